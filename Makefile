@@ -1,0 +1,48 @@
+# The two set-up commands: `make run` (the program) and `make test` (the tests).
+# Both install what is missing first (scripts/install-deps), then configure and build with CMake and Ninja.
+
+SHELL := /bin/bash
+SRC := $(CURDIR)
+JOBS ?= $(shell nproc)
+
+# ccache, when present, keyed so that a fresh clone in another folder hits the same cache.
+export CCACHE_BASEDIR := $(SRC)
+export CCACHE_NOHASHDIR := 1
+export CCACHE_SLOPPINESS := time_macros,include_file_mtime,include_file_ctime
+LAUNCHER = $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+
+.PHONY: run test bench deps build-release build-test build-bench clean
+
+deps:
+	@scripts/install-deps
+
+build/release/build.ninja: | deps
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIV_TESTS=OFF $(LAUNCHER)
+
+build/test/build.ninja: | deps
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIV_SANITIZE=ON -DKIV_MOVE_BLOCKS=ON $(LAUNCHER)
+
+build/bench/build.ninja: | deps
+	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIV_TESTS=OFF -DKIV_BENCH=ON $(LAUNCHER)
+
+build-release: deps build/release/build.ninja
+	cmake --build build/release -j $(JOBS)
+
+build-test: deps build/test/build.ninja
+	cmake --build build/test -j $(JOBS)
+
+build-bench: deps build/bench/build.ninja
+	cmake --build build/bench -j $(JOBS)
+
+run: build-release
+	build/release/src/app/kiv
+
+test: build-test
+	cd build/test && LSAN_OPTIONS=suppressions=$(SRC)/tests/lsan.supp xvfb-run -a -s "-screen 0 1280x1024x24" \
+	  ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: build-bench
+	@set -e; for b in build/bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+clean:
+	rm -rf build

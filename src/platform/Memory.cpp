@@ -1,0 +1,268 @@
+// Relocatable and fixed memory blocks on the C heap.
+// Each relocatable block has a master record (address, size, lock flag, tag) allocated once and never
+// moved; the handle is the address of its first field. Fixed blocks carry their size in a header.
+#include "platform/Memory.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+constexpr uint32_t kMasterTag = 0x4B4D4850;   // 'KMHP'
+constexpr uint32_t kDeadTag = 0x44454144;     // 'DEAD'
+constexpr uint32_t kPtrTag = 0x4B505452;      // 'KPTR'
+
+struct Master {
+  char* data;  // must stay first: a handle points here
+  int32_t size;
+  bool locked;
+  uint32_t tag;
+};
+
+struct PtrHeader {
+  uint32_t tag;
+  int32_t size;
+  uint64_t pad;  // keeps the block 16-byte aligned
+};
+
+int16_t gLastError = kMemOk;
+int64_t gAllocated = 0;
+int64_t gLimit = 0;
+bool gHasLimit = false;
+#ifdef KIV_MOVE_BLOCKS_DEFAULT
+bool gMoveOnResize = true;
+#else
+bool gMoveOnResize = false;
+#endif
+
+bool fits(int64_t more) {
+  if (!gHasLimit) return true;
+  return gAllocated + more <= gLimit;
+}
+
+Master* masterOf(Handle h) {
+  if (h == nullptr) return nullptr;
+  Master* m = reinterpret_cast<Master*>(h);
+  if (m->tag != kMasterTag) return nullptr;
+  return m;
+}
+
+char* rawAlloc(int32_t size) {
+  // Always at least one byte so that a block of size 0 still has an address.
+  return static_cast<char*>(std::calloc(1, size > 0 ? static_cast<size_t>(size) : 1));
+}
+
+}  // namespace
+
+Handle newHandleClear(int32_t size) {
+  if (size < 0 || !fits(size)) {
+    gLastError = kMemFull;
+    return nullptr;
+  }
+  Master* m = static_cast<Master*>(std::malloc(sizeof(Master)));
+  char* data = m ? rawAlloc(size) : nullptr;
+  if (m == nullptr || data == nullptr) {
+    std::free(m);
+    gLastError = kMemFull;
+    return nullptr;
+  }
+  m->data = data;
+  m->size = size;
+  m->locked = false;
+  m->tag = kMasterTag;
+  gAllocated += size;
+  gLastError = kMemOk;
+  return &m->data;
+}
+
+void disposeHandle(Handle h) {
+  if (h == nullptr) {
+    gLastError = kMemOk;
+    return;
+  }
+  Master* m = masterOf(h);
+  if (m == nullptr) {
+    gLastError = kMemNilHandle;
+    return;
+  }
+  gAllocated -= m->size;
+  std::free(m->data);
+  m->data = nullptr;
+  m->tag = kDeadTag;
+  std::free(m);
+  gLastError = kMemOk;
+}
+
+void lockHandle(Handle h) {
+  Master* m = masterOf(h);
+  if (m == nullptr) {
+    gLastError = kMemNilHandle;
+    return;
+  }
+  m->locked = true;
+  gLastError = kMemOk;
+}
+
+void unlockHandle(Handle h) {
+  Master* m = masterOf(h);
+  if (m == nullptr) {
+    gLastError = kMemNilHandle;
+    return;
+  }
+  m->locked = false;
+  gLastError = kMemOk;
+}
+
+bool isHandleLocked(Handle h) {
+  Master* m = masterOf(h);
+  return m != nullptr && m->locked;
+}
+
+void moveHandleHigh(Handle h) {
+  gLastError = masterOf(h) ? kMemOk : kMemNilHandle;
+}
+
+int32_t getHandleSize(Handle h) {
+  Master* m = masterOf(h);
+  if (m == nullptr) {
+    gLastError = kMemNilHandle;
+    return 0;
+  }
+  gLastError = kMemOk;
+  return m->size;
+}
+
+bool isValidHandle(Handle h) { return masterOf(h) != nullptr; }
+
+bool setHandleSize(Handle h, int32_t size) {
+  Master* m = masterOf(h);
+  if (m == nullptr) {
+    gLastError = kMemNilHandle;
+    return false;
+  }
+  if (size < 0) {
+    gLastError = kMemFull;
+    return false;
+  }
+  if (size == m->size) {
+    gLastError = kMemOk;
+    return true;
+  }
+  const int64_t delta = static_cast<int64_t>(size) - m->size;
+  if (delta > 0 && !fits(delta)) {
+    gLastError = kMemFull;
+    return false;
+  }
+  const bool mustMove = !m->locked && gMoveOnResize;
+  if (m->locked) {
+    // A locked block can only shrink in place.
+    if (delta > 0) {
+      gLastError = kMemLocked;
+      return false;
+    }
+    m->size = size;
+    gAllocated += delta;
+    gLastError = kMemOk;
+    return true;
+  }
+  char* fresh = nullptr;
+  if (mustMove) {
+    fresh = rawAlloc(size);
+    if (fresh == nullptr) {
+      gLastError = kMemFull;
+      return false;
+    }
+    std::memcpy(fresh, m->data, static_cast<size_t>(size < m->size ? size : m->size));
+    std::free(m->data);
+  } else {
+    fresh = static_cast<char*>(std::realloc(m->data, size > 0 ? static_cast<size_t>(size) : 1));
+    if (fresh == nullptr) {
+      gLastError = kMemFull;
+      return false;
+    }
+  }
+  m->data = fresh;
+  m->size = size;
+  gAllocated += delta;
+  gLastError = kMemOk;
+  return true;
+}
+
+void* newPtrClear(int32_t size) {
+  if (size < 0 || !fits(size)) {
+    gLastError = kMemFull;
+    return nullptr;
+  }
+  auto* head = static_cast<PtrHeader*>(std::calloc(1, sizeof(PtrHeader) + static_cast<size_t>(size)));
+  if (head == nullptr) {
+    gLastError = kMemFull;
+    return nullptr;
+  }
+  head->tag = kPtrTag;
+  head->size = size;
+  gAllocated += size;
+  gLastError = kMemOk;
+  return head + 1;
+}
+
+void disposePtr(void* p) {
+  if (p == nullptr) {
+    gLastError = kMemOk;
+    return;
+  }
+  PtrHeader* head = static_cast<PtrHeader*>(p) - 1;
+  if (head->tag != kPtrTag) {
+    gLastError = kMemWrongZone;
+    return;
+  }
+  gAllocated -= head->size;
+  head->tag = kDeadTag;
+  std::free(head);
+  gLastError = kMemOk;
+}
+
+int32_t getPtrSize(const void* p) {
+  if (p == nullptr) {
+    gLastError = kMemNilHandle;
+    return 0;
+  }
+  const PtrHeader* head = static_cast<const PtrHeader*>(p) - 1;
+  if (head->tag != kPtrTag) {
+    gLastError = kMemWrongZone;
+    return 0;
+  }
+  gLastError = kMemOk;
+  return head->size;
+}
+
+int16_t memoryError() { return gLastError; }
+
+int32_t largestFreeBlock() {
+  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+  if (!gHasLimit) return static_cast<int32_t>(kMax);
+  const int64_t left = gLimit - gAllocated;
+  if (left <= 0) return 0;
+  return static_cast<int32_t>(left < kMax ? left : kMax);
+}
+
+void setAllocationLimit(int64_t bytes) {
+  gLimit = bytes;
+  gHasLimit = bytes > 0;
+}
+int64_t allocatedBytes() { return gAllocated; }
+
+void setMoveOnResize(bool on) { gMoveOnResize = on; }
+bool moveOnResize() { return gMoveOnResize; }
+
+ScopedAllocationLimit::ScopedAllocationLimit(int64_t extraBytes)
+    : previous_(gHasLimit ? gLimit : 0) {
+  gLimit = gAllocated + (extraBytes > 0 ? extraBytes : 0);
+  gHasLimit = true;
+}
+
+ScopedAllocationLimit::~ScopedAllocationLimit() { setAllocationLimit(previous_); }
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+// Relocatable and fixed blocks: locking, resizing, moving mode, allocation limit.
+#include "platform/Memory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace platform;
+
+TEST(Memory, NewHandleIsClearedAndSized) {
+  Handle h = newHandleClear(64);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(getHandleSize(h), 64);
+  for (int i = 0; i < 64; ++i) EXPECT_EQ((*h)[i], 0);
+  disposeHandle(h);
+  EXPECT_EQ(memoryError(), kMemOk);
+}
+
+TEST(Memory, UnlockedBlockMovesOnResizeInMovingModeAndKeepsContents) {
+  const bool saved = moveOnResize();
+  setMoveOnResize(true);
+  Handle h = newHandleClear(16);
+  std::memcpy(*h, "0123456789ABCDEF", 16);
+  char* before = *h;
+  ASSERT_TRUE(setHandleSize(h, 32));
+  EXPECT_NE(*h, before);
+  EXPECT_EQ(std::memcmp(*h, "0123456789ABCDEF", 16), 0);
+  EXPECT_EQ(getHandleSize(h), 32);
+  disposeHandle(h);
+  setMoveOnResize(saved);
+}
+
+TEST(Memory, LockedBlockNeverMovesAndCannotGrow) {
+  Handle h = newHandleClear(16);
+  lockHandle(h);
+  EXPECT_TRUE(isHandleLocked(h));
+  char* before = *h;
+  EXPECT_FALSE(setHandleSize(h, 64));
+  EXPECT_EQ(memoryError(), kMemLocked);
+  EXPECT_EQ(getHandleSize(h), 16);
+  EXPECT_EQ(*h, before);
+  EXPECT_TRUE(setHandleSize(h, 8));  // shrinking in place is allowed
+  EXPECT_EQ(*h, before);
+  unlockHandle(h);
+  EXPECT_FALSE(isHandleLocked(h));
+  disposeHandle(h);
+}
+
+TEST(Memory, AllocationLimitMakesAllocationsFail) {
+  ScopedAllocationLimit limit(300);
+  Handle h = newHandleClear(200);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(largestFreeBlock(), 100);
+  EXPECT_EQ(newHandleClear(200), nullptr);
+  EXPECT_EQ(memoryError(), kMemFull);
+  EXPECT_FALSE(setHandleSize(h, 400));
+  EXPECT_EQ(getHandleSize(h), 200);
+  EXPECT_EQ(newPtrClear(101), nullptr);
+  void* p = newPtrClear(100);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(getPtrSize(p), 100);
+  disposePtr(p);
+  disposeHandle(h);
+}
+
+TEST(Memory, FixedBlocksAreClearedAndSized) {
+  auto* p = static_cast<unsigned char*>(newPtrClear(33));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(getPtrSize(p), 33);
+  for (int i = 0; i < 33; ++i) EXPECT_EQ(p[i], 0);
+  disposePtr(p);
+  EXPECT_EQ(getPtrSize(nullptr), 0);
+}
+
+TEST(Memory, InvalidHandlesAreReportedNotFollowed) {
+  EXPECT_EQ(getHandleSize(nullptr), 0);
+  EXPECT_EQ(memoryError(), kMemNilHandle);
+  EXPECT_FALSE(setHandleSize(nullptr, 4));
+  EXPECT_EQ(newHandleClear(-1), nullptr);
+}
