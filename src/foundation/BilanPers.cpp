@@ -1,0 +1,127 @@
+// The anomaly register: recording by reporting place (source line and file text) and the summary
+// file "BilanPers.txt". Texts of the file are Mac Roman bytes with LF line ends.
+#include "foundation/BilanPers.h"
+
+#include <cstring>
+
+#include "foundation/BDate.h"
+#include "foundation/TFileName.h"
+
+BilanPers gBilanPers;
+
+namespace {
+
+// Copies at most BilanPers::kLgTexte characters; a shorter text keeps its terminator.
+void CopierTexte(char* dst, const char* src) {
+  int i = 0;
+  if (src) {
+    for (; i < BilanPers::kLgTexte && src[i] != '\0'; ++i) dst[i] = src[i];
+  }
+  if (i < BilanPers::kLgTexte) dst[i] = '\0';
+}
+
+// A stored file text matches when it agrees with fichier for as long as fichier has characters,
+// at most the stored width.
+bool MemeFichier(const char* stocke, const char* fichier) {
+  if (!fichier) fichier = "";
+  for (int i = 0; i < BilanPers::kLgTexte && fichier[i] != '\0'; ++i)
+    if (stocke[i] != fichier[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+int32_t BilanPers::SetBug(int32_t code, int32_t ligne, const char* fichier, const char* classe) {
+  const int32_t enregistre = EnregistreBug(code, ligne, fichier, classe);
+  if (enregistre && fBugVu == -1) fBugVu = 1;
+  return enregistre;
+}
+
+int32_t BilanPers::EnregistreBug(int32_t code, int32_t ligne, const char* fichier,
+                                 const char* classe) {
+  ++fNbBug;
+  int k = 0;
+  while (k < fNbType && !(fLigne[k] == ligne && MemeFichier(fFichier[k], fichier))) ++k;
+  if (k == fNbType) {
+    if (fNbType >= kNbTypesMax) return 0;
+    ++fNbType;
+  }
+  ++fNombre[k];
+  fCode[k] = code;
+  fLigne[k] = ligne;
+  CopierTexte(fFichier[k], fichier);
+  CopierTexte(fClasse[k], classe);
+  return 1;
+}
+
+void BilanPers::Init() {
+  RAZTaille();
+  RAZBugVrac();
+}
+
+void BilanPers::RAZGenerale() { Init(); }
+
+void BilanPers::RAZBugVrac() {
+  fBugVu = -1;
+  fNbBug = 0;
+  fNbType = 0;
+  for (int32_t& n : fNombre) n = 0;
+}
+
+void BilanPers::RAZTaille() {
+  fTailleDemande = 0;
+  fTailleUtile = 0;
+  fTailleFin = 0;
+}
+
+void BilanPers::Init(const BilanPers& autre) { *this = autre; }
+
+void BilanPers::WriteFile(FILE* f, int32_t valeur) {
+  int espaces;
+  if (valeur > 99999)
+    espaces = 0;
+  else if (valeur > 9999)
+    espaces = 1;
+  else if (valeur > 999)
+    espaces = 2;
+  else if (valeur > 99)
+    espaces = 3;
+  else if (valeur >= 10)
+    espaces = 4;
+  else
+    espaces = 5;
+  std::fprintf(f, "%*s%d\t", espaces, "", static_cast<int>(valeur));
+}
+
+void BilanPers::WriteFile() const {
+  FILE* f = fopenInPrefDir("BilanPers.txt", "w");
+  if (!f) return;
+
+  BDate maintenant;
+  maintenant.Now();
+  std::fprintf(f, "\n%d/%d/%d - ", maintenant.GetJour(), maintenant.GetMois(), maintenant.GetAn());
+  std::fprintf(f, "%d:%d\n\n", maintenant.GetHeure(), maintenant.GetMinute());
+
+  // Texts in Mac Roman: \216 is the e acute, \241 the degree sign.
+  if (fNbType == 0) {
+    std::fputs("Pas d'erreur d\216tect\216e", f);
+    std::fclose(f);
+    return;
+  }
+
+  std::fputs("    N\241\t  Ref.\tNombre\t Ligne\tFichier\t\t\tClass\n\n", f);
+  for (int k = 0; k < fNbType; ++k) {
+    WriteFile(f, k);
+    WriteFile(f, fCode[k]);
+    WriteFile(f, fNombre[k]);
+    WriteFile(f, fLigne[k]);
+    std::fprintf(f, "%12.*s", kLgTexte, fFichier[k]);
+    std::fprintf(f, "\t%.*s\n", kLgTexte, fClasse[k]);
+  }
+  std::fprintf(f, "\n%d annomalie", static_cast<int>(fNbBug));
+  if (fNbBug > 1) std::fputc('s', f);
+  std::fprintf(f, "\n%d type", static_cast<int>(fNbType));
+  if (fNbType > 1) std::fputc('s', f);
+  std::fputs("\n\n", f);
+  std::fclose(f);
+}

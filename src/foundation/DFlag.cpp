@@ -1,0 +1,132 @@
+// Flag sets of 128 and 256 numbered flags and their file form (four, then eight 32-bit words,
+// flags 1-32 first).
+#include "foundation/DFlag.h"
+
+#include <cstring>
+
+#include "foundation/TKivFile.h"
+
+namespace {
+
+// Word index and bit of flag n (1-based).
+inline uint32_t Bit(uint32_t n) { return 1u << ((n - 1) % 32); }
+inline uint32_t Word(uint32_t n) { return (n - 1) / 32; }
+
+}  // namespace
+
+DFlag::DFlag() : fFlag{1, 0, 0, 0} {}
+
+DFlag::DFlag(const DFlag* other) : fFlag{other->fFlag[0], other->fFlag[1], other->fFlag[2], other->fFlag[3]} {}
+
+bool DFlag::IsOn(uint32_t n) const {
+  if (n == kTous) {
+    for (uint32_t w : fFlag)
+      if (w != 0xFFFFFFFFu) return false;
+    return true;
+  }
+  if (n < 1 || n > 128) return false;
+  return (fFlag[Word(n)] & Bit(n)) != 0;
+}
+
+void DFlag::SetON(uint32_t n) {
+  if (n == kTous) {
+    for (uint32_t& w : fFlag) w = 0xFFFFFFFFu;
+  } else if (n >= 1 && n <= 128) {
+    fFlag[Word(n)] |= Bit(n);
+  }
+}
+
+void DFlag::SetOFF(uint32_t n) {
+  if (n == kTous) {
+    for (uint32_t& w : fFlag) w = 0;
+  } else if (n >= 1 && n <= 128) {
+    fFlag[Word(n)] &= ~Bit(n);
+  }
+}
+
+void DFlag::Inverse(uint32_t n) {
+  if (n == kTous) {
+    for (uint32_t& w : fFlag) w = ~w;
+  } else if (n >= 1 && n <= 128) {
+    fFlag[Word(n)] ^= Bit(n);
+  }
+}
+
+int16_t DFlag::Write(TKivFile* file) const {
+  int16_t status = 0;
+  for (const uint32_t& w : fFlag) status |= file->Write(&w);
+  return status;
+}
+
+// One 16-byte block, each word then taken from file order. A failed read leaves the set as it was.
+int16_t DFlag::Read(TKivFile* file) {
+  uint8_t block[16];
+  int32_t len = sizeof block;
+  const int16_t status = file->Read(block, &len);
+  if (status != 0) return status;
+  for (int i = 0; i < 4; ++i) {
+    uint32_t w;
+    std::memcpy(&w, block + 4 * i, 4);
+    PcToMac(&w, &fFlag[i]);
+  }
+  return status;
+}
+
+DFlagDouble::DFlagDouble() : fBas(), fHaut{0, 0, 0, 0} {}
+
+bool DFlagDouble::IsOn(uint32_t n) const {
+  if (n == DFlag::kTous) {
+    if (!fBas.IsOn(DFlag::kTous)) return false;
+    for (uint32_t w : fHaut)
+      if (w != 0xFFFFFFFFu) return false;
+    return true;
+  }
+  if (n >= 1 && n <= 128) return fBas.IsOn(n);
+  if (n < 129 || n > 256) return false;
+  return (fHaut[Word(n - 128)] & Bit(n - 128)) != 0;
+}
+
+void DFlagDouble::SetON(uint32_t n) {
+  if (n == DFlag::kTous) {
+    fBas.SetON(n);
+    for (uint32_t& w : fHaut) w = 0xFFFFFFFFu;
+  } else if (n >= 1 && n <= 128) {
+    fBas.SetON(n);
+  } else if (n >= 129 && n <= 256) {
+    fHaut[Word(n - 128)] |= Bit(n - 128);
+  }
+}
+
+void DFlagDouble::SetOFF(uint32_t n) {
+  if (n == DFlag::kTous) {
+    fBas.SetOFF(n);
+    for (uint32_t& w : fHaut) w = 0;
+  } else if (n >= 1 && n <= 128) {
+    fBas.SetOFF(n);
+  } else if (n >= 129 && n <= 256) {
+    fHaut[Word(n - 128)] &= ~Bit(n - 128);
+  }
+}
+
+void DFlagDouble::Inverse(uint32_t n) {
+  if (n == DFlag::kTous) {
+    fBas.Inverse(n);
+    for (uint32_t& w : fHaut) w = ~w;
+  } else if (n >= 1 && n <= 128) {
+    fBas.Inverse(n);
+  } else if (n >= 129 && n <= 256) {
+    fHaut[Word(n - 128)] ^= Bit(n - 128);
+  }
+}
+
+int16_t DFlagDouble::Write(TKivFile* file) const {
+  int16_t status = fBas.Write(file);
+  for (const uint32_t& w : fHaut) status |= file->Write(&w);
+  return status;
+}
+
+int16_t DFlagDouble::Read(TKivFile* file) {
+  int16_t status = fBas.Read(file);
+  for (uint32_t& w : fHaut) status |= file->Read(&w);
+  return status;
+}

@@ -1,0 +1,155 @@
+// Messages by number and the ways of showing them: the message lists ('STR#' 1999 general
+// messages, 2000 tool messages), alerts and question boxes posed through the modal-dialog
+// interface, deferred alerts, the drawing window's message line, sounds, and the debug log KIV.OUT.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+#include "foundation/TObject.h"
+
+// One message list of the resource bundle.
+class ResSTR : public TObject {
+ public:
+  static const char fUndefined[];  // "Undefined Message": every number beyond the list
+
+  explicit ResSTR(int16_t id);
+  int16_t GetNbMax() const { return fNbMax; }
+  // Text n into out (256 bytes): "Undefined Message" above the count, an empty text for 0.
+  void Line(uint16_t n, char* out);
+
+ private:
+  int16_t fId;
+  int16_t fNbMax;
+  unsigned char fLigne[256];  // one length-prefixed text
+};
+
+// Built at launch by the application (ResSTR(1999) and ResSTR(2000)), freed at exit.
+extern ResSTR* gMess;
+extern ResSTR* gFoncMess;
+
+// Text n of the list, in a static buffer of each function overwritten by its next call. A negative
+// n, a number beyond the list or a list not built gives "Undefined Message".
+const char* GetKivMessage(int16_t n);
+int16_t GetKivNbMessage();
+const char* GetKivFoncMessage(int16_t n);
+int16_t GetKivNbFoncMessage();
+
+// Message texts are formats for the arguments that follow the message number. A message whose
+// conversions do not match the arguments given (their number and kinds, checked at run time) is
+// shown unformatted and the mismatch is logged: a text of the bundle never reads an argument that
+// was not passed. The forms that take a format from the code are checked by the compiler.
+namespace messages_detail {
+
+// The kind of one argument after the default promotions, in the letters of ConversionsDuFormat.
+template <class T>
+constexpr char LettreArgument() {
+  using U = std::remove_cv_t<T>;
+  if constexpr (std::is_same_v<U, long double>) {
+    return 'L';
+  } else if constexpr (std::is_floating_point_v<U>) {
+    return 'd';
+  } else if constexpr (std::is_integral_v<U> || std::is_enum_v<U>) {
+    return sizeof(U) > sizeof(int) ? 'l' : 'i';
+  } else if constexpr (std::is_same_v<U, char*> || std::is_same_v<U, const char*> ||
+                       std::is_same_v<U, unsigned char*> ||
+                       std::is_same_v<U, const unsigned char*>) {
+    return 's';
+  } else if constexpr (std::is_pointer_v<U> || std::is_null_pointer_v<U>) {
+    return 'p';
+  } else {
+    return '?';
+  }
+}
+
+template <class... A>
+struct Lettres {
+  static constexpr char texte[] = {LettreArgument<A>()..., '\0'};
+};
+
+}  // namespace messages_detail
+
+// True when a format's conversions can be fed from arguments of the given kinds: at most as many
+// conversions as arguments, each of a matching kind.
+bool ArgumentsConviennent(const char* format, const char* types);
+
+// Implementations behind the message-number forms; types lists the kinds of the arguments.
+void AlerteMessage(int n, const char* types, ...);
+void Question1Message(int n, const char* types, ...);
+uint32_t Question2Message(int n, const char* types, ...);
+uint32_t QuestionMessage(int16_t viewId, int n, const char* types, ...);
+
+// A system alert: message n formatted, cut at 255 characters, shown in alert 1000.
+template <class... A>
+void Alerte(int n, A... args) {
+  AlerteMessage(n, messages_detail::Lettres<A...>::texte, args...);
+}
+// The same with a format given directly, shown in alert 129; returns 2.
+int16_t PrintMessageDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Question boxes: message n (or a format) formatted into 512 bytes (cut at 511) and shown with
+// QuestionStr: Question1 in view 1056 (no answer), Question2 in view 1055, Question in a given
+// view.
+template <class... A>
+void Question1(int n, A... args) {
+  Question1Message(n, messages_detail::Lettres<A...>::texte, args...);
+}
+void Question1(const char* format, ...) __attribute__((format(printf, 1, 2)));
+template <class... A>
+uint32_t Question2(int n, A... args) {
+  return Question2Message(n, messages_detail::Lettres<A...>::texte, args...);
+}
+uint32_t Question2(const char* format, ...) __attribute__((format(printf, 1, 2)));
+template <class... A>
+uint32_t Question(int16_t viewId, int n, A... args) {
+  return QuestionMessage(viewId, n, messages_detail::Lettres<A...>::texte, args...);
+}
+// Shows text in the item 'stat' of a modal box built from view template viewId; returns the
+// identifier of the item that dismissed it ('cncl' when the box could not be shown).
+uint32_t QuestionStr(int16_t viewId, const char* text);
+
+// The 'View' template that shows alert n (alerts and windows share no numbers in the bundle).
+constexpr int16_t VueAlerte(int16_t alerte) { return static_cast<int16_t>(31000 + alerte); }
+
+// A deferred alert: the application's command handler shows Question1(n) after the current event
+// (command 31800). Without a handler installed, the message is shown at once.
+inline constexpr int32_t kCmdAlerteKiV = 31800;
+using PostAlerteHandler = void (*)(int16_t message);
+void SetPostAlerteHandler(PostAlerteHandler handler);
+void PostAlerte(int16_t n);
+
+// A line in the message area of the current drawing window, formatted into 256 bytes (cut at 255).
+// The application installs the handler that reaches the window; without one nothing happens.
+using MessageLineHandler = void (*)(const char* text);
+void SetMessageLineHandler(MessageLineHandler handler);
+int16_t PrintMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Sounds: a code selects a 'snd ' resource, played as its number of beeps; 0x10000 and a missing
+// resource give the system beep (one beep). The back end installs the player.
+using SoundPlayer = void (*)(int beeps);
+void SetSoundPlayer(SoundPlayer player);
+int16_t SonDuCode(uint32_t code);  // the 'snd ' number of a code; -1 for the system beep
+void MessageSonore(uint32_t code);
+
+// The program's debug log, "KIV.OUT" in the preferences folder. The first call of a run replaces
+// the file and writes the header "Session : " with the date and time; each call writes the text and
+// CR LF and returns the number of characters of the formatted text (0 without a file).
+int KivPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Closes the log; the next call starts a new one (at exit, and in tests).
+void KivPrintfFermer();
+
+// The system's text-style bits (bold 1 ... extended 64) as the drawing style set.
+inline int16_t ToStyleTexteSysteme(int16_t style) { return static_cast<int16_t>(style & 0x7F); }
+
+// Colours with 16-bit channels: creeRGB widens 8-bit channels (c x 257).
+struct RGBColor {
+  uint16_t red;
+  uint16_t green;
+  uint16_t blue;
+};
+RGBColor creeRGB(unsigned char r, unsigned char g, unsigned char b);
+
+// The conversions of a message format, one letter per argument it takes: 'i' integer (including
+// '*' widths), 'l' long integer, 'd' double, 's' text, 'c' character, 'p' pointer. False for a
+// format that cannot be used safely (unknown or %n conversion, a '%' at the end).
+bool ConversionsDuFormat(const char* format, std::string* types);

@@ -1,0 +1,154 @@
+// File names and folders: TFileName (a ':'-separated path text with its volume, folder and name),
+// the conversions between names relative to the application's folder and absolute names, the files
+// of the preferences and application folders, folder counts, "LastOpen.prf" and file error codes.
+//
+// One volume, kVolumeKiV, stands for the whole Linux file tree; its root folder has identifier
+// kDossierRacine. Other folder identifiers are derived from the folder's inode and are resolved
+// through the folders this run has met.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+
+#include "foundation/TObject.h"
+
+// File Manager status codes used by the file-name routines.
+enum : int16_t {
+  kErrVolume = -35,          // no such volume
+  kErrNomIncorrect = -37,    // a name that cannot be a file name (or longer than a stored name)
+  kErrFichierAbsent = -43,   // the file does not exist (yet)
+  kErrDossierAbsent = -120,  // the folder does not exist
+  kErrAnnule = -128,         // the user cancelled a dialog
+};
+
+inline constexpr int16_t kVolumeKiV = -100;
+inline constexpr int32_t kDossierRacine = 2;
+inline constexpr char dePoint = ':';
+inline constexpr char sdePoint[] = ":";
+
+// Length-prefixed names: a length byte, then the characters.
+using Str63 = unsigned char[64];
+using Str255 = unsigned char[256];
+
+// A file specification: volume, identifier of the folder that holds the item, and its name.
+struct FileSpec {
+  int16_t vRefNum = 0;
+  int32_t parID = 0;
+  Str63 name = {};
+};
+
+// A list of four-character file types ended by the value -1 (0xFFFFFFFF).
+using eFileType = uint32_t;
+
+class TFileName : public TObject {
+ public:
+  static constexpr int kLgNom = 256;  // the full name holds at most 255 characters
+
+  TFileName();
+  TFileName(int16_t message, int16_t secondMessage);
+  TFileName(const FileSpec& spec, int16_t message);
+  TFileName(const char* path, bool relative, int16_t message);
+  TFileName(const TFileName& other);
+  TFileName& operator=(const TFileName& other);
+
+  // From a volume, folder and name; the full name is built from them. Returns 0, or -1 (name
+  // refused, left unset) when the name is longer than 63 characters or the path than 255.
+  int16_t IFileName(int16_t volume, int32_t folder, const unsigned char* name, bool relative,
+                    int16_t message);
+  // From a ':' path (relative names start from the application's folder). Returns 0,
+  // kErrFichierAbsent when the file does not exist yet, another File Manager status, or -1 (name
+  // refused, left unset) when the path is longer than 255 characters or its name than 63.
+  // A symbolic link to a file gives the target's file specification; the name keeps the link's.
+  int16_t IFileName(const char* path, bool relative, int16_t message);
+  void SetMessage(int16_t message, int16_t secondMessage) {
+    fMessage = message;
+    fSecondMessage = secondMessage;
+  }
+
+  bool EstDefini() const { return fDefini != 0; }
+  void GetLoc(unsigned char* name, int16_t* volume, int32_t* folder) const;
+  char* GetFileName(char* out) const;  // out: kLgNom bytes
+  char* GetPathName(char* out) const;  // the folder that holds the file, ending with ':'
+  void GetFileNameRelatif(char* out, TFileName* base) const;
+  const FileSpec& GetSpec() const { return fSpec; }
+  int16_t GetMessage() const { return fMessage; }
+  int16_t GetSecondMessage() const { return fSecondMessage; }
+  // The Linux path of the file specification; empty when its folder is unknown.
+  std::filesystem::path ToPath() const;
+
+  // Conversions against the folder that holds base (gTFN_Application when base is null); nothing
+  // is done, and -1 returned, when the base is unset. A result that would be longer than 255
+  // characters is refused: out becomes empty and the result is -1.
+  static int16_t GetRelatifNameFromAbsoluteName(const char* absolute, char* out, TFileName* base);
+  static int16_t GetAbsoluteNameFromRelatifName(const char* relative, char* out, TFileName* base);
+
+  // Open dialog: 0 when a file was chosen (and named here), 3 when cancelled, -1 without dialogs.
+  int16_t SelectFile(char* unused, const eFileType* types);
+  int16_t ChooseFileWithNavSvcs(char* unused, const eFileType* types);
+  // Save dialog: 0 when a name was chosen (and named here), kErrAnnule when cancelled, -1 without
+  // dialogs.
+  int16_t PutFile(char* unused);
+  int16_t PutFileNameByNavSvcs();
+
+ private:
+  void Vider();
+
+  uint8_t fDefini;
+  char fNomComplet[kLgNom];
+  int16_t fVolume;
+  int32_t fDossier;
+  Str63 fNom;
+  FileSpec fSpec;
+  int16_t fMessage;
+  int16_t fSecondMessage;
+};
+
+// The application itself; its folder is the base of relative names. Set by
+// PositionneDirectorieAppl.
+extern TFileName gTFN_Application;
+
+void PositionneDirectorieAppl();
+int16_t GetApplicationLocation(int16_t& volume, int32_t& folder);
+
+// The ':' path of the item name in a folder (out: 256 bytes); empty when the folder is unknown or
+// the folder's path exceeds 253 characters.
+char* GetFullNameC(int32_t folder, int16_t volume, const unsigned char* name, char* out);
+// The Linux path of the item name in a folder (out: 256 bytes, UTF-8), created first when missing
+// (a folder or an empty file); empty when it cannot be made or is longer than 255 bytes.
+char* GetFullNameC_POSIX(int32_t folder, int16_t volume, const unsigned char* name, bool isFolder,
+                         char* out);
+// Volume, folder and name of a ':' path: the folder is the item's own when the path ends with
+// ':', else the one that holds it. Returns 0, kErrFichierAbsent (the fields still describe the
+// place), kErrDossierAbsent, or kErrNomIncorrect.
+int16_t GetVrefDiridFromName(const char* path, int32_t* folder, int16_t* volume,
+                             unsigned char* name);
+// Identifier of a folder, and the folder of an identifier (empty when unknown).
+int32_t GetDossierId(const std::filesystem::path& folder);
+std::filesystem::path GetDossierChemin(int32_t folder);
+
+// Creates a folder of that name in the preferences folder; 0, or a File Manager status (-48 when
+// it exists). The program's folder "KiV" is the preferences folder itself.
+int16_t CreateFolderKiVPref(const char* name);
+// The file name in the preferences folder, opened with an fopen mode; null on failure.
+FILE* fopenInPrefDir(const char* name, const char* mode);
+// The file name in the application's folder, opened with an fopen mode; null when it cannot be
+// opened. That folder is only read: a missing file is never created.
+FILE* fopenInExeDir(const char* name, const char* mode, const char* unused = nullptr);
+
+// Items of a ':' folder whose name is longer than the extension and ends with it (any case);
+// every item for an empty extension. 0 when the folder cannot be read.
+int32_t CountNbFiles(const char* folderPath, const char* extension);
+
+// "LastOpen.prf": the last opened document (volume, folder, name). A name that is an absolute
+// ':' path designates the file by itself. Folder identifiers resolve only for the root and for
+// folders met during this run, so a record that must outlive the run names the document by its
+// full ':' path.
+void SaveLastOpen(int16_t volume, int32_t folder, const unsigned char* name);
+int16_t GetLastOpen(int16_t* volume, int32_t* folder, unsigned char* name);
+
+// 0 for 0, 273 for a missing file, 511 for any other error.
+int16_t ConvertFileErr(int16_t error);
+int32_t MemoireDisponible(int which);
+char* GetUserName(char* out);  // out: 256 bytes
+char* GetUserName();

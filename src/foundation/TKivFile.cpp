@@ -1,0 +1,647 @@
+// The typed file stream: a 64 KB buffer over a real file (POSIX descriptor) or a memory file, the
+// little-endian typed primitives, the decimal text writers, and the file header.
+//
+// Buffer rules: while writing, `fPosition` counts the pending bytes; while reading, `fEnd` bytes have
+// been read ahead and `fPosition` is the next one to hand out. Switching direction drops the
+// read-ahead (the system's position is not moved back) or writes the pending bytes first. Blocks
+// larger than the buffer are written straight through after the pending bytes.
+#include "foundation/TKivFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+#include "foundation/Numeric.h"
+#include "foundation/TAngle.h"
+#include "foundation/TObject.h"
+#include "platform/Files.h"
+#include "platform/Locale.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+
+namespace {
+
+constexpr int16_t kFileWritePermission = -61;
+
+int16_t StatusFromErrno(int err) {
+  switch (err) {
+    case 0: return 0;
+    case ENOENT: return kFileNotFound;
+    case ENOSPC:
+    case EDQUOT: return kFileDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS: return kFilePermission;
+    case EBADF: return kFileWritePermission;
+    case EEXIST: return kFileDuplicate;
+    case EINVAL: return kFileParamError;
+    default: return kFileIoError;
+  }
+}
+
+// Colour of a palette index in the system colour table (resource 'clut' 8), as 0x00RRGGBB from the
+// high bytes of its channels; 0 when the index is beyond the table or the table is missing.
+uint32_t PaletteColour(uint32_t index) {
+  const platform::ColorTable* table = platform::ResourceBundle::shared().findColorTable(8);
+  if (table == nullptr || index >= table->entries.size()) return 0;
+  const platform::ColorEntry& e = table->entries[index];
+  return (static_cast<uint32_t>(e.red >> 8) << 16) | (static_cast<uint32_t>(e.green >> 8) << 8) |
+         static_cast<uint32_t>(e.blue >> 8);
+}
+
+}  // namespace
+
+// ---- Construction ----------------------------------------------------------------------------
+
+TKivFile::TKivFile() : TKivFile(0, 0, true, 1, false, false) {}
+
+TKivFile::TKivFile(uint32_t fileType, uint32_t creator, bool usesDataFork, int16_t usesRsrc,
+                   bool keepsDataOpen, bool keepsRsrcOpen)
+    : fFileType(fileType),
+      fCreator(creator),
+      fUsesDataFork(usesDataFork),
+      fUsesRsrc(usesRsrc),
+      fKeepsDataOpen(keepsDataOpen),
+      fKeepsRsrcOpen(keepsRsrcOpen) {}
+
+TKivFile::~TKivFile() { CloseFile(); }
+
+// ---- Which file -------------------------------------------------------------------------------
+
+void TKivFile::Specify(const std::filesystem::path& path) {
+  CloseFile();
+  fPath = path;
+  fMemory = nullptr;
+}
+
+void TKivFile::SpecifyMemory(std::vector<uint8_t>* bytes) {
+  CloseFile();
+  fPath.clear();
+  fMemory = bytes;
+}
+
+int16_t TKivFile::SpecifyInPref(const char* name) {
+  const std::filesystem::path folder = platform::preferencesFolder();
+  // Without a preferences folder the name would land in the working folder: refuse it.
+  if (folder.empty()) return kFileFolderNotFound;
+  const std::optional<std::filesystem::path> path = platform::colonNameToPath(name ? name : "", folder);
+  if (!path) return kFileParamError;
+  // A name with folders (":KiV:name") gets them created, as the preferences folder itself is.
+  std::error_code ec;
+  if (path->has_parent_path()) std::filesystem::create_directories(path->parent_path(), ec);
+  Specify(*path);
+  return 0;
+}
+
+void TKivFile::GetName(char* out, int32_t size) const {
+  if (out == nullptr || size <= 0) return;
+  const std::string name =
+      fMemory ? std::string() : platform::utf8ToMacRoman(fPath.filename().string());
+  std::snprintf(out, static_cast<size_t>(size), "%s", name.c_str());
+}
+
+void TKivFile::GetFullName(char* out) const {
+  if (out == nullptr) return;
+  std::string folder;
+  if (!fMemory && !fPath.empty()) {
+    std::filesystem::path parent = fPath.parent_path();
+    if (!parent.empty()) folder = platform::pathToColonName(parent / "");
+  }
+  char name[64];
+  GetName(name, sizeof name);
+  // The folder's name cut to 255 characters, the file name to 63.
+  std::snprintf(out, 255 + 63 + 1, "%.255s%s", folder.c_str(), name);
+}
+
+bool TKivFile::Exists() const {
+  if (fMemory) return true;
+  if (fPath.empty()) return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(fPath, ec);
+}
+
+// ---- File services ---------------------------------------------------------------------------
+
+void TKivFile::SetPermissions(int16_t dataPerm, int16_t) { fDataPerm = dataPerm; }
+
+int16_t TKivFile::CreateCFile() {
+  if (fMemory) return 0;
+  if (fPath.empty()) return kFileParamError;
+  const int fd = ::open(fPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return StatusFromErrno(errno);
+  ::close(fd);
+  return 0;
+}
+
+int16_t TKivFile::DeleteCFile() {
+  CloseFile();
+  if (fMemory) {
+    fMemory->clear();
+    return 0;
+  }
+  if (::unlink(fPath.c_str()) != 0) return StatusFromErrno(errno);
+  return 0;
+}
+
+int16_t TKivFile::OpenFile() {
+  if (!fUsesDataFork) return 0;
+  return OpenDataFork(fDataPerm);
+}
+
+int16_t TKivFile::CloseFile() { return IsDataForkOpen() ? CloseDataFork() : 0; }
+
+bool TKivFile::IsDataForkOpen() const { return fMemory ? fMemoryOpen : fFd >= 0; }
+
+int16_t TKivFile::OpenDataFork(int16_t permission) {
+  if (!Exists()) return kFileNotFound;
+  if (IsDataForkOpen()) return 0;
+  if (fMemory) {
+    fMemoryOpen = true;
+    fMemoryMark = 0;
+  } else {
+    int flags = O_CLOEXEC;
+    switch (permission) {
+      case kPermRead: flags |= O_RDONLY; break;
+      case kPermWrite: flags |= O_WRONLY; break;
+      default: flags |= O_RDWR; break;
+    }
+    int fd = ::open(fPath.c_str(), flags);
+    if (fd < 0 && permission == kPermCurrent && (errno == EACCES || errno == EROFS))
+      fd = ::open(fPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return StatusFromErrno(errno);
+    fFd = fd;
+  }
+  fCapacity = 0;
+  fPosition = 0;
+  fEnd = 0;
+  fLastOp = 0;
+  // The buffer; without it every transfer goes straight to the file.
+  TMemo* block = new TMemo();
+  char* address = nullptr;
+  if (block != nullptr && block->Init(kBufferSize) == 0 && block->Lock(address) == 0) {
+    fBlock = block;
+    fBuffer = reinterpret_cast<uint8_t*>(address);
+    fCapacity = kBufferSize;
+  } else {
+    delete block;
+  }
+  return 0;
+}
+
+void TKivFile::ReleaseBuffer() {
+  if (fBlock != nullptr) {
+    fBlock->UnlockAll();
+    delete fBlock;
+  }
+  fBlock = nullptr;
+  fBuffer = nullptr;
+  fCapacity = 0;
+  fPosition = 0;
+  fEnd = 0;
+}
+
+int16_t TKivFile::CloseDataFork() {
+  if (!IsDataForkOpen()) return kFileNotOpen;
+  // A failure to write the pending bytes is reported with the close's own status, so that a save
+  // whose last block did not reach the file never looks successful.
+  int16_t status = WritePending();
+  ReleaseBuffer();
+  fLastOp = 0;
+  if (fMemory) {
+    fMemoryOpen = false;
+    fMemoryMark = 0;
+  } else {
+    if (::close(fFd) != 0) status |= StatusFromErrno(errno);
+    fFd = -1;
+  }
+  return status;
+}
+
+int16_t TKivFile::WritePending() {
+  if (fBuffer == nullptr || fLastOp != 2 || fPosition == 0) return 0;
+  const int16_t status = DirectWrite(fBuffer, fPosition);
+  fPosition = 0;
+  return status;
+}
+
+int16_t TKivFile::Flush() { return WritePending(); }
+
+int16_t TKivFile::GetDataMark(int32_t& mark) {
+  int64_t os = 0;
+  const int16_t status = OsMark(os);
+  mark = static_cast<int32_t>(os - fEnd + fPosition);
+  return status;
+}
+
+int16_t TKivFile::SetDataMark(int32_t offset, int16_t mode) {
+  int64_t target = offset;
+  if (mode == kMarkFromMark) {
+    int32_t mark = 0;
+    const int16_t status = GetDataMark(mark);
+    if (status != 0) return status;
+    target += mark;
+    mode = kMarkFromStart;
+  }
+  int16_t status = 0;
+  if (fLastOp == 1) {
+    fPosition = 0;
+    fEnd = 0;
+  } else if (fLastOp == 2) {
+    status = WritePending();
+  }
+  return status | OsSetMark(target, mode);
+}
+
+int16_t TKivFile::GetDataLength(int32_t& length) {
+  int64_t len = 0;
+  const int16_t status = OsLength(len);
+  // Pending bytes count: the length is the one the file will have once they are written.
+  if (fLastOp == 2 && fPosition > 0) {
+    int64_t os = 0;
+    OsMark(os);
+    len = std::max<int64_t>(len, os + fPosition);
+  }
+  length = static_cast<int32_t>(len);
+  return status;
+}
+
+int16_t TKivFile::SetDataLength(int32_t length) {
+  if (!IsDataForkOpen()) return kFileNotOpen;
+  if (length < 0) return kFileParamError;
+  int16_t status = WritePending();
+  if (fLastOp == 1) {
+    fPosition = 0;
+    fEnd = 0;
+  }
+  if (fMemory) {
+    fMemory->resize(static_cast<size_t>(length));
+    fMemoryMark = std::min<int64_t>(fMemoryMark, length);
+  } else {
+    if (::ftruncate(fFd, length) != 0) status |= StatusFromErrno(errno);
+    const off_t at = ::lseek(fFd, 0, SEEK_CUR);
+    if (at > length) ::lseek(fFd, length, SEEK_SET);
+  }
+  return status;
+}
+
+bool TKivFile::IsStationery() {
+  // A locked file (one we may not write) is treated like stationery.
+  if (fMemory || fPath.empty()) return false;
+  return Exists() && ::access(fPath.c_str(), W_OK) != 0;
+}
+
+// ---- System position and transfers -----------------------------------------------------------
+
+int16_t TKivFile::OsMark(int64_t& mark) const {
+  mark = 0;
+  if (!IsDataForkOpen()) return kFileNotOpen;
+  if (fMemory) {
+    mark = fMemoryMark;
+    return 0;
+  }
+  const off_t at = ::lseek(fFd, 0, SEEK_CUR);
+  if (at < 0) return StatusFromErrno(errno);
+  mark = at;
+  return 0;
+}
+
+int16_t TKivFile::OsLength(int64_t& length) const {
+  length = 0;
+  if (!IsDataForkOpen()) return kFileNotOpen;
+  if (fMemory) {
+    length = static_cast<int64_t>(fMemory->size());
+    return 0;
+  }
+  struct stat st;
+  if (::fstat(fFd, &st) != 0) return StatusFromErrno(errno);
+  length = st.st_size;
+  return 0;
+}
+
+// Positions past the end of file stop at the end (status kFileEof); before the start, nothing moves
+// (status kFilePositionError).
+int16_t TKivFile::OsSetMark(int64_t offset, int16_t mode) {
+  int64_t length = 0;
+  int16_t status = OsLength(length);
+  if (status != 0) return status;
+  int64_t base = 0;
+  switch (mode) {
+    case kMarkFromStart: base = 0; break;
+    case kMarkFromEnd: base = length; break;
+    case kMarkFromMark: {
+      status = OsMark(base);
+      if (status != 0) return status;
+      break;
+    }
+    default: return kFileParamError;
+  }
+  int64_t target = base + offset;
+  if (target < 0) return kFilePositionError;
+  if (target > length) {
+    target = length;
+    status = kFileEof;
+  }
+  if (fMemory) {
+    fMemoryMark = target;
+  } else if (::lseek(fFd, static_cast<off_t>(target), SEEK_SET) < 0) {
+    return StatusFromErrno(errno);
+  }
+  return status;
+}
+
+int16_t TKivFile::DirectWrite(const void* data, int32_t len) {
+  if (!IsDataForkOpen()) return kFileNotOpen;
+  if (len <= 0) return 0;
+  if (fMemory) {
+    const size_t end = static_cast<size_t>(fMemoryMark) + static_cast<size_t>(len);
+    if (fMemory->size() < end) fMemory->resize(end);
+    std::memcpy(fMemory->data() + fMemoryMark, data, static_cast<size_t>(len));
+    fMemoryMark = static_cast<int64_t>(end);
+    return 0;
+  }
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  size_t left = static_cast<size_t>(len);
+  while (left > 0) {
+    const ssize_t n = ::write(fFd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return StatusFromErrno(errno);
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+// Reads up to len bytes at the system's position; len becomes the count obtained. Fewer bytes than
+// asked is kFileEof.
+int16_t TKivFile::DirectRead(void* data, int32_t& len) {
+  if (!IsDataForkOpen()) {
+    len = 0;
+    return kFileNotOpen;
+  }
+  const int32_t wanted = len;
+  len = 0;
+  if (wanted <= 0) return 0;
+  if (fMemory) {
+    const int64_t left = static_cast<int64_t>(fMemory->size()) - fMemoryMark;
+    const int32_t n = static_cast<int32_t>(std::clamp<int64_t>(left, 0, wanted));
+    if (n > 0) std::memcpy(data, fMemory->data() + fMemoryMark, static_cast<size_t>(n));
+    fMemoryMark += n;
+    len = n;
+    return n < wanted ? kFileEof : 0;
+  }
+  uint8_t* p = static_cast<uint8_t*>(data);
+  while (len < wanted) {
+    const ssize_t n = ::read(fFd, p + len, static_cast<size_t>(wanted - len));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return StatusFromErrno(errno);
+    }
+    if (n == 0) return kFileEof;
+    len += static_cast<int32_t>(n);
+  }
+  return 0;
+}
+
+// ---- Buffered transfers ----------------------------------------------------------------------
+
+int16_t TKivFile::Write(const void* data, int32_t* len) {
+  const int32_t n = *len;
+  if (fBuffer == nullptr) return DirectWrite(data, n);
+  if (n < 0) return kFileParamError;
+  if (fLastOp == 1) {
+    fPosition = 0;
+    fEnd = 0;
+  }
+  if (fCapacity - fPosition < n && fPosition > 0) {
+    fLastOp = 2;
+    const int16_t status = WritePending();
+    if (status != 0) return status;
+  }
+  if (n <= fCapacity) {
+    if (n > 0) std::memcpy(fBuffer + fPosition, data, static_cast<size_t>(n));
+    fLastOp = 2;
+    fPosition += n;
+    return 0;
+  }
+  return DirectWrite(data, n);
+}
+
+int16_t TKivFile::Read(void* data, int32_t* len) {
+  if (fBuffer == nullptr) return DirectRead(data, *len);
+  const int32_t wanted = *len;
+  if (wanted < 0) return kFileParamError;
+  if (fLastOp == 2) {
+    const int16_t status = WritePending();
+    fEnd = 0;
+    fLastOp = 0;
+    if (status != 0) return status;
+  }
+  uint8_t* out = static_cast<uint8_t*>(data);
+  int32_t copied = 0;
+  while (copied < wanted) {
+    if (fPosition == fEnd) {
+      int64_t mark = 0, length = 0;
+      int16_t status = OsMark(mark);
+      if (status == 0) status = OsLength(length);
+      if (status != 0) return status;
+      if (mark > length) return kFileEof;
+      int32_t got = fCapacity;
+      status = DirectRead(fBuffer, got);
+      fEnd = got;
+      fPosition = 0;
+      fLastOp = 1;
+      if (got == 0) return status != 0 ? status : kFileEof;
+    }
+    const int32_t n = std::min(fEnd - fPosition, wanted - copied);
+    std::memcpy(out + copied, fBuffer + fPosition, static_cast<size_t>(n));
+    fLastOp = 1;
+    fPosition += n;
+    copied += n;
+  }
+  return 0;
+}
+
+// ---- Typed primitives ------------------------------------------------------------------------
+
+namespace {
+template <class T>
+int16_t WriteValue(TKivFile* f, const T* v) {
+  int32_t len = sizeof(T);
+  return f->Write(static_cast<const void*>(v), &len);
+}
+template <class T>
+int16_t ReadValue(TKivFile* f, T* v) {
+  int32_t len = sizeof(T);
+  return f->Read(static_cast<void*>(v), &len);
+}
+}  // namespace
+
+// The host is little-endian, the order of the files: values go as their memory bytes.
+static_assert(std::endian::native == std::endian::little);
+
+int16_t TKivFile::Write(const int32_t* v) { return WriteValue(this, v); }
+int16_t TKivFile::Write(const uint32_t* v) { return WriteValue(this, v); }
+int16_t TKivFile::Write(const int16_t* v) { return WriteValue(this, v); }
+int16_t TKivFile::Write(const uint16_t* v) { return WriteValue(this, v); }
+int16_t TKivFile::Write(char c) { return WriteValue(this, &c); }
+int16_t TKivFile::Write(const char* c) { return WriteValue(this, c); }
+int16_t TKivFile::Write(const uint8_t* c) { return WriteValue(this, c); }
+int16_t TKivFile::Write(const double* v) { return WriteValue(this, v); }
+int16_t TKivFile::Read(int32_t* v) { return ReadValue(this, v); }
+int16_t TKivFile::Read(uint32_t* v) { return ReadValue(this, v); }
+int16_t TKivFile::Read(int16_t* v) { return ReadValue(this, v); }
+int16_t TKivFile::Read(uint16_t* v) { return ReadValue(this, v); }
+int16_t TKivFile::Read(char* c) { return ReadValue(this, c); }
+int16_t TKivFile::Read(uint8_t* c) { return ReadValue(this, c); }
+int16_t TKivFile::Read(double* v) { return ReadValue(this, v); }
+
+int16_t TKivFile::Write(const TAngle* a) {
+  const double radians = a->GetAngleRadian();
+  const double mini = a->GetAngleIntervalleMini();
+  return Write(&radians) | Write(&mini);
+}
+
+int16_t TKivFile::Read(TAngle* a) {
+  double radians = 0.0, mini = 0.0;
+  const int16_t status = Read(&radians) | Read(&mini);
+  a->SetAngleRadian(radians, mini);
+  return status;
+}
+
+uint32_t TKivFile::MapColor(uint32_t stored) const {
+  return fColorFormat <= 2 && stored <= 255 ? PaletteColour(stored) : stored;
+}
+
+int16_t TKivFile::ReadColor(uint32_t* colour) {
+  const int16_t status = Read(colour);
+  *colour = MapColor(*colour);
+  return status;
+}
+
+// ---- Text ------------------------------------------------------------------------------------
+
+int16_t TKivFile::WriteStr(const char* text) {
+  if (text == nullptr) return 0;
+  int32_t len = static_cast<int32_t>(std::strlen(text));
+  return Write(text, &len);
+}
+
+int16_t TKivFile::WriteStrLong(int32_t v) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%ld", static_cast<long>(v));
+  return WriteStr(text);
+}
+
+// Sign, integer part, the user's decimal separator and the fraction as exactly six digits. A
+// fraction that rounds to a whole million carries into the integer part (2.9999999 gives "3" and
+// "000000").
+int16_t TKivFile::WriteStrReel(double v) {
+  const char separator = platform::currentLocale().decimalSeparator;
+  int16_t status = 0;
+  if (v < 0.0) {
+    status |= Write('-');
+    v = -v;
+  }
+  double entier = std::trunc(v);
+  double fraction = std::round((v - entier) * 1000000.0);
+  if (fraction >= 1000000.0) {
+    entier += 1.0;
+    fraction -= 1000000.0;
+  }
+  char text[400];
+  std::snprintf(text, sizeof text, "%.0f", entier);
+  status |= WriteStr(text);
+  status |= Write(separator);
+  std::snprintf(text, sizeof text, "%06ld", static_cast<long>(SaturerLong(fraction)));
+  status |= WriteStr(text);
+  return status;
+}
+
+int16_t TKivFile::WriteTexteLine(const char* text) {
+  return WriteStr(text) | Write('\r');
+}
+
+// ---- Byte order ------------------------------------------------------------------------------
+
+namespace {
+template <class T>
+void SwapEach(T* p, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    uint8_t b[sizeof(T)];
+    std::memcpy(b, &p[i], sizeof(T));
+    std::reverse(b, b + sizeof(T));
+    std::memcpy(&p[i], b, sizeof(T));
+  }
+}
+}  // namespace
+
+void TKivFile::Swap(int16_t* p, int32_t n) { SwapEach(p, n); }
+void TKivFile::Swap(uint16_t* p, int32_t n) { SwapEach(p, n); }
+void TKivFile::Swap(int32_t* p, int32_t n) { SwapEach(p, n); }
+void TKivFile::Swap(uint32_t* p, int32_t n) { SwapEach(p, n); }
+void TKivFile::Swap(double* p, int32_t n) { SwapEach(p, n); }
+
+int16_t ChangeFileExtension(char* name, const char* ext) {
+  if (name == nullptr) return 0;
+  if (ext == nullptr) ext = "";
+  char* dot = std::strrchr(name, '.');
+  if (dot != nullptr) *dot = 0;
+  const int32_t extLen = static_cast<int32_t>(std::strlen(ext));
+  const int32_t nameLen = static_cast<int32_t>(std::strlen(name));
+  if (nameLen + extLen + 1 > 27) {
+    const int32_t keep = std::max<int32_t>(0, 26 - extLen);
+    if (keep < nameLen) name[keep] = 0;
+  }
+  std::strcat(name, ext);
+  return 0;
+}
+
+// ---- File header -----------------------------------------------------------------------------
+
+int16_t FileHead::Write(TKivFile* file) const {
+  int16_t status = 0;
+  for (const uint32_t& w : fWord) status |= file->Write(&w);
+  return status;
+}
+
+int16_t FileHead::Read(TKivFile* file) {
+  int16_t status = 0;
+  for (uint32_t& w : fWord) status |= file->Read(&w);
+  return status;
+}
+
+bool FileHead::operator!=(const FileHead& other) const {
+  for (int i = 0; i < 8; ++i)
+    if (fWord[i] != other.fWord[i]) return true;
+  return false;
+}
+
+bool FileHead::operator<=(const FileHead& other) const {
+  for (int i = 3; i < 8; ++i)
+    if (fWord[i] != other.fWord[i]) return fWord[i] < other.fWord[i];
+  return true;
+}
+
+// Creator, content kind and version must agree (the file kind is not compared, so drawing and
+// layout documents both compare with the drawing header). The date words are then compared one by
+// one: the file is compatible when its year, or else its month, or else its day is not later.
+bool FileHead::IsCompatible(const FileHead& program) const {
+  for (int i = 1; i <= 3; ++i)
+    if (fWord[i] != program.fWord[i]) return false;
+  if (fWord[4] <= program.fWord[4]) return true;
+  if (fWord[5] <= program.fWord[5]) return true;
+  return fWord[6] <= program.fWord[6];
+}
+
+uint32_t FileHead::GetNumVersion() const {
+  return fWord[4] * 65536u + fWord[5] * 256u + fWord[6];
+}

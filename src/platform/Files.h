@@ -1,0 +1,66 @@
+// Files and folders: the preferences folder where every file the program writes goes, the
+// application folder, and the reversible mapping between the stored ':'-separated names and Linux
+// paths. Names are Mac Roman bytes; paths are UTF-8.
+//
+// Colon names:
+//   "Root:dir:file"  absolute: the first component is the volume; the one volume, kRootVolumeName
+//                    (compared without regard to ASCII case), names the root "/".
+//   ":dir:file"      relative to a base folder; "dir" alone (no ':') is the same as ":dir".
+//   "::file"         each ':' after the first of a run climbs one folder: "::" is the base's parent,
+//                    ":a::b" is b beside a. Climbing above "/" is an error.
+//   "Root:dir:"      a final ':' marks a folder; the path then ends with '/'.
+// A '/' inside a colon component stands for a ':' inside the Linux file name and the other way
+// round, so any Linux name (apart from "." and "..") passes both ways. Components "." and "..", and
+// names holding a NUL, have no path. A Linux name with characters that Mac Roman lacks gets '?' in
+// their place (see the `exact` flags).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+inline constexpr char kColon = ':';
+inline constexpr std::string_view kRootVolumeName = "Root";
+
+// ---- Preferences folder ----------------------------------------------------------------------
+// $KIV_HOME, else $XDG_CONFIG_HOME/KiV, else $HOME/.config/KiV (unset or empty variables are
+// skipped); created with its parents on first use. The environment is consulted on every call, so a
+// test that points $KIV_HOME elsewhere gets the new folder at once. When the folder cannot be
+// created the answer is an empty path, and the reason is kept for takePreferencesFolderError().
+std::filesystem::path preferencesFolder();
+
+// The reason the preferences folder could not be created (UTF-8, for display), handed out once
+// (empty afterwards, and empty when the folder is fine), so that the caller shows it a single time.
+std::string takePreferencesFolderError();
+
+// ---- Application folder ----------------------------------------------------------------------
+// The folder that holds the running executable (/proc/self/exe), or the one set for testing; empty
+// when it cannot be found.
+std::filesystem::path applicationFolder();
+// Sets the answer of applicationFolder(); an empty path goes back to the executable's folder.
+void setApplicationFolderForTesting(const std::filesystem::path& folder);
+
+// ---- Colon names and paths -------------------------------------------------------------------
+// True when the name is relative: it begins with ':' or holds no ':' at all.
+bool isRelativeColonName(std::string_view name);
+
+// The path of a colon name; relative names start from baseFolder (which may itself be relative).
+// The result is lexically normal. No file system access.
+std::optional<std::filesystem::path> colonNameToPath(std::string_view name,
+                                                     const std::filesystem::path& baseFolder);
+
+// The colon name of a path: absolute paths give "Root:..." and relative ones ":..." (with one more
+// ':' for each leading ".."). A path ending with '/' gives a name ending with ':'. Empty for an
+// empty path. `exact` (when given) is set to false when a character had no Mac Roman form.
+std::string pathToColonName(const std::filesystem::path& path, bool* exact = nullptr);
+
+// The relative colon name that leads from baseFolder to path (":" when they are the same folder,
+// "::x" for x beside the base). Empty when one is absolute and the other is not.
+std::optional<std::string> pathToRelativeColonName(const std::filesystem::path& path,
+                                                   const std::filesystem::path& baseFolder,
+                                                   bool* exact = nullptr);
+
+}  // namespace platform

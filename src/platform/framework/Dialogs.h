@@ -1,0 +1,109 @@
+// Modal dialogs and file dialogs as the code above the platform layer sees them: pose a dialog by
+// its 'View' template number and get back the item that dismissed it with the values of its items;
+// choose a file to open or a name to save. The Qt back end shows real dialogs, the headless back end
+// answers from a script; each program installs one of them as the current host.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The 32-bit value of a four-character code, first character in the most significant byte.
+constexpr uint32_t fourCharCode(const char (&code)[5]) {
+  return (static_cast<uint32_t>(static_cast<unsigned char>(code[0])) << 24) |
+         (static_cast<uint32_t>(static_cast<unsigned char>(code[1])) << 16) |
+         (static_cast<uint32_t>(static_cast<unsigned char>(code[2])) << 8) |
+         static_cast<uint32_t>(static_cast<unsigned char>(code[3]));
+}
+
+// The four characters of a code, for messages ("ok  ", "cncl").
+std::string fourCharText(uint32_t code);
+
+// Identifier of an item (a view of the template) in a dialog.
+using ItemId = uint32_t;
+
+inline constexpr ItemId kNoItem = 0;
+inline constexpr ItemId kOkItem = fourCharCode("ok  ");
+inline constexpr ItemId kCancelItem = fourCharCode("cncl");
+
+// The value of one item: its text (Mac Roman bytes) for static texts and edit fields, its number for
+// check boxes and radio buttons (0 off, 1 on) and other numeric items.
+struct ItemValue {
+  std::string text;
+  int32_t value = 0;
+
+  static ItemValue ofText(std::string t) { return ItemValue{std::move(t), 0}; }
+  static ItemValue ofNumber(int32_t v) { return ItemValue{std::string(), v}; }
+  bool operator==(const ItemValue&) const = default;
+};
+
+using DialogValues = std::map<ItemId, ItemValue>;
+
+// What a posed dialog gives back. When the dialog could not be shown (missing or unusable template,
+// no answer scripted) `error` says why and the dialog counts as cancelled.
+struct DialogReply {
+  ItemId dismisser = kCancelItem;
+  DialogValues values;
+  std::string error;
+
+  bool failed() const { return !error.empty(); }
+  bool cancelled() const { return dismisser == kCancelItem || failed(); }
+};
+
+class DialogHost {
+ public:
+  virtual ~DialogHost() = default;
+  // Shows the dialog built from 'View' template `templateNumber` with its items set from `initial`
+  // (items not named there keep the template's values) and waits until an item dismisses it. The
+  // reply holds the values of every item that has one.
+  virtual DialogReply poseDialog(int16_t templateNumber, const DialogValues& initial) = 0;
+};
+
+// One choice of file types offered by an open dialog: a label and file name patterns ("*.kiv").
+struct FileTypeFilter {
+  std::string label;  // Mac Roman bytes
+  std::vector<std::string> patterns;
+};
+
+class FileDialogHost {
+ public:
+  virtual ~FileDialogHost() = default;
+  // Lets the user choose an existing file; an empty `filters` offers every file. No value when the
+  // user cancels.
+  virtual std::optional<std::filesystem::path> chooseFileToOpen(
+      const std::string& prompt, const std::vector<FileTypeFilter>& filters) = 0;
+  // Lets the user choose the name of a file to write, starting from `proposedName` (Mac Roman
+  // bytes). No value when the user cancels.
+  virtual std::optional<std::filesystem::path> chooseNameToSave(const std::string& prompt,
+                                                                const std::string& proposedName) = 0;
+};
+
+// The hosts the program uses; null until a back end installs one.
+DialogHost* dialogHost();
+void setDialogHost(DialogHost* host);
+FileDialogHost* fileDialogHost();
+void setFileDialogHost(FileDialogHost* host);
+
+// Poses through the current host; a clear failure (cancelled, with an error) when none is installed.
+DialogReply poseDialog(int16_t templateNumber, const DialogValues& initial = {});
+
+// Installs hosts for the life of a scope and puts the previous ones back.
+class ScopedDialogHosts {
+ public:
+  ScopedDialogHosts(DialogHost* dialogs, FileDialogHost* files);
+  ~ScopedDialogHosts();
+  ScopedDialogHosts(const ScopedDialogHosts&) = delete;
+  ScopedDialogHosts& operator=(const ScopedDialogHosts&) = delete;
+
+ private:
+  DialogHost* previousDialogs_;
+  FileDialogHost* previousFiles_;
+};
+
+}  // namespace platform

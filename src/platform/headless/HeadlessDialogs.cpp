@@ -1,0 +1,90 @@
+// Scripted answers to modal and file dialogs, checked against the dialog's template.
+#include "platform/headless/HeadlessDialogs.h"
+
+#include "platform/framework/DialogTemplate.h"
+
+#include <algorithm>
+
+namespace platform {
+
+HeadlessDialogs::HeadlessDialogs(const ResourceBundle* bundle) : bundle_(bundle) {}
+
+const ResourceBundle& HeadlessDialogs::bundle() const {
+  return bundle_ != nullptr ? *bundle_ : ResourceBundle::shared();
+}
+
+void HeadlessDialogs::answerDialog(ItemId dismisser, DialogValues values) {
+  dialogAnswers_.push_back(DialogAnswer{dismisser, std::move(values)});
+}
+
+void HeadlessDialogs::answerFile(std::filesystem::path path) { fileAnswers_.emplace_back(std::move(path)); }
+
+void HeadlessDialogs::cancelFile() { fileAnswers_.emplace_back(std::nullopt); }
+
+DialogReply HeadlessDialogs::poseDialog(int16_t templateNumber, const DialogValues& initial) {
+  posedDialogs_.push_back(PosedDialog{templateNumber, initial});
+  const std::string label = "dialog " + std::to_string(templateNumber);
+  DialogReply reply;
+
+  std::string lookupError;
+  const ViewTemplate* dialog = bundle().findView(templateNumber, &lookupError);
+  if (dialog == nullptr) {
+    reply.error = label + ": " + lookupError;
+    errors_.push_back(reply.error);
+    if (!dialogAnswers_.empty()) dialogAnswers_.pop_front();  // that answer was meant for it
+    return reply;
+  }
+  if (dialogAnswers_.empty()) {
+    reply.error = label + " was posed but no answer was scripted";
+    errors_.push_back(reply.error);
+    return reply;
+  }
+  DialogAnswer answer = std::move(dialogAnswers_.front());
+  dialogAnswers_.pop_front();
+
+  reply.values = templateValues(*dialog);
+  std::vector<ItemId> unknown;
+  mergeItemValues(reply.values, initial, &unknown);
+  for (ItemId id : unknown)
+    errors_.push_back(label + ": posed with a value for item '" + fourCharText(id) + "', which it lacks");
+  unknown.clear();
+  mergeItemValues(reply.values, answer.values, &unknown);
+  for (ItemId id : unknown)
+    errors_.push_back(label + ": answer sets item '" + fourCharText(id) + "', which it lacks");
+
+  const std::vector<ItemId> buttons = dismissingItems(*dialog);
+  const bool canDismiss = answer.dismisser == cancelItem(*dialog) ||
+                          std::find(buttons.begin(), buttons.end(), answer.dismisser) != buttons.end();
+  if (!canDismiss) {
+    reply.error = label + ": item '" + fourCharText(answer.dismisser) + "' cannot dismiss it";
+    errors_.push_back(reply.error);
+    reply.dismisser = kCancelItem;
+    return reply;
+  }
+  reply.dismisser = answer.dismisser;
+  return reply;
+}
+
+std::optional<std::filesystem::path> HeadlessDialogs::nextFileAnswer(const char* what) {
+  if (fileAnswers_.empty()) {
+    errors_.push_back(std::string(what) + " dialog was shown but no answer was scripted");
+    return std::nullopt;
+  }
+  std::optional<std::filesystem::path> answer = std::move(fileAnswers_.front());
+  fileAnswers_.pop_front();
+  return answer;
+}
+
+std::optional<std::filesystem::path> HeadlessDialogs::chooseFileToOpen(
+    const std::string& prompt, const std::vector<FileTypeFilter>& filters) {
+  posedFileDialogs_.push_back(PosedFileDialog{FileDialogKind::Open, prompt, filters, {}});
+  return nextFileAnswer("open");
+}
+
+std::optional<std::filesystem::path> HeadlessDialogs::chooseNameToSave(const std::string& prompt,
+                                                                        const std::string& proposedName) {
+  posedFileDialogs_.push_back(PosedFileDialog{FileDialogKind::Save, prompt, {}, proposedName});
+  return nextFileAnswer("save");
+}
+
+}  // namespace platform

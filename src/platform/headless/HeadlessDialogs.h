@@ -1,0 +1,77 @@
+// Dialogs and file dialogs for tests: each posed dialog takes the next answer of a script set by the
+// test and is recorded (template number, initial values, prompts) so the test can check what was
+// asked. A dialog with no answer left is answered "cancel" and the fault is recorded: a test never
+// waits for a user.
+#pragma once
+
+#include "platform/Resources.h"
+#include "platform/framework/Dialogs.h"
+
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class HeadlessDialogs : public DialogHost, public FileDialogHost {
+ public:
+  // Templates come from `bundle`, or from the program's shared bundle when it is null.
+  explicit HeadlessDialogs(const ResourceBundle* bundle = nullptr);
+
+  // ---- Script -------------------------------------------------------------------------------
+  // The next modal dialog is dismissed by `dismisser` after its items took `values` (items not
+  // named keep the values the dialog was posed with).
+  void answerDialog(ItemId dismisser, DialogValues values = {});
+  // The next file dialog (open or save) answers `path`, or is cancelled.
+  void answerFile(std::filesystem::path path);
+  void cancelFile();
+
+  // True when every scripted answer has been used.
+  bool scriptDone() const { return dialogAnswers_.empty() && fileAnswers_.empty(); }
+
+  // ---- Record -------------------------------------------------------------------------------
+  struct PosedDialog {
+    int16_t templateNumber = 0;
+    DialogValues initial;  // as given by the caller
+  };
+  enum class FileDialogKind { Open, Save };
+  struct PosedFileDialog {
+    FileDialogKind kind = FileDialogKind::Open;
+    std::string prompt;
+    std::vector<FileTypeFilter> filters;  // open dialogs
+    std::string proposedName;             // save dialogs
+  };
+
+  const std::vector<PosedDialog>& posedDialogs() const { return posedDialogs_; }
+  const std::vector<PosedFileDialog>& posedFileDialogs() const { return posedFileDialogs_; }
+  // Faults met while answering: no answer left, missing template, an answer or an initial value
+  // naming an item the template lacks.
+  const std::vector<std::string>& errors() const { return errors_; }
+
+  // ---- Hosts --------------------------------------------------------------------------------
+  DialogReply poseDialog(int16_t templateNumber, const DialogValues& initial) override;
+  std::optional<std::filesystem::path> chooseFileToOpen(
+      const std::string& prompt, const std::vector<FileTypeFilter>& filters) override;
+  std::optional<std::filesystem::path> chooseNameToSave(const std::string& prompt,
+                                                        const std::string& proposedName) override;
+
+ private:
+  struct DialogAnswer {
+    ItemId dismisser;
+    DialogValues values;
+  };
+
+  const ResourceBundle& bundle() const;
+  std::optional<std::filesystem::path> nextFileAnswer(const char* what);
+
+  const ResourceBundle* bundle_;
+  std::deque<DialogAnswer> dialogAnswers_;
+  std::deque<std::optional<std::filesystem::path>> fileAnswers_;
+  std::vector<PosedDialog> posedDialogs_;
+  std::vector<PosedFileDialog> posedFileDialogs_;
+  std::vector<std::string> errors_;
+};
+
+}  // namespace platform

@@ -1,0 +1,222 @@
+// The program as a whole: it starts on a display, builds its window and menus, and ends cleanly on
+// Quit; without a display, or with a damaged resource bundle, it says so and fails.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+  bool timedOut = false;
+  int status = -1;  // exit status; -1 when killed by a signal
+  std::string errors;
+};
+
+// Runs the program with the test's environment changed by `changes` (an empty optional removes the
+// variable) and waits at most `limit` for it to end; a program still running then is killed.
+RunResult runProgram(const std::map<std::string, std::optional<std::string>>& changes,
+                     std::chrono::seconds limit = std::chrono::seconds(60)) {
+  std::map<std::string, std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry(*e);
+    const size_t eq = entry.find('=');
+    if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  if (env.count("LSAN_OPTIONS") == 0) env["LSAN_OPTIONS"] = "suppressions=" KIV_LSAN_SUPPRESSIONS;
+  for (const auto& [name, value] : changes) {
+    if (value) {
+      env[name] = *value;
+    } else {
+      env.erase(name);
+    }
+  }
+  std::vector<std::string> entries;
+  for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& entry : entries) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  RunResult result;
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return result;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipeFds[1], STDERR_FILENO);
+    char* argv[] = {const_cast<char*>(KIV_EXECUTABLE), nullptr};
+    execve(KIV_EXECUTABLE, argv, envp.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  if (pid < 0) {
+    close(pipeFds[0]);
+    return result;
+  }
+
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  bool open = true;
+  while (open) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      result.timedOut = true;
+      kill(pid, SIGKILL);
+      break;
+    }
+    pollfd watch{pipeFds[0], POLLIN, 0};
+    if (poll(&watch, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buffer[4096];
+    const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+    if (got > 0) {
+      result.errors.append(buffer, static_cast<size_t>(got));
+    } else {
+      open = false;  // the program closed its error stream: it has ended (or is ending)
+    }
+  }
+  close(pipeFds[0]);
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  if (!result.timedOut && WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+  return result;
+}
+
+std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(pos, end - pos);
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+    pos = end + 1;
+  }
+  return lines;
+}
+
+class StartAndQuitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() /
+            ("kiv-app-" + std::to_string(getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    setenv("KIV_HOME", home_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("KIV_HOME");
+    fs::remove_all(home_);
+  }
+
+  static bool haveDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && display[0] != '\0';
+  }
+
+  // The environment of a scripted session on the test's X display.
+  std::map<std::string, std::optional<std::string>> session(const std::string& commands) const {
+    return {{"KIV_HOME", home_.string()},
+            {"QT_QPA_PLATFORM", std::string("xcb")},
+            {"KIV_AUTOMATION_COMMANDS", commands}};
+  }
+
+  fs::path home_;
+};
+
+}  // namespace
+
+TEST_F(StartAndQuitTest, QuitEndsTheProgramCleanly) {
+  if (!haveDisplay()) GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
+  auto env = session("36");
+  env["KIV_RESOURCES"] = std::nullopt;  // the bundle is found through the link beside the program
+  const RunResult run = runProgram(env);
+  ASSERT_FALSE(run.timedOut) << "kiv did not end after Quit\n" << run.errors;
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(linesStartingWith(run.errors, "kiv:").empty()) << run.errors;
+}
+
+TEST_F(StartAndQuitTest, UnusablePreferencesFolderIsReportedOnceAndTheProgramRuns) {
+  if (!haveDisplay()) GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
+  std::ofstream(home_ / "file") << "in the way";
+  auto env = session("36");
+  env["KIV_HOME"] = (home_ / "file" / "KiV").string();
+  const RunResult run = runProgram(env);
+  ASSERT_FALSE(run.timedOut) << run.errors;
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const auto messages = linesStartingWith(run.errors, "kiv:");
+  ASSERT_EQ(messages.size(), 1u) << run.errors;
+  EXPECT_NE(messages[0].find("preferences folder"), std::string::npos) << messages[0];
+}
+
+TEST_F(StartAndQuitTest, DamagedOrMissingBundleIsNamedAndFails) {
+  if (!haveDisplay()) GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
+  const fs::path damaged = home_ / "damaged";
+  fs::create_directories(damaged);
+  std::ofstream(damaged / "menus.json") << "{ \"MBAR\": { \"128\": [1 ";
+  const fs::path noMenus = home_ / "nomenus";
+  fs::create_directories(noMenus);
+  std::ofstream(noMenus / "messages.json") << R"({"STR#": {"1999": ["Hello"]}})";
+
+  const struct {
+    fs::path bundle;
+    std::string named;  // what the message must name
+  } cases[] = {
+      {home_ / "absent", "absent"},
+      {damaged, "menus.json"},
+      {noMenus, "128"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bundle.string());
+    auto env = session("36");
+    env["KIV_RESOURCES"] = c.bundle.string();
+    const RunResult run = runProgram(env);
+    ASSERT_FALSE(run.timedOut) << run.errors;
+    EXPECT_NE(run.status, 0) << run.errors;
+    const auto messages = linesStartingWith(run.errors, "kiv:");
+    ASSERT_EQ(messages.size(), 1u) << run.errors;
+    EXPECT_NE(messages[0].find(c.named), std::string::npos) << messages[0];
+  }
+}
+
+TEST_F(StartAndQuitTest, WithoutDisplayItSaysHowToRunAndFails) {
+  const struct {
+    const char* what;
+    std::optional<std::string> display;
+    size_t lines;  // lines of the error stream; 0 when the toolkit's own warnings come first
+  } cases[] = {
+      {"no display named", std::nullopt, 1},
+      {"display that cannot be reached", std::string(":987"), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto env = session("36");
+    env["DISPLAY"] = c.display;
+    env["WAYLAND_DISPLAY"] = std::nullopt;
+    const RunResult run = runProgram(env);
+    ASSERT_FALSE(run.timedOut) << run.errors;
+    EXPECT_EQ(run.status, 2) << "kiv crashed or ended with the wrong status\n" << run.errors;
+    if (c.lines != 0) {
+      EXPECT_EQ(size_t(std::count(run.errors.begin(), run.errors.end(), '\n')), c.lines) << run.errors;
+    }
+    const auto messages = linesStartingWith(run.errors, "kiv:");
+    ASSERT_EQ(messages.size(), 1u) << run.errors;
+    EXPECT_NE(messages[0].find("desktop session"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("xvfb-run"), std::string::npos) << messages[0];
+  }
+}

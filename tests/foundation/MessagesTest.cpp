@@ -1,0 +1,288 @@
+// Tests of the message helpers: look-up at and beyond the ends of the lists, alerts and question
+// boxes through the scripted dialog host (texts, cuts, answers), deferred alerts, the message line,
+// sounds, the debug log, and a check of the bundle's message formats.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/Messages.h"
+#include "platform/Resources.h"
+#include "platform/framework/DialogTemplate.h"
+#include "platform/headless/HeadlessDialogs.h"
+
+namespace fs = std::filesystem;
+using platform::fourCharCode;
+
+namespace {
+
+const platform::ItemId kStat = fourCharCode("stat");
+
+class MessagesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    home_ =
+        fs::temp_directory_path() / ("kiv-mess-" + std::to_string(getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    if (const char* old = std::getenv("KIV_HOME")) oldHome_ = old;
+    setenv("KIV_HOME", home_.c_str(), 1);
+    KivPrintfFermer();
+    gMess = new ResSTR(1999);
+    gFoncMess = new ResSTR(2000);
+  }
+  void TearDown() override {
+    delete gMess;
+    delete gFoncMess;
+    gMess = gFoncMess = nullptr;
+    SetPostAlerteHandler(nullptr);
+    SetMessageLineHandler(nullptr);
+    SetSoundPlayer(nullptr);
+    KivPrintfFermer();
+    if (oldHome_)
+      setenv("KIV_HOME", oldHome_->c_str(), 1);
+    else
+      unsetenv("KIV_HOME");
+    std::error_code ec;
+    fs::remove_all(home_, ec);
+  }
+
+  std::string Log() {
+    std::ifstream in(home_ / "KIV.OUT", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  }
+
+  // The text posed in item 'stat' of the n-th dialog.
+  static std::string TextePose(const platform::HeadlessDialogs& d, size_t n) {
+    return d.posedDialogs().at(n).initial.at(kStat).text;
+  }
+
+  fs::path home_;
+  std::optional<std::string> oldHome_;
+  platform::HeadlessDialogs dialogs_;
+};
+
+TEST_F(MessagesTest, LookUpAtAndBeyondTheEndsOfTheLists) {
+  const platform::ResourceBundle& bundle = platform::ResourceBundle::shared();
+  const int16_t n = GetKivNbMessage();
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(n, bundle.findStringList(1999)->count());
+  EXPECT_EQ(std::string(GetKivMessage(n)), bundle.string(1999, n));
+  EXPECT_EQ(std::string(GetKivMessage(1)), bundle.string(1999, 1));
+  EXPECT_STREQ(GetKivMessage(static_cast<int16_t>(n + 1)), "Undefined Message");
+  EXPECT_STREQ(GetKivMessage(-1), "Undefined Message");
+  EXPECT_STREQ(GetKivMessage(0), "");
+
+  const int16_t f = GetKivNbFoncMessage();
+  ASSERT_GT(f, 0);
+  EXPECT_EQ(std::string(GetKivFoncMessage(f)), bundle.string(2000, f));
+  EXPECT_STREQ(GetKivFoncMessage(static_cast<int16_t>(f + 1)), "Undefined Message");
+
+  ResSTR absente(4242);  // a list the bundle lacks
+  char out[256];
+  absente.Line(1, out);
+  EXPECT_EQ(absente.GetNbMax(), 0);
+  EXPECT_STREQ(out, "Undefined Message");
+  delete gMess;
+  gMess = nullptr;  // tables not built
+  EXPECT_STREQ(GetKivMessage(1), "Undefined Message");
+  EXPECT_EQ(GetKivNbMessage(), 0);
+}
+
+TEST_F(MessagesTest, QuestionsFormatTheirTextAndReturnTheDismissingItem) {
+  platform::ScopedDialogHosts hosts(&dialogs_, nullptr);
+  dialogs_.answerDialog(fourCharCode("okok"));
+  dialogs_.answerDialog(fourCharCode("cncl"));
+  dialogs_.answerDialog(fourCharCode("remo"));
+  dialogs_.answerDialog(fourCharCode("okok"));
+
+  Question1("Level %d of %s", 7, "the plan");
+  EXPECT_EQ(Question2("Remove %d elements?", 3), fourCharCode("cncl"));
+  EXPECT_EQ(Question(1054, 1), fourCharCode("remo"));
+  Question1(2);
+
+  ASSERT_EQ(dialogs_.posedDialogs().size(), 4u);
+  EXPECT_EQ(dialogs_.posedDialogs()[0].templateNumber, 1056);
+  EXPECT_EQ(TextePose(dialogs_, 0), "Level 7 of the plan");
+  EXPECT_EQ(dialogs_.posedDialogs()[1].templateNumber, 1055);
+  EXPECT_EQ(TextePose(dialogs_, 1), "Remove 3 elements?");
+  EXPECT_EQ(dialogs_.posedDialogs()[2].templateNumber, 1054);
+  EXPECT_EQ(TextePose(dialogs_, 2), GetKivMessage(1));
+  EXPECT_EQ(TextePose(dialogs_, 3), GetKivMessage(2));
+  EXPECT_EQ(dialogs_.errors(), std::vector<std::string>());
+}
+
+TEST_F(MessagesTest, EveryQuestionBoxAndAlertHasItsTemplate) {
+  platform::ScopedDialogHosts hosts(&dialogs_, nullptr);
+  for (int16_t vue : {1053, 1054, 1055, 1056, 1057, 1060, 1061, 1069}) {
+    const platform::ViewTemplate* modele = platform::ResourceBundle::shared().findView(vue);
+    ASSERT_NE(modele, nullptr) << vue;
+    const platform::ItemId echap = platform::cancelItem(*modele);
+    dialogs_.answerDialog(echap);
+    EXPECT_EQ(QuestionStr(vue, "?"), echap) << vue;
+  }
+  dialogs_.answerDialog(fourCharCode("okok"));
+  Alerte(1);
+  dialogs_.answerDialog(fourCharCode("okok"));
+  EXPECT_EQ(PrintMessageDebug("debug %d", 1), 2);
+  EXPECT_EQ(dialogs_.errors(), std::vector<std::string>());
+  EXPECT_EQ(dialogs_.posedDialogs().at(8).templateNumber, VueAlerte(1000));
+  EXPECT_EQ(dialogs_.posedDialogs().at(9).templateNumber, VueAlerte(129));
+}
+
+TEST_F(MessagesTest, LongTextsAreCutToTheirBuffers) {
+  platform::ScopedDialogHosts hosts(&dialogs_, nullptr);
+  const std::string long600(600, 'x');
+  dialogs_.answerDialog(fourCharCode("okok"));
+  dialogs_.answerDialog(fourCharCode("okok"));
+  PrintMessageDebug("%s", long600.c_str());
+  Question1("%s", long600.c_str());
+  EXPECT_EQ(TextePose(dialogs_, 0), std::string(255, 'x'));
+  EXPECT_EQ(TextePose(dialogs_, 1), std::string(511, 'x'));
+
+  static std::string ligne;
+  SetMessageLineHandler([](const char* t) { ligne = t; });
+  EXPECT_EQ(PrintMessage("%s!", long600.c_str()), 0);
+  EXPECT_EQ(ligne, std::string(255, 'x'));
+  EXPECT_EQ(PrintMessage("%d walls", 12), 0);
+  EXPECT_EQ(ligne, "12 walls");
+}
+
+TEST_F(MessagesTest, BoxThatCannotBeShownCountsAsCancelledAndIsLogged) {
+  platform::ScopedDialogHosts hosts(&dialogs_, nullptr);
+  EXPECT_EQ(QuestionStr(4321, "lost"), platform::kCancelItem);
+  EXPECT_NE(Log().find("Question 4321"), std::string::npos);
+  platform::ScopedDialogHosts none(nullptr, nullptr);
+  EXPECT_EQ(Question2("no host"), platform::kCancelItem);
+}
+
+TEST_F(MessagesTest, PostedAlertGoesToTheHandlerOrShowsAtOnce) {
+  platform::ScopedDialogHosts hosts(&dialogs_, nullptr);
+  static std::vector<int16_t> postes;
+  SetPostAlerteHandler([](int16_t n) { postes.push_back(n); });
+  PostAlerte(5);
+  EXPECT_EQ(postes, std::vector<int16_t>{5});
+  EXPECT_TRUE(dialogs_.posedDialogs().empty());
+
+  SetPostAlerteHandler(nullptr);
+  dialogs_.answerDialog(fourCharCode("okok"));
+  PostAlerte(5);
+  ASSERT_EQ(dialogs_.posedDialogs().size(), 1u);
+  EXPECT_EQ(dialogs_.posedDialogs()[0].templateNumber, 1056);
+  EXPECT_EQ(TextePose(dialogs_, 0), GetKivMessage(5));
+
+  EXPECT_EQ(PrintMessage("no window"), 0);  // no message line: nothing happens
+}
+
+TEST_F(MessagesTest, SoundCodesChooseTheirResourceOrTheSystemBeep) {
+  const std::pair<uint32_t, int16_t> cas[] = {{0x10000, -1},  {0x20000, 0},   {0x30000, 133},
+                                              {0x40000, 131}, {0x50000, 130}, {0x60000, 134},
+                                              {0x90000, 128}, {0x70000, 132}, {0, 132}};
+  for (const auto& [code, son] : cas) EXPECT_EQ(SonDuCode(code), son) << std::hex << code;
+
+  static std::vector<int> joues;
+  SetSoundPlayer([](int bips) { joues.push_back(bips); });
+  MessageSonore(0x10000);
+  MessageSonore(0x70000);
+  const platform::Sound* s132 = platform::ResourceBundle::shared().findSound(132);
+  ASSERT_NE(s132, nullptr);
+  EXPECT_EQ(joues, (std::vector<int>{1, s132->beeps}));
+}
+
+TEST_F(MessagesTest, DebugLogReplacesThePreviousRunAndEndsLinesWithCrLf) {
+  std::ofstream(home_ / "KIV.OUT") << "previous run";
+  EXPECT_EQ(KivPrintf("x=%d", 5), 3);
+  EXPECT_EQ(KivPrintf("%s", "second"), 6);
+  const std::string log = Log();
+  ASSERT_EQ(log.rfind("Session : ", 0), 0u) << log;
+  const size_t finEnTete = log.find("\r\n");
+  ASSERT_NE(finEnTete, std::string::npos);
+  EXPECT_EQ(log.substr(finEnTete), "\r\nx=5\r\nsecond\r\n");
+
+  KivPrintfFermer();
+  setenv("KIV_HOME", (home_ / "blocked").c_str(), 1);
+  std::ofstream(home_ / "blocked") << "a file in the folder's place";
+  EXPECT_EQ(KivPrintf("dropped"), 0);
+  EXPECT_EQ(KivPrintf("dropped again"), 0);
+}
+
+TEST(MessageFormatTest, ConversionsAreReadOneLetterPerArgument) {
+  const struct {
+    const char* format;
+    bool sur;
+    const char* types;
+  } cas[] = {
+      {"plain text", true, ""}, {"%d items", true, "i"},   {"%5.2f m", true, "d"},
+      {"%ld", true, "l"},       {"%*d|%-8s", true, "iis"}, {"100%%", true, ""},
+      {"%c%p%x", true, "cpi"},  {"%n", false, ""},         {"100%", false, ""},
+      {"%Lf", false, ""},       {"%y", false, ""},         {"%02d:%02d", true, "ii"},
+  };
+  for (const auto& c : cas) {
+    std::string types = "?";
+    EXPECT_EQ(ConversionsDuFormat(c.format, &types), c.sur) << c.format;
+    if (c.sur) {
+      EXPECT_EQ(types, c.types) << c.format;
+    }
+  }
+}
+
+TEST(MessageFormatTest, MessageArgumentsAreCheckedAgainstTheConversions) {
+  using messages_detail::Lettres;
+  EXPECT_STREQ(
+      (Lettres<int, long, double, const char*, char, void*, int16_t, int64_t, bool>::texte),
+      "ildsipili");
+  EXPECT_STREQ(Lettres<>::texte, "");
+  const struct {
+    const char* format;
+    const char* types;
+    bool convient;
+  } cas[] = {
+      {"%d walls", "i", true},       {"%s: %d", "si", true}, {"%c", "i", true},  {"%p", "s", true},
+      {"no conversion", "is", true},  // extra arguments are ignored
+      {"%d and %d", "i", false},     {"%s", "i", false},     {"%d", "s", false}, {"%d", "l", false},
+      {"%ld", "i", false},           {"%f", "i", false},     {"%n", "p", false},
+  };
+  for (const auto& c : cas)
+    EXPECT_EQ(ArgumentsConviennent(c.format, c.types), c.convient) << c.format;
+}
+
+// Message texts are formats: a text with conversions is safe only if every caller passes matching
+// arguments. Each such text of the bundle must be listed here with the arguments its callers give;
+// every other text must hold no conversion at all.
+TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
+  const std::map<std::pair<int16_t, int32_t>, std::string> arguments = {};
+  const platform::ResourceBundle& bundle = platform::ResourceBundle::shared();
+  for (int16_t liste : {int16_t{1999}, int16_t{2000}}) {
+    const platform::StringList* l = bundle.findStringList(liste);
+    ASSERT_NE(l, nullptr) << liste;
+    for (int32_t n = 1; n <= l->count(); ++n) {
+      std::string types;
+      ASSERT_TRUE(ConversionsDuFormat(l->at(n).c_str(), &types))
+          << liste << "/" << n << ": " << l->at(n);
+      const auto it = arguments.find({liste, n});
+      EXPECT_EQ(types, it == arguments.end() ? std::string() : it->second)
+          << "'STR#' " << liste << " text " << n << ": " << l->at(n);
+    }
+  }
+}
+
+TEST(MessageHelpersTest, ColoursWidenAndStylesKeepTheirSevenBits) {
+  const RGBColor c = creeRGB(255, 128, 0);
+  EXPECT_EQ(c.red, 65535);
+  EXPECT_EQ(c.green, 32896);
+  EXPECT_EQ(c.blue, 0);
+  EXPECT_EQ(ToStyleTexteSysteme(0), 0);
+  EXPECT_EQ(ToStyleTexteSysteme(1 | 4 | 64), 69);
+  EXPECT_EQ(ToStyleTexteSysteme(0x180 | 2), 2);
+}
+
+}  // namespace

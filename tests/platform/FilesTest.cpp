@@ -1,0 +1,253 @@
+// Files and folders: colon names to paths and back (absolute, relative, parent steps, escapes,
+// Mac Roman names, round trips), the preferences folder and its one-time error, the application
+// folder. Every file is made below the test's own $KIV_HOME.
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScopedEnv {
+ public:
+  void set(const char* name, const std::optional<std::string>& value) {
+    const char* old = std::getenv(name);
+    saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) {
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      } else {
+        unsetenv(it->first.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// A fresh temporary folder per test, set as $KIV_HOME.
+class FilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    root_ = fs::temp_directory_path() /
+            ("kiv-files-" + std::to_string(getpid()) + "-" + info->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    env_.set("KIV_HOME", root_.string());
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  fs::path root_;
+  ScopedEnv env_;
+};
+
+const fs::path kBase = "/x/y";
+
+}  // namespace
+
+TEST(ColonNames, ToPath) {
+  struct Case {
+    std::string name;
+    fs::path base;
+    std::optional<fs::path> path;
+  };
+  const Case cases[] = {
+      // Absolute: the volume names the root; its case does not matter.
+      {"Root:a:b", kBase, fs::path("/a/b")},
+      {"ROOT:a", kBase, fs::path("/a")},
+      {"Root:", kBase, fs::path("/")},
+      {"Root:a:b:", kBase, fs::path("/a/b/")},
+      {"Root:a::b", kBase, fs::path("/b")},
+      // Relative to the base folder.
+      {":a:b", kBase, fs::path("/x/y/a/b")},
+      {"a", kBase, fs::path("/x/y/a")},
+      {"Root", kBase, fs::path("/x/y/Root")},
+      {":", kBase, fs::path("/x/y")},
+      {":a:", kBase, fs::path("/x/y/a/")},
+      {":a:b", "/x/y/", fs::path("/x/y/a/b")},
+      {":a", "/x/./z/../y", fs::path("/x/y/a")},
+      // Parent steps: each colon after the first of a run climbs one folder.
+      {"::a", kBase, fs::path("/x/a")},
+      {":::a", kBase, fs::path("/a")},
+      {"::", kBase, fs::path("/x/")},
+      {":::", kBase, fs::path("/")},
+      {":a::b", kBase, fs::path("/x/y/b")},
+      {":a:b:::c", kBase, fs::path("/x/y/c")},
+      // A relative base may be climbed past its start.
+      {":::a", "p", fs::path("../a")},
+      {":a", "", fs::path("a")},
+      // '/' in a component is ':' in the Linux name; Mac Roman becomes UTF-8.
+      {"Root:a/b", kBase, fs::path("/a:b")},
+      {":12/05 plan", kBase, fs::path("/x/y/12:05 plan")},
+      {"Root:Caf\x8E:\xA5 note", kBase, fs::path("/Caf\xC3\xA9/\xE2\x80\xA2 note")},
+      // No path.
+      {"", kBase, std::nullopt},
+      {"Other:a", kBase, std::nullopt},    // not our volume
+      {"::::a", kBase, std::nullopt},      // above the root
+      {"Root::a", kBase, std::nullopt},
+      {"Root:..:a", kBase, std::nullopt},  // "." and ".." are no names
+      {":.", kBase, std::nullopt},
+      {"..", kBase, std::nullopt},
+      {std::string("Root:a\0b", 8), kBase, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(colonNameToPath(c.name, c.base), c.path) << '"' << c.name << "\" from " << c.base;
+  }
+}
+
+TEST(ColonNames, FromPath) {
+  struct Case {
+    fs::path path;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"/a/b", "Root:a:b"},
+      {"/", "Root:"},
+      {"/a/b/", "Root:a:b:"},
+      {"/a/./c/../b", "Root:a:b"},
+      {"a/b", ":a:b"},
+      {"a", ":a"},
+      {".", ":"},
+      {"a/", ":a:"},
+      {"../a", "::a"},
+      {"../../a/b", ":::a:b"},
+      {"..", "::"},
+      {"/a:b", "Root:a/b"},
+      {"/Caf\xC3\xA9", "Root:Caf\x8E"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    bool exact = false;
+    EXPECT_EQ(pathToColonName(c.path, &exact), c.name) << c.path;
+    EXPECT_TRUE(exact) << c.path;
+  }
+
+  bool exact = true;
+  EXPECT_EQ(pathToColonName("/\xD0\x96urnal", &exact), "Root:?urnal");
+  EXPECT_FALSE(exact);
+}
+
+TEST(ColonNames, PathsRoundTrip) {
+  const fs::path paths[] = {
+      "/", "/a", "/a/b/c", "/a/b/", "/home/user/Plans 2024/Maison.kiv", "/a:b/c:d:",
+      "/Caf\xC3\xA9/\xE2\x82\xAC \xC2\xB0", "/x/y/a", "/.hidden/...", "/a b/ c /",
+  };
+  for (const fs::path& path : paths) {
+    const std::string name = pathToColonName(path);
+    EXPECT_EQ(colonNameToPath(name, "/elsewhere"), path) << path << " via \"" << name << '"';
+    const std::optional<std::string> relative = pathToRelativeColonName(path, kBase);
+    ASSERT_TRUE(relative) << path;
+    EXPECT_EQ(colonNameToPath(*relative, kBase), path) << path << " via \"" << *relative << '"';
+  }
+
+  // Relative paths come back below the base.
+  for (const fs::path relative : {"a", "a/b", "../a", "../../q/r", "a/"}) {
+    EXPECT_EQ(colonNameToPath(pathToColonName(relative), kBase), (kBase / relative).lexically_normal())
+        << relative;
+  }
+}
+
+TEST(ColonNames, RelativeNames) {
+  struct Case {
+    fs::path path;
+    fs::path base;
+    std::optional<std::string> name;
+  };
+  const Case cases[] = {
+      {"/Apps/Prog/Libs/Door", "/Apps/Prog", ":Libs:Door"},
+      {"/Apps/Other/Door", "/Apps/Prog", "::Other:Door"},
+      {"/Door", "/Apps/Prog", ":::Door"},
+      {"/Apps/Prog", "/Apps/Prog/", ":"},
+      {"/Apps/Prog/Libs/", "/Apps/Prog", ":Libs:"},
+      {"/Apps", "/Apps/Prog", "::"},
+      {"a/b", "a", ":b"},
+      {"/a", "a", std::nullopt},
+      {"a", "/a", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pathToRelativeColonName(c.path, c.base), c.name) << c.path << " from " << c.base;
+  }
+  EXPECT_TRUE(isRelativeColonName(":a"));
+  EXPECT_TRUE(isRelativeColonName("a"));
+  EXPECT_FALSE(isRelativeColonName("Root:a"));
+  EXPECT_FALSE(isRelativeColonName(""));
+}
+
+TEST_F(FilesTest, PreferencesFolderIsKivHomeCreatedOnFirstUse) {
+  const fs::path home = root_ / "deep" / "prefs";
+  env_.set("KIV_HOME", home.string());
+  EXPECT_FALSE(fs::exists(home));
+  EXPECT_EQ(preferencesFolder(), home);
+  EXPECT_TRUE(fs::is_directory(home));
+  EXPECT_EQ(takePreferencesFolderError(), "");
+
+  // Removed while running: made again on the next use.
+  fs::remove_all(home);
+  EXPECT_EQ(preferencesFolder(), home);
+  EXPECT_TRUE(fs::is_directory(home));
+}
+
+TEST_F(FilesTest, PreferencesFolderFallsBackToXdgThenHome) {
+  env_.set("KIV_HOME", "");
+  env_.set("XDG_CONFIG_HOME", (root_ / "config").string());
+  env_.set("HOME", (root_ / "home").string());
+  EXPECT_EQ(preferencesFolder(), root_ / "config" / "KiV");
+
+  env_.set("XDG_CONFIG_HOME", "relative/ignored");
+  EXPECT_EQ(preferencesFolder(), root_ / "home" / ".config" / "KiV");
+  env_.set("XDG_CONFIG_HOME", std::nullopt);
+  EXPECT_EQ(preferencesFolder(), root_ / "home" / ".config" / "KiV");
+  EXPECT_TRUE(fs::is_directory(root_ / "home" / ".config" / "KiV"));
+  EXPECT_FALSE(fs::exists(fs::current_path() / "relative"));
+}
+
+TEST_F(FilesTest, PreferencesFolderThatCannotBeMadeIsReportedOnce) {
+  std::ofstream(root_ / "file") << "in the way";
+  const fs::path blocked = root_ / "file" / "prefs";
+  env_.set("KIV_HOME", blocked.string());
+
+  EXPECT_EQ(preferencesFolder(), fs::path());
+  const std::string error = takePreferencesFolderError();
+  EXPECT_NE(error.find(blocked.string()), std::string::npos) << error;
+  // Still no folder, but nothing more to report.
+  EXPECT_EQ(preferencesFolder(), fs::path());
+  EXPECT_EQ(takePreferencesFolderError(), "");
+
+  // A usable folder afterwards is answered at once.
+  env_.set("KIV_HOME", (root_ / "good").string());
+  EXPECT_EQ(preferencesFolder(), root_ / "good");
+  EXPECT_EQ(takePreferencesFolderError(), "");
+}
+
+TEST_F(FilesTest, ApplicationFolderHoldsTheRunningProgramUnlessSet) {
+  const fs::path folder = applicationFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_TRUE(fs::exists(folder / "test_platform"));
+
+  setApplicationFolderForTesting(root_ / "Apps" / "Prog");
+  EXPECT_EQ(applicationFolder(), root_ / "Apps" / "Prog");
+  setApplicationFolderForTesting({});
+  EXPECT_EQ(applicationFolder(), folder);
+}

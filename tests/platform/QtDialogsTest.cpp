@@ -1,0 +1,266 @@
+// The Qt back end without a screen (offscreen platform): dialogs built from templates, their values
+// and dismissal, key equivalents of menu items, and the application window's menus and commands.
+#include "platform/Resources.h"
+#include "platform/framework/Commands.h"
+#include "platform/framework/Dialogs.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtShell.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+constexpr ItemId kHeight = fourCharCode("haut");
+constexpr ItemId kLabel = fourCharCode("text");
+constexpr ItemId kBothFaces = fourCharCode("chk1");
+constexpr ItemId kLeft = fourCharCode("rad1");
+constexpr ItemId kRight = fourCharCode("rad2");
+constexpr ItemId kGroup = fourCharCode("grp1");
+
+// Dialog 500 as in the headless tests; menu bar 128 with a File menu and a submenu; menu bar 129
+// names a menu that is missing.
+const char* const kBundle = R"({
+  "View": {"500": {"class": "dlog", "frame": [0, 0, 300, 200], "settings": {"title": "Wall"},
+    "subviews": [
+      {"id": "text", "class": "stat", "frame": [10, 10, 290, 30], "settings": {"text": "Height:"}},
+      {"id": "haut", "class": "edit", "frame": [10, 40, 150, 60], "settings": {"text": "250", "maxChars": 8}},
+      {"id": "grp1", "class": "view", "frame": [10, 70, 290, 130], "subviews": [
+        {"id": "chk1", "class": "chkb", "frame": [0, 0, 140, 20], "settings": {"text": "Both faces", "value": 1}},
+        {"id": "rad1", "class": "rbtn", "frame": [0, 30, 140, 50], "settings": {"text": "Left", "value": 1}},
+        {"id": "rad2", "class": "rbtn", "frame": [150, 30, 280, 50], "settings": {"text": "Right"}}]},
+      {"id": "cncl", "class": "butn", "frame": [120, 160, 200, 180], "settings": {"text": "Cancel"}},
+      {"id": "ok  ", "class": "butn", "frame": [210, 160, 290, 180], "settings": {"text": "OK", "default": true}}]}},
+  "MBAR": {"128": [1], "129": [1, 77]},
+  "MENU": {
+    "1": {"title": "File", "items": [
+      {"text": "New", "command": 10, "key": "N"},
+      {"text": "Recent", "submenu": 2},
+      {"separator": true},
+      {"text": "Quit", "command": 36, "key": "Q"}]},
+    "2": {"title": "Recent", "items": [{"text": "Plans & sections", "command": 5000, "enabled": false}]}}
+})";
+
+void ensureApplication() {
+  static QApplication* application = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "test_platform";
+    static char* argv[] = {name, nullptr};
+    return new QApplication(argc, argv);
+  }();
+  (void)application;
+}
+
+// Sends a key to whatever modal dialog is up once the event loop runs.
+void pressKeyInModalDialog(Qt::Key key) {
+  QTimer::singleShot(0, [key] {
+    QWidget* modal = QApplication::activeModalWidget();
+    ASSERT_NE(modal, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(modal, &press);
+  });
+}
+
+class RecordingHandler : public CommandHandler {
+ public:
+  bool doMenuCommand(CommandNumber command) override {
+    received.push_back(command);
+    return command != kCommandQuit;
+  }
+  std::vector<CommandNumber> received;
+};
+
+class QtBackEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ensureApplication();
+    folder_ = fs::temp_directory_path() / ("kiv-qt-" + std::to_string(getpid()));
+    fs::create_directories(folder_);
+    setenv("KIV_HOME", folder_.c_str(), 1);
+    std::ofstream(folder_ / "bundle.json") << kBundle;
+    std::string error;
+    ASSERT_TRUE(bundle_.load(folder_.string(), &error)) << error;
+  }
+  void TearDown() override {
+    unsetenv("KIV_HOME");
+    fs::remove_all(folder_);
+  }
+
+  fs::path folder_;
+  ResourceBundle bundle_;
+};
+
+}  // namespace
+
+TEST_F(QtBackEndTest, DialogIsBuiltFromTemplate) {
+  TemplateDialog dialog(*bundle_.findView(500));
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Wall"));
+  EXPECT_EQ(dialog.size(), QSize(300, 200));
+
+  auto* label = qobject_cast<QLabel*>(dialog.itemWidget(kLabel));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), QStringLiteral("Height:"));
+  auto* edit = qobject_cast<QLineEdit*>(dialog.itemWidget(kHeight));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->text(), QStringLiteral("250"));
+  EXPECT_EQ(edit->maxLength(), 8);
+  EXPECT_EQ(edit->geometry(), QRect(10, 40, 140, 20));
+  auto* box = qobject_cast<QCheckBox*>(dialog.itemWidget(kBothFaces));
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isChecked());
+  // Views inside a group are placed in the group's coordinates.
+  EXPECT_EQ(box->parentWidget(), dialog.itemWidget(kGroup));
+  EXPECT_EQ(box->geometry(), QRect(0, 0, 140, 20));
+  ASSERT_NE(qobject_cast<QRadioButton*>(dialog.itemWidget(kRight)), nullptr);
+
+  auto* ok = qobject_cast<QPushButton*>(dialog.itemWidget(kOkItem));
+  auto* cancel = qobject_cast<QPushButton*>(dialog.itemWidget(kCancelItem));
+  ASSERT_TRUE(ok != nullptr && cancel != nullptr);
+  EXPECT_TRUE(ok->isDefault());
+  EXPECT_FALSE(cancel->isDefault());
+  EXPECT_EQ(dialog.itemWidget(fourCharCode("none")), nullptr);
+}
+
+TEST_F(QtBackEndTest, ValuesGoInAndComeBackAsMacRoman) {
+  TemplateDialog dialog(*bundle_.findView(500));
+  std::vector<ItemId> unknown;
+  dialog.setValues({{kHeight, ItemValue::ofText("Caf\x8E")},  // 'é' in Mac Roman
+                    {kRight, ItemValue::ofNumber(1)},
+                    {fourCharCode("zzzz"), ItemValue::ofNumber(1)}},
+                   &unknown);
+  EXPECT_EQ(unknown, std::vector<ItemId>{fourCharCode("zzzz")});
+  EXPECT_EQ(qobject_cast<QLineEdit*>(dialog.itemWidget(kHeight))->text(), QString::fromUtf8("Caf\xC3\xA9"));
+
+  const DialogValues values = dialog.values();
+  EXPECT_EQ(values.at(kHeight).text, "Caf\x8E");
+  EXPECT_EQ(values.at(kRight).value, 1);
+  EXPECT_EQ(values.at(kLeft).value, 0);  // radio buttons of one group exclude each other
+  EXPECT_EQ(values.at(kBothFaces).value, 1);
+  EXPECT_EQ(values.at(kLabel).text, "Height:");
+  EXPECT_EQ(values.count(kOkItem), 0u);
+}
+
+TEST_F(QtBackEndTest, ButtonsReturnAndEscapeDismissWithTheirItem) {
+  QtDialogs dialogs(&bundle_);
+  pressKeyInModalDialog(Qt::Key_Return);
+  DialogReply reply = dialogs.poseDialog(500, {{kHeight, ItemValue::ofText("320")}});
+  EXPECT_FALSE(reply.failed()) << reply.error;
+  EXPECT_EQ(reply.dismisser, kOkItem);
+  EXPECT_EQ(reply.values.at(kHeight).text, "320");
+
+  pressKeyInModalDialog(Qt::Key_Escape);
+  reply = dialogs.poseDialog(500, {});
+  EXPECT_EQ(reply.dismisser, kCancelItem);
+  EXPECT_TRUE(reply.cancelled());
+
+  TemplateDialog dialog(*bundle_.findView(500));
+  qobject_cast<QPushButton*>(dialog.itemWidget(kCancelItem))->click();
+  EXPECT_EQ(dialog.dismisser(), kCancelItem);
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+  reply = dialogs.poseDialog(999, {});
+  EXPECT_TRUE(reply.failed());
+  EXPECT_NE(reply.error.find("999"), std::string::npos) << reply.error;
+}
+
+TEST_F(QtBackEndTest, KeyEquivalentsAndFileFilters) {
+  const struct {
+    char key;
+    uint8_t modifiers;
+    QKeySequence expected;
+  } cases[] = {
+      {'Q', 0, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+      {'s', kMenuShift, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+      {'1', kMenuOption, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1)},
+      {',', kMenuControl, QKeySequence(Qt::CTRL | Qt::META | Qt::Key_Comma)},
+      {0, kMenuShift, QKeySequence()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    MenuItem item;
+    item.key = c.key;
+    item.modifiers = c.modifiers;
+    EXPECT_EQ(keyEquivalent(item), c.expected);
+  }
+  EXPECT_EQ(fileDialogFilter({}), QStringLiteral("All files (*)"));
+  EXPECT_EQ(fileDialogFilter({{"Drawings", {"*.kiv", "*.KIV"}}, {"Layouts", {"*.kfly"}}}),
+            QStringLiteral("Drawings (*.kiv *.KIV);;Layouts (*.kfly)"));
+}
+
+TEST_F(QtBackEndTest, MenusSendTheirCommandsAndQuitEndsTheLoop) {
+  RecordingHandler handler;
+  QtShell shell(bundle_, handler);
+  std::string error;
+  ASSERT_TRUE(shell.build(128, &error)) << error;
+
+  QAction* quit = shell.action(kCommandQuit);
+  ASSERT_NE(quit, nullptr);
+  EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+  QAction* recent = shell.action(5000);
+  ASSERT_NE(recent, nullptr);
+  EXPECT_FALSE(recent->isEnabled());
+  EXPECT_EQ(recent->text(), QStringLiteral("Plans && sections"));
+
+  // Posted commands go through the menus; the handler does not take Quit, so the loop ends.
+  shell.postCommands({10, 1234, kCommandQuit, 20});
+  EXPECT_EQ(shell.run(), 0);
+  EXPECT_EQ(handler.received, (std::vector<CommandNumber>{10, 1234, kCommandQuit}));
+
+  QtShell broken(bundle_, handler);
+  EXPECT_FALSE(broken.build(129, &error));
+  EXPECT_NE(error.find("77"), std::string::npos) << error;
+}
+
+TEST_F(QtBackEndTest, ClosingTheLastWindowEndsTheLoop) {
+  RecordingHandler handler;
+  QtShell shell(bundle_, handler);
+  std::string error;
+  ASSERT_TRUE(shell.build(128, &error)) << error;
+  QTimer::singleShot(0, shell.window(), [&shell] { shell.window()->close(); });
+  EXPECT_EQ(shell.run(), 0);
+  EXPECT_TRUE(handler.received.empty());
+}
+
+TEST_F(QtBackEndTest, FileDialogsGivePathsOrNothing) {
+  // A name with characters beyond ASCII, to see it cross the toolkit unchanged.
+  const fs::path chosen = folder_ / "Caf\xC3\xA9 plan.kiv";
+  std::ofstream(chosen) << "x";
+  QtDialogs dialogs(&bundle_);
+
+  QTimer::singleShot(0, [&chosen] {
+    auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->nameFilters(), QStringList{QStringLiteral("Drawings (*.kiv)")});
+    box->selectFile(QString::fromStdString(chosen.string()));
+    QMetaObject::invokeMethod(box, "accept");
+  });
+  EXPECT_EQ(dialogs.chooseFileToOpen("Open", {{"Drawings", {"*.kiv"}}}), chosen);
+
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    box->reject();
+  });
+  EXPECT_EQ(dialogs.chooseNameToSave("Save", "Plan"), std::nullopt);
+}
