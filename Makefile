@@ -38,7 +38,7 @@ run: build-release
 	build/release/src/app/kiv
 
 test: build-test
-	cd build/test && LSAN_OPTIONS=suppressions=$(SRC)/tests/lsan.supp xvfb-run -a -s "-screen 0 1280x1024x24" \
+	cd build/test && xvfb-run -a -s "-screen 0 1280x1024x24" \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build-bench

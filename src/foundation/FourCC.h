@@ -3,14 +3,11 @@
 // ('KF01' is the bytes "10FK"). Use this helper everywhere, never multi-character literals.
 #pragma once
 
+#include "platform/FourCharCode.h"
+
 #include <cstdint>
 
 // FourCC("KF01") == 0x4B463031. The text must hold exactly four characters.
-constexpr uint32_t FourCC(const char (&code)[5]) {
-  return (static_cast<uint32_t>(static_cast<unsigned char>(code[0])) << 24) |
-         (static_cast<uint32_t>(static_cast<unsigned char>(code[1])) << 16) |
-         (static_cast<uint32_t>(static_cast<unsigned char>(code[2])) << 8) |
-         static_cast<uint32_t>(static_cast<unsigned char>(code[3]));
-}
+constexpr uint32_t FourCC(const char (&code)[5]) { return platform::fourCharCode(code); }
 
 static_assert(FourCC("KF01") == 0x4B463031u);

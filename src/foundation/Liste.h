@@ -161,7 +161,8 @@ void CompterNbUsed(ElemListe* record, void* owner);
 class Liste {
  public:
   Liste();
-  explicit Liste(Liste* other);
+  explicit Liste(Liste* other);  // byte copies of the other's blocks; EClone is not called
+  // Destroys every record in place (typed lists need not), then frees both blocks.
   virtual ~Liste();
   Liste(const Liste&) = delete;
   Liste& operator=(const Liste&) = delete;

@@ -19,11 +19,11 @@
 #include <system_error>
 
 #include "foundation/Numeric.h"
+#include "foundation/Palette.h"
 #include "foundation/TAngle.h"
 #include "foundation/TObject.h"
 #include "platform/Files.h"
 #include "platform/Locale.h"
-#include "platform/Resources.h"
 #include "platform/Text.h"
 
 namespace {
@@ -44,16 +44,6 @@ int16_t StatusFromErrno(int err) {
     case EINVAL: return kFileParamError;
     default: return kFileIoError;
   }
-}
-
-// Colour of a palette index in the system colour table (resource 'clut' 8), as 0x00RRGGBB from the
-// high bytes of its channels; 0 when the index is beyond the table or the table is missing.
-uint32_t PaletteColour(uint32_t index) {
-  const platform::ColorTable* table = platform::ResourceBundle::shared().findColorTable(8);
-  if (table == nullptr || index >= table->entries.size()) return 0;
-  const platform::ColorEntry& e = table->entries[index];
-  return (static_cast<uint32_t>(e.red >> 8) << 16) | (static_cast<uint32_t>(e.green >> 8) << 8) |
-         static_cast<uint32_t>(e.blue >> 8);
 }
 
 }  // namespace
@@ -518,7 +508,7 @@ int16_t TKivFile::Read(TAngle* a) {
 }
 
 uint32_t TKivFile::MapColor(uint32_t stored) const {
-  return fColorFormat <= 2 && stored <= 255 ? PaletteColour(stored) : stored;
+  return fColorFormat <= 2 && stored <= 255 ? ColorFromClut(static_cast<int32_t>(stored)) : stored;
 }
 
 int16_t TKivFile::ReadColor(uint32_t* colour) {

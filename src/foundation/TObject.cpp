@@ -46,7 +46,9 @@ void TObject::operator delete(void*) {
 // Called only when a constructor of a placement-built object throws: nothing to release.
 void TObject::operator delete(void*, void*) {}
 
-TObject::TObject() : fHObj(gHObj) {}
+// The handle is taken out of transit, so that a TObject embedded in the object (a member, built
+// after the bases) or built on the stack later holds none.
+TObject::TObject() : fHObj(gHObj) { gHObj = nullptr; }
 
 TObject::~TObject() { gHObj = fHObj; }
 

@@ -25,7 +25,8 @@ extern int32_t gTMemoCount;
 // Root of the system's own heap objects. No virtual operations: the object keeps the handle of its
 // own block, and the class operators new and delete hand it over through TObject::gHObj.
 // Nothing may create another TObject between operator new and the TObject constructor, nor destroy
-// one between the TObject destructor and operator delete.
+// one between the TObject destructor and operator delete. A TObject embedded in another object or
+// built on the stack owns no block.
 class TObject {
  public:
   static void* operator new(std::size_t size) noexcept;

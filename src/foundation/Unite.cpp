@@ -73,7 +73,7 @@ double LireEntier(const char* texte) {
 
 // Cuts a digit text to w characters and pads it with '0' to w characters.
 void Cadrer(char* texte, double parLevel) {
-  int w = static_cast<int>(std::floor(std::log10(parLevel)));
+  int32_t w = SaturerLong(std::floor(std::log10(parLevel)));
   if (w < 0) w = 0;
   if (w > kTailleJeton - 1) w = kTailleJeton - 1;
   int n = static_cast<int>(std::strlen(texte));
@@ -344,6 +344,10 @@ int16_t Unite::PouceToNum(char* text, double* longueur) {
     Copier(niveau[0], den);
   };
   const char* rien = "";
+  // A whole count followed by the unit's own final suffix ("169cm" in half centimetres) reads as
+  // units, as it does after the inch mark; the general rule would take it for a denominator.
+  const char fin = fSuffixe[0].GetPtr()[0];
+  const bool s1Final = S[0] == 0 || S[0] == kPouce || (fin != 0 && S[0] == fin);
   const bool s234Vides = S[1] == 0 && S[2] == 0 && S[3] == 0;
   const bool s34Vides = S[2] == 0 && S[3] == 0;
   bool trouve = true;
@@ -352,7 +356,7 @@ int16_t Unite::PouceToNum(char* text, double* longueur) {
       prendre(rien, N[0], N[1], rien);
     else if (S[0] == ' ' && S[1] == '/' && (S[2] == 0 || S[2] == kPouce) && S[3] == 0)
       prendre(rien, N[0], N[1], N[2]);
-    else if ((S[0] == 0 || S[0] == kPouce) && s234Vides)
+    else if (s1Final && s234Vides)
       prendre(rien, N[0], rien, rien);
     else if ((S[0] == '.' || S[0] == ',') && s34Vides)
       prendre(rien, N[0], N[1], rien);
@@ -371,7 +375,7 @@ int16_t Unite::PouceToNum(char* text, double* longueur) {
       prendre(rien, N[0], N[1], N[2]);
     else if (S[0] == '/' && s234Vides)
       prendre(rien, rien, N[0], N[1]);
-    else if ((S[0] == 0 || S[0] == kPouce) && s234Vides)
+    else if (s1Final && s234Vides)
       prendre(rien, N[0], rien, rien);
     else if (S[0] == ' ' && S[1] == ' ' && s34Vides)
       prendre(N[0], N[1], N[2], rien);

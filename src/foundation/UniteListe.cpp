@@ -56,8 +56,7 @@ bool Prendre(const platform::DialogValues& valeurs, ItemId item, EValue& v) {
 void PrendreCompte(const platform::DialogValues& valeurs, ItemId item, ELong& v, double min) {
   ELong lu(v.GetValeur());
   lu.SetLimits(min, 2147483647.0);
-  if (Prendre(valeurs, item, lu)) v.Set(lu.GetValeur() < min ? static_cast<int32_t>(min)
-                                                              : lu.GetValeur());
+  if (Prendre(valeurs, item, lu)) v.Set(lu.GetValeur());
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // Free functions over XPoint3 and XVecteur3: the out-of-line ones (reports to the anomaly register,
-// extremes, centroids, normals of point lists, bisector, the four-point face tests, sorting).
+// extremes, centroids, normals of point lists and their planes, bisector, the four-point face tests
+// with the planes of their diagonals, sorting).
 #include "geometry/Geo3D.h"
 
 #include <cmath>
 
 #include "foundation/BilanPers.h"
 #include "foundation/Numeric.h"
+#include "geometry/XPlan.h"
 
 namespace {
 // The source text under which this file's reports are filed in the anomaly register.
@@ -40,40 +42,32 @@ T Plier(const T* t, int32_t n, F etape, int32_t code, int32_t ligne, const char*
     return r;
 }
 
-// The side of a point against the oriented plane through o with normal n: -1 hidden, 1 visible,
-// 0 on the plane, within the zero band of Signe on the plane product.
-int16_t Cote(const XPoint3& p, const XPoint3& o, const XVecteur3& n) { return Signe((p - o) * n); }
-
-// The normal (rescaled to 1000) of the plane through the diagonal p q that contains the direction
-// nf: nf ^ (q - p).
-XVecteur3 NormaleDiagonale(const XPoint3& p, const XPoint3& q, const XVecteur3& nf)
+// The plane through the diagonal p q that contains the face normal nf: normal nf ^ (q - p).
+XPlan PlanDiagonale(const XPoint3& p, const XPoint3& q, const XVecteur3& nf)
 {
-    XVecteur3 n = nf ^ (q - p);
-    return n.Diminuer();
+    XPlan d;
+    d.Init(p, q, nf);
+    return d;
 }
 
-// True when the diagonal p q (in the face of normal nf) leaves r and s on the same side (both on
-// the plane counts as the same side).
+// True when the diagonal p q (in the face of normal nf) leaves r and s with the same code (both on
+// the plane counts as the same).
 bool NeSeparePas(const XPoint3& p, const XPoint3& q, const XVecteur3& nf, const XPoint3& r, const XPoint3& s)
 {
-    XVecteur3 n = NormaleDiagonale(p, q, nf);
-    return Cote(r, p, n) == Cote(s, p, n);
+    XPlan d = PlanDiagonale(p, q, nf);
+    return d.Voir(r) == d.Voir(s);
 }
 
-// The same, and the common side is not "on the plane".
+// The same, and the common code is not "on the plane".
 bool MemeCoteStrict(const XPoint3& p, const XPoint3& q, const XVecteur3& nf, const XPoint3& r, const XPoint3& s)
 {
-    XVecteur3 n = NormaleDiagonale(p, q, nf);
-    int16_t cr = Cote(r, p, n);
-    return cr == Cote(s, p, n) && cr != 0;
+    XPlan d = PlanDiagonale(p, q, nf);
+    CodeVue cr = d.Voir(r);
+    return cr == d.Voir(s) && cr != kCodePA;
 }
 
 // The normal (rescaled to 1000) of the plane through three points.
-XVecteur3 NormaleFace(const XPoint3& a, const XPoint3& b, const XPoint3& c)
-{
-    XVecteur3 n = (b - a) ^ (c - a);
-    return n.Diminuer();
-}
+XVecteur3 NormaleFace(const XPoint3& a, const XPoint3& b, const XPoint3& c) { return XPlan(a, b, c).GetNormal(); }
 }  // namespace
 
 XVecteur3 operator-(double s, const XVecteur3& v)
@@ -211,9 +205,8 @@ bool EstPapillon(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPo
 // exchanged; on both sides, b and c.
 int32_t EnlevePapillon(XPoint3& a, XPoint3& b, XPoint3& c, XPoint3& d)
 {
-    XVecteur3 nf = NormaleFace(a, b, c);
-    if (nf.EstVide()) nf = NormaleFace(b, c, d);
-    if (nf.EstVide()) nf = NormaleFace(c, d, a);
+    XPlan face;
+    XVecteur3 nf = face.Init4(a, b, c, d).GetNormal();
     if (!NeSeparePas(a, c, nf, b, d) || !NeSeparePas(b, d, nf, a, c)) return 0;
     if (NeSeparePas(a, b, nf, c, d)) {
         Swap(c, d);
@@ -234,6 +227,38 @@ int32_t LigneConcave(const XPoint3& a, const XPoint3& b, const XPoint3& c, const
     if (MemeCoteStrict(b, d, nf, a, c)) return 2;
     return 0;
 }
+
+// d lies nearly on the plane of a, b, c, within XPlan::fEcart; a degenerate triple counts as planar.
+bool EstPresqueCoplanaire(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d)
+{
+    XPlan q(a, b, c);
+    return q.EstVide() || q.ContientPresque(d);
+}
+
+bool EstPresqueCoplanaire(const XPoint3* t) { return EstPresqueCoplanaire(t[0], t[1], t[2], t[3]); }
+
+bool IsPresqueCoplanaire(const XPoint3* t)
+{
+    return EstPresqueCoplanaire(t[0], t[1], t[2], t[3]) && EstPresqueCoplanaire(t[1], t[2], t[3], t[0]) &&
+           EstPresqueCoplanaire(t[2], t[3], t[0], t[1]) && EstPresqueCoplanaire(t[3], t[0], t[1], t[2]);
+}
+
+// One pair of near neighbours (a triangle) is allowed; a bow-tie or a concave face is not; the face
+// must be nearly planar.
+bool IsCoherent(const XPoint3* t)
+{
+    if (GetNombreProche(t) >= 2) return false;
+    if (LigneConcave(t[0], t[1], t[2], t[3]) != 0) return false;
+    return IsPresqueCoplanaire(t);
+}
+
+bool IsCoherent(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d)
+{
+    const XPoint3 t[4] = {a, b, c, d};
+    return IsCoherent(t);
+}
+
+void GetPlan(XPlan& plan, const XPoint3* t, int32_t n) { plan.Init(Milieu(t, n), GetNormal(t, n)); }
 
 // ---- other helpers ----
 

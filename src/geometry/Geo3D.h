@@ -10,6 +10,8 @@
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
 
+class XPlan;
+
 inline double Distance(const XPoint3& a, const XPoint3& b) { return (a - b).Norme(); }
 inline double Distance(const XPoint2& a, const XPoint2& b) { return (a - b).Norme(); }
 
@@ -114,6 +116,18 @@ int32_t EnlevePapillon(XPoint3& a, XPoint3& b, XPoint3& c, XPoint3& d);
 // -1 for a bow-tie (reported), 1 when the diagonal a c does not separate b and d, 2 when the
 // diagonal b d does not separate a and c, 0 for a convex face.
 int32_t LigneConcave(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d);
+
+// d lies nearly on the plane of a, b, c (XPlan::ContientPresque), or a, b, c are collinear.
+bool EstPresqueCoplanaire(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d);
+bool EstPresqueCoplanaire(const XPoint3* t);
+// The test above for the four rotations of the face.
+bool IsPresqueCoplanaire(const XPoint3* t);
+// Four points make a usable face: at most one pair of near neighbours, convex, nearly planar.
+bool IsCoherent(const XPoint3* t);
+bool IsCoherent(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d);
+
+// The plane through the centroid of n points with their polygon normal rescaled to 1000.
+void GetPlan(XPlan& plan, const XPoint3* t, int32_t n);
 
 // b - a and c - a exactly parallel; nearly parallel (within 1e-6 radian of 0 or pi).
 inline bool IsAligne(const XPoint3& a, const XPoint3& b, const XPoint3& c) { return (b - a).EstParallele(c - a); }

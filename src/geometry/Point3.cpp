@@ -10,6 +10,7 @@
 
 #include "foundation/BilanPers.h"
 #include "foundation/Numeric.h"
+#include "geometry/LPlan.h"
 #include "geometry/Point2.h"
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
@@ -270,4 +271,41 @@ void Vecteur3::GetComposant(const Vecteur3& v1, const Vecteur3& v2, const Vecteu
     double d2 = n2 * v2;
     c2 = d2 != 0.0 ? v2 * ((n2 * *this) / d2) : v2;
     c3 = *this - c1 - c2;
+}
+
+// ---- points against segments and lines, with integer planes ----
+
+bool Point3::EstEntreL(const Point3& p1, const Point3& p2) const
+{
+    if (EstProcheDe(p1) || EstProcheDe(p2)) return true;
+    LPlan q(*this, p1 - p2);
+    CodeVue c1 = q.Voir(p1), c2 = q.Voir(p2);
+    if (c1 == kCodePA || c2 == kCodePA || c1 == c2) return false;
+    Point3 i;
+    if (!q.IntersecS(p1, p2, i)) return false;
+    return EstProcheDe(i);
+}
+
+Point3 Point3::PlusProcheD(const Point3& p, const Vecteur3& v) const
+{
+    LPlan q(*this, v);
+    return q.Intersection(p, v);
+}
+
+Point3 Point3::PlusProcheD(const Point3& p1, const Point3& p2) const { return PlusProcheD(p1, p2 - p1); }
+
+Point3 Point3::PlusProche(const Point3& p, const Vecteur3& v) const
+{
+    LPlan q(*this, v);
+    if (q.Voir(p) == kCodeCA) return PlusProcheD(p, v);
+    return p;
+}
+
+// As in doubles, with the three distances truncated to whole units before they are compared.
+Point3 Point3::PlusProche(const Point3& p1, const Point3& p2) const
+{
+    Point3 f = PlusProcheD(p1, p2);
+    int32_t l = (p2 - p1).NormeEntiere();
+    if (l >= (f - p1).NormeEntiere() && l >= (f - p2).NormeEntiere()) return f;
+    return (p2 - *this).NormeEntiere() < (p1 - *this).NormeEntiere() ? p2 : p1;
 }

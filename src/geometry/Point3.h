@@ -90,6 +90,16 @@ public:
         return EstEntreX(p1, p2) && EstEntreY(p1, p2) && EstEntreZ(p1, p2);
     }
     bool EstEntreXY(const Point3& p1, const Point3& p2) const { return EstEntreX(p1, p2) && EstEntreY(p1, p2); }
+    // On the segment p1 p2 within the coordinate tolerance.
+    bool EstEntreL(const Point3& p1, const Point3& p2) const;
+
+    // Feet of perpendiculars and nearest points, as for XPoint3, with integer planes: each result
+    // truncated toward zero.
+    Point3 PlusProcheD(const Point3& p, const Vecteur3& v) const;
+    Point3 PlusProcheD(const Point3& p1, const Point3& p2) const;
+    Point3 PlusProche(const Point3& p, const Vecteur3& v) const;
+    // The three distances are truncated to whole units before they are compared.
+    Point3 PlusProche(const Point3& p1, const Point3& p2) const;
 
     // this = (w1 p1 + w2 p2) / (w1 + w2), truncated; returns w1 + w2. The weighted sums are taken in
     // 64 bits; a zero weight sum leaves the point unchanged.

@@ -9,6 +9,7 @@
 #include "foundation/Numeric.h"
 #include "geometry/Point2.h"
 #include "geometry/Point3.h"
+#include "geometry/XPlan.h"
 #include "geometry/XPoint2.h"
 
 namespace {
@@ -186,4 +187,44 @@ void XVecteur3::GetComposant(const XVecteur3& v1, const XVecteur3& v2, const XVe
     double d2 = n2 * v2;
     c2 = d2 != 0.0 ? v2 * ((n2 * *this) / d2) : v2;
     c3 = *this - c1 - c2;
+}
+
+// ---- points against segments and lines ----
+
+// Near an end, or near the crossing of the segment with the plane through this point across it.
+bool XPoint3::EstEntreL(const XPoint3& p1, const XPoint3& p2) const
+{
+    if (EstProcheDe(p1) || EstProcheDe(p2)) return true;
+    XPlan q(*this, p1 - p2);
+    CodeVue c1 = q.Voir(p1), c2 = q.Voir(p2);
+    if (c1 == kCodePA || c2 == kCodePA || c1 == c2) return false;
+    XPoint3 i;
+    if (!q.IntersecS(p1, p2, i)) return false;
+    return EstProcheDe(i);
+}
+
+// The plane through this point with normal v meets the line through p along v at the foot.
+XPoint3 XPoint3::PlusProcheD(const XPoint3& p, const XVecteur3& v) const
+{
+    XPlan q(*this, v);
+    return q.Intersection(p, v);
+}
+
+XPoint3 XPoint3::PlusProcheD(const XPoint3& p1, const XPoint3& p2) const { return PlusProcheD(p1, p2 - p1); }
+
+// The foot when this point lies ahead of p along v, otherwise p itself.
+XPoint3 XPoint3::PlusProche(const XPoint3& p, const XVecteur3& v) const
+{
+    XPlan q(*this, v);
+    if (q.Voir(p) == kCodeCA) return PlusProcheD(p, v);
+    return p;
+}
+
+// The foot when it lies on the segment, otherwise the nearer end (p1 on a tie).
+XPoint3 XPoint3::PlusProche(const XPoint3& p1, const XPoint3& p2) const
+{
+    XPoint3 f = PlusProcheD(p1, p2);
+    double l = (p2 - p1).Norme();
+    if (l >= (f - p1).Norme() && l >= (f - p2).Norme()) return f;
+    return (p2 - *this).Norme() < (p1 - *this).Norme() ? p2 : p1;
 }

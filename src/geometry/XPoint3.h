@@ -74,6 +74,17 @@ public:
     {
         return EstEntreX(p1, p2) && EstEntreY(p1, p2);
     }
+    // On the segment p1 p2 within the coordinate tolerance.
+    bool EstEntreL(const XPoint3& p1, const XPoint3& p2) const;
+
+    // The foot of the perpendicular from this point on the infinite line through p along v (this
+    // point itself, and a report, for an empty v); on the line through p1 and p2.
+    XPoint3 PlusProcheD(const XPoint3& p, const XVecteur3& v) const;
+    XPoint3 PlusProcheD(const XPoint3& p1, const XPoint3& p2) const;
+    // The point of the half-line from p along v nearest to this point.
+    XPoint3 PlusProche(const XPoint3& p, const XVecteur3& v) const;
+    // The point of the segment p1 p2 nearest to this point.
+    XPoint3 PlusProche(const XPoint3& p1, const XPoint3& p2) const;
 
     // this = (w1 p1 + w2 p2) / (w1 + w2); returns w1 + w2 (the caller keeps the sum non-zero).
     double Barycentre(const XPoint3& p1, double w1, const XPoint3& p2, double w2)

@@ -67,8 +67,7 @@ class BilanPersTest : public testing::Test {
 
 TEST_F(BilanPersTest, EmptyRegisterWritesDateTimeAndNoErrorLine) {
   bilan_.WriteFile();
-  EXPECT_EQ(CorpsDuFichier(),
-            "Pas d'erreur d\216tect\216e");
+  EXPECT_EQ(CorpsDuFichier(), "Pas d'erreur d\216tect\216e");
 }
 
 TEST_F(BilanPersTest, ReportsFromOnePlaceMakeOneKindWithTheLatestCode) {

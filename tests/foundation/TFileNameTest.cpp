@@ -247,7 +247,7 @@ TEST_F(TFileNameTest, PreferenceFilesAndReadOnlyApplicationFolder) {
   GetFullNameC_POSIX(GetDossierId(root_ / "home"), kVolumeKiV, nom, true, chemin);
   EXPECT_EQ(fs::path(chemin), root_ / "home" / "Sub");
   EXPECT_TRUE(fs::is_directory(root_ / "home" / "Sub"));
-  EXPECT_STREQ(GetFullNameC_POSIX(123, kVolumeKiV, nom, false, chemin), "");   // unknown folder
+  EXPECT_STREQ(GetFullNameC_POSIX(123, kVolumeKiV, nom, false, chemin), "");  // unknown folder
 
   EXPECT_EQ(CreateFolderKiVPref("Styles"), 0);
   EXPECT_TRUE(fs::is_directory(root_ / "home" / "Styles"));

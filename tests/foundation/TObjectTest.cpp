@@ -19,6 +19,7 @@ namespace {
 struct Objet : TObject {
   int32_t a = 7;
   char data[60];
+  TMemo membre;  // embedded: owns no block of its own
 };
 
 const volatile void* gSurveille = nullptr;
@@ -63,6 +64,7 @@ TEST(TObject, NewLocksAndCountsAndDeleteDisposes) {
   EXPECT_EQ(*h, reinterpret_cast<char*>(o));
   EXPECT_EQ(o->GetObjSize(), static_cast<int32_t>(sizeof(Objet)));
   EXPECT_EQ(o->a, 7);
+  EXPECT_EQ(o->membre.GetObjHandle(), nullptr);
 
   // Resizing other blocks never moves a locked object.
   TMemo* m = new TMemo;

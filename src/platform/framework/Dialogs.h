@@ -4,6 +4,8 @@
 // answers from a script; each program installs one of them as the current host.
 #pragma once
 
+#include "platform/FourCharCode.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -13,14 +15,6 @@
 #include <vector>
 
 namespace platform {
-
-// The 32-bit value of a four-character code, first character in the most significant byte.
-constexpr uint32_t fourCharCode(const char (&code)[5]) {
-  return (static_cast<uint32_t>(static_cast<unsigned char>(code[0])) << 24) |
-         (static_cast<uint32_t>(static_cast<unsigned char>(code[1])) << 16) |
-         (static_cast<uint32_t>(static_cast<unsigned char>(code[2])) << 8) |
-         static_cast<uint32_t>(static_cast<unsigned char>(code[3]));
-}
 
 // The four characters of a code, for messages ("ok  ", "cncl").
 std::string fourCharText(uint32_t code);
