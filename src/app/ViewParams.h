@@ -268,7 +268,8 @@ struct LRect {
 };
 
 // Frames of the document's floating windows. The application preference window's frame belongs to
-// the application (gPref): Write takes it from there and Read gives it back.
+// the application (gPref): Write takes it from there, and Read gives it back once the whole block
+// was read. Both return the OR of their transfers' statuses.
 class WindowParam : public TObject {
  public:
   static constexpr int32_t kTailleDisque = 502;

@@ -508,7 +508,7 @@ int16_t TKivFile::Read(TAngle* a) {
 }
 
 uint32_t TKivFile::MapColor(uint32_t stored) const {
-  return fColorFormat <= 2 && stored <= 255 ? ColorFromClut(static_cast<int32_t>(stored)) : stored;
+  return TestIndex2BColor(stored, static_cast<uint32_t>(fColorFormat));
 }
 
 int16_t TKivFile::ReadColor(uint32_t* colour) {

@@ -1,7 +1,6 @@
-// Free functions of plane geometry on XPoint2 (two also on Point2): angles between directions,
-// circle/circle and circle/line intersections, distance to a line, line/line intersection with
-// position codes, and the test of a point against a polygon. None allocates, none reports anomalies:
-// failure is told by the result. The rounding and remainder helpers come from the foundation.
+// Free functions of plane geometry on XPoint2 (two also on Point2): angles, circle and line
+// intersections, line crossings with position codes, point in polygon. None allocates or reports
+// anomalies: failure is told by the result. Rounding and remainders come from the foundation.
 #pragma once
 
 #include <cstdint>

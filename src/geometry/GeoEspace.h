@@ -1,7 +1,6 @@
-// Free functions of space geometry on XPoint3 and XVecteur3: the equation of the plane through
-// three points, a line against such a plane, two coplanar circles, the circle through three points,
-// distances to a line and to a plane, frames built from a normal, and the angle at a point.
-// None allocates; failures are told by the result.
+// Free functions of space geometry: the plane through three points and its crossing with a line,
+// coplanar circles, the circle through three points, distances to a line and to a plane, frames
+// from a normal and the angle at a point. None allocates; failures are told by the result.
 #pragma once
 
 #include <cstdint>

@@ -33,14 +33,14 @@ double LDroiteInfinie::GetCoef(const Point3& p) const
     if (fDirection.EstVide()) return 0.0;
     Vecteur3 v = p - fOrigine;
     double c = v.Norme() / fDirection.Norme();
-    return v.EstDeMemeSens(fDirection) ? c : -c;
+    return fDirection.EstDeMemeSens(v) ? c : -c;
 }
 
 int32_t LDroiteInfinie::GetPosition(const Point3& p) const
 {
     if (fDirection.EstVide()) return 0;
     Vecteur3 v = p - fOrigine;
-    return SaturerLong(v.EstDeMemeSens(fDirection) ? v.Norme() : -v.Norme());
+    return SaturerLong(fDirection.EstDeMemeSens(v) ? v.Norme() : -v.Norme());
 }
 
 Point3 LDroiteInfinie::PlusProche(const Point3& p) const { return p.PlusProcheD(fOrigine, fDirection); }

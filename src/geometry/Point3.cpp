@@ -1,6 +1,6 @@
 // Point3 and Vecteur3: the operations kept out of line (conversions from doubles, the rescaled cross
-// product, greatest-common-divisor reduction, limits, angles, decompositions and the reports to the
-// anomaly register).
+// product, greatest-common-divisor reduction, limits, angles, decompositions, the reports to the
+// anomaly register, and the nearest points on lines and segments, which go through LPlan).
 #include "geometry/Point3.h"
 
 #include <algorithm>

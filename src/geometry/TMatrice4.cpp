@@ -11,17 +11,6 @@
 #include "geometry/Point3.h"
 #include "geometry/XPlan.h"
 
-namespace {
-
-TMatrice4 Elementaire()
-{
-    TMatrice4 e;
-    e.Identite();
-    return e;
-}
-
-}  // namespace
-
 void TMatrice4::Identite()
 {
     for (int i = 0; i < 4; ++i)
@@ -179,7 +168,7 @@ void TMatrice4::SetSymetriePlan(const XPoint3* P, const XVecteur3* N)
 
 void TMatrice4::SetAcadExtru(double nx, double ny, double nz)
 {
-    TMatrice4 e = Elementaire();
+    TMatrice4 e;   // the identity
     XVecteur3 n(nx, ny, nz);
     e.InitAcadExtru(&n);
     ProdMat(e);
@@ -202,7 +191,7 @@ int16_t TMatrice4::SetRot(const XPoint3* P, const XVecteur3* axis, const TAngle*
     m[1][3] = P->y;
     m[2][3] = P->z;
 
-    TMatrice4 A = Elementaire(), At = Elementaire();
+    TMatrice4 A, At;   // identities until filled
     if (d != 0.0) {
         A.m[1][1] = u.z / d;
         A.m[1][2] = u.y / d;
@@ -214,7 +203,7 @@ int16_t TMatrice4::SetRot(const XPoint3* P, const XVecteur3* axis, const TAngle*
         At.m[2][2] = u.z / d;
         ProdMat(A);
     }
-    TMatrice4 B = Elementaire(), Bt = Elementaire();
+    TMatrice4 B, Bt;
     B.m[0][0] = d;
     B.m[0][2] = u.x;
     B.m[2][0] = -u.x;

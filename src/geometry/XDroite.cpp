@@ -37,7 +37,7 @@ double XDroiteInfinie::GetCoef(const XPoint3& p) const
     }
     XVecteur3 v = p - fOrigine;
     double c = v.Norme() / fDirection.Norme();
-    return v.EstDeMemeSens(fDirection) ? c : -c;
+    return fDirection.EstDeMemeSens(v) ? c : -c;
 }
 
 double XDroiteInfinie::GetPosition(const XPoint3& p) const
@@ -47,7 +47,7 @@ double XDroiteInfinie::GetPosition(const XPoint3& p) const
         return 0.0;
     }
     XVecteur3 v = p - fOrigine;
-    return v.EstDeMemeSens(fDirection) ? v.Norme() : -v.Norme();
+    return fDirection.EstDeMemeSens(v) ? v.Norme() : -v.Norme();
 }
 
 XPoint3 XDroiteInfinie::PlusProche(const XPoint3& p) const { return p.PlusProcheD(fOrigine, fDirection); }

@@ -1,5 +1,6 @@
 // XPoint3 and XVecteur3: the operations kept out of line (those that report to the anomaly register,
-// the conversions from the other point types, limits, angles and decompositions).
+// the conversions from the other point types, limits, angles and decompositions, and the nearest
+// points on lines and segments, which go through XPlan).
 #include "geometry/XPoint3.h"
 
 #include <cmath>

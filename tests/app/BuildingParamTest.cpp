@@ -406,7 +406,7 @@ TEST(BuildingParamTest, ColourIndexesOfOldFilesBecomeColours) {
 
   BlocParam ancien;
   EXPECT_EQ(Lire(ancien, bytes, nullptr, 2), 0);
-  EXPECT_EQ(ancien.fCouleur.GetValeur(), ColorFromClut(4));
+  EXPECT_EQ(ancien.fCouleur.GetValeur(), Index2BColor(4));
   EXPECT_EQ(ancien.fCouleur.Max(), EULong().Max());  // default limits
   EXPECT_EQ(ancien.fHauteur.Get(), 250000);          // the rest follows in place
 

@@ -6,6 +6,7 @@
 
 #include "GeoTestUtil.h"
 #include "geometry/Geo3D.h"
+#include "geometry/XPlan.h"
 
 namespace {
 
@@ -220,6 +221,56 @@ TEST_F(Geo3DTest, SwapExchangesValues)
     XVecteur3 u(1, 0, 0), v(0, 1, 0);
     Swap(u, v);
     EXPECT_EQ(u, XVecteur3(0, 1, 0));
+}
+
+TEST_F(Geo3DTest, NearlyCoplanarFaces)
+{
+    XPlan::InitEcart(0.0);
+    const XPoint3 carre[] = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}};
+    const XPoint3 tordu[] = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0.05}};
+    const XPoint3 ligne[] = {{0, 0, 0}, {100, 0, 0}, {200, 0, 0}, {0, 100, 50}};
+    EXPECT_TRUE(EstPresqueCoplanaire(carre));
+    EXPECT_TRUE(IsPresqueCoplanaire(carre));
+    EXPECT_FALSE(EstPresqueCoplanaire(tordu[0], tordu[1], tordu[2], tordu[3]));
+    EXPECT_FALSE(IsPresqueCoplanaire(tordu));
+    EXPECT_TRUE(EstPresqueCoplanaire(ligne));   // a collinear triple counts as planar
+    XPlan::InitEcart(0.1);
+    EXPECT_TRUE(IsPresqueCoplanaire(tordu));
+    XPlan::InitEcart(0.0);
+}
+
+TEST_F(Geo3DTest, CoherentFaces)
+{
+    XPlan::InitEcart(0.0);
+    struct Cas { XPoint3 t[4]; bool coherent; };
+    const Cas cas[] = {
+        {{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}, true},
+        {{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {100, 100, 0}}, true},    // a triangle
+        {{{0, 0, 0}, {100, 0, 0}, {100, 0, 0}, {100, 0, 0}}, false},       // two near sides
+        {{{0, 0, 0}, {200, 100, 0}, {400, 0, 0}, {200, 300, 0}}, false},   // concave dart
+        {{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 30}}, false},    // not planar
+    };
+    for (const Cas& c : cas) {
+        EXPECT_EQ(IsCoherent(c.t), c.coherent);
+        EXPECT_EQ(IsCoherent(c.t[0], c.t[1], c.t[2], c.t[3]), c.coherent);
+    }
+    EXPECT_EQ(Total(), 0);
+    const XPoint3 papillon[] = {{0, 0, 0}, {100, 100, 0}, {100, 0, 0}, {0, 100, 0}};
+    EXPECT_FALSE(IsCoherent(papillon));
+    EXPECT_EQ(Nb(893), 1);
+}
+
+TEST_F(Geo3DTest, PlaneOfAPointList)
+{
+    const XPoint3 carre[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+    XPlan q;
+    GetPlan(q, carre, 4);
+    EXPECT_EQ(q.GetOrigine(), XPoint3(5, 5, 0));
+    ExpectVec(q.GetNormal(), 0, 0, 1000);
+    EXPECT_EQ(Total(), 0);
+    GetPlan(q, carre, 2);
+    EXPECT_TRUE(q.EstVide());
+    AttendRapport(890, kFichier, 0, "Fonc. Pnt3");
 }
 
 }  // namespace

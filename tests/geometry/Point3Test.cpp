@@ -240,4 +240,35 @@ TEST_F(Point3Test, WrapAroundIsExplicit)
     EXPECT_EQ(Vecteur3(1, 2, 3).GetOrtho(), Vecteur3(2, -1, 0));
 }
 
+TEST_F(Point3Test, NearestPointsWithIntegerPlanes)
+{
+    const Point3 a(0, 0, 0), b(10, 0, 0);
+    EXPECT_EQ(Point3(15, 3, 0).PlusProche(a, b), b);
+    EXPECT_EQ(Point3(4, 3, 0).PlusProche(a, b), Point3(4, 0, 0));
+    EXPECT_EQ(Point3(-3, -1, 0).PlusProche(a, b), a);
+    // The foot (0.5, 0.5, 0) is truncated.
+    EXPECT_EQ(Point3(1, 0, 0).PlusProcheD(a, Vecteur3(1, 1, 0)), a);
+    EXPECT_EQ(Point3(3, 4, 9).PlusProcheD(a, Point3(0, 0, -2)), Point3(0, 0, 9));
+    EXPECT_EQ(Point3(3, 0, -5).PlusProche(a, Vecteur3(0, 0, 1)), a);
+    EXPECT_EQ(Point3(3, 0, 5).PlusProche(a, Vecteur3(0, 0, 1)), Point3(0, 0, 5));
+    // The foot (3.5, 3.5) truncates onto the far end, which the truncated distances accept.
+    EXPECT_EQ(Point3(4, 3, 0).PlusProche(a, Point3(3, 3, 0)), Point3(3, 3, 0));
+    EXPECT_EQ(Total(), 0);
+    EXPECT_EQ(Point3(1, 2, 3).PlusProcheD(a, Vecteur3()), Point3(1, 2, 3));
+    AttendRapport(437, "Source/S2/Pers/S/PlanLX", 0, "LPlan");
+}
+
+TEST_F(Point3Test, OnASegmentWithinTheTolerance)
+{
+    const Point3 a(0, 0, 0), b(100, 0, 0);
+    struct Cas { Point3 p; bool entre; };
+    const Cas cas[] = {
+        {{50, 1, 0}, true}, {{50, 2, 0}, false}, {{101, 1, 0}, true}, {{150, 0, 0}, false}, {{0, 9, 0}, false},
+    };
+    for (const Cas& c : cas) {
+        EXPECT_EQ(c.p.EstEntreL(a, b), c.entre) << c.p.x << " " << c.p.y;
+        EXPECT_EQ(c.p.EstEntreL(b, a), c.entre) << c.p.x << " " << c.p.y;
+    }
+}
+
 }  // namespace

@@ -277,4 +277,36 @@ TEST_F(XPoint3Test, FixedPointProductAndConversions)
     EXPECT_EQ(XVecteur3(1, 0, 0) ^ XVecteur3(0, 1, 0), XVecteur3(0, 0, 1));
 }
 
+TEST_F(XPoint3Test, NearestPointsOnLinesHalfLinesAndSegments)
+{
+    const XPoint3 a(0, 0, 0), b(10, 0, 0);
+    EXPECT_EQ(XPoint3(15, 3, 0).PlusProche(a, b), b);
+    ExpectVec(XVecteur3().Init(XPoint3(4, 3, 0).PlusProche(a, b)), 4, 0, 0, 1e-12);
+    EXPECT_EQ(XPoint3(-3, -1, 0).PlusProche(a, b), a);
+    ExpectVec(XVecteur3().Init(XPoint3(3, 4, 9).PlusProcheD(a, XVecteur3(0, 0, 5))), 0, 0, 9, 1e-12);
+    ExpectVec(XVecteur3().Init(XPoint3(3, 4, 9).PlusProcheD(a, XPoint3(0, 0, -1))), 0, 0, 9, 1e-12);
+    // The half-line from a along z: a point behind the start gets the start.
+    EXPECT_EQ(XPoint3(3, 0, -5).PlusProche(a, XVecteur3(0, 0, 1)), a);
+    ExpectVec(XVecteur3().Init(XPoint3(3, 0, 5).PlusProche(a, XVecteur3(0, 0, 1))), 0, 0, 5, 1e-12);
+    EXPECT_EQ(Total(), 0);
+    // An empty direction: the plane reports, and the point itself is the answer.
+    EXPECT_EQ(XPoint3(1, 2, 3).PlusProcheD(a, XVecteur3()), XPoint3(1, 2, 3));
+    AttendRapport(440, "Source/S2/Pers/S/PlanLX", 0, "XPlan");
+}
+
+TEST_F(XPoint3Test, OnASegmentWithinTheTolerance)
+{
+    const XPoint3 a(0, 0, 0), b(100, 0, 0);
+    struct Cas { XPoint3 p; bool entre; };
+    const Cas cas[] = {
+        {{50, 0.9, 0}, true},  {{50, 1.5, 0}, false}, {{100.5, 0, -0.5}, true},
+        {{110, 0, 0}, false},  {{0, 5, 0}, false},    {{-0.9, 0.5, 0}, true},
+        {{30, -1, 1}, true},
+    };
+    for (const Cas& c : cas) {
+        EXPECT_EQ(c.p.EstEntreL(a, b), c.entre) << c.p.x << " " << c.p.y;
+        EXPECT_EQ(c.p.EstEntreL(b, a), c.entre) << c.p.x << " " << c.p.y;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,356 @@
+// Layers and layer presets: the records with their file forms and name dialogs, the layer list with
+// its reuse of erased layers, and the preset list with its snapshots of the layer states.
+#include "database/ECalque.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "foundation/Messages.h"
+#include "foundation/TKivFile.h"
+#include "foundation/TextHelpers.h"
+#include "platform/framework/Dialogs.h"
+
+SourceTouche gToucheOptionEnfoncee = nullptr;
+SourceCalques gCalquesDuDocument = nullptr;
+
+namespace {
+
+constexpr int16_t kDialogueNom = 1042;
+constexpr uint32_t kItemNom = platform::fourCharCode("name");
+constexpr uint32_t kItemOk = platform::fourCharCode("okok");
+
+// A name field of `largeur` bytes: at most largeur - 1 characters, zeros after the terminator.
+void CopierNom(char* champ, const char* nom, int32_t largeur) {
+  std::memset(champ, 0, static_cast<size_t>(largeur));
+  if (nom != nullptr) std::memcpy(champ, nom, strnlen(nom, static_cast<size_t>(largeur)));
+  CompleterChaine(champ, largeur, 0);
+}
+
+int16_t EcrireNom(TKivFile* file, const char* champ) {
+  char copie[kTailleNomCalque];
+  std::memcpy(copie, champ, sizeof copie);
+  copie[kTailleNomCalque - 1] = 0;
+  int32_t n = kTailleNomCalque;
+  return file->Write(copie, &n);
+}
+
+int16_t LireNom(TKivFile* file, char* champ) {
+  int32_t n = kTailleNomCalque;
+  const int16_t status = file->Read(champ, &n);
+  champ[kTailleNomCalque - 1] = 0;
+  CompleterChaine(champ, kTailleNomCalque, 0);
+  return status;
+}
+
+// The name dialog on a name field; the text typed when confirmed, or false.
+bool DialogueNom(const char* champ, std::string* texte) {
+  const platform::DialogReply reply =
+      platform::poseDialog(kDialogueNom, {{kItemNom, platform::ItemValue::ofText(champ)}});
+  if (reply.failed() || reply.dismisser != kItemOk) return false;
+  texte->clear();
+  const auto it = reply.values.find(kItemNom);
+  if (it != reply.values.end()) *texte = it->second.text;
+  return true;
+}
+
+// Message n formatted with one number when its text asks for one.
+void FormaterAvecNumero(char* out, size_t taille, int16_t n, uint32_t numero) {
+  const char* format = GetKivMessage(n);
+  if (ArgumentsConviennent(format, "i"))
+    std::snprintf(out, taille, format, static_cast<int>(numero));
+  else if (ArgumentsConviennent(format, "l"))
+    std::snprintf(out, taille, format, static_cast<long>(numero));
+  else
+    std::snprintf(out, taille, "%s", format);
+}
+
+}  // namespace
+
+// =============================================================================================
+// ECalque
+
+ECalque::ECalque()
+    : fEfface(0), fNom{}, fEtat(kCalqueActif), fAffichable(1), fMarqueListe(0),
+      fTailleUtilise(0) {
+  SetTaille(sizeof(ECalque));
+  SetTailleMax(sizeof(ECalque));
+}
+
+ECalque::~ECalque() = default;
+
+int16_t ECalque::IECalque(const char* name, int16_t state) {
+  SetName(name);
+  fEtat = state;
+  fTailleUtilise = 0;
+  return 0;
+}
+
+int16_t ECalque::IECalque(ECalque& other) {
+  std::memcpy(fNom, other.fNom, sizeof fNom);
+  fEtat = other.fEtat;
+  fTailleUtilise = 0;
+  return 0;
+}
+
+void ECalque::GetName(char* buffer) { std::memcpy(buffer, fNom, sizeof fNom); }
+
+void ECalque::GetNameForTri(char* buffer, int16_t order) {
+  if (order == kTriCompteurCroissant || order == kTriCompteurDecroissant)
+    std::snprintf(buffer, 256, "%12d", fTailleUtilise);
+  else
+    GetName(buffer);
+}
+
+void ECalque::SetName(const char* name) { CopierNom(fNom, name, kTailleNomCalque); }
+
+int16_t ECalque::Effacer() {
+  if (fTailleUtilise != 0) return 0;
+  fEfface = 1;
+  return 1;
+}
+
+int16_t ECalque::Edit(TKivDoc*) {
+  std::string texte;
+  if (!DialogueNom(fNom, &texte) || texte.empty()) return 0;
+  SetName(texte.c_str());
+  return 1;
+}
+
+int16_t ECalque::GetEtatStocke() const {
+  return static_cast<int16_t>(fEtat + (fAffichable ? 0 : kCalqueNonAffichable));
+}
+
+int16_t ECalque::Write(TKivFile* file) {
+  const int16_t etat = fEfface ? kCalqueEfface : GetEtatStocke();
+  return EcrireNom(file, fNom) | file->Write(&etat);
+}
+
+int16_t ECalque::Read(TKivFile* file) {
+  int16_t s = 0;
+  int16_t status = LireNom(file, fNom);
+  status |= file->Read(&s);
+  if (s & kCalqueNonAffichable) {
+    fEtat = static_cast<int16_t>(s - kCalqueNonAffichable);
+    fAffichable = 0;
+  } else {
+    fEtat = s;
+    fAffichable = 1;
+  }
+  if (fEtat == kCalqueEfface) fEfface = 1;
+  return status;
+}
+
+// =============================================================================================
+// EReglageCalque
+
+EReglageCalque::EReglageCalque() : fEfface(0), fNom{}, fNb(0) {
+  SetTaille(sizeof(EReglageCalque));
+  SetTailleMax(sizeof(EReglageCalque));
+}
+
+EReglageCalque::~EReglageCalque() = default;
+
+int16_t EReglageCalque::IEReglageCalque(const char* name, LCalque* layers) {
+  const uint32_t n = layers->GetNbElem();
+  if (n > static_cast<uint32_t>(kMaxEtatsReglage) || GetTailleMax() < TaillePour(n)) return -1;
+  fNb = static_cast<int32_t>(n);
+  SetName(name);
+  int16_t* etats = Etats();
+  for (uint32_t i = 1; i <= n; ++i) etats[i - 1] = layers->GetCalque(i)->GetEtatStocke();
+  layers->Unlock();
+  SetTaille(TaillePour(n));
+  SetTailleMax(TaillePour(n));
+  return 0;
+}
+
+void EReglageCalque::GetName(char* buffer) {
+  if (fNom[0] == 0)
+    std::strcpy(buffer, "UnNamed Layer Setting");
+  else
+    std::memcpy(buffer, fNom, sizeof fNom);
+}
+
+void EReglageCalque::SetName(const char* name) { CopierNom(fNom, name, kTailleNomCalque); }
+
+int16_t EReglageCalque::Effacer() {
+  fEfface = 1;
+  return 0;
+}
+
+int16_t EReglageCalque::Edit(TKivDoc*) {
+  std::string texte;
+  if (!DialogueNom(fNom, &texte)) return 0;
+  SetName(texte.c_str());
+  return 1;
+}
+
+int16_t* EReglageCalque::GetCalquePos(uint32_t i) {
+  if (i == 0 || i > static_cast<uint32_t>(fNb)) return nullptr;
+  return Etats() + (i - 1);
+}
+
+void EReglageCalque::SetState(LCalque* layers) {
+  SetState(layers, gToucheOptionEnfoncee != nullptr && gToucheOptionEnfoncee());
+}
+
+void EReglageCalque::SetState(LCalque* layers, bool seulementMarques) {
+  const uint32_t nbCalques = layers->GetNbElem();
+  const uint32_t n = nbCalques < static_cast<uint32_t>(fNb) ? nbCalques : fNb;
+  int16_t* etats = Etats();
+  for (uint32_t i = 1; i <= n; ++i) {
+    const ECalque* calque = layers->GetCalque(i);
+    if (seulementMarques && calque->GetMarqueListe() == 0) continue;
+    etats[i - 1] = calque->GetEtatStocke();
+  }
+  layers->Unlock();
+}
+
+// A preset made for fewer layers than the list holds hides the later layers; one made for more
+// layers applies only to the layers that exist.
+void EReglageCalque::GetState(LCalque* layers) {
+  const uint32_t nbCalques = layers->GetNbElem();
+  const int16_t* etats = Etats();
+  for (uint32_t i = 1; i <= nbCalques; ++i) {
+    ECalque* calque = layers->GetCalque(i);
+    if (i <= static_cast<uint32_t>(fNb)) {
+      const int16_t s = etats[i - 1];
+      const bool cache = (s & kCalqueNonAffichable) != 0;
+      calque->SetState(cache ? static_cast<int16_t>(s - kCalqueNonAffichable) : s);
+      calque->Affichable(cache ? 0 : 1);
+    } else {
+      calque->SetState(kCalqueCache);
+      calque->Affichable(1);
+    }
+  }
+  layers->Unlock();
+}
+
+int16_t EReglageCalque::Write(TKivFile* file) {
+  int16_t status = EcrireNom(file, fNom);
+  status |= file->Write(&fNb);
+  const int16_t* etats = Etats();
+  for (int32_t i = 0; i < fNb; ++i) status |= file->Write(&etats[i]);
+  return status;
+}
+
+int16_t EReglageCalque::Read(TKivFile* file) {
+  int32_t nb = 0;
+  int16_t status = LireNom(file, fNom);
+  status |= file->Read(&nb);
+  if (status != 0) return status;
+  int32_t mark = 0;
+  int32_t fin = 0;
+  if (file->GetDataMark(mark) != 0 || file->GetDataLength(fin) != 0) return -1;
+  if (nb < 0 || nb > kMaxEtatsReglage || 2 * static_cast<int64_t>(nb) > fin - mark ||
+      TaillePour(static_cast<uint32_t>(nb)) > GetTailleMax())
+    return -1;
+  fNb = nb;
+  int16_t* etats = Etats();
+  for (int32_t i = 0; i < nb; ++i) status |= file->Read(&etats[i]);
+  SetTaille(TaillePour(static_cast<uint32_t>(nb)));
+  SetTailleMax(TaillePour(static_cast<uint32_t>(nb)));
+  return status;
+}
+
+// =============================================================================================
+// LCalque
+
+LCalque::LCalque() {}
+
+LCalque::LCalque(LCalque* other) { I_Liste(other); }
+
+LCalque::~LCalque() = default;
+
+uint32_t LCalque::AddECalque(const char* name) {
+  void* place = GetNouveau(sizeof(ECalque));
+  if (place == nullptr) return 0;
+  ECalque* calque = new (place) ECalque;
+  calque->IECalque(name, kCalqueActif);
+  return AjouterNouveau();
+}
+
+uint32_t LCalque::AddElem(ECalque& other) {
+  char nom[256] = {};
+  other.GetName(nom);
+  const uint32_t id = GetNamedElementIndex(nom, 1);
+  if (id != 0) return id;
+  void* place = GetNouveau(sizeof(ECalque));
+  if (place == nullptr) return 0;
+  ECalque* calque = new (place) ECalque;
+  calque->IECalque(other);
+  return AjouterNouveau();
+}
+
+uint32_t LCalque::DialAdd(TKivDoc* doc) {
+  const uint32_t nb = GetNbElem();
+  uint32_t efface = 0;
+  for (uint32_t id = 1; id <= nb && efface == 0; ++id)
+    if (GetElement(id)->EstEffacable()) efface = id;
+  Unlock();
+
+  ECalque calque;
+  char nom[kTailleNomCalque];
+  FormaterAvecNumero(nom, sizeof nom, kMessageNomCalque, efface != 0 ? efface : nb + 1);
+  calque.IECalque(nom, kCalqueActif);
+  if (calque.Edit(doc) == 0) return 0;
+  if (ExisteElem(&calque) != 0) {
+    Unlock();
+    Question1(kMessageNomExiste);
+    return 0;
+  }
+  uint32_t id = 0;
+  if (efface == 0) {
+    id = Ajouter(&calque);
+  } else {
+    ECalque* ancien = GetCalque(efface);
+    *ancien = calque;
+    ancien->SetID(efface);
+    id = efface;
+  }
+  Modified(1);
+  Unlock();
+  return id;
+}
+
+int16_t LCalque::ReadListe(TKivFile* file) { return LireChunk<ECalque>(file, true); }
+
+// =============================================================================================
+// LReglageCalque
+
+LReglageCalque::LReglageCalque() {}
+
+LReglageCalque::LReglageCalque(LReglageCalque* other) { I_Liste(other); }
+
+LReglageCalque::~LReglageCalque() = default;
+
+int16_t LReglageCalque::AddNewLCalque(TKivDoc* doc) {
+  LCalque* layers = gCalquesDuDocument != nullptr ? gCalquesDuDocument(doc) : nullptr;
+  if (layers == nullptr) return 0;
+  return AddNewLCalque(layers, doc);
+}
+
+int16_t LReglageCalque::AddNewLCalque(LCalque* layers, TKivDoc* doc) {
+  const uint32_t n = layers->GetNbElem();
+  if (n > static_cast<uint32_t>(kMaxEtatsReglage)) return 0;
+  const uint32_t taille = EReglageCalque::TaillePour(n);
+  void* place = GetNouveau(taille);
+  if (place == nullptr) return 0;
+  EReglageCalque* reglage = new (place) EReglageCalque;
+  reglage->SetTailleMax(taille);
+  if (reglage->IEReglageCalque("", layers) == 0 && reglage->Edit(doc) != 0)
+    AjouterNouveau();
+  else
+    reglage->~EReglageCalque();
+  Unlock();
+  return 1;
+}
+
+int16_t LReglageCalque::ReadListe(TKivFile* file) {
+  const int16_t status = LireChunk(
+      file, EReglageCalque::TaillePour(kMaxEtatsReglage),
+      [](void* place) -> ElemListe* { return new (place) EReglageCalque; }, true);
+  Compacter();
+  return status;
+}

@@ -1,0 +1,376 @@
+// Named drawings: the record with its version 3 form and the readers of the older forms, and the
+// list with the adding of a drawing through the drawing dialogs and the three chunk readers.
+#include "database/ElemD.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/PersParam.h"
+#include "app/PreferenceDoc.h"
+#include "database/StyleCotation.h"
+#include "database/TablesDocument.h"
+#include "foundation/FourCC.h"
+#include "foundation/Messages.h"
+#include "foundation/Palette.h"
+#include "foundation/TKivFile.h"
+#include "foundation/TextHelpers.h"
+#include "platform/framework/Dialogs.h"
+
+const uint32_t gMaxDrawingNumber = 12;
+SourceCameraDocument gCameraDuDocument = nullptr;
+
+namespace {
+
+// The view block of 'DLS3' records, read and dropped: a 2D point, two longs, four 3D points, a
+// short, a long, four more 3D points and a double.
+constexpr int32_t kTailleVue260300 = 230;
+
+constexpr struct {
+  uint32_t item;
+  int32_t mode;
+} kRadiosMode[] = {{FourCC("nono"), kDessinPlan},
+                   {FourCC("pers"), kDessinPers},
+                   {FourCC("cutp"), kDessinCoupe}};
+
+// A number typed in a dialog field; the default when the text is not a number in [min, max].
+int32_t NombreDuChamp(const platform::DialogReply& reponse, uint32_t item, int32_t min,
+                      int32_t max, int32_t defaut) {
+  const auto it = reponse.values.find(item);
+  if (it == reponse.values.end()) return defaut;
+  const char* texte = it->second.text.c_str();
+  char* fin = nullptr;
+  const long v = std::strtol(texte, &fin, 10);
+  if (fin == texte || *fin != 0 || v < min || v > max) return defaut;
+  return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+ReglagesPers::ReglagesPers() : fCouleur{ColorFromClut(0), ColorFromClut(4)} {}
+
+// =============================================================================================
+// ElemD
+
+ElemD::ElemD()
+    : fEfface(0),
+      fVersion(kVersion),
+      fNom{},
+      fPhoto(XPoint3(0.0, 0.0, 0.0), XPoint3(0.0, 0.0, 1.0), 1, 1, XPoint2(0.0, 0.0)),
+      fIndexPhoto(0),
+      fEnv(0),
+      fSens(0),
+      fCoupe(1),
+      fMode(kDessinPlan),
+      fTailleUtilisee(0) {
+  fPlan.SetOrigine(XPoint3(0.0, 0.0, 0.0)).SetNormal(XVecteur3(0.0, 0.0, 1.0));
+  SetTaille(sizeof(ElemD));
+  SetTailleMax(sizeof(ElemD));
+}
+
+ElemD::~ElemD() = default;
+
+int16_t ElemD::IElemD(const char* name) {
+  SetName(name);
+  return 0;
+}
+
+int16_t ElemD::IElemD(TKivDoc* doc) {
+  PreferenceDoc* prefs = PreferenceDuDocument(doc);
+  Photo camera;
+  int32_t slot = 0;
+  if (gCameraDuDocument == nullptr || !gCameraDuDocument(doc, &camera, &slot)) {
+    camera = Photo(XPoint3(0.0, 0.0, 0.0), XPoint3(0.0, 0.0, 1000.0), 1, 5000, XPoint2(0.0, 0.0));
+    if (prefs != nullptr) {
+      camera.fNumerateur = prefs->fEchelleNum;
+      camera.fDenominateur = prefs->fEchelleDen;
+    }
+    slot = 0;
+  }
+  fPhoto = camera;
+  fIndexPhoto = slot;
+  fTailleUtilisee = 0;
+  if (prefs != nullptr && prefs->fPersParam != nullptr) {
+    const PersParam* pers = prefs->fPersParam;
+    fEnv = static_cast<int16_t>(pers->fEnvironnement.GetValeur());
+    fSens = pers->fSensCoupe;
+    if (pers->fCoupe.GetValeur() != 0) fCoupe = static_cast<int16_t>(pers->fCoupe.GetValeur());
+  }
+  return 0;
+}
+
+void ElemD::SetElemD(const ElemD* other) {
+  const uint32_t taille = GetTaille();
+  const uint32_t tailleMax = GetTailleMax();
+  const uint32_t id = GetID();
+  const int32_t utilisee = fTailleUtilisee;
+  *this = *other;
+  SetTaille(taille);
+  SetTailleMax(tailleMax);
+  SetID(id);
+  fTailleUtilisee = utilisee;
+}
+
+void ElemD::SetName(const char* name) {
+  std::memset(fNom, 0, sizeof fNom);
+  if (name != nullptr) std::strncpy(fNom, name, sizeof fNom - 1);
+  CompleterChaine(fNom, kTailleNom, 0);
+}
+
+void ElemD::GetName(char* buffer) {
+  std::memcpy(buffer, fNom, sizeof fNom);
+  buffer[kTailleNom - 1] = 0;
+}
+
+int16_t ElemD::Effacer() {
+  fEfface = 1;
+  return 1;
+}
+
+int16_t ElemD::Edit(TKivDoc*) {
+  using platform::ItemValue;
+  char nom[kTailleNom] = {};
+  GetName(nom);
+  platform::DialogValues valeurs{
+      {FourCC("name"), ItemValue::ofText(nom)},
+      {FourCC("sens"), ItemValue::ofNumber(fSens != 0 ? 1 : 0)},
+      {FourCC("mpln"), ItemValue::ofText(std::to_string(fEnv))},
+      {FourCC("mctp"), ItemValue::ofText(std::to_string(fCoupe))},
+  };
+  for (const auto& r : kRadiosMode) valeurs[r.item] = ItemValue::ofNumber(fMode == r.mode ? 1 : 0);
+  const platform::DialogReply reponse = platform::poseDialog(kVueElemD, valeurs);
+  if (reponse.cancelled() || reponse.dismisser != FourCC("okok")) return 0;
+
+  const auto it = reponse.values.find(FourCC("name"));
+  if (it != reponse.values.end()) SetName(it->second.text.c_str());
+  fEnv = static_cast<int16_t>(NombreDuChamp(reponse, FourCC("mpln"), 0, INT16_MAX, fEnv));
+  const auto sens = reponse.values.find(FourCC("sens"));
+  if (sens != reponse.values.end()) fSens = sens->second.value != 0 ? 1 : 0;
+  fCoupe = static_cast<int16_t>(NombreDuChamp(reponse, FourCC("mctp"), 0, INT16_MAX, fCoupe));
+  for (const auto& r : kRadiosMode) {
+    const auto radio = reponse.values.find(r.item);
+    if (radio != reponse.values.end() && radio->second.value != 0) fMode = r.mode;
+  }
+  return 1;
+}
+
+int16_t ElemD::Edit2(TKivDoc*) {
+  using platform::ItemValue;
+  char nom[kTailleNom] = {};
+  GetName(nom);
+  platform::DialogValues valeurs{{FourCC("name"), ItemValue::ofText(nom)}};
+  for (const auto& r : kRadiosMode) valeurs[r.item] = ItemValue::ofNumber(fMode == r.mode ? 1 : 0);
+  const platform::DialogReply reponse = platform::poseDialog(kVueElemD2, valeurs);
+  if (reponse.cancelled() || reponse.dismisser != FourCC("okok")) return 0;
+
+  const auto it = reponse.values.find(FourCC("name"));
+  if (it != reponse.values.end()) SetName(it->second.text.c_str());
+  for (const auto& r : kRadiosMode) {
+    const auto radio = reponse.values.find(r.item);
+    if (radio != reponse.values.end() && radio->second.value != 0) fMode = r.mode;
+  }
+  return 1;
+}
+
+int16_t ElemD::Write(TKivFile* file) {
+  const XPoint3 origine = fPlan.GetOrigine();
+  const XVecteur3 normale = fPlan.GetNormal();
+  const uint8_t version = kVersion;
+  int32_t longueur = kTailleNom;
+  int16_t status = file->Write(&fEfface);
+  status |= file->Write(&version);
+  status |= file->Write(fNom, &longueur);
+  status |= fPhoto.Write(file);
+  status |= file->Write(&origine, 1);
+  status |= file->Write(&normale, 1);
+  status |= file->Write(&fIndexPhoto);
+  status |= file->Write(&fEnv);
+  status |= file->Write(&fSens);
+  status |= file->Write(&fCoupe);
+  status |= file->Write(&fMode);
+  status |= file->Write(&fPers.fLong);
+  for (const uint8_t& b : fPers.fOctet) status |= file->Write(&b);
+  for (const uint32_t& c : fPers.fCouleur) status |= file->Write(&c);
+  for (const uint8_t& b : fPers.fOption) status |= file->Write(&b);
+  for (const int16_t& s : fPers.fShort) status |= file->Write(&s);
+  status |= file->Write(&fPers.fLatitude);
+  for (const uint16_t& u : fPers.fAttenuation) status |= file->Write(&u);
+  for (const double& d : fPers.fAngle) status |= file->Write(&d);
+  for (const uint8_t& b : fPers.fFin) status |= file->Write(&b);
+  return status;
+}
+
+// Outline of the readers: erased and version bytes; a version the reader does not know fails
+// (-1) and reads nothing more, so the chunk that holds the record is refused. Versions 1 and 2
+// stop after the saved section (version 1 then has mode 2) or the mode; version 3 goes on with the
+// perspective settings, whose colours pass through the file's colour mapping. A camera slot
+// outside 0 to 6 reads as 0. Every record read becomes version 3.
+int16_t ElemD::LireCommun(TKivFile* file, uint8_t versionMax) {
+  int16_t status = file->Read(&fEfface);
+  status |= file->Read(&fVersion);
+  if (status != 0) return status;
+  if (fVersion < 1 || fVersion > versionMax) return -1;
+
+  XPoint3 origine;
+  XVecteur3 normale;
+  int32_t longueur = kTailleNom;
+  status |= file->Read(fNom, &longueur);
+  CompleterChaine(fNom, kTailleNom, 0);
+  status |= fPhoto.Read(file);
+  status |= file->Read(&origine, 1);
+  status |= file->Read(&normale, 1);
+  fPlan.SetOrigine(origine).SetNormal(normale);
+  status |= file->Read(&fIndexPhoto);
+  if (fIndexPhoto < 0 || fIndexPhoto >= kNbPhotos) fIndexPhoto = 0;
+  status |= file->Read(&fEnv);
+  status |= file->Read(&fSens);
+  status |= file->Read(&fCoupe);
+  if (fVersion == 1)
+    fMode = kDessinCoupe;
+  else
+    status |= file->Read(&fMode);
+  if (fVersion == 3) {
+    status |= file->Read(&fPers.fLong);
+    for (uint8_t& b : fPers.fOctet) status |= file->Read(&b);
+    for (uint32_t& c : fPers.fCouleur) status |= file->ReadColor(&c);
+    for (uint8_t& b : fPers.fOption) status |= file->Read(&b);
+    for (int16_t& s : fPers.fShort) status |= file->Read(&s);
+    status |= file->Read(&fPers.fLatitude);
+    for (uint16_t& u : fPers.fAttenuation) status |= file->Read(&u);
+    for (double& d : fPers.fAngle) status |= file->Read(&d);
+    for (uint8_t& b : fPers.fFin) status |= file->Read(&b);
+  }
+  fVersion = kVersion;
+  return status;
+}
+
+int16_t ElemD::Read(TKivFile* file) { return LireCommun(file, 3); }
+
+int16_t ElemD::Read220405(TKivFile* file) { return LireCommun(file, 2); }
+
+int16_t ElemD::Read260300(TKivFile* file) {
+  int16_t status = file->Read(&fEfface);
+  status |= file->Read(&fVersion);
+  fVersion = kVersion;
+  fMode = kDessinPlan;
+  int32_t longueur = kTailleNom;
+  status |= file->Read(fNom, &longueur);
+  CompleterChaine(fNom, kTailleNom, 0);
+  char vue[kTailleVue260300];
+  longueur = kTailleVue260300;
+  status |= file->Read(vue, &longueur);
+  return status;
+}
+
+// =============================================================================================
+// DListe
+
+namespace {
+
+// Drawings read through the reader of an older chunk form; they become plain drawings once read.
+class ElemD220405 : public ElemD {
+ public:
+  int16_t Read(TKivFile* file) override { return Read220405(file); }
+};
+class ElemD260300 : public ElemD {
+ public:
+  int16_t Read(TKivFile* file) override { return Read260300(file); }
+};
+static_assert(sizeof(ElemD220405) == sizeof(ElemD) && sizeof(ElemD260300) == sizeof(ElemD));
+
+}  // namespace
+
+DListe::DListe() = default;
+
+DListe::DListe(DListe* other) {
+  if (other != nullptr) I_Liste(other);
+}
+
+// The records are destroyed by the list itself (Liste::~Liste).
+DListe::~DListe() = default;
+
+int16_t DListe::AddDListe(const char* name, TKivDoc* doc) {
+  ElemD dessin;
+  dessin.IElemD(doc);
+  dessin.SetName(name);
+  return Ajouter(&dessin) != 0 ? 0 : -1;
+}
+
+uint32_t DListe::DialAdd(TKivDoc* doc) { return AjouterDessin(doc, nullptr, false); }
+
+uint32_t DListe::DialAdd2(TKivDoc* doc, const ElemD* model) {
+  return AjouterDessin(doc, model, true);
+}
+
+// Outline: refuse past 12 live drawings (alert 50, posted) or 128 records; the drawing takes the
+// first erased place, or the next ID; it is named from message 236 with that ID and edited in the
+// drawing dialog; a name that is taken refuses it (question 222).
+uint32_t DListe::AjouterDessin(TKivDoc* doc, const ElemD* model, bool court) {
+  if (GetNbElemTrier() >= gMaxDrawingNumber) {
+    PostAlerte(kAlerteTropDeDessins);
+    return 0;
+  }
+  const uint32_t nb = GetNbElem();
+  if (nb >= kMaxRecordsDessin) return 0;
+  uint32_t efface = 0;
+  for (uint32_t id = 1; id <= nb && efface == 0; ++id)
+    if (GetElement(id)->EstEffacable()) efface = id;
+  Unlock();
+  const uint32_t i = efface != 0 ? efface : nb + 1;
+
+  ElemD dessin;
+  if (model != nullptr) dessin.SetElemD(model);
+  char nom[ElemD::kTailleNom] = {};
+  const char* format = GetKivMessage(kMessageNomDessin);
+  if (ArgumentsConviennent(format, "i")) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    std::snprintf(nom, sizeof nom, format, static_cast<int>(i));
+#pragma GCC diagnostic pop
+  } else {
+    std::snprintf(nom, sizeof nom, "%s", format);
+  }
+  dessin.SetName(nom);
+
+  if ((court ? dessin.Edit2(doc) : dessin.Edit(doc)) == 0) return 0;
+  dessin.GetName(nom);
+  if (GetNamedElementIndex(nom, 1) != 0) {
+    Question1(kQuestionNomExiste);
+    return 0;
+  }
+
+  uint32_t id = 0;
+  if (efface == 0) {
+    id = Ajouter(&dessin);
+  } else {
+    static_cast<ElemD*>(GetElement(efface))->SetElemD(&dessin);
+    id = efface;
+  }
+  if (id != 0) Modified(1);
+  Unlock();
+  return id;
+}
+
+template <class Lecteur>
+int16_t DListe::LireForme(TKivFile* file, bool duDocument) {
+  const int16_t status = LireChunk<Lecteur>(file, true);
+  if (status != 0) return status;
+  const uint32_t nb = GetNbElem();
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemD* lu = static_cast<ElemD*>(GetElement(id));
+    const ElemD copie(*lu);
+    lu->~ElemD();
+    ElemD* dessin = new (lu) ElemD(copie);
+    if (duDocument) dessin->IElemD(DocumentDeBase(GetProprietaire()));
+  }
+  Unlock();
+  return 0;
+}
+
+int16_t DListe::ReadListe(TKivFile* file) { return LireChunk<ElemD>(file, true); }
+
+int16_t DListe::ReadListe220405(TKivFile* file) { return LireForme<ElemD220405>(file, false); }
+
+// The camera and settings are not in these records: they are the document's.
+int16_t DListe::ReadListe260300(TKivFile* file) { return LireForme<ElemD260300>(file, true); }

@@ -1,0 +1,416 @@
+// Hatch styles: the record with its initialisers, file form (versions 1 and 2) and dialog, and the
+// style list with its reuse by values, by name and of erased slots.
+#include "database/StyleHachure.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "database/ECalque.h"
+#include "foundation/ELBDD.h"
+#include "foundation/Messages.h"
+#include "foundation/Palette.h"
+#include "foundation/TKivFile.h"
+#include "foundation/TextHelpers.h"
+#include "geometry/XPoint3.h"
+#include "platform/framework/Dialogs.h"
+
+CompteurStyle gCompterStyleHachure = nullptr;
+SourceCouleurForcee gCouleurForceeBase = nullptr;
+
+namespace {
+
+constexpr int16_t kDialogueHachure = 1062;
+constexpr double kPi = 3.14159265358979323846;
+
+void CopierChamp(char* champ, const char* texte, int32_t largeur) {
+  std::memset(champ, 0, static_cast<size_t>(largeur));
+  if (texte != nullptr) std::memcpy(champ, texte, strnlen(texte, static_cast<size_t>(largeur)));
+  CompleterChaine(champ, largeur, 0);
+}
+
+int16_t LireChamp(TKivFile* file, char* champ, int32_t largeur) {
+  int32_t n = largeur;
+  const int16_t status = file->Read(champ, &n);
+  champ[largeur - 1] = 0;
+  CompleterChaine(champ, largeur, 0);
+  return status;
+}
+
+int16_t EcrireChamp(TKivFile* file, char* champ, int32_t largeur) {
+  int32_t n = largeur;
+  return file->Write(champ, &n);
+}
+
+using platform::fourCharCode;
+using platform::ItemValue;
+
+std::string Texte(const platform::DialogReply& reply, uint32_t item) {
+  const auto it = reply.values.find(item);
+  return it != reply.values.end() ? it->second.text : std::string();
+}
+
+const ItemValue* Valeur(const platform::DialogReply& reply, uint32_t item) {
+  const auto it = reply.values.find(item);
+  return it != reply.values.end() ? &it->second : nullptr;
+}
+
+// A whole number of the text in the range; false for any other text.
+bool LireNombre(const std::string& texte, int base, int64_t min, int64_t max, int64_t* out) {
+  if (texte.empty()) return false;
+  char* fin = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(texte.c_str(), &fin, base);
+  if (errno != 0 || *fin != 0 || v < min || v > max) return false;
+  *out = v;
+  return true;
+}
+
+std::string TexteCouleur(uint32_t couleur) {
+  char texte[16];
+  std::snprintf(texte, sizeof texte, "#%06X", couleur & 0xFFFFFFu);
+  return texte;
+}
+
+}  // namespace
+
+// =============================================================================================
+// StyleHachure
+
+StyleHachure::StyleHachure()
+    : fEfface(0), fVersion(kVersionHachure), fType(kHachureLignes), fNom{}, fAngle(kPi / 4.0),
+      fPas(20000.0), fDecalage(0.0), fTypePlume(0), fEpaisseur(0), fCouleur(ColorFromClut(0)),
+      fMotifBitmap(0), fCaractere{}, fValeurCaractere(1), fLargeurCellule(50000.0),
+      fHauteurCellule(50000.0), fValeur3(0.0), fValeur4(0.0), fLargeurMotif(50000.0),
+      fHauteurMotif(50000.0), fNbSegments(0), fSegments{} {
+  SetTaille(sizeof(StyleHachure));
+  SetTailleMax(sizeof(StyleHachure));
+  CopierChamp(fNom, "New Hatching", kTailleNomHachure);
+  CopierChamp(fCaractere, "A", kTailleNomHachure);
+}
+
+StyleHachure::~StyleHachure() = default;
+
+int16_t StyleHachure::IHachure(const char* name, double angle, double spacing, double offset,
+                               int16_t penType, int16_t penWidth, uint32_t colour) {
+  fType = kHachureLignes;
+  fAngle = angle;
+  fPas = spacing;
+  fDecalage = offset;
+  fTypePlume = penType;
+  fEpaisseur = penWidth;
+  fCouleur = colour;
+  if (name != nullptr) SetName(name);
+  return 0;
+}
+
+int16_t StyleHachure::IPattern(const char* name, uint32_t bitmapPattern) {
+  fType = kHachureMotifBitmap;
+  fMotifBitmap = bitmapPattern;
+  if (name != nullptr) SetName(name);
+  return 0;
+}
+
+int16_t StyleHachure::IPatternVectorielle(const char* name, uint32_t count,
+                                          const XPoint2* points) {
+  fType = kHachureMotifVectoriel;
+  if (points == nullptr) count = 0;
+  if (count > kMaxSegmentsHachure) count = kMaxSegmentsHachure;
+  fNbSegments = count;
+  for (uint32_t k = 0; k < kMaxSegmentsHachure; ++k) {
+    fSegments[k][0] = k < count ? points[2 * k] : XPoint2();
+    fSegments[k][1] = k < count ? points[2 * k + 1] : XPoint2();
+  }
+  if (name != nullptr) SetName(name);
+  return 0;
+}
+
+int16_t StyleHachure::ITexte(const char* name, const char* character, uint32_t characterValue,
+                             double cellWidth, double cellHeight, double value3, double value4,
+                             double motifWidth, double motifHeight) {
+  fType = kHachureMotifVectoriel;
+  CopierChamp(fCaractere, character, kTailleNomHachure);
+  fValeurCaractere = characterValue;
+  fLargeurCellule = cellWidth;
+  fHauteurCellule = cellHeight;
+  fValeur3 = value3;
+  fValeur4 = value4;
+  fLargeurMotif = motifWidth;
+  fHauteurMotif = motifHeight;
+  if (name != nullptr) SetName(name);
+  return 0;
+}
+
+int16_t StyleHachure::IStyleHachure(StyleHachure& other) {
+  fVersion = other.fVersion;
+  fType = other.fType;
+  std::memcpy(fNom, other.fNom, sizeof fNom);
+  fAngle = other.fAngle;
+  fPas = other.fPas;
+  fDecalage = other.fDecalage;
+  fTypePlume = other.fTypePlume;
+  fEpaisseur = other.fEpaisseur;
+  fCouleur = other.fCouleur;
+  fMotifBitmap = other.fMotifBitmap;
+  std::memcpy(fCaractere, other.fCaractere, sizeof fCaractere);
+  fValeurCaractere = other.fValeurCaractere;
+  fLargeurCellule = other.fLargeurCellule;
+  fHauteurCellule = other.fHauteurCellule;
+  fValeur3 = other.fValeur3;
+  fValeur4 = other.fValeur4;
+  fLargeurMotif = other.fLargeurMotif;
+  fHauteurMotif = other.fHauteurMotif;
+  fNbSegments = other.fNbSegments <= kMaxSegmentsHachure ? other.fNbSegments : 0;
+  for (uint32_t k = 0; k < fNbSegments; ++k) {
+    fSegments[k][0] = other.fSegments[k][0];
+    fSegments[k][1] = other.fSegments[k][1];
+  }
+  return 0;
+}
+
+void StyleHachure::GetName(char* buffer) { std::memcpy(buffer, fNom, sizeof fNom); }
+
+void StyleHachure::SetName(const char* name) { CopierChamp(fNom, name, kTailleNomHachure); }
+
+int16_t StyleHachure::Effacer() {
+  fEfface = 1;
+  return 1;
+}
+
+void StyleHachure::MAJNbUsed(void* base) {
+  SetCompteur(gCompterStyleHachure != nullptr ? gCompterStyleHachure(base, GetID()) : 0);
+}
+
+int16_t StyleHachure::IsNotUsed(void* base) {
+  MAJNbUsed(base);
+  return GetCompteur() == 0 ? 1 : 0;
+}
+
+uint32_t StyleHachure::GetCouleur(BaseDD* base, uint8_t own) {
+  uint32_t forcee = 0;
+  if (own != 0 || base == nullptr || gCouleurForceeBase == nullptr ||
+      !gCouleurForceeBase(base, &forcee))
+    return fCouleur;
+  return forcee;
+}
+
+// The dialog shows the name, the line values (angle in degrees, lengths in the current unit), the
+// pen numbers, the colour as "#RRGGBB", the bitmap pattern number, and the kind as radios; the
+// motif kind is not offered, and texts that are not numbers leave their value as it was.
+int16_t StyleHachure::Edit(TKivDoc*) {
+  const uint32_t kName = fourCharCode("name"), kAngl = fourCharCode("angl"),
+                 kPas = fourCharCode("pas_"), kDeca = fourCharCode("deca"),
+                 kCoul = fourCharCode("coul"), kTxtr = fourCharCode("txtr"),
+                 kEpai = fourCharCode("epai"), kBros = fourCharCode("bros"),
+                 kHach = fourCharCode("hach"), kPtrn = fourCharCode("ptrn");
+  EAngle angle(fAngle);
+  ELBDD pas(fPas);
+  ELBDD decalage(fDecalage);
+  char texteAngle[kTailleTexteValeur] = {};
+  char textePas[kTailleTexteValeur] = {};
+  char texteDecalage[kTailleTexteValeur] = {};
+  angle.Get(texteAngle);
+  pas.Get(textePas);
+  decalage.Get(texteDecalage);
+  platform::DialogValues valeurs{
+      {kName, ItemValue::ofText(fNom)},
+      {kAngl, ItemValue::ofText(texteAngle)},
+      {kPas, ItemValue::ofText(textePas)},
+      {kDeca, ItemValue::ofText(texteDecalage)},
+      {kCoul, ItemValue::ofText(TexteCouleur(GetCouleur(nullptr, 1)))},
+      {kTxtr, ItemValue::ofText(std::to_string(fTypePlume))},
+      {kEpai, ItemValue::ofText(std::to_string(fEpaisseur))},
+      {kBros, ItemValue::ofText(std::to_string(fMotifBitmap))},
+      {kHach, ItemValue::ofNumber(fType == kHachureLignes ? 1 : 0)},
+      {kPtrn, ItemValue::ofNumber(fType == kHachureMotifBitmap ? 1 : 0)},
+  };
+  const platform::DialogReply reply = platform::poseDialog(kDialogueHachure, valeurs);
+  if (reply.failed() || reply.dismisser != fourCharCode("okok")) return 0;
+
+  std::string texte = Texte(reply, kAngl);
+  if (angle.SetStr(texte.data()) != 0) fAngle = angle.Get();
+  texte = Texte(reply, kPas);
+  if (pas.SetStr(texte.data()) != 0) fPas = pas.Get();
+  texte = Texte(reply, kDeca);
+  if (decalage.SetStr(texte.data()) != 0) fDecalage = decalage.Get();
+  int64_t n = 0;
+  if (LireNombre(Texte(reply, kTxtr), 10, INT16_MIN, INT16_MAX, &n))
+    fTypePlume = static_cast<int16_t>(n);
+  if (LireNombre(Texte(reply, kEpai), 10, INT16_MIN, INT16_MAX, &n))
+    fEpaisseur = static_cast<int16_t>(n);
+  texte = Texte(reply, kCoul);
+  if (!texte.empty() && texte[0] == '#' && LireNombre(texte.substr(1), 16, 0, 0xFFFFFF, &n))
+    fCouleur = static_cast<uint32_t>(n);
+  if (LireNombre(Texte(reply, kBros), 10, 0, UINT32_MAX, &n))
+    fMotifBitmap = static_cast<uint32_t>(n);
+  if (fType != kHachureMotifVectoriel) {
+    const ItemValue* hach = Valeur(reply, kHach);
+    const ItemValue* ptrn = Valeur(reply, kPtrn);
+    if (hach != nullptr && hach->value != 0) fType = kHachureLignes;
+    else if (ptrn != nullptr && ptrn->value != 0) fType = kHachureMotifBitmap;
+  }
+  if (const auto it = reply.values.find(kName); it != reply.values.end())
+    SetName(it->second.text.c_str());
+  return 1;
+}
+
+// Segments are stored as two 3D points with z 0; the spacing comes before the angle.
+int16_t StyleHachure::Write(TKivFile* file) {
+  int16_t status = file->Write(&fEfface);
+  status |= file->Write(&fVersion);
+  status |= file->Write(&fType);
+  status |= EcrireChamp(file, fNom, kTailleNomHachure);
+  status |= file->Write(&fPas);
+  status |= file->Write(&fAngle);
+  status |= file->Write(&fDecalage);
+  status |= file->Write(&fTypePlume);
+  status |= file->Write(&fEpaisseur);
+  status |= file->Write(&fCouleur);
+  status |= file->Write(&fMotifBitmap);
+  status |= EcrireChamp(file, fCaractere, kTailleNomHachure);
+  status |= file->Write(&fValeurCaractere);
+  for (const double* v : {&fLargeurCellule, &fHauteurCellule, &fValeur3, &fValeur4,
+                          &fLargeurMotif, &fHauteurMotif})
+    status |= file->Write(v);
+  const uint32_t nb = fNbSegments <= kMaxSegmentsHachure ? fNbSegments : kMaxSegmentsHachure;
+  status |= file->Write(&nb);
+  for (uint32_t k = 0; k < nb; ++k) {
+    const XPoint3 debut(fSegments[k][0].x, fSegments[k][0].y, 0.0);
+    const XPoint3 fin(fSegments[k][1].x, fSegments[k][1].y, 0.0);
+    status |= file->Write(&debut, 1);
+    status |= file->Write(&fin, 1);
+  }
+  return status;
+}
+
+// Version 1 records hold no kind byte: they are line styles and become version 2. A segment count
+// above ten fails the record before any segment is read.
+int16_t StyleHachure::Read(TKivFile* file) {
+  int16_t status = file->Read(&fEfface);
+  status |= file->Read(&fVersion);
+  if (fVersion == 2) {
+    status |= file->Read(&fType);
+  } else if (fVersion == 1) {
+    fVersion = 2;
+    fType = kHachureLignes;
+  }
+  status |= LireChamp(file, fNom, kTailleNomHachure);
+  status |= file->Read(&fPas);
+  status |= file->Read(&fAngle);
+  status |= file->Read(&fDecalage);
+  status |= file->Read(&fTypePlume);
+  status |= file->Read(&fEpaisseur);
+  status |= file->ReadColor(&fCouleur);
+  status |= file->Read(&fMotifBitmap);
+  status |= LireChamp(file, fCaractere, kTailleNomHachure);
+  status |= file->Read(&fValeurCaractere);
+  for (double* v : {&fLargeurCellule, &fHauteurCellule, &fValeur3, &fValeur4, &fLargeurMotif,
+                    &fHauteurMotif})
+    status |= file->Read(v);
+  uint32_t nb = 0;
+  status |= file->Read(&nb);
+  if (status != 0) return status;
+  if (nb > kMaxSegmentsHachure) return -1;
+  fNbSegments = nb;
+  for (uint32_t k = 0; k < kMaxSegmentsHachure; ++k) {
+    XPoint3 debut;
+    XPoint3 fin;
+    if (k < nb) status |= file->Read(&debut, 1) | file->Read(&fin, 1);
+    fSegments[k][0] = XPoint2(debut.x, debut.y);
+    fSegments[k][1] = XPoint2(fin.x, fin.y);
+  }
+  return status;
+}
+
+// =============================================================================================
+// SHachureListe
+
+SHachureListe::SHachureListe() {}
+
+SHachureListe::SHachureListe(SHachureListe* other) { I_Liste(other); }
+
+SHachureListe::~SHachureListe() = default;
+
+uint32_t SHachureListe::AddStyleHachure(uint8_t reuse, uint8_t kind, const char* name,
+                                        double angle, double spacing, double offset,
+                                        int16_t penType, int16_t penWidth, uint32_t colour,
+                                        uint32_t bitmapPattern, const char* character,
+                                        uint32_t characterValue, double cellWidth,
+                                        double cellHeight, double value3, double value4,
+                                        double motifWidth, double motifHeight, uint32_t count,
+                                        const XPoint2* points) {
+  if (reuse != 0) {
+    const char* caractere = character != nullptr ? character : "";
+    const uint32_t nb = GetNbElem();
+    uint32_t trouve = 0;
+    for (uint32_t id = 1; id <= nb && trouve == 0; ++id) {
+      const StyleHachure* s = GetStyle(id);
+      if (s->fEfface == 0 && s->fType == kind && s->fAngle == angle && s->fPas == spacing &&
+          s->fDecalage == offset && s->fTypePlume == penType && s->fEpaisseur == penWidth &&
+          s->fCouleur == colour && s->fMotifBitmap == bitmapPattern &&
+          std::strncmp(s->fCaractere, caractere, kTailleNomHachure - 1) == 0 &&
+          s->fValeurCaractere == characterValue && s->fLargeurCellule == cellWidth &&
+          s->fHauteurCellule == cellHeight && s->fValeur3 == value3 && s->fValeur4 == value4 &&
+          s->fLargeurMotif == motifWidth && s->fHauteurMotif == motifHeight)
+        trouve = id;
+    }
+    Unlock();
+    if (trouve != 0) return trouve;
+  }
+  void* place = GetNouveau(sizeof(StyleHachure));
+  if (place == nullptr) return 0;
+  StyleHachure* style = new (place) StyleHachure;
+  style->IHachure(nullptr, angle, spacing, offset, penType, penWidth, colour);
+  style->fMotifBitmap = bitmapPattern;
+  style->IPatternVectorielle(nullptr, count, points);
+  style->ITexte(name, character, characterValue, cellWidth, cellHeight, value3, value4,
+                motifWidth, motifHeight);
+  style->fType = kind;
+  return AjouterNouveau();
+}
+
+uint32_t SHachureListe::AddElem(StyleHachure& other) {
+  char nom[256] = {};
+  other.GetName(nom);
+  const uint32_t id = GetNamedElementIndex(nom, 1);
+  if (id != 0) return id;
+  void* place = GetNouveau(sizeof(StyleHachure));
+  if (place == nullptr) return 0;
+  StyleHachure* style = new (place) StyleHachure;
+  style->IStyleHachure(other);
+  return AjouterNouveau();
+}
+
+uint32_t SHachureListe::DialAdd(TKivDoc* doc) {
+  const uint32_t nb = GetNbElem();
+  uint32_t efface = 0;
+  for (uint32_t id = 1; id <= nb && efface == 0; ++id)
+    if (GetElement(id)->EstEffacable()) efface = id;
+  Unlock();
+
+  StyleHachure style;
+  if (style.Edit(doc) == 0) return 0;
+  if (ExisteElem(&style) != 0) {
+    Unlock();
+    Question1(kMessageNomExiste);
+    return 0;
+  }
+  uint32_t id = efface;
+  if (efface == 0) {
+    id = Ajouter(&style);
+  } else {
+    StyleHachure* ancien = GetStyle(efface);
+    *ancien = style;
+    ancien->SetID(efface);
+  }
+  Modified(1);
+  Unlock();
+  Trier(kTriCourant);
+  return id;
+}
+
+int16_t SHachureListe::ReadListe(TKivFile* file) { return LireChunk<StyleHachure>(file); }
