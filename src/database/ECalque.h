@@ -6,11 +6,18 @@
 
 #include <cstdint>
 
+#include "foundation/FourCC.h"
 #include "foundation/ListeTrier.h"
 
 class TKivDoc;
 class TKivFile;
 class LCalque;
+
+// Tags of the two lists in memory, and of their chunks in documents.
+constexpr uint32_t kTypeLCalque = FourCC("CALQ");
+constexpr uint32_t kChunkLCalque = FourCC("CAL1");
+constexpr uint32_t kTypeLReglageCalque = FourCC("RCAL");
+constexpr uint32_t kChunkLReglageCalque = FourCC("RCAL");
 
 // Layer states.
 constexpr int16_t kCalqueActif = 1;    // shown and editable

@@ -3,6 +3,7 @@
 #include "database/StyleCotation.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -113,27 +114,33 @@ XVecteur2 StyleCotation::GetDirTexte() const {
   return Is(kCotPert) ? XVecteur2(0.0, -v) : XVecteur2(v, 0.0);
 }
 
+// The end types and the text style are typed as numbers; a text that is not a number in range
+// leaves the value as it was.
 int16_t StyleCotation::Edit(TKivDoc*) {
   using platform::ItemValue;
   char nom[kTailleNom + 1] = {};
   GetName(nom);
   platform::DialogValues valeurs{
       {FourCC("name"), ItemValue::ofText(nom)},
-      {FourCC("ext1"), ItemValue::ofNumber(fExt1)},
-      {FourCC("ext2"), ItemValue::ofNumber(fExt2)},
-      {FourCC("styl"), ItemValue::ofNumber(fStyleTexte)},
+      {FourCC("ext1"), ItemValue::ofText(std::to_string(fExt1))},
+      {FourCC("ext2"), ItemValue::ofText(std::to_string(fExt2))},
+      {FourCC("styl"), ItemValue::ofText(std::to_string(fStyleTexte))},
   };
   for (const auto& c : kCasesFlag) valeurs[c.item] = ItemValue::ofNumber(Is(c.bit) ? 1 : 0);
   const platform::DialogReply reponse = platform::poseDialog(kVueStyleCotation, valeurs);
   if (reponse.cancelled() || reponse.dismisser != FourCC("okok")) return 0;
 
-  const auto valeur = [&](const char (&item)[5], int32_t defaut) {
+  const auto nombre = [&](const char (&item)[5], long min, long max, int16_t defaut) {
     const auto it = reponse.values.find(FourCC(item));
-    return it != reponse.values.end() ? it->second.value : defaut;
+    if (it == reponse.values.end()) return defaut;
+    const char* texte = it->second.text.c_str();
+    char* fin = nullptr;
+    const long v = std::strtol(texte, &fin, 10);
+    return fin == texte || *fin != 0 || v < min || v > max ? defaut : static_cast<int16_t>(v);
   };
-  SetStyleTexteIndex(static_cast<uint32_t>(valeur("styl", fStyleTexte)));
-  SetExt1Type(static_cast<int16_t>(valeur("ext1", fExt1)));
-  SetExt2Type(static_cast<int16_t>(valeur("ext2", fExt2)));
+  SetStyleTexteIndex(static_cast<uint32_t>(nombre("styl", 1, INT16_MAX, fStyleTexte)));
+  SetExt1Type(nombre("ext1", 0, kNbTypesExt - 1, fExt1));
+  SetExt2Type(nombre("ext2", 0, kNbTypesExt - 1, fExt2));
   for (const auto& c : kCasesFlag) {
     const auto it = reponse.values.find(c.item);
     if (it != reponse.values.end()) SetFlag(c.bit, it->second.value != 0 ? 1 : 0);

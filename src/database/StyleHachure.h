@@ -5,12 +5,17 @@
 
 #include <cstdint>
 
+#include "foundation/FourCC.h"
 #include "foundation/ListeTrier.h"
 #include "geometry/XPoint2.h"
 
 class TKivDoc;
 class TKivFile;
 class BaseDD;
+
+// Tag of the list in memory and of its chunk in documents.
+constexpr uint32_t kTypeSHachureListe = FourCC("HACH");
+constexpr uint32_t kChunkSHachureListe = FourCC("HAC1");
 
 // Kinds of hatch style.
 enum : uint8_t {

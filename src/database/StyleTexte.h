@@ -7,10 +7,15 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "foundation/FourCC.h"
 #include "foundation/ListeTrier.h"
 
 class TKivDoc;
 class TKivFile;
+
+// Tag of the list in memory and of its chunk in documents.
+constexpr uint32_t kTypeSTxtListe = FourCC("TEXT");
+constexpr uint32_t kChunkSTxtListe = FourCC("STX1");
 
 constexpr int32_t kTailleNomStyleTexte = 32;
 constexpr int32_t kTaillePolice = 64;

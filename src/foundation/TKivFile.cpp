@@ -78,12 +78,11 @@ void TKivFile::SpecifyMemory(std::vector<uint8_t>* bytes) {
 }
 
 int16_t TKivFile::SpecifyInPref(const char* name) {
-  const std::filesystem::path folder = platform::preferencesFolder();
   // Without a preferences folder the name would land in the working folder: refuse it.
-  if (folder.empty()) return kFileFolderNotFound;
-  const std::optional<std::filesystem::path> path = platform::colonNameToPath(name ? name : "", folder);
+  if (platform::preferencesFolder().empty()) return kFileFolderNotFound;
+  const std::optional<std::filesystem::path> path = platform::preferencesPath(name ? name : "");
   if (!path) return kFileParamError;
-  // A name with folders (":KiV:name") gets them created, as the preferences folder itself is.
+  // A name with folders of its own gets them created, as the preferences folder itself is.
   std::error_code ec;
   if (path->has_parent_path()) std::filesystem::create_directories(path->parent_path(), ec);
   Specify(*path);

@@ -299,4 +299,12 @@ std::optional<std::string> pathToRelativeColonName(const fs::path& path, const f
   return out;
 }
 
+std::optional<std::filesystem::path> preferencesPath(std::string_view colonName) {
+  const std::filesystem::path folder = preferencesFolder();
+  if (folder.empty()) return std::nullopt;
+  constexpr std::string_view kOwnFolder = ":KiV:";
+  if (colonName.substr(0, kOwnFolder.size()) == kOwnFolder) colonName.remove_prefix(kOwnFolder.size() - 1);
+  return colonNameToPath(colonName, folder);
+}
+
 }  // namespace platform

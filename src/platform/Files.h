@@ -36,6 +36,12 @@ std::filesystem::path preferencesFolder();
 // (empty afterwards, and empty when the folder is fine), so that the caller shows it a single time.
 std::string takePreferencesFolderError();
 
+// The path of a preference file's colon name. The system names its preference files inside its own
+// folder of the preferences (":KiV:KiVUserApp.prf"); our preferences folder is that folder already,
+// so a leading ":KiV" component is dropped and the rest is taken inside it. Empty when there is no
+// preferences folder or the name has no path.
+std::optional<std::filesystem::path> preferencesPath(std::string_view colonName);
+
 // ---- Application folder ----------------------------------------------------------------------
 // The folder that holds the running executable (/proc/self/exe), or the one set for testing; empty
 // when it cannot be found.

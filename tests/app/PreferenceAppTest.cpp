@@ -284,7 +284,7 @@ class PreferenceAppFichierTest : public testing::Test {
     fs::remove_all(home_, ec);
   }
 
-  fs::path Fichier() const { return home_ / "KiV" / "KiVUserApp.prf"; }
+  fs::path Fichier() const { return home_ / "KiVUserApp.prf"; }
   std::string Log() const {
     std::ifstream in(home_ / "KIV.OUT", std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), {});
@@ -305,7 +305,7 @@ TEST_F(PreferenceAppFichierTest, FirstLaunchUsesDefaultsAndQuitWritesAFileThatRe
   EXPECT_EQ(PreferenceApp::ReleaseGlobalsPrefsKiv(), 0);
   EXPECT_EQ(gPref, nullptr);
   ASSERT_TRUE(fs::exists(Fichier()));
-  EXPECT_FALSE(fs::exists(home_ / "KiV" / "KiVUserApp.prf.new"));
+  EXPECT_FALSE(fs::exists(home_ / "KiVUserApp.prf.new"));
 
   EXPECT_EQ(PreferenceApp::InitGlobalsPrefsKiv(), 0);
   EXPECT_EQ(gPref->fUnite.GetValeur(), 5u);

@@ -275,7 +275,7 @@ class PreferenceDocFichierTest : public testing::Test {
     fs::remove_all(home_, ec);
   }
 
-  fs::path Fichier() const { return home_ / "KiV" / "KiVUserDoc.prf"; }
+  fs::path Fichier() const { return home_ / "KiVUserDoc.prf"; }
   std::vector<uint8_t> Octets() const {
     std::ifstream in(Fichier(), std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
@@ -338,7 +338,7 @@ TEST_F(PreferenceDocFichierTest, LayoutDefaultsAndTheTemporaryFile) {
   EXPECT_EQ(p->SaveDocumentPrefs(kNomPrefDocLY), 0);
   EXPECT_EQ(p->SaveDocumentPrefs(kNomPrefTemp), 0);
   PreferenceDoc::ReleaseDocumentPrefs(p);
-  EXPECT_TRUE(fs::exists(home_ / "KiV" / "KiVUserDocLY.prf"));
+  EXPECT_TRUE(fs::exists(home_ / "KiVUserDocLY.prf"));
   EXPECT_TRUE(fs::exists(home_ / "tempPref"));
 
   p = PreferenceDoc::InitDocumentPrefs(&layout, kNomPrefDocLY);
@@ -447,6 +447,6 @@ TEST_F(PreferenceDocFichierTest, MissingFileAndFailedWrite) {
   p->fTriParam = nullptr;
   EXPECT_NE(p->SaveDocumentPrefs(kNomPrefDoc), 0);
   EXPECT_EQ(Octets(), avant);
-  EXPECT_FALSE(fs::exists(home_ / "KiV" / "KiVUserDoc.prf.new"));
+  EXPECT_FALSE(fs::exists(home_ / "KiVUserDoc.prf.new"));
   PreferenceDoc::ReleaseDocumentPrefs(p);
 }

@@ -1,2 +1,291 @@
-// Tests being written.
+// Tests of hatch styles: the record byte for byte with its motif segments, version 1 records,
+// segment counts the record cannot hold, reuse by values and by name, the override colour, and
+// the adding dialog with reuse of erased styles.
+#include "database/StyleHachure.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/Messages.h"
+#include "foundation/TKivFile.h"
+#include "platform/headless/HeadlessDialogs.h"
+
+namespace fs = std::filesystem;
+using platform::fourCharCode;
+using platform::ItemValue;
+
+namespace {
+
+const uint32_t kOkok = fourCharCode("okok");
+const uint32_t kCncl = fourCharCode("cncl");
+const uint32_t kNom = fourCharCode("name");
+
+// Offsets in a record on disk.
+constexpr size_t kVersion = 1;
+constexpr size_t kGenre = 2;
+constexpr size_t kNbSegments = 155;
+constexpr size_t kSegments = 159;
+
+std::vector<uint8_t> Ecrire(Liste& l) {
+  std::vector<uint8_t> bytes;
+  TKivFile f;
+  f.SpecifyMemory(&bytes);
+  EXPECT_EQ(f.OpenDataFork(kPermReadWrite), 0);
+  EXPECT_EQ(l.WriteListe(&f, kChunkSHachureListe), 0);
+  EXPECT_EQ(f.CloseDataFork(), 0);
+  return bytes;
+}
+
+int16_t Lire(Liste& l, std::vector<uint8_t> bytes) {
+  TKivFile f;
+  f.SpecifyMemory(&bytes);
+  EXPECT_EQ(f.OpenDataFork(kPermRead), 0);
+  uint32_t tag = 0;
+  f.Read(&tag);
+  const int16_t status = l.ReadListe(&f);
+  f.CloseDataFork();
+  return status;
+}
+
+void Poser32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+void PoserReel(std::vector<uint8_t>& b, size_t at, double v) { std::memcpy(&b[at], &v, 8); }
+
+std::string Nom(ElemListe* e) {
+  char nom[256] = {};
+  e->GetName(nom);
+  return nom;
+}
+
+class StyleHachureTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() /
+            ("kiv-hachure-" + std::to_string(getpid()) + "-" +
+             testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(home_);
+    setenv("KIV_HOME", home_.c_str(), 1);
+    gMess = new ResSTR(1999);
+    liste_.IListe(kTypeSHachureListe, nullptr, 10);
+  }
+  void TearDown() override {
+    EXPECT_TRUE(dialogues_.errors().empty()) << dialogues_.errors().front();
+    delete gMess;
+    gMess = nullptr;
+    gCouleurForceeBase = nullptr;
+    KivPrintfFermer();
+    fs::remove_all(home_);
+  }
+
+  // A line style as the database makes its defaults: only the name, kind, angle, spacing, colour
+  // and character vary.
+  uint32_t Ajouter(uint8_t reuse, uint8_t kind, const char* name, double angle, double spacing,
+                   uint32_t colour, const char* character, uint32_t count = 0,
+                   const XPoint2* points = nullptr) {
+    return liste_.AddStyleHachure(reuse, kind, name, angle, spacing, 0.0, 0, 0, colour, 0,
+                                  character, 1, 50000.0, 50000.0, 0.0, 0.0, 50000.0, 50000.0,
+                                  count, points);
+  }
+
+  fs::path home_;
+  platform::HeadlessDialogs dialogues_;
+  platform::ScopedDialogHosts hosts_{&dialogues_, &dialogues_};
+  SHachureListe liste_;
+};
+
+const double kPi4 = 0.7853981633974483;
+
+}  // namespace
+
+TEST_F(StyleHachureTest, MotifRecordRoundTripsByteForByteWithZDropped) {
+  const XPoint2 points[] = {{0, 0}, {100, 0}, {0, 50}, {100, 50}, {-3.5, 7}, {8, -9.25}};
+  ASSERT_EQ(Ajouter(0, kHachureLignes, "H45-100", kPi4, 10000.0, 0x00FF0000, "A"), 1u);
+  ASSERT_EQ(Ajouter(0, kHachureMotifVectoriel, "Tiles", 0.5, 20000.0, 0x0000FF00, "B", 3, points),
+            2u);
+  std::vector<uint8_t> b = Ecrire(liste_);
+  ASSERT_EQ(b.size(), 12u + 159 + (159 + 3 * 48));
+  const size_t second = 12 + 159;
+  EXPECT_EQ(b[second + kVersion], 2);
+  EXPECT_EQ(b[second + kGenre], kHachureMotifVectoriel);
+  EXPECT_EQ(b[second + kNbSegments], 3);
+  double espacement = 0;
+  std::memcpy(&espacement, &b[second + 35], 8);
+  EXPECT_EQ(espacement, 20000.0);  // the spacing before the angle
+
+  // A z stored in a segment is dropped on reading and written back as 0.
+  std::vector<uint8_t> avecZ = b;
+  PoserReel(avecZ, second + kSegments + 16, 77.0);
+  SHachureListe relu;
+  relu.IListe(kTypeSHachureListe, nullptr, 10);
+  ASSERT_EQ(Lire(relu, avecZ), 0);
+  ASSERT_EQ(relu.GetNbElem(), 2u);
+  StyleHachure* s = relu.GetStyle(2);
+  EXPECT_EQ(s->fNbSegments, 3u);
+  for (uint32_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(s->GetDebut(k), points[2 * k]) << k;
+    EXPECT_EQ(s->GetFin(k), points[2 * k + 1]) << k;
+  }
+  EXPECT_EQ(s->GetDebut(3), XPoint2());
+  relu.Unlock();
+  EXPECT_EQ(Ecrire(relu), b);
+}
+
+TEST_F(StyleHachureTest, VersionOneRecordReadsAsAVersionTwoLineStyle) {
+  Ajouter(0, kHachureMotifBitmap, "Old", 0.25, 3000.0, 0, "A");
+  const std::vector<uint8_t> v2 = Ecrire(liste_);
+  std::vector<uint8_t> v1 = v2;
+  v1.erase(v1.begin() + 12 + kGenre);
+  v1[12 + kVersion] = 1;
+  Poser32(v1, 4, static_cast<uint32_t>(v1.size() - 8));
+
+  SHachureListe relu;
+  relu.IListe(kTypeSHachureListe, nullptr, 10);
+  ASSERT_EQ(Lire(relu, v1), 0);
+  StyleHachure* s = relu.GetStyle(1);
+  EXPECT_EQ(s->fVersion, 2);
+  EXPECT_EQ(s->fType, kHachureLignes);
+  EXPECT_EQ(Nom(s), "Old");
+  EXPECT_EQ(s->fPas, 3000.0);
+  EXPECT_EQ(s->fAngle, 0.25);
+  relu.Unlock();
+  std::vector<uint8_t> attendu = v2;
+  attendu[12 + kGenre] = kHachureLignes;
+  EXPECT_EQ(Ecrire(relu), attendu);
+}
+
+TEST_F(StyleHachureTest, SegmentCountAboveTenIsRefused) {
+  const XPoint2 points[20] = {};
+  Ajouter(0, kHachureMotifVectoriel, "Ten", 0.0, 1.0, 0, "A", 10, points);
+  const std::vector<uint8_t> dix = Ecrire(liste_);
+  SHachureListe relu;
+  relu.IListe(kTypeSHachureListe, nullptr, 10);
+  ASSERT_EQ(Lire(relu, dix), 0);
+  EXPECT_EQ(relu.GetStyle(1)->fNbSegments, 10u);
+  relu.Unlock();
+
+  for (uint32_t n : {11u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+    std::vector<uint8_t> b = dix;
+    Poser32(b, 12 + kNbSegments, n);
+    SHachureListe autre;
+    autre.IListe(kTypeSHachureListe, nullptr, 10);
+    StyleHachure garde;
+    garde.SetName("kept");
+    autre.AddElem(garde);
+    EXPECT_NE(Lire(autre, b), 0) << n;
+    ASSERT_EQ(autre.GetNbElem(), 1u) << n;
+    EXPECT_EQ(Nom(autre.GetElement(1)), "kept");
+    autre.Unlock();
+  }
+}
+
+TEST_F(StyleHachureTest, EmptyStoredListKeepsTheStylesPresent) {
+  SHachureListe vide;
+  vide.IListe(kTypeSHachureListe, nullptr, 10);
+  Ajouter(0, kHachureLignes, "H45-100", kPi4, 10000.0, 0, "A");
+  EXPECT_EQ(Lire(liste_, Ecrire(vide)), 0);
+  EXPECT_EQ(liste_.GetNbElem(), 1u);
+}
+
+TEST_F(StyleHachureTest, ReuseMatchesEveryValueButNameAndSegments) {
+  const XPoint2 points[] = {{0, 0}, {1, 1}};
+  ASSERT_EQ(Ajouter(0, kHachureLignes, "H45-100", kPi4, 10000.0, 0, "A"), 1u);
+  EXPECT_EQ(Ajouter(1, kHachureLignes, "Another name", kPi4, 10000.0, 0, "A", 1, points), 1u);
+  EXPECT_EQ(Ajouter(1, kHachureLignes, "H45-100", kPi4, 10000.0, 0, "Z"), 2u);
+  EXPECT_EQ(Ajouter(1, kHachureMotifBitmap, "H45-100", kPi4, 10000.0, 0, "A"), 3u);
+  EXPECT_EQ(Ajouter(1, kHachureLignes, "H45-100", kPi4, 10001.0, 0, "A"), 4u);
+  // An erased style is not handed out again.
+  liste_.GetStyle(1)->Effacer();
+  liste_.Unlock();
+  EXPECT_EQ(Ajouter(1, kHachureLignes, "H45-100", kPi4, 10000.0, 0, "A"), 5u);
+
+  StyleHachure* s = liste_.GetStyle(3);
+  EXPECT_EQ(s->fType, kHachureMotifBitmap);
+  EXPECT_STREQ(s->fCaractere, "A");
+  EXPECT_EQ(s->fValeurCaractere, 1u);
+  EXPECT_EQ(s->fLargeurMotif, 50000.0);
+  liste_.Unlock();
+}
+
+TEST_F(StyleHachureTest, AddElemMatchesByNameOnly) {
+  Ajouter(0, kHachureLignes, "Solid Fill 1", 0.5, 10000.0, 0, "B");
+  StyleHachure autre;
+  autre.IHachure("Solid Fill 1", 1.0, 1.0, 1.0, 1, 1, 0x123456);
+  EXPECT_EQ(liste_.AddElem(autre), 1u);
+  autre.SetName("Solid Fill 2");
+  EXPECT_EQ(liste_.AddElem(autre), 2u);
+  StyleHachure* copie = liste_.GetStyle(2);
+  EXPECT_EQ(copie->fCouleur, 0x123456u);
+  EXPECT_EQ(copie->fAngle, 1.0);
+  liste_.Unlock();
+}
+
+TEST_F(StyleHachureTest, MotifKeepsAtMostTenSegments) {
+  XPoint2 points[24];
+  for (int i = 0; i < 24; ++i) points[i] = XPoint2(i, -i);
+  StyleHachure s;
+  s.IPatternVectorielle("Many", 12, points);
+  EXPECT_EQ(s.fNbSegments, kMaxSegmentsHachure);
+  EXPECT_EQ(s.GetFin(9), XPoint2(19, -19));
+  s.IPatternVectorielle(nullptr, 1, points);
+  EXPECT_EQ(s.GetDebut(1), XPoint2());
+  EXPECT_EQ(Nom(&s), "Many");
+}
+
+TEST_F(StyleHachureTest, OverrideColourUnlessTheOwnColourIsAsked) {
+  StyleHachure s;
+  s.IHachure(nullptr, 0.0, 1.0, 0.0, 0, 0, 0x00112233);
+  BaseDD* base = reinterpret_cast<BaseDD*>(&s);
+  EXPECT_EQ(s.GetCouleur(base, 0), 0x00112233u);  // no override known
+  static bool forcee = true;
+  gCouleurForceeBase = [](BaseDD*, uint32_t* c) {
+    *c = 0x00ABCDEF;
+    return forcee;
+  };
+  EXPECT_EQ(s.GetCouleur(base, 0), 0x00ABCDEFu);
+  EXPECT_EQ(s.GetCouleur(base, 1), 0x00112233u);
+  EXPECT_EQ(s.GetCouleur(nullptr, 0), 0x00112233u);
+  forcee = false;
+  EXPECT_EQ(s.GetCouleur(base, 0), 0x00112233u);
+}
+
+TEST_F(StyleHachureTest, DialAddReusesAnErasedSlotAndRefusesANameInUse) {
+  Ajouter(0, kHachureLignes, "H45-100", kPi4, 10000.0, 0, "A");
+  Ajouter(0, kHachureLignes, "H45-200", kPi4, 20000.0, 0, "C");
+  liste_.GetStyle(1)->Effacer();
+  liste_.Unlock();
+
+  dialogues_.answerDialog(kOkok, {{kNom, ItemValue::ofText("Dense")},
+                                  {fourCharCode("ptrn"), ItemValue::ofNumber(1)},
+                                  {fourCharCode("hach"), ItemValue::ofNumber(0)},
+                                  {fourCharCode("coul"), ItemValue::ofText("#00FF80")},
+                                  {fourCharCode("bros"), ItemValue::ofText("not a number")}});
+  EXPECT_EQ(liste_.DialAdd(nullptr), 1u);
+  EXPECT_EQ(dialogues_.posedDialogs().back().templateNumber, 1062);
+  EXPECT_EQ(dialogues_.posedDialogs().back().initial.at(kNom).text, "New Hatching");
+  StyleHachure* s = liste_.GetStyle(1);
+  EXPECT_FALSE(s->EstEffacable());
+  EXPECT_EQ(s->GetID(), 1u);
+  EXPECT_EQ(Nom(s), "Dense");
+  EXPECT_EQ(s->fType, kHachureMotifBitmap);
+  EXPECT_EQ(s->fCouleur, 0x0000FF80u);
+  EXPECT_EQ(s->fMotifBitmap, 0u);
+  liste_.Unlock();
+
+  dialogues_.answerDialog(kCncl);
+  EXPECT_EQ(liste_.DialAdd(nullptr), 0u);
+  dialogues_.answerDialog(kOkok, {{kNom, ItemValue::ofText("H45-200")}});
+  dialogues_.answerDialog(kOkok);  // question 222
+  EXPECT_EQ(liste_.DialAdd(nullptr), 0u);
+  dialogues_.answerDialog(kOkok);
+  EXPECT_EQ(liste_.DialAdd(nullptr), 3u);
+  EXPECT_EQ(liste_.GetNbElem(), 3u);
+  EXPECT_FALSE(liste_.IsLocked());
+}

@@ -259,7 +259,10 @@ TEST(MessageFormatTest, MessageArgumentsAreCheckedAgainstTheConversions) {
 // arguments. Each such text of the bundle must be listed here with the arguments its callers give;
 // every other text must hold no conversion at all.
 TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
-  const std::map<std::pair<int16_t, int32_t>, std::string> arguments = {};
+  const std::map<std::pair<int16_t, int32_t>, std::string> arguments = {
+      {{1999, 232}, "i"},  // generated layer name: the layer number
+      {{1999, 236}, "i"},  // generated drawing name: the drawing number
+  };
   const platform::ResourceBundle& bundle = platform::ResourceBundle::shared();
   for (int16_t liste : {int16_t{1999}, int16_t{2000}}) {
     const platform::StringList* l = bundle.findStringList(liste);

@@ -323,16 +323,22 @@ TEST(TKivFile, SpecifyInPrefCreatesTheFoldersOfTheName) {
   const fs::path home = temp.root();
   {
     TKivFile file(FourCC("pref"), FourCC("KIV1"));
+    // The preferences folder is the application's own folder: ":KiV:" names it.
     EXPECT_EQ(file.SpecifyInPref(":KiV:Essai.prf"), 0);
-    EXPECT_EQ(file.GetPath(), home / "KiV" / "Essai.prf");
+    EXPECT_EQ(file.GetPath(), home / "Essai.prf");
     ASSERT_EQ(file.CreateCFile(), 0);
     ASSERT_EQ(file.OpenDataFork(kPermReadWrite), 0);
     ASSERT_EQ(gPrefUserAppHead.Write(&file), 0);
     char name[400];
     file.GetFullName(name);
-    EXPECT_EQ(std::string(name).substr(std::string(name).size() - 14), ":KiV:Essai.prf");
+    EXPECT_EQ(std::string(name).substr(std::string(name).size() - 10), ":Essai.prf");
   }  // the destructor closes and flushes
-  EXPECT_EQ(FileBytes(home / "KiV" / "Essai.prf").size(), 32u);
+  EXPECT_EQ(FileBytes(home / "Essai.prf").size(), 32u);
+  {
+    TKivFile file;
+    EXPECT_EQ(file.SpecifyInPref(":Modeles:Essai.prf"), 0);
+    EXPECT_EQ(file.GetPath(), home / "Modeles" / "Essai.prf");
+  }
 
   // A preferences folder that cannot be made (its parent is a file): refused, never the working
   // folder.
