@@ -65,8 +65,6 @@ enum : uint32_t {
 constexpr int32_t kTailleEnteteElem = 78;
 // Size of an element header in the original layout (record memory sizes are given in it).
 constexpr uint32_t kTailleOrigineElemBase = 96;
-// Largest history replayed through a copy on the stack.
-constexpr uint32_t kTailleHistoriquePile = 6876;
 
 // One entry of the clone table, indexed by the source element's ID.
 struct EntreeClone {
@@ -207,7 +205,8 @@ class ElemBase : public ElemListe {
   // ---- Record ----
   void DoNeedDiskSpaceHistoriques(int32_t& size);
   int16_t WriteHistoriques(TKivFile* file);
-  int16_t ReadHistoriques(TKivFile* file);
+  // `place`: bytes of room the record has for its history (the reader's reserve).
+  int16_t ReadHistoriques(TKivFile* file, uint32_t place = UINT32_MAX);
   int16_t WriteElemBase(TKivFile* file);  // Write, then WriteHistoriques
 
   // ---- Start-up and exit ----
@@ -216,6 +215,9 @@ class ElemBase : public ElemListe {
 
   // OpenGL list release, installed by the drawing layer; the destructor calls it for each list.
   static void (*gDetruireListeGL)(uint32_t name);
+  // The working plane of a drawing device, installed by the drawing layer; SegProche with a device
+  // measures on it. false when the device has none.
+  static bool (*gPlanTravailDessin)(TDessin* device, XPlan* plane);
 
   // =============================================================================================
   // The element interface. Slots 1 to 20 are those of ElemListe.
@@ -225,8 +227,9 @@ class ElemBase : public ElemListe {
   // 5 GetType, 6 GetName, 7 GetNameForTri, 8 SetName: from ElemListe
   bool EstEffacable() override;                               // 9
   bool EstAffichable() override;                              // 10
-  // 11 Affichable, 12 Effacer, 13 IsNotUsed, 14 MAJNbUsed, 15 Edit, 16 EditPlus,
-  // 17 GetDataPtr: from ElemListe
+  // 11 Affichable, 12 Effacer, 13 IsNotUsed, 14 MAJNbUsed: from ElemListe
+  int16_t Edit(TKivDoc* doc) override;                        // 15: no dialog in the root
+  // 16 EditPlus, 17 GetDataPtr: from ElemListe
   int16_t Read(TKivFile* file) override;                      // 18
   int16_t Write(TKivFile* file) override;                     // 19
   void DoNeedDiskSpace(int32_t& size) override;               // 20

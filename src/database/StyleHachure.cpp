@@ -231,12 +231,13 @@ int16_t StyleHachure::Edit(TKivDoc*) {
   const platform::DialogReply reply = platform::poseDialog(kDialogueHachure, valeurs);
   if (reply.failed() || reply.dismisser != fourCharCode("okok")) return 0;
 
+  // A field left as it was shown keeps the exact value, not the value of its rounded text.
   std::string texte = Texte(reply, kAngl);
-  if (angle.SetStr(texte.data()) != 0) fAngle = angle.Get();
+  if (texte != texteAngle && angle.SetStr(texte.data()) != 0) fAngle = angle.Get();
   texte = Texte(reply, kPas);
-  if (pas.SetStr(texte.data()) != 0) fPas = pas.Get();
+  if (texte != textePas && pas.SetStr(texte.data()) != 0) fPas = pas.Get();
   texte = Texte(reply, kDeca);
-  if (decalage.SetStr(texte.data()) != 0) fDecalage = decalage.Get();
+  if (texte != texteDecalage && decalage.SetStr(texte.data()) != 0) fDecalage = decalage.Get();
   int64_t n = 0;
   if (LireNombre(Texte(reply, kTxtr), 10, INT16_MIN, INT16_MAX, &n))
     fTypePlume = static_cast<int16_t>(n);

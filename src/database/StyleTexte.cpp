@@ -222,12 +222,13 @@ int16_t StyleTexte::Edit(TKivDoc*) {
     const auto it = reply.values.find(item);
     return it != reply.values.end() ? it->second.text : std::string();
   };
+  // A field left as it was shown keeps the exact value, not the value of its rounded text.
   std::string t = texte(kHaut);
-  if (hauteur.SetStr(t.data()) != 0) fHauteur = hauteur.Get();
+  if (t != texteHauteur && hauteur.SetStr(t.data()) != 0) fHauteur = hauteur.Get();
   t = texte(kInte);
-  if (interligne.SetStr(t.data()) != 0) fInterligne = interligne.Get();
+  if (t != texteInterligne && interligne.SetStr(t.data()) != 0) fInterligne = interligne.Get();
   t = texte(kHonl);
-  if (rapport.SetStr(t.data()) != 0) fLargeurSurHauteur = rapport.Get();
+  if (t != texteRapport && rapport.SetStr(t.data()) != 0) fLargeurSurHauteur = rapport.Get();
   int16_t face = static_cast<int16_t>(fFace & ~0x7F);
   for (int bit = 0; bit < 7; ++bit) {
     const auto it = reply.values.find(kItemsFace[bit]);

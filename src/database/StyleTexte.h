@@ -116,7 +116,9 @@ class STxtListe : public ListeTrier {
                          const char* macFont, const char* pcFont);
   // A live style of the same name equal in every value, or a copy of the other.
   uint32_t AddElem(StyleTexte& other);
-  // A new style through the text style dialog, in the first erased slot when there is one.
+  // A new style through the text style dialog, starting from the values of the document's current
+  // text style, in the first erased slot when there is one; its ID, 0 when cancelled or when the
+  // name is already used.
   uint32_t DialAdd(TKivDoc* doc) override;
   // Reads the 'STX1' chunk after its tag; a stored empty list keeps the styles present.
   int16_t ReadListe(TKivFile* file) override;

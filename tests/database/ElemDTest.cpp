@@ -1,1 +1,355 @@
+// Tests of the named drawings: the version 3 record in the 'DLS5' chunk, the older record forms
+// (versions 1 and 2, 'DLS4', 'DLS3') and the refusal of unknown versions and slots, and the adding
+// of drawings through the scripted drawing dialogs with their two limits.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/PersParam.h"
+#include "app/PreferenceDoc.h"
+#include "database/ElemD.h"
+#include "database/TablesDocument.h"
+#include "foundation/FourCC.h"
+#include "foundation/Messages.h"
+#include "foundation/TKivFile.h"
+#include "platform/headless/HeadlessDialogs.h"
+
+namespace {
+
+using platform::ItemValue;
+
+// Bytes written through the file stream by `fill`.
+std::vector<uint8_t> Octets(const std::function<void(TKivFile&)>& fill) {
+  std::vector<uint8_t> bytes;
+  TKivFile file;
+  file.SpecifyMemory(&bytes);
+  EXPECT_EQ(file.OpenDataFork(kPermReadWrite), 0);
+  fill(file);
+  file.CloseDataFork();
+  return bytes;
+}
+
+// A list chunk after its tag: length, count, the records.
+std::vector<uint8_t> Chunk(const std::vector<std::vector<uint8_t>>& records) {
+  std::vector<uint8_t> corps;
+  for (const auto& r : records) corps.insert(corps.end(), r.begin(), r.end());
+  return Octets([&](TKivFile& f) {
+    const uint32_t longueur = static_cast<uint32_t>(corps.size() + 4);
+    const uint32_t nb = static_cast<uint32_t>(records.size());
+    f.Write(&longueur);
+    f.Write(&nb);
+    int32_t n = static_cast<int32_t>(corps.size());
+    if (n > 0) f.Write(corps.data(), &n);
+  });
+}
+
+// An old record: version 1 stops after the saved section, version 2 adds the mode.
+std::vector<uint8_t> RecordAncien(uint8_t version, const char* nom, int32_t slot, int32_t mode) {
+  return Octets([&](TKivFile& f) {
+    const uint8_t efface = 0;
+    char n[32] = {};
+    std::strncpy(n, nom, 31);
+    int32_t l = 32;
+    const Photo camera(XPoint3(1, 2, 3), XPoint3(4, 5, 6), 1, 200, XPoint2(7, 8));
+    const XPoint3 origine(0, 0, 300);
+    const XVecteur3 normale(0, 1000, 0);
+    const int16_t env = 2, coupe = 3;
+    const uint8_t sens = 1;
+    f.Write(&efface);
+    f.Write(&version);
+    f.Write(n, &l);
+    camera.Write(&f);
+    f.Write(&origine, 1);
+    f.Write(&normale, 1);
+    f.Write(&slot);
+    f.Write(&env);
+    f.Write(&sens);
+    f.Write(&coupe);
+    if (version >= 2) f.Write(&mode);
+  });
+}
+
+std::vector<uint8_t> Ecrire(DListe& l) {
+  return Octets([&](TKivFile& f) { EXPECT_EQ(l.WriteListe(&f, FourCC("DLS5")), 0); });
+}
+
+int16_t Lire(DListe& l, std::vector<uint8_t> chunk, int forme = 5) {
+  TKivFile file;
+  file.SpecifyMemory(&chunk);
+  EXPECT_EQ(file.OpenDataFork(kPermRead), 0);
+  return forme == 5 ? l.ReadListe(&file) : forme == 4 ? l.ReadListe220405(&file)
+                                                      : l.ReadListe260300(&file);
+}
+
+class DListeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(liste_.IListe(FourCC("DRAW"), nullptr, 0), 0); }
+  ElemD& D(uint32_t id) { return *static_cast<ElemD*>(liste_.GetElement(id)); }
+  std::string Nom(uint32_t id) {
+    char nom[256] = {};
+    D(id).GetName(nom);
+    liste_.Unlock();
+    return nom;
+  }
+
+  DListe liste_;
+};
+
+TEST_F(DListeTest, VersionThreeRecordRoundTripsByteForByte) {
+  ElemD a;
+  a.IElemD("Plan");
+  ElemD b;
+  b.IElemD("Section");
+  b.SetPhoto(Photo(XPoint3(1, 2, 3), XPoint3(-4, 5, 6.5), 3, 700, XPoint2(-1, 1)));
+  b.SetPlan(XPlan().SetOrigine(XPoint3(0, 0, 250)).SetNormal(XVecteur3(0, -1000, 0)));
+  b.SetIndexPhoto(4);
+  b.SetEnv(2);
+  b.SetSens(1);
+  b.SetCoupe(5);
+  b.SetMode(kDessinCoupe);
+  ReglagesPers reglages;
+  reglages.fLong = -7;
+  reglages.fCouleur[1] = 0x00123456;
+  reglages.fShort[4] = 59;
+  reglages.fAngle[1] = 0.25;
+  reglages.fFin[1] = 1;
+  b.SetReglagesPers(reglages);
+  b.SetTailleUtilisee(999);
+  ASSERT_EQ(liste_.Ajouter(&a), 1u);
+  ASSERT_EQ(liste_.Ajouter(&b), 2u);
+
+  const std::vector<uint8_t> bytes = Ecrire(liste_);
+  ASSERT_EQ(bytes.size(), 12u + 2 * 225u);
+  const uint8_t* r = &bytes[12 + 225];
+  EXPECT_EQ(r[1], 3);                                    // version
+  EXPECT_STREQ(reinterpret_cast<const char*>(r + 2), "Section");
+  int32_t l;
+  std::memcpy(&l, r + 2 + 32 + 72 + 48, 4);
+  EXPECT_EQ(l, 4);                                       // camera slot
+  std::memcpy(&l, r + 163, 4);
+  EXPECT_EQ(l, kDessinCoupe);                            // mode
+  std::memcpy(&l, r + 167, 4);
+  EXPECT_EQ(l, -7);                                      // first perspective setting
+  EXPECT_EQ(r[224], 1);                                  // last byte
+
+  DListe relue;
+  ASSERT_EQ(relue.IListe(FourCC("DRAW"), nullptr, 0), 0);
+  ASSERT_EQ(Lire(relue, std::vector<uint8_t>(bytes.begin() + 4, bytes.end())), 0);
+  ASSERT_EQ(relue.GetNbElem(), 2u);
+  const ElemD& lu = *static_cast<ElemD*>(relue.GetElement(2));
+  EXPECT_EQ(lu.GetPhoto(), b.GetPhoto());
+  EXPECT_EQ(lu.GetPlan().GetNormal(), XVecteur3(0, -1000, 0));
+  EXPECT_EQ(lu.GetReglagesPers(), reglages);
+  EXPECT_EQ(lu.GetTailleUtilisee(), 0);  // not stored
+  relue.Unlock();
+  EXPECT_EQ(Ecrire(relue), bytes);
+}
+
+TEST_F(DListeTest, OlderVersionsReadAsVersionThree) {
+  const std::vector<uint8_t> chunk =
+      Chunk({RecordAncien(1, "One", 2, 0), RecordAncien(2, "Two", 1, kDessinPers)});
+  ASSERT_EQ(Lire(liste_, chunk), 0);
+  ASSERT_EQ(liste_.GetNbElem(), 2u);
+  EXPECT_EQ(D(1).GetVersion(), 3);
+  EXPECT_EQ(D(1).GetMode(), kDessinCoupe);  // version 1: a section
+  EXPECT_EQ(D(1).GetIndexPhoto(), 2);
+  EXPECT_EQ(D(1).GetPhoto().fDenominateur, 200);
+  EXPECT_EQ(D(1).GetPlan().GetOrigine(), XPoint3(0, 0, 300));
+  EXPECT_EQ(D(1).GetEnv(), 2);
+  EXPECT_EQ(D(1).GetSens(), 1);
+  EXPECT_EQ(D(1).GetCoupe(), 3);
+  EXPECT_EQ(D(2).GetMode(), kDessinPers);
+  EXPECT_EQ(D(2).GetReglagesPers(), ReglagesPers());
+  liste_.Unlock();
+  EXPECT_EQ(Nom(2), "Two");
+
+  // The 'DLS4' reader takes the same records, but not version 3 ones.
+  DListe quatre;
+  ASSERT_EQ(quatre.IListe(FourCC("DRAW"), nullptr, 0), 0);
+  ASSERT_EQ(Lire(quatre, chunk, 4), 0);
+  EXPECT_EQ(quatre.GetNbElem(), 2u);
+  const std::vector<uint8_t> v3 = Ecrire(liste_);
+  EXPECT_NE(Lire(quatre, std::vector<uint8_t>(v3.begin() + 4, v3.end()), 4), 0);
+  EXPECT_EQ(quatre.GetNbElem(), 2u);
+  // The records read through the older form behave as plain drawings afterwards.
+  EXPECT_EQ(Ecrire(quatre), v3);
+}
+
+TEST_F(DListeTest, BadVersionsAndSlotsFromFiles) {
+  ASSERT_EQ(Lire(liste_, Chunk({RecordAncien(2, "Keep", 0, 0)})), 0);
+  for (uint8_t version : {0, 4, 200}) {
+    EXPECT_NE(Lire(liste_, Chunk({RecordAncien(version, "Bad", 0, 0)})), 0) << int(version);
+    EXPECT_EQ(Nom(1), "Keep");
+  }
+  for (int32_t slot : {-1, 7, 1 << 30}) {
+    ASSERT_EQ(Lire(liste_, Chunk({RecordAncien(2, "Slot", slot, 0)})), 0);
+    EXPECT_EQ(D(1).GetIndexPhoto(), 0) << slot;
+    liste_.Unlock();
+  }
+}
+
+TEST_F(DListeTest, OldestFormTakesTheDocumentCamera) {
+  std::vector<uint8_t> record = Octets([](TKivFile& f) {
+    const uint8_t efface = 0, version = 1;
+    char nom[32] = "First floor";
+    int32_t l = 32;
+    f.Write(&efface);
+    f.Write(&version);
+    f.Write(nom, &l);
+  });
+  record.resize(record.size() + 230, 0x7F);  // the view block, dropped
+  gCameraDuDocument = [](TKivDoc*, Photo* camera, int32_t* slot) {
+    *camera = Photo(XPoint3(0, 0, 100000), XPoint3(9, 9, 9), 1, 100, XPoint2());
+    *slot = 2;
+    return true;
+  };
+  ASSERT_EQ(Lire(liste_, Chunk({record}), 3), 0);
+  gCameraDuDocument = nullptr;
+  ASSERT_EQ(liste_.GetNbElem(), 1u);
+  EXPECT_EQ(D(1).GetMode(), kDessinPlan);
+  EXPECT_EQ(D(1).GetVersion(), 3);
+  EXPECT_EQ(D(1).GetIndexPhoto(), 2);
+  EXPECT_EQ(D(1).GetPhoto().fObservateur, XPoint3(9, 9, 9));
+  liste_.Unlock();
+  EXPECT_EQ(Nom(1), "First floor");
+}
+
+TEST_F(DListeTest, ANewDrawingTakesTheDocumentSettings) {
+  PreferenceDoc prefs;
+  ASSERT_EQ(prefs.InitPreference(nullptr), 0);
+  prefs.fEchelleDen = 50;
+  prefs.fPersParam->fEnvironnement = EUShort(3);
+  prefs.fPersParam->fSensCoupe = 1;
+  prefs.fPersParam->fCoupe = EUShort(0);  // 0 leaves the saved section as it was
+  static PreferenceDoc* gPrefs;
+  gPrefs = &prefs;
+  gPreferenceDuDocument = [](TKivDoc*) { return gPrefs; };
+
+  // Without a drawing device: a camera looking down with the document's scale, slot 0.
+  ASSERT_EQ(liste_.AddDListe("Plan", nullptr), 0);
+  EXPECT_EQ(D(1).GetPhoto(), Photo(XPoint3(0, 0, 0), XPoint3(0, 0, 1000), prefs.fEchelleNum, 50,
+                                   XPoint2(0, 0)));
+  EXPECT_EQ(D(1).GetIndexPhoto(), 0);
+  EXPECT_EQ(D(1).GetEnv(), 3);
+  EXPECT_EQ(D(1).GetSens(), 1);
+  EXPECT_EQ(D(1).GetCoupe(), 1);
+  liste_.Unlock();
+
+  // With one: its camera and slot.
+  prefs.fPersParam->fCoupe = EUShort(2);
+  gCameraDuDocument = [](TKivDoc*, Photo* camera, int32_t* slot) {
+    camera->fCible = XPoint3(1, 1, 1);
+    *slot = 5;
+    return true;
+  };
+  ASSERT_EQ(liste_.AddDListe("Elevation", nullptr), 0);
+  gCameraDuDocument = nullptr;
+  gPreferenceDuDocument = nullptr;
+  EXPECT_EQ(D(2).GetPhoto().fCible, XPoint3(1, 1, 1));
+  EXPECT_EQ(D(2).GetIndexPhoto(), 5);
+  EXPECT_EQ(D(2).GetCoupe(), 2);
+  liste_.Unlock();
+  EXPECT_EQ(Nom(2), "Elevation");
+}
+
+// Drawing dialog scripts; message 236 names new drawings, alert 50 is posted.
+class DDialAddTest : public DListeTest {
+ protected:
+  void SetUp() override {
+    DListeTest::SetUp();
+    home_ = std::filesystem::temp_directory_path() / "kiv-l2-dessins";
+    std::filesystem::create_directories(home_);
+    setenv("KIV_HOME", home_.c_str(), 1);
+    gMess = new ResSTR(1999);
+    gAlertes.clear();
+    SetPostAlerteHandler([](int16_t n) { gAlertes.push_back(n); });
+    liste_.Modified(0);
+  }
+  void TearDown() override {
+    SetPostAlerteHandler(nullptr);
+    delete gMess;
+    gMess = nullptr;
+    EXPECT_TRUE(dialogues_.errors().empty()) << dialogues_.errors().front();
+    EXPECT_TRUE(dialogues_.scriptDone());
+    EXPECT_EQ(liste_.GetNbLock(), 0);
+    std::filesystem::remove_all(home_);
+  }
+  void Remplir(uint32_t n) {
+    for (uint32_t i = 1; i <= n; ++i) {
+      ElemD d;
+      d.IElemD(("D" + std::to_string(i)).c_str());
+      ASSERT_EQ(liste_.Ajouter(&d), i);
+    }
+  }
+
+  static inline std::vector<int16_t> gAlertes;
+  std::filesystem::path home_;
+  platform::HeadlessDialogs dialogues_;
+  platform::ScopedDialogHosts hosts_{&dialogues_, nullptr};
+};
+
+TEST_F(DDialAddTest, ADeletedDrawingIsReusedWithItsID) {
+  Remplir(5);
+  D(3).Effacer();
+  liste_.Unlock();
+  dialogues_.answerDialog(FourCC("okok"), {{FourCC("pers"), ItemValue::ofNumber(1)},
+                                           {FourCC("nono"), ItemValue::ofNumber(0)},
+                                           {FourCC("mctp"), ItemValue::ofText("4")}});
+  EXPECT_EQ(liste_.DialAdd(nullptr), 3u);
+  const auto& pose = dialogues_.posedDialogs().at(0);
+  EXPECT_EQ(pose.templateNumber, kVueElemD);
+  EXPECT_EQ(pose.initial.at(FourCC("name")).text, "Drawing 3");
+  EXPECT_EQ(Nom(3), "Drawing 3");
+  EXPECT_FALSE(D(3).EstEffacable());
+  EXPECT_EQ(D(3).GetID(), 3u);
+  EXPECT_EQ(D(3).GetMode(), kDessinPers);
+  EXPECT_EQ(D(3).GetCoupe(), 4);
+  EXPECT_EQ(D(4).GetID(), 4u);
+  liste_.Unlock();
+  EXPECT_EQ(Nom(5), "D5");
+  EXPECT_TRUE(liste_.IsModified());
+
+  // The short dialog from a model, and a name already taken.
+  ElemD modele;
+  modele.SetCoupe(9);
+  dialogues_.answerDialog(FourCC("okok"), {{FourCC("name"), ItemValue::ofText("Copy")}});
+  EXPECT_EQ(liste_.DialAdd2(nullptr, &modele), 6u);
+  EXPECT_EQ(dialogues_.posedDialogs().back().templateNumber, kVueElemD2);
+  EXPECT_EQ(D(6).GetCoupe(), 9);
+  liste_.Unlock();
+  dialogues_.answerDialog(FourCC("okok"), {{FourCC("name"), ItemValue::ofText("D5")}});
+  dialogues_.answerDialog(FourCC("okok"));  // question 222
+  EXPECT_EQ(liste_.DialAdd(nullptr), 0u);
+  EXPECT_EQ(liste_.GetNbElem(), 6u);
+}
+
+TEST_F(DDialAddTest, TwelveLiveDrawingsOrAHundredAndTwentyEightRecords) {
+  Remplir(12);
+  EXPECT_EQ(liste_.DialAdd(nullptr), 0u);
+  EXPECT_EQ(gAlertes, std::vector<int16_t>{kAlerteTropDeDessins});
+  EXPECT_EQ(liste_.GetNbElem(), 12u);
+
+  D(7).Effacer();
+  liste_.Unlock();
+  dialogues_.answerDialog(FourCC("okok"));
+  EXPECT_EQ(liste_.DialAdd(nullptr), 7u);
+
+  // 128 records, only 11 of them live: refused without a message.
+  for (uint32_t id = 13; id <= kMaxRecordsDessin; ++id) {
+    ElemD d;
+    d.Effacer();
+    ASSERT_EQ(liste_.Ajouter(&d), id);
+  }
+  D(1).Effacer();
+  liste_.Unlock();
+  EXPECT_EQ(liste_.DialAdd(nullptr), 0u);
+  EXPECT_EQ(gAlertes.size(), 1u);
+  EXPECT_EQ(liste_.GetNbElem(), kMaxRecordsDessin);
+}
+
+}  // namespace

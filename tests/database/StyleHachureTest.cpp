@@ -277,6 +277,8 @@ TEST_F(StyleHachureTest, DialAddReusesAnErasedSlotAndRefusesANameInUse) {
   EXPECT_EQ(s->fType, kHachureMotifBitmap);
   EXPECT_EQ(s->fCouleur, 0x0000FF80u);
   EXPECT_EQ(s->fMotifBitmap, 0u);
+  EXPECT_EQ(s->fAngle, kPi4);  // fields left as shown keep their exact values
+  EXPECT_EQ(s->fPas, 20000.0);
   liste_.Unlock();
 
   dialogues_.answerDialog(kCncl);

@@ -1,0 +1,357 @@
+// The drawing database of one document: the record list of its elements, the sub-lists the
+// elements refer to by number (layers, styles, named drawings, views, sections, library documents),
+// the undo ring of four snapshots, the placement matrix and the view and print state.
+#pragma once
+
+#include <cstdint>
+
+#include "database/Photo.h"
+#include "foundation/DFlag.h"
+#include "foundation/ELBDD.h"
+#include "foundation/EValue.h"
+#include "foundation/Liste.h"
+#include "foundation/TObject.h"
+#include "geometry/TMatrice4.h"
+#include "geometry/XPoint3.h"
+
+class TKivDoc;
+class TMemo;
+class Unite;
+class ElemBase;
+class ElemParam;
+class PreferenceDoc;
+class Projection;
+class ProcAction;
+class CotationA;
+class CotationL;
+class Texte;
+class EnvListe;
+class DListe;
+class CoupeListe;
+class LReglageCalque;
+class LCalque;
+class SCotListe;
+class STxtListe;
+class SHachureListe;
+
+// One slot of the undo ring: a record list of type 'UNRE' whose storage the database can exchange
+// with its own (an undo or redo swaps storage, it copies no element).
+class ListeUnRe : public Liste {
+ public:
+  ListeUnRe() = default;
+  explicit ListeUnRe(ListeUnRe* other) : Liste(other) {}
+  ~ListeUnRe() override = default;
+
+  Table& Index() { return GetIndex(); }
+  TMemo& Bloc() { return GetBloc(); }
+  void SetTaille(uint32_t taille) { SetTailleData(taille); }
+};
+
+// Walker over the database's sub-lists (DoToAllListe); it receives absent lists too.
+using ActionSousListe = void (*)(Liste* liste, void* data);
+
+class BaseDD : public Liste {
+ public:
+  static constexpr uint32_t kNbUndo = 4;
+
+  // ======== Structure and lifetime (BaseDD.cpp) ========
+  BaseDD();
+  // Copy of the source's elements and of each sub-list it has, with its undo state.
+  explicit BaseDD(BaseDD* source);
+  ~BaseDD() override;
+
+  void I_BaseDD();
+  // Finishes the database: 0, or the OR of the list statuses, or 1 when a unit record could not be
+  // made. owner is the document (absent for the paste buffer).
+  int16_t IBaseDD(TKivDoc* owner, uint8_t withUndo, uint8_t full);
+
+  // Module start-up and exit: the four scratch buffers and the paste-buffer database.
+  static int16_t AtLaunch();
+  static int16_t AtExit();
+  // 0, or 512 when a buffer cannot be made (the buffers made before stay).
+  static int16_t OpenBuffer();
+  static int16_t CloseBuffer();
+
+  // Modification tracking: the element list's flag and counter, and those of every sub-list.
+  void Modified(uint8_t flag) override;
+  bool IsModified();
+  void DoToAllListe(ActionSousListe action, void* data);
+
+  int16_t LClone(Liste* copy) override;
+  void Vider();
+  void ForceInListe();
+
+  // The document that owns the database (absent for the paste buffer and in tests).
+  TKivDoc* GetDocument() const { return static_cast<TKivDoc*>(GetProprietaire()); }
+  // The owner document's automatic-history switch; 0 without document or parameter blocks.
+  uint8_t GetHistoriqueAuto() const;
+
+  // Typed record access: element id, the list locked (as GetElement), or absent.
+  ElemBase* GetElemBase(uint32_t id);
+
+  // Sub-lists (absent when the database was made without them). The three library lists (3D
+  // accessory, frame and 2D drawing documents) are record lists of their type.
+  Liste* GetAcc3Liste() { return fAcc3Liste; }
+  Liste* GetHuiListe() { return fHuiListe; }
+  Liste* GetAcc2Liste() { return fAcc2Liste; }
+  void SetAcc3BaseListe(Liste* liste) { fAcc3Liste = liste; }
+  EnvListe* GetListeEnvTrv() { return fEnvListe; }
+  CoupeListe* GetCoupeListe() { return fCoupeListe; }
+  DListe* GetDrawingListe() { return fDListe; }
+  LReglageCalque* GetReglageCalque() { return fReglageCalque; }
+  LCalque* GetListeCalque() { return fListeCalque; }
+  SCotListe* GetListeStyleCot() { return fStyleCot; }
+  STxtListe* GetListeStyleTxt() { return fStyleTxt; }
+  SHachureListe* GetListeHachure() { return fHachure; }
+  // The given list is cloned into the own one and deleted: 1; 0 without list.
+  int16_t SetCoupeListe(CoupeListe* liste);
+  int16_t SetReglageCalque(LReglageCalque* liste);
+  // The database takes the given list as its layer list: 1; 0 without list.
+  int16_t SetListeCalque(LCalque* liste);
+
+  // Length unit: the first unit record, the index in the application's unit list.
+  Unite* GetUniteLongeur() { return fUnite[0]; }
+  uint32_t GetUniteLongeurIndex() const { return fUniteIndex; }
+  // Makes unit index of the application's unit list the document's length unit (0: the current).
+  void SetUniteLongeur(uint32_t index);
+
+  uint32_t GetNOFonc() const { return fNOFonc; }
+  // Raises the operation counter (document reading sets it from the stored steps).
+  void SetNOFonc(uint32_t n) { fNOFonc = n; }
+  void IncNOFonc() { ++fNOFonc; }
+
+  // Colour override: elements are drawn in the override colour while it is on.
+  uint8_t GetCouleurForcee(uint32_t* colour) const {
+    if (colour != nullptr) *colour = fCouleurForcee;
+    return fCouleurForceeOn;
+  }
+  void SetCouleurForcee(uint8_t on, uint32_t colour) {
+    fCouleurForceeOn = on;
+    fCouleurForcee = colour;
+  }
+
+  // View, print and OpenGL state kept with the document.
+  uint32_t GetCouleurFondGL() const { return fCouleurFondGL; }
+  void SetCouleurFondGL(uint32_t colour) { fCouleurFondGL = colour; }
+  void GetBoite(XPoint3* min, XPoint3* max) const;
+  void SetBoite(const XPoint3* min, const XPoint3* max);
+  uint8_t GetBoiteVisible() const { return fBoiteVisible; }
+  void SetBoiteVisible(uint8_t on) { fBoiteVisible = on; }
+  ELBDD& GetOrigineImpX() { return fOrigineImpX; }
+  ELBDD& GetOrigineImpY() { return fOrigineImpY; }
+  EReel& GetEchelleImp() { return fEchelleImp; }
+  int32_t GetIndexPhoto() const { return fIndexPhoto; }
+  void SetIndexPhoto(int32_t n) { fIndexPhoto = n; }
+  Photo& GetPhoto() { return fPhoto; }
+  void GetPlanTravail(XPoint3* origin, XVecteur3* normal) const;
+  void SetPlanTravail(const XPoint3* origin, const XVecteur3* normal);
+  int32_t GetCommandeActive() const { return fCommandeActive; }
+  void SetCommandeActive(int32_t command) { fCommandeActive = command; }
+  int32_t GetDrawingCourant() const { return fDrawingCourant; }
+  void SetDrawingCourant(int32_t n) { fDrawingCourant = n; }
+  DFlag& GetDrawingSet() { return fDrawingSet; }
+  uint8_t GetChangeGL() const { return fChangeGL; }
+  void SetChangeGL(uint8_t on) { fChangeGL = on; }
+  int32_t GetListeGL(int16_t i) const { return fListeGL[i]; }
+  void SetListeGL(int16_t i, int32_t name) { fListeGL[i] = name; }
+  uint8_t GetListeGLPerimee(int16_t i) const { return fListeGLPerimee[i]; }
+  void SetListeGLPerimee(int16_t i, uint8_t on) { fListeGLPerimee[i] = on; }
+  int32_t GetListeGLBase() const { return fListeGLBase; }
+  void SetListeGLBase(int32_t name) { fListeGLBase = name; }
+  int32_t GetModifiedCountGL() const { return fModifiedCountGL; }
+  void SetModifiedCountGL(int32_t n) { fModifiedCountGL = n; }
+
+  // ======== Element storage and history replay (BaseDDStockage.cpp) ========
+  // Room for a new record of size bytes at the end of the block, locked; absent without room.
+  void* GetNouveau(uint32_t size) { return Liste::GetNouveau(size); }
+  // Commits the element built at the address given by GetNouveau. With snapshot 1 an undo snapshot
+  // is taken first (none while the hold is set) and the hold becomes `hold`. 0 or the snapshot's
+  // status, the last reference lookup's status when the history holds references, -1 when the
+  // index cannot grow (the element is not added).
+  int16_t AjouterElement(ElemBase* e, uint8_t snapshot, uint8_t hold);
+  int16_t ExecuteHistorique(uint32_t id);
+  int16_t ExecuteAllHistorique(uint8_t doIt);
+  int16_t ExecuteAllEnfantMultiFaceHistorique(uint32_t id);
+  void Effacer(uint8_t newStep);
+  int16_t Transformer(TMatrice4& m, uint32_t n);
+
+  void SetMatrice(const TMatrice4* m, const XVecteur3* v);
+  void GetMatrice(TMatrice4* m, XVecteur3* v) const;
+  void SetUseMatrice(uint8_t on) { fUseMatrice = on; }
+  uint8_t UseMatrice() const { return fUseMatrice; }
+  // Flattening into a projection before the placement matrix.
+  void SetAplatir(uint8_t on, Projection* projection) {
+    fAplatir = on;
+    fProjAplatir = projection;
+  }
+  void TransformePt(XPoint3* p);
+  void TransformeVec(XVecteur3* v);
+  void TransformeLongueur(double* len);
+
+  int16_t CalculEncombrement(uint8_t markStale);
+  int16_t GetEncombrement(XPoint3* min, XPoint3* max);
+  uint32_t GetTaille();
+  uint32_t GetTailleSelection();
+  uint32_t GetNbSelectionFamille();
+  uint32_t GetNbSelection(uint32_t from);
+
+  // Element sizes above this many bytes are replayed in a block of their own.
+  static constexpr uint32_t kTailleZoneCalcul = 32000;
+
+  // ======== Undo ring (BaseDDUndo.cpp) ========
+  int16_t ReserveData();
+  void Undo(TKivDoc* doc);
+  void Redo(TKivDoc* doc);
+  void PermuteData();
+  bool IsUndoable() const;
+  bool IsRedoable() const;
+  void PushUndoRedoListe();
+  void PullUndoRedoListe();
+  // The hold: while set, ReserveData takes no snapshot. A tool that makes one undoable step of
+  // several additions sets it; the document releases it after every tool action and menu command.
+  void SetHold(uint8_t hold) { fHold = hold; }
+  void ReleaseHold() { fHold = 0; }
+  uint8_t GetHold() const { return fHold; }
+  uint32_t GetUndoDepth() const { return fUndoDepth; }
+  uint32_t GetRedoCount() const { return fRedoCount; }
+  uint8_t IsUndoEnabled() const { return fUndoOn; }
+  Liste* GetUndoSlot(uint32_t i) const { return i < kNbUndo ? fUndo[i] : nullptr; }
+
+  // ======== Paste buffer, duplication, grouping, explosion (BaseDDEdition.cpp) ========
+  void Copier();
+  void Couper();
+  void Coller(TKivDoc* doc);
+  int16_t Dupliquer(BaseDD* target);
+  int16_t CreerDupliquer(uint32_t id, ElemBase** out);
+  void Grouper(ElemParam* param, uint8_t select, uint32_t from, uint8_t snapshot,
+               uint8_t withSelectable);
+  int32_t Degrouper();
+  void ExploseAcc3D(uint32_t id);
+  void ExploseCotationL(uint32_t id);
+  int16_t CreerCotaA(CotationA* d, Projection* p);
+  int16_t CreerCotaL(CotationL* d, Projection* p);
+  int16_t CreerTexte(Texte* t, Projection* p);
+  void GetDrawingAdd(BaseDD* source, DFlag* drawings, Projection* p);
+  void Isoler();
+  int16_t Do(ProcAction& sink);
+  void DoPostCreate();
+
+  // ======== Selection, hiding, layers, drawings (BaseDDSelection.cpp) ========
+  void SelectAll(TKivDoc* doc);
+  void DeselectAll(TKivDoc* doc, uint8_t redraw);
+  void SelectConjoint(TKivDoc* doc);
+  void SelectAntecedant(TKivDoc* doc);
+  void SelectDependant(TKivDoc* doc);
+  ElemBase* PremierSelectionner(uint32_t type);
+  void Cacher();
+  void AnnulerCacher();
+  void InverserCacher();
+  void CacherParCalque();
+  uint32_t Selection2Calque(TKivDoc* doc, uint16_t layer, uint8_t family);
+  void MAJListeCalque();
+  void ShowOnlyDrawingAndLayer(int32_t n, int16_t preset);
+  int16_t CompacteListe();
+  void MAJListeElemD();
+  int32_t EffaceHist();
+  int32_t EffaceAllHist();
+  int32_t EffaceLiaison();
+  void Recentre();
+  void RecalculAcc2(uint8_t all);
+  void SetAccListeVisibleClip();
+  BaseDD* GetAcc3Base(uint32_t n);
+  BaseDD* GetHuiBase(uint32_t n);
+  BaseDD* GetAcc2Base(uint32_t n);
+  int16_t SetAcc3Base();
+  int16_t SetHuiBase();
+  int16_t SetAcc2Base();
+  uint32_t GetNbUseAcc(uint32_t n);
+  uint32_t GetNbUseHui(uint32_t n);
+  uint32_t GetNbUseAcc2D(uint32_t n);
+  uint32_t CopyStyleTexteFromBase(BaseDD* other, uint32_t n);
+  uint32_t CopyStyleCotationFromBase(BaseDD* other, uint32_t n);
+  uint32_t CopyStyleHachureFromBase(BaseDD* other, uint32_t n);
+  int16_t Chercher(void* data);
+  int16_t ChercherEncore(void* data);
+  int16_t SetFileAutoPersParam(TKivDoc* doc);
+  int16_t ReCalculAutoPers();
+
+  // Walkers over the elements (Liste::DoToAll).
+  static void Action(ElemListe* e, void* data);              // inside the view's clip
+  static void ActionSetCalque(ElemListe* e, void* layer);     // uint16_t layer
+  static void ActionSetDFlag(ElemListe* e, void* drawings);   // DFlag
+  static void ShowAllDrawing(ElemListe* e, void* data);
+  static void ShowOnlyDrawing(ElemListe* e, void* n);         // uint32_t drawing number
+  static void ActionCompterDrawing(ElemListe* e, void* counts);  // uint32_t[129]
+
+  // ======== Scratch buffers shared by every database ========
+  static TMemo* gBuffer0ZoneCalcul;
+  static char* gBuffer0Ptr;
+  static uint32_t gBuffer0Size;
+  static TMemo* gBuffer1ZoneCalcul;
+  static char* gBuffer1Ptr;
+  static uint32_t gBuffer1Size;
+  static TMemo* gBuffer2ZoneCalcul;
+  static char* gBuffer2Ptr;
+  static uint32_t gBuffer2Size;
+  static TMemo* gBuffer3ZoneCalcul;
+  static char* gBuffer3Ptr;
+  static uint32_t gBuffer3Size;
+
+ private:
+  // Advances the list counter without touching the modified flag, so that the bounding box is
+  // computed again after any change of the elements.
+  void ContenuChange() { SetModifiedCount(ModifiedCount() + 1); }
+  void SupprimerSousListes();
+
+  XPoint3 fEncMin;
+  XPoint3 fEncMax;
+  uint32_t fNOFonc;
+  Liste* fAcc3Liste;
+  Liste* fHuiListe;
+  Liste* fAcc2Liste;
+  ListeUnRe* fUndo[kNbUndo];
+  uint32_t fUndoDepth;
+  uint32_t fRedoCount;
+  uint8_t fUndoOn;
+  EnvListe* fEnvListe;
+  DListe* fDListe;
+  CoupeListe* fCoupeListe;
+  uint32_t fUniteIndex;
+  Unite* fUnite[3];
+  LReglageCalque* fReglageCalque;
+  LCalque* fListeCalque;
+  SCotListe* fStyleCot;
+  STxtListe* fStyleTxt;
+  SHachureListe* fHachure;
+  uint8_t fUseMatrice;
+  TMatrice4 fMatrice;
+  XVecteur3 fVecteurMatrice;
+  uint8_t fAplatir;
+  Projection* fProjAplatir;
+  uint8_t fCouleurForceeOn;
+  uint32_t fCouleurForcee;
+  XPoint3 fBoiteMin;
+  XPoint3 fBoiteMax;
+  uint8_t fBoiteVisible;
+  uint32_t fCouleurFondGL;
+  int32_t fListeGL[4];
+  uint8_t fListeGLPerimee[3];
+  ELBDD fOrigineImpX;
+  ELBDD fOrigineImpY;
+  EReel fEchelleImp;
+  int32_t fIndexPhoto;
+  Photo fPhoto;
+  XPoint3 fOriginePlan;
+  XVecteur3 fNormalePlan;
+  int32_t fCommandeActive;
+  int32_t fDrawingCourant;
+  DFlag fDrawingSet;
+  uint8_t fHold;
+  int32_t fModifiedCountGL;
+  uint8_t fChangeGL;
+  int32_t fListeGLBase;
+  int32_t fModifiedCountEnc;
+};
+
+// The application's paste-buffer database (full, without undo), made by BaseDD::AtLaunch.
+extern BaseDD* gPressePapier;

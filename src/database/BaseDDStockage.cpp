@@ -1,0 +1,387 @@
+// Element storage of the database: committing a new element (identifier, birth step, uses of the
+// elements its history refers to), replaying construction histories, deleting and transforming the
+// selection, the placement matrix, the bounding box and the size and selection counts.
+#include <cstring>
+#include <vector>
+
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "database/Historique.h"
+#include "database/PntC.h"
+#include "foundation/TObject.h"
+#include "geometry/Geo3D.h"
+
+namespace {
+
+// Element type codes the replay order depends on.
+constexpr uint32_t kTypeAccessoire = 5;             // 3D accessories and frames
+constexpr uint32_t kTypeBasCotation = 12;           // low byte of every dimension kind
+constexpr uint32_t kTypeContourPiece = 0x1000010B;  // room contours
+constexpr uint32_t kTypeMultiFace = 0x10000004;
+
+// Restores the list's locks on leaving a counting walk.
+class GardeVerrou {
+ public:
+  explicit GardeVerrou(Liste& liste) : fListe(liste), fVerrouille(liste.IsLocked()) {}
+  ~GardeVerrou() {
+    if (!fVerrouille) fListe.Unlock();
+  }
+  GardeVerrou(const GardeVerrou&) = delete;
+  GardeVerrou& operator=(const GardeVerrou&) = delete;
+
+ private:
+  Liste& fListe;
+  bool fVerrouille;
+};
+
+}  // namespace
+
+// =============================================================================================
+// Adding an element
+//
+// The element was built in place at the end of the record block by GetNouveau; it becomes the
+// last record: its index entry takes the current used length as offset, the used length grows by
+// its padded size. The snapshot (when asked) is taken first, while the new record is not yet part
+// of the list, so the snapshot holds the state before the addition.
+int16_t BaseDD::AjouterElement(ElemBase* e, uint8_t snapshot, uint8_t hold) {
+  int16_t status = 0;
+  if (snapshot == 1) {
+    status = ReserveData();
+    fHold = hold;
+  }
+
+  const uint32_t offset = GetTailleData();
+  const uint32_t taille = e->GetTaille();
+  const uint32_t room = ArrondiListe(taille);
+  char* base = GetBloc().GetAddress();
+  if (base == nullptr || reinterpret_cast<char*>(e) != base + offset ||
+      static_cast<uint64_t>(offset) + room > static_cast<uint64_t>(GetTailleBloc()))
+    return -1;
+  const uint32_t id = GetIndex().Ajouter(&offset);
+  if (id == 0) return -1;
+  std::memset(base + offset + taille, 0, room - taille);
+  SetTailleData(offset + room);
+  e->SetID(id);
+  e->SetTailleMax(taille);
+  fChangeGL = 1;
+
+  if (snapshot == 1) {
+    e->SetNaissance(fNOFonc);
+    ++fNOFonc;
+  } else {
+    e->SetNaissance(fNOFonc - 1);
+  }
+
+  Historique* h = nullptr;
+  if (e->HasHistorique() && e->GetHistorique(&h) == 0 && h != nullptr) {
+    const uint32_t n = h->GetNbPntC();
+    for (uint32_t i = 1; i <= n; ++i) {
+      PntC* p = nullptr;
+      status = h->GetPntCPtr(&p, i);
+      if (status != 0 || p == nullptr) continue;
+      const uint32_t refs[2] = {p->GetId1(), p->GetId2()};
+      for (uint32_t ref : refs) {
+        if (ref == 0) continue;
+        ElemBase* used = GetElemBase(ref);
+        if (used != nullptr) used->IncNbUtilisation();
+      }
+    }
+  }
+  ContenuChange();
+  return status;
+}
+
+// =============================================================================================
+// Replay
+//
+// Outline of ExecuteHistorique:
+//  1. skip killed, unborn (birth after the current step) and dead elements;
+//  2. make sure kTailleZoneCalcul bytes of room follow the used part, so that the record block
+//     does not move while the element grows in place; the block stays locked from here on;
+//  3. copy the element into the work area (scratch buffer 0, or a block of its own size when it is
+//     larger), let the copy rebuild itself from its history with the work area as its room;
+//  4. on success resize the record by the change, keeping its history at its end, and copy the
+//     work copy back over it. A failed replay leaves the stored record as it was.
+int16_t BaseDD::ExecuteHistorique(uint32_t id) {
+  {
+    const bool wasLocked = IsLocked();
+    ElemBase* e = GetElemBase(id);
+    const bool skip = e == nullptr || e->Is(kElemTue) || e->GetNaissance() > fNOFonc ||
+                      e->GetDeces() != 0;
+    if (skip) {
+      if (!wasLocked) Unlock();
+      return 0;
+    }
+  }
+
+  Unlock();
+  if (Liste::GetNouveau(kTailleZoneCalcul) == nullptr) {
+    Unlock();
+    return -1;
+  }
+  ElemBase* e = GetElemBase(id);
+  const uint32_t taille = e->GetTaille();
+  const uint32_t tailleHist = e->GetTailleHistorique();
+  e->ChangeTaille();
+
+  TmpBuffer tmp;
+  char* zone = gBuffer0Ptr;
+  uint32_t capacite = gBuffer0Size;
+  if (zone == nullptr || capacite < kTailleZoneCalcul || taille > capacite) {
+    capacite = taille > kTailleZoneCalcul ? taille : kTailleZoneCalcul;
+    zone = static_cast<char*>(tmp.Init(static_cast<int32_t>(capacite)));
+    if (zone == nullptr) {
+      Unlock();
+      return -1;
+    }
+  }
+
+  std::memcpy(zone, static_cast<const void*>(e), taille);
+  ElemBase* copie = reinterpret_cast<ElemBase*>(zone);
+  copie->SetTailleMax(capacite);
+  int16_t status = copie->ExecuteHistos();
+  const uint32_t nouvelle = copie->GetTaille();
+  copie->SetTailleMax(nouvelle);
+
+  if (status == 0) {
+    if (nouvelle > capacite) {
+      status = -1;  // the element claims more room than it was given
+    } else {
+      if (nouvelle != taille) {
+        e->SetTaille(taille);
+        status = AgrandirElement(id, static_cast<int32_t>(nouvelle) - static_cast<int32_t>(taille),
+                                 tailleHist);
+        e = status == 0 ? GetElemBase(id) : nullptr;
+      }
+      if (status == 0 && e != nullptr) {
+        std::memcpy(static_cast<void*>(e), zone, nouvelle);
+        ContenuChange();
+      }
+    }
+  }
+  // The copy in the work area is bytes only: it must not be destroyed as an element.
+  Unlock();
+  return status;
+}
+
+int16_t BaseDD::ExecuteAllHistorique(uint8_t doIt) {
+  if (doIt == 0) return 0;
+  const uint32_t nb = GetNbElem();
+  int16_t status = 0;
+  for (int passe = 1; passe <= 4; ++passe) {
+    for (uint32_t id = 1; id <= nb; ++id) {
+      ElemBase* e = GetElemBase(id);
+      if (e == nullptr) continue;
+      const uint32_t type = e->GetType();
+      const bool tardif = e->Is(kElemTardif);
+      const uint32_t bas = type & 0xFF;
+      bool rejouer = false;
+      switch (passe) {
+        case 1:
+          rejouer = !tardif && type != kTypeContourPiece && bas != kTypeBasCotation &&
+                    bas != kTypeAccessoire;
+          break;
+        case 2:
+          rejouer = type == kTypeAccessoire;
+          break;
+        case 3:
+          rejouer = tardif;
+          break;
+        default:
+          rejouer = bas == kTypeBasCotation || type == kTypeContourPiece;
+          break;
+      }
+      if (rejouer) status |= ExecuteHistorique(id);
+    }
+  }
+  Unlock();
+  return status;
+}
+
+int16_t BaseDD::ExecuteAllEnfantMultiFaceHistorique(uint32_t id) {
+  ElemBase* e = GetElemBase(id);
+  if (e == nullptr) {
+    Unlock();
+    return 0;
+  }
+  int16_t status = 0;
+  ElemBase* enfant = e->GetFirstEnfant(kTypeMultiFace);
+  while (enfant != nullptr) {
+    const uint32_t idEnfant = enfant->GetID();
+    status |= ExecuteHistorique(idEnfant);
+    e = GetElemBase(id);
+    enfant = GetElemBase(idEnfant);
+    if (e == nullptr || enfant == nullptr) break;
+    enfant = e->GetNextEnfant(enfant, kTypeMultiFace);
+  }
+  Unlock();
+  return status;
+}
+
+// =============================================================================================
+// Deleting and transforming the selection
+
+// The children of each deleted element are noted before the kill, because killing a child unlinks
+// it from its owners' chains; their other owner then rebuilds its chain.
+void BaseDD::Effacer(uint8_t newStep) {
+  const uint32_t nb = GetNbElem();
+  std::vector<uint32_t> enfants;
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBase* e = GetElemBase(id);
+    if (e == nullptr || !e->Is(kElemSelectEditable)) continue;
+    enfants.clear();
+    for (ElemBase* c = e->GetFirstEnfant(); c != nullptr; c = e->GetNextEnfant(c))
+      enfants.push_back(c->GetID());
+    e->TuerFamille(fNOFonc);
+    for (uint32_t idEnfant : enfants) {
+      ElemBase* c = GetElemBase(idEnfant);
+      if (c == nullptr) continue;
+      const uint32_t autre = c->GetIDPere() == id ? c->GetIDMere() : c->GetIDPere();
+      if (autre == 0) continue;
+      ElemBase* parent = GetElemBase(autre);
+      if (parent != nullptr) parent->MiseAJourFamille(0);
+    }
+  }
+  if (newStep == 1) ++fNOFonc;
+  Unlock();
+  Compacter();
+  ContenuChange();
+  ExecuteAllHistorique(GetHistoriqueAuto());
+}
+
+int16_t BaseDD::Transformer(TMatrice4& m, uint32_t n) {
+  const uint32_t repetitions = n < 2 ? 1 : n - 1;
+  for (uint32_t r = 0; r < repetitions; ++r) {
+    if (n > 1 && Dupliquer(this) != 0) {
+      Unlock();
+      return -1;
+    }
+    const uint32_t nb = GetNbElem();
+    for (uint32_t id = 1; id <= nb; ++id) {
+      ElemBase* e = GetElemBase(id);
+      if (e != nullptr && e->Is(kElemSelectEditable)) e->ModifierFamille(&m, 0);
+    }
+    Unlock();
+  }
+  ContenuChange();
+  if (GetDocument() != nullptr) ExecuteAllHistorique(GetHistoriqueAuto());
+  return 0;
+}
+
+// =============================================================================================
+// Placement matrix
+
+void BaseDD::SetMatrice(const TMatrice4* m, const XVecteur3* v) {
+  if (m != nullptr) fMatrice = *m;
+  if (v != nullptr) fVecteurMatrice = *v;
+}
+
+void BaseDD::GetMatrice(TMatrice4* m, XVecteur3* v) const {
+  if (m != nullptr) *m = fMatrice;
+  if (v != nullptr) *v = fVecteurMatrice;
+}
+
+void BaseDD::TransformePt(XPoint3* p) {
+  // TODO(projections): when flattening is on, project p into the flattening projection's plane
+  // (z = 0) before the placement matrix; the projection family does not exist yet.
+  if (fUseMatrice) fMatrice.Transforme(p, 1);
+}
+
+void BaseDD::TransformeVec(XVecteur3* v) {
+  if (!fUseMatrice) return;
+  XPoint3 pts[2] = {XPoint3(v->x, v->y, v->z), XPoint3()};
+  fMatrice.Transforme(pts, 2);
+  *v = pts[0] - pts[1];
+}
+
+void BaseDD::TransformeLongueur(double* len) {
+  if (!fUseMatrice) return;
+  XPoint3 pts[2] = {XPoint3(*len, 0.0, 0.0), XPoint3()};
+  fMatrice.Transforme(pts, 2);
+  const double l = (pts[0] - pts[1]).Norme();
+  *len = *len > 0 ? l : -l;
+}
+
+// =============================================================================================
+// Bounding box and counts
+
+int16_t BaseDD::CalculEncombrement(uint8_t markStale) {
+  GardeVerrou garde(*this);
+  const uint32_t nb = GetNbElem();
+  bool trouve = false;
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBase* e = GetElemBase(id);
+    if (e == nullptr) continue;
+    if (e->Is(kElemTardif)) {
+      if (markStale) e->FlagON(kElemEncombrement);
+      continue;
+    }
+    if (!e->Is(kElemAffichable)) continue;
+    if (markStale) e->FlagON(kElemEncombrement);
+    XPoint3 mn, mx;
+    if (!e->GetEncombrement(&mn, &mx)) continue;
+    if (!trouve) {
+      fEncMin = mn;
+      fEncMax = mx;
+      trouve = true;
+    } else {
+      fEncMin = MinLasso(fEncMin, mn);
+      fEncMax = MaxLasso(fEncMax, mx);
+    }
+  }
+  return trouve ? 1 : 0;
+}
+
+int16_t BaseDD::GetEncombrement(XPoint3* min, XPoint3* max) {
+  if (ModifiedCount() != fModifiedCountEnc) {
+    CalculEncombrement(0);
+    fModifiedCountEnc = ModifiedCount();
+  }
+  if (min != nullptr) *min = fEncMin;
+  if (max != nullptr) *max = fEncMax;
+  return 1;
+}
+
+uint32_t BaseDD::GetTaille() {
+  GardeVerrou garde(*this);
+  const uint32_t nb = GetNbElem();
+  uint32_t total = 0;
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBase* e = GetElemBase(id);
+    if (e != nullptr) total += e->GetTailleFamille();
+  }
+  return total;
+}
+
+uint32_t BaseDD::GetTailleSelection() {
+  GardeVerrou garde(*this);
+  const uint32_t nb = GetNbElem();
+  uint32_t total = 0;
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBase* e = GetElemBase(id);
+    if (e != nullptr && e->Is(kElemSelectEditable)) total += e->GetTailleFamille();
+  }
+  return total;
+}
+
+uint32_t BaseDD::GetNbSelectionFamille() {
+  GardeVerrou garde(*this);
+  const uint32_t nb = GetNbElem();
+  uint32_t total = 0;
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBase* e = GetElemBase(id);
+    if (e != nullptr && e->Is(kElemSelectEditable)) total += e->GetNbElemFamille();
+  }
+  return total;
+}
+
+uint32_t BaseDD::GetNbSelection(uint32_t from) {
+  GardeVerrou garde(*this);
+  const uint32_t nb = GetNbElem();
+  uint32_t total = 0;
+  for (uint32_t id = from == 0 ? 1 : from; id <= nb; ++id) {
+    ElemBase* e = GetElemBase(id);
+    if (e != nullptr && e->Is(kElemSelectEditable)) ++total;
+  }
+  return total;
+}

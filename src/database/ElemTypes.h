@@ -1,0 +1,63 @@
+// The table of element type codes: for each code the class that the database constructs in place
+// when it reads or re-creates an element, the reader to use (the current one or a dated one), and
+// the class's size in the original record layout, which record headers store as memory sizes.
+// Element folders register their classes into it at start-up; the database never includes them.
+#pragma once
+
+#include <cstdint>
+#include <new>
+
+class ElemBase;
+class TKivFile;
+
+// Builds an element of one class in place (its constructor only) and returns it.
+using ConstruireElemBase = ElemBase* (*)(void* place);
+// Reads an element's class parts (everything after the three leading longs of its record).
+using LireElemBase = int16_t (*)(ElemBase* elem, TKivFile* file);
+
+struct TypeElem {
+  uint32_t fCode;
+  ConstruireElemBase fConstruire;
+  LireElemBase fLire;
+  uint32_t fTailleOrigine;  // class size in the original layout
+  uint32_t fTailleClasse;   // class size here (sizeof)
+};
+
+// Registers (or replaces) the class of a code. -1 when construire is missing or the table is full.
+int16_t EnregistrerTypeElem(uint32_t code, ConstruireElemBase construire, LireElemBase lire,
+                            uint32_t tailleOrigine, uint32_t tailleClasse);
+
+// The class C with its current reader (its virtual Read).
+template <class C>
+int16_t EnregistrerTypeElem(uint32_t code, uint32_t tailleOrigine) {
+  return EnregistrerTypeElem(
+      code, [](void* place) -> ElemBase* { return new (place) C; },
+      [](ElemBase* e, TKivFile* f) -> int16_t { return static_cast<C*>(e)->Read(f); },
+      tailleOrigine, static_cast<uint32_t>(sizeof(C)));
+}
+
+// The class C read by one of its dated readers (an older record form under an older code).
+template <class C, int16_t (C::*Lecteur)(TKivFile*)>
+int16_t EnregistrerTypeElemDate(uint32_t code, uint32_t tailleOrigine) {
+  return EnregistrerTypeElem(
+      code, [](void* place) -> ElemBase* { return new (place) C; },
+      [](ElemBase* e, TKivFile* f) -> int16_t { return (static_cast<C*>(e)->*Lecteur)(f); },
+      tailleOrigine, static_cast<uint32_t>(sizeof(C)));
+}
+
+// The entry of a code; none when the code is unknown.
+const TypeElem* TrouverTypeElem(uint32_t code);
+// Constructs the class of the code at place; none (nothing built) when the code is unknown.
+ElemBase* ConstruireElem(void* place, uint32_t code);
+// Reads the element's class parts with the code's reader; -1 when the code is unknown.
+int16_t LireElem(ElemBase* elem, uint32_t code, TKivFile* file);
+
+// Memory size that the element's record header stores: its record size (class part and history)
+// in the original layout. Codes without an entry are taken as a bare element header.
+uint32_t TailleMemoireFichier(const ElemBase* elem);
+// Record size here of an element whose header stores memory size `tailleFichier` under `code`.
+uint32_t TailleMemoireDepuisFichier(uint32_t code, uint32_t tailleFichier);
+
+// Empties the table (at exit).
+void ViderTypesElem();
+uint32_t GetNbTypesElem();

@@ -1,0 +1,136 @@
+// Record parts and shared behaviour of the intermediate element classes: box and colour of
+// Element3D, texture and thickness of ElementTE, brush of ElementTEB.
+#include "database/Element3D.h"
+
+#include "app/PreferenceApp.h"
+#include "database/BaseDD.h"
+#include "foundation/Palette.h"
+#include "foundation/TKivFile.h"
+
+uint32_t CouleurSelection() {
+  if (gPref != nullptr) return gPref->fCouleurSelection.GetValeur();
+  return ColorFromClut(4);
+}
+
+// ---------------------------------------------------------------------------------------------
+Element3D::Element3D() : fMin(), fMax(), fReserve3D(0), fCouleur(ColorFromClut(0)) {
+  SetTaille(static_cast<uint32_t>(sizeof(Element3D)));
+}
+
+Element3D& Element3D::operator=(const Element3D& other) {
+  if (this == &other) return *this;
+  ElemBase::operator=(other);
+  fMin = other.fMin;
+  fMax = other.fMax;
+  fReserve3D = other.fReserve3D;
+  fCouleur = other.fCouleur;
+  return *this;
+}
+
+uint32_t Element3D::GetCouleur(uint8_t own) const {
+  if (own != 0) return fCouleur;
+  if (Is(kElemTardif) && GetIDPere() != 0) {
+    // A prosthesis takes its parent's selection colour.
+    const ElemBase* pere = Element(GetIDPere());
+    if (pere != nullptr && pere->Is(kElemSelect)) return pere->GetCouleur(0);
+  }
+  if (Is(kElemSelect)) return CouleurSelection();
+  if (GetBase() != nullptr) {
+    uint32_t forcee = 0;
+    if (GetBase()->GetCouleurForcee(&forcee) != 0) return forcee;
+  }
+  return fCouleur;
+}
+
+void Element3D::SetEncombrement(const XPoint3& min, const XPoint3& max) {
+  fMin = min;
+  fMax = max;
+  FlagOFF(kElemEncombrement);
+}
+
+bool Element3D::GetEncombrement(XPoint3* min, XPoint3* max) {
+  if (Is(kElemEncombrement) && !CalculEncombrement()) return false;
+  if (min != nullptr) *min = fMin;
+  if (max != nullptr) *max = fMax;
+  return true;
+}
+
+int16_t Element3D::ModifierElem(TMatrice4*, uint8_t) {
+  Modified();
+  return 1;
+}
+
+int16_t Element3D::Read(TKivFile* file) {
+  int16_t status = ElemBase::Read(file);
+  status |= file->Read(&fReserve3D);
+  status |= file->ReadColor(&fCouleur);
+  Modified();
+  return status;
+}
+
+int16_t Element3D::Write(TKivFile* file) {
+  int16_t status = ElemBase::Write(file);
+  status |= file->Write(&fReserve3D);
+  status |= file->Write(&fCouleur);
+  return status;
+}
+
+void Element3D::DoNeedDiskSpace(int32_t& size) {
+  ElemBase::DoNeedDiskSpace(size);
+  size += 6;
+}
+
+// ---------------------------------------------------------------------------------------------
+void ElementTE::SetTexture(uint32_t texture) {
+  const int16_t t = static_cast<int16_t>(texture);
+  if (t != fTexture) FlagON(kElemListeGL);
+  fTexture = t;
+}
+
+void ElementTE::SetEpaisseur(uint32_t thickness) {
+  const int16_t e = static_cast<int16_t>(thickness);
+  if (e != fEpaisseur) FlagON(kElemListeGL);
+  fEpaisseur = e;
+}
+
+int16_t ElementTE::Read(TKivFile* file) {
+  int16_t status = Element3D::Read(file);
+  status |= file->Read(&fTexture);
+  status |= file->Read(&fEpaisseur);
+  return status;
+}
+
+int16_t ElementTE::Write(TKivFile* file) {
+  int16_t status = Element3D::Write(file);
+  status |= file->Write(&fTexture);
+  status |= file->Write(&fEpaisseur);
+  return status;
+}
+
+void ElementTE::DoNeedDiskSpace(int32_t& size) {
+  Element3D::DoNeedDiskSpace(size);
+  size += 4;
+}
+
+// ---------------------------------------------------------------------------------------------
+void ElementTEB::SetBrosse(uint32_t brush) {
+  if (brush != fBrosse) FlagON(kElemListeGL);
+  fBrosse = brush;
+}
+
+int16_t ElementTEB::Read(TKivFile* file) {
+  int16_t status = ElementTE::Read(file);
+  status |= file->Read(&fBrosse);
+  return status;
+}
+
+int16_t ElementTEB::Write(TKivFile* file) {
+  int16_t status = ElementTE::Write(file);
+  status |= file->Write(&fBrosse);
+  return status;
+}
+
+void ElementTEB::DoNeedDiskSpace(int32_t& size) {
+  ElementTE::DoNeedDiskSpace(size);
+  size += 4;
+}
