@@ -5,33 +5,63 @@
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 
+namespace {
+
+// The three override pairs that open both the rendering records and the section planes: colour,
+// thickness and texture, each after the byte that says whether it overrides the element's own.
+// The colour is read through the file's colour format.
+template <class R>
+int16_t EcrireSurcharges(const R& r, TKivFile* file) {
+  int16_t s = file->Write(&r.fUseCouleur);
+  s |= r.fCouleur.Write(file);
+  s |= file->Write(&r.fUseEpaisseur);
+  s |= r.fEpaisseur.Write(file);
+  s |= file->Write(&r.fUseTexture);
+  s |= r.fTexture.Write(file);
+  return s;
+}
+
+template <class R>
+int16_t LireSurcharges(R& r, TKivFile* file) {
+  int16_t s = file->Read(&r.fUseCouleur);
+  s |= file->ReadEColor(&r.fCouleur);
+  s |= file->Read(&r.fUseEpaisseur);
+  s |= r.fEpaisseur.Read(file);
+  s |= file->Read(&r.fUseTexture);
+  s |= r.fTexture.Read(file);
+  return s;
+}
+
+}  // namespace
+
 int16_t CoupeRendu::Write(TKivFile* file) const {
-  return static_cast<int16_t>(file->Write(&fUseCouleur) | fCouleur.Write(file) |
-                              file->Write(&fUseEpaisseur) | fEpaisseur.Write(file) |
-                              file->Write(&fUseTexture) | fTexture.Write(file) |
-                              file->Write(&fMode));
+  int16_t s = EcrireSurcharges(*this, file);
+  s |= file->Write(&fMode);
+  return s;
 }
 
 int16_t CoupeRendu::Read(TKivFile* file) {
-  return static_cast<int16_t>(file->Read(&fUseCouleur) | file->ReadEColor(&fCouleur) |
-                              file->Read(&fUseEpaisseur) | fEpaisseur.Read(file) |
-                              file->Read(&fUseTexture) | fTexture.Read(file) | file->Read(&fMode));
+  int16_t s = LireSurcharges(*this, file);
+  s |= file->Read(&fMode);
+  return s;
 }
 
 int16_t CoupePlan::Write(TKivFile* file) const {
-  return static_cast<int16_t>(file->Write(&fUseCouleur) | fCouleur.Write(file) |
-                              file->Write(&fUseEpaisseur) | fEpaisseur.Write(file) |
-                              file->Write(&fUseTexture) | fTexture.Write(file) |
-                              fDecalage.Write(file) | file->Write(&fUseRemplissage) |
-                              fHachure.Write(file) | file->Write(&fCacher));
+  int16_t s = EcrireSurcharges(*this, file);
+  s |= fDecalage.Write(file);
+  s |= file->Write(&fUseRemplissage);
+  s |= fHachure.Write(file);
+  s |= file->Write(&fCacher);
+  return s;
 }
 
 int16_t CoupePlan::Read(TKivFile* file) {
-  return static_cast<int16_t>(file->Read(&fUseCouleur) | file->ReadEColor(&fCouleur) |
-                              file->Read(&fUseEpaisseur) | fEpaisseur.Read(file) |
-                              file->Read(&fUseTexture) | fTexture.Read(file) |
-                              fDecalage.Read(file) | file->Read(&fUseRemplissage) |
-                              fHachure.Read(file) | file->Read(&fCacher));
+  int16_t s = LireSurcharges(*this, file);
+  s |= fDecalage.Read(file);
+  s |= file->Read(&fUseRemplissage);
+  s |= fHachure.Read(file);
+  s |= file->Read(&fCacher);
+  return s;
 }
 
 CoupeParam::CoupeParam() : fNbPlans(1) {

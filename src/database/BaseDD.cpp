@@ -526,15 +526,13 @@ void BaseDD::SetUniteLongeur(uint32_t index) {
   const uint32_t utilise = index != 0 ? index : fUniteIndex;
   const bool wasLocked = unites->IsLocked();
   auto* entree = static_cast<ElemUnite*>(unites->GetElement(utilise));
-  if (entree == nullptr) {
-    if (!wasLocked) unites->Unlock();
-    return;
-  }
-  if (index != 0) fUniteIndex = index;
-  gPref->fUnite = EULong(utilise);
-  if (fUnite[0] != nullptr) {
-    fUnite[0]->IUnite(entree->GetUnitePtr());
-    ELBDD::SetUnit(fUnite[0]);
+  if (entree != nullptr) {
+    if (index != 0) fUniteIndex = index;
+    gPref->fUnite = EULong(utilise);
+    if (fUnite[0] != nullptr) {
+      fUnite[0]->IUnite(entree->GetUnitePtr());
+      ELBDD::SetUnit(fUnite[0]);
+    }
   }
   if (!wasLocked) unites->Unlock();
 }

@@ -112,7 +112,8 @@ class BaseDD : public Liste {
   // Length unit: the first unit record, the index in the application's unit list.
   Unite* GetUniteLongeur() { return fUnite[0]; }
   uint32_t GetUniteLongeurIndex() const { return fUniteIndex; }
-  // Makes unit index of the application's unit list the document's length unit (0: the current).
+  // Makes unit index of the application's unit list the document's length unit (0: the
+  // current one).
   void SetUniteLongeur(uint32_t index);
 
   uint32_t GetNOFonc() const { return fNOFonc; }
@@ -165,9 +166,9 @@ class BaseDD : public Liste {
   // Room for a new record of size bytes at the end of the block, locked; absent without room.
   void* GetNouveau(uint32_t size) { return Liste::GetNouveau(size); }
   // Commits the element built at the address given by GetNouveau. With snapshot 1 an undo snapshot
-  // is taken first (none while the hold is set) and the hold becomes `hold`. 0 or the snapshot's
-  // status, the last reference lookup's status when the history holds references, -1 when the
-  // index cannot grow (the element is not added).
+  // is taken first (none while the hold is set) and the hold becomes `hold`. -1 when the element
+  // could not be added (no index entry or no room); otherwise 0, or the last reference lookup's
+  // status when the history holds references. The list keeps GetNouveau's lock.
   int16_t AjouterElement(ElemBase* e, uint8_t snapshot, uint8_t hold);
   int16_t ExecuteHistorique(uint32_t id);
   int16_t ExecuteAllHistorique(uint8_t doIt);
@@ -302,6 +303,7 @@ class BaseDD : public Liste {
   // computed again after any change of the elements.
   void ContenuChange() { SetModifiedCount(ModifiedCount() + 1); }
   void SupprimerSousListes();
+  int16_t CopierElements(ListeUnRe* slot);
 
   XPoint3 fEncMin;
   XPoint3 fEncMax;

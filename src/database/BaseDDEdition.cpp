@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "database/BaseDD.h"
+#include "database/ECalque.h"
 #include "database/ElemBase.h"
 #include "database/ElemD.h"
 #include "database/ElemTypes.h"
@@ -27,9 +28,12 @@ void BaseDD::Copier() {
   if (gPressePapier == nullptr || gPressePapier == this) return;
   const uint32_t taille = GetTailleSelection();
   const uint32_t nb = GetNbSelectionFamille();
+  // The copies bring the layers they need into the emptied layer list (MajListeAnnexe).
+  if (LCalque* calques = gPressePapier->GetListeCalque()) calques->Vider();
   gPressePapier->Vider();
   if (nb == 0) return;
-  const uint64_t besoin = static_cast<uint64_t>(taille) + static_cast<uint64_t>(nb) * kMargeAlignement;
+  const uint64_t besoin =
+      static_cast<uint64_t>(taille) + static_cast<uint64_t>(nb) * kMargeAlignement;
   if (besoin > UINT32_MAX || gPressePapier->GetNouveau(static_cast<uint32_t>(besoin)) == nullptr) {
     gPressePapier->Unlock();
     return;
@@ -155,7 +159,7 @@ void BaseDD::Grouper(ElemParam* param, uint8_t select, uint32_t from, uint8_t sn
     Unlock();
     return;
   }
-  ElemBase* groupe = ConstruireElem(place, kTypeGroupe);
+  ElemBase* groupe = ::ConstruireElem(place, kTypeGroupe);
   if (groupe == nullptr) {
     Unlock();
     return;
@@ -217,7 +221,9 @@ int32_t BaseDD::Degrouper() {
     groupe->Tuer(GetNOFonc());
   }
   Unlock();
-  return Compacter();
+  const int32_t resultat = Compacter();
+  ContenuChange();
+  return resultat;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -262,6 +268,7 @@ void BaseDD::Isoler() {
       e->FlagOFF(kElemNonCache);
   }
   if (!verrouille) Unlock();
+  ContenuChange();
 }
 
 int16_t BaseDD::Do(ProcAction&) {

@@ -42,11 +42,13 @@ class GardeVerrou {
 // The element was built in place at the end of the record block by GetNouveau; it becomes the
 // last record: its index entry takes the current used length as offset, the used length grows by
 // its padded size. The snapshot (when asked) is taken first, while the new record is not yet part
-// of the list, so the snapshot holds the state before the addition.
+// of the list, so the snapshot holds the state before the addition. A snapshot that cannot be
+// taken does not stop the addition (the user was told by ReserveData) and is not reported as a
+// failure: -1 means only that the element was not added.
 int16_t BaseDD::AjouterElement(ElemBase* e, uint8_t snapshot, uint8_t hold) {
   int16_t status = 0;
   if (snapshot == 1) {
-    status = ReserveData();
+    ReserveData();
     fHold = hold;
   }
 
@@ -148,7 +150,6 @@ int16_t BaseDD::ExecuteHistorique(uint32_t id) {
       status = -1;  // the element claims more room than it was given
     } else {
       if (nouvelle != taille) {
-        e->SetTaille(taille);
         status = AgrandirElement(id, static_cast<int32_t>(nouvelle) - static_cast<int32_t>(taille),
                                  tailleHist);
         e = status == 0 ? GetElemBase(id) : nullptr;

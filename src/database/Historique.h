@@ -1,9 +1,7 @@
 // Historique: the construction history kept at the end of an element's record, after its class
 // part: the construction function's number, n construction points (PntC, 68 bytes each) and m
 // parameters (doubles), packed as 12 + 68 n + 8 m bytes, the same in memory as on disk.
-// Historique.cpp also holds the history operations of ElemBase: GetHistorique, GetTailleHistorique,
-// GetNewHistorique, ExecuteHistos (replay through a copy), EffaceHistorique, EffaceHist,
-// DoNeedDiskSpaceHistoriques, WriteHistoriques and ReadHistoriques.
+// The history operations of the elements (replay, EffaceHist) are ElemBase's.
 #pragma once
 
 #include <cstdint>

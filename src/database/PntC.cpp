@@ -63,7 +63,7 @@ void PntC::Init(const XVecteur3* v) {
 
 void PntC::SetPt(const XPoint3* p) {
   if (fType == eVecteur || fType == eIndefini) {
-    KivPrintf("PntC::SetPt refused: fType!=eVecteur && fType!=-1 (type %d)\n", fType);
+    KivPrintf("PntC::SetPt refused: fType!=eVecteur && fType!=-1 (type %d)", fType);
     return;
   }
   SetPtStocke(*p);

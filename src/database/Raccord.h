@@ -75,7 +75,7 @@ class ElemRelation : public Element3D {
   void FCreeObjCoupe(PrmPers&) override {}
 
   // Shows the joined faces again on the blocks, kills the joint, then the multi-faces that stood
-  // in for the joined faces unless another L or T joint still uses them.
+  // in for the joined faces unless another joint of the block still joins that face.
   void Tuer(uint32_t opNumber) override;
 
   // The element header only: the box and colour are not stored.
@@ -84,12 +84,17 @@ class ElemRelation : public Element3D {
   void DoNeedDiskSpace(int32_t& size) override;
 
  protected:
+  void SetFaces(int16_t face1, int16_t face2) {
+    fFace1 = face1;
+    fFace2 = face2;
+  }
   // The kinds' initialiser: IElemRelation, then the two faces.
   int16_t IRaccord(BaseDD* base, ElemParam* param, uint32_t pere, uint32_t mere, int16_t face1,
                    int16_t face2);
   // The kinds' record: the header, then face 1 and face 2.
   int16_t ReadRaccord(TKivFile* file);
   int16_t WriteRaccord(TKivFile* file);
+  void DoNeedDiskSpaceRaccord(int32_t& size);
   // End of the replay of straight and T joints: hides the edges of face 2 on the mere unless the
   // joint keeps them, and marks the pere modified; -1 when the edges cannot be reached.
   int16_t MasqueFaceMere(ElemBase* pere, ElemBase* mere);
@@ -110,7 +115,7 @@ class ElemRelation : public Element3D {
   }                                                                                  \
   int16_t Read(TKivFile* file) override { return ReadRaccord(file); }                \
   int16_t Write(TKivFile* file) override { return WriteRaccord(file); }              \
-  void DoNeedDiskSpace(int32_t& size) override { size += 82; }
+  void DoNeedDiskSpace(int32_t& size) override { DoNeedDiskSpaceRaccord(size); }
 
 // Straight joint: no geometry change; it hides the joined edges of the mere.
 class Raccord0 : public ElemRelation {

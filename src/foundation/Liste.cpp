@@ -26,6 +26,15 @@ constexpr uint32_t kPasBloc = 10000;
 
 constexpr uint32_t kTailleNom = 256;
 
+// The record at the index entry a walk has just reached (null past the end): the offset is read,
+// the index unlocked, then the record resolved.
+ElemListe* ElemDeLEntree(Liste& liste, Table& index, const void* entree) {
+  if (entree == nullptr) return nullptr;
+  const uint32_t at = *static_cast<const uint32_t*>(entree);
+  index.Unlock();
+  return liste.OffsetToElemListePtr(at);
+}
+
 }  // namespace
 
 // =============================================================================================
@@ -396,29 +405,11 @@ void Liste::SupprimeLastElement(uint32_t id) {
 // =============================================================================================
 // Liste: reading
 
-ElemListe* Liste::GetPremier() {
-  const uint32_t* offset = static_cast<const uint32_t*>(fIndex.GetPremier());
-  if (offset == nullptr) return nullptr;
-  const uint32_t at = *offset;
-  fIndex.Unlock();
-  return OffsetToElemListePtr(at);
-}
+ElemListe* Liste::GetPremier() { return ElemDeLEntree(*this, fIndex, fIndex.GetPremier()); }
 
-ElemListe* Liste::GetSuivant() {
-  const uint32_t* offset = static_cast<const uint32_t*>(fIndex.GetSuivant());
-  if (offset == nullptr) return nullptr;
-  const uint32_t at = *offset;
-  fIndex.Unlock();
-  return OffsetToElemListePtr(at);
-}
+ElemListe* Liste::GetSuivant() { return ElemDeLEntree(*this, fIndex, fIndex.GetSuivant()); }
 
-ElemListe* Liste::GetCourant() {
-  const uint32_t* offset = static_cast<const uint32_t*>(fIndex.GetCourant());
-  if (offset == nullptr) return nullptr;
-  const uint32_t at = *offset;
-  fIndex.Unlock();
-  return OffsetToElemListePtr(at);
-}
+ElemListe* Liste::GetCourant() { return ElemDeLEntree(*this, fIndex, fIndex.GetCourant()); }
 
 ElemListe* Liste::OffsetToElemListePtr(uint32_t offset) {
   char* base = Verrouiller();

@@ -7,6 +7,7 @@
 
 #include "foundation/BilanPers.h"
 #include "foundation/Numeric.h"
+#include "geometry/PlierTableau.h"
 #include "geometry/XPlan.h"
 
 namespace {
@@ -27,20 +28,6 @@ XVecteur3 MaxComp(const XVecteur3& a, const XVecteur3& b) { return XVecteur3(std
 XVecteur3 MinComp(const XVecteur3& a, const XVecteur3& b) { return XVecteur3(std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)); }
 XPoint3 MaxPt(const XPoint3& a, const XPoint3& b) { return XPoint3(std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)); }
 XPoint3 MinPt(const XPoint3& a, const XPoint3& b) { return XPoint3(std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)); }
-
-// Fold over a counted array from its first element: (0, 0, 0) and the report (code 0: none) for
-// n <= 0.
-template <class T, class F>
-T Plier(const T* t, int32_t n, F etape, int32_t code, int32_t ligne, const char* classe)
-{
-    if (n <= 0) {
-        if (code != 0) Signale(code, ligne, classe);
-        return T();
-    }
-    T r = t[0];
-    for (int32_t i = 1; i < n; ++i) r = etape(r, t[i]);
-    return r;
-}
 
 // The plane through the diagonal p q that contains the face normal nf: normal nf ^ (q - p).
 XPlan PlanDiagonale(const XPoint3& p, const XPoint3& q, const XVecteur3& nf)
@@ -109,8 +96,8 @@ XVecteur3 Min(const XVecteur3& a, const XVecteur3& b, const XVecteur3& c, const 
 }
 XVecteur3 Max(const XVecteur3* t) { return Max(t[0], t[1], t[2], t[3]); }
 XVecteur3 Min(const XVecteur3* t) { return Min(t[0], t[1], t[2], t[3]); }
-XVecteur3 Max(const XVecteur3* t, int32_t n) { return Plier(t, n, MaxLg, 0, 0, nullptr); }
-XVecteur3 Min(const XVecteur3* t, int32_t n) { return Plier(t, n, MinLg, 0, 0, nullptr); }
+XVecteur3 Max(const XVecteur3* t, int32_t n) { return PlierTableau(t, n, MaxLg, kFichier, 0, 0, nullptr); }
+XVecteur3 Min(const XVecteur3* t, int32_t n) { return PlierTableau(t, n, MinLg, kFichier, 0, 0, nullptr); }
 
 XVecteur3 MaxLasso(const XVecteur3& a, const XVecteur3& b) { return MaxComp(a, b); }
 XVecteur3 MinLasso(const XVecteur3& a, const XVecteur3& b) { return MinComp(a, b); }
@@ -120,8 +107,8 @@ XVecteur3 MaxLasso(const XVecteur3& a, const XVecteur3& b, const XVecteur3& c, c
 XVecteur3 MinLasso(const XVecteur3& a, const XVecteur3& b, const XVecteur3& c, const XVecteur3& d) { return MinComp(MinComp(MinComp(a, b), c), d); }
 XVecteur3 MaxLasso(const XVecteur3* t) { return MaxLasso(t[0], t[1], t[2], t[3]); }
 XVecteur3 MinLasso(const XVecteur3* t) { return MinLasso(t[0], t[1], t[2], t[3]); }
-XVecteur3 MaxLasso(const XVecteur3* t, int32_t n) { return Plier(t, n, MaxComp, 518, __LINE__, kVec3); }
-XVecteur3 MinLasso(const XVecteur3* t, int32_t n) { return Plier(t, n, MinComp, 0, 0, nullptr); }
+XVecteur3 MaxLasso(const XVecteur3* t, int32_t n) { return PlierTableau(t, n, MaxComp, kFichier, 518, __LINE__, kVec3); }
+XVecteur3 MinLasso(const XVecteur3* t, int32_t n) { return PlierTableau(t, n, MinComp, kFichier, 0, 0, nullptr); }
 
 XPoint3 Max(const XPoint3& a, const XPoint3& b) { return MaxPt(a, b); }
 XPoint3 Min(const XPoint3& a, const XPoint3& b) { return MinPt(a, b); }
@@ -131,8 +118,8 @@ XPoint3 Max(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3&
 XPoint3 Min(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d) { return MinPt(MinPt(MinPt(a, b), c), d); }
 XPoint3 Max(const XPoint3* t) { return Max(t[0], t[1], t[2], t[3]); }
 XPoint3 Min(const XPoint3* t) { return Min(t[0], t[1], t[2], t[3]); }
-XPoint3 Max(const XPoint3* t, int32_t n) { return Plier(t, n, MaxPt, 887, __LINE__, kPnt3); }
-XPoint3 Min(const XPoint3* t, int32_t n) { return Plier(t, n, MinPt, 886, __LINE__, kPnt3); }
+XPoint3 Max(const XPoint3* t, int32_t n) { return PlierTableau(t, n, MaxPt, kFichier, 887, __LINE__, kPnt3); }
+XPoint3 Min(const XPoint3* t, int32_t n) { return PlierTableau(t, n, MinPt, kFichier, 886, __LINE__, kPnt3); }
 XPoint3 MaxLasso(const XPoint3& a, const XPoint3& b) { return MaxPt(a, b); }
 XPoint3 MinLasso(const XPoint3& a, const XPoint3& b) { return MinPt(a, b); }
 XPoint3 MaxLasso(const XPoint3& a, const XPoint3& b, const XPoint3& c) { return Max(a, b, c); }
@@ -141,8 +128,8 @@ XPoint3 MaxLasso(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPo
 XPoint3 MinLasso(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d) { return Min(a, b, c, d); }
 XPoint3 MaxLasso(const XPoint3* t) { return Max(t); }
 XPoint3 MinLasso(const XPoint3* t) { return Min(t); }
-XPoint3 MaxLasso(const XPoint3* t, int32_t n) { return Plier(t, n, MaxPt, 889, __LINE__, kPnt3); }
-XPoint3 MinLasso(const XPoint3* t, int32_t n) { return Plier(t, n, MinPt, 888, __LINE__, kPnt3); }
+XPoint3 MaxLasso(const XPoint3* t, int32_t n) { return PlierTableau(t, n, MaxPt, kFichier, 889, __LINE__, kPnt3); }
+XPoint3 MinLasso(const XPoint3* t, int32_t n) { return PlierTableau(t, n, MinPt, kFichier, 888, __LINE__, kPnt3); }
 
 // ---- centroids ----
 

@@ -9,6 +9,7 @@
 
 #include "foundation/BilanPers.h"
 #include "foundation/Numeric.h"
+#include "geometry/PlierTableau.h"
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
 
@@ -30,19 +31,6 @@ Vecteur2 MinComp(const Vecteur2& a, const Vecteur2& b) { return Vecteur2(std::mi
 // By length, ties to the later argument.
 Vecteur2 MaxLg(const Vecteur2& a, const Vecteur2& b) { return a.Norme() > b.Norme() ? a : b; }
 Vecteur2 MinLg(const Vecteur2& a, const Vecteur2& b) { return a.Norme() < b.Norme() ? a : b; }
-
-// Fold over a counted array: (0, 0) and the report (code 0: none) for n <= 0.
-template <class T, class F>
-T Plier(const T* t, int32_t n, F etape, int32_t code, int32_t ligne, const char* classe)
-{
-    if (n <= 0) {
-        if (code != 0) Signale(code, ligne, classe);
-        return T();
-    }
-    T r = t[0];
-    for (int32_t i = 1; i < n; ++i) r = etape(r, t[i]);
-    return r;
-}
 
 // The rule shared by both limits: h >= 2 divides both components by h.
 void Diviser(Vecteur2& u, int64_t h)
@@ -240,8 +228,8 @@ Point2 MaxLasso(const Point2& a, const Point2& b, const Point2& c, const Point2&
 Point2 MinLasso(const Point2& a, const Point2& b, const Point2& c, const Point2& d) { return MinPt(MinPt(MinPt(a, b), c), d); }
 Point2 MaxLasso(const Point2* t) { return MaxLasso(t[0], t[1], t[2], t[3]); }
 Point2 MinLasso(const Point2* t) { return MinLasso(t[0], t[1], t[2], t[3]); }
-Point2 MaxLasso(const Point2* t, int32_t n) { return Plier(t, n, MaxPt, 465, 567, "Fonc. Point2"); }
-Point2 MinLasso(const Point2* t, int32_t n) { return Plier(t, n, MinPt, 464, 511, "Fonc. Point2"); }
+Point2 MaxLasso(const Point2* t, int32_t n) { return PlierTableau(t, n, MaxPt, kFichier, 465, 567, "Fonc. Point2"); }
+Point2 MinLasso(const Point2* t, int32_t n) { return PlierTableau(t, n, MinPt, kFichier, 464, 511, "Fonc. Point2"); }
 Point2 Max(const Point2& a, const Point2& b) { return MaxPt(a, b); }
 Point2 Min(const Point2& a, const Point2& b) { return MinPt(a, b); }
 Point2 Max(const Point2& a, const Point2& b, const Point2& c) { return MaxLasso(a, b, c); }
@@ -250,8 +238,8 @@ Point2 Max(const Point2& a, const Point2& b, const Point2& c, const Point2& d) {
 Point2 Min(const Point2& a, const Point2& b, const Point2& c, const Point2& d) { return MinLasso(a, b, c, d); }
 Point2 Max(const Point2* t) { return MaxLasso(t); }
 Point2 Min(const Point2* t) { return MinLasso(t); }
-Point2 Max(const Point2* t, int32_t n) { return Plier(t, n, MaxPt, 463, 460, "Fonc. Point2"); }
-Point2 Min(const Point2* t, int32_t n) { return Plier(t, n, MinPt, 462, 407, "Fonc. Point2"); }
+Point2 Max(const Point2* t, int32_t n) { return PlierTableau(t, n, MaxPt, kFichier, 463, 460, "Fonc. Point2"); }
+Point2 Min(const Point2* t, int32_t n) { return PlierTableau(t, n, MinPt, kFichier, 462, 407, "Fonc. Point2"); }
 
 Vecteur2 MaxLasso(const Vecteur2& a, const Vecteur2& b) { return MaxComp(a, b); }
 Vecteur2 MinLasso(const Vecteur2& a, const Vecteur2& b) { return MinComp(a, b); }
@@ -261,8 +249,8 @@ Vecteur2 MaxLasso(const Vecteur2& a, const Vecteur2& b, const Vecteur2& c, const
 Vecteur2 MinLasso(const Vecteur2& a, const Vecteur2& b, const Vecteur2& c, const Vecteur2& d) { return MinComp(MinComp(MinComp(a, b), c), d); }
 Vecteur2 MaxLasso(const Vecteur2* t) { return MaxLasso(t[0], t[1], t[2], t[3]); }
 Vecteur2 MinLasso(const Vecteur2* t) { return MinLasso(t[0], t[1], t[2], t[3]); }
-Vecteur2 MaxLasso(const Vecteur2* t, int32_t n) { return Plier(t, n, MaxComp, 468, 1314, "Fonc. Vecteur2"); }
-Vecteur2 MinLasso(const Vecteur2* t, int32_t n) { return Plier(t, n, MinComp, 467, 1262, "Fonc. Vecteur2"); }
+Vecteur2 MaxLasso(const Vecteur2* t, int32_t n) { return PlierTableau(t, n, MaxComp, kFichier, 468, 1314, "Fonc. Vecteur2"); }
+Vecteur2 MinLasso(const Vecteur2* t, int32_t n) { return PlierTableau(t, n, MinComp, kFichier, 467, 1262, "Fonc. Vecteur2"); }
 Vecteur2 Max(const Vecteur2& a, const Vecteur2& b) { return MaxLg(a, b); }
 Vecteur2 Min(const Vecteur2& a, const Vecteur2& b) { return MinLg(a, b); }
 Vecteur2 Max(const Vecteur2& a, const Vecteur2& b, const Vecteur2& c) { return MaxLg(MaxLg(a, b), c); }
@@ -271,8 +259,8 @@ Vecteur2 Max(const Vecteur2& a, const Vecteur2& b, const Vecteur2& c, const Vect
 Vecteur2 Min(const Vecteur2& a, const Vecteur2& b, const Vecteur2& c, const Vecteur2& d) { return MinLg(MinLg(MinLg(a, b), c), d); }
 Vecteur2 Max(const Vecteur2* t) { return Max(t[0], t[1], t[2], t[3]); }
 Vecteur2 Min(const Vecteur2* t) { return Min(t[0], t[1], t[2], t[3]); }
-Vecteur2 Max(const Vecteur2* t, int32_t n) { return Plier(t, n, MaxLg, 466, 1208, "Fonc. Vecteur2"); }
-Vecteur2 Min(const Vecteur2* t, int32_t n) { return Plier(t, n, MinLg, 0, 0, nullptr); }
+Vecteur2 Max(const Vecteur2* t, int32_t n) { return PlierTableau(t, n, MaxLg, kFichier, 466, 1208, "Fonc. Vecteur2"); }
+Vecteur2 Min(const Vecteur2* t, int32_t n) { return PlierTableau(t, n, MinLg, kFichier, 0, 0, nullptr); }
 
 // ---- centres ----
 

@@ -7,6 +7,7 @@
 
 #include "foundation/BilanPers.h"
 #include "foundation/Numeric.h"
+#include "geometry/PlierTableau.h"
 #include "geometry/Point2.h"
 #include "geometry/Point3.h"
 #include "geometry/XPoint3.h"
@@ -28,18 +29,6 @@ XVecteur2 MinComp(const XVecteur2& a, const XVecteur2& b) { return XVecteur2(std
 XVecteur2 MaxLg(const XVecteur2& a, const XVecteur2& b) { return a.Norme() > b.Norme() ? a : b; }
 XVecteur2 MinLg(const XVecteur2& a, const XVecteur2& b) { return a.Norme() < b.Norme() ? a : b; }
 
-// Fold over a counted array: (0, 0) and the report (code 0: none) for n <= 0.
-template <class T, class F>
-T Plier(const T* t, int32_t n, F etape, int32_t code, int32_t ligne, const char* classe)
-{
-    if (n <= 0) {
-        if (code != 0) Signale(code, ligne, classe);
-        return T();
-    }
-    T r = t[0];
-    for (int32_t i = 1; i < n; ++i) r = etape(r, t[i]);
-    return r;
-}
 }  // namespace
 
 // ---- XPoint2 ----
@@ -177,8 +166,8 @@ XPoint2 MaxLasso(const XPoint2& a, const XPoint2& b, const XPoint2& c, const XPo
 XPoint2 MinLasso(const XPoint2& a, const XPoint2& b, const XPoint2& c, const XPoint2& d) { return MinPt(MinPt(MinPt(a, b), c), d); }
 XPoint2 MaxLasso(const XPoint2* t) { return MaxLasso(t[0], t[1], t[2], t[3]); }
 XPoint2 MinLasso(const XPoint2* t) { return MinLasso(t[0], t[1], t[2], t[3]); }
-XPoint2 MaxLasso(const XPoint2* t, int32_t n) { return Plier(t, n, MaxPt, 501, 543, "Fonc. XPoint2"); }
-XPoint2 MinLasso(const XPoint2* t, int32_t n) { return Plier(t, n, MinPt, 500, 491, "Fonc. XPoint2"); }
+XPoint2 MaxLasso(const XPoint2* t, int32_t n) { return PlierTableau(t, n, MaxPt, kFichier, 501, 543, "Fonc. XPoint2"); }
+XPoint2 MinLasso(const XPoint2* t, int32_t n) { return PlierTableau(t, n, MinPt, kFichier, 500, 491, "Fonc. XPoint2"); }
 XPoint2 Max(const XPoint2& a, const XPoint2& b) { return MaxPt(a, b); }
 XPoint2 Min(const XPoint2& a, const XPoint2& b) { return MinPt(a, b); }
 XPoint2 Max(const XPoint2& a, const XPoint2& b, const XPoint2& c) { return MaxLasso(a, b, c); }
@@ -187,8 +176,8 @@ XPoint2 Max(const XPoint2& a, const XPoint2& b, const XPoint2& c, const XPoint2&
 XPoint2 Min(const XPoint2& a, const XPoint2& b, const XPoint2& c, const XPoint2& d) { return MinLasso(a, b, c, d); }
 XPoint2 Max(const XPoint2* t) { return MaxLasso(t); }
 XPoint2 Min(const XPoint2* t) { return MinLasso(t); }
-XPoint2 Max(const XPoint2* t, int32_t n) { return Plier(t, n, MaxPt, 499, 438, "Fonc. XPoint2"); }
-XPoint2 Min(const XPoint2* t, int32_t n) { return Plier(t, n, MinPt, 0, 0, nullptr); }
+XPoint2 Max(const XPoint2* t, int32_t n) { return PlierTableau(t, n, MaxPt, kFichier, 499, 438, "Fonc. XPoint2"); }
+XPoint2 Min(const XPoint2* t, int32_t n) { return PlierTableau(t, n, MinPt, kFichier, 0, 0, nullptr); }
 
 XVecteur2 MaxLasso(const XVecteur2& a, const XVecteur2& b) { return MaxComp(a, b); }
 XVecteur2 MinLasso(const XVecteur2& a, const XVecteur2& b) { return MinComp(a, b); }
@@ -198,8 +187,8 @@ XVecteur2 MaxLasso(const XVecteur2& a, const XVecteur2& b, const XVecteur2& c, c
 XVecteur2 MinLasso(const XVecteur2& a, const XVecteur2& b, const XVecteur2& c, const XVecteur2& d) { return MinComp(MinComp(MinComp(a, b), c), d); }
 XVecteur2 MaxLasso(const XVecteur2* t) { return MaxLasso(t[0], t[1], t[2], t[3]); }
 XVecteur2 MinLasso(const XVecteur2* t) { return MinLasso(t[0], t[1], t[2], t[3]); }
-XVecteur2 MaxLasso(const XVecteur2* t, int32_t n) { return Plier(t, n, MaxComp, 505, 1256, "Fonc. XVecteur2"); }
-XVecteur2 MinLasso(const XVecteur2* t, int32_t n) { return Plier(t, n, MinComp, 504, 1204, "Fonc. XVecteur2"); }
+XVecteur2 MaxLasso(const XVecteur2* t, int32_t n) { return PlierTableau(t, n, MaxComp, kFichier, 505, 1256, "Fonc. XVecteur2"); }
+XVecteur2 MinLasso(const XVecteur2* t, int32_t n) { return PlierTableau(t, n, MinComp, kFichier, 504, 1204, "Fonc. XVecteur2"); }
 XVecteur2 Max(const XVecteur2& a, const XVecteur2& b) { return MaxLg(a, b); }
 XVecteur2 Min(const XVecteur2& a, const XVecteur2& b) { return MinLg(a, b); }
 XVecteur2 Max(const XVecteur2& a, const XVecteur2& b, const XVecteur2& c) { return MaxLg(MaxLg(a, b), c); }
@@ -208,8 +197,8 @@ XVecteur2 Max(const XVecteur2& a, const XVecteur2& b, const XVecteur2& c, const 
 XVecteur2 Min(const XVecteur2& a, const XVecteur2& b, const XVecteur2& c, const XVecteur2& d) { return MinLg(MinLg(MinLg(a, b), c), d); }
 XVecteur2 Max(const XVecteur2* t) { return Max(t[0], t[1], t[2], t[3]); }
 XVecteur2 Min(const XVecteur2* t) { return Min(t[0], t[1], t[2], t[3]); }
-XVecteur2 Max(const XVecteur2* t, int32_t n) { return Plier(t, n, MaxLg, 503, 1150, "Fonc. XVecteur2"); }
-XVecteur2 Min(const XVecteur2* t, int32_t n) { return Plier(t, n, MinLg, 502, 1098, "Fonc. XVecteur2"); }
+XVecteur2 Max(const XVecteur2* t, int32_t n) { return PlierTableau(t, n, MaxLg, kFichier, 503, 1150, "Fonc. XVecteur2"); }
+XVecteur2 Min(const XVecteur2* t, int32_t n) { return PlierTableau(t, n, MinLg, kFichier, 502, 1098, "Fonc. XVecteur2"); }
 
 // ---- centres ----
 

@@ -50,6 +50,17 @@ Master* masterOf(Handle h) {
   return m;
 }
 
+// Sets the lock of a handle's block; a handle that is not ours is refused.
+void setLocked(Handle h, bool locked) {
+  Master* m = masterOf(h);
+  if (m == nullptr) {
+    gLastError = kMemNilHandle;
+    return;
+  }
+  m->locked = locked;
+  gLastError = kMemOk;
+}
+
 char* rawAlloc(int32_t size) {
   // Always at least one byte so that a block of size 0 still has an address.
   return static_cast<char*>(std::calloc(1, size > 0 ? static_cast<size_t>(size) : 1));
@@ -96,25 +107,9 @@ void disposeHandle(Handle h) {
   gLastError = kMemOk;
 }
 
-void lockHandle(Handle h) {
-  Master* m = masterOf(h);
-  if (m == nullptr) {
-    gLastError = kMemNilHandle;
-    return;
-  }
-  m->locked = true;
-  gLastError = kMemOk;
-}
+void lockHandle(Handle h) { setLocked(h, true); }
 
-void unlockHandle(Handle h) {
-  Master* m = masterOf(h);
-  if (m == nullptr) {
-    gLastError = kMemNilHandle;
-    return;
-  }
-  m->locked = false;
-  gLastError = kMemOk;
-}
+void unlockHandle(Handle h) { setLocked(h, false); }
 
 bool isHandleLocked(Handle h) {
   Master* m = masterOf(h);

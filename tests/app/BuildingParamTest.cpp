@@ -20,43 +20,13 @@
 #include "app/RaccordParam.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
+#include "support/MemoryFile.h"
 
 namespace {
 
+using namespace kivtest;
+
 constexpr double kPi = TAngle::kPi;
-
-template <class B>
-std::vector<uint8_t> Ecrire(const B& bloc) {
-  std::vector<uint8_t> bytes;
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermReadWrite), 0);
-  EXPECT_EQ(bloc.Write(&file), 0);
-  EXPECT_EQ(file.CloseDataFork(), 0);
-  return bytes;
-}
-
-// Reads the block and gives the status; `lus` receives the number of bytes consumed.
-template <class B>
-int16_t Lire(B& bloc, std::vector<uint8_t> bytes, int32_t* lus = nullptr, int32_t format = 3) {
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermRead), 0);
-  file.SetColorFormat(format);
-  const int16_t status = bloc.Read(&file);
-  if (lus != nullptr) {
-    EXPECT_EQ(file.GetDataMark(*lus), 0);
-  }
-  file.CloseDataFork();
-  return status;
-}
-
-template <class T>
-T A(const std::vector<uint8_t>& bytes, size_t offset) {
-  T v;
-  std::memcpy(&v, bytes.data() + offset, sizeof v);
-  return v;
-}
 
 // One block kind: its stored size, a change of every stored field and of the memory-only ones,
 // and a check that a block read back holds the stored changes and the memory-only defaults.
@@ -87,7 +57,7 @@ CasBloc Cas(const std::string& nom, int32_t taille, std::function<void(B&)> modi
       [verifier](const std::vector<uint8_t>& bytes) {
         B b;
         int32_t lus = 0;
-        EXPECT_EQ(Lire(b, bytes, &lus), 0);
+        EXPECT_EQ(Lire(b, bytes, 3, &lus), 0);
         EXPECT_EQ(lus, static_cast<int32_t>(bytes.size()));
         verifier(b);
         EXPECT_EQ(Ecrire(b), bytes);
@@ -405,13 +375,13 @@ TEST(BuildingParamTest, ColourIndexesOfOldFilesBecomeColours) {
   const std::vector<uint8_t> bytes = Ecrire(bloc);
 
   BlocParam ancien;
-  EXPECT_EQ(Lire(ancien, bytes, nullptr, 2), 0);
+  EXPECT_EQ(Lire(ancien, bytes, 2), 0);
   EXPECT_EQ(ancien.fCouleur.GetValeur(), Index2BColor(4));
   EXPECT_EQ(ancien.fCouleur.Max(), EULong().Max());  // default limits
   EXPECT_EQ(ancien.fHauteur.Get(), 250000);          // the rest follows in place
 
   BlocParam recent;
-  EXPECT_EQ(Lire(recent, bytes, nullptr, 3), 0);
+  EXPECT_EQ(Lire(recent, bytes, 3), 0);
   EXPECT_EQ(recent.fCouleur.GetValeur(), 4u);
 }
 

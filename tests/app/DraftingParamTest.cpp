@@ -21,37 +21,13 @@
 #include "foundation/Messages.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
+#include "support/MemoryFile.h"
 
 namespace {
 
+using namespace kivtest;
+
 constexpr double kPi = 3.14159265358979323846;
-
-std::vector<uint8_t> Ecrire(const ElemParam& bloc) {
-  std::vector<uint8_t> bytes;
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermReadWrite), 0);
-  EXPECT_EQ(bloc.Write(&file), 0);
-  EXPECT_EQ(file.CloseDataFork(), 0);
-  return bytes;
-}
-
-int16_t Lire(ElemParam& bloc, std::vector<uint8_t> bytes, int32_t formatCouleur = 3) {
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermRead), 0);
-  file.SetColorFormat(formatCouleur);
-  const int16_t status = bloc.Read(&file);
-  file.CloseDataFork();
-  return status;
-}
-
-template <class T>
-T A(const std::vector<uint8_t>& bytes, size_t offset) {
-  T v;
-  std::memcpy(&v, bytes.data() + offset, sizeof v);
-  return v;
-}
 
 // Blocks are heap objects of their own kind; the deleter goes through the virtual destructor.
 struct Detruire {

@@ -8,36 +8,11 @@
 
 #include "app/ElemParam.h"
 #include "foundation/TKivFile.h"
+#include "support/MemoryFile.h"
 
 namespace {
 
-template <class B>
-std::vector<uint8_t> Ecrire(const B& bloc, int16_t attendu = 0) {
-  std::vector<uint8_t> bytes;
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermReadWrite), 0);
-  EXPECT_EQ(bloc.Write(&file), attendu);
-  EXPECT_EQ(file.CloseDataFork(), 0);
-  return bytes;
-}
-
-template <class B>
-int16_t Lire(B& bloc, std::vector<uint8_t> bytes) {
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermRead), 0);
-  const int16_t status = bloc.Read(&file);
-  file.CloseDataFork();
-  return status;
-}
-
-template <class T>
-T A(const std::vector<uint8_t>& bytes, size_t offset) {
-  T v;
-  std::memcpy(&v, bytes.data() + offset, sizeof v);
-  return v;
-}
+using namespace kivtest;
 
 }  // namespace
 

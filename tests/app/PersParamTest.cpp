@@ -12,39 +12,13 @@
 #include "foundation/Palette.h"
 #include "foundation/TAngle.h"
 #include "foundation/TKivFile.h"
+#include "support/MemoryFile.h"
 
 namespace {
 
+using namespace kivtest;
+
 constexpr double kDeg = TAngle::kPi / 180.0;
-
-template <class B>
-std::vector<uint8_t> Ecrire(const B& bloc) {
-  std::vector<uint8_t> bytes;
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermReadWrite), 0);
-  EXPECT_EQ(bloc.Write(&file), 0);
-  EXPECT_EQ(file.CloseDataFork(), 0);
-  return bytes;
-}
-
-template <class B>
-int16_t Lire(B& bloc, std::vector<uint8_t> bytes, int32_t formatCouleur = 3) {
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  file.SetColorFormat(formatCouleur);
-  EXPECT_EQ(file.OpenDataFork(kPermRead), 0);
-  const int16_t status = bloc.Read(&file);
-  file.CloseDataFork();
-  return status;
-}
-
-template <class T>
-T A(const std::vector<uint8_t>& bytes, size_t offset) {
-  T v;
-  std::memcpy(&v, bytes.data() + offset, sizeof v);
-  return v;
-}
 
 // Start of rendering record n and of section plane n in a stored section block.
 size_t Rendu(int n) { return 6 + 31 * static_cast<size_t>(n); }

@@ -20,41 +20,14 @@
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 #include "foundation/UniteListe.h"
+#include "support/MemoryFile.h"
+#include "support/TempHome.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> Ecrire(PreferenceApp& p) {
-  std::vector<uint8_t> bytes;
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermReadWrite), 0);
-  EXPECT_EQ(p.Write(&file), 0);
-  EXPECT_EQ(file.CloseDataFork(), 0);
-  return bytes;
-}
-
-int16_t Lire(PreferenceApp& p, std::vector<uint8_t> bytes) {
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermRead), 0);
-  const int16_t status = p.Read(&file);
-  file.CloseDataFork();
-  return status;
-}
-
-template <class T>
-T A(const std::vector<uint8_t>& bytes, size_t offset) {
-  T v;
-  std::memcpy(&v, bytes.data() + offset, sizeof v);
-  return v;
-}
-
-template <class T>
-void Poser(std::vector<uint8_t>& bytes, size_t offset, T v) {
-  std::memcpy(bytes.data() + offset, &v, sizeof v);
-}
+using namespace kivtest;
 
 // Bytes between the text and the import settings: six bytes, two longs, nine bytes, two intervals,
 // the length unit, four longs.
@@ -263,35 +236,19 @@ TEST(PreferenceAppTest, DamagedFilesAreRejected) {
 class PreferenceAppFichierTest : public testing::Test {
  protected:
   void SetUp() override {
-    home_ = fs::temp_directory_path() /
-            ("kiv-prefapp-" + std::to_string(getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-    if (const char* old = std::getenv("KIV_HOME")) oldHome_ = old;
-    setenv("KIV_HOME", home_.c_str(), 1);
     KivPrintfFermer();
   }
   void TearDown() override {
     delete gPref;
     gPref = nullptr;
     KivPrintfFermer();
-    if (oldHome_)
-      setenv("KIV_HOME", oldHome_->c_str(), 1);
-    else
-      unsetenv("KIV_HOME");
-    std::error_code ec;
-    fs::remove_all(home_, ec);
   }
 
   fs::path Fichier() const { return home_ / "KiVUserApp.prf"; }
-  std::string Log() const {
-    std::ifstream in(home_ / "KIV.OUT", std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-  }
+  std::string Log() const { return kivtest::FileText(home_ / "KIV.OUT"); }
 
-  fs::path home_;
-  std::optional<std::string> oldHome_;
+  kivtest::TempHome temp_{"prefapp"};
+  fs::path home_ = temp_.root();
 };
 
 TEST_F(PreferenceAppFichierTest, FirstLaunchUsesDefaultsAndQuitWritesAFileThatReadsBack) {

@@ -39,41 +39,14 @@
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "platform/Memory.h"
+#include "support/MemoryFile.h"
+#include "support/TempHome.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> Ecrire(const std::function<int16_t(TKivFile*)>& ecrire) {
-  std::vector<uint8_t> bytes;
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermReadWrite), 0);
-  EXPECT_EQ(ecrire(&file), 0);
-  EXPECT_EQ(file.CloseDataFork(), 0);
-  return bytes;
-}
-
-int16_t Lire(std::vector<uint8_t> bytes, const std::function<int16_t(TKivFile*)>& lire) {
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermRead), 0);
-  const int16_t status = lire(&file);
-  file.CloseDataFork();
-  return status;
-}
-
-template <class T>
-T A(const std::vector<uint8_t>& bytes, size_t offset) {
-  T v;
-  std::memcpy(&v, bytes.data() + offset, sizeof v);
-  return v;
-}
-
-template <class T>
-void Poser(std::vector<uint8_t>& bytes, size_t offset, T v) {
-  std::memcpy(bytes.data() + offset, &v, sizeof v);
-}
+using namespace kivtest;
 
 // A document with style lists: one empty text-style chunk, then 'FINI'.
 class DocEssai : public DocumentPref {
@@ -144,13 +117,13 @@ TEST(PreferenceDocTest, RecordHoldsEachBlockAtItsOffset) {
   int32_t taille = 0;
   p.DoNeedDiskSpaceParam(taille);
   EXPECT_EQ(taille, kTailleParam);
-  const std::vector<uint8_t> record = Ecrire([&](TKivFile* f) { return p.WriteParam(f); });
+  const std::vector<uint8_t> record = EcrireAvec([&](TKivFile* f) { return p.WriteParam(f); });
   ASSERT_EQ(record.size(), static_cast<size_t>(kTailleParam));
 
   size_t offset = 0;
   for (const Bloc& b : Record()) {
     SCOPED_TRACE(b.nom);
-    const std::vector<uint8_t> seul = Ecrire([&](TKivFile* f) { return b.ecrire(p, f); });
+    const std::vector<uint8_t> seul = EcrireAvec([&](TKivFile* f) { return b.ecrire(p, f); });
     ASSERT_EQ(seul.size(), static_cast<size_t>(b.taille));
     ASSERT_LE(offset + seul.size(), record.size());
     EXPECT_TRUE(std::equal(seul.begin(), seul.end(), record.begin() + static_cast<long>(offset)));
@@ -163,18 +136,18 @@ TEST(PreferenceDocTest, RecordRoundTripKeepsValuesAndLimits) {
   PreferenceDoc p;
   ASSERT_EQ(p.InitPreference(nullptr), 0);
   Modifier(p);
-  const std::vector<uint8_t> record = Ecrire([&](TKivFile* f) { return p.WriteParam(f); });
+  const std::vector<uint8_t> record = EcrireAvec([&](TKivFile* f) { return p.WriteParam(f); });
 
   PreferenceDoc q;
   ASSERT_EQ(q.InitPreference(nullptr), 0);
-  ASSERT_EQ(Lire(record, [&](TKivFile* f) { return q.ReadParam(f); }), 0);
+  ASSERT_EQ(LireAvec(record, [&](TKivFile* f) { return q.ReadParam(f); }), 0);
   EXPECT_EQ(q.fBlocParam->fCalque.GetValeur(), 7);
   EXPECT_DOUBLE_EQ(q.fBlocParam->fCalque.Max(), 50.0);
   EXPECT_EQ(q.fTexteParam->fCalque.GetValeur(), 9);
   EXPECT_DOUBLE_EQ(q.fTrame->fPasY.Get(), 2500.0);
   EXPECT_EQ(q.fPrintingParam->fCadreVisible, 1);
   EXPECT_EQ(q.fTriParam->fTriCoupes, 3);
-  EXPECT_EQ(Ecrire([&](TKivFile* f) { return q.WriteParam(f); }), record);
+  EXPECT_EQ(EcrireAvec([&](TKivFile* f) { return q.WriteParam(f); }), record);
 }
 
 // A record cut inside a block: the blocks before it are read, the failing block's status comes back,
@@ -183,13 +156,13 @@ TEST(PreferenceDocTest, ReadParamStopsAtTheFirstFailingBlock) {
   PreferenceDoc p;
   ASSERT_EQ(p.InitPreference(nullptr), 0);
   Modifier(p);
-  std::vector<uint8_t> record = Ecrire([&](TKivFile* f) { return p.WriteParam(f); });
+  std::vector<uint8_t> record = EcrireAvec([&](TKivFile* f) { return p.WriteParam(f); });
   record.resize(48 + 229 + 100);  // inside the opening block
 
   PreferenceDoc q;
   ASSERT_EQ(q.InitPreference(nullptr), 0);
   q.fTexteParam->fCalque.Set(static_cast<uint16_t>(4));
-  EXPECT_EQ(Lire(record, [&](TKivFile* f) { return q.ReadParam(f); }), kFileEof);
+  EXPECT_EQ(LireAvec(record, [&](TKivFile* f) { return q.ReadParam(f); }), kFileEof);
   EXPECT_EQ(q.fBlocParam->fCalque.GetValeur(), 7);
   EXPECT_EQ(q.fTexteParam->fCalque.GetValeur(), 4);
 }
@@ -256,41 +229,22 @@ TEST(PreferenceDocTest, AllocationFailureStopsTheCreation) {
 class PreferenceDocFichierTest : public testing::Test {
  protected:
   void SetUp() override {
-    home_ = fs::temp_directory_path() /
-            ("kiv-prefdoc-" + std::to_string(getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-    if (const char* old = std::getenv("KIV_HOME")) oldHome_ = old;
-    setenv("KIV_HOME", home_.c_str(), 1);
     KivPrintfFermer();
   }
   void TearDown() override {
     KivPrintfFermer();
-    if (oldHome_)
-      setenv("KIV_HOME", oldHome_->c_str(), 1);
-    else
-      unsetenv("KIV_HOME");
-    std::error_code ec;
-    fs::remove_all(home_, ec);
   }
 
   fs::path Fichier() const { return home_ / "KiVUserDoc.prf"; }
-  std::vector<uint8_t> Octets() const {
-    std::ifstream in(Fichier(), std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
-  }
+  std::vector<uint8_t> Octets() const { return kivtest::FileBytes(Fichier()); }
   void Remplacer(const std::vector<uint8_t>& octets) const {
     std::ofstream(Fichier(), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(octets.data()), static_cast<std::streamsize>(octets.size()));
   }
-  std::string Log() const {
-    std::ifstream in(home_ / "KIV.OUT", std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-  }
+  std::string Log() const { return kivtest::FileText(home_ / "KIV.OUT"); }
 
-  fs::path home_;
-  std::optional<std::string> oldHome_;
+  kivtest::TempHome temp_{"prefdoc"};
+  fs::path home_ = temp_.root();
 };
 
 // The saved file holds the header, the record, 'LSTP', the document's style lists and 'FINI'; a new

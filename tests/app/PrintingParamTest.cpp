@@ -10,35 +10,11 @@
 #include "app/PrintingParam.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
+#include "support/MemoryFile.h"
 
 namespace {
 
-std::vector<uint8_t> Ecrire(const PrintingParam& bloc) {
-  std::vector<uint8_t> bytes;
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermReadWrite), 0);
-  EXPECT_EQ(bloc.Write(&file), 0);
-  EXPECT_EQ(file.CloseDataFork(), 0);
-  return bytes;
-}
-
-int16_t Lire(PrintingParam& bloc, std::vector<uint8_t> bytes, int32_t formatCouleur = 3) {
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermRead), 0);
-  file.SetColorFormat(formatCouleur);
-  const int16_t status = bloc.Read(&file);
-  file.CloseDataFork();
-  return status;
-}
-
-template <class T>
-T A(const std::vector<uint8_t>& bytes, size_t offset) {
-  T v;
-  std::memcpy(&v, bytes.data() + offset, sizeof v);
-  return v;
-}
+using namespace kivtest;
 
 // Pen n (from 0): width at 27 + 36 n, colour 24 bytes further.
 size_t Plume(int n) { return 27 + 36 * static_cast<size_t>(n); }

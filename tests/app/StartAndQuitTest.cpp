@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempHome.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -111,19 +113,6 @@ std::vector<std::string> linesStartingWith(const std::string& text, const std::s
 
 class StartAndQuitTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    home_ = fs::temp_directory_path() /
-            ("kiv-app-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-    setenv("KIV_HOME", home_.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("KIV_HOME");
-    fs::remove_all(home_);
-  }
-
   static bool haveDisplay() {
     const char* display = std::getenv("DISPLAY");
     return display != nullptr && display[0] != '\0';
@@ -136,7 +125,8 @@ class StartAndQuitTest : public ::testing::Test {
             {"KIV_AUTOMATION_COMMANDS", commands}};
   }
 
-  fs::path home_;
+  kivtest::TempHome temp_{"app"};
+  fs::path home_ = temp_.root();
 };
 
 }  // namespace

@@ -12,44 +12,17 @@
 #include "foundation/Palette.h"
 #include "foundation/TAngle.h"
 #include "foundation/TKivFile.h"
+#include "support/MemoryFile.h"
 
 namespace {
+
+using namespace kivtest;
 
 constexpr double kDeg = TAngle::kPi / 180.0;
 
 template <class T>
 double D(T v) {
   return static_cast<double>(v);
-}
-
-template <class B>
-std::vector<uint8_t> Ecrire(const B& bloc, int16_t* status = nullptr) {
-  std::vector<uint8_t> bytes;
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermReadWrite), 0);
-  const int16_t s = bloc.Write(&file);
-  if (status != nullptr) *status = s;
-  EXPECT_EQ(file.CloseDataFork(), 0);
-  return bytes;
-}
-
-template <class B>
-int16_t Lire(B& bloc, std::vector<uint8_t> bytes, int32_t formatCouleur = 3) {
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  file.SetColorFormat(formatCouleur);
-  EXPECT_EQ(file.OpenDataFork(kPermRead), 0);
-  const int16_t status = bloc.Read(&file);
-  file.CloseDataFork();
-  return status;
-}
-
-template <class T>
-T A(const std::vector<uint8_t>& bytes, size_t offset) {
-  T v;
-  std::memcpy(&v, bytes.data() + offset, sizeof v);
-  return v;
 }
 
 // Stored size, bytes written, a read-back that writes the same bytes, and a file one byte short
@@ -62,9 +35,7 @@ void VerifierFichier(const char* nom, int32_t taille, F changer) {
   int32_t size = 0;
   p->DoNeedDiskSpace(size);
   EXPECT_EQ(size, taille);
-  int16_t status = -1;
-  const std::vector<uint8_t> bytes = Ecrire(*p, &status);
-  EXPECT_EQ(status, 0);
+  const std::vector<uint8_t> bytes = Ecrire(*p);  // expects a write status of 0
   EXPECT_EQ(static_cast<int32_t>(bytes.size()), taille);
 
   B* q = new B;

@@ -16,6 +16,7 @@
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "platform/Locale.h"
+#include "support/TempHome.h"
 
 namespace fs = std::filesystem;
 
@@ -110,24 +111,14 @@ TEST(BDateTest, GivenDatesAndTimesAreFormattedOnOneLine) {
 }
 
 TEST(BDateTest, NullOutputIsLoggedAndGivesNull) {
-  const fs::path home = fs::temp_directory_path() / ("kiv-bdate-" + std::to_string(getpid()));
-  fs::create_directories(home);
-  std::optional<std::string> old;
-  if (const char* v = std::getenv("KIV_HOME")) old = v;
-  setenv("KIV_HOME", home.c_str(), 1);
+  const kivtest::TempHome temp("bdate");
   KivPrintfFermer();
   EXPECT_EQ(TimeStr(nullptr, "%H"), nullptr);
   EXPECT_EQ(DateStr(nullptr, 2005, 0, 1, "%Y"), nullptr);
   KivPrintfFermer();
-  std::ifstream in(home / "KIV.OUT", std::ios::binary);
-  const std::string log((std::istreambuf_iterator<char>(in)), {});
+  const std::string log = kivtest::FileText(temp.root() / "KIV.OUT");
   EXPECT_NE(log.find("TimeStr:NULL string!\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("DateStr:NULL string!\r\n"), std::string::npos) << log;
-  if (old)
-    setenv("KIV_HOME", old->c_str(), 1);
-  else
-    unsetenv("KIV_HOME");
-  fs::remove_all(home);
 }
 
 UnsignedWide Duree(uint64_t us) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "foundation/BilanPers.h"
+#include "support/TempHome.h"
 
 namespace fs = std::filesystem;
 
@@ -20,22 +21,7 @@ namespace {
 class BilanPersTest : public testing::Test {
  protected:
   void SetUp() override {
-    home_ =
-        fs::temp_directory_path() / ("kiv-bilan-" + std::to_string(getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-    if (const char* old = std::getenv("KIV_HOME")) oldHome_ = old;
-    setenv("KIV_HOME", home_.c_str(), 1);
     bilan_.Init();
-  }
-  void TearDown() override {
-    if (oldHome_)
-      setenv("KIV_HOME", oldHome_->c_str(), 1);
-    else
-      unsetenv("KIV_HOME");
-    std::error_code ec;
-    fs::remove_all(home_, ec);
   }
 
   // The file's bytes after its date and time lines, which are checked here.
@@ -60,8 +46,8 @@ class BilanPersTest : public testing::Test {
     return std::string(tampon, n);
   }
 
-  fs::path home_;
-  std::optional<std::string> oldHome_;
+  kivtest::TempHome temp_{"bilan"};
+  fs::path home_ = temp_.root();
   BilanPers bilan_;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ValeurTexte.h"
 #include "foundation/ELBDD.h"
 #include "foundation/TAngle.h"
 #include "foundation/TKivFile.h"
@@ -14,22 +15,6 @@
 namespace {
 
 constexpr double kPi = TAngle::kPi;
-constexpr platform::LocaleInfo kPoint{'.', ',', platform::DateOrder::DayMonthYear};
-constexpr platform::LocaleInfo kVirgule{',', '.', platform::DateOrder::DayMonthYear};
-
-template <class V>
-std::string Texte(V& v) {
-  char out[kTailleTexteValeur] = "untouched";
-  v.Get(out);
-  return out;
-}
-
-template <class V>
-int32_t Lire(V& v, const char* texte) {
-  char tampon[256];
-  std::snprintf(tampon, sizeof tampon, "%s", texte);
-  return v.SetStr(tampon);
-}
 
 // Every test starts and ends with the centimetre unit current.
 class ELBDDTest : public ::testing::Test {

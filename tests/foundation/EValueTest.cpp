@@ -9,34 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "ValeurTexte.h"
 #include "foundation/EValue.h"
 #include "foundation/TKivFile.h"
 #include "platform/Locale.h"
 #include "platform/Memory.h"
+#include "support/MemoryFile.h"
 
 namespace {
-
-constexpr platform::LocaleInfo kPoint{'.', ',', platform::DateOrder::DayMonthYear};
-constexpr platform::LocaleInfo kVirgule{',', '.', platform::DateOrder::DayMonthYear};
 
 template <class T>
 concept SurLeTas = requires { new T; };
 static_assert(!SurLeTas<EReel> && !SurLeTas<EVStr> && !SurLeTas<EValue>,
               "typed values are never made on the heap");
-
-template <class V>
-std::string Texte(V& v) {
-  char out[kTailleTexteValeur] = "untouched";
-  v.Get(out);
-  return out;
-}
-
-template <class V>
-int32_t Lire(V& v, const char* texte) {
-  char tampon[256];
-  std::snprintf(tampon, sizeof tampon, "%s", texte);
-  return v.SetStr(tampon);
-}
 
 TEST(EValueTest, LimitsClampSetButNotTheCurrentValue) {
   ELong l(5);
@@ -262,13 +247,7 @@ TEST(EValueTest, TextsConvertToNumbers) {
 // Writes values to a memory file and gives back its bytes.
 template <class... V>
 std::vector<uint8_t> Ecrire(V&... valeurs) {
-  std::vector<uint8_t> bytes;
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermReadWrite), 0);
-  EXPECT_EQ((valeurs.Write(&file) | ...), 0);
-  EXPECT_EQ(file.CloseDataFork(), 0);
-  return bytes;
+  return kivtest::EcrireAvec([&](TKivFile* file) { return (valeurs.Write(file) | ...); });
 }
 
 TEST(EValueTest, FileFormsRoundTrip) {

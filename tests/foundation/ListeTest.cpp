@@ -13,6 +13,7 @@
 #include "foundation/FourCC.h"
 #include "foundation/TKivFile.h"
 #include "platform/framework/Dialogs.h"
+#include "support/MemoryFile.h"
 
 namespace {
 
@@ -496,27 +497,22 @@ class ListeFiches : public Liste {
 };
 
 std::vector<uint8_t> Ecrire(Liste& l, uint32_t tag, uint32_t sentinelle = 0) {
-  std::vector<uint8_t> bytes;
-  TKivFile f;
-  f.SpecifyMemory(&bytes);
-  EXPECT_EQ(f.OpenDataFork(kPermReadWrite), 0);
-  EXPECT_EQ(l.WriteListe(&f, tag), 0);
-  if (sentinelle) f.Write(&sentinelle);
-  EXPECT_EQ(f.CloseDataFork(), 0);
-  return bytes;
+  return kivtest::EcrireAvec([&](TKivFile* f) {
+    const int16_t status = l.WriteListe(f, tag);
+    if (sentinelle) f->Write(&sentinelle);
+    return status;
+  });
 }
 
 // Reads the tag then the chunk; `apres` receives the long that follows, read after the chunk.
 int16_t Lire(Liste& l, std::vector<uint8_t> bytes, uint32_t* apres = nullptr) {
-  TKivFile f;
-  f.SpecifyMemory(&bytes);
-  EXPECT_EQ(f.OpenDataFork(kPermRead), 0);
-  uint32_t tag = 0;
-  f.Read(&tag);
-  const int16_t status = l.ReadListe(&f);
-  if (apres) *apres = f.Read(apres) == 0 ? *apres : 0;
-  f.CloseDataFork();
-  return status;
+  return kivtest::LireAvec(std::move(bytes), [&](TKivFile* f) {
+    uint32_t tag = 0;
+    f->Read(&tag);
+    const int16_t status = l.ReadListe(f);
+    if (apres) *apres = f->Read(apres) == 0 ? *apres : 0;
+    return status;
+  });
 }
 
 void Poser32(std::vector<uint8_t>& b, size_t at, uint32_t v) {

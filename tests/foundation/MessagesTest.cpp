@@ -18,6 +18,7 @@
 #include "platform/Resources.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/headless/HeadlessDialogs.h"
+#include "support/TempHome.h"
 
 namespace fs = std::filesystem;
 using platform::fourCharCode;
@@ -29,13 +30,6 @@ const platform::ItemId kStat = fourCharCode("stat");
 class MessagesTest : public testing::Test {
  protected:
   void SetUp() override {
-    home_ =
-        fs::temp_directory_path() / ("kiv-mess-" + std::to_string(getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-    if (const char* old = std::getenv("KIV_HOME")) oldHome_ = old;
-    setenv("KIV_HOME", home_.c_str(), 1);
     KivPrintfFermer();
     gMess = new ResSTR(1999);
     gFoncMess = new ResSTR(2000);
@@ -48,26 +42,17 @@ class MessagesTest : public testing::Test {
     SetMessageLineHandler(nullptr);
     SetSoundPlayer(nullptr);
     KivPrintfFermer();
-    if (oldHome_)
-      setenv("KIV_HOME", oldHome_->c_str(), 1);
-    else
-      unsetenv("KIV_HOME");
-    std::error_code ec;
-    fs::remove_all(home_, ec);
   }
 
-  std::string Log() {
-    std::ifstream in(home_ / "KIV.OUT", std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-  }
+  std::string Log() { return kivtest::FileText(home_ / "KIV.OUT"); }
 
   // The text posed in item 'stat' of the n-th dialog.
   static std::string TextePose(const platform::HeadlessDialogs& d, size_t n) {
     return d.posedDialogs().at(n).initial.at(kStat).text;
   }
 
-  fs::path home_;
-  std::optional<std::string> oldHome_;
+  kivtest::TempHome temp_{"mess"};
+  fs::path home_ = temp_.root();
   platform::HeadlessDialogs dialogs_;
 };
 
@@ -260,6 +245,7 @@ TEST(MessageFormatTest, MessageArgumentsAreCheckedAgainstTheConversions) {
 // every other text must hold no conversion at all.
 TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
   const std::map<std::pair<int16_t, int32_t>, std::string> arguments = {
+      {{1999, 13}, "i"},   // name of a document's first named drawing: its number
       {{1999, 232}, "i"},  // generated layer name: the layer number
       {{1999, 236}, "i"},  // generated drawing name: the drawing number
   };

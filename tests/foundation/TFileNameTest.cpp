@@ -17,6 +17,7 @@
 #include "foundation/TFileName.h"
 #include "platform/Files.h"
 #include "platform/headless/HeadlessDialogs.h"
+#include "support/TempHome.h"
 
 namespace fs = std::filesystem;
 
@@ -126,14 +127,7 @@ TEST(TFileNameNamesTest, FileErrorsAndSmallHelpers) {
 class TFileNameTest : public testing::Test {
  protected:
   void SetUp() override {
-    root_ =
-        fs::temp_directory_path() / ("kiv-fn-" + std::to_string(getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "home");
     fs::create_directories(root_ / "app" / "Libs");
-    if (const char* old = std::getenv("KIV_HOME")) oldHome_ = old;
-    setenv("KIV_HOME", (root_ / "home").c_str(), 1);
     platform::setApplicationFolderForTesting(root_ / "app");
     gTFN_Application = TFileName();
     PositionneDirectorieAppl();
@@ -141,23 +135,14 @@ class TFileNameTest : public testing::Test {
   void TearDown() override {
     gTFN_Application = TFileName();
     platform::setApplicationFolderForTesting({});
-    if (oldHome_)
-      setenv("KIV_HOME", oldHome_->c_str(), 1);
-    else
-      unsetenv("KIV_HOME");
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
 
   std::string Nom(const fs::path& p) { return platform::pathToColonName(p); }
   void Ecrire(const fs::path& p, const std::string& texte = "") { std::ofstream(p) << texte; }
-  std::string Lire(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-  }
+  std::string Lire(const fs::path& p) { return kivtest::FileText(p); }
 
-  fs::path root_;
-  std::optional<std::string> oldHome_;
+  kivtest::TempHome temp_{"fn", "home"};  // $KIV_HOME is root_/home
+  fs::path root_ = temp_.root();
 };
 
 TEST_F(TFileNameTest, ApplicationFolderIsTheBaseOfRelativeNames) {

@@ -17,6 +17,7 @@
 #include "platform/Locale.h"
 #include "platform/Memory.h"
 #include "platform/Resources.h"
+#include "support/TempHome.h"
 
 namespace fs = std::filesystem;
 
@@ -28,37 +29,8 @@ std::vector<uint8_t> Pattern(size_t n, uint8_t seed) {
   return v;
 }
 
-std::vector<uint8_t> FileBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-// A fresh temporary folder set as $KIV_HOME for the life of a test; the old value comes back after.
-class TempHome {
- public:
-  TempHome() {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    root_ = fs::temp_directory_path() / ("kiv-file-" + std::to_string(getpid()) + "-" + name);
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    const char* old = std::getenv("KIV_HOME");
-    if (old != nullptr) saved_ = old;
-    setenv("KIV_HOME", root_.c_str(), 1);
-  }
-  ~TempHome() {
-    if (saved_) setenv("KIV_HOME", saved_->c_str(), 1); else unsetenv("KIV_HOME");
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  const fs::path& root() const { return root_; }
-
- private:
-  fs::path root_;
-  std::optional<std::string> saved_;
-};
+using kivtest::FileBytes;
+using kivtest::TempHome;
 
 // Each test runs on a memory file and on a real file in a fresh $KIV_HOME.
 class TKivFileTest : public testing::TestWithParam<bool> {
@@ -95,7 +67,7 @@ class TKivFileTest : public testing::TestWithParam<bool> {
   // What the system holds now (pending bytes not included).
   std::vector<uint8_t> OnDisk() const { return Real() ? FileBytes(root_ / "data.bin") : memory_; }
 
-  TempHome home_;
+  TempHome home_{"file"};
   fs::path root_;
   std::vector<uint8_t> memory_;
   TKivFile file_;
@@ -302,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(MemoryAndReal, TKivFileTest, testing::Values(false, tru
                          });
 
 TEST(TKivFile, MissingFileAndFailedFlushReportFailure) {
-  const TempHome home;
+  const TempHome home("file");
   TKivFile file_;
   file_.Specify(home.root() / "data.bin");
   EXPECT_EQ(file_.OpenDataFork(kPermReadWrite), kFileNotFound);
@@ -319,7 +291,7 @@ TEST(TKivFile, MissingFileAndFailedFlushReportFailure) {
 }
 
 TEST(TKivFile, SpecifyInPrefCreatesTheFoldersOfTheName) {
-  const TempHome temp;
+  const TempHome temp("file");
   const fs::path home = temp.root();
   {
     TKivFile file(FourCC("pref"), FourCC("KIV1"));

@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "support/TempHome.h"
+
 using namespace platform;
 
 TEST(Clock, TicksAndMicrosecondsAdvanceTogether) {
@@ -26,29 +28,24 @@ TEST(Clock, TicksAndMicrosecondsAdvanceTogether) {
 }
 
 TEST(Clock, LocalDateTimeOfAGivenTimeFollowsTheTimeZone) {
-  const char* saved = std::getenv("TZ");
-  const std::string savedTz = saved != nullptr ? saved : "";
-  setenv("TZ", "UTC0", 1);
-  tzset();
-  // 2005-12-03 14:07:09 UTC
-  std::tm t = localDateTime(static_cast<std::time_t>(1133618829));
-  EXPECT_EQ(t.tm_year, 105);
-  EXPECT_EQ(t.tm_mon, 11);
-  EXPECT_EQ(t.tm_mday, 3);
-  EXPECT_EQ(t.tm_hour, 14);
-  EXPECT_EQ(t.tm_min, 7);
-  EXPECT_EQ(t.tm_sec, 9);
+  {
+    kivtest::ScopedEnv env;
+    env.set("TZ", "UTC0");
+    tzset();
+    // 2005-12-03 14:07:09 UTC
+    std::tm t = localDateTime(static_cast<std::time_t>(1133618829));
+    EXPECT_EQ(t.tm_year, 105);
+    EXPECT_EQ(t.tm_mon, 11);
+    EXPECT_EQ(t.tm_mday, 3);
+    EXPECT_EQ(t.tm_hour, 14);
+    EXPECT_EQ(t.tm_min, 7);
+    EXPECT_EQ(t.tm_sec, 9);
 
-  setenv("TZ", "CET-1", 1);
-  tzset();
-  t = localDateTime(static_cast<std::time_t>(1133618829));
-  EXPECT_EQ(t.tm_hour, 15);
-
-  if (saved != nullptr) {
-    setenv("TZ", savedTz.c_str(), 1);
-  } else {
-    unsetenv("TZ");
-  }
+    env.set("TZ", "CET-1");
+    tzset();
+    t = localDateTime(static_cast<std::time_t>(1133618829));
+    EXPECT_EQ(t.tm_hour, 15);
+  }  // the old time zone comes back
   tzset();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/headless/HeadlessDialogs.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -51,21 +52,15 @@ const char* const kDialogs = R"({"View": {
 class DialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("kiv-dialogs-" + std::to_string(getpid()));
-    fs::create_directories(folder_);
-    setenv("KIV_HOME", folder_.c_str(), 1);
     std::ofstream(folder_ / "dialogs.json") << kDialogs;
     std::string error;
     ASSERT_TRUE(bundle_.load(folder_.string(), &error)) << error;
   }
-  void TearDown() override {
-    unsetenv("KIV_HOME");
-    fs::remove_all(folder_);
-  }
 
   const ViewTemplate& view(int16_t id) { return *bundle_.findView(id); }
 
-  fs::path folder_;
+  kivtest::TempHome temp_{"dialogs"};
+  fs::path folder_ = temp_.root();
   ResourceBundle bundle_;
 };
 

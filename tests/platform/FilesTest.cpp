@@ -2,6 +2,7 @@
 // Mac Roman names, round trips), the preferences folder and its one-time error, the application
 // folder. Every file is made below the test's own $KIV_HOME.
 #include "platform/Files.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -18,48 +19,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ScopedEnv {
- public:
-  void set(const char* name, const std::optional<std::string>& value) {
-    const char* old = std::getenv(name);
-    saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) {
-        setenv(it->first.c_str(), it->second->c_str(), 1);
-      } else {
-        unsetenv(it->first.c_str());
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using kivtest::ScopedEnv;
 
 // A fresh temporary folder per test, set as $KIV_HOME.
 class FilesTest : public testing::Test {
  protected:
-  void SetUp() override {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            ("kiv-files-" + std::to_string(getpid()) + "-" + info->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    env_.set("KIV_HOME", root_.string());
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
-  fs::path root_;
+  kivtest::TempHome temp_{"files"};
+  fs::path root_ = temp_.root();
   ScopedEnv env_;
 };
 

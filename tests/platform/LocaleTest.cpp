@@ -2,6 +2,7 @@
 // locales compiled into the test's own folder when the system can), the fallback answers, and the
 // answers set for testing.
 #include "platform/Locale.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -22,34 +23,7 @@ using namespace platform;
 
 namespace {
 
-// Sets or clears environment variables for one scope and puts them back afterwards.
-class ScopedEnv {
- public:
-  void set(const char* name, const char* value) {
-    remember(name);
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) {
-        setenv(it->first.c_str(), it->second->c_str(), 1);
-      } else {
-        unsetenv(it->first.c_str());
-      }
-    }
-  }
-
- private:
-  void remember(const char* name) {
-    const char* value = std::getenv(name);
-    saved_.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
-  }
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using kivtest::ScopedEnv;
 
 void clearLocaleVariables(ScopedEnv& env) {
   for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_TIME", "LANG", "LOCPATH"}) env.set(name, nullptr);

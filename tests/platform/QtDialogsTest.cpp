@@ -5,6 +5,7 @@
 #include "platform/framework/Dialogs.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -95,19 +96,13 @@ class QtBackEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ensureApplication();
-    folder_ = fs::temp_directory_path() / ("kiv-qt-" + std::to_string(getpid()));
-    fs::create_directories(folder_);
-    setenv("KIV_HOME", folder_.c_str(), 1);
     std::ofstream(folder_ / "bundle.json") << kBundle;
     std::string error;
     ASSERT_TRUE(bundle_.load(folder_.string(), &error)) << error;
   }
-  void TearDown() override {
-    unsetenv("KIV_HOME");
-    fs::remove_all(folder_);
-  }
 
-  fs::path folder_;
+  kivtest::TempHome temp_{"qt"};
+  fs::path folder_ = temp_.root();
   ResourceBundle bundle_;
 };
 

@@ -1,0 +1,794 @@
+// The native document of a database: the environment header record, the annex parameters, the list
+// chunks and the element chunk written in their fixed order and read back by tag, every length and
+// count from the file checked against the bytes present; the safe save and library documents.
+#include "database/FichierKiV.h"
+
+#include <fcntl.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/PreferenceApp.h"
+#include "app/PreferenceDoc.h"
+#include "database/BaseDD.h"
+#include "database/BddListe.h"
+#include "database/ECalque.h"
+#include "database/ElemBase.h"
+#include "database/ElemCoupe.h"
+#include "database/ElemD.h"
+#include "database/ElemTypes.h"
+#include "database/EnvironnementTrv.h"
+#include "database/Groupe.h"
+#include "database/Historique.h"
+#include "database/StyleCotation.h"
+#include "database/StyleHachure.h"
+#include "database/StyleTexte.h"
+#include "database/TablesDocument.h"
+#include "foundation/BDate.h"
+#include "foundation/FourCC.h"
+#include "foundation/Messages.h"
+#include "foundation/TFileName.h"
+#include "foundation/TextHelpers.h"
+#include "platform/Files.h"
+
+FileEntete gFileEntete;
+int32_t gNiveau = 0;
+int32_t gNiveauMax = 0;
+int32_t gAccessoireNotFound[2] = {0, 0};
+int32_t gHuisserieNotFound[2] = {0, 0};
+int32_t gAccessoire2NotFound[2] = {0, 0};
+
+void ResetNiveauxBibliotheques() {
+  gNiveau = gNiveauMax = gNiveauBuf = 0;
+  for (int i = 0; i < 2; ++i)
+    gElemBddListeNotFound[i] = gAccessoireNotFound[i] = gHuisserieNotFound[i] =
+        gAccessoire2NotFound[i] = 0;
+}
+
+namespace {
+
+constexpr uint32_t kTagKF01 = FourCC("KF01");
+constexpr uint32_t kTagFINI = FourCC("FINI");
+constexpr uint32_t kTagDATA = FourCC("DATA");
+constexpr int32_t kTailleAnnexeFixe = 218;
+constexpr int32_t kNbCameras = 7;
+
+// Selectors of the 25 environment answers, in stored order.
+enum : int {
+  kRepMach, kRepSysv, kRepSysu, kRepSysa, kRepCput, kRepCpuf, kRepOs, kRepRam, kRepLram, kRepRom,
+  kRepRomv, kRepPclk, kRepHrad, kRepAppl1, kRepSrad, kRepAppl2, kRepLcns, kRepHdwr, kRepFsm,
+  kRepAddr, kRepAlis, kRepGrfx, kRepQd, kRepQ3v, kRepFont,
+};
+
+int32_t Sature32(uint64_t v) { return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v); }
+
+// The four characters of a code, for the text report.
+std::string Caracteres(uint32_t code) {
+  std::string s(4, ' ');
+  for (int i = 0; i < 4; ++i) {
+    const char c = static_cast<char>((code >> (24 - 8 * i)) & 0xFF);
+    s[static_cast<size_t>(i)] = c != 0 ? c : ' ';
+  }
+  return s;
+}
+
+// Bytes between the file's position and its end; -1 when either cannot be had.
+int64_t OctetsRestants(TKivFile* file) {
+  int32_t mark = 0;
+  int32_t fin = 0;
+  if (file->GetDataMark(mark) != 0 || file->GetDataLength(fin) != 0) return -1;
+  return static_cast<int64_t>(fin) - mark;
+}
+
+// A chunk body of `longueur` bytes taken whole from the file after checking that it is there;
+// the body is then read from memory, so that no reader can run past the chunk's end.
+int16_t LireCorps(TKivFile* file, uint32_t longueur, std::vector<uint8_t>& octets) {
+  if (static_cast<int64_t>(longueur) > OctetsRestants(file)) return -1;
+  octets.resize(longueur);
+  if (longueur == 0) return 0;
+  int32_t lus = static_cast<int32_t>(longueur);
+  const int16_t status = file->Read(octets.data(), &lus);
+  if (status != 0) return status;
+  return lus == static_cast<int32_t>(longueur) ? 0 : -1;
+}
+
+// Skips the chunk body whose length follows the tag.
+int16_t SauterChunk(TKivFile* file) {
+  uint32_t longueur = 0;
+  int16_t status = file->Read(&longueur);
+  if (status != 0) return status;
+  if (static_cast<int64_t>(longueur) > OctetsRestants(file)) return -1;
+  return file->SetDataMark(static_cast<int32_t>(longueur), kMarkFromMark);
+}
+
+// Runs a list chunk's own reader (the tag has been read), then leaves the file at the chunk's end
+// whatever the reader took. An absent list skips the chunk.
+template <class F>
+int16_t LireChunkListe(TKivFile* file, bool present, F lire) {
+  if (!present) return SauterChunk(file);
+  int32_t debut = 0;
+  uint32_t longueur = 0;
+  int16_t status = file->GetDataMark(debut);
+  status |= file->Read(&longueur);
+  if (status != 0) return status;
+  if (static_cast<int64_t>(longueur) > OctetsRestants(file)) return -1;
+  status = file->SetDataMark(debut, kMarkFromStart);
+  if (status != 0) return status;
+  status = lire();
+  if (status != 0) return status;
+  return file->SetDataMark(debut + 4 + static_cast<int32_t>(longueur), kMarkFromStart);
+}
+
+PreferenceDoc* PrefsDe(BaseDD& base) { return PreferenceDuDocument(base.GetDocument()); }
+
+// A library list chunk with the nesting counters of its kind.
+int16_t LireBibliotheques(BaseDD& base, TKivFile* file, Liste* liste, int32_t* compteurs) {
+  auto* bdd = dynamic_cast<BddListe*>(liste);
+  const int32_t bufAvant = gNiveauBuf;
+  ++gNiveau;
+  gNiveauMax = std::max(gNiveauMax, gNiveau);
+  const int32_t slot = std::min<int32_t>(1, gNiveau - 1);
+  gNiveauBuf = slot;
+  const int32_t enCours = gElemBddListeNotFound[slot];
+  gElemBddListeNotFound[slot] = compteurs[slot];
+  const int16_t status =
+      LireChunkListe(file, bdd != nullptr, [&] { return bdd->ReadListe(file); });
+  compteurs[slot] = gElemBddListeNotFound[slot];
+  gElemBddListeNotFound[slot] = enCours;
+  gNiveauBuf = bufAvant;
+  --gNiveau;
+  (void)base;
+  return status;
+}
+
+}  // namespace
+
+// =============================================================================================
+// FileEntete
+
+FileEntete::FileEntete() : fDate{}, fPlateforme(FourCC("LNX ")), fNumero(3), fReponses{}, fReserve{} {}
+
+void FileEntete::IFileEntete() {
+  std::memset(fDate, 0, sizeof fDate);
+  std::snprintf(fDate, sizeof fDate, "%s", __DATE__);
+  fPlateforme = FourCC("LNX ");
+  fNumero = 3;
+  fReserve[0] = fReserve[1] = 0;
+  // This platform has no environment query; what is plainly known about the machine is given.
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long page = sysconf(_SC_PAGESIZE);
+  if (pages > 0 && page > 0) {
+    const int32_t ram = Sature32(static_cast<uint64_t>(pages) * static_cast<uint64_t>(page));
+    fReponses[kRepRam] = ram;
+    fReponses[kRepLram] = ram;
+  }
+}
+
+int16_t FileEntete::Write(TKivFile* file) {
+  char date[kTailleDate + 1] = {};
+  std::memcpy(date, fDate, kTailleDate);
+  CompleterChaine(date, kTailleDate, 0);
+  int32_t longueur = kTailleDate;
+  int16_t status = file->Write(date, &longueur);
+  const int32_t nb = 3 + kNbReponses;
+  status |= file->Write(&nb);
+  status |= file->Write(&fNumero);
+  for (const int32_t& r : fReponses) status |= file->Write(&r);
+  for (const int32_t& r : fReserve) status |= file->Write(&r);
+  return status;
+}
+
+int16_t FileEntete::Read(TKivFile* file) {
+  char date[kTailleDate];
+  int32_t longueur = kTailleDate;
+  int32_t nb = 0;
+  int16_t status = file->Read(date, &longueur);
+  status |= file->Read(&nb);
+  if (status != 0) return status;
+  if (nb < 1 || static_cast<int64_t>(nb) * 4 > OctetsRestants(file)) return -1;
+  status = file->Read(&fNumero);
+  for (int32_t i = 1; i < nb && status == 0; ++i) {
+    int32_t ignore = 0;
+    status |= file->Read(&ignore);
+  }
+  file->SetColorFormat(fNumero);
+  return status;
+}
+
+void FileEntete::WriteTexte() const {
+  FILE* f = fopenInPrefDir("KIV_ENV.txt", "w");
+  if (f == nullptr) return;
+  const int32_t* r = fReponses;
+  auto hex = [&](const char* label, int i) {
+    std::fprintf(f, "%s : 0x%8" PRIX32 "\n", label, static_cast<uint32_t>(r[i]));
+  };
+  char date[kTailleDate + 1] = {};
+  std::memcpy(date, fDate, kTailleDate);
+  std::fprintf(f, "//Session : %s\n\n", DateAndTimeStr());
+  std::fprintf(f, "Date version    : %s\n", date);
+  std::fprintf(f, "KiV Version     : %4s\n", Caracteres(fPlateforme).c_str());
+  std::fprintf(f, "KiV Numero      : %" PRId32 "\n\n", fNumero);
+  std::fprintf(f, "RAM Total       : %" PRId32 " M\n", r[kRepLram] / 1048576);
+  std::fprintf(f, "RAM physique    : %" PRId32 " M\n", r[kRepRam] / 1048576);
+  std::fprintf(f, "ROM             : %" PRId32 " K\n", r[kRepRom] / 1024);
+  std::fprintf(f, "Rom version     : 0x%8" PRIX32 "\n\n", static_cast<uint32_t>(r[kRepRomv]));
+  std::fprintf(f, "Horloge         : %" PRId32 " MHz\n", r[kRepPclk] / 1000000);
+  hex("Type machine   ", kRepMach);
+  hex("Syst version   ", kRepSysv);
+  hex("Syst update    ", kRepSysu);
+  struct utsname nom;
+  char label[16];
+  std::snprintf(label, sizeof label, "Syst %-10.10s", uname(&nom) == 0 ? nom.machine : "?");
+  hex(label, kRepSysa);
+  hex("CPU type       ", kRepCput);
+  std::fprintf(f, "CPU familly     : 0x%8" PRIX32 "\n\n", static_cast<uint32_t>(r[kRepCpuf]));
+  std::fprintf(f, "Vendeur Hard    : %4s\n", Caracteres(static_cast<uint32_t>(r[kRepHrad])).c_str());
+  std::fprintf(f, "Vendeur Hard    : %4s\n", Caracteres(static_cast<uint32_t>(r[kRepAppl1])).c_str());
+  std::fprintf(f, "Vendeur Soft    : %4s\n", Caracteres(static_cast<uint32_t>(r[kRepSrad])).c_str());
+  std::fprintf(f, "Vendeur Soft    : %4s\n", Caracteres(static_cast<uint32_t>(r[kRepAppl2])).c_str());
+  std::fprintf(f, "Vendeur Soft    : %4s\n\n", Caracteres(static_cast<uint32_t>(r[kRepLcns])).c_str());
+  hex("HardwareAttr   ", kRepHdwr);
+  hex("FSMVersion     ", kRepFsm);
+  hex("AddressingMo   ", kRepAddr);
+  hex("AliasMgrAttr   ", kRepAlis);
+  hex("OSAttr         ", kRepOs);
+  hex("GraphicsVersi  ", kRepGrfx);
+  hex("QuickdrawVers  ", kRepQd);
+  std::fprintf(f, "QD3DVersion     : 0x%8" PRIx32 "\n", static_cast<uint32_t>(r[kRepQ3v]));
+  std::fprintf(f, "Font            : 0x%8" PRIx32 "\n", static_cast<uint32_t>(r[kRepFont]));
+  std::fclose(f);
+}
+
+// =============================================================================================
+// Writing
+
+void DoNeedDiskSpaceAnnexParam(BaseDD& base, int32_t& size) {
+  size += kTailleAnnexeFixe;
+  if (PreferenceDoc* prefs = PrefsDe(base)) prefs->DoNeedDiskSpaceParam(size);
+}
+
+int16_t WriteAnnexParam(BaseDD& base, TKivFile* file) {
+  const uint32_t unite = base.GetUniteLongeurIndex();
+  int16_t status = file->Write(&unite);
+  uint32_t couleur = 0;
+  const uint8_t forcee = base.GetCouleurForcee(&couleur);
+  status |= file->Write(&forcee);
+  status |= file->Write(&couleur);
+  const uint32_t fond = base.GetCouleurFondGL();
+  status |= file->Write(&fond);
+  XPoint3 min;
+  XPoint3 max;
+  base.GetBoite(&min, &max);
+  status |= file->Write(&min);
+  status |= file->Write(&max);
+  const uint8_t boite = base.GetBoiteVisible();
+  status |= file->Write(&boite);
+  const double x = base.GetOrigineImpX().Get();
+  const double y = base.GetOrigineImpY().Get();
+  const double echelle = base.GetEchelleImp().Get();
+  status |= file->Write(&x);
+  status |= file->Write(&y);
+  status |= file->Write(&echelle);
+  const int32_t camera = base.GetIndexPhoto();
+  status |= file->Write(&camera);
+  status |= base.GetPhoto().Write(file);
+  XPoint3 origine;
+  XVecteur3 normale;
+  base.GetPlanTravail(&origine, &normale);
+  status |= file->Write(&origine);
+  status |= file->Write(&normale);
+  const int32_t commande = base.GetCommandeActive();
+  status |= file->Write(&commande);
+  PreferenceDoc* prefs = PrefsDe(base);
+  int32_t longueur = 0;
+  if (prefs != nullptr) prefs->DoNeedDiskSpaceParam(longueur);
+  status |= file->Write(&longueur);
+  if (prefs != nullptr) status |= prefs->WriteParam(file);
+  return status;
+}
+
+void DoNeedDataDiskSpace(BaseDD& base, int32_t& size) {
+  const bool verrouillee = base.IsLocked();
+  size += 12;
+  const uint32_t nb = base.GetNbElem();
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBase* e = base.GetElemBase(id);
+    e->DoNeedDiskSpace(size);
+    e->DoNeedDiskSpaceHistoriques(size);
+  }
+  if (!verrouillee) base.Unlock();
+}
+
+void DoNeedDiskListesSpace(BaseDD& base, int32_t& size) {
+  Liste* listes[] = {base.GetListeEnvTrv(),   base.GetCoupeListe(),      base.GetAcc3Liste(),
+                     base.GetHuiListe(),      base.GetAcc2Liste(),       base.GetListeCalque(),
+                     base.GetListeStyleTxt(), base.GetListeStyleCot(),   base.GetReglageCalque(),
+                     base.GetDrawingListe(),  base.GetListeHachure()};
+  for (Liste* l : listes)
+    if (l != nullptr) l->DoNeedDiskSpace(size);
+  DoNeedDataDiskSpace(base, size);
+  size += 4;
+}
+
+void DoNeedDiskSpaceFichier(BaseDD& base, int32_t& size) {
+  gFileEntete.DoNeedDiskSpace(size);
+  DoNeedDiskListesSpace(base, size);
+}
+
+int16_t WriteListeElements(BaseDD& base, TKivFile* file, uint32_t tag) {
+  int32_t taille = 0;
+  DoNeedDataDiskSpace(base, taille);
+  const uint32_t longueur = static_cast<uint32_t>(taille - 8);
+  const uint32_t nb = base.GetNbElem();
+  int16_t status = file->Write(&tag);
+  status |= file->Write(&longueur);
+  status |= file->Write(&nb);
+  for (uint32_t id = 1; id <= nb; ++id) status |= base.GetElemBase(id)->WriteElemBase(file);
+  base.Unlock();
+  return status;
+}
+
+int16_t WriteListes(BaseDD& base, TKivFile* file) {
+  struct Chunk {
+    Liste* liste;
+    uint32_t tag;
+  };
+  const Chunk chunks[] = {
+      {base.GetListeEnvTrv(), FourCC("ENV1")},   {base.GetCoupeListe(), FourCC("CUT2")},
+      {base.GetAcc3Liste(), FourCC("ACC1")},     {base.GetHuiListe(), FourCC("HUI1")},
+      {base.GetAcc2Liste(), FourCC("AC21")},     {base.GetListeCalque(), FourCC("CAL1")},
+      {base.GetListeStyleTxt(), FourCC("STX1")}, {base.GetListeStyleCot(), FourCC("SCO1")},
+      {base.GetReglageCalque(), FourCC("RCAL")}, {base.GetDrawingListe(), FourCC("DLS5")},
+      {base.GetListeHachure(), FourCC("HAC1")},
+  };
+  int16_t status = 0;
+  for (const Chunk& c : chunks)
+    if (c.liste != nullptr) status |= c.liste->WriteListe(file, c.tag);
+  status |= WriteListeElements(base, file, kTagDATA);
+  const uint32_t fini = kTagFINI;
+  status |= file->Write(&fini);
+  return status;
+}
+
+int16_t WriteListePref(BaseDD& base, TKivFile* file) {
+  int16_t status = 0;
+  if (Liste* l = base.GetListeStyleTxt()) status |= l->WriteListe(file, FourCC("STX1"));
+  if (Liste* l = base.GetListeStyleCot()) status |= l->WriteListe(file, FourCC("SCO1"));
+  if (Liste* l = base.GetListeHachure()) status |= l->WriteListe(file, FourCC("HAC1"));
+  const uint32_t fini = kTagFINI;
+  status |= file->Write(&fini);
+  return status;
+}
+
+// Every transfer counts: the database is marked saved only when the whole stream was written.
+int16_t WriteKiVFile(BaseDD& base, TKivFile* file) {
+  const uint32_t tag = kTagKF01;
+  const int32_t longueur = kTailleFileEntete;
+  int16_t status = file->Write(&tag);
+  status |= file->Write(&longueur);
+  gFileEntete.fNumero = 3;
+  status |= gFileEntete.Write(file);
+  if (gPref == nullptr || gPref->fSauveSansParam == 0) {
+    const uint32_t prm = FourCC("PRM8");
+    int32_t annexe = 0;
+    DoNeedDiskSpaceAnnexParam(base, annexe);
+    status |= file->Write(&prm);
+    status |= file->Write(&annexe);
+    status |= WriteAnnexParam(base, file);
+  }
+  status |= WriteListes(base, file);
+  if (status == 0) base.Modified(0);
+  return status;
+}
+
+// =============================================================================================
+// Reading
+
+int16_t ReadAnnexParam(BaseDD& base, TKivFile* file, int16_t version) {
+  uint32_t unite = 0;
+  int16_t status = file->Read(&unite);
+  if (status != 0) return status;
+  base.SetUniteLongeur(unite);
+  if (version < 2) return 0;
+
+  uint8_t forcee = 0;
+  uint32_t couleur = 0;
+  uint32_t fond = 0;
+  status |= file->Read(&forcee);
+  status |= file->ReadColor(&couleur);
+  status |= file->ReadColor(&fond);
+  if (status != 0) return status;
+  base.SetCouleurForcee(forcee, couleur);
+  base.SetCouleurFondGL(fond);
+  if (version < 3) return 0;
+
+  XPoint3 min;
+  XPoint3 max;
+  uint8_t boite = 0;
+  status |= file->Read(&min);
+  status |= file->Read(&max);
+  status |= file->Read(&boite);
+  if (status != 0) return status;
+  base.SetBoite(&min, &max);
+  base.SetBoiteVisible(boite);
+  if (version < 4) return 0;
+
+  double x = 0.0;
+  double y = 0.0;
+  double echelle = 0.0;
+  status |= file->Read(&x);
+  status |= file->Read(&y);
+  status |= file->Read(&echelle);
+  if (status != 0) return status;
+  base.GetOrigineImpX() = ELBDD(x);
+  base.GetOrigineImpY() = ELBDD(y);
+  base.GetEchelleImp() = EReel(echelle);
+  if (version < 5) return 0;
+
+  int32_t camera = 0;
+  Photo photo;
+  XPoint3 origine;
+  XVecteur3 normale;
+  status |= file->Read(&camera);
+  status |= photo.Read(file);
+  status |= file->Read(&origine);
+  status |= file->Read(&normale);
+  if (status != 0) return status;
+  // The camera slot comes from the file: one outside the seven slots reads as the first.
+  base.SetIndexPhoto(camera >= 0 && camera < kNbCameras ? camera : 0);
+  base.GetPhoto() = photo;
+  base.SetPlanTravail(&origine, &normale);
+  if (version < 6) return 0;
+
+  int32_t commande = 0;
+  status |= file->Read(&commande);
+  if (status != 0) return status;
+  base.SetCommandeActive(commande);
+  if (version < 7) return 0;
+
+  uint32_t longueur = 0;
+  status |= file->Read(&longueur);
+  if (status != 0) return status;
+  if (static_cast<int64_t>(longueur) > OctetsRestants(file)) return -1;
+  PreferenceDoc* prefs = PrefsDe(base);
+  int32_t actuelle = 0;
+  if (prefs != nullptr) prefs->DoNeedDiskSpaceParam(actuelle);
+  if (prefs != nullptr && static_cast<uint32_t>(actuelle) == longueur) return prefs->ReadParam(file);
+  return file->SetDataMark(static_cast<int32_t>(longueur), kMarkFromMark);
+}
+
+int16_t InitElem(BaseDD& base, ElemBase* place, uint32_t code, uint32_t room, int32_t fin,
+                 TKivFile* file) {
+  ElemBase* e = ConstruireElem(place, code);
+  if (e == nullptr) {
+    e = new (place) Groupe;
+    e->SetBase(&base);
+    return -1;
+  }
+  e->SetBase(&base);
+  e->SetTailleMax(room);
+  int16_t status = LireElem(e, code, file);
+  if (status != 0) return status;
+  int32_t mark = 0;
+  if (file->GetDataMark(mark) != 0 || mark > fin) return -1;
+  if (!e->HasHistorique()) return 0;
+  const char* debut = reinterpret_cast<const char*>(e);
+  const char* histo = reinterpret_cast<const char*>(e->GetHistoriquePos());
+  if (histo == nullptr || histo < debut || histo > debut + room) return -1;
+  const uint32_t placeHisto = room - static_cast<uint32_t>(histo - debut);
+  return e->ReadHistoriques(file, placeHisto);
+}
+
+namespace {
+
+// The record size of an element read: its class part up to the history, and the history.
+uint32_t TailleLue(ElemBase* e) {
+  const char* debut = reinterpret_cast<const char*>(e);
+  Historique* h = e->GetHistoriquePos();
+  const uint32_t offset =
+      h != nullptr ? static_cast<uint32_t>(reinterpret_cast<const char*>(h) - debut) : e->GetTaille();
+  return e->HasHistorique() && h != nullptr ? offset + h->GetTaille() : offset;
+}
+
+}  // namespace
+
+// The chunk is taken whole into memory, then each record is read inside its own bounds: its end E
+// comes from its disk size, its reader checks its counts against E and the room reserved, and a
+// record that fails leaves a killed placeholder and reading goes on at E.
+int16_t ReadListeElements(BaseDD& base, TKivFile* file) {
+  base.Vider();
+  uint32_t longueur = 0;
+  int16_t status = file->Read(&longueur);
+  if (status != 0) return status;
+  if (longueur < 4) return -1;
+  std::vector<uint8_t> octets;
+  status = LireCorps(file, longueur, octets);
+  if (status != 0) return status;
+  if (base.GetNouveau(longueur) == nullptr) return -1;
+  base.Unlock();
+
+  TKivFile corps;
+  corps.SpecifyMemory(&octets);
+  corps.SetColorFormat(file->GetColorFormat());
+  if (corps.OpenDataFork(kPermRead) != 0) return -1;
+  uint32_t nb = 0;
+  status = corps.Read(&nb);
+  if (status != 0) return status;
+  // Every record takes at least its code, disk size and memory size.
+  if (static_cast<uint64_t>(nb) * 12 > longueur - 4) return -1;
+
+  uint32_t pas = base.GetNOFonc();
+  for (uint32_t i = 0; i < nb && status == 0; ++i) {
+    uint32_t code = 0;
+    uint32_t disque = 0;
+    uint32_t memoire = 0;
+    status = corps.Read(&code);
+    status |= corps.Read(&disque);
+    if (status != 0) break;
+    int32_t apresDisque = 0;
+    corps.GetDataMark(apresDisque);
+    const int64_t reste = static_cast<int64_t>(octets.size()) - apresDisque;
+    if (disque < 4 || static_cast<int64_t>(disque) > reste) {
+      status = -1;
+      break;
+    }
+    const int32_t fin = apresDisque + static_cast<int32_t>(disque);
+    status = corps.Read(&memoire);
+    if (status != 0) break;
+
+    const TypeElem* type = TrouverTypeElem(code);
+    const uint64_t classe = type != nullptr ? type->fTailleClasse : sizeof(Groupe);
+    const uint64_t ici = TailleMemoireDepuisFichier(code, memoire);
+    // Room: twice the stored memory size, bounded by what the record's bytes can describe.
+    uint64_t room = std::min<uint64_t>(2 * ici, 2 * (static_cast<uint64_t>(disque) + classe));
+    room = std::max<uint64_t>({room, 152, kPlaceMinElem, classe, sizeof(Groupe)});
+    void* place = base.GetNouveau(static_cast<uint32_t>(room));
+    if (place == nullptr) {
+      status = -1;
+      break;
+    }
+    auto* e = static_cast<ElemBase*>(place);
+    if (InitElem(base, e, code, static_cast<uint32_t>(room), fin, &corps) != 0) {
+      e->~ElemBase();
+      e = new (place) Groupe;
+      e->SetBase(&base);
+      e->FlagON(kElemTue);
+    }
+    if (corps.SetDataMark(fin, kMarkFromStart) != 0) {
+      status = -1;
+      break;
+    }
+    e->FlagON(kElemDansClip | kElemDessinCourant);
+    const uint32_t taille = TailleLue(e);
+    e->SetTaille(taille);
+    e->SetTailleMax(taille);
+    e->Modified();
+    pas = std::max({pas, e->GetNaissance(), e->GetDeces()});
+    if (base.AjouterNouveau() == 0) {
+      status = -1;
+      break;
+    }
+  }
+  base.SetNOFonc(pas);
+  base.Unlock();
+  return status;
+}
+
+int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* doc) {
+  bool alerteAFaire = true;
+  for (;;) {
+    uint32_t tag = 0;
+    int16_t status = file->Read(&tag);
+    if (status != 0) return status;
+    if (tag == kTagFINI) return 0;
+
+    int16_t version = 0;
+    switch (tag) {
+      case FourCC("PRM1"): version = 1; break;
+      case FourCC("PRM2"): version = 2; break;
+      case FourCC("PRM3"): version = 3; break;
+      case FourCC("PRM4"): version = 4; break;
+      case FourCC("PRM5"): version = 5; break;
+      case FourCC("PRM6"): version = 6; break;
+      case FourCC("PRM7"): version = 7; break;
+      case FourCC("PRM8"): version = 8; break;
+      default: break;
+    }
+
+    if (tag == kTagKF01 || version != 0) {
+      // Framed bodies: read from memory, the file left at the chunk's end.
+      uint32_t longueur = 0;
+      status = file->Read(&longueur);
+      if (status != 0) return status;
+      std::vector<uint8_t> octets;
+      status = LireCorps(file, longueur, octets);
+      if (status != 0) return status;
+      TKivFile corps;
+      corps.SpecifyMemory(&octets);
+      corps.SetColorFormat(file->GetColorFormat());
+      if (corps.OpenDataFork(kPermRead) != 0) return -1;
+      if (tag == kTagKF01) {
+        status = gFileEntete.Read(&corps);
+        if (status == 0) file->SetColorFormat(gFileEntete.fNumero);
+      } else {
+        status = ReadAnnexParam(base, &corps, version);
+        if (version == 8) {
+          if (status != 0 && alerteAFaire) {
+            alerteAFaire = false;
+            if (doc != nullptr) PostAlerte(kAlertePartieIgnoree);
+          }
+          status = 0;
+        }
+      }
+    } else {
+      switch (tag) {
+        case FourCC("ENV1"): {
+          EnvListe* l = base.GetListeEnvTrv();
+          status = LireChunkListe(file, l != nullptr, [&] { return l->ReadListe(file); });
+          break;
+        }
+        case FourCC("CUT2"): {
+          CoupeListe* l = base.GetCoupeListe();
+          status = LireChunkListe(file, l != nullptr, [&] { return l->ReadListe(file); });
+          break;
+        }
+        case FourCC("CAL1"): {
+          LCalque* l = base.GetListeCalque();
+          status = LireChunkListe(file, l != nullptr, [&] { return l->ReadListe(file); });
+          break;
+        }
+        case FourCC("STX1"): {
+          STxtListe* l = base.GetListeStyleTxt();
+          status = LireChunkListe(file, l != nullptr, [&] { return l->ReadListe(file); });
+          break;
+        }
+        case FourCC("SCO1"): {
+          SCotListe* l = base.GetListeStyleCot();
+          status = LireChunkListe(file, l != nullptr, [&] { return l->ReadListe(file); });
+          break;
+        }
+        case FourCC("RCAL"): {
+          LReglageCalque* l = base.GetReglageCalque();
+          status = LireChunkListe(file, l != nullptr, [&] { return l->ReadListe(file); });
+          break;
+        }
+        case FourCC("DLS5"): {
+          DListe* l = base.GetDrawingListe();
+          status = LireChunkListe(file, l != nullptr, [&] { return l->ReadListe(file); });
+          break;
+        }
+        case FourCC("DLS4"): {
+          DListe* l = base.GetDrawingListe();
+          status = LireChunkListe(file, l != nullptr, [&] { return l->ReadListe220405(file); });
+          break;
+        }
+        case FourCC("DLS3"): {
+          DListe* l = base.GetDrawingListe();
+          status = LireChunkListe(file, l != nullptr, [&] { return l->ReadListe260300(file); });
+          break;
+        }
+        case FourCC("HAC1"): {
+          SHachureListe* l = base.GetListeHachure();
+          status = LireChunkListe(file, l != nullptr, [&] { return l->ReadListe(file); });
+          break;
+        }
+        case FourCC("CUT1"):
+          status = SauterChunk(file);
+          break;
+        case FourCC("ACC1"):
+          status = LireBibliotheques(base, file, base.GetAcc3Liste(), gAccessoireNotFound);
+          break;
+        case FourCC("HUI1"):
+          status = LireBibliotheques(base, file, base.GetHuiListe(), gHuisserieNotFound);
+          break;
+        case FourCC("AC21"):
+          status = LireBibliotheques(base, file, base.GetAcc2Liste(), gAccessoire2NotFound);
+          break;
+        case kTagDATA:
+          status = ReadListeElements(base, file);
+          break;
+        default:
+          status = SauterChunk(file);
+          if (status == 0 && alerteAFaire && doc != nullptr) PostAlerte(kAlertePartieIgnoree);
+          break;
+      }
+    }
+    if (status != 0) return status;
+  }
+}
+
+int16_t ReadKiVFile(BaseDD& base, TKivFile* file, TKivDoc* doc) {
+  const int16_t status = ReadListes(base, file, doc);
+  gFileEntete.IFileEntete();
+  return status;
+}
+
+// =============================================================================================
+// Whole documents
+
+int16_t SauverDocumentKiV(BaseDD& base, const std::filesystem::path& target, const FileHead& head) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path cible = fs::absolute(target, ec);
+  if (ec || cible.filename().empty()) return kFileParamError;
+  const fs::path temp =
+      cible.parent_path() / ("." + cible.filename().string() + ".tmp" + std::to_string(getpid()));
+  fs::remove(temp, ec);
+
+  TFileName final_;
+  final_.IFileName(platform::pathToColonName(cible).c_str(), false, 0);
+  int16_t status = 0;
+  {
+    TKivFile f(head.GetWord(0), head.GetWord(1));
+    f.Specify(temp);
+    status = f.CreateCFile();
+    if (status == 0) status = f.OpenDataFork(kPermWrite);
+    if (status == 0) {
+      status = head.Write(&f);
+      gSavingFile = &final_;
+      status |= WriteKiVFile(base, &f);
+      gSavingFile = nullptr;
+      status |= f.Flush();
+      status |= f.CloseDataFork();
+    }
+  }
+  if (status == 0) {
+    const int fd = ::open(temp.c_str(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0) status = kFileIoError;
+    if (fd >= 0) ::close(fd);
+  }
+  if (status == 0) {
+    fs::rename(temp, cible, ec);
+    if (ec) status = kFileIoError;
+  }
+  if (status != 0) {
+    fs::remove(temp, ec);
+    base.Modified(1);
+  }
+  return status;
+}
+
+int16_t LireDocumentKiV(BaseDD& base, const std::filesystem::path& path, TKivDoc* doc) {
+  TKivFile f;
+  f.Specify(path);
+  if (!f.Exists()) return kFileNotFound;
+  int16_t status = f.OpenDataFork(kPermRead);
+  if (status != 0) return status;
+  FileHead head;
+  status = head.Read(&f);
+  if (status == 0 && !head.IsCompatible(gPrefDataHead) && !head.IsCompatible(gPrefDataHeadLay))
+    status = -1;
+  if (status == 0) {
+    base.Vider();
+    f.SetColorFormat(3);
+    status = ReadKiVFile(base, &f, doc);
+  }
+  f.CloseDataFork();
+  return status;
+}
+
+int16_t LireDocumentBibliotheque(const TFileName& file, BaseDD** out) {
+  *out = nullptr;
+  const std::filesystem::path chemin = file.ToPath();
+  if (chemin.empty()) return kFileNotFound;
+  auto* base = new BaseDD;
+  if (base->IBaseDD(nullptr, 0, 1) != 0) {
+    delete base;
+    return -1;
+  }
+  const int16_t status = LireDocumentKiV(*base, chemin, nullptr);
+  if (status != 0) {
+    delete base;
+    return status == kFileNotFound ? status : -1;
+  }
+  *out = base;
+  return 0;
+}

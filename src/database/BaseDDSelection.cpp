@@ -1,0 +1,413 @@
+// The database's walks behind the Edit, Layer and Drawing commands: selection (all, none, linked
+// elements), hiding, layer moves and use counts, one named drawing with a layer preset, dropping
+// histories and joints, recentring, library use counts and styles copied from another database.
+#include <cstring>
+
+#include "database/BaseDD.h"
+#include "database/ECalque.h"
+#include "database/ElemBase.h"
+#include "database/ElemD.h"
+#include "database/Historique.h"
+#include "database/StyleCotation.h"
+#include "database/StyleHachure.h"
+#include "database/StyleTexte.h"
+#include "geometry/TMatrice4.h"
+
+namespace {
+
+constexpr uint32_t kTypePointConstruction = 2;
+constexpr uint32_t kTypeRaccordL = 15;
+constexpr uint32_t kTypeRaccordT = 16;
+constexpr uint32_t kTypeRaccord0 = 18;
+constexpr uint32_t kNbDessinsMax = 128;
+
+// Runs f(id, element) over every element of the database and leaves the list's locks as found.
+template <class F>
+void PourTous(BaseDD& base, F f) {
+  const bool verrouille = base.IsLocked();
+  const uint32_t nb = base.GetNbElem();
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBase* e = base.GetElemBase(id);
+    if (e != nullptr) f(id, e);
+  }
+  if (!verrouille) base.Unlock();
+}
+
+void EffacerMarqueLien(BaseDD& base) {
+  PourTous(base, [](uint32_t, ElemBase* e) { e->FlagOFF(kElemMarqueLien); });
+}
+
+void Marquer(BaseDD& base, uint32_t id) {
+  if (id == 0) return;
+  ElemBase* e = base.GetElemBase(id);
+  if (e != nullptr) e->FlagON(kElemMarqueLien);
+}
+
+// Whether one of the history's construction points names element id first or second.
+bool HistoriqueNomme(ElemBase* e, uint32_t id) {
+  Historique* h = nullptr;
+  if (e->GetHistorique(&h) != 0 || h == nullptr) return false;
+  const uint32_t n = h->GetNbPntC();
+  for (uint32_t i = 1; i <= n; ++i) {
+    PntC* p = nullptr;
+    if (h->GetPntCPtr(&p, i) == 0 && p != nullptr && (p->GetId1() == id || p->GetId2() == id))
+      return true;
+  }
+  return false;
+}
+
+bool EstRaccord(uint32_t type) {
+  return type == kTypeRaccordL || type == kTypeRaccordT || type == kTypeRaccord0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Selection. The redrawing of the changed elements on the document's drawing device comes with
+// the drawing devices; until then the document only receives the changed flags.
+
+void BaseDD::SelectAll(TKivDoc*) {
+  PourTous(*this, [](uint32_t, ElemBase* e) {
+    if (e->Is(kElemSelectEditable & ~kElemSelect)) e->FlagON(kElemSelect | kElemListeGL);
+  });
+}
+
+void BaseDD::DeselectAll(TKivDoc*, uint8_t) {
+  PourTous(*this, [](uint32_t, ElemBase* e) {
+    if (e->Is(kElemSelectEditable)) {
+      e->FlagOFF(kElemSelect);
+      e->FlagON(kElemListeGL);
+    }
+  });
+}
+
+// Selects every marked element and clears the mark.
+static void SelectionnerMarques(BaseDD& base, uint32_t masque) {
+  PourTous(base, [masque](uint32_t, ElemBase* e) {
+    if (e->Is(masque)) e->FlagON(kElemSelect | kElemListeGL);
+    e->FlagOFF(kElemMarqueLien);
+  });
+}
+
+void BaseDD::SelectConjoint(TKivDoc*) {
+  EffacerMarqueLien(*this);
+  const uint32_t nb = GetNbElem();
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBase* e = GetElemBase(id);
+    if (e == nullptr || !e->Is(kElemAffichable | kElemSelect)) continue;
+    for (ElemBase* c = e->GetFirstEnfant(); c != nullptr; c = e->GetNextEnfant(c)) {
+      if (c->GetIDPere() == id) {
+        Marquer(*this, c->GetIDMere());
+      } else if (c->GetIDMere() == id) {
+        Marquer(*this, c->GetIDPere());
+      }
+    }
+  }
+  SelectionnerMarques(*this, kElemMarqueLien);
+}
+
+void BaseDD::SelectAntecedant(TKivDoc*) {
+  EffacerMarqueLien(*this);
+  const uint32_t nb = GetNbElem();
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBase* e = GetElemBase(id);
+    if (e == nullptr || !e->Is(kElemHistorique | kElemAffichable | kElemSelect)) continue;
+    Historique* h = nullptr;
+    if (e->GetHistorique(&h) != 0 || h == nullptr) continue;
+    const uint32_t n = h->GetNbPntC();
+    for (uint32_t i = 1; i <= n; ++i) {
+      PntC* p = nullptr;
+      if (h->GetPntCPtr(&p, i) != 0 || p == nullptr) continue;
+      const uint32_t id1 = p->GetId1();
+      const uint32_t id2 = p->GetId2();
+      Marquer(*this, id1);
+      Marquer(*this, id2);
+    }
+  }
+  SelectionnerMarques(*this, kElemMarqueLien | kElemEditable);
+}
+
+void BaseDD::SelectDependant(TKivDoc*) {
+  EffacerMarqueLien(*this);
+  const uint32_t nb = GetNbElem();
+  for (uint32_t k = 1; k <= nb; ++k) {
+    ElemBase* e = GetElemBase(k);
+    if (e == nullptr || !e->Is(kElemAffichable | kElemSelect)) continue;
+    for (uint32_t j = k + 1; j <= nb; ++j) {
+      ElemBase* d = GetElemBase(j);
+      if (d != nullptr && d->Is(kElemEditable | kElemHistorique | kElemAffichable) &&
+          HistoriqueNomme(d, k))
+        d->FlagON(kElemMarqueLien);
+    }
+  }
+  SelectionnerMarques(*this, kElemMarqueLien);
+}
+
+ElemBase* BaseDD::PremierSelectionner(uint32_t type) {
+  const bool verrouille = IsLocked();
+  const uint32_t nb = GetNbElem();
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBase* e = GetElemBase(id);
+    if (e != nullptr && e->Is(kElemSelectEditable) && e->GetType() == type) return e;
+  }
+  if (!verrouille) Unlock();
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hiding and layers
+
+void BaseDD::Cacher() {
+  PourTous(*this, [](uint32_t, ElemBase* e) {
+    if (e->Is(kElemSelectEditable)) e->FlagOFF(kElemNonCache);
+  });
+  ContenuChange();
+}
+
+void BaseDD::AnnulerCacher() {
+  PourTous(*this, [](uint32_t, ElemBase* e) { e->FlagON(kElemNonCache); });
+  ContenuChange();
+}
+
+void BaseDD::InverserCacher() {
+  PourTous(*this, [](uint32_t, ElemBase* e) {
+    if (e->GetIDPere() == 0 && e->GetIDMere() == 0) e->FlagONOFF(kElemNonCache);
+  });
+  ContenuChange();
+}
+
+void BaseDD::CacherParCalque() {
+  PourTous(*this, [](uint32_t, ElemBase* e) { e->UpdateCalque(); });
+  ContenuChange();
+}
+
+uint32_t BaseDD::Selection2Calque(TKivDoc*, uint16_t layer, uint8_t family) {
+  // The erasing of the families moved onto a hidden layer comes with the drawing devices.
+  uint32_t compte = 0;
+  PourTous(*this, [&](uint32_t, ElemBase* e) {
+    if (!e->Is(kElemSelectEditable)) return;
+    if (family != 0) {
+      e->SetCalqueFamille(layer);
+    } else {
+      e->SetCalque(layer);
+    }
+    ++compte;
+  });
+  ContenuChange();
+  return compte;
+}
+
+void BaseDD::ActionSetCalque(ElemListe* e, void* layer) {
+  ElemBase* elem = static_cast<ElemBase*>(e);
+  if (elem->Is(kElemSelectEditable)) elem->SetCalque(*static_cast<uint16_t*>(layer));
+}
+
+void BaseDD::ActionSetDFlag(ElemListe* e, void* drawings) {
+  ElemBase* elem = static_cast<ElemBase*>(e);
+  if (elem->Is(kElemSelectEditable)) elem->SetDrawingFlags(*static_cast<DFlag*>(drawings));
+}
+
+void BaseDD::MAJListeCalque() {
+  if (fListeCalque == nullptr) return;
+  const uint32_t nbCalques = fListeCalque->GetNbElem();
+  for (uint32_t i = 1; i <= nbCalques; ++i) fListeCalque->GetCalque(i)->SetTailleUtilise(0);
+  PourTous(*this, [&](uint32_t, ElemBase* e) {
+    ECalque* calque = fListeCalque->GetCalque(e->GetCalque());
+    if (calque != nullptr)
+      calque->SetTailleUtilise(calque->GetTailleUtilise() + static_cast<int32_t>(e->GetTaille()));
+  });
+  fListeCalque->Unlock();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Named drawings
+
+void BaseDD::ShowAllDrawing(ElemListe* e, void*) {
+  static_cast<ElemBase*>(e)->FlagON(kElemDessinCourant);
+}
+
+void BaseDD::ShowOnlyDrawing(ElemListe* e, void* n) {
+  ElemBase* elem = static_cast<ElemBase*>(e);
+  elem->SetFlag(kElemDessinCourant, elem->GetDrawingFlagPtr()->IsOn(*static_cast<uint32_t*>(n)));
+}
+
+void BaseDD::ActionCompterDrawing(ElemListe* e, void* counts) {
+  const DFlag* dessins = static_cast<ElemBase*>(e)->GetDrawingFlagPtr();
+  uint32_t* compteurs = static_cast<uint32_t*>(counts);
+  for (uint32_t i = 1; i <= kNbDessinsMax; ++i)
+    if (dessins->IsOn(i)) ++compteurs[i];
+}
+
+void BaseDD::ShowOnlyDrawingAndLayer(int32_t n, int16_t preset) {
+  EReglageCalque* reglage = nullptr;
+  if (fListeCalque != nullptr) {
+    if (fReglageCalque != nullptr && preset > 0)
+      reglage = fReglageCalque->GetReglage(static_cast<uint32_t>(preset));
+    if (reglage != nullptr) {
+      reglage->GetState(fListeCalque);
+    } else {
+      const uint32_t nbCalques = fListeCalque->GetNbElem();
+      for (uint32_t i = 1; i <= nbCalques; ++i) fListeCalque->GetCalque(i)->SetState(kCalqueActif);
+    }
+  }
+  const uint32_t dessin = n > 0 ? static_cast<uint32_t>(n) : 0;
+  PourTous(*this, [&](uint32_t, ElemBase* e) {
+    e->FlagON(kElemDessinable);
+    e->FlagOFF(kElemDessinCourant | kElemCalqueVisible);
+    if (dessin != 0 && e->GetDrawingFlagPtr()->IsOn(dessin)) e->FlagON(kElemDessinCourant);
+    if (reglage == nullptr) {
+      e->FlagON(kElemCalqueVisible);
+    } else {
+      // A layer the preset does not hold is hidden, as applying the preset left it.
+      const int16_t* etatStocke = reglage->GetCalquePos(e->GetCalque());
+      const int16_t etat =
+          etatStocke != nullptr ? static_cast<int16_t>(*etatStocke & ~kCalqueNonAffichable)
+                                : kCalqueCache;
+      if (etat == kCalqueActif || etat == kCalqueVisible) e->FlagON(kElemCalqueVisible);
+    }
+    e->FlagOFF(kElemSelect);
+    if (e->GetType() == kTypePointConstruction) e->FlagOFF(kElemFiltreType);
+  });
+  if (fListeCalque != nullptr) fListeCalque->Unlock();
+  if (fReglageCalque != nullptr) fReglageCalque->Unlock();
+  ContenuChange();
+}
+
+int16_t BaseDD::CompacteListe() {
+  if (fDListe == nullptr) return 0;
+  uint32_t compteurs[kNbDessinsMax + 1] = {};
+  DoToAll(ActionCompterDrawing, compteurs);
+  const uint32_t nbDessins = fDListe->GetNbElem();
+  for (uint32_t i = 1; i <= kNbDessinsMax && i <= nbDessins; ++i) {
+    ElemListe* dessin = fDListe->GetElement(i);
+    if (dessin != nullptr && compteurs[i] == 0) dessin->Effacer();
+  }
+  fDListe->Unlock();
+  fDListe->Trier(0);
+  return 0;
+}
+
+void BaseDD::MAJListeElemD() {
+  if (fDListe == nullptr) return;
+  const uint32_t nbDessins = fDListe->GetNbElem();
+  const uint32_t borne = nbDessins < kNbDessinsMax ? nbDessins : kNbDessinsMax;
+  for (uint32_t i = 1; i <= nbDessins; ++i)
+    static_cast<ElemD*>(fDListe->GetElement(i))->SetTailleUtilisee(0);
+  PourTous(*this, [&](uint32_t, ElemBase* e) {
+    const DFlag* dessins = e->GetDrawingFlagPtr();
+    for (uint32_t i = 1; i <= borne; ++i) {
+      if (!dessins->IsOn(i)) continue;
+      ElemD* d = static_cast<ElemD*>(fDListe->GetElement(i));
+      d->SetTailleUtilisee(d->GetTailleUtilisee() + static_cast<int32_t>(e->GetTaille()));
+    }
+  });
+  fDListe->Unlock();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Histories, joints, placement
+
+int32_t BaseDD::EffaceHist() {
+  const uint32_t pas = GetNOFonc();
+  PourTous(*this, [pas](uint32_t, ElemBase* e) {
+    if (e->Is(kElemSelectEditable)) e->EffaceHist(pas);
+  });
+  Unlock();
+  const int32_t resultat = Compacter();
+  ContenuChange();
+  return resultat;
+}
+
+int32_t BaseDD::EffaceAllHist() {
+  const uint32_t pas = GetNOFonc();
+  PourTous(*this, [pas](uint32_t, ElemBase* e) { e->EffaceHist(pas); });
+  Unlock();
+  const int32_t resultat = Compacter();
+  ContenuChange();
+  return resultat;
+}
+
+int32_t BaseDD::EffaceLiaison() {
+  const uint32_t pas = GetNOFonc();
+  PourTous(*this, [pas](uint32_t, ElemBase* e) {
+    if (!e->Is(kElemSelectEditable)) return;
+    ElemBase* c = e->GetFirstEnfant();
+    while (c != nullptr) {
+      // Killing unlinks the child from the chain but keeps its own links: take the next first.
+      ElemBase* suivant = e->GetNextEnfant(c);
+      if (EstRaccord(c->GetType())) c->TuerFamille(pas);
+      c = suivant;
+    }
+  });
+  IncNOFonc();
+  Unlock();
+  const int32_t resultat = Compacter();
+  ContenuChange();
+  return resultat;
+}
+
+void BaseDD::Recentre() {
+  XPoint3 min;
+  XPoint3 max;
+  GetEncombrement(&min, &max);
+  TMatrice4 m;
+  m.InitTranslate(-0.5 * (min.x + max.x), -0.5 * (min.y + max.y), -0.5 * (min.z + max.z));
+  PourTous(*this, [&m](uint32_t, ElemBase* e) { e->ModifierFamille(&m, 1); });
+  ContenuChange();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Library documents. The library lists, the accessories and the placed 2D drawings come with the
+// building elements; until then there is no library database and no use to count.
+
+void BaseDD::RecalculAcc2(uint8_t) {}
+
+void BaseDD::SetAccListeVisibleClip() {}
+
+BaseDD* BaseDD::GetAcc3Base(uint32_t) { return nullptr; }
+BaseDD* BaseDD::GetHuiBase(uint32_t) { return nullptr; }
+BaseDD* BaseDD::GetAcc2Base(uint32_t) { return nullptr; }
+
+int16_t BaseDD::SetAcc3Base() { return 0; }
+int16_t BaseDD::SetHuiBase() { return 0; }
+int16_t BaseDD::SetAcc2Base() { return 0; }
+
+uint32_t BaseDD::GetNbUseAcc(uint32_t) { return 0; }
+uint32_t BaseDD::GetNbUseHui(uint32_t) { return 0; }
+uint32_t BaseDD::GetNbUseAcc2D(uint32_t) { return 0; }
+
+// ---------------------------------------------------------------------------------------------
+// Styles from another database. The style is copied out of the other list first, so that adding
+// it may grow this database's list even when both are the same.
+
+uint32_t BaseDD::CopyStyleTexteFromBase(BaseDD* other, uint32_t n) {
+  if (other == nullptr || other->fStyleTxt == nullptr || fStyleTxt == nullptr) return 0;
+  StyleTexte* source = static_cast<StyleTexte*>(other->fStyleTxt->GetElement(n));
+  if (source == nullptr) return 0;
+  StyleTexte copie(*source);
+  other->fStyleTxt->Unlock();
+  return fStyleTxt->AddElem(copie);
+}
+
+uint32_t BaseDD::CopyStyleCotationFromBase(BaseDD* other, uint32_t n) {
+  if (other == nullptr || other->fStyleCot == nullptr || fStyleCot == nullptr) return 0;
+  StyleCotation* source = static_cast<StyleCotation*>(other->fStyleCot->GetElement(n));
+  if (source == nullptr) return 0;
+  StyleCotation copie(*source);
+  other->fStyleCot->Unlock();
+  return fStyleCot->AddElem(copie);
+}
+
+uint32_t BaseDD::CopyStyleHachureFromBase(BaseDD* other, uint32_t n) {
+  if (other == nullptr || other->fHachure == nullptr || fHachure == nullptr) return 0;
+  StyleHachure* source = static_cast<StyleHachure*>(other->fHachure->GetElement(n));
+  if (source == nullptr) return 0;
+  StyleHachure copie(*source);
+  other->fHachure->Unlock();
+  return fHachure->AddElem(copie);
+}
+
+int16_t BaseDD::Chercher(void*) { return 0; }
+int16_t BaseDD::ChercherEncore(void*) { return 0; }
+int16_t BaseDD::SetFileAutoPersParam(TKivDoc*) { return 0; }
+int16_t BaseDD::ReCalculAutoPers() { return -1; }

@@ -1,0 +1,641 @@
+// Library lists: naming and resolving library files, loading library documents with their nesting
+// limit, the 260-byte document record of an entry, the user's handling of missing libraries, and
+// the walkers over the placed elements of one library.
+#include "database/BddListe.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include "app/Acc2Param.h"
+#include "app/Acc3Param.h"
+#include "app/HuiParam.h"
+#include "app/PreferenceApp.h"
+#include "app/PreferenceDoc.h"
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "database/FichierKiV.h"
+#include "database/TablesDocument.h"
+#include "foundation/Messages.h"
+#include "foundation/TKivFile.h"
+#include "platform/Files.h"
+#include "platform/framework/Dialogs.h"
+
+const char gElemBddListeEffacerStr[] = "zzzzzzzzzzzz";
+const char gElemBddListeUnusedStr[] = "Unused";
+int32_t gElemBddListeNotFound[2] = {0, 0};
+int32_t gNiveauBuf = 0;
+int32_t ElemBddListe::gProfondeur = 0;
+LireBibIDElem gLireBibID = nullptr;
+SourceFichierDocument gFichierDuDocument = nullptr;
+OuvrirDocumentFichier gOuvrirDocument = nullptr;
+const TFileName* gSavingFile = nullptr;
+
+namespace {
+
+constexpr uint32_t kTypePntB = 0x2;
+constexpr int32_t kNomLuMax = 251;
+constexpr int32_t kNomEcritMax = 255;
+
+// Copies text into a buffer of TFileName::kLgNom bytes.
+void CopierNom(char* out, const char* text) {
+  std::snprintf(out, TFileName::kLgNom, "%s", text != nullptr ? text : "");
+}
+
+// The reference file of a file being read or written: the file that the stream designates.
+TFileName FichierDuFlux(TKivFile* file) {
+  TFileName ref;
+  if (file == nullptr || file->GetPath().empty()) return ref;
+  std::error_code ec;
+  const std::filesystem::path chemin = std::filesystem::absolute(file->GetPath(), ec);
+  if (ec) return ref;
+  const std::string nom = platform::pathToColonName(chemin);
+  ref.IFileName(nom.c_str(), false, 0);
+  return ref;
+}
+
+// The construction points of a loaded library are never drawn in the documents that place it.
+void CacherPointsConstruction(ElemListe* e, void*) {
+  auto* elem = static_cast<ElemBase*>(e);
+  if (elem->GetType() != kTypePntB) return;
+  elem->FlagOFF(0x2000 | 0x20);
+  elem->FlagON(0x20000);
+}
+
+bool EstDeLaBibliotheque(ElemListe* e, uint32_t id, uint32_t type, int8_t huisserie) {
+  auto* elem = static_cast<ElemBase*>(e);
+  if (elem->GetType() != type || (elem->GetFlag() & kElemTue) != 0) return false;
+  if (huisserie >= 0 && ((elem->GetFlag() & kFlagHuisserie) != 0) != (huisserie != 0)) return false;
+  return gLireBibID != nullptr && gLireBibID(elem) == id;
+}
+
+void Tuer(ElemListe* e) {
+  auto* elem = static_cast<ElemBase*>(e);
+  elem->TuerFamille(elem->GetBase() != nullptr ? elem->GetBase()->GetNOFonc() : 0);
+}
+
+// The selection of the walkers for one kind of library: element type and frame flag (-1 any).
+void SelectionDuType(uint32_t quoi, uint32_t* type, int8_t* huisserie) {
+  if (quoi == kBddAcc2) {
+    *type = kTypeAccessoire2D;
+    *huisserie = -1;
+  } else {
+    *type = kTypeAccessoire3D;
+    *huisserie = quoi == kBddHui ? 1 : 0;
+  }
+}
+
+uint32_t CompterUtilisations(BaseDD* base, uint32_t id, uint32_t quoi) {
+  if (base == nullptr) return 0;
+  CompteBib compte{id, quoi, 0};
+  base->DoToAll(CompterAcc, &compte);
+  return compte.fNombre;
+}
+
+}  // namespace
+
+// =============================================================================================
+// Walkers
+
+void RemoveAllAcc(ElemListe* e, void* data) {
+  if (EstDeLaBibliotheque(e, *static_cast<uint32_t*>(data), kTypeAccessoire3D, 0)) Tuer(e);
+}
+void RemoveAllHui(ElemListe* e, void* data) {
+  if (EstDeLaBibliotheque(e, *static_cast<uint32_t*>(data), kTypeAccessoire3D, 1)) Tuer(e);
+}
+void RemoveAllAcc2D(ElemListe* e, void* data) {
+  if (EstDeLaBibliotheque(e, *static_cast<uint32_t*>(data), kTypeAccessoire2D, -1)) Tuer(e);
+}
+void UpdateDLAcc(ElemListe* e, void* data) {
+  if (EstDeLaBibliotheque(e, *static_cast<uint32_t*>(data), kTypeAccessoire3D, 0))
+    static_cast<ElemBase*>(e)->FlagON(0x60000);
+}
+void UpdateDLHui(ElemListe* e, void* data) {
+  if (EstDeLaBibliotheque(e, *static_cast<uint32_t*>(data), kTypeAccessoire3D, 1))
+    static_cast<ElemBase*>(e)->FlagON(0x60000);
+}
+void UpdateDLAcc2D(ElemListe* e, void* data) {
+  if (EstDeLaBibliotheque(e, *static_cast<uint32_t*>(data), kTypeAccessoire2D, -1))
+    static_cast<ElemBase*>(e)->FlagON(0x60000);
+}
+void CompterAcc(ElemListe* e, void* data) {
+  auto* compte = static_cast<CompteBib*>(data);
+  uint32_t type = 0;
+  int8_t huisserie = 0;
+  SelectionDuType(compte->fQuoi, &type, &huisserie);
+  if (EstDeLaBibliotheque(e, compte->fID, type, huisserie)) ++compte->fNombre;
+}
+
+// =============================================================================================
+// ElemBddListe
+
+ElemBddListe::ElemBddListe()
+    : fQuoi(0), fMode(kBddModeApplication), fBase(nullptr), fCharge(0) {
+  SetTaille(sizeof(ElemBddListe));
+  SetTailleMax(sizeof(ElemBddListe));
+  SetCompteur(0);
+}
+
+ElemBddListe::~ElemBddListe() { DetruireBase(); }
+
+void ElemBddListe::DetruireBase() {
+  delete fBase;
+  fBase = nullptr;
+}
+
+int16_t ElemBddListe::IElemBddListe(const TFileName& file, int16_t mode, uint32_t kind) {
+  if (kind != 0) fQuoi = kind;
+  SetCompteur(0);
+  fFichier = file;
+  fMode = mode;
+  DetruireBase();
+  fCharge = 0;
+  return 0;
+}
+
+int16_t ElemBddListe::IElemBddListe(const ElemBddListe& other) {
+  fQuoi = other.fQuoi;
+  fFichier = other.fFichier;
+  fFichierRef = other.fFichierRef;
+  fMode = other.fMode;
+  SetCompteur(0);
+  DetruireBase();
+  fCharge = 0;
+  return 0;
+}
+
+// A library document that cannot be read is not kept half-read: the entry stays unloaded and is
+// reported as not found, and the user is told which entry it was.
+int16_t ElemBddListe::IElemBddListe(uint32_t kind) {
+  if (kind != 0) fQuoi = kind;
+  if (gProfondeur > kProfondeurMax || !fFichier.EstDefini()) return -1;
+  const std::filesystem::path chemin = fFichier.ToPath();
+  std::error_code ec;
+  if (chemin.empty() || !std::filesystem::is_regular_file(chemin, ec)) return kFileNotFound;
+
+  ++gProfondeur;
+  BaseDD* lue = nullptr;
+  const int16_t status = LireDocumentBibliotheque(fFichier, &lue);
+  --gProfondeur;
+  if (status == kFileNotFound) return status;
+  if (status != 0 || lue == nullptr) {
+    delete lue;
+    DetruireBase();
+    fCharge = 0;
+    char nom[TFileName::kLgNom];
+    GetFullName(nom);
+    Alerte(kMsgBddIlisible, nom);
+    return 1;
+  }
+  DetruireBase();
+  fBase = lue;
+  fBase->CompacteListe();
+  fBase->Unlock();
+  fCharge = 1;
+  return 0;
+}
+
+void ElemBddListe::SetFileNameRef(const TFileName& reference) {
+  fFichierRef = reference;
+  fMode = kBddModeDocument;
+}
+
+int16_t ElemBddListe::SetBddListe() {
+  TFileName choix(kMsgNomBibliotheque, 0);
+  const int16_t status = choix.SelectFile(nullptr, nullptr);
+  if (status != 0) return status;
+  fFichier = choix;
+  return IElemBddListe(fQuoi);
+}
+
+BaseDD* ElemBddListe::GetBase() {
+  if (fBase == nullptr && fCharge == 0) IElemBddListe(fQuoi);
+  return fBase;
+}
+
+void ElemBddListe::GetPathName(char* out) { fFichier.GetPathName(out); }
+
+void ElemBddListe::GetFullName(char* out) {
+  if (fFichier.EstDefini())
+    fFichier.GetFileName(out);
+  else
+    out[0] = 0;
+}
+
+void ElemBddListe::GetRelatifName(char* out) {
+  char complet[TFileName::kLgNom];
+  GetFullName(complet);
+  out[0] = 0;
+  switch (fMode) {
+    case kBddModeApplication:
+      if (TFileName::GetRelatifNameFromAbsoluteName(complet, out, nullptr) != 0)
+        CopierNom(out, complet);
+      break;
+    case kBddModeDocument:
+      if (TFileName::GetRelatifNameFromAbsoluteName(complet, out, &fFichierRef) != 0)
+        CopierNom(out, complet);
+      break;
+    default:
+      CopierNom(out, complet);
+      break;
+  }
+}
+
+void ElemBddListe::GetName(char* buffer) {
+  if (EstEffacable()) {
+    CopierNom(buffer, gElemBddListeUnusedStr);
+    return;
+  }
+  char relatif[TFileName::kLgNom];
+  GetRelatifName(relatif);
+  if (fMode == kBddModeApplication)
+    std::snprintf(buffer, TFileName::kLgNom, "{KiV}%.250s", relatif);
+  else if (fMode == kBddModeDocument)
+    std::snprintf(buffer, TFileName::kLgNom, "{File}%.249s", relatif);
+  else
+    CopierNom(buffer, relatif);
+}
+
+void ElemBddListe::GetShortName(char* out) {
+  if (EstEffacable()) {
+    CopierNom(out, gElemBddListeUnusedStr);
+    return;
+  }
+  char complet[TFileName::kLgNom];
+  GetFullName(complet);
+  const char* dernier = std::strrchr(complet, ':');
+  CopierNom(out, dernier != nullptr ? dernier : complet);
+  if (dernier != nullptr) out[0] = ' ';
+}
+
+int16_t ElemBddListe::OpenNewDocument() {
+  if (gOuvrirDocument == nullptr) return -1;
+  return gOuvrirDocument(fFichier);
+}
+
+// A byte copy of the list does not own the original's database: the copy starts unloaded.
+int16_t ElemBddListe::EClone(Liste* copy) {
+  if (copy == nullptr) return 0;
+  auto* double_ = static_cast<ElemBddListe*>(copy->GetElement(GetID()));
+  if (double_ != nullptr && double_ != this) double_->OublierBase();
+  return 0;
+}
+
+int16_t ElemBddListe::Effacer() {
+  if (GetCompteur() != 0) return 0;
+  SetCompteur(-1);
+  fFichier.IFileName(gElemBddListeEffacerStr, false, 0);
+  DetruireBase();
+  fCharge = 0;
+  return 1;
+}
+
+void ElemBddListe::MAJNbUsed(void* base) {
+  if (EstEffacable()) return;
+  SetCompteur(static_cast<int32_t>(CompterUtilisations(static_cast<BaseDD*>(base), GetID(), fQuoi)));
+}
+
+int16_t ElemBddListe::Edit(TKivDoc*) { return SetBddListe() == 0 ? 1 : 0; }
+
+int16_t ElemBddListe::EditPlus(TKivDoc* doc, Liste* liste) {
+  const platform::DialogReply reponse = platform::poseDialog(kVueBddEntree);
+  if (reponse.cancelled()) return 1;
+  const uint32_t choix = reponse.dismisser;
+  auto* base = liste != nullptr ? static_cast<BaseDD*>(liste->GetProprietaire()) : nullptr;
+  if (choix == FourCC("open")) {
+    OpenNewDocument();
+  } else if (choix == FourCC("remo")) {
+    if (Effacer() != 0) {
+      if (liste != nullptr) {
+        liste->Trier(kTriCourant);
+        liste->Modified(1);
+      }
+    } else {
+      Question(kVueBddEnUsage, kMsgBddEnUsage);
+    }
+  } else if (choix == FourCC("repl")) {
+    if (Edit(doc) != 0) {
+      if (liste != nullptr) liste->Modified(1);
+      if (base != nullptr) base->CalculEncombrement(1);
+    }
+  } else if (choix == FourCC("upda")) {
+    IElemBddListe(liste != nullptr ? liste->GetType() : fQuoi);
+  }
+  return 1;
+}
+
+// Mode in the top byte, the use counter in the low 24 bits, then the name as stored.
+int16_t ElemBddListe::Write(TKivFile* file) {
+  const int32_t compteur = GetCompteur() == -1 ? kCompteurEfface : (GetCompteur() & 0xFFFFFF);
+  const uint32_t mot = (static_cast<uint32_t>(static_cast<uint8_t>(fMode)) << 24) |
+                       static_cast<uint32_t>(compteur);
+  int16_t status = file->Write(&mot);
+
+  if (gSavingFile != nullptr)
+    fFichierRef = *gSavingFile;
+  else if (file != nullptr && !file->GetPath().empty())
+    fFichierRef = FichierDuFlux(file);
+
+  char nom[kTailleNomDisque] = {};
+  char relatif[TFileName::kLgNom];
+  GetRelatifName(relatif);
+  std::strncpy(nom, relatif, kNomEcritMax);
+  int32_t longueur = kTailleNomDisque;
+  status |= file->Write(nom, &longueur);
+  return status;
+}
+
+int16_t ElemBddListe::Read(TKivFile* file) {
+  uint32_t mot = 0;
+  char nom[kTailleNomDisque] = {};
+  int32_t longueur = kTailleNomDisque;
+  int16_t status = file->Read(&mot);
+  status |= file->Read(nom, &longueur);
+  if (status != 0) return -1;
+  nom[kNomLuMax] = 0;
+  fMode = static_cast<int16_t>(mot >> 24);
+  if (fMode < kBddModeApplication || fMode > kBddModeAbsolu) fMode = kBddModeAbsolu;
+  const uint32_t compteur = mot & 0xFFFFFF;
+  SetCompteur(compteur == static_cast<uint32_t>(kCompteurEfface) ? -1
+                                                                   : static_cast<int32_t>(compteur));
+  DetruireBase();
+  fCharge = 0;
+  fFichierRef = FichierDuFlux(file);
+
+  if (EstEffacable()) {
+    fFichier.IFileName(gElemBddListeEffacerStr, false, 0);
+    return 0;
+  }
+
+  // The stored name is tried in the form of its mode first, then in the other forms; a document
+  // and its libraries moved together still resolve relative to the document.
+  auto essai = [&](int16_t forme) -> int16_t {
+    char absolu[TFileName::kLgNom];
+    if (forme == kBddModeAbsolu) {
+      CopierNom(absolu, nom);
+    } else if (TFileName::GetAbsoluteNameFromRelatifName(
+                   nom, absolu, forme == kBddModeDocument ? &fFichierRef : nullptr) != 0) {
+      return kErrNomIncorrect;
+    }
+    const int16_t s = fFichier.IFileName(absolu, false, kMsgNomBibliotheque);
+    if (s != 0) return s;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(fFichier.ToPath(), ec) ? 0 : kFileNotFound;
+  };
+  static constexpr int16_t kOrdre[3][3] = {
+      {kBddModeApplication, kBddModeAbsolu, kBddModeDocument},
+      {kBddModeDocument, kBddModeApplication, kBddModeAbsolu},
+      {kBddModeAbsolu, kBddModeDocument, kBddModeApplication},
+  };
+  int16_t trouve = -1;
+  for (int16_t forme : kOrdre[fMode]) {
+    if (essai(forme) == 0) {
+      trouve = forme;
+      break;
+    }
+  }
+  if (trouve < 0) {
+    // Not found: the name stays in the form of its mode, so that saving keeps it as it was.
+    if (essai(fMode) == kErrNomIncorrect) essai(kBddModeAbsolu);
+    return 1;
+  }
+  if (fMode == kBddModeAbsolu && trouve == kBddModeDocument) fMode = kBddModeDocument;
+
+  if (IElemBddListe(static_cast<uint32_t>(0)) != 0) return 1;
+  fBase->DoToAll(CacherPointsConstruction, nullptr);
+  fBase->Modified(1);
+  return 0;
+}
+
+// =============================================================================================
+// BddListe
+
+BddListe::BddListe() = default;
+
+BddListe::BddListe(BddListe* other) {
+  if (other == nullptr) return;
+  I_Liste(other);
+  const uint32_t nb = GetNbElem();
+  for (uint32_t id = 1; id <= nb; ++id) GetEntree(id)->OublierBase();
+  Unlock();
+}
+
+// The records and their databases are destroyed by the list itself (Liste::~Liste).
+BddListe::~BddListe() = default;
+
+uint32_t BddListe::AddAcc(const TFileName& file) {
+  char complet[TFileName::kLgNom];
+  char relatif[TFileName::kLgNom];
+  char cherche[TFileName::kLgNom];
+  file.GetFileName(complet);
+  if (TFileName::GetRelatifNameFromAbsoluteName(complet, relatif, nullptr) != 0)
+    CopierNom(relatif, complet);
+  std::snprintf(cherche, sizeof cherche, "{KiV}%.250s", relatif);
+  const uint32_t nb = GetNbElem();
+  for (uint32_t id = 1; id <= nb; ++id) {
+    char nom[TFileName::kLgNom];
+    GetEntree(id)->GetName(nom);
+    if (std::strcmp(nom, cherche) == 0) {
+      Unlock();
+      return id;
+    }
+  }
+  Unlock();
+  ElemBddListe entree;
+  entree.IElemBddListe(file, kBddModeApplication, GetType());
+  const uint32_t id = Ajouter(&entree);
+  Unlock();
+  return id;
+}
+
+uint32_t BddListe::AddElem(const ElemBddListe& other) {
+  ElemBddListe entree;
+  entree.IElemBddListe(other);
+  char cherche[TFileName::kLgNom];
+  entree.GetName(cherche);
+  const uint32_t nb = GetNbElem();
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBddListe* e = GetEntree(id);
+    char nom[TFileName::kLgNom];
+    e->GetName(nom);
+    if (!e->EstEffacable() && std::strcmp(nom, cherche) == 0) {
+      Unlock();
+      return id;
+    }
+  }
+  Unlock();
+  const uint32_t id = Ajouter(&entree);
+  Unlock();
+  return id;
+}
+
+BaseDD* BddListe::GetAccBase(uint32_t id) {
+  if (id == 0 || id > GetNbElem()) return nullptr;
+  // Loading reads other files only; this list's block does not move meanwhile.
+  BaseDD* base = GetEntree(id)->GetBase();
+  Unlock();
+  return base;
+}
+
+uint32_t BddListe::SetAccBase(TKivDoc* doc) {
+  const uint32_t nb = GetNbElem();
+  uint32_t efface = 0;
+  for (uint32_t id = 1; id <= nb && efface == 0; ++id)
+    if (GetEntree(id)->EstEffacable()) efface = id;
+  Unlock();
+
+  ElemBddListe nouvelle;
+  nouvelle.SetQuoi(GetType());
+  if (efface == 0 && gPref != nullptr) {
+    const int32_t mode = GetType() == kBddAcc2 ? gPref->fModeDossierAcc2 : gPref->fModeDossierAcc3;
+    if (mode == kBddModeDocument) {
+      TFileName fichier;
+      if (gFichierDuDocument == nullptr || !gFichierDuDocument(doc, &fichier)) {
+        Question1(kQuestionDocumentSansFichier);
+        return 0;
+      }
+      nouvelle.SetFileNameRef(fichier);
+    } else if (mode == kBddModeAbsolu) {
+      nouvelle.SetMode(kBddModeAbsolu);
+    }
+  } else if (efface != 0) {
+    nouvelle.IElemBddListe(*GetEntree(efface));
+    Unlock();
+  }
+  if (nouvelle.SetBddListe() != 0) return 0;
+
+  char cherche[TFileName::kLgNom];
+  nouvelle.GetName(cherche);
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBddListe* e = GetEntree(id);
+    char nom[TFileName::kLgNom];
+    e->GetName(nom);
+    if (!e->EstEffacable() && std::strcmp(nom, cherche) == 0) {
+      Unlock();
+      return id;
+    }
+  }
+  Unlock();
+
+  uint32_t id = efface;
+  if (efface != 0) {
+    ElemBddListe* e = GetEntree(efface);
+    e->~ElemBddListe();
+    std::memcpy(static_cast<void*>(e), static_cast<const void*>(&nouvelle), sizeof nouvelle);
+    e->SetID(efface);
+    e->SetCompteur(0);
+    Unlock();
+  } else {
+    id = Ajouter(&nouvelle);
+    Unlock();
+  }
+  if (id != 0) nouvelle.OublierBase();
+  Modified(1);
+  return id;
+}
+
+// Outline: every entry in use is loaded again; for a missing library the user removes it (its
+// placed elements are killed first when confirmed), relocates it, or stops the walk.
+void BddListe::UpdateAll() {
+  auto* base = static_cast<BaseDD*>(GetProprietaire());
+  const uint32_t quoi = GetType();
+  const uint32_t nb = GetNbElem();
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBddListe* e = GetEntree(id);
+    if (e->EstEffacable()) continue;
+    const int16_t status = e->IElemBddListe(quoi);
+    if (status != kFileNotFound) continue;
+    char nom[TFileName::kLgNom];
+    e->GetFullName(nom);
+    Unlock();
+    const uint32_t reponse = Question(kVueBddManquante, kMsgBddManquante, nom);
+    if (reponse == FourCC("remo")) {
+      uint32_t utilises = CompterUtilisations(base, id, quoi);
+      if (utilises != 0 &&
+          Question(kVueBddSupprimerUtilises, kMsgBddSupprimerUtilises) == FourCC("remo")) {
+        uint32_t cle = id;
+        base->DoToAll(quoi == kBddAcc2   ? RemoveAllAcc2D
+                      : quoi == kBddHui ? RemoveAllHui
+                                        : RemoveAllAcc,
+                      &cle);
+        base->CompacteListe();
+        base->Unlock();
+        base->Modified(1);
+        if (PreferenceDoc* prefs = PreferenceDuDocument(base->GetDocument())) {
+          if (quoi == kBddAcc3 && prefs->fAcc3Param != nullptr)
+            prefs->fAcc3Param->fAccessoire = EULong(0);
+          else if (quoi == kBddHui && prefs->fHuiParam != nullptr)
+            prefs->fHuiParam->fHuisserie = EULong(0);
+          else if (quoi == kBddAcc2 && prefs->fAcc2Param != nullptr)
+            prefs->fAcc2Param->fBibliotheque = EULong(0);
+        }
+        utilises = 0;
+      }
+      e = GetEntree(id);
+      e->SetCompteur(static_cast<int32_t>(utilises));
+      e->Effacer();
+      Modified(1);
+    } else if (reponse == FourCC("repl")) {
+      e = GetEntree(id);
+      char ancien[TFileName::kLgNom];
+      e->GetFullName(ancien);
+      e->SetBddListe();
+      char nouveau[TFileName::kLgNom];
+      e->GetFullName(nouveau);
+      Unlock();
+      Modified(1);
+      uint32_t cle = id;
+      if (std::strcmp(ancien, nouveau) != 0 && CompterUtilisations(base, id, quoi) != 0) {
+        base->DoToAll(quoi == kBddAcc2   ? UpdateDLAcc2D
+                      : quoi == kBddHui ? UpdateDLHui
+                                        : UpdateDLAcc,
+                      &cle);
+        base->Modified(1);
+      }
+    } else {
+      break;
+    }
+  }
+  Unlock();
+}
+
+// Length and count first, checked against the bytes of the file; then each entry, which may open
+// its library document (one level deeper). A missing library keeps its entry and is counted.
+int16_t BddListe::ReadListe(TKivFile* file) {
+  uint32_t longueur = 0;
+  uint32_t nb = 0;
+  int16_t status = file->Read(&longueur);
+  status |= file->Read(&nb);
+  if (status != 0) return status;
+  int32_t mark = 0;
+  int32_t fin = 0;
+  status = file->GetDataMark(mark);
+  status |= file->GetDataLength(fin);
+  if (status != 0) return status;
+  if (longueur < 4 || static_cast<int64_t>(longueur) - 4 > static_cast<int64_t>(fin) - mark ||
+      static_cast<uint64_t>(nb) * ElemBddListe::kTailleDisque != longueur - 4)
+    return -1;
+
+  Vider();
+  const uint32_t quoi = GetType();
+  for (uint32_t i = 0; i < nb; ++i) {
+    ElemBddListe entree;
+    entree.SetQuoi(quoi);
+    status = entree.Read(file);
+    if (status == 1) {
+      if (!entree.EstEffacable()) ++gElemBddListeNotFound[gNiveauBuf != 0 ? 1 : 0];
+      status = 0;
+    }
+    if (status != 0) break;
+    if (Ajouter(&entree) == 0) {
+      status = -1;
+      break;
+    }
+    entree.OublierBase();
+  }
+  Unlock();
+  Modified(0);
+  return status;
+}

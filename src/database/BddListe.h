@@ -1,0 +1,184 @@
+// Library lists: ElemBddListe (one library document named relatively or absolutely, loaded on
+// demand into a database of its own) and BddListe, the sorted list of them that a database keeps for
+// 3D accessories ('ACC3'), frames ('HUI3') and placed 2D drawings ('ACC2').
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/FourCC.h"
+#include "foundation/ListeTrier.h"
+#include "foundation/TFileName.h"
+
+class BaseDD;
+class ElemBase;
+class TKivDoc;
+class TKivFile;
+
+// Kinds of library list (the list type and the kind of each of its entries).
+inline constexpr uint32_t kBddAcc3 = FourCC("ACC3");
+inline constexpr uint32_t kBddHui = FourCC("HUI3");
+inline constexpr uint32_t kBddAcc2 = FourCC("ACC2");
+
+// How an entry stores its library's name.
+enum : int16_t {
+  kBddModeApplication = 0,  // relative to the application's folder
+  kBddModeDocument = 1,     // relative to the document that names it (the reference file)
+  kBddModeAbsolu = 2,       // the full name
+};
+
+// Messages and question boxes of the library lists.
+enum : int16_t {
+  kMsgNomBibliotheque = 284,        // the library file name could not be made
+  kQuestionDocumentSansFichier = 442,  // relative names need the document to be saved first
+  kVueBddSupprimerUtilises = 1054,  // remove the elements of a missing library ('remo'/'cncl')
+  kVueBddEnUsage = 1056,            // the library is in use (information)
+  kVueBddManquante = 1060,          // a library is missing ('remo'/'repl'/'stop')
+  kVueBddEntree = 1082,             // the library entry dialog
+  kMsgBddManquante = 1026,          // "%s" cannot be found
+  kMsgBddSupprimerUtilises = 1027,  // elements of the library will be removed
+  kMsgBddEnUsage = 1201,            // the library is used by placed elements
+  kMsgBddIlisible = 1028,           // "%s" could not be read and is treated as missing
+};
+
+// Element type codes the walkers select: placed 3D objects (accessories, and frames with flag
+// 0x80000000) and placed 2D drawings.
+inline constexpr uint32_t kTypeAccessoire3D = 0x5;
+inline constexpr uint32_t kTypeAccessoire2D = 0x20000011;
+inline constexpr uint32_t kFlagHuisserie = 0x80000000u;
+
+// The library number that a placed element stores; 0 for any other element. Filled at start-up by
+// the element folder of placed objects (no library element exists without it).
+using LireBibIDElem = uint32_t (*)(ElemBase* elem);
+extern LireBibIDElem gLireBibID;
+
+// What the library lists need of the application; while a hook is empty the lists do without it.
+// The file of a document (false when it was never saved).
+using SourceFichierDocument = bool (*)(TKivDoc* doc, TFileName* out);
+extern SourceFichierDocument gFichierDuDocument;
+// Opens a file as a document window; its status.
+using OuvrirDocumentFichier = int16_t (*)(const TFileName& file);
+extern OuvrirDocumentFichier gOuvrirDocument;
+
+// The final document file while a document is saved through a temporary file (names relative to the
+// document are made against it); none otherwise.
+extern const TFileName* gSavingFile;
+
+class ElemBddListe : public SElemListe {
+ public:
+  static constexpr int32_t kTailleDisque = 260;
+  static constexpr int32_t kTailleNomDisque = 256;
+  static constexpr int32_t kCompteurEfface = 0xFFFFFF;
+  // Library loads nest at most this deep below the document that names them.
+  static constexpr int32_t kProfondeurMax = 3;
+
+  ElemBddListe();
+  ~ElemBddListe() override;  // destroys the loaded database too
+
+  int16_t IElemBddListe(const TFileName& file, int16_t mode, uint32_t kind);
+  int16_t IElemBddListe(const ElemBddListe& other);
+  // Loads the library: 0, a file status (-43 for a missing file), -1 when too deep or unnamed, or 1
+  // when the library document could not be read (it is discarded and the entry stays unloaded).
+  int16_t IElemBddListe(uint32_t kind);
+
+  void SetQuoi(uint32_t kind) { fQuoi = kind; }
+  uint32_t GetQuoi() const { return fQuoi; }
+  int16_t GetMode() const { return fMode; }
+  void SetMode(int16_t mode) { fMode = mode; }
+  uint8_t IsLoaded() const { return fCharge; }
+  const TFileName& GetFichier() const { return fFichier; }
+  const TFileName& GetFichierRef() const { return fFichierRef; }
+  void SetFileNameRef(const TFileName& reference);
+
+  // The user chooses the library file, which is then loaded: the dialog's status when it failed or
+  // was cancelled, else the load's.
+  int16_t SetBddListe();
+  BaseDD* GetBase();
+  // The loaded database without loading (none until a load succeeded).
+  BaseDD* GetBaseChargee() const { return fBase; }
+  const FileSpec& GetFSSpec() const { return fFichier.GetSpec(); }
+  void GetPathName(char* out);
+  void GetFullName(char* out);
+  void GetRelatifName(char* out);
+  void GetShortName(char* out);
+  // Asks the application to open the library file as a document window; -1 when no application
+  // handler is installed.
+  int16_t OpenNewDocument();
+
+  // ---- ElemListe ----
+  int16_t EClone(Liste* copy) override;
+  uint32_t GetType() const override { return fQuoi; }
+  void GetName(char* buffer) override;
+  bool EstEffacable() override { return GetCompteur() == -1; }
+  int16_t Effacer() override;
+  int16_t IsNotUsed(void*) override { return 0; }
+  void MAJNbUsed(void* base) override;
+  int16_t Edit(TKivDoc* doc) override;
+  int16_t EditPlus(TKivDoc* doc, Liste* liste) override;
+  int16_t Read(TKivFile* file) override;
+  int16_t Write(TKivFile* file) override;
+  void DoNeedDiskSpace(int32_t& size) override { size += kTailleDisque; }
+
+  // Forgets the loaded database without destroying it (a byte copy of the entry does not own it).
+  void OublierBase() {
+    fBase = nullptr;
+    fCharge = 0;
+  }
+
+  // Nesting depth of library loads in progress (shared by every entry).
+  static int32_t gProfondeur;
+
+ private:
+  void DetruireBase();
+
+  uint32_t fQuoi;
+  int16_t fMode;
+  TFileName fFichierRef;
+  TFileName fFichier;
+  BaseDD* fBase;
+  uint8_t fCharge;
+};
+
+// Text that replaces the file name of an erased entry, and the name every getter gives it.
+extern const char gElemBddListeEffacerStr[];
+extern const char gElemBddListeUnusedStr[];
+
+// Libraries not found while a document is read: slot 0 for the document, 1 for any library
+// document inside it. The document reader resets and reports them.
+extern int32_t gElemBddListeNotFound[2];
+extern int32_t gNiveauBuf;
+
+class BddListe : public ListeTrier {
+ public:
+  BddListe();
+  // A copy of the other list; its entries start unloaded (a database is owned by one entry only).
+  explicit BddListe(BddListe* other);
+  ~BddListe() override;
+
+  // The entry named "{KiV}" + the file's name relative to the application folder, else a new one.
+  uint32_t AddAcc(const TFileName& file);
+  // The first non-erased entry of the same name, else a copy of other appended.
+  uint32_t AddElem(const ElemBddListe& other);
+  BaseDD* GetAccBase(uint32_t id);
+  uint32_t SetAccBase(TKivDoc* doc);
+  uint32_t DialAdd(TKivDoc* doc) override { return SetAccBase(doc); }
+  // Reloads every entry; a missing library is removed, relocated or the walk stopped by the user.
+  void UpdateAll();
+  int16_t ReadListe(TKivFile* file) override;
+
+  ElemBddListe* GetEntree(uint32_t id) { return static_cast<ElemBddListe*>(GetElement(id)); }
+};
+
+// Walkers over a database's elements (Liste::DoToAll); data points to the uint32_t library ID.
+void RemoveAllAcc(ElemListe* e, void* data);
+void RemoveAllHui(ElemListe* e, void* data);
+void RemoveAllAcc2D(ElemListe* e, void* data);
+void UpdateDLAcc(ElemListe* e, void* data);
+void UpdateDLHui(ElemListe* e, void* data);
+void UpdateDLAcc2D(ElemListe* e, void* data);
+// Counts the placed elements of one library of one kind.
+struct CompteBib {
+  uint32_t fID;
+  uint32_t fQuoi;
+  uint32_t fNombre;
+};
+void CompterAcc(ElemListe* e, void* data);  // data: CompteBib

@@ -1,0 +1,60 @@
+// Groupe: box and distance from its members, record of an Element3D.
+#include "database/Groupe.h"
+
+#include <cstring>
+
+#include "database/ElemTypes.h"
+
+Groupe::Groupe() { SetTaille(static_cast<uint32_t>(sizeof(Groupe))); }
+
+void Groupe::GetName(char* buffer) { std::strcpy(buffer, "Groupe"); }
+
+Historique* Groupe::GetHistoriquePos() {
+  return reinterpret_cast<Historique*>(reinterpret_cast<char*>(this) + sizeof(Groupe));
+}
+
+bool Groupe::CalculEncombrement() {
+  XPoint3 min;
+  XPoint3 max;
+  bool trouve = false;
+  for (ElemBase* e = GetFirstEnfant(); e != nullptr; e = GetNextEnfant(e)) {
+    XPoint3 a;
+    XPoint3 b;
+    if (!e->GetEncombrement(&a, &b)) continue;
+    if (!trouve) {
+      min = a;
+      max = b;
+      trouve = true;
+      continue;
+    }
+    if (a.x < min.x) min.x = a.x;
+    if (a.y < min.y) min.y = a.y;
+    if (a.z < min.z) min.z = a.z;
+    if (b.x > max.x) max.x = b.x;
+    if (b.y > max.y) max.y = b.y;
+    if (b.z > max.z) max.z = b.z;
+  }
+  SetEncombrement(min, max);
+  return trouve;
+}
+
+double Groupe::DistPtElem(XPoint3* p) {
+  double plusPetite = 2147483647.0;
+  for (ElemBase* e = GetFirstEnfant(); e != nullptr; e = GetNextEnfant(e)) {
+    const double d = e->DistPtElem(p);
+    if (d < plusPetite) plusPetite = d;
+  }
+  return plusPetite;
+}
+
+bool Groupe::IsChefDeFamille() const {
+  if (GetIDFils() == 0) return false;
+  // The chain of members: a second one makes a family.
+  Groupe* self = const_cast<Groupe*>(this);
+  ElemBase* premier = self->GetFirstEnfant();
+  return premier != nullptr && self->GetNextEnfant(premier) != nullptr;
+}
+
+int16_t EnregistrerGroupe() {
+  return EnregistrerTypeElem<Groupe>(kTypeGroupe, kTailleOrigineElement3D);
+}
