@@ -24,6 +24,7 @@
 #include "app/RaccordParam.h"
 #include "app/SegParam.h"
 #include "app/TexteParam.h"
+#include "database/BddListe.h"
 #include "database/ECalque.h"
 #include "database/ElemBase.h"
 #include "database/ElemCoupe.h"
@@ -159,12 +160,12 @@ int16_t BaseDD::IBaseDD(TKivDoc* owner, uint8_t withUndo, uint8_t full) {
   }
 
   if (full) {
-    fAcc3Liste = new Liste;
-    status |= NouvelleListe(fAcc3Liste, FourCC("ACC3"), this);
-    fHuiListe = new Liste;
-    status |= NouvelleListe(fHuiListe, FourCC("HUI3"), this);
-    fAcc2Liste = new Liste;
-    status |= NouvelleListe(fAcc2Liste, FourCC("ACC2"), this);
+    fAcc3Liste = new BddListe;
+    status |= NouvelleListe(fAcc3Liste, kBddAcc3, this);
+    fHuiListe = new BddListe;
+    status |= NouvelleListe(fHuiListe, kBddHui, this);
+    fAcc2Liste = new BddListe;
+    status |= NouvelleListe(fAcc2Liste, kBddAcc2, this);
     fUseMatrice = 0;
     fMatrice.Identite();
     fDListe = new DListe;
@@ -250,7 +251,15 @@ BaseDD::BaseDD(BaseDD* source) {
   fAcc3Liste = Copie(source->fAcc3Liste);
   fHuiListe = Copie(source->fHuiListe);
   fAcc2Liste = Copie(source->fAcc2Liste);
-  for (uint32_t i = 0; i < kNbUndo; ++i) fUndo[i] = Copie(source->fUndo[i]);
+  // The snapshots are byte copies too; their twins must not share the OpenGL lists (or anything
+  // else an element duplicates through EClone) of the source's elements.
+  for (uint32_t i = 0; i < kNbUndo; ++i) {
+    fUndo[i] = Copie(source->fUndo[i]);
+    if (fUndo[i] != nullptr) {
+      source->fUndo[i]->DoToAll(ActionClone, fUndo[i]);
+      fUndo[i]->Unlock();
+    }
+  }
   fEnvListe = Copie(source->fEnvListe);
   fDListe = Copie(source->fDListe);
   fCoupeListe = Copie(source->fCoupeListe);

@@ -25,6 +25,7 @@ class ProcAction;
 class CotationA;
 class CotationL;
 class Texte;
+class BddListe;
 class EnvListe;
 class DListe;
 class CoupeListe;
@@ -89,12 +90,11 @@ class BaseDD : public Liste {
   // Typed record access: element id, the list locked (as GetElement), or absent.
   ElemBase* GetElemBase(uint32_t id);
 
-  // Sub-lists (absent when the database was made without them). The three library lists (3D
-  // accessory, frame and 2D drawing documents) are record lists of their type.
-  Liste* GetAcc3Liste() { return fAcc3Liste; }
-  Liste* GetHuiListe() { return fHuiListe; }
-  Liste* GetAcc2Liste() { return fAcc2Liste; }
-  void SetAcc3BaseListe(Liste* liste) { fAcc3Liste = liste; }
+  // Sub-lists (absent when the database was made without them).
+  BddListe* GetAcc3Liste() { return fAcc3Liste; }
+  BddListe* GetHuiListe() { return fHuiListe; }
+  BddListe* GetAcc2Liste() { return fAcc2Liste; }
+  void SetAcc3BaseListe(BddListe* liste) { fAcc3Liste = liste; }
   EnvListe* GetListeEnvTrv() { return fEnvListe; }
   CoupeListe* GetCoupeListe() { return fCoupeListe; }
   DListe* GetDrawingListe() { return fDListe; }
@@ -308,9 +308,9 @@ class BaseDD : public Liste {
   XPoint3 fEncMin;
   XPoint3 fEncMax;
   uint32_t fNOFonc;
-  Liste* fAcc3Liste;
-  Liste* fHuiListe;
-  Liste* fAcc2Liste;
+  BddListe* fAcc3Liste;
+  BddListe* fHuiListe;
+  BddListe* fAcc2Liste;
   ListeUnRe* fUndo[kNbUndo];
   uint32_t fUndoDepth;
   uint32_t fRedoCount;

@@ -300,7 +300,10 @@ void ElemBddListe::MAJNbUsed(void* base) {
 int16_t ElemBddListe::Edit(TKivDoc*) { return SetBddListe() == 0 ? 1 : 0; }
 
 int16_t ElemBddListe::EditPlus(TKivDoc* doc, Liste* liste) {
-  const platform::DialogReply reponse = platform::poseDialog(kVueBddEntree);
+  char nom[TFileName::kLgNom];
+  GetName(nom);
+  const platform::DialogReply reponse =
+      platform::poseDialog(kVueBddEntree, {{FourCC("stat"), platform::ItemValue::ofText(nom)}});
   if (reponse.cancelled()) return 1;
   const uint32_t choix = reponse.dismisser;
   auto* base = liste != nullptr ? static_cast<BaseDD*>(liste->GetProprietaire()) : nullptr;
@@ -453,6 +456,7 @@ uint32_t BddListe::AddAcc(const TFileName& file) {
 uint32_t BddListe::AddElem(const ElemBddListe& other) {
   ElemBddListe entree;
   entree.IElemBddListe(other);
+  entree.SetQuoi(GetType());
   char cherche[TFileName::kLgNom];
   entree.GetName(cherche);
   const uint32_t nb = GetNbElem();

@@ -13,6 +13,7 @@
 #include "app/ElemParam.h"
 #include "app/TexteParam.h"
 #include "app/PreferenceDoc.h"
+#include "database/BddListe.h"
 #include "database/ECalque.h"
 #include "database/ElemCoupe.h"
 #include "database/ElemD.h"
@@ -178,6 +179,21 @@ TEST_F(BaseDDTest, CopyAndCloneCarryElementsAndSubLists) {
   EXPECT_NE(copie.GetListeCalque(), base.GetListeCalque());
   EXPECT_EQ(copie.GetUndoDepth(), 2u);
   EXPECT_TRUE(copie.IsUndoable());
+
+  // Elements swapped into a snapshot by an undo keep their OpenGL list; the copy's twins do not.
+  base.GetElemBase(2)->SetIndexGL(5);
+  base.Unlock();
+  base.Undo(nullptr);
+  BaseDD copieApresUndo(&base);
+  auto* jumeau = static_cast<ElemBase*>(copieApresUndo.GetUndoSlot(3)->GetElement(2));
+  EXPECT_EQ(jumeau->GetIndexGL(), 0u);
+  copieApresUndo.GetUndoSlot(3)->Unlock();
+  EXPECT_EQ(static_cast<ElemBase*>(base.GetUndoSlot(3)->GetElement(2))->GetIndexGL(), 5u);
+  base.GetUndoSlot(3)->Unlock();
+  base.Redo(nullptr);
+  EXPECT_EQ(base.GetElemBase(2)->GetIndexGL(), 5u);
+  base.GetElemBase(2)->SetIndexGL(0);
+  base.Unlock();
 
   BaseDD autre;
   ASSERT_EQ(autre.IBaseDD(nullptr, 1, 1), 0);
@@ -448,6 +464,30 @@ TEST_F(BaseDDTest, DeletingKillsFamiliesCompactsAndRenumbersReferences) {
   EXPECT_EQ(base.GetNOFonc(), pas + 1);
   EXPECT_EQ(base.GetNbElem(), 0u);
   (void)bc;
+}
+
+// A joint names both joined elements; deleting one kills the joint, and the other one's chain
+// keeps only its remaining children.
+TEST_F(BaseDDTest, DeletingAnOwnerLeavesTheOtherOwnersChainConsistent) {
+  const uint32_t a = Ajouter(base, {XPoint3(1, 0, 0)}, 1);
+  const uint32_t b = Ajouter(base, {XPoint3(2, 0, 0)}, 1);
+  const uint32_t joint = Ajouter(base, {XPoint3(3, 0, 0)}, 1);
+  const uint32_t k = Ajouter(base, {XPoint3(4, 0, 0)}, 1);
+  base.GetElemBase(joint)->SetIDMere(b);
+  base.Unlock();
+  Rattacher(base, a, joint);
+  Rattacher(base, b, k);
+  ASSERT_EQ(base.GetElemBase(b)->GetNbElemFamille(), 3u);
+  base.Unlock();
+  Selectionner(base, a);
+  base.Effacer(1);
+  ASSERT_EQ(base.GetNbElem(), 2u);  // a and the joint are gone; b and k renumbered 1 and 2
+  ElemBase* eb = base.GetElemBase(1);
+  EXPECT_EQ(eb->GetIDFils(), 2u);
+  EXPECT_EQ(eb->GetNbElemFamille(), 2u);
+  EXPECT_EQ(base.GetElemBase(2)->GetIDPere(), 1u);
+  EXPECT_EQ(base.GetElemBase(2)->GetIDFrereP(), 0u);
+  base.Unlock();
 }
 
 TEST_F(BaseDDTest, CompactionRenumbersReferencesOfSurvivors) {

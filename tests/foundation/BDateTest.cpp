@@ -1,14 +1,8 @@
 // Tests of BDate (orders, short texts in every date order, 7-byte file form), the texts of given
 // dates and times, the microsecond differences and the duration texts.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +11,6 @@
 #include "foundation/TKivFile.h"
 #include "platform/Locale.h"
 #include "support/TempHome.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 

@@ -2,14 +2,11 @@
 // boxes through the scripted dialog host (texts, cuts, answers), deferred alerts, the message line,
 // sounds, the debug log, and a check of the bundle's message formats.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>

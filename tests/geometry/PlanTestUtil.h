@@ -1,5 +1,6 @@
 // Shared by the plane, line and frame tests: the geometry fixture with the plane offsets also set to
-// their load values, and comparisons of points and vectors within a tolerance.
+// their load values, comparisons of points and vectors within a tolerance, and the test that a type
+// cannot be made on the heap.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +8,9 @@
 #include "GeoTestUtil.h"
 #include "geometry/LPlan.h"
 #include "geometry/XPlan.h"
+
+template <class T>
+concept SurLeTas = requires { new T(); };
 
 class PlanTest : public GeoTest {
 protected:

@@ -15,8 +15,6 @@ namespace {
 
 constexpr char kFichier[] = "Source/S2/Pers/S/PlanLX";
 
-template <class T>
-concept SurLeTas = requires { new T(); };
 static_assert(!SurLeTas<XPlan>);
 
 using XPlanTest = PlanTest;

@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
-#include <string>
 #include <thread>
 
-#include "support/TempHome.h"
+#include "support/ScopedEnv.h"
 
 using namespace platform;
 

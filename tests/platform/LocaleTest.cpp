@@ -2,7 +2,7 @@
 // locales compiled into the test's own folder when the system can), the fallback answers, and the
 // answers set for testing.
 #include "platform/Locale.h"
-#include "support/TempHome.h"
+#include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 using namespace platform;
 

@@ -1,57 +1,21 @@
-// Surroundings of the tests that touch real files: environment variables set for one scope and put
-// back afterwards, a fresh temporary folder set as $KIV_HOME for the life of a test, and whole files
-// read back as text or bytes.
+// Surroundings of the tests that touch real files: a fresh temporary folder set as $KIV_HOME for
+// the life of a test, and whole files read back as text or bytes.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
-#include <utility>
+#include <system_error>
 #include <vector>
 
+#include "support/ScopedEnv.h"
+
 namespace kivtest {
-
-// Sets or clears environment variables; every one comes back to its old value (or absence) when
-// the object goes, the last set first.
-class ScopedEnv {
- public:
-  ScopedEnv() = default;
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-  ~ScopedEnv() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) {
-        setenv(it->first.c_str(), it->second->c_str(), 1);
-      } else {
-        unsetenv(it->first.c_str());
-      }
-    }
-  }
-
-  // A null value clears the variable.
-  void set(const char* name, const char* value) {
-    const char* old = std::getenv(name);
-    saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  void set(const char* name, const std::optional<std::string>& value) {
-    set(name, value ? value->c_str() : nullptr);
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 // A fresh folder <temp>/kiv-<prefix>-<pid>-<suite>-<test>, emptied first and removed at the end.
 // $KIV_HOME names it, or its sub-folder `home` when one is given (made too), until the end.

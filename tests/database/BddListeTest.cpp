@@ -1,0 +1,393 @@
+// Library lists: names in each naming mode, the 260-byte entry record, library documents loaded
+// and nested, documents moved together with their libraries, unreadable libraries.
+#include "database/BddListe.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "database/BaseDD.h"
+#include "database/ElemTypes.h"
+#include "database/FichierKiV.h"
+#include "database/Groupe.h"
+#include "foundation/Messages.h"
+#include "foundation/TKivFile.h"
+#include "platform/Files.h"
+#include "platform/framework/Dialogs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Records the texts of the dialogs posed; every dialog is dismissed with its default answer.
+class DialoguesEssai : public platform::DialogHost {
+ public:
+  platform::DialogReply poseDialog(int16_t, const platform::DialogValues& initial) override {
+    for (const auto& [id, v] : initial) textes.push_back(v.text);
+    platform::DialogReply r;
+    r.dismisser = platform::fourCharCode("okok");
+    return r;
+  }
+  std::vector<std::string> textes;
+};
+
+class BddListeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("kiv-bdd-" + std::to_string(getpid()) + "-" +
+             testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "home");
+    fs::create_directories(root_ / "app" / "Libs");
+    if (const char* old = std::getenv("KIV_HOME")) oldHome_ = old;
+    setenv("KIV_HOME", (root_ / "home").c_str(), 1);
+    platform::setApplicationFolderForTesting(root_ / "app");
+    gTFN_Application = TFileName();
+    PositionneDirectorieAppl();
+    ASSERT_EQ(EnregistrerGroupe(), 0);
+    ElemBddListe::gProfondeur = 0;
+    ResetNiveauxBibliotheques();
+  }
+  void TearDown() override {
+    gTFN_Application = TFileName();
+    platform::setApplicationFolderForTesting({});
+    if (oldHome_)
+      setenv("KIV_HOME", oldHome_->c_str(), 1);
+    else
+      unsetenv("KIV_HOME");
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  static std::string Nom(const fs::path& p) { return platform::pathToColonName(p); }
+  static TFileName Fichier(const fs::path& p) { return TFileName(Nom(p).c_str(), false, 0); }
+
+  // The database's 3D accessory list as a library list.
+  static BddListe* Bibliotheques(BaseDD& b) { return dynamic_cast<BddListe*>(b.GetAcc3Liste()); }
+
+  // Saves a library document with `n` groups at p; with `suivante`, it names that library in its
+  // own accessory list (relative to itself).
+  void Document(const fs::path& p, uint32_t n, const fs::path& suivante = {}) {
+    BaseDD doc;
+    ASSERT_EQ(doc.IBaseDD(nullptr, 0, 1), 0);
+    for (uint32_t i = 0; i < n; ++i) {
+      void* place = doc.GetNouveau(sizeof(Groupe));
+      auto* g = new (place) Groupe;
+      g->IElemBase(&doc, nullptr);
+      g->SetTailleMax(g->GetTaille());
+      doc.AjouterElement(g, 0, 0);
+      doc.Unlock();
+    }
+    if (!suivante.empty()) {
+      BddListe* l = Bibliotheques(doc);
+      ASSERT_NE(l, nullptr);
+      ElemBddListe e;
+      e.IElemBddListe(Fichier(suivante), kBddModeAbsolu, kBddAcc3);
+      e.SetFileNameRef(Fichier(p));
+      ASSERT_NE(l->Ajouter(&e), 0u);
+      l->Unlock();
+    }
+    fs::create_directories(p.parent_path());
+    ASSERT_EQ(SauverDocumentKiV(doc, p, gPrefDataHead), 0);
+  }
+
+  // One entry record, written to a memory file, as bytes.
+  static std::vector<uint8_t> Enregistrement(ElemBddListe& e) {
+    std::vector<uint8_t> octets;
+    TKivFile f;
+    f.SpecifyMemory(&octets);
+    EXPECT_EQ(f.OpenDataFork(kPermReadWrite), 0);
+    EXPECT_EQ(e.Write(&f), 0);
+    f.CloseDataFork();
+    return octets;
+  }
+
+  fs::path root_;
+  std::optional<std::string> oldHome_;
+};
+
+TEST_F(BddListeTest, NamesFollowTheNamingMode) {
+  const fs::path doc = root_ / "docs" / "Maison.kiv";
+  const fs::path lib = root_ / "docs" / "Libs" / "Porte.kiv";
+  struct Cas {
+    int16_t mode;
+    fs::path fichier;
+    std::string nom;
+  };
+  const Cas cas[] = {
+      {kBddModeApplication, root_ / "app" / "Libs" / "Door.kiv", "{KiV}:Libs:Door.kiv"},
+      {kBddModeDocument, lib, "{File}:Libs:Porte.kiv"},
+      {kBddModeAbsolu, lib, Nom(lib)},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.mode);
+    ElemBddListe e;
+    e.IElemBddListe(Fichier(c.fichier), c.mode, kBddAcc3);
+    if (c.mode == kBddModeDocument) e.SetFileNameRef(Fichier(doc));
+    char nom[256];
+    e.GetName(nom);
+    EXPECT_EQ(std::string(nom), c.nom);
+    e.GetShortName(nom);
+    EXPECT_EQ(std::string(nom), " " + c.fichier.filename().string());
+  }
+}
+
+TEST_F(BddListeTest, RecordHoldsModeCounterAndNameAndErasedEntriesReadBackErased) {
+  ElemBddListe e;
+  e.IElemBddListe(Fichier(root_ / "app" / "Libs" / "Door.kiv"), kBddModeApplication, kBddAcc3);
+  e.SetCompteur(5);
+  std::vector<uint8_t> octets = Enregistrement(e);
+  ASSERT_EQ(octets.size(), 260u);
+  uint32_t mot = 0;
+  std::memcpy(&mot, octets.data(), 4);
+  EXPECT_EQ(mot, 5u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&octets[4]), ":Libs:Door.kiv");
+  EXPECT_EQ(octets[259], 0);
+
+  // In use: erasing is refused; unused: the entry is erased and named "Unused".
+  EXPECT_EQ(e.Effacer(), 0);
+  e.SetCompteur(0);
+  EXPECT_EQ(e.Effacer(), 1);
+  EXPECT_TRUE(e.EstEffacable());
+  octets = Enregistrement(e);
+  std::memcpy(&mot, octets.data(), 4);
+  EXPECT_EQ(mot & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&octets[4]), "zzzzzzzzzzzz");
+
+  ElemBddListe lu;
+  TKivFile f;
+  f.SpecifyMemory(&octets);
+  ASSERT_EQ(f.OpenDataFork(kPermRead), 0);
+  EXPECT_EQ(lu.Read(&f), 0);
+  EXPECT_TRUE(lu.EstEffacable());
+  char nom[256];
+  lu.GetName(nom);
+  EXPECT_STREQ(nom, "Unused");
+}
+
+TEST_F(BddListeTest, AddingTheSameLibraryTwiceGivesOneEntry) {
+  BddListe l;
+  ASSERT_EQ(l.IListe(kBddAcc3, nullptr, 10), 0);
+  const TFileName porte = Fichier(root_ / "app" / "Libs" / "Door.kiv");
+  const uint32_t a = l.AddAcc(porte);
+  EXPECT_EQ(a, 1u);
+  EXPECT_EQ(l.AddAcc(porte), a);
+  ElemBddListe autre;
+  autre.IElemBddListe(Fichier(root_ / "app" / "Libs" / "Window.kiv"), kBddModeApplication, 0);
+  const uint32_t b = l.AddElem(autre);
+  EXPECT_EQ(b, 2u);
+  EXPECT_EQ(l.AddElem(autre), b);
+  EXPECT_EQ(l.GetEntree(b)->GetQuoi(), kBddAcc3);
+  l.Unlock();
+  EXPECT_EQ(l.GetAccBase(0), nullptr);
+  EXPECT_EQ(l.GetAccBase(3), nullptr);
+}
+
+// A library document is loaded on demand and its database owned by the entry; copies of the list
+// start unloaded, so that every database has one owner.
+TEST_F(BddListeTest, LibraryLoadsOnDemandAndCopiesDoNotShareIt) {
+  const fs::path lib = root_ / "app" / "Libs" / "Door.kiv";
+  Document(lib, 3);
+  BddListe l;
+  ASSERT_EQ(l.IListe(kBddAcc3, nullptr, 10), 0);
+  const uint32_t id = l.AddAcc(Fichier(lib));
+  BaseDD* b = l.GetAccBase(id);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->GetNbElem(), 3u);
+  EXPECT_EQ(l.GetAccBase(id), b);
+
+  BddListe copie(&l);
+  EXPECT_EQ(copie.GetEntree(id)->GetBaseChargee(), nullptr);
+  copie.Unlock();
+  BddListe clone;
+  ASSERT_EQ(clone.IListe(kBddAcc3, nullptr, 10), 0);
+  l.LClone(&clone);
+  l.Unlock();
+  EXPECT_EQ(clone.GetEntree(id)->GetBaseChargee(), nullptr);
+  clone.Unlock();
+  EXPECT_EQ(l.GetEntree(id)->GetBaseChargee(), b);
+  l.Unlock();
+}
+
+TEST_F(BddListeTest, LoadsAreRefusedBelowTheNestingLimit) {
+  const fs::path lib = root_ / "app" / "Libs" / "Door.kiv";
+  Document(lib, 1);
+  ElemBddListe e;
+  e.IElemBddListe(Fichier(lib), kBddModeApplication, kBddAcc3);
+  ElemBddListe::gProfondeur = ElemBddListe::kProfondeurMax + 1;
+  EXPECT_EQ(e.IElemBddListe(kBddAcc3), -1);
+  EXPECT_EQ(e.GetBaseChargee(), nullptr);
+  ElemBddListe::gProfondeur = ElemBddListe::kProfondeurMax;
+  EXPECT_EQ(e.IElemBddListe(kBddAcc3), 0);
+  EXPECT_NE(e.GetBaseChargee(), nullptr);
+  EXPECT_EQ(ElemBddListe::gProfondeur, ElemBddListe::kProfondeurMax);
+
+  ElemBddListe absent;
+  absent.IElemBddListe(Fichier(root_ / "app" / "Libs" / "None.kiv"), kBddModeApplication, 0);
+  EXPECT_EQ(absent.IElemBddListe(kBddAcc3), kFileNotFound);
+}
+
+// Libraries that name libraries load down to four levels below the document; the fifth is
+// refused and counted as not found.
+TEST_F(BddListeTest, NestedLibrariesLoadDownToFourLevels) {
+  {
+    BaseDD essai;
+    ASSERT_EQ(essai.IBaseDD(nullptr, 0, 1), 0);
+    if (Bibliotheques(essai) == nullptr) GTEST_SKIP() << "the database holds no library lists";
+  }
+  std::vector<fs::path> niveaux;
+  for (int i = 1; i <= 6; ++i) niveaux.push_back(root_ / "Libs" / ("L" + std::to_string(i) + ".kiv"));
+  for (int i = 5; i >= 0; --i) Document(niveaux[i], 1, i < 5 ? niveaux[i + 1] : fs::path());
+  const fs::path doc = root_ / "Maison.kiv";
+  Document(doc, 0, niveaux[0]);
+
+  BaseDD lue;
+  ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(LireDocumentKiV(lue, doc, nullptr), 0);
+  BaseDD* b = &lue;
+  for (int niveau = 1; niveau <= 4; ++niveau) {
+    SCOPED_TRACE(niveau);
+    BddListe* l = Bibliotheques(*b);
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(l->GetNbElem(), 1u);
+    b = l->GetEntree(1)->GetBaseChargee();
+    l->Unlock();
+    ASSERT_NE(b, nullptr);
+  }
+  BddListe* l = Bibliotheques(*b);
+  EXPECT_EQ(l->GetEntree(1)->GetBaseChargee(), nullptr);
+  l->Unlock();
+  EXPECT_EQ(gAccessoireNotFound[1], 1);
+  EXPECT_EQ(gAccessoireNotFound[0], 0);
+  EXPECT_EQ(ElemBddListe::gProfondeur, 0);
+}
+
+// Entries named relative to their document still resolve when the document and its libraries move
+// together; a full name that no longer resolves but does relative to the document becomes mode 1.
+TEST_F(BddListeTest, DocumentAndLibrariesMovedTogetherStillResolve) {
+  const fs::path avant = root_ / "Projet";
+  Document(avant / "Libs" / "Porte.kiv", 2);
+  ElemBddListe e;
+  e.IElemBddListe(Fichier(avant / "Libs" / "Porte.kiv"), kBddModeDocument, kBddAcc3);
+  // Written while the document is saved under its final name.
+  const TFileName final_ = Fichier(avant / "Maison.kiv");
+  gSavingFile = &final_;
+  std::vector<uint8_t> relatif = Enregistrement(e);
+  gSavingFile = nullptr;
+  EXPECT_STREQ(reinterpret_cast<const char*>(&relatif[4]), ":Libs:Porte.kiv");
+
+  // A full name that only makes sense below the document's folder.
+  std::vector<uint8_t> absolu(260, 0);
+  const uint32_t mot = static_cast<uint32_t>(kBddModeAbsolu) << 24;
+  std::memcpy(absolu.data(), &mot, 4);
+  std::strcpy(reinterpret_cast<char*>(&absolu[4]), "Libs:Porte.kiv");
+
+  const fs::path apres = root_ / "Ailleurs";
+  fs::rename(avant, apres);
+  struct Cas {
+    const char* nom;
+    std::vector<uint8_t> octets;
+  };
+  for (const Cas& c : {Cas{"relative", relatif}, Cas{"full", absolu}}) {
+    SCOPED_TRACE(c.nom);
+    const fs::path fichier = apres / "Maison.kiv";
+    std::ofstream(fichier, std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.octets.data()), 260);
+    TKivFile f;
+    f.Specify(fichier);
+    ASSERT_EQ(f.OpenDataFork(kPermRead), 0);
+    ElemBddListe lu;
+    lu.SetQuoi(kBddAcc3);
+    EXPECT_EQ(lu.Read(&f), 0);
+    f.CloseDataFork();
+    EXPECT_EQ(lu.GetMode(), kBddModeDocument);
+    ASSERT_NE(lu.GetBaseChargee(), nullptr);
+    EXPECT_EQ(lu.GetBaseChargee()->GetNbElem(), 2u);
+    char nom[256];
+    lu.GetFullName(nom);
+    EXPECT_EQ(std::string(nom), Nom(apres / "Libs" / "Porte.kiv"));
+  }
+}
+
+// A library document that cannot be read is dropped whole: the entry stays, unloaded, counts as
+// not found, and the user is told which library it was.
+TEST_F(BddListeTest, UnreadableLibraryIsDiscardedAndReported) {
+  const fs::path lib = root_ / "app" / "Libs" / "Casse.kiv";
+  Document(lib, 2);
+  // Damage the element chunk: its length now runs past the end of the file.
+  std::fstream f(lib, std::ios::in | std::ios::out | std::ios::binary);
+  std::string contenu((std::istreambuf_iterator<char>(f)), {});
+  const size_t data = contenu.find("ATAD");
+  ASSERT_NE(data, std::string::npos);
+  f.seekp(static_cast<std::streamoff>(data + 4));
+  f.write("\xF0\xFF\xFF\x7F", 4);
+  f.close();
+
+  ElemBddListe e;
+  e.IElemBddListe(Fichier(lib), kBddModeApplication, kBddAcc3);
+  std::vector<uint8_t> liste;
+  {
+    TKivFile w;
+    w.SpecifyMemory(&liste);
+    w.OpenDataFork(kPermReadWrite);
+    const uint32_t longueur = 4 + 260;
+    const uint32_t nb = 1;
+    w.Write(&longueur);
+    w.Write(&nb);
+    e.Write(&w);
+    w.CloseDataFork();
+  }
+  DialoguesEssai dialogues;
+  platform::ScopedDialogHosts hotes(&dialogues, nullptr);
+  ResSTR* messagesAvant = gMess;
+  ResSTR messages(1999);
+  gMess = &messages;
+  BddListe l;
+  ASSERT_EQ(l.IListe(kBddAcc3, nullptr, 10), 0);
+  TKivFile r;
+  r.SpecifyMemory(&liste);
+  ASSERT_EQ(r.OpenDataFork(kPermRead), 0);
+  EXPECT_EQ(l.ReadListe(&r), 0);
+  ASSERT_EQ(l.GetNbElem(), 1u);
+  EXPECT_EQ(l.GetEntree(1)->GetBaseChargee(), nullptr);
+  EXPECT_EQ(l.GetEntree(1)->IsLoaded(), 0);
+  l.Unlock();
+  EXPECT_EQ(gElemBddListeNotFound[0], 1);
+  gMess = messagesAvant;
+  bool nomme = false;
+  for (const std::string& t : dialogues.textes) nomme |= t.find("Casse.kiv") != std::string::npos;
+  EXPECT_TRUE(nomme);
+}
+
+TEST_F(BddListeTest, ListChunkWhoseCountDisagreesWithItsLengthIsRefused) {
+  std::vector<uint8_t> octets;
+  TKivFile w;
+  w.SpecifyMemory(&octets);
+  w.OpenDataFork(kPermReadWrite);
+  const uint32_t longueur = 4 + 260;
+  const uint32_t nb = 2;
+  w.Write(&longueur);
+  w.Write(&nb);
+  const std::vector<uint8_t> zeros(260, 0);
+  int32_t n = 260;
+  w.Write(zeros.data(), &n);
+  w.CloseDataFork();
+  BddListe l;
+  ASSERT_EQ(l.IListe(kBddAcc3, nullptr, 10), 0);
+  l.AddAcc(Fichier(root_ / "app" / "Libs" / "Door.kiv"));
+  TKivFile r;
+  r.SpecifyMemory(&octets);
+  ASSERT_EQ(r.OpenDataFork(kPermRead), 0);
+  EXPECT_EQ(l.ReadListe(&r), -1);
+  EXPECT_EQ(l.GetNbElem(), 1u);
+}
+
+}  // namespace

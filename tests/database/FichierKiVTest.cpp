@@ -1,0 +1,578 @@
+// The native document: exact bytes of a new document, save -> read -> save, the older chunk forms,
+// unknown chunks and element codes, damaged and truncated files, the safe save and the environment
+// report.
+#include "database/FichierKiV.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/PreferenceApp.h"
+#include "app/PreferenceDoc.h"
+#include "database/Action.h"
+#include "database/BaseDD.h"
+#include "database/BddListe.h"
+#include "database/ElemD.h"
+#include "database/ElemTypes.h"
+#include "database/Groupe.h"
+#include "database/Historique.h"
+#include "database/PntC.h"
+#include "database/Raccord.h"
+#include "database/TablesDocument.h"
+#include "foundation/FourCC.h"
+#include "foundation/Messages.h"
+#include "foundation/TFileName.h"
+#include "platform/Files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A four-character code given at run time.
+uint32_t Code(const char* t) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(t[0])) << 24 |
+         static_cast<uint32_t>(static_cast<uint8_t>(t[1])) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(t[2])) << 8 | static_cast<uint8_t>(t[3]);
+}
+
+// Little-endian byte builder for expected files.
+struct Octets {
+  std::vector<uint8_t> b;
+  Octets& u32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    return *this;
+  }
+  Octets& tag(const char* t) { return u32(Code(t)); }
+  Octets& u8(uint8_t v) {
+    b.push_back(v);
+    return *this;
+  }
+  Octets& f64(double v) {
+    uint64_t u = 0;
+    std::memcpy(&u, &v, 8);
+    for (int i = 0; i < 8; ++i) b.push_back(static_cast<uint8_t>(u >> (8 * i)));
+    return *this;
+  }
+  Octets& texte(const char* t, size_t largeur) {
+    for (size_t i = 0; i < largeur; ++i) b.push_back(i < std::strlen(t) ? uint8_t(t[i]) : 0);
+    return *this;
+  }
+  Octets& ajout(const std::vector<uint8_t>& o) {
+    b.insert(b.end(), o.begin(), o.end());
+    return *this;
+  }
+};
+
+uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
+  uint32_t v = 0;
+  std::memcpy(&v, &b[at], 4);
+  return v;
+}
+
+int gAlertes = 0;
+PreferenceDoc* gPrefsEssai = nullptr;
+
+// A document for the reader's alerts: any non-null address will do, it is only passed along.
+TKivDoc* DocEssai() {
+  static int dummy;
+  return reinterpret_cast<TKivDoc*>(&dummy);
+}
+
+class FichierKiVTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() /
+            ("kiv-fichier-" + std::to_string(getpid()) + "-" +
+             testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    if (const char* old = std::getenv("KIV_HOME")) oldHome_ = old;
+    setenv("KIV_HOME", home_.c_str(), 1);
+    ASSERT_EQ(EnregistrerGroupe(), 0);
+    ASSERT_EQ(EnregistrerRaccords(), 0);
+    ASSERT_EQ(EnregistrerAction(), 0);
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+    EnteteFixe();
+    gAlertes = 0;
+    SetPostAlerteHandler([](int16_t n) {
+      if (n == kAlertePartieIgnoree) ++gAlertes;
+    });
+  }
+  void TearDown() override {
+    base.Unlock();
+    SetPostAlerteHandler(nullptr);
+    gPreferenceDuDocument = nullptr;
+    gPrefsEssai = nullptr;
+    if (oldHome_)
+      setenv("KIV_HOME", oldHome_->c_str(), 1);
+    else
+      unsetenv("KIV_HOME");
+    std::error_code ec;
+    fs::remove_all(home_, ec);
+  }
+
+  // The header record with fixed contents, so that files compare byte for byte.
+  static void EnteteFixe() {
+    gFileEntete = FileEntete();
+    std::snprintf(gFileEntete.fDate, sizeof gFileEntete.fDate, "Apr  5 2018");
+  }
+
+  // An element of a registered code, with a history of n references to `ref` and m parameters
+  // when n + m > 0; its ID.
+  uint32_t Ajouter(BaseDD& b, uint32_t code, uint32_t n = 0, uint32_t m = 0, uint32_t ref = 0) {
+    b.Unlock();
+    const TypeElem* t = TrouverTypeElem(code);
+    EXPECT_NE(t, nullptr);
+    const uint32_t hist = n + m > 0 ? Historique::GetTaille(n, m) : 0;
+    void* place = b.GetNouveau(t->fTailleClasse + hist);
+    ElemBase* e = ConstruireElem(place, code);
+    const uint32_t offset = static_cast<uint32_t>(reinterpret_cast<char*>(e->GetHistoriquePos()) -
+                                                  reinterpret_cast<char*>(e));
+    e->IElemBase(&b, nullptr);
+    e->SetTaille(offset + hist);
+    e->SetTailleMax(offset + hist);
+    if (n + m > 0) {
+      Historique* h = nullptr;
+      EXPECT_EQ(e->GetNewHistorique(&h, 3, n, m), 0);
+      for (uint32_t i = 1; i <= n; ++i) {
+        XPoint3 p(100.0 * i, 0, 0);
+        PntC pc;
+        pc.Init(eSommet, &p, ref, 1, 0, 0);
+        h->SetPntC(pc, i);
+      }
+      for (uint32_t j = 1; j <= m; ++j) h->SetParam(0.5 * j, j);
+    }
+    b.AjouterElement(e, 0, 0);
+    const uint32_t id = b.GetNbElem();
+    b.Unlock();
+    return id;
+  }
+
+  // A small document: groups holding joins, histories, an action, a killed element.
+  void Remplir(BaseDD& b) {
+    const uint32_t g = Ajouter(b, kTypeGroupe);
+    Ajouter(b, kTypeGroupe, 2, 3, g);
+    Ajouter(b, kTypeRaccordL, 1, 0, g);
+    Ajouter(b, kTypeRaccordT);
+    Ajouter(b, kTypeAction, 0, 2);
+    const uint32_t tue = Ajouter(b, kTypeGroupe);
+    ElemBase* e = b.GetElemBase(tue);
+    e->FlagON(kElemTue);
+    e->SetDeces(41);
+    b.Unlock();
+  }
+
+  std::vector<uint8_t> Ecrire(BaseDD& b) {
+    EnteteFixe();
+    std::vector<uint8_t> octets;
+    TKivFile f;
+    f.SpecifyMemory(&octets);
+    EXPECT_EQ(f.OpenDataFork(kPermReadWrite), 0);
+    EXPECT_EQ(gPrefDataHead.Write(&f), 0);
+    EXPECT_EQ(WriteKiVFile(b, &f), 0);
+    EXPECT_EQ(f.CloseDataFork(), 0);
+    return octets;
+  }
+
+  // Reads the chunk stream that follows the 32-byte file header.
+  int16_t Lire(BaseDD& b, std::vector<uint8_t> octets, TKivDoc* doc = nullptr) {
+    TKivFile f;
+    f.SpecifyMemory(&octets);
+    EXPECT_EQ(f.OpenDataFork(kPermRead), 0);
+    FileHead h;
+    h.Read(&f);
+    const int16_t status = ReadKiVFile(b, &f, doc);
+    f.CloseDataFork();
+    return status;
+  }
+
+  // The offset of the first chunk with that tag, walking the chunk heads; npos when absent.
+  static size_t Chercher(const std::vector<uint8_t>& b, const char* tag) {
+    size_t at = 32;
+    while (at + 4 <= b.size()) {
+      const uint32_t t = U32(b, at);
+      if (t == Code(tag)) return at;
+      if (t == FourCC("FINI")) break;
+      at += 8 + U32(b, at + 4);
+    }
+    return std::string::npos;
+  }
+
+  fs::path home_;
+  std::optional<std::string> oldHome_;
+  BaseDD base;
+};
+
+// ---- Writing ----
+
+TEST_F(FichierKiVTest, NewDocumentHasEveryChunkInOrderAtItsExactBytes) {
+  const std::vector<uint8_t> fichier = Ecrire(base);
+
+  Octets attendu;
+  for (int i = 0; i < 8; ++i) attendu.u32(gPrefDataHead.GetWord(i));
+  attendu.tag("KF01").u32(148).texte("Apr  5 2018", 32).u32(28).u32(3);
+  for (int i = 0; i < 27; ++i) attendu.u32(0);
+  // Annex parameters of a new database (no parameter blocks without a document).
+  std::vector<uint8_t> photo;
+  {
+    TKivFile f;
+    f.SpecifyMemory(&photo);
+    f.OpenDataFork(kPermReadWrite);
+    Photo().Write(&f);
+    f.CloseDataFork();
+  }
+  ASSERT_EQ(photo.size(), 72u);
+  uint32_t couleur = 0;
+  base.GetCouleurForcee(&couleur);
+  attendu.tag("PRM8").u32(218).u32(base.GetUniteLongeurIndex()).u8(0).u32(couleur);
+  attendu.u32(base.GetCouleurFondGL());
+  for (int i = 0; i < 6; ++i) attendu.f64(0.0);
+  attendu.u8(0).f64(0.0).f64(0.0).f64(100.0).u32(0).ajout(photo);
+  attendu.f64(0).f64(0).f64(0).f64(0).f64(0).f64(1.0).u32(0).u32(0);
+  ASSERT_GE(fichier.size(), attendu.b.size());
+  EXPECT_EQ(std::vector<uint8_t>(fichier.begin(), fichier.begin() + attendu.b.size()), attendu.b);
+
+  // Then each list chunk exactly as its list writes itself, in the fixed order.
+  struct Chunk {
+    const char* tag;
+    Liste* liste;
+  };
+  const Chunk listes[] = {
+      {"ENV1", reinterpret_cast<Liste*>(base.GetListeEnvTrv())},
+      {"CUT2", reinterpret_cast<Liste*>(base.GetCoupeListe())},
+      {"ACC1", base.GetAcc3Liste()},
+      {"HUI1", base.GetHuiListe()},
+      {"AC21", base.GetAcc2Liste()},
+      {"CAL1", reinterpret_cast<Liste*>(base.GetListeCalque())},
+      {"STX1", reinterpret_cast<Liste*>(base.GetListeStyleTxt())},
+      {"SCO1", reinterpret_cast<Liste*>(base.GetListeStyleCot())},
+      {"RCAL", reinterpret_cast<Liste*>(base.GetReglageCalque())},
+      {"DLS5", reinterpret_cast<Liste*>(base.GetDrawingListe())},
+      {"HAC1", reinterpret_cast<Liste*>(base.GetListeHachure())},
+  };
+  size_t at = attendu.b.size();
+  for (const Chunk& c : listes) {
+    SCOPED_TRACE(c.tag);
+    std::vector<uint8_t> seul;
+    TKivFile f;
+    f.SpecifyMemory(&seul);
+    f.OpenDataFork(kPermReadWrite);
+    ASSERT_EQ(c.liste->WriteListe(&f, Code(c.tag)), 0);
+    f.CloseDataFork();
+    ASSERT_LE(at + seul.size(), fichier.size());
+    EXPECT_EQ(std::vector<uint8_t>(fichier.begin() + at, fichier.begin() + at + seul.size()), seul);
+    EXPECT_EQ(U32(seul, 4), seul.size() - 8);
+    at += seul.size();
+  }
+  Octets fin;
+  fin.tag("DATA").u32(4).u32(0).tag("FINI");
+  EXPECT_EQ(std::vector<uint8_t>(fichier.begin() + at, fichier.end()), fin.b);
+
+  // The disk-space count covers the header record and the lists, not the chunk heads before them.
+  int32_t taille = 0;
+  DoNeedDiskSpaceFichier(base, taille);
+  EXPECT_EQ(static_cast<size_t>(taille), fichier.size() - 32 - 8 - 8 - 218);
+  EXPECT_FALSE(base.IsModified());
+}
+
+TEST_F(FichierKiVTest, SuppressingFlagLeavesOutTheAnnexChunk) {
+  PreferenceApp* avant = gPref;
+  PreferenceApp prefs;
+  prefs.fSauveSansParam = 1;
+  gPref = &prefs;
+  const std::vector<uint8_t> fichier = Ecrire(base);
+  gPref = avant;
+  EXPECT_EQ(Chercher(fichier, "PRM8"), std::string::npos);
+  EXPECT_EQ(U32(fichier, 32 + 8 + 148), FourCC("ENV1"));
+}
+
+TEST_F(FichierKiVTest, ParameterBlocksTravelInTheAnnexChunk) {
+  PreferenceDoc prefs;
+  ASSERT_EQ(prefs.InitPreference(nullptr), 0);
+  gPrefsEssai = &prefs;
+  gPreferenceDuDocument = [](TKivDoc*) { return gPrefsEssai; };
+  const std::vector<uint8_t> fichier = Ecrire(base);
+  const size_t prm = Chercher(fichier, "PRM8");
+  ASSERT_NE(prm, std::string::npos);
+  EXPECT_EQ(U32(fichier, prm + 4), 218u + kTailleParam);
+  EXPECT_EQ(U32(fichier, prm + 8 + 214), static_cast<uint32_t>(kTailleParam));
+}
+
+// ---- Reading ----
+
+TEST_F(FichierKiVTest, SaveReadSaveGivesIdenticalBytes) {
+  Remplir(base);
+  base.SetBoiteVisible(1);
+  base.SetCommandeActive(1234);
+  base.SetIndexPhoto(4);
+  const std::vector<uint8_t> premier = Ecrire(base);
+
+  BaseDD lue;
+  ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(Lire(lue, premier), 0);
+  EXPECT_EQ(lue.GetNbElem(), base.GetNbElem());
+  EXPECT_EQ(lue.GetCommandeActive(), 1234);
+  EXPECT_EQ(lue.GetIndexPhoto(), 4);
+  // The operation counter reaches the largest stored step (the killed element died at 41).
+  EXPECT_GE(lue.GetNOFonc(), 41u);
+  ElemBase* g = lue.GetElemBase(2);
+  ASSERT_EQ(g->GetType(), kTypeGroupe);
+  Historique* h = nullptr;
+  ASSERT_EQ(g->GetHistorique(&h), 0);
+  EXPECT_EQ(h->GetNbPntC(), 2u);
+  EXPECT_EQ(h->GetNbParam(), 3u);
+  double v = 0;
+  h->GetParam(&v, 3);
+  EXPECT_EQ(v, 1.5);
+  EXPECT_TRUE(lue.GetElemBase(6)->Is(kElemTue));
+  lue.Unlock();
+
+  EXPECT_EQ(Ecrire(lue), premier);
+}
+
+// Each older annex form is read up to its last field; the fields after it keep their values.
+TEST_F(FichierKiVTest, OlderAnnexFormsReadTheirFields) {
+  struct Cas {
+    const char* tag;
+    int version;
+  };
+  const Cas cas[] = {{"PRM2", 2}, {"PRM3", 3}, {"PRM4", 4}, {"PRM5", 5},
+                     {"PRM6", 6}, {"PRM7", 7}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.tag);
+    Octets corps;
+    corps.u32(0).u8(1).u32(0x00123456).u32(0x00ABCDEF);
+    if (c.version >= 3) corps.f64(-1).f64(-2).f64(-3).f64(1).f64(2).f64(3).u8(1);
+    if (c.version >= 4) corps.f64(500.0).f64(600.0).f64(50.0);
+    if (c.version >= 5) {
+      corps.u32(9);  // a camera slot out of range reads as the first
+      std::vector<uint8_t> photo;
+      TKivFile f;
+      f.SpecifyMemory(&photo);
+      f.OpenDataFork(kPermReadWrite);
+      Photo(XPoint3(1, 2, 3), XPoint3(4, 5, 6), 1, 100, XPoint2(0, 0)).Write(&f);
+      f.CloseDataFork();
+      corps.ajout(photo).f64(7).f64(8).f64(9).f64(0).f64(1000).f64(0);
+    }
+    if (c.version >= 6) corps.u32(77);
+    if (c.version >= 7) corps.u32(12).texte("ignored", 12);  // blocks of another length: skipped
+    Octets f;
+    for (int i = 0; i < 8; ++i) f.u32(gPrefDataHead.GetWord(i));
+    f.tag(c.tag).u32(static_cast<uint32_t>(corps.b.size())).ajout(corps.b);
+    f.tag("DATA").u32(4).u32(0).tag("FINI");
+
+    BaseDD lue;
+    ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+    lue.SetIndexPhoto(3);
+    ASSERT_EQ(Lire(lue, f.b), 0);
+    uint32_t couleur = 0;
+    EXPECT_EQ(lue.GetCouleurForcee(&couleur), 1);
+    EXPECT_EQ(couleur, 0x00123456u);
+    EXPECT_EQ(lue.GetCouleurFondGL(), 0x00ABCDEFu);
+    EXPECT_EQ(lue.GetBoiteVisible(), c.version >= 3 ? 1 : 0);
+    EXPECT_EQ(lue.GetOrigineImpY().Get(), c.version >= 4 ? 600.0 : 0.0);
+    EXPECT_EQ(lue.GetIndexPhoto(), c.version >= 5 ? 0 : 3);
+    XPoint3 o;
+    lue.GetPlanTravail(&o, nullptr);
+    EXPECT_EQ(o.y, c.version >= 5 ? 8.0 : 0.0);
+    EXPECT_EQ(lue.GetCommandeActive(), c.version >= 6 ? 77 : 0);
+  }
+}
+
+TEST_F(FichierKiVTest, OldestDrawingChunkIsReadByItsOwnForm) {
+  Octets f;
+  for (int i = 0; i < 8; ++i) f.u32(gPrefDataHead.GetWord(i));
+  // One drawing: erased flag, version, 32-byte name, 230 bytes of an old view record.
+  f.tag("DLS3").u32(4 + 264).u32(1).u8(0).u8(1).texte("Plan RDC", 32).texte("", 230);
+  f.tag("DATA").u32(4).u32(0).tag("FINI");
+  ASSERT_EQ(Lire(base, f.b), 0);
+  DListe* dessins = base.GetDrawingListe();
+  ASSERT_EQ(dessins->GetNbElem(), 1u);
+  char nom[256] = {};
+  dessins->GetElement(1)->GetName(nom);
+  dessins->Unlock();
+  EXPECT_STREQ(nom, "Plan RDC");
+}
+
+TEST_F(FichierKiVTest, OldSectionChunkIsSkippedAndUnknownChunksAlertEachTime) {
+  Remplir(base);
+  const std::vector<uint8_t> ecrit = Ecrire(base);
+  const size_t data = Chercher(ecrit, "DATA");
+  ASSERT_NE(data, std::string::npos);
+  // 'CUT1', an unknown chunk, then another unknown one, before the elements.
+  Octets insere;
+  insere.tag("CUT1").u32(5).texte("xxxxx", 5);
+  insere.tag("ZZZ1").u32(3).texte("abc", 3);
+  insere.tag("ZZZ2").u32(0);
+  std::vector<uint8_t> fichier(ecrit.begin(), ecrit.begin() + data);
+  fichier.insert(fichier.end(), insere.b.begin(), insere.b.end());
+  fichier.insert(fichier.end(), ecrit.begin() + data, ecrit.end());
+
+  BaseDD lue;
+  ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(Lire(lue, fichier, DocEssai()), 0);
+  EXPECT_EQ(gAlertes, 2);
+  EXPECT_EQ(lue.GetNbElem(), base.GetNbElem());
+}
+
+TEST_F(FichierKiVTest, UnknownElementCodeBecomesAKilledGroupAndTheOthersRead) {
+  Remplir(base);
+  std::vector<uint8_t> fichier = Ecrire(base);
+  const size_t data = Chercher(fichier, "DATA");
+  // The third element's code becomes one no class registers.
+  size_t at = data + 12;
+  for (int i = 0; i < 2; ++i) at += 8 + U32(fichier, at + 4);
+  const uint32_t inconnu = 0x7777;
+  std::memcpy(&fichier[at], &inconnu, 4);
+
+  BaseDD lue;
+  ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(Lire(lue, fichier), 0);
+  ASSERT_EQ(lue.GetNbElem(), base.GetNbElem());
+  ElemBase* e = lue.GetElemBase(3);
+  EXPECT_EQ(e->GetType(), kTypeGroupe);
+  EXPECT_TRUE(e->Is(kElemTue));
+  EXPECT_FALSE(e->HasHistorique());
+  EXPECT_EQ(lue.GetElemBase(4)->GetType(), kTypeRaccordT);
+  EXPECT_FALSE(lue.GetElemBase(4)->Is(kElemTue));
+  lue.Unlock();
+}
+
+// A history whose counts do not fit in its record makes that element a placeholder; reading goes
+// on at the record's end, never inside it.
+TEST_F(FichierKiVTest, ElementWhoseReaderFailsIsReplacedAndReadingResumesAtItsEnd) {
+  Remplir(base);
+  std::vector<uint8_t> fichier = Ecrire(base);
+  const size_t data = Chercher(fichier, "DATA");
+  const size_t second = data + 12 + 8 + U32(fichier, data + 12 + 4);
+  // The history follows the record's class part: its first long is the reference count.
+  const size_t histo = second + 8 + U32(fichier, second + 4) - Historique::GetTaille(2, 3);
+  ASSERT_EQ(U32(fichier, histo), 2u);
+  const uint32_t enorme = 0x40000000;
+  std::memcpy(&fichier[histo], &enorme, 4);
+
+  BaseDD lue;
+  ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(Lire(lue, fichier), 0);
+  ASSERT_EQ(lue.GetNbElem(), base.GetNbElem());
+  EXPECT_TRUE(lue.GetElemBase(2)->Is(kElemTue));
+  EXPECT_EQ(lue.GetElemBase(3)->GetType(), kTypeRaccordL);
+  EXPECT_FALSE(lue.GetElemBase(3)->Is(kElemTue));
+  lue.Unlock();
+}
+
+// Lengths and counts that the bytes cannot hold are refused before anything is read or allocated.
+TEST_F(FichierKiVTest, DamagedLengthsAndCountsAreRefused) {
+  Remplir(base);
+  const std::vector<uint8_t> ecrit = Ecrire(base);
+  const size_t data = Chercher(ecrit, "DATA");
+  const size_t premier = data + 12;
+  struct Cas {
+    const char* nom;
+    size_t at;
+    uint32_t valeur;
+  };
+  const Cas cas[] = {
+      {"chunk length past the end", data + 4, 0x7FFFFFF0},
+      {"chunk length below its count", data + 4, 2},
+      {"element count beyond the chunk", data + 8, 0x10000000},
+      {"disk size past the chunk", premier + 4, 0x00FFFFFF},
+      {"disk size below its memory size field", premier + 4, 3},
+      {"list chunk length past the end", Chercher(ecrit, "CAL1") + 4, 0x7FFFFFF0},
+      {"header record count past the end", 32 + 8 + 32, 0x40000000},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::vector<uint8_t> fichier = ecrit;
+    std::memcpy(&fichier[c.at], &c.valeur, 4);
+    BaseDD lue;
+    ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+    EXPECT_NE(Lire(lue, fichier), 0);
+  }
+}
+
+// Every truncation of a document is read up to the damage and refused, never read past its end.
+TEST_F(FichierKiVTest, TruncatedFilesAreRefusedAtEveryLength) {
+  Remplir(base);
+  const std::vector<uint8_t> ecrit = Ecrire(base);
+  for (size_t n = 32; n < ecrit.size(); n += 7) {
+    SCOPED_TRACE(n);
+    BaseDD lue;
+    ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+    EXPECT_NE(Lire(lue, std::vector<uint8_t>(ecrit.begin(), ecrit.begin() + n)), 0);
+  }
+}
+
+// A damaged annex body is skipped by its length with alert 423, and the rest of the file reads.
+TEST_F(FichierKiVTest, DamagedAnnexBodyIsSkippedByItsLength) {
+  Remplir(base);
+  std::vector<uint8_t> fichier = Ecrire(base);
+  const size_t prm = Chercher(fichier, "PRM8");
+  // The stored parameter length claims more bytes than the body holds.
+  const uint32_t trop = 5000;
+  std::memcpy(&fichier[prm + 8 + 214], &trop, 4);
+  BaseDD lue;
+  ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(Lire(lue, fichier, DocEssai()), 0);
+  EXPECT_EQ(gAlertes, 1);
+  EXPECT_EQ(lue.GetNbElem(), base.GetNbElem());
+}
+
+// ---- Whole documents ----
+
+TEST_F(FichierKiVTest, SafeSaveReplacesTheFileOnlyWhenEverythingWasWritten) {
+  Remplir(base);
+  const fs::path cible = home_ / "Maison.kiv";
+  base.Modified(1);
+  ASSERT_EQ(SauverDocumentKiV(base, cible, gPrefDataHead), 0);
+  EXPECT_FALSE(base.IsModified());
+  EXPECT_EQ(std::distance(fs::directory_iterator(home_), fs::directory_iterator()), 1);
+
+  BaseDD lue;
+  ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(LireDocumentKiV(lue, cible, nullptr), 0);
+  EXPECT_EQ(lue.GetNbElem(), base.GetNbElem());
+
+  // A target that cannot be replaced: the save fails, the old contents stay, no file is left over,
+  // and the document stays modified.
+  const fs::path dossier = home_ / "Dossier.kiv";
+  fs::create_directories(dossier / "dedans");
+  base.Modified(0);
+  EXPECT_NE(SauverDocumentKiV(base, dossier, gPrefDataHead), 0);
+  EXPECT_TRUE(fs::is_directory(dossier / "dedans"));
+  EXPECT_TRUE(base.IsModified());
+  EXPECT_EQ(std::distance(fs::directory_iterator(home_), fs::directory_iterator()), 2);
+
+  // A folder that does not exist.
+  EXPECT_NE(SauverDocumentKiV(base, home_ / "absent" / "x.kiv", gPrefDataHead), 0);
+}
+
+TEST_F(FichierKiVTest, ForeignOrMissingFilesAreNotRead) {
+  EXPECT_EQ(LireDocumentKiV(base, home_ / "rien.kiv", nullptr), kFileNotFound);
+  std::ofstream(home_ / "autre.kiv", std::ios::binary) << std::string(64, 'x');
+  EXPECT_EQ(LireDocumentKiV(base, home_ / "autre.kiv", nullptr), -1);
+}
+
+TEST_F(FichierKiVTest, EnvironmentReportGoesToThePreferencesFolder) {
+  FileEntete e;
+  e.IFileEntete();
+  EXPECT_EQ(e.fNumero, 3);
+  e.fReponses[7] = 512 * 1048576;  // physical memory
+  e.WriteTexte();
+  std::ifstream in(platform::preferencesFolder() / "KIV_ENV.txt");
+  ASSERT_TRUE(in.good());
+  const std::string texte((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(texte.find("KiV Numero      : 3\n\n"), std::string::npos);
+  EXPECT_NE(texte.find("RAM physique    : 512 M\n"), std::string::npos);
+  EXPECT_NE(texte.find("Font            : 0x       0\n"), std::string::npos);
+}
+
+}  // namespace
