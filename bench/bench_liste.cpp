@@ -26,11 +26,15 @@ class Rec : public ElemListe {
   bool EstEffacable() override { return efface != 0; }
   int16_t Write(TKivFile* f) override {
     int32_t n = sizeof data;
-    return f->Write(&valeur) | f->Write(data, &n);
+    int16_t s = f->Write(&valeur);
+    s |= f->Write(data, &n);
+    return s;
   }
   int16_t Read(TKivFile* f) override {
     int32_t n = sizeof data;
-    return f->Read(&valeur) | f->Read(data, &n);
+    int16_t s = f->Read(&valeur);
+    s |= f->Read(data, &n);
+    return s;
   }
   void DoNeedDiskSpace(int32_t& size) override { size += 4 + sizeof data; }
 

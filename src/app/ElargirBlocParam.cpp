@@ -9,7 +9,9 @@ ElargirBlocParam::ElargirBlocParam() : fElargissement(10000.0), fAngle(15.0 / 18
 ElargirBlocParam::~ElargirBlocParam() = default;
 
 int16_t ElargirBlocParam::Write(TKivFile* file) const {
-  return fElargissement.Write(file) | fAngle.Write(file);
+  int16_t s = fElargissement.Write(file);
+  s |= fAngle.Write(file);
+  return s;
 }
 
 int16_t ElargirBlocParam::Read(TKivFile* file) {

@@ -30,15 +30,23 @@ ProjParam::ProjParam()
 ProjParam::~ProjParam() = default;
 
 int16_t ProjParam::Write(TKivFile* file) const {
-  return static_cast<int16_t>(fPas.Write(file) | fPasAngle.Write(file) | file->Write(&fHorizontal) |
-                              file->Write(&fNavigation) | file->Write(&fOption3) |
-                              file->Write(&fOption4));
+  int16_t s = fPas.Write(file);
+  s |= fPasAngle.Write(file);
+  s |= file->Write(&fHorizontal);
+  s |= file->Write(&fNavigation);
+  s |= file->Write(&fOption3);
+  s |= file->Write(&fOption4);
+  return s;
 }
 
 int16_t ProjParam::Read(TKivFile* file) {
-  return static_cast<int16_t>(fPas.Read(file) | fPasAngle.Read(file) | file->Read(&fHorizontal) |
-                              file->Read(&fNavigation) | file->Read(&fOption3) |
-                              file->Read(&fOption4));
+  int16_t s = fPas.Read(file);
+  s |= fPasAngle.Read(file);
+  s |= file->Read(&fHorizontal);
+  s |= file->Read(&fNavigation);
+  s |= file->Read(&fOption3);
+  s |= file->Read(&fOption4);
+  return s;
 }
 
 void ProjParam::DoNeedDiskSpace(int32_t& size) const {
@@ -59,13 +67,23 @@ GreenParam::GreenParam()
 GreenParam::~GreenParam() = default;
 
 int16_t GreenParam::Write(TKivFile* file) const {
-  return static_cast<int16_t>(fPas.Write(file) | fPasAngle.Write(file) | file->Write(&fChoixPlan) |
-                              file->Write(&fUplt) | file->Write(&fUplp) | file->Write(&fZoom));
+  int16_t s = fPas.Write(file);
+  s |= fPasAngle.Write(file);
+  s |= file->Write(&fChoixPlan);
+  s |= file->Write(&fUplt);
+  s |= file->Write(&fUplp);
+  s |= file->Write(&fZoom);
+  return s;
 }
 
 int16_t GreenParam::Read(TKivFile* file) {
-  return static_cast<int16_t>(fPas.Read(file) | fPasAngle.Read(file) | file->Read(&fChoixPlan) |
-                              file->Read(&fUplt) | file->Read(&fUplp) | file->Read(&fZoom));
+  int16_t s = fPas.Read(file);
+  s |= fPasAngle.Read(file);
+  s |= file->Read(&fChoixPlan);
+  s |= file->Read(&fUplt);
+  s |= file->Read(&fUplp);
+  s |= file->Read(&fZoom);
+  return s;
 }
 
 void GreenParam::DoNeedDiskSpace(int32_t& size) const {
@@ -132,15 +150,19 @@ PrefAff::~PrefAff() = default;
 int16_t PrefAff::Write(TKivFile* file) const {
   int16_t status = 0;
   for (const int32_t& mode : fMode) status |= file->Write(&mode);
-  return static_cast<int16_t>(status | file->Write(&fRedessinAuto) | file->Write(&fForcerCouleur) |
-                              fCouleur.Write(file));
+  status |= file->Write(&fRedessinAuto);
+  status |= file->Write(&fForcerCouleur);
+  status |= fCouleur.Write(file);
+  return status;
 }
 
 int16_t PrefAff::Read(TKivFile* file) {
   int16_t status = 0;
   for (int32_t& mode : fMode) status |= file->Read(&mode);
-  return static_cast<int16_t>(status | file->Read(&fRedessinAuto) | file->Read(&fForcerCouleur) |
-                              file->ReadEColor(&fCouleur));
+  status |= file->Read(&fRedessinAuto);
+  status |= file->Read(&fForcerCouleur);
+  status |= file->ReadEColor(&fCouleur);
+  return status;
 }
 
 void PrefAff::DoNeedDiskSpace(int32_t& size) const {
@@ -179,18 +201,31 @@ SelectParam::SelectParam()
 SelectParam::~SelectParam() = default;
 
 int16_t SelectParam::Write(TKivFile* file) const {
-  return static_cast<int16_t>(
-      fRepetition.Write(file) | fEchelleX.Write(file) | fEchelleY.Write(file) |
-      fEchelleZ.Write(file) | fSelectionHaut.Write(file) | fSelectionBas.Write(file) |
-      fRayon.Write(file) | file->Write(&fDeplacerGreen) | fPasAngle.Write(file) |
-      fAngleRotation.Write(file));
+  int16_t s = fRepetition.Write(file);
+  s |= fEchelleX.Write(file);
+  s |= fEchelleY.Write(file);
+  s |= fEchelleZ.Write(file);
+  s |= fSelectionHaut.Write(file);
+  s |= fSelectionBas.Write(file);
+  s |= fRayon.Write(file);
+  s |= file->Write(&fDeplacerGreen);
+  s |= fPasAngle.Write(file);
+  s |= fAngleRotation.Write(file);
+  return s;
 }
 
 int16_t SelectParam::Read(TKivFile* file) {
-  return static_cast<int16_t>(
-      fRepetition.Read(file) | fEchelleX.Read(file) | fEchelleY.Read(file) | fEchelleZ.Read(file) |
-      fSelectionHaut.Read(file) | fSelectionBas.Read(file) | fRayon.Read(file) |
-      file->Read(&fDeplacerGreen) | fPasAngle.Read(file) | fAngleRotation.Read(file));
+  int16_t s = fRepetition.Read(file);
+  s |= fEchelleX.Read(file);
+  s |= fEchelleY.Read(file);
+  s |= fEchelleZ.Read(file);
+  s |= fSelectionHaut.Read(file);
+  s |= fSelectionBas.Read(file);
+  s |= fRayon.Read(file);
+  s |= file->Read(&fDeplacerGreen);
+  s |= fPasAngle.Read(file);
+  s |= fAngleRotation.Read(file);
+  return s;
 }
 
 void SelectParam::DoNeedDiskSpace(int32_t& size) const {
@@ -223,13 +258,19 @@ RotParam::RotParam() : fAngle(Degres(15.0)), fBase(0.0), fHaut(0.0), fNombre(2) 
 RotParam::~RotParam() = default;
 
 int16_t RotParam::Write(TKivFile* file) const {
-  return static_cast<int16_t>(fAngle.Write(file) | fBase.Write(file) | fHaut.Write(file) |
-                              fNombre.Write(file));
+  int16_t s = fAngle.Write(file);
+  s |= fBase.Write(file);
+  s |= fHaut.Write(file);
+  s |= fNombre.Write(file);
+  return s;
 }
 
 int16_t RotParam::Read(TKivFile* file) {
-  return static_cast<int16_t>(fAngle.Read(file) | fBase.Read(file) | fHaut.Read(file) |
-                              fNombre.Read(file));
+  int16_t s = fAngle.Read(file);
+  s |= fBase.Read(file);
+  s |= fHaut.Read(file);
+  s |= fNombre.Read(file);
+  return s;
 }
 
 void RotParam::DoNeedDiskSpace(int32_t& size) const {
@@ -250,13 +291,21 @@ DepParam::DepParam()
 DepParam::~DepParam() = default;
 
 int16_t DepParam::Write(TKivFile* file) const {
-  return static_cast<int16_t>(fDepX.Write(file) | fDepY.Write(file) | fDepZ.Write(file) |
-                              fLongueur4.Write(file) | fNombre.Write(file));
+  int16_t s = fDepX.Write(file);
+  s |= fDepY.Write(file);
+  s |= fDepZ.Write(file);
+  s |= fLongueur4.Write(file);
+  s |= fNombre.Write(file);
+  return s;
 }
 
 int16_t DepParam::Read(TKivFile* file) {
-  return static_cast<int16_t>(fDepX.Read(file) | fDepY.Read(file) | fDepZ.Read(file) |
-                              fLongueur4.Read(file) | fNombre.Read(file));
+  int16_t s = fDepX.Read(file);
+  s |= fDepY.Read(file);
+  s |= fDepZ.Read(file);
+  s |= fLongueur4.Read(file);
+  s |= fNombre.Read(file);
+  return s;
 }
 
 void DepParam::DoNeedDiskSpace(int32_t& size) const {
@@ -284,13 +333,19 @@ void BaseParam::DoNeedDiskSpace(int32_t& size) const { size += kTailleDisque; }
 // WindowParam
 
 int16_t LRect::Write(TKivFile* file) const {
-  return static_cast<int16_t>(file->Write(&left) | file->Write(&top) | file->Write(&right) |
-                              file->Write(&bottom));
+  int16_t s = file->Write(&left);
+  s |= file->Write(&top);
+  s |= file->Write(&right);
+  s |= file->Write(&bottom);
+  return s;
 }
 
 int16_t LRect::Read(TKivFile* file) {
-  return static_cast<int16_t>(file->Read(&left) | file->Read(&top) | file->Read(&right) |
-                              file->Read(&bottom));
+  int16_t s = file->Read(&left);
+  s |= file->Read(&top);
+  s |= file->Read(&right);
+  s |= file->Read(&bottom);
+  return s;
 }
 
 WindowParam::WindowParam() : fFenetre{}, fPalette{}, fPleineTaille{} {}
@@ -317,16 +372,20 @@ int16_t WindowParam::Write(TKivFile* file) const {
       status |= fFenetre[i].Write(file);
     }
   }
-  for (int i = 0; i < kNbPalettes; ++i)
-    status |= static_cast<int16_t>(fPalette[i].Write(file) | file->Write(&fPleineTaille[i]));
+  for (int i = 0; i < kNbPalettes; ++i) {
+    status |= fPalette[i].Write(file);
+    status |= file->Write(&fPleineTaille[i]);
+  }
   return status;
 }
 
 int16_t WindowParam::Read(TKivFile* file) {
   int16_t status = 0;
   for (LRect& r : fFenetre) status |= r.Read(file);
-  for (int i = 0; i < kNbPalettes; ++i)
-    status |= static_cast<int16_t>(fPalette[i].Read(file) | file->Read(&fPleineTaille[i]));
+  for (int i = 0; i < kNbPalettes; ++i) {
+    status |= fPalette[i].Read(file);
+    status |= file->Read(&fPleineTaille[i]);
+  }
   if (status == 0 && gPref != nullptr) {
     const LRect& cadre = fFenetre[kFenetrePRFA];
     gPref->fCadrePrefApp[0] = cadre.left;
@@ -347,13 +406,17 @@ TriParam::TriParam() : fTriCalques(0), fTriDessins(0), fTriCoupes(0) {}
 TriParam::~TriParam() = default;
 
 int16_t TriParam::Write(TKivFile* file) const {
-  return static_cast<int16_t>(file->Write(&fTriCalques) | file->Write(&fTriDessins) |
-                              file->Write(&fTriCoupes));
+  int16_t s = file->Write(&fTriCalques);
+  s |= file->Write(&fTriDessins);
+  s |= file->Write(&fTriCoupes);
+  return s;
 }
 
 int16_t TriParam::Read(TKivFile* file) {
-  return static_cast<int16_t>(file->Read(&fTriCalques) | file->Read(&fTriDessins) |
-                              file->Read(&fTriCoupes));
+  int16_t s = file->Read(&fTriCalques);
+  s |= file->Read(&fTriDessins);
+  s |= file->Read(&fTriCoupes);
+  return s;
 }
 
 void TriParam::DoNeedDiskSpace(int32_t& size) const { size += kTailleDisque; }

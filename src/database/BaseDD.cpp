@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 #include "app/CoupeParam.h"
 #include "app/PreferenceApp.h"
@@ -30,6 +31,7 @@
 #include "database/ElemCoupe.h"
 #include "database/ElemD.h"
 #include "database/EnvironnementTrv.h"
+#include "database/FichierKiV.h"
 #include "database/StyleCotation.h"
 #include "database/StyleHachure.h"
 #include "database/StyleTexte.h"
@@ -58,7 +60,6 @@ BaseDD* gPressePapier = nullptr;
 namespace {
 
 // Sub-list type codes.
-constexpr uint32_t kTypeBase = FourCC("BDD ");
 constexpr uint32_t kTypeUndo = FourCC("UNRE");
 
 // Default hatch letter codes and names; see IBaseDD.
@@ -85,7 +86,7 @@ void Cloner(L* from, L* to) {
 
 template <class L>
 L* Copie(L* source) {
-  return source != nullptr ? new L(source) : nullptr;
+  return source != nullptr ? new (std::nothrow) L(source) : nullptr;
 }
 
 }  // namespace
@@ -145,7 +146,7 @@ void BaseDD::I_BaseDD() {
 }
 
 int16_t BaseDD::IBaseDD(TKivDoc* owner, uint8_t withUndo, uint8_t full) {
-  int16_t status = IListe(kTypeBase, owner, 1000);
+  int16_t status = IListe(BaseDD::kTypeListe, owner, 1000);
   fNOFonc = 1;
   SetModifiedFlag(0);
   SetModifiedCount(0);
@@ -154,29 +155,29 @@ int16_t BaseDD::IBaseDD(TKivDoc* owner, uint8_t withUndo, uint8_t full) {
 
   if (withUndo) {
     for (auto& slot : fUndo) {
-      slot = new ListeUnRe;
+      slot = new (std::nothrow) ListeUnRe;
       status |= NouvelleListe(slot, kTypeUndo, nullptr);
     }
   }
 
   if (full) {
-    fAcc3Liste = new BddListe;
+    fAcc3Liste = new (std::nothrow) BddListe;
     status |= NouvelleListe(fAcc3Liste, kBddAcc3, this);
-    fHuiListe = new BddListe;
+    fHuiListe = new (std::nothrow) BddListe;
     status |= NouvelleListe(fHuiListe, kBddHui, this);
-    fAcc2Liste = new BddListe;
+    fAcc2Liste = new (std::nothrow) BddListe;
     status |= NouvelleListe(fAcc2Liste, kBddAcc2, this);
     fUseMatrice = 0;
     fMatrice.Identite();
-    fDListe = new DListe;
+    fDListe = new (std::nothrow) DListe;
     status |= NouvelleListe(fDListe, FourCC("DRAW"), this);
-    fCoupeListe = new CoupeListe;
+    fCoupeListe = new (std::nothrow) CoupeListe;
     status |= NouvelleListe(fCoupeListe, FourCC("COUP"), this);
     if (fCoupeListe != nullptr) {
       CoupeParam standard;
       fCoupeListe->AddCoupeListe("Standard", &standard);
     }
-    fReglageCalque = new LReglageCalque;
+    fReglageCalque = new (std::nothrow) LReglageCalque;
     status |= NouvelleListe(fReglageCalque, FourCC("RCAL"), this);
   }
 
@@ -196,17 +197,17 @@ int16_t BaseDD::IBaseDD(TKivDoc* owner, uint8_t withUndo, uint8_t full) {
     SetUniteLongeur(0);
   }
 
-  fEnvListe = new EnvListe;
+  fEnvListe = new (std::nothrow) EnvListe;
   status |= NouvelleListe(fEnvListe, FourCC("ENVI"), this);
 
-  fListeCalque = new LCalque;
+  fListeCalque = new (std::nothrow) LCalque;
   status |= NouvelleListe(fListeCalque, FourCC("CALQ"), this);
   if (fListeCalque != nullptr) {
     fListeCalque->AddECalque(GetKivMessage(401));
     fListeCalque->AddECalque(GetKivMessage(402));
   }
 
-  fStyleTxt = new STxtListe;
+  fStyleTxt = new (std::nothrow) STxtListe;
   status |= NouvelleListe(fStyleTxt, FourCC("TEXT"), this);
   if (fStyleTxt != nullptr) {
     static constexpr int32_t kTailles[] = {1, 2, 3, 5, 8, 10, 16, 20};
@@ -219,11 +220,11 @@ int16_t BaseDD::IBaseDD(TKivDoc* owner, uint8_t withUndo, uint8_t full) {
     }
   }
 
-  fStyleCot = new SCotListe;
+  fStyleCot = new (std::nothrow) SCotListe;
   status |= NouvelleListe(fStyleCot, FourCC("COTA"), this);
   if (fStyleCot != nullptr) fStyleCot->AddStylesDefaut();
 
-  fHachure = new SHachureListe;
+  fHachure = new (std::nothrow) SHachureListe;
   status |= NouvelleListe(fHachure, FourCC("HACH"), this);
   if (fHachure != nullptr) {
     const HachureDefaut defauts[] = {
@@ -368,9 +369,11 @@ int16_t BaseDD::CloseBuffer() {
 int16_t BaseDD::AtLaunch() {
   int16_t status = OpenBuffer();
   if (status != 0) return status;
-  gPressePapier = new BaseDD;
+  gPressePapier = new (std::nothrow) BaseDD;
   if (gPressePapier == nullptr) {
-    // TODO(native format): write the environment report of the document header record here.
+    FileEntete entete;
+    entete.IFileEntete();
+    entete.WriteTexte();
     return 1;
   }
   status |= gPressePapier->IBaseDD(nullptr, 0, 1);

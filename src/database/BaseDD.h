@@ -3,6 +3,8 @@
 // the undo ring of four snapshots, the placement matrix and the view and print state.
 #pragma once
 
+#include "foundation/FourCC.h"
+
 #include <cstdint>
 
 #include "database/Photo.h"
@@ -54,6 +56,8 @@ using ActionSousListe = void (*)(Liste* liste, void* data);
 class BaseDD : public Liste {
  public:
   static constexpr uint32_t kNbUndo = 4;
+  // The list type of a database (its undo slots are plain lists of another type).
+  static constexpr uint32_t kTypeListe = FourCC("BDD ");
 
   // ======== Structure and lifetime (BaseDD.cpp) ========
   BaseDD();

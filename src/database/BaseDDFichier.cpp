@@ -33,6 +33,7 @@
 #include "database/StyleTexte.h"
 #include "database/TablesDocument.h"
 #include "foundation/BDate.h"
+#include "foundation/ELBDD.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TFileName.h"
@@ -137,11 +138,13 @@ int16_t LireBibliotheques(BaseDD& base, TKivFile* file, Liste* liste, int32_t* c
   gNiveauMax = std::max(gNiveauMax, gNiveau);
   const int32_t slot = std::min<int32_t>(1, gNiveau - 1);
   gNiveauBuf = slot;
+  // The list counts into a counter of its own: a library read meanwhile (one level deeper, maybe
+  // of another kind) adds its own count to its kind and leaves this one alone.
   const int32_t enCours = gElemBddListeNotFound[slot];
-  gElemBddListeNotFound[slot] = compteurs[slot];
+  gElemBddListeNotFound[slot] = 0;
   const int16_t status =
       LireChunkListe(file, bdd != nullptr, [&] { return bdd->ReadListe(file); });
-  compteurs[slot] = gElemBddListeNotFound[slot];
+  compteurs[slot] += gElemBddListeNotFound[slot];
   gElemBddListeNotFound[slot] = enCours;
   gNiveauBuf = bufAvant;
   --gNiveau;
@@ -258,6 +261,9 @@ void DoNeedDiskSpaceAnnexParam(BaseDD& base, int32_t& size) {
 int16_t WriteAnnexParam(BaseDD& base, TKivFile* file) {
   const uint32_t unite = base.GetUniteLongeurIndex();
   int16_t status = file->Write(&unite);
+  // The document's unit becomes the unit of every length value again.
+  base.SetUniteLongeur(unite);
+  if (status == 0 && base.GetUniteLongeur() != nullptr) ELBDD::SetUnit(base.GetUniteLongeur());
   uint32_t couleur = 0;
   const uint8_t forcee = base.GetCouleurForcee(&couleur);
   status |= file->Write(&forcee);
@@ -396,7 +402,8 @@ int16_t ReadAnnexParam(BaseDD& base, TKivFile* file, int16_t version) {
   uint32_t unite = 0;
   int16_t status = file->Read(&unite);
   if (status != 0) return status;
-  base.SetUniteLongeur(unite);
+  // A library document read for its elements leaves the application's length unit alone.
+  if (ElemBddListe::gProfondeur == 0) base.SetUniteLongeur(unite);
   if (version < 2) return 0;
 
   uint8_t forcee = 0;
@@ -550,7 +557,11 @@ int16_t ReadListeElements(BaseDD& base, TKivFile* file) {
     // Room: twice the stored memory size, bounded by what the record's bytes can describe.
     uint64_t room = std::min<uint64_t>(2 * ici, 2 * (static_cast<uint64_t>(disque) + classe));
     room = std::max<uint64_t>({room, 152, kPlaceMinElem, classe, sizeof(Groupe)});
-    void* place = base.GetNouveau(static_cast<uint32_t>(room));
+    // The block grows by half its size at least, so that a long chunk moves it a few times only.
+    uint64_t demande = room;
+    if (base.GetTailleData() + room > static_cast<uint64_t>(base.GetTailleBloc()))
+      demande = std::max<uint64_t>(room, base.GetTailleData() / 2);
+    void* place = demande <= UINT32_MAX ? base.GetNouveau(static_cast<uint32_t>(demande)) : nullptr;
     if (place == nullptr) {
       status = -1;
       break;
@@ -562,7 +573,10 @@ int16_t ReadListeElements(BaseDD& base, TKivFile* file) {
       e->SetBase(&base);
       e->FlagON(kElemTue);
     }
-    if (corps.SetDataMark(fin, kMarkFromStart) != 0) {
+    // Moving the mark drops the read-ahead: only when the record was not read to its end.
+    int32_t mark = 0;
+    if (corps.GetDataMark(mark) != 0 ||
+        (mark != fin && corps.SetDataMark(fin, kMarkFromStart) != 0)) {
       status = -1;
       break;
     }

@@ -2,6 +2,7 @@
 // snapshot is a full copy of the element records; undo and redo exchange storage with slot 0 and
 // rotate the ring, so no element is copied. Layers, styles and other sub-lists are not covered.
 #include <cstring>
+#include <new>
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
@@ -39,7 +40,7 @@ int16_t BaseDD::ReserveData() {
   };
 
   if (fUndo[0] == nullptr) {
-    fUndo[0] = new ListeUnRe;
+    fUndo[0] = new (std::nothrow) ListeUnRe;
     if (fUndo[0] == nullptr || fUndo[0]->IListe(kTypeUndo, nullptr, 10) != 0) {
       retablir();
       return -1;

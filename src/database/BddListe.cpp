@@ -344,7 +344,7 @@ int16_t ElemBddListe::Write(TKivFile* file) {
   char nom[kTailleNomDisque] = {};
   char relatif[TFileName::kLgNom];
   GetRelatifName(relatif);
-  std::strncpy(nom, relatif, kNomEcritMax);
+  std::memcpy(nom, relatif, strnlen(relatif, kNomEcritMax));
   int32_t longueur = kTailleNomDisque;
   status |= file->Write(nom, &longueur);
   return status;

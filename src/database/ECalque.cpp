@@ -124,7 +124,9 @@ int16_t ECalque::GetEtatStocke() const {
 
 int16_t ECalque::Write(TKivFile* file) {
   const int16_t etat = fEfface ? kCalqueEfface : GetEtatStocke();
-  return EcrireNom(file, fNom) | file->Write(&etat);
+  int16_t s = EcrireNom(file, fNom);
+  s |= file->Write(&etat);
+  return s;
 }
 
 int16_t ECalque::Read(TKivFile* file) {

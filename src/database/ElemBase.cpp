@@ -455,7 +455,7 @@ int16_t ElemBase::EClone(Liste* copy) {
   ElemBase* twin = copy != nullptr ? static_cast<ElemBase*>(copy->GetElement(GetID())) : nullptr;
   if (twin == nullptr) return 0;
   // Undo slots are plain lists: their elements keep the database they will be swapped back into.
-  if (BaseDD* base = dynamic_cast<BaseDD*>(copy)) twin->fBase = base;
+  if (copy->GetType() == BaseDD::kTypeListe) twin->fBase = static_cast<BaseDD*>(copy);
   twin->fIndexGL = 0;
   twin->fIndexGreenGL = 0;
   return 0;
@@ -867,7 +867,11 @@ int16_t ElemBase::ReadHistoriques(TKivFile* file, uint32_t place) {
   return h->Read(file, place);
 }
 
-int16_t ElemBase::WriteElemBase(TKivFile* file) { return Write(file) | WriteHistoriques(file); }
+int16_t ElemBase::WriteElemBase(TKivFile* file) {
+  int16_t s = Write(file);
+  s |= WriteHistoriques(file);
+  return s;
+}
 
 // =============================================================================================
 // Start-up and exit

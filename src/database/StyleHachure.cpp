@@ -320,7 +320,10 @@ int16_t StyleHachure::Read(TKivFile* file) {
   for (uint32_t k = 0; k < kMaxSegmentsHachure; ++k) {
     XPoint3 debut;
     XPoint3 fin;
-    if (k < nb) status |= file->Read(&debut, 1) | file->Read(&fin, 1);
+    if (k < nb) {
+      status |= file->Read(&debut, 1);
+      status |= file->Read(&fin, 1);
+    }
     fSegments[k][0] = XPoint2(debut.x, debut.y);
     fSegments[k][1] = XPoint2(fin.x, fin.y);
   }

@@ -219,11 +219,17 @@ int32_t EReel::Get(char* out, int32_t taille) {
 }
 
 int16_t EReel::Read(TKivFile* file) {
-  return static_cast<int16_t>(file->Read(&fValue) | file->Read(&fMin) | file->Read(&fMax));
+  int16_t s = file->Read(&fValue);
+  s |= file->Read(&fMin);
+  s |= file->Read(&fMax);
+  return s;
 }
 
 int16_t EReel::Write(TKivFile* file) const {
-  return static_cast<int16_t>(file->Write(&fValue) | file->Write(&fMin) | file->Write(&fMax));
+  int16_t s = file->Write(&fValue);
+  s |= file->Write(&fMin);
+  s |= file->Write(&fMax);
+  return s;
 }
 
 void EReel::DoNeedDiskSpace(int32_t& size) const { size += 24; }
@@ -289,11 +295,16 @@ EReel::operator double() { return LireType(kEValueReel) ? fValue : 0.0; }
     return 0;                                                                                  \
   }                                                                                            \
   int16_t Classe::Read(TKivFile* file) {                                                       \
-    return static_cast<int16_t>(file->Read(&fValue) | file->Read(&fMin) | file->Read(&fMax));  \
+    int16_t s = file->Read(&fValue);                                                           \
+    s |= file->Read(&fMin);                                                                    \
+    s |= file->Read(&fMax);                                                                    \
+    return s;                                                                                  \
   }                                                                                            \
   int16_t Classe::Write(TKivFile* file) const {                                                \
-    return static_cast<int16_t>(file->Write(&fValue) | file->Write(&fMin) |                    \
-                                file->Write(&fMax));                                           \
+    int16_t s = file->Write(&fValue);                                                          \
+    s |= file->Write(&fMin);                                                                   \
+    s |= file->Write(&fMax);                                                                   \
+    return s;                                                                                  \
   }                                                                                            \
   int32_t Classe::Set(T v) {                                                                   \
     if (v > fMax)                                                                              \

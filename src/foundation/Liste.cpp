@@ -553,6 +553,7 @@ int16_t Liste::LClone(Liste* copy) {
     return status;
   }
   copy->fTailleData = fTailleData;
+  copy->fType = fType;  // a clone is the same kind of list (its records may ask, e.g. a database)
   DoToAll(ActionClone, copy);
   return 0;
 }

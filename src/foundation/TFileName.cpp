@@ -3,6 +3,8 @@
 // folder and name can be turned back into a path.
 #include "foundation/TFileName.h"
 
+#include "foundation/FourCC.h"
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -427,6 +429,14 @@ int16_t TFileName::ChooseFileWithNavSvcs(char*, const eFileType*) {
   return IFileName(nom.c_str(), false, fMessage) == -1 ? -1 : 0;
 }
 
+int16_t TFileName::ChooseFile(char* unused, const eFileType* types) {
+  return ChooseFileWithNavSvcs(unused, types);
+}
+
+int16_t TFileName::ChooseFileWithStdFile(char*, const eFileType*) { return -1; }
+
+int16_t TFileName::PutFileStdFileName(char*) { return -1; }
+
 int16_t TFileName::PutFile(char*) { return PutFileNameByNavSvcs(); }
 
 // A cancelled save dialog is reported as kErrAnnule, never as a success without a name.
@@ -473,6 +483,25 @@ int16_t CreateFolderKiVPref(const char* name) {
   if (fs::exists(*p, ec)) return -48;
   return fs::create_directory(*p, ec) ? 0 : -36;
 }
+
+int16_t KiV_FindFolder(int16_t, uint32_t folderType, bool create, int16_t* foundVolume,
+                       int32_t* foundFolder) {
+  fs::path folder;
+  if (folderType == FourCC("pref")) {
+    folder = platform::preferencesFolder();
+  } else if (folderType == FourCC("temp")) {
+    std::error_code ec;
+    folder = fs::temp_directory_path(ec);
+  }
+  std::error_code ec;
+  if (!folder.empty() && create) fs::create_directories(folder, ec);
+  if (folder.empty() || !fs::is_directory(folder, ec)) return kErrFichierAbsent;
+  if (foundVolume) *foundVolume = kVolumeKiV;
+  if (foundFolder) *foundFolder = GetDossierId(folder);
+  return 0;
+}
+
+void SelectFolder(char*, int16_t, int32_t) {}
 
 FILE* fopenInPrefDir(const char* name, const char* mode) {
   if (!name || !mode) return nullptr;

@@ -86,6 +86,11 @@ class TFileName : public TObject {
   // Open dialog: 0 when a file was chosen (and named here), 3 when cancelled, -1 without dialogs.
   int16_t SelectFile(char* unused, const eFileType* types);
   int16_t ChooseFileWithNavSvcs(char* unused, const eFileType* types);
+  // The same open dialog under its other name; no part of the system calls it.
+  int16_t ChooseFile(char* unused, const eFileType* types);
+  // The old standard-file dialogs: they do nothing and return -1.
+  int16_t ChooseFileWithStdFile(char* unused, const eFileType* types);
+  int16_t PutFileStdFileName(char* unused);
   // Save dialog: 0 when a name was chosen (and named here), kErrAnnule when cancelled, -1 without
   // dialogs.
   int16_t PutFile(char* unused);
@@ -130,6 +135,15 @@ std::filesystem::path GetDossierChemin(int32_t folder);
 // Creates a folder of that name in the preferences folder; 0, or a File Manager status (-48 when
 // it exists). The program's folder "KiV" is the preferences folder itself.
 int16_t CreateFolderKiVPref(const char* name);
+
+// A special folder by its type: 'pref' is the preferences folder, 'temp' the temporary folder
+// (created when asked and missing). Gives its volume and folder identifier and returns 0, or
+// kErrFichierAbsent for another type or a folder that cannot be had.
+int16_t KiV_FindFolder(int16_t volume, uint32_t folderType, bool create, int16_t* foundVolume,
+                       int32_t* foundFolder);
+
+// Choosing a folder does nothing here, as in the system it stands for.
+void SelectFolder(char* unused, int16_t volume, int32_t folder);
 // The file name in the preferences folder, opened with an fopen mode; null on failure.
 FILE* fopenInPrefDir(const char* name, const char* mode);
 // The file name in the application's folder, opened with an fopen mode; null when it cannot be

@@ -496,12 +496,15 @@ int16_t TKivFile::Read(double* v) { return ReadValue(this, v); }
 int16_t TKivFile::Write(const TAngle* a) {
   const double radians = a->GetAngleRadian();
   const double mini = a->GetAngleIntervalleMini();
-  return Write(&radians) | Write(&mini);
+  int16_t status = Write(&radians);
+  status |= Write(&mini);
+  return status;
 }
 
 int16_t TKivFile::Read(TAngle* a) {
   double radians = 0.0, mini = 0.0;
-  const int16_t status = Read(&radians) | Read(&mini);
+  int16_t status = Read(&radians);
+  status |= Read(&mini);
   a->SetAngleRadian(radians, mini);
   return status;
 }
@@ -556,7 +559,9 @@ int16_t TKivFile::WriteStrReel(double v) {
 }
 
 int16_t TKivFile::WriteTexteLine(const char* text) {
-  return WriteStr(text) | Write('\r');
+  int16_t status = WriteStr(text);
+  status |= Write('\r');
+  return status;
 }
 
 // ---- Byte order ------------------------------------------------------------------------------

@@ -123,13 +123,31 @@ class TKivFile {
 
   // Points: x, y (2D) or x, y, z (3D), each field through its own primitive (doubles or longs).
   template <FilePoint2 P>
-  int16_t Write(const P* p) { return Write(&p->x) | Write(&p->y); }
+  int16_t Write(const P* p) {
+    int16_t s = Write(&p->x);
+    s |= Write(&p->y);
+    return s;
+  }
   template <FilePoint2 P>
-  int16_t Read(P* p) { return Read(&p->x) | Read(&p->y); }
+  int16_t Read(P* p) {
+    int16_t s = Read(&p->x);
+    s |= Read(&p->y);
+    return s;
+  }
   template <FilePoint3 P>
-  int16_t Write(const P* p) { return Write(&p->x) | Write(&p->y) | Write(&p->z); }
+  int16_t Write(const P* p) {
+    int16_t s = Write(&p->x);
+    s |= Write(&p->y);
+    s |= Write(&p->z);
+    return s;
+  }
   template <FilePoint3 P>
-  int16_t Read(P* p) { return Read(&p->x) | Read(&p->y) | Read(&p->z); }
+  int16_t Read(P* p) {
+    int16_t s = Read(&p->x);
+    s |= Read(&p->y);
+    s |= Read(&p->z);
+    return s;
+  }
   // n points one after the other, no count written.
   template <FilePoint3 P>
   int16_t Write(const P* p, int32_t n) {

@@ -26,15 +26,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Records the texts of the dialogs posed; every dialog is dismissed with its default answer.
+// Records the texts of the dialogs posed and dismisses each with the given answer.
 class DialoguesEssai : public platform::DialogHost {
  public:
-  platform::DialogReply poseDialog(int16_t, const platform::DialogValues& initial) override {
+  platform::DialogReply poseDialog(int16_t vue, const platform::DialogValues& initial) override {
+    vues.push_back(vue);
     for (const auto& [id, v] : initial) textes.push_back(v.text);
     platform::DialogReply r;
-    r.dismisser = platform::fourCharCode("okok");
+    r.dismisser = reponse;
     return r;
   }
+  uint32_t reponse = platform::fourCharCode("okok");
+  std::vector<int16_t> vues;
   std::vector<std::string> textes;
 };
 
@@ -238,11 +241,6 @@ TEST_F(BddListeTest, LoadsAreRefusedBelowTheNestingLimit) {
 // Libraries that name libraries load down to four levels below the document; the fifth is
 // refused and counted as not found.
 TEST_F(BddListeTest, NestedLibrariesLoadDownToFourLevels) {
-  {
-    BaseDD essai;
-    ASSERT_EQ(essai.IBaseDD(nullptr, 0, 1), 0);
-    if (Bibliotheques(essai) == nullptr) GTEST_SKIP() << "the database holds no library lists";
-  }
   std::vector<fs::path> niveaux;
   for (int i = 1; i <= 6; ++i) niveaux.push_back(root_ / "Libs" / ("L" + std::to_string(i) + ".kiv"));
   for (int i = 5; i >= 0; --i) Document(niveaux[i], 1, i < 5 ? niveaux[i + 1] : fs::path());
@@ -365,6 +363,52 @@ TEST_F(BddListeTest, UnreadableLibraryIsDiscardedAndReported) {
   bool nomme = false;
   for (const std::string& t : dialogues.textes) nomme |= t.find("Casse.kiv") != std::string::npos;
   EXPECT_TRUE(nomme);
+}
+
+// Missing libraries are settled with the user: removed (erased in place), or the walk stopped.
+TEST_F(BddListeTest, UpdateAllRemovesOrStopsAtMissingLibraries) {
+  const fs::path present = root_ / "app" / "Libs" / "Door.kiv";
+  Document(present, 1);
+  DialoguesEssai dialogues;
+  platform::ScopedDialogHosts hotes(&dialogues, nullptr);
+  for (const bool retire : {false, true}) {
+    SCOPED_TRACE(retire);
+    BaseDD base;
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+    BddListe* l = Bibliotheques(base);
+    l->AddAcc(Fichier(root_ / "app" / "Libs" / "Gone1.kiv"));
+    l->AddAcc(Fichier(present));
+    l->AddAcc(Fichier(root_ / "app" / "Libs" / "Gone2.kiv"));
+    dialogues.reponse = retire ? FourCC("remo") : FourCC("stop");
+    dialogues.vues.clear();
+    l->UpdateAll();
+    EXPECT_EQ(dialogues.vues.size(), retire ? 2u : 1u);
+    EXPECT_EQ(l->GetEntree(1)->EstEffacable(), retire);
+    EXPECT_FALSE(l->GetEntree(2)->EstEffacable());
+    EXPECT_EQ(l->GetEntree(2)->GetBaseChargee() != nullptr, retire);  // stop ends the walk
+    EXPECT_EQ(l->GetEntree(3)->EstEffacable(), retire);
+    l->Unlock();
+  }
+}
+
+// The entry dialog: 'remo' erases an unused entry, and refuses (telling the user) one in use.
+TEST_F(BddListeTest, EntryDialogRemovesOnlyUnusedEntries) {
+  DialoguesEssai dialogues;
+  platform::ScopedDialogHosts hotes(&dialogues, nullptr);
+  dialogues.reponse = FourCC("remo");
+  BaseDD base;
+  ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+  BddListe* l = Bibliotheques(base);
+  l->AddAcc(Fichier(root_ / "app" / "Libs" / "Door.kiv"));
+  l->GetEntree(1)->SetCompteur(2);
+  EXPECT_EQ(l->GetEntree(1)->EditPlus(nullptr, l), 1);
+  EXPECT_FALSE(l->GetEntree(1)->EstEffacable());
+  EXPECT_EQ(dialogues.vues.back(), kVueBddEnUsage);
+  l->GetEntree(1)->SetCompteur(0);
+  EXPECT_EQ(l->GetEntree(1)->EditPlus(nullptr, l), 1);
+  EXPECT_TRUE(l->GetEntree(1)->EstEffacable());
+  EXPECT_TRUE(l->IsModified());
+  l->Unlock();
 }
 
 TEST_F(BddListeTest, ListChunkWhoseCountDisagreesWithItsLengthIsRefused) {

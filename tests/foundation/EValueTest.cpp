@@ -281,9 +281,13 @@ TEST(EValueTest, FileFormsRoundTrip) {
   EShort s2;
   EUShort us2;
   EVStr t2;
-  EXPECT_EQ(r2.Read(&file) | l2.Read(&file) | ul2.Read(&file) | s2.Read(&file) |
-                us2.Read(&file) | t2.Read(&file),
-            0);
+  int16_t status = r2.Read(&file);
+  status |= l2.Read(&file);
+  status |= ul2.Read(&file);
+  status |= s2.Read(&file);
+  status |= us2.Read(&file);
+  status |= t2.Read(&file);
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(r2.Get(), 1.5);
   EXPECT_EQ(l2.GetValeur(), -2);
   EXPECT_EQ(ul2.GetValeur(), 3u);

@@ -42,12 +42,19 @@ class Fiche : public SElemListe {
   int16_t Write(TKivFile* f) override {
     int32_t n = sizeof nom;
     int32_t compteur = GetCompteur();
-    return f->Write(nom, &n) | f->Write(&ref) | f->Write(&valeur) | f->Write(&compteur);
+    int16_t s = f->Write(nom, &n);
+    s |= f->Write(&ref);
+    s |= f->Write(&valeur);
+    s |= f->Write(&compteur);
+    return s;
   }
   int16_t Read(TKivFile* f) override {
     int32_t n = sizeof nom;
     int32_t compteur = 0;
-    const int16_t s = f->Read(nom, &n) | f->Read(&ref) | f->Read(&valeur) | f->Read(&compteur);
+    int16_t s = f->Read(nom, &n);
+    s |= f->Read(&ref);
+    s |= f->Read(&valeur);
+    s |= f->Read(&compteur);
     SetCompteur(compteur);
     return s;
   }

@@ -243,8 +243,10 @@ TEST(MessageFormatTest, MessageArgumentsAreCheckedAgainstTheConversions) {
 TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
   const std::map<std::pair<int16_t, int32_t>, std::string> arguments = {
       {{1999, 13}, "i"},   // name of a document's first named drawing: its number
-      {{1999, 232}, "i"},  // generated layer name: the layer number
-      {{1999, 236}, "i"},  // generated drawing name: the drawing number
+      {{1999, 232}, "i"},   // generated layer name: the layer number
+      {{1999, 236}, "i"},   // generated drawing name: the drawing number
+      {{1999, 1026}, "s"},  // library document not found: its name
+      {{1999, 1028}, "s"},  // library document unreadable: its name
   };
   const platform::ResourceBundle& bundle = platform::ResourceBundle::shared();
   for (int16_t liste : {int16_t{1999}, int16_t{2000}}) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TFileName.h"
 #include "platform/Files.h"
@@ -316,6 +317,19 @@ TEST_F(TFileNameTest, DialogsNameTheChosenFileAndReportCancel) {
   EXPECT_EQ(abandon.PutFile(nullptr), kErrAnnule);  // a cancelled save is no success
   EXPECT_FALSE(abandon.EstDefini());
   EXPECT_TRUE(dialogs.scriptDone());
+  // The old standard-file dialogs do nothing.
+  EXPECT_EQ(abandon.ChooseFileWithStdFile(nullptr, nullptr), -1);
+  EXPECT_EQ(abandon.PutFileStdFileName(nullptr), -1);
+}
+
+TEST_F(TFileNameTest, SpecialFoldersByType) {
+  int16_t volume = 0;
+  int32_t dossier = 0;
+  EXPECT_EQ(KiV_FindFolder(0, FourCC("pref"), true, &volume, &dossier), 0);
+  EXPECT_EQ(volume, kVolumeKiV);
+  EXPECT_EQ(GetDossierChemin(dossier), platform::preferencesFolder());
+  EXPECT_EQ(KiV_FindFolder(0, FourCC("temp"), false, &volume, &dossier), 0);
+  EXPECT_EQ(KiV_FindFolder(0, FourCC("desk"), true, &volume, &dossier), kErrFichierAbsent);
 }
 
 }  // namespace

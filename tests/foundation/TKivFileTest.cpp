@@ -81,9 +81,15 @@ TEST_P(TKivFileTest, TypedValuesAreLittleEndianAndReadBackExactly) {
   struct P2 { double x, y; } p2{1.5, -2.25};
   struct L3 { int32_t x, y, z; } l3{-1, 2, 3};
   struct D3 { double x, y, z; } d3[2] = {{1, 2, 3}, {4, 5, 6}};
-  EXPECT_EQ(file_.Write(&l) | file_.Write(&s) | file_.Write('Z') | file_.Write(&d) | file_.Write(&u) |
-                file_.Write(&p2) | file_.Write(&l3) | file_.Write(d3, 2),
-            0);
+  int16_t status = file_.Write(&l);
+  status |= file_.Write(&s);
+  status |= file_.Write('Z');
+  status |= file_.Write(&d);
+  status |= file_.Write(&u);
+  status |= file_.Write(&p2);
+  status |= file_.Write(&l3);
+  status |= file_.Write(d3, 2);
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(file_.Write("xyz"), 0);  // the first character only
   ASSERT_EQ(file_.CloseDataFork(), 0);
 
@@ -102,9 +108,15 @@ TEST_P(TKivFileTest, TypedValuesAreLittleEndianAndReadBackExactly) {
   P2 q2{};
   L3 m3{};
   D3 e3[2]{};
-  EXPECT_EQ(file_.Read(&l2) | file_.Read(&s2) | file_.Read(&c2) | file_.Read(&dd) | file_.Read(&u2) |
-                file_.Read(&q2) | file_.Read(&m3) | file_.Read(e3, 2),
-            0);
+  status = file_.Read(&l2);
+  status |= file_.Read(&s2);
+  status |= file_.Read(&c2);
+  status |= file_.Read(&dd);
+  status |= file_.Read(&u2);
+  status |= file_.Read(&q2);
+  status |= file_.Read(&m3);
+  status |= file_.Read(e3, 2);
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(l2, l);
   EXPECT_EQ(s2, s);
   EXPECT_EQ(c2, 'Z');
@@ -211,7 +223,9 @@ TEST_P(TKivFileTest, MarksCountBufferedBytesAndSwitchDirectionCleanly) {
   ASSERT_EQ(file_.Write(&w), 0);
   ASSERT_EQ(file_.SetDataMark(-8, kMarkFromMark), 0);
   int32_t a = 0, b = 0;
-  ASSERT_EQ(file_.Read(&a) | file_.Read(&b), 0);
+  int16_t status = file_.Read(&a);
+  status |= file_.Read(&b);
+  ASSERT_EQ(status, 0);
   EXPECT_EQ(a, v);
   EXPECT_EQ(b, -1);
   EXPECT_EQ(file_.GetDataMark(mark), 0);
@@ -250,15 +264,27 @@ TEST_P(TKivFileTest, WorksUnbufferedWhenTheBufferCannotBeHad) {
 TEST_P(TKivFileTest, DecimalTextCarriesAWholeMillion) {
   const platform::ScopedLocale locale({',', ' ', platform::DateOrder::DayMonthYear});
   OpenNew();
-  EXPECT_EQ(file_.WriteStrReel(-2.5) | file_.Write(' ') | file_.WriteStrReel(3.0) | file_.Write(' ') |
-                file_.WriteStrReel(2.9999999) | file_.Write(' ') | file_.WriteStrReel(-2.9999999) |
-                file_.Write(' ') | file_.WriteStrReel(0.0000004) | file_.Write(' ') |
-                file_.WriteStrReel(1234567.25) | file_.Write(' ') | file_.WriteStrLong(-2147483647 - 1) |
-                file_.Write(' ') | file_.WriteTexteLine("fin"),
-            0);
+  int16_t status = file_.WriteStrReel(-2.5);
+  status |= file_.Write(' ');
+  status |= file_.WriteStrReel(3.0);
+  status |= file_.Write(' ');
+  status |= file_.WriteStrReel(2.9999999);
+  status |= file_.Write(' ');
+  status |= file_.WriteStrReel(-2.9999999);
+  status |= file_.Write(' ');
+  status |= file_.WriteStrReel(0.0000004);
+  status |= file_.Write(' ');
+  status |= file_.WriteStrReel(1234567.25);
+  status |= file_.Write(' ');
+  status |= file_.WriteStrLong(-2147483647 - 1);
+  status |= file_.Write(' ');
+  status |= file_.WriteTexteLine("fin");
+  EXPECT_EQ(status, 0);
   {
     const platform::ScopedLocale dot({'.', ',', platform::DateOrder::DayMonthYear});
-    EXPECT_EQ(file_.Write(' ') | file_.WriteStrReel(0.125), 0);
+    status = file_.Write(' ');
+    status |= file_.WriteStrReel(0.125);
+    EXPECT_EQ(status, 0);
   }
   ASSERT_EQ(file_.CloseDataFork(), 0);
   const std::vector<uint8_t> bytes = OnDisk();

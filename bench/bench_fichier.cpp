@@ -1,0 +1,180 @@
+// Native document benchmarks: writing and reading a document of 100k elements (groups and joins,
+// each with a history) through a file, beside a plain buffered write and read of the same number
+// of bytes in the same run.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "database/ElemTypes.h"
+#include "database/FichierKiV.h"
+#include "database/Groupe.h"
+#include "database/Historique.h"
+#include "database/PntC.h"
+#include "database/Raccord.h"
+#include "foundation/TKivFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kNbElements = 100000;
+
+fs::path Chemin(const char* nom) {
+  return fs::temp_directory_path() / ("kiv-bench-" + std::to_string(getpid()) + "-" + nom);
+}
+
+// Element i (from 1) refers to element i - 1 in its history: every third a group with two
+// references and three parameters, the others L and T joints with one reference.
+void Ajouter(BaseDD& base, uint32_t i) {
+  static const uint32_t kCodes[3] = {kTypeGroupe, kTypeRaccordL, kTypeRaccordT};
+  const uint32_t code = kCodes[i % 3];
+  const uint32_t n = code == kTypeGroupe ? 2 : 1;
+  const uint32_t m = code == kTypeGroupe ? 3 : 0;
+  const uint32_t hist = Historique::GetTaille(n, m);
+  void* place = base.GetNouveau(TrouverTypeElem(code)->fTailleClasse + hist);
+  ElemBase* e = ConstruireElem(place, code);
+  const uint32_t offset = static_cast<uint32_t>(reinterpret_cast<char*>(e->GetHistoriquePos()) -
+                                                reinterpret_cast<char*>(e));
+  e->IElemBase(&base, nullptr);
+  e->SetTaille(offset + hist);
+  e->SetTailleMax(offset + hist);
+  Historique* h = nullptr;
+  e->GetNewHistorique(&h, 3, n, m);
+  for (uint32_t k = 1; k <= n; ++k) {
+    XPoint3 p(1.0 * i, 2.0 * k, 0.0);
+    PntC pc;
+    pc.Init(eSommet, &p, i > 1 ? i - 1 : 0, 1, 0, 0);
+    h->SetPntC(pc, k);
+  }
+  for (uint32_t k = 1; k <= m; ++k) h->SetParam(0.25 * k, k);
+  base.AjouterElement(e, 0, 0);
+  base.Unlock();
+}
+
+// The document, built once.
+BaseDD& Document() {
+  static BaseDD* base = [] {
+    EnregistrerGroupe();
+    EnregistrerRaccords();
+    auto* b = new BaseDD;
+    b->IBaseDD(nullptr, 0, 1);
+    for (uint32_t i = 1; i <= kNbElements; ++i) Ajouter(*b, i);
+    return b;
+  }();
+  return *base;
+}
+
+int16_t Ecrire(BaseDD& base, const fs::path& chemin) {
+  TKivFile f;
+  f.Specify(chemin);
+  fs::remove(chemin);
+  f.CreateCFile();
+  int16_t status = f.OpenDataFork(kPermWrite);
+  status |= gPrefDataHead.Write(&f);
+  status |= WriteKiVFile(base, &f);
+  status |= f.CloseDataFork();
+  return status;
+}
+
+void BM_EcrireDocument(benchmark::State& state) {
+  BaseDD& base = Document();
+  const fs::path chemin = Chemin("ecrire.kiv");
+  for (auto _ : state) {
+    if (Ecrire(base, chemin) != 0) state.SkipWithError("write failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(fs::file_size(chemin)));
+  fs::remove(chemin);
+}
+
+void BM_LireDocument(benchmark::State& state) {
+  const fs::path chemin = Chemin("lire.kiv");
+  Ecrire(Document(), chemin);
+  BaseDD lue;
+  lue.IBaseDD(nullptr, 0, 1);
+  for (auto _ : state) {
+    if (LireDocumentKiV(lue, chemin, nullptr) != 0) state.SkipWithError("read failed");
+    if (lue.GetNbElem() != kNbElements) state.SkipWithError("elements missing");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(fs::file_size(chemin)));
+  fs::remove(chemin);
+}
+
+// The same number of bytes written and read with stdio, in the 4- and 8-byte pieces a document is
+// made of (one long then one double, over and over).
+std::vector<uint8_t>& Octets() {
+  static std::vector<uint8_t> octets = [] {
+    const fs::path chemin = Chemin("taille.kiv");
+    Ecrire(Document(), chemin);
+    std::vector<uint8_t> v(fs::file_size(chemin), 0x5A);
+    fs::remove(chemin);
+    return v;
+  }();
+  return octets;
+}
+
+void BM_EcrireSimple(benchmark::State& state) {
+  const std::vector<uint8_t>& octets = Octets();
+  const fs::path chemin = Chemin("simple.bin");
+  for (auto _ : state) {
+    FILE* f = std::fopen(chemin.c_str(), "wb");
+    size_t at = 0;
+    bool long_ = true;
+    while (at < octets.size()) {
+      const size_t n = std::min<size_t>(long_ ? 4 : 8, octets.size() - at);
+      std::fwrite(octets.data() + at, 1, n, f);
+      at += n;
+      long_ = !long_;
+    }
+    std::fclose(f);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(octets.size()));
+  fs::remove(chemin);
+}
+
+void BM_LireSimple(benchmark::State& state) {
+  const std::vector<uint8_t>& octets = Octets();
+  const fs::path chemin = Chemin("simple-lire.bin");
+  {
+    FILE* f = std::fopen(chemin.c_str(), "wb");
+    std::fwrite(octets.data(), 1, octets.size(), f);
+    std::fclose(f);
+  }
+  std::vector<uint8_t> lu(octets.size());
+  for (auto _ : state) {
+    FILE* f = std::fopen(chemin.c_str(), "rb");
+    size_t at = 0;
+    bool long_ = true;
+    while (at < lu.size()) {
+      const size_t n = std::min<size_t>(long_ ? 4 : 8, lu.size() - at);
+      if (std::fread(lu.data() + at, 1, n, f) != n) break;
+      at += n;
+      long_ = !long_;
+    }
+    std::fclose(f);
+    benchmark::DoNotOptimize(lu.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(octets.size()));
+  fs::remove(chemin);
+}
+
+BENCHMARK(BM_EcrireDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EcrireSimple)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LireDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LireSimple)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
