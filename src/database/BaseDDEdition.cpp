@@ -9,12 +9,12 @@
 #include "database/ElemBase.h"
 #include "database/ElemD.h"
 #include "database/ElemTypes.h"
+#include "database/Groupe.h"
 #include "foundation/Messages.h"
 #include "foundation/TextHelpers.h"
 
 namespace {
 
-constexpr uint32_t kTypeGroupe = 7;
 // Records start on 8-byte boundaries: a reservation for n records of total size s needs at most
 // s + 8 n bytes.
 constexpr uint32_t kMargeAlignement = 8;

@@ -8,6 +8,7 @@
 #include "database/ElemBase.h"
 #include "database/ElemD.h"
 #include "database/Historique.h"
+#include "database/Raccord.h"
 #include "database/StyleCotation.h"
 #include "database/StyleHachure.h"
 #include "database/StyleTexte.h"
@@ -16,9 +17,6 @@
 namespace {
 
 constexpr uint32_t kTypePointConstruction = 2;
-constexpr uint32_t kTypeRaccordL = 15;
-constexpr uint32_t kTypeRaccordT = 16;
-constexpr uint32_t kTypeRaccord0 = 18;
 constexpr uint32_t kNbDessinsMax = 128;
 
 // Runs f(id, element) over every element of the database and leaves the list's locks as found.

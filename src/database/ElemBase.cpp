@@ -10,27 +10,33 @@
 
 #include "app/ElemParam.h"
 #include "app/PreferenceApp.h"
+#include "database/Action.h"
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
 #include "database/ElemTypes.h"
+#include "database/Groupe.h"
 #include "database/Historique.h"
 #include "database/PntC.h"
+#include "database/Raccord.h"
 #include "foundation/FourCC.h"
+#include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 #include "geometry/XDroite.h"
 #include "geometry/XPlan.h"
 
 namespace {
 
-constexpr uint32_t kTypeAction = 0x1000;
 constexpr uint32_t kTypeOuv = 6;
 constexpr int32_t kVuePartielle = static_cast<int32_t>(FourCC("__PA"));
 constexpr double kDistanceInfinie = 2147483647.0;
 
-// Selection colour of the application preferences (black without preferences).
+}  // namespace
+
 uint32_t CouleurSelection() {
-  return gPref != nullptr ? gPref->fCouleurSelection.GetValeur() : 0;
+  return gPref != nullptr ? gPref->fCouleurSelection.GetValeur() : ColorFromClut(4);
 }
+
+namespace {
 
 // Keeps the lock state of a list: releases on destruction the locks taken since, when the list
 // was not locked on entry.
@@ -876,7 +882,15 @@ int16_t ElemBase::WriteElemBase(TKivFile* file) {
 // =============================================================================================
 // Start-up and exit
 
-int16_t ElemBase::AtLaunch() { return InitCloneTable(); }
+// Start-up of the element module: the clone table, and the element classes of the database itself
+// (groups, joints, history actions) in the type-code table; the element folders register theirs.
+int16_t ElemBase::AtLaunch() {
+  int16_t status = InitCloneTable();
+  if (status == 0) status = EnregistrerGroupe();
+  if (status == 0) status = EnregistrerRaccords();
+  if (status == 0) status = EnregistrerAction();
+  return status;
+}
 
 void ElemBase::AtExit() {
   EmptyCloneTable();

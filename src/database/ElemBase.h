@@ -73,6 +73,9 @@ struct EntreeClone {
   uint32_t fReserve;
 };
 
+// The selection colour of the application preferences (base colour 4 when none are loaded).
+uint32_t CouleurSelection();
+
 class ElemBase : public ElemListe {
  public:
   ElemBase();

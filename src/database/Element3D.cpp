@@ -7,11 +7,6 @@
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 
-uint32_t CouleurSelection() {
-  if (gPref != nullptr) return gPref->fCouleurSelection.GetValeur();
-  return ColorFromClut(4);
-}
-
 // ---------------------------------------------------------------------------------------------
 Element3D::Element3D() : fMin(), fMax(), fReserve3D(0), fCouleur(ColorFromClut(0)) {
   SetTaille(static_cast<uint32_t>(sizeof(Element3D)));

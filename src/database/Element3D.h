@@ -12,9 +12,6 @@
 // Sizes of the record parts in the original layout (record headers store memory sizes in it).
 constexpr uint32_t kTailleOrigineElement3D = 152;
 
-// The selection colour of the application preferences (palette entry 4 when none are loaded).
-uint32_t CouleurSelection();
-
 class Element3D : public ElemBase {
  public:
   // Size of its class, box (0, 0, 0)-(0, 0, 0), reserved short 0, colour of palette entry 0.

@@ -104,3 +104,10 @@ TEST_F(ElemTypesTest, MemorySizesConvertBothWays) {
 }
 
 }  // namespace
+
+// The element module's start-up registers the database's own element classes.
+TEST(ElemTypesLaunchTest, StartUpRegistersGroupsJointsAndActions) {
+  ASSERT_EQ(ElemBase::AtLaunch(), 0);
+  for (uint32_t code : {7u, 15u, 16u, 18u, 0x1000u}) EXPECT_NE(TrouverTypeElem(code), nullptr) << code;
+  ElemBase::AtExit();
+}

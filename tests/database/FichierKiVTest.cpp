@@ -29,6 +29,7 @@
 #include "database/TablesDocument.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
+#include "foundation/Palette.h"
 #include "foundation/TFileName.h"
 #include "platform/Files.h"
 
@@ -385,6 +386,28 @@ TEST_F(FichierKiVTest, OlderAnnexFormsReadTheirFields) {
     EXPECT_EQ(o.y, c.version >= 5 ? 8.0 : 0.0);
     EXPECT_EQ(lue.GetCommandeActive(), c.version >= 6 ? 77 : 0);
   }
+}
+
+// Files of format 2 hold palette indexes where colours are stored; they are read as direct colours
+// and saved again as format 3.
+TEST_F(FichierKiVTest, PaletteColoursOfOldFormatsBecomeDirectColours) {
+  Octets f;
+  for (int i = 0; i < 8; ++i) f.u32(gPrefDataHead.GetWord(i));
+  f.tag("KF01").u32(148).texte("Jan  1 1999", 32).u32(28).u32(2);
+  for (int i = 0; i < 27; ++i) f.u32(0);
+  f.tag("PRM2").u32(13).u32(0).u8(1).u32(5).u32(17);
+  f.tag("DATA").u32(4).u32(0).tag("FINI");
+  ASSERT_EQ(Lire(base, f.b), 0);
+  uint32_t couleur = 0;
+  base.GetCouleurForcee(&couleur);
+  EXPECT_EQ(couleur, ColorFromClut(5));
+  EXPECT_EQ(base.GetCouleurFondGL(), ColorFromClut(17));
+
+  const std::vector<uint8_t> nouveau = Ecrire(base);
+  EXPECT_EQ(U32(nouveau, 32 + 8 + 36), 3u);
+  const size_t prm = Chercher(nouveau, "PRM8");
+  ASSERT_NE(prm, std::string::npos);
+  EXPECT_EQ(U32(nouveau, prm + 8 + 5), ColorFromClut(5));
 }
 
 TEST_F(FichierKiVTest, OldestDrawingChunkIsReadByItsOwnForm) {
