@@ -280,6 +280,13 @@ class BaseDD : public Liste {
   int16_t SetFileAutoPersParam(TKivDoc* doc);
   int16_t ReCalculAutoPers();
 
+  // ======== Consistency check and repair (BaseDDControle.cpp) ========
+  // The ordered checks and repairs of the Edit menu's clean-up; one line per finding goes to
+  // "CleanUp.txt" in the preferences folder.
+  void CleanUp();
+  // Asks every multi-face for its consistency; the findings go to the anomaly register.
+  void ControlBDD();
+
   // Walkers over the elements (Liste::DoToAll).
   static void Action(ElemListe* e, void* data);              // inside the view's clip
   static void ActionSetCalque(ElemListe* e, void* layer);     // uint16_t layer

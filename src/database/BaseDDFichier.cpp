@@ -131,7 +131,7 @@ int16_t LireChunkListe(TKivFile* file, bool present, F lire) {
 PreferenceDoc* PrefsDe(BaseDD& base) { return PreferenceDuDocument(base.GetDocument()); }
 
 // A library list chunk with the nesting counters of its kind.
-int16_t LireBibliotheques(BaseDD& base, TKivFile* file, Liste* liste, int32_t* compteurs) {
+int16_t LireBibliotheques(TKivFile* file, Liste* liste, int32_t* compteurs) {
   auto* bdd = dynamic_cast<BddListe*>(liste);
   const int32_t bufAvant = gNiveauBuf;
   ++gNiveau;
@@ -148,7 +148,6 @@ int16_t LireBibliotheques(BaseDD& base, TKivFile* file, Liste* liste, int32_t* c
   gElemBddListeNotFound[slot] = enCours;
   gNiveauBuf = bufAvant;
   --gNiveau;
-  (void)base;
   return status;
 }
 
@@ -698,13 +697,13 @@ int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* doc) {
           status = SauterChunk(file);
           break;
         case FourCC("ACC1"):
-          status = LireBibliotheques(base, file, base.GetAcc3Liste(), gAccessoireNotFound);
+          status = LireBibliotheques(file, base.GetAcc3Liste(), gAccessoireNotFound);
           break;
         case FourCC("HUI1"):
-          status = LireBibliotheques(base, file, base.GetHuiListe(), gHuisserieNotFound);
+          status = LireBibliotheques(file, base.GetHuiListe(), gHuisserieNotFound);
           break;
         case FourCC("AC21"):
-          status = LireBibliotheques(base, file, base.GetAcc2Liste(), gAccessoire2NotFound);
+          status = LireBibliotheques(file, base.GetAcc2Liste(), gAccessoire2NotFound);
           break;
         case kTagDATA:
           status = ReadListeElements(base, file);

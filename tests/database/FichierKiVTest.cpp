@@ -400,14 +400,15 @@ TEST_F(FichierKiVTest, PaletteColoursOfOldFormatsBecomeDirectColours) {
   ASSERT_EQ(Lire(base, f.b), 0);
   uint32_t couleur = 0;
   base.GetCouleurForcee(&couleur);
-  EXPECT_EQ(couleur, ColorFromClut(5));
-  EXPECT_EQ(base.GetCouleurFondGL(), ColorFromClut(17));
+  EXPECT_EQ(couleur, TestIndex2BColor(5, 2));
+  EXPECT_NE(couleur, 5u);
+  EXPECT_EQ(base.GetCouleurFondGL(), TestIndex2BColor(17, 2));
 
   const std::vector<uint8_t> nouveau = Ecrire(base);
   EXPECT_EQ(U32(nouveau, 32 + 8 + 36), 3u);
   const size_t prm = Chercher(nouveau, "PRM8");
   ASSERT_NE(prm, std::string::npos);
-  EXPECT_EQ(U32(nouveau, prm + 8 + 5), ColorFromClut(5));
+  EXPECT_EQ(U32(nouveau, prm + 8 + 5), couleur);
 }
 
 TEST_F(FichierKiVTest, OldestDrawingChunkIsReadByItsOwnForm) {

@@ -1,0 +1,457 @@
+// The database's consistency check and repair: CleanUp runs a fixed sequence of checks over the
+// elements and the tables, repairs or kills what is inconsistent, compacts, replays the histories
+// and reports each finding in "CleanUp.txt"; ControlBDD asks the multi-faces for their consistency.
+#include "database/BaseDDControle.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "database/Action.h"
+#include "database/BaseDD.h"
+#include "database/ECalque.h"
+#include "database/ElemBase.h"
+#include "database/ElemD.h"
+#include "database/EnvironnementTrv.h"
+#include "database/Historique.h"
+#include "database/PntC.h"
+#include "database/Raccord.h"
+#include "foundation/ListeTrier.h"
+#include "foundation/TFileName.h"
+#include "geometry/XPlan.h"
+
+namespace {
+
+ServicesControle gServices{};
+
+// The report. Without a file (it could not be created) the lines are dropped and the checks run
+// all the same. Lines are Mac Roman text, like the element names they carry.
+class Rapport {
+ public:
+  Rapport() : fFichier(fopenInPrefDir("CleanUp.txt", "w")) {}
+  ~Rapport() {
+    if (fFichier != nullptr) std::fclose(fFichier);
+  }
+  Rapport(const Rapport&) = delete;
+  Rapport& operator=(const Rapport&) = delete;
+
+  __attribute__((format(printf, 2, 3))) void Ligne(const char* format, ...) {
+    if (fFichier == nullptr) return;
+    char ligne[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(ligne, sizeof ligne, format, args);
+    va_end(args);
+    std::fputs(ligne, fFichier);
+  }
+
+ private:
+  FILE* fFichier;
+};
+
+int32_t Num(uint32_t id) { return static_cast<int32_t>(id); }
+
+// A killed element is already gone for the check: it is neither reported nor killed again (a
+// second kill would take its references off the use counts twice).
+bool Vivant(const ElemBase* e) { return e != nullptr && !e->Is(kElemTue); }
+
+// Whether owner's child chain holds the element `id`. The walk is bounded by the element count
+// so that a damaged, looping chain ends.
+bool ListeEnfant(BaseDD& base, ElemBase* owner, uint32_t id) {
+  uint32_t reste = base.GetNbElem();
+  for (ElemBase* c = owner->GetFirstEnfant(); c != nullptr && reste > 0;
+       c = owner->GetNextEnfant(c), --reste) {
+    if (c->GetID() == id) return true;
+  }
+  return false;
+}
+
+// The quadrilateral a, b, c, d lies in one plane: every corner on the plane through its centre
+// (the midpoint of the midpoints of a b and c d) whose normal is the first non-zero one of
+// (b - a) x (c - a), (c - b) x (d - b), (d - c) x (a - c). Plane when no normal exists.
+bool EstPlane(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d) {
+  XVecteur3 n = (b - a) ^ (c - a);
+  if (n.EstVide()) n = (c - b) ^ (d - b);
+  if (n.EstVide()) n = (d - c) ^ (a - c);
+  if (n.EstVide()) return true;
+  const XPoint3 ab((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0);
+  const XPoint3 cd((c.x + d.x) / 2.0, (c.y + d.y) / 2.0, (c.z + d.z) / 2.0);
+  const XPoint3 centre((ab.x + cd.x) / 2.0, (ab.y + cd.y) / 2.0, (ab.z + cd.z) / 2.0);
+  const XPlan support(centre, n);
+  return support.Contient(a) && support.Contient(b) && support.Contient(c) && support.Contient(d);
+}
+
+bool EstFini(const XPoint3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool EstFini(const XVecteur3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+const XPoint3 kOrigineSol(0.0, 0.0, 0.0);
+const XVecteur3 kNormaleSol(0.0, 0.0, 1.0);
+
+}  // namespace
+
+void SetServicesControle(const ServicesControle* services) {
+  gServices = services != nullptr ? *services : ServicesControle{};
+}
+
+// Outline of CleanUp (n = the element count at the start; killed elements are skipped):
+//   1. frames whose pere is a block are killed;
+//   2. blocks not consistent: each face whose four corners are not plane is moved onto the
+//      block's plane of that face (bottom 4, top 5, then sides 0..3, corners taken anew each time);
+//   3. openings lying wholly outside their pere are killed;
+//   4. linear dimensions whose two measured points are equal are killed;
+//   5. per block, a second multi-face on a face, or one on a face without joint, is killed; then
+//      every edge of the block is shown again;
+//   6. the operation counter advances;
+//   7. use counts not 0 are recounted from the point references of the later elements;
+//   8. joints (15, 16) lacking pere or mere are killed;
+//   9. actions that their pere does not list are killed with their family;
+//  10. compaction, then two replays of every history;
+//  11. elements their pere or mere does not list are killed with their family; missing owners and
+//      inconsistent blocks are only reported;
+//  12-13. circles and segments not consistent are killed with their family, unless they carry a
+//      history (reported only);
+//  14. sibling links of elements without pere are cleared;
+//  15. multi-faces without pere made by the face tool alone, or without history and not
+//      selectable, are killed with their family;
+//  16-17. named drawings and saved views whose plane has a non-finite coordinate get the ground
+//      plane through the origin;
+//  18. layers erased while still used come back (visible, not editable); the layer list is sorted;
+//  19. every element re-derives its layer bits.
+void BaseDD::CleanUp() {
+  Rapport rapport;
+  const ServicesControle& sv = gServices;
+  Unlock();
+  uint32_t n = GetNbElem();
+
+  // 1. Frames inside blocks.
+  for (uint32_t id = 1; id <= n; ++id) {
+    ElemBase* e = GetElemBase(id);
+    if (!Vivant(e) || e->GetType() != kTypeHuisserie) continue;
+    ElemBase* pere = GetElemBase(e->GetIDPere());
+    if (pere == nullptr || pere->GetType() != kTypeBloc) continue;
+    rapport.Ligne("Huisserie (%d) enfant d'un bloc(%d)\n", Num(id), Num(pere->GetID()));
+    e->Tuer(GetNOFonc());
+  }
+  Unlock();
+
+  // 2. Block faces.
+  if (sv.fBlocIsCoherent != nullptr && sv.fBlocGetPtBasHaut != nullptr &&
+      sv.fBlocAjusteSurPlan != nullptr) {
+    for (uint32_t id = 1; id <= n; ++id) {
+      ElemBase* e = GetElemBase(id);
+      if (!Vivant(e) || e->GetType() != kTypeBloc || sv.fBlocIsCoherent(e)) continue;
+      XPoint3 bas[4];
+      XPoint3 haut[4];
+      auto ajuster = [&](int16_t face) {
+        XPlan plan;
+        e = GetElemBase(id);
+        e->GetPlan(plan, static_cast<uint32_t>(face));
+        sv.fBlocAjusteSurPlan(e, &plan, face);
+        rapport.Ligne("Bloc (%d) face %d not coplanaire\n", Num(id), static_cast<int32_t>(face));
+      };
+      sv.fBlocGetPtBasHaut(e, bas, haut);
+      if (!EstPlane(bas[0], bas[1], bas[2], bas[3])) ajuster(4);
+      if (!EstPlane(haut[0], haut[1], haut[2], haut[3])) ajuster(5);
+      for (int16_t j = 0; j < 4; ++j) {
+        sv.fBlocGetPtBasHaut(GetElemBase(id), bas, haut);
+        const int16_t k = static_cast<int16_t>((j + 1) % 4);
+        if (!EstPlane(bas[j], bas[k], haut[k], haut[j])) ajuster(j);
+      }
+    }
+    Unlock();
+  }
+
+  // 3. Openings outside their wall.
+  if (sv.fOuvertureHorsPere != nullptr) {
+    for (uint32_t id = 1; id <= n; ++id) {
+      ElemBase* e = GetElemBase(id);
+      if (!Vivant(e) || e->GetType() != kTypeOuverture) continue;
+      ElemBase* pere = GetElemBase(e->GetIDPere());
+      if (pere == nullptr) continue;
+      if (!sv.fOuvertureHorsPere(e, pere)) continue;
+      rapport.Ligne("Opening out of bloc (%d)\n", Num(id));
+      GetElemBase(id)->Tuer(GetNOFonc());
+    }
+    Unlock();
+  }
+
+  // 4. Empty linear dimensions.
+  if (sv.fCotationGetPoints != nullptr) {
+    for (uint32_t id = 1; id <= n; ++id) {
+      ElemBase* e = GetElemBase(id);
+      if (!Vivant(e) || e->GetType() != kTypeCotationL) continue;
+      XPoint3 origine;
+      XPoint3 extremite;
+      sv.fCotationGetPoints(e, &origine, &extremite);
+      if (!(origine == extremite)) continue;
+      rapport.Ligne("Null dimension (%d)\n", Num(id));
+      GetElemBase(id)->Tuer(GetNOFonc());
+    }
+    Unlock();
+  }
+
+  // 5. Face replacements of blocks. A face number outside 0..5 stands for no face of the block:
+  //    it has no joint there and goes as useless, never indexing the table.
+  if (sv.fGetTypeMF != nullptr || sv.fBlocVisibiliteON != nullptr) {
+    for (uint32_t id = 1; id <= n; ++id) {
+      ElemBase* bloc = GetElemBase(id);
+      if (!Vivant(bloc) || bloc->GetType() != kTypeBloc) continue;
+      if (sv.fGetTypeMF != nullptr) {
+        bool vu[6] = {};
+        uint32_t reste = n;
+        for (ElemBase* mf = bloc->GetFirstEnfant(kTypeMultiFace); mf != nullptr && reste > 0;
+             mf = bloc->GetNextEnfant(mf, kTypeMultiFace), --reste) {
+          if (mf->Is(kElemTue)) continue;
+          const int16_t t = sv.fGetTypeMF(mf);
+          const bool surFace = t >= 0 && t <= 5;
+          if (surFace && vu[t]) {
+            rapport.Ligne("Double MultiFace (%d)\n", Num(mf->GetID()));
+            mf->Tuer(GetNOFonc());
+            continue;
+          }
+          if (surFace) vu[t] = true;
+          ElemBase* joint = nullptr;
+          if (GetEnfantRaccord(bloc, t, &joint, 1) == 0) {
+            rapport.Ligne("Useless MultiFace (%d)\n", Num(mf->GetID()));
+            mf->Tuer(GetNOFonc());
+          }
+        }
+      }
+      if (sv.fBlocVisibiliteON != nullptr) sv.fBlocVisibiliteON(GetElemBase(id), 0x3FFFF);
+    }
+    Unlock();
+  }
+
+  // 6.
+  IncNOFonc();
+
+  // 7. Use counts: a reference from element j counts for the elements before j.
+  {
+    std::vector<int32_t> compte(static_cast<size_t>(n) + 1, 0);
+    for (uint32_t j = 1; j <= n; ++j) {
+      ElemBase* e = GetElemBase(j);
+      Historique* h = nullptr;
+      if (!Vivant(e) || e->GetHistorique(&h) != 0) continue;
+      const uint32_t nbPntC = h->GetNbPntC();
+      for (uint32_t i = 1; i <= nbPntC; ++i) {
+        PntC* p = nullptr;
+        if (h->GetPntCPtr(&p, i) != 0) continue;
+        const uint32_t id1 = p->GetId1();
+        const uint32_t id2 = p->GetId2();
+        if (id1 != 0 && id1 < j) ++compte[id1];
+        if (id2 != 0 && id2 < j) ++compte[id2];
+      }
+    }
+    for (uint32_t id = 1; id <= n; ++id) {
+      ElemBase* e = GetElemBase(id);
+      if (e == nullptr || e->GetNbUtilisation() == 0) continue;
+      const int32_t ancien = e->GetNbUtilisation();
+      if (ancien != compte[id]) {
+        char nom[256] = {};
+        e->GetName(nom);
+        rapport.Ligne("%s  id(%d) Nb Use old(%d) new(%d) \n", nom, Num(id), ancien, compte[id]);
+      }
+      e->SetNbUtilisation(compte[id]);
+    }
+    Unlock();
+  }
+
+  // 8. Joints without two parents.
+  for (uint32_t id = 1; id <= n; ++id) {
+    ElemBase* e = GetElemBase(id);
+    if (!Vivant(e)) continue;
+    const uint32_t type = e->GetType();
+    if (type != kTypeRaccordL && type != kTypeRaccordT) continue;
+    if (GetElemBase(e->GetIDPere()) != nullptr && GetElemBase(e->GetIDMere()) != nullptr) continue;
+    rapport.Ligne("Bad Link (%d)(not 2 parent)\n", Num(id));
+    e->Tuer(GetNOFonc());
+  }
+  Unlock();
+
+  // 9. Orphan actions.
+  for (uint32_t id = 1; id <= n; ++id) {
+    ElemBase* e = GetElemBase(id);
+    if (!Vivant(e) || e->GetType() != kTypeAction) continue;
+    const uint32_t idPere = e->GetIDPere();
+    ElemBase* pere = GetElemBase(idPere);
+    if (pere != nullptr && ListeEnfant(*this, pere, id)) continue;
+    rapport.Ligne("Action modif (ouv, seg) (%d) idpere(%d) \n", Num(id), Num(idPere));
+    e->TuerFamille(GetNOFonc());
+  }
+  Unlock();
+
+  // 10.
+  Compacter();
+  ContenuChange();
+  ExecuteAllHistorique(1);
+  ExecuteAllHistorique(1);
+  Unlock();
+  n = GetNbElem();
+
+  // 11. Family links.
+  for (uint32_t id = 1; id <= n; ++id) {
+    ElemBase* e = GetElemBase(id);
+    if (!Vivant(e)) continue;
+    char nom[256] = {};
+    e->GetName(nom);
+    const uint32_t idPere = e->GetIDPere();
+    if (idPere != 0) {
+      ElemBase* pere = GetElemBase(idPere);
+      if (pere == nullptr) {
+        rapport.Ligne("Enfant %s (%d) de pere introuvable (%d) \n", nom, Num(id), Num(idPere));
+      } else if (!ListeEnfant(*this, pere, id)) {
+        rapport.Ligne("Enfant %s (%d) abandonner par pere (%d) \n", nom, Num(id), Num(idPere));
+        e->TuerFamille(GetNOFonc());
+      }
+    }
+    const uint32_t idMere = e->GetIDMere();
+    if (idMere != 0) {
+      ElemBase* mere = GetElemBase(idMere);
+      if (mere == nullptr) {
+        rapport.Ligne("Enfant %s (%d) de mere introuvable (%d) \n", nom, Num(id), Num(idMere));
+      } else if (!ListeEnfant(*this, mere, id)) {
+        rapport.Ligne("Enfant %s (%d) abandonner par mere (%d) \n", nom, Num(id), Num(idMere));
+        if (!e->Is(kElemTue)) e->TuerFamille(GetNOFonc());
+      }
+    }
+    if (e->GetType() == kTypeBloc && sv.fBlocIsCoherent != nullptr && !sv.fBlocIsCoherent(e))
+      rapport.Ligne("Bloc (%d) non coherent\n", Num(id));
+  }
+  Unlock();
+
+  // 12. Circles.
+  if (sv.fCercleIsCoherent != nullptr) {
+    for (uint32_t id = 1; id <= n; ++id) {
+      ElemBase* e = GetElemBase(id);
+      if (!Vivant(e) || e->GetType() != kTypeCercle || sv.fCercleIsCoherent(e)) continue;
+      e = GetElemBase(id);
+      if (e->HasHistorique()) {
+        rapport.Ligne("Cercle (%d) avec dependancy out of zone-> for info\n", Num(id));
+      } else {
+        e->TuerFamille(GetNOFonc());
+        rapport.Ligne("Cercle (%d) out of zone -> Distroyed\n", Num(id));
+      }
+    }
+    Unlock();
+  }
+
+  // 13. Segments.
+  if (sv.fSegmentIsCoherent != nullptr) {
+    for (uint32_t id = 1; id <= n; ++id) {
+      ElemBase* e = GetElemBase(id);
+      if (!Vivant(e) || e->GetType() != kTypeSegment || sv.fSegmentIsCoherent(e)) continue;
+      e = GetElemBase(id);
+      if (e->HasHistorique()) {
+        rapport.Ligne("Segment (%d) with 2 equal points and with dependancy-> for info\n", Num(id));
+      } else {
+        e->TuerFamille(GetNOFonc());
+        rapport.Ligne("Segment (%d) with 2 equal points -> Distroyed\n", Num(id));
+      }
+    }
+    Unlock();
+  }
+
+  // 14. Siblings without parent.
+  for (uint32_t id = 1; id <= n; ++id) {
+    ElemBase* e = GetElemBase(id);
+    if (!Vivant(e) || e->GetIDPere() != 0 || e->GetIDFrereP() == 0) continue;
+    e->SetIDFrereP(0);
+    rapport.Ligne("Objet (%d) with brother but without parent\n", Num(id));
+  }
+  Unlock();
+
+  // 15. Orphan multi-faces. One whose history cannot be reached is left alone.
+  for (uint32_t id = 1; id <= n; ++id) {
+    ElemBase* e = GetElemBase(id);
+    if (!Vivant(e) || e->GetType() != kTypeMultiFace || e->GetIDPere() != 0) continue;
+    bool tuer = false;
+    if (e->HasHistorique()) {
+      Historique* h = nullptr;
+      tuer = e->GetHistorique(&h) == 0 && h->GetNumFonction() == kFonctionMultiFaceSeule;
+    } else {
+      tuer = !e->Is(kElemSelectionnable);
+    }
+    if (!tuer) continue;
+    e->TuerFamille(GetNOFonc());
+    rapport.Ligne("Multiface (%d) without parent and not selectionnable -> Distroyed\n", Num(id));
+  }
+  Unlock();
+
+  // 16. Named drawings: a plane with any non-finite coordinate (infinite or not a number) cannot
+  //     be drawn from and goes back to the ground plane.
+  if (DListe* dessins = GetDrawingListe()) {
+    const uint32_t nb = dessins->GetNbElem();
+    for (uint32_t i = 1; i <= nb; ++i) {
+      ElemD* d = static_cast<ElemD*>(dessins->GetElement(i));
+      if (d == nullptr) continue;
+      const XPlan& plan = d->GetPlan();
+      if (EstFini(plan.GetOrigine()) && EstFini(plan.GetNormal())) continue;
+      XPlan sol;
+      sol.SetOrigine(kOrigineSol);
+      sol.SetNormal(kNormaleSol);
+      d->SetPlan(sol);
+      rapport.Ligne("ElemD (%d) plan incorrect\n", Num(i));
+    }
+    dessins->Unlock();
+  }
+
+  // 17. Saved views, the same for their working plane.
+  if (EnvListe* vues = GetListeEnvTrv()) {
+    const uint32_t nb = vues->GetNbElem();
+    for (uint32_t i = 1; i <= nb; ++i) {
+      EnvironnementTrv* v = static_cast<EnvironnementTrv*>(vues->GetElement(i));
+      if (v == nullptr) continue;
+      if (EstFini(v->GetOrigine()) && EstFini(v->GetNormale())) continue;
+      v->SetVue(v->GetCentre(), v->GetNumerateur(), v->GetDenominateur(), kOrigineSol,
+                kNormaleSol, v->GetCible(), v->GetObservateur(), v->GetTypeProj(),
+                v->GetTypeClip());
+      rapport.Ligne("EnvironnementTrv (%d) plan TRV incorrect\n", Num(i));
+    }
+    vues->Unlock();
+  }
+
+  // 18. Layers erased while still used come back visible and not editable. The layer keeps its
+  //     name, displayable flag and list mark; only its erased mark goes.
+  if (LCalque* calques = GetListeCalque()) {
+    MAJListeCalque();
+    const uint32_t nb = calques->GetNbElem();
+    for (uint32_t i = 1; i <= nb; ++i) {
+      ECalque* c = calques->GetCalque(i);
+      if (c == nullptr || !c->EstEffacable() || c->GetTailleUtilise() == 0) continue;
+      ECalque restaure;
+      restaure.IECalque(*c);
+      restaure.SetState(kCalqueVisible);
+      restaure.Affichable((c->GetEtatStocke() & kCalqueNonAffichable) == 0 ? 1 : 0);
+      restaure.SetTailleUtilise(c->GetTailleUtilise());
+      restaure.SetMarqueListe(c->GetMarqueListe());
+      restaure.SetTaille(c->GetTaille());
+      restaure.SetTailleMax(c->GetTailleMax());
+      restaure.SetID(c->GetID());
+      *c = restaure;
+      rapport.Ligne("Calque (%d) effac\x8E mais utilis\x8E\n", Num(i));
+    }
+    calques->Unlock();
+    calques->Trier(kTriCourant);
+  }
+
+  // 19.
+  CacherParCalque();
+  Unlock();
+
+  rapport.Ligne("\nFIN\n");
+}
+
+void BaseDD::ControlBDD() {
+  if (gServices.fMultiFaceIsCoherent == nullptr) return;
+  const bool verrouille = IsLocked();
+  const uint32_t n = GetNbElem();
+  for (uint32_t id = 1; id <= n; ++id) {
+    ElemBase* e = GetElemBase(id);
+    if (e != nullptr && e->GetType() == kTypeMultiFace) gServices.fMultiFaceIsCoherent(e);
+  }
+  if (!verrouille) Unlock();
+}
