@@ -83,7 +83,9 @@ bool EstPlane(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint
   return support.Contient(a) && support.Contient(b) && support.Contient(c) && support.Contient(d);
 }
 
-bool EstFini(const XPoint3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool EstFini(const XPoint3& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
 bool EstFini(const XVecteur3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -115,8 +117,8 @@ void SetServicesControle(const ServicesControle* services) {
 //  12-13. circles and segments not consistent are killed with their family, unless they carry a
 //      history (reported only);
 //  14. sibling links of elements without pere are cleared;
-//  15. multi-faces without pere made by the face tool alone, or without history and not
-//      selectable, are killed with their family;
+//  15. multi-faces without pere that are block faces (their history's function), or that have
+//      no history and are not selectable, are killed with their family;
 //  16-17. named drawings and saved views whose plane has a non-finite coordinate get the ground
 //      plane through the origin;
 //  18. layers erased while still used come back (visible, not editable); the layer list is sorted;
@@ -203,9 +205,9 @@ void BaseDD::CleanUp() {
       if (sv.fGetTypeMF != nullptr) {
         bool vu[6] = {};
         uint32_t reste = n;
-        for (ElemBase* mf = bloc->GetFirstEnfant(kTypeMultiFace); mf != nullptr && reste > 0;
-             mf = bloc->GetNextEnfant(mf, kTypeMultiFace), --reste) {
-          if (mf->Is(kElemTue)) continue;
+        for (ElemBase* mf = bloc->GetFirstEnfant(); mf != nullptr && reste > 0;
+             mf = bloc->GetNextEnfant(mf), --reste) {
+          if (mf->GetType() != kTypeMultiFace || mf->Is(kElemTue)) continue;
           const int16_t t = sv.fGetTypeMF(mf);
           const bool surFace = t >= 0 && t <= 5;
           if (surFace && vu[t]) {
@@ -371,7 +373,7 @@ void BaseDD::CleanUp() {
     bool tuer = false;
     if (e->HasHistorique()) {
       Historique* h = nullptr;
-      tuer = e->GetHistorique(&h) == 0 && h->GetNumFonction() == kFonctionMultiFaceSeule;
+      tuer = e->GetHistorique(&h) == 0 && h->GetNumFonction() == kFonctionFaceDeBloc;
     } else {
       tuer = !e->Is(kElemSelectionnable);
     }

@@ -17,8 +17,8 @@ constexpr uint32_t kTypeHuisserie = 5;
 constexpr uint32_t kTypeOuverture = 6;
 constexpr uint32_t kTypeCotationL = 0x10C;
 
-// Function number of the history of a multi-face made by the face tool on its own.
-constexpr uint32_t kFonctionMultiFaceSeule = 1899;
+// Function number of the history of a multi-face that stands in for a face of its block.
+constexpr uint32_t kFonctionFaceDeBloc = 1899;
 
 struct ServicesControle {
   // Blocks (type 1): geometry consistency, the four bottom and four top corners through the

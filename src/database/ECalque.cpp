@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "database/ChampsTexte.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TextHelpers.h"
@@ -21,13 +22,6 @@ constexpr int16_t kDialogueNom = 1042;
 constexpr uint32_t kItemNom = platform::fourCharCode("name");
 constexpr uint32_t kItemOk = platform::fourCharCode("okok");
 
-// A name field of `largeur` bytes: at most largeur - 1 characters, zeros after the terminator.
-void CopierNom(char* champ, const char* nom, int32_t largeur) {
-  std::memset(champ, 0, static_cast<size_t>(largeur));
-  if (nom != nullptr) std::memcpy(champ, nom, strnlen(nom, static_cast<size_t>(largeur)));
-  CompleterChaine(champ, largeur, 0);
-}
-
 int16_t EcrireNom(TKivFile* file, const char* champ) {
   char copie[kTailleNomCalque];
   std::memcpy(copie, champ, sizeof copie);
@@ -36,22 +30,12 @@ int16_t EcrireNom(TKivFile* file, const char* champ) {
   return file->Write(copie, &n);
 }
 
-int16_t LireNom(TKivFile* file, char* champ) {
-  int32_t n = kTailleNomCalque;
-  const int16_t status = file->Read(champ, &n);
-  champ[kTailleNomCalque - 1] = 0;
-  CompleterChaine(champ, kTailleNomCalque, 0);
-  return status;
-}
-
 // The name dialog on a name field; the text typed when confirmed, or false.
 bool DialogueNom(const char* champ, std::string* texte) {
   const platform::DialogReply reply =
       platform::poseDialog(kDialogueNom, {{kItemNom, platform::ItemValue::ofText(champ)}});
   if (reply.failed() || reply.dismisser != kItemOk) return false;
-  texte->clear();
-  const auto it = reply.values.find(kItemNom);
-  if (it != reply.values.end()) *texte = it->second.text;
+  *texte = TexteRendu(reply, kItemNom);
   return true;
 }
 
@@ -103,7 +87,7 @@ void ECalque::GetNameForTri(char* buffer, int16_t order) {
     GetName(buffer);
 }
 
-void ECalque::SetName(const char* name) { CopierNom(fNom, name, kTailleNomCalque); }
+void ECalque::SetName(const char* name) { CopierChamp(fNom, name, kTailleNomCalque); }
 
 int16_t ECalque::Effacer() {
   if (fTailleUtilise != 0) return 0;
@@ -131,7 +115,7 @@ int16_t ECalque::Write(TKivFile* file) {
 
 int16_t ECalque::Read(TKivFile* file) {
   int16_t s = 0;
-  int16_t status = LireNom(file, fNom);
+  int16_t status = LireChamp(file, fNom, kTailleNomCalque);
   status |= file->Read(&s);
   if (s & kCalqueNonAffichable) {
     fEtat = static_cast<int16_t>(s - kCalqueNonAffichable);
@@ -174,7 +158,7 @@ void EReglageCalque::GetName(char* buffer) {
     std::memcpy(buffer, fNom, sizeof fNom);
 }
 
-void EReglageCalque::SetName(const char* name) { CopierNom(fNom, name, kTailleNomCalque); }
+void EReglageCalque::SetName(const char* name) { CopierChamp(fNom, name, kTailleNomCalque); }
 
 int16_t EReglageCalque::Effacer() {
   fEfface = 1;
@@ -239,7 +223,7 @@ int16_t EReglageCalque::Write(TKivFile* file) {
 
 int16_t EReglageCalque::Read(TKivFile* file) {
   int32_t nb = 0;
-  int16_t status = LireNom(file, fNom);
+  int16_t status = LireChamp(file, fNom, kTailleNomCalque);
   status |= file->Read(&nb);
   if (status != 0) return status;
   int32_t mark = 0;

@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "database/ChampsTexte.h"
 #include "database/ECalque.h"
 #include "foundation/ELBDD.h"
 #include "foundation/Messages.h"
@@ -27,37 +28,8 @@ namespace {
 constexpr int16_t kDialogueHachure = 1062;
 constexpr double kPi = 3.14159265358979323846;
 
-void CopierChamp(char* champ, const char* texte, int32_t largeur) {
-  std::memset(champ, 0, static_cast<size_t>(largeur));
-  if (texte != nullptr) std::memcpy(champ, texte, strnlen(texte, static_cast<size_t>(largeur)));
-  CompleterChaine(champ, largeur, 0);
-}
-
-int16_t LireChamp(TKivFile* file, char* champ, int32_t largeur) {
-  int32_t n = largeur;
-  const int16_t status = file->Read(champ, &n);
-  champ[largeur - 1] = 0;
-  CompleterChaine(champ, largeur, 0);
-  return status;
-}
-
-int16_t EcrireChamp(TKivFile* file, char* champ, int32_t largeur) {
-  int32_t n = largeur;
-  return file->Write(champ, &n);
-}
-
 using platform::fourCharCode;
 using platform::ItemValue;
-
-std::string Texte(const platform::DialogReply& reply, uint32_t item) {
-  const auto it = reply.values.find(item);
-  return it != reply.values.end() ? it->second.text : std::string();
-}
-
-const ItemValue* Valeur(const platform::DialogReply& reply, uint32_t item) {
-  const auto it = reply.values.find(item);
-  return it != reply.values.end() ? &it->second : nullptr;
-}
 
 // A whole number of the text in the range; false for any other text.
 bool LireNombre(const std::string& texte, int base, int64_t min, int64_t max, int64_t* out) {
@@ -232,30 +204,29 @@ int16_t StyleHachure::Edit(TKivDoc*) {
   if (reply.failed() || reply.dismisser != fourCharCode("okok")) return 0;
 
   // A field left as it was shown keeps the exact value, not the value of its rounded text.
-  std::string texte = Texte(reply, kAngl);
+  std::string texte = TexteRendu(reply, kAngl);
   if (texte != texteAngle && angle.SetStr(texte.data()) != 0) fAngle = angle.Get();
-  texte = Texte(reply, kPas);
+  texte = TexteRendu(reply, kPas);
   if (texte != textePas && pas.SetStr(texte.data()) != 0) fPas = pas.Get();
-  texte = Texte(reply, kDeca);
+  texte = TexteRendu(reply, kDeca);
   if (texte != texteDecalage && decalage.SetStr(texte.data()) != 0) fDecalage = decalage.Get();
   int64_t n = 0;
-  if (LireNombre(Texte(reply, kTxtr), 10, INT16_MIN, INT16_MAX, &n))
+  if (LireNombre(TexteRendu(reply, kTxtr), 10, INT16_MIN, INT16_MAX, &n))
     fTypePlume = static_cast<int16_t>(n);
-  if (LireNombre(Texte(reply, kEpai), 10, INT16_MIN, INT16_MAX, &n))
+  if (LireNombre(TexteRendu(reply, kEpai), 10, INT16_MIN, INT16_MAX, &n))
     fEpaisseur = static_cast<int16_t>(n);
-  texte = Texte(reply, kCoul);
+  texte = TexteRendu(reply, kCoul);
   if (!texte.empty() && texte[0] == '#' && LireNombre(texte.substr(1), 16, 0, 0xFFFFFF, &n))
     fCouleur = static_cast<uint32_t>(n);
-  if (LireNombre(Texte(reply, kBros), 10, 0, UINT32_MAX, &n))
+  if (LireNombre(TexteRendu(reply, kBros), 10, 0, UINT32_MAX, &n))
     fMotifBitmap = static_cast<uint32_t>(n);
   if (fType != kHachureMotifVectoriel) {
-    const ItemValue* hach = Valeur(reply, kHach);
-    const ItemValue* ptrn = Valeur(reply, kPtrn);
+    const ItemValue* hach = ValeurRendue(reply, kHach);
+    const ItemValue* ptrn = ValeurRendue(reply, kPtrn);
     if (hach != nullptr && hach->value != 0) fType = kHachureLignes;
     else if (ptrn != nullptr && ptrn->value != 0) fType = kHachureMotifBitmap;
   }
-  if (const auto it = reply.values.find(kName); it != reply.values.end())
-    SetName(it->second.text.c_str());
+  if (const ItemValue* nom = ValeurRendue(reply, kName)) SetName(nom->text.c_str());
   return 1;
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/PreferenceDoc.h"
 #include "app/TexteParam.h"
+#include "database/ChampsTexte.h"
 #include "database/ECalque.h"
 #include "database/TablesDocument.h"
 #include "foundation/BDate.h"
@@ -32,25 +33,6 @@ bool (*gMetriquesPolice)(const char* font, int16_t size, double* ascent, double*
 namespace {
 
 constexpr int16_t kDialogueStyleTexte = 1045;
-
-void CopierChamp(char* champ, const char* texte, int32_t largeur) {
-  std::memset(champ, 0, static_cast<size_t>(largeur));
-  if (texte != nullptr) std::memcpy(champ, texte, strnlen(texte, static_cast<size_t>(largeur)));
-  CompleterChaine(champ, largeur, 0);
-}
-
-int16_t LireChamp(TKivFile* file, char* champ, int32_t largeur) {
-  int32_t n = largeur;
-  const int16_t status = file->Read(champ, &n);
-  champ[largeur - 1] = 0;
-  CompleterChaine(champ, largeur, 0);
-  return status;
-}
-
-int16_t EcrireChamp(TKivFile* file, char* champ, int32_t largeur) {
-  int32_t n = largeur;
-  return file->Write(champ, &n);
-}
 
 // Codes of the generated names; values outside the tables give an empty code.
 const char* CodeAttache(int16_t attache) {
@@ -218,26 +200,21 @@ int16_t StyleTexte::Edit(TKivDoc*) {
   const platform::DialogReply reply = platform::poseDialog(kDialogueStyleTexte, valeurs);
   if (reply.failed() || reply.dismisser != fourCharCode("okok")) return 0;
 
-  auto texte = [&reply](uint32_t item) {
-    const auto it = reply.values.find(item);
-    return it != reply.values.end() ? it->second.text : std::string();
-  };
   // A field left as it was shown keeps the exact value, not the value of its rounded text.
-  std::string t = texte(kHaut);
+  std::string t = TexteRendu(reply, kHaut);
   if (t != texteHauteur && hauteur.SetStr(t.data()) != 0) fHauteur = hauteur.Get();
-  t = texte(kInte);
+  t = TexteRendu(reply, kInte);
   if (t != texteInterligne && interligne.SetStr(t.data()) != 0) fInterligne = interligne.Get();
-  t = texte(kHonl);
+  t = TexteRendu(reply, kHonl);
   if (t != texteRapport && rapport.SetStr(t.data()) != 0) fLargeurSurHauteur = rapport.Get();
   int16_t face = static_cast<int16_t>(fFace & ~0x7F);
   for (int bit = 0; bit < 7; ++bit) {
-    const auto it = reply.values.find(kItemsFace[bit]);
-    const bool coche = it != reply.values.end() ? it->second.value != 0 : ((fFace >> bit) & 1);
+    const ItemValue* boite = ValeurRendue(reply, kItemsFace[bit]);
+    const bool coche = boite != nullptr ? boite->value != 0 : ((fFace >> bit) & 1);
     if (coche) face = static_cast<int16_t>(face | (1 << bit));
   }
   fFace = face;
-  if (const auto it = reply.values.find(kName); it != reply.values.end())
-    SetName(it->second.text.c_str());
+  if (const ItemValue* nom = ValeurRendue(reply, kName)) SetName(nom->text.c_str());
   return 1;
 }
 

@@ -288,7 +288,7 @@ int16_t TFileName::IFileName(const char* path, bool relative, int16_t message) {
   fSpec.parID = dossier;
   std::memcpy(fSpec.name, nom, sizeof nom);
 
-  // A symbolic link to a file: the specification designates the file it leads to.
+  // A symbolic link to a file: the file spec designates the file it leads to.
   if (status == 0) {
     const std::optional<fs::path> p = platform::colonNameToPath(path, DossierParDefaut());
     std::error_code ec;

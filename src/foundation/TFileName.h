@@ -31,7 +31,7 @@ inline constexpr char sdePoint[] = ":";
 using Str63 = unsigned char[64];
 using Str255 = unsigned char[256];
 
-// A file specification: volume, identifier of the folder that holds the item, and its name.
+// A file spec: volume, identifier of the folder that holds the item, and its name.
 struct FileSpec {
   int16_t vRefNum = 0;
   int32_t parID = 0;
@@ -59,7 +59,7 @@ class TFileName : public TObject {
   // From a ':' path (relative names start from the application's folder). Returns 0,
   // kErrFichierAbsent when the file does not exist yet, another File Manager status, or -1 (name
   // refused, left unset) when the path is longer than 255 characters or its name than 63.
-  // A symbolic link to a file gives the target's file specification; the name keeps the link's.
+  // A symbolic link to a file gives the target's file spec; the name keeps the link's.
   int16_t IFileName(const char* path, bool relative, int16_t message);
   void SetMessage(int16_t message, int16_t secondMessage) {
     fMessage = message;
@@ -74,7 +74,7 @@ class TFileName : public TObject {
   const FileSpec& GetSpec() const { return fSpec; }
   int16_t GetMessage() const { return fMessage; }
   int16_t GetSecondMessage() const { return fSecondMessage; }
-  // The Linux path of the file specification; empty when its folder is unknown.
+  // The Linux path of the file spec; empty when its folder is unknown.
   std::filesystem::path ToPath() const;
 
   // Conversions against the folder that holds base (gTFN_Application when base is null); nothing

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AjoutEssai.h"
 #include "database/BaseDD.h"
 #include "database/ElemTypes.h"
 #include "database/Historique.h"
@@ -136,17 +137,7 @@ class ActionTest : public ::testing::Test {
 
   template <class C, class Init>
   uint32_t Ajouter(Init init) {
-    base.Unlock();  // a locked list cannot grow
-    void* place = base.GetNouveau(sizeof(C));
-    EXPECT_NE(place, nullptr);
-    C* e = new (place) C;
-    e->IElemBase(&base, nullptr);
-    init(e);
-    e->SetTailleMax(e->GetTaille());
-    EXPECT_EQ(base.AjouterElement(e, 0, 0), 0);
-    const uint32_t id = e->GetID();
-    base.Unlock();
-    return id;
+    return kivtest::AjouterConstruit<C>(base, init, false);
   }
   uint32_t Seg(XPoint3 a, XPoint3 b) {
     return Ajouter<SegEssai>([&](SegEssai* s) {

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +19,7 @@
 #include "foundation/TKivFile.h"
 #include "platform/Files.h"
 #include "platform/framework/Dialogs.h"
+#include "support/TempHome.h"
 
 namespace fs = std::filesystem;
 
@@ -44,14 +43,7 @@ class DialoguesEssai : public platform::DialogHost {
 class BddListeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("kiv-bdd-" + std::to_string(getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "home");
     fs::create_directories(root_ / "app" / "Libs");
-    if (const char* old = std::getenv("KIV_HOME")) oldHome_ = old;
-    setenv("KIV_HOME", (root_ / "home").c_str(), 1);
     platform::setApplicationFolderForTesting(root_ / "app");
     gTFN_Application = TFileName();
     PositionneDirectorieAppl();
@@ -62,12 +54,6 @@ class BddListeTest : public ::testing::Test {
   void TearDown() override {
     gTFN_Application = TFileName();
     platform::setApplicationFolderForTesting({});
-    if (oldHome_)
-      setenv("KIV_HOME", oldHome_->c_str(), 1);
-    else
-      unsetenv("KIV_HOME");
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
 
   static std::string Nom(const fs::path& p) { return platform::pathToColonName(p); }
@@ -113,8 +99,9 @@ class BddListeTest : public ::testing::Test {
     return octets;
   }
 
-  fs::path root_;
-  std::optional<std::string> oldHome_;
+  // $KIV_HOME is the folder "home" of the test's folder.
+  kivtest::TempHome temp_{"bdd", "home"};
+  const fs::path root_ = temp_.root();
 };
 
 TEST_F(BddListeTest, NamesFollowTheNamingMode) {

@@ -4,83 +4,36 @@
 #include "database/ECalque.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
+#include "ListeEssai.h"
 #include "platform/headless/HeadlessDialogs.h"
 
-namespace fs = std::filesystem;
-using platform::fourCharCode;
+using kivtest::EcrireListe;
+using kivtest::LireListe;
+using kivtest::NomElement;
+using kivtest::Poser;
+using kivtest::kCncl;
+using kivtest::kNom;
+using kivtest::kOkok;
 using platform::ItemValue;
 
 namespace {
 
-const uint32_t kOkok = fourCharCode("okok");
-const uint32_t kCncl = fourCharCode("cncl");
-const uint32_t kNom = fourCharCode("name");
-
-std::vector<uint8_t> Ecrire(Liste& l, uint32_t tag) {
-  std::vector<uint8_t> bytes;
-  TKivFile f;
-  f.SpecifyMemory(&bytes);
-  EXPECT_EQ(f.OpenDataFork(kPermReadWrite), 0);
-  EXPECT_EQ(l.WriteListe(&f, tag), 0);
-  EXPECT_EQ(f.CloseDataFork(), 0);
-  return bytes;
-}
-
-int16_t Lire(Liste& l, std::vector<uint8_t> bytes) {
-  TKivFile f;
-  f.SpecifyMemory(&bytes);
-  EXPECT_EQ(f.OpenDataFork(kPermRead), 0);
-  uint32_t tag = 0;
-  f.Read(&tag);
-  const int16_t status = l.ReadListe(&f);
-  f.CloseDataFork();
-  return status;
-}
-
-void Poser32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint16_t Lire16(const std::vector<uint8_t>& b, size_t at) {
-  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
-
-std::string Nom(ElemListe* e) {
-  char nom[256] = {};
-  e->GetName(nom);
-  return nom;
-}
-
-// Message texts, scripted dialogs and a private preferences folder for every test.
-class CalqueTest : public testing::Test {
+// Two empty lists (layers and presets) for every test.
+class CalqueTest : public kivtest::DialoguesTest {
  protected:
+  CalqueTest() : DialoguesTest("calque") {}
   void SetUp() override {
-    home_ = fs::temp_directory_path() /
-            ("kiv-calque-" + std::to_string(getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(home_);
-    setenv("KIV_HOME", home_.c_str(), 1);
-    gMess = new ResSTR(1999);
+    DialoguesTest::SetUp();
     calques_.IListe(kTypeLCalque, nullptr, 10);
     reglages_.IListe(kTypeLReglageCalque, nullptr, 10);
-  }
-  void TearDown() override {
-    EXPECT_TRUE(dialogues_.errors().empty()) << dialogues_.errors().front();
-    delete gMess;
-    gMess = nullptr;
-    KivPrintfFermer();
-    fs::remove_all(home_);
   }
 
   // Layers "C1".."Cn", all active.
@@ -89,9 +42,6 @@ class CalqueTest : public testing::Test {
       ASSERT_EQ(calques_.AddECalque(("C" + std::to_string(i)).c_str()), i);
   }
 
-  fs::path home_;
-  platform::HeadlessDialogs dialogues_;
-  platform::ScopedDialogHosts hosts_{&dialogues_, &dialogues_};
   LCalque calques_;
   LReglageCalque reglages_;
 };
@@ -114,13 +64,13 @@ TEST_F(CalqueTest, StoredStatesReadBackAsStateDisplayableAndErased) {
   for (const Cas& c : cas) {
     std::vector<uint8_t> b = {'C', 'A', 'L', '1'};
     b.resize(4 + 8 + 34, 0);
-    Poser32(b, 4, 4 + 34);
-    Poser32(b, 8, 1);
+    Poser<uint32_t>(b, 4, 4 + 34);
+    Poser<uint32_t>(b, 8, 1);
     b[12] = 'X';
     b[44] = static_cast<uint8_t>(c.stocke);
     LCalque l;
     l.IListe(kTypeLCalque, nullptr, 10);
-    ASSERT_EQ(Lire(l, b), 0) << c.stocke;
+    ASSERT_EQ(LireListe(l, b), 0) << c.stocke;
     ECalque* calque = l.GetCalque(1);
     EXPECT_EQ(calque->GetState(), c.etat) << c.stocke;
     EXPECT_EQ(calque->EstEffacable(), c.efface) << c.stocke;
@@ -136,12 +86,12 @@ TEST_F(CalqueTest, ListChunkRoundTripsByteForByte) {
   calques_.GetCalque(3)->Effacer();
   calques_.Unlock();
 
-  const std::vector<uint8_t> b = Ecrire(calques_, kChunkLCalque);
+  const std::vector<uint8_t> b = EcrireListe(calques_, kChunkLCalque);
   ASSERT_EQ(b.size(), 12u + 3 * 34);
   EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "1LAC");
-  EXPECT_EQ(Lire16(b, 12 + 32), 1);
-  EXPECT_EQ(Lire16(b, 12 + 34 + 32), 11);  // hidden and not displayable
-  EXPECT_EQ(Lire16(b, 12 + 68 + 32), 4);   // erased
+  EXPECT_EQ(kivtest::A<uint16_t>(b, 12 + 32), 1);
+  EXPECT_EQ(kivtest::A<uint16_t>(b, 12 + 34 + 32), 11);  // hidden and not displayable
+  EXPECT_EQ(kivtest::A<uint16_t>(b, 12 + 68 + 32), 4);   // erased
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[12 + 34])), "C2");
   EXPECT_TRUE(std::all_of(b.begin() + 12 + 34 + 2, b.begin() + 12 + 34 + 32,
                           [](uint8_t c) { return c == 0; }));
@@ -149,28 +99,28 @@ TEST_F(CalqueTest, ListChunkRoundTripsByteForByte) {
   LCalque relu;
   relu.IListe(kTypeLCalque, nullptr, 10);
   relu.AddECalque("old");
-  ASSERT_EQ(Lire(relu, b), 0);
+  ASSERT_EQ(LireListe(relu, b), 0);
   EXPECT_EQ(relu.GetNbElem(), 3u);
-  EXPECT_EQ(Ecrire(relu, kChunkLCalque), b);
+  EXPECT_EQ(EcrireListe(relu, kChunkLCalque), b);
 }
 
 TEST_F(CalqueTest, TruncatedChunkIsRefusedAndTheLayersStay) {
   Remplir(2);
-  std::vector<uint8_t> b = Ecrire(calques_, kChunkLCalque);
+  std::vector<uint8_t> b = EcrireListe(calques_, kChunkLCalque);
   b.resize(b.size() - 1);
   LCalque relu;
   relu.IListe(kTypeLCalque, nullptr, 10);
   relu.AddECalque("kept");
-  EXPECT_NE(Lire(relu, b), 0);
+  EXPECT_NE(LireListe(relu, b), 0);
   ASSERT_EQ(relu.GetNbElem(), 1u);
-  EXPECT_EQ(Nom(relu.GetElement(1)), "kept");
+  EXPECT_EQ(NomElement(relu.GetElement(1)), "kept");
   relu.Unlock();
 }
 
 TEST_F(CalqueTest, NamesAreCutTo31AndPaddedWithZeros) {
   ECalque calque;
   calque.SetName(std::string(40, 'n').c_str());
-  EXPECT_EQ(Nom(&calque), std::string(31, 'n'));
+  EXPECT_EQ(NomElement(&calque), std::string(31, 'n'));
   calque.SetName("ab");
   char champ[32];
   calque.GetName(champ);
@@ -197,7 +147,7 @@ TEST_F(CalqueTest, CompactingDropsErasedLayersAtTheEndOnly) {
   calques_.Compacter();
   ASSERT_EQ(calques_.GetNbElem(), 3u);
   EXPECT_TRUE(calques_.GetCalque(2)->EstEffacable());
-  EXPECT_EQ(Nom(calques_.GetCalque(3)), "C3");
+  EXPECT_EQ(NomElement(calques_.GetCalque(3)), "C3");
   calques_.Unlock();
 }
 
@@ -232,7 +182,7 @@ TEST_F(CalqueTest, DialAddReusesTheFirstErasedLayerAndProposesItsNumber) {
   EXPECT_FALSE(calque->EstEffacable());
   EXPECT_EQ(calque->GetID(), 2u);
   EXPECT_EQ(calque->GetState(), kCalqueActif);
-  EXPECT_EQ(Nom(calque), "Walls");
+  EXPECT_EQ(NomElement(calque), "Walls");
   calques_.Unlock();
   EXPECT_TRUE(calques_.IsModified());
 
@@ -329,9 +279,9 @@ TEST_F(CalqueTest, PresetDialogCancelledDropsTheSnapshot) {
 
 TEST_F(CalqueTest, PresetWithoutNameIsShownAsUnnamed) {
   EReglageCalque reglage;
-  EXPECT_EQ(Nom(&reglage), "UnNamed Layer Setting");
+  EXPECT_EQ(NomElement(&reglage), "UnNamed Layer Setting");
   reglage.SetName("Facades");
-  EXPECT_EQ(Nom(&reglage), "Facades");
+  EXPECT_EQ(NomElement(&reglage), "Facades");
 }
 
 TEST_F(CalqueTest, PresetChunkRoundTripsByteForByte) {
@@ -344,44 +294,44 @@ TEST_F(CalqueTest, PresetChunkRoundTripsByteForByte) {
   dialogues_.answerDialog(kOkok, {{kNom, ItemValue::ofText("Second")}});
   reglages_.AddNewLCalque(&calques_, nullptr);
 
-  const std::vector<uint8_t> b = Ecrire(reglages_, kChunkLReglageCalque);
+  const std::vector<uint8_t> b = EcrireListe(reglages_, kChunkLReglageCalque);
   ASSERT_EQ(b.size(), 12u + (36 + 6) + (36 + 8));
   EXPECT_EQ(b[12 + 32], 3);
-  EXPECT_EQ(Lire16(b, 12 + 36 + 2), 9);  // layer 2 active, not displayable
+  EXPECT_EQ(kivtest::A<uint16_t>(b, 12 + 36 + 2), 9);  // layer 2 active, not displayable
 
   LReglageCalque relu;
   relu.IListe(kTypeLReglageCalque, nullptr, 10);
-  ASSERT_EQ(Lire(relu, b), 0);
+  ASSERT_EQ(LireListe(relu, b), 0);
   ASSERT_EQ(relu.GetNbElem(), 2u);
   EXPECT_EQ(relu.GetReglage(2)->GetNb(), 4);
   EXPECT_EQ(relu.GetReglage(2)->GetTaille(), EReglageCalque::TaillePour(4));
   relu.Unlock();
-  EXPECT_EQ(Ecrire(relu, kChunkLReglageCalque), b);
+  EXPECT_EQ(EcrireListe(relu, kChunkLReglageCalque), b);
 }
 
 TEST_F(CalqueTest, PresetCountsTheChunkCannotHoldAreRefused) {
   Remplir(2);
   dialogues_.answerDialog(kOkok, {{kNom, ItemValue::ofText("P")}});
   reglages_.AddNewLCalque(&calques_, nullptr);
-  const std::vector<uint8_t> bon = Ecrire(reglages_, kChunkLReglageCalque);
+  const std::vector<uint8_t> bon = EcrireListe(reglages_, kChunkLReglageCalque);
   const size_t compte = 12 + 32;
   for (uint32_t n : {3u, 32001u, 0x7FFFFFFFu, 0x80000000u}) {
     std::vector<uint8_t> b = bon;
-    Poser32(b, compte, n);
+    Poser<uint32_t>(b, compte, n);
     LReglageCalque relu;
     relu.IListe(kTypeLReglageCalque, nullptr, 10);
-    EXPECT_NE(Lire(relu, b), 0) << n;
+    EXPECT_NE(LireListe(relu, b), 0) << n;
     EXPECT_EQ(relu.GetNbElem(), 0u) << n;
   }
   // The largest count is read when its states are there.
   std::vector<uint8_t> grand = bon;
   grand.resize(12 + 36);
-  Poser32(grand, compte, 32000);
+  Poser<uint32_t>(grand, compte, 32000);
   grand.resize(grand.size() + 64000, 0);
-  Poser32(grand, 4, static_cast<uint32_t>(grand.size() - 8));
+  Poser<uint32_t>(grand, 4, static_cast<uint32_t>(grand.size() - 8));
   LReglageCalque relu;
   relu.IListe(kTypeLReglageCalque, nullptr, 10);
-  ASSERT_EQ(Lire(relu, grand), 0);
+  ASSERT_EQ(LireListe(relu, grand), 0);
   EXPECT_EQ(relu.GetReglage(1)->GetNb(), 32000);
   relu.Unlock();
 }

@@ -3,9 +3,7 @@
 // name dialog, replacing a section of the same name only when confirmed.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,32 +14,19 @@
 #include "database/TablesDocument.h"
 #include "foundation/FourCC.h"
 #include "foundation/TKivFile.h"
+#include "ListeEssai.h"
 #include "platform/headless/HeadlessDialogs.h"
 
 namespace {
 
+using kivtest::EcrireListe;
+using kivtest::LireListe;
 using platform::ItemValue;
 
+// Tag of the list chunk.
+constexpr uint32_t kChunk = FourCC("CUT2");
+
 constexpr uint32_t kTailleRecord = 34 + CoupeParam::kTailleDisque;
-
-std::vector<uint8_t> Ecrire(CoupeListe& l) {
-  std::vector<uint8_t> bytes;
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermReadWrite), 0);
-  EXPECT_EQ(l.WriteListe(&file, FourCC("CUT2")), 0);
-  file.CloseDataFork();
-  return bytes;
-}
-
-int16_t Lire(CoupeListe& l, std::vector<uint8_t> bytes) {
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermRead), 0);
-  uint32_t tag = 0;
-  file.Read(&tag);
-  return l.ReadListe(&file);
-}
 
 class CoupeListeTest : public ::testing::Test {
  protected:
@@ -70,36 +55,34 @@ TEST_F(CoupeListeTest, ChunkRoundTripsByteForByteWithTheVersionByteAsStored) {
   EXPECT_EQ(Nom(2), "A long section name cut at thir");
   EXPECT_EQ(liste_.GetNbLock(), 0);
 
-  std::vector<uint8_t> bytes = Ecrire(liste_);
+  std::vector<uint8_t> bytes = EcrireListe(liste_, kChunk);
   ASSERT_EQ(bytes.size(), 12u + 2 * kTailleRecord);
   bytes[12 + kTailleRecord + 1] = 7;            // version byte of section 2
   bytes[12 + 2 + 20] = 'x';                     // a stray byte after the first name's end
   CoupeListe relue;
   ASSERT_EQ(relue.IListe(FourCC("COUP"), nullptr, 0), 0);
-  ASSERT_EQ(Lire(relue, bytes), 0);
+  ASSERT_EQ(LireListe(relue, bytes), 0);
   ASSERT_EQ(relue.GetNbElem(), 2u);
   auto* section = static_cast<ElemCoupe*>(relue.GetElement(2));
   EXPECT_EQ(section->GetVersion(), 7);
   EXPECT_EQ(section->GetCoupeParam()->fNbPlans.GetValeur(), 3);
   EXPECT_EQ(section->GetCoupeParam()->fPlan[2].fCacher, 1);
   relue.Unlock();
-  EXPECT_EQ(Ecrire(relue), bytes);  // the name is kept exactly as stored
+  EXPECT_EQ(EcrireListe(relue, kChunk), bytes);  // the name is kept exactly as stored
 
   // A record cut short: the whole chunk is refused and the list stays as it was.
   std::vector<uint8_t> court(bytes.begin(), bytes.end() - 10);
   const uint32_t longueur = static_cast<uint32_t>(court.size() - 8);
   std::memcpy(&court[4], &longueur, 4);
-  EXPECT_NE(Lire(relue, court), 0);
+  EXPECT_NE(LireListe(relue, court), 0);
   EXPECT_EQ(relue.GetNbElem(), 2u);
 }
 
-class CoupeDialAddTest : public CoupeListeTest {
+class CoupeDialAddTest : public kivtest::DialAddTest<CoupeListeTest> {
  protected:
+  CoupeDialAddTest() : DialAddTest("coupe") {}
   void SetUp() override {
     CoupeListeTest::SetUp();
-    home_ = std::filesystem::temp_directory_path() / "kiv-l2-coupe";
-    std::filesystem::create_directories(home_);
-    setenv("KIV_HOME", home_.c_str(), 1);
     ASSERT_EQ(prefs_.InitPreference(nullptr), 0);
     prefs_.fCoupeParam->fNbPlans = EShort(2);
     gPrefs = &prefs_;
@@ -108,10 +91,7 @@ class CoupeDialAddTest : public CoupeListeTest {
   }
   void TearDown() override {
     gPreferenceDuDocument = nullptr;
-    EXPECT_TRUE(dialogues_.errors().empty()) << dialogues_.errors().front();
-    EXPECT_TRUE(dialogues_.scriptDone());
-    EXPECT_EQ(liste_.GetNbLock(), 0);
-    std::filesystem::remove_all(home_);
+    DialAddTest::TearDown();
   }
   int16_t NbPlans(uint32_t id) {
     const int16_t n = Section(id).GetCoupeParam()->fNbPlans.GetValeur();
@@ -120,10 +100,7 @@ class CoupeDialAddTest : public CoupeListeTest {
   }
 
   static inline PreferenceDoc* gPrefs = nullptr;
-  std::filesystem::path home_;
   PreferenceDoc prefs_;
-  platform::HeadlessDialogs dialogues_;
-  platform::ScopedDialogHosts hosts_{&dialogues_, nullptr};
 };
 
 TEST_F(CoupeDialAddTest, SavesTheDocumentParametersUnderANewName) {

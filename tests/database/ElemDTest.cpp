@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/PersParam.h"
@@ -18,6 +18,8 @@
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "platform/headless/HeadlessDialogs.h"
+#include "ListeEssai.h"
+#include "support/MemoryFile.h"
 
 namespace {
 
@@ -25,13 +27,10 @@ using platform::ItemValue;
 
 // Bytes written through the file stream by `fill`.
 std::vector<uint8_t> Octets(const std::function<void(TKivFile&)>& fill) {
-  std::vector<uint8_t> bytes;
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermReadWrite), 0);
-  fill(file);
-  file.CloseDataFork();
-  return bytes;
+  return kivtest::EcrireAvec([&](TKivFile* file) {
+    fill(*file);
+    return int16_t{0};
+  });
 }
 
 // A list chunk after its tag: length, count, the records.
@@ -79,11 +78,10 @@ std::vector<uint8_t> Ecrire(DListe& l) {
 }
 
 int16_t Lire(DListe& l, std::vector<uint8_t> chunk, int forme = 5) {
-  TKivFile file;
-  file.SpecifyMemory(&chunk);
-  EXPECT_EQ(file.OpenDataFork(kPermRead), 0);
-  return forme == 5 ? l.ReadListe(&file) : forme == 4 ? l.ReadListe220405(&file)
-                                                      : l.ReadListe260300(&file);
+  return kivtest::LireAvec(std::move(chunk), [&](TKivFile* file) {
+    return forme == 5 ? l.ReadListe(file) : forme == 4 ? l.ReadListe220405(file)
+                                                       : l.ReadListe260300(file);
+  });
 }
 
 class DListeTest : public ::testing::Test {
@@ -258,13 +256,11 @@ TEST_F(DListeTest, ANewDrawingTakesTheDocumentSettings) {
 }
 
 // Drawing dialog scripts; message 236 names new drawings, alert 50 is posted.
-class DDialAddTest : public DListeTest {
+class DDialAddTest : public kivtest::DialAddTest<DListeTest> {
  protected:
+  DDialAddTest() : DialAddTest("dessins") {}
   void SetUp() override {
     DListeTest::SetUp();
-    home_ = std::filesystem::temp_directory_path() / "kiv-l2-dessins";
-    std::filesystem::create_directories(home_);
-    setenv("KIV_HOME", home_.c_str(), 1);
     gMess = new ResSTR(1999);
     gAlertes.clear();
     SetPostAlerteHandler([](int16_t n) { gAlertes.push_back(n); });
@@ -274,10 +270,7 @@ class DDialAddTest : public DListeTest {
     SetPostAlerteHandler(nullptr);
     delete gMess;
     gMess = nullptr;
-    EXPECT_TRUE(dialogues_.errors().empty()) << dialogues_.errors().front();
-    EXPECT_TRUE(dialogues_.scriptDone());
-    EXPECT_EQ(liste_.GetNbLock(), 0);
-    std::filesystem::remove_all(home_);
+    DialAddTest::TearDown();
   }
   void Remplir(uint32_t n) {
     for (uint32_t i = 1; i <= n; ++i) {
@@ -288,9 +281,6 @@ class DDialAddTest : public DListeTest {
   }
 
   static inline std::vector<int16_t> gAlertes;
-  std::filesystem::path home_;
-  platform::HeadlessDialogs dialogues_;
-  platform::ScopedDialogHosts hosts_{&dialogues_, nullptr};
 };
 
 TEST_F(DDialAddTest, ADeletedDrawingIsReusedWithItsID) {

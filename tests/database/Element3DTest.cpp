@@ -9,11 +9,13 @@
 #include <cstring>
 #include <vector>
 
+#include "AjoutEssai.h"
 #include "database/BaseDD.h"
 #include "database/ElemTypes.h"
 #include "database/Groupe.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
+#include "support/MemoryFile.h"
 
 namespace {
 
@@ -37,29 +39,17 @@ using Essai3D = Essai<Element3D>;
 using EssaiTEB = Essai<ElementTEB>;
 
 std::vector<uint8_t> Ecrire(ElemBase* e) {
-  std::vector<uint8_t> bytes;
-  TKivFile f;
-  f.SpecifyMemory(&bytes);
-  EXPECT_EQ(f.OpenDataFork(kPermReadWrite), 0);
-  EXPECT_EQ(e->WriteElemBase(&f), 0);
-  EXPECT_EQ(f.CloseDataFork(), 0);
-  return bytes;
+  return kivtest::EcrireAvec([&](TKivFile* file) { return e->WriteElemBase(file); });
 }
 
 // Reads a record written by Ecrire into e, after its three leading longs.
-void Lire(std::vector<uint8_t>& bytes, ElemBase* e) {
-  TKivFile g;
-  g.SpecifyMemory(&bytes);
-  ASSERT_EQ(g.OpenDataFork(kPermRead), 0);
-  ASSERT_EQ(g.SetDataMark(12, kMarkFromStart), 0);
-  EXPECT_EQ(e->Read(&g), 0);
-  g.CloseDataFork();
-}
-
-uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
-  uint32_t v = 0;
-  std::memcpy(&v, &b[at], 4);
-  return v;
+void Lire(const std::vector<uint8_t>& bytes, ElemBase* e) {
+  EXPECT_EQ(kivtest::LireAvec(bytes,
+                              [&](TKivFile* file) {
+                                EXPECT_EQ(file->SetDataMark(12, kMarkFromStart), 0);
+                                return e->Read(file);
+                              }),
+            0);
 }
 
 class Element3DTest : public ::testing::Test {
@@ -72,18 +62,7 @@ class Element3DTest : public ::testing::Test {
 
   template <class C, class Init>
   uint32_t Ajouter(Init init) {
-    base.Unlock();  // a locked list cannot grow
-    void* place = base.GetNouveau(sizeof(C));
-    EXPECT_NE(place, nullptr);
-    C* e = new (place) C;
-    e->IElemBase(&base, nullptr);
-    init(e);
-    e->SetTailleMax(e->GetTaille());
-    EXPECT_EQ(base.AjouterElement(e, 0, 0), 0);
-    const uint32_t id = e->GetID();
-    e->ClnMajFrere();
-    base.Unlock();
-    return id;
+    return kivtest::AjouterConstruit<C>(base, init);
   }
   uint32_t Membre(uint32_t groupe, bool avecBoite, XPoint3 min, XPoint3 max) {
     return Ajouter<Essai3D>([&](Essai3D* e) {
@@ -144,11 +123,11 @@ TEST_F(Element3DTest, GroupRecordIsTheElement3DPart) {
   groupe->FlagOFF(kElemModifie);
   std::vector<uint8_t> bytes = Ecrire(groupe);
   ASSERT_EQ(bytes.size(), 84u);
-  EXPECT_EQ(U32(bytes, 0), kTypeGroupe);
-  EXPECT_EQ(U32(bytes, 4), 76u);
-  EXPECT_EQ(U32(bytes, 8), 152u);
+  EXPECT_EQ(kivtest::A<uint32_t>(bytes, 0), kTypeGroupe);
+  EXPECT_EQ(kivtest::A<uint32_t>(bytes, 4), 76u);
+  EXPECT_EQ(kivtest::A<uint32_t>(bytes, 8), 152u);
   EXPECT_EQ(bytes[78] | bytes[79] << 8, 0);  // reserved short
-  EXPECT_EQ(U32(bytes, 80), 0x123456u);
+  EXPECT_EQ(kivtest::A<uint32_t>(bytes, 80), 0x123456u);
 
   alignas(8) unsigned char place[512] = {};
   ElemBase* lu = ConstruireElem(place, kTypeGroupe);

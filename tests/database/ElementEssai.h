@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +19,7 @@
 #include "database/PntC.h"
 #include "foundation/Messages.h"
 #include "geometry/TMatrice4.h"
+#include "support/TempHome.h"
 
 namespace {
 
@@ -135,11 +134,6 @@ inline void Lier(BaseDD& b, uint32_t child, uint32_t pere, uint32_t mere = 0) {
 class EssaiBaseTest : public testing::Test {
  protected:
   void SetUp() override {
-    home_ = std::filesystem::temp_directory_path() /
-            ("kiv-base-" + std::to_string(getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(home_);
-    setenv("KIV_HOME", home_.c_str(), 1);
     gMess = new ResSTR(1999);
     if (ElemBase::gCloneTable == nullptr) {
       ASSERT_EQ(ElemBase::AtLaunch(), 0);
@@ -156,11 +150,10 @@ class EssaiBaseTest : public testing::Test {
     delete gMess;
     gMess = nullptr;
     KivPrintfFermer();
-    std::filesystem::remove_all(home_);
   }
 
  private:
-  std::filesystem::path home_;
+  kivtest::TempHome home_{"base"};
   bool fCloneTable = false;
   bool fPressePapier = false;
 };

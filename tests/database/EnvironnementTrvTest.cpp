@@ -3,9 +3,7 @@
 // saving of the document's view through the scripted name dialog.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,30 +11,17 @@
 #include "database/EnvironnementTrv.h"
 #include "foundation/FourCC.h"
 #include "foundation/TKivFile.h"
+#include "ListeEssai.h"
 #include "platform/headless/HeadlessDialogs.h"
 
 namespace {
 
+using kivtest::EcrireListe;
+using kivtest::LireListe;
 using platform::ItemValue;
 
-std::vector<uint8_t> Ecrire(EnvListe& l) {
-  std::vector<uint8_t> bytes;
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermReadWrite), 0);
-  EXPECT_EQ(l.WriteListe(&file, FourCC("ENV1")), 0);
-  file.CloseDataFork();
-  return bytes;
-}
-
-int16_t Lire(EnvListe& l, std::vector<uint8_t> bytes) {
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermRead), 0);
-  uint32_t tag = 0;
-  file.Read(&tag);
-  return l.ReadListe(&file);
-}
+// Tag of the list chunk.
+constexpr uint32_t kChunk = FourCC("ENV1");
 
 EnvironnementTrv Vue(const char* nom, double k) {
   EnvironnementTrv v;
@@ -70,7 +55,7 @@ TEST_F(EnvListeTest, RecordLayoutAndErasedViewsReadBackErased) {
   EXPECT_EQ(V(2).Effacer(), 1);
   liste_.Unlock();
 
-  const std::vector<uint8_t> bytes = Ecrire(liste_);
+  const std::vector<uint8_t> bytes = EcrireListe(liste_, kChunk);
   ASSERT_EQ(bytes.size(), 12u + 2 * 198u);
   const uint8_t* r = &bytes[12];
   double d;
@@ -94,16 +79,16 @@ TEST_F(EnvListeTest, RecordLayoutAndErasedViewsReadBackErased) {
 
   EnvListe relue;
   ASSERT_EQ(relue.IListe(FourCC("ENVI"), nullptr, 0), 0);
-  ASSERT_EQ(Lire(relue, bytes), 0);
+  ASSERT_EQ(LireListe(relue, bytes), 0);
   EXPECT_FALSE(relue.GetElement(1)->EstEffacable());
   EXPECT_TRUE(relue.GetElement(2)->EstEffacable());
   relue.Unlock();
-  EXPECT_EQ(Ecrire(relue), bytes);
+  EXPECT_EQ(EcrireListe(relue, kChunk), bytes);
 
   // A name without its terminator is cut to 63 characters.
   std::vector<uint8_t> plein = bytes;
   std::memset(&plein[12 + 134], 'n', 64);
-  ASSERT_EQ(Lire(relue, plein), 0);
+  ASSERT_EQ(LireListe(relue, plein), 0);
   char nom[256] = {};
   relue.GetElement(1)->GetName(nom);
   relue.Unlock();
@@ -145,13 +130,11 @@ TEST(EnvironnementTrvTest, CameraSlotFromProjectionAndClipType) {
   }
 }
 
-class EnvDialAddTest : public EnvListeTest {
+class EnvDialAddTest : public kivtest::DialAddTest<EnvListeTest> {
  protected:
+  EnvDialAddTest() : DialAddTest("env") {}
   void SetUp() override {
     EnvListeTest::SetUp();
-    home_ = std::filesystem::temp_directory_path() / "kiv-l2-env";
-    std::filesystem::create_directories(home_);
-    setenv("KIV_HOME", home_.c_str(), 1);
     gEchelle = 100;
     gVueDuDocument = [](TKivDoc*, EnvironnementTrv* v) {
       v->SetVue(XPoint2(10, 20), 1, gEchelle, XPoint3(), XVecteur3(0, 0, 1000), XPoint3(),
@@ -167,10 +150,7 @@ class EnvDialAddTest : public EnvListeTest {
   }
   void TearDown() override {
     gVueDuDocument = nullptr;
-    EXPECT_TRUE(dialogues_.errors().empty()) << dialogues_.errors().front();
-    EXPECT_TRUE(dialogues_.scriptDone());
-    EXPECT_EQ(liste_.GetNbLock(), 0);
-    std::filesystem::remove_all(home_);
+    DialAddTest::TearDown();
   }
   int32_t Echelle(uint32_t id) {
     const int32_t e = V(id).GetDenominateur();
@@ -179,9 +159,6 @@ class EnvDialAddTest : public EnvListeTest {
   }
 
   static inline int32_t gEchelle = 0;
-  std::filesystem::path home_;
-  platform::HeadlessDialogs dialogues_;
-  platform::ScopedDialogHosts hosts_{&dialogues_, nullptr};
 };
 
 TEST_F(EnvDialAddTest, TheDeviceViewFillsTheFirstErasedPlaceThenTheEnd) {

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -32,6 +30,7 @@
 #include "foundation/Palette.h"
 #include "foundation/TFileName.h"
 #include "platform/Files.h"
+#include "support/TempHome.h"
 
 namespace fs = std::filesystem;
 
@@ -90,13 +89,6 @@ TKivDoc* DocEssai() {
 class FichierKiVTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    home_ = fs::temp_directory_path() /
-            ("kiv-fichier-" + std::to_string(getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-    if (const char* old = std::getenv("KIV_HOME")) oldHome_ = old;
-    setenv("KIV_HOME", home_.c_str(), 1);
     ASSERT_EQ(EnregistrerGroupe(), 0);
     ASSERT_EQ(EnregistrerRaccords(), 0);
     ASSERT_EQ(EnregistrerAction(), 0);
@@ -112,12 +104,6 @@ class FichierKiVTest : public ::testing::Test {
     SetPostAlerteHandler(nullptr);
     gPreferenceDuDocument = nullptr;
     gPrefsEssai = nullptr;
-    if (oldHome_)
-      setenv("KIV_HOME", oldHome_->c_str(), 1);
-    else
-      unsetenv("KIV_HOME");
-    std::error_code ec;
-    fs::remove_all(home_, ec);
   }
 
   // The header record with fixed contents, so that files compare byte for byte.
@@ -207,8 +193,8 @@ class FichierKiVTest : public ::testing::Test {
     return std::string::npos;
   }
 
-  fs::path home_;
-  std::optional<std::string> oldHome_;
+  kivtest::TempHome temp_{"fichier"};
+  const fs::path home_ = temp_.root();
   BaseDD base;
 };
 

@@ -2,12 +2,11 @@
 // file record read back in place, and the replay and dropping of histories of elements in a small
 // database.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/BaseDD.h"
@@ -16,8 +15,8 @@
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "geometry/TMatrice4.h"
-
-namespace fs = std::filesystem;
+#include "support/MemoryFile.h"
+#include "support/TempHome.h"
 
 namespace {
 
@@ -36,21 +35,8 @@ PntC Sommet(uint32_t id, int32_t i) {
   return c;
 }
 
-std::vector<uint8_t> Ecrire(Historique* h) {
-  std::vector<uint8_t> bytes;
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermReadWrite), 0);
-  EXPECT_EQ(h->Write(&file), 0);
-  file.CloseDataFork();
-  return bytes;
-}
-
 int16_t Lire(Historique* h, std::vector<uint8_t> bytes, uint32_t place) {
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermRead), 0);
-  return h->Read(&file, place);
+  return kivtest::LireAvec(std::move(bytes), [&](TKivFile* file) { return h->Read(file, place); });
 }
 
 // A history of two points and three parameters built in a zeroed buffer.
@@ -94,7 +80,7 @@ TEST(HistoriqueTest, PointsAndParametersSitAtTheirByteOffsets) {
   EXPECT_EQ(d, -2.0);
 
   // On disk: the same size, the counts as longs, the parameters at the same offsets.
-  const std::vector<uint8_t> bytes = Ecrire(t.h);
+  const std::vector<uint8_t> bytes = kivtest::Ecrire(*t.h);
   ASSERT_EQ(bytes.size(), 172u);
   uint32_t mots[3];
   std::memcpy(mots, bytes.data(), 12);
@@ -164,7 +150,7 @@ TEST(HistoriqueTest, ModifierTransformsEveryPointAndSaysWhetherThereWasOne) {
 
 TEST(HistoriqueTest, ReadRefusesAHistoryThatDoesNotFitItsPlace) {
   Tampon t;
-  const std::vector<uint8_t> bytes = Ecrire(t.h);
+  const std::vector<uint8_t> bytes = kivtest::Ecrire(*t.h);
 
   alignas(8) unsigned char lu[512];
   std::memset(lu, 0xAB, sizeof lu);
@@ -223,16 +209,10 @@ class ElemHisto : public ElemBase {
 class HistoriqueBaseTest : public testing::Test {
  protected:
   void SetUp() override {
-    home_ = fs::temp_directory_path() /
-            ("kiv-histo-" + std::to_string(getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(home_);
-    setenv("KIV_HOME", home_.c_str(), 1);
     ASSERT_EQ(base_.IBaseDD(nullptr, 0, 0), 0);
   }
   void TearDown() override {
     KivPrintfFermer();
-    fs::remove_all(home_);
   }
 
   struct Modele {
@@ -282,7 +262,7 @@ class HistoriqueBaseTest : public testing::Test {
     return std::vector<unsigned char>(o, o + h->GetTaille());
   }
 
-  fs::path home_;
+  kivtest::TempHome home_{"histo"};
   BaseDD base_;
 };
 

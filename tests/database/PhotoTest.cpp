@@ -7,20 +7,14 @@
 
 #include "database/Photo.h"
 #include "foundation/TKivFile.h"
+#include "support/MemoryFile.h"
 
 namespace {
 
 TEST(PhotoTest, RecordIsSeventyTwoBytesAtFixedOffsetsAndReadsBackBitForBit) {
   const Photo camera(XPoint3(1.5, -2.25, 1e9), XPoint3(-0.0, 3.0, 7.125), -3, 5000,
                      XPoint2(0.1, -1e-300));
-  std::vector<uint8_t> bytes;
-  {
-    TKivFile file;
-    file.SpecifyMemory(&bytes);
-    ASSERT_EQ(file.OpenDataFork(kPermReadWrite), 0);
-    EXPECT_EQ(camera.Write(&file), 0);
-    file.CloseDataFork();
-  }
+  const std::vector<uint8_t> bytes = kivtest::Ecrire(camera);
   ASSERT_EQ(bytes.size(), 72u);
   int32_t size = 0;
   camera.DoNeedDiskSpace(size);
@@ -45,20 +39,13 @@ TEST(PhotoTest, RecordIsSeventyTwoBytesAtFixedOffsetsAndReadsBackBitForBit) {
   EXPECT_EQ(dbl(64), -1e-300);
 
   Photo lue;
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  ASSERT_EQ(file.OpenDataFork(kPermRead), 0);
-  EXPECT_EQ(lue.Read(&file), 0);
+  EXPECT_EQ(kivtest::Lire(lue, bytes), 0);
   EXPECT_EQ(std::memcmp(&lue, &camera, sizeof(Photo)), 0);  // -0.0 stays -0.0
 }
 
 TEST(PhotoTest, ShortRecordFailsTheRead) {
-  std::vector<uint8_t> bytes(60, 0);
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  ASSERT_EQ(file.OpenDataFork(kPermRead), 0);
   Photo lue;
-  EXPECT_NE(lue.Read(&file), 0);
+  EXPECT_NE(kivtest::Lire(lue, std::vector<uint8_t>(60, 0)), 0);
 }
 
 }  // namespace

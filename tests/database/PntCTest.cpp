@@ -1,11 +1,9 @@
 // Construction points: their record in memory and on disk, their transformation, and their
 // resolution against a small database of point elements that move, die or go missing.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -17,8 +15,8 @@
 #include "foundation/TKivFile.h"
 #include "geometry/TMatrice4.h"
 #include "geometry/XPlan.h"
-
-namespace fs = std::filesystem;
+#include "support/MemoryFile.h"
+#include "support/TempHome.h"
 
 namespace {
 
@@ -147,14 +145,7 @@ TEST(PntCTest, FileRecordPutsEachIdBeforeItsModifier) {
   const XVecteur3 v(0, 1000, -0.0);
   c.Init(eIntersection, &p, 5, 2, 9, 3, &v, 1, 0);
 
-  std::vector<uint8_t> bytes;
-  {
-    TKivFile file;
-    file.SpecifyMemory(&bytes);
-    ASSERT_EQ(file.OpenDataFork(kPermReadWrite), 0);
-    EXPECT_EQ(c.Write(&file), 0);
-    file.CloseDataFork();
-  }
+  const std::vector<uint8_t> bytes = kivtest::Ecrire(c);
   ASSERT_EQ(bytes.size(), 68u);
   const auto mot = [&](size_t at) {
     int32_t v32;
@@ -177,10 +168,7 @@ TEST(PntCTest, FileRecordPutsEachIdBeforeItsModifier) {
   EXPECT_EQ(mot(64), 3);
 
   PntC lu;
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  ASSERT_EQ(file.OpenDataFork(kPermRead), 0);
-  EXPECT_EQ(lu.Read(&file), 0);
+  EXPECT_EQ(kivtest::Lire(lu, bytes), 0);
   EXPECT_EQ(lu.GetId1(), 5u);
   EXPECT_EQ(lu.GetMod1(), 2);
   EXPECT_EQ(lu.GetId2(), 9u);
@@ -189,12 +177,8 @@ TEST(PntCTest, FileRecordPutsEachIdBeforeItsModifier) {
 }
 
 TEST(PntCTest, ShortRecordFailsTheRead) {
-  std::vector<uint8_t> bytes(60, 0);
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  ASSERT_EQ(file.OpenDataFork(kPermRead), 0);
   PntC lu;
-  EXPECT_NE(lu.Read(&file), 0);
+  EXPECT_NE(kivtest::Lire(lu, std::vector<uint8_t>(60, 0)), 0);
 }
 
 TEST(PntCTest, ModifierMovesThePointAndTurnsVectorsAsDirections) {
@@ -234,17 +218,11 @@ TEST(PntCTest, ModifierMovesThePointAndTurnsVectorsAsDirections) {
 class PntCBaseTest : public testing::Test {
  protected:
   void SetUp() override {
-    home_ = fs::temp_directory_path() /
-            ("kiv-pntc-" + std::to_string(getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(home_);
-    setenv("KIV_HOME", home_.c_str(), 1);
     ASSERT_EQ(base_.IBaseDD(nullptr, 0, 0), 0);
   }
   void TearDown() override {
     SetIntersectionElement(nullptr);
     KivPrintfFermer();
-    fs::remove_all(home_);
   }
 
   // Adds a point element; its ID.
@@ -283,7 +261,7 @@ class PntCBaseTest : public testing::Test {
     return c;
   }
 
-  fs::path home_;
+  kivtest::TempHome home_{"pntc"};
   BaseDD base_;
 };
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "AjoutEssai.h"
 #include "database/BaseDD.h"
 #include "database/ElemTypes.h"
 #include "foundation/Messages.h"
@@ -71,18 +72,7 @@ class RaccordTest : public ::testing::Test {
   // Adds an element of class C built by `init`, links it into its owners' chains; its ID.
   template <class C, class Init>
   uint32_t Ajouter(Init init) {
-    base.Unlock();  // a locked list cannot grow
-    void* place = base.GetNouveau(sizeof(C));
-    EXPECT_NE(place, nullptr);
-    C* e = new (place) C;
-    e->IElemBase(&base, nullptr);
-    init(e);
-    e->SetTailleMax(e->GetTaille());
-    EXPECT_EQ(base.AjouterElement(e, 0, 0), 0);
-    const uint32_t id = e->GetID();
-    e->ClnMajFrere();
-    base.Unlock();
-    return id;
+    return kivtest::AjouterConstruit<C>(base, init);
   }
   uint32_t Bloc() {
     return Ajouter<BlocEssai>([](BlocEssai*) {});

@@ -3,9 +3,7 @@
 // style dialog (erased styles reused, taken names refused).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,35 +13,22 @@
 #include "database/TablesDocument.h"
 #include "foundation/FourCC.h"
 #include "foundation/TKivFile.h"
+#include "ListeEssai.h"
 #include "platform/headless/HeadlessDialogs.h"
 
 namespace {
 
+using kivtest::EcrireListe;
+using kivtest::LireListe;
 using platform::ItemValue;
+
+// Tag of the list chunk.
+constexpr uint32_t kChunk = FourCC("SCO1");
 
 std::string Nom(StyleCotation& s) {
   char nom[256] = {};
   s.GetName(nom);
   return nom;
-}
-
-std::vector<uint8_t> Ecrire(SCotListe& l) {
-  std::vector<uint8_t> bytes;
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermReadWrite), 0);
-  EXPECT_EQ(l.WriteListe(&file, FourCC("SCO1")), 0);
-  file.CloseDataFork();
-  return bytes;
-}
-
-int16_t Lire(SCotListe& l, std::vector<uint8_t> bytes) {
-  TKivFile file;
-  file.SpecifyMemory(&bytes);
-  EXPECT_EQ(file.OpenDataFork(kPermRead), 0);
-  uint32_t tag = 0;
-  file.Read(&tag);
-  return l.ReadListe(&file);
 }
 
 class SCotListeTest : public ::testing::Test {
@@ -157,7 +142,7 @@ TEST_F(SCotListeTest, ChunkRoundTripsByteForByteAndRefusesBadCounts) {
   Style(4).Effacer();
   Style(5).SetExtVal(-0.5);
   liste_.Unlock();
-  const std::vector<uint8_t> bytes = Ecrire(liste_);
+  const std::vector<uint8_t> bytes = EcrireListe(liste_, kChunk);
   ASSERT_EQ(bytes.size(), 12u + 9u * 48u);
   // Record 3: name (32 bytes, zero-padded), ends, extension value, text style, flags.
   const uint8_t* r = &bytes[12 + 2 * 48];
@@ -176,18 +161,18 @@ TEST_F(SCotListeTest, ChunkRoundTripsByteForByteAndRefusesBadCounts) {
 
   SCotListe relue;
   ASSERT_EQ(relue.IListe(FourCC("COTA"), nullptr, 0), 0);
-  ASSERT_EQ(Lire(relue, bytes), 0);
+  ASSERT_EQ(LireListe(relue, bytes), 0);
   EXPECT_EQ(relue.GetNbElem(), 9u);
-  EXPECT_EQ(Ecrire(relue), bytes);
+  EXPECT_EQ(EcrireListe(relue, kChunk), bytes);
 
   // A count beyond the records present, and a name that fills its field: refused / cut.
   std::vector<uint8_t> mauvais = bytes;
   mauvais[8] = 10;
-  EXPECT_NE(Lire(relue, mauvais), 0);
+  EXPECT_NE(LireListe(relue, mauvais), 0);
   EXPECT_EQ(relue.GetNbElem(), 9u);
   mauvais = bytes;
   std::memset(&mauvais[12], 'A', 32);
-  ASSERT_EQ(Lire(relue, mauvais), 0);
+  ASSERT_EQ(LireListe(relue, mauvais), 0);
   char nom[256] = {};
   relue.GetElement(1)->GetName(nom);
   relue.Unlock();
@@ -195,13 +180,11 @@ TEST_F(SCotListeTest, ChunkRoundTripsByteForByteAndRefusesBadCounts) {
 }
 
 // Style dialog scripts; the document's dimension tool uses style 3.
-class SCotDialAddTest : public SCotListeTest {
+class SCotDialAddTest : public kivtest::DialAddTest<SCotListeTest> {
  protected:
+  SCotDialAddTest() : DialAddTest("scot") {}
   void SetUp() override {
     SCotListeTest::SetUp();
-    home_ = std::filesystem::temp_directory_path() / "kiv-l2-scot";
-    std::filesystem::create_directories(home_);
-    setenv("KIV_HOME", home_.c_str(), 1);
     ASSERT_EQ(prefs_.InitPreference(nullptr), 0);
     prefs_.fCotaParam->fStyle = EULong(3);
     gPrefs = &prefs_;
@@ -210,17 +193,11 @@ class SCotDialAddTest : public SCotListeTest {
   }
   void TearDown() override {
     gPreferenceDuDocument = nullptr;
-    EXPECT_TRUE(dialogues_.errors().empty()) << dialogues_.errors().front();
-    EXPECT_TRUE(dialogues_.scriptDone());
-    EXPECT_EQ(liste_.GetNbLock(), 0);
-    std::filesystem::remove_all(home_);
+    DialAddTest::TearDown();
   }
 
   static inline PreferenceDoc* gPrefs = nullptr;
-  std::filesystem::path home_;
   PreferenceDoc prefs_;
-  platform::HeadlessDialogs dialogues_;
-  platform::ScopedDialogHosts hosts_{&dialogues_, nullptr};
 };
 
 TEST_F(SCotDialAddTest, NewStyleStartsFromTheToolStyleAndReusesTheFirstErasedPlace) {

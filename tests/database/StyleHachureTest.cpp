@@ -4,27 +4,27 @@
 #include "database/StyleHachure.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
+#include "ListeEssai.h"
 #include "platform/headless/HeadlessDialogs.h"
 
-namespace fs = std::filesystem;
+using kivtest::EcrireListe;
+using kivtest::LireListe;
+using kivtest::NomElement;
+using kivtest::Poser;
+using kivtest::kCncl;
+using kivtest::kNom;
+using kivtest::kOkok;
 using platform::fourCharCode;
 using platform::ItemValue;
 
 namespace {
-
-const uint32_t kOkok = fourCharCode("okok");
-const uint32_t kCncl = fourCharCode("cncl");
-const uint32_t kNom = fourCharCode("name");
 
 // Offsets in a record on disk.
 constexpr size_t kVersion = 1;
@@ -32,57 +32,16 @@ constexpr size_t kGenre = 2;
 constexpr size_t kNbSegments = 155;
 constexpr size_t kSegments = 159;
 
-std::vector<uint8_t> Ecrire(Liste& l) {
-  std::vector<uint8_t> bytes;
-  TKivFile f;
-  f.SpecifyMemory(&bytes);
-  EXPECT_EQ(f.OpenDataFork(kPermReadWrite), 0);
-  EXPECT_EQ(l.WriteListe(&f, kChunkSHachureListe), 0);
-  EXPECT_EQ(f.CloseDataFork(), 0);
-  return bytes;
-}
-
-int16_t Lire(Liste& l, std::vector<uint8_t> bytes) {
-  TKivFile f;
-  f.SpecifyMemory(&bytes);
-  EXPECT_EQ(f.OpenDataFork(kPermRead), 0);
-  uint32_t tag = 0;
-  f.Read(&tag);
-  const int16_t status = l.ReadListe(&f);
-  f.CloseDataFork();
-  return status;
-}
-
-void Poser32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-void PoserReel(std::vector<uint8_t>& b, size_t at, double v) { std::memcpy(&b[at], &v, 8); }
-
-std::string Nom(ElemListe* e) {
-  char nom[256] = {};
-  e->GetName(nom);
-  return nom;
-}
-
-class StyleHachureTest : public testing::Test {
+class StyleHachureTest : public kivtest::DialoguesTest {
  protected:
+  StyleHachureTest() : DialoguesTest("hachure") {}
   void SetUp() override {
-    home_ = fs::temp_directory_path() /
-            ("kiv-hachure-" + std::to_string(getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(home_);
-    setenv("KIV_HOME", home_.c_str(), 1);
-    gMess = new ResSTR(1999);
+    DialoguesTest::SetUp();
     liste_.IListe(kTypeSHachureListe, nullptr, 10);
   }
   void TearDown() override {
-    EXPECT_TRUE(dialogues_.errors().empty()) << dialogues_.errors().front();
-    delete gMess;
-    gMess = nullptr;
     gCouleurForceeBase = nullptr;
-    KivPrintfFermer();
-    fs::remove_all(home_);
+    DialoguesTest::TearDown();
   }
 
   // A line style as the database makes its defaults: only the name, kind, angle, spacing, colour
@@ -95,9 +54,6 @@ class StyleHachureTest : public testing::Test {
                                   count, points);
   }
 
-  fs::path home_;
-  platform::HeadlessDialogs dialogues_;
-  platform::ScopedDialogHosts hosts_{&dialogues_, &dialogues_};
   SHachureListe liste_;
 };
 
@@ -110,7 +66,7 @@ TEST_F(StyleHachureTest, MotifRecordRoundTripsByteForByteWithZDropped) {
   ASSERT_EQ(Ajouter(0, kHachureLignes, "H45-100", kPi4, 10000.0, 0x00FF0000, "A"), 1u);
   ASSERT_EQ(Ajouter(0, kHachureMotifVectoriel, "Tiles", 0.5, 20000.0, 0x0000FF00, "B", 3, points),
             2u);
-  std::vector<uint8_t> b = Ecrire(liste_);
+  std::vector<uint8_t> b = EcrireListe(liste_, kChunkSHachureListe);
   ASSERT_EQ(b.size(), 12u + 159 + (159 + 3 * 48));
   const size_t second = 12 + 159;
   EXPECT_EQ(b[second + kVersion], 2);
@@ -122,10 +78,10 @@ TEST_F(StyleHachureTest, MotifRecordRoundTripsByteForByteWithZDropped) {
 
   // A z stored in a segment is dropped on reading and written back as 0.
   std::vector<uint8_t> avecZ = b;
-  PoserReel(avecZ, second + kSegments + 16, 77.0);
+  Poser<double>(avecZ, second + kSegments + 16, 77.0);
   SHachureListe relu;
   relu.IListe(kTypeSHachureListe, nullptr, 10);
-  ASSERT_EQ(Lire(relu, avecZ), 0);
+  ASSERT_EQ(LireListe(relu, avecZ), 0);
   ASSERT_EQ(relu.GetNbElem(), 2u);
   StyleHachure* s = relu.GetStyle(2);
   EXPECT_EQ(s->fNbSegments, 3u);
@@ -135,53 +91,53 @@ TEST_F(StyleHachureTest, MotifRecordRoundTripsByteForByteWithZDropped) {
   }
   EXPECT_EQ(s->GetDebut(3), XPoint2());
   relu.Unlock();
-  EXPECT_EQ(Ecrire(relu), b);
+  EXPECT_EQ(EcrireListe(relu, kChunkSHachureListe), b);
 }
 
 TEST_F(StyleHachureTest, VersionOneRecordReadsAsAVersionTwoLineStyle) {
   Ajouter(0, kHachureMotifBitmap, "Old", 0.25, 3000.0, 0, "A");
-  const std::vector<uint8_t> v2 = Ecrire(liste_);
+  const std::vector<uint8_t> v2 = EcrireListe(liste_, kChunkSHachureListe);
   std::vector<uint8_t> v1 = v2;
   v1.erase(v1.begin() + 12 + kGenre);
   v1[12 + kVersion] = 1;
-  Poser32(v1, 4, static_cast<uint32_t>(v1.size() - 8));
+  Poser<uint32_t>(v1, 4, static_cast<uint32_t>(v1.size() - 8));
 
   SHachureListe relu;
   relu.IListe(kTypeSHachureListe, nullptr, 10);
-  ASSERT_EQ(Lire(relu, v1), 0);
+  ASSERT_EQ(LireListe(relu, v1), 0);
   StyleHachure* s = relu.GetStyle(1);
   EXPECT_EQ(s->fVersion, 2);
   EXPECT_EQ(s->fType, kHachureLignes);
-  EXPECT_EQ(Nom(s), "Old");
+  EXPECT_EQ(NomElement(s), "Old");
   EXPECT_EQ(s->fPas, 3000.0);
   EXPECT_EQ(s->fAngle, 0.25);
   relu.Unlock();
   std::vector<uint8_t> attendu = v2;
   attendu[12 + kGenre] = kHachureLignes;
-  EXPECT_EQ(Ecrire(relu), attendu);
+  EXPECT_EQ(EcrireListe(relu, kChunkSHachureListe), attendu);
 }
 
 TEST_F(StyleHachureTest, SegmentCountAboveTenIsRefused) {
   const XPoint2 points[20] = {};
   Ajouter(0, kHachureMotifVectoriel, "Ten", 0.0, 1.0, 0, "A", 10, points);
-  const std::vector<uint8_t> dix = Ecrire(liste_);
+  const std::vector<uint8_t> dix = EcrireListe(liste_, kChunkSHachureListe);
   SHachureListe relu;
   relu.IListe(kTypeSHachureListe, nullptr, 10);
-  ASSERT_EQ(Lire(relu, dix), 0);
+  ASSERT_EQ(LireListe(relu, dix), 0);
   EXPECT_EQ(relu.GetStyle(1)->fNbSegments, 10u);
   relu.Unlock();
 
   for (uint32_t n : {11u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
     std::vector<uint8_t> b = dix;
-    Poser32(b, 12 + kNbSegments, n);
+    Poser<uint32_t>(b, 12 + kNbSegments, n);
     SHachureListe autre;
     autre.IListe(kTypeSHachureListe, nullptr, 10);
     StyleHachure garde;
     garde.SetName("kept");
     autre.AddElem(garde);
-    EXPECT_NE(Lire(autre, b), 0) << n;
+    EXPECT_NE(LireListe(autre, b), 0) << n;
     ASSERT_EQ(autre.GetNbElem(), 1u) << n;
-    EXPECT_EQ(Nom(autre.GetElement(1)), "kept");
+    EXPECT_EQ(NomElement(autre.GetElement(1)), "kept");
     autre.Unlock();
   }
 }
@@ -190,7 +146,7 @@ TEST_F(StyleHachureTest, EmptyStoredListKeepsTheStylesPresent) {
   SHachureListe vide;
   vide.IListe(kTypeSHachureListe, nullptr, 10);
   Ajouter(0, kHachureLignes, "H45-100", kPi4, 10000.0, 0, "A");
-  EXPECT_EQ(Lire(liste_, Ecrire(vide)), 0);
+  EXPECT_EQ(LireListe(liste_, EcrireListe(vide, kChunkSHachureListe)), 0);
   EXPECT_EQ(liste_.GetNbElem(), 1u);
 }
 
@@ -236,7 +192,7 @@ TEST_F(StyleHachureTest, MotifKeepsAtMostTenSegments) {
   EXPECT_EQ(s.GetFin(9), XPoint2(19, -19));
   s.IPatternVectorielle(nullptr, 1, points);
   EXPECT_EQ(s.GetDebut(1), XPoint2());
-  EXPECT_EQ(Nom(&s), "Many");
+  EXPECT_EQ(NomElement(&s), "Many");
 }
 
 TEST_F(StyleHachureTest, OverrideColourUnlessTheOwnColourIsAsked) {
@@ -273,7 +229,7 @@ TEST_F(StyleHachureTest, DialAddReusesAnErasedSlotAndRefusesANameInUse) {
   StyleHachure* s = liste_.GetStyle(1);
   EXPECT_FALSE(s->EstEffacable());
   EXPECT_EQ(s->GetID(), 1u);
-  EXPECT_EQ(Nom(s), "Dense");
+  EXPECT_EQ(NomElement(s), "Dense");
   EXPECT_EQ(s->fType, kHachureMotifBitmap);
   EXPECT_EQ(s->fCouleur, 0x0000FF80u);
   EXPECT_EQ(s->fMotifBitmap, 0u);

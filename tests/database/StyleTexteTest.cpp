@@ -4,7 +4,6 @@
 #include "database/StyleTexte.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,17 +19,20 @@
 #include "database/TablesDocument.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
+#include "ListeEssai.h"
 #include "platform/headless/HeadlessDialogs.h"
 
 namespace fs = std::filesystem;
+using kivtest::EcrireListe;
+using kivtest::LireListe;
+using kivtest::NomElement;
+using kivtest::kCncl;
+using kivtest::kNom;
+using kivtest::kOkok;
 using platform::fourCharCode;
 using platform::ItemValue;
 
 namespace {
-
-const uint32_t kOkok = fourCharCode("okok");
-const uint32_t kCncl = fourCharCode("cncl");
-const uint32_t kNom = fourCharCode("name");
 
 // Offsets in a record on disk.
 constexpr size_t kHauteur = 32;
@@ -39,53 +41,18 @@ constexpr size_t kCadre = 60;
 constexpr size_t kPoliceMac = 62;
 constexpr size_t kPolicePC = 126;
 
-std::vector<uint8_t> Ecrire(Liste& l) {
-  std::vector<uint8_t> bytes;
-  TKivFile f;
-  f.SpecifyMemory(&bytes);
-  EXPECT_EQ(f.OpenDataFork(kPermReadWrite), 0);
-  EXPECT_EQ(l.WriteListe(&f, kChunkSTxtListe), 0);
-  EXPECT_EQ(f.CloseDataFork(), 0);
-  return bytes;
-}
-
-int16_t Lire(Liste& l, std::vector<uint8_t> bytes) {
-  TKivFile f;
-  f.SpecifyMemory(&bytes);
-  EXPECT_EQ(f.OpenDataFork(kPermRead), 0);
-  uint32_t tag = 0;
-  f.Read(&tag);
-  const int16_t status = l.ReadListe(&f);
-  f.CloseDataFork();
-  return status;
-}
-
-std::string Nom(ElemListe* e) {
-  char nom[256] = {};
-  e->GetName(nom);
-  return nom;
-}
-
 PreferenceDoc* gPrefsTest = nullptr;
 
-class StyleTexteTest : public testing::Test {
+class StyleTexteTest : public kivtest::DialoguesTest {
  protected:
+  StyleTexteTest() : DialoguesTest("styletexte") {}
   void SetUp() override {
-    home_ = fs::temp_directory_path() /
-            ("kiv-styletexte-" + std::to_string(getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(home_);
-    setenv("KIV_HOME", home_.c_str(), 1);
-    gMess = new ResSTR(1999);
+    DialoguesTest::SetUp();
     liste_.IListe(kTypeSTxtListe, nullptr, 10);
   }
   void TearDown() override {
-    EXPECT_TRUE(dialogues_.errors().empty()) << dialogues_.errors().front();
-    delete gMess;
-    gMess = nullptr;
     gPreferenceDuDocument = nullptr;
-    KivPrintfFermer();
-    fs::remove_all(home_);
+    DialoguesTest::TearDown();
   }
 
   // The eight styles a new database starts with.
@@ -100,7 +67,7 @@ class StyleTexteTest : public testing::Test {
   }
 
   std::string Exporter() {
-    const fs::path chemin = home_ / "styles.txt";
+    const fs::path chemin = home_.root() / "styles.txt";
     FILE* f = std::fopen(chemin.c_str(), "w");
     EXPECT_EQ(ExporterStylesTexte(&liste_, f), 0);
     std::fclose(f);
@@ -112,7 +79,7 @@ class StyleTexteTest : public testing::Test {
 
   int16_t Importer(const std::string& texte, RafraichirStyles refresh = nullptr,
                    void* view = nullptr) {
-    const fs::path chemin = home_ / "import.txt";
+    const fs::path chemin = home_.root() / "import.txt";
     std::ofstream(chemin) << texte;
     FILE* f = std::fopen(chemin.c_str(), "r");
     const int16_t status = ImporterStylesTexte(&liste_, f, refresh, view);
@@ -120,9 +87,6 @@ class StyleTexteTest : public testing::Test {
     return status;
   }
 
-  fs::path home_;
-  platform::HeadlessDialogs dialogues_;
-  platform::ScopedDialogHosts hosts_{&dialogues_, &dialogues_};
   STxtListe liste_;
 };
 
@@ -153,15 +117,15 @@ TEST_F(StyleTexteTest, GeneratedNamesDescribeTheValues) {
     s.SetPlateForme(c.plateForme);
     s.IStyleTexte("", c.hauteur, c.interligne, 1.0, c.face, c.attache, c.cadre, "Times",
                   "Times New Roman");
-    EXPECT_EQ(Nom(&s), c.attendu);
+    EXPECT_EQ(NomElement(&s), c.attendu);
     s.SetName("[anything");
-    EXPECT_EQ(Nom(&s), c.attendu);
+    EXPECT_EQ(NomElement(&s), c.attendu);
     s.SetName(nullptr);
-    EXPECT_EQ(Nom(&s), c.attendu);
+    EXPECT_EQ(NomElement(&s), c.attendu);
   }
   StyleTexte s;
   s.SetName(std::string(40, 'x').c_str());
-  EXPECT_EQ(Nom(&s), std::string(31, 'x'));
+  EXPECT_EQ(NomElement(&s), std::string(31, 'x'));
 }
 
 TEST_F(StyleTexteTest, PlatformAndFontNamesRefuseBadValues) {
@@ -205,7 +169,7 @@ TEST_F(StyleTexteTest, RecordRoundTripsWithAttachAndFramePinnedToOne) {
   liste_.GetStyle(3)->Effacer();
   liste_.Unlock();
 
-  std::vector<uint8_t> b = Ecrire(liste_);
+  std::vector<uint8_t> b = EcrireListe(liste_, kChunkSTxtListe);
   ASSERT_EQ(b.size(), 12u + 8 * 190);
   const size_t deux = 12 + 190;
   const size_t trois = 12 + 2 * 190;
@@ -223,7 +187,7 @@ TEST_F(StyleTexteTest, RecordRoundTripsWithAttachAndFramePinnedToOne) {
 
   STxtListe relu;
   relu.IListe(kTypeSTxtListe, nullptr, 10);
-  ASSERT_EQ(Lire(relu, b), 0);
+  ASSERT_EQ(LireListe(relu, b), 0);
   ASSERT_EQ(relu.GetNbElem(), 8u);
   StyleTexte* r = relu.GetStyle(2);
   EXPECT_EQ(r->GetAttachPt(), 1);
@@ -232,26 +196,26 @@ TEST_F(StyleTexteTest, RecordRoundTripsWithAttachAndFramePinnedToOne) {
   EXPECT_EQ(r->GetHauteurTexte(), 2 * 2540.0);
   EXPECT_EQ(r->GetInterligne(), 2 * 3175.0);
   EXPECT_TRUE(relu.GetStyle(3)->EstEffacable());
-  EXPECT_EQ(Nom(relu.GetStyle(6)), "Times 10\"");
+  EXPECT_EQ(NomElement(relu.GetStyle(6)), "Times 10\"");
   relu.Unlock();
 
   b[deux + kAttache] = 1;
   b[deux + kCadre] = 1;
-  EXPECT_EQ(Ecrire(relu), b);
+  EXPECT_EQ(EcrireListe(relu, kChunkSTxtListe), b);
 }
 
 TEST_F(StyleTexteTest, TruncatedChunkIsRefusedAndEmptyChunkKeepsTheStyles) {
   StylesParDefaut();
-  std::vector<uint8_t> b = Ecrire(liste_);
+  std::vector<uint8_t> b = EcrireListe(liste_, kChunkSTxtListe);
   STxtListe relu;
   relu.IListe(kTypeSTxtListe, nullptr, 10);
   relu.AddStyleTexte(0, "kept", 1, 1, 1, 0, 1, 1, "A", "B");
   b.resize(b.size() - 10);
-  EXPECT_NE(Lire(relu, b), 0);
+  EXPECT_NE(LireListe(relu, b), 0);
   EXPECT_EQ(relu.GetNbElem(), 1u);
   STxtListe vide;
   vide.IListe(kTypeSTxtListe, nullptr, 10);
-  EXPECT_EQ(Lire(relu, Ecrire(vide)), 0);
+  EXPECT_EQ(LireListe(relu, EcrireListe(vide, kChunkSTxtListe)), 0);
   EXPECT_EQ(relu.GetNbElem(), 1u);
 }
 
@@ -310,7 +274,7 @@ TEST_F(StyleTexteTest, DialAddStartsFromTheCurrentStyleAndReusesAnErasedSlot) {
   EXPECT_EQ(s->GetID(), 4u);
   EXPECT_EQ(s->GetFace(), 1);
   EXPECT_EQ(s->GetHauteurTexte(), 5080.0);
-  EXPECT_EQ(Nom(s), "[Times,B,TL,  ,50,63]");  // generated again from the edited values
+  EXPECT_EQ(NomElement(s), "[Times,B,TL,  ,50,63]");  // generated again from the edited values
   liste_.Unlock();
 
   // Without a current style the defaults are taken; a name in use is refused.
@@ -370,7 +334,7 @@ TEST_F(StyleTexteTest, ExportThenImportLeavesEveryStyleUnchanged) {
   for (uint32_t i = 1; i <= 8; ++i) {
     StyleTexte* a = avant.GetStyle(i);
     StyleTexte* b = liste_.GetStyle(i);
-    EXPECT_TRUE(*a == *b) << i << " " << Nom(a) << " / " << Nom(b);
+    EXPECT_TRUE(*a == *b) << i << " " << NomElement(a) << " / " << NomElement(b);
     EXPECT_EQ(a->GetPlateForme(), b->GetPlateForme()) << i;
     EXPECT_EQ(a->EstEffacable(), b->EstEffacable()) << i;
   }
@@ -394,7 +358,7 @@ TEST_F(StyleTexteTest, ImportAppendsOrOverwritesByPosition) {
   EXPECT_EQ(vue.rafraichie, 2);
   for (uint32_t i = 1; i <= 10; ++i) {
     StyleTexte* s = liste_.GetStyle(i);
-    EXPECT_EQ(Nom(s), "Style " + std::to_string(i));
+    EXPECT_EQ(NomElement(s), "Style " + std::to_string(i));
     EXPECT_EQ(s->GetHauteurTexte(), 1000.0 * i);
   }
   EXPECT_EQ(liste_.GetStyle(10)->GetInterligne(), 5000.0);  // a new style's default
@@ -403,8 +367,8 @@ TEST_F(StyleTexteTest, ImportAppendsOrOverwritesByPosition) {
 
   ASSERT_EQ(Importer("\tName:\tOnly one\n"), 0);
   EXPECT_EQ(liste_.GetNbElem(), 10u);
-  EXPECT_EQ(Nom(liste_.GetElement(1)), "Only one");
-  EXPECT_EQ(Nom(liste_.GetElement(2)), "Style 2");
+  EXPECT_EQ(NomElement(liste_.GetElement(1)), "Only one");
+  EXPECT_EQ(NomElement(liste_.GetElement(2)), "Style 2");
   liste_.Unlock();
 }
 
@@ -430,7 +394,7 @@ TEST_F(StyleTexteTest, ImportIgnoresBadLinesOneByOne) {
   ASSERT_EQ(Importer(texte), 0);
   ASSERT_EQ(liste_.GetNbElem(), 1u);
   StyleTexte* s = liste_.GetStyle(1);
-  EXPECT_EQ(Nom(s), std::string(31, 'n'));
+  EXPECT_EQ(NomElement(s), std::string(31, 'n'));
   EXPECT_EQ(s->GetFace(), 0);
   EXPECT_EQ(s->GetAttachPt(), 1);
   EXPECT_EQ(s->GetTypeEncadrement(), 1);
@@ -449,14 +413,14 @@ TEST_F(StyleTexteTest, ImportedGeneratedNameDescribesTheImportedValues) {
                      "\tName:\t\n\tFace:\t1\nFIN\n"),
             0);
   ASSERT_EQ(liste_.GetNbElem(), 2u);
-  EXPECT_EQ(Nom(liste_.GetElement(1)), "[Times,BI,C ,[],25,31]");
-  EXPECT_EQ(Nom(liste_.GetElement(2)), "[Times,B,TL,  ,200,50]");
+  EXPECT_EQ(NomElement(liste_.GetElement(1)), "[Times,BI,C ,[],25,31]");
+  EXPECT_EQ(NomElement(liste_.GetElement(2)), "[Times,B,TL,  ,200,50]");
   liste_.Unlock();
 }
 
 TEST_F(StyleTexteTest, FileCommandsGoThroughTheFileDialogs) {
   StylesParDefaut();
-  const fs::path chemin = home_ / "exported.txt";
+  const fs::path chemin = home_.root() / "exported.txt";
   dialogues_.answerFile(chemin);
   EXPECT_EQ(TextStylesImportExport(&liste_, FourCC("writ")), 0);
   ASSERT_EQ(dialogues_.posedFileDialogs().size(), 1u);

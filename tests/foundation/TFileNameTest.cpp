@@ -190,7 +190,7 @@ TEST_F(TFileNameTest, NamesOfExistingMissingAndLinkedFiles) {
   EXPECT_EQ(nouveau.IFileName(Nom(root_ / "app" / long64).c_str(), false, 0), -1);
   EXPECT_FALSE(nouveau.EstDefini());
 
-  // A link to a file: the specification designates the target, the name stays the link's.
+  // A link to a file: the file spec designates the target, the name stays the link's.
   fs::create_symlink(root_ / "app" / "Libs" / "Wall", root_ / "app" / "Alias");
   TFileName alias(Nom(root_ / "app" / "Alias").c_str(), false, 0);
   EXPECT_EQ(Pascal(alias.GetSpec().name), "Wall");
