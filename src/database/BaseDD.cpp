@@ -59,9 +59,6 @@ BaseDD* gPressePapier = nullptr;
 
 namespace {
 
-// Sub-list type codes.
-constexpr uint32_t kTypeUndo = FourCC("UNRE");
-
 // Default hatch letter codes and names; see IBaseDD.
 struct HachureDefaut {
   uint8_t kind;

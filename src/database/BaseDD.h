@@ -37,6 +37,9 @@ class SCotListe;
 class STxtListe;
 class SHachureListe;
 
+// The list type of an undo slot.
+constexpr uint32_t kTypeUndo = FourCC("UNRE");
+
 // One slot of the undo ring: a record list of type 'UNRE' whose storage the database can exchange
 // with its own (an undo or redo swaps storage, it copies no element).
 class ListeUnRe : public Liste {

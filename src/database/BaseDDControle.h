@@ -6,16 +6,11 @@
 
 #include <cstdint>
 
+#include "database/ElemTypes.h"
 #include "geometry/XPoint3.h"
 
 class ElemBase;
 class XPlan;
-
-// Type codes of the elements the check looks at (besides blocks, multi-faces, joints, segments,
-// circles and actions, whose codes live with their classes' headers).
-constexpr uint32_t kTypeHuisserie = 5;
-constexpr uint32_t kTypeOuverture = 6;
-constexpr uint32_t kTypeCotationL = 0x10C;
 
 // Function number of the history of a multi-face that stands in for a face of its block.
 constexpr uint32_t kFonctionFaceDeBloc = 1899;

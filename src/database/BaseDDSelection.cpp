@@ -17,7 +17,6 @@
 namespace {
 
 constexpr uint32_t kTypePointConstruction = 2;
-constexpr uint32_t kNbDessinsMax = 128;
 
 // Runs f(id, element) over every element of the database and leaves the list's locks as found.
 template <class F>
@@ -232,7 +231,7 @@ void BaseDD::ShowOnlyDrawing(ElemListe* e, void* n) {
 void BaseDD::ActionCompterDrawing(ElemListe* e, void* counts) {
   const DFlag* dessins = static_cast<ElemBase*>(e)->GetDrawingFlagPtr();
   uint32_t* compteurs = static_cast<uint32_t*>(counts);
-  for (uint32_t i = 1; i <= kNbDessinsMax; ++i)
+  for (uint32_t i = 1; i <= kMaxRecordsDessin; ++i)
     if (dessins->IsOn(i)) ++compteurs[i];
 }
 
@@ -273,10 +272,10 @@ void BaseDD::ShowOnlyDrawingAndLayer(int32_t n, int16_t preset) {
 
 int16_t BaseDD::CompacteListe() {
   if (fDListe == nullptr) return 0;
-  uint32_t compteurs[kNbDessinsMax + 1] = {};
+  uint32_t compteurs[kMaxRecordsDessin + 1] = {};
   DoToAll(ActionCompterDrawing, compteurs);
   const uint32_t nbDessins = fDListe->GetNbElem();
-  for (uint32_t i = 1; i <= kNbDessinsMax && i <= nbDessins; ++i) {
+  for (uint32_t i = 1; i <= kMaxRecordsDessin && i <= nbDessins; ++i) {
     ElemListe* dessin = fDListe->GetElement(i);
     if (dessin != nullptr && compteurs[i] == 0) dessin->Effacer();
   }
@@ -288,7 +287,7 @@ int16_t BaseDD::CompacteListe() {
 void BaseDD::MAJListeElemD() {
   if (fDListe == nullptr) return;
   const uint32_t nbDessins = fDListe->GetNbElem();
-  const uint32_t borne = nbDessins < kNbDessinsMax ? nbDessins : kNbDessinsMax;
+  const uint32_t borne = nbDessins < kMaxRecordsDessin ? nbDessins : kMaxRecordsDessin;
   for (uint32_t i = 1; i <= nbDessins; ++i)
     static_cast<ElemD*>(fDListe->GetElement(i))->SetTailleUtilisee(0);
   PourTous(*this, [&](uint32_t, ElemBase* e) {

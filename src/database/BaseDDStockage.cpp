@@ -8,6 +8,7 @@
 #include "database/ElemBase.h"
 #include "database/Historique.h"
 #include "database/PntC.h"
+#include "database/Raccord.h"
 #include "foundation/TObject.h"
 #include "geometry/Geo3D.h"
 
@@ -17,7 +18,6 @@ namespace {
 constexpr uint32_t kTypeAccessoire = 5;             // 3D accessories and frames
 constexpr uint32_t kTypeBasCotation = 12;           // low byte of every dimension kind
 constexpr uint32_t kTypeContourPiece = 0x1000010B;  // room contours
-constexpr uint32_t kTypeMultiFace = 0x10000004;
 
 // Restores the list's locks on leaving a counting walk.
 class GardeVerrou {

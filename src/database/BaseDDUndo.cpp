@@ -9,10 +9,6 @@
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 
-namespace {
-constexpr uint32_t kTypeUndo = FourCC("UNRE");
-}  // namespace
-
 // Outline: drop slot 3 (the oldest snapshot, or a redo state), shift the ring forwards, copy the
 // elements into slot 0. A new change makes every undone state unreachable (redo 0). When the copy
 // cannot be made the ring is shifted back, so that the earlier snapshots stay reachable by undo;

@@ -14,6 +14,7 @@
 #include "app/HuiParam.h"
 #include "app/PreferenceApp.h"
 #include "app/PreferenceDoc.h"
+#include "database/AjoutListe.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/FichierKiV.h"
@@ -92,6 +93,20 @@ uint32_t CompterUtilisations(BaseDD* base, uint32_t id, uint32_t quoi) {
   CompteBib compte{id, quoi, 0};
   base->DoToAll(CompterAcc, &compte);
   return compte.fNombre;
+}
+
+// The ID of the live entry with that name, 0 when there is none; the list is left unlocked.
+uint32_t EntreeVivanteNommee(BddListe& liste, const char* cherche) {
+  uint32_t trouve = 0;
+  const uint32_t nb = liste.GetNbElem();
+  for (uint32_t id = 1; id <= nb && trouve == 0; ++id) {
+    ElemBddListe* e = liste.GetEntree(id);
+    char nom[TFileName::kLgNom];
+    e->GetName(nom);
+    if (!e->EstEffacable() && std::strcmp(nom, cherche) == 0) trouve = id;
+  }
+  liste.Unlock();
+  return trouve;
 }
 
 }  // namespace
@@ -459,17 +474,7 @@ uint32_t BddListe::AddElem(const ElemBddListe& other) {
   entree.SetQuoi(GetType());
   char cherche[TFileName::kLgNom];
   entree.GetName(cherche);
-  const uint32_t nb = GetNbElem();
-  for (uint32_t id = 1; id <= nb; ++id) {
-    ElemBddListe* e = GetEntree(id);
-    char nom[TFileName::kLgNom];
-    e->GetName(nom);
-    if (!e->EstEffacable() && std::strcmp(nom, cherche) == 0) {
-      Unlock();
-      return id;
-    }
-  }
-  Unlock();
+  if (const uint32_t trouve = EntreeVivanteNommee(*this, cherche)) return trouve;
   const uint32_t id = Ajouter(&entree);
   Unlock();
   return id;
@@ -484,10 +489,7 @@ BaseDD* BddListe::GetAccBase(uint32_t id) {
 }
 
 uint32_t BddListe::SetAccBase(TKivDoc* doc) {
-  const uint32_t nb = GetNbElem();
-  uint32_t efface = 0;
-  for (uint32_t id = 1; id <= nb && efface == 0; ++id)
-    if (GetEntree(id)->EstEffacable()) efface = id;
+  const uint32_t efface = PremierEfface(*this);
   Unlock();
 
   ElemBddListe nouvelle;
@@ -512,16 +514,7 @@ uint32_t BddListe::SetAccBase(TKivDoc* doc) {
 
   char cherche[TFileName::kLgNom];
   nouvelle.GetName(cherche);
-  for (uint32_t id = 1; id <= nb; ++id) {
-    ElemBddListe* e = GetEntree(id);
-    char nom[TFileName::kLgNom];
-    e->GetName(nom);
-    if (!e->EstEffacable() && std::strcmp(nom, cherche) == 0) {
-      Unlock();
-      return id;
-    }
-  }
-  Unlock();
+  if (const uint32_t trouve = EntreeVivanteNommee(*this, cherche)) return trouve;
 
   uint32_t id = efface;
   if (efface != 0) {

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "database/AjoutListe.h"
 #include "database/ChampsTexte.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
@@ -271,9 +272,7 @@ uint32_t LCalque::AddElem(ECalque& other) {
 
 uint32_t LCalque::DialAdd(TKivDoc* doc) {
   const uint32_t nb = GetNbElem();
-  uint32_t efface = 0;
-  for (uint32_t id = 1; id <= nb && efface == 0; ++id)
-    if (GetElement(id)->EstEffacable()) efface = id;
+  const uint32_t efface = PremierEfface(*this);
   Unlock();
 
   ECalque calque;
@@ -281,22 +280,8 @@ uint32_t LCalque::DialAdd(TKivDoc* doc) {
   FormaterAvecNumero(nom, sizeof nom, kMessageNomCalque, efface != 0 ? efface : nb + 1);
   calque.IECalque(nom, kCalqueActif);
   if (calque.Edit(doc) == 0) return 0;
-  if (ExisteElem(&calque) != 0) {
-    Unlock();
-    Question1(kMessageNomExiste);
-    return 0;
-  }
   uint32_t id = 0;
-  if (efface == 0) {
-    id = Ajouter(&calque);
-  } else {
-    ECalque* ancien = GetCalque(efface);
-    *ancien = calque;
-    ancien->SetID(efface);
-    id = efface;
-  }
-  Modified(1);
-  Unlock();
+  PoserNouveau(*this, calque, efface, &id);
   return id;
 }
 

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr uint32_t kTypeOuv = 6;
 constexpr int32_t kVuePartielle = static_cast<int32_t>(FourCC("__PA"));
 constexpr double kDistanceInfinie = 2147483647.0;
 
@@ -295,7 +294,7 @@ bool ElemBase::IsChefDeFamille() const {
   if (fIDPere != 0 || fIDMere != 0) return false;
   ElemBase* self = const_cast<ElemBase*>(this);
   for (ElemBase* c = self->GetFirstEnfant(); c != nullptr; c = self->GetNextEnfant(c)) {
-    if (c->GetType() != kTypeOuv || c->fIDFils != 0) return true;
+    if (c->GetType() != kTypeOuverture || c->fIDFils != 0) return true;
   }
   return false;
 }

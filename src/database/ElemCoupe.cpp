@@ -7,6 +7,7 @@
 
 #include "app/PersParam.h"
 #include "app/PreferenceDoc.h"
+#include "database/ChampsTexte.h"
 #include "database/TablesDocument.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
@@ -30,11 +31,7 @@ int16_t ElemCoupe::IElemCoupe(const char* name, const CoupeParam* parameters) {
   return 0;
 }
 
-void ElemCoupe::SetName(const char* name) {
-  std::memset(fNom, 0, sizeof fNom);
-  if (name != nullptr) std::strncpy(fNom, name, sizeof fNom - 1);
-  CompleterChaine(fNom, kTailleNom, 0);
-}
+void ElemCoupe::SetName(const char* name) { CopierChamp(fNom, name, kTailleNom); }
 
 void ElemCoupe::GetName(char* buffer) {
   std::memcpy(buffer, fNom, sizeof fNom);
@@ -52,16 +49,15 @@ int16_t ElemCoupe::Edit(TKivDoc*) {
   const platform::DialogReply reponse =
       platform::poseDialog(kVueElemCoupe, {{FourCC("name"), platform::ItemValue::ofText(nom)}});
   if (reponse.cancelled() || reponse.dismisser != FourCC("okok")) return 0;
-  const auto it = reponse.values.find(FourCC("name"));
-  if (it != reponse.values.end()) SetName(it->second.text.c_str());
+  if (const platform::ItemValue* nom = ValeurRendue(reponse, FourCC("name")))
+    SetName(nom->text.c_str());
   return 1;
 }
 
 int16_t ElemCoupe::Write(TKivFile* file) {
-  int32_t longueur = kTailleNom;
   int16_t status = file->Write(&fEfface);
   status |= file->Write(&fVersion);
-  status |= file->Write(fNom, &longueur);
+  status |= EcrireChamp(file, fNom, kTailleNom);
   status |= fParam.Write(file);
   return status;
 }

@@ -9,6 +9,8 @@
 
 #include "app/PersParam.h"
 #include "app/PreferenceDoc.h"
+#include "database/AjoutListe.h"
+#include "database/ChampsTexte.h"
 #include "database/StyleCotation.h"
 #include "database/TablesDocument.h"
 #include "foundation/FourCC.h"
@@ -33,18 +35,6 @@ constexpr struct {
 } kRadiosMode[] = {{FourCC("nono"), kDessinPlan},
                    {FourCC("pers"), kDessinPers},
                    {FourCC("cutp"), kDessinCoupe}};
-
-// A number typed in a dialog field; the default when the text is not a number in [min, max].
-int32_t NombreDuChamp(const platform::DialogReply& reponse, uint32_t item, int32_t min,
-                      int32_t max, int32_t defaut) {
-  const auto it = reponse.values.find(item);
-  if (it == reponse.values.end()) return defaut;
-  const char* texte = it->second.text.c_str();
-  char* fin = nullptr;
-  const long v = std::strtol(texte, &fin, 10);
-  if (fin == texte || *fin != 0 || v < min || v > max) return defaut;
-  return static_cast<int32_t>(v);
-}
 
 }  // namespace
 
@@ -112,11 +102,7 @@ void ElemD::SetElemD(const ElemD* other) {
   fTailleUtilisee = utilisee;
 }
 
-void ElemD::SetName(const char* name) {
-  std::memset(fNom, 0, sizeof fNom);
-  if (name != nullptr) std::strncpy(fNom, name, sizeof fNom - 1);
-  CompleterChaine(fNom, kTailleNom, 0);
-}
+void ElemD::SetName(const char* name) { CopierChamp(fNom, name, kTailleNom); }
 
 void ElemD::GetName(char* buffer) {
   std::memcpy(buffer, fNom, sizeof fNom);
@@ -142,15 +128,14 @@ int16_t ElemD::Edit(TKivDoc*) {
   const platform::DialogReply reponse = platform::poseDialog(kVueElemD, valeurs);
   if (reponse.cancelled() || reponse.dismisser != FourCC("okok")) return 0;
 
-  const auto it = reponse.values.find(FourCC("name"));
-  if (it != reponse.values.end()) SetName(it->second.text.c_str());
-  fEnv = static_cast<int16_t>(NombreDuChamp(reponse, FourCC("mpln"), 0, INT16_MAX, fEnv));
-  const auto sens = reponse.values.find(FourCC("sens"));
-  if (sens != reponse.values.end()) fSens = sens->second.value != 0 ? 1 : 0;
-  fCoupe = static_cast<int16_t>(NombreDuChamp(reponse, FourCC("mctp"), 0, INT16_MAX, fCoupe));
+  if (const ItemValue* nom = ValeurRendue(reponse, FourCC("name"))) SetName(nom->text.c_str());
+  fEnv = static_cast<int16_t>(NombreRendu(reponse, FourCC("mpln"), 0, INT16_MAX, fEnv));
+  if (const ItemValue* sens = ValeurRendue(reponse, FourCC("sens")))
+    fSens = sens->value != 0 ? 1 : 0;
+  fCoupe = static_cast<int16_t>(NombreRendu(reponse, FourCC("mctp"), 0, INT16_MAX, fCoupe));
   for (const auto& r : kRadiosMode) {
-    const auto radio = reponse.values.find(r.item);
-    if (radio != reponse.values.end() && radio->second.value != 0) fMode = r.mode;
+    const ItemValue* radio = ValeurRendue(reponse, r.item);
+    if (radio != nullptr && radio->value != 0) fMode = r.mode;
   }
   return 1;
 }
@@ -164,11 +149,10 @@ int16_t ElemD::Edit2(TKivDoc*) {
   const platform::DialogReply reponse = platform::poseDialog(kVueElemD2, valeurs);
   if (reponse.cancelled() || reponse.dismisser != FourCC("okok")) return 0;
 
-  const auto it = reponse.values.find(FourCC("name"));
-  if (it != reponse.values.end()) SetName(it->second.text.c_str());
+  if (const ItemValue* nom = ValeurRendue(reponse, FourCC("name"))) SetName(nom->text.c_str());
   for (const auto& r : kRadiosMode) {
-    const auto radio = reponse.values.find(r.item);
-    if (radio != reponse.values.end() && radio->second.value != 0) fMode = r.mode;
+    const ItemValue* radio = ValeurRendue(reponse, r.item);
+    if (radio != nullptr && radio->value != 0) fMode = r.mode;
   }
   return 1;
 }
@@ -177,10 +161,9 @@ int16_t ElemD::Write(TKivFile* file) {
   const XPoint3 origine = fPlan.GetOrigine();
   const XVecteur3 normale = fPlan.GetNormal();
   const uint8_t version = kVersion;
-  int32_t longueur = kTailleNom;
   int16_t status = file->Write(&fEfface);
   status |= file->Write(&version);
-  status |= file->Write(fNom, &longueur);
+  status |= EcrireChamp(file, fNom, kTailleNom);
   status |= fPhoto.Write(file);
   status |= file->Write(&origine, 1);
   status |= file->Write(&normale, 1);
@@ -214,9 +197,7 @@ int16_t ElemD::LireCommun(TKivFile* file, uint8_t versionMax) {
 
   XPoint3 origine;
   XVecteur3 normale;
-  int32_t longueur = kTailleNom;
-  status |= file->Read(fNom, &longueur);
-  CompleterChaine(fNom, kTailleNom, 0);
+  status |= LireChamp(file, fNom, kTailleNom);
   status |= fPhoto.Read(file);
   status |= file->Read(&origine, 1);
   status |= file->Read(&normale, 1);
@@ -254,11 +235,9 @@ int16_t ElemD::Read260300(TKivFile* file) {
   status |= file->Read(&fVersion);
   fVersion = kVersion;
   fMode = kDessinPlan;
-  int32_t longueur = kTailleNom;
-  status |= file->Read(fNom, &longueur);
-  CompleterChaine(fNom, kTailleNom, 0);
+  status |= LireChamp(file, fNom, kTailleNom);
   char vue[kTailleVue260300];
-  longueur = kTailleVue260300;
+  int32_t longueur = kTailleVue260300;
   status |= file->Read(vue, &longueur);
   return status;
 }
@@ -313,9 +292,7 @@ uint32_t DListe::AjouterDessin(TKivDoc* doc, const ElemD* model, bool court) {
   }
   const uint32_t nb = GetNbElem();
   if (nb >= kMaxRecordsDessin) return 0;
-  uint32_t efface = 0;
-  for (uint32_t id = 1; id <= nb && efface == 0; ++id)
-    if (GetElement(id)->EstEffacable()) efface = id;
+  const uint32_t efface = PremierEfface(*this);
   Unlock();
   const uint32_t i = efface != 0 ? efface : nb + 1;
 

@@ -10,6 +10,12 @@
 class ElemBase;
 class TKivFile;
 
+// Codes of element kinds of the element folders that the database itself refers to (the database's
+// own kinds — groups, joints, actions, multi-faces — keep their codes in their classes' headers).
+constexpr uint32_t kTypeHuisserie = 5;
+constexpr uint32_t kTypeOuverture = 6;
+constexpr uint32_t kTypeCotationL = 0x10C;
+
 // Builds an element of one class in place (its constructor only) and returns it.
 using ConstruireElemBase = ElemBase* (*)(void* place);
 // Reads an element's class parts (everything after the three leading longs of its record).

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "database/ChampsTexte.h"
 #include "database/ElemCoupe.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
@@ -57,9 +58,7 @@ void EnvironnementTrv::SetVue(const XPoint2& centre, int32_t numerateur, int32_t
 // A live view never takes the erased name: it would read back erased.
 void EnvironnementTrv::SetName(const char* name) {
   if (name == nullptr || std::strcmp(name, gEnvEffacerStr) == 0) return;
-  std::memset(fNom, 0, sizeof fNom);
-  std::strncpy(fNom, name, sizeof fNom - 1);
-  CompleterChaine(fNom, kTailleNom, 0);
+  CopierChamp(fNom, name, kTailleNom);
 }
 
 void EnvironnementTrv::GetName(char* buffer) {
@@ -84,9 +83,7 @@ int16_t EnvironnementTrv::Edit(TKivDoc*) {
   const platform::DialogReply reponse =
       platform::poseDialog(kVueNomListe, {{FourCC("name"), platform::ItemValue::ofText(nom)}});
   if (reponse.cancelled() || reponse.dismisser != FourCC("okok")) return 0;
-  std::string texte;
-  const auto it = reponse.values.find(FourCC("name"));
-  if (it != reponse.values.end()) texte = it->second.text;
+  std::string texte = TexteRendu(reponse, FourCC("name"));
   if (texte.size() > kNomMax) texte.resize(kNomMax);
   if (texte == gEnvEffacerStr) return 0;
   SetName(texte.c_str());
@@ -114,7 +111,6 @@ int16_t EnvironnementTrv::Write(TKivFile* file) {
 }
 
 int16_t EnvironnementTrv::Read(TKivFile* file) {
-  int32_t longueur = kTailleNom;
   int16_t status = file->Read(&fCentre);
   status |= file->Read(&fNumerateur);
   status |= file->Read(&fDenominateur);
@@ -125,8 +121,7 @@ int16_t EnvironnementTrv::Read(TKivFile* file) {
   status |= file->Read(&fTypeClip);
   status |= file->Read(&fTypeProj);
   status |= file->Read(&fSpare);
-  status |= file->Read(fNom, &longueur);
-  CompleterChaine(fNom, kTailleNom, 0);
+  status |= LireChamp(file, fNom, kTailleNom);
   fEfface = std::strcmp(fNom, gEnvEffacerStr) == 0 ? 1 : 0;
   return status;
 }

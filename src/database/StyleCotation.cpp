@@ -9,6 +9,8 @@
 
 #include "app/CotaParam.h"
 #include "app/PreferenceDoc.h"
+#include "database/AjoutListe.h"
+#include "database/ChampsTexte.h"
 #include "database/TablesDocument.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
@@ -92,14 +94,13 @@ const char* StyleCotation::CodeExt2(int16_t type) {
 
 void StyleCotation::SetName(const char* name) {
   if (name != nullptr && name[0] != 0 && name[0] != '[') {
-    std::memset(fNom, 0, sizeof fNom);
-    std::strncpy(fNom, name, sizeof fNom - 1);
+    CopierChamp(fNom, name, kTailleNom);
   } else {
     std::snprintf(fNom, sizeof fNom, "[%s,%d,%s,%d,%d]", CodeExt1(fExt1),
                   SaturerLong(fExtVal / 100.0), CodeExt2(fExt2), static_cast<int>(fFlag),
                   static_cast<int>(fStyleTexte));
+    CompleterChaine(fNom, kTailleNom, 0);
   }
-  CompleterChaine(fNom, kTailleNom, 0);
 }
 
 void StyleCotation::GetName(char* buffer) { std::memcpy(buffer, fNom, sizeof fNom); }
@@ -130,29 +131,22 @@ int16_t StyleCotation::Edit(TKivDoc*) {
   const platform::DialogReply reponse = platform::poseDialog(kVueStyleCotation, valeurs);
   if (reponse.cancelled() || reponse.dismisser != FourCC("okok")) return 0;
 
-  const auto nombre = [&](const char (&item)[5], long min, long max, int16_t defaut) {
-    const auto it = reponse.values.find(FourCC(item));
-    if (it == reponse.values.end()) return defaut;
-    const char* texte = it->second.text.c_str();
-    char* fin = nullptr;
-    const long v = std::strtol(texte, &fin, 10);
-    return fin == texte || *fin != 0 || v < min || v > max ? defaut : static_cast<int16_t>(v);
+  const auto nombre = [&](const char (&item)[5], int32_t min, int32_t max, int16_t defaut) {
+    return static_cast<int16_t>(NombreRendu(reponse, FourCC(item), min, max, defaut));
   };
   SetStyleTexteIndex(static_cast<uint32_t>(nombre("styl", 1, INT16_MAX, fStyleTexte)));
   SetExt1Type(nombre("ext1", 0, kNbTypesExt - 1, fExt1));
   SetExt2Type(nombre("ext2", 0, kNbTypesExt - 1, fExt2));
   for (const auto& c : kCasesFlag) {
-    const auto it = reponse.values.find(c.item);
-    if (it != reponse.values.end()) SetFlag(c.bit, it->second.value != 0 ? 1 : 0);
+    if (const ItemValue* boite = ValeurRendue(reponse, c.item))
+      SetFlag(c.bit, boite->value != 0 ? 1 : 0);
   }
-  const auto it = reponse.values.find(FourCC("name"));
-  if (it != reponse.values.end()) SetName(it->second.text.c_str());
+  if (const ItemValue* nom = ValeurRendue(reponse, FourCC("name"))) SetName(nom->text.c_str());
   return 1;
 }
 
 int16_t StyleCotation::Write(TKivFile* file) {
-  int32_t longueur = kTailleNom;
-  int16_t status = file->Write(fNom, &longueur);
+  int16_t status = EcrireChamp(file, fNom, kTailleNom);
   status |= file->Write(&fExt1);
   status |= file->Write(&fExt2);
   status |= file->Write(&fExtVal);
@@ -162,9 +156,7 @@ int16_t StyleCotation::Write(TKivFile* file) {
 }
 
 int16_t StyleCotation::Read(TKivFile* file) {
-  int32_t longueur = kTailleNom;
-  int16_t status = file->Read(fNom, &longueur);
-  CompleterChaine(fNom, kTailleNom, 0);
+  int16_t status = LireChamp(file, fNom, kTailleNom);
   status |= file->Read(&fExt1);
   status |= file->Read(&fExt2);
   status |= file->Read(&fExtVal);
@@ -244,9 +236,7 @@ void SCotListe::AddStylesDefaut() {
 // over the first erased style, which keeps its ID.
 uint32_t SCotListe::DialAdd(TKivDoc* doc) {
   const uint32_t nb = GetNbElem();
-  uint32_t efface = 0;
-  for (uint32_t id = 1; id <= nb && efface == 0; ++id)
-    if (GetElement(id)->EstEffacable()) efface = id;
+  const uint32_t efface = PremierEfface(*this);
   Unlock();
 
   StyleCotation travail;

@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "database/AjoutListe.h"
 #include "database/ChampsTexte.h"
 #include "database/ECalque.h"
 #include "foundation/ELBDD.h"
@@ -361,29 +362,13 @@ uint32_t SHachureListe::AddElem(StyleHachure& other) {
 }
 
 uint32_t SHachureListe::DialAdd(TKivDoc* doc) {
-  const uint32_t nb = GetNbElem();
-  uint32_t efface = 0;
-  for (uint32_t id = 1; id <= nb && efface == 0; ++id)
-    if (GetElement(id)->EstEffacable()) efface = id;
+  const uint32_t efface = PremierEfface(*this);
   Unlock();
 
   StyleHachure style;
   if (style.Edit(doc) == 0) return 0;
-  if (ExisteElem(&style) != 0) {
-    Unlock();
-    Question1(kMessageNomExiste);
-    return 0;
-  }
-  uint32_t id = efface;
-  if (efface == 0) {
-    id = Ajouter(&style);
-  } else {
-    StyleHachure* ancien = GetStyle(efface);
-    *ancien = style;
-    ancien->SetID(efface);
-  }
-  Modified(1);
-  Unlock();
+  uint32_t id = 0;
+  if (!PoserNouveau(*this, style, efface, &id)) return 0;
   Trier(kTriCourant);
   return id;
 }

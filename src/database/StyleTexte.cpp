@@ -14,6 +14,7 @@
 
 #include "app/PreferenceDoc.h"
 #include "app/TexteParam.h"
+#include "database/AjoutListe.h"
 #include "database/ChampsTexte.h"
 #include "database/ECalque.h"
 #include "database/TablesDocument.h"
@@ -304,9 +305,7 @@ uint32_t STxtListe::AddElem(StyleTexte& other) {
 
 uint32_t STxtListe::DialAdd(TKivDoc* doc) {
   const uint32_t nb = GetNbElem();
-  uint32_t efface = 0;
-  for (uint32_t id = 1; id <= nb && efface == 0; ++id)
-    if (GetElement(id)->EstEffacable()) efface = id;
+  const uint32_t efface = PremierEfface(*this);
 
   StyleTexte style;
   const PreferenceDoc* prefs = PreferenceDuDocument(doc);
@@ -325,21 +324,8 @@ uint32_t STxtListe::DialAdd(TKivDoc* doc) {
   Unlock();
 
   if (style.Edit(doc) == 0) return 0;
-  if (ExisteElem(&style) != 0) {
-    Unlock();
-    Question1(kMessageNomExiste);
-    return 0;
-  }
-  uint32_t id = efface;
-  if (efface == 0) {
-    id = Ajouter(&style);
-  } else {
-    StyleTexte* ancien = GetStyle(efface);
-    *ancien = style;
-    ancien->SetID(efface);
-  }
-  Modified(1);
-  Unlock();
+  uint32_t id = 0;
+  if (!PoserNouveau(*this, style, efface, &id)) return 0;
   Trier(kTriCourant);
   return id;
 }
