@@ -73,7 +73,7 @@ int16_t ElemUnite::IElemUnite(const Unite* unit) {
 }
 
 void ElemUnite::GetName(char* buffer) {
-  if (buffer != nullptr) std::snprintf(buffer, 256, "%s", fUnite.GetNamePtr());
+  if (buffer != nullptr) std::snprintf(buffer, 256, "%.255s", fUnite.GetNamePtr());
 }
 
 int16_t ElemUnite::Effacer() {

@@ -138,7 +138,8 @@ void TMatrice4::ProdMat(const TMatrice4& M)
             for (int k = 0; k < 4; ++k) s += m[i][k] * M.m[k][j];
             r[i][j] = s;
         }
-    std::memcpy(m, r, sizeof r);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) m[i][j] = r[i][j];
 }
 
 void TMatrice4::SetTranslate(double tx, double ty, double tz)
