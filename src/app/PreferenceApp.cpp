@@ -239,7 +239,7 @@ int16_t PreferenceApp::InitPreference() {
   if (fPrefDess == nullptr || fImportParam == nullptr || fDWGDXFParam == nullptr ||
       fUniteListe == nullptr)
     return -1;
-  if (fUniteListe->IListe(FourCC("UNIT"), this, 0) != 0) return -1;
+  if (fUniteListe->IListe(FourCC("UNIT"), this, 10) != 0) return -1;
   return fUniteListe->AddSomeUnit() ? -1 : 0;
 }
 

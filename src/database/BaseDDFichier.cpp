@@ -489,7 +489,10 @@ int16_t InitElem(BaseDD& base, ElemBase* place, uint32_t code, uint32_t room, in
   const char* debut = reinterpret_cast<const char*>(e);
   const char* histo = reinterpret_cast<const char*>(e->GetHistoriquePos());
   if (histo == nullptr || histo < debut || histo > debut + room) return -1;
-  const uint32_t placeHisto = room - static_cast<uint32_t>(histo - debut);
+  // The history is as long on disk as in memory: it must fit both the room after the class part
+  // and the bytes left in the record.
+  const uint32_t placeHisto = std::min(room - static_cast<uint32_t>(histo - debut),
+                                       static_cast<uint32_t>(fin - mark));
   return e->ReadHistoriques(file, placeHisto);
 }
 

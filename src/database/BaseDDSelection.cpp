@@ -2,8 +2,10 @@
 // elements), hiding, layer moves and use counts, one named drawing with a layer preset, dropping
 // histories and joints, recentring, library use counts and styles copied from another database.
 #include <cstring>
+#include <initializer_list>
 
 #include "database/BaseDD.h"
+#include "database/BddListe.h"
 #include "database/ECalque.h"
 #include "database/ElemBase.h"
 #include "database/ElemD.h"
@@ -255,7 +257,9 @@ void BaseDD::ShowOnlyDrawingAndLayer(int32_t n, int16_t preset) {
     if (reglage == nullptr) {
       e->FlagON(kElemCalqueVisible);
     } else {
-      // A layer the preset does not hold is hidden, as applying the preset left it.
+      // A layer the preset does not hold is hidden, as applying the preset left it. The 8 that a
+      // stored state carries for a layer left out of the palette does not hide its elements:
+      // the preset applied the state without it.
       const int16_t* etatStocke = reglage->GetCalquePos(e->GetCalque());
       const int16_t etat =
           etatStocke != nullptr ? static_cast<int16_t>(*etatStocke & ~kCalqueNonAffichable)
@@ -354,24 +358,57 @@ void BaseDD::Recentre() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Library documents. The library lists, the accessories and the placed 2D drawings come with the
-// building elements; until then there is no library database and no use to count.
+// Library documents. Placed 2D drawings recompute their content through their own element kind,
+// which comes with the building elements; until then RecalculAcc2 has nothing to recompute.
 
 void BaseDD::RecalculAcc2(uint8_t) {}
 
-void BaseDD::SetAccListeVisibleClip() {}
+// Only the library documents already loaded are marked: loading one here could ask the user about
+// a missing file in the middle of a perspective, and a document loaded later arrives with every
+// element inside the clip.
+void BaseDD::SetAccListeVisibleClip() {
+  for (BddListe* liste : {fAcc3Liste, fHuiListe, fAcc2Liste}) {
+    if (liste == nullptr) continue;
+    const uint32_t nb = liste->GetNbElem();
+    for (uint32_t id = 1; id <= nb; ++id) {
+      BaseDD* bibliotheque = liste->GetEntree(id)->GetBaseChargee();
+      if (bibliotheque != nullptr) bibliotheque->DoToAll(Action, nullptr);
+    }
+    liste->Unlock();
+  }
+}
 
-BaseDD* BaseDD::GetAcc3Base(uint32_t) { return nullptr; }
-BaseDD* BaseDD::GetHuiBase(uint32_t) { return nullptr; }
-BaseDD* BaseDD::GetAcc2Base(uint32_t) { return nullptr; }
+BaseDD* BaseDD::GetAcc3Base(uint32_t n) {
+  return fAcc3Liste != nullptr ? fAcc3Liste->GetAccBase(n) : nullptr;
+}
+BaseDD* BaseDD::GetHuiBase(uint32_t n) {
+  return fHuiListe != nullptr ? fHuiListe->GetAccBase(n) : nullptr;
+}
+BaseDD* BaseDD::GetAcc2Base(uint32_t n) {
+  return fAcc2Liste != nullptr ? fAcc2Liste->GetAccBase(n) : nullptr;
+}
 
-int16_t BaseDD::SetAcc3Base() { return 0; }
-int16_t BaseDD::SetHuiBase() { return 0; }
-int16_t BaseDD::SetAcc2Base() { return 0; }
+int16_t BaseDD::SetAcc3Base() {
+  return fAcc3Liste != nullptr ? static_cast<int16_t>(fAcc3Liste->SetAccBase(GetDocument())) : 0;
+}
+int16_t BaseDD::SetHuiBase() {
+  return fHuiListe != nullptr ? static_cast<int16_t>(fHuiListe->SetAccBase(GetDocument())) : 0;
+}
+int16_t BaseDD::SetAcc2Base() {
+  return fAcc2Liste != nullptr ? static_cast<int16_t>(fAcc2Liste->SetAccBase(GetDocument())) : 0;
+}
 
-uint32_t BaseDD::GetNbUseAcc(uint32_t) { return 0; }
-uint32_t BaseDD::GetNbUseHui(uint32_t) { return 0; }
-uint32_t BaseDD::GetNbUseAcc2D(uint32_t) { return 0; }
+// The placed elements of library n of one kind (CompterAcc tells them by type, frame flag and
+// library number).
+static uint32_t CompterPlaces(BaseDD& base, uint32_t n, uint32_t quoi) {
+  CompteBib compte{n, quoi, 0};
+  base.DoToAll(CompterAcc, &compte);
+  return compte.fNombre;
+}
+
+uint32_t BaseDD::GetNbUseAcc(uint32_t n) { return CompterPlaces(*this, n, kBddAcc3); }
+uint32_t BaseDD::GetNbUseHui(uint32_t n) { return CompterPlaces(*this, n, kBddHui); }
+uint32_t BaseDD::GetNbUseAcc2D(uint32_t n) { return CompterPlaces(*this, n, kBddAcc2); }
 
 // ---------------------------------------------------------------------------------------------
 // Styles from another database. The style is copied out of the other list first, so that adding

@@ -10,6 +10,7 @@
 #include "app/PersParam.h"
 #include "app/PreferenceDoc.h"
 #include "database/AjoutListe.h"
+#include "database/BaseDD.h"
 #include "database/ChampsTexte.h"
 #include "database/StyleCotation.h"
 #include "database/TablesDocument.h"
@@ -112,6 +113,16 @@ void ElemD::GetName(char* buffer) {
 int16_t ElemD::Effacer() {
   fEfface = 1;
   return 1;
+}
+
+// The drawing's flag is its ID; the count walks the database only, so this record (kept in the
+// drawing list's block) stays in place.
+int16_t ElemD::IsNotUsed(void* base) {
+  const uint32_t id = GetID();
+  if (base == nullptr || id == 0 || id > kMaxRecordsDessin) return 1;
+  uint32_t compteurs[kMaxRecordsDessin + 1] = {};
+  static_cast<BaseDD*>(base)->DoToAll(BaseDD::ActionCompterDrawing, compteurs);
+  return compteurs[id] == 0 ? 1 : 0;
 }
 
 int16_t ElemD::Edit(TKivDoc*) {

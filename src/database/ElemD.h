@@ -73,6 +73,8 @@ class ElemD : public ElemListe {
   void GetName(char* buffer) override;
   bool EstEffacable() override { return fEfface != 0; }
   int16_t Effacer() override;
+  // 1 when no element of the database (a BaseDD) shows in this drawing; 0 as soon as one does.
+  int16_t IsNotUsed(void* base) override;
   // The drawing dialog: name, mode, saved view with the section side, saved section; 1 when
   // confirmed.
   int16_t Edit(TKivDoc* doc) override;

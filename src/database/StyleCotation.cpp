@@ -19,6 +19,8 @@
 #include "foundation/TextHelpers.h"
 #include "platform/framework/Dialogs.h"
 
+int32_t (*gCompterStyleCotation)(void* base, uint32_t id) = nullptr;
+
 namespace {
 
 constexpr const char* kCodesExt1[] = {"-",   "60<-", "60>-", "45<-", "45>-",
@@ -108,6 +110,15 @@ void StyleCotation::GetName(char* buffer) { std::memcpy(buffer, fNom, sizeof fNo
 int16_t StyleCotation::Effacer() {
   fEfface = 1;
   return 1;
+}
+
+void StyleCotation::MAJNbUsed(void* base) {
+  SetCompteur(gCompterStyleCotation != nullptr ? gCompterStyleCotation(base, GetID()) : 0);
+}
+
+int16_t StyleCotation::IsNotUsed(void* base) {
+  MAJNbUsed(base);
+  return GetCompteur() == 0 ? 1 : 0;
 }
 
 XVecteur2 StyleCotation::GetDirTexte() const {

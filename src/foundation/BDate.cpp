@@ -161,7 +161,7 @@ char* DateStr(char* out, int annee, int mois, int jour, const char* format) {
     return nullptr;
   }
   std::tm t{};
-  t.tm_year = annee - 1900;
+  t.tm_year = annee;
   t.tm_mon = mois;
   t.tm_mday = jour;
   return Formater(out, format, t);

@@ -70,7 +70,8 @@ void DateAndTimeStr(char* dateOut, char* timeOut);
 // writes a line to the debug log and gives null.
 char* DateStr(char* out, const char* format);
 char* TimeStr(char* out, const char* format);
-char* DateStr(char* out, int annee, int mois, int jour, const char* format);  // mois from 0
+// The given fields count as the C tm record counts them: years since 1900, months from 0.
+char* DateStr(char* out, int annee, int mois, int jour, const char* format);
 char* TimeStr(char* out, int heure, int minute, int seconde, const char* format);
 // Fields of now as the C tm record holds them (years since 1900, months from 0); rest gets 0.
 void DateVals(int32_t* an, int32_t* mois, int32_t* jour, int32_t* heure, int32_t* minute,

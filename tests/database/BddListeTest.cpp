@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BaseDDEssai.h"
 #include "database/BaseDD.h"
 #include "database/ElemTypes.h"
 #include "database/FichierKiV.h"
@@ -419,6 +420,64 @@ TEST_F(BddListeTest, ListChunkWhoseCountDisagreesWithItsLengthIsRefused) {
   ASSERT_EQ(r.OpenDataFork(kPermRead), 0);
   EXPECT_EQ(l.ReadListe(&r), -1);
   EXPECT_EQ(l.GetNbElem(), 1u);
+}
+
+// A database reaches the documents of its library lists, marks the loaded ones inside the clip, and
+// counts the placed elements of one library by kind (accessories and frames share a type and differ
+// by the frame flag).
+TEST_F(BddListeTest, DatabaseReachesItsLibrariesAndCountsTheirUses) {
+  const fs::path lib = root_ / "app" / "Libs" / "Door.kiv";
+  Document(lib, 2);
+  BaseDD base;
+  ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+  const uint32_t id = Bibliotheques(base)->AddAcc(Fichier(lib));
+  Bibliotheques(base)->Unlock();
+  EXPECT_EQ(base.GetHuiBase(id), nullptr);
+  EXPECT_EQ(base.GetAcc3Base(id + 1), nullptr);
+  BaseDD* b = base.GetAcc3Base(id);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->GetNbElem(), 2u);
+
+  for (uint32_t i = 1; i <= 2; ++i) b->GetElemBase(i)->FlagOFF(kElemDansClip);
+  b->Unlock();
+  base.SetAccListeVisibleClip();
+  for (uint32_t i = 1; i <= 2; ++i) EXPECT_TRUE(b->GetElemBase(i)->Is(kElemDansClip));
+  b->Unlock();
+
+  struct Hook {
+    Hook() {
+      gLireBibID = [](ElemBase* e) {
+        return static_cast<uint32_t>(static_cast<basedd_essai::ElemEssai*>(e)->fPos.x);
+      };
+    }
+    ~Hook() { gLireBibID = nullptr; }
+  } hook;
+  const struct {
+    uint32_t type;
+    uint32_t flags;
+    double bib;
+  } places[] = {{kTypeAccessoire3D, 0, 1},  {kTypeAccessoire3D, 0, 1},
+                {kTypeAccessoire3D, 0, 2},  {kTypeAccessoire3D, kFlagHuisserie, 1},
+                {kTypeAccessoire2D, 0, 1},  {0x7E, 0, 1}};
+  for (const auto& p : places) {
+    basedd_essai::Nouveau n;
+    n.pos = XPoint3(p.bib, 0, 0);
+    n.type = p.type;
+    n.flagsEnPlus = p.flags;
+    ASSERT_NE(basedd_essai::Ajouter(base, n), 0u);
+  }
+  EXPECT_EQ(base.GetNbUseAcc(1), 2u);
+  EXPECT_EQ(base.GetNbUseAcc(2), 1u);
+  EXPECT_EQ(base.GetNbUseHui(1), 1u);
+  EXPECT_EQ(base.GetNbUseHui(2), 0u);
+  EXPECT_EQ(base.GetNbUseAcc2D(1), 1u);
+  EXPECT_FALSE(base.IsLocked());
+
+  BaseDD partielle;
+  ASSERT_EQ(partielle.IBaseDD(nullptr, 0, 0), 0);
+  EXPECT_EQ(partielle.GetAcc3Base(1), nullptr);
+  EXPECT_EQ(partielle.SetAcc3Base(), 0);
+  partielle.SetAccListeVisibleClip();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/PersParam.h"
 #include "app/PreferenceDoc.h"
 #include "database/ElemD.h"
+#include "database/ElementEssai.h"
 #include "database/TablesDocument.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
@@ -340,6 +341,31 @@ TEST_F(DDialAddTest, TwelveLiveDrawingsOrAHundredAndTwentyEightRecords) {
   EXPECT_EQ(liste_.DialAdd(nullptr), 0u);
   EXPECT_EQ(gAlertes.size(), 1u);
   EXPECT_EQ(liste_.GetNbElem(), kMaxRecordsDessin);
+}
+
+// Use of a drawing: the elements of the database whose drawing flags hold its ID.
+class DUsageTest : public EssaiBaseTest {};
+
+TEST_F(DUsageTest, ADrawingIsUsedAsSoonAsOneElementShowsInIt) {
+  BaseDD b;
+  Initialiser(b);
+  DListe* dessins = b.GetDrawingListe();
+  for (const char* nom : {"D1", "D2", "D3"}) ASSERT_EQ(dessins->AddDListe(nom, nullptr), 0);
+  const auto libre = [&](uint32_t id) {
+    const int16_t r = dessins->GetElement(id)->IsNotUsed(&b);
+    dessins->Unlock();
+    return r;
+  };
+  EXPECT_EQ(libre(1), 1);
+  const uint32_t e = AjouterEssai(b, XPoint3());  // shows in drawing 1
+  b.GetElemBase(AjouterEssai(b, XPoint3()))->SetDrawingFlag(3, true);
+  b.Unlock();
+  EXPECT_EQ(libre(1), 0);
+  EXPECT_EQ(libre(2), 1);
+  EXPECT_EQ(libre(3), 0);
+  b.GetElemBase(e)->SetDrawingFlag(2, true);
+  b.Unlock();
+  EXPECT_EQ(libre(2), 0);
 }
 
 }  // namespace

@@ -457,26 +457,32 @@ TEST_F(FichierKiVTest, UnknownElementCodeBecomesAKilledGroupAndTheOthersRead) {
 }
 
 // A history whose counts do not fit in its record makes that element a placeholder; reading goes
-// on at the record's end, never inside it.
+// on at the record's end, never inside it. The counts are checked against the room reserved for
+// the element and against the record's own end (a slight overrun stays inside the room and would
+// otherwise take the next record's bytes as history).
 TEST_F(FichierKiVTest, ElementWhoseReaderFailsIsReplacedAndReadingResumesAtItsEnd) {
   Remplir(base);
-  std::vector<uint8_t> fichier = Ecrire(base);
-  const size_t data = Chercher(fichier, "DATA");
-  const size_t second = data + 12 + 8 + U32(fichier, data + 12 + 4);
+  const std::vector<uint8_t> ecrit = Ecrire(base);
+  const size_t data = Chercher(ecrit, "DATA");
+  const size_t second = data + 12 + 8 + U32(ecrit, data + 12 + 4);
   // The history follows the record's class part: its first long is the reference count.
-  const size_t histo = second + 8 + U32(fichier, second + 4) - Historique::GetTaille(2, 3);
-  ASSERT_EQ(U32(fichier, histo), 2u);
-  const uint32_t enorme = 0x40000000;
-  std::memcpy(&fichier[histo], &enorme, 4);
+  const size_t histo = second + 8 + U32(ecrit, second + 4) - Historique::GetTaille(2, 3);
+  ASSERT_EQ(U32(ecrit, histo), 2u);
+  for (const uint32_t nombre : {0x40000000u, 3u}) {
+    SCOPED_TRACE(nombre);
+    std::vector<uint8_t> fichier = ecrit;
+    std::memcpy(&fichier[histo], &nombre, 4);
 
-  BaseDD lue;
-  ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
-  ASSERT_EQ(Lire(lue, fichier), 0);
-  ASSERT_EQ(lue.GetNbElem(), base.GetNbElem());
-  EXPECT_TRUE(lue.GetElemBase(2)->Is(kElemTue));
-  EXPECT_EQ(lue.GetElemBase(3)->GetType(), kTypeRaccordL);
-  EXPECT_FALSE(lue.GetElemBase(3)->Is(kElemTue));
-  lue.Unlock();
+    BaseDD lue;
+    ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+    ASSERT_EQ(Lire(lue, fichier), 0);
+    ASSERT_EQ(lue.GetNbElem(), base.GetNbElem());
+    EXPECT_TRUE(lue.GetElemBase(2)->Is(kElemTue));
+    EXPECT_FALSE(lue.GetElemBase(2)->HasHistorique());
+    EXPECT_EQ(lue.GetElemBase(3)->GetType(), kTypeRaccordL);
+    EXPECT_FALSE(lue.GetElemBase(3)->Is(kElemTue));
+    lue.Unlock();
+  }
 }
 
 // Lengths and counts that the bytes cannot hold are refused before anything is read or allocated.

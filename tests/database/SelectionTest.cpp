@@ -211,6 +211,7 @@ void AjouterReglage(BaseDD& b) {
 TEST_F(SelectionTest, ShowOneDrawingWithALayerPreset) {
   LCalque* calques = b_.GetListeCalque();
   calques->GetCalque(2)->SetState(kCalqueVisible);
+  calques->GetCalque(2)->Affichable(0);  // left out of the palette: stored as 10
   calques->Unlock();
   AjouterReglage(b_);  // layer 1 active, layer 2 visible
   const uint32_t tardif = Calque("Plus tard", kCalqueActif);  // beyond the preset

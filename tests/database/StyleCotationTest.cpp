@@ -138,6 +138,21 @@ TEST_F(SCotListeTest, LookUps) {
   EXPECT_EQ(liste_.GetNbLock(), 0);
 }
 
+TEST_F(SCotListeTest, UseCountIsTheDatabasesDimensionsOfTheStyle) {
+  static int base = 0;
+  gCompterStyleCotation = [](void* b, uint32_t id) -> int32_t {
+    return b == &base && id == 3 ? 2 : 0;
+  };
+  EXPECT_EQ(Style(3).IsNotUsed(&base), 0);
+  EXPECT_EQ(Style(3).GetCompteur(), 2);
+  EXPECT_EQ(Style(4).IsNotUsed(&base), 1);
+  Style(4).SetCompteur(7);
+  Style(4).MAJNbUsed(&base);
+  EXPECT_EQ(Style(4).GetCompteur(), 0);
+  liste_.Unlock();
+  gCompterStyleCotation = nullptr;
+}
+
 TEST_F(SCotListeTest, ChunkRoundTripsByteForByteAndRefusesBadCounts) {
   Style(4).Effacer();
   Style(5).SetExtVal(-0.5);

@@ -88,7 +88,8 @@ TEST(BDateTest, FileFormIsSevenBytesYearFirstAndReadsBack) {
 
 TEST(BDateTest, GivenDatesAndTimesAreFormattedOnOneLine) {
   char out[256];
-  EXPECT_STREQ(DateStr(out, 2005, 11, 3, "%Y-%m-%d"), "2005-12-03");
+  // Fields as DateVals gives them: years since 1900, months from 0.
+  EXPECT_STREQ(DateStr(out, 105, 11, 3, "%Y-%m-%d"), "2005-12-03");
   EXPECT_STREQ(TimeStr(out, 14, 7, 9, "%H:%M:%S"), "14:07:09");
   EXPECT_STREQ(TimeStr(out, 14, 7, 9, "%H\n%M\r%S"), "14 07 09");
   int32_t an = -1, mois = -1, reste = -1;
