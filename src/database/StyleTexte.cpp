@@ -15,8 +15,10 @@
 #include "app/PreferenceDoc.h"
 #include "app/TexteParam.h"
 #include "database/AjoutListe.h"
+#include "database/BaseDD.h"
 #include "database/ChampsTexte.h"
 #include "database/ECalque.h"
+#include "database/StyleCotation.h"
 #include "database/TablesDocument.h"
 #include "foundation/BDate.h"
 #include "foundation/ELBDD.h"
@@ -167,8 +169,22 @@ int16_t StyleTexte::Effacer() {
   return 1;
 }
 
+// The uses: the texts and dimensions of the database (through the database's counter), then every
+// dimension style of its list whose measure takes this style.
 void StyleTexte::MAJNbUsed(void* base) {
-  SetCompteur(gCompterStyleTexte != nullptr ? gCompterStyleTexte(base, GetID()) : 0);
+  struct Compte {
+    uint32_t fId;
+    int32_t fNombre;
+  } compte{GetID(), gCompterStyleTexte != nullptr ? gCompterStyleTexte(base, GetID()) : 0};
+  SCotListe* cotes = base != nullptr ? static_cast<BaseDD*>(base)->GetListeStyleCot() : nullptr;
+  if (cotes != nullptr)
+    cotes->DoToAll(
+        [](ElemListe* e, void* data) {
+          Compte* c = static_cast<Compte*>(data);
+          if (static_cast<StyleCotation*>(e)->GetStyleTexteIndex() == c->fId) ++c->fNombre;
+        },
+        &compte);
+  SetCompteur(compte.fNombre);
 }
 
 int16_t StyleTexte::IsNotUsed(void* base) {

@@ -12,10 +12,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/PreferenceDoc.h"
 #include "app/TexteParam.h"
+#include "database/ElementEssai.h"
+#include "database/StyleCotation.h"
 #include "database/TablesDocument.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
@@ -440,4 +443,29 @@ TEST_F(StyleTexteTest, FileCommandsGoThroughTheFileDialogs) {
   liste_.Unlock();
   EXPECT_EQ(TextStylesImportExport(&liste_, FourCC("open")), 0);
   EXPECT_EQ(TextStylesImportExport(nullptr, FourCC("writ")), -1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Uses
+
+class StyleTexteUsageTest : public EssaiBaseTest {};
+
+TEST_F(StyleTexteUsageTest, TheDatabasesElementsAndDimensionStylesCount) {
+  BaseDD b;
+  Initialiser(b);
+  STxtListe* styles = b.GetListeStyleTxt();
+  // The nine default dimension styles take text style 6; one more takes style 2.
+  ASSERT_EQ(b.GetListeStyleCot()->AddStyleCotation(0, "Two", 2, 0, 1, 15000.0, 0), 10u);
+  gCompterStyleTexte = [](void*, uint32_t id) -> int32_t { return id == 2 ? 5 : 0; };
+  const auto compte = [&](uint32_t id) {
+    StyleTexte* s = styles->GetStyle(id);
+    const int16_t libre = s->IsNotUsed(&b);
+    const int32_t n = s->GetCompteur();
+    styles->Unlock();
+    return std::pair<int16_t, int32_t>(libre, n);
+  };
+  EXPECT_EQ(compte(6), (std::pair<int16_t, int32_t>(0, 9)));
+  EXPECT_EQ(compte(2), (std::pair<int16_t, int32_t>(0, 6)));  // 5 elements and one style
+  EXPECT_EQ(compte(1), (std::pair<int16_t, int32_t>(1, 0)));
+  gCompterStyleTexte = nullptr;
 }
