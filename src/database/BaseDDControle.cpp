@@ -109,7 +109,7 @@ void SetServicesControle(const ServicesControle* services) {
 //      every edge of the block is shown again;
 //   6. the operation counter advances;
 //   7. use counts not 0 are recounted from the point references of the later elements;
-//   8. joints (15, 16) lacking pere or mere are killed;
+//   8. joints (15, 16, 18) lacking pere or mere are killed;
 //   9. actions that their pere does not list are killed with their family;
 //  10. compaction, then two replays of every history;
 //  11. elements their pere or mere does not list are killed with their family; missing owners and
@@ -231,7 +231,8 @@ void BaseDD::CleanUp() {
   // 6.
   IncNOFonc();
 
-  // 7. Use counts: a reference from element j counts for the elements before j.
+  // 7. Use counts: a reference from element j counts for the elements before j. A killed
+  //    element's references were taken off the counts when it was killed and count no more.
   {
     std::vector<int32_t> compte(static_cast<size_t>(n) + 1, 0);
     for (uint32_t j = 1; j <= n; ++j) {
@@ -267,7 +268,8 @@ void BaseDD::CleanUp() {
     ElemBase* e = GetElemBase(id);
     if (!Vivant(e)) continue;
     const uint32_t type = e->GetType();
-    if (type != kTypeRaccordL && type != kTypeRaccordT) continue;
+    // Straight joints once answered the T joint's code; they keep their check under their own.
+    if (type != kTypeRaccordL && type != kTypeRaccordT && type != kTypeRaccord0) continue;
     if (GetElemBase(e->GetIDPere()) != nullptr && GetElemBase(e->GetIDMere()) != nullptr) continue;
     rapport.Ligne("Bad Link (%d)(not 2 parent)\n", Num(id));
     e->Tuer(GetNOFonc());

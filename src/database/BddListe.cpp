@@ -230,10 +230,18 @@ BaseDD* ElemBddListe::GetBase() {
   return fBase;
 }
 
-void ElemBddListe::GetPathName(char* out) { fFichier.GetPathName(out); }
+// Every name of an erased entry is "Unused" (so is the name its record stores).
+void ElemBddListe::GetPathName(char* out) {
+  if (EstEffacable())
+    CopierNom(out, gElemBddListeUnusedStr);
+  else
+    fFichier.GetPathName(out);
+}
 
 void ElemBddListe::GetFullName(char* out) {
-  if (fFichier.EstDefini())
+  if (EstEffacable())
+    CopierNom(out, gElemBddListeUnusedStr);
+  else if (fFichier.EstDefini())
     fFichier.GetFileName(out);
   else
     out[0] = 0;
@@ -243,6 +251,10 @@ void ElemBddListe::GetRelatifName(char* out) {
   char complet[TFileName::kLgNom];
   GetFullName(complet);
   out[0] = 0;
+  if (EstEffacable()) {
+    CopierNom(out, complet);
+    return;
+  }
   switch (fMode) {
     case kBddModeApplication:
       if (TFileName::GetRelatifNameFromAbsoluteName(complet, out, nullptr) != 0)
@@ -419,7 +431,8 @@ int16_t ElemBddListe::Read(TKivFile* file) {
     if (essai(fMode) == kErrNomIncorrect) essai(kBddModeAbsolu);
     return 1;
   }
-  if (fMode == kBddModeAbsolu && trouve == kBddModeDocument) fMode = kBddModeDocument;
+  // Found relative to the document: from now on the name is kept relative to it.
+  if (trouve == kBddModeDocument) fMode = kBddModeDocument;
 
   if (IElemBddListe(static_cast<uint32_t>(0)) != 0) return 1;
   fBase->DoToAll(CacherPointsConstruction, nullptr);

@@ -998,10 +998,19 @@ int32_t ElemBase::InterDroiteCoupe(const XPoint3&, const XPoint3&, double*, int3
   return 0;
 }
 int32_t ElemBase::InterBip2(XDroite&, double*, int32_t) { return 0; }
+// The line is first cut back to the box by its six planes, each seen from inside the box; the
+// origin stays, so the answers keep their positions along the caller's line.
 int32_t ElemBase::InterDroite2(XDroite& line, double* params, int32_t max) {
   XPoint3 min, maxi;
   if (!GetEncombrement(&min, &maxi)) return 0;
-  return InterBip2(line, params, max);
+  XDroite coupee(line);
+  const XVecteur3 axes[3] = {XVecteur3(1000, 0, 0), XVecteur3(0, 1000, 0), XVecteur3(0, 0, 1000)};
+  for (const XVecteur3& axe : axes) {
+    coupee.Raccourci(XPlan(min, axe));
+    coupee.Raccourci(XPlan(maxi, -axe));
+  }
+  if (coupee.EstVide()) return 0;
+  return InterBip2(coupee, params, max);
 }
 bool ElemBase::IsInSight(Viseur&) { return false; }
 bool ElemBase::GetPointProche(Viseur&, XPoint3*) { return false; }

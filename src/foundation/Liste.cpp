@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -187,8 +188,11 @@ int16_t ElemListe::Effacer() { return 0; }
 int16_t ElemListe::IsNotUsed(void*) { return 0; }
 void ElemListe::MAJNbUsed(void*) {}
 
+platform::ScreenPoint gElemListeEditLocation;
+
 // The name dialog of a named record: the name (at most 31 characters) in the field 'name'; the
-// record takes the text only when the user confirms with 'okok'.
+// record takes the text only when the user confirms with 'okok'. The dialog opens where it was last
+// closed.
 int16_t ElemListe::Edit(TKivDoc*) {
   constexpr int16_t kDialogueNom = 1042;
   constexpr uint32_t kItemNom = platform::fourCharCode("name");
@@ -197,8 +201,11 @@ int16_t ElemListe::Edit(TKivDoc*) {
   char nom[kTailleNom] = {};
   GetName(nom);
   nom[kNomMax] = 0;
+  std::optional<platform::ScreenPoint> place;
+  if (gElemListeEditLocation != platform::ScreenPoint{}) place = gElemListeEditLocation;
   const platform::DialogReply reply =
-      platform::poseDialog(kDialogueNom, {{kItemNom, platform::ItemValue::ofText(nom)}});
+      platform::poseDialog(kDialogueNom, {{kItemNom, platform::ItemValue::ofText(nom)}}, place);
+  if (reply.position) gElemListeEditLocation = *reply.position;
   if (reply.failed() || reply.dismisser != kItemOk) return 0;
   std::string texte;
   const auto it = reply.values.find(kItemNom);

@@ -14,6 +14,9 @@ class TKivFile;
 class Liste;
 class EULong;
 class EUShort;
+namespace platform {
+struct ScreenPoint;
+}
 
 // Records start on multiples of this many bytes inside a list's block; a record whose size is not a
 // multiple of it is followed by padding bytes (zero) that belong to no record.
@@ -130,6 +133,10 @@ class ElemListe {
   uint32_t fTailleMax;  // bytes reserved for the record when it was made
   uint32_t fID;         // 1-based number in its list; 0 before it is added
 };
+
+// Where the name dialog of ElemListe::Edit was last closed; (0, 0) until then, meaning it opens
+// where its template puts it.
+extern platform::ScreenPoint gElemListeEditLocation;
 
 // Record with a use counter; for sort orders 4 and 5 its sort key is the counter.
 class SElemListe : public ElemListe {

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "foundation/BDate.h"
 #include "foundation/TFileName.h"
@@ -16,6 +17,7 @@ const char ResSTR::fUndefined[] = "Undefined Message";
 
 ResSTR* gMess = nullptr;
 ResSTR* gFoncMess = nullptr;
+platform::ScreenPoint gDialQuestion;
 
 namespace {
 
@@ -174,7 +176,10 @@ uint32_t QuestionMessage(int16_t viewId, int n, const char* types, ...) {
 uint32_t QuestionStr(int16_t viewId, const char* text) {
   platform::DialogValues valeurs;
   valeurs[kTexteQuestion] = platform::ItemValue::ofText(text ? text : "");
-  const platform::DialogReply reponse = platform::poseDialog(viewId, valeurs);
+  std::optional<platform::ScreenPoint> place;
+  if (gDialQuestion != platform::ScreenPoint{}) place = gDialQuestion;
+  const platform::DialogReply reponse = platform::poseDialog(viewId, valeurs, place);
+  if (reponse.position) gDialQuestion = *reponse.position;
   if (reponse.failed()) {
     KivPrintf("Question %d: %s", viewId, reponse.error.c_str());
     return platform::kCancelItem;

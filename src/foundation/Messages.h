@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "foundation/TObject.h"
+#include "platform/framework/Dialogs.h"
 
 // One message list of the resource bundle.
 class ResSTR : public TObject {
@@ -105,8 +106,12 @@ uint32_t Question(int16_t viewId, int n, A... args) {
   return QuestionMessage(viewId, n, messages_detail::Lettres<A...>::texte, args...);
 }
 // Shows text in the item 'stat' of a modal box built from view template viewId; returns the
-// identifier of the item that dismissed it ('cncl' when the box could not be shown).
+// identifier of the item that dismissed it ('cncl' when the box could not be shown). The box opens
+// at gDialQuestion unless that is (0, 0), and where the user left it is kept there.
 uint32_t QuestionStr(int16_t viewId, const char* text);
+// Where the last question box of any kind was closed: (0, 0) at start, meaning the boxes open
+// where their template puts them.
+extern platform::ScreenPoint gDialQuestion;
 
 // The 'View' template that shows alert n (alerts and windows share no numbers in the bundle).
 constexpr int16_t VueAlerte(int16_t alerte) { return static_cast<int16_t>(31000 + alerte); }

@@ -239,11 +239,22 @@ bool PtInOnRgn(const XPoint2& P, const XPoint2* V, int32_t n, const XPoint2& min
         if (dx == 0.0 && dy == 0.0) return true;
     }
 
+    // The first vertex on one of P's axes takes the side that the walk will give it when it comes
+    // back to it: that of the nearest vertex before it (from the last one backwards) off that
+    // axis. Judging from the last vertex alone would break the parity when that one lies on the
+    // axis too (it inherits its own side from further back).
     Sommet prec;
     offset(0, prec.dx, prec.dy);
     {
-        double ldx, ldy;
-        offset(m - 1, ldx, ldy);
+        double ldx = 0.0, ldy = 0.0;
+        for (int32_t i = m - 1; i > 0 && ldx == 0.0; --i) {
+            double dy;
+            offset(i, ldx, dy);
+        }
+        for (int32_t i = m - 1; i > 0 && ldy == 0.0; --i) {
+            double dx;
+            offset(i, dx, ldy);
+        }
         prec.droite = prec.dx != 0.0 ? prec.dx > 0.0 : ldx >= 0.0;
         prec.haut = prec.dy != 0.0 ? prec.dy > 0.0 : ldy > 0.0;
     }

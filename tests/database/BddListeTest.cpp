@@ -151,7 +151,13 @@ TEST_F(BddListeTest, RecordHoldsModeCounterAndNameAndErasedEntriesReadBackErased
   octets = Enregistrement(e);
   std::memcpy(&mot, octets.data(), 4);
   EXPECT_EQ(mot & 0xFFFFFF, 0xFFFFFFu);
-  EXPECT_STREQ(reinterpret_cast<const char*>(&octets[4]), "zzzzzzzzzzzz");
+  EXPECT_STREQ(reinterpret_cast<const char*>(&octets[4]), "Unused");
+  char nomEfface[256];
+  for (auto getter : {&ElemBddListe::GetFullName, &ElemBddListe::GetRelatifName,
+                      &ElemBddListe::GetPathName, &ElemBddListe::GetShortName}) {
+    (e.*getter)(nomEfface);
+    EXPECT_STREQ(nomEfface, "Unused");
+  }
 
   ElemBddListe lu;
   TKivFile f;
@@ -257,7 +263,8 @@ TEST_F(BddListeTest, NestedLibrariesLoadDownToFourLevels) {
 }
 
 // Entries named relative to their document still resolve when the document and its libraries move
-// together; a full name that no longer resolves but does relative to the document becomes mode 1.
+// together; a full name, or one relative to the application folder, that no longer resolves but
+// does relative to the document becomes mode 1.
 TEST_F(BddListeTest, DocumentAndLibrariesMovedTogetherStillResolve) {
   const fs::path avant = root_ / "Projet";
   Document(avant / "Libs" / "Porte.kiv", 2);
@@ -275,6 +282,9 @@ TEST_F(BddListeTest, DocumentAndLibrariesMovedTogetherStillResolve) {
   const uint32_t mot = static_cast<uint32_t>(kBddModeAbsolu) << 24;
   std::memcpy(absolu.data(), &mot, 4);
   std::strcpy(reinterpret_cast<char*>(&absolu[4]), "Libs:Porte.kiv");
+  // The relative name stored as relative to the application folder (no such library there).
+  std::vector<uint8_t> application = relatif;
+  application[3] = static_cast<uint8_t>(kBddModeApplication);
 
   const fs::path apres = root_ / "Ailleurs";
   fs::rename(avant, apres);
@@ -282,7 +292,8 @@ TEST_F(BddListeTest, DocumentAndLibrariesMovedTogetherStillResolve) {
     const char* nom;
     std::vector<uint8_t> octets;
   };
-  for (const Cas& c : {Cas{"relative", relatif}, Cas{"full", absolu}}) {
+  for (const Cas& c :
+       {Cas{"relative", relatif}, Cas{"full", absolu}, Cas{"application", application}}) {
     SCOPED_TRACE(c.nom);
     const fs::path fichier = apres / "Maison.kiv";
     std::ofstream(fichier, std::ios::binary)

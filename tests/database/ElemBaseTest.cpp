@@ -16,6 +16,7 @@
 #include "database/Historique.h"
 #include "database/PntC.h"
 #include "foundation/TKivFile.h"
+#include "geometry/XDroite.h"
 #include "geometry/XPlan.h"
 #include "platform/Memory.h"
 
@@ -595,6 +596,52 @@ TEST_F(ElemBaseTest, NearestSegmentByLineOrByWorkingPlane) {
   e.fSeg[1][1] = XPoint3(0, 50, 100);      // the second one now crosses it at (0, 50, 0)
   EXPECT_EQ(e.SegProche(&p, device), 1);
   ElemBase::gPlanTravailDessin = ancien;
+}
+
+// An element with a fixed box whose own line query records the line it was given.
+class BoiteEssai : public ElemBase {
+ public:
+  bool GetEncombrement(XPoint3* min, XPoint3* max) override {
+    *min = XPoint3(0, 0, 0);
+    *max = XPoint3(10, 10, 10);
+    return fAvecBoite;
+  }
+  int32_t InterBip2(XDroite& line, double* params, int32_t) override {
+    fRecue = line;
+    ++fNbAppels;
+    params[0] = line.GetPosition(line.GetExtremG());
+    return 1;
+  }
+  XDroite fRecue;
+  int32_t fNbAppels = 0;
+  bool fAvecBoite = true;
+};
+
+// The line reaches the element's own query cut down to its box, with its origin kept.
+TEST_F(ElemBaseTest, LineQueryIsCutToTheBoxFirst) {
+  BoiteEssai e;
+  double t[4] = {};
+  XDroite traverse;
+  traverse.Init(XPoint3(-20, 5, 5), XPoint3(30, 5, 5));
+  ASSERT_EQ(e.InterDroite2(traverse, t, 4), 1);
+  EXPECT_EQ(e.fRecue.GetPoint(), XPoint3(-20, 5, 5));
+  EXPECT_FALSE(e.fRecue.IsInfiniG());
+  EXPECT_FALSE(e.fRecue.IsInfiniD());
+  EXPECT_NEAR((e.fRecue.GetExtremG() - XPoint3(0, 5, 5)).Norme(), 0.0, 1e-9);
+  EXPECT_NEAR((e.fRecue.GetExtremD() - XPoint3(10, 5, 5)).Norme(), 0.0, 1e-9);
+  EXPECT_NEAR(t[0], 20.0, 1e-9);
+
+  // A line that passes beside the box, or an element without a box, asks nothing.
+  XDroite aCote;
+  aCote.Init(XPoint3(-20, 15, 5), XPoint3(30, 15, 5));
+  EXPECT_EQ(e.InterDroite2(aCote, t, 4), 0);
+  XDroite oblique;
+  oblique.Init(XPoint3(-20, 0, 5), XPoint3(0, 30, 5));
+  EXPECT_EQ(e.InterDroite2(oblique, t, 4), 0);
+  EXPECT_EQ(e.fNbAppels, 1);
+  e.fAvecBoite = false;
+  EXPECT_EQ(e.InterDroite2(traverse, t, 4), 0);
+  EXPECT_EQ(e.fNbAppels, 1);
 }
 
 }  // namespace

@@ -7,12 +7,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "foundation/EValue.h"
 #include "foundation/FourCC.h"
 #include "foundation/TKivFile.h"
+#include "foundation/Messages.h"
 #include "platform/framework/Dialogs.h"
+#include "platform/headless/HeadlessDialogs.h"
 #include "support/MemoryFile.h"
 
 namespace {
@@ -491,6 +495,34 @@ TEST(ElemListe, EditShowsTheNameAndStoresItOnlyWhenConfirmed) {
   dialogue.reponse.values[kNom] = platform::ItemValue::ofText(std::string(40, 'n'));
   EXPECT_EQ(f.EditPlus(nullptr, nullptr), 1);
   EXPECT_EQ(std::string(f.nom), std::string(31, 'n'));
+}
+
+TEST(ElemListe, NameDialogReopensWhereItWasLastClosed) {
+  platform::HeadlessDialogs dialogues;
+  platform::ScopedDialogHosts hosts(&dialogues, nullptr);
+  gElemListeEditLocation = {};
+  gDialQuestion = {};
+  const platform::ScreenPoint laisse{300, 212};
+  dialogues.answerDialog(platform::kCancelItem, {}, laisse);
+  dialogues.answerDialog(platform::fourCharCode("okok"), {}, platform::ScreenPoint{40, 50});
+  dialogues.answerDialog(platform::fourCharCode("okok"));
+  Fiche f;
+  f.SetName("Coupe A");
+
+  EXPECT_EQ(f.Edit(nullptr), 0);  // cancelled, yet its place is kept
+  Question1("in between");        // question boxes keep a place of their own
+  EXPECT_EQ(f.Edit(nullptr), 1);
+
+  const auto& poses = dialogues.posedDialogs();
+  ASSERT_EQ(poses.size(), 3u);
+  EXPECT_EQ(poses[0].position, std::nullopt);
+  EXPECT_EQ(poses[1].position, std::nullopt);
+  EXPECT_EQ(poses[2].templateNumber, 1042);
+  EXPECT_EQ(poses[2].position, laisse);
+  EXPECT_EQ(gDialQuestion, (platform::ScreenPoint{40, 50}));
+  EXPECT_EQ(dialogues.errors(), std::vector<std::string>());
+  gElemListeEditLocation = {};
+  gDialQuestion = {};
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@ class MessagesTest : public testing::Test {
  protected:
   void SetUp() override {
     KivPrintfFermer();
+    gDialQuestion = {};
     gMess = new ResSTR(1999);
     gFoncMess = new ResSTR(2000);
   }
@@ -39,6 +41,7 @@ class MessagesTest : public testing::Test {
     SetMessageLineHandler(nullptr);
     SetSoundPlayer(nullptr);
     KivPrintfFermer();
+    gDialQuestion = {};
   }
 
   std::string Log() { return kivtest::FileText(home_ / "KIV.OUT"); }
@@ -145,6 +148,33 @@ TEST_F(MessagesTest, BoxThatCannotBeShownCountsAsCancelledAndIsLogged) {
   EXPECT_NE(Log().find("Question 4321"), std::string::npos);
   platform::ScopedDialogHosts none(nullptr, nullptr);
   EXPECT_EQ(Question2("no host"), platform::kCancelItem);
+}
+
+TEST_F(MessagesTest, QuestionBoxesReopenWhereTheLastOneWasLeft) {
+  platform::ScopedDialogHosts hosts(&dialogs_, nullptr);
+  const platform::ScreenPoint laisse{412, 96};
+  dialogs_.answerDialog(fourCharCode("okok"), {}, laisse);  // the user drags the first box away
+  dialogs_.answerDialog(fourCharCode("cncl"));
+  dialogs_.answerDialog(fourCharCode("okok"), {}, platform::ScreenPoint{7, 7});  // never shown
+  dialogs_.answerDialog(fourCharCode("okok"), {}, platform::ScreenPoint{0, 0});
+  dialogs_.answerDialog(fourCharCode("okok"));
+
+  Question1("first");
+  EXPECT_EQ(Question2("second"), fourCharCode("cncl"));
+  EXPECT_EQ(QuestionStr(4321, "missing template"), platform::kCancelItem);
+  Question1("closed in the corner");
+  Question1("after the corner");
+
+  const auto& poses = dialogs_.posedDialogs();
+  ASSERT_EQ(poses.size(), 5u);
+  EXPECT_EQ(poses[0].position, std::nullopt);  // nothing remembered yet: the template's place
+  EXPECT_EQ(poses[1].templateNumber, 1055);    // another kind of box opens there too
+  EXPECT_EQ(poses[1].position, laisse);
+  EXPECT_EQ(poses[2].position, laisse);
+  EXPECT_EQ(poses[3].position, laisse);        // a box that was not shown moved nothing
+  EXPECT_EQ(poses[4].position, std::nullopt);  // (0, 0) means "no place remembered"
+  EXPECT_EQ(gDialQuestion, (platform::ScreenPoint{0, 0}));
+  EXPECT_TRUE(dialogs_.scriptDone());
 }
 
 TEST_F(MessagesTest, PostedAlertGoesToTheHandlerOrShowsAtOnce) {

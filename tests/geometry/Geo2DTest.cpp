@@ -252,6 +252,26 @@ TEST(Geo2DTest, PointInPolygon)
     };
     for (const Cas& c : cas) EXPECT_EQ(PtInOnRgn(c.P, c.V, c.n), c.dedans) << c.n << ": " << c.P.x << " " << c.P.y;
 
+    // The first and the last vertex both on an axis through P (the closing edge runs along the
+    // half-axis upwards, or to the right): the first vertex takes the side the walk gives it on
+    // the way back, or the parity breaks and a point well inside reads as outside.
+    const XPoint2 fermeEnHaut[] = {XPoint2(0, 10), XPoint2(10, 10), XPoint2(10, -10), XPoint2(-10, -10),
+                                   XPoint2(-10, 20), XPoint2(0, 20)};
+    const XPoint2 fermeADroite[] = {XPoint2(10, 0), XPoint2(10, -10), XPoint2(-10, -10), XPoint2(-10, 10),
+                                    XPoint2(20, 10), XPoint2(20, 0)};
+    const XPoint2 fermeEnHautRepete[] = {XPoint2(0, 10), XPoint2(10, 10), XPoint2(10, -10), XPoint2(-10, -10),
+                                         XPoint2(-10, 20), XPoint2(0, 20), XPoint2(0, 10)};
+    struct CasAxe { const XPoint2* V; int32_t n; XPoint2 P; bool dedans; } surAxe[] = {
+        {fermeEnHaut, 6, XPoint2(0, 0), true},
+        {fermeEnHaut, 6, XPoint2(-5, 15), true},
+        {fermeEnHaut, 6, XPoint2(5, 15), false},
+        {fermeEnHautRepete, 7, XPoint2(0, 0), true},
+        {fermeADroite, 6, XPoint2(0, 0), true},
+        {fermeADroite, 6, XPoint2(15, 5), true},
+        {fermeADroite, 6, XPoint2(15, -5), false},
+    };
+    for (const CasAxe& c : surAxe) EXPECT_EQ(PtInOnRgn(c.P, c.V, c.n), c.dedans) << c.n << ": " << c.P.x << " " << c.P.y;
+
     // The caller's box decides first.
     EXPECT_FALSE(PtInOnRgn(XPoint2(5, 5), carre, 4, XPoint2(0, 0), XPoint2(4, 4)));
 }

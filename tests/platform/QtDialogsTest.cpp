@@ -178,6 +178,37 @@ TEST_F(QtBackEndTest, ButtonsReturnAndEscapeDismissWithTheirItem) {
   EXPECT_NE(reply.error.find("999"), std::string::npos) << reply.error;
 }
 
+TEST_F(QtBackEndTest, DialogOpensAtTheRequestedPlaceAndTellsWhereItWasLeft) {
+  QtDialogs dialogs(&bundle_);
+  QPoint shownAt;
+  QTimer::singleShot(0, [&shownAt] {
+    QWidget* modal = QApplication::activeModalWidget();
+    ASSERT_NE(modal, nullptr);
+    shownAt = modal->pos();
+    modal->move(260, 140);  // the user drags it away
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(modal, &press);
+  });
+  DialogReply reply = dialogs.poseDialogAt(500, {}, ScreenPoint{150, 90});
+  EXPECT_EQ(shownAt, QPoint(150, 90));
+  EXPECT_EQ(reply.dismisser, kOkItem);
+  EXPECT_EQ(reply.position, (ScreenPoint{260, 140}));
+
+  // Through the current host, without a place: it opens where Qt puts it and says where that was.
+  ScopedDialogHosts hosts(&dialogs, nullptr);
+  QTimer::singleShot(0, [&shownAt] {
+    QWidget* modal = QApplication::activeModalWidget();
+    ASSERT_NE(modal, nullptr);
+    shownAt = modal->pos();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(modal, &press);
+  });
+  reply = poseDialog(500);
+  ASSERT_TRUE(reply.position.has_value());
+  EXPECT_EQ(reply.position, (ScreenPoint{shownAt.x(), shownAt.y()}));
+  EXPECT_EQ(dialogs.poseDialogAt(999, {}, ScreenPoint{1, 1}).position, std::nullopt);
+}
+
 TEST_F(QtBackEndTest, KeyEquivalentsAndFileFilters) {
   const struct {
     char key;

@@ -19,13 +19,14 @@ void setDialogHost(DialogHost* host) { gDialogHost = host; }
 FileDialogHost* fileDialogHost() { return gFileDialogHost; }
 void setFileDialogHost(FileDialogHost* host) { gFileDialogHost = host; }
 
-DialogReply poseDialog(int16_t templateNumber, const DialogValues& initial) {
+DialogReply poseDialog(int16_t templateNumber, const DialogValues& initial,
+                       std::optional<ScreenPoint> position) {
   if (gDialogHost == nullptr) {
     DialogReply reply;
     reply.error = "no dialog host is installed (dialog " + std::to_string(templateNumber) + ")";
     return reply;
   }
-  return gDialogHost->poseDialog(templateNumber, initial);
+  return gDialogHost->poseDialogAt(templateNumber, initial, position);
 }
 
 ScopedDialogHosts::ScopedDialogHosts(DialogHost* dialogs, FileDialogHost* files)

@@ -1,7 +1,8 @@
 // Modal dialogs and file dialogs as the code above the platform layer sees them: pose a dialog by
-// its 'View' template number and get back the item that dismissed it with the values of its items;
-// choose a file to open or a name to save. The Qt back end shows real dialogs, the headless back end
-// answers from a script; each program installs one of them as the current host.
+// its 'View' template number, at a given place if wanted, and get back the item that dismissed it,
+// the values of its items and where its window was left; choose a file to open or a name to save.
+// The Qt back end shows real dialogs, the headless back end answers from a script; each program
+// installs one of them as the current host.
 #pragma once
 
 #include "platform/FourCharCode.h"
@@ -39,12 +40,22 @@ struct ItemValue {
 
 using DialogValues = std::map<ItemId, ItemValue>;
 
+// A place on the screen in global coordinates (pixels, y down): the top-left corner of a window.
+struct ScreenPoint {
+  int32_t x = 0;
+  int32_t y = 0;
+  bool operator==(const ScreenPoint&) const = default;
+};
+
 // What a posed dialog gives back. When the dialog could not be shown (missing or unusable template,
 // no answer scripted) `error` says why and the dialog counts as cancelled.
 struct DialogReply {
   ItemId dismisser = kCancelItem;
   DialogValues values;
   std::string error;
+  // Where the window's top-left corner was when it closed (the user may have moved it); none when
+  // the dialog was not shown.
+  std::optional<ScreenPoint> position;
 
   bool failed() const { return !error.empty(); }
   bool cancelled() const { return dismisser == kCancelItem || failed(); }
@@ -57,6 +68,13 @@ class DialogHost {
   // (items not named there keep the template's values) and waits until an item dismisses it. The
   // reply holds the values of every item that has one.
   virtual DialogReply poseDialog(int16_t templateNumber, const DialogValues& initial) = 0;
+  // The same with the window's top-left corner at `position` when one is given; without one the
+  // window opens where the host puts new dialogs. A host that cannot place windows leaves it there.
+  virtual DialogReply poseDialogAt(int16_t templateNumber, const DialogValues& initial,
+                                   std::optional<ScreenPoint> position) {
+    (void)position;
+    return poseDialog(templateNumber, initial);
+  }
 };
 
 // One choice of file types offered by an open dialog: a label and file name patterns ("*.kiv").
@@ -84,8 +102,10 @@ void setDialogHost(DialogHost* host);
 FileDialogHost* fileDialogHost();
 void setFileDialogHost(FileDialogHost* host);
 
-// Poses through the current host; a clear failure (cancelled, with an error) when none is installed.
-DialogReply poseDialog(int16_t templateNumber, const DialogValues& initial = {});
+// Poses through the current host, at `position` when one is given; a clear failure (cancelled,
+// with an error) when none is installed.
+DialogReply poseDialog(int16_t templateNumber, const DialogValues& initial = {},
+                       std::optional<ScreenPoint> position = std::nullopt);
 
 // Installs hosts for the life of a scope and puts the previous ones back.
 class ScopedDialogHosts {

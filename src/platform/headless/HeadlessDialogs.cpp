@@ -13,8 +13,9 @@ const ResourceBundle& HeadlessDialogs::bundle() const {
   return bundle_ != nullptr ? *bundle_ : ResourceBundle::shared();
 }
 
-void HeadlessDialogs::answerDialog(ItemId dismisser, DialogValues values) {
-  dialogAnswers_.push_back(DialogAnswer{dismisser, std::move(values)});
+void HeadlessDialogs::answerDialog(ItemId dismisser, DialogValues values,
+                                   std::optional<ScreenPoint> movedTo) {
+  dialogAnswers_.push_back(DialogAnswer{dismisser, std::move(values), movedTo});
 }
 
 void HeadlessDialogs::answerFile(std::filesystem::path path) { fileAnswers_.emplace_back(std::move(path)); }
@@ -22,7 +23,12 @@ void HeadlessDialogs::answerFile(std::filesystem::path path) { fileAnswers_.empl
 void HeadlessDialogs::cancelFile() { fileAnswers_.emplace_back(std::nullopt); }
 
 DialogReply HeadlessDialogs::poseDialog(int16_t templateNumber, const DialogValues& initial) {
-  posedDialogs_.push_back(PosedDialog{templateNumber, initial});
+  return poseDialogAt(templateNumber, initial, std::nullopt);
+}
+
+DialogReply HeadlessDialogs::poseDialogAt(int16_t templateNumber, const DialogValues& initial,
+                                          std::optional<ScreenPoint> position) {
+  posedDialogs_.push_back(PosedDialog{templateNumber, initial, position});
   const std::string label = "dialog " + std::to_string(templateNumber);
   DialogReply reply;
 
@@ -62,6 +68,12 @@ DialogReply HeadlessDialogs::poseDialog(int16_t templateNumber, const DialogValu
     return reply;
   }
   reply.dismisser = answer.dismisser;
+  if (answer.movedTo)
+    reply.position = answer.movedTo;
+  else if (position)
+    reply.position = position;
+  else
+    reply.position = ScreenPoint{dialog->root.frame.left, dialog->root.frame.top};
   return reply;
 }
 

@@ -1,6 +1,6 @@
 // Dialogs and file dialogs for tests: each posed dialog takes the next answer of a script set by the
-// test and is recorded (template number, initial values, prompts) so the test can check what was
-// asked. A dialog with no answer left is answered "cancel" and the fault is recorded: a test never
+// test and is recorded (template number, initial values, place, prompts) so the test can check what
+// was asked. A dialog with no answer left is answered "cancel" and the fault is recorded: a test never
 // waits for a user.
 #pragma once
 
@@ -22,8 +22,11 @@ class HeadlessDialogs : public DialogHost, public FileDialogHost {
 
   // ---- Script -------------------------------------------------------------------------------
   // The next modal dialog is dismissed by `dismisser` after its items took `values` (items not
-  // named keep the values the dialog was posed with).
-  void answerDialog(ItemId dismisser, DialogValues values = {});
+  // named keep the values the dialog was posed with) and, when `movedTo` is given, after the user
+  // moved its window there. A window not moved is left where it opened: at the place it was posed
+  // at, else at the top-left corner of its template's frame.
+  void answerDialog(ItemId dismisser, DialogValues values = {},
+                    std::optional<ScreenPoint> movedTo = std::nullopt);
   // The next file dialog (open or save) answers `path`, or is cancelled.
   void answerFile(std::filesystem::path path);
   void cancelFile();
@@ -34,7 +37,8 @@ class HeadlessDialogs : public DialogHost, public FileDialogHost {
   // ---- Record -------------------------------------------------------------------------------
   struct PosedDialog {
     int16_t templateNumber = 0;
-    DialogValues initial;  // as given by the caller
+    DialogValues initial;                  // as given by the caller
+    std::optional<ScreenPoint> position;  // the place asked for, if any
   };
   enum class FileDialogKind { Open, Save };
   struct PosedFileDialog {
@@ -52,6 +56,8 @@ class HeadlessDialogs : public DialogHost, public FileDialogHost {
 
   // ---- Hosts --------------------------------------------------------------------------------
   DialogReply poseDialog(int16_t templateNumber, const DialogValues& initial) override;
+  DialogReply poseDialogAt(int16_t templateNumber, const DialogValues& initial,
+                           std::optional<ScreenPoint> position) override;
   std::optional<std::filesystem::path> chooseFileToOpen(
       const std::string& prompt, const std::vector<FileTypeFilter>& filters) override;
   std::optional<std::filesystem::path> chooseNameToSave(const std::string& prompt,
@@ -61,6 +67,7 @@ class HeadlessDialogs : public DialogHost, public FileDialogHost {
   struct DialogAnswer {
     ItemId dismisser;
     DialogValues values;
+    std::optional<ScreenPoint> movedTo;
   };
 
   const ResourceBundle& bundle() const;

@@ -140,6 +140,11 @@ void TemplateDialog::reject() {
 QtDialogs::QtDialogs(const ResourceBundle* bundle) : bundle_(bundle) {}
 
 DialogReply QtDialogs::poseDialog(int16_t templateNumber, const DialogValues& initial) {
+  return poseDialogAt(templateNumber, initial, std::nullopt);
+}
+
+DialogReply QtDialogs::poseDialogAt(int16_t templateNumber, const DialogValues& initial,
+                                    std::optional<ScreenPoint> position) {
   DialogReply reply;
   const ResourceBundle& bundle = bundle_ != nullptr ? *bundle_ : ResourceBundle::shared();
   std::string lookupError;
@@ -153,9 +158,13 @@ DialogReply QtDialogs::poseDialog(int16_t templateNumber, const DialogValues& in
   box.setValues(initial, &unknown);
   for (ItemId id : unknown)
     std::fprintf(stderr, "kiv: dialog %d has no item '%s'\n", templateNumber, fourCharText(id).c_str());
+  // A dialog moved before it shows stays there instead of being centred over its parent.
+  if (position) box.move(position->x, position->y);
   box.exec();
   reply.dismisser = box.dismisser();
   reply.values = box.values();
+  const QPoint leftAt = box.pos();
+  reply.position = ScreenPoint{leftAt.x(), leftAt.y()};
   return reply;
 }
 

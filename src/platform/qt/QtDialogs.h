@@ -52,6 +52,9 @@ class QtDialogs : public DialogHost, public FileDialogHost {
   explicit QtDialogs(const ResourceBundle* bundle = nullptr);
 
   DialogReply poseDialog(int16_t templateNumber, const DialogValues& initial) override;
+  // The dialog is moved to `position` before it shows; the reply gives its place when it closed.
+  DialogReply poseDialogAt(int16_t templateNumber, const DialogValues& initial,
+                           std::optional<ScreenPoint> position) override;
   std::optional<std::filesystem::path> chooseFileToOpen(
       const std::string& prompt, const std::vector<FileTypeFilter>& filters) override;
   std::optional<std::filesystem::path> chooseNameToSave(const std::string& prompt,
