@@ -37,7 +37,7 @@ class HeadlessDialogs : public DialogHost, public FileDialogHost {
   // ---- Record -------------------------------------------------------------------------------
   struct PosedDialog {
     int16_t templateNumber = 0;
-    DialogValues initial;                  // as given by the caller
+    DialogValues initial;                 // as given by the caller
     std::optional<ScreenPoint> position;  // the place asked for, if any
   };
   enum class FileDialogKind { Open, Save };
