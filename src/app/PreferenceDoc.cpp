@@ -56,14 +56,6 @@ void Liberer(T*& bloc) {
   bloc = nullptr;
 }
 
-// Room left in the file after the current position; -1 when the stream cannot tell.
-int32_t Reste(TKivFile* file) {
-  int32_t mark = 0;
-  int32_t fin = 0;
-  if (file->GetDataMark(mark) != 0 || file->GetDataLength(fin) != 0) return -1;
-  return fin - mark;
-}
-
 // The list part of a file read without a database: every chunk up to 'FINI' is passed over, each
 // checked to lie whole in the file first.
 int16_t SauterListes(TKivFile* file) {
@@ -75,8 +67,8 @@ int16_t SauterListes(TKivFile* file) {
     uint32_t length = 0;
     status = file->Read(&length);
     if (status != 0) return status;
-    const int32_t reste = Reste(file);
-    if (reste < 0 || length > static_cast<uint32_t>(reste)) return -1;
+    const int64_t reste = file->OctetsRestants();
+    if (reste < 0 || static_cast<int64_t>(length) > reste) return -1;
     status = file->SetDataMark(static_cast<int32_t>(length), kMarkFromMark);
     if (status != 0) return status;
   }
@@ -229,8 +221,8 @@ int16_t PreferenceDoc::Read(TKivFile* file) {
   // The record and the word after it must lie in the file before any block is touched.
   int32_t taille = 0;
   DoNeedDiskSpaceParam(taille);
-  const int32_t reste = Reste(file);
-  if (reste < 0 || reste < taille + 4) return -1;
+  const int64_t reste = file->OctetsRestants();
+  if (reste < 0 || reste < static_cast<int64_t>(taille) + 4) return -1;
   const int16_t statusParam = ReadParam(file);
   if (statusParam != 0) return statusParam;
 

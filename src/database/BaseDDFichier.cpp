@@ -81,18 +81,10 @@ std::string Caracteres(uint32_t code) {
   return s;
 }
 
-// Bytes between the file's position and its end; -1 when either cannot be had.
-int64_t OctetsRestants(TKivFile* file) {
-  int32_t mark = 0;
-  int32_t fin = 0;
-  if (file->GetDataMark(mark) != 0 || file->GetDataLength(fin) != 0) return -1;
-  return static_cast<int64_t>(fin) - mark;
-}
-
 // A chunk body of `longueur` bytes taken whole from the file after checking that it is there;
 // the body is then read from memory, so that no reader can run past the chunk's end.
 int16_t LireCorps(TKivFile* file, uint32_t longueur, std::vector<uint8_t>& octets) {
-  if (static_cast<int64_t>(longueur) > OctetsRestants(file)) return -1;
+  if (static_cast<int64_t>(longueur) > file->OctetsRestants()) return -1;
   octets.resize(longueur);
   if (longueur == 0) return 0;
   int32_t lus = static_cast<int32_t>(longueur);
@@ -106,7 +98,7 @@ int16_t SauterChunk(TKivFile* file) {
   uint32_t longueur = 0;
   int16_t status = file->Read(&longueur);
   if (status != 0) return status;
-  if (static_cast<int64_t>(longueur) > OctetsRestants(file)) return -1;
+  if (static_cast<int64_t>(longueur) > file->OctetsRestants()) return -1;
   return file->SetDataMark(static_cast<int32_t>(longueur), kMarkFromMark);
 }
 
@@ -120,7 +112,7 @@ int16_t LireChunkListe(TKivFile* file, bool present, F lire) {
   int16_t status = file->GetDataMark(debut);
   status |= file->Read(&longueur);
   if (status != 0) return status;
-  if (static_cast<int64_t>(longueur) > OctetsRestants(file)) return -1;
+  if (static_cast<int64_t>(longueur) > file->OctetsRestants()) return -1;
   status = file->SetDataMark(debut, kMarkFromStart);
   if (status != 0) return status;
   status = lire();
@@ -195,7 +187,7 @@ int16_t FileEntete::Read(TKivFile* file) {
   int16_t status = file->Read(date, &longueur);
   status |= file->Read(&nb);
   if (status != 0) return status;
-  if (nb < 1 || static_cast<int64_t>(nb) * 4 > OctetsRestants(file)) return -1;
+  if (nb < 1 || static_cast<int64_t>(nb) * 4 > file->OctetsRestants()) return -1;
   status = file->Read(&fNumero);
   for (int32_t i = 1; i < nb && status == 0; ++i) {
     int32_t ignore = 0;
@@ -463,7 +455,7 @@ int16_t ReadAnnexParam(BaseDD& base, TKivFile* file, int16_t version) {
   uint32_t longueur = 0;
   status |= file->Read(&longueur);
   if (status != 0) return status;
-  if (static_cast<int64_t>(longueur) > OctetsRestants(file)) return -1;
+  if (static_cast<int64_t>(longueur) > file->OctetsRestants()) return -1;
   PreferenceDoc* prefs = PrefsDe(base);
   int32_t actuelle = 0;
   if (prefs != nullptr) prefs->DoNeedDiskSpaceParam(actuelle);

@@ -619,12 +619,8 @@ int16_t BddListe::ReadListe(TKivFile* file) {
   int16_t status = file->Read(&longueur);
   status |= file->Read(&nb);
   if (status != 0) return status;
-  int32_t mark = 0;
-  int32_t fin = 0;
-  status = file->GetDataMark(mark);
-  status |= file->GetDataLength(fin);
-  if (status != 0) return status;
-  if (longueur < 4 || static_cast<int64_t>(longueur) - 4 > static_cast<int64_t>(fin) - mark ||
+  const int64_t reste = file->OctetsRestants();
+  if (reste < 0 || longueur < 4 || static_cast<int64_t>(longueur) - 4 > reste ||
       static_cast<uint64_t>(nb) * ElemBddListe::kTailleDisque != longueur - 4)
     return -1;
 

@@ -227,10 +227,8 @@ int16_t EReglageCalque::Read(TKivFile* file) {
   int16_t status = LireChamp(file, fNom, kTailleNomCalque);
   status |= file->Read(&nb);
   if (status != 0) return status;
-  int32_t mark = 0;
-  int32_t fin = 0;
-  if (file->GetDataMark(mark) != 0 || file->GetDataLength(fin) != 0) return -1;
-  if (nb < 0 || nb > kMaxEtatsReglage || 2 * static_cast<int64_t>(nb) > fin - mark ||
+  const int64_t reste = file->OctetsRestants();
+  if (reste < 0 || nb < 0 || nb > kMaxEtatsReglage || 2 * static_cast<int64_t>(nb) > reste ||
       TaillePour(static_cast<uint32_t>(nb)) > GetTailleMax())
     return -1;
   fNb = nb;

@@ -642,12 +642,8 @@ int16_t Liste::LireChunk(TKivFile* file, uint32_t taille, ConstruireElem constru
   status |= file->Read(&nb);
   if (status != 0) return status;
   // The chunk must lie whole in the file, and every record takes at least one byte of it.
-  int32_t mark = 0;
-  int32_t fin = 0;
-  status = file->GetDataMark(mark);
-  status |= file->GetDataLength(fin);
-  if (status != 0) return status;
-  if (length < 4 || static_cast<int64_t>(length) - 4 > static_cast<int64_t>(fin) - mark) return -1;
+  const int64_t reste = file->OctetsRestants();
+  if (reste < 0 || length < 4 || static_cast<int64_t>(length) - 4 > reste) return -1;
   const uint32_t charge = length - 4;
   std::vector<uint8_t> octets(charge);
   int32_t lus = static_cast<int32_t>(charge);

@@ -248,6 +248,13 @@ int16_t TKivFile::SetDataMark(int32_t offset, int16_t mode) {
   return status | OsSetMark(target, mode);
 }
 
+int64_t TKivFile::OctetsRestants() {
+  int32_t mark = 0;
+  int32_t fin = 0;
+  if (GetDataMark(mark) != 0 || GetDataLength(fin) != 0) return -1;
+  return static_cast<int64_t>(fin) - mark;
+}
+
 int16_t TKivFile::GetDataLength(int32_t& length) {
   int64_t len = 0;
   const int16_t status = OsLength(len);

@@ -90,6 +90,9 @@ class TKivFile {
   // past the end stops at the end (kFileEof); one before the start is refused (kFilePositionError).
   virtual int16_t SetDataMark(int32_t offset, int16_t mode);
   int16_t GetDataLength(int32_t& length);
+  // Bytes between the logical position and the end of the file; -1 when either cannot be had.
+  // Readers of outside files check every stored length and count against it.
+  int64_t OctetsRestants();
   int16_t SetDataLength(int32_t length);
   virtual bool IsStationery();
   bool IsBuffered() const { return fBuffer != nullptr; }
