@@ -16,8 +16,8 @@
 #include <system_error>
 #include <vector>
 
-#include "app/PreferenceApp.h"
-#include "app/PreferenceDoc.h"
+#include "params/PreferenceApp.h"
+#include "params/PreferenceDoc.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "database/ECalque.h"

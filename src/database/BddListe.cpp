@@ -9,11 +9,11 @@
 #include <new>
 #include <system_error>
 
-#include "app/Acc2Param.h"
-#include "app/Acc3Param.h"
-#include "app/HuiParam.h"
-#include "app/PreferenceApp.h"
-#include "app/PreferenceDoc.h"
+#include "params/Acc2Param.h"
+#include "params/Acc3Param.h"
+#include "params/HuiParam.h"
+#include "params/PreferenceApp.h"
+#include "params/PreferenceDoc.h"
 #include "database/AjoutListe.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/ElemParam.h"
-#include "app/PreferenceApp.h"
+#include "params/ElemParam.h"
+#include "params/PreferenceApp.h"
 #include "database/Action.h"
 #include "database/BaseDD.h"
 #include "database/ECalque.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/PersParam.h"
-#include "app/PreferenceDoc.h"
+#include "params/PersParam.h"
+#include "params/PreferenceDoc.h"
 #include "database/ChampsTexte.h"
 #include "database/TablesDocument.h"
 #include "foundation/FourCC.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/CoupeParam.h"
+#include "params/CoupeParam.h"
 #include "foundation/ListeTrier.h"
 
 class TKivDoc;

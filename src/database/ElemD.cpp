@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/PersParam.h"
-#include "app/PreferenceDoc.h"
+#include "params/PersParam.h"
+#include "params/PreferenceDoc.h"
 #include "database/AjoutListe.h"
 #include "database/BaseDD.h"
 #include "database/ChampsTexte.h"

@@ -2,7 +2,7 @@
 // Element3D, texture and thickness of ElementTE, brush of ElementTEB.
 #include "database/Element3D.h"
 
-#include "app/PreferenceApp.h"
+#include "params/PreferenceApp.h"
 #include "database/BaseDD.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/CotaParam.h"
-#include "app/PreferenceDoc.h"
+#include "params/CotaParam.h"
+#include "params/PreferenceDoc.h"
 #include "database/AjoutListe.h"
 #include "database/ChampsTexte.h"
 #include "database/TablesDocument.h"

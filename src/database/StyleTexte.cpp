@@ -12,8 +12,8 @@
 #include <new>
 #include <string>
 
-#include "app/PreferenceDoc.h"
-#include "app/TexteParam.h"
+#include "params/PreferenceDoc.h"
+#include "params/TexteParam.h"
 #include "database/AjoutListe.h"
 #include "database/BaseDD.h"
 #include "database/ChampsTexte.h"

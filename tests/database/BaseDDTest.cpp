@@ -7,12 +7,12 @@
 #include <cstring>
 
 #include "BaseDDEssai.h"
-#include "app/Acc3Param.h"
-#include "app/BlocParam.h"
-#include "app/CotaParam.h"
-#include "app/ElemParam.h"
-#include "app/TexteParam.h"
-#include "app/PreferenceDoc.h"
+#include "params/Acc3Param.h"
+#include "params/BlocParam.h"
+#include "params/CotaParam.h"
+#include "params/ElemParam.h"
+#include "params/TexteParam.h"
+#include "params/PreferenceDoc.h"
 #include "database/BddListe.h"
 #include "database/ECalque.h"
 #include "database/ElemCoupe.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/ElemParam.h"
+#include "params/ElemParam.h"
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
 #include "database/ElemTypes.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/CoupeParam.h"
-#include "app/PersParam.h"
-#include "app/PreferenceDoc.h"
+#include "params/CoupeParam.h"
+#include "params/PersParam.h"
+#include "params/PreferenceDoc.h"
 #include "database/ElemCoupe.h"
 #include "database/TablesDocument.h"
 #include "foundation/FourCC.h"

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/PersParam.h"
-#include "app/PreferenceDoc.h"
+#include "params/PersParam.h"
+#include "params/PreferenceDoc.h"
 #include "database/ElemD.h"
 #include "database/ElementEssai.h"
 #include "database/TablesDocument.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/PreferenceApp.h"
-#include "app/PreferenceDoc.h"
+#include "params/PreferenceApp.h"
+#include "params/PreferenceDoc.h"
 #include "database/Action.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CotaParam.h"
-#include "app/PreferenceDoc.h"
+#include "params/CotaParam.h"
+#include "params/PreferenceDoc.h"
 #include "database/StyleCotation.h"
 #include "database/TablesDocument.h"
 #include "foundation/FourCC.h"

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/PreferenceDoc.h"
-#include "app/TexteParam.h"
+#include "params/PreferenceDoc.h"
+#include "params/TexteParam.h"
 #include "database/ElementEssai.h"
 #include "database/StyleCotation.h"
 #include "database/TablesDocument.h"

@@ -1,0 +1,26 @@
+// CercleParam: the values with which the circle and arc tools draw (dash pattern, pen width, colour,
+// start and end angles in degrees, radius). An element block: the common element part first.
+#pragma once
+
+#include <cstdint>
+
+#include "params/ElemParam.h"
+#include "foundation/ELBDD.h"
+
+class CercleParam : public ElemParam {
+ public:
+  CercleParam();
+  ~CercleParam() override;
+
+  int16_t Read(TKivFile* file) override;
+  int16_t Write(TKivFile* file) const override;
+  void DoNeedDiskSpace(int32_t& size) const override;
+
+  // Stored, after the common part, in this order.
+  EShort fTexture;     // ('txtr')
+  EShort fEpaisseur;   // ('epai')
+  EULong fCouleur;     // ('coul')
+  EReel fAngleDebut;   // degrees ('angd')
+  EReel fAngleFin;     // degrees ('angf')
+  EULBDD fRayon;       // ('rayo')
+};

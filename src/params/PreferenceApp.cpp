@@ -1,0 +1,358 @@
+// The application preferences and their file ":KiV:KiVUserApp.prf", read at start-up over the
+// defaults and written back whole at exit; also the import and export settings, the view drawing
+// mode, the angle constants and the preference-file helpers that the document defaults share.
+#include "params/PreferenceApp.h"
+
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include "foundation/FourCC.h"
+#include "foundation/Messages.h"
+#include "foundation/Palette.h"
+#include "foundation/TFileName.h"
+#include "foundation/TKivFile.h"
+#include "foundation/UniteListe.h"
+
+bool gMetric = true;
+PreferenceApp* gPref = nullptr;
+TAngle gAngleMin;
+TAngle gAngleZero;
+TAngle gAngleMax;
+PoliceParNom gFontesNameToInd = nullptr;
+PoliceParRef gFontesRefToInd = nullptr;
+
+int16_t InitGlobals() {
+  gAngleMin = TAngle(-TAngle::kPi, -TAngle::kPi);
+  gAngleZero = TAngle(0.0, -TAngle::kPi);
+  gAngleMax = TAngle(TAngle::kPi, TAngle::kPi);
+  return 0;
+}
+
+int16_t ReleaseGlobals() { return 0; }
+
+// ---- Preference files ------------------------------------------------------------------------
+
+int16_t EcrirePrefFichier(const char* name, const std::function<int16_t(TKivFile*)>& body) {
+  TKivFile cible(FourCC("pref"), FourCC("KIV1"));
+  int16_t status = cible.SpecifyInPref(name);
+  if (status != 0) return status;
+  const std::filesystem::path finale = cible.GetPath();
+  std::filesystem::path temp = finale;
+  temp += ".new";
+
+  TKivFile fichier(FourCC("pref"), FourCC("KIV1"));
+  fichier.Specify(temp);
+  std::error_code ec;
+  std::filesystem::remove(temp, ec);  // left by an earlier write that did not finish
+  status = fichier.CreateCFile();
+  if (status == 0) status = fichier.OpenDataFork(kPermWrite);
+  if (status == 0) {
+    status = body(&fichier);
+    status |= fichier.CloseDataFork();
+  }
+  if (status == 0) {
+    std::filesystem::rename(temp, finale, ec);
+    if (ec) status = kFileIoError;
+  }
+  if (status != 0) {
+    std::filesystem::remove(temp, ec);
+    KivPrintf("EcrirePrefFichier: %s not written (status %d)", name, status);
+  }
+  return status;
+}
+
+int16_t LirePrefFichier(const char* name, const std::function<int16_t(TKivFile*)>& body) {
+  TKivFile fichier(FourCC("pref"), FourCC("KIV1"));
+  int16_t status = fichier.SpecifyInPref(name);
+  if (status != 0) return status;
+  if (!fichier.Exists()) return kFileNotFound;
+  status = fichier.OpenDataFork(kPermRead);
+  if (status != 0) return status;
+  status = body(&fichier);
+  fichier.CloseDataFork();
+  return status;
+}
+
+// ---- PrefDess --------------------------------------------------------------------------------
+
+PrefDess::PrefDess() : fModeDessin(1) {}
+PrefDess::~PrefDess() = default;
+
+int16_t PrefDess::Read(TKivFile* file) { return file->Read(&fModeDessin); }
+int16_t PrefDess::Write(TKivFile* file) const { return file->Write(&fModeDessin); }
+
+// ---- ImportParam -----------------------------------------------------------------------------
+
+ImportParam::ImportParam()
+    : fRapport(gMetric ? 1.0 : 0.635), fLongueur(1000.0), fPoliceTexte(), fPoliceCota() {
+  if (gFontesNameToInd != nullptr) gFontesNameToInd("Times", &fPoliceTexte);
+  if (gFontesRefToInd != nullptr) gFontesRefToInd(0, &fPoliceCota);
+  for (uint8_t& b : fImport) b = 1;
+}
+
+ImportParam::~ImportParam() = default;
+
+int16_t ImportParam::Write(TKivFile* file) const {
+  int16_t status = fRapport.Write(file);
+  status |= fLongueur.Write(file);
+  status |= fPoliceTexte.Write(file);
+  status |= fPoliceCota.Write(file);
+  for (const uint8_t& b : fImport) status |= file->Write(&b);
+  return status;
+}
+
+int16_t ImportParam::Read(TKivFile* file) {
+  int16_t status = fRapport.Read(file);
+  status |= fLongueur.Read(file);
+  status |= fPoliceTexte.Read(file);
+  status |= fPoliceCota.Read(file);
+  for (uint8_t& b : fImport) status |= file->Read(&b);
+  return status;
+}
+
+void ImportParam::DoNeedDiskSpace(int32_t& size) const {
+  fRapport.DoNeedDiskSpace(size);
+  fLongueur.DoNeedDiskSpace(size);
+  fPoliceTexte.DoNeedDiskSpace(size);
+  fPoliceCota.DoNeedDiskSpace(size);
+  size += kNbImport;
+}
+
+// ---- DWGDXFParam -----------------------------------------------------------------------------
+
+DWGDXFParam::DWGDXFParam() : fRapport1(1.0), fRapport(1.0), fUnites(1), fFlag1(0), fFlag2(0) {}
+DWGDXFParam::~DWGDXFParam() = default;
+
+int16_t DWGDXFParam::Write(TKivFile* file) const {
+  int16_t status = fRapport1.Write(file);
+  status |= fRapport.Write(file);
+  status |= file->Write(&fUnites);
+  status |= file->Write(&fFlag1);
+  status |= file->Write(&fFlag2);
+  return status;
+}
+
+int16_t DWGDXFParam::Read(TKivFile* file) {
+  int16_t status = fRapport1.Read(file);
+  status |= fRapport.Read(file);
+  status |= file->Read(&fUnites);
+  status |= file->Read(&fFlag1);
+  status |= file->Read(&fFlag2);
+  return status;
+}
+
+void DWGDXFParam::DoNeedDiskSpace(int32_t& size) const {
+  fRapport1.DoNeedDiskSpace(size);
+  fRapport.DoNeedDiskSpace(size);
+  size += 4 + 1 + 1;
+}
+
+// ---- PreferenceApp ---------------------------------------------------------------------------
+
+namespace {
+
+// The identifier of the current unit, for the unit list that must not erase it.
+uint32_t IDUniteCourante() { return gPref != nullptr ? gPref->fUnite.GetValeur() : 0; }
+
+}  // namespace
+
+PreferenceApp::PreferenceApp()
+    : fTexte{},
+      fPaletteFocus(0),
+      fDoubleClicPalette(0),
+      fOrientationPlan(0),
+      fReserve1(0),
+      fInverseBoutons(0),
+      fReserve2(0),
+      fPrefDess(nullptr),
+      fImportParam(nullptr),
+      fDWGDXFParam(nullptr),
+      fSystemeSurface(0),
+      fDecimalesSurface(0),
+      fSystemeVolume(0),
+      fDecimalesVolume(0),
+      fUniteListe(nullptr),
+      fBoiteTemporaire(0),
+      fModeDossierAcc3(0),
+      fModeDossierAcc2(0),
+      fInverseOption(0),
+      fSauveSansParam(0),
+      fBipSelection(0),
+      fRouvrePalettes(0),
+      fMessagesMuets(0),
+      fSauvegardeAuto(0),
+      fReserve3{},
+      fCadrePrefApp{} {}
+
+PreferenceApp::~PreferenceApp() {
+  delete fPrefDess;
+  delete fImportParam;
+  delete fDWGDXFParam;
+  delete fUniteListe;
+  fPrefDess = nullptr;
+  fImportParam = nullptr;
+  fDWGDXFParam = nullptr;
+  fUniteListe = nullptr;
+}
+
+int16_t PreferenceApp::InitPreference() {
+  fCouleurPlanTravail = EULong(ColorFromClut(2));
+  fCouleurSelection = EULong(ColorFromClut(4));
+  fCouleurFond = EULong(ColorFromClut(15));
+  fCouleurBoite = EULong(ColorFromClut(5));
+  fCouleurReticule = EULong(ColorFromClut(0));
+  std::memset(fTexte, 0, sizeof fTexte);
+  fPaletteFocus = 0;
+  fDoubleClicPalette = 1;
+  fOrientationPlan = 1;
+  fReserve1 = 0;
+  fInverseBoutons = 1;
+  fReserve2 = 0;
+  fIntervalleFlush = EReel(1.0);
+  fIntervalleClavier = EReel(0.1);
+  fUnite = EULong(gMetric ? 1u : 9u);
+  fSystemeSurface = gMetric ? 0 : 1;
+  fDecimalesSurface = 1;
+  fSystemeVolume = gMetric ? 0 : 1;
+  fDecimalesVolume = 1;
+  fBoiteTemporaire = 0;
+  fModeDossierAcc3 = 0;
+  fModeDossierAcc2 = 1;
+  fInverseOption = 0;
+  fSauveSansParam = 0;
+  fBipSelection = 0;
+  fRouvrePalettes = 0;
+  fMessagesMuets = 0;
+  fSauvegardeAuto = 0;
+  std::memset(fReserve3, 0, sizeof fReserve3);
+
+  delete fPrefDess;
+  delete fImportParam;
+  delete fDWGDXFParam;
+  delete fUniteListe;
+  fPrefDess = new PrefDess();
+  fImportParam = new ImportParam();
+  fDWGDXFParam = new DWGDXFParam();
+  fUniteListe = new (std::nothrow) UniteListe();
+  if (fPrefDess == nullptr || fImportParam == nullptr || fDWGDXFParam == nullptr ||
+      fUniteListe == nullptr)
+    return -1;
+  if (fUniteListe->IListe(FourCC("UNIT"), this, 10) != 0) return -1;
+  return fUniteListe->AddSomeUnit() ? -1 : 0;
+}
+
+// Layout: header 32, colours 60 (offsets 32-91), text length at 92 and the text with its zero,
+// six bytes, two longs, nine bytes, two intervals, the length unit, four longs, the import
+// settings (69), the export settings (54), the 'UNIT' chunk, 'FINI'.
+int16_t PreferenceApp::Write(TKivFile* file) {
+  int16_t status = gPrefUserAppHead.Write(file);
+  status |= fCouleurPlanTravail.Write(file);
+  status |= fCouleurSelection.Write(file);
+  status |= fCouleurFond.Write(file);
+  status |= fCouleurBoite.Write(file);
+  status |= fCouleurReticule.Write(file);
+
+  const int16_t longueur = static_cast<int16_t>(strnlen(fTexte, sizeof fTexte - 1) + 1);
+  char texte[sizeof fTexte] = {};
+  std::memcpy(texte, fTexte, static_cast<size_t>(longueur - 1));
+  int32_t n = longueur;
+  status |= file->Write(&longueur);
+  status |= file->Write(texte, &n);
+
+  for (const uint8_t* b : {&fPaletteFocus, &fDoubleClicPalette, &fOrientationPlan, &fReserve1,
+                           &fInverseBoutons, &fReserve2})
+    status |= file->Write(b);
+  status |= file->Write(&fModeDossierAcc3);
+  status |= file->Write(&fModeDossierAcc2);
+  for (const uint8_t* b : {&fInverseOption, &fSauveSansParam, &fBipSelection, &fRouvrePalettes,
+                           &fMessagesMuets, &fSauvegardeAuto, &fReserve3[0], &fReserve3[1],
+                           &fReserve3[2]})
+    status |= file->Write(b);
+  status |= fIntervalleFlush.Write(file);
+  status |= fIntervalleClavier.Write(file);
+  status |= fUnite.Write(file);
+  for (const int32_t* l : {&fSystemeSurface, &fDecimalesSurface, &fSystemeVolume, &fDecimalesVolume})
+    status |= file->Write(l);
+
+  status |= fImportParam != nullptr ? fImportParam->Write(file) : -1;
+  status |= fDWGDXFParam != nullptr ? fDWGDXFParam->Write(file) : -1;
+  status |= fUniteListe != nullptr ? fUniteListe->WriteListe(file, FourCC("UNIT")) : -1;
+  const uint32_t fini = FourCC("FINI");
+  status |= file->Write(&fini);
+  return status;
+}
+
+// The transfers of the text, the switches, the longs, the intervals and the length unit are not
+// looked at one by one: a file that ends among them fails at the records or words that follow.
+int16_t PreferenceApp::Read(TKivFile* file) {
+  FileHead tete;
+  if (tete.Read(file) != 0 || tete != gPrefUserAppHead) return -1;
+  for (EULong* c : {&fCouleurPlanTravail, &fCouleurSelection, &fCouleurFond, &fCouleurBoite,
+                    &fCouleurReticule})
+    if (file->ReadEColor(c) != 0) return -1;
+
+  // The text field holds 256 bytes with its terminator: a longer stored text is a damaged file.
+  int16_t longueur = 0;
+  if (file->Read(&longueur) != 0 || longueur < 0 ||
+      longueur > static_cast<int16_t>(sizeof fTexte))
+    return -1;
+  std::memset(fTexte, 0, sizeof fTexte);
+  int32_t n = longueur;
+  if (n > 0) file->Read(fTexte, &n);
+  fTexte[sizeof fTexte - 1] = 0;
+
+  for (uint8_t* b : {&fPaletteFocus, &fDoubleClicPalette, &fOrientationPlan, &fReserve1,
+                     &fInverseBoutons, &fReserve2})
+    file->Read(b);
+  file->Read(&fModeDossierAcc3);
+  file->Read(&fModeDossierAcc2);
+  for (uint8_t* b : {&fInverseOption, &fSauveSansParam, &fBipSelection, &fRouvrePalettes,
+                     &fMessagesMuets, &fSauvegardeAuto, &fReserve3[0], &fReserve3[1],
+                     &fReserve3[2]})
+    file->Read(b);
+  fIntervalleFlush.Read(file);
+  fIntervalleClavier.Read(file);
+  fUnite.Read(file);
+  for (int32_t* l : {&fSystemeSurface, &fDecimalesSurface, &fSystemeVolume, &fDecimalesVolume})
+    file->Read(l);
+
+  if (fImportParam == nullptr || fImportParam->Read(file) != 0) return -1;
+  if (fDWGDXFParam == nullptr || fDWGDXFParam->Read(file) != 0) return -1;
+  uint32_t mot = 0;
+  if (file->Read(&mot) != 0 || mot != FourCC("UNIT")) return -1;
+  if (fUniteListe == nullptr || fUniteListe->ReadListe(file) != 0) return -1;
+  // The current unit must name a record of the list that came with it.
+  fUniteListe->ForceInListe(&fUnite);
+  if (file->Read(&mot) != 0 || mot != FourCC("FINI")) return -1;
+  return 0;
+}
+
+int16_t PreferenceApp::InitGlobalsPrefsKiv() {
+  delete gPref;
+  gPref = new (std::nothrow) PreferenceApp();
+  if (gPref == nullptr) return -1;
+  gIDUniteCourante = IDUniteCourante;
+  int16_t status = gPref->InitPreference();
+  CreateFolderKiVPref("KiV");
+
+  const int16_t lu = LirePrefFichier(kNomPrefApp, [](TKivFile* f) { return gPref->Read(f); });
+  if (lu == 0) return 0;
+  if (lu != kFileNotFound)
+    KivPrintf("InitGlobalsPrefsKiv: %s unreadable (%d), defaults used", kNomPrefApp, lu);
+  delete gPref;
+  gPref = new (std::nothrow) PreferenceApp();
+  if (gPref == nullptr) return -1;
+  status = gPref->InitPreference();
+  return status;
+}
+
+int16_t PreferenceApp::ReleaseGlobalsPrefsKiv() {
+  if (gPref != nullptr) {
+    EcrirePrefFichier(kNomPrefApp, [](TKivFile* f) { return gPref->Write(f); });
+    delete gPref;
+    gPref = nullptr;
+  }
+  return 0;
+}

@@ -1,0 +1,60 @@
+// Trame: the document's snap grid record — origin, angle and steps of a rectangular, triangular or
+// polar grid, or a table of points read from a text file — with its stored form in the parameter
+// record (252 bytes). Snapping to the grid and drawing it are the interaction layer's work.
+#pragma once
+
+#include <cstdint>
+
+#include "params/ElemParam.h"
+#include "foundation/ELBDD.h"
+#include "foundation/TFileName.h"
+
+class Table;
+
+// Grid kinds; kTrameAucune leaves points untouched.
+enum : int32_t {
+  kTrameAucune = 0,
+  kTrameRectangulaire = 1,
+  kTrameTriangulaire = 2,
+  kTramePolaire = 3,
+  kTrameFichier = 4,
+};
+
+class Trame : public FoncParam {
+ public:
+  Trame();
+  ~Trame() override;
+  Trame(const Trame&) = delete;
+  Trame& operator=(const Trame&) = delete;
+
+  // The point file's name and its points are not stored.
+  int16_t Read(TKivFile* file) override;
+  int16_t Write(TKivFile* file) const override;
+  void DoNeedDiskSpace(int32_t& size) const override;
+
+  // Points of the point-file kind (XPoint3 records, world coordinates); empty until the file is
+  // loaded. Null only when the table could not be allocated.
+  Table* GetPoints() const { return fPoints; }
+
+  // Stored, in this order.
+  ELBDD fOrigineX;        // origin in working-plane coordinates ('orix', 'oriy')
+  ELBDD fOrigineY;
+  EULong fCouleur;        // ('coul')
+  uint8_t fVisible;       // the grid is drawn ('agrd')
+  EULong fEtendue;        // points drawn on each side of the origin, or rings of the polar kind ('rayo')
+  EAngle fAngle;          // rotation in the working plane ('angl')
+  uint8_t fActive;        // points snap to the grid
+  int32_t fType;          // a kTrame... kind ('gri1' to 'gri4')
+  EULBDD fPasX;           // rectangular steps ('grdx', 'grdy')
+  EULBDD fPasY;
+  EULBDD fPas3;           // third step: kept with the record, used by neither snapping nor drawing
+  EULBDD fPasTriangle;    // side of the triangular grid's triangles ('grdd')
+  EAngle fPasAngle;       // angle step of the polar kind ('grda')
+  EULBDD fPasRayon;       // radial step of the polar kind ('grdr')
+  EShort fValeurCourte;   // kept with the record, used by neither snapping nor drawing
+  // Held in memory only.
+  TFileName fFichier;     // the point file of the point-file kind
+
+ private:
+  Table* fPoints;
+};

@@ -1,0 +1,456 @@
+// Defaults, limits and file forms of the view, selection and manipulation blocks. Every block
+// writes its stored fields in one fixed order without tags; fields held in memory only keep their
+// constructor values in each new block.
+#include "params/ViewParams.h"
+
+#include <cstdint>
+
+#include "params/PreferenceApp.h"
+#include "foundation/Numeric.h"
+#include "foundation/Palette.h"
+#include "foundation/TAngle.h"
+#include "foundation/TKivFile.h"
+
+namespace {
+
+constexpr double Degres(double d) { return d * TAngle::kPi / 180.0; }
+
+}  // namespace
+
+// =============================================================================================
+// ProjParam
+
+ProjParam::ProjParam()
+    : fPas(50000.0), fPasAngle(Degres(15.0)), fHorizontal(1), fNavigation(1), fOption3(1),
+      fOption4(0) {
+  fPas.SetLimits(0.0, 1000000.0);
+  fPasAngle.SetLimits(Degres(1.0), Degres(30.0));
+}
+
+ProjParam::~ProjParam() = default;
+
+int16_t ProjParam::Write(TKivFile* file) const {
+  int16_t s = fPas.Write(file);
+  s |= fPasAngle.Write(file);
+  s |= file->Write(&fHorizontal);
+  s |= file->Write(&fNavigation);
+  s |= file->Write(&fOption3);
+  s |= file->Write(&fOption4);
+  return s;
+}
+
+int16_t ProjParam::Read(TKivFile* file) {
+  int16_t s = fPas.Read(file);
+  s |= fPasAngle.Read(file);
+  s |= file->Read(&fHorizontal);
+  s |= file->Read(&fNavigation);
+  s |= file->Read(&fOption3);
+  s |= file->Read(&fOption4);
+  return s;
+}
+
+void ProjParam::DoNeedDiskSpace(int32_t& size) const {
+  fPas.DoNeedDiskSpace(size);
+  fPasAngle.DoNeedDiskSpace(size);
+  size += 4;
+}
+
+// =============================================================================================
+// GreenParam
+
+GreenParam::GreenParam()
+    : fPas(10000.0), fPasAngle(Degres(15.0)), fChoixPlan(0), fUplt(1), fUplp(0), fZoom(0),
+      fCouleurLibre(0), fModeOpenGL(kOpenGLAucun) {
+  fPasAngle.SetLimits(Degres(0.01), Degres(90.0));
+}
+
+GreenParam::~GreenParam() = default;
+
+int16_t GreenParam::Write(TKivFile* file) const {
+  int16_t s = fPas.Write(file);
+  s |= fPasAngle.Write(file);
+  s |= file->Write(&fChoixPlan);
+  s |= file->Write(&fUplt);
+  s |= file->Write(&fUplp);
+  s |= file->Write(&fZoom);
+  return s;
+}
+
+int16_t GreenParam::Read(TKivFile* file) {
+  int16_t s = fPas.Read(file);
+  s |= fPasAngle.Read(file);
+  s |= file->Read(&fChoixPlan);
+  s |= file->Read(&fUplt);
+  s |= file->Read(&fUplp);
+  s |= file->Read(&fZoom);
+  return s;
+}
+
+void GreenParam::DoNeedDiskSpace(int32_t& size) const {
+  fPas.DoNeedDiskSpace(size);
+  fPasAngle.DoNeedDiskSpace(size);
+  size += 4 + 3;
+}
+
+// =============================================================================================
+// PrefSnap
+
+namespace {
+
+// The stored bytes, in their stored order.
+constexpr int16_t kSnapStockes[PrefSnap::kTailleDisque] = {
+    PrefSnap::kHistorique, PrefSnap::kSnap,  PrefSnap::kSnapX,          PrefSnap::kSnapO,
+    PrefSnap::kSnapExtremite, PrefSnap::kSnapL, PrefSnap::kSnapP,       PrefSnap::kSnapZ,
+    PrefSnap::kSnapDeplacement, PrefSnap::kHistoriqueAuto};
+
+// Byte set by each bit of the IPrefSnap mask, bit 0 first.
+constexpr int16_t kSnapParBit[] = {
+    PrefSnap::kHistorique, PrefSnap::kSnap,      PrefSnap::kSnapX,      PrefSnap::kSnapO,
+    PrefSnap::kSnapExtremite, PrefSnap::kSnapL,  PrefSnap::kSnapP,      PrefSnap::kSnapZ,
+    PrefSnap::kReserve7,   PrefSnap::kReserve11, PrefSnap::kSnapGreen1, PrefSnap::kSnapGreen2,
+    PrefSnap::kSnapV};
+
+}  // namespace
+
+PrefSnap::PrefSnap() : fOption{} {
+  fOption[kSnapExtremite] = 1;
+  fOption[kSnapDeplacement] = 1;
+  fOption[kHistoriqueAuto] = 1;
+}
+
+PrefSnap::~PrefSnap() = default;
+
+int16_t PrefSnap::Read(TKivFile* file) {
+  int16_t status = 0;
+  for (int16_t i : kSnapStockes) status |= file->Read(&fOption[i]);
+  return status;
+}
+
+int16_t PrefSnap::Write(TKivFile* file) const {
+  int16_t status = 0;
+  for (int16_t i : kSnapStockes) status |= file->Write(&fOption[i]);
+  return status;
+}
+
+void PrefSnap::DoNeedDiskSpace(int32_t& size) const { size += kTailleDisque; }
+
+int32_t PrefSnap::IPrefSnap(uint32_t mask) {
+  for (uint32_t bit = 0; bit < sizeof kSnapParBit / sizeof kSnapParBit[0]; ++bit)
+    fOption[kSnapParBit[bit]] = (mask >> bit) & 1u;
+  return 0;
+}
+
+// =============================================================================================
+// PrefAff
+
+PrefAff::PrefAff() : fMode{}, fRedessinAuto(1), fForcerCouleur(0), fCouleur(ColorFromClut(0)) {}
+
+PrefAff::~PrefAff() = default;
+
+int16_t PrefAff::Write(TKivFile* file) const {
+  int16_t status = 0;
+  for (const int32_t& mode : fMode) status |= file->Write(&mode);
+  status |= file->Write(&fRedessinAuto);
+  status |= file->Write(&fForcerCouleur);
+  status |= fCouleur.Write(file);
+  return status;
+}
+
+int16_t PrefAff::Read(TKivFile* file) {
+  int16_t status = 0;
+  for (int32_t& mode : fMode) status |= file->Read(&mode);
+  status |= file->Read(&fRedessinAuto);
+  status |= file->Read(&fForcerCouleur);
+  status |= file->ReadEColor(&fCouleur);
+  return status;
+}
+
+void PrefAff::DoNeedDiskSpace(int32_t& size) const {
+  size += 4 * kNbModes + 2;
+  fCouleur.DoNeedDiskSpace(size);
+}
+
+// =============================================================================================
+// SelectParam
+
+SelectParam::SelectParam()
+    : fRepetition(2),
+      fEchelleX(2.0),
+      fEchelleY(2.0),
+      fEchelleZ(2.0),
+      fSelectionHaut(400000.0),
+      fSelectionBas(-100000.0),
+      fRayon(20),
+      fDeplacerGreen(1),
+      fPasAngle(Degres(5.0)),
+      fAngleRotation(Degres(30.0)),
+      fCritere{},
+      fCritCouleur(ColorFromClut(0)),
+      fCritCalque(1),
+      fCritReference(0),
+      fCritStyleTexte(1),
+      fCritStyleCota(1),
+      fCritStyleHachure(1),
+      fCritTexture(0),
+      fCritEpaisseur(0) {
+  fRepetition.SetLimits(1.0, 1000.0);
+  fRayon.SetLimits(1.0, 100.0);
+  fCritDessins2.SetON(DFlag::kTous);
+}
+
+SelectParam::~SelectParam() = default;
+
+int16_t SelectParam::Write(TKivFile* file) const {
+  int16_t s = fRepetition.Write(file);
+  s |= fEchelleX.Write(file);
+  s |= fEchelleY.Write(file);
+  s |= fEchelleZ.Write(file);
+  s |= fSelectionHaut.Write(file);
+  s |= fSelectionBas.Write(file);
+  s |= fRayon.Write(file);
+  s |= file->Write(&fDeplacerGreen);
+  s |= fPasAngle.Write(file);
+  s |= fAngleRotation.Write(file);
+  return s;
+}
+
+int16_t SelectParam::Read(TKivFile* file) {
+  int16_t s = fRepetition.Read(file);
+  s |= fEchelleX.Read(file);
+  s |= fEchelleY.Read(file);
+  s |= fEchelleZ.Read(file);
+  s |= fSelectionHaut.Read(file);
+  s |= fSelectionBas.Read(file);
+  s |= fRayon.Read(file);
+  s |= file->Read(&fDeplacerGreen);
+  s |= fPasAngle.Read(file);
+  s |= fAngleRotation.Read(file);
+  return s;
+}
+
+void SelectParam::DoNeedDiskSpace(int32_t& size) const {
+  fRepetition.DoNeedDiskSpace(size);
+  fEchelleX.DoNeedDiskSpace(size);
+  fEchelleY.DoNeedDiskSpace(size);
+  fEchelleZ.DoNeedDiskSpace(size);
+  fSelectionHaut.DoNeedDiskSpace(size);
+  fSelectionBas.DoNeedDiskSpace(size);
+  fRayon.DoNeedDiskSpace(size);
+  size += 1;
+  fPasAngle.DoNeedDiskSpace(size);
+  fAngleRotation.DoNeedDiskSpace(size);
+}
+
+int32_t SelectParam::GetRayonCalage(int32_t num, int32_t den) const {
+  if (num == 0) return 0;
+  const int64_t rayon = static_cast<int64_t>(fRayon.GetValeur()) * den / num;
+  return SaturerLong(static_cast<double>(rayon));
+}
+
+// =============================================================================================
+// RotParam
+
+RotParam::RotParam() : fAngle(Degres(15.0)), fBase(0.0), fHaut(0.0), fNombre(2) {
+  fAngle.SetAngleIntervalleMini(-TAngle::kPi);
+  fNombre.SetLimits(1.0, 100.0);
+}
+
+RotParam::~RotParam() = default;
+
+int16_t RotParam::Write(TKivFile* file) const {
+  int16_t s = fAngle.Write(file);
+  s |= fBase.Write(file);
+  s |= fHaut.Write(file);
+  s |= fNombre.Write(file);
+  return s;
+}
+
+int16_t RotParam::Read(TKivFile* file) {
+  int16_t s = fAngle.Read(file);
+  s |= fBase.Read(file);
+  s |= fHaut.Read(file);
+  s |= fNombre.Read(file);
+  return s;
+}
+
+void RotParam::DoNeedDiskSpace(int32_t& size) const {
+  fAngle.DoNeedDiskSpace(size);
+  fBase.DoNeedDiskSpace(size);
+  fHaut.DoNeedDiskSpace(size);
+  fNombre.DoNeedDiskSpace(size);
+}
+
+// =============================================================================================
+// DepParam
+
+DepParam::DepParam()
+    : fDepX(100000.0), fDepY(100000.0), fDepZ(0.0), fLongueur4(0.0), fNombre(2) {
+  fNombre.SetLimits(1.0, 100.0);
+}
+
+DepParam::~DepParam() = default;
+
+int16_t DepParam::Write(TKivFile* file) const {
+  int16_t s = fDepX.Write(file);
+  s |= fDepY.Write(file);
+  s |= fDepZ.Write(file);
+  s |= fLongueur4.Write(file);
+  s |= fNombre.Write(file);
+  return s;
+}
+
+int16_t DepParam::Read(TKivFile* file) {
+  int16_t s = fDepX.Read(file);
+  s |= fDepY.Read(file);
+  s |= fDepZ.Read(file);
+  s |= fLongueur4.Read(file);
+  s |= fNombre.Read(file);
+  return s;
+}
+
+void DepParam::DoNeedDiskSpace(int32_t& size) const {
+  fDepX.DoNeedDiskSpace(size);
+  fDepY.DoNeedDiskSpace(size);
+  fDepZ.DoNeedDiskSpace(size);
+  fLongueur4.DoNeedDiskSpace(size);
+  fNombre.DoNeedDiskSpace(size);
+}
+
+// =============================================================================================
+// BaseParam
+
+BaseParam::BaseParam() : fBoiteVisible(0) {}
+
+BaseParam::~BaseParam() = default;
+
+int16_t BaseParam::Write(TKivFile* file) const { return file->Write(&fBoiteVisible); }
+
+int16_t BaseParam::Read(TKivFile* file) { return file->Read(&fBoiteVisible); }
+
+void BaseParam::DoNeedDiskSpace(int32_t& size) const { size += kTailleDisque; }
+
+// =============================================================================================
+// WindowParam
+
+int16_t LRect::Write(TKivFile* file) const {
+  int16_t s = file->Write(&left);
+  s |= file->Write(&top);
+  s |= file->Write(&right);
+  s |= file->Write(&bottom);
+  return s;
+}
+
+int16_t LRect::Read(TKivFile* file) {
+  int16_t s = file->Read(&left);
+  s |= file->Read(&top);
+  s |= file->Read(&right);
+  s |= file->Read(&bottom);
+  return s;
+}
+
+WindowParam::WindowParam() : fFenetre{}, fPalette{}, fPleineTaille{} {}
+
+WindowParam::~WindowParam() = default;
+
+void WindowParam::Reset() {
+  for (LRect& r : fFenetre) r = LRect{};
+  for (LRect& r : fPalette) r = LRect{};
+  for (int16_t& s : fPleineTaille) s = 0;
+}
+
+// The application preference window's frame travels with the document: it is written from the
+// application's preferences and given back to them on reading. A failed transfer shows in the
+// status, as in every other block.
+int16_t WindowParam::Write(TKivFile* file) const {
+  int16_t status = 0;
+  for (int i = 0; i < kNbFenetres; ++i) {
+    if (i == kFenetrePRFA && gPref != nullptr) {
+      const LRect cadre{gPref->fCadrePrefApp[0], gPref->fCadrePrefApp[1], gPref->fCadrePrefApp[2],
+                        gPref->fCadrePrefApp[3]};
+      status |= cadre.Write(file);
+    } else {
+      status |= fFenetre[i].Write(file);
+    }
+  }
+  for (int i = 0; i < kNbPalettes; ++i) {
+    status |= fPalette[i].Write(file);
+    status |= file->Write(&fPleineTaille[i]);
+  }
+  return status;
+}
+
+int16_t WindowParam::Read(TKivFile* file) {
+  int16_t status = 0;
+  for (LRect& r : fFenetre) status |= r.Read(file);
+  for (int i = 0; i < kNbPalettes; ++i) {
+    status |= fPalette[i].Read(file);
+    status |= file->Read(&fPleineTaille[i]);
+  }
+  if (status == 0 && gPref != nullptr) {
+    const LRect& cadre = fFenetre[kFenetrePRFA];
+    gPref->fCadrePrefApp[0] = cadre.left;
+    gPref->fCadrePrefApp[1] = cadre.top;
+    gPref->fCadrePrefApp[2] = cadre.right;
+    gPref->fCadrePrefApp[3] = cadre.bottom;
+  }
+  return status;
+}
+
+void WindowParam::DoNeedDiskSpace(int32_t& size) const { size += kTailleDisque; }
+
+// =============================================================================================
+// TriParam
+
+TriParam::TriParam() : fTriCalques(0), fTriDessins(0), fTriCoupes(0) {}
+
+TriParam::~TriParam() = default;
+
+int16_t TriParam::Write(TKivFile* file) const {
+  int16_t s = file->Write(&fTriCalques);
+  s |= file->Write(&fTriDessins);
+  s |= file->Write(&fTriCoupes);
+  return s;
+}
+
+int16_t TriParam::Read(TKivFile* file) {
+  int16_t s = file->Read(&fTriCalques);
+  s |= file->Read(&fTriDessins);
+  s |= file->Read(&fTriCoupes);
+  return s;
+}
+
+void TriParam::DoNeedDiskSpace(int32_t& size) const { size += kTailleDisque; }
+
+// =============================================================================================
+// OpenGLParam
+
+OpenGLParam::OpenGLParam()
+    : fLissagePolygones(0),
+      fLignesLisses(1),
+      fLumiereDirect(0),
+      fAccelere(0),
+      fLumiereX(-1000000.0),
+      fLumiereY(-3000000.0),
+      fLumiereZ(2000000.0),
+      fLumiereInfinie(1),
+      fAmbiant(0.5),
+      fDiffus(0.2),
+      fSpeculaire(0.2),
+      fBrillance(0.0),
+      fConstante(0.1),
+      fLineaire(0.025) {
+  fAmbiant.SetLimits(0.001, 10.0);
+  fDiffus.SetLimits(0.001, 100.0);
+  fSpeculaire.SetLimits(0.001, 100.0);
+  fBrillance.SetLimits(0.0001, 128.0);  // the value stays 0: limits only bind what is typed
+  fConstante.SetLimits(0.001, 100.0);
+  fLineaire.SetLimits(0.001, 100.0);
+}
+
+OpenGLParam::~OpenGLParam() = default;
+
+int16_t OpenGLParam::Read(TKivFile*) { return 0; }
+
+int16_t OpenGLParam::Write(TKivFile*) const { return 0; }
+
+void OpenGLParam::DoNeedDiskSpace(int32_t&) const {}

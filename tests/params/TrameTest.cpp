@@ -1,0 +1,139 @@
+// The snap grid record: defaults, the 252-byte stored form field by field, a round trip that keeps
+// limits, the point table left out of the record, the colour mapping of old files
+// and a short file reported as a failure.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "params/Trame.h"
+#include "foundation/Liste.h"
+#include "foundation/Palette.h"
+#include "foundation/TKivFile.h"
+#include "geometry/XPoint3.h"
+#include "support/MemoryFile.h"
+
+namespace {
+
+using namespace kivtest;
+
+constexpr double kPi = 3.14159265358979323846;
+
+}  // namespace
+
+TEST(TrameTest, NewGridHoldsTheDefaults) {
+  Trame* t = new Trame;
+  ASSERT_NE(t, nullptr);
+  struct Cas {
+    const char* champ;
+    double valeur;
+    double attendu;
+  };
+  const Cas cas[] = {
+      {"origin x", t->fOrigineX.Get(), 0},
+      {"origin y", t->fOrigineY.Get(), 0},
+      {"colour", static_cast<double>(t->fCouleur.GetValeur()), static_cast<double>(ColorFromClut(5))},
+      {"visible", static_cast<double>(t->fVisible), 0},
+      {"extent", static_cast<double>(t->fEtendue.GetValeur()), 10},
+      {"angle", t->fAngle.Get(), 0},
+      {"active", static_cast<double>(t->fActive), 0},
+      {"kind", static_cast<double>(t->fType), kTrameRectangulaire},
+      {"step x", t->fPasX.Get(), 100000},
+      {"step y", t->fPasY.Get(), 100000},
+      {"third step", t->fPas3.Get(), 100000},
+      {"triangular step", t->fPasTriangle.Get(), 100000},
+      {"radial step", t->fPasRayon.Get(), 100000},
+      {"short value", static_cast<double>(t->fValeurCourte.GetValeur()), 5},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(c.valeur, c.attendu) << c.champ;
+  EXPECT_NEAR(t->fPasAngle.Get(), 5 * kPi / 180, 1e-15);
+  ASSERT_NE(t->GetPoints(), nullptr);
+  EXPECT_EQ(t->GetPoints()->GetNbElem(), 0u);
+  EXPECT_EQ(t->GetPoints()->GetTailleElem(), sizeof(XPoint3));
+  delete t;
+}
+
+TEST(TrameTest, StoredFormIsFieldByField) {
+  Trame t;
+  t.fOrigineX.Set(25000);
+  t.fOrigineY.Set(-1000);
+  t.fVisible = 1;
+  t.fEtendue.Set(7u);
+  t.fAngle.SetAngleDegres(30);
+  t.fActive = 1;
+  t.fType = kTramePolaire;
+  t.fPasX.Set(1000);
+  t.fPasY.Set(2000);
+  t.fPas3.Set(3000);
+  t.fPasTriangle.Set(4000);
+  t.fPasAngle.SetAngleDegres(90);
+  t.fPasRayon.Set(6000);
+  t.fValeurCourte.SetLimits(0, 9);
+  t.fValeurCourte.Set(8);
+
+  int32_t size = 3;  // the count runs on from what it held
+  t.DoNeedDiskSpace(size);
+  const std::vector<uint8_t> bytes = Ecrire(t);
+  ASSERT_EQ(bytes.size(), 252u);
+  EXPECT_EQ(size, 3 + 252);
+
+  EXPECT_EQ(A<double>(bytes, 0), 25000.0);
+  EXPECT_EQ(A<double>(bytes, 24), -1000.0);
+  EXPECT_EQ(A<uint32_t>(bytes, 48), ColorFromClut(5));
+  EXPECT_EQ(bytes[60], 1);                    // visible
+  EXPECT_EQ(A<uint32_t>(bytes, 61), 7u);      // extent
+  EXPECT_NEAR(A<double>(bytes, 73), kPi / 6, 1e-15);
+  EXPECT_EQ(bytes[97], 1);                    // active
+  EXPECT_EQ(A<int32_t>(bytes, 98), kTramePolaire);
+  EXPECT_EQ(A<double>(bytes, 102), 1000.0);   // steps x, y, third, triangular
+  EXPECT_EQ(A<double>(bytes, 126), 2000.0);
+  EXPECT_EQ(A<double>(bytes, 150), 3000.0);
+  EXPECT_EQ(A<double>(bytes, 174), 4000.0);
+  EXPECT_NEAR(A<double>(bytes, 198), kPi / 2, 1e-15);
+  EXPECT_EQ(A<double>(bytes, 222), 6000.0);
+  EXPECT_EQ(A<int16_t>(bytes, 246), 8);       // short value, minimum, maximum
+  EXPECT_EQ(A<int16_t>(bytes, 248), 0);
+  EXPECT_EQ(A<int16_t>(bytes, 250), 9);
+
+  Trame q;
+  EXPECT_EQ(Lire(q, bytes), 0);
+  EXPECT_EQ(Ecrire(q), bytes);
+  EXPECT_EQ(q.fType, kTramePolaire);
+  EXPECT_EQ(q.fValeurCourte.Max(), 9.0);
+  EXPECT_EQ(q.fPasRayon.Min(), 0.0);
+}
+
+TEST(TrameTest, PointFileGridComesBackWithoutPoints) {
+  Trame t;
+  t.fType = kTrameFichier;
+  const XPoint3 p(120, 340, 0);
+  ASSERT_NE(t.GetPoints(), nullptr);
+  t.GetPoints()->Ajouter(&p);
+  ASSERT_EQ(t.GetPoints()->GetNbElem(), 1u);
+
+  Trame q;
+  ASSERT_EQ(Lire(q, Ecrire(t)), 0);
+  EXPECT_EQ(q.fType, kTrameFichier);
+  ASSERT_NE(q.GetPoints(), nullptr);
+  EXPECT_EQ(q.GetPoints()->GetNbElem(), 0u);
+}
+
+TEST(TrameTest, OldFilesColourIndexBecomesAColour) {
+  Trame t;
+  t.fCouleur.Set(4u);
+  const std::vector<uint8_t> bytes = Ecrire(t);
+  Trame q;
+  EXPECT_EQ(Lire(q, bytes, 2), 0);
+  EXPECT_EQ(q.fCouleur.GetValeur(), Index2BColor(4));
+  Trame r;
+  EXPECT_EQ(Lire(r, bytes, 3), 0);
+  EXPECT_EQ(r.fCouleur.GetValeur(), 4u);
+}
+
+TEST(TrameTest, ShortFileIsAFailure) {
+  std::vector<uint8_t> bytes = Ecrire(Trame());
+  bytes.resize(250);
+  Trame q;
+  EXPECT_NE(Lire(q, bytes), 0);
+}
