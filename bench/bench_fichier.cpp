@@ -2,7 +2,6 @@
 // each with a history) through a file, beside a plain buffered write and read of the same number
 // of bytes in the same run.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>

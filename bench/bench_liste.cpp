@@ -1,6 +1,6 @@
 // Record list benchmarks: appending 100-byte records, random locked access, compaction with every
-// second record erased, and writing and reading a list chunk through a memory file. Each runs beside
-// a baseline doing the same work on a std::vector<std::byte> with a vector of offsets.
+// second record erased, and writing and reading a list chunk through a memory file. Each runs
+// beside a baseline doing the same work on a std::vector<std::byte> with a vector of offsets.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>

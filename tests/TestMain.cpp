@@ -11,7 +11,7 @@
 namespace {
 // Plain storage: the leak check runs after static destructors, so no std::string may hold this.
 char gLeakSuppressions[4096];
-}
+}  // namespace
 
 extern "C" const char* __lsan_default_suppressions() { return gLeakSuppressions; }
 

@@ -1,25 +1,24 @@
 // Entry point of the program: checks that a display exists, brings up the Qt back end and the
-// resource bundle, opens the application window with its menu bar and runs the event loop until Quit
-// or until the last window closes.
+// resource bundle, opens the application window with its menu bar and runs the event loop until
+// Quit or until the last window closes.
 //
-// KIV_AUTOMATION_COMMANDS, when set, names command numbers ("36", "10,36") that are sent through the
-// menus once the event loop runs, as if the user had chosen them; such a scripted session reports
-// problems on the error stream only, never in a message box that would wait for a user.
+// KIV_AUTOMATION_COMMANDS, when set, names command numbers ("36", "10,36") that are sent through
+// the menus once the event loop runs, as if the user had chosen them; such a scripted session
+// reports problems on the error stream only, never in a message box that would wait for a user.
+#include <QApplication>
+#include <QMainWindow>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "platform/Files.h"
 #include "platform/Resources.h"
 #include "platform/framework/Commands.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
-
-#include <QApplication>
-#include <QMainWindow>
-#include <QTimer>
-
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -54,8 +53,9 @@ int main(int argc, char** argv) {
 
   if (!bundle.errors().empty()) {
     const size_t more = bundle.errors().size() - 1;
-    shell.showMessage("the resource bundle cannot be used: " + bundle.errors().front() +
-                      (more != 0 ? " (and " + std::to_string(more) + " more faults)" : std::string()));
+    shell.showMessage(
+        "the resource bundle cannot be used: " + bundle.errors().front() +
+        (more != 0 ? " (and " + std::to_string(more) + " more faults)" : std::string()));
     return 1;
   }
   std::string error;
@@ -68,19 +68,22 @@ int main(int argc, char** argv) {
   platform::QtDialogs dialogs(&bundle);
   platform::ScopedDialogHosts hosts(&dialogs, &dialogs);
 
-  // Every file the program writes goes to the preferences folder; without it the program still runs.
+  // Every file the program writes goes to the preferences folder; without it the program still
+  // runs.
   platform::preferencesFolder();
   const std::string folderError = platform::takePreferencesFolderError();
   if (!folderError.empty()) {
     // Said once the window is up, so that the message shows over it.
-    QTimer::singleShot(0, shell.window(), [&shell, folderError] { shell.showMessage(folderError); });
+    QTimer::singleShot(0, shell.window(),
+                       [&shell, folderError] { shell.showMessage(folderError); });
   }
 
   if (scripted) {
     int rejected = 0;
     std::vector<platform::CommandNumber> posted = platform::parseCommandList(automation, &rejected);
     if (rejected != 0)
-      std::fprintf(stderr, "kiv: KIV_AUTOMATION_COMMANDS: %d entries are not command numbers\n", rejected);
+      std::fprintf(stderr, "kiv: KIV_AUTOMATION_COMMANDS: %d entries are not command numbers\n",
+                   rejected);
     shell.postCommands(std::move(posted));
   }
   return shell.run();

@@ -87,8 +87,8 @@ void SetServicesActionSeg(const ServicesActionSeg* services) {
 
 // The circle's centre is the circumcentre of the three points; the plane meets the circle's plane
 // along a line, whose points at the radius from the centre are the answers.
-int32_t CoupeCerclePlan(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3,
-                        const XPlan& plan, XPoint3* out) {
+int32_t CoupeCerclePlan(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, const XPlan& plan,
+                        XPoint3* out) {
   const XVecteur3 a = p2 - p1;
   const XVecteur3 b = p3 - p1;
   const XVecteur3 axb = a ^ b;
@@ -148,22 +148,16 @@ int16_t Action::ExecuteHisto(Historique* h) {
     case kActRotFaceAngle:
     case kActForceFaceAng:
     case kActForceFaceAngSans:
-    case kActForceLargeurSym:
-      return SurBloc(h);
+    case kActForceLargeurSym: return SurBloc(h);
     case kActElargirOuv:
     case kActElargirOuvMode1:
-    case kActDep4FacesOuv:
-      return SurOuv(h);
-    case kActRaccordTSeg:
-      return RaccordTSeg(h);
-    case kActRaccordLSeg:
-      return RaccordLSeg(h);
+    case kActDep4FacesOuv: return SurOuv(h);
+    case kActRaccordTSeg: return RaccordTSeg(h);
+    case kActRaccordLSeg: return RaccordLSeg(h);
     case kActAllongerSeg:
     case kActDeplacerFinSeg:
-    case kActDeplacerFinCommune:
-      return DeformerSeg(h);
-    default:
-      return -1;
+    case kActDeplacerFinCommune: return DeformerSeg(h);
+    default: return -1;
   }
 }
 
@@ -177,17 +171,14 @@ int16_t Action::SurBloc(Historique* h) {
   const int16_t f2 = ParamShort(h, 2);
   double angle = Param(h, 3);
   switch (h->GetNumFonction()) {
-    case kActElargirBloc:
-      return gBloc.fElargir ? gBloc.fElargir(pere, &p, 0.0, f1, 0) : -1;
+    case kActElargirBloc: return gBloc.fElargir ? gBloc.fElargir(pere, &p, 0.0, f1, 0) : -1;
     case kActElargirBlocDist:
     case kActElargirBlocDist2:
       return gBloc.fElargir ? gBloc.fElargir(pere, &p, Param(h, 2), f1, 0) : -1;
     case kActForceLargeur:
       return gBloc.fForceLargeur ? gBloc.fForceLargeur(pere, Param(h, 2), f1) : -1;
-    case kActChangeCoin:
-      return gBloc.fChangeCoin ? gBloc.fChangeCoin(pere, &p, f1) : -1;
-    case kActRotFacePoint:
-      return gBloc.fRotFacePoint ? gBloc.fRotFacePoint(pere, &p, f1, f2) : -1;
+    case kActChangeCoin: return gBloc.fChangeCoin ? gBloc.fChangeCoin(pere, &p, f1) : -1;
+    case kActRotFacePoint: return gBloc.fRotFacePoint ? gBloc.fRotFacePoint(pere, &p, f1, f2) : -1;
     case kActRotFaceAngle:
       return gBloc.fRotFaceAngle ? gBloc.fRotFaceAngle(pere, &angle, f1, f2) : -1;
     case kActForceFaceAng:
@@ -196,8 +187,7 @@ int16_t Action::SurBloc(Historique* h) {
       return gBloc.fForceFaceAng ? gBloc.fForceFaceAng(pere, &angle, f1, f2, 0) : -1;
     case kActForceLargeurSym:
       return gBloc.fForceLargeurSym ? gBloc.fForceLargeurSym(pere, Param(h, 2), f1) : -1;
-    default:
-      return -1;
+    default: return -1;
   }
 }
 
@@ -219,8 +209,7 @@ int16_t Action::SurOuv(Historique* h) {
       h->GetPt(&p2, 2, GetBase());
       return gBloc.fDep4Faces ? gBloc.fDep4Faces(pere, &p1, &p2) : -1;
     }
-    default:
-      return -1;
+    default: return -1;
   }
 }
 
@@ -253,8 +242,7 @@ int16_t Action::DeformerSeg(Historique* h) {
       gOldPt = w.Fin(fin2);
       if (GetBase() != nullptr) GetBase()->DoToAll(ActionSurSeg, nullptr);
       return 0;
-    default:
-      return -1;
+    default: return -1;
   }
   if (!w.IsCoherent()) return -1;
   EcrireSeg(pere, w);

@@ -1,6 +1,7 @@
 // Action: a history action, an element without geometry whose history holds one modification of its
-// pere (widening or turning a wall face, moving a corner, widening an opening, joining or stretching
-// segments). Each replay of histories applies the modification again after the pere's own replay.
+// pere (widening or turning a wall face, moving a corner, widening an opening, joining or
+// stretching segments). Each replay of histories applies the modification again after the pere's
+// own replay.
 #pragma once
 
 #include <cstdint>
@@ -14,12 +15,12 @@ constexpr uint32_t kTypeCercle = 10;
 
 // Function numbers of the actions.
 enum : uint32_t {
-  kActElargirBloc = 1006,        // face moved to point 1
-  kActElargirBlocDist = 1007,    // face moved to point 1, plus a distance
+  kActElargirBloc = 1006,      // face moved to point 1
+  kActElargirBlocDist = 1007,  // face moved to point 1, plus a distance
   kActForceLargeur = 1008,
   kActChangeCoin = 1009,
   kActRotFacePoint = 1010,
-  kActElargirBlocDist2 = 1013,   // as 1007
+  kActElargirBlocDist2 = 1013,  // as 1007
   kActRotFaceAngle = 1015,
   kActForceFaceAng = 1016,
   kActForceFaceAngSans = 1017,
@@ -53,14 +54,14 @@ struct ServicesActionSeg {
   void (*fGetPts)(ElemBase* segment, XPoint3* p1, XPoint3* p2);
   void (*fSetPts)(ElemBase* segment, const XPoint3* p1, const XPoint3* p2);
   // Start, end and intermediate points, centre and radius of a circle or arc.
-  void (*fGetCercle)(ElemBase* cercle, XPoint3* dep, XPoint3* fin, XPoint3* inter,
-                     XPoint3* centre, double* rayon);
+  void (*fGetCercle)(ElemBase* cercle, XPoint3* dep, XPoint3* fin, XPoint3* inter, XPoint3* centre,
+                     double* rayon);
 };
 void SetServicesActionSeg(const ServicesActionSeg* services);
 
 // The points, 0, 1 or 2, where the whole circle through three points meets a plane; their count.
-int32_t CoupeCerclePlan(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3,
-                        const XPlan& plan, XPoint3* out);
+int32_t CoupeCerclePlan(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, const XPlan& plan,
+                        XPoint3* out);
 
 class Action : public ElemBase {
  public:

@@ -7,24 +7,6 @@
 #include <cstdio>
 #include <new>
 
-#include "params/CoupeParam.h"
-#include "params/PreferenceApp.h"
-#include "params/PreferenceDoc.h"
-#include "params/ViewParams.h"
-#include "params/Acc2Param.h"
-#include "params/Acc3Param.h"
-#include "params/BlocParam.h"
-#include "params/CercleParam.h"
-#include "params/ContourParam.h"
-#include "params/CotaParam.h"
-#include "params/ElemParam.h"
-#include "params/HuiParam.h"
-#include "params/OuvParam.h"
-#include "params/PersParam.h"
-#include "params/PntBParam.h"
-#include "params/RaccordParam.h"
-#include "params/SegParam.h"
-#include "params/TexteParam.h"
 #include "database/BddListe.h"
 #include "database/ECalque.h"
 #include "database/ElemBase.h"
@@ -41,6 +23,24 @@
 #include "foundation/Palette.h"
 #include "foundation/Unite.h"
 #include "foundation/UniteListe.h"
+#include "params/Acc2Param.h"
+#include "params/Acc3Param.h"
+#include "params/BlocParam.h"
+#include "params/CercleParam.h"
+#include "params/ContourParam.h"
+#include "params/CotaParam.h"
+#include "params/CoupeParam.h"
+#include "params/ElemParam.h"
+#include "params/HuiParam.h"
+#include "params/OuvParam.h"
+#include "params/PersParam.h"
+#include "params/PntBParam.h"
+#include "params/PreferenceApp.h"
+#include "params/PreferenceDoc.h"
+#include "params/RaccordParam.h"
+#include "params/SegParam.h"
+#include "params/TexteParam.h"
+#include "params/ViewParams.h"
 
 TMemo* BaseDD::gBuffer0ZoneCalcul = nullptr;
 char* BaseDD::gBuffer0Ptr = nullptr;
@@ -210,8 +210,8 @@ int16_t BaseDD::IBaseDD(TKivDoc* owner, uint8_t withUndo, uint8_t full) {
     static constexpr int32_t kTailles[] = {1, 2, 3, 5, 8, 10, 16, 20};
     for (int32_t s : kTailles) {
       char name[64];
-      std::snprintf(name, sizeof name, s <= 9 ? "Times  %d%c" : "Times %d%c",
-                    static_cast<int>(s), 34);
+      std::snprintf(name, sizeof name, s <= 9 ? "Times  %d%c" : "Times %d%c", static_cast<int>(s),
+                    34);
       fStyleTxt->AddStyleTexte(0, name, s * 2540.0, s * 3175.0, 1.0, 0, 1, 1, "Times",
                                "Times New Roman");
     }
@@ -231,8 +231,8 @@ int16_t BaseDD::IBaseDD(TKivDoc* owner, uint8_t withUndo, uint8_t full) {
     };
     for (const auto& h : defauts)
       fHachure->AddStyleHachure(0, h.kind, h.name, h.angle, h.spacing, 0.0, 0, 0,
-                                ColorFromClut(h.colour), 0, h.letter, 1, 50000.0, 50000.0, 0.0,
-                                0.0, 50000.0, 50000.0, 0, nullptr);
+                                ColorFromClut(h.colour), 0, h.letter, 1, 50000.0, 50000.0, 0.0, 0.0,
+                                50000.0, 50000.0, 0, nullptr);
   }
 
   fAplatir = 0;
@@ -457,9 +457,9 @@ void BaseDD::ForceInListe() {
   if (fAcc2Liste != nullptr && p->fAcc2Param != nullptr)
     fAcc2Liste->ForceInListe(&p->fAcc2Param->fBibliotheque);
   if (fListeCalque != nullptr) {
-    ElemParam* blocs[] = {p->fElemParam,   p->fBlocParam,   p->fCercleParam, p->fContourParam,
-                          p->fCotaParam,   p->fHuiParam,    p->fMltFaceParam, p->fOuvParam,
-                          p->fPntBParam,   p->fSegParam,    p->fTexteParam,  p->fRaccordParam};
+    ElemParam* blocs[] = {p->fElemParam, p->fBlocParam, p->fCercleParam,  p->fContourParam,
+                          p->fCotaParam, p->fHuiParam,  p->fMltFaceParam, p->fOuvParam,
+                          p->fPntBParam, p->fSegParam,  p->fTexteParam,   p->fRaccordParam};
     for (ElemParam* bloc : blocs)
       if (bloc != nullptr) fListeCalque->ForceInListe(&bloc->fCalque);
   }

@@ -3,14 +3,13 @@
 // the undo ring of four snapshots, the placement matrix and the view and print state.
 #pragma once
 
-#include "foundation/FourCC.h"
-
 #include <cstdint>
 
 #include "database/Photo.h"
 #include "foundation/DFlag.h"
 #include "foundation/ELBDD.h"
 #include "foundation/EValue.h"
+#include "foundation/FourCC.h"
 #include "foundation/Liste.h"
 #include "foundation/TObject.h"
 #include "geometry/TMatrice4.h"
@@ -292,10 +291,10 @@ class BaseDD : public Liste {
 
   // Walkers over the elements (Liste::DoToAll).
   static void Action(ElemListe* e, void* data);              // inside the view's clip
-  static void ActionSetCalque(ElemListe* e, void* layer);     // uint16_t layer
-  static void ActionSetDFlag(ElemListe* e, void* drawings);   // DFlag
+  static void ActionSetCalque(ElemListe* e, void* layer);    // uint16_t layer
+  static void ActionSetDFlag(ElemListe* e, void* drawings);  // DFlag
   static void ShowAllDrawing(ElemListe* e, void* data);
-  static void ShowOnlyDrawing(ElemListe* e, void* n);         // uint32_t drawing number
+  static void ShowOnlyDrawing(ElemListe* e, void* n);            // uint32_t drawing number
   static void ActionCompterDrawing(ElemListe* e, void* counts);  // uint32_t[129]
 
   // ======== Scratch buffers shared by every database ========

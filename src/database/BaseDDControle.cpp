@@ -410,9 +410,8 @@ void BaseDD::CleanUp() {
       EnvironnementTrv* v = static_cast<EnvironnementTrv*>(vues->GetElement(i));
       if (v == nullptr) continue;
       if (EstFini(v->GetOrigine()) && EstFini(v->GetNormale())) continue;
-      v->SetVue(v->GetCentre(), v->GetNumerateur(), v->GetDenominateur(), kOrigineSol,
-                kNormaleSol, v->GetCible(), v->GetObservateur(), v->GetTypeProj(),
-                v->GetTypeClip());
+      v->SetVue(v->GetCentre(), v->GetNumerateur(), v->GetDenominateur(), kOrigineSol, kNormaleSol,
+                v->GetCible(), v->GetObservateur(), v->GetTypeProj(), v->GetTypeClip());
       rapport.Ligne("EnvironnementTrv (%d) plan TRV incorrect\n", Num(i));
     }
     vues->Unlock();

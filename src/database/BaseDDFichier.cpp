@@ -1,8 +1,6 @@
 // The native document of a database: the environment header record, the annex parameters, the list
 // chunks and the element chunk written in their fixed order and read back by tag, every length and
 // count from the file checked against the bytes present; the safe save and library documents.
-#include "database/FichierKiV.h"
-
 #include <fcntl.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -16,8 +14,6 @@
 #include <system_error>
 #include <vector>
 
-#include "params/PreferenceApp.h"
-#include "params/PreferenceDoc.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "database/ECalque.h"
@@ -26,6 +22,7 @@
 #include "database/ElemD.h"
 #include "database/ElemTypes.h"
 #include "database/EnvironnementTrv.h"
+#include "database/FichierKiV.h"
 #include "database/Groupe.h"
 #include "database/Historique.h"
 #include "database/StyleCotation.h"
@@ -38,6 +35,8 @@
 #include "foundation/Messages.h"
 #include "foundation/TFileName.h"
 #include "foundation/TextHelpers.h"
+#include "params/PreferenceApp.h"
+#include "params/PreferenceDoc.h"
 #include "platform/Files.h"
 
 FileEntete gFileEntete;
@@ -64,9 +63,31 @@ constexpr int32_t kNbCameras = 7;
 
 // Selectors of the 25 environment answers, in stored order.
 enum : int {
-  kRepMach, kRepSysv, kRepSysu, kRepSysa, kRepCput, kRepCpuf, kRepOs, kRepRam, kRepLram, kRepRom,
-  kRepRomv, kRepPclk, kRepHrad, kRepAppl1, kRepSrad, kRepAppl2, kRepLcns, kRepHdwr, kRepFsm,
-  kRepAddr, kRepAlis, kRepGrfx, kRepQd, kRepQ3v, kRepFont,
+  kRepMach,
+  kRepSysv,
+  kRepSysu,
+  kRepSysa,
+  kRepCput,
+  kRepCpuf,
+  kRepOs,
+  kRepRam,
+  kRepLram,
+  kRepRom,
+  kRepRomv,
+  kRepPclk,
+  kRepHrad,
+  kRepAppl1,
+  kRepSrad,
+  kRepAppl2,
+  kRepLcns,
+  kRepHdwr,
+  kRepFsm,
+  kRepAddr,
+  kRepAlis,
+  kRepGrfx,
+  kRepQd,
+  kRepQ3v,
+  kRepFont,
 };
 
 int32_t Sature32(uint64_t v) { return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v); }
@@ -134,8 +155,7 @@ int16_t LireBibliotheques(TKivFile* file, Liste* liste, int32_t* compteurs) {
   // of another kind) adds its own count to its kind and leaves this one alone.
   const int32_t enCours = gElemBddListeNotFound[slot];
   gElemBddListeNotFound[slot] = 0;
-  const int16_t status =
-      LireChunkListe(file, bdd != nullptr, [&] { return bdd->ReadListe(file); });
+  const int16_t status = LireChunkListe(file, bdd != nullptr, [&] { return bdd->ReadListe(file); });
   compteurs[slot] += gElemBddListeNotFound[slot];
   gElemBddListeNotFound[slot] = enCours;
   gNiveauBuf = bufAvant;
@@ -148,7 +168,8 @@ int16_t LireBibliotheques(TKivFile* file, Liste* liste, int32_t* compteurs) {
 // =============================================================================================
 // FileEntete
 
-FileEntete::FileEntete() : fDate{}, fPlateforme(FourCC("LNX ")), fNumero(3), fReponses{}, fReserve{} {}
+FileEntete::FileEntete()
+    : fDate{}, fPlateforme(FourCC("LNX ")), fNumero(3), fReponses{}, fReserve{} {}
 
 void FileEntete::IFileEntete() {
   std::memset(fDate, 0, sizeof fDate);
@@ -224,11 +245,16 @@ void FileEntete::WriteTexte() const {
   hex(label, kRepSysa);
   hex("CPU type       ", kRepCput);
   std::fprintf(f, "CPU familly     : 0x%8" PRIX32 "\n\n", static_cast<uint32_t>(r[kRepCpuf]));
-  std::fprintf(f, "Vendeur Hard    : %4s\n", Caracteres(static_cast<uint32_t>(r[kRepHrad])).c_str());
-  std::fprintf(f, "Vendeur Hard    : %4s\n", Caracteres(static_cast<uint32_t>(r[kRepAppl1])).c_str());
-  std::fprintf(f, "Vendeur Soft    : %4s\n", Caracteres(static_cast<uint32_t>(r[kRepSrad])).c_str());
-  std::fprintf(f, "Vendeur Soft    : %4s\n", Caracteres(static_cast<uint32_t>(r[kRepAppl2])).c_str());
-  std::fprintf(f, "Vendeur Soft    : %4s\n\n", Caracteres(static_cast<uint32_t>(r[kRepLcns])).c_str());
+  std::fprintf(f, "Vendeur Hard    : %4s\n",
+               Caracteres(static_cast<uint32_t>(r[kRepHrad])).c_str());
+  std::fprintf(f, "Vendeur Hard    : %4s\n",
+               Caracteres(static_cast<uint32_t>(r[kRepAppl1])).c_str());
+  std::fprintf(f, "Vendeur Soft    : %4s\n",
+               Caracteres(static_cast<uint32_t>(r[kRepSrad])).c_str());
+  std::fprintf(f, "Vendeur Soft    : %4s\n",
+               Caracteres(static_cast<uint32_t>(r[kRepAppl2])).c_str());
+  std::fprintf(f, "Vendeur Soft    : %4s\n\n",
+               Caracteres(static_cast<uint32_t>(r[kRepLcns])).c_str());
   hex("HardwareAttr   ", kRepHdwr);
   hex("FSMVersion     ", kRepFsm);
   hex("AddressingMo   ", kRepAddr);
@@ -305,9 +331,9 @@ void DoNeedDataDiskSpace(BaseDD& base, int32_t& size) {
 }
 
 void DoNeedDiskListesSpace(BaseDD& base, int32_t& size) {
-  Liste* listes[] = {base.GetListeEnvTrv(),   base.GetCoupeListe(),      base.GetAcc3Liste(),
-                     base.GetHuiListe(),      base.GetAcc2Liste(),       base.GetListeCalque(),
-                     base.GetListeStyleTxt(), base.GetListeStyleCot(),   base.GetReglageCalque(),
+  Liste* listes[] = {base.GetListeEnvTrv(),   base.GetCoupeListe(),    base.GetAcc3Liste(),
+                     base.GetHuiListe(),      base.GetAcc2Liste(),     base.GetListeCalque(),
+                     base.GetListeStyleTxt(), base.GetListeStyleCot(), base.GetReglageCalque(),
                      base.GetDrawingListe(),  base.GetListeHachure()};
   for (Liste* l : listes)
     if (l != nullptr) l->DoNeedDiskSpace(size);
@@ -459,7 +485,8 @@ int16_t ReadAnnexParam(BaseDD& base, TKivFile* file, int16_t version) {
   PreferenceDoc* prefs = PrefsDe(base);
   int32_t actuelle = 0;
   if (prefs != nullptr) prefs->DoNeedDiskSpaceParam(actuelle);
-  if (prefs != nullptr && static_cast<uint32_t>(actuelle) == longueur) return prefs->ReadParam(file);
+  if (prefs != nullptr && static_cast<uint32_t>(actuelle) == longueur)
+    return prefs->ReadParam(file);
   return file->SetDataMark(static_cast<int32_t>(longueur), kMarkFromMark);
 }
 
@@ -483,8 +510,8 @@ int16_t InitElem(BaseDD& base, ElemBase* place, uint32_t code, uint32_t room, in
   if (histo == nullptr || histo < debut || histo > debut + room) return -1;
   // The history is as long on disk as in memory: it must fit both the room after the class part
   // and the bytes left in the record.
-  const uint32_t placeHisto = std::min(room - static_cast<uint32_t>(histo - debut),
-                                       static_cast<uint32_t>(fin - mark));
+  const uint32_t placeHisto =
+      std::min(room - static_cast<uint32_t>(histo - debut), static_cast<uint32_t>(fin - mark));
   return e->ReadHistoriques(file, placeHisto);
 }
 
@@ -494,8 +521,9 @@ namespace {
 uint32_t TailleLue(ElemBase* e) {
   const char* debut = reinterpret_cast<const char*>(e);
   Historique* h = e->GetHistoriquePos();
-  const uint32_t offset =
-      h != nullptr ? static_cast<uint32_t>(reinterpret_cast<const char*>(h) - debut) : e->GetTaille();
+  const uint32_t offset = h != nullptr
+                              ? static_cast<uint32_t>(reinterpret_cast<const char*>(h) - debut)
+                              : e->GetTaille();
   return e->HasHistorique() && h != nullptr ? offset + h->GetTaille() : offset;
 }
 
@@ -688,9 +716,7 @@ int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* doc) {
           status = LireChunkListe(file, l != nullptr, [&] { return l->ReadListe(file); });
           break;
         }
-        case FourCC("CUT1"):
-          status = SauterChunk(file);
-          break;
+        case FourCC("CUT1"): status = SauterChunk(file); break;
         case FourCC("ACC1"):
           status = LireBibliotheques(file, base.GetAcc3Liste(), gAccessoireNotFound);
           break;
@@ -700,9 +726,7 @@ int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* doc) {
         case FourCC("AC21"):
           status = LireBibliotheques(file, base.GetAcc2Liste(), gAccessoire2NotFound);
           break;
-        case kTagDATA:
-          status = ReadListeElements(base, file);
-          break;
+        case kTagDATA: status = ReadListeElements(base, file); break;
         default:
           status = SauterChunk(file);
           if (status == 0 && alerteAFaire && doc != nullptr) PostAlerte(kAlertePartieIgnoree);

@@ -261,9 +261,9 @@ void BaseDD::ShowOnlyDrawingAndLayer(int32_t n, int16_t preset) {
       // stored state carries for a layer left out of the palette does not hide its elements:
       // the preset applied the state without it.
       const int16_t* etatStocke = reglage->GetCalquePos(e->GetCalque());
-      const int16_t etat =
-          etatStocke != nullptr ? static_cast<int16_t>(*etatStocke & ~kCalqueNonAffichable)
-                                : kCalqueCache;
+      const int16_t etat = etatStocke != nullptr
+                               ? static_cast<int16_t>(*etatStocke & ~kCalqueNonAffichable)
+                               : kCalqueCache;
       if (etat == kCalqueActif || etat == kCalqueVisible) e->FlagON(kElemCalqueVisible);
     }
     e->FlagOFF(kElemSelect);

@@ -108,8 +108,8 @@ int16_t BaseDD::ExecuteHistorique(uint32_t id) {
   {
     const bool wasLocked = IsLocked();
     ElemBase* e = GetElemBase(id);
-    const bool skip = e == nullptr || e->Is(kElemTue) || e->GetNaissance() > fNOFonc ||
-                      e->GetDeces() != 0;
+    const bool skip =
+        e == nullptr || e->Is(kElemTue) || e->GetNaissance() > fNOFonc || e->GetDeces() != 0;
     if (skip) {
       if (!wasLocked) Unlock();
       return 0;
@@ -182,15 +182,9 @@ int16_t BaseDD::ExecuteAllHistorique(uint8_t doIt) {
           rejouer = !tardif && type != kTypeContourPiece && bas != kTypeBasCotation &&
                     bas != kTypeAccessoire;
           break;
-        case 2:
-          rejouer = type == kTypeAccessoire;
-          break;
-        case 3:
-          rejouer = tardif;
-          break;
-        default:
-          rejouer = bas == kTypeBasCotation || type == kTypeContourPiece;
-          break;
+        case 2: rejouer = type == kTypeAccessoire; break;
+        case 3: rejouer = tardif; break;
+        default: rejouer = bas == kTypeBasCotation || type == kTypeContourPiece; break;
       }
       if (rejouer) status |= ExecuteHistorique(id);
     }

@@ -134,9 +134,7 @@ void BaseDD::Redo(TKivDoc*) {
   PermuteData();
 }
 
-bool BaseDD::IsUndoable() const {
-  return fUndoOn != 0 && fUndo[0] != nullptr && fUndoDepth != 0;
-}
+bool BaseDD::IsUndoable() const { return fUndoOn != 0 && fUndo[0] != nullptr && fUndoDepth != 0; }
 
 bool BaseDD::IsRedoable() const { return fUndoOn != 0 && fRedoCount != 0; }
 

@@ -9,11 +9,6 @@
 #include <new>
 #include <system_error>
 
-#include "params/Acc2Param.h"
-#include "params/Acc3Param.h"
-#include "params/HuiParam.h"
-#include "params/PreferenceApp.h"
-#include "params/PreferenceDoc.h"
 #include "database/AjoutListe.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
@@ -21,6 +16,11 @@
 #include "database/TablesDocument.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
+#include "params/Acc2Param.h"
+#include "params/Acc3Param.h"
+#include "params/HuiParam.h"
+#include "params/PreferenceApp.h"
+#include "params/PreferenceDoc.h"
 #include "platform/Files.h"
 #include "platform/framework/Dialogs.h"
 
@@ -146,8 +146,7 @@ void CompterAcc(ElemListe* e, void* data) {
 // =============================================================================================
 // ElemBddListe
 
-ElemBddListe::ElemBddListe()
-    : fQuoi(0), fMode(kBddModeApplication), fBase(nullptr), fCharge(0) {
+ElemBddListe::ElemBddListe() : fQuoi(0), fMode(kBddModeApplication), fBase(nullptr), fCharge(0) {
   SetTaille(sizeof(ElemBddListe));
   SetTailleMax(sizeof(ElemBddListe));
   SetCompteur(0);
@@ -264,9 +263,7 @@ void ElemBddListe::GetRelatifName(char* out) {
       if (TFileName::GetRelatifNameFromAbsoluteName(complet, out, &fFichierRef) != 0)
         CopierNom(out, complet);
       break;
-    default:
-      CopierNom(out, complet);
-      break;
+    default: CopierNom(out, complet); break;
   }
 }
 
@@ -321,7 +318,8 @@ int16_t ElemBddListe::Effacer() {
 
 void ElemBddListe::MAJNbUsed(void* base) {
   if (EstEffacable()) return;
-  SetCompteur(static_cast<int32_t>(CompterUtilisations(static_cast<BaseDD*>(base), GetID(), fQuoi)));
+  SetCompteur(
+      static_cast<int32_t>(CompterUtilisations(static_cast<BaseDD*>(base), GetID(), fQuoi)));
 }
 
 int16_t ElemBddListe::Edit(TKivDoc*) { return SetBddListe() == 0 ? 1 : 0; }
@@ -359,8 +357,8 @@ int16_t ElemBddListe::EditPlus(TKivDoc* doc, Liste* liste) {
 // Mode in the top byte, the use counter in the low 24 bits, then the name as stored.
 int16_t ElemBddListe::Write(TKivFile* file) {
   const int32_t compteur = GetCompteur() == -1 ? kCompteurEfface : (GetCompteur() & 0xFFFFFF);
-  const uint32_t mot = (static_cast<uint32_t>(static_cast<uint8_t>(fMode)) << 24) |
-                       static_cast<uint32_t>(compteur);
+  const uint32_t mot =
+      (static_cast<uint32_t>(static_cast<uint8_t>(fMode)) << 24) | static_cast<uint32_t>(compteur);
   int16_t status = file->Write(&mot);
 
   if (gSavingFile != nullptr)
@@ -389,7 +387,7 @@ int16_t ElemBddListe::Read(TKivFile* file) {
   if (fMode < kBddModeApplication || fMode > kBddModeAbsolu) fMode = kBddModeAbsolu;
   const uint32_t compteur = mot & 0xFFFFFF;
   SetCompteur(compteur == static_cast<uint32_t>(kCompteurEfface) ? -1
-                                                                   : static_cast<int32_t>(compteur));
+                                                                 : static_cast<int32_t>(compteur));
   DetruireBase();
   fCharge = 0;
   fFichierRef = FichierDuFlux(file);
@@ -566,7 +564,7 @@ void BddListe::UpdateAll() {
       if (utilises != 0 &&
           Question(kVueBddSupprimerUtilises, kMsgBddSupprimerUtilises) == FourCC("remo")) {
         uint32_t cle = id;
-        base->DoToAll(quoi == kBddAcc2   ? RemoveAllAcc2D
+        base->DoToAll(quoi == kBddAcc2  ? RemoveAllAcc2D
                       : quoi == kBddHui ? RemoveAllHui
                                         : RemoveAllAcc,
                       &cle);
@@ -598,7 +596,7 @@ void BddListe::UpdateAll() {
       Modified(1);
       uint32_t cle = id;
       if (std::strcmp(ancien, nouveau) != 0 && CompterUtilisations(base, id, quoi) != 0) {
-        base->DoToAll(quoi == kBddAcc2   ? UpdateDLAcc2D
+        base->DoToAll(quoi == kBddAcc2  ? UpdateDLAcc2D
                       : quoi == kBddHui ? UpdateDLHui
                                         : UpdateDLAcc,
                       &cle);

@@ -1,6 +1,6 @@
 // Library lists: ElemBddListe (one library document named relatively or absolutely, loaded on
-// demand into a database of its own) and BddListe, the sorted list of them that a database keeps for
-// 3D accessories ('ACC3'), frames ('HUI3') and placed 2D drawings ('ACC2').
+// demand into a database of its own) and BddListe, the sorted list of them that a database keeps
+// for 3D accessories ('ACC3'), frames ('HUI3') and placed 2D drawings ('ACC2').
 #pragma once
 
 #include <cstdint>
@@ -28,16 +28,16 @@ enum : int16_t {
 
 // Messages and question boxes of the library lists.
 enum : int16_t {
-  kMsgNomBibliotheque = 284,        // the library file name could not be made
+  kMsgNomBibliotheque = 284,           // the library file name could not be made
   kQuestionDocumentSansFichier = 442,  // relative names need the document to be saved first
-  kVueBddSupprimerUtilises = 1054,  // remove the elements of a missing library ('remo'/'cncl')
-  kVueBddEnUsage = 1056,            // the library is in use (information)
-  kVueBddManquante = 1060,          // a library is missing ('remo'/'repl'/'stop')
-  kVueBddEntree = 1082,             // the library entry dialog
-  kMsgBddManquante = 1026,          // "%s" cannot be found
-  kMsgBddSupprimerUtilises = 1027,  // elements of the library will be removed
-  kMsgBddEnUsage = 1201,            // the library is used by placed elements
-  kMsgBddIlisible = 1028,           // "%s" could not be read and is treated as missing
+  kVueBddSupprimerUtilises = 1054,     // remove the elements of a missing library ('remo'/'cncl')
+  kVueBddEnUsage = 1056,               // the library is in use (information)
+  kVueBddManquante = 1060,             // a library is missing ('remo'/'repl'/'stop')
+  kVueBddEntree = 1082,                // the library entry dialog
+  kMsgBddManquante = 1026,             // "%s" cannot be found
+  kMsgBddSupprimerUtilises = 1027,     // elements of the library will be removed
+  kMsgBddEnUsage = 1201,               // the library is used by placed elements
+  kMsgBddIlisible = 1028,              // "%s" could not be read and is treated as missing
 };
 
 // Element type codes the walkers select: placed 3D objects (accessories, and frames with flag

@@ -57,8 +57,7 @@ void FormaterAvecNumero(char* out, size_t taille, int16_t n, uint32_t numero) {
 // ECalque
 
 ECalque::ECalque()
-    : fEfface(0), fNom{}, fEtat(kCalqueActif), fAffichable(1), fMarqueListe(0),
-      fTailleUtilise(0) {
+    : fEfface(0), fNom{}, fEtat(kCalqueActif), fAffichable(1), fMarqueListe(0), fTailleUtilise(0) {
   SetTaille(sizeof(ECalque));
   SetTailleMax(sizeof(ECalque));
 }

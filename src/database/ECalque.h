@@ -1,7 +1,7 @@
-// Layers and layer presets of a document: ECalque (one layer: name, state, displayable flag) kept in
-// LCalque ('CALQ' in memory, chunk 'CAL1'), and EReglageCalque (a named snapshot of every layer's
-// state) kept in LReglageCalque (chunk 'RCAL'). Elements refer to a layer by its ID, so layers are
-// erased in place and reused, never renumbered.
+// Layers and layer presets of a document: ECalque (one layer: name, state, displayable flag) kept
+// in LCalque ('CALQ' in memory, chunk 'CAL1'), and EReglageCalque (a named snapshot of every
+// layer's state) kept in LReglageCalque (chunk 'RCAL'). Elements refer to a layer by its ID, so
+// layers are erased in place and reused, never renumbered.
 #pragma once
 
 #include <cstdint>

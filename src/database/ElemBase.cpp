@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "params/ElemParam.h"
-#include "params/PreferenceApp.h"
 #include "database/Action.h"
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
@@ -23,6 +21,8 @@
 #include "foundation/TKivFile.h"
 #include "geometry/XDroite.h"
 #include "geometry/XPlan.h"
+#include "params/ElemParam.h"
+#include "params/PreferenceApp.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ namespace {
 // was not locked on entry.
 class GardeVerrou {
  public:
-  explicit GardeVerrou(Liste* liste) : fListe(liste), fEtaitVerrouille(liste && liste->IsLocked()) {}
+  explicit GardeVerrou(Liste* liste)
+      : fListe(liste), fEtaitVerrouille(liste && liste->IsLocked()) {}
   ~GardeVerrou() {
     if (fListe != nullptr && !fEtaitVerrouille) fListe->Unlock();
   }
@@ -273,7 +274,8 @@ uint32_t ElemBase::GetLastEnfantID() {
 
 uint32_t ElemBase::GetNbElemFamille() {
   uint32_t n = 1;
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c)) n += c->GetNbElemFamille();
+  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c))
+    n += c->GetNbElemFamille();
   return n;
 }
 
@@ -393,7 +395,8 @@ void ElemBase::TuerFamille(uint32_t opNumber) {
 int16_t ElemBase::ModifierFamille(TMatrice4* m, uint8_t mode) {
   ModifierElem(m, mode);
   if (mode == 1) return 1;
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c)) c->ModifierFamille(m, mode);
+  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c))
+    c->ModifierFamille(m, mode);
   return 1;
 }
 
@@ -790,7 +793,8 @@ void ElemBase::PrintElem(FILE* out) {
   const uint32_t liens[6] = {GetID(), fIDPere, fIDFrereP, fIDMere, fIDFrereM, fIDFils};
   for (uint32_t v : liens) std::fprintf(out, "%6" PRId32 "\t", static_cast<int32_t>(v));
   std::fprintf(out, "%08X\t", fFlag);
-  for (int bit = 31; bit >= 0; --bit) std::fprintf(out, "%" PRId32, static_cast<int32_t>((fFlag >> bit) & 1u));
+  for (int bit = 31; bit >= 0; --bit)
+    std::fprintf(out, "%" PRId32, static_cast<int32_t>((fFlag >> bit) & 1u));
   std::fprintf(out, "\t");
   const uint32_t tailles[4] = {GetTaille(), GetTailleMax(), GetTailleHistorique(), fCalque};
   for (uint32_t v : tailles) std::fprintf(out, "%" PRId32 "\t", static_cast<int32_t>(v));
@@ -945,8 +949,8 @@ int32_t ElemBase::CoinProche(XPoint3*) { return 0; }
 // line meets the device's working plane. Only a strictly smaller distance replaces the kept one.
 int32_t ElemBase::SegProche(XPoint3* p, TDessin* device) {
   XPlan plan;
-  const bool surPlan = device != nullptr && gPlanTravailDessin != nullptr &&
-                       gPlanTravailDessin(device, &plan);
+  const bool surPlan =
+      device != nullptr && gPlanTravailDessin != nullptr && gPlanTravailDessin(device, &plan);
   if (device != nullptr && !surPlan) return -1;
   double meilleure = 2e20;
   int32_t indice = -1;

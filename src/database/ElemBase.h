@@ -1,7 +1,8 @@
 // ElemBase, the root of every element of the drawing database: the element header (family links,
-// use count, layer, flags, birth and death steps, drawings), the family walks, killing, renumbering,
-// the clone table of duplication, the record header of the native file, and the element interface
-// of 126 virtual operations through which the database, drawing, snapping and perspectives work.
+// use count, layer, flags, birth and death steps, drawings), the family walks, killing,
+// renumbering, the clone table of duplication, the record header of the native file, and the
+// element interface of 126 virtual operations through which the database, drawing, snapping and
+// perspectives work.
 #pragma once
 
 #include <cstdint>
@@ -32,20 +33,20 @@ class TMatrice4;
 
 // ---- Flag word of an element ----
 enum : uint32_t {
-  kElemSelect = 0x1,            // selected
-  kElemSelectionnable = 0x2,    // selectable by the user
-  kElemTue = 0x8,               // killed
-  kElemFiltreType = 0x20,       // shown by the display filter of element kinds
-  kElemCalqueVisible = 0x40,    // its layer is visible
-  kElemNonCache = 0x80,         // not hidden by the user
-  kElemDessinCourant = 0x100,   // member of the current drawing
-  kElemVivant = 0x200,          // alive
-  kElemDansClip = 0x400,        // inside the view's clip volume
-  kElemTardif = 0x800,          // late element: stands in for a face of its pere
-  kElemEncombrement = 0x1000,   // bounding box to be recomputed
-  kElemSeul = 0x2000,           // drawing and explosion skip the children
-  kElemHistorique = 0x4000,     // carries a history record
-  kElemCalqueEditable = 0x8000, // its layer may be edited
+  kElemSelect = 0x1,             // selected
+  kElemSelectionnable = 0x2,     // selectable by the user
+  kElemTue = 0x8,                // killed
+  kElemFiltreType = 0x20,        // shown by the display filter of element kinds
+  kElemCalqueVisible = 0x40,     // its layer is visible
+  kElemNonCache = 0x80,          // not hidden by the user
+  kElemDessinCourant = 0x100,    // member of the current drawing
+  kElemVivant = 0x200,           // alive
+  kElemDansClip = 0x400,         // inside the view's clip volume
+  kElemTardif = 0x800,           // late element: stands in for a face of its pere
+  kElemEncombrement = 0x1000,    // bounding box to be recomputed
+  kElemSeul = 0x2000,            // drawing and explosion skip the children
+  kElemHistorique = 0x4000,      // carries a history record
+  kElemCalqueEditable = 0x8000,  // its layer may be edited
   kElemMarqueSelection = 0x10000,
   kElemListeGL = 0x20000,       // OpenGL list to be recompiled
   kElemListeGreenGL = 0x40000,  // OpenGL working-plane list to be recompiled
@@ -53,11 +54,11 @@ enum : uint32_t {
   kElemTransparent = 0x800000,  // contributes no volume and no mask to perspectives
 
   kElemFlagsDefaut = 0x697F2,
-  kElemModifie = 0x61000,          // box, list and working-plane list to be rebuilt
-  kElemAffichable = 0x3E0,         // displayable
-  kElemDessinable = 0x7E0,         // displayable and inside the clip
-  kElemEditable = 0x8002,          // editable and selectable
-  kElemSelectEditable = 0x83E3,    // selected and editable
+  kElemModifie = 0x61000,        // box, list and working-plane list to be rebuilt
+  kElemAffichable = 0x3E0,       // displayable
+  kElemDessinable = 0x7E0,       // displayable and inside the clip
+  kElemEditable = 0x8002,        // editable and selectable
+  kElemSelectEditable = 0x83E3,  // selected and editable
   kElemSelectEditableClip = 0x87E3,
 };
 
@@ -225,17 +226,17 @@ class ElemBase : public ElemListe {
   // =============================================================================================
   // The element interface. Slots 1 to 20 are those of ElemListe.
   // =============================================================================================
-  void CorrigeID(Table* map) override;                        // 3
-  int16_t EClone(Liste* copy) override;                       // 4
+  void CorrigeID(Table* map) override;   // 3
+  int16_t EClone(Liste* copy) override;  // 4
   // 5 GetType, 6 GetName, 7 GetNameForTri, 8 SetName: from ElemListe
-  bool EstEffacable() override;                               // 9
-  bool EstAffichable() override;                              // 10
+  bool EstEffacable() override;   // 9
+  bool EstAffichable() override;  // 10
   // 11 Affichable, 12 Effacer, 13 IsNotUsed, 14 MAJNbUsed: from ElemListe
-  int16_t Edit(TKivDoc* doc) override;                        // 15: no dialog in the root
+  int16_t Edit(TKivDoc* doc) override;  // 15: no dialog in the root
   // 16 EditPlus, 17 GetDataPtr: from ElemListe
-  int16_t Read(TKivFile* file) override;                      // 18
-  int16_t Write(TKivFile* file) override;                     // 19
-  void DoNeedDiskSpace(int32_t& size) override;               // 20
+  int16_t Read(TKivFile* file) override;         // 18
+  int16_t Write(TKivFile* file) override;        // 19
+  void DoNeedDiskSpace(int32_t& size) override;  // 20
 
   // Attributes (21 to 32)
   virtual void GetVElemParam(ElemParam* param);
@@ -311,8 +312,8 @@ class ElemBase : public ElemListe {
   virtual int32_t InterBip(const XPoint3& a, const XPoint3& b, double* params, int32_t max);
   virtual int32_t InterBipSO(const XPoint3& a, const XPoint3& b, double* params, int32_t max);
   virtual int32_t InterDroite(const XPoint3& a, const XPoint3& b, double* params, int32_t max);
-  virtual int32_t InterDroiteCoupe(const XPoint3& a, const XPoint3& b, double* params,
-                                   int32_t max, PrmCoupe& section);
+  virtual int32_t InterDroiteCoupe(const XPoint3& a, const XPoint3& b, double* params, int32_t max,
+                                   PrmCoupe& section);
   virtual int32_t InterBip2(XDroite& line, double* params, int32_t max);
   virtual int32_t InterDroite2(XDroite& line, double* params, int32_t max);
   virtual bool IsInSight(Viseur& sight);

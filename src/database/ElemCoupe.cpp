@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "params/PersParam.h"
-#include "params/PreferenceDoc.h"
 #include "database/ChampsTexte.h"
 #include "database/TablesDocument.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TextHelpers.h"
+#include "params/PersParam.h"
+#include "params/PreferenceDoc.h"
 #include "platform/framework/Dialogs.h"
 
 // =============================================================================================
@@ -102,9 +102,8 @@ uint32_t CoupeListe::DialAdd(TKivDoc* doc) {
   PreferenceDoc* prefs = PreferenceDuDocument(doc);
   const CoupeParam* depart = prefs != nullptr ? prefs->fCoupeParam : nullptr;
   nouvelle.IElemCoupe("New cut", depart);
-  const uint32_t appliquee = prefs != nullptr && prefs->fPersParam != nullptr
-                                 ? prefs->fPersParam->fCoupe.GetValeur()
-                                 : 0;
+  const uint32_t appliquee =
+      prefs != nullptr && prefs->fPersParam != nullptr ? prefs->fPersParam->fCoupe.GetValeur() : 0;
   if (appliquee >= 1 && appliquee <= GetNbElem()) {
     auto* section = static_cast<ElemCoupe*>(GetElement(appliquee));
     if (!section->EstEffacable()) nouvelle.IElemCoupe("New cut", section->GetCoupeParam());

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "params/CoupeParam.h"
 #include "foundation/ListeTrier.h"
+#include "params/CoupeParam.h"
 
 class TKivDoc;
 class TKivFile;

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "params/PersParam.h"
-#include "params/PreferenceDoc.h"
 #include "database/AjoutListe.h"
 #include "database/BaseDD.h"
 #include "database/ChampsTexte.h"
@@ -19,6 +17,8 @@
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TextHelpers.h"
+#include "params/PersParam.h"
+#include "params/PreferenceDoc.h"
 #include "platform/framework/Dialogs.h"
 
 const uint32_t gMaxDrawingNumber = 12;
@@ -33,9 +33,8 @@ constexpr int32_t kTailleVue260300 = 230;
 constexpr struct {
   uint32_t item;
   int32_t mode;
-} kRadiosMode[] = {{FourCC("nono"), kDessinPlan},
-                   {FourCC("pers"), kDessinPers},
-                   {FourCC("cutp"), kDessinCoupe}};
+} kRadiosMode[] = {
+    {FourCC("nono"), kDessinPlan}, {FourCC("pers"), kDessinPers}, {FourCC("cutp"), kDessinCoupe}};
 
 }  // namespace
 

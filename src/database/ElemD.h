@@ -116,13 +116,13 @@ class ElemD : public ElemListe {
   uint8_t fEfface;
   uint8_t fVersion;
   char fNom[kTailleNom];
-  Photo fPhoto;          // camera of the drawing
-  XPlan fPlan;           // section plane, the drawing's working plane
-  int32_t fIndexPhoto;   // camera slot of the device the camera goes to, 0 to 6
-  int16_t fEnv;          // saved view lending its working plane; 0 none
-  uint8_t fSens;         // side of the section
-  int16_t fCoupe;        // saved section
-  int32_t fMode;         // kDessinPlan, kDessinPers or kDessinCoupe
+  Photo fPhoto;         // camera of the drawing
+  XPlan fPlan;          // section plane, the drawing's working plane
+  int32_t fIndexPhoto;  // camera slot of the device the camera goes to, 0 to 6
+  int16_t fEnv;         // saved view lending its working plane; 0 none
+  uint8_t fSens;        // side of the section
+  int16_t fCoupe;       // saved section
+  int32_t fMode;        // kDessinPlan, kDessinPers or kDessinCoupe
   ReglagesPers fPers;
   int32_t fTailleUtilisee;  // bytes of the elements that show in the drawing; not stored
 };

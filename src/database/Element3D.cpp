@@ -2,10 +2,10 @@
 // Element3D, texture and thickness of ElementTE, brush of ElementTEB.
 #include "database/Element3D.h"
 
-#include "params/PreferenceApp.h"
 #include "database/BaseDD.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
+#include "params/PreferenceApp.h"
 
 // ---------------------------------------------------------------------------------------------
 Element3D::Element3D() : fMin(), fMax(), fReserve3D(0), fCouleur(ColorFromClut(0)) {

@@ -102,16 +102,10 @@ int16_t ElementPlat::DoExtremite(XPoint3& end, XVecteur3& dir, XVecteur3& normal
   const double quart = M_PI / 4.0;
   switch (k) {
     case 1:
-    case 2:
-      fleche(M_PI / 6.0);
-      break;
+    case 2: fleche(M_PI / 6.0); break;
     case 3:
-    case 4:
-      fleche(quart);
-      break;
-    case 5:
-      trait();
-      break;
+    case 4: fleche(quart); break;
+    case 5: trait(); break;
     case 6: {
       XPoint3 a = end + (d * std::cos(quart) + s * std::sin(quart)) / 2.0;
       XPoint3 b = end + (s * std::sin(quart) - d * std::cos(quart)) / 2.0;
@@ -119,14 +113,9 @@ int16_t ElementPlat::DoExtremite(XPoint3& end, XVecteur3& dir, XVecteur3& normal
       sink.ActionCer(a, b, c);
       break;
     }
-    case 7:
-      barre(quart);
-      break;
-    case 8:
-      barre(-quart);
-      break;
-    default:
-      break;
+    case 7: barre(quart); break;
+    case 8: barre(-quart); break;
+    default: break;
   }
   return 0;
 }

@@ -129,14 +129,10 @@ int16_t EnvironnementTrv::Read(TKivFile* file) {
 int32_t EnvironnementTrv::GetIndexPhoto() const {
   switch (fTypeProj) {
     case 3:
-    case 5:
-      return 2;
-    case 6:
-      return fTypeClip == 2 ? 3 : fTypeClip == 3 ? 4 : 1;
-    case 8:
-      return 5;
-    case 9:
-      return 6;
+    case 5: return 2;
+    case 6: return fTypeClip == 2 ? 3 : fTypeClip == 3 ? 4 : 1;
+    case 8: return 5;
+    case 9: return 6;
     default:  // 4, 7 and unknown types: the plan
       return 0;
   }

@@ -69,15 +69,15 @@ class EnvironnementTrv : public SElemListe {
  private:
   uint8_t fEfface;
   char fNom[kTailleNom];
-  XPoint2 fCentre;        // view centre when saved
-  int32_t fNumerateur;    // scale numbers when saved
+  XPoint2 fCentre;      // view centre when saved
+  int32_t fNumerateur;  // scale numbers when saved
   int32_t fDenominateur;
-  XPoint3 fOrigine;       // working plane
+  XPoint3 fOrigine;  // working plane
   XVecteur3 fNormale;
-  XPoint3 fCible;         // camera target: origin of the projection plane
-  XPoint3 fObservateur;   // camera observer
-  int32_t fTypeProj;      // projection type of the device
-  int16_t fTypeClip;      // 0 none, 2 cut, 3 section
+  XPoint3 fCible;        // camera target: origin of the projection plane
+  XPoint3 fObservateur;  // camera observer
+  int32_t fTypeProj;     // projection type of the device
+  int16_t fTypeClip;     // 0 none, 2 cut, 3 section
   double fSpare;
 };
 

@@ -61,7 +61,8 @@ int16_t Historique::Read(TKivFile* file, uint32_t place) {
   status |= file->Read(&fonction);
   status |= file->Read(&nbParam);
   // The counts come from the file: check, in 64 bits, that the history fits where it is read.
-  const uint64_t taille = 12 + 68 * static_cast<uint64_t>(nbPntC) + 8 * static_cast<uint64_t>(nbParam);
+  const uint64_t taille =
+      12 + 68 * static_cast<uint64_t>(nbPntC) + 8 * static_cast<uint64_t>(nbParam);
   if (status != 0 || taille > place) {
     Init(0, 0, 0);
     return status != 0 ? status : -1;

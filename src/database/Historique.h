@@ -28,7 +28,9 @@ class Historique {
   Historique& operator=(const Historique&) = delete;
 
   // Bytes of a history of n construction points and m parameters.
-  static uint32_t GetTaille(uint32_t nbPntC, uint32_t nbParam) { return 12 + 68 * nbPntC + 8 * nbParam; }
+  static uint32_t GetTaille(uint32_t nbPntC, uint32_t nbParam) {
+    return 12 + 68 * nbPntC + 8 * nbParam;
+  }
 
   // Sets the function number, n and m; the points and parameters keep the bytes they had.
   void Init(uint32_t fonction, uint32_t nbPntC, uint32_t nbParam);
@@ -68,7 +70,9 @@ class Historique {
   const unsigned char* Donnees() const { return reinterpret_cast<const unsigned char*>(this) + 12; }
   PntC* Point(uint32_t i) { return reinterpret_cast<PntC*>(Donnees() + 68 * (i - 1)); }
   unsigned char* Parametre(uint32_t j) { return Donnees() + 68 * fNbPntC + 8 * (j - 1); }
-  const unsigned char* Parametre(uint32_t j) const { return Donnees() + 68 * fNbPntC + 8 * (j - 1); }
+  const unsigned char* Parametre(uint32_t j) const {
+    return Donnees() + 68 * fNbPntC + 8 * (j - 1);
+  }
 
   uint32_t fNbPntC;
   uint32_t fNumFonction;

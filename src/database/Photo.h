@@ -1,5 +1,5 @@
-// Photo: the camera of one view (point looked at, eye, drawing scale, view centre) as a plain value.
-// Named drawings and the database's annex parameters store it as a 72-byte record; the model
+// Photo: the camera of one view (point looked at, eye, drawing scale, view centre) as a plain
+// value. Named drawings and the database's annex parameters store it as a 72-byte record; the model
 // drawing device keeps seven of them, one per kind of view.
 #pragma once
 
@@ -34,5 +34,5 @@ class Photo {
   XPoint3 fObservateur;  // the eye
   int32_t fNumerateur;   // scale: numerator / denominator device units per model unit
   int32_t fDenominateur;
-  XPoint2 fCentre;       // point of the view's plane coordinates shown at the view's centre
+  XPoint2 fCentre;  // point of the view's plane coordinates shown at the view's centre
 };

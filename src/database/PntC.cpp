@@ -23,7 +23,9 @@ ElemBase* Element(BaseDD* base, uint32_t id) {
 
 }  // namespace
 
-void SetIntersectionElement(FonctionIntersectionElement fonction) { gIntersectionElement = fonction; }
+void SetIntersectionElement(FonctionIntersectionElement fonction) {
+  gIntersectionElement = fonction;
+}
 
 int16_t IntersectionElement(ElemBase* a, ElemBase* b, XPoint3* p) {
   if (gIntersectionElement == nullptr) return -1;
@@ -90,16 +92,13 @@ void PntC::ForceALaVole() {
 bool PntC::IsDefined() const {
   switch (fType) {
     case eALaVole:
-    case eVecteur:
-      return true;
+    case eVecteur: return true;
     case eSurElement:
     case eSommet:
     case eProche:
     case eCoupeSegment:
-    case eCoupeFace:
-      return fId1 != 0;
-    case eIntersection:
-      return fId1 != 0 && fId2 != 0;
+    case eCoupeFace: return fId1 != 0;
+    case eIntersection: return fId1 != 0 && fId2 != 0;
     default:  // unset, no construction, and every type above 8
       return false;
   }
@@ -144,10 +143,8 @@ int16_t PntC::GetPt(XPoint3* out, BaseDD* base) const {
     case eProche:
     case eCoupeSegment:
     case eCoupeFace:
-    case eCoinProche:
-      break;
-    default:
-      return 0;
+    case eCoinProche: break;
+    default: return 0;
   }
 
   const bool verrouillee = base->IsLocked();
@@ -197,8 +194,7 @@ int16_t PntC::GetPt(XPoint3* out, BaseDD* base) const {
         status = e1->GetPt(out, static_cast<uint32_t>(coin));
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if (!verrouillee) base->Unlock();
   return status;

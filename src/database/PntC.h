@@ -1,6 +1,6 @@
 // PntC: a construction point kept in an element's history. It stores where a tool snapped and how
-// (free position, vertex, nearest point, intersection, cut of a segment or face by a plane, vector),
-// naming the elements it came from by ID so that GetPt follows them when they change.
+// (free position, vertex, nearest point, intersection, cut of a segment or face by a plane,
+// vector), naming the elements it came from by ID so that GetPt follows them when they change.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +30,8 @@ enum PntCType : int16_t {
 };
 
 // Bits of the flag field.
-constexpr int16_t kPntCProjeter = 0x1;   // after resolving, project onto the stored plane
-constexpr int16_t kPntCVertical = 0x2;   // ... along (0, 0, 1) instead of perpendicularly
+constexpr int16_t kPntCProjeter = 0x1;  // after resolving, project onto the stored plane
+constexpr int16_t kPntCVertical = 0x2;  // ... along (0, 0, 1) instead of perpendicularly
 
 // The crossing of two elements for intersection points, supplied by the drafting elements at
 // start-up: on entry p holds the reference point; 0 and the crossing nearest to it, or -1 with p

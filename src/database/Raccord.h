@@ -108,13 +108,13 @@ class ElemRelation : public Element3D {
 
 // The three joint kinds share their record (header, face 1, face 2), their history place after
 // the joint part and an empty ExecuteHisto; each replays its own geometry in ExecuteHistos.
-#define KIV_PARTIE_RACCORD(Classe)                                                   \
-  int16_t ExecuteHisto(Historique*) override { return 0; }                           \
-  Historique* GetHistoriquePos() override {                                          \
+#define KIV_PARTIE_RACCORD(Classe)                                                        \
+  int16_t ExecuteHisto(Historique*) override { return 0; }                                \
+  Historique* GetHistoriquePos() override {                                               \
     return reinterpret_cast<Historique*>(reinterpret_cast<char*>(this) + sizeof(Classe)); \
-  }                                                                                  \
-  int16_t Read(TKivFile* file) override { return ReadRaccord(file); }                \
-  int16_t Write(TKivFile* file) override { return WriteRaccord(file); }              \
+  }                                                                                       \
+  int16_t Read(TKivFile* file) override { return ReadRaccord(file); }                     \
+  int16_t Write(TKivFile* file) override { return WriteRaccord(file); }                   \
   void DoNeedDiskSpace(int32_t& size) override { DoNeedDiskSpaceRaccord(size); }
 
 // Straight joint: no geometry change; it hides the joined edges of the mere.

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "params/CotaParam.h"
-#include "params/PreferenceDoc.h"
 #include "database/AjoutListe.h"
 #include "database/ChampsTexte.h"
 #include "database/TablesDocument.h"
@@ -17,16 +15,18 @@
 #include "foundation/Numeric.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TextHelpers.h"
+#include "params/CotaParam.h"
+#include "params/PreferenceDoc.h"
 #include "platform/framework/Dialogs.h"
 
 int32_t (*gCompterStyleCotation)(void* base, uint32_t id) = nullptr;
 
 namespace {
 
-constexpr const char* kCodesExt1[] = {"-",   "60<-", "60>-", "45<-", "45>-",
-                                      "l-",  "(l)-", "/l-",  "\\l-"};
-constexpr const char* kCodesExt2[] = {"-",   "->60", "-<60", "->45", "-<45",
-                                      "-l",  "-(l)", "-l/",  "-l\\"};
+constexpr const char* kCodesExt1[] = {"-",  "60<-", "60>-", "45<-", "45>-",
+                                      "l-", "(l)-", "/l-",  "\\l-"};
+constexpr const char* kCodesExt2[] = {"-",  "->60", "-<60", "->45", "-<45",
+                                      "-l", "-(l)", "-l/",  "-l\\"};
 constexpr int16_t kNbTypesExt = 9;
 
 // Check boxes of the style dialog and the flag bit each one sets.
@@ -142,7 +142,7 @@ int16_t StyleCotation::Edit(TKivDoc*) {
   const platform::DialogReply reponse = platform::poseDialog(kVueStyleCotation, valeurs);
   if (reponse.cancelled() || reponse.dismisser != FourCC("okok")) return 0;
 
-  const auto nombre = [&](const char (&item)[5], int32_t min, int32_t max, int16_t defaut) {
+  const auto nombre = [&](const char(&item)[5], int32_t min, int32_t max, int16_t defaut) {
     return static_cast<int16_t>(NombreRendu(reponse, FourCC(item), min, max, defaut));
   };
   SetStyleTexteIndex(static_cast<uint32_t>(nombre("styl", 1, INT16_MAX, fStyleTexte)));
@@ -233,10 +233,14 @@ void SCotListe::AddStylesDefaut() {
     int16_t ext2;
     uint16_t flags;
   } kDefauts[] = {
-      {"Standard", 0, 1, 0},          {"Standard w/ Ext", 0, 1, 1},
-      {"Cumulative", 6, 1, 258},      {"Cumulative w/Ext", 6, 1, 259},
-      {"Internal Radius", 6, 1, 4352}, {"External Radius", 0, 2, 5888},
-      {"Internal Diameter", 0, 1, 4096}, {"External Diameter", 0, 2, 4608},
+      {"Standard", 0, 1, 0},
+      {"Standard w/ Ext", 0, 1, 1},
+      {"Cumulative", 6, 1, 258},
+      {"Cumulative w/Ext", 6, 1, 259},
+      {"Internal Radius", 6, 1, 4352},
+      {"External Radius", 0, 2, 5888},
+      {"Internal Diameter", 0, 1, 4096},
+      {"External Diameter", 0, 2, 4608},
       {"Angle", 1, 1, 1},
   };
   for (const auto& d : kDefauts) AddStyleCotation(0, d.nom, 6, d.ext1, d.ext2, 15000.0, d.flags);

@@ -92,9 +92,9 @@ class StyleCotation : public SElemListe {
  private:
   uint8_t fEfface;
   char fNom[kTailleNom];
-  int16_t fExt1;     // symbol at the first end, 0 to 8
-  int16_t fExt2;     // symbol at the second end
-  double fExtVal;    // extension length in model units
+  int16_t fExt1;   // symbol at the first end, 0 to 8
+  int16_t fExt2;   // symbol at the second end
+  double fExtVal;  // extension length in model units
   // Kept with the style and copied, never stored.
   double fReserve[4];
   int16_t fReserveS[2];

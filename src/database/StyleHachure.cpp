@@ -55,11 +55,27 @@ std::string TexteCouleur(uint32_t couleur) {
 // StyleHachure
 
 StyleHachure::StyleHachure()
-    : fEfface(0), fVersion(kVersionHachure), fType(kHachureLignes), fNom{}, fAngle(kPi / 4.0),
-      fPas(20000.0), fDecalage(0.0), fTypePlume(0), fEpaisseur(0), fCouleur(ColorFromClut(0)),
-      fMotifBitmap(0), fCaractere{}, fValeurCaractere(1), fLargeurCellule(50000.0),
-      fHauteurCellule(50000.0), fValeur3(0.0), fValeur4(0.0), fLargeurMotif(50000.0),
-      fHauteurMotif(50000.0), fNbSegments(0), fSegments{} {
+    : fEfface(0),
+      fVersion(kVersionHachure),
+      fType(kHachureLignes),
+      fNom{},
+      fAngle(kPi / 4.0),
+      fPas(20000.0),
+      fDecalage(0.0),
+      fTypePlume(0),
+      fEpaisseur(0),
+      fCouleur(ColorFromClut(0)),
+      fMotifBitmap(0),
+      fCaractere{},
+      fValeurCaractere(1),
+      fLargeurCellule(50000.0),
+      fHauteurCellule(50000.0),
+      fValeur3(0.0),
+      fValeur4(0.0),
+      fLargeurMotif(50000.0),
+      fHauteurMotif(50000.0),
+      fNbSegments(0),
+      fSegments{} {
   SetTaille(sizeof(StyleHachure));
   SetTailleMax(sizeof(StyleHachure));
   CopierChamp(fNom, "New Hatching", kTailleNomHachure);
@@ -88,8 +104,7 @@ int16_t StyleHachure::IPattern(const char* name, uint32_t bitmapPattern) {
   return 0;
 }
 
-int16_t StyleHachure::IPatternVectorielle(const char* name, uint32_t count,
-                                          const XPoint2* points) {
+int16_t StyleHachure::IPatternVectorielle(const char* name, uint32_t count, const XPoint2* points) {
   fType = kHachureMotifVectoriel;
   if (points == nullptr) count = 0;
   if (count > kMaxSegmentsHachure) count = kMaxSegmentsHachure;
@@ -224,8 +239,10 @@ int16_t StyleHachure::Edit(TKivDoc*) {
   if (fType != kHachureMotifVectoriel) {
     const ItemValue* hach = ValeurRendue(reply, kHach);
     const ItemValue* ptrn = ValeurRendue(reply, kPtrn);
-    if (hach != nullptr && hach->value != 0) fType = kHachureLignes;
-    else if (ptrn != nullptr && ptrn->value != 0) fType = kHachureMotifBitmap;
+    if (hach != nullptr && hach->value != 0)
+      fType = kHachureLignes;
+    else if (ptrn != nullptr && ptrn->value != 0)
+      fType = kHachureMotifBitmap;
   }
   if (const ItemValue* nom = ValeurRendue(reply, kName)) SetName(nom->text.c_str());
   return 1;
@@ -246,8 +263,8 @@ int16_t StyleHachure::Write(TKivFile* file) {
   status |= file->Write(&fMotifBitmap);
   status |= EcrireChamp(file, fCaractere, kTailleNomHachure);
   status |= file->Write(&fValeurCaractere);
-  for (const double* v : {&fLargeurCellule, &fHauteurCellule, &fValeur3, &fValeur4,
-                          &fLargeurMotif, &fHauteurMotif})
+  for (const double* v :
+       {&fLargeurCellule, &fHauteurCellule, &fValeur3, &fValeur4, &fLargeurMotif, &fHauteurMotif})
     status |= file->Write(v);
   const uint32_t nb = fNbSegments <= kMaxSegmentsHachure ? fNbSegments : kMaxSegmentsHachure;
   status |= file->Write(&nb);
@@ -281,8 +298,8 @@ int16_t StyleHachure::Read(TKivFile* file) {
   status |= file->Read(&fMotifBitmap);
   status |= LireChamp(file, fCaractere, kTailleNomHachure);
   status |= file->Read(&fValeurCaractere);
-  for (double* v : {&fLargeurCellule, &fHauteurCellule, &fValeur3, &fValeur4, &fLargeurMotif,
-                    &fHauteurMotif})
+  for (double* v :
+       {&fLargeurCellule, &fHauteurCellule, &fValeur3, &fValeur4, &fLargeurMotif, &fHauteurMotif})
     status |= file->Read(v);
   uint32_t nb = 0;
   status |= file->Read(&nb);
@@ -311,14 +328,13 @@ SHachureListe::SHachureListe(SHachureListe* other) { I_Liste(other); }
 
 SHachureListe::~SHachureListe() = default;
 
-uint32_t SHachureListe::AddStyleHachure(uint8_t reuse, uint8_t kind, const char* name,
-                                        double angle, double spacing, double offset,
-                                        int16_t penType, int16_t penWidth, uint32_t colour,
-                                        uint32_t bitmapPattern, const char* character,
-                                        uint32_t characterValue, double cellWidth,
-                                        double cellHeight, double value3, double value4,
-                                        double motifWidth, double motifHeight, uint32_t count,
-                                        const XPoint2* points) {
+uint32_t SHachureListe::AddStyleHachure(uint8_t reuse, uint8_t kind, const char* name, double angle,
+                                        double spacing, double offset, int16_t penType,
+                                        int16_t penWidth, uint32_t colour, uint32_t bitmapPattern,
+                                        const char* character, uint32_t characterValue,
+                                        double cellWidth, double cellHeight, double value3,
+                                        double value4, double motifWidth, double motifHeight,
+                                        uint32_t count, const XPoint2* points) {
   if (reuse != 0) {
     const char* caractere = character != nullptr ? character : "";
     const uint32_t nb = GetNbElem();
@@ -343,8 +359,8 @@ uint32_t SHachureListe::AddStyleHachure(uint8_t reuse, uint8_t kind, const char*
   style->IHachure(nullptr, angle, spacing, offset, penType, penWidth, colour);
   style->fMotifBitmap = bitmapPattern;
   style->IPatternVectorielle(nullptr, count, points);
-  style->ITexte(name, character, characterValue, cellWidth, cellHeight, value3, value4,
-                motifWidth, motifHeight);
+  style->ITexte(name, character, characterValue, cellWidth, cellHeight, value3, value4, motifWidth,
+                motifHeight);
   style->fType = kind;
   return AjouterNouveau();
 }

@@ -50,9 +50,9 @@ class StyleHachure : public SElemListe {
   // count segments from 2 x count points (start, end, ...); at most ten are kept, the others
   // become (0, 0)-(0, 0).
   int16_t IPatternVectorielle(const char* name, uint32_t count, const XPoint2* points);
-  int16_t ITexte(const char* name, const char* character, uint32_t characterValue,
-                 double cellWidth, double cellHeight, double value3, double value4,
-                 double motifWidth, double motifHeight);
+  int16_t ITexte(const char* name, const char* character, uint32_t characterValue, double cellWidth,
+                 double cellHeight, double value3, double value4, double motifWidth,
+                 double motifHeight);
   // Copies every value of the other (not its erased mark, ID or counter) and its segments in use.
   int16_t IStyleHachure(StyleHachure& other);
 

@@ -12,8 +12,6 @@
 #include <new>
 #include <string>
 
-#include "params/PreferenceDoc.h"
-#include "params/TexteParam.h"
 #include "database/AjoutListe.h"
 #include "database/BaseDD.h"
 #include "database/ChampsTexte.h"
@@ -28,6 +26,8 @@
 #include "foundation/TFileName.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TextHelpers.h"
+#include "params/PreferenceDoc.h"
+#include "params/TexteParam.h"
 #include "platform/framework/Dialogs.h"
 
 int32_t (*gCompterStyleTexte)(void* base, uint32_t id) = nullptr;
@@ -53,9 +53,8 @@ constexpr char kLettresFace[] = "BIUOSCE";  // bits 1, 2, 4 ... 0x40
 using platform::fourCharCode;
 using platform::ItemValue;
 
-constexpr uint32_t kItemsFace[] = {fourCharCode("bold"), fourCharCode("ital"),
-                                   fourCharCode("undr"), fourCharCode("outl"),
-                                   fourCharCode("shad"), fourCharCode("cond"),
+constexpr uint32_t kItemsFace[] = {fourCharCode("bold"), fourCharCode("ital"), fourCharCode("undr"),
+                                   fourCharCode("outl"), fourCharCode("shad"), fourCharCode("cond"),
                                    fourCharCode("extd")};
 
 }  // namespace
@@ -64,8 +63,17 @@ constexpr uint32_t kItemsFace[] = {fourCharCode("bold"), fourCharCode("ital"),
 // StyleTexte
 
 StyleTexte::StyleTexte()
-    : fEfface(0), fVersion(1), fNom{}, fPlateForme('M'), fHauteur(20000.0), fInterligne(5000.0),
-      fLargeurSurHauteur(1.0), fFace(0), fAttachPt(1), fTypeEncadrement(1), fPoliceMac{},
+    : fEfface(0),
+      fVersion(1),
+      fNom{},
+      fPlateForme('M'),
+      fHauteur(20000.0),
+      fInterligne(5000.0),
+      fLargeurSurHauteur(1.0),
+      fFace(0),
+      fAttachPt(1),
+      fTypeEncadrement(1),
+      fPoliceMac{},
       fPolicePC{} {
   SetTaille(sizeof(StyleTexte));
   SetTailleMax(sizeof(StyleTexte));
@@ -122,8 +130,8 @@ void StyleTexte::NomGenere(char* out) const {
   if (fFace == 0) face[n++] = '-';
   char texte[256];
   std::snprintf(texte, sizeof texte, "[%.10s,%s,%s,%s,%d,%d]", GetPoliceName(0), face,
-                CodeAttache(fAttachPt), CodeCadre(fTypeEncadrement),
-                SaturerLong(fHauteur / 100.0), SaturerLong(fInterligne / 100.0));
+                CodeAttache(fAttachPt), CodeCadre(fTypeEncadrement), SaturerLong(fHauteur / 100.0),
+                SaturerLong(fInterligne / 100.0));
   CopierChamp(out, texte, kTailleNomStyleTexte);
 }
 
@@ -382,12 +390,23 @@ namespace {
 
 // Keys of the exchange file, in the order they are tried.
 enum Cle {
-  kCleStyle, kCleName, kClePlateForme, kCleVersion, kCleHauteur, kCleInterligne, kCleRapport,
-  kCleFace, kCleAttache, kCleCadre, kClePoliceMac, kClePolicePC, kNbCles
+  kCleStyle,
+  kCleName,
+  kClePlateForme,
+  kCleVersion,
+  kCleHauteur,
+  kCleInterligne,
+  kCleRapport,
+  kCleFace,
+  kCleAttache,
+  kCleCadre,
+  kClePoliceMac,
+  kClePolicePC,
+  kNbCles
 };
 constexpr const char* kCles[kNbCles] = {
-    "STYLE[]", "Name", "PlateForme", "Version", "HauteurTexte", "Interligne",
-    "LargeurSurHauteur", "Face", "AttachPt", "TypeEncadrement", "MacPoliceName", "DosPoliceName"};
+    "STYLE[]",           "Name", "PlateForme", "Version",         "HauteurTexte",  "Interligne",
+    "LargeurSurHauteur", "Face", "AttachPt",   "TypeEncadrement", "MacPoliceName", "DosPoliceName"};
 
 constexpr int kLongueurLigne = 253;
 
@@ -496,9 +515,7 @@ int16_t ImporterStylesTexte(STxtListe* liste, FILE* in, RafraichirStyles refresh
     double reel = 0.0;
     int16_t entier = 0;
     switch (cle) {
-      case kClePlateForme:
-        s->SetPlateForme(*second);
-        break;
+      case kClePlateForme: s->SetPlateForme(*second); break;
       case kCleHauteur:
         if (LireReel(second, &reel)) s->SetHauteurTexte(reel);
         break;
@@ -517,12 +534,8 @@ int16_t ImporterStylesTexte(STxtListe* liste, FILE* in, RafraichirStyles refresh
       case kCleCadre:
         if (LireEntier(second, 0, 3, &entier)) s->SetTypeEncadrement(entier);
         break;
-      case kClePoliceMac:
-        s->SetPoliceName(Reste(second, kTaillePolice - 1).c_str(), 'M');
-        break;
-      case kClePolicePC:
-        s->SetPoliceName(Reste(second, kTaillePolice - 1).c_str(), 'D');
-        break;
+      case kClePoliceMac: s->SetPoliceName(Reste(second, kTaillePolice - 1).c_str(), 'M'); break;
+      case kClePolicePC: s->SetPoliceName(Reste(second, kTaillePolice - 1).c_str(), 'D'); break;
       default:  // the version is not taken
         break;
     }

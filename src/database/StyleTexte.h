@@ -60,12 +60,30 @@ class StyleTexte : public SElemListe {
   // The PC font for 'D', the Mac font otherwise; 0 means the style's own platform.
   const char* GetPoliceName(char platform = 0) const;
   int16_t SetPoliceName(const char* name, char platform = 0);  // -1 above 63 characters
-  int16_t SetHauteurTexte(double v) { fHauteur = v; return 0; }
-  int16_t SetInterligne(double v) { fInterligne = v; return 0; }
-  int16_t SetLargeurSurHauteur(double v) { fLargeurSurHauteur = v; return 0; }
-  int16_t SetFace(int16_t v) { fFace = v; return 0; }
-  int16_t SetAttachPt(int16_t v) { fAttachPt = v; return 0; }
-  int16_t SetTypeEncadrement(int16_t v) { fTypeEncadrement = v; return 0; }
+  int16_t SetHauteurTexte(double v) {
+    fHauteur = v;
+    return 0;
+  }
+  int16_t SetInterligne(double v) {
+    fInterligne = v;
+    return 0;
+  }
+  int16_t SetLargeurSurHauteur(double v) {
+    fLargeurSurHauteur = v;
+    return 0;
+  }
+  int16_t SetFace(int16_t v) {
+    fFace = v;
+    return 0;
+  }
+  int16_t SetAttachPt(int16_t v) {
+    fAttachPt = v;
+    return 0;
+  }
+  int16_t SetTypeEncadrement(int16_t v) {
+    fTypeEncadrement = v;
+    return 0;
+  }
   double GetHauteurTexte() const { return fHauteur; }
   double GetInterligne() const { return fInterligne; }
   double GetLargeurSurHauteur() const { return fLargeurSurHauteur; }

@@ -25,8 +25,17 @@ void* BZone::operator new(std::size_t size, int32_t zoneSize) noexcept {
 }
 
 BZone::BZone()
-    : fTailleTas(0), fZFlags(0), fDerniereErreur(0), fMemErr(0), fFin(0), fPremier(0),
-      fMaitresLibres(0), fOctetsLibres(0), fReserve(0), fNbMaitres(0), fReserves{} {}
+    : fTailleTas(0),
+      fZFlags(0),
+      fDerniereErreur(0),
+      fMemErr(0),
+      fFin(0),
+      fPremier(0),
+      fMaitresLibres(0),
+      fOctetsLibres(0),
+      fReserve(0),
+      fNbMaitres(0),
+      fReserves{} {}
 
 int16_t BZone::SetError(int16_t e) {
   fDerniereErreur = e;
@@ -165,8 +174,8 @@ uint32_t BZone::CptPurgeableUntil(uint32_t block, uint32_t length) const {
   uint32_t reach = Blk(block)->fLongueur;
   for (uint32_t off = block + reach; off < fFin && reach < length; off += Blk(off)->fLongueur) {
     const BZoneBlk* b = Blk(off);
-    const bool purgeable = b->fType == BZoneBlk::kRelogeable &&
-                           (b->fEtat & BZoneBlk::kPurgeable) && !(b->fEtat & BZoneBlk::kVerrou);
+    const bool purgeable = b->fType == BZoneBlk::kRelogeable && (b->fEtat & BZoneBlk::kPurgeable) &&
+                           !(b->fEtat & BZoneBlk::kVerrou);
     if (b->fType != BZoneBlk::kLibre && !purgeable) break;
     reach += b->fLongueur;
   }

@@ -16,13 +16,13 @@ using BHandle = uint32_t*;
 // Error codes of a zone (MemError).
 enum : int16_t {
   kZoneOk = 0,
-  kZoneRefus = -1,          // not allowed (zone too small, resource bit without permission)
-  kZonePleine = -108,       // not enough memory
-  kZoneHandleNul = -109,    // the handle's block cannot be found
-  kZoneHorsZone = -111,     // the address lies outside the zone or in a free block
-  kZoneVidageVerrou = -112, // attempt to empty a locked block
-  kZoneTailleNulle = -115,  // a block size of 0 or less
-  kZoneVerrouille = -117,   // the block is locked
+  kZoneRefus = -1,           // not allowed (zone too small, resource bit without permission)
+  kZonePleine = -108,        // not enough memory
+  kZoneHandleNul = -109,     // the handle's block cannot be found
+  kZoneHorsZone = -111,      // the address lies outside the zone or in a free block
+  kZoneVidageVerrou = -112,  // attempt to empty a locked block
+  kZoneTailleNulle = -115,   // a block size of 0 or less
+  kZoneVerrouille = -117,    // the block is locked
 };
 
 // Header of a block of the zone; the block's data follows it.
@@ -40,9 +40,9 @@ static_assert(sizeof(BZoneBlk) == 12);
 
 class BZone : public TObject {
  public:
-  static constexpr uint32_t kTailleEntete = 72;    // zone header; the first block starts here
-  static constexpr uint32_t kTailleFin = 16;       // end block: 0, 16, 0, 'ZEND'
-  static constexpr uint32_t kLienZone = 20;        // link of a fixed block
+  static constexpr uint32_t kTailleEntete = 72;      // zone header; the first block starts here
+  static constexpr uint32_t kTailleFin = 16;         // end block: 0, 16, 0, 'ZEND'
+  static constexpr uint32_t kLienZone = 20;          // link of a fixed block
   static constexpr uint32_t kLongueurMinimale = 16;  // a remainder above 15 bytes is split off
 
   // A zone is made with its total size: new (size) BZone, then InitZone.
@@ -154,16 +154,16 @@ class BZone : public TObject {
   int16_t SetStateBits(BHandle h, uint8_t set, uint8_t clear);
   uint32_t Needed(int32_t n) const;
 
-  int32_t fTailleTas;        // heap size: from the first block to the end block
-  uint16_t fZFlags;          // bit 0: permission for one resource-bit operation
+  int32_t fTailleTas;  // heap size: from the first block to the end block
+  uint16_t fZFlags;    // bit 0: permission for one resource-bit operation
   int32_t fDerniereErreur;
   int16_t fMemErr;
-  uint32_t fFin;             // offset of the end block
-  uint32_t fPremier;         // offset of the first block
-  uint32_t fMaitresLibres;   // offset of the first free master pointer, 0 for none
-  int32_t fOctetsLibres;     // sum of the lengths of the free blocks
+  uint32_t fFin;            // offset of the end block
+  uint32_t fPremier;        // offset of the first block
+  uint32_t fMaitresLibres;  // offset of the first free master pointer, 0 for none
+  int32_t fOctetsLibres;    // sum of the lengths of the free blocks
   uint32_t fReserve;
-  int16_t fNbMaitres;        // master pointers made at a time
+  int16_t fNbMaitres;  // master pointers made at a time
   // The object's own handle takes a 64-bit word, so the reserved tail is four bytes shorter and
   // the header keeps its 72 bytes.
   uint8_t fReserves[26];

@@ -11,7 +11,7 @@ class DFlag {
  public:
   static constexpr uint32_t kTous = 0xFFFF;  // every flag at once
 
-  DFlag();                       // flag 1 on, the rest off
+  DFlag();  // flag 1 on, the rest off
   explicit DFlag(const DFlag* other);
 
   bool IsOn(uint32_t n) const;
@@ -34,7 +34,7 @@ class DFlag {
 
 class DFlagDouble {
  public:
-  DFlagDouble();                 // flag 1 on, the rest off
+  DFlagDouble();  // flag 1 on, the rest off
 
   bool IsOn(uint32_t n) const;
   void SetON(uint32_t n);

@@ -3,6 +3,8 @@
 // exchange brings in the user's decimal separator.
 #include "foundation/EValue.h"
 
+#include <locale.h>
+
 #include <clocale>
 #include <cmath>
 #include <cstdarg>
@@ -10,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <locale.h>
 
 #include "foundation/Numeric.h"
 #include "foundation/TKivFile.h"
@@ -248,72 +249,76 @@ EReel::operator double() { return LireType(kEValueReel) ? fValue : 0.0; }
 // =============================================================================================
 // The integer kinds share one pattern; only the field type and its saturation differ.
 
-#define KIV_EVALUE_ENTIER(Classe, T, code, Abs, saturer, fmt)                                   \
-  Classe::Classe()                                                                             \
-      : EValue(code), fValue(0), fMin(static_cast<T>(gMinAbs##Abs)),                           \
-        fMax(static_cast<T>(gMaxAbs##Abs)) {}                                                  \
-  Classe::Classe(T v)                                                                          \
-      : EValue(code), fValue(v), fMin(static_cast<T>(gMinAbs##Abs)),                           \
-        fMax(static_cast<T>(gMaxAbs##Abs)) {}                                                  \
-  int32_t Classe::Init() {                                                                     \
-    SetTypeMot(code);                                                                          \
-    fValue = 0;                                                                                \
-    fMin = static_cast<T>(gMinAbs##Abs);                                                       \
-    fMax = static_cast<T>(gMaxAbs##Abs);                                                       \
-    return 0;                                                                                  \
-  }                                                                                            \
-  int32_t Classe::SetStr(char* text) {                                                         \
-    double v = 0.0;                                                                            \
-    if (!LireBorne(text, Min(), Max(), v)) return 0;                                           \
-    const T avant = fValue;                                                                    \
-    fValue = saturer(v);                                                                       \
-    return fValue == avant ? 0 : 1;                                                            \
-  }                                                                                            \
-  int32_t Classe::SetLimits(double min, double max) {                                          \
-    if (!(min < max)) return -1;                                                               \
-    if (min < gMinAbs##Abs) {                                                                  \
-      min = gMinAbs##Abs;                                                                      \
-      AjouterStatut(kEValueMinLimite);                                                         \
-    }                                                                                          \
-    if (max > gMaxAbs##Abs) {                                                                  \
-      max = gMaxAbs##Abs;                                                                      \
-      AjouterStatut(kEValueMaxLimite);                                                         \
-    }                                                                                          \
-    fMin = saturer(min);                                                                       \
-    fMax = saturer(max);                                                                       \
-    return 0;                                                                                  \
-  }                                                                                            \
-  double Classe::Min() { return fMin; }                                                        \
-  double Classe::Max() { return fMax; }                                                        \
-  double Classe::MinAbs() { return gMinAbs##Abs; }                                             \
-  double Classe::MaxAbs() { return gMaxAbs##Abs; }                                             \
-  double Classe::EpsilonAbs() { return gEpsilonAbs##Abs; }                                     \
-  double Classe::Epsilon() { return 1.0; }                                                     \
-  int32_t Classe::Get(char* out, int32_t taille) {                                             \
-    if (GetTypeCode() != code) return kErreurType;                                             \
-    FormaterC(out, taille, fmt, fValue);                                                       \
-    return 0;                                                                                  \
-  }                                                                                            \
-  int16_t Classe::Read(TKivFile* file) {                                                       \
-    int16_t s = file->Read(&fValue);                                                           \
-    s |= file->Read(&fMin);                                                                    \
-    s |= file->Read(&fMax);                                                                    \
-    return s;                                                                                  \
-  }                                                                                            \
-  int16_t Classe::Write(TKivFile* file) const {                                                \
-    int16_t s = file->Write(&fValue);                                                          \
-    s |= file->Write(&fMin);                                                                   \
-    s |= file->Write(&fMax);                                                                   \
-    return s;                                                                                  \
-  }                                                                                            \
-  int32_t Classe::Set(T v) {                                                                   \
-    if (v > fMax)                                                                              \
-      v = fMax;                                                                                \
-    else if (v < fMin)                                                                         \
-      v = fMin;                                                                                \
-    fValue = v;                                                                                \
-    return 0;                                                                                  \
-  }                                                                                            \
+#define KIV_EVALUE_ENTIER(Classe, T, code, Abs, saturer, fmt) \
+  Classe::Classe()                                            \
+      : EValue(code),                                         \
+        fValue(0),                                            \
+        fMin(static_cast<T>(gMinAbs##Abs)),                   \
+        fMax(static_cast<T>(gMaxAbs##Abs)) {}                 \
+  Classe::Classe(T v)                                         \
+      : EValue(code),                                         \
+        fValue(v),                                            \
+        fMin(static_cast<T>(gMinAbs##Abs)),                   \
+        fMax(static_cast<T>(gMaxAbs##Abs)) {}                 \
+  int32_t Classe::Init() {                                    \
+    SetTypeMot(code);                                         \
+    fValue = 0;                                               \
+    fMin = static_cast<T>(gMinAbs##Abs);                      \
+    fMax = static_cast<T>(gMaxAbs##Abs);                      \
+    return 0;                                                 \
+  }                                                           \
+  int32_t Classe::SetStr(char* text) {                        \
+    double v = 0.0;                                           \
+    if (!LireBorne(text, Min(), Max(), v)) return 0;          \
+    const T avant = fValue;                                   \
+    fValue = saturer(v);                                      \
+    return fValue == avant ? 0 : 1;                           \
+  }                                                           \
+  int32_t Classe::SetLimits(double min, double max) {         \
+    if (!(min < max)) return -1;                              \
+    if (min < gMinAbs##Abs) {                                 \
+      min = gMinAbs##Abs;                                     \
+      AjouterStatut(kEValueMinLimite);                        \
+    }                                                         \
+    if (max > gMaxAbs##Abs) {                                 \
+      max = gMaxAbs##Abs;                                     \
+      AjouterStatut(kEValueMaxLimite);                        \
+    }                                                         \
+    fMin = saturer(min);                                      \
+    fMax = saturer(max);                                      \
+    return 0;                                                 \
+  }                                                           \
+  double Classe::Min() { return fMin; }                       \
+  double Classe::Max() { return fMax; }                       \
+  double Classe::MinAbs() { return gMinAbs##Abs; }            \
+  double Classe::MaxAbs() { return gMaxAbs##Abs; }            \
+  double Classe::EpsilonAbs() { return gEpsilonAbs##Abs; }    \
+  double Classe::Epsilon() { return 1.0; }                    \
+  int32_t Classe::Get(char* out, int32_t taille) {            \
+    if (GetTypeCode() != code) return kErreurType;            \
+    FormaterC(out, taille, fmt, fValue);                      \
+    return 0;                                                 \
+  }                                                           \
+  int16_t Classe::Read(TKivFile* file) {                      \
+    int16_t s = file->Read(&fValue);                          \
+    s |= file->Read(&fMin);                                   \
+    s |= file->Read(&fMax);                                   \
+    return s;                                                 \
+  }                                                           \
+  int16_t Classe::Write(TKivFile* file) const {               \
+    int16_t s = file->Write(&fValue);                         \
+    s |= file->Write(&fMin);                                  \
+    s |= file->Write(&fMax);                                  \
+    return s;                                                 \
+  }                                                           \
+  int32_t Classe::Set(T v) {                                  \
+    if (v > fMax)                                             \
+      v = fMax;                                               \
+    else if (v < fMin)                                        \
+      v = fMin;                                               \
+    fValue = v;                                               \
+    return 0;                                                 \
+  }                                                           \
   Classe::operator T() { return LireType(code) ? fValue : 0; }
 
 KIV_EVALUE_ENTIER(ELong, int32_t, kEValueLong, Long, SaturerLong, gOutValLong)

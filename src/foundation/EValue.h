@@ -13,10 +13,10 @@ class TKivFile;
 
 // The kind word: bits 0 to 15 the kind code, bits 16 to 18 status bits.
 enum : uint32_t {
-  kEValueSansType = 0,   // a plain EValue, or a value after destruction
+  kEValueSansType = 0,  // a plain EValue, or a value after destruction
   kEValueReel = 1,
-  kEValueLong = 2,       // signed and unsigned 32-bit
-  kEValueShort = 3,      // signed and unsigned 16-bit
+  kEValueLong = 2,   // signed and unsigned 32-bit
+  kEValueShort = 3,  // signed and unsigned 16-bit
   kEValueStr = 4,
   kEValueAngle = 6,
   kEValueLongueur = 7,
@@ -323,7 +323,8 @@ class EVStr : public EValue {
   char* operator[](int i);
   const char* GetPtr() const { return fStr; }
 
-  // The text form of a number: Init, then the number clamped to the range of the kind that writes it.
+  // The text form of a number: Init, then the number clamped to the range of the kind that writes
+  // it.
   int32_t Set(double v);
   int32_t Set(int16_t v);
   int32_t Set(int32_t v);

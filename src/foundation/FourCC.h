@@ -3,9 +3,9 @@
 // ('KF01' is the bytes "10FK"). Use this helper everywhere, never multi-character literals.
 #pragma once
 
-#include "platform/FourCharCode.h"
-
 #include <cstdint>
+
+#include "platform/FourCharCode.h"
 
 // FourCC("KF01") == 0x4B463031. The text must hold exactly four characters.
 constexpr uint32_t FourCC(const char (&code)[5]) { return platform::fourCharCode(code); }

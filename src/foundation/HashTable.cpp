@@ -78,7 +78,8 @@ int16_t Dicco::InitDicco(uint32_t n) {
   bool ok = true;
   if (fTable == nullptr) {
     fTable = new (std::nothrow) HashTable;
-    ok = fTable != nullptr && fTable->AllocTable(n <= kSeuilGrandDicco ? kPetitDicco : kGrandDicco) == 0 &&
+    ok = fTable != nullptr &&
+         fTable->AllocTable(n <= kSeuilGrandDicco ? kPetitDicco : kGrandDicco) == 0 &&
          fTable->InitTable(kTailleEntree) == 0;
     if (!ok) {
       delete fTable;
@@ -99,7 +100,8 @@ int16_t Dicco::InitDicco(uint32_t n) {
   }
   if (ok && fNoms == nullptr) {
     fNoms = new DStack;
-    ok = fNoms != nullptr && fNoms->InitStack(10, n, 10) == 0 && fNoms->Push(kNomFictif, 0) == kPileOk;
+    ok = fNoms != nullptr && fNoms->InitStack(10, n, 10) == 0 &&
+         fNoms->Push(kNomFictif, 0) == kPileOk;
     if (!ok) {
       delete fNoms;
       fNoms = nullptr;

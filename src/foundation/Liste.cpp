@@ -43,9 +43,7 @@ ElemListe* ElemDeLEntree(Liste& liste, Table& index, const void* entree) {
 
 Table::Table() : fCapacite(0), fTailleElem(0), fNbElem(0), fCurseur(0) {}
 
-Table::~Table() {
-  fBloc.UnlockAll();
-}
+Table::~Table() { fBloc.UnlockAll(); }
 
 int16_t Table::ITable(uint32_t tailleElem) {
   fTailleElem = tailleElem;
@@ -166,8 +164,7 @@ void Table::Echanger(Table& other) {
 // =============================================================================================
 // ElemListe, SElemListe
 
-ElemListe::ElemListe()
-    : fTaille(sizeof(ElemListe)), fTailleMax(sizeof(ElemListe)), fID(0) {}
+ElemListe::ElemListe() : fTaille(sizeof(ElemListe)), fTailleMax(sizeof(ElemListe)), fID(0) {}
 
 ElemListe::~ElemListe() = default;
 
@@ -249,7 +246,11 @@ void CompterNbUsed(ElemListe* record, void* owner) {
 // Liste: making
 
 Liste::Liste()
-    : fNbLock(0), fTailleData(0), fType(0), fProprietaire(nullptr), fModified(0),
+    : fNbLock(0),
+      fTailleData(0),
+      fType(0),
+      fProprietaire(nullptr),
+      fModified(0),
       fModifiedCount(0) {
   fIndex.ITable(sizeof(uint32_t));
 }

@@ -209,8 +209,8 @@ class Liste {
     return base ? reinterpret_cast<ElemListe*>(base + *offset) : nullptr;
   }
   ElemListe* GetElementFast(uint32_t id) const {
-    return reinterpret_cast<ElemListe*>(
-        fBloc.GetAddress() + *static_cast<const uint32_t*>(fIndex.GetElementFast(id)));
+    return reinterpret_cast<ElemListe*>(fBloc.GetAddress() +
+                                        *static_cast<const uint32_t*>(fIndex.GetElementFast(id)));
   }
   ElemListe* GetPremier();
   ElemListe* GetSuivant();

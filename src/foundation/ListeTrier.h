@@ -7,10 +7,10 @@
 
 // Sort orders of Trier and GetOrdre.
 enum : int16_t {
-  kTriAucun = 0,          // displayable records in ID order
+  kTriAucun = 0,  // displayable records in ID order
   kTriNomCroissant = 1,
   kTriNomDecroissant = 2,
-  kTriCourant = 3,        // argument only: sort again with the stored order
+  kTriCourant = 3,  // argument only: sort again with the stored order
   kTriCompteurCroissant = 4,
   kTriCompteurDecroissant = 5,
 };

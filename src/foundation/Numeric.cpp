@@ -23,9 +23,13 @@ int16_t SaturerShort(double v) {
 namespace {
 
 template <class T>
-T Min2(T a, T b) { return b < a ? b : a; }
+T Min2(T a, T b) {
+  return b < a ? b : a;
+}
 template <class T>
-T Max2(T a, T b) { return b > a ? b : a; }
+T Max2(T a, T b) {
+  return b > a ? b : a;
+}
 
 template <class T>
 T MinArray(const T* v, int32_t n) {
@@ -192,9 +196,7 @@ int16_t GetPremier0(int32_t v) { return v >= 0 ? 32 : GetPremier1(~v); }
 int16_t Pair(int32_t v) { return static_cast<int16_t>(v & 1); }
 int16_t Pair(int16_t v) { return static_cast<int16_t>(v & 1); }
 
-int32_t arrondit(double x) {
-  return x >= 0.0 ? SaturerLong(x + 0.5) : SaturerLong(x - 0.5);
-}
+int32_t arrondit(double x) { return x >= 0.0 ? SaturerLong(x + 0.5) : SaturerLong(x - 0.5); }
 
 namespace {
 constexpr double kUnD = static_cast<double>(kUnReduit);
@@ -242,18 +244,19 @@ bool TestEnCroix(int32_t a, int32_t b, int32_t c, int32_t d) {
 }
 
 int32_t TriSansDouble(int32_t n, int16_t* v) {
-  return SortUnique(n, v, [](int16_t x, int16_t y) { return x == y; },
-                    [](int16_t x, int16_t) { return x; });
+  return SortUnique(
+      n, v, [](int16_t x, int16_t y) { return x == y; }, [](int16_t x, int16_t) { return x; });
 }
 int32_t TriSansDouble(int32_t n, int32_t* v) {
-  return SortUnique(n, v, [](int32_t x, int32_t y) { return x == y; },
-                    [](int32_t x, int32_t) { return x; });
+  return SortUnique(
+      n, v, [](int32_t x, int32_t y) { return x == y; }, [](int32_t x, int32_t) { return x; });
 }
 int32_t TriSansDouble(int32_t n, double* v) {
-  return SortUnique(n, v, [](double x, double y) { return x == y; },
-                    [](double x, double) { return x; });
+  return SortUnique(
+      n, v, [](double x, double y) { return x == y; }, [](double x, double) { return x; });
 }
 int32_t TriSansProche(int32_t n, double* v) {
-  return SortUnique(n, v, [](double x, double y) { return std::rint(x) == std::rint(y); },
-                    [](double x, double y) { return y < x ? y : x; });
+  return SortUnique(
+      n, v, [](double x, double y) { return std::rint(x) == std::rint(y); },
+      [](double x, double y) { return y < x ? y : x; });
 }

@@ -114,7 +114,8 @@ double PrdReduit(double a, double b);
 // a / b as a fraction: positive results rounded half up and capped at one (1048576000), negative
 // results truncated toward zero; saturated to the long range; 0 when b is 0.
 int32_t Coeff(double a, double b);
-// a * 1048576000 / b truncated toward zero, not capped (saturated to the long range); 0 when b is 0.
+// a * 1048576000 / b truncated toward zero, not capped (saturated to the long range); 0 when b is
+// 0.
 int32_t Coeff(int32_t a, int32_t b);
 
 // a * b - c * d in double precision.

@@ -1,14 +1,14 @@
 // Colour indexes and the system colour table looked up in the resource bundle.
 //
-// The mapping: each base colour k takes the table entry nearest to it; the positions 16..255 then take
-// the table's entries in increasing order, skipping those already used, so that every entry has one
-// colour index (when two base colours share an entry, the last positions stay 0). The inverse table
-// gives each entry its colour index.
+// The mapping: each base colour k takes the table entry nearest to it; the positions 16..255 then
+// take the table's entries in increasing order, skipping those already used, so that every entry
+// has one colour index (when two base colours share an entry, the last positions stay 0). The
+// inverse table gives each entry its colour index.
 #include "foundation/Palette.h"
 
-#include "platform/Resources.h"
-
 #include <cmath>
+
+#include "platform/Resources.h"
 
 namespace {
 

@@ -13,8 +13,8 @@ constexpr uint32_t kTailleMoyenneDefaut = 20;
 // locked afterwards even when the resize failed (it then keeps its size and contents).
 bool Regrow(TMemo& memo, uint64_t bytes, char*& address) {
   memo.Unlock();
-  const bool ok = bytes <= static_cast<uint64_t>(INT32_MAX) &&
-                  memo.Resize(static_cast<int32_t>(bytes)) == 0;
+  const bool ok =
+      bytes <= static_cast<uint64_t>(INT32_MAX) && memo.Resize(static_cast<int32_t>(bytes)) == 0;
   char* p = nullptr;
   if (memo.Lock(p) == 0) address = p;
   return ok;
@@ -44,7 +44,12 @@ int64_t OffsetIn(const void* p, const char* base, uint64_t size) {
 // SStack
 
 SStack::SStack()
-    : fTailleItem(0), fCapacite(0), fPas(0), fNombre(0), fAdresse(nullptr), fUtilise(0),
+    : fTailleItem(0),
+      fCapacite(0),
+      fPas(0),
+      fNombre(0),
+      fAdresse(nullptr),
+      fUtilise(0),
       fInverse(0) {}
 
 SStack::~SStack() { Unlock(); }
@@ -211,8 +216,16 @@ int16_t LStack::Swap(uint32_t i, uint32_t j) {
 // DStack
 
 DStack::DStack()
-    : fTailles(nullptr), fTailleSommet(0), fTailleMoyenne(0), fTailleMax(0), fCapacite(0),
-      fCroissance(0), fNombre(0), fAdresse(nullptr), fUtilise(0), fDrapeau(0) {}
+    : fTailles(nullptr),
+      fTailleSommet(0),
+      fTailleMoyenne(0),
+      fTailleMax(0),
+      fCapacite(0),
+      fCroissance(0),
+      fNombre(0),
+      fAdresse(nullptr),
+      fUtilise(0),
+      fDrapeau(0) {}
 
 DStack::~DStack() {
   delete fTailles;
@@ -265,8 +278,8 @@ int64_t DStack::Reserve(uint32_t length, int16_t& status) {
   if (wanted > fCapacite) {
     bool ok = false;
     if (fCroissance != 0) {
-      const uint64_t grow = std::max<uint64_t>(length, static_cast<uint64_t>(fCroissance) *
-                                                           fTailleMoyenne);
+      const uint64_t grow =
+          std::max<uint64_t>(length, static_cast<uint64_t>(fCroissance) * fTailleMoyenne);
       const uint64_t capacity = fCapacite + grow;
       if (capacity <= UINT32_MAX && Regrow(*this, capacity, fAdresse)) {
         fCapacite = static_cast<uint32_t>(capacity);
@@ -389,7 +402,7 @@ int16_t DStack::Swap(uint32_t i, uint32_t j) {
   const uint32_t b = fTailles->ElemSize(j);
   char* begin = fAdresse + fTailles->ElemOffset(i);
   char* end = fAdresse + fTailles->ElemOffset(j) + b;
-  std::rotate(begin, end - b, end);        // B A M
+  std::rotate(begin, end - b, end);            // B A M
   std::rotate(begin + b, begin + b + a, end);  // B M A
   fTailles->Swap(i, j);
   uint32_t top = 0;

@@ -3,8 +3,6 @@
 // folder and name can be turned back into a path.
 #include "foundation/TFileName.h"
 
-#include "foundation/FourCC.h"
-
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +16,7 @@
 #include <system_error>
 
 #include "foundation/BDate.h"
+#include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"

@@ -1,8 +1,8 @@
 // The typed file stream: a 64 KB buffer over a real file (POSIX descriptor) or a memory file, the
 // little-endian typed primitives, the decimal text writers, and the file header.
 //
-// Buffer rules: while writing, `fPosition` counts the pending bytes; while reading, `fEnd` bytes have
-// been read ahead and `fPosition` is the next one to hand out. Switching direction drops the
+// Buffer rules: while writing, `fPosition` counts the pending bytes; while reading, `fEnd` bytes
+// have been read ahead and `fPosition` is the next one to hand out. Switching direction drops the
 // read-ahead (the system's position is not moved back) or writes the pending bytes first. Blocks
 // larger than the buffer are written straight through after the pending bytes.
 #include "foundation/TKivFile.h"
@@ -643,6 +643,4 @@ bool FileHead::IsCompatible(const FileHead& program) const {
   return fWord[6] <= program.fWord[6];
 }
 
-uint32_t FileHead::GetNumVersion() const {
-  return fWord[4] * 65536u + fWord[5] * 256u + fWord[6];
-}
+uint32_t FileHead::GetNumVersion() const { return fWord[4] * 65536u + fWord[5] * 256u + fWord[6]; }

@@ -18,10 +18,10 @@ class TMemo;
 constexpr int16_t kFileDiskFull = -34;
 constexpr int16_t kFileIoError = -36;
 constexpr int16_t kFileNotOpen = -38;
-constexpr int16_t kFileEof = -39;           // read past the end of file
-constexpr int16_t kFilePositionError = -40; // position before the start of file
+constexpr int16_t kFileEof = -39;            // read past the end of file
+constexpr int16_t kFilePositionError = -40;  // position before the start of file
 constexpr int16_t kFileNotFound = -43;
-constexpr int16_t kFileDuplicate = -48;     // file already exists
+constexpr int16_t kFileDuplicate = -48;  // file already exists
 constexpr int16_t kFileParamError = -50;
 constexpr int16_t kFilePermission = -54;
 constexpr int16_t kFileFolderNotFound = -120;
@@ -39,9 +39,17 @@ constexpr int16_t kMarkFromMark = 3;
 
 // Point types written field by field: x, y (and z), each through the primitive of its own type.
 template <class P>
-concept FilePoint2 = requires(P p) { p.x; p.y; } && !requires(P p) { p.z; };
+concept FilePoint2 = requires(P p) {
+  p.x;
+  p.y;
+}
+&&!requires(P p) { p.z; };
 template <class P>
-concept FilePoint3 = requires(P p) { p.x; p.y; p.z; };
+concept FilePoint3 = requires(P p) {
+  p.x;
+  p.y;
+  p.z;
+};
 
 class TKivFile {
  public:
@@ -56,13 +64,13 @@ class TKivFile {
   TKivFile& operator=(const TKivFile&) = delete;
 
   // ---- Which file ----
-  void Specify(const std::filesystem::path& path);         // a real file
-  void SpecifyMemory(std::vector<uint8_t>* bytes);          // a memory file; the caller keeps it alive
+  void Specify(const std::filesystem::path& path);  // a real file
+  void SpecifyMemory(std::vector<uint8_t>* bytes);  // a memory file; the caller keeps it alive
   // A ':' name inside the preferences folder, whose folders are created; kFileFolderNotFound when
   // there is no preferences folder (the file is then left as it was).
   int16_t SpecifyInPref(const char* name);
   const std::filesystem::path& GetPath() const { return fPath; }
-  void GetName(char* out, int32_t size) const;              // file name, Mac Roman, cut to fit
+  void GetName(char* out, int32_t size) const;  // file name, Mac Roman, cut to fit
   // The folder's ':' name (at most 255 characters) then the file name (at most 63); out holds at
   // least 319 bytes.
   void GetFullName(char* out) const;
@@ -72,8 +80,8 @@ class TKivFile {
 
   // ---- File services ----
   void SetPermissions(int16_t dataPerm, int16_t rsrcPerm = kPermCurrent);
-  int16_t CreateCFile();       // creates an empty file; kFileDuplicate when it exists
-  int16_t OpenFile();          // opens the data fork with the permission set
+  int16_t CreateCFile();  // creates an empty file; kFileDuplicate when it exists
+  int16_t OpenFile();     // opens the data fork with the permission set
   int16_t CloseFile();
   int16_t DeleteCFile();
   // kFileNotFound for a missing file. Without memory for the 64 KB buffer the file still works,
@@ -111,10 +119,10 @@ class TKivFile {
   int16_t Write(const int16_t* v);
   int16_t Write(const uint16_t* v);
   int16_t Write(char c);
-  int16_t Write(const char* c);                 // the first character only
-  int16_t Write(const uint8_t* c);              // one byte
+  int16_t Write(const char* c);     // the first character only
+  int16_t Write(const uint8_t* c);  // one byte
   int16_t Write(const double* v);
-  int16_t Write(const TAngle* a);               // radians, then the minimum interval
+  int16_t Write(const TAngle* a);  // radians, then the minimum interval
   int16_t Read(int32_t* v);
   int16_t Read(uint32_t* v);
   int16_t Read(int16_t* v);
@@ -180,10 +188,10 @@ class TKivFile {
   void SetColorFormat(int32_t format) { fColorFormat = format; }
 
   // ---- Text ----
-  int16_t WriteStr(const char* text);           // the characters, no terminator
-  int16_t WriteStrLong(int32_t v);              // "%ld"
-  int16_t WriteStrReel(double v);               // sign, integer part, separator, six digits
-  int16_t WriteTexteLine(const char* text);     // the characters, then a carriage return
+  int16_t WriteStr(const char* text);        // the characters, no terminator
+  int16_t WriteStrLong(int32_t v);           // "%ld"
+  int16_t WriteStrReel(double v);            // sign, integer part, separator, six digits
+  int16_t WriteTexteLine(const char* text);  // the characters, then a carriage return
 
   // ---- Byte order, n elements in place ----
   static void Swap(int16_t* p, int32_t n);
@@ -192,9 +200,13 @@ class TKivFile {
   static void Swap(uint32_t* p, int32_t n);
   static void Swap(double* p, int32_t n);
   template <class T>
-  static void ToMAC(T* p, int32_t n) { Swap(p, n); }
+  static void ToMAC(T* p, int32_t n) {
+    Swap(p, n);
+  }
   template <class T>
-  static void FromMAC(T* p, int32_t n) { Swap(p, n); }
+  static void FromMAC(T* p, int32_t n) {
+    Swap(p, n);
+  }
   template <class T>
   static void FromPC(T*, int32_t) {}
 

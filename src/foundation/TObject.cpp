@@ -80,9 +80,7 @@ TObject* TObject::GrowObjSize(int32_t delta, int16_t& status) {
 
 TMemo::TMemo() : fH(nullptr), fLockCount(0), fHandleVerrouille(false) {}
 
-TMemo::TMemo(TMemo* other) : fH(nullptr), fLockCount(0), fHandleVerrouille(false) {
-  Init(other);
-}
+TMemo::TMemo(TMemo* other) : fH(nullptr), fLockCount(0), fHandleVerrouille(false) { Init(other); }
 
 TMemo::~TMemo() { Free(); }
 

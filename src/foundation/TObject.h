@@ -10,11 +10,11 @@
 
 // Status codes of TMemo (0 = success), passed on by the record lists and the stacks.
 enum : int16_t {
-  kMemoPasDeMemoire = 512,  // not enough memory (allocation or resize failed)
-  kMemoErreurLiberer = 514, // disposing the block failed
-  kMemoDejaBloc = 515,      // the wrapper already has a block
-  kMemoSansBloc = 516,      // the wrapper has no block
-  kMemoVerrouille = 517,    // the block is locked (lock count above 0)
+  kMemoPasDeMemoire = 512,   // not enough memory (allocation or resize failed)
+  kMemoErreurLiberer = 514,  // disposing the block failed
+  kMemoDejaBloc = 515,       // the wrapper already has a block
+  kMemoSansBloc = 516,       // the wrapper has no block
+  kMemoVerrouille = 517,     // the block is locked (lock count above 0)
 };
 
 // Number of live objects made by TObject::operator new.

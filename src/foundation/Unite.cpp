@@ -82,9 +82,7 @@ void Cadrer(char* texte, double parLevel) {
   texte[w] = 0;
 }
 
-void Copier(char* dst, const char* src) {
-  std::snprintf(dst, kTailleJeton, "%s", src);
-}
+void Copier(char* dst, const char* src) { std::snprintf(dst, kTailleJeton, "%s", src); }
 
 }  // namespace
 
@@ -109,7 +107,8 @@ void Unite::IUnite(const Unite* autre) {
     char* d = fSuffixe[i][0];
     const char* s = autre->fSuffixe[i].GetPtr();
     std::strncpy(d, s, 4);
-    // A longer suffix is cut to its first four characters rather than run into this unit's old text.
+    // A longer suffix is cut to its first four characters rather than run into this unit's old
+    // text.
     if (strnlen(s, 4) == 4) d[4] = 0;
   }
   fMultSousUnite = autre->fMultSousUnite;
@@ -166,7 +165,9 @@ void Unite::Initmm_100() {
   Preset("X,XX mm", "", "", ",", "", 100, 10, 0.01, 0, {1, 0, 1, 1, 1, 0, 1});
 }
 
-void Unite::Initm100() { Preset("X,XX m", "", "", ",", "", 100, 0, 10.0, 0, {1, 0, 1, 1, 1, 0, 0}); }
+void Unite::Initm100() {
+  Preset("X,XX m", "", "", ",", "", 100, 0, 10.0, 0, {1, 0, 1, 1, 1, 0, 0});
+}
 
 void Unite::Initm1000() {
   Preset("X,XXX m", "", "", ",", "", 1000, 0, 1.0, 0, {1, 0, 1, 1, 1, 0, 0});

@@ -105,12 +105,12 @@ class Unite : public TObject {
   bool EstValide() const;
 
   EVStr fNom;
-  EVStr fSuffixe[4];            // 0 final, 1 after the sub-units, 2 after the units, 3 after big units
-  ELong fMultSousUnite;         // the sub-unit count is multiplied by it when shown
-  ELong fSousUnitesParUnite;    // f: steps per unit (0: no units level)
-  ELong fUnitesParGrande;       // e: units per big unit (0: no big-unit level)
-  EReel fPas;                   // one step in millimetres
-  ELong fDenominateur;          // K: 0 decimal, else sub-units shown as a fraction of K
+  EVStr fSuffixe[4];     // 0 final, 1 after the sub-units, 2 after the units, 3 after big units
+  ELong fMultSousUnite;  // the sub-unit count is multiplied by it when shown
+  ELong fSousUnitesParUnite;  // f: steps per unit (0: no units level)
+  ELong fUnitesParGrande;     // e: units per big unit (0: no big-unit level)
+  EReel fPas;                 // one step in millimetres
+  ELong fDenominateur;        // K: 0 decimal, else sub-units shown as a fraction of K
   int16_t fGenre;
   uint8_t fDrapeaux[kNbDrapeaux];
 };

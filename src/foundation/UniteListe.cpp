@@ -25,7 +25,7 @@ using platform::ItemValue;
 constexpr ItemId kOkok = fourCharCode("okok");
 constexpr ItemId kItemNom = fourCharCode("name");
 constexpr ItemId kItemSuffixe[4] = {fourCharCode("suf0"), fourCharCode("suf1"),
-                                     fourCharCode("suf2"), fourCharCode("suf3")};
+                                    fourCharCode("suf2"), fourCharCode("suf3")};
 constexpr ItemId kItemMult = fourCharCode("mult");
 constexpr ItemId kItemParUnite = fourCharCode("nbsu");
 constexpr ItemId kItemParGrande = fourCharCode("nbun");
@@ -95,7 +95,8 @@ int16_t ElemUnite::Edit(TKivDoc*) {
 
   platform::DialogValues valeurs;
   valeurs[kItemNom] = ItemValue::ofText(Texte(travail.Nom()));
-  for (int i = 0; i < 4; ++i) valeurs[kItemSuffixe[i]] = ItemValue::ofText(Texte(travail.Suffixe(i)));
+  for (int i = 0; i < 4; ++i)
+    valeurs[kItemSuffixe[i]] = ItemValue::ofText(Texte(travail.Suffixe(i)));
   valeurs[kItemMult] = ItemValue::ofText(Texte(travail.MultSousUnite()));
   valeurs[kItemParUnite] = ItemValue::ofText(Texte(travail.SousUnitesParUnite()));
   valeurs[kItemParGrande] = ItemValue::ofText(Texte(travail.UnitesParGrande()));

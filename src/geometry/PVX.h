@@ -6,19 +6,22 @@
 #include <cstdint>
 
 class PVX {
-public:
-    PVX() = delete;   // a holder of one class value, never instantiated
-    static double GetEpsilon() { return epsilon; }
-    // Negative values become 0.
-    static void InitEpsilon(double v) { epsilon = v > 0.0 ? v : 0.0; }
-    static double epsilon;
+ public:
+  PVX() = delete;  // a holder of one class value, never instantiated
+  static double GetEpsilon() { return epsilon; }
+  // Negative values become 0.
+  static void InitEpsilon(double v) { epsilon = v > 0.0 ? v : 0.0; }
+  static double epsilon;
 };
 
 class PVL {
-public:
-    PVL() = delete;
-    static int32_t GetEpsilon() { return epsilon; }
-    // Negative values become 0; returns the value set.
-    static int32_t InitEpsilon(int32_t v) { epsilon = v > 0 ? v : 0; return epsilon; }
-    static int32_t epsilon;
+ public:
+  PVL() = delete;
+  static int32_t GetEpsilon() { return epsilon; }
+  // Negative values become 0; returns the value set.
+  static int32_t InitEpsilon(int32_t v) {
+    epsilon = v > 0 ? v : 0;
+    return epsilon;
+  }
+  static int32_t epsilon;
 };

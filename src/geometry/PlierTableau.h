@@ -11,13 +11,12 @@
 // report (code, ligne, classe) filed under `fichier`.
 template <class T, class F>
 T PlierTableau(const T* t, int32_t n, F etape, const char* fichier, int32_t code, int32_t ligne,
-               const char* classe)
-{
-    if (n <= 0) {
-        if (code != 0) gBilanPers.SetBug(code, ligne, fichier, classe);
-        return T();
-    }
-    T r = t[0];
-    for (int32_t i = 1; i < n; ++i) r = etape(r, t[i]);
-    return r;
+               const char* classe) {
+  if (n <= 0) {
+    if (code != 0) gBilanPers.SetBug(code, ligne, fichier, classe);
+    return T();
+  }
+  T r = t[0];
+  for (int32_t i = 1; i < n; ++i) r = etape(r, t[i]);
+  return r;
 }

@@ -18,10 +18,9 @@ const char kFichier[] = "Source/S2/Pers/S/PlanLX";
 
 void Signale(int32_t code, int32_t ligne) { gBilanPers.SetBug(code, ligne, kFichier, "XPlan"); }
 
-XPoint3 EnDoubles(const Point3& p)
-{
-    XPoint3 r;
-    return r.Init(p);
+XPoint3 EnDoubles(const Point3& p) {
+  XPoint3 r;
+  return r.Init(p);
 }
 }  // namespace
 
@@ -29,285 +28,259 @@ double XPlan::fEcart = 0.0;
 
 // ---- constructions ----
 
-XPlan& XPlan::Init(const XPoint3& p, const XDroiteInfinie& l) { return Init(p, l.GetPoint(), l.GetDir()); }
+XPlan& XPlan::Init(const XPoint3& p, const XDroiteInfinie& l) {
+  return Init(p, l.GetPoint(), l.GetDir());
+}
 
 XPlan& XPlan::InitOrtho(const XPoint3& p, const XDroiteInfinie& l) { return Init(p, l.GetDir()); }
 
 XPlan& XPlan::Init(const XPoint3& p, const PVec3& e) { return Init(p, e.GetVecteur(p)); }
 
-XPlan& XPlan::Init(const XPoint3& p, const XVecteur3& v, const PVec3& e) { return Init(p, v, e.GetVecteur(p)); }
-
-XPlan& XPlan::Init(const XPoint3& p1, const XPoint3& p2, const PVec3& e)
-{
-    return Init(p1, p2 - p1, e.GetVecteur(p1));
+XPlan& XPlan::Init(const XPoint3& p, const XVecteur3& v, const PVec3& e) {
+  return Init(p, v, e.GetVecteur(p));
 }
 
-XPlan& XPlan::Init(const XPoint3& p, const PVec3& e1, const PVec3& e2)
-{
-    return Init(p, e1.GetVecteur(p), e2.GetVecteur(p));
+XPlan& XPlan::Init(const XPoint3& p1, const XPoint3& p2, const PVec3& e) {
+  return Init(p1, p2 - p1, e.GetVecteur(p1));
+}
+
+XPlan& XPlan::Init(const XPoint3& p, const PVec3& e1, const PVec3& e2) {
+  return Init(p, e1.GetVecteur(p), e2.GetVecteur(p));
 }
 
 // Only a point eye gives the plane a place; otherwise the normal is emptied and the origin stays.
-XPlan& XPlan::Init(const XVecteur3& v1, const XVecteur3& v2, const PVec3& e)
-{
-    if (e.IsPoint()) return Init(e.GetXPoint(), v1, v2);
-    return Init();
+XPlan& XPlan::Init(const XVecteur3& v1, const XVecteur3& v2, const PVec3& e) {
+  if (e.IsPoint()) return Init(e.GetXPoint(), v1, v2);
+  return Init();
 }
 
-XPlan& XPlan::Init(const XVecteur3& v, const PVec3& e1, const PVec3& e2)
-{
-    if (e1.IsPoint()) {
-        XPoint3 p = e1.GetXPoint();
-        return Init(p, e2.GetVecteur(p), v);
-    }
-    if (e1.IsVecteur()) return Init(v, e1.GetXVecteur(), e2);
-    return Init();
+XPlan& XPlan::Init(const XVecteur3& v, const PVec3& e1, const PVec3& e2) {
+  if (e1.IsPoint()) {
+    XPoint3 p = e1.GetXPoint();
+    return Init(p, e2.GetVecteur(p), v);
+  }
+  if (e1.IsVecteur()) return Init(v, e1.GetXVecteur(), e2);
+  return Init();
 }
 
-XPlan& XPlan::Init(const PVec3& e1, const PVec3& e2, const PVec3& e3)
-{
-    if (e1.IsVecteur()) return Init(e1.GetXVecteur(), e2, e3);
-    if (e1.IsPoint()) {
-        XPoint3 p = e1.GetXPoint();
-        return Init(p, e2.GetVecteur(p), e3.GetVecteur(p));
-    }
-    return Init();
+XPlan& XPlan::Init(const PVec3& e1, const PVec3& e2, const PVec3& e3) {
+  if (e1.IsVecteur()) return Init(e1.GetXVecteur(), e2, e3);
+  if (e1.IsPoint()) {
+    XPoint3 p = e1.GetXPoint();
+    return Init(p, e2.GetVecteur(p), e3.GetVecteur(p));
+  }
+  return Init();
 }
 
-XPlan& XPlan::Init(const BipO& b1, const BipO& b2)
-{
-    XPoint3 a = b1.GetDeb();
-    return Init(a, b1.GetFin() - a, b2.GetDeb() - a);
+XPlan& XPlan::Init(const BipO& b1, const BipO& b2) {
+  XPoint3 a = b1.GetDeb();
+  return Init(a, b1.GetFin() - a, b2.GetDeb() - a);
 }
 
-XPlan& XPlan::Init(const XPoint3* t, int32_t n)
-{
-    fOrigine = Milieu(t, n);
-    fNormale = ::GetNormal(t, n);
-    return *this;
+XPlan& XPlan::Init(const XPoint3* t, int32_t n) {
+  fOrigine = Milieu(t, n);
+  fNormale = ::GetNormal(t, n);
+  return *this;
 }
 
-XPlan& XPlan::Init4(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, const XPoint3& p4)
-{
-    Init(p1, p2, p3);
-    if (EstVide()) Init(p2, p3, p4);
-    if (EstVide()) Init(p3, p4, p1);
-    return *this;
+XPlan& XPlan::Init4(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, const XPoint3& p4) {
+  Init(p1, p2, p3);
+  if (EstVide()) Init(p2, p3, p4);
+  if (EstVide()) Init(p3, p4, p1);
+  return *this;
 }
 
-XPlan& XPlan::Init(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, const XPoint3&)
-{
-    Init(p1, p2, p3);
-    Signale(438, __LINE__);
-    return *this;
+XPlan& XPlan::Init(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, const XPoint3&) {
+  Init(p1, p2, p3);
+  Signale(438, __LINE__);
+  return *this;
 }
 
 // Oriented constructions. The plane through the first three points is reversed when the reference
 // does not get the requested code (a reference on the plane reverses it unless the code is '__PA');
 // then each listed point that is hidden becomes the origin, so the plane slides against its normal
 // to the deepest point and no listed point ends hidden.
-XPlan& XPlan::Init(const XPoint3* t, int32_t n, const XPoint3& ref, CodeVue code)
-{
-    Init(t[0], t[1], t[2]);
-    if (Voir(ref) != code) Inverser();
-    for (int32_t i = 0; i < n; ++i) AjusterVI(t[i]);
-    return *this;
+XPlan& XPlan::Init(const XPoint3* t, int32_t n, const XPoint3& ref, CodeVue code) {
+  Init(t[0], t[1], t[2]);
+  if (Voir(ref) != code) Inverser();
+  for (int32_t i = 0; i < n; ++i) AjusterVI(t[i]);
+  return *this;
 }
 
 XPlan& XPlan::Init(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, const XPoint3& p4,
-                   const XPoint3& ref, CodeVue code)
-{
-    const XPoint3 t[4] = {p1, p2, p3, p4};
-    return Init(t, 4, ref, code);
+                   const XPoint3& ref, CodeVue code) {
+  const XPoint3 t[4] = {p1, p2, p3, p4};
+  return Init(t, 4, ref, code);
 }
 
-XPlan& XPlan::InitVI(const XPoint3* t, int32_t n, const XPoint3& ref)
-{
-    Init(t[0], t[1], t[2]);
-    MakeVisi(ref);
-    for (int32_t i = 0; i < n; ++i) AjusterVI(t[i]);
-    return *this;
+XPlan& XPlan::InitVI(const XPoint3* t, int32_t n, const XPoint3& ref) {
+  Init(t[0], t[1], t[2]);
+  MakeVisi(ref);
+  for (int32_t i = 0; i < n; ++i) AjusterVI(t[i]);
+  return *this;
 }
 
-XPlan& XPlan::InitVI(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, const XPoint3& p4, const XPoint3& ref)
-{
-    const XPoint3 t[4] = {p1, p2, p3, p4};
-    return InitVI(t, 4, ref);
+XPlan& XPlan::InitVI(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, const XPoint3& p4,
+                     const XPoint3& ref) {
+  const XPoint3 t[4] = {p1, p2, p3, p4};
+  return InitVI(t, 4, ref);
 }
 
-XPlan& XPlan::InitCA(const XPoint3* t, int32_t n, const XPoint3& ref)
-{
-    Init(t[0], t[1], t[2]);
-    MakeCach(ref);
-    for (int32_t i = 0; i < n; ++i) AjusterVI(t[i]);
-    return *this;
+XPlan& XPlan::InitCA(const XPoint3* t, int32_t n, const XPoint3& ref) {
+  Init(t[0], t[1], t[2]);
+  MakeCach(ref);
+  for (int32_t i = 0; i < n; ++i) AjusterVI(t[i]);
+  return *this;
 }
 
-XPlan& XPlan::InitCA(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, const XPoint3& p4, const XPoint3& ref)
-{
-    const XPoint3 t[4] = {p1, p2, p3, p4};
-    return InitCA(t, 4, ref);
+XPlan& XPlan::InitCA(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, const XPoint3& p4,
+                     const XPoint3& ref) {
+  const XPoint3 t[4] = {p1, p2, p3, p4};
+  return InitCA(t, 4, ref);
 }
 
-XPlan& XPlan::Init(const XPoint3& p1, const XPoint3& p2, const PVec3& e, const XPoint3& r1, const XPoint3& r2,
-                   CodeVue code)
-{
-    Init(p1, p2, e);
-    Orienter(r1, code);
-    Orienter(r2, code);
-    AjusterVI(p1);
-    AjusterVI(p2);
-    return *this;
+XPlan& XPlan::Init(const XPoint3& p1, const XPoint3& p2, const PVec3& e, const XPoint3& r1,
+                   const XPoint3& r2, CodeVue code) {
+  Init(p1, p2, e);
+  Orienter(r1, code);
+  Orienter(r2, code);
+  AjusterVI(p1);
+  AjusterVI(p2);
+  return *this;
 }
 
 // ---- products and sides ----
 
-double XPlan::GetPosDelta(const XVecteur3& v) const
-{
-    return std::fabs(fNormale.x * v.x) + std::fabs(fNormale.y * v.y) + std::fabs(fNormale.z * v.z);
+double XPlan::GetPosDelta(const XVecteur3& v) const {
+  return std::fabs(fNormale.x * v.x) + std::fabs(fNormale.y * v.y) + std::fabs(fNormale.z * v.z);
 }
 
-int16_t XPlan::Sens(const PVec3& e) const
-{
-    if (e.IsPoint()) return Sens(e.GetXPoint());
-    if (e.IsVecteur()) return Sens(e.GetXVecteur());
-    return 0;
+int16_t XPlan::Sens(const PVec3& e) const {
+  if (e.IsPoint()) return Sens(e.GetXPoint());
+  if (e.IsVecteur()) return Sens(e.GetXVecteur());
+  return 0;
 }
 
-CodeVue XPlan::Voir(int32_t n, const XPoint3* t) const
-{
-    bool visible = false, cache = false;
-    for (int32_t i = 0; i < n; ++i) {
-        int16_t s = Sens(t[i]);
-        if (s > 0) visible = true;
-        else if (s < 0) cache = true;
-        if (visible && cache) return kCodePA;
-    }
-    if (visible) return kCodeVI;
-    if (cache) return kCodeCA;
-    return kCodePA;
+CodeVue XPlan::Voir(int32_t n, const XPoint3* t) const {
+  bool visible = false, cache = false;
+  for (int32_t i = 0; i < n; ++i) {
+    int16_t s = Sens(t[i]);
+    if (s > 0)
+      visible = true;
+    else if (s < 0)
+      cache = true;
+    if (visible && cache) return kCodePA;
+  }
+  if (visible) return kCodeVI;
+  if (cache) return kCodeCA;
+  return kCodePA;
 }
 
-bool XPlan::IntersecteS(const XPoint3& p1, const XPoint3& p2) const
-{
-    int16_t s1 = Sens(p1), s2 = Sens(p2);
-    return s1 != 0 && s2 != 0 && s1 != s2;
+bool XPlan::IntersecteS(const XPoint3& p1, const XPoint3& p2) const {
+  int16_t s1 = Sens(p1), s2 = Sens(p2);
+  return s1 != 0 && s2 != 0 && s1 != s2;
 }
 
 // ---- orientation and origin adjustment ----
 
-XPlan& XPlan::Orienter(int16_t s, CodeVue code)
-{
-    if ((s > 0 && code == kCodeCA) || (s < 0 && code == kCodeVI)) Inverser();
-    return *this;
+XPlan& XPlan::Orienter(int16_t s, CodeVue code) {
+  if ((s > 0 && code == kCodeCA) || (s < 0 && code == kCodeVI)) Inverser();
+  return *this;
 }
 
 // The end decides when the two points disagree.
-XPlan& XPlan::Orienter(const BipO& b, CodeVue code)
-{
-    Orienter(b.GetDeb(), code);
-    return Orienter(b.GetFin(), code);
+XPlan& XPlan::Orienter(const BipO& b, CodeVue code) {
+  Orienter(b.GetDeb(), code);
+  return Orienter(b.GetFin(), code);
 }
 
-XPlan& XPlan::MakeVisi(const BipO& b)
-{
-    MakeVisi(b.GetDeb());
-    return MakeVisi(b.GetFin());
+XPlan& XPlan::MakeVisi(const BipO& b) {
+  MakeVisi(b.GetDeb());
+  return MakeVisi(b.GetFin());
 }
 
-XPlan& XPlan::MakeCach(const BipO& b)
-{
-    MakeCach(b.GetDeb());
-    return MakeCach(b.GetFin());
+XPlan& XPlan::MakeCach(const BipO& b) {
+  MakeCach(b.GetDeb());
+  return MakeCach(b.GetFin());
 }
 
 XPlan& XPlan::AjusterVI(const Point3& p) { return AjusterVI(EnDoubles(p)); }
 
-XPlan& XPlan::AjusterVI(const BipO& b)
-{
-    AjusterVI(b.GetDeb());
-    return AjusterVI(b.GetFin());
+XPlan& XPlan::AjusterVI(const BipO& b) {
+  AjusterVI(b.GetDeb());
+  return AjusterVI(b.GetFin());
 }
 
-XPlan& XPlan::AjusterCA(const XPoint3& p)
-{
-    if (Sens(p) >= 0) {
-        fOrigine = p;
-        Ecarter(0.01);
-    }
-    return *this;
+XPlan& XPlan::AjusterCA(const XPoint3& p) {
+  if (Sens(p) >= 0) {
+    fOrigine = p;
+    Ecarter(0.01);
+  }
+  return *this;
 }
 
 XPlan& XPlan::AjusterCA(const Point3& p) { return AjusterCA(EnDoubles(p)); }
 
-XPlan& XPlan::AjusterCA(const BipO& b)
-{
-    AjusterCA(b.GetDeb());
-    return AjusterCA(b.GetFin());
+XPlan& XPlan::AjusterCA(const BipO& b) {
+  AjusterCA(b.GetDeb());
+  return AjusterCA(b.GetFin());
 }
 
-XPlan& XPlan::Ecarter(double x)
-{
-    XVecteur3 d(fNormale);
-    fOrigine += d.Normer(x);
-    return *this;
+XPlan& XPlan::Ecarter(double x) {
+  XVecteur3 d(fNormale);
+  fOrigine += d.Normer(x);
+  return *this;
 }
 
 // ---- distances ----
 
-double XPlan::Distance(const XPoint3& p) const
-{
-    double n = fNormale.Norme();
-    if (n == 0.0) {
-        Signale(864, __LINE__);
-        return 0.0;
-    }
-    return std::fabs(*this * p) / n;
+double XPlan::Distance(const XPoint3& p) const {
+  double n = fNormale.Norme();
+  if (n == 0.0) {
+    Signale(864, __LINE__);
+    return 0.0;
+  }
+  return std::fabs(*this * p) / n;
 }
 
-double XPlan::DistanceAlgebrique(const XPoint3& p) const
-{
-    double n = fNormale.Norme();
-    if (n == 0.0) {
-        Signale(865, __LINE__);
-        return 0.0;
-    }
-    return (*this * p) / n;
+double XPlan::DistanceAlgebrique(const XPoint3& p) const {
+  double n = fNormale.Norme();
+  if (n == 0.0) {
+    Signale(865, __LINE__);
+    return 0.0;
+  }
+  return (*this * p) / n;
 }
 
-bool XPlan::ContientPresque(int32_t n, const XPoint3* t) const
-{
-    for (int32_t i = 0; i < n; ++i)
-        if (!ContientPresque(t[i])) return false;
-    return true;
+bool XPlan::ContientPresque(int32_t n, const XPoint3* t) const {
+  for (int32_t i = 0; i < n; ++i)
+    if (!ContientPresque(t[i])) return false;
+  return true;
 }
 
 // ---- intersections ----
 
-XPoint3 XPlan::Intersection(const XPoint3& p, const XVecteur3& v) const
-{
-    if (v * fNormale == 0.0) {
-        Signale(440, __LINE__);
-        return fOrigine;
-    }
-    return IntersectionC(p, v);
+XPoint3 XPlan::Intersection(const XPoint3& p, const XVecteur3& v) const {
+  if (v * fNormale == 0.0) {
+    Signale(440, __LINE__);
+    return fOrigine;
+  }
+  return IntersectionC(p, v);
 }
 
 // Raw plane products, no dead band: an end with a product of exactly 0 is itself the crossing.
-bool XPlan::IntersecS(const XPoint3& p1, const XPoint3& p2, XPoint3& out) const
-{
-    double s1 = *this * p1, s2 = *this * p2;
-    if ((s1 > 0.0 && s2 > 0.0) || (s1 < 0.0 && s2 < 0.0)) return false;
-    return Intersec(p1, p2, out);
+bool XPlan::IntersecS(const XPoint3& p1, const XPoint3& p2, XPoint3& out) const {
+  double s1 = *this * p1, s2 = *this * p2;
+  if ((s1 > 0.0 && s2 > 0.0) || (s1 < 0.0 && s2 < 0.0)) return false;
+  return Intersec(p1, p2, out);
 }
 
-bool XPlan::Intersec(const XPoint3& p1, const XPoint3& p2, XPoint3& out) const
-{
-    double s1 = *this * p1, s2 = *this * p2;
-    double d = s2 - s1;
-    if (d == 0.0) return false;
-    out = p1 + (p2 - p1) * (-s1 / d);
-    return true;
+bool XPlan::Intersec(const XPoint3& p1, const XPoint3& p2, XPoint3& out) const {
+  double s1 = *this * p1, s2 = *this * p2;
+  double d = s2 - s1;
+  if (d == 0.0) return false;
+  out = p1 + (p2 - p1) * (-s1 / d);
+  return true;
 }
 
 // ---- the plane's own axes ----
@@ -315,26 +288,25 @@ bool XPlan::Intersec(const XPoint3& p1, const XPoint3& p2, XPoint3& out) const
 // A plane facing up or down takes the world axes (reversed when it faces down). Otherwise X is the
 // horizontal direction (-ny, nx, 0) and Y climbs the slope (normal ^ X), or is the vertical for a
 // vertical plane. Both come out with length 1.
-void XPlan::GetVecDir(XVecteur3& x, XVecteur3& y) const
-{
-    if (fNormale.EstPresqueParallele(XVecteur3(0.0, 0.0, 1.0))) {
-        if (fNormale.z > 0.0) {
-            x.Init(1.0, 0.0, 0.0);
-            y.Init(0.0, 1.0, 0.0);
-        } else {
-            x.Init(-1.0, 0.0, 0.0);
-            y.Init(0.0, -1.0, 0.0);
-        }
-        return;
-    }
-    x.Init(-fNormale.y, fNormale.x, 0.0);
-    if (std::fabs(fNormale.z) > 1e-6) {
-        y = fNormale ^ x;
-        y.Normer(1.0);
+void XPlan::GetVecDir(XVecteur3& x, XVecteur3& y) const {
+  if (fNormale.EstPresqueParallele(XVecteur3(0.0, 0.0, 1.0))) {
+    if (fNormale.z > 0.0) {
+      x.Init(1.0, 0.0, 0.0);
+      y.Init(0.0, 1.0, 0.0);
     } else {
-        y.Init(0.0, 0.0, 1.0);
+      x.Init(-1.0, 0.0, 0.0);
+      y.Init(0.0, -1.0, 0.0);
     }
-    x.Normer(1.0);
+    return;
+  }
+  x.Init(-fNormale.y, fNormale.x, 0.0);
+  if (std::fabs(fNormale.z) > 1e-6) {
+    y = fNormale ^ x;
+    y.Normer(1.0);
+  } else {
+    y.Init(0.0, 0.0, 1.0);
+  }
+  x.Normer(1.0);
 }
 
 namespace {
@@ -345,59 +317,58 @@ bool PointeNegatif(const XVecteur3& x) { return x.x < 0.0 || (x.x == 0.0 && x.y 
 // Re-signs the axes of GetVecDir so that the third axis points up. Each re-signing negates exactly
 // two of the three axes (the triple stays right-handed); a horizontal Y (both X and Y horizontal
 // cannot come from GetVecDir, but the rule stands) swaps X and Y.
-void XPlan::GetVecDirH(XVecteur3& x, XVecteur3& y, XVecteur3& z) const
-{
-    GetVecDir(x, y);
-    x.Clean0();
-    y.Clean0();
-    z = x ^ y;
-    if (z.z > 0.0) return;
-    if (z.z < 0.0) {
-        z = -z;
-        if (PointeNegatif(x)) x = -x;
-        else y = -y;
-        return;
+void XPlan::GetVecDirH(XVecteur3& x, XVecteur3& y, XVecteur3& z) const {
+  GetVecDir(x, y);
+  x.Clean0();
+  y.Clean0();
+  z = x ^ y;
+  if (z.z > 0.0) return;
+  if (z.z < 0.0) {
+    z = -z;
+    if (PointeNegatif(x))
+      x = -x;
+    else
+      y = -y;
+    return;
+  }
+  if (y.z > 0.0) {
+    if (PointeNegatif(x)) {
+      x = -x;
+      z = -z;
     }
-    if (y.z > 0.0) {
-        if (PointeNegatif(x)) {
-            x = -x;
-            z = -z;
-        }
-    } else if (y.z < 0.0) {
-        y = -y;
-        if (PointeNegatif(x)) x = -x;
-        else z = -z;
-    } else {
-        Swap(x, y);
-    }
+  } else if (y.z < 0.0) {
+    y = -y;
+    if (PointeNegatif(x))
+      x = -x;
+    else
+      z = -z;
+  } else {
+    Swap(x, y);
+  }
 }
 
-XPoint3 XPlan::Converti(const XPoint3& p) const
-{
-    Triedre t;
-    t.Init(fNormale);
-    return t.Converti(XPoint3(p.x - fOrigine.x, p.y - fOrigine.y, p.z - fOrigine.z));
+XPoint3 XPlan::Converti(const XPoint3& p) const {
+  Triedre t;
+  t.Init(fNormale);
+  return t.Converti(XPoint3(p.x - fOrigine.x, p.y - fOrigine.y, p.z - fOrigine.z));
 }
 
-XVecteur3 XPlan::Converti(const XVecteur3& v) const
-{
-    Triedre t;
-    t.Init(fNormale);
-    return t.Converti(v);
+XVecteur3 XPlan::Converti(const XVecteur3& v) const {
+  Triedre t;
+  t.Init(fNormale);
+  return t.Converti(v);
 }
 
-XPoint3 XPlan::Extrait(const XPoint3& p) const
-{
-    Triedre t;
-    t.Init(fNormale);
-    return fOrigine + t.Extrait(XVecteur3(p.x, p.y, p.z));
+XPoint3 XPlan::Extrait(const XPoint3& p) const {
+  Triedre t;
+  t.Init(fNormale);
+  return fOrigine + t.Extrait(XVecteur3(p.x, p.y, p.z));
 }
 
-XVecteur3 XPlan::Extrait(const XVecteur3& v) const
-{
-    Triedre t;
-    t.Init(fNormale);
-    return t.Extrait(v);
+XVecteur3 XPlan::Extrait(const XVecteur3& v) const {
+  Triedre t;
+  t.Init(fNormale);
+  return t.Extrait(v);
 }
 
 // ---- clipping ----
@@ -408,22 +379,21 @@ XVecteur3 XPlan::Extrait(const XVecteur3& v) const
 //     from one strict side to the other adds its crossing; an edge touching the plane adds none;
 //  3. the count k is returned. At most m + m / 2 points come out (15 for 10), which the array type
 //     holds.
-int32_t XPlan::Cacher(XPolygoneCacher& t, int32_t n) const
-{
-    int32_t m = n < kCacherEntreesMax ? n : kCacherEntreesMax;
-    if (m <= 0) return 0;
-    XPoint3 p[kCacherEntreesMax];
-    CodeVue c[kCacherEntreesMax];
-    for (int32_t i = 0; i < m; ++i) {
-        p[i] = t[i];
-        c[i] = Voir(p[i]);
-    }
-    int32_t k = 0;
-    for (int32_t i = 0; i < m; ++i) {
-        int32_t j = (i + 1) % m;
-        if (c[i] != kCodeCA) t[k++] = p[i];
-        if ((c[i] == kCodeVI && c[j] == kCodeCA) || (c[i] == kCodeCA && c[j] == kCodeVI))
-            t[k++] = IntersectionI(p[i], p[j]);
-    }
-    return k;
+int32_t XPlan::Cacher(XPolygoneCacher& t, int32_t n) const {
+  int32_t m = n < kCacherEntreesMax ? n : kCacherEntreesMax;
+  if (m <= 0) return 0;
+  XPoint3 p[kCacherEntreesMax];
+  CodeVue c[kCacherEntreesMax];
+  for (int32_t i = 0; i < m; ++i) {
+    p[i] = t[i];
+    c[i] = Voir(p[i]);
+  }
+  int32_t k = 0;
+  for (int32_t i = 0; i < m; ++i) {
+    int32_t j = (i + 1) % m;
+    if (c[i] != kCodeCA) t[k++] = p[i];
+    if ((c[i] == kCodeVI && c[j] == kCodeCA) || (c[i] == kCodeCA && c[j] == kCodeVI))
+      t[k++] = IntersectionI(p[i], p[j]);
+  }
+  return k;
 }

@@ -4,8 +4,13 @@
 #include "foundation/TKivFile.h"
 
 Acc2Param::Acc2Param()
-    : fEchelle(1.0), fAngle(0.0), fBibliotheque(1), fDessin(1), fDessinsAffiches(),
-      fReglageCalque1(0), fReglageCalque2(0) {
+    : fEchelle(1.0),
+      fAngle(0.0),
+      fBibliotheque(1),
+      fDessin(1),
+      fDessinsAffiches(),
+      fReglageCalque1(0),
+      fReglageCalque2(0) {
   fTitre = kTitreAcc2Param;
   fDessinsAffiches.SetOFF(1);
 }

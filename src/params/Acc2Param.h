@@ -16,12 +16,12 @@ class Acc2Param : public ElemParam {
   int16_t Write(TKivFile* file) const override;
   void DoNeedDiskSpace(int32_t& size) const override;
 
-  EReel fEchelle;            // scale (1)
-  EReel fAngle;              // rotation (0)
-  EULong fBibliotheque;      // identifier of the source document in the 2D library list (1)
-  EShort fDessin;            // named drawing of the source document that is placed (1)
+  EReel fEchelle;        // scale (1)
+  EReel fAngle;          // rotation (0)
+  EULong fBibliotheque;  // identifier of the source document in the 2D library list (1)
+  EShort fDessin;        // named drawing of the source document that is placed (1)
   // Held in memory only.
-  DFlag fDessinsAffiches;    // empty
-  EULong fReglageCalque1;    // (0)
-  EULong fReglageCalque2;    // layer setting of the source document (0)
+  DFlag fDessinsAffiches;  // empty
+  EULong fReglageCalque1;  // (0)
+  EULong fReglageCalque2;  // layer setting of the source document (0)
 };

@@ -4,8 +4,16 @@
 #include "foundation/TKivFile.h"
 
 Acc3Param::Acc3Param()
-    : fEchelleX(1.0), fEchelleY(1.0), fEchelleZ(1.0), fAccessoire(0), fPasX(100000.0),
-      fPasY(100000.0), fAngle(0.0), fPointInsertion(0), fVertical(0), fOptions{0, 0, 0} {
+    : fEchelleX(1.0),
+      fEchelleY(1.0),
+      fEchelleZ(1.0),
+      fAccessoire(0),
+      fPasX(100000.0),
+      fPasY(100000.0),
+      fAngle(0.0),
+      fPointInsertion(0),
+      fVertical(0),
+      fOptions{0, 0, 0} {
   fTitre = kTitreAcc3Param;
 }
 

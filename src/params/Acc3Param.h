@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "params/ElemParam.h"
 #include "foundation/ELBDD.h"
+#include "params/ElemParam.h"
 
 // 214 bytes on disk.
 class Acc3Param : public ElemParam {
@@ -17,14 +17,14 @@ class Acc3Param : public ElemParam {
   int16_t Write(TKivFile* file) const override;
   void DoNeedDiskSpace(int32_t& size) const override;
 
-  EReel fEchelleX;           // scale along x, y, z (1, 1, 1)
+  EReel fEchelleX;  // scale along x, y, z (1, 1, 1)
   EReel fEchelleY;
   EReel fEchelleZ;
-  EULong fAccessoire;        // identifier in the accessory library list (0)
-  ELBDD fPasX;               // spacing of repeated placements (1 m, 1 m)
+  EULong fAccessoire;  // identifier in the accessory library list (0)
+  ELBDD fPasX;         // spacing of repeated placements (1 m, 1 m)
   ELBDD fPasY;
-  EReel fAngle;              // rotation (0)
-  EShort fPointInsertion;    // point of the object's box placed on the click (0)
-  uint8_t fVertical;         // (0)
-  uint8_t fOptions[3];       // stored, 0
+  EReel fAngle;            // rotation (0)
+  EShort fPointInsertion;  // point of the object's box placed on the click (0)
+  uint8_t fVertical;       // (0)
+  uint8_t fOptions[3];     // stored, 0
 };

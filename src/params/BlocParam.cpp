@@ -9,12 +9,25 @@ constexpr double kLongueurMaxBloc = 2e20;
 }
 
 BlocParam::BlocParam()
-    : fCouleur(ColorFromClut(0)), fAttribut(0), fBase(0.0), fHauteur(250000.0),
-      fLongueur(100000.0), fLargeur(40000.0), fAngle(TAngle::kPi / 4.0), fReserveLong(0),
-      fReserveShort(0), fPosition(kBlocCentre), fJonctionDebut(kJonctionSimple),
-      fJonctionFin(kJonctionSimple), fVert(0), fTransfert(0), fOptionJonction(0), fPente(0.0),
+    : fCouleur(ColorFromClut(0)),
+      fAttribut(0),
+      fBase(0.0),
+      fHauteur(250000.0),
+      fLongueur(100000.0),
+      fLargeur(40000.0),
+      fAngle(TAngle::kPi / 4.0),
+      fReserveLong(0),
+      fReserveShort(0),
+      fPosition(kBlocCentre),
+      fJonctionDebut(kJonctionSimple),
+      fJonctionFin(kJonctionSimple),
+      fVert(0),
+      fTransfert(0),
+      fOptionJonction(0),
+      fPente(0.0),
       fAngleLimite1(-TAngle::kPi, -TAngle::kPi),
-      fAngleLimite2(179.99 / 180.0 * TAngle::kPi, -TAngle::kPi), fAncrageCentre(20) {
+      fAngleLimite2(179.99 / 180.0 * TAngle::kPi, -TAngle::kPi),
+      fAncrageCentre(20) {
   fTitre = kTitreBlocParam;
   fHauteur.SetLimits(1.0, kLongueurMaxBloc);
   fLongueur.SetLimits(1.0, kLongueurMaxBloc);

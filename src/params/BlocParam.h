@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "params/ElemParam.h"
 #include "foundation/ELBDD.h"
 #include "foundation/TAngle.h"
+#include "params/ElemParam.h"
 
 // Where the drawn line lies in the block.
 enum : int32_t { kBlocGauche = 1, kBlocCentre = 2, kBlocDroite = 3 };
@@ -24,24 +24,24 @@ class BlocParam : public ElemParam {
   int16_t Write(TKivFile* file) const override;
   void DoNeedDiskSpace(int32_t& size) const override;
 
-  EULong fCouleur;           // colour of new blocks (base colour 0)
-  int32_t fAttribut;         // copied unchanged into every new block
-  ELBDD fBase;               // base above the working plane (0)
-  EULBDD fHauteur;           // height (2.5 m)
-  EULBDD fLongueur;          // length for the one-point tools (1 m)
-  EULBDD fLargeur;           // thickness (0.4 m)
-  EAngle fAngle;             // direction for the one-point tools (45 degrees)
-  int32_t fReserveLong;      // stored, unused
-  int16_t fReserveShort;     // stored, unused
-  int32_t fPosition;         // kBlocGauche, kBlocCentre, kBlocDroite
-  int32_t fJonctionDebut;    // kJonctionL, kJonctionSimple, kJonctionT
+  EULong fCouleur;         // colour of new blocks (base colour 0)
+  int32_t fAttribut;       // copied unchanged into every new block
+  ELBDD fBase;             // base above the working plane (0)
+  EULBDD fHauteur;         // height (2.5 m)
+  EULBDD fLongueur;        // length for the one-point tools (1 m)
+  EULBDD fLargeur;         // thickness (0.4 m)
+  EAngle fAngle;           // direction for the one-point tools (45 degrees)
+  int32_t fReserveLong;    // stored, unused
+  int16_t fReserveShort;   // stored, unused
+  int32_t fPosition;       // kBlocGauche, kBlocCentre, kBlocDroite
+  int32_t fJonctionDebut;  // kJonctionL, kJonctionSimple, kJonctionT
   int32_t fJonctionFin;
-  uint8_t fVert;             // recorded in each new block's history
-  uint8_t fTransfert;        // set by the tool that copies a picked block's values
-  uint8_t fOptionJonction;   // passed to the automatic L joins of a wall chain
-  EAngle fPente;             // slope angle (0)
+  uint8_t fVert;            // recorded in each new block's history
+  uint8_t fTransfert;       // set by the tool that copies a picked block's values
+  uint8_t fOptionJonction;  // passed to the automatic L joins of a wall chain
+  EAngle fPente;            // slope angle (0)
   // Held in memory only.
-  TAngle fAngleLimite1;      // -180 degrees in [-pi, pi)
-  TAngle fAngleLimite2;      // 179.99 degrees in [-pi, pi)
-  EShort fAncrageCentre;     // anchor code of the centred-block tool (20)
+  TAngle fAngleLimite1;   // -180 degrees in [-pi, pi)
+  TAngle fAngleLimite2;   // 179.99 degrees in [-pi, pi)
+  EShort fAncrageCentre;  // anchor code of the centred-block tool (20)
 };

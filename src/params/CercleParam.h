@@ -1,11 +1,12 @@
-// CercleParam: the values with which the circle and arc tools draw (dash pattern, pen width, colour,
-// start and end angles in degrees, radius). An element block: the common element part first.
+// CercleParam: the values with which the circle and arc tools draw (dash pattern, pen width,
+// colour, start and end angles in degrees, radius). An element block: the common element part
+// first.
 #pragma once
 
 #include <cstdint>
 
-#include "params/ElemParam.h"
 #include "foundation/ELBDD.h"
+#include "params/ElemParam.h"
 
 class CercleParam : public ElemParam {
  public:
@@ -17,10 +18,10 @@ class CercleParam : public ElemParam {
   void DoNeedDiskSpace(int32_t& size) const override;
 
   // Stored, after the common part, in this order.
-  EShort fTexture;     // ('txtr')
-  EShort fEpaisseur;   // ('epai')
-  EULong fCouleur;     // ('coul')
-  EReel fAngleDebut;   // degrees ('angd')
-  EReel fAngleFin;     // degrees ('angf')
-  EULBDD fRayon;       // ('rayo')
+  EShort fTexture;    // ('txtr')
+  EShort fEpaisseur;  // ('epai')
+  EULong fCouleur;    // ('coul')
+  EReel fAngleDebut;  // degrees ('angd')
+  EReel fAngleFin;    // degrees ('angf')
+  EULBDD fRayon;      // ('rayo')
 };

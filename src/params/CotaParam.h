@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "params/ElemParam.h"
 #include "foundation/ELBDD.h"
+#include "params/ElemParam.h"
 
 class CotaParam : public ElemParam {
  public:
@@ -21,10 +21,10 @@ class CotaParam : public ElemParam {
 
   // Stored, after the common part, in this order.
   EULong fCouleur;
-  EULong fStyle;                    // dimension style ('styl')
+  EULong fStyle;  // dimension style ('styl')
   EULBDD fLongueur[kNbLongueurs];
   EAngle fAngle;
-  uint8_t fHistorique;              // new dimensions keep their construction history ('hist')
+  uint8_t fHistorique;  // new dimensions keep their construction history ('hist')
   // Held in memory only.
   uint8_t fReserve;
 };

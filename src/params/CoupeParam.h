@@ -39,9 +39,9 @@ struct CoupePlan {
   EShort fEpaisseur;
   uint8_t fUseTexture = 0;
   EShort fTexture;
-  ELBDD fDecalage;         // offset of the plane
+  ELBDD fDecalage;  // offset of the plane
   uint8_t fUseRemplissage = 0;
-  EULong fHachure;         // fill hatch, 0 for no fill
+  EULong fHachure;  // fill hatch, 0 for no fill
   uint8_t fCacher = 0;
 
   int16_t Write(TKivFile* file) const;

@@ -4,7 +4,8 @@
 #include "foundation/TAngle.h"
 #include "foundation/TKivFile.h"
 
-ElargirBlocParam::ElargirBlocParam() : fElargissement(10000.0), fAngle(15.0 / 180.0 * TAngle::kPi) {}
+ElargirBlocParam::ElargirBlocParam()
+    : fElargissement(10000.0), fAngle(15.0 / 180.0 * TAngle::kPi) {}
 
 ElargirBlocParam::~ElargirBlocParam() = default;
 

@@ -19,6 +19,6 @@ class ElargirBlocParam : public TObject {
   int16_t Write(TKivFile* file) const;
   void DoNeedDiskSpace(int32_t& size) const;
 
-  ELBDD fElargissement;      // (10 cm)
-  EAngle fAngle;             // (15 degrees in [-pi, pi))
+  ELBDD fElargissement;  // (10 cm)
+  EAngle fAngle;         // (15 degrees in [-pi, pi))
 };

@@ -12,7 +12,12 @@ int16_t FoncParam::Write(TKivFile*) const { return -1; }
 void FoncParam::DoNeedDiskSpace(int32_t&) const {}
 
 ElemParam::ElemParam()
-    : fCalque(1), fReference(0), fDessins(), fNumPlan(0), fOption1(0), fOption2(0),
+    : fCalque(1),
+      fReference(0),
+      fDessins(),
+      fNumPlan(0),
+      fOption1(0),
+      fOption2(0),
       fTitre(kTitreElemParam) {}
 
 ElemParam::~ElemParam() = default;

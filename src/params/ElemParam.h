@@ -54,13 +54,13 @@ class ElemParam : public TObject {
 
   int16_t GetTitre() const { return fTitre; }
 
-  EUShort fCalque;     // layer of the new element (1)
-  ELong fReference;    // the user's reference number (0)
-  DFlag fDessins;      // named drawings the new element shows in (drawing 1 only)
-  EULong fNumPlan;     // plan number (0)
-  uint8_t fOption1;    // option bytes copied into the element's header (0, 0)
+  EUShort fCalque;   // layer of the new element (1)
+  ELong fReference;  // the user's reference number (0)
+  DFlag fDessins;    // named drawings the new element shows in (drawing 1 only)
+  EULong fNumPlan;   // plan number (0)
+  uint8_t fOption1;  // option bytes copied into the element's header (0, 0)
   uint8_t fOption2;
-  int16_t fTitre;      // not stored: message number of the block's name
+  int16_t fTitre;  // not stored: message number of the block's name
 };
 
 // Block of the free faces and the faces laid on blocks: the common part under its own title.

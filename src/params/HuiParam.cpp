@@ -5,8 +5,14 @@
 #include "foundation/TKivFile.h"
 
 HuiParam::HuiParam()
-    : fEchelle(1.0), fHuisserie(0), fAngle(0.0), fPointInsertion(8), fAutoX(1), fAutoY(1),
-      fAutoZ(1), fOptionCouleur(0) {
+    : fEchelle(1.0),
+      fHuisserie(0),
+      fAngle(0.0),
+      fPointInsertion(8),
+      fAutoX(1),
+      fAutoY(1),
+      fAutoZ(1),
+      fOptionCouleur(0) {
   fTitre = kTitreHuiParam;
 }
 

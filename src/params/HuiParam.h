@@ -16,12 +16,12 @@ class HuiParam : public ElemParam {
   int16_t Write(TKivFile* file) const override;
   void DoNeedDiskSpace(int32_t& size) const override;
 
-  EReel fEchelle;            // scale (1)
-  EULong fHuisserie;         // identifier in the frame library list (0)
-  EReel fAngle;              // rotation (0)
-  EShort fPointInsertion;    // point of the frame's box placed on the click (8)
-  uint8_t fAutoX;            // fitted to the opening along x, y, z (1, 1, 1)
+  EReel fEchelle;          // scale (1)
+  EULong fHuisserie;       // identifier in the frame library list (0)
+  EReel fAngle;            // rotation (0)
+  EShort fPointInsertion;  // point of the frame's box placed on the click (8)
+  uint8_t fAutoX;          // fitted to the opening along x, y, z (1, 1, 1)
   uint8_t fAutoY;
   uint8_t fAutoZ;
-  uint8_t fOptionCouleur;    // (0)
+  uint8_t fOptionCouleur;  // (0)
 };

@@ -9,9 +9,17 @@ constexpr double kLongueurMaxOuv = 2e20;
 }
 
 OuvParam::OuvParam()
-    : fLargeur(140000.0), fHauteur(120000.0), fAllege(80000.0), fLinteau(200000.0),
-      fProfondeur(200000.0), fCalcul(kOuvCalculLinteau), fOptions{0, 0, 0, 1}, fSansTableau(0),
-      fGardeHistorique(0), fOptionBase(0), fVert(0) {
+    : fLargeur(140000.0),
+      fHauteur(120000.0),
+      fAllege(80000.0),
+      fLinteau(200000.0),
+      fProfondeur(200000.0),
+      fCalcul(kOuvCalculLinteau),
+      fOptions{0, 0, 0, 1},
+      fSansTableau(0),
+      fGardeHistorique(0),
+      fOptionBase(0),
+      fVert(0) {
   fTitre = kTitreOuvParam;
   fLargeur.SetLimits(1.0, kLongueurMaxOuv);
   fHauteur.SetLimits(1.0, kLongueurMaxOuv);
@@ -21,17 +29,10 @@ OuvParam::~OuvParam() = default;
 
 void OuvParam::Calculer() {
   switch (fCalcul) {
-    case kOuvCalculAllege:
-      fAllege.Set(fLinteau.Get() - fHauteur.Get());
-      break;
-    case kOuvCalculHauteur:
-      fHauteur.Set(fLinteau.Get() - fAllege.Get());
-      break;
-    case kOuvCalculLinteau:
-      fLinteau.Set(fAllege.Get() + fHauteur.Get());
-      break;
-    default:
-      break;
+    case kOuvCalculAllege: fAllege.Set(fLinteau.Get() - fHauteur.Get()); break;
+    case kOuvCalculHauteur: fHauteur.Set(fLinteau.Get() - fAllege.Get()); break;
+    case kOuvCalculLinteau: fLinteau.Set(fAllege.Get() + fHauteur.Get()); break;
+    default: break;
   }
 }
 

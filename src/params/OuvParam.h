@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "params/ElemParam.h"
 #include "foundation/ELBDD.h"
+#include "params/ElemParam.h"
 
 // The value derived from the other two (lintel = sill + height).
 enum : int32_t { kOuvCalculAllege = 0, kOuvCalculHauteur = 1, kOuvCalculLinteau = 2 };
@@ -34,6 +34,6 @@ class OuvParam : public ElemParam {
   uint8_t fSansTableau;      // new openings have no reveals
   uint8_t fGardeHistorique;  // deforming an opening with a history asks first and stops
   // Held in memory only.
-  uint8_t fOptionBase;       // the opening tool adds the sill to the computed position
-  uint8_t fVert;             // recorded in the history of the two- and four-point tools
+  uint8_t fOptionBase;  // the opening tool adds the sill to the computed position
+  uint8_t fVert;        // recorded in the history of the two- and four-point tools
 };

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "params/ElemParam.h"
 #include "foundation/ELBDD.h"
+#include "params/ElemParam.h"
 
 class PntBParam : public ElemParam {
  public:
@@ -18,9 +18,9 @@ class PntBParam : public ElemParam {
   void DoNeedDiskSpace(int32_t& size) const override;
 
   // Stored, after the common part, in this order.
-  ELBDD fTaille;       // marker size ('forc')
-  EULong fCouleur;     // read back as stored, without the colour mapping
-  ELBDD fPosition;     // distance along the element, strictly positive ('posi')
-  EReel fProportion;   // percentage along the element ('prop')
-  EULong fNombre;      // dividing points, 2 to 100 ('nomb')
+  ELBDD fTaille;      // marker size ('forc')
+  EULong fCouleur;    // read back as stored, without the colour mapping
+  ELBDD fPosition;    // distance along the element, strictly positive ('posi')
+  EReel fProportion;  // percentage along the element ('prop')
+  EULong fNombre;     // dividing points, 2 to 100 ('nomb')
 };

@@ -266,14 +266,15 @@ int16_t PreferenceApp::Write(TKivFile* file) {
     status |= file->Write(b);
   status |= file->Write(&fModeDossierAcc3);
   status |= file->Write(&fModeDossierAcc2);
-  for (const uint8_t* b : {&fInverseOption, &fSauveSansParam, &fBipSelection, &fRouvrePalettes,
-                           &fMessagesMuets, &fSauvegardeAuto, &fReserve3[0], &fReserve3[1],
-                           &fReserve3[2]})
+  for (const uint8_t* b :
+       {&fInverseOption, &fSauveSansParam, &fBipSelection, &fRouvrePalettes, &fMessagesMuets,
+        &fSauvegardeAuto, &fReserve3[0], &fReserve3[1], &fReserve3[2]})
     status |= file->Write(b);
   status |= fIntervalleFlush.Write(file);
   status |= fIntervalleClavier.Write(file);
   status |= fUnite.Write(file);
-  for (const int32_t* l : {&fSystemeSurface, &fDecimalesSurface, &fSystemeVolume, &fDecimalesVolume})
+  for (const int32_t* l :
+       {&fSystemeSurface, &fDecimalesSurface, &fSystemeVolume, &fDecimalesVolume})
     status |= file->Write(l);
 
   status |= fImportParam != nullptr ? fImportParam->Write(file) : -1;
@@ -289,14 +290,13 @@ int16_t PreferenceApp::Write(TKivFile* file) {
 int16_t PreferenceApp::Read(TKivFile* file) {
   FileHead tete;
   if (tete.Read(file) != 0 || tete != gPrefUserAppHead) return -1;
-  for (EULong* c : {&fCouleurPlanTravail, &fCouleurSelection, &fCouleurFond, &fCouleurBoite,
-                    &fCouleurReticule})
+  for (EULong* c :
+       {&fCouleurPlanTravail, &fCouleurSelection, &fCouleurFond, &fCouleurBoite, &fCouleurReticule})
     if (file->ReadEColor(c) != 0) return -1;
 
   // The text field holds 256 bytes with its terminator: a longer stored text is a damaged file.
   int16_t longueur = 0;
-  if (file->Read(&longueur) != 0 || longueur < 0 ||
-      longueur > static_cast<int16_t>(sizeof fTexte))
+  if (file->Read(&longueur) != 0 || longueur < 0 || longueur > static_cast<int16_t>(sizeof fTexte))
     return -1;
   std::memset(fTexte, 0, sizeof fTexte);
   int32_t n = longueur;
@@ -308,9 +308,9 @@ int16_t PreferenceApp::Read(TKivFile* file) {
     file->Read(b);
   file->Read(&fModeDossierAcc3);
   file->Read(&fModeDossierAcc2);
-  for (uint8_t* b : {&fInverseOption, &fSauveSansParam, &fBipSelection, &fRouvrePalettes,
-                     &fMessagesMuets, &fSauvegardeAuto, &fReserve3[0], &fReserve3[1],
-                     &fReserve3[2]})
+  for (uint8_t* b :
+       {&fInverseOption, &fSauveSansParam, &fBipSelection, &fRouvrePalettes, &fMessagesMuets,
+        &fSauvegardeAuto, &fReserve3[0], &fReserve3[1], &fReserve3[2]})
     file->Read(b);
   fIntervalleFlush.Read(file);
   fIntervalleClavier.Read(file);

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "foundation/EValue.h"
 #include "foundation/ELBDD.h"
+#include "foundation/EValue.h"
 #include "foundation/TAngle.h"
 #include "foundation/TObject.h"
 
@@ -82,10 +82,10 @@ class ImportParam : public TObject {
   int16_t Write(TKivFile* file) const;
   void DoNeedDiskSpace(int32_t& size) const;
 
-  EReel fRapport;              // coordinates are scaled by 1000 x this (1; 0.635 in a non-metric build)
-  ELBDD fLongueur;             // spare length (1000)
-  EShort fPoliceTexte;         // font of imported texts ("Times")
-  EShort fPoliceCota;          // font of imported dimension texts (reference 0)
+  EReel fRapport;       // coordinates are scaled by 1000 x this (1; 0.635 in a non-metric build)
+  ELBDD fLongueur;      // spare length (1000)
+  EShort fPoliceTexte;  // font of imported texts ("Times")
+  EShort fPoliceCota;   // font of imported dimension texts (reference 0)
   uint8_t fImport[kNbImport];  // all 1
 };
 
@@ -99,11 +99,11 @@ class DWGDXFParam : public TObject {
   int16_t Write(TKivFile* file) const;
   void DoNeedDiskSpace(int32_t& size) const;
 
-  EReel fRapport1;   // 1, no dialog item
-  EReel fRapport;    // export ratio (1)
-  int32_t fUnites;   // 1 metric, 2 English, 3 automatic (1)
-  uint8_t fFlag1;    // 0
-  uint8_t fFlag2;    // 0
+  EReel fRapport1;  // 1, no dialog item
+  EReel fRapport;   // export ratio (1)
+  int32_t fUnites;  // 1 metric, 2 English, 3 automatic (1)
+  uint8_t fFlag1;   // 0
+  uint8_t fFlag2;   // 0
 };
 
 // The application preferences; gPref points to the one object while the application runs.
@@ -147,23 +147,24 @@ class PreferenceApp {
   PrefDess* fPrefDess;         // not stored
   ImportParam* fImportParam;
   DWGDXFParam* fDWGDXFParam;
-  EULong fUnite;               // identifier of the current length unit (1, centimetres)
-  int32_t fSystemeSurface;     // 0 square metres, 1 square feet, 2 square yards
-  int32_t fDecimalesSurface;   // 1 to 6 (1)
-  int32_t fSystemeVolume;      // same coding for volume texts (0)
-  int32_t fDecimalesVolume;    // (1)
-  UniteListe* fUniteListe;     // list type 'UNIT'
-  uint8_t fBoiteTemporaire;    // not stored: selected texts and such draw their bounding box
-  int32_t fModeDossierAcc3;    // 0 application folder, 1 document folder, 2 absolute (0)
-  int32_t fModeDossierAcc2;    // the same for 2D accessories (1)
-  uint8_t fInverseOption;      // 0
-  uint8_t fSauveSansParam;     // 0: documents are saved without their parameter chunk when set
-  uint8_t fBipSelection;       // 0
-  uint8_t fRouvrePalettes;     // 0
-  uint8_t fMessagesMuets;      // 0
-  uint8_t fSauvegardeAuto;     // 0
-  uint8_t fReserve3[3];        // 0
-  int32_t fCadrePrefApp[4];    // not stored: frame of the preference window (left, top, right, bottom)
+  EULong fUnite;              // identifier of the current length unit (1, centimetres)
+  int32_t fSystemeSurface;    // 0 square metres, 1 square feet, 2 square yards
+  int32_t fDecimalesSurface;  // 1 to 6 (1)
+  int32_t fSystemeVolume;     // same coding for volume texts (0)
+  int32_t fDecimalesVolume;   // (1)
+  UniteListe* fUniteListe;    // list type 'UNIT'
+  uint8_t fBoiteTemporaire;   // not stored: selected texts and such draw their bounding box
+  int32_t fModeDossierAcc3;   // 0 application folder, 1 document folder, 2 absolute (0)
+  int32_t fModeDossierAcc2;   // the same for 2D accessories (1)
+  uint8_t fInverseOption;     // 0
+  uint8_t fSauveSansParam;    // 0: documents are saved without their parameter chunk when set
+  uint8_t fBipSelection;      // 0
+  uint8_t fRouvrePalettes;    // 0
+  uint8_t fMessagesMuets;     // 0
+  uint8_t fSauvegardeAuto;    // 0
+  uint8_t fReserve3[3];       // 0
+  int32_t
+      fCadrePrefApp[4];  // not stored: frame of the preference window (left, top, right, bottom)
 };
 
 extern PreferenceApp* gPref;

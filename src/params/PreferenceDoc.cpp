@@ -1,10 +1,13 @@
-// The container of a document's parameter blocks: creation with the defaults of the document's kind,
-// the parameter record in its stored order (which is not the order of creation), and the document
-// default files with their style lists.
+// The container of a document's parameter blocks: creation with the defaults of the document's
+// kind, the parameter record in its stored order (which is not the order of creation), and the
+// document default files with their style lists.
 #include "params/PreferenceDoc.h"
 
 #include <new>
 
+#include "foundation/FourCC.h"
+#include "foundation/Messages.h"
+#include "foundation/TKivFile.h"
 #include "params/Acc2Param.h"
 #include "params/Acc3Param.h"
 #include "params/BlocParam.h"
@@ -25,9 +28,6 @@
 #include "params/TexteParam.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
-#include "foundation/FourCC.h"
-#include "foundation/Messages.h"
-#include "foundation/TKivFile.h"
 
 namespace {
 
@@ -37,10 +37,10 @@ void PourChaqueBloc(PreferenceDoc& p, F&& f) {
   f(p.fElemParam) && f(p.fBlocParam) && f(p.fOuvParam) && f(p.fPntBParam) && f(p.fAcc3Param) &&
       f(p.fAcc2Param) && f(p.fHuiParam) && f(p.fMltFaceParam) && f(p.fSegParam) &&
       f(p.fCercleParam) && f(p.fContourParam) && f(p.fTexteParam) && f(p.fCotaParam) &&
-      f(p.fRaccordParam) && f(p.fTrame) && f(p.fProjParam) && f(p.fGreenParam) &&
-      f(p.fPrefSnap) && f(p.fPrefAff) && f(p.fElargirBlocParam) && f(p.fSelectParam) &&
-      f(p.fPersParam) && f(p.fCoupeParam) && f(p.fPrintingParam) && f(p.fRotParam) &&
-      f(p.fDepParam) && f(p.fBaseParam) && f(p.fWindowParam) && f(p.fTriParam);
+      f(p.fRaccordParam) && f(p.fTrame) && f(p.fProjParam) && f(p.fGreenParam) && f(p.fPrefSnap) &&
+      f(p.fPrefAff) && f(p.fElargirBlocParam) && f(p.fSelectParam) && f(p.fPersParam) &&
+      f(p.fCoupeParam) && f(p.fPrintingParam) && f(p.fRotParam) && f(p.fDepParam) &&
+      f(p.fBaseParam) && f(p.fWindowParam) && f(p.fTriParam);
 }
 
 template <class T>
@@ -263,10 +263,9 @@ int16_t PreferenceDoc::RestoreDocumentPrefs(const char* name) {
 
 bool PreferenceDoc::UseCalque(uint16_t layer) const {
   if (layer == 1) return true;
-  const ElemParam* const blocs[] = {fElemParam,   fAcc2Param,    fAcc3Param,  fBlocParam,
-                                    fCercleParam, fContourParam, fCotaParam,  fHuiParam,
-                                    fMltFaceParam, fOuvParam,    fPntBParam,  fRaccordParam,
-                                    fSegParam,    fTexteParam};
+  const ElemParam* const blocs[] = {
+      fElemParam, fAcc2Param,    fAcc3Param, fBlocParam, fCercleParam,  fContourParam, fCotaParam,
+      fHuiParam,  fMltFaceParam, fOuvParam,  fPntBParam, fRaccordParam, fSegParam,     fTexteParam};
   for (const ElemParam* bloc : blocs)
     if (bloc != nullptr && bloc->fCalque.GetValeur() == layer) return true;
   return false;

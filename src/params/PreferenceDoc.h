@@ -86,9 +86,9 @@ class PreferenceDoc {
 
   // The document preference file: header, record, 'LSTP', the style lists, 'FINI'.
   int16_t Write(TKivFile* file);
-  // 0 when the file was read: -1 for a foreign header or a record that does not fit in the file, the
-  // record's status when a block fails, 1 when a closing word is wrong. A failure inside the style
-  // lists keeps what was read and counts as read.
+  // 0 when the file was read: -1 for a foreign header or a record that does not fit in the file,
+  // the record's status when a block fails, 1 when a closing word is wrong. A failure inside the
+  // style lists keeps what was read and counts as read.
   int16_t Read(TKivFile* file);
 
   // A container for a new document: the named default file read over the built-in defaults, or
@@ -106,8 +106,8 @@ class PreferenceDoc {
   // True for layer 1 and for the layer of any element block: such a layer cannot be deleted.
   bool UseCalque(uint16_t layer) const;
 
-  DocumentPref* fDoc;          // owner
-  int32_t fEchelleNum;         // standard scale of the document's views (1 / 5000; layouts 1 / 50)
+  DocumentPref* fDoc;   // owner
+  int32_t fEchelleNum;  // standard scale of the document's views (1 / 5000; layouts 1 / 50)
   int32_t fEchelleDen;
   ElemParam* fElemParam;
   BlocParam* fBlocParam;
@@ -138,11 +138,11 @@ class PreferenceDoc {
   PersParam* fPersParam;
   CoupeParam* fCoupeParam;
   PrintingParam* fPrintingParam;
-  OpenGLParam* fOpenGLParam;   // held here, stored nowhere
+  OpenGLParam* fOpenGLParam;  // held here, stored nowhere
   // Not in the record.
-  EVStr fRechercheDessin;      // text searched for in the named drawings ("M")
-  uint8_t fRedessineCalques;   // redraw after a change of layer visibility (1)
-  uint8_t fListeDessinsAuto;   // the named-drawing list acts at once (1)
+  EVStr fRechercheDessin;     // text searched for in the named drawings ("M")
+  uint8_t fRedessineCalques;  // redraw after a change of layer visibility (1)
+  uint8_t fListeDessinsAuto;  // the named-drawing list acts at once (1)
 
  private:
   void Detruire();

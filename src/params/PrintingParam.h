@@ -1,6 +1,6 @@
 // PrintingParam: how a document is printed — the tiling of the drawing over pages, the print frame
-// shown in the drawing view, and the five print pens (width and colour) that replace the screen pens.
-// One block per document, held by PreferenceDoc and stored in its parameter record.
+// shown in the drawing view, and the five print pens (width and colour) that replace the screen
+// pens. One block per document, held by PreferenceDoc and stored in its parameter record.
 #pragma once
 
 #include <cstdint>
@@ -23,12 +23,12 @@ class PrintingParam : public TObject {
   void DoNeedDiskSpace(int32_t& size) const;
 
   // Stored, in this order.
-  EShort fNbPagesH;        // pages side by side ('nbph')
-  EShort fNbPagesV;        // pages one above the other ('nbpv')
-  uint8_t fCadreVisible;   // the drawing view draws the print frame ('cadv')
-  EULong fCouleurCadre;    // frame colour ('coul')
-  uint8_t fCouleurPlumes;  // pens take the colour of their print pen ('scol')
-  uint8_t fEpaisseurPlumes;  // when clear, every pen is drawn with thickness index 0 ('sepa')
+  EShort fNbPagesH;             // pages side by side ('nbph')
+  EShort fNbPagesV;             // pages one above the other ('nbpv')
+  uint8_t fCadreVisible;        // the drawing view draws the print frame ('cadv')
+  EULong fCouleurCadre;         // frame colour ('coul')
+  uint8_t fCouleurPlumes;       // pens take the colour of their print pen ('scol')
+  uint8_t fEpaisseurPlumes;     // when clear, every pen is drawn with thickness index 0 ('sepa')
   EReel fEpaisseur[kNbPlumes];  // pen widths in millimetres ('epa1'..'epa5')
   EULong fCouleur[kNbPlumes];   // pen colours ('col1'..'col5')
 };

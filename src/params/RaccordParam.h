@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "params/ElemParam.h"
 #include "foundation/ELBDD.h"
+#include "params/ElemParam.h"
 
 // 73 bytes on disk.
 class RaccordParam : public ElemParam {
@@ -17,6 +17,6 @@ class RaccordParam : public ElemParam {
   int16_t Write(TKivFile* file) const override;
   void DoNeedDiskSpace(int32_t& size) const override;
 
-  ELBDD fCoupe;              // cut length (10 cm)
-  uint8_t fRaccord;          // read by the join tools, the block cut and the chain rotation (1)
+  ELBDD fCoupe;      // cut length (10 cm)
+  uint8_t fRaccord;  // read by the join tools, the block cut and the chain rotation (1)
 };

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "params/ElemParam.h"
 #include "foundation/ELBDD.h"
+#include "params/ElemParam.h"
 
 class SegParam : public ElemParam {
  public:
@@ -18,13 +18,13 @@ class SegParam : public ElemParam {
   void DoNeedDiskSpace(int32_t& size) const override;
 
   // Stored, after the common part, in this order.
-  EShort fTexture;      // dash pattern ('txtr')
-  EShort fEpaisseur;    // pen width index ('epai')
-  EULong fCouleur;      // ('coul')
-  EULBDD fPas;          // spacing of a series, 10 to 2e20 ('pas-')
-  EULong fNombre;       // segments of a series, 0 to 100 ('nomb')
-  EULBDD fLongueur;     // length of the one-point tools, 10 to 2e20 ('long')
-  EAngle fAngle;        // direction of the one-point tools
-  int32_t fTypeSegment; // 1 ('typg'), 2 ('typc'), 3 ('typd')
+  EShort fTexture;       // dash pattern ('txtr')
+  EShort fEpaisseur;     // pen width index ('epai')
+  EULong fCouleur;       // ('coul')
+  EULBDD fPas;           // spacing of a series, 10 to 2e20 ('pas-')
+  EULong fNombre;        // segments of a series, 0 to 100 ('nomb')
+  EULBDD fLongueur;      // length of the one-point tools, 10 to 2e20 ('long')
+  EAngle fAngle;         // direction of the one-point tools
+  int32_t fTypeSegment;  // 1 ('typg'), 2 ('typc'), 3 ('typd')
   int32_t fReserve;
 };

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "params/ElemParam.h"
 #include "foundation/ELBDD.h"
+#include "params/ElemParam.h"
 
 class TexteParam : public ElemParam {
  public:
@@ -25,8 +25,8 @@ class TexteParam : public ElemParam {
   EShort fExtremite;      // ('ext0')
   EShort fPosEtiquette1;  // where the room tool places a room's label
   EShort fPosEtiquette2;
-  ELBDD fExtension;       // ('extv')
-  EShort fAttache;        // attach point ('atch')
-  EShort fCadre;          // frame drawn around the text ('enca')
-  ELBDD fDecalage;        // offset ('deca')
+  ELBDD fExtension;  // ('extv')
+  EShort fAttache;   // attach point ('atch')
+  EShort fCadre;     // frame drawn around the text ('enca')
+  ELBDD fDecalage;   // offset ('deca')
 };

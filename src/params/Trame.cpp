@@ -8,7 +8,7 @@
 #include "geometry/XPoint3.h"
 
 namespace {
-constexpr int32_t kCouleurTrame = 5;  // colour table entry of a new grid
+constexpr int32_t kCouleurTrame = 5;    // colour table entry of a new grid
 constexpr double kPasTrame = 100000.0;  // 1 m
 }  // namespace
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "params/ElemParam.h"
 #include "foundation/ELBDD.h"
 #include "foundation/TFileName.h"
+#include "params/ElemParam.h"
 
 class Table;
 
@@ -37,23 +37,23 @@ class Trame : public FoncParam {
   Table* GetPoints() const { return fPoints; }
 
   // Stored, in this order.
-  ELBDD fOrigineX;        // origin in working-plane coordinates ('orix', 'oriy')
+  ELBDD fOrigineX;  // origin in working-plane coordinates ('orix', 'oriy')
   ELBDD fOrigineY;
-  EULong fCouleur;        // ('coul')
-  uint8_t fVisible;       // the grid is drawn ('agrd')
-  EULong fEtendue;        // points drawn on each side of the origin, or rings of the polar kind ('rayo')
-  EAngle fAngle;          // rotation in the working plane ('angl')
-  uint8_t fActive;        // points snap to the grid
-  int32_t fType;          // a kTrame... kind ('gri1' to 'gri4')
-  EULBDD fPasX;           // rectangular steps ('grdx', 'grdy')
+  EULong fCouleur;   // ('coul')
+  uint8_t fVisible;  // the grid is drawn ('agrd')
+  EULong fEtendue;   // points drawn on each side of the origin, or rings of the polar kind ('rayo')
+  EAngle fAngle;     // rotation in the working plane ('angl')
+  uint8_t fActive;   // points snap to the grid
+  int32_t fType;     // a kTrame... kind ('gri1' to 'gri4')
+  EULBDD fPasX;      // rectangular steps ('grdx', 'grdy')
   EULBDD fPasY;
-  EULBDD fPas3;           // third step: kept with the record, used by neither snapping nor drawing
-  EULBDD fPasTriangle;    // side of the triangular grid's triangles ('grdd')
-  EAngle fPasAngle;       // angle step of the polar kind ('grda')
-  EULBDD fPasRayon;       // radial step of the polar kind ('grdr')
-  EShort fValeurCourte;   // kept with the record, used by neither snapping nor drawing
+  EULBDD fPas3;          // third step: kept with the record, used by neither snapping nor drawing
+  EULBDD fPasTriangle;   // side of the triangular grid's triangles ('grdd')
+  EAngle fPasAngle;      // angle step of the polar kind ('grda')
+  EULBDD fPasRayon;      // radial step of the polar kind ('grdr')
+  EShort fValeurCourte;  // kept with the record, used by neither snapping nor drawing
   // Held in memory only.
-  TFileName fFichier;     // the point file of the point-file kind
+  TFileName fFichier;  // the point file of the point-file kind
 
  private:
   Table* fPoints;

@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include "params/PreferenceApp.h"
 #include "foundation/Numeric.h"
 #include "foundation/Palette.h"
 #include "foundation/TAngle.h"
 #include "foundation/TKivFile.h"
+#include "params/PreferenceApp.h"
 
 namespace {
 
@@ -21,7 +21,11 @@ constexpr double Degres(double d) { return d * TAngle::kPi / 180.0; }
 // ProjParam
 
 ProjParam::ProjParam()
-    : fPas(50000.0), fPasAngle(Degres(15.0)), fHorizontal(1), fNavigation(1), fOption3(1),
+    : fPas(50000.0),
+      fPasAngle(Degres(15.0)),
+      fHorizontal(1),
+      fNavigation(1),
+      fOption3(1),
       fOption4(0) {
   fPas.SetLimits(0.0, 1000000.0);
   fPasAngle.SetLimits(Degres(1.0), Degres(30.0));
@@ -59,8 +63,14 @@ void ProjParam::DoNeedDiskSpace(int32_t& size) const {
 // GreenParam
 
 GreenParam::GreenParam()
-    : fPas(10000.0), fPasAngle(Degres(15.0)), fChoixPlan(0), fUplt(1), fUplp(0), fZoom(0),
-      fCouleurLibre(0), fModeOpenGL(kOpenGLAucun) {
+    : fPas(10000.0),
+      fPasAngle(Degres(15.0)),
+      fChoixPlan(0),
+      fUplt(1),
+      fUplp(0),
+      fZoom(0),
+      fCouleurLibre(0),
+      fModeOpenGL(kOpenGLAucun) {
   fPasAngle.SetLimits(Degres(0.01), Degres(90.0));
 }
 
@@ -99,15 +109,15 @@ namespace {
 
 // The stored bytes, in their stored order.
 constexpr int16_t kSnapStockes[PrefSnap::kTailleDisque] = {
-    PrefSnap::kHistorique, PrefSnap::kSnap,  PrefSnap::kSnapX,          PrefSnap::kSnapO,
-    PrefSnap::kSnapExtremite, PrefSnap::kSnapL, PrefSnap::kSnapP,       PrefSnap::kSnapZ,
+    PrefSnap::kHistorique,      PrefSnap::kSnap,          PrefSnap::kSnapX, PrefSnap::kSnapO,
+    PrefSnap::kSnapExtremite,   PrefSnap::kSnapL,         PrefSnap::kSnapP, PrefSnap::kSnapZ,
     PrefSnap::kSnapDeplacement, PrefSnap::kHistoriqueAuto};
 
 // Byte set by each bit of the IPrefSnap mask, bit 0 first.
 constexpr int16_t kSnapParBit[] = {
-    PrefSnap::kHistorique, PrefSnap::kSnap,      PrefSnap::kSnapX,      PrefSnap::kSnapO,
-    PrefSnap::kSnapExtremite, PrefSnap::kSnapL,  PrefSnap::kSnapP,      PrefSnap::kSnapZ,
-    PrefSnap::kReserve7,   PrefSnap::kReserve11, PrefSnap::kSnapGreen1, PrefSnap::kSnapGreen2,
+    PrefSnap::kHistorique,    PrefSnap::kSnap,      PrefSnap::kSnapX,      PrefSnap::kSnapO,
+    PrefSnap::kSnapExtremite, PrefSnap::kSnapL,     PrefSnap::kSnapP,      PrefSnap::kSnapZ,
+    PrefSnap::kReserve7,      PrefSnap::kReserve11, PrefSnap::kSnapGreen1, PrefSnap::kSnapGreen2,
     PrefSnap::kSnapV};
 
 }  // namespace
@@ -283,8 +293,7 @@ void RotParam::DoNeedDiskSpace(int32_t& size) const {
 // =============================================================================================
 // DepParam
 
-DepParam::DepParam()
-    : fDepX(100000.0), fDepY(100000.0), fDepZ(0.0), fLongueur4(0.0), fNombre(2) {
+DepParam::DepParam() : fDepX(100000.0), fDepY(100000.0), fDepZ(0.0), fLongueur4(0.0), fNombre(2) {
   fNombre.SetLimits(1.0, 100.0);
 }
 

@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include "params/ElemParam.h"
 #include "foundation/DFlag.h"
 #include "foundation/ELBDD.h"
 #include "foundation/EValue.h"
 #include "foundation/TObject.h"
+#include "params/ElemParam.h"
 
 class TKivFile;
 
@@ -53,12 +53,12 @@ class GreenParam : public TObject {
   void DoNeedDiskSpace(int32_t& size) const;
 
   // Stored, in this order.
-  EULBDD fPas;          // movement step of the working plane ('pas-')
-  EAngle fPasAngle;     // angle step, 0.01 to 90 degrees
-  int32_t fChoixPlan;   // plane choice
-  uint8_t fUplt;        // ('uplt')
-  uint8_t fUplp;        // ('uplp')
-  uint8_t fZoom;        // ('uzoo')
+  EULBDD fPas;         // movement step of the working plane ('pas-')
+  EAngle fPasAngle;    // angle step, 0.01 to 90 degrees
+  int32_t fChoixPlan;  // plane choice
+  uint8_t fUplt;       // ('uplt')
+  uint8_t fUplp;       // ('uplp')
+  uint8_t fZoom;       // ('uzoo')
   // Held in memory only.
   EULong fCouleurLibre;
   int32_t fModeOpenGL;  // kOpenGLAucun, kOpenGLLignes or kOpenGLFaces
@@ -69,21 +69,21 @@ class PrefSnap : public FoncParam {
  public:
   static constexpr int32_t kTailleDisque = 10;
   enum : int16_t {
-    kHistorique = 0,      // new elements keep their construction history ('HIST')
-    kSnap = 1,            // ('SNAP')
-    kSnapX = 2,           // ('SNPX')
-    kSnapO = 3,           // ('SNPO')
-    kSnapExtremite = 4,   // extremities ('SNPK')
-    kSnapL = 5,           // ('SNPL')
-    kSnapP = 6,           // ('SNPP')
-    kReserve7 = 7,        // not stored
-    kSnapGreen1 = 8,      // first working-plane snap ('SNPI'), not stored
-    kSnapGreen2 = 9,      // second working-plane snap ('SNPY'), not stored
-    kSnapZ = 10,          // ('SNPZ')
-    kReserve11 = 11,      // not stored
+    kHistorique = 0,        // new elements keep their construction history ('HIST')
+    kSnap = 1,              // ('SNAP')
+    kSnapX = 2,             // ('SNPX')
+    kSnapO = 3,             // ('SNPO')
+    kSnapExtremite = 4,     // extremities ('SNPK')
+    kSnapL = 5,             // ('SNPL')
+    kSnapP = 6,             // ('SNPP')
+    kReserve7 = 7,          // not stored
+    kSnapGreen1 = 8,        // first working-plane snap ('SNPI'), not stored
+    kSnapGreen2 = 9,        // second working-plane snap ('SNPY'), not stored
+    kSnapZ = 10,            // ('SNPZ')
+    kReserve11 = 11,        // not stored
     kSnapDeplacement = 12,  // snapping while moving ('flye')
     kHistoriqueAuto = 13,   // automatic history ('AHIS')
-    kSnapV = 14,          // ('SNPV'), not stored
+    kSnapV = 14,            // ('SNPV'), not stored
     kNbOptions = 15,
   };
 
@@ -172,22 +172,22 @@ class SelectParam : public TObject {
   int32_t GetRayonCalage(int32_t num, int32_t den) const;
 
   // Stored, in this order.
-  EULong fRepetition;        // repeat count, 1 to 1000 ('rept')
-  EReel fEchelleX;           // factors of the scaling ('homx', 'homy', 'homz')
+  EULong fRepetition;  // repeat count, 1 to 1000 ('rept')
+  EReel fEchelleX;     // factors of the scaling ('homx', 'homy', 'homz')
   EReel fEchelleY;
   EReel fEchelleZ;
-  ELBDD fSelectionHaut;      // ('slsh')
-  ELBDD fSelectionBas;       // ('slsb')
-  EShort fRayon;             // pick radius in pixels, 1 to 100 ('snpp')
-  uint8_t fDeplacerGreen;    // the tools move the working plane ('mvwp')
-  EAngle fPasAngle;          // ('pang')
-  EAngle fAngleRotation;     // ('rang')
+  ELBDD fSelectionHaut;    // ('slsh')
+  ELBDD fSelectionBas;     // ('slsb')
+  EShort fRayon;           // pick radius in pixels, 1 to 100 ('snpp')
+  uint8_t fDeplacerGreen;  // the tools move the working plane ('mvwp')
+  EAngle fPasAngle;        // ('pang')
+  EAngle fAngleRotation;   // ('rang')
   // Held in memory only: the select-by-criteria palette.
   uint8_t fCritere[kNbCriteres];
-  EULong fCritCouleur;       // ('coul')
-  EULong fCritCalque;        // ('lmnu')
-  ELong fCritReference;      // ('refe')
-  DFlag fCritDessins;        // ('DRAF')
+  EULong fCritCouleur;   // ('coul')
+  EULong fCritCalque;    // ('lmnu')
+  ELong fCritReference;  // ('refe')
+  DFlag fCritDessins;    // ('DRAF')
   DFlag fCritDessins2;
   EULong fCritStyleTexte;    // ('tsty')
   EULong fCritStyleCota;     // ('csty')
@@ -226,7 +226,7 @@ class DepParam : public TObject {
   int16_t Read(TKivFile* file);
   void DoNeedDiskSpace(int32_t& size) const;
 
-  ELBDD fDepX;       // translation vector ('depx', 'depy', 'depz')
+  ELBDD fDepX;  // translation vector ('depx', 'depy', 'depz')
   ELBDD fDepY;
   ELBDD fDepZ;
   ELBDD fLongueur4;  // stored
@@ -277,20 +277,20 @@ class WindowParam : public TObject {
   static constexpr int kNbPalettes = 19;
   // Which fFenetre entry frames which window.
   enum : int16_t {
-    kFenetreOutils = 1,       // tool palette window 1001
+    kFenetreOutils = 1,  // tool palette window 1001
     kFenetrePalette1015 = 2,
     kFenetrePalette1002 = 3,
     kFenetrePalette1068 = 4,
-    kFenetrePRF1 = 5,         // document preference windows
+    kFenetrePRF1 = 5,  // document preference windows
     kFenetrePRF2 = 6,
-    kFenetrePRFA = 7,         // application preference window
+    kFenetrePRFA = 7,  // application preference window
     kFenetrePalette1065 = 8,
     kFenetrePalette1073 = 9,
   };
   // Window numbers of the option palettes, in the order of fPalette and fPleineTaille.
-  static constexpr int16_t kNumerosPalettes[kNbPalettes] = {1010, 1003, 1026, 1004, 1021, 1022, 1012,
-                                                             1013, 1023, 1014, 1048, 1047, 1018, 1008,
-                                                             1025, 1020, 1019, 1039, 1064};
+  static constexpr int16_t kNumerosPalettes[kNbPalettes] = {
+      1010, 1003, 1026, 1004, 1021, 1022, 1012, 1013, 1023, 1014,
+      1048, 1047, 1018, 1008, 1025, 1020, 1019, 1039, 1064};
 
   WindowParam();
   ~WindowParam();
@@ -342,11 +342,11 @@ class OpenGLParam : public ElemParam {
   ELBDD fLumiereX;            // light position ('posx', 'posy', 'posz')
   ELBDD fLumiereY;
   ELBDD fLumiereZ;
-  uint8_t fLumiereInfinie;    // the light is at infinity along its position ('infi')
-  EReel fAmbiant;             // ('ambi')
-  EReel fDiffus;              // ('diff')
-  EReel fSpeculaire;          // ('spec')
-  EReel fBrillance;           // ('shin'); starts at 0, below its minimum, which GL accepts
-  EReel fConstante;           // ('cons')
-  EReel fLineaire;            // linear attenuation ('line')
+  uint8_t fLumiereInfinie;  // the light is at infinity along its position ('infi')
+  EReel fAmbiant;           // ('ambi')
+  EReel fDiffus;            // ('diff')
+  EReel fSpeculaire;        // ('spec')
+  EReel fBrillance;         // ('shin'); starts at 0, below its minimum, which GL accepts
+  EReel fConstante;         // ('cons')
+  EReel fLineaire;          // linear attenuation ('line')
 };

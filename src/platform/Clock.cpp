@@ -27,7 +27,8 @@ int64_t microseconds() {
 uint32_t tickCount() {
   const int64_t us = microseconds();
   // 60 ticks per second: us * 60 / 1e6, kept in 64 bits, then wrapped to 32 bits.
-  return static_cast<uint32_t>(static_cast<uint64_t>(us / 1000000 * 60 + us % 1000000 * 60 / 1000000));
+  return static_cast<uint32_t>(
+      static_cast<uint64_t>(us / 1000000 * 60 + us % 1000000 * 60 / 1000000));
 }
 
 std::tm localDateTime(std::time_t when) {

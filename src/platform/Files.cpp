@@ -3,14 +3,14 @@
 // so a name maps the same way whether or not its file exists yet.
 #include "platform/Files.h"
 
-#include "platform/Text.h"
-
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <system_error>
 #include <vector>
+
+#include "platform/Text.h"
 
 namespace fs = std::filesystem;
 
@@ -21,10 +21,10 @@ namespace {
 // ---- Preferences folder ----------------------------------------------------------------------
 
 struct PreferencesState {
-  fs::path candidate;     // the folder the environment named last time
-  bool known = false;     // candidate has been tried
-  fs::path folder;        // candidate once it exists, else empty
-  std::string error;      // why it could not be made
+  fs::path candidate;  // the folder the environment named last time
+  bool known = false;  // candidate has been tried
+  fs::path folder;     // candidate once it exists, else empty
+  std::string error;   // why it could not be made
   bool errorTaken = false;
 };
 
@@ -151,8 +151,9 @@ fs::path preferencesFolder() {
   }
   if (candidate.empty()) {
     if (state.error.empty()) {
-      state.error = "The preferences folder cannot be found: neither KIV_HOME, XDG_CONFIG_HOME nor "
-                    "a home folder is set.";
+      state.error =
+          "The preferences folder cannot be found: neither KIV_HOME, XDG_CONFIG_HOME nor "
+          "a home folder is set.";
     }
     return {};
   }
@@ -173,7 +174,8 @@ fs::path preferencesFolder() {
   state.folder.clear();
   if (state.error.empty()) {
     const std::string reason = ec ? ec.message() : std::string("a file of that name is in the way");
-    state.error = "The preferences folder \"" + folder.string() + "\" cannot be created: " + reason + ".";
+    state.error =
+        "The preferences folder \"" + folder.string() + "\" cannot be created: " + reason + ".";
   }
   return {};
 }
@@ -303,7 +305,8 @@ std::optional<std::filesystem::path> preferencesPath(std::string_view colonName)
   const std::filesystem::path folder = preferencesFolder();
   if (folder.empty()) return std::nullopt;
   constexpr std::string_view kOwnFolder = ":KiV:";
-  if (colonName.substr(0, kOwnFolder.size()) == kOwnFolder) colonName.remove_prefix(kOwnFolder.size() - 1);
+  if (colonName.substr(0, kOwnFolder.size()) == kOwnFolder)
+    colonName.remove_prefix(kOwnFolder.size() - 1);
   return colonNameToPath(colonName, folder);
 }
 

@@ -6,7 +6,8 @@
 //   "Root:dir:file"  absolute: the first component is the volume; the one volume, kRootVolumeName
 //                    (compared without regard to ASCII case), names the root "/".
 //   ":dir:file"      relative to a base folder; "dir" alone (no ':') is the same as ":dir".
-//   "::file"         each ':' after the first of a run climbs one folder: "::" is the base's parent,
+//   "::file"         each ':' after the first of a run climbs one folder: "::" is the base's
+//   parent,
 //                    ":a::b" is b beside a. Climbing above "/" is an error.
 //   "Root:dir:"      a final ':' marks a folder; the path then ends with '/'.
 // A '/' inside a colon component stands for a ':' inside the Linux file name and the other way

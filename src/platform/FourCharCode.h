@@ -1,5 +1,6 @@
-// Four-character codes (types, identifiers, signatures): the 32-bit value whose most significant byte
-// is the first character. The one definition used by the platform layer and by the system's code.
+// Four-character codes (types, identifiers, signatures): the 32-bit value whose most significant
+// byte is the first character. The one definition used by the platform layer and by the system's
+// code.
 #pragma once
 
 #include <cstdint>

@@ -3,14 +3,14 @@
 // on, is never changed. The answers are read once and kept until resetLocale().
 #include "platform/Locale.h"
 
-#include "platform/Text.h"
-
 #include <langinfo.h>
 #include <locale.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
+
+#include "platform/Text.h"
 
 namespace platform {
 
@@ -35,7 +35,8 @@ bool namesNoPreference(const std::string& name) {
 
 class LocaleObject {
  public:
-  LocaleObject(int mask, const std::string& name) : loc_(newlocale(mask, name.c_str(), locale_t{})) {}
+  LocaleObject(int mask, const std::string& name)
+      : loc_(newlocale(mask, name.c_str(), locale_t{})) {}
   ~LocaleObject() {
     if (loc_ != locale_t{}) freelocale(loc_);
   }
@@ -92,13 +93,27 @@ DateOrder dateOrderFromFormat(std::string_view format) {
     }
     if (i >= format.size()) break;
     switch (format[i]) {
-      case 'd': case 'e': mark(day, position++); break;
-      case 'm': case 'b': case 'B': case 'h': mark(month, position++); break;
-      case 'y': case 'Y': case 'C': case 'G': case 'g': mark(year, position++); break;
+      case 'd':
+      case 'e': mark(day, position++); break;
+      case 'm':
+      case 'b':
+      case 'B':
+      case 'h': mark(month, position++); break;
+      case 'y':
+      case 'Y':
+      case 'C':
+      case 'G':
+      case 'g': mark(year, position++); break;
       case 'D':  // %m/%d/%y
-        mark(month, position++); mark(day, position++); mark(year, position++); break;
+        mark(month, position++);
+        mark(day, position++);
+        mark(year, position++);
+        break;
       case 'F':  // %Y-%m-%d
-        mark(year, position++); mark(month, position++); mark(day, position++); break;
+        mark(year, position++);
+        mark(month, position++);
+        mark(day, position++);
+        break;
       default: break;
     }
   }
@@ -115,12 +130,14 @@ LocaleInfo localeFromEnvironment() {
     LocaleObject numeric(LC_NUMERIC_MASK | LC_CTYPE_MASK, numericName);
     if (numeric.valid()) {
       const bool utf8 = isUtf8CodeSet(numeric.item(CODESET));
-      info.decimalSeparator = separatorByte(numeric.item(RADIXCHAR), utf8, kFallbackLocale.decimalSeparator);
+      info.decimalSeparator =
+          separatorByte(numeric.item(RADIXCHAR), utf8, kFallbackLocale.decimalSeparator);
       // A locale without a thousands separator (or with the decimal one) still needs one that
       // differs from the decimal separator.
       const char otherThanDecimal = info.decimalSeparator == ',' ? '.' : ',';
       info.thousandsSeparator = separatorByte(numeric.item(THOUSEP), utf8, otherThanDecimal);
-      if (info.thousandsSeparator == info.decimalSeparator) info.thousandsSeparator = otherThanDecimal;
+      if (info.thousandsSeparator == info.decimalSeparator)
+        info.thousandsSeparator = otherThanDecimal;
     }
   }
 

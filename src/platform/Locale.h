@@ -10,8 +10,9 @@ namespace platform {
 enum class DateOrder { DayMonthYear, MonthDayYear, YearMonthDay };
 
 struct LocaleInfo {
-  char decimalSeparator;    // a Mac Roman byte
-  char thousandsSeparator;  // a Mac Roman byte (0xCA, the no-break space, for space-like separators)
+  char decimalSeparator;  // a Mac Roman byte
+  char
+      thousandsSeparator;  // a Mac Roman byte (0xCA, the no-break space, for space-like separators)
   DateOrder dateOrder;
 
   friend bool operator==(const LocaleInfo&, const LocaleInfo&) = default;

@@ -1,6 +1,7 @@
 // Relocatable and fixed memory blocks on the C heap.
-// Each relocatable block has a master record (address, size, lock flag, tag) allocated once and never
-// moved; the handle is the address of its first field. Fixed blocks carry their size in a header.
+// Each relocatable block has a master record (address, size, lock flag, tag) allocated once and
+// never moved; the handle is the address of its first field. Fixed blocks carry their size in a
+// header.
 #include "platform/Memory.h"
 
 #include <cstdlib>
@@ -11,9 +12,9 @@ namespace platform {
 
 namespace {
 
-constexpr uint32_t kMasterTag = 0x4B4D4850;   // 'KMHP'
-constexpr uint32_t kDeadTag = 0x44454144;     // 'DEAD'
-constexpr uint32_t kPtrTag = 0x4B505452;      // 'KPTR'
+constexpr uint32_t kMasterTag = 0x4B4D4850;  // 'KMHP'
+constexpr uint32_t kDeadTag = 0x44454144;    // 'DEAD'
+constexpr uint32_t kPtrTag = 0x4B505452;     // 'KPTR'
 
 struct Master {
   char* data;  // must stay first: a handle points here
@@ -116,9 +117,7 @@ bool isHandleLocked(Handle h) {
   return m != nullptr && m->locked;
 }
 
-void moveHandleHigh(Handle h) {
-  gLastError = masterOf(h) ? kMemOk : kMemNilHandle;
-}
+void moveHandleHigh(Handle h) { gLastError = masterOf(h) ? kMemOk : kMemNilHandle; }
 
 int32_t getHandleSize(Handle h) {
   Master* m = masterOf(h);
@@ -191,7 +190,8 @@ void* newPtrClear(int32_t size) {
     gLastError = kMemFull;
     return nullptr;
   }
-  auto* head = static_cast<PtrHeader*>(std::calloc(1, sizeof(PtrHeader) + static_cast<size_t>(size)));
+  auto* head =
+      static_cast<PtrHeader*>(std::calloc(1, sizeof(PtrHeader) + static_cast<size_t>(size)));
   if (head == nullptr) {
     gLastError = kMemFull;
     return nullptr;

@@ -13,20 +13,20 @@ using Handle = char**;
 // Status of the last memory call (0 when it succeeded).
 enum MemoryStatus : int16_t {
   kMemOk = 0,
-  kMemFull = -108,      // not enough memory
-  kMemNilHandle = -109, // the handle is null or its block is gone
-  kMemWrongZone = -99,  // not a block of this layer
-  kMemLocked = -117,    // the block is locked and cannot be resized
+  kMemFull = -108,       // not enough memory
+  kMemNilHandle = -109,  // the handle is null or its block is gone
+  kMemWrongZone = -99,   // not a block of this layer
+  kMemLocked = -117,     // the block is locked and cannot be resized
 };
 
 // Relocatable blocks.
-Handle newHandleClear(int32_t size);           // zero-filled; null on failure
-void disposeHandle(Handle h);                  // null is ignored
+Handle newHandleClear(int32_t size);  // zero-filled; null on failure
+void disposeHandle(Handle h);         // null is ignored
 void lockHandle(Handle h);
 void unlockHandle(Handle h);
 bool isHandleLocked(Handle h);
-void moveHandleHigh(Handle h);                 // placement hint: nothing to do here
-int32_t getHandleSize(Handle h);               // 0 and an error status when h is not valid
+void moveHandleHigh(Handle h);    // placement hint: nothing to do here
+int32_t getHandleSize(Handle h);  // 0 and an error status when h is not valid
 // Sets the block's size; new bytes are not cleared. Fails (kMemLocked) on a locked block that
 // would have to grow, and (kMemFull) when memory runs out; the block is unchanged after a failure.
 // An unlocked block may move; with moving mode on it always moves.
@@ -34,9 +34,9 @@ bool setHandleSize(Handle h, int32_t size);
 bool isValidHandle(Handle h);
 
 // Fixed blocks.
-void* newPtrClear(int32_t size);               // zero-filled; null on failure
-void disposePtr(void* p);                      // null is ignored
-int32_t getPtrSize(const void* p);             // 0 for null
+void* newPtrClear(int32_t size);    // zero-filled; null on failure
+void disposePtr(void* p);           // null is ignored
+int32_t getPtrSize(const void* p);  // 0 for null
 
 // Last status of the calls above.
 int16_t memoryError();

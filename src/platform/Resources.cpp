@@ -3,18 +3,17 @@
 // and costs only that entry (or the whole file when it is not JSON), never the rest of the bundle.
 #include "platform/Resources.h"
 
-#include "platform/Text.h"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <system_error>
+
+#include "platform/Text.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -53,11 +52,12 @@ std::string entryName(const std::string& typeName, int16_t id) {
 bool isCommentKey(const std::string& key) { return !key.empty() && key[0] == '_'; }
 
 // Every key of `obj` must be one of `allowed` (or a comment key starting with '_').
-void checkKeys(const json& obj, const std::string& path, std::initializer_list<const char*> allowed) {
+void checkKeys(const json& obj, const std::string& path,
+               std::initializer_list<const char*> allowed) {
   for (const auto& item : obj.items()) {
     if (isCommentKey(item.key())) continue;
-    bool known = std::any_of(allowed.begin(), allowed.end(),
-                             [&](const char* k) { return item.key() == k; });
+    bool known =
+        std::any_of(allowed.begin(), allowed.end(), [&](const char* k) { return item.key() == k; });
     if (!known) fault(join(path, item.key()), "unknown field");
   }
 }
@@ -91,7 +91,8 @@ int64_t integer(const json& v, const std::string& path, int64_t lo, int64_t hi) 
     }
     ok = ok && n >= lo && n <= hi;
   }
-  if (!ok) fault(path, "expected an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
+  if (!ok)
+    fault(path, "expected an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
   return n;
 }
 
@@ -161,7 +162,7 @@ bool parseNumber(const std::string& key, int16_t* out) {
 // in one object, which the tree parser would pass over silently (the last one wins).
 class EntryTracker : public nlohmann::json_sax<json> {
  public:
-  std::string typeName, number;   // the entry being read; empty outside entries
+  std::string typeName, number;  // the entry being read; empty outside entries
   std::vector<std::pair<std::string, std::string>> twice;  // entry and key of each key given twice
   std::string syntaxError;
 
@@ -252,17 +253,20 @@ Menu readMenu(int16_t id, const json& v) {
     const json& it = requireObject(items[i], path);
     checkKeys(it, path, {"text", "command", "key", "modifiers", "separator", "enabled", "submenu"});
     MenuItem item;
-    if (it.contains("separator")) item.separator = boolean(it["separator"], join(path, "separator"));
+    if (it.contains("separator"))
+      item.separator = boolean(it["separator"], join(path, "separator"));
     if (item.separator) {
       item.enabled = false;
     } else {
       item.text = macRoman(member(it, "text", path), join(path, "text"));
     }
     if (it.contains("command"))
-      item.command = static_cast<int32_t>(integer(it["command"], join(path, "command"), INT32_MIN, INT32_MAX));
+      item.command =
+          static_cast<int32_t>(integer(it["command"], join(path, "command"), INT32_MIN, INT32_MAX));
     if (it.contains("key")) {
       const std::string& key = utf8(it["key"], join(path, "key"));
-      if (key.size() != 1 || static_cast<unsigned char>(key[0]) < 0x20 || static_cast<unsigned char>(key[0]) > 0x7E)
+      if (key.size() != 1 || static_cast<unsigned char>(key[0]) < 0x20 ||
+          static_cast<unsigned char>(key[0]) > 0x7E)
         fault(join(path, "key"), "expected one printable ASCII character");
       item.key = key[0];
     }
@@ -271,15 +275,20 @@ Menu readMenu(int16_t id, const json& v) {
       const json& mods = requireArray(it["modifiers"], mpath);
       for (size_t k = 0; k < mods.size(); ++k) {
         const std::string& name = utf8(mods[k], indexed(mpath, k));
-        if (name == "shift") item.modifiers |= kMenuShift;
-        else if (name == "option") item.modifiers |= kMenuOption;
-        else if (name == "control") item.modifiers |= kMenuControl;
-        else fault(indexed(mpath, k), "expected \"shift\", \"option\" or \"control\"");
+        if (name == "shift")
+          item.modifiers |= kMenuShift;
+        else if (name == "option")
+          item.modifiers |= kMenuOption;
+        else if (name == "control")
+          item.modifiers |= kMenuControl;
+        else
+          fault(indexed(mpath, k), "expected \"shift\", \"option\" or \"control\"");
       }
     }
     if (it.contains("enabled")) item.enabled = boolean(it["enabled"], join(path, "enabled"));
     if (it.contains("submenu"))
-      item.submenu = static_cast<int16_t>(integer(it["submenu"], join(path, "submenu"), INT16_MIN, INT16_MAX));
+      item.submenu =
+          static_cast<int16_t>(integer(it["submenu"], join(path, "submenu"), INT16_MIN, INT16_MAX));
     m.items.push_back(std::move(item));
   }
   return m;
@@ -307,7 +316,8 @@ ViewNode readViewNode(const json& v, const std::string& path, int depth) {
   const json& frame = requireArray(member(v, "frame", path), fpath);
   if (frame.size() != 4) fault(fpath, "expected [left, top, right, bottom]");
   int16_t f[4];
-  for (size_t i = 0; i < 4; ++i) f[i] = static_cast<int16_t>(integer(frame[i], indexed(fpath, i), INT16_MIN, INT16_MAX));
+  for (size_t i = 0; i < 4; ++i)
+    f[i] = static_cast<int16_t>(integer(frame[i], indexed(fpath, i), INT16_MIN, INT16_MAX));
   node.frame = ViewFrame{f[0], f[1], f[2], f[3]};
   if (v.contains("settings")) {
     const std::string spath = join(path, "settings");
@@ -317,7 +327,8 @@ ViewNode readViewNode(const json& v, const std::string& path, int depth) {
       if (s.value().is_boolean())
         node.settings[s.key()] = int32_t(s.value().get<bool>() ? 1 : 0);
       else if (s.value().is_number_integer())
-        node.settings[s.key()] = static_cast<int32_t>(integer(s.value(), kpath, INT32_MIN, INT32_MAX));
+        node.settings[s.key()] =
+            static_cast<int32_t>(integer(s.value(), kpath, INT32_MIN, INT32_MAX));
       else if (s.value().is_string())
         node.settings[s.key()] = macRoman(s.value(), kpath);
       else
@@ -327,7 +338,8 @@ ViewNode readViewNode(const json& v, const std::string& path, int depth) {
   if (v.contains("subviews")) {
     const std::string spath = join(path, "subviews");
     const json& subs = requireArray(v["subviews"], spath);
-    for (size_t i = 0; i < subs.size(); ++i) node.subviews.push_back(readViewNode(subs[i], indexed(spath, i), depth + 1));
+    for (size_t i = 0; i < subs.size(); ++i)
+      node.subviews.push_back(readViewNode(subs[i], indexed(spath, i), depth + 1));
   }
   return node;
 }
@@ -375,7 +387,10 @@ Cursor readCursor(int16_t id, const json& v) {
     for (int col = 0; col < 16; ++col) {
       uint16_t bit = static_cast<uint16_t>(0x8000u >> col);
       switch (row[col]) {
-        case '#': c.data[r] |= bit; c.mask[r] |= bit; break;
+        case '#':
+          c.data[r] |= bit;
+          c.mask[r] |= bit;
+          break;
         case 'o': c.mask[r] |= bit; break;
         case '.': break;
         default: fault(indexed("image", r), "expected only '#', 'o' and '.'");
@@ -405,7 +420,8 @@ Picture readPicture(int16_t id, const json& v) {
 
 bool ResourceLoader::claim(const std::string& typeName, int16_t id) {
   auto [it, added] = owners_.emplace(std::make_pair(typeName, id), file_);
-  if (!added) report(entryName(typeName, id), "already defined in " + it->second + "; this one is ignored");
+  if (!added)
+    report(entryName(typeName, id), "already defined in " + it->second + "; this one is ignored");
   return added;
 }
 
@@ -419,7 +435,8 @@ void ResourceLoader::mergeStrings(int16_t id, const std::map<int32_t, std::strin
              "already defined in " + owner->second + "; this one is ignored");
       continue;
     }
-    if (list.strings.size() < static_cast<size_t>(index)) list.strings.resize(static_cast<size_t>(index));
+    if (list.strings.size() < static_cast<size_t>(index))
+      list.strings.resize(static_cast<size_t>(index));
     list.strings[static_cast<size_t>(index) - 1] = text;
   }
 }
@@ -431,12 +448,14 @@ void ResourceLoader::loadEntry(const std::string& typeName, int16_t id, const js
     std::map<int32_t, std::string> texts;
     if (v.is_array()) {
       if (v.size() > INT16_MAX) fault("", "too many texts");
-      for (size_t i = 0; i < v.size(); ++i) texts[static_cast<int32_t>(i) + 1] = macRoman(v[i], indexed("", i));
+      for (size_t i = 0; i < v.size(); ++i)
+        texts[static_cast<int32_t>(i) + 1] = macRoman(v[i], indexed("", i));
     } else if (v.is_object()) {
       for (const auto& t : v.items()) {
         if (isCommentKey(t.key())) continue;
         int16_t index = 0;
-        if (!parseNumber(t.key(), &index) || index < 1) fault(t.key(), "expected a text number from 1 to 32767");
+        if (!parseNumber(t.key(), &index) || index < 1)
+          fault(t.key(), "expected a text number from 1 to 32767");
         texts[index] = macRoman(t.value(), t.key());
       }
     } else {
@@ -496,13 +515,15 @@ void ResourceLoader::loadType(const std::string& typeName, const json& entries) 
     if (isCommentKey(e.key())) continue;
     int16_t id = 0;
     if (!parseNumber(e.key(), &id)) {
-      report(quoted(typeName) + " " + e.key(), "the number is not an integer from -32768 to 32767; ignored");
+      report(quoted(typeName) + " " + e.key(),
+             "the number is not an integer from -32768 to 32767; ignored");
       continue;
     }
     try {
       loadEntry(typeName, id, e.value());
     } catch (const EntryFault& f) {
-      report(entryName(typeName, id), (f.where.empty() ? "" : f.where + ": ") + f.what + "; entry ignored");
+      report(entryName(typeName, id),
+             (f.where.empty() ? "" : f.where + ": ") + f.what + "; entry ignored");
     }
   }
 }
@@ -520,7 +541,8 @@ void ResourceLoader::loadFile(const fs::path& path) {
     report(tracker.where(), "not valid JSON (" + tracker.syntaxError + "); file ignored");
     return;
   }
-  for (const auto& [where, key] : tracker.twice) report(where, "key \"" + key + "\" given twice; the last one is kept");
+  for (const auto& [where, key] : tracker.twice)
+    report(where, "key \"" + key + "\" given twice; the last one is kept");
   json doc = json::parse(text, nullptr, false);
   if (!doc.is_object()) {
     report("-", "expected an object keyed by resource type; file ignored");
@@ -597,7 +619,8 @@ bool ResourceBundle::load(const std::string& dir, std::string* error) {
     }
     if (ec) errors_.push_back("resource folder \"" + dir + "\" cannot be read: " + ec.message());
     std::sort(files.begin(), files.end());
-    if (files.empty() && errors_.empty()) errors_.push_back("resource folder \"" + dir + "\" holds no .json file");
+    if (files.empty() && errors_.empty())
+      errors_.push_back("resource folder \"" + dir + "\" holds no .json file");
   }
   ResourceLoader loader(*this);
   for (const fs::path& f : files) loader.loadFile(f);
@@ -627,11 +650,13 @@ ResourceBundle& ResourceBundle::shared() {
 namespace {
 
 template <typename T>
-const T* lookup(const std::map<int16_t, T>& table, const char* typeName, int16_t id, std::string* error) {
+const T* lookup(const std::map<int16_t, T>& table, const char* typeName, int16_t id,
+                std::string* error) {
   auto it = table.find(id);
   if (it != table.end()) return &it->second;
   if (error) {
-    *error = table.empty() ? "resource type " + quoted(typeName) + " is missing, so " + entryName(typeName, id) + " is missing"
+    *error = table.empty() ? "resource type " + quoted(typeName) + " is missing, so " +
+                                 entryName(typeName, id) + " is missing"
                            : "resource " + entryName(typeName, id) + " is missing";
   }
   return nullptr;
@@ -642,7 +667,9 @@ const T* lookup(const std::map<int16_t, T>& table, const char* typeName, int16_t
 const StringList* ResourceBundle::findStringList(int16_t id, std::string* error) const {
   return lookup(stringLists_, "STR#", id, error);
 }
-const Menu* ResourceBundle::findMenu(int16_t id, std::string* error) const { return lookup(menus_, "MENU", id, error); }
+const Menu* ResourceBundle::findMenu(int16_t id, std::string* error) const {
+  return lookup(menus_, "MENU", id, error);
+}
 const MenuBar* ResourceBundle::findMenuBar(int16_t id, std::string* error) const {
   return lookup(menuBars_, "MBAR", id, error);
 }
@@ -676,12 +703,15 @@ const std::vector<uint8_t>* ResourceBundle::pictureData(int16_t id, std::string*
   fs::path path = fs::path(folder_) / p->file;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    if (error) *error = "resource " + entryName("PICT", id) + ": file \"" + p->file + "\" cannot be read";
+    if (error)
+      *error = "resource " + entryName("PICT", id) + ": file \"" + p->file + "\" cannot be read";
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   if (in.bad()) {
-    if (error) *error = "resource " + entryName("PICT", id) + ": file \"" + p->file + "\" cannot be read";
+    if (error)
+      *error = "resource " + entryName("PICT", id) + ": file \"" + p->file + "\" cannot be read";
     return nullptr;
   }
   return &pictureBytes_.emplace(id, std::move(bytes)).first->second;

@@ -29,13 +29,13 @@ enum MenuModifier : uint8_t {
 };
 
 struct MenuItem {
-  std::string text;       // Mac Roman bytes; empty for a separator
-  int32_t command = 0;    // command number sent when the item is chosen; 0 for none
-  char key = 0;           // key equivalent, an upper-case letter or other ASCII character; 0 for none
+  std::string text;     // Mac Roman bytes; empty for a separator
+  int32_t command = 0;  // command number sent when the item is chosen; 0 for none
+  char key = 0;         // key equivalent, an upper-case letter or other ASCII character; 0 for none
   uint8_t modifiers = 0;  // MenuModifier bits added to the key equivalent
   bool separator = false;
   bool enabled = true;
-  int16_t submenu = 0;    // number of the 'MENU' shown as this item's submenu; 0 for none
+  int16_t submenu = 0;  // number of the 'MENU' shown as this item's submenu; 0 for none
 };
 
 // 'MENU': one menu.
@@ -140,8 +140,8 @@ struct VersionInfo {
 // Loading reads every `*.json` file of the folder in name order. A damaged file does not stop the
 // load: a file that is not JSON is skipped whole; an entry with a missing or wrongly typed field is
 // skipped alone; an entry whose type and number were already loaded is skipped. Each of these adds
-// a message naming the file and the entry to errors(), and load() returns false, but every undamaged
-// entry is kept and can be asked for.
+// a message naming the file and the entry to errors(), and load() returns false, but every
+// undamaged entry is kept and can be asked for.
 class ResourceBundle {
  public:
   ResourceBundle() = default;

@@ -24,7 +24,8 @@ UConverter* macRomanConverter() {
     UErrorCode status = U_ZERO_ERROR;
     UConverter* c = ucnv_open("macintosh", &status);
     if (U_FAILURE(status) || c == nullptr) {
-      std::fprintf(stderr, "KiV: the Mac Roman text converter is missing (%s)\n", u_errorName(status));
+      std::fprintf(stderr, "KiV: the Mac Roman text converter is missing (%s)\n",
+                   u_errorName(status));
       std::abort();
     }
     status = U_ZERO_ERROR;
@@ -97,14 +98,17 @@ std::string macRomanToUtf8(std::string_view macRoman) {
   int32_t n = 0;
   UErrorCode status = U_ZERO_ERROR;
   u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &n,
-              reinterpret_cast<const UChar*>(wide.data()), static_cast<int32_t>(wide.size()), &status);
+              reinterpret_cast<const UChar*>(wide.data()), static_cast<int32_t>(wide.size()),
+              &status);
   out.resize(U_FAILURE(status) ? 0 : static_cast<size_t>(n));
   return out;
 }
 
 std::string utf16ToMacRoman(std::u16string_view utf16) { return fromUtf16(utf16, nullptr); }
 
-std::string utf16ToMacRoman(std::u16string_view utf16, bool* exact) { return fromUtf16(utf16, exact); }
+std::string utf16ToMacRoman(std::u16string_view utf16, bool* exact) {
+  return fromUtf16(utf16, exact);
+}
 
 std::string utf8ToMacRoman(std::string_view utf8) { return utf8ToMacRoman(utf8, nullptr); }
 
@@ -117,7 +121,8 @@ std::string utf8ToMacRoman(std::string_view utf8, bool* exact) {
   int32_t substitutions = 0;
   UErrorCode status = U_ZERO_ERROR;
   u_strFromUTF8WithSub(reinterpret_cast<UChar*>(wide.data()), static_cast<int32_t>(wide.size()), &n,
-                       utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, &substitutions, &status);
+                       utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, &substitutions,
+                       &status);
   if (U_FAILURE(status)) {
     if (exact) *exact = false;
     return std::string(utf8.size(), '?');

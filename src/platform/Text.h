@@ -13,7 +13,8 @@ std::string macRomanToUtf8(std::string_view macRoman);
 std::u16string macRomanToUtf16(std::string_view macRoman);
 
 // Unicode to Mac Roman. A character with no Mac Roman form becomes '?', and so does each malformed
-// UTF-8 sequence or lone surrogate. When `exact` is given it is set to false if anything was replaced.
+// UTF-8 sequence or lone surrogate. When `exact` is given it is set to false if anything was
+// replaced.
 std::string utf8ToMacRoman(std::string_view utf8);
 std::string utf8ToMacRoman(std::string_view utf8, bool* exact);
 std::string utf16ToMacRoman(std::u16string_view utf16);

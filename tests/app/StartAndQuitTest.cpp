@@ -1,8 +1,7 @@
 // The program as a whole: it starts on a display, builds its window and menus, and ends cleanly on
 // Quit; without a display, or with a damaged resource bundle, it says so and fails.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -75,7 +74,8 @@ RunResult runProgram(const std::map<std::string, std::optional<std::string>>& ch
   const auto deadline = std::chrono::steady_clock::now() + limit;
   bool open = true;
   while (open) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       result.timedOut = true;
       kill(pid, SIGKILL);
@@ -202,7 +202,8 @@ TEST_F(StartAndQuitTest, WithoutDisplayItSaysHowToRunAndFails) {
     ASSERT_FALSE(run.timedOut) << run.errors;
     EXPECT_EQ(run.status, 2) << "kiv crashed or ended with the wrong status\n" << run.errors;
     if (c.lines != 0) {
-      EXPECT_EQ(size_t(std::count(run.errors.begin(), run.errors.end(), '\n')), c.lines) << run.errors;
+      EXPECT_EQ(size_t(std::count(run.errors.begin(), run.errors.end(), '\n')), c.lines)
+          << run.errors;
     }
     const auto messages = linesStartingWith(run.errors, "kiv:");
     ASSERT_EQ(messages.size(), 1u) << run.errors;

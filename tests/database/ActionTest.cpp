@@ -1,8 +1,6 @@
 // Tests of the history actions on small databases built here, with stand-in segments, circles and
 // blocks: the dispatch of function numbers to the block and opening modifications, the segment
 // deformations and joins, the shared-end move over the whole database, and the replay failures.
-#include "database/Action.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "AjoutEssai.h"
+#include "database/Action.h"
 #include "database/BaseDD.h"
 #include "database/ElemTypes.h"
 #include "database/Historique.h"
@@ -33,9 +32,7 @@ class CercleEssai : public ElemBase {
  public:
   CercleEssai() { SetTaille(sizeof(CercleEssai)); }
   uint32_t GetType() const override { return kTypeCercle; }
-  void GetPlan(XPlan& plan, uint32_t) const override {
-    plan.Init(fC, XVecteur3(0, 0, 1));
-  }
+  void GetPlan(XPlan& plan, uint32_t) const override { plan.Init(fC, XVecteur3(0, 0, 1)); }
   XVecteur3 GetNormal(uint32_t) const override { return XVecteur3(0, 0, 1000); }
   XPoint3 fC;
   double fR = 1;
@@ -227,17 +224,18 @@ TEST_F(ActionTest, BlockAndOpeningFunctionsCallTheirModification) {
     int16_t status;
   };
   const Cas cas[] = {
-      {1006, "Elargir 7 0 2 0", 0},          {1007, "Elargir 7 4.5 2 0", 0},
-      {1013, "Elargir 7 4.5 2 0", 0},        {1008, "ForceLargeur 4.5 2 0", 0},
-      {1009, "ChangeCoin 7 2 0", 3},         {1010, "RotFacePoint 7 2 4", 0},
-      {1015, "RotFaceAngle 0.25 2 4", 0},    {1016, "ForceFaceAng 0.25 2 4 1", 0},
-      {1017, "ForceFaceAng 0.25 2 4 0", 0},  {1019, "ForceLargeurSym 4.5 2 0", 0},
-      {1101, "Elargir 7 0 2 4", 0},          {1102, "Elargir 7 0 2 1", 0},
+      {1006, "Elargir 7 0 2 0", 0},         {1007, "Elargir 7 4.5 2 0", 0},
+      {1013, "Elargir 7 4.5 2 0", 0},       {1008, "ForceLargeur 4.5 2 0", 0},
+      {1009, "ChangeCoin 7 2 0", 3},        {1010, "RotFacePoint 7 2 4", 0},
+      {1015, "RotFaceAngle 0.25 2 4", 0},   {1016, "ForceFaceAng 0.25 2 4 1", 0},
+      {1017, "ForceFaceAng 0.25 2 4 0", 0}, {1019, "ForceLargeurSym 4.5 2 0", 0},
+      {1101, "Elargir 7 0 2 4", 0},         {1102, "Elargir 7 0 2 1", 0},
       {1122, "Dep4Faces 7 9 0", 0},
   };
   for (const Cas& c : cas) {
     gAppels.clear();
-    const uint32_t a = Act(c.fonction, b, 0, {XPoint3(7, 0, 0), XPoint3(9, 0, 0)}, {2.9, 4.5, 0.25});
+    const uint32_t a =
+        Act(c.fonction, b, 0, {XPoint3(7, 0, 0), XPoint3(9, 0, 0)}, {2.9, 4.5, 0.25});
     E(b)->FlagOFF(kElemModifie);
     EXPECT_EQ(Rejouer(a), c.status) << c.fonction;
     ASSERT_EQ(gAppels.size(), 1u) << c.fonction;

@@ -7,12 +7,6 @@
 #include <cstring>
 
 #include "BaseDDEssai.h"
-#include "params/Acc3Param.h"
-#include "params/BlocParam.h"
-#include "params/CotaParam.h"
-#include "params/ElemParam.h"
-#include "params/TexteParam.h"
-#include "params/PreferenceDoc.h"
 #include "database/BddListe.h"
 #include "database/ECalque.h"
 #include "database/ElemCoupe.h"
@@ -22,6 +16,12 @@
 #include "database/StyleHachure.h"
 #include "database/StyleTexte.h"
 #include "database/TablesDocument.h"
+#include "params/Acc3Param.h"
+#include "params/BlocParam.h"
+#include "params/CotaParam.h"
+#include "params/ElemParam.h"
+#include "params/PreferenceDoc.h"
+#include "params/TexteParam.h"
 #include "platform/Memory.h"
 
 using namespace basedd_essai;
@@ -405,14 +405,14 @@ TEST_F(BaseDDTest, FullReplayRunsFourPassesInOrder) {
     uint32_t flags;
   };
   const Cas cas[] = {
-      {0x10C, 0},        // 1 dimension (low byte 12): pass 4
-      {5, 0},            // 2 accessory: pass 2
-      {0x7E, 0x800},     // 3 late: pass 3
-      {0x1000010B, 0},   // 4 room contour: pass 4
-      {0x7E, 0},         // 5 ordinary: pass 1
-      {5, 0x800},        // 6 late accessory: passes 2 and 3
-      {0x205, 0},        // 7 low byte 5 but not an accessory: no pass
-      {0x1000010C, 0},   // 8 dimension: pass 4
+      {0x10C, 0},       // 1 dimension (low byte 12): pass 4
+      {5, 0},           // 2 accessory: pass 2
+      {0x7E, 0x800},    // 3 late: pass 3
+      {0x1000010B, 0},  // 4 room contour: pass 4
+      {0x7E, 0},        // 5 ordinary: pass 1
+      {5, 0x800},       // 6 late accessory: passes 2 and 3
+      {0x205, 0},       // 7 low byte 5 but not an accessory: no pass
+      {0x1000010C, 0},  // 8 dimension: pass 4
   };
   for (const Cas& c : cas) {
     Nouveau n{XPoint3(0, 0, 0), {}, {0}, c.type, c.flags};
@@ -491,8 +491,8 @@ TEST_F(BaseDDTest, DeletingAnOwnerLeavesTheOtherOwnersChainConsistent) {
 }
 
 TEST_F(BaseDDTest, CompactionRenumbersReferencesOfSurvivors) {
-  Ajouter(base, {XPoint3(1, 0, 0)}, 1);                     // 1, deleted
-  const uint32_t b = Ajouter(base, {XPoint3(2, 0, 0)}, 1);  // 2 -> 1
+  Ajouter(base, {XPoint3(1, 0, 0)}, 1);                            // 1, deleted
+  const uint32_t b = Ajouter(base, {XPoint3(2, 0, 0)}, 1);         // 2 -> 1
   const uint32_t c = Ajouter(base, {XPoint3(3, 0, 0), {{b}}}, 1);  // 3 -> 2
   Selectionner(base, 1);
   base.Effacer(1);

@@ -1,7 +1,5 @@
 // Library lists: names in each naming mode, the 260-byte entry record, library documents loaded
 // and nested, documents moved together with their libraries, unreadable libraries.
-#include "database/BddListe.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,6 +11,7 @@
 
 #include "BaseDDEssai.h"
 #include "database/BaseDD.h"
+#include "database/BddListe.h"
 #include "database/ElemTypes.h"
 #include "database/FichierKiV.h"
 #include "database/Groupe.h"
@@ -236,7 +235,8 @@ TEST_F(BddListeTest, LoadsAreRefusedBelowTheNestingLimit) {
 // refused and counted as not found.
 TEST_F(BddListeTest, NestedLibrariesLoadDownToFourLevels) {
   std::vector<fs::path> niveaux;
-  for (int i = 1; i <= 6; ++i) niveaux.push_back(root_ / "Libs" / ("L" + std::to_string(i) + ".kiv"));
+  for (int i = 1; i <= 6; ++i)
+    niveaux.push_back(root_ / "Libs" / ("L" + std::to_string(i) + ".kiv"));
   for (int i = 5; i >= 0; --i) Document(niveaux[i], 1, i < 5 ? niveaux[i + 1] : fs::path());
   const fs::path doc = root_ / "Maison.kiv";
   Document(doc, 0, niveaux[0]);
@@ -467,9 +467,9 @@ TEST_F(BddListeTest, DatabaseReachesItsLibrariesAndCountsTheirUses) {
     uint32_t type;
     uint32_t flags;
     double bib;
-  } places[] = {{kTypeAccessoire3D, 0, 1},  {kTypeAccessoire3D, 0, 1},
-                {kTypeAccessoire3D, 0, 2},  {kTypeAccessoire3D, kFlagHuisserie, 1},
-                {kTypeAccessoire2D, 0, 1},  {0x7E, 0, 1}};
+  } places[] = {{kTypeAccessoire3D, 0, 1}, {kTypeAccessoire3D, 0, 1},
+                {kTypeAccessoire3D, 0, 2}, {kTypeAccessoire3D, kFlagHuisserie, 1},
+                {kTypeAccessoire2D, 0, 1}, {0x7E, 0, 1}};
   for (const auto& p : places) {
     basedd_essai::Nouveau n;
     n.pos = XPoint3(p.bib, 0, 0);

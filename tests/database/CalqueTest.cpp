@@ -1,8 +1,6 @@
 // Tests of layers and layer presets: stored states and their file form byte for byte, names cut to
 // their field, erasing and compaction, the adding dialog with reuse of erased layers, presets
 // applied to more or fewer layers, and the refusal of preset counts a chunk cannot hold.
-#include "database/ECalque.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,18 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "ListeEssai.h"
+#include "database/ECalque.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
-#include "ListeEssai.h"
 #include "platform/headless/HeadlessDialogs.h"
 
 using kivtest::EcrireListe;
-using kivtest::LireListe;
-using kivtest::NomElement;
-using kivtest::Poser;
 using kivtest::kCncl;
 using kivtest::kNom;
 using kivtest::kOkok;
+using kivtest::LireListe;
+using kivtest::NomElement;
+using kivtest::Poser;
 using platform::ItemValue;
 
 namespace {
@@ -58,7 +57,7 @@ TEST_F(CalqueTest, StoredStatesReadBackAsStateDisplayableAndErased) {
     bool affichable;
     bool efface;
   };
-  const Cas cas[] = {{1, 1, true, false},  {2, 2, true, false},  {3, 3, true, false},
+  const Cas cas[] = {{1, 1, true, false},  {2, 2, true, false},   {3, 3, true, false},
                      {9, 1, false, false}, {11, 3, false, false}, {4, 4, true, true},
                      {12, 4, false, true}};
   for (const Cas& c : cas) {

@@ -41,7 +41,7 @@ class ElemControle : public ElemBase {
   int16_t ExecuteHisto(Historique*) override { return 0; }
   // The plane of block face f through its first corner, with the face's nominal normal.
   void GetPlan(XPlan& plan, uint32_t f) const override {
-    static const XVecteur3 kNormales[6] = {{0, -1, 0}, {1, 0, 0}, {0, 1, 0},
+    static const XVecteur3 kNormales[6] = {{0, -1, 0}, {1, 0, 0},  {0, 1, 0},
                                            {-1, 0, 0}, {0, 0, -1}, {0, 0, 1}};
     plan.SetOrigine(fCoins[Coins(f)[0]]);
     plan.SetNormal(kNormales[f]);
@@ -244,28 +244,28 @@ INSTANTIATE_TEST_SUITE_P(
                 {{.type = 1}, {.type = 5, .pere = 1}, {.type = 5}},
                 "Huisserie (2) enfant d'un bloc(1)\n",
                 {1, 2}},  // the killed frame went at the compaction; the free one is now 2
-        CasTuer{"OuvertureHorsDuMur",
-                {{.type = 1},
-                 {.type = 6,
-                  .pere = 1,
-                  .regler = Regle([](ElemControle* e) { e->fHorsPere = true; })},
-                 {.type = 6, .pere = 1}},
-                "Opening out of bloc (2)\n",
-                {1, 2}},
+        CasTuer{
+            "OuvertureHorsDuMur",
+            {{.type = 1},
+             {.type = 6, .pere = 1, .regler = Regle([](ElemControle* e) { e->fHorsPere = true; })},
+             {.type = 6, .pere = 1}},
+            "Opening out of bloc (2)\n",
+            {1, 2}},
         CasTuer{"CotationNulle",
-                {{.type = 0x10C},
-                 {.type = 0x10C,
-                  .regler = Regle([](ElemControle* e) { e->fCoins[1] = XPoint3(0, 0, 0.5); })}},
+                {{.type = 0x10C}, {.type = 0x10C, .regler = Regle([](ElemControle* e) {
+                                                    e->fCoins[1] = XPoint3(0, 0, 0.5);
+                                                  })}},
                 "Null dimension (1)\n",
                 {1}},
-        CasTuer{"RaccordSansMere",
-                {{},
-                 {.type = 15, .pere = 1},
-                 {.type = 16, .pere = 1, .mere = 99},
-                 {.type = 16, .pere = 1, .mere = 1},
-                 {.type = 18, .pere = 1}},
-                "Bad Link (2)(not 2 parent)\nBad Link (3)(not 2 parent)\nBad Link (5)(not 2 parent)\n",
-                {1, 2}},
+        CasTuer{
+            "RaccordSansMere",
+            {{},
+             {.type = 15, .pere = 1},
+             {.type = 16, .pere = 1, .mere = 99},
+             {.type = 16, .pere = 1, .mere = 1},
+             {.type = 18, .pere = 1}},
+            "Bad Link (2)(not 2 parent)\nBad Link (3)(not 2 parent)\nBad Link (5)(not 2 parent)\n",
+            {1, 2}},
         CasTuer{"ActionOrpheline",
                 {{}, {.type = 0x1000, .pere = 1, .lier = false}, {.type = 0x1000, .pere = 1}},
                 "Action modif (ouv, seg) (2) idpere(1) \n",
@@ -317,23 +317,23 @@ TEST_F(CleanUpTest, WarpedFacesOfInconsistentBlocksGoBackOntoTheirPlanes) {
   // 1: bottom corner 2 raised (the sides through it come right with the bottom); 2: top corner 1
   // pushed out of side 0; 3: inconsistent but flat (reported later); 4: warped but consistent.
   const uint32_t b1 = Ajouter({.type = 1, .regler = Regle([](ElemControle* e) {
-                                 Boite(e);
-                                 e->fCoins[2].z = 30;
-                                 e->fCoherent = false;
-                               })});
+                                            Boite(e);
+                                            e->fCoins[2].z = 30;
+                                            e->fCoherent = false;
+                                          })});
   const uint32_t b2 = Ajouter({.type = 1, .regler = Regle([](ElemControle* e) {
-                                 Boite(e);
-                                 e->fCoins[5].y = -20;
-                                 e->fCoherent = false;
-                               })});
+                                            Boite(e);
+                                            e->fCoins[5].y = -20;
+                                            e->fCoherent = false;
+                                          })});
   Ajouter({.type = 1, .regler = Regle([](ElemControle* e) {
-             Boite(e);
-             e->fCoherent = false;
-           })});
+                        Boite(e);
+                        e->fCoherent = false;
+                      })});
   const uint32_t b4 = Ajouter({.type = 1, .regler = Regle([](ElemControle* e) {
-                                 Boite(e);
-                                 e->fCoins[2].z = 30;
-                               })});
+                                            Boite(e);
+                                            e->fCoins[2].z = 30;
+                                          })});
 
   base.CleanUp();
 
@@ -368,11 +368,11 @@ TEST_F(CleanUpTest, SecondAndUselessMultiFacesOfABlockGo) {
 
 TEST_F(CleanUpTest, ChildrenTheirOwnersDoNotListAreKilledWithTheirFamily) {
   const uint32_t p = Ajouter({});
-  Ajouter({.pere = p, .lier = false});          // 2: its pere does not know it
-  Ajouter({.pere = 2});                         // 3: its child
-  Ajouter({.pere = 99, .lier = false});         // 4: pere missing: the compaction clears it
-  Ajouter({.mere = p, .lier = false});          // 5: its mere does not know it
-  Ajouter({.pere = p, .mere = p});              // 6: linked both ways: fine
+  Ajouter({.pere = p, .lier = false});   // 2: its pere does not know it
+  Ajouter({.pere = 2});                  // 3: its child
+  Ajouter({.pere = 99, .lier = false});  // 4: pere missing: the compaction clears it
+  Ajouter({.mere = p, .lier = false});   // 5: its mere does not know it
+  Ajouter({.pere = p, .mere = p});       // 6: linked both ways: fine
   Ajouter({.lier = false, .regler = Regle([](ElemControle* e) { e->SetIDFrereP(6); })});  // 7
 
   base.CleanUp();

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "database/ElemD.h"
-#include "database/Groupe.h"
 #include "database/ElementEssai.h"
+#include "database/Groupe.h"
 
 namespace {
 

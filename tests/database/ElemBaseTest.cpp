@@ -2,22 +2,21 @@
 // family chains under kill, revive and rebuild, use counts and compaction renumbering, layers and
 // drawings taken from the pere, history replay through its scratch copy, family cloning with the
 // history remapped, the 78-byte record header byte for byte, and the root's snapping answers.
-#include "database/ElemBase.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "params/ElemParam.h"
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
+#include "database/ElemBase.h"
 #include "database/ElemTypes.h"
 #include "database/Historique.h"
 #include "database/PntC.h"
 #include "foundation/TKivFile.h"
 #include "geometry/XDroite.h"
 #include "geometry/XPlan.h"
+#include "params/ElemParam.h"
 #include "platform/Memory.h"
 
 namespace {
@@ -83,8 +82,7 @@ class ElemBaseTest : public ::testing::Test {
                    uint32_t params = 0, XPoint3 point = XPoint3(1, 2, 3)) {
     const bool hist = !refs.empty() || params != 0;
     const uint32_t n = static_cast<uint32_t>(refs.size());
-    const uint32_t taille =
-        sizeof(ElemEssai) + (hist ? Historique::GetTaille(n, params) : 0);
+    const uint32_t taille = sizeof(ElemEssai) + (hist ? Historique::GetTaille(n, params) : 0);
     void* place = base.GetNouveau(taille);
     EXPECT_NE(place, nullptr);
     ElemEssai* e = new (place) ElemEssai;
@@ -592,8 +590,8 @@ TEST_F(ElemBaseTest, NearestSegmentByLineOrByWorkingPlane) {
   auto ancien = ElemBase::gPlanTravailDessin;
   ElemBase::gPlanTravailDessin = PlanHorizontal;
   TDessin* device = reinterpret_cast<TDessin*>(&e);  // only handed to the plane function
-  EXPECT_EQ(e.SegProche(&p, device), -1);  // both segments lie parallel to the plane
-  e.fSeg[1][1] = XPoint3(0, 50, 100);      // the second one now crosses it at (0, 50, 0)
+  EXPECT_EQ(e.SegProche(&p, device), -1);            // both segments lie parallel to the plane
+  e.fSeg[1][1] = XPoint3(0, 50, 100);                // the second one now crosses it at (0, 50, 0)
   EXPECT_EQ(e.SegProche(&p, device), 1);
   ElemBase::gPlanTravailDessin = ancien;
 }

@@ -1,20 +1,20 @@
-// Tests of the saved sections: the record (34 bytes then the section block) in the 'CUT2' chunk with
-// its version byte kept, and the saving of the document's section parameters through the scripted
-// name dialog, replacing a section of the same name only when confirmed.
+// Tests of the saved sections: the record (34 bytes then the section block) in the 'CUT2' chunk
+// with its version byte kept, and the saving of the document's section parameters through the
+// scripted name dialog, replacing a section of the same name only when confirmed.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "params/CoupeParam.h"
-#include "params/PersParam.h"
-#include "params/PreferenceDoc.h"
+#include "ListeEssai.h"
 #include "database/ElemCoupe.h"
 #include "database/TablesDocument.h"
 #include "foundation/FourCC.h"
 #include "foundation/TKivFile.h"
-#include "ListeEssai.h"
+#include "params/CoupeParam.h"
+#include "params/PersParam.h"
+#include "params/PreferenceDoc.h"
 #include "platform/headless/HeadlessDialogs.h"
 
 namespace {
@@ -57,8 +57,8 @@ TEST_F(CoupeListeTest, ChunkRoundTripsByteForByteWithTheVersionByteAsStored) {
 
   std::vector<uint8_t> bytes = EcrireListe(liste_, kChunk);
   ASSERT_EQ(bytes.size(), 12u + 2 * kTailleRecord);
-  bytes[12 + kTailleRecord + 1] = 7;            // version byte of section 2
-  bytes[12 + 2 + 20] = 'x';                     // a stray byte after the first name's end
+  bytes[12 + kTailleRecord + 1] = 7;  // version byte of section 2
+  bytes[12 + 2 + 20] = 'x';           // a stray byte after the first name's end
   CoupeListe relue;
   ASSERT_EQ(relue.IListe(FourCC("COUP"), nullptr, 0), 0);
   ASSERT_EQ(LireListe(relue, bytes), 0);

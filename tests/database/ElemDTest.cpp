@@ -10,16 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include "params/PersParam.h"
-#include "params/PreferenceDoc.h"
+#include "ListeEssai.h"
 #include "database/ElemD.h"
 #include "database/ElementEssai.h"
 #include "database/TablesDocument.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
+#include "params/PersParam.h"
+#include "params/PreferenceDoc.h"
 #include "platform/headless/HeadlessDialogs.h"
-#include "ListeEssai.h"
 #include "support/MemoryFile.h"
 
 namespace {
@@ -80,8 +80,9 @@ std::vector<uint8_t> Ecrire(DListe& l) {
 
 int16_t Lire(DListe& l, std::vector<uint8_t> chunk, int forme = 5) {
   return kivtest::LireAvec(std::move(chunk), [&](TKivFile* file) {
-    return forme == 5 ? l.ReadListe(file) : forme == 4 ? l.ReadListe220405(file)
-                                                       : l.ReadListe260300(file);
+    return forme == 5   ? l.ReadListe(file)
+           : forme == 4 ? l.ReadListe220405(file)
+                        : l.ReadListe260300(file);
   });
 }
 
@@ -125,16 +126,16 @@ TEST_F(DListeTest, VersionThreeRecordRoundTripsByteForByte) {
   const std::vector<uint8_t> bytes = Ecrire(liste_);
   ASSERT_EQ(bytes.size(), 12u + 2 * 225u);
   const uint8_t* r = &bytes[12 + 225];
-  EXPECT_EQ(r[1], 3);                                    // version
+  EXPECT_EQ(r[1], 3);  // version
   EXPECT_STREQ(reinterpret_cast<const char*>(r + 2), "Section");
   int32_t l;
   std::memcpy(&l, r + 2 + 32 + 72 + 48, 4);
-  EXPECT_EQ(l, 4);                                       // camera slot
+  EXPECT_EQ(l, 4);  // camera slot
   std::memcpy(&l, r + 163, 4);
-  EXPECT_EQ(l, kDessinCoupe);                            // mode
+  EXPECT_EQ(l, kDessinCoupe);  // mode
   std::memcpy(&l, r + 167, 4);
-  EXPECT_EQ(l, -7);                                      // first perspective setting
-  EXPECT_EQ(r[224], 1);                                  // last byte
+  EXPECT_EQ(l, -7);      // first perspective setting
+  EXPECT_EQ(r[224], 1);  // last byte
 
   DListe relue;
   ASSERT_EQ(relue.IListe(FourCC("DRAW"), nullptr, 0), 0);
@@ -231,8 +232,8 @@ TEST_F(DListeTest, ANewDrawingTakesTheDocumentSettings) {
 
   // Without a drawing device: a camera looking down with the document's scale, slot 0.
   ASSERT_EQ(liste_.AddDListe("Plan", nullptr), 0);
-  EXPECT_EQ(D(1).GetPhoto(), Photo(XPoint3(0, 0, 0), XPoint3(0, 0, 1000), prefs.fEchelleNum, 50,
-                                   XPoint2(0, 0)));
+  EXPECT_EQ(D(1).GetPhoto(),
+            Photo(XPoint3(0, 0, 0), XPoint3(0, 0, 1000), prefs.fEchelleNum, 50, XPoint2(0, 0)));
   EXPECT_EQ(D(1).GetIndexPhoto(), 0);
   EXPECT_EQ(D(1).GetEnv(), 3);
   EXPECT_EQ(D(1).GetSens(), 1);

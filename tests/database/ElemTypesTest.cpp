@@ -1,13 +1,12 @@
 // Tests of the element type-code table: construction in place by code, current and dated readers,
 // replacement of a code's entry, unknown codes, and the conversion between record sizes here and
 // the original memory sizes that record headers store.
-#include "database/ElemTypes.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "database/ElemBase.h"
+#include "database/ElemTypes.h"
 #include "foundation/TKivFile.h"
 
 namespace {
@@ -108,6 +107,7 @@ TEST_F(ElemTypesTest, MemorySizesConvertBothWays) {
 // The element module's start-up registers the database's own element classes.
 TEST(ElemTypesLaunchTest, StartUpRegistersGroupsJointsAndActions) {
   ASSERT_EQ(ElemBase::AtLaunch(), 0);
-  for (uint32_t code : {7u, 15u, 16u, 18u, 0x1000u}) EXPECT_NE(TrouverTypeElem(code), nullptr) << code;
+  for (uint32_t code : {7u, 15u, 16u, 18u, 0x1000u})
+    EXPECT_NE(TrouverTypeElem(code), nullptr) << code;
   ElemBase::AtExit();
 }

@@ -1,8 +1,6 @@
 // Tests of the intermediate element classes and of the group: record parts written and read back,
 // the colour answered by an element, the texture, thickness and brush change marks, the box kept
 // by an element and a group's box from its members, and the line-end symbols.
-#include "database/Element3D.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +10,7 @@
 #include "AjoutEssai.h"
 #include "database/BaseDD.h"
 #include "database/ElemTypes.h"
+#include "database/Element3D.h"
 #include "database/Groupe.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"

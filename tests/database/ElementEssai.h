@@ -61,8 +61,8 @@ inline void Initialiser(BaseDD& b) { ASSERT_EQ(b.IBaseDD(nullptr, 0, 1), 0); }
 // Returns its ID; the list is left unlocked.
 inline uint32_t AjouterEssai(BaseDD& b, XPoint3 p, uint32_t ref = 0, uint16_t calque = 1,
                              uint32_t type = kTypeEssai) {
-  const uint32_t taille = static_cast<uint32_t>(sizeof(ElementEssai)) +
-                          (ref != 0 ? Historique::GetTaille(1, 0) : 0);
+  const uint32_t taille =
+      static_cast<uint32_t>(sizeof(ElementEssai)) + (ref != 0 ? Historique::GetTaille(1, 0) : 0);
   b.Unlock();
   void* place = b.GetNouveau(taille);
   EXPECT_NE(place, nullptr);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "ListeEssai.h"
 #include "database/ElemCoupe.h"
 #include "database/EnvironnementTrv.h"
 #include "foundation/FourCC.h"
 #include "foundation/TKivFile.h"
-#include "ListeEssai.h"
 #include "platform/headless/HeadlessDialogs.h"
 
 namespace {
@@ -62,15 +62,15 @@ TEST_F(EnvListeTest, RecordLayoutAndErasedViewsReadBackErased) {
   int32_t l;
   int16_t s;
   std::memcpy(&d, r, 8);
-  EXPECT_EQ(d, 250.0);                          // view centre
+  EXPECT_EQ(d, 250.0);  // view centre
   std::memcpy(&l, r + 20, 4);
-  EXPECT_EQ(l, 5000);                           // second scale number
+  EXPECT_EQ(l, 5000);  // second scale number
   std::memcpy(&d, r + 24 + 16, 8);
-  EXPECT_EQ(d, 250.0);                          // plane origin z
+  EXPECT_EQ(d, 250.0);  // plane origin z
   std::memcpy(&d, r + 48 + 16, 8);
-  EXPECT_EQ(d, 1000.0);                         // plane normal z
+  EXPECT_EQ(d, 1000.0);  // plane normal z
   std::memcpy(&s, r + 120, 2);
-  EXPECT_EQ(s, 3);                              // clip type before the projection type
+  EXPECT_EQ(s, 3);  // clip type before the projection type
   std::memcpy(&l, r + 122, 4);
   EXPECT_EQ(l, 6);
   EXPECT_STREQ(reinterpret_cast<const char*>(r + 134), "Ground floor");
@@ -121,7 +121,7 @@ TEST(EnvironnementTrvTest, CameraSlotFromProjectionAndClipType) {
     int32_t proj;
     int16_t clip;
     int32_t slot;
-  } cas[] = {{3, 0, 2}, {5, 0, 2}, {4, 0, 0}, {7, 2, 0}, {6, 2, 3}, {6, 3, 4},
+  } cas[] = {{3, 0, 2}, {5, 0, 2}, {4, 0, 0}, {7, 2, 0}, {6, 2, 3},  {6, 3, 4},
              {6, 0, 1}, {8, 0, 5}, {9, 3, 6}, {0, 0, 0}, {-1, 0, 0}, {10, 2, 0}};
   for (const auto& c : cas) {
     EnvironnementTrv v;

@@ -1,8 +1,6 @@
 // The native document: exact bytes of a new document, save -> read -> save, the older chunk forms,
 // unknown chunks and element codes, damaged and truncated files, the safe save and the environment
 // report.
-#include "database/FichierKiV.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,13 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "params/PreferenceApp.h"
-#include "params/PreferenceDoc.h"
 #include "database/Action.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "database/ElemD.h"
 #include "database/ElemTypes.h"
+#include "database/FichierKiV.h"
 #include "database/Groupe.h"
 #include "database/Historique.h"
 #include "database/PntC.h"
@@ -29,6 +26,8 @@
 #include "foundation/Messages.h"
 #include "foundation/Palette.h"
 #include "foundation/TFileName.h"
+#include "params/PreferenceApp.h"
+#include "params/PreferenceDoc.h"
 #include "platform/Files.h"
 #include "support/TempHome.h"
 
@@ -331,8 +330,7 @@ TEST_F(FichierKiVTest, OlderAnnexFormsReadTheirFields) {
     const char* tag;
     int version;
   };
-  const Cas cas[] = {{"PRM2", 2}, {"PRM3", 3}, {"PRM4", 4}, {"PRM5", 5},
-                     {"PRM6", 6}, {"PRM7", 7}};
+  const Cas cas[] = {{"PRM2", 2}, {"PRM3", 3}, {"PRM4", 4}, {"PRM5", 5}, {"PRM6", 6}, {"PRM7", 7}};
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.tag);
     Octets corps;

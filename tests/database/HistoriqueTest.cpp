@@ -208,12 +208,8 @@ class ElemHisto : public ElemBase {
 
 class HistoriqueBaseTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(base_.IBaseDD(nullptr, 0, 0), 0);
-  }
-  void TearDown() override {
-    KivPrintfFermer();
-  }
+  void SetUp() override { ASSERT_EQ(base_.IBaseDD(nullptr, 0, 0), 0); }
+  void TearDown() override { KivPrintfFermer(); }
 
   struct Modele {
     XPoint3 a = XPoint3();
@@ -230,8 +226,7 @@ class HistoriqueBaseTest : public testing::Test {
   uint32_t Ajouter(const Modele& m) {
     const uint32_t n = static_cast<uint32_t>(m.points.size());
     const uint32_t k = static_cast<uint32_t>(m.params.size());
-    const uint32_t taille =
-        sizeof(ElemHisto) + (m.historique ? Historique::GetTaille(n, k) : 0);
+    const uint32_t taille = sizeof(ElemHisto) + (m.historique ? Historique::GetTaille(n, k) : 0);
     void* place = base_.GetNouveau(taille);
     EXPECT_NE(place, nullptr);
     auto* e = new (place) ElemHisto;
@@ -268,9 +263,8 @@ class HistoriqueBaseTest : public testing::Test {
 
 TEST_F(HistoriqueBaseTest, ReplayFollowsTheReferencedElementAndKeepsTheHistory) {
   const uint32_t a = Ajouter({.a = P(1, 1, 1), .b = P(2, 2, 2)});
-  const uint32_t b = Ajouter({.historique = true,
-                              .points = {Sommet(a, 1), Libre(P(5, 6, 7))},
-                              .params = {7.5}});
+  const uint32_t b =
+      Ajouter({.historique = true, .points = {Sommet(a, 1), Libre(P(5, 6, 7))}, .params = {7.5}});
   const std::vector<unsigned char> avant = OctetsHistorique(b);
 
   E(a)->fPt[1] = P(20, 30, 40);
@@ -291,9 +285,8 @@ TEST_F(HistoriqueBaseTest, ReplayFollowsTheReferencedElementAndKeepsTheHistory) 
 
 TEST_F(HistoriqueBaseTest, FailedReplayLeavesTheElementWithoutHistory) {
   const uint32_t a = Ajouter({.a = P(1, 1, 1)});
-  const uint32_t b = Ajouter({.historique = true,
-                              .fonction = ElemHisto::kEchec,
-                              .points = {Sommet(a, 0)}});
+  const uint32_t b =
+      Ajouter({.historique = true, .fonction = ElemHisto::kEchec, .points = {Sommet(a, 0)}});
   EXPECT_EQ(E(b)->ExecuteHistos(), -1);
   EXPECT_FALSE(E(b)->HasHistorique());
   EXPECT_EQ(E(b)->GetTailleHistorique(), 0u);

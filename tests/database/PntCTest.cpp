@@ -125,11 +125,10 @@ TEST(PntCTest, IsDefinedNeedsTheElementsItsTypeNames) {
     bool defini;
   };
   const Cas cas[] = {
-      {-1, 1, 1, false}, {0, 0, 0, true},  {1, 0, 0, false}, {1, 3, 0, true},
-      {2, 0, 0, true},   {3, 3, 0, false}, {3, 0, 4, false}, {3, 3, 4, true},
-      {4, 0, 0, false},  {4, 3, 0, true},  {5, 3, 0, true},  {6, 3, 3, false},
-      {7, 3, 0, true},   {8, 0, 3, false}, {8, 3, 0, true},  {9, 3, 3, false},
-      {12, 3, 3, false},
+      {-1, 1, 1, false}, {0, 0, 0, true},   {1, 0, 0, false}, {1, 3, 0, true},  {2, 0, 0, true},
+      {3, 3, 0, false},  {3, 0, 4, false},  {3, 3, 4, true},  {4, 0, 0, false}, {4, 3, 0, true},
+      {5, 3, 0, true},   {6, 3, 3, false},  {7, 3, 0, true},  {8, 0, 3, false}, {8, 3, 0, true},
+      {9, 3, 3, false},  {12, 3, 3, false},
   };
   for (const Cas& k : cas) {
     PntC c;
@@ -217,9 +216,7 @@ TEST(PntCTest, ModifierMovesThePointAndTurnsVectorsAsDirections) {
 
 class PntCBaseTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(base_.IBaseDD(nullptr, 0, 0), 0);
-  }
+  void SetUp() override { ASSERT_EQ(base_.IBaseDD(nullptr, 0, 0), 0); }
   void TearDown() override {
     SetIntersectionElement(nullptr);
     KivPrintfFermer();
@@ -287,8 +284,8 @@ TEST_F(PntCBaseTest, EachTypeFollowsItsElement) {
       {"nearest point", Point(eProche, P(400, 300, 200), a, -2), P(400, 0, 200), 0},
       {"segment 0 cut by x = 300", Point(eCoupeSegment, P(300, 0, 0), a, 0, 0, 0, &x),
        P(300, 0, 150), 0},
-      {"face 0 cut by x = 300", Point(eCoupeFace, P(300, 50, 0), a, 0, 0, 0, &x),
-       P(300, -20, 140), 0},  // on z = (x + y) / 2, nearest to (300, 50, 0)
+      {"face 0 cut by x = 300", Point(eCoupeFace, P(300, 50, 0), a, 0, 0, 0, &x), P(300, -20, 140),
+       0},  // on z = (x + y) / 2, nearest to (300, 50, 0)
   };
   for (const Cas& k : cas) {
     XPoint3 out = P(-1, -1, -1);

@@ -1,9 +1,7 @@
 // Tests of the joints between blocks on small databases built here, with stand-in blocks and
 // multi-faces whose services record what the joints ask of them: records written and read back by
-// type code, replays of straight, T and L joints, the clean-up when a joint is killed, and the joint
-// look-ups of a block.
-#include "database/Raccord.h"
-
+// type code, replays of straight, T and L joints, the clean-up when a joint is killed, and the
+// joint look-ups of a block.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "AjoutEssai.h"
 #include "database/BaseDD.h"
 #include "database/ElemTypes.h"
+#include "database/Raccord.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 

@@ -213,7 +213,7 @@ TEST_F(SelectionTest, ShowOneDrawingWithALayerPreset) {
   calques->GetCalque(2)->SetState(kCalqueVisible);
   calques->GetCalque(2)->Affichable(0);  // left out of the palette: stored as 10
   calques->Unlock();
-  AjouterReglage(b_);  // layer 1 active, layer 2 visible
+  AjouterReglage(b_);                                         // layer 1 active, layer 2 visible
   const uint32_t tardif = Calque("Plus tard", kCalqueActif);  // beyond the preset
 
   const uint32_t dansDessin = AjouterEssai(b_, XPoint3(), 0, 1);
@@ -281,15 +281,15 @@ TEST_F(SelectionTest, UnusedDrawingsAreDroppedAndUseIsRecounted) {
 // Joints and histories
 
 TEST_F(SelectionTest, DroppingJointsCompactsAndRenumbersEveryReference) {
-  const uint32_t mur1 = AjouterEssai(b_, XPoint3(1, 0, 0));     // 1, selected
-  const uint32_t jL = AjouterEssai(b_, XPoint3(), 0, 1, 15);    // 2
-  const uint32_t mur2 = AjouterEssai(b_, XPoint3(2, 0, 0));     // 3
+  const uint32_t mur1 = AjouterEssai(b_, XPoint3(1, 0, 0));       // 1, selected
+  const uint32_t jL = AjouterEssai(b_, XPoint3(), 0, 1, 15);      // 2
+  const uint32_t mur2 = AjouterEssai(b_, XPoint3(2, 0, 0));       // 3
   const uint32_t jDroit = AjouterEssai(b_, XPoint3(), 0, 1, 18);  // 4
-  const uint32_t mur3 = AjouterEssai(b_, XPoint3(3, 0, 0));     // 5
-  const uint32_t jT = AjouterEssai(b_, XPoint3(), 0, 1, 16);    // 6, mur1 is its mother
-  const uint32_t ouverture = AjouterEssai(b_, XPoint3());       // 7, a child that stays
-  const uint32_t surMur3 = AjouterEssai(b_, XPoint3(), mur3);   // 8
-  const uint32_t surMur2 = AjouterEssai(b_, XPoint3(), mur2);   // 9
+  const uint32_t mur3 = AjouterEssai(b_, XPoint3(3, 0, 0));       // 5
+  const uint32_t jT = AjouterEssai(b_, XPoint3(), 0, 1, 16);      // 6, mur1 is its mother
+  const uint32_t ouverture = AjouterEssai(b_, XPoint3());         // 7, a child that stays
+  const uint32_t surMur3 = AjouterEssai(b_, XPoint3(), mur3);     // 8
+  const uint32_t surMur2 = AjouterEssai(b_, XPoint3(), mur2);     // 9
   const uint32_t jAutre = AjouterEssai(b_, XPoint3(), 0, 1, 15);  // 10, between 2 and 3 only
   Lier(b_, jL, mur1, mur2);
   Lier(b_, jDroit, mur1, mur3);
@@ -357,8 +357,8 @@ TEST_F(SelectionTest, TextStyleCopiedFromAnotherDatabase) {
   BaseDD autre;
   Initialiser(autre);
   STxtListe* styles = autre.GetListeStyleTxt();
-  const uint32_t n = styles->AddStyleTexte(0, "Titre", 5000.0, 6000.0, 1.0, 0, 1, 1, "Times",
-                                           "Times New Roman");
+  const uint32_t n =
+      styles->AddStyleTexte(0, "Titre", 5000.0, 6000.0, 1.0, 0, 1, 1, "Times", "Times New Roman");
   ASSERT_NE(n, 0u);
   const uint32_t avant = b_.GetListeStyleTxt()->GetNbElem();
   const uint32_t copie = b_.CopyStyleTexteFromBase(&autre, n);

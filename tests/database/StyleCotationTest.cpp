@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "params/CotaParam.h"
-#include "params/PreferenceDoc.h"
+#include "ListeEssai.h"
 #include "database/StyleCotation.h"
 #include "database/TablesDocument.h"
 #include "foundation/FourCC.h"
 #include "foundation/TKivFile.h"
-#include "ListeEssai.h"
+#include "params/CotaParam.h"
+#include "params/PreferenceDoc.h"
 #include "platform/headless/HeadlessDialogs.h"
 
 namespace {
@@ -47,10 +47,14 @@ TEST_F(SCotListeTest, DefaultStyles) {
     const char* nom;
     int16_t ext1, ext2;
     uint16_t flags;
-  } attendu[] = {{"Standard", 0, 1, 0},          {"Standard w/ Ext", 0, 1, 1},
-                 {"Cumulative", 6, 1, 258},      {"Cumulative w/Ext", 6, 1, 259},
-                 {"Internal Radius", 6, 1, 4352}, {"External Radius", 0, 2, 5888},
-                 {"Internal Diameter", 0, 1, 4096}, {"External Diameter", 0, 2, 4608},
+  } attendu[] = {{"Standard", 0, 1, 0},
+                 {"Standard w/ Ext", 0, 1, 1},
+                 {"Cumulative", 6, 1, 258},
+                 {"Cumulative w/Ext", 6, 1, 259},
+                 {"Internal Radius", 6, 1, 4352},
+                 {"External Radius", 0, 2, 5888},
+                 {"Internal Diameter", 0, 1, 4096},
+                 {"External Diameter", 0, 2, 4608},
                  {"Angle", 1, 1, 1}};
   ASSERT_EQ(liste_.GetNbElem(), 9u);
   for (uint32_t id = 1; id <= 9; ++id) {
@@ -81,7 +85,8 @@ TEST(StyleCotationTest, GeneratedNames) {
       {8, 7, -15099.0, 1, 2, "", "[\\l-,-150,-l/,1,2]"},   // toward zero
       {9, -1, 0.0, 0, 1, "", "[,0,,0,1]"},                 // unknown types: empty codes
       {2, 3, 5e12, 65535, 32000, "", "[60>-,2147483647,->45,65535,320"},  // cut at 31
-      {5, 6, 1.0, 0, 1, "A name that is much longer than thirty-one", "A name that is much longer than"},
+      {5, 6, 1.0, 0, 1, "A name that is much longer than thirty-one",
+       "A name that is much longer than"},
   };
   for (const auto& c : cas) {
     StyleCotation s;

@@ -1,26 +1,25 @@
 // Tests of hatch styles: the record byte for byte with its motif segments, version 1 records,
 // segment counts the record cannot hold, reuse by values and by name, the override colour, and
 // the adding dialog with reuse of erased styles.
-#include "database/StyleHachure.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "ListeEssai.h"
+#include "database/StyleHachure.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
-#include "ListeEssai.h"
 #include "platform/headless/HeadlessDialogs.h"
 
 using kivtest::EcrireListe;
-using kivtest::LireListe;
-using kivtest::NomElement;
-using kivtest::Poser;
 using kivtest::kCncl;
 using kivtest::kNom;
 using kivtest::kOkok;
+using kivtest::LireListe;
+using kivtest::NomElement;
+using kivtest::Poser;
 using platform::fourCharCode;
 using platform::ItemValue;
 
@@ -50,8 +49,8 @@ class StyleHachureTest : public kivtest::DialoguesTest {
                    uint32_t colour, const char* character, uint32_t count = 0,
                    const XPoint2* points = nullptr) {
     return liste_.AddStyleHachure(reuse, kind, name, angle, spacing, 0.0, 0, 0, colour, 0,
-                                  character, 1, 50000.0, 50000.0, 0.0, 0.0, 50000.0, 50000.0,
-                                  count, points);
+                                  character, 1, 50000.0, 50000.0, 0.0, 0.0, 50000.0, 50000.0, count,
+                                  points);
   }
 
   SHachureListe liste_;

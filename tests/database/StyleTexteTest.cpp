@@ -1,8 +1,6 @@
 // Tests of text styles: generated names, the document record byte for byte, reuse by values and by
 // name, the adding dialog, and the style exchange file (exported and imported back unchanged,
 // imported into lists of other lengths, and outside input that must be ignored line by line).
-#include "database/StyleTexte.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,23 +13,24 @@
 #include <utility>
 #include <vector>
 
-#include "params/PreferenceDoc.h"
-#include "params/TexteParam.h"
+#include "ListeEssai.h"
 #include "database/ElementEssai.h"
 #include "database/StyleCotation.h"
+#include "database/StyleTexte.h"
 #include "database/TablesDocument.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
-#include "ListeEssai.h"
+#include "params/PreferenceDoc.h"
+#include "params/TexteParam.h"
 #include "platform/headless/HeadlessDialogs.h"
 
 namespace fs = std::filesystem;
 using kivtest::EcrireListe;
-using kivtest::LireListe;
-using kivtest::NomElement;
 using kivtest::kCncl;
 using kivtest::kNom;
 using kivtest::kOkok;
+using kivtest::LireListe;
+using kivtest::NomElement;
 using platform::fourCharCode;
 using platform::ItemValue;
 
@@ -110,10 +109,10 @@ TEST_F(StyleTexteTest, GeneratedNamesDescribeTheValues) {
       {0, 1, 1, 50000, 12500, 'M', "[Times,-,TL,  ,500,125]"},
       {0x7F, 9, 3, 199, -250, 'M', "[Times,BIUOSCE,BR,(),1,-2]"},
       {4, 7, 0, 100, 100, 'M', "[Times,U,BL,,1,1]"},
-      {0, 12, 5, 100, 100, 'M', "[Times,-,,,1,1]"},   // codes outside the tables
+      {0, 12, 5, 100, 100, 'M', "[Times,-,,,1,1]"},  // codes outside the tables
       {0, -1, -2, 100, 100, 'M', "[Times,-,,,1,1]"},
       {1, 2, 1, 1e12, 1e12, 'M', "[Times,B,T ,  ,2147483647,21474"},  // cut to 31
-      {0, 8, 1, 100, 100, 'D', "[Times New ,-,B ,  ,1,1]"},          // font cut to 10
+      {0, 8, 1, 100, 100, 'D', "[Times New ,-,B ,  ,1,1]"},           // font cut to 10
   };
   for (const Cas& c : cas) {
     StyleTexte s;
@@ -379,8 +378,10 @@ TEST_F(StyleTexteTest, ImportIgnoresBadLinesOneByOne) {
   liste_.AddStyleTexte(0, "Base", 2540, 3175, 1.0, 0, 1, 1, "Times", "Times New Roman");
   const std::string longue = "\tMacPoliceName:\t" + std::string(300, 'm') + "\tFace: 3\n";
   const std::string texte =
-      "\tFace:\t5\n"                          // before the first name
-      "\tName:\t" + std::string(50, 'n') + "\n"
+      "\tFace:\t5\n"  // before the first name
+      "\tName:\t" +
+      std::string(50, 'n') +
+      "\n"
       "\tFace:\t999\n"
       "\tAttachPt:\t10\n"
       "\tTypeEncadrement:\t-1\n"
@@ -388,12 +389,13 @@ TEST_F(StyleTexteTest, ImportIgnoresBadLinesOneByOne) {
       "\tInterligne:\tnan\n"
       "\tPlateForme:\tX\n"
       "\tColour:\t12\n"
-      "\tLargeur:\t7\n"                       // a leading part of "LargeurSurHauteur"
-      "\tIn:\t4200\n"                         // a leading part of "Interligne"
+      "\tLargeur:\t7\n"  // a leading part of "LargeurSurHauteur"
+      "\tIn:\t4200\n"    // a leading part of "Interligne"
       "ab\n" +
-      longue +
-      "\tDosPoliceName:\t" + std::string(80, 'd') + "\n"
-      "\tAttachPt:\t" + std::string(70000, '9') + "\n";
+      longue + "\tDosPoliceName:\t" + std::string(80, 'd') +
+      "\n"
+      "\tAttachPt:\t" +
+      std::string(70000, '9') + "\n";
   ASSERT_EQ(Importer(texte), 0);
   ASSERT_EQ(liste_.GetNbElem(), 1u);
   StyleTexte* s = liste_.GetStyle(1);

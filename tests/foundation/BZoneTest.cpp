@@ -1,6 +1,7 @@
 // Tests of the private handle heap: its header and block layout, allocation, locking, growth that
 // moves unlocked blocks, compaction, purging, moving high and disposal, the error codes of bad
-// requests, and a walk after every step that finds the blocks back to back up to an intact end block.
+// requests, and a walk after every step that finds the blocks back to back up to an intact end
+// block.
 #include <gtest/gtest.h>
 
 #include <algorithm>

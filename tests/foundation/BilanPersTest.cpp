@@ -19,9 +19,7 @@ namespace {
 
 class BilanPersTest : public testing::Test {
  protected:
-  void SetUp() override {
-    bilan_.Init();
-  }
+  void SetUp() override { bilan_.Init(); }
 
   // The file's bytes after its date and time lines, which are checked here.
   std::string CorpsDuFichier() {

@@ -1,11 +1,10 @@
 // Tests of the flag sets: numbering from 1, the "all flags" number, the words behind the numbers,
 // and the 16- and 32-byte file forms.
-#include "foundation/DFlag.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "foundation/DFlag.h"
 #include "foundation/TKivFile.h"
 
 namespace {
@@ -23,8 +22,13 @@ TEST(DFlag, NewSetHasOnlyFlagOne) {
 }
 
 TEST(DFlag, NumbersMapToWordsAndBits) {
-  const struct { uint32_t n; int16_t word; uint32_t bit; } cases[] = {
-      {2, 0, 1u << 1}, {32, 0, 1u << 31}, {33, 1, 1u}, {64, 1, 1u << 31}, {65, 2, 1u}, {128, 3, 1u << 31},
+  const struct {
+    uint32_t n;
+    int16_t word;
+    uint32_t bit;
+  } cases[] = {
+      {2, 0, 1u << 1},   {32, 0, 1u << 31}, {33, 1, 1u},
+      {64, 1, 1u << 31}, {65, 2, 1u},       {128, 3, 1u << 31},
   };
   for (const auto& c : cases) {
     DFlag f;
@@ -111,9 +115,9 @@ TEST(DFlag, FileFormIsTheWordsLowFlagsFirst) {
   ASSERT_EQ(d.Write(&file), 0);
   ASSERT_EQ(file.CloseDataFork(), 0);
   const std::vector<uint8_t> expected = {
-      1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80,                // flags 1, 33, 128
-      1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                   // flag 1
-      2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                   // flag 130
+      1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80,  // flags 1, 33, 128
+      1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,     // flag 1
+      2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,     // flag 130
   };
   EXPECT_EQ(bytes, expected);
 

@@ -19,7 +19,9 @@
 namespace {
 
 template <class T>
-concept SurLeTas = requires { new T; };
+concept SurLeTas = requires {
+  new T;
+};
 static_assert(!SurLeTas<EReel> && !SurLeTas<EVStr> && !SurLeTas<EValue>,
               "typed values are never made on the heap");
 
@@ -72,9 +74,12 @@ TEST(EValueTest, KindCodesAndAbsoluteLimits) {
   EVStr t;
   EValue plain;
   const Cas cas[] = {
-      {&r, 1, -INFINITY, INFINITY},     {&l, 2, -2147483648.0, 2147483647.0},
-      {&ul, 2, 0, 4294967295.0},        {&s, 3, -32768, 32767},
-      {&us, 3, 0, 65535},               {&t, 4, 0, 2047},
+      {&r, 1, -INFINITY, INFINITY},
+      {&l, 2, -2147483648.0, 2147483647.0},
+      {&ul, 2, 0, 4294967295.0},
+      {&s, 3, -32768, 32767},
+      {&us, 3, 0, 65535},
+      {&t, 4, 0, 2047},
       {&plain, 0, 0, 0},
   };
   for (const Cas& c : cas) {
@@ -108,7 +113,6 @@ TEST(EValueTest, ReadingTheWrongKindGivesZeroAndLeavesTheBit) {
   EXPECT_EQ(static_cast<int32_t>(l), 9);
   EXPECT_EQ(l.GetTypeMot(), kEValueLong);
   EXPECT_EQ(l.Max(), 10);
-
 }
 
 TEST(EValueTest, IntegerKindsScanADoubleAndClampIt) {
@@ -260,13 +264,15 @@ TEST(EValueTest, FileFormsRoundTrip) {
   Lire(t, "abc");
   t.SetLimits(0, 31);
   int32_t size = 0;
-  for (EValue* v : std::initializer_list<EValue*>{&r, &l, &ul, &s, &us, &t}) v->DoNeedDiskSpace(size);
+  for (EValue* v : std::initializer_list<EValue*>{&r, &l, &ul, &s, &us, &t})
+    v->DoNeedDiskSpace(size);
   EXPECT_EQ(size, 24 + 12 + 12 + 6 + 6 + 2052);
 
   std::vector<uint8_t> bytes = Ecrire(l, s, t);
   ASSERT_EQ(bytes.size(), 12u + 6u + 2052u);
-  const std::vector<uint8_t> debut = {0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80, 0xFF, 0xFF, 0xFF, 0x7F,
-                                      0xFC, 0xFF, 0x00, 0x80, 0xFF, 0x7F, 'a', 'b', 'c', 0};
+  const std::vector<uint8_t> debut = {0xFE, 0xFF, 0xFF, 0xFF, 0,    0,    0,    0x80,
+                                      0xFF, 0xFF, 0xFF, 0x7F, 0xFC, 0xFF, 0x00, 0x80,
+                                      0xFF, 0x7F, 'a',  'b',  'c',  0};
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 22), debut);
   EXPECT_EQ(bytes[18 + 2048], 0);   // minimum length 0
   EXPECT_EQ(bytes[18 + 2050], 31);  // maximum length 31

@@ -15,8 +15,8 @@ TEST(HashEntry, HashOfKnownTexts) {
     uint32_t hash;
   };
   for (const Case c : {Case{"", 0}, Case{"a", 97}, Case{"ab", 1650},
-                       Case{"abcdefgh", 0x089ABAA8},     // the top bits fold back
-                       Case{"\xE9", 0x0FFFFF19},          // a byte above 127 counts as negative
+                       Case{"abcdefgh", 0x089ABAA8},  // the top bits fold back
+                       Case{"\xE9", 0x0FFFFF19},      // a byte above 127 counts as negative
                        Case{"Calque\xE9t\xE9", 0x038B89A9}}) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(HashEntry::GetHValue(c.text), c.hash);

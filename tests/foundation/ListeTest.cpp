@@ -1,8 +1,6 @@
 // Tests of the record lists: building in place, growth, locking, compaction with renumbering,
 // growth of a record in place, copies, walks, name lookups, the name dialog and the list chunk
 // (round trip byte for byte, and refusal of chunks that disagree with their bytes).
-#include "foundation/Liste.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,8 +11,9 @@
 
 #include "foundation/EValue.h"
 #include "foundation/FourCC.h"
-#include "foundation/TKivFile.h"
+#include "foundation/Liste.h"
 #include "foundation/Messages.h"
+#include "foundation/TKivFile.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/headless/HeadlessDialogs.h"
 #include "support/MemoryFile.h"
@@ -133,7 +132,8 @@ TEST_F(ListeTest, AppendsNumberRecordsAndGrowBothBlocks) {
   EXPECT_EQ(liste.GetTailleData(), ArrondiListe(100));
 
   EXPECT_EQ(liste.GetCapaciteIndex(), 10u);
-  for (uint32_t i = 2; i <= 11; ++i) ASSERT_EQ(AjouterFiche(liste, "x", static_cast<int32_t>(i)), i);
+  for (uint32_t i = 2; i <= 11; ++i)
+    ASSERT_EQ(AjouterFiche(liste, "x", static_cast<int32_t>(i)), i);
   EXPECT_EQ(liste.GetCapaciteIndex(), 20u);
   for (uint32_t i = 1; i <= 11; ++i) {
     ElemListe* e = liste.GetElement(i);
@@ -314,8 +314,8 @@ TEST_F(ListeTest, AgrandirElementKeepsTheTailAndShiftsTheFollowingRecords) {
     ASSERT_EQ(l.AgrandirElement(c.id, c.delta, c.tail), 0);
     EXPECT_FALSE(l.IsLocked());
     const uint32_t nouvelle = static_cast<uint32_t>(static_cast<int32_t>(taille) + c.delta);
-    const int32_t shift = static_cast<int32_t>(ArrondiListe(nouvelle)) -
-                          static_cast<int32_t>(ArrondiListe(taille));
+    const int32_t shift =
+        static_cast<int32_t>(ArrondiListe(nouvelle)) - static_cast<int32_t>(ArrondiListe(taille));
     EXPECT_EQ(l.GetTailleData(), static_cast<uint32_t>(static_cast<int32_t>(used) + shift));
     Fiche* g = Get(l, c.id);
     EXPECT_EQ(g->GetTaille(), nouvelle);

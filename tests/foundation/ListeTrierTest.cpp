@@ -1,11 +1,11 @@
 // Tests of the sorted record lists: the sort orders by name and by use counter, equal keys, erased
 // records, the fall-back to ID order, and the trailing-record compaction.
-#include "foundation/ListeTrier.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <vector>
+
+#include "foundation/ListeTrier.h"
 
 namespace {
 

@@ -272,7 +272,7 @@ TEST(MessageFormatTest, MessageArgumentsAreCheckedAgainstTheConversions) {
 // every other text must hold no conversion at all.
 TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
   const std::map<std::pair<int16_t, int32_t>, std::string> arguments = {
-      {{1999, 13}, "i"},   // name of a document's first named drawing: its number
+      {{1999, 13}, "i"},    // name of a document's first named drawing: its number
       {{1999, 232}, "i"},   // generated layer name: the layer number
       {{1999, 236}, "i"},   // generated drawing name: the drawing number
       {{1999, 1026}, "s"},  // library document not found: its name

@@ -1,7 +1,5 @@
 // Tests of the numeric helpers: the dead band of Signe, rounding and saturation, gcd, the
 // fixed-point fraction, the integer cross-product test and the sorts without duplicates.
-#include "foundation/Numeric.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,14 +10,20 @@
 #include <set>
 #include <vector>
 
+#include "foundation/Numeric.h"
+
 namespace {
 
 constexpr int32_t kMaxL = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMinL = std::numeric_limits<int32_t>::min();
 
 TEST(Numeric, SigneOfDoublesHasADeadBandOfOneThousandth) {
-  const struct { double v; int16_t s; } cases[] = {
-      {0.001, 0}, {-0.001, 0}, {0.0, 0}, {-0.0, 0}, {0.0011, 1}, {-0.0011, -1}, {1e300, 1}, {-5.0, -1},
+  const struct {
+    double v;
+    int16_t s;
+  } cases[] = {
+      {0.001, 0},  {-0.001, 0},   {0.0, 0},   {-0.0, 0},
+      {0.0011, 1}, {-0.0011, -1}, {1e300, 1}, {-5.0, -1},
   };
   for (const auto& c : cases) EXPECT_EQ(Signe(c.v), c.s) << c.v;
   EXPECT_EQ(Signe(kMinL), -1);
@@ -28,15 +32,28 @@ TEST(Numeric, SigneOfDoublesHasADeadBandOfOneThousandth) {
 }
 
 TEST(Numeric, RoundingAndSaturationNeverLeaveTheLongRange) {
-  const struct { double x; int32_t r; } rounding[] = {
-      {2.5, 3}, {-2.5, -3}, {-2.4, -2}, {2.4999999, 2}, {0.0, 0}, {-0.5, -1}, {1e20, kMaxL},
-      {-1e20, kMinL},
+  const struct {
+    double x;
+    int32_t r;
+  } rounding[] = {
+      {2.5, 3}, {-2.5, -3}, {-2.4, -2},    {2.4999999, 2},
+      {0.0, 0}, {-0.5, -1}, {1e20, kMaxL}, {-1e20, kMinL},
   };
   for (const auto& c : rounding) EXPECT_EQ(arrondit(c.x), c.r) << c.x;
 
-  const struct { double x; int32_t r; } saturation[] = {
-      {-1.9, -1}, {1.9, 1}, {2147483647.5, kMaxL}, {3e9, kMaxL}, {-2147483648.9, kMinL},
-      {-3e9, kMinL}, {std::nan(""), 0}, {INFINITY, kMaxL}, {-INFINITY, kMinL},
+  const struct {
+    double x;
+    int32_t r;
+  } saturation[] = {
+      {-1.9, -1},
+      {1.9, 1},
+      {2147483647.5, kMaxL},
+      {3e9, kMaxL},
+      {-2147483648.9, kMinL},
+      {-3e9, kMinL},
+      {std::nan(""), 0},
+      {INFINITY, kMaxL},
+      {-INFINITY, kMinL},
   };
   for (const auto& c : saturation) EXPECT_EQ(SaturerLong(c.x), c.r) << c.x;
   EXPECT_EQ(SaturerShort(40000.0), 32767);
@@ -57,13 +74,15 @@ TEST(Numeric, AbsKeepsTheMostNegativeValueAndMinMaxHandleShortArrays) {
   const double v[] = {3.0, -1.0, 8.0, 2.0};
   EXPECT_EQ(Min(v, 4), -1.0);
   EXPECT_EQ(Max(v, 4), 8.0);
-  EXPECT_EQ(Max(v, 2), 3.0);   // only the first n count
+  EXPECT_EQ(Max(v, 2), 3.0);  // only the first n count
   EXPECT_EQ(Min(4, 2, 9, 3), 2);
   EXPECT_EQ(Max(static_cast<uint32_t>(0xFFFFFFFFu), static_cast<uint32_t>(1)), 0xFFFFFFFFu);
 }
 
 TEST(Numeric, PgcdIgnoresZerosAndSigns) {
-  const struct { int32_t a, b, g; } pairs[] = {
+  const struct {
+    int32_t a, b, g;
+  } pairs[] = {
       {0, 0, 0}, {-12, 18, 6}, {0, -7, 7}, {7, 0, 7}, {17, 5, 1}, {-1000, -250, 250},
   };
   for (const auto& c : pairs) EXPECT_EQ(PGCD(c.a, c.b), c.g) << c.a << "," << c.b;
@@ -81,9 +100,12 @@ TEST(Numeric, PgcdIgnoresZerosAndSigns) {
 }
 
 TEST(Numeric, BitsAndParity) {
-  const struct { int32_t v; int16_t p1, p0; } cases[] = {
-      {255, 8, 32}, {256, 9, 32}, {0, 0, 32}, {1, 1, 32}, {-1, 32, 0}, {-2, 32, 1},
-      {kMinL, 32, 31}, {kMaxL, 31, 32},
+  const struct {
+    int32_t v;
+    int16_t p1, p0;
+  } cases[] = {
+      {255, 8, 32}, {256, 9, 32}, {0, 0, 32},      {1, 1, 32},
+      {-1, 32, 0},  {-2, 32, 1},  {kMinL, 32, 31}, {kMaxL, 31, 32},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(GetPremier1(c.v), c.p1) << c.v;
@@ -97,22 +119,24 @@ TEST(Numeric, BitsAndParity) {
 }
 
 TEST(Numeric, CoeffIsCappedAtOneRoundsHalfUpAndSaturates) {
-  const struct { double a, b; int32_t c; } doubles[] = {
-      {1.0, 3.0, 349525333},
-      {5.0, 2.0, kUnReduit},           // capped at one
-      {-1.0, 3.0, -349525333},         // truncated toward zero, not capped below
-      {-1e30, 1.0, kMinL},             // saturated
-      {1e30, 1.0, kUnReduit},
-      {1.0, 2097152000.0, 1},          // exactly 0.5: half up
-      {2.0, 0.0, 0},                   // no divisor
+  const struct {
+    double a, b;
+    int32_t c;
+  } doubles[] = {
+      {1.0, 3.0, 349525333},   {5.0, 2.0, kUnReduit},   // capped at one
+      {-1.0, 3.0, -349525333},                          // truncated toward zero, not capped below
+      {-1e30, 1.0, kMinL},                              // saturated
+      {1e30, 1.0, kUnReduit},  {1.0, 2097152000.0, 1},  // exactly 0.5: half up
+      {2.0, 0.0, 0},                                    // no divisor
       {0.0, 5.0, 0},
   };
   for (const auto& c : doubles) EXPECT_EQ(Coeff(c.a, c.b), c.c) << c.a << "/" << c.b;
 
-  const struct { int32_t a, b, c; } longs[] = {
-      {1, 3, 349525333}, {-1, 3, -349525333}, {2, 1, 2097152000}, {3, 1, kMaxL}, {-3, 1, kMinL},
-      {2, 3, 699050666},
-      {5, 0, 0},
+  const struct {
+    int32_t a, b, c;
+  } longs[] = {
+      {1, 3, 349525333}, {-1, 3, -349525333}, {2, 1, 2097152000}, {3, 1, kMaxL},
+      {-3, 1, kMinL},    {2, 3, 699050666},   {5, 0, 0},
   };
   for (const auto& c : longs) EXPECT_EQ(Coeff(c.a, c.b), c.c) << c.a << "/" << c.b;
 }
@@ -130,7 +154,10 @@ TEST(Numeric, PrdReduitTruncatesTowardZeroInTheFirstType) {
 }
 
 TEST(Numeric, TestEnCroixTakesTheCrossProductInDoubles) {
-  const struct { int32_t a, b, c, d; bool zero; } cases[] = {
+  const struct {
+    int32_t a, b, c, d;
+    bool zero;
+  } cases[] = {
       {3, 4, 6, 2, true},
       {3, 4, 5, 2, false},
       {0, 0, 0, 0, true},
@@ -140,7 +167,8 @@ TEST(Numeric, TestEnCroixTakesTheCrossProductInDoubles) {
       {kMinL, 1, kMaxL, -1, false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(TestEnCroix(c.a, c.b, c.c, c.d), c.zero) << c.a << " " << c.b << " " << c.c << " " << c.d;
+    EXPECT_EQ(TestEnCroix(c.a, c.b, c.c, c.d), c.zero)
+        << c.a << " " << c.b << " " << c.c << " " << c.d;
   EXPECT_EQ(ProduitEnCroix(65536, 65536, 1, 1), 4294967295.0);
 }
 

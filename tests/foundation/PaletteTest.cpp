@@ -1,10 +1,10 @@
-// Colour indexes against the bundle's system colour table: base colours map to their nearest entries,
-// stored old-format colours are table entries, and every entry keeps one colour index.
-#include "foundation/Palette.h"
-
+// Colour indexes against the bundle's system colour table: base colours map to their nearest
+// entries, stored old-format colours are table entries, and every entry keeps one colour index.
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include "foundation/Palette.h"
 
 TEST(Palette, BaseColoursGoThroughTheirNearestEntries) {
   EXPECT_EQ(ColorFromClut(0), 0x000000u);

@@ -142,8 +142,8 @@ TEST(DStack, GrowsByTheLargerOfLengthAndStepOrRefuses) {
     uint32_t capacity;
   };
   // A full 300-byte block (average 10, 30 entries), then one more item.
-  for (const Case c : {Case{10, 150, kPileOk, 450}, Case{10, 40, kPileOk, 400},
-                       Case{0, 1, kPilePleine, 300}}) {
+  for (const Case c :
+       {Case{10, 150, kPileOk, 450}, Case{10, 40, kPileOk, 400}, Case{0, 1, kPilePleine, 300}}) {
     SCOPED_TRACE(c.length);
     DStack s;
     ASSERT_EQ(s.InitStack(10, 30, c.step), 0);
@@ -236,8 +236,8 @@ TEST(LStack, KillAndInsertBefore) {
   const uint32_t afterInsert[] = {0, 5, 10, 20};
   for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(s.ElemSize(i), afterInsert[i]);
 
-  ASSERT_EQ(s.Kill(2), kPileOk);   // a middle slot
-  ASSERT_EQ(s.Kill(3), kPileOk);   // i = count removes the top
+  ASSERT_EQ(s.Kill(2), kPileOk);  // a middle slot
+  ASSERT_EQ(s.Kill(3), kPileOk);  // i = count removes the top
   EXPECT_EQ(s.GetCount(), 2u);
   EXPECT_EQ(s.ElemSize(1), 5u);
   EXPECT_EQ(s.Kill(0), kPileArgument);

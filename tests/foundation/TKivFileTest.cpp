@@ -1,8 +1,6 @@
 // Tests of the typed file stream on a memory file and on a real file below $KIV_HOME: byte forms,
 // the 64 KB buffer's boundaries, marks, end-of-file and open failures, the decimal text writer,
 // byte-order helpers, and the file header with its compatibility rule.
-#include "foundation/TKivFile.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "foundation/TAngle.h"
+#include "foundation/TKivFile.h"
 #include "platform/Locale.h"
 #include "platform/Memory.h"
 #include "platform/Resources.h"
@@ -57,7 +56,8 @@ class TKivFileTest : public testing::TestWithParam<bool> {
   void OpenWith(const std::vector<uint8_t>& bytes) {
     if (Real()) {
       std::ofstream(root_ / "data.bin", std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+          .write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()));
     } else {
       memory_ = bytes;
     }
@@ -78,9 +78,15 @@ TEST_P(TKivFileTest, TypedValuesAreLittleEndianAndReadBackExactly) {
   const int16_t s = -2;
   const double d = -1234.5678;
   const uint32_t u = 0xFFFFFFFEu;
-  struct P2 { double x, y; } p2{1.5, -2.25};
-  struct L3 { int32_t x, y, z; } l3{-1, 2, 3};
-  struct D3 { double x, y, z; } d3[2] = {{1, 2, 3}, {4, 5, 6}};
+  struct P2 {
+    double x, y;
+  } p2{1.5, -2.25};
+  struct L3 {
+    int32_t x, y, z;
+  } l3{-1, 2, 3};
+  struct D3 {
+    double x, y, z;
+  } d3[2] = {{1, 2, 3}, {4, 5, 6}};
   int16_t status = file_.Write(&l);
   status |= file_.Write(&s);
   status |= file_.Write('Z');
@@ -205,7 +211,8 @@ TEST_P(TKivFileTest, ReadsAcrossRefillsAndFailsPastTheEnd) {
   EXPECT_EQ(std::vector<uint8_t>(last, last + 4), std::vector<uint8_t>(data.end() - 4, data.end()));
   int32_t one = 0;
   EXPECT_EQ(file_.Read(&one), kFileEof);
-  EXPECT_EQ(std::vector<uint8_t>(data.begin(), data.begin() + 7), std::vector<uint8_t>(got.begin(), got.begin() + 7));
+  EXPECT_EQ(std::vector<uint8_t>(data.begin(), data.begin() + 7),
+            std::vector<uint8_t>(got.begin(), got.begin() + 7));
   EXPECT_TRUE(std::equal(got.begin(), got.end(), data.begin()));
 }
 
@@ -352,7 +359,8 @@ TEST(TKivFile, ColoursOfOldFormatsComeFromTheSystemPalette) {
   ASSERT_NE(table, nullptr);
   ASSERT_GT(table->entries.size(), 4u);
   const platform::ColorEntry& e = table->entries[4];
-  const uint32_t entry4 = (static_cast<uint32_t>(e.red >> 8) << 16) | ((e.green >> 8) << 8) | (e.blue >> 8);
+  const uint32_t entry4 =
+      (static_cast<uint32_t>(e.red >> 8) << 16) | ((e.green >> 8) << 8) | (e.blue >> 8);
 
   std::vector<uint8_t> bytes;
   TKivFile file;
@@ -372,13 +380,16 @@ TEST(TKivFile, ColoursOfOldFormatsComeFromTheSystemPalette) {
   EXPECT_EQ(file.ReadColor(&c), 0);
   EXPECT_EQ(c, 0x00123456u);
   EXPECT_EQ(file.ReadColor(&c), 0);
-  EXPECT_EQ(c, 0u);    // the last entry of the table is black
+  EXPECT_EQ(c, 0u);  // the last entry of the table is black
 
   // A colour setting reads its own form and is rebuilt from the mapped value, limits reset.
   struct Setting {
     Setting() = default;
     explicit Setting(uint32_t v) : value(v) {}
-    int16_t Read(TKivFile* f) { limit = 99; return f->Read(&value); }
+    int16_t Read(TKivFile* f) {
+      limit = 99;
+      return f->Read(&value);
+    }
     uint32_t GetValeur() const { return value; }
     uint32_t value = 0;
     uint32_t limit = 0;
@@ -411,7 +422,11 @@ TEST(TKivFile, ByteOrderHelpers) {
 }
 
 TEST(TKivFile, ChangeFileExtensionKeepsTwentySixCharacters) {
-  const struct { const char* name; const char* ext; const char* result; } cases[] = {
+  const struct {
+    const char* name;
+    const char* ext;
+    const char* result;
+  } cases[] = {
       {"plan.kiv", ".txt", "plan.txt"},
       {"plan.v2.kiv", ".txt", "plan.v2.txt"},
       {"plan", ".wrl", "plan.wrl"},
@@ -438,7 +453,8 @@ TEST(FileHead, NativeHeaderShowsItsCodesReversedOnDisk) {
   ASSERT_EQ(file.CloseDataFork(), 0);
   ASSERT_EQ(bytes.size(), 32u);
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 28), "10FK1VIKATAD1000000260008000");
-  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 28, bytes.end()), (std::vector<uint8_t>{0, 0, 0, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 28, bytes.end()),
+            (std::vector<uint8_t>{0, 0, 0, 0}));
 
   ASSERT_EQ(file.OpenDataFork(kPermRead), 0);
   FileHead read;
@@ -448,30 +464,37 @@ TEST(FileHead, NativeHeaderShowsItsCodesReversedOnDisk) {
 }
 
 TEST(FileHead, CompatibilityComparesIdentityThenEachDateWordAlone) {
-  const auto head = [](const char* kind, const char* creator, const char* content, const char* version,
-                       const char* y, const char* m, const char* d) {
+  const auto head = [](const char* kind, const char* creator, const char* content,
+                       const char* version, const char* y, const char* m, const char* d) {
     const auto code = [](const char* s) {
       return (uint32_t(uint8_t(s[0])) << 24) | (uint32_t(uint8_t(s[1])) << 16) |
              (uint32_t(uint8_t(s[2])) << 8) | uint32_t(uint8_t(s[3]));
     };
-    return FileHead(code(kind), code(creator), code(content), code(version), code(y), code(m), code(d), 0);
+    return FileHead(code(kind), code(creator), code(content), code(version), code(y), code(m),
+                    code(d), 0);
   };
-  const struct { FileHead file; bool ok; const char* what; } cases[] = {
+  const struct {
+    FileHead file;
+    bool ok;
+    const char* what;
+  } cases[] = {
       {gPrefDataHead, true, "same"},
       {gPrefDataHeadLay, true, "layout kind is not compared"},
       {head("KF01", "KIV2", "DATA", "0001", "1990", "0001", "0001"), false, "creator"},
       {head("KF01", "KIV1", "DAT2", "0001", "1990", "0001", "0001"), false, "content"},
       {head("KF01", "KIV1", "DATA", "0002", "1990", "0001", "0001"), false, "version"},
       {head("KF01", "KIV1", "DATA", "0001", "2001", "0007", "0009"), false, "later in every word"},
-      {head("KF01", "KIV1", "DATA", "0001", "2001", "0005", "0009"), true, "later year, earlier month"},
-      {head("KF01", "KIV1", "DATA", "0001", "2001", "0007", "0001"), true, "later year and month, earlier day"},
+      {head("KF01", "KIV1", "DATA", "0001", "2001", "0005", "0009"), true,
+       "later year, earlier month"},
+      {head("KF01", "KIV1", "DATA", "0001", "2001", "0007", "0001"), true,
+       "later year and month, earlier day"},
       {head("KF01", "KIV1", "DATA", "0001", "1999", "0012", "0031"), true, "earlier year"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.file.IsCompatible(gPrefDataHead), c.ok) << c.what;
 
   EXPECT_TRUE(gPrefDataHead <= gPrefDataHead);
-  EXPECT_TRUE(gPrefPersSaveHead <= gPrefDataHead);   // 1999 before 2000
-  EXPECT_FALSE(gPrefUserAppHead <= gPrefDataHead);   // 2005 after 2000
+  EXPECT_TRUE(gPrefPersSaveHead <= gPrefDataHead);  // 1999 before 2000
+  EXPECT_FALSE(gPrefUserAppHead <= gPrefDataHead);  // 2005 after 2000
   EXPECT_TRUE(gPrefUserAppHead != gPrefUserDocHead);
   EXPECT_EQ(FileHead(0, 0, 0, 0, 2000, 6, 8, 0).GetNumVersion(), 2000u * 65536 + 6 * 256 + 8);
 }

@@ -1,17 +1,18 @@
 // Tests of the object root and the memory-block helpers: block hand-over and 0x55 fill, lock
 // counting and its refusals, allocation failures under a memory limit.
-#include "foundation/TObject.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "foundation/TObject.h"
+
 // The sanitizer runtime calls this hook with each block just before it frees it; absent (null)
 // in builds without the address sanitizer.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*mallocHook)(const volatile void*, size_t), void (*freeHook)(const volatile void*))
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
+                                                                            size_t),
+                                                         void (*freeHook)(const volatile void*))
     __attribute__((weak));
 
 namespace {
@@ -39,7 +40,8 @@ void SurLiberation(const volatile void* p) {
 TEST(TObject, FreedBlockHoldsOnly0x55WhenItIsDisposed) {
   if (__sanitizer_install_malloc_and_free_hooks == nullptr) GTEST_SKIP() << "no free hook";
   static bool installe = false;
-  if (!installe) installe = __sanitizer_install_malloc_and_free_hooks(SurAllocation, SurLiberation) != 0;
+  if (!installe)
+    installe = __sanitizer_install_malloc_and_free_hooks(SurAllocation, SurLiberation) != 0;
   ASSERT_TRUE(installe);
   Objet* o = new Objet;
   std::memset(o->data, 'x', sizeof o->data);

@@ -1,11 +1,11 @@
 // Tests of the multi-line text helpers and of the padding of fixed-width name fields.
-#include "foundation/TextHelpers.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "foundation/TextHelpers.h"
 
 namespace {
 
@@ -18,10 +18,14 @@ TEST(TextHelpers, LinesAreSeparatedByCarriageReturns) {
   EXPECT_EQ(std::strcmp(EOL_DOS, "\r\n"), 0);
   EXPECT_EQ(std::strcmp(EOL_UNX, "\n"), 0);
 
-  const struct { const char* text; int16_t n; const char* line; } cases[] = {
-      {"a\rbc\rd", 1, "a"},  {"a\rbc\rd", 2, "bc"}, {"a\rbc\rd", 3, "d"},
+  const struct {
+    const char* text;
+    int16_t n;
+    const char* line;
+  } cases[] = {
+      {"a\rbc\rd", 1, "a"},     {"a\rbc\rd", 2, "bc"},    {"a\rbc\rd", 3, "d"},
       {"a\rbc\rd", 4, nullptr}, {"a\rbc\rd", 0, nullptr}, {"a\r", 2, ""},
-      {"\r\r", 2, ""},       {"", 1, nullptr},
+      {"\r\r", 2, ""},          {"", 1, nullptr},
   };
   for (const auto& c : cases) {
     char line[32];
@@ -38,7 +42,7 @@ TEST(TextHelpers, LinesAreSeparatedByCarriageReturns) {
   EXPECT_EQ(GetLigne(nullptr, 1, line), nullptr);
   EXPECT_STREQ(line, "junk");  // a null text leaves the line alone
   EXPECT_EQ(GetLigne("ab", 2, line), nullptr);
-  EXPECT_STREQ(line, "");      // a real text clears it first
+  EXPECT_STREQ(line, "");  // a real text clears it first
 }
 
 TEST(TextHelpers, LineEndsAreOffsetsOfEachSeparatorAndTheTerminator) {
@@ -72,7 +76,7 @@ TEST(TextHelpers, CompleterChainePadsAndCutsAFixedWidthField) {
   CompleterChaine(full, 6, 0);
   EXPECT_STREQ(full, "abcde");
 
-  char exact[6] = {'a', 'b', 'c', 'd', 0, 'q'};   // width - 2 characters: only the last byte changes
+  char exact[6] = {'a', 'b', 'c', 'd', 0, 'q'};  // width - 2 characters: only the last byte changes
   CompleterChaine(exact, 6, '#');
   EXPECT_EQ(std::vector<char>(exact, exact + 6), (std::vector<char>{'a', 'b', 'c', 'd', 0, 0}));
 }

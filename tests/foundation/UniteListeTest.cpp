@@ -54,10 +54,9 @@ TEST_F(UniteListeTest, PredefinedUnits) {
   const struct {
     uint32_t id;
     const char* nom;
-  } cas[] = {{1, "X,X cm"},        {2, "X mm"},         {4, "X,XX mm"},  {7, "X X/2 cm"},
-             {8, "X' X X/2\""},    {9, "X' X X/4\""},   {15, "X' X X/256\""},
-             {16, "X X/2\""},      {23, "X X/256\""},   {24, "X' X\""},  {25, "X,XXX'"},
-             {26, "X,XX\""}};
+  } cas[] = {{1, "X,X cm"},     {2, "X mm"},       {4, "X,XX mm"},       {7, "X X/2 cm"},
+             {8, "X' X X/2\""}, {9, "X' X X/4\""}, {15, "X' X X/256\""}, {16, "X X/2\""},
+             {23, "X X/256\""}, {24, "X' X\""},    {25, "X,XXX'"},       {26, "X,XX\""}};
   for (const auto& c : cas) EXPECT_EQ(Nom(c.id), c.nom) << c.id;
   EXPECT_EQ(Ecrire(9, 32385), "1' 0 3/4\"");
   EXPECT_EQ(liste_.GetNbLock(), 0);

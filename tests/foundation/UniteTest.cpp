@@ -52,17 +52,31 @@ TEST(UniteTest, WritesLengthsInEveryFamilyWhateverTheLocale) {
     double longueur;
     const char* texte;
   } cas[] = {
-      {Cm, 125000, "125,0"},     {Cm, 120, "0,1"},          {Cm, 40, "0,0"},
-      {Cm, -300, "-0,3"},        {Cm, 0, "0,0"},            {Mm, 1234, "12"},
-      {M100, 105000, "1,05"},    {M1000, 105000, "1,050"},  {Mm100, 1234, "12,34"},
-      {Mm100, 205, "2,05"},      {Mm100, 1000, "10,00"},    {Mm100, 10234, "102,34"},
+      {Cm, 125000, "125,0"},
+      {Cm, 120, "0,1"},
+      {Cm, 40, "0,0"},
+      {Cm, -300, "-0,3"},
+      {Cm, 0, "0,0"},
+      {Mm, 1234, "12"},
+      {M100, 105000, "1,05"},
+      {M1000, 105000, "1,050"},
+      {Mm100, 1234, "12,34"},
+      {Mm100, 205, "2,05"},
+      {Mm100, 1000, "10,00"},
+      {Mm100, 10234, "102,34"},
       {DemiCm, 12500, "12 1/2cm"},
-      {PiedsSeiziemes, 168910, "5' 6 1/2\""},               {PiedsSeiziemes, 152400, "5' 0\""},
-      {PiedsSeiziemes, 0, "0\""},                           {PiedsSeiziemes, -1270, "-1/2\""},
-      {PiedsQuarts, 32385, "1' 0 3/4\""},                   {PoucesSeiziemes, 13970, "5 1/2\""},
-      {PoucesSeiziemes, 1270, "1/2\""},                     {PiedPouce, 167640, "5' 6\""},
+      {PiedsSeiziemes, 168910, "5' 6 1/2\""},
+      {PiedsSeiziemes, 152400, "5' 0\""},
+      {PiedsSeiziemes, 0, "0\""},
+      {PiedsSeiziemes, -1270, "-1/2\""},
+      {PiedsQuarts, 32385, "1' 0 3/4\""},
+      {PoucesSeiziemes, 13970, "5 1/2\""},
+      {PoucesSeiziemes, 1270, "1/2\""},
+      {PiedPouce, 167640, "5' 6\""},
       // Beyond the writable range, and a remainder beyond the integer range.
-      {Cm, 2e20, "W"},           {Cm, -2e20, "W"},          {Cm, NAN, "W"},
+      {Cm, 2e20, "W"},
+      {Cm, -2e20, "W"},
+      {Cm, NAN, "W"},
       {PiedsSeiziemes, 1e19, "X"},
   };
   for (const platform::LocaleInfo& locale : kLocales) {
@@ -84,18 +98,33 @@ TEST(UniteTest, ReadsTypedTextsWhateverTheLocale) {
     const char* texte;
     double longueur;
   } cas[] = {
-      {Cm, "12,5", 12500},        {Cm, "12.5", 12500},      {Cm, "12,55", 12500},
-      {Cm, "12", 12000},          {Cm, " 12", 100},         {Cm, "12cm", 0},
-      {Cm, "12 cm", 12000},       {Cm, "-3", -3000},        {Cm, "abc", 0},
-      {Cm, "", 0},                {M100, "1,5", 150000},    {M100, "1,05", 105000},
-      {Mm100, "12,34", 1234},     {Mm, "12", 1200},
-      {PiedsSeiziemes, "5' 6 1/2\"", 168910},             {PiedsSeiziemes, "5' 0\"", 152400},
-      {PiedsSeiziemes, "0\"", 0},                          {PiedsSeiziemes, "5 6", 167640},
-      {PiedsSeiziemes, "1/2", 1270},                       {PiedsSeiziemes, "1/3", 1270 * 2 / 3.0},
-      {PiedsSeiziemes, "-1/2\"", -1270},                   {PoucesSeiziemes, "5 1/2\"", 13970},
-      {PoucesSeiziemes, "1/2\"", 1270},                    {PiedPouce, "5' 6\"", 167640},
+      {Cm, "12,5", 12500},
+      {Cm, "12.5", 12500},
+      {Cm, "12,55", 12500},
+      {Cm, "12", 12000},
+      {Cm, " 12", 100},
+      {Cm, "12cm", 0},
+      {Cm, "12 cm", 12000},
+      {Cm, "-3", -3000},
+      {Cm, "abc", 0},
+      {Cm, "", 0},
+      {M100, "1,5", 150000},
+      {M100, "1,05", 105000},
+      {Mm100, "12,34", 1234},
+      {Mm, "12", 1200},
+      {PiedsSeiziemes, "5' 6 1/2\"", 168910},
+      {PiedsSeiziemes, "5' 0\"", 152400},
+      {PiedsSeiziemes, "0\"", 0},
+      {PiedsSeiziemes, "5 6", 167640},
+      {PiedsSeiziemes, "1/2", 1270},
+      {PiedsSeiziemes, "1/3", 1270 * 2 / 3.0},
+      {PiedsSeiziemes, "-1/2\"", -1270},
+      {PoucesSeiziemes, "5 1/2\"", 13970},
+      {PoucesSeiziemes, "1/2\"", 1270},
+      {PiedPouce, "5' 6\"", 167640},
       // A whole count before the unit's final suffix is a count of units.
-      {DemiCm, "169cm", 169000},  {DemiCm, "12 1/2cm", 12500},
+      {DemiCm, "169cm", 169000},
+      {DemiCm, "12 1/2cm", 12500},
       // A number run longer than a token keeps its first 31 digits.
       {Cm, "0000000000000000000000000000001999", 1000},
   };
@@ -125,8 +154,8 @@ TEST(UniteTest, FeetAndInchesTakeADashBetweenFeetAndInches) {
 
 TEST(UniteTest, WrittenTextsReadBackToTheStep) {
   // Units that show their sub-units read back to one step (Initmm shows whole millimetres only).
-  const Preset presets[] = {Cm, Mm100, M100, M1000, DemiCm, PiedsSeiziemes, PiedsQuarts,
-                            PoucesSeiziemes, PiedPouce};
+  const Preset presets[] = {Cm,          Mm100,           M100,     M1000, DemiCm, PiedsSeiziemes,
+                            PiedsQuarts, PoucesSeiziemes, PiedPouce};
   for (Preset p : presets) {
     Unite u;
     p(u);
@@ -193,8 +222,8 @@ TEST(UniteTest, CopiesTakeShortSuffixesOrEverything) {
   copie.IUnite(&source);
   EXPECT_STREQ(copie.GetNamePtr(), "X' X X/16\"");
   EXPECT_STREQ(copie.Suffixe(3).GetPtr(), "' ");
-  EXPECT_STREQ(copie.Suffixe(1).GetPtr(), "/");      // zeros after a shorter suffix
-  EXPECT_STREQ(copie.Suffixe(0).GetPtr(), "abcd");   // cut to four characters
+  EXPECT_STREQ(copie.Suffixe(1).GetPtr(), "/");     // zeros after a shorter suffix
+  EXPECT_STREQ(copie.Suffixe(0).GetPtr(), "abcd");  // cut to four characters
   EXPECT_EQ(Ecrire(copie, 168910), "5' 6 1/2abcd");
 
   Unite entiere;
@@ -229,9 +258,9 @@ TEST(UniteTest, FileFormRoundTripsAndRefusesImpossibleRecords) {
   EXPECT_EQ(size, 10341);
   const std::vector<uint8_t> bytes = Fichier(u);
   ASSERT_EQ(bytes.size(), 10341u);
-  EXPECT_EQ(bytes[10332], 1);                 // kind
-  EXPECT_EQ(bytes[10322 - 2], 16);            // denominator
-  EXPECT_EQ(bytes[10334 + 2], 1);             // show sub-units
+  EXPECT_EQ(bytes[10332], 1);       // kind
+  EXPECT_EQ(bytes[10322 - 2], 16);  // denominator
+  EXPECT_EQ(bytes[10334 + 2], 1);   // show sub-units
 
   Unite lu;
   ASSERT_EQ(Relire(bytes, lu), 0);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Palette.h"
+#include "foundation/TKivFile.h"
 #include "params/Acc2Param.h"
 #include "params/Acc3Param.h"
 #include "params/BlocParam.h"
@@ -17,8 +19,6 @@
 #include "params/HuiParam.h"
 #include "params/OuvParam.h"
 #include "params/RaccordParam.h"
-#include "foundation/Palette.h"
-#include "foundation/TKivFile.h"
 #include "support/MemoryFile.h"
 
 namespace {
@@ -32,7 +32,7 @@ constexpr double kPi = TAngle::kPi;
 struct CasBloc {
   std::string nom;
   int32_t taille;
-  std::function<int32_t()> besoin;                // DoNeedDiskSpace of a new block
+  std::function<int32_t()> besoin;  // DoNeedDiskSpace of a new block
   std::function<std::vector<uint8_t>()> ecrireModifie;
   std::function<void(const std::vector<uint8_t>&)> relire;
 };
@@ -40,30 +40,29 @@ struct CasBloc {
 template <class B>
 CasBloc Cas(const std::string& nom, int32_t taille, std::function<void(B&)> modifier,
             std::function<void(B&)> verifier) {
-  return CasBloc{
-      nom, taille,
-      [] {
-        auto b = std::make_unique<B>();
-        int32_t size = 0;
-        b->DoNeedDiskSpace(size);
-        return size;
-      },
-      [modifier] {
-        B b;
-        modifier(b);
-        return Ecrire(b);
-      },
-      [verifier](const std::vector<uint8_t>& bytes) {
-        B b;
-        int32_t lus = 0;
-        EXPECT_EQ(Lire(b, bytes, 3, &lus), 0);
-        EXPECT_EQ(lus, static_cast<int32_t>(bytes.size()));
-        verifier(b);
-        EXPECT_EQ(Ecrire(b), bytes);
-        // A short record is a failure.
-        B c;
-        EXPECT_NE(Lire(c, std::vector<uint8_t>(bytes.begin(), bytes.end() - 1)), 0);
-      }};
+  return CasBloc{nom, taille,
+                 [] {
+                   auto b = std::make_unique<B>();
+                   int32_t size = 0;
+                   b->DoNeedDiskSpace(size);
+                   return size;
+                 },
+                 [modifier] {
+                   B b;
+                   modifier(b);
+                   return Ecrire(b);
+                 },
+                 [verifier](const std::vector<uint8_t>& bytes) {
+                   B b;
+                   int32_t lus = 0;
+                   EXPECT_EQ(Lire(b, bytes, 3, &lus), 0);
+                   EXPECT_EQ(lus, static_cast<int32_t>(bytes.size()));
+                   verifier(b);
+                   EXPECT_EQ(Ecrire(b), bytes);
+                   // A short record is a failure.
+                   B c;
+                   EXPECT_NE(Lire(c, std::vector<uint8_t>(bytes.begin(), bytes.end() - 1)), 0);
+                 }};
 }
 
 void ModifierElem(ElemParam& e) {
@@ -345,20 +344,20 @@ TEST(BuildingParamTest, FieldsLieAtTheirStoredOffsets) {
   bloc.fPosition = kBlocGauche;
   bloc.fOptionJonction = 7;
   std::vector<uint8_t> b = Ecrire(bloc);
-  EXPECT_EQ(A<uint32_t>(b, 48), ColorFromClut(0));         // colour after the common part
-  EXPECT_EQ(A<int32_t>(b, 60), 0x01020304);                // attribute
-  EXPECT_EQ(A<double>(b, 88), 250000.0);                   // height after the base
-  EXPECT_EQ(A<double>(b, 96), 1.0);                        // its minimum
-  EXPECT_EQ(A<int32_t>(b, 190), kBlocGauche);              // side after the spare long and short
-  EXPECT_EQ(b[204], 7);                                    // join option
-  EXPECT_EQ(A<double>(b, 205), 0.0);                       // slope last
+  EXPECT_EQ(A<uint32_t>(b, 48), ColorFromClut(0));  // colour after the common part
+  EXPECT_EQ(A<int32_t>(b, 60), 0x01020304);         // attribute
+  EXPECT_EQ(A<double>(b, 88), 250000.0);            // height after the base
+  EXPECT_EQ(A<double>(b, 96), 1.0);                 // its minimum
+  EXPECT_EQ(A<int32_t>(b, 190), kBlocGauche);       // side after the spare long and short
+  EXPECT_EQ(b[204], 7);                             // join option
+  EXPECT_EQ(A<double>(b, 205), 0.0);                // slope last
 
   OuvParam ouv;
   ouv.fCalcul = kOuvCalculHauteur;
   b = Ecrire(ouv);
-  EXPECT_EQ(A<double>(b, 96), 80000.0);                    // sill
+  EXPECT_EQ(A<double>(b, 96), 80000.0);  // sill
   EXPECT_EQ(A<int32_t>(b, 168), kOuvCalculHauteur);
-  EXPECT_EQ(b[175], 1);                                    // fourth option byte
+  EXPECT_EQ(b[175], 1);  // fourth option byte
 
   RaccordParam raccord;
   b = Ecrire(raccord);

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Messages.h"
+#include "foundation/Palette.h"
+#include "foundation/TKivFile.h"
 #include "params/CercleParam.h"
 #include "params/ContourParam.h"
 #include "params/CotaParam.h"
 #include "params/PntBParam.h"
 #include "params/SegParam.h"
 #include "params/TexteParam.h"
-#include "foundation/Messages.h"
-#include "foundation/Palette.h"
-#include "foundation/TKivFile.h"
 #include "support/MemoryFile.h"
 
 namespace {
@@ -110,11 +110,13 @@ TEST_F(DraftingParamTest, NewBlocksHoldTheirDefaultsAndLimits) {
       {"circle radius", cercle.fRayon.Get(), 100000},
       {"contour hatch", static_cast<double>(contour.fHachure.GetValeur()), 1},
       {"contour closed", static_cast<double>(contour.fFerme), 1},
-      {"contour switches", static_cast<double>(contour.fOption2 + contour.fOption3 + contour.fContour), 3},
+      {"contour switches",
+       static_cast<double>(contour.fOption2 + contour.fOption3 + contour.fContour), 3},
       {"contour radius", contour.fRayon.Get(), 40000},
       {"room height", contour.fHauteurPiece.Get(), 250000},
       {"polygon sides", static_cast<double>(contour.fNbCotes.GetValeur()), 6},
-      {"fill colour", static_cast<double>(contour.fCouleurInterieur.GetValeur()), static_cast<double>(base0)},
+      {"fill colour", static_cast<double>(contour.fCouleurInterieur.GetValeur()),
+       static_cast<double>(base0)},
       {"single colour", static_cast<double>(contour.fUni), 0},
       {"text style", static_cast<double>(texte.fStyle.GetValeur()), 1},
       {"text own height", texte.fHauteur.Get(), 20000},
@@ -155,13 +157,13 @@ TEST_F(DraftingParamTest, FieldsLieInTheirStoredOrder) {
   seg.fReserve = 77;
   seg.fNombre.Set(42u);
   const std::vector<uint8_t> bs = Ecrire(seg);
-  EXPECT_EQ(A<int16_t>(bs, 48), 0);           // texture
-  EXPECT_EQ(A<double>(bs, 72), 10000.0);      // step, after texture, thickness, colour
-  EXPECT_EQ(A<uint32_t>(bs, 96), 42u);        // count
-  EXPECT_EQ(A<uint32_t>(bs, 104), 100u);      // its maximum
-  EXPECT_EQ(A<double>(bs, 108), 100000.0);    // length
-  EXPECT_EQ(A<int32_t>(bs, 156), 2);          // segment type
-  EXPECT_EQ(A<int32_t>(bs, 160), 77);         // spare long
+  EXPECT_EQ(A<int16_t>(bs, 48), 0);         // texture
+  EXPECT_EQ(A<double>(bs, 72), 10000.0);    // step, after texture, thickness, colour
+  EXPECT_EQ(A<uint32_t>(bs, 96), 42u);      // count
+  EXPECT_EQ(A<uint32_t>(bs, 104), 100u);    // its maximum
+  EXPECT_EQ(A<double>(bs, 108), 100000.0);  // length
+  EXPECT_EQ(A<int32_t>(bs, 156), 2);        // segment type
+  EXPECT_EQ(A<int32_t>(bs, 160), 77);       // spare long
 
   CercleParam cercle;
   const std::vector<uint8_t> bc = Ecrire(cercle);
@@ -173,40 +175,40 @@ TEST_F(DraftingParamTest, FieldsLieInTheirStoredOrder) {
   contour.fOption3 = 9;
   contour.fNbCotes.Set(8u);
   const std::vector<uint8_t> bk = Ecrire(contour);
-  EXPECT_EQ(A<uint32_t>(bk, 60), 1u);         // hatch style
-  EXPECT_EQ(bk[84], 1);                       // closed, then the three switches
+  EXPECT_EQ(A<uint32_t>(bk, 60), 1u);  // hatch style
+  EXPECT_EQ(bk[84], 1);                // closed, then the three switches
   EXPECT_EQ(bk[86], 9);
-  EXPECT_EQ(A<double>(bk, 124), 250000.0);    // room height
-  EXPECT_EQ(A<uint32_t>(bk, 148), 8u);        // sides
+  EXPECT_EQ(A<double>(bk, 124), 250000.0);  // room height
+  EXPECT_EQ(A<uint32_t>(bk, 148), 8u);      // sides
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(bk.data() + 160)),
-            contour.fNomPiece.GetPtr());       // room name
+            contour.fNomPiece.GetPtr());                                    // room name
   EXPECT_EQ(A<uint32_t>(bk, 2212), contour.fCouleurInterieur.GetValeur());  // fill colour last
 
   TexteParam texte;
   texte.fAvecHauteur = 1;
   texte.fDecalage.Set(-3000.0);
   const std::vector<uint8_t> bt = Ecrire(texte);
-  EXPECT_EQ(A<uint32_t>(bt, 60), 1u);         // style
-  EXPECT_EQ(A<double>(bt, 72), 20000.0);      // own height
-  EXPECT_EQ(bt[96], 1);                       // use own height
-  EXPECT_EQ(A<int16_t>(bt, 97), 1);           // extremity
-  EXPECT_EQ(A<double>(bt, 115), 40000.0);     // extension
-  EXPECT_EQ(A<int16_t>(bt, 145), 1);          // frame
-  EXPECT_EQ(A<double>(bt, 151), -3000.0);     // offset
+  EXPECT_EQ(A<uint32_t>(bt, 60), 1u);      // style
+  EXPECT_EQ(A<double>(bt, 72), 20000.0);   // own height
+  EXPECT_EQ(bt[96], 1);                    // use own height
+  EXPECT_EQ(A<int16_t>(bt, 97), 1);        // extremity
+  EXPECT_EQ(A<double>(bt, 115), 40000.0);  // extension
+  EXPECT_EQ(A<int16_t>(bt, 145), 1);       // frame
+  EXPECT_EQ(A<double>(bt, 151), -3000.0);  // offset
 
   CotaParam cota;
   cota.fLongueur[1].Set(555.0);
   const std::vector<uint8_t> bd = Ecrire(cota);
-  EXPECT_EQ(A<uint32_t>(bd, 60), 1u);         // style
-  EXPECT_EQ(A<double>(bd, 96), 555.0);        // second length
-  EXPECT_EQ(bd[168], 1);                      // history, last
+  EXPECT_EQ(A<uint32_t>(bd, 60), 1u);   // style
+  EXPECT_EQ(A<double>(bd, 96), 555.0);  // second length
+  EXPECT_EQ(bd[168], 1);                // history, last
 
   PntBParam pnt;
   const std::vector<uint8_t> bp = Ecrire(pnt);
-  EXPECT_EQ(A<double>(bp, 48), 20000.0);      // size
-  EXPECT_EQ(A<double>(bp, 84), 100000.0);     // position
-  EXPECT_EQ(A<double>(bp, 108), 50.0);        // proportion
-  EXPECT_EQ(A<uint32_t>(bp, 132), 4u);        // count
+  EXPECT_EQ(A<double>(bp, 48), 20000.0);   // size
+  EXPECT_EQ(A<double>(bp, 84), 100000.0);  // position
+  EXPECT_EQ(A<double>(bp, 108), 50.0);     // proportion
+  EXPECT_EQ(A<uint32_t>(bp, 132), 4u);     // count
 }
 
 TEST_F(DraftingParamTest, RoundTripKeepsValuesAndLimitsAndDropsMemoryOnlyFields) {
@@ -330,7 +332,8 @@ TEST_F(DraftingParamTest, OldFilesColourIndexesBecomeColoursExceptForPoints) {
   EXPECT_EQ(cercle2.fCouleur.GetValeur(), entree4);
   EXPECT_EQ(contour2.fCouleur.GetValeur(), entree4);
   EXPECT_EQ(contour2.fCouleurInterieur.GetValeur(), entree4);
-  EXPECT_EQ(contour2.fCouleurInterieur.Max(), EULong().Max());  // a mapped colour has default limits
+  EXPECT_EQ(contour2.fCouleurInterieur.Max(),
+            EULong().Max());  // a mapped colour has default limits
   EXPECT_EQ(texte2.fCouleur.GetValeur(), entree4);
   EXPECT_EQ(cota2.fCouleur.GetValeur(), entree4);
   EXPECT_EQ(pnt2.fCouleur.GetValeur(), 4u);  // the point block reads its colour as stored

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "params/ElemParam.h"
 #include "foundation/TKivFile.h"
+#include "params/ElemParam.h"
 #include "support/MemoryFile.h"
 
 namespace {
@@ -66,11 +66,11 @@ TEST(ElemParamTest, FileFormIsFieldByFieldWithLimits) {
   const std::vector<uint8_t> bytes = Ecrire(p);
   ASSERT_EQ(bytes.size(), 48u);
   EXPECT_EQ(size, 48);
-  EXPECT_EQ(A<uint16_t>(bytes, 0), 7);     // layer, minimum, maximum
+  EXPECT_EQ(A<uint16_t>(bytes, 0), 7);  // layer, minimum, maximum
   EXPECT_EQ(A<uint16_t>(bytes, 2), 1);
   EXPECT_EQ(A<uint16_t>(bytes, 4), 300);
-  EXPECT_EQ(A<int32_t>(bytes, 6), -12);    // reference
-  EXPECT_EQ(A<uint32_t>(bytes, 18), 0x10u);  // drawings: flag 5 only
+  EXPECT_EQ(A<int32_t>(bytes, 6), -12);        // reference
+  EXPECT_EQ(A<uint32_t>(bytes, 18), 0x10u);    // drawings: flag 5 only
   EXPECT_EQ(A<uint32_t>(bytes, 34), 0xABCDu);  // plan number
   EXPECT_EQ(bytes[46], 0x11);
   EXPECT_EQ(bytes[47], 0x22);

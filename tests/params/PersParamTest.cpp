@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "params/CoupeParam.h"
-#include "params/PersParam.h"
 #include "foundation/Palette.h"
 #include "foundation/TAngle.h"
 #include "foundation/TKivFile.h"
+#include "params/CoupeParam.h"
+#include "params/PersParam.h"
 #include "support/MemoryFile.h"
 
 namespace {
@@ -70,21 +70,21 @@ TEST(PersParamTest, PerspectiveBlockStoresItsFieldsInOrder) {
   const std::vector<uint8_t> b = Ecrire(p);
   ASSERT_EQ(b.size(), 184u);
   EXPECT_EQ(size, 184);
-  EXPECT_EQ(b[0], 1);                              // lines
-  EXPECT_EQ(b[3], 1);                              // monochrome
+  EXPECT_EQ(b[0], 1);                               // lines
+  EXPECT_EQ(b[3], 1);                               // monochrome
   EXPECT_EQ(A<uint32_t>(b, 16), ColorFromClut(4));  // shade colour
-  EXPECT_EQ(b[30], 1);                             // selection only
-  EXPECT_EQ(A<int16_t>(b, 32), 14);                // day, then its limits
+  EXPECT_EQ(b[30], 1);                              // selection only
+  EXPECT_EQ(A<int16_t>(b, 32), 14);                 // day, then its limits
   EXPECT_EQ(A<int16_t>(b, 36), 31);
-  EXPECT_EQ(A<int16_t>(b, 44), 1999);              // year
+  EXPECT_EQ(A<int16_t>(b, 44), 1999);               // year
   EXPECT_NEAR(A<double>(b, 62), 45 * kDeg, 1e-12);  // latitude
-  EXPECT_EQ(A<uint16_t>(b, 92), 30);               // light attenuation
-  EXPECT_EQ(A<uint16_t>(b, 152), 4);               // section
-  EXPECT_EQ(b[162], 1);                            // second of the two switches
-  EXPECT_EQ(b[163], 1);                            // last switch
-  EXPECT_EQ(A<int32_t>(b, 164), 7);                // drawing option
-  EXPECT_EQ(A<uint32_t>(b, 168), 0x4u);            // drawings 3 ...
-  EXPECT_EQ(A<uint32_t>(b, 180), 0x80000000u);     // ... and 128
+  EXPECT_EQ(A<uint16_t>(b, 92), 30);                // light attenuation
+  EXPECT_EQ(A<uint16_t>(b, 152), 4);                // section
+  EXPECT_EQ(b[162], 1);                             // second of the two switches
+  EXPECT_EQ(b[163], 1);                             // last switch
+  EXPECT_EQ(A<int32_t>(b, 164), 7);                 // drawing option
+  EXPECT_EQ(A<uint32_t>(b, 168), 0x4u);             // drawings 3 ...
+  EXPECT_EQ(A<uint32_t>(b, 180), 0x80000000u);      // ... and 128
 
   PersParam q;
   ASSERT_EQ(Lire(q, b), 0);
@@ -175,13 +175,13 @@ TEST(CoupeParamTest, OverridesStayApartFromTheirValuesThroughTheFile) {
   const std::vector<uint8_t> b = Ecrire(c);
   ASSERT_EQ(b.size(), 421u);
   EXPECT_EQ(size, 421);
-  EXPECT_EQ(A<int16_t>(b, 0), 1);                       // plane count
-  EXPECT_EQ(A<int32_t>(b, Rendu(0) + 27), 3);           // record 0's mode
-  EXPECT_EQ(b[Rendu(2) + 13], 0);                       // record 2: thickness switch ...
-  EXPECT_EQ(A<int16_t>(b, Rendu(2) + 14), 5);           // ... and its value
-  EXPECT_EQ(A<double>(b, Plan(1) + 27), 50000.0);       // plane 1 offset
-  EXPECT_EQ(A<uint32_t>(b, Plan(2) + 52), 9u);          // plane 2 hatch
-  EXPECT_EQ(b[Plan(1) + 64], 0);                        // plane 1 hide byte
+  EXPECT_EQ(A<int16_t>(b, 0), 1);                  // plane count
+  EXPECT_EQ(A<int32_t>(b, Rendu(0) + 27), 3);      // record 0's mode
+  EXPECT_EQ(b[Rendu(2) + 13], 0);                  // record 2: thickness switch ...
+  EXPECT_EQ(A<int16_t>(b, Rendu(2) + 14), 5);      // ... and its value
+  EXPECT_EQ(A<double>(b, Plan(1) + 27), 50000.0);  // plane 1 offset
+  EXPECT_EQ(A<uint32_t>(b, Plan(2) + 52), 9u);     // plane 2 hatch
+  EXPECT_EQ(b[Plan(1) + 64], 0);                   // plane 1 hide byte
   EXPECT_EQ(b[Plan(3) + 64], 1);
 
   CoupeParam d;

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "params/PreferenceApp.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 #include "foundation/UniteListe.h"
+#include "params/PreferenceApp.h"
 #include "support/MemoryFile.h"
 #include "support/TempHome.h"
 
@@ -103,7 +103,7 @@ TEST(PreferenceAppTest, FileLayout) {
     const std::vector<uint8_t> b = Ecrire(p);
 
     for (int i = 0; i < 8; ++i) EXPECT_EQ(A<uint32_t>(b, 4 * i), gPrefUserAppHead.GetWord(i));
-    EXPECT_EQ(std::memcmp(b.data(), "ferp", 4), 0);  // codes appear reversed
+    EXPECT_EQ(std::memcmp(b.data(), "ferp", 4), 0);   // codes appear reversed
     EXPECT_EQ(A<uint32_t>(b, 32), ColorFromClut(2));  // working plane: value, minimum, maximum
     EXPECT_EQ(A<uint32_t>(b, 44), ColorFromClut(4));
     EXPECT_EQ(A<uint32_t>(b, 80), ColorFromClut(0));  // reticle
@@ -233,9 +233,7 @@ TEST(PreferenceAppTest, DamagedFilesAreRejected) {
 
 class PreferenceAppFichierTest : public testing::Test {
  protected:
-  void SetUp() override {
-    KivPrintfFermer();
-  }
+  void SetUp() override { KivPrintfFermer(); }
   void TearDown() override {
     delete gPref;
     gPref = nullptr;
@@ -281,7 +279,7 @@ TEST_F(PreferenceAppFichierTest, DamagedFileGivesDefaultsAndIsRewrittenWhole) {
     f.seekp(200);
     f.put('\x7F');  // inside the text: the file still reads, with another text
     f.seekp(static_cast<std::streamoff>(longue - 2));
-    f.put('X');     // the closing word
+    f.put('X');  // the closing word
   }
   EXPECT_EQ(PreferenceApp::InitGlobalsPrefsKiv(), 0);
   EXPECT_STREQ(gPref->fTexte, "");
@@ -290,8 +288,8 @@ TEST_F(PreferenceAppFichierTest, DamagedFileGivesDefaultsAndIsRewrittenWhole) {
   ASSERT_EQ(PreferenceApp::ReleaseGlobalsPrefsKiv(), 0);
   EXPECT_EQ(fs::file_size(Fichier()), longue - 200);
   std::vector<uint8_t> octets(longue - 200);
-  std::ifstream(Fichier(), std::ios::binary).read(reinterpret_cast<char*>(octets.data()),
-                                                  static_cast<std::streamsize>(octets.size()));
+  std::ifstream(Fichier(), std::ios::binary)
+      .read(reinterpret_cast<char*>(octets.data()), static_cast<std::streamsize>(octets.size()));
   PreferenceApp q;
   ASSERT_EQ(q.InitPreference(), 0);
   EXPECT_EQ(Lire(q, octets), 0);

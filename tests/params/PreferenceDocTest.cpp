@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/FourCC.h"
+#include "foundation/Messages.h"
+#include "foundation/TKivFile.h"
 #include "params/Acc2Param.h"
 #include "params/Acc3Param.h"
 #include "params/BlocParam.h"
@@ -31,9 +34,6 @@
 #include "params/TexteParam.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
-#include "foundation/FourCC.h"
-#include "foundation/Messages.h"
-#include "foundation/TKivFile.h"
 #include "platform/Memory.h"
 #include "support/MemoryFile.h"
 #include "support/TempHome.h"
@@ -75,21 +75,23 @@ struct Bloc {
   std::function<int16_t(PreferenceDoc&, TKivFile*)> ecrire;
 };
 
-#define BLOC(champ, taille) \
-  Bloc { #champ, taille, [](PreferenceDoc& p, TKivFile* f) { return p.champ->Write(f); } }
+#define BLOC(champ, taille)                                                           \
+  Bloc {                                                                              \
+#champ, taille, [](PreferenceDoc & p, TKivFile * f) { return p.champ->Write(f); } \
+  }
 
 const std::vector<Bloc>& Record() {
   static const std::vector<Bloc> blocs = {
-      BLOC(fElemParam, 48),       BLOC(fBlocParam, 229),       BLOC(fOuvParam, 178),
-      BLOC(fPntBParam, 144),      BLOC(fAcc3Param, 214),       BLOC(fAcc2Param, 114),
-      BLOC(fHuiParam, 118),       BLOC(fMltFaceParam, 48),     BLOC(fSegParam, 164),
-      BLOC(fCercleParam, 144),    BLOC(fContourParam, 2224),   BLOC(fTexteParam, 175),
-      BLOC(fCotaParam, 169),      BLOC(fRaccordParam, 73),     BLOC(fTrame, 252),
-      BLOC(fProjParam, 52),       BLOC(fGreenParam, 55),       BLOC(fPrefSnap, 10),
-      BLOC(fPrefAff, 62),         BLOC(fElargirBlocParam, 48), BLOC(fSelectParam, 187),
-      BLOC(fPersParam, 184),      BLOC(fCoupeParam, 421),      BLOC(fPrintingParam, 207),
-      BLOC(fRotParam, 84),        BLOC(fDepParam, 108),        BLOC(fBaseParam, 1),
-      BLOC(fWindowParam, 502),    BLOC(fTriParam, 6),
+      BLOC(fElemParam, 48),    BLOC(fBlocParam, 229),       BLOC(fOuvParam, 178),
+      BLOC(fPntBParam, 144),   BLOC(fAcc3Param, 214),       BLOC(fAcc2Param, 114),
+      BLOC(fHuiParam, 118),    BLOC(fMltFaceParam, 48),     BLOC(fSegParam, 164),
+      BLOC(fCercleParam, 144), BLOC(fContourParam, 2224),   BLOC(fTexteParam, 175),
+      BLOC(fCotaParam, 169),   BLOC(fRaccordParam, 73),     BLOC(fTrame, 252),
+      BLOC(fProjParam, 52),    BLOC(fGreenParam, 55),       BLOC(fPrefSnap, 10),
+      BLOC(fPrefAff, 62),      BLOC(fElargirBlocParam, 48), BLOC(fSelectParam, 187),
+      BLOC(fPersParam, 184),   BLOC(fCoupeParam, 421),      BLOC(fPrintingParam, 207),
+      BLOC(fRotParam, 84),     BLOC(fDepParam, 108),        BLOC(fBaseParam, 1),
+      BLOC(fWindowParam, 502), BLOC(fTriParam, 6),
   };
   return blocs;
 }
@@ -146,8 +148,8 @@ TEST(PreferenceDocTest, RecordRoundTripKeepsValuesAndLimits) {
   EXPECT_EQ(EcrireAvec([&](TKivFile* f) { return q.WriteParam(f); }), record);
 }
 
-// A record cut inside a block: the blocks before it are read, the failing block's status comes back,
-// and the blocks after it keep what they held.
+// A record cut inside a block: the blocks before it are read, the failing block's status comes
+// back, and the blocks after it keep what they held.
 TEST(PreferenceDocTest, ReadParamStopsAtTheFirstFailingBlock) {
   PreferenceDoc p;
   ASSERT_EQ(p.InitPreference(nullptr), 0);
@@ -224,18 +226,15 @@ TEST(PreferenceDocTest, AllocationFailureStopsTheCreation) {
 
 class PreferenceDocFichierTest : public testing::Test {
  protected:
-  void SetUp() override {
-    KivPrintfFermer();
-  }
-  void TearDown() override {
-    KivPrintfFermer();
-  }
+  void SetUp() override { KivPrintfFermer(); }
+  void TearDown() override { KivPrintfFermer(); }
 
   fs::path Fichier() const { return home_ / "KiVUserDoc.prf"; }
   std::vector<uint8_t> Octets() const { return kivtest::FileBytes(Fichier()); }
   void Remplacer(const std::vector<uint8_t>& octets) const {
     std::ofstream(Fichier(), std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(octets.data()), static_cast<std::streamsize>(octets.size()));
+        .write(reinterpret_cast<const char*>(octets.data()),
+               static_cast<std::streamsize>(octets.size()));
   }
   std::string Log() const { return kivtest::FileText(home_ / "KIV.OUT"); }
 
@@ -346,7 +345,8 @@ TEST_F(PreferenceDocFichierTest, DamagedFiles) {
     // An unknown chunk among the lists is passed over.
     Cas c{"unknown chunk", bon, true};
     c.octets.resize(lstp + 4);
-    for (const uint32_t m : {FourCC("ZZZZ"), uint32_t{4}, uint32_t{0}, FourCC("FINI"), FourCC("FINI")})
+    for (const uint32_t m :
+         {FourCC("ZZZZ"), uint32_t{4}, uint32_t{0}, FourCC("FINI"), FourCC("FINI")})
       c.octets.insert(c.octets.end(), reinterpret_cast<const uint8_t*>(&m),
                       reinterpret_cast<const uint8_t*>(&m) + 4);
     cas.push_back(c);

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "params/PrintingParam.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
+#include "params/PrintingParam.h"
 #include "support/MemoryFile.h"
 
 namespace {
@@ -56,14 +56,14 @@ TEST(PrintingParamTest, StoredFormIsFieldByField) {
   const std::vector<uint8_t> bytes = Ecrire(p);
   ASSERT_EQ(bytes.size(), 207u);
   EXPECT_EQ(size, 207);
-  EXPECT_EQ(A<int16_t>(bytes, 0), 3);        // pages across
-  EXPECT_EQ(A<int16_t>(bytes, 6), 2);        // pages down, minimum, maximum
+  EXPECT_EQ(A<int16_t>(bytes, 0), 3);  // pages across
+  EXPECT_EQ(A<int16_t>(bytes, 6), 2);  // pages down, minimum, maximum
   EXPECT_EQ(A<int16_t>(bytes, 8), 1);
   EXPECT_EQ(A<int16_t>(bytes, 10), 20);
-  EXPECT_EQ(bytes[12], 1);                   // frame shown
+  EXPECT_EQ(bytes[12], 1);  // frame shown
   EXPECT_EQ(A<uint32_t>(bytes, 13), ColorFromClut(3));
-  EXPECT_EQ(bytes[25], 1);                   // pen colours
-  EXPECT_EQ(bytes[26], 0);                   // pen widths
+  EXPECT_EQ(bytes[25], 1);  // pen colours
+  EXPECT_EQ(bytes[26], 0);  // pen widths
   for (int i = 0; i < PrintingParam::kNbPlumes; ++i) {
     EXPECT_EQ(A<double>(bytes, Plume(i)), 0.25 * (i + 1)) << i;
     EXPECT_EQ(A<uint32_t>(bytes, Plume(i) + 24), 0x00100000u + static_cast<uint32_t>(i)) << i;
@@ -80,7 +80,8 @@ TEST(PrintingParamTest, StoredFormIsFieldByField) {
 TEST(PrintingParamTest, OldFilesColourIndexesBecomeColours) {
   PrintingParam p;
   p.fCouleurCadre.Set(4u);
-  for (int i = 0; i < PrintingParam::kNbPlumes; ++i) p.fCouleur[i].Set(10u + static_cast<uint32_t>(i));
+  for (int i = 0; i < PrintingParam::kNbPlumes; ++i)
+    p.fCouleur[i].Set(10u + static_cast<uint32_t>(i));
   const std::vector<uint8_t> bytes = Ecrire(p);
 
   PrintingParam q;

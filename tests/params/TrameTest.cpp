@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "params/Trame.h"
 #include "foundation/Liste.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 #include "geometry/XPoint3.h"
+#include "params/Trame.h"
 #include "support/MemoryFile.h"
 
 namespace {
@@ -33,7 +33,8 @@ TEST(TrameTest, NewGridHoldsTheDefaults) {
   const Cas cas[] = {
       {"origin x", t->fOrigineX.Get(), 0},
       {"origin y", t->fOrigineY.Get(), 0},
-      {"colour", static_cast<double>(t->fCouleur.GetValeur()), static_cast<double>(ColorFromClut(5))},
+      {"colour", static_cast<double>(t->fCouleur.GetValeur()),
+       static_cast<double>(ColorFromClut(5))},
       {"visible", static_cast<double>(t->fVisible), 0},
       {"extent", static_cast<double>(t->fEtendue.GetValeur()), 10},
       {"angle", t->fAngle.Get(), 0},
@@ -81,18 +82,18 @@ TEST(TrameTest, StoredFormIsFieldByField) {
   EXPECT_EQ(A<double>(bytes, 0), 25000.0);
   EXPECT_EQ(A<double>(bytes, 24), -1000.0);
   EXPECT_EQ(A<uint32_t>(bytes, 48), ColorFromClut(5));
-  EXPECT_EQ(bytes[60], 1);                    // visible
-  EXPECT_EQ(A<uint32_t>(bytes, 61), 7u);      // extent
+  EXPECT_EQ(bytes[60], 1);                // visible
+  EXPECT_EQ(A<uint32_t>(bytes, 61), 7u);  // extent
   EXPECT_NEAR(A<double>(bytes, 73), kPi / 6, 1e-15);
-  EXPECT_EQ(bytes[97], 1);                    // active
+  EXPECT_EQ(bytes[97], 1);  // active
   EXPECT_EQ(A<int32_t>(bytes, 98), kTramePolaire);
-  EXPECT_EQ(A<double>(bytes, 102), 1000.0);   // steps x, y, third, triangular
+  EXPECT_EQ(A<double>(bytes, 102), 1000.0);  // steps x, y, third, triangular
   EXPECT_EQ(A<double>(bytes, 126), 2000.0);
   EXPECT_EQ(A<double>(bytes, 150), 3000.0);
   EXPECT_EQ(A<double>(bytes, 174), 4000.0);
   EXPECT_NEAR(A<double>(bytes, 198), kPi / 2, 1e-15);
   EXPECT_EQ(A<double>(bytes, 222), 6000.0);
-  EXPECT_EQ(A<int16_t>(bytes, 246), 8);       // short value, minimum, maximum
+  EXPECT_EQ(A<int16_t>(bytes, 246), 8);  // short value, minimum, maximum
   EXPECT_EQ(A<int16_t>(bytes, 248), 0);
   EXPECT_EQ(A<int16_t>(bytes, 250), 9);
 

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
-#include "params/PreferenceApp.h"
-#include "params/ViewParams.h"
 #include "foundation/Palette.h"
 #include "foundation/TAngle.h"
 #include "foundation/TKivFile.h"
+#include "params/PreferenceApp.h"
+#include "params/ViewParams.h"
 #include "support/MemoryFile.h"
 
 namespace {
@@ -103,8 +103,9 @@ TEST(ViewParamTest, NewBlocksHoldTheirDefaultsAndLimits) {
       {"proj angle step", proj.fPasAngle.Get(), 15 * kDeg},
       {"proj angle step min", proj.fPasAngle.Min(), 1 * kDeg},
       {"proj angle step max", proj.fPasAngle.Max(), 30 * kDeg},
-      {"proj switches", proj.fHorizontal * 1000.0 + proj.fNavigation * 100 + proj.fOption3 * 10 +
-                            proj.fOption4, 1110},
+      {"proj switches",
+       proj.fHorizontal * 1000.0 + proj.fNavigation * 100 + proj.fOption3 * 10 + proj.fOption4,
+       1110},
       {"green step", green.fPas.Get(), 10000},
       {"green angle step min", green.fPasAngle.Min(), 0.01 * kDeg},
       {"green angle step max", green.fPasAngle.Max(), 90 * kDeg},
@@ -153,12 +154,12 @@ TEST(ViewParamTest, FieldsLandAtTheirStoredPlaces) {
   sel.fDeplacerGreen = 0;
   sel.fCritere[SelectParam::kCritereCouleur] = 1;  // held in memory only
   const std::vector<uint8_t> b = Ecrire(sel);
-  EXPECT_EQ(A<uint32_t>(b, 0), 2u);       // repeat count, then its limits
+  EXPECT_EQ(A<uint32_t>(b, 0), 2u);  // repeat count, then its limits
   EXPECT_EQ(A<uint32_t>(b, 8), 1000u);
-  EXPECT_EQ(A<double>(b, 12), 2.0);       // scale x
-  EXPECT_EQ(A<double>(b, 84), 400000.0);  // selection top
-  EXPECT_EQ(A<int16_t>(b, 132), 33);      // pick radius
-  EXPECT_EQ(b[138], 0);                   // move working plane
+  EXPECT_EQ(A<double>(b, 12), 2.0);                  // scale x
+  EXPECT_EQ(A<double>(b, 84), 400000.0);             // selection top
+  EXPECT_EQ(A<int16_t>(b, 132), 33);                 // pick radius
+  EXPECT_EQ(b[138], 0);                              // move working plane
   EXPECT_NEAR(A<double>(b, 163), 30 * kDeg, 1e-12);  // rotation angle
 
   GreenParam green;
@@ -233,8 +234,9 @@ TEST(ViewParamTest, SnapMaskSetsEveryByteButTheMovingAndHistorySwitches) {
     p.fOption[PrefSnap::kSnapExtremite] = 0;
     EXPECT_EQ(p.IPrefSnap(1u << c.bit), 0);
     for (int i = 0; i < PrefSnap::kNbOptions; ++i) {
-      const int attendu = (i == c.octet || i == PrefSnap::kSnapDeplacement ||
-                           i == PrefSnap::kHistoriqueAuto) ? 1 : 0;
+      const int attendu =
+          (i == c.octet || i == PrefSnap::kSnapDeplacement || i == PrefSnap::kHistoriqueAuto) ? 1
+                                                                                              : 0;
       EXPECT_EQ(p.fOption[i], attendu) << "bit " << c.bit << " byte " << i;
     }
   }
@@ -272,9 +274,9 @@ TEST(ViewParamTest, WindowFramesCarryTheApplicationPreferenceWindow) {
   w.fPleineTaille[0] = 1;
   w.fPalette[18] = LRect{-1, -2, -3, -4};
   const std::vector<uint8_t> b = Ecrire(w);
-  EXPECT_EQ(A<int32_t>(b, 7 * 16), 10);   // rectangle 8: left, top, right, bottom
+  EXPECT_EQ(A<int32_t>(b, 7 * 16), 10);  // rectangle 8: left, top, right, bottom
   EXPECT_EQ(A<int32_t>(b, 7 * 16 + 12), 400);
-  EXPECT_EQ(A<int32_t>(b, 160), 5);       // first palette, then its full-size short
+  EXPECT_EQ(A<int32_t>(b, 160), 5);  // first palette, then its full-size short
   EXPECT_EQ(A<int16_t>(b, 176), 1);
   EXPECT_EQ(A<int32_t>(b, 160 + 18 * 18 + 12), -4);
 

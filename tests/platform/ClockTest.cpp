@@ -1,13 +1,12 @@
 // The clock: ticks and microseconds advance together on the steady clock; local date and time
 // are those of localtime_r.
-#include "platform/Clock.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <ctime>
 #include <thread>
 
+#include "platform/Clock.h"
 #include "support/ScopedEnv.h"
 
 using namespace platform;

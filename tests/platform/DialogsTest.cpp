@@ -1,17 +1,17 @@
 // Dialogs as the program poses them: how a template reads as a dialog, the scripted answers of the
 // headless back end (and its refusal to hang or pass a wrong script), the current hosts, and the
 // command lists of scripted sessions.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "platform/Resources.h"
 #include "platform/framework/Commands.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/headless/HeadlessDialogs.h"
 #include "support/TempHome.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -24,8 +24,8 @@ constexpr ItemId kBothFaces = fourCharCode("chk1");
 constexpr ItemId kLeft = fourCharCode("rad1");
 constexpr ItemId kRight = fourCharCode("rad2");
 
-// Dialog 500: a label, an edit field, a group with a check box and two radio buttons, Cancel and OK.
-// Dialog 501 names its default and cancel items on the root; dialog 502 has no button at all.
+// Dialog 500: a label, an edit field, a group with a check box and two radio buttons, Cancel and
+// OK. Dialog 501 names its default and cancel items on the root; dialog 502 has no button at all.
 const char* const kDialogs = R"({"View": {
   "500": {"class": "dlog", "frame": [0, 0, 300, 200], "settings": {"title": "Wall"},
     "subviews": [
@@ -65,10 +65,8 @@ class DialogsTest : public ::testing::Test {
 
 TEST_F(DialogsTest, TemplateGivesItemsValuesAndDismissers) {
   const DialogValues expected = {
-      {kLabel, ItemValue::ofText("Height:")},
-      {kHeight, ItemValue::ofText("250")},
-      {kBothFaces, ItemValue::ofNumber(1)},
-      {kLeft, ItemValue::ofNumber(1)},
+      {kLabel, ItemValue::ofText("Height:")}, {kHeight, ItemValue::ofText("250")},
+      {kBothFaces, ItemValue::ofNumber(1)},   {kLeft, ItemValue::ofNumber(1)},
       {kRight, ItemValue::ofNumber(0)},
   };
   EXPECT_EQ(templateValues(view(500)), expected);
@@ -91,22 +89,24 @@ TEST_F(DialogsTest, TemplateGivesItemsValuesAndDismissers) {
 
 TEST_F(DialogsTest, ScriptedAnswerOverlaysPosedValues) {
   HeadlessDialogs dialogs(&bundle_);
-  dialogs.answerDialog(kOkItem, {{kHeight, ItemValue::ofText("300")}, {kRight, ItemValue::ofNumber(1)}});
+  dialogs.answerDialog(kOkItem,
+                       {{kHeight, ItemValue::ofText("300")}, {kRight, ItemValue::ofNumber(1)}});
   dialogs.answerDialog(fourCharCode("go  "));
 
   const DialogReply reply = dialogs.poseDialog(500, {{kBothFaces, ItemValue::ofNumber(0)}});
   EXPECT_FALSE(reply.failed()) << reply.error;
   EXPECT_FALSE(reply.cancelled());
   EXPECT_EQ(reply.dismisser, kOkItem);
-  EXPECT_EQ(reply.values.at(kHeight).text, "300");   // from the answer
-  EXPECT_EQ(reply.values.at(kBothFaces).value, 0);    // as posed
-  EXPECT_EQ(reply.values.at(kLeft).value, 1);         // from the template
+  EXPECT_EQ(reply.values.at(kHeight).text, "300");  // from the answer
+  EXPECT_EQ(reply.values.at(kBothFaces).value, 0);  // as posed
+  EXPECT_EQ(reply.values.at(kLeft).value, 1);       // from the template
   EXPECT_EQ(reply.values.at(kRight).value, 1);
   EXPECT_EQ(dialogs.poseDialog(501, {}).dismisser, fourCharCode("go  "));
 
   ASSERT_EQ(dialogs.posedDialogs().size(), 2u);
   EXPECT_EQ(dialogs.posedDialogs()[0].templateNumber, 500);
-  EXPECT_EQ(dialogs.posedDialogs()[0].initial, (DialogValues{{kBothFaces, ItemValue::ofNumber(0)}}));
+  EXPECT_EQ(dialogs.posedDialogs()[0].initial,
+            (DialogValues{{kBothFaces, ItemValue::ofNumber(0)}}));
   EXPECT_EQ(dialogs.posedDialogs()[1].templateNumber, 501);
   EXPECT_TRUE(dialogs.errors().empty());
   EXPECT_TRUE(dialogs.scriptDone());
@@ -125,8 +125,22 @@ TEST_F(DialogsTest, FaultsAnswerCancelAndAreRecorded) {
       {"empty script", 500, false, kNoItem, {}, {}, true, "no answer"},
       {"missing template", 999, true, kOkItem, {}, {}, true, "999"},
       {"item that is no button", 500, true, kHeight, {}, {}, true, "haut"},
-      {"posed value for a missing item", 500, true, kOkItem, {{fourCharCode("zzzz"), {}}}, {}, false, "zzzz"},
-      {"answer for a missing item", 500, true, kOkItem, {}, {{fourCharCode("yyyy"), {}}}, false, "yyyy"},
+      {"posed value for a missing item",
+       500,
+       true,
+       kOkItem,
+       {{fourCharCode("zzzz"), {}}},
+       {},
+       false,
+       "zzzz"},
+      {"answer for a missing item",
+       500,
+       true,
+       kOkItem,
+       {},
+       {{fourCharCode("yyyy"), {}}},
+       false,
+       "yyyy"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,15 +1,15 @@
 // Files and folders: colon names to paths and back (absolute, relative, parent steps, escapes,
 // Mac Roman names, round trips), the preferences folder and its one-time error, the application
 // folder. Every file is made below the test's own $KIV_HOME.
-#include "platform/Files.h"
-#include "support/TempHome.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/Files.h"
+#include "support/TempHome.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -67,8 +67,8 @@ TEST(ColonNames, ToPath) {
       {"Root:Caf\x8E:\xA5 note", kBase, fs::path("/Caf\xC3\xA9/\xE2\x80\xA2 note")},
       // No path.
       {"", kBase, std::nullopt},
-      {"Other:a", kBase, std::nullopt},    // not our volume
-      {"::::a", kBase, std::nullopt},      // above the root
+      {"Other:a", kBase, std::nullopt},  // not our volume
+      {"::::a", kBase, std::nullopt},    // above the root
       {"Root::a", kBase, std::nullopt},
       {"Root:..:a", kBase, std::nullopt},  // "." and ".." are no names
       {":.", kBase, std::nullopt},
@@ -114,8 +114,16 @@ TEST(ColonNames, FromPath) {
 
 TEST(ColonNames, PathsRoundTrip) {
   const fs::path paths[] = {
-      "/", "/a", "/a/b/c", "/a/b/", "/home/user/Plans 2024/Maison.kiv", "/a:b/c:d:",
-      "/Caf\xC3\xA9/\xE2\x82\xAC \xC2\xB0", "/x/y/a", "/.hidden/...", "/a b/ c /",
+      "/",
+      "/a",
+      "/a/b/c",
+      "/a/b/",
+      "/home/user/Plans 2024/Maison.kiv",
+      "/a:b/c:d:",
+      "/Caf\xC3\xA9/\xE2\x82\xAC \xC2\xB0",
+      "/x/y/a",
+      "/.hidden/...",
+      "/a b/ c /",
   };
   for (const fs::path& path : paths) {
     const std::string name = pathToColonName(path);
@@ -127,7 +135,8 @@ TEST(ColonNames, PathsRoundTrip) {
 
   // Relative paths come back below the base.
   for (const fs::path relative : {"a", "a/b", "../a", "../../q/r", "a/"}) {
-    EXPECT_EQ(colonNameToPath(pathToColonName(relative), kBase), (kBase / relative).lexically_normal())
+    EXPECT_EQ(colonNameToPath(pathToColonName(relative), kBase),
+              (kBase / relative).lexically_normal())
         << relative;
   }
 }

@@ -1,21 +1,22 @@
 // The locale source: date orders read from date formats, the environment's answers (with real
 // locales compiled into the test's own folder when the system can), the fallback answers, and the
 // answers set for testing.
+#include <gtest/gtest.h>
+
 #include "platform/Locale.h"
 #include "support/ScopedEnv.h"
-
-#include <gtest/gtest.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
+
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 using namespace platform;
 
@@ -24,7 +25,8 @@ namespace {
 using kivtest::ScopedEnv;
 
 void clearLocaleVariables(ScopedEnv& env) {
-  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_TIME", "LANG", "LOCPATH"}) env.set(name, nullptr);
+  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_TIME", "LANG", "LOCPATH"})
+    env.set(name, nullptr);
 }
 
 }  // namespace

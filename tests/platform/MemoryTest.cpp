@@ -1,9 +1,9 @@
 // Relocatable and fixed blocks: locking, resizing, moving mode, allocation limit.
-#include "platform/Memory.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include "platform/Memory.h"
 
 using namespace platform;
 

@@ -1,13 +1,7 @@
 // The Qt back end without a screen (offscreen platform): dialogs built from templates, their values
 // and dismissal, key equivalents of menu items, and the application window's menus and commands.
-#include "platform/Resources.h"
-#include "platform/framework/Commands.h"
-#include "platform/framework/Dialogs.h"
-#include "platform/qt/QtDialogs.h"
-#include "platform/qt/QtShell.h"
-#include "support/TempHome.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -20,11 +14,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+
+#include "platform/Resources.h"
+#include "platform/framework/Commands.h"
+#include "platform/framework/Dialogs.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtShell.h"
+#include "support/TempHome.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -144,7 +142,8 @@ TEST_F(QtBackEndTest, ValuesGoInAndComeBackAsMacRoman) {
                     {fourCharCode("zzzz"), ItemValue::ofNumber(1)}},
                    &unknown);
   EXPECT_EQ(unknown, std::vector<ItemId>{fourCharCode("zzzz")});
-  EXPECT_EQ(qobject_cast<QLineEdit*>(dialog.itemWidget(kHeight))->text(), QString::fromUtf8("Caf\xC3\xA9"));
+  EXPECT_EQ(qobject_cast<QLineEdit*>(dialog.itemWidget(kHeight))->text(),
+            QString::fromUtf8("Caf\xC3\xA9"));
 
   const DialogValues values = dialog.values();
   EXPECT_EQ(values.at(kHeight).text, "Caf\x8E");

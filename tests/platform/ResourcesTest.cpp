@@ -1,21 +1,21 @@
 // Tests of the resource bundle: the program's own bundle answers every type by number, a missing
 // resource is a plain error, and a damaged folder reports each fault with its file and entry while
 // the healthy entries around it still load.
-#include "platform/Resources.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/Resources.h"
+
 using namespace platform;
 
 namespace {
 
 constexpr uint32_t code(const char (&s)[5]) {
-  return (uint32_t(uint8_t(s[0])) << 24) | (uint32_t(uint8_t(s[1])) << 16) | (uint32_t(uint8_t(s[2])) << 8) |
-         uint32_t(uint8_t(s[3]));
+  return (uint32_t(uint8_t(s[0])) << 24) | (uint32_t(uint8_t(s[1])) << 16) |
+         (uint32_t(uint8_t(s[2])) << 8) | uint32_t(uint8_t(s[3]));
 }
 
 const std::string kDamaged = std::string(KIV_TEST_DATA) + "/resources/damaged";
@@ -74,8 +74,9 @@ TEST_F(BundleTest, FileMenuOfTheFirstMenuBar) {
     char key;
     uint8_t modifiers;
   };
-  const std::vector<Expected> expected = {
-      {10, 'N', 0}, {20, 'O', 0}, {31, 'W', 0}, {30, 'S', 0}, {32, 'S', kMenuShift}, {0, 0, 0}, {36, 'Q', 0}};
+  const std::vector<Expected> expected = {{10, 'N', 0}, {20, 'O', 0},          {31, 'W', 0},
+                                          {30, 'S', 0}, {32, 'S', kMenuShift}, {0, 0, 0},
+                                          {36, 'Q', 0}};
   ASSERT_EQ(file->items.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     const MenuItem& item = file->items[i];
@@ -104,9 +105,9 @@ TEST_F(BundleTest, DocumentWindowAndAlertTemplates) {
   const ViewNode* ok = alert->root.find(code("okok"));
   ASSERT_NE(ok, nullptr);
   EXPECT_EQ(ok->textSetting("text"), "OK");
-  EXPECT_EQ(ok->intSetting("default"), 1);          // true is kept as 1
-  EXPECT_EQ(ok->intSetting("text", -7), -7);        // a text asked for as a number
-  EXPECT_EQ(ok->textSetting("default"), "");        // a number asked for as a text
+  EXPECT_EQ(ok->intSetting("default"), 1);    // true is kept as 1
+  EXPECT_EQ(ok->intSetting("text", -7), -7);  // a text asked for as a number
+  EXPECT_EQ(ok->textSetting("default"), "");  // a number asked for as a text
   EXPECT_EQ(ok->intSetting("absent", 42), 42);
   ASSERT_NE(alert->root.find(code("stat")), nullptr);
 }
@@ -171,17 +172,28 @@ TEST_F(BundleTest, MissingNumbersAreReportedNotFatal) {
     bool (*missing)(const ResourceBundle&, int16_t, std::string*);
   };
   const std::vector<Case> cases = {
-      {"'STR#'", [](const ResourceBundle& b, int16_t id, std::string* e) { return !b.findStringList(id, e); }},
-      {"'MENU'", [](const ResourceBundle& b, int16_t id, std::string* e) { return !b.findMenu(id, e); }},
-      {"'MBAR'", [](const ResourceBundle& b, int16_t id, std::string* e) { return !b.findMenuBar(id, e); }},
-      {"'View'", [](const ResourceBundle& b, int16_t id, std::string* e) { return !b.findView(id, e); }},
-      {"'clut'", [](const ResourceBundle& b, int16_t id, std::string* e) { return !b.findColorTable(id, e); }},
-      {"'PAT#'", [](const ResourceBundle& b, int16_t id, std::string* e) { return !b.findPatternList(id, e); }},
-      {"'CURS'", [](const ResourceBundle& b, int16_t id, std::string* e) { return !b.findCursor(id, e); }},
-      {"'PICT'", [](const ResourceBundle& b, int16_t id, std::string* e) { return !b.findPicture(id, e); }},
-      {"'PICT'", [](const ResourceBundle& b, int16_t id, std::string* e) { return !b.pictureData(id, e); }},
-      {"'snd '", [](const ResourceBundle& b, int16_t id, std::string* e) { return !b.findSound(id, e); }},
-      {"'vers'", [](const ResourceBundle& b, int16_t id, std::string* e) { return !b.findVersion(id, e); }},
+      {"'STR#'", [](const ResourceBundle& b, int16_t id,
+                    std::string* e) { return !b.findStringList(id, e); }},
+      {"'MENU'",
+       [](const ResourceBundle& b, int16_t id, std::string* e) { return !b.findMenu(id, e); }},
+      {"'MBAR'",
+       [](const ResourceBundle& b, int16_t id, std::string* e) { return !b.findMenuBar(id, e); }},
+      {"'View'",
+       [](const ResourceBundle& b, int16_t id, std::string* e) { return !b.findView(id, e); }},
+      {"'clut'", [](const ResourceBundle& b, int16_t id,
+                    std::string* e) { return !b.findColorTable(id, e); }},
+      {"'PAT#'", [](const ResourceBundle& b, int16_t id,
+                    std::string* e) { return !b.findPatternList(id, e); }},
+      {"'CURS'",
+       [](const ResourceBundle& b, int16_t id, std::string* e) { return !b.findCursor(id, e); }},
+      {"'PICT'",
+       [](const ResourceBundle& b, int16_t id, std::string* e) { return !b.findPicture(id, e); }},
+      {"'PICT'",
+       [](const ResourceBundle& b, int16_t id, std::string* e) { return !b.pictureData(id, e); }},
+      {"'snd '",
+       [](const ResourceBundle& b, int16_t id, std::string* e) { return !b.findSound(id, e); }},
+      {"'vers'",
+       [](const ResourceBundle& b, int16_t id, std::string* e) { return !b.findVersion(id, e); }},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -201,8 +213,8 @@ TEST(ResourceBundle, MissingFolderIsAnErrorAndEveryLookupStaysSafe) {
   EXPECT_EQ(bundle.string(1999, 1), "");
 }
 
-// One small folder holds one fault of each kind beside healthy entries. Each fault is reported once,
-// with its file and entry; the rest of the folder loads.
+// One small folder holds one fault of each kind beside healthy entries. Each fault is reported
+// once, with its file and entry; the rest of the folder loads.
 TEST(ResourceBundle, DamagedFolderNamesFileAndEntryAndKeepsTheRest) {
   ResourceBundle bundle;
   std::string first;

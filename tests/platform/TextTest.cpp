@@ -1,10 +1,10 @@
 // Mac Roman <-> UTF-8 / UTF-16: every byte round-trips, known characters land where they should,
 // and characters Mac Roman lacks (or malformed input) become '?'.
-#include "platform/Text.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include "platform/Text.h"
 
 using namespace platform;
 
@@ -31,12 +31,12 @@ TEST(Text, KnownCharacters) {
   };
   const Case cases[] = {
       {0x41, u'A', "A"},
-      {0x0D, u'\r', "\r"},                   // line ends stay CR
-      {0x8E, u'\u00E9', "\xC3\xA9"},         // é
-      {0xA5, u'\u2022', "\xE2\x80\xA2"},     // bullet
-      {0xCA, u'\u00A0', "\xC2\xA0"},         // no-break space
-      {0xDB, u'\u20AC', "\xE2\x82\xAC"},     // euro sign
-      {0xA1, u'\u00B0', "\xC2\xB0"},         // degree sign
+      {0x0D, u'\r', "\r"},                // line ends stay CR
+      {0x8E, u'\u00E9', "\xC3\xA9"},      // é
+      {0xA5, u'\u2022', "\xE2\x80\xA2"},  // bullet
+      {0xCA, u'\u00A0', "\xC2\xA0"},      // no-break space
+      {0xDB, u'\u20AC', "\xE2\x82\xAC"},  // euro sign
+      {0xA1, u'\u00B0', "\xC2\xB0"},      // degree sign
   };
   for (const Case& c : cases) {
     const std::string mac(1, static_cast<char>(c.byte));
@@ -55,10 +55,19 @@ TEST(Text, CharactersWithoutMacRomanFormBecomeQuestionMarks) {
     std::string mac;
   };
   const Case cases[] = {
-      {"snowman", "a\xE2\x98\x83" "b", "a?b"},
-      {"character outside the BMP is one '?'", "a\xF0\x9F\x98\x80" "b", "a?b"},
+      {"snowman",
+       "a\xE2\x98\x83"
+       "b",
+       "a?b"},
+      {"character outside the BMP is one '?'",
+       "a\xF0\x9F\x98\x80"
+       "b",
+       "a?b"},
       {"Cyrillic", "\xD0\x96\xD0\x96", "??"},
-      {"malformed byte", "a\xFF" "b", "a?b"},
+      {"malformed byte",
+       "a\xFF"
+       "b",
+       "a?b"},
       {"truncated sequence at the end", "ab\xE2\x82", "ab?"},
       {"replacement character itself", "\xEF\xBF\xBD", "?"},
   };

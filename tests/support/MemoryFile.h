@@ -53,8 +53,8 @@ std::vector<uint8_t> Ecrire(B&& bloc, int16_t attendu = 0) {
 template <class B>
 int16_t Lire(B& bloc, std::vector<uint8_t> bytes, int32_t formatCouleur = 3,
              int32_t* lus = nullptr) {
-  return LireAvec(std::move(bytes), [&](TKivFile* file) { return bloc.Read(file); },
-                  formatCouleur, lus);
+  return LireAvec(
+      std::move(bytes), [&](TKivFile* file) { return bloc.Read(file); }, formatCouleur, lus);
 }
 
 // The value of type T stored at `offset`, in the machine's (little-endian) order.

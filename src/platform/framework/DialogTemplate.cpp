@@ -58,8 +58,7 @@ DialogValues templateValues(const ViewTemplate& dialog) {
       case DialogItemKind::Radio:
         values[view.identifier] = ItemValue::ofNumber(view.intSetting("value") != 0 ? 1 : 0);
         break;
-      default:
-        break;
+      default: break;
     }
   };
   walk(dialog.root, visit);

@@ -1,12 +1,12 @@
-// How a 'View' template reads as a dialog: which views are items with values, which ones dismiss the
-// dialog, which item is the default one and which one Escape stands for. Both back ends build their
-// dialogs from these rules, so a scripted answer and a real dialog agree on the items.
+// How a 'View' template reads as a dialog: which views are items with values, which ones dismiss
+// the dialog, which item is the default one and which one Escape stands for. Both back ends build
+// their dialogs from these rules, so a scripted answer and a real dialog agree on the items.
 #pragma once
+
+#include <vector>
 
 #include "platform/Resources.h"
 #include "platform/framework/Dialogs.h"
-
-#include <vector>
 
 namespace platform {
 

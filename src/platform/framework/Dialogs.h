@@ -5,15 +5,15 @@
 // installs one of them as the current host.
 #pragma once
 
-#include "platform/FourCharCode.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/FourCharCode.h"
 
 namespace platform {
 
@@ -27,8 +27,8 @@ inline constexpr ItemId kNoItem = 0;
 inline constexpr ItemId kOkItem = fourCharCode("ok  ");
 inline constexpr ItemId kCancelItem = fourCharCode("cncl");
 
-// The value of one item: its text (Mac Roman bytes) for static texts and edit fields, its number for
-// check boxes and radio buttons (0 off, 1 on) and other numeric items.
+// The value of one item: its text (Mac Roman bytes) for static texts and edit fields, its number
+// for check boxes and radio buttons (0 off, 1 on) and other numeric items.
 struct ItemValue {
   std::string text;
   int32_t value = 0;
@@ -92,8 +92,8 @@ class FileDialogHost {
       const std::string& prompt, const std::vector<FileTypeFilter>& filters) = 0;
   // Lets the user choose the name of a file to write, starting from `proposedName` (Mac Roman
   // bytes). No value when the user cancels.
-  virtual std::optional<std::filesystem::path> chooseNameToSave(const std::string& prompt,
-                                                                const std::string& proposedName) = 0;
+  virtual std::optional<std::filesystem::path> chooseNameToSave(
+      const std::string& prompt, const std::string& proposedName) = 0;
 };
 
 // The hosts the program uses; null until a back end installs one.

@@ -1,9 +1,9 @@
 // Scripted answers to modal and file dialogs, checked against the dialog's template.
 #include "platform/headless/HeadlessDialogs.h"
 
-#include "platform/framework/DialogTemplate.h"
-
 #include <algorithm>
+
+#include "platform/framework/DialogTemplate.h"
 
 namespace platform {
 
@@ -18,7 +18,9 @@ void HeadlessDialogs::answerDialog(ItemId dismisser, DialogValues values,
   dialogAnswers_.push_back(DialogAnswer{dismisser, std::move(values), movedTo});
 }
 
-void HeadlessDialogs::answerFile(std::filesystem::path path) { fileAnswers_.emplace_back(std::move(path)); }
+void HeadlessDialogs::answerFile(std::filesystem::path path) {
+  fileAnswers_.emplace_back(std::move(path));
+}
 
 void HeadlessDialogs::cancelFile() { fileAnswers_.emplace_back(std::nullopt); }
 
@@ -52,15 +54,17 @@ DialogReply HeadlessDialogs::poseDialogAt(int16_t templateNumber, const DialogVa
   std::vector<ItemId> unknown;
   mergeItemValues(reply.values, initial, &unknown);
   for (ItemId id : unknown)
-    errors_.push_back(label + ": posed with a value for item '" + fourCharText(id) + "', which it lacks");
+    errors_.push_back(label + ": posed with a value for item '" + fourCharText(id) +
+                      "', which it lacks");
   unknown.clear();
   mergeItemValues(reply.values, answer.values, &unknown);
   for (ItemId id : unknown)
     errors_.push_back(label + ": answer sets item '" + fourCharText(id) + "', which it lacks");
 
   const std::vector<ItemId> buttons = dismissingItems(*dialog);
-  const bool canDismiss = answer.dismisser == cancelItem(*dialog) ||
-                          std::find(buttons.begin(), buttons.end(), answer.dismisser) != buttons.end();
+  const bool canDismiss =
+      answer.dismisser == cancelItem(*dialog) ||
+      std::find(buttons.begin(), buttons.end(), answer.dismisser) != buttons.end();
   if (!canDismiss) {
     reply.error = label + ": item '" + fourCharText(answer.dismisser) + "' cannot dismiss it";
     errors_.push_back(reply.error);
@@ -93,8 +97,8 @@ std::optional<std::filesystem::path> HeadlessDialogs::chooseFileToOpen(
   return nextFileAnswer("open");
 }
 
-std::optional<std::filesystem::path> HeadlessDialogs::chooseNameToSave(const std::string& prompt,
-                                                                        const std::string& proposedName) {
+std::optional<std::filesystem::path> HeadlessDialogs::chooseNameToSave(
+    const std::string& prompt, const std::string& proposedName) {
   posedFileDialogs_.push_back(PosedFileDialog{FileDialogKind::Save, prompt, {}, proposedName});
   return nextFileAnswer("save");
 }

@@ -1,17 +1,17 @@
-// Dialogs and file dialogs for tests: each posed dialog takes the next answer of a script set by the
-// test and is recorded (template number, initial values, place, prompts) so the test can check what
-// was asked. A dialog with no answer left is answered "cancel" and the fault is recorded: a test never
-// waits for a user.
+// Dialogs and file dialogs for tests: each posed dialog takes the next answer of a script set by
+// the test and is recorded (template number, initial values, place, prompts) so the test can check
+// what was asked. A dialog with no answer left is answered "cancel" and the fault is recorded: a
+// test never waits for a user.
 #pragma once
-
-#include "platform/Resources.h"
-#include "platform/framework/Dialogs.h"
 
 #include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/Resources.h"
+#include "platform/framework/Dialogs.h"
 
 namespace platform {
 

@@ -1,9 +1,6 @@
 // Building a QDialog from a 'View' template and running the open and save dialogs.
 #include "platform/qt/QtDialogs.h"
 
-#include "platform/framework/DialogTemplate.h"
-#include "platform/qt/QtText.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -14,9 +11,11 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <QWidget>
-
 #include <algorithm>
 #include <cstdio>
+
+#include "platform/framework/DialogTemplate.h"
+#include "platform/qt/QtText.h"
 
 namespace platform {
 
@@ -100,7 +99,8 @@ void TemplateDialog::setValues(const DialogValues& values, std::vector<ItemId>* 
       label->setText(toQString(value.text));
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
       edit->setText(toQString(value.text));
-    } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget);
+               button && button->isCheckable()) {
       button->setChecked(value.value != 0);
     } else if (unknown != nullptr) {
       unknown->push_back(id);
@@ -115,7 +115,8 @@ DialogValues TemplateDialog::values() const {
       values[id] = ItemValue::ofText(toMacRoman(label->text()));
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
       values[id] = ItemValue::ofText(toMacRoman(edit->text()));
-    } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget);
+               button && button->isCheckable()) {
       values[id] = ItemValue::ofNumber(button->isChecked() ? 1 : 0);
     }
   }
@@ -157,7 +158,8 @@ DialogReply QtDialogs::poseDialogAt(int16_t templateNumber, const DialogValues& 
   std::vector<ItemId> unknown;
   box.setValues(initial, &unknown);
   for (ItemId id : unknown)
-    std::fprintf(stderr, "kiv: dialog %d has no item '%s'\n", templateNumber, fourCharText(id).c_str());
+    std::fprintf(stderr, "kiv: dialog %d has no item '%s'\n", templateNumber,
+                 fourCharText(id).c_str());
   // A dialog moved before it shows stays there instead of being centred over its parent.
   if (position) box.move(position->x, position->y);
   box.exec();
@@ -173,27 +175,29 @@ QString fileDialogFilter(const std::vector<FileTypeFilter>& filters) {
   for (const FileTypeFilter& filter : filters) {
     QStringList patterns;
     for (const std::string& pattern : filter.patterns) patterns << QString::fromStdString(pattern);
-    parts << QStringLiteral("%1 (%2)").arg(toQString(filter.label), patterns.join(QLatin1Char(' ')));
+    parts << QStringLiteral("%1 (%2)").arg(toQString(filter.label),
+                                           patterns.join(QLatin1Char(' ')));
   }
   if (parts.isEmpty()) parts << QStringLiteral("All files (*)");
   return parts.join(QStringLiteral(";;"));
 }
 
-std::optional<std::filesystem::path> QtDialogs::chooseFileToOpen(const std::string& prompt,
-                                                                  const std::vector<FileTypeFilter>& filters) {
-  const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), toQString(prompt),
-                                                      QString(), fileDialogFilter(filters));
+std::optional<std::filesystem::path> QtDialogs::chooseFileToOpen(
+    const std::string& prompt, const std::vector<FileTypeFilter>& filters) {
+  const QString chosen = QFileDialog::getOpenFileName(
+      QApplication::activeWindow(), toQString(prompt), QString(), fileDialogFilter(filters));
   if (chosen.isEmpty()) return std::nullopt;
   return std::filesystem::path(chosen.toStdString());
 }
 
 std::optional<std::filesystem::path> QtDialogs::chooseNameToSave(const std::string& prompt,
-                                                                  const std::string& proposedName) {
+                                                                 const std::string& proposedName) {
   // A '/' cannot stand in a Linux file name: it becomes ':' there, as the colon names map it.
   QString name = toQString(proposedName);
   name.replace(QLatin1Char('/'), QLatin1Char(':'));
   const QString start = QDir::current().filePath(name);
-  const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), toQString(prompt), start);
+  const QString chosen =
+      QFileDialog::getSaveFileName(QApplication::activeWindow(), toQString(prompt), start);
   if (chosen.isEmpty()) return std::nullopt;
   return std::filesystem::path(chosen.toStdString());
 }

@@ -1,21 +1,21 @@
-// Modal dialogs and file dialogs on Qt Widgets: a QDialog built from a 'View' template (static texts,
-// edit fields, check boxes, radio buttons and buttons at their frames; Return presses the default
-// button, Escape stands for the cancel item) and QFileDialog for opening and saving.
+// Modal dialogs and file dialogs on Qt Widgets: a QDialog built from a 'View' template (static
+// texts, edit fields, check boxes, radio buttons and buttons at their frames; Return presses the
+// default button, Escape stands for the cancel item) and QFileDialog for opening and saving.
 #pragma once
+
+#include <QDialog>
+#include <map>
+#include <vector>
 
 #include "platform/Resources.h"
 #include "platform/framework/Dialogs.h"
-
-#include <QDialog>
-
-#include <map>
-#include <vector>
 
 class QWidget;
 
 namespace platform {
 
-// A dialog made from a template. Choosing any button dismisses it; the button is then its dismisser.
+// A dialog made from a template. Choosing any button dismisses it; the button is then its
+// dismisser.
 class TemplateDialog : public QDialog {
  public:
   explicit TemplateDialog(const ViewTemplate& dialog, QWidget* parent = nullptr);
@@ -64,8 +64,8 @@ class QtDialogs : public DialogHost, public FileDialogHost {
   const ResourceBundle* bundle_;
 };
 
-// The QFileDialog filter text of `filters` ("Drawings (*.kiv);;All files (*)"); "All files (*)" alone
-// when there are none.
+// The QFileDialog filter text of `filters` ("Drawings (*.kiv);;All files (*)"); "All files (*)"
+// alone when there are none.
 QString fileDialogFilter(const std::vector<FileTypeFilter>& filters);
 
 }  // namespace platform

@@ -1,8 +1,6 @@
 // The application window, its menus from the resources, and command dispatch on Qt Widgets.
 #include "platform/qt/QtShell.h"
 
-#include "platform/qt/QtText.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
@@ -10,11 +8,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "platform/qt/QtText.h"
 
 namespace platform {
 
@@ -34,11 +33,13 @@ QString menuText(const std::string& macRoman) {
   return text;
 }
 
-constexpr const char* kHowToRun = "run KiV in a desktop session, or under a virtual display with `xvfb-run -a kiv`";
+constexpr const char* kHowToRun =
+    "run KiV in a desktop session, or under a virtual display with `xvfb-run -a kiv`";
 
 QtMessageHandler gPreviousHandler = nullptr;
 
-void startMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+void startMessageHandler(QtMsgType type, const QMessageLogContext& context,
+                         const QString& message) {
   if (type == QtFatalMsg) {
     // The toolkit's own text blames the installation; the warnings before it name the display.
     std::fprintf(stderr, "kiv: the display cannot be opened: %s\n", kHowToRun);
@@ -57,7 +58,9 @@ void beginToolkitStart() { gPreviousHandler = qInstallMessageHandler(startMessag
 
 void endToolkitStart() { qInstallMessageHandler(gPreviousHandler); }
 
-bool displayAvailable() { return nonEmptyVariable("DISPLAY") || nonEmptyVariable("WAYLAND_DISPLAY"); }
+bool displayAvailable() {
+  return nonEmptyVariable("DISPLAY") || nonEmptyVariable("WAYLAND_DISPLAY");
+}
 
 const char* noDisplayMessage() {
   static const std::string message = std::string("kiv: no display found: ") + kHowToRun;
@@ -75,7 +78,8 @@ QKeySequence keyEquivalent(const MenuItem& item) {
   return QKeySequence(code);
 }
 
-QtShell::QtShell(const ResourceBundle& bundle, CommandHandler& handler) : bundle_(bundle), handler_(handler) {}
+QtShell::QtShell(const ResourceBundle& bundle, CommandHandler& handler)
+    : bundle_(bundle), handler_(handler) {}
 
 QtShell::~QtShell() = default;
 
@@ -173,4 +177,3 @@ void QtShell::showMessage(const std::string& text, bool warning) {
 }
 
 }  // namespace platform
-

@@ -3,15 +3,14 @@
 // end of the event loop on Quit or when the last window closes.
 #pragma once
 
-#include "platform/Resources.h"
-#include "platform/framework/Commands.h"
-
 #include <QKeySequence>
-
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/Resources.h"
+#include "platform/framework/Commands.h"
 
 class QAction;
 class QMainWindow;
@@ -19,7 +18,8 @@ class QMenu;
 
 namespace platform {
 
-// True when a display server is named (DISPLAY or WAYLAND_DISPLAY); asked before any Qt object exists.
+// True when a display server is named (DISPLAY or WAYLAND_DISPLAY); asked before any Qt object
+// exists.
 bool displayAvailable();
 
 // The line printed when there is no display.
@@ -42,8 +42,9 @@ class QtShell {
   QtShell(const QtShell&) = delete;
   QtShell& operator=(const QtShell&) = delete;
 
-  // Makes the application window and its menu bar (before anything else is asked of the shell) from 'MBAR' `menuBar`. False, with a message naming
-  // the missing menu bar or menu, when the bundle lacks one.
+  // Makes the application window and its menu bar (before anything else is asked of the shell) from
+  // 'MBAR' `menuBar`. False, with a message naming the missing menu bar or menu, when the bundle
+  // lacks one.
   bool build(int16_t menuBar, std::string* error);
 
   QMainWindow* window() const { return window_.get(); }
@@ -52,8 +53,8 @@ class QtShell {
 
   // Sends a command to the handler; a Quit that it does not take ends the event loop.
   void dispatch(CommandNumber command);
-  // Commands sent one after the other once the event loop runs, each through its menu action when it
-  // has one; the rest are dropped once the loop is asked to end.
+  // Commands sent one after the other once the event loop runs, each through its menu action when
+  // it has one; the rest are dropped once the loop is asked to end.
   void postCommands(std::vector<CommandNumber> commands);
 
   // Shows the window and runs the event loop; the program's exit status.

@@ -1,18 +1,18 @@
 // Texts crossing the Qt boundary: the system's Mac Roman bytes to QString and back.
 #pragma once
 
-#include "platform/Text.h"
-
 #include <QString>
-
 #include <string>
 #include <string_view>
+
+#include "platform/Text.h"
 
 namespace platform {
 
 inline QString toQString(std::string_view macRoman) {
   const std::u16string utf16 = macRomanToUtf16(macRoman);
-  return QString(reinterpret_cast<const QChar*>(utf16.data()), static_cast<qsizetype>(utf16.size()));
+  return QString(reinterpret_cast<const QChar*>(utf16.data()),
+                 static_cast<qsizetype>(utf16.size()));
 }
 
 inline std::string toMacRoman(const QString& text) {
