@@ -1,6 +1,7 @@
 // Library lists: naming and resolving library files, loading library documents with their nesting
 // limit, the 260-byte document record of an entry, the user's handling of missing libraries, and
-// the walkers over the placed elements of one library.
+// the walkers over the placed elements of one library. The choice of a library file, the entry
+// dialog and the adding of an entry are in BddListeDial.cpp.
 #include "database/BddListe.h"
 
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <new>
 #include <system_error>
 
-#include "database/AjoutListe.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/FichierKiV.h"
@@ -19,10 +19,8 @@
 #include "params/Acc2Param.h"
 #include "params/Acc3Param.h"
 #include "params/HuiParam.h"
-#include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
 #include "platform/Files.h"
-#include "platform/framework/Dialogs.h"
 
 const char gElemBddListeEffacerStr[] = "zzzzzzzzzzzz";
 const char gElemBddListeUnusedStr[] = "Unused";
@@ -93,20 +91,6 @@ uint32_t CompterUtilisations(BaseDD* base, uint32_t id, uint32_t quoi) {
   CompteBib compte{id, quoi, 0};
   base->DoToAll(CompterAcc, &compte);
   return compte.fNombre;
-}
-
-// The ID of the live entry with that name, 0 when there is none; the list is left unlocked.
-uint32_t EntreeVivanteNommee(BddListe& liste, const char* cherche) {
-  uint32_t trouve = 0;
-  const uint32_t nb = liste.GetNbElem();
-  for (uint32_t id = 1; id <= nb && trouve == 0; ++id) {
-    ElemBddListe* e = liste.GetEntree(id);
-    char nom[TFileName::kLgNom];
-    e->GetName(nom);
-    if (!e->EstEffacable() && std::strcmp(nom, cherche) == 0) trouve = id;
-  }
-  liste.Unlock();
-  return trouve;
 }
 
 }  // namespace
@@ -216,14 +200,6 @@ void ElemBddListe::SetFileNameRef(const TFileName& reference) {
   fMode = kBddModeDocument;
 }
 
-int16_t ElemBddListe::SetBddListe() {
-  TFileName choix(kMsgNomBibliotheque, 0);
-  const int16_t status = choix.SelectFile(nullptr, nullptr);
-  if (status != 0) return status;
-  fFichier = choix;
-  return IElemBddListe(fQuoi);
-}
-
 BaseDD* ElemBddListe::GetBase() {
   if (fBase == nullptr && fCharge == 0) IElemBddListe(fQuoi);
   return fBase;
@@ -320,38 +296,6 @@ void ElemBddListe::MAJNbUsed(void* base) {
   if (EstEffacable()) return;
   SetCompteur(
       static_cast<int32_t>(CompterUtilisations(static_cast<BaseDD*>(base), GetID(), fQuoi)));
-}
-
-int16_t ElemBddListe::Edit(TKivDoc*) { return SetBddListe() == 0 ? 1 : 0; }
-
-int16_t ElemBddListe::EditPlus(TKivDoc* doc, Liste* liste) {
-  char nom[TFileName::kLgNom];
-  GetName(nom);
-  const platform::DialogReply reponse =
-      platform::poseDialog(kVueBddEntree, {{FourCC("stat"), platform::ItemValue::ofText(nom)}});
-  if (reponse.cancelled()) return 1;
-  const uint32_t choix = reponse.dismisser;
-  auto* base = liste != nullptr ? static_cast<BaseDD*>(liste->GetProprietaire()) : nullptr;
-  if (choix == FourCC("open")) {
-    OpenNewDocument();
-  } else if (choix == FourCC("remo")) {
-    if (Effacer() != 0) {
-      if (liste != nullptr) {
-        liste->Trier(kTriCourant);
-        liste->Modified(1);
-      }
-    } else {
-      Question(kVueBddEnUsage, kMsgBddEnUsage);
-    }
-  } else if (choix == FourCC("repl")) {
-    if (Edit(doc) != 0) {
-      if (liste != nullptr) liste->Modified(1);
-      if (base != nullptr) base->CalculEncombrement(1);
-    }
-  } else if (choix == FourCC("upda")) {
-    IElemBddListe(liste != nullptr ? liste->GetType() : fQuoi);
-  }
-  return 1;
 }
 
 // Mode in the top byte, the use counter in the low 24 bits, then the name as stored.
@@ -479,13 +423,26 @@ uint32_t BddListe::AddAcc(const TFileName& file) {
   return id;
 }
 
+uint32_t BddListe::EntreeVivanteNommee(const char* cherche) {
+  uint32_t trouve = 0;
+  const uint32_t nb = GetNbElem();
+  for (uint32_t id = 1; id <= nb && trouve == 0; ++id) {
+    ElemBddListe* e = GetEntree(id);
+    char nom[TFileName::kLgNom];
+    e->GetName(nom);
+    if (!e->EstEffacable() && std::strcmp(nom, cherche) == 0) trouve = id;
+  }
+  Unlock();
+  return trouve;
+}
+
 uint32_t BddListe::AddElem(const ElemBddListe& other) {
   ElemBddListe entree;
   entree.IElemBddListe(other);
   entree.SetQuoi(GetType());
   char cherche[TFileName::kLgNom];
   entree.GetName(cherche);
-  if (const uint32_t trouve = EntreeVivanteNommee(*this, cherche)) return trouve;
+  if (const uint32_t trouve = EntreeVivanteNommee(cherche)) return trouve;
   const uint32_t id = Ajouter(&entree);
   Unlock();
   return id;
@@ -497,51 +454,6 @@ BaseDD* BddListe::GetAccBase(uint32_t id) {
   BaseDD* base = GetEntree(id)->GetBase();
   Unlock();
   return base;
-}
-
-uint32_t BddListe::SetAccBase(TKivDoc* doc) {
-  const uint32_t efface = PremierEfface(*this);
-  Unlock();
-
-  ElemBddListe nouvelle;
-  nouvelle.SetQuoi(GetType());
-  if (efface == 0 && gPref != nullptr) {
-    const int32_t mode = GetType() == kBddAcc2 ? gPref->fModeDossierAcc2 : gPref->fModeDossierAcc3;
-    if (mode == kBddModeDocument) {
-      TFileName fichier;
-      if (gFichierDuDocument == nullptr || !gFichierDuDocument(doc, &fichier)) {
-        Question1(kQuestionDocumentSansFichier);
-        return 0;
-      }
-      nouvelle.SetFileNameRef(fichier);
-    } else if (mode == kBddModeAbsolu) {
-      nouvelle.SetMode(kBddModeAbsolu);
-    }
-  } else if (efface != 0) {
-    nouvelle.IElemBddListe(*GetEntree(efface));
-    Unlock();
-  }
-  if (nouvelle.SetBddListe() != 0) return 0;
-
-  char cherche[TFileName::kLgNom];
-  nouvelle.GetName(cherche);
-  if (const uint32_t trouve = EntreeVivanteNommee(*this, cherche)) return trouve;
-
-  uint32_t id = efface;
-  if (efface != 0) {
-    ElemBddListe* e = GetEntree(efface);
-    e->~ElemBddListe();
-    std::memcpy(static_cast<void*>(e), static_cast<const void*>(&nouvelle), sizeof nouvelle);
-    e->SetID(efface);
-    e->SetCompteur(0);
-    Unlock();
-  } else {
-    id = Ajouter(&nouvelle);
-    Unlock();
-  }
-  if (id != 0) nouvelle.OublierBase();
-  Modified(1);
-  return id;
 }
 
 // Outline: every entry in use is loaded again; for a missing library the user removes it (its

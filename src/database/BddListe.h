@@ -159,6 +159,8 @@ class BddListe : public ListeTrier {
   // The first non-erased entry of the same name, else a copy of other appended.
   uint32_t AddElem(const ElemBddListe& other);
   BaseDD* GetAccBase(uint32_t id);
+  // The ID of the live entry with that name, 0 when there is none; the list is left unlocked.
+  uint32_t EntreeVivanteNommee(const char* nom);
   uint32_t SetAccBase(TKivDoc* doc);
   uint32_t DialAdd(TKivDoc* doc) override { return SetAccBase(doc); }
   // Reloads every entry; a missing library is removed, relocated or the walk stopped by the user.

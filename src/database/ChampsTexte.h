@@ -1,11 +1,8 @@
-// Text fields of the database's records and the fields of their dialogs: fixed-width name fields
-// set, read and written, and the values a dialog reply gives back for its items.
+// Text fields of the database's records: fixed-width name fields set, read and written. The values
+// that a dialog reply gives back for its items are in ChampsTexteDial.h.
 #pragma once
 
 #include <cstdint>
-#include <string>
-
-#include "platform/framework/Dialogs.h"
 
 class TKivFile;
 
@@ -17,12 +14,3 @@ void CopierChamp(char* champ, const char* texte, int32_t largeur);
 int16_t LireChamp(TKivFile* file, char* champ, int32_t largeur);
 // Writes the `largeur` bytes of a field as they are.
 int16_t EcrireChamp(TKivFile* file, const char* champ, int32_t largeur);
-
-// The value item `item` took in a dialog reply; null when the reply holds none.
-const platform::ItemValue* ValeurRendue(const platform::DialogReply& reply, uint32_t item);
-// Its text; empty when the reply holds none.
-std::string TexteRendu(const platform::DialogReply& reply, uint32_t item);
-// The decimal number typed in the item; `defaut` when the reply holds none or its text is not a
-// whole number in [min, max].
-int32_t NombreRendu(const platform::DialogReply& reply, uint32_t item, int32_t min, int32_t max,
-                    int32_t defaut);

@@ -1,27 +1,19 @@
-// Layers and layer presets: the records with their file forms and name dialogs, the layer list with
-// its reuse of erased layers, and the preset list with its snapshots of the layer states.
+// Layers and layer presets: the records with their file forms, the layer list with its reuse of
+// erased layers, and the preset list with its snapshots of the layer states. The name dialogs and
+// the adding of layers and presets through them are in ECalqueDial.cpp.
 #include "database/ECalque.h"
 
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <string>
 
-#include "database/AjoutListe.h"
 #include "database/ChampsTexte.h"
-#include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
-#include "foundation/TextHelpers.h"
-#include "platform/framework/Dialogs.h"
 
 SourceTouche gToucheOptionEnfoncee = nullptr;
 SourceCalques gCalquesDuDocument = nullptr;
 
 namespace {
-
-constexpr int16_t kDialogueNom = 1042;
-constexpr uint32_t kItemNom = platform::fourCharCode("name");
-constexpr uint32_t kItemOk = platform::fourCharCode("okok");
 
 int16_t EcrireNom(TKivFile* file, const char* champ) {
   char copie[kTailleNomCalque];
@@ -29,26 +21,6 @@ int16_t EcrireNom(TKivFile* file, const char* champ) {
   copie[kTailleNomCalque - 1] = 0;
   int32_t n = kTailleNomCalque;
   return file->Write(copie, &n);
-}
-
-// The name dialog on a name field; the text typed when confirmed, or false.
-bool DialogueNom(const char* champ, std::string* texte) {
-  const platform::DialogReply reply =
-      platform::poseDialog(kDialogueNom, {{kItemNom, platform::ItemValue::ofText(champ)}});
-  if (reply.failed() || reply.dismisser != kItemOk) return false;
-  *texte = TexteRendu(reply, kItemNom);
-  return true;
-}
-
-// Message n formatted with one number when its text asks for one.
-void FormaterAvecNumero(char* out, size_t taille, int16_t n, uint32_t numero) {
-  const char* format = GetKivMessage(n);
-  if (ArgumentsConviennent(format, "i"))
-    std::snprintf(out, taille, format, static_cast<int>(numero));
-  else if (ArgumentsConviennent(format, "l"))
-    std::snprintf(out, taille, format, static_cast<long>(numero));
-  else
-    std::snprintf(out, taille, "%s", format);
 }
 
 }  // namespace
@@ -92,13 +64,6 @@ void ECalque::SetName(const char* name) { CopierChamp(fNom, name, kTailleNomCalq
 int16_t ECalque::Effacer() {
   if (fTailleUtilise != 0) return 0;
   fEfface = 1;
-  return 1;
-}
-
-int16_t ECalque::Edit(TKivDoc*) {
-  std::string texte;
-  if (!DialogueNom(fNom, &texte) || texte.empty()) return 0;
-  SetName(texte.c_str());
   return 1;
 }
 
@@ -163,13 +128,6 @@ void EReglageCalque::SetName(const char* name) { CopierChamp(fNom, name, kTaille
 int16_t EReglageCalque::Effacer() {
   fEfface = 1;
   return 0;
-}
-
-int16_t EReglageCalque::Edit(TKivDoc*) {
-  std::string texte;
-  if (!DialogueNom(fNom, &texte)) return 0;
-  SetName(texte.c_str());
-  return 1;
 }
 
 int16_t* EReglageCalque::GetCalquePos(uint32_t i) {
@@ -267,21 +225,6 @@ uint32_t LCalque::AddElem(ECalque& other) {
   return AjouterNouveau();
 }
 
-uint32_t LCalque::DialAdd(TKivDoc* doc) {
-  const uint32_t nb = GetNbElem();
-  const uint32_t efface = PremierEfface(*this);
-  Unlock();
-
-  ECalque calque;
-  char nom[kTailleNomCalque];
-  FormaterAvecNumero(nom, sizeof nom, kMessageNomCalque, efface != 0 ? efface : nb + 1);
-  calque.IECalque(nom, kCalqueActif);
-  if (calque.Edit(doc) == 0) return 0;
-  uint32_t id = 0;
-  PoserNouveau(*this, calque, efface, &id);
-  return id;
-}
-
 int16_t LCalque::ReadListe(TKivFile* file) { return LireChunk<ECalque>(file, true); }
 
 // =============================================================================================
@@ -292,28 +235,6 @@ LReglageCalque::LReglageCalque() {}
 LReglageCalque::LReglageCalque(LReglageCalque* other) { I_Liste(other); }
 
 LReglageCalque::~LReglageCalque() = default;
-
-int16_t LReglageCalque::AddNewLCalque(TKivDoc* doc) {
-  LCalque* layers = gCalquesDuDocument != nullptr ? gCalquesDuDocument(doc) : nullptr;
-  if (layers == nullptr) return 0;
-  return AddNewLCalque(layers, doc);
-}
-
-int16_t LReglageCalque::AddNewLCalque(LCalque* layers, TKivDoc* doc) {
-  const uint32_t n = layers->GetNbElem();
-  if (n > static_cast<uint32_t>(kMaxEtatsReglage)) return 0;
-  const uint32_t taille = EReglageCalque::TaillePour(n);
-  void* place = GetNouveau(taille);
-  if (place == nullptr) return 0;
-  EReglageCalque* reglage = new (place) EReglageCalque;
-  reglage->SetTailleMax(taille);
-  if (reglage->IEReglageCalque("", layers) == 0 && reglage->Edit(doc) != 0)
-    AjouterNouveau();
-  else
-    reglage->~EReglageCalque();
-  Unlock();
-  return 1;
-}
 
 int16_t LReglageCalque::ReadListe(TKivFile* file) {
   const int16_t status = LireChunk(

@@ -1,19 +1,13 @@
-// Saved sections: the record (34 bytes then the section block) and the list with the saving of the
-// document's section parameters under a name.
+// Saved sections: the record (34 bytes then the section block) and the list. The saving of the
+// document's section parameters under a name, through the name dialog, is in ElemCoupeDial.cpp.
 #include "database/ElemCoupe.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "database/ChampsTexte.h"
-#include "database/TablesDocument.h"
-#include "foundation/FourCC.h"
-#include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TextHelpers.h"
-#include "params/PersParam.h"
-#include "params/PreferenceDoc.h"
-#include "platform/framework/Dialogs.h"
 
 // =============================================================================================
 // ElemCoupe
@@ -40,17 +34,6 @@ void ElemCoupe::GetName(char* buffer) {
 
 int16_t ElemCoupe::Effacer() {
   fEfface = 1;
-  return 1;
-}
-
-int16_t ElemCoupe::Edit(TKivDoc*) {
-  char nom[kTailleNom] = {};
-  GetName(nom);
-  const platform::DialogReply reponse =
-      platform::poseDialog(kVueElemCoupe, {{FourCC("name"), platform::ItemValue::ofText(nom)}});
-  if (reponse.cancelled() || reponse.dismisser != FourCC("okok")) return 0;
-  if (const platform::ItemValue* nom = ValeurRendue(reponse, FourCC("name")))
-    SetName(nom->text.c_str());
   return 1;
 }
 
@@ -92,39 +75,6 @@ int16_t CoupeListe::AddCoupeListe(const char* name, const CoupeParam* parameters
   ElemCoupe nouvelle;
   nouvelle.IElemCoupe(name, parameters);
   return Ajouter(&nouvelle) != 0 ? 0 : -1;
-}
-
-// Outline: the parameters to save are the document's, or those of the saved section that its
-// perspective parameters apply; the new section is named in the generic name dialog. A name that
-// is taken asks whether to replace that section's parameters (name and ID stay).
-uint32_t CoupeListe::DialAdd(TKivDoc* doc) {
-  ElemCoupe nouvelle;
-  PreferenceDoc* prefs = PreferenceDuDocument(doc);
-  const CoupeParam* depart = prefs != nullptr ? prefs->fCoupeParam : nullptr;
-  nouvelle.IElemCoupe("New cut", depart);
-  const uint32_t appliquee =
-      prefs != nullptr && prefs->fPersParam != nullptr ? prefs->fPersParam->fCoupe.GetValeur() : 0;
-  if (appliquee >= 1 && appliquee <= GetNbElem()) {
-    auto* section = static_cast<ElemCoupe*>(GetElement(appliquee));
-    if (!section->EstEffacable()) nouvelle.IElemCoupe("New cut", section->GetCoupeParam());
-    Unlock();
-  }
-
-  if (nouvelle.ElemListe::Edit(doc) == 0) return 0;
-
-  char nom[ElemCoupe::kTailleNom] = {};
-  nouvelle.GetName(nom);
-  const uint32_t existante = GetNamedElementIndex(nom, 1);
-  if (existante != 0) {
-    if (Question2(kQuestionRemplacer) != FourCC("okok")) return 0;
-    *static_cast<ElemCoupe*>(GetElement(existante))->GetCoupeParam() = *nouvelle.GetCoupeParam();
-    Unlock();
-    Modified(1);
-    return existante;
-  }
-  const uint32_t id = Ajouter(&nouvelle);
-  Unlock();
-  return id;
 }
 
 int16_t CoupeListe::ReadListe(TKivFile* file) { return LireChunk<ElemCoupe>(file, true); }

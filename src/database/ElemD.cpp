@@ -1,25 +1,18 @@
 // Named drawings: the record with its version 3 form and the readers of the older forms, and the
-// list with the adding of a drawing through the drawing dialogs and the three chunk readers.
+// list with its three chunk readers. The drawing dialogs and the adding of a drawing through them
+// are in ElemDDial.cpp.
 #include "database/ElemD.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
-#include "database/AjoutListe.h"
 #include "database/BaseDD.h"
 #include "database/ChampsTexte.h"
-#include "database/StyleCotation.h"
 #include "database/TablesDocument.h"
-#include "foundation/FourCC.h"
-#include "foundation/Messages.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
-#include "foundation/TextHelpers.h"
 #include "params/PersParam.h"
 #include "params/PreferenceDoc.h"
-#include "platform/framework/Dialogs.h"
 
 const uint32_t gMaxDrawingNumber = 12;
 SourceCameraDocument gCameraDuDocument = nullptr;
@@ -29,12 +22,6 @@ namespace {
 // The view block of 'DLS3' records, read and dropped: a 2D point, two longs, four 3D points, a
 // short, a long, four more 3D points and a double.
 constexpr int32_t kTailleVue260300 = 230;
-
-constexpr struct {
-  uint32_t item;
-  int32_t mode;
-} kRadiosMode[] = {
-    {FourCC("nono"), kDessinPlan}, {FourCC("pers"), kDessinPers}, {FourCC("cutp"), kDessinCoupe}};
 
 }  // namespace
 
@@ -122,49 +109,6 @@ int16_t ElemD::IsNotUsed(void* base) {
   uint32_t compteurs[kMaxRecordsDessin + 1] = {};
   static_cast<BaseDD*>(base)->DoToAll(BaseDD::ActionCompterDrawing, compteurs);
   return compteurs[id] == 0 ? 1 : 0;
-}
-
-int16_t ElemD::Edit(TKivDoc*) {
-  using platform::ItemValue;
-  char nom[kTailleNom] = {};
-  GetName(nom);
-  platform::DialogValues valeurs{
-      {FourCC("name"), ItemValue::ofText(nom)},
-      {FourCC("sens"), ItemValue::ofNumber(fSens != 0 ? 1 : 0)},
-      {FourCC("mpln"), ItemValue::ofText(std::to_string(fEnv))},
-      {FourCC("mctp"), ItemValue::ofText(std::to_string(fCoupe))},
-  };
-  for (const auto& r : kRadiosMode) valeurs[r.item] = ItemValue::ofNumber(fMode == r.mode ? 1 : 0);
-  const platform::DialogReply reponse = platform::poseDialog(kVueElemD, valeurs);
-  if (reponse.cancelled() || reponse.dismisser != FourCC("okok")) return 0;
-
-  if (const ItemValue* nom = ValeurRendue(reponse, FourCC("name"))) SetName(nom->text.c_str());
-  fEnv = static_cast<int16_t>(NombreRendu(reponse, FourCC("mpln"), 0, INT16_MAX, fEnv));
-  if (const ItemValue* sens = ValeurRendue(reponse, FourCC("sens")))
-    fSens = sens->value != 0 ? 1 : 0;
-  fCoupe = static_cast<int16_t>(NombreRendu(reponse, FourCC("mctp"), 0, INT16_MAX, fCoupe));
-  for (const auto& r : kRadiosMode) {
-    const ItemValue* radio = ValeurRendue(reponse, r.item);
-    if (radio != nullptr && radio->value != 0) fMode = r.mode;
-  }
-  return 1;
-}
-
-int16_t ElemD::Edit2(TKivDoc*) {
-  using platform::ItemValue;
-  char nom[kTailleNom] = {};
-  GetName(nom);
-  platform::DialogValues valeurs{{FourCC("name"), ItemValue::ofText(nom)}};
-  for (const auto& r : kRadiosMode) valeurs[r.item] = ItemValue::ofNumber(fMode == r.mode ? 1 : 0);
-  const platform::DialogReply reponse = platform::poseDialog(kVueElemD2, valeurs);
-  if (reponse.cancelled() || reponse.dismisser != FourCC("okok")) return 0;
-
-  if (const ItemValue* nom = ValeurRendue(reponse, FourCC("name"))) SetName(nom->text.c_str());
-  for (const auto& r : kRadiosMode) {
-    const ItemValue* radio = ValeurRendue(reponse, r.item);
-    if (radio != nullptr && radio->value != 0) fMode = r.mode;
-  }
-  return 1;
 }
 
 int16_t ElemD::Write(TKivFile* file) {
@@ -284,59 +228,6 @@ int16_t DListe::AddDListe(const char* name, TKivDoc* doc) {
   dessin.IElemD(doc);
   dessin.SetName(name);
   return Ajouter(&dessin) != 0 ? 0 : -1;
-}
-
-uint32_t DListe::DialAdd(TKivDoc* doc) { return AjouterDessin(doc, nullptr, false); }
-
-uint32_t DListe::DialAdd2(TKivDoc* doc, const ElemD* model) {
-  return AjouterDessin(doc, model, true);
-}
-
-// Outline: refuse past 12 live drawings (alert 50, posted) or 128 records; the drawing takes the
-// first erased place, or the next ID; it is named from message 236 with that ID and edited in the
-// drawing dialog; a name that is taken refuses it (question 222).
-uint32_t DListe::AjouterDessin(TKivDoc* doc, const ElemD* model, bool court) {
-  if (GetNbElemTrier() >= gMaxDrawingNumber) {
-    PostAlerte(kAlerteTropDeDessins);
-    return 0;
-  }
-  const uint32_t nb = GetNbElem();
-  if (nb >= kMaxRecordsDessin) return 0;
-  const uint32_t efface = PremierEfface(*this);
-  Unlock();
-  const uint32_t i = efface != 0 ? efface : nb + 1;
-
-  ElemD dessin;
-  if (model != nullptr) dessin.SetElemD(model);
-  char nom[ElemD::kTailleNom] = {};
-  const char* format = GetKivMessage(kMessageNomDessin);
-  if (ArgumentsConviennent(format, "i")) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::snprintf(nom, sizeof nom, format, static_cast<int>(i));
-#pragma GCC diagnostic pop
-  } else {
-    std::snprintf(nom, sizeof nom, "%s", format);
-  }
-  dessin.SetName(nom);
-
-  if ((court ? dessin.Edit2(doc) : dessin.Edit(doc)) == 0) return 0;
-  dessin.GetName(nom);
-  if (GetNamedElementIndex(nom, 1) != 0) {
-    Question1(kQuestionNomExiste);
-    return 0;
-  }
-
-  uint32_t id = 0;
-  if (efface == 0) {
-    id = Ajouter(&dessin);
-  } else {
-    static_cast<ElemD*>(GetElement(efface))->SetElemD(&dessin);
-    id = efface;
-  }
-  if (id != 0) Modified(1);
-  Unlock();
-  return id;
 }
 
 template <class Lecteur>

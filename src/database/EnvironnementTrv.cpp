@@ -1,17 +1,14 @@
-// Saved views: the record (198 bytes, the erased mark carried by the name) and the list with the
-// saving of the document's current view under a name.
+// Saved views: the record (198 bytes, the erased mark carried by the name) and the list. The saving
+// of the document's current view under a name, through the name dialog, is in
+// EnvironnementTrvDial.cpp.
 #include "database/EnvironnementTrv.h"
 
 #include <cstring>
-#include <string>
 
 #include "database/ChampsTexte.h"
-#include "database/ElemCoupe.h"
-#include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TextHelpers.h"
-#include "platform/framework/Dialogs.h"
 
 const char gEnvEffacerStr[] = "zzzzzzzzzzzz";
 SourceVueDocument gVueDuDocument = nullptr;
@@ -70,23 +67,6 @@ int16_t EnvironnementTrv::Effacer() {
   fEfface = 1;
   std::memset(fNom, 0, sizeof fNom);
   std::memcpy(fNom, gEnvEffacerStr, sizeof gEnvEffacerStr);
-  return 1;
-}
-
-// The generic name dialog, with one more rule: the erased name is refused and the view stays as
-// it was.
-int16_t EnvironnementTrv::Edit(TKivDoc*) {
-  constexpr size_t kNomMax = 31;
-  char nom[kTailleNom] = {};
-  GetName(nom);
-  nom[kNomMax] = 0;
-  const platform::DialogReply reponse =
-      platform::poseDialog(kVueNomListe, {{FourCC("name"), platform::ItemValue::ofText(nom)}});
-  if (reponse.cancelled() || reponse.dismisser != FourCC("okok")) return 0;
-  std::string texte = TexteRendu(reponse, FourCC("name"));
-  if (texte.size() > kNomMax) texte.resize(kNomMax);
-  if (texte == gEnvEffacerStr) return 0;
-  SetName(texte.c_str());
   return 1;
 }
 
@@ -149,44 +129,5 @@ EnvListe::EnvListe(EnvListe* other) : fReserve(0) {
 
 // The records are destroyed by the list itself (Liste::~Liste).
 EnvListe::~EnvListe() = default;
-
-// Outline: the view is taken from the document's device and named by the user; a taken name asks
-// whether to replace that view in place (its ID stays); otherwise the view goes into the first
-// erased place, or at the end.
-uint32_t EnvListe::DialAdd(TKivDoc* doc) {
-  EnvironnementTrv vue;
-  vue.IEnvironnementTrv(nullptr);
-  if (gVueDuDocument != nullptr) gVueDuDocument(doc, &vue);
-  if (vue.Edit(doc) == 0) return 0;
-
-  char nom[EnvironnementTrv::kTailleNom] = {};
-  vue.GetName(nom);
-  const uint32_t existante = GetNamedElementIndex(nom, 1);
-  if (existante != 0) {
-    if (Question2(kQuestionRemplacer) == FourCC("okok")) {
-      auto* cible = static_cast<EnvironnementTrv*>(GetElement(existante));
-      *cible = vue;
-      cible->SetID(existante);
-      Unlock();
-    }
-    Modified(1);
-    return existante;
-  }
-
-  const uint32_t nb = GetNbElem();
-  uint32_t id = 0;
-  for (uint32_t i = 1; i <= nb && id == 0; ++i) {
-    auto* place = static_cast<EnvironnementTrv*>(GetElement(i));
-    if (place->EstEffacable()) {
-      *place = vue;
-      place->SetID(i);
-      id = i;
-    }
-  }
-  Unlock();
-  if (id == 0) id = Ajouter(&vue);
-  if (id != 0) Modified(1);
-  return id;
-}
 
 int16_t EnvListe::ReadListe(TKivFile* file) { return LireChunk<EnvironnementTrv>(file, true); }

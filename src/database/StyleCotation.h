@@ -33,6 +33,7 @@ class StyleCotation : public SElemListe {
  public:
   static constexpr int32_t kTailleNom = 32;
   static constexpr int32_t kTailleDisque = 48;
+  static constexpr int16_t kNbTypesExt = 9;  // end symbols 0 to 8
 
   // "New Dimension Style", ends 1 and 1, extension 15000, flags 0, text style 1.
   StyleCotation();

@@ -1,6 +1,7 @@
-// Text styles: the record with its generated names, document form and dialog, the style list with
-// its reuse by values, by name and of erased slots, and the export and import of the style
-// exchange file.
+// Text styles: the record with its generated names and document form, the style list with its
+// reuse by values, by name and of erased slots, and the export and import of the style exchange
+// file. The text style dialog, the adding of a style through it and the choice of the exchange
+// file are in StyleTexteDial.cpp.
 #include "database/StyleTexte.h"
 
 #include <cctype>
@@ -12,30 +13,19 @@
 #include <new>
 #include <string>
 
-#include "database/AjoutListe.h"
 #include "database/BaseDD.h"
 #include "database/ChampsTexte.h"
 #include "database/ECalque.h"
 #include "database/StyleCotation.h"
-#include "database/TablesDocument.h"
 #include "foundation/BDate.h"
-#include "foundation/ELBDD.h"
-#include "foundation/FourCC.h"
-#include "foundation/Messages.h"
 #include "foundation/Numeric.h"
-#include "foundation/TFileName.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TextHelpers.h"
-#include "params/PreferenceDoc.h"
-#include "params/TexteParam.h"
-#include "platform/framework/Dialogs.h"
 
 int32_t (*gCompterStyleTexte)(void* base, uint32_t id) = nullptr;
 bool (*gMetriquesPolice)(const char* font, int16_t size, double* ascent, double* descent) = nullptr;
 
 namespace {
-
-constexpr int16_t kDialogueStyleTexte = 1045;
 
 // Codes of the generated names; values outside the tables give an empty code.
 const char* CodeAttache(int16_t attache) {
@@ -49,13 +39,6 @@ const char* CodeCadre(int16_t cadre) {
 }
 
 constexpr char kLettresFace[] = "BIUOSCE";  // bits 1, 2, 4 ... 0x40
-
-using platform::fourCharCode;
-using platform::ItemValue;
-
-constexpr uint32_t kItemsFace[] = {fourCharCode("bold"), fourCharCode("ital"), fourCharCode("undr"),
-                                   fourCharCode("outl"), fourCharCode("shad"), fourCharCode("cond"),
-                                   fourCharCode("extd")};
 
 }  // namespace
 
@@ -200,49 +183,6 @@ int16_t StyleTexte::IsNotUsed(void* base) {
   return GetCompteur() == 0 ? 1 : 0;
 }
 
-// The dialog shows the name, height and line spacing in the current length unit, the width ratio
-// and the face bits as check boxes; font, attach point and frame are kept as they are.
-int16_t StyleTexte::Edit(TKivDoc*) {
-  const uint32_t kName = fourCharCode("name"), kHaut = fourCharCode("haut"),
-                 kInte = fourCharCode("inte"), kHonl = fourCharCode("honl");
-  ELBDD hauteur(fHauteur);
-  ELBDD interligne(fInterligne);
-  EReel rapport(fLargeurSurHauteur);
-  char texteHauteur[kTailleTexteValeur] = {};
-  char texteInterligne[kTailleTexteValeur] = {};
-  char texteRapport[kTailleTexteValeur] = {};
-  hauteur.Get(texteHauteur);
-  interligne.Get(texteInterligne);
-  rapport.Get(texteRapport);
-  platform::DialogValues valeurs{
-      {kName, ItemValue::ofText(fNom)},
-      {kHaut, ItemValue::ofText(texteHauteur)},
-      {kInte, ItemValue::ofText(texteInterligne)},
-      {kHonl, ItemValue::ofText(texteRapport)},
-  };
-  for (int bit = 0; bit < 7; ++bit)
-    valeurs[kItemsFace[bit]] = ItemValue::ofNumber((fFace >> bit) & 1);
-  const platform::DialogReply reply = platform::poseDialog(kDialogueStyleTexte, valeurs);
-  if (reply.failed() || reply.dismisser != fourCharCode("okok")) return 0;
-
-  // A field left as it was shown keeps the exact value, not the value of its rounded text.
-  std::string t = TexteRendu(reply, kHaut);
-  if (t != texteHauteur && hauteur.SetStr(t.data()) != 0) fHauteur = hauteur.Get();
-  t = TexteRendu(reply, kInte);
-  if (t != texteInterligne && interligne.SetStr(t.data()) != 0) fInterligne = interligne.Get();
-  t = TexteRendu(reply, kHonl);
-  if (t != texteRapport && rapport.SetStr(t.data()) != 0) fLargeurSurHauteur = rapport.Get();
-  int16_t face = static_cast<int16_t>(fFace & ~0x7F);
-  for (int bit = 0; bit < 7; ++bit) {
-    const ItemValue* boite = ValeurRendue(reply, kItemsFace[bit]);
-    const bool coche = boite != nullptr ? boite->value != 0 : ((fFace >> bit) & 1);
-    if (coche) face = static_cast<int16_t>(face | (1 << bit));
-  }
-  fFace = face;
-  if (const ItemValue* nom = ValeurRendue(reply, kName)) SetName(nom->text.c_str());
-  return 1;
-}
-
 int16_t StyleTexte::Write(TKivFile* file) {
   const double zero = 0.0;
   int16_t status = EcrireChamp(file, fNom, kTailleNomStyleTexte);
@@ -325,33 +265,6 @@ uint32_t STxtListe::AddElem(StyleTexte& other) {
   StyleTexte* style = new (place) StyleTexte;
   style->IStyleTexte(other);
   return AjouterNouveau();
-}
-
-uint32_t STxtListe::DialAdd(TKivDoc* doc) {
-  const uint32_t nb = GetNbElem();
-  const uint32_t efface = PremierEfface(*this);
-
-  StyleTexte style;
-  const PreferenceDoc* prefs = PreferenceDuDocument(doc);
-  const uint32_t courant = prefs != nullptr && prefs->fTexteParam != nullptr
-                               ? prefs->fTexteParam->fStyle.GetValeur()
-                               : 0;
-  if (courant >= 1 && courant <= nb) {
-    StyleTexte* modele = GetStyle(courant);
-    style.IStyleTexte(nullptr, modele->GetHauteurTexte(), modele->GetInterligne(),
-                      modele->GetLargeurSurHauteur(), modele->GetFace(), modele->GetAttachPt(),
-                      modele->GetTypeEncadrement(), modele->GetPoliceName('M'),
-                      modele->GetPoliceName('D'));
-  } else {
-    style.IStyleTexte(nullptr, 50000.0, 12500.0, 1.0, 0, 1, 1, "Times", "Times New Roman");
-  }
-  Unlock();
-
-  if (style.Edit(doc) == 0) return 0;
-  uint32_t id = 0;
-  if (!PoserNouveau(*this, style, efface, &id)) return 0;
-  Trier(kTriCourant);
-  return id;
 }
 
 int16_t STxtListe::ReadListe(TKivFile* file) { return LireChunk<StyleTexte>(file); }
@@ -543,26 +456,4 @@ int16_t ImporterStylesTexte(STxtListe* liste, FILE* in, RafraichirStyles refresh
   }
   terminerStyle();
   return 0;
-}
-
-int16_t TextStylesImportExport(STxtListe* liste, uint32_t mode, RafraichirStyles refresh,
-                               void* view) {
-  if (mode != FourCC("writ") && mode != FourCC("read")) return 0;
-  if (liste == nullptr) return -1;
-  if (mode == FourCC("writ")) {
-    TFileName nom(kMessageExportStyles, kMessageNomFichierStyles);
-    if (nom.PutFile(nullptr) != 0) return -1;
-    FILE* out = std::fopen(nom.ToPath().c_str(), "w");
-    if (out == nullptr) return -1;
-    int16_t status = ExporterStylesTexte(liste, out);
-    if (std::fclose(out) != 0) status = -1;
-    return status;
-  }
-  TFileName nom;
-  if (nom.SelectFile(nullptr, nullptr) != 0) return -1;
-  FILE* in = std::fopen(nom.ToPath().c_str(), "r");
-  if (in == nullptr) return -1;
-  const int16_t status = ImporterStylesTexte(liste, in, refresh, view);
-  std::fclose(in);
-  return status;
 }

@@ -8,15 +8,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/EValue.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
-#include "platform/framework/Dialogs.h"
 
 namespace {
 
@@ -185,34 +182,6 @@ int16_t ElemListe::Effacer() { return 0; }
 int16_t ElemListe::IsNotUsed(void*) { return 0; }
 void ElemListe::MAJNbUsed(void*) {}
 
-platform::ScreenPoint gElemListeEditLocation;
-
-// The name dialog of a named record: the name (at most 31 characters) in the field 'name'; the
-// record takes the text only when the user confirms with 'okok'. The dialog opens where it was last
-// closed.
-int16_t ElemListe::Edit(TKivDoc*) {
-  constexpr int16_t kDialogueNom = 1042;
-  constexpr uint32_t kItemNom = platform::fourCharCode("name");
-  constexpr uint32_t kItemOk = platform::fourCharCode("okok");
-  constexpr size_t kNomMax = 31;
-  char nom[kTailleNom] = {};
-  GetName(nom);
-  nom[kNomMax] = 0;
-  std::optional<platform::ScreenPoint> place;
-  if (gElemListeEditLocation != platform::ScreenPoint{}) place = gElemListeEditLocation;
-  const platform::DialogReply reply =
-      platform::poseDialog(kDialogueNom, {{kItemNom, platform::ItemValue::ofText(nom)}}, place);
-  if (reply.position) gElemListeEditLocation = *reply.position;
-  if (reply.failed() || reply.dismisser != kItemOk) return 0;
-  std::string texte;
-  const auto it = reply.values.find(kItemNom);
-  if (it != reply.values.end()) texte = it->second.text;
-  if (texte.size() > kNomMax) texte.resize(kNomMax);
-  SetName(texte.c_str());
-  return 1;
-}
-
-int16_t ElemListe::EditPlus(TKivDoc* doc, Liste*) { return Edit(doc); }
 void* ElemListe::GetDataPtr() { return reinterpret_cast<char*>(this) + sizeof(ElemListe); }
 int16_t ElemListe::Read(TKivFile*) { return 0; }
 int16_t ElemListe::Write(TKivFile*) { return 0; }
@@ -486,8 +455,6 @@ void Liste::ForceInListe(EUShort* value) {
 int32_t Liste::MAJNbUsed() { return DoToAll(CompterNbUsed, fProprietaire); }
 
 void Liste::Modified(uint8_t flag) { fModified = flag; }
-
-uint32_t Liste::DialAdd(TKivDoc*) { return fIndex.GetNbElem(); }
 
 void Liste::Trier(int16_t) {}
 
