@@ -280,6 +280,19 @@ RGBColor creeRGB(unsigned char r, unsigned char g, unsigned char b) {
                   static_cast<uint16_t>(b * 257)};
 }
 
+namespace {
+// A width or precision written in the format: its digits, or more than kLargeurMaxFormat when they
+// go beyond it (the value is not needed past that).
+int32_t LireNombreFormat(const char*& p) {
+  int32_t n = 0;
+  while (*p >= '0' && *p <= '9') {
+    if (n <= kLargeurMaxFormat) n = n * 10 + (*p - '0');
+    ++p;
+  }
+  return n;
+}
+}  // namespace
+
 bool ConversionsDuFormat(const char* format, std::string* types) {
   std::string t;
   for (const char* p = format; p && *p; ++p) {
@@ -290,26 +303,36 @@ bool ConversionsDuFormat(const char* format, std::string* types) {
     if (*p == '*') {
       t += 'i';
       ++p;
-    } else
-      while (*p >= '0' && *p <= '9') ++p;  // width
-    if (*p == '.') {                       // precision
+    } else if (LireNombreFormat(p) > kLargeurMaxFormat) {
+      return false;  // wider than any message buffer
+    }
+    if (*p == '.') {  // precision
       ++p;
       if (*p == '*') {
         t += 'i';
         ++p;
-      } else
-        while (*p >= '0' && *p <= '9') ++p;
+      } else if (LireNombreFormat(p) > kLargeurMaxFormat) {
+        return false;
+      }
     }
-    bool longue = false;
+    // Length modifiers: 'h' and 'hh' narrow an integer, 'l' and 'll' make it long; on anything but
+    // an integer conversion they would change what is read ('%ls' reads a wide text), except '%lf',
+    // which is '%f'.
+    char longueur = 0;
     if (*p == 'h') {
+      longueur = 'h';
       ++p;
       if (*p == 'h') ++p;
     } else if (*p == 'l') {
-      longue = true;
+      longueur = 'l';
       ++p;
-      if (*p == 'l') ++p;
-    } else if (*p == 'L')
-      return false;  // long double: never what the callers pass
+      if (*p == 'l') {
+        longueur = 'L';
+        ++p;
+      }
+    } else if (*p && std::strchr("Ljztq", *p)) {
+      return false;  // long double and the size types: never what the callers pass
+    }
     if (!*p) return false;
     switch (*p) {
       case 'd':
@@ -317,16 +340,22 @@ bool ConversionsDuFormat(const char* format, std::string* types) {
       case 'u':
       case 'x':
       case 'X':
-      case 'o': t += longue ? 'l' : 'i'; break;
+      case 'o': t += longueur == 'l' || longueur == 'L' ? 'l' : 'i'; break;
       case 'f':
       case 'F':
       case 'e':
       case 'E':
       case 'g':
-      case 'G': t += 'd'; break;
-      case 's': t += 's'; break;
-      case 'c': t += 'c'; break;
-      case 'p': t += 'p'; break;
+      case 'G':
+        if (longueur == 'h' || longueur == 'L') return false;
+        t += 'd';
+        break;
+      case 's':
+      case 'c':
+      case 'p':
+        if (longueur != 0) return false;
+        t += *p;
+        break;
       default: return false;  // %n and anything unknown
     }
   }

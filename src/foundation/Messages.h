@@ -154,7 +154,13 @@ struct RGBColor {
 };
 RGBColor creeRGB(unsigned char r, unsigned char g, unsigned char b);
 
+// The widest width or precision a message format may ask for: the largest message buffer holds
+// 511 characters.
+constexpr int32_t kLargeurMaxFormat = 511;
+
 // The conversions of a message format, one letter per argument it takes: 'i' integer (including
 // '*' widths), 'l' long integer, 'd' double, 's' text, 'c' character, 'p' pointer. False for a
-// format that cannot be used safely (unknown or %n conversion, a '%' at the end).
+// format that cannot be used safely: an unknown or %n conversion, a '%' at the end, a length
+// modifier that changes the kind of argument read (%ls, %lc, %Lf, %zd, …), or a width or precision
+// over kLargeurMaxFormat.
 bool ConversionsDuFormat(const char* format, std::string* types);

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -63,6 +64,33 @@ bool CopierNom(char* out, const std::string& texte) {
 std::map<int32_t, fs::path>& Dossiers() {
   static std::map<int32_t, fs::path> dossiers;
   return dossiers;
+}
+
+// The identifiers in the order they became known, for forgetting the oldest one of a full table.
+std::deque<int32_t>& OrdreDossiers() {
+  static std::deque<int32_t> ordre;
+  return ordre;
+}
+
+// Remembers a folder under its identifier. A full table forgets the folder known the longest,
+// never the application's folder, which relative names start from.
+void RetenirDossier(int32_t id, const fs::path& p) {
+  auto& dossiers = Dossiers();
+  auto& ordre = OrdreDossiers();
+  if (dossiers.find(id) == dossiers.end()) {
+    const int32_t application = gTFN_Application.GetSpec().parID;
+    while (dossiers.size() >= kMaxDossiersConnus && !ordre.empty()) {
+      const int32_t ancien = ordre.front();
+      ordre.pop_front();
+      if (ancien == application && dossiers.size() > 1) {
+        ordre.push_back(ancien);
+        continue;
+      }
+      dossiers.erase(ancien);
+    }
+    ordre.push_back(id);
+  }
+  dossiers[id] = p;
 }
 
 fs::path SansSeparateurFinal(fs::path p) {
@@ -123,7 +151,7 @@ int32_t GetDossierId(const fs::path& folder) {
   struct stat st;
   if (::stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 0;
   const int32_t id = IdDuInode(st.st_ino);
-  Dossiers()[id] = p;
+  RetenirDossier(id, p);
   return id;
 }
 

@@ -128,6 +128,9 @@ char* GetFullNameC_POSIX(int32_t folder, int16_t volume, const unsigned char* na
 // place), kErrDossierAbsent, or kErrNomIncorrect.
 int16_t GetVrefDiridFromName(const char* path, int32_t* folder, int16_t* volume,
                              unsigned char* name);
+// The most folders remembered at once; past it the one known the longest is forgotten (its
+// identifier then resolves to no folder).
+inline constexpr size_t kMaxDossiersConnus = 1024;
 // Identifier of a folder, and the folder of an identifier (empty when unknown).
 int32_t GetDossierId(const std::filesystem::path& folder);
 std::filesystem::path GetDossierChemin(int32_t folder);

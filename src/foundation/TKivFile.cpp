@@ -165,6 +165,17 @@ int16_t TKivFile::OpenDataFork(int16_t permission) {
     if (fd < 0 && permission == kPermCurrent && (errno == EACCES || errno == EROFS))
       fd = ::open(fPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return StatusFromErrno(errno);
+    // Only a regular file whose every position fits the stream's 32-bit marks: what was checked
+    // by name is checked again on what was opened.
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return kFileNotFound;
+    }
+    if (st.st_size > INT32_MAX) {
+      ::close(fd);
+      return kFileTooLarge;
+    }
     fFd = fd;
   }
   fCapacity = 0;

@@ -25,6 +25,7 @@ constexpr int16_t kFileDuplicate = -48;  // file already exists
 constexpr int16_t kFileParamError = -50;
 constexpr int16_t kFilePermission = -54;
 constexpr int16_t kFileFolderNotFound = -120;
+constexpr int16_t kFileTooLarge = -1309;  // 2 GiB or more: beyond the stream's 32-bit positions
 
 // Fork permissions.
 constexpr int16_t kPermCurrent = 0;

@@ -233,10 +233,14 @@ TEST(MessageFormatTest, ConversionsAreReadOneLetterPerArgument) {
     bool sur;
     const char* types;
   } cas[] = {
-      {"plain text", true, ""}, {"%d items", true, "i"},   {"%5.2f m", true, "d"},
-      {"%ld", true, "l"},       {"%*d|%-8s", true, "iis"}, {"100%%", true, ""},
-      {"%c%p%x", true, "cpi"},  {"%n", false, ""},         {"100%", false, ""},
-      {"%Lf", false, ""},       {"%y", false, ""},         {"%02d:%02d", true, "ii"},
+      {"plain text", true, ""}, {"%d items", true, "i"},     {"%5.2f m", true, "d"},
+      {"%ld", true, "l"},       {"%*d|%-8s", true, "iis"},   {"100%%", true, ""},
+      {"%c%p%x", true, "cpi"},  {"%n", false, ""},           {"100%", false, ""},
+      {"%Lf", false, ""},       {"%y", false, ""},           {"%02d:%02d", true, "ii"},
+      {"%ls", false, ""},       {"%lc", false, ""},          {"%hs", false, ""},
+      {"%zd", false, ""},       {"%lld", true, "l"},         {"%lf", true, "d"},
+      {"%hhd", true, "i"},      {"%.999999999f", false, ""}, {"%2147483648d", false, ""},
+      {"%511.511f", true, "d"}, {"%512d", false, ""},        {"%.512s", false, ""},
   };
   for (const auto& c : cas) {
     std::string types = "?";

@@ -237,6 +237,21 @@ TEST_F(TFileNameTest, PreferenceFilesAndReadOnlyApplicationFolder) {
   EXPECT_EQ(CreateFolderKiVPref("Styles"), -48);
 }
 
+TEST_F(TFileNameTest, FolderTableForgetsTheOldestFolderWhenFull) {
+  const int32_t premier = GetDossierId(root_ / "home");
+  ASSERT_NE(premier, 0);
+  int32_t dernier = 0;
+  for (size_t i = 0; i <= kMaxDossiersConnus; ++i) {
+    const fs::path d = root_ / "many" / std::to_string(i);
+    fs::create_directories(d);
+    dernier = GetDossierId(d);
+  }
+  EXPECT_EQ(GetDossierChemin(premier), fs::path());
+  EXPECT_EQ(GetDossierChemin(dernier), root_ / "many" / std::to_string(kMaxDossiersConnus));
+  EXPECT_EQ(GetDossierId(root_ / "home"), premier);  // seen again, known again
+  EXPECT_EQ(GetDossierChemin(premier), root_ / "home");
+}
+
 TEST_F(TFileNameTest, CountsFilesByExtensionInAnyCase) {
   fs::create_directories(root_ / "app" / "Prefs");
   for (const char* n : {"a.PRF", "b.prf", "prf", ".prf", "c.txt"})

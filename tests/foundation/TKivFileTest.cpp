@@ -2,8 +2,10 @@
 // the 64 KB buffer's boundaries, marks, end-of-file and open failures, the decimal text writer,
 // byte-order helpers, and the file header with its compatibility rule.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -320,6 +322,31 @@ TEST(TKivFile, MissingFileAndFailedFlushReportFailure) {
   EXPECT_EQ(file_.Write(&v), 0);
   EXPECT_NE(file_.CloseFile(), 0);
   EXPECT_FALSE(file_.IsDataForkOpen());
+}
+
+TEST(TKivFile, OnlyRegularFilesUnderTwoGigabytesOpen) {
+  const TempHome home("file");
+  const fs::path grand = home.root() / "grand.kiv";
+  { std::ofstream(grand) << ""; }
+  fs::resize_file(grand, fs::file_size(grand) + (uint64_t{1} << 31));  // sparse: no disk used
+  const fs::path juste = home.root() / "juste.kiv";
+  { std::ofstream(juste) << ""; }
+  fs::resize_file(juste, INT32_MAX);
+  const fs::path tube = home.root() / "tube";
+  ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+  const struct {
+    fs::path path;
+    int16_t status;
+  } cas[] = {
+      {grand, kFileTooLarge},       {juste, 0}, {home.root(), kFileNotFound}, {tube, kFileNotFound},
+      {"/dev/null", kFileNotFound},
+  };
+  for (const auto& c : cas) {
+    TKivFile f;
+    f.Specify(c.path);
+    EXPECT_EQ(f.OpenDataFork(kPermRead), c.status) << c.path;
+    f.CloseFile();
+  }
 }
 
 TEST(TKivFile, SpecifyInPrefCreatesTheFoldersOfTheName) {
