@@ -1,0 +1,187 @@
+// Envelope, the axis-aligned box of any piece of perspective geometry: every group carries one and
+// every mask asks it first, before any exact test. Sphere, a centre and a radius with its line
+// crossings, and the distance from a line to an envelope's sphere.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "geometry/XPlan.h"
+#include "geometry/XPoint3.h"
+
+class PFace4;
+class XDroiteInfinie;
+
+// The radius doubles as the state: >= 0 a ready box (0 a single point), -1 empty (contains
+// nothing), -2 full (contains everything), -3 new (nothing added yet). A new, empty or full box has
+// its points and half-diagonal at zero.
+class Envelope {
+ public:
+  static void* operator new(std::size_t) = delete;
+  static void* operator new[](std::size_t) = delete;
+  static void* operator new(std::size_t, void* p) noexcept { return p; }
+
+  static constexpr double kVide = -1.0;
+  static constexpr double kPleine = -2.0;
+  static constexpr double kNouvelle = -3.0;
+
+  Envelope() { SetNouvelle(); }
+  Envelope(const Envelope& e) = default;
+  Envelope& operator=(const Envelope& e) = default;
+
+  // ---- construction and state ----
+  Envelope& Init() { return SetNouvelle(); }
+  Envelope& Init(const Envelope& e) {
+    *this = e;
+    return *this;
+  }
+  Envelope& SetNouvelle() { return SetEtat(kNouvelle); }
+  Envelope& InitVide() { return SetEtat(kVide); }
+  Envelope& InitPleine() { return SetEtat(kPleine); }
+  // A single point: radius 0.
+  Envelope& Init(const XPoint3& p);
+  // Centre the midpoint; min and max taken as given (the caller orders them).
+  Envelope& InitMinMax(const XPoint3& min, const XPoint3& max);
+  Envelope& Init(const XPoint3& p, const XPoint3& q);
+  // The box of n points; empty for none.
+  Envelope& Init(int32_t n, const XPoint3* t);
+  Envelope& Init(const PFace4& f);
+  // The cube of half-side r around p, radius r (not the half-diagonal's length); a negative r is
+  // taken as 0.
+  Envelope& Init(const XPoint3& p, double r);
+
+  bool EstVide() const { return fRayon == kVide; }
+  bool EstPleine() const { return fRayon == kPleine; }
+  bool EstNouvelle() const { return fRayon == kNouvelle; }
+  bool EstPrete() const { return fRayon >= 0.0; }
+  bool EstPoint() const { return fRayon == 0.0; }
+  bool EstVolume() const { return fRayon > 0.0; }
+  // Empty or ready: the box says something definite.
+  bool EstLimite() const { return EstVide() || EstPrete(); }
+
+  // ---- widening: a full box stays full; a new or empty box takes the added geometry; a ready box
+  // takes the componentwise extremes of its corners and the added points ----
+  Envelope& Ajoute(const XPoint3& p);
+  Envelope& Ajoute(const XPoint3& p, const XPoint3& q);
+  // The two points of a segment.
+  Envelope& Ajoute(const XPoint3* s) { return Ajoute(s[0], s[1]); }
+  Envelope& Ajoute(int32_t n, const XPoint3* t);
+  Envelope& Ajoute(const PFace4& f);
+  Envelope& AjouteMinMax(const XPoint3& min, const XPoint3& max);
+  Envelope& Ajoute(const Envelope& e);
+  // A ready box that is flat along an axis is widened there by 1000 on both sides.
+  Envelope& Gonfle();
+
+  // ---- queries ----
+  // The radius of a ready box, -1 for an empty one, 0 for full and new ones.
+  double GetRayon() const;
+  XPoint3 GetCentre() const { return fCentre; }
+  XPoint3 GetMax() const { return fMax; }
+  XPoint3 GetMin() const { return fMin; }
+  XVecteur3 GetDelta() const { return fDelta; }
+  // The corners at min z and at max z, each in the order (min x, min y), (max x, min y), (max x,
+  // max y), (min x, max y).
+  void GetBas(XPoint3* t) const;
+  void GetHaut(XPoint3* t) const;
+  void GetBasHaut(XPoint3* bas, XPoint3* haut) const {
+    GetBas(bas);
+    GetHaut(haut);
+  }
+  bool Contient(const XPoint3& p) const;
+  // Which side of the plane the box lies on, from the centre's value against the box's extent
+  // ('__PA' when it may cross); '__PA' for a full box, '__CA' for an empty or new one.
+  CodeVue VisibleGlobal(const XPlan& q) const;
+  // The plane's answer for the centre; '__PA' for a full box, '__CA' for an empty or new one.
+  CodeVue VisibleCentral(const XPlan& q) const;
+
+ private:
+  Envelope& SetEtat(double etat);
+  // The ready box widened to hold min..max.
+  Envelope& Elargit(const XPoint3& min, const XPoint3& max);
+
+  XPoint3 fCentre;
+  XPoint3 fMax;
+  XPoint3 fMin;
+  XVecteur3 fDelta;  // max minus centre
+  double fRayon = kNouvelle;
+};
+
+// How far the line passes outside the envelope's sphere: its distance to the centre minus the
+// radius, 0 when that is not positive.
+double Distance(const XDroiteInfinie& d, const Envelope& e);
+
+// A centre and a radius; a negative or zero radius is stored as 0, except by Init(Envelope), which
+// copies the envelope's radius as it reads (-1 for an empty envelope).
+class Sphere {
+ public:
+  static void* operator new(std::size_t) = delete;
+  static void* operator new[](std::size_t) = delete;
+  static void* operator new(std::size_t, void* p) noexcept { return p; }
+
+  Sphere() = default;
+  Sphere(const Sphere& s) = default;
+  Sphere& operator=(const Sphere& s) = default;
+
+  Sphere& Init() {
+    fCentre.Init();
+    fRayon = 0.0;
+    return *this;
+  }
+  Sphere& Init(const XPoint3& c, double r) {
+    fCentre = c;
+    return SetRayon(r);
+  }
+  Sphere& Init(const Sphere& s) {
+    *this = s;
+    return *this;
+  }
+  Sphere& Init(const Envelope& e) {
+    fCentre = e.GetCentre();
+    fRayon = e.GetRayon();
+    return *this;
+  }
+  Sphere& SetRayon(double r) {
+    fRayon = r > 0.0 ? r : 0.0;
+    return *this;
+  }
+  Sphere& SetCentre(const XPoint3& c) {
+    fCentre = c;
+    return *this;
+  }
+  Sphere& SetCentre() {
+    fCentre.Init();
+    return *this;
+  }
+
+  XPoint3 GetCentre() const { return fCentre; }
+  double GetRayon() const { return fRayon > 0.0 ? fRayon : 0.0; }
+  static int32_t GetTaille() { return static_cast<int32_t>(sizeof(Sphere)); }
+  bool EstVide() const { return fRayon <= 0.0; }
+
+  // Outside '__VI', inside '__CA', on the sphere '__PA'.
+  CodeVue Voir(const XPoint3& p) const;
+  bool EstHors(const XPoint3& p) const { return Distance(p) >= fRayon; }
+  bool EstSur(const XPoint3& p) const { return Distance(p) == fRayon; }
+  bool EstDans(const XPoint3& p) const { return Distance(p) <= fRayon; }
+
+  // The point of the line through p along dir nearest to the centre (p itself for no direction).
+  XPoint3 PlusProche(const XPoint3& p, const XVecteur3& dir) const;
+  // The crossings of the line through p along dir (through p and q): 0, 1 (touching, or no
+  // direction) or 2. out[0] always receives the line's point nearest to the centre first.
+  int32_t InterDroite(XPoint3* out, const XPoint3& p, const XVecteur3& dir) const;
+  int32_t InterDroite(XPoint3* out, const XPoint3& p, const XPoint3& q) const {
+    return InterDroite(out, p, p - q);
+  }
+  // The crossings of the half-line from p along dir; of the segment p q.
+  int32_t InterDemiDroite(XPoint3* out, const XPoint3& p, const XVecteur3& dir) const;
+  int32_t InterSegment(XPoint3* out, const XPoint3& p, const XPoint3& q) const;
+
+ private:
+  double Distance(const XPoint3& p) const { return (p - fCentre).Norme(); }
+
+  XPoint3 fCentre;
+  double fRayon = 0.0;
+};
+
+static_assert(std::is_trivially_copyable_v<Envelope> && std::is_trivially_copyable_v<Sphere>);
