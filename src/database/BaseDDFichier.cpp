@@ -25,6 +25,7 @@
 #include "database/FichierKiV.h"
 #include "database/Groupe.h"
 #include "database/Historique.h"
+#include "database/LectureBibliotheques.h"
 #include "database/StyleCotation.h"
 #include "database/StyleHachure.h"
 #include "database/StyleTexte.h"
@@ -789,6 +790,7 @@ int16_t SauverDocumentKiV(BaseDD& base, const std::filesystem::path& target, con
 }
 
 int16_t LireDocumentKiV(BaseDD& base, const std::filesystem::path& path, TKivDoc* doc) {
+  const DocumentEnLecture enLecture(path);
   TKivFile f;
   f.Specify(path);
   if (!f.Exists()) return kFileNotFound;

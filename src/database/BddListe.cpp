@@ -13,6 +13,7 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/FichierKiV.h"
+#include "database/LectureBibliotheques.h"
 #include "database/TablesDocument.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
@@ -173,10 +174,28 @@ int16_t ElemBddListe::IElemBddListe(uint32_t kind) {
   std::error_code ec;
   if (chemin.empty() || !std::filesystem::is_regular_file(chemin, ec)) return kFileNotFound;
 
+  // A document being read is not read again from inside itself: the entry counts as found.
+  if (EstEnLecture(chemin)) {
+    DetruireBase();
+    fCharge = 0;
+    return kBddEnLecture;
+  }
+  // A library read earlier in this reading is shared, not read again.
+  if (BaseDD* copie = CopieBibliothequeLue(chemin)) {
+    DetruireBase();
+    fBase = copie;
+    fBase->CompacteListe();
+    fBase->Unlock();
+    fCharge = 1;
+    return 0;
+  }
+  if (!LectureBibliothequePermise()) return kFileNotFound;
+
   ++gProfondeur;
   BaseDD* lue = nullptr;
   const int16_t status = LireDocumentBibliotheque(fFichier, &lue);
   --gProfondeur;
+  if (status == 0 && lue != nullptr) RetenirBibliotheque(chemin, *lue);
   if (status == kFileNotFound) return status;
   if (status != 0 || lue == nullptr) {
     delete lue;
@@ -376,7 +395,9 @@ int16_t ElemBddListe::Read(TKivFile* file) {
   // Found relative to the document: from now on the name is kept relative to it.
   if (trouve == kBddModeDocument) fMode = kBddModeDocument;
 
-  if (IElemBddListe(static_cast<uint32_t>(0)) != 0) return 1;
+  const int16_t charge = IElemBddListe(static_cast<uint32_t>(0));
+  if (charge == kBddEnLecture) return 0;
+  if (charge != 0) return 1;
   fBase->DoToAll(CacherPointsConstruction, nullptr);
   fBase->Modified(1);
   return 0;

@@ -76,8 +76,11 @@ class ElemBddListe : public SElemListe {
 
   int16_t IElemBddListe(const TFileName& file, int16_t mode, uint32_t kind);
   int16_t IElemBddListe(const ElemBddListe& other);
-  // Loads the library: 0, a file status (-43 for a missing file), -1 when too deep or unnamed, or 1
-  // when the library document could not be read (it is discarded and the entry stays unloaded).
+  // Loads the library: 0 (read, or shared with an entry that read it earlier in the same reading),
+  // a file status (-43 for a missing file, or past the reading's bound on library files), -1 when
+  // too deep or unnamed, 1 when the library document could not be read (it is discarded and the
+  // entry stays unloaded), or kBddEnLecture when it names a document being read (left unloaded).
+  static constexpr int16_t kBddEnLecture = 2;
   int16_t IElemBddListe(uint32_t kind);
 
   void SetQuoi(uint32_t kind) { fQuoi = kind; }

@@ -700,7 +700,19 @@ const std::vector<uint8_t>* ResourceBundle::pictureData(int16_t id, std::string*
   if (cached != pictureBytes_.end()) return &cached->second;
   const Picture* p = findPicture(id, error);
   if (!p) return nullptr;
-  fs::path path = fs::path(folder_) / p->file;
+  // The name stays inside the bundle once links are followed, and names a regular file of a
+  // picture's size: never a device, a pipe or a folder.
+  std::error_code ec;
+  const fs::path dossier = fs::weakly_canonical(fs::path(folder_), ec);
+  const fs::path path = fs::weakly_canonical(dossier / p->file, ec);
+  const auto [fin, reste] = std::mismatch(dossier.begin(), dossier.end(), path.begin(), path.end());
+  const bool dedans = !ec && fin == dossier.end() && reste != path.end();
+  if (!dedans || !fs::is_regular_file(path, ec) || fs::file_size(path, ec) > kMaxPictureBytes) {
+    if (error)
+      *error = "resource " + entryName("PICT", id) + ": file \"" + p->file +
+               "\" is not a picture file inside the bundle";
+    return nullptr;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (error)

@@ -172,6 +172,8 @@ class ResourceBundle {
 
   // The bytes of picture `id`'s file, read on first use and kept; null when the picture or its
   // file is missing.
+  // The largest picture file the bundle reads.
+  static constexpr uintmax_t kMaxPictureBytes = uintmax_t{64} << 20;
   const std::vector<uint8_t>* pictureData(int16_t id, std::string* error = nullptr) const;
 
   // Text `index` (from 1) of 'STR#' `id`; empty when the list or the entry is missing.

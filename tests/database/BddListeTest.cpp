@@ -15,6 +15,7 @@
 #include "database/ElemTypes.h"
 #include "database/FichierKiV.h"
 #include "database/Groupe.h"
+#include "database/LectureBibliotheques.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "platform/Files.h"
@@ -81,6 +82,29 @@ class BddListeTest : public ::testing::Test {
       ElemBddListe e;
       e.IElemBddListe(Fichier(suivante), kBddModeAbsolu, kBddAcc3);
       e.SetFileNameRef(Fichier(p));
+      ASSERT_NE(l->Ajouter(&e), 0u);
+      l->Unlock();
+    }
+    fs::create_directories(p.parent_path());
+    ASSERT_EQ(SauverDocumentKiV(doc, p, gPrefDataHead), 0);
+  }
+
+  // Saves a document with one group at p whose accessory list names each of `noms` in turn
+  // (repeats included).
+  void DocumentNommant(const fs::path& p, const std::vector<fs::path>& noms) {
+    BaseDD doc;
+    ASSERT_EQ(doc.IBaseDD(nullptr, 0, 1), 0);
+    void* place = doc.GetNouveau(sizeof(Groupe));
+    auto* g = new (place) Groupe;
+    g->IElemBase(&doc, nullptr);
+    g->SetTailleMax(g->GetTaille());
+    doc.AjouterElement(g, 0, 0);
+    doc.Unlock();
+    BddListe* l = Bibliotheques(doc);
+    ASSERT_NE(l, nullptr);
+    for (const fs::path& n : noms) {
+      ElemBddListe e;
+      e.IElemBddListe(Fichier(n), kBddModeAbsolu, kBddAcc3);
       ASSERT_NE(l->Ajouter(&e), 0u);
       l->Unlock();
     }
@@ -260,6 +284,57 @@ TEST_F(BddListeTest, NestedLibrariesLoadDownToFourLevels) {
   EXPECT_EQ(gAccessoireNotFound[1], 1);
   EXPECT_EQ(gAccessoireNotFound[0], 0);
   EXPECT_EQ(ElemBddListe::gProfondeur, 0);
+}
+
+// Libraries naming themselves and each other many times: each file is read once in a reading, the
+// entries naming a document being read count as found, and the reading ends at once.
+TEST_F(BddListeTest, EachLibraryIsReadOnceAndSelfNamesAreNotFollowed) {
+  const fs::path a = root_ / "A.kiv", b = root_ / "Libs" / "B.kiv", c = root_ / "Libs" / "C.kiv";
+  DocumentNommant(c, std::vector<fs::path>(12, c));
+  std::vector<fs::path> nomsB(12, b);
+  nomsB.insert(nomsB.end(), 12, c);
+  DocumentNommant(b, nomsB);
+  std::vector<fs::path> nomsA(12, a);
+  nomsA.insert(nomsA.end(), 12, b);
+  DocumentNommant(a, nomsA);
+
+  BaseDD lue;
+  ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(LireDocumentKiV(lue, a, nullptr), 0);
+  EXPECT_EQ(BibliothequesLues(), 2);  // B and C
+  EXPECT_EQ(gAccessoireNotFound[0], 0);
+  EXPECT_EQ(gAccessoireNotFound[1], 0);
+  BddListe* l = Bibliotheques(lue);
+  ASSERT_EQ(l->GetNbElem(), 24u);
+  for (uint32_t i = 1; i <= 24; ++i) {
+    BaseDD* chargee = l->GetEntree(i)->GetBaseChargee();
+    EXPECT_EQ(chargee != nullptr, i > 12) << i;  // the entries naming A itself stay unloaded
+    if (chargee != nullptr) {
+      EXPECT_EQ(chargee->GetNbElem(), 1u) << i;
+    }
+  }
+  l->Unlock();
+  EXPECT_EQ(ElemBddListe::gProfondeur, 0);
+  EXPECT_FALSE(EstEnLecture(a));
+}
+
+TEST_F(BddListeTest, ReadingStopsAtItsBoundOnLibrariesWithOneMessage) {
+  std::vector<fs::path> noms;
+  for (int i = 0; i < kMaxBibliothequesParLecture + 3; ++i) {
+    noms.push_back(root_ / "Libs" / ("L" + std::to_string(i) + ".kiv"));
+    Document(noms.back(), 1);
+  }
+  const fs::path doc = root_ / "Maison.kiv";
+  DocumentNommant(doc, noms);
+
+  DialoguesEssai dialogues;
+  platform::ScopedDialogHosts hotes(&dialogues, nullptr);
+  BaseDD lue;
+  ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(LireDocumentKiV(lue, doc, nullptr), 0);
+  EXPECT_EQ(BibliothequesLues(), kMaxBibliothequesParLecture);
+  EXPECT_EQ(gAccessoireNotFound[0], 3);
+  EXPECT_EQ(dialogues.vues.size(), 1u);
 }
 
 // Entries named relative to their document still resolve when the document and its libraries move

@@ -2,8 +2,12 @@
 // resource is a plain error, and a damaged folder reports each fault with its file and entry while
 // the healthy entries around it still load.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -279,6 +283,34 @@ TEST(ResourceBundle, DamagedFolderNamesFileAndEntryAndKeepsTheRest) {
   std::string error;
   EXPECT_EQ(bundle.pictureData(10, &error), nullptr);
   EXPECT_NE(error.find("absent.png"), std::string::npos) << error;
+}
+
+// A picture's file is read only when it is a regular file inside the bundle folder once links are
+// followed: a link leading out of the folder, a folder and a pipe are refused when asked for.
+TEST(ResourceBundle, PictureFilesStayInsideTheBundle) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("kiv-pict-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "bundle" / "dossier.png");
+  std::ofstream(root / "secret.png") << "outside";
+  std::ofstream(root / "bundle" / "bon.png") << "inside";
+  fs::create_symlink(root / "secret.png", root / "bundle" / "lien.png");
+  ASSERT_EQ(::mkfifo((root / "bundle" / "tube.png").c_str(), 0600), 0);
+  std::ofstream(root / "bundle" / "pictures.json")
+      << R"({"PICT": {"1": "bon.png", "2": "lien.png", "3": "dossier.png", "4": "tube.png"}})";
+
+  ResourceBundle bundle;
+  std::string error;
+  ASSERT_TRUE(bundle.load((root / "bundle").string(), &error)) << error;
+  const std::vector<uint8_t>* bon = bundle.pictureData(1);
+  ASSERT_NE(bon, nullptr);
+  EXPECT_EQ(std::string(bon->begin(), bon->end()), "inside");
+  for (int16_t id : {2, 3, 4}) {
+    error.clear();
+    EXPECT_EQ(bundle.pictureData(id, &error), nullptr) << id;
+    EXPECT_NE(error.find("inside the bundle"), std::string::npos) << error;
+  }
+  fs::remove_all(root);
 }
 
 TEST(ResourceBundle, SharedBundleComesFromTheResourcesVariable) {
