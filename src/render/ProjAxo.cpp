@@ -120,20 +120,28 @@ Viseur ProjAxo::GetViseurProj(const XPoint3& p, double r, const XPoint3& a,
 
 bool ProjAxo::IsVerticale() const { return fDirection.EstParallele(XVecteur3(0.0, 0.0, 1.0)); }
 
-// Rows: the projection plane's axes X, Y and N, each of length 1, and the translation that puts
-// the target at the origin. In every parallel kind the direction is the plane's normal, so moving
-// along it leaves X and Y coordinates alone and the first two rows give the plane coordinates of
-// BDDToProj2 at once.
+// Rows: the projection plane's unit axes X and Y applied after the move along the direction D
+// onto the plane (unit normal n, origin O), which is p -> p - D ((p - O) . n) / (D . n), so that
+// a . (moved p - O) = (a - n (a . D) / (D . n)) . (p - O); the third row is the unmoved point's
+// depth along n, which keeps the matrix invertible. The oblique kind's axes need the correction
+// (they need not be perpendicular to the normal); for the others it vanishes.
 TMatrice4 ProjAxo::GetMatrice() const {
-  XVecteur3 lignes[3] = {fPlanProj.GetX(), fPlanProj.GetY(), fPlanProj.GetNormal()};
-  const XVecteur3 o(fPlanProj.GetOrigine().x, fPlanProj.GetOrigine().y, fPlanProj.GetOrigine().z);
+  XVecteur3 ax = fPlanProj.GetX(), ay = fPlanProj.GetY(), an = fPlanProj.GetNormal();
+  ax.Normer(1.0);
+  ay.Normer(1.0);
+  an.Normer(1.0);
+  const XPoint3 origine = fPlanProj.GetOrigine();
+  const XVecteur3 o(origine.x, origine.y, origine.z);
+  const double dn = fDirection * an;
+  XVecteur3 lignes[3] = {ax, ay, an};
+  if (dn != 0.0)
+    for (int i = 0; i < 2; ++i) lignes[i] -= an * ((lignes[i] * fDirection) / dn);
   TMatrice4 m;
   for (int i = 0; i < 3; ++i) {
-    const XVecteur3& r = lignes[i].Normer(1.0);
-    m.m[i][0] = r.x;
-    m.m[i][1] = r.y;
-    m.m[i][2] = r.z;
-    m.m[i][3] = -(r * o);
+    m.m[i][0] = lignes[i].x;
+    m.m[i][1] = lignes[i].y;
+    m.m[i][2] = lignes[i].z;
+    m.m[i][3] = -(lignes[i] * o);
   }
   return m;
 }
