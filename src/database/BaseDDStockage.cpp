@@ -276,9 +276,17 @@ void BaseDD::GetMatrice(TMatrice4* m, XVecteur3* v) const {
   if (v != nullptr) *v = fVecteurMatrice;
 }
 
+namespace {
+AplatirPointProc gAplatirPoint = nullptr;
+}  // namespace
+
+void SetAplatirPoint(AplatirPointProc proc) { gAplatirPoint = proc; }
+
+// Flattening first (the point becomes its view coordinates in the projection's plane, z = 0), then
+// the placement matrix.
 void BaseDD::TransformePt(XPoint3* p) {
-  // TODO(projections): when flattening is on, project p into the flattening projection's plane
-  // (z = 0) before the placement matrix; the projection family does not exist yet.
+  if (fAplatir && fProjAplatir != nullptr && gAplatirPoint != nullptr)
+    gAplatirPoint(fProjAplatir, p);
   if (fUseMatrice) fMatrice.Transforme(p, 1);
 }
 
