@@ -9,13 +9,11 @@
 
 #include "database/AjoutListe.h"
 #include "database/ChampsTexte.h"
+#include "database/ServicesDocument.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TextHelpers.h"
 #include "platform/framework/Dialogs.h"
-
-SourceTouche gToucheOptionEnfoncee = nullptr;
-SourceCalques gCalquesDuDocument = nullptr;
 
 namespace {
 
@@ -178,7 +176,7 @@ int16_t* EReglageCalque::GetCalquePos(uint32_t i) {
 }
 
 void EReglageCalque::SetState(LCalque* layers) {
-  SetState(layers, gToucheOptionEnfoncee != nullptr && gToucheOptionEnfoncee());
+  SetState(layers, ServicesDocument::Actifs().ToucheOptionEnfoncee());
 }
 
 void EReglageCalque::SetState(LCalque* layers, bool seulementMarques) {
@@ -294,7 +292,7 @@ LReglageCalque::LReglageCalque(LReglageCalque* other) { I_Liste(other); }
 LReglageCalque::~LReglageCalque() = default;
 
 int16_t LReglageCalque::AddNewLCalque(TKivDoc* doc) {
-  LCalque* layers = gCalquesDuDocument != nullptr ? gCalquesDuDocument(doc) : nullptr;
+  LCalque* layers = ServicesDocument::Actifs().CalquesDuDocument(doc);
   if (layers == nullptr) return 0;
   return AddNewLCalque(layers, doc);
 }

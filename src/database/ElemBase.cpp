@@ -16,6 +16,7 @@
 #include "database/Historique.h"
 #include "database/PntC.h"
 #include "database/Raccord.h"
+#include "database/ServicesDocument.h"
 #include "foundation/FourCC.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
@@ -70,8 +71,6 @@ EntreeClone* EntreeCloneDe(uint32_t id) {
 }  // namespace
 
 Table* ElemBase::gCloneTable = nullptr;
-void (*ElemBase::gDetruireListeGL)(uint32_t) = nullptr;
-bool (*ElemBase::gPlanTravailDessin)(TDessin*, XPlan*) = nullptr;
 
 // =============================================================================================
 // Construction
@@ -126,10 +125,8 @@ ElemBase& ElemBase::operator=(const ElemBase& other) {
 }
 
 ElemBase::~ElemBase() {
-  if (gDetruireListeGL != nullptr) {
-    if (fIndexGL != 0) gDetruireListeGL(fIndexGL);
-    if (fIndexGreenGL != 0) gDetruireListeGL(fIndexGreenGL);
-  }
+  if (fIndexGL != 0) ServicesDocument::Actifs().DetruireListeGL(fIndexGL);
+  if (fIndexGreenGL != 0) ServicesDocument::Actifs().DetruireListeGL(fIndexGreenGL);
 }
 
 int16_t ElemBase::IElemBase(BaseDD* base, ElemParam* param) {
@@ -950,7 +947,7 @@ int32_t ElemBase::CoinProche(XPoint3*) { return 0; }
 int32_t ElemBase::SegProche(XPoint3* p, TDessin* device) {
   XPlan plan;
   const bool surPlan =
-      device != nullptr && gPlanTravailDessin != nullptr && gPlanTravailDessin(device, &plan);
+      device != nullptr && ServicesDocument::Actifs().PlanTravailDessin(device, &plan);
   if (device != nullptr && !surPlan) return -1;
   double meilleure = 2e20;
   int32_t indice = -1;

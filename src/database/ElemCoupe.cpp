@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "database/ChampsTexte.h"
-#include "database/TablesDocument.h"
+#include "database/ServicesDocument.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
@@ -99,7 +99,7 @@ int16_t CoupeListe::AddCoupeListe(const char* name, const CoupeParam* parameters
 // is taken asks whether to replace that section's parameters (name and ID stay).
 uint32_t CoupeListe::DialAdd(TKivDoc* doc) {
   ElemCoupe nouvelle;
-  PreferenceDoc* prefs = PreferenceDuDocument(doc);
+  PreferenceDoc* prefs = ServicesDocument::Actifs().PreferenceDuDocument(doc);
   const CoupeParam* depart = prefs != nullptr ? prefs->fCoupeParam : nullptr;
   nouvelle.IElemCoupe("New cut", depart);
   const uint32_t appliquee =

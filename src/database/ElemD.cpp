@@ -10,8 +10,8 @@
 #include "database/AjoutListe.h"
 #include "database/BaseDD.h"
 #include "database/ChampsTexte.h"
+#include "database/ServicesDocument.h"
 #include "database/StyleCotation.h"
-#include "database/TablesDocument.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/Palette.h"
@@ -22,7 +22,6 @@
 #include "platform/framework/Dialogs.h"
 
 const uint32_t gMaxDrawingNumber = 12;
-SourceCameraDocument gCameraDuDocument = nullptr;
 
 namespace {
 
@@ -67,10 +66,10 @@ int16_t ElemD::IElemD(const char* name) {
 }
 
 int16_t ElemD::IElemD(TKivDoc* doc) {
-  PreferenceDoc* prefs = PreferenceDuDocument(doc);
+  PreferenceDoc* prefs = ServicesDocument::Actifs().PreferenceDuDocument(doc);
   Photo camera;
   int32_t slot = 0;
-  if (gCameraDuDocument == nullptr || !gCameraDuDocument(doc, &camera, &slot)) {
+  if (!ServicesDocument::Actifs().CameraDuDocument(doc, &camera, &slot)) {
     camera = Photo(XPoint3(0.0, 0.0, 0.0), XPoint3(0.0, 0.0, 1000.0), 1, 5000, XPoint2(0.0, 0.0));
     if (prefs != nullptr) {
       camera.fNumerateur = prefs->fEchelleNum;
@@ -349,7 +348,10 @@ int16_t DListe::LireForme(TKivFile* file, bool duDocument) {
     const ElemD copie(*lu);
     lu->~ElemD();
     ElemD* dessin = new (lu) ElemD(copie);
-    if (duDocument) dessin->IElemD(DocumentDeBase(GetProprietaire()));
+    if (duDocument) {
+      const BaseDD* base = static_cast<const BaseDD*>(GetProprietaire());
+      dessin->IElemD(base != nullptr ? base->GetDocument() : nullptr);
+    }
   }
   Unlock();
   return 0;

@@ -7,6 +7,7 @@
 
 #include "database/ChampsTexte.h"
 #include "database/ElemCoupe.h"
+#include "database/ServicesDocument.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
@@ -14,7 +15,6 @@
 #include "platform/framework/Dialogs.h"
 
 const char gEnvEffacerStr[] = "zzzzzzzzzzzz";
-SourceVueDocument gVueDuDocument = nullptr;
 
 // =============================================================================================
 // EnvironnementTrv
@@ -156,7 +156,7 @@ EnvListe::~EnvListe() = default;
 uint32_t EnvListe::DialAdd(TKivDoc* doc) {
   EnvironnementTrv vue;
   vue.IEnvironnementTrv(nullptr);
-  if (gVueDuDocument != nullptr) gVueDuDocument(doc, &vue);
+  ServicesDocument::Actifs().VueDuDocument(doc, &vue);
   if (vue.Edit(doc) == 0) return 0;
 
   char nom[EnvironnementTrv::kTailleNom] = {};

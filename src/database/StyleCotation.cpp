@@ -9,7 +9,8 @@
 
 #include "database/AjoutListe.h"
 #include "database/ChampsTexte.h"
-#include "database/TablesDocument.h"
+#include "database/ServicesDocument.h"
+#include "database/ServicesElements.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/Numeric.h"
@@ -18,8 +19,6 @@
 #include "params/CotaParam.h"
 #include "params/PreferenceDoc.h"
 #include "platform/framework/Dialogs.h"
-
-int32_t (*gCompterStyleCotation)(void* base, uint32_t id) = nullptr;
 
 namespace {
 
@@ -113,7 +112,10 @@ int16_t StyleCotation::Effacer() {
 }
 
 void StyleCotation::MAJNbUsed(void* base) {
-  SetCompteur(gCompterStyleCotation != nullptr ? gCompterStyleCotation(base, GetID()) : 0);
+  ServicesElements* elements = ServicesElements::Actifs();
+  SetCompteur(elements != nullptr
+                  ? elements->CompterStyleCotation(static_cast<BaseDD*>(base), GetID())
+                  : 0);
 }
 
 int16_t StyleCotation::IsNotUsed(void* base) {
@@ -256,7 +258,7 @@ uint32_t SCotListe::DialAdd(TKivDoc* doc) {
 
   StyleCotation travail;
   travail.IStyleCotation(nullptr, 1, 1, 10000.0, 0, 1);
-  PreferenceDoc* prefs = PreferenceDuDocument(doc);
+  PreferenceDoc* prefs = ServicesDocument::Actifs().PreferenceDuDocument(doc);
   const uint32_t courant =
       prefs != nullptr && prefs->fCotaParam != nullptr ? prefs->fCotaParam->fStyle.GetValeur() : 0;
   if (courant >= 1 && courant <= nb) {

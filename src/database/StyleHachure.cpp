@@ -11,8 +11,10 @@
 #include <string>
 
 #include "database/AjoutListe.h"
+#include "database/BaseDD.h"
 #include "database/ChampsTexte.h"
 #include "database/ECalque.h"
+#include "database/ServicesElements.h"
 #include "foundation/ELBDD.h"
 #include "foundation/Messages.h"
 #include "foundation/Palette.h"
@@ -20,9 +22,6 @@
 #include "foundation/TextHelpers.h"
 #include "geometry/XPoint3.h"
 #include "platform/framework/Dialogs.h"
-
-CompteurStyle gCompterStyleHachure = nullptr;
-SourceCouleurForcee gCouleurForceeBase = nullptr;
 
 namespace {
 
@@ -170,7 +169,9 @@ int16_t StyleHachure::Effacer() {
 }
 
 void StyleHachure::MAJNbUsed(void* base) {
-  SetCompteur(gCompterStyleHachure != nullptr ? gCompterStyleHachure(base, GetID()) : 0);
+  ServicesElements* elements = ServicesElements::Actifs();
+  SetCompteur(
+      elements != nullptr ? elements->CompterStyleHachure(static_cast<BaseDD*>(base), GetID()) : 0);
 }
 
 int16_t StyleHachure::IsNotUsed(void* base) {
@@ -180,9 +181,7 @@ int16_t StyleHachure::IsNotUsed(void* base) {
 
 uint32_t StyleHachure::GetCouleur(BaseDD* base, uint8_t own) {
   uint32_t forcee = 0;
-  if (own != 0 || base == nullptr || gCouleurForceeBase == nullptr ||
-      !gCouleurForceeBase(base, &forcee))
-    return fCouleur;
+  if (own != 0 || base == nullptr || base->GetCouleurForcee(&forcee) == 0) return fCouleur;
   return forcee;
 }
 

@@ -16,8 +16,9 @@
 #include "database/BaseDD.h"
 #include "database/ChampsTexte.h"
 #include "database/ECalque.h"
+#include "database/ServicesDocument.h"
+#include "database/ServicesElements.h"
 #include "database/StyleCotation.h"
-#include "database/TablesDocument.h"
 #include "foundation/BDate.h"
 #include "foundation/ELBDD.h"
 #include "foundation/FourCC.h"
@@ -29,9 +30,6 @@
 #include "params/PreferenceDoc.h"
 #include "params/TexteParam.h"
 #include "platform/framework/Dialogs.h"
-
-int32_t (*gCompterStyleTexte)(void* base, uint32_t id) = nullptr;
-bool (*gMetriquesPolice)(const char* font, int16_t size, double* ascent, double* descent) = nullptr;
 
 namespace {
 
@@ -166,7 +164,7 @@ int16_t StyleTexte::SetPoliceName(const char* name, char platform) {
 double StyleTexte::GetAscent() const {
   double ascent = 0.0;
   double descent = 0.0;
-  if (gMetriquesPolice == nullptr || !gMetriquesPolice(GetPoliceName(0), 128, &ascent, &descent) ||
+  if (!ServicesDocument::Actifs().MetriquesPolice(GetPoliceName(0), 128, &ascent, &descent) ||
       ascent + descent <= 0.0)
     return fHauteur;
   return fHauteur * ascent / (ascent + descent);
@@ -177,13 +175,16 @@ int16_t StyleTexte::Effacer() {
   return 1;
 }
 
-// The uses: the texts and dimensions of the database (through the database's counter), then every
+// The uses: the texts and dimensions of the database (counted by the element folders), then every
 // dimension style of its list whose measure takes this style.
 void StyleTexte::MAJNbUsed(void* base) {
+  ServicesElements* elements = ServicesElements::Actifs();
   struct Compte {
     uint32_t fId;
     int32_t fNombre;
-  } compte{GetID(), gCompterStyleTexte != nullptr ? gCompterStyleTexte(base, GetID()) : 0};
+  } compte{GetID(), elements != nullptr
+                        ? elements->CompterStyleTexte(static_cast<BaseDD*>(base), GetID())
+                        : 0};
   SCotListe* cotes = base != nullptr ? static_cast<BaseDD*>(base)->GetListeStyleCot() : nullptr;
   if (cotes != nullptr)
     cotes->DoToAll(
@@ -332,7 +333,7 @@ uint32_t STxtListe::DialAdd(TKivDoc* doc) {
   const uint32_t efface = PremierEfface(*this);
 
   StyleTexte style;
-  const PreferenceDoc* prefs = PreferenceDuDocument(doc);
+  const PreferenceDoc* prefs = ServicesDocument::Actifs().PreferenceDuDocument(doc);
   const uint32_t courant = prefs != nullptr && prefs->fTexteParam != nullptr
                                ? prefs->fTexteParam->fStyle.GetValeur()
                                : 0;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "foundation/BDate.h"
+#include "foundation/ServicesProgramme.h"
 #include "foundation/TFileName.h"
 #include "platform/Resources.h"
 #include "platform/framework/Dialogs.h"
@@ -28,10 +29,6 @@ constexpr int16_t kVueQuestion2 = 1055;
 constexpr platform::ItemId kTexteQuestion = platform::fourCharCode("stat");
 
 char gPrintMessageBuffer[512];
-
-PostAlerteHandler gPostAlerte = nullptr;
-MessageLineHandler gLigneMessage = nullptr;
-SoundPlayer gSon = nullptr;
 
 const char* Message(ResSTR* liste, int16_t n, char* tampon) {
   if (!liste) {
@@ -190,29 +187,18 @@ uint32_t QuestionStr(int16_t viewId, const char* text) {
 // ---------------------------------------------------------------------------------------------
 // Deferred alerts, message line, sounds
 
-void SetPostAlerteHandler(PostAlerteHandler handler) { gPostAlerte = handler; }
-
-void PostAlerte(int16_t n) {
-  if (gPostAlerte)
-    gPostAlerte(n);
-  else
-    Question1(static_cast<int>(n));
-}
-
-void SetMessageLineHandler(MessageLineHandler handler) { gLigneMessage = handler; }
+void PostAlerte(int16_t n) { ServicesProgramme::Actifs().AlerteDifferee(n); }
 
 int16_t PrintMessage(const char* format, ...) {
-  if (!gLigneMessage || !format) return 0;
+  if (!format) return 0;
   char texte[256];
   va_list args;
   va_start(args, format);
   std::vsnprintf(texte, sizeof texte, format, args);
   va_end(args);
-  gLigneMessage(texte);
+  ServicesProgramme::Actifs().LigneMessage(texte);
   return 0;
 }
-
-void SetSoundPlayer(SoundPlayer player) { gSon = player; }
 
 int16_t SonDuCode(uint32_t code) {
   switch (code) {
@@ -234,7 +220,7 @@ void MessageSonore(uint32_t code) {
     if (const platform::Sound* s = platform::ResourceBundle::shared().findSound(son))
       bips = s->beeps;
   }
-  if (gSon) gSon(bips);
+  ServicesProgramme::Actifs().JouerSon(bips);
 }
 
 // ---------------------------------------------------------------------------------------------

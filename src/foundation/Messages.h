@@ -117,22 +117,17 @@ extern platform::ScreenPoint gDialQuestion;
 constexpr int16_t VueAlerte(int16_t alerte) { return static_cast<int16_t>(31000 + alerte); }
 
 // A deferred alert: the application's command handler shows Question1(n) after the current event
-// (command 31800). Without a handler installed, the message is shown at once.
+// (command 31800), through ServicesProgramme::AlerteDifferee; without a program the message is
+// shown at once.
 inline constexpr int32_t kCmdAlerteKiV = 31800;
-using PostAlerteHandler = void (*)(int16_t message);
-void SetPostAlerteHandler(PostAlerteHandler handler);
 void PostAlerte(int16_t n);
 
-// A line in the message area of the current drawing window, formatted into 256 bytes (cut at 255).
-// The application installs the handler that reaches the window; without one nothing happens.
-using MessageLineHandler = void (*)(const char* text);
-void SetMessageLineHandler(MessageLineHandler handler);
+// A line in the message area of the current drawing window, formatted into 256 bytes (cut at 255)
+// and shown through ServicesProgramme::LigneMessage.
 int16_t PrintMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Sounds: a code selects a 'snd ' resource, played as its number of beeps; 0x10000 and a missing
-// resource give the system beep (one beep). The back end installs the player.
-using SoundPlayer = void (*)(int beeps);
-void SetSoundPlayer(SoundPlayer player);
+// Sounds: a code selects a 'snd ' resource, played as its number of beeps through
+// ServicesProgramme::JouerSon; 0x10000 and a missing resource give the system beep (one beep).
 int16_t SonDuCode(uint32_t code);  // the 'snd ' number of a code; -1 for the system beep
 void MessageSonore(uint32_t code);
 

@@ -10,11 +10,9 @@
 
 #include "foundation/ELBDD.h"
 #include "foundation/Messages.h"
+#include "foundation/ServicesProgramme.h"
 #include "foundation/TKivFile.h"
 #include "platform/framework/Dialogs.h"
-
-SourceIDUnite gIDUniteCourante = nullptr;
-SourceUniteDocument gUniteDuDocument = nullptr;
 
 namespace {
 
@@ -82,7 +80,7 @@ int16_t ElemUnite::Effacer() {
 }
 
 int16_t ElemUnite::IsNotUsed(void*) {
-  const uint32_t courante = gIDUniteCourante != nullptr ? gIDUniteCourante() : 0;
+  const uint32_t courante = ServicesProgramme::Actifs().IDUniteCourante();
   return GetID() != courante ? 1 : 0;
 }
 
@@ -215,7 +213,7 @@ int16_t UniteListe::ReadListe(TKivFile* file) { return LireChunk<ElemUnite>(file
 // is new.
 uint32_t UniteListe::DialAdd(TKivDoc* doc) {
   Unite travail;
-  const Unite* duDocument = gUniteDuDocument != nullptr ? gUniteDuDocument(doc) : nullptr;
+  const Unite* duDocument = ServicesProgramme::Actifs().UniteDuDocument(doc);
   if (duDocument != nullptr) travail.IUnite(duDocument);
 
   void* place = GetNouveau(sizeof(ElemUnite));
