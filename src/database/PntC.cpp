@@ -5,7 +5,7 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/ServicesElements.h"
-#include "foundation/Messages.h"
+#include "foundation/KivPrintf.h"
 #include "foundation/TKivFile.h"
 #include "geometry/PlanProj.h"
 #include "geometry/TMatrice4.h"

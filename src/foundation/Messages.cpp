@@ -1,5 +1,5 @@
 // Message lists, alerts and question boxes through the modal-dialog interface, deferred alerts,
-// the message line, sounds and the debug log. Every formatted text goes through vsnprintf into a
+// the message line and sounds. Every formatted text goes through vsnprintf into a
 // fixed buffer and is cut, never overrun.
 #include "foundation/Messages.h"
 
@@ -8,9 +8,8 @@
 #include <cstring>
 #include <optional>
 
-#include "foundation/BDate.h"
+#include "foundation/KivPrintf.h"
 #include "foundation/ServicesProgramme.h"
-#include "foundation/TFileName.h"
 #include "platform/Resources.h"
 #include "platform/framework/Dialogs.h"
 
@@ -221,41 +220,6 @@ void MessageSonore(uint32_t code) {
       bips = s->beeps;
   }
   ServicesProgramme::Actifs().JouerSon(bips);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Debug log
-
-namespace {
-
-bool gLogCommence = false;
-FILE* gLog = nullptr;
-
-}  // namespace
-
-int KivPrintf(const char* format, ...) {
-  if (!gLogCommence) {
-    gLogCommence = true;
-    gLog = fopenInPrefDir("KIV.OUT", "w");
-    if (!gLog) return 0;
-    std::fprintf(gLog, "Session : %s\r\n", DateAndTimeStr());
-  } else if (!gLog) {
-    gLog = fopenInPrefDir("KIV.OUT", "a");
-  }
-  if (!gLog || !format) return 0;
-  va_list args;
-  va_start(args, format);
-  const int n = std::vfprintf(gLog, format, args);
-  va_end(args);
-  std::fputs("\r\n", gLog);
-  std::fflush(gLog);
-  return n < 0 ? 0 : n;
-}
-
-void KivPrintfFermer() {
-  if (gLog) std::fclose(gLog);
-  gLog = nullptr;
-  gLogCommence = false;
 }
 
 // ---------------------------------------------------------------------------------------------

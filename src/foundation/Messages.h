@@ -1,6 +1,7 @@
 // Messages by number and the ways of showing them: the message lists ('STR#' 1999 general
 // messages, 2000 tool messages), alerts and question boxes posed through the modal-dialog
-// interface, deferred alerts, the drawing window's message line, sounds, and the debug log KIV.OUT.
+// interface, deferred alerts, the drawing window's message line and sounds. The debug log is in
+// KivPrintf.h.
 #pragma once
 
 #include <cstdint>
@@ -130,13 +131,6 @@ int16_t PrintMessage(const char* format, ...) __attribute__((format(printf, 1, 2
 // ServicesProgramme::JouerSon; 0x10000 and a missing resource give the system beep (one beep).
 int16_t SonDuCode(uint32_t code);  // the 'snd ' number of a code; -1 for the system beep
 void MessageSonore(uint32_t code);
-
-// The program's debug log, "KIV.OUT" in the preferences folder. The first call of a run replaces
-// the file and writes the header "Session : " with the date and time; each call writes the text and
-// CR LF and returns the number of characters of the formatted text (0 without a file).
-int KivPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Closes the log; the next call starts a new one (at exit, and in tests).
-void KivPrintfFermer();
 
 // The system's text-style bits (bold 1 ... extended 64) as the drawing style set.
 inline int16_t ToStyleTexteSysteme(int16_t style) { return static_cast<int16_t>(style & 0x7F); }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/ELBDD.h"
+#include "foundation/KivPrintf.h"
 #include "foundation/Messages.h"
 #include "foundation/ServicesProgramme.h"
 #include "foundation/TKivFile.h"

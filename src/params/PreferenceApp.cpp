@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "foundation/FourCC.h"
-#include "foundation/Messages.h"
+#include "foundation/KivPrintf.h"
 #include "foundation/Palette.h"
 #include "foundation/TFileName.h"
 #include "foundation/TKivFile.h"

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "foundation/FourCC.h"
-#include "foundation/Messages.h"
+#include "foundation/KivPrintf.h"
 #include "foundation/TKivFile.h"
 #include "params/Acc2Param.h"
 #include "params/Acc3Param.h"

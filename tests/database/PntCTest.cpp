@@ -12,7 +12,7 @@
 #include "database/ElemBase.h"
 #include "database/PntC.h"
 #include "database/ServicesEssai.h"
-#include "foundation/Messages.h"
+#include "foundation/KivPrintf.h"
 #include "foundation/TKivFile.h"
 #include "geometry/TMatrice4.h"
 #include "geometry/XPlan.h"

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/KivPrintf.h"
 #include "foundation/Messages.h"
 #include "foundation/ServicesProgramme.h"
 #include "platform/Resources.h"

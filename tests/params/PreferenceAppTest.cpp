@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "foundation/FourCC.h"
-#include "foundation/Messages.h"
+#include "foundation/KivPrintf.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 #include "foundation/UniteListe.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/FourCC.h"
-#include "foundation/Messages.h"
+#include "foundation/KivPrintf.h"
 #include "foundation/TKivFile.h"
 #include "params/Acc2Param.h"
 #include "params/Acc3Param.h"
