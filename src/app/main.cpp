@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "database/ServicesDocument.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
 #include "platform/framework/Commands.h"
@@ -37,6 +38,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", platform::noDisplayMessage());
     return 2;
   }
+
+  // What the lower folders ask of the program: the answers of a program without documents, the
+  // current unit from the application preferences.
+  static ServicesDocument services;
+  ServicesDocument::Installer(&services);
 
   const char* automation = std::getenv("KIV_AUTOMATION_COMMANDS");
   const bool scripted = automation != nullptr;

@@ -10,6 +10,7 @@
 #include "database/ElemTypes.h"
 #include "database/Historique.h"
 #include "database/Raccord.h"
+#include "database/ServicesElements.h"
 #include "foundation/Numeric.h"
 #include "geometry/XDroite.h"
 #include "geometry/XPlan.h"
@@ -18,9 +19,6 @@ XPoint3 Action::gNewPt;
 XPoint3 Action::gOldPt;
 
 namespace {
-
-ServicesActionBloc gBloc{};
-ServicesActionSeg gSeg{};
 
 // Parameter j of the history, 0 when it has none.
 double Param(Historique* h, uint32_t j) {
@@ -40,15 +38,15 @@ struct Seg {
 };
 
 bool LireSeg(ElemBase* e, Seg* s) {
-  if (e == nullptr || e->GetType() != kTypeSegment || gSeg.fGetPts == nullptr ||
-      gSeg.fSetPts == nullptr)
-    return false;
-  gSeg.fGetPts(e, &s->p1, &s->p2);
+  ServicesElements* elements = ServicesElements::Actifs();
+  if (e == nullptr || e->GetType() != kTypeSegment || elements == nullptr) return false;
+  elements->GetPts(e, &s->p1, &s->p2);
   return true;
 }
 
+// Only after LireSeg succeeded on e.
 void EcrireSeg(ElemBase* e, const Seg& s) {
-  gSeg.fSetPts(e, &s.p1, &s.p2);
+  ServicesElements::Actifs()->SetPts(e, &s.p1, &s.p2);
   e->Modified();
 }
 
@@ -76,14 +74,6 @@ int32_t InterDroiteFamille(ElemBase* e, XPoint3& a, XPoint3& b, double* t, int32
 }
 
 }  // namespace
-
-void SetServicesActionBloc(const ServicesActionBloc* services) {
-  gBloc = services != nullptr ? *services : ServicesActionBloc{};
-}
-
-void SetServicesActionSeg(const ServicesActionSeg* services) {
-  gSeg = services != nullptr ? *services : ServicesActionSeg{};
-}
 
 // The circle's centre is the circumcentre of the three points; the plane meets the circle's plane
 // along a line, whose points at the radius from the centre are the answers.
@@ -170,23 +160,19 @@ int16_t Action::SurBloc(Historique* h) {
   const int16_t f1 = ParamShort(h, 1);
   const int16_t f2 = ParamShort(h, 2);
   double angle = Param(h, 3);
+  ServicesElements* elements = ServicesElements::Actifs();
+  if (elements == nullptr) return -1;
   switch (h->GetNumFonction()) {
-    case kActElargirBloc: return gBloc.fElargir ? gBloc.fElargir(pere, &p, 0.0, f1, 0) : -1;
+    case kActElargirBloc: return elements->Elargir(pere, &p, 0.0, f1, 0);
     case kActElargirBlocDist:
-    case kActElargirBlocDist2:
-      return gBloc.fElargir ? gBloc.fElargir(pere, &p, Param(h, 2), f1, 0) : -1;
-    case kActForceLargeur:
-      return gBloc.fForceLargeur ? gBloc.fForceLargeur(pere, Param(h, 2), f1) : -1;
-    case kActChangeCoin: return gBloc.fChangeCoin ? gBloc.fChangeCoin(pere, &p, f1) : -1;
-    case kActRotFacePoint: return gBloc.fRotFacePoint ? gBloc.fRotFacePoint(pere, &p, f1, f2) : -1;
-    case kActRotFaceAngle:
-      return gBloc.fRotFaceAngle ? gBloc.fRotFaceAngle(pere, &angle, f1, f2) : -1;
-    case kActForceFaceAng:
-      return gBloc.fForceFaceAng ? gBloc.fForceFaceAng(pere, &angle, f1, f2, 1) : -1;
-    case kActForceFaceAngSans:
-      return gBloc.fForceFaceAng ? gBloc.fForceFaceAng(pere, &angle, f1, f2, 0) : -1;
-    case kActForceLargeurSym:
-      return gBloc.fForceLargeurSym ? gBloc.fForceLargeurSym(pere, Param(h, 2), f1) : -1;
+    case kActElargirBlocDist2: return elements->Elargir(pere, &p, Param(h, 2), f1, 0);
+    case kActForceLargeur: return elements->ForceLargeur(pere, Param(h, 2), f1);
+    case kActChangeCoin: return elements->ChangeCoin(pere, &p, f1);
+    case kActRotFacePoint: return elements->RotFacePoint(pere, &p, f1, f2);
+    case kActRotFaceAngle: return elements->RotFaceAngle(pere, &angle, f1, f2);
+    case kActForceFaceAng: return elements->ForceFaceAng(pere, &angle, f1, f2, 1);
+    case kActForceFaceAngSans: return elements->ForceFaceAng(pere, &angle, f1, f2, 0);
+    case kActForceLargeurSym: return elements->ForceLargeurSym(pere, Param(h, 2), f1);
     default: return -1;
   }
 }
@@ -197,17 +183,17 @@ int16_t Action::SurOuv(Historique* h) {
   pere->Modified();
   XPoint3 p1;
   h->GetPt(&p1, 1, GetBase());
+  ServicesElements* elements = ServicesElements::Actifs();
+  if (elements == nullptr) return -1;
   switch (h->GetNumFonction()) {
     case kActElargirOuv:
-      return gBloc.fElargir ? gBloc.fElargir(pere, &p1, 0.0, ParamShort(h, 1),
-                                             static_cast<uint8_t>(ParamShort(h, 2)))
-                            : -1;
-    case kActElargirOuvMode1:
-      return gBloc.fElargir ? gBloc.fElargir(pere, &p1, 0.0, ParamShort(h, 1), 1) : -1;
+      return elements->Elargir(pere, &p1, 0.0, ParamShort(h, 1),
+                               static_cast<uint8_t>(ParamShort(h, 2)));
+    case kActElargirOuvMode1: return elements->Elargir(pere, &p1, 0.0, ParamShort(h, 1), 1);
     case kActDep4FacesOuv: {
       XPoint3 p2;
       h->GetPt(&p2, 2, GetBase());
-      return gBloc.fDep4Faces ? gBloc.fDep4Faces(pere, &p1, &p2) : -1;
+      return elements->Dep4Faces(pere, &p1, &p2);
     }
     default: return -1;
   }
@@ -316,13 +302,14 @@ int16_t Action::RaccordTSeg(Historique* h) {
     dir.Normer(1.0);
     w.Fin(fin2) = f + dir * t[k];
   } else if (type == kTypeCercle) {
-    if (gSeg.fGetCercle == nullptr) return -1;
+    ServicesElements* elements = ServicesElements::Actifs();
+    if (elements == nullptr) return -1;
     XPlan planCercle;
     m->GetPlan(planCercle, 0);
     if (!planCercle.ContientPresque(f) || !planCercle.ContientPresque(g)) return -1;
     XPoint3 dep, fin, inter, centre;
     double rayon = 0.0;
-    gSeg.fGetCercle(m, &dep, &fin, &inter, &centre, &rayon);
+    elements->GetCercle(m, &dep, &fin, &inter, &centre, &rayon);
     XPlan coupe;
     coupe.Init(f, g - f, m->GetNormal(0));
     XPoint3 q[2];

@@ -1,7 +1,8 @@
 // Action: a history action, an element without geometry whose history holds one modification of its
 // pere (widening or turning a wall face, moving a corner, widening an opening, joining or
 // stretching segments). Each replay of histories applies the modification again after the pere's
-// own replay.
+// own replay; the block, opening and segment modifications are the element folders'
+// (ServicesElements).
 #pragma once
 
 #include <cstdint>
@@ -34,30 +35,6 @@ enum : uint32_t {
   kActDeplacerFinSeg = 1213,
   kActDeplacerFinCommune = 1214,
 };
-
-// The block and opening modifications that actions replay, installed by the building elements.
-// Each changes the element's geometry in place and answers 0 on success.
-struct ServicesActionBloc {
-  int16_t (*fElargir)(ElemBase* e, XPoint3* p, double d, int16_t face, uint8_t mode);
-  int16_t (*fForceLargeur)(ElemBase* e, double largeur, int16_t face);
-  int16_t (*fForceLargeurSym)(ElemBase* e, double largeur, int16_t face);
-  int16_t (*fDep4Faces)(ElemBase* e, XPoint3* p1, XPoint3* p2);
-  int16_t (*fChangeCoin)(ElemBase* e, XPoint3* p, int16_t coin);
-  int16_t (*fRotFacePoint)(ElemBase* e, XPoint3* p, int16_t a, int16_t b);
-  int16_t (*fRotFaceAngle)(ElemBase* e, double* angle, int16_t a, int16_t b);
-  int16_t (*fForceFaceAng)(ElemBase* e, double* angle, int16_t a, int16_t b, uint8_t mode);
-};
-void SetServicesActionBloc(const ServicesActionBloc* services);
-
-// What actions read and write of segments and circles, installed by the drafting elements.
-struct ServicesActionSeg {
-  void (*fGetPts)(ElemBase* segment, XPoint3* p1, XPoint3* p2);
-  void (*fSetPts)(ElemBase* segment, const XPoint3* p1, const XPoint3* p2);
-  // Start, end and intermediate points, centre and radius of a circle or arc.
-  void (*fGetCercle)(ElemBase* cercle, XPoint3* dep, XPoint3* fin, XPoint3* inter, XPoint3* centre,
-                     double* rayon);
-};
-void SetServicesActionSeg(const ServicesActionSeg* services);
 
 // The points, 0, 1 or 2, where the whole circle through three points meets a plane; their count.
 int32_t CoupeCerclePlan(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, const XPlan& plan,

@@ -14,10 +14,10 @@
 #include "database/ElemD.h"
 #include "database/EnvironnementTrv.h"
 #include "database/FichierKiV.h"
+#include "database/ServicesDocument.h"
 #include "database/StyleCotation.h"
 #include "database/StyleHachure.h"
 #include "database/StyleTexte.h"
-#include "database/TablesDocument.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/Palette.h"
@@ -304,11 +304,10 @@ void BaseDD::SupprimerSousListes() {
 
 BaseDD::~BaseDD() {
   SupprimerSousListes();
-  if (ElemBase::gDetruireListeGL != nullptr) {
-    if (fListeGLBase != 0) ElemBase::gDetruireListeGL(static_cast<uint32_t>(fListeGLBase));
-    for (int32_t name : fListeGL)
-      if (name != 0) ElemBase::gDetruireListeGL(static_cast<uint32_t>(name));
-  }
+  ServicesDocument& services = ServicesDocument::Actifs();
+  if (fListeGLBase != 0) services.DetruireListeGL(static_cast<uint32_t>(fListeGLBase));
+  for (int32_t name : fListeGL)
+    if (name != 0) services.DetruireListeGL(static_cast<uint32_t>(name));
   fListeGLBase = 0;
   for (auto& n : fListeGL) n = 0;
 }
@@ -448,7 +447,7 @@ void BaseDD::Vider() {
 }
 
 void BaseDD::ForceInListe() {
-  PreferenceDoc* p = PreferenceDuDocument(GetDocument());
+  PreferenceDoc* p = ServicesDocument::Actifs().PreferenceDuDocument(GetDocument());
   if (p == nullptr) return;
   if (fAcc3Liste != nullptr && p->fAcc3Param != nullptr)
     fAcc3Liste->ForceInListe(&p->fAcc3Param->fAccessoire);
@@ -474,7 +473,7 @@ void BaseDD::ForceInListe() {
 }
 
 uint8_t BaseDD::GetHistoriqueAuto() const {
-  PreferenceDoc* p = PreferenceDuDocument(GetDocument());
+  PreferenceDoc* p = ServicesDocument::Actifs().PreferenceDuDocument(GetDocument());
   if (p == nullptr || p->fPrefSnap == nullptr) return 0;
   return p->fPrefSnap->fOption[PrefSnap::kHistoriqueAuto];
 }

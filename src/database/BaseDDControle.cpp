@@ -1,8 +1,8 @@
 // The database's consistency check and repair: CleanUp runs a fixed sequence of checks over the
 // elements and the tables, repairs or kills what is inconsistent, compacts, replays the histories
 // and reports each finding in "CleanUp.txt"; ControlBDD asks the multi-faces for their consistency.
-#include "database/BaseDDControle.h"
-
+// The element kinds the database does not define are inspected through the element folders'
+// services (ServicesElements); without them the checks of those kinds are passed over.
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
@@ -14,17 +14,17 @@
 #include "database/ECalque.h"
 #include "database/ElemBase.h"
 #include "database/ElemD.h"
+#include "database/ElemTypes.h"
 #include "database/EnvironnementTrv.h"
 #include "database/Historique.h"
 #include "database/PntC.h"
 #include "database/Raccord.h"
+#include "database/ServicesElements.h"
 #include "foundation/ListeTrier.h"
 #include "foundation/TFileName.h"
 #include "geometry/XPlan.h"
 
 namespace {
-
-ServicesControle gServices{};
 
 // The report. Without a file (it could not be created) the lines are dropped and the checks run
 // all the same. Lines are Mac Roman text, like the element names they carry.
@@ -93,11 +93,44 @@ bool EstFini(const XVecteur3& v) {
 const XPoint3 kOrigineSol(0.0, 0.0, 0.0);
 const XVecteur3 kNormaleSol(0.0, 0.0, 1.0);
 
-}  // namespace
+// The steps of CleanUp over one database. Each step walks the elements 1 to n (the count at the
+// start, then after the compaction) and leaves the record list unlocked.
+class Controle {
+ public:
+  explicit Controle(BaseDD& base)
+      : fBase(base), fElements(ServicesElements::Actifs()), fN(base.GetNbElem()) {}
 
-void SetServicesControle(const ServicesControle* services) {
-  gServices = services != nullptr ? *services : ServicesControle{};
-}
+  void CompterElements() { fN = fBase.GetNbElem(); }
+  void Fin() { fRapport.Ligne("\nFIN\n"); }
+
+  void TuerHuisseriesDeBlocs();
+  void AjusterFacesDeBlocs();
+  void TuerOuverturesHorsMur();
+  void TuerCotationsNulles();
+  void TuerMultiFacesInutiles();
+  void RecompterUtilisations();
+  void TuerRaccordsSansParents();
+  void TuerActionsOrphelines();
+  void VerifierLiensDeFamille();
+  void TuerCerclesIncoherents();
+  void TuerSegmentsIncoherents();
+  void EffacerFreresSansPere();
+  void TuerMultiFacesOrphelines();
+  void RetablirPlansDessins();
+  void RetablirPlansVues();
+  void RetablirCalquesUtilises();
+
+ private:
+  ElemBase* Elem(uint32_t id) { return fBase.GetElemBase(id); }
+  uint32_t NOFonc() const { return fBase.GetNOFonc(); }
+
+  BaseDD& fBase;
+  ServicesElements* fElements;
+  uint32_t fN;
+  Rapport fRapport;
+};
+
+}  // namespace
 
 // Outline of CleanUp (n = the element count at the start; killed elements are skipped):
 //   1. frames whose pere is a block are killed;
@@ -124,253 +157,275 @@ void SetServicesControle(const ServicesControle* services) {
 //  18. layers erased while still used come back (visible, not editable); the layer list is sorted;
 //  19. every element re-derives its layer bits.
 void BaseDD::CleanUp() {
-  Rapport rapport;
-  const ServicesControle& sv = gServices;
   Unlock();
-  uint32_t n = GetNbElem();
-
-  // 1. Frames inside blocks.
-  for (uint32_t id = 1; id <= n; ++id) {
-    ElemBase* e = GetElemBase(id);
-    if (!Vivant(e) || e->GetType() != kTypeHuisserie) continue;
-    ElemBase* pere = GetElemBase(e->GetIDPere());
-    if (pere == nullptr || pere->GetType() != kTypeBloc) continue;
-    rapport.Ligne("Huisserie (%d) enfant d'un bloc(%d)\n", Num(id), Num(pere->GetID()));
-    e->Tuer(GetNOFonc());
-  }
-  Unlock();
-
-  // 2. Block faces.
-  if (sv.fBlocIsCoherent != nullptr && sv.fBlocGetPtBasHaut != nullptr &&
-      sv.fBlocAjusteSurPlan != nullptr) {
-    for (uint32_t id = 1; id <= n; ++id) {
-      ElemBase* e = GetElemBase(id);
-      if (!Vivant(e) || e->GetType() != kTypeBloc || sv.fBlocIsCoherent(e)) continue;
-      XPoint3 bas[4];
-      XPoint3 haut[4];
-      auto ajuster = [&](int16_t face) {
-        XPlan plan;
-        e = GetElemBase(id);
-        e->GetPlan(plan, static_cast<uint32_t>(face));
-        sv.fBlocAjusteSurPlan(e, &plan, face);
-        rapport.Ligne("Bloc (%d) face %d not coplanaire\n", Num(id), static_cast<int32_t>(face));
-      };
-      sv.fBlocGetPtBasHaut(e, bas, haut);
-      if (!EstPlane(bas[0], bas[1], bas[2], bas[3])) ajuster(4);
-      if (!EstPlane(haut[0], haut[1], haut[2], haut[3])) ajuster(5);
-      for (int16_t j = 0; j < 4; ++j) {
-        sv.fBlocGetPtBasHaut(GetElemBase(id), bas, haut);
-        const int16_t k = static_cast<int16_t>((j + 1) % 4);
-        if (!EstPlane(bas[j], bas[k], haut[k], haut[j])) ajuster(j);
-      }
-    }
-    Unlock();
-  }
-
-  // 3. Openings outside their wall.
-  if (sv.fOuvertureHorsPere != nullptr) {
-    for (uint32_t id = 1; id <= n; ++id) {
-      ElemBase* e = GetElemBase(id);
-      if (!Vivant(e) || e->GetType() != kTypeOuverture) continue;
-      ElemBase* pere = GetElemBase(e->GetIDPere());
-      if (pere == nullptr) continue;
-      if (!sv.fOuvertureHorsPere(e, pere)) continue;
-      rapport.Ligne("Opening out of bloc (%d)\n", Num(id));
-      GetElemBase(id)->Tuer(GetNOFonc());
-    }
-    Unlock();
-  }
-
-  // 4. Empty linear dimensions.
-  if (sv.fCotationGetPoints != nullptr) {
-    for (uint32_t id = 1; id <= n; ++id) {
-      ElemBase* e = GetElemBase(id);
-      if (!Vivant(e) || e->GetType() != kTypeCotationL) continue;
-      XPoint3 origine;
-      XPoint3 extremite;
-      sv.fCotationGetPoints(e, &origine, &extremite);
-      if (!(origine == extremite)) continue;
-      rapport.Ligne("Null dimension (%d)\n", Num(id));
-      GetElemBase(id)->Tuer(GetNOFonc());
-    }
-    Unlock();
-  }
-
-  // 5. Face replacements of blocks. A face number outside 0..5 stands for no face of the block:
-  //    it has no joint there and goes as useless, never indexing the table.
-  if (sv.fGetTypeMF != nullptr || sv.fBlocVisibiliteON != nullptr) {
-    for (uint32_t id = 1; id <= n; ++id) {
-      ElemBase* bloc = GetElemBase(id);
-      if (!Vivant(bloc) || bloc->GetType() != kTypeBloc) continue;
-      if (sv.fGetTypeMF != nullptr) {
-        bool vu[6] = {};
-        uint32_t reste = n;
-        for (ElemBase* mf = bloc->GetFirstEnfant(); mf != nullptr && reste > 0;
-             mf = bloc->GetNextEnfant(mf), --reste) {
-          if (mf->GetType() != kTypeMultiFace || mf->Is(kElemTue)) continue;
-          const int16_t t = sv.fGetTypeMF(mf);
-          const bool surFace = t >= 0 && t <= 5;
-          if (surFace && vu[t]) {
-            rapport.Ligne("Double MultiFace (%d)\n", Num(mf->GetID()));
-            mf->Tuer(GetNOFonc());
-            continue;
-          }
-          if (surFace) vu[t] = true;
-          ElemBase* joint = nullptr;
-          if (GetEnfantRaccord(bloc, t, &joint, 1) == 0) {
-            rapport.Ligne("Useless MultiFace (%d)\n", Num(mf->GetID()));
-            mf->Tuer(GetNOFonc());
-          }
-        }
-      }
-      if (sv.fBlocVisibiliteON != nullptr) sv.fBlocVisibiliteON(GetElemBase(id), 0x3FFFF);
-    }
-    Unlock();
-  }
-
-  // 6.
+  Controle controle(*this);
+  controle.TuerHuisseriesDeBlocs();
+  controle.AjusterFacesDeBlocs();
+  controle.TuerOuverturesHorsMur();
+  controle.TuerCotationsNulles();
+  controle.TuerMultiFacesInutiles();
   IncNOFonc();
+  controle.RecompterUtilisations();
+  controle.TuerRaccordsSansParents();
+  controle.TuerActionsOrphelines();
 
-  // 7. Use counts: a reference from element j counts for the elements before j. A killed
-  //    element's references were taken off the counts when it was killed and count no more.
-  {
-    std::vector<int32_t> compte(static_cast<size_t>(n) + 1, 0);
-    for (uint32_t j = 1; j <= n; ++j) {
-      ElemBase* e = GetElemBase(j);
-      Historique* h = nullptr;
-      if (!Vivant(e) || e->GetHistorique(&h) != 0) continue;
-      const uint32_t nbPntC = h->GetNbPntC();
-      for (uint32_t i = 1; i <= nbPntC; ++i) {
-        PntC* p = nullptr;
-        if (h->GetPntCPtr(&p, i) != 0) continue;
-        const uint32_t id1 = p->GetId1();
-        const uint32_t id2 = p->GetId2();
-        if (id1 != 0 && id1 < j) ++compte[id1];
-        if (id2 != 0 && id2 < j) ++compte[id2];
-      }
-    }
-    for (uint32_t id = 1; id <= n; ++id) {
-      ElemBase* e = GetElemBase(id);
-      if (e == nullptr || e->GetNbUtilisation() == 0) continue;
-      const int32_t ancien = e->GetNbUtilisation();
-      if (ancien != compte[id]) {
-        char nom[256] = {};
-        e->GetName(nom);
-        rapport.Ligne("%s  id(%d) Nb Use old(%d) new(%d) \n", nom, Num(id), ancien, compte[id]);
-      }
-      e->SetNbUtilisation(compte[id]);
-    }
-    Unlock();
-  }
-
-  // 8. Joints without two parents.
-  for (uint32_t id = 1; id <= n; ++id) {
-    ElemBase* e = GetElemBase(id);
-    if (!Vivant(e)) continue;
-    const uint32_t type = e->GetType();
-    // Straight joints once answered the T joint's code; they keep their check under their own.
-    if (type != kTypeRaccordL && type != kTypeRaccordT && type != kTypeRaccord0) continue;
-    if (GetElemBase(e->GetIDPere()) != nullptr && GetElemBase(e->GetIDMere()) != nullptr) continue;
-    rapport.Ligne("Bad Link (%d)(not 2 parent)\n", Num(id));
-    e->Tuer(GetNOFonc());
-  }
-  Unlock();
-
-  // 9. Orphan actions.
-  for (uint32_t id = 1; id <= n; ++id) {
-    ElemBase* e = GetElemBase(id);
-    if (!Vivant(e) || e->GetType() != kTypeAction) continue;
-    const uint32_t idPere = e->GetIDPere();
-    ElemBase* pere = GetElemBase(idPere);
-    if (pere != nullptr && ListeEnfant(*this, pere, id)) continue;
-    rapport.Ligne("Action modif (ouv, seg) (%d) idpere(%d) \n", Num(id), Num(idPere));
-    e->TuerFamille(GetNOFonc());
-  }
-  Unlock();
-
-  // 10.
   Compacter();
   ContenuChange();
   ExecuteAllHistorique(1);
   ExecuteAllHistorique(1);
   Unlock();
-  n = GetNbElem();
+  controle.CompterElements();
 
-  // 11. Family links.
-  for (uint32_t id = 1; id <= n; ++id) {
-    ElemBase* e = GetElemBase(id);
+  controle.VerifierLiensDeFamille();
+  controle.TuerCerclesIncoherents();
+  controle.TuerSegmentsIncoherents();
+  controle.EffacerFreresSansPere();
+  controle.TuerMultiFacesOrphelines();
+  controle.RetablirPlansDessins();
+  controle.RetablirPlansVues();
+  controle.RetablirCalquesUtilises();
+  CacherParCalque();
+  Unlock();
+  controle.Fin();
+}
+
+namespace {
+
+void Controle::TuerHuisseriesDeBlocs() {
+  for (uint32_t id = 1; id <= fN; ++id) {
+    ElemBase* e = Elem(id);
+    if (!Vivant(e) || e->GetType() != kTypeHuisserie) continue;
+    ElemBase* pere = Elem(e->GetIDPere());
+    if (pere == nullptr || pere->GetType() != kTypeBloc) continue;
+    fRapport.Ligne("Huisserie (%d) enfant d'un bloc(%d)\n", Num(id), Num(pere->GetID()));
+    e->Tuer(NOFonc());
+  }
+  fBase.Unlock();
+}
+
+void Controle::AjusterFacesDeBlocs() {
+  if (fElements == nullptr) return;
+  for (uint32_t id = 1; id <= fN; ++id) {
+    ElemBase* e = Elem(id);
+    if (!Vivant(e) || e->GetType() != kTypeBloc || fElements->BlocIsCoherent(e)) continue;
+    XPoint3 bas[4];
+    XPoint3 haut[4];
+    auto ajuster = [&](int16_t face) {
+      XPlan plan;
+      e = Elem(id);
+      e->GetPlan(plan, static_cast<uint32_t>(face));
+      fElements->BlocAjusteSurPlan(e, &plan, face);
+      fRapport.Ligne("Bloc (%d) face %d not coplanaire\n", Num(id), static_cast<int32_t>(face));
+    };
+    fElements->BlocGetPtBasHaut(e, bas, haut);
+    if (!EstPlane(bas[0], bas[1], bas[2], bas[3])) ajuster(4);
+    if (!EstPlane(haut[0], haut[1], haut[2], haut[3])) ajuster(5);
+    for (int16_t j = 0; j < 4; ++j) {
+      fElements->BlocGetPtBasHaut(Elem(id), bas, haut);
+      const int16_t k = static_cast<int16_t>((j + 1) % 4);
+      if (!EstPlane(bas[j], bas[k], haut[k], haut[j])) ajuster(j);
+    }
+  }
+  fBase.Unlock();
+}
+
+void Controle::TuerOuverturesHorsMur() {
+  if (fElements == nullptr) return;
+  for (uint32_t id = 1; id <= fN; ++id) {
+    ElemBase* e = Elem(id);
+    if (!Vivant(e) || e->GetType() != kTypeOuverture) continue;
+    ElemBase* pere = Elem(e->GetIDPere());
+    if (pere == nullptr) continue;
+    if (!fElements->OuvertureHorsPere(e, pere)) continue;
+    fRapport.Ligne("Opening out of bloc (%d)\n", Num(id));
+    Elem(id)->Tuer(NOFonc());
+  }
+  fBase.Unlock();
+}
+
+void Controle::TuerCotationsNulles() {
+  if (fElements == nullptr) return;
+  for (uint32_t id = 1; id <= fN; ++id) {
+    ElemBase* e = Elem(id);
+    if (!Vivant(e) || e->GetType() != kTypeCotationL) continue;
+    XPoint3 origine;
+    XPoint3 extremite;
+    fElements->CotationGetPoints(e, &origine, &extremite);
+    if (!(origine == extremite)) continue;
+    fRapport.Ligne("Null dimension (%d)\n", Num(id));
+    Elem(id)->Tuer(NOFonc());
+  }
+  fBase.Unlock();
+}
+
+// A face number outside 0..5 stands for no face of the block: it has no joint there and goes as
+// useless, never indexing the table.
+void Controle::TuerMultiFacesInutiles() {
+  if (fElements == nullptr) return;
+  for (uint32_t id = 1; id <= fN; ++id) {
+    ElemBase* bloc = Elem(id);
+    if (!Vivant(bloc) || bloc->GetType() != kTypeBloc) continue;
+    bool vu[6] = {};
+    uint32_t reste = fN;
+    for (ElemBase* mf = bloc->GetFirstEnfant(); mf != nullptr && reste > 0;
+         mf = bloc->GetNextEnfant(mf), --reste) {
+      if (mf->GetType() != kTypeMultiFace || mf->Is(kElemTue)) continue;
+      const int16_t t = fElements->GetTypeMF(mf);
+      const bool surFace = t >= 0 && t <= 5;
+      if (surFace && vu[t]) {
+        fRapport.Ligne("Double MultiFace (%d)\n", Num(mf->GetID()));
+        mf->Tuer(NOFonc());
+        continue;
+      }
+      if (surFace) vu[t] = true;
+      ElemBase* joint = nullptr;
+      if (GetEnfantRaccord(bloc, t, &joint, 1) == 0) {
+        fRapport.Ligne("Useless MultiFace (%d)\n", Num(mf->GetID()));
+        mf->Tuer(NOFonc());
+      }
+    }
+    fElements->VisibiliteON(Elem(id), 0x3FFFF);
+  }
+  fBase.Unlock();
+}
+
+// A reference from element j counts for the elements before j. A killed element's references
+// were taken off the counts when it was killed and count no more.
+void Controle::RecompterUtilisations() {
+  std::vector<int32_t> compte(static_cast<size_t>(fN) + 1, 0);
+  for (uint32_t j = 1; j <= fN; ++j) {
+    ElemBase* e = Elem(j);
+    Historique* h = nullptr;
+    if (!Vivant(e) || e->GetHistorique(&h) != 0) continue;
+    const uint32_t nbPntC = h->GetNbPntC();
+    for (uint32_t i = 1; i <= nbPntC; ++i) {
+      PntC* p = nullptr;
+      if (h->GetPntCPtr(&p, i) != 0) continue;
+      const uint32_t id1 = p->GetId1();
+      const uint32_t id2 = p->GetId2();
+      if (id1 != 0 && id1 < j) ++compte[id1];
+      if (id2 != 0 && id2 < j) ++compte[id2];
+    }
+  }
+  for (uint32_t id = 1; id <= fN; ++id) {
+    ElemBase* e = Elem(id);
+    if (e == nullptr || e->GetNbUtilisation() == 0) continue;
+    const int32_t ancien = e->GetNbUtilisation();
+    if (ancien != compte[id]) {
+      char nom[256] = {};
+      e->GetName(nom);
+      fRapport.Ligne("%s  id(%d) Nb Use old(%d) new(%d) \n", nom, Num(id), ancien, compte[id]);
+    }
+    e->SetNbUtilisation(compte[id]);
+  }
+  fBase.Unlock();
+}
+
+void Controle::TuerRaccordsSansParents() {
+  for (uint32_t id = 1; id <= fN; ++id) {
+    ElemBase* e = Elem(id);
+    if (!Vivant(e)) continue;
+    const uint32_t type = e->GetType();
+    // Straight joints have their own code and the same check as L and T joints.
+    if (type != kTypeRaccordL && type != kTypeRaccordT && type != kTypeRaccord0) continue;
+    if (Elem(e->GetIDPere()) != nullptr && Elem(e->GetIDMere()) != nullptr) continue;
+    fRapport.Ligne("Bad Link (%d)(not 2 parent)\n", Num(id));
+    e->Tuer(NOFonc());
+  }
+  fBase.Unlock();
+}
+
+void Controle::TuerActionsOrphelines() {
+  for (uint32_t id = 1; id <= fN; ++id) {
+    ElemBase* e = Elem(id);
+    if (!Vivant(e) || e->GetType() != kTypeAction) continue;
+    const uint32_t idPere = e->GetIDPere();
+    ElemBase* pere = Elem(idPere);
+    if (pere != nullptr && ListeEnfant(fBase, pere, id)) continue;
+    fRapport.Ligne("Action modif (ouv, seg) (%d) idpere(%d) \n", Num(id), Num(idPere));
+    e->TuerFamille(NOFonc());
+  }
+  fBase.Unlock();
+}
+
+void Controle::VerifierLiensDeFamille() {
+  for (uint32_t id = 1; id <= fN; ++id) {
+    ElemBase* e = Elem(id);
     if (!Vivant(e)) continue;
     char nom[256] = {};
     e->GetName(nom);
     const uint32_t idPere = e->GetIDPere();
     if (idPere != 0) {
-      ElemBase* pere = GetElemBase(idPere);
+      ElemBase* pere = Elem(idPere);
       if (pere == nullptr) {
-        rapport.Ligne("Enfant %s (%d) de pere introuvable (%d) \n", nom, Num(id), Num(idPere));
-      } else if (!ListeEnfant(*this, pere, id)) {
-        rapport.Ligne("Enfant %s (%d) abandonner par pere (%d) \n", nom, Num(id), Num(idPere));
-        e->TuerFamille(GetNOFonc());
+        fRapport.Ligne("Enfant %s (%d) de pere introuvable (%d) \n", nom, Num(id), Num(idPere));
+      } else if (!ListeEnfant(fBase, pere, id)) {
+        fRapport.Ligne("Enfant %s (%d) abandonner par pere (%d) \n", nom, Num(id), Num(idPere));
+        e->TuerFamille(NOFonc());
       }
     }
     const uint32_t idMere = e->GetIDMere();
     if (idMere != 0) {
-      ElemBase* mere = GetElemBase(idMere);
+      ElemBase* mere = Elem(idMere);
       if (mere == nullptr) {
-        rapport.Ligne("Enfant %s (%d) de mere introuvable (%d) \n", nom, Num(id), Num(idMere));
-      } else if (!ListeEnfant(*this, mere, id)) {
-        rapport.Ligne("Enfant %s (%d) abandonner par mere (%d) \n", nom, Num(id), Num(idMere));
-        if (!e->Is(kElemTue)) e->TuerFamille(GetNOFonc());
+        fRapport.Ligne("Enfant %s (%d) de mere introuvable (%d) \n", nom, Num(id), Num(idMere));
+      } else if (!ListeEnfant(fBase, mere, id)) {
+        fRapport.Ligne("Enfant %s (%d) abandonner par mere (%d) \n", nom, Num(id), Num(idMere));
+        if (!e->Is(kElemTue)) e->TuerFamille(NOFonc());
       }
     }
-    if (e->GetType() == kTypeBloc && sv.fBlocIsCoherent != nullptr && !sv.fBlocIsCoherent(e))
-      rapport.Ligne("Bloc (%d) non coherent\n", Num(id));
+    if (e->GetType() == kTypeBloc && fElements != nullptr && !fElements->BlocIsCoherent(e))
+      fRapport.Ligne("Bloc (%d) non coherent\n", Num(id));
   }
-  Unlock();
+  fBase.Unlock();
+}
 
-  // 12. Circles.
-  if (sv.fCercleIsCoherent != nullptr) {
-    for (uint32_t id = 1; id <= n; ++id) {
-      ElemBase* e = GetElemBase(id);
-      if (!Vivant(e) || e->GetType() != kTypeCercle || sv.fCercleIsCoherent(e)) continue;
-      e = GetElemBase(id);
-      if (e->HasHistorique()) {
-        rapport.Ligne("Cercle (%d) avec dependancy out of zone-> for info\n", Num(id));
-      } else {
-        e->TuerFamille(GetNOFonc());
-        rapport.Ligne("Cercle (%d) out of zone -> Distroyed\n", Num(id));
-      }
+void Controle::TuerCerclesIncoherents() {
+  if (fElements == nullptr) return;
+  for (uint32_t id = 1; id <= fN; ++id) {
+    ElemBase* e = Elem(id);
+    if (!Vivant(e) || e->GetType() != kTypeCercle || fElements->CercleIsCoherent(e)) continue;
+    e = Elem(id);
+    if (e->HasHistorique()) {
+      fRapport.Ligne("Cercle (%d) avec dependancy out of zone-> for info\n", Num(id));
+    } else {
+      e->TuerFamille(NOFonc());
+      fRapport.Ligne("Cercle (%d) out of zone -> Distroyed\n", Num(id));
     }
-    Unlock();
   }
+  fBase.Unlock();
+}
 
-  // 13. Segments.
-  if (sv.fSegmentIsCoherent != nullptr) {
-    for (uint32_t id = 1; id <= n; ++id) {
-      ElemBase* e = GetElemBase(id);
-      if (!Vivant(e) || e->GetType() != kTypeSegment || sv.fSegmentIsCoherent(e)) continue;
-      e = GetElemBase(id);
-      if (e->HasHistorique()) {
-        rapport.Ligne("Segment (%d) with 2 equal points and with dependancy-> for info\n", Num(id));
-      } else {
-        e->TuerFamille(GetNOFonc());
-        rapport.Ligne("Segment (%d) with 2 equal points -> Distroyed\n", Num(id));
-      }
+void Controle::TuerSegmentsIncoherents() {
+  if (fElements == nullptr) return;
+  for (uint32_t id = 1; id <= fN; ++id) {
+    ElemBase* e = Elem(id);
+    if (!Vivant(e) || e->GetType() != kTypeSegment || fElements->SegmentIsCoherent(e)) continue;
+    e = Elem(id);
+    if (e->HasHistorique()) {
+      fRapport.Ligne("Segment (%d) with 2 equal points and with dependancy-> for info\n", Num(id));
+    } else {
+      e->TuerFamille(NOFonc());
+      fRapport.Ligne("Segment (%d) with 2 equal points -> Distroyed\n", Num(id));
     }
-    Unlock();
   }
+  fBase.Unlock();
+}
 
-  // 14. Siblings without parent.
-  for (uint32_t id = 1; id <= n; ++id) {
-    ElemBase* e = GetElemBase(id);
+void Controle::EffacerFreresSansPere() {
+  for (uint32_t id = 1; id <= fN; ++id) {
+    ElemBase* e = Elem(id);
     if (!Vivant(e) || e->GetIDPere() != 0 || e->GetIDFrereP() == 0) continue;
     e->SetIDFrereP(0);
-    rapport.Ligne("Objet (%d) with brother but without parent\n", Num(id));
+    fRapport.Ligne("Objet (%d) with brother but without parent\n", Num(id));
   }
-  Unlock();
+  fBase.Unlock();
+}
 
-  // 15. Orphan multi-faces. One whose history cannot be reached is left alone.
-  for (uint32_t id = 1; id <= n; ++id) {
-    ElemBase* e = GetElemBase(id);
+// One whose history cannot be reached is left alone.
+void Controle::TuerMultiFacesOrphelines() {
+  for (uint32_t id = 1; id <= fN; ++id) {
+    ElemBase* e = Elem(id);
     if (!Vivant(e) || e->GetType() != kTypeMultiFace || e->GetIDPere() != 0) continue;
     bool tuer = false;
     if (e->HasHistorique()) {
@@ -380,81 +435,84 @@ void BaseDD::CleanUp() {
       tuer = !e->Is(kElemSelectionnable);
     }
     if (!tuer) continue;
-    e->TuerFamille(GetNOFonc());
-    rapport.Ligne("Multiface (%d) without parent and not selectionnable -> Distroyed\n", Num(id));
+    e->TuerFamille(NOFonc());
+    fRapport.Ligne("Multiface (%d) without parent and not selectionnable -> Distroyed\n", Num(id));
   }
-  Unlock();
-
-  // 16. Named drawings: a plane with any non-finite coordinate (infinite or not a number) cannot
-  //     be drawn from and goes back to the ground plane.
-  if (DListe* dessins = GetDrawingListe()) {
-    const uint32_t nb = dessins->GetNbElem();
-    for (uint32_t i = 1; i <= nb; ++i) {
-      ElemD* d = static_cast<ElemD*>(dessins->GetElement(i));
-      if (d == nullptr) continue;
-      const XPlan& plan = d->GetPlan();
-      if (EstFini(plan.GetOrigine()) && EstFini(plan.GetNormal())) continue;
-      XPlan sol;
-      sol.SetOrigine(kOrigineSol);
-      sol.SetNormal(kNormaleSol);
-      d->SetPlan(sol);
-      rapport.Ligne("ElemD (%d) plan incorrect\n", Num(i));
-    }
-    dessins->Unlock();
-  }
-
-  // 17. Saved views, the same for their working plane.
-  if (EnvListe* vues = GetListeEnvTrv()) {
-    const uint32_t nb = vues->GetNbElem();
-    for (uint32_t i = 1; i <= nb; ++i) {
-      EnvironnementTrv* v = static_cast<EnvironnementTrv*>(vues->GetElement(i));
-      if (v == nullptr) continue;
-      if (EstFini(v->GetOrigine()) && EstFini(v->GetNormale())) continue;
-      v->SetVue(v->GetCentre(), v->GetNumerateur(), v->GetDenominateur(), kOrigineSol, kNormaleSol,
-                v->GetCible(), v->GetObservateur(), v->GetTypeProj(), v->GetTypeClip());
-      rapport.Ligne("EnvironnementTrv (%d) plan TRV incorrect\n", Num(i));
-    }
-    vues->Unlock();
-  }
-
-  // 18. Layers erased while still used come back visible and not editable. The layer keeps its
-  //     name, displayable flag and list mark; only its erased mark goes.
-  if (LCalque* calques = GetListeCalque()) {
-    MAJListeCalque();
-    const uint32_t nb = calques->GetNbElem();
-    for (uint32_t i = 1; i <= nb; ++i) {
-      ECalque* c = calques->GetCalque(i);
-      if (c == nullptr || !c->EstEffacable() || c->GetTailleUtilise() == 0) continue;
-      ECalque restaure;
-      restaure.IECalque(*c);
-      restaure.SetState(kCalqueVisible);
-      restaure.Affichable((c->GetEtatStocke() & kCalqueNonAffichable) == 0 ? 1 : 0);
-      restaure.SetTailleUtilise(c->GetTailleUtilise());
-      restaure.SetMarqueListe(c->GetMarqueListe());
-      restaure.SetTaille(c->GetTaille());
-      restaure.SetTailleMax(c->GetTailleMax());
-      restaure.SetID(c->GetID());
-      *c = restaure;
-      rapport.Ligne("Calque (%d) effac\x8E mais utilis\x8E\n", Num(i));
-    }
-    calques->Unlock();
-    calques->Trier(kTriCourant);
-  }
-
-  // 19.
-  CacherParCalque();
-  Unlock();
-
-  rapport.Ligne("\nFIN\n");
+  fBase.Unlock();
 }
 
+// A plane with any non-finite coordinate (infinite or not a number) cannot be drawn from and goes
+// back to the ground plane.
+void Controle::RetablirPlansDessins() {
+  DListe* dessins = fBase.GetDrawingListe();
+  if (dessins == nullptr) return;
+  const uint32_t nb = dessins->GetNbElem();
+  for (uint32_t i = 1; i <= nb; ++i) {
+    ElemD* d = static_cast<ElemD*>(dessins->GetElement(i));
+    if (d == nullptr) continue;
+    const XPlan& plan = d->GetPlan();
+    if (EstFini(plan.GetOrigine()) && EstFini(plan.GetNormal())) continue;
+    XPlan sol;
+    sol.SetOrigine(kOrigineSol);
+    sol.SetNormal(kNormaleSol);
+    d->SetPlan(sol);
+    fRapport.Ligne("ElemD (%d) plan incorrect\n", Num(i));
+  }
+  dessins->Unlock();
+}
+
+// The same for the working plane of the saved views.
+void Controle::RetablirPlansVues() {
+  EnvListe* vues = fBase.GetListeEnvTrv();
+  if (vues == nullptr) return;
+  const uint32_t nb = vues->GetNbElem();
+  for (uint32_t i = 1; i <= nb; ++i) {
+    EnvironnementTrv* v = static_cast<EnvironnementTrv*>(vues->GetElement(i));
+    if (v == nullptr) continue;
+    if (EstFini(v->GetOrigine()) && EstFini(v->GetNormale())) continue;
+    v->SetVue(v->GetCentre(), v->GetNumerateur(), v->GetDenominateur(), kOrigineSol, kNormaleSol,
+              v->GetCible(), v->GetObservateur(), v->GetTypeProj(), v->GetTypeClip());
+    fRapport.Ligne("EnvironnementTrv (%d) plan TRV incorrect\n", Num(i));
+  }
+  vues->Unlock();
+}
+
+// Layers erased while still used come back visible and not editable. The layer keeps its name,
+// displayable flag and list mark; only its erased mark goes. The list is sorted afterwards.
+void Controle::RetablirCalquesUtilises() {
+  LCalque* calques = fBase.GetListeCalque();
+  if (calques == nullptr) return;
+  fBase.MAJListeCalque();
+  const uint32_t nb = calques->GetNbElem();
+  for (uint32_t i = 1; i <= nb; ++i) {
+    ECalque* c = calques->GetCalque(i);
+    if (c == nullptr || !c->EstEffacable() || c->GetTailleUtilise() == 0) continue;
+    ECalque restaure;
+    restaure.IECalque(*c);
+    restaure.SetState(kCalqueVisible);
+    restaure.Affichable((c->GetEtatStocke() & kCalqueNonAffichable) == 0 ? 1 : 0);
+    restaure.SetTailleUtilise(c->GetTailleUtilise());
+    restaure.SetMarqueListe(c->GetMarqueListe());
+    restaure.SetTaille(c->GetTaille());
+    restaure.SetTailleMax(c->GetTailleMax());
+    restaure.SetID(c->GetID());
+    *c = restaure;
+    fRapport.Ligne("Calque (%d) effac\x8E mais utilis\x8E\n", Num(i));
+  }
+  calques->Unlock();
+  calques->Trier(kTriCourant);
+}
+
+}  // namespace
+
 void BaseDD::ControlBDD() {
-  if (gServices.fMultiFaceIsCoherent == nullptr) return;
+  ServicesElements* elements = ServicesElements::Actifs();
+  if (elements == nullptr) return;
   const bool verrouille = IsLocked();
   const uint32_t n = GetNbElem();
   for (uint32_t id = 1; id <= n; ++id) {
     ElemBase* e = GetElemBase(id);
-    if (e != nullptr && e->GetType() == kTypeMultiFace) gServices.fMultiFaceIsCoherent(e);
+    if (e != nullptr && e->GetType() == kTypeMultiFace) elements->MultiFaceIsCoherent(e);
   }
   if (!verrouille) Unlock();
 }

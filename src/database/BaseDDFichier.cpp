@@ -26,10 +26,10 @@
 #include "database/Groupe.h"
 #include "database/Historique.h"
 #include "database/LectureBibliotheques.h"
+#include "database/ServicesDocument.h"
 #include "database/StyleCotation.h"
 #include "database/StyleHachure.h"
 #include "database/StyleTexte.h"
-#include "database/TablesDocument.h"
 #include "foundation/BDate.h"
 #include "foundation/ELBDD.h"
 #include "foundation/FourCC.h"
@@ -142,7 +142,9 @@ int16_t LireChunkListe(TKivFile* file, bool present, F lire) {
   return file->SetDataMark(debut + 4 + static_cast<int32_t>(longueur), kMarkFromStart);
 }
 
-PreferenceDoc* PrefsDe(BaseDD& base) { return PreferenceDuDocument(base.GetDocument()); }
+PreferenceDoc* PrefsDe(BaseDD& base) {
+  return ServicesDocument::Actifs().PreferenceDuDocument(base.GetDocument());
+}
 
 // A library list chunk with the nesting counters of its kind.
 int16_t LireBibliotheques(TKivFile* file, Liste* liste, int32_t* compteurs) {

@@ -14,7 +14,8 @@
 #include "database/ElemBase.h"
 #include "database/FichierKiV.h"
 #include "database/LectureBibliotheques.h"
-#include "database/TablesDocument.h"
+#include "database/ServicesDocument.h"
+#include "database/ServicesElements.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "params/Acc2Param.h"
@@ -28,9 +29,6 @@ const char gElemBddListeUnusedStr[] = "Unused";
 int32_t gElemBddListeNotFound[2] = {0, 0};
 int32_t gNiveauBuf = 0;
 int32_t ElemBddListe::gProfondeur = 0;
-LireBibIDElem gLireBibID = nullptr;
-SourceFichierDocument gFichierDuDocument = nullptr;
-OuvrirDocumentFichier gOuvrirDocument = nullptr;
 const TFileName* gSavingFile = nullptr;
 
 namespace {
@@ -68,7 +66,8 @@ bool EstDeLaBibliotheque(ElemListe* e, uint32_t id, uint32_t type, int8_t huisse
   auto* elem = static_cast<ElemBase*>(e);
   if (elem->GetType() != type || (elem->GetFlag() & kElemTue) != 0) return false;
   if (huisserie >= 0 && ((elem->GetFlag() & kFlagHuisserie) != 0) != (huisserie != 0)) return false;
-  return gLireBibID != nullptr && gLireBibID(elem) == id;
+  ServicesElements* elements = ServicesElements::Actifs();
+  return elements != nullptr && elements->LireBibID(elem) == id;
 }
 
 void Tuer(ElemListe* e) {
@@ -290,8 +289,7 @@ void ElemBddListe::GetShortName(char* out) {
 }
 
 int16_t ElemBddListe::OpenNewDocument() {
-  if (gOuvrirDocument == nullptr) return -1;
-  return gOuvrirDocument(fFichier);
+  return ServicesDocument::Actifs().OuvrirDocument(fFichier);
 }
 
 // A byte copy of the list does not own the original's database: the copy starts unloaded.
@@ -504,7 +502,8 @@ void BddListe::UpdateAll() {
         base->CompacteListe();
         base->Unlock();
         base->Modified(1);
-        if (PreferenceDoc* prefs = PreferenceDuDocument(base->GetDocument())) {
+        if (PreferenceDoc* prefs =
+                ServicesDocument::Actifs().PreferenceDuDocument(base->GetDocument())) {
           if (quoi == kBddAcc3 && prefs->fAcc3Param != nullptr)
             prefs->fAcc3Param->fAccessoire = EULong(0);
           else if (quoi == kBddHui && prefs->fHuiParam != nullptr)

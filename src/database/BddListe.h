@@ -46,19 +46,6 @@ inline constexpr uint32_t kTypeAccessoire3D = 0x5;
 inline constexpr uint32_t kTypeAccessoire2D = 0x20000011;
 inline constexpr uint32_t kFlagHuisserie = 0x80000000u;
 
-// The library number that a placed element stores; 0 for any other element. Filled at start-up by
-// the element folder of placed objects (no library element exists without it).
-using LireBibIDElem = uint32_t (*)(ElemBase* elem);
-extern LireBibIDElem gLireBibID;
-
-// What the library lists need of the application; while a hook is empty the lists do without it.
-// The file of a document (false when it was never saved).
-using SourceFichierDocument = bool (*)(TKivDoc* doc, TFileName* out);
-extern SourceFichierDocument gFichierDuDocument;
-// Opens a file as a document window; its status.
-using OuvrirDocumentFichier = int16_t (*)(const TFileName& file);
-extern OuvrirDocumentFichier gOuvrirDocument;
-
 // The final document file while a document is saved through a temporary file (names relative to the
 // document are made against it); none otherwise.
 extern const TFileName* gSavingFile;
@@ -103,8 +90,8 @@ class ElemBddListe : public SElemListe {
   void GetFullName(char* out);
   void GetRelatifName(char* out);
   void GetShortName(char* out);
-  // Asks the application to open the library file as a document window; -1 when no application
-  // handler is installed.
+  // Asks the program to open the library file as a document window (ServicesDocument); its
+  // status, -1 without a program.
   int16_t OpenNewDocument();
 
   // ---- ElemListe ----

@@ -6,6 +6,7 @@
 #include "database/AjoutListe.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
+#include "database/ServicesDocument.h"
 #include "foundation/Messages.h"
 #include "params/PreferenceApp.h"
 #include "platform/framework/Dialogs.h"
@@ -66,7 +67,7 @@ uint32_t BddListe::SetAccBase(TKivDoc* doc) {
     const int32_t mode = GetType() == kBddAcc2 ? gPref->fModeDossierAcc2 : gPref->fModeDossierAcc3;
     if (mode == kBddModeDocument) {
       TFileName fichier;
-      if (gFichierDuDocument == nullptr || !gFichierDuDocument(doc, &fichier)) {
+      if (!ServicesDocument::Actifs().FichierDuDocument(doc, &fichier)) {
         Question1(kQuestionDocumentSansFichier);
         return 0;
       }

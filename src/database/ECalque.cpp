@@ -8,10 +8,9 @@
 #include <new>
 
 #include "database/ChampsTexte.h"
+#include "database/ServicesDocument.h"
+#include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
-
-SourceTouche gToucheOptionEnfoncee = nullptr;
-SourceCalques gCalquesDuDocument = nullptr;
 
 namespace {
 
@@ -136,7 +135,7 @@ int16_t* EReglageCalque::GetCalquePos(uint32_t i) {
 }
 
 void EReglageCalque::SetState(LCalque* layers) {
-  SetState(layers, gToucheOptionEnfoncee != nullptr && gToucheOptionEnfoncee());
+  SetState(layers, ServicesDocument::Actifs().ToucheOptionEnfoncee());
 }
 
 void EReglageCalque::SetState(LCalque* layers, bool seulementMarques) {

@@ -39,14 +39,6 @@ constexpr int16_t kMessageCalque1 = 401;
 constexpr int16_t kMessageCalque2 = 402;
 constexpr int16_t kMessageNomExiste = 222;
 
-// Filled by the application: true while the key that restricts a preset update to the layers
-// selected in the layer list is held down.
-using SourceTouche = bool (*)();
-extern SourceTouche gToucheOptionEnfoncee;
-// Filled by the application: the layer list of a document's database, null when it has none.
-using SourceCalques = LCalque* (*)(TKivDoc* doc);
-extern SourceCalques gCalquesDuDocument;
-
 class ECalque : public ElemListe {
  public:
   ECalque();

@@ -7,6 +7,7 @@
 #include "database/AjoutListe.h"
 #include "database/ChampsTexteDial.h"
 #include "database/ECalque.h"
+#include "database/ServicesDocument.h"
 #include "foundation/Messages.h"
 #include "foundation/TextHelpers.h"
 #include "platform/framework/Dialogs.h"
@@ -81,7 +82,7 @@ uint32_t LCalque::DialAdd(TKivDoc* doc) {
 // LReglageCalque
 
 int16_t LReglageCalque::AddNewLCalque(TKivDoc* doc) {
-  LCalque* layers = gCalquesDuDocument != nullptr ? gCalquesDuDocument(doc) : nullptr;
+  LCalque* layers = ServicesDocument::Actifs().CalquesDuDocument(doc);
   if (layers == nullptr) return 0;
   return AddNewLCalque(layers, doc);
 }

@@ -1,7 +1,7 @@
-// ElemBase: the element header, families, killing and renumbering, the clone table of duplication,
-// history replay through a scratch copy, the record header of the native file, and the root's
-// answers to the element interface. Children are read through the database's record list, which
-// stays locked for the length of a walk, so element addresses held during a walk stay valid.
+// ElemBase: the element header, drawings and layers, use counting and renumbering, history replay
+// through a scratch copy, and the root's answers to the element interface. The family walks are in
+// ElemBaseFamille.cpp, the clone table of duplication in ElemBaseClone.cpp, the record header of
+// the native file in ElemBaseFichier.cpp.
 #include "database/ElemBase.h"
 
 #include <cinttypes>
@@ -16,6 +16,7 @@
 #include "database/Historique.h"
 #include "database/PntC.h"
 #include "database/Raccord.h"
+#include "database/ServicesDocument.h"
 #include "foundation/FourCC.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
@@ -54,24 +55,7 @@ class GardeVerrou {
   bool fEtaitVerrouille;
 };
 
-void PutU32(unsigned char*& p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) *p++ = static_cast<unsigned char>(v >> (8 * i));
-}
-void PutU16(unsigned char*& p, uint16_t v) {
-  *p++ = static_cast<unsigned char>(v);
-  *p++ = static_cast<unsigned char>(v >> 8);
-}
-
-EntreeClone* EntreeCloneDe(uint32_t id) {
-  if (ElemBase::gCloneTable == nullptr || id == 0) return nullptr;
-  return static_cast<EntreeClone*>(ElemBase::gCloneTable->GetElement(id));
-}
-
 }  // namespace
-
-Table* ElemBase::gCloneTable = nullptr;
-void (*ElemBase::gDetruireListeGL)(uint32_t) = nullptr;
-bool (*ElemBase::gPlanTravailDessin)(TDessin*, XPlan*) = nullptr;
 
 // =============================================================================================
 // Construction
@@ -126,10 +110,8 @@ ElemBase& ElemBase::operator=(const ElemBase& other) {
 }
 
 ElemBase::~ElemBase() {
-  if (gDetruireListeGL != nullptr) {
-    if (fIndexGL != 0) gDetruireListeGL(fIndexGL);
-    if (fIndexGreenGL != 0) gDetruireListeGL(fIndexGreenGL);
-  }
+  if (fIndexGL != 0) ServicesDocument::Actifs().DetruireListeGL(fIndexGL);
+  if (fIndexGreenGL != 0) ServicesDocument::Actifs().DetruireListeGL(fIndexGreenGL);
 }
 
 int16_t ElemBase::IElemBase(BaseDD* base, ElemParam* param) {
@@ -237,172 +219,6 @@ void ElemBase::MajListeAnnexe(BaseDD* source) {
   }
   fCalque = static_cast<uint16_t>(layer != 0 ? layer : 1);
 }
-
-// =============================================================================================
-// Family walks
-
-ElemBase* ElemBase::GetFirstEnfant() { return Element(fIDFils); }
-
-ElemBase* ElemBase::GetFirstEnfant(uint32_t type) {
-  ElemBase* c = GetFirstEnfant();
-  while (c != nullptr && c->GetType() != type) c = GetNextEnfant(c);
-  return c;
-}
-
-ElemBase* ElemBase::GetNextEnfant(ElemBase* child) {
-  if (child == nullptr) return nullptr;
-  const uint32_t id = GetID();
-  if (child->fIDPere == id) return Element(child->fIDFrereP);
-  if (child->fIDMere == id) return Element(child->fIDFrereM);
-  return nullptr;
-}
-
-ElemBase* ElemBase::GetNextEnfant(ElemBase* child, uint32_t type) {
-  ElemBase* c = GetNextEnfant(child);
-  while (c != nullptr && c->GetType() != type) c = GetNextEnfant(c);
-  return c;
-}
-
-uint32_t ElemBase::GetLastEnfantID() {
-  uint32_t last = 0;
-  // A chain holds at most every element once; the bound stops a damaged, looping chain.
-  uint32_t reste = fBase != nullptr ? fBase->GetNbElem() : 0;
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr && reste > 0; c = GetNextEnfant(c), --reste)
-    last = c->GetID();
-  return last;
-}
-
-uint32_t ElemBase::GetNbElemFamille() {
-  uint32_t n = 1;
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c))
-    n += c->GetNbElemFamille();
-  return n;
-}
-
-uint32_t ElemBase::GetTailleFamille() {
-  uint32_t n = GetTaille();
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c))
-    n += c->GetTailleFamille();
-  return n;
-}
-
-void ElemBase::GetSeg(XDroite& line, uint32_t i) {
-  XPoint3 a, b;
-  GetSegment(i, a, b);
-  line.Init(a, b);
-}
-
-bool ElemBase::IsChefDeFamille() const {
-  if (fIDPere != 0 || fIDMere != 0) return false;
-  ElemBase* self = const_cast<ElemBase*>(this);
-  for (ElemBase* c = self->GetFirstEnfant(); c != nullptr; c = self->GetNextEnfant(c)) {
-    if (c->GetType() != kTypeOuverture || c->fIDFils != 0) return true;
-  }
-  return false;
-}
-
-// =============================================================================================
-// Families: rebuilding, killing, transforming
-
-// The children chain lists the living children in ID order (see the header of the class).
-void ElemBase::MiseAJourFamille(uint8_t all) {
-  if (fBase == nullptr) return;
-  const uint32_t id = GetID();
-  fIDFils = 0;
-  ElemBase* precedent = nullptr;
-  const uint32_t nb = fBase->GetNbElem();
-  for (uint32_t i = 1; i <= nb; ++i) {
-    ElemBase* e = fBase->GetElemBase(i);
-    if (e == nullptr || e->fDeces != 0) continue;
-    const bool parPere = e->fIDPere == id;
-    const bool parMere = e->fIDMere == id;
-    if (parPere) e->fIDFrereP = 0;
-    if (parMere) e->fIDFrereM = 0;
-    if (!parPere && !parMere) continue;
-    if (fIDFils == 0) {
-      fIDFils = e->GetID();
-    } else if (precedent != nullptr) {
-      if (precedent->fIDPere == id)
-        precedent->fIDFrereP = e->GetID();
-      else if (precedent->fIDMere == id)
-        precedent->fIDFrereM = e->GetID();
-    }
-    if (all == 1) {
-      if (e->fIDPere != id) {
-        if (ElemBase* p = Element(e->fIDPere)) p->MiseAJourFamille(0);
-      }
-      if (e->fIDMere != id) {
-        if (ElemBase* m = Element(e->fIDMere)) m->MiseAJourFamille(0);
-      }
-    }
-    precedent = e;
-  }
-}
-
-// Takes this element out of the child chain of `owner`. In that chain a child C continues through
-// its next sibling by parent when the owner is its pere, else through its next sibling by mother;
-// only that link is compared and replaced, so the other chain C sits in is left intact.
-static void RetirerDeChaine(ElemBase* self, ElemBase* owner, uint32_t suite, BaseDD* base) {
-  const uint32_t id = self->GetID();
-  const uint32_t idOwner = owner->GetID();
-  if (owner->GetIDFils() == id) {
-    owner->SetIDFils(suite);
-    return;
-  }
-  uint32_t reste = base->GetNbElem();
-  ElemBase* c = base->GetElemBase(owner->GetIDFils());
-  while (c != nullptr && reste-- > 0) {
-    uint32_t* lien = nullptr;
-    if (c->GetIDPere() == idOwner)
-      lien = c->GetIDFrerePPtr();
-    else if (c->GetIDMere() == idOwner)
-      lien = c->GetIDFrereMPtr();
-    else
-      return;
-    if (*lien == id) {
-      *lien = suite;
-      return;
-    }
-    c = *lien != 0 ? base->GetElemBase(*lien) : nullptr;
-  }
-}
-
-void ElemBase::Tuer(uint32_t opNumber) {
-  if (opNumber != 0) fDeces = opNumber;
-  FlagON(kElemTue);
-  FlagOFF(kElemVivant);
-  Modified();
-  DecNbUtilisationPntC();
-  if (fBase == nullptr) return;
-  if (ElemBase* pere = Element(fIDPere)) RetirerDeChaine(this, pere, fIDFrereP, fBase);
-  // A child of the same element by both links sits in its chain once, through its pere link.
-  if (fIDMere != fIDPere) {
-    if (ElemBase* mere = Element(fIDMere)) RetirerDeChaine(this, mere, fIDFrereM, fBase);
-  }
-}
-
-void ElemBase::Ressuciter() {
-  FlagOFF(kElemTue);
-  FlagON(kElemVivant);
-}
-
-void ElemBase::TuerFamille(uint32_t opNumber) {
-  if (!Is(kElemTue)) Tuer(opNumber);
-  // Killing a child unlinks it from this chain but keeps its own links, so the walk goes on.
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c)) c->TuerFamille(opNumber);
-}
-
-int16_t ElemBase::ModifierFamille(TMatrice4* m, uint8_t mode) {
-  ModifierElem(m, mode);
-  if (mode == 1) return 1;
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c))
-    c->ModifierFamille(m, mode);
-  return 1;
-}
-
-bool ElemBase::EstEffacable() { return fNbUtilisation == 0 && Is(kElemTue); }
-bool ElemBase::EstAffichable() { return !EstEffacable(); }
-int16_t ElemBase::Edit(TKivDoc*) { return 0; }
 
 // =============================================================================================
 // Use counting and renumbering
@@ -543,247 +359,6 @@ void ElemBase::EffaceHist(uint32_t opNumber) {
 }
 
 // =============================================================================================
-// Cloning of families
-
-int16_t ElemBase::InitCloneTable() {
-  if (gCloneTable != nullptr) return 0;
-  gCloneTable = new Table;
-  if (gCloneTable == nullptr) return kMemoPasDeMemoire;
-  const int16_t status = gCloneTable->ITable(sizeof(EntreeClone));
-  if (status != 0) {
-    delete gCloneTable;
-    gCloneTable = nullptr;
-  }
-  return status;
-}
-
-void ElemBase::EmptyCloneTable() {
-  if (gCloneTable != nullptr) gCloneTable->SetNbElem(0);
-}
-
-void ElemBase::UnlockCloneTable() {
-  if (gCloneTable != nullptr) gCloneTable->UnlockAll();
-}
-
-void ElemBase::DeleteCloneTable() {
-  if (gCloneTable == nullptr) return;
-  gCloneTable->UnlockAll();
-  delete gCloneTable;
-  gCloneTable = nullptr;
-}
-
-uint32_t ElemBase::ClnAjouter() {
-  if (gCloneTable == nullptr) return 0;
-  const EntreeClone vide{0, 0, 0};
-  return gCloneTable->Ajouter(&vide);
-}
-
-void ElemBase::ClnMarquerFamille() {
-  EntreeClone* e = EntreeCloneDe(GetID());
-  if (e == nullptr) return;
-  e->fMarque = 1;
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c)) c->ClnMarquerFamille();
-}
-
-bool ElemBase::IsClnMarquer() const {
-  const EntreeClone* e = EntreeCloneDe(GetID());
-  return e != nullptr && e->fMarque == 1;
-}
-
-bool ElemBase::ClnAutorisationPere() {
-  const EntreeClone* e = EntreeCloneDe(fIDPere);
-  return e != nullptr && e->fMarque == 1;
-}
-
-bool ElemBase::ClnAutorisationMere() {
-  const EntreeClone* e = EntreeCloneDe(fIDMere);
-  return e != nullptr && e->fMarque == 1;
-}
-
-void ElemBase::ClnVerifier(uint8_t sameBase) {
-  EntreeClone* e = EntreeCloneDe(GetID());
-  if (e == nullptr) return;
-  if (sameBase) {
-    if (fIDPere != 0 && !ClnAutorisationPere()) e->fMarque = 0;
-    if (fIDMere != 0 && !ClnAutorisationMere()) e->fMarque = 0;
-  } else {
-    const EntreeClone* p = EntreeCloneDe(fIDPere);
-    const EntreeClone* m = EntreeCloneDe(fIDMere);
-    if (fIDPere != 0 && (p == nullptr || p->fMarque != 1)) e->fMarque = 0;
-    if (fIDMere != 0 && (m == nullptr || m->fMarque != 1)) e->fMarque = 0;
-  }
-}
-
-void ElemBase::MakeCln(ElemBase* target) {
-  std::memcpy(static_cast<void*>(target), static_cast<const void*>(this), GetTaille());
-  target->fIndexGL = 0;
-  target->fIndexGreenGL = 0;
-  target->Modified();
-}
-
-int16_t ElemBase::CleanUpHistorique(Historique* history, BaseDD* source) {
-  int16_t status = 0;
-  for (uint32_t i = 1; i <= history->GetNbPntC(); ++i) {
-    PntC* p = nullptr;
-    if (history->GetPntCPtr(&p, i) != 0) {
-      status |= -1;
-      continue;
-    }
-    if (p->IsVecteur()) continue;
-    XPoint3 position;
-    status |= p->GetPt(&position, source);
-    for (int k = 0; k < 2; ++k) {
-      const uint32_t id = k == 0 ? p->GetId1() : p->GetId2();
-      if (id == 0) continue;
-      const EntreeClone* e = EntreeCloneDe(id);
-      if (e == nullptr) status |= -1;
-      const uint32_t nouvel = (e != nullptr && e->fMarque != 0) ? e->fNouvelID : 0;
-      if (k == 0)
-        p->SetId1(nouvel);
-      else
-        p->SetId2(nouvel);
-    }
-    if (!p->IsDefined()) {
-      p->ForceALaVole();
-      if (p->GetType() != eIndefini) p->SetPt(&position);
-    }
-  }
-  return status;
-}
-
-// The record is copied into the target database; the clone table receives the clone's ID. The
-// target's block may move while room is made, so the source is fetched again by its ID (when the
-// target is the source's own database, the caller's record addresses are stale afterwards).
-int16_t ElemBase::Cln(BaseDD* target, uint8_t flag) {
-  if (target == nullptr) return -1;
-  BaseDD* source = fBase;
-  const uint32_t id = GetID();
-  const uint32_t taille = GetTaille();
-  ElemBase* self = this;
-  if (target == source) target->Unlock();
-  void* place = target->GetNouveau(taille);
-  if (place == nullptr) return -1;
-  if (source != nullptr) self = source->GetElemBase(id);
-  if (self == nullptr) return -1;
-  ElemBase* clone = static_cast<ElemBase*>(place);
-  self->MakeCln(clone);
-  clone->fBase = target;
-  clone->fNbUtilisation = 0;
-  clone->SetID(0);
-  Historique* h = nullptr;
-  if (clone->GetHistorique(&h) == 0 && CleanUpHistorique(h, source) != 0) {
-    const uint32_t classe =
-        static_cast<uint32_t>(reinterpret_cast<char*>(h) - reinterpret_cast<char*>(clone));
-    clone->FlagOFF(kElemHistorique);
-    clone->SetTaille(classe);
-    clone->SetTailleMax(classe);
-  }
-  const int16_t status = target->AjouterElement(clone, flag, 0);
-  if (clone->GetID() != 0) {
-    if (EntreeClone* e = EntreeCloneDe(id)) e->fNouvelID = clone->GetID();
-  } else if (status == 0) {
-    return -1;
-  }
-  return status;
-}
-
-void ElemBase::ClnMajParent() {
-  auto map = [](uint32_t owner) -> uint32_t {
-    if (owner == 0) return 0;
-    const EntreeClone* e = EntreeCloneDe(owner);
-    if (e == nullptr) return 0;
-    return e->fNouvelID != 0 ? e->fNouvelID : owner;
-  };
-  fIDPere = map(fIDPere);
-  fIDMere = map(fIDMere);
-  fIDFils = 0;
-  fIDFrereP = 0;
-  fIDFrereM = 0;
-}
-
-void ElemBase::ClnMajFrere() {
-  if (fIDPere != 0) ClnMajGrandFrere(fIDPere);
-  if (fIDMere != 0) ClnMajGrandFrere(fIDMere);
-}
-
-void ElemBase::ClnMajGrandFrere(uint32_t ownerId) {
-  ElemBase* owner = Element(ownerId);
-  if (owner == nullptr) return;
-  const uint32_t id = GetID();
-  const uint32_t last = owner->GetLastEnfantID();
-  if (last == id) return;
-  if (last == 0) {
-    owner->fIDFils = id;
-    return;
-  }
-  ElemBase* l = Element(last);
-  if (l == nullptr) return;
-  if (l->fIDPere == ownerId)
-    l->fIDFrereP = id;
-  else if (l->fIDMere == ownerId)
-    l->fIDFrereM = id;
-}
-
-// =============================================================================================
-// Drawing and explosion of families. The device and sink calls (pens, write modes, OpenGL lists)
-// belong to the drawing layer; the walks and the flag tests are here.
-
-void ElemBase::TraceFamille(TDessin* device) {
-  if (!Is(kElemDessinable)) return;
-  Trace(device);
-  if (Is(kElemSeul)) return;
-  uint32_t ancienne = 0;
-  uint8_t ancienOn = 0;
-  const bool select = Is(kElemSelect) && fBase != nullptr;
-  if (select) {
-    ancienOn = fBase->GetCouleurForcee(&ancienne);
-    fBase->SetCouleurForcee(1, CouleurSelection());
-  }
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c)) c->TraceFamille(device);
-  if (select) fBase->SetCouleurForcee(ancienOn, ancienne);
-}
-
-void ElemBase::TraceUneFamille(TDessin* device) { TraceFamille(device); }
-void ElemBase::EffaceUneFamille(TDessin* device) { TraceFamille(device); }
-void ElemBase::EffaceFamille(TDessin* device) { TraceFamille(device); }
-
-int16_t ElemBase::DoExplosionFamille(ProcAction& sink) const {
-  DoExplosion(sink);
-  if (Is(kElemSeul)) return 0;
-  ElemBase* self = const_cast<ElemBase*>(this);
-  for (ElemBase* c = self->GetFirstEnfant(); c != nullptr; c = self->GetNextEnfant(c))
-    c->DoExplosionFamille(sink);
-  return 0;
-}
-
-int16_t ElemBase::DoTraceFamille(ProcDessin& sink) const {
-  if (!Is(kElemAffichable)) return 0;
-  DoTrace(sink);
-  if (Is(kElemSeul)) return 0;
-  ElemBase* self = const_cast<ElemBase*>(this);
-  for (ElemBase* c = self->GetFirstEnfant(); c != nullptr; c = self->GetNextEnfant(c))
-    c->DoTraceFamille(sink);
-  return 0;
-}
-
-int16_t ElemBase::DoExplosionGreenFamille(ProcDessin& sink) const {
-  DoExplosionGreen(sink);
-  if (Is(kElemSeul)) return 0;
-  ElemBase* self = const_cast<ElemBase*>(this);
-  for (ElemBase* c = self->GetFirstEnfant(); c != nullptr; c = self->GetNextEnfant(c))
-    c->DoTraceGreenFamille(sink);
-  return 0;
-}
-
-int16_t ElemBase::DoTraceGreenFamille(ProcDessin& sink) const {
-  if (!Is(kElemAffichable)) return 0;
-  return DoExplosionGreenFamille(sink);
-}
-
-void ElemBase::TraceGL(ProcDessin*) {}
-void ElemBase::TraceGreenGL(ProcDessin*) {}
-
-// =============================================================================================
 // Diagnostics
 
 void ElemBase::PrintElem(FILE* out) {
@@ -802,84 +377,6 @@ void ElemBase::PrintElem(FILE* out) {
   if (GetHistorique(&h) == 0)
     std::fprintf(out, "%" PRId32 "\t", static_cast<int32_t>(h->GetNumFonction()));
   std::fprintf(out, "\n");
-}
-
-// =============================================================================================
-// Record
-
-void ElemBase::DoNeedDiskSpace(int32_t& size) { size += kTailleEnteteElem; }
-
-void ElemBase::DoNeedDiskSpaceHistoriques(int32_t& size) {
-  Historique* h = nullptr;
-  if (GetHistorique(&h) == 0) h->DoNeedDiskSpace(size);
-}
-
-int16_t ElemBase::Write(TKivFile* file) {
-  int32_t total = 0;
-  DoNeedDiskSpace(total);
-  DoNeedDiskSpaceHistoriques(total);
-  unsigned char octets[62];
-  unsigned char* p = octets;
-  PutU32(p, GetType());
-  PutU32(p, static_cast<uint32_t>(total - 8));
-  PutU32(p, TailleMemoireFichier(this));
-  PutU16(p, fCalque);
-  PutU32(p, fNumPlan);
-  PutU32(p, fIDPere);
-  PutU32(p, fIDFrereP);
-  PutU32(p, fIDMere);
-  PutU32(p, fIDFrereM);
-  PutU32(p, fIDFils);
-  PutU32(p, static_cast<uint32_t>(fNbUtilisation));
-  PutU16(p, static_cast<uint16_t>(fReserve));
-  PutU32(p, fFlag);
-  PutU32(p, fNaissance);
-  PutU32(p, fDeces);
-  *p++ = fOption1;
-  *p++ = fOption2;
-  PutU32(p, static_cast<uint32_t>(fReference));
-  int32_t len = static_cast<int32_t>(sizeof octets);
-  int16_t status = file->Write(octets, &len);
-  status |= fDessins.Write(file);
-  return status;
-}
-
-int16_t ElemBase::Read(TKivFile* file) {
-  int16_t status = file->Read(&fCalque);
-  status |= file->Read(&fNumPlan);
-  status |= file->Read(&fIDPere);
-  status |= file->Read(&fIDFrereP);
-  status |= file->Read(&fIDMere);
-  status |= file->Read(&fIDFrereM);
-  status |= file->Read(&fIDFils);
-  status |= file->Read(&fNbUtilisation);
-  status |= file->Read(&fReserve);
-  status |= file->Read(&fFlag);
-  status |= file->Read(&fNaissance);
-  status |= file->Read(&fDeces);
-  status |= file->Read(&fOption1);
-  status |= file->Read(&fOption2);
-  status |= file->Read(&fReference);
-  status |= fDessins.Read(file);
-  return status;
-}
-
-int16_t ElemBase::WriteHistoriques(TKivFile* file) {
-  Historique* h = nullptr;
-  return GetHistorique(&h) == 0 ? h->Write(file) : 0;
-}
-
-int16_t ElemBase::ReadHistoriques(TKivFile* file, uint32_t place) {
-  if (!HasHistorique()) return 0;
-  Historique* h = GetHistoriquePos();
-  if (h == nullptr) return -1;
-  return h->Read(file, place);
-}
-
-int16_t ElemBase::WriteElemBase(TKivFile* file) {
-  int16_t s = Write(file);
-  s |= WriteHistoriques(file);
-  return s;
 }
 
 // =============================================================================================
@@ -903,6 +400,10 @@ void ElemBase::AtExit() {
 // =============================================================================================
 // The root's answers to the element interface
 
+bool ElemBase::EstEffacable() { return fNbUtilisation == 0 && Is(kElemTue); }
+bool ElemBase::EstAffichable() { return !EstEffacable(); }
+int16_t ElemBase::Edit(TKivDoc*) { return 0; }
+
 void ElemBase::GetVElemParam(ElemParam* param) { GetElemParam(param); }
 uint32_t ElemBase::GetCouleur(uint8_t) const { return 0; }
 uint32_t ElemBase::GetCouleurFac() const { return GetCouleur(0); }
@@ -917,8 +418,7 @@ void ElemBase::SetTexture(uint32_t) {}
 void ElemBase::SetEpaisseur(uint32_t) {}
 
 int16_t ElemBase::DoExplosion(ProcAction&) const { return 0; }
-// The drawing is the explosion on the same sink by default.
-// TODO(drawing layer): call DoExplosion(sink) once the drawing sink is an explosion sink here.
+// The root draws nothing on a drawing sink; each element kind draws its own geometry.
 int16_t ElemBase::DoTrace(ProcDessin&) const { return 0; }
 int16_t ElemBase::DoExplosionGreen(ProcDessin&) const { return 0; }
 int16_t ElemBase::CoupeGreen(TDessin*) { return 0; }
@@ -945,12 +445,18 @@ int16_t ElemBase::ChangeTaille() { return 0; }
 int16_t ElemBase::GetPt(XPoint3*, uint32_t) const { return -1; }
 int32_t ElemBase::CoinProche(XPoint3*) { return 0; }
 
+void ElemBase::GetSeg(XDroite& line, uint32_t i) {
+  XPoint3 a, b;
+  GetSegment(i, a, b);
+  line.Init(a, b);
+}
+
 // Nearest segment: by distance to the segment's line, or, on a device, by distance to where the
 // line meets the device's working plane. Only a strictly smaller distance replaces the kept one.
 int32_t ElemBase::SegProche(XPoint3* p, TDessin* device) {
   XPlan plan;
   const bool surPlan =
-      device != nullptr && gPlanTravailDessin != nullptr && gPlanTravailDessin(device, &plan);
+      device != nullptr && ServicesDocument::Actifs().PlanTravailDessin(device, &plan);
   if (device != nullptr && !surPlan) return -1;
   double meilleure = 2e20;
   int32_t indice = -1;
@@ -991,8 +497,8 @@ void ElemBase::GetOrigine(XPoint3* out) const {
   if (out != nullptr) *out = XPoint3(0, 0, 0);
 }
 
-// ---- Perspective and section. The engine's objects belong to the perspective generator; until it
-// installs them the root contributes nothing and answers "partly visible" for its box.
+// ---- Perspective and section. The root contributes no object of the hidden-line engine and
+// answers "partly visible" for its box.
 int32_t ElemBase::VisibleGlobal(EqListe& masks) { return ExactVisibleGlobal(masks); }
 int32_t ElemBase::ExactVisibleGlobal(EqListe&) { return kVuePartielle; }
 int32_t ElemBase::InterBip(const XPoint3&, const XPoint3&, double*, int32_t) { return 0; }

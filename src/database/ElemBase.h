@@ -83,7 +83,7 @@ class ElemBase : public ElemListe {
   ElemBase(const ElemBase&) = default;
   // Copies the header (sizes and ID included) and gives the copy no OpenGL lists.
   ElemBase& operator=(const ElemBase& other);
-  ~ElemBase() override;  // slots 1, 2
+  ~ElemBase() override;  // slots 1, 2; releases its OpenGL lists through ServicesDocument
 
   // ---- Creation and parameters ----
   int16_t IElemBase(BaseDD* base, ElemParam* param);
@@ -216,12 +216,6 @@ class ElemBase : public ElemListe {
   // ---- Start-up and exit ----
   static int16_t AtLaunch();
   static void AtExit();
-
-  // OpenGL list release, installed by the drawing layer; the destructor calls it for each list.
-  static void (*gDetruireListeGL)(uint32_t name);
-  // The working plane of a drawing device, installed by the drawing layer; SegProche with a device
-  // measures on it. false when the device has none.
-  static bool (*gPlanTravailDessin)(TDessin* device, XPlan* plane);
 
   // =============================================================================================
   // The element interface. Slots 1 to 20 are those of ElemListe.

@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "database/ChampsTexte.h"
+#include "database/ServicesDocument.h"
+#include "foundation/FourCC.h"
+#include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TextHelpers.h"
 

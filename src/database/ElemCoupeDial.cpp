@@ -3,7 +3,7 @@
 // in ElemCoupe.cpp.
 #include "database/ChampsTexteDial.h"
 #include "database/ElemCoupe.h"
-#include "database/TablesDocument.h"
+#include "database/ServicesDocument.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "params/PersParam.h"
@@ -32,7 +32,7 @@ int16_t ElemCoupe::Edit(TKivDoc*) {
 // is taken asks whether to replace that section's parameters (name and ID stay).
 uint32_t CoupeListe::DialAdd(TKivDoc* doc) {
   ElemCoupe nouvelle;
-  PreferenceDoc* prefs = PreferenceDuDocument(doc);
+  PreferenceDoc* prefs = ServicesDocument::Actifs().PreferenceDuDocument(doc);
   const CoupeParam* depart = prefs != nullptr ? prefs->fCoupeParam : nullptr;
   nouvelle.IElemCoupe("New cut", depart);
   const uint32_t appliquee =

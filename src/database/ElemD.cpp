@@ -8,14 +8,16 @@
 
 #include "database/BaseDD.h"
 #include "database/ChampsTexte.h"
-#include "database/TablesDocument.h"
+#include "database/ServicesDocument.h"
+#include "database/StyleCotation.h"
+#include "foundation/FourCC.h"
+#include "foundation/Messages.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 #include "params/PersParam.h"
 #include "params/PreferenceDoc.h"
 
 const uint32_t gMaxDrawingNumber = 12;
-SourceCameraDocument gCameraDuDocument = nullptr;
 
 namespace {
 
@@ -54,10 +56,10 @@ int16_t ElemD::IElemD(const char* name) {
 }
 
 int16_t ElemD::IElemD(TKivDoc* doc) {
-  PreferenceDoc* prefs = PreferenceDuDocument(doc);
+  PreferenceDoc* prefs = ServicesDocument::Actifs().PreferenceDuDocument(doc);
   Photo camera;
   int32_t slot = 0;
-  if (gCameraDuDocument == nullptr || !gCameraDuDocument(doc, &camera, &slot)) {
+  if (!ServicesDocument::Actifs().CameraDuDocument(doc, &camera, &slot)) {
     camera = Photo(XPoint3(0.0, 0.0, 0.0), XPoint3(0.0, 0.0, 1000.0), 1, 5000, XPoint2(0.0, 0.0));
     if (prefs != nullptr) {
       camera.fNumerateur = prefs->fEchelleNum;
@@ -240,7 +242,10 @@ int16_t DListe::LireForme(TKivFile* file, bool duDocument) {
     const ElemD copie(*lu);
     lu->~ElemD();
     ElemD* dessin = new (lu) ElemD(copie);
-    if (duDocument) dessin->IElemD(DocumentDeBase(GetProprietaire()));
+    if (duDocument) {
+      const BaseDD* base = static_cast<const BaseDD*>(GetProprietaire());
+      dessin->IElemD(base != nullptr ? base->GetDocument() : nullptr);
+    }
   }
   Unlock();
   return 0;

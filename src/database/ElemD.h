@@ -44,11 +44,6 @@ struct ReglagesPers {
   bool operator==(const ReglagesPers&) const = default;
 };
 
-// What the named drawings need of the document's drawing device: its current camera and camera
-// slot. False when the document has no device. Filled by the application.
-using SourceCameraDocument = bool (*)(TKivDoc* doc, Photo* camera, int32_t* slot);
-extern SourceCameraDocument gCameraDuDocument;
-
 class ElemD : public ElemListe {
  public:
   static constexpr int32_t kTailleNom = 32;

@@ -6,12 +6,14 @@
 #include <cstring>
 
 #include "database/ChampsTexte.h"
+#include "database/ElemCoupe.h"
+#include "database/ServicesDocument.h"
+#include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TextHelpers.h"
 
 const char gEnvEffacerStr[] = "zzzzzzzzzzzz";
-SourceVueDocument gVueDuDocument = nullptr;
 
 // =============================================================================================
 // EnvironnementTrv

@@ -81,11 +81,6 @@ class EnvironnementTrv : public SElemListe {
   double fSpare;
 };
 
-// What the saved views need of the document's drawing device: it fills a view with the device's
-// current state (SetVue). Filled by the application; while empty, views are saved without it.
-using SourceVueDocument = void (*)(TKivDoc* doc, EnvironnementTrv* view);
-extern SourceVueDocument gVueDuDocument;
-
 class EnvListe : public ListeTrier {
  public:
   EnvListe();

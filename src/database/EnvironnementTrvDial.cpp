@@ -5,6 +5,7 @@
 #include "database/ChampsTexteDial.h"
 #include "database/ElemCoupe.h"
 #include "database/EnvironnementTrv.h"
+#include "database/ServicesDocument.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "platform/framework/Dialogs.h"
@@ -38,7 +39,7 @@ int16_t EnvironnementTrv::Edit(TKivDoc*) {
 uint32_t EnvListe::DialAdd(TKivDoc* doc) {
   EnvironnementTrv vue;
   vue.IEnvironnementTrv(nullptr);
-  if (gVueDuDocument != nullptr) gVueDuDocument(doc, &vue);
+  ServicesDocument::Actifs().VueDuDocument(doc, &vue);
   if (vue.Edit(doc) == 0) return 0;
 
   char nom[EnvironnementTrv::kTailleNom] = {};

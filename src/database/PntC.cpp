@@ -4,7 +4,8 @@
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
-#include "foundation/Messages.h"
+#include "database/ServicesElements.h"
+#include "foundation/KivPrintf.h"
 #include "foundation/TKivFile.h"
 #include "geometry/PlanProj.h"
 #include "geometry/TMatrice4.h"
@@ -12,8 +13,6 @@
 #include "geometry/XPlan.h"
 
 namespace {
-
-FonctionIntersectionElement gIntersectionElement = nullptr;
 
 // The element of that ID, locked in the database's list; null for 0 or a missing one.
 ElemBase* Element(BaseDD* base, uint32_t id) {
@@ -23,13 +22,9 @@ ElemBase* Element(BaseDD* base, uint32_t id) {
 
 }  // namespace
 
-void SetIntersectionElement(FonctionIntersectionElement fonction) {
-  gIntersectionElement = fonction;
-}
-
 int16_t IntersectionElement(ElemBase* a, ElemBase* b, XPoint3* p) {
-  if (gIntersectionElement == nullptr) return -1;
-  return gIntersectionElement(a, b, p);
+  ServicesElements* elements = ServicesElements::Actifs();
+  return elements != nullptr ? elements->IntersectionElement(a, b, p) : -1;
 }
 
 PntC::PntC() : fType(eIndefini), fFlags(0), fId1(0), fId2(0), fMod1(0), fMod2(0) {

@@ -33,11 +33,9 @@ enum PntCType : int16_t {
 constexpr int16_t kPntCProjeter = 0x1;  // after resolving, project onto the stored plane
 constexpr int16_t kPntCVertical = 0x2;  // ... along (0, 0, 1) instead of perpendicularly
 
-// The crossing of two elements for intersection points, supplied by the drafting elements at
-// start-up: on entry p holds the reference point; 0 and the crossing nearest to it, or -1 with p
-// untouched for a pair of elements that does not cross.
-using FonctionIntersectionElement = int16_t (*)(ElemBase* a, ElemBase* b, XPoint3* p);
-void SetIntersectionElement(FonctionIntersectionElement fonction);
+// The crossing of two elements for intersection points, from the element folders
+// (ServicesElements::IntersectionElement): on entry p holds the reference point; 0 and the
+// crossing nearest to it, or -1 with p untouched for a pair of elements that does not cross.
 int16_t IntersectionElement(ElemBase* a, ElemBase* b, XPoint3* p);
 
 // 68 bytes, the same in memory as in the history on disk. Construction points sit at 4-byte

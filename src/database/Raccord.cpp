@@ -1,16 +1,16 @@
-// Joints between two blocks: their records, their replay through the block services installed by
-// the building elements, the clean-up when a joint is killed, and the joint look-ups of a block.
+// Joints between two blocks: their records, their replay through the block services of the
+// element folders (ServicesElements), the clean-up when a joint is killed, and the joint look-ups
+// of a block.
 #include "database/Raccord.h"
 
 #include <cstring>
 
 #include "database/ElemTypes.h"
+#include "database/ServicesElements.h"
 #include "foundation/TKivFile.h"
 #include "geometry/XPlan.h"
 
 namespace {
-
-ServicesRaccord gServices{};
 
 int16_t OctetBas(int16_t face) { return static_cast<int16_t>(face & 0xFF); }
 
@@ -19,10 +19,6 @@ bool EstRaccord(uint32_t type) {
 }
 
 }  // namespace
-
-void SetServicesRaccord(const ServicesRaccord* services) {
-  gServices = services != nullptr ? *services : ServicesRaccord{};
-}
 
 uint32_t AretesFaceBloc(int16_t face) {
   if (face >= 0 && face <= 3) {
@@ -58,13 +54,13 @@ int16_t ElemRelation::IRaccord(BaseDD* base, ElemParam* param, uint32_t pere, ui
 int32_t ElemRelation::VisibleGlobal(EqListe&) { return kCodeCA; }
 
 void ElemRelation::Tuer(uint32_t opNumber) {
-  if (gServices.fVisibiliteFaceON != nullptr) {
+  if (ServicesElements* elements = ServicesElements::Actifs()) {
     const uint32_t blocs[2] = {GetIDPere(), GetIDMere()};
     for (uint32_t id : blocs) {
       ElemBase* bloc = id != 0 ? Element(id) : nullptr;
       if (bloc == nullptr || bloc->GetType() != kTypeBloc) continue;
-      gServices.fVisibiliteFaceON(bloc, OctetBas(fFace1));
-      gServices.fVisibiliteFaceON(bloc, OctetBas(fFace2));
+      elements->VisibiliteFaceON(bloc, OctetBas(fFace1));
+      elements->VisibiliteFaceON(bloc, OctetBas(fFace2));
     }
   }
   ElemBase::Tuer(opNumber);
@@ -76,7 +72,8 @@ void ElemRelation::Tuer(uint32_t opNumber) {
 // L joint keeps its kept side in the high byte; a multi-face stands for the end face alone).
 // Straight joints count as users too: they make the multi-face of their faces as the others do.
 void ElemRelation::TuerMultiface(uint32_t opNumber) {
-  if (gServices.fGetTypeMF == nullptr) return;
+  ServicesElements* elements = ServicesElements::Actifs();
+  if (elements == nullptr) return;
   const uint32_t blocs[2] = {GetIDPere(), GetIDMere()};
   const int16_t faces[2] = {OctetBas(fFace1), OctetBas(fFace2)};
   for (int i = 0; i < 2; ++i) {
@@ -87,7 +84,7 @@ void ElemRelation::TuerMultiface(uint32_t opNumber) {
     bool utilise = false;
     for (ElemBase* e = bloc->GetFirstEnfant(); e != nullptr; e = bloc->GetNextEnfant(e)) {
       const uint32_t type = e->GetType();
-      if (type == kTypeMultiFace && gServices.fGetTypeMF(e) == faces[i]) {
+      if (type == kTypeMultiFace && elements->GetTypeMF(e) == faces[i]) {
         multiFace = e;
       } else if (EstRaccord(type) && e != this) {
         const ElemRelation* r = static_cast<const ElemRelation*>(e);
@@ -125,9 +122,10 @@ void ElemRelation::DoNeedDiskSpaceRaccord(int32_t& size) {
 
 int16_t ElemRelation::MasqueFaceMere(ElemBase* pere, ElemBase* mere) {
   if (!Is(kRaccordAretesVisibles)) {
-    if (gServices.fVisibiliteOFF == nullptr) return -1;
+    ServicesElements* elements = ServicesElements::Actifs();
+    if (elements == nullptr) return -1;
     const uint32_t bits = AretesFaceBloc(fFace2);
-    if (bits != 0) gServices.fVisibiliteOFF(mere, bits);
+    if (bits != 0) elements->VisibiliteOFF(mere, bits);
   }
   pere->Modified();
   return 0;
@@ -153,8 +151,8 @@ int16_t RaccordT::ExecuteHistos() {
   ElemBase* pere = Element(GetIDPere());
   ElemBase* mere = Element(GetIDMere());
   if (pere == nullptr || mere == nullptr) return -1;
-  if (gServices.fIntersectionBlocT == nullptr ||
-      !gServices.fIntersectionBlocT(pere, mere, GetFace1(), GetFace2()))
+  ServicesElements* elements = ServicesElements::Actifs();
+  if (elements == nullptr || !elements->IntersectionBlocT(pere, mere, GetFace1(), GetFace2()))
     return -1;
   return MasqueFaceMere(pere, mere);
 }
@@ -163,15 +161,15 @@ int16_t RaccordL::ExecuteHistos() {
   ElemBase* pere = Element(GetIDPere());
   ElemBase* mere = Element(GetIDMere());
   if (pere == nullptr || mere == nullptr) return -1;
-  if (gServices.fIntersectionBlocL == nullptr) return -1;
+  ServicesElements* elements = ServicesElements::Actifs();
+  if (elements == nullptr) return -1;
   int16_t face1 = GetFace1();
   int16_t face2 = GetFace2();
-  if (!gServices.fIntersectionBlocL(pere, mere, &face1, &face2)) return -1;
+  if (!elements->IntersectionBlocL(pere, mere, &face1, &face2)) return -1;
   SetFaces(face1, face2);
   if (!Is(kRaccordAretesVisibles)) {
-    if (gServices.fVisibiliteFaceOFF == nullptr) return -1;
-    gServices.fVisibiliteFaceOFF(pere, OctetBas(face1));
-    gServices.fVisibiliteFaceOFF(mere, OctetBas(face2));
+    elements->VisibiliteFaceOFF(pere, OctetBas(face1));
+    elements->VisibiliteFaceOFF(mere, OctetBas(face2));
   }
   pere->Modified();
   mere->Modified();

@@ -1,7 +1,7 @@
 // Joints between two blocks: ElemRelation and its kinds Raccord0 (straight), RaccordL and RaccordT.
 // A joint names its first block as pere (face 1) and its second as mere (face 2); it is never shown
 // nor picked, and its replay trims the blocks and hides the joined edges through the block services
-// that the building elements install at start-up.
+// of the element folders (ServicesElements).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,8 @@ constexpr uint32_t kTypeRaccordT = 16;
 constexpr uint32_t kTypeRaccord0 = 18;
 constexpr uint32_t kTypeBloc = 1;
 constexpr uint32_t kTypeMultiFace = 0x10000004;
+// Function number of the history of a multi-face that stands in for a face of its block.
+constexpr uint32_t kFonctionFaceDeBloc = 1899;
 
 // Joint flag: the replay leaves the blocks' edges visible (set by the tools on new straight
 // joints, cleared on new L and T joints).
@@ -25,23 +27,6 @@ constexpr uint32_t kTailleOrigineRaccord = 156;
 // Edge bits of a block face: for side face f (0 to 3) its bottom and top edges and the vertical
 // edges f and (f + 1) mod 4; face 4 the bottom ring, face 5 the top ring; 0 for other numbers.
 uint32_t AretesFaceBloc(int16_t face);
-
-// What the joints need of blocks and multi-faces, installed by the building elements.
-struct ServicesRaccord {
-  // Moves face fa of block a onto the plane of face fb of block b; true on success.
-  bool (*fIntersectionBlocT)(ElemBase* a, ElemBase* b, int16_t fa, int16_t fb);
-  // Trims the two blocks to each other on working copies of their geometry, writes the copies
-  // back only on success, and may update the face numbers; true on success.
-  bool (*fIntersectionBlocL)(ElemBase* a, ElemBase* b, int16_t* fa, int16_t* fb);
-  // Clear or set bits of a block's edge-visibility word.
-  void (*fVisibiliteOFF)(ElemBase* bloc, uint32_t bits);
-  void (*fVisibiliteFaceOFF)(ElemBase* bloc, int16_t face);
-  void (*fVisibiliteFaceON)(ElemBase* bloc, int16_t face);
-  // The block face (0 to 5) that a multi-face stands in for.
-  int16_t (*fGetTypeMF)(ElemBase* multiFace);
-};
-// Installs the services (a copy is kept); none uninstalls them.
-void SetServicesRaccord(const ServicesRaccord* services);
 
 // Joint base.
 class ElemRelation : public Element3D {

@@ -8,11 +8,13 @@
 #include <cstring>
 
 #include "database/ChampsTexte.h"
+#include "database/ServicesDocument.h"
+#include "database/ServicesElements.h"
+#include "foundation/FourCC.h"
+#include "foundation/Messages.h"
 #include "foundation/Numeric.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TextHelpers.h"
-
-int32_t (*gCompterStyleCotation)(void* base, uint32_t id) = nullptr;
 
 namespace {
 
@@ -95,7 +97,10 @@ int16_t StyleCotation::Effacer() {
 }
 
 void StyleCotation::MAJNbUsed(void* base) {
-  SetCompteur(gCompterStyleCotation != nullptr ? gCompterStyleCotation(base, GetID()) : 0);
+  ServicesElements* elements = ServicesElements::Actifs();
+  SetCompteur(elements != nullptr
+                  ? elements->CompterStyleCotation(static_cast<BaseDD*>(base), GetID())
+                  : 0);
 }
 
 int16_t StyleCotation::IsNotUsed(void* base) {

@@ -15,9 +15,6 @@ class TKivFile;
 constexpr int16_t kVueStyleCotation = 1044;
 constexpr int16_t kQuestionNomExiste = 222;
 
-// Filled by the database: the number of dimensions of a database whose dimension style is `id`.
-extern int32_t (*gCompterStyleCotation)(void* base, uint32_t id);
-
 // Option flags of a dimension style.
 enum : uint16_t {
   kCotExtl = 0x1,
@@ -53,7 +50,8 @@ class StyleCotation : public SElemListe {
   void GetName(char* buffer) override;
   bool EstEffacable() override { return fEfface != 0; }
   int16_t Effacer() override;
-  // The use counter becomes the number of dimensions of the database that use this style.
+  // The use counter becomes the number of dimensions of the database that use this style
+  // (counted by the element folders).
   void MAJNbUsed(void* base) override;
   // The same count; 1 when it is 0.
   int16_t IsNotUsed(void* base) override;

@@ -4,8 +4,8 @@
 
 #include "database/AjoutListe.h"
 #include "database/ChampsTexteDial.h"
+#include "database/ServicesDocument.h"
 #include "database/StyleCotation.h"
-#include "database/TablesDocument.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "params/CotaParam.h"
@@ -72,7 +72,7 @@ uint32_t SCotListe::DialAdd(TKivDoc* doc) {
 
   StyleCotation travail;
   travail.IStyleCotation(nullptr, 1, 1, 10000.0, 0, 1);
-  PreferenceDoc* prefs = PreferenceDuDocument(doc);
+  PreferenceDoc* prefs = ServicesDocument::Actifs().PreferenceDuDocument(doc);
   const uint32_t courant =
       prefs != nullptr && prefs->fCotaParam != nullptr ? prefs->fCotaParam->fStyle.GetValeur() : 0;
   if (courant >= 1 && courant <= nb) {

@@ -7,15 +7,17 @@
 #include <cstring>
 #include <new>
 
+#include "database/AjoutListe.h"
+#include "database/BaseDD.h"
 #include "database/ChampsTexte.h"
 #include "database/ECalque.h"
+#include "database/ServicesElements.h"
+#include "foundation/ELBDD.h"
+#include "foundation/Messages.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TextHelpers.h"
 #include "geometry/XPoint3.h"
-
-CompteurStyle gCompterStyleHachure = nullptr;
-SourceCouleurForcee gCouleurForceeBase = nullptr;
 
 namespace {
 
@@ -142,7 +144,9 @@ int16_t StyleHachure::Effacer() {
 }
 
 void StyleHachure::MAJNbUsed(void* base) {
-  SetCompteur(gCompterStyleHachure != nullptr ? gCompterStyleHachure(base, GetID()) : 0);
+  ServicesElements* elements = ServicesElements::Actifs();
+  SetCompteur(
+      elements != nullptr ? elements->CompterStyleHachure(static_cast<BaseDD*>(base), GetID()) : 0);
 }
 
 int16_t StyleHachure::IsNotUsed(void* base) {
@@ -152,9 +156,7 @@ int16_t StyleHachure::IsNotUsed(void* base) {
 
 uint32_t StyleHachure::GetCouleur(BaseDD* base, uint8_t own) {
   uint32_t forcee = 0;
-  if (own != 0 || base == nullptr || gCouleurForceeBase == nullptr ||
-      !gCouleurForceeBase(base, &forcee))
-    return fCouleur;
+  if (own != 0 || base == nullptr || base->GetCouleurForcee(&forcee) == 0) return fCouleur;
   return forcee;
 }
 

@@ -28,14 +28,6 @@ constexpr int32_t kTailleNomHachure = 32;
 constexpr uint32_t kMaxSegmentsHachure = 10;
 constexpr uint8_t kVersionHachure = 2;
 
-// Filled by the database: the number of contours of a database whose brush is the style `id`.
-using CompteurStyle = int32_t (*)(void* base, uint32_t id);
-extern CompteurStyle gCompterStyleHachure;
-// Filled by the database: true, with the colour, while a database draws every fill in its
-// override colour.
-using SourceCouleurForcee = bool (*)(BaseDD* base, uint32_t* colour);
-extern SourceCouleurForcee gCouleurForceeBase;
-
 class StyleHachure : public SElemListe {
  public:
   StyleHachure();

@@ -16,14 +16,13 @@
 #include "database/BaseDD.h"
 #include "database/ChampsTexte.h"
 #include "database/ECalque.h"
+#include "database/ServicesDocument.h"
+#include "database/ServicesElements.h"
 #include "database/StyleCotation.h"
 #include "foundation/BDate.h"
 #include "foundation/Numeric.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TextHelpers.h"
-
-int32_t (*gCompterStyleTexte)(void* base, uint32_t id) = nullptr;
-bool (*gMetriquesPolice)(const char* font, int16_t size, double* ascent, double* descent) = nullptr;
 
 namespace {
 
@@ -149,7 +148,7 @@ int16_t StyleTexte::SetPoliceName(const char* name, char platform) {
 double StyleTexte::GetAscent() const {
   double ascent = 0.0;
   double descent = 0.0;
-  if (gMetriquesPolice == nullptr || !gMetriquesPolice(GetPoliceName(0), 128, &ascent, &descent) ||
+  if (!ServicesDocument::Actifs().MetriquesPolice(GetPoliceName(0), 128, &ascent, &descent) ||
       ascent + descent <= 0.0)
     return fHauteur;
   return fHauteur * ascent / (ascent + descent);
@@ -160,13 +159,16 @@ int16_t StyleTexte::Effacer() {
   return 1;
 }
 
-// The uses: the texts and dimensions of the database (through the database's counter), then every
+// The uses: the texts and dimensions of the database (counted by the element folders), then every
 // dimension style of its list whose measure takes this style.
 void StyleTexte::MAJNbUsed(void* base) {
+  ServicesElements* elements = ServicesElements::Actifs();
   struct Compte {
     uint32_t fId;
     int32_t fNombre;
-  } compte{GetID(), gCompterStyleTexte != nullptr ? gCompterStyleTexte(base, GetID()) : 0};
+  } compte{GetID(), elements != nullptr
+                        ? elements->CompterStyleTexte(static_cast<BaseDD*>(base), GetID())
+                        : 0};
   SCotListe* cotes = base != nullptr ? static_cast<BaseDD*>(base)->GetListeStyleCot() : nullptr;
   if (cotes != nullptr)
     cotes->DoToAll(

@@ -24,13 +24,6 @@ constexpr int32_t kTaillePolice = 64;
 constexpr int16_t kMessageExportStyles = 299;
 constexpr int16_t kMessageNomFichierStyles = 300;
 
-// Filled by the database: the number of texts and dimensions of a database that use the text
-// style `id`. The dimension styles that use it are counted by the style itself.
-extern int32_t (*gCompterStyleTexte)(void* base, uint32_t id);
-// Filled by the drawing system: the ascent and descent of a font at a size; false when the font
-// cannot be measured.
-extern bool (*gMetriquesPolice)(const char* font, int16_t size, double* ascent, double* descent);
-
 class StyleTexte : public SElemListe {
  public:
   StyleTexte();

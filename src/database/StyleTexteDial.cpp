@@ -6,8 +6,8 @@
 
 #include "database/AjoutListe.h"
 #include "database/ChampsTexteDial.h"
+#include "database/ServicesDocument.h"
 #include "database/StyleTexte.h"
-#include "database/TablesDocument.h"
 #include "foundation/ELBDD.h"
 #include "foundation/FourCC.h"
 #include "foundation/TFileName.h"
@@ -82,7 +82,7 @@ uint32_t STxtListe::DialAdd(TKivDoc* doc) {
   const uint32_t efface = PremierEfface(*this);
 
   StyleTexte style;
-  const PreferenceDoc* prefs = PreferenceDuDocument(doc);
+  const PreferenceDoc* prefs = ServicesDocument::Actifs().PreferenceDuDocument(doc);
   const uint32_t courant = prefs != nullptr && prefs->fTexteParam != nullptr
                                ? prefs->fTexteParam->fStyle.GetValeur()
                                : 0;

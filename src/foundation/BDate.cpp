@@ -6,7 +6,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "foundation/Messages.h"
+#include "foundation/KivPrintf.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TextHelpers.h"
 #include "platform/Clock.h"

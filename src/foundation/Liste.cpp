@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/EValue.h"
-#include "foundation/Messages.h"
+#include "foundation/KivPrintf.h"
 #include "foundation/TKivFile.h"
 
 namespace {

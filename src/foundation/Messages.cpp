@@ -1,5 +1,5 @@
 // Message lists, alerts and question boxes through the modal-dialog interface, deferred alerts,
-// the message line, sounds and the debug log. Every formatted text goes through vsnprintf into a
+// the message line and sounds. Every formatted text goes through vsnprintf into a
 // fixed buffer and is cut, never overrun.
 #include "foundation/Messages.h"
 
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <optional>
 
-#include "foundation/BDate.h"
-#include "foundation/TFileName.h"
+#include "foundation/KivPrintf.h"
+#include "foundation/ServicesProgramme.h"
 #include "platform/Resources.h"
 #include "platform/framework/Dialogs.h"
 
@@ -28,10 +28,6 @@ constexpr int16_t kVueQuestion2 = 1055;
 constexpr platform::ItemId kTexteQuestion = platform::fourCharCode("stat");
 
 char gPrintMessageBuffer[512];
-
-PostAlerteHandler gPostAlerte = nullptr;
-MessageLineHandler gLigneMessage = nullptr;
-SoundPlayer gSon = nullptr;
 
 const char* Message(ResSTR* liste, int16_t n, char* tampon) {
   if (!liste) {
@@ -190,29 +186,18 @@ uint32_t QuestionStr(int16_t viewId, const char* text) {
 // ---------------------------------------------------------------------------------------------
 // Deferred alerts, message line, sounds
 
-void SetPostAlerteHandler(PostAlerteHandler handler) { gPostAlerte = handler; }
-
-void PostAlerte(int16_t n) {
-  if (gPostAlerte)
-    gPostAlerte(n);
-  else
-    Question1(static_cast<int>(n));
-}
-
-void SetMessageLineHandler(MessageLineHandler handler) { gLigneMessage = handler; }
+void PostAlerte(int16_t n) { ServicesProgramme::Actifs().AlerteDifferee(n); }
 
 int16_t PrintMessage(const char* format, ...) {
-  if (!gLigneMessage || !format) return 0;
+  if (!format) return 0;
   char texte[256];
   va_list args;
   va_start(args, format);
   std::vsnprintf(texte, sizeof texte, format, args);
   va_end(args);
-  gLigneMessage(texte);
+  ServicesProgramme::Actifs().LigneMessage(texte);
   return 0;
 }
-
-void SetSoundPlayer(SoundPlayer player) { gSon = player; }
 
 int16_t SonDuCode(uint32_t code) {
   switch (code) {
@@ -234,42 +219,7 @@ void MessageSonore(uint32_t code) {
     if (const platform::Sound* s = platform::ResourceBundle::shared().findSound(son))
       bips = s->beeps;
   }
-  if (gSon) gSon(bips);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Debug log
-
-namespace {
-
-bool gLogCommence = false;
-FILE* gLog = nullptr;
-
-}  // namespace
-
-int KivPrintf(const char* format, ...) {
-  if (!gLogCommence) {
-    gLogCommence = true;
-    gLog = fopenInPrefDir("KIV.OUT", "w");
-    if (!gLog) return 0;
-    std::fprintf(gLog, "Session : %s\r\n", DateAndTimeStr());
-  } else if (!gLog) {
-    gLog = fopenInPrefDir("KIV.OUT", "a");
-  }
-  if (!gLog || !format) return 0;
-  va_list args;
-  va_start(args, format);
-  const int n = std::vfprintf(gLog, format, args);
-  va_end(args);
-  std::fputs("\r\n", gLog);
-  std::fflush(gLog);
-  return n < 0 ? 0 : n;
-}
-
-void KivPrintfFermer() {
-  if (gLog) std::fclose(gLog);
-  gLog = nullptr;
-  gLogCommence = false;
+  ServicesProgramme::Actifs().JouerSon(bips);
 }
 
 // ---------------------------------------------------------------------------------------------

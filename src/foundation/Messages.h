@@ -1,6 +1,7 @@
 // Messages by number and the ways of showing them: the message lists ('STR#' 1999 general
 // messages, 2000 tool messages), alerts and question boxes posed through the modal-dialog
-// interface, deferred alerts, the drawing window's message line, sounds, and the debug log KIV.OUT.
+// interface, deferred alerts, the drawing window's message line and sounds. The debug log is in
+// KivPrintf.h.
 #pragma once
 
 #include <cstdint>
@@ -117,31 +118,19 @@ extern platform::ScreenPoint gDialQuestion;
 constexpr int16_t VueAlerte(int16_t alerte) { return static_cast<int16_t>(31000 + alerte); }
 
 // A deferred alert: the application's command handler shows Question1(n) after the current event
-// (command 31800). Without a handler installed, the message is shown at once.
+// (command 31800), through ServicesProgramme::AlerteDifferee; without a program the message is
+// shown at once.
 inline constexpr int32_t kCmdAlerteKiV = 31800;
-using PostAlerteHandler = void (*)(int16_t message);
-void SetPostAlerteHandler(PostAlerteHandler handler);
 void PostAlerte(int16_t n);
 
-// A line in the message area of the current drawing window, formatted into 256 bytes (cut at 255).
-// The application installs the handler that reaches the window; without one nothing happens.
-using MessageLineHandler = void (*)(const char* text);
-void SetMessageLineHandler(MessageLineHandler handler);
+// A line in the message area of the current drawing window, formatted into 256 bytes (cut at 255)
+// and shown through ServicesProgramme::LigneMessage.
 int16_t PrintMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Sounds: a code selects a 'snd ' resource, played as its number of beeps; 0x10000 and a missing
-// resource give the system beep (one beep). The back end installs the player.
-using SoundPlayer = void (*)(int beeps);
-void SetSoundPlayer(SoundPlayer player);
+// Sounds: a code selects a 'snd ' resource, played as its number of beeps through
+// ServicesProgramme::JouerSon; 0x10000 and a missing resource give the system beep (one beep).
 int16_t SonDuCode(uint32_t code);  // the 'snd ' number of a code; -1 for the system beep
 void MessageSonore(uint32_t code);
-
-// The program's debug log, "KIV.OUT" in the preferences folder. The first call of a run replaces
-// the file and writes the header "Session : " with the date and time; each call writes the text and
-// CR LF and returns the number of characters of the formatted text (0 without a file).
-int KivPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Closes the log; the next call starts a new one (at exit, and in tests).
-void KivPrintfFermer();
 
 // The system's text-style bits (bold 1 ... extended 64) as the drawing style set.
 inline int16_t ToStyleTexteSysteme(int16_t style) { return static_cast<int16_t>(style & 0x7F); }

@@ -6,10 +6,11 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/ELBDD.h"
+#include "foundation/KivPrintf.h"
+#include "foundation/Messages.h"
+#include "foundation/ServicesProgramme.h"
 #include "foundation/TKivFile.h"
-
-SourceIDUnite gIDUniteCourante = nullptr;
-SourceUniteDocument gUniteDuDocument = nullptr;
 
 // =============================================================================================
 // ElemUnite
@@ -32,7 +33,7 @@ int16_t ElemUnite::Effacer() {
 }
 
 int16_t ElemUnite::IsNotUsed(void*) {
-  const uint32_t courante = gIDUniteCourante != nullptr ? gIDUniteCourante() : 0;
+  const uint32_t courante = ServicesProgramme::Actifs().IDUniteCourante();
   return GetID() != courante ? 1 : 0;
 }
 

@@ -16,15 +16,6 @@ class TKivFile;
 constexpr int16_t kVueDialogueUnite = 1027;
 constexpr int16_t kMessageUniteExiste = 220;
 
-// Filled by the application at start-up: the identifier of the current unit in the application
-// preferences (0 when none is known).
-using SourceIDUnite = uint32_t (*)();
-extern SourceIDUnite gIDUniteCourante;
-// Filled by the application: the length unit of a document (the given one, or the document of the
-// active window when it is null); null when there is no such document.
-using SourceUniteDocument = const Unite* (*)(TKivDoc* doc);
-extern SourceUniteDocument gUniteDuDocument;
-
 class ElemUnite : public ElemListe {
  public:
   // The centimetre preset, erased mark 0.
@@ -38,7 +29,8 @@ class ElemUnite : public ElemListe {
   void GetName(char* buffer) override;  // the unit's name, cut to 255 characters
   bool EstEffacable() override { return fEfface != 0; }
   int16_t Effacer() override;
-  // True unless this record is the current unit of the application preferences.
+  // True unless this record is the current unit of the application preferences
+  // (ServicesProgramme::IDUniteCourante).
   int16_t IsNotUsed(void* data) override;
   // The unit dialog on a working copy of the unit, which is the current length unit while the
   // dialog is open; when confirmed the record takes the edited unit (IUnite) and the result is 1.
@@ -59,7 +51,8 @@ class UniteListe : public ListeTrier {
   explicit UniteListe(UniteListe* other);  // a copy of the other list
   ~UniteListe() override;
 
-  // Lets the user add a unit through the unit dialog; the identifier of the added unit, or of the
+  // Lets the user add a unit through the unit dialog, starting from the document's unit
+  // (ServicesProgramme::UniteDuDocument); the identifier of the added unit, or of the
   // equal unit already in the list that the user chose to use; 0 when nothing was added.
   uint32_t DialAdd(TKivDoc* doc) override;
   // Reads the chunk after its tag. The records are taken only when the whole chunk reads well;

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "foundation/ELBDD.h"
+#include "foundation/KivPrintf.h"
 #include "foundation/Messages.h"
+#include "foundation/ServicesProgramme.h"
 #include "foundation/UniteListe.h"
 #include "platform/framework/Dialogs.h"
 
@@ -114,7 +116,7 @@ int16_t ElemUnite::Edit(TKivDoc*) {
 // is new.
 uint32_t UniteListe::DialAdd(TKivDoc* doc) {
   Unite travail;
-  const Unite* duDocument = gUniteDuDocument != nullptr ? gUniteDuDocument(doc) : nullptr;
+  const Unite* duDocument = ServicesProgramme::Actifs().UniteDuDocument(doc);
   if (duDocument != nullptr) travail.IUnite(duDocument);
 
   void* place = GetNouveau(sizeof(ElemUnite));

@@ -9,19 +9,18 @@
 #include <system_error>
 
 #include "foundation/FourCC.h"
-#include "foundation/Messages.h"
+#include "foundation/KivPrintf.h"
 #include "foundation/Palette.h"
 #include "foundation/TFileName.h"
 #include "foundation/TKivFile.h"
 #include "foundation/UniteListe.h"
+#include "params/ServicesPreferences.h"
 
 bool gMetric = true;
 PreferenceApp* gPref = nullptr;
 TAngle gAngleMin;
 TAngle gAngleZero;
 TAngle gAngleMax;
-PoliceParNom gFontesNameToInd = nullptr;
-PoliceParRef gFontesRefToInd = nullptr;
 
 int16_t InitGlobals() {
   gAngleMin = TAngle(-TAngle::kPi, -TAngle::kPi);
@@ -87,8 +86,8 @@ int16_t PrefDess::Write(TKivFile* file) const { return file->Write(&fModeDessin)
 
 ImportParam::ImportParam()
     : fRapport(gMetric ? 1.0 : 0.635), fLongueur(1000.0), fPoliceTexte(), fPoliceCota() {
-  if (gFontesNameToInd != nullptr) gFontesNameToInd("Times", &fPoliceTexte);
-  if (gFontesRefToInd != nullptr) gFontesRefToInd(0, &fPoliceCota);
+  ServicesPreferences::Actifs().FontesNameToInd("Times", &fPoliceTexte);
+  ServicesPreferences::Actifs().FontesRefToInd(0, &fPoliceCota);
   for (uint8_t& b : fImport) b = 1;
 }
 
@@ -150,13 +149,6 @@ void DWGDXFParam::DoNeedDiskSpace(int32_t& size) const {
 }
 
 // ---- PreferenceApp ---------------------------------------------------------------------------
-
-namespace {
-
-// The identifier of the current unit, for the unit list that must not erase it.
-uint32_t IDUniteCourante() { return gPref != nullptr ? gPref->fUnite.GetValeur() : 0; }
-
-}  // namespace
 
 PreferenceApp::PreferenceApp()
     : fTexte{},
@@ -333,7 +325,6 @@ int16_t PreferenceApp::InitGlobalsPrefsKiv() {
   delete gPref;
   gPref = new (std::nothrow) PreferenceApp();
   if (gPref == nullptr) return -1;
-  gIDUniteCourante = IDUniteCourante;
   int16_t status = gPref->InitPreference();
   CreateFolderKiVPref("KiV");
 

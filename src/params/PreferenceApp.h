@@ -26,13 +26,6 @@ extern TAngle gAngleMax;
 int16_t InitGlobals();
 int16_t ReleaseGlobals();
 
-// The font table fills these when it exists; until then the import fonts keep their initial value.
-// Each puts the index of the font (by name, or by reference number) into the value and returns 0.
-using PoliceParNom = int16_t (*)(const char* name, EShort* index);
-using PoliceParRef = int16_t (*)(int16_t ref, EShort* index);
-extern PoliceParNom gFontesNameToInd;
-extern PoliceParRef gFontesRefToInd;
-
 // Name of the application preference file in the preferences folder.
 inline constexpr const char* kNomPrefApp = ":KiV:KiVUserApp.prf";
 
@@ -75,6 +68,8 @@ enum : int16_t {
 // Settings of the legacy-file importers; 69 bytes on disk.
 class ImportParam : public TObject {
  public:
+  // The text font is Times and the dimension font that of reference 0, as the font table
+  // (ServicesPreferences) gives them; without a font table both stay 0.
   ImportParam();
   ~ImportParam();
 

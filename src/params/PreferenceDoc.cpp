@@ -6,7 +6,7 @@
 #include <new>
 
 #include "foundation/FourCC.h"
-#include "foundation/Messages.h"
+#include "foundation/KivPrintf.h"
 #include "foundation/TKivFile.h"
 #include "params/Acc2Param.h"
 #include "params/Acc3Param.h"
@@ -208,7 +208,7 @@ int16_t PreferenceDoc::Write(TKivFile* file) {
   const uint32_t lstp = FourCC("LSTP");
   const uint32_t fini = FourCC("FINI");
   status |= file->Write(&lstp);
-  status |= fDoc != nullptr ? fDoc->WriteListePref(file) : file->Write(&fini);
+  status |= fDoc != nullptr ? fDoc->WriteStylesPref(file) : file->Write(&fini);
   status |= file->Write(&fini);
   return status;
 }
@@ -230,7 +230,7 @@ int16_t PreferenceDoc::Read(TKivFile* file) {
   const int16_t statusLstp = file->Read(&mot);
   if (statusLstp != 0 || mot != FourCC("LSTP")) return 1;
   // The style lists read so far stay, and the file counts as read.
-  const int16_t statusListes = fDoc != nullptr ? fDoc->ReadListes(file) : SauterListes(file);
+  const int16_t statusListes = fDoc != nullptr ? fDoc->ReadStylesPref(file) : SauterListes(file);
   if (statusListes != 0) return statusTete | statusLstp;
   const int16_t statusFini = file->Read(&mot);
   if (statusFini != 0 || mot != FourCC("FINI")) return 1;

@@ -56,9 +56,9 @@ class DocumentPref {
   virtual ~DocumentPref() = default;
   virtual bool IsLayout() = 0;
   // The text, dimension and hatch style lists that exist, as list chunks, then 'FINI'.
-  virtual int16_t WriteListePref(TKivFile* file) = 0;
+  virtual int16_t WriteStylesPref(TKivFile* file) = 0;
   // List chunks up to 'FINI', replacing the database's style lists; non-zero on failure.
-  virtual int16_t ReadListes(TKivFile* file) = 0;
+  virtual int16_t ReadStylesPref(TKivFile* file) = 0;
 };
 
 class PreferenceDoc {

@@ -15,6 +15,7 @@
 #include "database/Historique.h"
 #include "database/PntC.h"
 #include "database/Raccord.h"
+#include "database/ServicesEssai.h"
 #include "geometry/XPlan.h"
 
 namespace {
@@ -61,58 +62,58 @@ std::string Texte(const char* op, double a, double b, double c) {
   return s;
 }
 
-const ServicesActionBloc kBloc = {
-    [](ElemBase*, XPoint3* p, double d, int16_t f, uint8_t mode) -> int16_t {
-      gAppels.push_back(Texte("Elargir", p->x, d, f) + " " + std::to_string(mode));
-      return 0;
-    },
-    [](ElemBase*, double l, int16_t f) -> int16_t {
-      gAppels.push_back(Texte("ForceLargeur", l, f, 0));
-      return 0;
-    },
-    [](ElemBase*, double l, int16_t f) -> int16_t {
-      gAppels.push_back(Texte("ForceLargeurSym", l, f, 0));
-      return 0;
-    },
-    [](ElemBase*, XPoint3* p1, XPoint3* p2) -> int16_t {
-      gAppels.push_back(Texte("Dep4Faces", p1->x, p2->x, 0));
-      return 0;
-    },
-    [](ElemBase*, XPoint3* p, int16_t coin) -> int16_t {
-      gAppels.push_back(Texte("ChangeCoin", p->x, coin, 0));
-      return 3;  // the block's own status goes back to the replay
-    },
-    [](ElemBase*, XPoint3* p, int16_t a, int16_t b) -> int16_t {
-      gAppels.push_back(Texte("RotFacePoint", p->x, a, b));
-      return 0;
-    },
-    [](ElemBase*, double* angle, int16_t a, int16_t b) -> int16_t {
-      gAppels.push_back(Texte("RotFaceAngle", *angle, a, b));
-      return 0;
-    },
-    [](ElemBase*, double* angle, int16_t a, int16_t b, uint8_t mode) -> int16_t {
-      gAppels.push_back(Texte("ForceFaceAng", *angle, a, b) + " " + std::to_string(mode));
-      return 0;
-    },
-};
-
-const ServicesActionSeg kSeg = {
-    [](ElemBase* e, XPoint3* p1, XPoint3* p2) {
-      *p1 = static_cast<SegEssai*>(e)->fP1;
-      *p2 = static_cast<SegEssai*>(e)->fP2;
-    },
-    [](ElemBase* e, const XPoint3* p1, const XPoint3* p2) {
-      static_cast<SegEssai*>(e)->fP1 = *p1;
-      static_cast<SegEssai*>(e)->fP2 = *p2;
-    },
-    [](ElemBase* e, XPoint3* dep, XPoint3* fin, XPoint3* inter, XPoint3* centre, double* rayon) {
-      const CercleEssai* c = static_cast<CercleEssai*>(e);
-      *dep = c->fC + XVecteur3(c->fR, 0, 0);
-      *fin = c->fC + XVecteur3(0, c->fR, 0);
-      *inter = c->fC + XVecteur3(-c->fR, 0, 0);
-      *centre = c->fC;
-      *rayon = c->fR;
-    },
+// Blocks and openings record each modification asked of them; segments and circles are the
+// stand-ins'.
+class ElementsAction : public ElementsEssai {
+  int16_t Elargir(ElemBase*, XPoint3* p, double d, int16_t f, uint8_t mode) override {
+    gAppels.push_back(Texte("Elargir", p->x, d, f) + " " + std::to_string(mode));
+    return 0;
+  }
+  int16_t ForceLargeur(ElemBase*, double l, int16_t f) override {
+    gAppels.push_back(Texte("ForceLargeur", l, f, 0));
+    return 0;
+  }
+  int16_t ForceLargeurSym(ElemBase*, double l, int16_t f) override {
+    gAppels.push_back(Texte("ForceLargeurSym", l, f, 0));
+    return 0;
+  }
+  int16_t Dep4Faces(ElemBase*, XPoint3* p1, XPoint3* p2) override {
+    gAppels.push_back(Texte("Dep4Faces", p1->x, p2->x, 0));
+    return 0;
+  }
+  int16_t ChangeCoin(ElemBase*, XPoint3* p, int16_t coin) override {
+    gAppels.push_back(Texte("ChangeCoin", p->x, coin, 0));
+    return 3;  // the block's own status goes back to the replay
+  }
+  int16_t RotFacePoint(ElemBase*, XPoint3* p, int16_t a, int16_t b) override {
+    gAppels.push_back(Texte("RotFacePoint", p->x, a, b));
+    return 0;
+  }
+  int16_t RotFaceAngle(ElemBase*, double* angle, int16_t a, int16_t b) override {
+    gAppels.push_back(Texte("RotFaceAngle", *angle, a, b));
+    return 0;
+  }
+  int16_t ForceFaceAng(ElemBase*, double* angle, int16_t a, int16_t b, uint8_t mode) override {
+    gAppels.push_back(Texte("ForceFaceAng", *angle, a, b) + " " + std::to_string(mode));
+    return 0;
+  }
+  void GetPts(ElemBase* e, XPoint3* p1, XPoint3* p2) override {
+    *p1 = static_cast<SegEssai*>(e)->fP1;
+    *p2 = static_cast<SegEssai*>(e)->fP2;
+  }
+  void SetPts(ElemBase* e, const XPoint3* p1, const XPoint3* p2) override {
+    static_cast<SegEssai*>(e)->fP1 = *p1;
+    static_cast<SegEssai*>(e)->fP2 = *p2;
+  }
+  void GetCercle(ElemBase* e, XPoint3* dep, XPoint3* fin, XPoint3* inter, XPoint3* centre,
+                 double* rayon) override {
+    const CercleEssai* c = static_cast<CercleEssai*>(e);
+    *dep = c->fC + XVecteur3(c->fR, 0, 0);
+    *fin = c->fC + XVecteur3(0, c->fR, 0);
+    *inter = c->fC + XVecteur3(-c->fR, 0, 0);
+    *centre = c->fC;
+    *rayon = c->fR;
+  }
 };
 
 bool Proche(const XPoint3& a, const XPoint3& b) { return (a - b).Norme() < 1e-6; }
@@ -122,14 +123,12 @@ class ActionTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(base.IBaseDD(nullptr, 0, 0), 0);
     ASSERT_EQ(EnregistrerAction(), 0);
-    SetServicesActionBloc(&kBloc);
-    SetServicesActionSeg(&kSeg);
+    ServicesElements::Installer(&elements_);
     gAppels.clear();
   }
   void TearDown() override {
     base.Unlock();
-    SetServicesActionBloc(nullptr);
-    SetServicesActionSeg(nullptr);
+    ServicesElements::Installer(nullptr);
   }
 
   template <class C, class Init>
@@ -177,6 +176,7 @@ class ActionTest : public ::testing::Test {
   ElemBase* E(uint32_t id) { return base.GetElemBase(id); }
 
   BaseDD base;
+  ElementsAction elements_;
 };
 
 TEST_F(ActionTest, ActionLivesOnlyAsAHistory) {

@@ -12,10 +12,10 @@
 #include "database/ElemCoupe.h"
 #include "database/ElemD.h"
 #include "database/EnvironnementTrv.h"
+#include "database/ServicesEssai.h"
 #include "database/StyleCotation.h"
 #include "database/StyleHachure.h"
 #include "database/StyleTexte.h"
-#include "database/TablesDocument.h"
 #include "params/Acc3Param.h"
 #include "params/BlocParam.h"
 #include "params/CotaParam.h"
@@ -205,21 +205,15 @@ TEST_F(BaseDDTest, CopyAndCloneCarryElementsAndSubLists) {
   EXPECT_EQ(autre.GetListeStyleTxt()->GetNbElem(), 8u);
 }
 
-namespace {
-PreferenceDoc* gPrefsEssai = nullptr;
-PreferenceDoc* PrefsEssai(TKivDoc*) { return gPrefsEssai; }
-}  // namespace
-
 TEST(BaseDD, ForceInListeKeepsParameterNumbersInsideTheirLists) {
   PreferenceDoc prefs;
   ASSERT_EQ(prefs.InitPreference(nullptr), 0);
-  gPrefsEssai = &prefs;
-  const auto ancien = gPreferenceDuDocument;
-  gPreferenceDuDocument = PrefsEssai;
-  auto* doc = reinterpret_cast<TKivDoc*>(&prefs);  // any owner: the hook only passes it on
+  DocumentEssai document(&prefs);
+  kivtest::ServicesInstalles installes(&document);
+  TKivDoc doc;
   {
     BaseDD b;
-    ASSERT_EQ(b.IBaseDD(doc, 1, 1), 0);
+    ASSERT_EQ(b.IBaseDD(&doc, 1, 1), 0);
     prefs.fBlocParam->fCalque = EUShort(7);
     prefs.fElemParam->fCalque = EUShort(2);
     prefs.fCotaParam->fStyle = EULong(12);
@@ -232,8 +226,6 @@ TEST(BaseDD, ForceInListeKeepsParameterNumbersInsideTheirLists) {
     EXPECT_EQ(prefs.fTexteParam->fStyle.GetValeur(), 3u);
     EXPECT_EQ(prefs.fAcc3Param->fAccessoire.GetValeur(), 0u);  // empty library list
   }
-  gPreferenceDuDocument = ancien;
-  gPrefsEssai = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

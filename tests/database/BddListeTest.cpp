@@ -16,6 +16,7 @@
 #include "database/FichierKiV.h"
 #include "database/Groupe.h"
 #include "database/LectureBibliotheques.h"
+#include "database/ServicesEssai.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "platform/Files.h"
@@ -530,14 +531,13 @@ TEST_F(BddListeTest, DatabaseReachesItsLibrariesAndCountsTheirUses) {
   for (uint32_t i = 1; i <= 2; ++i) EXPECT_TRUE(b->GetElemBase(i)->Is(kElemDansClip));
   b->Unlock();
 
-  struct Hook {
-    Hook() {
-      gLireBibID = [](ElemBase* e) {
-        return static_cast<uint32_t>(static_cast<basedd_essai::ElemEssai*>(e)->fPos.x);
-      };
+  // A placed element's library number is the x of its position.
+  class Places : public ElementsEssai {
+    uint32_t LireBibID(ElemBase* e) override {
+      return static_cast<uint32_t>(static_cast<basedd_essai::ElemEssai*>(e)->fPos.x);
     }
-    ~Hook() { gLireBibID = nullptr; }
-  } hook;
+  } places_;
+  kivtest::ServicesInstalles installes(&places_);
   const struct {
     uint32_t type;
     uint32_t flags;

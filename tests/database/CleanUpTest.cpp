@@ -17,11 +17,11 @@
 
 #include "ElementEssai.h"
 #include "database/Action.h"
-#include "database/BaseDDControle.h"
 #include "database/ECalque.h"
 #include "database/ElemD.h"
 #include "database/EnvironnementTrv.h"
 #include "database/Raccord.h"
+#include "database/ServicesEssai.h"
 #include "geometry/XPlan.h"
 
 namespace {
@@ -64,36 +64,37 @@ class ElemControle : public ElemBase {
 
 ElemControle* C(ElemBase* e) { return static_cast<ElemControle*>(e); }
 
-const ServicesControle kServices = {
-    [](ElemBase* b) { return C(b)->fCoherent; },
-    [](ElemBase* b, XPoint3* bas, XPoint3* haut) {
-      for (int i = 0; i < 4; ++i) {
-        bas[i] = C(b)->fCoins[i];
-        haut[i] = C(b)->fCoins[i + 4];
-      }
-    },
-    // The face's corners go onto the plane; the block is consistent afterwards.
-    [](ElemBase* b, XPlan* plan, int16_t face) {
-      const XVecteur3 n = plan->GetNormal();
-      for (int i : ElemControle::Coins(static_cast<uint32_t>(face))) {
-        XPoint3& p = C(b)->fCoins[i];
-        p = p - n * (((p - plan->GetOrigine()) * n) / (n * n));
-      }
-      C(b)->fCoherent = true;
-    },
-    [](ElemBase* b, uint32_t mask) { C(b)->fVisibilite |= mask; },
-    [](ElemBase* m) { return C(m)->fFaceMF; },
-    [](ElemBase* m) {
-      ++C(m)->fNbControles;
-      return true;
-    },
-    [](ElemBase* o, ElemBase*) { return C(o)->fHorsPere; },
-    [](ElemBase* c, XPoint3* a, XPoint3* b) {
-      *a = C(c)->fCoins[0];
-      *b = C(c)->fCoins[1];
-    },
-    [](ElemBase* e) { return C(e)->fCoherent; },
-    [](ElemBase* e) { return C(e)->fCoherent; },
+// The check's services read and change the stand-ins' fields.
+class ElementsControle : public ElementsEssai {
+  bool BlocIsCoherent(ElemBase* b) override { return C(b)->fCoherent; }
+  void BlocGetPtBasHaut(ElemBase* b, XPoint3* bas, XPoint3* haut) override {
+    for (int i = 0; i < 4; ++i) {
+      bas[i] = C(b)->fCoins[i];
+      haut[i] = C(b)->fCoins[i + 4];
+    }
+  }
+  // The face's corners go onto the plane; the block is consistent afterwards.
+  void BlocAjusteSurPlan(ElemBase* b, XPlan* plan, int16_t face) override {
+    const XVecteur3 n = plan->GetNormal();
+    for (int i : ElemControle::Coins(static_cast<uint32_t>(face))) {
+      XPoint3& p = C(b)->fCoins[i];
+      p = p - n * (((p - plan->GetOrigine()) * n) / (n * n));
+    }
+    C(b)->fCoherent = true;
+  }
+  void VisibiliteON(ElemBase* b, uint32_t mask) override { C(b)->fVisibilite |= mask; }
+  int16_t GetTypeMF(ElemBase* m) override { return C(m)->fFaceMF; }
+  bool MultiFaceIsCoherent(ElemBase* m) override {
+    ++C(m)->fNbControles;
+    return true;
+  }
+  bool OuvertureHorsPere(ElemBase* o, ElemBase*) override { return C(o)->fHorsPere; }
+  void CotationGetPoints(ElemBase* c, XPoint3* a, XPoint3* b) override {
+    *a = C(c)->fCoins[0];
+    *b = C(c)->fCoins[1];
+  }
+  bool CercleIsCoherent(ElemBase* e) override { return C(e)->fCoherent; }
+  bool SegmentIsCoherent(ElemBase* e) override { return C(e)->fCoherent; }
 };
 
 // What an element is made of: its type, its owners, an optional history (its function number and
@@ -113,11 +114,11 @@ class CleanUpTest : public EssaiBaseTest {
   void SetUp() override {
     EssaiBaseTest::SetUp();
     Initialiser(base);
-    SetServicesControle(&kServices);
+    ServicesElements::Installer(&elements_);
   }
   void TearDown() override {
     base.Unlock();
-    SetServicesControle(nullptr);
+    ServicesElements::Installer(nullptr);
     EssaiBaseTest::TearDown();
   }
 
@@ -188,6 +189,7 @@ class CleanUpTest : public EssaiBaseTest {
   }
 
   BaseDD base;
+  ElementsControle elements_;
 };
 
 // A box from (0, 0, 0) to (100, 100, 100).

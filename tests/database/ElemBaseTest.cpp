@@ -13,6 +13,7 @@
 #include "database/ElemTypes.h"
 #include "database/Historique.h"
 #include "database/PntC.h"
+#include "database/ServicesEssai.h"
 #include "foundation/TKivFile.h"
 #include "geometry/XDroite.h"
 #include "geometry/XPlan.h"
@@ -570,10 +571,13 @@ TEST_F(ElemBaseTest, RootAnswersNoSnapAndNoBox) {
 }
 
 // Installed in place of a drawing device's working plane.
-bool PlanHorizontal(TDessin*, XPlan* plane) {
-  *plane = XPlan(XPoint3(0, 0, 0), XVecteur3(0, 0, 1000));
-  return true;
-}
+// Every drawing device works on the horizontal plane through the origin.
+class PlanHorizontal : public ServicesDocument {
+  bool PlanTravailDessin(TDessin*, XPlan* plane) override {
+    *plane = XPlan(XPoint3(0, 0, 0), XVecteur3(0, 0, 1000));
+    return true;
+  }
+};
 
 TEST_F(ElemBaseTest, NearestSegmentByLineOrByWorkingPlane) {
   ElemEssai e;
@@ -587,13 +591,12 @@ TEST_F(ElemBaseTest, NearestSegmentByLineOrByWorkingPlane) {
   XPoint3 q(0, 25, 0);  // equally near both: the first one stays
   EXPECT_EQ(e.SegProche(&q, nullptr), 0);
 
-  auto ancien = ElemBase::gPlanTravailDessin;
-  ElemBase::gPlanTravailDessin = PlanHorizontal;
+  PlanHorizontal horizontal;
+  kivtest::ServicesInstalles installes(&horizontal);
   TDessin* device = reinterpret_cast<TDessin*>(&e);  // only handed to the plane function
   EXPECT_EQ(e.SegProche(&p, device), -1);            // both segments lie parallel to the plane
   e.fSeg[1][1] = XPoint3(0, 50, 100);                // the second one now crosses it at (0, 50, 0)
   EXPECT_EQ(e.SegProche(&p, device), 1);
-  ElemBase::gPlanTravailDessin = ancien;
 }
 
 // An element with a fixed box whose own line query records the line it was given.

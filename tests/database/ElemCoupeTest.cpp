@@ -9,7 +9,7 @@
 
 #include "ListeEssai.h"
 #include "database/ElemCoupe.h"
-#include "database/TablesDocument.h"
+#include "database/ServicesEssai.h"
 #include "foundation/FourCC.h"
 #include "foundation/TKivFile.h"
 #include "params/CoupeParam.h"
@@ -85,12 +85,11 @@ class CoupeDialAddTest : public kivtest::DialAddTest<CoupeListeTest> {
     CoupeListeTest::SetUp();
     ASSERT_EQ(prefs_.InitPreference(nullptr), 0);
     prefs_.fCoupeParam->fNbPlans = EShort(2);
-    gPrefs = &prefs_;
-    gPreferenceDuDocument = [](TKivDoc*) { return gPrefs; };
+    ServicesDocument::Installer(&document_);
     liste_.Modified(0);
   }
   void TearDown() override {
-    gPreferenceDuDocument = nullptr;
+    ServicesDocument::Installer(nullptr);
     DialAddTest::TearDown();
   }
   int16_t NbPlans(uint32_t id) {
@@ -99,8 +98,8 @@ class CoupeDialAddTest : public kivtest::DialAddTest<CoupeListeTest> {
     return n;
   }
 
-  static inline PreferenceDoc* gPrefs = nullptr;
   PreferenceDoc prefs_;
+  DocumentEssai document_{&prefs_};
 };
 
 TEST_F(CoupeDialAddTest, SavesTheDocumentParametersUnderANewName) {

@@ -13,7 +13,7 @@
 #include "ListeEssai.h"
 #include "database/ElemD.h"
 #include "database/ElementEssai.h"
-#include "database/TablesDocument.h"
+#include "database/ServicesEssai.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
@@ -25,6 +25,26 @@
 namespace {
 
 using platform::ItemValue;
+
+// A document whose drawing device shows a camera from a slot, when it has a device; the camera
+// goes only to the expected document when one is expected.
+class DocumentCamera : public DocumentEssai {
+ public:
+  DocumentCamera() = default;
+  DocumentCamera(TKivDoc* doc, const Photo& camera, int32_t slot)
+      : fDoc(doc), fAppareil(true), fCamera(camera), fSlot(slot) {}
+  bool CameraDuDocument(TKivDoc* doc, Photo* camera, int32_t* slot) override {
+    if (!fAppareil || (fDoc != nullptr && doc != fDoc)) return false;
+    *camera = fCamera;
+    *slot = fSlot;
+    return true;
+  }
+
+  TKivDoc* fDoc = nullptr;
+  bool fAppareil = false;
+  Photo fCamera;
+  int32_t fSlot = 0;
+};
 
 // Bytes written through the file stream by `fill`.
 std::vector<uint8_t> Octets(const std::function<void(TKivFile&)>& fill) {
@@ -203,20 +223,25 @@ TEST_F(DListeTest, OldestFormTakesTheDocumentCamera) {
     f.Write(nom, &l);
   });
   record.resize(record.size() + 230, 0x7F);  // the view block, dropped
-  gCameraDuDocument = [](TKivDoc*, Photo* camera, int32_t* slot) {
-    *camera = Photo(XPoint3(0, 0, 100000), XPoint3(9, 9, 9), 1, 100, XPoint2());
-    *slot = 2;
-    return true;
-  };
-  ASSERT_EQ(Lire(liste_, Chunk({record}), 3), 0);
-  gCameraDuDocument = nullptr;
-  ASSERT_EQ(liste_.GetNbElem(), 1u);
-  EXPECT_EQ(D(1).GetMode(), kDessinPlan);
-  EXPECT_EQ(D(1).GetVersion(), 3);
-  EXPECT_EQ(D(1).GetIndexPhoto(), 2);
-  EXPECT_EQ(D(1).GetPhoto().fObservateur, XPoint3(9, 9, 9));
-  liste_.Unlock();
-  EXPECT_EQ(Nom(1), "First floor");
+  // The list's database belongs to a document whose device has this camera in slot 2.
+  TKivDoc doc;
+  BaseDD base;
+  ASSERT_EQ(base.IBaseDD(&doc, 0, 0), 0);
+  DListe liste;
+  ASSERT_EQ(liste.IListe(FourCC("DRAW"), &base, 0), 0);
+  DocumentCamera camera(&doc, Photo(XPoint3(0, 0, 100000), XPoint3(9, 9, 9), 1, 100, XPoint2()), 2);
+  kivtest::ServicesInstalles installes(&camera);
+  ASSERT_EQ(Lire(liste, Chunk({record}), 3), 0);
+  ASSERT_EQ(liste.GetNbElem(), 1u);
+  ElemD& d = *static_cast<ElemD*>(liste.GetElement(1));
+  EXPECT_EQ(d.GetMode(), kDessinPlan);
+  EXPECT_EQ(d.GetVersion(), 3);
+  EXPECT_EQ(d.GetIndexPhoto(), 2);
+  EXPECT_EQ(d.GetPhoto().fObservateur, XPoint3(9, 9, 9));
+  char nom[256] = {};
+  d.GetName(nom);
+  EXPECT_STREQ(nom, "First floor");
+  liste.Unlock();
 }
 
 TEST_F(DListeTest, ANewDrawingTakesTheDocumentSettings) {
@@ -226,9 +251,9 @@ TEST_F(DListeTest, ANewDrawingTakesTheDocumentSettings) {
   prefs.fPersParam->fEnvironnement = EUShort(3);
   prefs.fPersParam->fSensCoupe = 1;
   prefs.fPersParam->fCoupe = EUShort(0);  // 0 leaves the saved section as it was
-  static PreferenceDoc* gPrefs;
-  gPrefs = &prefs;
-  gPreferenceDuDocument = [](TKivDoc*) { return gPrefs; };
+  DocumentCamera document;
+  document.fPrefs = &prefs;
+  kivtest::ServicesInstalles installes(&document);
 
   // Without a drawing device: a camera looking down with the document's scale, slot 0.
   ASSERT_EQ(liste_.AddDListe("Plan", nullptr), 0);
@@ -242,14 +267,10 @@ TEST_F(DListeTest, ANewDrawingTakesTheDocumentSettings) {
 
   // With one: its camera and slot.
   prefs.fPersParam->fCoupe = EUShort(2);
-  gCameraDuDocument = [](TKivDoc*, Photo* camera, int32_t* slot) {
-    camera->fCible = XPoint3(1, 1, 1);
-    *slot = 5;
-    return true;
-  };
+  document.fAppareil = true;
+  document.fCamera.fCible = XPoint3(1, 1, 1);
+  document.fSlot = 5;
   ASSERT_EQ(liste_.AddDListe("Elevation", nullptr), 0);
-  gCameraDuDocument = nullptr;
-  gPreferenceDuDocument = nullptr;
   EXPECT_EQ(D(2).GetPhoto().fCible, XPoint3(1, 1, 1));
   EXPECT_EQ(D(2).GetIndexPhoto(), 5);
   EXPECT_EQ(D(2).GetCoupe(), 2);
@@ -264,12 +285,11 @@ class DDialAddTest : public kivtest::DialAddTest<DListeTest> {
   void SetUp() override {
     DListeTest::SetUp();
     gMess = new ResSTR(1999);
-    gAlertes.clear();
-    SetPostAlerteHandler([](int16_t n) { gAlertes.push_back(n); });
+    ServicesDocument::Installer(&document_);
     liste_.Modified(0);
   }
   void TearDown() override {
-    SetPostAlerteHandler(nullptr);
+    ServicesDocument::Installer(nullptr);
     delete gMess;
     gMess = nullptr;
     DialAddTest::TearDown();
@@ -282,7 +302,8 @@ class DDialAddTest : public kivtest::DialAddTest<DListeTest> {
     }
   }
 
-  static inline std::vector<int16_t> gAlertes;
+  DocumentEssai document_;
+  std::vector<int16_t>& gAlertes = document_.fAlertes;
 };
 
 TEST_F(DDialAddTest, ADeletedDrawingIsReusedWithItsID) {

@@ -17,6 +17,7 @@
 #include "database/ElemBase.h"
 #include "database/Historique.h"
 #include "database/PntC.h"
+#include "foundation/KivPrintf.h"
 #include "foundation/Messages.h"
 #include "geometry/TMatrice4.h"
 #include "support/TempHome.h"

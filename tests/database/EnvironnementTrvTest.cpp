@@ -10,6 +10,7 @@
 #include "ListeEssai.h"
 #include "database/ElemCoupe.h"
 #include "database/EnvironnementTrv.h"
+#include "database/ServicesEssai.h"
 #include "foundation/FourCC.h"
 #include "foundation/TKivFile.h"
 #include "platform/headless/HeadlessDialogs.h"
@@ -136,10 +137,7 @@ class EnvDialAddTest : public kivtest::DialAddTest<EnvListeTest> {
   void SetUp() override {
     EnvListeTest::SetUp();
     gEchelle = 100;
-    gVueDuDocument = [](TKivDoc*, EnvironnementTrv* v) {
-      v->SetVue(XPoint2(10, 20), 1, gEchelle, XPoint3(), XVecteur3(0, 0, 1000), XPoint3(),
-                XPoint3(5, 5, 5), 6, 3);
-    };
+    ServicesDocument::Installer(&appareil_);
     EnvironnementTrv a = Vue("Plan", 1.0);
     EnvironnementTrv b = Vue("Gone", 2.0);
     liste_.Ajouter(&a);
@@ -149,7 +147,7 @@ class EnvDialAddTest : public kivtest::DialAddTest<EnvListeTest> {
     liste_.Modified(0);
   }
   void TearDown() override {
-    gVueDuDocument = nullptr;
+    ServicesDocument::Installer(nullptr);
     DialAddTest::TearDown();
   }
   int32_t Echelle(uint32_t id) {
@@ -158,7 +156,16 @@ class EnvDialAddTest : public kivtest::DialAddTest<EnvListeTest> {
     return e;
   }
 
+  // The document's drawing device, at scale 1 / gEchelle.
+  class Appareil : public ServicesDocument {
+    void VueDuDocument(TKivDoc*, EnvironnementTrv* v) override {
+      v->SetVue(XPoint2(10, 20), 1, gEchelle, XPoint3(), XVecteur3(0, 0, 1000), XPoint3(),
+                XPoint3(5, 5, 5), 6, 3);
+    }
+  };
+
   static inline int32_t gEchelle = 0;
+  Appareil appareil_;
 };
 
 TEST_F(EnvDialAddTest, TheDeviceViewFillsTheFirstErasedPlaceThenTheEnd) {

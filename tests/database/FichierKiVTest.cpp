@@ -3,6 +3,7 @@
 // report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -21,7 +22,7 @@
 #include "database/Historique.h"
 #include "database/PntC.h"
 #include "database/Raccord.h"
-#include "database/TablesDocument.h"
+#include "database/ServicesEssai.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/Palette.h"
@@ -76,15 +77,6 @@ uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
   return v;
 }
 
-int gAlertes = 0;
-PreferenceDoc* gPrefsEssai = nullptr;
-
-// A document for the reader's alerts: any non-null address will do, it is only passed along.
-TKivDoc* DocEssai() {
-  static int dummy;
-  return reinterpret_cast<TKivDoc*>(&dummy);
-}
-
 class FichierKiVTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -93,16 +85,16 @@ class FichierKiVTest : public ::testing::Test {
     ASSERT_EQ(EnregistrerAction(), 0);
     ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
     EnteteFixe();
-    gAlertes = 0;
-    SetPostAlerteHandler([](int16_t n) {
-      if (n == kAlertePartieIgnoree) ++gAlertes;
-    });
+    ServicesDocument::Installer(&document_);
   }
   void TearDown() override {
     base.Unlock();
-    SetPostAlerteHandler(nullptr);
-    gPreferenceDuDocument = nullptr;
-    gPrefsEssai = nullptr;
+    ServicesDocument::Installer(nullptr);
+  }
+
+  // The alerts posted about skipped parts of a file.
+  int64_t PartiesIgnorees() const {
+    return std::count(document_.fAlertes.begin(), document_.fAlertes.end(), kAlertePartieIgnoree);
   }
 
   // The header record with fixed contents, so that files compare byte for byte.
@@ -195,6 +187,8 @@ class FichierKiVTest : public ::testing::Test {
   kivtest::TempHome temp_{"fichier"};
   const fs::path home_ = temp_.root();
   BaseDD base;
+  DocumentEssai document_;
+  TKivDoc doc_;  // the document being read, for its alerts
 };
 
 // ---- Writing ----
@@ -283,8 +277,7 @@ TEST_F(FichierKiVTest, SuppressingFlagLeavesOutTheAnnexChunk) {
 TEST_F(FichierKiVTest, ParameterBlocksTravelInTheAnnexChunk) {
   PreferenceDoc prefs;
   ASSERT_EQ(prefs.InitPreference(nullptr), 0);
-  gPrefsEssai = &prefs;
-  gPreferenceDuDocument = [](TKivDoc*) { return gPrefsEssai; };
+  document_.fPrefs = &prefs;
   const std::vector<uint8_t> fichier = Ecrire(base);
   const size_t prm = Chercher(fichier, "PRM8");
   ASSERT_NE(prm, std::string::npos);
@@ -426,8 +419,8 @@ TEST_F(FichierKiVTest, OldSectionChunkIsSkippedAndUnknownChunksAlertEachTime) {
 
   BaseDD lue;
   ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
-  ASSERT_EQ(Lire(lue, fichier, DocEssai()), 0);
-  EXPECT_EQ(gAlertes, 2);
+  ASSERT_EQ(Lire(lue, fichier, &doc_), 0);
+  EXPECT_EQ(PartiesIgnorees(), 2);
   EXPECT_EQ(lue.GetNbElem(), base.GetNbElem());
 }
 
@@ -535,8 +528,8 @@ TEST_F(FichierKiVTest, DamagedAnnexBodyIsSkippedByItsLength) {
   std::memcpy(&fichier[prm + 8 + 214], &trop, 4);
   BaseDD lue;
   ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
-  ASSERT_EQ(Lire(lue, fichier, DocEssai()), 0);
-  EXPECT_EQ(gAlertes, 1);
+  ASSERT_EQ(Lire(lue, fichier, &doc_), 0);
+  EXPECT_EQ(PartiesIgnorees(), 1);
   EXPECT_EQ(lue.GetNbElem(), base.GetNbElem());
 }
 

@@ -12,7 +12,7 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/Historique.h"
-#include "foundation/Messages.h"
+#include "foundation/KivPrintf.h"
 #include "foundation/TKivFile.h"
 #include "geometry/TMatrice4.h"
 #include "support/MemoryFile.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/FourCC.h"
+#include "foundation/KivPrintf.h"
 #include "foundation/Liste.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"

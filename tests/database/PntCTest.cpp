@@ -11,7 +11,8 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/PntC.h"
-#include "foundation/Messages.h"
+#include "database/ServicesEssai.h"
+#include "foundation/KivPrintf.h"
 #include "foundation/TKivFile.h"
 #include "geometry/TMatrice4.h"
 #include "geometry/XPlan.h"
@@ -217,10 +218,7 @@ TEST(PntCTest, ModifierMovesThePointAndTurnsVectorsAsDirections) {
 class PntCBaseTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(base_.IBaseDD(nullptr, 0, 0), 0); }
-  void TearDown() override {
-    SetIntersectionElement(nullptr);
-    KivPrintfFermer();
-  }
+  void TearDown() override { KivPrintfFermer(); }
 
   // Adds a point element; its ID.
   uint32_t Ajouter(std::initializer_list<XPoint3> points) {
@@ -388,15 +386,17 @@ TEST_F(PntCBaseTest, ProjectionFlagsPlaceVertexAndNearestPointsOnThePlane) {
 
 // Crossing of two point elements for the tests: the middle of their first points, when both have
 // three points; otherwise no crossing.
-int16_t Milieu(ElemBase* a, ElemBase* b, XPoint3* p) {
-  auto* pa = static_cast<ElemPoints*>(a);
-  auto* pb = static_cast<ElemPoints*>(b);
-  if (pa->fNb != 3 || pb->fNb != 3) return -1;
-  // The reference point comes in as the stored point.
-  if (*p != P(1, 1, 1)) return -2;
-  p->Init((pa->fPt[0].x + pb->fPt[0].x) / 2, (pa->fPt[0].y + pb->fPt[0].y) / 2, 0);
-  return 0;
-}
+class Milieu : public ElementsEssai {
+  int16_t IntersectionElement(ElemBase* a, ElemBase* b, XPoint3* p) override {
+    auto* pa = static_cast<ElemPoints*>(a);
+    auto* pb = static_cast<ElemPoints*>(b);
+    if (pa->fNb != 3 || pb->fNb != 3) return -1;
+    // The reference point comes in as the stored point.
+    if (*p != P(1, 1, 1)) return -2;
+    p->Init((pa->fPt[0].x + pb->fPt[0].x) / 2, (pa->fPt[0].y + pb->fPt[0].y) / 2, 0);
+    return 0;
+  }
+};
 
 TEST_F(PntCBaseTest, IntersectionAsksTheDraftingElementsService) {
   const uint32_t a = Ajouter({P(0, 0, 0), P(1, 0, 0), P(0, 1, 0)});
@@ -409,7 +409,8 @@ TEST_F(PntCBaseTest, IntersectionAsksTheDraftingElementsService) {
   EXPECT_EQ(ab.GetPt(&out, &base_), -1);
   EXPECT_EQ(out, P(1, 1, 1));
 
-  SetIntersectionElement(Milieu);
+  Milieu milieu;
+  kivtest::ServicesInstalles installes(&milieu);
   EXPECT_EQ(ab.GetPt(&out, &base_), 0);
   EXPECT_EQ(out, P(50, 25, 0));
   EXPECT_EQ(Point(eIntersection, P(1, 1, 1), a, 0, c, 0).GetPt(&out, &base_), -1);

@@ -11,6 +11,7 @@
 #include "database/BaseDD.h"
 #include "database/ElemTypes.h"
 #include "database/Raccord.h"
+#include "database/ServicesEssai.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 
@@ -37,22 +38,24 @@ bool gIntersectionReussit = true;
 
 BlocEssai* B(ElemBase* e) { return static_cast<BlocEssai*>(e); }
 
-const ServicesRaccord kServices = {
-    [](ElemBase* a, ElemBase*, int16_t, int16_t) {
-      if (gIntersectionReussit) ++B(a)->fNbAjustes;
-      return gIntersectionReussit;
-    },
-    [](ElemBase* a, ElemBase* b, int16_t* fa, int16_t*) {
-      if (!gIntersectionReussit) return false;
-      ++B(a)->fNbAjustes;
-      ++B(b)->fNbAjustes;
-      *fa = static_cast<int16_t>(*fa + 256 * 2);  // the side kept goes to the high byte
-      return true;
-    },
-    [](ElemBase* b, uint32_t bits) { B(b)->fVisibilite &= ~bits; },
-    [](ElemBase* b, int16_t f) { B(b)->fVisibilite &= ~AretesFaceBloc(f); },
-    [](ElemBase* b, int16_t f) { B(b)->fVisibilite |= AretesFaceBloc(f); },
-    [](ElemBase* m) { return static_cast<MultiFaceEssai*>(m)->fTypeMF; },
+class BlocsEssai : public ElementsEssai {
+  bool IntersectionBlocT(ElemBase* a, ElemBase*, int16_t, int16_t) override {
+    if (gIntersectionReussit) ++B(a)->fNbAjustes;
+    return gIntersectionReussit;
+  }
+  bool IntersectionBlocL(ElemBase* a, ElemBase* b, int16_t* fa, int16_t*) override {
+    if (!gIntersectionReussit) return false;
+    ++B(a)->fNbAjustes;
+    ++B(b)->fNbAjustes;
+    *fa = static_cast<int16_t>(*fa + 256 * 2);  // the side kept goes to the high byte
+    return true;
+  }
+  void VisibiliteOFF(ElemBase* b, uint32_t bits) override { B(b)->fVisibilite &= ~bits; }
+  void VisibiliteFaceOFF(ElemBase* b, int16_t f) override {
+    B(b)->fVisibilite &= ~AretesFaceBloc(f);
+  }
+  void VisibiliteFaceON(ElemBase* b, int16_t f) override { B(b)->fVisibilite |= AretesFaceBloc(f); }
+  int16_t GetTypeMF(ElemBase* m) override { return static_cast<MultiFaceEssai*>(m)->fTypeMF; }
 };
 
 class RaccordTest : public ::testing::Test {
@@ -60,12 +63,12 @@ class RaccordTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(base.IBaseDD(nullptr, 0, 0), 0);
     ASSERT_EQ(EnregistrerRaccords(), 0);
-    SetServicesRaccord(&kServices);
+    ServicesElements::Installer(&blocs_);
     gIntersectionReussit = true;
   }
   void TearDown() override {
     base.Unlock();
-    SetServicesRaccord(nullptr);
+    ServicesElements::Installer(nullptr);
   }
 
   // Adds an element of class C built by `init`, links it into its owners' chains; its ID.
@@ -94,6 +97,7 @@ class RaccordTest : public ::testing::Test {
   BlocEssai* Bl(uint32_t id) { return B(E(id)); }
 
   BaseDD base;
+  BlocsEssai blocs_;
 };
 
 // The generic form makes straight joints; T and L joints go through their own initialisers.

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "ListeEssai.h"
+#include "database/BaseDD.h"
+#include "database/ServicesEssai.h"
 #include "database/StyleCotation.h"
-#include "database/TablesDocument.h"
 #include "foundation/FourCC.h"
 #include "foundation/TKivFile.h"
 #include "params/CotaParam.h"
@@ -144,10 +145,16 @@ TEST_F(SCotListeTest, LookUps) {
 }
 
 TEST_F(SCotListeTest, UseCountIsTheDatabasesDimensionsOfTheStyle) {
-  static int base = 0;
-  gCompterStyleCotation = [](void* b, uint32_t id) -> int32_t {
-    return b == &base && id == 3 ? 2 : 0;
-  };
+  BaseDD base;
+  class Cotations : public ElementsEssai {
+   public:
+    explicit Cotations(BaseDD* base) : fBase(base) {}
+    int32_t CompterStyleCotation(BaseDD* b, uint32_t id) override {
+      return b == fBase && id == 3 ? 2 : 0;
+    }
+    BaseDD* fBase;
+  } cotations(&base);
+  kivtest::ServicesInstalles installes(&cotations);
   EXPECT_EQ(Style(3).IsNotUsed(&base), 0);
   EXPECT_EQ(Style(3).GetCompteur(), 2);
   EXPECT_EQ(Style(4).IsNotUsed(&base), 1);
@@ -155,7 +162,6 @@ TEST_F(SCotListeTest, UseCountIsTheDatabasesDimensionsOfTheStyle) {
   Style(4).MAJNbUsed(&base);
   EXPECT_EQ(Style(4).GetCompteur(), 0);
   liste_.Unlock();
-  gCompterStyleCotation = nullptr;
 }
 
 TEST_F(SCotListeTest, ChunkRoundTripsByteForByteAndRefusesBadCounts) {
@@ -207,17 +213,16 @@ class SCotDialAddTest : public kivtest::DialAddTest<SCotListeTest> {
     SCotListeTest::SetUp();
     ASSERT_EQ(prefs_.InitPreference(nullptr), 0);
     prefs_.fCotaParam->fStyle = EULong(3);
-    gPrefs = &prefs_;
-    gPreferenceDuDocument = [](TKivDoc*) { return gPrefs; };
+    ServicesDocument::Installer(&document_);
     liste_.Modified(0);
   }
   void TearDown() override {
-    gPreferenceDuDocument = nullptr;
+    ServicesDocument::Installer(nullptr);
     DialAddTest::TearDown();
   }
 
-  static inline PreferenceDoc* gPrefs = nullptr;
   PreferenceDoc prefs_;
+  DocumentEssai document_{&prefs_};
 };
 
 TEST_F(SCotDialAddTest, NewStyleStartsFromTheToolStyleAndReusesTheFirstErasedPlace) {

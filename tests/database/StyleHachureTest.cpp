@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ListeEssai.h"
+#include "database/BaseDD.h"
 #include "database/StyleHachure.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
@@ -38,10 +39,7 @@ class StyleHachureTest : public kivtest::DialoguesTest {
     DialoguesTest::SetUp();
     liste_.IListe(kTypeSHachureListe, nullptr, 10);
   }
-  void TearDown() override {
-    gCouleurForceeBase = nullptr;
-    DialoguesTest::TearDown();
-  }
+  void TearDown() override { DialoguesTest::TearDown(); }
 
   // A line style as the database makes its defaults: only the name, kind, angle, spacing, colour
   // and character vary.
@@ -197,18 +195,14 @@ TEST_F(StyleHachureTest, MotifKeepsAtMostTenSegments) {
 TEST_F(StyleHachureTest, OverrideColourUnlessTheOwnColourIsAsked) {
   StyleHachure s;
   s.IHachure(nullptr, 0.0, 1.0, 0.0, 0, 0, 0x00112233);
-  BaseDD* base = reinterpret_cast<BaseDD*>(&s);
-  EXPECT_EQ(s.GetCouleur(base, 0), 0x00112233u);  // no override known
-  static bool forcee = true;
-  gCouleurForceeBase = [](BaseDD*, uint32_t* c) {
-    *c = 0x00ABCDEF;
-    return forcee;
-  };
-  EXPECT_EQ(s.GetCouleur(base, 0), 0x00ABCDEFu);
-  EXPECT_EQ(s.GetCouleur(base, 1), 0x00112233u);
+  BaseDD base;
+  EXPECT_EQ(s.GetCouleur(&base, 0), 0x00112233u);  // the override is off
+  base.SetCouleurForcee(1, 0x00ABCDEF);
+  EXPECT_EQ(s.GetCouleur(&base, 0), 0x00ABCDEFu);
+  EXPECT_EQ(s.GetCouleur(&base, 1), 0x00112233u);
   EXPECT_EQ(s.GetCouleur(nullptr, 0), 0x00112233u);
-  forcee = false;
-  EXPECT_EQ(s.GetCouleur(base, 0), 0x00112233u);
+  base.SetCouleurForcee(0, 0x00ABCDEF);
+  EXPECT_EQ(s.GetCouleur(&base, 0), 0x00112233u);
 }
 
 TEST_F(StyleHachureTest, DialAddReusesAnErasedSlotAndRefusesANameInUse) {

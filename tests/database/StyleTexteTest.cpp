@@ -15,9 +15,9 @@
 
 #include "ListeEssai.h"
 #include "database/ElementEssai.h"
+#include "database/ServicesEssai.h"
 #include "database/StyleCotation.h"
 #include "database/StyleTexte.h"
-#include "database/TablesDocument.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "params/PreferenceDoc.h"
@@ -43,8 +43,6 @@ constexpr size_t kCadre = 60;
 constexpr size_t kPoliceMac = 62;
 constexpr size_t kPolicePC = 126;
 
-PreferenceDoc* gPrefsTest = nullptr;
-
 class StyleTexteTest : public kivtest::DialoguesTest {
  protected:
   StyleTexteTest() : DialoguesTest("styletexte") {}
@@ -53,7 +51,7 @@ class StyleTexteTest : public kivtest::DialoguesTest {
     liste_.IListe(kTypeSTxtListe, nullptr, 10);
   }
   void TearDown() override {
-    gPreferenceDuDocument = nullptr;
+    ServicesDocument::Installer(nullptr);
     DialoguesTest::TearDown();
   }
 
@@ -147,16 +145,18 @@ TEST_F(StyleTexteTest, AscentIsTheFontsShareOfTheHeight) {
   StyleTexte s;
   s.SetPlateForme('D');
   EXPECT_EQ(s.GetAscent(), 20000.0);  // no font metrics known
-  gMetriquesPolice = [](const char* font, int16_t size, double* ascent, double* descent) {
-    if (std::strcmp(font, "Times New Roman") != 0 || size != 128) return false;
-    *ascent = 96;
-    *descent = 32;
-    return true;
-  };
+  class Metriques : public ServicesDocument {
+    bool MetriquesPolice(const char* font, int16_t size, double* ascent, double* descent) override {
+      if (std::strcmp(font, "Times New Roman") != 0 || size != 128) return false;
+      *ascent = 96;
+      *descent = 32;
+      return true;
+    }
+  } metriques;
+  kivtest::ServicesInstalles installes(&metriques);
   EXPECT_EQ(s.GetAscent(), 15000.0);
   s.SetPlateForme('M');
   EXPECT_EQ(s.GetAscent(), 20000.0);  // the Mac font cannot be measured
-  gMetriquesPolice = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -264,8 +264,8 @@ TEST_F(StyleTexteTest, DialAddStartsFromTheCurrentStyleAndReusesAnErasedSlot) {
   PreferenceDoc prefs;
   ASSERT_EQ(prefs.InitPreference(nullptr), 0);
   prefs.fTexteParam->fStyle = EULong(2);
-  gPrefsTest = &prefs;
-  gPreferenceDuDocument = [](TKivDoc*) { return gPrefsTest; };
+  DocumentEssai document(&prefs);
+  ServicesDocument::Installer(&document);
 
   dialogues_.answerDialog(kOkok, {{fourCharCode("bold"), ItemValue::ofNumber(1)}});
   EXPECT_EQ(liste_.DialAdd(nullptr), 4u);
@@ -280,7 +280,7 @@ TEST_F(StyleTexteTest, DialAddStartsFromTheCurrentStyleAndReusesAnErasedSlot) {
   liste_.Unlock();
 
   // Without a current style the defaults are taken; a name in use is refused.
-  gPreferenceDuDocument = nullptr;
+  ServicesDocument::Installer(nullptr);
   dialogues_.answerDialog(kOkok, {{kNom, ItemValue::ofText("Times  1\"")}});
   dialogues_.answerDialog(kOkok);  // question 222
   EXPECT_EQ(liste_.DialAdd(nullptr), 0u);
@@ -458,7 +458,10 @@ TEST_F(StyleTexteUsageTest, TheDatabasesElementsAndDimensionStylesCount) {
   STxtListe* styles = b.GetListeStyleTxt();
   // The nine default dimension styles take text style 6; one more takes style 2.
   ASSERT_EQ(b.GetListeStyleCot()->AddStyleCotation(0, "Two", 2, 0, 1, 15000.0, 0), 10u);
-  gCompterStyleTexte = [](void*, uint32_t id) -> int32_t { return id == 2 ? 5 : 0; };
+  class Textes : public ElementsEssai {
+    int32_t CompterStyleTexte(BaseDD*, uint32_t id) override { return id == 2 ? 5 : 0; }
+  } textes;
+  kivtest::ServicesInstalles installes(&textes);
   const auto compte = [&](uint32_t id) {
     StyleTexte* s = styles->GetStyle(id);
     const int16_t libre = s->IsNotUsed(&b);
@@ -469,5 +472,4 @@ TEST_F(StyleTexteUsageTest, TheDatabasesElementsAndDimensionStylesCount) {
   EXPECT_EQ(compte(6), (std::pair<int16_t, int32_t>(0, 9)));
   EXPECT_EQ(compte(2), (std::pair<int16_t, int32_t>(0, 6)));  // 5 elements and one style
   EXPECT_EQ(compte(1), (std::pair<int16_t, int32_t>(1, 0)));
-  gCompterStyleTexte = nullptr;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/BDate.h"
-#include "foundation/Messages.h"
+#include "foundation/KivPrintf.h"
 #include "foundation/TKivFile.h"
 #include "platform/Locale.h"
 #include "support/TempHome.h"

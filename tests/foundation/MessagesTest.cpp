@@ -12,10 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/KivPrintf.h"
 #include "foundation/Messages.h"
+#include "foundation/ServicesProgramme.h"
 #include "platform/Resources.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/headless/HeadlessDialogs.h"
+#include "support/ServicesEssai.h"
 #include "support/TempHome.h"
 
 namespace fs = std::filesystem;
@@ -24,6 +27,18 @@ using platform::fourCharCode;
 namespace {
 
 const platform::ItemId kStat = fourCharCode("stat");
+
+// A program that records its alerts, message lines and sounds.
+class ProgrammeEssai : public ServicesProgramme {
+ public:
+  void AlerteDifferee(int16_t n) override { fAlertes.push_back(n); }
+  void LigneMessage(const char* text) override { fLigne = text; }
+  void JouerSon(int beeps) override { fSons.push_back(beeps); }
+
+  std::vector<int16_t> fAlertes;
+  std::string fLigne;
+  std::vector<int> fSons;
+};
 
 class MessagesTest : public testing::Test {
  protected:
@@ -37,9 +52,6 @@ class MessagesTest : public testing::Test {
     delete gMess;
     delete gFoncMess;
     gMess = gFoncMess = nullptr;
-    SetPostAlerteHandler(nullptr);
-    SetMessageLineHandler(nullptr);
-    SetSoundPlayer(nullptr);
     KivPrintfFermer();
     gDialQuestion = {};
   }
@@ -134,12 +146,12 @@ TEST_F(MessagesTest, LongTextsAreCutToTheirBuffers) {
   EXPECT_EQ(TextePose(dialogs_, 0), std::string(255, 'x'));
   EXPECT_EQ(TextePose(dialogs_, 1), std::string(511, 'x'));
 
-  static std::string ligne;
-  SetMessageLineHandler([](const char* t) { ligne = t; });
+  ProgrammeEssai programme;
+  kivtest::ServicesInstalles installes(&programme);
   EXPECT_EQ(PrintMessage("%s!", long600.c_str()), 0);
-  EXPECT_EQ(ligne, std::string(255, 'x'));
+  EXPECT_EQ(programme.fLigne, std::string(255, 'x'));
   EXPECT_EQ(PrintMessage("%d walls", 12), 0);
-  EXPECT_EQ(ligne, "12 walls");
+  EXPECT_EQ(programme.fLigne, "12 walls");
 }
 
 TEST_F(MessagesTest, BoxThatCannotBeShownCountsAsCancelledAndIsLogged) {
@@ -179,13 +191,14 @@ TEST_F(MessagesTest, QuestionBoxesReopenWhereTheLastOneWasLeft) {
 
 TEST_F(MessagesTest, PostedAlertGoesToTheHandlerOrShowsAtOnce) {
   platform::ScopedDialogHosts hosts(&dialogs_, nullptr);
-  static std::vector<int16_t> postes;
-  SetPostAlerteHandler([](int16_t n) { postes.push_back(n); });
-  PostAlerte(5);
-  EXPECT_EQ(postes, std::vector<int16_t>{5});
-  EXPECT_TRUE(dialogs_.posedDialogs().empty());
+  {
+    ProgrammeEssai programme;
+    kivtest::ServicesInstalles installes(&programme);
+    PostAlerte(5);
+    EXPECT_EQ(programme.fAlertes, std::vector<int16_t>{5});
+    EXPECT_TRUE(dialogs_.posedDialogs().empty());
+  }
 
-  SetPostAlerteHandler(nullptr);
   dialogs_.answerDialog(fourCharCode("okok"));
   PostAlerte(5);
   ASSERT_EQ(dialogs_.posedDialogs().size(), 1u);
@@ -201,13 +214,13 @@ TEST_F(MessagesTest, SoundCodesChooseTheirResourceOrTheSystemBeep) {
                                               {0x90000, 128}, {0x70000, 132}, {0, 132}};
   for (const auto& [code, son] : cas) EXPECT_EQ(SonDuCode(code), son) << std::hex << code;
 
-  static std::vector<int> joues;
-  SetSoundPlayer([](int bips) { joues.push_back(bips); });
+  ProgrammeEssai programme;
+  kivtest::ServicesInstalles installes(&programme);
   MessageSonore(0x10000);
   MessageSonore(0x70000);
   const platform::Sound* s132 = platform::ResourceBundle::shared().findSound(132);
   ASSERT_NE(s132, nullptr);
-  EXPECT_EQ(joues, (std::vector<int>{1, s132->beeps}));
+  EXPECT_EQ(programme.fSons, (std::vector<int>{1, s132->beeps}));
 }
 
 TEST_F(MessagesTest, DebugLogReplacesThePreviousRunAndEndsLinesWithCrLf) {

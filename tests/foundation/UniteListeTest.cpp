@@ -9,6 +9,7 @@
 
 #include "foundation/ELBDD.h"
 #include "foundation/FourCC.h"
+#include "foundation/ServicesProgramme.h"
 #include "foundation/TKivFile.h"
 #include "foundation/UniteListe.h"
 #include "platform/headless/HeadlessDialogs.h"
@@ -22,12 +23,24 @@ constexpr platform::ItemId kOkok = fourCharCode("okok");
 constexpr platform::ItemId kCncl = fourCharCode("cncl");
 constexpr platform::ItemId kNom = fourCharCode("name");
 
+// The application preferences' current unit and the document's unit as a test sets them.
+class ProgrammeEssai : public ServicesProgramme {
+ public:
+  uint32_t IDUniteCourante() override { return fIDUnite; }
+  const Unite* UniteDuDocument(TKivDoc*) override { return fUniteDocument; }
+
+  uint32_t fIDUnite = 0;
+  const Unite* fUniteDocument = nullptr;
+};
+
 class UniteListeTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(liste_.IListe(FourCC("UNIT"), nullptr, 0), 0); }
+  void SetUp() override {
+    ASSERT_EQ(liste_.IListe(FourCC("UNIT"), nullptr, 0), 0);
+    ServicesProgramme::Installer(&programme_);
+  }
   void TearDown() override {
-    gIDUniteCourante = nullptr;
-    gUniteDuDocument = nullptr;
+    ServicesProgramme::Installer(nullptr);
     ELBDD::GetUnit()->Initcm();
   }
 
@@ -46,6 +59,7 @@ class UniteListeTest : public ::testing::Test {
   }
 
   UniteListe liste_;
+  ProgrammeEssai programme_;
 };
 
 TEST_F(UniteListeTest, PredefinedUnits) {
@@ -92,7 +106,7 @@ TEST_F(UniteListeTest, StoredRecordsHoldTheWholeUnit) {
 
 TEST_F(UniteListeTest, TheCurrentUnitIsUsed) {
   liste_.AddSomeUnit();
-  gIDUniteCourante = [] { return uint32_t{9}; };
+  programme_.fIDUnite = 9;
   for (uint32_t id : {1u, 8u, 9u, 10u}) {
     EXPECT_EQ(liste_.GetElement(id)->IsNotUsed(nullptr), id == 9 ? 0 : 1) << id;
   }
@@ -180,11 +194,7 @@ class DialAddTest : public UniteListeTest {
 TEST_F(DialAddTest, ANewUnitIsAddedFromTheEditedValues) {
   Unite pieds;
   pieds.InitPouce3(16);
-  gUniteDuDocument = [](TKivDoc*) -> const Unite* {
-    static Unite u;
-    u.InitPouce3(16);
-    return &u;
-  };
+  programme_.fUniteDocument = &pieds;
   dialogues_.answerDialog(kOkok, {{kNom, ItemValue::ofText("Pieds 1/8")},
                                   {fourCharCode("nbsu"), ItemValue::ofText("8")},
                                   {fourCharCode("deno"), ItemValue::ofText("8")},

@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "foundation/FourCC.h"
-#include "foundation/Messages.h"
+#include "foundation/KivPrintf.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 #include "foundation/UniteListe.h"
 #include "params/PreferenceApp.h"
+#include "params/ServicesPreferences.h"
 #include "support/MemoryFile.h"
 #include "support/TempHome.h"
 
@@ -252,7 +253,7 @@ TEST_F(PreferenceAppFichierTest, FirstLaunchUsesDefaultsAndQuitWritesAFileThatRe
   EXPECT_EQ(PreferenceApp::InitGlobalsPrefsKiv(), 0);
   ASSERT_NE(gPref, nullptr);
   EXPECT_EQ(gPref->fModeDossierAcc2, 1);
-  EXPECT_EQ(gIDUniteCourante(), 1u);
+  EXPECT_EQ(ServicesPreferences::Actifs().IDUniteCourante(), 1u);
   gPref->fUnite = EULong(5u);
   std::strcpy(gPref->fTexte, "x");
   EXPECT_EQ(PreferenceApp::ReleaseGlobalsPrefsKiv(), 0);

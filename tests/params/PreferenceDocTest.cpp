@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/FourCC.h"
-#include "foundation/Messages.h"
+#include "foundation/KivPrintf.h"
 #include "foundation/TKivFile.h"
 #include "params/Acc2Param.h"
 #include "params/Acc3Param.h"
@@ -48,13 +48,13 @@ using namespace kivtest;
 class DocEssai : public DocumentPref {
  public:
   bool IsLayout() override { return fLayout; }
-  int16_t WriteListePref(TKivFile* file) override {
+  int16_t WriteStylesPref(TKivFile* file) override {
     const uint32_t mots[] = {FourCC("STX1"), 4, 0, FourCC("FINI")};
     int16_t status = 0;
     for (const uint32_t& m : mots) status |= file->Write(&m);
     return status;
   }
-  int16_t ReadListes(TKivFile* file) override {
+  int16_t ReadStylesPref(TKivFile* file) override {
     ++fLectures;
     uint32_t mots[4] = {};
     int16_t status = 0;

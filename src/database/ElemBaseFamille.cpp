@@ -1,0 +1,222 @@
+// ElemBase's families: the walks over an element's children, the upkeep of the child chains,
+// killing and transforming a family, and drawing and exploding it. Children are read through the
+// database's record list, which stays locked for the length of a walk, so element addresses held
+// during a walk stay valid.
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "database/ElemTypes.h"
+
+// =============================================================================================
+// Family walks
+
+ElemBase* ElemBase::GetFirstEnfant() { return Element(fIDFils); }
+
+ElemBase* ElemBase::GetFirstEnfant(uint32_t type) {
+  ElemBase* c = GetFirstEnfant();
+  while (c != nullptr && c->GetType() != type) c = GetNextEnfant(c);
+  return c;
+}
+
+ElemBase* ElemBase::GetNextEnfant(ElemBase* child) {
+  if (child == nullptr) return nullptr;
+  const uint32_t id = GetID();
+  if (child->fIDPere == id) return Element(child->fIDFrereP);
+  if (child->fIDMere == id) return Element(child->fIDFrereM);
+  return nullptr;
+}
+
+ElemBase* ElemBase::GetNextEnfant(ElemBase* child, uint32_t type) {
+  ElemBase* c = GetNextEnfant(child);
+  while (c != nullptr && c->GetType() != type) c = GetNextEnfant(c);
+  return c;
+}
+
+uint32_t ElemBase::GetLastEnfantID() {
+  uint32_t last = 0;
+  // A chain holds at most every element once; the bound stops a damaged, looping chain.
+  uint32_t reste = fBase != nullptr ? fBase->GetNbElem() : 0;
+  for (ElemBase* c = GetFirstEnfant(); c != nullptr && reste > 0; c = GetNextEnfant(c), --reste)
+    last = c->GetID();
+  return last;
+}
+
+uint32_t ElemBase::GetNbElemFamille() {
+  uint32_t n = 1;
+  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c))
+    n += c->GetNbElemFamille();
+  return n;
+}
+
+uint32_t ElemBase::GetTailleFamille() {
+  uint32_t n = GetTaille();
+  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c))
+    n += c->GetTailleFamille();
+  return n;
+}
+
+bool ElemBase::IsChefDeFamille() const {
+  if (fIDPere != 0 || fIDMere != 0) return false;
+  ElemBase* self = const_cast<ElemBase*>(this);
+  for (ElemBase* c = self->GetFirstEnfant(); c != nullptr; c = self->GetNextEnfant(c)) {
+    if (c->GetType() != kTypeOuverture || c->fIDFils != 0) return true;
+  }
+  return false;
+}
+
+// =============================================================================================
+// Families: rebuilding, killing, transforming
+
+// The children chain lists the living children in ID order (see the header of the class).
+void ElemBase::MiseAJourFamille(uint8_t all) {
+  if (fBase == nullptr) return;
+  const uint32_t id = GetID();
+  fIDFils = 0;
+  ElemBase* precedent = nullptr;
+  const uint32_t nb = fBase->GetNbElem();
+  for (uint32_t i = 1; i <= nb; ++i) {
+    ElemBase* e = fBase->GetElemBase(i);
+    if (e == nullptr || e->fDeces != 0) continue;
+    const bool parPere = e->fIDPere == id;
+    const bool parMere = e->fIDMere == id;
+    if (parPere) e->fIDFrereP = 0;
+    if (parMere) e->fIDFrereM = 0;
+    if (!parPere && !parMere) continue;
+    if (fIDFils == 0) {
+      fIDFils = e->GetID();
+    } else if (precedent != nullptr) {
+      if (precedent->fIDPere == id)
+        precedent->fIDFrereP = e->GetID();
+      else if (precedent->fIDMere == id)
+        precedent->fIDFrereM = e->GetID();
+    }
+    if (all == 1) {
+      if (e->fIDPere != id) {
+        if (ElemBase* p = Element(e->fIDPere)) p->MiseAJourFamille(0);
+      }
+      if (e->fIDMere != id) {
+        if (ElemBase* m = Element(e->fIDMere)) m->MiseAJourFamille(0);
+      }
+    }
+    precedent = e;
+  }
+}
+
+// Takes this element out of the child chain of `owner`. In that chain a child C continues through
+// its next sibling by parent when the owner is its pere, else through its next sibling by mother;
+// only that link is compared and replaced, so the other chain C sits in is left intact.
+static void RetirerDeChaine(ElemBase* self, ElemBase* owner, uint32_t suite, BaseDD* base) {
+  const uint32_t id = self->GetID();
+  const uint32_t idOwner = owner->GetID();
+  if (owner->GetIDFils() == id) {
+    owner->SetIDFils(suite);
+    return;
+  }
+  uint32_t reste = base->GetNbElem();
+  ElemBase* c = base->GetElemBase(owner->GetIDFils());
+  while (c != nullptr && reste-- > 0) {
+    uint32_t* lien = nullptr;
+    if (c->GetIDPere() == idOwner)
+      lien = c->GetIDFrerePPtr();
+    else if (c->GetIDMere() == idOwner)
+      lien = c->GetIDFrereMPtr();
+    else
+      return;
+    if (*lien == id) {
+      *lien = suite;
+      return;
+    }
+    c = *lien != 0 ? base->GetElemBase(*lien) : nullptr;
+  }
+}
+
+void ElemBase::Tuer(uint32_t opNumber) {
+  if (opNumber != 0) fDeces = opNumber;
+  FlagON(kElemTue);
+  FlagOFF(kElemVivant);
+  Modified();
+  DecNbUtilisationPntC();
+  if (fBase == nullptr) return;
+  if (ElemBase* pere = Element(fIDPere)) RetirerDeChaine(this, pere, fIDFrereP, fBase);
+  // A child of the same element by both links sits in its chain once, through its pere link.
+  if (fIDMere != fIDPere) {
+    if (ElemBase* mere = Element(fIDMere)) RetirerDeChaine(this, mere, fIDFrereM, fBase);
+  }
+}
+
+void ElemBase::Ressuciter() {
+  FlagOFF(kElemTue);
+  FlagON(kElemVivant);
+}
+
+void ElemBase::TuerFamille(uint32_t opNumber) {
+  if (!Is(kElemTue)) Tuer(opNumber);
+  // Killing a child unlinks it from this chain but keeps its own links, so the walk goes on.
+  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c)) c->TuerFamille(opNumber);
+}
+
+int16_t ElemBase::ModifierFamille(TMatrice4* m, uint8_t mode) {
+  ModifierElem(m, mode);
+  if (mode == 1) return 1;
+  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c))
+    c->ModifierFamille(m, mode);
+  return 1;
+}
+
+// =============================================================================================
+// Drawing and explosion of families. The device and sink calls (pens, write modes, OpenGL lists)
+// belong to the drawing layer; the walks and the flag tests are here.
+
+void ElemBase::TraceFamille(TDessin* device) {
+  if (!Is(kElemDessinable)) return;
+  Trace(device);
+  if (Is(kElemSeul)) return;
+  uint32_t ancienne = 0;
+  uint8_t ancienOn = 0;
+  const bool select = Is(kElemSelect) && fBase != nullptr;
+  if (select) {
+    ancienOn = fBase->GetCouleurForcee(&ancienne);
+    fBase->SetCouleurForcee(1, CouleurSelection());
+  }
+  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c)) c->TraceFamille(device);
+  if (select) fBase->SetCouleurForcee(ancienOn, ancienne);
+}
+
+void ElemBase::TraceUneFamille(TDessin* device) { TraceFamille(device); }
+void ElemBase::EffaceUneFamille(TDessin* device) { TraceFamille(device); }
+void ElemBase::EffaceFamille(TDessin* device) { TraceFamille(device); }
+
+int16_t ElemBase::DoExplosionFamille(ProcAction& sink) const {
+  DoExplosion(sink);
+  if (Is(kElemSeul)) return 0;
+  ElemBase* self = const_cast<ElemBase*>(this);
+  for (ElemBase* c = self->GetFirstEnfant(); c != nullptr; c = self->GetNextEnfant(c))
+    c->DoExplosionFamille(sink);
+  return 0;
+}
+
+int16_t ElemBase::DoTraceFamille(ProcDessin& sink) const {
+  if (!Is(kElemAffichable)) return 0;
+  DoTrace(sink);
+  if (Is(kElemSeul)) return 0;
+  ElemBase* self = const_cast<ElemBase*>(this);
+  for (ElemBase* c = self->GetFirstEnfant(); c != nullptr; c = self->GetNextEnfant(c))
+    c->DoTraceFamille(sink);
+  return 0;
+}
+
+int16_t ElemBase::DoExplosionGreenFamille(ProcDessin& sink) const {
+  DoExplosionGreen(sink);
+  if (Is(kElemSeul)) return 0;
+  ElemBase* self = const_cast<ElemBase*>(this);
+  for (ElemBase* c = self->GetFirstEnfant(); c != nullptr; c = self->GetNextEnfant(c))
+    c->DoTraceGreenFamille(sink);
+  return 0;
+}
+
+int16_t ElemBase::DoTraceGreenFamille(ProcDessin& sink) const {
+  if (!Is(kElemAffichable)) return 0;
+  return DoExplosionGreenFamille(sink);
+}
+
+void ElemBase::TraceGL(ProcDessin*) {}
+void ElemBase::TraceGreenGL(ProcDessin*) {}

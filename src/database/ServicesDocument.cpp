@@ -1,0 +1,31 @@
+// The answers of a program without documents, windows or drawing devices, and the installed
+// services.
+#include "database/ServicesDocument.h"
+
+namespace {
+
+ServicesDocument* gInstalles = nullptr;
+
+}  // namespace
+
+PreferenceDoc* ServicesDocument::PreferenceDuDocument(TKivDoc*) { return nullptr; }
+LCalque* ServicesDocument::CalquesDuDocument(TKivDoc*) { return nullptr; }
+bool ServicesDocument::FichierDuDocument(TKivDoc*, TFileName*) { return false; }
+int16_t ServicesDocument::OuvrirDocument(const TFileName&) { return -1; }
+void ServicesDocument::VueDuDocument(TKivDoc*, EnvironnementTrv*) {}
+bool ServicesDocument::CameraDuDocument(TKivDoc*, Photo*, int32_t*) { return false; }
+
+bool ServicesDocument::ToucheOptionEnfoncee() { return false; }
+bool ServicesDocument::MetriquesPolice(const char*, int16_t, double*, double*) { return false; }
+void ServicesDocument::DetruireListeGL(uint32_t) {}
+bool ServicesDocument::PlanTravailDessin(TDessin*, XPlan*) { return false; }
+
+void ServicesDocument::Installer(ServicesDocument* services) {
+  gInstalles = services;
+  ServicesPreferences::Installer(services);
+}
+
+ServicesDocument& ServicesDocument::Actifs() {
+  static ServicesDocument sansDocument;
+  return gInstalles != nullptr ? *gInstalles : sansDocument;
+}

@@ -1,0 +1,52 @@
+// What the database and its tables ask of the document that owns them and of the program around
+// it (keyboard, fonts, drawing devices, OpenGL lists), with the lower folders' parts. The program
+// installs one object at start-up; until then there is no document and each table works from its
+// own defaults.
+#pragma once
+
+#include <cstdint>
+
+#include "params/ServicesPreferences.h"
+
+class EnvironnementTrv;
+class LCalque;
+class Photo;
+class PreferenceDoc;
+class TDessin;
+class TFileName;
+class TKivDoc;
+class XPlan;
+
+class ServicesDocument : public ServicesPreferences {
+ public:
+  // ---- The document ----
+  // Its parameter blocks; null when it has none.
+  virtual PreferenceDoc* PreferenceDuDocument(TKivDoc* doc);
+  // The layer list of its database; null when it has none.
+  virtual LCalque* CalquesDuDocument(TKivDoc* doc);
+  // Its file; false when it was never saved.
+  virtual bool FichierDuDocument(TKivDoc* doc, TFileName* out);
+  // Opens a file as a document window; its status (-1 here).
+  virtual int16_t OuvrirDocument(const TFileName& file);
+  // Fills a saved view with the current state of the document's drawing device (SetVue); here
+  // the view stays as it is.
+  virtual void VueDuDocument(TKivDoc* doc, EnvironnementTrv* view);
+  // The current camera and camera slot of its drawing device; false when it has no device.
+  virtual bool CameraDuDocument(TKivDoc* doc, Photo* camera, int32_t* slot);
+
+  // ---- The program ----
+  // True while the key that restricts a preset update to the layers selected in the layer list
+  // is held down.
+  virtual bool ToucheOptionEnfoncee();
+  // The ascent and descent of a font at a size; false when the font cannot be measured.
+  virtual bool MetriquesPolice(const char* font, int16_t size, double* ascent, double* descent);
+  // Releases an OpenGL list of an element or a database; here there is none to release.
+  virtual void DetruireListeGL(uint32_t name);
+  // The working plane of a drawing device; false when it has none.
+  virtual bool PlanTravailDessin(TDessin* device, XPlan* plane);
+
+  // Installs the program's services for this folder and the folders below; null puts the
+  // answers of this class back here and the lower folders' defaults there.
+  static void Installer(ServicesDocument* services);
+  static ServicesDocument& Actifs();
+};
