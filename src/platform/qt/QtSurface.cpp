@@ -206,25 +206,36 @@ void QtSurface::addArc(double cx, double cy, double r, double a0, double a1) {
   path_.arcTo(box, start, sweep);
 }
 
-// Qt counts dash lengths in pen widths (a width below 1 counts as 1).
+// Qt counts dash lengths in pen widths (a width below 1 counts as 1). The pen is built again only
+// after a change of width, dashes or colour; a path of one straight line is drawn as a line.
 void QtSurface::strokePath() {
-  QPen pen(stroke_);
-  pen.setWidthF(lineWidth_);
-  pen.setCapStyle(Qt::FlatCap);
-  pen.setJoinStyle(Qt::MiterJoin);
-  if (!dash_.empty()) {
-    const double unit = std::max(lineWidth_, 1.0);
-    QList<qreal> pattern;
-    for (double d : dash_) pattern << d / unit;
-    if (pattern.size() % 2 != 0) pattern << pattern;  // Qt wants dash, gap pairs
-    pen.setDashPattern(pattern);
-    pen.setDashOffset(dashPhase_ / unit);
+  if (penDirty_) {
+    QPen pen(stroke_);
+    pen.setWidthF(lineWidth_);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    if (!dash_.empty()) {
+      const double unit = std::max(lineWidth_, 1.0);
+      QList<qreal> pattern;
+      for (double d : dash_) pattern << d / unit;
+      if (pattern.size() % 2 != 0) pattern << pattern;  // Qt wants dash, gap pairs
+      pen.setDashPattern(pattern);
+      pen.setDashOffset(dashPhase_ / unit);
+    }
+    strokePen_ = pen;
+    penDirty_ = false;
   }
-  painter_.save();
-  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  painter_.strokePath(path_, pen);
-  painter_.restore();
-  path_ = QPainterPath();
+  if (painter_.compositionMode() != QPainter::CompositionMode_SourceOver)
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter_.setPen(strokePen_);
+  if (path_.elementCount() == 2 && path_.elementAt(1).isLineTo()) {
+    const QPainterPath::Element a = path_.elementAt(0), b = path_.elementAt(1);
+    painter_.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));
+  } else {
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawPath(path_);
+  }
+  path_.clear();
 }
 
 void QtSurface::fillPath() {
@@ -232,16 +243,18 @@ void QtSurface::fillPath() {
   painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter_.fillPath(path_, fill_);
   painter_.restore();
-  path_ = QPainterPath();
+  path_.clear();
 }
 
 void QtSurface::setLineDash(double phase, const std::vector<double>& lengths) {
   dashPhase_ = phase;
   dash_ = lengths;
+  penDirty_ = true;
 }
 
 void QtSurface::setStrokeColour(double r, double g, double b, double a) {
   stroke_ = QColor::fromRgbF(r, g, b, a);
+  penDirty_ = true;
 }
 void QtSurface::setFillColour(double r, double g, double b, double a) {
   fill_ = QColor::fromRgbF(r, g, b, a);

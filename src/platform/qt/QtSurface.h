@@ -64,14 +64,17 @@ class QtSurface : public gfx::Surface {
   std::vector<uint8_t> grabJpeg(const LongRect& from, int32_t width, int32_t height,
                                 int32_t quality) override;
 
-  void beginPath() override { path_ = QPainterPath(); }
+  void beginPath() override { path_.clear(); }
   void moveToPoint(double x, double y) override { path_.moveTo(x, y); }
   void addLineToPoint(double x, double y) override { path_.lineTo(x, y); }
   void addArc(double cx, double cy, double r, double a0, double a1) override;
   void closePath() override { path_.closeSubpath(); }
   void strokePath() override;
   void fillPath() override;
-  void setLineWidth(double width) override { lineWidth_ = width; }
+  void setLineWidth(double width) override {
+    lineWidth_ = width;
+    penDirty_ = true;
+  }
   void setLineDash(double phase, const std::vector<double>& lengths) override;
   void setStrokeColour(double r, double g, double b, double a) override;
   void setFillColour(double r, double g, double b, double a) override;
@@ -112,6 +115,8 @@ class QtSurface : public gfx::Surface {
   double dashPhase_ = 0.0;
   std::vector<double> dash_;
   QColor stroke_ = Qt::black;
+  QPen strokePen_;
+  bool penDirty_ = true;
   QColor fill_ = Qt::black;
   QString family_;
   double fontSize_ = 12.0;
