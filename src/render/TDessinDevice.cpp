@@ -139,6 +139,7 @@ TDessinDevice::~TDessinDevice() {
 }
 
 int16_t TDessinDevice::ITDessinDevice(TView* owner, uint8_t printPens, uint8_t) {
+  delete fLineTypes;
   fProprietaire = owner;
   fPlumesImpression = printPens;
   fEchelleH = fEchelleV = 1.0;

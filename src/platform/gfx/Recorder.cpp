@@ -68,6 +68,8 @@ void Recorder::frameArc(const LongRect& r, int16_t startDeg, int16_t arcDeg) {
   args.push_back(arcDeg);
   add("frameArc", std::move(args));
 }
+void Recorder::frameOval(const LongRect& r) { add("frameOval", Rect(r)); }
+void Recorder::paintOval(const LongRect& r) { add("paintOval", Rect(r)); }
 void Recorder::fillPoly(const std::vector<IntPoint>& points, const Pattern8& pattern) {
   Record saved = state_;
   state_.pattern = pattern;
@@ -157,6 +159,33 @@ void Recorder::resetClip() {
   add("resetClip");
 }
 void Recorder::setShouldAntialias(bool on) { add("setShouldAntialias", {on ? 1.0 : 0.0}); }
+void Recorder::saveState() {
+  saved_.push_back(state_);
+  add("saveState");
+}
+void Recorder::restoreState() {
+  if (!saved_.empty()) {
+    const IntPoint taille = state_.penSize;
+    const PenMode mode = state_.mode;
+    state_ = saved_.back();
+    state_.penSize = taille;  // the port's pen is not part of the context state
+    state_.mode = mode;
+    saved_.pop_back();
+  }
+  add("restoreState");
+}
+void Recorder::concatTransform(double a, double b, double c, double d, double tx, double ty) {
+  const double* m = state_.transform;
+  const double n[6] = {a * m[0] + b * m[2],          a * m[1] + b * m[3],
+                       c * m[0] + d * m[2],          c * m[1] + d * m[3],
+                       tx * m[0] + ty * m[2] + m[4], tx * m[1] + ty * m[3] + m[5]};
+  for (int i = 0; i < 6; ++i) state_.transform[i] = n[i];
+  add("concatTransform", {a, b, c, d, tx, ty});
+}
+bool Recorder::drawImage(double x, double y, double w, double h, const std::vector<uint8_t>& file) {
+  add("drawImage", {x, y, w, h, 1.0 * file.size()});
+  return !file.empty();
+}
 void Recorder::selectFont(const std::string& name, double size) {
   state_.font = name;
   state_.fontSize = size;

@@ -28,7 +28,8 @@ struct Record {
   double stroke[4] = {0, 0, 0, 1};
   double fill[4] = {0, 0, 0, 1};
   bool clipped = false;
-  double clip[4] = {0, 0, 0, 0};  // x, y, width, height
+  double clip[4] = {0, 0, 0, 0};             // x, y, width, height
+  double transform[6] = {1, 0, 0, 1, 0, 0};  // a, b, c, d, tx, ty
   std::string font;
   double fontSize = 0.0;
 };
@@ -59,6 +60,8 @@ class Recorder : public Surface {
   void paintRect(const LongRect& r) override;
   void eraseRect(const LongRect& r) override;
   void frameArc(const LongRect& r, int16_t startDeg, int16_t arcDeg) override;
+  void frameOval(const LongRect& r) override;
+  void paintOval(const LongRect& r) override;
   void fillPoly(const std::vector<IntPoint>& points, const Pattern8& pattern) override;
   void erasePoly(const std::vector<IntPoint>& points) override;
   void framePoly(const std::vector<IntPoint>& points) override;
@@ -93,6 +96,10 @@ class Recorder : public Surface {
   void clipToRect(double x, double y, double w, double h) override;
   void resetClip() override;
   void setShouldAntialias(bool on) override;
+  void saveState() override;
+  void restoreState() override;
+  void concatTransform(double a, double b, double c, double d, double tx, double ty) override;
+  bool drawImage(double x, double y, double w, double h, const std::vector<uint8_t>& file) override;
   void selectFont(const std::string& name, double size) override;
   void setFontSize(double size) override;
   void showText(double x, double y, double degrees, double shear, double scale,
@@ -110,6 +117,7 @@ class Recorder : public Surface {
   int16_t face_ = 0;
   int16_t size_ = 12;
   std::vector<Record> log_;
+  std::vector<Record> saved_;
 };
 
 }  // namespace platform::gfx

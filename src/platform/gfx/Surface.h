@@ -78,6 +78,9 @@ class Surface {
   // The arc of the oval in r from startDeg (0 at twelve o'clock, clockwise positive) over arcDeg
   // degrees, drawn with the pen.
   virtual void frameArc(const LongRect& r, int16_t startDeg, int16_t arcDeg) = 0;
+  // The oval inscribed in r: outlined with the pen, or filled with the pen pattern.
+  virtual void frameOval(const LongRect& r) = 0;
+  virtual void paintOval(const LongRect& r) = 0;
   // A polygon closed on its first point: filled with a pattern in the foreground colour, erased to
   // the background colour, or outlined with the pen.
   virtual void fillPoly(const std::vector<IntPoint>& points, const Pattern8& pattern) = 0;
@@ -129,6 +132,15 @@ class Surface {
   virtual void clipToRect(double x, double y, double w, double h) = 0;
   virtual void resetClip() = 0;
   virtual void setShouldAntialias(bool on) = 0;
+  // Saves and restores the context state (colours, line width, dashes, clip, transform).
+  virtual void saveState() = 0;
+  virtual void restoreState() = 0;
+  // Multiplies the current transform by x' = a x + c y + tx, y' = b x + d y + ty.
+  virtual void concatTransform(double a, double b, double c, double d, double tx, double ty) = 0;
+  // An image file's bytes (PNG, JPEG and the other formats of the back end) drawn into the
+  // rectangle; false when they cannot be decoded.
+  virtual bool drawImage(double x, double y, double w, double h,
+                         const std::vector<uint8_t>& file) = 0;
   // The context's own font, by name (Mac Roman bytes) and size in device units.
   virtual void selectFont(const std::string& name, double size) = 0;
   virtual void setFontSize(double size) = 0;

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 
 #include "platform/qt/QtText.h"
 
@@ -18,7 +19,9 @@ QFont FontAt(const std::string& name) {
 }
 }  // namespace
 
+// Without a QGuiApplication there is no font database: no family.
 QtFonts::QtFonts() {
+  if (QGuiApplication::instance() == nullptr) return;
   const QString system = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
   int16_t next = 1;
   bool systemSeen = false;

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QFont>
+#include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPainterPathStroker>
 #include <cmath>
@@ -122,6 +123,23 @@ void QtSurface::frameArc(const LongRect& r, int16_t startDeg, int16_t arcDeg) {
   painter_.restore();
 }
 
+void QtSurface::frameOval(const LongRect& r) {
+  painter_.save();
+  usePortMode(fore_);
+  painter_.setBrush(Qt::NoBrush);
+  painter_.drawEllipse(QRect(r.left, r.top, r.width() - 1, r.height() - 1));
+  painter_.restore();
+}
+
+void QtSurface::paintOval(const LongRect& r) {
+  painter_.save();
+  usePortMode(fore_);
+  painter_.setPen(Qt::NoPen);
+  painter_.setBrush(mode_ == gfx::PenMode::kXor ? QBrush(Qt::white) : patternBrush(pattern_));
+  painter_.drawEllipse(Rect(r));
+  painter_.restore();
+}
+
 void QtSurface::fillPoly(const std::vector<gfx::IntPoint>& points, const gfx::Pattern8& pattern) {
   painter_.save();
   usePortMode(fore_);
@@ -152,6 +170,7 @@ void QtSurface::setOrigin(int32_t h, int32_t v) {
 }
 
 void QtSurface::drawChar(char16_t c) {
+  if (QGuiApplication::instance() == nullptr) return;
   static const QtFonts fonts;
   std::string family = fonts.familyOf(font_);
   QFont font(toQString(family));
@@ -281,6 +300,36 @@ void QtSurface::clipToRect(double x, double y, double w, double h) {
 
 void QtSurface::setShouldAntialias(bool on) { painter_.setRenderHint(QPainter::Antialiasing, on); }
 
+void QtSurface::saveState() {
+  saved_.push_back({lineWidth_, dashPhase_, dash_, stroke_, fill_});
+  painter_.save();
+}
+
+void QtSurface::restoreState() {
+  if (saved_.empty()) return;
+  const Etat& e = saved_.back();
+  lineWidth_ = e.lineWidth;
+  dashPhase_ = e.dashPhase;
+  dash_ = e.dash;
+  stroke_ = e.stroke;
+  fill_ = e.fill;
+  saved_.pop_back();
+  penDirty_ = true;
+  painter_.restore();
+}
+
+void QtSurface::concatTransform(double a, double b, double c, double d, double tx, double ty) {
+  painter_.setTransform(QTransform(a, b, c, d, tx, ty), true);
+}
+
+bool QtSurface::drawImage(double x, double y, double w, double h,
+                          const std::vector<uint8_t>& file) {
+  const QImage image = QImage::fromData(file.data(), static_cast<int>(file.size()));
+  if (image.isNull()) return false;
+  painter_.drawImage(QRectF(x, y, w, h), image);
+  return true;
+}
+
 void QtSurface::selectFont(const std::string& name, double size) {
   family_ = toQString(name);
   fontSize_ = size;
@@ -289,6 +338,7 @@ void QtSurface::selectFont(const std::string& name, double size) {
 // The glyph matrix applies after the line's rotation, about the start of the base line.
 void QtSurface::showText(double x, double y, double degrees, double shear, double scale,
                          const std::string& name, double size, const std::u16string& text) {
+  if (QGuiApplication::instance() == nullptr) return;  // no fonts without the application
   QFont font(toQString(name));
   font.setPixelSize(1000);
   painter_.save();

@@ -46,6 +46,8 @@ class QtSurface : public gfx::Surface {
   void paintRect(const LongRect& r) override;
   void eraseRect(const LongRect& r) override;
   void frameArc(const LongRect& r, int16_t startDeg, int16_t arcDeg) override;
+  void frameOval(const LongRect& r) override;
+  void paintOval(const LongRect& r) override;
   void fillPoly(const std::vector<gfx::IntPoint>& points, const gfx::Pattern8& pattern) override;
   void erasePoly(const std::vector<gfx::IntPoint>& points) override;
   void framePoly(const std::vector<gfx::IntPoint>& points) override;
@@ -83,6 +85,10 @@ class QtSurface : public gfx::Surface {
   void clipToRect(double x, double y, double w, double h) override;
   void resetClip() override { painter_.setClipping(false); }
   void setShouldAntialias(bool on) override;
+  void saveState() override;
+  void restoreState() override;
+  void concatTransform(double a, double b, double c, double d, double tx, double ty) override;
+  bool drawImage(double x, double y, double w, double h, const std::vector<uint8_t>& file) override;
   void selectFont(const std::string& name, double size) override;
   void setFontSize(double size) override { fontSize_ = size; }
   void showText(double x, double y, double degrees, double shear, double scale,
@@ -116,6 +122,12 @@ class QtSurface : public gfx::Surface {
   std::vector<double> dash_;
   QColor stroke_ = Qt::black;
   QPen strokePen_;
+  struct Etat {
+    double lineWidth, dashPhase;
+    std::vector<double> dash;
+    QColor stroke, fill;
+  };
+  std::vector<Etat> saved_;
   bool penDirty_ = true;
   QColor fill_ = Qt::black;
   QString family_;
