@@ -203,14 +203,16 @@ void TDessin2D::LineTo2(double x, double y) {
   fPosition2 = in[1];
 }
 
+// The first point is a forced move, so that inside an open context path the segment does not join
+// the point drawn before it.
 void TDessin2D::DrawSeg(const XPoint2& a, const XPoint2& b) {
-  fPosition2 = a;
+  MoveTo2(a.x, a.y, 1);
   LineTo2(b.x, b.y);
 }
 
 void TDessin2D::DrawPLine(const XPoint2* points, int n) {
   if (n <= 0) return;
-  fPosition2 = points[0];
+  MoveTo2(points[0].x, points[0].y, 1);
   for (int i = 1; i < n; ++i) LineTo2(points[i].x, points[i].y);
 }
 
@@ -293,7 +295,9 @@ int32_t TDessin2D::DrawMarker(const XPoint2* p, int kind, uint32_t colour) {
     }
     default: break;
   }
-  SelectPen(type, width, couleur);
+  fType = static_cast<int32_t>(type);
+  fEpaisseur = static_cast<int32_t>(width);
+  fCouleur = couleur;
   return 0;
 }
 

@@ -205,4 +205,22 @@ TEST_F(Plan, MarkersOnTheBorderDrawAndOutsideGiveTheirCode) {
   EXPECT_EQ(port.count("lineTo"), 2u);
 }
 
+// Inside one context path each segment starts with a move of its own.
+TEST_F(Plan, SegmentsInAnOpenPathDoNotJoin) {
+  platform::gfx::Recorder ctx(800, 600);
+  d->SetCurrentCGContext(&ctx);
+  d->StartPath();
+  d->DrawSeg(XPoint2(0, 0), XPoint2(100, 0));
+  d->DrawSeg(XPoint2(0, 100), XPoint2(100, 100));
+  d->EndPath();
+  std::vector<std::string> ops;
+  for (const auto& r : ctx.log())
+    if (r.op == "moveToPoint" || r.op == "addLineToPoint") ops.push_back(r.op);
+  EXPECT_EQ(ops, (std::vector<std::string>{"moveToPoint", "addLineToPoint", "moveToPoint",
+                                           "addLineToPoint"}));
+  EXPECT_EQ(ctx.only("moveToPoint")[1].args, (std::vector<double>{400, 299}));
+  EXPECT_EQ(ctx.count("strokePath"), 1u);
+  d->SetCurrentCGContext(nullptr);
+}
+
 }  // namespace
