@@ -1,6 +1,7 @@
 // The font table and its installation.
 #include "render/Fontes.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -194,6 +195,43 @@ int16_t Fontes::NameToInd(const char* name, EShort* index) {
 
 bool MetriquesPolice(const char* name, double size, double* ascent, double* descent) {
   return gService != nullptr && name != nullptr && gService->metrics(name, size, ascent, descent);
+}
+
+// The upright image runs from the ascent above the base line to the descent below it and over the
+// line's advance. Turns of 0, 90, 180 and 270 degrees move the corners exactly; other angles turn
+// each corner in 16.16 fixed point: x' = x cos + y sin + dx, y' = y cos - x sin + dy.
+int16_t MesurerTexteTourne(const char* font, double size, double degrees,
+                           const std::u16string& text, int32_t x, int32_t y, FixedPt corners[4]) {
+  double ascent = 0, descent = 0;
+  if (!MetriquesPolice(font, size, &ascent, &descent)) return 1;
+  const double largeur = gService->textWidth(font, size, text);
+  auto fixe = [](double v) { return static_cast<int32_t>(std::lround(v * 65536.0)); };
+  const FixedPt droit[4] = {{0, fixe(-ascent)},
+                            {fixe(largeur), fixe(-ascent)},
+                            {fixe(largeur), fixe(descent)},
+                            {0, fixe(descent)}};
+  double tours = std::fmod(degrees, 360.0);
+  if (tours < 0) tours += 360.0;
+  for (int i = 0; i < 4; ++i) {
+    const int64_t px = droit[i].x, py = droit[i].y;
+    int64_t qx, qy;
+    if (tours == 0) {
+      qx = px, qy = py;
+    } else if (tours == 90) {
+      qx = py, qy = -px;
+    } else if (tours == 180) {
+      qx = -px, qy = -py;
+    } else if (tours == 270) {
+      qx = -py, qy = px;
+    } else {
+      const double a = degrees * 3.14159265358979323846 / 180.0;
+      const int64_t c = fixe(std::cos(a)), sn = fixe(std::sin(a));
+      qx = (px * c + py * sn) / 65536;
+      qy = (py * c - px * sn) / 65536;
+    }
+    corners[i] = {static_cast<int32_t>(qx + x), static_cast<int32_t>(qy + y)};
+  }
+  return 0;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/TObject.h"
 
@@ -64,6 +65,19 @@ extern Fontes* gFontes;
 // Ascent and descent of a font at a size from the installed font service; false without one or for
 // an unknown font.
 bool MetriquesPolice(const char* name, double size, double* ascent, double* descent);
+
+// A point in 16.16 fixed point.
+struct FixedPt {
+  int32_t x;
+  int32_t y;
+};
+
+// The four corners (left top, right top, right bottom, left bottom) of the image of a line of text
+// in a font at a size (device units), drawn from (x, y) (16.16 fixed point) and turned by `degrees`
+// counter-clockwise; measured with the installed font service. 0, or 1 without a service or for an
+// unknown font (corners unchanged).
+int16_t MesurerTexteTourne(const char* font, double size, double degrees,
+                           const std::u16string& text, int32_t x, int32_t y, FixedPt corners[4]);
 
 // Makes `fontes` the program's table and `service` the source of font metrics, and fills the hooks
 // of the parameter blocks (font index by name, by number) and of the text styles (metrics). Null

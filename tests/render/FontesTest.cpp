@@ -2,6 +2,8 @@
 // with '<', and the hooks it fills for the parameter blocks and the text styles.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "database/StyleTexte.h"
 #include "foundation/EValue.h"
 #include "params/PreferenceApp.h"
@@ -57,6 +59,33 @@ TEST(Fontes, InstallationFillsTheWaitingHooks) {
   InstallerFontes(nullptr, nullptr);
   EXPECT_EQ(gFontesNameToInd, nullptr);
   EXPECT_DOUBLE_EQ(style.GetAscent(), 400);
+}
+
+// "abcd" at 20 device units: 40 wide, 15 above the base line, 5 below.
+TEST(Fontes, TurnedTextExtents) {
+  platform::gfx::FixedFonts service({{"Times", 20}});
+  InstallerFontes(nullptr, &service);
+  const int32_t F = 65536;
+  FixedPt c[4];
+  ASSERT_EQ(MesurerTexteTourne("Times", 20, 0, u"abcd", 10 * F, 20 * F, c), 0);
+  EXPECT_EQ(c[0].x, 10 * F);
+  EXPECT_EQ(c[0].y, 5 * F);
+  EXPECT_EQ(c[2].x, 50 * F);
+  EXPECT_EQ(c[2].y, 25 * F);
+  // A quarter turn counter-clockwise: the base line goes up the screen.
+  ASSERT_EQ(MesurerTexteTourne("Times", 20, 90, u"abcd", 10 * F, 20 * F, c), 0);
+  EXPECT_EQ(c[1].x, -5 * F);
+  EXPECT_EQ(c[1].y, -20 * F);
+  EXPECT_EQ(c[3].x, 15 * F);
+  EXPECT_EQ(c[3].y, 20 * F);
+  // Thirty degrees: each corner turned, within the fixed-point rounding.
+  ASSERT_EQ(MesurerTexteTourne("Times", 20, 30, u"abcd", 0, 0, c), 0);
+  const double a = 3.14159265358979323846 / 6;
+  EXPECT_NEAR(c[2].x / 65536.0, 40 * std::cos(a) + 5 * std::sin(a), 1e-4);
+  EXPECT_NEAR(c[2].y / 65536.0, 5 * std::cos(a) - 40 * std::sin(a), 1e-4);
+  EXPECT_EQ(MesurerTexteTourne("Nothing", 20, 0, u"abcd", 0, 0, c), 1);
+  InstallerFontes(nullptr, nullptr);
+  EXPECT_EQ(MesurerTexteTourne("Times", 20, 0, u"abcd", 0, 0, c), 1);
 }
 
 }  // namespace
