@@ -13,13 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "database/ServicesDocument.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
 #include "platform/framework/Commands.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtFonts.h"
 #include "platform/qt/QtShell.h"
+#include "render/Fontes.h"
+#include "render/ServicesRendu.h"
+#include "render/TDessinDevice.h"
 
 namespace {
 
@@ -40,8 +43,8 @@ int main(int argc, char** argv) {
   }
 
   // What the lower folders ask of the program: the answers of a program without documents, the
-  // current unit from the application preferences.
-  static ServicesDocument services;
+  // current unit from the application preferences, fonts and flattening from the drawing devices.
+  static ServicesRendu services;
   ServicesDocument::Installer(&services);
 
   const char* automation = std::getenv("KIV_AUTOMATION_COMMANDS");
@@ -51,6 +54,15 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   platform::endToolkitStart();
   QApplication::setApplicationName(QStringLiteral("KiV"));
+
+  // The drawing system: anti-aliased context drawing, the font table of the installed families,
+  // the system beep.
+  gUseQuartz = true;
+  static platform::QtFonts polices;
+  static Fontes fontes;
+  fontes.Init(polices);
+  InstallerFontes(&fontes, &polices);
+  platform::gfx::setBeepHandler(&platform::qtBeep);
 
   ApplicationCommands commands;
   platform::ResourceBundle& bundle = platform::ResourceBundle::shared();

@@ -55,12 +55,6 @@ class ListeUnRe : public Liste {
 // Walker over the database's sub-lists (DoToAllListe); it receives absent lists too.
 using ActionSousListe = void (*)(Liste* liste, void* data);
 
-// Flattening a point into a projection's plane (the first step of BaseDD::TransformePt) needs the
-// projection family, which sits above the database: src/render installs the function
-// (InstallerAplatir, render/Aplatir.h). Until it is installed, flattening leaves points alone.
-using AplatirPointProc = void (*)(Projection* projection, XPoint3* p);
-void SetAplatirPoint(AplatirPointProc proc);
-
 class BaseDD : public Liste {
  public:
   static constexpr uint32_t kNbUndo = 4;

@@ -9,6 +9,7 @@
 #include "database/Historique.h"
 #include "database/PntC.h"
 #include "database/Raccord.h"
+#include "database/ServicesDocument.h"
 #include "foundation/TObject.h"
 #include "geometry/Geo3D.h"
 
@@ -276,17 +277,10 @@ void BaseDD::GetMatrice(TMatrice4* m, XVecteur3* v) const {
   if (v != nullptr) *v = fVecteurMatrice;
 }
 
-namespace {
-AplatirPointProc gAplatirPoint = nullptr;
-}  // namespace
-
-void SetAplatirPoint(AplatirPointProc proc) { gAplatirPoint = proc; }
-
-// Flattening first (the point becomes its view coordinates in the projection's plane, z = 0), then
-// the placement matrix.
+// Flattening first (the point becomes its view coordinates in the projection's plane, z = 0; the
+// projections sit above the database, so the program's services do it), then the placement matrix.
 void BaseDD::TransformePt(XPoint3* p) {
-  if (fAplatir && fProjAplatir != nullptr && gAplatirPoint != nullptr)
-    gAplatirPoint(fProjAplatir, p);
+  if (fAplatir && fProjAplatir != nullptr) ServicesDocument::Actifs().AplatirPoint(fProjAplatir, p);
   if (fUseMatrice) fMatrice.Transforme(p, 1);
 }
 

@@ -17,6 +17,8 @@ bool ServicesDocument::CameraDuDocument(TKivDoc*, Photo*, int32_t*) { return fal
 
 bool ServicesDocument::ToucheOptionEnfoncee() { return false; }
 bool ServicesDocument::MetriquesPolice(const char*, int16_t, double*, double*) { return false; }
+
+void ServicesDocument::AplatirPoint(Projection*, XPoint3*) {}
 void ServicesDocument::DetruireListeGL(uint32_t) {}
 bool ServicesDocument::PlanTravailDessin(TDessin*, XPlan*) { return false; }
 

@@ -12,10 +12,12 @@ class EnvironnementTrv;
 class LCalque;
 class Photo;
 class PreferenceDoc;
+class Projection;
 class TDessin;
 class TFileName;
 class TKivDoc;
 class XPlan;
+class XPoint3;
 
 class ServicesDocument : public ServicesPreferences {
  public:
@@ -44,6 +46,9 @@ class ServicesDocument : public ServicesPreferences {
   virtual void DetruireListeGL(uint32_t name);
   // The working plane of a drawing device; false when it has none.
   virtual bool PlanTravailDessin(TDessin* device, XPlan* plane);
+  // Flattens a database point into a projection's plane (the first step of
+  // BaseDD::TransformePt); here the point stays as it is.
+  virtual void AplatirPoint(Projection* projection, XPoint3* p);
 
   // Installs the program's services for this folder and the folders below; null puts the
   // answers of this class back here and the lower folders' defaults there.

@@ -6,9 +6,16 @@
 // inverse table gives each entry its colour index.
 #include "foundation/Palette.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 
+#include "foundation/TObject.h"
 #include "platform/Resources.h"
+#include "platform/gfx/Surface.h"
 
 namespace {
 
@@ -140,4 +147,90 @@ const uint8_t* FromClutTable() {
 void ResetColourMapping() {
   gMappingBuilt = false;
   gCache = CachedQuery{};
+}
+
+// =============================================================================================
+// Fill buffers and drawing helpers
+
+TMemo* gBuffer0ForArea = nullptr;
+TMemo* gBuffer1ForArea = nullptr;
+TMemo* gBuffer2ForArea = nullptr;
+bool PS_PUT_COMMENT = false;
+
+namespace {
+
+constexpr int32_t kOctetsPoint[3] = {24, 16, 32};
+
+int32_t Capacite(TMemo* memo, int32_t octetsPoint) {
+  int32_t size = 0;
+  if (memo == nullptr || memo->GetSize(size) != 0) return 0;
+  return size / octetsPoint;
+}
+
+}  // namespace
+
+void LibererBuffersFillArea() {
+  for (TMemo** b : {&gBuffer0ForArea, &gBuffer1ForArea, &gBuffer2ForArea}) {
+    delete *b;
+    *b = nullptr;
+  }
+}
+
+// Capacities are counted in points of each buffer's own kind, so that buffer 0 (3D points) is not
+// judged by the size of a plane point.
+int16_t AllouerBuffersFillArea(int32_t n) {
+  TMemo** buffers[3] = {&gBuffer0ForArea, &gBuffer1ForArea, &gBuffer2ForArea};
+  int32_t capacite[3];
+  bool assez = true;
+  for (int i = 0; i < 3; ++i) {
+    capacite[i] = Capacite(*buffers[i], kOctetsPoint[i]);
+    assez = assez && *buffers[i] != nullptr && capacite[i] > n;
+  }
+  if (assez) return 0;
+  LibererBuffersFillArea();
+  for (int i = 0; i < 3; ++i) {
+    const int64_t points = std::max<int64_t>(n, capacite[i]);
+    const int64_t octets = points * kOctetsPoint[i];
+    TMemo* memo = new TMemo;
+    if (memo == nullptr) continue;
+    *buffers[i] = memo;
+    if (octets > INT32_MAX || memo->Init(static_cast<int32_t>(octets)) != 0) {
+      LibererBuffersFillArea();
+      return kMemoPasDeMemoire;
+    }
+  }
+  return 0;
+}
+
+int32_t GetNBPointsMaxContour() { return Capacite(gBuffer2ForArea, 16); }
+
+void MainSysBeep(int16_t n) {
+  for (int16_t i = 0; i < n; ++i) platform::gfx::beep();
+}
+
+int32_t MyPicComment(char** buffer, uint8_t comment, const char* format, ...) {
+  if (comment != 0 && !PS_PUT_COMMENT) return 0;
+  const int32_t size = platform::getHandleSize(buffer);
+  if (buffer == nullptr || size <= 0) return 0;
+  const bool wasLocked = platform::isHandleLocked(buffer);
+  platform::lockHandle(buffer);
+  char* text = *buffer;
+  int written = 0;
+  if (comment != 0) written = std::snprintf(text, static_cast<size_t>(size), "%%--KPW--");
+  written = std::min(written, size - 1);
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text + written, static_cast<size_t>(size - written), format, args);
+  va_end(args);
+  const int32_t length = static_cast<int32_t>(std::strlen(text));
+  if (platform::gfx::Surface* port = platform::gfx::currentPort())
+    port->picComment(192, text, length);
+  if (!wasLocked) platform::unlockHandle(buffer);
+  return length;
+}
+
+void MyDrawColoredPattern(void*, platform::gfx::Surface* context) {
+  if (context == nullptr) return;
+  for (double y : {0.0, 5.0})
+    for (double x : {0.0, 5.0}) context->fillRect(x, y, 5.0, 5.0);
 }

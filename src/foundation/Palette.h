@@ -43,3 +43,42 @@ RGBColour BColor2RGBColor(uint32_t packed);
 const uint8_t* ToClutTable();
 const uint8_t* FromClutTable();
 void ResetColourMapping();
+
+// ---- The drawing system's shared buffers and helpers ----
+
+class TMemo;
+namespace platform::gfx {
+class Surface;
+}
+
+// The three fill-area buffers, sized together for n points: buffer 0 holds n 3D points (24 bytes
+// each), buffer 1 n plane points (16 bytes each), buffer 2 2n plane points (32 bytes a point), the
+// copy of a polygon converted to device coordinates in place. Null while not allocated.
+extern TMemo* gBuffer0ForArea;
+extern TMemo* gBuffer1ForArea;
+extern TMemo* gBuffer2ForArea;
+
+// Makes sure the buffers hold n points each: nothing happens when all three already hold more
+// than n; otherwise all three are made anew, never smaller than they were. 0, or 512 when a block
+// cannot be had (then no buffer is left).
+int16_t AllouerBuffersFillArea(int32_t n);
+void LibererBuffersFillArea();
+// Capacity of buffer 2 in plane points (its size / 16); 0 when it does not exist.
+int32_t GetNBPointsMaxContour();
+
+// The platform beep, n times.
+void MainSysBeep(int16_t n);
+
+// Set by the printing code: comment lines go into the PostScript sent to the printer.
+extern bool PS_PUT_COMMENT;
+
+// One line of PostScript sent to the current port as picture comment 192: formatted into the
+// caller's relocatable buffer (cut to its size, locked for the call). A comment line (flag set) is
+// sent only while PS_PUT_COMMENT is set and starts with "%--KPW--". Returns the length sent, 0 when
+// nothing was.
+int32_t MyPicComment(char** buffer, uint8_t comment, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+// Cell drawer of a coloured pattern: fills the 10 by 10 cell, as four 5 by 5 squares, in the
+// context's current fill colour.
+void MyDrawColoredPattern(void* info, platform::gfx::Surface* context);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/FourCC.h"
+#include "platform/gfx/LongRect.h"
 
 class TAngle;
 class TMemo;
@@ -173,6 +174,10 @@ class TKivFile {
     for (int32_t i = 0; i < n; ++i) s |= Read(&p[i]);
     return s;
   }
+
+  // A long rectangle: its four longs in field order.
+  int16_t Write(const platform::LongRect* r) { return r->Write(this); }
+  int16_t Read(platform::LongRect* r) { return r->Read(this); }
 
   // A colour long, mapped through the file's colour format (palette indexes of old documents
   // become direct colours 0x00RRGGBB).

@@ -341,22 +341,6 @@ void BaseParam::DoNeedDiskSpace(int32_t& size) const { size += kTailleDisque; }
 // =============================================================================================
 // WindowParam
 
-int16_t LRect::Write(TKivFile* file) const {
-  int16_t s = file->Write(&left);
-  s |= file->Write(&top);
-  s |= file->Write(&right);
-  s |= file->Write(&bottom);
-  return s;
-}
-
-int16_t LRect::Read(TKivFile* file) {
-  int16_t s = file->Read(&left);
-  s |= file->Read(&top);
-  s |= file->Read(&right);
-  s |= file->Read(&bottom);
-  return s;
-}
-
 WindowParam::WindowParam() : fFenetre{}, fPalette{}, fPleineTaille{} {}
 
 WindowParam::~WindowParam() = default;

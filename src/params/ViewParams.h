@@ -10,6 +10,7 @@
 #include "foundation/EValue.h"
 #include "foundation/TObject.h"
 #include "params/ElemParam.h"
+#include "platform/gfx/LongRect.h"
 
 class TKivFile;
 
@@ -256,16 +257,7 @@ class BaseParam : public TObject {
 };
 
 // A window frame in global coordinates, four longs on disk in this order.
-struct LRect {
-  int32_t left;
-  int32_t top;
-  int32_t right;
-  int32_t bottom;
-
-  bool operator==(const LRect&) const = default;
-  int16_t Write(TKivFile* file) const;
-  int16_t Read(TKivFile* file);
-};
+using LRect = platform::LongRect;
 
 // Frames of the document's floating windows. The application preference window's frame belongs to
 // the application (gPref): Write takes it from there, and Read gives it back once the whole block

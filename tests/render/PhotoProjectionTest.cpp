@@ -9,9 +9,9 @@
 #include "ProjTestUtil.h"
 #include "database/BaseDD.h"
 #include "database/Photo.h"
-#include "render/Aplatir.h"
 #include "render/PConique.h"
 #include "render/ProjAxo.h"
+#include "render/ServicesRendu.h"
 
 namespace {
 
@@ -174,14 +174,15 @@ TEST_F(PhotoProjectionTest, FlatteningPutsPointsIntoTheProjectionPlane) {
     m.InitTranslate(10, 20, 30);
     base.SetMatrice(&m, nullptr);
 
-    // Until the projections install it, flattening leaves points alone.
-    SetAplatirPoint(nullptr);
+    // Without the drawing devices' services, flattening leaves points alone.
+    ServicesDocument::Installer(nullptr);
     base.SetAplatir(1, &face);
     XPoint3 p(7, 5, 100300);
     base.TransformePt(&p);
     EXPECT_EQ(p, XPoint3(7, 5, 100300));
 
-    InstallerAplatir();
+    ServicesRendu services;
+    ServicesDocument::Installer(&services);
     base.TransformePt(&p);
     EXPECT_EQ(p, XPoint3(5, 300, 0));
     // Flattening comes before the placement matrix.
@@ -193,6 +194,7 @@ TEST_F(PhotoProjectionTest, FlatteningPutsPointsIntoTheProjectionPlane) {
     p.Init(7, 5, 100300);
     base.TransformePt(&p);
     EXPECT_EQ(p, XPoint3(17, 25, 100330));
+    ServicesDocument::Installer(nullptr);
   }
   BaseDD::CloseBuffer();
 }

@@ -1,0 +1,357 @@
+// The QPainter surface. Port drawing is aliased and in whole pixels: a pen of h by v pixels hangs
+// below and to the right of the point it is at, as the port's pen does. Exclusive-or inverts the
+// pixels under the pen (raster images only; elsewhere it draws as copy). Context drawing keeps the
+// painter's anti-aliasing setting and builds its pen at each stroke, so that dashes given in
+// device units follow the line width of the moment.
+#include "platform/qt/QtSurface.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPaintDevice>
+#include <QPainterPathStroker>
+#include <cmath>
+
+#include "platform/qt/QtFonts.h"
+#include "platform/qt/QtText.h"
+
+namespace platform {
+
+namespace {
+QColor Colour16(const gfx::RGB16& c) { return QColor::fromRgba64(c.red, c.green, c.blue); }
+QRect Rect(const LongRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+QPolygon Poly(const std::vector<gfx::IntPoint>& points) {
+  QPolygon poly;
+  for (const gfx::IntPoint& p : points) poly << QPoint(p.h, p.v);
+  return poly;
+}
+}  // namespace
+
+QtSurface::QtSurface(QPaintDevice* device) { begin(device); }
+
+QtSurface::QtSurface(int32_t width, int32_t height)
+    : image_(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied) {
+  image_.fill(Qt::white);
+  begin(&image_);
+}
+
+QtSurface::~QtSurface() {
+  if (painter_.isActive()) painter_.end();
+}
+
+void QtSurface::begin(QPaintDevice* device) {
+  device_ = device;
+  painter_.begin(device);
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+int32_t QtSurface::width() const { return device_ ? device_->width() : 0; }
+int32_t QtSurface::height() const { return device_ ? device_->height() : 0; }
+
+void QtSurface::penSize(int16_t h, int16_t v) { penSize_ = {h, v}; }
+void QtSurface::foreColour(const gfx::RGB16& c) { fore_ = Colour16(c); }
+void QtSurface::backColour(const gfx::RGB16& c) { back_ = Colour16(c); }
+
+void QtSurface::usePortMode(const QColor& colour) {
+  const bool raster = device_ != nullptr && device_->devType() == QInternal::Image;
+  if (mode_ == gfx::PenMode::kXor && raster) {
+    painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter_.setPen(QPen(QColor(255, 255, 255), 1));
+    return;
+  }
+  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter_.setPen(QPen(mode_ == gfx::PenMode::kBic ? back_ : colour, 1));
+}
+
+QBrush QtSurface::patternBrush(const gfx::Pattern8& pattern) const {
+  bool solid = true;
+  for (uint8_t row : pattern.rows) solid = solid && row == 0xFF;
+  const QColor ink = mode_ == gfx::PenMode::kBic ? back_ : fore_;
+  if (solid) return QBrush(ink);
+  QImage tile(8, 8, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      tile.setPixelColor(x, y, (pattern.rows[y] >> (7 - x)) & 1 ? ink : back_);
+  return QBrush(tile);
+}
+
+// A pen of h by v pixels sweeps its rectangle along the line: each pixel of the one-pixel line is
+// widened to the pen's rectangle.
+void QtSurface::lineTo(int32_t h, int32_t v) {
+  painter_.save();
+  usePortMode(fore_);
+  const int w = std::max<int>(penSize_.h, 1);
+  const int hgt = std::max<int>(penSize_.v, 1);
+  if (w == 1 && hgt == 1) {
+    painter_.drawLine(pen_.h, pen_.v, h, v);
+  } else {
+    QPen pen = painter_.pen();
+    pen.setWidth(std::max(w, hgt));
+    pen.setCapStyle(Qt::SquareCap);
+    painter_.setPen(pen);
+    const double off = (std::max(w, hgt) - 1) / 2.0;
+    painter_.drawLine(QPointF(pen_.h + off, pen_.v + off), QPointF(h + off, v + off));
+  }
+  painter_.restore();
+  pen_ = {h, v};
+}
+
+void QtSurface::paintRect(const LongRect& r) {
+  painter_.save();
+  usePortMode(fore_);
+  painter_.fillRect(Rect(r),
+                    mode_ == gfx::PenMode::kXor ? QBrush(Qt::white) : patternBrush(pattern_));
+  painter_.restore();
+}
+
+void QtSurface::eraseRect(const LongRect& r) {
+  painter_.save();
+  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter_.fillRect(Rect(r), back_);
+  painter_.restore();
+}
+
+// The port measures from twelve o'clock clockwise; Qt from three o'clock counter-clockwise, in
+// sixteenths of a degree.
+void QtSurface::frameArc(const LongRect& r, int16_t startDeg, int16_t arcDeg) {
+  painter_.save();
+  usePortMode(fore_);
+  painter_.setBrush(Qt::NoBrush);
+  painter_.drawArc(QRect(r.left, r.top, r.width() - 1, r.height() - 1), (90 - startDeg) * 16,
+                   -arcDeg * 16);
+  painter_.restore();
+}
+
+void QtSurface::frameOval(const LongRect& r) {
+  painter_.save();
+  usePortMode(fore_);
+  painter_.setBrush(Qt::NoBrush);
+  painter_.drawEllipse(QRect(r.left, r.top, r.width() - 1, r.height() - 1));
+  painter_.restore();
+}
+
+void QtSurface::paintOval(const LongRect& r) {
+  painter_.save();
+  usePortMode(fore_);
+  painter_.setPen(Qt::NoPen);
+  painter_.setBrush(mode_ == gfx::PenMode::kXor ? QBrush(Qt::white) : patternBrush(pattern_));
+  painter_.drawEllipse(Rect(r));
+  painter_.restore();
+}
+
+void QtSurface::fillPoly(const std::vector<gfx::IntPoint>& points, const gfx::Pattern8& pattern) {
+  painter_.save();
+  usePortMode(fore_);
+  painter_.setPen(Qt::NoPen);
+  painter_.setBrush(mode_ == gfx::PenMode::kXor ? QBrush(Qt::white) : patternBrush(pattern));
+  painter_.drawPolygon(Poly(points));
+  painter_.restore();
+}
+
+void QtSurface::erasePoly(const std::vector<gfx::IntPoint>& points) {
+  painter_.save();
+  painter_.setPen(Qt::NoPen);
+  painter_.setBrush(back_);
+  painter_.drawPolygon(Poly(points));
+  painter_.restore();
+}
+
+void QtSurface::framePoly(const std::vector<gfx::IntPoint>& points) {
+  painter_.save();
+  usePortMode(fore_);
+  painter_.setBrush(Qt::NoBrush);
+  painter_.drawPolygon(Poly(points));
+  painter_.restore();
+}
+
+void QtSurface::setOrigin(int32_t h, int32_t v) {
+  painter_.setTransform(QTransform::fromTranslate(-h, -v));
+}
+
+void QtSurface::drawChar(char16_t c) {
+  if (QGuiApplication::instance() == nullptr) return;
+  static const QtFonts fonts;
+  std::string family = fonts.familyOf(font_);
+  QFont font(toQString(family));
+  font.setPixelSize(std::max<int>(size_, 1));
+  font.setBold(face_ & gfx::kBold);
+  font.setItalic(face_ & gfx::kItalic);
+  font.setUnderline(face_ & gfx::kUnderline);
+  painter_.save();
+  painter_.setCompositionMode(textMode_ == gfx::TextMode::kXor &&
+                                      device_->devType() == QInternal::Image
+                                  ? QPainter::RasterOp_SourceXorDestination
+                                  : QPainter::CompositionMode_SourceOver);
+  painter_.setPen(fore_);
+  painter_.setFont(font);
+  const QString s{QChar(c)};
+  painter_.drawText(QPoint(pen_.h, pen_.v), s);
+  pen_.h += static_cast<int32_t>(std::lround(painter_.fontMetrics().horizontalAdvance(s)));
+  painter_.restore();
+}
+
+std::unique_ptr<gfx::Surface> QtSurface::newOffscreen(const LongRect& bounds) {
+  if (bounds.isEmpty()) return nullptr;
+  return std::make_unique<QtSurface>(bounds.width(), bounds.height());
+}
+
+void QtSurface::copyBits(gfx::Surface& source, const LongRect& from, const LongRect& to) {
+  auto* src = dynamic_cast<QtSurface*>(&source);
+  if (src == nullptr || src->image_.isNull()) return;
+  painter_.save();
+  painter_.setCompositionMode(QPainter::CompositionMode_Source);
+  painter_.drawImage(Rect(to), src->image_, Rect(from));
+  painter_.restore();
+}
+
+std::vector<uint8_t> QtSurface::grabJpeg(const LongRect& from, int32_t width, int32_t height,
+                                         int32_t quality) {
+  if (image_.isNull() || width <= 0 || height <= 0) return {};
+  const QImage part = image_.copy(Rect(from))
+                          .scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  part.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", quality);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+void QtSurface::addArc(double cx, double cy, double r, double a0, double a1) {
+  const QRectF box(cx - r, cy - r, 2 * r, 2 * r);
+  const double start = a0 * 180.0 / M_PI;
+  const double sweep = (a1 - a0) * 180.0 / M_PI;
+  if (path_.elementCount() == 0) path_.arcMoveTo(box, start);
+  path_.arcTo(box, start, sweep);
+}
+
+// Qt counts dash lengths in pen widths (a width below 1 counts as 1). The pen is built again only
+// after a change of width, dashes or colour; a path of one straight line is drawn as a line.
+void QtSurface::strokePath() {
+  if (penDirty_) {
+    QPen pen(stroke_);
+    pen.setWidthF(lineWidth_);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    if (!dash_.empty()) {
+      const double unit = std::max(lineWidth_, 1.0);
+      QList<qreal> pattern;
+      for (double d : dash_) pattern << d / unit;
+      if (pattern.size() % 2 != 0) pattern << pattern;  // Qt wants dash, gap pairs
+      pen.setDashPattern(pattern);
+      pen.setDashOffset(dashPhase_ / unit);
+    }
+    strokePen_ = pen;
+    penDirty_ = false;
+  }
+  if (painter_.compositionMode() != QPainter::CompositionMode_SourceOver)
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter_.setPen(strokePen_);
+  if (path_.elementCount() == 2 && path_.elementAt(1).isLineTo()) {
+    const QPainterPath::Element a = path_.elementAt(0), b = path_.elementAt(1);
+    painter_.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));
+  } else {
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawPath(path_);
+  }
+  path_.clear();
+}
+
+void QtSurface::fillPath() {
+  painter_.save();
+  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter_.fillPath(path_, fill_);
+  painter_.restore();
+  path_.clear();
+}
+
+void QtSurface::setLineDash(double phase, const std::vector<double>& lengths) {
+  dashPhase_ = phase;
+  dash_ = lengths;
+  penDirty_ = true;
+}
+
+void QtSurface::setStrokeColour(double r, double g, double b, double a) {
+  stroke_ = QColor::fromRgbF(r, g, b, a);
+  penDirty_ = true;
+}
+void QtSurface::setFillColour(double r, double g, double b, double a) {
+  fill_ = QColor::fromRgbF(r, g, b, a);
+}
+
+void QtSurface::fillRect(double x, double y, double w, double h) {
+  painter_.save();
+  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter_.fillRect(QRectF(x, y, w, h), fill_);
+  painter_.restore();
+}
+
+void QtSurface::clearRect(double x, double y, double w, double h) {
+  painter_.save();
+  const bool alpha = !image_.isNull() ? image_.hasAlphaChannel() : false;
+  painter_.setCompositionMode(QPainter::CompositionMode_Source);
+  painter_.fillRect(QRectF(x, y, w, h), alpha ? QColor(Qt::transparent) : QColor(Qt::white));
+  painter_.restore();
+}
+
+void QtSurface::clipToRect(double x, double y, double w, double h) {
+  painter_.setClipRect(QRectF(x, y, w, h));
+}
+
+void QtSurface::setShouldAntialias(bool on) { painter_.setRenderHint(QPainter::Antialiasing, on); }
+
+void QtSurface::saveState() {
+  saved_.push_back({lineWidth_, dashPhase_, dash_, stroke_, fill_});
+  painter_.save();
+}
+
+void QtSurface::restoreState() {
+  if (saved_.empty()) return;
+  const Etat& e = saved_.back();
+  lineWidth_ = e.lineWidth;
+  dashPhase_ = e.dashPhase;
+  dash_ = e.dash;
+  stroke_ = e.stroke;
+  fill_ = e.fill;
+  saved_.pop_back();
+  penDirty_ = true;
+  painter_.restore();
+}
+
+void QtSurface::concatTransform(double a, double b, double c, double d, double tx, double ty) {
+  painter_.setTransform(QTransform(a, b, c, d, tx, ty), true);
+}
+
+bool QtSurface::drawImage(double x, double y, double w, double h,
+                          const std::vector<uint8_t>& file) {
+  const QImage image = QImage::fromData(file.data(), static_cast<int>(file.size()));
+  if (image.isNull()) return false;
+  painter_.drawImage(QRectF(x, y, w, h), image);
+  return true;
+}
+
+void QtSurface::selectFont(const std::string& name, double size) {
+  family_ = toQString(name);
+  fontSize_ = size;
+}
+
+// The glyph matrix applies after the line's rotation, about the start of the base line.
+void QtSurface::showText(double x, double y, double degrees, double shear, double scale,
+                         const std::string& name, double size, const std::u16string& text) {
+  if (QGuiApplication::instance() == nullptr) return;  // no fonts without the application
+  QFont font(toQString(name));
+  font.setPixelSize(1000);
+  painter_.save();
+  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter_.translate(x, y);
+  painter_.rotate(-degrees);
+  painter_.setTransform(QTransform(1, 0, shear, scale, 0, 0), true);
+  painter_.scale(size / 1000.0, size / 1000.0);
+  painter_.setFont(font);
+  painter_.setPen(fill_);
+  painter_.drawText(QPointF(0, 0), QString(reinterpret_cast<const QChar*>(text.data()),
+                                           static_cast<qsizetype>(text.size())));
+  painter_.restore();
+}
+
+}  // namespace platform

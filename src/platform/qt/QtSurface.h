@@ -1,0 +1,137 @@
+// The drawing interface on QPainter: one surface over any Qt paint device (a widget during its
+// paint event, an offscreen QImage, a printer page). Port and context operations share the one
+// painter; the port's pen, patterns and write modes are mapped onto QPen, QBrush and composition
+// modes (exclusive-or is an inversion on raster images), and context dashes given in device units
+// are turned into Qt's lengths in pen widths.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <memory>
+
+#include "platform/gfx/Surface.h"
+
+class QPaintDevice;
+
+namespace platform {
+
+class QtSurface : public gfx::Surface {
+ public:
+  // Paints on a device the caller keeps alive (a widget in its paint event, a printer).
+  explicit QtSurface(QPaintDevice* device);
+  // Paints on an image of its own, cleared to white.
+  QtSurface(int32_t width, int32_t height);
+  ~QtSurface() override;
+  QtSurface(const QtSurface&) = delete;
+  QtSurface& operator=(const QtSurface&) = delete;
+
+  // The own image (null image for a surface over a given device).
+  const QImage& image() const { return image_; }
+  QPainter& painter() { return painter_; }
+
+  int32_t width() const override;
+  int32_t height() const override;
+
+  void penSize(int16_t h, int16_t v) override;
+  gfx::IntPoint getPenSize() const override { return penSize_; }
+  void penMode(gfx::PenMode mode) override { mode_ = mode; }
+  void penPattern(const gfx::Pattern8& pattern) override { pattern_ = pattern; }
+  gfx::Pattern8 getPenPattern() const override { return pattern_; }
+  void foreColour(const gfx::RGB16& colour) override;
+  void backColour(const gfx::RGB16& colour) override;
+  void moveTo(int32_t h, int32_t v) override { pen_ = {h, v}; }
+  void lineTo(int32_t h, int32_t v) override;
+  gfx::IntPoint getPen() const override { return pen_; }
+  void paintRect(const LongRect& r) override;
+  void eraseRect(const LongRect& r) override;
+  void frameArc(const LongRect& r, int16_t startDeg, int16_t arcDeg) override;
+  void frameOval(const LongRect& r) override;
+  void paintOval(const LongRect& r) override;
+  void fillPoly(const std::vector<gfx::IntPoint>& points, const gfx::Pattern8& pattern) override;
+  void erasePoly(const std::vector<gfx::IntPoint>& points) override;
+  void framePoly(const std::vector<gfx::IntPoint>& points) override;
+  void setOrigin(int32_t h, int32_t v) override;
+  void picComment(int16_t, const char*, int32_t) override {}
+  void textFont(int16_t font) override { font_ = font; }
+  void textFace(int16_t face) override { face_ = face; }
+  void textSize(int16_t size) override { size_ = size; }
+  void textMode(gfx::TextMode mode) override { textMode_ = mode; }
+  int16_t getTextFont() const override { return font_; }
+  int16_t getTextFace() const override { return face_; }
+  int16_t getTextSize() const override { return size_; }
+  void drawChar(char16_t c) override;
+  std::unique_ptr<gfx::Surface> newOffscreen(const LongRect& bounds) override;
+  void copyBits(gfx::Surface& source, const LongRect& from, const LongRect& to) override;
+  std::vector<uint8_t> grabJpeg(const LongRect& from, int32_t width, int32_t height,
+                                int32_t quality) override;
+
+  void beginPath() override { path_.clear(); }
+  void moveToPoint(double x, double y) override { path_.moveTo(x, y); }
+  void addLineToPoint(double x, double y) override { path_.lineTo(x, y); }
+  void addArc(double cx, double cy, double r, double a0, double a1) override;
+  void closePath() override { path_.closeSubpath(); }
+  void strokePath() override;
+  void fillPath() override;
+  void setLineWidth(double width) override {
+    lineWidth_ = width;
+    penDirty_ = true;
+  }
+  void setLineDash(double phase, const std::vector<double>& lengths) override;
+  void setStrokeColour(double r, double g, double b, double a) override;
+  void setFillColour(double r, double g, double b, double a) override;
+  void fillRect(double x, double y, double w, double h) override;
+  void clearRect(double x, double y, double w, double h) override;
+  void clipToRect(double x, double y, double w, double h) override;
+  void resetClip() override { painter_.setClipping(false); }
+  void setShouldAntialias(bool on) override;
+  void saveState() override;
+  void restoreState() override;
+  void concatTransform(double a, double b, double c, double d, double tx, double ty) override;
+  bool drawImage(double x, double y, double w, double h, const std::vector<uint8_t>& file) override;
+  void selectFont(const std::string& name, double size) override;
+  void setFontSize(double size) override { fontSize_ = size; }
+  void showText(double x, double y, double degrees, double shear, double scale,
+                const std::string& font, double size, const std::u16string& text) override;
+  void flush() override {}
+
+ private:
+  void begin(QPaintDevice* device);
+  // Pen and composition of the port's line drawing in the current mode.
+  void usePortMode(const QColor& colour);
+  QBrush patternBrush(const gfx::Pattern8& pattern) const;
+
+  QImage image_;
+  QPaintDevice* device_ = nullptr;
+  QPainter painter_;
+  // Port state.
+  gfx::IntPoint pen_;
+  gfx::IntPoint penSize_{1, 1};
+  gfx::PenMode mode_ = gfx::PenMode::kCopy;
+  gfx::Pattern8 pattern_;
+  QColor fore_ = Qt::black;
+  QColor back_ = Qt::white;
+  int16_t font_ = 0;
+  int16_t face_ = 0;
+  int16_t size_ = 12;
+  gfx::TextMode textMode_ = gfx::TextMode::kOr;
+  // Context state.
+  QPainterPath path_;
+  double lineWidth_ = 1.0;
+  double dashPhase_ = 0.0;
+  std::vector<double> dash_;
+  QColor stroke_ = Qt::black;
+  QPen strokePen_;
+  struct Etat {
+    double lineWidth, dashPhase;
+    std::vector<double> dash;
+    QColor stroke, fill;
+  };
+  std::vector<Etat> saved_;
+  bool penDirty_ = true;
+  QColor fill_ = Qt::black;
+  QString family_;
+  double fontSize_ = 12.0;
+};
+
+}  // namespace platform

@@ -1,0 +1,120 @@
+// The drawing interface on QPainter, painting into its own image: exclusive-or that undoes itself,
+// pattern fills, dashes given in device units at any line width, the two arc conventions, offscreen
+// copies and the JPEG grab.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+
+#include "platform/qt/QtSurface.h"
+
+namespace {
+
+using platform::LongRect;
+using platform::QtSurface;
+
+bool Blanc(const QImage& image, int x, int y) { return image.pixel(x, y) == qRgb(255, 255, 255); }
+
+// Some pixel within one pixel of (x, y) is painted.
+bool Peint(const QImage& image, int x, int y) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (!Blanc(image, x + dx, y + dy)) return true;
+  return false;
+}
+
+QImage Fin(QtSurface& s) {
+  s.painter().end();
+  return s.image().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(QtSurface, ExclusiveOrDrawnTwiceLeavesThePicture) {
+  QtSurface s(40, 40);
+  s.foreColour({0xFFFF, 0, 0});
+  s.paintRect({0, 0, 20, 40});
+  const QImage avant = s.image().copy();
+  s.penMode(platform::gfx::PenMode::kXor);
+  for (int i = 0; i < 2; ++i) {
+    s.moveTo(0, 10);
+    s.lineTo(39, 10);
+    s.paintRect({5, 20, 35, 30});
+  }
+  s.penMode(platform::gfx::PenMode::kXor);
+  s.moveTo(0, 5);
+  s.lineTo(39, 5);
+  const QImage apres = Fin(s);
+  EXPECT_EQ(apres.pixel(10, 10), avant.pixel(10, 10));
+  EXPECT_EQ(apres.pixel(30, 25), avant.pixel(30, 25));
+  EXPECT_EQ(apres.pixel(10, 5), qRgb(0, 255, 255));  // red inverted
+  EXPECT_EQ(apres.pixel(30, 5), qRgb(0, 0, 0));      // white inverted
+}
+
+TEST(QtSurface, PatternsTakeForegroundAndBackground) {
+  QtSurface s(16, 16);
+  s.foreColour({0, 0, 0xFFFF});
+  s.backColour({0xFFFF, 0xFFFF, 0});
+  platform::gfx::Pattern8 damier;
+  for (int i = 0; i < 8; ++i) damier.rows[i] = i % 2 ? 0x55 : 0xAA;
+  s.penPattern(damier);
+  s.paintRect({0, 0, 8, 8});
+  s.eraseRect({8, 8, 16, 16});
+  const QImage image = Fin(s);
+  EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 255));
+  EXPECT_EQ(image.pixel(1, 0), qRgb(255, 255, 0));
+  EXPECT_EQ(image.pixel(0, 1), qRgb(255, 255, 0));
+  EXPECT_EQ(image.pixel(12, 12), qRgb(255, 255, 0));
+  EXPECT_TRUE(Blanc(image, 8, 0));  // the right edge is outside
+}
+
+// Dashes of 10 and 10 device units stay 10 long whatever the width (Qt counts in pen widths).
+TEST(QtSurface, DashesAreInDeviceUnits) {
+  for (double largeur : {1.0, 2.0, 4.0}) {
+    QtSurface s(100, 20);
+    s.setLineWidth(largeur);
+    s.setLineDash(0, {10, 10});
+    s.beginPath();
+    s.moveToPoint(0, 10);
+    s.addLineToPoint(100, 10);
+    s.strokePath();
+    const QImage image = Fin(s);
+    for (int x : {2, 8, 22, 28, 42}) EXPECT_FALSE(Blanc(image, x, 10)) << largeur << " at " << x;
+    for (int x : {12, 18, 32, 38}) EXPECT_TRUE(Blanc(image, x, 10)) << largeur << " at " << x;
+  }
+}
+
+TEST(QtSurface, ArcsTurnTheWayTheirConventionsSay) {
+  // The port: from twelve o'clock, clockwise.
+  QtSurface port(100, 100);
+  port.frameArc({0, 0, 100, 100}, 0, 90);
+  const QImage a = Fin(port);
+  EXPECT_TRUE(Peint(a, 85, 15));
+  EXPECT_FALSE(Peint(a, 15, 15));
+  EXPECT_FALSE(Peint(a, 85, 85));
+  // The context: from three o'clock, counter-clockwise as seen.
+  QtSurface ctx(100, 100);
+  ctx.beginPath();
+  ctx.addArc(50, 50, 40, 0, M_PI / 2);
+  ctx.strokePath();
+  const QImage b = Fin(ctx);
+  EXPECT_TRUE(Peint(b, 78, 22));
+  EXPECT_FALSE(Peint(b, 22, 22));
+  EXPECT_FALSE(Peint(b, 78, 78));
+}
+
+TEST(QtSurface, OffscreenCopiesAndJpegGrab) {
+  QtSurface fenetre(60, 40);
+  auto monde = fenetre.newOffscreen({0, 0, 60, 40});
+  ASSERT_NE(monde, nullptr);
+  monde->foreColour({0, 0xFFFF, 0});
+  monde->paintRect({10, 10, 20, 20});
+  EXPECT_TRUE(Blanc(fenetre.image(), 15, 15));
+  fenetre.copyBits(*monde, {0, 0, 60, 40}, {0, 0, 60, 40});
+  EXPECT_EQ(fenetre.image().pixel(15, 15), qRgb(0, 255, 0));
+  const std::vector<uint8_t> jpeg = fenetre.grabJpeg({0, 0, 60, 40}, 30, 20, 50);
+  const QImage petite = QImage::fromData(jpeg.data(), static_cast<int>(jpeg.size()));
+  EXPECT_EQ(petite.size(), QSize(30, 20));
+  EXPECT_TRUE(fenetre.drawImage(0, 0, 10, 10, jpeg));
+  EXPECT_FALSE(fenetre.drawImage(0, 0, 10, 10, {1, 2, 3}));
+}
+
+}  // namespace

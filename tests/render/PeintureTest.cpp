@@ -1,0 +1,117 @@
+// One drawing made through the plane device, recorded and painted: the recording shows the pens it
+// was made with, and the painted image matches the expected image in tests/data within a
+// tolerance (on failure the actual image is written beside the build). Also the Qt font service.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <cmath>
+#include <string>
+
+#include "foundation/Palette.h"
+#include "platform/gfx/Recorder.h"
+#include "platform/qt/QtFonts.h"
+#include "platform/qt/QtSurface.h"
+#include "render/TDessin2D.h"
+
+namespace {
+
+// A frame, a dashed diagonal, a thick arc cut into pieces by the device's step, a filled triangle
+// and two markers, on a 200 x 150 device at 1/10 around (500, 400).
+void Dessin(platform::gfx::Surface& surface) {
+  gUseQuartz = true;
+  AllouerBuffersFillArea(2000);
+  TDessin2D d;
+  d.ITDessinDevice(nullptr, 0, 0);
+  d.GetDrawPort(&surface, 0);
+  d.SetDrawArea(200, 150);
+  const XPoint2 centre(500, 400);
+  d.SetScale(&centre, 1, 10, 0);
+  d.BeginDrawing(1);
+  d.SelectPen(0, 1, 0xCC0000);
+  const Rect2 cadre(-400, -250, 1400, 1050);
+  d.StartPath();
+  d.DrawRect(&cadre);
+  d.EndPath();
+  d.SelectPen(1, 0, 0x0000FF);
+  d.DrawSeg(XPoint2(-500, -300), XPoint2(1500, 1100));
+  const XPoint2 triangle[3] = {{800, 0}, {1300, 0}, {1050, 600}};
+  d.SelectBrush(0, 0x00BB00);
+  d.FillArea(triangle, 3);
+  d.SelectPen(0, 2, 0x000000);
+  const XPoint2 c(200, 600), s(600, 600), e(200, 1000);
+  XPoint2 p0, p1;
+  double a0, a1, r;
+  TDessin2D::DefArc(&c, &s, &e, &p0, &p1, &a0, &a1, &r);
+  const double pas = d.ArcInc(a1 - a0, r);
+  d.StartPath();
+  d.MoveTo2(p0.x, p0.y, 1);
+  for (double a = a0 + pas; a < a1 - 1e-9; a += pas)
+    d.LineTo2(c.x + r * std::cos(a), c.y + r * std::sin(a));
+  d.LineTo2(p1.x, p1.y);
+  d.EndPath();
+  const XPoint2 m1(0, 1000), m2(1000, 1000);
+  d.DrawMarker(&m1, 3, 0xFF00FF);
+  d.DrawMarker(&m2, 7, 0x000000);
+  d.EndDrawing(nullptr);
+  d.ReleaseDrawPort(&surface, 0);
+  gUseQuartz = false;
+}
+
+TEST(Peinture, RecordedWithItsPens) {
+  platform::gfx::Recorder rec(200, 150);
+  Dessin(rec);
+  const auto traits = rec.only("strokePath");
+  ASSERT_GE(traits.size(), 4u);
+  EXPECT_EQ(traits[0].lineWidth, 2);
+  EXPECT_EQ(traits[0].stroke[0], 0xCC / 255.0);
+  EXPECT_EQ(traits[1].dash, (std::vector<double>{10, 10}));
+  EXPECT_TRUE(traits[1].clipped);
+  EXPECT_EQ(rec.count("fillPath"), 2u);  // the triangle and the filled square
+  EXPECT_EQ(rec.count("eraseRect") + rec.count("fillRect"), 1u);
+}
+
+TEST(Peinture, PaintedAsExpected) {
+  platform::QtSurface surface(200, 150);
+  Dessin(surface);
+  surface.painter().end();
+  const QImage actual = surface.image().convertToFormat(QImage::Format_RGB32);
+  const QString expectedPath = QString(KIV_TEST_DATA) + "/render/dessin2d.png";
+  const QString actualPath = QString(KIV_TEST_OUTPUT) + "/dessin2d_actual.png";
+  const QImage expected = QImage(expectedPath).convertToFormat(QImage::Format_RGB32);
+  bool same = !expected.isNull() && expected.size() == actual.size();
+  int64_t differents = 0;
+  if (same) {
+    for (int y = 0; y < actual.height(); ++y)
+      for (int x = 0; x < actual.width(); ++x) {
+        const QRgb a = actual.pixel(x, y), b = expected.pixel(x, y);
+        const int diff = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                   std::abs(qBlue(a) - qBlue(b))});
+        if (diff > 48) ++differents;
+      }
+    same = differents * 100 <= actual.width() * actual.height();  // at most 1 % of the pixels
+  }
+  if (!same) actual.save(actualPath);
+  EXPECT_TRUE(same) << differents << " pixels differ; actual image written to "
+                    << actualPath.toStdString();
+}
+
+TEST(Peinture, QtFontServiceKnowsTheInstalledFamilies) {
+  int argc = 1;
+  char name[] = "test_render";
+  char* argv[] = {name, nullptr};
+  QGuiApplication app(argc, argv);
+  const platform::QtFonts fonts;
+  bool liberation = false;
+  for (const auto& f : fonts.families()) liberation = liberation || f.name == "Liberation Serif";
+  ASSERT_TRUE(liberation);
+  double ascent = 0, descent = 0;
+  ASSERT_TRUE(fonts.metrics("Liberation Serif", 100, &ascent, &descent));
+  EXPECT_NEAR(ascent, 89.1, 1.0);
+  EXPECT_NEAR(descent, 21.6, 1.0);
+  EXPECT_GT(fonts.textWidth("Liberation Serif", 100, u"MM"),
+            fonts.textWidth("Liberation Serif", 100, u"ii"));
+  EXPECT_FALSE(fonts.metrics("No Such Family", 10, &ascent, &descent));
+}
+
+}  // namespace

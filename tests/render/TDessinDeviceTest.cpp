@@ -1,0 +1,305 @@
+// The device root on the recording back end: the lazy pen, the port's dash walk, segment lists,
+// points, polygon fills, the offscreen picture and its flush clock, the overlay, the preview and
+// the device's text step.
+#include <gtest/gtest.h>
+
+#include "database/StyleTexte.h"
+#include "foundation/Palette.h"
+#include "platform/gfx/FontService.h"
+#include "platform/gfx/Recorder.h"
+#include "render/Fontes.h"
+#include "render/TDessin2D.h"
+
+namespace {
+
+using platform::gfx::Recorder;
+using V = std::vector<double>;
+
+struct Device : ::testing::Test {
+  Recorder port{800, 600};
+  TDessin2D* d = nullptr;
+  void SetUp() override {
+    gUseQuartz = false;
+    d = new TDessin2D;
+    ASSERT_EQ(d->ITDessinDevice(nullptr, 0, 0), 0);
+    d->GetDrawPort(&port, 0);
+    d->SetDrawArea(800, 600);
+  }
+  void TearDown() override {
+    d->ReleaseDrawPort(&port, 0);
+    delete d;
+    gUseQuartz = false;
+  }
+  std::vector<V> Lignes() const {
+    std::vector<V> out;
+    for (const auto& r : port.only("lineTo")) out.push_back(r.args);
+    return out;
+  }
+  void Ligne(double x0, double y0, double x1, double y1) {
+    DevPointReel a{x0, y0}, b{x1, y1};
+    d->DrawStyledLine(&a, &b);
+  }
+};
+
+TEST_F(Device, PenIsAppliedOnlyWhenItChanges) {
+  Recorder ctx;
+  d->SetCurrentCGContext(&ctx);
+  d->SelectPen(1, 2, 0x0000FF);
+  d->ResetPen();
+  d->ResetPen();
+  EXPECT_EQ(ctx.count("setLineDash"), 1u);
+  EXPECT_EQ(ctx.only("setLineDash")[0].args, (V{10, 10}));
+  EXPECT_EQ(ctx.only("setLineWidth")[0].args, (V{3}));
+  EXPECT_EQ(ctx.count("setStrokeColour"), 1u);
+  EXPECT_EQ(ctx.only("setFillColour")[0].args, (V{0, 0, 1, 1}));
+  d->SetCurrentCGContext(&ctx);  // a new context forgets the applied pen
+  d->ResetPen();
+  EXPECT_EQ(ctx.count("setLineDash"), 2u);
+  EXPECT_EQ(ctx.count("setLineWidth"), 2u);
+  EXPECT_EQ(ctx.count("setStrokeColour"), 2u);
+}
+
+TEST_F(Device, EraseModeOnContextsTakesTheBackgroundColour) {
+  gUseQuartz = true;
+  d->SetWrMode(kModeEfface);
+  d->SelectPen(0, 0, 0xFF0000);
+  uint32_t colour = 0;
+  d->GetPen(nullptr, nullptr, &colour);
+  EXPECT_EQ(colour, 0xFFFFFFu);
+}
+
+TEST_F(Device, DashesWalkTheMaskAndCarryTheirPhase) {
+  d->SelectPen(1, 0, 0);
+  Ligne(0, 0, 40, 0);
+  EXPECT_EQ(Lignes(), (std::vector<V>{{0, 0, 7, 0}, {16, 0, 23, 0}, {32, 0, 39, 0}}));
+  EXPECT_EQ(d->GetDashPhase(), 8);
+  port.clearLog();
+  Ligne(40, 0, 64, 0);  // bits 8..15 are clear: the next line starts with a gap
+  EXPECT_EQ(Lignes(), (std::vector<V>{{48, 0, 55, 0}}));
+}
+
+TEST_F(Device, WideDashesRepeatEachBitAndShiftUpLeft) {
+  d->SelectPen(1, 2, 0);
+  Ligne(10, 10, 60, 10);
+  const auto lignes = Lignes();
+  ASSERT_FALSE(lignes.empty());
+  EXPECT_EQ(lignes[0], (V{9, 9, 40, 9}));  // 8 bits of 4 steps each
+}
+
+TEST_F(Device, DashesStartAtTheFirstPoint) {
+  d->SelectPen(1, 0, 0);
+  Ligne(40, 0, 0, 0);
+  const auto lignes = Lignes();
+  ASSERT_FALSE(lignes.empty());
+  EXPECT_EQ(lignes[0], (V{40, 0, 33, 0}));
+}
+
+TEST_F(Device, SegmentListsSkipDuplicatesAndPoints) {
+  DevPointReel a[] = {{0, 0}, {10, 0}, {5, 5}, {0, 0}, {1, 1}};
+  DevPointReel b[] = {{10, 0}, {0, 0}, {5, 5}, {10, 0}, {2, 2}};
+  d->DrawSegRc(a, b, 5, 1);
+  EXPECT_EQ(Lignes(), (std::vector<V>{{0, 0, 10, 0}, {1, 1, 2, 2}}));
+  port.clearLog();
+  d->DrawSegRc(a, b, 5, 0);
+  EXPECT_EQ(Lignes().size(), 5u);
+}
+
+TEST_F(Device, PointsOnTheClipBoundsAreNotDrawn) {
+  d->DrawPoint(0, 5);
+  d->DrawPoint(5, 600);
+  EXPECT_EQ(port.count("lineTo"), 0u);
+  d->DrawPoint(5, 5);
+  EXPECT_EQ(Lignes(), (std::vector<V>{{5, 5, 5, 5}}));
+}
+
+TEST_F(Device, LineTypeMasksAreAddedOnce) {
+  EXPECT_EQ(d->GetNbPatternLine(), 17u);
+  EXPECT_EQ(d->AddPatternLine(0x0F0F0F0F), 2);
+  EXPECT_EQ(d->GetNbPatternLine(), 17u);
+  EXPECT_EQ(d->AddPatternLine(0x12345678), 17);
+  EXPECT_EQ(d->GetPatternLine(17), 0x12345678u);
+}
+
+// The context rectangle is filled where it lies, not at the device origin.
+TEST_F(Device, ContextRectanglesFillAtTheirCorner) {
+  Recorder ctx;
+  d->SetCurrentCGContext(&ctx);
+  DevRectReel r{10, 20, 50, 80};
+  d->FillRectRc(&r);
+  d->EraseRectRc(&r);
+  const auto fills = ctx.only("fillRect");
+  ASSERT_EQ(fills.size(), 2u);
+  EXPECT_EQ(fills[0].args, (V{10, 20, 40, 60}));
+  EXPECT_EQ(fills[1].args, (V{10, 20, 40, 60}));
+  EXPECT_EQ(fills[1].fill[0], 1.0);  // white background
+}
+
+TEST_F(Device, PortPolygonsGetTheirOutlineCorrection) {
+  double xy[] = {0, 0, 10, 0, 10, 10};
+  d->SelectPen(0, 2, 0);
+  d->FillAreaRc(3, xy);
+  ASSERT_EQ(port.count("fillPoly"), 1u);
+  const auto frames = port.only("framePoly");
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].penSize, (platform::gfx::IntPoint{1, 1}));
+  EXPECT_EQ(port.getPenSize(), (platform::gfx::IntPoint{3, 3}));
+  d->SetWrMode(kModeEfface);
+  d->FillAreaRc(3, xy);
+  EXPECT_EQ(port.count("erasePoly"), 1u);
+}
+
+TEST_F(Device, FlushesAtMostOncePerInterval) {
+  d->SetDrawingMode(1);
+  d->SetDrawArea(800, 600);
+  ASSERT_NE(d->GetOffScreen(), nullptr);
+  EXPECT_FALSE(d->PixelsLocked());
+  d->ResetFlushPixMapTime();
+  EXPECT_EQ(d->FlushPixMap(0), 0);
+  EXPECT_EQ(port.count("copyBits"), 0u);
+  EXPECT_EQ(d->FlushPixMap(1), 0);
+  EXPECT_EQ(d->FlushPixMap(0), 0);
+  EXPECT_EQ(port.count("copyBits"), 1u);
+  d->SetDrawingMode(3);
+  d->SetDrawArea(800, 600);
+  EXPECT_TRUE(d->PixelsLocked());
+  d->ReleasePixMap();
+  d->SetDrawingMode(0);
+  d->SetDrawArea(800, 600);
+  EXPECT_EQ(d->GetOffScreen(), nullptr);
+  EXPECT_EQ(d->FlushPixMap(1), 1);
+}
+
+TEST_F(Device, PassesEraseOnlyWhenAsked) {
+  const XPoint2 c(0, 0);
+  d->SetScale(&c, 1, 1, 0);
+  d->BeginDrawing(0);
+  d->EndDrawing(nullptr);
+  EXPECT_EQ(port.count("eraseRect"), 0u);
+  d->BeginDrawing(1);
+  d->EndDrawing(nullptr);
+  const auto erase = port.only("eraseRect");
+  ASSERT_EQ(erase.size(), 1u);
+  EXPECT_EQ(erase[0].args, (V{0, 0, 801, 601}));
+}
+
+TEST_F(Device, PreviewKeepsItsProportionsWithinTheLongestSide) {
+  struct Cas {
+    int16_t w, h;
+    double pw, ph;
+  } cas[] = {{600, 300, 150, 75}, {100, 80, 100, 80}};
+  for (const Cas& c : cas) {
+    port.clearLog();
+    d->SetDrawArea(c.w, c.h);
+    d->BeginDrawing(0);
+    d->EndDrawing(nullptr);
+    EXPECT_EQ(d->PreviewSize(), 162);
+    const auto grab = port.only("grabJpeg");
+    ASSERT_EQ(grab.size(), 1u);
+    EXPECT_EQ(grab[0].args, (V{0, 0, 1.0 * c.w, 1.0 * c.h, c.pw, c.ph, 0}));
+  }
+}
+
+TEST_F(Device, OverlayIsSetUpOnceAndClearedOnEachUpdate) {
+  gUseQuartz = true;
+  Recorder overlay(800, 600);
+  d->SetReticuleContext(&overlay);
+  d->SetReticuleContext(&overlay);
+  EXPECT_EQ(d->GetCurrentCGContext(), &overlay);
+  EXPECT_EQ(overlay.count("setStrokeColour"), 1u);
+  EXPECT_EQ(overlay.count("clearRect"), 2u);
+  d->UnsetReticuleContext(&overlay);
+  EXPECT_EQ(overlay.count("clearRect"), 3u);
+  EXPECT_EQ(d->GetCurrentCGContext(), nullptr);
+}
+
+TEST_F(Device, ZoomAnimationDrawsEachRectangleTwiceInExclusiveOr) {
+  const XPoint2 c(0, 0);
+  d->SetScale(&c, 1, 1, 0);
+  const Rect2 a(-100, -100, 100, 100), b(-10, -10, 10, 10);
+  d->ZoomRect(&a, &b, 0);
+  const auto lignes = port.only("lineTo");
+  EXPECT_EQ(lignes.size(), 17u * 2 * 4);
+  for (const auto& l : lignes) EXPECT_EQ(l.mode, platform::gfx::PenMode::kXor);
+}
+
+TEST_F(Device, HexDigitsAtThePen) {
+  DrawHex(0x2A, 4);
+  std::u16string text;
+  for (const auto& r : port.only("drawChar")) text += r.text;
+  EXPECT_EQ(text, u"002A");
+}
+
+struct Texte : Device {
+  platform::gfx::FixedFonts service{{{"Times", 20}, {"Geneva", 3}}};
+  Fontes fontes;
+  platform::gfx::TextLayout ligne{u"Mur porteur"};
+  void SetUp() override {
+    Device::SetUp();
+    fontes.Init(service);
+    InstallerFontes(&fontes, &service);
+    StyleTexte style;
+    style.SetPoliceName("Geneva");
+    style.SetTypeEncadrement(1);
+    d->SetStyleTexte(style);
+  }
+  void TearDown() override {
+    InstallerFontes(nullptr, nullptr);
+    Device::TearDown();
+  }
+  void Dessiner(double size, double angle) {
+    DevPointReel o{100, 100}, b{100, 90}, c{110, 100};
+    d->DrawTextRc(&o, &b, &c, size, 1, angle, 0, 0, &ligne, 4, 7);
+  }
+};
+
+TEST_F(Texte, PortDrawsOnlyTheMarkerForSmallOrTurnedText) {
+  Dessiner(4.9, 0);
+  EXPECT_EQ(Lignes(), (std::vector<V>{{100, 90, 100, 100}, {100, 100, 110, 100}}));
+  port.clearLog();
+  Dessiner(12, 0.5);
+  EXPECT_EQ(port.count("lineTo"), 2u);
+  port.clearLog();
+  Dessiner(12, 0);
+  EXPECT_EQ(port.count("lineTo"), 0u);
+  EXPECT_EQ(port.getTextFont(), 3);   // Geneva's number from the font table
+  EXPECT_EQ(port.getTextSize(), 16);  // 12 pixels of ascent need a 16-pixel font
+}
+
+TEST_F(Texte, ContextSelectsTheDefaultFontThenOnlyWhatChanged) {
+  Recorder ctx;
+  d->SetCurrentCGContext(&ctx);
+  Dessiner(12, 0);
+  Dessiner(14, 0);
+  const auto polices = ctx.only("selectFont");
+  ASSERT_EQ(polices.size(), 3u);
+  EXPECT_EQ(polices[0].font, "Times New Roman");
+  EXPECT_EQ(polices[1].font, "Geneva");
+  EXPECT_EQ(polices[2].font, "Times New Roman");
+  EXPECT_EQ(ctx.only("setFontSize").at(0).args, (V{14}));
+  const auto textes = ctx.only("showText");
+  ASSERT_EQ(textes.size(), 2u);
+  EXPECT_EQ(textes[1].text, u"porteur");
+  EXPECT_EQ(textes[1].font, "Geneva");  // the line keeps its style's font
+  // b straight above the origin and c along the base line: upright glyphs, no turn.
+  EXPECT_NEAR(textes[1].args[3], 0.0, 1e-12);
+  EXPECT_NEAR(textes[1].args[4], 1.0, 1e-12);
+  EXPECT_EQ(textes[1].args[2], 0);
+}
+
+TEST_F(Texte, AttributesLeftAloneByMinusOne) {
+  d->SetTextAttibutes(3, 10, 1, 7, 8);
+  d->ResetTextAttributs();
+  d->SetTextAttibutes(-1, -1.0, -1, -1, -1);
+  d->ResetTextAttributs();
+  int16_t font, face, v1, v2;
+  double size;
+  d->GetTextAttibutes(&font, &size, &face, &v1, &v2);
+  EXPECT_EQ(font, 3);
+  EXPECT_EQ(size, 10);
+  EXPECT_EQ(face, 1);
+  EXPECT_EQ(v1, 7);
+  EXPECT_EQ(v2, 8);
+  EXPECT_NEAR(d->GetScaledTextSize(), 10 / 0.75, 1e-12);
+}
+
+}  // namespace
