@@ -47,7 +47,7 @@ class BZone : public TObject {
 
   // A zone is made with its total size: new (size) BZone, then InitZone.
   static void* operator new(std::size_t size, int32_t zoneSize) noexcept;
-  static void operator delete(void* pointer) { TObject::operator delete(pointer); }
+  static void operator delete(void* pointer);
 
   BZone();
   ~BZone() = default;
