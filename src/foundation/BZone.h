@@ -168,3 +168,5 @@ class BZone : public TObject {
   // the header keeps its 72 bytes.
   uint8_t fReserves[26];
 };
+// The zone object is its own header: the first block starts right after it.
+static_assert(sizeof(BZone) == BZone::kTailleEntete);

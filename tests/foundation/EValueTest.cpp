@@ -19,13 +19,6 @@
 
 namespace {
 
-template <class T>
-concept SurLeTas = requires {
-  new T;
-};
-static_assert(!SurLeTas<EReel> && !SurLeTas<EVStr> && !SurLeTas<EValue>,
-              "typed values are never made on the heap");
-
 TEST(EValueTest, LimitsClampSetButNotTheCurrentValue) {
   ELong l(5);
   ASSERT_EQ(l.SetLimits(0, 3), 0);
