@@ -33,7 +33,7 @@ Triedre RepereDe(const Vecteur3& n) {
   return t;
 }
 
-using Commun = PlanT<LPlan, Point3>;
+using Commun = PlanT<LPlan, Point3, Vecteur3>;
 }  // namespace
 
 int32_t LPlan::fEcart = 0;
@@ -61,26 +61,15 @@ LPlan& LPlan::Init(const Point3& p, const PVec3& e1, const PVec3& e2) {
 }
 
 LPlan& LPlan::Init(const Vecteur3& v1, const Vecteur3& v2, const PVec3& e) {
-  if (e.IsPoint()) return Init(e.GetLPoint(), v1, v2);
-  return Init();
+  return Commun::Init(*this, v1, v2, e);
 }
 
 LPlan& LPlan::Init(const Vecteur3& v, const PVec3& e1, const PVec3& e2) {
-  if (e1.IsPoint()) {
-    Point3 p = e1.GetLPoint();
-    return Init(p, e2.GetVecteur(p), v);
-  }
-  if (e1.IsVecteur()) return Init(v, e1.GetLVecteur(), e2);
-  return Init();
+  return Commun::Init(*this, v, e1, e2);
 }
 
 LPlan& LPlan::Init(const PVec3& e1, const PVec3& e2, const PVec3& e3) {
-  if (e1.IsVecteur()) return Init(e1.GetLVecteur(), e2, e3);
-  if (e1.IsPoint()) {
-    Point3 p = e1.GetLPoint();
-    return Init(p, e2.GetVecteur(p), e3.GetVecteur(p));
-  }
-  return Init();
+  return Commun::Init(*this, e1, e2, e3);
 }
 
 LPlan& LPlan::Init(const BipO& b1, const BipO& b2) {
@@ -142,11 +131,7 @@ double LPlan::GetPosDelta(const Vecteur3& v) const {
          std::fabs(static_cast<double>(fNormale.z)) * v.z;
 }
 
-int16_t LPlan::Sens(const PVec3& e) const {
-  if (e.IsPoint()) return Sens(e.GetLPoint());
-  if (e.IsVecteur()) return Sens(e.GetLVecteur());
-  return 0;
-}
+int16_t LPlan::Sens(const PVec3& e) const { return Commun::Sens(*this, e); }
 
 CodeVue LPlan::Voir(int32_t n, const Point3* t) const { return Commun::Voir(*this, n, t); }
 
@@ -158,27 +143,15 @@ bool LPlan::IntersecteS(const Point3& p1, const Point3& p2) const {
 
 LPlan& LPlan::Orienter(int16_t s, CodeVue code) { return Commun::Orienter(*this, s, code); }
 
-LPlan& LPlan::Orienter(const BipO& b, CodeVue code) {
-  Orienter(b.GetLDeb(), code);
-  return Orienter(b.GetLFin(), code);
-}
+LPlan& LPlan::Orienter(const BipO& b, CodeVue code) { return Commun::Orienter(*this, b, code); }
 
-LPlan& LPlan::MakeVisi(const BipO& b) {
-  MakeVisi(b.GetLDeb());
-  return MakeVisi(b.GetLFin());
-}
+LPlan& LPlan::MakeVisi(const BipO& b) { return Commun::MakeVisi(*this, b); }
 
-LPlan& LPlan::MakeCach(const BipO& b) {
-  MakeCach(b.GetLDeb());
-  return MakeCach(b.GetLFin());
-}
+LPlan& LPlan::MakeCach(const BipO& b) { return Commun::MakeCach(*this, b); }
 
 LPlan& LPlan::AjusterVI(const XPoint3& p) { return AjusterVI(Tronque(p)); }
 
-LPlan& LPlan::AjusterVI(const BipO& b) {
-  AjusterVI(b.GetLDeb());
-  return AjusterVI(b.GetLFin());
-}
+LPlan& LPlan::AjusterVI(const BipO& b) { return Commun::AjusterVI(*this, b); }
 
 // The point becomes the origin and the plane moves one unit along its normal. A unit step along an
 // oblique normal truncates to nothing (each component is below one), which would leave the point on
@@ -197,10 +170,7 @@ LPlan& LPlan::AjusterCA(const Point3& p) {
 
 LPlan& LPlan::AjusterCA(const XPoint3& p) { return AjusterCA(Tronque(p)); }
 
-LPlan& LPlan::AjusterCA(const BipO& b) {
-  AjusterCA(b.GetLDeb());
-  return AjusterCA(b.GetLFin());
-}
+LPlan& LPlan::AjusterCA(const BipO& b) { return Commun::AjusterCA(*this, b); }
 
 LPlan& LPlan::Ecarter(int32_t x) {
   Vecteur3 d(fNormale);

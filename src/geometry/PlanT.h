@@ -1,17 +1,93 @@
-// The control flow shared by the double plane XPlan and the integer plane LPlan: the oriented
-// constructions, the side of a set of points, strict crossings and the crossing point of a segment,
-// written once over the plane and point types. Each plane's own arithmetic (products, distances,
-// push-outs, truncation) stays in its class; these steps only call it.
+// The control flow shared by the double plane XPlan and the integer plane LPlan: the constructions
+// from eyes, the oriented constructions, the side of a set of points, the two-point forms, strict
+// crossings and the crossing point of a segment, written once over the plane and point types. Each
+// plane's own arithmetic (products, distances, push-outs, truncation) stays in its class; these
+// steps only call it.
 #pragma once
 
 #include <cstdint>
 
+#include "geometry/PVec3.h"
+#include "geometry/Point3.h"
 #include "geometry/XPlan.h"
+#include "geometry/XPoint3.h"
 
-class PVec3;
+// An eye's place and direction, and a point pair's ends, in the kind of the plane that uses them.
+template <class Point>
+struct EnGenre;
 
-template <class Plan, class Point>
+template <>
+struct EnGenre<XPoint3> {
+  static XPoint3 Point(const PVec3& e) { return e.GetXPoint(); }
+  static XVecteur3 Vecteur(const PVec3& e) { return e.GetXVecteur(); }
+  static XPoint3 Deb(const BipO& b) { return b.GetDeb(); }
+  static XPoint3 Fin(const BipO& b) { return b.GetFin(); }
+};
+
+template <>
+struct EnGenre<Point3> {
+  static Point3 Point(const PVec3& e) { return e.GetLPoint(); }
+  static Vecteur3 Vecteur(const PVec3& e) { return e.GetLVecteur(); }
+  static Point3 Deb(const BipO& b) { return b.GetLDeb(); }
+  static Point3 Fin(const BipO& b) { return b.GetLFin(); }
+};
+
+template <class Plan, class Point, class Vecteur>
 struct PlanT {
+  using Genre = EnGenre<Point>;
+
+  // Constructions with eyes. Only a point eye gives the plane a place; a form with no eye that
+  // gives one empties the normal and keeps the origin.
+  static Plan& Init(Plan& q, const Vecteur& v1, const Vecteur& v2, const PVec3& e) {
+    if (e.IsPoint()) return q.Init(Genre::Point(e), v1, v2);
+    return q.Init();
+  }
+  static Plan& Init(Plan& q, const Vecteur& v, const PVec3& e1, const PVec3& e2) {
+    if (e1.IsPoint()) {
+      Point p = Genre::Point(e1);
+      return q.Init(p, e2.GetVecteur(p), v);
+    }
+    if (e1.IsVecteur()) return q.Init(v, Genre::Vecteur(e1), e2);
+    return q.Init();
+  }
+  static Plan& Init(Plan& q, const PVec3& e1, const PVec3& e2, const PVec3& e3) {
+    if (e1.IsVecteur()) return q.Init(Genre::Vecteur(e1), e2, e3);
+    if (e1.IsPoint()) {
+      Point p = Genre::Point(e1);
+      return q.Init(p, e2.GetVecteur(p), e3.GetVecteur(p));
+    }
+    return q.Init();
+  }
+  // The side of an eye: of its place, or of its direction.
+  static int16_t Sens(const Plan& q, const PVec3& e) {
+    if (e.IsPoint()) return q.Sens(Genre::Point(e));
+    if (e.IsVecteur()) return q.Sens(Genre::Vecteur(e));
+    return 0;
+  }
+
+  // The two-point forms act on the start, then on the end, so the end decides when the two
+  // disagree.
+  static Plan& Orienter(Plan& q, const BipO& b, CodeVue code) {
+    q.Orienter(Genre::Deb(b), code);
+    return q.Orienter(Genre::Fin(b), code);
+  }
+  static Plan& MakeVisi(Plan& q, const BipO& b) {
+    q.MakeVisi(Genre::Deb(b));
+    return q.MakeVisi(Genre::Fin(b));
+  }
+  static Plan& MakeCach(Plan& q, const BipO& b) {
+    q.MakeCach(Genre::Deb(b));
+    return q.MakeCach(Genre::Fin(b));
+  }
+  static Plan& AjusterVI(Plan& q, const BipO& b) {
+    q.AjusterVI(Genre::Deb(b));
+    return q.AjusterVI(Genre::Fin(b));
+  }
+  static Plan& AjusterCA(Plan& q, const BipO& b) {
+    q.AjusterCA(Genre::Deb(b));
+    return q.AjusterCA(Genre::Fin(b));
+  }
+
   // The first non-degenerate triple of (p1 p2 p3), (p2 p3 p4), (p3 p4 p1).
   static Plan& Init4(Plan& q, const Point& p1, const Point& p2, const Point& p3, const Point& p4) {
     q.Init(p1, p2, p3);

@@ -24,7 +24,7 @@ XPoint3 EnDoubles(const Point3& p) {
   return r.Init(p);
 }
 
-using Commun = PlanT<XPlan, XPoint3>;
+using Commun = PlanT<XPlan, XPoint3, XVecteur3>;
 }  // namespace
 
 double XPlan::fEcart = 0.0;
@@ -51,28 +51,16 @@ XPlan& XPlan::Init(const XPoint3& p, const PVec3& e1, const PVec3& e2) {
   return Init(p, e1.GetVecteur(p), e2.GetVecteur(p));
 }
 
-// Only a point eye gives the plane a place; otherwise the normal is emptied and the origin stays.
 XPlan& XPlan::Init(const XVecteur3& v1, const XVecteur3& v2, const PVec3& e) {
-  if (e.IsPoint()) return Init(e.GetXPoint(), v1, v2);
-  return Init();
+  return Commun::Init(*this, v1, v2, e);
 }
 
 XPlan& XPlan::Init(const XVecteur3& v, const PVec3& e1, const PVec3& e2) {
-  if (e1.IsPoint()) {
-    XPoint3 p = e1.GetXPoint();
-    return Init(p, e2.GetVecteur(p), v);
-  }
-  if (e1.IsVecteur()) return Init(v, e1.GetXVecteur(), e2);
-  return Init();
+  return Commun::Init(*this, v, e1, e2);
 }
 
 XPlan& XPlan::Init(const PVec3& e1, const PVec3& e2, const PVec3& e3) {
-  if (e1.IsVecteur()) return Init(e1.GetXVecteur(), e2, e3);
-  if (e1.IsPoint()) {
-    XPoint3 p = e1.GetXPoint();
-    return Init(p, e2.GetVecteur(p), e3.GetVecteur(p));
-  }
-  return Init();
+  return Commun::Init(*this, e1, e2, e3);
 }
 
 XPlan& XPlan::Init(const BipO& b1, const BipO& b2) {
@@ -138,11 +126,7 @@ double XPlan::GetPosDelta(const XVecteur3& v) const {
   return std::fabs(fNormale.x * v.x) + std::fabs(fNormale.y * v.y) + std::fabs(fNormale.z * v.z);
 }
 
-int16_t XPlan::Sens(const PVec3& e) const {
-  if (e.IsPoint()) return Sens(e.GetXPoint());
-  if (e.IsVecteur()) return Sens(e.GetXVecteur());
-  return 0;
-}
+int16_t XPlan::Sens(const PVec3& e) const { return Commun::Sens(*this, e); }
 
 CodeVue XPlan::Voir(int32_t n, const XPoint3* t) const { return Commun::Voir(*this, n, t); }
 
@@ -154,28 +138,15 @@ bool XPlan::IntersecteS(const XPoint3& p1, const XPoint3& p2) const {
 
 XPlan& XPlan::Orienter(int16_t s, CodeVue code) { return Commun::Orienter(*this, s, code); }
 
-// The end decides when the two points disagree.
-XPlan& XPlan::Orienter(const BipO& b, CodeVue code) {
-  Orienter(b.GetDeb(), code);
-  return Orienter(b.GetFin(), code);
-}
+XPlan& XPlan::Orienter(const BipO& b, CodeVue code) { return Commun::Orienter(*this, b, code); }
 
-XPlan& XPlan::MakeVisi(const BipO& b) {
-  MakeVisi(b.GetDeb());
-  return MakeVisi(b.GetFin());
-}
+XPlan& XPlan::MakeVisi(const BipO& b) { return Commun::MakeVisi(*this, b); }
 
-XPlan& XPlan::MakeCach(const BipO& b) {
-  MakeCach(b.GetDeb());
-  return MakeCach(b.GetFin());
-}
+XPlan& XPlan::MakeCach(const BipO& b) { return Commun::MakeCach(*this, b); }
 
 XPlan& XPlan::AjusterVI(const Point3& p) { return AjusterVI(EnDoubles(p)); }
 
-XPlan& XPlan::AjusterVI(const BipO& b) {
-  AjusterVI(b.GetDeb());
-  return AjusterVI(b.GetFin());
-}
+XPlan& XPlan::AjusterVI(const BipO& b) { return Commun::AjusterVI(*this, b); }
 
 XPlan& XPlan::AjusterCA(const XPoint3& p) {
   if (Sens(p) >= 0) {
@@ -187,10 +158,7 @@ XPlan& XPlan::AjusterCA(const XPoint3& p) {
 
 XPlan& XPlan::AjusterCA(const Point3& p) { return AjusterCA(EnDoubles(p)); }
 
-XPlan& XPlan::AjusterCA(const BipO& b) {
-  AjusterCA(b.GetDeb());
-  return AjusterCA(b.GetFin());
-}
+XPlan& XPlan::AjusterCA(const BipO& b) { return Commun::AjusterCA(*this, b); }
 
 XPlan& XPlan::Ecarter(double x) {
   XVecteur3 d(fNormale);
