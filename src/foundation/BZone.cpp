@@ -24,6 +24,9 @@ void* BZone::operator new(std::size_t size, int32_t zoneSize) noexcept {
   return TObject::operator new(std::max(size, total));
 }
 
+// Out of line, beside the operator new it pairs with: the block goes back through TObject.
+void BZone::operator delete(void* pointer) { TObject::operator delete(pointer); }
+
 BZone::BZone()
     : fTailleTas(0),
       fZFlags(0),

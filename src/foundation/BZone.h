@@ -47,7 +47,7 @@ class BZone : public TObject {
 
   // A zone is made with its total size: new (size) BZone, then InitZone.
   static void* operator new(std::size_t size, int32_t zoneSize) noexcept;
-  static void operator delete(void* pointer) { TObject::operator delete(pointer); }
+  static void operator delete(void* pointer);
 
   BZone();
   ~BZone() = default;
@@ -168,3 +168,5 @@ class BZone : public TObject {
   // the header keeps its 72 bytes.
   uint8_t fReserves[26];
 };
+// The zone object is its own header: the first block starts right after it.
+static_assert(sizeof(BZone) == BZone::kTailleEntete);

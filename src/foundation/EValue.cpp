@@ -247,91 +247,177 @@ int32_t EReel::Set(double v) {
 EReel::operator double() { return LireType(kEValueReel) ? fValue : 0.0; }
 
 // =============================================================================================
-// The integer kinds share one pattern; only the field type and its saturation differ.
+// The integer kinds: what sets them apart is their kind code, absolute range, saturation and
+// output format.
 
-#define KIV_EVALUE_ENTIER(Classe, T, code, Abs, saturer, fmt) \
-  Classe::Classe()                                            \
-      : EValue(code),                                         \
-        fValue(0),                                            \
-        fMin(static_cast<T>(gMinAbs##Abs)),                   \
-        fMax(static_cast<T>(gMaxAbs##Abs)) {}                 \
-  Classe::Classe(T v)                                         \
-      : EValue(code),                                         \
-        fValue(v),                                            \
-        fMin(static_cast<T>(gMinAbs##Abs)),                   \
-        fMax(static_cast<T>(gMaxAbs##Abs)) {}                 \
-  int32_t Classe::Init() {                                    \
-    SetTypeMot(code);                                         \
-    fValue = 0;                                               \
-    fMin = static_cast<T>(gMinAbs##Abs);                      \
-    fMax = static_cast<T>(gMaxAbs##Abs);                      \
-    return 0;                                                 \
-  }                                                           \
-  int32_t Classe::SetStr(char* text) {                        \
-    double v = 0.0;                                           \
-    if (!LireBorne(text, Min(), Max(), v)) return 0;          \
-    const T avant = fValue;                                   \
-    fValue = saturer(v);                                      \
-    return fValue == avant ? 0 : 1;                           \
-  }                                                           \
-  int32_t Classe::SetLimits(double min, double max) {         \
-    if (!(min < max)) return -1;                              \
-    if (min < gMinAbs##Abs) {                                 \
-      min = gMinAbs##Abs;                                     \
-      AjouterStatut(kEValueMinLimite);                        \
-    }                                                         \
-    if (max > gMaxAbs##Abs) {                                 \
-      max = gMaxAbs##Abs;                                     \
-      AjouterStatut(kEValueMaxLimite);                        \
-    }                                                         \
-    fMin = saturer(min);                                      \
-    fMax = saturer(max);                                      \
-    return 0;                                                 \
-  }                                                           \
-  double Classe::Min() { return fMin; }                       \
-  double Classe::Max() { return fMax; }                       \
-  double Classe::MinAbs() { return gMinAbs##Abs; }            \
-  double Classe::MaxAbs() { return gMaxAbs##Abs; }            \
-  double Classe::EpsilonAbs() { return gEpsilonAbs##Abs; }    \
-  double Classe::Epsilon() { return 1.0; }                    \
-  int32_t Classe::Get(char* out, int32_t taille) {            \
-    if (GetTypeCode() != code) return kErreurType;            \
-    FormaterC(out, taille, fmt, fValue);                      \
-    return 0;                                                 \
-  }                                                           \
-  int16_t Classe::Read(TKivFile* file) {                      \
-    int16_t s = file->Read(&fValue);                          \
-    s |= file->Read(&fMin);                                   \
-    s |= file->Read(&fMax);                                   \
-    return s;                                                 \
-  }                                                           \
-  int16_t Classe::Write(TKivFile* file) const {               \
-    int16_t s = file->Write(&fValue);                         \
-    s |= file->Write(&fMin);                                  \
-    s |= file->Write(&fMax);                                  \
-    return s;                                                 \
-  }                                                           \
-  int32_t Classe::Set(T v) {                                  \
-    if (v > fMax)                                             \
-      v = fMax;                                               \
-    else if (v < fMin)                                        \
-      v = fMin;                                               \
-    fValue = v;                                               \
-    return 0;                                                 \
-  }                                                           \
-  Classe::operator T() { return LireType(code) ? fValue : 0; }
+namespace {
 
-KIV_EVALUE_ENTIER(ELong, int32_t, kEValueLong, Long, SaturerLong, gOutValLong)
-KIV_EVALUE_ENTIER(EULong, uint32_t, kEValueLong, ULong, SaturerULong, gOutValULong)
-KIV_EVALUE_ENTIER(EShort, int16_t, kEValueShort, Short, SaturerShort, gOutValShort)
-KIV_EVALUE_ENTIER(EUShort, uint16_t, kEValueShort, UShort, SaturerUShort, gOutValUShort)
+template <class T>
+struct SorteEntier;
 
-#undef KIV_EVALUE_ENTIER
+template <>
+struct SorteEntier<int32_t> {
+  static constexpr uint32_t kCode = kEValueLong;
+  static double MinAbs() { return EValue::gMinAbsLong; }
+  static double MaxAbs() { return EValue::gMaxAbsLong; }
+  static double EpsilonAbs() { return EValue::gEpsilonAbsLong; }
+  static int32_t Saturer(double v) { return SaturerLong(v); }
+  static const char* Format() { return gOutValLong; }
+};
 
-void ELong::DoNeedDiskSpace(int32_t& size) const { size += 12; }
-void EULong::DoNeedDiskSpace(int32_t& size) const { size += 12; }
-void EShort::DoNeedDiskSpace(int32_t& size) const { size += 6; }
-void EUShort::DoNeedDiskSpace(int32_t& size) const { size += 6; }
+template <>
+struct SorteEntier<uint32_t> {
+  static constexpr uint32_t kCode = kEValueLong;
+  static double MinAbs() { return EValue::gMinAbsULong; }
+  static double MaxAbs() { return EValue::gMaxAbsULong; }
+  static double EpsilonAbs() { return EValue::gEpsilonAbsULong; }
+  static uint32_t Saturer(double v) { return SaturerULong(v); }
+  static const char* Format() { return gOutValULong; }
+};
+
+template <>
+struct SorteEntier<int16_t> {
+  static constexpr uint32_t kCode = kEValueShort;
+  static double MinAbs() { return EValue::gMinAbsShort; }
+  static double MaxAbs() { return EValue::gMaxAbsShort; }
+  static double EpsilonAbs() { return EValue::gEpsilonAbsShort; }
+  static int16_t Saturer(double v) { return SaturerShort(v); }
+  static const char* Format() { return gOutValShort; }
+};
+
+template <>
+struct SorteEntier<uint16_t> {
+  static constexpr uint32_t kCode = kEValueShort;
+  static double MinAbs() { return EValue::gMinAbsUShort; }
+  static double MaxAbs() { return EValue::gMaxAbsUShort; }
+  static double EpsilonAbs() { return EValue::gEpsilonAbsUShort; }
+  static uint16_t Saturer(double v) { return SaturerUShort(v); }
+  static const char* Format() { return gOutValUShort; }
+};
+
+}  // namespace
+
+template <class T>
+EEntier<T>::EEntier()
+    : EValue(SorteEntier<T>::kCode),
+      fValue(0),
+      fMin(static_cast<T>(SorteEntier<T>::MinAbs())),
+      fMax(static_cast<T>(SorteEntier<T>::MaxAbs())) {}
+
+template <class T>
+EEntier<T>::EEntier(T v)
+    : EValue(SorteEntier<T>::kCode),
+      fValue(v),
+      fMin(static_cast<T>(SorteEntier<T>::MinAbs())),
+      fMax(static_cast<T>(SorteEntier<T>::MaxAbs())) {}
+
+template <class T>
+int32_t EEntier<T>::Init() {
+  SetTypeMot(SorteEntier<T>::kCode);
+  fValue = 0;
+  fMin = static_cast<T>(SorteEntier<T>::MinAbs());
+  fMax = static_cast<T>(SorteEntier<T>::MaxAbs());
+  return 0;
+}
+
+template <class T>
+int32_t EEntier<T>::SetStr(char* text) {
+  double v = 0.0;
+  if (!LireBorne(text, Min(), Max(), v)) return 0;
+  const T avant = fValue;
+  fValue = SorteEntier<T>::Saturer(v);
+  return fValue == avant ? 0 : 1;
+}
+
+template <class T>
+int32_t EEntier<T>::SetLimits(double min, double max) {
+  if (!(min < max)) return -1;
+  if (min < SorteEntier<T>::MinAbs()) {
+    min = SorteEntier<T>::MinAbs();
+    AjouterStatut(kEValueMinLimite);
+  }
+  if (max > SorteEntier<T>::MaxAbs()) {
+    max = SorteEntier<T>::MaxAbs();
+    AjouterStatut(kEValueMaxLimite);
+  }
+  fMin = SorteEntier<T>::Saturer(min);
+  fMax = SorteEntier<T>::Saturer(max);
+  return 0;
+}
+
+template <class T>
+double EEntier<T>::Min() {
+  return fMin;
+}
+template <class T>
+double EEntier<T>::Max() {
+  return fMax;
+}
+template <class T>
+double EEntier<T>::MinAbs() {
+  return SorteEntier<T>::MinAbs();
+}
+template <class T>
+double EEntier<T>::MaxAbs() {
+  return SorteEntier<T>::MaxAbs();
+}
+template <class T>
+double EEntier<T>::EpsilonAbs() {
+  return SorteEntier<T>::EpsilonAbs();
+}
+template <class T>
+double EEntier<T>::Epsilon() {
+  return 1.0;
+}
+
+template <class T>
+int32_t EEntier<T>::Get(char* out, int32_t taille) {
+  if (GetTypeCode() != SorteEntier<T>::kCode) return kErreurType;
+  FormaterC(out, taille, SorteEntier<T>::Format(), fValue);
+  return 0;
+}
+
+template <class T>
+int16_t EEntier<T>::Read(TKivFile* file) {
+  int16_t s = file->Read(&fValue);
+  s |= file->Read(&fMin);
+  s |= file->Read(&fMax);
+  return s;
+}
+
+template <class T>
+int16_t EEntier<T>::Write(TKivFile* file) const {
+  int16_t s = file->Write(&fValue);
+  s |= file->Write(&fMin);
+  s |= file->Write(&fMax);
+  return s;
+}
+
+// Value, minimum and maximum, each in the kind's own width.
+template <class T>
+void EEntier<T>::DoNeedDiskSpace(int32_t& size) const {
+  size += 3 * static_cast<int32_t>(sizeof(T));
+}
+
+template <class T>
+int32_t EEntier<T>::Set(T v) {
+  if (v > fMax)
+    v = fMax;
+  else if (v < fMin)
+    v = fMin;
+  fValue = v;
+  return 0;
+}
+
+template <class T>
+EEntier<T>::operator T() {
+  return LireType(SorteEntier<T>::kCode) ? fValue : 0;
+}
+
+template class EEntier<int32_t>;
+template class EEntier<uint32_t>;
+template class EEntier<int16_t>;
+template class EEntier<uint16_t>;
 
 // =============================================================================================
 // EVStr

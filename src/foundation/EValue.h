@@ -158,13 +158,15 @@ class EReel : public EValue {
   double fMax;
 };
 
-// Signed 32-bit.
-class ELong : public EValue {
+// An integer kind: value and limits in T, clamped to T's range. The four kinds below differ only
+// in T; signed and unsigned of one width share a kind code.
+template <class T>
+class EEntier : public EValue {
  public:
-  ELong();
-  explicit ELong(int32_t v);
-  ELong(const ELong&) = default;
-  ELong& operator=(const ELong&) = default;
+  EEntier();
+  explicit EEntier(T v);
+  EEntier(const EEntier&) = default;
+  EEntier& operator=(const EEntier&) = default;
 
   int32_t Init() override;
   int32_t SetStr(char* text) override;
@@ -180,110 +182,43 @@ class ELong : public EValue {
   int16_t Write(TKivFile* file) const override;
   void DoNeedDiskSpace(int32_t& size) const override;
 
-  int32_t Set(int32_t v);
-  int32_t GetValeur() const { return fValue; }
-  operator int32_t();
+  int32_t Set(T v);
+  T GetValeur() const { return fValue; }
+  operator T();
 
  private:
-  int32_t fValue;
-  int32_t fMin;
-  int32_t fMax;
+  T fValue;
+  T fMin;
+  T fMax;
+};
+
+extern template class EEntier<int32_t>;
+extern template class EEntier<uint32_t>;
+extern template class EEntier<int16_t>;
+extern template class EEntier<uint16_t>;
+
+// Signed 32-bit.
+class ELong : public EEntier<int32_t> {
+ public:
+  using EEntier::EEntier;
 };
 
 // Unsigned 32-bit (same kind code as ELong).
-class EULong : public EValue {
+class EULong : public EEntier<uint32_t> {
  public:
-  EULong();
-  explicit EULong(uint32_t v);
-  EULong(const EULong&) = default;
-  EULong& operator=(const EULong&) = default;
-
-  int32_t Init() override;
-  int32_t SetStr(char* text) override;
-  int32_t SetLimits(double min, double max) override;
-  double Min() override;
-  double Max() override;
-  double Epsilon() override;
-  double MinAbs() override;
-  double MaxAbs() override;
-  double EpsilonAbs() override;
-  int32_t Get(char* out, int32_t taille = kTailleTexteValeur) override;
-  int16_t Read(TKivFile* file) override;
-  int16_t Write(TKivFile* file) const override;
-  void DoNeedDiskSpace(int32_t& size) const override;
-
-  int32_t Set(uint32_t v);
-  uint32_t GetValeur() const { return fValue; }
-  operator uint32_t();
-
- private:
-  uint32_t fValue;
-  uint32_t fMin;
-  uint32_t fMax;
+  using EEntier::EEntier;
 };
 
 // Signed 16-bit.
-class EShort : public EValue {
+class EShort : public EEntier<int16_t> {
  public:
-  EShort();
-  explicit EShort(int16_t v);
-  EShort(const EShort&) = default;
-  EShort& operator=(const EShort&) = default;
-
-  int32_t Init() override;
-  int32_t SetStr(char* text) override;
-  int32_t SetLimits(double min, double max) override;
-  double Min() override;
-  double Max() override;
-  double Epsilon() override;
-  double MinAbs() override;
-  double MaxAbs() override;
-  double EpsilonAbs() override;
-  int32_t Get(char* out, int32_t taille = kTailleTexteValeur) override;
-  int16_t Read(TKivFile* file) override;
-  int16_t Write(TKivFile* file) const override;
-  void DoNeedDiskSpace(int32_t& size) const override;
-
-  int32_t Set(int16_t v);
-  int16_t GetValeur() const { return fValue; }
-  operator int16_t();
-
- private:
-  int16_t fValue;
-  int16_t fMin;
-  int16_t fMax;
+  using EEntier::EEntier;
 };
 
 // Unsigned 16-bit (same kind code as EShort).
-class EUShort : public EValue {
+class EUShort : public EEntier<uint16_t> {
  public:
-  EUShort();
-  explicit EUShort(uint16_t v);
-  EUShort(const EUShort&) = default;
-  EUShort& operator=(const EUShort&) = default;
-
-  int32_t Init() override;
-  int32_t SetStr(char* text) override;
-  int32_t SetLimits(double min, double max) override;
-  double Min() override;
-  double Max() override;
-  double Epsilon() override;
-  double MinAbs() override;
-  double MaxAbs() override;
-  double EpsilonAbs() override;
-  int32_t Get(char* out, int32_t taille = kTailleTexteValeur) override;
-  int16_t Read(TKivFile* file) override;
-  int16_t Write(TKivFile* file) const override;
-  void DoNeedDiskSpace(int32_t& size) const override;
-
-  int32_t Set(uint16_t v);
-  uint16_t GetValeur() const { return fValue; }
-  operator uint16_t();
-
- private:
-  uint16_t fValue;
-  uint16_t fMin;
-  uint16_t fMax;
+  using EEntier::EEntier;
 };
 
 // Text of up to 2047 characters in a fixed buffer, with length limits.

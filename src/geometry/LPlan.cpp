@@ -9,6 +9,7 @@
 #include "geometry/LDroite.h"
 #include "geometry/PVec3.h"
 #include "geometry/PlanProj.h"
+#include "geometry/PlanT.h"
 #include "geometry/XPoint3.h"
 
 namespace {
@@ -31,6 +32,8 @@ Triedre RepereDe(const Vecteur3& n) {
   t.Init(EnDoubles(n));
   return t;
 }
+
+using Commun = PlanT<LPlan, Point3, Vecteur3>;
 }  // namespace
 
 int32_t LPlan::fEcart = 0;
@@ -58,26 +61,15 @@ LPlan& LPlan::Init(const Point3& p, const PVec3& e1, const PVec3& e2) {
 }
 
 LPlan& LPlan::Init(const Vecteur3& v1, const Vecteur3& v2, const PVec3& e) {
-  if (e.IsPoint()) return Init(e.GetLPoint(), v1, v2);
-  return Init();
+  return Commun::Init(*this, v1, v2, e);
 }
 
 LPlan& LPlan::Init(const Vecteur3& v, const PVec3& e1, const PVec3& e2) {
-  if (e1.IsPoint()) {
-    Point3 p = e1.GetLPoint();
-    return Init(p, e2.GetVecteur(p), v);
-  }
-  if (e1.IsVecteur()) return Init(v, e1.GetLVecteur(), e2);
-  return Init();
+  return Commun::Init(*this, v, e1, e2);
 }
 
 LPlan& LPlan::Init(const PVec3& e1, const PVec3& e2, const PVec3& e3) {
-  if (e1.IsVecteur()) return Init(e1.GetLVecteur(), e2, e3);
-  if (e1.IsPoint()) {
-    Point3 p = e1.GetLPoint();
-    return Init(p, e2.GetVecteur(p), e3.GetVecteur(p));
-  }
-  return Init();
+  return Commun::Init(*this, e1, e2, e3);
 }
 
 LPlan& LPlan::Init(const BipO& b1, const BipO& b2) {
@@ -86,18 +78,12 @@ LPlan& LPlan::Init(const BipO& b1, const BipO& b2) {
 }
 
 LPlan& LPlan::Init4(const Point3& p1, const Point3& p2, const Point3& p3, const Point3& p4) {
-  Init(p1, p2, p3);
-  if (EstVide()) Init(p2, p3, p4);
-  if (EstVide()) Init(p3, p4, p1);
-  return *this;
+  return Commun::Init4(*this, p1, p2, p3, p4);
 }
 
-// Oriented constructions, as for XPlan.
+// Oriented constructions (PlanT.h).
 LPlan& LPlan::Init(const Point3* t, int32_t n, const Point3& ref, CodeVue code) {
-  Init(t[0], t[1], t[2]);
-  if (Voir(ref) != code) Inverser();
-  for (int32_t i = 0; i < n; ++i) AjusterVI(t[i]);
-  return *this;
+  return Commun::InitOriente(*this, t, n, ref, code);
 }
 
 LPlan& LPlan::Init(const Point3& p1, const Point3& p2, const Point3& p3, const Point3& p4,
@@ -107,10 +93,7 @@ LPlan& LPlan::Init(const Point3& p1, const Point3& p2, const Point3& p3, const P
 }
 
 LPlan& LPlan::InitVI(const Point3* t, int32_t n, const Point3& ref) {
-  Init(t[0], t[1], t[2]);
-  MakeVisi(ref);
-  for (int32_t i = 0; i < n; ++i) AjusterVI(t[i]);
-  return *this;
+  return Commun::InitVI(*this, t, n, ref);
 }
 
 LPlan& LPlan::InitVI(const Point3& p1, const Point3& p2, const Point3& p3, const Point3& p4,
@@ -120,10 +103,7 @@ LPlan& LPlan::InitVI(const Point3& p1, const Point3& p2, const Point3& p3, const
 }
 
 LPlan& LPlan::InitCA(const Point3* t, int32_t n, const Point3& ref) {
-  Init(t[0], t[1], t[2]);
-  MakeCach(ref);
-  for (int32_t i = 0; i < n; ++i) AjusterVI(t[i]);
-  return *this;
+  return Commun::InitCA(*this, t, n, ref);
 }
 
 LPlan& LPlan::InitCA(const Point3& p1, const Point3& p2, const Point3& p3, const Point3& p4,
@@ -134,12 +114,7 @@ LPlan& LPlan::InitCA(const Point3& p1, const Point3& p2, const Point3& p3, const
 
 LPlan& LPlan::Init(const Point3& p1, const Point3& p2, const PVec3& e, const Point3& r1,
                    const Point3& r2, CodeVue code) {
-  Init(p1, p2, e);
-  Orienter(r1, code);
-  Orienter(r2, code);
-  AjusterVI(p1);
-  AjusterVI(p2);
-  return *this;
+  return Commun::InitOeil(*this, p1, p2, e, r1, r2, code);
 }
 
 // ---- products and sides ----
@@ -156,60 +131,27 @@ double LPlan::GetPosDelta(const Vecteur3& v) const {
          std::fabs(static_cast<double>(fNormale.z)) * v.z;
 }
 
-int16_t LPlan::Sens(const PVec3& e) const {
-  if (e.IsPoint()) return Sens(e.GetLPoint());
-  if (e.IsVecteur()) return Sens(e.GetLVecteur());
-  return 0;
-}
+int16_t LPlan::Sens(const PVec3& e) const { return Commun::Sens(*this, e); }
 
-CodeVue LPlan::Voir(int32_t n, const Point3* t) const {
-  bool visible = false, cache = false;
-  for (int32_t i = 0; i < n; ++i) {
-    int16_t s = Sens(t[i]);
-    if (s > 0)
-      visible = true;
-    else if (s < 0)
-      cache = true;
-    if (visible && cache) return kCodePA;
-  }
-  if (visible) return kCodeVI;
-  if (cache) return kCodeCA;
-  return kCodePA;
-}
+CodeVue LPlan::Voir(int32_t n, const Point3* t) const { return Commun::Voir(*this, n, t); }
 
 bool LPlan::IntersecteS(const Point3& p1, const Point3& p2) const {
-  int16_t s1 = Sens(p1), s2 = Sens(p2);
-  return s1 != 0 && s2 != 0 && s1 != s2;
+  return Commun::IntersecteS(*this, p1, p2);
 }
 
 // ---- orientation and origin adjustment ----
 
-LPlan& LPlan::Orienter(int16_t s, CodeVue code) {
-  if ((s > 0 && code == kCodeCA) || (s < 0 && code == kCodeVI)) Inverser();
-  return *this;
-}
+LPlan& LPlan::Orienter(int16_t s, CodeVue code) { return Commun::Orienter(*this, s, code); }
 
-LPlan& LPlan::Orienter(const BipO& b, CodeVue code) {
-  Orienter(b.GetLDeb(), code);
-  return Orienter(b.GetLFin(), code);
-}
+LPlan& LPlan::Orienter(const BipO& b, CodeVue code) { return Commun::Orienter(*this, b, code); }
 
-LPlan& LPlan::MakeVisi(const BipO& b) {
-  MakeVisi(b.GetLDeb());
-  return MakeVisi(b.GetLFin());
-}
+LPlan& LPlan::MakeVisi(const BipO& b) { return Commun::MakeVisi(*this, b); }
 
-LPlan& LPlan::MakeCach(const BipO& b) {
-  MakeCach(b.GetLDeb());
-  return MakeCach(b.GetLFin());
-}
+LPlan& LPlan::MakeCach(const BipO& b) { return Commun::MakeCach(*this, b); }
 
 LPlan& LPlan::AjusterVI(const XPoint3& p) { return AjusterVI(Tronque(p)); }
 
-LPlan& LPlan::AjusterVI(const BipO& b) {
-  AjusterVI(b.GetLDeb());
-  return AjusterVI(b.GetLFin());
-}
+LPlan& LPlan::AjusterVI(const BipO& b) { return Commun::AjusterVI(*this, b); }
 
 // The point becomes the origin and the plane moves one unit along its normal. A unit step along an
 // oblique normal truncates to nothing (each component is below one), which would leave the point on
@@ -228,10 +170,7 @@ LPlan& LPlan::AjusterCA(const Point3& p) {
 
 LPlan& LPlan::AjusterCA(const XPoint3& p) { return AjusterCA(Tronque(p)); }
 
-LPlan& LPlan::AjusterCA(const BipO& b) {
-  AjusterCA(b.GetLDeb());
-  return AjusterCA(b.GetLFin());
-}
+LPlan& LPlan::AjusterCA(const BipO& b) { return Commun::AjusterCA(*this, b); }
 
 LPlan& LPlan::Ecarter(int32_t x) {
   Vecteur3 d(fNormale);
@@ -260,9 +199,7 @@ int32_t LPlan::DistanceAlgebrique(const Point3& p) const {
 }
 
 bool LPlan::ContientPresque(int32_t n, const Point3* t) const {
-  for (int32_t i = 0; i < n; ++i)
-    if (!ContientPresque(t[i])) return false;
-  return true;
+  return Commun::ContientPresque(*this, n, t);
 }
 
 // ---- intersections and projections ----
@@ -281,17 +218,11 @@ Point3 LPlan::Intersection(const Point3& p, const Vecteur3& v) const {
 }
 
 bool LPlan::IntersecS(const Point3& p1, const Point3& p2, Point3& out) const {
-  double s1 = *this * p1, s2 = *this * p2;
-  if ((s1 > 0.0 && s2 > 0.0) || (s1 < 0.0 && s2 < 0.0)) return false;
-  return Intersec(p1, p2, out);
+  return Commun::IntersecS(*this, p1, p2, out);
 }
 
 bool LPlan::Intersec(const Point3& p1, const Point3& p2, Point3& out) const {
-  double s1 = *this * p1, s2 = *this * p2;
-  double d = s2 - s1;
-  if (d == 0.0) return false;
-  out = p1 + (p2 - p1) * (-s1 / d);
-  return true;
+  return Commun::Intersec(*this, p1, p2, out);
 }
 
 Point3 LPlan::Projette(const Point3& p) const {

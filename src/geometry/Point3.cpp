@@ -12,6 +12,7 @@
 #include "foundation/Numeric.h"
 #include "geometry/LPlan.h"
 #include "geometry/Point2.h"
+#include "geometry/PointT.h"
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
 
@@ -27,6 +28,8 @@ void Signale(int32_t code, int32_t ligne, const char* classe) {
 constexpr double kCroixMax = 1073741820.0;
 
 int64_t Magnitude(int32_t v) { return std::llabs(static_cast<int64_t>(v)); }
+
+using Commun = PointT<Point3, Vecteur3, LPlan>;
 }  // namespace
 
 int32_t PVL::epsilon = 1;
@@ -284,55 +287,28 @@ bool Vecteur3::EstParallele(const Vecteur3& v) const {
 }
 
 bool Vecteur3::EstDeMemeSens(const Vecteur3& v) const {
-  if (EstVide() || v.EstVide()) return true;
-  int64_t ax = Magnitude(x), ay = Magnitude(y), az = Magnitude(z);
-  if (ax >= ay) {
-    if (ax >= az) return Signe(x) == Signe(v.x);
-    return Signe(z) == Signe(v.z);
-  }
-  if (ay >= az) return Signe(y) == Signe(v.y);
-  return Signe(z) == Signe(v.z);
+  return Commun::EstDeMemeSens(*this, v, Magnitude);
 }
 
-// As in doubles, with the normals reduced to lowest terms and each component of the result
-// truncated toward zero.
+// The normals are reduced to lowest terms and each component of the result truncated toward zero.
 void Vecteur3::GetComposant(const Vecteur3& v1, const Vecteur3& v2, Vecteur3& c1,
                             Vecteur3& c2) const {
-  Vecteur3 n = v2 ^ (v1 ^ v2);
-  n.Diminuer();
-  double d = n * v1;
-  c1 = d != 0.0 ? v1 * ((n * *this) / d) : v1;
-  c2 = *this - c1;
+  Commun::GetComposant(*this, v1, v2, c1, c2);
 }
 
 void Vecteur3::GetComposant(const Vecteur3& v1, const Vecteur3& v2, const Vecteur3& v3,
                             Vecteur3& c1, Vecteur3& c2, Vecteur3& c3) const {
-  Vecteur3 n1 = v2 ^ v3;
-  n1.Diminuer();
-  double d1 = n1 * v1;
-  c1 = d1 != 0.0 ? v1 * ((n1 * *this) / d1) : v1;
-  Vecteur3 n2 = v3 ^ v1;
-  n2.Diminuer();
-  double d2 = n2 * v2;
-  c2 = d2 != 0.0 ? v2 * ((n2 * *this) / d2) : v2;
-  c3 = *this - c1 - c2;
+  Commun::GetComposant(*this, v1, v2, v3, c1, c2, c3);
 }
 
 // ---- points against segments and lines, with integer planes ----
 
 bool Point3::EstEntreL(const Point3& p1, const Point3& p2) const {
-  if (EstProcheDe(p1) || EstProcheDe(p2)) return true;
-  LPlan q(*this, p1 - p2);
-  CodeVue c1 = q.Voir(p1), c2 = q.Voir(p2);
-  if (c1 == kCodePA || c2 == kCodePA || c1 == c2) return false;
-  Point3 i;
-  if (!q.IntersecS(p1, p2, i)) return false;
-  return EstProcheDe(i);
+  return Commun::EstEntreL(*this, p1, p2);
 }
 
 Point3 Point3::PlusProcheD(const Point3& p, const Vecteur3& v) const {
-  LPlan q(*this, v);
-  return q.Intersection(p, v);
+  return Commun::PlusProcheD(*this, p, v);
 }
 
 Point3 Point3::PlusProcheD(const Point3& p1, const Point3& p2) const {
@@ -340,15 +316,10 @@ Point3 Point3::PlusProcheD(const Point3& p1, const Point3& p2) const {
 }
 
 Point3 Point3::PlusProche(const Point3& p, const Vecteur3& v) const {
-  LPlan q(*this, v);
-  if (q.Voir(p) == kCodeCA) return PlusProcheD(p, v);
-  return p;
+  return Commun::PlusProche(*this, p, v);
 }
 
-// As in doubles, with the three distances truncated to whole units before they are compared.
+// The three distances are truncated to whole units before they are compared.
 Point3 Point3::PlusProche(const Point3& p1, const Point3& p2) const {
-  Point3 f = PlusProcheD(p1, p2);
-  int32_t l = (p2 - p1).NormeEntiere();
-  if (l >= (f - p1).NormeEntiere() && l >= (f - p2).NormeEntiere()) return f;
-  return (p2 - *this).NormeEntiere() < (p1 - *this).NormeEntiere() ? p2 : p1;
+  return Commun::PlusProche(*this, p1, p2, [](const Vecteur3& v) { return v.NormeEntiere(); });
 }

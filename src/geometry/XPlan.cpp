@@ -9,6 +9,7 @@
 #include "geometry/Geo3D.h"
 #include "geometry/PVec3.h"
 #include "geometry/PlanProj.h"
+#include "geometry/PlanT.h"
 #include "geometry/Point3.h"
 #include "geometry/XDroite.h"
 
@@ -22,6 +23,8 @@ XPoint3 EnDoubles(const Point3& p) {
   XPoint3 r;
   return r.Init(p);
 }
+
+using Commun = PlanT<XPlan, XPoint3, XVecteur3>;
 }  // namespace
 
 double XPlan::fEcart = 0.0;
@@ -48,28 +51,16 @@ XPlan& XPlan::Init(const XPoint3& p, const PVec3& e1, const PVec3& e2) {
   return Init(p, e1.GetVecteur(p), e2.GetVecteur(p));
 }
 
-// Only a point eye gives the plane a place; otherwise the normal is emptied and the origin stays.
 XPlan& XPlan::Init(const XVecteur3& v1, const XVecteur3& v2, const PVec3& e) {
-  if (e.IsPoint()) return Init(e.GetXPoint(), v1, v2);
-  return Init();
+  return Commun::Init(*this, v1, v2, e);
 }
 
 XPlan& XPlan::Init(const XVecteur3& v, const PVec3& e1, const PVec3& e2) {
-  if (e1.IsPoint()) {
-    XPoint3 p = e1.GetXPoint();
-    return Init(p, e2.GetVecteur(p), v);
-  }
-  if (e1.IsVecteur()) return Init(v, e1.GetXVecteur(), e2);
-  return Init();
+  return Commun::Init(*this, v, e1, e2);
 }
 
 XPlan& XPlan::Init(const PVec3& e1, const PVec3& e2, const PVec3& e3) {
-  if (e1.IsVecteur()) return Init(e1.GetXVecteur(), e2, e3);
-  if (e1.IsPoint()) {
-    XPoint3 p = e1.GetXPoint();
-    return Init(p, e2.GetVecteur(p), e3.GetVecteur(p));
-  }
-  return Init();
+  return Commun::Init(*this, e1, e2, e3);
 }
 
 XPlan& XPlan::Init(const BipO& b1, const BipO& b2) {
@@ -84,10 +75,7 @@ XPlan& XPlan::Init(const XPoint3* t, int32_t n) {
 }
 
 XPlan& XPlan::Init4(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, const XPoint3& p4) {
-  Init(p1, p2, p3);
-  if (EstVide()) Init(p2, p3, p4);
-  if (EstVide()) Init(p3, p4, p1);
-  return *this;
+  return Commun::Init4(*this, p1, p2, p3, p4);
 }
 
 XPlan& XPlan::Init(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, const XPoint3&) {
@@ -96,15 +84,9 @@ XPlan& XPlan::Init(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, cons
   return *this;
 }
 
-// Oriented constructions. The plane through the first three points is reversed when the reference
-// does not get the requested code (a reference on the plane reverses it unless the code is '__PA');
-// then each listed point that is hidden becomes the origin, so the plane slides against its normal
-// to the deepest point and no listed point ends hidden.
+// Oriented constructions (PlanT.h).
 XPlan& XPlan::Init(const XPoint3* t, int32_t n, const XPoint3& ref, CodeVue code) {
-  Init(t[0], t[1], t[2]);
-  if (Voir(ref) != code) Inverser();
-  for (int32_t i = 0; i < n; ++i) AjusterVI(t[i]);
-  return *this;
+  return Commun::InitOriente(*this, t, n, ref, code);
 }
 
 XPlan& XPlan::Init(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, const XPoint3& p4,
@@ -114,10 +96,7 @@ XPlan& XPlan::Init(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, cons
 }
 
 XPlan& XPlan::InitVI(const XPoint3* t, int32_t n, const XPoint3& ref) {
-  Init(t[0], t[1], t[2]);
-  MakeVisi(ref);
-  for (int32_t i = 0; i < n; ++i) AjusterVI(t[i]);
-  return *this;
+  return Commun::InitVI(*this, t, n, ref);
 }
 
 XPlan& XPlan::InitVI(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, const XPoint3& p4,
@@ -127,10 +106,7 @@ XPlan& XPlan::InitVI(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, co
 }
 
 XPlan& XPlan::InitCA(const XPoint3* t, int32_t n, const XPoint3& ref) {
-  Init(t[0], t[1], t[2]);
-  MakeCach(ref);
-  for (int32_t i = 0; i < n; ++i) AjusterVI(t[i]);
-  return *this;
+  return Commun::InitCA(*this, t, n, ref);
 }
 
 XPlan& XPlan::InitCA(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, const XPoint3& p4,
@@ -141,12 +117,7 @@ XPlan& XPlan::InitCA(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, co
 
 XPlan& XPlan::Init(const XPoint3& p1, const XPoint3& p2, const PVec3& e, const XPoint3& r1,
                    const XPoint3& r2, CodeVue code) {
-  Init(p1, p2, e);
-  Orienter(r1, code);
-  Orienter(r2, code);
-  AjusterVI(p1);
-  AjusterVI(p2);
-  return *this;
+  return Commun::InitOeil(*this, p1, p2, e, r1, r2, code);
 }
 
 // ---- products and sides ----
@@ -155,61 +126,27 @@ double XPlan::GetPosDelta(const XVecteur3& v) const {
   return std::fabs(fNormale.x * v.x) + std::fabs(fNormale.y * v.y) + std::fabs(fNormale.z * v.z);
 }
 
-int16_t XPlan::Sens(const PVec3& e) const {
-  if (e.IsPoint()) return Sens(e.GetXPoint());
-  if (e.IsVecteur()) return Sens(e.GetXVecteur());
-  return 0;
-}
+int16_t XPlan::Sens(const PVec3& e) const { return Commun::Sens(*this, e); }
 
-CodeVue XPlan::Voir(int32_t n, const XPoint3* t) const {
-  bool visible = false, cache = false;
-  for (int32_t i = 0; i < n; ++i) {
-    int16_t s = Sens(t[i]);
-    if (s > 0)
-      visible = true;
-    else if (s < 0)
-      cache = true;
-    if (visible && cache) return kCodePA;
-  }
-  if (visible) return kCodeVI;
-  if (cache) return kCodeCA;
-  return kCodePA;
-}
+CodeVue XPlan::Voir(int32_t n, const XPoint3* t) const { return Commun::Voir(*this, n, t); }
 
 bool XPlan::IntersecteS(const XPoint3& p1, const XPoint3& p2) const {
-  int16_t s1 = Sens(p1), s2 = Sens(p2);
-  return s1 != 0 && s2 != 0 && s1 != s2;
+  return Commun::IntersecteS(*this, p1, p2);
 }
 
 // ---- orientation and origin adjustment ----
 
-XPlan& XPlan::Orienter(int16_t s, CodeVue code) {
-  if ((s > 0 && code == kCodeCA) || (s < 0 && code == kCodeVI)) Inverser();
-  return *this;
-}
+XPlan& XPlan::Orienter(int16_t s, CodeVue code) { return Commun::Orienter(*this, s, code); }
 
-// The end decides when the two points disagree.
-XPlan& XPlan::Orienter(const BipO& b, CodeVue code) {
-  Orienter(b.GetDeb(), code);
-  return Orienter(b.GetFin(), code);
-}
+XPlan& XPlan::Orienter(const BipO& b, CodeVue code) { return Commun::Orienter(*this, b, code); }
 
-XPlan& XPlan::MakeVisi(const BipO& b) {
-  MakeVisi(b.GetDeb());
-  return MakeVisi(b.GetFin());
-}
+XPlan& XPlan::MakeVisi(const BipO& b) { return Commun::MakeVisi(*this, b); }
 
-XPlan& XPlan::MakeCach(const BipO& b) {
-  MakeCach(b.GetDeb());
-  return MakeCach(b.GetFin());
-}
+XPlan& XPlan::MakeCach(const BipO& b) { return Commun::MakeCach(*this, b); }
 
 XPlan& XPlan::AjusterVI(const Point3& p) { return AjusterVI(EnDoubles(p)); }
 
-XPlan& XPlan::AjusterVI(const BipO& b) {
-  AjusterVI(b.GetDeb());
-  return AjusterVI(b.GetFin());
-}
+XPlan& XPlan::AjusterVI(const BipO& b) { return Commun::AjusterVI(*this, b); }
 
 XPlan& XPlan::AjusterCA(const XPoint3& p) {
   if (Sens(p) >= 0) {
@@ -221,10 +158,7 @@ XPlan& XPlan::AjusterCA(const XPoint3& p) {
 
 XPlan& XPlan::AjusterCA(const Point3& p) { return AjusterCA(EnDoubles(p)); }
 
-XPlan& XPlan::AjusterCA(const BipO& b) {
-  AjusterCA(b.GetDeb());
-  return AjusterCA(b.GetFin());
-}
+XPlan& XPlan::AjusterCA(const BipO& b) { return Commun::AjusterCA(*this, b); }
 
 XPlan& XPlan::Ecarter(double x) {
   XVecteur3 d(fNormale);
@@ -253,9 +187,7 @@ double XPlan::DistanceAlgebrique(const XPoint3& p) const {
 }
 
 bool XPlan::ContientPresque(int32_t n, const XPoint3* t) const {
-  for (int32_t i = 0; i < n; ++i)
-    if (!ContientPresque(t[i])) return false;
-  return true;
+  return Commun::ContientPresque(*this, n, t);
 }
 
 // ---- intersections ----
@@ -268,19 +200,12 @@ XPoint3 XPlan::Intersection(const XPoint3& p, const XVecteur3& v) const {
   return IntersectionC(p, v);
 }
 
-// Raw plane products, no dead band: an end with a product of exactly 0 is itself the crossing.
 bool XPlan::IntersecS(const XPoint3& p1, const XPoint3& p2, XPoint3& out) const {
-  double s1 = *this * p1, s2 = *this * p2;
-  if ((s1 > 0.0 && s2 > 0.0) || (s1 < 0.0 && s2 < 0.0)) return false;
-  return Intersec(p1, p2, out);
+  return Commun::IntersecS(*this, p1, p2, out);
 }
 
 bool XPlan::Intersec(const XPoint3& p1, const XPoint3& p2, XPoint3& out) const {
-  double s1 = *this * p1, s2 = *this * p2;
-  double d = s2 - s1;
-  if (d == 0.0) return false;
-  out = p1 + (p2 - p1) * (-s1 / d);
-  return true;
+  return Commun::Intersec(*this, p1, p2, out);
 }
 
 // ---- the plane's own axes ----

@@ -10,6 +10,7 @@
 #include "foundation/Numeric.h"
 #include "geometry/Point2.h"
 #include "geometry/Point3.h"
+#include "geometry/PointT.h"
 #include "geometry/XPlan.h"
 #include "geometry/XPoint2.h"
 
@@ -20,6 +21,8 @@ const char kFichier[] = "Source/S2/Pers/S/PtVecX3";
 void Signale(int32_t code, int32_t ligne, const char* classe) {
   gBilanPers.SetBug(code, ligne, kFichier, classe);
 }
+
+using Commun = PointT<XPoint3, XVecteur3, XPlan>;
 }  // namespace
 
 double PVX::epsilon = 1.0;
@@ -203,77 +206,38 @@ bool XVecteur3::EstPetitAngle(const XVecteur3& v, double tol) const {
   return -tol < b && b < tol;
 }
 
-// The dominant axis of this vector decides; a component of v inside the zero band of Signe never
-// matches a non-zero one.
 bool XVecteur3::EstDeMemeSens(const XVecteur3& v) const {
-  if (EstVide() || v.EstVide()) return true;
-  double ax = std::fabs(x), ay = std::fabs(y), az = std::fabs(z);
-  if (ax >= ay) {
-    if (ax >= az) return Signe(x) == Signe(v.x);
-    return Signe(z) == Signe(v.z);
-  }
-  if (ay >= az) return Signe(y) == Signe(v.y);
-  return Signe(z) == Signe(v.z);
+  return Commun::EstDeMemeSens(*this, v, [](double c) { return std::fabs(c); });
 }
 
-// c1 runs along v1 and ends on the plane through the origin spanned by v2 and v1 ^ v2; when v1 runs
-// along that plane, c1 is v1 itself.
 void XVecteur3::GetComposant(const XVecteur3& v1, const XVecteur3& v2, XVecteur3& c1,
                              XVecteur3& c2) const {
-  XVecteur3 n = v2 ^ (v1 ^ v2);
-  n.Diminuer();
-  double d = n * v1;
-  c1 = d != 0.0 ? v1 * ((n * *this) / d) : v1;
-  c2 = *this - c1;
+  Commun::GetComposant(*this, v1, v2, c1, c2);
 }
 
 void XVecteur3::GetComposant(const XVecteur3& v1, const XVecteur3& v2, const XVecteur3& v3,
                              XVecteur3& c1, XVecteur3& c2, XVecteur3& c3) const {
-  XVecteur3 n1 = v2 ^ v3;
-  n1.Diminuer();
-  double d1 = n1 * v1;
-  c1 = d1 != 0.0 ? v1 * ((n1 * *this) / d1) : v1;
-  XVecteur3 n2 = v3 ^ v1;
-  n2.Diminuer();
-  double d2 = n2 * v2;
-  c2 = d2 != 0.0 ? v2 * ((n2 * *this) / d2) : v2;
-  c3 = *this - c1 - c2;
+  Commun::GetComposant(*this, v1, v2, v3, c1, c2, c3);
 }
 
 // ---- points against segments and lines ----
 
-// Near an end, or near the crossing of the segment with the plane through this point across it.
 bool XPoint3::EstEntreL(const XPoint3& p1, const XPoint3& p2) const {
-  if (EstProcheDe(p1) || EstProcheDe(p2)) return true;
-  XPlan q(*this, p1 - p2);
-  CodeVue c1 = q.Voir(p1), c2 = q.Voir(p2);
-  if (c1 == kCodePA || c2 == kCodePA || c1 == c2) return false;
-  XPoint3 i;
-  if (!q.IntersecS(p1, p2, i)) return false;
-  return EstProcheDe(i);
+  return Commun::EstEntreL(*this, p1, p2);
 }
 
-// The plane through this point with normal v meets the line through p along v at the foot.
 XPoint3 XPoint3::PlusProcheD(const XPoint3& p, const XVecteur3& v) const {
-  XPlan q(*this, v);
-  return q.Intersection(p, v);
+  return Commun::PlusProcheD(*this, p, v);
 }
 
 XPoint3 XPoint3::PlusProcheD(const XPoint3& p1, const XPoint3& p2) const {
   return PlusProcheD(p1, p2 - p1);
 }
 
-// The foot when this point lies ahead of p along v, otherwise p itself.
 XPoint3 XPoint3::PlusProche(const XPoint3& p, const XVecteur3& v) const {
-  XPlan q(*this, v);
-  if (q.Voir(p) == kCodeCA) return PlusProcheD(p, v);
-  return p;
+  return Commun::PlusProche(*this, p, v);
 }
 
-// The foot when it lies on the segment, otherwise the nearer end (p1 on a tie).
 XPoint3 XPoint3::PlusProche(const XPoint3& p1, const XPoint3& p2) const {
-  XPoint3 f = PlusProcheD(p1, p2);
-  double l = (p2 - p1).Norme();
-  if (l >= (f - p1).Norme() && l >= (f - p2).Norme()) return f;
-  return (p2 - *this).Norme() < (p1 - *this).Norme() ? p2 : p1;
+  return Commun::PlusProche(*this, p1, p2, [](const XVecteur3& v) { return v.Norme(); });
 }

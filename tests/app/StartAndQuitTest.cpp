@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "HeldDisplay.h"
 #include "support/TempHome.h"
 
 extern char** environ;
@@ -118,6 +119,14 @@ class StartAndQuitTest : public ::testing::Test {
     return display != nullptr && display[0] != '\0';
   }
 
+  void SetUp() override {
+    // The other tests of the suite start and end their own programs on the same display.
+    if (haveDisplay()) {
+      held_.emplace();
+      ASSERT_TRUE(held_->held()) << "the test's display cannot be opened";
+    }
+  }
+
   // The environment of a scripted session on the test's X display.
   std::map<std::string, std::optional<std::string>> session(const std::string& commands) const {
     return {{"KIV_HOME", home_.string()},
@@ -125,6 +134,7 @@ class StartAndQuitTest : public ::testing::Test {
             {"KIV_AUTOMATION_COMMANDS", commands}};
   }
 
+  std::optional<kivtest::HeldDisplay> held_;
   kivtest::TempHome temp_{"app"};
   fs::path home_ = temp_.root();
 };

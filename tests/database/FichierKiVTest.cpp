@@ -10,8 +10,10 @@
 #include <fstream>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "DocumentEssai.h"
 #include "database/Action.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
@@ -97,79 +99,16 @@ class FichierKiVTest : public ::testing::Test {
     return std::count(document_.fAlertes.begin(), document_.fAlertes.end(), kAlertePartieIgnoree);
   }
 
-  // The header record with fixed contents, so that files compare byte for byte.
-  static void EnteteFixe() {
-    gFileEntete = FileEntete();
-    std::snprintf(gFileEntete.fDate, sizeof gFileEntete.fDate, "Apr  5 2018");
-  }
-
-  // An element of a registered code, with a history of n references to `ref` and m parameters
-  // when n + m > 0; its ID.
+  static void EnteteFixe() { kivtest::EnteteFixe(); }
   uint32_t Ajouter(BaseDD& b, uint32_t code, uint32_t n = 0, uint32_t m = 0, uint32_t ref = 0) {
-    b.Unlock();
-    const TypeElem* t = TrouverTypeElem(code);
-    EXPECT_NE(t, nullptr);
-    const uint32_t hist = n + m > 0 ? Historique::GetTaille(n, m) : 0;
-    void* place = b.GetNouveau(t->fTailleClasse + hist);
-    ElemBase* e = ConstruireElem(place, code);
-    const uint32_t offset = static_cast<uint32_t>(reinterpret_cast<char*>(e->GetHistoriquePos()) -
-                                                  reinterpret_cast<char*>(e));
-    e->IElemBase(&b, nullptr);
-    e->SetTaille(offset + hist);
-    e->SetTailleMax(offset + hist);
-    if (n + m > 0) {
-      Historique* h = nullptr;
-      EXPECT_EQ(e->GetNewHistorique(&h, 3, n, m), 0);
-      for (uint32_t i = 1; i <= n; ++i) {
-        XPoint3 p(100.0 * i, 0, 0);
-        PntC pc;
-        pc.Init(eSommet, &p, ref, 1, 0, 0);
-        h->SetPntC(pc, i);
-      }
-      for (uint32_t j = 1; j <= m; ++j) h->SetParam(0.5 * j, j);
-    }
-    b.AjouterElement(e, 0, 0);
-    const uint32_t id = b.GetNbElem();
-    b.Unlock();
-    return id;
+    return kivtest::AjouterElement(b, code, n, m, ref);
   }
 
-  // A small document: groups holding joins, histories, an action, a killed element.
-  void Remplir(BaseDD& b) {
-    const uint32_t g = Ajouter(b, kTypeGroupe);
-    Ajouter(b, kTypeGroupe, 2, 3, g);
-    Ajouter(b, kTypeRaccordL, 1, 0, g);
-    Ajouter(b, kTypeRaccordT);
-    Ajouter(b, kTypeAction, 0, 2);
-    const uint32_t tue = Ajouter(b, kTypeGroupe);
-    ElemBase* e = b.GetElemBase(tue);
-    e->FlagON(kElemTue);
-    e->SetDeces(41);
-    b.Unlock();
-  }
+  void Remplir(BaseDD& b) { kivtest::RemplirElements(b); }
 
-  std::vector<uint8_t> Ecrire(BaseDD& b) {
-    EnteteFixe();
-    std::vector<uint8_t> octets;
-    TKivFile f;
-    f.SpecifyMemory(&octets);
-    EXPECT_EQ(f.OpenDataFork(kPermReadWrite), 0);
-    EXPECT_EQ(gPrefDataHead.Write(&f), 0);
-    EXPECT_EQ(WriteKiVFile(b, &f), 0);
-    EXPECT_EQ(f.CloseDataFork(), 0);
-    return octets;
-  }
-
-  // Reads the chunk stream that follows the 32-byte file header.
+  std::vector<uint8_t> Ecrire(BaseDD& b) { return kivtest::EcrireDocument(b); }
   int16_t Lire(BaseDD& b, std::vector<uint8_t> octets, TKivDoc* doc = nullptr) {
-    TKivFile f;
-    f.SpecifyMemory(&octets);
-    EXPECT_EQ(f.OpenDataFork(kPermRead), 0);
-    FileHead h;
-    h.Read(&f);
-    const int16_t status = ReadKiVFile(b, &f, doc);
-    f.CloseDataFork();
-    return status;
+    return kivtest::LireDocument(b, std::move(octets), doc);
   }
 
   // The offset of the first chunk with that tag, walking the chunk heads; npos when absent.

@@ -58,9 +58,4 @@ TEST(ArrondiTest, RemaindersKeepTheSignOfTheDividend) {
   EXPECT_EQ(modulo(std::numeric_limits<int32_t>::min(), -1), 0);
 }
 
-TEST(ArrondiTest, Hypotenuse) {
-  EXPECT_DOUBLE_EQ(hypothenuse(3.0, 4.0), 5.0);
-  EXPECT_DOUBLE_EQ(hypothenuse(-5.0, 0.0), 5.0);
-}
-
 }  // namespace

@@ -97,7 +97,6 @@ TEST(BZone, HeaderAndFirstBlocksAfterInit) {
   EXPECT_EQ(small->MemError(), kZonePleine);
 
   ZonePtr z = MakeZone(1024, 4);
-  EXPECT_EQ(sizeof(BZone), 72u);
   EXPECT_EQ(Read<int32_t>(z.get(), 8), 1024 - 88);     // heap size
   EXPECT_EQ(Read<uint32_t>(z.get(), 24), 1024u - 16);  // end block
   EXPECT_EQ(Read<uint32_t>(z.get(), 28), 72u);         // first block

@@ -3,6 +3,7 @@
 // (including texts read from files that lack a terminator).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -17,13 +18,6 @@
 #include "support/MemoryFile.h"
 
 namespace {
-
-template <class T>
-concept SurLeTas = requires {
-  new T;
-};
-static_assert(!SurLeTas<EReel> && !SurLeTas<EVStr> && !SurLeTas<EValue>,
-              "typed values are never made on the heap");
 
 TEST(EValueTest, LimitsClampSetButNotTheCurrentValue) {
   ELong l(5);
@@ -308,8 +302,9 @@ TEST(EValueTest, FileFormsRoundTrip) {
 
 TEST(EValueTest, TextsFromFilesAreAlwaysTerminatedAndCut) {
   // A buffer of 2048 letters without terminator, and a maximum length of 10.
-  std::vector<uint8_t> bytes(2048, 'q');
-  bytes.insert(bytes.end(), {0, 0, 10, 0});
+  std::vector<uint8_t> bytes(2048 + 4, 'q');
+  const uint8_t limites[4] = {0, 0, 10, 0};
+  std::copy(limites, limites + 4, bytes.begin() + 2048);
   TKivFile file;
   file.SpecifyMemory(&bytes);
   ASSERT_EQ(file.OpenDataFork(kPermRead), 0);

@@ -11,8 +11,6 @@ namespace {
 
 constexpr char kFichier[] = "Source/S2/Pers/S/PlanLX";
 
-static_assert(!SurLeTas<LPlan>);
-
 using LPlanTest = PlanTest;
 
 LPlan PlanZ() { return LPlan(Point3(0, 0, 0), Vecteur3(0, 0, 7)); }

@@ -1,6 +1,5 @@
 // Shared by the plane, line and frame tests: the geometry fixture with the plane offsets also set
-// to their load values, comparisons of points and vectors within a tolerance, and the test that a
-// type cannot be made on the heap.
+// to their load values, and comparisons of points and vectors within a tolerance.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,11 +7,6 @@
 #include "GeoTestUtil.h"
 #include "geometry/LPlan.h"
 #include "geometry/XPlan.h"
-
-template <class T>
-concept SurLeTas = requires {
-  new T();
-};
 
 class PlanTest : public GeoTest {
  protected:

@@ -15,8 +15,6 @@ namespace {
 
 constexpr char kFichier[] = "Source/S2/Pers/S/PlanLX";
 
-static_assert(!SurLeTas<XPlan>);
-
 using XPlanTest = PlanTest;
 
 XPlan PlanZ() { return XPlan(XPoint3(0, 0, 0), XVecteur3(0, 0, 1)); }

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -287,4 +288,9 @@ TEST_F(QtBackEndTest, FileDialogsGivePathsOrNothing) {
     box->reject();
   });
   EXPECT_EQ(dialogs.chooseNameToSave("Save", "Plan"), std::nullopt);
+
+  // The dialog keeps its settings in the user's configuration folder: the test program's own.
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  ASSERT_NE(config, nullptr);
+  EXPECT_TRUE(fs::exists(fs::path(config) / "QtProject.conf"));
 }
