@@ -88,7 +88,11 @@ class ElemD : public ElemListe {
   int16_t Read260300(TKivFile* file);
   // Always the version 3 record.
   int16_t Write(TKivFile* file) override;
-  void DoNeedDiskSpace(int32_t& size) override { size += kTailleDisque; }
+  void DoNeedDiskSpace(int32_t& size) override;
+  // Stored fields in order: one description for Write, the readers and DoNeedDiskSpace; a reader
+  // takes the versions up to versionMax.
+  template <class Archive>
+  void Transfer(Archive& ar, uint8_t versionMax = kVersion);
 
   uint8_t GetVersion() const { return fVersion; }
   const Photo& GetPhoto() const { return fPhoto; }

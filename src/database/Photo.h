@@ -26,7 +26,10 @@ class Photo {
   // is the OR of their statuses.
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
-  void DoNeedDiskSpace(int32_t& size) const { size += kTailleDisque; }
+  void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   bool operator==(const Photo&) const = default;
 

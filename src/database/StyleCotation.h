@@ -60,7 +60,10 @@ class StyleCotation : public SElemListe {
   int16_t Edit(TKivDoc* doc) override;
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;
-  void DoNeedDiskSpace(int32_t& size) override { size += kTailleDisque; }
+  void DoNeedDiskSpace(int32_t& size) override;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   void SetExt1Type(int16_t type) { fExt1 = type; }
   void SetExt2Type(int16_t type) { fExt2 = type; }

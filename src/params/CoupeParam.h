@@ -27,6 +27,9 @@ struct CoupeRendu {
 
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
+  // Stored fields in order: one description for Write, Read and the size.
+  template <class Archive>
+  void Transfer(Archive& ar);
 };
 
 // One section plane ('cop', 'epp', 'txp', 'ofs', 'lmn', 'hid' items); 65 bytes on disk.
@@ -46,6 +49,9 @@ struct CoupePlan {
 
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
+  // Stored fields in order: one description for Write, Read and the size.
+  template <class Archive>
+  void Transfer(Archive& ar);
 };
 
 class CoupeParam : public TObject {
@@ -63,6 +69,9 @@ class CoupeParam : public TObject {
   // Colours pass through the file's colour mapping; the OR of every status.
   int16_t Read(TKivFile* file);
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   EShort fNbPlans;  // ('nbpl')
   CoupeRendu fRendu[kNbRendus];

@@ -24,6 +24,9 @@ class ProjParam : public TObject {
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   EULBDD fPas;          // movement step of the camera tools, 0 to 10 m ('pas-')
   EAngle fPasAngle;     // angle step, 1 to 30 degrees ('angl')
@@ -51,6 +54,9 @@ class GreenParam : public TObject {
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   // Stored, in this order.
   EULBDD fPas;         // movement step of the working plane ('pas-')
@@ -93,6 +99,9 @@ class PrefSnap : public FoncParam {
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) const override;
   void DoNeedDiskSpace(int32_t& size) const override;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   // Sets the bytes from a mask: bits 0-6 bytes 0-6, bit 7 byte 10, bit 8 byte 7, bit 9 byte 11,
   // bit 10 byte 8, bit 11 byte 9, bit 12 byte 14. Bytes 12 and 13 are left alone. 0.
@@ -134,6 +143,9 @@ class PrefAff : public TObject {
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);  // the colour passes through the file's colour mapping
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   int32_t fMode[kNbModes];  // one per row of element families: kComplet, kSimplifie or kCache
   uint8_t fRedessinAuto;    // redraw after each change ('auto')
@@ -165,6 +177,9 @@ class SelectParam : public TObject {
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   // The capture distance in database units for a device whose scale is num / den (device units
   // per database unit): pixels x den / num, truncated; 0 for a scale without numerator. The
@@ -207,6 +222,9 @@ class RotParam : public TObject {
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   EAngle fAngle;   // turn from -pi ('angl')
   ELBDD fBase;     // ('pbas')
@@ -225,6 +243,9 @@ class DepParam : public TObject {
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   ELBDD fDepX;  // translation vector ('depx', 'depy', 'depz')
   ELBDD fDepY;
@@ -244,6 +265,9 @@ class BaseParam : public TObject {
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   uint8_t fBoiteVisible;  // the visible box is active ('bvis')
   // Held in memory only: a working copy of the database's visible box ('xMin' ... 'zMax').
@@ -265,6 +289,9 @@ struct LRect {
   bool operator==(const LRect&) const = default;
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
+  // Stored fields in order: one description for Write, Read and the size.
+  template <class Archive>
+  void Transfer(Archive& ar);
 };
 
 // Frames of the document's floating windows. The application preference window's frame belongs to
@@ -298,6 +325,9 @@ class WindowParam : public TObject {
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   // Clears every frame and full-size short.
   void Reset();
@@ -318,6 +348,9 @@ class TriParam : public TObject {
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   int16_t fTriCalques;
   int16_t fTriDessins;
