@@ -237,6 +237,9 @@ class ElemBase : public ElemListe {
   int16_t Read(TKivFile* file) override;         // 18
   int16_t Write(TKivFile* file) override;        // 19
   void DoNeedDiskSpace(int32_t& size) override;  // 20
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   // Attributes (21 to 32)
   virtual void GetVElemParam(ElemParam* param);

@@ -228,3 +228,5 @@ void PntC::Transfer(Archive& ar) {
 }
 
 int16_t PntC::Write(TKivFile* file) const { return WriteFields(*this, file); }
+
+void PntC::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }
