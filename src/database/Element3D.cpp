@@ -56,8 +56,6 @@ int16_t Element3D::ModifierElem(TMatrice4*, uint8_t) {
   return 1;
 }
 
-int16_t Element3D::Read(TKivFile* file) { return ReadFields(*this, file); }
-
 template <class Archive>
 void Element3D::Transfer(Archive& ar) {
   ar.template Base<ElemBase>(*this);
@@ -65,6 +63,8 @@ void Element3D::Transfer(Archive& ar) {
   ar.Couleur(fCouleur);
   if constexpr (Archive::kReading) Modified();
 }
+
+int16_t Element3D::Read(TKivFile* file) { return ReadFields(*this, file); }
 
 int16_t Element3D::Write(TKivFile* file) { return WriteFields(*this, file); }
 
@@ -83,13 +83,13 @@ void ElementTE::SetEpaisseur(uint32_t thickness) {
   fEpaisseur = e;
 }
 
-int16_t ElementTE::Read(TKivFile* file) { return ReadFields(*this, file); }
-
 template <class Archive>
 void ElementTE::Transfer(Archive& ar) {
   Element3D::Transfer(ar);
   ar(fTexture, fEpaisseur);
 }
+
+int16_t ElementTE::Read(TKivFile* file) { return ReadFields(*this, file); }
 
 int16_t ElementTE::Write(TKivFile* file) { return WriteFields(*this, file); }
 
@@ -101,13 +101,13 @@ void ElementTEB::SetBrosse(uint32_t brush) {
   fBrosse = brush;
 }
 
-int16_t ElementTEB::Read(TKivFile* file) { return ReadFields(*this, file); }
-
 template <class Archive>
 void ElementTEB::Transfer(Archive& ar) {
   ElementTE::Transfer(ar);
   ar(fBrosse);
 }
+
+int16_t ElementTEB::Read(TKivFile* file) { return ReadFields(*this, file); }
 
 int16_t ElementTEB::Write(TKivFile* file) { return WriteFields(*this, file); }
 

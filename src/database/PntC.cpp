@@ -213,8 +213,6 @@ int16_t PntC::Modifier(const TMatrice4* m) {
   return 0;
 }
 
-int16_t PntC::Read(TKivFile* file) { return ReadFields(*this, file); }
-
 template <class Archive>
 void PntC::Transfer(Archive& ar) {
   // The point and the vector are stored as they are kept, whatever the reference's kind.
@@ -226,6 +224,8 @@ void PntC::Transfer(Archive& ar) {
     SetVecStocke(v);
   }
 }
+
+int16_t PntC::Read(TKivFile* file) { return ReadFields(*this, file); }
 
 int16_t PntC::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
