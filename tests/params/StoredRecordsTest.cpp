@@ -543,6 +543,6 @@ using Lignes =
                    PntBParam, Trame, PrintingParam, PersParam, CoupeParam, ProjParam, GreenParam,
                    PrefSnap, PrefAff, SelectParam, RotParam, DepParam, BaseParam, WindowParam,
                    TriParam, OpenGLParam, ImportParam, DWGDXFParam, PrefDess>;
-INSTANTIATE_TYPED_TEST_SUITE_P(Params, EnregistrementTest, Lignes);
+INSTANTIATE_TYPED_TEST_SUITE_P(Params, EnregistrementTest, Lignes, NomDeLigne);
 
 }  // namespace kivtest

@@ -9,16 +9,16 @@
 //   static constexpr int32_t kTaille;  // bytes on disk
 //   static void Changer(R&);           // moves the stored fields away from their defaults
 // and may give:
-//   static std::unique_ptr<R> Creer(); // a new record, when `new R` is not one
-//   static void Verifier(R&);          // checks on the record read back
-// The rows of a folder are listed once in INSTANTIATE_TYPED_TEST_SUITE_P(<Folder>,
-// EnregistrementTest, testing::Types<...>).
+//   static void Preparer(R&);          // makes a new record ready, when its constructor is not
+//   enough static void Verifier(R&);          // checks on the record read back
+// The rows of a folder are listed once: INSTANTIATE_TYPED_TEST_SUITE_P(<Folder>,
+// EnregistrementTest, Lignes, NomDeLigne) with `using Lignes = testing::Types<...>`.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
+#include <string>
 #include <vector>
 
 #include "support/MemoryFile.h"
@@ -28,20 +28,20 @@ namespace kivtest {
 template <class R>
 struct Ligne;
 
+// A new record of the row, made ready by the row when it says how; Change<R> has its stored
+// fields changed as well. Records of lists live in place, never on the heap: these hold them.
 template <class R>
-std::unique_ptr<R> Nouveau() {
-  if constexpr (requires { Ligne<R>::Creer(); })
-    return Ligne<R>::Creer();
-  else
-    return std::make_unique<R>();
-}
+struct Nouveau {
+  Nouveau() {
+    if constexpr (requires { Ligne<R>::Preparer(r); }) Ligne<R>::Preparer(r);
+  }
+  R r;
+};
 
 template <class R>
-std::unique_ptr<R> Change() {
-  std::unique_ptr<R> r = Nouveau<R>();
-  Ligne<R>::Changer(*r);
-  return r;
-}
+struct Change : Nouveau<R> {
+  Change() { Ligne<R>::Changer(this->r); }
+};
 
 template <class R>
 class EnregistrementTest : public testing::Test {};
@@ -51,8 +51,9 @@ TYPED_TEST_SUITE_P(EnregistrementTest);
 TYPED_TEST_P(EnregistrementTest, StoredSizeIsTheSizeWritten) {
   using R = TypeParam;
   constexpr int32_t kTaille = Ligne<R>::kTaille;
-  std::unique_ptr<R> records[] = {Nouveau<R>(), Change<R>()};
-  for (const std::unique_ptr<R>& r : records) {
+  Nouveau<R> neuf;
+  Change<R> change;
+  for (R* r : {&neuf.r, &change.r}) {
     int32_t size = 5;  // the count runs on from what it held
     r->DoNeedDiskSpace(size);
     EXPECT_EQ(size, 5 + kTaille);
@@ -62,26 +63,34 @@ TYPED_TEST_P(EnregistrementTest, StoredSizeIsTheSizeWritten) {
 
 TYPED_TEST_P(EnregistrementTest, ReadBackWritesTheSameBytes) {
   using R = TypeParam;
-  const std::vector<uint8_t> bytes = Ecrire(*Change<R>());
+  const std::vector<uint8_t> bytes = Ecrire(Change<R>().r);
   if (Ligne<R>::kTaille > 0) {
-    ASSERT_NE(bytes, Ecrire(*Nouveau<R>()));  // the change reaches the file
+    ASSERT_NE(bytes, Ecrire(Nouveau<R>().r));  // the change reaches the file
   }
-  std::unique_ptr<R> lu = Nouveau<R>();
+  Nouveau<R> lu;
   int32_t lus = -1;
-  EXPECT_EQ(Lire(*lu, bytes, 3, &lus), 0);
+  EXPECT_EQ(Lire(lu.r, bytes, 3, &lus), 0);
   EXPECT_EQ(lus, static_cast<int32_t>(bytes.size()));
-  EXPECT_EQ(Ecrire(*lu), bytes);
-  if constexpr (requires { Ligne<R>::Verifier(*lu); }) Ligne<R>::Verifier(*lu);
+  EXPECT_EQ(Ecrire(lu.r), bytes);
+  if constexpr (requires { Ligne<R>::Verifier(lu.r); }) Ligne<R>::Verifier(lu.r);
 }
 
 TYPED_TEST_P(EnregistrementTest, FileOneByteShortFails) {
   using R = TypeParam;
   if (Ligne<R>::kTaille == 0) GTEST_SKIP() << "nothing stored";
-  std::vector<uint8_t> bytes = Ecrire(*Change<R>());
+  std::vector<uint8_t> bytes = Ecrire(Change<R>().r);
   bytes.pop_back();
-  std::unique_ptr<R> lu = Nouveau<R>();
-  EXPECT_NE(Lire(*lu, bytes), 0);
+  Nouveau<R> lu;
+  EXPECT_NE(Lire(lu.r, bytes), 0);
 }
+
+// Each row's tests are named after its record class.
+struct NomDeLigne {
+  template <class R>
+  static std::string GetName(int) {
+    return testing::internal::GetTypeName<R>();
+  }
+};
 
 REGISTER_TYPED_TEST_SUITE_P(EnregistrementTest, StoredSizeIsTheSizeWritten,
                             ReadBackWritesTheSameBytes, FileOneByteShortFails);
