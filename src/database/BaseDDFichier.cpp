@@ -198,21 +198,20 @@ void FileEntete::Transfer(Archive& ar) {
     std::memcpy(date, fDate, kTailleDate);
     CompleterChaine(date, kTailleDate, 0);
   }
-  ar.Octets(date, kTailleDate);
+  ar.Bytes(date, kTailleDate);
   int32_t nb = 3 + kNbReponses;
   ar(nb);
   if constexpr (!Archive::kReading) {
     ar(fNumero, fReponses, fReserve);
   } else {
     if (ar.Status() != 0) return;
-    if (nb < 1 || static_cast<int64_t>(nb) * 4 > ar.Fichier()->OctetsRestants())
-      return ar.Ajouter(-1);
+    if (nb < 1 || static_cast<int64_t>(nb) * 4 > ar.File()->OctetsRestants()) return ar.Join(-1);
     ar(fNumero);
     for (int32_t i = 1; i < nb && ar.Status() == 0; ++i) {
       int32_t ignore = 0;
       ar(ignore);
     }
-    ar.Fichier()->SetColorFormat(fNumero);
+    ar.File()->SetColorFormat(fNumero);
   }
 }
 

@@ -113,7 +113,7 @@ void ECalque::Transfer(Archive& ar) {
   // not-displayable mark travels inside the stored state and is taken apart on reading.
   int16_t etat = 0;
   if constexpr (Archive::kWriting) {
-    ar.Ajouter(EcrireNom(ar.Fichier(), fNom));
+    ar.Join(EcrireNom(ar.File(), fNom));
     etat = fEfface ? kCalqueEfface : GetEtatStocke();
   } else {
     ar(ChampFixe{fNom, kTailleNomCalque});
@@ -225,17 +225,17 @@ void EReglageCalque::GetState(LCalque* layers) {
 template <class Archive>
 void EReglageCalque::Transfer(Archive& ar) {
   if constexpr (Archive::kWriting)
-    ar.Ajouter(EcrireNom(ar.Fichier(), fNom));
+    ar.Join(EcrireNom(ar.File(), fNom));
   else
     ar(ChampFixe{fNom, kTailleNomCalque});
   int32_t nb = fNb;
   ar(nb);
   if constexpr (Archive::kReading) {
     if (ar.Status() != 0) return;
-    const int64_t reste = ar.Fichier()->OctetsRestants();
+    const int64_t reste = ar.File()->OctetsRestants();
     if (reste < 0 || nb < 0 || nb > kMaxEtatsReglage || 2 * static_cast<int64_t>(nb) > reste ||
         TaillePour(static_cast<uint32_t>(nb)) > GetTailleMax())
-      return ar.Ajouter(-1);
+      return ar.Join(-1);
     fNb = nb;
   }
   int16_t* etats = Etats();

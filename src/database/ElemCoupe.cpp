@@ -58,7 +58,7 @@ int16_t ElemCoupe::Edit(TKivDoc*) {
 template <class Archive>
 void ElemCoupe::Transfer(Archive& ar) {
   ar(fEfface, fVersion);
-  ar.Octets(fNom, kTailleNom);
+  ar.Bytes(fNom, kTailleNom);
   ar(fParam);
 }
 

@@ -180,7 +180,7 @@ void ElemD::Transfer(Archive& ar, uint8_t versionMax) {
   ar(fEfface, Archive::kReading ? fVersion : version);
   if constexpr (Archive::kReading) {
     if (ar.Status() != 0) return;
-    if (fVersion < 1 || fVersion > versionMax) return ar.Ajouter(-1);
+    if (fVersion < 1 || fVersion > versionMax) return ar.Join(-1);
     version = fVersion;
   }
 
@@ -203,7 +203,7 @@ void ElemD::Transfer(Archive& ar, uint8_t versionMax) {
     ar(fMode);
   if (version == 3) {
     ar(fPers.fLong, fPers.fOctet);
-    for (uint32_t& c : fPers.fCouleur) ar.Couleur(c);
+    for (uint32_t& c : fPers.fCouleur) ar.Colour(c);
     ar(fPers.fOption, fPers.fShort, fPers.fLatitude, fPers.fAttenuation, fPers.fAngle, fPers.fFin);
   }
   if constexpr (Archive::kReading) fVersion = kVersion;

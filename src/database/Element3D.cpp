@@ -60,7 +60,7 @@ template <class Archive>
 void Element3D::Transfer(Archive& ar) {
   ar.template Base<ElemBase>(*this);
   ar(fReserve3D);
-  ar.Couleur(fCouleur);
+  ar.Colour(fCouleur);
   if constexpr (Archive::kReading) Modified();
 }
 

@@ -69,7 +69,7 @@ void Historique::Transfer(Archive& ar, uint32_t place) {
         12 + 68 * static_cast<uint64_t>(nbPntC) + 8 * static_cast<uint64_t>(nbParam);
     if (ar.Status() != 0 || taille > place) {
       Init(0, 0, 0);
-      return ar.Ajouter(ar.Status() != 0 ? 0 : -1);
+      return ar.Join(ar.Status() != 0 ? 0 : -1);
     }
     Init(fonction, nbPntC, nbParam);
   }

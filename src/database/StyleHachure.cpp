@@ -261,7 +261,7 @@ void StyleHachure::Transfer(Archive& ar) {
     fType = kHachureLignes;
   }
   ar(ChampFixe{fNom, kTailleNomHachure}, fPas, fAngle, fDecalage, fTypePlume, fEpaisseur);
-  ar.Couleur(fCouleur);
+  ar.Colour(fCouleur);
   ar(fMotifBitmap, ChampFixe{fCaractere, kTailleNomHachure}, fValeurCaractere, fLargeurCellule,
      fHauteurCellule, fValeur3, fValeur4, fLargeurMotif, fHauteurMotif);
 
@@ -272,7 +272,7 @@ void StyleHachure::Transfer(Archive& ar) {
   ar(nb);
   if constexpr (Archive::kReading) {
     if (ar.Status() != 0) return;
-    if (nb > kMaxSegmentsHachure) return ar.Ajouter(-1);
+    if (nb > kMaxSegmentsHachure) return ar.Join(-1);
     fNbSegments = nb;
   }
   const uint32_t places = Archive::kReading ? kMaxSegmentsHachure : nb;

@@ -1,6 +1,6 @@
 // One description of a record's stored fields serves writing, reading and sizing it: a record
 // lists its fields once, in stored order and widths, in a member template
-//   template <class Archive> void Transfer(Archive& ar) { ar(fA, fB); ar.Couleur(fC); ... }
+//   template <class Archive> void Transfer(Archive& ar) { ar(fA, fB); ar.Colour(fC); ... }
 // and its Write, Read and DoNeedDiskSpace hand that description to one of the three archives below
 // (through WriteFields, ReadFields, SizeFields). Checks a reader makes beyond the fields (stored
 // lengths, ranges, refusals, version branches) stay as code in the description, under
@@ -45,28 +45,28 @@ class FileArchive {
   // Temporaries are taken too: a field seen through a small wrapper (a fixed-width text).
   template <class... T>
   void operator()(T&&... fields) {
-    (Self().Champ(fields), ...);
+    (Self().Field(fields), ...);
   }
   // Fixed arrays: each element in turn.
   template <class T, size_t N>
-  void Champ(T (&tableau)[N]) {
-    for (T& t : tableau) Self().Champ(t);
+  void Field(T (&array)[N]) {
+    for (T& t : array) Self().Field(t);
   }
   // Points: x, y (and z), each at its own width.
   template <FilePoint2 P>
-  void Champ(P& p) {
-    Self().Champ(p.x);
-    Self().Champ(p.y);
+  void Field(P& p) {
+    Self().Field(p.x);
+    Self().Field(p.y);
   }
   template <FilePoint3 P>
-  void Champ(P& p) {
-    Self().Champ(p.x);
-    Self().Champ(p.y);
-    Self().Champ(p.z);
+  void Field(P& p) {
+    Self().Field(p.x);
+    Self().Field(p.y);
+    Self().Field(p.z);
   }
 
   // Joins a status obtained by code of the record's own.
-  void Ajouter(int16_t status) { fStatus |= status; }
+  void Join(int16_t status) { fStatus |= status; }
   int16_t Status() const { return fStatus; }
 
  protected:
@@ -81,20 +81,19 @@ class FileWriter : public FileArchive<FileWriter> {
  public:
   static constexpr bool kReading = false;
   static constexpr bool kWriting = true;
-  static constexpr bool kSizing = false;
 
   explicit FileWriter(TKivFile* file) : fFile(file) {}
-  TKivFile* Fichier() const { return fFile; }
+  TKivFile* File() const { return fFile; }
 
-  using FileArchive::Champ;
+  using FileArchive::Field;
   template <FilePrimitive T>
-  void Champ(T& v) {
+  void Field(T& v) {
     fStatus |= fFile->Write(&v);
   }
-  void Champ(TAngle& a) { fStatus |= fFile->Write(&a); }
+  void Field(TAngle& a) { fStatus |= fFile->Write(&a); }
   template <class T>
   requires FileRecord<T> || FileMutableRecord<T>
-  void Champ(T& r) { fStatus |= r.Write(fFile); }
+  void Field(T& r) { fStatus |= r.Write(fFile); }
   // The part of a base class B that keeps its own Write, Read and DoNeedDiskSpace: called as B's,
   // not through the virtual.
   template <class B, class D>
@@ -102,11 +101,11 @@ class FileWriter : public FileArchive<FileWriter> {
     fStatus |= static_cast<B&>(d).B::Write(fFile);
   }
   // n bytes as they are.
-  void Octets(void* data, int32_t n) { fStatus |= fFile->Write(data, &n); }
+  void Bytes(void* data, int32_t n) { fStatus |= fFile->Write(data, &n); }
   // A colour long or colour setting: written as it is.
   template <class T>
-  void Couleur(T& c) {
-    Champ(c);
+  void Colour(T& c) {
+    Field(c);
   }
 
  private:
@@ -118,29 +117,28 @@ class FileReader : public FileArchive<FileReader> {
  public:
   static constexpr bool kReading = true;
   static constexpr bool kWriting = false;
-  static constexpr bool kSizing = false;
 
   explicit FileReader(TKivFile* file) : fFile(file) {}
-  TKivFile* Fichier() const { return fFile; }
+  TKivFile* File() const { return fFile; }
 
-  using FileArchive::Champ;
+  using FileArchive::Field;
   template <FilePrimitive T>
-  void Champ(T& v) {
+  void Field(T& v) {
     fStatus |= fFile->Read(&v);
   }
-  void Champ(TAngle& a) { fStatus |= fFile->Read(&a); }
+  void Field(TAngle& a) { fStatus |= fFile->Read(&a); }
   template <class T>
   requires FileRecord<T> || FileMutableRecord<T>
-  void Champ(T& r) { fStatus |= r.Read(fFile); }
+  void Field(T& r) { fStatus |= r.Read(fFile); }
   template <class B, class D>
   void Base(D& d) {
     fStatus |= static_cast<B&>(d).B::Read(fFile);
   }
-  void Octets(void* data, int32_t n) { fStatus |= fFile->Read(data, &n); }
+  void Bytes(void* data, int32_t n) { fStatus |= fFile->Read(data, &n); }
   // A colour long or colour setting, mapped through the file's colour format.
-  void Couleur(uint32_t& c) { fStatus |= fFile->ReadColor(&c); }
+  void Colour(uint32_t& c) { fStatus |= fFile->ReadColor(&c); }
   template <FileRecord T>
-  void Couleur(T& c) {
+  void Colour(T& c) {
     fStatus |= fFile->ReadEColor(&c);
   }
 
@@ -153,33 +151,32 @@ class FileSizer : public FileArchive<FileSizer> {
  public:
   static constexpr bool kReading = false;
   static constexpr bool kWriting = false;
-  static constexpr bool kSizing = true;
 
-  TKivFile* Fichier() const { return nullptr; }
+  TKivFile* File() const { return nullptr; }
 
-  using FileArchive::Champ;
+  using FileArchive::Field;
   template <FilePrimitive T>
-  void Champ(T&) {
-    fTaille += static_cast<int32_t>(sizeof(T));
+  void Field(T&) {
+    fSize += static_cast<int32_t>(sizeof(T));
   }
-  void Champ(TAngle&) { fTaille += 16; }  // radians, minimum interval
+  void Field(TAngle&) { fSize += 16; }  // radians, minimum interval
   template <class T>
   requires FileRecord<T> || FileMutableRecord<T>
-  void Champ(T& r) { r.DoNeedDiskSpace(fTaille); }
+  void Field(T& r) { r.DoNeedDiskSpace(fSize); }
   template <class B, class D>
   void Base(D& d) {
-    static_cast<B&>(d).B::DoNeedDiskSpace(fTaille);
+    static_cast<B&>(d).B::DoNeedDiskSpace(fSize);
   }
-  void Octets(void*, int32_t n) { fTaille += n; }
+  void Bytes(void*, int32_t n) { fSize += n; }
   template <class T>
-  void Couleur(T& c) {
-    Champ(c);
+  void Colour(T& c) {
+    Field(c);
   }
 
-  int32_t Taille() const { return fTaille; }
+  int32_t Size() const { return fSize; }
 
  private:
-  int32_t fTaille = 0;
+  int32_t fSize = 0;
 };
 
 // The three uses of a record's description. The writer and the sizer leave the record unchanged.
@@ -199,5 +196,5 @@ template <class R>
 void SizeFields(const R& record, int32_t& size) {
   FileSizer ar;
   const_cast<R&>(record).Transfer(ar);
-  size += ar.Taille();
+  size += ar.Size();
 }

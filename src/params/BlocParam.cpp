@@ -40,7 +40,7 @@ BlocParam::~BlocParam() = default;
 template <class Archive>
 void BlocParam::Transfer(Archive& ar) {
   ElemParam::Transfer(ar);
-  ar.Couleur(fCouleur);
+  ar.Colour(fCouleur);
   ar(fAttribut, fBase, fHauteur, fLongueur, fLargeur, fAngle, fReserveLong, fReserveShort,
      fPosition, fJonctionDebut, fJonctionFin, fVert, fTransfert, fOptionJonction, fPente);
 }

@@ -21,7 +21,7 @@ template <class Archive>
 void CercleParam::Transfer(Archive& ar) {
   ElemParam::Transfer(ar);
   ar(fTexture, fEpaisseur);
-  ar.Couleur(fCouleur);
+  ar.Colour(fCouleur);
   ar(fAngleDebut, fAngleFin, fRayon);
 }
 

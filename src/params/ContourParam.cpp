@@ -36,9 +36,9 @@ template <class Archive>
 void ContourParam::Transfer(Archive& ar) {
   ElemParam::Transfer(ar);
   ar(fTexture, fEpaisseur, fHachure);
-  ar.Couleur(fCouleur);
+  ar.Colour(fCouleur);
   ar(fFerme, fOption2, fOption3, fContour, fReserve, fRayon, fHauteurPiece, fNbCotes, fNomPiece);
-  ar.Couleur(fCouleurInterieur);
+  ar.Colour(fCouleurInterieur);
 }
 
 int16_t ContourParam::Write(TKivFile* file) const { return WriteFields(*this, file); }

@@ -14,7 +14,7 @@ CotaParam::~CotaParam() = default;
 template <class Archive>
 void CotaParam::Transfer(Archive& ar) {
   ElemParam::Transfer(ar);
-  ar.Couleur(fCouleur);
+  ar.Colour(fCouleur);
   ar(fStyle, fLongueur, fAngle, fHistorique);
 }
 

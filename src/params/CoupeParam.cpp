@@ -14,7 +14,7 @@ namespace {
 template <class Archive, class R>
 void TransfererSurcharges(Archive& ar, R& r) {
   ar(r.fUseCouleur);
-  ar.Couleur(r.fCouleur);
+  ar.Colour(r.fCouleur);
   ar(r.fUseEpaisseur, r.fEpaisseur, r.fUseTexture, r.fTexture);
 }
 

@@ -102,8 +102,8 @@ void PersParam::Copier(const PersParam& o) {
 template <class Archive>
 void PersParam::Transfer(Archive& ar) {
   ar(fSegments, fOption3, fOption4, fMonochrome);
-  ar.Couleur(fCouleurTrait);
-  ar.Couleur(fCouleurOmbrage);
+  ar.Colour(fCouleurTrait);
+  ar.Colour(fCouleurOmbrage);
   ar(fFaces, fModeOmbre, fSelection, fReserve, fJour, fMois, fAnnee, fHeure, fMinute, fLatitude,
      fAttenuationOmbre, fAttenuationLumiere, fNord, fAngleVision, fEnvironnement, fCoupe, fEtatPers,
      fSensCoupe, fDialogue, fOption5, fOption6, fOption7, fOptionDessin, fDessins);

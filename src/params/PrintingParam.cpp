@@ -31,11 +31,11 @@ PrintingParam::~PrintingParam() = default;
 template <class Archive>
 void PrintingParam::Transfer(Archive& ar) {
   ar(fNbPagesH, fNbPagesV, fCadreVisible);
-  ar.Couleur(fCouleurCadre);
+  ar.Colour(fCouleurCadre);
   ar(fCouleurPlumes, fEpaisseurPlumes);
   for (int i = 0; i < kNbPlumes; ++i) {
     ar(fEpaisseur[i]);
-    ar.Couleur(fCouleur[i]);
+    ar.Colour(fCouleur[i]);
   }
 }
 

@@ -27,7 +27,7 @@ template <class Archive>
 void SegParam::Transfer(Archive& ar) {
   ElemParam::Transfer(ar);
   ar(fTexture, fEpaisseur);
-  ar.Couleur(fCouleur);
+  ar.Colour(fCouleur);
   ar(fPas, fNombre, fLongueur, fAngle, fTypeSegment, fReserve);
 }
 

@@ -25,7 +25,7 @@ TexteParam::~TexteParam() = default;
 template <class Archive>
 void TexteParam::Transfer(Archive& ar) {
   ElemParam::Transfer(ar);
-  ar.Couleur(fCouleur);
+  ar.Colour(fCouleur);
   ar(fStyle, fHauteur, fAvecHauteur, fExtremite, fPosEtiquette1, fPosEtiquette2, fExtension,
      fAttache, fCadre, fDecalage);
 }

@@ -45,7 +45,7 @@ Trame::~Trame() {
 template <class Archive>
 void Trame::Transfer(Archive& ar) {
   ar(fOrigineX, fOrigineY);
-  ar.Couleur(fCouleur);
+  ar.Colour(fCouleur);
   ar(fVisible, fEtendue, fAngle, fActive, fType, fPasX, fPasY, fPas3, fPasTriangle, fPasAngle,
      fPasRayon, fValeurCourte);
 }

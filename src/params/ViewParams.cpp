@@ -128,7 +128,7 @@ PrefAff::~PrefAff() = default;
 template <class Archive>
 void PrefAff::Transfer(Archive& ar) {
   ar(fMode, fRedessinAuto, fForcerCouleur);
-  ar.Couleur(fCouleur);
+  ar.Colour(fCouleur);
 }
 
 int16_t PrefAff::Write(TKivFile* file) const { return WriteFields(*this, file); }
