@@ -62,8 +62,6 @@ enum : uint32_t {
   kElemSelectEditableClip = 0x87E3,
 };
 
-// Bytes of the element record header in the native file.
-constexpr int32_t kTailleEnteteElem = 78;
 // Size of an element header in the original layout (record memory sizes are given in it).
 constexpr uint32_t kTailleOrigineElemBase = 96;
 

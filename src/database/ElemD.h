@@ -52,7 +52,6 @@ extern SourceCameraDocument gCameraDuDocument;
 class ElemD : public ElemListe {
  public:
   static constexpr int32_t kTailleNom = 32;
-  static constexpr int32_t kTailleDisque = 225;
   static constexpr uint8_t kVersion = 3;
   static constexpr int32_t kNbPhotos = 7;  // camera slots of a drawing device
 

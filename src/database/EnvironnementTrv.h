@@ -20,7 +20,6 @@ constexpr int16_t kMessageNomVue = 404;
 class EnvironnementTrv : public SElemListe {
  public:
   static constexpr int32_t kTailleNom = 64;
-  static constexpr int32_t kTailleDisque = 198;
 
   // Not erased; every value zero and the name empty until IEnvironnementTrv or Read.
   EnvironnementTrv();

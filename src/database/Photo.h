@@ -12,7 +12,6 @@ class TKivFile;
 
 class Photo {
  public:
-  static constexpr int32_t kTailleDisque = 72;
 
   // Target and observer at the origin, scale 1 / 5000, centre (0, 0).
   Photo();

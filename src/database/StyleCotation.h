@@ -32,7 +32,6 @@ enum : uint16_t {
 class StyleCotation : public SElemListe {
  public:
   static constexpr int32_t kTailleNom = 32;
-  static constexpr int32_t kTailleDisque = 48;
 
   // "New Dimension Style", ends 1 and 1, extension 15000, flags 0, text style 1.
   StyleCotation();

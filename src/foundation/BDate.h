@@ -46,7 +46,6 @@ class BDate {
   void GetLongDateTexte(char* out) const;
 
   // File form: year (2 bytes), then month, day, hour, minute, second (1 byte each).
-  static constexpr int32_t kTailleDisque = 7;
   int16_t Read(TKivFile* f);
   int16_t Write(TKivFile* f) const;
   void DoNeedDiskSpace(int32_t& taille) const;

@@ -15,7 +15,6 @@ class TKivFile;
 // it overrides the element's own; 31 bytes on disk.
 struct CoupeRendu {
   enum : int32_t { kMode1 = 1, kMode2 = 2, kMode3 = 3 };
-  static constexpr int32_t kTailleDisque = 31;
 
   uint8_t fUseCouleur = 0;
   EULong fCouleur;
@@ -34,7 +33,6 @@ struct CoupeRendu {
 
 // One section plane ('cop', 'epp', 'txp', 'ofs', 'lmn', 'hid' items); 65 bytes on disk.
 struct CoupePlan {
-  static constexpr int32_t kTailleDisque = 65;
 
   uint8_t fUseCouleur = 0;
   EULong fCouleur;
@@ -56,7 +54,6 @@ struct CoupePlan {
 
 class CoupeParam : public TObject {
  public:
-  static constexpr int32_t kTailleDisque = 421;
   static constexpr int kNbRendus = 5;
   static constexpr int kNbPlans = 4;
 

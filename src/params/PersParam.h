@@ -15,7 +15,6 @@ class TKivFile;
 
 class PersParam : public TObject {
  public:
-  static constexpr int32_t kTailleDisque = 184;
   static constexpr int kNbLongueurs = 12;
 
   PersParam();

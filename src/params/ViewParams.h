@@ -16,7 +16,6 @@ class TKivFile;
 // Projection and camera tools.
 class ProjParam : public TObject {
  public:
-  static constexpr int32_t kTailleDisque = 52;
 
   ProjParam();
   ~ProjParam();
@@ -46,7 +45,6 @@ enum : int32_t {
 // The working plane.
 class GreenParam : public TObject {
  public:
-  static constexpr int32_t kTailleDisque = 55;
 
   GreenParam();
   ~GreenParam();
@@ -133,7 +131,6 @@ class PrefSnap : public FoncParam {
 // Display modes of the element families.
 class PrefAff : public TObject {
  public:
-  static constexpr int32_t kTailleDisque = 62;
   static constexpr int kNbModes = 12;
   enum : int32_t { kComplet = 0, kSimplifie = 1, kCache = 2 };
 
@@ -156,7 +153,6 @@ class PrefAff : public TObject {
 // Selection, repetition and transformation.
 class SelectParam : public TObject {
  public:
-  static constexpr int32_t kTailleDisque = 187;
   // The select-by-criteria switches (fCritere).
   enum : int16_t {
     kCritereGreen = 0,      // ('bcwp')
@@ -214,7 +210,6 @@ class SelectParam : public TObject {
 // Rotation tools.
 class RotParam : public TObject {
  public:
-  static constexpr int32_t kTailleDisque = 84;
 
   RotParam();
   ~RotParam();
@@ -235,7 +230,6 @@ class RotParam : public TObject {
 // Translation commands.
 class DepParam : public TObject {
  public:
-  static constexpr int32_t kTailleDisque = 108;
 
   DepParam();
   ~DepParam();
@@ -257,7 +251,6 @@ class DepParam : public TObject {
 // The visible box page.
 class BaseParam : public TObject {
  public:
-  static constexpr int32_t kTailleDisque = 1;
 
   BaseParam();
   ~BaseParam();
@@ -299,7 +292,6 @@ struct LRect {
 // was read. Both return the OR of their transfers' statuses.
 class WindowParam : public TObject {
  public:
-  static constexpr int32_t kTailleDisque = 502;
   static constexpr int kNbFenetres = 10;
   static constexpr int kNbPalettes = 19;
   // Which fFenetre entry frames which window.
@@ -340,7 +332,6 @@ class WindowParam : public TObject {
 // Sort orders of the layer list, the named-drawing list and the section list.
 class TriParam : public TObject {
  public:
-  static constexpr int32_t kTailleDisque = 6;
 
   TriParam();
   ~TriParam();
