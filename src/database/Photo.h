@@ -12,7 +12,6 @@ class TKivFile;
 
 class Photo {
  public:
-
   // Target and observer at the origin, scale 1 / 5000, centre (0, 0).
   Photo();
   Photo(const XPoint3& cible, const XPoint3& observateur, int32_t numerateur, int32_t denominateur,

@@ -33,7 +33,6 @@ struct CoupeRendu {
 
 // One section plane ('cop', 'epp', 'txp', 'ofs', 'lmn', 'hid' items); 65 bytes on disk.
 struct CoupePlan {
-
   uint8_t fUseCouleur = 0;
   EULong fCouleur;
   uint8_t fUseEpaisseur = 0;

@@ -16,7 +16,6 @@ class TKivFile;
 // Projection and camera tools.
 class ProjParam : public TObject {
  public:
-
   ProjParam();
   ~ProjParam();
 
@@ -45,7 +44,6 @@ enum : int32_t {
 // The working plane.
 class GreenParam : public TObject {
  public:
-
   GreenParam();
   ~GreenParam();
 
@@ -210,7 +208,6 @@ class SelectParam : public TObject {
 // Rotation tools.
 class RotParam : public TObject {
  public:
-
   RotParam();
   ~RotParam();
 
@@ -230,7 +227,6 @@ class RotParam : public TObject {
 // Translation commands.
 class DepParam : public TObject {
  public:
-
   DepParam();
   ~DepParam();
 
@@ -251,7 +247,6 @@ class DepParam : public TObject {
 // The visible box page.
 class BaseParam : public TObject {
  public:
-
   BaseParam();
   ~BaseParam();
 
@@ -332,7 +327,6 @@ class WindowParam : public TObject {
 // Sort orders of the layer list, the named-drawing list and the section list.
 class TriParam : public TObject {
  public:
-
   TriParam();
   ~TriParam();
 
