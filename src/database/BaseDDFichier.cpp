@@ -32,6 +32,7 @@
 #include "database/StyleTexte.h"
 #include "foundation/BDate.h"
 #include "foundation/ELBDD.h"
+#include "foundation/FileArchive.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TFileName.h"
@@ -190,36 +191,38 @@ void FileEntete::IFileEntete() {
   }
 }
 
-int16_t FileEntete::Write(TKivFile* file) {
+// The date text padded with zeros, the count of longs that follow, then the longs from the format
+// number on. A reader drops the date, refuses a count out of reach (-1), keeps the format number,
+// skips the other longs by the count, and gives the file its colour format.
+template <class Archive>
+void FileEntete::Transfer(Archive& ar) {
   char date[kTailleDate + 1] = {};
-  std::memcpy(date, fDate, kTailleDate);
-  CompleterChaine(date, kTailleDate, 0);
-  int32_t longueur = kTailleDate;
-  int16_t status = file->Write(date, &longueur);
-  const int32_t nb = 3 + kNbReponses;
-  status |= file->Write(&nb);
-  status |= file->Write(&fNumero);
-  for (const int32_t& r : fReponses) status |= file->Write(&r);
-  for (const int32_t& r : fReserve) status |= file->Write(&r);
-  return status;
+  if constexpr (Archive::kWriting) {
+    std::memcpy(date, fDate, kTailleDate);
+    CompleterChaine(date, kTailleDate, 0);
+  }
+  ar.Bytes(date, kTailleDate);
+  int32_t nb = 3 + kNbReponses;
+  ar(nb);
+  if constexpr (!Archive::kReading) {
+    ar(fNumero, fReponses, fReserve);
+  } else {
+    if (ar.Status() != 0) return;
+    if (nb < 1 || static_cast<int64_t>(nb) * 4 > ar.File()->OctetsRestants()) return ar.Join(-1);
+    ar(fNumero);
+    for (int32_t i = 1; i < nb && ar.Status() == 0; ++i) {
+      int32_t ignore = 0;
+      ar(ignore);
+    }
+    ar.File()->SetColorFormat(fNumero);
+  }
 }
 
-int16_t FileEntete::Read(TKivFile* file) {
-  char date[kTailleDate];
-  int32_t longueur = kTailleDate;
-  int32_t nb = 0;
-  int16_t status = file->Read(date, &longueur);
-  status |= file->Read(&nb);
-  if (status != 0) return status;
-  if (nb < 1 || static_cast<int64_t>(nb) * 4 > file->OctetsRestants()) return -1;
-  status = file->Read(&fNumero);
-  for (int32_t i = 1; i < nb && status == 0; ++i) {
-    int32_t ignore = 0;
-    status |= file->Read(&ignore);
-  }
-  file->SetColorFormat(fNumero);
-  return status;
-}
+int16_t FileEntete::Write(TKivFile* file) { return WriteFields(*this, file); }
+
+int16_t FileEntete::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void FileEntete::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }
 
 void FileEntete::WriteTexte() const {
   FILE* f = fopenInPrefDir("KIV_ENV.txt", "w");

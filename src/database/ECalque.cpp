@@ -9,6 +9,7 @@
 
 #include "database/ChampsTexte.h"
 #include "database/ServicesDocument.h"
+#include "foundation/FileArchive.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 
@@ -70,27 +71,35 @@ int16_t ECalque::GetEtatStocke() const {
   return static_cast<int16_t>(fEtat + (fAffichable ? 0 : kCalqueNonAffichable));
 }
 
-int16_t ECalque::Write(TKivFile* file) {
-  const int16_t etat = fEfface ? kCalqueEfface : GetEtatStocke();
-  int16_t s = EcrireNom(file, fNom);
-  s |= file->Write(&etat);
-  return s;
+template <class Archive>
+void ECalque::Transfer(Archive& ar) {
+  // The name goes out with its last byte zero. An erased layer is stored in the erased state; the
+  // not-displayable mark travels inside the stored state and is taken apart on reading.
+  int16_t etat = 0;
+  if constexpr (Archive::kWriting) {
+    ar.Join(EcrireNom(ar.File(), fNom));
+    etat = fEfface ? kCalqueEfface : GetEtatStocke();
+  } else {
+    ar(ChampFixe{fNom, kTailleNomCalque});
+  }
+  ar(etat);
+  if constexpr (Archive::kReading) {
+    if (etat & kCalqueNonAffichable) {
+      fEtat = static_cast<int16_t>(etat - kCalqueNonAffichable);
+      fAffichable = 0;
+    } else {
+      fEtat = etat;
+      fAffichable = 1;
+    }
+    if (fEtat == kCalqueEfface) fEfface = 1;
+  }
 }
 
-int16_t ECalque::Read(TKivFile* file) {
-  int16_t s = 0;
-  int16_t status = LireChamp(file, fNom, kTailleNomCalque);
-  status |= file->Read(&s);
-  if (s & kCalqueNonAffichable) {
-    fEtat = static_cast<int16_t>(s - kCalqueNonAffichable);
-    fAffichable = 0;
-  } else {
-    fEtat = s;
-    fAffichable = 1;
-  }
-  if (fEtat == kCalqueEfface) fEfface = 1;
-  return status;
-}
+int16_t ECalque::Write(TKivFile* file) { return WriteFields(*this, file); }
+
+int16_t ECalque::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void ECalque::DoNeedDiskSpace(int32_t& size) { SizeFields(*this, size); }
 
 // =============================================================================================
 // EReglageCalque
@@ -170,30 +179,35 @@ void EReglageCalque::GetState(LCalque* layers) {
   layers->Unlock();
 }
 
-int16_t EReglageCalque::Write(TKivFile* file) {
-  int16_t status = EcrireNom(file, fNom);
-  status |= file->Write(&fNb);
-  const int16_t* etats = Etats();
-  for (int32_t i = 0; i < fNb; ++i) status |= file->Write(&etats[i]);
-  return status;
+template <class Archive>
+void EReglageCalque::Transfer(Archive& ar) {
+  if constexpr (Archive::kWriting)
+    ar.Join(EcrireNom(ar.File(), fNom));
+  else
+    ar(ChampFixe{fNom, kTailleNomCalque});
+  int32_t nb = fNb;
+  ar(nb);
+  if constexpr (Archive::kReading) {
+    if (ar.Status() != 0) return;
+    const int64_t reste = ar.File()->OctetsRestants();
+    if (reste < 0 || nb < 0 || nb > kMaxEtatsReglage || 2 * static_cast<int64_t>(nb) > reste ||
+        TaillePour(static_cast<uint32_t>(nb)) > GetTailleMax())
+      return ar.Join(-1);
+    fNb = nb;
+  }
+  int16_t* etats = Etats();
+  for (int32_t i = 0; i < nb; ++i) ar(etats[i]);
+  if constexpr (Archive::kReading) {
+    SetTaille(TaillePour(static_cast<uint32_t>(nb)));
+    SetTailleMax(TaillePour(static_cast<uint32_t>(nb)));
+  }
 }
 
-int16_t EReglageCalque::Read(TKivFile* file) {
-  int32_t nb = 0;
-  int16_t status = LireChamp(file, fNom, kTailleNomCalque);
-  status |= file->Read(&nb);
-  if (status != 0) return status;
-  const int64_t reste = file->OctetsRestants();
-  if (reste < 0 || nb < 0 || nb > kMaxEtatsReglage || 2 * static_cast<int64_t>(nb) > reste ||
-      TaillePour(static_cast<uint32_t>(nb)) > GetTailleMax())
-    return -1;
-  fNb = nb;
-  int16_t* etats = Etats();
-  for (int32_t i = 0; i < nb; ++i) status |= file->Read(&etats[i]);
-  SetTaille(TaillePour(static_cast<uint32_t>(nb)));
-  SetTailleMax(TaillePour(static_cast<uint32_t>(nb)));
-  return status;
-}
+int16_t EReglageCalque::Write(TKivFile* file) { return WriteFields(*this, file); }
+
+int16_t EReglageCalque::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void EReglageCalque::DoNeedDiskSpace(int32_t& size) { SizeFields(*this, size); }
 
 // =============================================================================================
 // LCalque

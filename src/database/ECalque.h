@@ -65,7 +65,10 @@ class ECalque : public ElemListe {
   // is not displayable.
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;
-  void DoNeedDiskSpace(int32_t& size) override { size += 34; }
+  void DoNeedDiskSpace(int32_t& size) override;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   int16_t GetState() const { return fEtat; }
   void SetState(int16_t state) { fEtat = state; }
@@ -109,7 +112,10 @@ class EReglageCalque : public ElemListe {
   // fit in the record's room or in the bytes left in the file, fails (-1) with nothing more read.
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;
-  void DoNeedDiskSpace(int32_t& size) override { size += 36 + 2 * fNb; }
+  void DoNeedDiskSpace(int32_t& size) override;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   int32_t GetNb() const { return fNb; }
   // Address of the stored state of layer i (1-based); null outside 1..count.

@@ -62,8 +62,6 @@ enum : uint32_t {
   kElemSelectEditableClip = 0x87E3,
 };
 
-// Bytes of the element record header in the native file.
-constexpr int32_t kTailleEnteteElem = 78;
 // Size of an element header in the original layout (record memory sizes are given in it).
 constexpr uint32_t kTailleOrigineElemBase = 96;
 
@@ -231,6 +229,9 @@ class ElemBase : public ElemListe {
   int16_t Read(TKivFile* file) override;         // 18
   int16_t Write(TKivFile* file) override;        // 19
   void DoNeedDiskSpace(int32_t& size) override;  // 20
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   // Attributes (21 to 32)
   virtual void GetVElemParam(ElemParam* param);

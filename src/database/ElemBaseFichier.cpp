@@ -3,76 +3,41 @@
 #include "database/ElemBase.h"
 #include "database/ElemTypes.h"
 #include "database/Historique.h"
+#include "foundation/FileArchive.h"
 #include "foundation/TKivFile.h"
 
-namespace {
-
-void PutU32(unsigned char*& p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) *p++ = static_cast<unsigned char>(v >> (8 * i));
+// The header: type, length after the type and length words (the whole record, history
+// included), memory size from the table of the original layout, then the element's own fields and
+// its drawings. The database reads the first three words to find the record's class, so a reader
+// starts after them.
+template <class Archive>
+void ElemBase::Transfer(Archive& ar) {
+  if constexpr (!Archive::kReading) {
+    uint32_t type = 0, longueur = 0, memoire = 0;
+    if constexpr (Archive::kWriting) {
+      int32_t total = 0;
+      DoNeedDiskSpace(total);
+      DoNeedDiskSpaceHistoriques(total);
+      type = GetType();
+      longueur = static_cast<uint32_t>(total - 8);
+      memoire = TailleMemoireFichier(this);
+    }
+    ar(type, longueur, memoire);
+  }
+  ar(fCalque, fNumPlan, fIDPere, fIDFrereP, fIDMere, fIDFrereM, fIDFils, fNbUtilisation, fReserve,
+     fFlag, fNaissance, fDeces, fOption1, fOption2, fReference, fDessins);
 }
-void PutU16(unsigned char*& p, uint16_t v) {
-  *p++ = static_cast<unsigned char>(v);
-  *p++ = static_cast<unsigned char>(v >> 8);
-}
 
-}  // namespace
-
-void ElemBase::DoNeedDiskSpace(int32_t& size) { size += kTailleEnteteElem; }
+void ElemBase::DoNeedDiskSpace(int32_t& size) { SizeFields(*this, size); }
 
 void ElemBase::DoNeedDiskSpaceHistoriques(int32_t& size) {
   Historique* h = nullptr;
   if (GetHistorique(&h) == 0) h->DoNeedDiskSpace(size);
 }
 
-int16_t ElemBase::Write(TKivFile* file) {
-  int32_t total = 0;
-  DoNeedDiskSpace(total);
-  DoNeedDiskSpaceHistoriques(total);
-  unsigned char octets[62];
-  unsigned char* p = octets;
-  PutU32(p, GetType());
-  PutU32(p, static_cast<uint32_t>(total - 8));
-  PutU32(p, TailleMemoireFichier(this));
-  PutU16(p, fCalque);
-  PutU32(p, fNumPlan);
-  PutU32(p, fIDPere);
-  PutU32(p, fIDFrereP);
-  PutU32(p, fIDMere);
-  PutU32(p, fIDFrereM);
-  PutU32(p, fIDFils);
-  PutU32(p, static_cast<uint32_t>(fNbUtilisation));
-  PutU16(p, static_cast<uint16_t>(fReserve));
-  PutU32(p, fFlag);
-  PutU32(p, fNaissance);
-  PutU32(p, fDeces);
-  *p++ = fOption1;
-  *p++ = fOption2;
-  PutU32(p, static_cast<uint32_t>(fReference));
-  int32_t len = static_cast<int32_t>(sizeof octets);
-  int16_t status = file->Write(octets, &len);
-  status |= fDessins.Write(file);
-  return status;
-}
+int16_t ElemBase::Write(TKivFile* file) { return WriteFields(*this, file); }
 
-int16_t ElemBase::Read(TKivFile* file) {
-  int16_t status = file->Read(&fCalque);
-  status |= file->Read(&fNumPlan);
-  status |= file->Read(&fIDPere);
-  status |= file->Read(&fIDFrereP);
-  status |= file->Read(&fIDMere);
-  status |= file->Read(&fIDFrereM);
-  status |= file->Read(&fIDFils);
-  status |= file->Read(&fNbUtilisation);
-  status |= file->Read(&fReserve);
-  status |= file->Read(&fFlag);
-  status |= file->Read(&fNaissance);
-  status |= file->Read(&fDeces);
-  status |= file->Read(&fOption1);
-  status |= file->Read(&fOption2);
-  status |= file->Read(&fReference);
-  status |= fDessins.Read(file);
-  return status;
-}
+int16_t ElemBase::Read(TKivFile* file) { return ReadFields(*this, file); }
 
 int16_t ElemBase::WriteHistoriques(TKivFile* file) {
   Historique* h = nullptr;

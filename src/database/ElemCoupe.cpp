@@ -7,6 +7,7 @@
 
 #include "database/ChampsTexte.h"
 #include "database/ServicesDocument.h"
+#include "foundation/FileArchive.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
@@ -40,27 +41,18 @@ int16_t ElemCoupe::Effacer() {
   return 1;
 }
 
-int16_t ElemCoupe::Write(TKivFile* file) {
-  int16_t status = file->Write(&fEfface);
-  status |= file->Write(&fVersion);
-  status |= EcrireChamp(file, fNom, kTailleNom);
-  status |= fParam.Write(file);
-  return status;
+template <class Archive>
+void ElemCoupe::Transfer(Archive& ar) {
+  ar(fEfface, fVersion);
+  ar.Bytes(fNom, kTailleNom);
+  ar(fParam);
 }
 
-int16_t ElemCoupe::Read(TKivFile* file) {
-  int32_t longueur = kTailleNom;
-  int16_t status = file->Read(&fEfface);
-  status |= file->Read(&fVersion);
-  status |= file->Read(fNom, &longueur);
-  status |= fParam.Read(file);
-  return status;
-}
+int16_t ElemCoupe::Write(TKivFile* file) { return WriteFields(*this, file); }
 
-void ElemCoupe::DoNeedDiskSpace(int32_t& size) {
-  size += kTailleEntete;
-  fParam.DoNeedDiskSpace(size);
-}
+int16_t ElemCoupe::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void ElemCoupe::DoNeedDiskSpace(int32_t& size) { SizeFields(*this, size); }
 
 // =============================================================================================
 // CoupeListe

@@ -42,6 +42,9 @@ class ElemCoupe : public ElemListe {
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   CoupeParam* GetCoupeParam() { return &fParam; }
   uint8_t GetVersion() const { return fVersion; }

@@ -10,6 +10,7 @@
 #include "database/ChampsTexte.h"
 #include "database/ServicesDocument.h"
 #include "database/StyleCotation.h"
+#include "foundation/FileArchive.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/Palette.h"
@@ -113,73 +114,55 @@ int16_t ElemD::IsNotUsed(void* base) {
   return compteurs[id] == 0 ? 1 : 0;
 }
 
-int16_t ElemD::Write(TKivFile* file) {
-  const XPoint3 origine = fPlan.GetOrigine();
-  const XVecteur3 normale = fPlan.GetNormal();
-  const uint8_t version = kVersion;
-  int16_t status = file->Write(&fEfface);
-  status |= file->Write(&version);
-  status |= EcrireChamp(file, fNom, kTailleNom);
-  status |= fPhoto.Write(file);
-  status |= file->Write(&origine, 1);
-  status |= file->Write(&normale, 1);
-  status |= file->Write(&fIndexPhoto);
-  status |= file->Write(&fEnv);
-  status |= file->Write(&fSens);
-  status |= file->Write(&fCoupe);
-  status |= file->Write(&fMode);
-  status |= file->Write(&fPers.fLong);
-  for (const uint8_t& b : fPers.fOctet) status |= file->Write(&b);
-  for (const uint32_t& c : fPers.fCouleur) status |= file->Write(&c);
-  for (const uint8_t& b : fPers.fOption) status |= file->Write(&b);
-  for (const int16_t& s : fPers.fShort) status |= file->Write(&s);
-  status |= file->Write(&fPers.fLatitude);
-  for (const uint16_t& u : fPers.fAttenuation) status |= file->Write(&u);
-  for (const double& d : fPers.fAngle) status |= file->Write(&d);
-  for (const uint8_t& b : fPers.fFin) status |= file->Write(&b);
-  return status;
-}
+// Outline of the description: erased and version bytes; a version the reader does not know
+// fails (-1) and reads nothing more, so the chunk that holds the record is refused. Versions 1
+// and 2 stop after the saved section (version 1 then has mode 2) or the mode; version 3 goes on
+// with the perspective settings, whose colours pass through the file's colour mapping. A camera
+// slot outside 0 to 6 reads as 0. Every record is written, and every record read becomes,
+// version 3.
+template <class Archive>
+void ElemD::Transfer(Archive& ar, uint8_t versionMax) {
+  uint8_t version = kVersion;
+  ar(fEfface, Archive::kReading ? fVersion : version);
+  if constexpr (Archive::kReading) {
+    if (ar.Status() != 0) return;
+    if (fVersion < 1 || fVersion > versionMax) return ar.Join(-1);
+    version = fVersion;
+  }
 
-// Outline of the readers: erased and version bytes; a version the reader does not know fails
-// (-1) and reads nothing more, so the chunk that holds the record is refused. Versions 1 and 2
-// stop after the saved section (version 1 then has mode 2) or the mode; version 3 goes on with the
-// perspective settings, whose colours pass through the file's colour mapping. A camera slot
-// outside 0 to 6 reads as 0. Every record read becomes version 3.
-int16_t ElemD::LireCommun(TKivFile* file, uint8_t versionMax) {
-  int16_t status = file->Read(&fEfface);
-  status |= file->Read(&fVersion);
-  if (status != 0) return status;
-  if (fVersion < 1 || fVersion > versionMax) return -1;
-
-  XPoint3 origine;
-  XVecteur3 normale;
-  status |= LireChamp(file, fNom, kTailleNom);
-  status |= fPhoto.Read(file);
-  status |= file->Read(&origine, 1);
-  status |= file->Read(&normale, 1);
-  fPlan.SetOrigine(origine).SetNormal(normale);
-  status |= file->Read(&fIndexPhoto);
-  if (fIndexPhoto < 0 || fIndexPhoto >= kNbPhotos) fIndexPhoto = 0;
-  status |= file->Read(&fEnv);
-  status |= file->Read(&fSens);
-  status |= file->Read(&fCoupe);
-  if (fVersion == 1)
+  XPoint3 origine = fPlan.GetOrigine();
+  XVecteur3 normale = fPlan.GetNormal();
+  if constexpr (Archive::kReading) {
+    origine = XPoint3();
+    normale = XVecteur3();
+  }
+  ar(ChampFixe{fNom, kTailleNom}, fPhoto, origine, normale);
+  if constexpr (Archive::kReading) fPlan.SetOrigine(origine).SetNormal(normale);
+  ar(fIndexPhoto);
+  if constexpr (Archive::kReading) {
+    if (fIndexPhoto < 0 || fIndexPhoto >= kNbPhotos) fIndexPhoto = 0;
+  }
+  ar(fEnv, fSens, fCoupe);
+  if (version == 1)
     fMode = kDessinCoupe;
   else
-    status |= file->Read(&fMode);
-  if (fVersion == 3) {
-    status |= file->Read(&fPers.fLong);
-    for (uint8_t& b : fPers.fOctet) status |= file->Read(&b);
-    for (uint32_t& c : fPers.fCouleur) status |= file->ReadColor(&c);
-    for (uint8_t& b : fPers.fOption) status |= file->Read(&b);
-    for (int16_t& s : fPers.fShort) status |= file->Read(&s);
-    status |= file->Read(&fPers.fLatitude);
-    for (uint16_t& u : fPers.fAttenuation) status |= file->Read(&u);
-    for (double& d : fPers.fAngle) status |= file->Read(&d);
-    for (uint8_t& b : fPers.fFin) status |= file->Read(&b);
+    ar(fMode);
+  if (version == 3) {
+    ar(fPers.fLong, fPers.fOctet);
+    for (uint32_t& c : fPers.fCouleur) ar.Colour(c);
+    ar(fPers.fOption, fPers.fShort, fPers.fLatitude, fPers.fAttenuation, fPers.fAngle, fPers.fFin);
   }
-  fVersion = kVersion;
-  return status;
+  if constexpr (Archive::kReading) fVersion = kVersion;
+}
+
+int16_t ElemD::Write(TKivFile* file) { return WriteFields(*this, file); }
+
+void ElemD::DoNeedDiskSpace(int32_t& size) { SizeFields(*this, size); }
+
+int16_t ElemD::LireCommun(TKivFile* file, uint8_t versionMax) {
+  FileReader ar(file);
+  Transfer(ar, versionMax);
+  return ar.Status();
 }
 
 int16_t ElemD::Read(TKivFile* file) { return LireCommun(file, 3); }

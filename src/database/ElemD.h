@@ -47,7 +47,6 @@ struct ReglagesPers {
 class ElemD : public ElemListe {
  public:
   static constexpr int32_t kTailleNom = 32;
-  static constexpr int32_t kTailleDisque = 225;
   static constexpr uint8_t kVersion = 3;
   static constexpr int32_t kNbPhotos = 7;  // camera slots of a drawing device
 
@@ -83,7 +82,11 @@ class ElemD : public ElemListe {
   int16_t Read260300(TKivFile* file);
   // Always the version 3 record.
   int16_t Write(TKivFile* file) override;
-  void DoNeedDiskSpace(int32_t& size) override { size += kTailleDisque; }
+  void DoNeedDiskSpace(int32_t& size) override;
+  // Stored fields in order: one description for Write, the readers and DoNeedDiskSpace; a reader
+  // takes the versions up to versionMax.
+  template <class Archive>
+  void Transfer(Archive& ar, uint8_t versionMax = kVersion);
 
   uint8_t GetVersion() const { return fVersion; }
   const Photo& GetPhoto() const { return fPhoto; }

@@ -3,6 +3,7 @@
 #include "database/Element3D.h"
 
 #include "database/BaseDD.h"
+#include "foundation/FileArchive.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 #include "params/PreferenceApp.h"
@@ -55,25 +56,19 @@ int16_t Element3D::ModifierElem(TMatrice4*, uint8_t) {
   return 1;
 }
 
-int16_t Element3D::Read(TKivFile* file) {
-  int16_t status = ElemBase::Read(file);
-  status |= file->Read(&fReserve3D);
-  status |= file->ReadColor(&fCouleur);
-  Modified();
-  return status;
+template <class Archive>
+void Element3D::Transfer(Archive& ar) {
+  ar.template Base<ElemBase>(*this);
+  ar(fReserve3D);
+  ar.Colour(fCouleur);
+  if constexpr (Archive::kReading) Modified();
 }
 
-int16_t Element3D::Write(TKivFile* file) {
-  int16_t status = ElemBase::Write(file);
-  status |= file->Write(&fReserve3D);
-  status |= file->Write(&fCouleur);
-  return status;
-}
+int16_t Element3D::Read(TKivFile* file) { return ReadFields(*this, file); }
 
-void Element3D::DoNeedDiskSpace(int32_t& size) {
-  ElemBase::DoNeedDiskSpace(size);
-  size += 6;
-}
+int16_t Element3D::Write(TKivFile* file) { return WriteFields(*this, file); }
+
+void Element3D::DoNeedDiskSpace(int32_t& size) { SizeFields(*this, size); }
 
 // ---------------------------------------------------------------------------------------------
 void ElementTE::SetTexture(uint32_t texture) {
@@ -88,24 +83,17 @@ void ElementTE::SetEpaisseur(uint32_t thickness) {
   fEpaisseur = e;
 }
 
-int16_t ElementTE::Read(TKivFile* file) {
-  int16_t status = Element3D::Read(file);
-  status |= file->Read(&fTexture);
-  status |= file->Read(&fEpaisseur);
-  return status;
+template <class Archive>
+void ElementTE::Transfer(Archive& ar) {
+  Element3D::Transfer(ar);
+  ar(fTexture, fEpaisseur);
 }
 
-int16_t ElementTE::Write(TKivFile* file) {
-  int16_t status = Element3D::Write(file);
-  status |= file->Write(&fTexture);
-  status |= file->Write(&fEpaisseur);
-  return status;
-}
+int16_t ElementTE::Read(TKivFile* file) { return ReadFields(*this, file); }
 
-void ElementTE::DoNeedDiskSpace(int32_t& size) {
-  Element3D::DoNeedDiskSpace(size);
-  size += 4;
-}
+int16_t ElementTE::Write(TKivFile* file) { return WriteFields(*this, file); }
+
+void ElementTE::DoNeedDiskSpace(int32_t& size) { SizeFields(*this, size); }
 
 // ---------------------------------------------------------------------------------------------
 void ElementTEB::SetBrosse(uint32_t brush) {
@@ -113,19 +101,14 @@ void ElementTEB::SetBrosse(uint32_t brush) {
   fBrosse = brush;
 }
 
-int16_t ElementTEB::Read(TKivFile* file) {
-  int16_t status = ElementTE::Read(file);
-  status |= file->Read(&fBrosse);
-  return status;
+template <class Archive>
+void ElementTEB::Transfer(Archive& ar) {
+  ElementTE::Transfer(ar);
+  ar(fBrosse);
 }
 
-int16_t ElementTEB::Write(TKivFile* file) {
-  int16_t status = ElementTE::Write(file);
-  status |= file->Write(&fBrosse);
-  return status;
-}
+int16_t ElementTEB::Read(TKivFile* file) { return ReadFields(*this, file); }
 
-void ElementTEB::DoNeedDiskSpace(int32_t& size) {
-  ElementTE::DoNeedDiskSpace(size);
-  size += 4;
-}
+int16_t ElementTEB::Write(TKivFile* file) { return WriteFields(*this, file); }
+
+void ElementTEB::DoNeedDiskSpace(int32_t& size) { SizeFields(*this, size); }

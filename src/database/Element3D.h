@@ -41,6 +41,9 @@ class Element3D : public ElemBase {
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
  protected:
   // The part as it was stored, without recomputing.
@@ -136,6 +139,9 @@ class ElementTE : public ElementPlat {
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
  private:
   int16_t fTexture = 0;
@@ -154,6 +160,9 @@ class ElementTEB : public ElementTE {
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
  private:
   uint32_t fBrosse = 1;

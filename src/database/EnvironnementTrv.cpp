@@ -8,6 +8,7 @@
 #include "database/ChampsTexte.h"
 #include "database/ElemCoupe.h"
 #include "database/ServicesDocument.h"
+#include "foundation/FileArchive.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
@@ -72,41 +73,26 @@ int16_t EnvironnementTrv::Effacer() {
   return 1;
 }
 
-int16_t EnvironnementTrv::Write(TKivFile* file) {
-  char nom[kTailleNom];
-  std::memcpy(nom, fNom, sizeof nom);
-  nom[kTailleNom - 1] = 0;
-  CompleterChaine(nom, kTailleNom, 0);
-  int32_t longueur = kTailleNom;
-  int16_t status = file->Write(&fCentre);
-  status |= file->Write(&fNumerateur);
-  status |= file->Write(&fDenominateur);
-  status |= file->Write(&fOrigine, 1);
-  status |= file->Write(&fNormale, 1);
-  status |= file->Write(&fCible, 1);
-  status |= file->Write(&fObservateur, 1);
-  status |= file->Write(&fTypeClip);
-  status |= file->Write(&fTypeProj);
-  status |= file->Write(&fSpare);
-  status |= file->Write(nom, &longueur);
-  return status;
+template <class Archive>
+void EnvironnementTrv::Transfer(Archive& ar) {
+  ar(fCentre, fNumerateur, fDenominateur, fOrigine, fNormale, fCible, fObservateur, fTypeClip,
+     fTypeProj, fSpare);
+  // The name goes out cut to its field and padded with zeros; reading tells an erased view by it.
+  char nom[kTailleNom] = {};
+  if constexpr (Archive::kWriting) {
+    std::memcpy(nom, fNom, sizeof nom);
+    nom[kTailleNom - 1] = 0;
+    CompleterChaine(nom, kTailleNom, 0);
+  }
+  ar(ChampFixe{Archive::kWriting ? nom : fNom, kTailleNom});
+  if constexpr (Archive::kReading) fEfface = std::strcmp(fNom, gEnvEffacerStr) == 0 ? 1 : 0;
 }
 
-int16_t EnvironnementTrv::Read(TKivFile* file) {
-  int16_t status = file->Read(&fCentre);
-  status |= file->Read(&fNumerateur);
-  status |= file->Read(&fDenominateur);
-  status |= file->Read(&fOrigine, 1);
-  status |= file->Read(&fNormale, 1);
-  status |= file->Read(&fCible, 1);
-  status |= file->Read(&fObservateur, 1);
-  status |= file->Read(&fTypeClip);
-  status |= file->Read(&fTypeProj);
-  status |= file->Read(&fSpare);
-  status |= LireChamp(file, fNom, kTailleNom);
-  fEfface = std::strcmp(fNom, gEnvEffacerStr) == 0 ? 1 : 0;
-  return status;
-}
+int16_t EnvironnementTrv::Write(TKivFile* file) { return WriteFields(*this, file); }
+
+int16_t EnvironnementTrv::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void EnvironnementTrv::DoNeedDiskSpace(int32_t& size) { SizeFields(*this, size); }
 
 int32_t EnvironnementTrv::GetIndexPhoto() const {
   switch (fTypeProj) {

@@ -20,7 +20,6 @@ constexpr int16_t kMessageNomVue = 404;
 class EnvironnementTrv : public SElemListe {
  public:
   static constexpr int32_t kTailleNom = 64;
-  static constexpr int32_t kTailleDisque = 198;
 
   // Not erased; every value zero and the name empty until IEnvironnementTrv or Read.
   EnvironnementTrv();
@@ -49,7 +48,10 @@ class EnvironnementTrv : public SElemListe {
   // A view whose name reads back as the erased name is erased.
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;
-  void DoNeedDiskSpace(int32_t& size) override { size += kTailleDisque; }
+  void DoNeedDiskSpace(int32_t& size) override;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   // The device's camera slot that restoring this view selects, from the stored projection type
   // (and clip type for sections): 3, 5 → 2; 4, 7 → 0; 6 → 3 (cut), 4 (section) or 1; 8 → 5;

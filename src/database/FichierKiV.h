@@ -34,7 +34,10 @@ class FileEntete {
   // Reads what Write writes (the count says how many longs follow); keeps the format number and
   // gives it to the file as its colour format. Refused (-1) when the count is out of reach.
   int16_t Read(TKivFile* file);
-  void DoNeedDiskSpace(int32_t& size) const { size += kTailleFileEntete; }
+  void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
   // "KIV_ENV.txt" in the preferences folder; nothing when it cannot be opened.
   void WriteTexte() const;
 

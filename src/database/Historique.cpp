@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "foundation/FileArchive.h"
 #include "foundation/TKivFile.h"
 #include "geometry/TMatrice4.h"
 
@@ -55,41 +56,46 @@ int16_t Historique::Modifier(const TMatrice4* m) {
   return 1;
 }
 
-int16_t Historique::Read(TKivFile* file, uint32_t place) {
-  uint32_t nbPntC = 0, fonction = 0, nbParam = 0;
-  int16_t status = file->Read(&nbPntC);
-  status |= file->Read(&fonction);
-  status |= file->Read(&nbParam);
-  // The counts come from the file: check, in 64 bits, that the history fits where it is read.
-  const uint64_t taille =
-      12 + 68 * static_cast<uint64_t>(nbPntC) + 8 * static_cast<uint64_t>(nbParam);
-  if (status != 0 || taille > place) {
-    Init(0, 0, 0);
-    return status != 0 ? status : -1;
+// The counts and the function number, then the point references and the parameters, as they lie
+// in the record. The counts come from the file: a reader checks, in 64 bits, that the history fits
+// in `place` bytes before it takes them (else the history is emptied, and -1 unless the counts
+// failed to read); each point and parameter is read aside and copied into its packed place.
+template <class Archive>
+void Historique::Transfer(Archive& ar, uint32_t place) {
+  uint32_t nbPntC = fNbPntC, fonction = fNumFonction, nbParam = fNbParam;
+  ar(nbPntC, fonction, nbParam);
+  if constexpr (Archive::kReading) {
+    const uint64_t taille =
+        12 + 68 * static_cast<uint64_t>(nbPntC) + 8 * static_cast<uint64_t>(nbParam);
+    if (ar.Status() != 0 || taille > place) {
+      Init(0, 0, 0);
+      return ar.Join(ar.Status() != 0 ? 0 : -1);
+    }
+    Init(fonction, nbPntC, nbParam);
   }
-  Init(fonction, nbPntC, nbParam);
   for (uint32_t i = 1; i <= nbPntC; ++i) {
-    PntC point;
-    status |= point.Read(file);
-    std::memcpy(static_cast<void*>(Point(i)), &point, sizeof(PntC));
+    if constexpr (Archive::kReading) {
+      PntC point;
+      ar(point);
+      std::memcpy(static_cast<void*>(Point(i)), &point, sizeof(PntC));
+    } else {
+      ar(*Point(i));
+    }
   }
   for (uint32_t j = 1; j <= nbParam; ++j) {
     double v = 0.0;
-    status |= file->Read(&v);
-    std::memcpy(Parametre(j), &v, sizeof(double));
+    if constexpr (!Archive::kReading) std::memcpy(&v, Parametre(j), sizeof(double));
+    ar(v);
+    if constexpr (Archive::kReading) std::memcpy(Parametre(j), &v, sizeof(double));
   }
-  return status;
 }
 
-int16_t Historique::Write(TKivFile* file) {
-  int16_t status = file->Write(&fNbPntC);
-  status |= file->Write(&fNumFonction);
-  status |= file->Write(&fNbParam);
-  for (uint32_t i = 1; i <= fNbPntC; ++i) status |= Point(i)->Write(file);
-  for (uint32_t j = 1; j <= fNbParam; ++j) {
-    double v;
-    std::memcpy(&v, Parametre(j), sizeof(double));
-    status |= file->Write(&v);
-  }
-  return status;
+int16_t Historique::Read(TKivFile* file, uint32_t place) {
+  FileReader ar(file);
+  Transfer(ar, place);
+  return ar.Status();
 }
+
+int16_t Historique::Write(TKivFile* file) { return WriteFields(*this, file); }
+
+void Historique::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }

@@ -63,7 +63,11 @@ class Historique {
   // (the room the element has for it) is refused with -1 and leaves an empty history.
   int16_t Read(TKivFile* file, uint32_t place = UINT32_MAX);
   int16_t Write(TKivFile* file);
-  void DoNeedDiskSpace(int32_t& size) const { size += static_cast<int32_t>(GetTaille()); }
+  void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace; a reader takes
+  // no history larger than `place` bytes.
+  template <class Archive>
+  void Transfer(Archive& ar, uint32_t place = UINT32_MAX);
 
  private:
   unsigned char* Donnees() { return reinterpret_cast<unsigned char*>(this) + 12; }

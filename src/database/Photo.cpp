@@ -2,6 +2,7 @@
 // as two doubles), written and read field by field.
 #include "database/Photo.h"
 
+#include "foundation/FileArchive.h"
 #include "foundation/TKivFile.h"
 
 Photo::Photo() : fNumerateur(1), fDenominateur(5000) {}
@@ -14,20 +15,13 @@ Photo::Photo(const XPoint3& cible, const XPoint3& observateur, int32_t numerateu
       fDenominateur(denominateur),
       fCentre(centre) {}
 
-int16_t Photo::Write(TKivFile* file) const {
-  int16_t status = file->Write(&fCible);
-  status |= file->Write(&fObservateur);
-  status |= file->Write(&fNumerateur);
-  status |= file->Write(&fDenominateur);
-  status |= file->Write(&fCentre);
-  return status;
+template <class Archive>
+void Photo::Transfer(Archive& ar) {
+  ar(fCible, fObservateur, fNumerateur, fDenominateur, fCentre);
 }
 
-int16_t Photo::Read(TKivFile* file) {
-  int16_t status = file->Read(&fCible);
-  status |= file->Read(&fObservateur);
-  status |= file->Read(&fNumerateur);
-  status |= file->Read(&fDenominateur);
-  status |= file->Read(&fCentre);
-  return status;
-}
+int16_t Photo::Write(TKivFile* file) const { return WriteFields(*this, file); }
+
+int16_t Photo::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void Photo::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }

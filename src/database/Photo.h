@@ -15,8 +15,6 @@ class XPlan;
 
 class Photo {
  public:
-  static constexpr int32_t kTailleDisque = 72;
-
   // Target and observer at the origin, scale 1 / 5000, centre (0, 0).
   Photo();
   Photo(const XPoint3& cible, const XPoint3& observateur, int32_t numerateur, int32_t denominateur,
@@ -29,7 +27,10 @@ class Photo {
   // is the OR of their statuses.
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
-  void DoNeedDiskSpace(int32_t& size) const { size += kTailleDisque; }
+  void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   bool operator==(const Photo&) const = default;
 

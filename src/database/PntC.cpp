@@ -5,7 +5,9 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/ServicesElements.h"
+#include "foundation/FileArchive.h"
 #include "foundation/KivPrintf.h"
+#include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "geometry/PlanProj.h"
 #include "geometry/TMatrice4.h"
@@ -207,32 +209,20 @@ int16_t PntC::Modifier(const TMatrice4* m) {
   return 0;
 }
 
-int16_t PntC::Read(TKivFile* file) {
-  XPoint3 p;
-  XVecteur3 v;
-  int16_t status = file->Read(&fType);
-  status |= file->Read(&fFlags);
-  status |= file->Read(&p);
-  status |= file->Read(&v);
-  status |= file->Read(&fId1);
-  status |= file->Read(&fMod1);
-  status |= file->Read(&fId2);
-  status |= file->Read(&fMod2);
-  SetPtStocke(p);
-  SetVecStocke(v);
-  return status;
+template <class Archive>
+void PntC::Transfer(Archive& ar) {
+  // The point and the vector are stored as they are kept, whatever the reference's kind.
+  XPoint3 p = Archive::kReading ? XPoint3() : GetPtStocke();
+  XVecteur3 v = Archive::kReading ? XVecteur3() : GetVecStocke();
+  ar(fType, fFlags, p, v, fId1, fMod1, fId2, fMod2);
+  if constexpr (Archive::kReading) {
+    SetPtStocke(p);
+    SetVecStocke(v);
+  }
 }
 
-int16_t PntC::Write(TKivFile* file) const {
-  const XPoint3 p = GetPtStocke();
-  const XVecteur3 v = GetVecStocke();
-  int16_t status = file->Write(&fType);
-  status |= file->Write(&fFlags);
-  status |= file->Write(&p);
-  status |= file->Write(&v);
-  status |= file->Write(&fId1);
-  status |= file->Write(&fMod1);
-  status |= file->Write(&fId2);
-  status |= file->Write(&fMod2);
-  return status;
-}
+int16_t PntC::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+int16_t PntC::Write(TKivFile* file) const { return WriteFields(*this, file); }
+
+void PntC::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }

@@ -89,6 +89,10 @@ class PntC {
   // Type, flags, point, vector, first ID, first modifier, second ID, second modifier.
   int16_t Read(TKivFile* file);
   int16_t Write(TKivFile* file) const;
+  void DoNeedDiskSpace(int32_t& size) const;  // 68
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
  private:
   void SetPtStocke(const XPoint3& p) { std::memcpy(fPoint, &p, sizeof fPoint); }

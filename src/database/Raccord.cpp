@@ -7,6 +7,7 @@
 
 #include "database/ElemTypes.h"
 #include "database/ServicesElements.h"
+#include "foundation/FileArchive.h"
 #include "foundation/TKivFile.h"
 #include "geometry/XPlan.h"
 
@@ -101,24 +102,18 @@ int16_t ElemRelation::Read(TKivFile* file) { return ElemBase::Read(file); }
 int16_t ElemRelation::Write(TKivFile* file) { return ElemBase::Write(file); }
 void ElemRelation::DoNeedDiskSpace(int32_t& size) { ElemBase::DoNeedDiskSpace(size); }
 
-int16_t ElemRelation::ReadRaccord(TKivFile* file) {
-  int16_t status = ElemBase::Read(file);
-  status |= file->Read(&fFace1);
-  status |= file->Read(&fFace2);
-  return status;
+// The joint kinds' record: the element header, then face 1 and face 2.
+template <class Archive>
+void ElemRelation::Transfer(Archive& ar) {
+  ar.template Base<ElemBase>(*this);
+  ar(fFace1, fFace2);
 }
 
-int16_t ElemRelation::WriteRaccord(TKivFile* file) {
-  int16_t status = ElemBase::Write(file);
-  status |= file->Write(&fFace1);
-  status |= file->Write(&fFace2);
-  return status;
-}
+int16_t ElemRelation::ReadRaccord(TKivFile* file) { return ReadFields(*this, file); }
 
-void ElemRelation::DoNeedDiskSpaceRaccord(int32_t& size) {
-  ElemBase::DoNeedDiskSpace(size);
-  size += 4;
-}
+int16_t ElemRelation::WriteRaccord(TKivFile* file) { return WriteFields(*this, file); }
+
+void ElemRelation::DoNeedDiskSpaceRaccord(int32_t& size) { SizeFields(*this, size); }
 
 int16_t ElemRelation::MasqueFaceMere(ElemBase* pere, ElemBase* mere) {
   if (!Is(kRaccordAretesVisibles)) {

@@ -67,6 +67,10 @@ class ElemRelation : public Element3D {
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;
+  // The joint kinds' stored fields in order (header, face 1, face 2): one description for their
+  // ReadRaccord, WriteRaccord and DoNeedDiskSpaceRaccord.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
  protected:
   void SetFaces(int16_t face1, int16_t face2) {

@@ -10,6 +10,7 @@
 #include "database/ChampsTexte.h"
 #include "database/ServicesDocument.h"
 #include "database/ServicesElements.h"
+#include "foundation/FileArchive.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/Numeric.h"
@@ -113,25 +114,16 @@ XVecteur2 StyleCotation::GetDirTexte() const {
   return Is(kCotPert) ? XVecteur2(0.0, -v) : XVecteur2(v, 0.0);
 }
 
-int16_t StyleCotation::Write(TKivFile* file) {
-  int16_t status = EcrireChamp(file, fNom, kTailleNom);
-  status |= file->Write(&fExt1);
-  status |= file->Write(&fExt2);
-  status |= file->Write(&fExtVal);
-  status |= file->Write(&fStyleTexte);
-  status |= file->Write(&fFlag);
-  return status;
+template <class Archive>
+void StyleCotation::Transfer(Archive& ar) {
+  ar(ChampFixe{fNom, kTailleNom}, fExt1, fExt2, fExtVal, fStyleTexte, fFlag);
 }
 
-int16_t StyleCotation::Read(TKivFile* file) {
-  int16_t status = LireChamp(file, fNom, kTailleNom);
-  status |= file->Read(&fExt1);
-  status |= file->Read(&fExt2);
-  status |= file->Read(&fExtVal);
-  status |= file->Read(&fStyleTexte);
-  status |= file->Read(&fFlag);
-  return status;
-}
+int16_t StyleCotation::Write(TKivFile* file) { return WriteFields(*this, file); }
+
+int16_t StyleCotation::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void StyleCotation::DoNeedDiskSpace(int32_t& size) { SizeFields(*this, size); }
 
 // =============================================================================================
 // SCotListe

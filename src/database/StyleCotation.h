@@ -29,7 +29,6 @@ enum : uint16_t {
 class StyleCotation : public SElemListe {
  public:
   static constexpr int32_t kTailleNom = 32;
-  static constexpr int32_t kTailleDisque = 48;
   static constexpr int16_t kNbTypesExt = 9;  // end symbols 0 to 8
 
   // "New Dimension Style", ends 1 and 1, extension 15000, flags 0, text style 1.
@@ -59,7 +58,10 @@ class StyleCotation : public SElemListe {
   int16_t Edit(TKivDoc* doc) override;
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;
-  void DoNeedDiskSpace(int32_t& size) override { size += kTailleDisque; }
+  void DoNeedDiskSpace(int32_t& size) override;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   void SetExt1Type(int16_t type) { fExt1 = type; }
   void SetExt2Type(int16_t type) { fExt2 = type; }

@@ -13,6 +13,7 @@
 #include "database/ECalque.h"
 #include "database/ServicesElements.h"
 #include "foundation/ELBDD.h"
+#include "foundation/FileArchive.h"
 #include "foundation/Messages.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
@@ -161,75 +162,54 @@ uint32_t StyleHachure::GetCouleur(BaseDD* base, uint8_t own) {
 }
 
 // Segments are stored as two 3D points with z 0; the spacing comes before the angle.
-int16_t StyleHachure::Write(TKivFile* file) {
-  int16_t status = file->Write(&fEfface);
-  status |= file->Write(&fVersion);
-  status |= file->Write(&fType);
-  status |= EcrireChamp(file, fNom, kTailleNomHachure);
-  status |= file->Write(&fPas);
-  status |= file->Write(&fAngle);
-  status |= file->Write(&fDecalage);
-  status |= file->Write(&fTypePlume);
-  status |= file->Write(&fEpaisseur);
-  status |= file->Write(&fCouleur);
-  status |= file->Write(&fMotifBitmap);
-  status |= EcrireChamp(file, fCaractere, kTailleNomHachure);
-  status |= file->Write(&fValeurCaractere);
-  for (const double* v :
-       {&fLargeurCellule, &fHauteurCellule, &fValeur3, &fValeur4, &fLargeurMotif, &fHauteurMotif})
-    status |= file->Write(v);
-  const uint32_t nb = fNbSegments <= kMaxSegmentsHachure ? fNbSegments : kMaxSegmentsHachure;
-  status |= file->Write(&nb);
-  for (uint32_t k = 0; k < nb; ++k) {
-    const XPoint3 debut(fSegments[k][0].x, fSegments[k][0].y, 0.0);
-    const XPoint3 fin(fSegments[k][1].x, fSegments[k][1].y, 0.0);
-    status |= file->Write(&debut, 1);
-    status |= file->Write(&fin, 1);
-  }
-  return status;
-}
-
-// Version 1 records hold no kind byte: they are line styles and become version 2. A segment count
-// above ten fails the record before any segment is read.
-int16_t StyleHachure::Read(TKivFile* file) {
-  int16_t status = file->Read(&fEfface);
-  status |= file->Read(&fVersion);
-  if (fVersion == 2) {
-    status |= file->Read(&fType);
+template <class Archive>
+void StyleHachure::Transfer(Archive& ar) {
+  ar(fEfface, fVersion);
+  // Version 1 had no pattern type: its records read as lines and become version 2.
+  if (!Archive::kReading || fVersion == 2) {
+    ar(fType);
   } else if (fVersion == 1) {
     fVersion = 2;
     fType = kHachureLignes;
   }
-  status |= LireChamp(file, fNom, kTailleNomHachure);
-  status |= file->Read(&fPas);
-  status |= file->Read(&fAngle);
-  status |= file->Read(&fDecalage);
-  status |= file->Read(&fTypePlume);
-  status |= file->Read(&fEpaisseur);
-  status |= file->ReadColor(&fCouleur);
-  status |= file->Read(&fMotifBitmap);
-  status |= LireChamp(file, fCaractere, kTailleNomHachure);
-  status |= file->Read(&fValeurCaractere);
-  for (double* v :
-       {&fLargeurCellule, &fHauteurCellule, &fValeur3, &fValeur4, &fLargeurMotif, &fHauteurMotif})
-    status |= file->Read(v);
-  uint32_t nb = 0;
-  status |= file->Read(&nb);
-  if (status != 0) return status;
-  if (nb > kMaxSegmentsHachure) return -1;
-  fNbSegments = nb;
-  for (uint32_t k = 0; k < kMaxSegmentsHachure; ++k) {
+  ar(ChampFixe{fNom, kTailleNomHachure}, fPas, fAngle, fDecalage, fTypePlume, fEpaisseur);
+  ar.Colour(fCouleur);
+  ar(fMotifBitmap, ChampFixe{fCaractere, kTailleNomHachure}, fValeurCaractere, fLargeurCellule,
+     fHauteurCellule, fValeur3, fValeur4, fLargeurMotif, fHauteurMotif);
+
+  // The motif's segments: their count, then each as two 3D points with z zero (dropped on
+  // reading). A count above the motif's room is refused; the unused segments read as zeros.
+  uint32_t nb = fNbSegments <= kMaxSegmentsHachure ? fNbSegments : kMaxSegmentsHachure;
+  if constexpr (Archive::kReading) nb = 0;
+  ar(nb);
+  if constexpr (Archive::kReading) {
+    if (ar.Status() != 0) return;
+    if (nb > kMaxSegmentsHachure) return ar.Join(-1);
+    fNbSegments = nb;
+  }
+  const uint32_t places = Archive::kReading ? kMaxSegmentsHachure : nb;
+  for (uint32_t k = 0; k < places; ++k) {
     XPoint3 debut;
     XPoint3 fin;
-    if (k < nb) {
-      status |= file->Read(&debut, 1);
-      status |= file->Read(&fin, 1);
+    if constexpr (!Archive::kReading) {
+      debut = XPoint3(fSegments[k][0].x, fSegments[k][0].y, 0.0);
+      fin = XPoint3(fSegments[k][1].x, fSegments[k][1].y, 0.0);
     }
-    fSegments[k][0] = XPoint2(debut.x, debut.y);
-    fSegments[k][1] = XPoint2(fin.x, fin.y);
+    if (k < nb) ar(debut, fin);
+    if constexpr (Archive::kReading) {
+      fSegments[k][0] = XPoint2(debut.x, debut.y);
+      fSegments[k][1] = XPoint2(fin.x, fin.y);
+    }
   }
-  return status;
 }
+
+int16_t StyleHachure::Write(TKivFile* file) { return WriteFields(*this, file); }
+
+// Version 1 records hold no kind byte: they are line styles and become version 2. A segment count
+// above ten fails the record before any segment is read.
+int16_t StyleHachure::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void StyleHachure::DoNeedDiskSpace(int32_t& size) { SizeFields(*this, size); }
 
 // =============================================================================================
 // SHachureListe

@@ -58,9 +58,10 @@ class StyleHachure : public SElemListe {
   int16_t Edit(TKivDoc* doc) override;
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;
-  void DoNeedDiskSpace(int32_t& size) override {
-    size += 159 + 48 * static_cast<int32_t>(fNbSegments);
-  }
+  void DoNeedDiskSpace(int32_t& size) override;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   // The style's own colour when asked for, without a database or while the database's override is
   // off; otherwise the override colour.

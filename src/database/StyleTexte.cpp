@@ -20,6 +20,10 @@
 #include "database/ServicesElements.h"
 #include "database/StyleCotation.h"
 #include "foundation/BDate.h"
+#include "foundation/ELBDD.h"
+#include "foundation/FileArchive.h"
+#include "foundation/FourCC.h"
+#include "foundation/Messages.h"
 #include "foundation/Numeric.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TextHelpers.h"
@@ -185,35 +189,28 @@ int16_t StyleTexte::IsNotUsed(void* base) {
   return GetCompteur() == 0 ? 1 : 0;
 }
 
-int16_t StyleTexte::Write(TKivFile* file) {
-  const double zero = 0.0;
-  int16_t status = EcrireChamp(file, fNom, kTailleNomStyleTexte);
-  status |= file->Write(fEfface ? &zero : &fHauteur);
-  status |= file->Write(fEfface ? &zero : &fInterligne);
-  status |= file->Write(&fLargeurSurHauteur);
-  status |= file->Write(&fFace);
-  status |= file->Write(&fAttachPt);
-  status |= file->Write(&fTypeEncadrement);
-  status |= EcrireChamp(file, fPoliceMac, kTaillePolice);
-  status |= EcrireChamp(file, fPolicePC, kTaillePolice);
-  return status;
+template <class Archive>
+void StyleTexte::Transfer(Archive& ar) {
+  // An erased style goes out with a zero height and spacing, which is how reading knows it.
+  const bool efface = Archive::kWriting && fEfface;
+  double zero = 0.0;
+  ar(ChampFixe{fNom, kTailleNomStyleTexte}, efface ? zero : fHauteur, efface ? zero : fInterligne,
+     fLargeurSurHauteur, fFace, fAttachPt, fTypeEncadrement);
+  if constexpr (Archive::kReading) {
+    fAttachPt = 1;
+    fTypeEncadrement = 1;
+  }
+  ar(ChampFixe{fPoliceMac, kTaillePolice}, ChampFixe{fPolicePC, kTaillePolice});
+  if constexpr (Archive::kReading) {
+    if (fHauteur == 0.0 && fInterligne == 0.0) fEfface = 1;
+  }
 }
 
-int16_t StyleTexte::Read(TKivFile* file) {
-  int16_t status = LireChamp(file, fNom, kTailleNomStyleTexte);
-  status |= file->Read(&fHauteur);
-  status |= file->Read(&fInterligne);
-  status |= file->Read(&fLargeurSurHauteur);
-  status |= file->Read(&fFace);
-  status |= file->Read(&fAttachPt);
-  status |= file->Read(&fTypeEncadrement);
-  fAttachPt = 1;
-  fTypeEncadrement = 1;
-  status |= LireChamp(file, fPoliceMac, kTaillePolice);
-  status |= LireChamp(file, fPolicePC, kTaillePolice);
-  if (fHauteur == 0.0 && fInterligne == 0.0) fEfface = 1;
-  return status;
-}
+int16_t StyleTexte::Write(TKivFile* file) { return WriteFields(*this, file); }
+
+int16_t StyleTexte::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void StyleTexte::DoNeedDiskSpace(int32_t& size) { SizeFields(*this, size); }
 
 // =============================================================================================
 // STxtListe

@@ -97,7 +97,10 @@ class StyleTexte : public SElemListe {
   // are read back as 1 (texts carry their own). Height and spacing both 0 mean erased.
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;
-  void DoNeedDiskSpace(int32_t& size) override { size += 190; }
+  void DoNeedDiskSpace(int32_t& size) override;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
  private:
   uint8_t fEfface;

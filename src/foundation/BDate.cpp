@@ -6,7 +6,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "foundation/FileArchive.h"
 #include "foundation/KivPrintf.h"
+#include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TextHelpers.h"
 #include "platform/Clock.h"
@@ -101,25 +103,16 @@ void BDate::GetLongDateTexte(char* out) const {
   std::snprintf(out, kTexteDateLong, "%s-%02d:%02d:%02d", date, fHeure, fMinute, fSeconde);
 }
 
-int16_t BDate::Read(TKivFile* f) {
-  int16_t status = f->Read(&fAn);
-  status |= f->Read(&fMois);
-  status |= f->Read(&fJour);
-  status |= f->Read(&fHeure);
-  status |= f->Read(&fMinute);
-  status |= f->Read(&fSeconde);
-  return status;
+template <class Archive>
+void BDate::Transfer(Archive& ar) {
+  ar(fAn, fMois, fJour, fHeure, fMinute, fSeconde);
 }
 
-int16_t BDate::Write(TKivFile* f) const {
-  int16_t status = f->Write(&fAn);
-  status |= f->Write(&fMois);
-  status |= f->Write(&fJour);
-  status |= f->Write(&fHeure);
-  status |= f->Write(&fMinute);
-  status |= f->Write(&fSeconde);
-  return status;
-}
+int16_t BDate::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+int16_t BDate::Write(TKivFile* file) const { return WriteFields(*this, file); }
+
+void BDate::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }
 
 // ---------------------------------------------------------------------------------------------
 // Current date and time

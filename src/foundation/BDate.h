@@ -46,10 +46,12 @@ class BDate {
   void GetLongDateTexte(char* out) const;
 
   // File form: year (2 bytes), then month, day, hour, minute, second (1 byte each).
-  static constexpr int32_t kTailleDisque = 7;
   int16_t Read(TKivFile* f);
   int16_t Write(TKivFile* f) const;
-  void DoNeedDiskSpace(int32_t& taille) const { taille += kTailleDisque; }
+  void DoNeedDiskSpace(int32_t& taille) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
  private:
   int16_t fAn;

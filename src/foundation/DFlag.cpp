@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "foundation/FileArchive.h"
 #include "foundation/TKivFile.h"
 
 namespace {
@@ -53,25 +54,22 @@ void DFlag::Inverse(uint32_t n) {
   }
 }
 
-int16_t DFlag::Write(TKivFile* file) const {
-  int16_t status = 0;
-  for (const uint32_t& w : fFlag) status |= file->Write(&w);
-  return status;
+template <class Archive>
+void DFlag::Transfer(Archive& ar) {
+  // Read whole or not at all: the flags change only when their 16 bytes were there.
+  uint32_t mots[4];
+  std::memcpy(mots, fFlag, sizeof mots);
+  ar(mots);
+  if constexpr (Archive::kReading) {
+    if (ar.Status() == 0) std::memcpy(fFlag, mots, sizeof mots);
+  }
 }
 
-// One 16-byte block, each word then taken from file order. A failed read leaves the set as it was.
-int16_t DFlag::Read(TKivFile* file) {
-  uint8_t block[16];
-  int32_t len = sizeof block;
-  const int16_t status = file->Read(block, &len);
-  if (status != 0) return status;
-  for (int i = 0; i < 4; ++i) {
-    uint32_t w;
-    std::memcpy(&w, block + 4 * i, 4);
-    PcToMac(&w, &fFlag[i]);
-  }
-  return status;
-}
+int16_t DFlag::Write(TKivFile* file) const { return WriteFields(*this, file); }
+
+int16_t DFlag::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void DFlag::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }
 
 DFlagDouble::DFlagDouble() : fBas(), fHaut{0, 0, 0, 0} {}
 
@@ -120,14 +118,13 @@ void DFlagDouble::Inverse(uint32_t n) {
   }
 }
 
-int16_t DFlagDouble::Write(TKivFile* file) const {
-  int16_t status = fBas.Write(file);
-  for (const uint32_t& w : fHaut) status |= file->Write(&w);
-  return status;
+template <class Archive>
+void DFlagDouble::Transfer(Archive& ar) {
+  ar(fBas, fHaut);
 }
 
-int16_t DFlagDouble::Read(TKivFile* file) {
-  int16_t status = fBas.Read(file);
-  for (uint32_t& w : fHaut) status |= file->Read(&w);
-  return status;
-}
+int16_t DFlagDouble::Write(TKivFile* file) const { return WriteFields(*this, file); }
+
+int16_t DFlagDouble::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void DFlagDouble::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }

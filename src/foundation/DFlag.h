@@ -22,7 +22,10 @@ class DFlag {
   uint32_t GetFlag(int16_t i) const { return fFlag[i]; }
   void SetFlag(int16_t i, uint32_t value) { fFlag[i] = value; }
 
-  void DoNeedDiskSpace(int32_t& size) const { size += 16; }
+  void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
 
@@ -46,7 +49,10 @@ class DFlagDouble {
   // The four upper words (flags 129..256).
   uint32_t GetFlagHaut(int16_t i) const { return fHaut[i]; }
 
-  void DoNeedDiskSpace(int32_t& size) const { size += 32; }
+  void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
 

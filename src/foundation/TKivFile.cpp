@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "foundation/FileArchive.h"
 #include "foundation/Numeric.h"
 #include "foundation/Palette.h"
 #include "foundation/TAngle.h"
@@ -619,17 +620,16 @@ int16_t ChangeFileExtension(char* name, const char* ext) {
 
 // ---- File header -----------------------------------------------------------------------------
 
-int16_t FileHead::Write(TKivFile* file) const {
-  int16_t status = 0;
-  for (const uint32_t& w : fWord) status |= file->Write(&w);
-  return status;
+template <class Archive>
+void FileHead::Transfer(Archive& ar) {
+  ar(fWord);
 }
 
-int16_t FileHead::Read(TKivFile* file) {
-  int16_t status = 0;
-  for (uint32_t& w : fWord) status |= file->Read(&w);
-  return status;
-}
+int16_t FileHead::Write(TKivFile* file) const { return WriteFields(*this, file); }
+
+int16_t FileHead::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void FileHead::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }
 
 bool FileHead::operator!=(const FileHead& other) const {
   for (int i = 0; i < 8; ++i)

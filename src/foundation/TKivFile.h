@@ -273,7 +273,10 @@ class FileHead {
                      uint32_t w6, uint32_t w7)
       : fWord{w0, w1, w2, w3, w4, w5, w6, w7} {}
 
-  void DoNeedDiskSpace(int32_t& size) const { size += 32; }
+  void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
 

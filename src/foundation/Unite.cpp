@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "foundation/Arrondi.h"
+#include "foundation/FileArchive.h"
 #include "foundation/Numeric.h"
 #include "foundation/TKivFile.h"
 
@@ -452,33 +453,22 @@ bool Unite::EstValide() const {
          std::isfinite(pas) && pas > 0.0;
 }
 
-int16_t Unite::Write(TKivFile* file) const {
-  int16_t status = fNom.Write(file);
-  for (const EVStr& s : fSuffixe) status |= s.Write(file);
-  status |= fMultSousUnite.Write(file);
-  status |= fSousUnitesParUnite.Write(file);
-  status |= fUnitesParGrande.Write(file);
-  status |= fPas.Write(file);
-  status |= fDenominateur.Write(file);
-  status |= file->Write(&fGenre);
-  for (const uint8_t& d : fDrapeaux) status |= file->Write(&d);
-  return status;
+template <class Archive>
+void Unite::Transfer(Archive& ar) {
+  ar(fNom, fSuffixe, fMultSousUnite, fSousUnitesParUnite, fUnitesParGrande, fPas, fDenominateur,
+     fGenre, fDrapeaux);
 }
+
+int16_t Unite::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
 // The record is read into a working unit and taken only when whole and usable.
 int16_t Unite::Read(TKivFile* file) {
   Unite lu(0);
-  int16_t status = lu.fNom.Read(file);
-  for (EVStr& s : lu.fSuffixe) status |= s.Read(file);
-  status |= lu.fMultSousUnite.Read(file);
-  status |= lu.fSousUnitesParUnite.Read(file);
-  status |= lu.fUnitesParGrande.Read(file);
-  status |= lu.fPas.Read(file);
-  status |= lu.fDenominateur.Read(file);
-  status |= file->Read(&lu.fGenre);
-  for (uint8_t& d : lu.fDrapeaux) status |= file->Read(&d);
+  const int16_t status = ReadFields(lu, file);
   if (status != 0) return status;
   if (!lu.EstValide()) return -1;
   *this = lu;
   return 0;
 }
+
+void Unite::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }

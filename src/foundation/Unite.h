@@ -60,7 +60,10 @@ class Unite : public TObject {
   // negative, whose sub-unit multiplier is not positive or whose step is not a positive number.
   int16_t Read(TKivFile* file);
   int16_t Write(TKivFile* file) const;
-  void DoNeedDiskSpace(int32_t& size) const { size += 10341; }
+  void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   // Character helpers of the reading.
   static bool IsChiffre(char c) { return c >= '0' && c <= '9'; }

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "foundation/ELBDD.h"
+#include "foundation/FileArchive.h"
 #include "foundation/KivPrintf.h"
 #include "foundation/Messages.h"
 #include "foundation/ServicesProgramme.h"
@@ -37,19 +38,21 @@ int16_t ElemUnite::IsNotUsed(void*) {
   return GetID() != courante ? 1 : 0;
 }
 
-int16_t ElemUnite::Read(TKivFile* file) {
-  uint8_t efface = 0;
-  int16_t status = file->Read(&efface);
-  status |= fUnite.Read(file);
-  if (status == 0) fEfface = efface;
-  return status;
+template <class Archive>
+void ElemUnite::Transfer(Archive& ar) {
+  // The erased mark is taken only with a whole unit.
+  uint8_t efface = fEfface;
+  ar(efface, fUnite);
+  if constexpr (Archive::kReading) {
+    if (ar.Status() == 0) fEfface = efface;
+  }
 }
 
-int16_t ElemUnite::Write(TKivFile* file) {
-  int16_t status = file->Write(&fEfface);
-  status |= fUnite.Write(file);
-  return status;
-}
+int16_t ElemUnite::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void ElemUnite::DoNeedDiskSpace(int32_t& size) { SizeFields(*this, size); }
+
+int16_t ElemUnite::Write(TKivFile* file) { return WriteFields(*this, file); }
 
 // =============================================================================================
 // UniteListe

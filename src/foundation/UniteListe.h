@@ -38,7 +38,10 @@ class ElemUnite : public ElemListe {
   // The erased mark (1 byte), then the unit (10341 bytes).
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;
-  void DoNeedDiskSpace(int32_t& size) override { size += 10342; }
+  void DoNeedDiskSpace(int32_t& size) override;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
  private:
   uint8_t fEfface;

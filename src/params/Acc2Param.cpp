@@ -1,6 +1,7 @@
 // Parameters of the 2D accessories: defaults and the file form in its stored order (114 bytes).
 #include "params/Acc2Param.h"
 
+#include "foundation/FileArchive.h"
 #include "foundation/TKivFile.h"
 
 Acc2Param::Acc2Param()
@@ -17,28 +18,14 @@ Acc2Param::Acc2Param()
 
 Acc2Param::~Acc2Param() = default;
 
-int16_t Acc2Param::Write(TKivFile* file) const {
-  int16_t s = ElemParam::Write(file);
-  s |= fEchelle.Write(file);
-  s |= fAngle.Write(file);
-  s |= fBibliotheque.Write(file);
-  s |= fDessin.Write(file);
-  return s;
+template <class Archive>
+void Acc2Param::Transfer(Archive& ar) {
+  ElemParam::Transfer(ar);
+  ar(fEchelle, fAngle, fBibliotheque, fDessin);
 }
 
-int16_t Acc2Param::Read(TKivFile* file) {
-  int16_t s = ElemParam::Read(file);
-  s |= fEchelle.Read(file);
-  s |= fAngle.Read(file);
-  s |= fBibliotheque.Read(file);
-  s |= fDessin.Read(file);
-  return s;
-}
+int16_t Acc2Param::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void Acc2Param::DoNeedDiskSpace(int32_t& size) const {
-  ElemParam::DoNeedDiskSpace(size);
-  fEchelle.DoNeedDiskSpace(size);
-  fAngle.DoNeedDiskSpace(size);
-  fBibliotheque.DoNeedDiskSpace(size);
-  fDessin.DoNeedDiskSpace(size);
-}
+int16_t Acc2Param::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void Acc2Param::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }

@@ -15,6 +15,9 @@ class Acc2Param : public ElemParam {
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) const override;
   void DoNeedDiskSpace(int32_t& size) const override;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   EReel fEchelle;        // scale (1)
   EReel fAngle;          // rotation (0)

@@ -1,6 +1,7 @@
 // Parameters of the 3D accessories: defaults and the file form in its stored order (214 bytes).
 #include "params/Acc3Param.h"
 
+#include "foundation/FileArchive.h"
 #include "foundation/TKivFile.h"
 
 Acc3Param::Acc3Param()
@@ -19,45 +20,15 @@ Acc3Param::Acc3Param()
 
 Acc3Param::~Acc3Param() = default;
 
-int16_t Acc3Param::Write(TKivFile* file) const {
-  int16_t s = ElemParam::Write(file);
-  s |= fEchelleX.Write(file);
-  s |= fEchelleY.Write(file);
-  s |= fEchelleZ.Write(file);
-  s |= fAccessoire.Write(file);
-  s |= fPasX.Write(file);
-  s |= fPasY.Write(file);
-  s |= fAngle.Write(file);
-  s |= fPointInsertion.Write(file);
-  s |= file->Write(&fVertical);
-  for (const uint8_t& option : fOptions) s |= file->Write(&option);
-  return s;
+template <class Archive>
+void Acc3Param::Transfer(Archive& ar) {
+  ElemParam::Transfer(ar);
+  ar(fEchelleX, fEchelleY, fEchelleZ, fAccessoire, fPasX, fPasY, fAngle, fPointInsertion, fVertical,
+     fOptions);
 }
 
-int16_t Acc3Param::Read(TKivFile* file) {
-  int16_t s = ElemParam::Read(file);
-  s |= fEchelleX.Read(file);
-  s |= fEchelleY.Read(file);
-  s |= fEchelleZ.Read(file);
-  s |= fAccessoire.Read(file);
-  s |= fPasX.Read(file);
-  s |= fPasY.Read(file);
-  s |= fAngle.Read(file);
-  s |= fPointInsertion.Read(file);
-  s |= file->Read(&fVertical);
-  for (uint8_t& option : fOptions) s |= file->Read(&option);
-  return s;
-}
+int16_t Acc3Param::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void Acc3Param::DoNeedDiskSpace(int32_t& size) const {
-  ElemParam::DoNeedDiskSpace(size);
-  fEchelleX.DoNeedDiskSpace(size);
-  fEchelleY.DoNeedDiskSpace(size);
-  fEchelleZ.DoNeedDiskSpace(size);
-  fAccessoire.DoNeedDiskSpace(size);
-  fPasX.DoNeedDiskSpace(size);
-  fPasY.DoNeedDiskSpace(size);
-  fAngle.DoNeedDiskSpace(size);
-  fPointInsertion.DoNeedDiskSpace(size);
-  size += 1 + 3;  // vertical and the option bytes
-}
+int16_t Acc3Param::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void Acc3Param::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }

@@ -16,6 +16,9 @@ class Acc3Param : public ElemParam {
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) const override;
   void DoNeedDiskSpace(int32_t& size) const override;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   EReel fEchelleX;  // scale along x, y, z (1, 1, 1)
   EReel fEchelleY;

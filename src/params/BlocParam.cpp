@@ -1,6 +1,7 @@
 // Parameters of the block tools: defaults and the file form in its stored order (229 bytes).
 #include "params/BlocParam.h"
 
+#include "foundation/FileArchive.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 
@@ -36,57 +37,16 @@ BlocParam::BlocParam()
 
 BlocParam::~BlocParam() = default;
 
-int16_t BlocParam::Write(TKivFile* file) const {
-  int16_t s = ElemParam::Write(file);
-  s |= fCouleur.Write(file);
-  s |= file->Write(&fAttribut);
-  s |= fBase.Write(file);
-  s |= fHauteur.Write(file);
-  s |= fLongueur.Write(file);
-  s |= fLargeur.Write(file);
-  s |= fAngle.Write(file);
-  s |= file->Write(&fReserveLong);
-  s |= file->Write(&fReserveShort);
-  s |= file->Write(&fPosition);
-  s |= file->Write(&fJonctionDebut);
-  s |= file->Write(&fJonctionFin);
-  s |= file->Write(&fVert);
-  s |= file->Write(&fTransfert);
-  s |= file->Write(&fOptionJonction);
-  s |= fPente.Write(file);
-  return s;
+template <class Archive>
+void BlocParam::Transfer(Archive& ar) {
+  ElemParam::Transfer(ar);
+  ar.Colour(fCouleur);
+  ar(fAttribut, fBase, fHauteur, fLongueur, fLargeur, fAngle, fReserveLong, fReserveShort,
+     fPosition, fJonctionDebut, fJonctionFin, fVert, fTransfert, fOptionJonction, fPente);
 }
 
-int16_t BlocParam::Read(TKivFile* file) {
-  int16_t s = ElemParam::Read(file);
-  s |= file->ReadEColor(&fCouleur);
-  s |= file->Read(&fAttribut);
-  s |= fBase.Read(file);
-  s |= fHauteur.Read(file);
-  s |= fLongueur.Read(file);
-  s |= fLargeur.Read(file);
-  s |= fAngle.Read(file);
-  s |= file->Read(&fReserveLong);
-  s |= file->Read(&fReserveShort);
-  s |= file->Read(&fPosition);
-  s |= file->Read(&fJonctionDebut);
-  s |= file->Read(&fJonctionFin);
-  s |= file->Read(&fVert);
-  s |= file->Read(&fTransfert);
-  s |= file->Read(&fOptionJonction);
-  s |= fPente.Read(file);
-  return s;
-}
+int16_t BlocParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void BlocParam::DoNeedDiskSpace(int32_t& size) const {
-  ElemParam::DoNeedDiskSpace(size);
-  fCouleur.DoNeedDiskSpace(size);
-  size += 4;  // attribute
-  fBase.DoNeedDiskSpace(size);
-  fHauteur.DoNeedDiskSpace(size);
-  fLongueur.DoNeedDiskSpace(size);
-  fLargeur.DoNeedDiskSpace(size);
-  fAngle.DoNeedDiskSpace(size);
-  size += 4 + 2 + 3 * 4 + 3;  // spare long and short, side, two joins, three switches
-  fPente.DoNeedDiskSpace(size);
-}
+int16_t BlocParam::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void BlocParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }

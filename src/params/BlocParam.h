@@ -23,6 +23,9 @@ class BlocParam : public ElemParam {
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) const override;
   void DoNeedDiskSpace(int32_t& size) const override;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   EULong fCouleur;         // colour of new blocks (base colour 0)
   int32_t fAttribut;       // copied unchanged into every new block

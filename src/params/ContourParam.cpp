@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "foundation/FileArchive.h"
 #include "foundation/Messages.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
@@ -31,55 +32,17 @@ ContourParam::ContourParam()
 
 ContourParam::~ContourParam() = default;
 
-int16_t ContourParam::Write(TKivFile* file) const {
-  int16_t s = ElemParam::Write(file);
-  s |= fTexture.Write(file);
-  s |= fEpaisseur.Write(file);
-  s |= fHachure.Write(file);
-  s |= fCouleur.Write(file);
-  s |= file->Write(&fFerme);
-  s |= file->Write(&fOption2);
-  s |= file->Write(&fOption3);
-  s |= file->Write(&fContour);
-  s |= fReserve.Write(file);
-  s |= fRayon.Write(file);
-  s |= fHauteurPiece.Write(file);
-  s |= fNbCotes.Write(file);
-  s |= fNomPiece.Write(file);
-  s |= fCouleurInterieur.Write(file);
-  return s;
+template <class Archive>
+void ContourParam::Transfer(Archive& ar) {
+  ElemParam::Transfer(ar);
+  ar(fTexture, fEpaisseur, fHachure);
+  ar.Colour(fCouleur);
+  ar(fFerme, fOption2, fOption3, fContour, fReserve, fRayon, fHauteurPiece, fNbCotes, fNomPiece);
+  ar.Colour(fCouleurInterieur);
 }
 
-int16_t ContourParam::Read(TKivFile* file) {
-  int16_t s = ElemParam::Read(file);
-  s |= fTexture.Read(file);
-  s |= fEpaisseur.Read(file);
-  s |= fHachure.Read(file);
-  s |= file->ReadEColor(&fCouleur);
-  s |= file->Read(&fFerme);
-  s |= file->Read(&fOption2);
-  s |= file->Read(&fOption3);
-  s |= file->Read(&fContour);
-  s |= fReserve.Read(file);
-  s |= fRayon.Read(file);
-  s |= fHauteurPiece.Read(file);
-  s |= fNbCotes.Read(file);
-  s |= fNomPiece.Read(file);
-  s |= file->ReadEColor(&fCouleurInterieur);
-  return s;
-}
+int16_t ContourParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void ContourParam::DoNeedDiskSpace(int32_t& size) const {
-  ElemParam::DoNeedDiskSpace(size);
-  fTexture.DoNeedDiskSpace(size);
-  fEpaisseur.DoNeedDiskSpace(size);
-  fHachure.DoNeedDiskSpace(size);
-  fCouleur.DoNeedDiskSpace(size);
-  size += 4;
-  fReserve.DoNeedDiskSpace(size);
-  fRayon.DoNeedDiskSpace(size);
-  fHauteurPiece.DoNeedDiskSpace(size);
-  fNbCotes.DoNeedDiskSpace(size);
-  fNomPiece.DoNeedDiskSpace(size);
-  fCouleurInterieur.DoNeedDiskSpace(size);
-}
+int16_t ContourParam::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void ContourParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }

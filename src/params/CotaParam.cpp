@@ -1,6 +1,7 @@
 // CotaParam: defaults (dimension style 1, history kept) and the stored form.
 #include "params/CotaParam.h"
 
+#include "foundation/FileArchive.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 
@@ -10,31 +11,15 @@ CotaParam::CotaParam() : fCouleur(ColorFromClut(0)), fStyle(1), fHistorique(1), 
 
 CotaParam::~CotaParam() = default;
 
-int16_t CotaParam::Write(TKivFile* file) const {
-  int16_t s = ElemParam::Write(file);
-  s |= fCouleur.Write(file);
-  s |= fStyle.Write(file);
-  for (const EULBDD& longueur : fLongueur) s |= longueur.Write(file);
-  s |= fAngle.Write(file);
-  s |= file->Write(&fHistorique);
-  return s;
+template <class Archive>
+void CotaParam::Transfer(Archive& ar) {
+  ElemParam::Transfer(ar);
+  ar.Colour(fCouleur);
+  ar(fStyle, fLongueur, fAngle, fHistorique);
 }
 
-int16_t CotaParam::Read(TKivFile* file) {
-  int16_t s = ElemParam::Read(file);
-  s |= file->ReadEColor(&fCouleur);
-  s |= fStyle.Read(file);
-  for (EULBDD& longueur : fLongueur) s |= longueur.Read(file);
-  s |= fAngle.Read(file);
-  s |= file->Read(&fHistorique);
-  return s;
-}
+int16_t CotaParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void CotaParam::DoNeedDiskSpace(int32_t& size) const {
-  ElemParam::DoNeedDiskSpace(size);
-  fCouleur.DoNeedDiskSpace(size);
-  fStyle.DoNeedDiskSpace(size);
-  for (const EULBDD& longueur : fLongueur) longueur.DoNeedDiskSpace(size);
-  fAngle.DoNeedDiskSpace(size);
-  size += 1;
-}
+int16_t CotaParam::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void CotaParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }

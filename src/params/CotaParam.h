@@ -18,6 +18,9 @@ class CotaParam : public ElemParam {
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) const override;
   void DoNeedDiskSpace(int32_t& size) const override;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   // Stored, after the common part, in this order.
   EULong fCouleur;

@@ -2,6 +2,7 @@
 // records of 31 bytes and four section planes of 65 bytes, 421 in all.
 #include "params/CoupeParam.h"
 
+#include "foundation/FileArchive.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 
@@ -10,59 +11,34 @@ namespace {
 // The three override pairs that open both the rendering records and the section planes: colour,
 // thickness and texture, each after the byte that says whether it overrides the element's own.
 // The colour is read through the file's colour format.
-template <class R>
-int16_t EcrireSurcharges(const R& r, TKivFile* file) {
-  int16_t s = file->Write(&r.fUseCouleur);
-  s |= r.fCouleur.Write(file);
-  s |= file->Write(&r.fUseEpaisseur);
-  s |= r.fEpaisseur.Write(file);
-  s |= file->Write(&r.fUseTexture);
-  s |= r.fTexture.Write(file);
-  return s;
-}
-
-template <class R>
-int16_t LireSurcharges(R& r, TKivFile* file) {
-  int16_t s = file->Read(&r.fUseCouleur);
-  s |= file->ReadEColor(&r.fCouleur);
-  s |= file->Read(&r.fUseEpaisseur);
-  s |= r.fEpaisseur.Read(file);
-  s |= file->Read(&r.fUseTexture);
-  s |= r.fTexture.Read(file);
-  return s;
+template <class Archive, class R>
+void TransfererSurcharges(Archive& ar, R& r) {
+  ar(r.fUseCouleur);
+  ar.Colour(r.fCouleur);
+  ar(r.fUseEpaisseur, r.fEpaisseur, r.fUseTexture, r.fTexture);
 }
 
 }  // namespace
 
-int16_t CoupeRendu::Write(TKivFile* file) const {
-  int16_t s = EcrireSurcharges(*this, file);
-  s |= file->Write(&fMode);
-  return s;
+template <class Archive>
+void CoupeRendu::Transfer(Archive& ar) {
+  TransfererSurcharges(ar, *this);
+  ar(fMode);
 }
 
-int16_t CoupeRendu::Read(TKivFile* file) {
-  int16_t s = LireSurcharges(*this, file);
-  s |= file->Read(&fMode);
-  return s;
+int16_t CoupeRendu::Write(TKivFile* file) const { return WriteFields(*this, file); }
+
+int16_t CoupeRendu::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+template <class Archive>
+void CoupePlan::Transfer(Archive& ar) {
+  TransfererSurcharges(ar, *this);
+  ar(fDecalage, fUseRemplissage, fHachure, fCacher);
 }
 
-int16_t CoupePlan::Write(TKivFile* file) const {
-  int16_t s = EcrireSurcharges(*this, file);
-  s |= fDecalage.Write(file);
-  s |= file->Write(&fUseRemplissage);
-  s |= fHachure.Write(file);
-  s |= file->Write(&fCacher);
-  return s;
-}
+int16_t CoupePlan::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-int16_t CoupePlan::Read(TKivFile* file) {
-  int16_t s = LireSurcharges(*this, file);
-  s |= fDecalage.Read(file);
-  s |= file->Read(&fUseRemplissage);
-  s |= fHachure.Read(file);
-  s |= file->Read(&fCacher);
-  return s;
-}
+int16_t CoupePlan::Read(TKivFile* file) { return ReadFields(*this, file); }
 
 CoupeParam::CoupeParam() : fNbPlans(1) {
   for (int n = 0; n < kNbRendus; ++n) {
@@ -102,21 +78,15 @@ CoupeParam& CoupeParam::operator=(const CoupeParam& other) {
 
 CoupeParam::~CoupeParam() = default;
 
-int16_t CoupeParam::Write(TKivFile* file) const {
-  int16_t s = fNbPlans.Write(file);
-  for (const CoupeRendu& r : fRendu) s |= r.Write(file);
-  for (const CoupePlan& p : fPlan) s |= p.Write(file);
-  return s;
+template <class Archive>
+void CoupeParam::Transfer(Archive& ar) {
+  ar(fNbPlans);
+  for (CoupeRendu& r : fRendu) r.Transfer(ar);
+  for (CoupePlan& p : fPlan) p.Transfer(ar);
 }
 
-int16_t CoupeParam::Read(TKivFile* file) {
-  int16_t s = fNbPlans.Read(file);
-  for (CoupeRendu& r : fRendu) s |= r.Read(file);
-  for (CoupePlan& p : fPlan) s |= p.Read(file);
-  return s;
-}
+int16_t CoupeParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void CoupeParam::DoNeedDiskSpace(int32_t& size) const {
-  fNbPlans.DoNeedDiskSpace(size);
-  size += kNbRendus * CoupeRendu::kTailleDisque + kNbPlans * CoupePlan::kTailleDisque;
-}
+int16_t CoupeParam::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void CoupeParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }

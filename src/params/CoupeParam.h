@@ -15,7 +15,6 @@ class TKivFile;
 // it overrides the element's own; 31 bytes on disk.
 struct CoupeRendu {
   enum : int32_t { kMode1 = 1, kMode2 = 2, kMode3 = 3 };
-  static constexpr int32_t kTailleDisque = 31;
 
   uint8_t fUseCouleur = 0;
   EULong fCouleur;
@@ -27,12 +26,13 @@ struct CoupeRendu {
 
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
+  // Stored fields in order: one description for Write, Read and the size.
+  template <class Archive>
+  void Transfer(Archive& ar);
 };
 
 // One section plane ('cop', 'epp', 'txp', 'ofs', 'lmn', 'hid' items); 65 bytes on disk.
 struct CoupePlan {
-  static constexpr int32_t kTailleDisque = 65;
-
   uint8_t fUseCouleur = 0;
   EULong fCouleur;
   uint8_t fUseEpaisseur = 0;
@@ -46,11 +46,13 @@ struct CoupePlan {
 
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
+  // Stored fields in order: one description for Write, Read and the size.
+  template <class Archive>
+  void Transfer(Archive& ar);
 };
 
 class CoupeParam : public TObject {
  public:
-  static constexpr int32_t kTailleDisque = 421;
   static constexpr int kNbRendus = 5;
   static constexpr int kNbPlans = 4;
 
@@ -63,6 +65,9 @@ class CoupeParam : public TObject {
   // Colours pass through the file's colour mapping; the OR of every status.
   int16_t Read(TKivFile* file);
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   EShort fNbPlans;  // ('nbpl')
   CoupeRendu fRendu[kNbRendus];

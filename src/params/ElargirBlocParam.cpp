@@ -1,6 +1,7 @@
 // Parameters of the block-widening and deforming tools: defaults and the file form (48 bytes).
 #include "params/ElargirBlocParam.h"
 
+#include "foundation/FileArchive.h"
 #include "foundation/TAngle.h"
 #include "foundation/TKivFile.h"
 
@@ -9,19 +10,13 @@ ElargirBlocParam::ElargirBlocParam()
 
 ElargirBlocParam::~ElargirBlocParam() = default;
 
-int16_t ElargirBlocParam::Write(TKivFile* file) const {
-  int16_t s = fElargissement.Write(file);
-  s |= fAngle.Write(file);
-  return s;
+template <class Archive>
+void ElargirBlocParam::Transfer(Archive& ar) {
+  ar(fElargissement, fAngle);
 }
 
-int16_t ElargirBlocParam::Read(TKivFile* file) {
-  int16_t s = fElargissement.Read(file);
-  s |= fAngle.Read(file);
-  return s;
-}
+int16_t ElargirBlocParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void ElargirBlocParam::DoNeedDiskSpace(int32_t& size) const {
-  fElargissement.DoNeedDiskSpace(size);
-  fAngle.DoNeedDiskSpace(size);
-}
+int16_t ElargirBlocParam::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void ElargirBlocParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }

@@ -18,6 +18,9 @@ class ElargirBlocParam : public TObject {
   int16_t Read(TKivFile* file);
   int16_t Write(TKivFile* file) const;
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   ELBDD fElargissement;  // (10 cm)
   EAngle fAngle;         // (15 degrees in [-pi, pi))

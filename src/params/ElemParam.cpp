@@ -2,6 +2,7 @@
 // part (layer, reference, drawings, plan number, two option bytes: 48 bytes).
 #include "params/ElemParam.h"
 
+#include "foundation/FileArchive.h"
 #include "foundation/TKivFile.h"
 
 FoncParam::FoncParam() = default;
@@ -22,33 +23,11 @@ ElemParam::ElemParam()
 
 ElemParam::~ElemParam() = default;
 
-int16_t ElemParam::Write(TKivFile* file) const {
-  int16_t s = fCalque.Write(file);
-  s |= fReference.Write(file);
-  s |= fDessins.Write(file);
-  s |= fNumPlan.Write(file);
-  s |= file->Write(&fOption1);
-  s |= file->Write(&fOption2);
-  return s;
-}
+int16_t ElemParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-int16_t ElemParam::Read(TKivFile* file) {
-  int16_t s = fCalque.Read(file);
-  s |= fReference.Read(file);
-  s |= fDessins.Read(file);
-  s |= fNumPlan.Read(file);
-  s |= file->Read(&fOption1);
-  s |= file->Read(&fOption2);
-  return s;
-}
+int16_t ElemParam::Read(TKivFile* file) { return ReadFields(*this, file); }
 
-void ElemParam::DoNeedDiskSpace(int32_t& size) const {
-  fCalque.DoNeedDiskSpace(size);
-  fReference.DoNeedDiskSpace(size);
-  fDessins.DoNeedDiskSpace(size);
-  fNumPlan.DoNeedDiskSpace(size);
-  size += 2;
-}
+void ElemParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }
 
 MltFaceParam::MltFaceParam() { fTitre = kTitreMltFaceParam; }
 MltFaceParam::~MltFaceParam() = default;

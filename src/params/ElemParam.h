@@ -51,6 +51,12 @@ class ElemParam : public TObject {
   virtual int16_t Read(TKivFile* file);
   virtual int16_t Write(TKivFile* file) const;
   virtual void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace. Each block's own
+  // description begins with this one.
+  template <class Archive>
+  void Transfer(Archive& ar) {
+    ar(fCalque, fReference, fDessins, fNumPlan, fOption1, fOption2);
+  }
 
   int16_t GetTitre() const { return fTitre; }
 

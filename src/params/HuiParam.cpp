@@ -2,6 +2,7 @@
 // (118 bytes).
 #include "params/HuiParam.h"
 
+#include "foundation/FileArchive.h"
 #include "foundation/TKivFile.h"
 
 HuiParam::HuiParam()
@@ -18,37 +19,14 @@ HuiParam::HuiParam()
 
 HuiParam::~HuiParam() = default;
 
-int16_t HuiParam::Write(TKivFile* file) const {
-  int16_t s = ElemParam::Write(file);
-  s |= fEchelle.Write(file);
-  s |= fHuisserie.Write(file);
-  s |= fAngle.Write(file);
-  s |= fPointInsertion.Write(file);
-  s |= file->Write(&fAutoX);
-  s |= file->Write(&fAutoY);
-  s |= file->Write(&fAutoZ);
-  s |= file->Write(&fOptionCouleur);
-  return s;
+template <class Archive>
+void HuiParam::Transfer(Archive& ar) {
+  ElemParam::Transfer(ar);
+  ar(fEchelle, fHuisserie, fAngle, fPointInsertion, fAutoX, fAutoY, fAutoZ, fOptionCouleur);
 }
 
-int16_t HuiParam::Read(TKivFile* file) {
-  int16_t s = ElemParam::Read(file);
-  s |= fEchelle.Read(file);
-  s |= fHuisserie.Read(file);
-  s |= fAngle.Read(file);
-  s |= fPointInsertion.Read(file);
-  s |= file->Read(&fAutoX);
-  s |= file->Read(&fAutoY);
-  s |= file->Read(&fAutoZ);
-  s |= file->Read(&fOptionCouleur);
-  return s;
-}
+int16_t HuiParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void HuiParam::DoNeedDiskSpace(int32_t& size) const {
-  ElemParam::DoNeedDiskSpace(size);
-  fEchelle.DoNeedDiskSpace(size);
-  fHuisserie.DoNeedDiskSpace(size);
-  fAngle.DoNeedDiskSpace(size);
-  fPointInsertion.DoNeedDiskSpace(size);
-  size += 4;  // automatic x, y, z and the colour option
-}
+int16_t HuiParam::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void HuiParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }

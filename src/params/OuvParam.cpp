@@ -2,6 +2,7 @@
 // form in its stored order (178 bytes).
 #include "params/OuvParam.h"
 
+#include "foundation/FileArchive.h"
 #include "foundation/TKivFile.h"
 
 namespace {
@@ -36,40 +37,15 @@ void OuvParam::Calculer() {
   }
 }
 
-int16_t OuvParam::Write(TKivFile* file) const {
-  int16_t s = ElemParam::Write(file);
-  s |= fLargeur.Write(file);
-  s |= fHauteur.Write(file);
-  s |= fAllege.Write(file);
-  s |= fLinteau.Write(file);
-  s |= fProfondeur.Write(file);
-  s |= file->Write(&fCalcul);
-  for (const uint8_t& option : fOptions) s |= file->Write(&option);
-  s |= file->Write(&fSansTableau);
-  s |= file->Write(&fGardeHistorique);
-  return s;
+template <class Archive>
+void OuvParam::Transfer(Archive& ar) {
+  ElemParam::Transfer(ar);
+  ar(fLargeur, fHauteur, fAllege, fLinteau, fProfondeur, fCalcul, fOptions, fSansTableau,
+     fGardeHistorique);
 }
 
-int16_t OuvParam::Read(TKivFile* file) {
-  int16_t s = ElemParam::Read(file);
-  s |= fLargeur.Read(file);
-  s |= fHauteur.Read(file);
-  s |= fAllege.Read(file);
-  s |= fLinteau.Read(file);
-  s |= fProfondeur.Read(file);
-  s |= file->Read(&fCalcul);
-  for (uint8_t& option : fOptions) s |= file->Read(&option);
-  s |= file->Read(&fSansTableau);
-  s |= file->Read(&fGardeHistorique);
-  return s;
-}
+int16_t OuvParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void OuvParam::DoNeedDiskSpace(int32_t& size) const {
-  ElemParam::DoNeedDiskSpace(size);
-  fLargeur.DoNeedDiskSpace(size);
-  fHauteur.DoNeedDiskSpace(size);
-  fAllege.DoNeedDiskSpace(size);
-  fLinteau.DoNeedDiskSpace(size);
-  fProfondeur.DoNeedDiskSpace(size);
-  size += 4 + 4 + 2;  // computed value, option bytes, two switches
-}
+int16_t OuvParam::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void OuvParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }

@@ -2,6 +2,7 @@
 // lengths, tracking values and display switches held in memory survive copies but not the file.
 #include "params/PersParam.h"
 
+#include "foundation/FileArchive.h"
 #include "foundation/Palette.h"
 #include "foundation/TAngle.h"
 #include "foundation/TKivFile.h"
@@ -98,97 +99,21 @@ void PersParam::Copier(const PersParam& o) {
   fRedessinAuto = o.fRedessinAuto;
 }
 
-int16_t PersParam::Write(TKivFile* file) const {
-  int16_t s = 0;
-  s |= file->Write(&fSegments);
-  s |= file->Write(&fOption3);
-  s |= file->Write(&fOption4);
-  s |= file->Write(&fMonochrome);
-  s |= fCouleurTrait.Write(file);
-  s |= fCouleurOmbrage.Write(file);
-  s |= file->Write(&fFaces);
-  s |= file->Write(&fModeOmbre);
-  s |= file->Write(&fSelection);
-  s |= file->Write(&fReserve);
-  s |= fJour.Write(file);
-  s |= fMois.Write(file);
-  s |= fAnnee.Write(file);
-  s |= fHeure.Write(file);
-  s |= fMinute.Write(file);
-  s |= fLatitude.Write(file);
-  s |= fAttenuationOmbre.Write(file);
-  s |= fAttenuationLumiere.Write(file);
-  s |= fNord.Write(file);
-  s |= fAngleVision.Write(file);
-  s |= fEnvironnement.Write(file);
-  s |= fCoupe.Write(file);
-  s |= file->Write(&fEtatPers);
-  s |= file->Write(&fSensCoupe);
-  s |= file->Write(&fDialogue);
-  s |= file->Write(&fOption5);
-  s |= file->Write(&fOption6);
-  s |= file->Write(&fOption7);
-  s |= file->Write(&fOptionDessin);
-  s |= fDessins.Write(file);
-  return s;
+template <class Archive>
+void PersParam::Transfer(Archive& ar) {
+  ar(fSegments, fOption3, fOption4, fMonochrome);
+  ar.Colour(fCouleurTrait);
+  ar.Colour(fCouleurOmbrage);
+  ar(fFaces, fModeOmbre, fSelection, fReserve, fJour, fMois, fAnnee, fHeure, fMinute, fLatitude,
+     fAttenuationOmbre, fAttenuationLumiere, fNord, fAngleVision, fEnvironnement, fCoupe, fEtatPers,
+     fSensCoupe, fDialogue, fOption5, fOption6, fOption7, fOptionDessin, fDessins);
 }
 
-int16_t PersParam::Read(TKivFile* file) {
-  int16_t s = 0;
-  s |= file->Read(&fSegments);
-  s |= file->Read(&fOption3);
-  s |= file->Read(&fOption4);
-  s |= file->Read(&fMonochrome);
-  s |= file->ReadEColor(&fCouleurTrait);
-  s |= file->ReadEColor(&fCouleurOmbrage);
-  s |= file->Read(&fFaces);
-  s |= file->Read(&fModeOmbre);
-  s |= file->Read(&fSelection);
-  s |= file->Read(&fReserve);
-  s |= fJour.Read(file);
-  s |= fMois.Read(file);
-  s |= fAnnee.Read(file);
-  s |= fHeure.Read(file);
-  s |= fMinute.Read(file);
-  s |= fLatitude.Read(file);
-  s |= fAttenuationOmbre.Read(file);
-  s |= fAttenuationLumiere.Read(file);
-  s |= fNord.Read(file);
-  s |= fAngleVision.Read(file);
-  s |= fEnvironnement.Read(file);
-  s |= fCoupe.Read(file);
-  s |= file->Read(&fEtatPers);
-  s |= file->Read(&fSensCoupe);
-  s |= file->Read(&fDialogue);
-  s |= file->Read(&fOption5);
-  s |= file->Read(&fOption6);
-  s |= file->Read(&fOption7);
-  s |= file->Read(&fOptionDessin);
-  s |= fDessins.Read(file);
-  return s;
-}
+int16_t PersParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void PersParam::DoNeedDiskSpace(int32_t& size) const {
-  size += 4;  // lines, two engine switches, monochrome
-  fCouleurTrait.DoNeedDiskSpace(size);
-  fCouleurOmbrage.DoNeedDiskSpace(size);
-  size += 4;  // faces, shadow mode, selection only, spare
-  fJour.DoNeedDiskSpace(size);
-  fMois.DoNeedDiskSpace(size);
-  fAnnee.DoNeedDiskSpace(size);
-  fHeure.DoNeedDiskSpace(size);
-  fMinute.DoNeedDiskSpace(size);
-  fLatitude.DoNeedDiskSpace(size);
-  fAttenuationOmbre.DoNeedDiskSpace(size);
-  fAttenuationLumiere.DoNeedDiskSpace(size);
-  fNord.DoNeedDiskSpace(size);
-  fAngleVision.DoNeedDiskSpace(size);
-  fEnvironnement.DoNeedDiskSpace(size);
-  fCoupe.DoNeedDiskSpace(size);
-  size += 6;  // perspective state, section direction, dialog switch and three switches
-  size += 4;  // drawing option
-  fDessins.DoNeedDiskSpace(size);
-}
+int16_t PersParam::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void PersParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }
 
 BDate PersParam::GetDateHeliodon() const {
   return BDate(fAnnee.GetValeur(), fMois.GetValeur(), fJour.GetValeur(),

@@ -15,7 +15,6 @@ class TKivFile;
 
 class PersParam : public TObject {
  public:
-  static constexpr int32_t kTailleDisque = 184;
   static constexpr int kNbLongueurs = 12;
 
   PersParam();
@@ -27,6 +26,9 @@ class PersParam : public TObject {
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);  // the two colours pass through the file's colour mapping
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   // The sun's date: year, month, day as stored, the hour and minute less 1, second 0.
   BDate GetDateHeliodon() const;

@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "foundation/FileArchive.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 
@@ -19,31 +20,14 @@ PntBParam::PntBParam()
 
 PntBParam::~PntBParam() = default;
 
-int16_t PntBParam::Write(TKivFile* file) const {
-  int16_t s = ElemParam::Write(file);
-  s |= fTaille.Write(file);
-  s |= fCouleur.Write(file);
-  s |= fPosition.Write(file);
-  s |= fProportion.Write(file);
-  s |= fNombre.Write(file);
-  return s;
+template <class Archive>
+void PntBParam::Transfer(Archive& ar) {
+  ElemParam::Transfer(ar);
+  ar(fTaille, fCouleur, fPosition, fProportion, fNombre);
 }
 
-int16_t PntBParam::Read(TKivFile* file) {
-  int16_t s = ElemParam::Read(file);
-  s |= fTaille.Read(file);
-  s |= fCouleur.Read(file);
-  s |= fPosition.Read(file);
-  s |= fProportion.Read(file);
-  s |= fNombre.Read(file);
-  return s;
-}
+int16_t PntBParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void PntBParam::DoNeedDiskSpace(int32_t& size) const {
-  ElemParam::DoNeedDiskSpace(size);
-  fTaille.DoNeedDiskSpace(size);
-  fCouleur.DoNeedDiskSpace(size);
-  fPosition.DoNeedDiskSpace(size);
-  fProportion.DoNeedDiskSpace(size);
-  fNombre.DoNeedDiskSpace(size);
-}
+int16_t PntBParam::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void PntBParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }

@@ -8,6 +8,7 @@
 #include <new>
 #include <system_error>
 
+#include "foundation/FileArchive.h"
 #include "foundation/FourCC.h"
 #include "foundation/KivPrintf.h"
 #include "foundation/Palette.h"
@@ -79,8 +80,14 @@ int16_t LirePrefFichier(const char* name, const std::function<int16_t(TKivFile*)
 PrefDess::PrefDess() : fModeDessin(1) {}
 PrefDess::~PrefDess() = default;
 
-int16_t PrefDess::Read(TKivFile* file) { return file->Read(&fModeDessin); }
-int16_t PrefDess::Write(TKivFile* file) const { return file->Write(&fModeDessin); }
+template <class Archive>
+void PrefDess::Transfer(Archive& ar) {
+  ar(fModeDessin);
+}
+
+int16_t PrefDess::Read(TKivFile* file) { return ReadFields(*this, file); }
+int16_t PrefDess::Write(TKivFile* file) const { return WriteFields(*this, file); }
+void PrefDess::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }
 
 // ---- ImportParam -----------------------------------------------------------------------------
 
@@ -93,60 +100,32 @@ ImportParam::ImportParam()
 
 ImportParam::~ImportParam() = default;
 
-int16_t ImportParam::Write(TKivFile* file) const {
-  int16_t status = fRapport.Write(file);
-  status |= fLongueur.Write(file);
-  status |= fPoliceTexte.Write(file);
-  status |= fPoliceCota.Write(file);
-  for (const uint8_t& b : fImport) status |= file->Write(&b);
-  return status;
+template <class Archive>
+void ImportParam::Transfer(Archive& ar) {
+  ar(fRapport, fLongueur, fPoliceTexte, fPoliceCota, fImport);
 }
 
-int16_t ImportParam::Read(TKivFile* file) {
-  int16_t status = fRapport.Read(file);
-  status |= fLongueur.Read(file);
-  status |= fPoliceTexte.Read(file);
-  status |= fPoliceCota.Read(file);
-  for (uint8_t& b : fImport) status |= file->Read(&b);
-  return status;
-}
+int16_t ImportParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void ImportParam::DoNeedDiskSpace(int32_t& size) const {
-  fRapport.DoNeedDiskSpace(size);
-  fLongueur.DoNeedDiskSpace(size);
-  fPoliceTexte.DoNeedDiskSpace(size);
-  fPoliceCota.DoNeedDiskSpace(size);
-  size += kNbImport;
-}
+int16_t ImportParam::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void ImportParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }
 
 // ---- DWGDXFParam -----------------------------------------------------------------------------
 
 DWGDXFParam::DWGDXFParam() : fRapport1(1.0), fRapport(1.0), fUnites(1), fFlag1(0), fFlag2(0) {}
 DWGDXFParam::~DWGDXFParam() = default;
 
-int16_t DWGDXFParam::Write(TKivFile* file) const {
-  int16_t status = fRapport1.Write(file);
-  status |= fRapport.Write(file);
-  status |= file->Write(&fUnites);
-  status |= file->Write(&fFlag1);
-  status |= file->Write(&fFlag2);
-  return status;
+template <class Archive>
+void DWGDXFParam::Transfer(Archive& ar) {
+  ar(fRapport1, fRapport, fUnites, fFlag1, fFlag2);
 }
 
-int16_t DWGDXFParam::Read(TKivFile* file) {
-  int16_t status = fRapport1.Read(file);
-  status |= fRapport.Read(file);
-  status |= file->Read(&fUnites);
-  status |= file->Read(&fFlag1);
-  status |= file->Read(&fFlag2);
-  return status;
-}
+int16_t DWGDXFParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void DWGDXFParam::DoNeedDiskSpace(int32_t& size) const {
-  fRapport1.DoNeedDiskSpace(size);
-  fRapport.DoNeedDiskSpace(size);
-  size += 4 + 1 + 1;
-}
+int16_t DWGDXFParam::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void DWGDXFParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }
 
 // ---- PreferenceApp ---------------------------------------------------------------------------
 
@@ -235,6 +214,17 @@ int16_t PreferenceApp::InitPreference() {
   return fUniteListe->AddSomeUnit() ? -1 : 0;
 }
 
+// The fields between the text and the import settings, in stored order: the switches, the two
+// folder modes, the intervals, the length unit and the four longs.
+template <class Archive>
+void PreferenceApp::Transfer(Archive& ar) {
+  ar(fPaletteFocus, fDoubleClicPalette, fOrientationPlan, fReserve1, fInverseBoutons, fReserve2,
+     fModeDossierAcc3, fModeDossierAcc2, fInverseOption, fSauveSansParam, fBipSelection,
+     fRouvrePalettes, fMessagesMuets, fSauvegardeAuto, fReserve3, fIntervalleFlush,
+     fIntervalleClavier, fUnite, fSystemeSurface, fDecimalesSurface, fSystemeVolume,
+     fDecimalesVolume);
+}
+
 // Layout: header 32, colours 60 (offsets 32-91), text length at 92 and the text with its zero,
 // six bytes, two longs, nine bytes, two intervals, the length unit, four longs, the import
 // settings (69), the export settings (54), the 'UNIT' chunk, 'FINI'.
@@ -253,21 +243,7 @@ int16_t PreferenceApp::Write(TKivFile* file) {
   status |= file->Write(&longueur);
   status |= file->Write(texte, &n);
 
-  for (const uint8_t* b : {&fPaletteFocus, &fDoubleClicPalette, &fOrientationPlan, &fReserve1,
-                           &fInverseBoutons, &fReserve2})
-    status |= file->Write(b);
-  status |= file->Write(&fModeDossierAcc3);
-  status |= file->Write(&fModeDossierAcc2);
-  for (const uint8_t* b :
-       {&fInverseOption, &fSauveSansParam, &fBipSelection, &fRouvrePalettes, &fMessagesMuets,
-        &fSauvegardeAuto, &fReserve3[0], &fReserve3[1], &fReserve3[2]})
-    status |= file->Write(b);
-  status |= fIntervalleFlush.Write(file);
-  status |= fIntervalleClavier.Write(file);
-  status |= fUnite.Write(file);
-  for (const int32_t* l :
-       {&fSystemeSurface, &fDecimalesSurface, &fSystemeVolume, &fDecimalesVolume})
-    status |= file->Write(l);
+  status |= WriteFields(*this, file);
 
   status |= fImportParam != nullptr ? fImportParam->Write(file) : -1;
   status |= fDWGDXFParam != nullptr ? fDWGDXFParam->Write(file) : -1;
@@ -295,20 +271,7 @@ int16_t PreferenceApp::Read(TKivFile* file) {
   if (n > 0) file->Read(fTexte, &n);
   fTexte[sizeof fTexte - 1] = 0;
 
-  for (uint8_t* b : {&fPaletteFocus, &fDoubleClicPalette, &fOrientationPlan, &fReserve1,
-                     &fInverseBoutons, &fReserve2})
-    file->Read(b);
-  file->Read(&fModeDossierAcc3);
-  file->Read(&fModeDossierAcc2);
-  for (uint8_t* b :
-       {&fInverseOption, &fSauveSansParam, &fBipSelection, &fRouvrePalettes, &fMessagesMuets,
-        &fSauvegardeAuto, &fReserve3[0], &fReserve3[1], &fReserve3[2]})
-    file->Read(b);
-  fIntervalleFlush.Read(file);
-  fIntervalleClavier.Read(file);
-  fUnite.Read(file);
-  for (int32_t* l : {&fSystemeSurface, &fDecimalesSurface, &fSystemeVolume, &fDecimalesVolume})
-    file->Read(l);
+  ReadFields(*this, file);
 
   if (fImportParam == nullptr || fImportParam->Read(file) != 0) return -1;
   if (fDWGDXFParam == nullptr || fDWGDXFParam->Read(file) != 0) return -1;

@@ -46,7 +46,10 @@ class PrefDess : public TObject {
 
   int16_t Read(TKivFile* file);
   int16_t Write(TKivFile* file) const;
-  void DoNeedDiskSpace(int32_t& size) const { size += 4; }
+  void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   int32_t fModeDessin;  // 1
 };
@@ -76,6 +79,9 @@ class ImportParam : public TObject {
   int16_t Read(TKivFile* file);
   int16_t Write(TKivFile* file) const;
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   EReel fRapport;       // coordinates are scaled by 1000 x this (1; 0.635 in a non-metric build)
   ELBDD fLongueur;      // spare length (1000)
@@ -93,6 +99,9 @@ class DWGDXFParam : public TObject {
   int16_t Read(TKivFile* file);
   int16_t Write(TKivFile* file) const;
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   EReel fRapport1;  // 1, no dialog item
   EReel fRapport;   // export ratio (1)
@@ -117,6 +126,9 @@ class PreferenceApp {
   int16_t Write(TKivFile* file);
   // The same body; 0, or -1 at the first check that fails.
   int16_t Read(TKivFile* file);
+  // The fields between the text and the import settings, in stored order, for Write and Read.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   // Start-up: gPref with its defaults, then the file read over it; a damaged file gives a fresh
   // object with the defaults. 0 when the file was read, else InitPreference's status; -1 when the

@@ -2,6 +2,7 @@
 // pairs).
 #include "params/PrintingParam.h"
 
+#include "foundation/FileArchive.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 
@@ -27,42 +28,19 @@ PrintingParam::PrintingParam()
 
 PrintingParam::~PrintingParam() = default;
 
-int16_t PrintingParam::Write(TKivFile* file) const {
-  int16_t s = fNbPagesH.Write(file);
-  s |= fNbPagesV.Write(file);
-  s |= file->Write(&fCadreVisible);
-  s |= fCouleurCadre.Write(file);
-  s |= file->Write(&fCouleurPlumes);
-  s |= file->Write(&fEpaisseurPlumes);
+template <class Archive>
+void PrintingParam::Transfer(Archive& ar) {
+  ar(fNbPagesH, fNbPagesV, fCadreVisible);
+  ar.Colour(fCouleurCadre);
+  ar(fCouleurPlumes, fEpaisseurPlumes);
   for (int i = 0; i < kNbPlumes; ++i) {
-    s |= fEpaisseur[i].Write(file);
-    s |= fCouleur[i].Write(file);
+    ar(fEpaisseur[i]);
+    ar.Colour(fCouleur[i]);
   }
-  return s;
 }
 
-int16_t PrintingParam::Read(TKivFile* file) {
-  int16_t s = fNbPagesH.Read(file);
-  s |= fNbPagesV.Read(file);
-  s |= file->Read(&fCadreVisible);
-  s |= file->ReadEColor(&fCouleurCadre);
-  s |= file->Read(&fCouleurPlumes);
-  s |= file->Read(&fEpaisseurPlumes);
-  for (int i = 0; i < kNbPlumes; ++i) {
-    s |= fEpaisseur[i].Read(file);
-    s |= file->ReadEColor(&fCouleur[i]);
-  }
-  return s;
-}
+int16_t PrintingParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void PrintingParam::DoNeedDiskSpace(int32_t& size) const {
-  fNbPagesH.DoNeedDiskSpace(size);
-  fNbPagesV.DoNeedDiskSpace(size);
-  size += 1;
-  fCouleurCadre.DoNeedDiskSpace(size);
-  size += 2;
-  for (int i = 0; i < kNbPlumes; ++i) {
-    fEpaisseur[i].DoNeedDiskSpace(size);
-    fCouleur[i].DoNeedDiskSpace(size);
-  }
-}
+int16_t PrintingParam::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void PrintingParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }

@@ -21,6 +21,9 @@ class PrintingParam : public TObject {
   // The frame colour and the pen colours pass through the file's colour mapping.
   int16_t Read(TKivFile* file);
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   // Stored, in this order.
   EShort fNbPagesH;             // pages side by side ('nbph')

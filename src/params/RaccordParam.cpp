@@ -2,6 +2,7 @@
 // its stored order (73 bytes).
 #include "params/RaccordParam.h"
 
+#include "foundation/FileArchive.h"
 #include "foundation/TKivFile.h"
 
 RaccordParam::RaccordParam() : fCoupe(10000.0), fRaccord(1) {
@@ -11,22 +12,14 @@ RaccordParam::RaccordParam() : fCoupe(10000.0), fRaccord(1) {
 
 RaccordParam::~RaccordParam() = default;
 
-int16_t RaccordParam::Write(TKivFile* file) const {
-  int16_t s = ElemParam::Write(file);
-  s |= fCoupe.Write(file);
-  s |= file->Write(&fRaccord);
-  return s;
+template <class Archive>
+void RaccordParam::Transfer(Archive& ar) {
+  ElemParam::Transfer(ar);
+  ar(fCoupe, fRaccord);
 }
 
-int16_t RaccordParam::Read(TKivFile* file) {
-  int16_t s = ElemParam::Read(file);
-  s |= fCoupe.Read(file);
-  s |= file->Read(&fRaccord);
-  return s;
-}
+int16_t RaccordParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void RaccordParam::DoNeedDiskSpace(int32_t& size) const {
-  ElemParam::DoNeedDiskSpace(size);
-  fCoupe.DoNeedDiskSpace(size);
-  size += 1;  // join switch
-}
+int16_t RaccordParam::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void RaccordParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }

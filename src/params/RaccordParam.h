@@ -16,6 +16,9 @@ class RaccordParam : public ElemParam {
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) const override;
   void DoNeedDiskSpace(int32_t& size) const override;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   ELBDD fCoupe;      // cut length (10 cm)
   uint8_t fRaccord;  // read by the join tools, the block cut and the chain rotation (1)

@@ -1,6 +1,7 @@
 // SegParam: defaults (a 1 m segment at 45 degrees, series of one at 10 cm) and the stored form.
 #include "params/SegParam.h"
 
+#include "foundation/FileArchive.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 
@@ -22,42 +23,16 @@ SegParam::SegParam()
 
 SegParam::~SegParam() = default;
 
-int16_t SegParam::Write(TKivFile* file) const {
-  int16_t s = ElemParam::Write(file);
-  s |= fTexture.Write(file);
-  s |= fEpaisseur.Write(file);
-  s |= fCouleur.Write(file);
-  s |= fPas.Write(file);
-  s |= fNombre.Write(file);
-  s |= fLongueur.Write(file);
-  s |= fAngle.Write(file);
-  s |= file->Write(&fTypeSegment);
-  s |= file->Write(&fReserve);
-  return s;
+template <class Archive>
+void SegParam::Transfer(Archive& ar) {
+  ElemParam::Transfer(ar);
+  ar(fTexture, fEpaisseur);
+  ar.Colour(fCouleur);
+  ar(fPas, fNombre, fLongueur, fAngle, fTypeSegment, fReserve);
 }
 
-int16_t SegParam::Read(TKivFile* file) {
-  int16_t s = ElemParam::Read(file);
-  s |= fTexture.Read(file);
-  s |= fEpaisseur.Read(file);
-  s |= file->ReadEColor(&fCouleur);
-  s |= fPas.Read(file);
-  s |= fNombre.Read(file);
-  s |= fLongueur.Read(file);
-  s |= fAngle.Read(file);
-  s |= file->Read(&fTypeSegment);
-  s |= file->Read(&fReserve);
-  return s;
-}
+int16_t SegParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void SegParam::DoNeedDiskSpace(int32_t& size) const {
-  ElemParam::DoNeedDiskSpace(size);
-  fTexture.DoNeedDiskSpace(size);
-  fEpaisseur.DoNeedDiskSpace(size);
-  fCouleur.DoNeedDiskSpace(size);
-  fPas.DoNeedDiskSpace(size);
-  fNombre.DoNeedDiskSpace(size);
-  fLongueur.DoNeedDiskSpace(size);
-  fAngle.DoNeedDiskSpace(size);
-  size += 4 + 4;
-}
+int16_t SegParam::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void SegParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }

@@ -2,6 +2,7 @@
 // stored form; the point table is made empty here and filled only from the point file.
 #include "params/Trame.h"
 
+#include "foundation/FileArchive.h"
 #include "foundation/Liste.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
@@ -41,57 +42,16 @@ Trame::~Trame() {
   fPoints = nullptr;
 }
 
-int16_t Trame::Write(TKivFile* file) const {
-  int16_t s = fOrigineX.Write(file);
-  s |= fOrigineY.Write(file);
-  s |= fCouleur.Write(file);
-  s |= file->Write(&fVisible);
-  s |= fEtendue.Write(file);
-  s |= fAngle.Write(file);
-  s |= file->Write(&fActive);
-  s |= file->Write(&fType);
-  s |= fPasX.Write(file);
-  s |= fPasY.Write(file);
-  s |= fPas3.Write(file);
-  s |= fPasTriangle.Write(file);
-  s |= fPasAngle.Write(file);
-  s |= fPasRayon.Write(file);
-  s |= fValeurCourte.Write(file);
-  return s;
+template <class Archive>
+void Trame::Transfer(Archive& ar) {
+  ar(fOrigineX, fOrigineY);
+  ar.Colour(fCouleur);
+  ar(fVisible, fEtendue, fAngle, fActive, fType, fPasX, fPasY, fPas3, fPasTriangle, fPasAngle,
+     fPasRayon, fValeurCourte);
 }
 
-int16_t Trame::Read(TKivFile* file) {
-  int16_t s = fOrigineX.Read(file);
-  s |= fOrigineY.Read(file);
-  s |= file->ReadEColor(&fCouleur);
-  s |= file->Read(&fVisible);
-  s |= fEtendue.Read(file);
-  s |= fAngle.Read(file);
-  s |= file->Read(&fActive);
-  s |= file->Read(&fType);
-  s |= fPasX.Read(file);
-  s |= fPasY.Read(file);
-  s |= fPas3.Read(file);
-  s |= fPasTriangle.Read(file);
-  s |= fPasAngle.Read(file);
-  s |= fPasRayon.Read(file);
-  s |= fValeurCourte.Read(file);
-  return s;
-}
+int16_t Trame::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void Trame::DoNeedDiskSpace(int32_t& size) const {
-  fOrigineX.DoNeedDiskSpace(size);
-  fOrigineY.DoNeedDiskSpace(size);
-  fCouleur.DoNeedDiskSpace(size);
-  size += 1;
-  fEtendue.DoNeedDiskSpace(size);
-  fAngle.DoNeedDiskSpace(size);
-  size += 1 + 4;
-  fPasX.DoNeedDiskSpace(size);
-  fPasY.DoNeedDiskSpace(size);
-  fPas3.DoNeedDiskSpace(size);
-  fPasTriangle.DoNeedDiskSpace(size);
-  fPasAngle.DoNeedDiskSpace(size);
-  fPasRayon.DoNeedDiskSpace(size);
-  fValeurCourte.DoNeedDiskSpace(size);
-}
+int16_t Trame::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void Trame::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }

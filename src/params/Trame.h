@@ -31,6 +31,9 @@ class Trame : public FoncParam {
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) const override;
   void DoNeedDiskSpace(int32_t& size) const override;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   // Points of the point-file kind (XPoint3 records, world coordinates); empty until the file is
   // loaded. Null only when the table could not be allocated.

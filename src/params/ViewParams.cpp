@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "foundation/FileArchive.h"
 #include "foundation/Numeric.h"
 #include "foundation/Palette.h"
 #include "foundation/TAngle.h"
@@ -33,31 +34,16 @@ ProjParam::ProjParam()
 
 ProjParam::~ProjParam() = default;
 
-int16_t ProjParam::Write(TKivFile* file) const {
-  int16_t s = fPas.Write(file);
-  s |= fPasAngle.Write(file);
-  s |= file->Write(&fHorizontal);
-  s |= file->Write(&fNavigation);
-  s |= file->Write(&fOption3);
-  s |= file->Write(&fOption4);
-  return s;
+template <class Archive>
+void ProjParam::Transfer(Archive& ar) {
+  ar(fPas, fPasAngle, fHorizontal, fNavigation, fOption3, fOption4);
 }
 
-int16_t ProjParam::Read(TKivFile* file) {
-  int16_t s = fPas.Read(file);
-  s |= fPasAngle.Read(file);
-  s |= file->Read(&fHorizontal);
-  s |= file->Read(&fNavigation);
-  s |= file->Read(&fOption3);
-  s |= file->Read(&fOption4);
-  return s;
-}
+int16_t ProjParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void ProjParam::DoNeedDiskSpace(int32_t& size) const {
-  fPas.DoNeedDiskSpace(size);
-  fPasAngle.DoNeedDiskSpace(size);
-  size += 4;
-}
+int16_t ProjParam::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void ProjParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }
 
 // =============================================================================================
 // GreenParam
@@ -76,31 +62,16 @@ GreenParam::GreenParam()
 
 GreenParam::~GreenParam() = default;
 
-int16_t GreenParam::Write(TKivFile* file) const {
-  int16_t s = fPas.Write(file);
-  s |= fPasAngle.Write(file);
-  s |= file->Write(&fChoixPlan);
-  s |= file->Write(&fUplt);
-  s |= file->Write(&fUplp);
-  s |= file->Write(&fZoom);
-  return s;
+template <class Archive>
+void GreenParam::Transfer(Archive& ar) {
+  ar(fPas, fPasAngle, fChoixPlan, fUplt, fUplp, fZoom);
 }
 
-int16_t GreenParam::Read(TKivFile* file) {
-  int16_t s = fPas.Read(file);
-  s |= fPasAngle.Read(file);
-  s |= file->Read(&fChoixPlan);
-  s |= file->Read(&fUplt);
-  s |= file->Read(&fUplp);
-  s |= file->Read(&fZoom);
-  return s;
-}
+int16_t GreenParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void GreenParam::DoNeedDiskSpace(int32_t& size) const {
-  fPas.DoNeedDiskSpace(size);
-  fPasAngle.DoNeedDiskSpace(size);
-  size += 4 + 3;
-}
+int16_t GreenParam::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void GreenParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }
 
 // =============================================================================================
 // PrefSnap
@@ -130,19 +101,16 @@ PrefSnap::PrefSnap() : fOption{} {
 
 PrefSnap::~PrefSnap() = default;
 
-int16_t PrefSnap::Read(TKivFile* file) {
-  int16_t status = 0;
-  for (int16_t i : kSnapStockes) status |= file->Read(&fOption[i]);
-  return status;
+template <class Archive>
+void PrefSnap::Transfer(Archive& ar) {
+  for (int16_t i : kSnapStockes) ar(fOption[i]);
 }
 
-int16_t PrefSnap::Write(TKivFile* file) const {
-  int16_t status = 0;
-  for (int16_t i : kSnapStockes) status |= file->Write(&fOption[i]);
-  return status;
-}
+int16_t PrefSnap::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void PrefSnap::DoNeedDiskSpace(int32_t& size) const { size += kTailleDisque; }
+int16_t PrefSnap::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void PrefSnap::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }
 
 int32_t PrefSnap::IPrefSnap(uint32_t mask) {
   for (uint32_t bit = 0; bit < sizeof kSnapParBit / sizeof kSnapParBit[0]; ++bit)
@@ -157,28 +125,17 @@ PrefAff::PrefAff() : fMode{}, fRedessinAuto(1), fForcerCouleur(0), fCouleur(Colo
 
 PrefAff::~PrefAff() = default;
 
-int16_t PrefAff::Write(TKivFile* file) const {
-  int16_t status = 0;
-  for (const int32_t& mode : fMode) status |= file->Write(&mode);
-  status |= file->Write(&fRedessinAuto);
-  status |= file->Write(&fForcerCouleur);
-  status |= fCouleur.Write(file);
-  return status;
+template <class Archive>
+void PrefAff::Transfer(Archive& ar) {
+  ar(fMode, fRedessinAuto, fForcerCouleur);
+  ar.Colour(fCouleur);
 }
 
-int16_t PrefAff::Read(TKivFile* file) {
-  int16_t status = 0;
-  for (int32_t& mode : fMode) status |= file->Read(&mode);
-  status |= file->Read(&fRedessinAuto);
-  status |= file->Read(&fForcerCouleur);
-  status |= file->ReadEColor(&fCouleur);
-  return status;
-}
+int16_t PrefAff::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void PrefAff::DoNeedDiskSpace(int32_t& size) const {
-  size += 4 * kNbModes + 2;
-  fCouleur.DoNeedDiskSpace(size);
-}
+int16_t PrefAff::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void PrefAff::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }
 
 // =============================================================================================
 // SelectParam
@@ -210,46 +167,17 @@ SelectParam::SelectParam()
 
 SelectParam::~SelectParam() = default;
 
-int16_t SelectParam::Write(TKivFile* file) const {
-  int16_t s = fRepetition.Write(file);
-  s |= fEchelleX.Write(file);
-  s |= fEchelleY.Write(file);
-  s |= fEchelleZ.Write(file);
-  s |= fSelectionHaut.Write(file);
-  s |= fSelectionBas.Write(file);
-  s |= fRayon.Write(file);
-  s |= file->Write(&fDeplacerGreen);
-  s |= fPasAngle.Write(file);
-  s |= fAngleRotation.Write(file);
-  return s;
+template <class Archive>
+void SelectParam::Transfer(Archive& ar) {
+  ar(fRepetition, fEchelleX, fEchelleY, fEchelleZ, fSelectionHaut, fSelectionBas, fRayon,
+     fDeplacerGreen, fPasAngle, fAngleRotation);
 }
 
-int16_t SelectParam::Read(TKivFile* file) {
-  int16_t s = fRepetition.Read(file);
-  s |= fEchelleX.Read(file);
-  s |= fEchelleY.Read(file);
-  s |= fEchelleZ.Read(file);
-  s |= fSelectionHaut.Read(file);
-  s |= fSelectionBas.Read(file);
-  s |= fRayon.Read(file);
-  s |= file->Read(&fDeplacerGreen);
-  s |= fPasAngle.Read(file);
-  s |= fAngleRotation.Read(file);
-  return s;
-}
+int16_t SelectParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void SelectParam::DoNeedDiskSpace(int32_t& size) const {
-  fRepetition.DoNeedDiskSpace(size);
-  fEchelleX.DoNeedDiskSpace(size);
-  fEchelleY.DoNeedDiskSpace(size);
-  fEchelleZ.DoNeedDiskSpace(size);
-  fSelectionHaut.DoNeedDiskSpace(size);
-  fSelectionBas.DoNeedDiskSpace(size);
-  fRayon.DoNeedDiskSpace(size);
-  size += 1;
-  fPasAngle.DoNeedDiskSpace(size);
-  fAngleRotation.DoNeedDiskSpace(size);
-}
+int16_t SelectParam::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void SelectParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }
 
 int32_t SelectParam::GetRayonCalage(int32_t num, int32_t den) const {
   if (num == 0) return 0;
@@ -267,28 +195,16 @@ RotParam::RotParam() : fAngle(Degres(15.0)), fBase(0.0), fHaut(0.0), fNombre(2) 
 
 RotParam::~RotParam() = default;
 
-int16_t RotParam::Write(TKivFile* file) const {
-  int16_t s = fAngle.Write(file);
-  s |= fBase.Write(file);
-  s |= fHaut.Write(file);
-  s |= fNombre.Write(file);
-  return s;
+template <class Archive>
+void RotParam::Transfer(Archive& ar) {
+  ar(fAngle, fBase, fHaut, fNombre);
 }
 
-int16_t RotParam::Read(TKivFile* file) {
-  int16_t s = fAngle.Read(file);
-  s |= fBase.Read(file);
-  s |= fHaut.Read(file);
-  s |= fNombre.Read(file);
-  return s;
-}
+int16_t RotParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void RotParam::DoNeedDiskSpace(int32_t& size) const {
-  fAngle.DoNeedDiskSpace(size);
-  fBase.DoNeedDiskSpace(size);
-  fHaut.DoNeedDiskSpace(size);
-  fNombre.DoNeedDiskSpace(size);
-}
+int16_t RotParam::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void RotParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }
 
 // =============================================================================================
 // DepParam
@@ -299,31 +215,16 @@ DepParam::DepParam() : fDepX(100000.0), fDepY(100000.0), fDepZ(0.0), fLongueur4(
 
 DepParam::~DepParam() = default;
 
-int16_t DepParam::Write(TKivFile* file) const {
-  int16_t s = fDepX.Write(file);
-  s |= fDepY.Write(file);
-  s |= fDepZ.Write(file);
-  s |= fLongueur4.Write(file);
-  s |= fNombre.Write(file);
-  return s;
+template <class Archive>
+void DepParam::Transfer(Archive& ar) {
+  ar(fDepX, fDepY, fDepZ, fLongueur4, fNombre);
 }
 
-int16_t DepParam::Read(TKivFile* file) {
-  int16_t s = fDepX.Read(file);
-  s |= fDepY.Read(file);
-  s |= fDepZ.Read(file);
-  s |= fLongueur4.Read(file);
-  s |= fNombre.Read(file);
-  return s;
-}
+int16_t DepParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void DepParam::DoNeedDiskSpace(int32_t& size) const {
-  fDepX.DoNeedDiskSpace(size);
-  fDepY.DoNeedDiskSpace(size);
-  fDepZ.DoNeedDiskSpace(size);
-  fLongueur4.DoNeedDiskSpace(size);
-  fNombre.DoNeedDiskSpace(size);
-}
+int16_t DepParam::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void DepParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }
 
 // =============================================================================================
 // BaseParam
@@ -332,11 +233,16 @@ BaseParam::BaseParam() : fBoiteVisible(0) {}
 
 BaseParam::~BaseParam() = default;
 
-int16_t BaseParam::Write(TKivFile* file) const { return file->Write(&fBoiteVisible); }
+template <class Archive>
+void BaseParam::Transfer(Archive& ar) {
+  ar(fBoiteVisible);
+}
 
-int16_t BaseParam::Read(TKivFile* file) { return file->Read(&fBoiteVisible); }
+int16_t BaseParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void BaseParam::DoNeedDiskSpace(int32_t& size) const { size += kTailleDisque; }
+int16_t BaseParam::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void BaseParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }
 
 // =============================================================================================
 // WindowParam
@@ -354,42 +260,39 @@ void WindowParam::Reset() {
 // The application preference window's frame travels with the document: it is written from the
 // application's preferences and given back to them on reading. A failed transfer shows in the
 // status, as in every other block.
-int16_t WindowParam::Write(TKivFile* file) const {
-  int16_t status = 0;
+template <class Archive>
+void WindowParam::Transfer(Archive& ar) {
   for (int i = 0; i < kNbFenetres; ++i) {
-    if (i == kFenetrePRFA && gPref != nullptr) {
-      const LRect cadre{gPref->fCadrePrefApp[0], gPref->fCadrePrefApp[1], gPref->fCadrePrefApp[2],
-                        gPref->fCadrePrefApp[3]};
-      status |= cadre.Write(file);
-    } else {
-      status |= fFenetre[i].Write(file);
+    if constexpr (Archive::kWriting) {
+      if (i == kFenetrePRFA && gPref != nullptr) {
+        LRect cadre{gPref->fCadrePrefApp[0], gPref->fCadrePrefApp[1], gPref->fCadrePrefApp[2],
+                    gPref->fCadrePrefApp[3]};
+        ar(cadre);
+        continue;
+      }
+    }
+    ar(fFenetre[i]);
+  }
+  for (int i = 0; i < kNbPalettes; ++i) {
+    ar(fPalette[i]);
+    ar(fPleineTaille[i]);
+  }
+  if constexpr (Archive::kReading) {
+    if (ar.Status() == 0 && gPref != nullptr) {
+      const LRect& cadre = fFenetre[kFenetrePRFA];
+      gPref->fCadrePrefApp[0] = cadre.left;
+      gPref->fCadrePrefApp[1] = cadre.top;
+      gPref->fCadrePrefApp[2] = cadre.right;
+      gPref->fCadrePrefApp[3] = cadre.bottom;
     }
   }
-  for (int i = 0; i < kNbPalettes; ++i) {
-    status |= fPalette[i].Write(file);
-    status |= file->Write(&fPleineTaille[i]);
-  }
-  return status;
 }
 
-int16_t WindowParam::Read(TKivFile* file) {
-  int16_t status = 0;
-  for (LRect& r : fFenetre) status |= r.Read(file);
-  for (int i = 0; i < kNbPalettes; ++i) {
-    status |= fPalette[i].Read(file);
-    status |= file->Read(&fPleineTaille[i]);
-  }
-  if (status == 0 && gPref != nullptr) {
-    const LRect& cadre = fFenetre[kFenetrePRFA];
-    gPref->fCadrePrefApp[0] = cadre.left;
-    gPref->fCadrePrefApp[1] = cadre.top;
-    gPref->fCadrePrefApp[2] = cadre.right;
-    gPref->fCadrePrefApp[3] = cadre.bottom;
-  }
-  return status;
-}
+int16_t WindowParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void WindowParam::DoNeedDiskSpace(int32_t& size) const { size += kTailleDisque; }
+int16_t WindowParam::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void WindowParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }
 
 // =============================================================================================
 // TriParam
@@ -398,21 +301,16 @@ TriParam::TriParam() : fTriCalques(0), fTriDessins(0), fTriCoupes(0) {}
 
 TriParam::~TriParam() = default;
 
-int16_t TriParam::Write(TKivFile* file) const {
-  int16_t s = file->Write(&fTriCalques);
-  s |= file->Write(&fTriDessins);
-  s |= file->Write(&fTriCoupes);
-  return s;
+template <class Archive>
+void TriParam::Transfer(Archive& ar) {
+  ar(fTriCalques, fTriDessins, fTriCoupes);
 }
 
-int16_t TriParam::Read(TKivFile* file) {
-  int16_t s = file->Read(&fTriCalques);
-  s |= file->Read(&fTriDessins);
-  s |= file->Read(&fTriCoupes);
-  return s;
-}
+int16_t TriParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-void TriParam::DoNeedDiskSpace(int32_t& size) const { size += kTailleDisque; }
+int16_t TriParam::Read(TKivFile* file) { return ReadFields(*this, file); }
+
+void TriParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }
 
 // =============================================================================================
 // OpenGLParam

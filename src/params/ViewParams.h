@@ -17,14 +17,15 @@ class TKivFile;
 // Projection and camera tools.
 class ProjParam : public TObject {
  public:
-  static constexpr int32_t kTailleDisque = 52;
-
   ProjParam();
   ~ProjParam();
 
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   EULBDD fPas;          // movement step of the camera tools, 0 to 10 m ('pas-')
   EAngle fPasAngle;     // angle step, 1 to 30 degrees ('angl')
@@ -44,14 +45,15 @@ enum : int32_t {
 // The working plane.
 class GreenParam : public TObject {
  public:
-  static constexpr int32_t kTailleDisque = 55;
-
   GreenParam();
   ~GreenParam();
 
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   // Stored, in this order.
   EULBDD fPas;         // movement step of the working plane ('pas-')
@@ -94,6 +96,9 @@ class PrefSnap : public FoncParam {
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) const override;
   void DoNeedDiskSpace(int32_t& size) const override;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   // Sets the bytes from a mask: bits 0-6 bytes 0-6, bit 7 byte 10, bit 8 byte 7, bit 9 byte 11,
   // bit 10 byte 8, bit 11 byte 9, bit 12 byte 14. Bytes 12 and 13 are left alone. 0.
@@ -125,7 +130,6 @@ class PrefSnap : public FoncParam {
 // Display modes of the element families.
 class PrefAff : public TObject {
  public:
-  static constexpr int32_t kTailleDisque = 62;
   static constexpr int kNbModes = 12;
   enum : int32_t { kComplet = 0, kSimplifie = 1, kCache = 2 };
 
@@ -135,6 +139,9 @@ class PrefAff : public TObject {
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);  // the colour passes through the file's colour mapping
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   int32_t fMode[kNbModes];  // one per row of element families: kComplet, kSimplifie or kCache
   uint8_t fRedessinAuto;    // redraw after each change ('auto')
@@ -145,7 +152,6 @@ class PrefAff : public TObject {
 // Selection, repetition and transformation.
 class SelectParam : public TObject {
  public:
-  static constexpr int32_t kTailleDisque = 187;
   // The select-by-criteria switches (fCritere).
   enum : int16_t {
     kCritereGreen = 0,      // ('bcwp')
@@ -166,6 +172,9 @@ class SelectParam : public TObject {
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   // The capture distance in database units for a device whose scale is num / den (device units
   // per database unit): pixels x den / num, truncated; 0 for a scale without numerator. The
@@ -200,14 +209,15 @@ class SelectParam : public TObject {
 // Rotation tools.
 class RotParam : public TObject {
  public:
-  static constexpr int32_t kTailleDisque = 84;
-
   RotParam();
   ~RotParam();
 
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   EAngle fAngle;   // turn from -pi ('angl')
   ELBDD fBase;     // ('pbas')
@@ -218,14 +228,15 @@ class RotParam : public TObject {
 // Translation commands.
 class DepParam : public TObject {
  public:
-  static constexpr int32_t kTailleDisque = 108;
-
   DepParam();
   ~DepParam();
 
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   ELBDD fDepX;  // translation vector ('depx', 'depy', 'depz')
   ELBDD fDepY;
@@ -237,14 +248,15 @@ class DepParam : public TObject {
 // The visible box page.
 class BaseParam : public TObject {
  public:
-  static constexpr int32_t kTailleDisque = 1;
-
   BaseParam();
   ~BaseParam();
 
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   uint8_t fBoiteVisible;  // the visible box is active ('bvis')
   // Held in memory only: a working copy of the database's visible box ('xMin' ... 'zMax').
@@ -264,7 +276,6 @@ using LRect = platform::LongRect;
 // was read. Both return the OR of their transfers' statuses.
 class WindowParam : public TObject {
  public:
-  static constexpr int32_t kTailleDisque = 502;
   static constexpr int kNbFenetres = 10;
   static constexpr int kNbPalettes = 19;
   // Which fFenetre entry frames which window.
@@ -290,6 +301,9 @@ class WindowParam : public TObject {
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   // Clears every frame and full-size short.
   void Reset();
@@ -302,14 +316,15 @@ class WindowParam : public TObject {
 // Sort orders of the layer list, the named-drawing list and the section list.
 class TriParam : public TObject {
  public:
-  static constexpr int32_t kTailleDisque = 6;
-
   TriParam();
   ~TriParam();
 
   int16_t Write(TKivFile* file) const;
   int16_t Read(TKivFile* file);
   void DoNeedDiskSpace(int32_t& size) const;
+  // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
+  template <class Archive>
+  void Transfer(Archive& ar);
 
   int16_t fTriCalques;
   int16_t fTriDessins;

@@ -26,7 +26,7 @@ using platform::ItemValue;
 // Tag of the list chunk.
 constexpr uint32_t kChunk = FourCC("CUT2");
 
-constexpr uint32_t kTailleRecord = 34 + CoupeParam::kTailleDisque;
+constexpr uint32_t kTailleRecord = 34 + 421;  // header, then the section block
 
 class CoupeListeTest : public ::testing::Test {
  protected:

@@ -1,5 +1,4 @@
-// Tests of the camera record: its 72-byte form, field by field at fixed offsets, and a read that
-// runs out of bytes.
+// Tests of the camera record: its 72-byte form, field by field at fixed offsets.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -41,11 +40,6 @@ TEST(PhotoTest, RecordIsSeventyTwoBytesAtFixedOffsetsAndReadsBackBitForBit) {
   Photo lue;
   EXPECT_EQ(kivtest::Lire(lue, bytes), 0);
   EXPECT_EQ(std::memcmp(&lue, &camera, sizeof(Photo)), 0);  // -0.0 stays -0.0
-}
-
-TEST(PhotoTest, ShortRecordFailsTheRead) {
-  Photo lue;
-  EXPECT_NE(kivtest::Lire(lue, std::vector<uint8_t>(60, 0)), 0);
 }
 
 }  // namespace

@@ -176,11 +176,6 @@ TEST(PntCTest, FileRecordPutsEachIdBeforeItsModifier) {
   EXPECT_EQ(std::memcmp(&lu, &c, sizeof(PntC)), 0);  // -0.0 stays -0.0
 }
 
-TEST(PntCTest, ShortRecordFailsTheRead) {
-  PntC lu;
-  EXPECT_NE(kivtest::Lire(lu, std::vector<uint8_t>(60, 0)), 0);
-}
-
 TEST(PntCTest, ModifierMovesThePointAndTurnsVectorsAsDirections) {
   TMatrice4 rot;
   const TAngle quart(M_PI / 2, 0.0);

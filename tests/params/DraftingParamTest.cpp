@@ -1,14 +1,10 @@
 // The blocks of the drafting and annotation tools (segments, circles, contours, texts, dimensions,
-// construction points): stored sizes, defaults and limits, the place of each field on disk, round
-// trips that keep limits and drop the memory-only fields, the colour mapping of old files, and
-// short files reported as failures.
+// construction points): defaults and limits, the place of each field on disk and the colour mapping
+// of old files. Sizes, round trips and short files are in the stored-records table.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <functional>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "foundation/Messages.h"
@@ -28,31 +24,6 @@ using namespace kivtest;
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Blocks are heap objects of their own kind; the deleter goes through the virtual destructor.
-struct Detruire {
-  void operator()(ElemParam* p) const { delete p; }
-};
-using Bloc = std::unique_ptr<ElemParam, Detruire>;
-
-struct Sorte {
-  const char* nom;
-  std::function<ElemParam*()> creer;
-  int32_t taille;
-  int16_t titre;
-};
-
-const std::vector<Sorte>& Sortes() {
-  static const std::vector<Sorte> sortes = {
-      {"SegParam", [] { return new SegParam; }, 164, kTitreSegParam},
-      {"CercleParam", [] { return new CercleParam; }, 144, kTitreCercleParam},
-      {"ContourParam", [] { return new ContourParam; }, 2224, kTitreContourParam},
-      {"TexteParam", [] { return new TexteParam; }, 175, kTitreTexteParam},
-      {"CotaParam", [] { return new CotaParam; }, 169, kTitreCotaParam},
-      {"PntBParam", [] { return new PntBParam; }, 144, kTitrePntBParam},
-  };
-  return sortes;
-}
-
 // The room name comes from the message list, which the application builds at launch.
 class DraftingParamTest : public testing::Test {
  protected:
@@ -64,20 +35,6 @@ class DraftingParamTest : public testing::Test {
 };
 
 }  // namespace
-
-TEST_F(DraftingParamTest, EachBlockWritesItsStoredSizeUnderItsTitle) {
-  for (const Sorte& s : Sortes()) {
-    SCOPED_TRACE(s.nom);
-    Bloc b(s.creer());
-    ASSERT_NE(b, nullptr);
-    int32_t size = 5;  // the count runs on from what it held
-    b->DoNeedDiskSpace(size);
-    EXPECT_EQ(size, 5 + s.taille);
-    EXPECT_EQ(static_cast<int32_t>(Ecrire(*b).size()), s.taille);
-    EXPECT_EQ(b->GetTitre(), s.titre);
-    EXPECT_EQ(b->fCalque.GetValeur(), 1);  // the common part is there, with its defaults
-  }
-}
 
 TEST_F(DraftingParamTest, NewBlocksHoldTheirDefaultsAndLimits) {
   SegParam seg;
@@ -211,90 +168,6 @@ TEST_F(DraftingParamTest, FieldsLieInTheirStoredOrder) {
   EXPECT_EQ(A<uint32_t>(bp, 132), 4u);     // count
 }
 
-TEST_F(DraftingParamTest, RoundTripKeepsValuesAndLimitsAndDropsMemoryOnlyFields) {
-  // Every block changed away from its defaults, limits included.
-  const std::vector<std::function<void(ElemParam&)>> changer = {
-      [](ElemParam& b) {
-        auto& p = static_cast<SegParam&>(b);
-        p.fEpaisseur.Set(3);
-        p.fPas.SetLimits(50, 1e6);
-        p.fPas.Set(25000);
-        p.fAngle.SetAngleDegres(-30);
-        p.fTypeSegment = 1;
-      },
-      [](ElemParam& b) {
-        auto& p = static_cast<CercleParam&>(b);
-        p.fAngleDebut.Set(10);
-        p.fRayon.SetLimits(1, 5e5);
-        p.fRayon.Set(7000);
-      },
-      [](ElemParam& b) {
-        auto& p = static_cast<ContourParam&>(b);
-        char nom[] = "Kitchen";
-        p.fNomPiece.SetStr(nom);
-        p.fHachure.Set(4u);
-        p.fContour = 0;
-        p.fUni = 1;
-      },
-      [](ElemParam& b) {
-        auto& p = static_cast<TexteParam&>(b);
-        p.fStyle.Set(3u);
-        p.fPosEtiquette2.Set(-2);
-        p.fAttache.SetLimits(0, 8);
-        p.fAttache.Set(6);
-      },
-      [](ElemParam& b) {
-        auto& p = static_cast<CotaParam&>(b);
-        p.fHistorique = 0;
-        p.fAngle.SetAngleDegres(90);
-        p.fReserve = 1;
-      },
-      [](ElemParam& b) {
-        auto& p = static_cast<PntBParam&>(b);
-        p.fProportion.Set(12.5);
-        p.fNombre.Set(17u);
-      },
-  };
-  ASSERT_EQ(changer.size(), Sortes().size());
-  for (size_t i = 0; i < changer.size(); ++i) {
-    const Sorte& s = Sortes()[i];
-    SCOPED_TRACE(s.nom);
-    Bloc b(s.creer());
-    b->fCalque.Set(9);
-    changer[i](*b);
-    const std::vector<uint8_t> bytes = Ecrire(*b);
-    ASSERT_NE(bytes, Ecrire(*Bloc(s.creer())));
-
-    Bloc q(s.creer());
-    EXPECT_EQ(Lire(*q, bytes), 0);
-    EXPECT_EQ(Ecrire(*q), bytes);
-    EXPECT_EQ(q->fCalque.GetValeur(), 9);
-    EXPECT_EQ(q->GetTitre(), s.titre);
-  }
-
-  // Limits come back with the value; the memory-only fields keep their construction values.
-  SegParam seg;
-  changer[0](seg);
-  SegParam seg2;
-  ASSERT_EQ(Lire(seg2, Ecrire(seg)), 0);
-  EXPECT_EQ(seg2.fPas.Min(), 50.0);
-  EXPECT_EQ(seg2.fPas.Max(), 1e6);
-
-  ContourParam contour;
-  changer[2](contour);
-  ContourParam contour2;
-  ASSERT_EQ(Lire(contour2, Ecrire(contour)), 0);
-  EXPECT_STREQ(contour2.fNomPiece.GetPtr(), "Kitchen");
-  EXPECT_EQ(contour2.fUni, 0);
-
-  CotaParam cota;
-  changer[4](cota);
-  CotaParam cota2;
-  ASSERT_EQ(Lire(cota2, Ecrire(cota)), 0);
-  EXPECT_EQ(cota2.fHistorique, 0);
-  EXPECT_EQ(cota2.fReserve, 0);
-}
-
 TEST_F(DraftingParamTest, OldFilesColourIndexesBecomeColoursExceptForPoints) {
   const uint32_t entree4 = Index2BColor(4);
   ASSERT_NE(entree4, 4u);
@@ -342,15 +215,4 @@ TEST_F(DraftingParamTest, OldFilesColourIndexesBecomeColoursExceptForPoints) {
   SegParam seg3;
   EXPECT_EQ(Lire(seg3, Ecrire(seg), 3), 0);
   EXPECT_EQ(seg3.fCouleur.GetValeur(), 4u);
-}
-
-TEST_F(DraftingParamTest, ShortFileIsAFailure) {
-  for (const Sorte& s : Sortes()) {
-    SCOPED_TRACE(s.nom);
-    Bloc b(s.creer());
-    std::vector<uint8_t> bytes = Ecrire(*b);
-    bytes.pop_back();
-    Bloc q(s.creer());
-    EXPECT_NE(Lire(*q, bytes), 0);
-  }
 }

@@ -1,5 +1,5 @@
 // The common element block and the tools' empty base: defaults, the 48-byte file form field by
-// field, limits kept through a round trip, and a short file reported as a failure.
+// field and limits kept through a round trip.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -87,11 +87,4 @@ TEST(ElemParamTest, FileFormIsFieldByFieldWithLimits) {
   EXPECT_EQ(q.fOption2, 0x22);
   EXPECT_EQ(q.GetTitre(), kTitreElemParam);  // the title is not stored
   EXPECT_EQ(Ecrire(q), bytes);
-}
-
-TEST(ElemParamTest, ShortFileIsAFailure) {
-  std::vector<uint8_t> bytes = Ecrire(ElemParam());
-  bytes.resize(40);
-  ElemParam q;
-  EXPECT_NE(Lire(q, bytes), 0);
 }

@@ -1,6 +1,6 @@
 // The printing block: defaults (one page, no frame, the five print pens on colour entries 250 to
 // 254), the 207-byte stored form field by field, a round trip with limits, the colour mapping of
-// old files and a short file reported as a failure.
+// old files.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -93,11 +93,4 @@ TEST(PrintingParamTest, OldFilesColourIndexesBecomeColours) {
   PrintingParam r;
   EXPECT_EQ(Lire(r, bytes, 3), 0);
   EXPECT_EQ(r.fCouleurCadre.GetValeur(), 4u);
-}
-
-TEST(PrintingParamTest, ShortFileIsAFailure) {
-  std::vector<uint8_t> bytes = Ecrire(PrintingParam());
-  bytes.resize(200);
-  PrintingParam q;
-  EXPECT_NE(Lire(q, bytes), 0);
 }

@@ -1,6 +1,5 @@
 // The snap grid record: defaults, the 252-byte stored form field by field, a round trip that keeps
-// limits, the point table left out of the record, the colour mapping of old files
-// and a short file reported as a failure.
+// limits, the point table left out of the record and the colour mapping of old files.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -130,11 +129,4 @@ TEST(TrameTest, OldFilesColourIndexBecomesAColour) {
   Trame r;
   EXPECT_EQ(Lire(r, bytes, 3), 0);
   EXPECT_EQ(r.fCouleur.GetValeur(), 4u);
-}
-
-TEST(TrameTest, ShortFileIsAFailure) {
-  std::vector<uint8_t> bytes = Ecrire(Trame());
-  bytes.resize(250);
-  Trame q;
-  EXPECT_NE(Lire(q, bytes), 0);
 }

@@ -1,6 +1,6 @@
-// The view, selection and manipulation blocks: stored sizes and a write-read-write round trip for
-// each, the defaults that matter, the snap switches and their mask, the capture distance, and the
-// window frames that travel with the application preferences.
+// The view, selection and manipulation blocks: the defaults that matter, the snap switches and
+// their mask, the capture distance, and the window frames that travel with the application
+// preferences. Sizes and round trips are in the stored-records table.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,64 +25,7 @@ double D(T v) {
   return static_cast<double>(v);
 }
 
-// Stored size, bytes written, a read-back that writes the same bytes, and a file one byte short
-// reported as a failure. `changer` moves fields away from their defaults first.
-template <class B, class F>
-void VerifierFichier(const char* nom, int32_t taille, F changer) {
-  SCOPED_TRACE(nom);
-  B* p = new B;
-  changer(*p);
-  int32_t size = 0;
-  p->DoNeedDiskSpace(size);
-  EXPECT_EQ(size, taille);
-  const std::vector<uint8_t> bytes = Ecrire(*p);  // expects a write status of 0
-  EXPECT_EQ(static_cast<int32_t>(bytes.size()), taille);
-
-  B* q = new B;
-  EXPECT_EQ(Lire(*q, bytes), 0);
-  EXPECT_EQ(Ecrire(*q), bytes);
-  if (taille > 0) {
-    B* r = new B;
-    std::vector<uint8_t> court(bytes.begin(), bytes.end() - 1);
-    EXPECT_NE(Lire(*r, court), 0);
-    delete r;
-  }
-  delete q;
-  delete p;
-}
-
 }  // namespace
-
-TEST(ViewParamTest, EachBlockStoresItsSizeAndReadsBackWhatItWrote) {
-  VerifierFichier<ProjParam>("ProjParam", 52, [](ProjParam& p) {
-    p.fPas.SetLimits(10.0, 5000.0);
-    p.fPas.Set(2500.0);
-    p.fPasAngle.Set(20 * kDeg);
-    p.fOption4 = 1;
-  });
-  VerifierFichier<GreenParam>("GreenParam", 55, [](GreenParam& p) {
-    p.fChoixPlan = 3;
-    p.fZoom = 1;
-  });
-  VerifierFichier<PrefSnap>("PrefSnap", 10, [](PrefSnap& p) { p.SwapZSnap(); });
-  VerifierFichier<PrefAff>("PrefAff", 62, [](PrefAff& p) {
-    p.fMode[11] = PrefAff::kCache;
-    p.fCouleur.Set(0x123456u);
-  });
-  VerifierFichier<SelectParam>("SelectParam", 187, [](SelectParam& p) {
-    p.fRayon.Set(7);
-    p.fSelectionBas.Set(-5.0);
-  });
-  VerifierFichier<RotParam>("RotParam", 84, [](RotParam& p) { p.fNombre.Set(9); });
-  VerifierFichier<DepParam>("DepParam", 108, [](DepParam& p) { p.fLongueur4.Set(77.0); });
-  VerifierFichier<BaseParam>("BaseParam", 1, [](BaseParam& p) { p.fBoiteVisible = 1; });
-  VerifierFichier<WindowParam>("WindowParam", 502, [](WindowParam& p) {
-    p.fFenetre[WindowParam::kFenetreOutils] = LRect{1, 2, 3, 4};
-    p.fPleineTaille[18] = 1;
-  });
-  VerifierFichier<TriParam>("TriParam", 6, [](TriParam& p) { p.fTriCoupes = 5; });
-  VerifierFichier<OpenGLParam>("OpenGLParam", 0, [](OpenGLParam& p) { p.fAccelere = 1; });
-}
 
 TEST(ViewParamTest, NewBlocksHoldTheirDefaultsAndLimits) {
   ProjParam proj;

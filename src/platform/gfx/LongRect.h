@@ -27,6 +27,7 @@ struct LongRect {
     s |= file->Write(&bottom);
     return s;
   }
+  void DoNeedDiskSpace(int32_t& size) const { size += 16; }
   template <class Stream>
   int16_t Read(Stream* file) {
     int16_t s = file->Read(&left);
