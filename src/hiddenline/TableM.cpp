@@ -80,8 +80,12 @@ int32_t TableM::ChercheIci(int32_t n) {
   return -1;
 }
 
+// A list longer than this table's elements first tries the tables after it, growing one at the
+// chain's end when needed; only when that fails does an element of this table take it (shortened).
 int32_t TableM::Cherche(int32_t n) {
-  if (fSuite != nullptr && fTailleElt < n) {
+  if (fTailleElt < n) {
+    if (fSuite == nullptr) Agrandit(n);
+    if (fSuite == nullptr) return ChercheIci(n);
     const int32_t r = fSuite->Cherche(n);
     if (r != -1) return r + fMaxTab;
   }
