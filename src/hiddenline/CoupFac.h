@@ -135,6 +135,7 @@ class TabFacM : public TableM {
   uint32_t GetEnteteElt() const override { return 16; }
   bool IsDisponible(int32_t i) override { return Element(i).fEtat == kCodeDI; }
   void MarqueLibre(int32_t i) override;
+  void MarquePris(int32_t i) override { Element(i).fEtat = kCodeND; }
 
   // The record at chain index i; none for a negative index (anomaly 247) or past the end.
   CoupFac* Get(int32_t i);

@@ -150,6 +150,7 @@ class CoupSegM final : public TableM {
   uint32_t GetEnteteElt() const override { return 12; }
   bool IsDisponible(int32_t i) override { return Element(i).fNb == -1; }
   void MarqueLibre(int32_t i) override { Element(i).fNb = -1; }
+  void MarquePris(int32_t i) override { Element(i).fNb = 0; }
   TableM* Construit(void* place, int32_t v) const override { return new (place) CoupSegM(v); }
 
   // The record at chain index i; none for a negative index (anomaly 230) or past the end.

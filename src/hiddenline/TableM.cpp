@@ -61,11 +61,15 @@ int32_t TableM::ChercheIci(int32_t n) {
   if (fNbTab < fMaxTab) {
     ++fNbTab;
     if (fNbTab > fAppelMax) fAppelMax = fNbTab;
+    MarquePris(fNbTab - 1);
     return fNbTab - 1;
   }
   for (int32_t i = fLibre; i < fNbTab; ++i) {
     fLibre = i + 1;
-    if (IsDisponible(i)) return i;
+    if (IsDisponible(i)) {
+      MarquePris(i);
+      return i;
+    }
   }
   if (fSuite == nullptr) Agrandit(n);
   if (fSuite != nullptr) {

@@ -44,8 +44,9 @@ class TableM : public Decoupage {
   virtual uint32_t GetEnteteElt() const = 0;
   // Element i is free.
   virtual bool IsDisponible(int32_t i) = 0;
-  // Element i is marked free.
+  // Element i is marked free; marked taken.
   virtual void MarqueLibre(int32_t i) = 0;
+  virtual void MarquePris(int32_t i) = 0;
   // A table of the same family with elements of v values and room for n of them, built at place.
   virtual TableM* Construit(void* place, int32_t v) const = 0;
 
