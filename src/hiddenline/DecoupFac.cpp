@@ -64,7 +64,8 @@ bool CoupElem::IsAdjacent(const CoupElem& o) const {
 // ---- navigation ----
 
 int32_t DecoupFac::GetTailleRuban(const int32_t* t) const {
-  const int32_t borne = std::max(fNb, kSousRuban);
+  // The scan stays within the room after t.
+  const int32_t borne = fMax - static_cast<int32_t>(t - Val());
   int32_t i = 0;
   while (i + 2 < borne) {
     if (EstFinLigne(t, i)) return i + 3;

@@ -51,7 +51,8 @@ class DecoupFac {
   int32_t GetNbBrut() const { return fNb; }
 
   // ---- navigation and counting ----
-  // Values of the strip starting at t up to its end line included (its top comes next).
+  // Values of the strip starting at t (inside this table) up to its end line included (its top
+  // comes next); the room left after t when no end line is found.
   int32_t GetTailleRuban(const int32_t* t) const;
   void CalculNbCoupure();
   int32_t GetNbCoupure() {
