@@ -3,6 +3,9 @@
 // a segment drawn on a face, zones and outline pieces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <vector>
 
 #include "SurpluTest.h"
@@ -233,6 +236,57 @@ TEST_F(CoupFacTest, HorizontalOutlinePieces) {
   EXPECT_EQ(c.GetNextSegH(ruban, v, p, 2), 0);
   EXPECT_EQ(v, F);
   EXPECT_EQ(ruban, 0);
+}
+
+// Random faces cut by random planes and merged by union and intersection, checked at sample points
+// (away from every plane's trace) against the same combination of the planes' sides.
+TEST_F(CoupFacTest, RandomMergesMatchPointSamples) {
+  std::mt19937 alea(2029);
+  std::uniform_real_distribution<double> x(0.0, 1000.0), n(-1.0, 1.0);
+  int32_t verifies = 0, maxNb = 0;
+  const XPoint3 coins[4] = {P(0, 0), P(1000, 0), P(0, 1000), P(1000, 1000)};
+  for (int tour = 0; tour < 150; ++tour) {
+    XPlan plans[8];
+    bool unions[8];
+    const int nb = 2 + static_cast<int>(alea() % 7);
+    CoupFac acc;  // room 48: long tables go to the pools
+    for (int k = 0; k < nb; ++k) {
+      XVecteur3 dir(n(alea), n(alea), 0.0);
+      dir.Normer(1000.0);
+      plans[k] = XPlan(P(x(alea), x(alea)), dir);
+      unions[k] = alea() % 2 == 0;
+      CoupFacE1 cut;
+      cut.InitCoup(coins, plans[k]);
+      if (k == 0)
+        acc.Init(cut);
+      else
+        acc.AjouterPA(cut, unions[k] ? kCodeVI : kCodeCA);
+    }
+    if (acc.VisibleGlobal() != kCodePA) continue;
+    DecoupFac& t = acc.GetTable();
+    ASSERT_TRUE(t.EstFerme()) << "round " << tour;
+    maxNb = std::max(maxNb, t.GetNbCoupure());
+    for (int e = 0; e < 200; ++e) {
+      const XPoint3 p = P(x(alea), x(alea));
+      bool loin = true, attendu = false;
+      for (int k = 0; k < nb; ++k) {
+        const double d = plans[k] * p / 1000.0;
+        loin = loin && std::fabs(d) > 0.01;
+        const bool vu = d > 0.0;
+        attendu = k == 0 ? vu : (unions[k] ? attendu || vu : attendu && vu);
+      }
+      if (!loin) continue;
+      CoupElem r;
+      ASSERT_TRUE(t.GetSousFacette(r, static_cast<int32_t>(p.x / 1000.0 * F),
+                                   static_cast<int32_t>(p.y / 1000.0 * F)));
+      ASSERT_EQ(r.fTag == kCodeVI, attendu) << "round " << tour << " at " << p.x << ", " << p.y;
+      ++verifies;
+    }
+  }
+  EXPECT_GT(verifies, 10000);
+  EXPECT_GT(maxNb, 48);  // some tables lived in the pools
+  EXPECT_EQ(Nb(759) + Nb(245) + Nb(240) + Nb(238) + Nb(239), 0);
+  EXPECT_FALSE(PersIncomplet::Est());
 }
 
 }  // namespace
