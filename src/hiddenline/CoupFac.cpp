@@ -80,7 +80,8 @@ void CoupFac::InitSurplu(void* debut, uint32_t octets) {
   TabFacM* m2 = m1->SetChainageSuivant2(p + s1, reste1 / 2);
   const uint32_t s2 = m2->EvalueTaille(m2->GetMaxTab());
   const uint32_t reste2 = reste1 > s2 + 32 ? reste1 - s2 - 32 : 0;
-  if (reste2 >= m1->EvalueTaille(0) - m1->GetOctetsElt()) m2->SetChainageSuivant3(p + s1 + s2, reste2);
+  if (reste2 >= m1->EvalueTaille(0) - m1->GetOctetsElt())
+    m2->SetChainageSuivant3(p + s1 + s2, reste2);
 }
 
 void CoupFac::RAZSurplu() {

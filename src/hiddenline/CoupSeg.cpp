@@ -97,9 +97,7 @@ int32_t CoupSeg::GetNbCoupure() {
   return r.fNb;
 }
 
-uint32_t CoupSeg::GetTaille() {
-  return EvalueTaille(fEtat == kCodePA ? GetNbCoupure() : kRoomMin);
-}
+uint32_t CoupSeg::GetTaille() { return EvalueTaille(fEtat == kCodePA ? GetNbCoupure() : kRoomMin); }
 
 CodeVue CoupSeg::VisibleGlobal() {
   const CodeVue e = Ref().fEtat;

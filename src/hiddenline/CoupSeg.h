@@ -1,8 +1,9 @@
 // CoupSeg, the visibility record of a segment or of a circle over its turn: which pieces are
-// visible, as ascending fixed-point positions (0 the first end, 1048576000 the second end or a whole
-// turn). Records sit at the end of the engine's output objects with a small room; a longer list
-// moves into an element of the segment pool (CoupSegM) and the record keeps its index ('__RF').
-// CoupSegT<N> is the same record with a room of N values, used as a work record on the stack.
+// visible, as ascending fixed-point positions (0 the first end, 1048576000 the second end or a
+// whole turn). Records sit at the end of the engine's output objects with a small room; a longer
+// list moves into an element of the segment pool (CoupSegM) and the record keeps its index
+// ('__RF'). CoupSegT<N> is the same record with a room of N values, used as a work record on the
+// stack.
 #pragma once
 
 #include <cstdint>

@@ -459,7 +459,8 @@ void DecoupFac::FusionRuban(const int32_t* sa, const int32_t* sb, int32_t haut, 
       v[pos + 2] = std::min(xat, xbt);
       const int64_t a1 = std::llabs(d1), a2 = std::llabs(d2);
       const int64_t m = std::min(a1, a2);
-      if (m > 2 && d1 + d2 != 0 && bande * static_cast<double>(m) / static_cast<double>(a1 + a2) > 2.0)
+      if (m > 2 && d1 + d2 != 0 &&
+          bande * static_cast<double>(m) / static_cast<double>(a1 + a2) > 2.0)
         Signale(concave ? 0 : 759, __LINE__);
       if (d1 + d2 < 0) {
         ra += 3;
@@ -581,9 +582,8 @@ void DecoupFac::SimplifierM() {
   fNb = w;
 }
 
-bool DecoupFac::RubanFusionable(const int32_t* bas, int32_t lgBas, int32_t vBas,
-                                int32_t vJonction, const int32_t* haut, int32_t lgHaut,
-                                int32_t vHaut) {
+bool DecoupFac::RubanFusionable(const int32_t* bas, int32_t lgBas, int32_t vBas, int32_t vJonction,
+                                const int32_t* haut, int32_t lgHaut, int32_t vHaut) {
   if (lgBas != lgHaut || vHaut == vBas) return false;
   if (bas[0] != haut[0]) return false;
   const double k = (static_cast<double>(vJonction) - vBas) / (static_cast<double>(vHaut) - vBas);

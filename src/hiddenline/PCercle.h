@@ -1,6 +1,6 @@
 // PCercle, a circle or an arc in space for the hidden-line engine: its frame, the angle and the
-// fixed-point turn parameter of a point (0 at angle 0, 1048576000 a whole turn), its crossings with a
-// plane, its visibility against one plane as a visibility record over the turn, and its nearest
+// fixed-point turn parameter of a point (0 at angle 0, 1048576000 a whole turn), its crossings with
+// a plane, its visibility against one plane as a visibility record over the turn, and its nearest
 // points. Masks cut circles exactly by planes; nothing here turns a circle into segments.
 #pragma once
 

@@ -21,7 +21,8 @@ class PTexte : public PGeo {
     *this = PTexte();
     return *this;
   }
-  PTexte& Init(const XPoint3& origine, const XVecteur3& base, const XVecteur3& haut, double taille) {
+  PTexte& Init(const XPoint3& origine, const XVecteur3& base, const XVecteur3& haut,
+               double taille) {
     fOrigine = origine;
     fBase = base;
     fHaut = haut;

@@ -21,7 +21,8 @@ void TableM::Signale(int32_t code, int32_t ligne) const {
 }
 
 uint32_t TableM::EvalueTaille(int32_t n) const {
-  return static_cast<uint32_t>(sizeof(TableM)) + GetOctetsElt() * static_cast<uint32_t>(n > 1 ? n : 1);
+  return static_cast<uint32_t>(sizeof(TableM)) +
+         GetOctetsElt() * static_cast<uint32_t>(n > 1 ? n : 1);
 }
 
 int32_t TableM::GetNbTab(uint32_t octets) const {

@@ -1,6 +1,6 @@
 // Face visibility records and their strip tables: merges as tables of (table, table, key -> table)
-// in fixed point, plane cuts, simplification, copies into rooms of every size, the visible pieces of
-// a segment drawn on a face, zones and outline pieces.
+// in fixed point, plane cuts, simplification, copies into rooms of every size, the visible pieces
+// of a segment drawn on a face, zones and outline pieces.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,16 +51,31 @@ TEST_F(CoupFacTest, MergesByBand) {
       {"visible with visible", {VI, F, F, F}, {VI, F, F, F}, CA, {VI, F, F, F}},
       {"halves joined", demi0, demi3, VI, {VI, F, F, F}},
       {"halves share only the diagonal", demi0, demi3, CA, {CA, F, F, F}},
-      {"bands at a quarter and a half", {VI, F, F, F / 4, CA, F, F, F},
-       {CA, F, F, F / 2, VI, F, F, F}, VI, {VI, F, F, F / 4, CA, F, F, F / 2, VI, F, F, F}},
-      {"bands joined again", {VI, F, F, F / 4, CA, F, F, F}, {CA, F, F, F / 2, VI, F, F, F}, CA,
+      {"bands at a quarter and a half",
+       {VI, F, F, F / 4, CA, F, F, F},
+       {CA, F, F, F / 2, VI, F, F, F},
+       VI,
+       {VI, F, F, F / 4, CA, F, F, F / 2, VI, F, F, F}},
+      {"bands joined again",
+       {VI, F, F, F / 4, CA, F, F, F},
+       {CA, F, F, F / 2, VI, F, F, F},
+       CA,
        {CA, F, F, F}},
-      {"lines crossing at mid-height", demi0, demi2, CA,
+      {"lines crossing at mid-height",
+       demi0,
+       demi2,
+       CA,
        {VI, 0, F / 2, CA, F, F, F / 2, VI, F / 2, 0, CA, F, F, F}},
-      {"band one unit high", {VI, F, F, 1000, CA, F, F, F}, {VI, F, F, 1001, CA, F, F, F}, VI,
+      {"band one unit high",
+       {VI, F, F, 1000, CA, F, F, F},
+       {VI, F, F, 1001, CA, F, F, F},
+       VI,
        {VI, F, F, 1001, CA, F, F, F}},
-      {"lines one unit apart", {VI, F / 2, F / 2, CA, F, F, F},
-       {VI, F / 2 + 1, F / 2 + 1, CA, F, F, F}, VI, {VI, F / 2 + 1, F / 2 + 1, CA, F, F, F}},
+      {"lines one unit apart",
+       {VI, F / 2, F / 2, CA, F, F, F},
+       {VI, F / 2 + 1, F / 2 + 1, CA, F, F, F},
+       VI,
+       {VI, F / 2 + 1, F / 2 + 1, CA, F, F, F}},
   };
   for (const CasFusion& c : cas) {
     SCOPED_TRACE(c.nom);

@@ -49,9 +49,15 @@ class CoupSegTest : public SurpluTest {};
 
 TEST_F(CoupSegTest, MergesOfTwoLists) {
   const CasFusion cas[] = {
-      {"overlap union", {Fr(0.2), Fr(0.5), FULL}, {Fr(0.4), Fr(0.8), FULL}, kUnion,
+      {"overlap union",
+       {Fr(0.2), Fr(0.5), FULL},
+       {Fr(0.4), Fr(0.8), FULL},
+       kUnion,
        {Fr(0.2), Fr(0.8), FULL}},
-      {"overlap inter", {Fr(0.2), Fr(0.5), FULL}, {Fr(0.4), Fr(0.8), FULL}, kInter,
+      {"overlap inter",
+       {Fr(0.2), Fr(0.5), FULL},
+       {Fr(0.4), Fr(0.8), FULL},
+       kInter,
        {Fr(0.4), Fr(0.5), FULL}},
       {"touching union joins", {0, Fr(0.5), FULL}, {Fr(0.5), FULL}, kUnion, kVI},
       {"touching inter is no piece", {0, Fr(0.5), FULL}, {Fr(0.5), FULL}, kInter, kCA},
@@ -61,12 +67,21 @@ TEST_F(CoupSegTest, MergesOfTwoLists) {
       {"CA union list copies", kCA, {Fr(0.3), Fr(0.6), FULL}, kUnion, {Fr(0.3), Fr(0.6), FULL}},
       {"CA other under CA", {Fr(0.3), Fr(0.6), FULL}, kCA, kInter, kCA},
       {"VI other under VI", {Fr(0.3), Fr(0.6), FULL}, kVI, kUnion, kVI},
-      {"xor overlap", {Fr(0.2), Fr(0.5), FULL}, {Fr(0.4), Fr(0.8), FULL}, kXor,
+      {"xor overlap",
+       {Fr(0.2), Fr(0.5), FULL},
+       {Fr(0.4), Fr(0.8), FULL},
+       kXor,
        {Fr(0.2), Fr(0.4), Fr(0.5), Fr(0.8), FULL}},
-      {"xor with VI is complement", {Fr(0.2), Fr(0.5), FULL}, kVI, kXor,
+      {"xor with VI is complement",
+       {Fr(0.2), Fr(0.5), FULL},
+       kVI,
+       kXor,
        {0, Fr(0.2), Fr(0.5), FULL}},
       {"xor with itself", {Fr(0.2), Fr(0.5), FULL}, {Fr(0.2), Fr(0.5), FULL}, kXor, kCA},
-      {"pieces to the end", {Fr(0.1), Fr(0.2), Fr(0.7), FULL}, {Fr(0.15), Fr(0.8), FULL}, kUnion,
+      {"pieces to the end",
+       {Fr(0.1), Fr(0.2), Fr(0.7), FULL},
+       {Fr(0.15), Fr(0.8), FULL},
+       kUnion,
        {Fr(0.1), FULL}},
   };
   for (const CasFusion& c : cas) {
@@ -135,7 +150,11 @@ TEST_F(CoupSegTest, CutByOnePlane) {
     double x1, x2;
     Liste attendu;
   } cas[] = {
-      {0, -10, kCA}, {0, 10, kVI}, {0, 0, kVI}, {-5, -1, kCA}, {10, -30, {0, Fr(0.25), FULL}},
+      {0, -10, kCA},
+      {0, 10, kVI},
+      {0, 0, kVI},
+      {-5, -1, kCA},
+      {10, -30, {0, Fr(0.25), FULL}},
       {-30, 10, {Fr(0.75), FULL}},
   };
   for (const Cas& c : cas) {

@@ -31,8 +31,8 @@ TEST_F(PCercleTest, FrameAndTurnParameters) {
     SCOPED_TRACE(a);
     EXPECT_NEAR(c.GetAngle(c.GetPoint(a)), a, 1e-9);
     // A point off the circle, outside and above its plane, has the angle of its projection.
-    EXPECT_NEAR(c.GetAngle(c.GetPoint(a) + (c.GetPoint(a) - P(0, 0, 0)) + XVecteur3(0, 0, 40)),
-                a, 1e-9);
+    EXPECT_NEAR(c.GetAngle(c.GetPoint(a) + (c.GetPoint(a) - P(0, 0, 0)) + XVecteur3(0, 0, 40)), a,
+                1e-9);
   }
   EXPECT_NEAR(PCercle::GetCoeff(std::numbers::pi), FULL / 2, 1);
   EXPECT_TRUE(Proche(c.GetPointCoeff(FULL / 4), c.GetPoint(std::numbers::pi / 2)));

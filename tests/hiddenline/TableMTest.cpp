@@ -40,10 +40,10 @@ TEST_F(TableMTest, FaceChainChoosesByLength) {
   EXPECT_EQ(m3->GetChainage(), head.GetMaxTab() + m2->GetMaxTab());
   const int32_t c1 = head.GetMaxTab(), c2 = m2->GetMaxTab();
 
-  EXPECT_EQ(head.Cherche(300), c1);            // skips the 200-value table
-  EXPECT_EQ(head.Cherche(3000), c1 + c2);      // the 4000-value table
+  EXPECT_EQ(head.Cherche(300), c1);        // skips the 200-value table
+  EXPECT_EQ(head.Cherche(3000), c1 + c2);  // the 4000-value table
   for (int32_t i = 0; i < c1; ++i) head.Cherche();
-  EXPECT_EQ(head.Cherche(), c1 + 1);           // first table full: the next one's
+  EXPECT_EQ(head.Cherche(), c1 + 1);  // first table full: the next one's
   EXPECT_NE(head.Get(c1 + c2), nullptr);
   EXPECT_EQ(head.Get(-1), nullptr);
   EXPECT_EQ(Nb(247), 1);
