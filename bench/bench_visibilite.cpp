@@ -62,8 +62,9 @@ void BM_FusionSegment(benchmark::State& state) {
 }
 BENCHMARK(BM_FusionSegment)->Arg(1)->Arg(4)->Arg(16)->Arg(48);
 
-// A face record receives n random plane cuts by intersection and union in turn (the mask pass of a
-// face), then starts again; the more cuts, the more strips and regions each merge sweeps.
+// A face record receives n random plane cuts by exclusive or, union and intersection in turn (the
+// mask pass of a face), then starts again; the more cuts, the more strips and regions each merge
+// sweeps.
 void BM_FusionFace(benchmark::State& state) {
   Surplu pools;
   const int32_t n = static_cast<int32_t>(state.range(0));
@@ -83,15 +84,17 @@ void BM_FusionFace(benchmark::State& state) {
   for (auto _ : state) {
     if (i % n == 0)
       acc.Init(kCodeVI);
+    else if (i % 3 == 0)
+      acc.AjouterConcave(coupes[i % coupes.size()]);
     else
-      acc.AjouterPA(coupes[i % coupes.size()], i % 3 == 0 ? kCodeVI : kCodeCA);
+      acc.AjouterPA(coupes[i % coupes.size()], i % 3 == 1 ? kCodeVI : kCodeCA);
     valeurs += acc.GetNbCoupure();
     ++i;
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
   state.counters["values"] = static_cast<double>(valeurs) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_FusionFace)->Arg(2)->Arg(8)->Arg(32);
+BENCHMARK(BM_FusionFace)->Arg(4)->Arg(16)->Arg(64)->Arg(256);
 
 // Takes and returns of pool elements in a random order over a pool of 1000 elements, with about
 // half of them taken at any time.

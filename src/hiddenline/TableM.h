@@ -47,7 +47,8 @@ class TableM : public Decoupage {
   // Element i is marked free; marked taken.
   virtual void MarqueLibre(int32_t i) = 0;
   virtual void MarquePris(int32_t i) = 0;
-  // A table of the same family with elements of v values and room for n of them, built at place.
+  // A table of the same family with elements of v values, built at place (its capacity is set by
+  // Init(n)).
   virtual TableM* Construit(void* place, int32_t v) const = 0;
 
   // Bytes of a table of n elements (one at least); how many whole elements fit in a room.
@@ -82,6 +83,7 @@ class TableM : public Decoupage {
   // Appends t at the end of this chain; its chain base follows the last table's.
   void SetChainageSuivant(TableM* t);
   // Resets the chain for a new calculation: grown tables are released, the others emptied.
+  // (A pool being placed anew must release the old pool's grown tables while it is still there.)
   void RAZChaine();
   // Releases the grown tables of the chain.
   void LibereCroissance();

@@ -253,8 +253,8 @@ TEST_F(CoupFacTest, HorizontalOutlinePieces) {
   EXPECT_EQ(ruban, 0);
 }
 
-// Random faces cut by random planes and merged by union and intersection, checked at sample points
-// (away from every plane's trace) against the same combination of the planes' sides.
+// Random faces cut by random planes and merged by union, intersection and exclusive or, checked at
+// sample points (away from every plane's trace) against the same combination of the planes' sides.
 TEST_F(CoupFacTest, RandomMergesMatchPointSamples) {
   std::mt19937 alea(2029);
   std::uniform_real_distribution<double> x(0.0, 1000.0), n(-1.0, 1.0);
@@ -262,20 +262,22 @@ TEST_F(CoupFacTest, RandomMergesMatchPointSamples) {
   const XPoint3 coins[4] = {P(0, 0), P(1000, 0), P(0, 1000), P(1000, 1000)};
   for (int tour = 0; tour < 150; ++tour) {
     XPlan plans[8];
-    bool unions[8];
+    int ops[8];  // 0 union, 1 intersection, 2 exclusive or
     const int nb = 2 + static_cast<int>(alea() % 7);
     CoupFac acc;  // room 48: long tables go to the pools
     for (int k = 0; k < nb; ++k) {
       XVecteur3 dir(n(alea), n(alea), 0.0);
       dir.Normer(1000.0);
       plans[k] = XPlan(P(x(alea), x(alea)), dir);
-      unions[k] = alea() % 2 == 0;
+      ops[k] = static_cast<int>(alea() % 3);
       CoupFacE1 cut;
       cut.InitCoup(coins, plans[k]);
       if (k == 0)
         acc.Init(cut);
+      else if (ops[k] == 2)
+        acc.AjouterConcave(cut);
       else
-        acc.AjouterPA(cut, unions[k] ? kCodeVI : kCodeCA);
+        acc.AjouterPA(cut, ops[k] == 0 ? kCodeVI : kCodeCA);
     }
     if (acc.VisibleGlobal() != kCodePA) continue;
     DecoupFac& t = acc.GetTable();
@@ -288,7 +290,14 @@ TEST_F(CoupFacTest, RandomMergesMatchPointSamples) {
         const double d = plans[k] * p / 1000.0;
         loin = loin && std::fabs(d) > 0.01;
         const bool vu = d > 0.0;
-        attendu = k == 0 ? vu : (unions[k] ? attendu || vu : attendu && vu);
+        if (k == 0)
+          attendu = vu;
+        else if (ops[k] == 0)
+          attendu = attendu || vu;
+        else if (ops[k] == 1)
+          attendu = attendu && vu;
+        else
+          attendu = attendu != vu;
       }
       if (!loin) continue;
       CoupElem r;
