@@ -74,6 +74,36 @@ TEST_F(TableMTest, ExhaustedChainFailsWithoutGrowthAndGrowsOtherwise) {
   EXPECT_EQ(head.Cherche(), 0);
 }
 
+TEST_F(TableMTest, LongListFallsBackToSmallerElementsWhenNothingElseIsLeft) {
+  PlaceFac(3 * 40000);
+  TableM::SetCroissanceMax(0);
+  TabFacM& head = *CoupFac::fSurplu;
+  TableM* m2 = head.GetSuiteChainage();
+  TableM* m3 = m2->GetSuiteChainage();
+  const int32_t base3 = m3->GetChainage();
+  for (int32_t i = 0; i < m3->GetMaxTab(); ++i) EXPECT_EQ(head.Cherche(5000), base3 + i);
+  EXPECT_EQ(head.Cherche(5000), m2->GetChainage());
+  EXPECT_EQ(Nb(229), 1);
+
+  // A record whose table lands there keeps a shortened table that still ends.
+  CoupFacE4 grand;
+  grand.InitDemi(1);
+  DecoupFac& t = grand.GetTable();
+  for (int32_t k = 0; k < 1000; ++k) {  // 1000 strips of 4 values
+    const int32_t v[4] = {k % 2 == 0 ? kCodeVI : kCodeCA, FULL, FULL,
+                          k == 999 ? FULL : (k + 1) * 1000};
+    for (int j = 0; j < 4; ++j) t.Val()[4 * k + j] = v[j];
+  }
+  t.SetNb(4000);
+  CoupFac c;
+  c.Init(grand);
+  EXPECT_EQ(c.GetEtat(), kCodeRF);
+  EXPECT_TRUE(c.GetTable().EstFerme());
+  EXPECT_LE(c.GetNbCoupure(), 500);
+  EXPECT_EQ(Nb(929), 1);
+  EXPECT_TRUE(PersIncomplet::Est());
+}
+
 TEST_F(TableMTest, ChainCutOnlyAtATableInIt) {
   TabFacM& head = *CoupFac::fSurplu;
   TableM* m2 = head.GetSuiteChainage();
