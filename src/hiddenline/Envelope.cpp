@@ -5,6 +5,7 @@
 
 #include "geometry/Geo3D.h"
 #include "geometry/XDroite.h"
+#include "hiddenline/PCercle.h"
 #include "hiddenline/PFace4.h"
 
 // ---- Envelope ----
@@ -214,3 +215,5 @@ int32_t Sphere::InterSegment(XPoint3* out, const XPoint3& p, const XPoint3& q) c
     if (bout1.Voir(out[i]) != kCodeCA && bout2.Voir(out[i]) != kCodeCA) out[k++] = out[i];
   return k;
 }
+
+Envelope& Envelope::Ajoute(const PCercle& c) { return Ajoute(c.GetVolume()); }

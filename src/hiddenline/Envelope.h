@@ -10,6 +10,7 @@
 #include "geometry/XPlan.h"
 #include "geometry/XPoint3.h"
 
+class PCercle;
 class PFace4;
 class XDroiteInfinie;
 
@@ -68,6 +69,8 @@ class Envelope {
   Envelope& Ajoute(const XPoint3* s) { return Ajoute(s[0], s[1]); }
   Envelope& Ajoute(int32_t n, const XPoint3* t);
   Envelope& Ajoute(const PFace4& f);
+  // The circle's box: the cube of half-side the radius around the centre.
+  Envelope& Ajoute(const PCercle& c);
   Envelope& AjouteMinMax(const XPoint3& min, const XPoint3& max);
   Envelope& Ajoute(const Envelope& e);
   // A ready box that is flat along an axis is widened there by 1000 on both sides.

@@ -1,0 +1,192 @@
+// The pool tables: taking and giving back elements along the chain, growth of the chain when it is
+// exhausted, and the resets between calculations.
+#include "hiddenline/TableM.h"
+
+#include <new>
+
+#include "foundation/BilanPers.h"
+
+int32_t PersIncomplet::fNb = 0;
+
+uint64_t TableM::fCroissanceMax = TableM::kCroissanceDefaut;
+uint64_t TableM::fCroissanceUtilisee = 0;
+int32_t TableM::fNbCroissance = 0;
+
+namespace {
+const char kFichier[] = "Source/S2/Pers/S/PersCoup";
+}
+
+void TableM::Signale(int32_t code, int32_t ligne) const {
+  gBilanPers.SetBug(code, ligne, kFichier, fClasse);
+}
+
+uint32_t TableM::EvalueTaille(int32_t n) const {
+  return static_cast<uint32_t>(sizeof(TableM)) +
+         GetOctetsElt() * static_cast<uint32_t>(n > 1 ? n : 1);
+}
+
+int32_t TableM::GetNbTab(uint32_t octets) const {
+  if (octets < sizeof(TableM)) return 0;
+  return static_cast<int32_t>((octets - sizeof(TableM)) / GetOctetsElt());
+}
+
+void TableM::Init(int32_t n) {
+  fMaxTab = n < 0 ? 0 : n;
+  Init();
+}
+
+void TableM::Init() {
+  fBase = 0;
+  fSuite = nullptr;
+  fNbTab = 0;
+  fLibre = 0;
+  for (int32_t i = 0; i < fMaxTab; ++i) InitElement(i);
+  RAZStatistique();
+}
+
+void TableM::RAZStatistique() {
+  fNbAppel = 0;
+  fAppelMax = 0;
+  fAppelExces = 0;
+  fLgMax = 0;
+}
+
+// Taking in this table, then along the chain:
+// 1. a new element while some remain (constant time);
+// 2. else the lowest given-back element at or above the hint, the hint following the scan;
+// 3. else the next table's answer, shifted by this capacity;
+// 4. else, at the chain's end, a grown table able to hold n values;
+// 5. else a failure: 229 from the last table, 0 from each table before it.
+int32_t TableM::ChercheIci(int32_t n) {
+  ++fNbAppel;
+  if (fNbTab < fMaxTab) {
+    ++fNbTab;
+    if (fNbTab > fAppelMax) fAppelMax = fNbTab;
+    MarquePris(fNbTab - 1);
+    return fNbTab - 1;
+  }
+  for (int32_t i = fLibre; i < fNbTab; ++i) {
+    fLibre = i + 1;
+    if (IsDisponible(i)) {
+      MarquePris(i);
+      return i;
+    }
+  }
+  if (fSuite == nullptr) Agrandit(n);
+  if (fSuite != nullptr) {
+    const int32_t r = fSuite->ChercheIci(n);
+    if (r != -1) return r + fMaxTab;
+    Signale(0, __LINE__);
+  } else {
+    Signale(229, __LINE__);
+    PersIncomplet::Signale();
+  }
+  ++fAppelExces;
+  return -1;
+}
+
+// A list longer than this table's elements first tries the tables after it, growing one at the
+// chain's end when needed; only when that fails does an element of this table take it (shortened).
+int32_t TableM::Cherche(int32_t n) {
+  if (fTailleElt < n) {
+    if (fSuite == nullptr) Agrandit(n);
+    if (fSuite == nullptr) return ChercheIci(n);
+    const int32_t r = fSuite->Cherche(n);
+    if (r != -1) return r + fMaxTab;
+  }
+  return ChercheIci(n);
+}
+
+// A grown table has elements of at least this table's values and n, and as many elements as this
+// table (16 at least), halved until the memory is granted within the growth budget.
+TableM* TableM::Agrandit(int32_t n) {
+  const int32_t v = n > fTailleElt ? n : fTailleElt;
+  int32_t nb = fMaxTab > 16 ? fMaxTab : 16;
+  const uint64_t octetsElt = GetEnteteElt() + 4ull * static_cast<uint64_t>(v);
+  for (; nb > 0; nb /= 2) {
+    const uint64_t octets = sizeof(TableM) + octetsElt * static_cast<uint64_t>(nb);
+    if (fCroissanceUtilisee + octets > fCroissanceMax) continue;
+    void* place = ::operator new(static_cast<std::size_t>(octets), std::nothrow);
+    if (place == nullptr) continue;
+    TableM* t = Construit(place, v);
+    t->fCroissance = 1;
+    t->Init(nb);
+    fCroissanceUtilisee += octets;
+    ++fNbCroissance;
+    SetChainageSuivant(t);
+    return t;
+  }
+  return nullptr;
+}
+
+void TableM::UnSet(int32_t i) {
+  TableM* t = this;
+  while (t != nullptr && i >= t->fMaxTab) {
+    i -= t->fMaxTab;
+    t = t->fSuite;
+  }
+  if (t == nullptr || i < 0) {
+    Signale(0, __LINE__);
+    return;
+  }
+  t->MarqueLibre(i);
+  if (i < t->fLibre) t->fLibre = i;
+  if (i == t->fNbTab - 1) {
+    int32_t k = i;
+    while (k >= 0 && t->IsDisponible(k)) --k;
+    t->fNbTab = k + 1;
+    if (t->fLibre > t->fNbTab) t->fLibre = t->fNbTab;
+  }
+}
+
+void* TableM::GetElt(int32_t i) {
+  TableM* t = this;
+  while (t != nullptr && i >= t->fMaxTab) {
+    i -= t->fMaxTab;
+    t = t->fSuite;
+  }
+  if (t == nullptr || i < 0) return nullptr;
+  return t->Elt(i);
+}
+
+void TableM::UnSetAll() {
+  for (TableM* t = this; t != nullptr; t = t->fSuite) {
+    t->fNbTab = 0;
+    t->fLibre = 0;
+  }
+}
+
+void TableM::SuprimeChainageSuivant(TableM* t) {
+  for (TableM* c = this; c != nullptr; c = c->fSuite)
+    if (c->fSuite == t) {
+      c->fSuite = nullptr;
+      return;
+    }
+}
+
+void TableM::SetChainageSuivant(TableM* t) {
+  TableM* c = this;
+  while (c->fSuite != nullptr) c = c->fSuite;
+  t->fBase = c->fBase + c->fMaxTab;
+  c->fSuite = t;
+}
+
+void TableM::LibereCroissance() {
+  TableM* c = this;
+  while (c->fSuite != nullptr && !c->fSuite->EstCroissance()) c = c->fSuite;
+  TableM* g = c->fSuite;
+  c->fSuite = nullptr;
+  while (g != nullptr) {
+    TableM* suite = g->fSuite;
+    const uint64_t octets = g->EvalueTaille(g->fMaxTab);
+    fCroissanceUtilisee = octets > fCroissanceUtilisee ? 0 : fCroissanceUtilisee - octets;
+    g->~TableM();
+    ::operator delete(static_cast<void*>(g));
+    g = suite;
+  }
+}
+
+void TableM::RAZChaine() {
+  LibereCroissance();
+  UnSetAll();
+}
