@@ -1,0 +1,321 @@
+// Views, controls, scroll bars and the class registry.
+#include "platform/framework/View.h"
+
+#include <algorithm>
+
+#include "platform/framework/Application.h"
+#include "platform/framework/DialogTemplate.h"
+#include "platform/framework/Window.h"
+
+namespace platform {
+
+Rect Rect::united(const Rect& o) const {
+  if (empty()) return o;
+  if (o.empty()) return *this;
+  return Rect{std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+              std::max(bottom, o.bottom)};
+}
+
+Rect Rect::intersected(const Rect& o) const {
+  Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+         std::min(bottom, o.bottom)};
+  return r.empty() ? Rect{} : r;
+}
+
+View::~View() = default;
+
+View* View::addSubView(std::unique_ptr<View> view) {
+  view->superView_ = this;
+  subViews_.push_back(std::move(view));
+  return subViews_.back().get();
+}
+
+std::unique_ptr<View> View::removeSubView(View* view) {
+  for (auto it = subViews_.begin(); it != subViews_.end(); ++it) {
+    if (it->get() == view) {
+      std::unique_ptr<View> out = std::move(*it);
+      subViews_.erase(it);
+      out->superView_ = nullptr;
+      return out;
+    }
+  }
+  return nullptr;
+}
+
+View* View::findSubView(uint32_t id) {
+  if (identifier_ == id) return this;
+  for (auto& sub : subViews_)
+    if (View* found = sub->findSubView(id)) return found;
+  return nullptr;
+}
+
+View* View::findViewAt(Point where) {
+  if (!shown_ || !extent().contains(where)) return nullptr;
+  // Later subviews lie over earlier ones.
+  for (auto it = subViews_.rbegin(); it != subViews_.rend(); ++it) {
+    View* sub = it->get();
+    if (View* found = sub->findViewAt(where - sub->frame_.topLeft())) return found;
+  }
+  return this;
+}
+
+Window* View::window() { return superView_ != nullptr ? superView_->window() : nullptr; }
+
+Document* View::document() const {
+  return superView_ != nullptr ? superView_->document() : nullptr;
+}
+
+EventHandler* View::nextHandler() const {
+  if (EventHandler* explicitNext = EventHandler::nextHandler()) return explicitNext;
+  return superView_;
+}
+
+void View::readTemplate(const ViewNode& node) {
+  identifier_ = node.identifier;
+  signature_ = node.signature;
+  frame_ = Rect{node.frame.left, node.frame.top, node.frame.right, node.frame.bottom};
+  settings_ = node.settings;
+  shown_ = node.intSetting("shown", 1) != 0;
+  enabled_ = node.intSetting("enabled", 1) != 0;
+  cursorId_ = static_cast<int16_t>(node.intSetting("cursor", kArrowCursor));
+}
+
+int32_t View::intSetting(const std::string& key, int32_t fallback) const {
+  auto found = settings_.find(key);
+  if (found == settings_.end() || !std::holds_alternative<int32_t>(found->second)) return fallback;
+  return std::get<int32_t>(found->second);
+}
+
+std::string View::textSetting(const std::string& key) const {
+  auto found = settings_.find(key);
+  if (found == settings_.end() || !std::holds_alternative<std::string>(found->second)) return {};
+  return std::get<std::string>(found->second);
+}
+
+void View::setFrame(const Rect& frame, bool invalidate) {
+  if (frame == frame_) return;
+  const Rect old = frame_;
+  Window* w = window();
+  if (invalidate && w != nullptr && superView_ != nullptr)
+    w->invalidateWindow(superView_->localToWindow(old));
+  frame_ = frame;
+  if (invalidate && w != nullptr && superView_ != nullptr)
+    w->invalidateWindow(superView_->localToWindow(frame_));
+  frameChanged(old);
+}
+
+void View::resize(int32_t width, int32_t height, bool invalidate) {
+  setFrame(Rect{frame_.left, frame_.top, frame_.left + width, frame_.top + height}, invalidate);
+}
+
+void View::moveTo(Point location, bool invalidate) {
+  setFrame(frame_.offset(location - frame_.topLeft()), invalidate);
+}
+
+Point View::localToWindow(Point p) const {
+  // A window's own coordinates are its content's; each view below adds its frame's corner.
+  for (const View* v = this; v->superView_ != nullptr; v = v->superView_)
+    p = p + v->frame_.topLeft();
+  return p;
+}
+
+Point View::windowToLocal(Point p) const {
+  for (const View* v = this; v->superView_ != nullptr; v = v->superView_)
+    p = p - v->frame_.topLeft();
+  return p;
+}
+
+Rect View::localToWindow(const Rect& r) const {
+  const Point d = localToWindow(Point{0, 0});
+  return r.offset(d);
+}
+
+Point View::localToGlobal(Point p) const {
+  const View* top = this;
+  while (top->superView_ != nullptr) top = top->superView_;
+  return localToWindow(p) + top->frame_.topLeft();
+}
+
+Point View::globalToLocal(Point p) const {
+  const View* top = this;
+  while (top->superView_ != nullptr) top = top->superView_;
+  return windowToLocal(p - top->frame_.topLeft());
+}
+
+bool View::isVisible() const {
+  for (const View* v = this; v != nullptr; v = v->superView_)
+    if (!v->shown_) return false;
+  return true;
+}
+
+void View::show(bool on, bool redraw) {
+  if (shown_ == on) return;
+  shown_ = on;
+  Window* w = window();
+  if (redraw && w != nullptr && superView_ != nullptr)
+    w->invalidateWindow(superView_->localToWindow(frame_));
+}
+
+void View::draw(gfx::Canvas*, const Rect&) {}
+
+void View::invalidate(const Rect& area) {
+  Window* w = window();
+  if (w == nullptr || !isVisible()) return;
+  const Rect clipped = area.intersected(extent());
+  if (!clipped.empty()) w->invalidateWindow(localToWindow(clipped));
+}
+
+void View::validate(const Rect& area) {
+  if (Window* w = window()) w->validateWindow(localToWindow(area.intersected(extent())));
+}
+
+void View::update() {
+  Window* w = window();
+  Application* app = Application::current();
+  if (w == nullptr || app == nullptr || app->windowSystem() == nullptr || !w->isOpen()) return;
+  if (!w->invalidArea().empty()) app->windowSystem()->updateNow(*w);
+}
+
+namespace {
+View* gFocused = nullptr;
+}
+
+bool View::focus() {
+  Window* w = window();
+  if (w == nullptr || !w->isOpen() || !w->isShown()) return false;
+  gFocused = this;
+  return true;
+}
+
+bool View::isFocused() const { return gFocused == this; }
+
+bool View::doMouseCommand(Point where, const MouseEvent& event, Point hysteresis) {
+  if (superView_ == nullptr) return false;
+  MouseEvent up = event;
+  up.where = where + frame_.topLeft();
+  return superView_->doMouseCommand(up.where, up, hysteresis);
+}
+
+bool View::doMouseWheel(Point where, int32_t deltaX, int32_t deltaY, Modifiers modifiers) {
+  if (superView_ == nullptr) return false;
+  return superView_->doMouseWheel(where + frame_.topLeft(), deltaX, deltaY, modifiers);
+}
+
+void View::trackMouse(std::unique_ptr<Tracker> tracker, const MouseEvent& event) {
+  if (Application* app = Application::current())
+    app->beginTracking(*this, std::move(tracker), event);
+}
+
+// ---- Controls -----------------------------------------------------------------------------------
+
+void Control::readTemplate(const ViewNode& node) {
+  View::readTemplate(node);
+  text_ = node.textSetting("text");
+  minimum_ = node.intSetting("minimum", 0);
+  maximum_ = node.intSetting("maximum", 1);
+  value_ = node.intSetting("value", 0);
+}
+
+void Control::setValue(int32_t value, bool redraw) {
+  if (value == value_) return;
+  value_ = value;
+  if (redraw) invalidateAll();
+}
+
+void Control::setRange(int32_t minimum, int32_t maximum) {
+  minimum_ = minimum;
+  maximum_ = std::max(minimum, maximum);
+  setValue(std::clamp(value_, minimum_, maximum_));
+}
+
+void Control::setText(std::string text, bool redraw) {
+  text_ = std::move(text);
+  if (redraw) invalidateAll();
+}
+
+void ScrollBar::readTemplate(const ViewNode& node) {
+  Control::readTemplate(node);
+  setPageSize(node.intSetting("page", 10));
+}
+
+void ScrollBar::setValue(int32_t value, bool redraw) {
+  const int32_t old = this->value();
+  Control::setValue(std::clamp(value, minimum(), maximum()), redraw);
+  if (this->value() != old) doScroll(old, this->value());
+}
+
+bool ScrollBar::scrollBy(int32_t delta) {
+  const int32_t old = value();
+  setValue(static_cast<int32_t>(std::clamp<int64_t>(int64_t(old) + delta, minimum(), maximum())));
+  return value() != old;
+}
+
+bool ScrollBar::doMouseWheel(Point, int32_t deltaX, int32_t deltaY, Modifiers) {
+  // One notch (120 units) scrolls three lines, against the wheel's direction.
+  const int32_t delta = vertical() ? deltaY : deltaX;
+  if (delta == 0) return false;
+  scrollBy(-3 * delta / 120 != 0 ? -3 * delta / 120 : (delta > 0 ? -1 : 1));
+  return true;
+}
+
+// ---- Registry -----------------------------------------------------------------------------------
+
+void ViewRegistry::add(const std::string& className, uint32_t signature, ViewFactory factory) {
+  byName_[className] = factory;
+  bySignature_[signature] = std::move(factory);
+}
+
+std::unique_ptr<View> ViewRegistry::make(uint32_t signature) const {
+  auto found = bySignature_.find(signature);
+  return found != bySignature_.end() ? found->second() : nullptr;
+}
+
+std::unique_ptr<View> ViewRegistry::make(const std::string& className) const {
+  auto found = byName_.find(className);
+  return found != byName_.end() ? found->second() : nullptr;
+}
+
+ViewRegistry& ViewRegistry::shared() {
+  static ViewRegistry registry = [] {
+    ViewRegistry r;
+    r.add<View>("TView", kViewSignature);
+    r.add<Window>("TWindow", kWindowSignature);
+    r.add("TFloatWindow", kFloatingWindowSignature, [] {
+      auto w = std::make_unique<Window>();
+      w->setFloating(true);
+      return std::unique_ptr<View>(std::move(w));
+    });
+    r.add<Window>("TDialogWindow", kDialogWindowSignature);
+    r.add<Control>("TControl", kControlSignature);
+    r.add<ScrollBar>("TScrollBar", kScrollBarSignature);
+    // The dialog items of the templates.
+    r.add<Control>("TStaticText", kStaticTextSignature);
+    r.add<Control>("TEditText", kEditTextSignature);
+    r.add<Control>("TCheckBox", kCheckBoxSignature);
+    r.add<Control>("TRadio", kRadioSignature);
+    r.add<Control>("TButton", kButtonSignature);
+    return r;
+  }();
+  return registry;
+}
+
+std::unique_ptr<View> makeViewTree(const ViewNode& node, int16_t templateNumber,
+                                   const ViewRegistry& registry, std::string* error) {
+  std::unique_ptr<View> view = registry.make(node.signature);
+  if (view == nullptr) {
+    if (error != nullptr)
+      *error = "template " + std::to_string(templateNumber) +
+               ": no view class is registered for '" + fourCharText(node.signature) + "'" +
+               (node.identifier != 0 ? " (view '" + fourCharText(node.identifier) + "')" : "");
+    return nullptr;
+  }
+  view->readTemplate(node);
+  for (const ViewNode& sub : node.subviews) {
+    std::unique_ptr<View> child = makeViewTree(sub, templateNumber, registry, error);
+    if (child == nullptr) return nullptr;
+    view->addSubView(std::move(child));
+  }
+  return view;
+}
+
+}  // namespace platform
