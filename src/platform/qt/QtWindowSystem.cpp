@@ -1,0 +1,445 @@
+// Framework windows, views, menus, keys and the event loop on Qt Widgets.
+#include "platform/qt/QtWindowSystem.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBitmap>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+
+#include "platform/framework/Services.h"
+#include "platform/qt/QtShell.h"
+#include "platform/qt/QtText.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kMaxMenuDepth = 8;
+const char* const kCommandProperty = "kivCommand";
+
+QtCanvasScope& canvasScope() {
+  static QtCanvasScope scope;
+  return scope;
+}
+
+QString menuText(const std::string& macRoman) {
+  QString text = toQString(macRoman);
+  text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return text;
+}
+
+Point toPoint(const QPointF& p) {
+  return Point{static_cast<int32_t>(p.x()), static_cast<int32_t>(p.y())};
+}
+
+size_t structureOf(const MenuBarModel& bar) {
+  size_t n = bar.menus().size();
+  for (const MenuModel& m : bar.menus()) n = n * 31 + m.items.size();
+  return n;
+}
+
+}  // namespace
+
+void setQtCanvasScope(QtCanvasScope scope) { canvasScope() = std::move(scope); }
+
+Modifiers toModifiers(Qt::KeyboardModifiers modifiers) {
+  Modifiers m = kNoModifier;
+  if (modifiers & Qt::ShiftModifier) m |= kShiftKey;
+  if (modifiers & Qt::ControlModifier) m |= kCommandKey;
+  if (modifiers & Qt::AltModifier) m |= kOptionKey;
+  if (modifiers & Qt::MetaModifier) m |= kControlKey;
+  return m;
+}
+
+KeyEvent toKeyEvent(const QKeyEvent& event) {
+  const Modifiers modifiers = toModifiers(event.modifiers());
+  struct Entry {
+    int key;
+    uint8_t charCode;
+    uint8_t keyCode;
+  };
+  static const Entry kTable[] = {
+      {Qt::Key_Escape, kEscapeChar, kEscapeKeyCode},
+      {Qt::Key_Left, kLeftArrowChar, kLeftArrowKeyCode},
+      {Qt::Key_Right, kRightArrowChar, kRightArrowKeyCode},
+      {Qt::Key_Up, kUpArrowChar, kUpArrowKeyCode},
+      {Qt::Key_Down, kDownArrowChar, kDownArrowKeyCode},
+      {Qt::Key_Return, kReturnChar, kReturnKeyCode},
+      {Qt::Key_Enter, kEnterChar, kEnterKeyCode},
+      {Qt::Key_Tab, kTabChar, kTabKeyCode},
+      {Qt::Key_Backspace, kBackspaceChar, kBackspaceKeyCode},
+      {Qt::Key_Delete, kDeleteChar, kDeleteKeyCode},
+      {Qt::Key_Home, kHomeChar, kHomeKeyCode},
+      {Qt::Key_End, kEndChar, kEndKeyCode},
+      {Qt::Key_PageUp, kPageUpChar, kPageUpKeyCode},
+      {Qt::Key_PageDown, kPageDownChar, kPageDownKeyCode},
+  };
+  const int key = event.key();
+  for (const Entry& e : kTable)
+    if (e.key == key) return KeyEvent::ofChar(e.charCode, modifiers, e.keyCode);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F15)
+    return KeyEvent::ofChar(kFunctionKeyChar, modifiers, kFunctionKeyCodes[key - Qt::Key_F1]);
+  // With Ctrl held the text is a control character: the key itself names the letter.
+  if (key >= 0x20 && key <= 0x7E && (modifiers & (kCommandKey | kControlKey))) {
+    char c = static_cast<char>(key);
+    if (c >= 'A' && c <= 'Z' && !(modifiers & kShiftKey)) c = static_cast<char>(c - 'A' + 'a');
+    return KeyEvent::ofChar(static_cast<uint8_t>(c), modifiers);
+  }
+  const std::string text = toMacRoman(event.text());
+  KeyEvent out = KeyEvent::ofChar(text.empty() ? 0 : static_cast<uint8_t>(text[0]), modifiers);
+  if (text.size() > 1) out.text[1] = text[1];
+  return out;
+}
+
+// ---- Content widget -----------------------------------------------------------------------------
+
+QtContentWidget::QtContentWidget(QtWindowSystem& system, Window& window, QWidget* parent)
+    : QWidget(parent), system_(system), window_(window) {
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void QtContentWidget::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.fillRect(event->rect(), Qt::white);
+  const QRect r = event->rect();
+  const Rect area{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+  const auto drawViews = [&](gfx::Canvas* canvas) {
+    window_.drawContents(area, [&](View& view, const Rect& viewArea) {
+      const Point corner = view.localToWindow(Point{0, 0});
+      painter.save();
+      painter.translate(corner.x, corner.y);
+      painter.setClipRect(viewArea.left, viewArea.top, viewArea.width(), viewArea.height());
+      // Controls show their text until the dialog items draw themselves.
+      if (auto* control = dynamic_cast<Control*>(&view); control && !control->text().empty())
+        painter.drawText(QRect(0, 0, view.frame().width(), view.frame().height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, toQString(control->text()));
+      view.draw(canvas, viewArea);
+      painter.restore();
+    });
+  };
+  if (canvasScope()) {
+    canvasScope()(painter, drawViews);
+  } else {
+    drawViews(nullptr);
+  }
+}
+
+void QtContentWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  system_.app().mouseDown(window_, toPoint(event->position()), toModifiers(event->modifiers()));
+}
+
+void QtContentWidget::mouseMoveEvent(QMouseEvent* event) {
+  system_.app().mouseMoved(window_, toPoint(event->position()), toModifiers(event->modifiers()));
+}
+
+void QtContentWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  system_.app().mouseUp(window_, toPoint(event->position()), toModifiers(event->modifiers()));
+}
+
+void QtContentWidget::wheelEvent(QWheelEvent* event) {
+  const QPoint delta = event->angleDelta();
+  system_.app().mouseWheel(window_, toPoint(event->position()), delta.x(), delta.y(),
+                           toModifiers(event->modifiers()));
+}
+
+void QtContentWidget::keyPressEvent(QKeyEvent* event) { system_.app().keyDown(toKeyEvent(*event)); }
+
+void QtContentWidget::keyReleaseEvent(QKeyEvent* event) {
+  if (event->isAutoRepeat()) return;
+  system_.app().keyUp(toKeyEvent(*event));
+}
+
+void QtContentWidget::resizeEvent(QResizeEvent*) {
+  if (system_.syncing()) return;
+  const Rect f = window_.frame();
+  if (f.width() != width() || f.height() != height())
+    window_.setFrame(Rect{f.left, f.top, f.left + width(), f.top + height()});
+}
+
+// ---- Document window ----------------------------------------------------------------------------
+
+QtDocumentWindow::QtDocumentWindow(QtWindowSystem& system, Window& window)
+    : system_(system), window_(window), content_(new QtContentWidget(system, window, this)) {
+  setCentralWidget(content_);
+}
+
+void QtDocumentWindow::closeEvent(QCloseEvent* event) {
+  // The framework decides: the window closes through it (and this widget goes with it).
+  event->ignore();
+  if (window_.hasCloseBox()) window_.goAwayByUser();
+}
+
+void QtDocumentWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !system_.syncing() &&
+      !window_.isActive())
+    window_.select();
+}
+
+void QtDocumentWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (system_.syncing()) return;
+  const QPoint corner = content_->mapToGlobal(QPoint(0, 0));
+  const Rect f = window_.frame();
+  if (corner.x() != f.left || corner.y() != f.top) window_.moveTo(Point{corner.x(), corner.y()});
+}
+
+// ---- Window system ------------------------------------------------------------------------------
+
+QtWindowSystem::QtWindowSystem(Application& app) : app_(app) {
+  app_.setWindowSystem(this);
+  QApplication::setQuitOnLastWindowClosed(false);
+  setBeepPlayer([](int n) {
+    for (int i = 0; i < n; ++i) QApplication::beep();
+  });
+}
+
+QtWindowSystem::~QtWindowSystem() {
+  for (Window* w : app_.windows()) {
+    delete static_cast<QWidget*>(w->nativeHandle);
+    w->nativeHandle = nullptr;
+  }
+  setBeepPlayer(nullptr);
+  if (app_.windowSystem() == this) app_.setWindowSystem(nullptr);
+}
+
+QWidget* QtWindowSystem::widget(const Window& window) const {
+  return static_cast<QWidget*>(window.nativeHandle);
+}
+
+QAction* QtWindowSystem::action(const Window& window, CommandNumber command) const {
+  auto* main = dynamic_cast<QMainWindow*>(widget(window));
+  if (main == nullptr) return nullptr;
+  for (QAction* a : main->menuBar()->findChildren<QAction*>())
+    if (a->property(kCommandProperty).isValid() && a->property(kCommandProperty).toInt() == command)
+      return a;
+  return nullptr;
+}
+
+void QtWindowSystem::windowOpened(Window& window) {
+  QWidget* top = nullptr;
+  if (window.isFloating()) {
+    // A palette: above the document windows, never active, no focus taken from them.
+    auto* palette = new QtContentWidget(*this, window, nullptr);
+    palette->setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+    palette->setAttribute(Qt::WA_ShowWithoutActivating);
+    palette->setFocusPolicy(Qt::NoFocus);
+    top = palette;
+  } else {
+    auto* main = new QtDocumentWindow(*this, window);
+    if (window.menuBar() != 0) buildMenuBar(*main);
+    top = main;
+  }
+  top->setWindowTitle(toQString(window.title()));
+  window.nativeHandle = top;
+  place(window);
+}
+
+void QtWindowSystem::place(Window& window) {
+  QWidget* top = widget(window);
+  if (top == nullptr) return;
+  ++syncing_;
+  const Rect f = window.frame();
+  if (auto* main = dynamic_cast<QtDocumentWindow*>(top)) {
+    const int bar = main->menuWidget() != nullptr ? main->menuWidget()->sizeHint().height() : 0;
+    main->resize(f.width(), f.height() + bar);
+    main->content()->resize(f.width(), f.height());
+    main->move(f.left, std::max(0, f.top - bar));
+  } else {
+    top->setGeometry(f.left, f.top, f.width(), f.height());
+  }
+  --syncing_;
+}
+
+void QtWindowSystem::windowClosed(Window& window) {
+  QWidget* top = widget(window);
+  window.nativeHandle = nullptr;
+  if (top == nullptr) return;
+  top->hide();
+  top->deleteLater();
+}
+
+void QtWindowSystem::windowShown(Window& window, bool shown) {
+  QWidget* top = widget(window);
+  if (top == nullptr) return;
+  ++syncing_;
+  top->setVisible(shown);
+  --syncing_;
+}
+
+void QtWindowSystem::windowChanged(Window& window) {
+  if (QWidget* top = widget(window)) top->setWindowTitle(toQString(window.title()));
+  place(window);
+}
+
+void QtWindowSystem::windowOrderChanged() {
+  ++syncing_;
+  const auto& order = app_.windows();
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    if (QWidget* top = widget(**it); top != nullptr && top->isVisible()) top->raise();
+  if (Window* active = app_.activeWindow())
+    if (QWidget* top = widget(*active)) top->activateWindow();
+  --syncing_;
+}
+
+void QtWindowSystem::invalidated(Window& window, const Rect& area) {
+  QWidget* top = widget(window);
+  if (auto* main = dynamic_cast<QtDocumentWindow*>(top)) top = main->content();
+  if (top != nullptr) top->update(area.left, area.top, area.width(), area.height());
+}
+
+void QtWindowSystem::updateNow(Window& window) {
+  QWidget* top = widget(window);
+  if (auto* main = dynamic_cast<QtDocumentWindow*>(top)) top = main->content();
+  const Rect area = window.invalidArea();
+  if (top != nullptr && top->isVisible()) {
+    top->repaint(area.left, area.top, area.width(), area.height());
+  }
+}
+
+void QtWindowSystem::buildMenuBar(QtDocumentWindow& window) {
+  QMenuBar* bar = window.menuBar();
+  bar->clear();
+  for (const MenuModel& model : app_.menuBar().menus()) {
+    if (!model.fromBar) continue;
+    fillMenu(bar->addMenu(menuText(model.title)), model, 0);
+  }
+}
+
+void QtWindowSystem::fillMenu(QMenu* menu, const MenuModel& model, int depth) {
+  for (const MenuModelItem& entry : model.items) {
+    const MenuItem& item = entry.item;
+    if (item.separator) {
+      menu->addSeparator();
+      continue;
+    }
+    if (item.submenu != 0) {
+      const MenuModel* sub =
+          depth < kMaxMenuDepth ? app_.menuBar().findMenu(item.submenu) : nullptr;
+      QMenu* child = menu->addMenu(menuText(item.text));
+      if (sub != nullptr) fillMenu(child, *sub, depth + 1);
+      continue;
+    }
+    QAction* a = menu->addAction(menuText(item.text));
+    a->setShortcut(keyEquivalent(item));
+    a->setEnabled(item.enabled);
+    a->setCheckable(entry.checked);
+    a->setChecked(entry.checked);
+    if (item.command != 0) {
+      const CommandNumber command = item.command;
+      a->setProperty(kCommandProperty, command);
+      // Chosen items run after the menu has closed.
+      QObject::connect(a, &QAction::triggered, a, [this, command] {
+        QTimer::singleShot(0, [this, command] { app_.menuCommand(command); });
+      });
+    }
+  }
+  // The enabled states are those of the set-up made as the menu opens.
+  QObject::connect(menu, &QMenu::aboutToShow, menu, [this] { app_.setupMenus(); });
+}
+
+void QtWindowSystem::menusChanged() {
+  if (menusPending_) return;
+  menusPending_ = true;
+  QTimer::singleShot(0, [this] {
+    menusPending_ = false;
+    refreshMenus();
+  });
+}
+
+void QtWindowSystem::refreshMenus() {
+  const size_t structure = structureOf(app_.menuBar());
+  const bool rebuild = structure != builtMenuVersion_;
+  builtMenuVersion_ = static_cast<uint32_t>(structure);
+  for (Window* w : app_.windows()) {
+    auto* main = dynamic_cast<QtDocumentWindow*>(widget(*w));
+    if (main == nullptr || w->menuBar() == 0) continue;
+    if (rebuild) {
+      buildMenuBar(*main);
+      continue;
+    }
+    for (QAction* a : main->menuBar()->findChildren<QAction*>()) {
+      const QVariant c = a->property(kCommandProperty);
+      if (!c.isValid()) continue;
+      const MenuModelItem* item = app_.menuBar().findCommand(c.toInt());
+      if (item != nullptr) a->setEnabled(item->item.enabled);
+    }
+  }
+}
+
+Rect QtWindowSystem::screenBounds() const {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return Rect{0, 0, 1280, 1024};
+  const QRect r = screen->availableGeometry();
+  return Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
+std::vector<std::string> QtWindowSystem::fontNames() const {
+  std::vector<std::string> names;
+  for (const QString& family : QFontDatabase::families()) names.push_back(toMacRoman(family));
+  return names;
+}
+
+void QtWindowSystem::setCursor(int16_t cursor) {
+  if (cursor == cursor_) return;
+  cursor_ = cursor;
+  QApplication::restoreOverrideCursor();
+  if (cursor == kArrowCursor) return;
+  const Cursor* shape = app_.bundle().findCursor(cursor);
+  if (shape == nullptr) {
+    QApplication::setOverrideCursor(Qt::CrossCursor);
+    return;
+  }
+  // A 16×16 cursor of the bundle: bit 15 of each row is its leftmost pixel.
+  QImage bits(16, 16, QImage::Format_Mono), mask(16, 16, QImage::Format_Mono);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      bits.setPixel(x, y, (shape->data[y] >> (15 - x)) & 1 ? 1 : 0);
+      mask.setPixel(x, y, (shape->mask[y] >> (15 - x)) & 1 ? 1 : 0);
+    }
+  QApplication::setOverrideCursor(
+      QCursor(QBitmap::fromImage(bits), QBitmap::fromImage(mask), shape->hotH, shape->hotV));
+}
+
+void QtWindowSystem::commandsPosted() {
+  if (commandsPending_) return;
+  commandsPending_ = true;
+  QTimer::singleShot(0, [this] {
+    commandsPending_ = false;
+    app_.processCommands();
+  });
+}
+
+int QtWindowSystem::runLoop(Application& app) {
+  QTimer::singleShot(0, [&app] { app.startLoop(); });
+  // Idle time: a timer the loop runs when nothing else is waiting.
+  QTimer idle;
+  QObject::connect(&idle, &QTimer::timeout, [&app] { app.idle(); });
+  idle.start(50);
+  return QApplication::exec();
+}
+
+void QtWindowSystem::quitLoop(int status) { QApplication::exit(status); }
+
+void QtWindowSystem::showMessage(const std::string& text) {
+  std::fprintf(stderr, "kiv: %s\n", text.c_str());
+  if (!messageBoxes_) return;
+  QWidget* parent = app_.activeWindow() != nullptr ? widget(*app_.activeWindow()) : nullptr;
+  QMessageBox::warning(parent, QStringLiteral("KiV"), toQString(text));
+}
+
+}  // namespace platform
