@@ -31,7 +31,7 @@
 #include "platform/framework/Services.h"
 #include "platform/headless/HeadlessDialogs.h"
 #include "platform/qt/QtDialogs.h"
-#include "platform/qt/QtShell.h"
+#include "platform/qt/QtToolkit.h"
 #include "platform/qt/QtWindowSystem.h"
 
 namespace {

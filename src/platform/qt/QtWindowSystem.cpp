@@ -17,8 +17,8 @@
 #include <cstdio>
 
 #include "platform/framework/Services.h"
-#include "platform/qt/QtShell.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/QtToolkit.h"
 
 namespace platform {
 
@@ -241,7 +241,10 @@ void QtWindowSystem::windowOpened(Window& window) {
     top = palette;
   } else {
     auto* main = new QtDocumentWindow(*this, window);
-    if (window.menuBar() != 0) buildMenuBar(*main);
+    if (window.menuBar() != 0) {
+      builtStructure_ = structureOf(app_.menuBar());
+      buildMenuBar(*main);
+    }
     top = main;
   }
   top->setWindowTitle(toQString(window.title()));
@@ -313,6 +316,8 @@ void QtWindowSystem::updateNow(Window& window) {
 
 void QtWindowSystem::buildMenuBar(QtDocumentWindow& window) {
   QMenuBar* bar = window.menuBar();
+  for (QMenu* old : bar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+    old->deleteLater();
   bar->clear();
   for (const MenuModel& model : app_.menuBar().menus()) {
     if (!model.fromBar) continue;
@@ -353,30 +358,37 @@ void QtWindowSystem::fillMenu(QMenu* menu, const MenuModel& model, int depth) {
 }
 
 void QtWindowSystem::menusChanged() {
-  if (menusPending_) return;
-  menusPending_ = true;
-  QTimer::singleShot(0, [this] {
-    menusPending_ = false;
-    refreshMenus();
-  });
+  // Enabled states change in place at once; items added or removed rebuild the bars after the
+  // current event, so that no action is deleted while it is being triggered.
+  const size_t structure = structureOf(app_.menuBar());
+  if (structure != builtStructure_) {
+    if (!menusPending_) {
+      menusPending_ = true;
+      QTimer::singleShot(0, [this] {
+        menusPending_ = false;
+        builtStructure_ = structureOf(app_.menuBar());
+        for (Window* w : app_.windows())
+          if (auto* main = dynamic_cast<QtDocumentWindow*>(widget(*w)); main && w->menuBar() != 0)
+            buildMenuBar(*main);
+      });
+    }
+    return;
+  }
+  refreshMenus();
 }
 
 void QtWindowSystem::refreshMenus() {
-  const size_t structure = structureOf(app_.menuBar());
-  const bool rebuild = structure != builtMenuVersion_;
-  builtMenuVersion_ = static_cast<uint32_t>(structure);
   for (Window* w : app_.windows()) {
     auto* main = dynamic_cast<QtDocumentWindow*>(widget(*w));
     if (main == nullptr || w->menuBar() == 0) continue;
-    if (rebuild) {
-      buildMenuBar(*main);
-      continue;
-    }
     for (QAction* a : main->menuBar()->findChildren<QAction*>()) {
       const QVariant c = a->property(kCommandProperty);
       if (!c.isValid()) continue;
       const MenuModelItem* item = app_.menuBar().findCommand(c.toInt());
-      if (item != nullptr) a->setEnabled(item->item.enabled);
+      if (item == nullptr) continue;
+      a->setEnabled(item->item.enabled);
+      if (item->checked) a->setCheckable(true);
+      a->setChecked(item->checked);
     }
   }
 }

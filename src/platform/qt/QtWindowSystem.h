@@ -115,7 +115,7 @@ class QtWindowSystem : public WindowSystem {
   int syncing_ = 0;
   bool menusPending_ = false;
   bool commandsPending_ = false;
-  uint32_t builtMenuVersion_ = 0;
+  size_t builtStructure_ = 0;
   int16_t cursor_ = -1;
 };
 
