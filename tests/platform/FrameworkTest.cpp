@@ -151,6 +151,10 @@ class TextDocument : public FileBasedDocument {
     if (!std::getline(in, text)) return -39;
     return kNoErr;
   }
+  void doNeedDiskSpace(const fs::path&, int64_t& dataSize, int64_t& resourceSize) override {
+    dataSize = diskNeed;
+    resourceSize = 0;
+  }
   int32_t doWrite(const fs::path& file, bool makingCopy) override {
     note(std::string(makingCopy ? "copy to " : "write to ") + file.filename().string());
     std::ofstream out(file);
@@ -158,6 +162,7 @@ class TextDocument : public FileBasedDocument {
     return out ? kNoErr : kWriteFailed;
   }
   std::string text = "wall";
+  int64_t diskNeed = 16;
 };
 
 class TestApplication : public Application {
@@ -175,7 +180,17 @@ class TestApplication : public Application {
     Application::doSetupMenus(menus);
     menus.enable(900);
     menus.enable(501);  // enabled, but no one takes it
+    // The window menu: each document window in the Edit menu, from command 3000 on.
+    if (!listWindows) return;
+    menuBar().removeAddedItems(3000, 3099);
+    CommandNumber next = 3000;
+    for (Window* w : windows())
+      if (!w->isFloating()) {
+        menuBar().appendItem(2, w->title(), next);
+        menus.enable(next++);
+      }
   }
+  bool listWindows = false;
 };
 
 class FrameworkTest : public ::testing::Test {
@@ -409,6 +424,44 @@ TEST_F(FrameworkTest, SaveAsRevertAndOpenGoThroughTheFile) {
   EXPECT_NE(host_.messages()[0].find("empty.txt"), std::string::npos) << host_.messages()[0];
 }
 
+TEST_F(FrameworkTest, FailedSavesLeaveTheDocumentAsItWas) {
+  TextDocument* doc = newDocument();
+  ASSERT_NE(doc, nullptr);
+  doc->setChanged(true);
+  // A folder that does not exist: the write fails, the document keeps no file and stays changed.
+  host_.dialogs().answerFile(folder_ / "absent" / "plan.txt");
+  EXPECT_TRUE(host_.chooseCommand(kCommandSaveAs));
+  EXPECT_FALSE(doc->hasFile());
+  EXPECT_TRUE(doc->isChanged());
+  EXPECT_EQ(doc->title(), "Untitled");
+  ASSERT_EQ(host_.messages().size(), 1u);
+  EXPECT_NE(host_.messages()[0].find("could not be saved"), std::string::npos);
+
+  // More than the disk holds: nothing is written.
+  doc->diskNeed = int64_t(1) << 62;
+  host_.dialogs().answerFile(folder_ / "plan.txt");
+  EXPECT_TRUE(host_.chooseCommand(kCommandSaveAs));
+  EXPECT_FALSE(fs::exists(folder_ / "plan.txt"));
+  EXPECT_TRUE(doc->isChanged());
+  ASSERT_EQ(host_.messages().size(), 2u);
+  EXPECT_NE(host_.messages()[1].find("disk is full"), std::string::npos);
+}
+
+TEST_F(FrameworkTest, TheWindowMenuIsRebuiltAtEachSetup) {
+  app_.listWindows = true;
+  ASSERT_TRUE(host_.chooseCommand(kCommandNew));
+  ASSERT_TRUE(host_.chooseCommand(kCommandNew));
+  const auto entries = [&] {
+    std::vector<std::string> names;
+    for (const MenuModelItem& i : app_.menuBar().findMenu(2)->items)
+      if (i.added) names.push_back(i.item.text + (i.item.enabled ? "" : " (off)"));
+    return names;
+  };
+  EXPECT_EQ(entries(), (std::vector<std::string>{"Untitled 2", "Untitled"}));
+  ASSERT_TRUE(host_.chooseCommand(kCommandClose));
+  EXPECT_EQ(entries(), std::vector<std::string>{"Untitled"});
+}
+
 TEST_F(FrameworkTest, WindowsFromTemplatesPalettesAndTheirErrors) {
   TextDocument* doc = newDocument();
   ASSERT_NE(doc, nullptr);
@@ -427,8 +480,15 @@ TEST_F(FrameworkTest, WindowsFromTemplatesPalettesAndTheirErrors) {
   EXPECT_FALSE(palette->isActive());
   EXPECT_EQ(app_.target(), &board(doc));
 
-  // An unknown class is named with its template.
+  // A missing subview, or one of another class, is named with its template.
   std::string error;
+  EXPECT_EQ(main->requiredSubView(kDrawingId, kBoardSignature, &error), &board(doc));
+  EXPECT_EQ(main->requiredSubView(fourCharCode("zoom"), 0, &error), nullptr);
+  EXPECT_EQ(error, "template 1000 has no view 'zoom'");
+  EXPECT_EQ(main->requiredSubView(kDrawingId, kScrollBarSignature, &error), nullptr);
+  EXPECT_EQ(error, "template 1000: view 'VKIV' is of class 'tbrd', not 'sbar'");
+
+  // An unknown class is named with its template.
   EXPECT_EQ(app_.makeWindow(1002, doc, &error), nullptr);
   EXPECT_NE(error.find("1002"), std::string::npos) << error;
   EXPECT_NE(error.find("'xxxx'"), std::string::npos) << error;

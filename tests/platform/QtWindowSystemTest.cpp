@@ -112,13 +112,14 @@ class QtWindowSystemTest : public ::testing::Test {
     app_.setBundle(&bundle_);
     ASSERT_TRUE(app_.buildMenuBar(128, &error)) << error;
     gReceived.clear();
+    system_ = std::make_unique<QtWindowSystem>(app_);
   }
 
   kivtest::TempHome temp_{"qtwindows"};
   fs::path folder_ = temp_.root();
   ResourceBundle bundle_;
   WallApplication app_;
-  QtWindowSystem system_{app_};
+  std::unique_ptr<QtWindowSystem> system_;
 };
 
 }  // namespace
@@ -156,26 +157,32 @@ TEST_F(QtWindowSystemTest, DocumentWindowShowsWithItsMenuBar) {
   ASSERT_TRUE(app_.menuCommand(kCommandNew));
   Window* window = app_.activeWindow();
   ASSERT_NE(window, nullptr);
-  auto* top = dynamic_cast<QMainWindow*>(system_.widget(*window));
+  auto* top = dynamic_cast<QMainWindow*>(system_->widget(*window));
   ASSERT_NE(top, nullptr);
 
   // The menu bar of the window: titles, escaped '&', key equivalents, enabled by set-up.
   QMenuBar* bar = top->menuBar();
   ASSERT_EQ(bar->actions().size(), 2);
   EXPECT_EQ(bar->actions()[0]->text(), QStringLiteral("File"));
-  QAction* recent = system_.action(*window, 5000);
+  QAction* recent = system_->action(*window, 5000);
   ASSERT_NE(recent, nullptr);
   EXPECT_EQ(recent->text(), QStringLiteral("Plans && sections"));
-  QAction* wall = system_.action(*window, 7000);
+  QAction* wall = system_->action(*window, 7000);
   ASSERT_NE(wall, nullptr);
   EXPECT_EQ(wall->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1));
   ASSERT_TRUE(waitFor([&] { return wall->isEnabled() && !recent->isEnabled(); }));
+
+  // Its key equivalent, typed in the window, goes through the application's command keys.
+  auto* content = dynamic_cast<QtDocumentWindow*>(top)->content();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::ControlModifier | Qt::AltModifier, "1");
+  QApplication::sendEvent(content, &press);
+  EXPECT_EQ(gReceived, (std::vector<CommandNumber>{kCommandNew, 7000}));
 
   // A palette floats without taking activation.
   Window* palette = app_.makeWindow(601, app_.documents().front().get());
   ASSERT_NE(palette, nullptr);
   palette->select();
-  QWidget* paletteWidget = system_.widget(*palette);
+  QWidget* paletteWidget = system_->widget(*palette);
   EXPECT_TRUE(paletteWidget->windowFlags() & Qt::Tool);
   EXPECT_TRUE(paletteWidget->windowFlags() & Qt::WindowDoesNotAcceptFocus);
   EXPECT_EQ(app_.activeWindow(), window);
@@ -218,10 +225,10 @@ TEST_F(QtWindowSystemTest, MenuItemsSendTheirCommandsAndTheLoopEnds) {
     ASSERT_TRUE(app_.menuCommand(kCommandNew));
     Window* window = app_.activeWindow();
     ASSERT_NE(window, nullptr);
-    QAction* wall = system_.action(*window, 7000);
+    QAction* wall = system_->action(*window, 7000);
     ASSERT_NE(wall, nullptr);
     wall->trigger();
-    QTimer::singleShot(20, [&, window] { system_.widget(*window)->close(); });
+    QTimer::singleShot(20, [&, window] { system_->widget(*window)->close(); });
   });
   EXPECT_EQ(app_.run(), 0);
   EXPECT_EQ(gReceived, (std::vector<CommandNumber>{kCommandNew, 7000}));

@@ -58,13 +58,18 @@ void Application::startLoop() {
 }
 
 bool Application::quit(int status) {
-  if (quitting_) return true;
+  if (quitting_ || closingAll_) return true;
   // Every document may refuse (its save question cancelled): the quit stops there.
+  closingAll_ = true;
   while (!documents_.empty()) {
     Document* doc = documents_.back().get();
-    if (!doc->close()) return false;
+    if (!doc->close()) {
+      closingAll_ = false;
+      return false;
+    }
     if (!documents_.empty() && documents_.back().get() == doc) documentClosed(doc);
   }
+  closingAll_ = false;
   idle(IdlePhase::End);
   quitting_ = true;
   if (windowSystem_ != nullptr) windowSystem_->quitLoop(status);
@@ -499,7 +504,9 @@ void Application::windowClosed(Window* window) {
   updateActiveWindow();
   invalidateMenus();
   // As on a desktop without a menu bar of its own, the program ends with its last window.
-  if (started_ && !quitting_ && openWindowCount(false) == 0 && windowSystem_ != nullptr) quit(0);
+  if (started_ && !quitting_ && !closingAll_ && openWindowCount(false) == 0 &&
+      windowSystem_ != nullptr)
+    quit(0);
 }
 
 void Application::handlerGone(EventHandler* handler) {

@@ -203,6 +203,7 @@ class Application : public EventHandler {
   const ResourceBundle* bundle_ = nullptr;
   bool started_ = false;
   bool quitting_ = false;
+  bool closingAll_ = false;
 
   EventHandler* target_ = nullptr;
   MenuBarModel menuBar_;

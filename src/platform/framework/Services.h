@@ -37,7 +37,8 @@ void setFrameworkClock(const FrameworkClock* clock);
 uint32_t doubleClickTicks();
 void setDoubleClickTicks(uint32_t ticks);
 
-// The keys down now, by key code, and the modifiers held now.
+// The keys down now, by key code, and the modifiers held now. The back ends keep it from every key
+// event, wherever the key focus is.
 class KeyboardState {
  public:
   void press(uint8_t keyCode) { down_.insert(keyCode); }
@@ -48,8 +49,11 @@ class KeyboardState {
     modifiers_ = kNoModifier;
   }
   bool isDown(uint8_t keyCode) const { return down_.count(keyCode) != 0; }
-  Modifiers modifiers() const { return modifiers_; }
-  bool optionDown() const { return (modifiers_ & kOptionKey) != 0; }
+  // The modifiers held now: asked of the back end when it gives a source (it knows them even
+  // between events), else those of the last event.
+  Modifiers modifiers() const { return modifierSource ? modifierSource() : modifiers_; }
+  bool optionDown() const { return (modifiers() & kOptionKey) != 0; }
+  std::function<Modifiers()> modifierSource;
   bool escapeDown() const { return isDown(kEscapeKeyCode); }
   bool arrowDown() const {
     return isDown(kLeftArrowKeyCode) || isDown(kRightArrowKeyCode) || isDown(kUpArrowKeyCode) ||

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/framework/Application.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/framework/Document.h"
 
 namespace platform {
@@ -30,6 +31,32 @@ EventHandler* Window::nextHandler() const {
   if (EventHandler* explicitNext = EventHandler::nextHandler()) return explicitNext;
   if (document_ != nullptr) return document_;
   return Application::current();
+}
+
+void Window::doSetupMenus(MenuSetup& menus) {
+  if (inModalState()) {
+    menus.enable(kCommandQuit, false);
+    return;
+  }
+  View::doSetupMenus(menus);
+  if (closeBox_) menus.enable(kCommandClose);
+}
+
+View* Window::requiredSubView(uint32_t id, uint32_t signature, std::string* error) {
+  View* view = findSubView(id);
+  if (view != nullptr && (signature == 0 || view->signature() == signature)) return view;
+  if (error != nullptr) {
+    const std::string name = templateNumber_ != 0
+                                 ? "template " + std::to_string(templateNumber_)
+                                 : std::string("window '") + fourCharText(identifier()) + "'";
+    const std::string wanted =
+        signature != 0 ? " of class '" + fourCharText(signature) + "'" : std::string();
+    *error = view == nullptr
+                 ? name + " has no view '" + fourCharText(id) + "'" + wanted
+                 : name + ": view '" + fourCharText(id) + "' is of class '" +
+                       fourCharText(view->signature()) + "', not '" + fourCharText(signature) + "'";
+  }
+  return nullptr;
 }
 
 void Window::setTitle(std::string title) {

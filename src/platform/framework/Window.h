@@ -27,6 +27,12 @@ class Window : public View {
   Document* document() const override { return document_; }
   void setDocument(Document* document) { document_ = document; }
   EventHandler* nextHandler() const override;
+  // Close is enabled exactly when the window has a close box; in the modal state Quit is not.
+  void doSetupMenus(MenuSetup& menus) override;
+
+  // The subview `id`, which must be of class `signature` (any class when 0). Null, with the error
+  // naming the template, the view and the class, when the window lacks it.
+  View* requiredSubView(uint32_t id, uint32_t signature, std::string* error);
 
   const std::string& title() const { return title_; }  // Mac Roman bytes
   void setTitle(std::string title);

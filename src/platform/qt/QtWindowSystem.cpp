@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTimer>
 #include <cstdio>
 
@@ -85,19 +86,24 @@ KeyEvent toKeyEvent(const QKeyEvent& event) {
       {Qt::Key_PageDown, kPageDownChar, kPageDownKeyCode},
   };
   const int key = event.key();
-  for (const Entry& e : kTable)
-    if (e.key == key) return KeyEvent::ofChar(e.charCode, modifiers, e.keyCode);
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F15)
-    return KeyEvent::ofChar(kFunctionKeyChar, modifiers, kFunctionKeyCodes[key - Qt::Key_F1]);
-  // With Ctrl held the text is a control character: the key itself names the letter.
-  if (key >= 0x20 && key <= 0x7E && (modifiers & (kCommandKey | kControlKey))) {
-    char c = static_cast<char>(key);
-    if (c >= 'A' && c <= 'Z' && !(modifiers & kShiftKey)) c = static_cast<char>(c - 'A' + 'a');
-    return KeyEvent::ofChar(static_cast<uint8_t>(c), modifiers);
-  }
-  const std::string text = toMacRoman(event.text());
-  KeyEvent out = KeyEvent::ofChar(text.empty() ? 0 : static_cast<uint8_t>(text[0]), modifiers);
-  if (text.size() > 1) out.text[1] = text[1];
+  const auto translate = [&]() -> KeyEvent {
+    for (const Entry& e : kTable)
+      if (e.key == key) return KeyEvent::ofChar(e.charCode, modifiers, e.keyCode);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F15)
+      return KeyEvent::ofChar(kFunctionKeyChar, modifiers, kFunctionKeyCodes[key - Qt::Key_F1]);
+    // With Ctrl held the text is a control character: the key itself names the letter.
+    if (key >= 0x20 && key <= 0x7E && (modifiers & (kCommandKey | kControlKey))) {
+      char c = static_cast<char>(key);
+      if (c >= 'A' && c <= 'Z' && !(modifiers & kShiftKey)) c = static_cast<char>(c - 'A' + 'a');
+      return KeyEvent::ofChar(static_cast<uint8_t>(c), modifiers);
+    }
+    const std::string text = toMacRoman(event.text());
+    KeyEvent typed = KeyEvent::ofChar(text.empty() ? 0 : static_cast<uint8_t>(text[0]), modifiers);
+    if (text.size() > 1) typed.text[1] = text[1];
+    return typed;
+  };
+  KeyEvent out = translate();
+  out.autoRepeat = event.isAutoRepeat();
   return out;
 }
 
@@ -185,8 +191,9 @@ void QtDocumentWindow::closeEvent(QCloseEvent* event) {
 
 void QtDocumentWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  // The user brought this window forward; activations the framework asked for are not echoed.
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && !system_.syncing() &&
-      !window_.isActive())
+      !window_.isActive() && system_.userActivation(this))
     window_.select();
 }
 
@@ -198,17 +205,42 @@ void QtDocumentWindow::moveEvent(QMoveEvent* event) {
   if (corner.x() != f.left || corner.y() != f.top) window_.moveTo(Point{corner.x(), corner.y()});
 }
 
+// ---- Key state ----------------------------------------------------------------------------------
+
+bool QtKeyWatcher::eventFilter(QObject* watched, QEvent* event) {
+  // Every key, wherever the focus is (dialogs included), keeps the state of the keys down.
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    const KeyEvent key = toKeyEvent(*static_cast<QKeyEvent*>(event));
+    if (key.keyCode != 0) {
+      if (event->type() == QEvent::KeyPress) {
+        keyboardState().press(key.keyCode);
+      } else if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+        keyboardState().release(key.keyCode);
+      }
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
 // ---- Window system ------------------------------------------------------------------------------
 
 QtWindowSystem::QtWindowSystem(Application& app) : app_(app) {
   app_.setWindowSystem(this);
   QApplication::setQuitOnLastWindowClosed(false);
+  setDoubleClickTicks(
+      static_cast<uint32_t>(QGuiApplication::styleHints()->mouseDoubleClickInterval() * 60 / 1000));
+  keyboardState().modifierSource = [] {
+    return toModifiers(QGuiApplication::queryKeyboardModifiers());
+  };
+  QApplication::instance()->installEventFilter(&keyWatcher_);
   setBeepPlayer([](int n) {
     for (int i = 0; i < n; ++i) QApplication::beep();
   });
 }
 
 QtWindowSystem::~QtWindowSystem() {
+  QApplication::instance()->removeEventFilter(&keyWatcher_);
+  keyboardState().modifierSource = nullptr;
   for (Window* w : app_.windows()) {
     delete static_cast<QWidget*>(w->nativeHandle);
     w->nativeHandle = nullptr;
@@ -268,9 +300,17 @@ void QtWindowSystem::place(Window& window) {
   --syncing_;
 }
 
+bool QtWindowSystem::userActivation(QWidget* top) {
+  // While an activation the framework asked for is on its way, others are its echoes.
+  if (requestedActive_ == nullptr) return true;
+  if (requestedActive_ == top) requestedActive_ = nullptr;
+  return false;
+}
+
 void QtWindowSystem::windowClosed(Window& window) {
   QWidget* top = widget(window);
   window.nativeHandle = nullptr;
+  if (requestedActive_ == top) requestedActive_ = nullptr;
   if (top == nullptr) return;
   top->hide();
   top->deleteLater();
@@ -295,7 +335,11 @@ void QtWindowSystem::windowOrderChanged() {
   for (auto it = order.rbegin(); it != order.rend(); ++it)
     if (QWidget* top = widget(**it); top != nullptr && top->isVisible()) top->raise();
   if (Window* active = app_.activeWindow())
-    if (QWidget* top = widget(*active)) top->activateWindow();
+    if (QWidget* top = widget(*active)) {
+      requestedActive_ = top;
+      top->activateWindow();
+      if (auto* main = dynamic_cast<QtDocumentWindow*>(top)) main->content()->setFocus();
+    }
   --syncing_;
 }
 
@@ -340,7 +384,10 @@ void QtWindowSystem::fillMenu(QMenu* menu, const MenuModel& model, int depth) {
       continue;
     }
     QAction* a = menu->addAction(menuText(item.text));
+    // The key equivalent is shown in the menu; the key itself reaches the application's command
+    // key handling through the window, as every other key does.
     a->setShortcut(keyEquivalent(item));
+    a->setShortcutContext(Qt::WidgetShortcut);
     a->setEnabled(item.enabled);
     a->setCheckable(entry.checked);
     a->setChecked(entry.checked);
@@ -387,6 +434,7 @@ void QtWindowSystem::refreshMenus() {
       const MenuModelItem* item = app_.menuBar().findCommand(c.toInt());
       if (item == nullptr) continue;
       a->setEnabled(item->item.enabled);
+      if (item->added) a->setText(menuText(item->item.text));
       if (item->checked) a->setCheckable(true);
       a->setChecked(item->checked);
     }

@@ -73,6 +73,12 @@ class QtDocumentWindow : public QMainWindow {
   QtContentWidget* content_;
 };
 
+// Keeps the framework's key state from every key event of the program.
+class QtKeyWatcher : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 class QtWindowSystem : public WindowSystem {
  public:
   explicit QtWindowSystem(Application& app);
@@ -87,6 +93,8 @@ class QtWindowSystem : public WindowSystem {
   QAction* action(const Window& window, CommandNumber command) const;
   // True while the window system is changing a widget itself (no echo to the framework).
   bool syncing() const { return syncing_ != 0; }
+  // Whether the activation of `top` came from the user rather than from the framework's request.
+  bool userActivation(QWidget* top);
 
   void windowOpened(Window& window) override;
   void windowClosed(Window& window) override;
@@ -116,6 +124,8 @@ class QtWindowSystem : public WindowSystem {
   bool menusPending_ = false;
   bool commandsPending_ = false;
   size_t builtStructure_ = 0;
+  QWidget* requestedActive_ = nullptr;
+  QtKeyWatcher keyWatcher_;
   int16_t cursor_ = -1;
 };
 
