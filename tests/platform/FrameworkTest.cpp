@@ -505,7 +505,8 @@ TEST_F(FrameworkTest, WindowsFromTemplatesPalettesAndTheirErrors) {
   EXPECT_TRUE(second->close());
   EXPECT_EQ(app_.documents().size(), 1u);
   EXPECT_EQ(app_.activeWindow(), main);
-  EXPECT_TRUE(main->close());
+  EXPECT_TRUE(palette->isOpen());
+  EXPECT_TRUE(main->close());  // the palette does not keep the document open
   EXPECT_TRUE(app_.documents().empty());
   EXPECT_TRUE(app_.windows().empty());
 }
@@ -532,13 +533,32 @@ TEST_F(FrameworkTest, ViewsConvertPointsInvalidateAndDrawOnUpdate) {
   host_.updateAll();
   EXPECT_EQ(view.drawn.size(), 1u);
 
-  // Cursor by view, wheel to the scroll bar.
+  // Cursor by view.
   host_.moveMouse(view, Point{1, 1});
   EXPECT_EQ(host_.cursor(), 1000);
+
+  // The scroll bar (16 wide, 264 high, 0 to 100, pages of 10): arrows, page areas, thumb, wheel.
   auto* bar = static_cast<ScrollBar*>(window->findSubView(fourCharCode("vsrl")));
+  const struct {
+    const char* what;
+    int32_t pressAt, releaseAt;  // along the bar
+    int32_t value;
+  } steps[] = {
+      {"up arrow at 0 stays", 5, 5, 0},  {"down arrow", 260, 260, 1},
+      {"below the thumb", 200, 200, 11}, {"thumb dragged", 47, 155, 61},
+      {"above the thumb", 20, 20, 51},
+  };
+  for (const auto& c : steps) {
+    SCOPED_TRACE(c.what);
+    host_.pressMouse(*bar, Point{8, c.pressAt});
+    host_.moveMouse(*bar, Point{8, c.releaseAt});
+    host_.releaseMouse(*bar, Point{8, c.releaseAt});
+    host_.advanceClock(doubleClickTicks() + 1);
+    EXPECT_EQ(bar->value(), c.value);
+  }
   host_.turnWheel(*bar, Point{2, 2}, 0, -120);
-  EXPECT_EQ(bar->value(), 3);
-  host_.turnWheel(*bar, Point{2, 2}, 0, 240);
+  EXPECT_EQ(bar->value(), 54);
+  host_.turnWheel(*bar, Point{2, 2}, 0, 24000);
   EXPECT_EQ(bar->value(), 0);
 
   // Centring a dialog-sized window over the active window: a third of the free height down.

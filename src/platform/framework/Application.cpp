@@ -142,9 +142,14 @@ void Application::doSetupMenus(MenuSetup& menus) {
 bool Application::doCommandKeyEvent(const KeyEvent& event) {
   setupMenus();
   const char key = event.text[0] != 0 ? event.text[0] : static_cast<char>(event.charCode);
-  const CommandNumber command = menuBar_.commandForKey(key, event.modifiers);
-  if (command == 0) return false;
-  return menuCommand(command);
+  int16_t menu = 0, item = 0;
+  if (!menuBar_.choiceForKey(key, event.modifiers, &menu, &item)) return false;
+  return menuEvent(menu, item);
+}
+
+bool Application::menuEvent(int16_t menu, int16_t item) {
+  const CommandNumber command = menuBar_.commandAt(menu, item);
+  return command != 0 && menuCommand(command);
 }
 
 // ---- Menus
@@ -354,6 +359,7 @@ Document* Application::finishOpening(std::unique_ptr<Document> owned, bool read,
   for (Window* w : std::vector<Window*>(doc->windows())) {
     if (w->isFloating() || w->isOpen()) continue;
     if (w->title().empty()) w->setTitle(doc->title());
+    w->adaptToScreen();
     w->simpleStagger(Point{20, 20}, openWindowCount(false));
     if (w->intSetting("showOnOpen", 1) != 0) {
       w->select();

@@ -95,8 +95,10 @@ class Application : public EventHandler {
   bool menuCommand(CommandNumber command);
   bool doMenuCommand(CommandNumber command) override;
   void doSetupMenus(MenuSetup& menus) override;
-  // A key with the Command key held: the menu item with that key equivalent, when enabled.
+  // A key with the Command key held: the choice of the menu item with that key equivalent.
   virtual bool doCommandKeyEvent(const KeyEvent& event);
+  // The choice of item `item` (from 1) of menu `menu`: its command, through menuCommand.
+  virtual bool menuEvent(int16_t menu, int16_t item);
 
   // ---- Menus ---------------------------------------------------------------------------------
   bool buildMenuBar(int16_t bar, std::string* error);

@@ -113,19 +113,32 @@ void MenuBarModel::apply(const MenuSetup& setup) {
   if (changed) ++version_;
 }
 
-CommandNumber MenuBarModel::commandForKey(char key, Modifiers modifiers) const {
-  if (key == 0) return 0;
+bool MenuBarModel::choiceForKey(char key, Modifiers modifiers, int16_t* menu, int16_t* item) const {
+  if (key == 0) return false;
   const int wanted = std::toupper(static_cast<unsigned char>(key));
   uint8_t marks = 0;
   if (modifiers & kShiftKey) marks |= kMenuShift;
   if (modifiers & kOptionKey) marks |= kMenuOption;
   if (modifiers & kControlKey) marks |= kMenuControl;
   for (const MenuModel& m : menus_)
-    for (const MenuModelItem& i : m.items)
-      if (i.item.command != 0 && i.item.key != 0 &&
-          std::toupper(static_cast<unsigned char>(i.item.key)) == wanted &&
-          i.item.modifiers == marks)
-        return i.item.command;
+    for (size_t n = 0; n < m.items.size(); ++n) {
+      const MenuItem& i = m.items[n].item;
+      if (i.command != 0 && i.key != 0 &&
+          std::toupper(static_cast<unsigned char>(i.key)) == wanted && i.modifiers == marks) {
+        *menu = m.id;
+        *item = static_cast<int16_t>(n + 1);
+        return true;
+      }
+    }
+  return false;
+}
+
+CommandNumber MenuBarModel::commandAt(int16_t menu, int16_t item) const {
+  for (const MenuModel& m : menus_)
+    if (m.id == menu)
+      return item >= 1 && static_cast<size_t>(item) <= m.items.size()
+                 ? m.items[item - 1].item.command
+                 : 0;
   return 0;
 }
 

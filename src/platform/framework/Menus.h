@@ -52,9 +52,12 @@ class MenuBarModel {
   // items without one keep their resource state.
   void apply(const MenuSetup& setup);
 
-  // The command of the item whose key equivalent is `key` with `modifiers` (the Command key held),
-  // enabled or not; 0 when no item has it. Letters compare without case.
-  CommandNumber commandForKey(char key, Modifiers modifiers) const;
+  // The menu and item (counted from 1, separators included) whose key equivalent is `key` with
+  // `modifiers` (the Command key held), enabled or not; false when no item has it. Letters compare
+  // without case.
+  bool choiceForKey(char key, Modifiers modifiers, int16_t* menu, int16_t* item) const;
+  // The command of item `item` (from 1) of menu `menu`; 0 when there is none.
+  CommandNumber commandAt(int16_t menu, int16_t item) const;
 
   // Grows at every change of items or states, so back ends know when to show them again.
   uint32_t version() const { return version_; }

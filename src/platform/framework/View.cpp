@@ -250,6 +250,67 @@ bool ScrollBar::scrollBy(int32_t delta) {
   return value() != old;
 }
 
+Rect ScrollBar::thumb() const {
+  const bool v = vertical();
+  const int32_t length = v ? frame().height() : frame().width();
+  const int32_t t = v ? frame().width() : frame().height();
+  const int32_t track = std::max(0, length - 3 * t);
+  const int64_t span = int64_t(maximum()) - minimum();
+  const int32_t at =
+      t + (span > 0 ? static_cast<int32_t>(track * (int64_t(value()) - minimum()) / span) : 0);
+  return v ? Rect{0, at, t, at + t} : Rect{at, 0, at + t, t};
+}
+
+int32_t ScrollBar::valueAt(int32_t along) const {
+  const bool v = vertical();
+  const int32_t length = v ? frame().height() : frame().width();
+  const int32_t t = v ? frame().width() : frame().height();
+  const int32_t track = length - 3 * t;
+  if (track <= 0) return minimum();
+  const int64_t span = int64_t(maximum()) - minimum();
+  const int64_t offset = std::clamp<int64_t>(along - t - t / 2, 0, track);
+  return static_cast<int32_t>(minimum() + (offset * span + track / 2) / track);
+}
+
+namespace {
+// Follows the thumb of a scroll bar while the button is down.
+class ThumbTracker : public Tracker {
+ public:
+  ThumbTracker(ScrollBar* bar, Point start, int32_t grip)
+      : Tracker(0, bar, false, false, bar, start), bar_(bar), grip_(grip) {}
+  Tracker* trackMouse(TrackPhase, Point, Point, Point next, bool) override {
+    const int32_t along = bar_->vertical() ? next.y : next.x;
+    bar_->setValue(bar_->valueAt(along - grip_));
+    return this;
+  }
+
+ private:
+  ScrollBar* bar_;
+  int32_t grip_;  // the press's distance from the thumb's centre
+};
+}  // namespace
+
+bool ScrollBar::doMouseCommand(Point where, const MouseEvent& event, Point) {
+  const bool v = vertical();
+  const int32_t along = v ? where.y : where.x;
+  const int32_t length = v ? frame().height() : frame().width();
+  const int32_t t = v ? frame().width() : frame().height();
+  const Rect knob = thumb();
+  const int32_t knobStart = v ? knob.top : knob.left;
+  if (along < t) {
+    scrollBy(-1);
+  } else if (along >= length - t) {
+    scrollBy(1);
+  } else if (along < knobStart) {
+    scrollBy(-pageSize_);
+  } else if (along >= knobStart + t) {
+    scrollBy(pageSize_);
+  } else {
+    trackMouse(std::make_unique<ThumbTracker>(this, where, along - (knobStart + t / 2)), event);
+  }
+  return true;
+}
+
 bool ScrollBar::doMouseWheel(Point, int32_t deltaX, int32_t deltaY, Modifiers) {
   // One notch (120 units) scrolls three lines, against the wheel's direction.
   const int32_t delta = vertical() ? deltaY : deltaX;

@@ -166,11 +166,17 @@ class Control : public View {
   std::string text_;
 };
 
-// A scroll bar: a value within its range; arrows step by one, the page areas by a page, the wheel
-// by three lines. Vertical when taller than wide.
+// A scroll bar: a value within its range; its arrows (squares at both ends) step by one, the areas
+// beside the thumb by a page, the thumb follows the pointer, the wheel moves three lines. Vertical
+// when taller than wide.
 class ScrollBar : public Control {
  public:
   uint32_t standardSignature() const override { return kScrollBarSignature; }
+  // The thumb's square in the bar's coordinates.
+  Rect thumb() const;
+  // The value the thumb shows when its centre is at `along` (pixels along the bar).
+  int32_t valueAt(int32_t along) const;
+  bool doMouseCommand(Point where, const MouseEvent& event, Point hysteresis) override;
   void readTemplate(const ViewNode& node) override;
   bool vertical() const { return frame().height() >= frame().width(); }
   int32_t pageSize() const { return pageSize_; }

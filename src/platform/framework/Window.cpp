@@ -101,11 +101,11 @@ void Window::setActiveState(bool active) {
 bool Window::close() {
   if (closing_) return true;
   Document* doc = document_;
-  if (doc != nullptr && closesDocument_ && !doc->isClosing()) {
+  if (doc != nullptr && closesDocument_ && !floating_ && !doc->isClosing()) {
     // The document closes with the last of its windows that closes it.
     int32_t others = 0;
     for (Window* w : doc->windows())
-      if (w != this && w->closesDocument_ && w->open_) ++others;
+      if (w != this && w->closesDocument_ && w->open_ && !w->floating_) ++others;
     if (others == 0) return doc->close();
   }
   closing_ = true;

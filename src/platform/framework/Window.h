@@ -43,7 +43,8 @@ class Window : public View {
   void setFloating(bool on) { floating_ = on; }
   bool hasCloseBox() const { return closeBox_; }
   void setCloseBox(bool on) { closeBox_ = on; }
-  // When set (the default), closing the document's last such window closes the document.
+  // When set (the default), closing the document's last such window closes the document; palettes
+  // never close it.
   bool closesDocument() const { return closesDocument_; }
   void setClosesDocument(bool on) { closesDocument_ = on; }
   // The 'MBAR' shown with this window; 0 for none (palettes, dialogs).
@@ -81,6 +82,9 @@ class Window : public View {
   virtual Rect dynamicMoveBounds() const;
   // Moves the window by the user's drag to `location`, kept within the move bounds.
   void dragTo(Point location);
+  // Called as a document window first opens: lets the window fit itself to the screen (the default
+  // keeps the template's size).
+  virtual void adaptToScreen() {}
   // Places the window `count` steps of `offset` from the top-left of the screen's free area.
   virtual void simpleStagger(Point offset, int32_t count);
   // Centres the window on the screen, or over the front window when `forDialog` (a third of the

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 
 #include "platform/framework/Services.h"
@@ -127,10 +128,17 @@ void QtContentWidget::paintEvent(QPaintEvent* event) {
       painter.save();
       painter.translate(corner.x, corner.y);
       painter.setClipRect(viewArea.left, viewArea.top, viewArea.width(), viewArea.height());
-      // Controls show their text until the dialog items draw themselves.
-      if (auto* control = dynamic_cast<Control*>(&view); control && !control->text().empty())
-        painter.drawText(QRect(0, 0, view.frame().width(), view.frame().height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, toQString(control->text()));
+      // Scroll bars and the texts of controls, as the toolkit shows them.
+      const QRect box(0, 0, view.frame().width(), view.frame().height());
+      if (auto* bar = dynamic_cast<ScrollBar*>(&view)) {
+        painter.fillRect(box, QColor(230, 230, 230));
+        const Rect knob = bar->thumb();
+        painter.fillRect(QRect(knob.left + 2, knob.top + 2, knob.width() - 4, knob.height() - 4),
+                         QColor(150, 150, 150));
+      } else if (auto* control = dynamic_cast<Control*>(&view);
+                 control && !control->text().empty()) {
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, toQString(control->text()));
+      }
       view.draw(canvas, viewArea);
       painter.restore();
     });
@@ -148,6 +156,7 @@ void QtContentWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void QtContentWidget::mouseMoveEvent(QMouseEvent* event) {
+  system_.setHoverWidget(this);
   system_.app().mouseMoved(window_, toPoint(event->position()), toModifiers(event->modifiers()));
 }
 
@@ -270,6 +279,15 @@ void QtWindowSystem::windowOpened(Window& window) {
     palette->setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus);
     palette->setAttribute(Qt::WA_ShowWithoutActivating);
     palette->setFocusPolicy(Qt::NoFocus);
+    // Kept above its document's windows by the window manager.
+    if (Document* doc = window.document())
+      for (Window* w : doc->windows())
+        if (QWidget* owner = widget(*w); owner != nullptr && !w->isFloating()) {
+          palette->winId();
+          owner->winId();
+          palette->windowHandle()->setTransientParent(owner->windowHandle());
+          break;
+        }
     top = palette;
   } else {
     auto* main = new QtDocumentWindow(*this, window);
@@ -312,6 +330,7 @@ void QtWindowSystem::windowClosed(Window& window) {
   window.nativeHandle = nullptr;
   if (requestedActive_ == top) requestedActive_ = nullptr;
   if (top == nullptr) return;
+  if (hover_ != nullptr && (hover_ == top || top->isAncestorOf(hover_))) hover_ = nullptr;
   top->hide();
   top->deleteLater();
 }
@@ -370,7 +389,9 @@ void QtWindowSystem::buildMenuBar(QtDocumentWindow& window) {
 }
 
 void QtWindowSystem::fillMenu(QMenu* menu, const MenuModel& model, int depth) {
+  int16_t number = 0;
   for (const MenuModelItem& entry : model.items) {
+    ++number;
     const MenuItem& item = entry.item;
     if (item.separator) {
       menu->addSeparator();
@@ -380,6 +401,7 @@ void QtWindowSystem::fillMenu(QMenu* menu, const MenuModel& model, int depth) {
       const MenuModel* sub =
           depth < kMaxMenuDepth ? app_.menuBar().findMenu(item.submenu) : nullptr;
       QMenu* child = menu->addMenu(menuText(item.text));
+      child->setEnabled(item.enabled);
       if (sub != nullptr) fillMenu(child, *sub, depth + 1);
       continue;
     }
@@ -392,11 +414,11 @@ void QtWindowSystem::fillMenu(QMenu* menu, const MenuModel& model, int depth) {
     a->setCheckable(entry.checked);
     a->setChecked(entry.checked);
     if (item.command != 0) {
-      const CommandNumber command = item.command;
-      a->setProperty(kCommandProperty, command);
-      // Chosen items run after the menu has closed.
-      QObject::connect(a, &QAction::triggered, a, [this, command] {
-        QTimer::singleShot(0, [this, command] { app_.menuCommand(command); });
+      a->setProperty(kCommandProperty, item.command);
+      // A chosen item is the application's menu choice, made after the menu has closed.
+      const int16_t menuId = model.id;
+      QObject::connect(a, &QAction::triggered, a, [this, menuId, number] {
+        QTimer::singleShot(0, [this, menuId, number] { app_.menuEvent(menuId, number); });
       });
     }
   }
@@ -455,13 +477,15 @@ std::vector<std::string> QtWindowSystem::fontNames() const {
 }
 
 void QtWindowSystem::setCursor(int16_t cursor) {
-  if (cursor == cursor_) return;
-  cursor_ = cursor;
-  QApplication::restoreOverrideCursor();
-  if (cursor == kArrowCursor) return;
+  // The cursor of the window under the pointer.
+  if (hover_ == nullptr) return;
+  if (cursor == kArrowCursor) {
+    hover_->unsetCursor();
+    return;
+  }
   const Cursor* shape = app_.bundle().findCursor(cursor);
   if (shape == nullptr) {
-    QApplication::setOverrideCursor(Qt::CrossCursor);
+    hover_->setCursor(Qt::CrossCursor);
     return;
   }
   // A 16×16 cursor of the bundle: bit 15 of each row is its leftmost pixel.

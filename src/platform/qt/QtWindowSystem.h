@@ -93,6 +93,8 @@ class QtWindowSystem : public WindowSystem {
   QAction* action(const Window& window, CommandNumber command) const;
   // True while the window system is changing a widget itself (no echo to the framework).
   bool syncing() const { return syncing_ != 0; }
+  // The window under the pointer, whose cursor setCursor sets.
+  void setHoverWidget(QWidget* widget) { hover_ = widget; }
   // Whether the activation of `top` came from the user rather than from the framework's request.
   bool userActivation(QWidget* top);
 
@@ -126,7 +128,7 @@ class QtWindowSystem : public WindowSystem {
   size_t builtStructure_ = 0;
   QWidget* requestedActive_ = nullptr;
   QtKeyWatcher keyWatcher_;
-  int16_t cursor_ = -1;
+  QWidget* hover_ = nullptr;
 };
 
 }  // namespace platform
