@@ -289,7 +289,10 @@ void Application::idle(IdlePhase phase) {
     h->lastIdle = now;
     h->doIdle(phase);
   }
-  if (phase != IdlePhase::End) afterEvent();
+  // Idle time is no user event: the menus are set up again only when something changed them.
+  if (phase == IdlePhase::End) return;
+  processCommands();
+  if (!menusValid_ && windowSystem_ != nullptr) setupMenus();
 }
 
 // ---- Documents
@@ -558,6 +561,8 @@ void Application::runCommand(std::unique_ptr<Command> command) {
 }
 
 void Application::afterEvent() {
+  // After each user event the menus are set up again, so that what they show, and the commands
+  // their key equivalents reach, follow the new state.
   processCommands();
   invalidateMenus();
   if (windowSystem_ != nullptr) setupMenus();

@@ -1,5 +1,5 @@
-// Menu commands as the code above the platform layer receives them: a chosen menu item arrives as
-// its command number at the command handler that the program installs in its back end.
+// Command numbers: a chosen menu item, a key equivalent or a posted command arrives as its number
+// at the target chain (see EventHandler.h).
 #pragma once
 
 #include <cstdint>
@@ -37,13 +37,6 @@ constexpr bool isFourCharCommand(CommandNumber command) {
   return true;
 }
 
-class CommandHandler {
- public:
-  virtual ~CommandHandler() = default;
-  // Acts on a chosen command; true when the command was taken. A Quit that the handler does not
-  // take ends the program.
-  virtual bool doMenuCommand(CommandNumber command) = 0;
-};
 
 // Command numbers listed in `text`, separated by commas, spaces or semicolons ("36", "10, 36").
 // Entries that are not whole numbers in the command range are left out and counted in `rejected`.

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <unordered_map>
 
 #include "platform/framework/Services.h"
 #include "platform/qt/QtText.h"
@@ -447,14 +448,19 @@ void QtWindowSystem::menusChanged() {
 }
 
 void QtWindowSystem::refreshMenus() {
+  std::unordered_map<CommandNumber, const MenuModelItem*> byCommand;
+  for (const MenuModel& m : app_.menuBar().menus())
+    for (const MenuModelItem& i : m.items)
+      if (i.item.command != 0) byCommand.emplace(i.item.command, &i);
   for (Window* w : app_.windows()) {
     auto* main = dynamic_cast<QtDocumentWindow*>(widget(*w));
     if (main == nullptr || w->menuBar() == 0) continue;
     for (QAction* a : main->menuBar()->findChildren<QAction*>()) {
       const QVariant c = a->property(kCommandProperty);
       if (!c.isValid()) continue;
-      const MenuModelItem* item = app_.menuBar().findCommand(c.toInt());
-      if (item == nullptr) continue;
+      auto found = byCommand.find(c.toInt());
+      if (found == byCommand.end()) continue;
+      const MenuModelItem* item = found->second;
       a->setEnabled(item->item.enabled);
       if (item->added) a->setText(menuText(item->item.text));
       if (item->checked) a->setCheckable(true);
