@@ -67,10 +67,9 @@ class ClickDocument : public platform::FileBasedDocument {
       platform::Application::current()->reportFailure(error);
       return;
     }
-    platform::View* drawing = window->findSubView(kDrawingView);
+    platform::View* drawing = window->requiredSubView(kDrawingView, 0, &error);
     if (drawing == nullptr) {
-      platform::Application::current()->reportFailure(
-          "template " + std::to_string(kDocumentWindow) + " has no view 'VKIV'");
+      platform::Application::current()->reportFailure(error);
       return;
     }
     window->setTargetView(drawing);

@@ -26,7 +26,8 @@ constexpr uint32_t kBoardSignature = fourCharCode("tbrd");
 
 // Menu bar 128: File (new 10, open 20, close 31, save 30, save as 32, quit 36), Edit (undo 101,
 // 500 with Cmd-Option-K, 501 unclaimed) and Fonts (filled while running). Window 1000: a drawing
-// board 'VKIV' of a test class, a scroll bar and a message line. Window 1001: a palette. Window
+// board 'VKIV' of a test class, a scroll bar, a message line and three edit fields, the last one
+// disabled. Window 1001: a palette. Window
 // 1002 names a class nobody registered. Dialog 150: the save question.
 const char* const kBundle = R"({
   "MBAR": {"128": [1, 2, 3]},
@@ -45,7 +46,10 @@ const char* const kBundle = R"({
     "1000": {"class": "wind", "frame": [0, 0, 400, 300], "subviews": [
       {"id": "VKIV", "class": "tbrd", "frame": [0, 20, 384, 284], "settings": {"cursor": 1000}},
       {"id": "vsrl", "class": "sbar", "frame": [384, 20, 400, 284], "settings": {"maximum": 100}},
-      {"id": "mess", "class": "stat", "frame": [0, 0, 400, 20]}]},
+      {"id": "mess", "class": "stat", "frame": [0, 0, 400, 20]},
+      {"id": "larg", "class": "edit", "frame": [0, 284, 100, 300]},
+      {"id": "haut", "class": "edit", "frame": [100, 284, 200, 300]},
+      {"id": "off ", "class": "edit", "frame": [200, 284, 300, 300], "settings": {"enabled": 0}}]},
     "1001": {"class": "flwn", "frame": [0, 0, 100, 200], "subviews": [
       {"id": "butn", "class": "butn", "frame": [0, 0, 100, 20]}]},
     "1002": {"class": "wind", "frame": [0, 0, 100, 100], "subviews": [
@@ -139,6 +143,7 @@ class TextDocument : public FileBasedDocument {
     menus.enable(500);
   }
   bool doKeyEvent(const KeyEvent& e) override {
+    if (e.charCode == kTabChar) return FileBasedDocument::doKeyEvent(e);
     note(std::string("document key ") + char(e.charCode));
     return true;
   }
@@ -297,6 +302,18 @@ TEST_F(FrameworkTest, KeysGoAlongTheChainAndTheKeyStateIsKept) {
   host_.typeKey(KeyEvent::ofChar('q'));
   host_.typeKey(KeyEvent::ofChar('a'));
   EXPECT_EQ(log_, (std::vector<std::string>{"view key q", "document key a"}));
+
+  // Tab, which no handler takes, moves the target through the enabled edit fields and around.
+  Window* window = doc->windows().front();
+  const auto targetId = [&] { return static_cast<View*>(app_.target())->identifier(); };
+  const uint32_t larg = fourCharCode("larg"), haut = fourCharCode("haut");
+  std::vector<uint32_t> visited;
+  for (Modifiers m : {kNoModifier, kNoModifier, kNoModifier, kShiftKey}) {
+    host_.typeKey(KeyEvent::ofChar(kTabChar, m, kTabKeyCode));
+    visited.push_back(targetId());
+  }
+  EXPECT_EQ(visited, (std::vector<uint32_t>{larg, haut, larg, haut}));
+  EXPECT_EQ(window->findSubView(haut), app_.target());
 
   host_.pressKey(KeyEvent::ofChar(kEscapeChar, kOptionKey, kEscapeKeyCode));
   EXPECT_TRUE(keyboardState().escapeDown());

@@ -196,9 +196,24 @@ void Application::keyDown(const KeyEvent& event) {
     doCommandKeyEvent(event);
   } else {
     EventHandler* start = target_ != nullptr ? target_ : this;
-    start->doKeyEvent(event);
+    if (!start->doKeyEvent(event) && event.charCode == kTabChar) tab(!event.has(kShiftKey));
   }
   afterEvent();
+}
+
+std::vector<View*> Tabber::findTargets(bool forward) {
+  Application* app = Application::current();
+  Window* window = app != nullptr ? app->activeWindow() : nullptr;
+  return window != nullptr ? findSubViewTargets(*window, forward) : std::vector<View*>{};
+}
+
+bool Application::tab(bool forward) {
+  if (tabber_ == nullptr) return false;
+  const std::vector<View*> targets = tabber_->findTargets(forward);
+  if (targets.empty()) return false;
+  auto at = std::find(targets.begin(), targets.end(), target_);
+  View* next = at == targets.end() || at + 1 == targets.end() ? targets.front() : *(at + 1);
+  return setTarget(next);
 }
 
 void Application::keyUp(const KeyEvent& event) {

@@ -56,6 +56,15 @@ class WindowSystem {
   virtual void showMessage(const std::string& text) = 0;
 };
 
+// The Tab key's behaviour: the views it moves the target through.
+class Tabber {
+ public:
+  virtual ~Tabber() = default;
+  // The tab targets in the order Tab goes (backwards for Shift-Tab); the default takes those of
+  // the active window.
+  virtual std::vector<View*> findTargets(bool forward);
+};
+
 class Application : public EventHandler {
  public:
   Application(uint32_t mainFileType, uint32_t creator);
@@ -118,6 +127,11 @@ class Application : public EventHandler {
   void mouseMoved(Window& window, Point where, Modifiers modifiers);
   void mouseUp(Window& window, Point where, Modifiers modifiers);
   void mouseWheel(Window& window, Point where, int32_t deltaX, int32_t deltaY, Modifiers modifiers);
+  // Tab, when no handler took it: the target moves to the next tab target (the first one when the
+  // target is none of them); false when there is none.
+  bool tab(bool forward);
+  // Replaces the Tab behaviour (null: Tab moves nothing).
+  void setTabber(std::unique_ptr<Tabber> tabber) { tabber_ = std::move(tabber); }
   // Idle time: every handler that asks for it and whose period has run out gets it.
   void idle(IdlePhase phase = IdlePhase::Continue);
   // The click count of the last press.
@@ -208,6 +222,7 @@ class Application : public EventHandler {
   bool closingAll_ = false;
 
   EventHandler* target_ = nullptr;
+  std::unique_ptr<Tabber> tabber_ = std::make_unique<Tabber>();
   MenuBarModel menuBar_;
   MenuSetup lastSetup_;
   bool menusValid_ = false;

@@ -37,7 +37,6 @@ constexpr bool isFourCharCommand(CommandNumber command) {
   return true;
 }
 
-
 // Command numbers listed in `text`, separated by commas, spaces or semicolons ("36", "10, 36").
 // Entries that are not whole numbers in the command range are left out and counted in `rejected`.
 std::vector<CommandNumber> parseCommandList(std::string_view text, int* rejected = nullptr);

@@ -216,6 +216,8 @@ void Control::readTemplate(const ViewNode& node) {
   value_ = node.intSetting("value", 0);
 }
 
+bool Control::isTabTarget() const { return signature() == kEditTextSignature; }
+
 void Control::setValue(int32_t value, bool redraw) {
   if (value == value_) return;
   value_ = value;
@@ -358,6 +360,21 @@ ViewRegistry& ViewRegistry::shared() {
     return r;
   }();
   return registry;
+}
+
+namespace {
+void collectTabTargets(View& view, std::vector<View*>& out) {
+  if (!view.isShown() || !view.isEnabled()) return;
+  if (view.isTabTarget()) out.push_back(&view);
+  for (const auto& sub : view.subViews()) collectTabTargets(*sub, out);
+}
+}  // namespace
+
+std::vector<View*> findSubViewTargets(View& root, bool forward) {
+  std::vector<View*> targets;
+  collectTabTargets(root, targets);
+  if (!forward) std::reverse(targets.begin(), targets.end());
+  return targets;
 }
 
 std::unique_ptr<View> makeViewTree(const ViewNode& node, int16_t templateNumber,

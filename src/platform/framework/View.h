@@ -125,6 +125,8 @@ class View : public EventHandler {
     return cursorId_;
   }
   void setCursorId(int16_t id) { cursorId_ = id; }
+  // Whether Tab stops at this view (an edit field does).
+  virtual bool isTabTarget() const { return false; }
   // Starts a tracker for a press in this view (the application follows it until the release).
   void trackMouse(std::unique_ptr<class Tracker> tracker, const MouseEvent& event);
 
@@ -150,6 +152,7 @@ class Control : public View {
  public:
   uint32_t standardSignature() const override { return kControlSignature; }
   void readTemplate(const ViewNode& node) override;
+  bool isTabTarget() const override;
 
   int32_t value() const { return value_; }
   virtual void setValue(int32_t value, bool redraw = true);
@@ -215,6 +218,10 @@ class ViewRegistry {
   std::map<std::string, ViewFactory> byName_;
   std::map<uint32_t, ViewFactory> bySignature_;
 };
+
+// The views of `root` (itself included) that Tab stops at, shown and enabled, depth first; in
+// reverse order when not `forward`.
+std::vector<View*> findSubViewTargets(View& root, bool forward);
 
 // Makes the views of template node `node` (and below it) from the registry. Null, with `error`
 // naming the template and the class, when a signature has no class.

@@ -157,11 +157,17 @@ void Window::center(bool horizontally, bool vertically, bool forDialog) {
     Window* front = app != nullptr ? app->activeWindow() : nullptr;
     if (front != nullptr && front != this) reference = front->frame();
   }
-  Point at = frame().topLeft();
-  if (horizontally) at.x = reference.left + (reference.width() - frame().width()) / 2;
-  if (vertically)
-    at.y = reference.top + (reference.height() - frame().height()) / (forDialog ? 3 : 2);
-  moveTo(at, false);
+  moveTo(centredIn(reference, Point{frame().width(), frame().height()}, horizontally, vertically,
+                   forDialog, frame().topLeft()),
+         false);
+}
+
+Point centredIn(const Rect& reference, Point size, bool horizontally, bool vertically,
+                bool forDialog, Point current) {
+  Point at = current;
+  if (horizontally) at.x = reference.left + (reference.width() - size.x) / 2;
+  if (vertically) at.y = reference.top + (reference.height() - size.y) / (forDialog ? 3 : 2);
+  return at;
 }
 
 void Window::invalidateWindow(const Rect& area) {

@@ -14,6 +14,11 @@ namespace platform {
 
 class Application;
 
+// Where a window of `size` goes when centred on `reference`: horizontally in the middle; vertically
+// in the middle for a plain window, a third of the free height down for a dialog.
+Point centredIn(const Rect& reference, Point size, bool horizontally, bool vertically,
+                bool forDialog, Point current);
+
 class Window : public View {
  public:
   Window() = default;

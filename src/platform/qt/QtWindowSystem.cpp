@@ -210,9 +210,13 @@ void QtDocumentWindow::changeEvent(QEvent* event) {
 void QtDocumentWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
   if (system_.syncing()) return;
+  // The user's drag stays within the window's move bounds.
   const QPoint corner = content_->mapToGlobal(QPoint(0, 0));
   const Rect f = window_.frame();
-  if (corner.x() != f.left || corner.y() != f.top) window_.moveTo(Point{corner.x(), corner.y()});
+  if (corner.x() == f.left && corner.y() == f.top) return;
+  window_.dragTo(Point{corner.x(), corner.y()});
+  const Rect kept = window_.frame();
+  if (kept.left != corner.x() || kept.top != corner.y()) system_.windowChanged(window_);
 }
 
 // ---- Key state ----------------------------------------------------------------------------------
