@@ -42,8 +42,7 @@ Application::~Application() {
 
 Application* Application::current() { return gCurrent; }
 
-// ---- Loop
-// -----------------------------------------------------------------------------------------
+// ---- Loop ---------------------------------------------------------------------------------------
 
 int Application::run() {
   if (windowSystem_ == nullptr) return 1;
@@ -76,8 +75,7 @@ bool Application::quit(int status) {
   return true;
 }
 
-// ---- Routing
-// --------------------------------------------------------------------------------------
+// ---- Routing ------------------------------------------------------------------------------------
 
 bool Application::setTarget(EventHandler* handler) {
   if (handler == this) handler = nullptr;
@@ -152,8 +150,7 @@ bool Application::menuEvent(int16_t menu, int16_t item) {
   return command != 0 && menuCommand(command);
 }
 
-// ---- Menus
-// ----------------------------------------------------------------------------------------
+// ---- Menus --------------------------------------------------------------------------------------
 
 bool Application::buildMenuBar(int16_t bar, std::string* error) {
   const bool ok = menuBar_.build(bundle(), bar, error);
@@ -186,8 +183,7 @@ bool Application::fillFontMenu(int16_t menu, CommandNumber first) {
   return ok;
 }
 
-// ---- Events
-// ---------------------------------------------------------------------------------------
+// ---- Events -------------------------------------------------------------------------------------
 
 void Application::keyDown(const KeyEvent& event) {
   keyboardState().setModifiers(event.modifiers);
@@ -310,8 +306,7 @@ void Application::idle(IdlePhase phase) {
   if (!menusValid_ && windowSystem_ != nullptr) setupMenus();
 }
 
-// ---- Documents
-// ------------------------------------------------------------------------------------
+// ---- Documents ----------------------------------------------------------------------------------
 
 std::unique_ptr<Document> Application::doMakeDocument(CommandNumber, const std::filesystem::path*) {
   return nullptr;
@@ -401,8 +396,7 @@ void Application::documentClosed(Document* document) {
   invalidateMenus();
 }
 
-// ---- Windows
-// --------------------------------------------------------------------------------------
+// ---- Windows ------------------------------------------------------------------------------------
 
 Window* Application::makeWindow(int16_t templateNumber, Document* document, std::string* error) {
   std::string problem;
@@ -537,8 +531,7 @@ void Application::handlerGone(EventHandler* handler) {
   if (target_ == handler) target_ = nullptr;
 }
 
-// ---- Commands
-// -------------------------------------------------------------------------------------
+// ---- Commands -----------------------------------------------------------------------------------
 
 void Application::postCommand(std::unique_ptr<Command> command) {
   posted_.push_back(std::move(command));
@@ -583,8 +576,7 @@ void Application::afterEvent() {
   if (windowSystem_ != nullptr) setupMenus();
 }
 
-// ---- Trackers
-// -------------------------------------------------------------------------------------
+// ---- Trackers -----------------------------------------------------------------------------------
 
 void Application::beginTracking(View& view, std::unique_ptr<Tracker> tracker,
                                 const MouseEvent& event) {
@@ -619,8 +611,7 @@ void Application::endTracking() {
   trackView_ = nullptr;
 }
 
-// ---- Failures
-// -------------------------------------------------------------------------------------
+// ---- Failures -----------------------------------------------------------------------------------
 
 void Application::reportFailure(const std::string& text) {
   lastError_ = text;
