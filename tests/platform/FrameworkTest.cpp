@@ -55,7 +55,7 @@ const char* const kBundle = R"({
     "1002": {"class": "wind", "frame": [0, 0, 100, 100], "subviews": [
       {"id": "what", "class": "xxxx", "frame": [0, 0, 10, 10]}]},
     "150": {"class": "dlog", "frame": [0, 0, 300, 100], "subviews": [
-      {"id": "stat", "class": "stat", "frame": [10, 10, 290, 50]},
+      {"id": "stat", "class": "stat", "frame": [10, 10, 290, 50], "settings": {"text": "Save ^0?"}},
       {"id": "save", "class": "butn", "frame": [10, 70, 90, 90]},
       {"id": "nsav", "class": "butn", "frame": [100, 70, 190, 90]},
       {"id": "cncl", "class": "butn", "frame": [200, 70, 290, 90]}]}}
@@ -388,7 +388,7 @@ TEST_F(FrameworkTest, ChangedDocumentClosesByEachAnswerOfTheSaveQuestion) {
     ASSERT_FALSE(host_.dialogs().posedDialogs().empty());
     EXPECT_EQ(host_.dialogs().posedDialogs().back().templateNumber, kSaveChangesDialog);
     EXPECT_EQ(host_.dialogs().posedDialogs().back().initial.at(fourCharCode("stat")).text,
-              "Untitled");
+              "Save Untitled?");
     if (!c.closed) {
       doc->setChanged(false);
       EXPECT_TRUE(host_.chooseCommand(kCommandClose));  // unchanged: closes without asking

@@ -252,17 +252,16 @@ void Application::mouseDown(Window& window, Point where, Modifiers modifiers) {
 
 void Application::mouseMoved(Window& window, Point where, Modifiers modifiers) {
   keyboardState().setModifiers(modifiers);
+  // Pointer movements are frequent: the menus are set up again only when something changed them.
   if (tracking()) {
     sendMouseToTracker(TrackPhase::Continue, trackView_->windowToLocal(where));
-    afterEvent();
-    return;
+  } else if (View* view = window.findViewAt(where)) {
+    const Point local = view->windowToLocal(where);
+    view->doMouseMoved(local, modifiers);
+    if (windowSystem_ != nullptr) windowSystem_->setCursor(view->cursorAt(local));
   }
-  View* view = window.findViewAt(where);
-  if (view == nullptr) return;
-  const Point local = view->windowToLocal(where);
-  view->doMouseMoved(local, modifiers);
-  if (windowSystem_ != nullptr) windowSystem_->setCursor(view->cursorAt(local));
-  afterEvent();
+  processCommands();
+  if (!menusValid_ && windowSystem_ != nullptr) setupMenus();
 }
 
 void Application::mouseUp(Window& window, Point where, Modifiers modifiers) {

@@ -60,8 +60,18 @@ void Document::forgetWindow(Window* window) {
 
 bool Document::allowClose() {
   if (!isChanged()) return true;
+  // The question's text names the document where it says ^0.
+  constexpr uint32_t kQuestionText = fourCharCode("stat");
+  std::string question = "^0";
+  if (Application* app = Application::current())
+    if (const ViewTemplate* dialog = app->bundle().findView(kSaveChangesDialog))
+      if (const ViewNode* text = dialog->root.find(kQuestionText))
+        if (!text->textSetting("text").empty()) question = text->textSetting("text");
+  for (size_t at = question.find("^0"); at != std::string::npos;
+       at = question.find("^0", at + title_.size()))
+    question.replace(at, 2, title_);
   DialogValues initial;
-  initial[fourCharCode("stat")] = ItemValue::ofText(title_);
+  initial[kQuestionText] = ItemValue::ofText(question);
   const DialogReply reply = poseDialog(kSaveChangesDialog, initial);
   if (reply.failed()) {
     if (Application* app = Application::current())
