@@ -110,6 +110,9 @@ class Board : public View {
   std::vector<Rect> drawn;
 };
 
+// A registrable handler that is no view.
+class NoteCommandHandler : public EventHandler {};
+
 // A posted command that notes when it runs.
 class NoteCommand : public Command {
  public:
@@ -504,6 +507,14 @@ TEST_F(FrameworkTest, WindowsFromTemplatesPalettesAndTheirErrors) {
   EXPECT_EQ(error, "template 1000 has no view 'zoom'");
   EXPECT_EQ(main->requiredSubView(kDrawingId, kScrollBarSignature, &error), nullptr);
   EXPECT_EQ(error, "template 1000: view 'VKIV' is of class 'tbrd', not 'sbar'");
+
+  // Classes made by name or signature, views and other handlers alike.
+  EXPECT_NE(dynamic_cast<Board*>(Application::registry().make("TBoard").get()), nullptr);
+  Application::handlerRegistry().add<NoteCommandHandler>("TNoter", fourCharCode("note"));
+  EXPECT_NE(dynamic_cast<NoteCommandHandler*>(
+                Application::handlerRegistry().make(fourCharCode("note")).get()),
+            nullptr);
+  EXPECT_EQ(Application::handlerRegistry().make("TNothing"), nullptr);
 
   // An unknown class is named with its template.
   EXPECT_EQ(app_.makeWindow(1002, doc, &error), nullptr);

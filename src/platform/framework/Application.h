@@ -82,6 +82,7 @@ class Application : public EventHandler {
   }
   void setBundle(const ResourceBundle* bundle) { bundle_ = bundle; }
   static ViewRegistry& registry() { return ViewRegistry::shared(); }
+  static HandlerRegistry& handlerRegistry() { return sharedHandlerRegistry(); }
 
   // ---- Loop ----------------------------------------------------------------------------------
   // Runs the event loop of the window system; the exit status.

@@ -21,8 +21,8 @@ class Application;
 class Window;
 
 // The template of the question asked before a changed document closes: its static text 'stat'
-// names the document where it says ^0; its buttons are 'save' (save, then close), 'nsav' (close without
-// saving) and 'cncl' (do not close).
+// names the document where it says ^0; its buttons are 'save' (save, then close), 'nsav' (close
+// without saving) and 'cncl' (do not close).
 inline constexpr int16_t kSaveChangesDialog = 150;
 inline constexpr uint32_t kSaveItem = fourCharCode("save");
 inline constexpr uint32_t kDontSaveItem = fourCharCode("nsav");

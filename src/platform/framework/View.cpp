@@ -323,19 +323,9 @@ bool ScrollBar::doMouseWheel(Point, int32_t deltaX, int32_t deltaY, Modifiers) {
 
 // ---- Registry -----------------------------------------------------------------------------------
 
-void ViewRegistry::add(const std::string& className, uint32_t signature, ViewFactory factory) {
-  byName_[className] = factory;
-  bySignature_[signature] = std::move(factory);
-}
-
-std::unique_ptr<View> ViewRegistry::make(uint32_t signature) const {
-  auto found = bySignature_.find(signature);
-  return found != bySignature_.end() ? found->second() : nullptr;
-}
-
-std::unique_ptr<View> ViewRegistry::make(const std::string& className) const {
-  auto found = byName_.find(className);
-  return found != byName_.end() ? found->second() : nullptr;
+HandlerRegistry& sharedHandlerRegistry() {
+  static HandlerRegistry registry;
+  return registry;
 }
 
 ViewRegistry& ViewRegistry::shared() {

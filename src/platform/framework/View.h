@@ -194,30 +194,49 @@ class ScrollBar : public Control {
   int32_t pageSize_ = 10;
 };
 
-// ---- Class registry -----------------------------------------------------------------------------
-using ViewFactory = std::function<std::unique_ptr<View>()>;
+// ---- Class registry ---------------------------------------------------------------------------
 
-class ViewRegistry {
+// Classes made by name or by 4-character signature (default constructor): views for the 'View'
+// templates, and other handlers (behaviours, print handlers) that the program registers at start.
+template <class Base>
+class ClassRegistry {
  public:
+  using Factory = std::function<std::unique_ptr<Base>()>;
   // Registers a class by its name and signature; a later registration of either replaces the
   // earlier one.
-  void add(const std::string& className, uint32_t signature, ViewFactory factory);
+  void add(const std::string& className, uint32_t signature, Factory factory) {
+    byName_[className] = factory;
+    bySignature_[signature] = std::move(factory);
+  }
   template <class T>
   void add(const std::string& className, uint32_t signature) {
-    add(className, signature, [] { return std::unique_ptr<View>(new T()); });
+    add(className, signature, [] { return std::unique_ptr<Base>(new T()); });
   }
-  std::unique_ptr<View> make(uint32_t signature) const;
-  std::unique_ptr<View> make(const std::string& className) const;
+  std::unique_ptr<Base> make(uint32_t signature) const {
+    auto found = bySignature_.find(signature);
+    return found != bySignature_.end() ? found->second() : nullptr;
+  }
+  std::unique_ptr<Base> make(const std::string& className) const {
+    auto found = byName_.find(className);
+    return found != byName_.end() ? found->second() : nullptr;
+  }
   bool has(uint32_t signature) const { return bySignature_.count(signature) != 0; }
   bool has(const std::string& className) const { return byName_.count(className) != 0; }
 
+ private:
+  std::map<std::string, Factory> byName_;
+  std::map<uint32_t, Factory> bySignature_;
+};
+
+class ViewRegistry : public ClassRegistry<View> {
+ public:
   // The registry the templates use, with the framework's classes registered.
   static ViewRegistry& shared();
-
- private:
-  std::map<std::string, ViewFactory> byName_;
-  std::map<uint32_t, ViewFactory> bySignature_;
 };
+
+using HandlerRegistry = ClassRegistry<EventHandler>;
+// The registry of the program's other registrable classes.
+HandlerRegistry& sharedHandlerRegistry();
 
 // The views of `root` (itself included) that Tab stops at, shown and enabled, depth first; in
 // reverse order when not `forward`.
