@@ -335,10 +335,11 @@ TEST_F(FrameworkTest, ATrackerFollowsPressMovesAndReleaseThenRunsAsAnUndoableCom
   host_.pressMouse(view, Point{10, 10}, kShiftKey);
   host_.moveMouse(view, Point{12, 11}, kShiftKey);  // within the hysteresis
   host_.moveMouse(view, Point{30, 40}, kShiftKey);
+  host_.changeModifiers(kShiftKey | kOptionKey);  // followed where the pointer is
   host_.releaseMouse(view, Point{31, 42}, kShiftKey);
   EXPECT_EQ(log_, (std::vector<std::string>{"press 10,10 clicks 1 shift", "track 0 10,10",
                                             "track 1 12,11", "track 1 30,40 moved",
-                                            "track 2 31,42 moved", "do"}));
+                                            "track 1 30,40 moved", "track 2 31,42 moved", "do"}));
   EXPECT_TRUE(doc->isChanged());
   EXPECT_FALSE(app_.tracking());
 
@@ -588,6 +589,14 @@ TEST_F(FrameworkTest, ViewsConvertPointsInvalidateAndDrawOnUpdate) {
   EXPECT_EQ(bar->value(), 54);
   host_.turnWheel(*bar, Point{2, 2}, 0, 24000);
   EXPECT_EQ(bar->value(), 0);
+
+  // The zoom box: the screen within the resize limits, then back to the user's frame.
+  window->setResizeLimits(Point{100, 100}, Point{900, 700});
+  const Rect userFrame = window->frame();
+  window->zoom();
+  EXPECT_EQ(window->frame(), (Rect{0, 0, 900, 700}));
+  window->zoom();
+  EXPECT_EQ(window->frame(), userFrame);
 
   // Centring a dialog-sized window over the active window: a third of the free height down.
   Window* palette = app_.makeWindow(1001, doc);

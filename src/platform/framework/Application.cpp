@@ -222,6 +222,8 @@ void Application::keyUp(const KeyEvent& event) {
 
 void Application::mouseDown(Window& window, Point where, Modifiers modifiers) {
   keyboardState().setModifiers(modifiers);
+  pointerWindow_ = &window;
+  pointer_ = where;
   if (tracking()) endTracking();
   if (!window.isFloating() && !window.isActive()) window.select();
   const uint32_t now = frameworkTicks();
@@ -252,6 +254,8 @@ void Application::mouseDown(Window& window, Point where, Modifiers modifiers) {
 
 void Application::mouseMoved(Window& window, Point where, Modifiers modifiers) {
   keyboardState().setModifiers(modifiers);
+  pointerWindow_ = &window;
+  pointer_ = where;
   // Pointer movements are frequent: the menus are set up again only when something changed them.
   if (tracking()) {
     sendMouseToTracker(TrackPhase::Continue, trackView_->windowToLocal(where));
@@ -275,6 +279,15 @@ void Application::mouseUp(Window& window, Point where, Modifiers modifiers) {
     }
   }
   afterEvent();
+}
+
+void Application::modifiersChanged(Modifiers modifiers) {
+  keyboardState().setModifiers(modifiers);
+  sendMouseMoved();
+}
+
+void Application::sendMouseMoved() {
+  if (pointerWindow_ != nullptr) mouseMoved(*pointerWindow_, pointer_, keyboardState().modifiers());
 }
 
 void Application::mouseWheel(Window& window, Point where, int32_t deltaX, int32_t deltaY,
@@ -506,6 +519,7 @@ void Application::windowClosed(Window* window) {
   if (trackView_ != nullptr && trackView_->window() == window) endTracking();
   if (viewIsIn(target_, window)) target_ = nullptr;
   if (lastClickWindow_ == window) lastClickWindow_ = nullptr;
+  if (pointerWindow_ == window) pointerWindow_ = nullptr;
   order_.erase(std::remove(order_.begin(), order_.end(), window), order_.end());
   if (active_ == window) {
     active_ = nullptr;

@@ -128,6 +128,11 @@ class Application : public EventHandler {
   void mouseMoved(Window& window, Point where, Modifiers modifiers);
   void mouseUp(Window& window, Point where, Modifiers modifiers);
   void mouseWheel(Window& window, Point where, int32_t deltaX, int32_t deltaY, Modifiers modifiers);
+  // A modifier key went down or up: the pointer is moved again where it is, so that trackers,
+  // views and the cursor follow the change at once.
+  void modifiersChanged(Modifiers modifiers);
+  // A pointer movement to where the pointer is now (after a change that did not move it).
+  void sendMouseMoved();
   // Tab, when no handler took it: the target moves to the next tab target (the first one when the
   // target is none of them); false when there is none.
   bool tab(bool forward);
@@ -249,6 +254,9 @@ class Application : public EventHandler {
   uint32_t lastClickTime_ = 0;
   Point lastClickWhere_;
   Window* lastClickWindow_ = nullptr;
+  // Where the pointer was last seen.
+  Window* pointerWindow_ = nullptr;
+  Point pointer_;
   int32_t clickCount_ = 0;
 
   std::string lastError_;

@@ -123,6 +123,32 @@ void Window::setFrame(const Rect& frame, bool invalidate) {
     if (WindowSystem* ws = windowSystem()) ws->windowChanged(*this);
 }
 
+void Window::setResizeLimits(Point minimum, Point maximum) {
+  minimumSize_ = minimum;
+  maximumSize_ = Point{std::max(minimum.x, maximum.x), std::max(minimum.y, maximum.y)};
+  if (open_)
+    if (WindowSystem* ws = windowSystem()) ws->windowChanged(*this);
+}
+
+Rect Window::standardStateFrame() const {
+  WindowSystem* ws = windowSystem();
+  const Rect screen = ws != nullptr ? ws->screenBounds() : Rect{0, 0, 1280, 1024};
+  const int32_t w = std::clamp(screen.width(), minimumSize_.x, maximumSize_.x);
+  const int32_t h = std::clamp(screen.height(), minimumSize_.y, maximumSize_.y);
+  return Rect{screen.left, screen.top, screen.left + w, screen.top + h};
+}
+
+void Window::zoom() {
+  if (zoomed_) {
+    zoomed_ = false;
+    setFrame(userFrame_);
+  } else {
+    userFrame_ = frame();
+    zoomed_ = true;
+    setFrame(standardStateFrame());
+  }
+}
+
 Rect Window::dynamicMoveBounds() const {
   WindowSystem* ws = windowSystem();
   const Rect screen = ws != nullptr ? ws->screenBounds() : Rect{0, 0, 1280, 1024};

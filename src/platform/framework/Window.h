@@ -87,6 +87,15 @@ class Window : public View {
   virtual Rect dynamicMoveBounds() const;
   // Moves the window by the user's drag to `location`, kept within the move bounds.
   void dragTo(Point location);
+  // The smallest and largest sizes (width, height) the user may give the window.
+  void setResizeLimits(Point minimum, Point maximum);
+  Point minimumSize() const { return minimumSize_; }
+  Point maximumSize() const { return maximumSize_; }
+  // The frame the zoom box gives: the screen's free area by default, within the resize limits.
+  virtual Rect standardStateFrame() const;
+  // The zoom box: between the standard frame and the frame the user gave the window.
+  virtual void zoom();
+  bool zoomed() const { return zoomed_; }
   // Called as a document window first opens: lets the window fit itself to the screen (the default
   // keeps the template's size).
   virtual void adaptToScreen() {}
@@ -122,6 +131,10 @@ class Window : public View {
   bool closing_ = false;
   View* targetView_ = nullptr;
   Rect invalid_;
+  Point minimumSize_{16, 16};
+  Point maximumSize_{32767, 32767};
+  Rect userFrame_;
+  bool zoomed_ = false;
 };
 
 }  // namespace platform

@@ -38,6 +38,8 @@ class HeadlessHost : public WindowSystem {
   void click(View& view, Point where, Modifiers modifiers = kNoModifier);
   void turnWheel(View& view, Point where, int32_t deltaX, int32_t deltaY,
                  Modifiers modifiers = kNoModifier);
+  // Modifier keys pressed or released alone.
+  void changeModifiers(Modifiers modifiers) { app_.modifiersChanged(modifiers); }
   // A key pressed and released.
   void typeKey(const KeyEvent& event);
   void pressKey(const KeyEvent& event) { app_.keyDown(event); }

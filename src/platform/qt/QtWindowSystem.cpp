@@ -172,10 +172,27 @@ void QtContentWidget::wheelEvent(QWheelEvent* event) {
                            toModifiers(event->modifiers()));
 }
 
-void QtContentWidget::keyPressEvent(QKeyEvent* event) { system_.app().keyDown(toKeyEvent(*event)); }
+namespace {
+bool isModifierKey(int key) {
+  return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+         key == Qt::Key_Meta || key == Qt::Key_CapsLock || key == Qt::Key_AltGr;
+}
+}  // namespace
+
+void QtContentWidget::keyPressEvent(QKeyEvent* event) {
+  if (isModifierKey(event->key())) {
+    system_.app().modifiersChanged(toModifiers(QGuiApplication::queryKeyboardModifiers()));
+    return;
+  }
+  system_.app().keyDown(toKeyEvent(*event));
+}
 
 void QtContentWidget::keyReleaseEvent(QKeyEvent* event) {
   if (event->isAutoRepeat()) return;
+  if (isModifierKey(event->key())) {
+    system_.app().modifiersChanged(toModifiers(QGuiApplication::queryKeyboardModifiers()));
+    return;
+  }
   system_.app().keyUp(toKeyEvent(*event));
 }
 
@@ -312,7 +329,10 @@ void QtWindowSystem::place(Window& window) {
   if (top == nullptr) return;
   ++syncing_;
   const Rect f = window.frame();
+  const Point least = window.minimumSize(), most = window.maximumSize();
   if (auto* main = dynamic_cast<QtDocumentWindow*>(top)) {
+    main->content()->setMinimumSize(least.x, least.y);
+    main->content()->setMaximumSize(most.x, most.y);
     const int bar = main->menuWidget() != nullptr ? main->menuWidget()->sizeHint().height() : 0;
     main->resize(f.width(), f.height() + bar);
     main->content()->resize(f.width(), f.height());
