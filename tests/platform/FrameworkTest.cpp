@@ -51,7 +51,10 @@ const char* const kBundle = R"({
       {"id": "haut", "class": "edit", "frame": [100, 284, 200, 300]},
       {"id": "off ", "class": "edit", "frame": [200, 284, 300, 300], "settings": {"enabled": 0}}]},
     "1001": {"class": "flwn", "frame": [0, 0, 100, 200], "subviews": [
-      {"id": "butn", "class": "butn", "frame": [0, 0, 100, 20]}]},
+      {"id": "butn", "class": "butn", "frame": [0, 0, 100, 20]},
+      {"id": "chk1", "class": "chkb", "frame": [0, 20, 100, 40]},
+      {"id": "rad1", "class": "rbtn", "frame": [0, 40, 100, 60], "settings": {"value": 1}},
+      {"id": "rad2", "class": "rbtn", "frame": [0, 60, 100, 80]}]},
     "1002": {"class": "wind", "frame": [0, 0, 100, 100], "subviews": [
       {"id": "what", "class": "xxxx", "frame": [0, 0, 10, 10]}]},
     "150": {"class": "dlog", "frame": [0, 0, 300, 100], "subviews": [
@@ -153,6 +156,10 @@ class TextDocument : public FileBasedDocument {
   bool doIdle(IdlePhase phase) override {
     note("document idle " + std::to_string(int(phase)));
     return false;
+  }
+  void doEvent(int32_t event, EventHandler* source) override {
+    note("event " + std::to_string(event) + " from " +
+         fourCharText(static_cast<View*>(source)->identifier()));
   }
   int32_t doRead(const fs::path& file, bool) override {
     std::ifstream in(file);
@@ -500,6 +507,23 @@ TEST_F(FrameworkTest, WindowsFromTemplatesPalettesAndTheirErrors) {
   EXPECT_EQ(app_.activeWindow(), main);
   EXPECT_FALSE(palette->isActive());
   EXPECT_EQ(app_.target(), &board(doc));
+
+  // Controls: a press released over the control hits it, and its event reaches the document.
+  const auto control = [&](const char(&id)[5]) {
+    return static_cast<Control*>(palette->findSubView(fourCharCode(id)));
+  };
+  log_.clear();
+  host_.click(*control("chk1"), Point{5, 5});
+  host_.click(*control("rad2"), Point{5, 5});
+  host_.pressMouse(*control("butn"), Point{5, 5});
+  host_.releaseMouse(*control("butn"), Point{5, 50});  // released outside: no hit
+  host_.click(*control("butn"), Point{5, 5});
+  EXPECT_EQ(log_, (std::vector<std::string>{"event 4 from chk1", "event 12 from rad2",
+                                            "event 3 from butn"}));
+  EXPECT_EQ(control("chk1")->value(), 1);
+  EXPECT_EQ(control("rad1")->value(), 0);
+  EXPECT_EQ(control("rad2")->value(), 1);
+  EXPECT_EQ(app_.activeWindow(), main);
 
   // A missing subview, or one of another class, is named with its template.
   std::string error;

@@ -46,7 +46,11 @@ const char* const kBundle = R"({
     "600": {"class": "wind", "frame": [40, 60, 440, 360], "subviews": [
       {"id": "VKIV", "class": "view", "frame": [0, 0, 400, 280]},
       {"id": "mess", "class": "stat", "frame": [4, 280, 396, 300], "settings": {"text": "Ready to draw walls"}}]},
-    "601": {"class": "flwn", "frame": [500, 60, 560, 200]}}
+    "601": {"class": "flwn", "frame": [500, 60, 620, 160], "subviews": [
+      {"id": "butn", "class": "butn", "frame": [4, 4, 116, 24], "settings": {"text": "Apply"}},
+      {"id": "chk1", "class": "chkb", "frame": [4, 28, 116, 48], "settings": {"text": "Both faces", "value": 1}},
+      {"id": "rad1", "class": "rbtn", "frame": [4, 52, 116, 72], "settings": {"text": "Left", "value": 1}},
+      {"id": "larg", "class": "edit", "frame": [4, 76, 116, 96], "settings": {"text": "250"}}]}}
 })";
 
 std::vector<CommandNumber> gReceived;

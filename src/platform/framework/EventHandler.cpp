@@ -28,6 +28,10 @@ bool EventHandler::doKeyUp(const KeyEvent& event) {
   return next != nullptr && next->doKeyUp(event);
 }
 
+void EventHandler::doEvent(int32_t eventNumber, EventHandler* source) {
+  if (EventHandler* next = nextHandler()) next->doEvent(eventNumber, source);
+}
+
 bool EventHandler::doIdle(IdlePhase) { return false; }
 
 bool EventHandler::becomeTarget() {

@@ -34,6 +34,14 @@ class MenuSetup {
   std::map<CommandNumber, bool> checked_;
 };
 
+// Events that controls report to the handlers above them (doEvent): what happened to the control.
+inline constexpr int32_t kButtonHit = 3;
+inline constexpr int32_t kCheckBoxHit = 4;
+inline constexpr int32_t kCellHit = 8;  // a cell of a grid or list was clicked
+inline constexpr int32_t kPopupHit = 11;
+inline constexpr int32_t kRadioHit = 12;
+inline constexpr int32_t kDisclosureHit = 20;
+
 // How often a handler wants idle time, in ticks; kNoIdle asks for none.
 inline constexpr int32_t kNoIdle = -1;
 
@@ -55,6 +63,8 @@ class EventHandler {
   // A key pressed or released (without the Command key): true when taken. The defaults pass on.
   virtual bool doKeyEvent(const KeyEvent& event);
   virtual bool doKeyUp(const KeyEvent& event);
+  // An event reported by `source` (a control hit, ...); the default passes it on.
+  virtual void doEvent(int32_t eventNumber, EventHandler* source);
 
   // Idle time, not chained: the application gives it to every handler that asks for it.
   virtual bool doIdle(IdlePhase phase);

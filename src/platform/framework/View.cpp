@@ -218,6 +218,48 @@ void Control::readTemplate(const ViewNode& node) {
 
 bool Control::isTabTarget() const { return signature() == kEditTextSignature; }
 
+namespace {
+// Follows a press on a control: released over it, the control is hit.
+class ControlTracker : public Tracker {
+ public:
+  ControlTracker(Control* control, Point start)
+      : Tracker(0, control, false, false, control, start), control_(control) {}
+  Tracker* trackMouse(TrackPhase phase, Point, Point, Point next, bool) override {
+    if (phase == TrackPhase::End && control_->extent().contains(next)) control_->hit();
+    return this;
+  }
+
+ private:
+  Control* control_;
+};
+}  // namespace
+
+bool Control::doMouseCommand(Point where, const MouseEvent& event, Point hysteresis) {
+  const uint32_t kind = signature();
+  if (kind != kButtonSignature && kind != kCheckBoxSignature && kind != kRadioSignature)
+    return View::doMouseCommand(where, event, hysteresis);
+  trackMouse(std::make_unique<ControlTracker>(this, where), event);
+  return true;
+}
+
+void Control::hit() {
+  const uint32_t kind = signature();
+  int32_t event = kButtonHit;
+  if (kind == kCheckBoxSignature) {
+    setValue(value() != 0 ? 0 : 1);
+    event = kCheckBoxHit;
+  } else if (kind == kRadioSignature) {
+    if (View* group = superView())
+      for (const auto& sibling : group->subViews())
+        if (auto* radio = dynamic_cast<Control*>(sibling.get());
+            radio != nullptr && radio != this && radio->signature() == kRadioSignature)
+          radio->setValue(0);
+    setValue(1);
+    event = kRadioHit;
+  }
+  doEvent(event, this);
+}
+
 void Control::setValue(int32_t value, bool redraw) {
   if (value == value_) return;
   value_ = value;

@@ -147,12 +147,18 @@ class View : public EventHandler {
   int16_t cursorId_ = kArrowCursor;
 };
 
-// A view with a value and a text: buttons, check boxes, fields, static texts of templates.
+// A view with a value and a text: buttons, check boxes, fields, static texts of templates. A press
+// on a button, check box or radio button that is released over it hits the control: a check box
+// turns over, a radio button comes on and turns off the radio buttons beside it (same superview),
+// and the control reports its hit event (doEvent) to the handlers above it.
 class Control : public View {
  public:
   uint32_t standardSignature() const override { return kControlSignature; }
   void readTemplate(const ViewNode& node) override;
   bool isTabTarget() const override;
+  bool doMouseCommand(Point where, const MouseEvent& event, Point hysteresis) override;
+  // The control was hit: its change of value, then its event.
+  virtual void hit();
 
   int32_t value() const { return value_; }
   virtual void setValue(int32_t value, bool redraw = true);

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "platform/framework/DialogTemplate.h"
 #include "platform/framework/Services.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtToolkit.h"
@@ -109,6 +110,41 @@ KeyEvent toKeyEvent(const QKeyEvent& event) {
   return out;
 }
 
+namespace {
+void paintControl(QPainter& painter, const Control& control, const QRect& box) {
+  const QString text = toQString(control.text());
+  painter.setPen(control.isEnabled() ? Qt::black : Qt::gray);
+  const uint32_t kind = control.signature();
+  if (kind == kButtonSignature) {
+    painter.drawRoundedRect(box.adjusted(0, 0, -1, -1), 4, 4);
+    painter.drawText(box, Qt::AlignCenter, text);
+  } else if (kind == kCheckBoxSignature || kind == kRadioSignature) {
+    const int side = std::min(12, box.height() - 2);
+    const QRect mark(1, (box.height() - side) / 2, side, side);
+    if (kind == kCheckBoxSignature) {
+      painter.drawRect(mark);
+      if (control.value() != 0) {
+        painter.drawLine(mark.topLeft(), mark.bottomRight());
+        painter.drawLine(mark.topRight(), mark.bottomLeft());
+      }
+    } else {
+      painter.drawEllipse(mark);
+      if (control.value() != 0) {
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(mark.adjusted(3, 3, -3, -3));
+        painter.setBrush(Qt::NoBrush);
+      }
+    }
+    painter.drawText(box.adjusted(side + 5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+  } else if (kind == kEditTextSignature) {
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.drawText(box.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+  } else if (!text.isEmpty()) {
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+  }
+}
+}  // namespace
+
 // ---- Content widget -----------------------------------------------------------------------------
 
 QtContentWidget::QtContentWidget(QtWindowSystem& system, Window& window, QWidget* parent)
@@ -129,16 +165,15 @@ void QtContentWidget::paintEvent(QPaintEvent* event) {
       painter.save();
       painter.translate(corner.x, corner.y);
       painter.setClipRect(viewArea.left, viewArea.top, viewArea.width(), viewArea.height());
-      // Scroll bars and the texts of controls, as the toolkit shows them.
+      // Scroll bars and controls, as the toolkit shows them, before the view's own drawing.
       const QRect box(0, 0, view.frame().width(), view.frame().height());
       if (auto* bar = dynamic_cast<ScrollBar*>(&view)) {
         painter.fillRect(box, QColor(230, 230, 230));
         const Rect knob = bar->thumb();
         painter.fillRect(QRect(knob.left + 2, knob.top + 2, knob.width() - 4, knob.height() - 4),
                          QColor(150, 150, 150));
-      } else if (auto* control = dynamic_cast<Control*>(&view);
-                 control && !control->text().empty()) {
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, toQString(control->text()));
+      } else if (auto* control = dynamic_cast<Control*>(&view)) {
+        paintControl(painter, *control, box);
       }
       view.draw(canvas, viewArea);
       painter.restore();
