@@ -325,6 +325,13 @@ TEST_F(FrameworkTest, KeysGoAlongTheChainAndTheKeyStateIsKept) {
   EXPECT_EQ(visited, (std::vector<uint32_t>{larg, haut, larg, haut}));
   EXPECT_EQ(window->findSubView(haut), app_.target());
 
+  // The field takes what is typed; Tab and the rest go on.
+  for (uint8_t c : {uint8_t('1'), uint8_t('2'), kBackspaceChar, uint8_t('5')})
+    host_.typeKey(KeyEvent::ofChar(c));
+  EXPECT_EQ(static_cast<Control*>(window->findSubView(haut))->text(), "15");
+  host_.click(*window->findSubView(larg), Point{2, 2});
+  EXPECT_EQ(window->findSubView(larg), app_.target());
+
   host_.pressKey(KeyEvent::ofChar(kEscapeChar, kOptionKey, kEscapeKeyCode));
   EXPECT_TRUE(keyboardState().escapeDown());
   EXPECT_TRUE(keyboardState().optionDown());

@@ -277,6 +277,31 @@ void Control::setText(std::string text, bool redraw) {
   if (redraw) invalidateAll();
 }
 
+void EditText::readTemplate(const ViewNode& node) {
+  Control::readTemplate(node);
+  maxChars_ = node.intSetting("maxChars", 255);
+}
+
+bool EditText::doKeyEvent(const KeyEvent& event) {
+  const uint8_t c = event.charCode;
+  if (c == kBackspaceChar) {
+    std::string t = text();
+    if (!t.empty()) t.pop_back();
+    setText(std::move(t));
+    return true;
+  }
+  if (c >= 0x20 && c != kDeleteChar) {
+    if (static_cast<int32_t>(text().size()) < maxChars_) setText(text() + static_cast<char>(c));
+    return true;
+  }
+  return Control::doKeyEvent(event);
+}
+
+bool EditText::doMouseCommand(Point, const MouseEvent&, Point) {
+  becomeTarget();
+  return true;
+}
+
 void ScrollBar::readTemplate(const ViewNode& node) {
   Control::readTemplate(node);
   setPageSize(node.intSetting("page", 10));
@@ -385,7 +410,7 @@ ViewRegistry& ViewRegistry::shared() {
     r.add<ScrollBar>("TScrollBar", kScrollBarSignature);
     // The dialog items of the templates.
     r.add<Control>("TStaticText", kStaticTextSignature);
-    r.add<Control>("TEditText", kEditTextSignature);
+    r.add<EditText>("TEditText", kEditTextSignature);
     r.add<Control>("TCheckBox", kCheckBoxSignature);
     r.add<Control>("TRadio", kRadioSignature);
     r.add<Control>("TButton", kButtonSignature);

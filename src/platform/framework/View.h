@@ -15,6 +15,7 @@
 
 #include "platform/FourCharCode.h"
 #include "platform/Resources.h"
+#include "platform/framework/DialogTemplate.h"
 #include "platform/framework/EventHandler.h"
 #include "platform/framework/Events.h"
 
@@ -173,6 +174,21 @@ class Control : public View {
   int32_t minimum_ = 0;
   int32_t maximum_ = 1;
   std::string text_;
+};
+
+// An edit field: while it is the target, typed characters go into its text (at most "maxChars"
+// of them when the template says), Backspace takes the last one away; Return, Enter, Tab and
+// Escape go on to the handlers above it.
+class EditText : public Control {
+ public:
+  uint32_t standardSignature() const override { return kEditTextSignature; }
+  void readTemplate(const ViewNode& node) override;
+  bool doKeyEvent(const KeyEvent& event) override;
+  bool doMouseCommand(Point where, const MouseEvent& event, Point hysteresis) override;
+  int32_t maxChars() const { return maxChars_; }
+
+ private:
+  int32_t maxChars_ = 255;
 };
 
 // A scroll bar: a value within its range; its arrows (squares at both ends) step by one, the areas
