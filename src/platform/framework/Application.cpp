@@ -380,7 +380,8 @@ Document* Application::finishOpening(std::unique_ptr<Document> owned, bool read,
   lastError_.clear();
   doc->doMakeViews(false);
   doc->doPostMakeViews(false);
-  // The document's own windows open staggered, the last one made in front.
+  // The document's own windows open staggered, the last one made in front (a template that says
+  // "showOnOpen": 0 opens hidden).
   for (Window* w : std::vector<Window*>(doc->windows())) {
     if (w->isFloating() || w->isOpen()) continue;
     if (w->title().empty()) w->setTitle(doc->title());
