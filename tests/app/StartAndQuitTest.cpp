@@ -1,5 +1,6 @@
 // The program as a whole: it starts on a display, builds its window and menus, and ends cleanly on
-// Quit; without a display, or with a damaged resource bundle, it says so and fails.
+// Quit; without a display, or with a damaged resource bundle, it says so and fails. Scripted
+// sessions click in a view, save and open through the file dialogs' scripted answers.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -220,4 +222,44 @@ TEST_F(StartAndQuitTest, WithoutDisplayItSaysHowToRunAndFails) {
     EXPECT_NE(messages[0].find("desktop session"), std::string::npos) << messages[0];
     EXPECT_NE(messages[0].find("xvfb-run"), std::string::npos) << messages[0];
   }
+}
+
+TEST_F(StartAndQuitTest, ClicksSaveAndReopenThroughTheProgram) {
+  if (!haveDisplay()) GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
+  const fs::path plan = home_ / "plan.kiv";
+  const fs::path copy = home_ / "copy.kiv";
+
+  // Two clicks in the drawing view, Save As (32) to plan.kiv, Quit.
+  auto env = session("32, 36");
+  env["KIV_AUTOMATION_CLICKS"] = "VKIV:100,120; VKIV:40,60";
+  env["KIV_AUTOMATION_FILES"] = plan.string();
+  RunResult run = runProgram(env);
+  ASSERT_FALSE(run.timedOut) << run.errors;
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(linesStartingWith(run.errors, "kiv:").empty()) << run.errors;
+  std::ifstream in(plan, std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(saved.find("100 120\n40 60\n"), std::string::npos) << saved;
+
+  // Open (20) plan.kiv, Save As (32) the opened document to copy.kiv, Quit: the same bytes.
+  env = session("20, 32, 36");
+  env["KIV_AUTOMATION_FILES"] = plan.string() + ";" + copy.string();
+  run = runProgram(env);
+  ASSERT_FALSE(run.timedOut) << run.errors;
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(linesStartingWith(run.errors, "kiv:").empty()) << run.errors;
+  std::ifstream again(copy, std::ios::binary);
+  const std::string reopened((std::istreambuf_iterator<char>(again)),
+                             std::istreambuf_iterator<char>());
+  EXPECT_EQ(reopened, saved);
+
+  // A file dialog beyond the scripted answers is cancelled and said.
+  env = session("32, 36");
+  env["KIV_AUTOMATION_FILES"] = "";
+  run = runProgram(env);
+  ASSERT_FALSE(run.timedOut) << run.errors;
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const auto messages = linesStartingWith(run.errors, "kiv:");
+  ASSERT_EQ(messages.size(), 1u) << run.errors;
+  EXPECT_NE(messages[0].find("KIV_AUTOMATION_FILES"), std::string::npos) << messages[0];
 }

@@ -1,16 +1,14 @@
 // The Qt back end without a screen (offscreen platform): dialogs built from templates, their values
-// and dismissal, key equivalents of menu items, and the application window's menus and commands.
+// and dismissal, key equivalents of menu items and file dialog filters.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -19,10 +17,9 @@
 #include <fstream>
 
 #include "platform/Resources.h"
-#include "platform/framework/Commands.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/qt/QtDialogs.h"
-#include "platform/qt/QtShell.h"
+#include "platform/qt/QtToolkit.h"
 #include "support/TempHome.h"
 
 namespace fs = std::filesystem;
@@ -37,8 +34,7 @@ constexpr ItemId kLeft = fourCharCode("rad1");
 constexpr ItemId kRight = fourCharCode("rad2");
 constexpr ItemId kGroup = fourCharCode("grp1");
 
-// Dialog 500 as in the headless tests; menu bar 128 with a File menu and a submenu; menu bar 129
-// names a menu that is missing.
+// Dialog 500 as in the headless tests.
 const char* const kBundle = R"({
   "View": {"500": {"class": "dlog", "frame": [0, 0, 300, 200], "settings": {"title": "Wall"},
     "subviews": [
@@ -49,15 +45,7 @@ const char* const kBundle = R"({
         {"id": "rad1", "class": "rbtn", "frame": [0, 30, 140, 50], "settings": {"text": "Left", "value": 1}},
         {"id": "rad2", "class": "rbtn", "frame": [150, 30, 280, 50], "settings": {"text": "Right"}}]},
       {"id": "cncl", "class": "butn", "frame": [120, 160, 200, 180], "settings": {"text": "Cancel"}},
-      {"id": "ok  ", "class": "butn", "frame": [210, 160, 290, 180], "settings": {"text": "OK", "default": true}}]}},
-  "MBAR": {"128": [1], "129": [1, 77]},
-  "MENU": {
-    "1": {"title": "File", "items": [
-      {"text": "New", "command": 10, "key": "N"},
-      {"text": "Recent", "submenu": 2},
-      {"separator": true},
-      {"text": "Quit", "command": 36, "key": "Q"}]},
-    "2": {"title": "Recent", "items": [{"text": "Plans & sections", "command": 5000, "enabled": false}]}}
+      {"id": "ok  ", "class": "butn", "frame": [210, 160, 290, 180], "settings": {"text": "OK", "default": true}}]}}
 })";
 
 void ensureApplication() {
@@ -80,15 +68,6 @@ void pressKeyInModalDialog(Qt::Key key) {
     QApplication::sendEvent(modal, &press);
   });
 }
-
-class RecordingHandler : public CommandHandler {
- public:
-  bool doMenuCommand(CommandNumber command) override {
-    received.push_back(command);
-    return command != kCommandQuit;
-  }
-  std::vector<CommandNumber> received;
-};
 
 class QtBackEndTest : public ::testing::Test {
  protected:
@@ -231,40 +210,6 @@ TEST_F(QtBackEndTest, KeyEquivalentsAndFileFilters) {
   EXPECT_EQ(fileDialogFilter({}), QStringLiteral("All files (*)"));
   EXPECT_EQ(fileDialogFilter({{"Drawings", {"*.kiv", "*.KIV"}}, {"Layouts", {"*.kfly"}}}),
             QStringLiteral("Drawings (*.kiv *.KIV);;Layouts (*.kfly)"));
-}
-
-TEST_F(QtBackEndTest, MenusSendTheirCommandsAndQuitEndsTheLoop) {
-  RecordingHandler handler;
-  QtShell shell(bundle_, handler);
-  std::string error;
-  ASSERT_TRUE(shell.build(128, &error)) << error;
-
-  QAction* quit = shell.action(kCommandQuit);
-  ASSERT_NE(quit, nullptr);
-  EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-  QAction* recent = shell.action(5000);
-  ASSERT_NE(recent, nullptr);
-  EXPECT_FALSE(recent->isEnabled());
-  EXPECT_EQ(recent->text(), QStringLiteral("Plans && sections"));
-
-  // Posted commands go through the menus; the handler does not take Quit, so the loop ends.
-  shell.postCommands({10, 1234, kCommandQuit, 20});
-  EXPECT_EQ(shell.run(), 0);
-  EXPECT_EQ(handler.received, (std::vector<CommandNumber>{10, 1234, kCommandQuit}));
-
-  QtShell broken(bundle_, handler);
-  EXPECT_FALSE(broken.build(129, &error));
-  EXPECT_NE(error.find("77"), std::string::npos) << error;
-}
-
-TEST_F(QtBackEndTest, ClosingTheLastWindowEndsTheLoop) {
-  RecordingHandler handler;
-  QtShell shell(bundle_, handler);
-  std::string error;
-  ASSERT_TRUE(shell.build(128, &error)) << error;
-  QTimer::singleShot(0, shell.window(), [&shell] { shell.window()->close(); });
-  EXPECT_EQ(shell.run(), 0);
-  EXPECT_TRUE(handler.received.empty());
 }
 
 TEST_F(QtBackEndTest, FileDialogsGivePathsOrNothing) {

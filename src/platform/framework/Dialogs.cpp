@@ -6,6 +6,7 @@ namespace platform {
 namespace {
 DialogHost* gDialogHost = nullptr;
 FileDialogHost* gFileDialogHost = nullptr;
+int gModalDepth = 0;
 }  // namespace
 
 std::string fourCharText(uint32_t code) {
@@ -26,8 +27,13 @@ DialogReply poseDialog(int16_t templateNumber, const DialogValues& initial,
     reply.error = "no dialog host is installed (dialog " + std::to_string(templateNumber) + ")";
     return reply;
   }
+  ScopedModalState modal;
   return gDialogHost->poseDialogAt(templateNumber, initial, position);
 }
+
+bool inModalState() { return gModalDepth > 0; }
+ScopedModalState::ScopedModalState() { ++gModalDepth; }
+ScopedModalState::~ScopedModalState() { --gModalDepth; }
 
 ScopedDialogHosts::ScopedDialogHosts(DialogHost* dialogs, FileDialogHost* files)
     : previousDialogs_(gDialogHost), previousFiles_(gFileDialogHost) {

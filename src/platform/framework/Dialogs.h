@@ -107,6 +107,17 @@ void setFileDialogHost(FileDialogHost* host);
 DialogReply poseDialog(int16_t templateNumber, const DialogValues& initial = {},
                        std::optional<ScreenPoint> position = std::nullopt);
 
+// The modal state: true while a modal dialog is posed (through poseDialog or a ScopedModalState
+// of a back end); nested dialogs keep it until the outermost one ends.
+bool inModalState();
+class ScopedModalState {
+ public:
+  ScopedModalState();
+  ~ScopedModalState();
+  ScopedModalState(const ScopedModalState&) = delete;
+  ScopedModalState& operator=(const ScopedModalState&) = delete;
+};
+
 // Installs hosts for the life of a scope and puts the previous ones back.
 class ScopedDialogHosts {
  public:

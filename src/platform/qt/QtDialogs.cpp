@@ -9,12 +9,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStringList>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
 
 #include "platform/framework/DialogTemplate.h"
+#include "platform/framework/Window.h"
 #include "platform/qt/QtText.h"
 
 namespace platform {
@@ -160,8 +162,22 @@ DialogReply QtDialogs::poseDialogAt(int16_t templateNumber, const DialogValues& 
   for (ItemId id : unknown)
     std::fprintf(stderr, "kiv: dialog %d has no item '%s'\n", templateNumber,
                  fourCharText(id).c_str());
-  // A dialog moved before it shows stays there instead of being centred over its parent.
-  if (position) box.move(position->x, position->y);
+  // A dialog moved before it shows stays there; otherwise it sits centred across the front
+  // window (or the screen), a third of the free height down.
+  if (position) {
+    box.move(position->x, position->y);
+  } else {
+    QWidget* front = QApplication::activeWindow();
+    const QRect r = front != nullptr          ? front->frameGeometry()
+                    : box.screen() != nullptr ? box.screen()->availableGeometry()
+                                              : QRect();
+    if (!r.isEmpty()) {
+      const QSize size = box.sizeHint().expandedTo(box.minimumSize());
+      const Point at = centredIn(Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1},
+                                 Point{size.width(), size.height()}, true, true, true, Point{});
+      box.move(at.x, at.y);
+    }
+  }
   box.exec();
   reply.dismisser = box.dismisser();
   reply.values = box.values();

@@ -1,0 +1,636 @@
+// The application: the loop's start, target and routing, menus, documents, windows, posted
+// commands, trackers and idle time.
+#include "platform/framework/Application.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/framework/Services.h"
+
+namespace platform {
+
+namespace {
+Application* gCurrent = nullptr;
+
+bool viewIsIn(const EventHandler* handler, const Window* window) {
+  for (const View* v = dynamic_cast<const View*>(handler); v != nullptr; v = v->superView())
+    if (v == window) return true;
+  return false;
+}
+
+void collectViews(View& view, std::vector<EventHandler*>& out) {
+  out.push_back(&view);
+  for (const auto& sub : view.subViews()) collectViews(*sub, out);
+}
+}  // namespace
+
+Application::Application(uint32_t mainFileType, uint32_t creator)
+    : mainFileType_(mainFileType), creator_(creator) {
+  gCurrent = this;
+}
+
+Application::~Application() {
+  tracker_.reset();
+  posted_.clear();
+  lastCommand_.reset();
+  documents_.clear();
+  closedDocuments_.clear();
+  ownedWindows_.clear();
+  closedWindows_.clear();
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+Application* Application::current() { return gCurrent; }
+
+// ---- Loop ---------------------------------------------------------------------------------------
+
+int Application::run() {
+  if (windowSystem_ == nullptr) return 1;
+  return windowSystem_->runLoop(*this);
+}
+
+void Application::startLoop() {
+  if (started_) return;
+  started_ = true;
+  doInitialState();
+  afterEvent();
+}
+
+bool Application::quit(int status) {
+  if (quitting_ || closingAll_) return true;
+  // Every document may refuse (its save question cancelled): the quit stops there.
+  closingAll_ = true;
+  while (!documents_.empty()) {
+    Document* doc = documents_.back().get();
+    if (!doc->close()) {
+      closingAll_ = false;
+      return false;
+    }
+    if (!documents_.empty() && documents_.back().get() == doc) documentClosed(doc);
+  }
+  closingAll_ = false;
+  idle(IdlePhase::End);
+  quitting_ = true;
+  if (windowSystem_ != nullptr) windowSystem_->quitLoop(status);
+  return true;
+}
+
+// ---- Routing ------------------------------------------------------------------------------------
+
+bool Application::setTarget(EventHandler* handler) {
+  if (handler == this) handler = nullptr;
+  if (handler == target_) return true;
+  EventHandler* old = target_ != nullptr ? target_ : this;
+  if (!old->willingToResignTarget()) return false;
+  if (handler != nullptr && !handler->willingToBecomeTarget()) return false;
+  target_ = handler;
+  old->resignedTarget();
+  if (handler != nullptr) handler->becameTarget();
+  invalidateMenus();
+  return true;
+}
+
+bool Application::menuCommand(CommandNumber command) {
+  if (!setupMenus().isEnabled(command)) return false;
+  EventHandler* start = target_ != nullptr ? target_ : this;
+  const bool taken = start->doMenuCommand(command);
+  afterEvent();
+  return taken;
+}
+
+bool Application::doMenuCommand(CommandNumber command) {
+  if ((command >= kCommandNew && command <= kCommandNewLast) || command == kCommandNewWithChoice) {
+    openNew(command);
+    return true;
+  }
+  if (command >= kCommandOpen && command <= kCommandOpenLast) {
+    openOld(command);
+    return true;
+  }
+  if (command == kCommandQuit || command == static_cast<CommandNumber>(fourCharCode("quit"))) {
+    quit(0);
+    return true;
+  }
+  if (command == kCommandAbout) {
+    doAboutBox();
+    return true;
+  }
+  if (command == kCommandUndo && lastCommand_ != nullptr) {
+    if (undone_) {
+      lastCommand_->redoIt();
+    } else {
+      lastCommand_->undoIt();
+    }
+    undone_ = !undone_;
+    invalidateMenus();
+    return true;
+  }
+  return false;
+}
+
+void Application::doSetupMenus(MenuSetup& menus) {
+  menus.enable(kCommandNew);
+  menus.enable(kCommandNewWithChoice);
+  menus.enable(kCommandOpen);
+  menus.enable(kCommandAbout);
+  menus.enable(kCommandQuit, !inModalState());
+  menus.enable(kCommandUndo, lastCommand_ != nullptr && lastCommand_->canUndo());
+}
+
+bool Application::doCommandKeyEvent(const KeyEvent& event) {
+  setupMenus();
+  const char key = event.text[0] != 0 ? event.text[0] : static_cast<char>(event.charCode);
+  int16_t menu = 0, item = 0;
+  if (!menuBar_.choiceForKey(key, event.modifiers, &menu, &item)) return false;
+  return menuEvent(menu, item);
+}
+
+bool Application::menuEvent(int16_t menu, int16_t item) {
+  const CommandNumber command = menuBar_.commandAt(menu, item);
+  return command != 0 && menuCommand(command);
+}
+
+// ---- Menus --------------------------------------------------------------------------------------
+
+bool Application::buildMenuBar(int16_t bar, std::string* error) {
+  const bool ok = menuBar_.build(bundle(), bar, error);
+  invalidateMenus();
+  return ok;
+}
+
+const MenuSetup& Application::setupMenus() {
+  MenuSetup setup;
+  EventHandler* start = target_ != nullptr ? target_ : this;
+  start->doSetupMenus(setup);
+  // A chain that stops short of the application still gets the application's commands.
+  bool reached = false;
+  for (EventHandler* h = start; h != nullptr; h = h->nextHandler())
+    if (h == this) reached = true;
+  if (!reached) doSetupMenus(setup);
+  const uint32_t before = menuBar_.version();
+  menuBar_.apply(setup);
+  lastSetup_ = std::move(setup);
+  menusValid_ = true;
+  if (windowSystem_ != nullptr && menuBar_.version() != before) windowSystem_->menusChanged();
+  return lastSetup_;
+}
+
+bool Application::fillFontMenu(int16_t menu, CommandNumber first) {
+  std::vector<std::string> names;
+  if (windowSystem_ != nullptr) names = windowSystem_->fontNames();
+  const bool ok = menuBar_.fillWithNames(menu, names, first);
+  if (ok && windowSystem_ != nullptr) windowSystem_->menusChanged();
+  return ok;
+}
+
+// ---- Events -------------------------------------------------------------------------------------
+
+void Application::keyDown(const KeyEvent& event) {
+  keyboardState().setModifiers(event.modifiers);
+  if (event.keyCode != 0) keyboardState().press(event.keyCode);
+  if (event.has(kCommandKey)) {
+    doCommandKeyEvent(event);
+  } else {
+    EventHandler* start = target_ != nullptr ? target_ : this;
+    if (!start->doKeyEvent(event) && event.charCode == kTabChar) tab(!event.has(kShiftKey));
+  }
+  afterEvent();
+}
+
+std::vector<View*> Tabber::findTargets(bool forward) {
+  Application* app = Application::current();
+  Window* window = app != nullptr ? app->activeWindow() : nullptr;
+  return window != nullptr ? findSubViewTargets(*window, forward) : std::vector<View*>{};
+}
+
+bool Application::tab(bool forward) {
+  if (tabber_ == nullptr) return false;
+  const std::vector<View*> targets = tabber_->findTargets(forward);
+  if (targets.empty()) return false;
+  auto at = std::find(targets.begin(), targets.end(), target_);
+  View* next = at == targets.end() || at + 1 == targets.end() ? targets.front() : *(at + 1);
+  return setTarget(next);
+}
+
+void Application::keyUp(const KeyEvent& event) {
+  keyboardState().setModifiers(event.modifiers);
+  if (event.keyCode != 0) keyboardState().release(event.keyCode);
+  EventHandler* start = target_ != nullptr ? target_ : this;
+  start->doKeyUp(event);
+  afterEvent();
+}
+
+void Application::mouseDown(Window& window, Point where, Modifiers modifiers) {
+  keyboardState().setModifiers(modifiers);
+  pointerWindow_ = &window;
+  pointer_ = where;
+  if (tracking()) endTracking();
+  if (!window.isFloating() && !window.isActive()) window.select();
+  const uint32_t now = frameworkTicks();
+  const Point h = hysteresis();
+  const bool near =
+      std::abs(where.x - lastClickWhere_.x) <= h.x && std::abs(where.y - lastClickWhere_.y) <= h.y;
+  if (clickCount_ > 0 && &window == lastClickWindow_ && near &&
+      now - lastClickTime_ <= doubleClickTicks()) {
+    ++clickCount_;
+  } else {
+    clickCount_ = 1;
+  }
+  lastClickWhere_ = where;
+  lastClickWindow_ = &window;
+  View* view = window.findViewAt(where);
+  if (view != nullptr && view->isEnabled()) {
+    MouseEvent event;
+    event.where = view->windowToLocal(where);
+    event.modifiers = modifiers;
+    event.clickCount = clickCount_;
+    event.when = now;
+    view->doMouseCommand(event.where, event, h);
+  }
+  // A double click is measured from the end of the handled press.
+  lastClickTime_ = frameworkTicks();
+  afterEvent();
+}
+
+void Application::mouseMoved(Window& window, Point where, Modifiers modifiers) {
+  keyboardState().setModifiers(modifiers);
+  pointerWindow_ = &window;
+  pointer_ = where;
+  // Pointer movements are frequent: the menus are set up again only when something changed them.
+  if (tracking()) {
+    sendMouseToTracker(TrackPhase::Continue, trackView_->windowToLocal(where));
+  } else if (View* view = window.findViewAt(where)) {
+    const Point local = view->windowToLocal(where);
+    view->doMouseMoved(local, modifiers);
+    if (windowSystem_ != nullptr) windowSystem_->setCursor(view->cursorAt(local));
+  }
+  processCommands();
+  if (!menusValid_ && windowSystem_ != nullptr) setupMenus();
+}
+
+void Application::mouseUp(Window& window, Point where, Modifiers modifiers) {
+  (void)window;
+  keyboardState().setModifiers(modifiers);
+  if (tracking()) {
+    sendMouseToTracker(TrackPhase::End, trackView_->windowToLocal(where));
+    if (tracker_ != nullptr) {
+      trackView_ = nullptr;
+      runCommand(std::move(tracker_));
+    }
+  }
+  afterEvent();
+}
+
+void Application::modifiersChanged(Modifiers modifiers) {
+  keyboardState().setModifiers(modifiers);
+  sendMouseMoved();
+}
+
+void Application::sendMouseMoved() {
+  if (pointerWindow_ != nullptr) mouseMoved(*pointerWindow_, pointer_, keyboardState().modifiers());
+}
+
+void Application::mouseWheel(Window& window, Point where, int32_t deltaX, int32_t deltaY,
+                             Modifiers modifiers) {
+  keyboardState().setModifiers(modifiers);
+  View* view = window.findViewAt(where);
+  if (view != nullptr) view->doMouseWheel(view->windowToLocal(where), deltaX, deltaY, modifiers);
+  afterEvent();
+}
+
+void Application::idle(IdlePhase phase) {
+  std::vector<EventHandler*> handlers;
+  handlers.push_back(this);
+  for (const auto& doc : documents_) handlers.push_back(doc.get());
+  for (Window* w : order_) collectViews(*w, handlers);
+  const uint32_t now = frameworkTicks();
+  for (EventHandler* h : handlers) {
+    if (h->idleFrequency() == kNoIdle) continue;
+    if (phase == IdlePhase::Continue &&
+        now - h->lastIdle < static_cast<uint32_t>(h->idleFrequency()))
+      continue;
+    h->lastIdle = now;
+    h->doIdle(phase);
+  }
+  // Idle time is no user event: the menus are set up again only when something changed them.
+  if (phase == IdlePhase::End) return;
+  processCommands();
+  if (!menusValid_ && windowSystem_ != nullptr) setupMenus();
+}
+
+// ---- Documents ----------------------------------------------------------------------------------
+
+std::unique_ptr<Document> Application::doMakeDocument(CommandNumber, const std::filesystem::path*) {
+  return nullptr;
+}
+
+std::vector<FileTypeFilter> Application::fileTypeFilters(CommandNumber) const { return {}; }
+
+std::string Application::openPrompt(CommandNumber) const { return "Choose a file to open"; }
+
+Document* Application::openNew(CommandNumber command) {
+  std::unique_ptr<Document> doc = doMakeDocument(command, nullptr);
+  if (doc == nullptr) return nullptr;
+  if (doc->title().empty()) {
+    int32_t untitled = 0;
+    for (const auto& d : documents_)
+      if (auto* f = dynamic_cast<FileBasedDocument*>(d.get()); f == nullptr || !f->hasFile())
+        ++untitled;
+    doc->setTitle(untitled == 0 ? "Untitled" : "Untitled " + std::to_string(untitled + 1));
+  }
+  return finishOpening(std::move(doc), false, nullptr);
+}
+
+Document* Application::openOld(CommandNumber command) {
+  FileDialogHost* host = fileDialogHost();
+  if (host == nullptr) {
+    reportFailure("no file dialog is available");
+    return nullptr;
+  }
+  std::optional<std::filesystem::path> chosen;
+  {
+    ScopedModalState modal;
+    chosen = host->chooseFileToOpen(openPrompt(command), fileTypeFilters(command));
+  }
+  if (!chosen) return nullptr;
+  return openFile(*chosen, command);
+}
+
+Document* Application::openFile(const std::filesystem::path& file, CommandNumber command) {
+  std::unique_ptr<Document> doc = doMakeDocument(command, &file);
+  if (doc == nullptr) return nullptr;
+  if (auto* f = dynamic_cast<FileBasedDocument*>(doc.get())) f->setFile(file);
+  return finishOpening(std::move(doc), true, &file);
+}
+
+Document* Application::finishOpening(std::unique_ptr<Document> owned, bool read,
+                                     const std::filesystem::path* file) {
+  Document* doc = owned.get();
+  documents_.push_back(std::move(owned));
+  if (read) {
+    auto* fileDoc = dynamic_cast<FileBasedDocument*>(doc);
+    const int32_t status = fileDoc != nullptr ? fileDoc->readFile(false) : kNoErr;
+    if (status != kNoErr) {
+      reportFailure("\"" + (file != nullptr ? file->filename().string() : doc->title()) +
+                    "\" could not be opened (error " + std::to_string(status) + ")");
+      documentClosed(doc);
+      return nullptr;
+    }
+  }
+  lastError_.clear();
+  doc->doMakeViews(false);
+  doc->doPostMakeViews(false);
+  // The document's own windows open staggered, the last one made in front (a template that says
+  // "showOnOpen": 0 opens hidden).
+  for (Window* w : std::vector<Window*>(doc->windows())) {
+    if (w->isFloating() || w->isOpen()) continue;
+    if (w->title().empty()) w->setTitle(doc->title());
+    w->adaptToScreen();
+    w->simpleStagger(Point{20, 20}, openWindowCount(false));
+    if (w->intSetting("showOnOpen", 1) != 0) {
+      w->select();
+    } else {
+      w->open();
+    }
+  }
+  invalidateMenus();
+  return doc;
+}
+
+void Application::documentClosed(Document* document) {
+  for (auto it = documents_.begin(); it != documents_.end(); ++it) {
+    if (it->get() == document) {
+      closedDocuments_.push_back(std::move(*it));
+      documents_.erase(it);
+      break;
+    }
+  }
+  if (target_ == document) setTarget(nullptr);
+  invalidateMenus();
+}
+
+// ---- Windows ------------------------------------------------------------------------------------
+
+Window* Application::makeWindow(int16_t templateNumber, Document* document, std::string* error) {
+  std::string problem;
+  const ViewTemplate* resource = bundle().findView(templateNumber, &problem);
+  std::unique_ptr<View> tree;
+  if (resource != nullptr)
+    tree = makeViewTree(resource->root, templateNumber, registry(), &problem);
+  Window* window = tree != nullptr ? dynamic_cast<Window*>(tree.get()) : nullptr;
+  if (tree != nullptr && window == nullptr)
+    problem = "template " + std::to_string(templateNumber) + ": its class '" +
+              fourCharText(tree->signature()) + "' is not a window";
+  if (window == nullptr) {
+    lastError_ = problem;
+    if (error != nullptr) *error = problem;
+    return nullptr;
+  }
+  tree.release();
+  window->templateNumber_ = templateNumber;
+  window->setMenuBar(window->isFloating() ? 0 : menuBar_.barId());
+  Window* adopted = adoptWindow(std::unique_ptr<Window>(window), document);
+  const std::function<void(View&)> post = [&](View& v) {
+    v.doPostCreate(document);
+    for (const auto& sub : v.subViews()) post(*sub);
+  };
+  post(*adopted);
+  return adopted;
+}
+
+Window* Application::adoptWindow(std::unique_ptr<Window> window, Document* document) {
+  Window* w = window.get();
+  ownedWindows_.push_back(std::move(window));
+  if (document != nullptr) document->addWindow(w);
+  return w;
+}
+
+Window* Application::frontWindow() const {
+  for (Window* w : order_)
+    if (w->isShown()) return w;
+  return nullptr;
+}
+
+Window* Application::windowByIdentifier(uint32_t id) const {
+  for (Window* w : order_)
+    if (w->identifier() == id) return w;
+  return nullptr;
+}
+
+int32_t Application::openWindowCount(bool includeFloating) const {
+  int32_t n = 0;
+  for (Window* w : order_)
+    if (includeFloating || !w->isFloating()) ++n;
+  return n;
+}
+
+void Application::windowOpened(Window* window) {
+  // New windows go to the back of their layer until selected.
+  if (window->isFloating()) {
+    auto firstPlain =
+        std::find_if(order_.begin(), order_.end(), [](Window* w) { return !w->isFloating(); });
+    order_.insert(firstPlain, window);
+  } else {
+    order_.push_back(window);
+  }
+  if (windowSystem_ != nullptr) windowSystem_->windowOpened(*window);
+  invalidateMenus();
+}
+
+void Application::windowShown(Window*) {
+  updateActiveWindow();
+  if (windowSystem_ != nullptr) windowSystem_->windowOrderChanged();
+}
+
+void Application::bringToFront(Window* window) {
+  auto it = std::find(order_.begin(), order_.end(), window);
+  if (it == order_.end()) return;
+  order_.erase(it);
+  if (window->isFloating()) {
+    order_.insert(order_.begin(), window);
+  } else {
+    auto firstPlain =
+        std::find_if(order_.begin(), order_.end(), [](Window* w) { return !w->isFloating(); });
+    order_.insert(firstPlain, window);
+  }
+  updateActiveWindow();
+  if (windowSystem_ != nullptr) windowSystem_->windowOrderChanged();
+}
+
+void Application::updateActiveWindow() {
+  Window* next = nullptr;
+  for (Window* w : order_)
+    if (!w->isFloating() && w->isShown()) {
+      next = w;
+      break;
+    }
+  if (next == active_) return;
+  Window* old = active_;
+  active_ = next;
+  if (old != nullptr) old->setActiveState(false);
+  if (next != nullptr) {
+    next->setActiveState(true);
+  } else {
+    setTarget(nullptr);
+  }
+  invalidateMenus();
+}
+
+void Application::windowClosed(Window* window) {
+  if (trackView_ != nullptr && trackView_->window() == window) endTracking();
+  if (viewIsIn(target_, window)) target_ = nullptr;
+  if (lastClickWindow_ == window) lastClickWindow_ = nullptr;
+  if (pointerWindow_ == window) pointerWindow_ = nullptr;
+  order_.erase(std::remove(order_.begin(), order_.end(), window), order_.end());
+  if (active_ == window) {
+    active_ = nullptr;
+    window->active_ = false;
+  }
+  if (windowSystem_ != nullptr) windowSystem_->windowClosed(*window);
+  for (auto it = ownedWindows_.begin(); it != ownedWindows_.end(); ++it)
+    if (it->get() == window) {
+      closedWindows_.push_back(std::move(*it));
+      ownedWindows_.erase(it);
+      break;
+    }
+  updateActiveWindow();
+  invalidateMenus();
+  // As on a desktop without a menu bar of its own, the program ends with its last window.
+  if (started_ && !quitting_ && !closingAll_ && openWindowCount(false) == 0 &&
+      windowSystem_ != nullptr)
+    quit(0);
+}
+
+void Application::handlerGone(EventHandler* handler) {
+  if (target_ == handler) target_ = nullptr;
+}
+
+// ---- Commands -----------------------------------------------------------------------------------
+
+void Application::postCommand(std::unique_ptr<Command> command) {
+  posted_.push_back(std::move(command));
+  if (!processing_ && windowSystem_ != nullptr) windowSystem_->commandsPosted();
+}
+
+void Application::processCommands() {
+  if (processing_) return;
+  processing_ = true;
+  while (!posted_.empty()) {
+    std::unique_ptr<Command> command = std::move(posted_.front());
+    posted_.pop_front();
+    runCommand(std::move(command));
+  }
+  processing_ = false;
+  closedWindows_.clear();
+  closedDocuments_.clear();
+}
+
+void Application::runCommand(std::unique_ptr<Command> command) {
+  command->doIt();
+  if (command->causesChange()) {
+    EventHandler* context = command->context();
+    Document* doc = dynamic_cast<Document*>(context);
+    if (doc == nullptr)
+      if (auto* view = dynamic_cast<View*>(context)) doc = view->document();
+    if (doc != nullptr) doc->setChanged(true);
+  }
+  if (command->canUndo()) {
+    if (lastCommand_ != nullptr) lastCommand_->commit();
+    lastCommand_ = std::move(command);
+    undone_ = false;
+  }
+  invalidateMenus();
+}
+
+void Application::afterEvent() {
+  // After each user event the menus are set up again, so that what they show, and the commands
+  // their key equivalents reach, follow the new state.
+  processCommands();
+  invalidateMenus();
+  if (windowSystem_ != nullptr) setupMenus();
+}
+
+// ---- Trackers -----------------------------------------------------------------------------------
+
+void Application::beginTracking(View& view, std::unique_ptr<Tracker> tracker,
+                                const MouseEvent& event) {
+  tracker_ = std::move(tracker);
+  trackView_ = &view;
+  anchor_ = previous_ = event.where;
+  moved_ = false;
+  Tracker* t = tracker_.get();
+  t->trackFeedback(TrackPhase::Begin, anchor_, anchor_, anchor_, false, true);
+  if (t->trackMouse(TrackPhase::Begin, anchor_, anchor_, anchor_, false) == nullptr) endTracking();
+}
+
+void Application::sendMouseToTracker(TrackPhase phase, Point next) {
+  Tracker* t = tracker_.get();
+  if (t == nullptr) return;
+  next = t->trackConstrain(anchor_, previous_, next);
+  const Point h = hysteresis();
+  if (!moved_ && (std::abs(next.x - anchor_.x) > h.x || std::abs(next.y - anchor_.y) > h.y))
+    moved_ = true;
+  t->trackFeedback(phase, anchor_, previous_, previous_, moved_, false);
+  Tracker* still = t->trackMouse(phase, anchor_, previous_, next, moved_);
+  if (still == nullptr) {
+    endTracking();
+    return;
+  }
+  if (phase != TrackPhase::End) t->trackFeedback(phase, anchor_, previous_, next, moved_, true);
+  previous_ = next;
+}
+
+void Application::endTracking() {
+  tracker_.reset();
+  trackView_ = nullptr;
+}
+
+// ---- Failures -----------------------------------------------------------------------------------
+
+void Application::reportFailure(const std::string& text) {
+  lastError_ = text;
+  failures_.push_back(text);
+  if (windowSystem_ != nullptr) windowSystem_->showMessage(text);
+}
+
+}  // namespace platform

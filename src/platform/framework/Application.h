@@ -1,0 +1,266 @@
+// The application: the one object at the top of the target chain. It registers view classes,
+// runs the event loop (with its initial state once at the start), makes documents for the new and
+// open commands, keeps the windows in front-to-back order with the active one, routes menu
+// commands, keys and presses from the back end along the chain, sets up the menus, runs the
+// commands posted during an event once the event is done, follows trackers, and hands out idle
+// time. The back end (Qt, or the headless one of the tests) is a WindowSystem it calls.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Resources.h"
+#include "platform/framework/Command.h"
+#include "platform/framework/Dialogs.h"
+#include "platform/framework/Document.h"
+#include "platform/framework/EventHandler.h"
+#include "platform/framework/Menus.h"
+#include "platform/framework/View.h"
+#include "platform/framework/Window.h"
+
+namespace platform {
+
+class Application;
+
+// What the framework asks of a toolkit.
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+  virtual void windowOpened(Window& window) = 0;
+  // The window leaves the screen; it is destroyed after this.
+  virtual void windowClosed(Window& window) = 0;
+  virtual void windowShown(Window& window, bool shown) = 0;
+  // The frame or the title changed.
+  virtual void windowChanged(Window& window) = 0;
+  // The front-to-back order or the active window changed.
+  virtual void windowOrderChanged() = 0;
+  // Part of a window became invalid: draw it at the next update.
+  virtual void invalidated(Window& window, const Rect& area) = 0;
+  // Draws the window's invalid area now.
+  virtual void updateNow(Window& window) = 0;
+  // Items or their enabled states changed.
+  virtual void menusChanged() = 0;
+  virtual Rect screenBounds() const = 0;
+  virtual std::vector<std::string> fontNames() const = 0;
+  virtual void setCursor(int16_t cursor) = 0;
+  // Commands were posted: call Application::processCommands once the current event is done.
+  virtual void commandsPosted() = 0;
+  // Runs the event loop until quitLoop; the exit status. Calls Application::startLoop first.
+  virtual int runLoop(Application& app) = 0;
+  virtual void quitLoop(int status) = 0;
+  // A failure the user must see (a line on the error stream in scripted runs).
+  virtual void showMessage(const std::string& text) = 0;
+};
+
+// The Tab key's behaviour: the views it moves the target through.
+class Tabber {
+ public:
+  virtual ~Tabber() = default;
+  // The tab targets in the order Tab goes (backwards for Shift-Tab); the default takes those of
+  // the active window.
+  virtual std::vector<View*> findTargets(bool forward);
+};
+
+class Application : public EventHandler {
+ public:
+  Application(uint32_t mainFileType, uint32_t creator);
+  ~Application() override;
+  // The application of the process; null when none exists.
+  static Application* current();
+
+  uint32_t mainFileType() const { return mainFileType_; }
+  uint32_t creator() const { return creator_; }
+
+  void setWindowSystem(WindowSystem* system) { windowSystem_ = system; }
+  WindowSystem* windowSystem() const { return windowSystem_; }
+  const ResourceBundle& bundle() const {
+    return bundle_ != nullptr ? *bundle_ : ResourceBundle::shared();
+  }
+  void setBundle(const ResourceBundle* bundle) { bundle_ = bundle; }
+  static ViewRegistry& registry() { return ViewRegistry::shared(); }
+  static HandlerRegistry& handlerRegistry() { return sharedHandlerRegistry(); }
+
+  // ---- Loop ----------------------------------------------------------------------------------
+  // Runs the event loop of the window system; the exit status.
+  virtual int run();
+  // Called by the window system as its loop starts: doInitialState, once.
+  void startLoop();
+  virtual void doInitialState() {}
+  bool started() const { return started_; }
+  // Closes every document (each may ask to save; a cancel stops the quit) and ends the loop.
+  virtual bool quit(int status = 0);
+  bool quitting() const { return quitting_; }
+
+  // ---- Routing -------------------------------------------------------------------------------
+  EventHandler* target() const { return target_; }
+  // Makes `handler` the target (null: the application); false when the old target refused to
+  // resign or the new one to become it.
+  bool setTarget(EventHandler* handler);
+  // A chosen menu item or a posted number: refused (false) when set-up leaves it disabled;
+  // otherwise it goes along the chain from the target, then the posted commands run.
+  bool menuCommand(CommandNumber command);
+  bool doMenuCommand(CommandNumber command) override;
+  void doSetupMenus(MenuSetup& menus) override;
+  // A key with the Command key held: the choice of the menu item with that key equivalent.
+  virtual bool doCommandKeyEvent(const KeyEvent& event);
+  // The choice of item `item` (from 1) of menu `menu`: its command, through menuCommand.
+  virtual bool menuEvent(int16_t menu, int16_t item);
+
+  // ---- Menus ---------------------------------------------------------------------------------
+  bool buildMenuBar(int16_t bar, std::string* error);
+  MenuBarModel& menuBar() { return menuBar_; }
+  // Runs the set-up along the chain from the target; the states are kept in the menu bar.
+  const MenuSetup& setupMenus();
+  const MenuSetup& lastMenuSetup() const { return lastSetup_; }
+  bool isEnabled(CommandNumber command) { return setupMenus().isEnabled(command); }
+  // Fills menu `menu` with the names of the fonts, sending first, first + 1, ...
+  bool fillFontMenu(int16_t menu, CommandNumber first);
+
+  // ---- Events from the back end --------------------------------------------------------------
+  void keyDown(const KeyEvent& event);
+  void keyUp(const KeyEvent& event);
+  // Mouse events at a point of a window's content (window coordinates).
+  void mouseDown(Window& window, Point where, Modifiers modifiers);
+  void mouseMoved(Window& window, Point where, Modifiers modifiers);
+  void mouseUp(Window& window, Point where, Modifiers modifiers);
+  void mouseWheel(Window& window, Point where, int32_t deltaX, int32_t deltaY, Modifiers modifiers);
+  // A modifier key went down or up: the pointer is moved again where it is, so that trackers,
+  // views and the cursor follow the change at once.
+  void modifiersChanged(Modifiers modifiers);
+  // A pointer movement to where the pointer is now (after a change that did not move it).
+  void sendMouseMoved();
+  // Tab, when no handler took it: the target moves to the next tab target (the first one when the
+  // target is none of them); false when there is none.
+  bool tab(bool forward);
+  // Replaces the Tab behaviour (null: Tab moves nothing).
+  void setTabber(std::unique_ptr<Tabber> tabber) { tabber_ = std::move(tabber); }
+  // Idle time: every handler that asks for it and whose period has run out gets it.
+  void idle(IdlePhase phase = IdlePhase::Continue);
+  // The click count of the last press.
+  int32_t lastClickCount() const { return clickCount_; }
+  bool doubleClick() const { return clickCount_ == 2; }
+  Point hysteresis() const { return Point{3, 3}; }
+  bool inModalState() const { return platform::inModalState(); }
+
+  // ---- Documents -----------------------------------------------------------------------------
+  // The document for a new command or for a file; null to refuse.
+  virtual std::unique_ptr<Document> doMakeDocument(CommandNumber command,
+                                                   const std::filesystem::path* file);
+  // New (10-19, 41): makes the document and its views.
+  Document* openNew(CommandNumber command);
+  // Open (20-29): asks for a file, then openFile.
+  Document* openOld(CommandNumber command);
+  // Makes a document for `file`, reads it and makes its views; null when the read failed (the
+  // document is dropped and the failure shown).
+  Document* openFile(const std::filesystem::path& file, CommandNumber command = kCommandOpen);
+  virtual std::vector<FileTypeFilter> fileTypeFilters(CommandNumber command) const;
+  virtual std::string openPrompt(CommandNumber command) const;
+  virtual void doAboutBox() {}
+  const std::vector<std::unique_ptr<Document>>& documents() const { return documents_; }
+  // Takes the document out of the application (its windows are closed); destroyed after the
+  // current event.
+  void documentClosed(Document* document);
+
+  // ---- Windows -------------------------------------------------------------------------------
+  // Makes the window of 'View' template `templateNumber` with its views for `document` (may be
+  // null), not yet open. Null, with the error naming the template and the class, when a class is
+  // missing.
+  Window* makeWindow(int16_t templateNumber, Document* document, std::string* error = nullptr);
+  // Takes a window made by code.
+  Window* adoptWindow(std::unique_ptr<Window> window, Document* document);
+  // Windows from front to back, floating ones first.
+  const std::vector<Window*>& windows() const { return order_; }
+  Window* frontWindow() const;
+  // The front shown window that is not floating; null when none.
+  Window* activeWindow() const { return active_; }
+  // The first window (front to back) with the identifier; null when none.
+  Window* windowByIdentifier(uint32_t id) const;
+  int32_t openWindowCount(bool includeFloating) const;
+
+  // ---- Commands ------------------------------------------------------------------------------
+  // Posts a command to run after the current event.
+  void postCommand(std::unique_ptr<Command> command);
+  // Runs the posted commands in order (ones they post run in the same pass), then drops the closed
+  // windows and documents.
+  void processCommands();
+  // Runs a command now: doIt, its document marked changed when it causes a change, kept for undo
+  // when it can be undone.
+  void runCommand(std::unique_ptr<Command> command);
+  Command* lastCommand() const { return lastCommand_.get(); }
+  bool undone() const { return undone_; }
+
+  // ---- Trackers ------------------------------------------------------------------------------
+  void beginTracking(View& view, std::unique_ptr<Tracker> tracker, const MouseEvent& event);
+  bool tracking() const { return tracker_ != nullptr; }
+
+  // ---- Failures ------------------------------------------------------------------------------
+  // Shows a failure to the user and keeps it as the last error.
+  void reportFailure(const std::string& text);
+  const std::string& lastError() const { return lastError_; }
+  const std::vector<std::string>& failures() const { return failures_; }
+
+  // ---- Bookkeeping from windows and handlers ---------------------------------------------------
+  void windowOpened(Window* window);
+  void windowClosed(Window* window);
+  void windowShown(Window* window);
+  void bringToFront(Window* window);
+  void handlerGone(EventHandler* handler);
+  void invalidateMenus() { menusValid_ = false; }
+
+ private:
+  void updateActiveWindow();
+  void afterEvent();
+  Document* finishOpening(std::unique_ptr<Document> document, bool read,
+                          const std::filesystem::path* file);
+  void endTracking();
+  void sendMouseToTracker(TrackPhase phase, Point inView);
+
+  uint32_t mainFileType_;
+  uint32_t creator_;
+  WindowSystem* windowSystem_ = nullptr;
+  const ResourceBundle* bundle_ = nullptr;
+  bool started_ = false;
+  bool quitting_ = false;
+  bool closingAll_ = false;
+
+  EventHandler* target_ = nullptr;
+  std::unique_ptr<Tabber> tabber_ = std::make_unique<Tabber>();
+  MenuBarModel menuBar_;
+  MenuSetup lastSetup_;
+  bool menusValid_ = false;
+
+  std::vector<std::unique_ptr<Document>> documents_;
+  std::vector<std::unique_ptr<Document>> closedDocuments_;
+  std::vector<std::unique_ptr<Window>> ownedWindows_;
+  std::vector<std::unique_ptr<Window>> closedWindows_;
+  std::vector<Window*> order_;
+  Window* active_ = nullptr;
+
+  std::deque<std::unique_ptr<Command>> posted_;
+  bool processing_ = false;
+  std::unique_ptr<Command> lastCommand_;
+  bool undone_ = false;
+
+  // The press being followed.
+  std::unique_ptr<Tracker> tracker_;
+  View* trackView_ = nullptr;
+  Point anchor_, previous_;
+  bool moved_ = false;
+  // The last press, for click counting.
+  uint32_t lastClickTime_ = 0;
+  Point lastClickWhere_;
+  Window* lastClickWindow_ = nullptr;
+  // Where the pointer was last seen.
+  Window* pointerWindow_ = nullptr;
+  Point pointer_;
+  int32_t clickCount_ = 0;
+
+  std::string lastError_;
+  std::vector<std::string> failures_;
+};
+
+}  // namespace platform

@@ -1,0 +1,194 @@
+// Documents: windows, changed state, closing with the save question, and the file-based save,
+// save as, save a copy and revert.
+#include "platform/framework/Document.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/framework/Application.h"
+#include "platform/framework/Window.h"
+
+namespace platform {
+
+Document::Document() = default;
+Document::~Document() = default;
+
+EventHandler* Document::nextHandler() const {
+  if (EventHandler* explicitNext = EventHandler::nextHandler()) return explicitNext;
+  return Application::current();
+}
+
+bool Document::doMenuCommand(CommandNumber command) {
+  switch (command) {
+    case kCommandClose: {
+      Application* app = Application::current();
+      Window* active = app != nullptr ? app->activeWindow() : nullptr;
+      if (active != nullptr && active->document() == this) {
+        active->close();
+      } else {
+        close();
+      }
+      return true;
+    }
+    case kCommandSave:
+    case kCommandSaveAs:
+    case kCommandSaveCopy: doSave(command); return true;
+    default: return EventHandler::doMenuCommand(command);
+  }
+}
+
+void Document::doSetupMenus(MenuSetup& menus) {
+  EventHandler::doSetupMenus(menus);
+  menus.enable(kCommandClose);
+}
+
+Window* Document::makeWindow(int16_t templateNumber) {
+  Application* app = Application::current();
+  if (app == nullptr) return nullptr;
+  return app->makeWindow(templateNumber, this);
+}
+
+void Document::addWindow(Window* window) {
+  if (std::find(windows_.begin(), windows_.end(), window) == windows_.end())
+    windows_.push_back(window);
+  window->setDocument(this);
+}
+
+void Document::forgetWindow(Window* window) {
+  windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
+}
+
+bool Document::allowClose() {
+  if (!isChanged()) return true;
+  // The question's text names the document where it says ^0.
+  constexpr uint32_t kQuestionText = fourCharCode("stat");
+  std::string question = "^0";
+  if (Application* app = Application::current())
+    if (const ViewTemplate* dialog = app->bundle().findView(kSaveChangesDialog))
+      if (const ViewNode* text = dialog->root.find(kQuestionText))
+        if (!text->textSetting("text").empty()) question = text->textSetting("text");
+  for (size_t at = question.find("^0"); at != std::string::npos;
+       at = question.find("^0", at + title_.size()))
+    question.replace(at, 2, title_);
+  DialogValues initial;
+  initial[kQuestionText] = ItemValue::ofText(question);
+  const DialogReply reply = poseDialog(kSaveChangesDialog, initial);
+  if (reply.failed()) {
+    if (Application* app = Application::current())
+      app->reportFailure("the question before closing \"" + title_ + "\": " + reply.error);
+    return false;
+  }
+  if (reply.dismisser == kSaveItem) return doSave(kCommandSave) == kNoErr;
+  return reply.dismisser == kDontSaveItem;
+}
+
+bool Document::close() {
+  if (closing_) return true;
+  if (!allowClose()) return false;
+  closing_ = true;
+  // Closing windows from the back of the list; each forgets itself.
+  while (!windows_.empty()) {
+    Window* w = windows_.back();
+    w->close();
+    forgetWindow(w);
+  }
+  if (Application* app = Application::current()) app->documentClosed(this);
+  return true;
+}
+
+// ---- File-based documents -----------------------------------------------------------------------
+
+void FileBasedDocument::setFile(std::filesystem::path file) {
+  file_ = std::move(file);
+  if (!file_.empty()) setTitle(file_.filename().string());
+}
+
+bool FileBasedDocument::doMenuCommand(CommandNumber command) {
+  if (command == kCommandRevert) {
+    revert();
+    return true;
+  }
+  return Document::doMenuCommand(command);
+}
+
+void FileBasedDocument::doSetupMenus(MenuSetup& menus) {
+  Document::doSetupMenus(menus);
+  menus.enable(kCommandSave, isChanged() || !hasFile());
+  menus.enable(kCommandSaveAs);
+  menus.enable(kCommandSaveCopy);
+  menus.enable(kCommandRevert, isChanged() && hasFile());
+}
+
+int32_t FileBasedDocument::readFile(bool forPrinting) {
+  if (!std::filesystem::exists(file_)) return kFileNotFound;
+  return doRead(file_, forPrinting);
+}
+
+std::string FileBasedDocument::savePrompt(CommandNumber command) const {
+  return command == kCommandSaveCopy ? "Save a copy of the document as:" : "Save the document as:";
+}
+
+std::string FileBasedDocument::proposedSaveName(CommandNumber command) const {
+  return command == kCommandSaveCopy ? title() + " copy" : title();
+}
+
+std::optional<std::filesystem::path> FileBasedDocument::poseSaveDialog(CommandNumber command) {
+  FileDialogHost* host = fileDialogHost();
+  if (host == nullptr) return std::nullopt;
+  ScopedModalState modal;
+  return host->chooseNameToSave(savePrompt(command), proposedSaveName(command));
+}
+
+int32_t FileBasedDocument::doSave(CommandNumber command) {
+  Application* app = Application::current();
+  std::filesystem::path target = file_;
+  if (command != kCommandSave || target.empty()) {
+    std::optional<std::filesystem::path> chosen = poseSaveDialog(command);
+    if (!chosen) return kUserCancelled;
+    target = *chosen;
+  }
+  const bool makingCopy = command == kCommandSaveCopy;
+
+  int64_t dataSize = 0, resourceSize = 0;
+  doNeedDiskSpace(target, dataSize, resourceSize);
+  std::error_code ec;
+  const std::filesystem::path folder =
+      target.has_parent_path() ? target.parent_path() : std::filesystem::current_path(ec);
+  const std::filesystem::space_info space = std::filesystem::space(folder, ec);
+  if (!ec &&
+      static_cast<uintmax_t>(std::max<int64_t>(0, dataSize + resourceSize)) > space.available) {
+    if (app != nullptr)
+      app->reportFailure("\"" + target.filename().string() +
+                         "\" cannot be saved: the disk is full");
+    return kDiskFull;
+  }
+
+  const int32_t status = doWrite(target, makingCopy);
+  if (status != kNoErr) {
+    if (app != nullptr)
+      app->reportFailure("\"" + target.filename().string() + "\" could not be saved (error " +
+                         std::to_string(status) + ")");
+    return status;
+  }
+  if (!makingCopy) {
+    setFile(target);
+    setChanged(false);
+    if (app != nullptr) app->invalidateMenus();
+  }
+  return kNoErr;
+}
+
+int32_t FileBasedDocument::revert() {
+  if (!hasFile()) return kFileNotFound;
+  const int32_t status = readFile(false);
+  if (status == kNoErr) {
+    setChanged(false);
+    for (Window* w : windows_) w->invalidateWindow(w->extent());
+  } else if (Application* app = Application::current()) {
+    app->reportFailure("\"" + title() + "\" could not be read again (error " +
+                       std::to_string(status) + ")");
+  }
+  return status;
+}
+
+}  // namespace platform

@@ -1,0 +1,144 @@
+// Documents: what the user opens, edits and saves. A document owns its windows (made by
+// doMakeViews when it opens), sits in the target chain between its windows and the application,
+// knows whether it has changed, and closes with its last window, asking first whether to save a
+// changed document. A file-based document reads itself from its file and writes itself to it:
+// save, save as (with a prompt and a suggested name), save a copy, revert.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/FourCharCode.h"
+#include "platform/framework/EventHandler.h"
+
+namespace platform {
+
+class Application;
+class Window;
+
+// The template of the question asked before a changed document closes: its static text 'stat'
+// names the document where it says ^0; its buttons are 'save' (save, then close), 'nsav' (close
+// without saving) and 'cncl' (do not close).
+inline constexpr int16_t kSaveChangesDialog = 150;
+inline constexpr uint32_t kSaveItem = fourCharCode("save");
+inline constexpr uint32_t kDontSaveItem = fourCharCode("nsav");
+
+// Status codes of document operations (0 is success).
+inline constexpr int32_t kNoErr = 0;
+inline constexpr int32_t kUserCancelled = -128;
+inline constexpr int32_t kDiskFull = -34;
+inline constexpr int32_t kWriteFailed = -36;
+inline constexpr int32_t kFileNotFound = -43;
+
+class Document : public EventHandler {
+ public:
+  Document();
+  ~Document() override;
+
+  EventHandler* nextHandler() const override;
+  bool doMenuCommand(CommandNumber command) override;
+  void doSetupMenus(MenuSetup& menus) override;
+
+  const std::string& title() const { return title_; }  // Mac Roman bytes
+  virtual void setTitle(std::string title) { title_ = std::move(title); }
+
+  // ---- Views ---------------------------------------------------------------------------------
+  // Makes the document's windows; doPostMakeViews runs once they all exist.
+  virtual void doMakeViews(bool forPrinting) { (void)forPrinting; }
+  virtual void doPostMakeViews(bool forPrinting) { (void)forPrinting; }
+  // Makes the window of template `templateNumber` for this document; null (and the application's
+  // last error set) when the template cannot be made.
+  Window* makeWindow(int16_t templateNumber);
+  // The document's windows in the order they were made (palettes included).
+  const std::vector<Window*>& windows() const { return windows_; }
+  void addWindow(Window* window);
+  void forgetWindow(Window* window);
+
+  // ---- Changed state -------------------------------------------------------------------------
+  virtual bool isChanged() const { return changeCount_ != 0; }
+  // Counts a change (a command that causes one) or, with false, marks the document saved.
+  virtual void setChanged(bool changed) { changeCount_ = changed ? changeCount_ + 1 : 0; }
+
+  // ---- Closing -------------------------------------------------------------------------------
+  // Asks to save a changed document, then closes its windows and leaves the application. False
+  // when the user cancelled (or the save failed): nothing is closed then.
+  virtual bool close();
+  // Whether the document may close: asks the save question when it has changed. True to go on.
+  virtual bool allowClose();
+  bool isClosing() const { return closing_; }
+
+  // The document's save for command 30, 32 or 33; the base document has no file and saves
+  // nothing.
+  virtual int32_t doSave(CommandNumber command) {
+    (void)command;
+    return kNoErr;
+  }
+
+ protected:
+  std::vector<Window*> windows_;
+
+ private:
+  std::string title_;
+  int32_t changeCount_ = 0;
+  bool closing_ = false;
+};
+
+class FileBasedDocument : public Document {
+ public:
+  FileBasedDocument(uint32_t fileType, uint32_t creator) : fileType_(fileType), creator_(creator) {}
+
+  bool doMenuCommand(CommandNumber command) override;
+  void doSetupMenus(MenuSetup& menus) override;
+
+  const std::filesystem::path& file() const { return file_; }
+  void setFile(std::filesystem::path file);
+  bool hasFile() const { return !file_.empty(); }
+  uint32_t fileType() const { return fileType_; }
+  uint32_t creator() const { return creator_; }
+
+  // ---- Reading -------------------------------------------------------------------------------
+  // Reads the document from its file (doRead); the status of the read.
+  virtual int32_t readFile(bool forPrinting);
+  virtual int32_t doRead(const std::filesystem::path& file, bool forPrinting) {
+    (void)file, (void)forPrinting;
+    return kNoErr;
+  }
+
+  // ---- Writing -------------------------------------------------------------------------------
+  // Writes the document to `file`, its final name: the writer is the one that guards the old file
+  // (it writes a temporary file and renames it), so the framework adds no temporary of its own.
+  virtual int32_t doWrite(const std::filesystem::path& file, bool makingCopy) {
+    (void)file, (void)makingCopy;
+    return kNoErr;
+  }
+  // The bytes the write will need; the save refuses to start when the disk lacks them.
+  virtual void doNeedDiskSpace(const std::filesystem::path& file, int64_t& dataSize,
+                               int64_t& resourceSize) {
+    (void)file;
+    dataSize = 0;
+    resourceSize = 0;
+  }
+  // Save (30), save as (32), save a copy (33): asks for a file where needed, checks the disk
+  // space, writes. 0 on success; kUserCancelled when the user cancelled the file dialog; the
+  // writer's status when it failed (the document keeps its file and changed state then).
+  int32_t doSave(CommandNumber command) override;
+  // Reads the document again from its file, dropping the changes.
+  virtual int32_t revert();
+
+  // The prompt and the suggested name of the save dialog for a command.
+  virtual std::string savePrompt(CommandNumber command) const;
+  virtual std::string proposedSaveName(CommandNumber command) const;
+  // The save dialog itself; no value when cancelled.
+  virtual std::optional<std::filesystem::path> poseSaveDialog(CommandNumber command);
+
+ private:
+  std::filesystem::path file_;
+  uint32_t fileType_;
+  uint32_t creator_;
+};
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+// The framework's clock, key state and sound player.
+#include "platform/framework/Services.h"
+
+#include "platform/Clock.h"
+
+namespace platform {
+
+namespace {
+const FrameworkClock* gClock = nullptr;
+uint32_t gDoubleClickTicks = 30;
+std::function<void(int)>& beepPlayer() {
+  static std::function<void(int)> player;
+  return player;
+}
+}  // namespace
+
+uint32_t frameworkTicks() { return gClock != nullptr ? gClock->ticks() : tickCount(); }
+void setFrameworkClock(const FrameworkClock* clock) { gClock = clock; }
+
+uint32_t doubleClickTicks() { return gDoubleClickTicks; }
+void setDoubleClickTicks(uint32_t ticks) { gDoubleClickTicks = ticks; }
+
+KeyboardState& keyboardState() {
+  static KeyboardState state;
+  return state;
+}
+
+void playBeeps(int beeps) {
+  if (beepPlayer() && beeps > 0) beepPlayer()(beeps);
+}
+
+void setBeepPlayer(std::function<void(int)> player) { beepPlayer() = std::move(player); }
+
+}  // namespace platform

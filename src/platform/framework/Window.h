@@ -1,0 +1,140 @@
+// Windows: the top of a view tree, placed on the screen by its frame in global coordinates. A
+// window belongs to a document (or to the application), is opened, shown, selected (brought to the
+// front and made active) and closed; document windows carry the menu bar, floating palettes float
+// above them and never become active. The window keeps the invalid area of its views until the
+// next update and can be staggered, kept within move bounds and centred.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/framework/View.h"
+
+namespace platform {
+
+class Application;
+
+// Where a window of `size` goes when centred on `reference`: horizontally in the middle; vertically
+// in the middle for a plain window, a third of the free height down for a dialog.
+Point centredIn(const Rect& reference, Point size, bool horizontally, bool vertically,
+                bool forDialog, Point current);
+
+class Window : public View {
+ public:
+  Window() = default;
+  ~Window() override;
+
+  uint32_t standardSignature() const override {
+    return floating_ ? kFloatingWindowSignature : kWindowSignature;
+  }
+  void readTemplate(const ViewNode& node) override;
+  Window* window() override { return this; }
+  Document* document() const override { return document_; }
+  void setDocument(Document* document) { document_ = document; }
+  EventHandler* nextHandler() const override;
+  // Close is enabled exactly when the window has a close box; in the modal state Quit is not.
+  void doSetupMenus(MenuSetup& menus) override;
+
+  // The subview `id`, which must be of class `signature` (any class when 0). Null, with the error
+  // naming the template, the view and the class, when the window lacks it.
+  View* requiredSubView(uint32_t id, uint32_t signature, std::string* error);
+
+  const std::string& title() const { return title_; }  // Mac Roman bytes
+  void setTitle(std::string title);
+
+  // ---- Kind ----------------------------------------------------------------------------------
+  // A floating window (a palette) stays above document windows and never becomes active.
+  bool isFloating() const { return floating_; }
+  void setFloating(bool on) { floating_ = on; }
+  bool hasCloseBox() const { return closeBox_; }
+  void setCloseBox(bool on) { closeBox_ = on; }
+  // When set (the default), closing the document's last such window closes the document; palettes
+  // never close it.
+  bool closesDocument() const { return closesDocument_; }
+  void setClosesDocument(bool on) { closesDocument_ = on; }
+  // The 'MBAR' shown with this window; 0 for none (palettes, dialogs).
+  int16_t menuBar() const { return menuBar_; }
+  void setMenuBar(int16_t id) { menuBar_ = id; }
+  // The template the window was made from; 0 when made by code.
+  int16_t templateNumber() const { return templateNumber_; }
+
+  // ---- Life ----------------------------------------------------------------------------------
+  // Gives the window to the window system and the application's window list (hidden until shown).
+  void open();
+  bool isOpen() const { return open_; }
+  void showWindow(bool on);
+  // Brings the window to the front of its layer and, unless floating, makes it the active window.
+  void select();
+  bool isActive() const { return active_; }
+  // Activation changes: the window's target view becomes the target when it becomes active.
+  virtual void setActiveState(bool active);
+  virtual void activate(bool active) { (void)active; }
+  // Closes the window; a document's last closing window closes the document (which may ask to
+  // save). False when the close was refused (the save question was cancelled).
+  virtual bool close();
+  // The user clicked the close box.
+  virtual bool goAwayByUser() { return close(); }
+
+  // The view that becomes the target when the window is activated (the window itself when none).
+  View* targetView() const { return targetView_; }
+  void setTargetView(View* view) { targetView_ = view; }
+
+  // ---- Placement (global coordinates) -------------------------------------------------------
+  // The frame of a window is its content rectangle on the screen.
+  void setFrame(const Rect& frame, bool invalidate = true) override;
+  // The rectangle the window's top-left corner must stay within when the user drags it; the
+  // default is the screen, widened by the window's own size but for the top.
+  virtual Rect dynamicMoveBounds() const;
+  // Moves the window by the user's drag to `location`, kept within the move bounds.
+  void dragTo(Point location);
+  // The smallest and largest sizes (width, height) the user may give the window.
+  void setResizeLimits(Point minimum, Point maximum);
+  Point minimumSize() const { return minimumSize_; }
+  Point maximumSize() const { return maximumSize_; }
+  // The frame the zoom box gives: the screen's free area by default, within the resize limits.
+  virtual Rect standardStateFrame() const;
+  // The zoom box: between the standard frame and the frame the user gave the window.
+  virtual void zoom();
+  bool zoomed() const { return zoomed_; }
+  // Called as a document window first opens: lets the window fit itself to the screen (the default
+  // keeps the template's size).
+  virtual void adaptToScreen() {}
+  // Places the window `count` steps of `offset` from the top-left of the screen's free area.
+  virtual void simpleStagger(Point offset, int32_t count);
+  // Centres the window on the screen, or over the front window when `forDialog` (a third of the
+  // free height down).
+  void center(bool horizontally, bool vertically, bool forDialog);
+
+  // ---- Invalid area --------------------------------------------------------------------------
+  void invalidateWindow(const Rect& area);
+  void validateWindow(const Rect& area);
+  const Rect& invalidArea() const { return invalid_; }
+  // Draws every shown view over `area` (window coordinates) and validates it.
+  void drawContents(const Rect& area, const std::function<void(View&, const Rect&)>& drawView);
+  // The area to draw now, emptied.
+  Rect takeInvalidArea();
+
+  // The back end's handle of the window.
+  void* nativeHandle = nullptr;
+
+ private:
+  friend class Application;
+  Document* document_ = nullptr;
+  std::string title_;
+  bool floating_ = false;
+  bool closeBox_ = true;
+  bool closesDocument_ = true;
+  int16_t menuBar_ = 0;
+  int16_t templateNumber_ = 0;
+  bool open_ = false;
+  bool active_ = false;
+  bool closing_ = false;
+  View* targetView_ = nullptr;
+  Rect invalid_;
+  Point minimumSize_{16, 16};
+  Point maximumSize_{32767, 32767};
+  Rect userFrame_;
+  bool zoomed_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+// Bringing up the toolkit and the key sequences of menu items.
+#include "platform/qt/QtToolkit.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+bool nonEmptyVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+constexpr const char* kHowToRun =
+    "run KiV in a desktop session, or under a virtual display with `xvfb-run -a kiv`";
+
+QtMessageHandler gPreviousHandler = nullptr;
+
+void startMessageHandler(QtMsgType type, const QMessageLogContext& context,
+                         const QString& message) {
+  if (type == QtFatalMsg) {
+    // The toolkit's own text blames the installation; the warnings before it name the display.
+    std::fprintf(stderr, "kiv: the display cannot be opened: %s\n", kHowToRun);
+    std::_Exit(2);
+  }
+  if (gPreviousHandler != nullptr) {
+    gPreviousHandler(type, context, message);
+  } else {
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+  }
+}
+
+}  // namespace
+
+void beginToolkitStart() { gPreviousHandler = qInstallMessageHandler(startMessageHandler); }
+
+void endToolkitStart() { qInstallMessageHandler(gPreviousHandler); }
+
+bool displayAvailable() {
+  return nonEmptyVariable("DISPLAY") || nonEmptyVariable("WAYLAND_DISPLAY");
+}
+
+const char* noDisplayMessage() {
+  static const std::string message = std::string("kiv: no display found: ") + kHowToRun;
+  return message.c_str();
+}
+
+QKeySequence keyEquivalent(const MenuItem& item) {
+  const unsigned char key = static_cast<unsigned char>(item.key);
+  if (key <= ' ' || key >= 0x7F) return QKeySequence();
+  int code = std::toupper(key);  // Qt's key codes of printable ASCII are the upper-case characters
+  code |= Qt::CTRL;
+  if (item.modifiers & kMenuShift) code |= Qt::SHIFT;
+  if (item.modifiers & kMenuOption) code |= Qt::ALT;
+  if (item.modifiers & kMenuControl) code |= Qt::META;
+  return QKeySequence(code);
+}
+
+}  // namespace platform

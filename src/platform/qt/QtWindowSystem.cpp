@@ -1,0 +1,587 @@
+// Framework windows, views, menus, keys and the event loop on Qt Widgets.
+#include "platform/qt/QtWindowSystem.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBitmap>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleHints>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <unordered_map>
+
+#include "platform/framework/DialogTemplate.h"
+#include "platform/framework/Services.h"
+#include "platform/qt/QtSurface.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/QtToolkit.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kMaxMenuDepth = 8;
+const char* const kCommandProperty = "kivCommand";
+
+QString menuText(const std::string& macRoman) {
+  QString text = toQString(macRoman);
+  text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return text;
+}
+
+Point toPoint(const QPointF& p) {
+  return Point{static_cast<int32_t>(p.x()), static_cast<int32_t>(p.y())};
+}
+
+size_t structureOf(const MenuBarModel& bar) {
+  size_t n = bar.menus().size();
+  for (const MenuModel& m : bar.menus()) n = n * 31 + m.items.size();
+  return n;
+}
+
+}  // namespace
+
+Modifiers toModifiers(Qt::KeyboardModifiers modifiers) {
+  Modifiers m = kNoModifier;
+  if (modifiers & Qt::ShiftModifier) m |= kShiftKey;
+  if (modifiers & Qt::ControlModifier) m |= kCommandKey;
+  if (modifiers & Qt::AltModifier) m |= kOptionKey;
+  if (modifiers & Qt::MetaModifier) m |= kControlKey;
+  return m;
+}
+
+KeyEvent toKeyEvent(const QKeyEvent& event) {
+  const Modifiers modifiers = toModifiers(event.modifiers());
+  struct Entry {
+    int key;
+    uint8_t charCode;
+    uint8_t keyCode;
+  };
+  static const Entry kTable[] = {
+      {Qt::Key_Escape, kEscapeChar, kEscapeKeyCode},
+      {Qt::Key_Left, kLeftArrowChar, kLeftArrowKeyCode},
+      {Qt::Key_Right, kRightArrowChar, kRightArrowKeyCode},
+      {Qt::Key_Up, kUpArrowChar, kUpArrowKeyCode},
+      {Qt::Key_Down, kDownArrowChar, kDownArrowKeyCode},
+      {Qt::Key_Return, kReturnChar, kReturnKeyCode},
+      {Qt::Key_Enter, kEnterChar, kEnterKeyCode},
+      {Qt::Key_Tab, kTabChar, kTabKeyCode},
+      {Qt::Key_Backspace, kBackspaceChar, kBackspaceKeyCode},
+      {Qt::Key_Delete, kDeleteChar, kDeleteKeyCode},
+      {Qt::Key_Home, kHomeChar, kHomeKeyCode},
+      {Qt::Key_End, kEndChar, kEndKeyCode},
+      {Qt::Key_PageUp, kPageUpChar, kPageUpKeyCode},
+      {Qt::Key_PageDown, kPageDownChar, kPageDownKeyCode},
+  };
+  const int key = event.key();
+  const auto translate = [&]() -> KeyEvent {
+    for (const Entry& e : kTable)
+      if (e.key == key) return KeyEvent::ofChar(e.charCode, modifiers, e.keyCode);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F15)
+      return KeyEvent::ofChar(kFunctionKeyChar, modifiers, kFunctionKeyCodes[key - Qt::Key_F1]);
+    // With Ctrl held the text is a control character: the key itself names the letter.
+    if (key >= 0x20 && key <= 0x7E && (modifiers & (kCommandKey | kControlKey))) {
+      char c = static_cast<char>(key);
+      if (c >= 'A' && c <= 'Z' && !(modifiers & kShiftKey)) c = static_cast<char>(c - 'A' + 'a');
+      return KeyEvent::ofChar(static_cast<uint8_t>(c), modifiers);
+    }
+    const std::string text = toMacRoman(event.text());
+    KeyEvent typed = KeyEvent::ofChar(text.empty() ? 0 : static_cast<uint8_t>(text[0]), modifiers);
+    if (text.size() > 1) typed.text[1] = text[1];
+    return typed;
+  };
+  KeyEvent out = translate();
+  out.autoRepeat = event.isAutoRepeat();
+  return out;
+}
+
+namespace {
+void paintControl(QPainter& painter, const Control& control, const QRect& box) {
+  const QString text = toQString(control.text());
+  painter.setPen(control.isEnabled() ? Qt::black : Qt::gray);
+  const uint32_t kind = control.signature();
+  if (kind == kButtonSignature) {
+    painter.drawRoundedRect(box.adjusted(0, 0, -1, -1), 4, 4);
+    painter.drawText(box, Qt::AlignCenter, text);
+  } else if (kind == kCheckBoxSignature || kind == kRadioSignature) {
+    const int side = std::min(12, box.height() - 2);
+    const QRect mark(1, (box.height() - side) / 2, side, side);
+    if (kind == kCheckBoxSignature) {
+      painter.drawRect(mark);
+      if (control.value() != 0) {
+        painter.drawLine(mark.topLeft(), mark.bottomRight());
+        painter.drawLine(mark.topRight(), mark.bottomLeft());
+      }
+    } else {
+      painter.drawEllipse(mark);
+      if (control.value() != 0) {
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(mark.adjusted(3, 3, -3, -3));
+        painter.setBrush(Qt::NoBrush);
+      }
+    }
+    painter.drawText(box.adjusted(side + 5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+  } else if (kind == kEditTextSignature) {
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.drawText(box.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+  } else if (!text.isEmpty()) {
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+  }
+}
+}  // namespace
+
+// ---- Content widget -----------------------------------------------------------------------------
+
+QtContentWidget::QtContentWidget(QtWindowSystem& system, Window& window, QWidget* parent)
+    : QWidget(parent), system_(system), window_(window) {
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+// The views draw through the drawing interface on the widget: each view's surface has its origin
+// at the view's corner and is clipped to its area.
+void QtContentWidget::paintEvent(QPaintEvent* event) {
+  QtSurface surface(this);
+  QPainter& painter = surface.painter();
+  painter.fillRect(event->rect(), Qt::white);
+  const QRect r = event->rect();
+  const Rect area{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+  const auto drawViews = [&](gfx::Surface* target) {
+    window_.drawContents(area, [&](View& view, const Rect& viewArea) {
+      const Point corner = view.localToWindow(Point{0, 0});
+      painter.save();
+      painter.translate(corner.x, corner.y);
+      painter.setClipRect(viewArea.left, viewArea.top, viewArea.width(), viewArea.height());
+      // Scroll bars and controls, as the toolkit shows them, before the view's own drawing.
+      const QRect box(0, 0, view.frame().width(), view.frame().height());
+      if (auto* bar = dynamic_cast<ScrollBar*>(&view)) {
+        painter.fillRect(box, QColor(230, 230, 230));
+        const Rect knob = bar->thumb();
+        painter.fillRect(QRect(knob.left + 2, knob.top + 2, knob.width() - 4, knob.height() - 4),
+                         QColor(150, 150, 150));
+      } else if (auto* control = dynamic_cast<Control*>(&view)) {
+        paintControl(painter, *control, box);
+      }
+      view.draw(target, viewArea);
+      painter.restore();
+    });
+  };
+  drawViews(&surface);
+}
+
+void QtContentWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  system_.app().mouseDown(window_, toPoint(event->position()), toModifiers(event->modifiers()));
+}
+
+void QtContentWidget::mouseMoveEvent(QMouseEvent* event) {
+  system_.setHoverWidget(this);
+  system_.app().mouseMoved(window_, toPoint(event->position()), toModifiers(event->modifiers()));
+}
+
+void QtContentWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  system_.app().mouseUp(window_, toPoint(event->position()), toModifiers(event->modifiers()));
+}
+
+void QtContentWidget::wheelEvent(QWheelEvent* event) {
+  const QPoint delta = event->angleDelta();
+  system_.app().mouseWheel(window_, toPoint(event->position()), delta.x(), delta.y(),
+                           toModifiers(event->modifiers()));
+}
+
+namespace {
+bool isModifierKey(int key) {
+  return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+         key == Qt::Key_Meta || key == Qt::Key_CapsLock || key == Qt::Key_AltGr;
+}
+}  // namespace
+
+void QtContentWidget::keyPressEvent(QKeyEvent* event) {
+  if (isModifierKey(event->key())) {
+    system_.app().modifiersChanged(toModifiers(QGuiApplication::queryKeyboardModifiers()));
+    return;
+  }
+  system_.app().keyDown(toKeyEvent(*event));
+}
+
+void QtContentWidget::keyReleaseEvent(QKeyEvent* event) {
+  if (event->isAutoRepeat()) return;
+  if (isModifierKey(event->key())) {
+    system_.app().modifiersChanged(toModifiers(QGuiApplication::queryKeyboardModifiers()));
+    return;
+  }
+  system_.app().keyUp(toKeyEvent(*event));
+}
+
+void QtContentWidget::resizeEvent(QResizeEvent*) {
+  if (system_.syncing()) return;
+  const Rect f = window_.frame();
+  if (f.width() != width() || f.height() != height())
+    window_.setFrame(Rect{f.left, f.top, f.left + width(), f.top + height()});
+}
+
+// ---- Document window ----------------------------------------------------------------------------
+
+QtDocumentWindow::QtDocumentWindow(QtWindowSystem& system, Window& window)
+    : system_(system), window_(window), content_(new QtContentWidget(system, window, this)) {
+  setCentralWidget(content_);
+}
+
+void QtDocumentWindow::closeEvent(QCloseEvent* event) {
+  // The framework decides: the window closes through it (and this widget goes with it).
+  event->ignore();
+  if (window_.hasCloseBox()) window_.goAwayByUser();
+}
+
+void QtDocumentWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // The user brought this window forward; activations the framework asked for are not echoed.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !system_.syncing() &&
+      !window_.isActive() && system_.userActivation(this))
+    window_.select();
+}
+
+void QtDocumentWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (system_.syncing()) return;
+  // The user's drag stays within the window's move bounds.
+  const QPoint corner = content_->mapToGlobal(QPoint(0, 0));
+  const Rect f = window_.frame();
+  if (corner.x() == f.left && corner.y() == f.top) return;
+  window_.dragTo(Point{corner.x(), corner.y()});
+  const Rect kept = window_.frame();
+  if (kept.left != corner.x() || kept.top != corner.y()) system_.windowChanged(window_);
+}
+
+// ---- Key state ----------------------------------------------------------------------------------
+
+bool QtKeyWatcher::eventFilter(QObject* watched, QEvent* event) {
+  // Every key, wherever the focus is (dialogs included), keeps the state of the keys down.
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    const KeyEvent key = toKeyEvent(*static_cast<QKeyEvent*>(event));
+    if (key.keyCode != 0) {
+      if (event->type() == QEvent::KeyPress) {
+        keyboardState().press(key.keyCode);
+      } else if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+        keyboardState().release(key.keyCode);
+      }
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+// ---- Window system ------------------------------------------------------------------------------
+
+QtWindowSystem::QtWindowSystem(Application& app) : app_(app) {
+  app_.setWindowSystem(this);
+  QApplication::setQuitOnLastWindowClosed(false);
+  setDoubleClickTicks(
+      static_cast<uint32_t>(QGuiApplication::styleHints()->mouseDoubleClickInterval() * 60 / 1000));
+  keyboardState().modifierSource = [] {
+    return toModifiers(QGuiApplication::queryKeyboardModifiers());
+  };
+  QApplication::instance()->installEventFilter(&keyWatcher_);
+  setBeepPlayer([](int n) {
+    for (int i = 0; i < n; ++i) QApplication::beep();
+  });
+}
+
+QtWindowSystem::~QtWindowSystem() {
+  QApplication::instance()->removeEventFilter(&keyWatcher_);
+  keyboardState().modifierSource = nullptr;
+  for (Window* w : app_.windows()) {
+    delete static_cast<QWidget*>(w->nativeHandle);
+    w->nativeHandle = nullptr;
+  }
+  setBeepPlayer(nullptr);
+  if (app_.windowSystem() == this) app_.setWindowSystem(nullptr);
+}
+
+QWidget* QtWindowSystem::widget(const Window& window) const {
+  return static_cast<QWidget*>(window.nativeHandle);
+}
+
+QAction* QtWindowSystem::action(const Window& window, CommandNumber command) const {
+  auto* main = dynamic_cast<QMainWindow*>(widget(window));
+  if (main == nullptr) return nullptr;
+  for (QAction* a : main->menuBar()->findChildren<QAction*>())
+    if (a->property(kCommandProperty).isValid() && a->property(kCommandProperty).toInt() == command)
+      return a;
+  return nullptr;
+}
+
+void QtWindowSystem::windowOpened(Window& window) {
+  QWidget* top = nullptr;
+  if (window.isFloating()) {
+    // A palette: above the document windows, never active, no focus taken from them.
+    auto* palette = new QtContentWidget(*this, window, nullptr);
+    palette->setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+    palette->setAttribute(Qt::WA_ShowWithoutActivating);
+    palette->setFocusPolicy(Qt::NoFocus);
+    // Kept above its document's windows by the window manager.
+    if (Document* doc = window.document())
+      for (Window* w : doc->windows())
+        if (QWidget* owner = widget(*w); owner != nullptr && !w->isFloating()) {
+          palette->winId();
+          owner->winId();
+          palette->windowHandle()->setTransientParent(owner->windowHandle());
+          break;
+        }
+    top = palette;
+  } else {
+    auto* main = new QtDocumentWindow(*this, window);
+    if (window.menuBar() != 0) {
+      builtStructure_ = structureOf(app_.menuBar());
+      buildMenuBar(*main);
+    }
+    top = main;
+  }
+  top->setWindowTitle(toQString(window.title()));
+  window.nativeHandle = top;
+  place(window);
+}
+
+void QtWindowSystem::place(Window& window) {
+  QWidget* top = widget(window);
+  if (top == nullptr) return;
+  ++syncing_;
+  const Rect f = window.frame();
+  const Point least = window.minimumSize(), most = window.maximumSize();
+  if (auto* main = dynamic_cast<QtDocumentWindow*>(top)) {
+    main->content()->setMinimumSize(least.x, least.y);
+    main->content()->setMaximumSize(most.x, most.y);
+    const int bar = main->menuWidget() != nullptr ? main->menuWidget()->sizeHint().height() : 0;
+    main->resize(f.width(), f.height() + bar);
+    main->content()->resize(f.width(), f.height());
+    main->move(f.left, std::max(0, f.top - bar));
+  } else {
+    top->setGeometry(f.left, f.top, f.width(), f.height());
+  }
+  --syncing_;
+}
+
+bool QtWindowSystem::userActivation(QWidget* top) {
+  // While an activation the framework asked for is on its way, others are its echoes.
+  if (requestedActive_ == nullptr) return true;
+  if (requestedActive_ == top) requestedActive_ = nullptr;
+  return false;
+}
+
+void QtWindowSystem::windowClosed(Window& window) {
+  QWidget* top = widget(window);
+  window.nativeHandle = nullptr;
+  if (requestedActive_ == top) requestedActive_ = nullptr;
+  if (top == nullptr) return;
+  if (hover_ != nullptr && (hover_ == top || top->isAncestorOf(hover_))) hover_ = nullptr;
+  top->hide();
+  top->deleteLater();
+}
+
+void QtWindowSystem::windowShown(Window& window, bool shown) {
+  QWidget* top = widget(window);
+  if (top == nullptr) return;
+  ++syncing_;
+  top->setVisible(shown);
+  --syncing_;
+}
+
+void QtWindowSystem::windowChanged(Window& window) {
+  if (QWidget* top = widget(window)) top->setWindowTitle(toQString(window.title()));
+  place(window);
+}
+
+void QtWindowSystem::windowOrderChanged() {
+  ++syncing_;
+  const auto& order = app_.windows();
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    if (QWidget* top = widget(**it); top != nullptr && top->isVisible()) top->raise();
+  if (Window* active = app_.activeWindow())
+    if (QWidget* top = widget(*active)) {
+      requestedActive_ = top;
+      top->activateWindow();
+      if (auto* main = dynamic_cast<QtDocumentWindow*>(top)) main->content()->setFocus();
+    }
+  --syncing_;
+}
+
+void QtWindowSystem::invalidated(Window& window, const Rect& area) {
+  QWidget* top = widget(window);
+  if (auto* main = dynamic_cast<QtDocumentWindow*>(top)) top = main->content();
+  if (top != nullptr) top->update(area.left, area.top, area.width(), area.height());
+}
+
+void QtWindowSystem::updateNow(Window& window) {
+  QWidget* top = widget(window);
+  if (auto* main = dynamic_cast<QtDocumentWindow*>(top)) top = main->content();
+  const Rect area = window.invalidArea();
+  if (top != nullptr && top->isVisible()) {
+    top->repaint(area.left, area.top, area.width(), area.height());
+  }
+}
+
+void QtWindowSystem::buildMenuBar(QtDocumentWindow& window) {
+  QMenuBar* bar = window.menuBar();
+  for (QMenu* old : bar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+    old->deleteLater();
+  bar->clear();
+  for (const MenuModel& model : app_.menuBar().menus()) {
+    if (!model.fromBar) continue;
+    fillMenu(bar->addMenu(menuText(model.title)), model, 0);
+  }
+}
+
+void QtWindowSystem::fillMenu(QMenu* menu, const MenuModel& model, int depth) {
+  int16_t number = 0;
+  for (const MenuModelItem& entry : model.items) {
+    ++number;
+    const MenuItem& item = entry.item;
+    if (item.separator) {
+      menu->addSeparator();
+      continue;
+    }
+    if (item.submenu != 0) {
+      const MenuModel* sub =
+          depth < kMaxMenuDepth ? app_.menuBar().findMenu(item.submenu) : nullptr;
+      QMenu* child = menu->addMenu(menuText(item.text));
+      child->setEnabled(item.enabled);
+      if (sub != nullptr) fillMenu(child, *sub, depth + 1);
+      continue;
+    }
+    QAction* a = menu->addAction(menuText(item.text));
+    // The key equivalent is shown in the menu; the key itself reaches the application's command
+    // key handling through the window, as every other key does.
+    a->setShortcut(keyEquivalent(item));
+    a->setShortcutContext(Qt::WidgetShortcut);
+    a->setEnabled(item.enabled);
+    a->setCheckable(entry.checked);
+    a->setChecked(entry.checked);
+    if (item.command != 0) {
+      a->setProperty(kCommandProperty, item.command);
+      // A chosen item is the application's menu choice, made after the menu has closed.
+      const int16_t menuId = model.id;
+      QObject::connect(a, &QAction::triggered, a, [this, menuId, number] {
+        QTimer::singleShot(0, [this, menuId, number] { app_.menuEvent(menuId, number); });
+      });
+    }
+  }
+  // The enabled states are those of the set-up made as the menu opens.
+  QObject::connect(menu, &QMenu::aboutToShow, menu, [this] { app_.setupMenus(); });
+}
+
+void QtWindowSystem::menusChanged() {
+  // Enabled states change in place at once; items added or removed rebuild the bars after the
+  // current event, so that no action is deleted while it is being triggered.
+  const size_t structure = structureOf(app_.menuBar());
+  if (structure != builtStructure_) {
+    if (!menusPending_) {
+      menusPending_ = true;
+      QTimer::singleShot(0, [this] {
+        menusPending_ = false;
+        builtStructure_ = structureOf(app_.menuBar());
+        for (Window* w : app_.windows())
+          if (auto* main = dynamic_cast<QtDocumentWindow*>(widget(*w)); main && w->menuBar() != 0)
+            buildMenuBar(*main);
+      });
+    }
+    return;
+  }
+  refreshMenus();
+}
+
+void QtWindowSystem::refreshMenus() {
+  std::unordered_map<CommandNumber, const MenuModelItem*> byCommand;
+  for (const MenuModel& m : app_.menuBar().menus())
+    for (const MenuModelItem& i : m.items)
+      if (i.item.command != 0) byCommand.emplace(i.item.command, &i);
+  for (Window* w : app_.windows()) {
+    auto* main = dynamic_cast<QtDocumentWindow*>(widget(*w));
+    if (main == nullptr || w->menuBar() == 0) continue;
+    for (QAction* a : main->menuBar()->findChildren<QAction*>()) {
+      const QVariant c = a->property(kCommandProperty);
+      if (!c.isValid()) continue;
+      auto found = byCommand.find(c.toInt());
+      if (found == byCommand.end()) continue;
+      const MenuModelItem* item = found->second;
+      a->setEnabled(item->item.enabled);
+      if (item->added) a->setText(menuText(item->item.text));
+      if (item->checked) a->setCheckable(true);
+      a->setChecked(item->checked);
+    }
+  }
+}
+
+Rect QtWindowSystem::screenBounds() const {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return Rect{0, 0, 1280, 1024};
+  const QRect r = screen->availableGeometry();
+  return Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
+std::vector<std::string> QtWindowSystem::fontNames() const {
+  std::vector<std::string> names;
+  for (const QString& family : QFontDatabase::families()) names.push_back(toMacRoman(family));
+  return names;
+}
+
+void QtWindowSystem::setCursor(int16_t cursor) {
+  // The cursor of the window under the pointer.
+  if (hover_ == nullptr) return;
+  if (cursor == kArrowCursor) {
+    hover_->unsetCursor();
+    return;
+  }
+  const Cursor* shape = app_.bundle().findCursor(cursor);
+  if (shape == nullptr) {
+    hover_->setCursor(Qt::CrossCursor);
+    return;
+  }
+  // A 16×16 cursor of the bundle: bit 15 of each row is its leftmost pixel.
+  QImage bits(16, 16, QImage::Format_Mono), mask(16, 16, QImage::Format_Mono);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      bits.setPixel(x, y, (shape->data[y] >> (15 - x)) & 1 ? 1 : 0);
+      mask.setPixel(x, y, (shape->mask[y] >> (15 - x)) & 1 ? 1 : 0);
+    }
+  QApplication::setOverrideCursor(
+      QCursor(QBitmap::fromImage(bits), QBitmap::fromImage(mask), shape->hotH, shape->hotV));
+}
+
+void QtWindowSystem::commandsPosted() {
+  if (commandsPending_) return;
+  commandsPending_ = true;
+  QTimer::singleShot(0, [this] {
+    commandsPending_ = false;
+    app_.processCommands();
+  });
+}
+
+int QtWindowSystem::runLoop(Application& app) {
+  QTimer::singleShot(0, [&app] { app.startLoop(); });
+  // Idle time: a timer the loop runs when nothing else is waiting.
+  QTimer idle;
+  QObject::connect(&idle, &QTimer::timeout, [&app] { app.idle(); });
+  idle.start(50);
+  return QApplication::exec();
+}
+
+void QtWindowSystem::quitLoop(int status) { QApplication::exit(status); }
+
+void QtWindowSystem::showMessage(const std::string& text) {
+  std::fprintf(stderr, "kiv: %s\n", text.c_str());
+  if (!messageBoxes_) return;
+  QWidget* parent = app_.activeWindow() != nullptr ? widget(*app_.activeWindow()) : nullptr;
+  QMessageBox::warning(parent, QStringLiteral("KiV"), toQString(text));
+}
+
+}  // namespace platform

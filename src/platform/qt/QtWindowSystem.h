@@ -1,0 +1,126 @@
+// The framework on Qt Widgets: each document window is a top-level QMainWindow with its own menu
+// bar built from the application's menus, each palette a Qt::Tool window that never takes
+// activation; one content widget per window draws the views and sends presses, moves, wheel turns
+// and keys to the application. Qt's keys reach the framework through one table: Ctrl is the
+// Command key, Alt is Option, Meta is Control; Escape, arrows and function keys become the
+// system's codes.
+#pragma once
+
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "platform/framework/Application.h"
+
+class QKeyEvent;
+class QMenu;
+class QPainter;
+
+namespace platform {
+
+// The framework's key event for a Qt key event.
+KeyEvent toKeyEvent(const QKeyEvent& event);
+// The framework's modifiers for Qt's.
+Modifiers toModifiers(Qt::KeyboardModifiers modifiers);
+
+class QtWindowSystem;
+
+// The content of a framework window.
+class QtContentWidget : public QWidget {
+ public:
+  QtContentWidget(QtWindowSystem& system, Window& window, QWidget* parent);
+  Window& window() { return window_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QtWindowSystem& system_;
+  Window& window_;
+};
+
+// A document window's top-level widget: its close box asks the framework.
+class QtDocumentWindow : public QMainWindow {
+ public:
+  QtDocumentWindow(QtWindowSystem& system, Window& window);
+  QtContentWidget* content() const { return content_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
+  QtWindowSystem& system_;
+  Window& window_;
+  QtContentWidget* content_;
+};
+
+// Keeps the framework's key state from every key event of the program.
+class QtKeyWatcher : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+class QtWindowSystem : public WindowSystem {
+ public:
+  explicit QtWindowSystem(Application& app);
+  ~QtWindowSystem() override;
+
+  Application& app() { return app_; }
+  // Message boxes for failures; off in scripted sessions (the message still goes to stderr).
+  void setMessageBoxes(bool on) { messageBoxes_ = on; }
+  // The top-level widget of a framework window; null when it has none.
+  QWidget* widget(const Window& window) const;
+  // The menu action of `command` in `window`'s menu bar; null when none.
+  QAction* action(const Window& window, CommandNumber command) const;
+  // True while the window system is changing a widget itself (no echo to the framework).
+  bool syncing() const { return syncing_ != 0; }
+  // The window under the pointer, whose cursor setCursor sets.
+  void setHoverWidget(QWidget* widget) { hover_ = widget; }
+  // Whether the activation of `top` came from the user rather than from the framework's request.
+  bool userActivation(QWidget* top);
+
+  void windowOpened(Window& window) override;
+  void windowClosed(Window& window) override;
+  void windowShown(Window& window, bool shown) override;
+  void windowChanged(Window& window) override;
+  void windowOrderChanged() override;
+  void invalidated(Window& window, const Rect& area) override;
+  void updateNow(Window& window) override;
+  void menusChanged() override;
+  Rect screenBounds() const override;
+  std::vector<std::string> fontNames() const override;
+  void setCursor(int16_t cursor) override;
+  void commandsPosted() override;
+  int runLoop(Application& app) override;
+  void quitLoop(int status) override;
+  void showMessage(const std::string& text) override;
+
+ private:
+  void buildMenuBar(QtDocumentWindow& window);
+  void fillMenu(QMenu* menu, const MenuModel& model, int depth);
+  void refreshMenus();
+  void place(Window& window);
+
+  Application& app_;
+  bool messageBoxes_ = true;
+  int syncing_ = 0;
+  bool menusPending_ = false;
+  bool commandsPending_ = false;
+  size_t builtStructure_ = 0;
+  QWidget* requestedActive_ = nullptr;
+  QtKeyWatcher keyWatcher_;
+  QWidget* hover_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,668 @@
+// The application framework driven through the headless back end: command routing along the
+// target chain, menu set-up and key equivalents, windows from templates, documents closed with
+// each answer of the save question, trackers, clicks, deferred commands, undo, idle time and the
+// key state.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Resources.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/Services.h"
+#include "platform/headless/HeadlessHost.h"
+#include "support/TempHome.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+constexpr uint32_t kDrawingId = fourCharCode("VKIV");
+constexpr uint32_t kBoardSignature = fourCharCode("tbrd");
+
+// Menu bar 128: File (new 10, open 20, close 31, save 30, save as 32, quit 36), Edit (undo 101,
+// 500 with Cmd-Option-K, 501 unclaimed) and Fonts (filled while running). Window 1000: a drawing
+// board 'VKIV' of a test class, a scroll bar, a message line and three edit fields, the last one
+// disabled. Window 1001: a palette. Window
+// 1002 names a class nobody registered. Dialog 150: the save question.
+const char* const kBundle = R"({
+  "MBAR": {"128": [1, 2, 3]},
+  "MENU": {
+    "1": {"title": "File", "items": [
+      {"text": "New", "command": 10, "key": "N"}, {"text": "Open", "command": 20, "key": "O"},
+      {"text": "Close", "command": 31, "key": "W"}, {"text": "Save", "command": 30, "key": "S"},
+      {"text": "Save As", "command": 32, "key": "S", "modifiers": ["shift"]},
+      {"text": "Quit", "command": 36, "key": "Q"}]},
+    "2": {"title": "Edit", "items": [
+      {"text": "Undo", "command": 101, "key": "Z"},
+      {"text": "Mark", "command": 500, "key": "K", "modifiers": ["option"]},
+      {"text": "Nobody", "command": 501}]},
+    "3": {"title": "Fonts", "items": []}},
+  "View": {
+    "1000": {"class": "wind", "frame": [0, 0, 400, 300], "subviews": [
+      {"id": "VKIV", "class": "tbrd", "frame": [0, 20, 384, 284], "settings": {"cursor": 1000}},
+      {"id": "vsrl", "class": "sbar", "frame": [384, 20, 400, 284], "settings": {"maximum": 100}},
+      {"id": "mess", "class": "stat", "frame": [0, 0, 400, 20]},
+      {"id": "larg", "class": "edit", "frame": [0, 284, 100, 300]},
+      {"id": "haut", "class": "edit", "frame": [100, 284, 200, 300]},
+      {"id": "off ", "class": "edit", "frame": [200, 284, 300, 300], "settings": {"enabled": 0}}]},
+    "1001": {"class": "flwn", "frame": [0, 0, 100, 200], "subviews": [
+      {"id": "butn", "class": "butn", "frame": [0, 0, 100, 20]},
+      {"id": "chk1", "class": "chkb", "frame": [0, 20, 100, 40]},
+      {"id": "rad1", "class": "rbtn", "frame": [0, 40, 100, 60], "settings": {"value": 1}},
+      {"id": "rad2", "class": "rbtn", "frame": [0, 60, 100, 80]}]},
+    "1002": {"class": "wind", "frame": [0, 0, 100, 100], "subviews": [
+      {"id": "what", "class": "xxxx", "frame": [0, 0, 10, 10]}]},
+    "150": {"class": "dlog", "frame": [0, 0, 300, 100], "subviews": [
+      {"id": "stat", "class": "stat", "frame": [10, 10, 290, 50], "settings": {"text": "Save ^0?"}},
+      {"id": "save", "class": "butn", "frame": [10, 70, 90, 90]},
+      {"id": "nsav", "class": "butn", "frame": [100, 70, 190, 90]},
+      {"id": "cncl", "class": "butn", "frame": [200, 70, 290, 90]}]}}
+})";
+
+std::vector<std::string>* gLog = nullptr;
+void note(const std::string& what) {
+  if (gLog != nullptr) gLog->push_back(what);
+}
+
+// A tracker that notes its phases and the points it was given.
+class NotingTracker : public Tracker {
+ public:
+  NotingTracker(View* view, Point start) : Tracker(600, view, true, true, view, start) {}
+  Tracker* trackMouse(TrackPhase phase, Point, Point, Point next, bool moved) override {
+    note("track " + std::to_string(int(phase)) + " " + std::to_string(next.x) + "," +
+         std::to_string(next.y) + (moved ? " moved" : ""));
+    return this;
+  }
+  void doIt() override { note("do"); }
+  void undoIt() override { note("undo"); }
+  void redoIt() override { note("redo"); }
+};
+
+// The drawing board: claims 700, notes keys, presses, idle; tracks presses with the Shift key.
+class Board : public View {
+ public:
+  uint32_t standardSignature() const override { return kBoardSignature; }
+  bool doMenuCommand(CommandNumber c) override {
+    if (c == 700) return note("view 700"), true;
+    return View::doMenuCommand(c);
+  }
+  void doSetupMenus(MenuSetup& menus) override {
+    View::doSetupMenus(menus);
+    menus.enable(700);
+  }
+  bool doKeyEvent(const KeyEvent& e) override {
+    if (e.charCode == 'q') return note("view key q"), true;
+    return View::doKeyEvent(e);
+  }
+  bool doMouseCommand(Point where, const MouseEvent& e, Point) override {
+    note("press " + std::to_string(where.x) + "," + std::to_string(where.y) + " clicks " +
+         std::to_string(e.clickCount) + (e.modifiers & kShiftKey ? " shift" : ""));
+    if (e.modifiers & kShiftKey) trackMouse(std::make_unique<NotingTracker>(this, where), e);
+    return true;
+  }
+  bool doIdle(IdlePhase phase) override {
+    note("view idle " + std::to_string(int(phase)));
+    return false;
+  }
+  void draw(gfx::Surface*, const Rect& area) override { drawn.push_back(area); }
+  std::vector<Rect> drawn;
+};
+
+// A registrable handler that is no view.
+class NoteCommandHandler : public EventHandler {};
+
+// A posted command that notes when it runs.
+class NoteCommand : public Command {
+ public:
+  NoteCommand(std::string text, EventHandler* context)
+      : Command(0, context, false, false), text_(std::move(text)) {}
+  void doIt() override { note(text_); }
+
+ private:
+  std::string text_;
+};
+
+// A file-based document whose content is one line of text.
+class TextDocument : public FileBasedDocument {
+ public:
+  TextDocument() : FileBasedDocument(fourCharCode("TEXT"), fourCharCode("KIV1")) {}
+  void doMakeViews(bool) override {
+    Window* w = makeWindow(1000);
+    if (w != nullptr) w->setTargetView(w->findSubView(kDrawingId));
+  }
+  bool doMenuCommand(CommandNumber c) override {
+    if (c == 800) return note("document 800"), true;
+    if (c == 500) {
+      setChanged(true);
+      return true;
+    }
+    return FileBasedDocument::doMenuCommand(c);
+  }
+  void doSetupMenus(MenuSetup& menus) override {
+    FileBasedDocument::doSetupMenus(menus);
+    menus.enable(800);
+    menus.enable(500);
+  }
+  bool doKeyEvent(const KeyEvent& e) override {
+    if (e.charCode == kTabChar) return FileBasedDocument::doKeyEvent(e);
+    note(std::string("document key ") + char(e.charCode));
+    return true;
+  }
+  bool doIdle(IdlePhase phase) override {
+    note("document idle " + std::to_string(int(phase)));
+    return false;
+  }
+  void doEvent(int32_t event, EventHandler* source) override {
+    note("event " + std::to_string(event) + " from " +
+         fourCharText(static_cast<View*>(source)->identifier()));
+  }
+  int32_t doRead(const fs::path& file, bool) override {
+    std::ifstream in(file);
+    if (!std::getline(in, text)) return -39;
+    return kNoErr;
+  }
+  void doNeedDiskSpace(const fs::path&, int64_t& dataSize, int64_t& resourceSize) override {
+    dataSize = diskNeed;
+    resourceSize = 0;
+  }
+  int32_t doWrite(const fs::path& file, bool makingCopy) override {
+    note(std::string(makingCopy ? "copy to " : "write to ") + file.filename().string());
+    std::ofstream out(file);
+    out << text << "\n";
+    return out ? kNoErr : kWriteFailed;
+  }
+  std::string text = "wall";
+  int64_t diskNeed = 16;
+};
+
+class TestApplication : public Application {
+ public:
+  TestApplication() : Application(fourCharCode("TEXT"), fourCharCode("KIV1")) {}
+  std::unique_ptr<Document> doMakeDocument(CommandNumber, const fs::path*) override {
+    return std::make_unique<TextDocument>();
+  }
+  void doInitialState() override { note("initial state"); }
+  bool doMenuCommand(CommandNumber c) override {
+    if (c == 900) return note("application 900"), true;
+    return Application::doMenuCommand(c);
+  }
+  void doSetupMenus(MenuSetup& menus) override {
+    Application::doSetupMenus(menus);
+    menus.enable(900);
+    menus.enable(501);  // enabled, but no one takes it
+    // The window menu: each document window in the Edit menu, from command 3000 on.
+    if (!listWindows) return;
+    menuBar().removeAddedItems(3000, 3099);
+    CommandNumber next = 3000;
+    for (Window* w : windows())
+      if (!w->isFloating()) {
+        menuBar().appendItem(2, w->title(), next);
+        menus.enable(next++);
+      }
+  }
+  bool listWindows = false;
+};
+
+class FrameworkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gLog = &log_;
+    std::ofstream(folder_ / "framework.json") << kBundle;
+    std::string error;
+    ASSERT_TRUE(bundle_.load(folder_.string(), &error)) << error;
+    Application::registry().add<Board>("TBoard", kBoardSignature);
+    app_.setBundle(&bundle_);
+    ASSERT_TRUE(app_.buildMenuBar(128, &error)) << error;
+    host_.start();
+  }
+  void TearDown() override { gLog = nullptr; }
+
+  TextDocument* newDocument() {
+    EXPECT_TRUE(host_.chooseCommand(kCommandNew));
+    EXPECT_FALSE(app_.documents().empty());
+    return app_.documents().empty() ? nullptr
+                                    : static_cast<TextDocument*>(app_.documents().back().get());
+  }
+  Board& board(Document* doc) {
+    return *static_cast<Board*>(doc->windows().front()->findSubView(kDrawingId));
+  }
+
+  kivtest::TempHome temp_{"framework"};
+  fs::path folder_ = temp_.root();
+  ResourceBundle bundle_;
+  std::vector<std::string> log_;
+  TestApplication app_;
+  HeadlessHost host_{app_, &bundle_};
+};
+
+}  // namespace
+
+TEST_F(FrameworkTest, CommandsTravelFromTheTargetViewUpToTheApplication) {
+  EXPECT_EQ(log_, std::vector<std::string>{"initial state"});
+  TextDocument* doc = newDocument();
+  ASSERT_NE(doc, nullptr);
+  Board& view = board(doc);
+  EXPECT_EQ(app_.target(), &view);
+  log_.clear();
+
+  const struct {
+    CommandNumber command;
+    bool taken;
+    const char* by;  // the note of the handler that takes it
+  } cases[] = {
+      {700, true, "view 700"},        {800, true, "document 800"},
+      {900, true, "application 900"}, {501, false, nullptr},  // enabled but taken by no one
+      {4242, false, nullptr},  // no one enables it: refused, nothing runs
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    log_.clear();
+    EXPECT_EQ(host_.chooseCommand(c.command), c.taken);
+    EXPECT_EQ(log_, c.by != nullptr ? std::vector<std::string>{c.by} : std::vector<std::string>{});
+  }
+
+  // With the application as the target, the view and document commands are disabled.
+  ASSERT_TRUE(app_.setTarget(nullptr));
+  log_.clear();
+  EXPECT_FALSE(host_.chooseCommand(700));
+  EXPECT_FALSE(host_.chooseCommand(800));
+  EXPECT_TRUE(host_.chooseCommand(900));
+  EXPECT_EQ(log_, std::vector<std::string>{"application 900"});
+}
+
+TEST_F(FrameworkTest, MenuSetupEnablesByTargetAndKeyEquivalentsFollowIt) {
+  // No document: only the application's commands.
+  app_.setupMenus();
+  EXPECT_TRUE(app_.menuBar().findCommand(kCommandNew)->item.enabled);
+  EXPECT_FALSE(app_.menuBar().findCommand(kCommandSave)->item.enabled);
+  EXPECT_FALSE(app_.menuBar().findCommand(500)->item.enabled);
+  EXPECT_FALSE(app_.menuBar().findCommand(kCommandUndo)->item.enabled);
+
+  // Cmd-N makes a document; its commands are then enabled.
+  host_.pressKey(KeyEvent::ofChar('n', kCommandKey));
+  ASSERT_EQ(app_.documents().size(), 1u);
+  auto* doc = static_cast<TextDocument*>(app_.documents().front().get());
+  EXPECT_TRUE(app_.menuBar().findCommand(kCommandSave)->item.enabled);  // never saved
+  EXPECT_TRUE(app_.menuBar().findCommand(500)->item.enabled);
+
+  // Cmd-K without Option is no item's key; with Option it is "Mark".
+  host_.pressKey(KeyEvent::ofChar('k', kCommandKey));
+  EXPECT_FALSE(doc->isChanged());
+  host_.pressKey(KeyEvent::ofChar('k', kCommandKey | kOptionKey));
+  EXPECT_TRUE(doc->isChanged());
+
+  // The font menu comes from the font service; the window title follows the document.
+  ASSERT_TRUE(app_.fillFontMenu(3, 2000));
+  const MenuModel* fonts = app_.menuBar().findMenu(3);
+  ASSERT_EQ(fonts->items.size(), host_.fontNames().size());
+  EXPECT_EQ(fonts->items[1].item.text, "Liberation Sans");
+  EXPECT_EQ(fonts->items[1].item.command, 2001);
+  EXPECT_EQ(app_.activeWindow()->title(), "Untitled");
+}
+
+TEST_F(FrameworkTest, KeysGoAlongTheChainAndTheKeyStateIsKept) {
+  TextDocument* doc = newDocument();
+  ASSERT_NE(doc, nullptr);
+  log_.clear();
+  host_.typeKey(KeyEvent::ofChar('q'));
+  host_.typeKey(KeyEvent::ofChar('a'));
+  EXPECT_EQ(log_, (std::vector<std::string>{"view key q", "document key a"}));
+
+  // Tab, which no handler takes, moves the target through the enabled edit fields and around.
+  Window* window = doc->windows().front();
+  const auto targetId = [&] { return static_cast<View*>(app_.target())->identifier(); };
+  const uint32_t larg = fourCharCode("larg"), haut = fourCharCode("haut");
+  std::vector<uint32_t> visited;
+  for (Modifiers m : {kNoModifier, kNoModifier, kNoModifier, kShiftKey}) {
+    host_.typeKey(KeyEvent::ofChar(kTabChar, m, kTabKeyCode));
+    visited.push_back(targetId());
+  }
+  EXPECT_EQ(visited, (std::vector<uint32_t>{larg, haut, larg, haut}));
+  EXPECT_EQ(window->findSubView(haut), app_.target());
+
+  // The field takes what is typed; Tab and the rest go on.
+  for (uint8_t c : {uint8_t('1'), uint8_t('2'), kBackspaceChar, uint8_t('5')})
+    host_.typeKey(KeyEvent::ofChar(c));
+  EXPECT_EQ(static_cast<Control*>(window->findSubView(haut))->text(), "15");
+  host_.click(*window->findSubView(larg), Point{2, 2});
+  EXPECT_EQ(window->findSubView(larg), app_.target());
+
+  host_.pressKey(KeyEvent::ofChar(kEscapeChar, kOptionKey, kEscapeKeyCode));
+  EXPECT_TRUE(keyboardState().escapeDown());
+  EXPECT_TRUE(keyboardState().optionDown());
+  host_.releaseKey(KeyEvent::ofChar(kEscapeChar, kNoModifier, kEscapeKeyCode));
+  EXPECT_FALSE(keyboardState().escapeDown());
+  EXPECT_FALSE(keyboardState().optionDown());
+}
+
+TEST_F(FrameworkTest, ATrackerFollowsPressMovesAndReleaseThenRunsAsAnUndoableCommand) {
+  TextDocument* doc = newDocument();
+  ASSERT_NE(doc, nullptr);
+  Board& view = board(doc);
+  log_.clear();
+
+  host_.pressMouse(view, Point{10, 10}, kShiftKey);
+  host_.moveMouse(view, Point{12, 11}, kShiftKey);  // within the hysteresis
+  host_.moveMouse(view, Point{30, 40}, kShiftKey);
+  host_.changeModifiers(kShiftKey | kOptionKey);  // followed where the pointer is
+  host_.releaseMouse(view, Point{31, 42}, kShiftKey);
+  EXPECT_EQ(log_, (std::vector<std::string>{"press 10,10 clicks 1 shift", "track 0 10,10",
+                                            "track 1 12,11", "track 1 30,40 moved",
+                                            "track 1 30,40 moved", "track 2 31,42 moved", "do"}));
+  EXPECT_TRUE(doc->isChanged());
+  EXPECT_FALSE(app_.tracking());
+
+  // The tracker was undoable: Undo and Undo again (redo).
+  log_.clear();
+  EXPECT_TRUE(host_.chooseCommand(kCommandUndo));
+  EXPECT_TRUE(host_.chooseCommand(kCommandUndo));
+  EXPECT_EQ(log_, (std::vector<std::string>{"undo", "redo"}));
+}
+
+TEST_F(FrameworkTest, ClicksCountWithinTheDoubleClickTimeAndPlace) {
+  TextDocument* doc = newDocument();
+  ASSERT_NE(doc, nullptr);
+  Board& view = board(doc);
+  log_.clear();
+  host_.click(view, Point{50, 50});
+  host_.advanceClock(doubleClickTicks());
+  host_.click(view, Point{52, 51});  // close enough in time and place
+  host_.advanceClock(doubleClickTicks() + 1);
+  host_.click(view, Point{52, 51});  // too late
+  host_.click(view, Point{90, 51});  // too far
+  EXPECT_EQ(log_, (std::vector<std::string>{"press 50,50 clicks 1", "press 52,51 clicks 2",
+                                            "press 52,51 clicks 1", "press 90,51 clicks 1"}));
+}
+
+TEST_F(FrameworkTest, ChangedDocumentClosesByEachAnswerOfTheSaveQuestion) {
+  const fs::path saved = folder_ / "plan.txt";
+  const struct {
+    ItemId answer;
+    bool closed;
+    bool written;
+  } cases[] = {
+      {kSaveItem, true, true},
+      {kDontSaveItem, true, false},
+      {kCancelItem, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fourCharText(c.answer));
+    fs::remove(saved);
+    TextDocument* doc = newDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->setChanged(true);
+    host_.dialogs().answerDialog(c.answer);
+    if (c.written) host_.dialogs().answerFile(saved);
+    log_.clear();
+    EXPECT_TRUE(host_.chooseCommand(kCommandClose));
+    EXPECT_EQ(app_.documents().empty(), c.closed);
+    EXPECT_EQ(fs::exists(saved), c.written);
+    EXPECT_TRUE(host_.dialogs().scriptDone());
+    ASSERT_FALSE(host_.dialogs().posedDialogs().empty());
+    EXPECT_EQ(host_.dialogs().posedDialogs().back().templateNumber, kSaveChangesDialog);
+    EXPECT_EQ(host_.dialogs().posedDialogs().back().initial.at(fourCharCode("stat")).text,
+              "Save Untitled?");
+    if (!c.closed) {
+      doc->setChanged(false);
+      EXPECT_TRUE(host_.chooseCommand(kCommandClose));  // unchanged: closes without asking
+      EXPECT_TRUE(app_.documents().empty());
+    }
+  }
+  EXPECT_TRUE(host_.dialogs().errors().empty());
+  // The last document window closed: the program ends, as the desktop program does.
+  EXPECT_TRUE(host_.loopEnded());
+}
+
+TEST_F(FrameworkTest, SaveAsRevertAndOpenGoThroughTheFile) {
+  TextDocument* doc = newDocument();
+  ASSERT_NE(doc, nullptr);
+  const fs::path file = folder_ / "room.txt";
+  host_.dialogs().answerFile(file);
+  EXPECT_TRUE(host_.chooseCommand(kCommandSaveAs));
+  ASSERT_EQ(host_.dialogs().posedFileDialogs().size(), 1u);
+  EXPECT_EQ(host_.dialogs().posedFileDialogs()[0].proposedName, "Untitled");
+  EXPECT_EQ(doc->file(), file);
+  EXPECT_EQ(doc->title(), "room.txt");
+  EXPECT_FALSE(doc->isChanged());
+
+  // Save with a file asks nothing; a cancelled save as changes nothing.
+  doc->text = "door";
+  doc->setChanged(true);
+  EXPECT_TRUE(host_.chooseCommand(kCommandSave));
+  host_.dialogs().cancelFile();
+  EXPECT_TRUE(host_.chooseCommand(kCommandSaveAs));
+  EXPECT_EQ(doc->file(), file);
+  EXPECT_EQ(host_.dialogs().posedFileDialogs().size(), 2u);
+
+  // Revert reads the file again.
+  doc->text = "window";
+  doc->setChanged(true);
+  EXPECT_TRUE(host_.chooseCommand(kCommandRevert));
+  EXPECT_EQ(doc->text, "door");
+  EXPECT_FALSE(doc->isChanged());
+
+  // Open reads a second document from the file; a file it cannot read leaves no document.
+  host_.dialogs().answerFile(file);
+  ASSERT_TRUE(host_.chooseCommand(kCommandOpen));
+  ASSERT_EQ(app_.documents().size(), 2u);
+  EXPECT_EQ(static_cast<TextDocument*>(app_.documents().back().get())->text, "door");
+  std::ofstream(folder_ / "empty.txt").close();
+  host_.dialogs().answerFile(folder_ / "empty.txt");
+  EXPECT_TRUE(host_.chooseCommand(kCommandOpen));
+  EXPECT_EQ(app_.documents().size(), 2u);
+  ASSERT_EQ(host_.messages().size(), 1u);
+  EXPECT_NE(host_.messages()[0].find("empty.txt"), std::string::npos) << host_.messages()[0];
+}
+
+TEST_F(FrameworkTest, FailedSavesLeaveTheDocumentAsItWas) {
+  TextDocument* doc = newDocument();
+  ASSERT_NE(doc, nullptr);
+  doc->setChanged(true);
+  // A folder that does not exist: the write fails, the document keeps no file and stays changed.
+  host_.dialogs().answerFile(folder_ / "absent" / "plan.txt");
+  EXPECT_TRUE(host_.chooseCommand(kCommandSaveAs));
+  EXPECT_FALSE(doc->hasFile());
+  EXPECT_TRUE(doc->isChanged());
+  EXPECT_EQ(doc->title(), "Untitled");
+  ASSERT_EQ(host_.messages().size(), 1u);
+  EXPECT_NE(host_.messages()[0].find("could not be saved"), std::string::npos);
+
+  // More than the disk holds: nothing is written.
+  doc->diskNeed = int64_t(1) << 62;
+  host_.dialogs().answerFile(folder_ / "plan.txt");
+  EXPECT_TRUE(host_.chooseCommand(kCommandSaveAs));
+  EXPECT_FALSE(fs::exists(folder_ / "plan.txt"));
+  EXPECT_TRUE(doc->isChanged());
+  ASSERT_EQ(host_.messages().size(), 2u);
+  EXPECT_NE(host_.messages()[1].find("disk is full"), std::string::npos);
+}
+
+TEST_F(FrameworkTest, TheWindowMenuIsRebuiltAtEachSetup) {
+  app_.listWindows = true;
+  ASSERT_TRUE(host_.chooseCommand(kCommandNew));
+  ASSERT_TRUE(host_.chooseCommand(kCommandNew));
+  const auto entries = [&] {
+    std::vector<std::string> names;
+    for (const MenuModelItem& i : app_.menuBar().findMenu(2)->items)
+      if (i.added) names.push_back(i.item.text + (i.item.enabled ? "" : " (off)"));
+    return names;
+  };
+  EXPECT_EQ(entries(), (std::vector<std::string>{"Untitled 2", "Untitled"}));
+  ASSERT_TRUE(host_.chooseCommand(kCommandClose));
+  EXPECT_EQ(entries(), std::vector<std::string>{"Untitled"});
+}
+
+TEST_F(FrameworkTest, WindowsFromTemplatesPalettesAndTheirErrors) {
+  TextDocument* doc = newDocument();
+  ASSERT_NE(doc, nullptr);
+  Window* main = doc->windows().front();
+  EXPECT_TRUE(main->isActive());
+  ASSERT_NE(main->findSubView(fourCharCode("vsrl")), nullptr);
+  EXPECT_EQ(main->findSubView(fourCharCode("vsrl"))->signature(), kScrollBarSignature);
+
+  // A palette floats in front and never takes activation.
+  Window* palette = app_.makeWindow(1001, doc);
+  ASSERT_NE(palette, nullptr);
+  EXPECT_TRUE(palette->isFloating());
+  palette->select();
+  EXPECT_EQ(app_.frontWindow(), palette);
+  EXPECT_EQ(app_.activeWindow(), main);
+  EXPECT_FALSE(palette->isActive());
+  EXPECT_EQ(app_.target(), &board(doc));
+
+  // Controls: a press released over the control hits it, and its event reaches the document.
+  const auto control = [&](const char(&id)[5]) {
+    return static_cast<Control*>(palette->findSubView(fourCharCode(id)));
+  };
+  log_.clear();
+  host_.click(*control("chk1"), Point{5, 5});
+  host_.click(*control("rad2"), Point{5, 5});
+  host_.pressMouse(*control("butn"), Point{5, 5});
+  host_.releaseMouse(*control("butn"), Point{5, 50});  // released outside: no hit
+  host_.click(*control("butn"), Point{5, 5});
+  EXPECT_EQ(log_, (std::vector<std::string>{"event 4 from chk1", "event 12 from rad2",
+                                            "event 3 from butn"}));
+  EXPECT_EQ(control("chk1")->value(), 1);
+  EXPECT_EQ(control("rad1")->value(), 0);
+  EXPECT_EQ(control("rad2")->value(), 1);
+  EXPECT_EQ(app_.activeWindow(), main);
+
+  // A missing subview, or one of another class, is named with its template.
+  std::string error;
+  EXPECT_EQ(main->requiredSubView(kDrawingId, kBoardSignature, &error), &board(doc));
+  EXPECT_EQ(main->requiredSubView(fourCharCode("zoom"), 0, &error), nullptr);
+  EXPECT_EQ(error, "template 1000 has no view 'zoom'");
+  EXPECT_EQ(main->requiredSubView(kDrawingId, kScrollBarSignature, &error), nullptr);
+  EXPECT_EQ(error, "template 1000: view 'VKIV' is of class 'tbrd', not 'sbar'");
+
+  // Classes made by name or signature, views and other handlers alike.
+  EXPECT_NE(dynamic_cast<Board*>(Application::registry().make("TBoard").get()), nullptr);
+  Application::handlerRegistry().add<NoteCommandHandler>("TNoter", fourCharCode("note"));
+  EXPECT_NE(dynamic_cast<NoteCommandHandler*>(
+                Application::handlerRegistry().make(fourCharCode("note")).get()),
+            nullptr);
+  EXPECT_EQ(Application::handlerRegistry().make("TNothing"), nullptr);
+
+  // An unknown class is named with its template.
+  EXPECT_EQ(app_.makeWindow(1002, doc, &error), nullptr);
+  EXPECT_NE(error.find("1002"), std::string::npos) << error;
+  EXPECT_NE(error.find("'xxxx'"), std::string::npos) << error;
+  EXPECT_NE(error.find("'what'"), std::string::npos) << error;
+  EXPECT_EQ(app_.makeWindow(4000, doc, &error), nullptr);
+  EXPECT_NE(error.find("4000"), std::string::npos) << error;
+
+  // A second document window: closing one leaves the document, closing the last closes it (the
+  // palette goes with it).
+  Window* second = app_.makeWindow(1000, doc);
+  ASSERT_NE(second, nullptr);
+  second->select();
+  EXPECT_EQ(app_.activeWindow(), second);
+  EXPECT_TRUE(second->close());
+  EXPECT_EQ(app_.documents().size(), 1u);
+  EXPECT_EQ(app_.activeWindow(), main);
+  EXPECT_TRUE(palette->isOpen());
+  EXPECT_TRUE(main->close());  // the palette does not keep the document open
+  EXPECT_TRUE(app_.documents().empty());
+  EXPECT_TRUE(app_.windows().empty());
+}
+
+TEST_F(FrameworkTest, ViewsConvertPointsInvalidateAndDrawOnUpdate) {
+  TextDocument* doc = newDocument();
+  ASSERT_NE(doc, nullptr);
+  Window* window = doc->windows().front();
+  window->moveTo(Point{100, 50});
+  Board& view = board(doc);
+  EXPECT_EQ(view.localToWindow(Point{5, 5}), (Point{5, 25}));
+  EXPECT_EQ(view.localToGlobal(Point{5, 5}), (Point{105, 75}));
+  EXPECT_EQ(view.globalToLocal(Point{105, 75}), (Point{5, 5}));
+
+  host_.updateAll();
+  ASSERT_EQ(view.drawn.size(), 1u);
+  EXPECT_EQ(view.drawn[0], view.extent());
+  view.drawn.clear();
+  view.invalidate(Rect{10, 10, 20, 20});
+  view.update();
+  EXPECT_EQ(view.drawn, std::vector<Rect>{(Rect{10, 10, 20, 20})});
+  view.invalidateAll();
+  view.validateAll();
+  host_.updateAll();
+  EXPECT_EQ(view.drawn.size(), 1u);
+
+  // Cursor by view.
+  host_.moveMouse(view, Point{1, 1});
+  EXPECT_EQ(host_.cursor(), 1000);
+
+  // The scroll bar (16 wide, 264 high, 0 to 100, pages of 10): arrows, page areas, thumb, wheel.
+  auto* bar = static_cast<ScrollBar*>(window->findSubView(fourCharCode("vsrl")));
+  const struct {
+    const char* what;
+    int32_t pressAt, releaseAt;  // along the bar
+    int32_t value;
+  } steps[] = {
+      {"up arrow at 0 stays", 5, 5, 0},  {"down arrow", 260, 260, 1},
+      {"below the thumb", 200, 200, 11}, {"thumb dragged", 47, 155, 61},
+      {"above the thumb", 20, 20, 51},
+  };
+  for (const auto& c : steps) {
+    SCOPED_TRACE(c.what);
+    host_.pressMouse(*bar, Point{8, c.pressAt});
+    host_.moveMouse(*bar, Point{8, c.releaseAt});
+    host_.releaseMouse(*bar, Point{8, c.releaseAt});
+    host_.advanceClock(doubleClickTicks() + 1);
+    EXPECT_EQ(bar->value(), c.value);
+  }
+  host_.turnWheel(*bar, Point{2, 2}, 0, -120);
+  EXPECT_EQ(bar->value(), 54);
+  host_.turnWheel(*bar, Point{2, 2}, 0, 24000);
+  EXPECT_EQ(bar->value(), 0);
+
+  // The zoom box: the screen within the resize limits, then back to the user's frame.
+  window->setResizeLimits(Point{100, 100}, Point{900, 700});
+  const Rect userFrame = window->frame();
+  window->zoom();
+  EXPECT_EQ(window->frame(), (Rect{0, 0, 900, 700}));
+  window->zoom();
+  EXPECT_EQ(window->frame(), userFrame);
+
+  // Centring a dialog-sized window over the active window: a third of the free height down.
+  Window* palette = app_.makeWindow(1001, doc);
+  palette->center(true, true, true);
+  EXPECT_EQ(palette->frame().topLeft(), (Point{100 + (400 - 100) / 2, 50 + (300 - 200) / 3}));
+}
+
+TEST_F(FrameworkTest, PostedCommandsRunAfterTheEventAndIdleFollowsTheClock) {
+  TextDocument* doc = newDocument();
+  ASSERT_NE(doc, nullptr);
+  Board& view = board(doc);
+  doc->setIdleFrequency(60);
+  view.setIdleFrequency(0);
+  log_.clear();
+
+  struct PostingCommand : Command {
+    explicit PostingCommand(Document* d) : Command(0, d, false, false) {}
+    void doIt() override {
+      Application::current()->postCommand(std::make_unique<NoteCommand>("later", context()));
+      note("now");
+    }
+  };
+  app_.postCommand(std::make_unique<PostingCommand>(doc));
+  EXPECT_TRUE(log_.empty());
+  host_.idle();  // the idle event ends with the posted commands
+  EXPECT_EQ(log_, (std::vector<std::string>{"document idle 1", "view idle 1", "now", "later"}));
+
+  log_.clear();
+  host_.idle(1, 30);  // the document's period has not run out
+  host_.idle(1, 30);
+  EXPECT_EQ(log_, (std::vector<std::string>{"view idle 1", "document idle 1", "view idle 1"}));
+
+  // Quitting ends idle time with the end phase, once the documents closed.
+  log_.clear();
+  EXPECT_TRUE(host_.chooseCommand(kCommandQuit));
+  EXPECT_TRUE(host_.loopEnded());
+  EXPECT_TRUE(app_.documents().empty());
+}

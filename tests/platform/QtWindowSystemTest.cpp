@@ -1,0 +1,240 @@
+// The framework on Qt Widgets under a display (a virtual one in the test runs): Qt's keys through
+// the key table, a document window shown with its menu bar (a screenshot of it written and checked
+// for content), palettes that never take activation, menu items sending their commands along the
+// chain, and the loop ending on Quit or with the last window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "platform/Resources.h"
+#include "platform/framework/Application.h"
+#include "platform/qt/QtWindowSystem.h"
+#include "support/TempHome.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+// Menu bar 128: File with a submenu whose item is disabled; 129 names a missing menu. Window 600:
+// a document window with a drawing view and a message line; 601 a palette.
+const char* const kBundle = R"({
+  "MBAR": {"128": [1, 3], "129": [1, 77]},
+  "MENU": {
+    "1": {"title": "File", "items": [
+      {"text": "New", "command": 10, "key": "N"},
+      {"text": "Recent", "submenu": 2},
+      {"separator": true},
+      {"text": "Close", "command": 31, "key": "W"},
+      {"text": "Quit", "command": 36, "key": "Q"}]},
+    "2": {"title": "Recent", "items": [{"text": "Plans & sections", "command": 5000}]},
+    "3": {"title": "Tools", "items": [{"text": "Wall", "command": 7000, "key": "1", "modifiers": ["option"]}]}},
+  "View": {
+    "600": {"class": "wind", "frame": [40, 60, 440, 360], "subviews": [
+      {"id": "VKIV", "class": "view", "frame": [0, 0, 400, 280]},
+      {"id": "mess", "class": "stat", "frame": [4, 280, 396, 300], "settings": {"text": "Ready to draw walls"}}]},
+    "601": {"class": "flwn", "frame": [500, 60, 620, 160], "subviews": [
+      {"id": "butn", "class": "butn", "frame": [4, 4, 116, 24], "settings": {"text": "Apply"}},
+      {"id": "chk1", "class": "chkb", "frame": [4, 28, 116, 48], "settings": {"text": "Both faces", "value": 1}},
+      {"id": "rad1", "class": "rbtn", "frame": [4, 52, 116, 72], "settings": {"text": "Left", "value": 1}},
+      {"id": "larg", "class": "edit", "frame": [4, 76, 116, 96], "settings": {"text": "250"}}]}}
+})";
+
+std::vector<CommandNumber> gReceived;
+
+class WallDocument : public Document {
+ public:
+  void doMakeViews(bool) override {
+    Window* w = makeWindow(600);
+    if (w != nullptr) w->setTargetView(w->findSubView(fourCharCode("VKIV")));
+  }
+  bool doMenuCommand(CommandNumber c) override {
+    if (c == 7000) return gReceived.push_back(c), true;
+    return Document::doMenuCommand(c);
+  }
+  void doSetupMenus(MenuSetup& menus) override {
+    Document::doSetupMenus(menus);
+    menus.enable(7000);
+  }
+};
+
+class WallApplication : public Application {
+ public:
+  WallApplication() : Application(fourCharCode("KF01"), fourCharCode("KIV1")) {}
+  std::unique_ptr<Document> doMakeDocument(CommandNumber c, const fs::path*) override {
+    gReceived.push_back(c);
+    return std::make_unique<WallDocument>();
+  }
+};
+
+bool haveDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  return display != nullptr && display[0] != '\0';
+}
+
+void ensureApplication() {
+  static QApplication* application = [] {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    static int argc = 1;
+    static char name[] = "test_platform_display";
+    static char* argv[] = {name, nullptr};
+    return new QApplication(argc, argv);
+  }();
+  (void)application;
+}
+
+// Lets the loop run until `done` holds, for at most `limit` milliseconds.
+template <class F>
+bool waitFor(F done, int limit = 5000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < limit) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+class QtWindowSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!haveDisplay()) GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
+    ensureApplication();
+    std::ofstream(folder_ / "bundle.json") << kBundle;
+    std::string error;
+    ASSERT_TRUE(bundle_.load(folder_.string(), &error)) << error;
+    app_.setBundle(&bundle_);
+    ASSERT_TRUE(app_.buildMenuBar(128, &error)) << error;
+    gReceived.clear();
+    system_ = std::make_unique<QtWindowSystem>(app_);
+  }
+
+  kivtest::TempHome temp_{"qtwindows"};
+  fs::path folder_ = temp_.root();
+  ResourceBundle bundle_;
+  WallApplication app_;
+  std::unique_ptr<QtWindowSystem> system_;
+};
+
+}  // namespace
+
+TEST(QtKeyTableTest, QtKeysBecomeTheSystemsCodes) {
+  const struct {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    uint8_t charCode;
+    uint8_t keyCode;
+    Modifiers expected;
+  } cases[] = {
+      {Qt::Key_Escape, Qt::NoModifier, "\x1b", kEscapeChar, kEscapeKeyCode, kNoModifier},
+      {Qt::Key_Left, Qt::AltModifier, "", kLeftArrowChar, kLeftArrowKeyCode, kOptionKey},
+      {Qt::Key_Down, Qt::ShiftModifier, "", kDownArrowChar, kDownArrowKeyCode, kShiftKey},
+      {Qt::Key_F1, Qt::NoModifier, "", kFunctionKeyChar, 0x7A, kNoModifier},
+      {Qt::Key_F12, Qt::NoModifier, "", kFunctionKeyChar, 0x6F, kNoModifier},
+      {Qt::Key_S, Qt::ControlModifier, "\x13", 's', 0, kCommandKey},
+      {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "\x13", 'S', 0, kCommandKey | kShiftKey},
+      {Qt::Key_D, Qt::MetaModifier, "d", 'd', 0, kControlKey},
+      {Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf8("\xC3\xA9"), 0x8E, 0, kNoModifier},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.text);
+    const KeyEvent k = toKeyEvent(event);
+    EXPECT_EQ(k.charCode, c.charCode);
+    EXPECT_EQ(k.keyCode, c.keyCode);
+    EXPECT_EQ(k.modifiers, c.expected);
+  }
+}
+
+TEST_F(QtWindowSystemTest, DocumentWindowShowsWithItsMenuBar) {
+  ASSERT_TRUE(app_.menuCommand(kCommandNew));
+  Window* window = app_.activeWindow();
+  ASSERT_NE(window, nullptr);
+  auto* top = dynamic_cast<QMainWindow*>(system_->widget(*window));
+  ASSERT_NE(top, nullptr);
+
+  // The menu bar of the window: titles, escaped '&', key equivalents, enabled by set-up.
+  QMenuBar* bar = top->menuBar();
+  ASSERT_EQ(bar->actions().size(), 2);
+  EXPECT_EQ(bar->actions()[0]->text(), QStringLiteral("File"));
+  QAction* recent = system_->action(*window, 5000);
+  ASSERT_NE(recent, nullptr);
+  EXPECT_EQ(recent->text(), QStringLiteral("Plans && sections"));
+  QAction* wall = system_->action(*window, 7000);
+  ASSERT_NE(wall, nullptr);
+  EXPECT_EQ(wall->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1));
+  ASSERT_TRUE(waitFor([&] { return wall->isEnabled() && !recent->isEnabled(); }));
+
+  // Its key equivalent, typed in the window, goes through the application's command keys.
+  auto* content = dynamic_cast<QtDocumentWindow*>(top)->content();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::ControlModifier | Qt::AltModifier, "1");
+  QApplication::sendEvent(content, &press);
+  EXPECT_EQ(gReceived, (std::vector<CommandNumber>{kCommandNew, 7000}));
+
+  // A palette floats without taking activation.
+  Window* palette = app_.makeWindow(601, app_.documents().front().get());
+  ASSERT_NE(palette, nullptr);
+  palette->select();
+  QWidget* paletteWidget = system_->widget(*palette);
+  EXPECT_TRUE(paletteWidget->windowFlags() & Qt::Tool);
+  EXPECT_TRUE(paletteWidget->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+  EXPECT_EQ(app_.activeWindow(), window);
+
+  // The screenshot of the window as the display shows it: menu bar and content.
+  ASSERT_TRUE(waitFor([&] { return top->windowHandle() && top->windowHandle()->isExposed(); }));
+  waitFor([] { return false; }, 300);  // let the window paint
+  const QRect frame = top->geometry();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const QImage shot =
+      screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+  ASSERT_FALSE(shot.isNull());
+  const fs::path file = folder_ / "document-window.png";
+  ASSERT_TRUE(shot.save(QString::fromStdString(file.string())));
+  const QImage written(QString::fromStdString(file.string()));
+  ASSERT_EQ(written.size(), frame.size());
+  const auto colours = [&](const QRect& area) {
+    std::set<QRgb> seen;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) seen.insert(written.pixel(x, y));
+    return seen.size();
+  };
+  const int barHeight = bar->height();
+  ASSERT_GT(barHeight, 0);
+  EXPECT_GT(colours(QRect(0, 0, frame.width(), barHeight)), 2u) << "the menu bar shows nothing";
+  const QRect message(4, barHeight + 280, 392, 20);
+  EXPECT_GT(colours(message), 2u) << "the message line shows nothing";
+}
+
+TEST_F(QtWindowSystemTest, MenuItemsSendTheirCommandsAndTheLoopEnds) {
+  std::string error;
+  MenuBarModel broken;
+  EXPECT_FALSE(broken.build(bundle_, 129, &error));
+  EXPECT_NE(error.find("77"), std::string::npos) << error;
+
+  // New from the menu, the document's own command, then the window's close box: the last window
+  // closed ends the loop.
+  QTimer::singleShot(0, [&] {
+    ASSERT_TRUE(app_.menuCommand(kCommandNew));
+    Window* window = app_.activeWindow();
+    ASSERT_NE(window, nullptr);
+    QAction* wall = system_->action(*window, 7000);
+    ASSERT_NE(wall, nullptr);
+    wall->trigger();
+    QTimer::singleShot(20, [&, window] { system_->widget(*window)->close(); });
+  });
+  EXPECT_EQ(app_.run(), 0);
+  EXPECT_EQ(gReceived, (std::vector<CommandNumber>{kCommandNew, 7000}));
+  EXPECT_TRUE(app_.documents().empty());
+}
