@@ -240,6 +240,8 @@ class BaseDD : public Liste {
   int16_t CreerTexte(Texte* t, Projection* p);
   void GetDrawingAdd(BaseDD* source, DFlag* drawings, Projection* p);
   void Isoler();
+  // Walks the elements in table order: each one the sink accepts is exploded (sink modes 1 and 2)
+  // or traced (mode 3); 0. Defined with the sinks (src/render).
   int16_t Do(ProcAction& sink);
   void DoPostCreate();
 

@@ -271,11 +271,6 @@ void BaseDD::Isoler() {
   ContenuChange();
 }
 
-int16_t BaseDD::Do(ProcAction&) {
-  // Seam: the geometry sinks (acceptance test and mode) come with the drawing devices.
-  return 0;
-}
-
 void BaseDD::Action(ElemListe* e, void*) { static_cast<ElemBase*>(e)->FlagON(kElemDansClip); }
 
 // ---------------------------------------------------------------------------------------------

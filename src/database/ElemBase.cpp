@@ -419,7 +419,11 @@ void ElemBase::SetEpaisseur(uint32_t) {}
 
 int16_t ElemBase::DoExplosion(ProcAction&) const { return 0; }
 // The root draws nothing on a drawing sink; each element kind draws its own geometry.
-int16_t ElemBase::DoTrace(ProcDessin&) const { return 0; }
+// A drawing sink receives the element's explosion.
+int16_t ElemBase::DoTrace(ProcDessin& sink) const {
+  ProcAction* action = ServicesDocument::Actifs().ActionDuSink(&sink);
+  return action != nullptr ? DoExplosion(*action) : 0;
+}
 int16_t ElemBase::DoExplosionGreen(ProcDessin&) const { return 0; }
 int16_t ElemBase::CoupeGreen(TDessin*) { return 0; }
 void ElemBase::Trace(TDessin*) {}

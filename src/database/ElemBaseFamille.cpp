@@ -5,6 +5,7 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/ElemTypes.h"
+#include "database/ServicesDocument.h"
 
 // =============================================================================================
 // Family walks
@@ -164,28 +165,36 @@ int16_t ElemBase::ModifierFamille(TMatrice4* m, uint8_t mode) {
 
 // =============================================================================================
 // Drawing and explosion of families. The device and sink calls (pens, write modes, OpenGL lists)
-// belong to the drawing layer; the walks and the flag tests are here.
+// go through the drawing devices' services; the walks and the flag tests are here. Drawing one
+// family in a pass of its own (TraceUneFamille, EffaceUneFamille, EffaceFamille) is defined with
+// the devices, in src/render.
 
 void ElemBase::TraceFamille(TDessin* device) {
   if (!Is(kElemDessinable)) return;
+  ServicesDocument& services = ServicesDocument::Actifs();
+  if (services.DessinOpenGL(device)) {
+    TraceGL(services.SinkDuDessin(device));
+    return;
+  }
+  const bool select = Is(kElemSelect);
+  if (select) services.PlumeDessin(device, 2, 0, CouleurSelection());
   Trace(device);
   if (Is(kElemSeul)) return;
   uint32_t ancienne = 0;
   uint8_t ancienOn = 0;
-  const bool select = Is(kElemSelect) && fBase != nullptr;
-  if (select) {
+  const bool forcer = select && fBase != nullptr;
+  if (forcer) {
     ancienOn = fBase->GetCouleurForcee(&ancienne);
     fBase->SetCouleurForcee(1, CouleurSelection());
   }
   for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c)) c->TraceFamille(device);
-  if (select) fBase->SetCouleurForcee(ancienOn, ancienne);
+  if (forcer) fBase->SetCouleurForcee(ancienOn, ancienne);
 }
 
-void ElemBase::TraceUneFamille(TDessin* device) { TraceFamille(device); }
-void ElemBase::EffaceUneFamille(TDessin* device) { TraceFamille(device); }
-void ElemBase::EffaceFamille(TDessin* device) { TraceFamille(device); }
-
 int16_t ElemBase::DoExplosionFamille(ProcAction& sink) const {
+  if (Is(kElemSelect))
+    ServicesDocument::Actifs().PlumeSink(sink, 2, 0, CouleurSelection(),
+                                         static_cast<uint32_t>(GetPattern()));
   DoExplosion(sink);
   if (Is(kElemSeul)) return 0;
   ElemBase* self = const_cast<ElemBase*>(this);
@@ -194,8 +203,16 @@ int16_t ElemBase::DoExplosionFamille(ProcAction& sink) const {
   return 0;
 }
 
+// The selection pen of a walk: line type 2, thin, the selection colour, the element's pattern.
+static void PlumeSelection(const ElemBase& e, ProcDessin& sink) {
+  ServicesDocument& services = ServicesDocument::Actifs();
+  if (ProcAction* action = services.ActionDuSink(&sink))
+    services.PlumeSink(*action, 2, 0, CouleurSelection(), static_cast<uint32_t>(e.GetPattern()));
+}
+
 int16_t ElemBase::DoTraceFamille(ProcDessin& sink) const {
   if (!Is(kElemAffichable)) return 0;
+  if (Is(kElemSelect)) PlumeSelection(*this, sink);
   DoTrace(sink);
   if (Is(kElemSeul)) return 0;
   ElemBase* self = const_cast<ElemBase*>(this);
@@ -205,6 +222,7 @@ int16_t ElemBase::DoTraceFamille(ProcDessin& sink) const {
 }
 
 int16_t ElemBase::DoExplosionGreenFamille(ProcDessin& sink) const {
+  if (Is(kElemSelect)) PlumeSelection(*this, sink);
   DoExplosionGreen(sink);
   if (Is(kElemSeul)) return 0;
   ElemBase* self = const_cast<ElemBase*>(this);

@@ -3,6 +3,7 @@
 #include "database/Element3D.h"
 
 #include "database/BaseDD.h"
+#include "database/ServicesDocument.h"
 #include "foundation/FileArchive.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
@@ -49,6 +50,14 @@ bool Element3D::GetEncombrement(XPoint3* min, XPoint3* max) {
   if (min != nullptr) *min = fMin;
   if (max != nullptr) *max = fMax;
   return true;
+}
+
+void Element3D::TraceEncombrement(TDessin* device) {
+  XPoint3 mini, maxi;
+  if (!GetEncombrement(&mini, &maxi)) return;
+  ServicesDocument& services = ServicesDocument::Actifs();
+  services.PhaseDessin(device);
+  services.BoiteDessin(device, mini, maxi);
 }
 
 int16_t Element3D::ModifierElem(TMatrice4*, uint8_t) {
@@ -112,3 +121,25 @@ int16_t ElementTEB::Read(TKivFile* file) { return ReadFields(*this, file); }
 int16_t ElementTEB::Write(TKivFile* file) { return WriteFields(*this, file); }
 
 void ElementTEB::DoNeedDiskSpace(int32_t& size) { SizeFields(*this, size); }
+
+// =============================================================================================
+// Pens and selection marks of the elements with a texture and a thickness
+
+void ElementTE::PrepareTrace(TDessin* device) {
+  ServicesDocument& services = ServicesDocument::Actifs();
+  const bool apercu = Is(kElemSeul);
+  if (!apercu) services.PhaseDessin(device);
+  const uint32_t couleur = Is(kElemSelect) ? CouleurSelection() : GetCouleur(0);
+  services.PlumeDessin(device, apercu ? 0u : static_cast<uint32_t>(fTexture),
+                       apercu ? 0u : static_cast<uint32_t>(fEpaisseur), couleur);
+}
+
+void ElementTE::TraceSelection(TDessin* device) {
+  if (!Is(kElemSelect)) return;
+  ServicesDocument& services = ServicesDocument::Actifs();
+  const uint32_t couleur = CouleurSelection();
+  services.PlumeDessin(device, 0, 0, couleur);
+  if (gPref != nullptr && gPref->fBoiteTemporaire != 0) TraceEncombrement(device);
+  XPoint3 p;
+  for (uint32_t i = 0; GetPt(&p, i) == 0; ++i) services.MarqueDessin(device, p, 7, couleur);
+}

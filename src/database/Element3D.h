@@ -32,6 +32,8 @@ class Element3D : public ElemBase {
   void SetEncombrement(const XPoint3& min, const XPoint3& max);
   // Recomputes the box first when 0x1000 is set (no box when that fails).
   bool GetEncombrement(XPoint3* min, XPoint3* max) override;
+  // The box drawn as its edges, the dashes restarted.
+  void TraceEncombrement(TDessin* device) override;
   bool EstVide() const override { return fMin == fMax; }
   // Marks the element modified; the kinds transform their geometry and then call it.
   int16_t ModifierElem(TMatrice4* m, uint8_t mode) override;
@@ -72,6 +74,9 @@ class ElementPlat : public Element3D {
   template <class Sink>
   static int16_t DoExtremite(XPoint3& end, XVecteur3& dir, XVecteur3& normal, int16_t kind,
                              Sink& sink);
+  // The same drawn on a device through a drawing sink (defined with the devices, src/render).
+  static int16_t TraceExtremite(TDessin& device, XPoint3& end, XVecteur3& dir, XVecteur3& normal,
+                                int16_t kind);
 };
 
 template <class Sink>
@@ -133,6 +138,12 @@ class ElementTE : public ElementPlat {
   int16_t GetEpaisseur() const override { return fEpaisseur; }
   // Store the value; the OpenGL list is marked for recompiling only when it changed.
   void SetTexture(uint32_t texture) override;
+  // The element's pen on the device: texture, thickness and colour (the selection colour when
+  // selected); a preview element (0x2000) draws thin and solid without restarting the dashes.
+  void PrepareTrace(TDessin* device);
+  // A selected element's marks: its box when the preferences ask for it, and marker 7 at each of
+  // its points.
+  void TraceSelection(TDessin* device);
   void SetEpaisseur(uint32_t thickness) override;
   bool IsPlan() const override { return false; }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "database/ElemTypes.h"
+#include "database/ServicesDocument.h"
 
 Groupe::Groupe() { SetTaille(static_cast<uint32_t>(sizeof(Groupe))); }
 
@@ -57,4 +58,14 @@ bool Groupe::IsChefDeFamille() const {
 
 int16_t EnregistrerGroupe() {
   return EnregistrerTypeElem<Groupe>(kTypeGroupe, kTailleOrigineElement3D);
+}
+
+void Groupe::Trace(TDessin* device) {
+  if (!Is(kElemDessinable)) return;
+  if (Is(kElemSelect)) {
+    ServicesDocument::Actifs().PlumeDessin(device, 2, 0, CouleurSelection());
+    TraceEncombrement(device);
+  } else if (Is(kElemSeul)) {
+    TraceEncombrement(device);
+  }
 }

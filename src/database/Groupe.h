@@ -17,6 +17,9 @@ class Groupe : public Element3D {
   uint32_t GetType() const override { return kTypeGroupe; }
   void GetName(char* buffer) override;
   Historique* GetHistoriquePos() override;
+  // Its box when selected (in the selection pen) or drawn alone; the members draw themselves as
+  // its family.
+  void Trace(TDessin* device) override;
 
   // The union of the boxes of the members that have one; stored, 0x1000 cleared. False when no
   // member had a box (the stored box is then (0, 0, 0)-(0, 0, 0)).

@@ -9,6 +9,7 @@ ServicesDocument* gInstalles = nullptr;
 }  // namespace
 
 PreferenceDoc* ServicesDocument::PreferenceDuDocument(TKivDoc*) { return nullptr; }
+BaseDD* ServicesDocument::BaseDuDocument(TKivDoc*) { return nullptr; }
 LCalque* ServicesDocument::CalquesDuDocument(TKivDoc*) { return nullptr; }
 bool ServicesDocument::FichierDuDocument(TKivDoc*, TFileName*) { return false; }
 int16_t ServicesDocument::OuvrirDocument(const TFileName&) { return -1; }
@@ -21,6 +22,16 @@ bool ServicesDocument::MetriquesPolice(const char*, int16_t, double*, double*) {
 void ServicesDocument::AplatirPoint(Projection*, XPoint3*) {}
 void ServicesDocument::DetruireListeGL(uint32_t) {}
 bool ServicesDocument::PlanTravailDessin(TDessin*, XPlan*) { return false; }
+
+bool ServicesDocument::DessinOpenGL(TDessin*) { return false; }
+ProcDessin* ServicesDocument::SinkDuDessin(TDessin*) { return nullptr; }
+void ServicesDocument::PlumeDessin(TDessin*, uint32_t, uint32_t, uint32_t) {}
+void ServicesDocument::PhaseDessin(TDessin*) {}
+int16_t ServicesDocument::ModeEcritureDessin(TDessin*, int16_t) { return 1; }
+void ServicesDocument::BoiteDessin(TDessin*, const XPoint3&, const XPoint3&) {}
+void ServicesDocument::MarqueDessin(TDessin*, const XPoint3&, int16_t, uint32_t) {}
+void ServicesDocument::PlumeSink(ProcAction&, uint32_t, uint32_t, uint32_t, uint32_t) {}
+ProcAction* ServicesDocument::ActionDuSink(ProcDessin*) { return nullptr; }
 
 void ServicesDocument::Installer(ServicesDocument* services) {
   gInstalles = services;

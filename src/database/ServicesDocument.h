@@ -8,22 +8,28 @@
 
 #include "params/ServicesPreferences.h"
 
+class BaseDD;
 class EnvironnementTrv;
 class LCalque;
 class Photo;
 class PreferenceDoc;
+class ProcAction;
+class ProcDessin;
 class Projection;
 class TDessin;
 class TFileName;
 class TKivDoc;
 class XPlan;
 class XPoint3;
+class XVecteur3;
 
 class ServicesDocument : public ServicesPreferences {
  public:
   // ---- The document ----
   // Its parameter blocks; null when it has none.
   virtual PreferenceDoc* PreferenceDuDocument(TKivDoc* doc);
+  // Its database; null when it has none.
+  virtual BaseDD* BaseDuDocument(TKivDoc* doc);
   // The layer list of its database; null when it has none.
   virtual LCalque* CalquesDuDocument(TKivDoc* doc);
   // Its file; false when it was never saved.
@@ -49,6 +55,25 @@ class ServicesDocument : public ServicesPreferences {
   // Flattens a database point into a projection's plane (the first step of
   // BaseDD::TransformePt); here the point stays as it is.
   virtual void AplatirPoint(Projection* projection, XPoint3* p);
+
+  // ---- The drawing devices, for the element root's drawing walks ----
+  // Whether the device draws through OpenGL, and its drawing sink (none here).
+  virtual bool DessinOpenGL(TDessin* device);
+  virtual ProcDessin* SinkDuDessin(TDessin* device);
+  // The device's pen: line type, width index, packed colour; its dash phase back to 0.
+  virtual void PlumeDessin(TDessin* device, uint32_t type, uint32_t width, uint32_t colour);
+  virtual void PhaseDessin(TDessin* device);
+  // The device's write mode; the previous one (1 here).
+  virtual int16_t ModeEcritureDessin(TDessin* device, int16_t mode);
+  // A box of the model drawn as its edges in the device's pen.
+  virtual void BoiteDessin(TDessin* device, const XPoint3& min, const XPoint3& max);
+  // A marker of a kind and colour at a model point.
+  virtual void MarqueDessin(TDessin* device, const XPoint3& p, int16_t kind, uint32_t colour);
+  // The pen of the primitives that follow, sent to a geometry sink.
+  virtual void PlumeSink(ProcAction& sink, uint32_t type, uint32_t width, uint32_t colour,
+                         uint32_t brush);
+  // A drawing sink seen as the geometry sink it is (none here).
+  virtual ProcAction* ActionDuSink(ProcDessin* sink);
 
   // Installs the program's services for this folder and the folders below; null puts the
   // answers of this class back here and the lower folders' defaults there.

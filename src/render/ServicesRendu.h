@@ -1,10 +1,13 @@
 // What the drawing devices answer for the lower folders: font numbers and metrics from the font
-// table that InstallerFontes hands over, and the flattening of database points into a projection's
-// plane (BaseDD::TransformePt). The program installs one object of this class, or of a class of the
-// document derived from it, at start-up.
+// table that InstallerFontes hands over, the flattening of database points into a projection's
+// plane (BaseDD::TransformePt), and the device side of the element root's drawing walks, saved
+// views and cameras. The program installs one object of this class, or of a class of the document
+// derived from it, at start-up; the document's class answers which device a document draws on.
 #pragma once
 
 #include "database/ServicesDocument.h"
+
+class TView;
 
 class ServicesRendu : public ServicesDocument {
  public:
@@ -14,4 +17,26 @@ class ServicesRendu : public ServicesDocument {
   bool MetriquesPolice(const char* font, int16_t size, double* ascent, double* descent) override;
   // The point becomes (u, v, 0), its coordinates in the projection's plane.
   void AplatirPoint(Projection* projection, XPoint3* p) override;
+
+  // ---- The document's drawing device ----
+  // The drawing device of a document's view; none here (the document's class answers).
+  virtual TDessin* DessinDuDocument(TKivDoc* doc);
+  // Resets the working-plane palette of a view; nothing here (the view's class answers).
+  virtual void ResetPalGreen(TView* view);
+  // The view takes the state of the document's device; it stays as it is without one.
+  void VueDuDocument(TKivDoc* doc, EnvironnementTrv* view) override;
+  bool CameraDuDocument(TKivDoc* doc, Photo* camera, int32_t* slot) override;
+  bool PlanTravailDessin(TDessin* device, XPlan* plane) override;
+
+  // ---- The devices for the element root's drawing walks ----
+  bool DessinOpenGL(TDessin* device) override;
+  ProcDessin* SinkDuDessin(TDessin* device) override;
+  void PlumeDessin(TDessin* device, uint32_t type, uint32_t width, uint32_t colour) override;
+  void PhaseDessin(TDessin* device) override;
+  int16_t ModeEcritureDessin(TDessin* device, int16_t mode) override;
+  void BoiteDessin(TDessin* device, const XPoint3& min, const XPoint3& max) override;
+  void MarqueDessin(TDessin* device, const XPoint3& p, int16_t kind, uint32_t colour) override;
+  void PlumeSink(ProcAction& sink, uint32_t type, uint32_t width, uint32_t colour,
+                 uint32_t brush) override;
+  ProcAction* ActionDuSink(ProcDessin* sink) override;
 };

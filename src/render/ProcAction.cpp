@@ -1,0 +1,100 @@
+// The sinks' base behaviour and the drawing sink: each primitive goes to the model device, pens
+// through SelectPen and SelectBrush, segments through the clipped DrawSeg, each in its own path
+// unless the element sent a path of its own.
+#include "render/ProcAction.h"
+
+#include "render/TDessin.h"
+
+int16_t ProcAction::ActionPathMoveTo(const XPoint3& p) {
+  currentPoint = p;
+  return 0;
+}
+
+int16_t ProcAction::ActionPathLineTo(const XPoint3& p) {
+  ActionSeg(currentPoint, p);
+  currentPoint = p;
+  return 0;
+}
+
+int16_t ProcAction::ActionNormal(const XVecteur3& n) {
+  normal = n;
+  return 0;
+}
+
+void ProcDessin::ActionPlume(uint32_t type, uint32_t width, uint32_t colour, uint32_t b) {
+  device->SelectPen(type, width, colour);
+  device->SelectBrush(b, colour);
+  penColour = colour;
+  brush = b;
+}
+
+int16_t ProcDessin::ActionPnt(const XPoint3& p) {
+  device->StartPath();
+  device->DrawMarker(&p, 1, penColour);
+  device->EndPath();
+  return 0;
+}
+
+int16_t ProcDessin::ActionSeg(const XPoint3& a, const XPoint3& b) {
+  device->StartPath();
+  device->DrawSeg(a, b, 1);
+  device->EndPath();
+  return 0;
+}
+
+int16_t ProcDessin::ActionPathStart() {
+  device->StartPath();
+  return 0;
+}
+
+int16_t ProcDessin::ActionPathMoveTo(const XPoint3& p) {
+  currentPoint = p;
+  firstSegment = 1;
+  return 0;
+}
+
+int16_t ProcDessin::ActionPathLineTo(const XPoint3& p) {
+  device->DrawSeg(currentPoint, p, firstSegment);
+  currentPoint = p;
+  firstSegment = 0;
+  return 0;
+}
+
+int16_t ProcDessin::ActionPathEnd() {
+  device->EndPath();
+  return 0;
+}
+
+// Without a current clip list a circle is wholly visible, so the circle drawer comes down to the
+// arc through the three points; the cut pieces come with the clip lists.
+int16_t ProcDessin::TracerCercle(const XPoint3& start, const XPoint3& end, const XPoint3& through,
+                                 bool plein) {
+  if (plein) return device->DrawArc(&start, &through, &end, 1);
+  return device->DrawArc(&start, &end, &through, 0);
+}
+
+int16_t ProcDessin::ActionCer(const XPoint3& start, const XPoint3& end, const XPoint3& through) {
+  TracerCercle(start, end, through, true);
+  return 0;
+}
+
+int16_t ProcDessin::ActionArc(const XPoint3& start, const XPoint3& end, const XPoint3& through) {
+  TracerCercle(start, end, through, false);
+  return 0;
+}
+
+// A text with an empty height or width vector, or whose origin the clip list hides, is not drawn.
+// The text itself is laid out in the model by the device's text drawing.
+int16_t ProcDessin::ActionTxt(const XPoint3&, const XVecteur3& height, const XVecteur3& width,
+                              double, double, const char*) {
+  if (height.EstVide() || width.EstVide()) return 0;
+  return 0;
+}
+
+int16_t ProcPatVec::ActionSeg(const XPoint3& a, const XPoint3& b) {
+  const XVecteur3 v(offset->x, offset->y, offset->z);
+  device->StartPath();
+  device->DrawSeg(a + v, b + v, 1);
+  device->EndPath();
+  return 0;
+}

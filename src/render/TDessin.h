@@ -1,0 +1,224 @@
+// TDessin: the drawing device of one model view. On top of the plane device it owns the projection
+// of the current camera slot (seven slots, one per kind of view), the working plane saved before
+// the last change, the clip volume and the choice of clip list (whole view, cut, section), and the
+// drawing sinks; it draws 3D primitives, working-plane aids, and each element kind through an
+// element drawer. The drawers that read an element's own fields live in the element folders and
+// are installed in the drawer table at their start-up (TDessin::InstallerDessinateurs).
+#pragma once
+
+#include <cstdint>
+
+#include "database/Photo.h"
+#include "geometry/PlanProj.h"
+#include "geometry/XPlan.h"
+#include "geometry/XPoint2.h"
+#include "geometry/XPoint3.h"
+#include "render/TDessin2D.h"
+
+class Accessoire;
+class BaseDD;
+class Bloc;
+class Cercle;
+class Contour;
+class CotationA;
+class CotationL;
+class EqListe;
+class MultiFace;
+class Parallelepipede;
+class PntB;
+class PrmPers;
+class ProcAction;
+class ProcDessin;
+class Projection;
+class Segment3;
+class TDessin;
+class Texte;
+
+// Clip types of a view.
+constexpr int16_t kClipAucun = 0;
+constexpr int16_t kClipCoupe = 2;    // cut view: what lies behind the working plane
+constexpr int16_t kClipSection = 3;  // section view: the slab around the working plane
+
+// The element drawers that the element folders supply. An entry left empty draws nothing.
+struct TableDessinateurs {
+  void (*fDrawBloc)(TDessin& device, Bloc& bloc) = nullptr;
+  void (*fDrawFastBloc)(TDessin& device, Bloc& bloc) = nullptr;
+  void (*fDrawMultiFace)(TDessin& device, MultiFace& face) = nullptr;
+  void (*fDrawSegment3)(TDessin& device, Segment3& segment) = nullptr;
+  void (*fDrawTexte)(TDessin& device, Texte& texte) = nullptr;
+  void (*fDrawAccessoire)(TDessin& device, Accessoire& acc, EqListe* clip) = nullptr;
+  void (*fDrawCercle)(TDessin& device, Cercle& cercle) = nullptr;
+  void (*fDrawContour)(TDessin& device, Contour& contour) = nullptr;
+  void (*fDrawPntB)(TDessin& device, PntB& point) = nullptr;
+};
+
+// The four corners of the view turned back into the model: what the view masks are computed from.
+struct VolClip {
+  XPoint3 fCoins[4];
+  int32_t fNb = 0;
+  uint8_t fActif = 0;
+  void Init(const XPoint3* points, int32_t n);
+  void SetClip() { fActif = 1; }
+};
+
+class TDessin : public TDessin2D {
+ public:
+  static constexpr int32_t kNbPhotos = 7;
+
+  TDessin();
+  ~TDessin() override;
+
+  // ---- Element drawers ----
+  // The element folders fill the entries of their kinds at start-up; the table is copied.
+  static void InstallerDessinateurs(const TableDessinateurs& table);
+  static const TableDessinateurs& Dessinateurs();
+
+  void EndDrawing(BaseDD* base) override;
+  int16_t SetScale(const XPoint2* centre, int32_t num, int32_t den, uint8_t remember) override;
+  using TDessin2D::SetScale;
+
+  virtual void DrawBloc(Bloc& bloc);
+  virtual void DrawFastBloc(Bloc& bloc);
+  virtual void DrawMultiFace(MultiFace& face);
+  virtual void DrawSegment3(Segment3& segment);
+  // Dimensions draw themselves through their explosion.
+  virtual void DrawCotationA(CotationA&) {}
+  virtual void DrawCotationL(CotationL&) {}
+  virtual void DrawTexte(Texte& texte);
+  virtual void DrawAccessoire(Accessoire& acc, EqListe* clip);
+  virtual void DrawCercle(Cercle& cercle);
+  virtual void DrawContour(Contour& contour);
+  virtual void DrawPntB(PntB& point);
+
+  // ---- Projection ----
+  Projection* GetProj() const { return fProj; }
+  // Replaces the pointer without destroying the old projection (the caller keeps it).
+  void SetProj(Projection* p) { fProj = p; }
+  Projection* GetOldProj() const { return fOldProj; }
+  void SetOldProj(Projection* p) { fOldProj = p; }
+  void PermuteProjection();
+  int16_t GetTypeProj() const;
+  XPoint3 GetObsClic() const;
+  bool IsProjVerticale() const;
+  XPoint2 Projette(const XPoint3& p) const;
+
+  // ---- Working plane ----
+  void GetPlanTravail(XPoint3& origine, XVecteur3& normale) const;
+  void GetPlanTravail(PlanProj& plan) const;
+  void GetPlanTravail(XPlan& plan) const;
+  void GetPlanProj(XPoint3& origine, XVecteur3& normale) const;
+  void SetPlanTravail(const XPoint3& origine, const XVecteur3& normale);
+  // Exchanges the current working plane with the saved one, once a second camera was installed.
+  void PermuteGreen();
+  // The view's working-plane palette is reset, then the current plane becomes the saved one.
+  void ChangeOldGreen();
+  void ResetPalGreen();
+  bool IsNewGreen() const { return fNewGreen != 0; }
+  void SetNewGreen(uint8_t on) { fNewGreen = on; }
+
+  // ---- Camera slots (indices 0..6; any other index is refused) ----
+  uint32_t GetIndexPhoto() const { return fIndexPhoto; }
+  int16_t SetIndexPhoto(uint32_t slot);
+  void GetCurrentPhoto(Photo* photo) const { *photo = fPhotos[fIndexPhoto]; }
+  void SetCurrentPhoto(const Photo& photo) { fPhotos[fIndexPhoto] = photo; }
+  int16_t GetPhoto(uint32_t slot, Photo* photo) const;
+  int16_t SetPhoto(uint32_t slot, const Photo& photo);
+  // Installs the slot's camera, keeping the view's current centre and scale; -1 for a bad slot.
+  int16_t InitProjectionPhoto(uint32_t slot, const Photo& photo);
+  // The same, then the camera's own centre and scale and its aim; -1 for a bad slot.
+  int16_t SelectPhoto(uint32_t slot, const Photo& photo);
+  int16_t SelectPhoto(uint32_t slot);
+  // Moves the camera of the current slot; the plan camera (slot 0) is fixed.
+  void ResetPhoto(const XPoint3& cible, const XPoint3& observateur);
+  void SetPhotoScale();
+  // Fits the view to the top-level displayable elements with a box, 5 % of margin each side.
+  void SetAutoScale(BaseDD* base);
+
+  // ---- Clip volume ----
+  void MakeNewClip() { fNewClip = 1; }
+  void SetNewClip(uint8_t on) { fNewClip = on; }
+  bool IsNewClip() const { return fNewClip != 0; }
+  int16_t GetTypeClip() const { return fTypeClip; }
+  void SetTypeClip(int16_t type) { fTypeClip = type; }
+  int16_t MiseAJourClipVol();
+  // The current clip list; none while the view masks are not built, and then nothing is clipped.
+  EqListe* GetClip() const { return fClipCourant; }
+  // Which list the clip type selected at the last rebuild: 0 none yet, 1 view, 2 cut, 3 section.
+  int16_t GetChoixClip() const { return fChoixClip; }
+  const VolClip& GetVolClip() const { return fVolClip; }
+
+  // ---- Perspective ----
+  bool IsPers() const { return fPers != 0; }
+  void SetPers(uint8_t on) { fPers = on; }
+  int16_t GetModeMultiFace() const { return fModeMultiFace; }
+  void SetModeMultiFace(int16_t mode) { fModeMultiFace = mode; }
+
+  // ---- Sinks ----
+  ProcDessin* GetProcDessin() const { return fProcDessin; }
+
+  // ---- Model primitives ----
+  // 1 when there is no projection or a point leaves the device range, else 0.
+  int16_t User3ToDeviceCoord(const XPoint3* points, DevPointReel* device, int n) const;
+  void MoveTo(const XPoint3* p);
+  void LineTo(const XPoint3* p);
+  using TDessin2D::LineTo;
+  using TDessin2D::MoveTo;
+  void DrawPLine(const XPoint3* points, int n, uint8_t closed);
+  using TDessin2D::DrawPLine;
+  // Segment cut by the current clip list; the first point moves the pen forced when asked.
+  int16_t DrawSeg(const XPoint3& a, const XPoint3& b, uint8_t force);
+  void DrawSeg(double x1, double y1, double z1, double x2, double y2, double z2);
+  using TDessin2D::DrawSeg;
+  void DrawSegSansClip(const XPoint3& a, const XPoint3& b);
+  void DrawParallelepipede(const Parallelepipede* box);
+  // Circle (full = 1) or arc from p1 to p2 through p3.
+  int16_t DrawArc(const XPoint3* p1, const XPoint3* p2, const XPoint3* p3, int full);
+  void DrawMarker(const XPoint3* p, int kind, uint32_t colour);
+  using TDessin2D::DrawMarker;
+  void FillArea(const XPoint3* points, int n);
+  using TDessin2D::FillArea;
+  // Arrow of 30 pixels from p along v; v is scaled in place.
+  void DrawVecteur(const XPoint3* p, XVecteur3* v);
+  void DoExplosionVecteur(ProcAction& sink, const XPoint3& p, XVecteur3& v) const;
+  void VisualiseCible();
+
+  // The segments of one block, each drawn once in device pixels: cut by the current clip list,
+  // rounded to whole pixels, dropped when its ends meet or repeat an earlier one; each in its own
+  // path with a thin solid pen in its colour. The pen is restored. Used by the block drawer.
+  // The number of segments drawn.
+  int32_t DrawSegmentsUniques(const XPoint3* debut, const XPoint3* fin, const uint32_t* couleurs,
+                              int32_t n);
+
+  // ---- Working-plane drawing (clipped by the view volume only) ----
+  void DrawSegTrav(const XPoint3& a, const XPoint3& b);
+  void AddBufDrawOptBlocTrav(XPoint2* debut2, XPoint2* fin2, XPoint3* debut3, XPoint3* fin3,
+                             int32_t& count, const XPoint3& a, const XPoint3& b) const;
+  // The edges of a box of 8 corners (0-3 bottom, 4-7 top), each distinct edge once.
+  void DrawOptBlocTrav(const XPoint3* coins);
+  // The pointer crosshair along the working plane's axes turned by angle, with a label.
+  void LineVH(const XPoint3* point, double angle, const char* label);
+
+  // The visible pieces of segment ab through the clip list: 0 hidden or cut in several pieces
+  // (not drawn), 1 with the piece in a, b.
+  int32_t CouperSegment(EqListe* clip, XPoint3& a, XPoint3& b) const;
+
+ private:
+  // The polyline of segment ab (at most 10 points), drawn from a move with the force flag.
+  void TracerPiece(const XPoint3& a, const XPoint3& b, uint8_t force);
+
+  Projection* fProj;     // owned
+  Projection* fOldProj;  // owned
+  PlanProj fOldGreen;
+  PrmPers* fPrmPers;      // owned; made by the perspective engine on first use
+  EqListe* fClipCourant;  // not owned; none means nothing is clipped
+  int16_t fChoixClip;     // the list the clip type selected at the last rebuild
+  VolClip fVolClip;
+  uint8_t fNewClip;
+  int16_t fTypeClip;
+  uint32_t fIndexPhoto;
+  Photo fPhotos[kNbPhotos];
+  uint8_t fPers;
+  int16_t fModeMultiFace;  // 0 faces and edges, 1 edges only, 2 faces only
+  uint8_t fNewGreen;
+  ProcDessin* fProcDessin;  // owned
+};

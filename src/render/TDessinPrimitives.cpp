@@ -1,0 +1,352 @@
+// The model device's 3D primitives: every point goes through the current projection into user
+// coordinates and is drawn by the plane device. Segments are cut by the current clip list first
+// (none: uncut) and bent into at most 10 points where the projection curves them; arcs are drawn
+// as one device arc, a rectangle arc or a polyline of at most 36 steps.
+#include <cmath>
+
+#include "database/ElemBase.h"
+#include "foundation/Palette.h"
+#include "geometry/Geo3D.h"
+#include "geometry/GeoEspace.h"
+#include "geometry/Parallelepipede.h"
+#include "params/PreferenceApp.h"
+#include "render/ProcAction.h"
+#include "render/Projection.h"
+#include "render/TDessin.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int32_t kPointsSegment = 10;
+// Below this ratio of pixel size to radius (about 114.6 pixels of radius) a port arc is used.
+constexpr double kRapportArcPort = 0.008726646259971648;
+
+}  // namespace
+
+int16_t TDessin::User3ToDeviceCoord(const XPoint3* points, DevPointReel* device, int n) const {
+  if (fProj == nullptr) return 1;
+  for (int i = 0; i < n; ++i) {
+    const XPoint2 p = fProj->Projette(points[i]);
+    if (UserToDeviceCoord(p.x, p.y, &device[i].x, &device[i].y) != 0) return 1;
+  }
+  return 0;
+}
+
+void TDessin::MoveTo(const XPoint3* p) {
+  const XPoint2 q = fProj->Projette(*p);
+  MoveTo2(q.x, q.y, 1);
+}
+
+void TDessin::LineTo(const XPoint3* p) {
+  const XPoint2 q = fProj->Projette(*p);
+  LineTo2(q.x, q.y);
+}
+
+void TDessin::DrawPLine(const XPoint3* points, int n, uint8_t closed) {
+  if (n <= 0) return;
+  if (closed != 0) {
+    MoveTo(&points[n - 1]);
+    for (int i = 0; i < n; ++i) LineTo(&points[i]);
+  } else {
+    MoveTo(&points[0]);
+    for (int i = 1; i < n; ++i) LineTo(&points[i]);
+  }
+}
+
+// The masks of the clip lists are the hidden-line engine's; with no list the segment is whole.
+int32_t TDessin::CouperSegment(EqListe* clip, XPoint3&, XPoint3&) const {
+  return clip == nullptr ? 1 : 0;
+}
+
+void TDessin::TracerPiece(const XPoint3& a, const XPoint3& b, uint8_t force) {
+  XPoint2 points[kPointsSegment + 2];
+  const int32_t n = fProj->Projetter(a, b, points, kPointsSegment);
+  MoveTo2(points[0].x, points[0].y, force);
+  for (int32_t i = 1; i < n; ++i) LineTo2(points[i].x, points[i].y);
+}
+
+// OpenGL is off on the model device (UseOpenGL() false), so segments always take the plane path.
+int16_t TDessin::DrawSeg(const XPoint3& a, const XPoint3& b, uint8_t force) {
+  XPoint3 p = a, q = b;
+  if (CouperSegment(fClipCourant, p, q) != 1) return 0;
+  TracerPiece(p, q, force);
+  return 0;
+}
+
+void TDessin::DrawSeg(double x1, double y1, double z1, double x2, double y2, double z2) {
+  DrawSeg(XPoint3(x1, y1, z1), XPoint3(x2, y2, z2), 1);
+}
+
+void TDessin::DrawSegSansClip(const XPoint3& a, const XPoint3& b) {
+  StartPath();
+  TracerPiece(a, b, 1);
+  EndPath();
+}
+
+void TDessin::DrawParallelepipede(const Parallelepipede* box) {
+  const XPoint3& m = box->fMin;
+  const XPoint3& M = box->fMax;
+  const double xs[4] = {m.x, M.x, M.x, m.x}, ys[4] = {m.y, m.y, M.y, M.y};
+  for (int i = 0; i < 4; ++i) {
+    const int j = (i + 1) % 4;
+    DrawSeg(XPoint3(xs[i], ys[i], m.z), XPoint3(xs[j], ys[j], m.z), 1);
+  }
+  if (IsProjVerticale()) return;
+  for (int i = 0; i < 4; ++i) {
+    const int j = (i + 1) % 4;
+    DrawSeg(XPoint3(xs[i], ys[i], M.z), XPoint3(xs[j], ys[j], M.z), 1);
+  }
+  for (int i = 0; i < 4; ++i) DrawSeg(XPoint3(xs[i], ys[i], m.z), XPoint3(xs[i], ys[i], M.z), 1);
+}
+
+// Arc through three points:
+//  1. aligned points give marker 4 at p1;
+//  2. the circle's normal n = (p1 - p3) ^ (p2 - p3) is turned so that the counter-clockwise sweep
+//     from the start to the end passes through p3, and becomes the projection's working plane for
+//     the time of the call;
+//  3. face-on, the arc is drawn in the view: a marker when its box is under 0.1 pixel, one device
+//     arc on a context, a port rectangle arc for small thin solid arcs, else a polyline;
+//  4. oblique, the arc is walked in its own plane and each point projected, so that the view draws
+//     it as an ellipse or a perspective curve; a full circle seen edge-on in a parallel view is
+//     one segment across its diameter.
+int16_t TDessin::DrawArc(const XPoint3* p1, const XPoint3* p2, const XPoint3* p3, int full) {
+  uint32_t type, largeur, couleur;
+  GetPen(&type, &largeur, &couleur);
+  XPoint3 centre;
+  if (!CentreCercle3Pt(*p1, *p2, *p3, centre)) {
+    StartPath();
+    DrawMarker(p1, 4, couleur);
+    EndPath();
+    return 0;
+  }
+  PlanProj ancien;
+  fProj->GetPlanTravail(ancien);
+  XVecteur3 n = (*p1 - *p3) ^ (*p2 - *p3);
+  XPoint3 debut = *p1, fin = *p2;
+  if (full == 0) {
+    XPoint3 o;
+    XVecteur3 np;
+    fProj->GetPlanProj(o, np);
+    if (np * n >= 0.0) {
+      debut = *p2;
+      fin = *p1;
+      n = -n;
+    }
+  } else {
+    fin = *p1;
+  }
+  fProj->InitTravail(centre, n);
+
+  if (fProj->TravProjParallele()) {
+    fProj->InitTravail(ancien);
+    const XPoint2 c = fProj->Projette(centre), s = fProj->Projette(debut), e = fProj->Projette(fin);
+    XPoint2 ps, pe;
+    double a0, a1, r;
+    if (DefArc(&c, &s, &e, &ps, &pe, &a0, &a1, &r) != 0) return 0;
+    DevPointReel coins[2];
+    const XPoint2 boite[2] = {XPoint2(c.x - r, c.y + r), XPoint2(c.x + r, c.y - r)};
+    if (UserToDeviceCoord(boite, coins, 2) == 0) {
+      const double w = coins[1].x - coins[0].x, h = coins[1].y - coins[0].y;
+      if (std::fabs(w) < 0.1 || std::fabs(h) < 0.1) {
+        DrawMarker(&centre, 4, couleur);
+        return 0;
+      }
+      DevPointReel dc;
+      if (fContexteCourant != nullptr) {
+        if (UserToDeviceCoord(c.x, c.y, &dc.x, &dc.y) == 0) {
+          StartPath();
+          DrawArcRc(dc, r * fNum / fDen, a0, a1);
+          EndPath();
+          return 0;
+        }
+      } else if (std::fabs(w) < 8192 && std::fabs(h) < 8192 && type == 0 && largeur == 0 &&
+                 (full != 0 || GetPixelTaille() / r > kRapportArcPort)) {
+        DevPointReel ds, de;
+        if (UserToDeviceCoord(ps.x, ps.y, &ds.x, &ds.y) == 0 &&
+            UserToDeviceCoord(pe.x, pe.y, &de.x, &de.y) == 0) {
+          DevRectReel rect = {coins[0].x, coins[0].y, coins[1].x, coins[1].y};
+          double angles[2] = {a0, a1};
+          if (DrawArcRc(&rect, &ds, &de, angles) == 0) return 0;
+        }
+      }
+    }
+    // A polyline: the start, the steps while below the end angle, the end.
+    DevPointReel points[40];
+    uint16_t k = 0;
+    auto ajouter = [&](double x, double y) {
+      DevPointReel d;
+      if (UserToDeviceCoord(x, y, &d.x, &d.y) == 0 && k < 40) points[k++] = d;
+    };
+    ajouter(ps.x, ps.y);
+    const double pas = ArcInc(a1 - a0, r);
+    if (pas > 0)
+      for (double a = a0 + pas; a < a1; a += pas)
+        ajouter(c.x + r * std::cos(a), c.y + r * std::sin(a));
+    ajouter(pe.x, pe.y);
+    DrawPLineRc(points, k);
+    return 0;
+  }
+
+  // Oblique: the circle's own plane as a local parallel view through the centre.
+  PlanProj local;
+  local.Init(centre, n);
+  if (full != 0 && fProj->TravProjOrtho() && fProj->EstDeTypeAxo() != 0) {
+    fProj->InitTravail(ancien);
+    // Edge-on: the diameter across the view. The radius is kept exact, and the diameter lies
+    // along the view direction crossed with the circle's normal.
+    const double r = Distance(centre, *p1);
+    XPoint3 o;
+    XVecteur3 vue;
+    fProj->GetPlanProj(o, vue);
+    XVecteur3 u = vue ^ n;
+    u.Normer(1.0);
+    const XPoint3 a = centre - u * r, b = centre + u * r;
+    StartPath();
+    MoveTo(&a);
+    LineTo(&b);
+    EndPath();
+    return 0;
+  }
+  fProj->InitTravail(ancien);
+  const XPoint2 c = local.Converti(centre), s = local.Converti(debut), e = local.Converti(fin);
+  XPoint2 ps, pe;
+  double a0, a1, r;
+  if (DefArc(&c, &s, &e, &ps, &pe, &a0, &a1, &r) != 0) return 0;
+  StartPath();
+  const XPoint3 d3 = local.Converti(ps);
+  MoveTo(&d3);
+  const double pas = ArcInc(a1 - a0, r);
+  if (pas > 0)
+    for (double a = a0 + pas; a < a1; a += pas) {
+      const XPoint3 q = local.Converti(XPoint2(c.x + r * std::cos(a), c.y + r * std::sin(a)));
+      LineTo(&q);
+    }
+  const XPoint3 f3 = local.Converti(pe);
+  LineTo(&f3);
+  EndPath();
+  return 0;
+}
+
+void TDessin::DrawMarker(const XPoint3* p, int kind, uint32_t colour) {
+  // A point hidden by the clip list's first mask is not marked; with no list nothing is hidden.
+  const XPoint2 q = fProj->Projette(*p);
+  TDessin2D::DrawMarker(&q, kind, colour);
+}
+
+void TDessin::FillArea(const XPoint3* points, int n) {
+  XPoint2* tampon = nullptr;
+  if (n <= 0 || n > GetNBPointsMaxContour()) return;
+  if (gBuffer1ForArea == nullptr || gBuffer1ForArea->Lock(tampon) != 0) return;
+  for (int i = 0; i < n; ++i) tampon[i] = fProj->Projette(points[i]);
+  TDessin2D::FillArea(tampon, n);
+  gBuffer1ForArea->Unlock();
+}
+
+namespace {
+
+// The segments of the arrow of 30 pixels from p along v, handed to `seg` (v is scaled in place).
+template <class Seg>
+void SegmentsVecteur(const Projection& proj, int32_t num, int32_t den, const XPoint3& p,
+                     XVecteur3& v, Seg seg) {
+  const double L = static_cast<double>((30 * static_cast<int64_t>(den)) / num);
+  v.Normer(L);
+  const XPoint3 t = p + v;
+  seg(p, t);
+  XPoint3 o;
+  XVecteur3 np;
+  proj.GetPlanProj(o, np);
+  XVecteur3 w1 = v ^ np;
+  if (w1.EstVide()) {
+    PlanProj travail;
+    proj.GetPlanTravail(travail);
+    w1 = travail.GetX();
+  }
+  w1.Normer(L / 10);
+  XVecteur3 k = -v;
+  k.Normer(0.866 * L / 5);
+  XVecteur3 w2 = v ^ w1;
+  w2.Normer(L / 10);
+  seg(t + k - w1, t);
+  seg(t + k + w1, t);
+  np.Normer(1.0);
+  XVecteur3 vn = v;
+  vn.Normer(1.0);
+  if (np * vn < -0.1) {
+    XPoint3 precedent = t + k + w1;
+    for (int i = 1; i <= 8; ++i) {
+      const double a = i * kPi / 4;
+      const XPoint3 q = t + k + w1 * std::cos(a) + w2 * std::sin(a);
+      seg(precedent, q);
+      seg(q, t);
+      precedent = q;
+    }
+  }
+}
+
+}  // namespace
+
+void TDessin::DrawVecteur(const XPoint3* p, XVecteur3* v) {
+  StartPath();
+  SegmentsVecteur(*fProj, fNum, fDen, *p, *v,
+                  [this](const XPoint3& a, const XPoint3& b) { DrawSeg(a, b, 1); });
+  EndPath();
+}
+
+void TDessin::DoExplosionVecteur(ProcAction& sink, const XPoint3& p, XVecteur3& v) const {
+  SegmentsVecteur(*fProj, fNum, fDen, p, v,
+                  [&sink](const XPoint3& a, const XPoint3& b) { sink.ActionSeg(a, b); });
+}
+
+void TDessin::VisualiseCible() {
+  XPoint3 cible;
+  XVecteur3 n;
+  fProj->GetPlanProj(cible, n);
+  const uint32_t couleur = CouleurSelection();
+  SelectPen(2, 0, couleur);
+  StartPath();
+  DrawSeg(cible, cible, 1);
+  DrawMarker(&cible, 1, couleur);
+  EndPath();
+}
+
+// The block's segments, deduplicated in whole device pixels:
+//  1. each segment is cut by the current clip list; only a single visible piece is kept;
+//  2. its ends are projected, converted and rounded; it is kept when one end converted, the two
+//     pixel ends differ and no earlier kept segment has the same ends in either order;
+//  3. each kept segment is one path, solid and thin, in its own colour.
+int32_t TDessin::DrawSegmentsUniques(const XPoint3* debut, const XPoint3* fin,
+                                     const uint32_t* couleurs, int32_t n) {
+  uint32_t type, largeur, couleur;
+  GetPen(&type, &largeur, &couleur);
+  struct Pixels {
+    double x0, y0, x1, y1;
+  };
+  Pixels traces[32];
+  int32_t nb = 0;
+  for (int32_t i = 0; i < n && nb < 32; ++i) {
+    XPoint3 a = debut[i], b = fin[i];
+    if (CouperSegment(fClipCourant, a, b) != 1) continue;
+    const XPoint2 pa = fProj->Projette(a), pb = fProj->Projette(b);
+    DevPointReel da, db;
+    const bool okA = UserToDeviceCoord(pa.x, pa.y, &da.x, &da.y) == 0;
+    const bool okB = UserToDeviceCoord(pb.x, pb.y, &db.x, &db.y) == 0;
+    if (!okA && !okB) continue;
+    const Pixels p = {std::rint(da.x), std::rint(da.y), std::rint(db.x), std::rint(db.y)};
+    if (p.x0 == p.x1 && p.y0 == p.y1) continue;
+    bool double_ = false;
+    for (int32_t j = 0; j < nb && !double_; ++j) {
+      const Pixels& q = traces[j];
+      double_ = (q.x0 == p.x0 && q.y0 == p.y0 && q.x1 == p.x1 && q.y1 == p.y1) ||
+                (q.x0 == p.x1 && q.y0 == p.y1 && q.x1 == p.x0 && q.y1 == p.y0);
+    }
+    if (double_) continue;
+    traces[nb++] = p;
+    StartPath();
+    SelectPen(0, 0, couleurs[i]);
+    MoveToRc(p.x0, p.y0);
+    LineToRc(p.x1, p.y1);
+    EndPath();
+  }
+  SelectPen(type, largeur, couleur);
+  return nb;
+}
