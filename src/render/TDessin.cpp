@@ -49,6 +49,8 @@ TDessin::TDessin()
       fModeMultiFace(0),
       fNewGreen(0),
       fProcDessin(nullptr) {
+  fNum = 1;
+  fDen = 5000;
   const Photo defaut(kCibleDefaut, kObsDefaut, 1, 5000, XPoint2(0.0, 0.0));
   for (Photo& p : fPhotos) p = defaut;
   fPhotos[5].fObservateur = XPoint3(-1000.0, 0.0, 100000.0);

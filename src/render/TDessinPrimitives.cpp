@@ -268,10 +268,12 @@ void SegmentsVecteur(const Projection& proj, int32_t num, int32_t den, const XPo
   w2.Normer(L / 10);
   seg(t + k - w1, t);
   seg(t + k + w1, t);
+  // The projection plane's normal points toward the observer: an arrow coming toward the viewer
+  // shows the cone of its head.
   np.Normer(1.0);
   XVecteur3 vn = v;
   vn.Normer(1.0);
-  if (np * vn < -0.1) {
+  if (np * vn > 0.1) {
     XPoint3 precedent = t + k + w1;
     for (int i = 1; i <= 8; ++i) {
       const double a = i * kPi / 4;

@@ -1,0 +1,202 @@
+// The geometry sinks: base behaviour, the drawing sink on a model device, the pattern sink, the
+// database's walk over a sink, and the element root's family walks and passes through the devices'
+// services.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DessinEssai.h"
+#include "database/BaseDD.h"
+#include "database/Groupe.h"
+#include "render/ServicesRendu.h"
+
+using namespace dessin_essai;
+
+namespace {
+
+// Records what it receives, one line per primitive.
+struct Journal : ProcAction {
+  std::vector<std::string> appels;
+  int16_t accepte = 1;
+  int16_t ActionOnElem(ElemBase* e) override {
+    appels.push_back("elem " + std::to_string(e->GetID()));
+    return accepte;
+  }
+  void ActionPlume(uint32_t t, uint32_t w, uint32_t c, uint32_t b) override {
+    appels.push_back("plume " + std::to_string(t) + " " + std::to_string(w) + " " +
+                     std::to_string(c) + " " + std::to_string(b));
+  }
+  int16_t ActionSeg(const XPoint3& a, const XPoint3& b) override {
+    appels.push_back("seg " + std::to_string(static_cast<int>(a.x)) + " " +
+                     std::to_string(static_cast<int>(b.x)));
+    return 0;
+  }
+  int16_t ActionFac4(const XPoint3&, const XPoint3&, const XPoint3&, const XPoint3&) override {
+    appels.push_back("fac4");
+    return 0;
+  }
+};
+
+TEST(ProcAction, PathsReachActionSegAndTexturedFacesArePlainOnes) {
+  Journal j;
+  j.ActionPathStart();
+  j.ActionPathMoveTo(XPoint3(0, 0, 0));
+  j.ActionPathLineTo(XPoint3(10, 0, 0));
+  j.ActionPathLineTo(XPoint3(20, 0, 0));
+  j.ActionPathEnd();
+  const XPoint3 p;
+  j.ActionFac4T(p, p, p, p);
+  EXPECT_EQ(j.appels, (std::vector<std::string>{"seg 0 10", "seg 10 20", "fac4"}));
+}
+
+TEST_F(Modele, DrawingSinkDrawsAPathAsOneConnectedLine) {
+  struct Dessin : ProcDessin {
+    using ProcDessin::ProcDessin;
+    int segs = 0;
+    int16_t ActionSeg(const XPoint3& a, const XPoint3& b) override {
+      ++segs;
+      return ProcDessin::ActionSeg(a, b);
+    }
+  } sink(d, kModeTrace);
+  sink.ActionPathStart();
+  sink.ActionPathMoveTo(XPoint3(0, 0, 0));
+  for (int i = 1; i <= 3; ++i) sink.ActionPathLineTo(XPoint3(i * 50000, 0, 0));
+  sink.ActionPathEnd();
+  EXPECT_EQ(sink.segs, 0);  // path segments never pass through ActionSeg
+  const auto l = Lignes(port);
+  ASSERT_EQ(l.size(), 3u);
+  EXPECT_EQ(l[0], (Ligne{400, 300, 410, 300, {}}));
+  EXPECT_EQ(l[2], (Ligne{420, 300, 430, 300, {}}));
+}
+
+TEST_F(Modele, DrawingSinkSetsThePenAndDrawsPointsAndCircles) {
+  ProcDessin sink(d, kModeExplosion);
+  sink.ActionPlume(2, 1, 0x00FF00, 5);
+  uint32_t t, w, c;
+  d->GetPen(&t, &w, &c);
+  EXPECT_EQ(t, 2u);
+  EXPECT_EQ(w, 1u);
+  EXPECT_EQ(c, 0x00FF00u);
+  EXPECT_EQ(sink.penColour, 0x00FF00u);
+  EXPECT_EQ(sink.brush, 5u);
+
+  sink.ActionPnt(XPoint3(0, 0, 0));  // marker 1: a plus
+  EXPECT_EQ(Lignes(port).size(), 2u);
+
+  port.clearLog();
+  d->SelectPen(0, 0, 0);
+  sink.ActionCer(XPoint3(500000, 0, 0), XPoint3(-500000, 0, 0), XPoint3(0, 500000, 0));
+  EXPECT_EQ(port.count("frameArc"), 1u);
+
+  port.clearLog();  // faces and empty texts draw nothing
+  const XPoint3 p;
+  sink.ActionFac4T(p, p, p, XPoint3(1, 1, 1));
+  sink.ActionTxt(p, XVecteur3(0, 1000, 0), XVecteur3(0, 0, 0), 0, 0, "x");
+  EXPECT_TRUE(port.log().empty());
+}
+
+TEST_F(Modele, PatternSinkMovesEachSegmentByTheCurrentOffset) {
+  XPoint3 offset(50000, 100000, 0);
+  ProcPatVec sink(d, &offset);
+  sink.ActionSeg(XPoint3(0, 0, 0), XPoint3(25000, 0, 0));
+  offset = XPoint3(0, 0, 0);  // the caller moves the point between explosions
+  sink.ActionSeg(XPoint3(0, 0, 0), XPoint3(25000, 0, 0));
+  const auto l = Lignes(port);
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(l[0], (Ligne{410, 280, 415, 280, {}}));
+  EXPECT_EQ(l[1], (Ligne{400, 300, 405, 300, {}}));
+}
+
+// ---- Walks of the database and of families ------------------------------------------------------
+
+struct Walks : Modele {
+  ServicesRendu services;
+  BaseDD base;
+  void SetUp() override {
+    Modele::SetUp();
+    ServicesDocument::Installer(&services);
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+    AjouterBoite(base, XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
+    AjouterBoite(base, XPoint3(200000, 0, 0), XPoint3(300000, 0, 0));
+  }
+  void TearDown() override {
+    ServicesDocument::Installer(nullptr);
+    Modele::TearDown();
+  }
+};
+
+TEST_F(Walks, DatabaseWalkByModeAndAcceptance) {
+  Journal j;
+  j.mode = 4;  // no such mode: nothing visited
+  EXPECT_EQ(base.Do(j), 0);
+  EXPECT_TRUE(j.appels.empty());
+
+  j.mode = kModeExplosion;
+  j.accepte = 0;
+  base.Do(j);
+  EXPECT_EQ(j.appels, (std::vector<std::string>{"elem 1", "elem 2"}));
+  EXPECT_FALSE(base.IsLocked());
+
+  j.appels.clear();
+  j.accepte = 1;
+  base.Do(j);
+  EXPECT_EQ(j.appels, (std::vector<std::string>{"elem 1", "plume 1 2 255 3", "seg 0 100000",
+                                                "seg 0 100000", "elem 2", "plume 1 2 255 3",
+                                                "seg 200000 300000", "seg 200000 300000"}));
+
+  // Mode 3 traces each element through its drawing stream (the root's: its explosion).
+  struct Trace : ProcDessin {
+    using ProcDessin::ProcDessin;
+    int segs = 0;
+    int16_t ActionSeg(const XPoint3& a, const XPoint3& b) override {
+      ++segs;
+      return ProcDessin::ActionSeg(a, b);
+    }
+  } dessin(d, kModeTrace);
+  base.Do(dessin);
+  EXPECT_EQ(dessin.segs, 4);
+  EXPECT_FALSE(port.log().empty());
+}
+
+TEST_F(Walks, SelectedFamilyGetsTheSelectionPenFirst) {
+  Boite(base, 1)->FlagON(kElemSelect);
+  Boite(base, 2)->SetIDPere(1);
+  Boite(base, 1)->MiseAJourFamille(0);
+  Journal j;
+  Boite(base, 1)->DoExplosionFamille(j);
+  base.Unlock();
+  const std::string selection = "plume 2 0 " + std::to_string(CouleurSelection()) + " 7";
+  ASSERT_EQ(j.appels.size(), 7u);
+  EXPECT_EQ(j.appels[0], selection);
+  EXPECT_EQ(j.appels[1], "plume 1 2 255 3");
+  EXPECT_EQ(j.appels[4], "plume 1 2 255 3");  // the child, not selected
+}
+
+// A selected group draws its box (the union of its members') in a pass of its own.
+TEST_F(Walks, SelectedGroupDrawsItsBoxInItsOwnPass) {
+  base.Unlock();
+  void* place = base.GetNouveau(sizeof(Groupe));
+  ASSERT_NE(place, nullptr);
+  auto* g = new (place) Groupe;
+  g->SetTailleMax(sizeof(Groupe));
+  g->IElemBase(&base, nullptr);
+  ASSERT_EQ(base.AjouterElement(g, 0, 0), 0);
+  const uint32_t id = base.GetNbElem();
+  Boite(base, 1)->fMax.y = 50000;
+  for (uint32_t m : {1u, 2u}) Boite(base, m)->SetIDPere(id);
+  g = static_cast<Groupe*>(base.GetElemBase(id));
+  g->MiseAJourFamille(0);
+  g->FlagON(kElemSelect | kElemEncombrement);
+
+  g->TraceUneFamille(d);
+  base.Unlock();
+  EXPECT_FALSE(d->IsDrawing());
+  auto* ecran = dynamic_cast<platform::gfx::Recorder*>(d->GetOffScreen());
+  const auto l = Lignes(ecran != nullptr ? *ecran : port);
+  ASSERT_EQ(l.size(), 4u);  // the box (0, 0)-(300000, 50000) seen from above
+  EXPECT_EQ(l[0], (Ligne{400, 300, 460, 300, {}}));
+  EXPECT_EQ(l[2], (Ligne{460, 290, 400, 290, {}}));
+}
+
+}  // namespace
