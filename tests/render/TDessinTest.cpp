@@ -6,6 +6,7 @@
 
 #include "DessinEssai.h"
 #include "database/BaseDD.h"
+#include "database/EnvironnementTrv.h"
 #include "render/Projection.h"
 
 using namespace dessin_essai;
@@ -359,3 +360,44 @@ TEST_F(Modele, CrosshairLabelOnlyWithAText) {
 }
 
 }  // namespace
+
+// ---- Saved views on the device -----------------------------------------------------------------
+
+TEST_F(Modele, SavedViewRestoresSlotScaleCameraAndPlane) {
+  EnvironnementTrv vue;
+  vue.IEnvironnementTrv("coupe");
+  const XPoint3 cible(0, 0, 50000), obs(0, -1000000, 50000), origine(0, 0, 120000);
+  vue.SetVue(XPoint2(300, 400), 1, 2500, origine, XVecteur3(0, 0, 1), cible, obs,
+             Projection::kProjectionAxo, kClipSection);
+  struct Cas {
+    uint8_t echelle;
+    int32_t den;
+    XPoint2 centre;
+  } cas[] = {{1, 2500, XPoint2(300, 400)}, {0, 5000, XPoint2(0, 0)}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.echelle);
+    ASSERT_EQ(d->SelectPhoto(0), 0);
+    const XPoint2 origineVue(0, 0);
+    ASSERT_EQ(d->SetScale(&origineVue, 1, 5000, 0), 0);
+    vue.Reset(d, 1, 1, c.echelle);
+    EXPECT_EQ(d->GetIndexPhoto(), 4u);  // a section view
+    EXPECT_EQ(d->GetTypeClip(), kClipSection);
+    EXPECT_EQ(d->GetDen(), c.den);
+    EXPECT_EQ(d->GetCentre(), c.centre);
+    Photo p;
+    d->GetCurrentPhoto(&p);
+    EXPECT_EQ(p.fObservateur, obs);
+    EXPECT_EQ(p.fDenominateur, c.den);
+    XPoint3 o;
+    XVecteur3 n;
+    d->GetPlanTravail(o, n);
+    EXPECT_EQ(o, origine);
+  }
+
+  // A view taken from the device gives the same state back.
+  EnvironnementTrv copie;
+  copie.IEnvironnementTrv(d, "copie");
+  EXPECT_EQ(copie.GetIndexPhoto(), 4);
+  EXPECT_EQ(copie.GetDenominateur(), 5000);
+  EXPECT_EQ(copie.GetOrigine(), origine);
+}

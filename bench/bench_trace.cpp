@@ -1,0 +1,86 @@
+// A plan of 10^4 walls redrawn through the model device into a 1920 x 1080 picture: each wall's
+// twelve edges go through the device's block segments (clipped, projected, rounded to pixels and
+// drawn once), as the block drawer hands them over. One frame is one drawing pass, on the QPainter
+// back end and on the recording back end.
+#include <benchmark/benchmark.h>
+
+#include <type_traits>
+#include <vector>
+
+#include "platform/gfx/Recorder.h"
+#include "platform/qt/QtSurface.h"
+#include "render/TDessin.h"
+
+namespace {
+
+constexpr int kLargeur = 1920, kHauteur = 1080;
+constexpr int kCote = 100;  // walls per side of the grid: 10^4 walls
+
+// Walls of 4 m by 20 cm by 2.5 m on a 5 m grid, alternately along x and along y.
+struct Plan {
+  std::vector<XPoint3> debut, fin;
+  std::vector<uint32_t> couleurs;
+  Plan() {
+    static constexpr int kAretes[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                           {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    for (int i = 0; i < kCote; ++i)
+      for (int j = 0; j < kCote; ++j) {
+        const double x = (i - kCote / 2) * 500000.0, y = (j - kCote / 2) * 500000.0;
+        const bool long_x = (i + j) % 2 == 0;
+        const double lx = long_x ? 400000.0 : 20000.0, ly = long_x ? 20000.0 : 400000.0;
+        XPoint3 c[8];
+        for (int k = 0; k < 8; ++k)
+          c[k] = XPoint3(x + ((k & 3) == 1 || (k & 3) == 2 ? lx : 0.0),
+                         y + ((k & 3) >= 2 ? ly : 0.0), k >= 4 ? 250000.0 : 0.0);
+        for (const auto& a : kAretes) {
+          debut.push_back(c[a[0]]);
+          fin.push_back(c[a[1]]);
+          couleurs.push_back(0x000000);
+        }
+      }
+  }
+};
+
+const Plan& LePlan() {
+  static const Plan plan;
+  return plan;
+}
+
+template <class Surface>
+void Frames(benchmark::State& state, Surface& surface) {
+  const Plan& p = LePlan();
+  gUseQuartz = true;
+  TDessin d;
+  d.ITDessinDevice(nullptr, 0, 0);
+  d.GetDrawPort(&surface, 0);
+  d.SetDrawArea(kLargeur, kHauteur);
+  const XPoint2 centre(0, 0);
+  d.SetScale(&centre, 1, 50000, 0);
+  const int32_t murs = kCote * kCote;
+  for (auto _ : state) {
+    d.BeginDrawing(1);
+    for (int32_t m = 0; m < murs; ++m)
+      d.DrawSegmentsUniques(&p.debut[12 * m], &p.fin[12 * m], &p.couleurs[12 * m], 12);
+    d.EndDrawing(nullptr);
+    if constexpr (std::is_same_v<Surface, platform::gfx::Recorder>) surface.clearLog();
+  }
+  d.ReleaseDrawPort(&surface, 0);
+  state.SetItemsProcessed(state.iterations() * murs);
+}
+
+void BM_PlanMursQPainter(benchmark::State& state) {
+  platform::QtSurface surface(kLargeur, kHauteur);
+  Frames(state, surface);
+}
+
+void BM_PlanMursEnregistrement(benchmark::State& state) {
+  platform::gfx::Recorder surface(kLargeur, kHauteur);
+  Frames(state, surface);
+}
+
+BENCHMARK(BM_PlanMursQPainter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanMursEnregistrement)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
