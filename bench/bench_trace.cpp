@@ -1,7 +1,7 @@
 // A plan of 10^4 walls redrawn through the model device into a 1920 x 1080 picture: each wall's
-// twelve edges go through the device's block segments (clipped, projected, rounded to pixels and
-// drawn once), as the block drawer hands them over. One frame is one drawing pass, on the QPainter
-// back end and on the recording back end.
+// corners and twelve edges go through the device's part of the block drawer (clipped, projected,
+// rounded to pixels and drawn once), as the block drawer hands them over. One frame is one drawing
+// pass, on the QPainter back end and on the recording back end.
 #include <benchmark/benchmark.h>
 
 #include <type_traits>
@@ -18,25 +18,20 @@ constexpr int kCote = 100;  // walls per side of the grid: 10^4 walls
 
 // Walls of 4 m by 20 cm by 2.5 m on a 5 m grid, alternately along x and along y.
 struct Plan {
-  std::vector<XPoint3> debut, fin;
-  std::vector<uint32_t> couleurs;
+  std::vector<XPoint3> coins;
+  uint32_t de[12], a[12];
   Plan() {
     static constexpr int kAretes[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                                            {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    for (int k = 0; k < 12; ++k) de[k] = kAretes[k][0], a[k] = kAretes[k][1];
     for (int i = 0; i < kCote; ++i)
       for (int j = 0; j < kCote; ++j) {
         const double x = (i - kCote / 2) * 500000.0, y = (j - kCote / 2) * 500000.0;
         const bool long_x = (i + j) % 2 == 0;
         const double lx = long_x ? 400000.0 : 20000.0, ly = long_x ? 20000.0 : 400000.0;
-        XPoint3 c[8];
         for (int k = 0; k < 8; ++k)
-          c[k] = XPoint3(x + ((k & 3) == 1 || (k & 3) == 2 ? lx : 0.0),
-                         y + ((k & 3) >= 2 ? ly : 0.0), k >= 4 ? 250000.0 : 0.0);
-        for (const auto& a : kAretes) {
-          debut.push_back(c[a[0]]);
-          fin.push_back(c[a[1]]);
-          couleurs.push_back(0x000000);
-        }
+          coins.emplace_back(x + ((k & 3) == 1 || (k & 3) == 2 ? lx : 0.0),
+                             y + ((k & 3) >= 2 ? ly : 0.0), k >= 4 ? 250000.0 : 0.0);
       }
   }
 };
@@ -60,7 +55,7 @@ void Frames(benchmark::State& state, Surface& surface) {
   for (auto _ : state) {
     d.BeginDrawing(1);
     for (int32_t m = 0; m < murs; ++m)
-      d.DrawSegmentsUniques(&p.debut[12 * m], &p.fin[12 * m], &p.couleurs[12 * m], 12);
+      d.TraceBloc(&p.coins[8 * m], p.de, p.a, 12, nullptr, nullptr, 0, false);
     d.EndDrawing(nullptr);
     if constexpr (std::is_same_v<Surface, platform::gfx::Recorder>) surface.clearLog();
   }

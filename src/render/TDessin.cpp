@@ -39,7 +39,6 @@ const TableDessinateurs& TDessin::Dessinateurs() { return gDessinateurs; }
 TDessin::TDessin()
     : fProj(nullptr),
       fOldProj(nullptr),
-      fPrmPers(nullptr),
       fClipCourant(nullptr),
       fChoixClip(0),
       fNewClip(0),

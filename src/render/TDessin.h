@@ -26,7 +26,6 @@ class EqListe;
 class MultiFace;
 class Parallelepipede;
 class PntB;
-class PrmPers;
 class ProcAction;
 class ProcDessin;
 class Projection;
@@ -188,6 +187,18 @@ class TDessin : public TDessin2D {
   // The number of segments drawn.
   int32_t DrawSegmentsUniques(const XPoint3* debut, const XPoint3* fin, const uint32_t* couleurs,
                               int32_t n);
+  // The device's part of the block drawer, from what the block gives: its 8 corners (0-3 bottom,
+  // 4-7 top), its edges as corner pairs (n of them, as the block's edge indices give them) and
+  // its section by the working plane (at most 6 segments). Section lines come first, in the
+  // selection colour for a selected block and in the working-plane colour otherwise; the edges
+  // follow in the pen colour, except in a section view where only the section shows. The number
+  // of segments drawn.
+  int32_t TraceBloc(const XPoint3* coins, const uint32_t* de, const uint32_t* a, int32_t n,
+                    const XPoint3* greenDe, const XPoint3* greenA, int32_t nGreen,
+                    bool selectionne);
+  // The quick block: the bottom ring, then (unless the view looks straight down) the top ring and
+  // the verticals, each clipped, without pen change or deduplication.
+  void TraceBlocRapide(const XPoint3* coins);
 
   // ---- Working-plane drawing (clipped by the view volume only) ----
   void DrawSegTrav(const XPoint3& a, const XPoint3& b);
@@ -209,7 +220,6 @@ class TDessin : public TDessin2D {
   Projection* fProj;     // owned
   Projection* fOldProj;  // owned
   PlanProj fOldGreen;
-  PrmPers* fPrmPers;      // owned; made by the perspective engine on first use
   EqListe* fClipCourant;  // not owned; none means nothing is clipped
   int16_t fChoixClip;     // the list the clip type selected at the last rebuild
   VolClip fVolClip;

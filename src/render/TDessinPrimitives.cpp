@@ -352,3 +352,38 @@ int32_t TDessin::DrawSegmentsUniques(const XPoint3* debut, const XPoint3* fin,
   SelectPen(type, largeur, couleur);
   return nb;
 }
+
+int32_t TDessin::TraceBloc(const XPoint3* coins, const uint32_t* de, const uint32_t* a, int32_t n,
+                           const XPoint3* greenDe, const XPoint3* greenA, int32_t nGreen,
+                           bool selectionne) {
+  constexpr int32_t kMaxGreen = 6, kMaxAretes = 12;
+  uint32_t type, largeur, couleur;
+  GetPen(&type, &largeur, &couleur);
+  const uint32_t couleurGreen =
+      selectionne ? CouleurSelection()
+                  : (gPref != nullptr ? gPref->fCouleurPlanTravail.GetValeur() : ColorFromClut(2));
+  XPoint3 debut[kMaxGreen + kMaxAretes], fin[kMaxGreen + kMaxAretes];
+  uint32_t couleurs[kMaxGreen + kMaxAretes];
+  int32_t k = 0;
+  for (int32_t i = 0; i < nGreen && i < kMaxGreen; ++i, ++k) {
+    debut[k] = greenDe[i];
+    fin[k] = greenA[i];
+    couleurs[k] = couleurGreen;
+  }
+  if (fTypeClip != kClipSection) {
+    for (int32_t i = 0; i < n && i < kMaxAretes; ++i) {
+      if (de[i] > 7 || a[i] > 7) continue;
+      debut[k] = coins[de[i]];
+      fin[k] = coins[a[i]];
+      couleurs[k++] = couleur;
+    }
+  }
+  return DrawSegmentsUniques(debut, fin, couleurs, k);
+}
+
+void TDessin::TraceBlocRapide(const XPoint3* c) {
+  for (int i = 0; i < 4; ++i) DrawSeg(c[i], c[(i + 1) % 4], 1);
+  if (IsProjVerticale()) return;
+  for (int i = 0; i < 4; ++i) DrawSeg(c[4 + i], c[4 + (i + 1) % 4], 1);
+  for (int i = 0; i < 4; ++i) DrawSeg(c[i], c[i + 4], 1);
+}

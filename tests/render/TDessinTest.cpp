@@ -7,6 +7,7 @@
 #include "DessinEssai.h"
 #include "database/BaseDD.h"
 #include "database/EnvironnementTrv.h"
+#include "foundation/Palette.h"
 #include "render/Projection.h"
 
 using namespace dessin_essai;
@@ -311,6 +312,56 @@ TEST_F(Modele, BlockSegmentsTakeTheirColourAndRestoreThePen) {
   EXPECT_EQ(type, 3u);
   EXPECT_EQ(largeur, 2u);
   EXPECT_EQ(couleur, 0x123456u);
+}
+
+// The block drawer's device part: the section by the working plane comes first and keeps its
+// colour where an edge covers it; a section view shows the section alone.
+TEST_F(Modele, BlockSectionFirstThenEdgesByClipType) {
+  const Bloc12 b;
+  XPoint3 coins[8];
+  uint32_t de[12], a[12];
+  for (int i = 0; i < 8; ++i) coins[i] = b.debut[i];
+  const int aretes[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                             {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  for (int i = 0; i < 12; ++i) de[i] = aretes[i][0], a[i] = aretes[i][1];
+  // The section by the plane z = 1 m: the block's outline at that height.
+  XPoint3 gDe[4], gA[4];
+  for (int i = 0; i < 4; ++i) {
+    gDe[i] = XPoint3(coins[i].x, coins[i].y, 100000);
+    gA[i] = XPoint3(coins[(i + 1) % 4].x, coins[(i + 1) % 4].y, 100000);
+  }
+  auto couleurDe = [&](uint32_t c) {
+    port.clearLog();
+    const XPoint3 p(0, 0, 0), q(-100000, -100000, 0);
+    d->DrawSegmentsUniques(&p, &q, &c, 1);
+    return Lignes(port)[0].couleur;
+  };
+  const auto selection = couleurDe(CouleurSelection()), plume = couleurDe(0x0000FF),
+             travail = couleurDe(ColorFromClut(2));
+  ASSERT_FALSE(selection == travail);
+  ASSERT_FALSE(selection == plume);
+
+  struct Cas {
+    uint32_t slot;
+    bool selectionne;
+    int32_t aretes;  // edges, or edges and 0 when all of them only
+    size_t traces, sections;
+  } cas[] = {{0, true, 12, 4, 4},    // plan: every edge lies under the section
+             {1, true, 12, 16, 4},   // axonometry: section and 12 edges
+             {1, false, 0, 4, 4},    // no visible edge: the section only
+             {3, false, 12, 16, 4},  // cut view: section and edges
+             {4, true, 12, 4, 4}};   // section view: the section only
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.slot);
+    ASSERT_EQ(d->SelectPhoto(c.slot), 0);
+    d->SelectPen(0, 0, 0x0000FF);
+    port.clearLog();
+    d->TraceBloc(coins, de, a, c.aretes, gDe, gA, 4, c.selectionne);
+    const auto l = Lignes(port);
+    ASSERT_EQ(l.size(), c.traces);
+    for (size_t i = 0; i < l.size(); ++i)
+      EXPECT_TRUE(l[i].couleur == (i < c.sections ? (c.selectionne ? selection : travail) : plume));
+  }
 }
 
 // ---- Working-plane aids ------------------------------------------------------------------------
