@@ -8,6 +8,8 @@
 
 #include "DessinEssai.h"
 #include "database/BaseDD.h"
+#include "database/ElemD.h"
+#include "database/EnvironnementTrv.h"
 #include "database/Groupe.h"
 #include "render/ServicesRendu.h"
 
@@ -200,3 +202,48 @@ TEST_F(Walks, SelectedGroupDrawsItsBoxInItsOwnPass) {
 }
 
 }  // namespace
+
+// ---- Named drawings on the device ------------------------------------------------------------
+
+// The document of the tests is the database itself.
+struct ServicesBase : ServicesRendu {
+  BaseDD* base = nullptr;
+  BaseDD* BaseDuDocument(TKivDoc*) override { return base; }
+};
+
+TEST_F(Modele, NamedDrawingTakesItsSavedViewsPlaneAndBecomesCurrent) {
+  BaseDD base;
+  ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+  ServicesBase services;
+  services.base = &base;
+  ServicesDocument::Installer(&services);
+
+  EnvironnementTrv vue;
+  vue.IEnvironnementTrv("niveau 1");
+  const XPoint3 niveau(0, 0, 280000);
+  vue.SetVue(XPoint2(0, 0), 1, 5000, niveau, XVecteur3(0, 0, 1), XPoint3(), XPoint3(), 10, 0);
+  ASSERT_EQ(base.GetListeEnvTrv()->Ajouter(&vue), 1u);
+  base.GetListeEnvTrv()->Unlock();
+
+  ElemD dessin;
+  dessin.IElemD("coupe");
+  dessin.SetPhoto(Photo(XPoint3(0, 0, 0), XPoint3(0, -1000, 0), 1, 2000, XPoint2(10, 20)));
+  dessin.SetIndexPhoto(6);
+  struct Cas {
+    int16_t env;
+    XPoint3 origine;
+  } cas[] = {{1, niveau}, {9, XPoint3(0, 0, 0)}};  // view 9 does not exist: the default plane
+  for (const Cas& c : cas) {
+    dessin.SetEnv(c.env);
+    base.SetDrawingCourant(-5);
+    dessin.Reset(d, nullptr);
+    XPoint3 o;
+    XVecteur3 n;
+    d->GetPlanTravail(o, n);
+    EXPECT_EQ(o, c.origine);
+    EXPECT_EQ(d->GetIndexPhoto(), 6u);
+    EXPECT_EQ(d->GetDen(), 2000);
+    EXPECT_EQ(base.GetDrawingCourant(), static_cast<int32_t>(dessin.GetID()));
+  }
+  ServicesDocument::Installer(nullptr);
+}
