@@ -253,6 +253,13 @@ int16_t Liste::I_Liste(Liste* other) {
   return status;
 }
 
+char* Liste::VerrouillerPremier() {
+  char* base = nullptr;
+  if (fBloc.Lock(base) != 0) return nullptr;
+  fNbLock = 1;
+  return base;
+}
+
 int32_t Liste::GetTailleBloc() const {
   int32_t size = 0;
   fBloc.GetSize(size);
@@ -277,6 +284,13 @@ void* Liste::GetNouveau(uint32_t n) {
   return base ? base + fTailleData : nullptr;
 }
 
+int16_t Liste::ReserverPlace(uint32_t n) {
+  const uint64_t need = static_cast<uint64_t>(fTailleData) + n;
+  if (need <= static_cast<uint64_t>(GetTailleBloc())) return 0;
+  if (need > INT32_MAX) return kMemoPasDeMemoire;
+  return fBloc.ResizeSansEffacer(static_cast<int32_t>(need));
+}
+
 uint32_t Liste::AjouterNouveau() {
   char* base = fBloc.GetAddress();
   if (base == nullptr) return 0;
@@ -291,10 +305,7 @@ uint32_t Liste::AjouterNouveau() {
     fTailleData += room;
   }
   // The lock taken by GetNouveau.
-  if (fNbLock > 0) {
-    --fNbLock;
-    fBloc.Unlock();
-  }
+  if (fNbLock > 0 && --fNbLock == 0) fBloc.Unlock();
   if (id != 0) Modified(1);
   return id;
 }
@@ -613,10 +624,12 @@ int16_t Liste::LireChunk(TKivFile* file, uint32_t taille, ConstruireElem constru
   const int64_t reste = file->OctetsRestants();
   if (reste < 0 || length < 4 || static_cast<int64_t>(length) - 4 > reste) return -1;
   const uint32_t charge = length - 4;
-  std::vector<uint8_t> octets(charge);
+  TamponLecture tampon;
+  uint8_t* octets = tampon.Reserver(charge);
+  if (octets == nullptr) return kMemoPasDeMemoire;
   int32_t lus = static_cast<int32_t>(charge);
   if (charge > 0) {
-    status = file->Read(octets.data(), &lus);
+    status = file->Read(octets, &lus);
     if (status != 0) return status;
     if (lus != static_cast<int32_t>(charge)) return -1;
   }
@@ -626,7 +639,7 @@ int16_t Liste::LireChunk(TKivFile* file, uint32_t taille, ConstruireElem constru
   // The records are read from the chunk's bytes alone, into a list of their own; this list takes
   // them only when every record has been read and the chunk is used up.
   TKivFile morceau;
-  morceau.SpecifyMemory(&octets);
+  morceau.SpecifyMemory(octets, charge);
   morceau.SetColorFormat(file->GetColorFormat());
   if (morceau.OpenDataFork(kPermRead) != 0) return -1;
   Liste lus2;

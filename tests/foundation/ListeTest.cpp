@@ -170,14 +170,19 @@ TEST_F(ListeTest, RecordBlockNeverGrowsWhileLockedAndIndexGrowthRetriesAfterUnlo
   EXPECT_EQ(liste.GetNbLock(), 1);
   liste.Unlock();
   ASSERT_EQ(AjouterFiche(liste, "x"), 10u);
-  // The index is full and locked: its growth releases the list's locks and succeeds.
-  ASSERT_NE(liste.GetElement(1), nullptr);
+  // The index is full while a record is held: the index grows (a record access does not lock
+  // it), the held record keeps its lock and its place.
+  ElemListe* tenu = liste.GetElement(1);
+  ASSERT_NE(tenu, nullptr);
   void* place = liste.GetNouveau(sizeof(Fiche));
   ASSERT_NE(place, nullptr);
-  EXPECT_EQ(liste.GetNbLock(), 1);
+  EXPECT_EQ(liste.GetNbLock(), 2);
   new (place) Fiche;
   EXPECT_EQ(liste.AjouterNouveau(), 11u);
   EXPECT_EQ(liste.GetCapaciteIndex(), 20u);
+  EXPECT_EQ(liste.GetNbLock(), 1);
+  EXPECT_EQ(liste.GetElement(1), tenu);
+  liste.Unlock();
   EXPECT_FALSE(liste.IsLocked());
 }
 
