@@ -58,16 +58,24 @@ int16_t BaseDD::ReserveData() {
 // The element list's copy into a slot: the slot's records are destroyed in place, its index and
 // record block take byte copies of this list's, then each element's EClone runs for its twin.
 // 0, or the memory status when the slot's storage cannot grow (the slot is then left empty).
+// The records are copied in pieces of kMorceau bytes and each piece's twins get their EClone at
+// once, while the piece is still in the cache. The per-element work left is the destruction of the
+// dropped records (a record may own display lists, or copies made by its EClone), whose walk
+// fetches a few records ahead, and each twin's EClone.
 int16_t BaseDD::CopierElements(ListeUnRe* slot) {
+  constexpr uint32_t kAvance = 8;
+  constexpr uint32_t kMorceau = 64 * 1024;
   slot->Unlock();
   Table& index = slot->Index();
   TMemo& bloc = slot->Bloc();
   {
     const uint32_t nbAncien = index.GetNbElem();
-    const char* b = bloc.GetAddress();
+    char* b = bloc.GetAddress();
     const uint32_t* offsets = reinterpret_cast<const uint32_t*>(index.GetBloc().GetAddress());
-    for (uint32_t i = 0; i < nbAncien; ++i)
-      reinterpret_cast<ElemListe*>(const_cast<char*>(b) + offsets[i])->~ElemListe();
+    for (uint32_t i = 0; i < nbAncien; ++i) {
+      if (i + kAvance < nbAncien) __builtin_prefetch(b + offsets[i + kAvance], 1);
+      reinterpret_cast<ElemListe*>(b + offsets[i])->~ElemListe();
+    }
     index.SetNbElem(0);
     slot->SetTaille(0);
   }
@@ -78,11 +86,10 @@ int16_t BaseDD::CopierElements(ListeUnRe* slot) {
   if (index.GetCapacite() < nb) status = index.AgrandirTable(nb - index.GetCapacite());
   int32_t tailleBloc = 0;
   if (status == 0 && (bloc.GetSize(tailleBloc) != 0 || tailleBloc != static_cast<int32_t>(taille)))
-    status = bloc.HasBlock() ? bloc.Resize(static_cast<int32_t>(taille))
+    status = bloc.HasBlock() ? bloc.ResizeSansEffacer(static_cast<int32_t>(taille))
                              : bloc.Init(static_cast<int32_t>(taille));
   if (status != 0) return status;
 
-  if (taille != 0) std::memcpy(bloc.GetAddress(), GetBloc().GetAddress(), taille);
   if (nb != 0)
     std::memcpy(index.GetBloc().GetAddress(), GetIndex().GetBloc().GetAddress(),
                 static_cast<size_t>(nb) * sizeof(uint32_t));
@@ -90,10 +97,23 @@ int16_t BaseDD::CopierElements(ListeUnRe* slot) {
   slot->SetTaille(taille);
 
   const bool wasLocked = IsLocked();
-  for (uint32_t id = 1; id <= nb; ++id) {
-    ElemListe* e = GetElement(id);
-    if (e != nullptr) e->EClone(slot);
+  char* source = Verrouiller();
+  char* cible = nullptr;
+  bloc.Lock(cible);
+  const uint32_t* offsets = reinterpret_cast<const uint32_t*>(GetIndex().GetBloc().GetAddress());
+  uint32_t copie = 0;  // bytes copied so far
+  uint32_t id = 1;     // next element whose twin awaits its EClone
+  while (copie < taille || id <= nb) {
+    const uint32_t fin = taille - copie > kMorceau ? copie + kMorceau : taille;
+    if (fin > copie) std::memcpy(cible + copie, source + copie, fin - copie);
+    copie = fin;
+    for (; id <= nb; ++id) {
+      auto* e = reinterpret_cast<ElemListe*>(source + offsets[id - 1]);
+      if (copie < taille && offsets[id - 1] + e->GetTaille() > copie) break;
+      e->EClone(slot);
+    }
   }
+  bloc.Unlock();
   if (!wasLocked) Unlock();
   slot->Unlock();
   return 0;

@@ -253,13 +253,6 @@ int16_t Liste::I_Liste(Liste* other) {
   return status;
 }
 
-char* Liste::VerrouillerPremier() {
-  char* base = nullptr;
-  if (fBloc.Lock(base) != 0) return nullptr;
-  fNbLock = 1;
-  return base;
-}
-
 int32_t Liste::GetTailleBloc() const {
   int32_t size = 0;
   fBloc.GetSize(size);

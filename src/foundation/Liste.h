@@ -208,7 +208,8 @@ class Liste {
   // The index is read without a lock of its own: the offset is taken before anything can move it.
   ElemListe* GetElement(uint32_t id) {
     if (id - 1u >= fIndex.GetNbElem()) return nullptr;  // 0 wraps round and is refused too
-    const uint32_t offset = *static_cast<const uint32_t*>(fIndex.GetElementFast(id));
+    const uint32_t offset =
+        reinterpret_cast<const uint32_t*>(fIndex.GetBloc().GetAddress())[id - 1];
     char* base = Verrouiller();
     return base ? reinterpret_cast<ElemListe*>(base + offset) : nullptr;
   }
@@ -280,11 +281,11 @@ class Liste {
   // of the block while any access is counted (taken by the first, given back by Unlock), so that
   // the block cannot move or be freed meanwhile and a repeated access costs no call.
   char* Verrouiller() {
-    if (fNbLock == 0) return VerrouillerPremier();
-    ++fNbLock;
-    return fBloc.GetAddress();
+    if (fNbLock++ != 0) return fBloc.GetAddress();
+    char* base = nullptr;
+    if (fBloc.Lock(base) != 0) fNbLock = 0;
+    return base;
   }
-  char* VerrouillerPremier();
 
  private:
   Table fIndex;
