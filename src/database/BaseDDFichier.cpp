@@ -543,10 +543,12 @@ int16_t ReadListeElements(BaseDD& base, TKivFile* file) {
   uint8_t* octets = nullptr;
   status = LireCorps(file, longueur, tampon, octets);
   if (status != 0) return status;
-  // The records take about as many bytes in memory as on disk: room for them at once, and for
-  // half as many again, left uncleared since each record is built whole where it goes.
+  // The records take about as many bytes in memory as on disk: room for them at once when it can
+  // be had, and for half as many again, left uncleared since each record is built whole where it
+  // goes (each record below makes sure of its own room).
   base.Unlock();
-  if (base.ReserverPlace(longueur + longueur / 2) != 0) return -1;
+  base.ReserverPlace(
+      static_cast<uint32_t>(std::min<uint64_t>(uint64_t{longueur} + longueur / 2, INT32_MAX)));
 
   TKivFile corps;
   corps.SpecifyMemory(octets, longueur);
@@ -583,11 +585,13 @@ int16_t ReadListeElements(BaseDD& base, TKivFile* file) {
     // Room: twice the stored memory size, bounded by what the record's bytes can describe.
     uint64_t room = std::min<uint64_t>(2 * ici, 2 * (static_cast<uint64_t>(disque) + classe));
     room = std::max<uint64_t>({room, 152, kPlaceMinElem, classe, sizeof(Groupe)});
-    // The block grows by half its size at least, so that a long chunk moves it a few times only.
+    // The block grows by half its size at least, so that a long chunk moves it a few times only;
+    // by the record's room alone when that much cannot be had.
     if (base.GetTailleData() + room > static_cast<uint64_t>(base.GetTailleBloc())) {
-      const uint64_t demande =
-          std::max<uint64_t>((room + 7) & ~uint64_t{7}, base.GetTailleData() / 2);
-      if (demande > UINT32_MAX || base.ReserverPlace(static_cast<uint32_t>(demande)) != 0) {
+      const uint64_t juste = (room + 7) & ~uint64_t{7};
+      const uint64_t demande = std::max<uint64_t>(juste, base.GetTailleData() / 2);
+      if ((demande > INT32_MAX || base.ReserverPlace(static_cast<uint32_t>(demande)) != 0) &&
+          (juste > INT32_MAX || base.ReserverPlace(static_cast<uint32_t>(juste)) != 0)) {
         status = -1;
         break;
       }
