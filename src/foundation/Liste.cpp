@@ -271,7 +271,8 @@ void* Liste::GetNouveau(uint32_t n) {
   const uint64_t need = static_cast<uint64_t>(fTailleData) + ArrondiListe(n);
   if (need > static_cast<uint64_t>(GetTailleBloc())) {
     const uint64_t size = static_cast<uint64_t>(fTailleData) + n + kPasBloc;
-    if (size > INT32_MAX || fBloc.Resize(static_cast<int32_t>(size)) != 0) return nullptr;
+    if (fNbLock != 0 || size > INT32_MAX || fBloc.Resize(static_cast<int32_t>(size)) != 0)
+      return nullptr;
   }
   char* base = Verrouiller();
   return base ? base + fTailleData : nullptr;
@@ -280,6 +281,7 @@ void* Liste::GetNouveau(uint32_t n) {
 int16_t Liste::ReserverPlace(uint32_t n) {
   const uint64_t need = static_cast<uint64_t>(fTailleData) + n;
   if (need <= static_cast<uint64_t>(GetTailleBloc())) return 0;
+  if (fNbLock != 0) return kMemoVerrouille;
   if (need > INT32_MAX) return kMemoPasDeMemoire;
   return fBloc.ResizeSansEffacer(static_cast<int32_t>(need));
 }
@@ -298,7 +300,7 @@ uint32_t Liste::AjouterNouveau() {
     fTailleData += room;
   }
   // The lock taken by GetNouveau.
-  if (fNbLock > 0 && --fNbLock == 0) fBloc.Unlock();
+  if (fNbLock > 0) --fNbLock;
   if (id != 0) Modified(1);
   return id;
 }
@@ -310,7 +312,7 @@ uint32_t Liste::Ajouter(ElemListe* record) {
   const uint64_t need = static_cast<uint64_t>(fTailleData) + room;
   if (need > INT32_MAX) return 0;
   if (need > static_cast<uint64_t>(GetTailleBloc()) &&
-      fBloc.Resize(static_cast<int32_t>(need)) != 0)
+      (fNbLock != 0 || fBloc.Resize(static_cast<int32_t>(need)) != 0))
     return 0;
   record->SetID(fIndex.GetNbElem() + 1);
   char* at = fBloc.GetAddress() + fTailleData;
@@ -426,7 +428,7 @@ void Liste::Vider() {
   DoToAll(ActionDel, nullptr);
   fIndex.Vider();
   fTailleData = 0;
-  fBloc.Resize(0);
+  if (fNbLock == 0) fBloc.Resize(0);
 }
 
 // Records that a walker removed from the list are not visited.
@@ -520,6 +522,7 @@ int32_t Liste::Compacter() {
 }
 
 int16_t Liste::LClone(Liste* copy) {
+  if (copy->IsLocked()) return kMemoVerrouille;
   copy->Vider();
   int16_t status = fIndex.TClone(&copy->fIndex);
   if (status == 0) status = copy->fBloc.Free();

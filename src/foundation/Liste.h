@@ -223,7 +223,6 @@ class Liste {
   ElemListe* OffsetToElemListePtr(uint32_t offset);
   TMemo* GetCopyElement(uint32_t id);
   void Unlock() {
-    if (fNbLock != 0) fBloc.Unlock();
     fNbLock = 0;
     fIndex.UnlockAll();
   }
@@ -277,14 +276,13 @@ class Liste {
   void SetTailleData(uint32_t taille) { fTailleData = taille; }
   void SetModifiedCount(int32_t n) { fModifiedCount = n; }
   void SetModifiedFlag(uint8_t flag) { fModified = flag; }
-  // Counts one more access and returns the record block's current address. The list holds one lock
-  // of the block while any access is counted (taken by the first, given back by Unlock), so that
-  // the block cannot move or be freed meanwhile and a repeated access costs no call.
+  // Counts one more access and returns the record block's current address. While any access is
+  // counted, every operation of the list that would resize, free or exchange the record block
+  // refuses (or first releases the accesses, where it says so), so that no record moves under an
+  // access; an access costs no call.
   char* Verrouiller() {
-    if (fNbLock++ != 0) return fBloc.GetAddress();
-    char* base = nullptr;
-    if (fBloc.Lock(base) != 0) fNbLock = 0;
-    return base;
+    ++fNbLock;
+    return fBloc.GetAddress();
   }
 
  private:
