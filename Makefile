@@ -30,6 +30,7 @@ build/bench/build.ninja: | deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIV_TESTS=OFF -DKIV_BENCH=ON $(LAUNCHER)
 
 build/fuzz/build.ninja: | deps
+	@command -v clang++ >/dev/null || { echo "make fuzz needs clang (libFuzzer); the stored inputs replay in make test"; exit 1; }
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DKIV_TESTS=OFF -DKIV_FUZZ=ON $(LAUNCHER)
 

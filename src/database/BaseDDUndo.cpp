@@ -3,6 +3,7 @@
 // rotate the ring, so no element is copied. Layers, styles and other sub-lists are not covered.
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
@@ -58,37 +59,50 @@ int16_t BaseDD::ReserveData() {
 // The element list's copy into a slot: the slot's records are destroyed in place, its index and
 // record block take byte copies of this list's, then each element's EClone runs for its twin.
 // 0, or the memory status when the slot's storage cannot grow (the slot is then left empty).
-// The records are copied in pieces of kMorceau bytes and each piece's twins get their EClone at
-// once, while the piece is still in the cache. The per-element work left is the destruction of the
-// dropped records (a record may own display lists, or copies made by its EClone), whose walk
-// fetches a few records ahead, and each twin's EClone.
+// Outline: the slot's block only grows, so that its old records stay where they are until they
+// are reached; the records are then copied in pieces of kMorceau bytes, and for each piece the old
+// records that start in it are destroyed just before it is overwritten and the twins it holds get
+// their EClone just after, while the piece is in the cache: the slot's bytes are gone over once.
+// The per-element work left is those two calls: a dropped record may own display lists (or copies
+// made by its EClone) that its destructor gives back, and a twin must not share what its element
+// owns.
 int16_t BaseDD::CopierElements(ListeUnRe* slot) {
-  constexpr uint32_t kAvance = 8;
   constexpr uint32_t kMorceau = 64 * 1024;
   slot->Unlock();
   Table& index = slot->Index();
   TMemo& bloc = slot->Bloc();
+  // The old records' offsets (in increasing order), kept aside since the slot's index takes the
+  // new ones before the old records are all reached; the walk fetches a few records ahead.
+  constexpr uint32_t kAvance = 8;
+  static std::vector<uint32_t> anciens;
   {
-    const uint32_t nbAncien = index.GetNbElem();
-    char* b = bloc.GetAddress();
-    const uint32_t* offsets = reinterpret_cast<const uint32_t*>(index.GetBloc().GetAddress());
-    for (uint32_t i = 0; i < nbAncien; ++i) {
-      if (i + kAvance < nbAncien) __builtin_prefetch(b + offsets[i + kAvance], 1);
-      reinterpret_cast<ElemListe*>(b + offsets[i])->~ElemListe();
-    }
-    index.SetNbElem(0);
-    slot->SetTaille(0);
+    const uint32_t* o = reinterpret_cast<const uint32_t*>(index.GetBloc().GetAddress());
+    anciens.assign(o, o + index.GetNbElem());
   }
+  size_t detruits = 0;  // the old records before this one are destroyed
+  auto detruire = [&](uint64_t jusqua) {
+    char* b = bloc.GetAddress();
+    const size_t n = anciens.size();
+    for (; detruits < n && anciens[detruits] < jusqua; ++detruits) {
+      if (detruits + kAvance < n) __builtin_prefetch(b + anciens[detruits + kAvance], 1);
+      reinterpret_cast<ElemListe*>(b + anciens[detruits])->~ElemListe();
+    }
+  };
+  index.SetNbElem(0);
+  slot->SetTaille(0);
 
   const uint32_t nb = GetNbElem();
   const uint32_t taille = GetTailleData();
   int16_t status = 0;
   if (index.GetCapacite() < nb) status = index.AgrandirTable(nb - index.GetCapacite());
   int32_t tailleBloc = 0;
-  if (status == 0 && (bloc.GetSize(tailleBloc) != 0 || tailleBloc != static_cast<int32_t>(taille)))
+  if (status == 0 && (bloc.GetSize(tailleBloc) != 0 || tailleBloc < static_cast<int32_t>(taille)))
     status = bloc.HasBlock() ? bloc.ResizeSansEffacer(static_cast<int32_t>(taille))
                              : bloc.Init(static_cast<int32_t>(taille));
-  if (status != 0) return status;
+  if (status != 0) {
+    if (bloc.HasBlock()) detruire(UINT64_MAX);
+    return status;
+  }
 
   if (nb != 0)
     std::memcpy(index.GetBloc().GetAddress(), GetIndex().GetBloc().GetAddress(),
@@ -105,6 +119,7 @@ int16_t BaseDD::CopierElements(ListeUnRe* slot) {
   uint32_t id = 1;     // next element whose twin awaits its EClone
   while (copie < taille || id <= nb) {
     const uint32_t fin = taille - copie > kMorceau ? copie + kMorceau : taille;
+    detruire(fin);
     if (fin > copie) std::memcpy(cible + copie, source + copie, fin - copie);
     copie = fin;
     for (; id <= nb; ++id) {
@@ -113,6 +128,7 @@ int16_t BaseDD::CopierElements(ListeUnRe* slot) {
       e->EClone(slot);
     }
   }
+  detruire(UINT64_MAX);
   bloc.Unlock();
   if (!wasLocked) Unlock();
   slot->Unlock();
