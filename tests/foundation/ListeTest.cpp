@@ -186,6 +186,31 @@ TEST_F(ListeTest, RecordBlockNeverGrowsWhileLockedAndIndexGrowthRetriesAfterUnlo
   EXPECT_FALSE(liste.IsLocked());
 }
 
+// While a record is held nothing the list does moves or frees its record block: exact growth,
+// uncleared room, emptying and cloning into it are refused; all go through once it is released.
+TEST_F(ListeTest, HeldRecordKeepsItsPlaceThroughEveryRefusedChange) {
+  ASSERT_EQ(AjouterFiche(liste, "a", 7), 1u);
+  const int32_t bloc = liste.GetTailleBloc();
+  Fiche* tenue = static_cast<Fiche*>(liste.GetElement(1));
+  ASSERT_NE(tenue, nullptr);
+  Fiche grande;
+  grande.SetTaille(static_cast<uint32_t>(bloc));
+  EXPECT_EQ(liste.Ajouter(&grande), 0u);
+  EXPECT_EQ(liste.ReserverPlace(static_cast<uint32_t>(bloc)), kMemoVerrouille);
+  Liste source;
+  ASSERT_EQ(source.IListe(FourCC("TEST"), nullptr, 10), 0);
+  ASSERT_EQ(AjouterFiche(source, "b", 8), 1u);
+  EXPECT_EQ(source.LClone(&liste), kMemoVerrouille);
+  EXPECT_EQ(liste.GetTailleBloc(), bloc);
+  EXPECT_EQ(tenue->valeur, 7);  // still there: a moved block fails here under the sanitizer
+  EXPECT_EQ(liste.GetElement(1), tenue);
+  liste.Unlock();
+  EXPECT_EQ(liste.ReserverPlace(static_cast<uint32_t>(bloc)), 0);
+  EXPECT_GE(liste.GetTailleBloc(), bloc + liste.GetTailleData());
+  EXPECT_EQ(source.LClone(&liste), 0);
+  EXPECT_EQ(liste.GetNbElem(), 1u);
+}
+
 // The test build moves every unlocked block on each resize: an address kept across a growth is
 // caught at its first use.
 TEST_F(ListeTest, AStaleRecordAddressFailsInMovingBlockMode) {
