@@ -11,7 +11,11 @@ export CCACHE_NOHASHDIR := 1
 export CCACHE_SLOPPINESS := time_macros,include_file_mtime,include_file_ctime
 LAUNCHER = $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-.PHONY: run test bench deps build-release build-test build-bench clean
+.PHONY: run test bench fuzz deps build-release build-test build-bench build-fuzz clean
+
+# Seconds each harness runs under `make fuzz`.
+FUZZ_SECONDS ?= 60
+HARNAIS := document liste pref_app pref_doc styles_texte ressources
 
 deps:
 	@scripts/install-deps
@@ -25,6 +29,11 @@ build/test/build.ninja: | deps
 build/bench/build.ninja: | deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIV_TESTS=OFF -DKIV_BENCH=ON $(LAUNCHER)
 
+build/fuzz/build.ninja: | deps
+	@command -v clang++ >/dev/null || { echo "make fuzz needs clang (libFuzzer); the stored inputs replay in make test"; exit 1; }
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DKIV_TESTS=OFF -DKIV_FUZZ=ON $(LAUNCHER)
+
 build-release: deps build/release/build.ninja
 	cmake --build build/release -j $(JOBS)
 
@@ -33,6 +42,20 @@ build-test: deps build/test/build.ninja
 
 build-bench: deps build/bench/build.ninja
 	cmake --build build/bench -j $(JOBS)
+
+build-fuzz: deps build/fuzz/build.ninja
+	cmake --build build/fuzz -j $(JOBS) $(addprefix --target fuzz_,$(HARNAIS))
+
+# Each harness for FUZZ_SECONDS: new inputs go to a scratch corpus in the build, the checked-in
+# corpus is read only; a failing input lands in build/fuzz/crashes/<harness>/ (copy it to
+# fuzz/crashes/<harness>/ with its fix, so that it replays in `make test`).
+fuzz: build-fuzz
+	@echec=0; for h in $(HARNAIS); do \
+	  mkdir -p build/fuzz/corpus/$$h build/fuzz/crashes/$$h; \
+	  echo "== fuzz_$$h ($(FUZZ_SECONDS) s)"; \
+	  KIV_RESOURCES=$(CURDIR)/resources build/fuzz/fuzz/fuzz_$$h -max_total_time=$(FUZZ_SECONDS) \
+	    -artifact_prefix=build/fuzz/crashes/$$h/ build/fuzz/corpus/$$h fuzz/corpus/$$h || echec=1; \
+	done; exit $$echec
 
 run: build-release
 	build/release/src/app/kiv

@@ -106,12 +106,13 @@ std::string Caracteres(uint32_t code) {
 
 // A chunk body of `longueur` bytes taken whole from the file after checking that it is there;
 // the body is then read from memory, so that no reader can run past the chunk's end.
-int16_t LireCorps(TKivFile* file, uint32_t longueur, std::vector<uint8_t>& octets) {
+int16_t LireCorps(TKivFile* file, uint32_t longueur, TamponLecture& tampon, uint8_t*& octets) {
   if (static_cast<int64_t>(longueur) > file->OctetsRestants()) return -1;
-  octets.resize(longueur);
+  octets = tampon.Reserver(longueur);
+  if (octets == nullptr) return -1;
   if (longueur == 0) return 0;
   int32_t lus = static_cast<int32_t>(longueur);
-  const int16_t status = file->Read(octets.data(), &lus);
+  const int16_t status = file->Read(octets, &lus);
   if (status != 0) return status;
   return lus == static_cast<int32_t>(longueur) ? 0 : -1;
 }
@@ -544,14 +545,19 @@ int16_t ReadListeElements(BaseDD& base, TKivFile* file) {
   int16_t status = file->Read(&longueur);
   if (status != 0) return status;
   if (longueur < 4) return -1;
-  std::vector<uint8_t> octets;
-  status = LireCorps(file, longueur, octets);
+  TamponLecture tampon;
+  uint8_t* octets = nullptr;
+  status = LireCorps(file, longueur, tampon, octets);
   if (status != 0) return status;
-  if (base.GetNouveau(longueur) == nullptr) return -1;
+  // The records take about as many bytes in memory as on disk: room for them at once when it can
+  // be had, and for half as many again, left uncleared since each record is built whole where it
+  // goes (each record below makes sure of its own room).
   base.Unlock();
+  base.ReserverPlace(
+      static_cast<uint32_t>(std::min<uint64_t>(uint64_t{longueur} + longueur / 2, INT32_MAX)));
 
   TKivFile corps;
-  corps.SpecifyMemory(&octets);
+  corps.SpecifyMemory(octets, longueur);
   corps.SetColorFormat(file->GetColorFormat());
   if (corps.OpenDataFork(kPermRead) != 0) return -1;
   uint32_t nb = 0;
@@ -570,7 +576,7 @@ int16_t ReadListeElements(BaseDD& base, TKivFile* file) {
     if (status != 0) break;
     int32_t apresDisque = 0;
     corps.GetDataMark(apresDisque);
-    const int64_t reste = static_cast<int64_t>(octets.size()) - apresDisque;
+    const int64_t reste = static_cast<int64_t>(longueur) - apresDisque;
     if (disque < 4 || static_cast<int64_t>(disque) > reste) {
       status = -1;
       break;
@@ -585,11 +591,18 @@ int16_t ReadListeElements(BaseDD& base, TKivFile* file) {
     // Room: twice the stored memory size, bounded by what the record's bytes can describe.
     uint64_t room = std::min<uint64_t>(2 * ici, 2 * (static_cast<uint64_t>(disque) + classe));
     room = std::max<uint64_t>({room, 152, kPlaceMinElem, classe, sizeof(Groupe)});
-    // The block grows by half its size at least, so that a long chunk moves it a few times only.
-    uint64_t demande = room;
-    if (base.GetTailleData() + room > static_cast<uint64_t>(base.GetTailleBloc()))
-      demande = std::max<uint64_t>(room, base.GetTailleData() / 2);
-    void* place = demande <= UINT32_MAX ? base.GetNouveau(static_cast<uint32_t>(demande)) : nullptr;
+    // The block grows by half its size at least, so that a long chunk moves it a few times only;
+    // by the record's room alone when that much cannot be had.
+    if (base.GetTailleData() + room > static_cast<uint64_t>(base.GetTailleBloc())) {
+      const uint64_t juste = (room + 7) & ~uint64_t{7};
+      const uint64_t demande = std::max<uint64_t>(juste, base.GetTailleData() / 2);
+      if ((demande > INT32_MAX || base.ReserverPlace(static_cast<uint32_t>(demande)) != 0) &&
+          (juste > INT32_MAX || base.ReserverPlace(static_cast<uint32_t>(juste)) != 0)) {
+        status = -1;
+        break;
+      }
+    }
+    void* place = base.GetNouveau(static_cast<uint32_t>(room));
     if (place == nullptr) {
       status = -1;
       break;
@@ -650,11 +663,12 @@ int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* doc) {
       uint32_t longueur = 0;
       status = file->Read(&longueur);
       if (status != 0) return status;
-      std::vector<uint8_t> octets;
-      status = LireCorps(file, longueur, octets);
+      TamponLecture tampon;
+      uint8_t* octets = nullptr;
+      status = LireCorps(file, longueur, tampon, octets);
       if (status != 0) return status;
       TKivFile corps;
-      corps.SpecifyMemory(&octets);
+      corps.SpecifyMemory(octets, longueur);
       corps.SetColorFormat(file->GetColorFormat());
       if (corps.OpenDataFork(kPermRead) != 0) return -1;
       if (tag == kTagKF01) {

@@ -3,6 +3,7 @@
 // rotate the ring, so no element is copied. Layers, styles and other sub-lists are not covered.
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
@@ -58,31 +59,51 @@ int16_t BaseDD::ReserveData() {
 // The element list's copy into a slot: the slot's records are destroyed in place, its index and
 // record block take byte copies of this list's, then each element's EClone runs for its twin.
 // 0, or the memory status when the slot's storage cannot grow (the slot is then left empty).
+// Outline: the slot's block only grows, so that its old records stay where they are until they
+// are reached; the records are then copied in pieces of kMorceau bytes, and for each piece the old
+// records that start in it are destroyed just before it is overwritten and the twins it holds get
+// their EClone just after, while the piece is in the cache: the slot's bytes are gone over once.
+// The per-element work left is those two calls: a dropped record may own display lists (or copies
+// made by its EClone) that its destructor gives back, and a twin must not share what its element
+// owns.
 int16_t BaseDD::CopierElements(ListeUnRe* slot) {
+  constexpr uint32_t kMorceau = 64 * 1024;
   slot->Unlock();
   Table& index = slot->Index();
   TMemo& bloc = slot->Bloc();
+  // The old records' offsets (in increasing order), kept aside since the slot's index takes the
+  // new ones before the old records are all reached; the walk fetches a few records ahead.
+  constexpr uint32_t kAvance = 8;
+  static std::vector<uint32_t> anciens;
   {
-    const uint32_t nbAncien = index.GetNbElem();
-    const char* b = bloc.GetAddress();
-    const uint32_t* offsets = reinterpret_cast<const uint32_t*>(index.GetBloc().GetAddress());
-    for (uint32_t i = 0; i < nbAncien; ++i)
-      reinterpret_cast<ElemListe*>(const_cast<char*>(b) + offsets[i])->~ElemListe();
-    index.SetNbElem(0);
-    slot->SetTaille(0);
+    const uint32_t* o = reinterpret_cast<const uint32_t*>(index.GetBloc().GetAddress());
+    anciens.assign(o, o + index.GetNbElem());
   }
+  size_t detruits = 0;  // the old records before this one are destroyed
+  auto detruire = [&](uint64_t jusqua) {
+    char* b = bloc.GetAddress();
+    const size_t n = anciens.size();
+    for (; detruits < n && anciens[detruits] < jusqua; ++detruits) {
+      if (detruits + kAvance < n) __builtin_prefetch(b + anciens[detruits + kAvance], 1);
+      reinterpret_cast<ElemListe*>(b + anciens[detruits])->~ElemListe();
+    }
+  };
+  index.SetNbElem(0);
+  slot->SetTaille(0);
 
   const uint32_t nb = GetNbElem();
   const uint32_t taille = GetTailleData();
   int16_t status = 0;
   if (index.GetCapacite() < nb) status = index.AgrandirTable(nb - index.GetCapacite());
   int32_t tailleBloc = 0;
-  if (status == 0 && (bloc.GetSize(tailleBloc) != 0 || tailleBloc != static_cast<int32_t>(taille)))
-    status = bloc.HasBlock() ? bloc.Resize(static_cast<int32_t>(taille))
+  if (status == 0 && (bloc.GetSize(tailleBloc) != 0 || tailleBloc < static_cast<int32_t>(taille)))
+    status = bloc.HasBlock() ? bloc.ResizeSansEffacer(static_cast<int32_t>(taille))
                              : bloc.Init(static_cast<int32_t>(taille));
-  if (status != 0) return status;
+  if (status != 0) {
+    if (bloc.HasBlock()) detruire(UINT64_MAX);
+    return status;
+  }
 
-  if (taille != 0) std::memcpy(bloc.GetAddress(), GetBloc().GetAddress(), taille);
   if (nb != 0)
     std::memcpy(index.GetBloc().GetAddress(), GetIndex().GetBloc().GetAddress(),
                 static_cast<size_t>(nb) * sizeof(uint32_t));
@@ -90,10 +111,25 @@ int16_t BaseDD::CopierElements(ListeUnRe* slot) {
   slot->SetTaille(taille);
 
   const bool wasLocked = IsLocked();
-  for (uint32_t id = 1; id <= nb; ++id) {
-    ElemListe* e = GetElement(id);
-    if (e != nullptr) e->EClone(slot);
+  char* source = Verrouiller();
+  char* cible = nullptr;
+  bloc.Lock(cible);
+  const uint32_t* offsets = reinterpret_cast<const uint32_t*>(GetIndex().GetBloc().GetAddress());
+  uint32_t copie = 0;  // bytes copied so far
+  uint32_t id = 1;     // next element whose twin awaits its EClone
+  while (copie < taille || id <= nb) {
+    const uint32_t fin = taille - copie > kMorceau ? copie + kMorceau : taille;
+    detruire(fin);
+    if (fin > copie) std::memcpy(cible + copie, source + copie, fin - copie);
+    copie = fin;
+    for (; id <= nb; ++id) {
+      auto* e = reinterpret_cast<ElemListe*>(source + offsets[id - 1]);
+      if (copie < taille && offsets[id - 1] + e->GetTaille() > copie) break;
+      e->EClone(slot);
+    }
   }
+  detruire(UINT64_MAX);
+  bloc.Unlock();
   if (!wasLocked) Unlock();
   slot->Unlock();
   return 0;

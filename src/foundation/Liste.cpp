@@ -271,10 +271,19 @@ void* Liste::GetNouveau(uint32_t n) {
   const uint64_t need = static_cast<uint64_t>(fTailleData) + ArrondiListe(n);
   if (need > static_cast<uint64_t>(GetTailleBloc())) {
     const uint64_t size = static_cast<uint64_t>(fTailleData) + n + kPasBloc;
-    if (size > INT32_MAX || fBloc.Resize(static_cast<int32_t>(size)) != 0) return nullptr;
+    if (fNbLock != 0 || size > INT32_MAX || fBloc.Resize(static_cast<int32_t>(size)) != 0)
+      return nullptr;
   }
   char* base = Verrouiller();
   return base ? base + fTailleData : nullptr;
+}
+
+int16_t Liste::ReserverPlace(uint32_t n) {
+  const uint64_t need = static_cast<uint64_t>(fTailleData) + n;
+  if (need <= static_cast<uint64_t>(GetTailleBloc())) return 0;
+  if (fNbLock != 0) return kMemoVerrouille;
+  if (need > INT32_MAX) return kMemoPasDeMemoire;
+  return fBloc.ResizeSansEffacer(static_cast<int32_t>(need));
 }
 
 uint32_t Liste::AjouterNouveau() {
@@ -291,10 +300,7 @@ uint32_t Liste::AjouterNouveau() {
     fTailleData += room;
   }
   // The lock taken by GetNouveau.
-  if (fNbLock > 0) {
-    --fNbLock;
-    fBloc.Unlock();
-  }
+  if (fNbLock > 0) --fNbLock;
   if (id != 0) Modified(1);
   return id;
 }
@@ -306,7 +312,7 @@ uint32_t Liste::Ajouter(ElemListe* record) {
   const uint64_t need = static_cast<uint64_t>(fTailleData) + room;
   if (need > INT32_MAX) return 0;
   if (need > static_cast<uint64_t>(GetTailleBloc()) &&
-      fBloc.Resize(static_cast<int32_t>(need)) != 0)
+      (fNbLock != 0 || fBloc.Resize(static_cast<int32_t>(need)) != 0))
     return 0;
   record->SetID(fIndex.GetNbElem() + 1);
   char* at = fBloc.GetAddress() + fTailleData;
@@ -422,7 +428,7 @@ void Liste::Vider() {
   DoToAll(ActionDel, nullptr);
   fIndex.Vider();
   fTailleData = 0;
-  fBloc.Resize(0);
+  if (fNbLock == 0) fBloc.Resize(0);
 }
 
 // Records that a walker removed from the list are not visited.
@@ -516,6 +522,7 @@ int32_t Liste::Compacter() {
 }
 
 int16_t Liste::LClone(Liste* copy) {
+  if (copy->IsLocked()) return kMemoVerrouille;
   copy->Vider();
   int16_t status = fIndex.TClone(&copy->fIndex);
   if (status == 0) status = copy->fBloc.Free();
@@ -613,10 +620,12 @@ int16_t Liste::LireChunk(TKivFile* file, uint32_t taille, ConstruireElem constru
   const int64_t reste = file->OctetsRestants();
   if (reste < 0 || length < 4 || static_cast<int64_t>(length) - 4 > reste) return -1;
   const uint32_t charge = length - 4;
-  std::vector<uint8_t> octets(charge);
+  TamponLecture tampon;
+  uint8_t* octets = tampon.Reserver(charge);
+  if (octets == nullptr) return kMemoPasDeMemoire;
   int32_t lus = static_cast<int32_t>(charge);
   if (charge > 0) {
-    status = file->Read(octets.data(), &lus);
+    status = file->Read(octets, &lus);
     if (status != 0) return status;
     if (lus != static_cast<int32_t>(charge)) return -1;
   }
@@ -626,7 +635,7 @@ int16_t Liste::LireChunk(TKivFile* file, uint32_t taille, ConstruireElem constru
   // The records are read from the chunk's bytes alone, into a list of their own; this list takes
   // them only when every record has been read and the chunk is used up.
   TKivFile morceau;
-  morceau.SpecifyMemory(&octets);
+  morceau.SpecifyMemory(octets, charge);
   morceau.SetColorFormat(file->GetColorFormat());
   if (morceau.OpenDataFork(kPermRead) != 0) return -1;
   Liste lus2;

@@ -193,6 +193,9 @@ class Liste {
 
   // ---- Making and filling ----
   void* GetNouveau(uint32_t n);
+  // Makes room for n more bytes of records without clearing it, for a reader that builds every
+  // record it adds there; 0, kMemoVerrouille while the list is locked, or kMemoPasDeMemoire.
+  int16_t ReserverPlace(uint32_t n);
   uint32_t AjouterNouveau();
   uint32_t Ajouter(ElemListe* record);
   uint32_t StoreData(const void* data, uint32_t length);
@@ -202,11 +205,13 @@ class Liste {
   int16_t AgrandirTable(uint32_t n) { return fIndex.AgrandirTable(n); }
 
   // ---- Reading ----
+  // The index is read without a lock of its own: the offset is taken before anything can move it.
   ElemListe* GetElement(uint32_t id) {
-    const uint32_t* offset = static_cast<const uint32_t*>(fIndex.GetElement(id));
-    if (offset == nullptr) return nullptr;
+    if (id - 1u >= fIndex.GetNbElem()) return nullptr;  // 0 wraps round and is refused too
+    const uint32_t offset =
+        reinterpret_cast<const uint32_t*>(fIndex.GetBloc().GetAddress())[id - 1];
     char* base = Verrouiller();
-    return base ? reinterpret_cast<ElemListe*>(base + *offset) : nullptr;
+    return base ? reinterpret_cast<ElemListe*>(base + offset) : nullptr;
   }
   ElemListe* GetElementFast(uint32_t id) const {
     return reinterpret_cast<ElemListe*>(fBloc.GetAddress() +
@@ -218,7 +223,6 @@ class Liste {
   ElemListe* OffsetToElemListePtr(uint32_t offset);
   TMemo* GetCopyElement(uint32_t id);
   void Unlock() {
-    fBloc.Unlock(fNbLock);
     fNbLock = 0;
     fIndex.UnlockAll();
   }
@@ -272,12 +276,13 @@ class Liste {
   void SetTailleData(uint32_t taille) { fTailleData = taille; }
   void SetModifiedCount(int32_t n) { fModifiedCount = n; }
   void SetModifiedFlag(uint8_t flag) { fModified = flag; }
-  // Locks the record block once more and counts it; the block's current address.
+  // Counts one more access and returns the record block's current address. While any access is
+  // counted, every operation of the list that would resize, free or exchange the record block
+  // refuses (or first releases the accesses, where it says so), so that no record moves under an
+  // access; an access costs no call.
   char* Verrouiller() {
-    char* base = nullptr;
-    if (fBloc.Lock(base) != 0) return nullptr;
     ++fNbLock;
-    return base;
+    return fBloc.GetAddress();
   }
 
  private:

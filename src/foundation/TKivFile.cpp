@@ -70,12 +70,27 @@ void TKivFile::Specify(const std::filesystem::path& path) {
   CloseFile();
   fPath = path;
   fMemory = nullptr;
+  fView = nullptr;
+  fViewSize = 0;
+  fIsView = false;
 }
 
 void TKivFile::SpecifyMemory(std::vector<uint8_t>* bytes) {
   CloseFile();
   fPath.clear();
   fMemory = bytes;
+  fView = nullptr;
+  fViewSize = 0;
+  fIsView = false;
+}
+
+void TKivFile::SpecifyMemory(const uint8_t* bytes, size_t size) {
+  CloseFile();
+  fPath.clear();
+  fMemory = nullptr;
+  fView = bytes;
+  fViewSize = static_cast<int64_t>(size);
+  fIsView = true;
 }
 
 int16_t TKivFile::SpecifyInPref(const char* name) {
@@ -93,14 +108,14 @@ int16_t TKivFile::SpecifyInPref(const char* name) {
 void TKivFile::GetName(char* out, int32_t size) const {
   if (out == nullptr || size <= 0) return;
   const std::string name =
-      fMemory ? std::string() : platform::utf8ToMacRoman(fPath.filename().string());
+      InMemory() ? std::string() : platform::utf8ToMacRoman(fPath.filename().string());
   std::snprintf(out, static_cast<size_t>(size), "%s", name.c_str());
 }
 
 void TKivFile::GetFullName(char* out) const {
   if (out == nullptr) return;
   std::string folder;
-  if (!fMemory && !fPath.empty()) {
+  if (!InMemory() && !fPath.empty()) {
     std::filesystem::path parent = fPath.parent_path();
     if (!parent.empty()) folder = platform::pathToColonName(parent / "");
   }
@@ -111,7 +126,7 @@ void TKivFile::GetFullName(char* out) const {
 }
 
 bool TKivFile::Exists() const {
-  if (fMemory) return true;
+  if (InMemory()) return true;
   if (fPath.empty()) return false;
   std::error_code ec;
   return std::filesystem::is_regular_file(fPath, ec);
@@ -122,7 +137,7 @@ bool TKivFile::Exists() const {
 void TKivFile::SetPermissions(int16_t dataPerm, int16_t) { fDataPerm = dataPerm; }
 
 int16_t TKivFile::CreateCFile() {
-  if (fMemory) return 0;
+  if (InMemory()) return 0;
   if (fPath.empty()) return kFileParamError;
   const int fd = ::open(fPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return StatusFromErrno(errno);
@@ -132,6 +147,7 @@ int16_t TKivFile::CreateCFile() {
 
 int16_t TKivFile::DeleteCFile() {
   CloseFile();
+  if (fIsView) return kFilePermission;
   if (fMemory) {
     fMemory->clear();
     return 0;
@@ -147,12 +163,12 @@ int16_t TKivFile::OpenFile() {
 
 int16_t TKivFile::CloseFile() { return IsDataForkOpen() ? CloseDataFork() : 0; }
 
-bool TKivFile::IsDataForkOpen() const { return fMemory ? fMemoryOpen : fFd >= 0; }
+bool TKivFile::IsDataForkOpen() const { return InMemory() ? fMemoryOpen : fFd >= 0; }
 
 int16_t TKivFile::OpenDataFork(int16_t permission) {
   if (!Exists()) return kFileNotFound;
   if (IsDataForkOpen()) return 0;
-  if (fMemory) {
+  if (InMemory()) {
     fMemoryOpen = true;
     fMemoryMark = 0;
   } else {
@@ -183,6 +199,8 @@ int16_t TKivFile::OpenDataFork(int16_t permission) {
   fPosition = 0;
   fEnd = 0;
   fLastOp = 0;
+  // A view is read in place: a buffer would only copy its bytes once more.
+  if (fIsView) return 0;
   // The buffer; without it every transfer goes straight to the file.
   TMemo* block = new TMemo();
   char* address = nullptr;
@@ -215,7 +233,7 @@ int16_t TKivFile::CloseDataFork() {
   int16_t status = WritePending();
   ReleaseBuffer();
   fLastOp = 0;
-  if (fMemory) {
+  if (InMemory()) {
     fMemoryOpen = false;
     fMemoryMark = 0;
   } else {
@@ -288,7 +306,9 @@ int16_t TKivFile::SetDataLength(int32_t length) {
     fPosition = 0;
     fEnd = 0;
   }
-  if (fMemory) {
+  if (fIsView) {
+    status |= kFilePermission;
+  } else if (fMemory) {
     fMemory->resize(static_cast<size_t>(length));
     fMemoryMark = std::min<int64_t>(fMemoryMark, length);
   } else {
@@ -301,7 +321,7 @@ int16_t TKivFile::SetDataLength(int32_t length) {
 
 bool TKivFile::IsStationery() {
   // A locked file (one we may not write) is treated like stationery.
-  if (fMemory || fPath.empty()) return false;
+  if (InMemory() || fPath.empty()) return false;
   return Exists() && ::access(fPath.c_str(), W_OK) != 0;
 }
 
@@ -310,7 +330,7 @@ bool TKivFile::IsStationery() {
 int16_t TKivFile::OsMark(int64_t& mark) const {
   mark = 0;
   if (!IsDataForkOpen()) return kFileNotOpen;
-  if (fMemory) {
+  if (InMemory()) {
     mark = fMemoryMark;
     return 0;
   }
@@ -323,8 +343,8 @@ int16_t TKivFile::OsMark(int64_t& mark) const {
 int16_t TKivFile::OsLength(int64_t& length) const {
   length = 0;
   if (!IsDataForkOpen()) return kFileNotOpen;
-  if (fMemory) {
-    length = static_cast<int64_t>(fMemory->size());
+  if (InMemory()) {
+    length = fIsView ? fViewSize : static_cast<int64_t>(fMemory->size());
     return 0;
   }
   struct stat st;
@@ -356,7 +376,7 @@ int16_t TKivFile::OsSetMark(int64_t offset, int16_t mode) {
     target = length;
     status = kFileEof;
   }
-  if (fMemory) {
+  if (InMemory()) {
     fMemoryMark = target;
   } else if (::lseek(fFd, static_cast<off_t>(target), SEEK_SET) < 0) {
     return StatusFromErrno(errno);
@@ -367,6 +387,7 @@ int16_t TKivFile::OsSetMark(int64_t offset, int16_t mode) {
 int16_t TKivFile::DirectWrite(const void* data, int32_t len) {
   if (!IsDataForkOpen()) return kFileNotOpen;
   if (len <= 0) return 0;
+  if (fIsView) return kFilePermission;
   if (fMemory) {
     const size_t end = static_cast<size_t>(fMemoryMark) + static_cast<size_t>(len);
     if (fMemory->size() < end) fMemory->resize(end);
@@ -398,10 +419,12 @@ int16_t TKivFile::DirectRead(void* data, int32_t& len) {
   const int32_t wanted = len;
   len = 0;
   if (wanted <= 0) return 0;
-  if (fMemory) {
-    const int64_t left = static_cast<int64_t>(fMemory->size()) - fMemoryMark;
+  if (InMemory()) {
+    const uint8_t* bytes = fIsView ? fView : fMemory->data();
+    const int64_t size = fIsView ? fViewSize : static_cast<int64_t>(fMemory->size());
+    const int64_t left = size - fMemoryMark;
     const int32_t n = static_cast<int32_t>(std::clamp<int64_t>(left, 0, wanted));
-    if (n > 0) std::memcpy(data, fMemory->data() + fMemoryMark, static_cast<size_t>(n));
+    if (n > 0) std::memcpy(data, bytes + fMemoryMark, static_cast<size_t>(n));
     fMemoryMark += n;
     len = n;
     return n < wanted ? kFileEof : 0;

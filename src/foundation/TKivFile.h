@@ -68,6 +68,9 @@ class TKivFile {
   // ---- Which file ----
   void Specify(const std::filesystem::path& path);  // a real file
   void SpecifyMemory(std::vector<uint8_t>* bytes);  // a memory file; the caller keeps it alive
+  // A memory file that is only read: the caller's bytes, read in place (no buffer); every write,
+  // length change or deletion is refused (kFilePermission). The caller keeps the bytes alive.
+  void SpecifyMemory(const uint8_t* bytes, size_t size);
   // A ':' name inside the preferences folder, whose folders are created; kFileFolderNotFound when
   // there is no preferences folder (the file is then left as it was).
   int16_t SpecifyInPref(const char* name);
@@ -226,6 +229,7 @@ class TKivFile {
   int16_t OsSetMark(int64_t offset, int16_t mode);
   int16_t WritePending();
   void ReleaseBuffer();
+  bool InMemory() const { return fMemory != nullptr || fIsView; }
 
   // Buffer state.
   uint8_t* fBuffer = nullptr;
@@ -246,6 +250,9 @@ class TKivFile {
   int16_t fDataPerm = kPermCurrent;
   std::filesystem::path fPath;
   std::vector<uint8_t>* fMemory = nullptr;
+  const uint8_t* fView = nullptr;  // a read-only memory file
+  int64_t fViewSize = 0;
+  bool fIsView = false;
   int fFd = -1;
   bool fMemoryOpen = false;
   int64_t fMemoryMark = 0;

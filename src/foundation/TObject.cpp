@@ -2,7 +2,11 @@
 // Every allocation failure is reported by a null address or a status code, never thrown.
 #include "foundation/TObject.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 using platform::Handle;
 
@@ -125,10 +129,17 @@ int16_t TMemo::Resize(int32_t size) {
   if (fH == nullptr) return kMemoSansBloc;
   if (fLockCount > 0) return kMemoVerrouille;
   LibererHandle();
-  const int32_t old = platform::getHandleSize(fH);
+  if (!platform::setHandleSizeClear(fH, size) || platform::memoryError() != platform::kMemOk)
+    return kMemoPasDeMemoire;
+  return 0;
+}
+
+int16_t TMemo::ResizeSansEffacer(int32_t size) {
+  if (fH == nullptr) return kMemoSansBloc;
+  if (fLockCount > 0) return kMemoVerrouille;
+  LibererHandle();
   if (!platform::setHandleSize(fH, size) || platform::memoryError() != platform::kMemOk)
     return kMemoPasDeMemoire;
-  if (size > old) std::memset(*fH + old, 0, static_cast<std::size_t>(size - old));
   return 0;
 }
 
@@ -195,6 +206,61 @@ void* TmpBuffer::InitPossible(int32_t n) {
 }
 
 int32_t TmpBuffer::GetTaille() const { return fPtr ? platform::getPtrSize(fPtr) : 0; }
+
+// ---------------------------------------------------------------------------------------------
+// TamponLecture
+
+namespace {
+
+struct BlocLecture {
+  uint8_t* octets = nullptr;
+  size_t capacite = 0;
+  ~BlocLecture() { std::free(octets); }
+};
+
+// The pool: block k serves the readings nested k deep; gPris of them are in use.
+std::vector<std::unique_ptr<BlocLecture>>& PoolLecture() {
+  static std::vector<std::unique_ptr<BlocLecture>> pool;
+  return pool;
+}
+size_t gPris = 0;
+
+}  // namespace
+
+TamponLecture::TamponLecture() : fRang(gPris++) {
+  auto& pool = PoolLecture();
+  while (pool.size() <= fRang) pool.push_back(std::make_unique<BlocLecture>());
+}
+
+// A block beyond this size is given back when its reading ends rather than kept for the next.
+constexpr size_t kGarderAuPlus = size_t{64} << 20;
+
+TamponLecture::~TamponLecture() {
+  BlocLecture& b = *PoolLecture()[fRang];
+  if (b.capacite > kGarderAuPlus) {
+    std::free(b.octets);
+    b.octets = nullptr;
+    b.capacite = 0;
+  }
+  --gPris;
+}
+
+// The block grows by half at least, so that readings of growing sizes reallocate it a few times.
+uint8_t* TamponLecture::Reserver(size_t n) {
+  BlocLecture& b = *PoolLecture()[fRang];
+  if (n <= b.capacite && b.octets != nullptr) return b.octets;
+  const size_t capacite = std::max(n, b.capacite + b.capacite / 2);
+  auto* octets = static_cast<uint8_t*>(std::malloc(capacite > 0 ? capacite : 1));
+  if (octets == nullptr) return nullptr;
+  std::free(b.octets);
+  b.octets = octets;
+  b.capacite = capacite;
+  return octets;
+}
+
+uint8_t* TamponLecture::GetPtr() const { return PoolLecture()[fRang]->octets; }
+
+size_t TamponLecture::NbBlocsGardes() { return PoolLecture().size(); }
 
 // ---------------------------------------------------------------------------------------------
 // DynBuffer

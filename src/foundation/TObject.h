@@ -93,7 +93,11 @@ class TMemo : public TObject {
     fLockCount = 0;
     return 0;
   }
+  // New bytes are zero.
   int16_t Resize(int32_t size);
+  // New bytes are left as they come, for a block whose every new byte is written before it is read
+  // (test builds fill them with a pattern so that a reader of them shows).
+  int16_t ResizeSansEffacer(int32_t size);
   int16_t GetSize(int32_t& size) const;
   int16_t Free();
   int16_t GetMaxMem(int32_t& size) const;
@@ -133,6 +137,28 @@ class TmpBuffer {
 
  private:
   void* fPtr;
+};
+
+// Scratch bytes for one reading (a chunk body taken whole from a file before it is read from
+// memory). The blocks come from a pool that keeps them allocated between readings, so that reading
+// a document again touches no fresh memory; a reading nested in another (a library read while its
+// document is) takes a block of its own. The bytes are not cleared: the reader overwrites them.
+class TamponLecture {
+ public:
+  TamponLecture();
+  ~TamponLecture();
+  TamponLecture(const TamponLecture&) = delete;
+  TamponLecture& operator=(const TamponLecture&) = delete;
+
+  // Room for n bytes; null when memory runs out. Addresses given earlier are then no longer valid.
+  uint8_t* Reserver(size_t n);
+  uint8_t* GetPtr() const;
+
+  // Blocks kept in the pool (for tests).
+  static size_t NbBlocsGardes();
+
+ private:
+  size_t fRang;  // the pool's block this reading uses
 };
 
 // Growable bump buffer on a TMemo: stays locked from the first Nouveau until a growth, Init or its

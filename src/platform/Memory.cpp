@@ -15,6 +15,7 @@ namespace {
 constexpr uint32_t kMasterTag = 0x4B4D4850;  // 'KMHP'
 constexpr uint32_t kDeadTag = 0x44454144;    // 'DEAD'
 constexpr uint32_t kPtrTag = 0x4B505452;     // 'KPTR'
+constexpr int kFillPattern = 0xA5;
 
 struct Master {
   char* data;  // must stay first: a handle points here
@@ -131,7 +132,11 @@ int32_t getHandleSize(Handle h) {
 
 bool isValidHandle(Handle h) { return masterOf(h) != nullptr; }
 
-bool setHandleSize(Handle h, int32_t size) {
+namespace {
+
+// Resizes a block; with `clear` the new bytes are zero (taken zeroed from the system when the
+// block is fresh or more than doubles, cleared by hand otherwise).
+bool resize(Handle h, int32_t size, bool clear) {
   Master* m = masterOf(h);
   if (m == nullptr) {
     gLastError = kMemNilHandle;
@@ -163,7 +168,7 @@ bool setHandleSize(Handle h, int32_t size) {
     return true;
   }
   char* fresh = nullptr;
-  if (mustMove) {
+  if (mustMove || (clear && delta > m->size)) {
     fresh = rawAlloc(size);
     if (fresh == nullptr) {
       gLastError = kMemFull;
@@ -171,12 +176,15 @@ bool setHandleSize(Handle h, int32_t size) {
     }
     std::memcpy(fresh, m->data, static_cast<size_t>(size < m->size ? size : m->size));
     std::free(m->data);
+    // Bytes nobody asked to clear carry a pattern in moving mode, so that reading one shows.
+    if (!clear && delta > 0) std::memset(fresh + m->size, kFillPattern, static_cast<size_t>(delta));
   } else {
     fresh = static_cast<char*>(std::realloc(m->data, size > 0 ? static_cast<size_t>(size) : 1));
     if (fresh == nullptr) {
       gLastError = kMemFull;
       return false;
     }
+    if (clear && delta > 0) std::memset(fresh + m->size, 0, static_cast<size_t>(delta));
   }
   m->data = fresh;
   m->size = size;
@@ -184,6 +192,12 @@ bool setHandleSize(Handle h, int32_t size) {
   gLastError = kMemOk;
   return true;
 }
+
+}  // namespace
+
+bool setHandleSize(Handle h, int32_t size) { return resize(h, size, false); }
+
+bool setHandleSizeClear(Handle h, int32_t size) { return resize(h, size, true); }
 
 void* newPtrClear(int32_t size) {
   if (size < 0 || !fits(size)) {

@@ -31,6 +31,9 @@ int32_t getHandleSize(Handle h);  // 0 and an error status when h is not valid
 // would have to grow, and (kMemFull) when memory runs out; the block is unchanged after a failure.
 // An unlocked block may move; with moving mode on it always moves.
 bool setHandleSize(Handle h, int32_t size);
+// The same, with the new bytes zero. A block that more than doubles takes zeroed memory from the
+// system, its old bytes copied over, rather than clearing the new part by hand.
+bool setHandleSizeClear(Handle h, int32_t size);
 bool isValidHandle(Handle h);
 
 // Fixed blocks.

@@ -3,11 +3,16 @@
 // hold, the database pointer after a swap and a snapshot that cannot be made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <map>
 #include <random>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "BaseDDEssai.h"
+#include "database/Groupe.h"
 #include "platform/Memory.h"
 #include "platform/framework/Dialogs.h"
 
@@ -228,4 +233,285 @@ TEST_F(UndoTest, FailedSnapshotKeepsEarlierStepsUndoable) {
   EXPECT_EQ(base.GetNbElem(), 1u);
   Ajouter(base, {XPoint3(9, 0, 0)}, 1);
   EXPECT_EQ(base.GetUndoDepth(), 2u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Model check with every edit
+
+namespace {
+
+// What the database holds, whatever the identifiers: the positions of the live elements outside
+// any group, and of each live group's members, sorted.
+struct Contenu {
+  std::vector<XPoint3> libres;
+  std::vector<std::vector<XPoint3>> groupes;
+  bool operator==(const Contenu&) const = default;
+};
+
+bool Avant(const XPoint3& a, const XPoint3& b) {
+  return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
+}
+
+void Trier(Contenu& c) {
+  std::sort(c.libres.begin(), c.libres.end(), Avant);
+  for (auto& g : c.groupes) std::sort(g.begin(), g.end(), Avant);
+  std::sort(c.groupes.begin(), c.groupes.end(), [](const auto& a, const auto& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), Avant);
+  });
+}
+
+void PrintTo(const Contenu& c, std::ostream* os) {
+  *os << "libres";
+  for (const XPoint3& p : c.libres) *os << " " << testing::PrintToString(p);
+  for (const auto& g : c.groupes) {
+    *os << " | groupe";
+    for (const XPoint3& p : g) *os << " " << testing::PrintToString(p);
+  }
+}
+
+Contenu LireContenu(BaseDD& b) {
+  Contenu c;
+  std::map<uint32_t, std::vector<XPoint3>> groupes;
+  for (uint32_t id = 1; id <= b.GetNbElem(); ++id) {
+    ElemBase* e = b.GetElemBase(id);
+    EXPECT_EQ(e->GetBase(), &b) << id;
+    if (e->Is(kElemTue)) continue;
+    if (e->GetType() == kTypeGroupe) {
+      groupes[id];
+      continue;
+    }
+    const XPoint3 p = static_cast<ElemEssai*>(e)->fPos;
+    if (e->GetIDPere() != 0)
+      groupes[e->GetIDPere()].push_back(p);
+    else
+      c.libres.push_back(p);
+  }
+  b.Unlock();
+  for (auto& [id, membres] : groupes) c.groupes.push_back(membres);
+  Trier(c);
+  return c;
+}
+
+// The ring of Modele above, over whole contents.
+struct ModeleComplet {
+  Contenu courant;
+  std::deque<Contenu> arriere;
+  std::vector<Contenu> avant;
+
+  void Cliche() {
+    arriere.push_front(courant);
+    if (arriere.size() > 4) arriere.pop_back();
+    avant.clear();
+  }
+  // A snapshot that could not be made: the ring is as before, less the slot dropped first.
+  void ClicheManque() {
+    if (arriere.size() > 3) arriere.pop_back();
+    avant.clear();
+  }
+  void Undo() {
+    avant.push_back(courant);
+    courant = arriere.front();
+    arriere.pop_front();
+  }
+  void Redo() {
+    arriere.push_front(courant);
+    courant = avant.back();
+    avant.pop_back();
+  }
+};
+
+class UndoModeleTest : public BaseDDTest {
+ protected:
+  void SetUp() override {
+    BaseDDTest::SetUp();
+    ASSERT_EQ(EnregistrerGroupe(), 0);
+    if (gPressePapier == nullptr) {
+      ASSERT_EQ(BaseDD::AtLaunch(), 0);
+      fPressePapier = true;
+    }
+    if (ElemBase::gCloneTable == nullptr) {
+      ASSERT_EQ(ElemBase::AtLaunch(), 0);
+      fCloneTable = true;
+    }
+  }
+  void TearDown() override {
+    if (fCloneTable) ElemBase::AtExit();
+    if (fPressePapier) BaseDD::AtExit();
+    BaseDDTest::TearDown();
+  }
+
+  // Selects the elements outside any group (each with probability 1/2, at least one when there is
+  // one) and returns how many.
+  static uint32_t ChoisirLibres(BaseDD& b, std::mt19937& alea, uint32_t type) {
+    std::vector<uint32_t> ids;
+    for (uint32_t id = 1; id <= b.GetNbElem(); ++id) {
+      ElemBase* e = b.GetElemBase(id);
+      e->FlagOFF(kElemSelect);
+      if (!e->Is(kElemTue) && e->GetIDPere() == 0 && e->GetType() == type) ids.push_back(id);
+    }
+    uint32_t n = 0;
+    for (uint32_t id : ids)
+      if (alea() % 2 == 0 || (n == 0 && id == ids.back())) {
+        b.GetElemBase(id)->FlagON(kElemSelect | kElemSelectionnable | kElemCalqueEditable);
+        ++n;
+      }
+    b.Unlock();
+    return n;
+  }
+
+  bool fPressePapier = false;
+  bool fCloneTable = false;
+};
+
+}  // namespace
+
+// Long random sequences of additions, kills, moves, groupings, ungroupings, pastes, snapshots
+// (some refused for lack of memory), undos and redos, each step compared with the model.
+TEST_F(UndoModeleTest, LongSequencesOfEveryEditFollowTheModel) {
+  DialogueCompte dialogue;
+  platform::ScopedDialogHosts hosts(&dialogue, nullptr);
+  std::map<std::string, int> faits;  // steps done of each kind, refused snapshots included
+  for (uint32_t graine = 1; graine <= 12; ++graine) {
+    BaseDD b;
+    ASSERT_EQ(b.IBaseDD(nullptr, 1, 1), 0);
+    ModeleComplet m;
+    std::mt19937 alea(graine);
+    for (int pas = 0; pas < 150; ++pas) {
+      const XPoint3 p(static_cast<double>(alea() % 1000), pas, graine);
+      const uint32_t choix = alea() % 11;
+      std::string quoi;
+      if (choix == 0) {
+        quoi = "add";
+        m.Cliche();
+        Ajouter(b, {p}, 1);
+        m.courant.libres.push_back(p);
+      } else if (choix == 1) {
+        quoi = "kill";
+        if (ChoisirLibres(b, alea, 0x7E) == 0) continue;
+        ASSERT_EQ(b.ReserveData(), 0);
+        m.Cliche();
+        Contenu c;
+        for (uint32_t id = 1; id <= b.GetNbElem(); ++id) {
+          ElemBase* e = b.GetElemBase(id);
+          if (!e->Is(kElemTue) && e->GetIDPere() == 0 && !e->Is(kElemSelect) &&
+              e->GetType() != kTypeGroupe)
+            c.libres.push_back(static_cast<ElemEssai*>(e)->fPos);
+        }
+        b.Unlock();
+        m.courant.libres = c.libres;
+        b.Effacer(1);
+      } else if (choix == 2) {
+        quoi = "move";
+        ASSERT_EQ(b.ReserveData(), 0);
+        m.Cliche();
+        for (uint32_t id = 1; id <= b.GetNbElem(); ++id) {
+          ElemBase* e = b.GetElemBase(id);
+          if (e->GetIDPere() == 0) e->FlagON(kElemSelect | kElemCalqueEditable);
+        }
+        b.Unlock();
+        TMatrice4 t;
+        t.InitTranslate(p.x, 0, 0);
+        ASSERT_EQ(b.Transformer(t, 1), 0);
+        for (XPoint3& q : m.courant.libres) q.x += p.x;
+        for (auto& g : m.courant.groupes)
+          for (XPoint3& q : g) q.x += p.x;
+      } else if (choix == 3) {
+        quoi = "group";
+        if (ChoisirLibres(b, alea, 0x7E) < 2) continue;
+        ASSERT_EQ(b.ReserveData(), 0);
+        m.Cliche();
+        std::vector<XPoint3> membres;
+        std::vector<XPoint3> restent;
+        for (uint32_t id = 1; id <= b.GetNbElem(); ++id) {
+          ElemBase* e = b.GetElemBase(id);
+          if (e->Is(kElemTue) || e->GetIDPere() != 0 || e->GetType() == kTypeGroupe) continue;
+          (e->Is(kElemSelect) ? membres : restent).push_back(static_cast<ElemEssai*>(e)->fPos);
+        }
+        b.Unlock();
+        b.Grouper(nullptr, 1, 1, 0, 0);
+        m.courant.libres = restent;
+        m.courant.groupes.push_back(membres);
+      } else if (choix == 4) {
+        quoi = "ungroup";
+        if (m.courant.groupes.empty()) continue;
+        if (ChoisirLibres(b, alea, kTypeGroupe) == 0) continue;
+        ASSERT_EQ(b.ReserveData(), 0);
+        m.Cliche();
+        // The selected groups' members become free.
+        std::map<uint32_t, bool> choisi;
+        for (uint32_t id = 1; id <= b.GetNbElem(); ++id)
+          choisi[id] =
+              b.GetElemBase(id)->GetType() == kTypeGroupe && b.GetElemBase(id)->Is(kElemSelect);
+        Contenu c;
+        std::map<uint32_t, std::vector<XPoint3>> groupes;
+        for (uint32_t id = 1; id <= b.GetNbElem(); ++id) {
+          ElemBase* e = b.GetElemBase(id);
+          if (e->Is(kElemTue)) continue;
+          if (e->GetType() == kTypeGroupe) {
+            if (!choisi[id]) groupes[id];
+            continue;
+          }
+          const XPoint3 q = static_cast<ElemEssai*>(e)->fPos;
+          if (e->GetIDPere() != 0 && !choisi[e->GetIDPere()])
+            groupes[e->GetIDPere()].push_back(q);
+          else
+            c.libres.push_back(q);
+        }
+        b.Unlock();
+        for (auto& [id, g] : groupes) c.groupes.push_back(g);
+        b.Degrouper();
+        m.courant = c;
+      } else if (choix == 5) {
+        quoi = "paste";
+        if (ChoisirLibres(b, alea, 0x7E) == 0) continue;
+        b.Copier();
+        ASSERT_EQ(b.ReserveData(), 0);
+        m.Cliche();
+        for (uint32_t id = 1; id <= b.GetNbElem(); ++id) {
+          ElemBase* e = b.GetElemBase(id);
+          if (e->Is(kElemSelect) && !e->Is(kElemTue))
+            m.courant.libres.push_back(static_cast<ElemEssai*>(e)->fPos);
+        }
+        b.Unlock();
+        b.Coller(nullptr);
+      } else if (choix == 6) {
+        quoi = "snapshot";
+        // Now and then the snapshot meets the allocation limit and is refused.
+        if (alea() % 3 == 0) {
+          platform::ScopedAllocationLimit limite(64);
+          if (b.ReserveData() != 0) {
+            quoi = "refused snapshot";
+            m.ClicheManque();
+          } else {
+            m.Cliche();
+          }
+        } else {
+          ASSERT_EQ(b.ReserveData(), 0);
+          m.Cliche();
+        }
+      } else if (choix < 9) {
+        quoi = "undo";
+        ASSERT_EQ(b.IsUndoable(), !m.arriere.empty()) << graine << " " << pas;
+        if (!b.IsUndoable()) continue;
+        b.Undo(nullptr);
+        m.Undo();
+      } else {
+        quoi = "redo";
+        ASSERT_EQ(b.IsRedoable(), !m.avant.empty()) << graine << " " << pas;
+        if (!b.IsRedoable()) continue;
+        b.Redo(nullptr);
+        m.Redo();
+      }
+      ++faits[quoi];
+      Trier(m.courant);
+      ASSERT_EQ(LireContenu(b), m.courant) << "seed " << graine << " step " << pas << " " << quoi;
+      ASSERT_EQ(b.GetUndoDepth(), m.arriere.size()) << graine << " " << pas << " " << quoi;
+      ASSERT_EQ(b.GetRedoCount(), m.avant.size()) << graine << " " << pas << " " << quoi;
+      ASSERT_FALSE(b.IsLocked());
+    }
+  }
+  for (const char* quoi : {"add", "kill", "move", "group", "ungroup", "paste", "snapshot",
+                           "refused snapshot", "undo", "redo"})
+    EXPECT_GT(faits[quoi], 10) << quoi;
+  EXPECT_EQ(dialogue.nb, faits["refused snapshot"]);
 }

@@ -170,15 +170,45 @@ TEST_F(ListeTest, RecordBlockNeverGrowsWhileLockedAndIndexGrowthRetriesAfterUnlo
   EXPECT_EQ(liste.GetNbLock(), 1);
   liste.Unlock();
   ASSERT_EQ(AjouterFiche(liste, "x"), 10u);
-  // The index is full and locked: its growth releases the list's locks and succeeds.
-  ASSERT_NE(liste.GetElement(1), nullptr);
+  // The index is full while a record is held: the index grows (a record access does not lock
+  // it), the held record keeps its lock and its place.
+  ElemListe* tenu = liste.GetElement(1);
+  ASSERT_NE(tenu, nullptr);
   void* place = liste.GetNouveau(sizeof(Fiche));
   ASSERT_NE(place, nullptr);
-  EXPECT_EQ(liste.GetNbLock(), 1);
+  EXPECT_EQ(liste.GetNbLock(), 2);
   new (place) Fiche;
   EXPECT_EQ(liste.AjouterNouveau(), 11u);
   EXPECT_EQ(liste.GetCapaciteIndex(), 20u);
+  EXPECT_EQ(liste.GetNbLock(), 1);
+  EXPECT_EQ(liste.GetElement(1), tenu);
+  liste.Unlock();
   EXPECT_FALSE(liste.IsLocked());
+}
+
+// While a record is held nothing the list does moves or frees its record block: exact growth,
+// uncleared room, emptying and cloning into it are refused; all go through once it is released.
+TEST_F(ListeTest, HeldRecordKeepsItsPlaceThroughEveryRefusedChange) {
+  ASSERT_EQ(AjouterFiche(liste, "a", 7), 1u);
+  const int32_t bloc = liste.GetTailleBloc();
+  Fiche* tenue = static_cast<Fiche*>(liste.GetElement(1));
+  ASSERT_NE(tenue, nullptr);
+  Fiche grande;
+  grande.SetTaille(static_cast<uint32_t>(bloc));
+  EXPECT_EQ(liste.Ajouter(&grande), 0u);
+  EXPECT_EQ(liste.ReserverPlace(static_cast<uint32_t>(bloc)), kMemoVerrouille);
+  Liste source;
+  ASSERT_EQ(source.IListe(FourCC("TEST"), nullptr, 10), 0);
+  ASSERT_EQ(AjouterFiche(source, "b", 8), 1u);
+  EXPECT_EQ(source.LClone(&liste), kMemoVerrouille);
+  EXPECT_EQ(liste.GetTailleBloc(), bloc);
+  EXPECT_EQ(tenue->valeur, 7);  // still there: a moved block fails here under the sanitizer
+  EXPECT_EQ(liste.GetElement(1), tenue);
+  liste.Unlock();
+  EXPECT_EQ(liste.ReserverPlace(static_cast<uint32_t>(bloc)), 0);
+  EXPECT_GE(liste.GetTailleBloc(), bloc + liste.GetTailleData());
+  EXPECT_EQ(source.LClone(&liste), 0);
+  EXPECT_EQ(liste.GetNbElem(), 1u);
 }
 
 // The test build moves every unlocked block on each resize: an address kept across a growth is

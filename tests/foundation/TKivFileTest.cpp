@@ -527,3 +527,33 @@ TEST(FileHead, CompatibilityComparesIdentityThenEachDateWordAlone) {
 }
 
 }  // namespace
+
+// A read-only memory file reads the caller's bytes in place, with the same marks and end as any
+// file, and refuses every change.
+TEST(TKivFileVue, ReadsInPlaceAndRefusesChanges) {
+  const uint8_t octets[] = {1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 9};
+  TKivFile f;
+  f.SpecifyMemory(octets, sizeof octets);
+  ASSERT_TRUE(f.Exists());
+  ASSERT_EQ(f.OpenDataFork(kPermRead), 0);
+  EXPECT_FALSE(f.IsBuffered());
+  EXPECT_EQ(f.OctetsRestants(), 9);
+  int32_t a = 0;
+  int32_t b = 0;
+  EXPECT_EQ(f.Read(&a), 0);
+  EXPECT_EQ(f.Read(&b), 0);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, -2);
+  int32_t mark = 0;
+  EXPECT_EQ(f.GetDataMark(mark), 0);
+  EXPECT_EQ(mark, 8);
+  EXPECT_EQ(f.OctetsRestants(), 1);
+  EXPECT_EQ(f.Read(&a), kFileEof);  // one byte left of four
+  EXPECT_EQ(f.SetDataMark(100, kMarkFromStart), kFileEof);
+  EXPECT_EQ(f.OctetsRestants(), 0);
+  EXPECT_EQ(f.Write(&a), kFilePermission);
+  EXPECT_EQ(f.SetDataLength(0), kFilePermission);
+  EXPECT_EQ(f.CloseDataFork(), 0);
+  EXPECT_EQ(f.DeleteCFile(), kFilePermission);
+  EXPECT_EQ(octets[0], 1);
+}

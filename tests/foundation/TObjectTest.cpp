@@ -273,3 +273,26 @@ TEST(DynBuffer, GrowthFailureReturnsNull) {
   EXPECT_EQ(d.Nouveau(100), nullptr);
   EXPECT_EQ(d.GetCapacite(), 8u);
 }
+
+// Reading scratch: a block stays allocated for the next reading, a nested reading takes another.
+TEST(TamponLecture, BlocksAreKeptBetweenReadingsAndNestedReadingsTakeTheirOwn) {
+  uint8_t* premier = nullptr;
+  {
+    TamponLecture t;
+    premier = t.Reserver(1000);
+    ASSERT_NE(premier, nullptr);
+    std::memset(premier, 7, 1000);
+    EXPECT_EQ(t.Reserver(500), premier);  // room enough: the same block
+    TamponLecture imbrique;
+    uint8_t* autre = imbrique.Reserver(10);
+    ASSERT_NE(autre, nullptr);
+    EXPECT_NE(autre, premier);
+    EXPECT_EQ(premier[999], 7);
+  }
+  const size_t gardes = TamponLecture::NbBlocsGardes();
+  EXPECT_GE(gardes, 2u);
+  TamponLecture ensuite;
+  EXPECT_EQ(ensuite.GetPtr(), premier);
+  EXPECT_EQ(ensuite.Reserver(800), premier);
+  EXPECT_EQ(TamponLecture::NbBlocsGardes(), gardes);
+}

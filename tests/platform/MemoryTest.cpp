@@ -78,3 +78,28 @@ TEST(Memory, InvalidHandlesAreReportedNotFollowed) {
   EXPECT_FALSE(setHandleSize(nullptr, 4));
   EXPECT_EQ(newHandleClear(-1), nullptr);
 }
+
+// A cleared growth gives zero new bytes and keeps the old ones, whether the block grows a little
+// (cleared in place) or more than doubles (fresh zeroed memory), moving mode on or off; a growth
+// nobody asked to clear carries a pattern in moving mode, so that a reader of it shows.
+TEST(Memory, ClearedGrowthIsZeroAndUnclearedGrowthIsMarkedInMovingMode) {
+  const bool saved = moveOnResize();
+  for (const bool moving : {false, true}) {
+    setMoveOnResize(moving);
+    for (const int32_t taille : {150, 100000}) {
+      SCOPED_TRACE(testing::Message() << "moving " << moving << " size " << taille);
+      Handle h = newHandleClear(100);
+      std::memset(*h, 0x11, 100);
+      ASSERT_TRUE(setHandleSizeClear(h, taille));
+      EXPECT_EQ(getHandleSize(h), taille);
+      for (int32_t i = 0; i < taille; ++i) ASSERT_EQ((*h)[i], i < 100 ? 0x11 : 0) << i;
+      ASSERT_TRUE(setHandleSize(h, taille + 64));
+      if (moving) {
+        for (int32_t i = taille; i < taille + 64; ++i)
+          ASSERT_EQ(static_cast<uint8_t>((*h)[i]), 0xA5) << i;
+      }
+      disposeHandle(h);
+    }
+  }
+  setMoveOnResize(saved);
+}
