@@ -501,7 +501,10 @@ int16_t InitElem(BaseDD& base, ElemBase* place, uint32_t code, uint32_t room, in
   }
   e->SetBase(&base);
   e->SetTailleMax(room);
-  int16_t status = LireElem(e, code, file);
+  BornesLecture bornes;
+  bornes.fPlace = room;
+  bornes.fFin = fin;
+  int16_t status = LireElem(e, code, file, bornes);
   if (status != 0) return status;
   int32_t mark = 0;
   if (file->GetDataMark(mark) != 0 || mark > fin) return -1;
