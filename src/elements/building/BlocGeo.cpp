@@ -420,14 +420,12 @@ struct CoinsSauves {
   void Remettre(BlocGeo& b) const { b.SetPtBasHaut(bas, haut); }
 };
 
-// Every corner of face f lies strictly inside the plane of the opposite face.
-bool FaceDedans(const BlocGeo& b, int16_t f) {
-  XPlan oppose;
-  b.GetPlanOppose(oppose, static_cast<uint32_t>(f));
+// Every corner of face f lies strictly behind the plane (outward normal).
+bool FaceDerriere(const BlocGeo& b, int16_t f, const XPlan& plan) {
   XPoint3 c[4];
   b.GetContourFace(f, c);
   for (const XPoint3& p : c)
-    if (oppose.DistanceAlgebrique(p) >= 0.0) return false;
+    if (plan.DistanceAlgebrique(p) >= 0.0) return false;
   return true;
 }
 
@@ -449,14 +447,17 @@ int16_t BlocGeo::Elargir(XPoint3* p, double distance, int16_t f, uint8_t avecOpp
     d = plan.DistanceAlgebrique(*p);
     plan.SetOrigine(*p);
   }
+  // The opposite face's plane with its outward normal of before the edit (a face that passed it
+  // would turn the block's own planes around).
+  XPlan q;
+  GetPlan(q, static_cast<uint32_t>(o));
   if (avecOppose != 0) {
-    XPlan q;
-    GetPlan(q, static_cast<uint32_t>(o));
     q.Ecarter(-d);
     if (!AjusteSurPlan(&q, o, 1)) return -1;
   }
   auto accepter = [&]() {
-    if (!FaceDedans(*this, f) || (avecOppose != 0 && !FaceDedans(*this, o))) return false;
+    if (!FaceDerriere(*this, f, q) || (avecOppose != 0 && !FaceDerriere(*this, o, plan)))
+      return false;
     Modified();
     return true;
   };
