@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "database/BaseDD.h"
-#include "elements/building/Bloc.h"
 #include "database/Historique.h"
 #include "database/PntC.h"
+#include "elements/building/Bloc.h"
 #include "elements/building/Building.h"
 #include "elements/building/MultiFace.h"
 #include "foundation/BilanPers.h"
+#include "geometry/XPlan.h"
 
 namespace building_essai {
 
@@ -57,10 +58,16 @@ class BaseBlocs : public ::testing::Test {
     ASSERT_EQ(BaseDD::AtLaunch(), 0);
     ASSERT_EQ(ElemBase::AtLaunch(), 0);
     ASSERT_EQ(BuildingAtLaunch(), 0);
+    // The near-plane tolerance as the perspective engine's start-up leaves it at launch.
+    XPlan::InitEcart(0.1);
     ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
     gBilanPers.Init();
   }
-  void TearDown() override { base.Unlock(); }
+  void TearDown() override {
+    base.Unlock();
+    ElemBase::AtExit();
+    BaseDD::AtExit();
+  }
 
   // A box block, without history.
   uint32_t AjouterBoite(const XPoint3& a, const XPoint3& b) {
