@@ -606,7 +606,10 @@ int16_t ReadListeElements(BaseDD& base, TKivFile* file) {
       status = -1;
       break;
     }
-    e->FlagON(kElemDansClip | kElemDessinCourant);
+    // Shown elements come back inside the view and in the current drawing; elements that are never
+    // shown (joints, actions: not alive) keep their stored bits, so that a document read and
+    // saved again gives the same bytes.
+    if (e->Is(kElemVivant)) e->FlagON(kElemDansClip | kElemDessinCourant);
     const uint32_t taille = TailleLue(e);
     e->SetTaille(taille);
     e->SetTailleMax(taille);
