@@ -177,7 +177,10 @@ bool MultiFace::IsCoherent() const {
 
 // ---- Growing in place: one move of the arrays behind the one extended, never past the room ----
 bool MultiFace::Ouvrir(uint32_t at, uint32_t n) {
-  if (static_cast<uint64_t>(GetTaille()) + n > GetTailleMax()) return false;
+  if (static_cast<uint64_t>(GetTaille()) + n > GetTailleMax()) {
+    fPlaceManquee = true;
+    return false;
+  }
   const uint32_t fin = OffFin();
   if (fin > at) std::memmove(Donnees() + at + n, Donnees() + at, fin - at);
   SetTaille(GetTaille() + n);
@@ -318,8 +321,10 @@ void MultiFace::AjoutSegments(EqListe* masque, uint32_t idBloc) {
 }
 
 // The face of the parent block as one quad with its four sides, and the L-joint lines. Cutting by
-// openings and joined blocks waits for the engine's facets and mask lists.
+// openings and joined blocks waits for the engine's facets and mask lists. A face that does not fit
+// the room it was given asks the replay for a larger work area rather than stopping short.
 int16_t MultiFace::FaceDeBloc(Historique*) {
+  fPlaceManquee = false;
   fNbPoint = fNbSegment = fNbFacette3 = fNbFacette4 = 0;
   SetTaille(static_cast<uint32_t>(sizeof(MultiFace)) + kTailleHistoVide);
   ElemBase* pere = Element(GetIDPere());
@@ -334,6 +339,7 @@ int16_t MultiFace::FaceDeBloc(Historique*) {
   AjouterFacette4(c[0], c[1], c[2], c[3]);
   for (int i = 0; i < 4; ++i) AjoutSegmentFiltre(c[i], c[(i + 1) % 4], nullptr);
   AjoutSegments(nullptr, GetIDPere());
+  if (fPlaceManquee) return BaseDD::kHistoPlaceManque;
   Modified();
   return 0;
 }

@@ -131,6 +131,7 @@ class MultiFace : public Element3D {
   uint32_t fNbSegment;
   uint32_t fNbFacette3;
   uint32_t fNbFacette4;
+  bool fPlaceManquee = false;  // an add was refused for room since the rebuilding began
 };
 
 // Registers the mesh under its current code and under the older one.

@@ -27,7 +27,6 @@ class Maille {
   MultiFace* m;
 
  private:
-  std::vector<uint64_t> zone_buffer_ = {};
   struct Zone {
     explicit Zone(uint32_t n) : v((n + 7) / 8) {}
     void* data() { return v.data(); }
@@ -254,6 +253,58 @@ TEST_F(FaceDeBlocTest, OnlyTheFaceHistoriesRebuild) {
   h.Init(1800, 0, 0);
   EXPECT_EQ(m->ExecuteHisto(&h), -1);
   EXPECT_EQ(m->GetNbFacette4(), 1u);
+}
+
+// A face that does not fit its room asks for more instead of stopping short.
+TEST_F(FaceDeBlocTest, FaceThatDoesNotFitAsksForMoreRoom) {
+  const uint32_t b = AjouterBoite(XPoint3(0, 0, 0), XPoint3(1000, 2000, 3000));
+  alignas(8) unsigned char zone[sizeof(MultiFace) + 64];
+  auto* m = new (zone) MultiFace;
+  m->IMultiFace(&base, nullptr, 0, 0, 0, 0);
+  m->SetIDPere(b);
+  m->SetTypeMF(1);
+  m->SetTailleMax(sizeof zone);
+  Historique h;
+  h.Init(kFnMultiFaceBloc, 0, 0);
+  EXPECT_EQ(m->ExecuteHisto(&h), BaseDD::kHistoPlaceManque);
+  EXPECT_LE(m->GetTaille(), sizeof zone);
+  base.Unlock();
+}
+
+// An element whose record grows past the work area: the replay runs again with more room.
+class Croissant : public ElemBase {
+ public:
+  static constexpr uint32_t kVoulu = 100000;
+  Croissant() { SetTaille(sizeof(Croissant)); }
+  Historique* GetHistoriquePos() override {
+    return reinterpret_cast<Historique*>(reinterpret_cast<char*>(this) + GetTaille() - 12);
+  }
+  int16_t ExecuteHisto(Historique*) override {
+    if (GetTailleMax() < kVoulu) return BaseDD::kHistoPlaceManque;
+    std::memset(reinterpret_cast<char*>(this) + sizeof(Croissant), 0x3C,
+                kVoulu - 12 - sizeof(Croissant));
+    SetTaille(kVoulu);
+    return 0;
+  }
+};
+
+TEST_F(FaceDeBlocTest, ReplayWorkAreaGrowsUntilTheRecordFits) {
+  base.Unlock();
+  const uint32_t taille = sizeof(Croissant) + 12;
+  auto* e = new (base.GetNouveau(taille)) Croissant;
+  e->IElemBase(&base, nullptr);
+  e->SetTaille(taille);
+  e->SetTailleMax(taille);
+  e->GetNewHistorique(nullptr, 7, 0, 0);
+  ASSERT_EQ(base.AjouterElement(e, 0, 0), 0);
+  const uint32_t id = e->GetID();
+  base.Unlock();
+  ASSERT_EQ(base.ExecuteHistorique(id), 0);
+  ElemBase* lu = base.GetElemBase(id);
+  EXPECT_EQ(lu->GetTaille(), Croissant::kVoulu);
+  EXPECT_TRUE(lu->HasHistorique());
+  EXPECT_EQ(reinterpret_cast<unsigned char*>(lu)[Croissant::kVoulu - 13], 0x3C);
+  base.Unlock();
 }
 
 // Two walls in an L: the line where they meet on the joined end face becomes extra edges.
