@@ -8,6 +8,7 @@
 #include "database/Raccord.h"
 #include "elements/building/MultiFace.h"
 #include "foundation/TKivFile.h"
+#include "params/BlocParam.h"
 
 Bloc::Bloc() : fComposition(0), fVisibilite(kVisibiliteBloc) {
   SetTaille(static_cast<uint32_t>(sizeof(Bloc)));
@@ -99,6 +100,16 @@ void Bloc::SetCouleur(uint32_t colour) {
   for (ElemBase* e = GetFirstEnfant(kTypeMultiFace); e != nullptr;
        e = GetNextEnfant(e, kTypeMultiFace))
     e->SetCouleur(colour);
+}
+
+void Bloc::GetVElemParam(ElemParam* param) {
+  auto* p = static_cast<BlocParam*>(param);
+  p->fAttribut = static_cast<int32_t>(fComposition);
+  p->fHauteur.Set(GetHauteur());
+  p->fLongueur.Set(GetLongeur());
+  p->fLargeur.Set(GetLargeur());
+  p->fCouleur.Set(GetCouleur(1));
+  GetElemParam(param);
 }
 
 void Bloc::Ressuciter() {

@@ -74,6 +74,9 @@ class Bloc : public BlocGeo {
   uint32_t GetType() const override { return kTypeBloc; }
   void GetName(char* buffer) override;
   void SetCouleur(uint32_t colour) override;
+  // Writes composition, height, length, width and own colour back into the document's block
+  // parameters (a BlocParam), then the common part.
+  void GetVElemParam(ElemParam* param) override;
   void Ressuciter() override;
   void PointProche(XPoint3*) override {}
   Historique* GetHistoriquePos() override;

@@ -198,6 +198,18 @@ TEST_F(BlocHistoTest, RotatedCopyAndItsMissingSource) {
   EXPECT_EQ(r, -1);
 }
 
+// A block with a history moves its construction points; the corners follow at the next replay.
+TEST_F(BlocHistoTest, MovingABlockWithHistoryMovesItsHistory) {
+  const uint32_t id = Mur(kFnBlocMur, XPoint3(0, 0, 0), XPoint3(100000, 0, 0), 2);
+  TMatrice4 m;
+  m.SetTranslate(0, 0, 5000);
+  GetBloc(id)->ModifierElem(&m, 0);
+  EXPECT_EQ(GetBloc(id)->PtBas(0).z, 0);
+  base.Unlock();
+  ASSERT_EQ(base.ExecuteHistorique(id), 0);
+  EXPECT_TRUE(Proche(GetBloc(id)->PtBas(0), XPoint3(0, 20000, 5000)));
+}
+
 // A wall whose first click is a corner of another block follows that block when it moves.
 TEST_F(BlocHistoTest, ReplayFollowsAMovedReferencedPoint) {
   const uint32_t a = AjouterBoite(XPoint3(0, 0, 0), XPoint3(1000, 1000, 1000));

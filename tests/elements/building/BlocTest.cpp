@@ -4,6 +4,7 @@
 
 #include "BlocEssai.h"
 #include "database/Raccord.h"
+#include "params/BlocParam.h"
 
 using building_essai::BaseBlocs;
 
@@ -45,6 +46,18 @@ TEST(Bloc, CopyShowsEveryEdge) {
   EXPECT_EQ(c.GetVisibilite(), kVisibiliteBlocCopie);
   EXPECT_EQ(c.GetComposition(), 7u);
   EXPECT_EQ(c.PtHaut(2), a.PtHaut(2));
+}
+
+TEST(Bloc, SizesGoBackIntoTheBlockParameters) {
+  Bloc a(XPoint3(0, 0, 0), XPoint3(40000, 300000, 250000));
+  a.SetComposition(9);
+  a.SetCouleur(0xABCDEF);
+  BlocParam p;
+  a.GetVElemParam(&p);
+  EXPECT_EQ(p.fAttribut, 9);
+  EXPECT_EQ(p.fHauteur.Get(), 250000);
+  EXPECT_EQ(p.fLongueur.Get(), 300000);
+  EXPECT_EQ(p.fLargeur.Get(), 40000);
 }
 
 using BlocFamille = BaseBlocs;
