@@ -176,7 +176,10 @@ class BaseDD : public Liste {
   // could not be added (no index entry or no room); otherwise 0, or the last reference lookup's
   // status when the history holds references. The list keeps GetNouveau's lock.
   int16_t AjouterElement(ElemBase* e, uint8_t snapshot, uint8_t hold);
+  // Replays one element in a work area; an element whose rebuilt record does not fit answers
+  // kHistoPlaceManque from its ExecuteHisto and is replayed again with twice the room.
   int16_t ExecuteHistorique(uint32_t id);
+  static constexpr int16_t kHistoPlaceManque = 0x7F01;
   int16_t ExecuteAllHistorique(uint8_t doIt);
   int16_t ExecuteAllEnfantMultiFaceHistorique(uint32_t id);
   void Effacer(uint8_t newStep);

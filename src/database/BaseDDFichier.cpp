@@ -507,7 +507,10 @@ int16_t InitElem(BaseDD& base, ElemBase* place, uint32_t code, uint32_t room, in
   }
   e->SetBase(&base);
   e->SetTailleMax(room);
-  int16_t status = LireElem(e, code, file);
+  BornesLecture bornes;
+  bornes.fPlace = room;
+  bornes.fFin = fin;
+  int16_t status = LireElem(e, code, file, bornes);
   if (status != 0) return status;
   int32_t mark = 0;
   if (file->GetDataMark(mark) != 0 || mark > fin) return -1;
@@ -621,7 +624,10 @@ int16_t ReadListeElements(BaseDD& base, TKivFile* file) {
       status = -1;
       break;
     }
-    e->FlagON(kElemDansClip | kElemDessinCourant);
+    // Shown elements come back inside the view and in the current drawing; elements that are never
+    // shown (joints, actions: not alive) keep their stored bits, so that a document read and
+    // saved again gives the same bytes.
+    if (e->Is(kElemVivant)) e->FlagON(kElemDansClip | kElemDessinCourant);
     const uint32_t taille = TailleLue(e);
     e->SetTaille(taille);
     e->SetTailleMax(taille);
