@@ -111,7 +111,9 @@ int16_t EAngle::Read(TKivFile* file) {
     fMin = -TAngle::kPi;
     fMax = TAngle::kPi;
   }
-  double v = std::isfinite(fValue) ? TAngle::Plier(fValue, fMin) : TAngle::Plier(0.0, fMin);
+  // A value within the limits stays as stored (the end of the turn included).
+  if (fValue >= fMin && fValue <= fMax) return s;
+  double v = TAngle::Plier(std::isfinite(fValue) ? fValue : 0.0, fMin);
   if (!(v >= fMin)) v = fMin;
   if (v > fMax) v = fMax;
   fValue = v;

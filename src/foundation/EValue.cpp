@@ -227,8 +227,8 @@ int16_t EReel::Read(TKivFile* file) {
   return s;
 }
 
-// Init gives the kind's own limits (a length's are finite); the value and the kind word read are
-// kept around it.
+// Init gives the kind's own limits (a length's default ones are finite); the value and the kind
+// word read are kept around it.
 void EReel::BornerLecture() {
   const double valeur = fValue;
   double min = fMin;
@@ -238,12 +238,6 @@ void EReel::BornerLecture() {
   const double minSorte = fMin;
   const double maxSorte = fMax;
   SetTypeMot(mot);
-  if (!(min < max)) {
-    min = minSorte;
-    max = maxSorte;
-  }
-  if (min < minSorte) min = minSorte;
-  if (max > maxSorte) max = maxSorte;
   if (!(min < max)) {
     min = minSorte;
     max = maxSorte;

@@ -88,8 +88,8 @@ class EValue {
   virtual std::u16string GetUniString();
   // File form: the value and the limits, without the kind word. The OR of the transfers' statuses.
   // A reader brings what it read inside the kind's own rules: limits that are no range (a NaN, a
-  // minimum not below the maximum) become the kind's absolute ones, limits beyond those are cut to
-  // them, and the value is brought inside the limits (a NaN becomes the limit nearest to 0).
+  // minimum not below the maximum) become those the kind starts with, and the value is brought
+  // inside the limits (a NaN becomes the limit nearest to 0).
   virtual int16_t Read(TKivFile* file);
   virtual int16_t Write(TKivFile* file) const;
   virtual void DoNeedDiskSpace(int32_t& size) const;
@@ -153,8 +153,8 @@ class EReel : public EValue {
       : EValue(type), fValue(v), fMin(min), fMax(max) {}
   // Scans a number in the text with the decimal-separator exchange; false when there is none.
   static bool LireReel(char* text, double& v);
-  // After a read: the limits made a range within those that Init gives the kind, the value
-  // brought inside them.
+  // After a read: limits that are no range replaced by those that Init gives the kind, the
+  // value brought inside the limits.
   void BornerLecture();
   // The real written with gOutValReel and passed through the separator exchange.
   static void EcrireReel(double v, char* out, int32_t taille);

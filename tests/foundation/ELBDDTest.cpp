@@ -187,8 +187,8 @@ TEST_F(ELBDDTest, LengthsAndAnglesKeepTheRealFileForm) {
   EXPECT_DOUBLE_EQ(a2.Min(), -kPi);
 }
 
-// Lengths read from a file keep within the kind's own range; angles read start their turn at a
-// finite minimum and are folded into it.
+// Lengths read from a file keep within their limits, or the kind's when theirs are no range;
+// angles read start their turn at a finite minimum, and one outside its limits is folded into it.
 TEST_F(ELBDDTest, LengthsAndAnglesReadOutsideTheirLimitsAreBroughtInside) {
   auto forme = [](double v, double min, double max) {
     return kivtest::EcrireAvec([&](TKivFile* file) {
@@ -198,14 +198,16 @@ TEST_F(ELBDDTest, LengthsAndAnglesReadOutsideTheirLimitsAreBroughtInside) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
   ELBDD l;
   ASSERT_EQ(kivtest::Lire(l, forme(5e30, -1e30, 1e30)), 0);
-  EXPECT_EQ(l.Get(), 2e20);
+  EXPECT_EQ(l.Get(), 1e30);
+  ASSERT_EQ(kivtest::Lire(l, forme(3, 5, -5)), 0);  // no range: a length's own limits
+  EXPECT_EQ(l.Get(), 3.0);
   EXPECT_EQ(l.Min(), -2e20);
   EXPECT_EQ(l.Max(), 2e20);
   EULBDD u;
-  ASSERT_EQ(kivtest::Lire(u, forme(-3, -1, 10)), 0);
+  ASSERT_EQ(kivtest::Lire(u, forme(-3, 10, 0)), 0);
   EXPECT_EQ(u.Get(), 0.0);
   EXPECT_EQ(u.Min(), 0.0);
-  EXPECT_EQ(u.Max(), 10.0);
+  EXPECT_EQ(u.Max(), 2e20);
 
   EAngle a;
   ASSERT_EQ(kivtest::Lire(a, forme(7.0, -kPi, kPi)), 0);
