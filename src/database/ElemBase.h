@@ -391,10 +391,12 @@ class ElemBase : public ElemListe {
 // Every walk over children goes through it, so that no damaged link can make one loop or recurse
 // without end. A family walk (the default) recurses into the children's own families: the walks
 // nested in one another form a path; an owner already on the path (a cycle of family links) or a
-// path deeper than kProfondeurMaxFamille gives no children, and one outermost walk with all the
-// walks nested in it gives at most four children per element of the database (a sound family
-// reaches an element once through each of its owners). A chain walk (famille false) only looks at
-// the owner's own chain, whatever walk it is called from, and gives at most one child per element.
+// path deeper than kProfondeurMaxFamille gives no children, and a walk with the walks that go down
+// from it (into the families of its children) gives at most four children per element of the
+// database (a sound family reaches an element once through each of its owners). A walk started
+// inside another for an owner that is not a child of that walk's owner counts its children apart.
+// A chain walk (famille false) only looks at the owner's own chain, whatever walk it is called
+// from, and gives at most one child per element.
 class EnfantsDe {
  public:
   explicit EnfantsDe(ElemBase* owner, bool famille = true);
@@ -420,9 +422,11 @@ class EnfantsDe {
  private:
   ElemBase* Compter(ElemBase* c);
 
-  ElemBase* fOwner;    // null when the walk may not go into this owner
-  bool fSurChemin;     // a family walk that entered the path
-  int64_t fReste = 0;  // children a chain walk may still give
+  ElemBase* fOwner;             // null when the walk may not go into this owner
+  bool fSurChemin;              // a family walk that entered the path
+  bool fPropre = false;         // a family walk with its own count of children
+  int64_t fReste = 0;           // children a chain walk may still give
+  int64_t fResteEnglobant = 0;  // the count of the walk it was started in, given back at its end
 };
 // One step of a question that climbs the pere links (the layer, the drawings, a prosthesis's
 // colour come from the top of the family). The steps of one question nest; past

@@ -12,7 +12,9 @@
 namespace {
 
 // The walks under way on this thread: the owners whose children are being walked, outermost
-// first, and the children the outermost walk may still give.
+// first, and the children the walk under way may still give (a walk that goes down from its
+// owner's child shares its owner's; one started for another owner, from a body inside a walk, has
+// its own).
 struct Parcours {
   struct Pas {
     const BaseDD* base;
@@ -45,17 +47,26 @@ EnfantsDe::EnfantsDe(ElemBase* owner, bool famille) : fOwner(nullptr), fSurChemi
   const uint32_t id = owner->GetID();
   for (int32_t i = 0; i < p.profondeur; ++i)
     if (p.chemin[i].base == base && p.chemin[i].id == id) return;
-  if (p.profondeur == 0)
+  bool descente = false;
+  if (p.profondeur > 0) {
+    const Parcours::Pas& haut = p.chemin[p.profondeur - 1];
+    descente =
+        haut.base == base && (owner->GetIDPere() == haut.id || owner->GetIDMere() == haut.id);
+  }
+  if (!descente) {
+    fResteEnglobant = p.reste;
+    fPropre = true;
     p.reste = Allocation(base);
-  else if (p.chemin[p.profondeur - 1].base != base)
-    p.reste += Allocation(base);
+  }
   p.chemin[p.profondeur++] = {base, id};
   fOwner = owner;
   fSurChemin = true;
 }
 
 EnfantsDe::~EnfantsDe() {
-  if (fSurChemin) --gParcours.profondeur;
+  if (!fSurChemin) return;
+  --gParcours.profondeur;
+  if (fPropre) gParcours.reste = fResteEnglobant;
 }
 
 // The child given by the walk, counted; none once the walk has given all it may.
