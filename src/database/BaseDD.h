@@ -289,6 +289,12 @@ class BaseDD : public Liste {
   // The ordered checks and repairs of the Edit menu's clean-up; one line per finding goes to
   // "CleanUp.txt" in the preferences folder.
   void CleanUp();
+  // The family links as read from a file, made safe to walk: a link that names no element of the
+  // base or the element itself, a pere or mother link that closes a cycle or nests a family deeper
+  // than kProfondeurMaxFamille are cleared; a child chain that reaches an element that is not the
+  // owner's child or that it has passed is made again from the owner links. Each repair is a
+  // line of "CleanUp.txt" (created with its first line). The number of repairs.
+  int32_t ReparerLiensDeFamille();
   // Asks every multi-face for its consistency; the findings go to the anomaly register.
   void ControlBDD();
 

@@ -640,16 +640,24 @@ int16_t ReadListeElements(BaseDD& base, TKivFile* file) {
   }
   base.SetNOFonc(pas);
   base.Unlock();
+  // Every walk trusts the family links: those that leave the base, loop or nest too deep go here.
+  if (status == 0) base.ReparerLiensDeFamille();
   return status;
 }
 
+// Parts skipped (unknown chunks, an annex body that cannot be read) are counted, and a reading
+// that ends well posts one alert for them all, however many there were.
 int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* doc) {
-  bool alerteAFaire = true;
+  int32_t ignorees = 0;
   for (;;) {
     uint32_t tag = 0;
     int16_t status = file->Read(&tag);
     if (status != 0) return status;
-    if (tag == kTagFINI) return 0;
+    if (tag == kTagFINI) {
+      if (doc != nullptr && ignorees == 1) PostAlerte(kAlertePartieIgnoree);
+      if (doc != nullptr && ignorees > 1) PostAlerte(kAlertePartiesIgnorees, ignorees);
+      return 0;
+    }
 
     int16_t version = 0;
     switch (tag) {
@@ -683,10 +691,7 @@ int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* doc) {
       } else {
         status = ReadAnnexParam(base, &corps, version);
         if (version == 8) {
-          if (status != 0 && alerteAFaire) {
-            alerteAFaire = false;
-            if (doc != nullptr) PostAlerte(kAlertePartieIgnoree);
-          }
+          if (status != 0) ++ignorees;
           status = 0;
         }
       }
@@ -755,7 +760,7 @@ int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* doc) {
         case kTagDATA: status = ReadListeElements(base, file); break;
         default:
           status = SauterChunk(file);
-          if (status == 0 && alerteAFaire && doc != nullptr) PostAlerte(kAlertePartieIgnoree);
+          if (status == 0) ++ignorees;
           break;
       }
     }

@@ -222,7 +222,9 @@ int16_t BaseDD::ExecuteAllEnfantMultiFaceHistorique(uint32_t id) {
   }
   int16_t status = 0;
   ElemBase* enfant = e->GetFirstEnfant(kTypeMultiFace);
-  while (enfant != nullptr) {
+  // A chain holds each element once at most: the bound ends a damaged chain that loops.
+  uint32_t reste = GetNbElem();
+  while (enfant != nullptr && reste-- > 0) {
     const uint32_t idEnfant = enfant->GetID();
     status |= ExecuteHistorique(idEnfant);
     e = GetElemBase(id);
@@ -246,8 +248,7 @@ void BaseDD::Effacer(uint8_t newStep) {
     ElemBase* e = GetElemBase(id);
     if (e == nullptr || !e->Is(kElemSelectEditable)) continue;
     enfants.clear();
-    for (ElemBase* c = e->GetFirstEnfant(); c != nullptr; c = e->GetNextEnfant(c))
-      enfants.push_back(c->GetID());
+    for (ElemBase* c : EnfantsDe(e, false)) enfants.push_back(c->GetID());
     e->TuerFamille(fNOFonc);
     for (uint32_t idEnfant : enfants) {
       ElemBase* c = GetElemBase(idEnfant);
