@@ -122,8 +122,8 @@ void ColorLight::Colorer(PersGroupe& g) const { g.Colorer(*this); }
 
 uint32_t ColorLight::Gris() { return ColorFromClut(3); }
 
-uint32_t ColorLight::Rouge(int32_t code) {
-  Signale(code, 0);
+uint32_t ColorLight::Rouge(int32_t code, int32_t ligne) {
+  Signale(code, ligne);
   return ColorFromClut(2);
 }
 
@@ -162,7 +162,7 @@ uint32_t ColorLight::GetCouleur(const XPoint3& p, uint32_t a, uint32_t b) const 
     case kLumDistance: return Distance(p, a, false);
     case kLumDistance2: return Distance(p, a, true);
   }
-  return Rouge(727);
+  return Rouge(727, __LINE__);
 }
 
 uint32_t ColorLight::GetCouleur(uint32_t a, uint32_t b) const {
@@ -176,7 +176,7 @@ uint32_t ColorLight::GetCouleur(uint32_t a, uint32_t b) const {
     case kLumDistance:
     case kLumDistance2: return Gris();
   }
-  return Rouge(715);
+  return Rouge(715, __LINE__);
 }
 
 uint32_t ColorLight::GetCouleur(const XPoint3& p, uint32_t a) const {
@@ -190,7 +190,7 @@ uint32_t ColorLight::GetCouleur(const XPoint3& p, uint32_t a) const {
     case kLumDistance: return Distance(p, a, false);
     case kLumDistance2: return Distance(p, a, true);
   }
-  return Rouge(726);
+  return Rouge(726, __LINE__);
 }
 
 uint32_t ColorLight::GetCouleur(uint32_t a) const {
@@ -204,7 +204,7 @@ uint32_t ColorLight::GetCouleur(uint32_t a) const {
     case kLumDistance:
     case kLumDistance2: return Gris();
   }
-  return Rouge(712);
+  return Rouge(712, __LINE__);
 }
 
 uint32_t ColorLight::GetCouleur(const XPoint3& p) const {
@@ -218,7 +218,7 @@ uint32_t ColorLight::GetCouleur(const XPoint3& p) const {
     case kLumDistance: return Distance(p, 0, false);
     case kLumDistance2: return Distance(p, 0, true);
   }
-  return Rouge(721);
+  return Rouge(721, __LINE__);
 }
 
 uint32_t ColorLight::GetCouleur() const {
@@ -232,5 +232,5 @@ uint32_t ColorLight::GetCouleur() const {
     case kLumDistance:
     case kLumDistance2: return Gris();
   }
-  return Rouge(706);
+  return Rouge(706, __LINE__);
 }

@@ -86,7 +86,7 @@ class ColorLight {
   // The distance rules (carre: the squared one) on the object's colour c.
   uint32_t Distance(const XPoint3& p, uint32_t c, bool carre) const;
   static uint32_t Gris();
-  static uint32_t Rouge(int32_t code);
+  static uint32_t Rouge(int32_t code, int32_t ligne);
 
   PVec3 fPosition;
   double fRayon = 100.0;

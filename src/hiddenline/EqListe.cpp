@@ -219,16 +219,17 @@ bool EqListe::AjouteFaclip(const XPlan* t, int32_t n, CodeVue code) {
 }
 
 // genre 0 face, 1 clip, 2 coded.
-bool EqListe::AjouteConvexe(int32_t n, const XPoint3* t, int32_t genre, CodeVue code) {
+bool EqListe::AjouteConvexe(int32_t n, const XPoint3* t, int32_t genre, CodeVue code,
+                            int32_t ligne) {
   static constexpr int32_t kNormale[3] = {620, 623, 672};
   static constexpr int32_t kTrop[3] = {621, 624, 673};
   const XVecteur3 normale = GetNormal(t, n);
   if (normale.EstVide()) {
-    Signale(kNormale[genre], __LINE__, "EqListe");
+    Signale(kNormale[genre], ligne, "EqListe");
     return false;
   }
   if (n > kNbCoteMax) {
-    Signale(kTrop[genre], __LINE__, "EqListe");
+    Signale(kTrop[genre], ligne + 1, "EqListe");
     n = kNbCoteMax;
   }
   XPlan plans[kNbCoteMax];
@@ -250,13 +251,13 @@ bool EqListe::AjouteConvexe(int32_t n, const XPoint3* t, int32_t genre, CodeVue 
 }
 
 bool EqListe::AjouteFacConvexe(int32_t n, const XPoint3* t) {
-  return AjouteConvexe(n, t, 0, kCodeCA);
+  return AjouteConvexe(n, t, 0, kCodeCA, __LINE__);
 }
 bool EqListe::AjouteClipConvexe(int32_t n, const XPoint3* t) {
-  return AjouteConvexe(n, t, 1, kCodeVI);
+  return AjouteConvexe(n, t, 1, kCodeVI, __LINE__);
 }
 bool EqListe::AjouteFaclipConvexe(int32_t n, const XPoint3* t, CodeVue code) {
-  return AjouteConvexe(n, t, 2, code);
+  return AjouteConvexe(n, t, 2, code, __LINE__);
 }
 
 bool EqListe::AjouteFaclipConcave(int32_t n, const XPoint3* t, CodeVue code) {
@@ -303,9 +304,10 @@ void EqListe::EnleveLeDernier() {
 }
 
 template <class Q, class E>
-CodeVue EqListe::Question(Q rapide, E exacte, int32_t codeRapide, int32_t codeExact, bool exact) {
+CodeVue EqListe::Question(Q rapide, E exacte, int32_t codeRapide, int32_t codeExact, bool exact,
+                          int32_t ligne) {
   if (EstVide()) {
-    Signale(exact ? codeExact : codeRapide, __LINE__, "EqListe");
+    Signale(exact ? codeExact : codeRapide, ligne, "EqListe");
     return fVueInit == kCodeND ? kCodeVI : fVueInit;
   }
   const CodeVue a = rapide(*Membre0());
@@ -323,58 +325,58 @@ CodeVue EqListe::Question(Q rapide, E exacte, int32_t codeRapide, int32_t codeEx
 
 CodeVue EqListe::Voir(const Envelope& e) {
   auto q = [&](EqPers& m) { return m.Voir(e); };
-  return Question(q, q, 23, 0, false);
+  return Question(q, q, 23, 0, false, __LINE__);
 }
 CodeVue EqListe::VoirP(const XPoint3& p) {
   auto q = [&](EqPers& m) { return m.VoirP(p); };
-  return Question(q, q, 24, 0, false);
+  return Question(q, q, 24, 0, false, __LINE__);
 }
 CodeVue EqListe::Voir4P(const XPoint3* t) {
   auto q = [&](EqPers& m) { return m.Voir4P(t); };
-  return Question(q, q, 25, 0, false);
+  return Question(q, q, 25, 0, false, __LINE__);
 }
 CodeVue EqListe::VoirNP(int32_t n, const XPoint3* t) {
   auto q = [&](EqPers& m) { return m.VoirNP(n, t); };
-  return Question(q, q, 519, 0, false);
+  return Question(q, q, 519, 0, false, __LINE__);
 }
 CodeVue EqListe::VoirB(const XPoint3* deux) {
   auto q = [&](EqPers& m) { return m.VoirB(deux); };
-  return Question(q, q, 26, 0, false);
+  return Question(q, q, 26, 0, false, __LINE__);
 }
 CodeVue EqListe::VoirC(const PCercle& c) {
   auto q = [&](EqPers& m) { return m.VoirC(c); };
-  return Question(q, q, 27, 0, false);
+  return Question(q, q, 27, 0, false, __LINE__);
 }
 CodeVue EqListe::ExactVoir(const Envelope& e) {
   return Question([&](EqPers& m) { return m.Voir(e); }, [&](EqPers& m) { return m.ExactVoir(e); },
-                  0, 28, true);
+                  0, 28, true, __LINE__);
 }
 CodeVue EqListe::ExactVoirP(const XPoint3& p) {
   return Question([&](EqPers& m) { return m.VoirP(p); }, [&](EqPers& m) { return m.ExactVoirP(p); },
-                  0, 29, true);
+                  0, 29, true, __LINE__);
 }
 CodeVue EqListe::ExactVoir4P(const XPoint3* t) {
   return Question([&](EqPers& m) { return m.Voir4P(t); },
-                  [&](EqPers& m) { return m.ExactVoir4P(t); }, 0, 30, true);
+                  [&](EqPers& m) { return m.ExactVoir4P(t); }, 0, 30, true, __LINE__);
 }
 CodeVue EqListe::ExactVoirNP(int32_t n, const XPoint3* t) {
   return Question([&](EqPers& m) { return m.VoirNP(n, t); },
-                  [&](EqPers& m) { return m.ExactVoirNP(n, t); }, 0, 520, true);
+                  [&](EqPers& m) { return m.ExactVoirNP(n, t); }, 0, 520, true, __LINE__);
 }
 CodeVue EqListe::ExactVoirB(const XPoint3* deux) {
   return Question([&](EqPers& m) { return m.VoirB(deux); },
-                  [&](EqPers& m) { return m.ExactVoirB(deux); }, 0, 31, true);
+                  [&](EqPers& m) { return m.ExactVoirB(deux); }, 0, 31, true, __LINE__);
 }
 CodeVue EqListe::ExactVoirC(const PCercle& c) {
   return Question([&](EqPers& m) { return m.VoirC(c); }, [&](EqPers& m) { return m.ExactVoirC(c); },
-                  0, 32, true);
+                  0, 32, true, __LINE__);
 }
 
 template <class R, class F>
-void EqListe::CouperPar(R& out, F coupe, int32_t code) {
+void EqListe::CouperPar(R& out, F coupe, int32_t code, int32_t ligne) {
   out.Init(fVueInit);
   if (EstVide()) {
-    Signale(code, __LINE__, "EqListe");
+    Signale(code, ligne, "EqListe");
     return;
   }
   EqPers* m = GetFirst();
@@ -394,7 +396,7 @@ void EqListe::Couper(const XPoint3* deux, CoupSeg& out) {
         m.Couper(deux, tmp);
         return tmp;
       },
-      33);
+      33, __LINE__);
 }
 
 void EqListe::Couper(const PCercle& c, CoupSeg& out) {
@@ -405,7 +407,7 @@ void EqListe::Couper(const PCercle& c, CoupSeg& out) {
         m.Couper(c, tmp);
         return tmp;
       },
-      34);
+      34, __LINE__);
 }
 
 void EqListe::Couper(const XPoint3* coins, CoupFac& out) {
@@ -416,7 +418,7 @@ void EqListe::Couper(const XPoint3* coins, CoupFac& out) {
         m.Couper(coins, tmp);
         return tmp;
       },
-      35);
+      35, __LINE__);
 }
 
 void EqListe::PartVisible(PersObj& obj) {
@@ -729,51 +731,61 @@ EqPers* EqAlias::Copie(void* dest, uint32_t capacite) {
 }
 
 EqPers* EqAlias::CopieSousObjet(void* dest, uint32_t capacite) {
-  if (Manque(36)) return nullptr;
+  if (Manque(36, __LINE__)) return nullptr;
   return fFirst->Copie(dest, capacite);
 }
 
-bool EqAlias::Manque(int32_t code) const {
+bool EqAlias::Manque(int32_t code, int32_t ligne) const {
   if (fFirst != nullptr) return false;
-  Signale(code, __LINE__, "EqAlias");
+  Signale(code, ligne, "EqAlias");
   return true;
 }
 
-CodeVue EqAlias::Voir(const Envelope& e) { return Manque(37) ? kCodeCA : fFirst->Voir(e); }
-CodeVue EqAlias::VoirP(const XPoint3& p) { return Manque(38) ? kCodeCA : fFirst->VoirP(p); }
-CodeVue EqAlias::Voir4P(const XPoint3* t) { return Manque(39) ? kCodeCA : fFirst->Voir4P(t); }
-CodeVue EqAlias::VoirNP(int32_t n, const XPoint3* t) {
-  return Manque(521) ? kCodeCA : fFirst->VoirNP(n, t);
+CodeVue EqAlias::Voir(const Envelope& e) {
+  return Manque(37, __LINE__) ? kCodeCA : fFirst->Voir(e);
 }
-CodeVue EqAlias::VoirB(const XPoint3* d) { return Manque(40) ? kCodeCA : fFirst->VoirB(d); }
-CodeVue EqAlias::VoirC(const PCercle& c) { return Manque(41) ? kCodeCA : fFirst->VoirC(c); }
+CodeVue EqAlias::VoirP(const XPoint3& p) {
+  return Manque(38, __LINE__) ? kCodeCA : fFirst->VoirP(p);
+}
+CodeVue EqAlias::Voir4P(const XPoint3* t) {
+  return Manque(39, __LINE__) ? kCodeCA : fFirst->Voir4P(t);
+}
+CodeVue EqAlias::VoirNP(int32_t n, const XPoint3* t) {
+  return Manque(521, __LINE__) ? kCodeCA : fFirst->VoirNP(n, t);
+}
+CodeVue EqAlias::VoirB(const XPoint3* d) {
+  return Manque(40, __LINE__) ? kCodeCA : fFirst->VoirB(d);
+}
+CodeVue EqAlias::VoirC(const PCercle& c) {
+  return Manque(41, __LINE__) ? kCodeCA : fFirst->VoirC(c);
+}
 CodeVue EqAlias::ExactVoir(const Envelope& e) {
-  return Manque(42) ? kCodeCA : fFirst->ExactVoir(e);
+  return Manque(42, __LINE__) ? kCodeCA : fFirst->ExactVoir(e);
 }
 CodeVue EqAlias::ExactVoirP(const XPoint3& p) {
-  return Manque(43) ? kCodeCA : fFirst->ExactVoirP(p);
+  return Manque(43, __LINE__) ? kCodeCA : fFirst->ExactVoirP(p);
 }
 CodeVue EqAlias::ExactVoir4P(const XPoint3* t) {
-  return Manque(44) ? kCodeCA : fFirst->ExactVoir4P(t);
+  return Manque(44, __LINE__) ? kCodeCA : fFirst->ExactVoir4P(t);
 }
 CodeVue EqAlias::ExactVoirNP(int32_t n, const XPoint3* t) {
-  return Manque(522) ? kCodeCA : fFirst->ExactVoirNP(n, t);
+  return Manque(522, __LINE__) ? kCodeCA : fFirst->ExactVoirNP(n, t);
 }
 CodeVue EqAlias::ExactVoirB(const XPoint3* d) {
-  return Manque(45) ? kCodeCA : fFirst->ExactVoirB(d);
+  return Manque(45, __LINE__) ? kCodeCA : fFirst->ExactVoirB(d);
 }
 CodeVue EqAlias::ExactVoirC(const PCercle& c) {
-  return Manque(46) ? kCodeCA : fFirst->ExactVoirC(c);
+  return Manque(46, __LINE__) ? kCodeCA : fFirst->ExactVoirC(c);
 }
 void EqAlias::Couper(const XPoint3* d, CoupSeg& out) {
-  if (!Manque(47)) fFirst->Couper(d, out);
+  if (!Manque(47, __LINE__)) fFirst->Couper(d, out);
 }
 void EqAlias::Couper(const PCercle& c, CoupSeg& out) {
-  if (!Manque(48)) fFirst->Couper(c, out);
+  if (!Manque(48, __LINE__)) fFirst->Couper(c, out);
 }
 void EqAlias::Couper(const XPoint3* coins, CoupFac& out) {
-  if (!Manque(49)) fFirst->Couper(coins, out);
+  if (!Manque(49, __LINE__)) fFirst->Couper(coins, out);
 }
 void EqAlias::PartVisible(PersObj& obj) {
-  if (!Manque(50)) obj.PartVisible(*fFirst);
+  if (!Manque(50, __LINE__)) obj.PartVisible(*fFirst);
 }

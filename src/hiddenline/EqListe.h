@@ -113,11 +113,12 @@ class EqListe final : public EqPaire {
   EqPers* Membre0() { return static_cast<EqPers*>(GetSuite(sizeof(EqListe))); }
   void* Suivant() { return GetSuivant(); }
   bool AjoutePlans(int32_t n, const XPlan* t, CodeVue v, CodeVue vi, int32_t code);
-  bool AjouteConvexe(int32_t n, const XPoint3* t, int32_t genre, CodeVue code);
+  bool AjouteConvexe(int32_t n, const XPoint3* t, int32_t genre, CodeVue code, int32_t ligne);
   template <class Q, class E>
-  CodeVue Question(Q rapide, E exacte, int32_t codeRapide, int32_t codeExact, bool exact);
+  CodeVue Question(Q rapide, E exacte, int32_t codeRapide, int32_t codeExact, bool exact,
+                   int32_t ligne);
   template <class R, class F>
-  void CouperPar(R& out, F coupe, int32_t code);
+  void CouperPar(R& out, F coupe, int32_t code, int32_t ligne);
 };
 
 class EqConcave final : public EqPaire {
@@ -228,7 +229,7 @@ class EqAlias final : public EqPers {
   void PartVisible(PersObj& obj) override;
 
  private:
-  bool Manque(int32_t code) const;
+  bool Manque(int32_t code, int32_t ligne) const;
 
   EqPers* fFirst = nullptr;
 };

@@ -323,9 +323,9 @@ EqPers* EqFaceC::Copie(void* dest, uint32_t capacite) {
 }
 
 template <class F>
-CodeVue EqFaceC::Question(F reponse, int32_t code) {
+CodeVue EqFaceC::Question(F reponse, int32_t code, int32_t ligne) {
   if (fNbElem == 0) {
-    Signale(code, __LINE__, "EqFaceC");
+    Signale(code, ligne, "EqFaceC");
     return kCodeND;
   }
   for (int32_t i = 1; i < fNbElem; ++i)
@@ -334,16 +334,16 @@ CodeVue EqFaceC::Question(F reponse, int32_t code) {
 }
 
 CodeVue EqFaceC::VoirP(const XPoint3& p) {
-  return Question([&](const XPlan& q) { return q.Voir(p); }, 86);
+  return Question([&](const XPlan& q) { return q.Voir(p); }, 86, __LINE__);
 }
 CodeVue EqFaceC::Voir4P(const XPoint3* t) {
-  return Question([&](const XPlan& q) { return q.Voir(4, t); }, 87);
+  return Question([&](const XPlan& q) { return q.Voir(4, t); }, 87, __LINE__);
 }
 CodeVue EqFaceC::VoirNP(int32_t n, const XPoint3* t) {
-  return Question([&](const XPlan& q) { return q.Voir(n, t); }, 525);
+  return Question([&](const XPlan& q) { return q.Voir(n, t); }, 525, __LINE__);
 }
 CodeVue EqFaceC::VoirC(const PCercle& c) {
-  return Question([&](const XPlan& q) { return c.Voir(q); }, 88);
+  return Question([&](const XPlan& q) { return c.Voir(q); }, 88, __LINE__);
 }
 
 CodeVue EqFaceC::VoirPDemiOuvert(const XPoint3& p) {

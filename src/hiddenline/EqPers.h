@@ -298,7 +298,7 @@ class EqFaceC final : public EqPers {
   XPlan* Eq() { return reinterpret_cast<XPlan*>(GetSuite(sizeof(EqFaceC))); }
   bool Place(int32_t n);
   template <class F>
-  CodeVue Question(F reponse, int32_t code);
+  CodeVue Question(F reponse, int32_t code, int32_t ligne);
   template <class R, class F>
   void CouperPar(R& out, F coupe);
 
