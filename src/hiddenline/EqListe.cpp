@@ -789,3 +789,174 @@ void EqAlias::Couper(const XPoint3* coins, CoupFac& out) {
 void EqAlias::PartVisible(PersObj& obj) {
   if (!Manque(50, __LINE__)) obj.PartVisible(*fFirst);
 }
+
+// ---- EqEnsemble ----
+
+EqEnsemble& EqEnsemble::Init(EqEnsemble& autre) {
+  Init();
+  if (autre.fNbElem > 0) Ajoute(*autre.Membre());
+  return *this;
+}
+
+EqPers* EqEnsemble::GetFirst() { return Present(57, __LINE__); }
+
+EqPers* EqEnsemble::Present(int32_t code, int32_t ligne) {
+  if (fNbElem > 0) return Membre();
+  Signale(code, ligne, "EqEnsemble");
+  return nullptr;
+}
+
+bool EqEnsemble::Libre(uint32_t n, int32_t dejaPris, int32_t pasDePlace, int32_t ligne) {
+  if (fNbElem > 0) {
+    Signale(dejaPris, ligne, "EqEnsemble");
+    return false;
+  }
+  if (IsNotTailleDispo(n)) {
+    Signale(pasDePlace, ligne, "EqEnsemble");
+    return false;
+  }
+  return true;
+}
+
+bool EqEnsemble::Ajoute(EqPers& m) {
+  if (fNbElem > 0) {
+    Signale(66, __LINE__, "EqEnsemble");
+    return false;
+  }
+  if (IsNotTailleDispo(m.GetTailleCopie())) {
+    Signale(64, __LINE__, "EqEnsemble");
+    return false;
+  }
+  if (m.EstVide()) {
+    Signale(65, __LINE__, "EqEnsemble");
+    return false;
+  }
+  EqPers* c = m.Copie(Membre(), GetTailleDispo());
+  c->SetVraieTaille();
+  return AjouteMembre(*c);
+}
+
+bool EqEnsemble::AjouteLeSuivant() {
+  if (fNbElem > 0) {
+    Signale(66, __LINE__, "EqEnsemble");
+    return false;
+  }
+  EqPers* m = Membre();
+  if (m->EstVide()) {
+    Signale(68, __LINE__, "EqEnsemble");
+    return false;
+  }
+  m->SetVraieTaille();
+  if (!AjouteMembre(*m)) {
+    Signale(67, __LINE__, "EqEnsemble");
+    return false;
+  }
+  return true;
+}
+
+bool EqEnsemble::AjouteFixe(CodeVue code) {
+  if (!Libre(sizeof(EqFixe), 62, 63, __LINE__)) return false;
+  EqFixe* e = new (Membre()) EqFixe;
+  e->Init(code);
+  e->SetTaille(sizeof(EqFixe));
+  return AjouteLeSuivant();
+}
+
+bool EqEnsemble::AjoutePlans(int32_t n, const XPlan* t, CodeVue v, CodeVue vi, int32_t dejaPris,
+                             int32_t pasDePlace, int32_t ligne) {
+  if (!Libre(Faclip::EvalueTaille(n), dejaPris, pasDePlace, ligne)) return false;
+  const uint32_t dispo = GetTailleDispo();
+  Faclip* f = new (Membre()) Faclip;
+  f->SetTaille(dispo);
+  f->SetVue(v, vi);
+  f->SetPlan(n, t);
+  return AjouteLeSuivant();
+}
+
+bool EqEnsemble::AjouteFac(int32_t n, const XPlan* t) {
+  return AjoutePlans(n, t, kCodeVI, kCodeCA, 60, 61, __LINE__);
+}
+
+bool EqEnsemble::AjouteClip(int32_t n, const XPlan* t) {
+  return AjoutePlans(n, t, kCodeCA, kCodeVI, 58, 59, __LINE__);
+}
+
+void EqEnsemble::CalculTaille() {
+  if (fNbElem == 0) {
+    Signale(56, __LINE__, "EqEnsemble");
+    fTaille = sizeof(EqEnsemble);
+    return;
+  }
+  const uint32_t t = sizeof(EqEnsemble) + Membre()->GetTaille();
+  if (t > GetTailleMax()) Signale(872, __LINE__, "EqEnsemble");
+  fTaille = t;
+}
+
+EqPers* EqEnsemble::Copie(void* dest, uint32_t capacite) {
+  EqEnsemble* e = new (dest) EqEnsemble;
+  e->Init();
+  e->SetTaille(capacite);
+  e->Init(*this);
+  return e;
+}
+
+CodeVue EqEnsemble::Voir(const Envelope& e) {
+  EqPers* m = Present(69, __LINE__);
+  return m == nullptr ? kCodeVI : m->Voir(e);
+}
+CodeVue EqEnsemble::VoirP(const XPoint3& p) {
+  EqPers* m = Present(70, __LINE__);
+  return m == nullptr ? kCodeVI : m->VoirP(p);
+}
+CodeVue EqEnsemble::Voir4P(const XPoint3* t) {
+  EqPers* m = Present(71, __LINE__);
+  return m == nullptr ? kCodeVI : m->Voir4P(t);
+}
+CodeVue EqEnsemble::VoirNP(int32_t n, const XPoint3* t) {
+  EqPers* m = Present(523, __LINE__);
+  return m == nullptr ? kCodeVI : m->VoirNP(n, t);
+}
+CodeVue EqEnsemble::VoirB(const XPoint3* d) {
+  EqPers* m = Present(72, __LINE__);
+  return m == nullptr ? kCodeVI : m->VoirB(d);
+}
+CodeVue EqEnsemble::VoirC(const PCercle& c) {
+  EqPers* m = Present(73, __LINE__);
+  return m == nullptr ? kCodeVI : m->VoirC(c);
+}
+CodeVue EqEnsemble::ExactVoir(const Envelope& e) {
+  EqPers* m = Present(74, __LINE__);
+  return m == nullptr ? kCodeVI : m->ExactVoir(e);
+}
+CodeVue EqEnsemble::ExactVoirP(const XPoint3& p) {
+  EqPers* m = Present(75, __LINE__);
+  return m == nullptr ? kCodeVI : m->ExactVoirP(p);
+}
+CodeVue EqEnsemble::ExactVoir4P(const XPoint3* t) {
+  EqPers* m = Present(76, __LINE__);
+  return m == nullptr ? kCodeVI : m->ExactVoir4P(t);
+}
+CodeVue EqEnsemble::ExactVoirNP(int32_t n, const XPoint3* t) {
+  EqPers* m = Present(524, __LINE__);
+  return m == nullptr ? kCodeVI : m->ExactVoirNP(n, t);
+}
+CodeVue EqEnsemble::ExactVoirB(const XPoint3* d) {
+  EqPers* m = Present(77, __LINE__);
+  return m == nullptr ? kCodeVI : m->ExactVoirB(d);
+}
+CodeVue EqEnsemble::ExactVoirC(const PCercle& c) {
+  EqPers* m = Present(78, __LINE__);
+  return m == nullptr ? kCodeVI : m->ExactVoirC(c);
+}
+void EqEnsemble::Couper(const XPoint3* d, CoupSeg& out) {
+  if (EqPers* m = Present(79, __LINE__)) m->Couper(d, out);
+}
+void EqEnsemble::Couper(const PCercle& c, CoupSeg& out) {
+  if (EqPers* m = Present(80, __LINE__)) m->Couper(c, out);
+}
+void EqEnsemble::Couper(const XPoint3* coins, CoupFac& out) {
+  if (EqPers* m = Present(81, __LINE__)) m->Couper(coins, out);
+}
+void EqEnsemble::PartVisible(PersObj& obj) {
+  if (EqPers* m = Present(82, __LINE__)) m->PartVisible(obj);
+}

@@ -2,7 +2,8 @@
 // answers for the whole list at once, and the members proper follow it, possibly nested lists.
 // The main list of a calculation has the clip pair ('__CA' escape) and a fixed '__PA' global
 // entry, so that it always consults its members. EqConcave is a concave outline made of EqFaceC
-// faces whose answers are counted along a ray; EqAlias refers to a mask held elsewhere.
+// faces whose answers are counted along a ray; EqAlias refers to a mask held elsewhere; EqEnsemble
+// holds exactly one mask.
 //
 // Members are built in place just past the list's end with all the free room as capacity and
 // committed by AjouteLeSuivant, or copied by Ajoute; EnleveLeDernier undoes the last commit, which
@@ -232,4 +233,56 @@ class EqAlias final : public EqPers {
   bool Manque(int32_t code, int32_t ligne) const;
 
   EqPers* fFirst = nullptr;
+};
+
+// A holder of exactly one mask, which answers for it.
+class EqEnsemble final : public EqPers {
+ public:
+  static uint32_t EvalueTaille() { return sizeof(EqEnsemble); }
+  static uint32_t EvalueTaille(int32_t) { return sizeof(EqEnsemble); }
+
+  EqEnsemble& Init() {
+    EqPers::Init();
+    fTaille = sizeof(EqEnsemble);
+    return *this;
+  }
+  // A copy of the other's member.
+  EqEnsemble& Init(EqEnsemble& autre);
+  // The member; none (reported) when the holder is empty.
+  EqPers* GetFirst();
+  bool Ajoute(EqPers& m);
+  bool AjouteLeSuivant();
+  bool AjouteFixe(CodeVue code);
+  bool AjouteFac(int32_t n, const XPlan* t);
+  bool AjouteClip(int32_t n, const XPlan* t);
+
+  void CalculTaille() override;
+  uint32_t GetTailleMini() override { return sizeof(EqEnsemble); }
+  EqPers* Copie(void* dest, uint32_t capacite) override;
+
+  CodeVue Voir(const Envelope& e) override;
+  CodeVue VoirP(const XPoint3& p) override;
+  CodeVue Voir4P(const XPoint3* t) override;
+  CodeVue VoirNP(int32_t n, const XPoint3* t) override;
+  CodeVue VoirB(const XPoint3* deux) override;
+  CodeVue VoirC(const PCercle& c) override;
+  CodeVue ExactVoir(const Envelope& e) override;
+  CodeVue ExactVoirP(const XPoint3& p) override;
+  CodeVue ExactVoir4P(const XPoint3* t) override;
+  CodeVue ExactVoirNP(int32_t n, const XPoint3* t) override;
+  CodeVue ExactVoirB(const XPoint3* deux) override;
+  CodeVue ExactVoirC(const PCercle& c) override;
+  void Couper(const XPoint3* deux, CoupSeg& out) override;
+  void Couper(const PCercle& c, CoupSeg& out) override;
+  void Couper(const XPoint3* coins, CoupFac& out) override;
+  void PartVisible(PersObj& obj) override;
+
+ private:
+  EqPers* Membre() { return static_cast<EqPers*>(GetSuite(sizeof(EqEnsemble))); }
+  // The member, or none after reporting the code at the caller's line.
+  EqPers* Present(int32_t code, int32_t ligne);
+  // Room for a member of n bytes when the holder has none yet (codes: already held, no room).
+  bool Libre(uint32_t n, int32_t dejaPris, int32_t pasDePlace, int32_t ligne);
+  bool AjoutePlans(int32_t n, const XPlan* t, CodeVue v, CodeVue vi, int32_t dejaPris,
+                   int32_t pasDePlace, int32_t ligne);
 };

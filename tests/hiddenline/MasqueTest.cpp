@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SurpluTest.h"
+#include "hiddenline/CoupFac.h"
 #include "hiddenline/CoupSeg.h"
 #include "hiddenline/Envelope.h"
 #include "hiddenline/EqListe.h"
@@ -465,6 +466,44 @@ TEST_F(ListeTest, AliasAndCopiesOfMembers) {
   vide->InitFac();
   EXPECT_FALSE(fListe->Ajoute(*vide));
   EXPECT_EQ(Nb(18), 1);
+}
+
+TEST_F(ListeTest, HolderOfOneMaskAnswersThroughIt) {
+  XPlan cube[6];
+  Cube(cube);
+  Zone z(1000);
+  EqEnsemble* e = new (z.Debut()) EqEnsemble;
+  e->Init();
+  e->SetTaille(z.octets);
+  EXPECT_EQ(e->VoirP(P(50, 50, 50)), kCodeVI);
+  EXPECT_EQ(Nb(70), 1);
+  ASSERT_TRUE(e->AjouteFac(6, cube));
+  EXPECT_EQ(e->ExactVoirP(P(50, 50, 50)), kCodeCA);
+  EXPECT_EQ(e->GetTaille(), EqEnsemble::EvalueTaille() + Faclip::EvalueTaille(6));
+  EXPECT_FALSE(e->AjouteFixe(kCodeCA));
+  EXPECT_EQ(Nb(62), 1);
+  fListe->AjouteFixe(kCodePA);
+  ASSERT_TRUE(fListe->Ajoute(*e));
+  EXPECT_EQ(fListe->ExactVoirP(P(50, 50, 50)), kCodeCA);
+  EXPECT_EQ(fListe->ExactVoirP(P(150, 50, 50)), kCodeVI);
+}
+
+// A quadrilateral face cut by the face form of the cube: what lies inside the cube is hidden.
+TEST_F(MasqueTest, PlaneSetCutsAFace) {
+  XPlan cube[6];
+  Cube(cube);
+  Zone z(Faclip::EvalueTaille(6));
+  Faclip* f = NouveauFaclip(z);
+  f->InitFac(6, cube);
+  const XPoint3 dedans[4] = {P(10, 10, 50), P(90, 10, 50), P(90, 90, 50), P(10, 90, 50)};
+  const XPoint3 travers[4] = {P(-100, 10, 50), P(90, 10, 50), P(90, 90, 50), P(-100, 90, 50)};
+  CoupFacE1 out;
+  f->Couper(dedans, out);
+  EXPECT_EQ(out.VisibleGlobal(), kCodeCA);
+  f->Couper(travers, out);
+  EXPECT_EQ(out.VisibleGlobal(), kCodePA);
+  EXPECT_EQ(f->Voir4P(dedans), kCodeCA);
+  EXPECT_EQ(f->Voir4P(travers), kCodePA);
 }
 
 }  // namespace

@@ -140,6 +140,28 @@ TEST_F(PersObjTest, PointAgainstAMask) {
   EXPECT_EQ(p.GetTailleBDD(), 0u);
 }
 
+// A fixed mask hides an object whole when it cuts it hidden: '__CA', or '__PA' with a hidden
+// default; a '__PA' mask that cuts things visible leaves the object as its cut would.
+TEST_F(PersObjTest, FixedMaskAppliedAsItCuts) {
+  std::vector<uint64_t> zf(100, 0);
+  EqFixe* e = new (zf.data()) EqFixe;
+  struct Cas {
+    CodeVue v, vi;
+    bool cache;
+  };
+  for (const Cas& c : {Cas{kCodeVI, kCodeVI, false}, Cas{kCodeCA, kCodeCA, true},
+                       Cas{kCodePA, kCodeVI, false}, Cas{kCodePA, kCodeCA, true}}) {
+    e->Init(c.v, c.vi);
+    PersSeg s;
+    s.Init(P(0, 0), P(10, 0), fAttr);
+    e->PartVisible(s);
+    EXPECT_EQ(s.EstVide(), c.cache);
+    CoupSegE w;
+    e->Couper(s.GetPoints(), w);
+    EXPECT_EQ(w.VisibleGlobal() == kCodeCA, c.cache);
+  }
+}
+
 // A wall's face-form mask before a segment at y = 300 hides x in [-150, 150] of x in [-200, 200].
 TEST_F(PersObjTest, WallMaskBeforeASegmentGivesItsVisiblePieces) {
   XPlan mur[5];
