@@ -57,7 +57,9 @@ class PersCer final : public PersObj {
   XPoint3 GetMillieuSousElement(int32_t i);
 
   // ---- sizing ----
-  void CalculTaille() override { fTaille = Arrondi(Fixe() + fCoupe.GetTaille()); }
+  // The size follows the record's room, not the pieces it holds now: once committed in a group a
+  // member keeps its place whatever its pieces become (SetVraieTaille fits the room to the pieces).
+  void CalculTaille() override { fTaille = Arrondi(Fixe() + fCoupe.GetTailleMax()); }
   uint32_t GetTailleMini() override { return EvalueTaille(); }
   uint32_t GetTailleCopie() override;
   uint32_t SetTaille(uint32_t n) override;

@@ -55,7 +55,9 @@ class PersSeg final : public PersObj {
   bool AMemeContour(const PersSeg& s) const;
 
   // ---- sizing ----
-  void CalculTaille() override { fTaille = Arrondi(Fixe() + fCoupe.GetTaille()); }
+  // The size follows the record's room, not the pieces it holds now: once committed in a group a
+  // member keeps its place whatever its pieces become (SetVraieTaille fits the room to the pieces).
+  void CalculTaille() override { fTaille = Arrondi(Fixe() + fCoupe.GetTailleMax()); }
   uint32_t GetTailleMini() override { return EvalueTaille(); }
   uint32_t GetTailleCopie() override;
   // The capacity, and the room of the record's values that it gives.

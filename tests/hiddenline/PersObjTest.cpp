@@ -278,6 +278,33 @@ TEST_F(PersObjTest, CommitsCopiesAndFreeRoom) {
   EXPECT_TRUE(Proche(copie->GetVolume().GetMax(), P(6, 6, 6)));
 }
 
+// A member's size follows its record's room, not its content: a segment committed with a long
+// list and then hidden whole keeps its place, and the walk still finds the members after it.
+TEST_F(PersObjTest, MembersKeepTheirSizeWhenTheirPiecesChange) {
+  PersGroupe* r = Groupe(fZg, 8000);
+  std::vector<int32_t> t;
+  for (int i = 1; i <= 9; ++i) t.push_back(Fr(0.1 * i));
+  t.push_back(FULL);
+  CoupSegE w;
+  w.InitTable(t.data(), static_cast<int32_t>(t.size()));
+  const XPoint3 s[2] = {P(0, 0), P(10, 0)};
+  PersCer c;
+  c.Init(P(0, 0, 0), XVecteur3(0, 0, 1), 100);
+  ASSERT_TRUE(r->AjouteSeg(s, w, fAttr));
+  ASSERT_TRUE(r->AjouteCer(c, w, fAttr));
+  ASSERT_TRUE(r->AjouteSeg(P(0, 5), P(10, 5), fAttr));
+  const uint32_t taille = r->GetTaille();
+  r->CacherTout();
+  PersObj* m = r->GetFirst();
+  m = r->GetNext(m);
+  EXPECT_TRUE(m->IsType(kTypePersCer));
+  m = r->GetNext(m);
+  ASSERT_TRUE(m->IsType(kTypePersSeg));
+  EXPECT_TRUE(Proche(static_cast<PersSeg*>(m)->GetDebut(), P(0, 5)));
+  r->CalculTaille();
+  EXPECT_EQ(r->GetTaille(), taille);
+}
+
 // The memory of duplicates holds 16 segments: a repeat of the 17th stays, of the 1st goes.
 TEST_F(PersObjTest, KillDoubleSegRemembersSixteenSegments) {
   PersGroupe* r = Groupe(fZg, 20000);
