@@ -1,8 +1,10 @@
 // The attribute of the engine's output objects and the bulk overrides applied to it.
 #include "hiddenline/Attribut.h"
 
+#include "foundation/BilanPers.h"
 #include "foundation/Palette.h"
 #include "hiddenline/DessinPers.h"
+#include "hiddenline/ServicesPers.h"
 
 Attribut& Attribut::Init() {
   fTexture = 0;
@@ -37,6 +39,15 @@ bool Attribut::EstVideSeg() const {
 
 bool Attribut::EstVideFac() const {
   return EstVide() || (fCouleurFac == ColorFromClut(15) && fId == 0);
+}
+
+ElemBase* Attribut::GetElemOrigine() const {
+  if (fBase == nullptr) {
+    gBilanPers.SetBug(143, __LINE__, "Source/S2/Pers/S/PersApel", "Attribut");
+    return nullptr;
+  }
+  ServicesPers* s = GetServicesPers();
+  return s == nullptr ? nullptr : s->GetElemOrigine(fBase, fId);
 }
 
 void Attribut::SelectPen(DessinPers* d) const { d->SelectPen(fTexture, fEpais, fCouleurSeg); }

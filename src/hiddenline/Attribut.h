@@ -13,6 +13,7 @@
 
 class BaseDD;
 class DessinPers;
+class ElemBase;
 
 // Texture, thickness and brush are single fields shared by lines and fills: the "Seg" and "Fac"
 // setters of these three write the same field.
@@ -69,6 +70,10 @@ class Attribut {
   // Also empty when the line (fill) colour is table entry 15 and no element is named.
   bool EstVideSeg() const;
   bool EstVideFac() const;
+
+  // The element the attribute names in its database (its list left locked for the caller to
+  // release); none, reported (143), for an attribute without a database.
+  ElemBase* GetElemOrigine() const;
 
   void SelectPen(DessinPers* d) const;
   void SelectBrush(DessinPers* d) const;

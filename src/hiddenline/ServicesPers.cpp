@@ -13,3 +13,5 @@ DessinPers::~DessinPers() = default;
 void InstalleServicesPers(ServicesPers* s) { gServices = s; }
 
 bool KbArret() { return gServices != nullptr && gServices->KbArret(); }
+
+ServicesPers* GetServicesPers() { return gServices; }

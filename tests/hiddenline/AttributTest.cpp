@@ -7,6 +7,7 @@
 #include "foundation/Palette.h"
 #include "hiddenline/Attribut.h"
 #include "hiddenline/ColorLight.h"
+#include "hiddenline/ServicesPers.h"
 
 namespace {
 
@@ -30,6 +31,32 @@ TEST_F(AttributTest, EmptyAttributes) {
   EXPECT_FALSE(a.EstVideFac());
   a.SetId(12);
   EXPECT_FALSE(a.EstVideSeg());
+}
+
+// The source element is asked of the installed services with the attribute's database and id.
+TEST_F(AttributTest, SourceElementThroughTheServices) {
+  struct Services : ServicesPers {
+    bool KbArret() override { return false; }
+    ElemBase* GetElemOrigine(BaseDD* b, uint32_t id) override {
+      fBase = b;
+      fId = id;
+      return reinterpret_cast<ElemBase*>(this);
+    }
+    BaseDD* fBase = nullptr;
+    uint32_t fId = 0;
+  } services;
+  Attribut a;
+  a.Init();
+  a.SetId(31);
+  InstalleServicesPers(&services);
+  EXPECT_EQ(a.GetElemOrigine(), nullptr);
+  EXPECT_EQ(Nb(143), 1);
+  BaseDD* base = reinterpret_cast<BaseDD*>(&a);
+  a.SetBase(base);
+  EXPECT_EQ(a.GetElemOrigine(), reinterpret_cast<ElemBase*>(&services));
+  EXPECT_EQ(services.fBase, base);
+  EXPECT_EQ(services.fId, 31u);
+  InstalleServicesPers(nullptr);
 }
 
 // Texture, thickness and brush are shared by lines and fills; Init leaves the drawing flags.

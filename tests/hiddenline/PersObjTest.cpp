@@ -464,6 +464,7 @@ TEST_F(PersObjTest, CircleTracesWholeOrByVisibleArcs) {
 TEST_F(PersObjTest, VisibilityPassStopsWhenAsked) {
   struct Arret : ServicesPers {
     bool KbArret() override { return ++fAppels > 4; }
+    ElemBase* GetElemOrigine(BaseDD*, uint32_t) override { return nullptr; }
     int fAppels = 0;
   } arret;
   EqListe* l = Liste(fZl, 4000);
