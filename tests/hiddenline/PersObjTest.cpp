@@ -192,6 +192,30 @@ TEST_F(PersObjTest, WallMaskBeforeASegmentGivesItsVisiblePieces) {
   EXPECT_EQ(d.fLog, attendu);
 }
 
+// A nested sub-list in face form hides only what all its members hide: two half-planes whose
+// hidden sides overlap on x in [0, 100] of a segment from -200 to 200.
+TEST_F(PersObjTest, NestedSubListHidesWhatAllItsMembersHide) {
+  EqListe* l = Liste(fZl, 4000);
+  EqListe* sous = l->GetSGroupe(kCodeVI, kCodePA);
+  ASSERT_NE(sous, nullptr);
+  XPlan gauche(P(100, 0, 0), XVecteur3(1, 0, 0));  // hidden: x < 100
+  XPlan droite(P(0, 0, 0), XVecteur3(-1, 0, 0));   // hidden: x > 0
+  ASSERT_TRUE(sous->AjouteFac(1, &gauche));
+  ASSERT_TRUE(sous->AjouteFac(1, &droite));
+  ASSERT_TRUE(l->AjouteLeSuivant());
+  PersGroupe* r = Groupe(fZg, 8000);
+  PersGroupe* g = r->GetSGroupe();
+  g->AjouteSeg(P(-200, 0), P(200, 0), fAttr);
+  g->AjouteSeg(P(-200, 9), P(-100, 9), fAttr);
+  r->AjouteLeSuivant();
+  r->PartVisible(*l);
+  PersSeg* s = static_cast<PersSeg*>(g->GetFirst());
+  ASSERT_EQ(s->GetNbSousElement(), 2);
+  EXPECT_NEAR(s->GetCoupe().GetFinSousSegment(0), Fr(0.5), 1);
+  EXPECT_NEAR(s->GetCoupe().GetDebutSousSegment(1), Fr(0.75), 1);
+  EXPECT_TRUE(static_cast<PersSeg*>(g->GetNext(s))->EstPlein());
+}
+
 // Surfaces of the whole result come before any line work, whatever the member order.
 TEST_F(PersObjTest, TracingDrawsSurfacesBeforeLines) {
   PersGroupe* r = Groupe(fZg, 8000);
