@@ -21,7 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "elements/building/Building.h"
 #include "foundation/Messages.h"
+#include "geometry/XPlan.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
 #include "platform/framework/Application.h"
@@ -155,6 +159,25 @@ class ServicesKiv : public ServicesRendu {
   }
 };
 
+// The drawing database and the element kinds: the paste buffer and scratch buffers, the element
+// groups, joints and actions, the building elements and their answers to the database, the
+// near-plane tolerance of the geometry. False when the memory for them cannot be had.
+bool InitModele() {
+  int16_t status = BaseDD::AtLaunch();
+  status |= ElemBase::AtLaunch();
+  status |= BuildingAtLaunch();
+  static ServicesBatiment elements;
+  ServicesElements::Installer(&elements);
+  XPlan::InitEcart(0.1);
+  return status == 0;
+}
+
+void FinModele() {
+  ServicesElements::Installer(nullptr);
+  ElemBase::AtExit();
+  BaseDD::AtExit();
+}
+
 // The drawing system: anti-aliased context drawing, the font table of the installed families,
 // the system beep. Needs the toolkit's application object.
 void InitDessinSystem() {
@@ -268,6 +291,10 @@ int main(int argc, char** argv) {
   static ServicesKiv services;
   ServicesDocument::Installer(&services);
   InitDessinSystem();
+  if (!InitModele()) {
+    windows.showMessage("there is not enough memory to start the drawing database");
+    return 1;
+  }
 
   platform::QtDialogs dialogs(&bundle);
   platform::HeadlessDialogs fileAnswers(&bundle);
@@ -309,6 +336,7 @@ int main(int argc, char** argv) {
     });
   }
   const int status = app.run();
+  FinModele();
   for (const std::string& fault : fileAnswers.errors())
     std::fprintf(stderr, "kiv: KIV_AUTOMATION_FILES: %s\n", fault.c_str());
   return status;

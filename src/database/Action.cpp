@@ -65,7 +65,8 @@ bool Rencontre(const XPoint3& origine, const XVecteur3& dir, const XPoint3& poin
 int32_t InterDroiteFamille(ElemBase* e, XPoint3& a, XPoint3& b, double* t, int32_t max) {
   int32_t n = e->InterDroite(a, b, t, max);
   if (n < 0) return n;
-  for (ElemBase* c = e->GetFirstEnfant(); c != nullptr && n < max; c = e->GetNextEnfant(c)) {
+  for (ElemBase* c : EnfantsDe(e)) {
+    if (n >= max) break;
     const int32_t k = InterDroiteFamille(c, a, b, t + n, max - n);
     if (k < 0) return k;
     n += k;

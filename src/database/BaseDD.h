@@ -176,7 +176,10 @@ class BaseDD : public Liste {
   // could not be added (no index entry or no room); otherwise 0, or the last reference lookup's
   // status when the history holds references. The list keeps GetNouveau's lock.
   int16_t AjouterElement(ElemBase* e, uint8_t snapshot, uint8_t hold);
+  // Replays one element in a work area; an element whose rebuilt record does not fit answers
+  // kHistoPlaceManque from its ExecuteHisto and is replayed again with twice the room.
   int16_t ExecuteHistorique(uint32_t id);
+  static constexpr int16_t kHistoPlaceManque = 0x7F01;
   int16_t ExecuteAllHistorique(uint8_t doIt);
   int16_t ExecuteAllEnfantMultiFaceHistorique(uint32_t id);
   void Effacer(uint8_t newStep);
@@ -288,6 +291,12 @@ class BaseDD : public Liste {
   // The ordered checks and repairs of the Edit menu's clean-up; one line per finding goes to
   // "CleanUp.txt" in the preferences folder.
   void CleanUp();
+  // The family links as read from a file, made safe to walk: a link that names no element of the
+  // base or the element itself, a pere or mother link that closes a cycle or nests a family deeper
+  // than kProfondeurMaxFamille are cleared; a child chain that reaches an element that is not the
+  // owner's child or that it has passed is made again from the owner links. Each repair is a
+  // line of "CleanUp.txt" (created with its first line). The number of repairs.
+  int32_t ReparerLiensDeFamille();
   // Asks every multi-face for its consistency; the findings go to the anomaly register.
   void ControlBDD();
 

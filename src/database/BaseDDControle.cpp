@@ -3,6 +3,7 @@
 // and reports each finding in "CleanUp.txt"; ControlBDD asks the multi-faces for their consistency.
 // The element kinds the database does not define are inspected through the element folders'
 // services (ServicesElements); without them the checks of those kinds are passed over.
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
@@ -27,10 +28,12 @@
 namespace {
 
 // The report. Without a file (it could not be created) the lines are dropped and the checks run
-// all the same. Lines are Mac Roman text, like the element names they carry.
+// all the same. Lines are Mac Roman text, like the element names they carry. A deferred report is
+// created with its first line, so that a check that finds nothing leaves the last report alone.
 class Rapport {
  public:
-  Rapport() : fFichier(fopenInPrefDir("CleanUp.txt", "w")) {}
+  explicit Rapport(bool differe = false)
+      : fFichier(differe ? nullptr : fopenInPrefDir("CleanUp.txt", "w")), fAOuvrir(differe) {}
   ~Rapport() {
     if (fFichier != nullptr) std::fclose(fFichier);
   }
@@ -38,6 +41,10 @@ class Rapport {
   Rapport& operator=(const Rapport&) = delete;
 
   __attribute__((format(printf, 2, 3))) void Ligne(const char* format, ...) {
+    if (fAOuvrir) {
+      fAOuvrir = false;
+      fFichier = fopenInPrefDir("CleanUp.txt", "w");
+    }
     if (fFichier == nullptr) return;
     char ligne[512];
     va_list args;
@@ -49,6 +56,7 @@ class Rapport {
 
  private:
   FILE* fFichier;
+  bool fAOuvrir;
 };
 
 int32_t Num(uint32_t id) { return static_cast<int32_t>(id); }
@@ -504,6 +512,179 @@ void Controle::RetablirCalquesUtilises() {
 }
 
 }  // namespace
+
+// Outline of ReparerLiensDeFamille (n = the element count; killed elements are included, since
+// walks go through them too):
+//   1. a pere, mother, first-child or next-brother link beyond n or naming the element itself is
+//      cleared, and the chain it belonged to is made again at step 3;
+//   2. the pere and mother links are followed depth first from every element (an explicit stack,
+//      each element entered once): a link to an element whose ancestors are being followed closes
+//      a cycle and is cleared; when an element's owners are done, a link to an owner already
+//      kProfondeurMaxFamille levels below the top of its family is cleared, and the element's
+//      depth is one more than its deepest owner's;
+//   3. each owner's child chain is followed from its first child; a chain that reaches an element
+//      that does not name the owner as pere or mother, or one it has already passed (the marks are
+//      the owner's ID, so one table serves every chain), is made again from the owner links, in
+//      one pass over the elements for all such owners.
+// Each step needs the links the previous ones left, and takes time in proportion to n.
+int32_t BaseDD::ReparerLiensDeFamille() {
+  const uint32_t n = GetNbElem();
+  if (n == 0) return 0;
+  Rapport rapport(true);
+  int32_t reparations = 0;
+  std::vector<ElemBase*> elems(static_cast<size_t>(n) + 1, nullptr);
+  for (uint32_t id = 1; id <= n; ++id) elems[id] = GetElemBase(id);
+
+  enum Lien { kPere, kFrereP, kMere, kFrereM, kFils };
+  static const char* const kNoms[] = {"pere", "frere par pere", "mere", "frere par mere", "fils"};
+  auto lire = [](ElemBase* e, int lien) -> uint32_t {
+    switch (lien) {
+      case kPere: return e->GetIDPere();
+      case kFrereP: return e->GetIDFrereP();
+      case kMere: return e->GetIDMere();
+      case kFrereM: return e->GetIDFrereM();
+      default: return e->GetIDFils();
+    }
+  };
+  auto couper = [](ElemBase* e, int lien) {
+    switch (lien) {
+      case kPere: e->SetIDPere(0); break;
+      case kFrereP: e->SetIDFrereP(0); break;
+      case kMere: e->SetIDMere(0); break;
+      case kFrereM: e->SetIDFrereM(0); break;
+      default: e->SetIDFils(0); break;
+    }
+  };
+
+  // Owners whose child chain is made again at step 3.
+  std::vector<uint8_t> refaire(static_cast<size_t>(n) + 1, 0);
+  bool aRefaire = false;
+
+  // 1. Links outside the base or to the element itself. A chain that loses a link is made again.
+  for (uint32_t id = 1; id <= n; ++id) {
+    ElemBase* e = elems[id];
+    if (e == nullptr) continue;
+    for (int lien = kPere; lien <= kFils; ++lien) {
+      const uint32_t cible = lire(e, lien);
+      if (cible == 0 || (cible <= n && cible != id && elems[cible] != nullptr)) continue;
+      rapport.Ligne("Objet (%d) lien %s (%d) %s -> supprime\n", Num(id), kNoms[lien], Num(cible),
+                    cible == id ? "sur lui-meme" : "hors de la base");
+      couper(e, lien);
+      ++reparations;
+      const uint32_t owner = lien == kFrereP   ? e->GetIDPere()
+                             : lien == kFrereM ? e->GetIDMere()
+                             : lien == kFils   ? id
+                                               : 0;
+      if (owner != 0 && owner <= n) {
+        refaire[owner] = 1;
+        aRefaire = true;
+      }
+    }
+  }
+
+  // 2. Cycles and depth of the pere and mother links.
+  struct Cadre {
+    uint32_t id;
+    int suivant;  // the next owner link to follow: kPere, kMere, then done
+  };
+  std::vector<uint8_t> etat(static_cast<size_t>(n) + 1, 0);  // 1 being followed, 2 done
+  std::vector<int32_t> profondeur(static_cast<size_t>(n) + 1, 0);
+  std::vector<Cadre> pile;
+  for (uint32_t depart = 1; depart <= n; ++depart) {
+    if (etat[depart] != 0 || elems[depart] == nullptr) continue;
+    etat[depart] = 1;
+    pile.push_back({depart, kPere});
+    while (!pile.empty()) {
+      const uint32_t id = pile.back().id;
+      ElemBase* e = elems[id];
+      const int lien = pile.back().suivant;
+      if (lien == kPere || lien == kMere) {
+        pile.back().suivant = lien == kPere ? kMere : kFils;
+        const uint32_t owner = lire(e, lien);
+        if (owner == 0) continue;
+        if (etat[owner] == 1) {
+          rapport.Ligne("Objet (%d) lien %s (%d) dans un cycle -> supprime\n", Num(id), kNoms[lien],
+                        Num(owner));
+          couper(e, lien);
+          ++reparations;
+        } else if (etat[owner] == 0) {
+          etat[owner] = 1;
+          pile.push_back({owner, kPere});
+        }
+        continue;
+      }
+      int32_t p = 0;
+      for (int l : {kPere, kMere}) {
+        const uint32_t owner = lire(e, l);
+        if (owner == 0) continue;
+        if (profondeur[owner] >= kProfondeurMaxFamille) {
+          rapport.Ligne("Objet (%d) lien %s (%d) famille trop profonde -> supprime\n", Num(id),
+                        kNoms[l], Num(owner));
+          couper(e, l);
+          ++reparations;
+          continue;
+        }
+        p = std::max(p, profondeur[owner] + 1);
+      }
+      profondeur[id] = p;
+      etat[id] = 2;
+      pile.pop_back();
+    }
+  }
+
+  // 3. Child chains: a damaged one is made again from the owner links, as MiseAJourFamille
+  // makes it (the living children in ID order).
+  std::vector<uint32_t> passe(static_cast<size_t>(n) + 1, 0);
+  for (uint32_t owner = 1; owner <= n; ++owner) {
+    ElemBase* porteur = elems[owner];
+    if (porteur == nullptr || refaire[owner] != 0) continue;
+    for (uint32_t c = porteur->GetIDFils(); c != 0;) {
+      ElemBase* enfant = elems[c];
+      const bool nomme = enfant->GetIDPere() == owner || enfant->GetIDMere() == owner;
+      if (!nomme || passe[c] == owner) {
+        rapport.Ligne("Enfants de (%d) chaine coupee a (%d) -> refaite\n", Num(owner), Num(c));
+        refaire[owner] = 1;
+        aRefaire = true;
+        ++reparations;
+        break;
+      }
+      passe[c] = owner;
+      c = enfant->GetIDPere() == owner ? enfant->GetIDFrereP() : enfant->GetIDFrereM();
+    }
+  }
+  if (aRefaire) {
+    struct Bout {
+      ElemBase* porteur;  // the owner itself until its first child, then the last child
+      int lien;
+    };
+    std::vector<Bout> bouts(static_cast<size_t>(n) + 1, Bout{nullptr, kFils});
+    for (uint32_t owner = 1; owner <= n; ++owner) {
+      if (refaire[owner] == 0) continue;
+      elems[owner]->SetIDFils(0);
+      bouts[owner] = {elems[owner], kFils};
+    }
+    auto ajouter = [&](uint32_t owner, ElemBase* e, uint32_t id, int lien) {
+      Bout& b = bouts[owner];
+      switch (b.lien) {
+        case kFrereP: b.porteur->SetIDFrereP(id); break;
+        case kFrereM: b.porteur->SetIDFrereM(id); break;
+        default: b.porteur->SetIDFils(id); break;
+      }
+      couper(e, lien);
+      b = {e, lien};
+    };
+    for (uint32_t id = 1; id <= n; ++id) {
+      ElemBase* e = elems[id];
+      if (e == nullptr || e->GetDeces() != 0) continue;
+      const uint32_t pere = e->GetIDPere();
+      const uint32_t mere = e->GetIDMere();
+      if (pere != 0 && refaire[pere] != 0) ajouter(pere, e, id, kFrereP);
+      if (mere != 0 && mere != pere && refaire[mere] != 0) ajouter(mere, e, id, kFrereM);
+    }
+  }
+  Unlock();
+  return reparations;
+}
 
 void BaseDD::ControlBDD() {
   ServicesElements* elements = ServicesElements::Actifs();

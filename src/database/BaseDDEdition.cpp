@@ -203,7 +203,9 @@ int32_t BaseDD::Degrouper() {
       continue;
     groupe->FlagOFF(kElemSelectEditableClip & ~kElemSelect);
     uint32_t id = groupe->GetIDFils();
-    while (id != 0) {
+    // A chain holds each element once at most: the bound ends a damaged chain that loops.
+    uint32_t reste = nb;
+    while (id != 0 && reste-- > 0) {
       ElemBase* membre = GetElemBase(id);
       if (membre == nullptr) break;
       uint32_t suivant = 0;

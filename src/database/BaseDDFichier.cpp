@@ -507,7 +507,10 @@ int16_t InitElem(BaseDD& base, ElemBase* place, uint32_t code, uint32_t room, in
   }
   e->SetBase(&base);
   e->SetTailleMax(room);
-  int16_t status = LireElem(e, code, file);
+  BornesLecture bornes;
+  bornes.fPlace = room;
+  bornes.fFin = fin;
+  int16_t status = LireElem(e, code, file, bornes);
   if (status != 0) return status;
   int32_t mark = 0;
   if (file->GetDataMark(mark) != 0 || mark > fin) return -1;
@@ -621,7 +624,10 @@ int16_t ReadListeElements(BaseDD& base, TKivFile* file) {
       status = -1;
       break;
     }
-    e->FlagON(kElemDansClip | kElemDessinCourant);
+    // Shown elements come back inside the view and in the current drawing; elements that are never
+    // shown (joints, actions: not alive) keep their stored bits, so that a document read and
+    // saved again gives the same bytes.
+    if (e->Is(kElemVivant)) e->FlagON(kElemDansClip | kElemDessinCourant);
     const uint32_t taille = TailleLue(e);
     e->SetTaille(taille);
     e->SetTailleMax(taille);
@@ -634,16 +640,24 @@ int16_t ReadListeElements(BaseDD& base, TKivFile* file) {
   }
   base.SetNOFonc(pas);
   base.Unlock();
+  // Every walk trusts the family links: those that leave the base, loop or nest too deep go here.
+  if (status == 0) base.ReparerLiensDeFamille();
   return status;
 }
 
+// Parts skipped (unknown chunks, an annex body that cannot be read) are counted, and a reading
+// that ends well posts one alert for them all, however many there were.
 int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* doc) {
-  bool alerteAFaire = true;
+  int32_t ignorees = 0;
   for (;;) {
     uint32_t tag = 0;
     int16_t status = file->Read(&tag);
     if (status != 0) return status;
-    if (tag == kTagFINI) return 0;
+    if (tag == kTagFINI) {
+      if (doc != nullptr && ignorees == 1) PostAlerte(kAlertePartieIgnoree);
+      if (doc != nullptr && ignorees > 1) PostAlerte(kAlertePartiesIgnorees, ignorees);
+      return 0;
+    }
 
     int16_t version = 0;
     switch (tag) {
@@ -677,10 +691,7 @@ int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* doc) {
       } else {
         status = ReadAnnexParam(base, &corps, version);
         if (version == 8) {
-          if (status != 0 && alerteAFaire) {
-            alerteAFaire = false;
-            if (doc != nullptr) PostAlerte(kAlertePartieIgnoree);
-          }
+          if (status != 0) ++ignorees;
           status = 0;
         }
       }
@@ -749,7 +760,7 @@ int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* doc) {
         case kTagDATA: status = ReadListeElements(base, file); break;
         default:
           status = SauterChunk(file);
-          if (status == 0 && alerteAFaire && doc != nullptr) PostAlerte(kAlertePartieIgnoree);
+          if (status == 0) ++ignorees;
           break;
       }
     }

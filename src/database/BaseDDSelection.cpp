@@ -94,7 +94,7 @@ void BaseDD::SelectConjoint(TKivDoc*) {
   for (uint32_t id = 1; id <= nb; ++id) {
     ElemBase* e = GetElemBase(id);
     if (e == nullptr || !e->Is(kElemAffichable | kElemSelect)) continue;
-    for (ElemBase* c = e->GetFirstEnfant(); c != nullptr; c = e->GetNextEnfant(c)) {
+    for (ElemBase* c : EnfantsDe(e, false)) {
       if (c->GetIDPere() == id) {
         Marquer(*this, c->GetIDMere());
       } else if (c->GetIDMere() == id) {
@@ -330,10 +330,12 @@ int32_t BaseDD::EffaceAllHist() {
 
 int32_t BaseDD::EffaceLiaison() {
   const uint32_t pas = GetNOFonc();
-  PourTous(*this, [pas](uint32_t, ElemBase* e) {
+  PourTous(*this, [this, pas](uint32_t, ElemBase* e) {
     if (!e->Is(kElemSelectEditable)) return;
     ElemBase* c = e->GetFirstEnfant();
-    while (c != nullptr) {
+    // A chain holds each element once at most: the bound ends a damaged chain that loops.
+    uint32_t reste = GetNbElem();
+    while (c != nullptr && reste-- > 0) {
       // Killing unlinks the child from the chain but keeps its own links: take the next first.
       ElemBase* suivant = e->GetNextEnfant(c);
       if (EstRaccord(c->GetType())) c->TuerFamille(pas);

@@ -103,6 +103,7 @@ int16_t BaseDD::AjouterElement(ElemBase* e, uint8_t snapshot, uint8_t hold) {
 //     does not move while the element grows in place; the block stays locked from here on;
 //  3. copy the element into the work area (scratch buffer 0, or a block of its own size when it is
 //     larger), let the copy rebuild itself from its history with the work area as its room;
+//     a replay that answers kHistoPlaceManque runs again in an area twice as large;
 //  4. on success resize the record by the change, keeping its history at its end, and copy the
 //     work copy back over it. A failed replay leaves the stored record as it was.
 int16_t BaseDD::ExecuteHistorique(uint32_t id) {
@@ -139,20 +140,39 @@ int16_t BaseDD::ExecuteHistorique(uint32_t id) {
     }
   }
 
-  std::memcpy(zone, static_cast<const void*>(e), taille);
-  ElemBase* copie = reinterpret_cast<ElemBase*>(zone);
-  copie->SetTailleMax(capacite);
-  int16_t status = copie->ExecuteHistos();
-  const uint32_t nouvelle = copie->GetTaille();
-  copie->SetTailleMax(nouvelle);
+  // A copy that needs more room than the work area gave it asks again; the area then doubles
+  // (in a block of its own) until the replay fits or the memory runs out.
+  int16_t status = 0;
+  uint32_t nouvelle = taille;
+  for (;;) {
+    std::memcpy(zone, static_cast<const void*>(e), taille);
+    ElemBase* copie = reinterpret_cast<ElemBase*>(zone);
+    copie->SetTailleMax(capacite);
+    status = copie->ExecuteHistos();
+    nouvelle = copie->GetTaille();
+    copie->SetTailleMax(nouvelle);
+    if (status != kHistoPlaceManque) break;
+    if (capacite > static_cast<uint32_t>(INT32_MAX) / 2 ||
+        (zone = static_cast<char*>(tmp.Init(static_cast<int32_t>(2 * capacite)))) == nullptr) {
+      status = -1;
+      break;
+    }
+    capacite *= 2;
+  }
 
   if (status == 0) {
     if (nouvelle > capacite) {
       status = -1;  // the element claims more room than it was given
     } else {
       if (nouvelle != taille) {
-        status = AgrandirElement(id, static_cast<int32_t>(nouvelle) - static_cast<int32_t>(taille),
-                                 tailleHist);
+        const int32_t delta = static_cast<int32_t>(nouvelle) - static_cast<int32_t>(taille);
+        // Growth past the room kept after the records: the block grows first, unlocked (the
+        // work copy lives outside it).
+        if (delta > static_cast<int32_t>(kTailleZoneCalcul)) {
+          Unlock();
+          if (Liste::GetNouveau(static_cast<uint32_t>(delta)) == nullptr) status = -1;
+        }
+        if (status == 0) status = AgrandirElement(id, delta, tailleHist);
         e = status == 0 ? GetElemBase(id) : nullptr;
       }
       if (status == 0 && e != nullptr) {
@@ -202,7 +222,9 @@ int16_t BaseDD::ExecuteAllEnfantMultiFaceHistorique(uint32_t id) {
   }
   int16_t status = 0;
   ElemBase* enfant = e->GetFirstEnfant(kTypeMultiFace);
-  while (enfant != nullptr) {
+  // A chain holds each element once at most: the bound ends a damaged chain that loops.
+  uint32_t reste = GetNbElem();
+  while (enfant != nullptr && reste-- > 0) {
     const uint32_t idEnfant = enfant->GetID();
     status |= ExecuteHistorique(idEnfant);
     e = GetElemBase(id);
@@ -226,8 +248,7 @@ void BaseDD::Effacer(uint8_t newStep) {
     ElemBase* e = GetElemBase(id);
     if (e == nullptr || !e->Is(kElemSelectEditable)) continue;
     enfants.clear();
-    for (ElemBase* c = e->GetFirstEnfant(); c != nullptr; c = e->GetNextEnfant(c))
-      enfants.push_back(c->GetID());
+    for (ElemBase* c : EnfantsDe(e, false)) enfants.push_back(c->GetID());
     e->TuerFamille(fNOFonc);
     for (uint32_t idEnfant : enfants) {
       ElemBase* c = GetElemBase(idEnfant);

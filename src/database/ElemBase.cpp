@@ -150,6 +150,8 @@ ElemBase* ElemBase::Element(uint32_t id) const {
 // Drawings and layers
 
 DFlag ElemBase::GetDrawingFlag() {
+  const MonteeFamille montee;
+  if (!montee.Permise()) return fDessins;
   if (ElemBase* pere = Element(fIDPere)) return pere->GetDrawingFlag();
   return fDessins;
 }
@@ -163,11 +165,12 @@ void ElemBase::SetDrawingFlag(uint32_t number, bool on) {
 
 void ElemBase::SetDrawingFlagFamille(uint32_t number, bool on) {
   SetDrawingFlag(number, on);
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c))
-    c->SetDrawingFlagFamille(number, on);
+  for (ElemBase* c : EnfantsDe(this)) c->SetDrawingFlagFamille(number, on);
 }
 
 uint16_t ElemBase::GetCalque() const {
+  const MonteeFamille montee;
+  if (!montee.Permise()) return fCalque;
   if (ElemBase* pere = Element(fIDPere)) return pere->GetCalque();
   return fCalque;
 }
@@ -179,15 +182,13 @@ void ElemBase::SetCalque(uint16_t layer) {
 
 void ElemBase::SetCalqueFamille(uint16_t layer) {
   SetCalque(layer);
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c))
-    c->SetCalqueFamille(layer);
+  for (ElemBase* c : EnfantsDe(this)) c->SetCalqueFamille(layer);
 }
 
 void ElemBase::SetCalqueProthese(uint16_t layer) {
   SetCalque(layer);
   if (!Is(kElemTardif)) return;
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c))
-    c->SetCalqueProthese(layer);
+  for (ElemBase* c : EnfantsDe(this)) c->SetCalqueProthese(layer);
 }
 
 void ElemBase::UpdateCalque() {
@@ -355,7 +356,7 @@ void ElemBase::EffaceHist(uint32_t opNumber) {
   }
   DecNbUtilisationPntC();
   FlagOFF(kElemHistorique);
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c)) c->EffaceHist(opNumber);
+  for (ElemBase* c : EnfantsDe(this)) c->EffaceHist(opNumber);
 }
 
 // =============================================================================================
@@ -573,19 +574,17 @@ void ElemBase::CreeObjInterCoupe(PrmPers&, int32_t) {}
 
 void ElemBase::FCreeObj(PrmPers& prm, uint8_t flag) {
   CreeObj(prm);
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c)) c->FCreeObj(prm, flag);
+  for (ElemBase* c : EnfantsDe(this)) c->FCreeObj(prm, flag);
 }
 void ElemBase::FCreeObjMasque(PrmPers& prm, EqPers* mask, uint8_t flag) {
   CreeObjMasque(prm);
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c))
-    c->FCreeObjMasque(prm, mask, flag);
+  for (ElemBase* c : EnfantsDe(this)) c->FCreeObjMasque(prm, mask, flag);
 }
 void ElemBase::FCreeObjMasqueCoupe(PrmPers& prm, EqPers* mask, uint8_t flag) {
   CreeObjMasqueCoupe(prm);
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c))
-    c->FCreeObjMasqueCoupe(prm, mask, flag);
+  for (ElemBase* c : EnfantsDe(this)) c->FCreeObjMasqueCoupe(prm, mask, flag);
 }
 void ElemBase::FCreeObjCoupe(PrmPers& prm) {
   CreeObjCoupe(prm);
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c)) c->FCreeObjCoupe(prm);
+  for (ElemBase* c : EnfantsDe(this)) c->FCreeObjCoupe(prm);
 }

@@ -65,6 +65,11 @@ enum : uint32_t {
 // Size of an element header in the original layout (record memory sizes are given in it).
 constexpr uint32_t kTailleOrigineElemBase = 96;
 
+// The deepest family a walk goes into: a family nested deeper is cut there by the reader, and a
+// walk up or down the links of a damaged one stops there, far below the depth that would exhaust
+// the stack.
+constexpr int32_t kProfondeurMaxFamille = 1000;
+
 // One entry of the clone table, indexed by the source element's ID.
 struct EntreeClone {
   uint32_t fMarque;    // 1 = to be cloned
@@ -147,6 +152,9 @@ class ElemBase : public ElemListe {
   void SetDrawingFlagFamille(uint32_t number, bool on);
 
   // ---- Family walks (children are read through the database's list, which stays locked) ----
+  // A child is one that names this element as its pere or mother; a link to any other element, or
+  // a child that is its own next brother, ends the chain. Walks over children go through
+  // EnfantsDe (below), which bounds them.
   ElemBase* GetFirstEnfant();
   ElemBase* GetFirstEnfant(uint32_t type);
   ElemBase* GetNextEnfant(ElemBase* child);
@@ -378,4 +386,57 @@ class ElemBase : public ElemListe {
   uint32_t fIndexGreenGL;
   BaseDD* fBase;
   DFlag fDessins;
+};
+
+// The children of an element in chain order, for a range-for: for (ElemBase* c : EnfantsDe(e)).
+// Every walk over children goes through it, so that no damaged link can make one loop or recurse
+// without end. A family walk (the default) recurses into the children's own families: the walks
+// nested in one another form a path; an owner already on the path (a cycle of family links) or a
+// path deeper than kProfondeurMaxFamille gives no children, and a walk with the walks that go down
+// from it (into the families of its children) gives at most four children per element of the
+// database (a sound family reaches an element once through each of its owners). A walk started
+// inside another for an owner that is not a child of that walk's owner counts its children apart.
+// A chain walk (famille false) only looks at the owner's own chain, whatever walk it is called
+// from, and gives at most one child per element.
+class EnfantsDe {
+ public:
+  explicit EnfantsDe(ElemBase* owner, bool famille = true);
+  ~EnfantsDe();
+  EnfantsDe(const EnfantsDe&) = delete;
+  EnfantsDe& operator=(const EnfantsDe&) = delete;
+
+  class Iterateur {
+   public:
+    ElemBase* operator*() const { return fEnfant; }
+    Iterateur& operator++();
+    bool operator!=(const Iterateur& other) const { return fEnfant != other.fEnfant; }
+
+   private:
+    friend class EnfantsDe;
+    Iterateur(EnfantsDe* walk, ElemBase* enfant) : fWalk(walk), fEnfant(enfant) {}
+    EnfantsDe* fWalk;
+    ElemBase* fEnfant;
+  };
+  Iterateur begin();
+  Iterateur end() { return Iterateur(this, nullptr); }
+
+ private:
+  ElemBase* Compter(ElemBase* c);
+
+  ElemBase* fOwner;             // null when the walk may not go into this owner
+  bool fSurChemin;              // a family walk that entered the path
+  bool fPropre = false;         // a family walk with its own count of children
+  int64_t fReste = 0;           // children a chain walk may still give
+  int64_t fResteEnglobant = 0;  // the count of the walk it was started in, given back at its end
+};
+// One step of a question that climbs the pere links (the layer, the drawings, a prosthesis's
+// colour come from the top of the family). The steps of one question nest; past
+// kProfondeurMaxFamille of them (a cycle of pere links) the element answers for itself.
+class MonteeFamille {
+ public:
+  MonteeFamille();
+  ~MonteeFamille();
+  MonteeFamille(const MonteeFamille&) = delete;
+  MonteeFamille& operator=(const MonteeFamille&) = delete;
+  bool Permise() const;
 };

@@ -59,7 +59,7 @@ void ElemBase::ClnMarquerFamille() {
   EntreeClone* e = EntreeCloneDe(GetID());
   if (e == nullptr) return;
   e->fMarque = 1;
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c)) c->ClnMarquerFamille();
+  for (ElemBase* c : EnfantsDe(this)) c->ClnMarquerFamille();
 }
 
 bool ElemBase::IsClnMarquer() const {

@@ -10,55 +10,143 @@
 // =============================================================================================
 // Family walks
 
-ElemBase* ElemBase::GetFirstEnfant() { return Element(fIDFils); }
+namespace {
+
+// The walks under way on this thread: the owners whose children are being walked, outermost
+// first, and the children the walk under way may still give (a walk that goes down from its
+// owner's child shares its owner's; one started for another owner, from a body inside a walk, has
+// its own).
+struct Parcours {
+  struct Pas {
+    const BaseDD* base;
+    uint32_t id;
+  };
+  int32_t profondeur = 0;
+  int64_t reste = 0;
+  Pas chemin[kProfondeurMaxFamille];
+};
+
+thread_local Parcours gParcours;
+thread_local int32_t gMontee = 0;
+
+int64_t Allocation(const BaseDD* base) {
+  return 4 * static_cast<int64_t>(base != nullptr ? base->GetNbElem() : 0) + 16;
+}
+
+}  // namespace
+
+EnfantsDe::EnfantsDe(ElemBase* owner, bool famille) : fOwner(nullptr), fSurChemin(false) {
+  if (owner == nullptr || owner->GetIDFils() == 0) return;
+  const BaseDD* base = owner->GetBase();
+  if (!famille) {
+    fReste = base != nullptr ? base->GetNbElem() : 0;
+    fOwner = owner;
+    return;
+  }
+  Parcours& p = gParcours;
+  if (p.profondeur >= kProfondeurMaxFamille) return;
+  const uint32_t id = owner->GetID();
+  for (int32_t i = 0; i < p.profondeur; ++i)
+    if (p.chemin[i].base == base && p.chemin[i].id == id) return;
+  bool descente = false;
+  if (p.profondeur > 0) {
+    const Parcours::Pas& haut = p.chemin[p.profondeur - 1];
+    descente =
+        haut.base == base && (owner->GetIDPere() == haut.id || owner->GetIDMere() == haut.id);
+  }
+  if (!descente) {
+    fResteEnglobant = p.reste;
+    fPropre = true;
+    p.reste = Allocation(base);
+  }
+  p.chemin[p.profondeur++] = {base, id};
+  fOwner = owner;
+  fSurChemin = true;
+}
+
+EnfantsDe::~EnfantsDe() {
+  if (!fSurChemin) return;
+  --gParcours.profondeur;
+  if (fPropre) gParcours.reste = fResteEnglobant;
+}
+
+// The child given by the walk, counted; none once the walk has given all it may.
+ElemBase* EnfantsDe::Compter(ElemBase* c) {
+  if (c == nullptr) return nullptr;
+  int64_t& reste = fSurChemin ? gParcours.reste : fReste;
+  if (reste <= 0) return nullptr;
+  --reste;
+  return c;
+}
+
+EnfantsDe::Iterateur EnfantsDe::begin() {
+  return Iterateur(this, fOwner != nullptr ? Compter(fOwner->GetFirstEnfant()) : nullptr);
+}
+
+EnfantsDe::Iterateur& EnfantsDe::Iterateur::operator++() {
+  fEnfant = fWalk->Compter(fWalk->fOwner->GetNextEnfant(fEnfant));
+  return *this;
+}
+
+MonteeFamille::MonteeFamille() { ++gMontee; }
+MonteeFamille::~MonteeFamille() { --gMontee; }
+bool MonteeFamille::Permise() const { return gMontee <= kProfondeurMaxFamille; }
+
+ElemBase* ElemBase::GetFirstEnfant() {
+  ElemBase* c = Element(fIDFils);
+  if (c == nullptr || c == this) return nullptr;
+  const uint32_t id = GetID();
+  return c->fIDPere == id || c->fIDMere == id ? c : nullptr;
+}
 
 ElemBase* ElemBase::GetFirstEnfant(uint32_t type) {
   ElemBase* c = GetFirstEnfant();
-  while (c != nullptr && c->GetType() != type) c = GetNextEnfant(c);
-  return c;
+  // A chain holds each element once at most: the bound ends a damaged chain that loops.
+  uint32_t reste = fBase != nullptr ? fBase->GetNbElem() : 0;
+  while (c != nullptr && c->GetType() != type && reste-- > 0) c = GetNextEnfant(c);
+  return c != nullptr && c->GetType() == type ? c : nullptr;
 }
 
 ElemBase* ElemBase::GetNextEnfant(ElemBase* child) {
   if (child == nullptr) return nullptr;
   const uint32_t id = GetID();
-  if (child->fIDPere == id) return Element(child->fIDFrereP);
-  if (child->fIDMere == id) return Element(child->fIDFrereM);
-  return nullptr;
+  ElemBase* suivant = nullptr;
+  if (child->fIDPere == id)
+    suivant = Element(child->fIDFrereP);
+  else if (child->fIDMere == id)
+    suivant = Element(child->fIDFrereM);
+  if (suivant == nullptr || suivant == child || suivant == this) return nullptr;
+  return suivant->fIDPere == id || suivant->fIDMere == id ? suivant : nullptr;
 }
 
 ElemBase* ElemBase::GetNextEnfant(ElemBase* child, uint32_t type) {
   ElemBase* c = GetNextEnfant(child);
-  while (c != nullptr && c->GetType() != type) c = GetNextEnfant(c);
-  return c;
+  uint32_t reste = fBase != nullptr ? fBase->GetNbElem() : 0;
+  while (c != nullptr && c->GetType() != type && reste-- > 0) c = GetNextEnfant(c);
+  return c != nullptr && c->GetType() == type ? c : nullptr;
 }
 
 uint32_t ElemBase::GetLastEnfantID() {
   uint32_t last = 0;
-  // A chain holds at most every element once; the bound stops a damaged, looping chain.
-  uint32_t reste = fBase != nullptr ? fBase->GetNbElem() : 0;
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr && reste > 0; c = GetNextEnfant(c), --reste)
-    last = c->GetID();
+  for (ElemBase* c : EnfantsDe(this, false)) last = c->GetID();
   return last;
 }
 
 uint32_t ElemBase::GetNbElemFamille() {
   uint32_t n = 1;
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c))
-    n += c->GetNbElemFamille();
+  for (ElemBase* c : EnfantsDe(this)) n += c->GetNbElemFamille();
   return n;
 }
 
 uint32_t ElemBase::GetTailleFamille() {
   uint32_t n = GetTaille();
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c))
-    n += c->GetTailleFamille();
+  for (ElemBase* c : EnfantsDe(this)) n += c->GetTailleFamille();
   return n;
 }
 
 bool ElemBase::IsChefDeFamille() const {
   if (fIDPere != 0 || fIDMere != 0) return false;
-  ElemBase* self = const_cast<ElemBase*>(this);
-  for (ElemBase* c = self->GetFirstEnfant(); c != nullptr; c = self->GetNextEnfant(c)) {
+  for (ElemBase* c : EnfantsDe(const_cast<ElemBase*>(this), false)) {
     if (c->GetType() != kTypeOuverture || c->fIDFils != 0) return true;
   }
   return false;
@@ -152,14 +240,13 @@ void ElemBase::Ressuciter() {
 void ElemBase::TuerFamille(uint32_t opNumber) {
   if (!Is(kElemTue)) Tuer(opNumber);
   // Killing a child unlinks it from this chain but keeps its own links, so the walk goes on.
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c)) c->TuerFamille(opNumber);
+  for (ElemBase* c : EnfantsDe(this)) c->TuerFamille(opNumber);
 }
 
 int16_t ElemBase::ModifierFamille(TMatrice4* m, uint8_t mode) {
   ModifierElem(m, mode);
   if (mode == 1) return 1;
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c))
-    c->ModifierFamille(m, mode);
+  for (ElemBase* c : EnfantsDe(this)) c->ModifierFamille(m, mode);
   return 1;
 }
 
@@ -187,7 +274,7 @@ void ElemBase::TraceFamille(TDessin* device) {
     ancienOn = fBase->GetCouleurForcee(&ancienne);
     fBase->SetCouleurForcee(1, CouleurSelection());
   }
-  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c)) c->TraceFamille(device);
+  for (ElemBase* c : EnfantsDe(this)) c->TraceFamille(device);
   if (forcer) fBase->SetCouleurForcee(ancienOn, ancienne);
 }
 
@@ -197,9 +284,7 @@ int16_t ElemBase::DoExplosionFamille(ProcAction& sink) const {
                                          static_cast<uint32_t>(GetPattern()));
   DoExplosion(sink);
   if (Is(kElemSeul)) return 0;
-  ElemBase* self = const_cast<ElemBase*>(this);
-  for (ElemBase* c = self->GetFirstEnfant(); c != nullptr; c = self->GetNextEnfant(c))
-    c->DoExplosionFamille(sink);
+  for (ElemBase* c : EnfantsDe(const_cast<ElemBase*>(this))) c->DoExplosionFamille(sink);
   return 0;
 }
 
@@ -215,9 +300,7 @@ int16_t ElemBase::DoTraceFamille(ProcDessin& sink) const {
   if (Is(kElemSelect)) PlumeSelection(*this, sink);
   DoTrace(sink);
   if (Is(kElemSeul)) return 0;
-  ElemBase* self = const_cast<ElemBase*>(this);
-  for (ElemBase* c = self->GetFirstEnfant(); c != nullptr; c = self->GetNextEnfant(c))
-    c->DoTraceFamille(sink);
+  for (ElemBase* c : EnfantsDe(const_cast<ElemBase*>(this))) c->DoTraceFamille(sink);
   return 0;
 }
 
@@ -225,9 +308,7 @@ int16_t ElemBase::DoExplosionGreenFamille(ProcDessin& sink) const {
   if (Is(kElemSelect)) PlumeSelection(*this, sink);
   DoExplosionGreen(sink);
   if (Is(kElemSeul)) return 0;
-  ElemBase* self = const_cast<ElemBase*>(this);
-  for (ElemBase* c = self->GetFirstEnfant(); c != nullptr; c = self->GetNextEnfant(c))
-    c->DoTraceGreenFamille(sink);
+  for (ElemBase* c : EnfantsDe(const_cast<ElemBase*>(this))) c->DoTraceGreenFamille(sink);
   return 0;
 }
 

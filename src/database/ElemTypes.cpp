@@ -40,10 +40,10 @@ ElemBase* ConstruireElem(void* place, uint32_t code) {
   return t->fConstruire(place);
 }
 
-int16_t LireElem(ElemBase* elem, uint32_t code, TKivFile* file) {
+int16_t LireElem(ElemBase* elem, uint32_t code, TKivFile* file, const BornesLecture& bornes) {
   const TypeElem* t = Trouver(code);
   if (t == nullptr || t->fLire == nullptr || elem == nullptr) return -1;
-  return t->fLire(elem, file);
+  return t->fLire(elem, file, bornes);
 }
 
 // The class part here and in the original layout differ by a fixed number of bytes per class

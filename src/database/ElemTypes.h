@@ -5,21 +5,32 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <new>
 
 class ElemBase;
 class TKivFile;
 
 // Codes of element kinds of the element folders that the database itself refers to (the database's
-// own kinds — groups, joints, actions, multi-faces — keep their codes in their classes' headers).
+// own kinds — groups, joints, actions — keep their codes in their classes' headers).
+constexpr uint32_t kTypeBloc = 1;
+constexpr uint32_t kTypeMultiFace = 0x10000004;
+constexpr uint32_t kTypeMultiFace151099 = 4;  // older multi-face record, read as 0x10000004
 constexpr uint32_t kTypeHuisserie = 5;
 constexpr uint32_t kTypeOuverture = 6;
 constexpr uint32_t kTypeCotationL = 0x10C;
 
 // Builds an element of one class in place (its constructor only) and returns it.
 using ConstruireElemBase = ElemBase* (*)(void* place);
+// Bounds of one record being read: the bytes of room reserved for the element in memory, and the
+// file position where the record ends. A reader never fills past either.
+struct BornesLecture {
+  uint32_t fPlace = std::numeric_limits<uint32_t>::max();
+  int32_t fFin = std::numeric_limits<int32_t>::max();
+};
+
 // Reads an element's class parts (everything after the three leading longs of its record).
-using LireElemBase = int16_t (*)(ElemBase* elem, TKivFile* file);
+using LireElemBase = int16_t (*)(ElemBase* elem, TKivFile* file, const BornesLecture& bornes);
 
 struct TypeElem {
   uint32_t fCode;
@@ -38,7 +49,21 @@ template <class C>
 int16_t EnregistrerTypeElem(uint32_t code, uint32_t tailleOrigine) {
   return EnregistrerTypeElem(
       code, [](void* place) -> ElemBase* { return new (place) C; },
-      [](ElemBase* e, TKivFile* f) -> int16_t { return static_cast<C*>(e)->Read(f); },
+      [](ElemBase* e, TKivFile* f, const BornesLecture&) -> int16_t {
+        return static_cast<C*>(e)->Read(f);
+      },
+      tailleOrigine, static_cast<uint32_t>(sizeof(C)));
+}
+
+// The class C read by a reader that checks what it reads against the record's bounds (variable
+// parts whose counts come from the file).
+template <class C, int16_t (C::*Lecteur)(TKivFile*, const BornesLecture&)>
+int16_t EnregistrerTypeElemBorne(uint32_t code, uint32_t tailleOrigine) {
+  return EnregistrerTypeElem(
+      code, [](void* place) -> ElemBase* { return new (place) C; },
+      [](ElemBase* e, TKivFile* f, const BornesLecture& b) -> int16_t {
+        return (static_cast<C*>(e)->*Lecteur)(f, b);
+      },
       tailleOrigine, static_cast<uint32_t>(sizeof(C)));
 }
 
@@ -47,7 +72,9 @@ template <class C, int16_t (C::*Lecteur)(TKivFile*)>
 int16_t EnregistrerTypeElemDate(uint32_t code, uint32_t tailleOrigine) {
   return EnregistrerTypeElem(
       code, [](void* place) -> ElemBase* { return new (place) C; },
-      [](ElemBase* e, TKivFile* f) -> int16_t { return (static_cast<C*>(e)->*Lecteur)(f); },
+      [](ElemBase* e, TKivFile* f, const BornesLecture&) -> int16_t {
+        return (static_cast<C*>(e)->*Lecteur)(f);
+      },
       tailleOrigine, static_cast<uint32_t>(sizeof(C)));
 }
 
@@ -55,8 +82,9 @@ int16_t EnregistrerTypeElemDate(uint32_t code, uint32_t tailleOrigine) {
 const TypeElem* TrouverTypeElem(uint32_t code);
 // Constructs the class of the code at place; none (nothing built) when the code is unknown.
 ElemBase* ConstruireElem(void* place, uint32_t code);
-// Reads the element's class parts with the code's reader; -1 when the code is unknown.
-int16_t LireElem(ElemBase* elem, uint32_t code, TKivFile* file);
+// Reads the element's class parts with the code's reader, within the bounds; -1 when the code is
+// unknown.
+int16_t LireElem(ElemBase* elem, uint32_t code, TKivFile* file, const BornesLecture& bornes = {});
 
 // Memory size that the element's record header stores: its record size (class part and history)
 // in the original layout. Codes without an entry are taken as a bare element header.

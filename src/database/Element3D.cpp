@@ -26,7 +26,8 @@ Element3D& Element3D::operator=(const Element3D& other) {
 
 uint32_t Element3D::GetCouleur(uint8_t own) const {
   if (own != 0) return fCouleur;
-  if (Is(kElemTardif) && GetIDPere() != 0) {
+  const MonteeFamille montee;
+  if (Is(kElemTardif) && GetIDPere() != 0 && montee.Permise()) {
     // A prosthesis takes its parent's selection colour.
     const ElemBase* pere = Element(GetIDPere());
     if (pere != nullptr && pere->Is(kElemSelect)) return pere->GetCouleur(0);

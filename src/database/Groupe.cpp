@@ -18,7 +18,7 @@ bool Groupe::CalculEncombrement() {
   XPoint3 min;
   XPoint3 max;
   bool trouve = false;
-  for (ElemBase* e = GetFirstEnfant(); e != nullptr; e = GetNextEnfant(e)) {
+  for (ElemBase* e : EnfantsDe(this)) {
     XPoint3 a;
     XPoint3 b;
     if (!e->GetEncombrement(&a, &b)) continue;
@@ -41,7 +41,7 @@ bool Groupe::CalculEncombrement() {
 
 double Groupe::DistPtElem(XPoint3* p) {
   double plusPetite = 2147483647.0;
-  for (ElemBase* e = GetFirstEnfant(); e != nullptr; e = GetNextEnfant(e)) {
+  for (ElemBase* e : EnfantsDe(this)) {
     const double d = e->DistPtElem(p);
     if (d < plusPetite) plusPetite = d;
   }

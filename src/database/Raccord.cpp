@@ -83,7 +83,7 @@ void ElemRelation::TuerMultiface(uint32_t opNumber) {
     if (bloc == nullptr) continue;
     ElemBase* multiFace = nullptr;
     bool utilise = false;
-    for (ElemBase* e = bloc->GetFirstEnfant(); e != nullptr; e = bloc->GetNextEnfant(e)) {
+    for (ElemBase* e : EnfantsDe(bloc, false)) {
       const uint32_t type = e->GetType();
       if (type == kTypeMultiFace && elements->GetTypeMF(e) == faces[i]) {
         multiFace = e;
@@ -177,7 +177,7 @@ uint32_t GetEnfantRaccord(ElemBase* bloc, int16_t f, ElemBase** joint, uint8_t a
   if (bloc == nullptr) return 0;
   const uint32_t id = bloc->GetID();
   const int16_t face = OctetBas(f);
-  for (ElemBase* e = bloc->GetFirstEnfant(); e != nullptr; e = bloc->GetNextEnfant(e)) {
+  for (ElemBase* e : EnfantsDe(bloc, false)) {
     if (joint != nullptr) *joint = e;
     const uint32_t type = e->GetType();
     if (!EstRaccord(type)) continue;
@@ -192,8 +192,8 @@ uint32_t GetEnfantRaccord(ElemBase* bloc, int16_t f, ElemBase** joint, uint8_t a
 bool ExisteEnfantRaccord0(ElemBase* bloc, int16_t f, uint32_t idAutre, int16_t g) {
   if (bloc == nullptr) return false;
   const uint32_t id = bloc->GetID();
-  for (ElemBase* e = bloc->GetFirstEnfant(kTypeRaccord0); e != nullptr;
-       e = bloc->GetNextEnfant(e, kTypeRaccord0)) {
+  for (ElemBase* e : EnfantsDe(bloc, false)) {
+    if (e->GetType() != kTypeRaccord0) continue;
     const ElemRelation* r = static_cast<const ElemRelation*>(e);
     if (r->GetIDPere() == id && r->GetFace1() == f && r->GetIDMere() == idAutre &&
         r->GetFace2() == g)

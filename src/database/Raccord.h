@@ -6,14 +6,13 @@
 
 #include <cstdint>
 
+#include "database/ElemTypes.h"
 #include "database/Element3D.h"
 
-// Type codes of the joints, and of the elements they work on.
+// Type codes of the joints (the blocks and multi-faces they work on are in ElemTypes.h).
 constexpr uint32_t kTypeRaccordL = 15;
 constexpr uint32_t kTypeRaccordT = 16;
 constexpr uint32_t kTypeRaccord0 = 18;
-constexpr uint32_t kTypeBloc = 1;
-constexpr uint32_t kTypeMultiFace = 0x10000004;
 // Function number of the history of a multi-face that stands in for a face of its block.
 constexpr uint32_t kFonctionFaceDeBloc = 1899;
 

@@ -1,9 +1,11 @@
 // What the database asks of the element folders about the kinds it does not define itself: blocks,
 // multi-faces, openings and placed objects (building elements); segments, circles, texts,
-// dimensions and contours (drafting elements). The program installs one object at start-up that
-// answers for every kind. Until then the database does without: joints and history actions do not
-// replay, the consistency check passes over the kinds it cannot inspect, no style counts a user,
-// no element is a library element and no two elements cross.
+// dimensions and contours (drafting elements). Each element folder derives the class of the folder
+// below it and answers for its own kinds (ServicesBatiment in the building folder); the program
+// installs the topmost at start-up. What no folder answers, the database does without, as it does
+// while nothing is installed: joints and history actions do not replay, the consistency check
+// passes over the kinds it cannot inspect, no style counts a user, no element is a library element
+// and no two elements cross.
 //
 // The element records themselves are constructed and read by type code through the registry of
 // ElemTypes.h, which the element folders fill at start-up.
@@ -22,73 +24,73 @@ class ServicesElements {
 
   // ---- Blocks (type 1) ----
   // Moves face fa of block a onto the plane of face fb of block b; true on success.
-  virtual bool IntersectionBlocT(ElemBase* a, ElemBase* b, int16_t fa, int16_t fb) = 0;
+  virtual bool IntersectionBlocT(ElemBase* a, ElemBase* b, int16_t fa, int16_t fb);
   // Trims the two blocks to each other on working copies of their geometry, writes the copies
   // back only on success, and may update the face numbers; true on success.
-  virtual bool IntersectionBlocL(ElemBase* a, ElemBase* b, int16_t* fa, int16_t* fb) = 0;
+  virtual bool IntersectionBlocL(ElemBase* a, ElemBase* b, int16_t* fa, int16_t* fb);
   // Set or clear bits of a block's edge-visibility word, or the edges of one face.
-  virtual void VisibiliteON(ElemBase* bloc, uint32_t bits) = 0;
-  virtual void VisibiliteOFF(ElemBase* bloc, uint32_t bits) = 0;
-  virtual void VisibiliteFaceON(ElemBase* bloc, int16_t face) = 0;
-  virtual void VisibiliteFaceOFF(ElemBase* bloc, int16_t face) = 0;
+  virtual void VisibiliteON(ElemBase* bloc, uint32_t bits);
+  virtual void VisibiliteOFF(ElemBase* bloc, uint32_t bits);
+  virtual void VisibiliteFaceON(ElemBase* bloc, int16_t face);
+  virtual void VisibiliteFaceOFF(ElemBase* bloc, int16_t face);
   // Geometry consistency; the four bottom and four top corners through the database's placement;
   // moving the corners of a face onto a plane.
-  virtual bool BlocIsCoherent(ElemBase* bloc) = 0;
-  virtual void BlocGetPtBasHaut(ElemBase* bloc, XPoint3* bas, XPoint3* haut) = 0;
-  virtual void BlocAjusteSurPlan(ElemBase* bloc, XPlan* plan, int16_t face) = 0;
+  virtual bool BlocIsCoherent(ElemBase* bloc);
+  virtual void BlocGetPtBasHaut(ElemBase* bloc, XPoint3* bas, XPoint3* haut);
+  virtual void BlocAjusteSurPlan(ElemBase* bloc, XPlan* plan, int16_t face);
   // The block and opening modifications that history actions replay. Each changes the element's
   // geometry in place and answers 0 on success.
-  virtual int16_t Elargir(ElemBase* e, XPoint3* p, double d, int16_t face, uint8_t mode) = 0;
-  virtual int16_t ForceLargeur(ElemBase* e, double largeur, int16_t face) = 0;
-  virtual int16_t ForceLargeurSym(ElemBase* e, double largeur, int16_t face) = 0;
-  virtual int16_t Dep4Faces(ElemBase* e, XPoint3* p1, XPoint3* p2) = 0;
-  virtual int16_t ChangeCoin(ElemBase* e, XPoint3* p, int16_t coin) = 0;
-  virtual int16_t RotFacePoint(ElemBase* e, XPoint3* p, int16_t a, int16_t b) = 0;
-  virtual int16_t RotFaceAngle(ElemBase* e, double* angle, int16_t a, int16_t b) = 0;
-  virtual int16_t ForceFaceAng(ElemBase* e, double* angle, int16_t a, int16_t b, uint8_t mode) = 0;
+  virtual int16_t Elargir(ElemBase* e, XPoint3* p, double d, int16_t face, uint8_t mode);
+  virtual int16_t ForceLargeur(ElemBase* e, double largeur, int16_t face);
+  virtual int16_t ForceLargeurSym(ElemBase* e, double largeur, int16_t face);
+  virtual int16_t Dep4Faces(ElemBase* e, XPoint3* p1, XPoint3* p2);
+  virtual int16_t ChangeCoin(ElemBase* e, XPoint3* p, int16_t coin);
+  virtual int16_t RotFacePoint(ElemBase* e, XPoint3* p, int16_t a, int16_t b);
+  virtual int16_t RotFaceAngle(ElemBase* e, double* angle, int16_t a, int16_t b);
+  virtual int16_t ForceFaceAng(ElemBase* e, double* angle, int16_t a, int16_t b, uint8_t mode);
 
   // ---- Multi-faces (0x10000004) ----
   // The block face (0 to 5) that a multi-face stands in for.
-  virtual int16_t GetTypeMF(ElemBase* multiFace) = 0;
+  virtual int16_t GetTypeMF(ElemBase* multiFace);
   // Whether every segment and face index refers to an existing point (findings go to the
   // anomaly register).
-  virtual bool MultiFaceIsCoherent(ElemBase* multiFace) = 0;
+  virtual bool MultiFaceIsCoherent(ElemBase* multiFace);
 
   // ---- Openings (type 6) ----
   // True when no part of the opening's outline stays visible through the wide anti-equations of
   // its pere's first volume, i.e. the opening lies wholly outside its wall.
-  virtual bool OuvertureHorsPere(ElemBase* ouverture, ElemBase* pere) = 0;
+  virtual bool OuvertureHorsPere(ElemBase* ouverture, ElemBase* pere);
 
   // ---- Placed objects ----
   // The library number that a placed element stores; 0 for any other element.
-  virtual uint32_t LireBibID(ElemBase* elem) = 0;
+  virtual uint32_t LireBibID(ElemBase* elem);
 
   // ---- Segments (type 3) and circles (type 10) ----
-  virtual void GetPts(ElemBase* segment, XPoint3* p1, XPoint3* p2) = 0;
-  virtual void SetPts(ElemBase* segment, const XPoint3* p1, const XPoint3* p2) = 0;
+  virtual void GetPts(ElemBase* segment, XPoint3* p1, XPoint3* p2);
+  virtual void SetPts(ElemBase* segment, const XPoint3* p1, const XPoint3* p2);
   // Start, end and intermediate points, centre and radius of a circle or arc.
   virtual void GetCercle(ElemBase* cercle, XPoint3* dep, XPoint3* fin, XPoint3* inter,
-                         XPoint3* centre, double* rayon) = 0;
+                         XPoint3* centre, double* rayon);
   // False when the two ends of a segment are exactly equal.
-  virtual bool SegmentIsCoherent(ElemBase* segment) = 0;
+  virtual bool SegmentIsCoherent(ElemBase* segment);
   // False when a coordinate of a circle's centre, reference point or normal lies outside -1e20
   // to 1e20.
-  virtual bool CercleIsCoherent(ElemBase* cercle) = 0;
+  virtual bool CercleIsCoherent(ElemBase* cercle);
   // The crossing of two elements for intersection points: on entry p holds the reference point;
   // 0 and the crossing nearest to it, or -1 with p untouched for a pair that does not cross.
-  virtual int16_t IntersectionElement(ElemBase* a, ElemBase* b, XPoint3* p) = 0;
+  virtual int16_t IntersectionElement(ElemBase* a, ElemBase* b, XPoint3* p);
 
   // ---- Dimensions ----
   // The first and last measured points of a linear dimension (0x10C), through the placement.
-  virtual void CotationGetPoints(ElemBase* cotation, XPoint3* origine, XPoint3* extremite) = 0;
+  virtual void CotationGetPoints(ElemBase* cotation, XPoint3* origine, XPoint3* extremite);
 
   // ---- Users of the styles ----
   // The texts and dimensions of a database that use the text style `id` (the dimension styles
   // that use it are counted by the style itself); the dimensions whose dimension style is `id`;
   // the contours whose brush is the hatch style `id`.
-  virtual int32_t CompterStyleTexte(BaseDD* base, uint32_t id) = 0;
-  virtual int32_t CompterStyleCotation(BaseDD* base, uint32_t id) = 0;
-  virtual int32_t CompterStyleHachure(BaseDD* base, uint32_t id) = 0;
+  virtual int32_t CompterStyleTexte(BaseDD* base, uint32_t id);
+  virtual int32_t CompterStyleCotation(BaseDD* base, uint32_t id);
+  virtual int32_t CompterStyleHachure(BaseDD* base, uint32_t id);
 
   // Installs the element folders' services, which the caller keeps alive; null uninstalls them.
   static void Installer(ServicesElements* services);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/TAngle.h"
+#include "foundation/TKivFile.h"
 
 namespace {
 
@@ -100,6 +101,23 @@ int32_t EAngle::Get(char* out, int32_t taille) {
   if (GetTypeCode() != kEValueAngle) return kErreurType;
   EcrireReel(GetAngleDegres(), out, taille);
   return 0;
+}
+
+int16_t EAngle::Read(TKivFile* file) {
+  int16_t s = file->Read(&fValue);
+  s |= file->Read(&fMin);
+  s |= file->Read(&fMax);
+  if (!std::isfinite(fMin) || !std::isfinite(fMax) || !(fMin < fMax)) {
+    fMin = -TAngle::kPi;
+    fMax = TAngle::kPi;
+  }
+  // A value within the limits stays as stored (the end of the turn included).
+  if (fValue >= fMin && fValue <= fMax) return s;
+  double v = TAngle::Plier(std::isfinite(fValue) ? fValue : 0.0, fMin);
+  if (!(v >= fMin)) v = fMin;
+  if (v > fMax) v = fMax;
+  fValue = v;
+  return s;
 }
 
 int32_t EAngle::Set(double r) {

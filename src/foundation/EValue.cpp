@@ -223,7 +223,33 @@ int16_t EReel::Read(TKivFile* file) {
   int16_t s = file->Read(&fValue);
   s |= file->Read(&fMin);
   s |= file->Read(&fMax);
+  BornerLecture();
   return s;
+}
+
+// Init gives the kind's own limits (a length's default ones are finite); the value and the kind
+// word read are kept around it.
+void EReel::BornerLecture() {
+  const double valeur = fValue;
+  double min = fMin;
+  double max = fMax;
+  const uint32_t mot = GetTypeMot();
+  Init();
+  const double minSorte = fMin;
+  const double maxSorte = fMax;
+  SetTypeMot(mot);
+  if (!(min < max)) {
+    min = minSorte;
+    max = maxSorte;
+  }
+  fMin = min;
+  fMax = max;
+  double v = std::isnan(valeur) ? 0.0 : valeur;
+  if (v < min)
+    v = min;
+  else if (v > max)
+    v = max;
+  fValue = v;
 }
 
 int16_t EReel::Write(TKivFile* file) const {
@@ -382,6 +408,15 @@ int16_t EEntier<T>::Read(TKivFile* file) {
   int16_t s = file->Read(&fValue);
   s |= file->Read(&fMin);
   s |= file->Read(&fMax);
+  // Every T lies in the kind's range: only the order of the limits and the value need care.
+  if (!(fMin < fMax)) {
+    fMin = static_cast<T>(SorteEntier<T>::MinAbs());
+    fMax = static_cast<T>(SorteEntier<T>::MaxAbs());
+  }
+  if (fValue < fMin)
+    fValue = fMin;
+  else if (fValue > fMax)
+    fValue = fMax;
   return s;
 }
 

@@ -87,6 +87,9 @@ class EValue {
   virtual int32_t Get(char* out, int32_t taille = kTailleTexteValeur);
   virtual std::u16string GetUniString();
   // File form: the value and the limits, without the kind word. The OR of the transfers' statuses.
+  // A reader brings what it read inside the kind's own rules: limits that are no range (a NaN, a
+  // minimum not below the maximum) become those the kind starts with, and the value is brought
+  // inside the limits (a NaN becomes the limit nearest to 0).
   virtual int16_t Read(TKivFile* file);
   virtual int16_t Write(TKivFile* file) const;
   virtual void DoNeedDiskSpace(int32_t& size) const;
@@ -150,6 +153,9 @@ class EReel : public EValue {
       : EValue(type), fValue(v), fMin(min), fMax(max) {}
   // Scans a number in the text with the decimal-separator exchange; false when there is none.
   static bool LireReel(char* text, double& v);
+  // After a read: limits that are no range replaced by those that Init gives the kind, the
+  // value brought inside the limits.
+  void BornerLecture();
   // The real written with gOutValReel and passed through the separator exchange.
   static void EcrireReel(double v, char* out, int32_t taille);
 

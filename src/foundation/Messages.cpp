@@ -187,6 +187,9 @@ uint32_t QuestionStr(int16_t viewId, const char* text) {
 // Deferred alerts, message line, sounds
 
 void PostAlerte(int16_t n) { ServicesProgramme::Actifs().AlerteDifferee(n); }
+void PostAlerte(int16_t n, int32_t nombre) {
+  ServicesProgramme::Actifs().AlerteDiffereeNombre(n, nombre);
+}
 
 int16_t PrintMessage(const char* format, ...) {
   if (!format) return 0;

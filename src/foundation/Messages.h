@@ -122,6 +122,8 @@ constexpr int16_t VueAlerte(int16_t alerte) { return static_cast<int16_t>(31000 
 // shown at once.
 inline constexpr int32_t kCmdAlerteKiV = 31800;
 void PostAlerte(int16_t n);
+// A deferred alert whose message takes one number.
+void PostAlerte(int16_t n, int32_t nombre);
 
 // A line in the message area of the current drawing window, formatted into 256 bytes (cut at 255)
 // and shown through ServicesProgramme::LigneMessage.

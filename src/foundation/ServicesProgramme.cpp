@@ -12,6 +12,9 @@ ServicesProgramme* gInstalles = nullptr;
 ServicesProgramme::~ServicesProgramme() = default;
 
 void ServicesProgramme::AlerteDifferee(int16_t n) { Question1(static_cast<int>(n)); }
+void ServicesProgramme::AlerteDiffereeNombre(int16_t n, int32_t nombre) {
+  Question1(static_cast<int>(n), static_cast<int>(nombre));
+}
 void ServicesProgramme::LigneMessage(const char*) {}
 void ServicesProgramme::JouerSon(int) {}
 uint32_t ServicesProgramme::IDUniteCourante() { return 0; }

@@ -16,6 +16,8 @@ class ServicesProgramme {
 
   // Shows alert n once the current event is over (command kCmdAlerteKiV); here at once.
   virtual void AlerteDifferee(int16_t n);
+  // The same for an alert whose message takes one number (its only conversion, %d); here at once.
+  virtual void AlerteDiffereeNombre(int16_t n, int32_t nombre);
   // Shows a line of at most 255 characters in the message area of the current drawing window;
   // here nothing happens.
   virtual void LigneMessage(const char* text);

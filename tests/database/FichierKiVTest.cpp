@@ -342,25 +342,48 @@ TEST_F(FichierKiVTest, OldestDrawingChunkIsReadByItsOwnForm) {
   EXPECT_STREQ(nom, "Plan RDC");
 }
 
-TEST_F(FichierKiVTest, OldSectionChunkIsSkippedAndUnknownChunksAlertEachTime) {
+// Unknown chunks are skipped by their length; one reading posts one alert for them all, with
+// their number when there are several.
+TEST_F(FichierKiVTest, OldSectionChunkIsSkippedAndUnknownChunksAlertOnceWithTheirNumber) {
   Remplir(base);
   const std::vector<uint8_t> ecrit = Ecrire(base);
   const size_t data = Chercher(ecrit, "DATA");
   ASSERT_NE(data, std::string::npos);
-  // 'CUT1', an unknown chunk, then another unknown one, before the elements.
-  Octets insere;
-  insere.tag("CUT1").u32(5).texte("xxxxx", 5);
-  insere.tag("ZZZ1").u32(3).texte("abc", 3);
-  insere.tag("ZZZ2").u32(0);
-  std::vector<uint8_t> fichier(ecrit.begin(), ecrit.begin() + data);
-  fichier.insert(fichier.end(), insere.b.begin(), insere.b.end());
-  fichier.insert(fichier.end(), ecrit.begin() + data, ecrit.end());
+  struct Cas {
+    int inconnus;
+    std::vector<int16_t> alertes;
+    std::vector<int32_t> nombres;
+  };
+  const Cas cas[] = {
+      {0, {}, {}},
+      {1, {kAlertePartieIgnoree}, {}},
+      {2, {kAlertePartiesIgnorees}, {2}},
+      {5000, {kAlertePartiesIgnorees}, {5000}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.inconnus);
+    // 'CUT1', then the unknown chunks, before the elements.
+    Octets insere;
+    insere.tag("CUT1").u32(5).texte("xxxxx", 5);
+    for (int i = 0; i < c.inconnus; ++i) {
+      if (i % 2 == 0)
+        insere.tag("ZZZ1").u32(3).texte("abc", 3);
+      else
+        insere.tag("ZZZ2").u32(0);
+    }
+    std::vector<uint8_t> fichier(ecrit.begin(), ecrit.begin() + data);
+    fichier.insert(fichier.end(), insere.b.begin(), insere.b.end());
+    fichier.insert(fichier.end(), ecrit.begin() + data, ecrit.end());
 
-  BaseDD lue;
-  ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
-  ASSERT_EQ(Lire(lue, fichier, &doc_), 0);
-  EXPECT_EQ(PartiesIgnorees(), 2);
-  EXPECT_EQ(lue.GetNbElem(), base.GetNbElem());
+    document_.fAlertes.clear();
+    document_.fNombres.clear();
+    BaseDD lue;
+    ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+    ASSERT_EQ(Lire(lue, fichier, &doc_), 0);
+    EXPECT_EQ(document_.fAlertes, c.alertes);
+    EXPECT_EQ(document_.fNombres, c.nombres);
+    EXPECT_EQ(lue.GetNbElem(), base.GetNbElem());
+  }
 }
 
 TEST_F(FichierKiVTest, UnknownElementCodeBecomesAKilledGroupAndTheOthersRead) {

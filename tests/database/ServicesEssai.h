@@ -19,9 +19,14 @@ class DocumentEssai : public ServicesDocument {
   explicit DocumentEssai(PreferenceDoc* prefs = nullptr) : fPrefs(prefs) {}
   PreferenceDoc* PreferenceDuDocument(TKivDoc*) override { return fPrefs; }
   void AlerteDifferee(int16_t n) override { fAlertes.push_back(n); }
+  void AlerteDiffereeNombre(int16_t n, int32_t nombre) override {
+    fAlertes.push_back(n);
+    fNombres.push_back(nombre);
+  }
 
   PreferenceDoc* fPrefs;
   std::vector<int16_t> fAlertes;
+  std::vector<int32_t> fNombres;  // the numbers of the alerts that take one
 };
 
 // Every block is consistent and unchanged by what is asked of it, a multi-face stands in for no

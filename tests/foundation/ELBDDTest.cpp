@@ -3,6 +3,7 @@
 // shown in degrees under '.' and ',' locales.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "foundation/TAngle.h"
 #include "foundation/TKivFile.h"
 #include "platform/Locale.h"
+#include "support/MemoryFile.h"
 
 namespace {
 
@@ -183,6 +185,40 @@ TEST_F(ELBDDTest, LengthsAndAnglesKeepTheRealFileForm) {
   EXPECT_EQ(l2.Max(), 2e20);
   EXPECT_EQ(a2.Get(), 1.0);
   EXPECT_DOUBLE_EQ(a2.Min(), -kPi);
+}
+
+// Lengths read from a file keep within their limits, or the kind's when theirs are no range;
+// angles read start their turn at a finite minimum, and one outside its limits is folded into it.
+TEST_F(ELBDDTest, LengthsAndAnglesReadOutsideTheirLimitsAreBroughtInside) {
+  auto forme = [](double v, double min, double max) {
+    return kivtest::EcrireAvec([&](TKivFile* file) {
+      return static_cast<int16_t>(file->Write(&v) | file->Write(&min) | file->Write(&max));
+    });
+  };
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  ELBDD l;
+  ASSERT_EQ(kivtest::Lire(l, forme(5e30, -1e30, 1e30)), 0);
+  EXPECT_EQ(l.Get(), 1e30);
+  ASSERT_EQ(kivtest::Lire(l, forme(3, 5, -5)), 0);  // no range: a length's own limits
+  EXPECT_EQ(l.Get(), 3.0);
+  EXPECT_EQ(l.Min(), -2e20);
+  EXPECT_EQ(l.Max(), 2e20);
+  EULBDD u;
+  ASSERT_EQ(kivtest::Lire(u, forme(-3, 10, 0)), 0);
+  EXPECT_EQ(u.Get(), 0.0);
+  EXPECT_EQ(u.Min(), 0.0);
+  EXPECT_EQ(u.Max(), 2e20);
+
+  EAngle a;
+  ASSERT_EQ(kivtest::Lire(a, forme(7.0, -kPi, kPi)), 0);
+  EXPECT_DOUBLE_EQ(a.Get(), 7.0 - 2 * kPi);
+  ASSERT_EQ(kivtest::Lire(a, forme(kInf, 0, 2 * kPi)), 0);
+  EXPECT_EQ(a.Get(), 0.0);
+  EXPECT_EQ(a.Min(), 0.0);
+  ASSERT_EQ(kivtest::Lire(a, forme(1.0, -kInf, 1.0)), 0);
+  EXPECT_EQ(a.Get(), 1.0);
+  EXPECT_DOUBLE_EQ(a.Min(), -kPi);
+  EXPECT_DOUBLE_EQ(a.Max(), kPi);
 }
 
 }  // namespace

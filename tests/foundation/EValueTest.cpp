@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -298,6 +299,62 @@ TEST(EValueTest, FileFormsRoundTrip) {
   EXPECT_EQ(Ecrire(r2, l2, ul2, s2, us2, t2), tout);
   // Nothing left: the transfer fails.
   EXPECT_NE(r2.Read(&file), 0);
+}
+
+// The value and limits of a stored form, each of type T, as bytes.
+template <class T>
+std::vector<uint8_t> Forme(T valeur, T min, T max) {
+  return kivtest::EcrireAvec([&](TKivFile* file) {
+    return static_cast<int16_t>(file->Write(&valeur) | file->Write(&min) | file->Write(&max));
+  });
+}
+
+// A reader brings a value outside its limits inside them, and limits that are no range (a NaN,
+// a minimum not below the maximum) back to the kind's absolute ones.
+TEST(EValueTest, ValuesReadOutsideTheirLimitsAreBroughtInside) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Cas {
+    double valeur, min, max;
+    double lue, minLu, maxLu;
+  };
+  const Cas reels[] = {
+      {1.5, 0, 2, 1.5, 0, 2},        // inside: as stored
+      {5, 0, 2, 2, 0, 2},            // above the maximum
+      {-5, 0, 2, 0, 0, 2},           // below the minimum
+      {kNaN, 1, 2, 1, 1, 2},         // not a number: the limit nearest 0
+      {kNaN, -3, -1, -1, -3, -1},    //
+      {7, 3, 2, 7, -kInf, kInf},     // limits the wrong way round
+      {7, kNaN, 2, 7, -kInf, kInf},  // a limit not a number
+  };
+  for (const Cas& c : reels) {
+    SCOPED_TRACE(c.valeur);
+    EReel r;
+    ASSERT_EQ(kivtest::Lire(r, Forme(c.valeur, c.min, c.max)), 0);
+    EXPECT_EQ(r.Get(), c.lue);
+    EXPECT_EQ(r.Min(), c.minLu);
+    EXPECT_EQ(r.Max(), c.maxLu);
+  }
+
+  // The integer kinds: the same rules at their own widths.
+  ELong l;
+  ASSERT_EQ(kivtest::Lire(l, Forme<int32_t>(500, -10, 10)), 0);
+  EXPECT_EQ(l.GetValeur(), 10);
+  ASSERT_EQ(kivtest::Lire(l, Forme<int32_t>(7, 9, 3)), 0);
+  EXPECT_EQ(l.GetValeur(), 7);
+  EXPECT_EQ(l.Min(), EValue::gMinAbsLong);
+  EXPECT_EQ(l.Max(), EValue::gMaxAbsLong);
+  EULong ul;
+  ASSERT_EQ(kivtest::Lire(ul, Forme<uint32_t>(1, 5, 8)), 0);
+  EXPECT_EQ(ul.GetValeur(), 5u);
+  EShort s;
+  ASSERT_EQ(kivtest::Lire(s, Forme<int16_t>(-100, -10, 10)), 0);
+  EXPECT_EQ(s.GetValeur(), -10);
+  EUShort us;
+  ASSERT_EQ(kivtest::Lire(us, Forme<uint16_t>(3, 5, 5)), 0);
+  EXPECT_EQ(us.GetValeur(), 3);
+  EXPECT_EQ(us.Min(), 0);
+  EXPECT_EQ(us.Max(), 65535);
 }
 
 TEST(EValueTest, TextsFromFilesAreAlwaysTerminatedAndCut) {

@@ -292,6 +292,7 @@ TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
       {{1999, 13}, "i"},    // name of a document's first named drawing: its number
       {{1999, 232}, "i"},   // generated layer name: the layer number
       {{1999, 236}, "i"},   // generated drawing name: the drawing number
+      {{1999, 424}, "i"},   // parts of a document skipped in one reading: how many
       {{1999, 1026}, "s"},  // library document not found: its name
       {{1999, 1028}, "s"},  // library document unreadable: its name
       {{1999, 1029}, "i"},  // too many library documents in one reading: how many were read

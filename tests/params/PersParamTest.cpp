@@ -168,7 +168,7 @@ TEST(CoupeParamTest, OverridesStayApartFromTheirValuesThroughTheFile) {
   c.fPlan[2].fUseRemplissage = 0;
   c.fPlan[2].fHachure.Set(9);
   c.fPlan[1].fCacher = 0;
-  c.fPlan[3].fDecalage.SetLimits(-10.0, 10.0);
+  c.fPlan[3].fDecalage.SetLimits(-200000.0, 200000.0);  // limits that hold its value
 
   int32_t size = 0;
   c.DoNeedDiskSpace(size);
@@ -191,7 +191,7 @@ TEST(CoupeParamTest, OverridesStayApartFromTheirValuesThroughTheFile) {
   EXPECT_EQ(d.fRendu[3].fTexture.GetValeur(), -2);
   EXPECT_EQ(d.fPlan[2].fUseRemplissage, 0);
   EXPECT_EQ(d.fPlan[2].fHachure.GetValeur(), 9u);
-  EXPECT_EQ(d.fPlan[3].fDecalage.Max(), 10.0);
+  EXPECT_EQ(d.fPlan[3].fDecalage.Max(), 200000.0);
   EXPECT_EQ(Ecrire(d), b);
 
   CoupeParam e;

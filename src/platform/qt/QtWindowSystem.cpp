@@ -142,7 +142,7 @@ void paintControl(QPainter& painter, const Control& control, const QRect& box) {
 // ---- Content widget -----------------------------------------------------------------------------
 
 QtContentWidget::QtContentWidget(QtWindowSystem& system, Window& window, QWidget* parent)
-    : QWidget(parent), system_(system), window_(window) {
+    : QWidget(parent), system_(system), window_(&window) {
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -154,10 +154,11 @@ void QtContentWidget::paintEvent(QPaintEvent* event) {
   QtSurface surface(this);
   QPainter& painter = surface.painter();
   painter.fillRect(event->rect(), Qt::white);
+  if (window_ == nullptr) return;
   const QRect r = event->rect();
   const Rect area{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
   const auto drawViews = [&](gfx::Surface* target) {
-    window_.drawContents(area, [&](View& view, const Rect& viewArea) {
+    window_->drawContents(area, [&](View& view, const Rect& viewArea) {
       const Point corner = view.localToWindow(Point{0, 0});
       painter.save();
       painter.translate(corner.x, corner.y);
@@ -181,22 +182,26 @@ void QtContentWidget::paintEvent(QPaintEvent* event) {
 
 void QtContentWidget::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  system_.app().mouseDown(window_, toPoint(event->position()), toModifiers(event->modifiers()));
+  if (window_ == nullptr) return;
+  system_.app().mouseDown(*window_, toPoint(event->position()), toModifiers(event->modifiers()));
 }
 
 void QtContentWidget::mouseMoveEvent(QMouseEvent* event) {
   system_.setHoverWidget(this);
-  system_.app().mouseMoved(window_, toPoint(event->position()), toModifiers(event->modifiers()));
+  if (window_ == nullptr) return;
+  system_.app().mouseMoved(*window_, toPoint(event->position()), toModifiers(event->modifiers()));
 }
 
 void QtContentWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  system_.app().mouseUp(window_, toPoint(event->position()), toModifiers(event->modifiers()));
+  if (window_ == nullptr) return;
+  system_.app().mouseUp(*window_, toPoint(event->position()), toModifiers(event->modifiers()));
 }
 
 void QtContentWidget::wheelEvent(QWheelEvent* event) {
+  if (window_ == nullptr) return;
   const QPoint delta = event->angleDelta();
-  system_.app().mouseWheel(window_, toPoint(event->position()), delta.x(), delta.y(),
+  system_.app().mouseWheel(*window_, toPoint(event->position()), delta.x(), delta.y(),
                            toModifiers(event->modifiers()));
 }
 
@@ -208,6 +213,7 @@ bool isModifierKey(int key) {
 }  // namespace
 
 void QtContentWidget::keyPressEvent(QKeyEvent* event) {
+  if (window_ == nullptr) return;
   if (isModifierKey(event->key())) {
     system_.app().modifiersChanged(toModifiers(QGuiApplication::queryKeyboardModifiers()));
     return;
@@ -216,6 +222,7 @@ void QtContentWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void QtContentWidget::keyReleaseEvent(QKeyEvent* event) {
+  if (window_ == nullptr) return;
   if (event->isAutoRepeat()) return;
   if (isModifierKey(event->key())) {
     system_.app().modifiersChanged(toModifiers(QGuiApplication::queryKeyboardModifiers()));
@@ -225,43 +232,43 @@ void QtContentWidget::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void QtContentWidget::resizeEvent(QResizeEvent*) {
-  if (system_.syncing()) return;
-  const Rect f = window_.frame();
+  if (system_.syncing() || window_ == nullptr) return;
+  const Rect f = window_->frame();
   if (f.width() != width() || f.height() != height())
-    window_.setFrame(Rect{f.left, f.top, f.left + width(), f.top + height()});
+    window_->setFrame(Rect{f.left, f.top, f.left + width(), f.top + height()});
 }
 
 // ---- Document window ----------------------------------------------------------------------------
 
 QtDocumentWindow::QtDocumentWindow(QtWindowSystem& system, Window& window)
-    : system_(system), window_(window), content_(new QtContentWidget(system, window, this)) {
+    : system_(system), window_(&window), content_(new QtContentWidget(system, window, this)) {
   setCentralWidget(content_);
 }
 
 void QtDocumentWindow::closeEvent(QCloseEvent* event) {
   // The framework decides: the window closes through it (and this widget goes with it).
   event->ignore();
-  if (window_.hasCloseBox()) window_.goAwayByUser();
+  if (window_ != nullptr && window_->hasCloseBox()) window_->goAwayByUser();
 }
 
 void QtDocumentWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   // The user brought this window forward; activations the framework asked for are not echoed.
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !system_.syncing() &&
-      !window_.isActive() && system_.userActivation(this))
-    window_.select();
+  if (window_ != nullptr && event->type() == QEvent::ActivationChange && isActiveWindow() &&
+      !system_.syncing() && !window_->isActive() && system_.userActivation(this))
+    window_->select();
 }
 
 void QtDocumentWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
-  if (system_.syncing()) return;
+  if (system_.syncing() || window_ == nullptr) return;
   // The user's drag stays within the window's move bounds.
   const QPoint corner = content_->mapToGlobal(QPoint(0, 0));
-  const Rect f = window_.frame();
+  const Rect f = window_->frame();
   if (corner.x() == f.left && corner.y() == f.top) return;
-  window_.dragTo(Point{corner.x(), corner.y()});
-  const Rect kept = window_.frame();
-  if (kept.left != corner.x() || kept.top != corner.y()) system_.windowChanged(window_);
+  window_->dragTo(Point{corner.x(), corner.y()});
+  const Rect kept = window_->frame();
+  if (kept.left != corner.x() || kept.top != corner.y()) system_.windowChanged(*window_);
 }
 
 // ---- Key state ----------------------------------------------------------------------------------
@@ -384,6 +391,12 @@ void QtWindowSystem::windowClosed(Window& window) {
   if (requestedActive_ == top) requestedActive_ = nullptr;
   if (top == nullptr) return;
   if (hover_ != nullptr && (hover_ == top || top->isAncestorOf(hover_))) hover_ = nullptr;
+  // Qt may still deliver events to the widgets before they go: they no longer reach the window.
+  if (auto* main = dynamic_cast<QtDocumentWindow*>(top)) {
+    main->detach();
+  } else if (auto* content = dynamic_cast<QtContentWidget*>(top)) {
+    content->detach();
+  }
   top->hide();
   top->deleteLater();
 }

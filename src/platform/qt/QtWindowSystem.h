@@ -31,7 +31,8 @@ class QtWindowSystem;
 class QtContentWidget : public QWidget {
  public:
   QtContentWidget(QtWindowSystem& system, Window& window, QWidget* parent);
-  Window& window() { return window_; }
+  // The framework's window is gone: the widget, about to be deleted, takes no more events to it.
+  void detach() { window_ = nullptr; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -45,7 +46,7 @@ class QtContentWidget : public QWidget {
 
  private:
   QtWindowSystem& system_;
-  Window& window_;
+  Window* window_;
 };
 
 // A document window's top-level widget: its close box asks the framework.
@@ -53,6 +54,10 @@ class QtDocumentWindow : public QMainWindow {
  public:
   QtDocumentWindow(QtWindowSystem& system, Window& window);
   QtContentWidget* content() const { return content_; }
+  void detach() {
+    window_ = nullptr;
+    content_->detach();
+  }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -61,7 +66,7 @@ class QtDocumentWindow : public QMainWindow {
 
  private:
   QtWindowSystem& system_;
-  Window& window_;
+  Window* window_;
   QtContentWidget* content_;
 };
 

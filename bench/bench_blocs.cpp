@@ -1,0 +1,186 @@
+// Block benchmarks: replaying the histories of 100k walls, and writing and reading a document of
+// 100k walls beside a plain buffered write and read of the same bytes in the same run.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "database/BaseDD.h"
+#include "database/FichierKiV.h"
+#include "database/Historique.h"
+#include "database/PntC.h"
+#include "elements/building/Bloc.h"
+#include "elements/building/Building.h"
+#include "foundation/TKivFile.h"
+#include "geometry/XPlan.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kNbMurs = 100000;
+
+fs::path Chemin(const char* nom) {
+  return fs::temp_directory_path() / ("kiv-bench-blocs-" + std::to_string(getpid()) + "-" + nom);
+}
+
+// Wall i: 5 m long, 20 cm thick, on a grid; its history of three points and seven parameters.
+void AjouterMur(BaseDD& base, uint32_t i) {
+  const uint32_t taille = sizeof(Bloc) + Historique::GetTaille(3, 7);
+  void* place = base.GetNouveau(taille);
+  Bloc* b = new (place) Bloc;
+  b->IBloc(&base, nullptr);
+  b->SetTaille(taille);
+  b->SetTailleMax(taille);
+  Historique* h = nullptr;
+  b->GetNewHistorique(&h, kFnBlocMur, 3, 7);
+  const XPoint3 p1(1000000.0 * (i % 300), 1000000.0 * (i / 300), 0);
+  const XPoint3 p2 = p1 + XVecteur3(500000, 100000.0 * (i % 3), 0);
+  const XVecteur3 v(0, 0, 1000);
+  PntC a, c, n;
+  a.Init(&p1);
+  c.Init(&p2);
+  n.Init(&v);
+  h->SetPntC(a, 1);
+  h->SetPntC(c, 2);
+  h->SetPntC(n, 3);
+  const double params[7] = {20000, 0, 250000, 1.0 + i % 3, 0, 0, 0};
+  for (uint32_t k = 0; k < 7; ++k) h->SetParam(params[k], k + 1);
+  b->ExecuteHistos();
+  base.AjouterElement(b, 0, 0);
+  base.Unlock();
+}
+
+BaseDD& Document() {
+  static BaseDD* base = [] {
+    BaseDD::AtLaunch();
+    ElemBase::AtLaunch();
+    BuildingAtLaunch();
+    static ServicesBatiment services;
+    ServicesElements::Installer(&services);
+    XPlan::InitEcart(0.1);
+    auto* b = new BaseDD;
+    b->IBaseDD(nullptr, 0, 1);
+    for (uint32_t i = 1; i <= kNbMurs; ++i) AjouterMur(*b, i);
+    return b;
+  }();
+  return *base;
+}
+
+void BM_RejouerMurs(benchmark::State& state) {
+  BaseDD& base = Document();
+  for (auto _ : state) {
+    if (base.ExecuteAllHistorique(1) != 0) state.SkipWithError("replay failed");
+    base.Unlock();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kNbMurs);
+}
+
+int16_t Ecrire(BaseDD& base, const fs::path& chemin) {
+  TKivFile f;
+  f.Specify(chemin);
+  fs::remove(chemin);
+  f.CreateCFile();
+  int16_t status = f.OpenDataFork(kPermWrite);
+  status |= gPrefDataHead.Write(&f);
+  status |= WriteKiVFile(base, &f);
+  status |= f.CloseDataFork();
+  return status;
+}
+
+void BM_EcrireDocumentMurs(benchmark::State& state) {
+  BaseDD& base = Document();
+  const fs::path chemin = Chemin("ecrire.kiv");
+  for (auto _ : state) {
+    if (Ecrire(base, chemin) != 0) state.SkipWithError("write failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(fs::file_size(chemin)));
+  fs::remove(chemin);
+}
+
+void BM_LireDocumentMurs(benchmark::State& state) {
+  const fs::path chemin = Chemin("lire.kiv");
+  Ecrire(Document(), chemin);
+  BaseDD lue;
+  lue.IBaseDD(nullptr, 0, 1);
+  for (auto _ : state) {
+    if (LireDocumentKiV(lue, chemin, nullptr) != 0) state.SkipWithError("read failed");
+    if (lue.GetNbElem() != kNbMurs) state.SkipWithError("walls missing");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(fs::file_size(chemin)));
+  fs::remove(chemin);
+}
+
+// The same number of bytes with stdio, in the 4- and 8-byte pieces a document is made of.
+const std::vector<uint8_t>& Octets() {
+  static std::vector<uint8_t> octets = [] {
+    const fs::path chemin = Chemin("taille.kiv");
+    Ecrire(Document(), chemin);
+    std::vector<uint8_t> v(fs::file_size(chemin), 0x5A);
+    fs::remove(chemin);
+    return v;
+  }();
+  return octets;
+}
+
+void BM_EcrireSimple(benchmark::State& state) {
+  const std::vector<uint8_t>& octets = Octets();
+  const fs::path chemin = Chemin("simple.bin");
+  for (auto _ : state) {
+    FILE* f = std::fopen(chemin.c_str(), "wb");
+    size_t at = 0;
+    bool long_ = true;
+    while (at < octets.size()) {
+      const size_t n = std::min<size_t>(long_ ? 4 : 8, octets.size() - at);
+      std::fwrite(octets.data() + at, 1, n, f);
+      at += n;
+      long_ = !long_;
+    }
+    std::fclose(f);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(octets.size()));
+  fs::remove(chemin);
+}
+
+void BM_LireSimple(benchmark::State& state) {
+  const std::vector<uint8_t>& octets = Octets();
+  const fs::path chemin = Chemin("simple-lire.bin");
+  {
+    FILE* f = std::fopen(chemin.c_str(), "wb");
+    std::fwrite(octets.data(), 1, octets.size(), f);
+    std::fclose(f);
+  }
+  std::vector<uint8_t> lu(octets.size());
+  for (auto _ : state) {
+    FILE* f = std::fopen(chemin.c_str(), "rb");
+    size_t at = 0;
+    bool long_ = true;
+    while (at < lu.size()) {
+      const size_t n = std::min<size_t>(long_ ? 4 : 8, lu.size() - at);
+      if (std::fread(lu.data() + at, 1, n, f) != n) break;
+      at += n;
+      long_ = !long_;
+    }
+    std::fclose(f);
+    benchmark::DoNotOptimize(lu.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(octets.size()));
+  fs::remove(chemin);
+}
+
+BENCHMARK(BM_RejouerMurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EcrireDocumentMurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EcrireSimple)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LireDocumentMurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LireSimple)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

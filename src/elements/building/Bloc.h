@@ -1,0 +1,108 @@
+// Bloc: the wall, slab or prism element — a BlocGeo hexahedron with a composition code and an
+// edge-visibility word, rebuilt from its construction history, edited face by face, and the parent
+// of its openings, joints, face meshes and edit actions.
+#pragma once
+
+#include <cstdint>
+
+#include "database/ElemTypes.h"
+#include "elements/building/BlocGeo.h"
+
+class Historique;
+
+constexpr uint32_t kTailleOrigineBloc = kTailleOrigineBlocGeo + 8;
+
+// Edge-visibility words: the constructors and histories, and the corner initialisers and copies.
+constexpr uint32_t kVisibiliteBloc = 0x3FFFF;
+constexpr uint32_t kVisibiliteBlocCopie = 0xFFFFF;
+
+// Function numbers of the block constructions.
+enum : uint32_t {
+  kFnBlocMur = 1000,
+  kFnBlocMur2 = 1001,
+  kFnBloc4Pt = 1003,
+  kFnBloc2PtCentre = 1004,
+  kFnBlocCentre = 1005,
+  kFnBloc2PtDebut = 1012,
+  kFnBloc3Pt = 1020,
+  kFnBloc3PtBF = 1021,
+  kFnBloc3Pt2 = 1022,
+  kFnBloc3PtBF2 = 1023,
+  kFnBloc4PtBF = 1024,
+  kFnBlocRotVal = 11014,
+};
+
+class Bloc : public BlocGeo {
+ public:
+  Bloc();
+  // The box with opposite corners a and b.
+  Bloc(const XPoint3& a, const XPoint3& b);
+  ~Bloc() override = default;
+
+  // The common part from creation parameters; transparent (0x800000) when asked.
+  int16_t IBloc(BaseDD* base, ElemParam* param, uint8_t transparent = 0);
+  int16_t IBloc(const XPoint3* bas, const XPoint3* haut, BaseDD* base, ElemParam* param,
+                uint32_t composition);
+  // A copy of the source's geometry and composition, every edge shown.
+  int16_t IBloc(const Bloc& source);
+
+  uint32_t GetComposition() const { return fComposition; }
+  void SetComposition(uint32_t c) { fComposition = c; }
+  uint32_t GetVisibilite() const { return fVisibilite; }
+  void VisibiliteON(uint32_t mask) { fVisibilite |= mask; }
+  void VisibiliteOFF(uint32_t mask) { fVisibilite &= ~mask; }
+  bool VisibiliteIs(uint32_t mask) const { return (fVisibilite & mask) == mask; }
+  void VisibiliteFaceON(int16_t f);
+  void VisibiliteFaceOFF(int16_t f);
+  uint32_t GetSegIndice(uint32_t* premier, uint32_t* second) const override;
+
+  // ---- Family ----
+  ElemBase* GetFirstOuverture();
+  ElemBase* GetNextOuverture(ElemBase* o);
+  uint32_t GetNbOuverture();
+  ElemBase* GetEnfantMultiFace(int16_t f);
+  uint32_t GetEnfantRaccord(int16_t f, ElemBase** joint, uint8_t avecMere);
+  bool ExisteEnfantRaccord0(int16_t f, const Bloc* autre, int16_t g);
+
+  // ---- Face edits: 0 when changed, -1 when left as it was ----
+  int16_t RotFace(double* angle, int16_t n, int16_t f);
+  int16_t RotFace(XPoint3* p, int16_t n, int16_t f);
+  int16_t ForceFaceAng(double* angle, int16_t n, int16_t f, uint8_t avecOppose);
+  int16_t ChangeCoin(XPoint3* p, int16_t n);
+
+  // ---- Element interface ----
+  uint32_t GetType() const override { return kTypeBloc; }
+  void GetName(char* buffer) override;
+  void SetCouleur(uint32_t colour) override;
+  // Writes composition, height, length, width and own colour back into the document's block
+  // parameters (a BlocParam), then the common part.
+  void GetVElemParam(ElemParam* param) override;
+  void Ressuciter() override;
+  void PointProche(XPoint3*) override {}
+  Historique* GetHistoriquePos() override;
+  int16_t ExecuteHisto(Historique* h) override;
+
+  int16_t Read(TKivFile* file) override;
+  int16_t Write(TKivFile* file) override;
+  void DoNeedDiskSpace(int32_t& size) override;
+
+ private:
+  // The constructions from history (function numbers above).
+  int16_t FCreaBloc(Historique* h);
+  int16_t FCreaBlocCentre(Historique* h);
+  int16_t FCreaBloc3Pt(Historique* h);
+  int16_t FCreaBloc3PtBF(Historique* h);
+  int16_t FCreaBloc4Pt(Historique* h);
+  int16_t FCreaBloc4PtBF(Historique* h);
+  int16_t FCreaBlocRotVal(Historique* h);
+  // Writes the eight corners from a bottom outline and two offsets along the block's up direction.
+  void PoserCoins(const XPoint3 bas[4], const XPoint3 haut[4]);
+  // Moves edge n's two corners to where the new planes of its two faces meet the end faces.
+  int16_t DeplacerArete(int16_t n, const XPlan& q0, const XPlan& q1, bool marquerAvant);
+
+  uint32_t fComposition;
+  uint32_t fVisibilite;
+};
+
+// Registers the block in the table of element type codes.
+int16_t EnregistrerBloc();

@@ -1,0 +1,138 @@
+// MultiFace: a mesh element — points, and over them edges, triangles and quads, all stored inline
+// after the fixed part, the history last. A free mesh keeps its own geometry; a face of a block
+// (history 1899) is rebuilt from its block's face, openings and joints at each replay. The mesh
+// grows in place, within the room its record was given.
+#pragma once
+
+#include <cstdint>
+
+#include "database/ElemTypes.h"
+#include "database/Element3D.h"
+
+class EqListe;
+class XPlan;
+
+constexpr uint32_t kTailleOrigineMultiFace = kTailleOrigineElement3D + 24;
+// History functions that rebuild a face of a block.
+constexpr uint32_t kFnMultiFaceBloc = 1899;
+constexpr uint32_t kFnMultiFaceBlocAncien = 331;
+
+class MultiFace : public Element3D {
+ public:
+  MultiFace();
+  ~MultiFace() override = default;
+
+  MultiFace* IMultiFace(BaseDD* base, ElemParam* param, uint32_t p, uint32_t s, uint32_t t,
+                        uint32_t q);
+  // Bytes a mesh of these counts needs with an empty history.
+  static uint32_t EvalueTaille(uint32_t p, uint32_t s, uint32_t t, uint32_t q);
+  // The room a face of a block is given: the size of the replay's work zone.
+  static uint32_t CalculTailleMax();
+  int16_t SetNbPointSegFac3Fac4(uint32_t p, uint32_t s, uint32_t t, uint32_t q);
+
+  int16_t GetTexture() const override { return fTexture; }
+  int16_t GetEpaisseur() const override { return fEpaisseur; }
+  void SetTexture(uint32_t v) override;
+  void SetEpaisseur(uint32_t v) override;
+  int16_t GetTypeMF() const { return fTypeMF; }
+  void SetTypeMF(int16_t k) { fTypeMF = k; }
+
+  uint32_t GetNbPoint() const { return fNbPoint; }
+  uint32_t GetNbSegment() const override { return fNbSegment; }
+  uint32_t GetNbFacette3() const { return fNbFacette3; }
+  uint32_t GetNbFacette4() const { return fNbFacette4; }
+  void SetNbPoint(uint32_t n) { fNbPoint = n; }
+  void SetNbSegment(uint32_t n) { fNbSegment = n; }
+  void SetNbFacette3(uint32_t n) { fNbFacette3 = n; }
+  void SetNbFacette4(uint32_t n) { fNbFacette4 = n; }
+
+  // Point i through the placement; the origin past the count.
+  XPoint3 GetPoint(uint32_t i) const;
+  int16_t GetPt(XPoint3* out, uint32_t i) const override;
+  void SetPoint(uint32_t i, const XPoint3& p);
+  void GetSegment(uint32_t i, uint32_t& i1, uint32_t& i2) const;
+  void GetSegment(uint32_t i, XPoint3& a, XPoint3& b) const override;
+  void SetSegment(uint32_t i, uint32_t i1, uint32_t i2);
+  void GetFacette3(uint32_t i, uint32_t& i1, uint32_t& i2, uint32_t& i3) const;
+  void GetFacette4(uint32_t i, uint32_t& i1, uint32_t& i2, uint32_t& i3, uint32_t& i4) const;
+  void GetFacette3(uint32_t i, XPoint3& a, XPoint3& b, XPoint3& c) const;
+  void GetFacette4(uint32_t i, XPoint3& a, XPoint3& b, XPoint3& c, XPoint3& d) const;
+  void SetFacette3(uint32_t i, uint32_t i1, uint32_t i2, uint32_t i3);
+  void SetFacette4(uint32_t i, uint32_t i1, uint32_t i2, uint32_t i3, uint32_t i4);
+  uint32_t GetFlag3(uint32_t i) const;
+  uint32_t GetFlag4(uint32_t i) const;
+  void SetFlag3(uint32_t i, uint32_t f);
+  void SetFlag4(uint32_t i, uint32_t f);
+  bool EstConcave() const { return true; }
+  bool EstPlan() const { return false; }
+  bool EstUnVolume() const { return false; }
+
+  bool EstVide() const override;
+  XPoint3 GetCentre() const;
+  // Every index of every edge, triangle and quad below the point count.
+  bool IsCoherent() const;
+
+  // ---- Growing in place ----
+  uint32_t AjouterPoint(const XPoint3& p);
+  uint32_t AjouterSegment(const XPoint3& a, const XPoint3& b);
+  uint32_t AjouterFacette3(const XPoint3& a, const XPoint3& b, const XPoint3& c);
+  uint32_t AjouterFacette4(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d);
+  // The visible pieces of a-b through the mask list; a missing or empty list adds it whole (1).
+  uint32_t AjoutSegmentFiltre(XPoint3 a, XPoint3 b, EqListe* masque);
+  // The lines along which the block's L joints meet this face, as edges.
+  void AjoutSegments(EqListe* masque, uint32_t idBloc);
+  int16_t FaceDeBloc(Historique* h);
+
+  // ---- Element interface ----
+  uint32_t GetType() const override { return kTypeMultiFace; }
+  void GetName(char* buffer) override;
+  Historique* GetHistoriquePos() override;
+  int16_t ChangeTaille() override;
+  int16_t ExecuteHisto(Historique* h) override;
+  bool CalculEncombrement() override;
+  int16_t ModifierElem(TMatrice4* m, uint8_t mode) override;
+
+  int16_t Read(TKivFile* file) override;
+  int16_t Write(TKivFile* file) override;
+  void DoNeedDiskSpace(int32_t& size) override;
+  // The current record and the 1999 record (16-bit counts and indices), their variable parts
+  // checked against the record's end and the room before anything is read into the room.
+  int16_t LireBorne(TKivFile* file, const BornesLecture& bornes);
+  int16_t Read151099(TKivFile* file, const BornesLecture& bornes);
+
+ private:
+  char* Donnees() { return reinterpret_cast<char*>(this) + sizeof(MultiFace); }
+  const char* Donnees() const { return reinterpret_cast<const char*>(this) + sizeof(MultiFace); }
+  uint32_t* Seg(uint32_t i) { return reinterpret_cast<uint32_t*>(Donnees() + OffSeg()) + 2 * i; }
+  const uint32_t* Seg(uint32_t i) const {
+    return reinterpret_cast<const uint32_t*>(Donnees() + OffSeg()) + 2 * i;
+  }
+  uint32_t* Fac3(uint32_t i) { return reinterpret_cast<uint32_t*>(Donnees() + OffFac3()) + 4 * i; }
+  const uint32_t* Fac3(uint32_t i) const {
+    return reinterpret_cast<const uint32_t*>(Donnees() + OffFac3()) + 4 * i;
+  }
+  uint32_t* Fac4(uint32_t i) { return reinterpret_cast<uint32_t*>(Donnees() + OffFac4()) + 5 * i; }
+  const uint32_t* Fac4(uint32_t i) const {
+    return reinterpret_cast<const uint32_t*>(Donnees() + OffFac4()) + 5 * i;
+  }
+  uint32_t OffSeg() const { return 24 * fNbPoint; }
+  uint32_t OffFac3() const { return OffSeg() + 8 * fNbSegment; }
+  uint32_t OffFac4() const { return OffFac3() + 16 * fNbFacette3; }
+  uint32_t OffFin() const { return OffFac4() + 20 * fNbFacette4; }
+  // Opens `n` bytes at offset `at` of the arrays, moving what follows; false without room.
+  bool Ouvrir(uint32_t at, uint32_t n);
+  int16_t LireTableaux(TKivFile* file, bool court);
+  bool CompteOk(uint64_t disque, int32_t mark, const BornesLecture& bornes) const;
+
+  int16_t fTexture;
+  int16_t fEpaisseur;
+  int16_t fTypeMF;
+  uint32_t fNbPoint;
+  uint32_t fNbSegment;
+  uint32_t fNbFacette3;
+  uint32_t fNbFacette4;
+  bool fPlaceManquee = false;  // an add was refused for room since the rebuilding began
+};
+
+// Registers the mesh under its current code and under the older one.
+int16_t EnregistrerMultiFace();

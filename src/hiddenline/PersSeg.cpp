@@ -1,0 +1,217 @@
+// The segment output object: cutting by masks, splitting into groups, small pieces, lighting and
+// tracing.
+#include "hiddenline/PersSeg.h"
+
+#include <new>
+
+#include "foundation/BilanPers.h"
+#include "foundation/Numeric.h"
+#include "geometry/Geo3D.h"
+#include "hiddenline/ColorLight.h"
+#include "hiddenline/DessinPers.h"
+#include "hiddenline/EqPers.h"
+#include "hiddenline/PersGroupe.h"
+
+namespace {
+const char kFichier[] = "Source/S2/Pers/S/PersSeg";
+}
+
+PersSeg& PersSeg::Init() {
+  PersObj::Init();
+  SetAttribut();
+  fP[0].Init();
+  fP[1].Init();
+  fCoupe.Vider();
+  return *this;
+}
+
+PersSeg& PersSeg::Init(const XPoint3& p0, const XPoint3& p1) {
+  SetAttribut();
+  return SetContour(p0, p1);
+}
+
+PersSeg& PersSeg::Init(const XPoint3& p0, const XPoint3& p1, const Attribut& a) {
+  SetAttribut(a);
+  return SetContour(p0, p1);
+}
+
+PersSeg& PersSeg::Init(const XPoint3* deux, CoupSeg& coupe, const Attribut& a) {
+  SetAttribut(a);
+  fP[0] = deux[0];
+  fP[1] = deux[1];
+  fCoupe.Init(coupe);
+  fTaille = 0;
+  return *this;
+}
+
+PersSeg& PersSeg::Init(PersSeg& autre) { return Init(autre, autre.fCoupe); }
+
+PersSeg& PersSeg::Init(const PersSeg& autre, CoupSeg& coupe) {
+  return Init(autre.fP, coupe, autre.fAttribut);
+}
+
+PersSeg& PersSeg::SetContour(const XPoint3& p0, const XPoint3& p1) {
+  fP[0] = p0;
+  fP[1] = p1;
+  return SetCoupe(kCodeVI);
+}
+
+PersSeg& PersSeg::SetCoupe(CodeVue code) {
+  fCoupe.Init(code);
+  fTaille = 0;
+  return *this;
+}
+
+XPoint3 PersSeg::GetPoint(int32_t t) const { return Coupe(fP[0], fP[1], t); }
+
+double PersSeg::GetLongueur() const { return Distance(fP[0], fP[1]); }
+
+double PersSeg::GetPosSousElement(const XPoint3& p) const { return Distance(fP[0], p); }
+
+double PersSeg::GetPosDebutSousElement(int32_t i, double longueur) {
+  return PrdReduit(longueur, fCoupe.GetDebutSousSegment(i));
+}
+
+double PersSeg::GetPosFinSousElement(int32_t i, double longueur) {
+  return PrdReduit(longueur, fCoupe.GetFinSousSegment(i));
+}
+
+bool PersSeg::AMemeContour(const PersSeg& s) const {
+  return (fP[0] == s.fP[0] && fP[1] == s.fP[1]) || (fP[0] == s.fP[1] && fP[1] == s.fP[0]);
+}
+
+uint32_t PersSeg::GetTailleCopie() {
+  if (EstVide()) return 0;
+  return EvalueTaille(fCoupe.GetNbCoupure());
+}
+
+uint32_t PersSeg::SetTaille(uint32_t n) {
+  ChangeTailleMax(n);
+  fCoupe.SetMaxCoupure(CoupSeg::GetNbCoupure(n > Fixe() ? n - Fixe() : 0));
+  return n;
+}
+
+void PersSeg::SetVraieTaille() {
+  fCoupe.SetVraieTaille();
+  CalculTaille();
+  ChangeTailleMax(fTaille);
+}
+
+PersObj* PersSeg::Copie(void* dest, uint32_t capacite) {
+  PersSeg* s = new (dest) PersSeg;
+  s->SetTaille(capacite);
+  s->Init(*this);
+  return s;
+}
+
+Envelope PersSeg::GetVolume() {
+  Envelope e;
+  e.Init(fP[0], fP[1]);
+  return e;
+}
+
+void PersSeg::Trace(DessinPers* d) {
+  if (fAttribut.EstVide()) {
+    gBilanPers.SetBug(589, __LINE__, kFichier, "PersSeg");
+    return;
+  }
+  fAttribut.SelectPen(d);
+  const int32_t n = GetNbSousElement();
+  for (int32_t i = 0; i < n; ++i) d->DrawSegSansClip(GetDebutSousElement(i), GetFinSousElement(i));
+}
+
+bool PersSeg::EstVide() { return fCoupe.VisibleGlobal() == kCodeCA || fAttribut.EstVide(); }
+
+void PersSeg::Vider() {
+  fCoupe.Vider();
+  fTaille = 0;
+}
+
+CodeVue PersSeg::VisibleGlobal() { return EstVide() ? kCodeCA : fCoupe.VisibleGlobal(); }
+
+void PersSeg::ModifierSeg(const ModifAttribut& m) { m.Modifier(fAttribut); }
+
+void PersSeg::ModifierSegFixe(const ModifAttribut& m) {
+  ModifAttribut sans = m;
+  sans.CouleurVariable();
+  sans.Modifier(fAttribut);
+}
+
+void PersSeg::Colorer(const ColorLight& l) {
+  fCouleur[0] = l.GetCouleur(fP[0], fCouleur[0], fAttribut.GetCouleurSeg());
+  fCouleur[1] = l.GetCouleur(fP[1], fCouleur[1], fAttribut.GetCouleurSeg());
+}
+
+void PersSeg::LumiereSimple() { fCouleur[0] = fCouleur[1] = fAttribut.GetCouleurSeg(); }
+
+// Pieces of at most one length unit vanish: the threshold is the length of one unit in fixed
+// point, never below 10. Below one unit of length the whole segment is that short: the threshold
+// is taken in double and capped at the whole length, so that it cannot overflow.
+void PersSeg::KillPetitSeg() {
+  const double l = GetLongueur();
+  if (l == 0.0) {
+    Vider();
+    return;
+  }
+  const double k = static_cast<double>(kUnReduit) / l;
+  int32_t seuil = k >= kUnReduit ? kUnReduit : static_cast<int32_t>(k);
+  if (seuil < 10) seuil = 10;
+  fCoupe.KillPetitSeg(seuil);
+  fTaille = 0;
+}
+
+void PersSeg::CacherTout() {
+  fCoupe.Vider();
+  fCoupe.Init(kCodeCA);
+  fTaille = 0;
+}
+
+void PersSeg::PartVisible(EqPers& masque) {
+  if (fCoupe.VisibleGlobal() == kCodeCA) return;
+  CoupSegE w;
+  masque.Couper(fP, w);
+  if (w.VisibleGlobal() == kCodeVI) return;
+  fCoupe.AjouterPA(w, kCodeCA);
+  fTaille = 0;
+}
+
+void PersSeg::PartieVisible(PersGroupe& out, EqPers& masque) {
+  if (fCoupe.VisibleGlobal() == kCodeCA) return;
+  if (out.IsNotTailleDispo(EvalueTaille())) {
+    gBilanPers.SetBug(259, __LINE__, kFichier, "PersSeg");
+    return;
+  }
+  CoupSegE m;
+  masque.Couper(fP, m);
+  m.AjouterPA(fCoupe, kCodeCA);
+  if (m.VisibleGlobal() != kCodeCA) out.AjouteSeg(*this, m);
+}
+
+void PersSeg::PartieCache(PersGroupe& out, EqPers& masque) {
+  if (out.IsNotTailleDispo(EvalueTaille())) {
+    gBilanPers.SetBug(260, __LINE__, kFichier, "PersSeg");
+    return;
+  }
+  CoupSegE m;
+  masque.Couper(fP, m);
+  m.AjouterPA(fCoupe, kCodeCA);
+  if (m.VisibleGlobal() == kCodeVI) return;
+  m.Inverser();
+  out.AjouteSeg(*this, m);
+}
+
+void PersSeg::PartieVisibleCache(PersGroupe& vis, PersGroupe& cac, EqPers& masque) {
+  if (vis.IsNotTailleDispo(EvalueTaille()) && cac.IsNotTailleDispo(EvalueTaille())) {
+    gBilanPers.SetBug(261, __LINE__, kFichier, "PersSeg");
+    return;
+  }
+  CoupSegE m;
+  masque.Couper(fP, m);
+  CoupSegE h;
+  h.Init(m);
+  h.Inverser();
+  m.AjouterPA(fCoupe, kCodeCA);
+  h.AjouterPA(fCoupe, kCodeCA);
+  if (m.VisibleGlobal() != kCodeCA) vis.AjouteSeg(*this, m);
+  if (h.VisibleGlobal() != kCodeCA) cac.AjouteSeg(*this, h);
+}
