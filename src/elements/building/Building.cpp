@@ -79,6 +79,7 @@ MultiFace* EnMultiFace(ElemBase* e) {
 int16_t BuildingAtLaunch() {
   int16_t status = EnregistrerBloc();
   status |= EnregistrerMultiFace();
+  InstallerDessinBatiment();
   return status;
 }
 

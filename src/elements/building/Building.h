@@ -9,8 +9,11 @@
 
 class Bloc;
 
-// Registers Bloc (1) and MultiFace (0x10000004, and 4 for the 1999 record). 0 on success.
+// Registers Bloc (1) and MultiFace (0x10000004, and 4 for the 1999 record) and installs the block
+// drawers of the model device. 0 on success.
 int16_t BuildingAtLaunch();
+// Puts the block drawers into the model device's drawer table.
+void InstallerDessinBatiment();
 
 // The geometric cores of the T and L joints.
 // T: face fa of block a goes onto the plane of face fb of block b; true on success.

@@ -1,0 +1,50 @@
+// The block drawers of the model device: what a block gives the device (its corners, its visible
+// edges, its section by the device's working plane, whether it is selected) and the device's
+// part that clips, projects and draws each pixel segment once. Installed in the device's drawer
+// table at the building folder's start-up.
+#include "elements/building/Bloc.h"
+#include "elements/building/Building.h"
+#include "elements/building/Section.h"
+#include "render/TDessin.h"
+
+namespace {
+
+constexpr int32_t kMaxSection = 6;
+
+// Every edge of a wireframe block (0x2000), else those whose visibility bit is set; the section
+// by the working plane comes first.
+void DessinerBloc(TDessin& device, Bloc& bloc) {
+  XPoint3 coins[8];
+  bloc.GetPtBasHaut(coins, coins + 4);
+  uint32_t de[12], a[12];
+  const uint32_t n =
+      bloc.Is(kElemSeul) ? bloc.BlocGeo::GetSegIndice(de, a) : bloc.GetSegIndice(de, a);
+  XPoint3 origine;
+  XVecteur3 normale;
+  device.GetPlanTravail(origine, normale);
+  Section section;
+  section.Init(origine, normale);
+  ElemSec coupes[kMaxSection];
+  const int32_t k = section.Coupe(bloc, coupes, kMaxSection);
+  XPoint3 greenDe[kMaxSection], greenA[kMaxSection];
+  for (int32_t i = 0; i < k; ++i) {
+    greenDe[i] = coupes[i].fDebut;
+    greenA[i] = coupes[i].fFin;
+  }
+  device.TraceBloc(coins, de, a, static_cast<int32_t>(n), greenDe, greenA, k, bloc.Is(kElemSelect));
+}
+
+void DessinerBlocRapide(TDessin& device, Bloc& bloc) {
+  XPoint3 coins[8];
+  bloc.GetPtBasHaut(coins, coins + 4);
+  device.TraceBlocRapide(coins);
+}
+
+}  // namespace
+
+void InstallerDessinBatiment() {
+  TableDessinateurs table = TDessin::Dessinateurs();
+  table.fDrawBloc = DessinerBloc;
+  table.fDrawFastBloc = DessinerBlocRapide;
+  TDessin::InstallerDessinateurs(table);
+}
