@@ -1,9 +1,9 @@
 // The model device's life, camera slots, working plane, scale and fitting, clip volume and the
 // element drawer table.
 //
-// The clip lists stand on the hidden-line engine's masks. Until a view has its lists, a rebuild
-// still computes the clip volume and notes which list the clip type selects, but the current clip
-// list stays none, and none means that nothing is clipped.
+// The clip lists stand on the hidden-line engine's masks. The cut and section lists hold the
+// working plane's face masks; the masks of the view volume itself are not built, so the view list
+// stays none (nothing clipped) and the cut list keeps what lies behind the working plane anywhere.
 #include "render/TDessin.h"
 
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "geometry/Parallelepipede.h"
+#include "hiddenline/EqListe.h"
 #include "render/ProcAction.h"
 #include "render/Projection.h"
 #include "render/ServicesRendu.h"
@@ -40,6 +41,9 @@ TDessin::TDessin()
     : fProj(nullptr),
       fOldProj(nullptr),
       fClipCourant(nullptr),
+      fStockageClip{},
+      fListeCoupe(new (fStockageClip[0]) EqListe),
+      fListeSection(new (fStockageClip[1]) EqListe),
       fChoixClip(0),
       fNewClip(0),
       fTypeClip(kClipAucun),
@@ -258,8 +262,24 @@ int16_t TDessin::SetScale(const XPoint2* centre, int32_t num, int32_t den, uint8
       fProj->DeProjette(XPoint2(r.xmax, r.ymax)), fProj->DeProjette(XPoint2(r.xmin, r.ymax))};
   fVolClip.Init(coins, 4);
   fVolClip.SetClip();
-  // The masks of the three lists are the hidden-line engine's; the current list stays none.
+  // Both lists hide by default and consult their members through a fixed '__PA' entry. P1 is
+  // the working plane pushed 1 unit back along its normal, P2 the reversed plane pushed 1 unit
+  // forward: the cut keeps what lies behind P2, the section the slab between the two.
+  XPoint3 o;
+  XVecteur3 n;
+  fProj->GetPlanTravail(o, n);
+  XVecteur3 u = n;
+  u.Normer(1.0);
+  const XPlan p1(o - u, n), p2(o + u, -n);
+  fListeCoupe->Init(kTailleListeClip, kCodeCA);
+  fListeCoupe->AjouteFixe(kCodePA);
+  fListeCoupe->AjouteFac(1, &p2);
+  fListeSection->Init(kTailleListeClip, kCodeCA);
+  fListeSection->AjouteFixe(kCodePA);
+  fListeSection->AjouteFac(1, &p2);
+  fListeSection->AjouteFac(1, &p1);
   fChoixClip = fTypeClip == kClipCoupe ? 2 : fTypeClip == kClipSection ? 3 : 1;
+  fClipCourant = fChoixClip == 2 ? fListeCoupe : fChoixClip == 3 ? fListeSection : nullptr;
   fNewClip = 1;
   return 0;
 }

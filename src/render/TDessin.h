@@ -63,6 +63,7 @@ struct VolClip {
 class TDessin : public TDessin2D {
  public:
   static constexpr int32_t kNbPhotos = 7;
+  static constexpr uint32_t kTailleListeClip = 512;
 
   TDessin();
   ~TDessin() override;
@@ -140,7 +141,8 @@ class TDessin : public TDessin2D {
   int16_t GetTypeClip() const { return fTypeClip; }
   void SetTypeClip(int16_t type) { fTypeClip = type; }
   int16_t MiseAJourClipVol();
-  // The current clip list; none while the view masks are not built, and then nothing is clipped.
+  // The current clip list: the cut or section list of those views; none in the others (the view
+  // volume's own masks are not built), and none means that nothing is clipped.
   EqListe* GetClip() const { return fClipCourant; }
   // Which list the clip type selected at the last rebuild: 0 none yet, 1 view, 2 cut, 3 section.
   int16_t GetChoixClip() const { return fChoixClip; }
@@ -220,7 +222,11 @@ class TDessin : public TDessin2D {
   Projection* fProj;     // owned
   Projection* fOldProj;  // owned
   PlanProj fOldGreen;
-  EqListe* fClipCourant;  // not owned; none means nothing is clipped
+  EqListe* fClipCourant;  // one of the lists below, or none: then nothing is clipped
+  // The cut and section lists, each built in place in its own block.
+  alignas(16) unsigned char fStockageClip[2][kTailleListeClip];
+  EqListe* fListeCoupe;
+  EqListe* fListeSection;
   int16_t fChoixClip;     // the list the clip type selected at the last rebuild
   VolClip fVolClip;
   uint8_t fNewClip;

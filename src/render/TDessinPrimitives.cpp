@@ -9,6 +9,8 @@
 #include "geometry/Geo3D.h"
 #include "geometry/GeoEspace.h"
 #include "geometry/Parallelepipede.h"
+#include "hiddenline/CoupSeg.h"
+#include "hiddenline/EqListe.h"
 #include "params/PreferenceApp.h"
 #include "render/ProcAction.h"
 #include "render/Projection.h"
@@ -53,9 +55,23 @@ void TDessin::DrawPLine(const XPoint3* points, int n, uint8_t closed) {
   }
 }
 
-// The masks of the clip lists are the hidden-line engine's; with no list the segment is whole.
-int32_t TDessin::CouperSegment(EqListe* clip, XPoint3&, XPoint3&) const {
-  return clip == nullptr ? 1 : 0;
+// The list cuts the segment into visible pieces, given as fixed-point positions along it (0 the
+// first end, CoupSeg::kPlein the second); only a single piece is kept. No list: the segment whole.
+int32_t TDessin::CouperSegment(EqListe* clip, XPoint3& a, XPoint3& b) const {
+  if (clip == nullptr) return 1;
+  CoupSegT<8> coupe;
+  const XPoint3 deux[2] = {a, b};
+  clip->Couper(deux, coupe);
+  const CodeVue etat = coupe.VisibleGlobal();
+  if (etat == kCodeVI) return 1;
+  if (etat != kCodePA || coupe.GetNbSousSegment() != 1) return 0;
+  const double t0 = static_cast<double>(coupe.GetDebutSousSegment(0)) / CoupSeg::kPlein;
+  const double t1 = static_cast<double>(coupe.GetFinSousSegment(0)) / CoupSeg::kPlein;
+  const XVecteur3 v = b - a;
+  const XPoint3 debut = a;
+  a = debut + v * t0;
+  b = debut + v * t1;
+  return 1;
 }
 
 void TDessin::TracerPiece(const XPoint3& a, const XPoint3& b, uint8_t force) {
@@ -228,7 +244,10 @@ int16_t TDessin::DrawArc(const XPoint3* p1, const XPoint3* p2, const XPoint3* p3
 }
 
 void TDessin::DrawMarker(const XPoint3* p, int kind, uint32_t colour) {
-  // A point hidden by the clip list's first mask is not marked; with no list nothing is hidden.
+  if (fClipCourant != nullptr) {
+    EqPers* premier = fClipCourant->GetFirst();
+    if (premier != nullptr && premier->ExactVoirP(*p) == kCodeCA) return;
+  }
   const XPoint2 q = fProj->Projette(*p);
   TDessin2D::DrawMarker(&q, kind, colour);
 }

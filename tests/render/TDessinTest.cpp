@@ -344,13 +344,14 @@ TEST_F(Modele, BlockSectionFirstThenEdgesByClipType) {
   struct Cas {
     uint32_t slot;
     bool selectionne;
-    int32_t aretes;  // edges, or edges and 0 when all of them only
+    int32_t aretes;
     size_t traces, sections;
   } cas[] = {{0, true, 12, 4, 4},    // plan: every edge lies under the section
              {1, true, 12, 16, 4},   // axonometry: section and 12 edges
              {1, false, 0, 4, 4},    // no visible edge: the section only
-             {3, false, 12, 16, 4},  // cut view: section and edges
+             {3, false, 12, 12, 4},  // cut view: section, bottom ring and the verticals' lower half
              {4, true, 12, 4, 4}};   // section view: the section only
+  d->SetPlanTravail(XPoint3(0, 0, 100000), XVecteur3(0, 0, 1));  // the plane of the section
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.slot);
     ASSERT_EQ(d->SelectPhoto(c.slot), 0);
@@ -451,4 +452,39 @@ TEST_F(Modele, SavedViewRestoresSlotScaleCameraAndPlane) {
   EXPECT_EQ(copie.GetIndexPhoto(), 4);
   EXPECT_EQ(copie.GetDenominateur(), 5000);
   EXPECT_EQ(copie.GetOrigine(), origine);
+}
+
+// ---- Cut and section views ---------------------------------------------------------------------
+
+// The working plane z = 0: a cut view keeps what lies behind it (with 1 unit of tolerance), a
+// section view the slab of 1 unit each side; the working-plane aids are never cut.
+TEST_F(Modele, CutAndSectionViewsClipByTheWorkingPlane) {
+  struct Cas {
+    uint32_t slot;
+    double z;
+    size_t lignes;
+  } cas[] = {{3, -5000, 1}, {3, 0.5, 1},  {3, 5000, 0}, {4, 0, 1},
+             {4, -5000, 0}, {4, 5000, 0}, {1, 5000, 1}, {1, -5000, 1}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.slot << " " << c.z);
+    ASSERT_EQ(d->SelectPhoto(c.slot), 0);
+    port.clearLog();
+    d->DrawSeg(XPoint3(-100000, 0, c.z), XPoint3(100000, 0, c.z), 1);
+    EXPECT_EQ(Lignes(port).size(), c.lignes);
+    port.clearLog();
+    d->DrawSegTrav(XPoint3(-100000, 0, c.z), XPoint3(100000, 0, c.z));
+    EXPECT_EQ(Lignes(port).size(), 1u);
+  }
+  // A segment across the working plane keeps its part behind it.
+  ASSERT_EQ(d->SelectPhoto(3), 0);
+  port.clearLog();
+  d->DrawSeg(XPoint3(0, 0, -200000), XPoint3(0, 0, 200000), 1);
+  const auto coupe = Lignes(port);
+  ASSERT_EQ(d->SelectPhoto(1), 0);
+  port.clearLog();
+  d->DrawSeg(XPoint3(0, 0, -200000), XPoint3(0, 0, 0), 1);
+  const auto moitie = Lignes(port);
+  ASSERT_EQ(coupe.size(), 1u);
+  ASSERT_EQ(moitie.size(), 1u);
+  EXPECT_EQ(coupe[0], moitie[0]);
 }

@@ -55,6 +55,7 @@ TEST_F(BlocDessin, SectionByTheWorkingPlaneComesFirst) {
     size_t lignes;
   } cas[] = {{0, 4},   // plan: the section covers the rings
              {1, 16},  // axonometry: the section's four sides and the twelve edges
+             {3, 12},  // cut view: the section, the bottom ring and the verticals up to the plane
              {4, 4}};  // section view: the section alone
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.slot);
