@@ -83,11 +83,10 @@ int16_t ProcDessin::ActionArc(const XPoint3& start, const XPoint3& end, const XP
   return 0;
 }
 
-// A text with an empty height or width vector, or whose origin the clip list hides, is not drawn.
-// The text itself is laid out in the model by the device's text drawing.
-int16_t ProcDessin::ActionTxt(const XPoint3&, const XVecteur3& height, const XVecteur3& width,
-                              double, double, const char*) {
-  if (height.EstVide() || width.EstVide()) return 0;
+// Texts are laid out in the model by the device's text drawing, which comes with the model text;
+// until then a text draws nothing.
+int16_t ProcDessin::ActionTxt(const XPoint3&, const XVecteur3&, const XVecteur3&, double, double,
+                              const char*) {
   return 0;
 }
 
