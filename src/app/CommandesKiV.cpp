@@ -7,7 +7,7 @@
 #include "platform/framework/Application.h"
 
 TCommandKiV::TCommandKiV(platform::CommandNumber number, TKivDoc* doc)
-    : Command(number, doc, false, true), fDoc(doc) {}
+    : Command(number, doc, false, false), fDoc(doc) {}
 
 void TCommandKiV::doIt() {
   if (fDoc != nullptr) {

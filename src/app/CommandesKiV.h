@@ -9,7 +9,8 @@
 class TKivDoc;
 
 // A command number handed later to the document's menu handling, or to the application's when
-// there is no document.
+// there is no document. It does not mark the document changed by itself: the command it carries
+// does when it changes the drawing.
 class TCommandKiV : public platform::Command {
  public:
   TCommandKiV(platform::CommandNumber number, TKivDoc* doc);
