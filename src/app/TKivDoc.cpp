@@ -195,7 +195,9 @@ void TKivDoc::doPostMakeViews(bool forPrinting) {
     if (fBase != nullptr && fBase->GetCommandeActive() > 0 &&
         fBase->GetCommandeActive() != kCommandeOutilDefaut)
       app->postCommand(std::make_unique<TCommandKiV>(fBase->GetCommandeActive(), this));
+    if (!IsLayout()) app->postCommand(std::make_unique<TCommandKiV>(kCommandeApresVues, this));
     app->postCommand(std::make_unique<TCommandMessageKiV>(this, kMessageOuvert));
+    app->postCommand(std::make_unique<TCommandKiV>(kCommandeFinVues, this));
   }
 }
 

@@ -58,6 +58,9 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   static constexpr uint32_t kTicksAutoSave = 600;
   static constexpr platform::CommandNumber kCommandeOutilDefaut = 9998;
   static constexpr platform::CommandNumber kCommandeAlerte = 31800;
+  // State commands posted once the views exist (drawing documents only for the first).
+  static constexpr platform::CommandNumber kCommandeApresVues = 32230;
+  static constexpr platform::CommandNumber kCommandeFinVues = 32302;
   // Status of a write in an output format that has no writer yet.
   static constexpr int32_t kExportRefusee = -4;
 

@@ -21,6 +21,7 @@
 #include "foundation/Messages.h"
 #include "geometry/PVX.h"
 #include "params/PreferenceApp.h"
+#include "params/PreferenceDoc.h"
 #include "platform/Files.h"
 #include "platform/framework/Window.h"
 #include "platform/headless/HeadlessHost.h"
@@ -128,6 +129,12 @@ TEST_F(DocumentTest, NewDocumentSavesClosesAndReopens) {
   const std::string saved = ReadAll(plan);
   ASSERT_GT(saved.size(), 64u);
   EXPECT_EQ(saved.substr(0, 32), std::string("10FK1VIKATAD1000000260008000\0\0\0\0", 32));
+  // The document's parameter blocks go with it.
+  const size_t parameters = saved.find("8MRP");
+  ASSERT_NE(parameters, std::string::npos);
+  int32_t length = 0;
+  std::memcpy(&length, saved.data() + parameters + 4, 4);
+  EXPECT_GE(length, kTailleParam);
 
   EXPECT_TRUE(host_.chooseCommand(platform::kCommandClose));
   EXPECT_TRUE(app_.documents().empty());
@@ -390,6 +397,26 @@ TEST_F(DocumentTest, CommandKeysOfTheTableAndOfTheMenus) {
   // Pop-up menus of palettes and dialogs are not menu choices.
   EXPECT_FALSE(app_.menuEvent(1000, 1));
   EXPECT_FALSE(app_.menuEvent(2015, 1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocumentTest, MessagesAndElementCountsOnTheMessageLine) {
+  TKivDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  auto* line =
+      dynamic_cast<platform::Control*>(doc->GetKiVWin()->findSubView(fourCharCode("mess")));
+  ASSERT_NE(line, nullptr);
+  doc->CompterElement();
+  EXPECT_EQ(line->text(),
+            "Blocks 0, openings 0, segments 0, circles 0, texts 0, dimensions 0, accessories 0, "
+            "frames 0, contours 0, rooms 0, multi-faces 0, joints 0");
+  // A long text is cut to the line's 255 characters.
+  const std::string longText(400, 'm');
+  doc->AfficheMessage("%s", longText.c_str());
+  EXPECT_EQ(line->text(), longText.substr(0, 255));
 }
 
 }  // namespace
