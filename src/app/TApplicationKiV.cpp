@@ -240,14 +240,52 @@ platform::Window* TApplicationKiV::FenetreDuMenu(platform::CommandNumber command
   return fOpenWin[static_cast<size_t>(command - kPremiereFenetre)];
 }
 
+void TApplicationKiV::RangerFenetres(platform::Document& doc) {
+  for (platform::Window* w : std::vector<platform::Window*>(doc.windows())) {
+    const uint32_t id = w->identifier();
+    if (id == FourCC("WIND")) {
+      w->setFrame(platform::Rect{72, 43, 633, 473});
+    } else if (id == kPaletteOutils) {
+      w->moveTo(platform::Point{5, 35});
+    } else if (id == kPaletteCoordonnees) {
+      w->moveTo(platform::Point{473, 73});
+    } else if (id == kPaletteMessages) {
+      w->moveTo(platform::Point{473, 420});
+    } else {
+      w->close();
+    }
+  }
+}
+
 bool TApplicationKiV::doMenuCommand(platform::CommandNumber command) {
   if (command >= kPremiereFenetre && command < kPremiereFenetre + kNbFenetresMenu) {
-    if (platform::Window* window = FenetreDuMenu(command)) {
-      window->select();
-      return true;
-    }
-    return false;
+    platform::Window* window = FenetreDuMenu(command);
+    if (window == nullptr) return false;
+    window->select();
+    // With the Option key the windows of its document go back to their first places.
+    if (platform::keyboardState().optionDown() && window->document() != nullptr)
+      RangerFenetres(*window->document());
+    return true;
   }
+  // The desktop's own commands that the menus may send are taken without action, except those
+  // that hide or show the application, which the desktop does itself.
+  static constexpr uint32_t kSansAction[] = {
+      FourCC("abou"), FourCC("ahlp"), FourCC("bfrt"), FourCC("clea"), FourCC("clos"),
+      FourCC("copy"), FourCC("cut "), FourCC("frnt"), FourCC("maxa"), FourCC("maxi"),
+      FourCC("mina"), FourCC("mini"), FourCC("new "), FourCC("not!"), FourCC("ok  "),
+      FourCC("open"), FourCC("page"), FourCC("past"), FourCC("pref"), FourCC("prnt"),
+      FourCC("redo"), FourCC("rvrt"), FourCC("sall"), FourCC("save"), FourCC("svas"),
+      FourCC("swin"), FourCC("undo"), FourCC("wldv"), FourCC("wlst"), FourCC("zoom")};
+  const auto code = static_cast<uint32_t>(command);
+  for (uint32_t c : kSansAction)
+    if (code == c) return true;
+  if (code == FourCC("hide") || code == FourCC("hido") || code == FourCC("shal")) return false;
+  if (command == kCommandeDocument1 || command == kCommandeDocument2) {
+    platform::Window* active = activeWindow();
+    platform::Document* doc = active != nullptr ? active->document() : nullptr;
+    return doc != nullptr && doc->doMenuCommand(command);
+  }
+  if (command == kCommandeSansAction) return true;
   return Application::doMenuCommand(command);
 }
 

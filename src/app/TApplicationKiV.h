@@ -35,6 +35,14 @@ class TApplicationKiV : public platform::Application {
   static constexpr platform::CommandNumber kPremiereFenetre = 32261;
   static constexpr int kNbFenetresMenu = 32;
   static constexpr int16_t kMenuFenetres = 5;
+  // Commands that go to the document of the active window, and one taken without action.
+  static constexpr platform::CommandNumber kCommandeDocument1 = 31004;
+  static constexpr platform::CommandNumber kCommandeDocument2 = 31005;
+  static constexpr platform::CommandNumber kCommandeSansAction = 31032;
+  // Palette windows that keep a place of their own when a document's windows are put back.
+  static constexpr uint32_t kPaletteOutils = 1001;
+  static constexpr uint32_t kPaletteCoordonnees = 1015;
+  static constexpr uint32_t kPaletteMessages = 1068;
 
   TApplicationKiV();
   ~TApplicationKiV() override;
@@ -70,6 +78,9 @@ class TApplicationKiV : public platform::Application {
   // The window of a window-menu command; null outside the entries made at the last menu set-up.
   platform::Window* FenetreDuMenu(platform::CommandNumber command) const;
   platform::CommandNumber DerniereFenetreMenu() const { return fLastOpenWinMenu; }
+  // The document's main windows and its three palettes back to their first places; its other
+  // windows close.
+  static void RangerFenetres(platform::Document& doc);
 
  private:
   std::function<void()> fInitDessin;

@@ -23,6 +23,7 @@
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
 #include "platform/Files.h"
+#include "platform/framework/Services.h"
 #include "platform/framework/Window.h"
 #include "platform/headless/HeadlessHost.h"
 #include "support/TempHome.h"
@@ -367,12 +368,43 @@ TEST_F(DocumentTest, WindowMenuNamesMainWindowsAndHoldsThirtyTwo) {
   platform::Window* second = doc->makeWindow(TKivDoc::kGabaritFenetre);
   ASSERT_NE(second, nullptr);
   second->setIdentifier(fourCharCode("WIND"));
+  second->select();
   app_.setupMenus();
   EXPECT_EQ(doc->windows()[0]->title(), "Untitled:1");
   EXPECT_EQ(second->title(), "Untitled:2");
   EXPECT_EQ(app_.FenetreDuMenu(TApplicationKiV::kPremiereFenetre + 1), second);
   EXPECT_TRUE(app_.menuCommand(TApplicationKiV::kPremiereFenetre));
   EXPECT_EQ(app_.frontWindow(), doc->windows()[0]);
+
+  // Level 3 redraws the main drawing view alone, level 1 every drawing view.
+  app_.processCommands();
+  host_.clearDrawn();
+  doc->Tracer(3);
+  ASSERT_EQ(host_.drawnAreas(fourCharCode("VKIV")).size(), 1u);
+  for (const auto& drawn : host_.drawn()) {
+    if (drawn.identifier == fourCharCode("VKIV")) {
+      EXPECT_EQ(drawn.view, doc->GetKiVView());
+    }
+  }
+  host_.clearDrawn();
+  doc->Tracer(1);
+  EXPECT_EQ(host_.drawnAreas(fourCharCode("VKIV")).size(), 2u);
+  host_.clearDrawn();
+  doc->Tracer(5);
+  EXPECT_TRUE(host_.drawn().empty());
+
+  // With Option, the document's windows go back to their places and the others close.
+  platform::Window* tools = doc->makeWindow(TKivDoc::kGabaritFenetre);
+  tools->setIdentifier(TApplicationKiV::kPaletteOutils);
+  platform::Window* other = doc->makeWindow(TKivDoc::kGabaritFenetre);
+  other->setIdentifier(fourCharCode("XXXX"));
+  second->setFrame(platform::Rect{0, 0, 300, 200});
+  platform::keyboardState().setModifiers(platform::kOptionKey);
+  EXPECT_TRUE(app_.menuCommand(TApplicationKiV::kPremiereFenetre + 1));
+  platform::keyboardState().setModifiers(platform::kNoModifier);
+  EXPECT_EQ(second->frame(), (platform::Rect{72, 43, 633, 473}));
+  EXPECT_EQ(tools->frame().topLeft(), (platform::Point{5, 35}));
+  EXPECT_EQ(doc->windows().size(), 3u) << "the other window closed";
 
   for (int i = 0; i < 40; ++i)
     doc->makeWindow(TKivDoc::kGabaritFenetre)->setIdentifier(fourCharCode("WIND"));
