@@ -442,3 +442,34 @@ int32_t TKivDoc::doSave(platform::CommandNumber command) {
   }
   return status;
 }
+
+namespace {
+
+// Prompt message and name ending of the save dialog for output formats 2 to 11.
+struct FormatSortie {
+  int16_t message;
+  const char* suffixe;
+};
+constexpr FormatSortie kFormats[] = {
+    {191, ".DWG"}, {190, ".DXF"},   {192, ".PICT"}, {199, ".jpg"},  {197, ".PICT"},
+    {193, ".TXT"}, {194, ".HPGL2"}, {195, ".Q3DB"}, {196, ".Q3DT"}, {198, ".WRL"},
+};
+
+const FormatSortie* FormatDeSortie() {
+  return gOutputFormat >= 2 && gOutputFormat <= 11 ? &kFormats[gOutputFormat - 2] : nullptr;
+}
+
+}  // namespace
+
+std::string TKivDoc::savePrompt(platform::CommandNumber command) const {
+  if (const FormatSortie* f = FormatDeSortie()) return GetKivMessage(f->message);
+  return FileBasedDocument::savePrompt(command);
+}
+
+std::string TKivDoc::proposedSaveName(platform::CommandNumber command) const {
+  if (const FormatSortie* f = FormatDeSortie()) {
+    const std::string name = fMainWindow != nullptr ? fMainWindow->title() : title();
+    return name + f->suffixe;
+  }
+  return FileBasedDocument::proposedSaveName(command);
+}

@@ -103,6 +103,10 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   void doNeedDiskSpace(const std::filesystem::path& file, int64_t& dataSize,
                        int64_t& resourceSize) override;
   int32_t doSave(platform::CommandNumber command) override;
+  // For an export the dialog asks with the format's message and proposes the main window's title
+  // with the format's ending.
+  std::string savePrompt(platform::CommandNumber command) const override;
+  std::string proposedSaveName(platform::CommandNumber command) const override;
 
   // True for a document opened from an image file that no reader takes: its database starts
   // empty, and saving it asks for a new file so that the image is never written over.

@@ -97,15 +97,18 @@ TEST_F(DocumentTest, LaunchAndExitStartTheTablesAndWriteTheJournal) {
   EXPECT_EQ(PVX::GetEpsilon(), 2.0);
   EXPECT_TRUE(app_.documents().empty()) << "no document is opened at start";
 
+  const std::string longPath(300, 'p');
+  TKivDoc::WriteJournalES(longPath.c_str(), "Read");  // the path is cut to 255 characters
   app_.Terminer();
   app_.Terminer();  // once only
   EXPECT_EQ(gMess, nullptr);
   EXPECT_EQ(gPref, nullptr);
   const std::vector<std::string> lines = Lines(Journal());
-  ASSERT_EQ(lines.size(), 2u) << Journal();
+  ASSERT_EQ(lines.size(), 3u) << Journal();
   const std::string date = R"(\d\d/\d\d/\d{4}-\d\d:\d\d:\d\d\t)";
   EXPECT_TRUE(std::regex_match(lines[0], std::regex(date + "Launch KIV \"[^\"]+\"\t"))) << lines[0];
-  EXPECT_TRUE(std::regex_match(lines[1], std::regex(date + "Quit KIV "))) << lines[1];
+  EXPECT_TRUE(std::regex_match(lines[1], std::regex(date + "Read \"p{255}\"\t"))) << lines[1];
+  EXPECT_TRUE(std::regex_match(lines[2], std::regex(date + "Quit KIV "))) << lines[2];
 }
 
 TEST_F(DocumentTest, NewDocumentSavesClosesAndReopens) {
@@ -273,25 +276,38 @@ TEST_F(DocumentTest, FailedSavesKeepTheOldFileAndTheChange) {
   EXPECT_EQ(ReadAll(plan).substr(0, 4), "10FK");
 }
 
-TEST_F(DocumentTest, SaveMakesFilesByOutputFormat) {
+TEST_F(DocumentTest, SaveDialogAndFileFollowTheOutputFormat) {
+  TKivDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  const platform::CommandNumber copie = TApplicationKiV::kCommandeCopie;
   const struct {
     int16_t format;
     platform::CommandNumber command;
     uint32_t type;
+    int16_t prompt;  // 0: the framework's
+    const char* name;
   } cases[] = {
-      {1, TApplicationKiV::kCommandeCopie, fourCharCode("KF01")},
-      {2, TApplicationKiV::kCommandeCopie, 0},
-      {3, TApplicationKiV::kCommandeCopie, fourCharCode("TEXT")},
-      {4, TApplicationKiV::kCommandeCopie, fourCharCode("PICT")},
-      {5, TApplicationKiV::kCommandeCopie, fourCharCode("JPEG")},
-      {10, TApplicationKiV::kCommandeCopie, fourCharCode("KF01")},
-      {5, platform::kCommandSaveAs, fourCharCode("KF01")},
+      {1, copie, fourCharCode("KF01"), 0, nullptr},
+      {2, copie, 0, 191, "Untitled.DWG"},
+      {3, copie, fourCharCode("TEXT"), 190, "Untitled.DXF"},
+      {4, copie, fourCharCode("PICT"), 192, "Untitled.PICT"},
+      {5, copie, fourCharCode("JPEG"), 199, "Untitled.jpg"},
+      {8, copie, fourCharCode("TEXT"), 194, "Untitled.HPGL2"},
+      {10, copie, fourCharCode("KF01"), 196, "Untitled.Q3DT"},
+      {11, copie, fourCharCode("TEXT"), 198, "Untitled.WRL"},
+      {5, platform::kCommandSaveAs, fourCharCode("KF01"), 199, "Untitled.jpg"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
     gOutputFormat = c.format;
-    const TypeFichier made = app_.DoMakeFile(c.command);
-    EXPECT_EQ(made.type, c.type);
+    EXPECT_EQ(app_.DoMakeFile(c.command).type, c.type);
+    if (c.prompt != 0) {
+      EXPECT_EQ(doc->savePrompt(c.command), GetKivMessage(c.prompt));
+      EXPECT_EQ(doc->proposedSaveName(c.command), c.name);
+    } else {
+      EXPECT_EQ(doc->proposedSaveName(c.command),
+                doc->FileBasedDocument::proposedSaveName(c.command));
+    }
   }
   gOutputFormat = 1;
 }
