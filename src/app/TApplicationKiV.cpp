@@ -144,7 +144,7 @@ void TApplicationKiV::doInitialState() {
   TDessinDevice::InitDessinSystem();
   if (fInitDessin) fInitDessin();
   fLance = true;
-  if (TKivDoc_AtLaunch() != 0) {
+  if (Lancer() != 0) {
     // Without its tables the program cannot work: it says so, releases what was made and ends.
     reportFailure("KiV cannot start: there is not enough memory for its tables");
     Terminer();
@@ -153,6 +153,8 @@ void TApplicationKiV::doInitialState() {
   }
   if (fNouveauAuDemarrage) openNew(platform::kCommandNew);
 }
+
+int16_t TApplicationKiV::Lancer() { return TKivDoc_AtLaunch(); }
 
 int TApplicationKiV::run() {
   const int status = Application::run();

@@ -82,6 +82,10 @@ class TApplicationKiV : public platform::Application {
   // windows close.
   static void RangerFenetres(platform::Document& doc);
 
+ protected:
+  // The shared tables' start-up (TKivDoc_AtLaunch).
+  virtual int16_t Lancer();
+
  private:
   std::function<void()> fInitDessin;
   std::function<void()> fReleaseDessin;

@@ -468,3 +468,37 @@ TEST_F(DocumentTest, MessagesAndElementCountsOnTheMessageLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Start-up that fails at its first step.
+class FailingLaunch : public TApplicationKiV {
+ protected:
+  int16_t Lancer() override {
+    TKivDoc_AtLaunch();
+    return -1;
+  }
+};
+
+TEST(LaunchFailureTest, SaysSoReleasesAndQuits) {
+  kivtest::TempHome temp("appfail");
+  ServicesKiv services;
+  ServicesDocument::Installer(&services);
+  {
+    FailingLaunch app;
+    platform::HeadlessHost host(app);
+    host.start();
+    EXPECT_TRUE(app.quitting());
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_NE(host.messages()[0].find("cannot start"), std::string::npos) << host.messages()[0];
+    EXPECT_EQ(gMess, nullptr);
+    EXPECT_EQ(gPref, nullptr);
+    EXPECT_TRUE(app.documents().empty());
+  }
+  ServicesDocument::Installer(nullptr);
+  const std::vector<std::string> lines = Lines(ReadAll(temp.root() / "Journal.txt"));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[1].find("\tQuit KIV "), std::string::npos) << lines[1];
+}
+
+}  // namespace
