@@ -15,178 +15,50 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "database/BaseDD.h"
-#include "database/ElemBase.h"
-#include "elements/building/Building.h"
-#include "foundation/Messages.h"
-#include "geometry/XPlan.h"
+#include "app/ServicesKiv.h"
+#include "app/TApplicationKiV.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Commands.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Services.h"
+#include "platform/gfx/Surface.h"
 #include "platform/headless/HeadlessDialogs.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/qt/QtWindowSystem.h"
 #include "render/Fontes.h"
-#include "render/ServicesRendu.h"
-#include "render/TDessinDevice.h"
 
 namespace {
 
-using platform::fourCharCode;
-
 constexpr int16_t kMenuBar = 128;
-constexpr int16_t kDocumentWindow = 1000;
-constexpr uint32_t kDrawingView = fourCharCode("VKIV");
 
-// ---- The document of this build
-// ------------------------------------------------------------------ Until the drawing document,
-// its window and its drawing view are registered, a document keeps the clicks made in its drawing
-// view, one "x y" line each after a header line, and the window template's classes are the
-// framework's plain window and a view that takes the clicks.
+// The drawing system of the Qt back end: the font table of the installed families and the system
+// beep. Needs the toolkit's application object.
+platform::QtFonts* gPolices = nullptr;
+Fontes* gFontesQt = nullptr;
 
-class ClickDocument;
-
-class ClickView : public platform::View {
- public:
-  bool doMouseCommand(platform::Point where, const platform::MouseEvent&, platform::Point) override;
-};
-
-class ClickDocument : public platform::FileBasedDocument {
- public:
-  ClickDocument() : FileBasedDocument(fourCharCode("KF01"), fourCharCode("KIV1")) {}
-
-  void doMakeViews(bool) override {
-    std::string error;
-    platform::Window* window =
-        platform::Application::current()->makeWindow(kDocumentWindow, this, &error);
-    if (window == nullptr) {
-      platform::Application::current()->reportFailure(error);
-      return;
-    }
-    platform::View* drawing = window->requiredSubView(kDrawingView, 0, &error);
-    if (drawing == nullptr) {
-      platform::Application::current()->reportFailure(error);
-      return;
-    }
-    window->setTargetView(drawing);
-  }
-
-  int32_t doRead(const std::filesystem::path& file, bool) override {
-    std::ifstream in(file, std::ios::binary);
-    std::string header;
-    if (!std::getline(in, header) || header != kHeader) return -39;  // not one of ours
-    points.clear();
-    int32_t x = 0, y = 0;
-    while (in >> x >> y) points.push_back(platform::Point{x, y});
-    return platform::kNoErr;
-  }
-
-  int32_t doWrite(const std::filesystem::path& file, bool) override {
-    // Written beside the file and renamed over it, so a failed write leaves the old file.
-    const std::filesystem::path temporary = file.string() + ".tmp";
-    {
-      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-      out << kHeader << "\n";
-      for (const platform::Point& p : points) out << p.x << " " << p.y << "\n";
-      out.flush();
-      if (!out) return platform::kWriteFailed;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
-    return ec ? platform::kWriteFailed : platform::kNoErr;
-  }
-
-  std::vector<platform::Point> points;
-
- private:
-  static constexpr const char* kHeader = "KiV clicks 1";
-};
-
-bool ClickView::doMouseCommand(platform::Point where, const platform::MouseEvent&,
-                               platform::Point) {
-  if (auto* doc = dynamic_cast<ClickDocument*>(document())) {
-    doc->points.push_back(where);
-    doc->setChanged(true);
-  }
-  return true;
-}
-
-class KivApplication : public platform::Application {
- public:
-  KivApplication() : Application(fourCharCode("KF01"), fourCharCode("KIV1")) {}
-
-  std::unique_ptr<platform::Document> doMakeDocument(platform::CommandNumber,
-                                                     const std::filesystem::path*) override {
-    return std::make_unique<ClickDocument>();
-  }
-
-  // Without a menu bar of the desktop's own, the menus live in the document windows: the program
-  // starts with a new document so that they are there.
-  void doInitialState() override { openNew(platform::kCommandNew); }
-};
-
-// A deferred alert, shown after the current event.
-class AlertCommand : public platform::Command {
- public:
-  explicit AlertCommand(int16_t message)
-      : Command(kCmdAlerteKiV, nullptr, false, false), message_(message) {}
-  void doIt() override { Question1(message_); }
-
- private:
-  int16_t message_;
-};
-
-// What the lower folders ask of the program: fonts and flattening from the drawing devices; from
-// the framework the sound, the Option key held down and alerts shown after the current event.
-class ServicesKiv : public ServicesRendu {
- public:
-  void JouerSon(int beeps) override { platform::playBeeps(beeps); }
-  bool ToucheOptionEnfoncee() override { return platform::keyboardState().optionDown(); }
-  void AlerteDifferee(int16_t message) override {
-    if (platform::Application* app = platform::Application::current())
-      app->postCommand(std::make_unique<AlertCommand>(message));
-  }
-};
-
-// The drawing database and the element kinds: the paste buffer and scratch buffers, the element
-// groups, joints and actions, the building elements and their answers to the database, the
-// near-plane tolerance of the geometry. False when the memory for them cannot be had.
-bool InitModele() {
-  int16_t status = BaseDD::AtLaunch();
-  status |= ElemBase::AtLaunch();
-  status |= BuildingAtLaunch();
-  static ServicesBatiment elements;
-  ServicesElements::Installer(&elements);
-  XPlan::InitEcart(0.1);
-  return status == 0;
-}
-
-void FinModele() {
-  ServicesElements::Installer(nullptr);
-  ElemBase::AtExit();
-  BaseDD::AtExit();
-}
-
-// The drawing system: anti-aliased context drawing, the font table of the installed families,
-// the system beep. Needs the toolkit's application object.
-void InitDessinSystem() {
-  gUseQuartz = true;
-  static platform::QtFonts polices;
-  static Fontes fontes;
-  fontes.Init(polices);
-  InstallerFontes(&fontes, &polices);
+void InitDessinQt() {
+  gPolices = new platform::QtFonts;
+  gFontesQt = new Fontes;
+  gFontesQt->Init(*gPolices);
+  InstallerFontes(gFontesQt, gPolices);
   platform::gfx::setBeepHandler(&platform::qtBeep);
+}
+
+void ReleaseDessinQt() {
+  InstallerFontes(nullptr, nullptr);
+  delete gFontesQt;
+  gFontesQt = nullptr;
+  delete gPolices;
+  gPolices = nullptr;
 }
 
 std::vector<std::string> splitList(const std::string& text) {
@@ -229,7 +101,7 @@ std::vector<Click> parseClicks(const std::string& text, int* rejected) {
   return clicks;
 }
 
-void runAutomation(KivApplication& app, const std::vector<Click>& clicks,
+void runAutomation(TApplicationKiV& app, const std::vector<Click>& clicks,
                    const std::vector<platform::CommandNumber>& commands) {
   for (const Click& click : clicks) {
     platform::Window* window = app.activeWindow();
@@ -269,7 +141,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("KiV"));
 
   platform::ResourceBundle& bundle = platform::ResourceBundle::shared();
-  KivApplication app;
+  TApplicationKiV app;
   platform::QtWindowSystem windows(app);
   windows.setMessageBoxes(!scripted);
 
@@ -286,15 +158,12 @@ int main(int argc, char** argv) {
                         "\" cannot be used: " + error);
     return 1;
   }
-  platform::Application::registry().add<platform::Window>("TKiVWin", fourCharCode("bwin"));
-  platform::Application::registry().add<ClickView>("TKiVView", fourCharCode("bvie"));
   static ServicesKiv services;
   ServicesDocument::Installer(&services);
-  InitDessinSystem();
-  if (!InitModele()) {
-    windows.showMessage("there is not enough memory to start the drawing database");
-    return 1;
-  }
+  app.SetSystemeDessin(&InitDessinQt, &ReleaseDessinQt);
+  // Without a menu bar of the desktop's own, the menus live in the document windows: the program
+  // starts with a new document so that they are there.
+  app.SetNouveauAuDemarrage(true);
 
   platform::QtDialogs dialogs(&bundle);
   platform::HeadlessDialogs fileAnswers(&bundle);
@@ -336,7 +205,7 @@ int main(int argc, char** argv) {
     });
   }
   const int status = app.run();
-  FinModele();
+  ServicesDocument::Installer(nullptr);
   for (const std::string& fault : fileAnswers.errors())
     std::fprintf(stderr, "kiv: KIV_AUTOMATION_FILES: %s\n", fault.c_str());
   return status;

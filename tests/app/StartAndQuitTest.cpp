@@ -1,6 +1,7 @@
 // The program as a whole: it starts on a display, builds its window and menus, and ends cleanly on
 // Quit; without a display, or with a damaged resource bundle, it says so and fails. Scripted
-// sessions click in a view, save and open through the file dialogs' scripted answers.
+// sessions save and open documents through the file dialogs' scripted answers and leave their
+// lines in the journal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -224,22 +225,27 @@ TEST_F(StartAndQuitTest, WithoutDisplayItSaysHowToRunAndFails) {
   }
 }
 
-TEST_F(StartAndQuitTest, ClicksSaveAndReopenThroughTheProgram) {
+TEST_F(StartAndQuitTest, SavesReopensAndJournalsThroughTheProgram) {
   if (!haveDisplay()) GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
   const fs::path plan = home_ / "plan.kiv";
   const fs::path copy = home_ / "copy.kiv";
+  const fs::path sheet = home_ / "sheet.kiv";
+  auto readAll = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
 
-  // Two clicks in the drawing view, Save As (32) to plan.kiv, Quit.
+  // The new document of the start, Save As (32) to plan.kiv, Quit: a native drawing document,
+  // whose first word 'KF01' is stored in the file's byte order.
   auto env = session("32, 36");
-  env["KIV_AUTOMATION_CLICKS"] = "VKIV:100,120; VKIV:40,60";
   env["KIV_AUTOMATION_FILES"] = plan.string();
   RunResult run = runProgram(env);
   ASSERT_FALSE(run.timedOut) << run.errors;
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(linesStartingWith(run.errors, "kiv:").empty()) << run.errors;
-  std::ifstream in(plan, std::ios::binary);
-  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(saved.find("100 120\n40 60\n"), std::string::npos) << saved;
+  const std::string saved = readAll(plan);
+  ASSERT_GT(saved.size(), 32u);
+  EXPECT_EQ(saved.substr(0, 8), "10FK1VIK");
 
   // Open (20) plan.kiv, Save As (32) the opened document to copy.kiv, Quit: the same bytes.
   env = session("20, 32, 36");
@@ -248,10 +254,28 @@ TEST_F(StartAndQuitTest, ClicksSaveAndReopenThroughTheProgram) {
   ASSERT_FALSE(run.timedOut) << run.errors;
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(linesStartingWith(run.errors, "kiv:").empty()) << run.errors;
-  std::ifstream again(copy, std::ios::binary);
-  const std::string reopened((std::istreambuf_iterator<char>(again)),
-                             std::istreambuf_iterator<char>());
-  EXPECT_EQ(reopened, saved);
+  EXPECT_TRUE(readAll(copy) == saved) << "the reopened document was saved differently";
+
+  // A new layout (11) saved: its first word is 'KFLY'.
+  env = session("11, 32, 36");
+  env["KIV_AUTOMATION_FILES"] = sheet.string();
+  run = runProgram(env);
+  ASSERT_FALSE(run.timedOut) << run.errors;
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(readAll(sheet).substr(0, 4), "YLFK");
+
+  // Every run left its launch and quit lines; the read left its own, naming the file.
+  const std::string journal = readAll(home_ / "Journal.txt");
+  std::vector<std::string> events;
+  for (const std::string& line : linesStartingWith(journal, "")) {
+    const size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    events.push_back(line.substr(tab + 1, 4));
+  }
+  const std::vector<std::string> expected = {"Laun", "Quit", "Laun", "Read",
+                                             "Quit", "Laun", "Quit"};
+  EXPECT_EQ(events, expected) << journal;
+  EXPECT_NE(journal.find("plan.kiv\"\t\n"), std::string::npos) << journal;
 
   // A file dialog beyond the scripted answers is cancelled and said.
   env = session("32, 36");

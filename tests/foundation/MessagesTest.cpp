@@ -289,12 +289,14 @@ TEST(MessageFormatTest, MessageArgumentsAreCheckedAgainstTheConversions) {
 // every other text must hold no conversion at all.
 TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
   const std::map<std::pair<int16_t, int32_t>, std::string> arguments = {
-      {{1999, 13}, "i"},    // name of a document's first named drawing: its number
-      {{1999, 232}, "i"},   // generated layer name: the layer number
-      {{1999, 236}, "i"},   // generated drawing name: the drawing number
-      {{1999, 424}, "i"},   // parts of a document skipped in one reading: how many
-      {{1999, 1026}, "s"},  // library document not found: its name
-      {{1999, 1028}, "s"},  // library document unreadable: its name
+      {{1999, 13}, "i"},              // name of a document's first named drawing: its number
+      {{1999, 176}, "s"},             // document that cannot be opened: its name
+      {{1999, 232}, "i"},             // generated layer name: the layer number
+      {{1999, 236}, "i"},             // generated drawing name: the drawing number
+      {{1999, 330}, "iiiiiiiiiiii"},  // element counts of a document, by kind
+      {{1999, 424}, "i"},             // parts of a document skipped in one reading: how many
+      {{1999, 1026}, "s"},            // library document not found: its name
+      {{1999, 1028}, "s"},            // library document unreadable: its name
       {{1999, 1029}, "i"},  // too many library documents in one reading: how many were read
   };
   const platform::ResourceBundle& bundle = platform::ResourceBundle::shared();

@@ -78,9 +78,9 @@ TEST_F(BundleTest, FileMenuOfTheFirstMenuBar) {
     char key;
     uint8_t modifiers;
   };
-  const std::vector<Expected> expected = {{10, 'N', 0}, {20, 'O', 0},          {31, 'W', 0},
-                                          {30, 'S', 0}, {32, 'S', kMenuShift}, {0, 0, 0},
-                                          {36, 'Q', 0}};
+  const std::vector<Expected> expected = {{10, 'N', 0}, {11, 0, 0},   {20, 'O', 0},
+                                          {31, 'W', 0}, {30, 'S', 0}, {32, 'S', kMenuShift},
+                                          {0, 0, 0},    {36, 'Q', 0}};
   ASSERT_EQ(file->items.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     const MenuItem& item = file->items[i];
@@ -91,7 +91,7 @@ TEST_F(BundleTest, FileMenuOfTheFirstMenuBar) {
     EXPECT_EQ(item.text.empty(), item.separator) << i;
   }
   // The ellipsis of "Save As…" (three UTF-8 bytes in the file) is the one Mac Roman byte 0xC9.
-  EXPECT_EQ(file->items[4].text, "Save As\xC9");
+  EXPECT_EQ(file->items[5].text, "Save As\xC9");
 }
 
 TEST_F(BundleTest, DocumentWindowAndAlertTemplates) {

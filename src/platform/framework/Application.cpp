@@ -371,8 +371,10 @@ Document* Application::finishOpening(std::unique_ptr<Document> owned, bool read,
     auto* fileDoc = dynamic_cast<FileBasedDocument*>(doc);
     const int32_t status = fileDoc != nullptr ? fileDoc->readFile(false) : kNoErr;
     if (status != kNoErr) {
-      reportFailure("\"" + (file != nullptr ? file->filename().string() : doc->title()) +
-                    "\" could not be opened (error " + std::to_string(status) + ")");
+      // A document that gave up on its own (kUserCancelled) has said why already.
+      if (status != kUserCancelled)
+        reportFailure("\"" + (file != nullptr ? file->filename().string() : doc->title()) +
+                      "\" could not be opened (error " + std::to_string(status) + ")");
       documentClosed(doc);
       return nullptr;
     }

@@ -1,0 +1,321 @@
+#include "app/TApplicationKiV.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "app/TKiVView.h"
+#include "app/TKivDoc.h"
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "database/FichierKiV.h"
+#include "elements/building/Building.h"
+#include "foundation/FourCC.h"
+#include "foundation/Messages.h"
+#include "geometry/LPlan.h"
+#include "geometry/PVX.h"
+#include "geometry/XPlan.h"
+#include "params/PreferenceApp.h"
+#include "platform/Files.h"
+#include "platform/framework/Services.h"
+#include "render/TDessinDevice.h"
+
+TApplicationKiV* gApplicationKiV = nullptr;
+
+namespace {
+
+// Text of messages 403 and 422: the first item of list pop-ups (a new entry, the current entry).
+char gNewAsFirstItem[256];
+char gCurrentAsFirstItem[256];
+
+ServicesBatiment gServicesBatiment;
+
+// Command keys that the menus do not carry themselves: modifiers held with the Command key and the
+// letter give a menu and an item. The first row that matches wins.
+struct ToucheCommande {
+  platform::Modifiers modifiers;
+  char lettre;
+  int16_t menu;
+  int16_t item;
+};
+constexpr platform::Modifiers kShift = platform::kShiftKey;
+constexpr platform::Modifiers kOption = platform::kOptionKey;
+constexpr platform::Modifiers kControl = platform::kControlKey;
+constexpr ToucheCommande kTouches[] = {
+    {kControl | kOption, 'd', 6, 1},
+    {kShift, 'a', 3, 10},
+    {kShift, 'd', 8, 1},
+    {kShift, 'e', 6, 6},
+    {kShift, 'n', 66, 2},
+    {kShift, 'p', 2, 11},
+    {kShift, 'r', 6, 4},
+    {kShift, 's', 2, 6},
+    {kShift, 'w', 6, 3},
+    {kShift, 'z', 6, 9},
+    {kOption, 'a', 3, 11},
+    {kOption, 'b', 3, 15},
+    {kOption, 'c', 5, 4},
+    {kOption, 'm', 5, 3},
+    {kOption, 'n', 5, 1},
+    {kOption, 'p', 5, 7},
+    {kOption, 'u', 5, 6},
+    {kOption, 'w', 5, 5},
+    {kOption, 'z', 3, 2},
+    {kControl, 'a', 6, 7},
+    {kControl, 'e', 3, 24},
+};
+
+bool ChoixDeTouche(platform::Modifiers held, char lettre, int16_t* menu, int16_t* item) {
+  if (lettre >= 'A' && lettre <= 'Z') lettre = static_cast<char>(lettre - 'A' + 'a');
+  for (const ToucheCommande& t : kTouches) {
+    if ((held & t.modifiers) != t.modifiers || t.lettre != lettre) continue;
+    *menu = t.menu;
+    *item = t.item;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+uint32_t PremierMotFichier(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char b[4] = {0, 0, 0, 0};
+  if (!in.read(reinterpret_cast<char*>(b), 4)) return 0;
+  return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+         static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+}
+
+// ---- Start-up and exit
+
+int16_t TKivDoc_AtLaunch() {
+  const std::string application = platform::pathToColonName(platform::applicationFolder());
+  TKivDoc::WriteJournalES(application.c_str(), "Launch KIV");
+  delete gMess;
+  gMess = new ResSTR(1999);
+  delete gFoncMess;
+  gFoncMess = new ResSTR(2000);
+  if (PreferenceApp::InitGlobalsPrefsKiv() != 0) return -1;
+  if (ElemBase::AtLaunch() != 0) return -1;
+  if (BaseDD::AtLaunch() != 0) return -1;
+  // The environment record that every document written in this run carries.
+  gFileEntete.IFileEntete();
+  if (BuildingAtLaunch() != 0) return -1;
+  ServicesElements::Installer(&gServicesBatiment);
+  std::snprintf(gNewAsFirstItem, sizeof gNewAsFirstItem, "%s", GetKivMessage(403));
+  std::snprintf(gCurrentAsFirstItem, sizeof gCurrentAsFirstItem, "%s", GetKivMessage(422));
+  // The launch tolerances of the geometry.
+  XPlan::InitEcart(0.1);
+  LPlan::InitEcart(30);
+  PVX::InitEpsilon(2.0);
+  PVL::InitEpsilon(50);
+  if (InitGlobals() != 0) return -1;
+  // Pressed buttons are drawn inverted on every screen of more than 256 colours.
+  gPref->fInverseBoutons = 1;
+  return 0;
+}
+
+int16_t TKivDoc_AtExit() {
+  delete gMess;
+  gMess = nullptr;
+  delete gFoncMess;
+  gFoncMess = nullptr;
+  ServicesElements::Installer(nullptr);
+  ElemBase::AtExit();
+  BaseDD::AtExit();
+  if (gPref != nullptr) PreferenceApp::ReleaseGlobalsPrefsKiv();
+  ReleaseGlobals();
+  TKivDoc::WriteJournalES(nullptr, "Quit KIV");
+  return 0;
+}
+
+TApplicationKiV::TApplicationKiV() : Application(FourCC("KF01"), FourCC("KIV1")) {
+  gApplicationKiV = this;
+  gUseQuartz = true;
+  registry().add<platform::Window>("TKiVWin", FourCC("bwin"));
+  registry().add<TKiVView>("TKiVView", FourCC("bvie"));
+}
+
+TApplicationKiV::~TApplicationKiV() {
+  Terminer();
+  if (gApplicationKiV == this) gApplicationKiV = nullptr;
+}
+
+void TApplicationKiV::doInitialState() {
+  TDessinDevice::InitDessinSystem();
+  if (fInitDessin) fInitDessin();
+  fLance = true;
+  if (Lancer() != 0) {
+    // Without its tables the program cannot work: it says so, releases what was made and ends.
+    reportFailure("KiV cannot start: there is not enough memory for its tables");
+    Terminer();
+    quit(1);
+    return;
+  }
+  if (fNouveauAuDemarrage) openNew(platform::kCommandNew);
+}
+
+int16_t TApplicationKiV::Lancer() { return TKivDoc_AtLaunch(); }
+
+int TApplicationKiV::run() {
+  const int status = Application::run();
+  Terminer();
+  return status;
+}
+
+void TApplicationKiV::Terminer() {
+  if (!fLance || fTermine) return;
+  fTermine = true;
+  TKivDoc_AtExit();
+  if (fReleaseDessin) fReleaseDessin();
+  TDessinDevice::ReleaseDessinSystem();
+}
+
+// ---- Documents and files
+
+std::unique_ptr<platform::Document> TApplicationKiV::doMakeDocument(
+    platform::CommandNumber command, const std::filesystem::path* file) {
+  std::unique_ptr<TKivDoc> doc;
+  if (command == kCommandeLayout ||
+      (file != nullptr && PremierMotFichier(*file) == FourCC("KFLY"))) {
+    doc = std::make_unique<TKivDocLayout>();
+  } else {
+    doc = std::make_unique<TKivDoc>();
+  }
+  if (!doc->IsReady()) {
+    reportFailure(GetKivMessage(2));
+    return nullptr;
+  }
+  return doc;
+}
+
+std::vector<platform::FileTypeFilter> TApplicationKiV::fileTypeFilters(
+    platform::CommandNumber) const {
+  // Documents and layouts ('KF01', 'KFLY'), text and binary files that the import reads ('KRCD',
+  // 'KRCH', 'TEXT', 'BINA', 'BIN ', '----' and the older document type 'MORL').
+  return {
+      {"KiV documents", {"*.kiv", "*.KIV", "*.kfly", "*.KFLY"}},
+      {"Text files", {"*.txt", "*.TXT"}},
+      {"All files", {"*"}},
+  };
+}
+
+std::string TApplicationKiV::openPrompt(platform::CommandNumber command) const {
+  if (command == platform::kCommandOpen) return "Choose a file to open";
+  return Application::openPrompt(command);
+}
+
+TypeFichier TApplicationKiV::DoMakeFile(platform::CommandNumber command) const {
+  const TypeFichier natif{FourCC("KF01"), FourCC("KIV1")};
+  if (command != kCommandeCopie) return natif;
+  switch (gOutputFormat) {
+    case 2: return {0, 0};
+    case 3:
+    case 7:
+    case 8:
+    case 11: return {FourCC("TEXT"), FourCC("    ")};
+    case 4:
+    case 6: return {FourCC("PICT"), FourCC("    ")};
+    case 5: return {FourCC("JPEG"), FourCC("    ")};
+    default: return natif;
+  }
+}
+
+// ---- Commands and menus
+
+bool TApplicationKiV::doCommandKeyEvent(const platform::KeyEvent& event) {
+  setupMenus();
+  const char lettre = event.text[0] != 0 ? event.text[0] : static_cast<char>(event.charCode);
+  int16_t menu = 0, item = 0;
+  // A row whose menu this bundle does not carry leaves the key to the menus' own equivalents.
+  if (ChoixDeTouche(event.modifiers, lettre, &menu, &item) && menuBar().commandAt(menu, item) != 0)
+    return menuEvent(menu, item);
+  return Application::doCommandKeyEvent(event);
+}
+
+bool TApplicationKiV::menuEvent(int16_t menu, int16_t item) {
+  if (menu >= 1000 && menu <= 2015) return false;  // pop-up menus of palettes and dialogs
+  return Application::menuEvent(menu, item);
+}
+
+platform::Window* TApplicationKiV::FenetreDuMenu(platform::CommandNumber command) const {
+  if (command < kPremiereFenetre || command >= fLastOpenWinMenu) return nullptr;
+  return fOpenWin[static_cast<size_t>(command - kPremiereFenetre)];
+}
+
+void TApplicationKiV::RangerFenetres(platform::Document& doc) {
+  for (platform::Window* w : std::vector<platform::Window*>(doc.windows())) {
+    const uint32_t id = w->identifier();
+    if (id == FourCC("WIND")) {
+      w->setFrame(platform::Rect{72, 43, 633, 473});
+    } else if (id == kPaletteOutils) {
+      w->moveTo(platform::Point{5, 35});
+    } else if (id == kPaletteCoordonnees) {
+      w->moveTo(platform::Point{473, 73});
+    } else if (id == kPaletteMessages) {
+      w->moveTo(platform::Point{473, 420});
+    } else {
+      w->close();
+    }
+  }
+}
+
+bool TApplicationKiV::doMenuCommand(platform::CommandNumber command) {
+  if (command >= kPremiereFenetre && command < kPremiereFenetre + kNbFenetresMenu) {
+    platform::Window* window = FenetreDuMenu(command);
+    if (window == nullptr) return false;
+    window->select();
+    // With the Option key the windows of its document go back to their first places.
+    if (platform::keyboardState().optionDown() && window->document() != nullptr)
+      RangerFenetres(*window->document());
+    return true;
+  }
+  // The desktop's own commands that the menus may send are taken without action, except those
+  // that hide or show the application, which the desktop does itself.
+  static constexpr uint32_t kSansAction[] = {
+      FourCC("abou"), FourCC("ahlp"), FourCC("bfrt"), FourCC("clea"), FourCC("clos"),
+      FourCC("copy"), FourCC("cut "), FourCC("frnt"), FourCC("maxa"), FourCC("maxi"),
+      FourCC("mina"), FourCC("mini"), FourCC("new "), FourCC("not!"), FourCC("ok  "),
+      FourCC("open"), FourCC("page"), FourCC("past"), FourCC("pref"), FourCC("prnt"),
+      FourCC("redo"), FourCC("rvrt"), FourCC("sall"), FourCC("save"), FourCC("svas"),
+      FourCC("swin"), FourCC("undo"), FourCC("wldv"), FourCC("wlst"), FourCC("zoom")};
+  const auto code = static_cast<uint32_t>(command);
+  for (uint32_t c : kSansAction)
+    if (code == c) return true;
+  if (code == FourCC("hide") || code == FourCC("hido") || code == FourCC("shal")) return false;
+  if (command == kCommandeDocument1 || command == kCommandeDocument2) {
+    platform::Window* active = activeWindow();
+    platform::Document* doc = active != nullptr ? active->document() : nullptr;
+    return doc != nullptr && doc->doMenuCommand(command);
+  }
+  if (command == kCommandeSansAction) return true;
+  return Application::doMenuCommand(command);
+}
+
+void TApplicationKiV::doSetupMenus(platform::MenuSetup& menus) {
+  Application::doSetupMenus(menus);
+  menus.enable(kCommandeLayout);
+  // The window menu, made anew: one entry per main window of every document, in order; windows
+  // past the table's room get no entry.
+  fOpenWin.fill(nullptr);
+  fLastOpenWinMenu = kPremiereFenetre;
+  std::vector<std::string> names;
+  for (const auto& doc : documents()) {
+    std::vector<platform::Window*> main;
+    for (platform::Window* w : doc->windows())
+      if (w->identifier() == FourCC("WIND")) main.push_back(w);
+    for (size_t rank = 0; rank < main.size(); ++rank) {
+      std::string name = doc->title();
+      if (main.size() > 1) name += ":" + std::string(1, static_cast<char>('0' + rank + 1));
+      if (names.size() >= static_cast<size_t>(kNbFenetresMenu)) continue;
+      if (main[rank]->title() != name) main[rank]->setTitle(name);
+      fOpenWin[names.size()] = main[rank];
+      names.push_back(name);
+    }
+  }
+  fLastOpenWinMenu = kPremiereFenetre + static_cast<platform::CommandNumber>(names.size());
+  if (names != fNomsMenu) {
+    menuBar().fillWithNames(kMenuFenetres, names, kPremiereFenetre);
+    fNomsMenu = names;
+  }
+  for (platform::CommandNumber c = kPremiereFenetre; c < fLastOpenWinMenu; ++c) menus.enable(c);
+}

@@ -1,0 +1,104 @@
+// The application: start-up and exit of every subsystem, the kind of document made for a command or
+// a file, the file types of the open dialog, the files a save makes, command keys, the window menu
+// and the journal lines of launch and quit.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/framework/Application.h"
+
+class TKivDoc;
+
+// Start-up of the tables that every document shares: the launch line of the journal, the message
+// lists, the application preferences, the database and element kinds, the launch tolerances.
+// 0, or -1 at the first step that fails (the steps after it are not run).
+int16_t TKivDoc_AtLaunch();
+// Their release, each step whatever the others did, and the quit line of the journal; 0.
+int16_t TKivDoc_AtExit();
+
+// Type and creator given to a file that a save makes.
+struct TypeFichier {
+  uint32_t type;
+  uint32_t creator;
+};
+
+class TApplicationKiV : public platform::Application {
+ public:
+  static constexpr platform::CommandNumber kCommandeLayout = 11;
+  static constexpr platform::CommandNumber kCommandeCopie = 33;
+  static constexpr platform::CommandNumber kPremiereFenetre = 32261;
+  static constexpr int kNbFenetresMenu = 32;
+  static constexpr int16_t kMenuFenetres = 5;
+  // Commands that go to the document of the active window, and one taken without action.
+  static constexpr platform::CommandNumber kCommandeDocument1 = 31004;
+  static constexpr platform::CommandNumber kCommandeDocument2 = 31005;
+  static constexpr platform::CommandNumber kCommandeSansAction = 31032;
+  // Palette windows that keep a place of their own when a document's windows are put back.
+  static constexpr uint32_t kPaletteOutils = 1001;
+  static constexpr uint32_t kPaletteCoordonnees = 1015;
+  static constexpr uint32_t kPaletteMessages = 1068;
+
+  TApplicationKiV();
+  ~TApplicationKiV() override;
+
+  // The drawing system of the toolkit in use (fonts, beep), started before the documents' tables
+  // and released after them; none by default.
+  void SetSystemeDessin(std::function<void()> init, std::function<void()> release) {
+    fInitDessin = std::move(init);
+    fReleaseDessin = std::move(release);
+  }
+  // Whether the start opens a new document (a desktop without a menu bar of its own shows the
+  // menus in the document windows); off by default.
+  void SetNouveauAuDemarrage(bool on) { fNouveauAuDemarrage = on; }
+
+  void doInitialState() override;
+  int run() override;
+  // The exit sequence, once: the documents' tables, then the drawing system.
+  void Terminer();
+  bool Lance() const { return fLance; }
+
+  std::unique_ptr<platform::Document> doMakeDocument(platform::CommandNumber command,
+                                                     const std::filesystem::path* file) override;
+  std::vector<platform::FileTypeFilter> fileTypeFilters(
+      platform::CommandNumber command) const override;
+  std::string openPrompt(platform::CommandNumber command) const override;
+  TypeFichier DoMakeFile(platform::CommandNumber command) const;
+
+  bool doCommandKeyEvent(const platform::KeyEvent& event) override;
+  bool menuEvent(int16_t menu, int16_t item) override;
+  bool doMenuCommand(platform::CommandNumber command) override;
+  void doSetupMenus(platform::MenuSetup& menus) override;
+
+  // The window of a window-menu command; null outside the entries made at the last menu set-up.
+  platform::Window* FenetreDuMenu(platform::CommandNumber command) const;
+  platform::CommandNumber DerniereFenetreMenu() const { return fLastOpenWinMenu; }
+  // The document's main windows and its three palettes back to their first places; its other
+  // windows close.
+  static void RangerFenetres(platform::Document& doc);
+
+ protected:
+  // The shared tables' start-up (TKivDoc_AtLaunch).
+  virtual int16_t Lancer();
+
+ private:
+  std::function<void()> fInitDessin;
+  std::function<void()> fReleaseDessin;
+  bool fNouveauAuDemarrage = false;
+  bool fLance = false;
+  bool fTermine = false;
+  platform::CommandNumber fLastOpenWinMenu = kPremiereFenetre;
+  std::array<platform::Window*, kNbFenetresMenu> fOpenWin{};
+  std::vector<std::string> fNomsMenu;
+};
+
+// The first 32-bit word of a file's data, in the file stream's byte order; 0 when it cannot be
+// read.
+uint32_t PremierMotFichier(const std::filesystem::path& file);
+
+extern TApplicationKiV* gApplicationKiV;

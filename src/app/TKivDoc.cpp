@@ -1,0 +1,475 @@
+#include "app/TKivDoc.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "app/CommandesKiV.h"
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "database/FichierKiV.h"
+#include "foundation/FourCC.h"
+#include "foundation/Messages.h"
+#include "foundation/TFileName.h"
+#include "foundation/TKivFile.h"
+#include "params/PreferenceApp.h"
+#include "params/ViewParams.h"
+#include "platform/Files.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/Services.h"
+#include "platform/framework/View.h"
+#include "platform/framework/Window.h"
+
+int16_t gOutputFormat = 1;
+char gAfficheMessageBuffer[256];
+
+namespace {
+
+constexpr uint32_t kVueDessin = FourCC("VKIV");
+constexpr uint32_t kLigneMessage = FourCC("mess");
+constexpr uint32_t kFenetrePrincipale = FourCC("WIND");
+
+DessinDocument* gDessinDocument = nullptr;
+uint32_t gDernierAutoSave = 0;  // tick of the last automatic-save check, for every document
+
+// Image files placed as drawings open as empty documents when no reader takes them.
+void FormaterTexte(char* out, size_t size, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(out, size, format, args);
+  va_end(args);
+}
+
+bool NomImage(const std::filesystem::path& file) {
+  static const char* const kFins[] = {"pdf", "PDF", "jpg", "JPG", "png", "PNG"};
+  const std::string name = file.filename().string();
+  for (const char* fin : kFins) {
+    const std::string suffixe = std::string(".") + fin;
+    if (name.size() > suffixe.size() &&
+        name.compare(name.size() - suffixe.size(), suffixe.size(), suffixe) == 0)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void InstallerDessinDocument(DessinDocument* dessin) { gDessinDocument = dessin; }
+DessinDocument* DessinDuDocument() { return gDessinDocument; }
+
+// ---- Construction
+
+TKivDoc::TKivDoc() : FileBasedDocument(FourCC("KF01"), FourCC("KIV1")) {
+  setTitle("Untitled");
+  fBase = new BaseDD;
+  if (fBase->IBaseDD(this, 1, 1) != 0) {
+    delete fBase;
+    fBase = nullptr;
+    return;
+  }
+  fPrefs = PreferenceDoc::InitDocumentPrefs(this, kNomPrefDoc);
+  if (fPrefs == nullptr) return;
+  fBase->ForceInListe();
+  if (fPrefs->fPrefAff != nullptr)
+    fBase->SetCouleurForcee(fPrefs->fPrefAff->fForcerCouleur,
+                            fPrefs->fPrefAff->fCouleur.GetValeur());
+  // The default selection tool; the tools themselves come with command routing.
+  fCommandeActive = kCommandeOutilDefaut;
+  fBase->Modified(0);
+}
+
+TKivDocLayout::TKivDocLayout() {
+  if (fBase == nullptr || fPrefs == nullptr) return;
+  PreferenceDoc::ReleaseDocumentPrefs(fPrefs);
+  fPrefs = PreferenceDoc::InitDocumentPrefs(this, kNomPrefDocLY);
+  if (fPrefs == nullptr) return;
+  fBase->GetEchelleImp().Set(1.0);
+  fBase->Modified(0);
+}
+
+TKivDoc::~TKivDoc() {
+  delete fBase;
+  fBase = nullptr;
+  PreferenceDoc::ReleaseDocumentPrefs(fPrefs);
+  fPrefs = nullptr;
+}
+
+BaseDD* TKivDoc::ExtraireBase() {
+  BaseDD* base = fBase;
+  fBase = nullptr;
+  return base;
+}
+
+platform::View* TKivDoc::GetKiVView() const {
+  return fMainWindow != nullptr ? fMainWindow->findSubView(kVueDessin) : nullptr;
+}
+
+const FileHead& TKivDoc::Entete() const { return gPrefDataHead; }
+const FileHead& TKivDocLayout::Entete() const { return gPrefDataHeadLay; }
+
+// ---- Preferences
+
+int16_t TKivDoc::WriteStylesPref(TKivFile* file) {
+  return fBase != nullptr ? WriteListePref(*fBase, file) : -1;
+}
+
+int16_t TKivDoc::ReadStylesPref(TKivFile* file) {
+  return fBase != nullptr ? ReadListes(*fBase, file, this) : -1;
+}
+
+int16_t TKivDoc::SaveDocumentPrefs() {
+  return fPrefs != nullptr ? fPrefs->SaveDocumentPrefs(NomPrefDefaut()) : -1;
+}
+
+int16_t TKivDoc::RestoreDocumentPrefs() {
+  return fPrefs != nullptr ? fPrefs->RestoreDocumentPrefs(NomPrefDefaut()) : -1;
+}
+
+// ---- Changed state and automatic save
+
+bool TKivDoc::isChanged() const { return fBase != nullptr && fBase->IsModified(); }
+
+void TKivDoc::setChanged(bool changed) {
+  if (fBase != nullptr) fBase->Modified(changed ? 1 : 0);
+}
+
+void TKivDoc::ResetAutoSave() { gDernierAutoSave = 0; }
+
+void TKivDoc::AutoSave() {
+  const uint32_t now = platform::frameworkTicks();
+  if (now - gDernierAutoSave <= kTicksAutoSave) return;
+  gDernierAutoSave = now;
+  // Only a document that has a file: an untitled one would ask for a name in the middle of work.
+  if (isChanged() && hasFile() && gPref != nullptr && gPref->fSauvegardeAuto != 0)
+    if (platform::Application* app = platform::Application::current())
+      app->postCommand(std::make_unique<TCommandKiV>(platform::kCommandSave, this));
+}
+
+bool TKivDoc::doMenuCommand(platform::CommandNumber command) {
+  AutoSave();
+  if (command == kCommandeOutilDefaut) {
+    fCommandeActive = command;
+    return true;
+  }
+  return FileBasedDocument::doMenuCommand(command);
+}
+
+void TKivDoc::doSetupMenus(platform::MenuSetup& menus) {
+  FileBasedDocument::doSetupMenus(menus);
+  if (fBase != nullptr) {
+    menus.enable(10101, fBase->IsUndoable());
+    menus.enable(10102, fBase->IsRedoable());
+  }
+}
+
+// ---- Views
+
+void TKivDoc::doMakeViews(bool) {
+  platform::Application* app = platform::Application::current();
+  if (app == nullptr) return;
+  std::string error;
+  platform::Window* window = app->makeWindow(kGabaritFenetre, this, &error);
+  if (window == nullptr) {
+    app->reportFailure(error);
+    return;
+  }
+  window->setIdentifier(kFenetrePrincipale);
+  if (platform::View* drawing = window->findSubView(kVueDessin)) window->setTargetView(drawing);
+}
+
+void TKivDoc::doPostMakeViews(bool forPrinting) {
+  fMainWindow = nullptr;
+  for (platform::Window* w : windows())
+    if (w->identifier() == kFenetrePrincipale) fMainWindow = w;
+  if (fMainWindow != nullptr && GetKiVView() != nullptr && gDessinDocument != nullptr &&
+      fBase != nullptr)
+    gDessinDocument->EtatDepuisBase(*this, *fBase);
+  FileBasedDocument::doPostMakeViews(forPrinting);
+  if (fBase != nullptr) fBase->DoPostCreate();
+  if (fMainWindow == nullptr) return;
+  if (platform::Application* app = platform::Application::current()) {
+    // The tool active at the last save comes back once the document is up.
+    if (fBase != nullptr && fBase->GetCommandeActive() > 0 &&
+        fBase->GetCommandeActive() != kCommandeOutilDefaut)
+      app->postCommand(std::make_unique<TCommandKiV>(fBase->GetCommandeActive(), this));
+    if (!IsLayout()) app->postCommand(std::make_unique<TCommandKiV>(kCommandeApresVues, this));
+    app->postCommand(std::make_unique<TCommandMessageKiV>(this, kMessageOuvert));
+    app->postCommand(std::make_unique<TCommandKiV>(kCommandeFinVues, this));
+  }
+}
+
+// ---- Drawing
+
+void TKivDoc::Tracer(platform::View& view) {
+  if (gDessinDocument != nullptr) gDessinDocument->Tracer(*this, view);
+}
+
+void TKivDoc::Tracer(int32_t level) {
+  if (level >= 5) return;
+  platform::View* main = GetKiVView();
+  for (platform::Window* w : windows()) {
+    platform::View* view = w->findSubView(kVueDessin);
+    if (view == nullptr) continue;
+    if (view != main && level >= 3) continue;
+    view->invalidateAll();
+    w->update();
+  }
+}
+
+void TKivDoc::Retracer() {
+  platform::View* view = GetKiVView();
+  if (view == nullptr) return;
+  view->invalidateAll();
+  fMainWindow->update();
+}
+
+void TKivDoc::CompterElement() {
+  enum {
+    kBlocs,
+    kOuvertures,
+    kSegments,
+    kCercles,
+    kTextes,
+    kCotes,
+    kAccessoires,
+    kHuisseries,
+    kContours,
+    kPieces,
+    kMultiFaces,
+    kRaccords,
+    kNbComptes
+  };
+  int32_t n[kNbComptes] = {};
+  if (fBase != nullptr) {
+    const uint32_t count = fBase->GetNbElem();
+    for (uint32_t i = 1; i <= count; ++i) {
+      ElemBase* e = fBase->GetElemBase(i);
+      if (e == nullptr) continue;
+      const uint32_t type = e->GetType();
+      if (type == 1)
+        ++n[kBlocs];
+      else if (type == 6)
+        ++n[kOuvertures];
+      else if (type == 3)
+        ++n[kSegments];
+      else if (type == 10)
+        ++n[kCercles];
+      else if (type == 0x1000000Du)
+        ++n[kTextes];
+      else if ((type & 0xFF) == 12)
+        ++n[kCotes];
+      else if (type == 5) {
+        ElemBase* parent = e->GetIDPere() != 0 ? fBase->GetElemBase(e->GetIDPere()) : nullptr;
+        ++n[parent != nullptr && parent->GetType() == 6 ? kHuisseries : kAccessoires];
+      } else if (type == 0x2000000Bu)
+        ++n[kContours];
+      else if (type == 0x1000010Bu)
+        ++n[kPieces];
+      else if (type == 0x10000004u)
+        ++n[kMultiFaces];
+      else if (type == 15 || type == 16 || type == 18)
+        ++n[kRaccords];
+    }
+    fBase->Unlock();
+  }
+  const char* format = GetKivMessage(kMessageCompte);
+  if (!ArgumentsConviennent(format, "iiiiiiiiiiii")) format = "%d %d %d %d %d %d %d %d %d %d %d %d";
+  AfficheTexteFormate(format, n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8], n[9], n[10],
+                      n[11]);
+}
+
+// A format of the message list, checked by the caller against its arguments.
+void TKivDoc::AfficheTexteFormate(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  VAfficheMessage(format, args);
+  va_end(args);
+}
+
+// ---- Messages
+
+void TKivDoc::VAfficheMessage(const char* format, va_list args) {
+  std::vsnprintf(gAfficheMessageBuffer, sizeof gAfficheMessageBuffer, format, args);
+  if (fMainWindow == nullptr) return;
+  if (auto* line = dynamic_cast<platform::Control*>(fMainWindow->findSubView(kLigneMessage)))
+    line->setText(gAfficheMessageBuffer);
+}
+
+void TKivDoc::AfficheMessage(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  VAfficheMessage(format, args);
+  va_end(args);
+}
+
+void TKivDoc::AfficheMessageSon(uint32_t sound, const char* format, ...) {
+  if (gPref == nullptr || gPref->fMessagesMuets == 0) MessageSonore(sound);
+  va_list args;
+  va_start(args, format);
+  VAfficheMessage(format, args);
+  va_end(args);
+}
+
+void TKivDoc::PostAlerteCommand(int16_t n) {
+  if (platform::Application* app = platform::Application::current())
+    app->postCommand(std::make_unique<TCommandAlerteKiV>(kCommandeAlerte, n));
+}
+
+void TKivDoc::PostAlerteStrCommand(const char* text) {
+  if (platform::Application* app = platform::Application::current())
+    app->postCommand(std::make_unique<TCommandAlerteStrKiV>(kCommandeAlerte, text));
+}
+
+// ---- Journal
+
+void TKivDoc::WriteJournalES(const char* path, const char* message) {
+  FILE* f = fopenInPrefDir("Journal.txt", "a");
+  if (f == nullptr) return;
+  char date[256];
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::strftime(date, sizeof date, "%d/%m/%Y-%H:%M:%S", &local);
+  std::fprintf(f, "%s\t", date);
+  if (message != nullptr) std::fprintf(f, "%s ", message);
+  if (path != nullptr) std::fprintf(f, "\"%.255s\"\t", path);
+  std::fputc('\n', f);
+  std::fclose(f);
+}
+
+// ---- Reading and writing
+
+int32_t TKivDoc::readFile(bool forPrinting) {
+  WriteJournalES(platform::pathToColonName(file()).c_str(), "Read");
+  ResetNiveauxBibliotheques();
+  const int32_t status = FileBasedDocument::readFile(forPrinting);
+  if (status != platform::kNoErr) return status;
+  // Libraries of the document that were not found, then those of its libraries.
+  if (gAccessoireNotFound[0] != 0 && gHuisserieNotFound[0] != 0) {
+    Question1(213);
+  } else if (gAccessoireNotFound[0] != 0) {
+    Question1(216);
+  } else if (gHuisserieNotFound[0] != 0) {
+    Question1(217);
+  }
+  if (gAccessoire2NotFound[0] != 0) Question1(218);
+  if (gAccessoireNotFound[1] != 0 || gHuisserieNotFound[1] != 0 || gAccessoire2NotFound[1] != 0)
+    Question1(223);
+  return status;
+}
+
+int32_t TKivDoc::doRead(const std::filesystem::path& path, bool) {
+  if (fBase == nullptr) return -1;
+  fDernierOuvert = path.filename().string();
+  fImageLiee = false;
+  int32_t status = LireDocumentKiV(*fBase, path, this);
+  if (status != 0 && NomImage(path)) {
+    // A picture placed as a drawing: the document stays bound to it, empty.
+    fBase->Vider();
+    fImageLiee = true;
+    status = 0;
+  }
+  if (status != 0) {
+    if (status != platform::kFileNotFound) status = 1;
+    if (gNiveau == 0) {
+      const char* format = GetKivMessage(kMessageIllisible);
+      char texte[512];
+      if (ArgumentsConviennent(format, "s")) {
+        FormaterTexte(texte, sizeof texte, format, fDernierOuvert.c_str());
+      } else {
+        std::snprintf(texte, sizeof texte, "%s", format);
+      }
+      if (platform::Application* app = platform::Application::current()) app->reportFailure(texte);
+      // Said here, with the file's name: the framework says nothing more.
+      return platform::kUserCancelled;
+    }
+    return status;
+  }
+  fBase->ForceInListe();
+  if (fPrefs != nullptr && fPrefs->fPrefAff != nullptr) {
+    uint32_t colour = 0;
+    fPrefs->fPrefAff->fForcerCouleur = fBase->GetCouleurForcee(&colour);
+    fPrefs->fPrefAff->fCouleur.Set(colour);
+  }
+  if (fSaveLastOpen != 0) {
+    const std::string name = platform::pathToColonName(path);
+    unsigned char pascal[256];
+    const size_t n = std::min<size_t>(name.size(), 255);
+    pascal[0] = static_cast<unsigned char>(n);
+    std::memcpy(pascal + 1, name.data(), n);
+    SaveLastOpen(0, 0, pascal);
+  }
+  fBase->Modified(0);
+  Tracer(1);
+  return platform::kNoErr;
+}
+
+int32_t TKivDoc::doWrite(const std::filesystem::path& path, bool makingCopy) {
+  const int16_t format = gOutputFormat;
+  gOutputFormat = 1;
+  if (fBase == nullptr) return -1;
+  // The exports come with their writers; until then they are refused before the file is touched.
+  if (format >= 2 && format <= 11) return kExportRefusee;
+  fBase->SetCommandeActive(fCommandeActive);
+  if (gDessinDocument != nullptr && GetKiVView() != nullptr)
+    gDessinDocument->EtatVersBase(*this, *fBase);
+  const bool modifie = fBase->IsModified();
+  const int16_t status = SauverDocumentKiV(*fBase, path, Entete());
+  // A copy leaves the document as changed as it was.
+  if (makingCopy && modifie) fBase->Modified(1);
+  return status;
+}
+
+void TKivDoc::doNeedDiskSpace(const std::filesystem::path&, int64_t& dataSize,
+                              int64_t& resourceSize) {
+  int32_t size = 32;
+  if (fBase != nullptr) DoNeedDiskSpaceFichier(*fBase, size);
+  dataSize = size + 4;
+  resourceSize = 0;
+}
+
+int32_t TKivDoc::doSave(platform::CommandNumber command) {
+  // A document opened from a picture is saved under a new name, never over the picture.
+  if (fImageLiee && command == platform::kCommandSave) command = platform::kCommandSaveAs;
+  const int32_t status = FileBasedDocument::doSave(command);
+  if (status == platform::kNoErr && command != platform::kCommandSaveCopy) fImageLiee = false;
+  if (status == kExportRefusee) {
+    if (platform::Application* app = platform::Application::current())
+      app->reportFailure(GetKivMessage(kMessageRefus));
+  }
+  return status;
+}
+
+namespace {
+
+// Prompt message and name ending of the save dialog for output formats 2 to 11.
+struct FormatSortie {
+  int16_t message;
+  const char* suffixe;
+};
+constexpr FormatSortie kFormats[] = {
+    {191, ".DWG"}, {190, ".DXF"},   {192, ".PICT"}, {199, ".jpg"},  {197, ".PICT"},
+    {193, ".TXT"}, {194, ".HPGL2"}, {195, ".Q3DB"}, {196, ".Q3DT"}, {198, ".WRL"},
+};
+
+const FormatSortie* FormatDeSortie() {
+  return gOutputFormat >= 2 && gOutputFormat <= 11 ? &kFormats[gOutputFormat - 2] : nullptr;
+}
+
+}  // namespace
+
+std::string TKivDoc::savePrompt(platform::CommandNumber command) const {
+  if (const FormatSortie* f = FormatDeSortie()) return GetKivMessage(f->message);
+  return FileBasedDocument::savePrompt(command);
+}
+
+std::string TKivDoc::proposedSaveName(platform::CommandNumber command) const {
+  if (const FormatSortie* f = FormatDeSortie()) {
+    const std::string name = fMainWindow != nullptr ? fMainWindow->title() : title();
+    return name + f->suffixe;
+  }
+  return FileBasedDocument::proposedSaveName(command);
+}

@@ -1,0 +1,164 @@
+// The document: one open drawing (TKivDoc) or layout sheet (TKivDocLayout). It owns the drawing
+// database and the document preferences with every parameter block, makes its window from
+// template 1000 with the drawing view 'VKIV', reads and writes its file (the native format through
+// the database's safe save), saves itself automatically and shows its messages.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "params/PreferenceDoc.h"
+#include "platform/framework/Document.h"
+
+class BaseDD;
+class FileHead;
+class Photo;
+class TKivDoc;
+class XPlan;
+
+namespace platform {
+class Window;
+class View;
+}  // namespace platform
+
+// Output format of the next write: 1 the native document; 2 to 11 the exports. Every write sets it
+// back to 1.
+extern int16_t gOutputFormat;
+// Text of the last message shown on a message line (at most 255 characters and the zero).
+extern char gAfficheMessageBuffer[256];
+
+// Where the model drawing device meets the document: drawing one view, and the view state (camera,
+// camera slot, working plane) that travels with the file. Until a device is installed the document
+// draws nothing and keeps the state the database holds.
+class DessinDocument {
+ public:
+  virtual ~DessinDocument() = default;
+  // Draws the database in a drawing view of the document.
+  virtual void Tracer(TKivDoc& doc, platform::View& view) = 0;
+  // The device's state of the main view into the database, before writing.
+  virtual void EtatVersBase(TKivDoc& doc, BaseDD& base) = 0;
+  // The database's state into the device, once the views exist.
+  virtual void EtatDepuisBase(TKivDoc& doc, BaseDD& base) = 0;
+  // The device's current camera and its slot; false without one.
+  virtual bool Camera(TKivDoc& doc, Photo* camera, int32_t* slot) = 0;
+};
+// The device for every document; none until the model device installs one.
+void InstallerDessinDocument(DessinDocument* dessin);
+DessinDocument* DessinDuDocument();
+
+class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
+ public:
+  static constexpr int16_t kGabaritFenetre = 1000;
+  static constexpr int16_t kMessageIllisible = 176;  // the document cannot be read
+  static constexpr int16_t kMessageRefus = 5;        // the operation could not be completed
+  static constexpr int16_t kMessageCompte = 330;     // element count report
+  static constexpr int16_t kMessageOuvert = 408;     // shown once the views exist
+  static constexpr uint32_t kTicksAutoSave = 600;
+  static constexpr platform::CommandNumber kCommandeOutilDefaut = 9998;
+  static constexpr platform::CommandNumber kCommandeAlerte = 31800;
+  // State commands posted once the views exist (drawing documents only for the first).
+  static constexpr platform::CommandNumber kCommandeApresVues = 32230;
+  static constexpr platform::CommandNumber kCommandeFinVues = 32302;
+  // Status of a write in an output format that has no writer yet.
+  static constexpr int32_t kExportRefusee = -4;
+
+  TKivDoc();
+  ~TKivDoc() override;
+  // The database and the preferences; false when either is missing (out of memory): the
+  // application then drops the document.
+  bool IsReady() const { return fBase != nullptr && fPrefs != nullptr; }
+
+  // ---- Accessors
+  BaseDD* GetBase() const { return fBase; }
+  BaseDD* ExtraireBase();
+  PreferenceDoc* GetPrefs() const { return fPrefs; }
+  platform::Window* GetKiVWin() const { return fMainWindow; }
+  platform::View* GetKiVView() const;
+  // Command number of the active tool; the tools arrive with command routing, until then the
+  // default selection tool.
+  int32_t GetCommandeActive() const { return fCommandeActive; }
+  void SetCommandeActive(int32_t command) { fCommandeActive = command; }
+
+  // ---- DocumentPref
+  bool IsLayout() override { return false; }
+  int16_t WriteStylesPref(TKivFile* file) override;
+  int16_t ReadStylesPref(TKivFile* file) override;
+  virtual const char* NomPrefDefaut() const { return kNomPrefDoc; }
+  virtual const FileHead& Entete() const;
+  int16_t SaveDocumentPrefs();
+  int16_t RestoreDocumentPrefs();
+
+  // ---- Framework
+  bool isChanged() const override;
+  void setChanged(bool changed) override;
+  bool doMenuCommand(platform::CommandNumber command) override;
+  void doSetupMenus(platform::MenuSetup& menus) override;
+  void doMakeViews(bool forPrinting) override;
+  void doPostMakeViews(bool forPrinting) override;
+  int32_t readFile(bool forPrinting) override;
+  int32_t doRead(const std::filesystem::path& file, bool forPrinting) override;
+  int32_t doWrite(const std::filesystem::path& file, bool makingCopy) override;
+  void doNeedDiskSpace(const std::filesystem::path& file, int64_t& dataSize,
+                       int64_t& resourceSize) override;
+  int32_t doSave(platform::CommandNumber command) override;
+  // For an export the dialog asks with the format's message and proposes the main window's title
+  // with the format's ending.
+  std::string savePrompt(platform::CommandNumber command) const override;
+  std::string proposedSaveName(platform::CommandNumber command) const override;
+
+  // True for a document opened from an image file that no reader takes: its database starts
+  // empty, and saving it asks for a new file so that the image is never written over.
+  bool IsImageLiee() const { return fImageLiee; }
+
+  // ---- Automatic save: at most one check per period, shared by every document; a changed
+  // document that has a file is saved by a posted Save while the preference is on.
+  void AutoSave();
+  static void ResetAutoSave();
+
+  // ---- Drawing
+  void Tracer(platform::View& view);
+  // Redraws at once the drawing views that the level asks for (1 all, 3 the main view alone, 5 or
+  // more none).
+  void Tracer(int32_t level);
+  void Retracer();
+  // Counts the elements by kind and shows message 330 with the twelve counts.
+  void CompterElement();
+
+  // ---- Messages
+  void AfficheMessage(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void AfficheMessageSon(uint32_t sound, const char* format, ...)
+      __attribute__((format(printf, 3, 4)));
+  void PostAlerteCommand(int16_t n);
+  void PostAlerteStrCommand(const char* text);
+
+  // ---- Journal: "Journal.txt" in the preferences folder, one line per event: the local time
+  // (day/month/year-hours:minutes:seconds), a tab, then the message followed by one space when it
+  // is given, then the path in quotes followed by a tab when it is given (its first 255
+  // characters), then the line feed. Nothing happens when the file cannot be opened.
+  static void WriteJournalES(const char* path, const char* message);
+
+  uint8_t fSaveLastOpen = 1;   // a successful read records the file as the last one opened
+  std::string fDernierOuvert;  // name of the last file read (whole)
+
+ protected:
+  BaseDD* fBase = nullptr;
+  PreferenceDoc* fPrefs = nullptr;
+
+ private:
+  void VAfficheMessage(const char* format, va_list args);
+  void AfficheTexteFormate(const char* format, ...);
+
+  platform::Window* fMainWindow = nullptr;
+  int32_t fCommandeActive = 0;
+  bool fImageLiee = false;
+};
+
+class TKivDocLayout : public TKivDoc {
+ public:
+  TKivDocLayout();
+  bool IsLayout() override { return true; }
+  const char* NomPrefDefaut() const override { return kNomPrefDocLY; }
+  const FileHead& Entete() const override;
+};

@@ -1,0 +1,504 @@
+// The application and its documents without a display: start-up and exit with the journal, new
+// documents saved, closed and opened again, layouts, files that cannot be read, saves that fail,
+// the deferred commands, the automatic save and the window menu.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/CommandesKiV.h"
+#include "app/ServicesKiv.h"
+#include "app/TApplicationKiV.h"
+#include "app/TKivDoc.h"
+#include "database/BaseDD.h"
+#include "database/ECalque.h"
+#include "foundation/Messages.h"
+#include "geometry/PVX.h"
+#include "params/PreferenceApp.h"
+#include "params/PreferenceDoc.h"
+#include "platform/Files.h"
+#include "platform/framework/Services.h"
+#include "platform/framework/Window.h"
+#include "platform/headless/HeadlessHost.h"
+#include "support/TempHome.h"
+
+namespace fs = std::filesystem;
+using platform::fourCharCode;
+
+namespace {
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return lines;
+}
+
+class DocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ServicesDocument::Installer(&services_);
+    std::string error;
+    ASSERT_TRUE(app_.buildMenuBar(128, &error)) << error;
+    host_.start();
+    ASSERT_TRUE(app_.Lance());
+  }
+  void TearDown() override {
+    app_.quit();
+    app_.Terminer();
+    ServicesDocument::Installer(nullptr);
+  }
+
+  TKivDoc* NewDocument(platform::CommandNumber command = platform::kCommandNew) {
+    const size_t before = app_.documents().size();
+    EXPECT_TRUE(host_.chooseCommand(command));
+    if (app_.documents().size() != before + 1) return nullptr;
+    return dynamic_cast<TKivDoc*>(app_.documents().back().get());
+  }
+
+  // Saves under a new name through the save dialog's answer; the status.
+  int32_t SaveAs(TKivDoc* doc, const fs::path& file,
+                 platform::CommandNumber command = platform::kCommandSaveAs) {
+    host_.dialogs().answerFile(file);
+    return doc->doSave(command);
+  }
+
+  fs::path Home() const { return temp_.root(); }
+  std::string Journal() const { return ReadAll(temp_.root() / "Journal.txt"); }
+
+  kivtest::TempHome temp_{"appdoc"};
+  ServicesKiv services_;
+  TApplicationKiV app_;
+  platform::HeadlessHost host_{app_};
+};
+
+TEST_F(DocumentTest, LaunchAndExitStartTheTablesAndWriteTheJournal) {
+  EXPECT_NE(gMess, nullptr);
+  EXPECT_NE(gFoncMess, nullptr);
+  ASSERT_NE(gPref, nullptr);
+  EXPECT_EQ(gPref->fInverseBoutons, 1);
+  EXPECT_EQ(PVL::GetEpsilon(), 50);
+  EXPECT_EQ(PVX::GetEpsilon(), 2.0);
+  EXPECT_TRUE(app_.documents().empty()) << "no document is opened at start";
+
+  const std::string longPath(300, 'p');
+  TKivDoc::WriteJournalES(longPath.c_str(), "Read");  // the path is cut to 255 characters
+  app_.Terminer();
+  app_.Terminer();  // once only
+  EXPECT_EQ(gMess, nullptr);
+  EXPECT_EQ(gPref, nullptr);
+  const std::vector<std::string> lines = Lines(Journal());
+  ASSERT_EQ(lines.size(), 3u) << Journal();
+  const std::string date = R"(\d\d/\d\d/\d{4}-\d\d:\d\d:\d\d\t)";
+  EXPECT_TRUE(std::regex_match(lines[0], std::regex(date + "Launch KIV \"[^\"]+\"\t"))) << lines[0];
+  EXPECT_TRUE(std::regex_match(lines[1], std::regex(date + "Read \"p{255}\"\t"))) << lines[1];
+  EXPECT_TRUE(std::regex_match(lines[2], std::regex(date + "Quit KIV "))) << lines[2];
+}
+
+TEST_F(DocumentTest, NewDocumentSavesClosesAndReopens) {
+  TKivDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_FALSE(doc->IsLayout());
+  EXPECT_EQ(doc->GetCommandeActive(), TKivDoc::kCommandeOutilDefaut);
+  ASSERT_NE(doc->GetKiVView(), nullptr);
+  EXPECT_FALSE(doc->isChanged());
+  app_.processCommands();
+  auto* line =
+      dynamic_cast<platform::Control*>(doc->GetKiVWin()->findSubView(fourCharCode("mess")));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->text(), GetKivMessage(TKivDoc::kMessageOuvert));
+
+  const fs::path plan = Home() / "plan.kiv";
+  doc->setChanged(true);
+  doc->SetCommandeActive(31032);
+  ASSERT_EQ(SaveAs(doc, plan), platform::kNoErr);
+  EXPECT_FALSE(doc->isChanged());
+  EXPECT_EQ(doc->title(), "plan.kiv");
+  const std::string saved = ReadAll(plan);
+  ASSERT_GT(saved.size(), 64u);
+  EXPECT_EQ(saved.substr(0, 32), std::string("10FK1VIKATAD1000000260008000\0\0\0\0", 32));
+  // The document's parameter blocks go with it.
+  const size_t parameters = saved.find("8MRP");
+  ASSERT_NE(parameters, std::string::npos);
+  int32_t length = 0;
+  std::memcpy(&length, saved.data() + parameters + 4, 4);
+  EXPECT_GE(length, kTailleParam);
+
+  EXPECT_TRUE(host_.chooseCommand(platform::kCommandClose));
+  EXPECT_TRUE(app_.documents().empty());
+
+  auto* again = dynamic_cast<TKivDoc*>(app_.openFile(plan));
+  ASSERT_NE(again, nullptr) << app_.lastError();
+  app_.processCommands();
+  EXPECT_FALSE(again->isChanged()) << "a document just read is not changed";
+  EXPECT_EQ(again->GetBase()->GetCommandeActive(), 31032)
+      << "the active tool travels with the file";
+  EXPECT_TRUE(host_.messages().empty());
+  EXPECT_NE(Journal().find("\tRead \"" + platform::pathToColonName(plan) + "\"\t\n"),
+            std::string::npos)
+      << Journal();
+}
+
+TEST_F(DocumentTest, LayoutsComeFromCommandElevenAndFromTheirFirstWord) {
+  TKivDoc* sheet = NewDocument(TApplicationKiV::kCommandeLayout);
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_TRUE(sheet->IsLayout());
+  EXPECT_EQ(sheet->GetBase()->GetEchelleImp().Get(), 1.0);
+  const fs::path file = Home() / "sheet.kiv";
+  ASSERT_EQ(SaveAs(sheet, file), platform::kNoErr);
+  EXPECT_EQ(ReadAll(file).substr(0, 8), "YLFK1VIK");
+  sheet->close();
+
+  // Whatever the file's name, its first word decides.
+  const fs::path renamed = Home() / "sheet.txt";
+  fs::copy_file(file, renamed);
+  for (const fs::path& f : {file, renamed}) {
+    SCOPED_TRACE(f.string());
+    auto* opened = dynamic_cast<TKivDoc*>(app_.openFile(f));
+    ASSERT_NE(opened, nullptr) << app_.lastError();
+    EXPECT_TRUE(opened->IsLayout());
+    opened->close();
+  }
+  auto* drawing = dynamic_cast<TKivDoc*>(
+      app_.openFile(fs::path(KIV_TEST_DATA) / "documents" / "new-document.kiv"));
+  ASSERT_NE(drawing, nullptr) << app_.lastError();
+  EXPECT_FALSE(drawing->IsLayout());
+}
+
+TEST_F(DocumentTest, TheProgramsNewDocumentFileReads) {
+  const fs::path file = fs::path(KIV_TEST_DATA) / "documents" / "new-document.kiv";
+  auto* doc = dynamic_cast<TKivDoc*>(app_.openFile(file));
+  ASSERT_NE(doc, nullptr) << app_.lastError();
+  EXPECT_FALSE(doc->isChanged());
+  EXPECT_EQ(doc->GetBase()->GetNbElem(), 0u);
+  ASSERT_NE(doc->GetBase()->GetListeCalque(), nullptr);
+  EXPECT_EQ(doc->GetBase()->GetListeCalque()->GetNbElem(), 2u);
+  // Written again, it has the same length and the same header.
+  const fs::path copy = Home() / "copy.kiv";
+  ASSERT_EQ(SaveAs(doc, copy, platform::kCommandSaveCopy), platform::kNoErr);
+  const std::string original = ReadAll(file), written = ReadAll(copy);
+  EXPECT_EQ(written.size(), original.size());
+  EXPECT_EQ(written.substr(0, 32), original.substr(0, 32));
+}
+
+TEST_F(DocumentTest, UnreadableFilesAreNamedAndNothingElseIsLost) {
+  TKivDoc* kept = NewDocument();
+  ASSERT_NE(kept, nullptr);
+  kept->setChanged(true);
+  const std::string good = ReadAll(fs::path(KIV_TEST_DATA) / "documents" / "new-document.kiv");
+
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"truncated.kiv", good.substr(0, 200)},
+      {"cut-in-the-header.kiv", good.substr(0, 20)},
+      {"empty.kiv", ""},
+      {"notes.txt", "Some text of another program\n"},
+      // Another creator in an otherwise native header.
+      {"other.kiv", std::string("10FKXXXX") + good.substr(8)},
+      // An extension that only begins like a picture's.
+      {"picture.pdf2", "%PDF-1.4 not ours"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = Home() / c.name;
+    std::ofstream(file, std::ios::binary) << c.bytes;
+    const size_t messages = host_.messages().size();
+    EXPECT_EQ(app_.openFile(file), nullptr);
+    ASSERT_EQ(host_.messages().size(), messages + 1);
+    EXPECT_NE(host_.messages().back().find(c.name), std::string::npos) << host_.messages().back();
+    ASSERT_EQ(app_.documents().size(), 1u);
+    EXPECT_TRUE(kept->isChanged());
+  }
+}
+
+TEST_F(DocumentTest, APictureOpensEmptyAndIsNeverWrittenOver) {
+  const fs::path picture = Home() / "scan.PDF";
+  std::ofstream(picture, std::ios::binary) << "%PDF-1.4 a scanned plan";
+  auto* doc = dynamic_cast<TKivDoc*>(app_.openFile(picture));
+  ASSERT_NE(doc, nullptr) << app_.lastError();
+  EXPECT_TRUE(host_.messages().empty());
+  EXPECT_TRUE(doc->IsImageLiee());
+  EXPECT_EQ(doc->GetBase()->GetNbElem(), 0u);
+
+  // Save asks for a name, as Save As does.
+  doc->setChanged(true);
+  const fs::path drawing = Home() / "traced.kiv";
+  ASSERT_EQ(SaveAs(doc, drawing, platform::kCommandSave), platform::kNoErr);
+  EXPECT_EQ(ReadAll(picture), "%PDF-1.4 a scanned plan");
+  EXPECT_EQ(ReadAll(drawing).substr(0, 4), "10FK");
+  EXPECT_EQ(doc->file(), drawing);
+  EXPECT_FALSE(doc->IsImageLiee());
+}
+
+TEST_F(DocumentTest, FailedSavesKeepTheOldFileAndTheChange) {
+  TKivDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  const fs::path plan = Home() / "plan.kiv";
+  ASSERT_EQ(SaveAs(doc, plan), platform::kNoErr);
+  const std::string before = ReadAll(plan);
+  doc->setChanged(true);
+
+  // Exports without a writer yet are refused before the file is touched; the next write is native.
+  for (int16_t format : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) {
+    SCOPED_TRACE(format);
+    gOutputFormat = format;
+    EXPECT_NE(SaveAs(doc, plan, TApplicationKiV::kCommandeCopie), platform::kNoErr);
+    EXPECT_EQ(gOutputFormat, 1);
+    EXPECT_EQ(ReadAll(plan), before);
+    EXPECT_TRUE(doc->isChanged());
+  }
+  const fs::path missing = Home() / "no-such-folder" / "plan.kiv";
+  EXPECT_NE(SaveAs(doc, missing), platform::kNoErr);
+  EXPECT_TRUE(doc->isChanged());
+  EXPECT_EQ(doc->file(), plan);
+  EXPECT_FALSE(host_.messages().empty());
+
+  EXPECT_EQ(doc->doSave(platform::kCommandSave), platform::kNoErr);
+  EXPECT_FALSE(doc->isChanged());
+  EXPECT_EQ(ReadAll(plan).substr(0, 4), "10FK");
+}
+
+TEST_F(DocumentTest, SaveDialogAndFileFollowTheOutputFormat) {
+  TKivDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  const platform::CommandNumber copie = TApplicationKiV::kCommandeCopie;
+  const struct {
+    int16_t format;
+    platform::CommandNumber command;
+    uint32_t type;
+    int16_t prompt;  // 0: the framework's
+    const char* name;
+  } cases[] = {
+      {1, copie, fourCharCode("KF01"), 0, nullptr},
+      {2, copie, 0, 191, "Untitled.DWG"},
+      {3, copie, fourCharCode("TEXT"), 190, "Untitled.DXF"},
+      {4, copie, fourCharCode("PICT"), 192, "Untitled.PICT"},
+      {5, copie, fourCharCode("JPEG"), 199, "Untitled.jpg"},
+      {8, copie, fourCharCode("TEXT"), 194, "Untitled.HPGL2"},
+      {10, copie, fourCharCode("KF01"), 196, "Untitled.Q3DT"},
+      {11, copie, fourCharCode("TEXT"), 198, "Untitled.WRL"},
+      {5, platform::kCommandSaveAs, fourCharCode("KF01"), 199, "Untitled.jpg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    gOutputFormat = c.format;
+    EXPECT_EQ(app_.DoMakeFile(c.command).type, c.type);
+    if (c.prompt != 0) {
+      EXPECT_EQ(doc->savePrompt(c.command), GetKivMessage(c.prompt));
+      EXPECT_EQ(doc->proposedSaveName(c.command), c.name);
+    } else {
+      EXPECT_EQ(doc->proposedSaveName(c.command),
+                doc->FileBasedDocument::proposedSaveName(c.command));
+    }
+  }
+  gOutputFormat = 1;
+}
+
+TEST_F(DocumentTest, DeferredCommands) {
+  // A long alert text is cut, never overrun.
+  const std::string longText(600, 'x');
+  TCommandAlerteStrKiV alert(TKivDoc::kCommandeAlerte, longText.c_str());
+  EXPECT_EQ(std::strlen(alert.texte()), 511u);
+  TCommandAlerteStrKiV none(TKivDoc::kCommandeAlerte, nullptr);
+  EXPECT_STREQ(none.texte(), "");
+
+  // Without a document the number goes to the application.
+  app_.postCommand(std::make_unique<TCommandKiV>(TApplicationKiV::kCommandeLayout, nullptr));
+  app_.processCommands();
+  ASSERT_EQ(app_.documents().size(), 1u);
+  EXPECT_TRUE(dynamic_cast<TKivDoc*>(app_.documents().front().get())->IsLayout());
+
+  // Alerts of the folders below are shown once the current event is over.
+  host_.dialogs().answerDialog(platform::kOkItem);
+  PostAlerte(5);
+  EXPECT_TRUE(host_.dialogs().posedDialogs().empty());
+  app_.processCommands();
+  ASSERT_EQ(host_.dialogs().posedDialogs().size(), 1u);
+  EXPECT_EQ(host_.dialogs().posedDialogs()[0].templateNumber, 1056);
+  EXPECT_EQ(host_.dialogs().posedDialogs()[0].initial.at(fourCharCode("stat")).text,
+            GetKivMessage(5));
+}
+
+TEST_F(DocumentTest, AutomaticSaveOnlyForChangedDocumentsWithAFile) {
+  ASSERT_NE(gPref, nullptr);
+  gPref->fSauvegardeAuto = 1;
+  TKivDoc::ResetAutoSave();
+  TKivDoc* untitled = NewDocument();
+  ASSERT_NE(untitled, nullptr);
+  untitled->setChanged(true);
+  host_.advanceClock(700);
+  untitled->AutoSave();
+  app_.processCommands();
+  EXPECT_TRUE(host_.dialogs().posedFileDialogs().empty()) << "an untitled document asks nothing";
+  EXPECT_TRUE(untitled->isChanged());
+
+  TKivDoc* titled = NewDocument();
+  ASSERT_NE(titled, nullptr);
+  const fs::path plan = Home() / "plan.kiv";
+  ASSERT_EQ(SaveAs(titled, plan), platform::kNoErr);
+  const size_t dialogs = host_.dialogs().posedFileDialogs().size();
+  titled->setChanged(true);
+  host_.advanceClock(100);
+  titled->AutoSave();  // within the period that the other document's check started
+  app_.processCommands();
+  EXPECT_TRUE(titled->isChanged());
+  host_.advanceClock(600);
+  titled->AutoSave();
+  app_.processCommands();
+  EXPECT_FALSE(titled->isChanged()) << "saved in place";
+  EXPECT_EQ(host_.dialogs().posedFileDialogs().size(), dialogs);
+
+  gPref->fSauvegardeAuto = 0;
+  titled->setChanged(true);
+  host_.advanceClock(700);
+  titled->AutoSave();
+  app_.processCommands();
+  EXPECT_TRUE(titled->isChanged());
+}
+
+TEST_F(DocumentTest, WindowMenuNamesMainWindowsAndHoldsThirtyTwo) {
+  TKivDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  app_.setupMenus();
+  EXPECT_EQ(app_.DerniereFenetreMenu(), TApplicationKiV::kPremiereFenetre + 1);
+  EXPECT_EQ(doc->GetKiVWin()->title(), "Untitled");
+
+  platform::Window* second = doc->makeWindow(TKivDoc::kGabaritFenetre);
+  ASSERT_NE(second, nullptr);
+  second->setIdentifier(fourCharCode("WIND"));
+  second->select();
+  app_.setupMenus();
+  EXPECT_EQ(doc->windows()[0]->title(), "Untitled:1");
+  EXPECT_EQ(second->title(), "Untitled:2");
+  EXPECT_EQ(app_.FenetreDuMenu(TApplicationKiV::kPremiereFenetre + 1), second);
+  EXPECT_TRUE(app_.menuCommand(TApplicationKiV::kPremiereFenetre));
+  EXPECT_EQ(app_.frontWindow(), doc->windows()[0]);
+
+  // Level 3 redraws the main drawing view alone, level 1 every drawing view.
+  app_.processCommands();
+  host_.clearDrawn();
+  doc->Tracer(3);
+  ASSERT_EQ(host_.drawnAreas(fourCharCode("VKIV")).size(), 1u);
+  for (const auto& drawn : host_.drawn()) {
+    if (drawn.identifier == fourCharCode("VKIV")) {
+      EXPECT_EQ(drawn.view, doc->GetKiVView());
+    }
+  }
+  host_.clearDrawn();
+  doc->Tracer(1);
+  EXPECT_EQ(host_.drawnAreas(fourCharCode("VKIV")).size(), 2u);
+  host_.clearDrawn();
+  doc->Tracer(5);
+  EXPECT_TRUE(host_.drawn().empty());
+
+  // With Option, the document's windows go back to their places and the others close.
+  platform::Window* tools = doc->makeWindow(TKivDoc::kGabaritFenetre);
+  tools->setIdentifier(TApplicationKiV::kPaletteOutils);
+  platform::Window* other = doc->makeWindow(TKivDoc::kGabaritFenetre);
+  other->setIdentifier(fourCharCode("XXXX"));
+  second->setFrame(platform::Rect{0, 0, 300, 200});
+  platform::keyboardState().setModifiers(platform::kOptionKey);
+  EXPECT_TRUE(app_.menuCommand(TApplicationKiV::kPremiereFenetre + 1));
+  platform::keyboardState().setModifiers(platform::kNoModifier);
+  EXPECT_EQ(second->frame(), (platform::Rect{72, 43, 633, 473}));
+  EXPECT_EQ(tools->frame().topLeft(), (platform::Point{5, 35}));
+  EXPECT_EQ(doc->windows().size(), 3u) << "the other window closed";
+
+  for (int i = 0; i < 40; ++i)
+    doc->makeWindow(TKivDoc::kGabaritFenetre)->setIdentifier(fourCharCode("WIND"));
+  app_.setupMenus();
+  EXPECT_EQ(app_.DerniereFenetreMenu(),
+            TApplicationKiV::kPremiereFenetre + TApplicationKiV::kNbFenetresMenu);
+  EXPECT_EQ(app_.FenetreDuMenu(TApplicationKiV::kPremiereFenetre + 32), nullptr);
+}
+
+TEST_F(DocumentTest, CommandKeysOfTheTableAndOfTheMenus) {
+  TKivDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  doc->setChanged(true);
+  // Command-Shift-S: the table's row names a menu this bundle lacks, so the menus' own Save As
+  // takes it.
+  host_.dialogs().cancelFile();
+  EXPECT_TRUE(app_.doCommandKeyEvent(
+      platform::KeyEvent::ofChar('s', platform::kCommandKey | platform::kShiftKey)));
+  ASSERT_EQ(host_.dialogs().posedFileDialogs().size(), 1u);
+  EXPECT_EQ(host_.dialogs().posedFileDialogs()[0].kind,
+            platform::HeadlessDialogs::FileDialogKind::Save);
+  // Pop-up menus of palettes and dialogs are not menu choices.
+  EXPECT_FALSE(app_.menuEvent(1000, 1));
+  EXPECT_FALSE(app_.menuEvent(2015, 1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocumentTest, MessagesAndElementCountsOnTheMessageLine) {
+  TKivDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  auto* line =
+      dynamic_cast<platform::Control*>(doc->GetKiVWin()->findSubView(fourCharCode("mess")));
+  ASSERT_NE(line, nullptr);
+  doc->CompterElement();
+  EXPECT_EQ(line->text(),
+            "Blocks 0, openings 0, segments 0, circles 0, texts 0, dimensions 0, accessories 0, "
+            "frames 0, contours 0, rooms 0, multi-faces 0, joints 0");
+  // A long text is cut to the line's 255 characters.
+  const std::string longText(400, 'm');
+  doc->AfficheMessage("%s", longText.c_str());
+  EXPECT_EQ(line->text(), longText.substr(0, 255));
+}
+
+}  // namespace
+
+namespace {
+
+// Start-up that fails at its first step.
+class FailingLaunch : public TApplicationKiV {
+ protected:
+  int16_t Lancer() override {
+    TKivDoc_AtLaunch();
+    return -1;
+  }
+};
+
+TEST(LaunchFailureTest, SaysSoReleasesAndQuits) {
+  kivtest::TempHome temp("appfail");
+  ServicesKiv services;
+  ServicesDocument::Installer(&services);
+  {
+    FailingLaunch app;
+    platform::HeadlessHost host(app);
+    host.start();
+    EXPECT_TRUE(app.quitting());
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_NE(host.messages()[0].find("cannot start"), std::string::npos) << host.messages()[0];
+    EXPECT_EQ(gMess, nullptr);
+    EXPECT_EQ(gPref, nullptr);
+    EXPECT_TRUE(app.documents().empty());
+  }
+  ServicesDocument::Installer(nullptr);
+  const std::vector<std::string> lines = Lines(ReadAll(temp.root() / "Journal.txt"));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[1].find("\tQuit KIV "), std::string::npos) << lines[1];
+}
+
+}  // namespace
