@@ -81,7 +81,7 @@ int16_t ServicesKiv::OuvrirDocument(const TFileName& file) {
 }
 
 bool ServicesKiv::CameraDuDocument(TKivDoc* doc, Photo* camera, int32_t* slot) {
-  DessinDocument* dessin = DessinDuDocument();
+  DessinDocument* dessin = ::DessinDuDocument();
   return doc != nullptr && dessin != nullptr && dessin->Camera(*doc, camera, slot);
 }
 
