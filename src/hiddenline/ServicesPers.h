@@ -16,6 +16,10 @@ class ServicesPers {
   // The element with that identifier in the database, whose element list stays locked for the
   // caller to release; none when there is no such element.
   virtual ElemBase* GetElemOrigine(BaseDD* base, uint32_t id) = 0;
+  // Releases the perspective result every document keeps for redrawing: the shared pools are
+  // about to be emptied, and a kept result would index records that no longer exist. The
+  // documents compute theirs again at the next redraw.
+  virtual void LibereMemoirePers() {}
 };
 
 // Installs the services (none to go back to the defaults); the caller keeps ownership.
