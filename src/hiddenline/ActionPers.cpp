@@ -5,6 +5,7 @@
 
 #include "foundation/BilanPers.h"
 #include "geometry/Geo3D.h"
+#include "hiddenline/DessinPers.h"
 #include "hiddenline/PCercle.h"
 #include "hiddenline/PFace4.h"
 #include "hiddenline/PSeg.h"
@@ -204,6 +205,20 @@ int16_t ActionAire::ActionFac4(const XPoint3& a, const XPoint3& b, const XPoint3
 
 int16_t ActionPerimetre::ActionSeg(const XPoint3& p, const XPoint3& q) {
   fLongueur += (q - p).Norme();
+  return 0;
+}
+
+// ---- tracing ----
+
+void ActionTrace::Init(DessinPers* d, const Attribut& a) {
+  fDessin = d;
+  a.SelectBrush(d);
+}
+
+int16_t ActionTrace::ActionFac4(const XPoint3& a, const XPoint3& b, const XPoint3& c,
+                                const XPoint3& d) {
+  const XPoint3 t[4] = {a, b, c, d};
+  fDessin->FillArea(t, 4);
   return 0;
 }
 

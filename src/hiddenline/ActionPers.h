@@ -13,6 +13,7 @@
 #include "geometry/XPoint3.h"
 #include "hiddenline/Attribut.h"
 
+class DessinPers;
 class PersGroupe;
 
 class ProcActionP {
@@ -109,6 +110,17 @@ class ActionAire final : public ActionMesure {
 class ActionPerimetre final : public ActionMesure {
  public:
   int16_t ActionSeg(const XPoint3& p, const XPoint3& q) override;
+};
+
+// Fills each quadrilateral on a drawing device with the attribute's brush and face colour.
+class ActionTrace final : public ProcActionP {
+ public:
+  void Init(DessinPers* d, const Attribut& a);
+  int16_t ActionFac4(const XPoint3& a, const XPoint3& b, const XPoint3& c,
+                     const XPoint3& d) override;
+
+ private:
+  DessinPers* fDessin = nullptr;
 };
 
 // Appends each segment to an output group with the attribute (anomaly 792 without a group).

@@ -1,0 +1,204 @@
+// Faces: rectangles, quadrilaterals (a dart and a trapezoid keep their exact shape), triangles and
+// polygons measured through their visible sub-facets and outline; cutting by the masks of a
+// quadrilateral volume, splitting into a group, plane crossings, edge records, tracing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "SurpluTest.h"
+#include "hiddenline/ActionPers.h"
+#include "hiddenline/DessinPers.h"
+#include "hiddenline/EqListe.h"
+#include "hiddenline/PersFac.h"
+#include "hiddenline/PersGroupe.h"
+#include "hiddenline/VolPers.h"
+
+namespace {
+
+class Remplissage final : public DessinPers {
+ public:
+  void SelectPen(int32_t, int32_t, uint32_t) override {}
+  void SelectBrush(uint32_t, uint32_t c) override { fCouleur = c; }
+  void DrawSegSansClip(const XPoint3&, const XPoint3&) override {}
+  void FillArea(const XPoint3*, int32_t n) override { fNbPoints += n; }
+  void DrawArc(const XPoint3&, const XPoint3&, const XPoint3&, uint8_t) override {}
+  void DrawPntB(const XPoint3&, double, const Attribut&) override {}
+  XPoint2 Projette(const XPoint3& p) override { return XPoint2(p.x, p.y); }
+  XPoint2 UserToDeviceCoord(const XPoint2& p) override { return p; }
+  void StartPath() override {}
+  void DrawSegRc(const XPoint2*, const XPoint2*, int32_t, uint8_t) override {}
+  void EndPath() override {}
+  uint32_t fCouleur = 0;
+  int32_t fNbPoints = 0;
+};
+
+class PersFacTest : public SurpluTest {
+ protected:
+  void SetUp() override {
+    SurpluTest::SetUp();
+    fAuxil = EqPers::fAuxil;
+    fAux.assign(20000 / 8, 0);
+    EqPers::InitAuxil(fAux.data(), 20000);
+  }
+  void TearDown() override {
+    EqPers::fAuxil = fAuxil;
+    SurpluTest::TearDown();
+  }
+  std::vector<uint64_t> fAux;
+  EqListe* fAuxil = nullptr;
+};
+
+const XPoint3 kCarre[4] = {P(0, 0), P(1000, 0), P(1000, 1000), P(0, 1000)};
+
+TEST_F(PersFacTest, RectangleIsWhollyVisibleAndOutlinedByItsFourSides) {
+  PersFac f;
+  f.InitRectangle(kCarre);
+  EXPECT_TRUE(Proche(f.GetCoin(2), kCarre[3]));
+  EXPECT_TRUE(Proche(f.GetCoin(3), kCarre[2]));
+  EXPECT_EQ(f.VisibleGlobal(), kCodeVI);
+  EXPECT_EQ(f.GetNbSousFacette(), 1);
+  EXPECT_NEAR(f.GetAire(), 1e6, 1e-6);
+  EXPECT_NEAR(f.GetPerimetre(), 4000, 1e-6);
+  XPoint3 c[8];
+  ASSERT_EQ(f.GetContourVI(c, 8), 5);
+  EXPECT_TRUE(Proche(c[0], c[4]));
+}
+
+// Area and perimeter of the visible part against the quadrilateral's own.
+TEST_F(PersFacTest, QuadrilateralsKeepTheirShape) {
+  struct Cas {
+    const char* nom;
+    XPoint3 c[4];
+    double aire;
+  };
+  const Cas cas[] = {
+      {"dart", {P(0, 0), P(1000, 0), P(300, 300), P(0, 1000)}, 300000},
+      {"trapezoid", {P(0, 0), P(1000, 0), P(700, 500), P(300, 500)}, 350000},
+      {"parallelogram", {P(0, 0), P(1000, 0), P(1500, 500), P(500, 500)}, 500000},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    PersFac f;
+    f.Init(c.c);
+    double perimetre = 0;
+    for (int i = 0; i < 4; ++i) perimetre += (c.c[(i + 1) % 4] - c.c[i]).Norme();
+    EXPECT_NEAR(f.GetAire(), c.aire, c.aire * 1e-6);
+    EXPECT_NEAR(f.GetPerimetre(), perimetre, perimetre * 1e-6);
+  }
+  EXPECT_EQ(Total(), 0);
+}
+
+TEST_F(PersFacTest, TriangleAndPolygon) {
+  PersFac f;
+  const XPoint3 tri[3] = {P(0, 0), P(1000, 0), P(0, 1000)};
+  f.Init3(tri);
+  EXPECT_TRUE(Proche(f.GetCoin(3), P(1000, 1000)));
+  EXPECT_NEAR(f.GetAire(), 500000, 1);
+  EXPECT_NEAR(f.GetPerimetre(), 2000 + 1000 * std::sqrt(2.0), 1e-3);
+
+  const XPoint3 l[6] = {P(0, 0), P(1000, 0), P(1000, 400), P(400, 400), P(400, 1000), P(0, 1000)};
+  f.Init(l, 6);
+  EXPECT_NEAR(f.GetAire(), 640000, 1);
+  EXPECT_NEAR(f.GetPerimetre(), 4000, 1e-3);
+  EXPECT_EQ(EqPers::fAuxil->GetNbElem(), 0) << "the scratch list is left empty";
+
+  // A polygon without an enclosing rectangle leaves the face as it was.
+  const XPoint3 ligne[3] = {P(0, 0), P(10, 0), P(20, 0)};
+  f.Init(ligne, 3);
+  EXPECT_NEAR(f.GetAire(), 640000, 1);
+}
+
+// A square occluder in front of the left half of a face seen from above.
+TEST_F(PersFacTest, MasksCutTheFaceIntoVisibleSubFacets) {
+  std::vector<uint64_t> zone(4000, 0);
+  auto* liste = new (zone.data()) EqListe;
+  liste->Init(32000, kCodeCA);
+  liste->AjouteFixe(kCodePA);
+  VolFac4 v;
+  const XPoint3 devant[4] = {P(-100, -100, 500), P(500, -100, 500), P(500, 1100, 500),
+                             P(-100, 1100, 500)};
+  v.Init(devant);
+  PVec3 oeil;
+  oeil.Init(P(500, 500, 1e9));
+  v.CalculEqV(*liste, oeil);
+
+  PersFac f;
+  f.InitRectangle(kCarre);
+  Attribut a;
+  a.Init();
+  f.SetAttribut(a);
+  std::vector<uint64_t> zg(10000, 0);
+  auto* vis = new (zg.data()) PersGroupe;
+  vis->Init(40000);
+  f.PartieVisible(*vis, *liste);
+  ASSERT_EQ(vis->GetNbElem(), 1);
+  auto* copie = static_cast<PersFac*>(vis->GetFirst());
+  EXPECT_NEAR(copie->GetAire(), 500000, 1000);
+
+  f.PartVisible(*liste);
+  EXPECT_EQ(f.VisibleGlobal(), kCodePA);
+  EXPECT_NEAR(f.GetAire(), 500000, 1000);
+  XPoint3 c[8];
+  EXPECT_EQ(f.GetContourVI(c, 8), 5);
+
+  // Wholly behind: nothing visible.
+  v.Init(kCarre);
+  liste->EnleveLeDernier();
+  const XPoint3 grand[4] = {P(-100, -100, 500), P(1100, -100, 500), P(1100, 1100, 500),
+                            P(-100, 1100, 500)};
+  v.Init(grand);
+  v.CalculEqV(*liste, oeil);
+  f.PartVisible(*liste);
+  EXPECT_TRUE(f.EstVide());
+  EXPECT_EQ(f.VisibleGlobal(), kCodeCA);
+  EXPECT_EQ(f.GetAire(), 0.0);
+}
+
+TEST_F(PersFacTest, PlaneCrossingsAndEdgeRecords) {
+  PersFac f;
+  f.InitRectangle(kCarre);
+  int32_t uv[2][2];
+  // Touching one corner only.
+  EXPECT_EQ(f.GetBipoint(uv, XPlan(P(0, 0), XVecteur3(1, 1, 0))), 0);
+  BipO b;
+  ASSERT_EQ(f.IntersectionS(b, XPlan(P(500, 0), XVecteur3(1, 0, 0))), 1);
+  EXPECT_NEAR(b.GetDeb().x, 500, 1e-3);
+  EXPECT_NEAR(b.GetFin().x, 500, 1e-3);
+
+  CoupFacE1 e;
+  f.GetCoupEltContour(e, P(0, 500), P(1000, 500));
+  EXPECT_EQ(e.VisibleGlobal(), kCodeCA);
+
+  f.Init();
+  EXPECT_TRUE(f.EstVide());
+}
+
+TEST_F(PersFacTest, TracingFillsEnlargedSubFacets) {
+  Remplissage d;
+  PersFac f;
+  f.Trace(&d);
+  EXPECT_EQ(d.fNbPoints, 0) << "wholly hidden";
+  Attribut a;
+  a.Init();
+  a.SetTexture(-1);
+  f.Init(kCarre, a);
+  f.Trace(&d);
+  EXPECT_EQ(d.fNbPoints, 0);
+  EXPECT_EQ(Nb(0), 1) << "nothing to draw with is reported";
+
+  a.Init();
+  a.SetCouleurFac(7);
+  f.Init(kCarre, a);
+  f.InitLum(9u);
+  f.Trace(&d);
+  EXPECT_EQ(d.fNbPoints, 4);
+  EXPECT_EQ(d.fCouleur, 7u);
+  f.TraceSur(&d, 1);
+  EXPECT_EQ(d.fCouleur, 9u) << "lit with its first corner's colour";
+}
+
+}  // namespace
