@@ -1,6 +1,7 @@
 #include "hiddenline/ActionPers.h"
 
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "foundation/BilanPers.h"
@@ -10,6 +11,7 @@
 #include "hiddenline/PFace4.h"
 #include "hiddenline/PSeg.h"
 #include "hiddenline/PersCer.h"
+#include "hiddenline/PersFac.h"
 #include "hiddenline/PersGroupe.h"
 #include "hiddenline/PersSeg.h"
 
@@ -275,6 +277,20 @@ int16_t ProcActionCerPers::ActionArc(const XPoint3& a, const XPoint3& b, const X
 uint32_t ProcActionNbCerPers::GetTailleNecessaire() const {
   return static_cast<uint32_t>(fNbSeg) * PersSeg::EvalueTaille() +
          static_cast<uint32_t>(fNbCer) * PersCer::EvalueTaille();
+}
+
+// ---- concave carving ----
+
+void ProcActionConcave::Init(PersFac* face) {
+  fFace = face;
+  fFace->SetCoupe(kCodeCA);
+}
+
+int16_t ProcActionConcave::ActionSeg(const XPoint3& p, const XPoint3& q) {
+  auto arete = std::make_unique<CoupFacE4>();
+  fFace->GetCoupEltContour(*arete, p, q);
+  fFace->GetCoupure().AjouterConcave(*arete);
+  return 0;
 }
 
 // ---- nearest point ----

@@ -14,6 +14,7 @@
 #include "hiddenline/Attribut.h"
 
 class DessinPers;
+class PersFac;
 class PersGroupe;
 
 class ProcActionP {
@@ -190,6 +191,17 @@ class ProcActionNbCerPers final : public ProcActionCerPers {
  private:
   int32_t fNbSeg = 0;
   int32_t fNbCer = 0;
+};
+
+// Carves a face out of a contour: the face starts wholly hidden and each edge uncovers its part.
+class ProcActionConcave final : public ProcActionP {
+ public:
+  void Init(PersFac* face);
+  int16_t ActionSeg(const XPoint3& p, const XPoint3& q) override;
+  void Termine() {}
+
+ private:
+  PersFac* fFace = nullptr;
 };
 
 // The received point nearest a target (a segment gives its point nearest the target; a tie keeps

@@ -241,6 +241,65 @@ void PersSur::BalayageSousFacE(ProcActionP& sink) {
   }
 }
 
+namespace {
+
+// Each piece cut by the masks; the visible parts go on.
+class ContourMasque final : public ProcActionP {
+ public:
+  ContourMasque(const Attribut& a, EqPers& masques, ProcActionP* sink, PersGroupe* groupe)
+      : fAttribut(a), fMasques(masques), fSink(sink), fGroupe(groupe) {}
+  int16_t ActionSeg(const XPoint3& p, const XPoint3& q) override {
+    PersSeg s;
+    s.Init(p, q, fAttribut);
+    s.SetCoupe(kCodeVI);
+    s.PartVisible(fMasques);
+    if (s.EstVide()) return 0;
+    if (fGroupe != nullptr) {
+      fGroupe->AjouteSeg(s);
+      return 0;
+    }
+    for (int32_t i = 0; i < s.GetNbSousElement(); ++i)
+      fSink->ActionSeg(s.GetDebutSousElement(i), s.GetFinSousElement(i));
+    return 0;
+  }
+
+ private:
+  const Attribut& fAttribut;
+  EqPers& fMasques;
+  ProcActionP* fSink;
+  PersGroupe* fGroupe;
+};
+
+class ContourGroupe final : public ProcActionP {
+ public:
+  ContourGroupe(const Attribut& a, PersGroupe& g) : fAttribut(a), fGroupe(g) {}
+  int16_t ActionSeg(const XPoint3& p, const XPoint3& q) override {
+    fGroupe.AjouteSeg(p, q, fAttribut);
+    return 0;
+  }
+
+ private:
+  const Attribut& fAttribut;
+  PersGroupe& fGroupe;
+};
+
+}  // namespace
+
+void PersSur::BalayageContour(ProcActionP& sink, EqPers& masques) {
+  ContourMasque c(GetAttribut(), masques, &sink, nullptr);
+  BalayageContour(c);
+}
+
+void PersSur::GetSegContour(PersGroupe& out) {
+  ContourGroupe c(GetAttribut(), out);
+  BalayageContour(c);
+}
+
+void PersSur::GetSegContour(PersGroupe& out, EqPers& masques) {
+  ContourMasque c(GetAttribut(), masques, nullptr, &out);
+  BalayageContour(c);
+}
+
 double PersSur::GetAire() {
   ActionAire a;
   a.Init();
@@ -292,6 +351,32 @@ void PersSur::CreeMasque(EqListe& masques, const PVec3& observateur) {
     vol.Init(q);
     vol.CalculEqV(masques, observateur);
   }
+}
+
+void PersSur::CreeMasqueClip(EqListe& masques) {
+  // A fixed '__PA' global entry, so that the group always asks its clips.
+  EqListe* g = masques.GetSGroupe(kCodeVI, kCodePA);
+  if (g == nullptr) {
+    Bug(580, __LINE__);
+    return;
+  }
+  const XVecteur3 normale = GetNormal();
+  int32_t bas, haut;
+  if (!fCoupure->EstVide())
+    for (int32_t i = fCoupure->GetFirstSousFacetteVI(bas, haut); i != -1;
+         i = fCoupure->GetNextSousFacetteVI(bas, haut, i)) {
+      XPoint3 q[4];
+      if (GetSousFacette(q, bas, haut, i) <= 2) continue;
+      VolFac4 vol;
+      vol.Init(q);
+      vol.CalculEqContour(*g, normale);
+    }
+  masques.AjouteLeSuivant();
+}
+
+XVecteur3 PersSur::GetNormal() const {
+  const XPoint3 tour[4] = {fCoin[0], fCoin[1], fCoin[3], fCoin[2]};
+  return ::GetNormal(tour);
 }
 
 int32_t PersSur::GetBipoint(int32_t out[2][2], const XPlan& q) const {

@@ -39,6 +39,9 @@ class PersSur : public PersObj {
   // rectangle cannot be built.
   void InitContour(const XPoint3* t, int32_t n);
   void SetCoupe(CodeVue code) { fCoupure->Init(code); }
+  void Inverser() { fCoupure->Inverser(); }
+  void CacherPetiteFacette() { fCoupure->CacherPetiteFacette(); }
+  void Simplifier() { fCoupure->Simplifier(); }
   CoupFac& GetCoupure() { return *fCoupure; }
   const XPoint3& GetCoin(int32_t i) const { return fCoin[i & 3]; }
 
@@ -65,6 +68,12 @@ class PersSur : public PersObj {
   // The visible sub-facets with more than 2 distinct corners, as they are or enlarged.
   void BalayageSousFac(ProcActionP& sink);
   void BalayageSousFacE(ProcActionP& sink);
+  // The outline pieces cut by a mask list, their visible parts to the sink.
+  void BalayageContour(ProcActionP& sink, EqPers& masques);
+  // The outline pieces appended to a group as segments with this face's attribute, wholly visible
+  // or cut by a mask list.
+  void GetSegContour(PersGroupe& out);
+  void GetSegContour(PersGroupe& out, EqPers& masques);
   void Balayage(ProcActionP& sink) {
     BalayageSousFac(sink);
     BalayageContour(sink);
@@ -78,6 +87,11 @@ class PersSur : public PersObj {
   // ---- masks and planes ----
   // Each visible sub-facet's quadrilateral volume adds its equation for the observer.
   void CreeMasque(EqListe& masques, const PVec3& observateur);
+  // In a nested group of the list escaping '__VI' (580 when there is none), the side planes of
+  // each visible sub-facet swept along the face's normal.
+  void CreeMasqueClip(EqListe& masques);
+  // The normal of the four corners (a block face's own normal comes with the block elements).
+  XVecteur3 GetNormal() const;
   // The crossing of a plane with the face, in grid positions; 0 when the plane does not cross.
   int32_t GetBipoint(int32_t out[2][2], const XPlan& q) const;
   int32_t IntersectionS(BipO& b, const XPlan& q) const;

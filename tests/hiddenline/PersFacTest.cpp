@@ -201,4 +201,46 @@ TEST_F(PersFacTest, TracingFillsEnlargedSubFacets) {
   EXPECT_EQ(d.fCouleur, 9u) << "lit with its first corner's colour";
 }
 
+// A contour's edges carve its face out of the enclosing rectangle.
+TEST_F(PersFacTest, ContourEdgesCarveAConcaveFace) {
+  PersFac f;
+  f.InitRectangle(kCarre);
+  ProcActionConcave c;
+  c.Init(&f);
+  EXPECT_TRUE(f.EstVide());
+  const XPoint3 v[4] = {P(0, 0), P(1000, 0), P(300, 300), P(0, 1000)};
+  for (int i = 0; i < 4; ++i) c.ActionSeg(v[i], v[(i + 1) % 4]);
+  EXPECT_NEAR(f.GetAire(), 300000, 300);
+}
+
+// The outline as segments, whole or behind a mask that hides the face's right half.
+TEST_F(PersFacTest, OutlineAsSegments) {
+  PersFac f;
+  Attribut a;
+  a.Init();
+  f.Init(kCarre, a);
+  std::vector<uint64_t> zg(10000, 0);
+  auto* g = new (zg.data()) PersGroupe;
+  g->Init(40000);
+  f.GetSegContour(*g);
+  EXPECT_EQ(g->GetNbElem(), 4);
+
+  std::vector<uint64_t> zone(2000, 0);
+  auto* liste = new (zone.data()) EqListe;
+  liste->Init(16000, kCodeCA);
+  liste->AjouteFixe(kCodePA);
+  XPlan droite(P(500, 0), XVecteur3(-1, 0, 0));
+  liste->AjouteFac(1, &droite);
+  ActionPerimetre p;
+  p.Init();
+  f.BalayageContour(p, *liste);
+  EXPECT_NEAR(p.GetMesureL(), 2000, 1e-3);
+
+  // The side planes of each sub-facet in a nested clip group.
+  liste->EnleveLeDernier();
+  f.CreeMasqueClip(*liste);
+  EXPECT_EQ(liste->ExactVoirP(P(500, 500, 300)), kCodeVI);
+  EXPECT_EQ(liste->ExactVoirP(P(1500, 500, 0)), kCodeCA);
+}
+
 }  // namespace
