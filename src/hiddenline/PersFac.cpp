@@ -300,6 +300,48 @@ void PersSur::GetSegContour(PersGroupe& out, EqPers& masques) {
   BalayageContour(c);
 }
 
+bool PersSur::DoExploseSousFacK(ActionSF& action) {
+  if (fCoupure->EstVide()) return true;
+  int32_t bas, haut;
+  for (int32_t i = fCoupure->GetFirstSousFacetteVI(bas, haut); i != -1;
+       i = fCoupure->GetNextSousFacetteVI(bas, haut, i)) {
+    XPoint3 q[4];
+    if (GetSousFacette(q, bas, haut, i) <= 2) continue;
+    if (!action.ActionFace4(q)) {
+      Bug(778, __LINE__);
+      return false;
+    }
+  }
+  return true;
+}
+
+void PersSur::TraceFace(DessinPers* d, bool eclaire) {
+  if (GetAttribut().EstVide()) {
+    Bug(0, __LINE__);
+    return;
+  }
+  Attribut a = GetAttribut();
+  if (eclaire) a.SetCouleurFac(fCouleur[0]);
+  ActionTrace t;
+  t.Init(d, a);
+  BalayageSousFacE(t);
+}
+
+void PersSur::Ecrit(BaseDD* b, Projection* p, EcritureFace quoi, bool eclaire) {
+  ServicesPers* s = GetServicesPers();
+  if (s == nullptr || GetNbSousFacette() == 0) return;
+  if (!eclaire) {
+    s->EcritFacePers(*this, b, p, quoi);
+    return;
+  }
+  const Attribut garde = GetAttribut();
+  Attribut a = garde;
+  a.SetCouleurFac(fCouleur[0]);
+  SetAttribut(a);
+  s->EcritFacePers(*this, b, p, quoi);
+  SetAttribut(garde);
+}
+
 double PersSur::GetAire() {
   ActionAire a;
   a.Init();
@@ -478,6 +520,8 @@ void PersSur::PartieVisibleCache(PersGroupe& vis, PersGroupe& cac, EqPers& masqu
   if (h->VisibleGlobal() != kCodeCA) SaveNewDecoupage(cac, *h);
 }
 
+ActionSF::~ActionSF() = default;
+
 // ============================== plain facet ==============================
 
 PersFac& PersFac::Init() {
@@ -571,14 +615,217 @@ void PersFac::SaveNewDecoupage(PersGroupe& out, CoupFac& coupe) {
   out.AjouteLeSuivant();
 }
 
-void PersFac::TraceFace(DessinPers* d, bool eclaire) {
-  if (GetAttribut().EstVide()) {
+void PersFac::GetBDD(BaseDD* b) { Ecrit(b, nullptr, EcritureFace::kMultiFace); }
+
+void PersFac::GetBDD(BaseDD* b, Projection* p) { Ecrit(b, p, EcritureFace::kMultiFace); }
+
+void PersFac::GetBDDLum(BaseDD* b, uint8_t eclaire) {
+  if (!eclaire) {
+    GetBDDSeg(b);
+  } else if (GetAttribut().EstVide()) {
+    gBilanPers.SetBug(770, __LINE__, kFichier, "PersFac");
+  } else {
+    Ecrit(b, nullptr, EcritureFace::kMultiFace, true);
+  }
+}
+
+void PersFac::GetBDDLum(BaseDD* b, Projection* p, uint8_t eclaire) {
+  if (!eclaire) {
+    GetBDD(b, p);
+  } else if (GetAttribut().EstVide()) {
+    gBilanPers.SetBug(771, __LINE__, kFichier, "PersFac");
+  } else {
+    Ecrit(b, p, EcritureFace::kMultiFace, true);
+  }
+}
+
+// ============================== typed face ==============================
+
+void PersFace::Efface() {
+  fType = kFaceSimple;
+  fHachure.Init();
+  fTexte.Init();
+}
+
+PersFace& PersFace::Init() {
+  PersObj::Init();
+  SetAttribut();
+  for (XPoint3& c : fCoin) c.Init();
+  InitLum(0u);
+  Efface();
+  fCotation.Init();
+  fCoupe.Init(kCodeCA);
+  fTaille = 0;
+  return *this;
+}
+
+PersFace& PersFace::Init(const XPoint3* quatre) {
+  SetAttribut();
+  InitLum(0u);
+  Efface();
+  InitContour(quatre);
+  fTaille = 0;
+  return *this;
+}
+
+PersFace& PersFace::Init(const XPoint3* quatre, const Attribut& a) {
+  Init(quatre);
+  SetAttribut(a);
+  return *this;
+}
+
+PersFace& PersFace::Init3(const XPoint3* trois) {
+  SetAttribut();
+  InitLum(0u);
+  Efface();
+  SetContour3(trois);
+  fCoupe.InitDemi(2);
+  fTaille = 0;
+  return *this;
+}
+
+PersFace& PersFace::Init0(const XPoint3* quatre) {
+  Init(quatre);
+  fCoupe.Init(kCodeCA);
+  return *this;
+}
+
+PersFace& PersFace::Init0(const PersFace& autre) {
+  CopieSur(autre);
+  fHachure = autre.fHachure;
+  fTexte.Init();
+  fCoupe.Init(kCodeCA);
+  return *this;
+}
+
+PersFace& PersFace::Init(const PersFace& autre, CoupFac& coupe) {
+  CopieSur(autre);
+  fType = autre.fType;
+  fHachure = autre.fHachure;
+  fTexte = autre.fTexte;
+  fCotation = autre.fCotation;
+  fCoupe.Init(coupe);
+  return *this;
+}
+
+bool PersFace::IsContourBitMap() {
+  if (fType != kFaceCoupe) return false;
+  ServicesPers* s = GetServicesPers();
+  return s != nullptr && s->GetGenreHachure(fHachure) == 2;
+}
+
+bool PersFace::IsVraieHachure() {
+  if (fType != kFaceCoupe) return false;
+  ServicesPers* s = GetServicesPers();
+  return s == nullptr || s->GetGenreHachure(fHachure) != 2;
+}
+
+ElemBase* PersFace::Origine(uint32_t type, int32_t code, int32_t ligne) {
+  if (fType != type) {
+    gBilanPers.SetBug(code, ligne, kFichier, "PersFace");
+    return nullptr;
+  }
+  return GetAttribut().GetElemOrigine();
+}
+
+ElemBase* PersFace::GetContour() { return Origine(kFaceContour, 313, __LINE__); }
+ElemBase* PersFace::GetTexte() { return Origine(kFaceTexte, 314, __LINE__); }
+ElemBase* PersFace::GetCotation() { return Origine(kFaceCotation, 315, __LINE__); }
+
+uint32_t PersFace::SetTaille(uint32_t n) {
+  ChangeTailleMax(n);
+  fCoupe.SetMaxCoupure(CoupFac::GetNbCoupure(n > Fixe() ? n - Fixe() : 0));
+  return n;
+}
+
+void PersFace::SetVraieTaille() {
+  fCoupe.SetVraieTaille();
+  CalculTaille();
+  ChangeTailleMax(fTaille);
+}
+
+PersObj* PersFace::Copie(void* dest, uint32_t capacite) {
+  PersFace* f = new (dest) PersFace;
+  f->SetTaille(capacite);
+  f->Init(*this);
+  return f;
+}
+
+void PersFace::SaveNewDecoupage(PersGroupe& out, CoupFac& coupe) {
+  if (out.IsNotTailleDispo(EvalueTaille())) {
     Bug(0, __LINE__);
     return;
   }
-  Attribut a = GetAttribut();
-  if (eclaire) a.SetCouleurFac(fCouleur[0]);
-  ActionTrace t;
-  t.Init(d, a);
-  BalayageSousFacE(t);
+  const uint32_t dispo = out.GetTailleDispo();
+  PersFace* f = new (out.GetSuivant()) PersFace;
+  f->SetTaille(dispo);
+  f->Init(*this, coupe);
+  f->SetVraieTaille();
+  out.AjouteLeSuivant();
+}
+
+void PersFace::TraceSupport(DessinPers* d) {
+  if (fType == kFaceTexte && VisibleGlobal() != kCodeVI) return;
+  if (ServicesPers* s = GetServicesPers()) s->TraceFaceSupport(*this, d);
+}
+
+void PersFace::TraceSur(DessinPers* d, uint8_t eclaire) {
+  if (EstVide()) return;
+  if (fType == kFaceSimple) {
+    TraceFace(d, eclaire != 0);
+  } else if (IsContourBitMap()) {
+    if (ServicesPers* s = GetServicesPers()) s->TraceFaceCoupe(*this, d, true);
+  }
+}
+
+void PersFace::TraceLin(DessinPers* d) {
+  if (EstVide()) return;
+  if (fType == kFaceTexte || fType == kFaceCotation) {
+    TraceSupport(d);
+  } else if (IsVraieHachure()) {
+    if (ServicesPers* s = GetServicesPers()) s->TraceFaceCoupe(*this, d, true);
+  }
+}
+
+void PersFace::Trace(DessinPers* d) {
+  if (EstVide()) return;
+  switch (fType) {
+    case kFaceTexte:
+    case kFaceCotation: TraceSupport(d); break;
+    case kFaceCoupe:
+      if (ServicesPers* s = GetServicesPers()) s->TraceFaceCoupe(*this, d, false);
+      break;
+    case kFaceSimple: TraceFace(d, false); break;
+    default: break;
+  }
+}
+
+// Texts and dimensions are written back whole, whatever part of them is hidden.
+void PersFace::GetBDD(BaseDD* b, Projection* p) {
+  if (EstVide()) return;
+  switch (fType) {
+    case kFaceSimple: Ecrit(b, p, EcritureFace::kMultiFace); break;
+    case kFaceCoupe: Ecrit(b, p, EcritureFace::kHachure); break;
+    case kFaceTexte: Ecrit(b, p, EcritureFace::kTexte); break;
+    case kFaceCotation: Ecrit(b, p, EcritureFace::kCotation); break;
+    default: break;
+  }
+}
+
+void PersFace::GetBDDSur(BaseDD* b, Projection* p) {
+  if (EstVide()) return;
+  if (fType == kFaceSimple)
+    Ecrit(b, p, EcritureFace::kMultiFace);
+  else if (IsContourBitMap())
+    Ecrit(b, p, EcritureFace::kHachure);
+}
+
+void PersFace::GetBDDLin(BaseDD* b, Projection* p) {
+  if (EstVide()) return;
+  if (fType == kFaceTexte)
+    Ecrit(b, p, EcritureFace::kTexte);
+  else if (fType == kFaceCotation)
+    Ecrit(b, p, EcritureFace::kCotation);
+  else if (IsVraieHachure())
+    Ecrit(b, p, EcritureFace::kHachure);
 }

@@ -11,13 +11,22 @@
 
 #include "geometry/PVec3.h"
 #include "hiddenline/CoupFac.h"
+#include "hiddenline/PTexte.h"
 #include "hiddenline/PersObj.h"
+#include "hiddenline/ServicesPers.h"
 
 class BipO;
 class ColorLight;
 class EqListe;
 class PFace4;
 class ProcActionP;
+
+// A sink of the quadrilaterals of a surface (the write-back of typed faces); false stops.
+class ActionSF {
+ public:
+  virtual ~ActionSF();
+  virtual bool ActionFace4(const XPoint3* quatre) = 0;
+};
 
 class PersSur : public PersObj {
  public:
@@ -78,6 +87,14 @@ class PersSur : public PersObj {
     BalayageSousFac(sink);
     BalayageContour(sink);
   }
+  // Every visible sub-facet with more than 2 distinct corners to the face action; false after the
+  // first refusal (anomaly 778).
+  bool DoExploseSousFacK(ActionSF& action);
+  bool DoExploseSousFac(ActionSF& action) { return DoExploseSousFacK(action); }
+  // Fills on a device with the enlarged sub-facets: plain, or lit with the first corner's colour
+  // (anomaly 0 and nothing for an attribute with nothing to draw with).
+  void TraceFaceSimple(DessinPers* d) { TraceFace(d, false); }
+  void TraceFaceEclairee(DessinPers* d) { TraceFace(d, true); }
   double GetAire();
   double GetPerimetre();
   // One closed outline, or every outline in one path, of at most max points; the count written.
@@ -122,6 +139,9 @@ class PersSur : public PersObj {
   PersSur() = default;
   static void Bug(int32_t code, int32_t ligne);
   void CopieSur(const PersSur& autre);
+  void TraceFace(DessinPers* d, bool eclaire);
+  // The write-back through the installed services; lit with the first corner's colour.
+  void Ecrit(BaseDD* b, Projection* p, EcritureFace quoi, bool eclaire = false);
 
   uint32_t fCouleur[4] = {0, 0, 0, 0};
   XPoint3 fCoin[4];
@@ -170,13 +190,124 @@ class PersFac final : public PersSur {
   void TraceSur(DessinPers* d, uint8_t eclaire) override { TraceFace(d, eclaire != 0); }
   void SaveNewDecoupage(PersGroupe& out, CoupFac& coupe) override;
 
+  // Write-back: one multi-face of the visible sub-facets (lit: with the first corner's colour,
+  // anomaly 770 or 771 for an attribute with nothing to draw with); nothing for line work.
+  void GetBDD(BaseDD* b) override;
+  void GetBDD(BaseDD* b, Projection* p) override;
+  void GetBDDLum(BaseDD* b, uint8_t eclaire) override;
+  void GetBDDLum(BaseDD* b, Projection* p, uint8_t eclaire) override;
+  void GetBDDSur(BaseDD* b) override { GetBDD(b); }
+  void GetBDDSur(BaseDD* b, Projection* p) override { GetBDD(b, p); }
+
  private:
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
   static uint32_t Fixe() { return static_cast<uint32_t>(offsetof(PersFac, fCoupe)); }
 #pragma GCC diagnostic pop
   static uint32_t Arrondi(uint32_t n) { return (n + 7u) & ~7u; }
-  void TraceFace(DessinPers* d, bool eclaire);
 
+  CoupFac fCoupe;  // last: its further values follow in the record's room
+};
+
+// The typed face: a face that knows what it stands for, so that tracing and write-back treat it by
+// kind: a simple face, a cut face filled with a hatch, a text or a dimension. Texts and dimensions
+// are atomic: a text is drawn only when wholly visible, a dimension whenever anything of it is,
+// and both are written back whole.
+class PersFace final : public PersSur {
+ public:
+  enum TypePersFace : uint32_t {
+    kFaceSimple = 0,
+    kFaceCoupe = 1,
+    kFaceContour = 4,
+    kFaceTexte = 5,
+    kFaceCotation = 6
+  };
+
+  static uint32_t EvalueTaille() { return EvalueTaille(CoupFac::kRoomMin); }
+  static uint32_t EvalueTaille(int32_t n) { return Arrondi(Fixe() + CoupFac::EvalueTaille(n)); }
+
+  PersFace() {
+    fCoupure = &fCoupe;
+    Init();
+  }
+  PersFace(const PersFace&) = delete;
+  PersFace& operator=(const PersFace&) = delete;
+
+  // Those that copy no other face give type 0 and clear the hatch and the text frame.
+  PersFace& Init();
+  PersFace& Init(const XPoint3* quatre);
+  PersFace& Init(const XPoint3* quatre, const Attribut& a);
+  PersFace& Init3(const XPoint3* trois);
+  PersFace& Init0(const XPoint3* quatre);
+  // The other's attribute, hatch, colours and corners, text frame cleared, wholly hidden.
+  PersFace& Init0(const PersFace& autre);
+  PersFace& Init(PersFace& autre) { return Init(autre, autre.fCoupe); }
+  PersFace& Init(const PersFace& autre, CoupFac& coupe);
+
+  uint32_t GetTypeFace() const { return fType; }
+  void SetTypeFace(uint32_t t) { fType = t; }
+  void SetFaceSimple() { fType = kFaceSimple; }
+  void SetFaceCoupe(const PHachure& h) {
+    fType = kFaceCoupe;
+    fHachure = h;
+  }
+  void SetContour() { fType = kFaceContour; }
+  void SetTexte() { fType = kFaceTexte; }
+  void SetCotation() { fType = kFaceCotation; }
+  bool IsFaceSimple() const { return fType == kFaceSimple; }
+  bool IsFaceCoupe() const { return fType == kFaceCoupe; }
+  bool IsContour() const { return fType == kFaceContour; }
+  bool IsTexte() const { return fType == kFaceTexte; }
+  bool IsCotation() const { return fType == kFaceCotation; }
+  void MAJTexte(const PTexte& t) { fTexte = t; }
+  void MAJCotation(const TMatrice4& m) { fCotation.SetMatrice(m); }
+  const PHachure& GetHachure() const { return fHachure; }
+  const PTexte& GetPTexte() const { return fTexte; }
+  const PCotation& GetPCotation() const { return fCotation; }
+  // A cut face whose hatch is a fill pattern (drawn and written with the surfaces); one with any
+  // other hatch, a style its list does not name included (drawn and written with the lines).
+  bool IsContourBitMap();
+  bool IsVraieHachure();
+  // The origin element of a contour, text or dimension face (its list left locked for the caller
+  // to release); none, after 313, 314 or 315, for a face of another type.
+  ElemBase* GetContour();
+  ElemBase* GetTexte();
+  ElemBase* GetCotation();
+
+  void CalculTaille() override { fTaille = Arrondi(Fixe() + fCoupe.GetTailleMax()); }
+  uint32_t GetTailleMini() override { return EvalueTaille(); }
+  uint32_t GetTailleCopie() override { return EvalueTaille(fCoupe.GetNbCoupure()); }
+  uint32_t SetTaille(uint32_t n) override;
+  void SetVraieTaille() override;
+
+  PersObj* Copie(void* dest, uint32_t capacite) override;
+  int32_t GetType() override { return kTypePersFace; }
+  void Trace(DessinPers* d) override;
+  void TraceLin(DessinPers* d) override;
+  void TraceSur(DessinPers* d, uint8_t eclaire) override;
+  void SaveNewDecoupage(PersGroupe& out, CoupFac& coupe) override;
+
+  void GetBDD(BaseDD* b) override { GetBDD(b, nullptr); }
+  void GetBDD(BaseDD* b, Projection* p) override;
+  void GetBDDSur(BaseDD* b) override { GetBDDSur(b, nullptr); }
+  void GetBDDSur(BaseDD* b, Projection* p) override;
+  void GetBDDLin(BaseDD* b) override { GetBDDLin(b, nullptr); }
+  void GetBDDLin(BaseDD* b, Projection* p) override;
+
+ private:
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+  static uint32_t Fixe() { return static_cast<uint32_t>(offsetof(PersFace, fCoupe)); }
+#pragma GCC diagnostic pop
+  static uint32_t Arrondi(uint32_t n) { return (n + 7u) & ~7u; }
+  void Efface();
+  // Texts only when wholly visible; dimensions whenever the face is not empty.
+  void TraceSupport(DessinPers* d);
+  ElemBase* Origine(uint32_t type, int32_t code, int32_t ligne);
+
+  uint32_t fType = kFaceSimple;
+  PHachure fHachure;
+  PTexte fTexte;
+  PCotation fCotation;
   CoupFac fCoupe;  // last: its further values follow in the record's room
 };

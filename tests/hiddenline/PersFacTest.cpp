@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PersGroupe.h"
+#include "hiddenline/ServicesPers.h"
 #include "hiddenline/VolPers.h"
 
 namespace {
@@ -241,6 +243,152 @@ TEST_F(PersFacTest, OutlineAsSegments) {
   f.CreeMasqueClip(*liste);
   EXPECT_EQ(liste->ExactVoirP(P(500, 500, 300)), kCodeVI);
   EXPECT_EQ(liste->ExactVoirP(P(1500, 500, 0)), kCodeCA);
+}
+
+// The element side of typed faces, recording what it is asked.
+class ServicesFaces final : public ServicesPers {
+ public:
+  bool KbArret() override { return false; }
+  ElemBase* GetElemOrigine(BaseDD*, uint32_t) override { return nullptr; }
+  int32_t GetGenreHachure(const PHachure& h) override { return static_cast<int32_t>(h.GetIndex()); }
+  void TraceFaceCoupe(PersFace&, DessinPers*, bool hachure) override {
+    fLog += hachure ? "hatch " : "cut ";
+  }
+  void TraceFaceSupport(PersFace&, DessinPers*) override { fLog += "support "; }
+  void EcritFacePers(PersSur& f, BaseDD*, Projection*, EcritureFace quoi) override {
+    fLog += "write" + std::to_string(static_cast<int>(quoi)) + " ";
+    fCouleur = f.GetAttribut().GetCouleurFac();
+  }
+  std::string Prendre() {
+    std::string s = fLog;
+    fLog.clear();
+    return s;
+  }
+  std::string fLog;
+  uint32_t fCouleur = 0;
+};
+
+class PersFaceTest : public PersFacTest {
+ protected:
+  void SetUp() override {
+    PersFacTest::SetUp();
+    InstalleServicesPers(&fServices);
+    fZone.assign(2000, 0);
+    fMasque = new (fZone.data()) EqListe;
+    fMasque->Init(16000, kCodeCA);
+    fMasque->AjouteFixe(kCodePA);
+    // Hides the corner x > 900, y > 900 of the square.
+    XPlan t[2] = {XPlan(P(900, 0), XVecteur3(-1, 0, 0)), XPlan(P(0, 900), XVecteur3(0, -1, 0))};
+    fMasque->AjouteFac(2, t);
+  }
+  void TearDown() override {
+    InstalleServicesPers(nullptr);
+    PersFacTest::TearDown();
+  }
+  // Every trace and write-back of a face, in one line.
+  std::string Tout(PersFace& f) {
+    Remplissage d;
+    f.TraceSur(&d, 0);
+    std::string s = "sur:" + fServices.Prendre() + (d.fNbPoints ? "fill " : "");
+    f.TraceLin(&d);
+    s += "lin:" + fServices.Prendre();
+    f.GetBDDSur(nullptr);
+    s += "bddsur:" + fServices.Prendre();
+    f.GetBDDLin(nullptr);
+    s += "bddlin:" + fServices.Prendre();
+    f.GetBDD(nullptr);
+    s += "bdd:" + fServices.Prendre();
+    return s;
+  }
+  ServicesFaces fServices;
+  std::vector<uint64_t> fZone;
+  EqListe* fMasque = nullptr;
+};
+
+TEST_F(PersFaceTest, EachTypeIsDrawnAndWrittenBackInItsPass) {
+  Attribut a;
+  a.Init();
+  PersFace f;
+  struct Cas {
+    const char* nom;
+    uint32_t type;
+    uint32_t hachure;
+    bool coin;  // one corner hidden
+    const char* attendu;
+  };
+  const Cas cas[] = {
+      {"simple", PersFace::kFaceSimple, 0, false, "sur:fill lin:bddsur:write0 bddlin:bdd:write0 "},
+      {"fill-pattern hatch", PersFace::kFaceCoupe, 2, false,
+       "sur:hatch lin:bddsur:write1 bddlin:bdd:write1 "},
+      {"line hatch", PersFace::kFaceCoupe, 1, false,
+       "sur:lin:hatch bddsur:bddlin:write1 bdd:write1 "},
+      {"unknown hatch counts as lines", PersFace::kFaceCoupe, 0, false,
+       "sur:lin:hatch bddsur:bddlin:write1 bdd:write1 "},
+      {"whole text", PersFace::kFaceTexte, 0, false,
+       "sur:lin:support bddsur:bddlin:write5 bdd:write5 "},
+      {"partly hidden text: not drawn, written whole", PersFace::kFaceTexte, 0, true,
+       "sur:lin:bddsur:bddlin:write5 bdd:write5 "},
+      {"partly hidden dimension: drawn and written whole", PersFace::kFaceCotation, 0, true,
+       "sur:lin:support bddsur:bddlin:write6 bdd:write6 "},
+      {"contour", PersFace::kFaceContour, 0, false, "sur:lin:bddsur:bddlin:bdd:"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    f.Init(kCarre, a);
+    f.SetTypeFace(c.type);
+    PHachure h;
+    h.Init(c.hachure, nullptr);
+    if (c.type == PersFace::kFaceCoupe) f.SetFaceCoupe(h);
+    if (c.coin) f.PartVisible(*fMasque);
+    EXPECT_EQ(f.VisibleGlobal(), c.coin ? kCodePA : kCodeVI);
+    EXPECT_EQ(Tout(f), c.attendu);
+  }
+  // Wholly hidden: nothing at all.
+  f.Init();
+  EXPECT_EQ(Tout(f), "sur:lin:bddsur:bddlin:bdd:");
+  EXPECT_EQ(f.GetTexte(), nullptr);
+  EXPECT_EQ(Nb(314), 1);
+}
+
+TEST_F(PersFaceTest, SplitsCarryTheTypeAndTheDimensionMatrix) {
+  PersFace f;
+  Attribut a;
+  a.Init();
+  f.Init(kCarre, a);
+  f.SetCotation();
+  TMatrice4 m;
+  m.InitTranslate(10, 20, 30);
+  f.MAJCotation(m);
+  std::vector<uint64_t> zg(10000, 0);
+  auto* g = new (zg.data()) PersGroupe;
+  g->Init(40000);
+  f.PartieVisible(*g, *fMasque);
+  ASSERT_EQ(g->GetNbElem(), 1);
+  auto* copie = static_cast<PersFace*>(g->GetFirst());
+  EXPECT_TRUE(copie->IsCotation());
+  EXPECT_EQ(std::memcmp(&copie->GetPCotation().GetMatrice(), &m, sizeof(TMatrice4)), 0);
+  EXPECT_LT(copie->GetAire(), 1e6);
+}
+
+TEST_F(PersFaceTest, LitWriteBackOfAFacetUsesItsFirstCornerColour) {
+  PersFac f;
+  Attribut a;
+  a.Init();
+  a.SetCouleurFac(3);
+  f.Init(kCarre, a);
+  f.InitLum(11u);
+  f.GetBDDLum(nullptr, 1);
+  EXPECT_EQ(fServices.Prendre(), "write0 ");
+  EXPECT_EQ(fServices.fCouleur, 11u);
+  EXPECT_EQ(f.GetAttribut().GetCouleurFac(), 3u) << "the facet keeps its own attribute";
+  f.GetBDDLum(nullptr, 0);
+  EXPECT_EQ(fServices.fCouleur, 3u);
+  a.SetTexture(-1);
+  f.SetAttribut(a);
+  f.GetBDDLum(nullptr, 1);
+  EXPECT_EQ(Nb(770), 1);
+  f.GetBDDLin(nullptr);
+  EXPECT_EQ(fServices.Prendre(), "write0 ") << "only the unlit write-back above";
 }
 
 }  // namespace
