@@ -6,6 +6,7 @@
 #include "hiddenline/EqListe.h"
 #include "hiddenline/EqPers.h"
 #include "hiddenline/PFace4.h"
+#include "hiddenline/PersSeg.h"
 #include "hiddenline/PrmMasque.h"
 
 namespace {
@@ -537,6 +538,29 @@ void VolFac4::EqContour(EqListe& liste, const XVecteur3& v, int32_t debut, int32
 void VolFac4::CalculEqContour(EqListe& liste, const XVecteur3& v) { EqContour(liste, v, 0, 1); }
 void VolFac4::CalculEqContour02(EqListe& liste, const XVecteur3& v) { EqContour(liste, v, 0, 2); }
 void VolFac4::CalculEqContour13(EqListe& liste, const XVecteur3& v) { EqContour(liste, v, 1, 2); }
+
+// ============================== segments clipped by a face ==============================
+
+namespace {
+
+void Clip(const PFace4& face, PersSeg& s, void (VolFac4::*contour)(EqListe&, const XVecteur3&)) {
+  EqListe* aux = EqPers::fAuxil;
+  if (aux == nullptr) return;
+  VolFac4 v;
+  v.Init(face);
+  EqListe* g = aux->GetSGroupe(kCodeVI, kCodePA);
+  if (g == nullptr) return;
+  (v.*contour)(*g, face.GetNormal());
+  if (!aux->AjouteLeSuivant()) return;
+  s.PartVisible(*g);
+  aux->EnleveLeDernier();
+}
+
+}  // namespace
+
+void PFace4::Cliper(PersSeg& s) const { Clip(*this, s, &VolFac4::CalculEqContour); }
+void PFace4::Cliper02(PersSeg& s) const { Clip(*this, s, &VolFac4::CalculEqContour02); }
+void PFace4::Cliper13(PersSeg& s) const { Clip(*this, s, &VolFac4::CalculEqContour13); }
 
 // ============================== group ==============================
 

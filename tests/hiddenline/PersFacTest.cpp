@@ -14,8 +14,10 @@
 #include "hiddenline/ActionPers.h"
 #include "hiddenline/DessinPers.h"
 #include "hiddenline/EqListe.h"
+#include "hiddenline/PFace4.h"
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PersGroupe.h"
+#include "hiddenline/PersSeg.h"
 #include "hiddenline/ServicesPers.h"
 #include "hiddenline/VolPers.h"
 
@@ -243,6 +245,33 @@ TEST_F(PersFacTest, OutlineAsSegments) {
   f.CreeMasqueClip(*liste);
   EXPECT_EQ(liste->ExactVoirP(P(500, 500, 300)), kCodeVI);
   EXPECT_EQ(liste->ExactVoirP(P(1500, 500, 0)), kCodeCA);
+}
+
+// A segment across the square keeps the part over it; with edges 1 and 3 only, it keeps the
+// part between those two edges, whatever lies beyond the other two.
+TEST_F(PersFacTest, SegmentClippedByAFacePrism) {
+  const PFace4 face(kCarre[0], kCarre[1], kCarre[2], kCarre[3]);
+  struct Cas {
+    void (PFace4::*clip)(PersSeg&) const;
+    XPoint3 a, b;
+    double visible;
+  };
+  for (const Cas& c : {Cas{&PFace4::Cliper, P(-500, 500, 50), P(1500, 500, 50), 1000},
+                       Cas{&PFace4::Cliper13, P(-500, 500, 50), P(1500, 500, 50), 1000},
+                       Cas{&PFace4::Cliper02, P(-500, 500, 50), P(1500, 500, 50), 2000},
+                       Cas{&PFace4::Cliper02, P(500, -500, 50), P(500, 1500, 50), 1000}}) {
+    PersSeg s;
+    Attribut a;
+    a.Init();
+    s.Init(c.a, c.b, a);
+    s.SetCoupe(kCodeVI);
+    (face.*c.clip)(s);
+    double l = 0;
+    for (int32_t i = 0; i < s.GetNbSousElement(); ++i)
+      l += (s.GetFinSousElement(i) - s.GetDebutSousElement(i)).Norme();
+    EXPECT_NEAR(l, c.visible, 1e-3);
+  }
+  EXPECT_EQ(EqPers::fAuxil->GetNbElem(), 0);
 }
 
 // The element side of typed faces, recording what it is asked.
