@@ -8,6 +8,7 @@
 
 #include "foundation/BilanPers.h"
 #include "foundation/Numeric.h"
+#include "foundation/Palette.h"
 #include "geometry/Geo3D.h"
 #include "hiddenline/ActionPers.h"
 #include "hiddenline/ColorLight.h"
@@ -179,6 +180,17 @@ void PersSur::EnleveAutourDe(const XPoint3& p) {
   int32_t u, v;
   GetCoord(p, u, v);
   fCoupure->EnleveAutourDe(u, v);
+}
+
+void PersSur::ExtraireUneZone(PersSur& dest, CodeVue tag) {
+  for (int32_t i = 0; i < 4; ++i) dest.fCoin[i] = fCoin[i];
+  dest.fCoupure->Init(kCodeVI);
+  dest.fTaille = 0;
+  const int32_t avant = GetNbSousFacette();
+  fCoupure->ExtraireUneZone(*dest.fCoupure, tag);
+  fTaille = 0;
+  const int32_t d = dest.GetNbSousFacette();
+  if (d == 0 || avant != GetNbSousFacette() + d) Bug(0, __LINE__);
 }
 
 bool PersSur::EstCoherent() const {
@@ -463,6 +475,19 @@ void PersSur::InitLum(const PersSur& autre) {
   for (int32_t i = 0; i < 4; ++i) fCouleur[i] = autre.fCouleur[i];
 }
 
+void PersSur::InitLum() { InitLum(ColorFromClut(0)); }
+
+void PersSur::AjouteLum(uint32_t k) {
+  const RGBColour b = HVIndex2Color(k);
+  for (uint32_t& c : fCouleur) {
+    const RGBColour a = HVIndex2Color(c);
+    const RGBColour m{static_cast<uint16_t>((a.red + b.red) / 2),
+                      static_cast<uint16_t>((a.green + b.green) / 2),
+                      static_cast<uint16_t>((a.blue + b.blue) / 2)};
+    c = static_cast<uint32_t>(HVColor2Index(m, 8));
+  }
+}
+
 void PersSur::Colorer(const ColorLight& l) {
   for (int32_t i = 0; i < 4; ++i)
     fCouleur[i] = l.GetCouleur(fCoin[i], fCouleur[i], GetAttribut().GetCouleurFac());
@@ -528,7 +553,7 @@ PersFac& PersFac::Init() {
   PersObj::Init();
   SetAttribut();
   for (XPoint3& c : fCoin) c.Init();
-  InitLum(0u);
+  InitLum();
   fCoupe.Init(kCodeCA);
   fTaille = 0;
   return *this;
@@ -536,7 +561,7 @@ PersFac& PersFac::Init() {
 
 PersFac& PersFac::Init(const XPoint3* quatre) {
   SetAttribut();
-  InitLum(0u);
+  InitLum();
   InitContour(quatre);
   fTaille = 0;
   return *this;
@@ -550,7 +575,7 @@ PersFac& PersFac::Init(const XPoint3* quatre, const Attribut& a) {
 
 PersFac& PersFac::Init(const XPoint3* t, int32_t n) {
   SetAttribut();
-  InitLum(0u);
+  InitLum();
   InitContour(t, n);
   fTaille = 0;
   return *this;
@@ -564,7 +589,7 @@ PersFac& PersFac::Init(const XPoint3* t, int32_t n, const Attribut& a) {
 
 PersFac& PersFac::Init3(const XPoint3* trois) {
   SetAttribut();
-  InitLum(0u);
+  InitLum();
   SetContour3(trois);
   fCoupe.InitDemi(2);
   fTaille = 0;
@@ -651,7 +676,7 @@ PersFace& PersFace::Init() {
   PersObj::Init();
   SetAttribut();
   for (XPoint3& c : fCoin) c.Init();
-  InitLum(0u);
+  InitLum();
   Efface();
   fCotation.Init();
   fCoupe.Init(kCodeCA);
@@ -661,7 +686,7 @@ PersFace& PersFace::Init() {
 
 PersFace& PersFace::Init(const XPoint3* quatre) {
   SetAttribut();
-  InitLum(0u);
+  InitLum();
   Efface();
   InitContour(quatre);
   fTaille = 0;
@@ -676,7 +701,7 @@ PersFace& PersFace::Init(const XPoint3* quatre, const Attribut& a) {
 
 PersFace& PersFace::Init3(const XPoint3* trois) {
   SetAttribut();
-  InitLum(0u);
+  InitLum();
   Efface();
   SetContour3(trois);
   fCoupe.InitDemi(2);

@@ -67,6 +67,9 @@ class PersSur : public PersObj {
   // The part of the face between p and q as an edge record (wholly hidden for a horizontal edge).
   void GetCoupEltContour(CoupFac& out, const XPoint3& p, const XPoint3& q) const;
   void EnleveAutourDe(const XPoint3& p);
+  // Moves one connected zone of the tag from this face's record into dest, which takes this
+  // face's corners (anomaly 0 when dest gets nothing or the sub-facet counts do not add up).
+  void ExtraireUneZone(PersSur& dest, CodeVue tag);
   // False (933, 934, 935) when c0 is near c1, near c2, or the sides are nearly parallel.
   bool EstCoherent() const;
 
@@ -117,6 +120,11 @@ class PersSur : public PersObj {
   // ---- lighting ----
   void InitLum(uint32_t k);
   void InitLum(const PersSur& autre);
+  // Colour-table entry 0 at every corner.
+  void InitLum();
+  // Each corner's colour mixed half and half with colour entry k.
+  void AjouteLum(uint32_t k);
+  uint32_t GetLum(int32_t i) const { return fCouleur[i & 3]; }
   void LumiereSimple() override { InitLum(GetAttribut().GetCouleurFac()); }
   void Colorer(const ColorLight& l) override;
 

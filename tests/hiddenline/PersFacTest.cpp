@@ -247,6 +247,32 @@ TEST_F(PersFacTest, OutlineAsSegments) {
   EXPECT_EQ(liste->ExactVoirP(P(1500, 500, 0)), kCodeCA);
 }
 
+// A band hidden down the middle leaves two zones; one moves into another face.
+TEST_F(PersFacTest, ZoneExtractedIntoAnotherFace) {
+  std::vector<uint64_t> zone(2000, 0);
+  auto* liste = new (zone.data()) EqListe;
+  liste->Init(16000, kCodeCA);
+  liste->AjouteFixe(kCodePA);
+  XPlan bande[2] = {XPlan(P(300, 0), XVecteur3(-1, 0, 0)), XPlan(P(700, 0), XVecteur3(1, 0, 0))};
+  liste->AjouteFac(2, bande);
+  PersFac f;
+  f.InitRectangle(kCarre);
+  f.PartVisible(*liste);
+  ASSERT_NEAR(f.GetAire(), 600000, 1000);
+  PersFac d;
+  f.ExtraireUneZone(d, kCodeVI);
+  EXPECT_NEAR(f.GetAire(), 300000, 1000);
+  EXPECT_NEAR(d.GetAire(), 300000, 1000);
+  EXPECT_EQ(Total(), 0);
+}
+
+TEST_F(PersFacTest, LightMixesHalfAndHalf) {
+  PersFac f;
+  f.InitLum(3u);
+  f.AjouteLum(3u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(f.GetLum(i), 3u);
+}
+
 // A segment across the square keeps the part over it; with edges 1 and 3 only, it keeps the
 // part between those two edges, whatever lies beyond the other two.
 TEST_F(PersFacTest, SegmentClippedByAFacePrism) {
