@@ -18,6 +18,8 @@ class DessinPers {
   virtual void SelectPen(int32_t texture, int32_t epais, uint32_t couleur) = 0;
   virtual void SelectBrush(uint32_t brosse, uint32_t couleur) = 0;
   virtual void DrawSegSansClip(const XPoint3& p, const XPoint3& q) = 0;
+  // Fills the polygon of n points with the selected brush.
+  virtual void FillArea(const XPoint3* t, int32_t n) = 0;
   // entier 1: the whole circle through the three points; 0: the arc from a to b through c.
   virtual void DrawArc(const XPoint3& a, const XPoint3& b, const XPoint3& c, uint8_t entier) = 0;
   // A point mark of the given size, drawn as a point element with the attribute's parameters.

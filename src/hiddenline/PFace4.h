@@ -12,6 +12,7 @@
 #include "hiddenline/PGeo.h"
 
 class Envelope;
+class PersSeg;
 
 // Corners P0 to P3 in order around the face: sides i -> i+1 (modulo 4), diagonals 0-2 and 1-3.
 class PFace4 : public PGeo {
@@ -105,6 +106,13 @@ class PFace4 : public PGeo {
   bool EstConcave() const;
   // No near corners, nearly planar, no re-entrant corner.
   bool IsCoherent() const;
+
+  // ---- clipping a segment: what lies outside the prism swept from the face along its normal is
+  // hidden; all four edges, edges 0 and 2, or edges 1 and 3 bound it. The clip is built for the
+  // one question in the scratch mask list and removed again ----
+  void Cliper(PersSeg& s) const;
+  void Cliper02(PersSeg& s) const;
+  void Cliper13(PersSeg& s) const;
 
   // ---- planes ----
   // '__PA' when corners lie on both sides, or all on the plane; otherwise the common side.

@@ -6,7 +6,20 @@
 #include <cstdint>
 
 class BaseDD;
+class DessinPers;
 class ElemBase;
+class PHachure;
+class PersFace;
+class PersSur;
+class Projection;
+
+// What a face's write-back asks for (see EcritFacePers).
+enum class EcritureFace : int32_t {
+  kMultiFace = 0,  // one multi-face of the visible sub-facets (the face's attribute as given)
+  kHachure = 1,    // each visible sub-facet as a hatched 4-point contour
+  kTexte = 5,      // a new text element from the face's origin text
+  kCotation = 6,   // a new dimension element from the face's origin dimension
+};
 
 class ServicesPers {
  public:
@@ -16,6 +29,24 @@ class ServicesPers {
   // The element with that identifier in the database, whose element list stays locked for the
   // caller to release; none when there is no such element.
   virtual ElemBase* GetElemOrigine(BaseDD* base, uint32_t id) = 0;
+  // Releases the perspective result every document keeps for redrawing: the shared pools are
+  // about to be emptied, and a kept result would index records that no longer exist. The
+  // documents compute theirs again at the next redraw.
+  virtual void LibereMemoirePers() {}
+
+  // ---- faces that stand for elements (the drafting and building elements answer these) ----
+  // The kind of the hatch style the index names in its database's list: 1 line hatch, 2 fill
+  // pattern, 3 vector pattern or text; 0 when the list names no such style.
+  virtual int32_t GetGenreHachure(const PHachure&) { return 0; }
+  // A cut face's visible sub-facets drawn as 4-point contours filled by its hatch style; with
+  // hachure set, the hatch trace, else the cut-face trace.
+  virtual void TraceFaceCoupe(PersFace&, DessinPers*, bool /*hachure*/) {}
+  // A text or dimension face drawn as its origin element.
+  virtual void TraceFaceSupport(PersFace&, DessinPers*) {}
+  // Writes a face back into a database, in the drawing plane of the projection when one is given.
+  // A text written back is registered without an undo step and without a new user step, like
+  // every other element of the result.
+  virtual void EcritFacePers(PersSur&, BaseDD*, Projection*, EcritureFace) {}
 };
 
 // Installs the services (none to go back to the defaults); the caller keeps ownership.

@@ -30,6 +30,7 @@ class DessinEnregistre : public DessinPers {
   void DrawSegSansClip(const XPoint3& p, const XPoint3& q) override {
     fLog.push_back("seg " + Txt(p) + " " + Txt(q));
   }
+  void FillArea(const XPoint3*, int32_t n) override { fLog.push_back("fill " + std::to_string(n)); }
   void DrawArc(const XPoint3& a, const XPoint3& b, const XPoint3&, uint8_t entier) override {
     fLog.push_back("arc" + std::to_string(entier) + " " + Txt(a) + " " + Txt(b));
   }

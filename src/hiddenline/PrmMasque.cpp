@@ -1,0 +1,3 @@
+#include "hiddenline/PrmMasque.h"
+
+PrmMasque::~PrmMasque() = default;

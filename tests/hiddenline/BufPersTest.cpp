@@ -1,0 +1,111 @@
+// The work buffer: its fixed size and its split, the minimum size, the scratch records in place,
+// the release of retained results before the pools are reset, and release at exit.
+#include <gtest/gtest.h>
+
+#include "MoteurTest.h"
+#include "foundation/TObject.h"
+#include "hiddenline/BufPers.h"
+#include "hiddenline/CoupFac.h"
+#include "hiddenline/CoupSeg.h"
+#include "hiddenline/EqListe.h"
+#include "hiddenline/EqPers.h"
+#include "hiddenline/PersGroupe.h"
+#include "hiddenline/PersObj.h"
+#include "hiddenline/ServicesPers.h"
+#include "hiddenline/VolPers.h"
+
+namespace {
+
+class BufPersTest : public MoteurTest {
+ protected:
+  void SetUp() override {
+    MoteurTest::SetUp();
+    fMasque = EqPers::fAuxil;
+    fObjet = PersObj::fAuxil;
+    fVolume = VolPers::fAuxil;
+  }
+  void TearDown() override {
+    if (GetBufPers() != nullptr) DeleteBufPers();
+    EqPers::fAuxil = fMasque;
+    PersObj::fAuxil = fObjet;
+    VolPers::fAuxil = fVolume;
+    InstalleServicesPers(nullptr);
+    MoteurTest::TearDown();
+  }
+  EqListe* fMasque = nullptr;
+  PersGroupe* fObjet = nullptr;
+  VolGroupe* fVolume = nullptr;
+};
+
+TEST_F(BufPersTest, SizeIsAFixedSettingSplitInFiveAreas) {
+  EXPECT_EQ(kTailleBufPers, 8u * 1024u * 1024u);
+  const DecoupageBufPers d = DecoupeBufPers(kTailleBufPers);
+  EXPECT_EQ(d.fSeg, 1672720u);
+  EXPECT_EQ(d.fFac, 5854520u);
+  EXPECT_EQ(d.fMasque, 15000u);
+  EXPECT_EQ(d.fObjet, 836360u);
+  EXPECT_EQ(d.fVolume, 10000u);
+  EXPECT_LE(d.GetTotal(), kTailleBufPers);
+  for (uint32_t a : {d.fSeg, d.fFac, d.fMasque, d.fObjet}) EXPECT_EQ(a % 8, 0u);
+}
+
+TEST_F(BufPersTest, MinimumBufferSplitsAsStatedAndHoldsEmptyScratchRecords) {
+  for (uint32_t demande : {50000u, 100000u}) {
+    const DecoupageBufPers d = DecoupeBufPers(demande);
+    EXPECT_EQ(d.fSeg, 15000u);
+    EXPECT_EQ(d.fFac, 52496u);  // 52500 cut to a multiple of 8
+    EXPECT_EQ(d.fMasque, 15000u);
+    EXPECT_EQ(d.fObjet, 7496u);
+    EXPECT_EQ(d.fVolume, 10000u);
+    EXPECT_EQ(d.GetTotal(), 99992u);
+  }
+  ASSERT_EQ(InitBufferPers(50000), 0);
+  ASSERT_NE(GetBufPers(), nullptr);
+  int32_t taille = 0;
+  GetBufPers()->GetSize(taille);
+  EXPECT_EQ(taille, 100000);
+  EXPECT_GT(GetBufPers()->GetLockCount(), 0);
+  char* debut = GetBufPers()->GetAddress();
+  EXPECT_EQ(reinterpret_cast<char*>(CoupSeg::fSurplu), debut);
+  EXPECT_EQ(reinterpret_cast<char*>(EqPers::fAuxil), debut + 15000 + 52496);
+  EXPECT_EQ(reinterpret_cast<char*>(PersObj::fAuxil), debut + 15000 + 52496 + 15000);
+  EXPECT_EQ(reinterpret_cast<char*>(VolPers::fAuxil), debut + 15000 + 52496 + 15000 + 7496);
+  EXPECT_EQ(EqPers::fAuxil->GetTailleMax(), 15000u);
+  EXPECT_EQ(VolPers::fAuxil->GetTailleMax(), 10000u);
+  EXPECT_EQ(VolPers::fAuxil->GetNbElem(), 0);
+  EXPECT_EQ(VolPers::fAuxil->GetTaille(), sizeof(VolGroupe));
+  EXPECT_EQ(Total(), 0);
+}
+
+class Services final : public ServicesPers {
+ public:
+  bool KbArret() override { return false; }
+  ElemBase* GetElemOrigine(BaseDD*, uint32_t) override { return nullptr; }
+  void LibereMemoirePers() override { ++fLiberations; }
+  int fLiberations = 0;
+};
+
+// Kept results index the pools by number: they are released before the pools are emptied.
+TEST_F(BufPersTest, ResetReleasesRetainedResultsFirst) {
+  ASSERT_EQ(InitBufferPers(100000), 0);
+  Services s;
+  InstalleServicesPers(&s);
+  RAZBufPers();
+  EXPECT_EQ(s.fLiberations, 1);
+  EXPECT_NE(CoupSeg::fSurplu, nullptr);
+  EXPECT_NE(CoupFac::fSurplu, nullptr);
+}
+
+TEST_F(BufPersTest, ReleaseAtExitAndWithoutBuffer) {
+  ASSERT_EQ(InitBufferPers(100000), 0);
+  DeleteBufPers();
+  EXPECT_EQ(GetBufPers(), nullptr);
+  EXPECT_EQ(VolPers::fAuxil, nullptr);
+  EXPECT_EQ(Nb(91), 0);
+  DeleteBufPers();
+  EXPECT_EQ(Nb(91), 1);
+  EXPECT_EQ(Classe(91), "Fonc. globales");
+  EXPECT_EQ(Fichier(91), "Source/S2/Pers/S/PersApel");
+}
+
+}  // namespace
