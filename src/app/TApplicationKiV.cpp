@@ -14,6 +14,7 @@
 #include "geometry/LPlan.h"
 #include "geometry/PVX.h"
 #include "geometry/XPlan.h"
+#include "hiddenline/BufPers.h"
 #include "params/PreferenceApp.h"
 #include "platform/Files.h"
 #include "platform/framework/Services.h"
@@ -109,6 +110,8 @@ int16_t TKivDoc_AtLaunch() {
   PVX::InitEpsilon(2.0);
   PVL::InitEpsilon(50);
   if (InitGlobals() != 0) return -1;
+  // The hidden-line engine's work buffer, held from launch to exit.
+  if (InitBufferPers() != 0) return -1;
   // Pressed buttons are drawn inverted on every screen of more than 256 colours.
   gPref->fInverseBoutons = 1;
   return 0;
@@ -120,6 +123,7 @@ int16_t TKivDoc_AtExit() {
   delete gFoncMess;
   gFoncMess = nullptr;
   ServicesElements::Installer(nullptr);
+  DeleteBufPers();
   ElemBase::AtExit();
   BaseDD::AtExit();
   if (gPref != nullptr) PreferenceApp::ReleaseGlobalsPrefsKiv();
