@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FichierSimple.h"
 #include "database/BaseDD.h"
 #include "database/FichierKiV.h"
 #include "database/Historique.h"
@@ -129,50 +130,11 @@ const std::vector<uint8_t>& Octets() {
 }
 
 void BM_EcrireSimple(benchmark::State& state) {
-  const std::vector<uint8_t>& octets = Octets();
-  const fs::path chemin = Chemin("simple.bin");
-  for (auto _ : state) {
-    FILE* f = std::fopen(chemin.c_str(), "wb");
-    size_t at = 0;
-    bool long_ = true;
-    while (at < octets.size()) {
-      const size_t n = std::min<size_t>(long_ ? 4 : 8, octets.size() - at);
-      std::fwrite(octets.data() + at, 1, n, f);
-      at += n;
-      long_ = !long_;
-    }
-    std::fclose(f);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(octets.size()));
-  fs::remove(chemin);
+  banc::EcrireSimple(state, Octets(), Chemin("simple.bin"));
 }
 
 void BM_LireSimple(benchmark::State& state) {
-  const std::vector<uint8_t>& octets = Octets();
-  const fs::path chemin = Chemin("simple-lire.bin");
-  {
-    FILE* f = std::fopen(chemin.c_str(), "wb");
-    std::fwrite(octets.data(), 1, octets.size(), f);
-    std::fclose(f);
-  }
-  std::vector<uint8_t> lu(octets.size());
-  for (auto _ : state) {
-    FILE* f = std::fopen(chemin.c_str(), "rb");
-    size_t at = 0;
-    bool long_ = true;
-    while (at < lu.size()) {
-      const size_t n = std::min<size_t>(long_ ? 4 : 8, lu.size() - at);
-      if (std::fread(lu.data() + at, 1, n, f) != n) break;
-      at += n;
-      long_ = !long_;
-    }
-    std::fclose(f);
-    benchmark::DoNotOptimize(lu.data());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(octets.size()));
-  fs::remove(chemin);
+  banc::LireSimple(state, Octets(), Chemin("simple-lire.bin"));
 }
 
 BENCHMARK(BM_RejouerMurs)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,60 @@
+// The baselines of the document benchmarks: the same number of bytes written and read with stdio,
+// in the 4- and 8-byte pieces a document is made of (one long then one double, over and over).
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+namespace banc {
+
+inline void EcrireSimple(benchmark::State& state, const std::vector<uint8_t>& octets,
+                         const std::filesystem::path& chemin) {
+  for (auto _ : state) {
+    FILE* f = std::fopen(chemin.c_str(), "wb");
+    size_t at = 0;
+    bool long_ = true;
+    while (at < octets.size()) {
+      const size_t n = std::min<size_t>(long_ ? 4 : 8, octets.size() - at);
+      std::fwrite(octets.data() + at, 1, n, f);
+      at += n;
+      long_ = !long_;
+    }
+    std::fclose(f);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(octets.size()));
+  std::filesystem::remove(chemin);
+}
+
+inline void LireSimple(benchmark::State& state, const std::vector<uint8_t>& octets,
+                       const std::filesystem::path& chemin) {
+  {
+    FILE* f = std::fopen(chemin.c_str(), "wb");
+    std::fwrite(octets.data(), 1, octets.size(), f);
+    std::fclose(f);
+  }
+  std::vector<uint8_t> lu(octets.size());
+  for (auto _ : state) {
+    FILE* f = std::fopen(chemin.c_str(), "rb");
+    size_t at = 0;
+    bool long_ = true;
+    while (at < lu.size()) {
+      const size_t n = std::min<size_t>(long_ ? 4 : 8, lu.size() - at);
+      if (std::fread(lu.data() + at, 1, n, f) != n) break;
+      at += n;
+      long_ = !long_;
+    }
+    std::fclose(f);
+    benchmark::DoNotOptimize(lu.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(octets.size()));
+  std::filesystem::remove(chemin);
+}
+
+}  // namespace banc
