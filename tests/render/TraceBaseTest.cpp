@@ -158,6 +158,29 @@ TEST_F(Trace, AKeyStopsTheWalkAfterTheCurrentElement) {
   }
 }
 
+TEST_F(Trace, ScreenClippingMarksTheElementsInsideTheView) {
+  Ajouter('s', kTypeBoite)->fAvecBoite = false;
+  Ajouter('c', kTypeBoite)->FlagOFF(kElemNonCache);
+  Ajouter('d', kTypeBoite, -50000);
+  Ajouter('u', kTypeBoite, 50000)->SetIDPere(3);  // children are judged like the others
+  base.Unlock();
+  // Without a device: every displayable element with a box.
+  base.UpdateScreenClipping(nullptr, 0);
+  const bool sansDessin[4] = {false, false, true, true};
+  for (uint32_t id = 1; id <= 4; ++id) EXPECT_EQ(Note(id)->Is(kElemDansClip), sansDessin[id - 1]);
+  base.Unlock();
+  // The cut view keeps one side of the working plane.
+  ASSERT_EQ(d->SelectPhoto(3), 0);
+  d->SetPlanTravail(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+  d->MakeNewClip();
+  base.UpdateScreenClipping(d, 0);
+  EXPECT_FALSE(d->IsNewClip());
+  EXPECT_FALSE(Note(1)->Is(kElemDansClip));
+  EXPECT_NE(Note(3)->Is(kElemDansClip), Note(4)->Is(kElemDansClip));
+  base.Unlock();
+  EXPECT_FALSE(base.IsLocked());
+}
+
 TEST(KbArret, InnerLevelsShareTheStopAndTheOuterOneOwnsTheArrowSwitch) {
   PreferenceApp prefs;
   prefs.fIntervalleClavier = EReel(0.0);

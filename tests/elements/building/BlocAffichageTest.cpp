@@ -296,4 +296,31 @@ TEST_F(CalageBloc, CornerEdgeAndTheFirstSourceOnATie) {
   EXPECT_EQ(c.GetMod1(), 12);  // the middle of the vertical over corner 0
 }
 
+TEST_F(CalageBloc, SearchesByDistanceAndOnScreen) {
+  const uint32_t a = AjouterBoite(XPoint3(0, 0, 0), XPoint3(100000, 50000, 300000));
+  const uint32_t b = AjouterBoite(XPoint3(0, 0, 0), XPoint3(100000, 50000, 300000));
+  XPoint3 p(50000, 25000, 150000);
+  // Two blocks under the point: the later one; the list stays locked for the caller.
+  ElemBase* e = base.ChercherUn(&p, 5000, kElemDessinable, nullptr);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->GetID(), b);
+  EXPECT_TRUE(base.IsLocked());
+  base.Unlock();
+  EXPECT_EQ(base.ChercherUn(&p, 5000, kElemDessinable, SegmentSeul), nullptr);
+  EXPECT_FALSE(base.IsLocked());
+
+  // On screen: the first block's corner under the cursor; the other's, as near, does not replace
+  // it. Nothing within a radius of 0.
+  p = XPoint3(100000, 50000, 300000);
+  XPoint3 q;
+  uint32_t id = 0;
+  int16_t indice = -1;
+  ASSERT_TRUE(base.ChercherPt(&p, d, &q, &id, &indice, 5000));
+  EXPECT_EQ(id, a);
+  EXPECT_EQ(indice, 6);
+  EXPECT_EQ(q, p);
+  EXPECT_FALSE(base.ChercherPt(&p, d, &q, &id, &indice, 0));
+  EXPECT_FALSE(base.IsLocked());
+}
+
 }  // namespace
