@@ -323,4 +323,52 @@ TEST_F(CalageBloc, SearchesByDistanceAndOnScreen) {
   EXPECT_FALSE(base.IsLocked());
 }
 
+// A child that notes how it is asked to draw: the device's multi-face mode when drawn, the pen
+// colour when its family is drawn.
+class EnfantNote : public ElemBase {
+ public:
+  EnfantNote() { SetTaille(static_cast<uint32_t>(sizeof(EnfantNote))); }
+  uint32_t GetType() const override { return fType; }
+  void Trace(TDessin* device) override {
+    (*fJournal).push_back("mode" + std::to_string(device->GetModeMultiFace()));
+  }
+  void TraceFamille(TDessin* device) override {
+    uint32_t t = 0, w = 0, c = 0;
+    device->GetPen(&t, &w, &c);
+    (*fJournal).push_back("couleur" + std::to_string(c));
+  }
+  uint32_t fType = kTypeMultiFace;
+  std::vector<std::string>* fJournal = nullptr;
+};
+
+TEST_F(CalageBloc, FamilyMeshesAsSegmentsAndOpeningsInTheBlocksPen) {
+  const uint32_t id = AjouterBoite(XPoint3(0, 0, 0), XPoint3(100000, 50000, 300000));
+  std::vector<std::string> journal;
+  for (uint32_t type : {kTypeOuverture, kTypeMultiFace}) {
+    base.Unlock();
+    void* place = base.GetNouveau(sizeof(EnfantNote));
+    auto* e = new (place) EnfantNote;
+    e->SetTailleMax(sizeof(EnfantNote));
+    e->IElemBase(&base, nullptr);
+    e->fType = type;
+    e->fJournal = &journal;
+    e->SetIDPere(id);
+    ASSERT_EQ(base.AjouterElement(e, 0, 0), 0);
+    e->ClnMajFrere();
+    base.Unlock();
+  }
+  Bloc* bloc = GetBloc(id);
+  bloc->SetCouleur(0x123456);
+  d->SetModeMultiFace(2);
+  bloc->TraceFamille(d);
+  EXPECT_EQ(journal, (std::vector<std::string>{"mode1", "couleur" + std::to_string(0x123456)}));
+  EXPECT_EQ(d->GetModeMultiFace(), 2);
+  // Not displayable: nothing at all.
+  journal.clear();
+  bloc->FlagOFF(kElemNonCache);
+  bloc->TraceFamille(d);
+  EXPECT_TRUE(journal.empty());
+  base.Unlock();
+}
+
 }  // namespace
