@@ -98,6 +98,35 @@ TEST_F(BlocVue, SelectedBlockInPlanDrawsItsExtentsWhenAsked) {
   EXPECT_EQ(l.back().couleur, couleur);
 }
 
+TEST_F(BlocVue, SectionInTheWorkingPlaneColourWithMarkersWhenSelected) {
+  auto large = [](uint32_t c) {
+    return platform::gfx::RGB16{static_cast<uint16_t>(((c >> 16) & 0xFF) * 257),
+                                static_cast<uint16_t>(((c >> 8) & 0xFF) * 257),
+                                static_cast<uint16_t>((c & 0xFF) * 257)};
+  };
+  prefs.fCouleurPlanTravail = EULong(0x00FF00);
+  prefs.fCouleurSelection = EULong(0xFF0000);
+  const auto plan = large(prefs.fCouleurPlanTravail.GetValeur());
+  const auto selection = large(CouleurSelection());
+  for (bool choisi : {false, true}) {
+    SCOPED_TRACE(choisi);
+    Vue(1, 100000);
+    bloc.SetFlag(kElemSelect, choisi);
+    d->SelectPen(0, 0, 0xABCDEF);
+    bloc.TraceGreen(d);
+    size_t section = 0, marques = 0;
+    for (const Ligne& l : Lignes(port)) section += l.couleur == plan;
+    // The markers are small filled squares.
+    for (const platform::gfx::Record& r : port.log())
+      marques += r.op != "lineTo" && r.fore == selection;
+    EXPECT_EQ(section, 4u);
+    EXPECT_EQ(marques > 0, choisi);
+    uint32_t t = 0, w = 0, c = 0;
+    d->GetPen(&t, &w, &c);
+    EXPECT_EQ(c, 0xABCDEFu);  // the pen is given back
+  }
+}
+
 TEST_F(BlocVue, ExplosionSendsTheTwelveEdgesWhateverTheirVisibility) {
   Vue(1, -100000);
   bloc.VisibiliteOFF(0xFFFFFFFFu);
