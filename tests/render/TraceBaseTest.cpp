@@ -302,4 +302,37 @@ TEST_F(Calage, IntersectionOfTheTwoNearestSegments) {
   }
 }
 
+// At exactly the radius a resolved point is accepted; a point found on screen must be strictly
+// nearer.
+TEST_F(Calage, RadiusIsInclusiveForTheResolvedPointAndStrictOnScreen) {
+  const uint32_t s = Segment(XPoint3(1000, 0, 0), XPoint3(1000, 5000, 0));
+  XPoint3 p(0, 0, 0);
+  const XPoint3 libre(1000, 0, 0);
+  PntC c;
+  c.Init(&libre);
+  double distance = 0;
+  struct Cas {
+    double rayon;
+    bool resolu, ecran;
+  } cas[] = {{1000, true, false}, {999, false, false}, {1000.5, true, true}};
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.rayon);
+    EXPECT_EQ(base.PntCIsOK(&c, &distance, &p, k.rayon, d), k.resolu);
+    EXPECT_DOUBLE_EQ(distance, 1000);
+    XPoint2 curseur = d->Projette(p);
+    double meilleure = k.rayon;
+    XPoint3 q;
+    uint32_t id = 0;
+    int16_t indice = -1;
+    ElemBase* e = base.GetElemBase(s);
+    EXPECT_EQ(base.TrouvePt(e, &curseur, d, &meilleure, &q, &id, &indice), k.ecran);
+    base.Unlock();
+    if (k.ecran) {
+      EXPECT_EQ(id, s);
+      EXPECT_EQ(indice, 0);
+      EXPECT_EQ(meilleure, 1000);
+    }
+  }
+}
+
 }  // namespace
