@@ -15,8 +15,13 @@
 #include "geometry/TMatrice4.h"
 #include "geometry/XPoint3.h"
 
+class EqListe;
+class PntC;
+class PrefSnap;
+class TDessin;
 class TKivDoc;
 class TMemo;
+class XPoint2;
 class Unite;
 class ElemBase;
 class ElemParam;
@@ -51,6 +56,24 @@ class ListeUnRe : public Liste {
   TMemo& Bloc() { return GetBloc(); }
   void SetTaille(uint32_t taille) { SetTailleData(taille); }
 };
+
+// An element filter of the searches: true SKIPS the element.
+using FiltreElem = bool (*)(ElemBase* e);
+// The database's filters: each skips every element except those named.
+bool BlocSeul(ElemBase* e);           // blocks
+bool ContourSeul(ElemBase* e);        // contours and rooms
+bool ContourPieceSeul(ElemBase* e);   // rooms
+bool Acc2DSeul(ElemBase* e);          // 2D accessories
+bool Acc3DSeul(ElemBase* e);          // 3D accessories other than door and window frames
+bool CercleSeul(ElemBase* e);         // circles
+bool SegmentSeul(ElemBase* e);        // segments
+bool SegmentBlocCercle(ElemBase* e);  // segments, blocks and circles
+bool SegmentOuCercle(ElemBase* e);    // segments and circles
+bool ElementAvecPlan(ElemBase* e);    // texts, blocks, circles, dimensions and contours
+bool UneCotation(ElemBase* e);        // dimensions
+bool UneCotationL(ElemBase* e);       // linear dimensions
+// The tools' default: lets openings through, skips children, and top elements not drawable.
+bool Visible(ElemBase* e);
 
 // Walker over the database's sub-lists (DoToAllListe); it receives absent lists too.
 using ActionSousListe = void (*)(Liste* liste, void* data);
@@ -248,6 +271,57 @@ class BaseDD : public Liste {
   int16_t Do(ProcAction& sink);
   void DoPostCreate();
 
+  // ======== Tracing on a device (defined with the devices, src/render) ========
+  // Fills of contours, rooms and multi-faces first, then the lines of everything but contours and
+  // rooms; elements outside the device's clip list are skipped and a key stops the walk after the
+  // current element (an arrow key leaves the bounding box drawn). extraClip joins the device's
+  // clip list for the walk.
+  void Trace(TDessin* device, EqListe* extraClip, uint8_t forceFlush);
+  void TraceBDD(TDessin* device);
+  // Flag 0x400 of every element from the device's screen clip list (without device: every
+  // displayable element with a box).
+  void UpdateScreenClipping(TDessin* device, uint8_t resetScale);
+  // The OpenGL model list and frame: 0, no device has an OpenGL context yet.
+  int16_t CreerGL(TDessin* device);
+  int16_t FlushGL(TDessin* device, EqListe* unused);
+  void TraceBoite(TDessin* device);
+  void TraceEncombrement(TDessin* device);
+  // The elements the last walk drew and those its clip list rejected.
+  uint32_t GetNbTraces() const { return fNbTraces; }
+  uint32_t GetNbNonTraces() const { return fNbNonTraces; }
+
+  // ======== Picking and snapping (defined with the devices, src/render) ========
+  // The element nearest p by its DistPtElem, at most radius (the later one on a tie); the list
+  // stays locked when one is found.
+  ElemBase* ChercherUn(XPoint3* p, double radius, uint32_t mask, FiltreElem filter);
+  // The nearest and second nearest segments or circles strictly within radius; the list stays
+  // locked. 1 when both were found.
+  int16_t ChercherDeuxSegCer(XPoint3* p, ElemBase** first, ElemBase** second, double radius,
+                             uint32_t mask);
+  ElemBase* ChercherEnfant(ElemBase* owner, XPoint3* p, uint32_t type, double radius);
+  // The points of e nearer the cursor on screen (|dx| + |dy|) than *best; true when one was.
+  bool TrouvePt(ElemBase* e, XPoint2* cursor, TDessin* device, double* best, XPoint3* out,
+                uint32_t* id, int16_t* index);
+  // The characteristic point nearest the cursor on screen, strictly within radius.
+  bool ChercherPt(XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id, int16_t* index,
+                  double radius);
+  // The point of an opening nearest the cursor on screen, strictly within radius.
+  bool GetPtOuv(XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id, int16_t* index,
+                double radius);
+  // Where the line of sight enters the nearest opening's volume.
+  bool GetPtOnOuv(XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id, int16_t* face,
+                  int16_t* segment, double radius, uint8_t option);
+  // The point on the nearest object along the line of sight.
+  bool GetPtOnObj(XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id, int16_t* face,
+                  int16_t* segment, double radius, FiltreElem filter);
+  // Resolves c; *distance its distance to p on the device's projection; true when resolved and
+  // at most radius away.
+  bool PntCIsOK(PntC* c, double* distance, XPoint3* p, double radius, TDessin* device);
+  // The construction point a pointer position snaps to: 1 and out when a source found one, else
+  // 0 and out a free point at p.
+  int16_t ChercherPntC(TDessin* device, XPoint3* p, PntC* out, PrefSnap* prefs, double radius,
+                       uint32_t mask, uint8_t option, FiltreElem filter);
+
   // ======== Selection, hiding, layers, drawings (BaseDDSelection.cpp) ========
   void SelectAll(TKivDoc* doc);
   void DeselectAll(TKivDoc* doc, uint8_t redraw);
@@ -377,6 +451,8 @@ class BaseDD : public Liste {
   uint8_t fChangeGL;
   int32_t fListeGLBase;
   int32_t fModifiedCountEnc;
+  uint32_t fNbTraces = 0;
+  uint32_t fNbNonTraces = 0;
 };
 
 // The application's paste-buffer database (full, without undo), made by BaseDD::AtLaunch.

@@ -11,6 +11,7 @@
 #include "database/ElemD.h"
 #include "database/Historique.h"
 #include "database/Raccord.h"
+#include "database/ServicesDocument.h"
 #include "database/StyleCotation.h"
 #include "database/StyleHachure.h"
 #include "database/StyleTexte.h"
@@ -180,11 +181,20 @@ void BaseDD::CacherParCalque() {
   ContenuChange();
 }
 
-uint32_t BaseDD::Selection2Calque(TKivDoc*, uint16_t layer, uint8_t family) {
-  // The erasing of the families moved onto a hidden layer comes with the drawing devices.
+uint32_t BaseDD::Selection2Calque(TKivDoc* doc, uint16_t layer, uint8_t family) {
+  // The families moved onto a hidden layer are erased from the document's device.
+  bool cache = false;
+  if (fListeCalque != nullptr) {
+    const bool verrouillee = fListeCalque->IsLocked();
+    ECalque* cible = fListeCalque->GetCalque(layer);
+    cache = cible != nullptr && cible->GetState() == kCalqueCache;
+    if (!verrouillee) fListeCalque->Unlock();
+  }
+  ServicesDocument& services = ServicesDocument::Actifs();
   uint32_t compte = 0;
   PourTous(*this, [&](uint32_t, ElemBase* e) {
     if (!e->Is(kElemSelectEditable)) return;
+    if (cache && e->Is(kElemCalqueVisible)) services.EffacerFamilleDuDocument(doc, e);
     if (family != 0) {
       e->SetCalqueFamille(layer);
     } else {

@@ -24,6 +24,7 @@ void ServicesDocument::DetruireListeGL(uint32_t) {}
 bool ServicesDocument::PlanTravailDessin(TDessin*, XPlan*) { return false; }
 
 bool ServicesDocument::DessinOpenGL(TDessin*) { return false; }
+void ServicesDocument::EffacerFamilleDuDocument(TKivDoc*, ElemBase*) {}
 ProcDessin* ServicesDocument::SinkDuDessin(TDessin*) { return nullptr; }
 void ServicesDocument::PlumeDessin(TDessin*, uint32_t, uint32_t, uint32_t) {}
 void ServicesDocument::PhaseDessin(TDessin*) {}

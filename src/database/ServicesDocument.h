@@ -9,6 +9,7 @@
 #include "params/ServicesPreferences.h"
 
 class BaseDD;
+class ElemBase;
 class EnvironnementTrv;
 class LCalque;
 class Photo;
@@ -65,6 +66,9 @@ class ServicesDocument : public ServicesPreferences {
   virtual void PhaseDessin(TDessin* device);
   // The device's write mode; the previous one (1 here).
   virtual int16_t ModeEcritureDessin(TDessin* device, int16_t mode);
+  // Erases an element's family from the document's drawing device, unless it draws through
+  // OpenGL; nothing here.
+  virtual void EffacerFamilleDuDocument(TKivDoc* doc, ElemBase* e);
   // A box of the model drawn as its edges in the device's pen.
   virtual void BoiteDessin(TDessin* device, const XPoint3& min, const XPoint3& max);
   // A marker of a kind and colour at a model point.

@@ -37,6 +37,13 @@ int16_t ServicesElements::ForceFaceAng(ElemBase*, double*, int16_t, int16_t, uin
 int16_t ServicesElements::GetTypeMF(ElemBase*) { return -1; }
 bool ServicesElements::MultiFaceIsCoherent(ElemBase*) { return true; }
 bool ServicesElements::OuvertureHorsPere(ElemBase*, ElemBase*) { return false; }
+int32_t ServicesElements::InterDroiteOuverture(ElemBase*, const XPoint3&, const XPoint3&, double*,
+                                               int32_t) {
+  return 0;
+}
+bool ServicesElements::PointDansOuverture(ElemBase*, const XPoint3&) { return false; }
+bool ServicesElements::TexteContient(ElemBase*, const XPoint3&) { return false; }
+uint32_t ServicesElements::ClasseAccessoire(ElemBase*) { return 0; }
 uint32_t ServicesElements::LireBibID(ElemBase*) { return 0; }
 void ServicesElements::GetPts(ElemBase*, XPoint3*, XPoint3*) {}
 void ServicesElements::SetPts(ElemBase*, const XPoint3*, const XPoint3*) {}

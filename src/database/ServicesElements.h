@@ -61,7 +61,19 @@ class ServicesElements {
   // its pere's first volume, i.e. the opening lies wholly outside its wall.
   virtual bool OuvertureHorsPere(ElemBase* ouverture, ElemBase* pere);
 
+  // The parameters along the line from a to b (0 at a, 1 at b) where it crosses the volume of an
+  // opening, at most max of them; their number. None until openings have their geometry.
+  virtual int32_t InterDroiteOuverture(ElemBase* ouverture, const XPoint3& a, const XPoint3& b,
+                                       double* params, int32_t max);
+  // Whether a point lies in an opening's volume; false until openings have their geometry.
+  virtual bool PointDansOuverture(ElemBase* ouverture, const XPoint3& p);
+  // ---- Texts ----
+  // Whether a text (0x1000000D) contains a point of its plane; false until texts exist.
+  virtual bool TexteContient(ElemBase* texte, const XPoint3& p);
   // ---- Placed objects ----
+  // The class word of a 3D accessory (type 5); bit 0x80000000 marks door and window frames. 0
+  // until accessories exist.
+  virtual uint32_t ClasseAccessoire(ElemBase* accessoire);
   // The library number that a placed element stores; 0 for any other element.
   virtual uint32_t LireBibID(ElemBase* elem);
 

@@ -2,6 +2,7 @@
 // and the device and sink calls of the element root's drawing walks.
 #include "render/ServicesRendu.h"
 
+#include "database/ElemBase.h"
 #include "database/EnvironnementTrv.h"
 #include "database/Photo.h"
 #include "render/Fontes.h"
@@ -59,6 +60,11 @@ bool ServicesRendu::PlanTravailDessin(TDessin* device, XPlan* plane) {
 // The element root's drawing walks
 
 bool ServicesRendu::DessinOpenGL(TDessin* device) { return device->UseOpenGL(); }
+
+void ServicesRendu::EffacerFamilleDuDocument(TKivDoc* doc, ElemBase* e) {
+  TDessin* device = DessinDuDocument(doc);
+  if (device != nullptr && !device->UseOpenGL()) e->EffaceUneFamille(device);
+}
 ProcDessin* ServicesRendu::SinkDuDessin(TDessin* device) { return device->GetProcDessin(); }
 
 void ServicesRendu::PlumeDessin(TDessin* device, uint32_t type, uint32_t width, uint32_t colour) {

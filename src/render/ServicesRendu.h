@@ -30,6 +30,7 @@ class ServicesRendu : public ServicesDocument {
 
   // ---- The devices for the element root's drawing walks ----
   bool DessinOpenGL(TDessin* device) override;
+  void EffacerFamilleDuDocument(TKivDoc* doc, ElemBase* e) override;
   ProcDessin* SinkDuDessin(TDessin* device) override;
   void PlumeDessin(TDessin* device, uint32_t type, uint32_t width, uint32_t colour) override;
   void PhaseDessin(TDessin* device) override;

@@ -152,6 +152,9 @@ class TDessin : public TDessin2D {
   bool IsPers() const { return fPers != 0; }
   void SetPers(uint8_t on) { fPers = on; }
   int16_t GetModeMultiFace() const { return fModeMultiFace; }
+  // The pass of the database's walk (BaseDD::Trace): 2 fills, 1 lines, 0 outside a walk.
+  int16_t GetPasse() const { return fPasse; }
+  void SetPasse(int16_t passe) { fPasse = passe; }
   void SetModeMultiFace(int16_t mode) { fModeMultiFace = mode; }
 
   // ---- Sinks ----
@@ -227,7 +230,7 @@ class TDessin : public TDessin2D {
   alignas(16) unsigned char fStockageClip[2][kTailleListeClip];
   EqListe* fListeCoupe;
   EqListe* fListeSection;
-  int16_t fChoixClip;     // the list the clip type selected at the last rebuild
+  int16_t fChoixClip;  // the list the clip type selected at the last rebuild
   VolClip fVolClip;
   uint8_t fNewClip;
   int16_t fTypeClip;
@@ -235,6 +238,7 @@ class TDessin : public TDessin2D {
   Photo fPhotos[kNbPhotos];
   uint8_t fPers;
   int16_t fModeMultiFace;  // 0 faces and edges, 1 edges only, 2 faces only
+  int16_t fPasse = 0;
   uint8_t fNewGreen;
   ProcDessin* fProcDessin;  // owned
 };

@@ -9,6 +9,7 @@
 
 #include "database/ElemD.h"
 #include "database/ElementEssai.h"
+#include "database/ServicesDocument.h"
 #include "database/StyleTexte.h"
 
 namespace {
@@ -192,6 +193,29 @@ TEST_F(SelectionTest, SelectionMovedToLayersAndRecounted) {
   EXPECT_EQ(calques->GetCalque(cache)->GetTailleUtilise(),
             static_cast<int32_t>(tailles[e - 1] + tailles[pere - 1] + tailles[enfant - 1]));
   calques->Unlock();
+}
+
+// Only the families moved onto a hidden layer are erased from the document's device.
+TEST_F(SelectionTest, FamiliesMovedOntoAHiddenLayerAreErased) {
+  struct Effaceur : ServicesDocument {
+    std::vector<uint32_t> effaces;
+    void EffacerFamilleDuDocument(TKivDoc*, ElemBase* e) override { effaces.push_back(e->GetID()); }
+  } services;
+  ServicesDocument::Installer(&services);
+  const uint32_t cache = Calque("Cache", kCalqueCache);
+  const uint32_t actif = Calque("Actif", kCalqueActif);
+  const uint32_t a = AjouterEssai(b_, XPoint3());
+  const uint32_t b = AjouterEssai(b_, XPoint3());
+  AjouterEssai(b_, XPoint3());  // not selected
+  for (uint32_t id : {a, b}) Selectionner(b_, id);
+
+  EXPECT_EQ(b_.Selection2Calque(nullptr, static_cast<uint16_t>(actif), 0), 2u);
+  EXPECT_TRUE(services.effaces.empty());
+  EXPECT_EQ(b_.Selection2Calque(nullptr, static_cast<uint16_t>(cache), 0), 2u);
+  EXPECT_EQ(services.effaces, (std::vector<uint32_t>{a, b}));
+  EXPECT_FALSE(b_.IsLocked());
+  EXPECT_FALSE(b_.GetListeCalque()->IsLocked());
+  ServicesDocument::Installer(nullptr);
 }
 
 // A preset of the layers as they are now.

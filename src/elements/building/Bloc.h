@@ -70,6 +70,22 @@ class Bloc : public BlocGeo {
   int16_t ForceFaceAng(double* angle, int16_t n, int16_t f, uint8_t avecOppose);
   int16_t ChangeCoin(XPoint3* p, int16_t n);
 
+  // ---- Display and picking (BlocAffichage.cpp) ----
+  // Index 0 to 7 of the corner nearest p (the lower index on a tie).
+  int32_t CoinProche8(XPoint3* p);
+  void Trace(TDessin* device) override;
+  void TraceFamille(TDessin* device) override;
+  int16_t DoExplosion(ProcAction& sink) const override;
+  int16_t DoTrace(ProcDessin& sink) const override;
+  int16_t DoExplosionGreen(ProcDessin& sink) const override;
+  int16_t CoupeGreen(TDessin* device) override;
+  // Index 0 to 26 of the reference point nearest p (the lower index on a tie).
+  int32_t CoinProche(XPoint3* p) override;
+  // 0 when p is on the block (a cube of half side 1 around it reaches into it), else 2e20.
+  double DistPtElem(XPoint3* p) override;
+  // In a region when at most four of the eight corners lie outside its first mask.
+  bool IsIn(EqListe* masks) override;
+
   // ---- Element interface ----
   uint32_t GetType() const override { return kTypeBloc; }
   void GetName(char* buffer) override;

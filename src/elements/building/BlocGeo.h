@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "database/Element3D.h"
+#include "geometry/XPlan.h"
 #include "geometry/XPoint3.h"
 
 class XPlan;
@@ -77,6 +78,27 @@ class BlocGeo : public Element3D {
   int16_t ForceLargeur(double largeur, int16_t f);
   int16_t ForceLargeurSym(double largeur, int16_t f);
   int16_t Dep4Faces(XPoint3* p1, XPoint3* p2);
+
+  // ---- Display and picking (BlocAffichage.cpp) ----
+  // The section by the device's working plane: its segments' ends a[k], b[k]; their number (0-6).
+  int32_t GetSegGreen(TDessin* device, XPoint3 a[6], XPoint3 b[6]) const;
+  // The section drawn in the working-plane colour, with markers at its ends on a selected block.
+  void TraceGreen(TDessin* device);
+  // The nearest of the four faces lateral to face f; -1 when none is found.
+  int32_t Face2LatProche(int16_t f, XPoint3* p, TDessin* device, uint32_t exclusion);
+  // Where a cube of half side r around c lies against the block's volume: '__CA' wholly inside,
+  // '__PA' across its surface, '__VI' wholly outside.
+  CodeVue Voir(const XPoint3& c, double r) const;
+  // The six face planes: bottom, sides 0 to 3, top.
+  void CalculFaceS(XPlan* planes) const;
+  // Each face plane turned so that the block lies on its hidden side.
+  void MakeCachCentre(XPlan* planes) const;
+  int32_t SegProche(XPoint3* p, TDessin* device) override;
+  int32_t FaceProche(XPoint3* p, TDessin* device, uint32_t exclusion) override;
+  int16_t DoExplosion(ProcAction& sink) const override;
+  int16_t DoTrace(ProcDessin& sink) const override;
+  int16_t DoExplosionGreen(ProcDessin& sink) const override;
+  int16_t CoupeGreen(TDessin* device) override;
 
   // ---- Element interface ----
   bool CalculEncombrement() override;

@@ -1,0 +1,479 @@
+// Picking and snapping, declared in the database header and defined here with the devices and
+// projections (nothing in the database folder calls them): the element filters, the searches
+// for the element, the two segments or circles, the characteristic point, the point of an
+// opening and the point along the line of sight under the cursor, and ChercherPntC, which turns
+// a pointer position into a construction point. Every search walks the elements once by ID, the
+// cheap tests first; it gives back the list's lock when the list was not locked on entry, except
+// where said.
+#include <cmath>
+
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "database/ElemTypes.h"
+#include "database/PntC.h"
+#include "database/ServicesElements.h"
+#include "geometry/XDroite.h"
+#include "geometry/XPlan.h"
+#include "params/ViewParams.h"
+#include "render/Projection.h"
+#include "render/TDessin.h"
+#include "render/Viseur.h"
+
+namespace {
+
+constexpr double kLoin = 2e20;
+constexpr uint32_t kTypeSegment = 3;
+constexpr uint32_t kTypeCercle = 10;
+constexpr uint32_t kTypeTexte = 0x1000000D;
+constexpr uint32_t kTypeContour = 0x2000000B;
+constexpr uint32_t kTypeContourPiece = 0x1000010B;
+constexpr uint32_t kTypeAcc2D = 0x20000011;
+constexpr uint32_t kTypeCotationA = 0x1000020C;
+constexpr uint32_t kClasseHuisserie = 0x80000000u;
+
+// The construction-point table: one slot per source.
+constexpr int kNbSources = 9;
+
+// Whether every bit of mask is set (no mask: every element).
+bool AMasque(const ElemBase* e, uint32_t mask) { return e->Is(mask); }
+
+ServicesElements* Services() { return ServicesElements::Actifs(); }
+
+// The line of sight through p: for a conic projection from the observer to p, otherwise along
+// the viewing direction through p.
+XDroiteInfinie LigneDeVisee(const Projection& proj, const XPoint3& p) {
+  if (proj.EstDeTypeConique()) return XDroiteInfinie(proj.GetObsClic(), p);
+  return XDroiteInfinie(p, proj.GetAxeVisee(p).GetDir());
+}
+
+// The line of sight in the projection's space as an origin O and a unit direction towards the
+// cursor: from the observer for a conic projection, else from far behind the cursor.
+void VueDepuisObservateur(const Projection& proj, const XPoint3& p, XPoint3* o, XVecteur3* u) {
+  const XPoint3 c = proj.Trav3ToProj3(p);
+  if (proj.EstDeTypeConique()) {
+    *o = proj.GetObsClic();
+    *u = c - *o;
+  } else {
+    XVecteur3 dir = proj.GetAxeVisee(c).GetDir();
+    const double n = dir.Norme();
+    if (n > 0.0) dir = dir * (1.0 / n);
+    *o = c + dir * 5e19;
+    *u = c - *o;
+  }
+  const double n = u->Norme();
+  if (n > 0.0) *u = *u * (1.0 / n);
+}
+
+// A found point brought onto the working plane as the toggles ask.
+XPoint3 SurPlan(const XPoint3& q, const XPlan& plan, bool vertical) {
+  if (!vertical) return plan.Projette(q);
+  XPoint3 out;
+  return plan.Intersec(q, q + XVecteur3(0.0, 0.0, 1.0), out) ? out : q;
+}
+
+// Keeps the lock state of the database's list over a search.
+class Verrou {
+ public:
+  explicit Verrou(BaseDD& base) : fBase(base), fVerrouille(base.IsLocked()) {}
+  ~Verrou() {
+    if (!fVerrouille && !fGarder) fBase.Unlock();
+  }
+  void Garder() { fGarder = true; }
+
+ private:
+  BaseDD& fBase;
+  bool fVerrouille;
+  bool fGarder = false;
+};
+
+}  // namespace
+
+// =============================================================================================
+// Filters: true skips the element
+
+bool BlocSeul(ElemBase* e) { return e->GetType() != kTypeBloc; }
+bool ContourSeul(ElemBase* e) {
+  return e->GetType() != kTypeContour && e->GetType() != kTypeContourPiece;
+}
+bool ContourPieceSeul(ElemBase* e) { return e->GetType() != kTypeContourPiece; }
+bool Acc2DSeul(ElemBase* e) { return e->GetType() != kTypeAcc2D; }
+bool Acc3DSeul(ElemBase* e) {
+  if (e->GetType() != kTypeHuisserie) return true;
+  ServicesElements* services = Services();
+  return services != nullptr && (services->ClasseAccessoire(e) & kClasseHuisserie) != 0;
+}
+bool CercleSeul(ElemBase* e) { return e->GetType() != kTypeCercle; }
+bool SegmentSeul(ElemBase* e) { return e->GetType() != kTypeSegment; }
+bool SegmentBlocCercle(ElemBase* e) {
+  const uint32_t t = e->GetType();
+  return t != kTypeSegment && t != kTypeBloc && t != kTypeCercle;
+}
+bool SegmentOuCercle(ElemBase* e) {
+  const uint32_t t = e->GetType();
+  return t != kTypeSegment && t != kTypeCercle;
+}
+bool ElementAvecPlan(ElemBase* e) {
+  switch (e->GetType()) {
+    case kTypeTexte:
+    case kTypeBloc:
+    case kTypeCercle:
+    case kTypeCotationL:
+    case kTypeCotationA:
+    case kTypeContour: return false;
+    default: return true;
+  }
+}
+bool UneCotation(ElemBase* e) { return (e->GetType() & 0xFF) != 12; }
+bool UneCotationL(ElemBase* e) { return e->GetType() != kTypeCotationL; }
+bool Visible(ElemBase* e) {
+  if (e->GetType() == kTypeOuverture) return false;
+  if (e->GetIDPere() != 0) return true;
+  return !e->Is(kElemDessinable);
+}
+
+// =============================================================================================
+// Searches by 3D distance
+
+ElemBase* BaseDD::ChercherUn(XPoint3* p, double radius, uint32_t mask, FiltreElem filter) {
+  Verrou verrou(*this);
+  ElemBase* meilleur = nullptr;
+  double minimum = kLoin;
+  const uint32_t nb = GetNbElem();
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBase* e = GetElemBase(id);
+    if (e == nullptr || (filter != nullptr && filter(e)) || !AMasque(e, mask)) continue;
+    XPoint3 mini, maxi;
+    if (!e->GetEncombrement(&mini, &maxi)) continue;
+    if (p->x < mini.x - radius || p->x > maxi.x + radius || p->y < mini.y - radius ||
+        p->y > maxi.y + radius || p->z < mini.z - radius || p->z > maxi.z + radius)
+      continue;
+    const double d = e->DistPtElem(p);
+    if (d <= radius && d <= minimum) {
+      minimum = d;
+      meilleur = e;
+    }
+  }
+  if (meilleur != nullptr) verrou.Garder();
+  return meilleur;
+}
+
+int16_t BaseDD::ChercherDeuxSegCer(XPoint3* p, ElemBase** first, ElemBase** second, double radius,
+                                   uint32_t mask) {
+  *first = nullptr;
+  *second = nullptr;
+  double d1 = radius, d2 = radius;
+  const uint32_t nb = GetNbElem();
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBase* e = GetElemBase(id);
+    if (e == nullptr || SegmentOuCercle(e) || !AMasque(e, mask)) continue;
+    const double d = e->DistPtElem(p);
+    if (d < d1) {
+      *second = *first;
+      d2 = d1;
+      *first = e;
+      d1 = d;
+    } else if (d < d2) {
+      *second = e;
+      d2 = d;
+    }
+  }
+  return *first != nullptr && *second != nullptr ? 1 : 0;
+}
+
+ElemBase* BaseDD::ChercherEnfant(ElemBase* owner, XPoint3* p, uint32_t type, double radius) {
+  ElemBase* meilleur = nullptr;
+  double minimum = radius;
+  for (ElemBase* c : EnfantsDe(owner)) {
+    if (c->GetType() != type) continue;
+    const double d = c->DistPtElem(p);
+    if (d < minimum) {
+      minimum = d;
+      meilleur = c;
+    }
+  }
+  return meilleur;
+}
+
+// =============================================================================================
+// Searches on screen
+
+bool BaseDD::TrouvePt(ElemBase* e, XPoint2* cursor, TDessin* device, double* best, XPoint3* out,
+                      uint32_t* id, int16_t* index) {
+  bool trouve = false;
+  XPoint3 q;
+  for (uint32_t i = 0; e->GetPt(&q, i) == 0; ++i) {
+    const XPoint2 s = device->Projette(q);
+    const double d = std::fabs(s.x - cursor->x) + std::fabs(s.y - cursor->y);
+    if (d < *best) {
+      *best = d;
+      *out = q;
+      *id = e->GetID();
+      *index = static_cast<int16_t>(i);
+      trouve = true;
+    }
+  }
+  return trouve;
+}
+
+bool BaseDD::ChercherPt(XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id, int16_t* index,
+                        double radius) {
+  Verrou verrou(*this);
+  const XDroiteInfinie visee = LigneDeVisee(*device->GetProj(), *p);
+  XPoint2 curseur = device->Projette(*p);
+  *out = *p;
+  double meilleure = radius;
+  bool trouve = false;
+  const uint32_t nb = GetNbElem();
+  for (uint32_t id1 = 1; id1 <= nb; ++id1) {
+    ElemBase* e = GetElemBase(id1);
+    if (e == nullptr || !e->Is(kElemDessinable) || e->GetIDPere() != 0 || e->GetIDMere() != 0)
+      continue;
+    XPoint3 centre;
+    double rayon = 0.0;
+    e->GetCentreRayonEncombrement(&centre, &rayon);
+    if (!(visee.Distance(centre) < rayon)) continue;
+    trouve |= TrouvePt(e, &curseur, device, &meilleure, out, id, index);
+    for (ElemBase* c : EnfantsDe(e))
+      if (!c->Is(kElemTardif)) trouve |= TrouvePt(c, &curseur, device, &meilleure, out, id, index);
+  }
+  return trouve;
+}
+
+bool BaseDD::GetPtOuv(XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id, int16_t* index,
+                      double radius) {
+  Verrou verrou(*this);
+  XPoint2 curseur = device->Projette(*p);
+  double meilleure = radius;
+  bool trouve = false;
+  const uint32_t nb = GetNbElem();
+  for (uint32_t i = 1; i <= nb; ++i) {
+    ElemBase* e = GetElemBase(i);
+    if (e == nullptr || !e->Is(kElemDansClip) || e->GetType() != kTypeBloc) continue;
+    for (ElemBase* o : EnfantsDe(e))
+      if (o->GetType() == kTypeOuverture && o->Is(kElemCalqueEditable))
+        trouve |= TrouvePt(o, &curseur, device, &meilleure, out, id, index);
+  }
+  return trouve;
+}
+
+bool BaseDD::GetPtOnOuv(XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id, int16_t* face,
+                        int16_t* segment, double, uint8_t option) {
+  ServicesElements* services = Services();
+  if (services == nullptr) return false;
+  Verrou verrou(*this);
+  const Projection& proj = *device->GetProj();
+  const bool conique = proj.EstDeTypeConique() != 0;
+  XPoint3 o;
+  XVecteur3 u;
+  VueDepuisObservateur(proj, *p, &o, &u);
+  double meilleure = kLoin;
+  bool trouve = false;
+  const uint32_t nb = GetNbElem();
+  for (uint32_t i = 1; i <= nb; ++i) {
+    ElemBase* e = GetElemBase(i);
+    if (e == nullptr || !e->Is(kElemDessinable) || e->GetType() != kTypeOuverture ||
+        !e->Is(kElemCalqueEditable))
+      continue;
+    ElemBase* pere = e->GetIDPere() != 0 ? GetElemBase(e->GetIDPere()) : nullptr;
+    if (pere == nullptr || !pere->Is(kElemDessinable)) continue;
+    double t[32];
+    const int32_t n = services->InterDroiteOuverture(e, o, o + u, t, 32);
+    bool arret = false;
+    for (int32_t k = 0; k < n; ++k) {
+      if (conique && t[k] < 0.0) continue;
+      if (option != 0 && services->PointDansOuverture(e, proj.DeplaceTravail(*p))) {
+        meilleure = t[k] + 1.0;
+        arret = true;
+      }
+      if (t[k] < meilleure) {
+        XPoint3 q = o + u * t[k];
+        *id = e->GetID();
+        *face = static_cast<int16_t>(e->FaceProche(&q, nullptr, 0));
+        *segment = static_cast<int16_t>(e->SegProche(&q, nullptr));
+        meilleure = t[k];
+        trouve = true;
+      }
+    }
+    if (arret) break;
+  }
+  if (trouve) *out = o + u * meilleure;
+  return trouve;
+}
+
+bool BaseDD::GetPtOnObj(XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id, int16_t* face,
+                        int16_t* segment, double radius, FiltreElem filter) {
+  Verrou verrou(*this);
+  const Projection& proj = *device->GetProj();
+  const bool conique = proj.EstDeTypeConique() != 0;
+  XPoint3 mini, maxi;
+  GetEncombrement(&mini, &maxi);
+  Viseur viseur = proj.GetViseurProj(*p, radius, mini, maxi);
+  const XPoint3 oeil = viseur.GetObservateur();
+  XVecteur3 u = viseur.GetCible() - oeil;
+  const double longueur = u.Norme();
+  if (longueur > 0.0) u = u * (1.0 / longueur);
+  viseur.CalculMasque();
+  double profondeur = kLoin, rapportMin = 1.0;
+  bool trouve = false;
+  const uint32_t nb = GetNbElem();
+  for (uint32_t i = 1; i <= nb; ++i) {
+    ElemBase* e = GetElemBase(i);
+    if (e == nullptr || (filter != nullptr && filter(e)) || !e->Is(kElemDessinable)) continue;
+    const uint32_t type = e->GetType();
+    if (type == kTypeBloc) {
+      double t[32];
+      const int32_t n = e->InterDroite(oeil, oeil + u, t, 32);
+      for (int32_t k = 0; k < n; ++k) {
+        if ((conique && t[k] < 0.0) || !(t[k] < profondeur)) continue;
+        XPoint3 q = oeil + u * t[k];
+        *out = q;
+        *face = static_cast<int16_t>(e->FaceProche(&q, nullptr, 0));
+        *segment = static_cast<int16_t>(e->SegProche(&q, nullptr));
+        *id = e->GetID();
+        profondeur = t[k];
+        trouve = true;
+      }
+    } else if (type == kTypeTexte) {
+      XPlan plan;
+      e->GetPlan(plan, 0);
+      XPoint3 q;
+      if (plan.EstVide() || !plan.Intersec(oeil, oeil + u, q)) continue;
+      ServicesElements* services = Services();
+      const double d = (q - oeil).Norme();
+      if (services != nullptr && services->TexteContient(e, q) && d < profondeur) {
+        *out = q;
+        *face = *segment = 0;
+        *id = e->GetID();
+        profondeur = d;
+        trouve = true;
+      }
+    } else if (type == kTypeContour || type == kTypeCotationL || type == kTypeCotationA ||
+               type == kTypeSegment || type == kTypeCercle) {
+      if (!e->IsInSight(viseur)) continue;
+      XPoint3 q;
+      e->GetPointProche(viseur, &q);
+      const double distOeil = e->DistanceOeil(viseur);
+      const double lat = e->DistanceLat(viseur);
+      const double rapport = distOeil != 0.0 ? lat / distOeil : 1.0;
+      if (rapport < rapportMin && lat < radius) {
+        *out = q;
+        *face = *segment = 0;
+        *id = e->GetID();
+        profondeur = distOeil;
+        // A contour keeps the best ratio so far for the others to beat.
+        if (type != kTypeContour) rapportMin = rapport;
+        trouve = true;
+      }
+    }
+  }
+  return trouve;
+}
+
+// =============================================================================================
+// The snap
+
+bool BaseDD::PntCIsOK(PntC* c, double* distance, XPoint3* p, double radius, TDessin* device) {
+  XPoint3 q;
+  const int16_t status = c->GetPt(&q, this);
+  const XPoint2 a = device->Projette(q);
+  const XPoint2 b = device->Projette(*p);
+  *distance = std::hypot(a.x - b.x, a.y - b.y);
+  return status == 0 && *distance <= radius;
+}
+
+int16_t BaseDD::ChercherPntC(TDessin* device, XPoint3* p, PntC* out, PrefSnap* prefs, double radius,
+                             uint32_t mask, uint8_t option, FiltreElem filter) {
+  out->Init(p);
+  if (prefs == nullptr || prefs->fOption[PrefSnap::kSnap] == 0) return 0;
+  Verrou verrou(*this);
+  const uint8_t* opt = prefs->fOption;
+  const bool projeter = opt[PrefSnap::kSnapZ] != 0;
+  const bool vertical = opt[PrefSnap::kSnapV] != 0;
+  XPoint3 origine;
+  XVecteur3 normale;
+  device->GetPlanTravail(origine, normale);
+  const XPlan plan(origine, normale);
+
+  PntC table[kNbSources];
+  int n = 0;
+  double distance = 0.0;
+  auto essayer = [&](const PntC& c) {
+    PntC essai = c;
+    if (PntCIsOK(&essai, &distance, p, radius, device)) table[n++] = essai;
+  };
+  auto garder = [&](const PntC& c) { table[n++] = c; };
+
+  // Intersections of the two nearest segments or circles.
+  if (opt[PrefSnap::kSnapX] != 0) {
+    ElemBase *premier = nullptr, *second = nullptr;
+    ChercherDeuxSegCer(p, &premier, &second, radius, mask);
+    if (premier != nullptr && second != nullptr) {
+      PntC c;
+      c.Init(eIntersection, p, premier->GetID(), premier->CoinProche(p), second->GetID(),
+             second->CoinProche(p));
+      essayer(c);
+    }
+  }
+  // The element under the cursor.
+  ElemBase* e = nullptr;
+  if (opt[PrefSnap::kSnapO] != 0 || opt[PrefSnap::kSnapExtremite] != 0 ||
+      opt[PrefSnap::kSnapGreen1] != 0 || opt[PrefSnap::kSnapGreen2] != 0)
+    e = ChercherUn(p, radius, mask, filter);
+  if (e != nullptr && opt[PrefSnap::kSnapO] != 0) {
+    PntC c;
+    c.Init(eProche, p, e->GetID(), -2, 0, 0);
+    essayer(c);
+  }
+  if (e != nullptr && opt[PrefSnap::kSnapExtremite] != 0) {
+    PntC c;
+    c.Init(eSommet, p, e->GetID(), e->CoinProche(p), 0, 0);
+    essayer(c);
+  }
+  // Points found on screen or along the line of sight, brought onto the working plane when asked.
+  auto trouve = [&](XPoint3 q, uint32_t id, int32_t mod, PntCType type) {
+    if (projeter) q = SurPlan(q, plan, vertical);
+    PntC c;
+    c.Init(type, &q, id, mod, 0, 0, &normale, projeter ? 1 : 0, vertical ? 1 : 0);
+    garder(c);
+  };
+  XPoint3 q;
+  uint32_t id = 0;
+  int16_t indice = 0, face = 0, segment = 0;
+  if (opt[PrefSnap::kSnapP] != 0 && ChercherPt(p, device, &q, &id, &indice, radius))
+    trouve(q, id, indice, eSommet);
+  if (opt[PrefSnap::kReserve7] != 0 && GetPtOuv(p, device, &q, &id, &indice, radius))
+    trouve(q, id, indice, eSommet);
+  if (opt[PrefSnap::kReserve11] != 0 &&
+      GetPtOnOuv(p, device, &q, &id, &face, &segment, radius, option))
+    trouve(q, id, face * 65536 + segment, eProche);
+  if (opt[PrefSnap::kSnapL] != 0 && GetPtOnObj(p, device, &q, &id, &face, &segment, radius, filter))
+    trouve(q, id, face * 65536 + segment, eProche);
+  // The element under the cursor cut by the working plane: one of its edges, one of its faces.
+  if (e != nullptr && opt[PrefSnap::kSnapGreen1] != 0) {
+    PntC c;
+    c.Init(eCoupeSegment, p, e->GetID(), e->SegProche(p, device), 0, 0, &normale);
+    garder(c);
+  }
+  if (e != nullptr && opt[PrefSnap::kSnapGreen2] != 0) {
+    PntC c;
+    c.Init(eCoupeFace, p, e->GetID(), e->FaceProche(p, device, 0), 0, 0, &normale);
+    garder(c);
+  }
+  if (n == 0) return 0;
+
+  // The candidate nearest the reference point; the first one on a tie.
+  const XPoint3 reference = projeter ? SurPlan(*p, plan, vertical) : *p;
+  double minimum = kLoin;
+  int garde = 0;
+  for (int k = 0; k < n; ++k) {
+    XPoint3 r;
+    table[k].GetPt(&r, this);
+    const double d = (r - reference).Norme();
+    if (d < minimum) {
+      minimum = d;
+      garde = k;
+    }
+  }
+  *out = table[garde];
+  return 1;
+}

@@ -1,0 +1,247 @@
+// Tracing the database on a model device, declared in the database header and defined here with
+// the devices (nothing in the database folder calls it): the walk in two passes with clipping and
+// interruption, the marking of the elements inside the view, the database's box and bounding box,
+// and the key poll that lets long work stop. OpenGL lists stay empty: no device draws through
+// OpenGL yet.
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "database/ElemTypes.h"
+#include "foundation/Palette.h"
+#include "hiddenline/Envelope.h"
+#include "hiddenline/EqListe.h"
+#include "params/PreferenceApp.h"
+#include "platform/Clock.h"
+#include "platform/framework/Events.h"
+#include "platform/framework/Services.h"
+#include "render/Interruption.h"
+#include "render/TDessin.h"
+
+namespace {
+
+constexpr uint32_t kTypeContour = 0x2000000B;
+constexpr uint32_t kTypeContourPiece = 0x1000010B;
+
+// Contours, rooms and multi-faces are filled in the first pass.
+bool EstRemplissage(uint32_t type) {
+  return type == kTypeContour || type == kTypeContourPiece || type == kTypeMultiFace;
+}
+
+bool EstContour(uint32_t type) { return type == kTypeContour || type == kTypeContourPiece; }
+
+// Drawn by the walk itself: inside the clip, neither a child nor a late element.
+bool TraceDirectement(const ElemBase* e) {
+  return e->Is(kElemDansClip) && e->GetIDPere() == 0 && e->GetIDMere() == 0 && !e->Is(kElemTardif);
+}
+
+// The interruptible-work state of the process.
+uint8_t gKbArret = 0;
+int32_t gKbProfondeur = 0;
+uint32_t gKbDernierTick = 0;
+
+// Whether exactly the keys of `voulues` are down among the eight codes from `premier`.
+bool SeulesTouches(uint8_t premier, std::initializer_list<uint8_t> voulues) {
+  const platform::KeyboardState& clavier = platform::keyboardState();
+  uint8_t octet = 0, attendu = 0;
+  for (uint8_t k = 0; k < 8; ++k)
+    if (clavier.isDown(static_cast<uint8_t>(premier + k))) octet |= static_cast<uint8_t>(1u << k);
+  for (uint8_t v : voulues) attendu |= static_cast<uint8_t>(1u << (v - premier));
+  return octet == attendu;
+}
+
+}  // namespace
+
+uint8_t gKbDown = 0;
+uint8_t gKbArretFlecheStop = 0;
+
+// =============================================================================================
+// The key poll
+
+void KbArretStart(uint8_t arrowStops) {
+  if (gKbProfondeur == 0) {
+    gKbArret = 0;
+    gKbArretFlecheStop = arrowStops;
+    gKbDernierTick = platform::tickCount();
+  }
+  ++gKbProfondeur;
+}
+
+uint8_t KbArretClavier() {
+  if (gKbArret != 0) return gKbArret;
+  const double intervalle = gPref != nullptr ? static_cast<double>(gPref->fIntervalleClavier) : 0.1;
+  const uint32_t maintenant = platform::tickCount();
+  if (static_cast<double>(maintenant - gKbDernierTick) < 60.0 * intervalle) return 0;
+  gKbDernierTick = maintenant;
+  // Escape alone among the keys of its group of eight codes.
+  if (SeulesTouches(48, {platform::kEscapeKeyCode})) {
+    gKbArret = 1;
+    gKbDown = 0;
+    return 1;
+  }
+  // One arrow key alone among its group.
+  const uint8_t fleches[4] = {platform::kLeftArrowKeyCode, platform::kRightArrowKeyCode,
+                              platform::kDownArrowKeyCode, platform::kUpArrowKeyCode};
+  for (uint8_t f : fleches) {
+    if (gKbArretFlecheStop != 0 && SeulesTouches(120, {f})) {
+      gKbArret = 1;
+      gKbDown = 1;
+      return 1;
+    }
+  }
+  gKbArret = 0;
+  gKbDown = 0;
+  return 0;
+}
+
+void KbArretEnd() {
+  if (gKbProfondeur == 0) return;
+  if (--gKbProfondeur == 0) gKbArretFlecheStop = 0;
+}
+
+// =============================================================================================
+// The walk
+
+void BaseDD::Trace(TDessin* device, EqListe* extraClip, uint8_t forceFlush) {
+  if (device->UseOpenGL()) {
+    CreerGL(device);
+    return;
+  }
+  const bool verrouille = IsLocked();
+  const int16_t passe = device->GetPasse();
+  device->SetPers(0);
+  KbArretStart(1);
+  EqListe* clip = nullptr;
+  bool alias = false;
+  if (KbArretClavier() == 0) {
+    clip = device->GetClip();
+    if (clip != nullptr && extraClip != nullptr) alias = clip->AjouteAlias(*extraClip);
+    fNbTraces = 0;
+    fNbNonTraces = 0;
+    device->SetPasse(2);
+    const uint32_t nb = GetNbElem();
+    if (device->IsNewClip() && clip != nullptr) {
+      // A new clip: every element is judged again by its box, and the fills drawn on the way.
+      device->SetNewClip(0);
+      for (uint32_t id = 1; id <= nb; ++id) {
+        ElemBase* e = GetElemBase(id);
+        if (e == nullptr) continue;
+        if (e->Is(kElemTardif) || e->GetIDPere() != 0 || e->GetIDMere() != 0) {
+          e->FlagON(kElemDansClip);
+          continue;
+        }
+        e->FlagOFF(kElemDansClip);
+        if (!e->Is(kElemAffichable)) continue;
+        XPoint3 mini, maxi;
+        if (e->GetEncombrement(&mini, &maxi)) {
+          Envelope boite;
+          boite.InitMinMax(mini, maxi);
+          if (clip->ExactVoir(boite) == kCodeCA) {
+            ++fNbNonTraces;
+          } else {
+            e->FlagON(kElemDansClip);
+            ++fNbTraces;
+            if (EstRemplissage(e->GetType())) e->TraceFamille(device);
+          }
+        }
+        device->FlushPixMap(0);
+        if (KbArretClavier() != 0) break;
+      }
+    } else {
+      for (uint32_t id = 1; id <= nb; ++id) {
+        ElemBase* e = GetElemBase(id);
+        if (e == nullptr || !EstRemplissage(e->GetType())) continue;
+        if (TraceDirectement(e)) e->TraceFamille(device);
+        device->FlushPixMap(0);
+        if (KbArretClavier() != 0) break;
+      }
+    }
+    device->FlushPixMap(0);
+    if (KbArretClavier() == 0) {
+      // Lines: everything but contours and rooms; multi-faces again, now their edges.
+      device->SetPasse(1);
+      for (uint32_t id = 1; id <= nb; ++id) {
+        ElemBase* e = GetElemBase(id);
+        if (e == nullptr || EstContour(e->GetType())) continue;
+        if (TraceDirectement(e)) {
+          e->TraceFamille(device);
+          device->FlushPixMap(0);
+        }
+        if (KbArretClavier() != 0) break;
+      }
+    }
+  }
+  device->FlushPixMap(forceFlush);
+  if (gKbDown != 0) TraceEncombrement(device);
+  KbArretEnd();
+  if (alias) clip->EnleveLeDernier();
+  device->SetPasse(passe);
+  if (!verrouille) Unlock();
+}
+
+void BaseDD::TraceBDD(TDessin* device) {
+  device->MiseAJourClipVol();
+  Trace(device, nullptr, 1);
+}
+
+void BaseDD::UpdateScreenClipping(TDessin* device, uint8_t resetScale) {
+  const bool verrouille = IsLocked();
+  EqListe* clip = nullptr;
+  if (device != nullptr) {
+    if (resetScale != 0) {
+      const XPoint2 origine(0.0, 0.0);
+      device->SetScale(&origine, device->GetNum(), device->GetDen(), 1);
+    }
+    device->MiseAJourClipVol();
+    clip = device->GetClip();
+    device->SetNewClip(0);
+  }
+  const uint32_t nb = GetNbElem();
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBase* e = GetElemBase(id);
+    if (e == nullptr) continue;
+    e->FlagOFF(kElemDansClip);
+    XPoint3 mini, maxi;
+    if (!e->Is(kElemAffichable) || !e->GetEncombrement(&mini, &maxi)) continue;
+    if (clip != nullptr) {
+      Envelope boite;
+      boite.InitMinMax(mini, maxi);
+      if (clip->ExactVoir(boite) == kCodeCA) continue;
+    }
+    e->FlagON(kElemDansClip);
+  }
+  if (!verrouille) Unlock();
+}
+
+// No device has an OpenGL context: nothing to compile or show.
+int16_t BaseDD::CreerGL(TDessin*) { return 0; }
+int16_t BaseDD::FlushGL(TDessin*, EqListe*) { return 0; }
+
+namespace {
+
+// The eight corners of the box of a and b, x = a.x first, and the markers at a and b.
+void TracerBoite(TDessin* device, const XPoint3& a, const XPoint3& b) {
+  const XPoint3 coins[8] = {{a.x, a.y, a.z}, {a.x, a.y, b.z}, {a.x, b.y, b.z}, {a.x, b.y, a.z},
+                            {b.x, a.y, a.z}, {b.x, a.y, b.z}, {b.x, b.y, b.z}, {b.x, b.y, a.z}};
+  const uint32_t couleur = gPref != nullptr ? gPref->fCouleurBoite.GetValeur() : ColorFromClut(5);
+  device->SelectPen(0, 0, couleur);
+  device->DrawOptBlocTrav(coins);
+  device->StartPath();
+  device->DrawMarker(&a, 7, couleur);
+  device->DrawMarker(&b, 7, couleur);
+  device->EndPath();
+}
+
+}  // namespace
+
+void BaseDD::TraceBoite(TDessin* device) {
+  if (GetBoiteVisible() == 0 || device->UseOpenGL()) return;
+  XPoint3 a, b;
+  GetBoite(&a, &b);
+  TracerBoite(device, a, b);
+}
+
+void BaseDD::TraceEncombrement(TDessin* device) {
+  if (device->UseOpenGL()) return;
+  XPoint3 a, b;
+  GetEncombrement(&a, &b);
+  TracerBoite(device, a, b);
+}
