@@ -18,6 +18,7 @@
 #include "params/PreferenceApp.h"
 #include "platform/Files.h"
 #include "platform/framework/Services.h"
+#include "render/ServicesRendu.h"
 #include "render/TDessinDevice.h"
 
 TApplicationKiV* gApplicationKiV = nullptr;
@@ -29,6 +30,7 @@ char gNewAsFirstItem[256];
 char gCurrentAsFirstItem[256];
 
 ServicesBatiment gServicesBatiment;
+ServicesPersRendu gServicesPers;
 
 // Command keys that the menus do not carry themselves: modifiers held with the Command key and the
 // letter give a menu and an item. The first row that matches wins.
@@ -110,8 +112,10 @@ int16_t TKivDoc_AtLaunch() {
   PVX::InitEpsilon(2.0);
   PVL::InitEpsilon(50);
   if (InitGlobals() != 0) return -1;
-  // The hidden-line engine's work buffer, held from launch to exit.
+  // The hidden-line engine's work buffer, held from launch to exit, and what it asks of the
+  // program.
   if (InitBufferPers() != 0) return -1;
+  InstalleServicesPers(&gServicesPers);
   // Pressed buttons are drawn inverted on every screen of more than 256 colours.
   gPref->fInverseBoutons = 1;
   return 0;
@@ -123,6 +127,7 @@ int16_t TKivDoc_AtExit() {
   delete gFoncMess;
   gFoncMess = nullptr;
   ServicesElements::Installer(nullptr);
+  InstalleServicesPers(nullptr);
   DeleteBufPers();
   ElemBase::AtExit();
   BaseDD::AtExit();

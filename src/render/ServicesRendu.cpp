@@ -2,10 +2,12 @@
 // and the device and sink calls of the element root's drawing walks.
 #include "render/ServicesRendu.h"
 
+#include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/EnvironnementTrv.h"
 #include "database/Photo.h"
 #include "render/Fontes.h"
+#include "render/Interruption.h"
 #include "render/ProcAction.h"
 #include "render/Projection.h"
 #include "render/TDessin.h"
@@ -105,3 +107,9 @@ void ServicesRendu::PlumeSink(ProcAction& sink, uint32_t type, uint32_t width, u
 }
 
 ProcAction* ServicesRendu::ActionDuSink(ProcDessin* sink) { return sink; }
+
+bool ServicesPersRendu::KbArret() { return KbArretClavier() != 0; }
+
+ElemBase* ServicesPersRendu::GetElemOrigine(BaseDD* base, uint32_t id) {
+  return base != nullptr ? base->GetElemBase(id) : nullptr;
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "database/ServicesDocument.h"
+#include "hiddenline/ServicesPers.h"
 
 class TView;
 
@@ -40,4 +41,12 @@ class ServicesRendu : public ServicesDocument {
   void PlumeSink(ProcAction& sink, uint32_t type, uint32_t width, uint32_t colour,
                  uint32_t brush) override;
   ProcAction* ActionDuSink(ProcDessin* sink) override;
+};
+
+// What the hidden-line engine asks of the program: the user's stop request from the keyboard poll
+// of the drawing (KbArretClavier) and the element an output object comes from.
+class ServicesPersRendu : public ServicesPers {
+ public:
+  bool KbArret() override;
+  ElemBase* GetElemOrigine(BaseDD* base, uint32_t id) override;
 };
