@@ -14,10 +14,13 @@ class TKivFile;
 // Codes of element kinds of the element folders that the database itself refers to (the database's
 // own kinds — groups, joints, actions — keep their codes in their classes' headers).
 constexpr uint32_t kTypeBloc = 1;
+constexpr uint32_t kTypePntB = 2;
+constexpr uint32_t kTypeSegment3 = 3;
 constexpr uint32_t kTypeMultiFace = 0x10000004;
 constexpr uint32_t kTypeMultiFace151099 = 4;  // older multi-face record, read as 0x10000004
 constexpr uint32_t kTypeHuisserie = 5;
 constexpr uint32_t kTypeOuverture = 6;
+constexpr uint32_t kTypeCercle = 10;
 constexpr uint32_t kTypeCotationL = 0x10C;
 
 // Builds an element of one class in place (its constructor only) and returns it.
