@@ -300,7 +300,8 @@ void Cercle::PointProche(XPoint3* p) {
   const XVecteur3 n = GetNormal(0);
   const double r = GetRayon();
   XVecteur3 v = dessin::Projette(*p, c, n) - c;
-  if (v.EstVide()) v = Place(fPDep) - c;
+  // On the axis (within the rounding of the derived centre) the start gives the direction.
+  if (v.Norme() <= 1e-9 * r) v = Place(fPDep) - c;
   *p = c + v.Normer(r);
 }
 
