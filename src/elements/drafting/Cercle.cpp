@@ -15,6 +15,8 @@
 #include "geometry/TMatrice4.h"
 #include "geometry/XPlan.h"
 #include "hiddenline/CoupSeg.h"
+#include "hiddenline/Envelope.h"
+#include "hiddenline/EqListe.h"
 #include "hiddenline/PCercle.h"
 #include "params/CercleParam.h"
 #include "render/ProcAction.h"
@@ -324,6 +326,15 @@ int32_t Cercle::CoinProche(XPoint3* p) {
     }
   }
   return indice;
+}
+
+bool Cercle::IsIn(EqListe* masks) {
+  EqPers* premier = masks != nullptr ? masks->GetFirst() : nullptr;
+  XPoint3 mn, mx;
+  if (premier == nullptr || !GetEncombrement(&mn, &mx)) return false;
+  Envelope boite;
+  boite.InitMinMax(mn, mx);
+  return premier->ExactVoir(boite) == kCodeCA;
 }
 
 int16_t EnregistrerCercle() {

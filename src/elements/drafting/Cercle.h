@@ -89,6 +89,8 @@ class Cercle : public ElementTEB {
   void GetPlan(XPlan& plane, uint32_t i) const override;
   bool IsPlan() const override { return true; }
   XVecteur3 GetNormal(uint32_t i) const override;
+  // True when the first mask of the list hides the element's box; false for a list without one.
+  bool IsIn(EqListe* masks) override;
 
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;

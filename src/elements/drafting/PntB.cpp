@@ -13,6 +13,7 @@
 #include "foundation/TKivFile.h"
 #include "geometry/Geo3D.h"
 #include "geometry/TMatrice4.h"
+#include "hiddenline/EqListe.h"
 #include "params/PntBParam.h"
 #include "render/ProcAction.h"
 #include "render/TDessin.h"
@@ -95,6 +96,11 @@ int16_t PntB::GetPt(XPoint3* out, uint32_t i) const {
   if (i != 0) return -1;
   *out = GetPnt();
   return 0;
+}
+
+bool PntB::IsIn(EqListe* masks) {
+  EqPers* premier = masks != nullptr ? masks->GetFirst() : nullptr;
+  return premier != nullptr && premier->ExactVoirP(GetPnt()) != kCodeVI;
 }
 
 int16_t PntB::ExecuteHisto(Historique* h) {

@@ -47,6 +47,9 @@ class PntB : public ElemBase {
   int16_t ExecuteHisto(Historique* h) override;
   int16_t GetPt(XPoint3* out, uint32_t i) const override;
   int32_t CoinProche(XPoint3*) override { return 0; }
+  // True unless the first equation set of the list sees the point: hidden and on the plane both
+  // count as in; false for a list without one.
+  bool IsIn(EqListe* masks) override;
 
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;
