@@ -8,7 +8,7 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/FichierKiV.h"
-#include "elements/building/Building.h"
+#include "elements/drafting/Drafting.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "geometry/LPlan.h"
@@ -29,7 +29,7 @@ namespace {
 char gNewAsFirstItem[256];
 char gCurrentAsFirstItem[256];
 
-ServicesBatiment gServicesBatiment;
+ServicesDessin gServicesDessin;
 ServicesPersRendu gServicesPers;
 
 // Command keys that the menus do not carry themselves: modifiers held with the Command key and the
@@ -103,7 +103,8 @@ int16_t TKivDoc_AtLaunch() {
   // The environment record that every document written in this run carries.
   gFileEntete.IFileEntete();
   if (BuildingAtLaunch() != 0) return -1;
-  ServicesElements::Installer(&gServicesBatiment);
+  if (DraftingAtLaunch() != 0) return -1;
+  ServicesElements::Installer(&gServicesDessin);
   std::snprintf(gNewAsFirstItem, sizeof gNewAsFirstItem, "%s", GetKivMessage(403));
   std::snprintf(gCurrentAsFirstItem, sizeof gCurrentAsFirstItem, "%s", GetKivMessage(422));
   // The launch tolerances of the geometry.

@@ -8,11 +8,11 @@
 #include <cstdint>
 
 #include "database/ElemBase.h"
+#include "database/ElemTypes.h"
 #include "geometry/XPoint3.h"
 
 constexpr uint32_t kTypeAction = 0x1000;
-constexpr uint32_t kTypeSegment = 3;
-constexpr uint32_t kTypeCercle = 10;
+constexpr uint32_t kTypeSegment = kTypeSegment3;
 
 // Function numbers of the actions.
 enum : uint32_t {

@@ -18,7 +18,6 @@ namespace {
 // Element type codes the replay order depends on.
 constexpr uint32_t kTypeAccessoire = 5;             // 3D accessories and frames
 constexpr uint32_t kTypeBasCotation = 12;           // low byte of every dimension kind
-constexpr uint32_t kTypeContourPiece = 0x1000010B;  // room contours
 
 // Restores the list's locks on leaving a counting walk.
 class GardeVerrou {

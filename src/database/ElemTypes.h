@@ -14,11 +14,18 @@ class TKivFile;
 // Codes of element kinds of the element folders that the database itself refers to (the database's
 // own kinds — groups, joints, actions — keep their codes in their classes' headers).
 constexpr uint32_t kTypeBloc = 1;
+constexpr uint32_t kTypePntB = 2;
+constexpr uint32_t kTypeSegment3 = 3;
 constexpr uint32_t kTypeMultiFace = 0x10000004;
 constexpr uint32_t kTypeMultiFace151099 = 4;  // older multi-face record, read as 0x10000004
 constexpr uint32_t kTypeHuisserie = 5;
 constexpr uint32_t kTypeOuverture = 6;
+constexpr uint32_t kTypeCercle = 10;
 constexpr uint32_t kTypeCotationL = 0x10C;
+constexpr uint32_t kTypeCotationA = 0x1000020C;
+constexpr uint32_t kTypeTexte = 0x1000000D;
+constexpr uint32_t kTypeContour = 0x2000000B;
+constexpr uint32_t kTypeContourPiece = 0x1000010B;
 
 // Builds an element of one class in place (its constructor only) and returns it.
 using ConstruireElemBase = ElemBase* (*)(void* place);

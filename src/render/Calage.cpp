@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "database/BaseDD.h"
+#include "database/BddListe.h"
 #include "database/ElemBase.h"
 #include "database/ElemTypes.h"
 #include "database/PntC.h"
@@ -22,13 +23,6 @@
 namespace {
 
 constexpr double kLoin = 2e20;
-constexpr uint32_t kTypeSegment = 3;
-constexpr uint32_t kTypeCercle = 10;
-constexpr uint32_t kTypeTexte = 0x1000000D;
-constexpr uint32_t kTypeContour = 0x2000000B;
-constexpr uint32_t kTypeContourPiece = 0x1000010B;
-constexpr uint32_t kTypeAcc2D = 0x20000011;
-constexpr uint32_t kTypeCotationA = 0x1000020C;
 constexpr uint32_t kClasseHuisserie = 0x80000000u;
 
 // The construction-point table: one slot per source.
@@ -96,21 +90,21 @@ bool ContourSeul(ElemBase* e) {
   return e->GetType() != kTypeContour && e->GetType() != kTypeContourPiece;
 }
 bool ContourPieceSeul(ElemBase* e) { return e->GetType() != kTypeContourPiece; }
-bool Acc2DSeul(ElemBase* e) { return e->GetType() != kTypeAcc2D; }
+bool Acc2DSeul(ElemBase* e) { return e->GetType() != kTypeAccessoire2D; }
 bool Acc3DSeul(ElemBase* e) {
   if (e->GetType() != kTypeHuisserie) return true;
   ServicesElements* services = Services();
   return services != nullptr && (services->ClasseAccessoire(e) & kClasseHuisserie) != 0;
 }
 bool CercleSeul(ElemBase* e) { return e->GetType() != kTypeCercle; }
-bool SegmentSeul(ElemBase* e) { return e->GetType() != kTypeSegment; }
+bool SegmentSeul(ElemBase* e) { return e->GetType() != kTypeSegment3; }
 bool SegmentBlocCercle(ElemBase* e) {
   const uint32_t t = e->GetType();
-  return t != kTypeSegment && t != kTypeBloc && t != kTypeCercle;
+  return t != kTypeSegment3 && t != kTypeBloc && t != kTypeCercle;
 }
 bool SegmentOuCercle(ElemBase* e) {
   const uint32_t t = e->GetType();
-  return t != kTypeSegment && t != kTypeCercle;
+  return t != kTypeSegment3 && t != kTypeCercle;
 }
 bool ElementAvecPlan(ElemBase* e) {
   switch (e->GetType()) {
@@ -348,7 +342,7 @@ bool BaseDD::GetPtOnObj(XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id,
         trouve = true;
       }
     } else if (type == kTypeContour || type == kTypeCotationL || type == kTypeCotationA ||
-               type == kTypeSegment || type == kTypeCercle) {
+               type == kTypeSegment3 || type == kTypeCercle) {
       if (!e->IsInSight(viseur)) continue;
       XPoint3 q;
       e->GetPointProche(viseur, &q);

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr uint32_t kTypeContour = 0x2000000B;
-constexpr uint32_t kTypeContourPiece = 0x1000010B;
 
 // Contours, rooms and multi-faces are filled in the first pass.
 bool EstRemplissage(uint32_t type) {

@@ -1,0 +1,64 @@
+// PntB: the construction point — one point of the model shown as a small three-dimensional cross,
+// a snapping target placed through its history at a click, at a distance or a fraction of the way
+// between two points, or at a percentage along a segment or circle.
+#pragma once
+
+#include <cstdint>
+
+#include "database/ElemBase.h"
+#include "database/ElemTypes.h"
+#include "geometry/XPoint3.h"
+
+constexpr uint32_t kTailleOriginePntB = kTailleOrigineElemBase + 36;
+
+enum : uint32_t {
+  kFnPntB = 1900,
+  kFnPntBDistance = 1901,
+  kFnPntBPourcent = 1902,
+  kFnPntBDivise = 1903,
+  kFnPntBSurElement = 1908,
+};
+
+class PntB : public ElemBase {
+ public:
+  PntB();
+  ~PntB() override = default;
+
+  int16_t IPntB(const XPoint3* p, BaseDD* base, ElemParam* param, double force);
+
+  void SetPnt(const XPoint3* p) { fPnt = *p; }
+  void SetForce(double f) { fForce = f; }
+  double GetForce() const { return fForce; }
+  XPoint3 GetPnt() const;
+
+  // ---- Element interface ----
+  uint32_t GetType() const override { return kTypePntB; }
+  void GetName(char* buffer) override;
+  void GetVElemParam(ElemParam* param) override;
+  uint32_t GetCouleur(uint8_t c) const override;
+  void SetCouleur(uint32_t colour) override { fCouleur = colour; }
+  int16_t DoExplosion(ProcAction& sink) const override;
+  void Trace(TDessin* device) override;
+  bool CalculEncombrement() override { return true; }
+  bool GetEncombrement(XPoint3* min, XPoint3* max) override;
+  int16_t ModifierElem(TMatrice4* m, uint8_t mode) override;
+  double DistPtElem(XPoint3* p) override;
+  Historique* GetHistoriquePos() override;
+  int16_t ExecuteHisto(Historique* h) override;
+  int16_t GetPt(XPoint3* out, uint32_t i) const override;
+  int32_t CoinProche(XPoint3*) override { return 0; }
+  // True unless the first equation set of the list sees the point: hidden and on the plane both
+  // count as in; false for a list without one.
+  bool IsIn(EqListe* masks) override;
+
+  int16_t Read(TKivFile* file) override;
+  int16_t Write(TKivFile* file) override;
+  void DoNeedDiskSpace(int32_t& size) override;
+
+ private:
+  XPoint3 fPnt;
+  uint32_t fCouleur;
+  double fForce = 0.0;  // half the arm of the cross; also the pick radius
+};
+
+int16_t EnregistrerPntB();

@@ -1,0 +1,129 @@
+// Helpers of the drafting tests: a database with the element kinds registered and the drafting
+// services installed, and elements added with or without a history.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "database/BaseDD.h"
+#include "database/Historique.h"
+#include "database/PntC.h"
+#include "elements/building/Building.h"
+#include "elements/drafting/Cercle.h"
+#include "elements/drafting/Drafting.h"
+#include "elements/drafting/PntB.h"
+#include "elements/drafting/Segment3.h"
+#include "foundation/BilanPers.h"
+#include "geometry/Geo3D.h"
+#include "geometry/XPlan.h"
+
+namespace dessin_essai {
+
+inline ::testing::AssertionResult Proche(const XPoint3& a, const XPoint3& b, double tol = 1e-6) {
+  if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
+                                       << b.x << ", " << b.y << ", " << b.z << ")";
+}
+
+inline PntC Libre(const XPoint3& p) {
+  PntC c;
+  c.Init(&p);
+  return c;
+}
+inline PntC Vecteur(const XVecteur3& v) {
+  PntC c;
+  c.Init(&v);
+  return c;
+}
+// A free point that names an element (the tools' click on an element).
+inline PntC Sur(const XPoint3& p, uint32_t id) {
+  PntC c;
+  c.Init(&p);
+  c.SetId1(id);
+  return c;
+}
+
+class BaseDessin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(BaseDD::AtLaunch(), 0);
+    ASSERT_EQ(ElemBase::AtLaunch(), 0);
+    ASSERT_EQ(BuildingAtLaunch(), 0);
+    ASSERT_EQ(DraftingAtLaunch(), 0);
+    ServicesElements::Installer(&fServices);
+    XPlan::InitEcart(0.1);
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+    gBilanPers.Init();
+  }
+  void TearDown() override {
+    ServicesElements::Installer(nullptr);
+    base.Unlock();
+    ElemBase::AtExit();
+    BaseDD::AtExit();
+  }
+
+  uint32_t AjouterSegment(const XPoint3& a, const XPoint3& b) {
+    return Ajouter(kTypeSegment3, sizeof(Segment3), [&](ElemBase* e) {
+      static_cast<Segment3*>(e)->SetPt1(&a);
+      static_cast<Segment3*>(e)->SetPt2(&b);
+    });
+  }
+  uint32_t AjouterCercle(const XPoint3& d, const XPoint3& f, const XPoint3& i, bool entier) {
+    return Ajouter(kTypeCercle, sizeof(Cercle), [&](ElemBase* e) {
+      auto* c = static_cast<Cercle*>(e);
+      c->SetPDep(&d);
+      c->SetPFin(&f);
+      c->SetPInter(&i);
+      if (entier) c->FlagON(kCercleEntier);
+    });
+  }
+
+  // An element of the kind whose history has function fn with these points and parameters, run
+  // once before it is added; its ID.
+  uint32_t AjouterHisto(uint32_t code, uint32_t taille, uint32_t fn,
+                        const std::vector<PntC>& points, const std::vector<double>& params,
+                        int16_t* resultat = nullptr) {
+    const uint32_t n = static_cast<uint32_t>(points.size());
+    const uint32_t m = static_cast<uint32_t>(params.size());
+    const uint32_t total = taille + Historique::GetTaille(n, m);
+    int16_t r = 0;
+    const uint32_t id = Ajouter(code, total, [&](ElemBase* e) {
+      e->SetTaille(total);
+      Historique* h = nullptr;
+      e->GetNewHistorique(&h, fn, n, m);
+      for (uint32_t i = 0; i < n; ++i) h->SetPntC(points[i], i + 1);
+      for (uint32_t j = 0; j < m; ++j) h->SetParam(params[j], j + 1);
+      r = e->ExecuteHisto(h);
+    });
+    if (resultat != nullptr) *resultat = r;
+    return id;
+  }
+
+  template <class Init>
+  uint32_t Ajouter(uint32_t code, uint32_t place, Init init) {
+    base.Unlock();
+    void* lieu = base.GetNouveau(place);
+    EXPECT_NE(lieu, nullptr);
+    ElemBase* e = ConstruireElem(lieu, code);
+    e->IElemBase(&base, nullptr);
+    e->SetTailleMax(place);
+    init(e);
+    e->SetTailleMax(e->GetTaille());
+    EXPECT_EQ(base.AjouterElement(e, 0, 0), 0);
+    const uint32_t id = e->GetID();
+    base.Unlock();
+    return id;
+  }
+
+  Segment3* Seg(uint32_t id) { return static_cast<Segment3*>(base.GetElemBase(id)); }
+  Cercle* Cer(uint32_t id) { return static_cast<Cercle*>(base.GetElemBase(id)); }
+  PntB* Pnt(uint32_t id) { return static_cast<PntB*>(base.GetElemBase(id)); }
+
+  ServicesDessin fServices;
+  BaseDD base;
+};
+
+}  // namespace dessin_essai

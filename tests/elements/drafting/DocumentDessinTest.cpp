@@ -1,0 +1,102 @@
+// Documents holding every drafting kind — segments (with and without history), an arc built from
+// its history, a whole circle, construction points on them and at an intersection — written, read
+// and written again byte for byte, and replayed to the same geometry.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "DessinEssai.h"
+#include "database/FichierKiV.h"
+#include "foundation/TKivFile.h"
+
+using dessin_essai::BaseDessin;
+using dessin_essai::Libre;
+using dessin_essai::Sur;
+using dessin_essai::Vecteur;
+
+namespace {
+
+class DocumentDessinTest : public BaseDessin {
+ protected:
+  static void EnteteFixe() {
+    gFileEntete = FileEntete();
+    std::snprintf(gFileEntete.fDate, sizeof gFileEntete.fDate, "Apr  5 2018");
+  }
+
+  std::vector<uint8_t> Ecrire(BaseDD& b) {
+    EnteteFixe();
+    std::vector<uint8_t> octets;
+    TKivFile f;
+    f.SpecifyMemory(&octets);
+    EXPECT_EQ(f.OpenDataFork(kPermReadWrite), 0);
+    EXPECT_EQ(WriteKiVFile(b, &f), 0);
+    EXPECT_EQ(f.CloseDataFork(), 0);
+    b.Unlock();
+    return octets;
+  }
+
+  int16_t Lire(BaseDD& b, std::vector<uint8_t> octets) {
+    TKivFile f;
+    f.SpecifyMemory(&octets);
+    EXPECT_EQ(f.OpenDataFork(kPermRead), 0);
+    const int16_t status = ReadKiVFile(b, &f, nullptr);
+    f.CloseDataFork();
+    b.Unlock();
+    return status;
+  }
+
+  void Remplir() {
+    const uint32_t s =
+        AjouterHisto(kTypeSegment3, sizeof(Segment3), kFnSegLongueur,
+                     {Libre(XPoint3(0, 0, 0)), Libre(XPoint3(500000, 0, 0))}, {300000});
+    const uint32_t t = AjouterSegment(XPoint3(100000, -50000, 0), XPoint3(100000, 50000, 0));
+    const uint32_t arc =
+        AjouterHisto(kTypeCercle, sizeof(Cercle), kFnArcCentre,
+                     {Vecteur(XVecteur3(0, 0, 1000)), Libre(XPoint3(0, 0, 0))}, {100000, 0, 135});
+    AjouterCercle(XPoint3(10, 0, 0), XPoint3(-10, 0, 0), XPoint3(0, 10, 0), true);
+    AjouterHisto(kTypePntB, sizeof(PntB), kFnPntBSurElement, {Sur(XPoint3(), arc)}, {20000, 50});
+    PntC croise;
+    const XPoint3 clic(100000, 1000, 0);
+    croise.Init(eIntersection, &clic, s, 0, t, 0);
+    AjouterHisto(kTypePntB, sizeof(PntB), kFnPntB, {croise}, {20000});
+    AjouterHisto(kTypeSegment3, sizeof(Segment3), kFnSegPerp,
+                 {Sur(XPoint3(), s), Libre(XPoint3(200000, 0, 0)), Libre(XPoint3(0, 70000, 0))},
+                 {});
+    ASSERT_EQ(base.ExecuteAllHistorique(1), 0);
+    base.Unlock();
+  }
+};
+
+TEST_F(DocumentDessinTest, SaveReadSaveGivesIdenticalBytes) {
+  Remplir();
+  const std::vector<uint8_t> premier = Ecrire(base);
+
+  BaseDD lue;
+  ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(Lire(lue, premier), 0);
+  ASSERT_EQ(lue.GetNbElem(), base.GetNbElem());
+  for (uint32_t id = 1; id <= base.GetNbElem(); ++id) {
+    EXPECT_EQ(lue.GetElemBase(id)->GetType(), base.GetElemBase(id)->GetType()) << id;
+    EXPECT_FALSE(lue.GetElemBase(id)->Is(kElemTue)) << id;
+    XPoint3 a, b;
+    for (uint32_t i = 0; i < 4; ++i) {
+      const int16_t ra = lue.GetElemBase(id)->GetPt(&a, i), rb = base.GetElemBase(id)->GetPt(&b, i);
+      EXPECT_EQ(ra, rb);
+      if (ra == 0) {
+        EXPECT_EQ(a, b) << id << " " << i;
+      }
+    }
+  }
+  EXPECT_EQ(static_cast<Cercle*>(lue.GetElemBase(4))->EstEntier(), true);
+  EXPECT_EQ(static_cast<PntB*>(lue.GetElemBase(6))->GetPnt(), XPoint3(100000, 0, 0));
+  lue.Unlock();
+  base.Unlock();
+  EXPECT_EQ(Ecrire(lue), premier);
+
+  ASSERT_EQ(lue.ExecuteAllHistorique(1), 0);
+  lue.Unlock();
+  EXPECT_EQ(Ecrire(lue), premier);
+}
+
+}  // namespace
