@@ -18,7 +18,6 @@
 
 namespace {
 
-
 // Contours, rooms and multi-faces are filled in the first pass.
 bool EstRemplissage(uint32_t type) {
   return type == kTypeContour || type == kTypeContourPiece || type == kTypeMultiFace;
