@@ -1,0 +1,381 @@
+// The block volume: its corners and working corners, its questions, its plane sets and its masks.
+#include "hiddenline/VolBloc.h"
+
+#include "foundation/BilanPers.h"
+#include "hiddenline/EqListe.h"
+#include "hiddenline/PrmMasque.h"
+
+namespace {
+
+constexpr const char* kFichier = "Source/S2/Pers/S/PVolBloc";
+
+void Bug(int32_t code, int32_t ligne) { gBilanPers.SetBug(code, ligne, kFichier, "VolBloc"); }
+
+CodeVue Opposee(CodeVue v) { return v == kCodeCA ? kCodeVI : (v == kCodeVI ? kCodeCA : v); }
+
+}  // namespace
+
+// ---- set-up ----
+
+VolBloc& VolBloc::Init(const XPoint3* bas, const XPoint3* haut) {
+  for (int32_t i = 0; i < 4; ++i) {
+    fBas[i] = bas[i];
+    fHaut[i] = haut[i];
+  }
+  const XPoint3 coin[6] = {fBas[0], fBas[0], fBas[1], fBas[2], fHaut[0], fHaut[0]};
+  for (int32_t i = 0; i < 6; ++i) {
+    fInt[i] = fExt[i] = coin[i];
+    fFace[i] = 1;
+  }
+  Epaissir(0, fBas, 4);
+  Epaissir(1, fBas[0], fBas[1], fHaut[0], fHaut[1]);
+  for (int32_t i = 2; i <= 4; ++i)
+    Epaissir(i, fBas[i - 1], fBas[i % 4], fHaut[i - 1], fHaut[i % 4]);
+  Epaissir(5, fHaut, 4);
+  fTaille = 0;
+  fNbElem = 0;
+  return *this;
+}
+
+void VolBloc::Epaissir(int32_t i, const XPoint3& p1, const XPoint3& p2, const XPoint3& p3,
+                       const XPoint3& p4) {
+  const XPoint3 t[4] = {p1, p2, p3, p4};
+  Epaissir(i, t, 4);
+}
+
+void VolBloc::Epaissir(int32_t i, const XPoint3* t, int32_t n) {
+  XPlan q;
+  XPoint3 ref;
+  GetFace(q, i, ref);
+  XPlan dehors = q;
+  dehors.MakeCach(ref).AjusterCA(fExt[i]);
+  XPlan dedans = q;
+  dedans.MakeVisi(ref).AjusterCA(fInt[i]);
+  bool sort = false;
+  bool entre = false;
+  for (int32_t k = 0; k < n; ++k) {
+    if (t[k].EstVide()) continue;
+    if (dehors.Voir(t[k]) == kCodeVI) {
+      dehors.SetOrigine(t[k]);
+      sort = true;
+    }
+    if (dedans.Voir(t[k]) == kCodeVI) {
+      dedans.SetOrigine(t[k]);
+      entre = true;
+    }
+  }
+  if (entre) fInt[i] = dedans.EcarterP().GetOrigine();
+  if (sort) fExt[i] = dehors.EcarterP().GetOrigine();
+}
+
+// ---- questions ----
+
+Envelope VolBloc::GetVolume() {
+  Envelope e;
+  MAJ(e);
+  return e;
+}
+
+void VolBloc::MAJ(Envelope& e) {
+  e.Ajoute(4, fBas);
+  e.Ajoute(4, fHaut);
+  e.Ajoute(6, fExt);
+}
+
+bool VolBloc::EstVide() {
+  for (int32_t i = 0; i < 4; ++i) {
+    if (fBas[i] == fHaut[i] || fBas[i] == fBas[(i + 1) % 4] || fHaut[i] == fHaut[(i + 1) % 4])
+      return true;
+  }
+  return false;
+}
+
+// The larger of the block's own estimate and its builder's, so that neither undersizes the area.
+uint32_t VolBloc::GetTailleMasque() {
+  const auto n = static_cast<uint32_t>(fNbElem);
+  return n == 0 ? 668u : 1876u + 3224u * n;
+}
+
+CodeVue VolBloc::Voir(const XPlan& q) {
+  bool ca = false;
+  bool vi = false;
+  for (int32_t i = 0; i < 8; ++i) {
+    const CodeVue c = q.Voir(i % 2 == 0 ? fBas[i / 2] : fHaut[i / 2]);
+    ca = ca || c == kCodeCA;
+    vi = vi || c == kCodeVI;
+    if (ca && vi) return kCodePA;
+  }
+  return ca ? kCodeCA : kCodeVI;
+}
+
+CodeVue VolBloc::IsIn(const XPoint3& p) {
+  XPlan plans[6];
+  CalculFaceS(plans);
+  MakeCachCentre(plans);
+  bool sur = false;
+  for (const XPlan& q : plans) {
+    const CodeVue c = q.Voir(p);
+    if (c == kCodeVI) return kCodeVI;
+    sur = sur || c == kCodePA;
+  }
+  return sur ? kCodePA : kCodeCA;
+}
+
+CodeVue VolBloc::IsInStone(const XPoint3& p) {
+  const CodeVue r = IsIn(p);
+  if (r == kCodeVI) return r;
+  Bug(418, __LINE__);
+  return r;
+}
+
+bool VolBloc::IsTableau(const XPlan* plans, const XPoint3* coins) {
+  for (int32_t i = 0; i < 6; ++i) {
+    bool dehors = true;
+    for (int32_t k = 0; k < 4 && dehors; ++k)
+      dehors = plans[i].ContientPresque(coins[k]) || plans[i].Voir(coins[k]) == kCodeVI;
+    if (dehors) return false;
+  }
+  return true;
+}
+
+bool VolBloc::IsTableau(const XPoint3* coins) {
+  XPlan plans[6];
+  FaceTestTableaux(plans);
+  return IsTableau(plans, coins);
+}
+
+void VolBloc::GetFace(XPoint3* t, int32_t i) const {
+  if (i == 0 || i == 5) {
+    const XPoint3* c = i == 0 ? fBas : fHaut;
+    for (int32_t k = 0; k < 4; ++k) t[k] = c[k];
+    return;
+  }
+  t[0] = fBas[i - 1];
+  t[1] = fBas[i % 4];
+  t[2] = fHaut[i % 4];
+  t[3] = fHaut[i - 1];
+}
+
+void VolBloc::GetFace(XPlan& q, int32_t i, XPoint3& ref) const {
+  if (i == 0) {
+    q.Init(fBas[0], fBas[1], fBas[2]);
+    ref = fHaut[0];
+  } else if (i == 5) {
+    q.Init(fHaut[0], fHaut[1], fHaut[2]);
+    ref = fBas[0];
+  } else {
+    q.Init(fBas[i - 1], fBas[i % 4], fHaut[i - 1]);
+    ref = fBas[(i + 1) % 4];
+  }
+}
+
+// ---- plane sets into six planes ----
+
+void VolBloc::CalculFaceS(XPlan* plans) const {
+  XPoint3 ref;
+  for (int32_t i = 0; i < 6; ++i) GetFace(plans[i], i, ref);
+}
+
+void VolBloc::MakeCachCentre(XPlan* plans) const {
+  XPlan q;
+  XPoint3 ref;
+  for (int32_t i = 0; i < 6; ++i) {
+    GetFace(q, i, ref);
+    plans[i].MakeCach(ref);
+  }
+}
+
+void VolBloc::MakeVisiCentre(XPlan* plans) const {
+  XPlan q;
+  XPoint3 ref;
+  for (int32_t i = 0; i < 6; ++i) {
+    GetFace(q, i, ref);
+    plans[i].MakeVisi(ref);
+  }
+}
+
+void VolBloc::Prepare(XPlan* plans, bool cache, Ajustage a, int32_t s) const {
+  CalculFaceS(plans);
+  if (cache)
+    MakeCachCentre(plans);
+  else
+    MakeVisiCentre(plans);
+  for (int32_t i = 0; i < 6; ++i) {
+    switch (a) {
+      case kVIInt: plans[i].AjusterVI(fInt[i]); break;
+      case kVIExt: plans[i].AjusterVI(fExt[i]); break;
+      case kCAInt: plans[i].AjusterCA(fInt[i]); break;
+      case kCAExt: plans[i].AjusterCA(fExt[i]); break;
+      case kSans: break;
+    }
+    if (s > 0) plans[i].EcarterP();
+    if (s < 0) plans[i].EcarterM();
+  }
+}
+
+void VolBloc::CalculFace(XPlan* plans) const { Prepare(plans, true, kVIInt, 0); }
+void VolBloc::CalculAntiFace(XPlan* plans) const { Prepare(plans, false, kVIExt, 0); }
+void VolBloc::FaceTestTableaux(XPlan* plans) const { Prepare(plans, true, kVIInt, -1); }
+
+// ---- plane sets for an eye ----
+
+// Equation: faces inside hidden fitted to the inner corners, kept when not turned away, silhouette
+// planes with the far corners hidden, face form. Anti-equation: inside visible fitted to the outer
+// corners, clip form, the far corners visible.
+void VolBloc::Equation(EqListe& liste, const PVec3& oeil, bool anti) {
+  XPlan f[6];
+  Prepare(f, !anti, anti ? kVIExt : kVIInt, 0);
+  const CodeVue rejet = anti ? kCodeVI : kCodeCA;
+  const CodeVue code = anti ? kCodeVI : kCodeCA;
+  CodeVue v[6];
+  XPlan plans[kPlansMax];
+  int32_t n = 0;
+  for (int32_t i = 0; i < 6; ++i) {
+    v[i] = f[i].Voir(oeil);
+    if (v[i] != rejet) plans[n++] = f[i];
+  }
+  const XPoint3* b = fBas;
+  const XPoint3* t = fHaut;
+  auto ajoute = [&](const XPoint3& p, const XPoint3& q, const XPoint3& r1, const XPoint3& r2) {
+    if (n < kPlansMax) plans[n++].Init(p, q, oeil, r1, r2, code);
+  };
+  for (int32_t k = 0; k < 4; ++k) {
+    const CodeVue d = v[k + 1];
+    if (d == kCodePA) continue;
+    const CodeVue o = Opposee(d);
+    if (v[0] == o) ajoute(b[k], b[(k + 1) % 4], t[(k + 2) % 4], t[(k + 3) % 4]);
+    if (v[k == 0 ? 4 : k] == o) ajoute(b[k], t[k], b[(k + 2) % 4], t[(k + 2) % 4]);
+    if (v[5] == o) ajoute(t[k], t[(k + 1) % 4], b[(k + 2) % 4], b[(k + 3) % 4]);
+  }
+  if (anti)
+    liste.AjouteClip(n, plans);
+  else
+    liste.AjouteFac(n, plans);
+}
+
+void VolBloc::CalculVEq(EqListe& liste, const PVec3& oeil) { Equation(liste, oeil, false); }
+void VolBloc::CalculAntiEqS(EqListe& liste, const PVec3& oeil) { Equation(liste, oeil, true); }
+
+void VolBloc::CalculEqV(EqListe& liste, const PVec3& oeil) {
+  if (EstVide()) {
+    Bug(388, __LINE__);
+    return;
+  }
+  if (fNbElem == 0) {
+    CalculVEq(liste, oeil);
+    return;
+  }
+  EqListe* g = liste.GetSGroupe(kCodeVI);
+  if (g == nullptr) {
+    Bug(389, __LINE__);
+    return;
+  }
+  g->SetIDElem(GetIDElem());
+  g->AjouteFixe(kCodePA);
+  CalculVEq(*g, oeil);
+  liste.AjouteLeSuivant();
+}
+
+void VolBloc::CalculAntiEq(EqListe& liste, const PVec3& oeil) {
+  if (EstVide()) {
+    Bug(394, __LINE__);
+    return;
+  }
+  EqListe* g = liste.GetSGroupe(kCodeCA);
+  if (g == nullptr) {
+    Bug(395, __LINE__);
+    return;
+  }
+  g->SetIDElem(GetIDElem());
+  g->AjouteFixe(kCodePA);
+  CalculAntiEqS(*g, oeil);
+  liste.AjouteLeSuivant();
+}
+
+// ---- masks for the run's observer ----
+
+XPlan VolBloc::BorLat(PrmMasque& prm, const XPoint3& p, const XPoint3& q, const XPoint3& r1,
+                      const XPoint3& r2) {
+  XPlan plan;
+  plan.Init(p, q, prm.GetObs());
+  plan.Orienter(r1, kCodeCA).Orienter(r2, kCodeCA);
+  if (prm.IsBordInt())
+    plan.EcarterM();
+  else if (prm.IsBordExt())
+    plan.EcarterP();
+  if (prm.IsCacheExt()) plan.Inverser();
+  return plan;
+}
+
+int32_t VolBloc::MasqueBlocSeul(PrmMasque& prm, XPlan* plans) {
+  return MasqueSeul(prm, plans, false);
+}
+int32_t VolBloc::MasqueBlocSeulEnv(PrmMasque& prm, XPlan* plans) {
+  return MasqueSeul(prm, plans, true);
+}
+
+int32_t VolBloc::MasqueSeul(PrmMasque& prm, XPlan* plans, bool env) {
+  if (EstVide()) {
+    Bug(402, __LINE__);
+    return 0;
+  }
+  const PVec3 oeil = prm.GetObs();
+  XPlan f[6];
+  Prepare(f, true, kSans, 0);
+  bool vi[6];
+  for (int32_t i = 0; i < 6; ++i) vi[i] = f[i].Voir(oeil) == kCodeVI;
+  for (int32_t i = 0; i < 6; ++i) {
+    if (prm.IsFaceInt())
+      f[i].AjusterVI(fInt[i]).EcarterM();
+    else if (prm.IsFaceExt())
+      f[i].AjusterVI(fExt[i]).EcarterP();
+    if (prm.IsCacheExt()) f[i].Inverser();
+  }
+  int32_t n = 0;
+  for (int32_t i = 0; i < 6; ++i)
+    if (vi[i]) plans[n++] = f[i];
+  if (n == 0) {
+    if (oeil.IsPoint()) {
+      const bool dehors = IsInStone(oeil.GetPoint()) == kCodeVI;
+      if (!env) {
+        if (dehors) return -1;
+        prm.SetObsInStone();
+        return 0;
+      }
+      if (!dehors) return 0;
+      Bug(403, __LINE__);
+    } else if (oeil.IsNul()) {
+      for (int32_t i = 0; i < 6; ++i) plans[i] = f[i];
+      return 6;
+    } else {
+      Bug(403, __LINE__);
+    }
+  }
+  const XPoint3* b = fBas;
+  const XPoint3* t = fHaut;
+  for (int32_t j = 1; j <= 4 && n < kPlansMax; ++j) {
+    if (vi[0] != vi[j] && n < kPlansMax)
+      plans[n++] = BorLat(prm, b[j - 1], b[j % 4], t[(j + 1) % 4], t[(j + 2) % 4]);
+    if (vi[j == 1 ? 4 : j - 1] != vi[j] && n < kPlansMax)
+      plans[n++] = BorLat(prm, b[j - 1], t[j - 1], b[(j + 1) % 4], t[(j + 1) % 4]);
+    if (vi[5] != vi[j] && n < kPlansMax)
+      plans[n++] = BorLat(prm, t[j - 1], t[j % 4], b[(j + 1) % 4], b[(j + 2) % 4]);
+  }
+  return n;
+}
+
+void VolBloc::CalculMasque(PrmMasque& prm) {
+  XPlan plans[kPlansMax];
+  const int32_t d = MasqueBlocSeul(prm, plans);
+  if (d == 0) {
+    Bug(398, __LINE__);
+    return;
+  }
+  if (d < 0) return;  // the observer stands in an opening: no hole, nothing to let through
+  EqListe* liste = prm.GetMasque();
+  if (liste == nullptr) {
+    Bug(399, __LINE__);
+    return;
+  }
+  liste->AjouteFaclip(plans, d, prm.GetCacheInt());
+}

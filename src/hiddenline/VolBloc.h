@@ -1,0 +1,97 @@
+// VolBloc, the occluding volume of a block: eight corners (bottom b0..b3, top t0..t3 above them)
+// and six faces, bottom 0, sides 1 to 4 (side i from b(i-1) to b(i%4)), top 5. A face whose
+// corners are not coplanar, or that a replacing face widens, is a slab between two planes parallel
+// to its three-point plane, through its inner (fInt) and outer (fExt) working corners. The block
+// writes the plane sets that hide what lies behind it and, for the run's observer, its masks.
+#pragma once
+
+#include <cstdint>
+
+#include "hiddenline/VolPers.h"
+
+class PrmMasque;
+
+class VolBloc final : public VolPers {
+ public:
+  // The largest plane set for an eye: kept faces and silhouette planes.
+  static constexpr int32_t kPlansMax = 11;
+
+  VolBloc() { fTaille = fTailleMax = sizeof(VolBloc); }
+  static uint32_t EvalueTaille() { return sizeof(VolBloc); }
+  static uint32_t EvalueTaille(int32_t) { return sizeof(VolBloc); }
+
+  // ---- set-up ----
+  VolBloc& Init(const XPoint3* bas, const XPoint3* haut);
+  void SetFace(int32_t i) { fFace[i] = 1; }
+  void UnSetFace(int32_t i) { fFace[i] = 0; }
+  bool IsFace(int32_t i) const { return fFace[i] != 0; }
+  // Widens face i so that its slab holds the points (empty points skipped).
+  void Epaissir(int32_t i, const XPoint3* t, int32_t n);
+  void Epaissir(int32_t i, const XPoint3& p1, const XPoint3& p2, const XPoint3& p3,
+                const XPoint3& p4);
+  void Epaissir(int32_t i, const XPoint3& p) { Epaissir(i, &p, 1); }
+  const XPoint3& GetBas(int32_t i) const { return fBas[i & 3]; }
+  const XPoint3& GetHaut(int32_t i) const { return fHaut[i & 3]; }
+  const XPoint3& GetInt(int32_t i) const { return fInt[i]; }
+  const XPoint3& GetExt(int32_t i) const { return fExt[i]; }
+
+  // ---- questions ----
+  void CalculTaille() override { fTaille = sizeof(VolBloc); }
+  uint32_t GetTailleMini() override { return sizeof(VolBloc); }
+  Envelope GetVolume() override;
+  void MAJ(Envelope& e) override;
+  // A bottom corner on its top corner, or two consecutive bottom or top corners equal.
+  bool EstVide() override;
+  uint32_t GetTailleMasque() override;
+  CodeVue Voir(const XPlan& q) override;
+  // Outside '__VI', on the surface '__PA', inside '__CA'.
+  CodeVue IsIn(const XPoint3& p);
+  // In the block's material (anomaly 418 for a point not outside a block without hole).
+  CodeVue IsInStone(const XPoint3& p);
+  // The four corners lie across the material: no plane has all of them on it or visible.
+  static bool IsTableau(const XPlan* plans, const XPoint3* coins);
+  bool IsTableau(const XPoint3* coins);
+
+  // The corners of face i; face i's plane through its three points and its orienting point.
+  void GetFace(XPoint3* t, int32_t i) const;
+  void GetFace(XPlan& q, int32_t i, XPoint3& ref) const;
+
+  // ---- plane sets into the caller's six planes ----
+  void CalculFaceS(XPlan* plans) const;
+  void MakeCachCentre(XPlan* plans) const;
+  void MakeVisiCentre(XPlan* plans) const;
+  void CalculFace(XPlan* plans) const;
+  void CalculAntiFace(XPlan* plans) const;
+  void FaceTestTableaux(XPlan* plans) const;
+
+  // ---- plane sets for an eye ----
+  // Face form of the faces turned to the eye and the silhouette planes; clip form the other way.
+  void CalculVEq(EqListe& liste, const PVec3& oeil);
+  void CalculAntiEqS(EqListe& liste, const PVec3& oeil);
+  void CalculEqV(EqListe& liste, const PVec3& oeil) override;
+  void CalculAntiEq(EqListe& liste, const PVec3& oeil) override;
+
+  // ---- masks for the run's observer ----
+  // The hiding planes of the block alone (room for kPlansMax): their count, 0 on failure, -1 for
+  // an observer outside the material with no face turned to it.
+  int32_t MasqueBlocSeul(PrmMasque& prm, XPlan* plans);
+  // The same for an envelope: an eye outside the material goes on to the silhouette.
+  int32_t MasqueBlocSeulEnv(PrmMasque& prm, XPlan* plans);
+  void CalculMasque(PrmMasque& prm) override;
+
+ private:
+  enum Ajustage : int8_t { kSans, kVIInt, kVIExt, kCAInt, kCAExt };
+  // The six face planes oriented (inside hidden or visible), fitted, then shifted by s fEcart.
+  void Prepare(XPlan* plans, bool cache, Ajustage a, int32_t s) const;
+  int32_t MasqueSeul(PrmMasque& prm, XPlan* plans, bool env);
+  // The silhouette plane of the edge p-q for the run's observer.
+  static XPlan BorLat(PrmMasque& prm, const XPoint3& p, const XPoint3& q, const XPoint3& r1,
+                      const XPoint3& r2);
+  void Equation(EqListe& liste, const PVec3& oeil, bool anti);
+
+  uint8_t fFace[6] = {1, 1, 1, 1, 1, 1};
+  XPoint3 fInt[6];
+  XPoint3 fExt[6];
+  XPoint3 fBas[4];
+  XPoint3 fHaut[4];
+};
