@@ -91,7 +91,12 @@ void Envelope::CalculMasque(PrmMasque& prm) const {
     m->AjouteFixe(prm.GetCacheInt());
     return;
   }
-  Bug(EstPoint() ? 250 : (EstVide() ? 249 : 534), __LINE__);
+  if (EstPoint())
+    Bug(250, __LINE__);
+  else if (EstVide())
+    Bug(249, __LINE__);
+  else
+    Bug(534, __LINE__);
   m->AjouteFixe(prm.GetCacheExt());
 }
 

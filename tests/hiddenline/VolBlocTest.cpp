@@ -1,0 +1,229 @@
+// The block volume: working corners of planar and warped faces, its questions, its plane sets for
+// an eye and the run's masks; the envelope's planes, masks and section rectangle through it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "MoteurTest.h"
+#include "hiddenline/Envelope.h"
+#include "hiddenline/EqListe.h"
+#include "hiddenline/EqPers.h"
+#include "hiddenline/PersFac.h"
+#include "hiddenline/PrmMasque.h"
+#include "hiddenline/VolBloc.h"
+
+namespace {
+
+PVec3 Oeil(const XPoint3& p) {
+  PVec3 e;
+  e.Init(p);
+  return e;
+}
+
+class PrmBloc final : public PrmMasque {
+ public:
+  PVec3 GetObs() override { return fObs; }
+  EqListe* GetMasque() override { return fListe; }
+  bool IsCacheInt() override { return fCacheInt; }
+  void SetObsInStone() override { fDansPierre = true; }
+
+  PVec3 fObs;
+  EqListe* fListe = nullptr;
+  bool fCacheInt = true;
+  bool fDansPierre = false;
+};
+
+// A wall 4800 long, 200 thick, 2500 high, its face 1 (y = 0) towards negative y.
+const XPoint3 kBas[4] = {P(0, 0, 0), P(4800, 0, 0), P(4800, 200, 0), P(0, 200, 0)};
+const XPoint3 kHaut[4] = {P(0, 0, 2500), P(4800, 0, 2500), P(4800, 200, 2500), P(0, 200, 2500)};
+const XPoint3 kDevant = P(2400, -5000, 1250);
+
+class VolBlocTest : public MoteurTest {
+ protected:
+  void SetUp() override {
+    MoteurTest::SetUp();
+    fListe = new (fMots) EqListe;
+    fListe->Init(sizeof(fMots), kCodeCA);
+    fListe->AjouteFixe(kCodePA);
+    fMur.Init(kBas, kHaut);
+    fPrm.fListe = fListe;
+    fPrm.fObs = Oeil(kDevant);
+  }
+
+  uint64_t fMots[4000] = {};
+  EqListe* fListe = nullptr;
+  VolBloc fMur;
+  PrmBloc fPrm;
+};
+
+TEST_F(VolBlocTest, WorkingCornersOfPlanarAndWarpedFaces) {
+  for (int32_t i = 0; i < 6; ++i) EXPECT_TRUE(Proche(fMur.GetInt(i), fMur.GetExt(i))) << i;
+  const Envelope e = fMur.GetVolume();
+  EXPECT_TRUE(Proche(e.GetMin(), P(0, 0, 0)));
+  EXPECT_TRUE(Proche(e.GetMax(), P(4800, 200, 2500)));
+  EXPECT_EQ(fMur.GetTailleMasque(), 668u);
+
+  // Top corner t2 raised by 100: the top face's plane runs through t0, t1, t2, so t3 lies below
+  // it; the inner corner ends 0.1 beyond t3, the outer one stays on the plane.
+  XPoint3 haut[4] = {kHaut[0], kHaut[1], P(4800, 200, 2600), kHaut[3]};
+  VolBloc v;
+  v.Init(kBas, haut);
+  XPlan q;
+  XPoint3 ref;
+  v.GetFace(q, 5, ref);
+  q.MakeCach(ref);
+  EXPECT_NEAR(q.DistanceAlgebrique(v.GetInt(5)) - q.DistanceAlgebrique(haut[3]), -0.1, 1e-6);
+  EXPECT_NEAR(q.DistanceAlgebrique(v.GetExt(5)), 0.0, 1e-6);
+}
+
+TEST_F(VolBlocTest, EmptyBlocksAddNothing) {
+  const XPoint3 plat[4] = {kBas[0], kBas[1], kHaut[2], kBas[3]};
+  VolBloc v;
+  v.Init(kBas, plat);
+  EXPECT_TRUE(v.EstVide());
+  v.CalculEqV(*fListe, Oeil(kDevant));
+  v.CalculAntiEq(*fListe, Oeil(kDevant));
+  XPlan plans[VolBloc::kPlansMax];
+  EXPECT_EQ(v.MasqueBlocSeul(fPrm, plans), 0);
+  EXPECT_EQ(fListe->GetNbElem(), 1);
+  EXPECT_EQ(Nb(388), 1);
+  EXPECT_EQ(Nb(394), 1);
+  EXPECT_EQ(Nb(402), 1);
+  EXPECT_FALSE(fMur.EstVide());
+}
+
+TEST_F(VolBlocTest, InsideOutsideAndReveals) {
+  EXPECT_EQ(fMur.IsIn(P(100, 100, 100)), kCodeCA);
+  EXPECT_EQ(fMur.IsIn(P(100, 0, 100)), kCodePA);
+  EXPECT_EQ(fMur.IsIn(P(100, -10, 100)), kCodeVI);
+  EXPECT_EQ(fMur.IsInStone(P(100, -10, 100)), kCodeVI);
+  EXPECT_EQ(Nb(418), 0);
+  EXPECT_EQ(fMur.IsInStone(P(100, 100, 100)), kCodeCA);
+  EXPECT_EQ(Nb(418), 1);
+  EXPECT_EQ(Fichier(418), "Source/S2/Pers/S/PVolBloc");
+
+  // An opening side across the thickness is a reveal; one in the plane of the wall's face is not.
+  const XPoint3 travers[4] = {P(500, 0, 800), P(500, 200, 800), P(500, 200, 2000), P(500, 0, 2000)};
+  const XPoint3 surFace[4] = {P(500, 0.05, 800), P(1900, 0.05, 800), P(1900, 0.05, 2000),
+                              P(500, 0.05, 2000)};
+  EXPECT_TRUE(fMur.IsTableau(travers));
+  EXPECT_FALSE(fMur.IsTableau(surFace));
+
+  EXPECT_EQ(fMur.Voir(XPlan(P(0, 100, 0), XVecteur3(0, 1, 0))), kCodePA);
+  EXPECT_EQ(fMur.Voir(XPlan(P(0, -100, 0), XVecteur3(0, 1, 0))), kCodeVI);
+  EXPECT_EQ(fMur.Voir(XPlan(P(0, 0, 0), XVecteur3(0, -1, 0))), kCodeCA);
+}
+
+// The wall seen from the front: one face and its four edges; the region behind it is hidden,
+// around it and in front of it visible, for both the equation and the run's mask.
+TEST_F(VolBlocTest, WallHidesWhatLiesBehindIt) {
+  XPlan plans[VolBloc::kPlansMax];
+  EXPECT_EQ(fMur.MasqueBlocSeul(fPrm, plans), 5);
+
+  struct Cas {
+    XPoint3 p;
+    CodeVue vue;
+  };
+  const Cas cas[] = {{P(2400, 1000, 1250), kCodeCA},
+                     {P(2400, -1000, 1250), kCodeVI},
+                     {P(9000, 1000, 1250), kCodeVI},
+                     {P(2400, 1000, 9000), kCodeVI},
+                     {P(4700, 300, 100), kCodeCA}};
+  fMur.CalculMasque(fPrm);
+  ASSERT_EQ(fListe->GetNbElem(), 2);
+  for (const Cas& c : cas) EXPECT_EQ(fListe->ExactVoirP(c.p), c.vue) << c.p.x << " " << c.p.z;
+
+  fListe->Init(sizeof(fMots), kCodeCA);
+  fListe->AjouteFixe(kCodePA);
+  fMur.CalculEqV(*fListe, Oeil(kDevant));
+  for (const Cas& c : cas) EXPECT_EQ(fListe->ExactVoirP(c.p), c.vue) << c.p.x << " " << c.p.z;
+  fListe->Init(sizeof(fMots), kCodeCA);
+  fListe->AjouteFixe(kCodePA);
+  fMur.CalculAntiEq(*fListe, Oeil(kDevant));
+  for (const Cas& c : cas)
+    EXPECT_EQ(fListe->ExactVoirP(c.p), c.vue == kCodeCA ? kCodeVI : kCodeCA) << c.p.x;
+
+  // Seen from a corner: three faces and six silhouette edges.
+  fPrm.fObs = Oeil(P(-3000, -3000, 6000));
+  EXPECT_EQ(fMur.MasqueBlocSeul(fPrm, plans), 9);
+}
+
+TEST_F(VolBlocTest, ObserverInTheMasonryGetsNoMask) {
+  fPrm.fObs = Oeil(P(100, 100, 100));
+  fMur.CalculMasque(fPrm);
+  EXPECT_EQ(Nb(398), 1);
+  EXPECT_TRUE(fPrm.fDansPierre);
+  EXPECT_EQ(fListe->GetNbElem(), 1);
+}
+
+TEST_F(VolBlocTest, EnvelopePlanesAndFixedEntries) {
+  Envelope nouvelle;
+  Envelope vide;
+  vide.InitVide();
+  Envelope pleine;
+  pleine.InitPleine();
+  XPlan plans[6];
+  EXPECT_EQ(nouvelle.CreeEq(plans), kCodeVI);
+  EXPECT_EQ(vide.CreeAntiEq(plans), kCodeCA);
+  EXPECT_EQ(pleine.CreeEq(plans), kCodeCA);
+  EXPECT_EQ(pleine.CreeAntiEq(plans), kCodeVI);
+  vide.CreeEquation(*fListe, Oeil(kDevant));
+  pleine.CreeEquation(*fListe, Oeil(kDevant));
+  EXPECT_EQ(fListe->GetNbElem(), 3);
+
+  Envelope boite;
+  boite.InitMinMax(P(0, 0, 0), P(4800, 200, 2500));
+  ASSERT_EQ(boite.CreeEq(plans), kCodePA);
+  for (const XPlan& q : plans) EXPECT_EQ(q.Voir(P(2400, 100, 1250)), kCodeCA);
+  ASSERT_EQ(boite.CreeAntiEq(plans), kCodePA);
+  for (const XPlan& q : plans) EXPECT_EQ(q.Voir(P(2400, 100, 1250)), kCodeVI);
+}
+
+TEST_F(VolBlocTest, EnvelopeMaskKeepsOneEntryPerBox) {
+  Envelope boite;
+  boite.InitMinMax(P(0, 0, 0), P(4800, 200, 2500));
+  boite.CalculMasque(fPrm);
+  ASSERT_EQ(fListe->GetNbElem(), 2);
+  EXPECT_EQ(fListe->ExactVoirP(P(2400, 1000, 1250)), kCodeCA);
+  EXPECT_EQ(fListe->ExactVoirP(P(9000, 1000, 1250)), kCodeVI);
+
+  // A flat box is widened first and still hides.
+  Envelope plate;
+  plate.InitMinMax(P(0, 100, 0), P(4800, 100, 2500));
+  plate.CalculMasque(fPrm);
+  EXPECT_EQ(fListe->GetNbElem(), 3);
+  EXPECT_EQ(Nb(252), 0);
+
+  Envelope point;
+  point.Init(P(1, 2, 3));
+  Envelope vide;
+  vide.InitVide();
+  Envelope pleine;
+  pleine.InitPleine();
+  point.CalculMasque(fPrm);
+  vide.CalculMasque(fPrm);
+  Envelope().CalculMasque(fPrm);
+  pleine.CalculMasque(fPrm);
+  EXPECT_EQ(fListe->GetNbElem(), 7);
+  for (int32_t code : {250, 249, 534, 251}) EXPECT_EQ(Nb(code), 1) << code;
+  EXPECT_EQ(Classe(250), "Envelope");
+  fPrm.fListe = nullptr;
+  pleine.CalculMasque(fPrm);
+  EXPECT_EQ(Nb(248), 1);
+}
+
+TEST_F(VolBlocTest, SectionRectangleOfABox) {
+  Envelope boite;
+  boite.InitMinMax(P(0, 0, 0), P(4800, 200, 2500));
+  alignas(8) unsigned char place[4096] = {};
+  PersFac* face = new (place) PersFac;
+  EXPECT_TRUE(boite.GrandeFaceCoupe(*face, XPlan(P(0, 0, 1000), XVecteur3(0, 0, 1))));
+  EXPECT_FALSE(boite.GrandeFaceCoupe(*face, XPlan(P(0, 0, 9000), XVecteur3(0, 0, 1))));
+  Envelope vide;
+  vide.InitVide();
+  EXPECT_FALSE(vide.GrandeFaceCoupe(*face, XPlan(P(0, 0, 1000), XVecteur3(0, 0, 1))));
+}
+
+}  // namespace
