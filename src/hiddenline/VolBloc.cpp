@@ -1,9 +1,14 @@
 // The block volume: its corners and working corners, its questions, its plane sets and its masks.
 #include "hiddenline/VolBloc.h"
 
+#include <cstring>
+#include <new>
+
 #include "foundation/BilanPers.h"
 #include "hiddenline/EqListe.h"
+#include "hiddenline/PersFac.h"
 #include "hiddenline/PrmMasque.h"
+#include "hiddenline/VolTrou.h"
 
 namespace {
 
@@ -12,6 +17,29 @@ constexpr const char* kFichier = "Source/S2/Pers/S/PVolBloc";
 void Bug(int32_t code, int32_t ligne) { gBilanPers.SetBug(code, ligne, kFichier, "VolBloc"); }
 
 CodeVue Opposee(CodeVue v) { return v == kCodeCA ? kCodeVI : (v == kCodeVI ? kCodeCA : v); }
+
+// The run seen through another mask list: the nested list being filled.
+class Prm2 final : public PrmMasque {
+ public:
+  Prm2(PrmMasque& prm, EqListe* liste) : fPrm(prm), fListe(liste) {}
+  PVec3 GetObs() override { return fPrm.GetObs(); }
+  EqListe* GetMasque() override { return fListe; }
+  bool IsCacheInt() override { return fPrm.IsCacheInt(); }
+  void SetObsInStone() override { fPrm.SetObsInStone(); }
+  int32_t GetGenreSFace() override { return fPrm.GetGenreSFace(); }
+  int32_t GetGenreSBord() override { return fPrm.GetGenreSBord(); }
+  int32_t GetGenreFace() override { return fPrm.GetGenreFace(); }
+  int32_t GetGenreBord() override { return fPrm.GetGenreBord(); }
+  bool IsOpaque(int32_t d) override { return fPrm.IsOpaque(d); }
+  CodeVue IsInInterPlan(int32_t n, const XPoint3* t, int32_t d) override {
+    return fPrm.IsInInterPlan(n, t, d);
+  }
+  CodeVue IsInInterPlan(const Envelope& e, int32_t d) override { return fPrm.IsInInterPlan(e, d); }
+  int32_t GetPlanOpaque(XPlan* plans, int32_t d) override { return fPrm.GetPlanOpaque(plans, d); }
+
+  PrmMasque& fPrm;
+  EqListe* fListe;
+};
 
 }  // namespace
 
@@ -68,6 +96,78 @@ void VolBloc::Epaissir(int32_t i, const XPoint3* t, int32_t n) {
   if (sort) fExt[i] = dehors.EcarterP().GetOrigine();
 }
 
+// ---- holes ----
+
+void VolBloc::CalculTaille() {
+  uint32_t t = sizeof(VolBloc);
+  VolTrou* h = reinterpret_cast<VolTrou*>(GetSuite(sizeof(VolBloc)));
+  for (int32_t k = 0; k < fNbElem; ++k) {
+    t += h->GetTaille();
+    h = reinterpret_cast<VolTrou*>(h->GetSuivant());
+  }
+  fTaille = t;
+}
+
+VolTrou* VolBloc::GetFirst() {
+  return fNbElem == 0 ? nullptr : reinterpret_cast<VolTrou*>(GetSuite(sizeof(VolBloc)));
+}
+
+VolTrou* VolBloc::GetNext(VolTrou* t) { return reinterpret_cast<VolTrou*>(t->GetSuivant()); }
+
+// A zero-filled hole for n sides at the block's end, or none after the block's anomaly.
+VolTrou* VolBloc::Place(int32_t n, int32_t vide, int32_t place) {
+  if (EstVide()) {
+    Bug(vide, __LINE__);
+    return nullptr;
+  }
+  if (IsNotTailleDispo(VolTrou::EvalueTaille(n))) {
+    Bug(place, __LINE__);
+    return nullptr;
+  }
+  void* fin = GetSuivant();
+  std::memset(fin, 0, sizeof(VolTrou));
+  VolTrou* t = new (fin) VolTrou;
+  t->SetTaille(0);
+  return t;
+}
+
+bool VolBloc::Ajoute(const XPlan* plans, const BipO* cotes, int32_t n) {
+  VolTrou* t = Place(n, 381, 382);
+  if (t == nullptr) return false;
+  t->Init(cotes, n);
+  t->SetTableaux(plans);
+  return AjouteLeSuivant();
+}
+
+bool VolBloc::Ajoute(const BipO* cotes, int32_t n) {
+  VolTrou* t = Place(n, 377, 378);
+  if (t == nullptr) return false;
+  t->Init(cotes, n);
+  XPlan plans[6];
+  FaceTestTableaux(plans);
+  t->SetTableaux(plans);
+  return AjouteLeSuivant();
+}
+
+bool VolBloc::Ajoute(const XPoint3* debuts, const XPoint3* fins, int32_t n) {
+  VolTrou* t = Place(n, 373, 374);
+  if (t == nullptr) return false;
+  t->Init(debuts, fins, n);
+  return AjouteLeSuivant();
+}
+
+bool VolBloc::AjouteLeSuivant() {
+  VolTrou* t = reinterpret_cast<VolTrou*>(GetSuivant());
+  const uint32_t s = t->GetTaille();
+  if (IsNotTailleDispo(s)) {
+    Bug(387, __LINE__);
+    return false;
+  }
+  fTaille = GetTaille() + s;
+  ++fNbElem;
+  return true;
+}
+
 // ---- questions ----
 
 Envelope VolBloc::GetVolume() {
@@ -122,9 +222,22 @@ CodeVue VolBloc::IsIn(const XPoint3& p) {
 }
 
 CodeVue VolBloc::IsInStone(const XPoint3& p) {
-  const CodeVue r = IsIn(p);
+  CodeVue r = IsIn(p);
   if (r == kCodeVI) return r;
-  Bug(418, __LINE__);
+  if (fNbElem == 0) {
+    Bug(418, __LINE__);
+    return r;
+  }
+  VolTrou* t = GetFirst();
+  for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) {
+    const CodeVue c = t->IsIn(p);
+    if (c == kCodeCA) return kCodeVI;
+    if (c == kCodePA) {
+      Bug(419, __LINE__);
+      r = kCodePA;
+    }
+  }
+  Bug(420, __LINE__);
   return r;
 }
 
@@ -371,11 +484,192 @@ void VolBloc::CalculMasque(PrmMasque& prm) {
     Bug(398, __LINE__);
     return;
   }
-  if (d < 0) return;  // the observer stands in an opening: no hole, nothing to let through
+  if (d < 0) {
+    CalculMasqueInOuv(prm);
+    return;
+  }
   EqListe* liste = prm.GetMasque();
   if (liste == nullptr) {
     Bug(399, __LINE__);
     return;
   }
-  liste->AjouteFaclip(plans, d, prm.GetCacheInt());
+  if (fNbElem == 0) {
+    liste->AjouteFaclip(plans, d, prm.GetCacheInt());
+    return;
+  }
+  EqListe* g = liste->GetSGroupe(prm.GetCacheInt());
+  if (g == nullptr) {
+    Bug(400, __LINE__);
+    return;
+  }
+  Prm2 prm2(prm, g);
+  g->SetIDElem(GetIDElem());
+  g->AjouteFaclip(plans, d, prm.GetCacheInt());
+  EqListe* g2 = g->GetSGroupe(prm.GetCacheExt());
+  if (g2 == nullptr) {
+    Bug(401, __LINE__);
+    return;
+  }
+  prm2.fListe = g2;
+  g2->SetIDElem(GetIDElem());
+  // g2's global entry lets every object through to its members: the shadow set as global entry
+  // would answer g2's initial code for the whole shadow and nothing would be seen through a hole.
+  g2->AjouteFixe(kCodePA);
+  g2->AjouteFaclip(plans, d, prm.GetCacheInt());
+  VolTrou* t = GetFirst();
+  for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) CalculMasqueB(prm2, *t);
+  g->AjouteLeSuivant();
+  liste->AjouteLeSuivant();
+}
+
+void VolBloc::CalculMasqueInOuv(PrmMasque& prm) {
+  if (fNbElem == 0) return;
+  EqListe* liste = prm.GetMasque();
+  if (liste == nullptr) {
+    Bug(565, __LINE__);
+    return;
+  }
+  EqListe* g = liste->GetSGroupe(prm.GetCacheInt());
+  if (g == nullptr) {
+    Bug(566, __LINE__);
+    return;
+  }
+  Prm2 prm2(prm, g);
+  g->SetIDElem(GetIDElem());
+  g->AjouteFixe(kCodePA);
+  const XPoint3 oeil = prm.GetObs().GetPoint();
+  VolTrou* t = GetFirst();
+  for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) {
+    if (t->IsIn(oeil) != kCodeCA) continue;
+    t->CalculMasqueInOuv(prm2, *g, oeil);
+    liste->AjouteLeSuivant();
+    return;
+  }
+}
+
+void VolBloc::CalculMasqueB(PrmMasque& prm, VolTrou& trou) {
+  if (EstVide()) {
+    Bug(408, __LINE__);
+    return;
+  }
+  if (trou.EstVide()) return;
+  XPlan plans[4];
+  const int32_t n = trou.GetTableaux(plans, *this);
+  if (n == 0) {
+    Bug(409, __LINE__);
+    return;
+  }
+  CalculMasqueT(prm, n, plans);
+}
+
+void VolBloc::CalculMasqueT(PrmMasque& prm, int32_t n, XPlan* plans) {
+  EqListe* liste = prm.GetMasque();
+  if (liste == nullptr) {
+    Bug(410, __LINE__);
+    return;
+  }
+  EqListe* g = liste->GetSGroupe(prm.GetCacheInt());
+  if (g == nullptr) {
+    Bug(411, __LINE__);
+    return;
+  }
+  g->AjouteFixe(kCodePA);
+  const PVec3 oeil = prm.GetObs();
+  XPlan f[6];
+  Prepare(f, true, kSans, 0);
+  CodeVue v[6];
+  for (int32_t i = 0; i < 6; ++i) v[i] = f[i].Voir(oeil);
+  if (!oeil.IsNul()) {
+    EqListe* g2 = g->GetSGroupe(prm.GetCacheExt());
+    if (g2 == nullptr) {
+      Bug(412, __LINE__);
+      return;
+    }
+    g2->AjouteFixe(kCodePA);
+    for (int32_t i = 0; i < 6; ++i)
+      if (v[i] == kCodeVI) BorOuv(prm, *g2, i, f[i], n, plans);
+    if (g2->GetNbElem() < 2) return;
+    g->AjouteLeSuivant();
+  }
+  EqListe* g3 = g->GetSGroupe(prm.GetCacheExt());
+  if (g3 == nullptr) {
+    Bug(413, __LINE__);
+    return;
+  }
+  g3->AjouteFixe(kCodePA);
+  if (!oeil.IsNul()) {
+    for (int32_t i = 0; i < 6; ++i)
+      if (v[i] == kCodeCA) BorOuv(prm, *g3, i, f[i], n, plans);
+  }
+  for (int32_t j = 0; j < n; ++j) {
+    if (prm.IsSBordInt())
+      plans[j].EcarterM();
+    else if (prm.IsSBordExt())
+      plans[j].EcarterP();
+    if (prm.IsCacheInt()) plans[j].Inverser();
+  }
+  g3->AjouteFaclip(plans, n, prm.GetCacheExt());
+  if (g3->GetNbElem() >= 2) g->AjouteLeSuivant();
+  if (g->GetNbElem() >= 2) liste->AjouteLeSuivant();
+}
+
+void VolBloc::BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& face, int32_t n,
+                     const XPlan* plans) {
+  constexpr int32_t kMax = 10;
+  XPoint3 c[4];
+  GetFace(c, i);
+  alignas(16) unsigned char place[2048];
+  static_assert(sizeof(PersFac) <= sizeof(place));
+  PersFac* pf = new (place) PersFac;
+  pf->Init(c);
+  const PVec3 oeil = prm.GetObs();
+  const XVecteur3 normale = face.GetNormal();
+  XPlan out[kMax];
+  int32_t k = 0;
+  for (int32_t j = 0; j < n && k < kMax; ++j) {
+    BipO b;
+    if (pf->IntersectionS(b, plans[j]) == 0) continue;
+    const XPoint3 s = b.GetDeb();
+    const XPoint3 e = b.GetFin();
+    bool dehors = false;
+    for (int32_t l = 0; l < n && !dehors; ++l)
+      dehors = l != j && plans[l].Voir(s) == kCodeVI && plans[l].Voir(e) == kCodeVI;
+    if (dehors) continue;
+    XPlan q;
+    q.Init(s, e, oeil);
+    if (q.EstVide()) continue;
+    XPlan a;
+    a.Init(s, e, normale);
+    a.MakeVisi(plans[j].GetNormal());
+    q.MakeVisi(a.GetNormal()).AjusterVI(s).AjusterVI(e);
+    out[k++] = q;
+  }
+  if (k == 0) {
+    for (int32_t j = 0; j < n; ++j)
+      for (int32_t u = 0; u < 4; ++u)
+        if (plans[j].Voir(c[u]) == kCodeVI) {
+          pf->~PersFac();
+          return;
+        }
+  }
+  pf->~PersFac();
+  for (int32_t u = 0; u < 4 && k < kMax; ++u) {
+    XPlan q;
+    q.Init(c[u], c[(u + 1) % 4], oeil);
+    if (q.EstVide()) continue;
+    q.MakeCach(c[(u + 2) % 4]).MakeCach(c[(u + 3) % 4]).EcarterP();
+    out[k++] = q;
+  }
+  for (int32_t j = 0; j < k; ++j) {
+    if (prm.IsSBordInt())
+      out[j].EcarterM();
+    else if (prm.IsSBordExt())
+      out[j].EcarterP();
+  }
+  if (prm.IsCacheInt()) {
+    for (int32_t j = 0; j < k; ++j) out[j].Inverser();
+    liste.AjouteClip(k, out);
+  } else {
+    liste.AjouteFac(k, out);
+  }
 }

@@ -9,7 +9,9 @@
 
 #include "hiddenline/VolPers.h"
 
+class BipO;
 class PrmMasque;
+class VolTrou;
 
 class VolBloc final : public VolPers {
  public:
@@ -30,13 +32,25 @@ class VolBloc final : public VolPers {
   void Epaissir(int32_t i, const XPoint3& p1, const XPoint3& p2, const XPoint3& p3,
                 const XPoint3& p4);
   void Epaissir(int32_t i, const XPoint3& p) { Epaissir(i, &p, 1); }
+  // ---- holes, packed after the record; the block's capacity must cover them ----
+  // A hole of the sides, its reveals judged by the planes (the block's FaceTestTableaux, computed
+  // once by the caller for all its openings) (381, 382); the same judged by the block's own planes
+  // (377, 378); the sides (starts[i], ends[i]) taken as reveals (373, 374).
+  bool Ajoute(const XPlan* plans, const BipO* cotes, int32_t n);
+  bool Ajoute(const BipO* cotes, int32_t n);
+  bool Ajoute(const XPoint3* debuts, const XPoint3* fins, int32_t n);
+  // Commits the hole built at the block's end (387 when it does not fit).
+  bool AjouteLeSuivant();
+  VolTrou* GetFirst();
+  VolTrou* GetNext(VolTrou* t);
+
   const XPoint3& GetBas(int32_t i) const { return fBas[i & 3]; }
   const XPoint3& GetHaut(int32_t i) const { return fHaut[i & 3]; }
   const XPoint3& GetInt(int32_t i) const { return fInt[i]; }
   const XPoint3& GetExt(int32_t i) const { return fExt[i]; }
 
   // ---- questions ----
-  void CalculTaille() override { fTaille = sizeof(VolBloc); }
+  void CalculTaille() override;
   uint32_t GetTailleMini() override { return sizeof(VolBloc); }
   Envelope GetVolume() override;
   void MAJ(Envelope& e) override;
@@ -78,6 +92,15 @@ class VolBloc final : public VolPers {
   // The same for an envelope: an eye outside the material goes on to the silhouette.
   int32_t MasqueBlocSeulEnv(PrmMasque& prm, XPlan* plans);
   void CalculMasque(PrmMasque& prm) override;
+  // For an observer standing in one of the openings: the reveals of that opening.
+  void CalculMasqueInOuv(PrmMasque& prm);
+  // The border masks around one hole's reveals.
+  void CalculMasqueB(PrmMasque& prm, VolTrou& trou);
+  // The masks of the block's faces around n limiting planes (shifted and reversed in place).
+  void CalculMasqueT(PrmMasque& prm, int32_t n, XPlan* plans);
+  // Face i seen around the limiting planes (room for 10 planes).
+  void BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& face, int32_t n,
+              const XPlan* plans);
 
  private:
   enum Ajustage : int8_t { kSans, kVIInt, kVIExt, kCAInt, kCAExt };
@@ -88,6 +111,7 @@ class VolBloc final : public VolPers {
   static XPlan BorLat(PrmMasque& prm, const XPoint3& p, const XPoint3& q, const XPoint3& r1,
                       const XPoint3& r2);
   void Equation(EqListe& liste, const PVec3& oeil, bool anti);
+  VolTrou* Place(int32_t n, int32_t vide, int32_t place);
 
   uint8_t fFace[6] = {1, 1, 1, 1, 1, 1};
   XPoint3 fInt[6];

@@ -13,6 +13,7 @@
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PrmMasque.h"
 #include "hiddenline/VolBloc.h"
+#include "hiddenline/VolTrou.h"
 
 namespace {
 
@@ -224,6 +225,94 @@ TEST_F(VolBlocTest, SectionRectangleOfABox) {
   Envelope vide;
   vide.InitVide();
   EXPECT_FALSE(vide.GrandeFaceCoupe(*face, XPlan(P(0, 0, 1000), XVecteur3(0, 0, 1))));
+}
+
+// The wall with a window 1400 wide from 800 to 2000 high, through its thickness, in a record with
+// room for its holes.
+class TrouTest : public VolBlocTest {
+ protected:
+  void SetUp() override {
+    VolBlocTest::SetUp();
+    fBloc = new (fPlace) VolBloc;
+    fBloc->Init(kBas, kHaut);
+    fBloc->SetTaille(sizeof(fPlace));
+    const XPoint3 deb[4] = {P(500, 0, 800), P(1900, 0, 800), P(1900, 0, 2000), P(500, 0, 2000)};
+    const XPoint3 fin[4] = {P(500, 200, 800), P(1900, 200, 800), P(1900, 200, 2000),
+                            P(500, 200, 2000)};
+    for (int32_t i = 0; i < 4; ++i) fCotes[i].Init(deb[i], fin[i]);
+  }
+  alignas(16) unsigned char fPlace[4096] = {};
+  VolBloc* fBloc = nullptr;
+  BipO fCotes[4];
+};
+
+TEST_F(TrouTest, HolesAreJudgedAndCounted) {
+  ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
+  EXPECT_EQ(fBloc->GetNbElem(), 1);
+  EXPECT_EQ(fBloc->GetTaille(), sizeof(VolBloc) + VolTrou::EvalueTaille(4));
+  EXPECT_EQ(fBloc->GetTailleMasque(), 1876u + 3224u);
+  VolTrou* t = fBloc->GetFirst();
+  for (int32_t i = 0; i < 4; ++i) EXPECT_TRUE(t->EstTableau(i)) << i;
+  EXPECT_FALSE(t->EstVide());
+  EXPECT_EQ(t->IsIn(P(1200, 100, 1400)), kCodeCA);
+  EXPECT_EQ(t->IsIn(P(500, 100, 1400)), kCodePA);
+  EXPECT_EQ(t->IsIn(P(300, 100, 1400)), kCodeVI);
+
+  // In the opening: in the open, no anomaly; in the masonry next to it: material, 420.
+  EXPECT_EQ(fBloc->IsInStone(P(1200, 100, 1400)), kCodeVI);
+  EXPECT_EQ(Nb(420), 0);
+  EXPECT_EQ(fBloc->IsInStone(P(300, 100, 1400)), kCodeCA);
+  EXPECT_EQ(Nb(420), 1);
+
+  // A side lying in the wall's face is no reveal.
+  BipO plat[4];
+  for (int32_t i = 0; i < 4; ++i) plat[i].Init(fCotes[i].GetDeb(), fCotes[i].GetDeb());
+  VolTrou seul;
+  seul.Init(plat, 4);
+  seul.SetTableaux(*fBloc);
+  EXPECT_TRUE(seul.EstVide());
+
+  // Room: a five-sided hole needs its full size.
+  BipO cinq[5] = {fCotes[0], fCotes[1], fCotes[2], fCotes[3], fCotes[0]};
+  fBloc->SetTaille(fBloc->GetTaille() + VolTrou::EvalueTaille(5) - 1);
+  EXPECT_FALSE(fBloc->Ajoute(cinq, 5));
+  EXPECT_EQ(Nb(378), 1);
+  VolBloc vide;
+  const XPoint3 plat2[4] = {kBas[0], kBas[1], kHaut[2], kBas[3]};
+  vide.Init(kBas, plat2);
+  EXPECT_FALSE(vide.Ajoute(fCotes, 4));
+  EXPECT_EQ(Nb(377), 1);
+}
+
+// Seen from the front, the window lets through what lies behind it; the wall hides the rest.
+TEST_F(TrouTest, WindowLetsThroughWhatIsSeenThroughIt) {
+  ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
+  fBloc->CalculMasque(fPrm);
+  ASSERT_EQ(fListe->GetNbElem(), 2);
+  struct Cas {
+    XPoint3 p;
+    CodeVue vue;
+  };
+  const Cas cas[] = {{P(1200, 1000, 1400), kCodeVI}, {P(3500, 1000, 1250), kCodeCA},
+                     {P(1200, 1000, 300), kCodeCA},  {P(2400, -1000, 1250), kCodeVI},
+                     {P(9000, 1000, 1250), kCodeVI}, {P(1200, 5000, 1400), kCodeVI}};
+  for (const Cas& c : cas)
+    EXPECT_EQ(fListe->ExactVoirP(c.p), c.vue) << c.p.x << " " << c.p.y << " " << c.p.z;
+}
+
+// An eye standing in the window: only the reveals hide, what lies behind them.
+TEST_F(TrouTest, EyeInsideTheOpening) {
+  ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
+  fPrm.fObs = Oeil(P(1200, 100, 1400));
+  XPlan plans[VolBloc::kPlansMax];
+  EXPECT_EQ(fBloc->MasqueBlocSeul(fPrm, plans), -1);
+  fBloc->CalculMasque(fPrm);
+  ASSERT_EQ(fListe->GetNbElem(), 2);
+  EXPECT_FALSE(fPrm.fDansPierre);
+  EXPECT_EQ(fListe->ExactVoirP(P(1200, 5000, 1400)), kCodeVI);
+  EXPECT_EQ(fListe->ExactVoirP(P(1200, -5000, 1400)), kCodeVI);
+  EXPECT_EQ(fListe->ExactVoirP(P(4000, 300, 1400)), kCodeCA);
+  EXPECT_EQ(fListe->ExactVoirP(P(1200, 300, 3000)), kCodeCA);
 }
 
 }  // namespace
