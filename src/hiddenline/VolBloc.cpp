@@ -386,6 +386,8 @@ void VolBloc::CalculEqV(EqListe& liste, const PVec3& oeil) {
   g->SetIDElem(GetIDElem());
   g->AjouteFixe(kCodePA);
   CalculVEq(*g, oeil);
+  VolTrou* t = GetFirst();
+  for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) t->CalculEqLarge(*g, oeil, *this);
   liste.AjouteLeSuivant();
 }
 
@@ -402,6 +404,8 @@ void VolBloc::CalculAntiEq(EqListe& liste, const PVec3& oeil) {
   g->SetIDElem(GetIDElem());
   g->AjouteFixe(kCodePA);
   CalculAntiEqS(*g, oeil);
+  VolTrou* t = GetFirst();
+  for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) t->CalculAntiEqu(*g, oeil, *this);
   liste.AjouteLeSuivant();
 }
 

@@ -2,10 +2,21 @@
 #include "hiddenline/VolTrou.h"
 
 #include <algorithm>
+#include <new>
 
+#include "foundation/BilanPers.h"
 #include "hiddenline/EqListe.h"
+#include "hiddenline/PersFac.h"
 #include "hiddenline/PrmMasque.h"
 #include "hiddenline/VolBloc.h"
+
+namespace {
+
+void Bug(int32_t code, int32_t ligne) {
+  gBilanPers.SetBug(code, ligne, "Source/S2/Pers/S/PVolOuv", "VolTrou");
+}
+
+}  // namespace
 
 int32_t VolTrou::GetNbMax(uint32_t capacite) {
   const uint32_t n = 4u + (capacite - static_cast<uint32_t>(sizeof(VolTrou))) / sizeof(BipO);
@@ -204,4 +215,126 @@ void VolTrou::CalculMasqueInOuv(PrmMasque&, EqListe& liste, const XPoint3& oeil)
     plans[m].EcarterM();
     liste.AjouteFac(m + 1, plans);
   }
+}
+
+void VolTrou::GetDirTrou(XVecteur3* dirs) const {
+  for (int32_t i = 0; i < fNbElem; ++i) {
+    XPlan q;
+    q.Init(Cote(i), Cote(i + 1));
+    for (int32_t j = 2; j < fNbElem; ++j) q.MakeVisi(Cote(i + j));
+    dirs[i] = q.GetNormal();
+  }
+}
+
+int32_t VolTrou::GetPlanEqContour(const XPlan& q, XPlan* out, CodeVue code,
+                                  const PVec3& oeil) const {
+  if (fNbElem > 16) return 0;
+  XVecteur3 dirs[16];
+  GetDirTrou(dirs);
+  const XVecteur3 normale = q.GetNormal();
+  alignas(16) unsigned char place[2048];
+  static_assert(sizeof(PersFac) <= sizeof(place));
+  PersFac* f = new (place) PersFac;
+  int32_t n = 0;
+  for (int32_t i = 0; i < fNbElem && n < 4; ++i) {
+    if (!EstUtile(i)) continue;
+    // The plane crosses the side face along the segment between its crossings with the two
+    // sides; a face plane of the block holds the hole's outline on it, where the side face's
+    // own crossing would only touch its edge.
+    XPoint3 s;
+    XPoint3 e;
+    if (!q.IntersecS(Cote(i).GetDeb(), Cote(i).GetFin(), s) ||
+        !q.IntersecS(Cote(i + 1).GetDeb(), Cote(i + 1).GetFin(), e)) {
+      XPoint3 t[4];
+      GetContourTrou(t, i);
+      f->Init(t);
+      BipO b;
+      if (f->IntersectionS(b, q) == 0) continue;
+      s = b.GetDeb();
+      e = b.GetFin();
+    }
+    if (s == e) continue;
+    XPlan a;
+    a.Init(s, e, normale);
+    a.MakeVisi(dirs[i]);
+    XPlan& r = out[n++];
+    r.Init(s, e, oeil);
+    r.Orienter(a.GetNormal(), code).AjusterVI(s).AjusterVI(e);
+  }
+  f->~PersFac();
+  return n;
+}
+
+void VolTrou::GetEqContourLarge(const XPlan& q, EqListe& liste, const PVec3& oeil) const {
+  XPlan plans[4];
+  const int32_t n = GetPlanEqContour(q, plans, kCodeVI, oeil);
+  for (int32_t i = 0; i < n; ++i) plans[i].EcarterM();
+  liste.AjouteClip(n, plans);
+}
+
+void VolTrou::GetAntiEqContour(const XPlan& q, EqListe& liste, const PVec3& oeil) const {
+  XPlan plans[4];
+  const int32_t n = GetPlanEqContour(q, plans, kCodeCA, oeil);
+  liste.AjouteFac(n, plans);
+}
+
+void VolTrou::CalculEqLarge(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const {
+  EqListe* g1 = liste.GetSGroupe(kCodeCA, kCodePA);
+  if (g1 == nullptr) {
+    Bug(423, __LINE__);
+    return;
+  }
+  EqListe* g2 = g1->GetSGroupe(kCodeVI, kCodePA);
+  if (g2 == nullptr) {
+    Bug(424, __LINE__);
+    return;
+  }
+  XPlan f[6];
+  bloc.CalculAntiFace(f);
+  CodeVue a[6];
+  for (int32_t i = 0; i < 6; ++i) a[i] = f[i].Voir(oeil);
+  for (int32_t i = 0; i < 6; ++i)
+    if (a[i] == kCodeCA) GetEqContourLarge(f[i], *g2, oeil);
+  if (g2->GetNbElem() < 2) return;
+  g1->AjouteLeSuivant();
+  EqListe* g3 = g1->GetSGroupe(kCodeVI, kCodePA);
+  if (g3 == nullptr) {
+    Bug(425, __LINE__);
+    return;
+  }
+  for (int32_t i = 0; i < 6; ++i)
+    if (a[i] == kCodeVI) GetEqContourLarge(f[i], *g3, oeil);
+  GetEqTrouLarge(*g3);
+  g1->AjouteLeSuivant();
+  liste.AjouteLeSuivant();
+}
+
+void VolTrou::CalculAntiEqu(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const {
+  EqListe* g1 = liste.GetSGroupe(kCodeVI, kCodePA);
+  if (g1 == nullptr) {
+    Bug(429, __LINE__);
+    return;
+  }
+  EqListe* g2 = g1->GetSGroupe(kCodeCA, kCodePA);
+  if (g2 == nullptr) {
+    Bug(430, __LINE__);
+    return;
+  }
+  XPlan f[6];
+  bloc.CalculFace(f);
+  CodeVue a[6];
+  for (int32_t i = 0; i < 6; ++i) a[i] = f[i].Voir(oeil);
+  for (int32_t i = 0; i < 6; ++i)
+    if (a[i] == kCodeVI) GetAntiEqContour(f[i], *g2, oeil);
+  if (g2->GetNbElem() >= 2) g1->AjouteLeSuivant();
+  EqListe* g3 = g1->GetSGroupe(kCodeCA, kCodePA);
+  if (g3 == nullptr) {
+    Bug(431, __LINE__);
+    return;
+  }
+  for (int32_t i = 0; i < 6; ++i)
+    if (a[i] == kCodeCA) GetAntiEqContour(f[i], *g3, oeil);
+  GetAntiEqTrou(*g3);
+  g1->AjouteLeSuivant();
+  liste.AjouteLeSuivant();
 }

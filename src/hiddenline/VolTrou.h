@@ -70,6 +70,17 @@ class VolTrou final : public VolPers {
   void GetEqTrouLarge(EqListe& liste) const;
   void GetAntiEqTrou(EqListe& liste) const;
   void GetEqTrou2(EqListe& liste) const;
+  // Direction i: the normal of side face i's plane, pointing into the hole.
+  void GetDirTrou(XVecteur3* dirs) const;
+  // The planes through the eye and the hole's outline on the plane (at most four): with '__VI'
+  // the sight lines through the hole are inside.
+  int32_t GetPlanEqContour(const XPlan& q, XPlan* out, CodeVue code, const PVec3& oeil) const;
+  void GetEqContourLarge(const XPlan& q, EqListe& liste, const PVec3& oeil) const;
+  void GetAntiEqContour(const XPlan& q, EqListe& liste, const PVec3& oeil) const;
+  // The hole's part of the block's equation (anti-equation) for an eye: what is seen through the
+  // hole past the block's faces.
+  void CalculEqLarge(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const;
+  void CalculAntiEqu(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const;
   // For an observer standing in the opening: behind each reveal face as seen from the eye is
   // hidden.
   void CalculMasqueInOuv(PrmMasque& prm, EqListe& liste, const XPoint3& oeil) const;

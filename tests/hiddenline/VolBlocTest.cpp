@@ -300,6 +300,33 @@ TEST_F(TrouTest, WindowLetsThroughWhatIsSeenThroughIt) {
     EXPECT_EQ(fListe->ExactVoirP(c.p), c.vue) << c.p.x << " " << c.p.y << " " << c.p.z;
 }
 
+// The block's equation for an eye takes its holes in: seen through the window is outside the
+// region the block acts on; the anti-equation answers the other way.
+TEST_F(TrouTest, EquationsLetThroughWhatIsSeenThroughTheWindow) {
+  ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
+  struct Cas {
+    XPoint3 p;
+    CodeVue vue;
+  };
+  const Cas cas[] = {{P(1200, 1000, 1400), kCodeVI},
+                     {P(3500, 1000, 1250), kCodeCA},
+                     {P(1200, 1000, 300), kCodeCA},
+                     {P(2400, -1000, 1250), kCodeVI}};
+  for (bool anti : {false, true}) {
+    fListe->Init(sizeof(fMots), kCodeCA);
+    fListe->AjouteFixe(kCodePA);
+    if (anti)
+      fBloc->CalculAntiEq(*fListe, Oeil(kDevant));
+    else
+      fBloc->CalculEqV(*fListe, Oeil(kDevant));
+    ASSERT_EQ(fListe->GetNbElem(), 2);
+    for (const Cas& c : cas) {
+      const CodeVue attendu = anti ? (c.vue == kCodeCA ? kCodeVI : kCodeCA) : c.vue;
+      EXPECT_EQ(fListe->ExactVoirP(c.p), attendu) << anti << " " << c.p.x << " " << c.p.z;
+    }
+  }
+}
+
 // An eye standing in the window: only the reveals hide, what lies behind them.
 TEST_F(TrouTest, EyeInsideTheOpening) {
   ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
