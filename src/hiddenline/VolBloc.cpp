@@ -330,6 +330,207 @@ void VolBloc::CalculFace(XPlan* plans) const { Prepare(plans, true, kVIInt, 0); 
 void VolBloc::CalculAntiFace(XPlan* plans) const { Prepare(plans, false, kVIExt, 0); }
 void VolBloc::FaceTestTableaux(XPlan* plans) const { Prepare(plans, true, kVIInt, -1); }
 
+void VolBloc::AjusterICA(XPlan* plans) const {
+  for (int32_t i = 0; i < 6; ++i) plans[i].AjusterCA(fInt[i]);
+}
+void VolBloc::AjusterECA(XPlan* plans) const {
+  for (int32_t i = 0; i < 6; ++i) plans[i].AjusterCA(fExt[i]);
+}
+void VolBloc::AjusterIVI(XPlan* plans) const {
+  for (int32_t i = 0; i < 6; ++i) plans[i].AjusterVI(fInt[i]);
+}
+void VolBloc::AjusterEVI(XPlan* plans) const {
+  for (int32_t i = 0; i < 6; ++i) plans[i].AjusterVI(fExt[i]);
+}
+
+int32_t VolBloc::Choisit(const XPlan* f, uint32_t masque, XPlan* out) {
+  int32_t n = 0;
+  for (int32_t i = 0; i < 6; ++i)
+    if (masque & (1u << i)) out[n++] = f[i];
+  return n;
+}
+
+uint32_t VolBloc::Eteintes() const {
+  uint32_t m = 0;
+  for (int32_t i = 0; i < 6; ++i)
+    if (!fFace[i]) m |= 1u << i;
+  return m;
+}
+
+void VolBloc::CalculEqCFiltre(EqListe& liste) const {
+  XPlan f[6];
+  Prepare(f, false, kSans, -1);
+  liste.AjouteClip(6, f);
+}
+
+void VolBloc::CalculEqCS(EqListe& liste) const {
+  XPlan f[6];
+  Prepare(f, false, kSans, 0);
+  XPlan p[6];
+  liste.AjouteClip(Choisit(f, 0x3fu & ~Eteintes(), p), p);
+}
+
+void VolBloc::CalculCacheExt(EqListe& liste) const {
+  XPlan f[6];
+  Prepare(f, false, kVIExt, -1);
+  liste.AjouteClip(6, f);
+}
+
+void VolBloc::CalculCacheFaces(EqListe& liste) const {
+  XPlan f[6];
+  Prepare(f, false, kCAInt, 1);
+  liste.AjouteClip(6, f);
+}
+
+void VolBloc::CalculAntiEqSLarge(EqListe& liste) const {
+  XPlan f[6];
+  Prepare(f, false, kVIExt, -1);
+  liste.AjouteClip(6, f);
+}
+
+void VolBloc::CalculAntiEqSEtroite(EqListe& liste) const {
+  XPlan f[6];
+  Prepare(f, false, kVIInt, 1);
+  liste.AjouteClip(6, f);
+}
+
+void VolBloc::CalculMasqueFiltre(EqListe& liste) {
+  if (EstVide()) {
+    Bug(405, __LINE__);
+    return;
+  }
+  XPlan f[6];
+  Prepare(f, true, kVIInt, -1);
+  for (XPlan& q : f) q.Inverser();
+  liste.AjouteClip(6, f);
+}
+
+void VolBloc::MasqueFiltreRaccord(EqListe& liste) {
+  if (EstVide()) {
+    Bug(404, __LINE__);
+    return;
+  }
+  if (Eteintes() == 0) return;
+  XPlan f[6];
+  Prepare(f, false, kVIInt, 1);
+  XPlan p[6];
+  liste.AjouteClip(Choisit(f, Eteintes(), p), p);
+}
+
+void VolBloc::CalculFiltreFaceCachee(EqListe& liste) {
+  if (EstVide()) {
+    Bug(928, __LINE__);
+    return;
+  }
+  XPlan f[6];
+  Prepare(f, true, kVIInt, -1);
+  for (int32_t i = 0; i < 6; ++i) {
+    f[i].Inverser();
+    if (!fFace[i]) f[i].Ecarter(5000.0);
+  }
+  liste.AjouteFixe(kCodePA);
+  XPlan p[6];
+  liste.AjouteClip(Choisit(f, Eteintes(), p), p);
+}
+
+void VolBloc::AntiMasqueFiltreRaccord(EqListe& liste) {
+  if (EstVide()) {
+    Bug(920, __LINE__);
+    return;
+  }
+  if (Eteintes() == 0) return;
+  XPlan f[6];
+  Prepare(f, true, kVIExt, 1);
+  XPlan p[6];
+  liste.AjouteFac(Choisit(f, Eteintes(), p), p);
+}
+
+void VolBloc::CalculAirBag(EqListe& liste) const {
+  XPlan f[6];
+  Prepare(f, true, kVIExt, 1);
+  liste.AjouteFac(6, f);
+}
+
+void VolBloc::CalculBigAirBag(EqListe& liste) const {
+  XPlan f[6];
+  Prepare(f, true, kVIExt, 1);
+  for (XPlan& q : f) q.EcarterP();
+  liste.AjouteFac(6, f);
+}
+
+void VolBloc::CalculAntiAirBag(EqListe& liste) const {
+  XPlan f[6];
+  Prepare(f, true, kVIInt, -1);
+  liste.AjouteFac(6, f);
+}
+
+void VolBloc::CalculEqTS(EqListe& liste, int32_t s) const {
+  static constexpr int32_t kFaces[3][4] = {{0, 5, 1, 3}, {0, 5, 2, 4}, {1, 2, 3, 4}};
+  int32_t k;
+  if (s == 1 || s == 3)
+    k = 0;
+  else if (s == 0 || s == 2)
+    k = 1;
+  else if (s == 4 || s == 5)
+    k = 2;
+  else
+    return;
+  XPlan f[6];
+  Prepare(f, true, kCAExt, 1);
+  const XPlan p[4] = {f[kFaces[k][0]], f[kFaces[k][1]], f[kFaces[k][2]], f[kFaces[k][3]]};
+  liste.AjouteFac(4, p);
+}
+
+EqListe* VolBloc::Groupe(EqListe& liste, CodeVue v, int32_t codeVide, int32_t codePlace,
+                         int32_t ligne) {
+  if (EstVide()) {
+    Bug(codeVide, ligne);
+    return nullptr;
+  }
+  EqListe* g = liste.GetSGroupe(v);
+  if (g == nullptr) {
+    Bug(codePlace, ligne);
+    return nullptr;
+  }
+  g->SetIDElem(GetIDElem());
+  g->AjouteFixe(kCodePA);
+  return g;
+}
+
+void VolBloc::CalculEqT(EqListe& liste, int32_t s) {
+  EqListe* g = Groupe(liste, kCodeVI, 392, 393, __LINE__);
+  if (g == nullptr) return;
+  CalculEqTS(*g, s);
+  liste.AjouteLeSuivant();
+}
+
+void VolBloc::CalculAirBagO(EqListe& liste) {
+  EqListe* g = Groupe(liste, kCodeVI, 390, 391, __LINE__);
+  if (g == nullptr) return;
+  CalculAirBag(*g);
+  liste.AjouteLeSuivant();
+}
+
+void VolBloc::CalculAutoCache(EqListe& liste) {
+  XPlan f[6];
+  if (fNbElem == 0) {
+    if (EstVide()) {
+      Bug(561, __LINE__);
+      return;
+    }
+    Prepare(f, true, kCAExt, 0);
+    liste.AjouteFac(6, f);
+    return;
+  }
+  EqListe* g = Groupe(liste, kCodeVI, 561, 562, __LINE__);
+  if (g == nullptr) return;
+  Prepare(f, true, kCAExt, 0);
+  g->AjouteFac(6, f);
+  VolTrou* t = GetFirst();
+  for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) t->GetEqTrou2(*g);
+  liste.AjouteLeSuivant();
+}
+
 // ---- plane sets for an eye ----
 
 // Equation: faces inside hidden fitted to the inner corners, kept when not turned away, silhouette

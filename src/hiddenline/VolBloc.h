@@ -78,6 +78,39 @@ class VolBloc final : public VolPers {
   void CalculAntiFace(XPlan* plans) const;
   void FaceTestTableaux(XPlan* plans) const;
 
+  // Fitting the caller's six planes to the inner or outer working corners.
+  void AjusterICA(XPlan* plans) const;
+  void AjusterECA(XPlan* plans) const;
+  void AjusterIVI(XPlan* plans) const;
+  void AjusterEVI(XPlan* plans) const;
+
+  // ---- the six face planes into a list: clip forms (inside visible) ----
+  void CalculEqCFiltre(EqListe& liste) const;
+  // The active faces only, in face order.
+  void CalculEqCS(EqListe& liste) const;
+  void CalculCacheExt(EqListe& liste) const;
+  void CalculCacheFaces(EqListe& liste) const;
+  void CalculAntiEqSLarge(EqListe& liste) const;
+  void CalculAntiEqSEtroite(EqListe& liste) const;
+  void CalculMasqueFiltre(EqListe& liste);
+  // The switched-off faces only; nothing when every face is on.
+  void MasqueFiltreRaccord(EqListe& liste);
+  // A fixed '__PA' entry, then the switched-off faces pushed 5000 into the block.
+  void CalculFiltreFaceCachee(EqListe& liste);
+  // ---- face forms (inside hidden) ----
+  void AntiMasqueFiltreRaccord(EqListe& liste);
+  // The block swollen by the tolerance, by twice the tolerance; shrunk by it.
+  void CalculAirBag(EqListe& liste) const;
+  void CalculBigAirBag(EqListe& liste) const;
+  void CalculAntiAirBag(EqListe& liste) const;
+  // Four planes chosen by s: 1 or 3 faces 0, 5, 1, 3; 0 or 2 faces 0, 5, 2, 4; 4 or 5 the sides.
+  void CalculEqTS(EqListe& liste, int32_t s) const;
+  // Nested forms: the slab set, the air bag, and the self-hiding mask (the block's material
+  // hidden except through its holes' open prisms).
+  void CalculEqT(EqListe& liste, int32_t s);
+  void CalculAirBagO(EqListe& liste);
+  void CalculAutoCache(EqListe& liste);
+
   // ---- plane sets for an eye ----
   // Face form of the faces turned to the eye and the silhouette planes; clip form the other way.
   void CalculVEq(EqListe& liste, const PVec3& oeil);
@@ -111,6 +144,12 @@ class VolBloc final : public VolPers {
   static XPlan BorLat(PrmMasque& prm, const XPoint3& p, const XPoint3& q, const XPoint3& r1,
                       const XPoint3& r2);
   void Equation(EqListe& liste, const PVec3& oeil, bool anti);
+  // The planes of the faces picked by the mask (bit i for face i), in face order.
+  static int32_t Choisit(const XPlan* f, uint32_t masque, XPlan* out);
+  uint32_t Eteintes() const;
+  // Opens a nested list with a fixed '__PA' global entry (the second code when it fails); the
+  // anomalies are filed under the caller's line.
+  EqListe* Groupe(EqListe& liste, CodeVue v, int32_t codeVide, int32_t codePlace, int32_t ligne);
   VolTrou* Place(int32_t n, int32_t vide, int32_t place);
 
   uint8_t fFace[6] = {1, 1, 1, 1, 1, 1};

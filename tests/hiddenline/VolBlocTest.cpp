@@ -327,6 +327,35 @@ TEST_F(TrouTest, EquationsLetThroughWhatIsSeenThroughTheWindow) {
   }
 }
 
+// The self-hiding mask hides the block's material except where a hole passes through it; the
+// filters of switched-off faces add nothing while every face is on.
+TEST_F(TrouTest, SelfHidingMaskAndFilters) {
+  ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
+  fBloc->CalculAutoCache(*fListe);
+  ASSERT_EQ(fListe->GetNbElem(), 2);
+  EXPECT_EQ(fListe->ExactVoirP(P(300, 100, 1400)), kCodeCA);
+  EXPECT_EQ(fListe->ExactVoirP(P(1200, 100, 1400)), kCodeVI);
+  EXPECT_EQ(fListe->ExactVoirP(P(1200, -100, 1400)), kCodeVI);
+
+  fBloc->CalculEqTS(*fListe, 7);
+  fBloc->MasqueFiltreRaccord(*fListe);
+  fBloc->AntiMasqueFiltreRaccord(*fListe);
+  EXPECT_EQ(fListe->GetNbElem(), 2);
+  fBloc->UnSetFace(1);
+  fBloc->MasqueFiltreRaccord(*fListe);
+  EXPECT_EQ(fListe->GetNbElem(), 3);
+
+  VolBloc vide;
+  const XPoint3 plat[4] = {kBas[0], kBas[1], kHaut[2], kBas[3]};
+  vide.Init(kBas, plat);
+  vide.CalculEqT(*fListe, 1);
+  vide.CalculAirBagO(*fListe);
+  vide.CalculAutoCache(*fListe);
+  vide.CalculEqCS(*fListe);
+  EXPECT_EQ(fListe->GetNbElem(), 4);
+  for (int32_t code : {392, 390, 561}) EXPECT_EQ(Nb(code), 1) << code;
+}
+
 // An eye standing in the window: only the reveals hide, what lies behind them.
 TEST_F(TrouTest, EyeInsideTheOpening) {
   ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
