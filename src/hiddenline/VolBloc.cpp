@@ -6,6 +6,7 @@
 
 #include "foundation/BilanPers.h"
 #include "hiddenline/EqListe.h"
+#include "hiddenline/PFace4.h"
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PrmMasque.h"
 #include "hiddenline/VolTrou.h"
@@ -280,6 +281,39 @@ void VolBloc::GetFace(XPlan& q, int32_t i, XPoint3& ref) const {
     q.Init(fBas[i - 1], fBas[i % 4], fHaut[i - 1]);
     ref = fBas[(i + 1) % 4];
   }
+}
+
+bool VolBloc::GetFace(XPoint3* t, int32_t i, const XPlan* coupes, int32_t m) const {
+  if (i < 6) {
+    GetFace(t, i);
+    return true;
+  }
+  if (i >= m + 6) {
+    Bug(916, __LINE__);
+    return false;
+  }
+  if (i != 6 && i != 7) {
+    Bug(917, __LINE__);
+    return false;
+  }
+  const XPlan& q = coupes[i - 6];
+  XPoint3 x[12];
+  int32_t n = 0;
+  for (int32_t j = 0; j < 4; ++j) {
+    const int32_t k = (j + 1) % 4;
+    if (q.IntersecS(fBas[j], fBas[k], x[n])) ++n;
+    if (q.IntersecS(fBas[j], fHaut[j], x[n])) ++n;
+    if (q.IntersecS(fHaut[j], fHaut[k], x[n])) ++n;
+  }
+  if (n < 3) {
+    Bug(918, __LINE__);
+    return false;
+  }
+  if (!GetFaceEnglobante(q, t, x, n)) {
+    Bug(919, __LINE__);
+    return false;
+  }
+  return true;
 }
 
 // ---- plane sets into six planes ----

@@ -69,6 +69,9 @@ class VolBloc final : public VolPers {
   // The corners of face i; face i's plane through its three points and its orienting point.
   void GetFace(XPoint3* t, int32_t i) const;
   void GetFace(XPlan& q, int32_t i, XPoint3& ref) const;
+  // Faces 0 to 5 as above; 6 and 7 the block's sections by the first and second of m cut planes,
+  // the rectangle of the plane enclosing them. False after an anomaly (916 to 919).
+  bool GetFace(XPoint3* t, int32_t i, const XPlan* coupes, int32_t m) const;
 
   // ---- plane sets into the caller's six planes ----
   void CalculFaceS(XPlan* plans) const;

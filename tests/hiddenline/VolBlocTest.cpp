@@ -151,6 +151,18 @@ TEST_F(VolBlocTest, WallHidesWhatLiesBehindIt) {
   EXPECT_EQ(fMur.MasqueBlocSeul(fPrm, plans), 9);
 }
 
+TEST_F(VolBlocTest, SectionFacesOfTheBlock) {
+  const XPlan coupes[2] = {XPlan(P(0, 0, 1000), XVecteur3(0, 0, 1)),
+                           XPlan(P(0, 0, 9000), XVecteur3(0, 0, 1))};
+  XPoint3 t[4];
+  ASSERT_TRUE(fMur.GetFace(t, 6, coupes, 2));
+  for (const XPoint3& p : t) EXPECT_NEAR(p.z, 1000.0, 1e-6);
+  EXPECT_FALSE(fMur.GetFace(t, 6, coupes, 0));
+  EXPECT_EQ(Nb(916), 1);
+  EXPECT_FALSE(fMur.GetFace(t, 7, coupes, 2));
+  EXPECT_EQ(Nb(918), 1);
+}
+
 TEST_F(VolBlocTest, ObserverInTheMasonryGetsNoMask) {
   fPrm.fObs = Oeil(P(100, 100, 100));
   fMur.CalculMasque(fPrm);
