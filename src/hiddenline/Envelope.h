@@ -10,8 +10,12 @@
 #include "geometry/XPlan.h"
 #include "geometry/XPoint3.h"
 
+class EqListe;
 class PCercle;
 class PFace4;
+class PersFac;
+class PrmMasque;
+class PVec3;
 class XDroiteInfinie;
 
 // The radius doubles as the state: >= 0 a ready box (0 a single point), -1 empty (contains
@@ -97,6 +101,21 @@ class Envelope {
   CodeVue VisibleGlobal(const XPlan& q) const;
   // The plane's answer for the centre; '__PA' for a full box, '__CA' for an empty or new one.
   CodeVue VisibleCentral(const XPlan& q) const;
+
+  // ---- planes and masks: a ready box stands in as the block volume of its eight corners ----
+  // Its face planes inside hidden, fitted ('__PA'); '__VI' for a new or empty box, '__CA' for a
+  // full one, the planes left as they are.
+  CodeVue CreeEq(XPlan* plans) const;
+  // Inside visible, fitted outside ('__PA'); '__CA' for a new or empty box, '__VI' for a full one.
+  CodeVue CreeAntiEq(XPlan* plans) const;
+  // The block's equation (anti-equation) for the eye; a fixed entry for a box with no extent.
+  void CreeEquation(EqListe& liste, const PVec3& oeil) const;
+  void CreeAntiEquation(EqListe& liste, const PVec3& oeil) const;
+  // The box's mask into the run's current list: always one entry, except without a list.
+  void CalculMasque(PrmMasque& prm) const;
+  // The rectangle of the plane that covers the box's section, wholly visible; false (the face
+  // reset) when the plane misses the box.
+  bool GrandeFaceCoupe(PersFac& face, const XPlan& q) const;
 
  private:
   Envelope& SetEtat(double etat);

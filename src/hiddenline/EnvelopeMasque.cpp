@@ -1,0 +1,121 @@
+// The envelope's planes and masks, through the block volume of its eight corners, and the
+// rectangle that covers its section by a plane.
+#include "foundation/BilanPers.h"
+#include "hiddenline/Envelope.h"
+#include "hiddenline/EqListe.h"
+#include "hiddenline/PFace4.h"
+#include "hiddenline/PersFac.h"
+#include "hiddenline/PrmMasque.h"
+#include "hiddenline/VolBloc.h"
+
+namespace {
+
+void Bug(int32_t code, int32_t ligne) {
+  gBilanPers.SetBug(code, ligne, "Source/S2/Pers/S/PersElt", "Envelope");
+}
+
+void Bloc(const Envelope& e, VolBloc& bloc) {
+  XPoint3 bas[4];
+  XPoint3 haut[4];
+  e.GetBasHaut(bas, haut);
+  bloc.Init(bas, haut);
+}
+
+}  // namespace
+
+CodeVue Envelope::CreeEq(XPlan* plans) const {
+  if (EstPleine()) return kCodeCA;
+  if (!EstPrete()) return kCodeVI;
+  VolBloc bloc;
+  Bloc(*this, bloc);
+  bloc.CalculFace(plans);
+  return kCodePA;
+}
+
+CodeVue Envelope::CreeAntiEq(XPlan* plans) const {
+  if (EstPleine()) return kCodeVI;
+  if (!EstPrete()) return kCodeCA;
+  VolBloc bloc;
+  Bloc(*this, bloc);
+  bloc.CalculAntiFace(plans);
+  return kCodePA;
+}
+
+void Envelope::CreeEquation(EqListe& liste, const PVec3& oeil) const {
+  if (EstPleine()) {
+    liste.AjouteFixe(kCodeCA);
+  } else if (!EstPrete()) {
+    liste.AjouteFixe(kCodeVI);
+  } else {
+    VolBloc bloc;
+    Bloc(*this, bloc);
+    bloc.CalculEqV(liste, oeil);
+  }
+}
+
+void Envelope::CreeAntiEquation(EqListe& liste, const PVec3& oeil) const {
+  if (EstPleine()) {
+    liste.AjouteFixe(kCodeVI);
+  } else if (!EstPrete()) {
+    liste.AjouteFixe(kCodeCA);
+  } else {
+    VolBloc bloc;
+    Bloc(*this, bloc);
+    bloc.CalculAntiEqS(liste, oeil);
+  }
+}
+
+void Envelope::CalculMasque(PrmMasque& prm) const {
+  EqListe* m = prm.GetMasque();
+  if (m == nullptr) {
+    Bug(248, __LINE__);
+    return;
+  }
+  if (EstVolume()) {
+    Envelope e(*this);
+    e.Gonfle();
+    VolBloc bloc;
+    Bloc(e, bloc);
+    XPlan plans[VolBloc::kPlansMax];
+    const int32_t n = bloc.MasqueBlocSeulEnv(prm, plans);
+    if (n > 0) {
+      m->AjouteFaclip(plans, n, prm.GetCacheInt());
+    } else {
+      Bug(252, __LINE__);
+      m->AjouteFixe(prm.GetCacheInt());
+    }
+    return;
+  }
+  if (EstPleine()) {
+    Bug(251, __LINE__);
+    m->AjouteFixe(prm.GetCacheInt());
+    return;
+  }
+  if (EstPoint())
+    Bug(250, __LINE__);
+  else if (EstVide())
+    Bug(249, __LINE__);
+  else
+    Bug(534, __LINE__);
+  m->AjouteFixe(prm.GetCacheExt());
+}
+
+bool Envelope::GrandeFaceCoupe(PersFac& face, const XPlan& q) const {
+  face.Init();
+  if (!EstPrete() || VisibleGlobal(q) != kCodePA) return false;
+  XPoint3 b[4];
+  XPoint3 h[4];
+  GetBasHaut(b, h);
+  XPoint3 x[12];
+  int32_t n = 0;
+  for (int32_t i = 0; i < 4; ++i) {
+    const int32_t j = (i + 1) % 4;
+    if (q.IntersecS(b[i], b[j], x[n])) ++n;
+    if (q.IntersecS(b[i], h[i], x[n])) ++n;
+    if (q.IntersecS(h[i], h[j], x[n])) ++n;
+  }
+  XPoint3 rect[4];
+  if (n <= 2 || !GetFaceEnglobante(q, rect, x, n)) return false;
+  face.InitRectangle(rect);
+  return true;
+}

@@ -1,0 +1,51 @@
+// ScenePers, a plain scene of blocks with their openings for the engine's tests and benchmarks:
+// it builds a volume and its masks for every block as seen from an eye, then runs every edge of the
+// scene through the masks as a segment and collects the visible pieces. The blocks are given as
+// corners; the scene knows no element.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "geometry/XPoint3.h"
+
+class ScenePers {
+ public:
+  using Piece = std::array<XPoint3, 2>;
+
+  struct Bilan {
+    int32_t faces = 0;      // faces of the blocks and side faces of the holes
+    int32_t volumes = 0;    // block volumes built (holes included in their block)
+    int32_t masques = 0;    // entries the blocks added to the main mask list
+    int32_t aretes = 0;     // edges run through the masks
+    int32_t pieces = 0;     // visible pieces
+    uint32_t octets = 0;    // room the masks took
+    double tMasques = 0.0;  // seconds to build the volumes and masks
+    double tVisibilite = 0.0;
+  };
+
+  // A block of bottom corners b0..b3 and top corners t0..t3 above them.
+  void AjouteBloc(const XPoint3* bas, const XPoint3* haut);
+  // A four-sided hole through the last block: side i from starts[i] to ends[i].
+  void AjouteTrou(const XPoint3* debuts, const XPoint3* fins);
+
+  int32_t GetNbBloc() const { return static_cast<int32_t>(fBlocs.size()); }
+  // The edges of the scene: twelve per block, twelve per hole (both outlines and the sides).
+  std::vector<Piece> GetAretes() const;
+
+  // The visible pieces of every edge seen from the eye.
+  std::vector<Piece> Calcule(const XPoint3& oeil, Bilan* bilan = nullptr) const;
+
+ private:
+  struct Trou {
+    std::array<XPoint3, 4> debuts;
+    std::array<XPoint3, 4> fins;
+  };
+  struct Bloc {
+    std::array<XPoint3, 4> bas;
+    std::array<XPoint3, 4> haut;
+    std::vector<Trou> trous;
+  };
+  std::vector<Bloc> fBlocs;
+};

@@ -1,0 +1,914 @@
+// The block volume: its corners and working corners, its questions, its plane sets and its masks.
+#include "hiddenline/VolBloc.h"
+
+#include <cstring>
+#include <new>
+
+#include "foundation/BilanPers.h"
+#include "hiddenline/EqListe.h"
+#include "hiddenline/PFace4.h"
+#include "hiddenline/PersFac.h"
+#include "hiddenline/PrmMasque.h"
+#include "hiddenline/VolTrou.h"
+
+namespace {
+
+constexpr const char* kFichier = "Source/S2/Pers/S/PVolBloc";
+
+void Bug(int32_t code, int32_t ligne) { gBilanPers.SetBug(code, ligne, kFichier, "VolBloc"); }
+
+CodeVue Opposee(CodeVue v) { return v == kCodeCA ? kCodeVI : (v == kCodeVI ? kCodeCA : v); }
+
+// The run seen through another mask list: the nested list being filled.
+class Prm2 final : public PrmMasque {
+ public:
+  Prm2(PrmMasque& prm, EqListe* liste) : fPrm(prm), fListe(liste) {}
+  PVec3 GetObs() override { return fPrm.GetObs(); }
+  EqListe* GetMasque() override { return fListe; }
+  bool IsCacheInt() override { return fPrm.IsCacheInt(); }
+  void SetObsInStone() override { fPrm.SetObsInStone(); }
+  int32_t GetGenreSFace() override { return fPrm.GetGenreSFace(); }
+  int32_t GetGenreSBord() override { return fPrm.GetGenreSBord(); }
+  int32_t GetGenreFace() override { return fPrm.GetGenreFace(); }
+  int32_t GetGenreBord() override { return fPrm.GetGenreBord(); }
+  bool IsOpaque(int32_t d) override { return fPrm.IsOpaque(d); }
+  CodeVue IsInInterPlan(int32_t n, const XPoint3* t, int32_t d) override {
+    return fPrm.IsInInterPlan(n, t, d);
+  }
+  CodeVue IsInInterPlan(const Envelope& e, int32_t d) override { return fPrm.IsInInterPlan(e, d); }
+  int32_t GetPlanOpaque(XPlan* plans, int32_t d) override { return fPrm.GetPlanOpaque(plans, d); }
+
+  PrmMasque& fPrm;
+  EqListe* fListe;
+};
+
+}  // namespace
+
+// ---- set-up ----
+
+VolBloc& VolBloc::Init(const XPoint3* bas, const XPoint3* haut) {
+  for (int32_t i = 0; i < 4; ++i) {
+    fBas[i] = bas[i];
+    fHaut[i] = haut[i];
+  }
+  const XPoint3 coin[6] = {fBas[0], fBas[0], fBas[1], fBas[2], fHaut[0], fHaut[0]};
+  for (int32_t i = 0; i < 6; ++i) {
+    fInt[i] = fExt[i] = coin[i];
+    fFace[i] = 1;
+  }
+  Epaissir(0, fBas, 4);
+  Epaissir(1, fBas[0], fBas[1], fHaut[0], fHaut[1]);
+  for (int32_t i = 2; i <= 4; ++i)
+    Epaissir(i, fBas[i - 1], fBas[i % 4], fHaut[i - 1], fHaut[i % 4]);
+  Epaissir(5, fHaut, 4);
+  fTaille = 0;
+  fNbElem = 0;
+  return *this;
+}
+
+void VolBloc::Epaissir(int32_t i, const XPoint3& p1, const XPoint3& p2, const XPoint3& p3,
+                       const XPoint3& p4) {
+  const XPoint3 t[4] = {p1, p2, p3, p4};
+  Epaissir(i, t, 4);
+}
+
+void VolBloc::Epaissir(int32_t i, const XPoint3* t, int32_t n) {
+  XPlan q;
+  XPoint3 ref;
+  GetFace(q, i, ref);
+  XPlan dehors = q;
+  dehors.MakeCach(ref).AjusterCA(fExt[i]);
+  XPlan dedans = q;
+  dedans.MakeVisi(ref).AjusterCA(fInt[i]);
+  bool sort = false;
+  bool entre = false;
+  for (int32_t k = 0; k < n; ++k) {
+    if (t[k].EstVide()) continue;
+    if (dehors.Voir(t[k]) == kCodeVI) {
+      dehors.SetOrigine(t[k]);
+      sort = true;
+    }
+    if (dedans.Voir(t[k]) == kCodeVI) {
+      dedans.SetOrigine(t[k]);
+      entre = true;
+    }
+  }
+  if (entre) fInt[i] = dedans.EcarterP().GetOrigine();
+  if (sort) fExt[i] = dehors.EcarterP().GetOrigine();
+}
+
+// ---- holes ----
+
+void VolBloc::CalculTaille() {
+  uint32_t t = sizeof(VolBloc);
+  VolTrou* h = reinterpret_cast<VolTrou*>(GetSuite(sizeof(VolBloc)));
+  for (int32_t k = 0; k < fNbElem; ++k) {
+    t += h->GetTaille();
+    h = reinterpret_cast<VolTrou*>(h->GetSuivant());
+  }
+  fTaille = t;
+}
+
+VolTrou* VolBloc::GetFirst() {
+  return fNbElem == 0 ? nullptr : reinterpret_cast<VolTrou*>(GetSuite(sizeof(VolBloc)));
+}
+
+VolTrou* VolBloc::GetNext(VolTrou* t) { return reinterpret_cast<VolTrou*>(t->GetSuivant()); }
+
+// A zero-filled hole for n sides at the block's end, or none after the block's anomaly.
+VolTrou* VolBloc::Place(int32_t n, int32_t vide, int32_t place) {
+  if (EstVide()) {
+    Bug(vide, __LINE__);
+    return nullptr;
+  }
+  if (IsNotTailleDispo(VolTrou::EvalueTaille(n))) {
+    Bug(place, __LINE__);
+    return nullptr;
+  }
+  void* fin = GetSuivant();
+  std::memset(fin, 0, sizeof(VolTrou));
+  VolTrou* t = new (fin) VolTrou;
+  t->SetTaille(0);
+  return t;
+}
+
+bool VolBloc::Ajoute(const XPlan* plans, const BipO* cotes, int32_t n) {
+  VolTrou* t = Place(n, 381, 382);
+  if (t == nullptr) return false;
+  t->Init(cotes, n);
+  t->SetTableaux(plans);
+  return AjouteLeSuivant();
+}
+
+bool VolBloc::Ajoute(const BipO* cotes, int32_t n) {
+  VolTrou* t = Place(n, 377, 378);
+  if (t == nullptr) return false;
+  t->Init(cotes, n);
+  XPlan plans[6];
+  FaceTestTableaux(plans);
+  t->SetTableaux(plans);
+  return AjouteLeSuivant();
+}
+
+bool VolBloc::Ajoute(const XPoint3* debuts, const XPoint3* fins, int32_t n) {
+  VolTrou* t = Place(n, 373, 374);
+  if (t == nullptr) return false;
+  t->Init(debuts, fins, n);
+  return AjouteLeSuivant();
+}
+
+bool VolBloc::AjouteLeSuivant() {
+  VolTrou* t = reinterpret_cast<VolTrou*>(GetSuivant());
+  const uint32_t s = t->GetTaille();
+  if (IsNotTailleDispo(s)) {
+    Bug(387, __LINE__);
+    return false;
+  }
+  fTaille = GetTaille() + s;
+  ++fNbElem;
+  return true;
+}
+
+// ---- questions ----
+
+Envelope VolBloc::GetVolume() {
+  Envelope e;
+  MAJ(e);
+  return e;
+}
+
+void VolBloc::MAJ(Envelope& e) {
+  e.Ajoute(4, fBas);
+  e.Ajoute(4, fHaut);
+  e.Ajoute(6, fExt);
+}
+
+bool VolBloc::EstVide() {
+  for (int32_t i = 0; i < 4; ++i) {
+    if (fBas[i] == fHaut[i] || fBas[i] == fBas[(i + 1) % 4] || fHaut[i] == fHaut[(i + 1) % 4])
+      return true;
+  }
+  return false;
+}
+
+// The larger of the block's own estimate and its builder's, so that neither undersizes the area.
+uint32_t VolBloc::GetTailleMasque() {
+  const auto n = static_cast<uint32_t>(fNbElem);
+  return n == 0 ? 668u : 1876u + 3224u * n;
+}
+
+CodeVue VolBloc::Voir(const XPlan& q) {
+  bool ca = false;
+  bool vi = false;
+  for (int32_t i = 0; i < 8; ++i) {
+    const CodeVue c = q.Voir(i % 2 == 0 ? fBas[i / 2] : fHaut[i / 2]);
+    ca = ca || c == kCodeCA;
+    vi = vi || c == kCodeVI;
+    if (ca && vi) return kCodePA;
+  }
+  return ca ? kCodeCA : kCodeVI;
+}
+
+CodeVue VolBloc::IsIn(const XPoint3& p) {
+  XPlan plans[6];
+  CalculFaceS(plans);
+  MakeCachCentre(plans);
+  bool sur = false;
+  for (const XPlan& q : plans) {
+    const CodeVue c = q.Voir(p);
+    if (c == kCodeVI) return kCodeVI;
+    sur = sur || c == kCodePA;
+  }
+  return sur ? kCodePA : kCodeCA;
+}
+
+CodeVue VolBloc::IsInStone(const XPoint3& p) {
+  CodeVue r = IsIn(p);
+  if (r == kCodeVI) return r;
+  if (fNbElem == 0) {
+    Bug(418, __LINE__);
+    return r;
+  }
+  VolTrou* t = GetFirst();
+  for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) {
+    const CodeVue c = t->IsIn(p);
+    if (c == kCodeCA) return kCodeVI;
+    if (c == kCodePA) {
+      Bug(419, __LINE__);
+      r = kCodePA;
+    }
+  }
+  Bug(420, __LINE__);
+  return r;
+}
+
+bool VolBloc::IsTableau(const XPlan* plans, const XPoint3* coins) {
+  for (int32_t i = 0; i < 6; ++i) {
+    bool dehors = true;
+    for (int32_t k = 0; k < 4 && dehors; ++k)
+      dehors = plans[i].ContientPresque(coins[k]) || plans[i].Voir(coins[k]) == kCodeVI;
+    if (dehors) return false;
+  }
+  return true;
+}
+
+bool VolBloc::IsTableau(const XPoint3* coins) {
+  XPlan plans[6];
+  FaceTestTableaux(plans);
+  return IsTableau(plans, coins);
+}
+
+void VolBloc::GetFace(XPoint3* t, int32_t i) const {
+  if (i == 0 || i == 5) {
+    const XPoint3* c = i == 0 ? fBas : fHaut;
+    for (int32_t k = 0; k < 4; ++k) t[k] = c[k];
+    return;
+  }
+  t[0] = fBas[i - 1];
+  t[1] = fBas[i % 4];
+  t[2] = fHaut[i % 4];
+  t[3] = fHaut[i - 1];
+}
+
+void VolBloc::GetFace(XPlan& q, int32_t i, XPoint3& ref) const {
+  if (i == 0) {
+    q.Init(fBas[0], fBas[1], fBas[2]);
+    ref = fHaut[0];
+  } else if (i == 5) {
+    q.Init(fHaut[0], fHaut[1], fHaut[2]);
+    ref = fBas[0];
+  } else {
+    q.Init(fBas[i - 1], fBas[i % 4], fHaut[i - 1]);
+    ref = fBas[(i + 1) % 4];
+  }
+}
+
+bool VolBloc::GetFace(XPoint3* t, int32_t i, const XPlan* coupes, int32_t m) const {
+  if (i < 6) {
+    GetFace(t, i);
+    return true;
+  }
+  if (i >= m + 6) {
+    Bug(916, __LINE__);
+    return false;
+  }
+  if (i != 6 && i != 7) {
+    Bug(917, __LINE__);
+    return false;
+  }
+  const XPlan& q = coupes[i - 6];
+  XPoint3 x[12];
+  int32_t n = 0;
+  for (int32_t j = 0; j < 4; ++j) {
+    const int32_t k = (j + 1) % 4;
+    if (q.IntersecS(fBas[j], fBas[k], x[n])) ++n;
+    if (q.IntersecS(fBas[j], fHaut[j], x[n])) ++n;
+    if (q.IntersecS(fHaut[j], fHaut[k], x[n])) ++n;
+  }
+  if (n < 3) {
+    Bug(918, __LINE__);
+    return false;
+  }
+  if (!GetFaceEnglobante(q, t, x, n)) {
+    Bug(919, __LINE__);
+    return false;
+  }
+  return true;
+}
+
+// ---- plane sets into six planes ----
+
+void VolBloc::CalculFaceS(XPlan* plans) const {
+  XPoint3 ref;
+  for (int32_t i = 0; i < 6; ++i) GetFace(plans[i], i, ref);
+}
+
+void VolBloc::MakeCachCentre(XPlan* plans) const {
+  XPlan q;
+  XPoint3 ref;
+  for (int32_t i = 0; i < 6; ++i) {
+    GetFace(q, i, ref);
+    plans[i].MakeCach(ref);
+  }
+}
+
+void VolBloc::MakeVisiCentre(XPlan* plans) const {
+  XPlan q;
+  XPoint3 ref;
+  for (int32_t i = 0; i < 6; ++i) {
+    GetFace(q, i, ref);
+    plans[i].MakeVisi(ref);
+  }
+}
+
+void VolBloc::Prepare(XPlan* plans, bool cache, Ajustage a, int32_t s) const {
+  CalculFaceS(plans);
+  if (cache)
+    MakeCachCentre(plans);
+  else
+    MakeVisiCentre(plans);
+  for (int32_t i = 0; i < 6; ++i) {
+    switch (a) {
+      case kVIInt: plans[i].AjusterVI(fInt[i]); break;
+      case kVIExt: plans[i].AjusterVI(fExt[i]); break;
+      case kCAInt: plans[i].AjusterCA(fInt[i]); break;
+      case kCAExt: plans[i].AjusterCA(fExt[i]); break;
+      case kSans: break;
+    }
+    if (s > 0) plans[i].EcarterP();
+    if (s < 0) plans[i].EcarterM();
+  }
+}
+
+void VolBloc::CalculFace(XPlan* plans) const { Prepare(plans, true, kVIInt, 0); }
+void VolBloc::CalculAntiFace(XPlan* plans) const { Prepare(plans, false, kVIExt, 0); }
+void VolBloc::FaceTestTableaux(XPlan* plans) const { Prepare(plans, true, kVIInt, -1); }
+
+void VolBloc::AjusterICA(XPlan* plans) const {
+  for (int32_t i = 0; i < 6; ++i) plans[i].AjusterCA(fInt[i]);
+}
+void VolBloc::AjusterECA(XPlan* plans) const {
+  for (int32_t i = 0; i < 6; ++i) plans[i].AjusterCA(fExt[i]);
+}
+void VolBloc::AjusterIVI(XPlan* plans) const {
+  for (int32_t i = 0; i < 6; ++i) plans[i].AjusterVI(fInt[i]);
+}
+void VolBloc::AjusterEVI(XPlan* plans) const {
+  for (int32_t i = 0; i < 6; ++i) plans[i].AjusterVI(fExt[i]);
+}
+
+int32_t VolBloc::Choisit(const XPlan* f, uint32_t masque, XPlan* out) {
+  int32_t n = 0;
+  for (int32_t i = 0; i < 6; ++i)
+    if (masque & (1u << i)) out[n++] = f[i];
+  return n;
+}
+
+uint32_t VolBloc::Eteintes() const {
+  uint32_t m = 0;
+  for (int32_t i = 0; i < 6; ++i)
+    if (!fFace[i]) m |= 1u << i;
+  return m;
+}
+
+void VolBloc::CalculEqCFiltre(EqListe& liste) const {
+  XPlan f[6];
+  Prepare(f, false, kSans, -1);
+  liste.AjouteClip(6, f);
+}
+
+void VolBloc::CalculEqCS(EqListe& liste) const {
+  XPlan f[6];
+  Prepare(f, false, kSans, 0);
+  XPlan p[6];
+  liste.AjouteClip(Choisit(f, 0x3fu & ~Eteintes(), p), p);
+}
+
+void VolBloc::CalculCacheExt(EqListe& liste) const {
+  XPlan f[6];
+  Prepare(f, false, kVIExt, -1);
+  liste.AjouteClip(6, f);
+}
+
+void VolBloc::CalculCacheFaces(EqListe& liste) const {
+  XPlan f[6];
+  Prepare(f, false, kCAInt, 1);
+  liste.AjouteClip(6, f);
+}
+
+void VolBloc::CalculAntiEqSLarge(EqListe& liste) const {
+  XPlan f[6];
+  Prepare(f, false, kVIExt, -1);
+  liste.AjouteClip(6, f);
+}
+
+void VolBloc::CalculAntiEqSEtroite(EqListe& liste) const {
+  XPlan f[6];
+  Prepare(f, false, kVIInt, 1);
+  liste.AjouteClip(6, f);
+}
+
+void VolBloc::CalculMasqueFiltre(EqListe& liste) {
+  if (EstVide()) {
+    Bug(405, __LINE__);
+    return;
+  }
+  XPlan f[6];
+  Prepare(f, true, kVIInt, -1);
+  for (XPlan& q : f) q.Inverser();
+  liste.AjouteClip(6, f);
+}
+
+void VolBloc::MasqueFiltreRaccord(EqListe& liste) {
+  if (EstVide()) {
+    Bug(404, __LINE__);
+    return;
+  }
+  if (Eteintes() == 0) return;
+  XPlan f[6];
+  Prepare(f, false, kVIInt, 1);
+  XPlan p[6];
+  liste.AjouteClip(Choisit(f, Eteintes(), p), p);
+}
+
+void VolBloc::CalculFiltreFaceCachee(EqListe& liste) {
+  if (EstVide()) {
+    Bug(928, __LINE__);
+    return;
+  }
+  XPlan f[6];
+  Prepare(f, true, kVIInt, -1);
+  for (int32_t i = 0; i < 6; ++i) {
+    f[i].Inverser();
+    if (!fFace[i]) f[i].Ecarter(5000.0);
+  }
+  liste.AjouteFixe(kCodePA);
+  XPlan p[6];
+  liste.AjouteClip(Choisit(f, Eteintes(), p), p);
+}
+
+void VolBloc::AntiMasqueFiltreRaccord(EqListe& liste) {
+  if (EstVide()) {
+    Bug(920, __LINE__);
+    return;
+  }
+  if (Eteintes() == 0) return;
+  XPlan f[6];
+  Prepare(f, true, kVIExt, 1);
+  XPlan p[6];
+  liste.AjouteFac(Choisit(f, Eteintes(), p), p);
+}
+
+void VolBloc::CalculAirBag(EqListe& liste) const {
+  XPlan f[6];
+  Prepare(f, true, kVIExt, 1);
+  liste.AjouteFac(6, f);
+}
+
+void VolBloc::CalculBigAirBag(EqListe& liste) const {
+  XPlan f[6];
+  Prepare(f, true, kVIExt, 1);
+  for (XPlan& q : f) q.EcarterP();
+  liste.AjouteFac(6, f);
+}
+
+void VolBloc::CalculAntiAirBag(EqListe& liste) const {
+  XPlan f[6];
+  Prepare(f, true, kVIInt, -1);
+  liste.AjouteFac(6, f);
+}
+
+void VolBloc::CalculEqTS(EqListe& liste, int32_t s) const {
+  static constexpr int32_t kFaces[3][4] = {{0, 5, 1, 3}, {0, 5, 2, 4}, {1, 2, 3, 4}};
+  int32_t k;
+  if (s == 1 || s == 3)
+    k = 0;
+  else if (s == 0 || s == 2)
+    k = 1;
+  else if (s == 4 || s == 5)
+    k = 2;
+  else
+    return;
+  XPlan f[6];
+  Prepare(f, true, kCAExt, 1);
+  const XPlan p[4] = {f[kFaces[k][0]], f[kFaces[k][1]], f[kFaces[k][2]], f[kFaces[k][3]]};
+  liste.AjouteFac(4, p);
+}
+
+EqListe* VolBloc::Groupe(EqListe& liste, CodeVue v, int32_t codeVide, int32_t codePlace,
+                         int32_t ligne) {
+  if (EstVide()) {
+    Bug(codeVide, ligne);
+    return nullptr;
+  }
+  EqListe* g = liste.GetSGroupe(v);
+  if (g == nullptr) {
+    Bug(codePlace, ligne);
+    return nullptr;
+  }
+  g->SetIDElem(GetIDElem());
+  g->AjouteFixe(kCodePA);
+  return g;
+}
+
+void VolBloc::CalculEqT(EqListe& liste, int32_t s) {
+  EqListe* g = Groupe(liste, kCodeVI, 392, 393, __LINE__);
+  if (g == nullptr) return;
+  CalculEqTS(*g, s);
+  liste.AjouteLeSuivant();
+}
+
+void VolBloc::CalculAirBagO(EqListe& liste) {
+  EqListe* g = Groupe(liste, kCodeVI, 390, 391, __LINE__);
+  if (g == nullptr) return;
+  CalculAirBag(*g);
+  liste.AjouteLeSuivant();
+}
+
+void VolBloc::CalculAutoCache(EqListe& liste) {
+  XPlan f[6];
+  if (fNbElem == 0) {
+    if (EstVide()) {
+      Bug(561, __LINE__);
+      return;
+    }
+    Prepare(f, true, kCAExt, 0);
+    liste.AjouteFac(6, f);
+    return;
+  }
+  EqListe* g = Groupe(liste, kCodeVI, 561, 562, __LINE__);
+  if (g == nullptr) return;
+  Prepare(f, true, kCAExt, 0);
+  g->AjouteFac(6, f);
+  VolTrou* t = GetFirst();
+  for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) t->GetEqTrou2(*g);
+  liste.AjouteLeSuivant();
+}
+
+// ---- plane sets for an eye ----
+
+// Equation: faces inside hidden fitted to the inner corners, kept when not turned away, silhouette
+// planes with the far corners hidden, face form. Anti-equation: inside visible fitted to the outer
+// corners, clip form, the far corners visible.
+void VolBloc::Equation(EqListe& liste, const PVec3& oeil, bool anti) {
+  XPlan f[6];
+  Prepare(f, !anti, anti ? kVIExt : kVIInt, 0);
+  const CodeVue rejet = anti ? kCodeVI : kCodeCA;
+  const CodeVue code = anti ? kCodeVI : kCodeCA;
+  CodeVue v[6];
+  XPlan plans[kPlansMax];
+  int32_t n = 0;
+  for (int32_t i = 0; i < 6; ++i) {
+    v[i] = f[i].Voir(oeil);
+    if (v[i] != rejet) plans[n++] = f[i];
+  }
+  const XPoint3* b = fBas;
+  const XPoint3* t = fHaut;
+  auto ajoute = [&](const XPoint3& p, const XPoint3& q, const XPoint3& r1, const XPoint3& r2) {
+    if (n < kPlansMax) plans[n++].Init(p, q, oeil, r1, r2, code);
+  };
+  for (int32_t k = 0; k < 4; ++k) {
+    const CodeVue d = v[k + 1];
+    if (d == kCodePA) continue;
+    const CodeVue o = Opposee(d);
+    if (v[0] == o) ajoute(b[k], b[(k + 1) % 4], t[(k + 2) % 4], t[(k + 3) % 4]);
+    if (v[k == 0 ? 4 : k] == o) ajoute(b[k], t[k], b[(k + 2) % 4], t[(k + 2) % 4]);
+    if (v[5] == o) ajoute(t[k], t[(k + 1) % 4], b[(k + 2) % 4], b[(k + 3) % 4]);
+  }
+  if (anti)
+    liste.AjouteClip(n, plans);
+  else
+    liste.AjouteFac(n, plans);
+}
+
+void VolBloc::CalculVEq(EqListe& liste, const PVec3& oeil) { Equation(liste, oeil, false); }
+void VolBloc::CalculAntiEqS(EqListe& liste, const PVec3& oeil) { Equation(liste, oeil, true); }
+
+void VolBloc::CalculEqV(EqListe& liste, const PVec3& oeil) {
+  if (EstVide()) {
+    Bug(388, __LINE__);
+    return;
+  }
+  if (fNbElem == 0) {
+    CalculVEq(liste, oeil);
+    return;
+  }
+  EqListe* g = liste.GetSGroupe(kCodeVI);
+  if (g == nullptr) {
+    Bug(389, __LINE__);
+    return;
+  }
+  g->SetIDElem(GetIDElem());
+  g->AjouteFixe(kCodePA);
+  CalculVEq(*g, oeil);
+  VolTrou* t = GetFirst();
+  for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) t->CalculEqLarge(*g, oeil, *this);
+  liste.AjouteLeSuivant();
+}
+
+void VolBloc::CalculAntiEq(EqListe& liste, const PVec3& oeil) {
+  if (EstVide()) {
+    Bug(394, __LINE__);
+    return;
+  }
+  EqListe* g = liste.GetSGroupe(kCodeCA);
+  if (g == nullptr) {
+    Bug(395, __LINE__);
+    return;
+  }
+  g->SetIDElem(GetIDElem());
+  g->AjouteFixe(kCodePA);
+  CalculAntiEqS(*g, oeil);
+  VolTrou* t = GetFirst();
+  for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) t->CalculAntiEqu(*g, oeil, *this);
+  liste.AjouteLeSuivant();
+}
+
+// ---- masks for the run's observer ----
+
+XPlan VolBloc::BorLat(PrmMasque& prm, const XPoint3& p, const XPoint3& q, const XPoint3& r1,
+                      const XPoint3& r2) {
+  XPlan plan;
+  plan.Init(p, q, prm.GetObs());
+  plan.Orienter(r1, kCodeCA).Orienter(r2, kCodeCA);
+  if (prm.IsBordInt())
+    plan.EcarterM();
+  else if (prm.IsBordExt())
+    plan.EcarterP();
+  if (prm.IsCacheExt()) plan.Inverser();
+  return plan;
+}
+
+int32_t VolBloc::MasqueBlocSeul(PrmMasque& prm, XPlan* plans) {
+  return MasqueSeul(prm, plans, false);
+}
+int32_t VolBloc::MasqueBlocSeulEnv(PrmMasque& prm, XPlan* plans) {
+  return MasqueSeul(prm, plans, true);
+}
+
+int32_t VolBloc::MasqueSeul(PrmMasque& prm, XPlan* plans, bool env) {
+  if (EstVide()) {
+    Bug(402, __LINE__);
+    return 0;
+  }
+  const PVec3 oeil = prm.GetObs();
+  XPlan f[6];
+  Prepare(f, true, kSans, 0);
+  bool vi[6];
+  for (int32_t i = 0; i < 6; ++i) vi[i] = f[i].Voir(oeil) == kCodeVI;
+  for (int32_t i = 0; i < 6; ++i) {
+    if (prm.IsFaceInt())
+      f[i].AjusterVI(fInt[i]).EcarterM();
+    else if (prm.IsFaceExt())
+      f[i].AjusterVI(fExt[i]).EcarterP();
+    if (prm.IsCacheExt()) f[i].Inverser();
+  }
+  int32_t n = 0;
+  for (int32_t i = 0; i < 6; ++i)
+    if (vi[i]) plans[n++] = f[i];
+  if (n == 0) {
+    if (oeil.IsPoint()) {
+      const bool dehors = IsInStone(oeil.GetPoint()) == kCodeVI;
+      if (!env) {
+        if (dehors) return -1;
+        prm.SetObsInStone();
+        return 0;
+      }
+      if (!dehors) return 0;
+      Bug(403, __LINE__);
+    } else if (oeil.IsNul()) {
+      for (int32_t i = 0; i < 6; ++i) plans[i] = f[i];
+      return 6;
+    } else {
+      Bug(403, __LINE__);
+    }
+  }
+  const XPoint3* b = fBas;
+  const XPoint3* t = fHaut;
+  for (int32_t j = 1; j <= 4 && n < kPlansMax; ++j) {
+    if (vi[0] != vi[j] && n < kPlansMax)
+      plans[n++] = BorLat(prm, b[j - 1], b[j % 4], t[(j + 1) % 4], t[(j + 2) % 4]);
+    if (vi[j == 1 ? 4 : j - 1] != vi[j] && n < kPlansMax)
+      plans[n++] = BorLat(prm, b[j - 1], t[j - 1], b[(j + 1) % 4], t[(j + 1) % 4]);
+    if (vi[5] != vi[j] && n < kPlansMax)
+      plans[n++] = BorLat(prm, t[j - 1], t[j % 4], b[(j + 1) % 4], b[(j + 2) % 4]);
+  }
+  return n;
+}
+
+void VolBloc::CalculMasque(PrmMasque& prm) {
+  XPlan plans[kPlansMax];
+  const int32_t d = MasqueBlocSeul(prm, plans);
+  if (d == 0) {
+    Bug(398, __LINE__);
+    return;
+  }
+  if (d < 0) {
+    CalculMasqueInOuv(prm);
+    return;
+  }
+  EqListe* liste = prm.GetMasque();
+  if (liste == nullptr) {
+    Bug(399, __LINE__);
+    return;
+  }
+  if (fNbElem == 0) {
+    liste->AjouteFaclip(plans, d, prm.GetCacheInt());
+    return;
+  }
+  EqListe* g = liste->GetSGroupe(prm.GetCacheInt());
+  if (g == nullptr) {
+    Bug(400, __LINE__);
+    return;
+  }
+  Prm2 prm2(prm, g);
+  g->SetIDElem(GetIDElem());
+  g->AjouteFaclip(plans, d, prm.GetCacheInt());
+  EqListe* g2 = g->GetSGroupe(prm.GetCacheExt());
+  if (g2 == nullptr) {
+    Bug(401, __LINE__);
+    return;
+  }
+  prm2.fListe = g2;
+  g2->SetIDElem(GetIDElem());
+  // g2's global entry lets every object through to its members: the shadow set as global entry
+  // would answer g2's initial code for the whole shadow and nothing would be seen through a hole.
+  g2->AjouteFixe(kCodePA);
+  g2->AjouteFaclip(plans, d, prm.GetCacheInt());
+  VolTrou* t = GetFirst();
+  for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) CalculMasqueB(prm2, *t);
+  g->AjouteLeSuivant();
+  liste->AjouteLeSuivant();
+}
+
+void VolBloc::CalculMasqueInOuv(PrmMasque& prm) {
+  if (fNbElem == 0) return;
+  EqListe* liste = prm.GetMasque();
+  if (liste == nullptr) {
+    Bug(565, __LINE__);
+    return;
+  }
+  EqListe* g = liste->GetSGroupe(prm.GetCacheInt());
+  if (g == nullptr) {
+    Bug(566, __LINE__);
+    return;
+  }
+  Prm2 prm2(prm, g);
+  g->SetIDElem(GetIDElem());
+  g->AjouteFixe(kCodePA);
+  const XPoint3 oeil = prm.GetObs().GetPoint();
+  VolTrou* t = GetFirst();
+  for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) {
+    if (t->IsIn(oeil) != kCodeCA) continue;
+    t->CalculMasqueInOuv(prm2, *g, oeil);
+    liste->AjouteLeSuivant();
+    return;
+  }
+}
+
+void VolBloc::CalculMasqueB(PrmMasque& prm, VolTrou& trou) {
+  if (EstVide()) {
+    Bug(408, __LINE__);
+    return;
+  }
+  if (trou.EstVide()) return;
+  XPlan plans[4];
+  const int32_t n = trou.GetTableaux(plans, *this);
+  if (n == 0) {
+    Bug(409, __LINE__);
+    return;
+  }
+  CalculMasqueT(prm, n, plans);
+}
+
+void VolBloc::CalculMasqueT(PrmMasque& prm, int32_t n, XPlan* plans) {
+  EqListe* liste = prm.GetMasque();
+  if (liste == nullptr) {
+    Bug(410, __LINE__);
+    return;
+  }
+  EqListe* g = liste->GetSGroupe(prm.GetCacheInt());
+  if (g == nullptr) {
+    Bug(411, __LINE__);
+    return;
+  }
+  g->AjouteFixe(kCodePA);
+  const PVec3 oeil = prm.GetObs();
+  XPlan f[6];
+  Prepare(f, true, kSans, 0);
+  CodeVue v[6];
+  for (int32_t i = 0; i < 6; ++i) v[i] = f[i].Voir(oeil);
+  if (!oeil.IsNul()) {
+    EqListe* g2 = g->GetSGroupe(prm.GetCacheExt());
+    if (g2 == nullptr) {
+      Bug(412, __LINE__);
+      return;
+    }
+    g2->AjouteFixe(kCodePA);
+    for (int32_t i = 0; i < 6; ++i)
+      if (v[i] == kCodeVI) BorOuv(prm, *g2, i, f[i], n, plans);
+    if (g2->GetNbElem() < 2) return;
+    g->AjouteLeSuivant();
+  }
+  EqListe* g3 = g->GetSGroupe(prm.GetCacheExt());
+  if (g3 == nullptr) {
+    Bug(413, __LINE__);
+    return;
+  }
+  g3->AjouteFixe(kCodePA);
+  if (!oeil.IsNul()) {
+    for (int32_t i = 0; i < 6; ++i)
+      if (v[i] == kCodeCA) BorOuv(prm, *g3, i, f[i], n, plans);
+  }
+  for (int32_t j = 0; j < n; ++j) {
+    if (prm.IsSBordInt())
+      plans[j].EcarterM();
+    else if (prm.IsSBordExt())
+      plans[j].EcarterP();
+    if (prm.IsCacheInt()) plans[j].Inverser();
+  }
+  g3->AjouteFaclip(plans, n, prm.GetCacheExt());
+  if (g3->GetNbElem() >= 2) g->AjouteLeSuivant();
+  if (g->GetNbElem() >= 2) liste->AjouteLeSuivant();
+}
+
+void VolBloc::BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& face, int32_t n,
+                     const XPlan* plans) {
+  constexpr int32_t kMax = 10;
+  XPoint3 c[4];
+  GetFace(c, i);
+  alignas(16) unsigned char place[2048];
+  static_assert(sizeof(PersFac) <= sizeof(place));
+  PersFac* pf = new (place) PersFac;
+  pf->Init(c);
+  const PVec3 oeil = prm.GetObs();
+  const XVecteur3 normale = face.GetNormal();
+  XPlan out[kMax];
+  int32_t k = 0;
+  for (int32_t j = 0; j < n && k < kMax; ++j) {
+    BipO b;
+    if (pf->IntersectionS(b, plans[j]) == 0) continue;
+    const XPoint3 s = b.GetDeb();
+    const XPoint3 e = b.GetFin();
+    bool dehors = false;
+    for (int32_t l = 0; l < n && !dehors; ++l)
+      dehors = l != j && plans[l].Voir(s) == kCodeVI && plans[l].Voir(e) == kCodeVI;
+    if (dehors) continue;
+    XPlan q;
+    q.Init(s, e, oeil);
+    if (q.EstVide()) continue;
+    XPlan a;
+    a.Init(s, e, normale);
+    a.MakeVisi(plans[j].GetNormal());
+    q.MakeVisi(a.GetNormal()).AjusterVI(s).AjusterVI(e);
+    out[k++] = q;
+  }
+  if (k == 0) {
+    for (int32_t j = 0; j < n; ++j)
+      for (int32_t u = 0; u < 4; ++u)
+        if (plans[j].Voir(c[u]) == kCodeVI) {
+          pf->~PersFac();
+          return;
+        }
+  }
+  pf->~PersFac();
+  for (int32_t u = 0; u < 4 && k < kMax; ++u) {
+    XPlan q;
+    q.Init(c[u], c[(u + 1) % 4], oeil);
+    if (q.EstVide()) continue;
+    q.MakeCach(c[(u + 2) % 4]).MakeCach(c[(u + 3) % 4]).EcarterP();
+    out[k++] = q;
+  }
+  for (int32_t j = 0; j < k; ++j) {
+    if (prm.IsSBordInt())
+      out[j].EcarterM();
+    else if (prm.IsSBordExt())
+      out[j].EcarterP();
+  }
+  if (prm.IsCacheInt()) {
+    for (int32_t j = 0; j < k; ++j) out[j].Inverser();
+    liste.AjouteClip(k, out);
+  } else {
+    liste.AjouteFac(k, out);
+  }
+}

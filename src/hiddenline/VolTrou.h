@@ -1,0 +1,99 @@
+// VolTrou, the hole an opening cuts through a block: a ring of sides, each a segment from a start
+// point to an end point, side faces between consecutive sides. A side may bound no face of its
+// own (not useful) and may lie across the block's material (a reveal); only reveals hide or show
+// anything. A hole hides nothing by itself: the block asks it for plane sets.
+#pragma once
+
+#include <cstdint>
+
+#include "hiddenline/VolPers.h"
+
+class VolBloc;
+
+class VolTrou final : public VolPers {
+ public:
+  VolTrou() { fTaille = fTailleMax = sizeof(VolTrou); }
+  static uint32_t EvalueTaille() { return sizeof(VolTrou); }
+  static uint32_t EvalueTaille(int32_t n) {
+    return sizeof(VolTrou) + sizeof(BipO) * static_cast<uint32_t>(n > 4 ? n - 4 : 0);
+  }
+  // The sides a capacity holds; a capacity of 0 sets no limit.
+  static int32_t GetNbMax(uint32_t capacite);
+  int32_t GetNbMax() const { return GetNbMax(fTailleMax); }
+
+  // ---- set-up ----
+  VolTrou& Init();
+  VolTrou& Init(const BipO* t, int32_t n);
+  // Sides (starts[i], ends[i]), each useful and a reveal.
+  VolTrou& Init(const XPoint3* debuts, const XPoint3* fins, int32_t n);
+  // The same with side i not useful.
+  VolTrou& Init(int32_t i, const BipO* t, int32_t n);
+  VolTrou& Init(int32_t i, const XPoint3* debuts, const XPoint3* fins, int32_t n);
+  void Entoure(int32_t i) { Cote(i).UnSet(); }
+  void SetTableau(int32_t i, bool r) { Cote(i).SetTableau(r ? 1 : 0); }
+  bool EstTableau(int32_t i) const { return Cote(i).EstTableau() != 0; }
+  bool EstUtile(int32_t i) const { return Cote(i).EstUtile() != 0; }
+  // A useful side is a reveal when its reveal quadrilateral lies across the block's material for
+  // the block's six reveal-test planes; a side that is not useful is no reveal.
+  void SetTableaux(const XPlan* plans);
+  void SetTableaux(VolBloc& bloc);
+  const BipO& GetCote(int32_t i) const { return Cote(i); }
+
+  // ---- questions ----
+  void CalculTaille() override { fTaille = EvalueTaille(fNbElem); }
+  uint32_t GetTailleMini() override { return sizeof(VolTrou); }
+  Envelope GetVolume() override;
+  void MAJ(Envelope&) override {}
+  // At most two sides, or no side both useful and a reveal.
+  bool EstVide() override;
+  uint32_t GetTailleMasque() override { return 0; }
+  void CalculEqV(EqListe&, const PVec3&) override {}
+  void CalculAntiEq(EqListe&, const PVec3&) override {}
+  CodeVue Voir(const XPlan& q) override;
+  // Inside the reveals '__CA', outside '__VI', on one '__PA'.
+  CodeVue IsIn(const XPoint3& p);
+
+  // Side face i (start i, start i+1, end i+1, end i); i == count: the start outline of sides 0
+  // to 3; past count: their end outline.
+  void GetContourTrou(XPoint3* t, int32_t i) const;
+  // The planes of the reveals, the hole's inside on the code's side; their count.
+  int32_t GetTableaux(XPlan* plans, CodeVue code) const;
+  // The same over sides 0 to 3 that are useful reveals, inside hidden: what the block's masks use.
+  int32_t GetTableaux(XPlan* plans, const VolBloc& bloc) const;
+
+  // ---- plane sets ----
+  // The useful side planes, then the start and end planes; the inside on the code's side.
+  int32_t GetEqTrouBase(XPlan* plans, CodeVue code) const;
+  // The useful side planes alone: the prism open at both ends.
+  int32_t GetEqTrouBase2(XPlan* plans, CodeVue code) const;
+  void GetEqTrou(EqListe& liste) const;
+  void GetEqTrouLarge(EqListe& liste) const;
+  void GetAntiEqTrou(EqListe& liste) const;
+  void GetEqTrou2(EqListe& liste) const;
+  // Direction i: the normal of side face i's plane, pointing into the hole.
+  void GetDirTrou(XVecteur3* dirs) const;
+  // The planes through the eye and the hole's outline on the plane (at most four): with '__VI'
+  // the sight lines through the hole are inside.
+  int32_t GetPlanEqContour(const XPlan& q, XPlan* out, CodeVue code, const PVec3& oeil) const;
+  void GetEqContourLarge(const XPlan& q, EqListe& liste, const PVec3& oeil) const;
+  void GetAntiEqContour(const XPlan& q, EqListe& liste, const PVec3& oeil) const;
+  // The hole's part of the block's equation (anti-equation) for an eye: what is seen through the
+  // hole past the block's faces.
+  void CalculEqLarge(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const;
+  void CalculAntiEqu(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const;
+  // For an observer standing in the opening: behind each reveal face as seen from the eye is
+  // hidden.
+  void CalculMasqueInOuv(PrmMasque& prm, EqListe& liste, const XPoint3& oeil) const;
+
+ private:
+  BipO& Cote(int32_t i) { return reinterpret_cast<BipO*>(fCote)[Mod(i)]; }
+  const BipO& Cote(int32_t i) const { return reinterpret_cast<const BipO*>(fCote)[Mod(i)]; }
+  int32_t Mod(int32_t i) const {
+    const int32_t n = fNbElem > 0 ? fNbElem : 1;
+    return ((i % n) + n) % n;
+  }
+  // The reveal quadrilateral of side i: start i, end i, end i+1, start i+1.
+  void Quad(XPoint3* t, int32_t i) const;
+
+  BipO fCote[4];
+};

@@ -1,0 +1,227 @@
+// An independent check of the visibility pass on scenes of walls with openings, from plain ray
+// casting: occluders are boxes of material minus the prisms of their openings. A sample point is
+// judged only where the judgement is clear: hidden when the ray from the eye passes through the
+// material shrunk by a band, visible when it misses the material grown by the band (openings
+// grown and shrunk the other way), the last band before the point left out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "MoteurTest.h"
+#include "hiddenline/ScenePers.h"
+
+namespace {
+
+constexpr double kBande = 5.0;
+
+struct Boite {
+  std::array<double, 3> min;
+  std::array<double, 3> max;
+  Boite Gonfle(double d) const {
+    Boite b = *this;
+    for (int k = 0; k < 3; ++k) {
+      b.min[k] -= d;
+      b.max[k] += d;
+    }
+    return b;
+  }
+};
+
+struct Mur {
+  Boite matiere;
+  std::vector<Boite> trous;  // running through the whole thickness
+  int axeEpaisseur;          // 1 for a wall along x, 0 for one along y
+};
+
+using V3 = std::array<double, 3>;
+
+// The parameter range of the ray o + t d inside the box, clipped to [t0, t1]; false when empty.
+bool Traverse(const Boite& b, const V3& o, const V3& d, double t0, double t1, double& a,
+              double& z) {
+  a = t0;
+  z = t1;
+  for (int k = 0; k < 3; ++k) {
+    if (std::fabs(d[k]) < 1e-12) {
+      if (o[k] < b.min[k] || o[k] > b.max[k]) return false;
+      continue;
+    }
+    double u = (b.min[k] - o[k]) / d[k];
+    double v = (b.max[k] - o[k]) / d[k];
+    if (u > v) std::swap(u, v);
+    a = std::max(a, u);
+    z = std::min(z, v);
+  }
+  return a < z;
+}
+
+// The ray from the eye to the point meets some material (grown by g) outside the openings
+// (shrunk by g), before the last band.
+bool Touche(const std::vector<Mur>& murs, const V3& oeil, const V3& p, double g) {
+  const V3 d = {p[0] - oeil[0], p[1] - oeil[1], p[2] - oeil[2]};
+  const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  const double tFin = 1.0 - kBande / l;
+  for (const Mur& m : murs) {
+    double a;
+    double z;
+    if (!Traverse(m.matiere.Gonfle(g), oeil, d, 0.0, tFin, a, z)) continue;
+    std::vector<std::pair<double, double>> hors;
+    for (const Boite& t : m.trous) {
+      Boite o = t.Gonfle(-g);
+      o.min[m.axeEpaisseur] -= 1e6;
+      o.max[m.axeEpaisseur] += 1e6;
+      double u;
+      double v;
+      if (Traverse(o, oeil, d, a, z, u, v)) hors.push_back({u, v});
+    }
+    std::sort(hors.begin(), hors.end());
+    double t = a;
+    for (const auto& h : hors) {
+      if (h.first > t + 1e-9) return true;
+      t = std::max(t, h.second);
+    }
+    if (t < z - 1e-9) return true;
+  }
+  return false;
+}
+
+V3 En(const XPoint3& p) { return {p.x, p.y, p.z}; }
+
+// A wall box with its two windows, into both the engine's scene and the oracle's boxes.
+void AjouteMur(ScenePers& s, std::vector<Mur>& murs, const V3& min, const V3& max, bool selonX,
+               const std::vector<std::array<double, 4>>& ouvertures) {
+  const XPoint3 bas[4] = {P(min[0], min[1], min[2]), P(max[0], min[1], min[2]),
+                          P(max[0], max[1], min[2]), P(min[0], max[1], min[2])};
+  const XPoint3 haut[4] = {P(min[0], min[1], max[2]), P(max[0], min[1], max[2]),
+                           P(max[0], max[1], max[2]), P(min[0], max[1], max[2])};
+  s.AjouteBloc(bas, haut);
+  Mur m{{min, max}, {}, selonX ? 1 : 0};
+  for (const auto& o : ouvertures) {  // from, to along the length; low, high
+    XPoint3 deb[4];
+    XPoint3 fin[4];
+    const double lo[4] = {o[0], o[1], o[1], o[0]};
+    const double z[4] = {o[2], o[2], o[3], o[3]};
+    for (int i = 0; i < 4; ++i) {
+      deb[i] = selonX ? P(lo[i], min[1], z[i]) : P(min[0], lo[i], z[i]);
+      fin[i] = selonX ? P(lo[i], max[1], z[i]) : P(max[0], lo[i], z[i]);
+    }
+    s.AjouteTrou(deb, fin);
+    Boite b = m.matiere;
+    const int axe = selonX ? 0 : 1;
+    b.min[axe] = o[0];
+    b.max[axe] = o[1];
+    b.min[2] = o[2];
+    b.max[2] = o[3];
+    m.trous.push_back(b);
+  }
+  murs.push_back(m);
+}
+
+// The grid of rooms: walls of 4800 x 200 x 2500 every 5000, two windows each.
+void Pieces(ScenePers& s, std::vector<Mur>& murs, int n) {
+  for (int i = 0; i <= n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const double a = 5000.0 * j;
+      const double b = 5000.0 * i;
+      AjouteMur(s, murs, {a, b, 0}, {a + 4800, b + 200, 2500}, true,
+                {{a + 500, a + 1900, 800, 2000}, {a + 2900, a + 4300, 800, 2000}});
+      AjouteMur(s, murs, {b, a + 200, 0}, {b + 200, a + 5000, 2500}, false,
+                {{a + 700, a + 2100, 800, 2000}, {a + 3100, a + 4500, 800, 2000}});
+    }
+}
+
+class OracleTest : public MoteurTest {
+ protected:
+  // Checks every visible piece and every scene edge against the rays; returns the pieces.
+  void Verifie(const ScenePers& s, const std::vector<Mur>& murs, const XPoint3& oeilP) {
+    const V3 oeil = En(oeilP);
+    const std::vector<ScenePers::Piece> vus = s.Calcule(oeilP);
+    int32_t juges = 0;
+    for (const auto& v : vus) {
+      const V3 a = En(v[0]);
+      const V3 b = En(v[1]);
+      const double l = std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
+      if (l <= 1.0 + 2 * kBande) continue;
+      for (int k = 1; k < 8; ++k) {
+        const double f = kBande / l + (1.0 - 2 * kBande / l) * k / 8.0;
+        const V3 p = {a[0] + f * (b[0] - a[0]), a[1] + f * (b[1] - a[1]), a[2] + f * (b[2] - a[2])};
+        ++juges;
+        EXPECT_FALSE(Touche(murs, oeil, p, -kBande))
+            << "visible piece hidden at " << p[0] << " " << p[1] << " " << p[2];
+      }
+    }
+    // Every clearly unobstructed point of an edge lies on a visible piece.
+    for (const auto& e : s.GetAretes()) {
+      const V3 a = En(e[0]);
+      const V3 b = En(e[1]);
+      const double l = std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
+      const int n = std::max(2, static_cast<int>(l / 150.0));
+      for (int k = 1; k < n; ++k) {
+        const double f = double(k) / n;
+        const V3 p = {a[0] + f * (b[0] - a[0]), a[1] + f * (b[1] - a[1]), a[2] + f * (b[2] - a[2])};
+        if (Touche(murs, oeil, p, kBande)) continue;
+        ++juges;
+        bool couvert = false;
+        for (const auto& v : vus) {
+          const V3 u = En(v[0]);
+          const V3 w = En(v[1]);
+          const V3 d = {w[0] - u[0], w[1] - u[1], w[2] - u[2]};
+          const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+          if (dd == 0.0) continue;
+          double t = ((p[0] - u[0]) * d[0] + (p[1] - u[1]) * d[1] + (p[2] - u[2]) * d[2]) / dd;
+          t = std::clamp(t, 0.0, 1.0);
+          const double ex = u[0] + t * d[0] - p[0];
+          const double ey = u[1] + t * d[1] - p[1];
+          const double ez = u[2] + t * d[2] - p[2];
+          if (ex * ex + ey * ey + ez * ez <= kBande * kBande) {
+            couvert = true;
+            break;
+          }
+        }
+        EXPECT_TRUE(couvert) << "unobstructed point missing at " << p[0] << " " << p[1] << " "
+                             << p[2];
+      }
+    }
+    EXPECT_GT(juges, 0);
+  }
+};
+
+TEST_F(OracleTest, SingleWallWithAWindowFromRandomEyes) {
+  ScenePers s;
+  std::vector<Mur> murs;
+  AjouteMur(s, murs, {0, 0, 0}, {4800, 200, 2500}, true, {{500, 1900, 800, 2000}});
+  // Something behind the wall to be seen through the window or hidden.
+  AjouteMur(s, murs, {-1000, 3000, 0}, {6000, 3200, 2500}, true, {});
+  std::mt19937 alea(32);
+  std::uniform_real_distribution<double> x(-3000, 8000);
+  std::uniform_real_distribution<double> y(-9000, -1500);
+  std::uniform_real_distribution<double> z(200, 4000);
+  for (int k = 0; k < 6; ++k) Verifie(s, murs, P(x(alea), y(alea), z(alea)));
+}
+
+TEST_F(OracleTest, RoomsWithWindows) {
+  ScenePers s;
+  std::vector<Mur> murs;
+  Pieces(s, murs, 2);
+  const double c = 5000.0;
+  Verifie(s, murs, P(c - 12000 - 10000, c - 15000 - 10000, 20000));
+  std::mt19937 alea(7);
+  std::uniform_real_distribution<double> h(300, 9000);
+  Verifie(s, murs, P(2500, 2600, 1600));  // inside a room
+  Verifie(s, murs, P(-4000, 4000, h(alea)));
+}
+
+TEST_F(OracleTest, EyeInsideADoorOpening) {
+  ScenePers s;
+  std::vector<Mur> murs;
+  AjouteMur(s, murs, {0, 0, 0}, {4800, 200, 2500}, true, {{1000, 1900, 0, 2100}});
+  AjouteMur(s, murs, {-2000, 3000, 0}, {7000, 3200, 2500}, true, {});
+  AjouteMur(s, murs, {-2000, -3200, 0}, {7000, -3000, 2500}, true, {});
+  Verifie(s, murs, P(1450, 100, 1600));
+  Verifie(s, murs, P(1100, 50, 300));
+}
+
+}  // namespace

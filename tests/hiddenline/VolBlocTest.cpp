@@ -1,0 +1,386 @@
+// The block volume: working corners of planar and warped faces, its questions, its plane sets for
+// an eye and the run's masks; the envelope's planes, masks and section rectangle through it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "MoteurTest.h"
+#include "hiddenline/Envelope.h"
+#include "hiddenline/EqListe.h"
+#include "hiddenline/EqPers.h"
+#include "hiddenline/PersFac.h"
+#include "hiddenline/PrmMasque.h"
+#include "hiddenline/VolBloc.h"
+#include "hiddenline/VolTrou.h"
+
+namespace {
+
+PVec3 Oeil(const XPoint3& p) {
+  PVec3 e;
+  e.Init(p);
+  return e;
+}
+
+class PrmBloc final : public PrmMasque {
+ public:
+  PVec3 GetObs() override { return fObs; }
+  EqListe* GetMasque() override { return fListe; }
+  bool IsCacheInt() override { return fCacheInt; }
+  void SetObsInStone() override { fDansPierre = true; }
+
+  PVec3 fObs;
+  EqListe* fListe = nullptr;
+  bool fCacheInt = true;
+  bool fDansPierre = false;
+};
+
+// A wall 4800 long, 200 thick, 2500 high, its face 1 (y = 0) towards negative y.
+const XPoint3 kBas[4] = {P(0, 0, 0), P(4800, 0, 0), P(4800, 200, 0), P(0, 200, 0)};
+const XPoint3 kHaut[4] = {P(0, 0, 2500), P(4800, 0, 2500), P(4800, 200, 2500), P(0, 200, 2500)};
+const XPoint3 kDevant = P(2400, -5000, 1250);
+
+class VolBlocTest : public MoteurTest {
+ protected:
+  void SetUp() override {
+    MoteurTest::SetUp();
+    fListe = new (fMots) EqListe;
+    fListe->Init(sizeof(fMots), kCodeCA);
+    fListe->AjouteFixe(kCodePA);
+    fMur.Init(kBas, kHaut);
+    fPrm.fListe = fListe;
+    fPrm.fObs = Oeil(kDevant);
+  }
+
+  uint64_t fMots[4000] = {};
+  EqListe* fListe = nullptr;
+  VolBloc fMur;
+  PrmBloc fPrm;
+};
+
+TEST_F(VolBlocTest, WorkingCornersOfPlanarAndWarpedFaces) {
+  for (int32_t i = 0; i < 6; ++i) EXPECT_TRUE(Proche(fMur.GetInt(i), fMur.GetExt(i))) << i;
+  const Envelope e = fMur.GetVolume();
+  EXPECT_TRUE(Proche(e.GetMin(), P(0, 0, 0)));
+  EXPECT_TRUE(Proche(e.GetMax(), P(4800, 200, 2500)));
+  EXPECT_EQ(fMur.GetTailleMasque(), 668u);
+
+  // Top corner t2 raised by 100: the top face's plane runs through t0, t1, t2, so t3 lies below
+  // it; the inner corner ends 0.1 beyond t3, the outer one stays on the plane.
+  XPoint3 haut[4] = {kHaut[0], kHaut[1], P(4800, 200, 2600), kHaut[3]};
+  VolBloc v;
+  v.Init(kBas, haut);
+  XPlan q;
+  XPoint3 ref;
+  v.GetFace(q, 5, ref);
+  q.MakeCach(ref);
+  EXPECT_NEAR(q.DistanceAlgebrique(v.GetInt(5)) - q.DistanceAlgebrique(haut[3]), -0.1, 1e-6);
+  EXPECT_NEAR(q.DistanceAlgebrique(v.GetExt(5)), 0.0, 1e-6);
+}
+
+TEST_F(VolBlocTest, EmptyBlocksAddNothing) {
+  const XPoint3 plat[4] = {kBas[0], kBas[1], kHaut[2], kBas[3]};
+  VolBloc v;
+  v.Init(kBas, plat);
+  EXPECT_TRUE(v.EstVide());
+  v.CalculEqV(*fListe, Oeil(kDevant));
+  v.CalculAntiEq(*fListe, Oeil(kDevant));
+  XPlan plans[VolBloc::kPlansMax];
+  EXPECT_EQ(v.MasqueBlocSeul(fPrm, plans), 0);
+  EXPECT_EQ(fListe->GetNbElem(), 1);
+  EXPECT_EQ(Nb(388), 1);
+  EXPECT_EQ(Nb(394), 1);
+  EXPECT_EQ(Nb(402), 1);
+  EXPECT_FALSE(fMur.EstVide());
+}
+
+TEST_F(VolBlocTest, InsideOutsideAndReveals) {
+  EXPECT_EQ(fMur.IsIn(P(100, 100, 100)), kCodeCA);
+  EXPECT_EQ(fMur.IsIn(P(100, 0, 100)), kCodePA);
+  EXPECT_EQ(fMur.IsIn(P(100, -10, 100)), kCodeVI);
+  EXPECT_EQ(fMur.IsInStone(P(100, -10, 100)), kCodeVI);
+  EXPECT_EQ(Nb(418), 0);
+  EXPECT_EQ(fMur.IsInStone(P(100, 100, 100)), kCodeCA);
+  EXPECT_EQ(Nb(418), 1);
+  EXPECT_EQ(Fichier(418), "Source/S2/Pers/S/PVolBloc");
+
+  // An opening side across the thickness is a reveal; one in the plane of the wall's face is not.
+  const XPoint3 travers[4] = {P(500, 0, 800), P(500, 200, 800), P(500, 200, 2000), P(500, 0, 2000)};
+  const XPoint3 surFace[4] = {P(500, 0.05, 800), P(1900, 0.05, 800), P(1900, 0.05, 2000),
+                              P(500, 0.05, 2000)};
+  EXPECT_TRUE(fMur.IsTableau(travers));
+  EXPECT_FALSE(fMur.IsTableau(surFace));
+
+  EXPECT_EQ(fMur.Voir(XPlan(P(0, 100, 0), XVecteur3(0, 1, 0))), kCodePA);
+  EXPECT_EQ(fMur.Voir(XPlan(P(0, -100, 0), XVecteur3(0, 1, 0))), kCodeVI);
+  EXPECT_EQ(fMur.Voir(XPlan(P(0, 0, 0), XVecteur3(0, -1, 0))), kCodeCA);
+}
+
+// The wall seen from the front: one face and its four edges; the region behind it is hidden,
+// around it and in front of it visible, for both the equation and the run's mask.
+TEST_F(VolBlocTest, WallHidesWhatLiesBehindIt) {
+  XPlan plans[VolBloc::kPlansMax];
+  EXPECT_EQ(fMur.MasqueBlocSeul(fPrm, plans), 5);
+
+  struct Cas {
+    XPoint3 p;
+    CodeVue vue;
+  };
+  const Cas cas[] = {{P(2400, 1000, 1250), kCodeCA},
+                     {P(2400, -1000, 1250), kCodeVI},
+                     {P(9000, 1000, 1250), kCodeVI},
+                     {P(2400, 1000, 9000), kCodeVI},
+                     {P(4700, 300, 100), kCodeCA}};
+  fMur.CalculMasque(fPrm);
+  ASSERT_EQ(fListe->GetNbElem(), 2);
+  for (const Cas& c : cas) EXPECT_EQ(fListe->ExactVoirP(c.p), c.vue) << c.p.x << " " << c.p.z;
+
+  fListe->Init(sizeof(fMots), kCodeCA);
+  fListe->AjouteFixe(kCodePA);
+  fMur.CalculEqV(*fListe, Oeil(kDevant));
+  for (const Cas& c : cas) EXPECT_EQ(fListe->ExactVoirP(c.p), c.vue) << c.p.x << " " << c.p.z;
+  fListe->Init(sizeof(fMots), kCodeCA);
+  fListe->AjouteFixe(kCodePA);
+  fMur.CalculAntiEq(*fListe, Oeil(kDevant));
+  for (const Cas& c : cas)
+    EXPECT_EQ(fListe->ExactVoirP(c.p), c.vue == kCodeCA ? kCodeVI : kCodeCA) << c.p.x;
+
+  // Seen from a corner: three faces and six silhouette edges.
+  fPrm.fObs = Oeil(P(-3000, -3000, 6000));
+  EXPECT_EQ(fMur.MasqueBlocSeul(fPrm, plans), 9);
+}
+
+TEST_F(VolBlocTest, SectionFacesOfTheBlock) {
+  const XPlan coupes[2] = {XPlan(P(0, 0, 1000), XVecteur3(0, 0, 1)),
+                           XPlan(P(0, 0, 9000), XVecteur3(0, 0, 1))};
+  XPoint3 t[4];
+  ASSERT_TRUE(fMur.GetFace(t, 6, coupes, 2));
+  for (const XPoint3& p : t) EXPECT_NEAR(p.z, 1000.0, 1e-6);
+  EXPECT_FALSE(fMur.GetFace(t, 6, coupes, 0));
+  EXPECT_EQ(Nb(916), 1);
+  EXPECT_FALSE(fMur.GetFace(t, 7, coupes, 2));
+  EXPECT_EQ(Nb(918), 1);
+}
+
+TEST_F(VolBlocTest, ObserverInTheMasonryGetsNoMask) {
+  fPrm.fObs = Oeil(P(100, 100, 100));
+  fMur.CalculMasque(fPrm);
+  EXPECT_EQ(Nb(398), 1);
+  EXPECT_TRUE(fPrm.fDansPierre);
+  EXPECT_EQ(fListe->GetNbElem(), 1);
+}
+
+TEST_F(VolBlocTest, EnvelopePlanesAndFixedEntries) {
+  Envelope nouvelle;
+  Envelope vide;
+  vide.InitVide();
+  Envelope pleine;
+  pleine.InitPleine();
+  XPlan plans[6];
+  EXPECT_EQ(nouvelle.CreeEq(plans), kCodeVI);
+  EXPECT_EQ(vide.CreeAntiEq(plans), kCodeCA);
+  EXPECT_EQ(pleine.CreeEq(plans), kCodeCA);
+  EXPECT_EQ(pleine.CreeAntiEq(plans), kCodeVI);
+  vide.CreeEquation(*fListe, Oeil(kDevant));
+  pleine.CreeEquation(*fListe, Oeil(kDevant));
+  EXPECT_EQ(fListe->GetNbElem(), 3);
+
+  Envelope boite;
+  boite.InitMinMax(P(0, 0, 0), P(4800, 200, 2500));
+  ASSERT_EQ(boite.CreeEq(plans), kCodePA);
+  for (const XPlan& q : plans) EXPECT_EQ(q.Voir(P(2400, 100, 1250)), kCodeCA);
+  ASSERT_EQ(boite.CreeAntiEq(plans), kCodePA);
+  for (const XPlan& q : plans) EXPECT_EQ(q.Voir(P(2400, 100, 1250)), kCodeVI);
+}
+
+TEST_F(VolBlocTest, EnvelopeMaskKeepsOneEntryPerBox) {
+  Envelope boite;
+  boite.InitMinMax(P(0, 0, 0), P(4800, 200, 2500));
+  boite.CalculMasque(fPrm);
+  ASSERT_EQ(fListe->GetNbElem(), 2);
+  EXPECT_EQ(fListe->ExactVoirP(P(2400, 1000, 1250)), kCodeCA);
+  EXPECT_EQ(fListe->ExactVoirP(P(9000, 1000, 1250)), kCodeVI);
+
+  // A flat box is widened first and still hides.
+  Envelope plate;
+  plate.InitMinMax(P(0, 100, 0), P(4800, 100, 2500));
+  plate.CalculMasque(fPrm);
+  EXPECT_EQ(fListe->GetNbElem(), 3);
+  EXPECT_EQ(Nb(252), 0);
+
+  Envelope point;
+  point.Init(P(1, 2, 3));
+  Envelope vide;
+  vide.InitVide();
+  Envelope pleine;
+  pleine.InitPleine();
+  point.CalculMasque(fPrm);
+  vide.CalculMasque(fPrm);
+  Envelope().CalculMasque(fPrm);
+  pleine.CalculMasque(fPrm);
+  EXPECT_EQ(fListe->GetNbElem(), 7);
+  for (int32_t code : {250, 249, 534, 251}) EXPECT_EQ(Nb(code), 1) << code;
+  EXPECT_EQ(Classe(250), "Envelope");
+  fPrm.fListe = nullptr;
+  pleine.CalculMasque(fPrm);
+  EXPECT_EQ(Nb(248), 1);
+}
+
+TEST_F(VolBlocTest, SectionRectangleOfABox) {
+  Envelope boite;
+  boite.InitMinMax(P(0, 0, 0), P(4800, 200, 2500));
+  alignas(8) unsigned char place[4096] = {};
+  PersFac* face = new (place) PersFac;
+  EXPECT_TRUE(boite.GrandeFaceCoupe(*face, XPlan(P(0, 0, 1000), XVecteur3(0, 0, 1))));
+  EXPECT_FALSE(boite.GrandeFaceCoupe(*face, XPlan(P(0, 0, 9000), XVecteur3(0, 0, 1))));
+  Envelope vide;
+  vide.InitVide();
+  EXPECT_FALSE(vide.GrandeFaceCoupe(*face, XPlan(P(0, 0, 1000), XVecteur3(0, 0, 1))));
+}
+
+// The wall with a window 1400 wide from 800 to 2000 high, through its thickness, in a record with
+// room for its holes.
+class TrouTest : public VolBlocTest {
+ protected:
+  void SetUp() override {
+    VolBlocTest::SetUp();
+    fBloc = new (fPlace) VolBloc;
+    fBloc->Init(kBas, kHaut);
+    fBloc->SetTaille(sizeof(fPlace));
+    const XPoint3 deb[4] = {P(500, 0, 800), P(1900, 0, 800), P(1900, 0, 2000), P(500, 0, 2000)};
+    const XPoint3 fin[4] = {P(500, 200, 800), P(1900, 200, 800), P(1900, 200, 2000),
+                            P(500, 200, 2000)};
+    for (int32_t i = 0; i < 4; ++i) fCotes[i].Init(deb[i], fin[i]);
+  }
+  alignas(16) unsigned char fPlace[4096] = {};
+  VolBloc* fBloc = nullptr;
+  BipO fCotes[4];
+};
+
+TEST_F(TrouTest, HolesAreJudgedAndCounted) {
+  ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
+  EXPECT_EQ(fBloc->GetNbElem(), 1);
+  EXPECT_EQ(fBloc->GetTaille(), sizeof(VolBloc) + VolTrou::EvalueTaille(4));
+  EXPECT_EQ(fBloc->GetTailleMasque(), 1876u + 3224u);
+  VolTrou* t = fBloc->GetFirst();
+  for (int32_t i = 0; i < 4; ++i) EXPECT_TRUE(t->EstTableau(i)) << i;
+  EXPECT_FALSE(t->EstVide());
+  EXPECT_EQ(t->IsIn(P(1200, 100, 1400)), kCodeCA);
+  EXPECT_EQ(t->IsIn(P(500, 100, 1400)), kCodePA);
+  EXPECT_EQ(t->IsIn(P(300, 100, 1400)), kCodeVI);
+
+  // In the opening: in the open, no anomaly; in the masonry next to it: material, 420.
+  EXPECT_EQ(fBloc->IsInStone(P(1200, 100, 1400)), kCodeVI);
+  EXPECT_EQ(Nb(420), 0);
+  EXPECT_EQ(fBloc->IsInStone(P(300, 100, 1400)), kCodeCA);
+  EXPECT_EQ(Nb(420), 1);
+
+  // A side lying in the wall's face is no reveal.
+  BipO plat[4];
+  for (int32_t i = 0; i < 4; ++i) plat[i].Init(fCotes[i].GetDeb(), fCotes[i].GetDeb());
+  VolTrou seul;
+  seul.Init(plat, 4);
+  seul.SetTableaux(*fBloc);
+  EXPECT_TRUE(seul.EstVide());
+
+  // Room: a five-sided hole needs its full size.
+  BipO cinq[5] = {fCotes[0], fCotes[1], fCotes[2], fCotes[3], fCotes[0]};
+  fBloc->SetTaille(fBloc->GetTaille() + VolTrou::EvalueTaille(5) - 1);
+  EXPECT_FALSE(fBloc->Ajoute(cinq, 5));
+  EXPECT_EQ(Nb(378), 1);
+  VolBloc vide;
+  const XPoint3 plat2[4] = {kBas[0], kBas[1], kHaut[2], kBas[3]};
+  vide.Init(kBas, plat2);
+  EXPECT_FALSE(vide.Ajoute(fCotes, 4));
+  EXPECT_EQ(Nb(377), 1);
+}
+
+// Seen from the front, the window lets through what lies behind it; the wall hides the rest.
+TEST_F(TrouTest, WindowLetsThroughWhatIsSeenThroughIt) {
+  ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
+  fBloc->CalculMasque(fPrm);
+  ASSERT_EQ(fListe->GetNbElem(), 2);
+  struct Cas {
+    XPoint3 p;
+    CodeVue vue;
+  };
+  const Cas cas[] = {{P(1200, 1000, 1400), kCodeVI}, {P(3500, 1000, 1250), kCodeCA},
+                     {P(1200, 1000, 300), kCodeCA},  {P(2400, -1000, 1250), kCodeVI},
+                     {P(9000, 1000, 1250), kCodeVI}, {P(1200, 5000, 1400), kCodeVI}};
+  for (const Cas& c : cas)
+    EXPECT_EQ(fListe->ExactVoirP(c.p), c.vue) << c.p.x << " " << c.p.y << " " << c.p.z;
+}
+
+// The block's equation for an eye takes its holes in: seen through the window is outside the
+// region the block acts on; the anti-equation answers the other way.
+TEST_F(TrouTest, EquationsLetThroughWhatIsSeenThroughTheWindow) {
+  ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
+  struct Cas {
+    XPoint3 p;
+    CodeVue vue;
+  };
+  const Cas cas[] = {{P(1200, 1000, 1400), kCodeVI},
+                     {P(3500, 1000, 1250), kCodeCA},
+                     {P(1200, 1000, 300), kCodeCA},
+                     {P(2400, -1000, 1250), kCodeVI}};
+  for (bool anti : {false, true}) {
+    fListe->Init(sizeof(fMots), kCodeCA);
+    fListe->AjouteFixe(kCodePA);
+    if (anti)
+      fBloc->CalculAntiEq(*fListe, Oeil(kDevant));
+    else
+      fBloc->CalculEqV(*fListe, Oeil(kDevant));
+    ASSERT_EQ(fListe->GetNbElem(), 2);
+    for (const Cas& c : cas) {
+      const CodeVue attendu = anti ? (c.vue == kCodeCA ? kCodeVI : kCodeCA) : c.vue;
+      EXPECT_EQ(fListe->ExactVoirP(c.p), attendu) << anti << " " << c.p.x << " " << c.p.z;
+    }
+  }
+}
+
+// The self-hiding mask hides the block's material except where a hole passes through it; the
+// filters of switched-off faces add nothing while every face is on.
+TEST_F(TrouTest, SelfHidingMaskAndFilters) {
+  ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
+  fBloc->CalculAutoCache(*fListe);
+  ASSERT_EQ(fListe->GetNbElem(), 2);
+  EXPECT_EQ(fListe->ExactVoirP(P(300, 100, 1400)), kCodeCA);
+  EXPECT_EQ(fListe->ExactVoirP(P(1200, 100, 1400)), kCodeVI);
+  EXPECT_EQ(fListe->ExactVoirP(P(1200, -100, 1400)), kCodeVI);
+
+  fBloc->CalculEqTS(*fListe, 7);
+  fBloc->MasqueFiltreRaccord(*fListe);
+  fBloc->AntiMasqueFiltreRaccord(*fListe);
+  EXPECT_EQ(fListe->GetNbElem(), 2);
+  fBloc->UnSetFace(1);
+  fBloc->MasqueFiltreRaccord(*fListe);
+  EXPECT_EQ(fListe->GetNbElem(), 3);
+
+  VolBloc vide;
+  const XPoint3 plat[4] = {kBas[0], kBas[1], kHaut[2], kBas[3]};
+  vide.Init(kBas, plat);
+  vide.CalculEqT(*fListe, 1);
+  vide.CalculAirBagO(*fListe);
+  vide.CalculAutoCache(*fListe);
+  vide.CalculEqCS(*fListe);
+  EXPECT_EQ(fListe->GetNbElem(), 4);
+  for (int32_t code : {392, 390, 561}) EXPECT_EQ(Nb(code), 1) << code;
+}
+
+// An eye standing in the window: only the reveals hide, what lies behind them.
+TEST_F(TrouTest, EyeInsideTheOpening) {
+  ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
+  fPrm.fObs = Oeil(P(1200, 100, 1400));
+  XPlan plans[VolBloc::kPlansMax];
+  EXPECT_EQ(fBloc->MasqueBlocSeul(fPrm, plans), -1);
+  fBloc->CalculMasque(fPrm);
+  ASSERT_EQ(fListe->GetNbElem(), 2);
+  EXPECT_FALSE(fPrm.fDansPierre);
+  EXPECT_EQ(fListe->ExactVoirP(P(1200, 5000, 1400)), kCodeVI);
+  EXPECT_EQ(fListe->ExactVoirP(P(1200, -5000, 1400)), kCodeVI);
+  EXPECT_EQ(fListe->ExactVoirP(P(4000, 300, 1400)), kCodeCA);
+  EXPECT_EQ(fListe->ExactVoirP(P(1200, 300, 3000)), kCodeCA);
+}
+
+}  // namespace
