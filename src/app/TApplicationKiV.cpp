@@ -104,6 +104,7 @@ int16_t TKivDoc_AtLaunch() {
   gFileEntete.IFileEntete();
   if (BuildingAtLaunch() != 0) return -1;
   ServicesElements::Installer(&gServicesBatiment);
+  InstallerDessinDocument(&TKiVView::DessinModele());
   std::snprintf(gNewAsFirstItem, sizeof gNewAsFirstItem, "%s", GetKivMessage(403));
   std::snprintf(gCurrentAsFirstItem, sizeof gCurrentAsFirstItem, "%s", GetKivMessage(422));
   // The launch tolerances of the geometry.
@@ -127,6 +128,7 @@ int16_t TKivDoc_AtExit() {
   delete gFoncMess;
   gFoncMess = nullptr;
   ServicesElements::Installer(nullptr);
+  InstallerDessinDocument(nullptr);
   InstalleServicesPers(nullptr);
   DeleteBufPers();
   ElemBase::AtExit();

@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "app/CommandesKiV.h"
+#include "app/Fonction.h"
+#include "app/RegistreCommandes.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/FichierKiV.h"
@@ -76,8 +78,8 @@ TKivDoc::TKivDoc() : FileBasedDocument(FourCC("KF01"), FourCC("KIV1")) {
   if (fPrefs->fPrefAff != nullptr)
     fBase->SetCouleurForcee(fPrefs->fPrefAff->fForcerCouleur,
                             fPrefs->fPrefAff->fCouleur.GetValeur());
-  // The default selection tool; the tools themselves come with command routing.
-  fCommandeActive = kCommandeOutilDefaut;
+  // The default tool is active from the start.
+  InitFonction(static_cast<int16_t>(kCommandeOutilDefaut));
   fBase->Modified(0);
 }
 
@@ -91,6 +93,12 @@ TKivDocLayout::TKivDocLayout() {
 }
 
 TKivDoc::~TKivDoc() {
+  for (Fonction* tool : {fFonctionRepetitive, fFonctionUnique}) {
+    if (tool == nullptr) continue;
+    tool->DoBeforeDelete(0);
+    delete tool;
+  }
+  fFonctionActive = fFonctionRepetitive = fFonctionUnique = nullptr;
   delete fBase;
   fBase = nullptr;
   PreferenceDoc::ReleaseDocumentPrefs(fPrefs);
@@ -150,11 +158,111 @@ void TKivDoc::AutoSave() {
 
 bool TKivDoc::doMenuCommand(platform::CommandNumber command) {
   AutoSave();
-  if (command == kCommandeOutilDefaut) {
-    fCommandeActive = command;
-    return true;
-  }
+  const int16_t r = DoMenuChoice(static_cast<int16_t>(command));
+  if (r == 0 || r == 3 || command < 0) return true;
   return FileBasedDocument::doMenuCommand(command);
+}
+
+// ---- Commands and tools
+
+int16_t TKivDoc::DoMenuChoice(int16_t command) {
+  if (command == 0) return 0;
+  if (command == kCommandeFinOutil) {
+    if (fFonctionActive == nullptr || fFonctionActive->EstRepetitive()) {
+      InitFonction(static_cast<int16_t>(kCommandeOutilDefaut));
+    } else {
+      delete fFonctionUnique;
+      fFonctionUnique = nullptr;
+      fFonctionActive = fFonctionRepetitive;
+    }
+    AfficheMessage("%s", GetKivMessage(kMessageFinOutil));
+    return 0;
+  }
+  Fonction* avant = fFonctionActive;
+  const int16_t r =
+      command < kPremiereCommandeEtat ? InitFonction(command) : InitFonctionEtat(command);
+  // Whatever the command did, the database no longer holds its display.
+  if (fBase != nullptr) fBase->ReleaseHold();
+  if (r != 0) return r;
+  if (fFonctionActive != avant && fFonctionActive != nullptr) {
+    AfficheInvite(fFonctionActive->GetCommande(),
+                  Fonction::GetTexte(fFonctionActive->GetCommande(), fFonctionActive->GetEtape()));
+  } else {
+    AfficheInvite(static_cast<uint16_t>(command),
+                  Fonction::GetTexte(static_cast<uint16_t>(command), 0));
+  }
+  return 0;
+}
+
+void TKivDoc::AfficheInvite(uint32_t command, const char* prompt) {
+  const char* format = GetKivMessage(kMessageInvite);
+  if (!ArgumentsConviennent(format, "is")) format = "%d %s";
+  AfficheTexteFormate(format, static_cast<int>(command), prompt);
+}
+
+int16_t TKivDoc::InitFonction(int16_t command) {
+  int16_t r = 2;
+  switch (command) {
+    case static_cast<int16_t>(kCommandeOutilDefaut):
+      r = ActiverOutil(new FonctionT(0), 0);
+      if (r == 0) fCommandeActive = kCommandeOutilDefaut;
+      return r;
+    case kCommandeAnnuler:
+    case kCommandeRefaire:
+      if (fBase == nullptr) return 2;
+      if (command == kCommandeAnnuler) {
+        fBase->Undo(this);
+      } else {
+        fBase->Redo(this);
+      }
+      Tracer(2);
+      return 0;
+    default: break;
+  }
+  Fonction* avant = fFonctionActive;
+  r = RegistreCommandes::Instance().Executer(*this, command);
+  if (r == 0 && fFonctionActive != avant) fCommandeActive = command;
+  if (r != 2) return r;
+  return Inconnue(command);
+}
+
+int16_t TKivDoc::InitFonctionEtat(int16_t command) {
+  const int16_t r = RegistreCommandes::Instance().Executer(*this, command);
+  if (r != 2) return r;
+  // The commands posted once the views exist pass silently until their family takes them.
+  if (command == kCommandeApresVues || command == kCommandeFinVues) return 3;
+  return Inconnue(command);
+}
+
+int16_t TKivDoc::Inconnue(int16_t command) {
+  const char* format = GetKivMessage(kMessageInconnue);
+  if (!ArgumentsConviennent(format, "i")) format = "%d";
+  AfficheTexteFormate(format, static_cast<int>(command));
+  return 2;
+}
+
+int16_t TKivDoc::ActiverOutil(Fonction* tool, uint32_t number) {
+  if (tool == nullptr) {
+    AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageRefus));
+    return -1;
+  }
+  const int16_t r = tool->IFonction(this, number);
+  if (r != 0) {
+    delete tool;
+    return r;
+  }
+  SetNewActiveFonction(tool);
+  return 0;
+}
+
+void TKivDoc::SetNewActiveFonction(Fonction* tool) {
+  Fonction*& slot = tool->EstRepetitive() ? fFonctionRepetitive : fFonctionUnique;
+  if (slot != nullptr && slot != tool) {
+    slot->DoBeforeDelete(static_cast<int16_t>(tool->GetCommande()));
+    delete slot;
+  }
+  slot = tool;
+  fFonctionActive = tool;
 }
 
 void TKivDoc::doSetupMenus(platform::MenuSetup& menus) {
