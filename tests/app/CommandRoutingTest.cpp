@@ -1,0 +1,283 @@
+// Command numbers through the document: the default tool, the tool command table with its
+// repetitive and one-shot slots, finishing a tool, unclaimed numbers, failing tools, undo and redo
+// from the menu; the click steps of a tool and its prompts; the drawing view's own device.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Fonction.h"
+#include "app/RegistreCommandes.h"
+#include "app/ServicesKiv.h"
+#include "app/TApplicationKiV.h"
+#include "app/TKiVView.h"
+#include "app/TKivDoc.h"
+#include "database/BaseDD.h"
+#include "foundation/Messages.h"
+#include "platform/framework/Window.h"
+#include "platform/gfx/Recorder.h"
+#include "platform/headless/HeadlessHost.h"
+#include "render/TDessin.h"
+#include "support/TempHome.h"
+
+namespace {
+
+// What the test tools saw: "delete <command> <next>" for DoBeforeDelete, "do <command> <step>".
+std::vector<std::string>* gVu = nullptr;
+
+class OutilEssai : public FonctionT {
+ public:
+  OutilEssai(uint32_t commande, bool repetitif, int16_t statut = 0)
+      : FonctionT(commande), fRepetitif(repetitif), fStatut(statut) {}
+  ~OutilEssai() override {
+    if (gVu != nullptr) gVu->push_back("gone " + std::to_string(fCommande));
+  }
+  int16_t IFonction(TKivDoc* doc, uint32_t commande) override {
+    const int16_t r = FonctionT::IFonction(doc, commande);
+    return r != 0 ? r : fStatut;
+  }
+  bool EstRepetitive() override { return fRepetitif; }
+  void DoBeforeDelete(int16_t suivante) override {
+    if (gVu != nullptr)
+      gVu->push_back("delete " + std::to_string(fCommande) + " " + std::to_string(suivante));
+  }
+  int16_t Do() override {
+    gVu->push_back("do " + std::to_string(fEtape));
+    if (fRemiseAZero) fEtape = 0;
+    return fResultatDo;
+  }
+  using Fonction::fMemePoint;
+  using Fonction::fUseMouseUp;
+  bool fRepetitif;
+  int16_t fStatut;
+  bool fRemiseAZero = true;
+  int16_t fResultatDo = 0;
+};
+
+class CommandRoutingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gVu = &vu_;
+    ServicesDocument::Installer(&services_);
+    std::string error;
+    ASSERT_TRUE(app_.buildMenuBar(128, &error)) << error;
+    host_.start();
+    ASSERT_TRUE(app_.Lance());
+    RegistreCommandes& r = RegistreCommandes::Instance();
+    r.Outil(1000, [](int16_t c) { return new OutilEssai(static_cast<uint32_t>(c), true); });
+    r.Outil(1001, [](int16_t c) { return new OutilEssai(static_cast<uint32_t>(c), true); });
+    r.Outil(31010, [](int16_t c) { return new OutilEssai(static_cast<uint32_t>(c), false); });
+    r.Outil(1002, [](int16_t c) { return new OutilEssai(static_cast<uint32_t>(c), true, 7); });
+    r.Outil(1003, [](int16_t) -> Fonction* { return nullptr; });
+    r.Outil(
+        2100, [](int16_t c) { return new OutilEssai(static_cast<uint32_t>(c), true); },
+        RegistreCommandes::Documents::kMisesEnPage);
+    ASSERT_TRUE(host_.chooseCommand(platform::kCommandNew));
+    doc_ = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+    ASSERT_NE(doc_, nullptr);
+    app_.processCommands();
+  }
+  void TearDown() override {
+    app_.quit();
+    app_.Terminer();
+    RegistreCommandes::Instance().Vider();
+    ServicesDocument::Installer(nullptr);
+    gVu = nullptr;
+  }
+  std::string Ligne() const { return gAfficheMessageBuffer; }
+
+  kivtest::TempHome temp_{"routing"};
+  ServicesKiv services_;
+  TApplicationKiV app_;
+  platform::HeadlessHost host_{app_};
+  TKivDoc* doc_ = nullptr;
+  std::vector<std::string> vu_;
+};
+
+TEST_F(CommandRoutingTest, ToolSlotsFinishingAndUnclaimedNumbers) {
+  // The default tool: repetitive, command 0, active from the start.
+  Fonction* defaut = doc_->FonctionActive();
+  ASSERT_NE(defaut, nullptr);
+  EXPECT_EQ(defaut->GetCommande(), 0u);
+  EXPECT_TRUE(defaut->EstRepetitive());
+  EXPECT_EQ(doc_->DoMenuChoice(0), 0);
+
+  // A repetitive tool replaces the default one and shows its step-0 prompt.
+  EXPECT_TRUE(doc_->doMenuCommand(1000));
+  Fonction* mur = doc_->FonctionActive();
+  ASSERT_NE(mur, defaut);
+  EXPECT_EQ(doc_->FonctionRepetitive(), mur);
+  EXPECT_EQ(Ligne(), "1000:  Click the start of the wall.");
+  EXPECT_EQ(doc_->GetCommandeActive(), 1000);
+
+  // A one-shot tool leaves the repetitive one in its slot.
+  EXPECT_EQ(doc_->DoMenuChoice(31010), 0);
+  Fonction* etat = doc_->FonctionActive();
+  EXPECT_EQ(doc_->FonctionUnique(), etat);
+  EXPECT_EQ(doc_->FonctionRepetitive(), mur);
+  EXPECT_TRUE(vu_.empty());
+
+  // A new repetitive tool: the old one is told the new number and deleted; the one-shot stays.
+  EXPECT_EQ(doc_->DoMenuChoice(1001), 0);
+  EXPECT_EQ(vu_, (std::vector<std::string>{"delete 1000 1001", "gone 1000"}));
+  EXPECT_EQ(doc_->FonctionUnique(), etat);
+  vu_.clear();
+
+  // 32767 with a one-shot tool active deletes it untold and hands back to the repetitive tool.
+  EXPECT_EQ(doc_->DoMenuChoice(31010), 0);
+  vu_.clear();
+  Fonction* repetitif = doc_->FonctionRepetitive();
+  EXPECT_EQ(doc_->DoMenuChoice(TKivDoc::kCommandeFinOutil), 0);
+  EXPECT_EQ(vu_, (std::vector<std::string>{"gone 31010"}));
+  EXPECT_EQ(doc_->FonctionUnique(), nullptr);
+  EXPECT_EQ(doc_->FonctionActive(), repetitif);
+  EXPECT_EQ(Ligne(), GetKivMessage(TKivDoc::kMessageFinOutil));
+  vu_.clear();
+  // With the repetitive tool active it builds a new default tool (number 0).
+  EXPECT_EQ(doc_->DoMenuChoice(TKivDoc::kCommandeFinOutil), 0);
+  EXPECT_EQ(vu_, (std::vector<std::string>{"delete 1001 0", "gone 1001"}));
+  EXPECT_EQ(doc_->FonctionActive()->GetCommande(), 0u);
+
+  // Unclaimed numbers (a layout-only number in a drawing among them) show 161 and go on to the
+  // framework; nothing changes.
+  Fonction* avant = doc_->FonctionActive();
+  for (int16_t n : {1609, 1011, 10010, 2100, 31999}) {
+    SCOPED_TRACE(n);
+    EXPECT_FALSE(doc_->doMenuCommand(n));
+    EXPECT_EQ(Ligne(), "The command " + std::to_string(n) + " is not available.");
+    EXPECT_EQ(doc_->FonctionActive(), avant);
+  }
+}
+
+TEST_F(CommandRoutingTest, ToolsThatCannotStartAreDeletedAndReported) {
+  Fonction* avant = doc_->FonctionActive();
+  // IFonction fails: its status goes up, the tool is deleted, the previous tool stays.
+  EXPECT_EQ(doc_->DoMenuChoice(1002), 7);
+  EXPECT_EQ(vu_, (std::vector<std::string>{"gone 1002"}));
+  EXPECT_EQ(doc_->FonctionActive(), avant);
+  EXPECT_FALSE(doc_->doMenuCommand(1002));
+  // No tool could be made: message 5 and -1.
+  EXPECT_EQ(doc_->DoMenuChoice(1003), -1);
+  EXPECT_EQ(Ligne(), GetKivMessage(TKivDoc::kMessageRefus));
+  EXPECT_EQ(doc_->FonctionActive(), avant);
+}
+
+TEST_F(CommandRoutingTest, UndoAndRedoFromTheMenuFollowTheirEnabling) {
+  BaseDD* base = doc_->GetBase();
+  EXPECT_FALSE(app_.isEnabled(TKivDoc::kCommandeAnnuler));
+  EXPECT_FALSE(app_.isEnabled(TKivDoc::kCommandeRefaire));
+  ASSERT_EQ(base->ReserveData(), 0);
+  base->SetHold(1);
+  EXPECT_TRUE(app_.isEnabled(TKivDoc::kCommandeAnnuler));
+  EXPECT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+  EXPECT_EQ(base->GetHold(), 0) << "a menu command releases the hold";
+  EXPECT_FALSE(app_.isEnabled(TKivDoc::kCommandeAnnuler));
+  EXPECT_TRUE(app_.isEnabled(TKivDoc::kCommandeRefaire));
+  EXPECT_TRUE(host_.chooseCommand(TKivDoc::kCommandeRefaire));
+  EXPECT_TRUE(app_.isEnabled(TKivDoc::kCommandeAnnuler));
+  EXPECT_FALSE(app_.isEnabled(TKivDoc::kCommandeRefaire));
+}
+
+TEST_F(CommandRoutingTest, ClickStepsSamePointAndMouseUp) {
+  auto* outil = new OutilEssai(1000, true);
+  ASSERT_EQ(doc_->ActiverOutil(outil, 0), 0);
+  auto clic = [&](double x, double y, bool bas = true) {
+    outil->SetLastPntS(XPoint2(x, y), XPoint3(x, y, 0), doc_->GetBase(), nullptr);
+    return bas ? outil->DoMouseDown() : outil->DoMouseUp();
+  };
+  // Without a click, a release records nothing.
+  outil->fUseMouseUp = 1;
+  EXPECT_EQ(clic(1, 1, false), -1);
+  EXPECT_EQ(outil->GetEtape(), 0);
+  outil->fUseMouseUp = 0;
+
+  // The first click is always taken; the second at the same view point is ignored.
+  EXPECT_EQ(clic(1, 1), 0);
+  EXPECT_EQ(outil->GetEtape(), 1);
+  EXPECT_EQ(clic(1, 1), -1);
+  EXPECT_EQ(outil->GetEtape(), 1);
+  EXPECT_TRUE(vu_.empty());
+  EXPECT_EQ(clic(5, 1), 0);
+  EXPECT_EQ(vu_, (std::vector<std::string>{"do 2"}));
+  XPoint3 p(-1, -1, -1);
+  EXPECT_EQ(outil->GetPnt3(&p, 2)->x, 5);
+  EXPECT_EQ(outil->GetPnt3(&p, 3)->x, 5) << "no third click: left as it was";
+  vu_.clear();
+
+  // With the same point accepted the repeated click runs Do.
+  outil->fMemePoint = 1;
+  EXPECT_EQ(clic(2, 2), 0);
+  EXPECT_EQ(clic(2, 2), 0);
+  EXPECT_EQ(vu_, (std::vector<std::string>{"do 2"}));
+  vu_.clear();
+  outil->fMemePoint = 0;
+
+  // A Do that keeps the step: the next click overwrites the last one and runs Do again; a
+  // failing Do shows message 5.
+  outil->fRemiseAZero = false;
+  EXPECT_EQ(clic(3, 3), 0);
+  EXPECT_EQ(clic(4, 4), 0);
+  outil->fResultatDo = 9;
+  EXPECT_EQ(clic(6, 6), 9);
+  EXPECT_EQ(outil->GetEtape(), 2);
+  EXPECT_EQ(outil->GetNbPntS(), 2u);
+  EXPECT_EQ(outil->GetPnt3(&p, 2)->x, 6);
+  EXPECT_EQ(Ligne(), GetKivMessage(TKivDoc::kMessageRefus));
+  outil->fRemiseAZero = true;
+  outil->fResultatDo = 0;
+  outil->SetEtape(0);
+  vu_.clear();
+
+  // A mouse-up tool: a release where the press was is ignored, elsewhere it is the second click.
+  outil->fUseMouseUp = 1;
+  EXPECT_EQ(clic(7, 7), 0);
+  EXPECT_EQ(clic(7, 7, false), -1);
+  EXPECT_EQ(outil->GetPhase(), 1);
+  EXPECT_EQ(clic(8, 7, false), 0);
+  EXPECT_EQ(vu_, (std::vector<std::string>{"do 2"}));
+
+  // The construction-point slots follow the clicks.
+  EXPECT_EQ(outil->GetPntC(1).GetPtStocke().x, 7);
+  EXPECT_EQ(outil->GetPntC(2).GetPtStocke().x, 8);
+  EXPECT_EQ(outil->GetPntC(9).GetPtStocke().x, 7) << "outside 1..5: slot 1";
+}
+
+TEST_F(CommandRoutingTest, PromptLines) {
+  struct Cas {
+    uint32_t commande;
+    int32_t etape;
+    const char* attendu;
+  } cas[] = {
+      {1000, 0, " Click the start of the wall."},
+      {1000, 1, " Click the end of the wall."},
+      {1001, 1, " Click the opposite corner of the block."},
+      {1000, 5, "?"},
+      {0, 0, "?"},
+      {4242, 0, "?"},
+  };
+  for (const Cas& c : cas) EXPECT_STREQ(Fonction::GetTexte(c.commande, c.etape), c.attendu);
+}
+
+TEST_F(CommandRoutingTest, TheDrawingViewDrawsTheDatabaseThroughItsOwnDevice) {
+  auto* vue = dynamic_cast<TKiVView*>(doc_->GetKiVView());
+  ASSERT_NE(vue, nullptr);
+  ASSERT_NE(vue->GetDessin(), nullptr);
+  EXPECT_EQ(services_.DessinDuDocument(doc_), vue->GetDessin());
+  // A tool that never drew takes the document's device.
+  EXPECT_EQ(doc_->FonctionActive()->GetDessin(), vue->GetDessin());
+  platform::gfx::Recorder port{400, 300};
+  host_.setSurfaceSource(
+      [&](platform::View& v) -> platform::gfx::Surface* { return &v == vue ? &port : nullptr; });
+  vue->invalidateAll();
+  host_.updateAll();
+  const platform::Rect e = vue->extent();
+  const Rect2& aire = vue->GetDessin()->GetDrawArea();
+  EXPECT_DOUBLE_EQ((aire.xmax - aire.xmin) / vue->GetDessin()->GetPixelTaille(), e.width());
+  // Camera and working plane travel through the database.
+  Photo camera;
+  int32_t slot = -1;
+  EXPECT_TRUE(services_.CameraDuDocument(doc_, &camera, &slot));
+  EXPECT_EQ(slot, static_cast<int32_t>(vue->GetDessin()->GetIndexPhoto()));
+}
+
+}  // namespace
