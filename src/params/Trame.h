@@ -9,7 +9,9 @@
 #include "foundation/TFileName.h"
 #include "params/ElemParam.h"
 
+class PlanProj;
 class Table;
+class XPoint3;
 
 // Grid kinds; kTrameAucune leaves points untouched.
 enum : int32_t {
@@ -34,6 +36,12 @@ class Trame : public FoncParam {
   // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
   template <class Archive>
   void Transfer(Archive& ar);
+
+  // Snaps a world point in place to the nearest grid point, in the working plane `travail`; an
+  // inactive grid only brings the point onto the plane, kind 0 leaves it alone. The point-file
+  // kind takes the nearest table point (by |dx| + |dy|) within radius. A zero step leaves the
+  // point as it is.
+  void Caler(XPoint3* point, const PlanProj& travail, double radius) const;
 
   // Points of the point-file kind (XPoint3 records, world coordinates); empty until the file is
   // loaded. Null only when the table could not be allocated.
