@@ -1,7 +1,9 @@
 #include "app/TKiVView.h"
 
+#include "app/Fonction.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
+#include "platform/framework/Command.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -51,6 +53,32 @@ class DessinModele : public DessinDocument {
   }
 };
 
+// Follows a press in a drawing view: the press and the release reach the document as snapped
+// points, the moves in between as pointer moves of the tool.
+class TTrackerKiV : public platform::Tracker {
+ public:
+  TTrackerKiV(TKiVView* vue, platform::Point debut)
+      : Tracker(0, vue, false, false, vue, debut), fVue(vue) {}
+  platform::Tracker* trackMouse(platform::TrackPhase phase, platform::Point anchor, platform::Point,
+                                platform::Point next, bool) override {
+    auto* doc = dynamic_cast<TKivDoc*>(fVue->document());
+    if (doc == nullptr) return this;
+    switch (phase) {
+      case platform::TrackPhase::Begin:
+        doc->DoTrackMouse(doc->Saisie(fVue, anchor.x, anchor.y, false), 0);
+        break;
+      case platform::TrackPhase::Continue: doc->Saisie(fVue, next.x, next.y, true); break;
+      case platform::TrackPhase::End:
+        doc->DoTrackMouse(doc->Saisie(fVue, next.x, next.y, false), 2);
+        break;
+    }
+    return this;
+  }
+
+ private:
+  TKiVView* fVue;
+};
+
 }  // namespace
 
 TKiVView::TKiVView() : fDessin(std::make_unique<TDessin>()) {
@@ -71,12 +99,50 @@ void TKiVView::draw(platform::gfx::Surface* surface, const platform::Rect& area)
   if (fDessin != nullptr && surface != nullptr) {
     fDessin->SetPreference(doc->GetPrefs());
     fDessin->GetDrawPort(surface, 0);
-    const platform::Rect e = extent();
-    fDessin->SetDrawArea(static_cast<int16_t>(e.width()), static_cast<int16_t>(e.height()));
-    fDessin->MiseAJourClipVol();
+    AjusterAire();
     doc->Tracer(*this);
     fDessin->ReleaseDrawPort(surface, 0);
     return;
   }
   doc->Tracer(*this);
+}
+
+void TKiVView::AjusterAire() {
+  if (fDessin == nullptr) return;
+  const platform::Rect e = extent();
+  fDessin->SetDrawArea(static_cast<int16_t>(e.width()), static_cast<int16_t>(e.height()));
+  fDessin->MiseAJourClipVol();
+}
+
+void TKiVView::doPostCreate(platform::Document* document) {
+  View::doPostCreate(document);
+  AjusterAire();
+}
+
+void TKiVView::frameChanged(const platform::Rect& oldFrame) {
+  View::frameChanged(oldFrame);
+  AjusterAire();
+}
+
+XPoint2 TKiVView::ViewToUserCoord(int32_t h, int32_t v) const {
+  XPoint2 p(0, 0);
+  if (fDessin != nullptr) fDessin->DeviceToUserCoord(h, v, &p.x, &p.y);
+  return p;
+}
+
+bool TKiVView::doMouseCommand(platform::Point where, const platform::MouseEvent& event,
+                              platform::Point) {
+  if (dynamic_cast<TKivDoc*>(document()) == nullptr) return false;
+  trackMouse(std::make_unique<TTrackerKiV>(this, where), event);
+  return true;
+}
+
+void TKiVView::doMouseMoved(platform::Point where, platform::Modifiers) {
+  auto* doc = dynamic_cast<TKivDoc*>(document());
+  if (doc == nullptr || doc->FonctionActive() == nullptr) return;
+  XPoint3 point = doc->Saisie(this, where.x, where.y, true);
+  Fonction* outil = doc->FonctionActive();
+  outil->SetVue(this);
+  outil->Reticule(point);
+  outil->Reticule2(point);
 }

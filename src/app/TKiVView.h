@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "geometry/XPoint2.h"
 #include "platform/framework/View.h"
 
 class DessinDocument;
@@ -21,11 +22,25 @@ class TKiVView : public platform::View {
   TDessin* GetDessin() const { return fDessin.get(); }
 
   void draw(platform::gfx::Surface* surface, const platform::Rect& area) override;
+  // A press starts the tracker (a still click is a press and a release at one place); moving the
+  // pointer feeds the active tool the snapped point and its rubber band.
+  bool doMouseCommand(platform::Point where, const platform::MouseEvent& event,
+                      platform::Point hysteresis) override;
+  void doMouseMoved(platform::Point where, platform::Modifiers modifiers) override;
+  void doPostCreate(platform::Document* document) override;
+
+  // The drawing coordinates of a position in the view's pixels.
+  XPoint2 ViewToUserCoord(int32_t h, int32_t v) const;
 
   // The device binding of every document: a document draws its database through the device of
   // the view it is asked to draw, and the device's camera and working plane travel with the file.
   static DessinDocument& DessinModele();
 
+ protected:
+  void frameChanged(const platform::Rect& oldFrame) override;
+
  private:
+  void AjusterAire();
+
   std::unique_ptr<TDessin> fDessin;
 };

@@ -1,6 +1,7 @@
 #include "app/TKivDoc.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "app/CommandesKiV.h"
 #include "app/Fonction.h"
 #include "app/RegistreCommandes.h"
+#include "app/TKiVView.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/FichierKiV.h"
@@ -18,12 +20,15 @@
 #include "foundation/TFileName.h"
 #include "foundation/TKivFile.h"
 #include "params/PreferenceApp.h"
+#include "params/Trame.h"
 #include "params/ViewParams.h"
 #include "platform/Files.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Services.h"
 #include "platform/framework/View.h"
 #include "platform/framework/Window.h"
+#include "render/Projection.h"
+#include "render/TDessin.h"
 
 int16_t gOutputFormat = 1;
 char gAfficheMessageBuffer[256];
@@ -580,4 +585,173 @@ std::string TKivDoc::proposedSaveName(platform::CommandNumber command) const {
     return name + f->suffixe;
   }
   return FileBasedDocument::proposedSaveName(command);
+}
+
+// ---- Pointer input
+
+namespace {
+
+TKivDoc::SaisieClavier gSaisieClavier = nullptr;
+
+constexpr double kPasContrainte = 0.2617993877991494;  // 15 degrees
+
+// Puts back the device's working plane and the grid's origin on every way out of Saisie.
+class PlanOutil {
+ public:
+  PlanOutil(TDessin* dessin, Trame* trame, const XPoint3& origine, const XVecteur3& normale)
+      : fDessin(dessin), fTrame(trame) {
+    fDessin->GetPlanTravail(fOrigine, fNormale);
+    fDessin->SetPlanTravail(origine, normale);
+    if (fTrame != nullptr) {
+      fX = fTrame->fOrigineX.Get();
+      fY = fTrame->fOrigineY.Get();
+      fAngle = fTrame->fAngle.Get();
+      fTrame->fOrigineX.Set(0.0);
+      fTrame->fOrigineY.Set(0.0);
+    }
+  }
+  ~PlanOutil() {
+    fDessin->SetPlanTravail(fOrigine, fNormale);
+    if (fTrame != nullptr) {
+      fTrame->fOrigineX.Set(fX);
+      fTrame->fOrigineY.Set(fY);
+      fTrame->fAngle.Set(fAngle);
+    }
+  }
+  PlanOutil(const PlanOutil&) = delete;
+  PlanOutil& operator=(const PlanOutil&) = delete;
+
+ private:
+  TDessin* fDessin;
+  Trame* fTrame;
+  XPoint3 fOrigine;
+  XVecteur3 fNormale;
+  double fX = 0, fY = 0, fAngle = 0;
+};
+
+}  // namespace
+
+void TKivDoc::InstallerSaisieClavier(SaisieClavier saisie) { gSaisieClavier = saisie; }
+
+XPoint3 TKivDoc::Saisie(TKiVView* view, int32_t h, int32_t v, bool moving) {
+  Fonction* outil = fFonctionActive;
+  TDessin* dessin = view != nullptr ? view->GetDessin() : nullptr;
+  if (outil == nullptr || dessin == nullptr || fBase == nullptr || fPrefs == nullptr)
+    return XPoint3(0, 0, 0);
+  Projection* projection = dessin->GetProj();
+  if (projection == nullptr) return XPoint3(0, 0, 0);
+  outil->fPositionCourante = PositionVue{h, v};
+  const XPoint2 p = view->ViewToUserCoord(h, v);
+
+  const bool shift = (platform::keyboardState().modifiers() & platform::kShiftKey) != 0;
+  XPoint2 pc2 = p;
+  const bool contrainte = (outil->ForceContrainte() != shift) && outil->AvecContrainte(pc2);
+  const bool calage = outil->AvecCalage();
+
+  PrefSnap snap;
+  if (fPrefs->fPrefSnap != nullptr)
+    std::memcpy(snap.fOption, fPrefs->fPrefSnap->fOption, sizeof snap.fOption);
+  uint32_t masque = 0;
+  if (outil->AvecSnapSpecial(&masque)) snap.IPrefSnap(masque);
+  if (moving &&
+      (fPrefs->fPrefSnap == nullptr || fPrefs->fPrefSnap->fOption[PrefSnap::kSnapDeplacement] == 0))
+    snap.IPrefSnap(0);
+
+  const double rayon = fPrefs->fSelectParam != nullptr ? fPrefs->fSelectParam->GetRayonCalage(
+                                                             dessin->GetNum(), dessin->GetDen())
+                                                       : 0.0;
+  Trame* trame = fPrefs->fTrame;
+
+  XPoint3 origine;
+  XVecteur3 normale;
+  std::unique_ptr<PlanOutil> plan;
+  if (outil->UseAutreGreen(origine, normale)) {
+    const XPoint3 q = projection->DeProjette(p);
+    plan = std::make_unique<PlanOutil>(dessin, trame, q, normale);
+  }
+
+  XPoint3 resultat = projection->Saisie(p);
+  PntC pc;
+  auto* outilT = dynamic_cast<FonctionT*>(outil);
+  const int16_t trouve = fBase->ChercherPntC(dessin, &resultat, &pc, &snap, rayon, 0x7E0,
+                                             platform::keyboardState().optionDown() ? 1 : 0,
+                                             outilT != nullptr ? outilT->GetFiltre() : nullptr);
+  outil->SetLastPntS(p, pc, fBase, projection);
+  pc.GetPt(&resultat, fBase);
+
+  if (trouve == 0 && calage && trame != nullptr) {
+    PlanProj travail;
+    dessin->GetPlanTravail(travail);
+    trame->Caler(&resultat, travail, rayon);
+    outil->SetLastPntS(p, resultat, fBase, projection);
+  }
+
+  if (contrainte) {
+    const XPoint3 A = outil->LastClickPt();
+    XPlan W;
+    dessin->GetPlanTravail(W);
+    const XPoint2 a = projection->BDDToTrav2(W.Projette(A));
+    const XPoint2 b = projection->BDDToTrav2(W.Projette(resultat));
+    const XPoint3 A3 = projection->Trav2ToTrav3(a);
+    const XPoint3 B3 = projection->Trav2ToTrav3(b);
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    if (dx != 0 || dy != 0) {
+      const double gamma = trame != nullptr ? trame->fAngle.Get() : 0.0;
+      double alpha = std::atan2(dy, dx);
+      alpha = std::rint((alpha - gamma) / kPasContrainte) * kPasContrainte + gamma;
+      const double L = std::sqrt(dx * dx + dy * dy);
+      const XPoint2 c2(a.x + L * std::cos(alpha), a.y + L * std::sin(alpha));
+      const XVecteur3 d = projection->Trav2ToTrav3(c2) - A3;
+      const double dd = d * d;
+      if (dd > 0) {
+        const double t = ((B3 - A3) * d) / dd;
+        resultat = A3 + d * t;
+      }
+      outil->SetLastPntS(p, resultat, fBase, projection);
+    }
+  }
+  plan.reset();
+  outil->fLastPt = resultat;
+  return resultat;
+}
+
+void TKivDoc::DoTrackMouse(const XPoint3& point, int16_t phase) {
+  if (phase == 0) DoTrackMouseBegin(point);
+  if (phase == 2) DoTrackMouseEnd(point);
+}
+
+void TKivDoc::DoTrackMouseBegin(XPoint3 point) {
+  Fonction* outil = fFonctionActive;
+  if (outil == nullptr) return;
+  if (gSaisieClavier != nullptr &&
+      (platform::keyboardState().modifiers() & platform::kControlKey) != 0) {
+    const uint32_t fin = gSaisieClavier(*this, &point, outil->fLastClickPt);
+    if (fin == FourCC("ignr")) return;
+  }
+  outil->fLastPt = point;
+  outil->fPreviousClickPt = outil->fLastClickPt;
+  outil->fLastClickPt = point;
+  outil->fPressPrecedente = outil->fPressDerniere;
+  outil->fPressDerniere = outil->fPositionCourante;
+  outil->DoMouseDown();
+  if (fBase != nullptr) fBase->ReleaseHold();
+}
+
+void TKivDoc::DoTrackMouseEnd(const XPoint3& point) {
+  Fonction* outil = fFonctionActive;
+  if (outil == nullptr) return;
+  if (outil->UseMouseUp()) {
+    outil->fLastPt = point;
+    const XPoint3& d = outil->fLastClickPt;
+    if (point.x != d.x || point.y != d.y || point.z != d.z) {
+      outil->fPreviousClickPt = outil->fLastClickPt;
+      outil->fLastClickPt = point;
+      outil->fPressPrecedente = outil->fPressDerniere;
+      outil->fPressDerniere = outil->fPositionCourante;
+    }
+    outil->DoMouseUp();
+    if (fBase != nullptr) fBase->ReleaseHold();
+  }
+  if (outil->EstFini() && outil == fFonctionUnique && fFonctionRepetitive != nullptr)
+    fFonctionActive = fFonctionRepetitive;
 }

@@ -15,6 +15,8 @@
 class BaseDD;
 class FileHead;
 class Fonction;
+class TKiVView;
+class XPoint3;
 class Photo;
 class TKivDoc;
 class XPlan;
@@ -105,6 +107,22 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   Fonction* FonctionActive() const { return fFonctionActive; }
   Fonction* FonctionRepetitive() const { return fFonctionRepetitive; }
   Fonction* FonctionUnique() const { return fFonctionUnique; }
+
+  // ---- Pointer input
+  // The snapped 3D point for a pointer position of a drawing view: the point of the working plane
+  // under the pointer, snapped to an element's point or to the grid, held to 15-degree directions
+  // when the constraint applies; the active tool's current record and last point follow. Moving
+  // is false for the positions of a press and a release.
+  XPoint3 Saisie(TKiVView* view, int32_t h, int32_t v, bool moving);
+  // A press (phase 0) or a release (phase 2) at a snapped point; phase 1 does nothing.
+  void DoTrackMouse(const XPoint3& point, int16_t phase);
+  void DoTrackMouseBegin(XPoint3 point);
+  void DoTrackMouseEnd(const XPoint3& point);
+  // The typed entry of a Control-click: the point proposed (which the entry may replace) and the
+  // reference; the entry's ending ('okok', 'ignr' or another). The interaction library installs
+  // it; without one a Control-click is a plain click.
+  using SaisieClavier = uint32_t (*)(TKivDoc& doc, XPoint3* point, const XPoint3& reference);
+  static void InstallerSaisieClavier(SaisieClavier saisie);
 
   // ---- DocumentPref
   bool IsLayout() override { return false; }
