@@ -3,6 +3,7 @@
 // from the menu; the click steps of a tool and its prompts; the drawing view's own device.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,14 @@
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "foundation/Messages.h"
+#include "params/PreferenceDoc.h"
+#include "params/Trame.h"
+#include "params/ViewParams.h"
+#include "platform/framework/Services.h"
 #include "platform/framework/Window.h"
 #include "platform/gfx/Recorder.h"
 #include "platform/headless/HeadlessHost.h"
+#include "render/Projection.h"
 #include "render/TDessin.h"
 #include "support/TempHome.h"
 
@@ -37,6 +43,13 @@ class OutilEssai : public FonctionT {
     return r != 0 ? r : fStatut;
   }
   bool EstRepetitive() override { return fRepetitif; }
+  bool UseAutreGreen(XPoint3& origine, XVecteur3& normale) override {
+    if (!fAutrePlan) return false;
+    origine = XPoint3(0, 0, 0);
+    normale = XVecteur3(1, 0, 0);
+    return true;
+  }
+  bool AvecCalage() override { return fCalage; }
   void DoBeforeDelete(int16_t suivante) override {
     if (gVu != nullptr)
       gVu->push_back("delete " + std::to_string(fCommande) + " " + std::to_string(suivante));
@@ -51,6 +64,8 @@ class OutilEssai : public FonctionT {
   bool fRepetitif;
   int16_t fStatut;
   bool fRemiseAZero = true;
+  bool fAutrePlan = false;
+  bool fCalage = true;
   int16_t fResultatDo = 0;
 };
 
@@ -68,6 +83,11 @@ class CommandRoutingTest : public ::testing::Test {
     r.Outil(1001, [](int16_t c) { return new OutilEssai(static_cast<uint32_t>(c), true); });
     r.Outil(31010, [](int16_t c) { return new OutilEssai(static_cast<uint32_t>(c), false); });
     r.Outil(1002, [](int16_t c) { return new OutilEssai(static_cast<uint32_t>(c), true, 7); });
+    r.Outil(1004, [](int16_t c) {
+      auto* t = new OutilEssai(static_cast<uint32_t>(c), true);
+      t->fUseMouseUp = 1;
+      return t;
+    });
     r.Outil(1003, [](int16_t) -> Fonction* { return nullptr; });
     r.Outil(
         2100, [](int16_t c) { return new OutilEssai(static_cast<uint32_t>(c), true); },
@@ -278,6 +298,95 @@ TEST_F(CommandRoutingTest, TheDrawingViewDrawsTheDatabaseThroughItsOwnDevice) {
   int32_t slot = -1;
   EXPECT_TRUE(services_.CameraDuDocument(doc_, &camera, &slot));
   EXPECT_EQ(slot, static_cast<int32_t>(vue->GetDessin()->GetIndexPhoto()));
+}
+
+TEST_F(CommandRoutingTest, StillClicksAndDragsThroughTheView) {
+  auto* vue = dynamic_cast<TKiVView*>(doc_->GetKiVView());
+  ASSERT_NE(vue, nullptr);
+  doc_->GetPrefs()->fTrame->fActive = 0;
+  // A two-click tool: a still click is one click; the same pixel again is ignored.
+  ASSERT_EQ(doc_->DoMenuChoice(1000), 0);
+  Fonction* outil = doc_->FonctionActive();
+  host_.click(*vue, {100, 100});
+  EXPECT_EQ(outil->GetEtape(), 1);
+  host_.click(*vue, {100, 100});
+  EXPECT_EQ(outil->GetEtape(), 1);
+  EXPECT_TRUE(vu_.empty());
+  host_.click(*vue, {200, 100});
+  EXPECT_EQ(vu_, (std::vector<std::string>{"do 2"}));
+  // The click points: the press positions and the points under the pointer.
+  EXPECT_EQ(outil->fPressDerniere, (PositionVue{200, 100}));
+  EXPECT_EQ(outil->fPressPrecedente, (PositionVue{100, 100}));
+  const XPoint2 p = vue->ViewToUserCoord(200, 100);
+  const XPoint3 attendu = vue->GetDessin()->GetProj()->Saisie(p);
+  EXPECT_NEAR(outil->fLastClickPt.x, attendu.x, 1e-6);
+  EXPECT_NEAR(outil->fLastClickPt.y, attendu.y, 1e-6);
+  vu_.clear();
+
+  // A tool that takes the release: a still click is one click, a drag is two.
+  ASSERT_EQ(doc_->DoMenuChoice(1004), 0);
+  outil = doc_->FonctionActive();
+  vu_.clear();
+  host_.click(*vue, {50, 50});
+  EXPECT_EQ(outil->GetEtape(), 1);
+  outil->SetEtape(0);
+  host_.pressMouse(*vue, {60, 60});
+  host_.moveMouse(*vue, {120, 90});
+  host_.releaseMouse(*vue, {120, 90});
+  EXPECT_EQ(vu_, (std::vector<std::string>{"do 2"}));
+  XPoint2 debut(0, 0), fin(0, 0);
+  outil->GetPntP(&debut, 1);
+  outil->GetPntP(&fin, 2);
+  EXPECT_EQ(debut, vue->ViewToUserCoord(60, 60));
+  EXPECT_EQ(fin, vue->ViewToUserCoord(120, 90));
+}
+
+TEST_F(CommandRoutingTest, SnappedPointsOnTheGridAndAlongFifteenDegrees) {
+  auto* vue = dynamic_cast<TKiVView*>(doc_->GetKiVView());
+  ASSERT_NE(vue, nullptr);
+  Trame* trame = doc_->GetPrefs()->fTrame;
+  trame->fType = kTrameRectangulaire;
+  trame->fActive = 1;
+  trame->fAngle.Set(0.0);
+  const double pas = 10 * vue->GetDessin()->GetPixelTaille();  // ten pixels
+  trame->fPasX.Set(pas);
+  trame->fPasY.Set(pas);
+  ASSERT_EQ(doc_->DoMenuChoice(1000), 0);
+  auto* outil = static_cast<OutilEssai*>(doc_->FonctionActive());
+  XPoint3 p = doc_->Saisie(vue, 103, 96, true);
+  EXPECT_NEAR(std::remainder(p.x, pas), 0, 1e-6);
+  EXPECT_NEAR(std::remainder(p.y, pas), 0, 1e-6);
+  EXPECT_EQ(outil->fLastPt, p);
+
+  // The constraint: from the last click, the direction is held to a multiple of 15 degrees.
+  trame->fActive = 0;
+  outil->fCalage = false;
+  const XPoint3 a = doc_->Saisie(vue, 100, 100, false);
+  doc_->DoTrackMouseBegin(a);
+  platform::keyboardState().setModifiers(platform::kShiftKey);
+  const XPoint3 b = doc_->Saisie(vue, 200, 70, true);
+  const double angle = std::atan2(b.y - a.y, b.x - a.x) * 180 / 3.14159265358979323846;
+  EXPECT_NEAR(std::remainder(angle, 15.0), 0, 1e-6) << angle;
+  // Over the last click there is no direction: the point stays.
+  const XPoint3 meme = doc_->Saisie(vue, 100, 100, true);
+  EXPECT_NEAR(meme.x, a.x, 1e-6);
+  EXPECT_NEAR(meme.y, a.y, 1e-6);
+  platform::keyboardState().setModifiers(platform::kNoModifier);
+
+  // A tool working in its own plane: the device's plane and the grid's origin come back.
+  trame->fOrigineX.Set(1234.0);
+  outil->fAutrePlan = true;
+  XPoint3 origine;
+  XVecteur3 normale;
+  vue->GetDessin()->GetPlanTravail(origine, normale);
+  doc_->Saisie(vue, 150, 150, true);
+  XPoint3 origineApres;
+  XVecteur3 normaleApres;
+  vue->GetDessin()->GetPlanTravail(origineApres, normaleApres);
+  EXPECT_EQ(origineApres, origine);
+  EXPECT_EQ(normaleApres.x, normale.x);
+  EXPECT_EQ(normaleApres.z, normale.z);
+  EXPECT_EQ(trame->fOrigineX.Get(), 1234.0);
 }
 
 }  // namespace
