@@ -5,6 +5,7 @@
 
 #include "app/TKiVView.h"
 #include "app/TKivDoc.h"
+#include "app/TouchesKiV.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/FichierKiV.h"
@@ -105,6 +106,7 @@ int16_t TKivDoc_AtLaunch() {
   if (BuildingAtLaunch() != 0) return -1;
   ServicesElements::Installer(&gServicesBatiment);
   InstallerDessinDocument(&TKiVView::DessinModele());
+  InitTouchesKiV();
   std::snprintf(gNewAsFirstItem, sizeof gNewAsFirstItem, "%s", GetKivMessage(403));
   std::snprintf(gCurrentAsFirstItem, sizeof gCurrentAsFirstItem, "%s", GetKivMessage(422));
   // The launch tolerances of the geometry.

@@ -12,6 +12,7 @@
 #include "app/Fonction.h"
 #include "app/RegistreCommandes.h"
 #include "app/TKiVView.h"
+#include "app/TouchesKiV.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/FichierKiV.h"
@@ -19,6 +20,7 @@
 #include "foundation/Messages.h"
 #include "foundation/TFileName.h"
 #include "foundation/TKivFile.h"
+#include "params/PersParam.h"
 #include "params/PreferenceApp.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
@@ -754,4 +756,187 @@ void TKivDoc::DoTrackMouseEnd(const XPoint3& point) {
   }
   if (outil->EstFini() && outil == fFonctionUnique && fFonctionRepetitive != nullptr)
     fFonctionActive = fFonctionRepetitive;
+}
+
+// ---- Single keys
+
+namespace {
+
+int16_t gCompteurFleches = 0;  // arrow key-downs since the last arrow key-up
+uint32_t gEscape1 = 0;
+uint32_t gEscape2 = 0;
+
+void ChaineTapee(const platform::KeyEvent& event, uint8_t* out) {
+  size_t n = std::strlen(event.text);
+  if (n > 2) n = 2;
+  out[0] = static_cast<uint8_t>(n);
+  std::memcpy(out + 1, event.text, n);
+  if (n == 0) {
+    out[0] = 1;
+    out[1] = event.charCode;
+  }
+}
+
+bool EstSelection(int32_t command) { return command == 316 || command == 9996 || command == 9997; }
+
+}  // namespace
+
+bool TKivDoc::doKeyEvent(const platform::KeyEvent& event) {
+  uint8_t typed[3] = {0, 0, 0};
+  ChaineTapee(event, typed);
+  const int16_t r = BDoKeyDown(typed);
+  if (r != 2) return true;
+  return FileBasedDocument::doKeyEvent(event);
+}
+
+bool TKivDoc::doKeyUp(const platform::KeyEvent& event) {
+  uint8_t typed[3] = {0, 0, 0};
+  ChaineTapee(event, typed);
+  return BDoKeyUp(typed) != 2;
+}
+
+int16_t TKivDoc::BDoKeyDown(const uint8_t* typed) {
+  platform::View* vue = GetKiVView();
+  platform::Application* app = platform::Application::current();
+  if (vue == nullptr || app == nullptr || app->target() != vue) return 2;
+  const ChaineTouche& t = *reinterpret_cast<const ChaineTouche*>(typed);
+  auto est = [&t](std::initializer_list<ToucheKiV> records) {
+    for (ToucheKiV r : records)
+      if (ToucheEgale(t, r)) return true;
+    return false;
+  };
+  auto menu = [this](int16_t command) -> int16_t {
+    doMenuCommand(command);
+    return 0;
+  };
+  auto choix = [this](int16_t command) -> int16_t {
+    DoMenuChoice(command);
+    return 0;
+  };
+
+  if (est({gKey_FG, gKey_FD, gKey_FH, gKey_FB})) {
+    const platform::Modifiers m = platform::keyboardState().modifiers();
+    const bool option = (m & platform::kOptionKey) != 0;
+    const bool shift = (m & platform::kShiftKey) != 0;
+    int16_t command;
+    if (ToucheEgale(t, gKey_FG)) {
+      command = option ? 32231 : 32211;
+    } else if (ToucheEgale(t, gKey_FD)) {
+      command = option ? 32232 : 32212;
+    } else if (ToucheEgale(t, gKey_FH)) {
+      command = option ? (shift ? 32215 : 32233) : 32213;
+    } else {
+      command = option ? (shift ? 32216 : 32234) : 32214;
+    }
+    PersParam* pers = fPrefs != nullptr ? fPrefs->fPersParam : nullptr;
+    const uint8_t affichee = pers != nullptr ? pers->fPersAffichee : 0;
+    if (pers != nullptr) pers->fPersAffichee = 0;
+    ++gCompteurFleches;
+    const int16_t r = InitFonctionEtat(command);
+    if (pers != nullptr) pers->fPersAffichee = affichee;
+    return r;
+  }
+  if (est({gKey_Del, gKey_Sup})) return InitFonction(106);
+  if (est({gKey_Infe})) return InitFonctionEtat(31018);
+  if (est({gKey_Supe})) return InitFonctionEtat(31009);
+  if (est({gKey_C, gKey_c})) return menu(32244);
+  if (est({gKey_M})) return menu(11021);
+  if (est({gKey_m})) return menu(11023);
+  if (est({gKey_N, gKey_n})) {
+    if (fFonctionActive != nullptr) {
+      fFonctionActive->fLastClickPt = fFonctionActive->fLastPt;
+      fFonctionActive->ChangeLastClickPt();
+    }
+    return 0;
+  }
+  if (est({gKey_E, gKey_e})) return menu(319);
+  if (est({gKey_R, gKey_r})) return menu(32228);
+  if (est({gKey_Hist1, gKey_Hist2})) return menu(31025);
+  if (est({gKey_Pers1, gKey_Pers2})) {
+    PersParam* pers = fPrefs != nullptr ? fPrefs->fPersParam : nullptr;
+    if (pers == nullptr || pers->fPersAffichee == 0) return menu(31042);
+    return menu(pers->fEtatPers != 0 ? 31057 : 31041);
+  }
+  if (est({gKey_W, gKey_w})) return InitFonctionEtat(32230);
+  if (est({gKey_A, gKey_a})) {
+    if (fFonctionRepetitive != nullptr) {
+      if (ToucheEgale(t, gKey_A)) {
+        fFonctionRepetitive->SwapParam1();
+      } else {
+        fFonctionRepetitive->SwapParam2();
+      }
+      app->sendMouseMoved();
+    }
+    return 2;
+  }
+  static const struct {
+    ToucheKiV a, b;
+    int16_t command;
+  } kMenu[] = {
+      {gKey_Grid1, gKey_Grid2, 31027},
+      {gKey_Snap1, gKey_Snap2, 31026},
+      {gKey_SnapExtremite1, gKey_SnapExtremite2, 31050},
+      {gKey_SnapGreen11, gKey_SnapGreen12, 31051},
+      {gKey_SnapGreen21, gKey_SnapGreen22, 31052},
+      {gKey_SnapX, gKey_Snapx, 31046},
+      {gKey_SnapO, gKey_Snapo, 31048},
+      {gKey_SnapP, gKey_Snapp, 31047},
+      {gKey_SnapL, gKey_Snapl, 31049},
+      {gKey_SnapZ, gKey_Snapz, 31045},
+      {gKey_SnapV, gKey_Snapv, 31056},
+      {gKey_T, gKey_T, 32223},
+      {gKey_t, gKey_t, 32238},
+  };
+  for (const auto& k : kMenu)
+    if (est({k.a, k.b})) return menu(k.command);
+  static const struct {
+    ToucheKiV a, b;
+    int16_t command;
+  } kChoix[] = {
+      {gKey_SaveContexte1, gKey_SaveContexte2, 31030},
+      {gKey_RestoreContexte1, gKey_RestoreContexte2, 31031},
+      {gKey_1, gKey_1, 32200},
+      {gKey_2, gKey_2, 32204},
+      {gKey_3, gKey_3, 32207},
+      {gKey_4, gKey_4, 32201},
+      {gKey_5, gKey_5, 27000},
+      {gKey_6, gKey_6, 27001},
+      {gKey_7, gKey_7, 32202},
+      {gKey_equal, gKey_equal, 32013},
+  };
+  for (const auto& k : kChoix)
+    if (est({k.a, k.b})) return choix(k.command);
+  // The zoom family and the saved views come with the view tools.
+  if (est({gKey_Espace, gKey_Etoile, gKey_Moins, gKey_Plus})) return 0;
+  if (est({gKey_8})) return choix(32345);
+  if (est({gKey_0})) return menu(32123);
+  if (est({gKey_Esc})) {
+    gEscape1 = gEscape2;
+    gEscape2 = platform::frameworkTicks();
+    const int32_t active = fFonctionActive != nullptr ? fFonctionActive->GetCommande() : 0;
+    int16_t command;
+    if (gEscape2 - gEscape1 < platform::doubleClickTicks()) {
+      if (EstSelection(active)) return 2;
+      command = 9997;
+    } else {
+      command = EstSelection(active) ? 318 : static_cast<int16_t>(active);
+    }
+    return DoMenuChoice(command);
+  }
+  return 2;
+}
+
+int16_t TKivDoc::BDoKeyUp(const uint8_t* typed) {
+  platform::View* vue = GetKiVView();
+  if (vue == nullptr) return 0;
+  platform::Application* app = platform::Application::current();
+  if (app == nullptr) return 0;
+  if (app->target() != vue && (!vue->focus() || app->target() != vue)) return 0;
+  const ChaineTouche& t = *reinterpret_cast<const ChaineTouche*>(typed);
+  if (ToucheEgale(t, gKey_FG) || ToucheEgale(t, gKey_FD) || ToucheEgale(t, gKey_FH) ||
+      ToucheEgale(t, gKey_FB)) {
+    InitFonctionEtat(32228);
+    gCompteurFleches = 0;
+  }
+  return 2;
 }

@@ -124,6 +124,13 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   using SaisieClavier = uint32_t (*)(TKivDoc& doc, XPoint3* point, const XPoint3& reference);
   static void InstallerSaisieClavier(SaisieClavier saisie);
 
+  // ---- Single keys of the drawing view: the typed characters (length byte, at most two) turned
+  // into a command or a tool operation; 2 when the key is not ours.
+  bool doKeyEvent(const platform::KeyEvent& event) override;
+  bool doKeyUp(const platform::KeyEvent& event) override;
+  int16_t BDoKeyDown(const uint8_t* typed);
+  int16_t BDoKeyUp(const uint8_t* typed);
+
   // ---- DocumentPref
   bool IsLayout() override { return false; }
   int16_t WriteStylesPref(TKivFile* file) override;

@@ -50,6 +50,7 @@ class OutilEssai : public FonctionT {
     return true;
   }
   bool AvecCalage() override { return fCalage; }
+  void SwapParam1() override { gVu->push_back("swap1 " + std::to_string(fCommande)); }
   void DoBeforeDelete(int16_t suivante) override {
     if (gVu != nullptr)
       gVu->push_back("delete " + std::to_string(fCommande) + " " + std::to_string(suivante));
@@ -387,6 +388,150 @@ TEST_F(CommandRoutingTest, SnappedPointsOnTheGridAndAlongFifteenDegrees) {
   EXPECT_EQ(normaleApres.x, normale.x);
   EXPECT_EQ(normaleApres.z, normale.z);
   EXPECT_EQ(trame->fOrigineX.Get(), 1234.0);
+}
+
+TEST_F(CommandRoutingTest, SingleKeysReachTheirCommands) {
+  platform::View* vue = doc_->GetKiVView();
+  ASSERT_TRUE(app_.setTarget(vue));
+  std::vector<int16_t> recus;
+  auto noter = [&recus](TKivDoc&, int16_t c) -> int16_t {
+    recus.push_back(c);
+    return 0;
+  };
+  struct Cas {
+    uint8_t touche;
+    platform::Modifiers modificateurs;
+    int16_t commande;
+  } cas[] = {
+      {0x08, 0, 106},
+      {0x7F, 0, 106},
+      {'<', 0, 31018},
+      {'>', 0, 31009},
+      {'c', 0, 32244},
+      {'M', 0, 11021},
+      {'m', 0, 11023},
+      {'e', 0, 319},
+      {'R', 0, 32228},
+      {'d', 0, 31025},
+      {'h', 0, 31042},
+      {'w', 0, 32230},
+      {'G', 0, 31027},
+      {'s', 0, 31026},
+      {'K', 0, 31050},
+      {'I', 0, 31051},
+      {'y', 0, 31052},
+      {'x', 0, 31046},
+      {'O', 0, 31048},
+      {'p', 0, 31047},
+      {'L', 0, 31049},
+      {'z', 0, 31045},
+      {'V', 0, 31056},
+      {'T', 0, 32223},
+      {'t', 0, 32238},
+      {'f', 0, 31030},
+      {0xC4, 0, 31031},
+      {'1', 0, 32200},
+      {'2', 0, 32204},
+      {'3', 0, 32207},
+      {'4', 0, 32201},
+      {'5', 0, 27000},
+      {'6', 0, 27001},
+      {'7', 0, 32202},
+      {'=', 0, 32013},
+      {'8', 0, 32345},
+      {'0', 0, 32123},
+      {0x1C, 0, 32211},
+      {0x1D, 0, 32212},
+      {0x1E, 0, 32213},
+      {0x1F, 0, 32214},
+      {0x1C, platform::kOptionKey, 32231},
+      {0x1E, platform::kOptionKey | platform::kShiftKey, 32215},
+  };
+  for (const Cas& c : cas) RegistreCommandes::Instance().Commande(c.commande, noter);
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.touche);
+    recus.clear();
+    platform::keyboardState().setModifiers(c.modificateurs);
+    host_.pressKey(platform::KeyEvent::ofChar(c.touche, c.modificateurs));
+    platform::keyboardState().setModifiers(platform::kNoModifier);
+    EXPECT_EQ(recus, std::vector<int16_t>{c.commande});
+  }
+  // An arrow's release redraws.
+  recus.clear();
+  host_.releaseKey(platform::KeyEvent::ofChar(0x1C));
+  EXPECT_EQ(recus, std::vector<int16_t>{32228});
+
+  // '9', 'Y' and the empty record match nothing; a command nobody has shows 161, no more.
+  recus.clear();
+  EXPECT_EQ(doc_->BDoKeyDown(reinterpret_cast<const uint8_t*>("\x01"
+                                                              "9")),
+            2);
+  EXPECT_EQ(doc_->BDoKeyDown(reinterpret_cast<const uint8_t*>("\x01"
+                                                              "Y")),
+            2);
+  EXPECT_EQ(doc_->BDoKeyDown(reinterpret_cast<const uint8_t*>("\x00")), 2);
+  RegistreCommandes::Instance().Retirer(31027);
+  EXPECT_EQ(doc_->BDoKeyDown(reinterpret_cast<const uint8_t*>("\x01"
+                                                              "g")),
+            0);
+  EXPECT_EQ(Ligne(), "The command 31027 is not available.");
+  EXPECT_TRUE(recus.empty());
+
+  // Not the target: the keys are not ours.
+  ASSERT_TRUE(app_.setTarget(doc_));
+  EXPECT_EQ(doc_->BDoKeyDown(reinterpret_cast<const uint8_t*>("\x01"
+                                                              "s")),
+            2);
+}
+
+TEST_F(CommandRoutingTest, EscapeAndTheToolKeys) {
+  ASSERT_TRUE(app_.setTarget(doc_->GetKiVView()));
+  RegistreCommandes& r = RegistreCommandes::Instance();
+  r.Outil(9997, [](int16_t c) { return new OutilEssai(static_cast<uint32_t>(c), true); });
+  std::vector<int16_t> recus;
+  r.Commande(318, [&recus](TKivDoc&, int16_t c) -> int16_t {
+    recus.push_back(c);
+    return 0;
+  });
+  const uint8_t esc[3] = {1, 0x1B, 0};
+  // The default tool (number 0): Escape issues 0, which does nothing.
+  Fonction* defaut = doc_->FonctionActive();
+  EXPECT_EQ(doc_->BDoKeyDown(esc), 0);
+  EXPECT_EQ(doc_->FonctionActive(), defaut);
+  host_.advanceClock(100);
+
+  // One Escape restarts the wall tool; a second one soon after takes the selection tool.
+  ASSERT_EQ(doc_->DoMenuChoice(1000), 0);
+  Fonction* mur = doc_->FonctionActive();
+  EXPECT_EQ(doc_->BDoKeyDown(esc), 0);
+  ASSERT_NE(doc_->FonctionActive(), mur);
+  EXPECT_EQ(doc_->FonctionActive()->GetCommande(), 1000u);
+  host_.advanceClock(5);
+  EXPECT_EQ(doc_->BDoKeyDown(esc), 0);
+  EXPECT_EQ(doc_->FonctionActive()->GetCommande(), 9997u);
+  // With the selection tool: Escape deselects, twice quickly nothing more.
+  host_.advanceClock(100);
+  EXPECT_EQ(doc_->BDoKeyDown(esc), 0);
+  EXPECT_EQ(recus, std::vector<int16_t>{318});
+  host_.advanceClock(5);
+  EXPECT_EQ(doc_->BDoKeyDown(esc), 2);
+  EXPECT_EQ(recus, std::vector<int16_t>{318});
+
+  // 'A' goes to the repetitive tool even while a one-shot tool is active, and on to the
+  // framework; 'N' makes the pointer the last click without recording one.
+  ASSERT_EQ(doc_->DoMenuChoice(31010), 0);
+  vu_.clear();
+  EXPECT_EQ(doc_->BDoKeyDown(reinterpret_cast<const uint8_t*>("\x01"
+                                                              "A")),
+            2);
+  EXPECT_EQ(vu_, std::vector<std::string>{"swap1 9997"});
+  Fonction* etat = doc_->FonctionActive();
+  etat->fLastPt = XPoint3(1, 2, 3);
+  EXPECT_EQ(doc_->BDoKeyDown(reinterpret_cast<const uint8_t*>("\x01"
+                                                              "n")),
+            0);
+  EXPECT_EQ(etat->fLastClickPt, XPoint3(1, 2, 3));
+  EXPECT_EQ(etat->GetEtape(), 0);
 }
 
 }  // namespace
