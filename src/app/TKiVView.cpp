@@ -3,6 +3,7 @@
 #include "app/Fonction.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
+#include "platform/framework/Application.h"
 #include "platform/framework/Command.h"
 #include "render/TDessin.h"
 
@@ -145,4 +146,34 @@ void TKiVView::doMouseMoved(platform::Point where, platform::Modifiers) {
   outil->SetVue(this);
   outil->Reticule(point);
   outil->Reticule2(point);
+}
+
+bool TKiVView::doMouseWheel(platform::Point, int32_t deltaX, int32_t deltaY, platform::Modifiers) {
+  auto* doc = dynamic_cast<TKivDoc*>(document());
+  if (doc == nullptr || fDessin == nullptr) return false;
+  const int32_t delta = deltaY != 0 ? deltaY : deltaX;
+  const XPoint2 c = fDessin->GetCentre();
+  const double z = static_cast<double>(fDessin->GetNum()) / static_cast<double>(fDessin->GetDen());
+  const XPoint2 p = doc->FonctionActive() != nullptr ? doc->FonctionActive()->GetLastPntP() : c;
+  const double k = delta < 0 ? -0.1 : 0.1;
+  const double z2 = delta < 0 ? z * 90 / 100 : z * 110 / 100;
+  const XPoint2 centre(c.x + (p.x - c.x) * k, c.y + (p.y - c.y) * k);
+  int32_t num, den;
+  if (z2 > 10) {
+    num = static_cast<int32_t>(z2);
+    den = 1;
+  } else if (z2 > 1) {
+    num = static_cast<int32_t>(10 * z2);
+    den = 10;
+  } else if (z2 > 0.1) {
+    num = 10;
+    den = static_cast<int32_t>(10 / z2);
+  } else {
+    num = 1;
+    den = static_cast<int32_t>(1 / z2);
+  }
+  fDessin->SetScale(&centre, num, den, 0);
+  invalidateAll();
+  if (platform::Application* app = platform::Application::current()) app->sendMouseMoved();
+  return true;
 }

@@ -534,4 +534,32 @@ TEST_F(CommandRoutingTest, EscapeAndTheToolKeys) {
   EXPECT_EQ(etat->GetEtape(), 0);
 }
 
+TEST_F(CommandRoutingTest, WheelZoomsByTenPercentAboutTheLastPointer) {
+  auto* vue = dynamic_cast<TKiVView*>(doc_->GetKiVView());
+  ASSERT_NE(vue, nullptr);
+  TDessin* d = vue->GetDessin();
+  const XPoint2 centre(0, 0);
+  ASSERT_EQ(d->SetScale(&centre, 1, 1000, 0), 0);
+  doc_->FonctionActive()->SetLastPntS(XPoint2(10000, -20000), XPoint3(0, 0, 0), nullptr, nullptr);
+  struct Cas {
+    int32_t dx, dy;
+    int32_t num, den;
+    XPoint2 centre;
+  } cas[] = {
+      // 1/1000 in by 10 %: 0.0011 -> 1/909; the centre a tenth of the way towards the pointer.
+      {0, 500, 1, 909, XPoint2(1000, -2000)},
+      // Out from there: 0.0011 x 0.9 -> 1/1010, a tenth of the way away again.
+      {0, -1, 1, 1010, XPoint2(100, -200)},
+      // A horizontal turn zooms too.
+      {3, 0, 1, 918, XPoint2(1090, -2180)},
+  };
+  for (const Cas& c : cas) {
+    host_.turnWheel(*vue, {10, 10}, c.dx, c.dy);
+    EXPECT_EQ(d->GetNum(), c.num);
+    EXPECT_EQ(d->GetDen(), c.den);
+    EXPECT_NEAR(d->GetCentre().x, c.centre.x, 1e-6);
+    EXPECT_NEAR(d->GetCentre().y, c.centre.y, 1e-6);
+  }
+}
+
 }  // namespace
