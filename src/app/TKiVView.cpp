@@ -5,6 +5,7 @@
 #include "database/BaseDD.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Command.h"
+#include "platform/framework/Menus.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -176,4 +177,18 @@ bool TKiVView::doMouseWheel(platform::Point, int32_t deltaX, int32_t deltaY, pla
   invalidateAll();
   if (platform::Application* app = platform::Application::current()) app->sendMouseMoved();
   return true;
+}
+
+void TKiVView::doSetupMenus(platform::MenuSetup& menus) {
+  View::doSetupMenus(menus);
+  for (platform::CommandNumber c = 31007; c <= 31020; ++c) menus.enable(c, true);
+  menus.enable(31022, true);
+  menus.enable(31044, true);
+  auto* doc = dynamic_cast<TKivDoc*>(document());
+  const bool dessin = doc != nullptr && !doc->IsLayout();
+  menus.enable(2100, doc != nullptr && doc->IsLayout());
+  for (platform::CommandNumber c = 32200; c <= 32207; ++c) menus.enable(c, dessin);
+  for (platform::CommandNumber c : {32210, 32252, 32253, 27000, 27001, 32013})
+    menus.enable(c, dessin);
+  for (platform::CommandNumber c = 32336; c <= 32345; ++c) menus.enable(c, dessin);
 }

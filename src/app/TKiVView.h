@@ -32,6 +32,9 @@ class TKiVView : public platform::View {
   bool doMouseWheel(platform::Point where, int32_t deltaX, int32_t deltaY,
                     platform::Modifiers modifiers) override;
   void doPostCreate(platform::Document* document) override;
+  // The view and zoom commands; 2100 in layouts only; the projection and perspective commands in
+  // drawings only.
+  void doSetupMenus(platform::MenuSetup& menus) override;
 
   // The drawing coordinates of a position in the view's pixels.
   XPoint2 ViewToUserCoord(int32_t h, int32_t v) const;

@@ -562,4 +562,18 @@ TEST_F(CommandRoutingTest, WheelZoomsByTenPercentAboutTheLastPointer) {
   }
 }
 
+TEST_F(CommandRoutingTest, ViewCommandsEnabledByKindOfDocument) {
+  ASSERT_TRUE(app_.setTarget(doc_->GetKiVView()));
+  EXPECT_TRUE(app_.isEnabled(31007));
+  EXPECT_TRUE(app_.isEnabled(32200));
+  EXPECT_FALSE(app_.isEnabled(2100)) << "the 2D drawing command belongs to layouts";
+  ASSERT_TRUE(host_.chooseCommand(11));  // a layout
+  auto* layout = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+  ASSERT_TRUE(layout != nullptr && layout->IsLayout());
+  ASSERT_TRUE(app_.setTarget(layout->GetKiVView()));
+  EXPECT_TRUE(app_.isEnabled(2100));
+  EXPECT_FALSE(app_.isEnabled(32200));
+  EXPECT_TRUE(app_.isEnabled(31044));
+}
+
 }  // namespace
