@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/TKiVView.h"
+#include "app/TKiVWin.h"
 #include "app/TKivDoc.h"
 #include "app/TouchesKiV.h"
 #include "database/BaseDD.h"
@@ -144,7 +145,7 @@ int16_t TKivDoc_AtExit() {
 TApplicationKiV::TApplicationKiV() : Application(FourCC("KF01"), FourCC("KIV1")) {
   gApplicationKiV = this;
   gUseQuartz = true;
-  registry().add<platform::Window>("TKiVWin", FourCC("bwin"));
+  registry().add<TKiVWin>("TKiVWin", FourCC("bwin"));
   registry().add<TKiVView>("TKiVView", FourCC("bvie"));
 }
 

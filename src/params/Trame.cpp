@@ -3,6 +3,8 @@
 #include "params/Trame.h"
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 #include "foundation/FileArchive.h"
 #include "foundation/Liste.h"
@@ -136,4 +138,21 @@ void Trame::Caler(XPoint3* point, const PlanProj& travail, double radius) const 
     uv = XPoint2(ox + a2, oy + c2);
   }
   *point = travail.Converti(uv);
+}
+
+int16_t Trame::LoadPointFile() {
+  const std::filesystem::path chemin = fFichier.ToPath();
+  if (chemin.empty() || fPoints == nullptr) return -1;
+  FILE* f = std::fopen(chemin.c_str(), "r");
+  if (f == nullptr) return -1;
+  fPoints->Vider();
+  char ligne[512];
+  while (std::fgets(ligne, sizeof ligne, f) != nullptr) {
+    int x = 0, y = 0, z = 0;
+    if (std::sscanf(ligne, "%d%d%d", &x, &y, &z) < 2) continue;
+    const XPoint3 p(10.0 * x, 10.0 * y, 0);
+    fPoints->Ajouter(&p);
+  }
+  std::fclose(f);
+  return 0;
 }

@@ -43,6 +43,11 @@ class Trame : public FoncParam {
   // point as it is.
   void Caler(XPoint3* point, const PlanProj& travail, double radius) const;
 
+  // Reads the point file into the point table: one point a line, x and y in tenths of a
+  // millimetre (a third number is read and ignored); a line without two numbers is skipped. -1
+  // and the table as it was when the file cannot be opened.
+  int16_t LoadPointFile();
+
   // Points of the point-file kind (XPoint3 records, world coordinates); empty until the file is
   // loaded. Null only when the table could not be allocated.
   Table* GetPoints() const { return fPoints; }

@@ -576,4 +576,18 @@ TEST_F(CommandRoutingTest, ViewCommandsEnabledByKindOfDocument) {
   EXPECT_TRUE(app_.isEnabled(31044));
 }
 
+TEST_F(CommandRoutingTest, TheWindowGivesAChangeOfSizeToTheDrawingView) {
+  platform::Window* w = doc_->GetKiVWin();
+  platform::View* vue = doc_->GetKiVView();
+  platform::View* ligne = w->findSubView(platform::fourCharCode("mess"));
+  ASSERT_TRUE(vue != nullptr && ligne != nullptr);
+  const platform::Rect v0 = vue->frame(), l0 = ligne->frame(), f0 = w->frame();
+  w->setFrame(platform::Rect{f0.left, f0.top, f0.right + 100, f0.bottom + 50});
+  EXPECT_EQ(vue->frame().width(), v0.width() + 100);
+  EXPECT_EQ(vue->frame().height(), v0.height() + 50);
+  EXPECT_EQ(ligne->frame().width(), l0.width() + 100);
+  EXPECT_EQ(ligne->frame().top, l0.top) << "the message line keeps its place";
+  EXPECT_EQ(ligne->frame().height(), l0.height());
+}
+
 }  // namespace

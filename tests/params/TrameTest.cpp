@@ -1,9 +1,13 @@
 // The snap grid record: defaults, the 252-byte stored form field by field, a round trip that keeps
 // limits, the point table left out of the record and the colour mapping of old files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "foundation/Liste.h"
@@ -12,6 +16,7 @@
 #include "geometry/PlanProj.h"
 #include "geometry/XPoint3.h"
 #include "params/Trame.h"
+#include "platform/Files.h"
 #include "support/MemoryFile.h"
 
 namespace {
@@ -213,4 +218,24 @@ TEST(TrameTest, PointFileGridTakesTheNearestPointWithinTheRadius) {
   XPoint3 loin(14000, 22000, 5);  // 4000 + 2000 is not within 5000
   t.Caler(&loin, plan, 5000);
   EXPECT_EQ(loin, XPoint3(14000, 22000, 5));
+}
+
+TEST(TrameTest, PointFileLinesInTenthsOfAMillimetre) {
+  const std::filesystem::path chemin =
+      std::filesystem::temp_directory_path() / ("kiv-points-" + std::to_string(::getpid()));
+  {
+    std::ofstream out(chemin);
+    out << "12 34 56\n7\n\n1 2\n";
+  }
+  Trame t;
+  EXPECT_EQ(t.LoadPointFile(), -1) << "no file named";
+  t.fFichier.IFileName(platform::pathToColonName(chemin).c_str(), false, 0);
+  ASSERT_EQ(t.LoadPointFile(), 0);
+  ASSERT_EQ(t.GetPoints()->GetNbElem(), 2u);  // the lines without two numbers are skipped
+  EXPECT_EQ(*static_cast<XPoint3*>(t.GetPoints()->GetElementFast(1)), XPoint3(120, 340, 0));
+  EXPECT_EQ(*static_cast<XPoint3*>(t.GetPoints()->GetElementFast(2)), XPoint3(10, 20, 0));
+  std::filesystem::remove(chemin);
+  // A file that has gone leaves the table as it was.
+  EXPECT_EQ(t.LoadPointFile(), -1);
+  EXPECT_EQ(t.GetPoints()->GetNbElem(), 2u);
 }
