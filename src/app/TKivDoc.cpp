@@ -720,6 +720,8 @@ XPoint3 TKivDoc::Saisie(TKiVView* view, int32_t h, int32_t v, bool moving) {
 void TKivDoc::DoTrackMouse(const XPoint3& point, int16_t phase) {
   if (phase == 0) DoTrackMouseBegin(point);
   if (phase == 2) DoTrackMouseEnd(point);
+  // The rubber band follows the tool's new state at once.
+  if (platform::Application* app = platform::Application::current()) app->sendMouseMoved();
 }
 
 void TKivDoc::DoTrackMouseBegin(XPoint3 point) {

@@ -590,4 +590,27 @@ TEST_F(CommandRoutingTest, TheWindowGivesAChangeOfSizeToTheDrawingView) {
   EXPECT_EQ(ligne->frame().height(), l0.height());
 }
 
+TEST_F(CommandRoutingTest, ControlClickGoesThroughTheTypedEntry) {
+  static uint32_t sFin = 0;
+  TKivDoc::InstallerSaisieClavier([](TKivDoc&, XPoint3* point, const XPoint3&) {
+    *point = XPoint3(7, 8, 9);
+    return sFin;
+  });
+  ASSERT_EQ(doc_->DoMenuChoice(1000), 0);
+  Fonction* outil = doc_->FonctionActive();
+  outil->fLastClickPt = XPoint3(1, 1, 1);
+  platform::keyboardState().setModifiers(platform::kControlKey);
+  sFin = platform::fourCharCode("ignr");
+  doc_->DoTrackMouseBegin(XPoint3(3, 3, 3));
+  EXPECT_EQ(outil->GetEtape(), 0);
+  EXPECT_EQ(outil->fLastClickPt, XPoint3(1, 1, 1)) << "an ignored entry touches nothing";
+  sFin = platform::fourCharCode("okok");
+  doc_->DoTrackMouseBegin(XPoint3(3, 3, 3));
+  EXPECT_EQ(outil->GetEtape(), 1);
+  EXPECT_EQ(outil->fLastClickPt, XPoint3(7, 8, 9));
+  EXPECT_EQ(outil->fPreviousClickPt, XPoint3(1, 1, 1));
+  platform::keyboardState().setModifiers(platform::kNoModifier);
+  TKivDoc::InstallerSaisieClavier(nullptr);
+}
+
 }  // namespace
