@@ -262,6 +262,15 @@ int16_t TKivDoc::ActiverOutil(Fonction* tool, uint32_t number) {
   return 0;
 }
 
+bool TKivDoc::DoSelPers(int16_t command) {
+  switch (command) {
+    case 31041: return doMenuCommand(31042);
+    case 31042: return doMenuCommand(31057);
+    case 31057: return doMenuCommand(31041);
+    default: return false;
+  }
+}
+
 void TKivDoc::SetNewActiveFonction(Fonction* tool) {
   Fonction*& slot = tool->EstRepetitive() ? fFonctionRepetitive : fFonctionUnique;
   if (slot != nullptr && slot != tool) {

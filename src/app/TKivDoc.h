@@ -104,6 +104,9 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // active; the tool is deleted when it cannot be. Message 5 and -1 when there is no tool.
   int16_t ActiverOutil(Fonction* tool, uint32_t number);
   void SetNewActiveFonction(Fonction* tool);
+  // The perspective display cycle: 31041 issues 31042, 31042 issues 31057, 31057 issues 31041;
+  // false for any other number.
+  bool DoSelPers(int16_t command);
   Fonction* FonctionActive() const { return fFonctionActive; }
   Fonction* FonctionRepetitive() const { return fFonctionRepetitive; }
   Fonction* FonctionUnique() const { return fFonctionUnique; }

@@ -159,6 +159,17 @@ TEST_F(CommandRoutingTest, ToolSlotsFinishingAndUnclaimedNumbers) {
   EXPECT_EQ(vu_, (std::vector<std::string>{"delete 1001 0", "gone 1001"}));
   EXPECT_EQ(doc_->FonctionActive()->GetCommande(), 0u);
 
+  // The perspective display cycle steps to the next number.
+  std::vector<int16_t> cycle;
+  for (int16_t n : {31041, 31042, 31057})
+    RegistreCommandes::Instance().Commande(n, [&cycle](TKivDoc&, int16_t c) -> int16_t {
+      cycle.push_back(c);
+      return 0;
+    });
+  for (int16_t n : {31041, 31042, 31057}) EXPECT_TRUE(doc_->DoSelPers(n));
+  EXPECT_FALSE(doc_->DoSelPers(31040));
+  EXPECT_EQ(cycle, (std::vector<int16_t>{31042, 31057, 31041}));
+
   // Unclaimed numbers (a layout-only number in a drawing among them) show 161 and go on to the
   // framework; nothing changes.
   Fonction* avant = doc_->FonctionActive();
