@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/CommandesKiV.h"
+#include "app/TKiVView.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "foundation/Messages.h"
@@ -86,3 +87,9 @@ bool ServicesKiv::CameraDuDocument(TKivDoc* doc, Photo* camera, int32_t* slot) {
 }
 
 bool ServicesKiv::ToucheOptionEnfoncee() { return platform::keyboardState().optionDown(); }
+
+TDessin* ServicesKiv::DessinDuDocument(TKivDoc* doc) {
+  if (doc == nullptr) doc = DocumentActif();
+  auto* vue = doc != nullptr ? dynamic_cast<TKiVView*>(doc->GetKiVView()) : nullptr;
+  return vue != nullptr ? vue->GetDessin() : nullptr;
+}

@@ -18,6 +18,8 @@ class ServicesKiv : public ServicesRendu {
   int16_t OuvrirDocument(const TFileName& file) override;
   bool CameraDuDocument(TKivDoc* doc, Photo* camera, int32_t* slot) override;
   bool ToucheOptionEnfoncee() override;
+  // The device of the document's main drawing view (the active document's without one).
+  TDessin* DessinDuDocument(TKivDoc* doc) override;
 
   // The document of the active window; null when it is not a document of ours.
   static TKivDoc* DocumentActif();

@@ -4,7 +4,9 @@
 #include <fstream>
 
 #include "app/TKiVView.h"
+#include "app/TKiVWin.h"
 #include "app/TKivDoc.h"
+#include "app/TouchesKiV.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/FichierKiV.h"
@@ -105,6 +107,8 @@ int16_t TKivDoc_AtLaunch() {
   if (BuildingAtLaunch() != 0) return -1;
   if (DraftingAtLaunch() != 0) return -1;
   ServicesElements::Installer(&gServicesDessin);
+  InstallerDessinDocument(&TKiVView::DessinModele());
+  InitTouchesKiV();
   std::snprintf(gNewAsFirstItem, sizeof gNewAsFirstItem, "%s", GetKivMessage(403));
   std::snprintf(gCurrentAsFirstItem, sizeof gCurrentAsFirstItem, "%s", GetKivMessage(422));
   // The launch tolerances of the geometry.
@@ -128,6 +132,7 @@ int16_t TKivDoc_AtExit() {
   delete gFoncMess;
   gFoncMess = nullptr;
   ServicesElements::Installer(nullptr);
+  InstallerDessinDocument(nullptr);
   InstalleServicesPers(nullptr);
   DeleteBufPers();
   ElemBase::AtExit();
@@ -141,7 +146,7 @@ int16_t TKivDoc_AtExit() {
 TApplicationKiV::TApplicationKiV() : Application(FourCC("KF01"), FourCC("KIV1")) {
   gApplicationKiV = this;
   gUseQuartz = true;
-  registry().add<platform::Window>("TKiVWin", FourCC("bwin"));
+  registry().add<TKiVWin>("TKiVWin", FourCC("bwin"));
   registry().add<TKiVView>("TKiVView", FourCC("bvie"));
 }
 

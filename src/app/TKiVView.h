@@ -1,10 +1,53 @@
-// The drawing view 'VKIV' of a document window: it draws by asking its document to trace the
-// database into it. Pointer input and tools come with command routing.
+// The drawing view 'VKIV' of a document window. It owns the model drawing device of the view and
+// draws the document's database through it, on the surface the framework hands to `draw`. Every
+// view has a device of its own: views are never copied.
 #pragma once
 
+#include <memory>
+
+#include "geometry/XPoint2.h"
 #include "platform/framework/View.h"
+
+class DessinDocument;
+class TDessin;
 
 class TKiVView : public platform::View {
  public:
+  TKiVView();
+  ~TKiVView() override;
+  TKiVView(const TKiVView&) = delete;
+  TKiVView& operator=(const TKiVView&) = delete;
+
+  // The view's device; null only when it could not be made.
+  TDessin* GetDessin() const { return fDessin.get(); }
+
   void draw(platform::gfx::Surface* surface, const platform::Rect& area) override;
+  // A press starts the tracker (a still click is a press and a release at one place); moving the
+  // pointer feeds the active tool the snapped point and its rubber band.
+  bool doMouseCommand(platform::Point where, const platform::MouseEvent& event,
+                      platform::Point hysteresis) override;
+  void doMouseMoved(platform::Point where, platform::Modifiers modifiers) override;
+  // One step of zoom per wheel event, by the sign of the turn alone: 10 % in (0 or above) or out,
+  // the centre moving a tenth of the way towards (or away from) the tool's last pointer position.
+  bool doMouseWheel(platform::Point where, int32_t deltaX, int32_t deltaY,
+                    platform::Modifiers modifiers) override;
+  void doPostCreate(platform::Document* document) override;
+  // The view and zoom commands; 2100 in layouts only; the projection and perspective commands in
+  // drawings only.
+  void doSetupMenus(platform::MenuSetup& menus) override;
+
+  // The drawing coordinates of a position in the view's pixels.
+  XPoint2 ViewToUserCoord(int32_t h, int32_t v) const;
+
+  // The device binding of every document: a document draws its database through the device of
+  // the view it is asked to draw, and the device's camera and working plane travel with the file.
+  static DessinDocument& DessinModele();
+
+ protected:
+  void frameChanged(const platform::Rect& oldFrame) override;
+
+ private:
+  void AjusterAire();
+
+  std::unique_ptr<TDessin> fDessin;
 };

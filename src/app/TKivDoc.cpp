@@ -1,6 +1,7 @@
 #include "app/TKivDoc.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,10 @@
 #include <memory>
 
 #include "app/CommandesKiV.h"
+#include "app/Fonction.h"
+#include "app/RegistreCommandes.h"
+#include "app/TKiVView.h"
+#include "app/TouchesKiV.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/FichierKiV.h"
@@ -15,13 +20,17 @@
 #include "foundation/Messages.h"
 #include "foundation/TFileName.h"
 #include "foundation/TKivFile.h"
+#include "params/PersParam.h"
 #include "params/PreferenceApp.h"
+#include "params/Trame.h"
 #include "params/ViewParams.h"
 #include "platform/Files.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Services.h"
 #include "platform/framework/View.h"
 #include "platform/framework/Window.h"
+#include "render/Projection.h"
+#include "render/TDessin.h"
 
 int16_t gOutputFormat = 1;
 char gAfficheMessageBuffer[256];
@@ -76,8 +85,8 @@ TKivDoc::TKivDoc() : FileBasedDocument(FourCC("KF01"), FourCC("KIV1")) {
   if (fPrefs->fPrefAff != nullptr)
     fBase->SetCouleurForcee(fPrefs->fPrefAff->fForcerCouleur,
                             fPrefs->fPrefAff->fCouleur.GetValeur());
-  // The default selection tool; the tools themselves come with command routing.
-  fCommandeActive = kCommandeOutilDefaut;
+  // The default tool is active from the start.
+  InitFonction(static_cast<int16_t>(kCommandeOutilDefaut));
   fBase->Modified(0);
 }
 
@@ -91,6 +100,12 @@ TKivDocLayout::TKivDocLayout() {
 }
 
 TKivDoc::~TKivDoc() {
+  for (Fonction* tool : {fFonctionRepetitive, fFonctionUnique}) {
+    if (tool == nullptr) continue;
+    tool->DoBeforeDelete(0);
+    delete tool;
+  }
+  fFonctionActive = fFonctionRepetitive = fFonctionUnique = nullptr;
   delete fBase;
   fBase = nullptr;
   PreferenceDoc::ReleaseDocumentPrefs(fPrefs);
@@ -150,11 +165,127 @@ void TKivDoc::AutoSave() {
 
 bool TKivDoc::doMenuCommand(platform::CommandNumber command) {
   AutoSave();
-  if (command == kCommandeOutilDefaut) {
-    fCommandeActive = command;
-    return true;
-  }
+  const int16_t r = DoMenuChoice(static_cast<int16_t>(command));
+  if (r == 0 || r == 3 || command < 0) return true;
   return FileBasedDocument::doMenuCommand(command);
+}
+
+// ---- Commands and tools
+
+int16_t TKivDoc::DoMenuChoice(int16_t command) {
+  if (command == 0) return 0;
+  if (command == kCommandeFinOutil) {
+    if (fFonctionActive == nullptr || fFonctionActive->EstRepetitive()) {
+      InitFonction(static_cast<int16_t>(kCommandeOutilDefaut));
+    } else {
+      delete fFonctionUnique;
+      fFonctionUnique = nullptr;
+      fFonctionActive = fFonctionRepetitive;
+    }
+    AfficheMessage("%s", GetKivMessage(kMessageFinOutil));
+    return 0;
+  }
+  Fonction* avant = fFonctionActive;
+  const int16_t r =
+      command < kPremiereCommandeEtat ? InitFonction(command) : InitFonctionEtat(command);
+  // Whatever the command did, the database no longer holds its display.
+  if (fBase != nullptr) fBase->ReleaseHold();
+  if (r != 0) return r;
+  if (fFonctionActive != avant && fFonctionActive != nullptr) {
+    AfficheInvite(fFonctionActive->GetCommande(),
+                  Fonction::GetTexte(fFonctionActive->GetCommande(), fFonctionActive->GetEtape()));
+  } else {
+    AfficheInvite(static_cast<uint16_t>(command),
+                  Fonction::GetTexte(static_cast<uint16_t>(command), 0));
+  }
+  return 0;
+}
+
+void TKivDoc::AfficheInvite(uint32_t command, const char* prompt) {
+  const char* format = GetKivMessage(kMessageInvite);
+  if (!ArgumentsConviennent(format, "is")) format = "%d %s";
+  AfficheTexteFormate(format, static_cast<int>(command), prompt);
+}
+
+int16_t TKivDoc::InitFonction(int16_t command) {
+  int16_t r = 2;
+  switch (command) {
+    case static_cast<int16_t>(kCommandeOutilDefaut):
+      r = ActiverOutil(new FonctionT(0), 0);
+      if (r == 0) fCommandeActive = kCommandeOutilDefaut;
+      return r;
+    case kCommandeAnnuler:
+    case kCommandeRefaire:
+      if (fBase == nullptr) return 2;
+      if (command == kCommandeAnnuler) {
+        fBase->Undo(this);
+      } else {
+        fBase->Redo(this);
+      }
+      Tracer(2);
+      return 0;
+    default: break;
+  }
+  Fonction* avant = fFonctionActive;
+  r = RegistreCommandes::Instance().Executer(*this, command);
+  if (r == 0 && fFonctionActive != avant) fCommandeActive = command;
+  if (r != 2) return r;
+  return Inconnue(command);
+}
+
+int16_t TKivDoc::InitFonctionEtat(int16_t command) {
+  const int16_t r = RegistreCommandes::Instance().Executer(*this, command);
+  if (r != 2) return r;
+  // The commands posted once the views exist pass silently until their family takes them.
+  if (command == kCommandeApresVues || command == kCommandeFinVues) return 3;
+  return Inconnue(command);
+}
+
+// The commands the framework answers further up the target chain (new, open, save, close, quit,
+// about, undo, page setup, print) pass on without a word.
+int16_t TKivDoc::Inconnue(int16_t command) {
+  const bool duCadre = command == platform::kCommandAbout ||
+                       (command >= platform::kCommandNew && command <= platform::kCommandQuit) ||
+                       command == 41 || command == platform::kCommandUndo ||
+                       command == platform::kCommandPageSetup || command == platform::kCommandPrint;
+  if (duCadre) return 2;
+  const char* format = GetKivMessage(kMessageInconnue);
+  if (!ArgumentsConviennent(format, "i")) format = "%d";
+  AfficheTexteFormate(format, static_cast<int>(command));
+  return 2;
+}
+
+int16_t TKivDoc::ActiverOutil(Fonction* tool, uint32_t number) {
+  if (tool == nullptr) {
+    AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageRefus));
+    return -1;
+  }
+  const int16_t r = tool->IFonction(this, number);
+  if (r != 0) {
+    delete tool;
+    return r;
+  }
+  SetNewActiveFonction(tool);
+  return 0;
+}
+
+bool TKivDoc::DoSelPers(int16_t command) {
+  switch (command) {
+    case 31041: return doMenuCommand(31042);
+    case 31042: return doMenuCommand(31057);
+    case 31057: return doMenuCommand(31041);
+    default: return false;
+  }
+}
+
+void TKivDoc::SetNewActiveFonction(Fonction* tool) {
+  Fonction*& slot = tool->EstRepetitive() ? fFonctionRepetitive : fFonctionUnique;
+  if (slot != nullptr && slot != tool) {
+    slot->DoBeforeDelete(static_cast<int16_t>(tool->GetCommande()));
+    delete slot;
+  }
+  slot = tool;
+  fFonctionActive = tool;
 }
 
 void TKivDoc::doSetupMenus(platform::MenuSetup& menus) {
@@ -472,4 +603,358 @@ std::string TKivDoc::proposedSaveName(platform::CommandNumber command) const {
     return name + f->suffixe;
   }
   return FileBasedDocument::proposedSaveName(command);
+}
+
+// ---- Pointer input
+
+namespace {
+
+TKivDoc::SaisieClavier gSaisieClavier = nullptr;
+
+constexpr double kPasContrainte = 0.2617993877991494;  // 15 degrees
+
+// Puts back the device's working plane and the grid's origin on every way out of Saisie.
+class PlanOutil {
+ public:
+  PlanOutil(TDessin* dessin, Trame* trame, const XPoint3& origine, const XVecteur3& normale)
+      : fDessin(dessin), fTrame(trame) {
+    fDessin->GetPlanTravail(fOrigine, fNormale);
+    fDessin->SetPlanTravail(origine, normale);
+    if (fTrame != nullptr) {
+      fX = fTrame->fOrigineX.Get();
+      fY = fTrame->fOrigineY.Get();
+      fAngle = fTrame->fAngle.Get();
+      fTrame->fOrigineX.Set(0.0);
+      fTrame->fOrigineY.Set(0.0);
+    }
+  }
+  ~PlanOutil() {
+    fDessin->SetPlanTravail(fOrigine, fNormale);
+    if (fTrame != nullptr) {
+      fTrame->fOrigineX.Set(fX);
+      fTrame->fOrigineY.Set(fY);
+      fTrame->fAngle.Set(fAngle);
+    }
+  }
+  PlanOutil(const PlanOutil&) = delete;
+  PlanOutil& operator=(const PlanOutil&) = delete;
+
+ private:
+  TDessin* fDessin;
+  Trame* fTrame;
+  XPoint3 fOrigine;
+  XVecteur3 fNormale;
+  double fX = 0, fY = 0, fAngle = 0;
+};
+
+}  // namespace
+
+void TKivDoc::InstallerSaisieClavier(SaisieClavier saisie) { gSaisieClavier = saisie; }
+
+XPoint3 TKivDoc::Saisie(TKiVView* view, int32_t h, int32_t v, bool moving) {
+  Fonction* outil = fFonctionActive;
+  TDessin* dessin = view != nullptr ? view->GetDessin() : nullptr;
+  if (outil == nullptr || dessin == nullptr || fBase == nullptr || fPrefs == nullptr)
+    return XPoint3(0, 0, 0);
+  Projection* projection = dessin->GetProj();
+  if (projection == nullptr) return XPoint3(0, 0, 0);
+  outil->fPositionCourante = PositionVue{h, v};
+  const XPoint2 p = view->ViewToUserCoord(h, v);
+
+  const bool shift = (platform::keyboardState().modifiers() & platform::kShiftKey) != 0;
+  XPoint2 pc2 = p;
+  const bool contrainte = (outil->ForceContrainte() != shift) && outil->AvecContrainte(pc2);
+  const bool calage = outil->AvecCalage();
+
+  PrefSnap snap;
+  if (fPrefs->fPrefSnap != nullptr)
+    std::memcpy(snap.fOption, fPrefs->fPrefSnap->fOption, sizeof snap.fOption);
+  uint32_t masque = 0;
+  if (outil->AvecSnapSpecial(&masque)) snap.IPrefSnap(masque);
+  if (moving &&
+      (fPrefs->fPrefSnap == nullptr || fPrefs->fPrefSnap->fOption[PrefSnap::kSnapDeplacement] == 0))
+    snap.IPrefSnap(0);
+
+  const double rayon = fPrefs->fSelectParam != nullptr ? fPrefs->fSelectParam->GetRayonCalage(
+                                                             dessin->GetNum(), dessin->GetDen())
+                                                       : 0.0;
+  Trame* trame = fPrefs->fTrame;
+
+  XPoint3 origine;
+  XVecteur3 normale;
+  std::unique_ptr<PlanOutil> plan;
+  if (outil->UseAutreGreen(origine, normale)) {
+    const XPoint3 q = projection->DeProjette(p);
+    plan = std::make_unique<PlanOutil>(dessin, trame, q, normale);
+  }
+
+  XPoint3 resultat = projection->Saisie(p);
+  PntC pc;
+  auto* outilT = dynamic_cast<FonctionT*>(outil);
+  const int16_t trouve = fBase->ChercherPntC(dessin, &resultat, &pc, &snap, rayon, 0x7E0,
+                                             platform::keyboardState().optionDown() ? 1 : 0,
+                                             outilT != nullptr ? outilT->GetFiltre() : nullptr);
+  outil->SetLastPntS(p, pc, fBase, projection);
+  pc.GetPt(&resultat, fBase);
+
+  if (trouve == 0 && calage && trame != nullptr) {
+    PlanProj travail;
+    dessin->GetPlanTravail(travail);
+    trame->Caler(&resultat, travail, rayon);
+    outil->SetLastPntS(p, resultat, fBase, projection);
+  }
+
+  if (contrainte) {
+    const XPoint3 A = outil->LastClickPt();
+    XPlan W;
+    dessin->GetPlanTravail(W);
+    const XPoint2 a = projection->BDDToTrav2(W.Projette(A));
+    const XPoint2 b = projection->BDDToTrav2(W.Projette(resultat));
+    const XPoint3 A3 = projection->Trav2ToTrav3(a);
+    const XPoint3 B3 = projection->Trav2ToTrav3(b);
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    if (dx != 0 || dy != 0) {
+      const double gamma = trame != nullptr ? trame->fAngle.Get() : 0.0;
+      double alpha = std::atan2(dy, dx);
+      alpha = std::rint((alpha - gamma) / kPasContrainte) * kPasContrainte + gamma;
+      const double L = std::sqrt(dx * dx + dy * dy);
+      const XPoint2 c2(a.x + L * std::cos(alpha), a.y + L * std::sin(alpha));
+      const XVecteur3 d = projection->Trav2ToTrav3(c2) - A3;
+      const double dd = d * d;
+      if (dd > 0) {
+        const double t = ((B3 - A3) * d) / dd;
+        resultat = A3 + d * t;
+      }
+      outil->SetLastPntS(p, resultat, fBase, projection);
+    }
+  }
+  plan.reset();
+  outil->fLastPt = resultat;
+  return resultat;
+}
+
+void TKivDoc::DoTrackMouse(const XPoint3& point, int16_t phase) {
+  if (phase == 0) DoTrackMouseBegin(point);
+  if (phase == 2) DoTrackMouseEnd(point);
+  // The rubber band follows the tool's new state at once.
+  if (platform::Application* app = platform::Application::current()) app->sendMouseMoved();
+}
+
+void TKivDoc::DoTrackMouseBegin(XPoint3 point) {
+  Fonction* outil = fFonctionActive;
+  if (outil == nullptr) return;
+  if (gSaisieClavier != nullptr &&
+      (platform::keyboardState().modifiers() & platform::kControlKey) != 0) {
+    const uint32_t fin = gSaisieClavier(*this, &point, outil->fLastClickPt);
+    if (fin == FourCC("ignr")) return;
+  }
+  outil->fLastPt = point;
+  outil->fPreviousClickPt = outil->fLastClickPt;
+  outil->fLastClickPt = point;
+  outil->fPressPrecedente = outil->fPressDerniere;
+  outil->fPressDerniere = outil->fPositionCourante;
+  outil->DoMouseDown();
+  if (fBase != nullptr) fBase->ReleaseHold();
+}
+
+void TKivDoc::DoTrackMouseEnd(const XPoint3& point) {
+  Fonction* outil = fFonctionActive;
+  if (outil == nullptr) return;
+  if (outil->UseMouseUp()) {
+    outil->fLastPt = point;
+    const XPoint3& d = outil->fLastClickPt;
+    if (point.x != d.x || point.y != d.y || point.z != d.z) {
+      outil->fPreviousClickPt = outil->fLastClickPt;
+      outil->fLastClickPt = point;
+      outil->fPressPrecedente = outil->fPressDerniere;
+      outil->fPressDerniere = outil->fPositionCourante;
+    }
+    outil->DoMouseUp();
+    if (fBase != nullptr) fBase->ReleaseHold();
+  }
+  if (outil->EstFini() && outil == fFonctionUnique && fFonctionRepetitive != nullptr)
+    fFonctionActive = fFonctionRepetitive;
+}
+
+// ---- Single keys
+
+namespace {
+
+int16_t gCompteurFleches = 0;  // arrow key-downs since the last arrow key-up
+uint32_t gEscape1 = 0;
+uint32_t gEscape2 = 0;
+
+void ChaineTapee(const platform::KeyEvent& event, uint8_t* out) {
+  size_t n = std::strlen(event.text);
+  if (n > 2) n = 2;
+  out[0] = static_cast<uint8_t>(n);
+  std::memcpy(out + 1, event.text, n);
+  if (n == 0) {
+    out[0] = 1;
+    out[1] = event.charCode;
+  }
+}
+
+bool EstSelection(int32_t command) { return command == 316 || command == 9996 || command == 9997; }
+
+}  // namespace
+
+bool TKivDoc::doKeyEvent(const platform::KeyEvent& event) {
+  uint8_t typed[3] = {0, 0, 0};
+  ChaineTapee(event, typed);
+  const int16_t r = BDoKeyDown(typed);
+  if (r != 2) return true;
+  return FileBasedDocument::doKeyEvent(event);
+}
+
+bool TKivDoc::doKeyUp(const platform::KeyEvent& event) {
+  uint8_t typed[3] = {0, 0, 0};
+  ChaineTapee(event, typed);
+  return BDoKeyUp(typed) != 2;
+}
+
+int16_t TKivDoc::BDoKeyDown(const uint8_t* typed) {
+  platform::View* vue = GetKiVView();
+  platform::Application* app = platform::Application::current();
+  if (vue == nullptr || app == nullptr || app->target() != vue) return 2;
+  const ChaineTouche& t = *reinterpret_cast<const ChaineTouche*>(typed);
+  auto est = [&t](std::initializer_list<ToucheKiV> records) {
+    for (ToucheKiV r : records)
+      if (ToucheEgale(t, r)) return true;
+    return false;
+  };
+  auto menu = [this](int16_t command) -> int16_t {
+    doMenuCommand(command);
+    return 0;
+  };
+  auto choix = [this](int16_t command) -> int16_t {
+    DoMenuChoice(command);
+    return 0;
+  };
+
+  if (est({gKey_FG, gKey_FD, gKey_FH, gKey_FB})) {
+    const platform::Modifiers m = platform::keyboardState().modifiers();
+    const bool option = (m & platform::kOptionKey) != 0;
+    const bool shift = (m & platform::kShiftKey) != 0;
+    int16_t command;
+    if (ToucheEgale(t, gKey_FG)) {
+      command = option ? 32231 : 32211;
+    } else if (ToucheEgale(t, gKey_FD)) {
+      command = option ? 32232 : 32212;
+    } else if (ToucheEgale(t, gKey_FH)) {
+      command = option ? (shift ? 32215 : 32233) : 32213;
+    } else {
+      command = option ? (shift ? 32216 : 32234) : 32214;
+    }
+    PersParam* pers = fPrefs != nullptr ? fPrefs->fPersParam : nullptr;
+    const uint8_t affichee = pers != nullptr ? pers->fPersAffichee : 0;
+    if (pers != nullptr) pers->fPersAffichee = 0;
+    ++gCompteurFleches;
+    const int16_t r = InitFonctionEtat(command);
+    if (pers != nullptr) pers->fPersAffichee = affichee;
+    return r;
+  }
+  if (est({gKey_Del, gKey_Sup})) return InitFonction(106);
+  if (est({gKey_Infe})) return InitFonctionEtat(31018);
+  if (est({gKey_Supe})) return InitFonctionEtat(31009);
+  if (est({gKey_C, gKey_c})) return menu(32244);
+  if (est({gKey_M})) return menu(11021);
+  if (est({gKey_m})) return menu(11023);
+  if (est({gKey_N, gKey_n})) {
+    if (fFonctionActive != nullptr) {
+      fFonctionActive->fLastClickPt = fFonctionActive->fLastPt;
+      fFonctionActive->ChangeLastClickPt();
+    }
+    return 0;
+  }
+  if (est({gKey_E, gKey_e})) return menu(319);
+  if (est({gKey_R, gKey_r})) return menu(32228);
+  if (est({gKey_Hist1, gKey_Hist2})) return menu(31025);
+  if (est({gKey_Pers1, gKey_Pers2})) {
+    PersParam* pers = fPrefs != nullptr ? fPrefs->fPersParam : nullptr;
+    if (pers == nullptr || pers->fPersAffichee == 0) return menu(31042);
+    return menu(pers->fEtatPers != 0 ? 31057 : 31041);
+  }
+  if (est({gKey_W, gKey_w})) return InitFonctionEtat(32230);
+  if (est({gKey_A, gKey_a})) {
+    if (fFonctionRepetitive != nullptr) {
+      if (ToucheEgale(t, gKey_A)) {
+        fFonctionRepetitive->SwapParam1();
+      } else {
+        fFonctionRepetitive->SwapParam2();
+      }
+      app->sendMouseMoved();
+    }
+    return 2;
+  }
+  static const struct {
+    ToucheKiV a, b;
+    int16_t command;
+  } kMenu[] = {
+      {gKey_Grid1, gKey_Grid2, 31027},
+      {gKey_Snap1, gKey_Snap2, 31026},
+      {gKey_SnapExtremite1, gKey_SnapExtremite2, 31050},
+      {gKey_SnapGreen11, gKey_SnapGreen12, 31051},
+      {gKey_SnapGreen21, gKey_SnapGreen22, 31052},
+      {gKey_SnapX, gKey_Snapx, 31046},
+      {gKey_SnapO, gKey_Snapo, 31048},
+      {gKey_SnapP, gKey_Snapp, 31047},
+      {gKey_SnapL, gKey_Snapl, 31049},
+      {gKey_SnapZ, gKey_Snapz, 31045},
+      {gKey_SnapV, gKey_Snapv, 31056},
+      {gKey_T, gKey_T, 32223},
+      {gKey_t, gKey_t, 32238},
+  };
+  for (const auto& k : kMenu)
+    if (est({k.a, k.b})) return menu(k.command);
+  static const struct {
+    ToucheKiV a, b;
+    int16_t command;
+  } kChoix[] = {
+      {gKey_SaveContexte1, gKey_SaveContexte2, 31030},
+      {gKey_RestoreContexte1, gKey_RestoreContexte2, 31031},
+      {gKey_1, gKey_1, 32200},
+      {gKey_2, gKey_2, 32204},
+      {gKey_3, gKey_3, 32207},
+      {gKey_4, gKey_4, 32201},
+      {gKey_5, gKey_5, 27000},
+      {gKey_6, gKey_6, 27001},
+      {gKey_7, gKey_7, 32202},
+      {gKey_equal, gKey_equal, 32013},
+  };
+  for (const auto& k : kChoix)
+    if (est({k.a, k.b})) return choix(k.command);
+  // The zoom family and the saved views come with the view tools.
+  if (est({gKey_Espace, gKey_Etoile, gKey_Moins, gKey_Plus})) return 0;
+  if (est({gKey_8})) return choix(32345);
+  if (est({gKey_0})) return menu(32123);
+  if (est({gKey_Esc})) {
+    gEscape1 = gEscape2;
+    gEscape2 = platform::frameworkTicks();
+    const int32_t active = fFonctionActive != nullptr ? fFonctionActive->GetCommande() : 0;
+    int16_t command;
+    if (gEscape2 - gEscape1 < platform::doubleClickTicks()) {
+      if (EstSelection(active)) return 2;
+      command = 9997;
+    } else {
+      command = EstSelection(active) ? 318 : static_cast<int16_t>(active);
+    }
+    return DoMenuChoice(command);
+  }
+  return 2;
+}
+
+int16_t TKivDoc::BDoKeyUp(const uint8_t* typed) {
+  platform::View* vue = GetKiVView();
+  if (vue == nullptr) return 0;
+  platform::Application* app = platform::Application::current();
+  if (app == nullptr) return 0;
+  if (app->target() != vue && (!vue->focus() || app->target() != vue)) return 0;
+  const ChaineTouche& t = *reinterpret_cast<const ChaineTouche*>(typed);
+  if (ToucheEgale(t, gKey_FG) || ToucheEgale(t, gKey_FD) || ToucheEgale(t, gKey_FH) ||
+      ToucheEgale(t, gKey_FB)) {
+    InitFonctionEtat(32228);
+    gCompteurFleches = 0;
+  }
+  return 2;
 }

@@ -14,6 +14,9 @@
 
 class BaseDD;
 class FileHead;
+class Fonction;
+class TKiVView;
+class XPoint3;
 class Photo;
 class TKivDoc;
 class XPlan;
@@ -57,6 +60,15 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   static constexpr int16_t kMessageOuvert = 408;     // shown once the views exist
   static constexpr uint32_t kTicksAutoSave = 600;
   static constexpr platform::CommandNumber kCommandeOutilDefaut = 9998;
+  static constexpr int16_t kCommandeAnnuler = 10101;
+  static constexpr int16_t kCommandeRefaire = 10102;
+  // Posted by a tool that ends itself.
+  static constexpr int16_t kCommandeFinOutil = 32767;
+  // First number of the state commands.
+  static constexpr int16_t kPremiereCommandeEtat = 31000;
+  static constexpr int16_t kMessageInvite = 160;    // command number and the tool's prompt
+  static constexpr int16_t kMessageInconnue = 161;  // nobody takes the command number
+  static constexpr int16_t kMessageFinOutil = 175;  // the tool is finished
   static constexpr platform::CommandNumber kCommandeAlerte = 31800;
   // State commands posted once the views exist (drawing documents only for the first).
   static constexpr platform::CommandNumber kCommandeApresVues = 32230;
@@ -76,10 +88,51 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   PreferenceDoc* GetPrefs() const { return fPrefs; }
   platform::Window* GetKiVWin() const { return fMainWindow; }
   platform::View* GetKiVView() const;
-  // Command number of the active tool; the tools arrive with command routing, until then the
-  // default selection tool.
+  // Command number that built the active tool (the default tool's is 9998).
   int32_t GetCommandeActive() const { return fCommandeActive; }
   void SetCommandeActive(int32_t command) { fCommandeActive = command; }
+
+  // ---- Commands and tools. The document owns one repetitive and one one-shot tool; the active
+  // tool is one of them.
+  // Dispatch of a command number: 0 handled (the prompt is shown), 2 taken by nobody, 3 handled
+  // silently, any other value the failure of a new tool.
+  int16_t DoMenuChoice(int16_t command);
+  // The tool commands (below 31000) and the state commands (from 31000).
+  int16_t InitFonction(int16_t command);
+  int16_t InitFonctionEtat(int16_t command);
+  // A tool just built for a command: initialised with the number (0 keeps its own) and made
+  // active; the tool is deleted when it cannot be. Message 5 and -1 when there is no tool.
+  int16_t ActiverOutil(Fonction* tool, uint32_t number);
+  void SetNewActiveFonction(Fonction* tool);
+  // The perspective display cycle: 31041 issues 31042, 31042 issues 31057, 31057 issues 31041;
+  // false for any other number.
+  bool DoSelPers(int16_t command);
+  Fonction* FonctionActive() const { return fFonctionActive; }
+  Fonction* FonctionRepetitive() const { return fFonctionRepetitive; }
+  Fonction* FonctionUnique() const { return fFonctionUnique; }
+
+  // ---- Pointer input
+  // The snapped 3D point for a pointer position of a drawing view: the point of the working plane
+  // under the pointer, snapped to an element's point or to the grid, held to 15-degree directions
+  // when the constraint applies; the active tool's current record and last point follow. Moving
+  // is false for the positions of a press and a release.
+  XPoint3 Saisie(TKiVView* view, int32_t h, int32_t v, bool moving);
+  // A press (phase 0) or a release (phase 2) at a snapped point; phase 1 does nothing.
+  void DoTrackMouse(const XPoint3& point, int16_t phase);
+  void DoTrackMouseBegin(XPoint3 point);
+  void DoTrackMouseEnd(const XPoint3& point);
+  // The typed entry of a Control-click: the point proposed (which the entry may replace) and the
+  // reference; the entry's ending ('okok', 'ignr' or another). The interaction library installs
+  // it; without one a Control-click is a plain click.
+  using SaisieClavier = uint32_t (*)(TKivDoc& doc, XPoint3* point, const XPoint3& reference);
+  static void InstallerSaisieClavier(SaisieClavier saisie);
+
+  // ---- Single keys of the drawing view: the typed characters (length byte, at most two) turned
+  // into a command or a tool operation; 2 when the key is not ours.
+  bool doKeyEvent(const platform::KeyEvent& event) override;
+  bool doKeyUp(const platform::KeyEvent& event) override;
+  int16_t BDoKeyDown(const uint8_t* typed);
+  int16_t BDoKeyUp(const uint8_t* typed);
 
   // ---- DocumentPref
   bool IsLayout() override { return false; }
@@ -150,8 +203,15 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   void VAfficheMessage(const char* format, va_list args);
   void AfficheTexteFormate(const char* format, ...);
 
+  void AfficheInvite(uint32_t command, const char* prompt);
+  // Message 161 with the number; 2.
+  int16_t Inconnue(int16_t command);
+
   platform::Window* fMainWindow = nullptr;
   int32_t fCommandeActive = 0;
+  Fonction* fFonctionActive = nullptr;
+  Fonction* fFonctionRepetitive = nullptr;  // owned
+  Fonction* fFonctionUnique = nullptr;      // owned
   bool fImageLiee = false;
 };
 

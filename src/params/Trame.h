@@ -9,7 +9,9 @@
 #include "foundation/TFileName.h"
 #include "params/ElemParam.h"
 
+class PlanProj;
 class Table;
+class XPoint3;
 
 // Grid kinds; kTrameAucune leaves points untouched.
 enum : int32_t {
@@ -34,6 +36,17 @@ class Trame : public FoncParam {
   // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.
   template <class Archive>
   void Transfer(Archive& ar);
+
+  // Snaps a world point in place to the nearest grid point, in the working plane `travail`; an
+  // inactive grid only brings the point onto the plane, kind 0 leaves it alone. The point-file
+  // kind takes the nearest table point (by |dx| + |dy|) within radius. A zero step leaves the
+  // point as it is.
+  void Caler(XPoint3* point, const PlanProj& travail, double radius) const;
+
+  // Reads the point file into the point table: one point a line, x and y in tenths of a
+  // millimetre (a third number is read and ignored); a line without two numbers is skipped. -1
+  // and the table as it was when the file cannot be opened.
+  int16_t LoadPointFile();
 
   // Points of the point-file kind (XPoint3 records, world coordinates); empty until the file is
   // loaded. Null only when the table could not be allocated.

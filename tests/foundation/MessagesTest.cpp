@@ -290,6 +290,8 @@ TEST(MessageFormatTest, MessageArgumentsAreCheckedAgainstTheConversions) {
 TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
   const std::map<std::pair<int16_t, int32_t>, std::string> arguments = {
       {{1999, 13}, "i"},              // name of a document's first named drawing: its number
+      {{1999, 160}, "is"},            // tool prompt: the command number and the prompt
+      {{1999, 161}, "i"},             // command nobody takes: its number
       {{1999, 176}, "s"},             // document that cannot be opened: its name
       {{1999, 232}, "i"},             // generated layer name: the layer number
       {{1999, 236}, "i"},             // generated drawing name: the drawing number

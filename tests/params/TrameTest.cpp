@@ -1,16 +1,22 @@
 // The snap grid record: defaults, the 252-byte stored form field by field, a round trip that keeps
 // limits, the point table left out of the record and the colour mapping of old files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "foundation/Liste.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
+#include "geometry/PlanProj.h"
 #include "geometry/XPoint3.h"
 #include "params/Trame.h"
+#include "platform/Files.h"
 #include "support/MemoryFile.h"
 
 namespace {
@@ -129,4 +135,107 @@ TEST(TrameTest, OldFilesColourIndexBecomesAColour) {
   Trame r;
   EXPECT_EQ(Lire(r, bytes, 3), 0);
   EXPECT_EQ(r.fCouleur.GetValeur(), 4u);
+}
+
+TEST(TrameTest, SnappingToEachKindOfGrid) {
+  const PlanProj plan;  // the horizontal plane through the origin
+  constexpr double kS = 100000;
+  const double r3 = 1.7320508075688772;
+  struct Cas {
+    const char* nom;
+    int32_t type;
+    uint8_t active;
+    double origineX, pas, pasAngle;
+    XPoint3 avant, apres;
+  } cas[] = {
+      {"kind 0 leaves the point", kTrameAucune, 1, 0, kS, 0, {149000, 7, 9}, {149000, 7, 9}},
+      {"inactive: onto the plane only",
+       kTrameRectangulaire,
+       0,
+       0,
+       kS,
+       0,
+       {149000, 7, 9},
+       {149000, 7, 0}},
+      {"halves go to even", kTrameRectangulaire, 1, 0, kS, 0, {149000, -50000, 0}, {kS, 0, 0}},
+      {"origin shifts the grid",
+       kTrameRectangulaire,
+       1,
+       25000,
+       kS,
+       0,
+       {140000, 0, 0},
+       {125000, 0, 0}},
+      {"zero step leaves the point",
+       kTrameRectangulaire,
+       1,
+       0,
+       0,
+       0,
+       {149000, 7, 9},
+       {149000, 7, 9}},
+      {"triangle vertex stays",
+       kTrameTriangulaire,
+       1,
+       0,
+       kS,
+       0,
+       {kS / 2, kS * r3 / 2, 0},
+       {kS / 2, kS * r3 / 2, 0}},
+      {"triangle quarter to origin", kTrameTriangulaire, 1, 0, kS, 0, {kS / 4, 0, 0}, {0, 0, 0}},
+      {"polar", kTramePolaire, 1, 0, kS, kPi / 2, {20000, 140000, 0}, {0, kS, 0}},
+      {"polar origin", kTramePolaire, 1, 0, kS, kPi / 2, {0, 0, 0}, {0, 0, 0}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Trame t;
+    t.fType = c.type;
+    t.fActive = c.active;
+    t.fOrigineX.Set(c.origineX);
+    t.fPasX.Set(c.pas);
+    t.fPasY.Set(c.pas);
+    t.fPasTriangle.Set(c.pas);
+    t.fPasRayon.Set(c.pas);
+    if (c.pasAngle != 0) t.fPasAngle.Set(c.pasAngle);
+    XPoint3 p = c.avant;
+    t.Caler(&p, plan, 5000);
+    EXPECT_NEAR(p.x, c.apres.x, 1e-6);
+    EXPECT_NEAR(p.y, c.apres.y, 1e-6);
+    EXPECT_NEAR(p.z, c.apres.z, 1e-6);
+  }
+}
+
+TEST(TrameTest, PointFileGridTakesTheNearestPointWithinTheRadius) {
+  const PlanProj plan;
+  Trame t;
+  t.fType = kTrameFichier;
+  t.fActive = 1;
+  const XPoint3 points[] = {XPoint3(900000, 0, 0), XPoint3(10000, 20000, 0)};
+  for (const XPoint3& q : points) t.GetPoints()->Ajouter(&q);
+  XPoint3 p(13000, 21000, 5);
+  t.Caler(&p, plan, 5000);
+  EXPECT_EQ(p, XPoint3(10000, 20000, 0));
+  XPoint3 loin(14000, 22000, 5);  // 4000 + 2000 is not within 5000
+  t.Caler(&loin, plan, 5000);
+  EXPECT_EQ(loin, XPoint3(14000, 22000, 5));
+}
+
+TEST(TrameTest, PointFileLinesInTenthsOfAMillimetre) {
+  const std::filesystem::path chemin =
+      std::filesystem::temp_directory_path() / ("kiv-points-" + std::to_string(::getpid()));
+  {
+    std::ofstream out(chemin);
+    out << "12 34 56\n7\n\n1 2\n";
+  }
+  Trame t;
+  EXPECT_EQ(t.LoadPointFile(), -1) << "no file named";
+  t.fFichier.IFileName(platform::pathToColonName(chemin).c_str(), false, 0);
+  ASSERT_EQ(t.LoadPointFile(), 0);
+  ASSERT_EQ(t.GetPoints()->GetNbElem(), 2u);  // the lines without two numbers are skipped
+  EXPECT_EQ(*static_cast<XPoint3*>(t.GetPoints()->GetElementFast(1)), XPoint3(120, 340, 0));
+  EXPECT_EQ(*static_cast<XPoint3*>(t.GetPoints()->GetElementFast(2)), XPoint3(10, 20, 0));
+  std::filesystem::remove(chemin);
+  // A file that has gone leaves the table as it was.
+  EXPECT_EQ(t.LoadPointFile(), -1);
+  EXPECT_EQ(t.GetPoints()->GetNbElem(), 2u);
 }

@@ -1,0 +1,37 @@
+#include "app/RegistreCommandes.h"
+
+#include <memory>
+
+#include "app/TKivDoc.h"
+
+RegistreCommandes& RegistreCommandes::Instance() {
+  static RegistreCommandes registre;
+  return registre;
+}
+
+void RegistreCommandes::Outil(int16_t commande, Fabrique fabrique, Documents documents) {
+  fEntrees[commande] = Entree{std::move(fabrique), nullptr, documents};
+}
+
+void RegistreCommandes::Outils(int16_t premiere, int16_t derniere, Fabrique fabrique,
+                               Documents documents) {
+  for (int32_t c = premiere; c <= derniere; ++c)
+    fEntrees[static_cast<int16_t>(c)] = Entree{fabrique, nullptr, documents};
+}
+
+void RegistreCommandes::Commande(int16_t commande, Execution action, Documents documents) {
+  fEntrees[commande] = Entree{nullptr, std::move(action), documents};
+}
+
+void RegistreCommandes::Retirer(int16_t commande) { fEntrees.erase(commande); }
+
+int16_t RegistreCommandes::Executer(TKivDoc& doc, int16_t commande) const {
+  auto trouve = fEntrees.find(commande);
+  if (trouve == fEntrees.end()) return 2;
+  const Entree& e = trouve->second;
+  if (e.documents == Documents::kDessins && doc.IsLayout()) return 2;
+  if (e.documents == Documents::kMisesEnPage && !doc.IsLayout()) return 2;
+  if (e.action) return e.action(doc, commande);
+  if (!e.fabrique) return 2;
+  return doc.ActiverOutil(e.fabrique(commande), 0);
+}

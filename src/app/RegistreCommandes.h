@@ -1,0 +1,42 @@
+// The tool command table: every command number the document dispatches is registered at start-up
+// by the library that owns it, with a factory of the tool it builds or an action that runs at once,
+// and the kinds of document that take it. A number nobody registered is unclaimed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+class Fonction;
+class TKivDoc;
+
+class RegistreCommandes {
+ public:
+  enum class Documents : uint8_t { kTous, kDessins, kMisesEnPage };
+  // Builds the tool of a command; null when it cannot be made (out of memory).
+  using Fabrique = std::function<Fonction*(int16_t commande)>;
+  // Runs a command at once; the result is a dispatch code (0 handled, 2 not taken, 3 handled
+  // silently, other values a failure).
+  using Execution = std::function<int16_t(TKivDoc& doc, int16_t commande)>;
+
+  static RegistreCommandes& Instance();
+
+  // A later registration of a number replaces the earlier one.
+  void Outil(int16_t commande, Fabrique fabrique, Documents documents = Documents::kTous);
+  void Outils(int16_t premiere, int16_t derniere, Fabrique fabrique,
+              Documents documents = Documents::kTous);
+  void Commande(int16_t commande, Execution action, Documents documents = Documents::kTous);
+  void Retirer(int16_t commande);
+  void Vider() { fEntrees.clear(); }
+
+  // The command for this kind of document: 2 when nobody registered it for it.
+  int16_t Executer(TKivDoc& doc, int16_t commande) const;
+
+ private:
+  struct Entree {
+    Fabrique fabrique;
+    Execution action;
+    Documents documents = Documents::kTous;
+  };
+  std::map<int16_t, Entree> fEntrees;
+};

@@ -1,0 +1,46 @@
+#include "app/TKiVWin.h"
+
+#include "foundation/FourCC.h"
+
+namespace {
+
+platform::Rect Decale(platform::Rect r, int32_t dh, int32_t dv) {
+  return platform::Rect{r.left + dh, r.top + dv, r.right + dh, r.bottom + dv};
+}
+
+}  // namespace
+
+void TKiVWin::setFrame(const platform::Rect& frame, bool invalidate) {
+  const platform::Rect avant = this->frame();
+  Window::setFrame(frame, invalidate);
+  const platform::Rect apres = this->frame();
+  const int32_t dh = apres.width() - avant.width();
+  const int32_t dv = apres.height() - avant.height();
+  if (dh == 0 && dv == 0) return;
+  if (platform::View* v = findSubView(FourCC("VKIV"))) {
+    platform::Rect r = v->frame();
+    r.right += dh;
+    r.bottom += dv;
+    v->setFrame(r, true);
+  }
+  if (platform::View* v = findSubView(FourCC("mess"))) {
+    platform::Rect r = v->frame();
+    r.right += dh;
+    v->setFrame(r, true);
+  }
+  for (uint32_t id : {FourCC("hsrl"), FourCC("coor")}) {
+    if (platform::View* v = findSubView(id)) {
+      platform::Rect r = v->frame();
+      r.right += dh;
+      v->setFrame(Decale(r, 0, dv), true);
+    }
+  }
+  if (platform::View* v = findSubView(FourCC("vsrl"))) {
+    platform::Rect r = v->frame();
+    r.bottom += dv;
+    v->setFrame(Decale(r, dh, 0), true);
+  }
+  for (uint32_t id : {FourCC("HIST"), FourCC("SNAP"), FourCC("GRID"), FourCC("GRDO"),
+                      FourCC("LAYR"), FourCC("DRWG"), FourCC("PERS"), FourCC("PIPE")})
+    if (platform::View* v = findSubView(id)) v->setFrame(Decale(v->frame(), 0, dv), true);
+}
