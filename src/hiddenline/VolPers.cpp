@@ -362,78 +362,81 @@ int32_t VolFac4::CalculAntiEqS(XPlan* plans, const PVec3& oeil) {
   return n;
 }
 
-void VolFac4::CalculEqV(EqListe& liste, const PVec3& oeil) {
+namespace {
+
+// The three shapes of a quadrilateral: a collapsed edge makes it its triangle and a face that is
+// not flat its two triangles, each given to `triangle`; an empty face goes to `vide`, a flat one to
+// `plan`.
+template <class Triangle, class Vide, class Plan>
+void ParForme(VolFac4& q, Triangle&& triangle, Vide&& vide, Plan&& plan) {
   VolFac3 t1;
   VolFac3 t2;
-  if (IsFac3(t1)) {
-    t1.CalculEqV(liste, oeil);
-  } else if (IsGauche(t1, t2)) {
-    t1.CalculEqV(liste, oeil);
-    t2.CalculEqV(liste, oeil);
-  } else if (EstVide()) {
-    Signale(835, __LINE__, "VolFac4");
+  if (q.IsFac3(t1)) {
+    triangle(t1);
+  } else if (q.IsGauche(t1, t2)) {
+    triangle(t1);
+    triangle(t2);
+  } else if (q.EstVide()) {
+    vide();
   } else {
-    SetBordOeil(oeil);
-    XPlan plans[5];
-    const int32_t n = CalculVEq(plans, oeil);
-    if (n > 0) liste.AjouteFac(n, plans);
+    plan();
   }
+}
+
+}  // namespace
+
+void VolFac4::CalculEqV(EqListe& liste, const PVec3& oeil) {
+  ParForme(
+      *this, [&](VolFac3& t) { t.CalculEqV(liste, oeil); },
+      [&] { Signale(835, __LINE__, "VolFac4"); },
+      [&] {
+        SetBordOeil(oeil);
+        XPlan plans[5];
+        const int32_t n = CalculVEq(plans, oeil);
+        if (n > 0) liste.AjouteFac(n, plans);
+      });
 }
 
 void VolFac4::CalculAntiEq(EqListe& liste, const PVec3& oeil) {
-  VolFac3 t1;
-  VolFac3 t2;
-  if (IsFac3(t1)) {
-    t1.CalculAntiEq(liste, oeil);
-  } else if (IsGauche(t1, t2)) {
-    t1.CalculAntiEq(liste, oeil);
-    t2.CalculAntiEq(liste, oeil);
-  } else if (EstVide()) {
-    Signale(841, __LINE__, "VolFac4");
-  } else {
-    SetBordOeil(oeil);
-    XPlan plans[5];
-    const int32_t n = CalculAntiEqS(plans, oeil);
-    if (n > 0) liste.AjouteClip(n, plans);
-  }
+  ParForme(
+      *this, [&](VolFac3& t) { t.CalculAntiEq(liste, oeil); },
+      [&] { Signale(841, __LINE__, "VolFac4"); },
+      [&] {
+        SetBordOeil(oeil);
+        XPlan plans[5];
+        const int32_t n = CalculAntiEqS(plans, oeil);
+        if (n > 0) liste.AjouteClip(n, plans);
+      });
 }
 
 void VolFac4::CalculVEq(Faclip& f, const PVec3& oeil) {
-  VolFac3 t1;
-  VolFac3 t2;
-  if (IsFac3(t1)) {
-    t1.CalculVEq(f, oeil);
-  } else if (IsGauche(t1, t2)) {
-    t1.CalculVEq(f, oeil);
-    t2.CalculVEq(f, oeil);
-  } else if (EstVide()) {
-    f.EqPers::Init();
-    Signale(838, __LINE__, "VolFac4");
-  } else {
-    SetBordOeil(oeil);
-    XPlan plans[5];
-    const int32_t n = CalculVEq(plans, oeil);
-    f.InitFac(n, plans);
-  }
+  ParForme(
+      *this, [&](VolFac3& t) { t.CalculVEq(f, oeil); },
+      [&] {
+        f.EqPers::Init();
+        Signale(838, __LINE__, "VolFac4");
+      },
+      [&] {
+        SetBordOeil(oeil);
+        XPlan plans[5];
+        const int32_t n = CalculVEq(plans, oeil);
+        f.InitFac(n, plans);
+      });
 }
 
 void VolFac4::CalculAntiEqS(Faclip& f, const PVec3& oeil) {
-  VolFac3 t1;
-  VolFac3 t2;
-  if (IsFac3(t1)) {
-    t1.CalculAntiEqS(f, oeil);
-  } else if (IsGauche(t1, t2)) {
-    t1.CalculAntiEqS(f, oeil);
-    t2.CalculAntiEqS(f, oeil);
-  } else if (EstVide()) {
-    f.EqPers::Init();
-    Signale(844, __LINE__, "VolFac4");
-  } else {
-    SetBordOeil(oeil);
-    XPlan plans[5];
-    const int32_t n = CalculAntiEqS(plans, oeil);
-    f.InitFaclip(n, plans, kCodeVI);
-  }
+  ParForme(
+      *this, [&](VolFac3& t) { t.CalculAntiEqS(f, oeil); },
+      [&] {
+        f.EqPers::Init();
+        Signale(844, __LINE__, "VolFac4");
+      },
+      [&] {
+        SetBordOeil(oeil);
+        XPlan plans[5];
+        const int32_t n = CalculAntiEqS(plans, oeil);
+        f.InitFaclip(n, plans, kCodeVI);
+      });
 }
 
 int32_t VolFac4::CalculEqC(Faclip& f, Faclip* g) {
@@ -492,33 +495,16 @@ int32_t VolFac4::GetPlanMasque(XPlan* plans, PrmMasque& prm, const PVec3& oeil) 
 }
 
 void VolFac4::CalculMasque(PrmMasque& prm) {
-  VolFac3 t1;
-  VolFac3 t2;
-  if (IsFac3(t1)) {
-    t1.CalculMasque(prm);
-  } else if (IsGauche(t1, t2)) {
-    t1.CalculMasque(prm);
-    t2.CalculMasque(prm);
-  } else if (EstVide()) {
-    Signale(348, __LINE__, "VolFac4");
-  } else {
-    MasqueFace(*this, prm, false, 0, 4, fPoint);
-  }
+  ParForme(
+      *this, [&](VolFac3& t) { t.CalculMasque(prm); }, [&] { Signale(348, __LINE__, "VolFac4"); },
+      [&] { MasqueFace(*this, prm, false, 0, 4, fPoint); });
 }
 
 void VolFac4::CalculMasqueInterCoupe(PrmMasque& prm, int32_t domaine) {
-  VolFac3 t1;
-  VolFac3 t2;
-  if (IsFac3(t1)) {
-    t1.CalculMasqueInterCoupe(prm, domaine);
-  } else if (IsGauche(t1, t2)) {
-    t1.CalculMasqueInterCoupe(prm, domaine);
-    t2.CalculMasqueInterCoupe(prm, domaine);
-  } else if (EstVide()) {
-    Signale(349, __LINE__, "VolFac4");
-  } else {
-    MasqueFace(*this, prm, true, domaine, 4, fPoint);
-  }
+  ParForme(
+      *this, [&](VolFac3& t) { t.CalculMasqueInterCoupe(prm, domaine); },
+      [&] { Signale(349, __LINE__, "VolFac4"); },
+      [&] { MasqueFace(*this, prm, true, domaine, 4, fPoint); });
 }
 
 int32_t VolFac4::GetBip(XPoint3* deux, const XPlan& q) { return Bip(q, 4, fPoint, deux); }
