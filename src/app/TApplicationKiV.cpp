@@ -92,6 +92,23 @@ uint32_t PremierMotFichier(const std::filesystem::path& file) {
 
 // ---- Start-up and exit
 
+namespace {
+
+std::vector<Demarrage>& Demarrages() {
+  static std::vector<Demarrage> demarrages;
+  return demarrages;
+}
+
+}  // namespace
+
+void AjouterDemarrage(Demarrage demarrage) {
+  for (const Demarrage& d : Demarrages())
+    if (d.lancer == demarrage.lancer && d.terminer == demarrage.terminer) return;
+  Demarrages().push_back(demarrage);
+}
+
+void ViderDemarrages() { Demarrages().clear(); }
+
 int16_t TKivDoc_AtLaunch() {
   const std::string application = platform::pathToColonName(platform::applicationFolder());
   TKivDoc::WriteJournalES(application.c_str(), "Launch KIV");
@@ -123,10 +140,14 @@ int16_t TKivDoc_AtLaunch() {
   InstalleServicesPers(&gServicesPers);
   // Pressed buttons are drawn inverted on every screen of more than 256 colours.
   gPref->fInverseBoutons = 1;
+  for (const Demarrage& d : Demarrages())
+    if (d.lancer != nullptr && d.lancer() != 0) return -1;
   return 0;
 }
 
 int16_t TKivDoc_AtExit() {
+  for (auto d = Demarrages().rbegin(); d != Demarrages().rend(); ++d)
+    if (d->terminer != nullptr) d->terminer();
   delete gMess;
   gMess = nullptr;
   delete gFoncMess;

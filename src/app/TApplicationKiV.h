@@ -22,6 +22,18 @@ int16_t TKivDoc_AtLaunch();
 // Their release, each step whatever the others did, and the quit line of the journal; 0.
 int16_t TKivDoc_AtExit();
 
+// Start-up and exit of a library above the application (the interaction and tool libraries, which
+// register their commands in the tool command table). The program hands them in before the
+// launch: TKivDoc_AtLaunch runs each after its own tables, in the order given (a failure ends the
+// launch with -1), and TKivDoc_AtExit releases them first, in the opposite order.
+struct Demarrage {
+  int16_t (*lancer)();
+  void (*terminer)();
+};
+// A library already handed in is not added twice.
+void AjouterDemarrage(Demarrage demarrage);
+void ViderDemarrages();
+
 // Type and creator given to a file that a save makes.
 struct TypeFichier {
   uint32_t type;

@@ -35,6 +35,7 @@
 #include "platform/qt/QtToolkit.h"
 #include "platform/qt/QtWindowSystem.h"
 #include "render/Fontes.h"
+#include "tools/ToolsAtLaunch.h"
 
 namespace {
 
@@ -158,6 +159,8 @@ int main(int argc, char** argv) {
                         "\" cannot be used: " + error);
     return 1;
   }
+  // The tools register their commands when the application launches.
+  InstallerBibliothequesOutils();
   static ServicesKiv services;
   ServicesDocument::Installer(&services);
   app.SetSystemeDessin(&InitDessinQt, &ReleaseDessinQt);

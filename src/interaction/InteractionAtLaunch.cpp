@@ -1,0 +1,5 @@
+#include "interaction/InteractionAtLaunch.h"
+
+int16_t InteractionAtLaunch() { return 0; }
+
+void InteractionAtExit() {}
