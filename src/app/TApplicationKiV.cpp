@@ -18,9 +18,9 @@
 #include "geometry/XPlan.h"
 #include "hiddenline/BufPers.h"
 #include "params/PreferenceApp.h"
+#include "perspective/ServicesPersResultats.h"
 #include "platform/Files.h"
 #include "platform/framework/Services.h"
-#include "render/ServicesRendu.h"
 #include "render/TDessinDevice.h"
 
 TApplicationKiV* gApplicationKiV = nullptr;
@@ -32,7 +32,7 @@ char gNewAsFirstItem[256];
 char gCurrentAsFirstItem[256];
 
 ServicesDessin gServicesDessin;
-ServicesPersRendu gServicesPers;
+ServicesPersResultats gServicesPers;
 
 // Command keys that the menus do not carry themselves: modifiers held with the Command key and the
 // letter give a menu and an item. The first row that matches wins.

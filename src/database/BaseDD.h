@@ -23,8 +23,10 @@ class TKivDoc;
 class TMemo;
 class XPoint2;
 class Unite;
+class Attribut;
 class ElemBase;
 class ElemParam;
+class MultiFace;
 class PreferenceDoc;
 class Projection;
 class ProcAction;
@@ -321,6 +323,19 @@ class BaseDD : public Liste {
   // 0 and out a free point at p.
   int16_t ChercherPntC(TDessin* device, XPoint3* p, PntC* out, PrefSnap* prefs, double radius,
                        uint32_t mask, uint8_t option, FiltreElem filter);
+
+  // ======== Elements built from a perspective or section result (defined with the perspective
+  // generation, src/perspective, which sees the element kinds) ========
+  // Each is registered without an undo snapshot nor a new user step and answers false (none)
+  // with the database unchanged when there is no room.
+  // A segment p-q; nothing is added, and the answer is true, when p is near q.
+  bool AjouteSeg(const XPoint3* p, const XPoint3* q, const Attribut& a, ElemParam* param);
+  // A circle (entier 1; element flag 0x80000000) or an arc through start, end and a point between.
+  bool AjouteCercle(const XPoint3* trois, uint8_t entier, const Attribut& a, ElemParam& param);
+  bool AjoutePntB(const XPoint3& p, double taille, const Attribut& a, ElemParam& param);
+  // A new empty face mesh of that room with the attribute of faces; not registered: the caller
+  // fills and registers it (the list stays locked until then).
+  MultiFace* GetMultiFace(uint32_t taille, const Attribut& a);
 
   // ======== Selection, hiding, layers, drawings (BaseDDSelection.cpp) ========
   void SelectAll(TKivDoc* doc);

@@ -12,6 +12,7 @@
 #include "foundation/Liste.h"
 #include "geometry/XPoint3.h"
 
+class Attribut;
 class BaseDD;
 class ElemParam;
 class Historique;
@@ -255,6 +256,10 @@ class ElemBase : public ElemListe {
   virtual void SetBrosse(uint32_t brush);
   virtual void SetTexture(uint32_t texture);
   virtual void SetEpaisseur(uint32_t thickness);
+  // The layer, colour (of lines; of faces for SetAttributFac), texture, thickness, brush and
+  // drawing flags of a result's attribute (src/database/AttributElement.cpp).
+  void SetAttribut(const Attribut& a);
+  void SetAttributFac(const Attribut& a);
 
   // Drawing, explosion and box (33 to 48)
   virtual int16_t DoExplosion(ProcAction& sink) const;

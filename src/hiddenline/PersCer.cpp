@@ -1,14 +1,17 @@
-// The circle output object: cutting by masks over the turn, splitting into groups, lighting and
-// tracing as arcs.
+// The circle output object: cutting by masks over the turn, splitting into groups, lighting,
+// tracing as arcs and writing back as elements.
 #include "hiddenline/PersCer.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "foundation/BilanPers.h"
 #include "hiddenline/ColorLight.h"
 #include "hiddenline/DessinPers.h"
 #include "hiddenline/EqPers.h"
 #include "hiddenline/PersGroupe.h"
+#include "hiddenline/ServicesPers.h"
 
 namespace {
 const char kFichier[] = "Source/S2/Pers/S/PersCer";
@@ -201,4 +204,66 @@ void PersCer::PartieVisibleCache(PersGroupe& vis, PersGroupe& cac, EqPers& masqu
   w2.AjouterPA(fCoupe, kCodeCA);
   if (w.VisibleGlobal() != kCodeCA) vis.AjouteCer(*this, w);
   if (w2.VisibleGlobal() != kCodeCA) cac.AjouteCer(*this, w2);
+}
+
+// ---- writing back into a database ----
+
+uint32_t PersCer::GetTailleBDD() {
+  const int32_t n = GetNbSousElement();
+  if (n <= 0) return 0;
+  ServicesPers* s = GetServicesPers();
+  const uint32_t u = static_cast<uint32_t>(n);
+  if (s == nullptr) return 0;
+  return std::max(s->TailleElement(ElementResultat::kCercle) * u,
+                  s->TailleMultiFace(2 * u + 96, u + 48, 0, 0));
+}
+
+void PersCer::GetBDD(BaseDD* b) {
+  ServicesPers* s = GetServicesPers();
+  if (s == nullptr || EstVide()) return;
+  // The database takes start, end and a point between.
+  if (EstPlein()) {
+    const XPoint3 trois[3] = {GetPoint(0), GetPoint(kTour / 2), GetPoint(kTour / 4)};
+    s->AjouteCercle(b, trois, true, fAttribut);
+    return;
+  }
+  const int32_t n = GetNbSousElement();
+  for (int32_t i = 0; i < n; ++i) {
+    const XPoint3 trois[3] = {GetDebutSousElement(i), GetFinSousElement(i),
+                              GetMillieuSousElement(i)};
+    if (!s->AjouteCercle(b, trois, false, fAttribut)) return;
+  }
+}
+
+void PersCer::GetBDD(BaseDD* b, Projection* p) {
+  ServicesPers* s = GetServicesPers();
+  if (s == nullptr) return;
+  const int32_t n = GetNbSousElement();
+  if (n <= 0) return;
+  std::vector<XPoint3> bouts;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t debut = GetCoefDebutSousElement(i);
+    const int32_t fin = GetCoefFinSousElement(i);
+    XPoint3 a = s->ProjettePlan(p, GetPoint(debut));
+    // Steps counted from the start, so that no position overflows past the end of the turn.
+    for (int64_t t = static_cast<int64_t>(debut) + kPasCorde; t < fin; t += kPasCorde) {
+      const XPoint3 c = s->ProjettePlan(p, GetPoint(static_cast<int32_t>(t)));
+      if (c.EstProcheDe(a)) continue;
+      bouts.push_back(a);
+      bouts.push_back(c);
+      a = c;
+    }
+    const XPoint3 c = s->ProjettePlan(p, GetPoint(fin));
+    if (!c.EstProcheDe(a)) {
+      bouts.push_back(a);
+      bouts.push_back(c);
+    }
+  }
+  const uint32_t u = static_cast<uint32_t>(n);
+  switch (s->EcritAretes(b, s->TailleMultiFace(2 * u + 96, u + 48, 0, 0), bouts.data(),
+                         static_cast<int32_t>(bouts.size() / 2), fAttribut)) {
+    case ServicesPers::Aretes::kEcrites: break;
+    case ServicesPers::Aretes::kSansPlace: Bug(638, __LINE__); break;
+    case ServicesPers::Aretes::kRemiseAZero: Bug(639, __LINE__); break;
+  }
 }

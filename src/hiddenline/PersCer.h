@@ -91,6 +91,18 @@ class PersCer final : public PersObj {
   void PartieVisibleCache(PersGroupe& vis, PersGroupe& cac, EqPers& masque) override;
   void Intersection(PersGroupe&, const XPlan&) override {}
 
+  // ---- writing back into a database ----
+  // Room for an element per visible stretch or for the projected chords, whichever is larger.
+  uint32_t GetTailleBDD() override;
+  // The whole circle, or an arc per visible stretch, until the database refuses one.
+  void GetBDD(BaseDD* b) override;
+  // The visible stretches projected into the drawing plane as chords of one face mesh.
+  void GetBDD(BaseDD* b, Projection* p) override;
+  void GetBDDLum(BaseDD* b, uint8_t) override { GetBDDSeg(b); }
+  void GetBDDLum(BaseDD* b, Projection* p, uint8_t) override { GetBDDSeg(b, p); }
+  void GetBDDLin(BaseDD* b) override { GetBDDSeg(b); }
+  void GetBDDLin(BaseDD* b, Projection* p) override { GetBDDSeg(b, p); }
+
  private:
   // The bytes before the visibility record (the class has a dispatch table, so offsetof is only
   // conditionally supported; GCC gives the layout's offset).

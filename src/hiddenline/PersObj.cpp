@@ -8,6 +8,7 @@
 #include "hiddenline/DessinPers.h"
 #include "hiddenline/EqPers.h"
 #include "hiddenline/PersGroupe.h"
+#include "hiddenline/ServicesPers.h"
 
 namespace {
 const char kFichier[] = "Source/S2/Pers/S/PersObj";
@@ -73,6 +74,17 @@ void PersPnt::Trace(DessinPers* d) {
     return;
   }
   if (fCoupe != kCodeCA) d->DrawPntB(fPoint, fTaillePoint, fAttribut);
+}
+
+uint32_t PersPnt::GetTailleBDD() {
+  ServicesPers* s = GetServicesPers();
+  return fCoupe == kCodeCA || s == nullptr ? 0 : s->TailleElement(ElementResultat::kPntB);
+}
+
+void PersPnt::GetBDD(BaseDD* b, Projection* p) {
+  ServicesPers* s = GetServicesPers();
+  if (s == nullptr || fCoupe == kCodeCA) return;
+  s->AjoutePntB(b, p != nullptr ? s->ProjettePlan(p, fPoint) : fPoint, fTaillePoint, fAttribut);
 }
 
 void PersPnt::Colorer(const ColorLight& l) {

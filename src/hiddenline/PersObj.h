@@ -166,7 +166,16 @@ class PersPnt final : public PersObj {
   // '__PA' goes to the hidden group.
   void PartieVisibleCache(PersGroupe& vis, PersGroupe& cac, EqPers& masque) override;
   void Intersection(PersGroupe& out, const XPlan& q) override;
-  uint32_t GetTailleBDD() override { return fCoupe == kCodeCA ? 0 : 132; }
+  uint32_t GetTailleBDD() override;
+  // A construction point with the mark's size, when not hidden; every line form comes here.
+  void GetBDD(BaseDD* b) override { GetBDD(b, nullptr); }
+  void GetBDD(BaseDD* b, Projection* p) override;
+  void GetBDDSeg(BaseDD* b) override { GetBDD(b, nullptr); }
+  void GetBDDSeg(BaseDD* b, Projection* p) override { GetBDD(b, p); }
+  void GetBDDLum(BaseDD* b, uint8_t) override { GetBDD(b, nullptr); }
+  void GetBDDLum(BaseDD* b, Projection* p, uint8_t) override { GetBDD(b, p); }
+  void GetBDDLin(BaseDD* b) override { GetBDD(b, nullptr); }
+  void GetBDDLin(BaseDD* b, Projection* p) override { GetBDD(b, p); }
 
  private:
   uint32_t fCouleur = 0;

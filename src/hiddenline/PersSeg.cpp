@@ -1,8 +1,10 @@
-// The segment output object: cutting by masks, splitting into groups, small pieces, lighting and
-// tracing.
+// The segment output object: cutting by masks, splitting into groups, small pieces, lighting,
+// tracing and writing back as elements.
 #include "hiddenline/PersSeg.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "foundation/BilanPers.h"
 #include "foundation/Numeric.h"
@@ -11,6 +13,7 @@
 #include "hiddenline/DessinPers.h"
 #include "hiddenline/EqPers.h"
 #include "hiddenline/PersGroupe.h"
+#include "hiddenline/ServicesPers.h"
 
 namespace {
 const char kFichier[] = "Source/S2/Pers/S/PersSeg";
@@ -214,4 +217,69 @@ void PersSeg::PartieVisibleCache(PersGroupe& vis, PersGroupe& cac, EqPers& masqu
   h.AjouterPA(fCoupe, kCodeCA);
   if (m.VisibleGlobal() != kCodeCA) vis.AjouteSeg(*this, m);
   if (h.VisibleGlobal() != kCodeCA) cac.AjouteSeg(*this, h);
+}
+
+// ---- writing back into a database ----
+
+uint32_t PersSeg::GetTailleBDD() {
+  const int32_t n = GetNbSousElement();
+  if (n <= 0) return 0;
+  ServicesPers* s = GetServicesPers();
+  if (s == nullptr) return 0;
+  const uint32_t u = static_cast<uint32_t>(n);
+  return n == 1 ? s->TailleElement(ElementResultat::kSegment) : s->TailleMultiFace(2 * u, u, 0, 0);
+}
+
+uint32_t PersSeg::GetTailleBDDSeg() {
+  ServicesPers* s = GetServicesPers();
+  if (s == nullptr) return 0;
+  return s->TailleElement(ElementResultat::kSegment) *
+         static_cast<uint32_t>(std::max(GetNbSousElement(), 0));
+}
+
+void PersSeg::EcritSegments(BaseDD* b, Projection* p) {
+  ServicesPers* s = GetServicesPers();
+  if (s == nullptr || EstVide()) return;
+  const int32_t n = GetNbSousElement();
+  for (int32_t i = 0; i < n; ++i) {
+    XPoint3 a = GetDebutSousElement(i);
+    XPoint3 c = GetFinSousElement(i);
+    if (p != nullptr) {
+      a = s->ProjettePlan(p, a);
+      c = s->ProjettePlan(p, c);
+      if (a.EstProcheDe(c)) continue;
+    }
+    if (!s->AjouteSeg(b, a, c, fAttribut)) {
+      gBilanPers.SetBug(p == nullptr ? 264 : 265, __LINE__, kFichier, "PersSeg");
+      return;
+    }
+  }
+}
+
+void PersSeg::EcritMultiFace(BaseDD* b, Projection* p) {
+  ServicesPers* s = GetServicesPers();
+  if (s == nullptr || EstVide()) return;
+  const int32_t n = GetNbSousElement();
+  if (n == 1) {
+    EcritSegments(b, p);
+    return;
+  }
+  std::vector<XPoint3> bouts;
+  bouts.reserve(2 * static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) {
+    const XPoint3 a = GetDebutSousElement(i);
+    const XPoint3 c = GetFinSousElement(i);
+    bouts.push_back(p != nullptr ? s->ProjettePlan(p, a) : a);
+    bouts.push_back(p != nullptr ? s->ProjettePlan(p, c) : c);
+  }
+  const uint32_t u = static_cast<uint32_t>(n);
+  switch (s->EcritAretes(b, s->TailleMultiFace(2 * u, u, 0, 0), bouts.data(), n, fAttribut)) {
+    case ServicesPers::Aretes::kEcrites: break;
+    case ServicesPers::Aretes::kSansPlace:
+      gBilanPers.SetBug(p == nullptr ? 262 : 263, __LINE__, kFichier, "PersSeg");
+      break;
+    case ServicesPers::Aretes::kRemiseAZero:
+      gBilanPers.SetBug(p == nullptr ? 648 : 832, __LINE__, kFichier, "PersSeg");
+      break;
+  }
 }

@@ -89,7 +89,22 @@ class PersSeg final : public PersObj {
   void PartieVisibleCache(PersGroupe& vis, PersGroupe& cac, EqPers& masque) override;
   void Intersection(PersGroupe&, const XPlan&) override {}
 
+  // ---- writing back into a database ----
+  // One visible piece: one segment element; more: one face mesh of their edges.
+  uint32_t GetTailleBDD() override;
+  // A segment element per visible piece.
+  uint32_t GetTailleBDDSeg() override;
+  void GetBDD(BaseDD* b) override { EcritMultiFace(b, nullptr); }
+  void GetBDD(BaseDD* b, Projection* p) override { EcritMultiFace(b, p); }
+  void GetBDDSeg(BaseDD* b) override { EcritSegments(b, nullptr); }
+  void GetBDDSeg(BaseDD* b, Projection* p) override { EcritSegments(b, p); }
+  void GetBDDLin(BaseDD* b) override { GetBDDSeg(b); }
+  void GetBDDLin(BaseDD* b, Projection* p) override { GetBDDSeg(b, p); }
+
  private:
+  void EcritSegments(BaseDD* b, Projection* p);
+  void EcritMultiFace(BaseDD* b, Projection* p);
+
   // The bytes before the visibility record (the class has a dispatch table, so offsetof is only
   // conditionally supported; GCC gives the layout's offset).
 #pragma GCC diagnostic push

@@ -1,10 +1,14 @@
-// What the engine asks of the program around it: whether the user has asked to stop, and the
-// element an output object comes from. The program installs one object at start-up; until then
-// nothing ever stops and no element is found.
+// What the engine asks of the program around it: whether the user has asked to stop, the element
+// an output object comes from, and the elements a result is written back as. The program installs
+// one object at start-up; until then nothing ever stops, no element is found and nothing can be
+// written back.
 #pragma once
 
 #include <cstdint>
 
+#include "geometry/XPoint3.h"
+
+class Attribut;
 class BaseDD;
 class DessinPers;
 class ElemBase;
@@ -20,6 +24,9 @@ enum class EcritureFace : int32_t {
   kTexte = 5,      // a new text element from the face's origin text
   kCotation = 6,   // a new dimension element from the face's origin dimension
 };
+
+// The single elements a result is written back as.
+enum class ElementResultat : int32_t { kSegment, kCercle, kPntB };
 
 class ServicesPers {
  public:
@@ -47,6 +54,34 @@ class ServicesPers {
   // A text written back is registered without an undo step and without a new user step, like
   // every other element of the result.
   virtual void EcritFacePers(PersSur&, BaseDD*, Projection*, EcritureFace) {}
+
+  // ---- results written back as elements, each registered without a new user step ----
+  // A point of the model mapped into the drawing plane of the projection.
+  virtual XPoint3 ProjettePlan(Projection*, const XPoint3& p) { return p; }
+  // Database bytes of an element a result is written back as; 0 when the program has none.
+  virtual uint32_t TailleElement(ElementResultat) { return 0; }
+  // Database bytes of a face mesh with these counts of points, edges, triangles and quads; 0
+  // when the program has no face meshes.
+  virtual uint32_t TailleMultiFace(uint32_t, uint32_t, uint32_t, uint32_t) { return 0; }
+  // A segment p-q with the element parameters the attribute derives; true when added, and when p
+  // and q are too close to make one (nothing is added then).
+  virtual bool AjouteSeg(BaseDD*, const XPoint3&, const XPoint3&, const Attribut&) { return false; }
+  // A circle, or an arc, through three points given as start, end and a point between them;
+  // entier makes it the whole circle.
+  virtual bool AjouteCercle(BaseDD*, const XPoint3* /*trois*/, bool /*entier*/, const Attribut&) {
+    return false;
+  }
+  // A construction point with the marker size.
+  virtual bool AjoutePntB(BaseDD*, const XPoint3&, double /*taille*/, const Attribut&) {
+    return false;
+  }
+  // Edges (ends 2i and 2i + 1 of the array) as one face mesh of the room given, with the
+  // attribute and element flag 0x80000000; edges whose ends coincide are left out.
+  enum class Aretes : int32_t { kEcrites = 0, kSansPlace = 1, kRemiseAZero = 2 };
+  virtual Aretes EcritAretes(BaseDD*, uint32_t /*taille*/, const XPoint3* /*extremites*/,
+                             int32_t /*nbAretes*/, const Attribut&) {
+    return Aretes::kSansPlace;
+  }
 };
 
 // Installs the services (none to go back to the defaults); the caller keeps ownership.

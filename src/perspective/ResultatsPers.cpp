@@ -1,0 +1,93 @@
+// The elements a perspective or section result is written back as (declared with the database,
+// BaseDD.h): segments, circles and arcs, construction points and empty face meshes, each reserved
+// in the database, built in place, given the result's attribute and registered without a new user
+// step.
+#include <algorithm>
+#include <new>
+
+#include "database/BaseDD.h"
+#include "elements/building/MultiFace.h"
+#include "elements/drafting/Cercle.h"
+#include "elements/drafting/PntB.h"
+#include "elements/drafting/Segment3.h"
+#include "foundation/BilanPers.h"
+#include "hiddenline/Attribut.h"
+#include "params/ElemParam.h"
+
+namespace {
+
+const char kFichier[] = "Source/S2/Pers/S/PersApel";
+
+void Bug(int32_t code, int32_t ligne) { gBilanPers.SetBug(code, ligne, kFichier, "BaseDD"); }
+
+// Registers the element built in the reserved room and releases the list.
+bool Enregistrer(BaseDD& base, ElemBase* e) {
+  const bool ok = base.AjouterElement(e, 0, 0) == 0;
+  base.Unlock();
+  return ok;
+}
+
+}  // namespace
+
+bool BaseDD::AjouteSeg(const XPoint3* p, const XPoint3* q, const Attribut& a, ElemParam* param) {
+  if (p->EstProcheDe(*q)) return true;
+  void* lieu = GetNouveau(sizeof(Segment3));
+  if (lieu == nullptr) {
+    Bug(129, __LINE__);
+    return false;
+  }
+  auto* s = new (lieu) Segment3();
+  s->SetTailleMax(sizeof(Segment3));
+  s->SetTaille(sizeof(Segment3));
+  s->IElement3D(this, param);
+  s->SetPt1(p);
+  s->SetPt2(q);
+  s->SetAttribut(a);
+  return Enregistrer(*this, s);
+}
+
+bool BaseDD::AjouteCercle(const XPoint3* trois, uint8_t entier, const Attribut& a,
+                          ElemParam& param) {
+  void* lieu = GetNouveau(sizeof(Cercle));
+  if (lieu == nullptr) {
+    Bug(127, __LINE__);
+    return false;
+  }
+  auto* c = new (lieu) Cercle();
+  c->SetTailleMax(sizeof(Cercle));
+  c->SetTaille(sizeof(Cercle));
+  // The points come as start, end and a point between.
+  c->ICercle(&trois[0], &trois[1], &trois[2], this, &param);
+  c->SetFlag(kCercleEntier, entier == 1);
+  c->SetAttribut(a);
+  return Enregistrer(*this, c);
+}
+
+bool BaseDD::AjoutePntB(const XPoint3& p, double taille, const Attribut& a, ElemParam& param) {
+  void* lieu = GetNouveau(sizeof(PntB));
+  if (lieu == nullptr) {
+    Bug(128, __LINE__);
+    return false;
+  }
+  auto* b = new (lieu) PntB();
+  b->SetTailleMax(sizeof(PntB));
+  b->SetTaille(sizeof(PntB));
+  b->IPntB(&p, this, &param, taille);
+  b->SetAttribut(a);
+  return Enregistrer(*this, b);
+}
+
+MultiFace* BaseDD::GetMultiFace(uint32_t taille, const Attribut& a) {
+  taille = std::max<uint32_t>(taille, MultiFace::EvalueTaille(0, 0, 0, 0));
+  void* lieu = GetNouveau(taille);
+  if (lieu == nullptr) {
+    Bug(126, __LINE__);
+    return nullptr;
+  }
+  auto* m = new (lieu) MultiFace();
+  m->SetTailleMax(taille);
+  m->IMultiFace(this, nullptr, 0, 0, 0, 0);
+  m->SetTailleMax(taille);
+  m->SetAttributFac(a);
+  return m;
+}

@@ -1,0 +1,21 @@
+// What the hidden-line engine asks of the program once the element kinds exist: on top of the
+// stop request and the origin elements, the elements a result is written back as (segments,
+// circles and arcs, construction points, face meshes of edges and of visible faces).
+#pragma once
+
+#include "render/ServicesRendu.h"
+
+class ServicesPersResultats : public ServicesPersRendu {
+ public:
+  XPoint3 ProjettePlan(Projection* p, const XPoint3& point) override;
+  uint32_t TailleElement(ElementResultat k) override;
+  uint32_t TailleMultiFace(uint32_t p, uint32_t s, uint32_t t, uint32_t q) override;
+  bool AjouteSeg(BaseDD* b, const XPoint3& p, const XPoint3& q, const Attribut& a) override;
+  bool AjouteCercle(BaseDD* b, const XPoint3* trois, bool entier, const Attribut& a) override;
+  bool AjoutePntB(BaseDD* b, const XPoint3& p, double taille, const Attribut& a) override;
+  Aretes EcritAretes(BaseDD* b, uint32_t taille, const XPoint3* extremites, int32_t nbAretes,
+                     const Attribut& a) override;
+  // The face mesh of a face's visible sub-facets (the hatched and text forms come with the
+  // contours and texts written back).
+  void EcritFacePers(PersSur& face, BaseDD* b, Projection* p, EcritureFace quoi) override;
+};

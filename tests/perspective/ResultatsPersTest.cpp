@@ -1,0 +1,248 @@
+// A perspective result written back into a drawing as elements: visible pieces of segments as
+// segments or one face mesh of edges, circles and arcs over their visible stretches, points, the
+// visible part of a face as a face mesh, each with its origin element's parameters.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "database/BaseDD.h"
+#include "elements/building/Building.h"
+#include "elements/building/MultiFace.h"
+#include "elements/drafting/Cercle.h"
+#include "elements/drafting/Drafting.h"
+#include "elements/drafting/PntB.h"
+#include "elements/drafting/Segment3.h"
+#include "foundation/BilanPers.h"
+#include "geometry/LPlan.h"
+#include "geometry/PVX.h"
+#include "geometry/XPlan.h"
+#include "hiddenline/BufPers.h"
+#include "hiddenline/PersCer.h"
+#include "hiddenline/PersFac.h"
+#include "hiddenline/PersSeg.h"
+#include "params/ElemParam.h"
+#include "perspective/ServicesPersResultats.h"
+#include "render/Projection.h"
+
+namespace {
+
+constexpr int32_t kPlein = CoupSeg::kPlein;
+
+XPoint3 P(double x, double y, double z = 0) { return XPoint3(x, y, z); }
+
+::testing::AssertionResult Proche(const XPoint3& a, const XPoint3& b, double tol = 1e-3) {
+  if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
+                                       << b.x << ", " << b.y << ", " << b.z << ")";
+}
+
+class ResultatsPersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(BaseDD::AtLaunch(), 0);
+    ASSERT_EQ(ElemBase::AtLaunch(), 0);
+    ASSERT_EQ(BuildingAtLaunch(), 0);
+    ASSERT_EQ(DraftingAtLaunch(), 0);
+    ServicesElements::Installer(&fElements);
+    PVX::InitEpsilon(2.0);
+    XPlan::InitEcart(0.1);
+    ASSERT_EQ(InitBufferPers(), 0);
+    InstalleServicesPers(&fServices);
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+    base.Unlock();
+    gBilanPers.RAZGenerale();
+    fAttr.Init();
+    fAttr.SetEpais(2);
+    fAttr.SetCouleurSeg(0x00112233);
+    fAttr.SetCouleurFac(0x00445566);
+    fAttr.SetBase(&base);
+  }
+  void TearDown() override {
+    InstalleServicesPers(nullptr);
+    DeleteBufPers();
+    ServicesElements::Installer(nullptr);
+    base.Unlock();
+    ElemBase::AtExit();
+    BaseDD::AtExit();
+    PVX::InitEpsilon(1.0);
+    XPlan::InitEcart(0.0);
+  }
+
+  // The elements of the database in order.
+  std::vector<ElemBase*> Elements() {
+    std::vector<ElemBase*> out;
+    for (uint32_t id = 1; id <= base.GetNbElem(); ++id)
+      if (ElemBase* e = base.GetElemBase(id)) out.push_back(e);
+    base.Unlock();
+    return out;
+  }
+
+  ServicesDessin fElements;
+  ServicesPersResultats fServices;
+  BaseDD base;
+  Attribut fAttr;
+};
+
+// Pieces [0, 1/4] and [1/2, 1] of the segment (0, 0)-(400, 0).
+void DeuxMorceaux(PersSeg& s, const Attribut& a) {
+  s.Init(P(0, 0), P(400, 0), a);
+  const int32_t t[4] = {0, kPlein / 4, kPlein / 2, kPlein};
+  s.GetCoupe().InitTable(t, 4);
+}
+
+TEST_F(ResultatsPersTest, SegmentPiecesBecomeSegmentsOrOneMeshOfEdges) {
+  PersSeg s;
+  DeuxMorceaux(s, fAttr);
+  ASSERT_EQ(s.GetNbSousElement(), 2);
+  EXPECT_EQ(s.GetTailleBDDSeg(), 2 * sizeof(Segment3));
+  EXPECT_EQ(s.GetTailleBDD(), MultiFace::EvalueTaille(4, 2, 0, 0));
+
+  s.GetBDDSeg(&base);
+  std::vector<ElemBase*> e = Elements();
+  ASSERT_EQ(e.size(), 2u);
+  ASSERT_EQ(e[0]->GetType(), kTypeSegment3);
+  EXPECT_TRUE(Proche(static_cast<Segment3*>(e[1])->GetPt1(), P(200, 0)));
+  EXPECT_TRUE(Proche(static_cast<Segment3*>(e[1])->GetPt2(), P(400, 0)));
+  EXPECT_EQ(e[1]->GetCouleurSeg(), 0x00112233u);
+  // Without an origin element: layer 1.
+  EXPECT_EQ(e[1]->GetCalque(), 1);
+
+  s.GetBDD(&base);
+  e = Elements();
+  ASSERT_EQ(e.size(), 3u);
+  ASSERT_EQ(e[2]->GetType(), kTypeMultiFace);
+  auto* m = static_cast<MultiFace*>(e[2]);
+  EXPECT_TRUE(m->Is(0x80000000u));
+  ASSERT_EQ(m->GetNbSegment(), 2u);
+  XPoint3 a, b;
+  m->GetSegment(0, a, b);
+  EXPECT_TRUE(Proche(a, P(0, 0)));
+  EXPECT_TRUE(Proche(b, P(100, 0)));
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
+TEST_F(ResultatsPersTest, ShortPiecesAddNothingAndRefusalsAreReportedOnce) {
+  XPoint3 p = P(10, 10), q = P(10.5, 10);
+  ElemParam param;
+  EXPECT_TRUE(base.AjouteSeg(&p, &q, fAttr, &param));
+  EXPECT_TRUE(Elements().empty());
+
+  // Without a database every addition is refused: the first refusal stops the pieces.
+  PersSeg s;
+  DeuxMorceaux(s, fAttr);
+  struct Cas {
+    bool multi;
+    bool projete;
+    int32_t code;
+  };
+  for (const Cas& c : {Cas{false, false, 264}, Cas{false, true, 265}, Cas{true, false, 262},
+                       Cas{true, true, 263}}) {
+    gBilanPers.RAZGenerale();
+    ProjRien vue;
+    Projection* plan = &vue;
+    if (c.multi)
+      c.projete ? s.GetBDD(nullptr, plan) : s.GetBDD(nullptr);
+    else
+      c.projete ? s.GetBDDSeg(nullptr, plan) : s.GetBDDSeg(nullptr);
+    EXPECT_EQ(gBilanPers.GetNbBug(), 1) << c.code;
+    EXPECT_EQ(gBilanPers.GetCode(0), c.code);
+  }
+}
+
+TEST_F(ResultatsPersTest, CirclesAndArcsFollowTheirVisibleStretches) {
+  PersCer c;
+  PCercle cercle;
+  cercle.Init(P(0, 0), XVecteur3(0, 0, 1), 100);
+  c.Init(cercle, fAttr);
+  c.SetCoupe(kCodeVI);
+  c.GetBDD(&base);
+  // A quarter of the turn from its start.
+  c.GetCoupe().Init(0, kPlein / 4, kPlein);
+  c.GetBDD(&base);
+  std::vector<ElemBase*> e = Elements();
+  ASSERT_EQ(e.size(), 2u);
+  auto* entier = static_cast<Cercle*>(e[0]);
+  auto* arc = static_cast<Cercle*>(e[1]);
+  EXPECT_TRUE(entier->EstEntier());
+  EXPECT_NEAR(entier->GetRayon(), 100, 1e-6);
+  EXPECT_FALSE(arc->EstEntier());
+  XPoint3 d, f, i;
+  arc->GetPDep(&d);
+  arc->GetPFin(&f);
+  arc->GetPInter(&i);
+  EXPECT_TRUE(Proche(d, c.GetPoint(0)));
+  EXPECT_TRUE(Proche(f, c.GetPoint(kPlein / 4)));
+  EXPECT_TRUE(Proche(i, c.GetPoint(kPlein / 8)));
+}
+
+TEST_F(ResultatsPersTest, ProjectedArcsBecomeChordsOfOneMesh) {
+  PersCer c;
+  PCercle cercle;
+  cercle.Init(P(0, 0), XVecteur3(0, 0, 1), 1000);
+  c.Init(cercle, fAttr);
+  c.GetCoupe().Init(0, kPlein / 4, kPlein);  // 12 chords of a 48th of a turn
+  ProjRien plan;                             // maps points onto themselves
+  c.GetBDD(&base, &plan);
+  std::vector<ElemBase*> e = Elements();
+  ASSERT_EQ(e.size(), 1u);
+  ASSERT_EQ(e[0]->GetType(), kTypeMultiFace);
+  EXPECT_EQ(static_cast<MultiFace*>(e[0])->GetNbSegment(), 12u);
+}
+
+TEST_F(ResultatsPersTest, PointsAndVisibleFaces) {
+  PersPnt p;
+  p.Init(P(5, 6, 7), 3.0, kCodeCA);
+  p.SetAttribut(fAttr);
+  EXPECT_EQ(p.GetTailleBDD(), 0u);
+  p.GetBDD(&base);
+  EXPECT_TRUE(Elements().empty());
+  p.SetCoupe(kCodeVI);
+  EXPECT_EQ(p.GetTailleBDD(), sizeof(PntB));
+  p.GetBDDLin(&base);
+
+  const XPoint3 carre[4] = {P(0, 0), P(1000, 0), P(1000, 1000), P(0, 1000)};
+  PersFac f;
+  f.InitRectangle(carre);
+  f.SetAttribut(fAttr);
+  f.GetBDD(&base);
+  std::vector<ElemBase*> e = Elements();
+  ASSERT_EQ(e.size(), 2u);
+  ASSERT_EQ(e[0]->GetType(), kTypePntB);
+  EXPECT_TRUE(Proche(static_cast<PntB*>(e[0])->GetPnt(), P(5, 6, 7)));
+  ASSERT_EQ(e[1]->GetType(), kTypeMultiFace);
+  auto* m = static_cast<MultiFace*>(e[1]);
+  EXPECT_EQ(m->GetNbFacette4(), 1u);
+  EXPECT_EQ(m->GetCouleurFac(), 0x00445566u);
+  EXPECT_EQ(m->GetTaille(), m->GetTailleMax());
+}
+
+}  // namespace
+
+namespace {
+
+// An element written back takes its origin element's layer and plan number; an attribute without
+// a database reports 143 and gives layer 1.
+TEST_F(ResultatsPersTest, ParametersComeFromTheOriginElement) {
+  ElemParam param;
+  param.fNumPlan.Set(7);
+  XPoint3 p = P(0, 0), q = P(100, 0);
+  ASSERT_TRUE(base.AjouteSeg(&p, &q, fAttr, &param));
+  ElemBase* origine = Elements().front();
+  origine->SetCalque(3);
+  Attribut a = fAttr;
+  a.SetId(origine->GetID());
+  ElemParam derive;
+  a.GetElemParam(derive);
+  EXPECT_EQ(derive.fCalque.GetValeur(), 3);
+  EXPECT_EQ(derive.fNumPlan.GetValeur(), 7u);
+  EXPECT_FALSE(base.IsLocked());
+
+  a.SetBase(nullptr);
+  a.GetElemParam(derive);
+  EXPECT_EQ(derive.fCalque.GetValeur(), 1);
+  EXPECT_EQ(gBilanPers.GetCode(0), 143);
+}
+
+}  // namespace
