@@ -1027,11 +1027,10 @@ void TKivDoc::RestaurerVue(uint32_t position) {
   vues->Unlock();
   if (env == nullptr) return;
   // The working-plane palette shows the view chosen (its first two items are no saved view).
-  if (platform::Application* app = platform::Application::current())
-    for (platform::Window* w : app->windows())
-      if (w->document() == this && w->isFloating() && w->identifier() == kPalettePlan)
-        if (auto* popup = dynamic_cast<platform::Control*>(w->findSubView(FourCC("popg"))))
-          popup->setValue(static_cast<int32_t>(position) + 2);
+  for (platform::Window* w : windows())
+    if (w->identifier() == kPalettePlan)
+      if (auto* popup = dynamic_cast<platform::Control*>(w->findSubView(FourCC("popg"))))
+        popup->setValue(static_cast<int32_t>(position) + 2);
   UpdateScrolls();
   Tracer(3);
 }
