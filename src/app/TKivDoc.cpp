@@ -341,6 +341,7 @@ void TKivDoc::LibereMemoirePers() {
 int16_t TKivDoc::AlloueMemoirePers(int32_t size) {
   LibereMemoirePers();
   fMemoirePers = new TMemo;
+  if (fMemoirePers == nullptr) return -1;
   return fMemoirePers->Init(size);
 }
 

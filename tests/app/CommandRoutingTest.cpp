@@ -55,6 +55,9 @@ class OutilEssai : public FonctionT {
     return true;
   }
   bool AvecCalage() override { return fCalage; }
+  bool EqualViewPoint(const PositionVue& a, const PositionVue& b) override {
+    return std::abs(a.h - b.h) <= fTolerance && std::abs(a.v - b.v) <= fTolerance;
+  }
   void SwapParam1() override { gVu->push_back("swap1 " + std::to_string(fCommande)); }
   void DoBeforeDelete(int16_t suivante) override {
     if (gVu != nullptr)
@@ -72,6 +75,7 @@ class OutilEssai : public FonctionT {
   bool fRemiseAZero = true;
   bool fAutrePlan = false;
   bool fCalage = true;
+  int32_t fTolerance = 0;
   int16_t fResultatDo = 0;
 };
 
@@ -580,6 +584,12 @@ TEST_F(CommandRoutingTest, WheelZoomsByTenPercentAboutTheLastPointer) {
     EXPECT_NEAR(d->GetCentre().x, c.centre.x, 1e-6);
     EXPECT_NEAR(d->GetCentre().y, c.centre.y, 1e-6);
   }
+  // The scroll bars follow: 1090 and -2180 units at 918 units a pixel.
+  platform::Window* w = doc_->GetKiVWin();
+  EXPECT_EQ(
+      dynamic_cast<platform::Control*>(w->findSubView(platform::fourCharCode("hsrl")))->value(), 1);
+  EXPECT_EQ(
+      dynamic_cast<platform::Control*>(w->findSubView(platform::fourCharCode("vsrl")))->value(), 2);
 }
 
 TEST_F(CommandRoutingTest, ViewCommandsEnabledByKindOfDocument) {
@@ -656,6 +666,48 @@ TEST_F(CommandRoutingTest, AFirstClickTargetsAndAReleasedPressClicksWhereThePoin
   XPoint2 p(0, 0);
   EXPECT_EQ(*outil->GetPntP(&p, 1), vue->ViewToUserCoord(150, 120));
   EXPECT_FALSE(app_.tracking());
+}
+
+TEST_F(CommandRoutingTest, APressHoldsWhileTheToolCountsThePointerStillAndPalettesHideTheView) {
+  auto* vue = dynamic_cast<TKiVView*>(doc_->GetKiVView());
+  ASSERT_NE(vue, nullptr);
+  doc_->GetPrefs()->fTrame->fActive = 0;
+  ASSERT_EQ(doc_->DoMenuChoice(1004), 0);  // takes the release
+  auto* outil = static_cast<OutilEssai*>(doc_->FonctionActive());
+  outil->fTolerance = 3;
+  vu_.clear();
+  // Moving within the tool's tolerance keeps the press position exactly: the release there is the
+  // press again, and ignored.
+  host_.moveMouse(*vue, {100, 100});
+  host_.pressMouse(*vue, {100, 100});
+  host_.moveMouse(*vue, {102, 101});
+  EXPECT_EQ(outil->GetLastPntP(), vue->ViewToUserCoord(100, 100));
+  host_.releaseMouse(*vue, {102, 101});
+  EXPECT_EQ(outil->GetEtape(), 1);
+  EXPECT_TRUE(vu_.empty());
+  // Once the pointer leaves it, the hold is gone even when it comes back.
+  outil->SetEtape(0);
+  host_.pressMouse(*vue, {100, 100});
+  host_.moveMouse(*vue, {110, 100});
+  host_.moveMouse(*vue, {101, 100});
+  EXPECT_EQ(outil->GetLastPntP(), vue->ViewToUserCoord(101, 100));
+  host_.releaseMouse(*vue, {101, 100});
+  EXPECT_EQ(vu_, (std::vector<std::string>{"do 2"}));
+
+  // A palette over the view: the pointer there is not snapped and the point stays.
+  platform::Window* palette = app_.adoptWindow(std::make_unique<platform::Window>(), doc_);
+  palette->setFloating(true);
+  const platform::Point g = vue->localToGlobal(platform::Point{200, 200});
+  palette->setFrame(platform::Rect{g.x - 20, g.y - 20, g.x + 20, g.y + 20});
+  palette->open();
+  palette->showWindow(true);
+  host_.moveMouse(*vue, {150, 150});
+  const XPoint3 avant = vue->PointCourant();
+  host_.moveMouse(*vue, {200, 200});
+  EXPECT_EQ(vue->PointCourant(), avant);
+  EXPECT_EQ(outil->GetLastPntP(), vue->ViewToUserCoord(150, 150));
+  host_.moveMouse(*vue, {250, 250});
+  EXPECT_EQ(outil->GetLastPntP(), vue->ViewToUserCoord(250, 250));
 }
 
 TEST_F(CommandRoutingTest, ScrollBarsShowAndMoveTheCentreInPixels) {
