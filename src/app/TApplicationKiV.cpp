@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/TKiVScrollBar.h"
 #include "app/TKiVView.h"
 #include "app/TKiVWin.h"
 #include "app/TKivDoc.h"
@@ -169,6 +170,7 @@ TApplicationKiV::TApplicationKiV() : Application(FourCC("KF01"), FourCC("KIV1"))
   gUseQuartz = true;
   registry().add<TKiVWin>("TKiVWin", FourCC("bwin"));
   registry().add<TKiVView>("TKiVView", FourCC("bvie"));
+  registry().add<TKiVScrollBar>("TKiVScrollBar", FourCC("ksbr"));
 }
 
 TApplicationKiV::~TApplicationKiV() {

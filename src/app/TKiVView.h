@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "geometry/XPoint2.h"
+#include "geometry/XPoint3.h"
 #include "platform/framework/View.h"
 
 class DessinDocument;
@@ -22,7 +23,9 @@ class TKiVView : public platform::View {
   TDessin* GetDessin() const { return fDessin.get(); }
 
   void draw(platform::gfx::Surface* surface, const platform::Rect& area) override;
-  // A press starts the tracker (a still click is a press and a release at one place); moving the
+  // A first press in a view that is not the target only makes it the target. Otherwise a press
+  // starts the tracker (a still click is a press and a release at one place); a press whose button
+  // is already up is a press and a release at the current point, without a new snap. Moving the
   // pointer feeds the active tool the snapped point and its rubber band.
   bool doMouseCommand(platform::Point where, const platform::MouseEvent& event,
                       platform::Point hysteresis) override;
@@ -39,6 +42,23 @@ class TKiVView : public platform::View {
   // The drawing coordinates of a position in the view's pixels.
   XPoint2 ViewToUserCoord(int32_t h, int32_t v) const;
 
+  // The pointer at a view position: snapped by the document into the current point (valid when
+  // the snap gave a point within the database's limits); with draw, the active tool's rubber band
+  // for it. While a press is held, a position the tool counts as the press position is taken as
+  // exactly that position.
+  void DoReticule(platform::Point where, bool noDraw);
+  // The last snapped point, and whether it has not yet been handed to the document.
+  const XPoint3& PointCourant() const { return fPointCourant; }
+  bool PointValide() const { return fPointValide; }
+  void SetPointValide(bool valide) { fPointValide = valide; }
+
+  // The whole view is drawn again at the next update.
+  void InvalidateAll() { invalidateAll(); }
+  // The ranges, page steps and values of the window's scroll bars 'vsrl' and 'hsrl' from the
+  // view's size and its device's centre and scale: a bar's value is the centre in pixels (the
+  // vertical one negated, the view's v running down). Nothing when either bar is missing.
+  void UpdateScrolls();
+
   // The device binding of every document: a document draws its database through the device of
   // the view it is asked to draw, and the device's camera and working plane travel with the file.
   static DessinDocument& DessinModele();
@@ -48,6 +68,13 @@ class TKiVView : public platform::View {
 
  private:
   void AjusterAire();
+  // Inside the view and under no palette.
+  bool EstVisible(platform::Point p) const;
 
   std::unique_ptr<TDessin> fDessin;
+  platform::Point fPositionPointeur;  // view position of the last successful snap
+  platform::Point fPositionPress;     // the pointer position when the press began
+  bool fTenirPress = false;           // the press position holds while the tool counts it the same
+  XPoint3 fPointCourant{0, 0, 0};
+  bool fPointValide = false;
 };

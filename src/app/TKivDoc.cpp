@@ -8,6 +8,7 @@
 #include <ctime>
 #include <memory>
 
+#include "app/BoutonImage.h"
 #include "app/CommandesKiV.h"
 #include "app/Fonction.h"
 #include "app/RegistreCommandes.h"
@@ -15,11 +16,13 @@
 #include "app/TouchesKiV.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "database/EnvironnementTrv.h"
 #include "database/FichierKiV.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TFileName.h"
 #include "foundation/TKivFile.h"
+#include "foundation/TObject.h"
 #include "params/PersParam.h"
 #include "params/PreferenceApp.h"
 #include "params/Trame.h"
@@ -100,6 +103,7 @@ TKivDocLayout::TKivDocLayout() {
 }
 
 TKivDoc::~TKivDoc() {
+  LibereMemoirePers();
   for (Fonction* tool : {fFonctionRepetitive, fFonctionUnique}) {
     if (tool == nullptr) continue;
     tool->DoBeforeDelete(0);
@@ -181,10 +185,13 @@ int16_t TKivDoc::DoMenuChoice(int16_t command) {
       delete fFonctionUnique;
       fFonctionUnique = nullptr;
       fFonctionActive = fFonctionRepetitive;
+      MAJPictButton();
     }
     AfficheMessage("%s", GetKivMessage(kMessageFinOutil));
     return 0;
   }
+  // Only the commands that turn the last perspective into a document or a drawing keep it.
+  if (command != kCommandeDocPers && command != kCommandeDessinPers) LibereMemoirePers();
   Fonction* avant = fFonctionActive;
   const int16_t r =
       command < kPremiereCommandeEtat ? InitFonction(command) : InitFonctionEtat(command);
@@ -286,6 +293,56 @@ void TKivDoc::SetNewActiveFonction(Fonction* tool) {
   }
   slot = tool;
   fFonctionActive = tool;
+  MAJPictButton();
+}
+
+void TKivDoc::MAJPictButton() {
+  const int32_t c =
+      fFonctionActive != nullptr ? static_cast<int32_t>(fFonctionActive->GetCommande()) : 0;
+  bool enfonce = false;
+  uint32_t fenetre = 0;  // the window of the last button pressed
+  platform::Window* palette = nullptr;
+  for (platform::Window* w : windows()) {
+    if (w->identifier() == kPaletteOutils) palette = w;
+    PourChaqueBouton(*w, [&](BoutonImage& b) {
+      if (b.GetPictID() == c) {
+        b.SetEnfonce(true);
+        enfonce = true;
+        fenetre = w->identifier();
+      } else if (b.IsEnfonce()) {
+        b.SetEnfonce(false);
+      }
+    });
+  }
+  if (!enfonce || palette == nullptr) return;
+  platform::View* base = palette->findSubView(FourCC("base"));
+  if (base == nullptr) return;
+  // The family button of the option palette shows the tool last chosen from it.
+  PourChaqueBouton(*base, [&](BoutonImage& b) {
+    if (static_cast<uint32_t>(static_cast<int32_t>(b.GetPopViewID())) != fenetre) return;
+    b.SetPictureRsrcID(c, true);
+    b.SetEnfonce(true);
+  });
+}
+
+void TKivDoc::PourChaqueBouton(platform::View& racine,
+                               const std::function<void(BoutonImage&)>& action) {
+  if (auto* b = dynamic_cast<BoutonImage*>(&racine)) action(*b);
+  for (const auto& v : racine.subViews()) PourChaqueBouton(*v, action);
+}
+
+void TKivDoc::LibereMemoirePers() {
+  if (fMemoirePers == nullptr) return;
+  fMemoirePers->UnlockAll();
+  delete fMemoirePers;
+  fMemoirePers = nullptr;
+}
+
+int16_t TKivDoc::AlloueMemoirePers(int32_t size) {
+  LibereMemoirePers();
+  fMemoirePers = new TMemo;
+  if (fMemoirePers == nullptr) return -1;
+  return fMemoirePers->Init(size);
 }
 
 void TKivDoc::doSetupMenus(platform::MenuSetup& menus) {
@@ -348,6 +405,10 @@ void TKivDoc::Tracer(int32_t level) {
     view->invalidateAll();
     w->update();
   }
+}
+
+void TKivDoc::UpdateScrolls() {
+  if (auto* vue = dynamic_cast<TKiVView*>(GetKiVView())) vue->UpdateScrolls();
 }
 
 void TKivDoc::Retracer() {
@@ -772,8 +833,10 @@ void TKivDoc::DoTrackMouseEnd(const XPoint3& point) {
     outil->DoMouseUp();
     if (fBase != nullptr) fBase->ReleaseHold();
   }
-  if (outil->EstFini() && outil == fFonctionUnique && fFonctionRepetitive != nullptr)
+  if (outil->EstFini() && outil == fFonctionUnique && fFonctionRepetitive != nullptr) {
     fFonctionActive = fFonctionRepetitive;
+    MAJPictButton();
+  }
 }
 
 // ---- Single keys
@@ -924,8 +987,16 @@ int16_t TKivDoc::BDoKeyDown(const uint8_t* typed) {
   };
   for (const auto& k : kChoix)
     if (est({k.a, k.b})) return choix(k.command);
-  // The zoom family and the saved views come with the view tools.
-  if (est({gKey_Espace, gKey_Etoile, gKey_Moins, gKey_Plus})) return 0;
+  if (est({gKey_Espace})) {
+    // Straight to the zoom family.
+    if (RegistreCommandes::Instance().Executer(*this, kCommandeZoomEspace) == 2)
+      Inconnue(kCommandeZoomEspace);
+    return 0;
+  }
+  if (est({gKey_Etoile, gKey_Moins, gKey_Plus})) {
+    RestaurerVue(ToucheEgale(t, gKey_Etoile) ? 1 : (ToucheEgale(t, gKey_Moins) ? 2 : 3));
+    return 0;
+  }
   if (est({gKey_8})) return choix(32345);
   if (est({gKey_0})) return menu(32123);
   if (est({gKey_Esc})) {
@@ -942,6 +1013,27 @@ int16_t TKivDoc::BDoKeyDown(const uint8_t* typed) {
     return DoMenuChoice(command);
   }
   return 2;
+}
+
+void TKivDoc::RestaurerVue(uint32_t position) {
+  EnvListe* vues = fBase != nullptr ? fBase->GetListeEnvTrv() : nullptr;
+  auto* vue = dynamic_cast<TKiVView*>(GetKiVView());
+  TDessin* dessin = vue != nullptr ? vue->GetDessin() : nullptr;
+  if (vues == nullptr || dessin == nullptr) return;
+  vues->Trier(kTriCourant);
+  const Table* index = vues->GetIndexTri();
+  if (index == nullptr || position < 1 || position > index->GetNbElem()) return;
+  auto* env = static_cast<EnvironnementTrv*>(vues->GetElementTrier(position));
+  if (env != nullptr) env->Reset(dessin, 1, 1, 1);
+  vues->Unlock();
+  if (env == nullptr) return;
+  // The working-plane palette shows the view chosen (its first two items are no saved view).
+  for (platform::Window* w : windows())
+    if (w->identifier() == kPalettePlan)
+      if (auto* popup = dynamic_cast<platform::Control*>(w->findSubView(FourCC("popg"))))
+        popup->setValue(static_cast<int32_t>(position) + 2);
+  UpdateScrolls();
+  Tracer(3);
 }
 
 int16_t TKivDoc::BDoKeyUp(const uint8_t* typed) {

@@ -7,14 +7,17 @@
 #include <cstdarg>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "params/PreferenceDoc.h"
 #include "platform/framework/Document.h"
 
 class BaseDD;
+class BoutonImage;
 class FileHead;
 class Fonction;
+class TMemo;
 class TKiVView;
 class XPoint3;
 class Photo;
@@ -73,6 +76,14 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // State commands posted once the views exist (drawing documents only for the first).
   static constexpr platform::CommandNumber kCommandeApresVues = 32230;
   static constexpr platform::CommandNumber kCommandeFinVues = 32302;
+  // The perspective result turned into a new document, into a named drawing: they keep it.
+  static constexpr int16_t kCommandeDocPers = 27011;
+  static constexpr int16_t kCommandeDessinPers = 27014;
+  // The zoom command of the space bar.
+  static constexpr int16_t kCommandeZoomEspace = 31008;
+  // The tool palette and the working-plane palette.
+  static constexpr uint32_t kPaletteOutils = 1001;
+  static constexpr uint32_t kPalettePlan = 1015;
   // Status of a write in an output format that has no writer yet.
   static constexpr int32_t kExportRefusee = -4;
 
@@ -110,6 +121,19 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   Fonction* FonctionActive() const { return fFonctionActive; }
   Fonction* FonctionRepetitive() const { return fFonctionRepetitive; }
   Fonction* FonctionUnique() const { return fFonctionUnique; }
+  // The palette buttons follow the active tool: every picture button of the document's windows
+  // that shows the active tool's command is pressed and the others released; in the tool palette
+  // (1001) the family buttons of the option palette holding the pressed button (in its area
+  // 'base') take that command as their picture, pressed.
+  void MAJPictButton();
+
+  // ---- Perspective result: the memory of the last perspective calculation, kept so that the
+  // commands that turn the result into a document or a drawing (27011, 27014) can use it. Every
+  // other command releases it first.
+  TMemo* GetMemoirePers() const { return fMemoirePers; }
+  // Releases the result and makes a new block of `size` bytes; the block's status (0 success).
+  int16_t AlloueMemoirePers(int32_t size);
+  void LibereMemoirePers();
 
   // ---- Pointer input
   // The snapped 3D point for a pointer position of a drawing view: the point of the working plane
@@ -133,6 +157,9 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   bool doKeyUp(const platform::KeyEvent& event) override;
   int16_t BDoKeyDown(const uint8_t* typed);
   int16_t BDoKeyUp(const uint8_t* typed);
+  // Saved view `position` (from 1) of the sorted list onto the drawing device; nothing when the
+  // list has no such entry.
+  void RestaurerVue(uint32_t position);
 
   // ---- DocumentPref
   bool IsLayout() override { return false; }
@@ -176,6 +203,8 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // more none).
   void Tracer(int32_t level);
   void Retracer();
+  // The scroll bars of the main drawing view follow its centre and scale.
+  void UpdateScrolls();
   // Counts the elements by kind and shows message 330 with the twelve counts.
   void CompterElement();
 
@@ -204,6 +233,9 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   void AfficheTexteFormate(const char* format, ...);
 
   void AfficheInvite(uint32_t command, const char* prompt);
+  // Every picture button at or below the view.
+  static void PourChaqueBouton(platform::View& racine,
+                               const std::function<void(BoutonImage&)>& action);
   // Message 161 with the number; 2.
   int16_t Inconnue(int16_t command);
 
@@ -212,6 +244,7 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   Fonction* fFonctionActive = nullptr;
   Fonction* fFonctionRepetitive = nullptr;  // owned
   Fonction* fFonctionUnique = nullptr;      // owned
+  TMemo* fMemoirePers = nullptr;            // owned; none without a result
   bool fImageLiee = false;
 };
 

@@ -1,20 +1,25 @@
 // Command numbers through the document: the default tool, the tool command table with its
 // repetitive and one-shot slots, finishing a tool, unclaimed numbers, failing tools, undo and redo
-// from the menu; the click steps of a tool and its prompts; the drawing view's own device.
+// from the menu; the click steps of a tool and its prompts; the drawing view's own device, its
+// presses and scroll bars; the palette buttons of the active tool; the perspective result.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "app/BoutonImage.h"
 #include "app/Fonction.h"
 #include "app/RegistreCommandes.h"
 #include "app/ServicesKiv.h"
 #include "app/TApplicationKiV.h"
+#include "app/TKiVScrollBar.h"
 #include "app/TKiVView.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
+#include "database/EnvironnementTrv.h"
 #include "foundation/Messages.h"
+#include "foundation/TObject.h"
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
@@ -50,6 +55,9 @@ class OutilEssai : public FonctionT {
     return true;
   }
   bool AvecCalage() override { return fCalage; }
+  bool EqualViewPoint(const PositionVue& a, const PositionVue& b) override {
+    return std::abs(a.h - b.h) <= fTolerance && std::abs(a.v - b.v) <= fTolerance;
+  }
   void SwapParam1() override { gVu->push_back("swap1 " + std::to_string(fCommande)); }
   void DoBeforeDelete(int16_t suivante) override {
     if (gVu != nullptr)
@@ -67,6 +75,7 @@ class OutilEssai : public FonctionT {
   bool fRemiseAZero = true;
   bool fAutrePlan = false;
   bool fCalage = true;
+  int32_t fTolerance = 0;
   int16_t fResultatDo = 0;
 };
 
@@ -575,6 +584,12 @@ TEST_F(CommandRoutingTest, WheelZoomsByTenPercentAboutTheLastPointer) {
     EXPECT_NEAR(d->GetCentre().x, c.centre.x, 1e-6);
     EXPECT_NEAR(d->GetCentre().y, c.centre.y, 1e-6);
   }
+  // The scroll bars follow: 1090 and -2180 units at 918 units a pixel.
+  platform::Window* w = doc_->GetKiVWin();
+  EXPECT_EQ(
+      dynamic_cast<platform::Control*>(w->findSubView(platform::fourCharCode("hsrl")))->value(), 1);
+  EXPECT_EQ(
+      dynamic_cast<platform::Control*>(w->findSubView(platform::fourCharCode("vsrl")))->value(), 2);
 }
 
 TEST_F(CommandRoutingTest, ViewCommandsEnabledByKindOfDocument) {
@@ -626,6 +641,265 @@ TEST_F(CommandRoutingTest, ControlClickGoesThroughTheTypedEntry) {
   EXPECT_EQ(outil->fPreviousClickPt, XPoint3(1, 1, 1));
   platform::keyboardState().setModifiers(platform::kNoModifier);
   TKivDoc::InstallerSaisieClavier(nullptr);
+}
+
+TEST_F(CommandRoutingTest, AFirstClickTargetsAndAReleasedPressClicksWhereThePointerWas) {
+  auto* vue = dynamic_cast<TKiVView*>(doc_->GetKiVView());
+  ASSERT_NE(vue, nullptr);
+  doc_->GetPrefs()->fTrame->fActive = 0;
+  ASSERT_EQ(doc_->DoMenuChoice(1000), 0);
+  Fonction* outil = doc_->FonctionActive();
+  // Not the target: the click only makes the view the target.
+  ASSERT_TRUE(app_.setTarget(doc_));
+  host_.click(*vue, {100, 100});
+  EXPECT_EQ(app_.target(), vue);
+  EXPECT_EQ(outil->GetEtape(), 0);
+
+  // A press already released: one click at the current point, not snapped again where the press
+  // happened.
+  host_.moveMouse(*vue, {150, 120});
+  const XPoint3 courant = vue->PointCourant();
+  app_.mouseDown(*doc_->GetKiVWin(), vue->localToWindow(platform::Point{300, 300}),
+                 platform::kNoModifier, false);
+  EXPECT_EQ(outil->GetEtape(), 1);
+  EXPECT_EQ(outil->fLastClickPt, courant);
+  XPoint2 p(0, 0);
+  EXPECT_EQ(*outil->GetPntP(&p, 1), vue->ViewToUserCoord(150, 120));
+  EXPECT_FALSE(app_.tracking());
+}
+
+TEST_F(CommandRoutingTest, APressHoldsWhileTheToolCountsThePointerStillAndPalettesHideTheView) {
+  auto* vue = dynamic_cast<TKiVView*>(doc_->GetKiVView());
+  ASSERT_NE(vue, nullptr);
+  doc_->GetPrefs()->fTrame->fActive = 0;
+  ASSERT_EQ(doc_->DoMenuChoice(1004), 0);  // takes the release
+  auto* outil = static_cast<OutilEssai*>(doc_->FonctionActive());
+  outil->fTolerance = 3;
+  vu_.clear();
+  // Moving within the tool's tolerance keeps the press position exactly: the release there is the
+  // press again, and ignored.
+  host_.moveMouse(*vue, {100, 100});
+  host_.pressMouse(*vue, {100, 100});
+  host_.moveMouse(*vue, {102, 101});
+  EXPECT_EQ(outil->GetLastPntP(), vue->ViewToUserCoord(100, 100));
+  host_.releaseMouse(*vue, {102, 101});
+  EXPECT_EQ(outil->GetEtape(), 1);
+  EXPECT_TRUE(vu_.empty());
+  // Once the pointer leaves it, the hold is gone even when it comes back.
+  outil->SetEtape(0);
+  host_.pressMouse(*vue, {100, 100});
+  host_.moveMouse(*vue, {110, 100});
+  host_.moveMouse(*vue, {101, 100});
+  EXPECT_EQ(outil->GetLastPntP(), vue->ViewToUserCoord(101, 100));
+  host_.releaseMouse(*vue, {101, 100});
+  EXPECT_EQ(vu_, (std::vector<std::string>{"do 2"}));
+
+  // A palette over the view: the pointer there is not snapped and the point stays.
+  platform::Window* palette = app_.adoptWindow(std::make_unique<platform::Window>(), doc_);
+  palette->setFloating(true);
+  const platform::Point g = vue->localToGlobal(platform::Point{200, 200});
+  palette->setFrame(platform::Rect{g.x - 20, g.y - 20, g.x + 20, g.y + 20});
+  palette->open();
+  palette->showWindow(true);
+  host_.moveMouse(*vue, {150, 150});
+  const XPoint3 avant = vue->PointCourant();
+  host_.moveMouse(*vue, {200, 200});
+  EXPECT_EQ(vue->PointCourant(), avant);
+  EXPECT_EQ(outil->GetLastPntP(), vue->ViewToUserCoord(150, 150));
+  host_.moveMouse(*vue, {250, 250});
+  EXPECT_EQ(outil->GetLastPntP(), vue->ViewToUserCoord(250, 250));
+}
+
+TEST_F(CommandRoutingTest, ScrollBarsShowAndMoveTheCentreInPixels) {
+  auto* vue = dynamic_cast<TKiVView*>(doc_->GetKiVView());
+  platform::Window* w = doc_->GetKiVWin();
+  auto* verticale = dynamic_cast<TKiVScrollBar*>(w->findSubView(platform::fourCharCode("vsrl")));
+  auto* horizontale = dynamic_cast<TKiVScrollBar*>(w->findSubView(platform::fourCharCode("hsrl")));
+  ASSERT_TRUE(vue != nullptr && verticale != nullptr && horizontale != nullptr);
+  TDessin* d = vue->GetDessin();
+  const platform::Rect e = vue->extent();
+
+  // A centre at 0 is value 0; the ranges are the bars' whole range; the page is 90 % of the view.
+  XPoint2 centre(0, 0);
+  ASSERT_EQ(d->SetScale(&centre, 1, 100, 0), 0);
+  doc_->UpdateScrolls();
+  EXPECT_EQ(verticale->value(), 0);
+  EXPECT_EQ(horizontale->minimum(), -32767);
+  EXPECT_EQ(horizontale->maximum(), 32767);
+  EXPECT_EQ(horizontale->GetPageStep(), static_cast<int32_t>(std::rint(e.width() * 0.9)));
+  EXPECT_EQ(verticale->GetPageStep(), static_cast<int32_t>(std::rint(e.height() * 0.9)));
+
+  // 100 units a pixel: the value is the centre in pixels, the vertical one negated.
+  centre = XPoint2(5000, 3000);
+  ASSERT_EQ(d->SetScale(&centre, 1, 100, 0), 0);
+  doc_->UpdateScrolls();
+  EXPECT_EQ(horizontale->value(), 50);
+  EXPECT_EQ(verticale->value(), -30);
+  EXPECT_EQ(d->GetCentre(), centre) << "setting the bars moves nothing";
+
+  // An arrow moves the view by an eighth of a page, the page area by a page; the view before is
+  // remembered for the previous-view command.
+  const int32_t page = horizontale->GetPageStep();
+  const platform::Rect barre = horizontale->extent();
+  host_.click(*horizontale, {barre.right - 2, 8});
+  EXPECT_EQ(horizontale->value(), 50 + page / 8);
+  EXPECT_EQ(d->GetCentre().x, (50 + page / 8) * 100);
+  EXPECT_EQ(d->GetCentre().y, 3000);
+  ASSERT_EQ(d->SetOldScale(), 0);
+  EXPECT_EQ(d->GetCentre().x, 5000);
+  ASSERT_EQ(d->SetOldScale(), 0);
+  const int32_t avant = horizontale->value();
+  host_.click(*horizontale, {horizontale->thumb().right + 4, 8});
+  EXPECT_EQ(horizontale->value(), avant + page);
+  // Down the vertical bar the view goes down the drawing.
+  const int32_t pageV = verticale->GetPageStep();
+  host_.click(*verticale, {8, verticale->extent().bottom - 2});
+  EXPECT_EQ(verticale->value(), -30 + pageV / 8);
+  EXPECT_EQ(d->GetCentre().y, -((-30 + pageV / 8) * 100));
+
+  // A resize sets the page again.
+  platform::Rect f = w->frame();
+  w->setFrame(platform::Rect{f.left, f.top, f.right - 100, f.bottom});
+  EXPECT_EQ(horizontale->GetPageStep(), static_cast<int32_t>(std::rint((e.width() - 100) * 0.9)));
+
+  // The page step is rounded to the bar's granularity when its maximum exceeds 32767.
+  struct Cas {
+    int32_t maximum, pas, attendu;
+  } cas[] = {{32767, 1001, 1001}, {100000, 1001, 992}, {100000, 3, 3}};
+  TKiVScrollBar libre;
+  for (const Cas& c : cas) {
+    libre.SetValues(0, 0, c.maximum, false);
+    libre.SetPageStep(c.pas);
+    EXPECT_EQ(libre.GetPageStep(), c.attendu) << c.maximum << " " << c.pas;
+  }
+}
+
+TEST_F(CommandRoutingTest, EveryCommandButTheResultsOwnFreesThePerspectiveResult) {
+  for (int16_t garde : {TKivDoc::kCommandeDocPers, TKivDoc::kCommandeDessinPers, int16_t{0}}) {
+    SCOPED_TRACE(garde);
+    ASSERT_EQ(doc_->AlloueMemoirePers(256), 0);
+    doc_->DoMenuChoice(garde);
+    EXPECT_NE(doc_->GetMemoirePers(), nullptr);
+  }
+  // Even a locked result goes, and even for a number nobody takes.
+  char* adresse = nullptr;
+  ASSERT_EQ(doc_->GetMemoirePers()->Lock(adresse), 0);
+  EXPECT_EQ(doc_->DoMenuChoice(1609), 2);
+  EXPECT_EQ(doc_->GetMemoirePers(), nullptr);
+  ASSERT_EQ(doc_->AlloueMemoirePers(256), 0);
+  EXPECT_EQ(doc_->DoMenuChoice(1000), 0);
+  EXPECT_EQ(doc_->GetMemoirePers(), nullptr);
+}
+
+// A picture button as the palettes give them.
+class BoutonEssai : public platform::View, public BoutonImage {
+ public:
+  BoutonEssai(int32_t image, int16_t palette) : fImage(image), fPalette(palette) {}
+  int32_t GetPictID() const override { return fImage; }
+  void SetPictureRsrcID(int32_t image, bool) override { fImage = image; }
+  int16_t GetPopViewID() const override { return fPalette; }
+  bool IsEnfonce() const override { return fEnfonce; }
+  void SetEnfonce(bool enfonce) override { fEnfonce = enfonce; }
+  int32_t fImage;
+  int16_t fPalette;
+  bool fEnfonce = false;
+};
+
+TEST_F(CommandRoutingTest, TheToolPaletteFollowsTheActiveTool) {
+  auto fenetre = [this](uint32_t id) {
+    platform::Window* w = app_.adoptWindow(std::make_unique<platform::Window>(), doc_);
+    w->setIdentifier(id);
+    w->setFloating(true);
+    return w;
+  };
+  auto bouton = [](platform::View* dans, int32_t image, int16_t palette = 0) {
+    return static_cast<BoutonEssai*>(
+        dans->addSubView(std::make_unique<BoutonEssai>(image, palette)));
+  };
+  // The block palette with two tools; the tool palette with the block and text family buttons.
+  platform::Window* blocs = fenetre(1003);
+  BoutonEssai* mur = bouton(blocs, 1000);
+  BoutonEssai* bloc = bouton(blocs, 1001);
+  platform::Window* outils = fenetre(TKivDoc::kPaletteOutils);
+  platform::View* base = outils->addSubView(std::make_unique<platform::View>());
+  base->setIdentifier(platform::fourCharCode("base"));
+  BoutonEssai* familleBlocs = bouton(base, 1002, 1003);
+  BoutonEssai* familleTextes = bouton(base, 1400, 1012);
+
+  ASSERT_EQ(doc_->DoMenuChoice(1000), 0);
+  EXPECT_TRUE(mur->fEnfonce);
+  EXPECT_FALSE(bloc->fEnfonce);
+  EXPECT_EQ(familleBlocs->fImage, 1000);
+  EXPECT_TRUE(familleBlocs->fEnfonce);
+  EXPECT_EQ(familleTextes->fImage, 1400);
+  EXPECT_FALSE(familleTextes->fEnfonce);
+
+  ASSERT_EQ(doc_->DoMenuChoice(1001), 0);
+  EXPECT_FALSE(mur->fEnfonce);
+  EXPECT_TRUE(bloc->fEnfonce);
+  EXPECT_EQ(familleBlocs->fImage, 1001);
+  EXPECT_TRUE(familleBlocs->fEnfonce);
+
+  // A one-shot tool without a button releases them all; once it is finished the block tool's
+  // come back.
+  ASSERT_EQ(doc_->DoMenuChoice(31010), 0);
+  EXPECT_FALSE(bloc->fEnfonce);
+  EXPECT_FALSE(familleBlocs->fEnfonce);
+  ASSERT_EQ(doc_->DoMenuChoice(TKivDoc::kCommandeFinOutil), 0);
+  EXPECT_TRUE(bloc->fEnfonce);
+  EXPECT_TRUE(familleBlocs->fEnfonce);
+}
+
+TEST_F(CommandRoutingTest, SpaceZoomsAndTheStarMinusAndPlusKeysRestoreSavedViews) {
+  auto* vue = dynamic_cast<TKiVView*>(doc_->GetKiVView());
+  ASSERT_TRUE(app_.setTarget(vue));
+  TDessin* d = vue->GetDessin();
+  const uint8_t espace[3] = {1, ' ', 0};
+  std::vector<int16_t> recus;
+  RegistreCommandes::Instance().Commande(31008, [&recus](TKivDoc&, int16_t c) -> int16_t {
+    recus.push_back(c);
+    return 0;
+  });
+  EXPECT_EQ(doc_->BDoKeyDown(espace), 0);
+  EXPECT_EQ(recus, std::vector<int16_t>{31008});
+  RegistreCommandes::Instance().Retirer(31008);
+  EXPECT_EQ(doc_->BDoKeyDown(espace), 0);
+  EXPECT_EQ(Ligne(), "The command 31008 is not available.");
+
+  // Two saved views, "B" at 1/50 and "A" at 1/20, listed by name.
+  EnvListe* vues = doc_->GetBase()->GetListeEnvTrv();
+  ASSERT_NE(vues, nullptr);
+  for (auto [nom, den] : {std::pair{"B", 50}, std::pair{"A", 20}}) {
+    const XPoint2 c(1000.0 * den, 0);
+    ASSERT_EQ(d->SetScale(&c, 1, den, 0), 0);
+    EnvironnementTrv v;
+    ASSERT_EQ(v.IEnvironnementTrv(d, nom), 0);
+    ASSERT_NE(vues->Ajouter(&v), 0u);
+    vues->Unlock();
+  }
+  vues->Trier(kTriNomCroissant);
+  platform::Window* plan = app_.adoptWindow(std::make_unique<platform::Window>(), doc_);
+  plan->setIdentifier(TKivDoc::kPalettePlan);
+  auto* popup =
+      static_cast<platform::Control*>(plan->addSubView(std::make_unique<platform::Control>()));
+  popup->setIdentifier(platform::fourCharCode("popg"));
+  const XPoint2 ailleurs(0, 0);
+  ASSERT_EQ(d->SetScale(&ailleurs, 1, 1000, 0), 0);
+
+  struct Cas {
+    uint8_t touche;
+    int32_t den;
+    int32_t popg;
+  } cas[] = {{'*', 20, 3}, {'-', 50, 4}, {'+', 50, 4}};  // no third view: nothing changes
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.touche);
+    const uint8_t touche[3] = {1, c.touche, 0};
+    EXPECT_EQ(doc_->BDoKeyDown(touche), 0);
+    EXPECT_EQ(d->GetDen(), c.den);
+    EXPECT_EQ(d->GetCentre().x, 1000.0 * c.den);
+    EXPECT_EQ(popup->value(), c.popg);
+  }
+  EXPECT_FALSE(vues->IsLocked());
 }
 
 }  // namespace

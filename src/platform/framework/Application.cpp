@@ -220,7 +220,7 @@ void Application::keyUp(const KeyEvent& event) {
   afterEvent();
 }
 
-void Application::mouseDown(Window& window, Point where, Modifiers modifiers) {
+void Application::mouseDown(Window& window, Point where, Modifiers modifiers, bool stillDown) {
   keyboardState().setModifiers(modifiers);
   pointerWindow_ = &window;
   pointer_ = where;
@@ -245,6 +245,7 @@ void Application::mouseDown(Window& window, Point where, Modifiers modifiers) {
     event.modifiers = modifiers;
     event.clickCount = clickCount_;
     event.when = now;
+    event.stillDown = stillDown;
     view->doMouseCommand(event.where, event, h);
   }
   // A double click is measured from the end of the handled press.

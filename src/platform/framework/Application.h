@@ -123,8 +123,9 @@ class Application : public EventHandler {
   // ---- Events from the back end --------------------------------------------------------------
   void keyDown(const KeyEvent& event);
   void keyUp(const KeyEvent& event);
-  // Mouse events at a point of a window's content (window coordinates).
-  void mouseDown(Window& window, Point where, Modifiers modifiers);
+  // Mouse events at a point of a window's content (window coordinates). A press whose button is
+  // already up when it is handled comes with `stillDown` false.
+  void mouseDown(Window& window, Point where, Modifiers modifiers, bool stillDown = true);
   void mouseMoved(Window& window, Point where, Modifiers modifiers);
   void mouseUp(Window& window, Point where, Modifiers modifiers);
   void mouseWheel(Window& window, Point where, int32_t deltaX, int32_t deltaY, Modifiers modifiers);

@@ -105,6 +105,9 @@ struct MouseEvent {
   Modifiers modifiers = kNoModifier;
   int32_t clickCount = 1;
   uint32_t when = 0;  // ticks of the framework clock
+  // False when the button was already up by the time the press reached the view (nothing is left
+  // to track: the press and its release are one).
+  bool stillDown = true;
 };
 
 // Phases of a tracked press, numbered as the trackers' users store them.

@@ -367,17 +367,27 @@ bool ScrollBar::doMouseCommand(Point where, const MouseEvent& event, Point) {
   const Rect knob = thumb();
   const int32_t knobStart = v ? knob.top : knob.left;
   if (along < t) {
-    scrollBy(-1);
+    trackScrollBar(kLineUpPart);
   } else if (along >= length - t) {
-    scrollBy(1);
+    trackScrollBar(kLineDownPart);
   } else if (along < knobStart) {
-    scrollBy(-pageSize_);
+    trackScrollBar(kPageUpPart);
   } else if (along >= knobStart + t) {
-    scrollBy(pageSize_);
+    trackScrollBar(kPageDownPart);
   } else {
     trackMouse(std::make_unique<ThumbTracker>(this, where, along - (knobStart + t / 2)), event);
   }
   return true;
+}
+
+void ScrollBar::trackScrollBar(int16_t part) {
+  switch (part) {
+    case kLineUpPart: scrollBy(-1); break;
+    case kLineDownPart: scrollBy(1); break;
+    case kPageUpPart: scrollBy(-pageSize_); break;
+    case kPageDownPart: scrollBy(pageSize_); break;
+    default: break;
+  }
 }
 
 bool ScrollBar::doMouseWheel(Point, int32_t deltaX, int32_t deltaY, Modifiers) {

@@ -196,6 +196,12 @@ class EditText : public Control {
 // when taller than wide.
 class ScrollBar : public Control {
  public:
+  // The parts of the bar that step its value while pressed, numbered as the system numbers them.
+  static constexpr int16_t kLineUpPart = 20;
+  static constexpr int16_t kLineDownPart = 21;
+  static constexpr int16_t kPageUpPart = 22;
+  static constexpr int16_t kPageDownPart = 23;
+
   uint32_t standardSignature() const override { return kScrollBarSignature; }
   // The thumb's square in the bar's coordinates.
   Rect thumb() const;
@@ -210,6 +216,9 @@ class ScrollBar : public Control {
   bool scrollBy(int32_t delta);
   void setValue(int32_t value, bool redraw = true) override;
   virtual void doScroll(int32_t oldValue, int32_t newValue) { (void)oldValue, (void)newValue; }
+  // A press on an arrow or a page area (one of the parts above): the default steps the value by
+  // one, or by a page.
+  virtual void trackScrollBar(int16_t part);
   bool doMouseWheel(Point where, int32_t deltaX, int32_t deltaY, Modifiers modifiers) override;
 
  private:
