@@ -6,6 +6,7 @@
 // Face and edge numbers, alignments and flags are stored as doubles and read by truncation. A
 // negative face, and for the constructions on any face a face past 5, is refused. A result that
 // fails the coherence check answers -1 and leaves the corners as they were, like every refusal.
+#include <algorithm>
 #include <cmath>
 
 #include "database/BaseDD.h"
@@ -193,16 +194,18 @@ int16_t Ouv::FCreaOuvVert(Historique* h) {
   h->GetParam(&a, 6);
   const int32_t k1 = Entier(f1), k2 = Entier(f2);
   if (k1 < 0 || k1 > 5 || k2 < 0 || k2 > 5) return -1;
-  ElemBase* eh = Element(GetIDPere());
-  const BlocGeo* hote = Hote(eh);
+  const BlocGeo* hote = Hote(Element(GetIDPere()));
   if (hote == nullptr) return -1;
   const int16_t oppose = BlocGeo::GetFaceOppose(static_cast<int16_t>(k1));
   if (k2 == k1 || k2 == oppose) return -1;
   XPlan reference;
   hote->GetPlan(reference, static_cast<uint32_t>(k2));
-  XPoint3 mini, maxi;
-  eh->GetEncombrement(&mini, &maxi);
-  XPoint3 depart(p.x, p.y, maxi.z + 10000.0);
+  // The top of the host's extents, taken from its corners so that the replay leaves the host's
+  // stored box (and its stale flag, which the record keeps) alone.
+  double sommet = hote->GetPtBas(0).z;
+  for (uint32_t i = 0; i < 4; ++i)
+    sommet = std::max({sommet, hote->GetPtBas(i).z, hote->GetPtHaut(i).z});
+  XPoint3 depart(p.x, p.y, sommet + 10000.0);
   Poser(p, XVecteur3(0.0, 0.0, 1.0), reference, depart);
   BoiteFace b;
   hote->GetPlan(b.F, static_cast<uint32_t>(k1));
