@@ -22,9 +22,9 @@ bool IntersectionBlocT(Bloc* a, Bloc* b, int16_t fa, int16_t fb);
 // high byte. On failure both blocks are left as they were.
 bool IntersectionBlocL(Bloc* a, Bloc* b, int16_t* fa, int16_t* fb);
 
-// The answers of blocks and multi-faces to the database: joints, edge visibility, the edit actions
-// that histories replay and the consistency check. An element of another kind gets the answers of
-// the folder below (the database doing without).
+// The answers of blocks, multi-faces and openings to the database: joints, edge visibility, the
+// edit actions that histories replay and the consistency check. An element of another kind gets the
+// answers of the folder below (the database doing without).
 class ServicesBatiment : public ServicesElements {
  public:
   bool IntersectionBlocT(ElemBase* a, ElemBase* b, int16_t fa, int16_t fb) override;
