@@ -6,6 +6,8 @@
 #include "database/Raccord.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/MultiFace.h"
+#include "elements/building/Ouv.h"
+#include "geometry/PVX.h"
 #include "geometry/XDroite.h"
 #include "geometry/XPlan.h"
 
@@ -80,6 +82,8 @@ int16_t BuildingAtLaunch() {
   int16_t status = EnregistrerBloc();
   status |= EnregistrerMultiFace();
   InstallerDessinBatiment();
+  status |= EnregistrerOuv();
+  InstallerDessinMultiFace();
   return status;
 }
 
@@ -177,4 +181,46 @@ int16_t ServicesBatiment::GetTypeMF(ElemBase* e) {
 bool ServicesBatiment::MultiFaceIsCoherent(ElemBase* e) {
   MultiFace* m = EnMultiFace(e);
   return m != nullptr ? m->IsCoherent() : ServicesElements::MultiFaceIsCoherent(e);
+}
+
+namespace {
+
+// Whether a piece of segment a-b lies on the hidden side of every plane moved out by `marge`.
+bool PieceDedans(XPoint3 a, XPoint3 b, const XPlan* plans, int n, double marge) {
+  double t0 = 0.0, t1 = 1.0;
+  for (int i = 0; i < n; ++i) {
+    const double da = plans[i].DistanceAlgebrique(a) - marge;
+    const double db = plans[i].DistanceAlgebrique(b) - marge;
+    if (da > 0.0 && db > 0.0) return false;
+    if (da <= 0.0 && db <= 0.0) continue;
+    const double t = da / (da - db);
+    if (da > 0.0) {
+      if (t > t0) t0 = t;
+    } else if (t < t1) {
+      t1 = t;
+    }
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ServicesBatiment::OuvertureHorsPere(ElemBase* e, ElemBase* pere) {
+  Bloc* bloc = EnBloc(pere);
+  if (e == nullptr || e->GetType() != kTypeOuverture || bloc == nullptr) return false;
+  const auto* ouv = static_cast<const Ouv*>(e);
+  XPlan plans[6];
+  bloc->CalculFaceS(plans);
+  bloc->MakeCachCentre(plans);
+  const double marge = PVX::GetEpsilon();
+  for (int16_t k = 0; k < 12; ++k) {
+    int16_t i = 0, j = 0;
+    BlocGeo::GetCoinsSeg(k, &i, &j);
+    XPoint3 a, b;
+    ouv->GetPt8(&a, static_cast<uint32_t>(i));
+    ouv->GetPt8(&b, static_cast<uint32_t>(j));
+    if (PieceDedans(a, b, plans, 6, marge)) return false;
+  }
+  return true;
 }

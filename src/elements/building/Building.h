@@ -9,8 +9,8 @@
 
 class Bloc;
 
-// Registers Bloc (1) and MultiFace (0x10000004, and 4 for the 1999 record) and installs the block
-// drawers of the model device. 0 on success.
+// Registers Bloc (1), MultiFace (0x10000004, and 4 for the 1999 record) and Ouv (6) and installs
+// the block and face-mesh drawers of the model device. 0 on success.
 int16_t BuildingAtLaunch();
 // Puts the block drawers into the model device's drawer table.
 void InstallerDessinBatiment();
@@ -22,9 +22,9 @@ bool IntersectionBlocT(Bloc* a, Bloc* b, int16_t fa, int16_t fb);
 // high byte. On failure both blocks are left as they were.
 bool IntersectionBlocL(Bloc* a, Bloc* b, int16_t* fa, int16_t* fb);
 
-// The answers of blocks and multi-faces to the database: joints, edge visibility, the edit actions
-// that histories replay and the consistency check. An element of another kind gets the answers of
-// the folder below (the database doing without).
+// The answers of blocks, multi-faces and openings to the database: joints, edge visibility, the
+// edit actions that histories replay and the consistency check. An element of another kind gets the
+// answers of the folder below (the database doing without).
 class ServicesBatiment : public ServicesElements {
  public:
   bool IntersectionBlocT(ElemBase* a, ElemBase* b, int16_t fa, int16_t fb) override;
@@ -46,4 +46,6 @@ class ServicesBatiment : public ServicesElements {
   int16_t ForceFaceAng(ElemBase* e, double* angle, int16_t a, int16_t b, uint8_t mode) override;
   int16_t GetTypeMF(ElemBase* multiFace) override;
   bool MultiFaceIsCoherent(ElemBase* multiFace) override;
+  // No piece of the opening's twelve edges lies in its block swollen by the coordinate tolerance.
+  bool OuvertureHorsPere(ElemBase* ouverture, ElemBase* pere) override;
 };

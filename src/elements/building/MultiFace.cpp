@@ -10,7 +10,6 @@
 #include "database/Raccord.h"
 #include "elements/building/BlocGeo.h"
 #include "foundation/TKivFile.h"
-#include "geometry/TMatrice4.h"
 #include "geometry/XPlan.h"
 #include "params/ElemParam.h"
 
@@ -362,25 +361,6 @@ int16_t MultiFace::ExecuteHisto(Historique* h) {
   const uint32_t fn = h->GetNumFonction();
   if (fn == kFnMultiFaceBloc || fn == kFnMultiFaceBlocAncien) return FaceDeBloc(h);
   return -1;
-}
-
-bool MultiFace::CalculEncombrement() {
-  if (fNbPoint == 0) return false;
-  XPoint3 min = GetPoint(0);
-  XPoint3 max = min;
-  for (uint32_t i = 1; i < fNbPoint; ++i) GetPoint(i).MAJLasso(min, max);
-  SetEncombrement(min, max);
-  return true;
-}
-
-int16_t MultiFace::ModifierElem(TMatrice4* m, uint8_t mode) {
-  for (uint32_t i = 0; i < fNbPoint; ++i) {
-    XPoint3 p;
-    std::memcpy(&p, Donnees() + 24 * i, 24);
-    m->Transforme(&p, 1);
-    SetPoint(i, p);
-  }
-  return Element3D::ModifierElem(m, mode);
 }
 
 // ---- Record: the stored points (not placed), 32-bit indices, no facet flags ----

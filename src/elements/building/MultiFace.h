@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "database/ElemTypes.h"
 #include "database/Element3D.h"
@@ -89,8 +90,27 @@ class MultiFace : public Element3D {
   Historique* GetHistoriquePos() override;
   int16_t ChangeTaille() override;
   int16_t ExecuteHisto(Historique* h) override;
+
+  // ---- Display, extents and picking (MultiFaceAffichage.cpp) ----
+  // A face of a block (0x800) keeps its block's pen, draws no facets and is not exploded.
+  void Trace(TDessin* device) override;
+  // The section of the first quads by the device's working plane (at most 5 segments).
+  void TraceGreen(TDessin* device);
+  int16_t DoExplosion(ProcAction& sink) const override;
+  int16_t DoExplosionGreen(ProcDessin& sink) const override;
+  int16_t CoupeGreen(TDessin* device) override;
+  // The box of the ends of the non-degenerate edges and the corners of the non-degenerate
+  // facets; false, the box unchanged, when none contributes.
   bool CalculEncombrement() override;
+  // The distance to the nearest edge or facet side (0 inside a facet); 2e20 for an empty mesh.
+  double DistPtElem(XPoint3* p) override;
+  // p becomes the nearest point of the mesh (the origin for a mesh without point).
+  void PointProche(XPoint3* p) override;
+  // The points (force 1, or no history) or the history's construction points.
   int16_t ModifierElem(TMatrice4* m, uint8_t mode) override;
+  // p lies inside the polygon of n corners: the turning of the corners seen from p, against the
+  // polygon's normal, makes an odd number of whole turns.
+  static bool FaceContient(const XPoint3& p, const XPoint3* coins, uint16_t n);
 
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;
@@ -101,6 +121,12 @@ class MultiFace : public Element3D {
   int16_t Read151099(TKivFile* file, const BornesLecture& bornes);
 
  private:
+  // Point i as stored, without the placement.
+  XPoint3 PointStocke(uint32_t i) const {
+    XPoint3 p;
+    std::memcpy(&p, Donnees() + 24 * i, 24);
+    return p;
+  }
   char* Donnees() { return reinterpret_cast<char*>(this) + sizeof(MultiFace); }
   const char* Donnees() const { return reinterpret_cast<const char*>(this) + sizeof(MultiFace); }
   uint32_t* Seg(uint32_t i) { return reinterpret_cast<uint32_t*>(Donnees() + OffSeg()) + 2 * i; }
@@ -136,3 +162,5 @@ class MultiFace : public Element3D {
 
 // Registers the mesh under its current code and under the older one.
 int16_t EnregistrerMultiFace();
+// Puts the face-mesh drawer into the model device's drawer table.
+void InstallerDessinMultiFace();

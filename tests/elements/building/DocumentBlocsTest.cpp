@@ -10,6 +10,7 @@
 #include "database/Action.h"
 #include "database/FichierKiV.h"
 #include "database/Raccord.h"
+#include "elements/building/Ouv.h"
 #include "foundation/FourCC.h"
 #include "foundation/TKivFile.h"
 
@@ -111,6 +112,74 @@ TEST_F(DocumentBlocsTest, SaveReadSaveGivesIdenticalBytes) {
   EXPECT_EQ(second, premier);
 
   // Replaying the read document rebuilds the same geometry.
+  ASSERT_EQ(lue.ExecuteAllHistorique(1), 0);
+  lue.Unlock();
+  EXPECT_EQ(Ecrire(lue), premier);
+}
+
+// Walls with openings of each kind of history and one without, face meshes and a free mesh.
+TEST_F(DocumentBlocsTest, OpeningsAndMeshesSaveAndReadBackByteForByte) {
+  Remplir();
+  auto ouverture = [&](uint32_t mur, uint32_t fn, const std::vector<PntC>& points,
+                       const std::vector<double>& params) {
+    const uint32_t n = static_cast<uint32_t>(points.size());
+    const uint32_t m = static_cast<uint32_t>(params.size());
+    const uint32_t taille = sizeof(Ouv) + Historique::GetTaille(n, m);
+    return Ajouter(kTypeOuverture, taille, [&](ElemBase* e) {
+      static_cast<Ouv*>(e)->IOuv(&base, nullptr, 0, mur);
+      static_cast<Ouv*>(e)->SetOuvSansTab(fn == kFnOuvVert);
+      e->SetTaille(taille);
+      Historique* h = nullptr;
+      e->GetNewHistorique(&h, fn, n, m);
+      for (uint32_t i = 0; i < n; ++i) h->SetPntC(points[i], i + 1);
+      for (uint32_t j = 0; j < m; ++j) h->SetParam(params[j], j + 1);
+      EXPECT_EQ(e->ExecuteHistos(), 0);
+    });
+  };
+  const uint32_t porte =
+      ouverture(1, kFnOuv, {Libre(XPoint3(100000, 10000, 0))}, {90000, 215000, 0, 0, 2});
+  ouverture(1, kFnOuvVert, {Libre(XPoint3(400000, -10000, 0))}, {120000, 100000, 90000, 2, 4, 1});
+  ouverture(2, kFnOuv2Pt,
+            {Libre(XPoint3(250000, -100000, 50000)), Libre(XPoint3(240000, -200000, 150000))},
+            {1, 1, 0});
+  Ajouter(kTypeOuverture, sizeof(Ouv), [&](ElemBase* e) {
+    const Bloc boite(XPoint3(10000, 10000, 1000), XPoint3(20000, 20000, 5000));
+    XPoint3 bas[4], haut[4];
+    boite.GetCoins(bas, haut);
+    static_cast<Ouv*>(e)->IOuv(bas, haut, &base, nullptr, 0, 7);
+  });
+  Ajouter(kTypeMultiFace, MultiFace::EvalueTaille(4, 2, 1, 1), [&](ElemBase* e) {
+    auto* mf = static_cast<MultiFace*>(e);
+    mf->IMultiFace(&base, nullptr, 0, 0, 0, 0);
+    const XPoint3 a(0, 0, 0), b(1000, 0, 0), c(1000, 1000, 500), d(0, 1000, 0);
+    mf->AjouterFacette4(a, b, c, d);
+    mf->AjouterFacette3(a, b, d);
+    mf->AjouterSegment(a, c);
+    mf->AjouterSegment(b, d);
+    mf->FlagON(0x80000000u);
+  });
+  ASSERT_EQ(base.ExecuteAllHistorique(1), 0);
+  base.Unlock();
+  const std::vector<uint8_t> premier = Ecrire(base);
+
+  BaseDD lue;
+  ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(Lire(lue, premier), 0);
+  ASSERT_EQ(lue.GetNbElem(), base.GetNbElem());
+  for (uint32_t id = 1; id <= base.GetNbElem(); ++id) {
+    ElemBase* e = lue.GetElemBase(id);
+    EXPECT_EQ(e->GetType(), base.GetElemBase(id)->GetType()) << id;
+    EXPECT_EQ(e->GetFlag(), base.GetElemBase(id)->GetFlag()) << id;
+    if (e->GetType() != kTypeOuverture) continue;
+    for (uint32_t i = 0; i < 4; ++i)
+      EXPECT_EQ(static_cast<Ouv*>(e)->PtHaut(i),
+                static_cast<Ouv*>(base.GetElemBase(id))->PtHaut(i));
+  }
+  EXPECT_EQ(static_cast<Bloc*>(lue.GetElemBase(1))->GetNbOuverture(), 2u);
+  EXPECT_EQ(lue.GetElemBase(porte)->GetIDPere(), 1u);
+  lue.Unlock();
+  base.Unlock();
+  EXPECT_EQ(Ecrire(lue), premier);
   ASSERT_EQ(lue.ExecuteAllHistorique(1), 0);
   lue.Unlock();
   EXPECT_EQ(Ecrire(lue), premier);
