@@ -112,6 +112,7 @@ void ServicesPersResultats::EcritFacePers(PersSur& face, BaseDD* b, Projection* 
   face.DoExploseSousFac(quads);
   if (p == nullptr) m->SetTailleMax(m->GetTaille());
   // A face whose sub-facets all collapsed leaves an empty mesh, which is not kept.
-  if (m->GetNbFacette3() + m->GetNbFacette4() != 0) b->AjouterElement(m, 0, 0);
+  m->CalculEncombrement();
+  if (!m->EstVide()) b->AjouterElement(m, 0, 0);
   b->Unlock();
 }
