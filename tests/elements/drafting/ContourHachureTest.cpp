@@ -9,6 +9,8 @@
 #include "ContourEssai.h"
 #include "database/StyleHachure.h"
 #include "elements/drafting/ContourMasque.h"
+#include "foundation/Palette.h"
+#include "render/DessinEssai.h"
 
 using dessin_essai::BaseContour;
 using dessin_essai::Enregistreur;
@@ -215,6 +217,47 @@ TEST_F(ContourHachureTest, VectorPatternCellsInsideWholeAndCutAcrossTheOutline) 
   // The cells wholly below the hypotenuse: 9 + 8 + ... + 1 whole diagonals.
   EXPECT_EQ(entiers, 45u);
   base.Unlock();
+}
+
+}  // namespace
+
+namespace {
+
+// The contour on the model device: 1/5000 around the origin, so 100000 units are 20 pixels.
+struct ContourEcran : dessin_essai::Modele {
+  void SetUp() override {
+    Modele::SetUp();
+    InstallerDessinDessin();
+    ASSERT_EQ(d->SelectPhoto(0), 0);
+    ASSERT_EQ(AllouerBuffersFillArea(100), 0);
+    port.clearLog();
+  }
+  void TearDown() override {
+    LibererBuffersFillArea();
+    Modele::TearDown();
+  }
+  alignas(8) char place[sizeof(Contour) + 4 + 4 * 24];
+};
+
+TEST_F(ContourEcran, DrawsItsColourFillThenItsOutline) {
+  auto* c = new (place) Contour;
+  c->SetTailleMax(sizeof place);
+  c->AddNewType(kSousElPolyligne, 4);
+  for (const XPoint3& p : {XPoint3(0, 0, 0), XPoint3(500000, 0, 0), XPoint3(500000, 500000, 0),
+                           XPoint3(0, 500000, 0)})
+    c->AddPt(&p);
+  c->FlagON(0x7E0 | kContourFerme | kContourTrace);
+  c->Trace(d);
+  EXPECT_EQ(dessin_essai::Lignes(port).size(), 4u);
+  EXPECT_TRUE(port.only("fillPoly").empty());
+
+  port.clearLog();
+  c->FlagON(kContourRempli | kContourCouleurInt);
+  c->SetCouleurInt(0x00FF0000);
+  c->Trace(d);
+  EXPECT_EQ(port.only("fillPoly").size() + port.only("fillPath").size(), 1u);
+  EXPECT_EQ(dessin_essai::Lignes(port).size(), 4u);
+  c->~Contour();
 }
 
 }  // namespace
