@@ -70,6 +70,14 @@ TEST_F(ContourHachureTest, OutlinePathClosesAndStartsWithItsSymbol) {
   C(id)->DoExplosionContour(sans);
   EXPECT_EQ(sans.NbSeg(), 4u);
 
+  // A first sub-element of one point gives the symbol no direction: none is sent.
+  const uint32_t point = AjouterContour({XPoint3(5, 5, 0)}, kContourTrace);
+  C(point)->SetExt0Type(1);
+  C(point)->SetExtVal(30);
+  Enregistreur un;
+  C(point)->DoExplosion(un);
+  EXPECT_EQ(un.NbSeg(), 0u);
+
   const uint32_t ouvert = AjouterContour(Carre(0, 0, 100), kContourTrace);
   Enregistreur o;
   C(ouvert)->DoExplosion(o);
@@ -243,8 +251,8 @@ TEST_F(ContourEcran, DrawsItsColourFillThenItsOutline) {
   auto* c = new (place) Contour;
   c->SetTailleMax(sizeof place);
   c->AddNewType(kSousElPolyligne, 4);
-  for (const XPoint3& p : {XPoint3(0, 0, 0), XPoint3(500000, 0, 0), XPoint3(500000, 500000, 0),
-                           XPoint3(0, 500000, 0)})
+  for (const XPoint3& p :
+       {XPoint3(0, 0, 0), XPoint3(500000, 0, 0), XPoint3(500000, 500000, 0), XPoint3(0, 500000, 0)})
     c->AddPt(&p);
   c->FlagON(0x7E0 | kContourFerme | kContourTrace);
   c->Trace(d);

@@ -115,6 +115,10 @@ TEST_F(ContourPieceTest, LabelFieldsAreFilledIn) {
   char perimetre[kTailleTextePiece] = {};
   base.GetUniteLongeur()->NumToPouce(1800000, perimetre, kTailleTextePiece);
   ASSERT_NE(perimetre[0], '\0');
+  char hauteur[kTailleTextePiece] = {}, attendue[kTailleTextePiece] = {};
+  base.GetUniteLongeur()->NumToPouce(250000, attendue, kTailleTextePiece);
+  P(Piece(1, 1, 250000, ""))->GetTexteHauteurMoyenne(hauteur);
+  EXPECT_STREQ(hauteur, attendue);
   struct {
     const char* modele;
     std::string label;

@@ -9,6 +9,7 @@
 #include "ContourEssai.h"
 #include "database/StyleHachure.h"
 #include "geometry/TMatrice4.h"
+#include "params/ContourParam.h"
 
 using dessin_essai::BaseContour;
 using dessin_essai::Libre;
@@ -136,6 +137,28 @@ TEST_F(ContourTest, PastedContourTakesTheStyleOfTheSameNameAndCountsAsItsUser) {
   EXPECT_EQ(style->IsNotUsed(&base), 0);
   propre->Unlock();
   source.Unlock();
+}
+
+TEST_F(ContourTest, PropertyParametersAndOverrideColour) {
+  const uint32_t id =
+      AjouterContour(Carre(0, 0, 100), kContourFerme | kContourCouleurInt, kTypeContourPiece);
+  ContourPiece* p = P(id);
+  p->SetBrosse(3);
+  p->SetCouleurInt(0x00102030);
+  p->SetHauteurMoyenne(250000);
+  ContourParam param;
+  p->GetVElemParam(&param);
+  EXPECT_EQ(param.fHachure.GetValeur(), 3u);
+  EXPECT_EQ(param.fFerme, 1);
+  EXPECT_EQ(param.fOption2, 0);
+  EXPECT_EQ(param.fUni, 1);
+  EXPECT_EQ(param.fCouleurInterieur.GetValeur(), 0x00102030u);
+  EXPECT_EQ(param.fHauteurPiece.Get(), 250000.0);
+  base.SetCouleurForcee(1, 0x00ABCDEF);
+  EXPECT_EQ(p->GetCouleurInt(), 0x00ABCDEFu);
+  base.SetCouleurForcee(0, 0);
+  EXPECT_EQ(p->GetCouleurInt(), 0x00102030u);
+  base.Unlock();
 }
 
 // ---- Measures ----
