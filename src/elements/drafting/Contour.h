@@ -155,7 +155,7 @@ class Contour : public ElementTEB {
   bool GetEncombrementSousElContour(const SousElContour* s, XPoint3* min, XPoint3* max) const;
   // The nearest point of the outline (straight parts and, for a closed contour, the closing one).
   XPoint3 GetProche(const XPoint3& p) const;
-  // The texts and values of the quantities (Part of the rooms, kept here as the contour's).
+  // The quantities as texts and values, which rooms and the quantity export ask of any contour.
   void GetTextePerimetre(char* out);
   void GetTexteSurface(char* out);
   double GetValeurSurface();
