@@ -3,11 +3,17 @@
 #include "elements/drafting/Drafting.h"
 
 #include <cmath>
+#include <vector>
 
+#include "database/BaseDD.h"
+#include "database/StyleHachure.h"
 #include "elements/drafting/Cercle.h"
+#include "elements/drafting/Contour.h"
+#include "elements/drafting/ContourPiece.h"
 #include "elements/drafting/Intersection.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
+#include "render/ProcAction.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -39,6 +45,41 @@ void DessinerPntB(TDessin& device, PntB& p) {
   device.DrawSeg(XPoint3(c.x, c.y, c.z - f), XPoint3(c.x, c.y, c.z + f), 0);
 }
 
+// The contour on the screen: its fill (the interior colour, the style's pattern, its hatch lines
+// or its vector pattern), then, in the element's pen, its start symbol and outline.
+void DessinerContour(TDessin& device, Contour& c) {
+  if (!c.Is(kElemSeul) && c.Is(kContourRempli)) {
+    ProcDessin proc(&device, kModeExplosion);
+    SousElContour* s = nullptr;
+    std::vector<XPoint3> pts;
+    if (c.GetSousElem(nullptr, &s))
+      for (uint32_t i = 0; i < Contour::NbPtSousElem(s); ++i)
+        pts.push_back(c.GetPnt(s, nullptr, i));
+    const int n = static_cast<int>(pts.size());
+    if (c.Is(kContourCouleurInt)) {
+      device.SelectBrush(0, c.GetCouleurInt());
+      if (n >= 3) device.FillArea(pts.data(), n);
+    } else if (StyleHachure style; c.CopieStyle(&style)) {
+      const uint32_t couleur = style.GetCouleur(c.GetBase(), 0);
+      if (style.fType == kHachureMotifBitmap) {
+        device.SelectBrush(style.fMotifBitmap, couleur);
+        if (n >= 3) device.FillArea(pts.data(), n);
+      } else if (style.fType == kHachureLignes) {
+        c.DoExplosionHachure(proc);
+      } else if (style.fType == kHachureMotifVectoriel) {
+        proc.ActionPlume(static_cast<uint32_t>(style.fTypePlume),
+                         static_cast<uint32_t>(style.fEpaisseur), couleur, 0);
+        c.DoExplosionPatVec(proc);
+      }
+    }
+    c.PrepareTrace(&device);
+  }
+  if (c.Is(kContourTrace)) {
+    ProcDessin proc(&device, kModeExplosion);
+    c.DoExplosionContour(proc);
+  }
+}
+
 bool DansZone(const XPoint3& p) {
   for (double v : {p.x, p.y, p.z})
     if (!(v >= -1e20 && v <= 1e20)) return false;
@@ -52,6 +93,7 @@ void InstallerDessinDessin() {
   table.fDrawSegment3 = DessinerSegment;
   table.fDrawCercle = DessinerCercle;
   table.fDrawPntB = DessinerPntB;
+  table.fDrawContour = DessinerContour;
   TDessin::InstallerDessinateurs(table);
 }
 
@@ -59,6 +101,8 @@ int16_t DraftingAtLaunch() {
   int16_t status = EnregistrerPntB();
   status |= EnregistrerSegment3();
   status |= EnregistrerCercle();
+  status |= EnregistrerContour();
+  status |= EnregistrerContourPiece();
   InstallerDessinDessin();
   return status;
 }
@@ -107,4 +151,20 @@ bool ServicesDessin::CercleIsCoherent(ElemBase* e) {
 
 int16_t ServicesDessin::IntersectionElement(ElemBase* a, ElemBase* b, XPoint3* p) {
   return IntersectionElementDessin(a, b, p);
+}
+
+// A hatch style is in use while a live contour or room names it as its brush.
+int32_t ServicesDessin::CompterStyleHachure(BaseDD* base, uint32_t id) {
+  if (base == nullptr) return 0;
+  int32_t n = 0;
+  const bool verrouillee = base->IsLocked();
+  const uint32_t nb = base->GetNbElem();
+  for (uint32_t i = 1; i <= nb; ++i) {
+    ElemBase* e = base->GetElemBase(i);
+    if (e == nullptr || e->Is(kElemTue) || !e->Is(kElemVivant)) continue;
+    if ((e->GetType() == kTypeContour || e->GetType() == kTypeContourPiece) && e->GetBrosse() == id)
+      ++n;
+  }
+  if (!verrouillee) base->Unlock();
+  return n + ServicesBatiment::CompterStyleHachure(base, id);
 }

@@ -8,7 +8,8 @@
 
 #include "elements/building/Building.h"
 
-// Registers PntB (2), Segment3 (3) and Cercle (10) and installs their drawers. 0 on success.
+// Registers PntB (2), Segment3 (3), Cercle (10), Contour (0x2000000B and its older codes) and
+// ContourPiece (0x1000010B, 0x10B) and installs their drawers. 0 on success.
 int16_t DraftingAtLaunch();
 // Puts the segment, circle and point drawers into the model device's drawer table.
 void InstallerDessinDessin();
@@ -22,4 +23,5 @@ class ServicesDessin : public ServicesBatiment {
   bool SegmentIsCoherent(ElemBase* segment) override;
   bool CercleIsCoherent(ElemBase* cercle) override;
   int16_t IntersectionElement(ElemBase* a, ElemBase* b, XPoint3* p) override;
+  int32_t CompterStyleHachure(BaseDD* base, uint32_t id) override;
 };

@@ -1,0 +1,215 @@
+// Contour: a planar outline of polylines and arcs, open or closed, optionally filled with a hatch
+// style and carrying a line-end symbol at its start. Its sub-elements are stored inline after the
+// fixed part (the history follows them); rooms (ContourPiece) and the four-point contour of the
+// hidden-line output (Contour4) derive from it.
+#pragma once
+
+#include <cstdint>
+
+#include "database/ElemTypes.h"
+#include "database/Element3D.h"
+
+class Historique;
+class StyleHachure;
+
+// Older record forms of the contour and of the room.
+constexpr uint32_t kTypeContour190606 = 0x1000000B;
+constexpr uint32_t kTypeContour170200 = 11;
+constexpr uint32_t kTypeContourPiece190606 = 0x10B;
+
+// Size of the fixed part in the original layout (record headers store memory sizes in it).
+constexpr uint32_t kTailleOrigineContour = kTailleOrigineElement3D + 8 + 52;
+
+// Flags of the contour (besides the root's).
+enum : uint32_t {
+  kContourFerme = 0x80000000u,      // the outline returns from the last point to the first
+  kContourRempli = 0x40000000u,     // the interior is filled by the brush's hatch style
+  kContourOption = 0x20000000u,     // tool option, carried only
+  kContourTrace = 0x10000000u,      // outline drawn
+  kContourCouleurInt = 0x4000000u,  // colour fill: painted with the interior colour
+};
+
+// Sub-element kinds.
+constexpr int16_t kSousElPolyligne = 1;
+constexpr int16_t kSousElArcs = 2;
+
+// Function numbers of the contour and room constructions (the tools' command numbers).
+enum : uint32_t {
+  kFnContour = 1600,
+  kFnContourRect = 1601,
+  kFnContourRectArrondi = 1602,
+  kFnContourRectV = 1603,
+  kFnContourRectArrondiV = 1604,
+  kFnContourV = 1605,
+  kFnPiece = 1607,
+  kFnPieceAuto = 1608,
+  kFnContourPoly = 1613,
+  kFnContourPolyV = 1614,
+  kFnContourEllipse = 1615,
+  kFnContourEllipseV = 1616,
+  kFnPieceRemplie = 1617,
+  kFnPieceAutoRemplie = 1618,
+  kFnContour2Seg = 1619,
+  kFnCoupeContour = 1621,
+};
+
+// The header of one sub-element; its points (24 bytes each) follow it.
+struct SousElContour {
+  int16_t fType;
+  int16_t fNbPt;
+};
+
+class Contour : public ElementTEB {
+ public:
+  Contour();
+  Contour(const Contour&) = default;
+  Contour& operator=(const Contour&) = default;
+  ~Contour() override = default;
+
+  // ---- Fields ----
+  virtual SousElContour* GetFirstSousElem() const;
+  virtual uint32_t GetCouleurInt() const;
+  void SetCouleurInt(uint32_t c) { fCouleurInt = c; }
+  int16_t GetExt0Type() const { return fExt0Type; }
+  int16_t GetExt1Type() const { return fExt1Type; }
+  int16_t GetExt2Type() const { return fExt2Type; }
+  void SetExt0Type(int16_t k) { fExt0Type = k; }
+  void SetExt1Type(int16_t k) { fExt1Type = k; }
+  void SetExt2Type(int16_t k) { fExt2Type = k; }
+  double GetExtVal() const { return fExtVal; }
+  void SetExtVal(double v) { fExtVal = v; }
+  void SetNormal(const XVecteur3& n) { fNormal = n; }
+  const XVecteur3& GetNormalStocke() const { return fNormal; }
+  int32_t GetTailleSousElem() const { return fTailleSousElem; }
+
+  // ---- Sub-element block ----
+  // With cur empty, *next = the first sub-element, else the one after cur; true while *next lies
+  // whole inside the block.
+  bool GetSousElem(const SousElContour* cur, SousElContour** next) const;
+  // Points of one sub-element: n for a polyline, 2n for arcs, none for other kinds.
+  static uint32_t NbPtSousElem(const SousElContour* s);
+  // Append a header or a point at the end of the block: 0, or -1 (nothing added) when the room of
+  // the element cannot hold it.
+  int16_t AddNewType(int16_t type, int16_t n);
+  int16_t AddPt(const XPoint3* p);
+  // Empties the block.
+  void ViderSousElem() { fTailleSousElem = 0; }
+  uint32_t GetNbPt() const;
+  XPoint3 GetPnt(const SousElContour* s, XPoint3* out, uint32_t i) const;
+  void SetPnt(SousElContour* s, const XPoint3* p, uint32_t i) const;
+  int16_t SetPt(const XPoint3* p, uint32_t i) const;
+  // Byte offset of the block from the element's start.
+  uint32_t OffsetSousElem() const;
+  // The element's size without history: the fixed part and the block.
+  uint32_t CalculTailleSansHist() const { return OffsetSousElem() + fTailleSousElem; }
+
+  // ---- Element interface ----
+  uint32_t GetType() const override { return kTypeContour; }
+  void GetName(char* buffer) override;
+  int16_t Read(TKivFile* file) override;
+  int16_t Write(TKivFile* file) override;
+  void DoNeedDiskSpace(int32_t& size) override;
+  void GetVElemParam(ElemParam* param) override;
+  int16_t DoExplosion(ProcAction& sink) const override;
+  int16_t CoupeGreen(TDessin* device) override;
+  void Trace(TDessin* device) override;
+  bool CalculEncombrement() override;
+  int16_t ModifierElem(TMatrice4* m, uint8_t mode) override;
+  double DistPtElem(XPoint3* p) override;
+  Historique* GetHistoriquePos() override;
+  int16_t ExecuteHisto(Historique* h) override;
+  int16_t GetPt(XPoint3* out, uint32_t i) const override;
+  int32_t CoinProche(XPoint3* p) override;
+  void PointProche(XPoint3* p) override;
+  void GetPlan(XPlan& plane, uint32_t i) const override;
+  bool IsPlan() const override;
+  void MajListeAnnexe(BaseDD* source) override;
+  XVecteur3 GetNormal(uint32_t i) const override;
+
+  // ---- Records: the current form and the two older ones, each checked against the record's
+  // end and the element's room ----
+  int16_t LireBorne(TKivFile* file, const BornesLecture& bornes);
+  int16_t Read190606(TKivFile* file, const BornesLecture& bornes);
+  int16_t Read170200(TKivFile* file, const BornesLecture& bornes);
+  // The fixed fields after the brush part (with or without the interior colour), then the block.
+  int16_t LireContour(TKivFile* file, const BornesLecture& bornes, bool couleurInt);
+  int16_t LireSousElem(TKivFile* file, const BornesLecture& bornes);
+  int16_t EcrireContour(TKivFile* file);
+
+  // ---- Explosion (fill, outline, symbol) ----
+  int16_t DoExplosionContour(ProcAction& sink) const;
+  int16_t DoExplosionContourBase(ProcAction& sink) const;
+  int16_t DoExplosionFace(ProcAction& sink) const;
+  int16_t DoExplosionHachure(ProcAction& sink) const;
+  int16_t DoExplosionPatVec(ProcAction& sink) const;
+  // A copy of the hatch style at the brush index into out; false when the contour has no base,
+  // list or style there. The list is left locked as it was found.
+  bool CopieStyle(StyleHachure* out) const;
+
+  // ---- Measures ----
+  void CalculNormal() const;
+  bool Contient(XPoint3* p);
+  int32_t CoteProche(XPoint3* p);
+  double GetSurface(XPlan* plane);
+  double GetPerimetrePiece();
+  bool GetEncombrementSousElContour(const SousElContour* s, XPoint3* min, XPoint3* max) const;
+  // The nearest point of the outline (straight parts and, for a closed contour, the closing one).
+  XPoint3 GetProche(const XPoint3& p) const;
+  // The quantities as texts and values, which rooms and the quantity export ask of any contour.
+  void GetTextePerimetre(char* out);
+  void GetTexteSurface(char* out);
+  double GetValeurSurface();
+
+  // ---- Constructions from history ----
+  int16_t FCrCont(Historique* h);
+  int16_t FCrContR(Historique* h);
+  int16_t FCrContR2(Historique* h);
+  int16_t FCrContPoly(Historique* h);
+  int16_t FCrContEllipse(Historique* h);
+  int16_t FCrCont2Seg(Historique* h);
+  int16_t FCoupeContour2(Historique* h);
+  // Replaces the block by one polyline of the n points: -1 (block unchanged) unless
+  // 1 <= n <= 32767 and the points and the history (of `histo` bytes) fit the room.
+  int16_t RemplacerPolyligne(const XPoint3* pts, int32_t n, uint32_t histo);
+  // The largest number of points one polyline can have in the room, with a history of `histo`
+  // bytes after it.
+  int32_t PlacePoints(uint32_t histo) const;
+
+ protected:
+  // After a construction: modified, extents recomputed, used size = block plus history.
+  void FinConstruction(const Historique* h);
+  // The normal handling of the free constructions: recomputed, the old one kept when none.
+  void RecalculNormal();
+
+ private:
+  char* Bloc() const { return reinterpret_cast<char*>(GetFirstSousElem()); }
+
+  uint32_t fCouleurInt;
+  int16_t fExt0Type;
+  int16_t fExt1Type;
+  int16_t fExt2Type;
+  double fExtVal;
+  mutable XVecteur3 fNormal;
+  int32_t fReserve;
+  int32_t fTailleSousElem;
+};
+
+// The four-point contour with which the hidden-line output hatches faces: one polyline of four
+// points held in the object itself.
+class Contour4 : public Contour {
+ public:
+  Contour4();
+  ~Contour4() override = default;
+  // Keeps the points that are not near the previous kept one: four make the outline, three make it
+  // with the third repeated, fewer leave it unchanged; the normal is then recomputed.
+  void Set4Pt(const XPoint3 p[4]);
+
+ private:
+  alignas(8) char fPlace[4 + 4 * 24 + 4];
+};
+
+// Registers the contour under its three codes.
+int16_t EnregistrerContour();
+
+// The nearest point of the segment ab to p.
+XPoint3 PlusProcheSegment(const XPoint3& a, const XPoint3& b, const XPoint3& p);
