@@ -1,15 +1,19 @@
 // The drawing view 'VKIV' of a document window. It owns the model drawing device of the view and
 // draws the document's database through it, on the surface the framework hands to `draw`. Every
-// view has a device of its own: views are never copied.
+// view has a device of its own: views are never copied. The active tool's rubber band is drawn
+// over the model, in an overlay that takes the band's drawing and never clears the model.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "geometry/XPoint2.h"
+#include "geometry/XPoint3.h"
 #include "platform/framework/View.h"
 
 class DessinDocument;
 class TDessin;
+class TKivDoc;
 
 class TKiVView : public platform::View {
  public:
@@ -39,6 +43,26 @@ class TKiVView : public platform::View {
   // The drawing coordinates of a position in the view's pixels.
   XPoint2 ViewToUserCoord(int32_t h, int32_t v) const;
 
+  // ---- Rubber band
+  // A pointer position: the band drawn last goes; the position is snapped (moving unless noDraw,
+  // which the press and release positions use); for a move the band is drawn again at the new
+  // point and the tool fills the coordinates window. Outside the view nothing is snapped.
+  void DoReticule(int32_t h, int32_t v, bool noDraw);
+  // The active tool's rubber band at the point, in the overlay of the surface being drawn: its
+  // Reticule in the reticle pen, then its Reticule2.
+  void DrawReticule(XPoint3& point);
+  // Takes the band off: it is not drawn again until the next pointer move.
+  void KillOverlayWindow();
+  bool BandeAffichee() const { return fBandeAffichee; }
+  // The last snapped point and whether it came from a snap inside the limits.
+  const XPoint3& PointCourant() const { return fPointCourant; }
+  bool PointValide() const { return fPointValide; }
+
+  // What is drawn under the model at every full redraw (the snap grid, by the interaction
+  // library); nothing until it is installed.
+  using TraceSousModele = void (*)(TKivDoc& doc, TDessin& dessin);
+  static void InstallerTraceSousModele(TraceSousModele trace);
+
   // The device binding of every document: a document draws its database through the device of
   // the view it is asked to draw, and the device's camera and working plane travel with the file.
   static DessinDocument& DessinModele();
@@ -50,4 +74,9 @@ class TKiVView : public platform::View {
   void AjusterAire();
 
   std::unique_ptr<TDessin> fDessin;
+  XPoint3 fPointCourant{0, 0, 0};
+  bool fPointValide = false;
+  bool fBandeAffichee = false;
+  // The overlay of the surface being drawn, during draw only.
+  platform::gfx::Surface* fCalque = nullptr;
 };
