@@ -272,9 +272,11 @@ void Fonction::ShowCoord(const XPoint3* point) {
   const double direction = std::atan2(v, u);
   const double a = AngleTrame(fDoc);
   if (a != 0) {
+    // Turned values are kept in whole units too, so that a point on a grid axis reads 0 and
+    // not a negative zero.
     const double u2 = u * std::cos(a) + v * std::sin(a);
-    v = v * std::cos(a) - u * std::sin(a);
-    u = u2;
+    v = std::rint(v * std::cos(a) - u * std::sin(a)) + 0.0;
+    u = std::rint(u2) + 0.0;
   }
 
   char texte[kTailleTexteUnite];
