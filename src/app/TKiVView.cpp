@@ -249,6 +249,9 @@ XPoint2 TKiVView::ViewToUserCoord(int32_t h, int32_t v) const {
 bool TKiVView::doMouseCommand(platform::Point where, const platform::MouseEvent& event,
                               platform::Point) {
   if (dynamic_cast<TKivDoc*>(document()) == nullptr) return false;
+  fPressionH = fDernierH;
+  fPressionV = fDernierV;
+  fTenirPression = true;
   trackMouse(std::make_unique<TTrackerKiV>(this, where), event);
   return true;
 }
@@ -259,7 +262,8 @@ void TKiVView::doMouseMoved(platform::Point where, platform::Modifiers) {
 
 void TKiVView::InstallerTraceSousModele(TraceSousModele trace) { gTraceSousModele = trace; }
 
-// Outline: the band shown last is taken off; inside the view the position is snapped, a snap
+// Outline: after a press, a position the tool takes for the press position is the press position;
+// the band shown last is taken off; inside the view the position is snapped, a snap
 // beyond 2e20 on any axis leaving the current point as it was (and invalid); for a move the band
 // is shown at the current point and the coordinates window follows; the view is redrawn at once
 // when a band went or came.
@@ -267,6 +271,14 @@ void TKiVView::DoReticule(int32_t h, int32_t v, bool noDraw) {
   auto* doc = dynamic_cast<TKivDoc*>(document());
   Fonction* outil = doc != nullptr ? doc->FonctionActive() : nullptr;
   if (outil == nullptr) return;
+  if (fTenirPression) {
+    if (outil->EqualViewPoint(PositionVue{fPressionH, fPressionV}, PositionVue{h, v})) {
+      h = fPressionH;
+      v = fPressionV;
+    } else {
+      fTenirPression = false;
+    }
+  }
   const bool avant = fBandeAffichee;
   fBandeAffichee = false;
   const platform::Rect e = extent();
@@ -277,6 +289,8 @@ void TKiVView::DoReticule(int32_t h, int32_t v, bool noDraw) {
     } else {
       fPointCourant = q;
       fPointValide = true;
+      fDernierH = h;
+      fDernierV = v;
     }
     if (!noDraw) {
       fBandeAffichee = true;

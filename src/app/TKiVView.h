@@ -76,6 +76,11 @@ class TKiVView : public platform::View {
   std::unique_ptr<TDessin> fDessin;
   XPoint3 fPointCourant{0, 0, 0};
   bool fPointValide = false;
+  // The position of the last snap, the one kept at a press, and whether the pointer still counts
+  // as being at the press position (as long as the tool sees no move from it).
+  int32_t fDernierH = 0, fDernierV = 0;
+  int32_t fPressionH = 0, fPressionV = 0;
+  bool fTenirPression = false;
   bool fBandeAffichee = false;
   // The overlay of the surface being drawn, during draw only.
   platform::gfx::Surface* fCalque = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -35,7 +36,8 @@ bool LigneVerticale(const platform::gfx::Recorder& r, double h, size_t depuis = 
 class RubberBandTest : public essai::DocumentInteraction {
  protected:
   // A coordinates window (1002) of the document with its items, open.
-  platform::Window* OuvrirCoordonnees() {
+  platform::Window* OuvrirCoordonnees() { return OuvrirCoordonnees(doc_); }
+  platform::Window* OuvrirCoordonnees(TKivDoc* doc) {
     auto w = std::make_unique<platform::Window>();
     w->setIdentifier(1002);
     w->setFloating(true);
@@ -47,7 +49,7 @@ class RubberBandTest : public essai::DocumentInteraction {
       c->setIdentifier(platform::fourCharCode(code));
       w->addSubView(std::move(c));
     }
-    platform::Window* fenetre = app_.adoptWindow(std::move(w), doc_);
+    platform::Window* fenetre = app_.adoptWindow(std::move(w), doc);
     fenetre->open();
     return fenetre;
   }
@@ -107,6 +109,30 @@ TEST_F(RubberBandTest, PointerMovesDrawTheCrosshairOverTheModelWithTheSnapLabel)
   vue_->DoReticule(-5, 10, false);
   EXPECT_FALSE(vue_->BandeAffichee());
   EXPECT_EQ(vue_->PointCourant(), avant);
+}
+
+// A tool that takes the pointer within three pixels of the press for the press itself.
+class OutilTolerant : public FonctionT {
+ public:
+  OutilTolerant() : FonctionT(4242) {}
+  bool EqualViewPoint(const PositionVue& a, const PositionVue& b) override {
+    return std::abs(a.h - b.h) <= 3 && std::abs(a.v - b.v) <= 3;
+  }
+};
+
+TEST_F(RubberBandTest, AfterAPressSmallMovesKeepThePressPosition) {
+  doc_->GetPrefs()->fTrame->fActive = 0;
+  ASSERT_EQ(doc_->ActiverOutil(new OutilTolerant, 0), 0);
+  host_.moveMouse(*vue_, {100, 100});
+  const XPoint3 presse = vue_->PointCourant();
+  host_.pressMouse(*vue_, {100, 100});
+  host_.moveMouse(*vue_, {102, 101});
+  EXPECT_EQ(vue_->PointCourant(), presse);
+  host_.moveMouse(*vue_, {120, 100});
+  EXPECT_NE(vue_->PointCourant(), presse);
+  host_.moveMouse(*vue_, {101, 100});
+  EXPECT_NE(vue_->PointCourant(), presse) << "once left, the press position is not kept";
+  host_.releaseMouse(*vue_, {101, 100});
 }
 
 TEST_F(RubberBandTest, SnapLabels) {
@@ -203,6 +229,21 @@ TEST_F(RubberBandTest, CoordinatesWindowFollowsThePointer) {
   XPoint3 r(0, 0, 0);
   outil->ShowCoord(&r);
   EXPECT_EQ(Item(w, "xxx3"), Longueur(std::rint(m.x - 10000)));
+}
+
+TEST_F(RubberBandTest, LayoutsShowNoWorkingPlaneCoordinates) {
+  ASSERT_TRUE(host_.chooseCommand(11));
+  auto* page = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->IsLayout());
+  app_.processCommands();
+  platform::Window* w = OuvrirCoordonnees(page);
+  XPoint3 p(30000, 40000, 0);
+  page->FonctionActive()->ShowCoord(&p);
+  EXPECT_EQ(Item(w, "xxx2"), " ");
+  EXPECT_EQ(Item(w, "yyy2"), " ");
+  EXPECT_EQ(Item(w, "zzz2"), " ");
+  EXPECT_EQ(Item(w, "dddd"), Longueur(50000));
 }
 
 TEST_F(RubberBandTest, SelectionRectangleFollowsTheGridAxes) {
