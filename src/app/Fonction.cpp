@@ -1,11 +1,21 @@
 #include "app/Fonction.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "app/TKiVView.h"
 #include "app/TKivDoc.h"
+#include "database/ElemBase.h"
+#include "foundation/ELBDD.h"
+#include "foundation/FourCC.h"
 #include "foundation/Messages.h"
+#include "geometry/PlanProj.h"
+#include "params/PreferenceDoc.h"
+#include "params/Trame.h"
+#include "params/ViewParams.h"
+#include "platform/framework/View.h"
+#include "platform/framework/Window.h"
 #include "render/Projection.h"
 #include "render/TDessin.h"
 
@@ -15,6 +25,43 @@ XPoint3 Resolu(const PntC& point, BaseDD* base) {
   XPoint3 p = point.GetPtStocke();
   if (base != nullptr) point.GetPt(&p, base);
   return p;
+}
+
+double AngleTrame(TKivDoc* doc) {
+  PreferenceDoc* prefs = doc != nullptr ? doc->GetPrefs() : nullptr;
+  return prefs != nullptr && prefs->fTrame != nullptr ? prefs->fTrame->fAngle.Get() : 0.0;
+}
+
+// The coordinates window of a document: its window made from template 1002, when open.
+constexpr int16_t kFenetreCoordonnees = 1002;
+
+platform::Window* FenetreCoordonnees(TKivDoc* doc) {
+  if (doc == nullptr) return nullptr;
+  for (platform::Window* w : doc->windows())
+    if (w != nullptr && w->isOpen() &&
+        (w->templateNumber() == kFenetreCoordonnees || w->identifier() == kFenetreCoordonnees))
+      return w;
+  return nullptr;
+}
+
+// A length in the current unit; eight asterisks from 1e20 in magnitude.
+void TexteLongueur(double v, char* out, size_t taille) {
+  if (std::fabs(v) >= 1e20) {
+    std::snprintf(out, taille, "********");
+    return;
+  }
+  char texte[kTailleTexteUnite];
+  ELBDD::GetUnit()->NumToPouce(v, texte, sizeof texte);
+  std::snprintf(out, taille, "%s", texte);
+}
+
+void PoserTexte(platform::Window& w, uint32_t item, const char* texte) {
+  if (auto* c = dynamic_cast<platform::Control*>(w.findSubView(item))) c->setText(texte);
+}
+
+XVecteur3 Unitaire(XVecteur3 v) {
+  if (!v.EstVide()) v.Normer(1.0);
+  return v;
 }
 
 }  // namespace
@@ -150,6 +197,142 @@ const char* Fonction::GetTexte(uint32_t commande, int32_t etape) {
   return texte;
 }
 
+// ---- Rubber band and coordinates window
+
+void Fonction::EtiquetteCalage(const PntC& point, BaseDD* base, char* out, size_t taille) {
+  if (taille == 0) return;
+  out[0] = 0;
+  char nom1[256] = "", nom2[256] = "";
+  const int16_t type = point.GetType();
+  const bool un =
+      type == 3 || type == 4 || type == 5 || type == 6 || type == 7 || type == 8 || type == 12;
+  if (un && base != nullptr) {
+    // The names are taken with the list locked, and the lock left as it was found.
+    const bool verrouille = base->IsLocked();
+    if (ElemBase* e = base->GetElemBase(point.GetId1())) e->GetName(nom1);
+    if (type == 3)
+      if (ElemBase* e = base->GetElemBase(point.GetId2())) e->GetName(nom2);
+    if (!verrouille) base->Unlock();
+  }
+  switch (type) {
+    case 1: std::snprintf(out, taille, "R"); break;
+    case 2: std::snprintf(out, taille, "V"); break;
+    case 3: std::snprintf(out, taille, "X %s %s", nom1, nom2); break;
+    case 4: std::snprintf(out, taille, "E %s", nom1); break;
+    case 5: std::snprintf(out, taille, "P1 %s", nom1); break;
+    case 6: std::snprintf(out, taille, "P2 %s", nom1); break;
+    case 7: std::snprintf(out, taille, "D1 %s", nom1); break;
+    case 8: std::snprintf(out, taille, "D2 %s", nom1); break;
+    case 9: std::snprintf(out, taille, "%%"); break;
+    case 10: std::snprintf(out, taille, "/"); break;
+    case 11: std::snprintf(out, taille, "p"); break;
+    case 12: std::snprintf(out, taille, "EA %s", nom1); break;
+    default: break;
+  }
+}
+
+void Fonction::Reticule(XPoint3& point) {
+  TDessin* d = GetDessin();
+  if (d == nullptr || d->GetProj() == nullptr) return;
+  char etiquette[600];
+  EtiquetteCalage(GetLastPntC(), fBase, etiquette, sizeof etiquette);
+  d->LineVH(&point, AngleTrame(fDoc), etiquette);
+}
+
+void Fonction::RAZReticule() {
+  if (GetDessin() == nullptr) return;
+  if (fVue != nullptr) fVue->KillOverlayWindow();
+}
+
+// Outline: the reference (origin or last click) and the point in world and working-plane
+// coordinates (the tool's own plane when it has one); the differences rounded to whole units;
+// the working-plane ones turned into the grid's axes after the direction was taken; the height
+// over the drawing's working plane; nine texts set at once.
+void Fonction::ShowCoord(const XPoint3* point) {
+  TDessin* d = GetDessin();
+  platform::Window* w = FenetreCoordonnees(fDoc);
+  if (d == nullptr || w == nullptr || point == nullptr || d->GetProj() == nullptr) return;
+  const auto* abs = dynamic_cast<platform::Control*>(w->findSubView(FourCC("abs-")));
+  const XPoint3 ref = abs != nullptr && abs->value() != 0 ? XPoint3(0, 0, 0) : LastClickPt();
+
+  PlanProj travail;
+  d->GetPlanTravail(travail);
+  PlanProj plan = travail;
+  XPoint3 origine;
+  XVecteur3 normale;
+  if (UseAutreGreen(origine, normale)) plan.Init(origine, normale);
+  const XPoint2 r2 = plan.Converti(ref), p2 = plan.Converti(*point);
+
+  const double dx = std::rint(point->x - ref.x), dy = std::rint(point->y - ref.y),
+               dz = std::rint(point->z - ref.z);
+  double u = std::rint(p2.x - r2.x), v = std::rint(p2.y - r2.y);
+  const XVecteur3 n = Unitaire(travail.GetNormal());
+  const double h = std::rint((*point - travail.GetOrigine()) * n);
+  const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+  const double direction = std::atan2(v, u);
+  const double a = AngleTrame(fDoc);
+  if (a != 0) {
+    // Turned values are kept in whole units too, so that a point on a grid axis reads 0 and
+    // not a negative zero.
+    const double u2 = u * std::cos(a) + v * std::sin(a);
+    v = std::rint(v * std::cos(a) - u * std::sin(a)) + 0.0;
+    u = std::rint(u2) + 0.0;
+  }
+
+  char texte[kTailleTexteUnite];
+  TexteLongueur(dx, texte, sizeof texte);
+  PoserTexte(*w, FourCC("xxx3"), texte);
+  TexteLongueur(dy, texte, sizeof texte);
+  PoserTexte(*w, FourCC("yyy3"), texte);
+  TexteLongueur(dz, texte, sizeof texte);
+  PoserTexte(*w, FourCC("zzz3"), texte);
+  TexteLongueur(distance, texte, sizeof texte);
+  PoserTexte(*w, FourCC("dddd"), texte);
+  if (direction == 0) {
+    std::snprintf(texte, sizeof texte, "0");
+  } else {
+    std::snprintf(texte, sizeof texte, "%.1f", direction / 0.017453292519943295);
+  }
+  PoserTexte(*w, FourCC("aaaa"), texte);
+  if (fDoc != nullptr && fDoc->IsLayout()) {
+    for (uint32_t item : {FourCC("xxx2"), FourCC("yyy2"), FourCC("zzz2")})
+      PoserTexte(*w, item, " ");
+  } else {
+    TexteLongueur(u, texte, sizeof texte);
+    PoserTexte(*w, FourCC("xxx2"), texte);
+    TexteLongueur(v, texte, sizeof texte);
+    PoserTexte(*w, FourCC("yyy2"), texte);
+    TexteLongueur(h, texte, sizeof texte);
+    PoserTexte(*w, FourCC("zzz2"), texte);
+  }
+  std::snprintf(texte, sizeof texte, "%d / %d", static_cast<int>(d->GetNum()),
+                static_cast<int>(d->GetDen()));
+  PoserTexte(*w, FourCC("zoom"), texte);
+}
+
+void Fonction::InitLasso(const XPoint3& first, const XPoint3& second, XPoint3* corners,
+                         XPoint3* tops) const {
+  TDessin* d = GetDessin();
+  PlanProj travail;
+  if (d != nullptr) d->GetPlanTravail(travail);
+  const XVecteur3 X = Unitaire(travail.GetX()), Y = Unitaire(travail.GetY()),
+                  n = Unitaire(travail.GetNormal());
+  const double a = AngleTrame(fDoc);
+  const XVecteur3 axe = X * std::cos(a) + Y * std::sin(a);
+  corners[0] = first;
+  corners[1] = second - axe * ((second - first) * axe);
+  corners[2] = second;
+  corners[3] = first - axe * ((first - second) * axe);
+  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
+  SelectParam* select = prefs != nullptr ? prefs->fSelectParam : nullptr;
+  const double base = select != nullptr ? select->fSelectionBas.Get() : -100000.0;
+  const double hauteur = select != nullptr ? select->fSelectionHaut.Get() : 400000.0;
+  for (int i = 0; i < 4; ++i) {
+    tops[i] = corners[i] + n * (base + hauteur);
+    corners[i] = corners[i] + n * base;
+  }
+}
+
 // ---- FonctionT
 
 FonctionT::FonctionT(uint32_t commande) : Fonction(commande), fFiltre(Visible) {}
@@ -179,6 +362,21 @@ PntC FonctionT::GetPntC(int16_t n) const { return n >= 1 && n <= 5 ? fPntC[n - 1
 
 void FonctionT::SetPntC(const PntC& point, int16_t n) {
   if (n >= 1 && n <= 5) fPntC[n - 1] = point;
+}
+
+XVecteur3 FonctionT::CalculNewVecNormal(TDessin* dessin, const XPoint2& a, const XPoint2& b) {
+  if (dessin == nullptr) return XVecteur3(0, 0, 1);
+  XPoint3 o;
+  XVecteur3 n, p;
+  dessin->GetPlanTravail(o, n);
+  dessin->GetPlanProj(o, p);
+  if ((b.x - a.x) + (b.y - a.y) >= 0) {
+    if (n * p < 0) n = -n;
+  } else {
+    if (n * p > 0) n = -n;
+    if (n * p == 0) n = -n;
+  }
+  return n;
 }
 
 void FonctionT::DecalePntC() {

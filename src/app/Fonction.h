@@ -4,6 +4,7 @@
 // the five construction-point slots filled one per click, FonctionEtat is a one-shot FonctionT.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -55,7 +56,9 @@ class Fonction : public TObject {
   virtual bool AvecCalage() { return true; }
   virtual bool AvecSnapSpecial(uint32_t*) { return false; }
   virtual void DoBeforeDelete(int16_t) {}
-  virtual void Reticule(XPoint3&) {}
+  // The base rubber band: the crosshair through the point, turned by the grid angle, labelled
+  // with the kind of point the snap found.
+  virtual void Reticule(XPoint3& point);
   virtual void Reticule2(XPoint3&) {}
   virtual bool AutoFlush() { return true; }
   virtual bool HasPntC() { return false; }
@@ -97,6 +100,22 @@ class Fonction : public TObject {
   XPoint2* GetPnt2(XPoint2* out, uint32_t n) const;
   bool UseMouseUp() const { return fUseMouseUp != 0 && fEtape != 0; }
   bool IsSameClick() const { return fPressDerniere == fPressPrecedente; }
+
+  // ---- Rubber band and coordinates window
+  // Takes the rubber band off the screen (the view's overlay).
+  void RAZReticule();
+  // Fills the coordinates window (window 1002) for the point, when it is open: the world and
+  // working-plane differences from the reference (the world origin when 'abs-' is ticked, else
+  // the last click), the height over the working plane, the distance, the direction and the scale.
+  void ShowCoord(const XPoint3* point);
+  // The rectangle of a window selection from two opposite corners, its sides along the grid's
+  // axes in the working plane, moved by the selection's base offset along the plane's normal;
+  // tops: the same corners at the selection volume's top.
+  void InitLasso(const XPoint3& first, const XPoint3& second, XPoint3* corners,
+                 XPoint3* tops) const;
+  // The snap label of a construction point ("" for a free point): the kind of point, with the
+  // names of the elements it came from.
+  static void EtiquetteCalage(const PntC& point, BaseDD* base, char* out, size_t taille);
 
   // The prompt of a tool's step from the tool prompt list: the first line "command : step : text"
   // gives the text after its second colon; "?" without one. One buffer shared by every call.
@@ -157,6 +176,9 @@ class FonctionT : public Fonction {
   void DecalePntC();
   PntC GetLastClickPntC() const { return fLastClickPntC; }
   FiltreElem GetFiltre() const { return fFiltre; }
+  // The working plane's normal oriented by a drag from a to b: towards the viewer for a drag to
+  // the right or upwards (dx + dy >= 0), away from the viewer otherwise.
+  static XVecteur3 CalculNewVecNormal(TDessin* dessin, const XPoint2& a, const XPoint2& b);
 
  protected:
   int16_t DoK(int16_t k);

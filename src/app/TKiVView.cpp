@@ -9,19 +9,125 @@
 #include "database/BaseDD.h"
 #include "foundation/FourCC.h"
 #include "foundation/Numeric.h"
+#include "foundation/Palette.h"
+#include "params/PreferenceApp.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Command.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Menus.h"
+#include "platform/framework/Window.h"
+#include "platform/gfx/Surface.h"
 #include "render/TDessin.h"
 
 namespace {
 
+TKiVView::TraceSousModele gTraceSousModele = nullptr;
+
+// The rubber band's overlay: the band is drawn over the model on the view's own surface, so the
+// overlay passes every drawing on and only refuses to clear what lies under it.
+class CalqueReticule : public platform::gfx::Surface {
+ public:
+  explicit CalqueReticule(platform::gfx::Surface& s) : s_(s) {}
+  int32_t width() const override { return s_.width(); }
+  int32_t height() const override { return s_.height(); }
+  void penSize(int16_t h, int16_t v) override { s_.penSize(h, v); }
+  platform::gfx::IntPoint getPenSize() const override { return s_.getPenSize(); }
+  void penMode(platform::gfx::PenMode mode) override { s_.penMode(mode); }
+  void penPattern(const platform::gfx::Pattern8& p) override { s_.penPattern(p); }
+  platform::gfx::Pattern8 getPenPattern() const override { return s_.getPenPattern(); }
+  void foreColour(const platform::gfx::RGB16& c) override { s_.foreColour(c); }
+  void backColour(const platform::gfx::RGB16& c) override { s_.backColour(c); }
+  void moveTo(int32_t h, int32_t v) override { s_.moveTo(h, v); }
+  void lineTo(int32_t h, int32_t v) override { s_.lineTo(h, v); }
+  platform::gfx::IntPoint getPen() const override { return s_.getPen(); }
+  void paintRect(const platform::LongRect& r) override { s_.paintRect(r); }
+  void eraseRect(const platform::LongRect&) override {}
+  void frameArc(const platform::LongRect& r, int16_t a, int16_t b) override {
+    s_.frameArc(r, a, b);
+  }
+  void frameOval(const platform::LongRect& r) override { s_.frameOval(r); }
+  void paintOval(const platform::LongRect& r) override { s_.paintOval(r); }
+  void fillPoly(const std::vector<platform::gfx::IntPoint>& p,
+                const platform::gfx::Pattern8& pattern) override {
+    s_.fillPoly(p, pattern);
+  }
+  void erasePoly(const std::vector<platform::gfx::IntPoint>&) override {}
+  void framePoly(const std::vector<platform::gfx::IntPoint>& p) override { s_.framePoly(p); }
+  void setOrigin(int32_t h, int32_t v) override { s_.setOrigin(h, v); }
+  void picComment(int16_t kind, const char* data, int32_t length) override {
+    s_.picComment(kind, data, length);
+  }
+  void textFont(int16_t f) override { s_.textFont(f); }
+  void textFace(int16_t f) override { s_.textFace(f); }
+  void textSize(int16_t z) override { s_.textSize(z); }
+  void textMode(platform::gfx::TextMode m) override { s_.textMode(m); }
+  int16_t getTextFont() const override { return s_.getTextFont(); }
+  int16_t getTextFace() const override { return s_.getTextFace(); }
+  int16_t getTextSize() const override { return s_.getTextSize(); }
+  void drawChar(char16_t c) override { s_.drawChar(c); }
+  std::unique_ptr<Surface> newOffscreen(const platform::LongRect& r) override {
+    return s_.newOffscreen(r);
+  }
+  void copyBits(Surface& source, const platform::LongRect& from,
+                const platform::LongRect& to) override {
+    s_.copyBits(source, from, to);
+  }
+  std::vector<uint8_t> grabJpeg(const platform::LongRect& from, int32_t w, int32_t h,
+                                int32_t q) override {
+    return s_.grabJpeg(from, w, h, q);
+  }
+  void beginPath() override { s_.beginPath(); }
+  void moveToPoint(double x, double y) override { s_.moveToPoint(x, y); }
+  void addLineToPoint(double x, double y) override { s_.addLineToPoint(x, y); }
+  void addArc(double cx, double cy, double r, double a0, double a1) override {
+    s_.addArc(cx, cy, r, a0, a1);
+  }
+  void closePath() override { s_.closePath(); }
+  void strokePath() override { s_.strokePath(); }
+  void fillPath() override { s_.fillPath(); }
+  void setLineWidth(double w) override { s_.setLineWidth(w); }
+  void setLineDash(double phase, const std::vector<double>& l) override {
+    s_.setLineDash(phase, l);
+  }
+  void setStrokeColour(double r, double g, double b, double a) override {
+    s_.setStrokeColour(r, g, b, a);
+  }
+  void setFillColour(double r, double g, double b, double a) override {
+    s_.setFillColour(r, g, b, a);
+  }
+  void fillRect(double x, double y, double w, double h) override { s_.fillRect(x, y, w, h); }
+  void clearRect(double, double, double, double) override {}
+  void clipToRect(double x, double y, double w, double h) override { s_.clipToRect(x, y, w, h); }
+  void resetClip() override { s_.resetClip(); }
+  void setShouldAntialias(bool on) override { s_.setShouldAntialias(on); }
+  void saveState() override { s_.saveState(); }
+  void restoreState() override { s_.restoreState(); }
+  void concatTransform(double a, double b, double c, double d, double tx, double ty) override {
+    s_.concatTransform(a, b, c, d, tx, ty);
+  }
+  bool drawImage(double x, double y, double w, double h, const std::vector<uint8_t>& f) override {
+    return s_.drawImage(x, y, w, h, f);
+  }
+  void selectFont(const std::string& name, double size) override { s_.selectFont(name, size); }
+  void setFontSize(double size) override { s_.setFontSize(size); }
+  void showText(double x, double y, double degrees, double shear, double scale,
+                const std::string& font, double size, const std::u16string& text) override {
+    s_.showText(x, y, degrees, shear, scale, font, size, text);
+  }
+  void flush() override {}
+
+ private:
+  platform::gfx::Surface& s_;
+};
+
 class DessinModele : public DessinDocument {
  public:
+  // The grid under the model, then the database's box and its elements.
   void Tracer(TKivDoc& doc, platform::View& view) override {
     auto* vue = dynamic_cast<TKiVView*>(&view);
     if (vue == nullptr || vue->GetDessin() == nullptr || doc.GetBase() == nullptr) return;
+    if (gTraceSousModele != nullptr) gTraceSousModele(doc, *vue->GetDessin());
+    doc.GetBase()->TraceBoite(vue->GetDessin());
     doc.GetBase()->Trace(vue->GetDessin(), nullptr, 1);
   }
   void EtatVersBase(TKivDoc& doc, BaseDD& base) override {
@@ -115,6 +221,12 @@ void TKiVView::draw(platform::gfx::Surface* surface, const platform::Rect& area)
     fDessin->GetDrawPort(surface, 0);
     AjusterAire();
     doc->Tracer(*this);
+    if (fBandeAffichee) {
+      CalqueReticule calque(*surface);
+      fCalque = &calque;
+      DrawReticule(fPointCourant);
+      fCalque = nullptr;
+    }
     fDessin->ReleaseDrawPort(surface, 0);
     return;
   }
@@ -225,8 +337,16 @@ void TKiVView::DoReticule(platform::Point where, bool noDraw) {
       fTenirPress = false;
     }
   }
+  const bool avant = fBandeAffichee;
+  fBandeAffichee = false;
   // Outside the visible part nothing is snapped and the point keeps its value.
-  if (!EstVisible(p)) return;
+  if (!EstVisible(p)) {
+    if (avant) {
+      invalidateAll();
+      update();
+    }
+    return;
+  }
   const XPoint3 q = doc->Saisie(this, p.x, p.y, !noDraw);
   if (std::fabs(q.x) > kLimitePoint || std::fabs(q.y) > kLimitePoint ||
       std::fabs(q.z) > kLimitePoint) {
@@ -236,11 +356,38 @@ void TKiVView::DoReticule(platform::Point where, bool noDraw) {
     fPointCourant = q;
     fPointValide = true;
   }
-  if (noDraw) return;
-  Fonction* outil = doc->FonctionActive();
+  if (!noDraw) {
+    fBandeAffichee = true;
+    Fonction* outil = doc->FonctionActive();
+    outil->SetVue(this);
+    outil->ShowCoord(&fPointCourant);
+  }
+  if (avant || fBandeAffichee) {
+    invalidateAll();
+    update();
+  }
+}
+
+void TKiVView::InstallerTraceSousModele(TraceSousModele trace) { gTraceSousModele = trace; }
+
+void TKiVView::DrawReticule(XPoint3& point) {
+  auto* doc = dynamic_cast<TKivDoc*>(document());
+  Fonction* outil = doc != nullptr ? doc->FonctionActive() : nullptr;
+  if (outil == nullptr || fDessin == nullptr || doc->GetBase() == nullptr) return;
+  fDessin->SelectBrush(0, ColorFromClut(0));
   outil->SetVue(this);
-  outil->Reticule(fPointCourant);
-  outil->Reticule2(fPointCourant);
+  if (fCalque != nullptr) fDessin->SetReticuleContext(fCalque);
+  fDessin->SelectPen(0, 0,
+                     gPref != nullptr ? gPref->fCouleurReticule.GetValeur() : ColorFromClut(0));
+  outil->Reticule(point);
+  if (fCalque != nullptr) fDessin->UnsetReticuleContext(fCalque);
+  outil->Reticule2(point);
+}
+
+void TKiVView::KillOverlayWindow() {
+  if (!fBandeAffichee) return;
+  fBandeAffichee = false;
+  invalidateAll();
 }
 
 bool TKiVView::doMouseWheel(platform::Point, int32_t deltaX, int32_t deltaY, platform::Modifiers) {

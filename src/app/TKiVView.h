@@ -1,8 +1,10 @@
 // The drawing view 'VKIV' of a document window. It owns the model drawing device of the view and
 // draws the document's database through it, on the surface the framework hands to `draw`. Every
-// view has a device of its own: views are never copied.
+// view has a device of its own: views are never copied. The active tool's rubber band is drawn
+// over the model, in an overlay that takes the band's drawing and never clears the model.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "geometry/XPoint2.h"
@@ -11,6 +13,7 @@
 
 class DessinDocument;
 class TDessin;
+class TKivDoc;
 
 class TKiVView : public platform::View {
  public:
@@ -42,10 +45,12 @@ class TKiVView : public platform::View {
   // The drawing coordinates of a position in the view's pixels.
   XPoint2 ViewToUserCoord(int32_t h, int32_t v) const;
 
-  // The pointer at a view position: snapped by the document into the current point (valid when
-  // the snap gave a point within the database's limits); with draw, the active tool's rubber band
-  // for it. While a press is held, a position the tool counts as the press position is taken as
-  // exactly that position.
+  // The pointer at a view position: the band shown last goes; the position is snapped by the
+  // document into the current point (valid when the snap gave a point within the database's
+  // limits); unless noDraw (the press and release positions), the band is shown at the point and
+  // the tool fills the coordinates window. While a press is held, a position the tool counts as
+  // the press position is taken as exactly that position. Outside the visible part of the view
+  // nothing is snapped.
   void DoReticule(platform::Point where, bool noDraw);
   // The last snapped point, and whether it has not yet been handed to the document.
   const XPoint3& PointCourant() const { return fPointCourant; }
@@ -58,6 +63,19 @@ class TKiVView : public platform::View {
   // view's size and its device's centre and scale: a bar's value is the centre in pixels (the
   // vertical one negated, the view's v running down). Nothing when either bar is missing.
   void UpdateScrolls();
+
+  // ---- Rubber band
+  // The active tool's rubber band at the point, in the overlay of the surface being drawn: its
+  // Reticule in the reticle pen, then its Reticule2.
+  void DrawReticule(XPoint3& point);
+  // Takes the band off: it is not drawn again until the next pointer move.
+  void KillOverlayWindow();
+  bool BandeAffichee() const { return fBandeAffichee; }
+
+  // What is drawn under the model at every full redraw (the snap grid, by the interaction
+  // library); nothing until it is installed.
+  using TraceSousModele = void (*)(TKivDoc& doc, TDessin& dessin);
+  static void InstallerTraceSousModele(TraceSousModele trace);
 
   // The device binding of every document: a document draws its database through the device of
   // the view it is asked to draw, and the device's camera and working plane travel with the file.
@@ -77,4 +95,7 @@ class TKiVView : public platform::View {
   bool fTenirPress = false;           // the press position holds while the tool counts it the same
   XPoint3 fPointCourant{0, 0, 0};
   bool fPointValide = false;
+  bool fBandeAffichee = false;
+  // The overlay of the surface being drawn, during draw only.
+  platform::gfx::Surface* fCalque = nullptr;
 };

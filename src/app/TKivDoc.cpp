@@ -927,6 +927,8 @@ int16_t TKivDoc::BDoKeyDown(const uint8_t* typed) {
     if (fFonctionActive != nullptr) {
       fFonctionActive->fLastClickPt = fFonctionActive->fLastPt;
       fFonctionActive->ChangeLastClickPt();
+      const XPoint3 reference = fFonctionActive->LastClickPt();
+      fFonctionActive->ShowCoord(&reference);
     }
     return 0;
   }

@@ -1,5 +1,51 @@
+// Start-up of the interaction library: the box tool (32208) and the grid switch (31027) in the
+// tool command table; the typed entry of a Control-click and the grid drawing as the document's
+// and the drawing view's hooks.
 #include "interaction/InteractionAtLaunch.h"
 
-int16_t InteractionAtLaunch() { return 0; }
+#include "app/RegistreCommandes.h"
+#include "app/TKiVView.h"
+#include "app/TKivDoc.h"
+#include "interaction/FoncDefBoite.h"
+#include "interaction/SaisieClavier.h"
+#include "params/PreferenceDoc.h"
+#include "params/Trame.h"
+#include "platform/framework/Services.h"
 
-void InteractionAtExit() {}
+namespace {
+
+constexpr int16_t kCommandeTrame = 31027;
+constexpr int16_t kCommandePrefTrame = 32101;  // the grid's preference page
+
+// 31027: snapping to the grid on or off; with Option the grid's preference page instead.
+int16_t SwapTrame(TKivDoc& doc, int16_t) {
+  if (platform::keyboardState().optionDown()) {
+    doc.doMenuCommand(kCommandePrefTrame);
+    return 3;
+  }
+  PreferenceDoc* prefs = doc.GetPrefs();
+  if (prefs == nullptr || prefs->fTrame == nullptr) return 2;
+  prefs->fTrame->SwapTrame();
+  return 0;
+}
+
+void TraceTrame(TKivDoc& doc, TDessin& dessin) {
+  PreferenceDoc* prefs = doc.GetPrefs();
+  if (prefs != nullptr && prefs->fTrame != nullptr) prefs->fTrame->Trace(&dessin);
+}
+
+}  // namespace
+
+int16_t InteractionAtLaunch() {
+  RegistreCommandes& registre = RegistreCommandes::Instance();
+  registre.Commande(FoncDefBoite::kCommande, FoncDefBoite::Commande);
+  registre.Commande(kCommandeTrame, SwapTrame);
+  TKivDoc::InstallerSaisieClavier(EditClickPt);
+  TKiVView::InstallerTraceSousModele(TraceTrame);
+  return 0;
+}
+
+void InteractionAtExit() {
+  TKivDoc::InstallerSaisieClavier(nullptr);
+  TKiVView::InstallerTraceSousModele(nullptr);
+}

@@ -1,0 +1,173 @@
+// Window 1028, the typed entry of a Control-click, posed through the platform's modal dialogs. The
+// window gives back its items only when it ends, so the conversion of the form the user typed in
+// happens then: a field of the chosen form whose text was changed is read, and the form is
+// converted into all the others; ticking 'abso' first switches the record's mode. 'rvrt' puts the
+// record back as the window first showed it and poses the window again.
+#include "interaction/SaisieClavier.h"
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "app/Fonction.h"
+#include "app/TKiVView.h"
+#include "app/TKivDoc.h"
+#include "foundation/FourCC.h"
+#include "params/PreferenceDoc.h"
+#include "params/Trame.h"
+#include "platform/framework/Dialogs.h"
+#include "render/TDessin.h"
+
+namespace {
+
+int32_t gEditClickType = 1;
+std::optional<platform::ScreenPoint> gEditLocation;
+KbdPnt3 gReference;
+KbdPnt3 gEdite;
+
+constexpr uint32_t kOk = FourCC("okok");
+constexpr uint32_t kRevenir = FourCC("rvrt");
+constexpr uint32_t kAbsolu = FourCC("abso");
+constexpr uint32_t kRadios[4] = {FourCC("rb3d"), FourCC("rb2d"), FourCC("rbra"), FourCC("rbdi")};
+
+// The eight numeric fields and the entry form each belongs to.
+struct Champ {
+  uint32_t item;
+  int32_t forme;
+};
+
+const Champ kChamps[] = {
+    {FourCC("xxxx"), 1}, {FourCC("yyyy"), 1}, {FourCC("zzzz"), 1}, {FourCC("xxx2"), 2},
+    {FourCC("yyy2"), 2}, {FourCC("angl"), 3}, {FourCC("rayo"), 3}, {FourCC("rrrr"), 4},
+};
+
+// The record's value behind a field.
+EReel& Valeur(KbdPnt3& k, uint32_t item) {
+  switch (item) {
+    case FourCC("xxxx"): return k.fX;
+    case FourCC("yyyy"): return k.fY;
+    case FourCC("zzzz"): return k.fZ;
+    case FourCC("xxx2"): return k.fXTrv;
+    case FourCC("yyy2"): return k.fYTrv;
+    case FourCC("angl"): return k.fAnglePol;
+    case FourCC("rayo"): return k.fRayonPol;
+    default: return k.fDistance;
+  }
+}
+
+std::string TexteChamp(EReel& v) {
+  char texte[kTailleTexteValeur] = "";
+  v.Get(texte, sizeof texte);
+  return texte;
+}
+
+void Lire(EReel& v, const std::string& texte) {
+  char tampon[kTailleTexteValeur];
+  std::strncpy(tampon, texte.c_str(), sizeof tampon - 1);
+  tampon[sizeof tampon - 1] = 0;
+  v.SetStr(tampon);
+}
+
+void Convertir(KbdPnt3& k, int32_t forme) {
+  switch (forme) {
+    case 1: k.RectToOther(); break;
+    case 2: k.TrvRectToOther(); break;
+    case 3: k.TrvPolToOther(); break;
+    default: k.SphToOther(); break;
+  }
+}
+
+platform::DialogValues Valeurs(KbdPnt3& k) {
+  platform::DialogValues valeurs;
+  for (const Champ& c : kChamps)
+    valeurs[c.item] = platform::ItemValue::ofText(TexteChamp(Valeur(k, c.item)));
+  for (int32_t i = 0; i < 4; ++i)
+    valeurs[kRadios[i]] = platform::ItemValue::ofNumber(gEditClickType == i + 1 ? 1 : 0);
+  valeurs[kAbsolu] = platform::ItemValue::ofNumber(k.GetMode() == KbdPnt3::kAbsolu ? 1 : 0);
+  return valeurs;
+}
+
+const platform::ItemValue* Rendu(const platform::DialogReply& r, uint32_t item) {
+  auto t = r.values.find(item);
+  return t != r.values.end() ? &t->second : nullptr;
+}
+
+// What the user did in the window, applied to the edited record.
+void Appliquer(const platform::DialogValues& posees, const platform::DialogReply& reponse) {
+  // The radio button turned on (a button that was off and is on) chooses the form.
+  for (int32_t i = 0; i < 4; ++i) {
+    const platform::ItemValue* r = Rendu(reponse, kRadios[i]);
+    if (r != nullptr && r->value != 0 && posees.at(kRadios[i]).value == 0) gEditClickType = i + 1;
+  }
+  if (const platform::ItemValue* a = Rendu(reponse, kAbsolu)) {
+    const uint8_t mode = a->value != 0 ? KbdPnt3::kAbsolu : KbdPnt3::kRelatif;
+    if (mode != gEdite.GetMode()) gEdite.SetMode(mode);
+  }
+  bool tape = false;
+  for (const Champ& c : kChamps) {
+    if (c.forme != gEditClickType) continue;
+    const platform::ItemValue* r = Rendu(reponse, c.item);
+    if (r == nullptr || r->text == posees.at(c.item).text) continue;
+    Lire(Valeur(gEdite, c.item), r->text);
+    tape = true;
+  }
+  if (tape) Convertir(gEdite, gEditClickType);
+}
+
+}  // namespace
+
+int32_t GetEditClickType() { return gEditClickType; }
+void SetEditClickType(int32_t type) { gEditClickType = type >= 1 && type <= 4 ? type : 1; }
+const KbdPnt3& GetKbdPntReference() { return gReference; }
+const KbdPnt3& GetKbdPntEdite() { return gEdite; }
+
+// Outline: the plane (the tool's own when it has one) and the grid angle; the record built
+// relative to the reference and each field's value taken as it reads in the window, so that
+// Revert comes back to what was shown; posed at the window's last place until an item other than
+// 'rvrt' ends it; its place kept; the drawing view invalidated; on 'okok' the point made absolute.
+uint32_t EditClickPt(TKivDoc& doc, XPoint3* point, const XPoint3& reference) {
+  Fonction* outil = doc.FonctionActive();
+  auto* vue = dynamic_cast<TKiVView*>(doc.GetKiVView());
+  TDessin* dessin = vue != nullptr ? vue->GetDessin() : nullptr;
+  PlanProj plan;
+  if (dessin != nullptr) dessin->GetPlanTravail(plan);
+  XPoint3 origine;
+  XVecteur3 normale;
+  if (outil != nullptr && outil->UseAutreGreen(origine, normale)) plan.Init(origine, normale);
+  PreferenceDoc* prefs = doc.GetPrefs();
+  const double angle =
+      prefs != nullptr && prefs->fTrame != nullptr ? prefs->fTrame->fAngle.Get() : 0.0;
+
+  gReference.Init(*point, reference, KbdPnt3::kRelatif, plan, angle);
+  gEdite = gReference;
+  for (const Champ& c : kChamps) Lire(Valeur(gEdite, c.item), TexteChamp(Valeur(gEdite, c.item)));
+  gReference = gEdite;
+
+  platform::DialogReply reponse;
+  for (;;) {
+    const platform::DialogValues posees = Valeurs(gEdite);
+    reponse = platform::poseDialog(kFenetreSaisieClavier, posees, gEditLocation);
+    if (reponse.position) gEditLocation = reponse.position;
+    if (reponse.failed()) break;
+    if (reponse.dismisser == kRevenir) {
+      gEdite = gReference;
+      continue;
+    }
+    Appliquer(posees, reponse);
+    break;
+  }
+  if (vue != nullptr) vue->invalidateAll();
+  if (reponse.failed()) return reponse.dismisser;
+
+  if (reponse.dismisser == kOk) {
+    if (gEdite.GetMode() == KbdPnt3::kRelatif) gEdite.SetMode(KbdPnt3::kAbsolu);
+    *point = gEdite.GetPoint();
+    if (outil != nullptr) {
+      PntC libre;
+      libre.Init(point);
+      const XPoint2 trv(gEdite.fXTrv.Get(), gEdite.fYTrv.Get());
+      outil->SetLastPntS(&trv, &libre, point, &trv);
+    }
+  }
+  return reponse.dismisser;
+}

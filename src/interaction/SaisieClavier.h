@@ -1,0 +1,28 @@
+// The typed entry of a Control-click: window 1028 posed modally on the point under the pointer,
+// relative to the tool's last click, in the working plane (or the tool's own plane). The document
+// calls it through the hook the interaction library installs at start-up.
+#pragma once
+
+#include <cstdint>
+
+#include "interaction/KbdPnt3.h"
+
+class TKivDoc;
+class XPoint3;
+
+// The window of the typed entry.
+constexpr int16_t kFenetreSaisieClavier = 1028;
+
+// Runs window 1028 for a press at `point` with `reference` as the last click; returns the item
+// that ended it ('okok', 'ignr' or another). On 'okok' the point becomes the typed one (made
+// absolute) and the active tool's current record a free point there, with the typed
+// working-plane x and y as its view and projected points.
+uint32_t EditClickPt(TKivDoc& doc, XPoint3* point, const XPoint3& reference);
+
+// The entry form shown by the window's radio buttons, kept from one opening to the next: 1 world,
+// 2 working plane, 3 polar, 4 distance.
+int32_t GetEditClickType();
+void SetEditClickType(int32_t type);
+// The two records of the last entry: as the window first showed it, and as it was left.
+const KbdPnt3& GetKbdPntReference();
+const KbdPnt3& GetKbdPntEdite();
