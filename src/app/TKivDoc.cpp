@@ -290,6 +290,7 @@ void TKivDoc::SetNewActiveFonction(Fonction* tool) {
 
 void TKivDoc::doSetupMenus(platform::MenuSetup& menus) {
   FileBasedDocument::doSetupMenus(menus);
+  RegistreCommandes::Instance().Activer(*this, menus);
   if (fBase != nullptr) {
     menus.enable(10101, fBase->IsUndoable());
     menus.enable(10102, fBase->IsRedoable());
