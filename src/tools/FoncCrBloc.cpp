@@ -48,6 +48,8 @@ Bloc* FoncCrBloc::Construire(uint32_t fn, const PntC& a, const PntC& b, int16_t*
   PntC normale;
   normale.Init(&n);
 
+  // The list grows only while nobody holds it.
+  fBase->Unlock();
   void* lieu = fBase->GetNouveau(kTailleMur);
   ElemBase* e = lieu != nullptr ? ConstruireElem(lieu, kTypeBloc) : nullptr;
   if (e == nullptr) return nullptr;

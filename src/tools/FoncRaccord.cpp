@@ -50,6 +50,8 @@ bool AGarder(BaseDD* base, uint32_t bloc1, uint32_t bloc2, uint8_t garder) {
 template <class C>
 C* NouveauRaccord(BaseDD* base, RaccordParam* param, uint32_t bloc1, int16_t face1, uint32_t bloc2,
                   int16_t face2) {
+  // The list grows only while nobody holds it.
+  base->Unlock();
   void* lieu = base->GetNouveau(sizeof(C));
   if (lieu == nullptr) return nullptr;
   uint32_t code = kTypeRaccord0;
@@ -121,6 +123,7 @@ int16_t AjoutMultiface(BaseDD* base, uint32_t bloc, int16_t face) {
   ElemParam commun;
   b->GetElemParam(&commun);
   const uint32_t place = MultiFace::CalculTailleMax();
+  base->Unlock();
   void* lieu = base->GetNouveau(place);
   ElemBase* e = lieu != nullptr ? ConstruireElem(lieu, kTypeMultiFace) : nullptr;
   if (e == nullptr) {
