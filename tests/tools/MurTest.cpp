@@ -28,6 +28,10 @@ TEST_F(MurTest, TwoClicksMakeOneWallDrawnUndoneSavedAndReopened) {
   EXPECT_EQ(Ligne(), "1000:  Click the start of the wall.");
   Clic(0, 0);
   EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 1);
+  // The preview follows the pointer and adds nothing.
+  host_.moveMouse(*vue_, Pixel(300000, 100000));
+  host_.moveMouse(*vue_, Pixel(400000, 0));
+  EXPECT_EQ(base_->GetNbElem(), 0u);
   Clic(500000, 0);
   EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
 

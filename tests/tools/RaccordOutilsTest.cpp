@@ -123,6 +123,20 @@ TEST_F(RaccordOutilsTest, TJointGoesToTheFacingSideAndARefusedOneLeavesTheEarlie
   outil = dynamic_cast<FoncRaccordT*>(doc_->FonctionActive());
   EXPECT_EQ(outil->GetIdBloc2(), w1);
   EXPECT_EQ(outil->GetIdBloc1(), 0u);
+  const uint32_t w6 = Mur(900000, 400000, 900000, 50000);
+  ASSERT_TRUE(host_.chooseCommand(kCmdRaccordTFaces));
+  // The tool was made anew: without a second wall, a Shift-click only picks.
+  Clic(900000, 55000, platform::kShiftKey);
+  EXPECT_TRUE(Proche(Coin(w6, 1), XPoint3(920000, 50000, 0)));
+  Clic(900000, 10000);
+  EXPECT_TRUE(Proche(Coin(w6, 1), XPoint3(920000, 20000, 0)));
+  // Then a Shift-click on another wall joins it at once to the same one.
+  const uint32_t w7 = Mur(950000, 400000, 950000, 50000);
+  ASSERT_TRUE(host_.chooseCommand(kCmdRaccordTFaces));
+  Clic(900000, 55000);
+  Clic(900000, 10000);
+  Clic(950000, 55000, platform::kShiftKey);
+  EXPECT_TRUE(Proche(Coin(w7, 1), XPoint3(970000, 20000, 0)));
 }
 
 TEST_F(RaccordOutilsTest, StraightJointIsMadeOnce) {
