@@ -102,8 +102,7 @@ int16_t FinirRaccord(BaseDD* base, uint32_t joint, uint32_t bloc1, int16_t face1
   return r;
 }
 
-// Bottom corner k (modulo 4) and the plane of side face f (through its top corner f and bottom
-// corners f and f + 1, modulo 4) of a block.
+// Bottom corner k of a block, k taken modulo 4.
 XPoint3 Bas(const Bloc* b, int32_t k) { return b->GetPtBas(static_cast<uint32_t>(k & 3)); }
 
 }  // namespace
