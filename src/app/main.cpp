@@ -19,7 +19,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTimer>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>

@@ -175,6 +175,12 @@ int16_t FoncRaccordT::FaireRaccordT(BaseDD* base, RaccordParam* param, uint32_t 
   if (resultat != 0 || !stocke) {
     if (resultat == 0) TuerAnciens(base, ancien, 0, true);
     base->Unlock();
+    // A joint that would have been kept leaves the blocks' face meshes rebuilt all the same.
+    if (stocke) {
+      base->ExecuteAllEnfantMultiFaceHistorique(bloc1);
+      base->ExecuteAllEnfantMultiFaceHistorique(bloc2);
+      base->Unlock();
+    }
     return resultat;
   }
   resultat = base->AjouterElement(r, 0, 0);
