@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/TKivDoc.h"
+#include "platform/framework/Menus.h"
 
 RegistreCommandes& RegistreCommandes::Instance() {
   static RegistreCommandes registre;
@@ -34,4 +35,13 @@ int16_t RegistreCommandes::Executer(TKivDoc& doc, int16_t commande) const {
   if (e.action) return e.action(doc, commande);
   if (!e.fabrique) return 2;
   return doc.ActiverOutil(e.fabrique(commande), 0);
+}
+
+void RegistreCommandes::Activer(TKivDoc& doc, platform::MenuSetup& menus) const {
+  const bool layout = doc.IsLayout();
+  for (const auto& [commande, e] : fEntrees) {
+    if (e.documents == Documents::kDessins && layout) continue;
+    if (e.documents == Documents::kMisesEnPage && !layout) continue;
+    menus.enable(commande, true);
+  }
 }

@@ -10,6 +10,10 @@
 class Fonction;
 class TKivDoc;
 
+namespace platform {
+class MenuSetup;
+}
+
 class RegistreCommandes {
  public:
   enum class Documents : uint8_t { kTous, kDessins, kMisesEnPage };
@@ -31,6 +35,8 @@ class RegistreCommandes {
 
   // The command for this kind of document: 2 when nobody registered it for it.
   int16_t Executer(TKivDoc& doc, int16_t commande) const;
+  // Enables in the menus every command registered for this kind of document.
+  void Activer(TKivDoc& doc, platform::MenuSetup& menus) const;
 
  private:
   struct Entree {

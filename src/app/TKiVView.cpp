@@ -144,10 +144,9 @@ class DessinModele : public DessinDocument {
     TDessin* d = Dessin(doc);
     if (d == nullptr) return;
     const int32_t slot = base.GetIndexPhoto();
-    if (slot >= 0 && slot < TDessin::kNbPhotos) {
-      d->SetPhoto(static_cast<uint32_t>(slot), base.GetPhoto());
-      d->SetIndexPhoto(static_cast<uint32_t>(slot));
-    }
+    // The camera of the slot shown at the save comes back with its centre and scale.
+    if (slot >= 0 && slot < TDessin::kNbPhotos)
+      d->SelectPhoto(static_cast<uint32_t>(slot), base.GetPhoto());
     XPoint3 origine;
     XVecteur3 normale;
     base.GetPlanTravail(&origine, &normale);

@@ -295,7 +295,7 @@ TEST_F(CommandRoutingTest, PromptLines) {
   } cas[] = {
       {1000, 0, " Click the start of the wall."},
       {1000, 1, " Click the end of the wall."},
-      {1001, 1, " Click the opposite corner of the block."},
+      {1001, 1, " Click the end of the wall; click it again to end the chain."},
       {1000, 5, "?"},
       {0, 0, "?"},
       {4242, 0, "?"},

@@ -1,0 +1,252 @@
+#include "tools/FoncCrBloc.h"
+
+#include <cmath>
+
+#include "app/TKivDoc.h"
+#include "database/BaseDD.h"
+#include "database/ElemTypes.h"
+#include "database/Historique.h"
+#include "elements/building/Bloc.h"
+#include "params/BlocParam.h"
+#include "params/PreferenceDoc.h"
+#include "params/RaccordParam.h"
+#include "params/ViewParams.h"
+#include "render/TDessin.h"
+#include "tools/FoncRaccord.h"
+
+namespace {
+
+// Room of a wall: its class part and a history of three points and seven parameters.
+constexpr uint32_t kTailleMur = sizeof(Bloc) + 12 + 68 * 3 + 8 * 7;
+
+bool FinDeDeuxiemeClic(int32_t coin) { return coin == 1 || coin == 2 || coin == 5 || coin == 6; }
+
+Bloc* BlocVivant(BaseDD* base, uint32_t id) {
+  ElemBase* e = id != 0 ? base->GetElemBase(id) : nullptr;
+  return e != nullptr && e->GetType() == kTypeBloc && !e->Is(kElemTue) ? static_cast<Bloc*>(e)
+                                                                       : nullptr;
+}
+
+}  // namespace
+
+FoncCrBloc::FoncCrBloc(uint32_t commande) : FonctionT(commande) {
+  // A click on the previous click's point is taken: it ends a chain.
+  fMemePoint = 1;
+}
+
+Bloc* FoncCrBloc::Construire(uint32_t fn, const PntC& a, const PntC& b, int16_t* statut) {
+  *statut = -1;
+  TDessin* d = GetDessin();
+  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
+  if (d == nullptr || fBase == nullptr || prefs == nullptr || prefs->fBlocParam == nullptr)
+    return nullptr;
+  BlocParam& p = *prefs->fBlocParam;
+  XPoint3 origine;
+  XVecteur3 n;
+  d->GetPlanTravail(origine, n);
+  n.Normer(1000.0);
+  PntC normale;
+  normale.Init(&n);
+
+  // The list grows only while nobody holds it.
+  fBase->Unlock();
+  void* lieu = fBase->GetNouveau(kTailleMur);
+  ElemBase* e = lieu != nullptr ? ConstruireElem(lieu, kTypeBloc) : nullptr;
+  if (e == nullptr) return nullptr;
+  auto* bloc = static_cast<Bloc*>(e);
+  bloc->IBloc(fBase, &p);
+  bloc->SetTaille(kTailleMur);
+  bloc->SetTailleMax(kTailleMur);
+  bloc->SetComposition(static_cast<uint32_t>(p.fAttribut));
+  bloc->SetCouleur(p.fCouleur.GetValeur());
+  Historique* h = nullptr;
+  if (bloc->GetNewHistorique(&h, fn, 3, 7) != 0 || h == nullptr) return bloc;
+  h->SetPntC(a, 1);
+  h->SetPntC(b, 2);
+  h->SetPntC(normale, 3);
+  h->SetParam(p.fLargeur.Get(), 1);
+  h->SetParam(p.fBase.Get(), 2);
+  h->SetParam(p.fHauteur.Get(), 3);
+  h->SetParam(static_cast<double>(p.fPosition), 4);
+  h->SetParam(p.fLongueur.Get(), 5);
+  h->SetParam(static_cast<double>(p.fVert), 6);
+  h->SetParam(std::trunc(p.fPente.GetAngleDegres() * 100.0), 7);
+  *statut = bloc->ExecuteHistos();
+  // Without the history toggle the wall keeps its shape and forgets what it was snapped to.
+  if (*statut == 0 &&
+      (prefs->fPrefSnap == nullptr || prefs->fPrefSnap->fOption[PrefSnap::kHistorique] == 0))
+    bloc->EffaceHistorique(sizeof(Bloc));
+  return bloc;
+}
+
+void FoncCrBloc::Reticule(XPoint3& point) {
+  Fonction::Reticule(point);
+  if (fEtape != 1 || fBase == nullptr) return;
+  TDessin* d = GetDessin();
+  if (d == nullptr) return;
+  int16_t statut = 0;
+  Bloc* apercu = Construire(kCmdMur, GetPntC(1), GetLastPntC(), &statut);
+  if (apercu != nullptr && statut == 0) {
+    apercu->FlagON(kElemSeul);
+    apercu->SetIDFils(0);
+    apercu->SetIndexGL(0);
+    apercu->SetIndexGreenGL(0);
+    apercu->TraceFamille(d);
+  }
+  fBase->Unlock();
+}
+
+void FoncCrBloc::FinChaine() {
+  fEtape = 0;
+  fMurPrecedent = 0;
+  if (fRaccordTue != 0 && fBase != nullptr) fBase->Compacter();
+  fRaccordTue = 0;
+}
+
+int16_t FoncCrBloc::Do() {
+  TDessin* d = GetDessin();
+  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
+  if (d == nullptr || fBase == nullptr || prefs == nullptr || prefs->fBlocParam == nullptr ||
+      prefs->fSelectParam == nullptr) {
+    FinChaine();
+    return -1;
+  }
+  BlocParam& p = *prefs->fBlocParam;
+  RaccordParam* rp = prefs->fRaccordParam;
+  const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
+  const bool lDebut = p.fJonctionDebut == kJonctionL, tDebut = p.fJonctionDebut == kJonctionT;
+  const bool lFin = p.fJonctionFin == kJonctionL, tFin = p.fJonctionFin == kJonctionT;
+  const uint8_t garder = p.fOptionJonction;
+
+  XPoint3 A, B;
+  GetPnt3(&A, 1);
+  GetPnt3(&B, 2);
+  // A second press where the first one was: the chain ends, nothing is built.
+  if (IsSameClick()) {
+    FinChaine();
+    return 0;
+  }
+
+  // Blocks under the clicks; while chaining the start joins the previous wall instead.
+  uint32_t S = 0, E = 0;
+  if (fMurPrecedent == 0) {
+    ElemBase* s = fBase->ChercherUn(&A, rayon, 0x87E2, BlocSeul);
+    S = s != nullptr ? s->GetID() : 0;
+    fBase->Unlock();
+  }
+  ElemBase* e = fBase->ChercherUn(&B, rayon, 0x87E2, BlocSeul);
+  E = e != nullptr ? e->GetID() : 0;
+  fBase->Unlock();
+
+  int16_t statut = 0;
+  Bloc* mur = Construire(fCommande, GetPntC(1), GetPntC(2), &statut);
+  if (mur == nullptr) {
+    // No room: both clicks stay, the next click replaces the second point.
+    fBase->Unlock();
+    return -1;
+  }
+  int16_t resultat = 0;
+  bool finDeChaine = fCommande == kCmdMur;
+  if (statut != 0) {
+    fBase->Unlock();
+    fMurPrecedent = 0;
+    resultat = statut;
+  } else {
+    d->BeginDrawing(0);
+    fBase->AjouterElement(mur, 1, 0);
+    const uint32_t W = mur->GetID();
+    fBase->Unlock();
+    uint8_t tue = 0;
+    auto noterTue = [this, &tue] {
+      if (tue != 0) fRaccordTue = 1;
+    };
+    auto effacer = [&](uint32_t id) {
+      if (Bloc* b = BlocVivant(fBase, id)) b->EffaceFamille(d);
+      fBase->Unlock();
+    };
+    auto tracer = [&](uint32_t id) {
+      if (Bloc* b = BlocVivant(fBase, id)) b->TraceFamille(d);
+      fBase->Unlock();
+    };
+    auto coinProche = [&](uint32_t id, XPoint3* q) {
+      Bloc* b = BlocVivant(fBase, id);
+      const int32_t c = b != nullptr ? b->CoinProche8(q) : 0;
+      fBase->Unlock();
+      return c;
+    };
+    auto faceProche = [&](uint32_t id, XPoint3* q) {
+      Bloc* b = BlocVivant(fBase, id);
+      const int32_t f = b != nullptr ? b->FaceProche(q, d, 0) : -1;
+      fBase->Unlock();
+      return f;
+    };
+
+    // At the first click.
+    if (S != 0 && (lDebut || tDebut)) {
+      if (lDebut) {
+        const int16_t code = FinDeDeuxiemeClic(coinProche(S, &A)) ? 1 : 3 + 256 * 2;
+        effacer(S);
+        resultat = FoncRaccordL::FaireRaccordL(fBase, rp, S, code, W, 3, garder, &tue, 0);
+        noterTue();
+        tracer(S);
+      } else if (const int32_t f = faceProche(S, &A); f >= 0) {
+        const int16_t face = FaceEnRegard(fBase, W, 3, S, static_cast<int16_t>(f % 4), false);
+        effacer(S);
+        resultat = FoncRaccordT::FaireRaccordT(fBase, rp, W, 3, S, face, garder);
+        tracer(S);
+      }
+    }
+    // At the second click: the chain ends there.
+    if (E != 0 && (lFin || tFin)) {
+      finDeChaine = true;
+      if (lFin) {
+        const int16_t code = FinDeDeuxiemeClic(coinProche(E, &B)) ? 1 + 256 * 2 : 3;
+        effacer(E);
+        resultat = FoncRaccordL::FaireRaccordL(fBase, rp, W, 1, E, code, garder, &tue, 0);
+        noterTue();
+        tracer(E);
+      } else if (const int32_t f = faceProche(E, &B); f >= 0) {
+        const int16_t face = FaceEnRegard(fBase, W, 1, E, static_cast<int16_t>(f % 4), false);
+        effacer(E);
+        resultat = FoncRaccordT::FaireRaccordT(fBase, rp, W, 1, E, face, garder);
+        tracer(E);
+      }
+    }
+    // The previous wall of the chain.
+    if (fMurPrecedent != 0) {
+      effacer(fMurPrecedent);
+      resultat = FoncRaccordL::FaireRaccordL(fBase, rp, fMurPrecedent, 1, W, 3, garder, &tue, 0);
+      noterTue();
+      tracer(fMurPrecedent);
+    }
+    tracer(W);
+    fMurPrecedent = W;
+    d->EndDrawing(fBase);
+    // The view shows what its next drawing draws.
+    fDoc->Tracer(3);
+  }
+
+  if (finDeChaine) {
+    FinChaine();
+    // A wall that could not be built is said; the joins of a single wall are not.
+    return statut != 0 ? resultat : 0;
+  }
+  // The second click becomes the first of the next wall.
+  fEtape = 1;
+  if (!fClicks.empty()) fClicks.erase(fClicks.begin());
+  DecalePntC();
+  return resultat;
+}
+
+void FoncCrBloc::SwapParam1() {
+  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
+  if (prefs == nullptr || prefs->fBlocParam == nullptr) return;
+  int32_t& position = prefs->fBlocParam->fPosition;
+  if (position == kBlocGauche) {
+    position = kBlocCentre;
+  } else if (position == kBlocCentre) {
+    position = kBlocDroite;
+  } else if (position == kBlocDroite) {
+    position = kBlocGauche;
+  }
+}

@@ -1,0 +1,181 @@
+// The program without a display, for the tool tests: the application launched with the tool
+// libraries, one new drawing document whose drawing view draws on a recording surface, clicks at
+// model points of the plan, and the blocks and joints of the document's database.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/Fonction.h"
+#include "app/ServicesKiv.h"
+#include "app/TApplicationKiV.h"
+#include "app/TKiVView.h"
+#include "app/TKivDoc.h"
+#include "database/BaseDD.h"
+#include "database/Raccord.h"
+#include "elements/building/Bloc.h"
+#include "foundation/Messages.h"
+#include "params/BlocParam.h"
+#include "params/PreferenceDoc.h"
+#include "params/RaccordParam.h"
+#include "params/Trame.h"
+#include "params/ViewParams.h"
+#include "platform/framework/Services.h"
+#include "platform/framework/Window.h"
+#include "platform/gfx/Recorder.h"
+#include "platform/headless/HeadlessHost.h"
+#include "render/TDessin.h"
+#include "support/TempHome.h"
+#include "tools/ToolsAtLaunch.h"
+
+namespace outils_essai {
+
+inline ::testing::AssertionResult Proche(const XPoint3& a, const XPoint3& b, double tol = 1e-6) {
+  if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
+                                       << b.x << ", " << b.y << ", " << b.z << ")";
+}
+
+// A segment drawn on the recording surface, in pixels.
+struct Trait {
+  double x0, y0, x1, y1;
+};
+
+class DocumentOutils : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ServicesDocument::Installer(&services_);
+    std::string error;
+    ASSERT_TRUE(app_.buildMenuBar(128, &error)) << error;
+    InstallerBibliothequesOutils();
+    host_.start();
+    ASSERT_TRUE(app_.Lance());
+    host_.setSurfaceSource([this](platform::View& v) -> platform::gfx::Surface* {
+      return &v == vue_ ? &port_ : nullptr;
+    });
+    Ouvrir();
+  }
+  void TearDown() override {
+    app_.quit();
+    app_.Terminer();
+    ServicesDocument::Installer(nullptr);
+  }
+
+  // A new document; its view becomes the one clicked, with a grid of 10 cm that makes the clicked
+  // points exact.
+  void Ouvrir() {
+    ASSERT_TRUE(host_.chooseCommand(platform::kCommandNew));
+    app_.processCommands();
+    Suivre(dynamic_cast<TKivDoc*>(app_.documents().back().get()));
+    Trame* trame = doc_->GetPrefs()->fTrame;
+    trame->fType = kTrameRectangulaire;
+    trame->fActive = 1;
+    trame->fAngle.Set(0.0);
+    trame->fOrigineX.Set(0.0);
+    trame->fOrigineY.Set(0.0);
+    trame->fPasX.Set(10000.0);
+    trame->fPasY.Set(10000.0);
+  }
+  void Suivre(TKivDoc* doc) {
+    doc_ = doc;
+    ASSERT_NE(doc_, nullptr);
+    vue_ = dynamic_cast<TKiVView*>(doc_->GetKiVView());
+    ASSERT_NE(vue_, nullptr);
+    d_ = vue_->GetDessin();
+    ASSERT_NE(d_, nullptr);
+    base_ = doc_->GetBase();
+  }
+
+  // The pixel of the view where a model point of the plan shows.
+  platform::Point Pixel(double x, double y) const {
+    double px = 0, py = 0;
+    d_->UserToDeviceCoord(d_->Projette(XPoint3(x, y, 0)).x, d_->Projette(XPoint3(x, y, 0)).y, &px,
+                          &py);
+    return platform::Point{static_cast<int32_t>(std::lround(px)),
+                           static_cast<int32_t>(std::lround(py))};
+  }
+  void Clic(double x, double y, platform::Modifiers m = platform::kNoModifier) {
+    host_.click(*vue_, Pixel(x, y), m);
+  }
+  // A wall of the tool 1000 between two points of the plan.
+  uint32_t Mur(double x0, double y0, double x1, double y1) {
+    EXPECT_TRUE(host_.chooseCommand(1000));
+    const uint32_t avant = base_->GetNbElem();
+    Clic(x0, y0);
+    Clic(x1, y1);
+    const uint32_t n = base_->GetNbElem();
+    base_->Unlock();
+    return n > avant ? avant + 1 : 0;
+  }
+
+  // The living elements of a kind.
+  std::vector<uint32_t> Vivants(uint32_t type) {
+    std::vector<uint32_t> ids;
+    for (uint32_t id = 1; id <= base_->GetNbElem(); ++id) {
+      ElemBase* e = base_->GetElemBase(id);
+      if (e != nullptr && e->GetType() == type && !e->Is(kElemTue)) ids.push_back(id);
+    }
+    base_->Unlock();
+    return ids;
+  }
+  // Bottom corner i (0 to 3) or top corner i - 4 of a block.
+  XPoint3 Coin(uint32_t bloc, uint32_t i) {
+    auto* b = static_cast<Bloc*>(base_->GetElemBase(bloc));
+    XPoint3 p(-1, -1, -1);
+    if (b != nullptr) p = i < 4 ? b->PtBas(i) : b->PtHaut(i - 4);
+    base_->Unlock();
+    return p;
+  }
+
+  // The segments the view draws at its next update.
+  std::vector<Trait> Traits() {
+    port_.clearLog();
+    vue_->invalidateAll();
+    host_.updateAll();
+    std::vector<Trait> out;
+    double x = 0, y = 0;
+    for (const platform::gfx::Record& r : port_.log()) {
+      if (r.op == "lineTo" && r.args.size() >= 4) {
+        out.push_back({r.args[0], r.args[1], r.args[2], r.args[3]});
+      } else if (r.op == "moveToPoint" && r.args.size() >= 2) {
+        x = r.args[0];
+        y = r.args[1];
+      } else if (r.op == "addLineToPoint" && r.args.size() >= 2) {
+        out.push_back({x, y, r.args[0], r.args[1]});
+        x = r.args[0];
+        y = r.args[1];
+      }
+    }
+    return out;
+  }
+  // Whether a segment joins the pixels of two model points of the plan (either way, within a
+  // pixel).
+  bool Trace(const std::vector<Trait>& traits, double x0, double y0, double x1, double y1) {
+    const platform::Point a = Pixel(x0, y0), b = Pixel(x1, y1);
+    auto pres = [](double u, int32_t v) { return std::fabs(u - v) <= 1.0; };
+    for (const Trait& t : traits) {
+      if (pres(t.x0, a.x) && pres(t.y0, a.y) && pres(t.x1, b.x) && pres(t.y1, b.y)) return true;
+      if (pres(t.x0, b.x) && pres(t.y0, b.y) && pres(t.x1, a.x) && pres(t.y1, a.y)) return true;
+    }
+    return false;
+  }
+
+  std::string Ligne() const { return gAfficheMessageBuffer; }
+  BlocParam& Blocs() { return *doc_->GetPrefs()->fBlocParam; }
+
+  kivtest::TempHome temp_{"tools"};
+  ServicesKiv services_;
+  TApplicationKiV app_;
+  platform::HeadlessHost host_{app_};
+  platform::gfx::Recorder port_{800, 600};
+  TKivDoc* doc_ = nullptr;
+  TKiVView* vue_ = nullptr;
+  TDessin* d_ = nullptr;
+  BaseDD* base_ = nullptr;
+};
+
+}  // namespace outils_essai
