@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "MoteurTest.h"
+#include "SurpluTest.h"
 #include "hiddenline/Envelope.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/EqPers.h"
@@ -23,17 +23,44 @@ PVec3 Oeil(const XPoint3& p) {
   return e;
 }
 
+// The run; with fCoupe, one hiding section plane: domain 0 on its hidden side, domain 1 on its
+// visible side, each opaque or not.
 class PrmBloc final : public PrmMasque {
  public:
   PVec3 GetObs() override { return fObs; }
   EqListe* GetMasque() override { return fListe; }
   bool IsCacheInt() override { return fCacheInt; }
   void SetObsInStone() override { fDansPierre = true; }
+  bool IsCacheCoupe() override { return fCoupe; }
+  void GetPlanPrincipal(XPlan& p) override { p = fPlan; }
+  int32_t GetNbInterPlan() override { return 2; }
+  bool IsOpaque(int32_t d) override { return fOpaque[d & 1]; }
+  CodeVue IsOpaque(const Envelope& e) override { return Classe(e.VisibleGlobal(fPlan)); }
+  CodeVue IsOpaque(const XPoint3* t, int32_t n) override { return Classe(fPlan.Voir(n, t)); }
+  int32_t GetInterPlan(XPlan* plans, int32_t d) override {
+    plans[0] = fPlan;
+    if (d == 1) plans[0].Inverser();
+    return 1;
+  }
+  int32_t GetPlanOpaque(XPlan* plans, int32_t d) override {
+    return IsOpaque(d) ? GetInterPlan(plans, d) : 0;
+  }
 
   PVec3 fObs;
   EqListe* fListe = nullptr;
   bool fCacheInt = true;
   bool fDansPierre = false;
+  bool fCoupe = false;
+  XPlan fPlan;
+  bool fOpaque[2] = {true, false};
+
+ private:
+  // Things on the plane's hidden side lie in domain 0, on its visible side in domain 1.
+  CodeVue Classe(CodeVue cote) {
+    if (cote == kCodePA && fOpaque[0] != fOpaque[1]) return kCodePA;
+    const bool o = cote == kCodeVI ? fOpaque[1] : fOpaque[0];
+    return o ? kCodeCA : kCodeVI;
+  }
 };
 
 // A wall 4800 long, 200 thick, 2500 high, its face 1 (y = 0) towards negative y.
@@ -41,16 +68,30 @@ const XPoint3 kBas[4] = {P(0, 0, 0), P(4800, 0, 0), P(4800, 200, 0), P(0, 200, 0
 const XPoint3 kHaut[4] = {P(0, 0, 2500), P(4800, 0, 2500), P(4800, 200, 2500), P(0, 200, 2500)};
 const XPoint3 kDevant = P(2400, -5000, 1250);
 
-class VolBlocTest : public MoteurTest {
+class VolBlocTest : public SurpluTest {
  protected:
   void SetUp() override {
-    MoteurTest::SetUp();
+    SurpluTest::SetUp();
     fListe = new (fMots) EqListe;
     fListe->Init(sizeof(fMots), kCodeCA);
     fListe->AjouteFixe(kCodePA);
     fMur.Init(kBas, kHaut);
     fPrm.fListe = fListe;
     fPrm.fObs = Oeil(kDevant);
+  }
+
+  // The main list emptied: its global entry alone.
+  void Vide() {
+    fListe->Init(sizeof(fMots), kCodeCA);
+    fListe->AjouteFixe(kCodePA);
+  }
+  struct Cas {
+    XPoint3 p;
+    CodeVue vue;
+  };
+  void Verifie(std::initializer_list<Cas> cas) {
+    for (const Cas& c : cas)
+      EXPECT_EQ(fListe->ExactVoirP(c.p), c.vue) << c.p.x << " " << c.p.y << " " << c.p.z;
   }
 
   uint64_t fMots[4000] = {};
@@ -381,6 +422,89 @@ TEST_F(TrouTest, EyeInsideTheOpening) {
   EXPECT_EQ(fListe->ExactVoirP(P(1200, -5000, 1400)), kCodeVI);
   EXPECT_EQ(fListe->ExactVoirP(P(4000, 300, 1400)), kCodeCA);
   EXPECT_EQ(fListe->ExactVoirP(P(1200, 300, 3000)), kCodeCA);
+}
+
+// A section across the wall at x = 1200, through the window: the cut face is the wall's cross
+// section less the window, 200 x (800 + 500); an eye on the plane's visible side sees it hide
+// what lies behind it, and sees through the window's gap.
+TEST_F(TrouTest, CutFaceOfAWallWithAWindow) {
+  ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
+  const XPlan plan(P(1200, 0, 0), XVecteur3(-1, 0, 0));
+  PersFac face;
+  ASSERT_TRUE(fBloc->GetVolume().GrandeFaceCoupe(face, plan));
+  EXPECT_NEAR(face.GetAire(), 200.0 * 2500.0, 1.0);
+  fBloc->CoupeFace(face);
+  EXPECT_NEAR(face.GetAire(), 200.0 * 1200.0, 2000.0) << "the part in the window stays";
+  face.Inverser();
+  EXPECT_NEAR(face.GetAire(), 200.0 * 1300.0, 2000.0) << "the cut of the material";
+
+  fPrm.fObs = Oeil(P(-2000, 100, 1250));
+  fBloc->MasqueBlocPlan(fPrm, plan);
+  EXPECT_GE(fListe->GetNbElem(), 3) << "a piece below and one above the window";
+  Verifie({{P(3000, 100, 400), kCodeCA},
+           {P(2000, 100, 2500), kCodeCA},
+           {P(3000, 100, 1400), kCodeVI},
+           {P(-500, 100, 400), kCodeVI}});
+  // From the other side of the plane the cut face adds nothing.
+  Vide();
+  fPrm.fObs = Oeil(P(3000, 100, 1250));
+  fBloc->MasqueBlocPlan(fPrm, plan);
+  EXPECT_EQ(fListe->GetNbElem(), 1);
+}
+
+// A hiding section at x = 2400 across the wall, domain 0 (x < 2400) opaque, domain 1 seen
+// through: the wall's material beyond the plane hides nothing, both in the domain's masks and in
+// the whole block's masks; the window still lets things through.
+TEST_F(TrouTest, SectionDomainsSeeThroughTheMaterialTheyLeaveOut) {
+  ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
+  fPrm.fCoupe = true;
+  fPrm.fPlan = XPlan(P(2400, 0, 0), XVecteur3(1, 0, 0));
+  fPrm.fObs = Oeil(P(3000, -5000, 1250));
+  const std::initializer_list<Cas> cas = {
+      {P(2000, 1000, 300), kCodeCA},  {P(300, 1000, 300), kCodeCA},
+      {P(3500, 1000, 300), kCodeVI},  {P(4500, 1000, 1250), kCodeVI},
+      {P(1200, 1000, 1400), kCodeVI}, {P(2000, -1000, 300), kCodeVI}};
+  fBloc->CalculMasqueInterCoupe(fPrm, 0);
+  ASSERT_EQ(fListe->GetNbElem(), 2);
+  Verifie(cas);
+  Vide();
+  fBloc->CalculMasque(fPrm);
+  ASSERT_EQ(fListe->GetNbElem(), 2);
+  Verifie(cas);
+  // The same wall without the window: the section still opens a nested list.
+  Vide();
+  fMur.CalculMasque(fPrm);
+  Verifie({{P(2000, 1000, 300), kCodeCA}, {P(3500, 1000, 300), kCodeVI}});
+  // A block wholly inside the opaque domain is not concerned by the section's borders.
+  fPrm.fPlan = XPlan(P(9000, 0, 0), XVecteur3(1, 0, 0));
+  Vide();
+  fBloc->CalculMasque(fPrm);
+  Verifie({{P(3500, 1000, 300), kCodeCA}, {P(1200, 1000, 1400), kCodeVI}});
+  // Codes of the section's borders.
+  fMur.CalculMasqueC(fPrm);
+  fPrm.fCoupe = false;
+  fMur.CalculMasqueC(fPrm);
+  EXPECT_EQ(Nb(407), 1);
+  EXPECT_EQ(Nb(406), 0);
+}
+
+// An eye standing in the window with a hiding section whose principal plane, reversed, keeps the
+// reveals below z = 1700: the top reveal, above it, hides nothing any more; the side reveal still
+// hides below the plane.
+TEST_F(TrouTest, EyeInTheOpeningWithASection) {
+  ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
+  fPrm.fObs = Oeil(P(1200, 100, 1400));
+  fBloc->CalculMasque(fPrm);
+  Verifie({{P(1200, 100, 3000), kCodeCA}, {P(4000, 300, 1400), kCodeCA}});
+  Vide();
+  fPrm.fCoupe = true;
+  fPrm.fPlan = XPlan(P(0, 0, 1700), XVecteur3(0, 0, 1));
+  fBloc->CalculMasque(fPrm);
+  Verifie({{P(1200, 100, 3000), kCodeVI}, {P(4000, 300, 1400), kCodeCA}});
+  // The domain form clips by the domain's planes: domain 0 below the plane.
+  Vide();
+  fBloc->CalculMasqueInterCoupe(fPrm, 0);
+  Verifie({{P(1200, 100, 3000), kCodeVI}, {P(4000, 300, 1400), kCodeCA}});
 }
 
 }  // namespace
