@@ -97,15 +97,12 @@ VolTrou* VolBloc::GetFirst() {
 VolTrou* VolBloc::GetNext(VolTrou* t) { return reinterpret_cast<VolTrou*>(t->GetSuivant()); }
 
 // A zero-filled hole for n sides at the block's end, or none after the block's anomaly.
-VolTrou* VolBloc::Place(int32_t n, int32_t vide, int32_t place) {
-  if (EstVide()) {
-    Bug(vide, __LINE__);
-    return nullptr;
-  }
-  if (IsNotTailleDispo(VolTrou::EvalueTaille(n))) {
-    Bug(place, __LINE__);
-    return nullptr;
-  }
+int32_t VolBloc::Refus(int32_t n) {
+  if (EstVide()) return 1;
+  return IsNotTailleDispo(VolTrou::EvalueTaille(n)) ? 2 : 0;
+}
+
+VolTrou* VolBloc::Place() {
   void* fin = GetSuivant();
   std::memset(fin, 0, sizeof(VolTrou));
   VolTrou* t = new (fin) VolTrou;
@@ -114,32 +111,48 @@ VolTrou* VolBloc::Place(int32_t n, int32_t vide, int32_t place) {
 }
 
 bool VolBloc::Ajoute(const XPlan* plans, const BipO* cotes, int32_t n) {
-  VolTrou* t = Place(n, 381, 382);
-  if (t == nullptr) return false;
+  VolTrou* t = nullptr;
+  switch (Refus(n)) {
+    case 1: Bug(381, __LINE__); return false;
+    case 2: Bug(382, __LINE__); return false;
+    default: t = Place();
+  }
   t->Init(cotes, n);
   t->SetTableaux(plans);
   return AjouteLeSuivant();
 }
 
 bool VolBloc::Ajoute(const XPlan* plans, int32_t i, const BipO* cotes, int32_t n) {
-  VolTrou* t = Place(n, 385, 386);
-  if (t == nullptr) return false;
+  VolTrou* t = nullptr;
+  switch (Refus(n)) {
+    case 1: Bug(385, __LINE__); return false;
+    case 2: Bug(386, __LINE__); return false;
+    default: t = Place();
+  }
   t->Init(i, cotes, n);
   t->SetTableaux(plans);
   return AjouteLeSuivant();
 }
 
 bool VolBloc::Ajoute(const XPlan* plans, const BipO* cotes, int32_t n, PrmMasque& coupe) {
-  VolTrou* t = Place(n, 383, 384);
-  if (t == nullptr) return false;
+  VolTrou* t = nullptr;
+  switch (Refus(n)) {
+    case 1: Bug(383, __LINE__); return false;
+    case 2: Bug(384, __LINE__); return false;
+    default: t = Place();
+  }
   t->Init(cotes, n);
   t->SetTableaux(plans, coupe);
   return AjouteLeSuivant();
 }
 
 bool VolBloc::Ajoute(const BipO* cotes, int32_t n) {
-  VolTrou* t = Place(n, 377, 378);
-  if (t == nullptr) return false;
+  VolTrou* t = nullptr;
+  switch (Refus(n)) {
+    case 1: Bug(377, __LINE__); return false;
+    case 2: Bug(378, __LINE__); return false;
+    default: t = Place();
+  }
   t->Init(cotes, n);
   XPlan plans[6];
   FaceTestTableaux(plans);
@@ -148,8 +161,12 @@ bool VolBloc::Ajoute(const BipO* cotes, int32_t n) {
 }
 
 bool VolBloc::Ajoute(int32_t i, const BipO* cotes, int32_t n) {
-  VolTrou* t = Place(n, 379, 380);
-  if (t == nullptr) return false;
+  VolTrou* t = nullptr;
+  switch (Refus(n)) {
+    case 1: Bug(379, __LINE__); return false;
+    case 2: Bug(380, __LINE__); return false;
+    default: t = Place();
+  }
   t->Init(i, cotes, n);
   XPlan plans[6];
   FaceTestTableaux(plans);
@@ -158,22 +175,34 @@ bool VolBloc::Ajoute(int32_t i, const BipO* cotes, int32_t n) {
 }
 
 bool VolBloc::Ajoute(const XPoint3* debuts, const XPoint3* fins, int32_t n) {
-  VolTrou* t = Place(n, 373, 374);
-  if (t == nullptr) return false;
+  VolTrou* t = nullptr;
+  switch (Refus(n)) {
+    case 1: Bug(373, __LINE__); return false;
+    case 2: Bug(374, __LINE__); return false;
+    default: t = Place();
+  }
   t->Init(debuts, fins, n);
   return AjouteLeSuivant();
 }
 
 bool VolBloc::Ajoute(int32_t i, const XPoint3* debuts, const XPoint3* fins, int32_t n) {
-  VolTrou* t = Place(n, 375, 376);
-  if (t == nullptr) return false;
+  VolTrou* t = nullptr;
+  switch (Refus(n)) {
+    case 1: Bug(375, __LINE__); return false;
+    case 2: Bug(376, __LINE__); return false;
+    default: t = Place();
+  }
   t->Init(i, debuts, fins, n);
   return AjouteLeSuivant();
 }
 
 bool VolBloc::Ajoute4(const XPoint3* debuts, const XPoint3* fins) {
-  VolTrou* t = Place(4, 371, 372);
-  if (t == nullptr) return false;
+  VolTrou* t = nullptr;
+  switch (Refus(4)) {
+    case 1: Bug(371, __LINE__); return false;
+    case 2: Bug(372, __LINE__); return false;
+    default: t = Place();
+  }
   t->Init(debuts, fins, 4);
   return AjouteLeSuivant();
 }
@@ -536,32 +565,26 @@ void VolBloc::CalculEqTS(EqListe& liste, int32_t s) const {
   liste.AjouteFac(4, p);
 }
 
-EqListe* VolBloc::Groupe(EqListe& liste, CodeVue v, int32_t codeVide, int32_t codePlace,
-                         int32_t ligne) {
-  if (EstVide()) {
-    Bug(codeVide, ligne);
-    return nullptr;
-  }
+EqListe* VolBloc::Groupe(EqListe& liste, CodeVue v) {
   EqListe* g = liste.GetSGroupe(v);
-  if (g == nullptr) {
-    Bug(codePlace, ligne);
-    return nullptr;
-  }
+  if (g == nullptr) return nullptr;
   g->SetIDElem(GetIDElem());
   g->AjouteFixe(kCodePA);
   return g;
 }
 
 void VolBloc::CalculEqT(EqListe& liste, int32_t s) {
-  EqListe* g = Groupe(liste, kCodeVI, 392, 393, __LINE__);
-  if (g == nullptr) return;
+  if (EstVide()) return Bug(392, __LINE__);
+  EqListe* g = Groupe(liste, kCodeVI);
+  if (g == nullptr) return Bug(393, __LINE__);
   CalculEqTS(*g, s);
   liste.AjouteLeSuivant();
 }
 
 void VolBloc::CalculAirBagO(EqListe& liste) {
-  EqListe* g = Groupe(liste, kCodeVI, 390, 391, __LINE__);
-  if (g == nullptr) return;
+  if (EstVide()) return Bug(390, __LINE__);
+  EqListe* g = Groupe(liste, kCodeVI);
+  if (g == nullptr) return Bug(391, __LINE__);
   CalculAirBag(*g);
   liste.AjouteLeSuivant();
 }
@@ -577,8 +600,9 @@ void VolBloc::CalculAutoCache(EqListe& liste) {
     liste.AjouteFac(6, f);
     return;
   }
-  EqListe* g = Groupe(liste, kCodeVI, 561, 562, __LINE__);
-  if (g == nullptr) return;
+  if (EstVide()) return Bug(561, __LINE__);
+  EqListe* g = Groupe(liste, kCodeVI);
+  if (g == nullptr) return Bug(562, __LINE__);
   Prepare(f, true, kCAExt, 0);
   g->AjouteFac(6, f);
   VolTrou* t = GetFirst();
@@ -587,8 +611,9 @@ void VolBloc::CalculAutoCache(EqListe& liste) {
 }
 
 void VolBloc::CalculAntiEqLarge(EqListe& liste) {
-  EqListe* g = Groupe(liste, kCodeCA, 396, 397, __LINE__);
-  if (g == nullptr) return;
+  if (EstVide()) return Bug(396, __LINE__);
+  EqListe* g = Groupe(liste, kCodeCA);
+  if (g == nullptr) return Bug(397, __LINE__);
   CalculAntiEqSLarge(*g);
   PVec3 aucun;
   aucun.SetNul();
@@ -770,7 +795,12 @@ void VolBloc::CalculMasque(PrmMasque& prm) {
     CalculMasqueInOuv(prm);
     return;
   }
-  Masques(prm, plans, d, false, 0, nullptr, 0);
+  switch (Masques(prm, plans, d, false, 0, nullptr, 0)) {
+    case 1: Bug(399, __LINE__); break;
+    case 2: Bug(400, __LINE__); break;
+    case 3: Bug(401, __LINE__); break;
+    default: break;
+  }
 }
 
 void VolBloc::CalculMasqueInterCoupe(PrmMasque& prm, int32_t domaine) {
@@ -789,35 +819,37 @@ void VolBloc::CalculMasqueInterCoupe(PrmMasque& prm, int32_t domaine) {
     CalculMasqueInOuv(prm, domaine);
     return;
   }
-  Masques(prm, plans, d, true, domaine, coupes, m);
+  switch (Masques(prm, plans, d, true, domaine, coupes, m)) {
+    case 1: Bug(415, __LINE__); break;
+    case 2: Bug(416, __LINE__); break;
+    case 3: Bug(417, __LINE__); break;
+    default: break;
+  }
 }
 
 // g (escape: the run's hidden code) hides what the block's shadow set hides unless its member g2
 // (escape the other way) lets it through: g2 holds the shadow set again and, for each hole and
 // for the parts the section leaves out, the regions seen through them.
-void VolBloc::Masques(PrmMasque& prm, const XPlan* plans, int32_t d, bool inter, int32_t domaine,
-                      const XPlan* coupes, int32_t m) {
+int32_t VolBloc::Masques(PrmMasque& prm, const XPlan* plans, int32_t d, bool inter, int32_t domaine,
+                         const XPlan* coupes, int32_t m) {
   EqListe* liste = prm.GetMasque();
   if (liste == nullptr) {
-    Bug(inter ? 415 : 399, __LINE__);
-    return;
+    return 1;
   }
   if (!inter && prm.IsCacheSansCoupe() && fNbElem == 0) {
     liste->AjouteFaclip(plans, d, prm.GetCacheInt());
-    return;
+    return 0;
   }
   EqListe* g = liste->GetSGroupe(prm.GetCacheInt());
   if (g == nullptr) {
-    Bug(inter ? 416 : 400, __LINE__);
-    return;
+    return 2;
   }
   PrmMasqueRelais prm2(prm, g);
   g->SetIDElem(GetIDElem());
   g->AjouteFaclip(plans, d, prm.GetCacheInt());
   EqListe* g2 = g->GetSGroupe(prm.GetCacheExt());
   if (g2 == nullptr) {
-    Bug(inter ? 417 : 401, __LINE__);
-    return;
+    return 3;
   }
   prm2.SetMasque(g2);
   g2->SetIDElem(GetIDElem());
@@ -840,6 +872,7 @@ void VolBloc::Masques(PrmMasque& prm, const XPlan* plans, int32_t d, bool inter,
   }
   g->AjouteLeSuivant();
   liste->AjouteLeSuivant();
+  return 0;
 }
 
 void VolBloc::MasqueBlocPlan(PrmMasque& prm, const XPlan& plan) {
@@ -869,20 +902,31 @@ void VolBloc::CoupeFace(PersFac& face) {
   l->~EqListe();
 }
 
-void VolBloc::CalculMasqueInOuv(PrmMasque& prm) { InOuv(prm, false, 0); }
-void VolBloc::CalculMasqueInOuv(PrmMasque& prm, int32_t domaine) { InOuv(prm, true, domaine); }
+void VolBloc::CalculMasqueInOuv(PrmMasque& prm) {
+  switch (InOuv(prm, false, 0)) {
+    case 1: Bug(565, __LINE__); break;
+    case 2: Bug(566, __LINE__); break;
+    default: break;
+  }
+}
 
-void VolBloc::InOuv(PrmMasque& prm, bool inter, int32_t domaine) {
-  if (fNbElem == 0) return;
+void VolBloc::CalculMasqueInOuv(PrmMasque& prm, int32_t domaine) {
+  switch (InOuv(prm, true, domaine)) {
+    case 1: Bug(567, __LINE__); break;
+    case 2: Bug(568, __LINE__); break;
+    default: break;
+  }
+}
+
+int32_t VolBloc::InOuv(PrmMasque& prm, bool inter, int32_t domaine) {
+  if (fNbElem == 0) return 0;
   EqListe* liste = prm.GetMasque();
   if (liste == nullptr) {
-    Bug(inter ? 567 : 565, __LINE__);
-    return;
+    return 1;
   }
   EqListe* g = liste->GetSGroupe(prm.GetCacheInt());
   if (g == nullptr) {
-    Bug(inter ? 568 : 566, __LINE__);
-    return;
+    return 2;
   }
   PrmMasqueRelais prm2(prm, g);
   g->SetIDElem(GetIDElem());
@@ -896,8 +940,9 @@ void VolBloc::InOuv(PrmMasque& prm, bool inter, int32_t domaine) {
     else
       t->CalculMasqueInOuv(prm2, *g, oeil);
     liste->AjouteLeSuivant();
-    return;
+    return 0;
   }
+  return 0;
 }
 
 // The material of the block that lies in a domain the section does not keep opaque is seen
@@ -964,30 +1009,37 @@ void VolBloc::CalculMasqueB(PrmMasque& prm, VolTrou& trou, const XPlan* coupes, 
 }
 
 void VolBloc::CalculMasqueT(PrmMasque& prm, int32_t n, XPlan* plans) {
-  static constexpr int32_t kCodes[4] = {410, 411, 412, 413};
-  MasqueT(prm, n, plans, nullptr, 0, kCodes);
+  switch (MasqueT(prm, n, plans, nullptr, 0)) {
+    case 1: Bug(410, __LINE__); break;
+    case 2: Bug(411, __LINE__); break;
+    case 3: Bug(412, __LINE__); break;
+    case 4: Bug(413, __LINE__); break;
+    default: break;
+  }
 }
 
 void VolBloc::CalculMasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* coupes,
                             int32_t m) {
-  static constexpr int32_t kCodes[4] = {924, 925, 926, 927};
-  MasqueT(prm, n, plans, coupes, m, kCodes);
+  switch (MasqueT(prm, n, plans, coupes, m)) {
+    case 1: Bug(924, __LINE__); break;
+    case 2: Bug(925, __LINE__); break;
+    case 3: Bug(926, __LINE__); break;
+    case 4: Bug(927, __LINE__); break;
+    default: break;
+  }
 }
 
 // g (the run's hidden code) in the list; in it g2, the faces turned to the eye seen around the
 // limiting planes, and g3, the faces turned away and the limiting region itself. With cut planes,
 // faces 6 and 7 are the block's sections by them.
-void VolBloc::MasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* coupes, int32_t m,
-                      const int32_t* codes) {
+int32_t VolBloc::MasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* coupes, int32_t m) {
   EqListe* liste = prm.GetMasque();
   if (liste == nullptr) {
-    Bug(codes[0], __LINE__);
-    return;
+    return 1;
   }
   EqListe* g = liste->GetSGroupe(prm.GetCacheInt());
   if (g == nullptr) {
-    Bug(codes[1], __LINE__);
-    return;
+    return 2;
   }
   g->AjouteFixe(kCodePA);
   if (coupes == nullptr || m < 0) m = 0;
@@ -1002,19 +1054,17 @@ void VolBloc::MasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* coup
   if (!oeil.IsNul()) {
     EqListe* g2 = g->GetSGroupe(prm.GetCacheExt());
     if (g2 == nullptr) {
-      Bug(codes[2], __LINE__);
-      return;
+      return 3;
     }
     g2->AjouteFixe(kCodePA);
     for (int32_t i = 0; i < nbFace; ++i)
       if (v[i] == kCodeVI) BorOuv(prm, *g2, i, f[i], n, plans, coupes, m);
-    if (g2->GetNbElem() < 2) return;
+    if (g2->GetNbElem() < 2) return 0;
     g->AjouteLeSuivant();
   }
   EqListe* g3 = g->GetSGroupe(prm.GetCacheExt());
   if (g3 == nullptr) {
-    Bug(codes[3], __LINE__);
-    return;
+    return 4;
   }
   g3->AjouteFixe(kCodePA);
   if (!oeil.IsNul()) {
@@ -1031,6 +1081,7 @@ void VolBloc::MasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* coup
   g3->AjouteFaclip(plans, n, prm.GetCacheExt());
   if (g3->GetNbElem() >= 2) g->AjouteLeSuivant();
   if (g->GetNbElem() >= 2) liste->AjouteLeSuivant();
+  return 0;
 }
 
 void VolBloc::BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& face, int32_t n,

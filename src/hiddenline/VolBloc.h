@@ -188,17 +188,21 @@ class VolBloc final : public VolPers {
   // The planes of the faces picked by the mask (bit i for face i), in face order.
   static int32_t Choisit(const XPlan* f, uint32_t masque, XPlan* out);
   uint32_t Eteintes() const;
-  // Opens a nested list with a fixed '__PA' global entry (the second code when it fails); the
-  // anomalies are filed under the caller's line.
-  EqListe* Groupe(EqListe& liste, CodeVue v, int32_t codeVide, int32_t codePlace, int32_t ligne);
-  VolTrou* Place(int32_t n, int32_t vide, int32_t place);
+  // Opens a nested list with the block's ID and a fixed '__PA' global entry; none without room.
+  // (Each caller reports its own codes: the register files an anomaly by its source line.)
+  EqListe* Groupe(EqListe& liste, CodeVue v);
+  // Why a hole of n sides cannot be added: 0 it can, 1 the block is empty, 2 no room.
+  int32_t Refus(int32_t n);
+  // A zero-filled hole at the block's end.
+  VolTrou* Place();
   bool Ajoute4(const XPoint3* debuts, const XPoint3* fins);
+  // The shared bodies of the masks answer 0, or which of their lists failed (1 the run's list,
+  // then each nested list in order); their callers report it.
   // CalculMasque from step 4 on, for the whole block or for a domain (cut planes coupes).
-  void Masques(PrmMasque& prm, const XPlan* plans, int32_t d, bool inter, int32_t domaine,
-               const XPlan* coupes, int32_t m);
-  void InOuv(PrmMasque& prm, bool inter, int32_t domaine);
-  void MasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* coupes, int32_t m,
-               const int32_t* codes);
+  int32_t Masques(PrmMasque& prm, const XPlan* plans, int32_t d, bool inter, int32_t domaine,
+                  const XPlan* coupes, int32_t m);
+  int32_t InOuv(PrmMasque& prm, bool inter, int32_t domaine);
+  int32_t MasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* coupes, int32_t m);
 
   uint8_t fFace[6] = {1, 1, 1, 1, 1, 1};
   XPoint3 fInt[6];

@@ -16,6 +16,9 @@ void Bug(int32_t code, int32_t ligne) {
   gBilanPers.SetBug(code, ligne, "Source/S2/Pers/S/PVolOuv", "VolTrou");
 }
 
+// How far into the material a reveal face is moved to be cut by the block's self-hiding mask.
+constexpr double kReculFace = 1.0;
+
 }  // namespace
 
 int32_t VolTrou::GetNbMax(uint32_t capacite) {
@@ -315,27 +318,25 @@ void VolTrou::Contour(const XPlan& q, EqListe& liste, const PVec3& oeil, CodeVue
 // to the eye (what is seen into the hole), g3 those on the faces turned away and the hole's prism
 // (what is seen out of it). The equation forms escape '__CA' in g1 and '__VI' in g2 and g3, the
 // anti forms the other way round.
-void VolTrou::PourOeil(EqListe& liste, const PVec3& oeil, const VolBloc& bloc, bool anti,
-                       int32_t decal, int32_t c1, int32_t c2, int32_t c3, bool sansOeil) const {
+int32_t VolTrou::PourOeil(EqListe& liste, const PVec3& oeil, const VolBloc& bloc, bool anti,
+                          int32_t decal, bool sansOeil) const {
   const CodeVue v1 = anti ? kCodeVI : kCodeCA;
   const CodeVue v2 = VueOpposee(v1);
   // The outlines and the prism with the inside on the side g2 and g3 escape by.
   const CodeVue code = anti ? kCodeCA : kCodeVI;
   EqListe* g1 = liste.GetSGroupe(v1, kCodePA);
   if (g1 == nullptr) {
-    Bug(c1, __LINE__);
-    return;
+    return 1;
   }
   EqListe* g2 = g1->GetSGroupe(v2, kCodePA);
   if (g2 == nullptr) {
-    Bug(c2, __LINE__);
-    return;
+    return 2;
   }
   if (sansOeil && oeil.IsNul()) {
     Trou(*g2, code, decal);
     g1->AjouteLeSuivant();
     liste.AjouteLeSuivant();
-    return;
+    return 0;
   }
   XPlan f[6];
   if (anti)
@@ -348,34 +349,60 @@ void VolTrou::PourOeil(EqListe& liste, const PVec3& oeil, const VolBloc& bloc, b
   for (int32_t i = 0; i < 6; ++i) a[i] = f[i].Voir(oeil);
   for (int32_t i = 0; i < 6; ++i)
     if (a[i] == tourne) Contour(f[i], *g2, oeil, code, decal);
-  if (!anti && g2->GetNbElem() < 2) return;
+  if (!anti && g2->GetNbElem() < 2) return 0;
   g1->AjouteLeSuivant();
   EqListe* g3 = g1->GetSGroupe(v2, kCodePA);
   if (g3 == nullptr) {
-    if (c3 != 0) Bug(c3, __LINE__);
-    return;
+    return 3;
   }
   for (int32_t i = 0; i < 6; ++i)
     if (a[i] == VueOpposee(tourne)) Contour(f[i], *g3, oeil, code, decal);
   Trou(*g3, code, decal);
   g1->AjouteLeSuivant();
   liste.AjouteLeSuivant();
+  return 0;
 }
 
+// Each form reports its own codes (421 to 434) for the list that was not placed; the equation
+// form as it is leaves the third to the list.
 void VolTrou::CalculEq(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const {
-  PourOeil(liste, oeil, bloc, false, 0, 421, 422, 0, false);
+  switch (PourOeil(liste, oeil, bloc, false, 0, false)) {
+    case 1: Bug(421, __LINE__); break;
+    case 2: Bug(422, __LINE__); break;
+    default: break;
+  }
 }
 void VolTrou::CalculEqLarge(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const {
-  PourOeil(liste, oeil, bloc, false, -1, 423, 424, 425, false);
+  switch (PourOeil(liste, oeil, bloc, false, -1, false)) {
+    case 1: Bug(423, __LINE__); break;
+    case 2: Bug(424, __LINE__); break;
+    case 3: Bug(425, __LINE__); break;
+    default: break;
+  }
 }
 void VolTrou::CalculEqEtroite(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const {
-  PourOeil(liste, oeil, bloc, false, 1, 426, 427, 428, false);
+  switch (PourOeil(liste, oeil, bloc, false, 1, false)) {
+    case 1: Bug(426, __LINE__); break;
+    case 2: Bug(427, __LINE__); break;
+    case 3: Bug(428, __LINE__); break;
+    default: break;
+  }
 }
 void VolTrou::CalculAntiEqu(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const {
-  PourOeil(liste, oeil, bloc, true, 0, 429, 430, 431, false);
+  switch (PourOeil(liste, oeil, bloc, true, 0, false)) {
+    case 1: Bug(429, __LINE__); break;
+    case 2: Bug(430, __LINE__); break;
+    case 3: Bug(431, __LINE__); break;
+    default: break;
+  }
 }
 void VolTrou::CalculAntiEqLarge(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const {
-  PourOeil(liste, oeil, bloc, true, -1, 432, 433, 434, true);
+  switch (PourOeil(liste, oeil, bloc, true, -1, true)) {
+    case 1: Bug(432, __LINE__); break;
+    case 2: Bug(433, __LINE__); break;
+    case 3: Bug(434, __LINE__); break;
+    default: break;
+  }
 }
 
 // Ar: the outlines on the faces turned away from the eye, then the prism; Av: those on the faces
@@ -467,6 +494,12 @@ void VolTrou::MasqueParFace(EqListe& liste, const PVec3& oeil, EqListe& travail)
     // Turned to the eye: the eye on the hole's side of the side face.
     XPlan q(t[0], dirs[i]);
     if (q.Voir(oeil) != kCodeVI) continue;
+    // The face lies on the plane of the hole's prism, where the self-hiding mask cannot tell the
+    // material from the open: it is judged a unit into the material.
+    const double l = dirs[i].Norme();
+    if (l <= 0.0) continue;
+    const XVecteur3 recul = dirs[i] * (-kReculFace / l);
+    for (XPoint3& p : t) p = p + recul;
     PersFac f;
     f.Init(t);
     travail.PartVisible(f);

@@ -150,10 +150,10 @@ class VolTrou final : public VolPers {
   void Trou(EqListe& liste, CodeVue code, int32_t decal) const;
   void Contour(const XPlan& q, EqListe& liste, const PVec3& oeil, CodeVue code,
                int32_t decal) const;
-  // The sets for an eye: anti forms from the block's inner faces; anomalies for g1, g2, g3 (0:
-  // none); sansOeil lets an empty eye give the hole's planes alone.
-  void PourOeil(EqListe& liste, const PVec3& oeil, const VolBloc& bloc, bool anti, int32_t decal,
-                int32_t c1, int32_t c2, int32_t c3, bool sansOeil) const;
+  // The sets for an eye: anti forms from the block's inner faces; sansOeil lets an empty eye give
+  // the hole's planes alone. 0, or which of g1, g2, g3 was not placed (the caller reports it).
+  int32_t PourOeil(EqListe& liste, const PVec3& oeil, const VolBloc& bloc, bool anti, int32_t decal,
+                   bool sansOeil) const;
   void UnCote(EqListe& liste, const PVec3& oeil, const VolBloc& bloc, bool anti,
               bool arriere) const;
   void InOuv(PrmMasque& prm, const XPlan* bornes, int32_t nb, EqListe& liste,

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <new>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "hiddenline/Envelope.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/EqPers.h"
+#include "hiddenline/PFace4.h"
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PrmMasque.h"
 #include "hiddenline/VolBloc.h"
@@ -505,6 +508,204 @@ TEST_F(TrouTest, EyeInTheOpeningWithASection) {
   Vide();
   fBloc->CalculMasqueInterCoupe(fPrm, 0);
   Verifie({{P(1200, 100, 3000), kCodeVI}, {P(4000, 300, 1400), kCodeCA}});
+}
+
+// Face-based masks: the faces turned to the eye less the window hide what lies behind them; a
+// sight line through the window that meets a reveal on its way is hidden by that reveal. The
+// block's own masks agree.
+TEST_F(TrouTest, FaceBasedMasksWithTheReveals) {
+  ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
+  const std::initializer_list<Cas> devant = {{P(3500, 1000, 1250), kCodeCA},
+                                             {P(1200, 1000, 1400), kCodeVI},
+                                             {P(2400, -1000, 1250), kCodeVI},
+                                             {P(9000, 1000, 1250), kCodeVI}};
+  fBloc->CalculMasque2(fPrm);
+  ASSERT_EQ(fListe->GetNbElem(), 2);
+  Verifie(devant);
+  // Seen askew from the left: through the window's front, then against its right reveal.
+  const std::initializer_list<Cas> biais = {{P(3400, 1000, 1400), kCodeCA},
+                                            {P(2600, 1000, 1400), kCodeVI},
+                                            {P(4000, 1000, 300), kCodeCA}};
+  fPrm.fObs = Oeil(P(-3000, -3000, 1400));
+  for (bool deux : {true, false}) {
+    Vide();
+    if (deux)
+      fBloc->CalculMasque2(fPrm);
+    else
+      fBloc->CalculMasque(fPrm);
+    SCOPED_TRACE(deux);
+    Verifie(biais);
+  }
+  VolBloc vide;
+  const XPoint3 plat[4] = {kBas[0], kBas[1], kHaut[2], kBas[3]};
+  vide.Init(kBas, plat);
+  vide.CalculMasque2(fPrm);
+  EXPECT_EQ(Nb(582), 1);
+  fPrm.fListe = nullptr;
+  fBloc->CalculMasque2(fPrm);
+  EXPECT_EQ(Nb(583), 1);
+}
+
+// The hole's own prisms: closed with its ends pushed out (CalculEqT), every side as a clip
+// (CalculEqC), the reveals hidden 0.01 in (CalculEqCS), the useful reveals narrowed
+// (CalculCacheExt); the block's clip of its faces less its holes (CalculEqC) and its widened
+// anti-equation (CalculAntiEqLarge). Each set alone in the main list.
+TEST_F(TrouTest, PrismsOfTheHoleAndTheBlock) {
+  ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
+  VolTrou* t = fBloc->GetFirst();
+  const XPoint3 dedans = P(1200, 100, 1400);
+  const XPoint3 loin = P(1200, 5000, 1400);
+  const XPoint3 bout = P(1200, 200.05, 1400);
+  const XPoint3 bord = P(500.05, 100, 1400);
+  const XPoint3 mur = P(300, 100, 1400);
+  const XPoint3 devant = P(300, -100, 1400);
+  const XPoint3 contre = P(300, -0.05, 1400);
+  struct Jeu {
+    const char* nom;
+    std::function<void(EqListe&)> ajoute;
+    std::vector<Cas> cas;
+  };
+  const std::vector<Jeu> jeux = {
+      {"trou EqT",
+       [&](EqListe& l) { t->CalculEqT(l); },
+       {{dedans, kCodeCA}, {bout, kCodeCA}, {loin, kCodeVI}, {mur, kCodeVI}}},
+      {"trou EqC", [&](EqListe& l) { t->CalculEqC(l); }, {{loin, kCodeVI}, {mur, kCodeCA}}},
+      {"trou EqCS",
+       [&](EqListe& l) { t->CalculEqCS(l); },
+       {{dedans, kCodeCA}, {loin, kCodeCA}, {mur, kCodeVI}}},
+      {"trou CacheExt",
+       [&](EqListe& l) { t->CalculCacheExt(l); },
+       {{dedans, kCodeCA}, {bord, kCodeVI}, {mur, kCodeVI}}},
+      {"bloc EqC",
+       [&](EqListe& l) { fBloc->CalculEqC(l); },
+       {{mur, kCodeVI}, {dedans, kCodeCA}, {devant, kCodeCA}}},
+      {"bloc AntiEqLarge",
+       [&](EqListe& l) { fBloc->CalculAntiEqLarge(l); },
+       {{mur, kCodeVI}, {contre, kCodeVI}, {dedans, kCodeCA}, {devant, kCodeCA}}},
+  };
+  for (const Jeu& j : jeux) {
+    SCOPED_TRACE(j.nom);
+    Vide();
+    j.ajoute(*fListe);
+    EXPECT_GE(fListe->GetNbElem(), 2);
+    for (const Cas& c : j.cas) EXPECT_EQ(fListe->ExactVoirP(c.p), c.vue) << c.p.x << " " << c.p.y;
+  }
+  // A switched-off face leaves the block's clip open on that side.
+  Vide();
+  fBloc->UnSetFace(1);
+  fBloc->CalculEqC(*fListe);
+  EXPECT_EQ(fListe->ExactVoirP(devant), kCodeVI);
+  // An empty hole's closed prism and an empty block's widened anti-equation add nothing.
+  VolTrou vide;
+  BipO deux[2] = {fCotes[0], fCotes[1]};
+  vide.Init(deux, 2);
+  Vide();
+  vide.CalculEqT(*fListe);
+  VolBloc plat;
+  const XPoint3 h[4] = {kBas[0], kBas[1], kHaut[2], kBas[3]};
+  plat.Init(kBas, h);
+  plat.CalculAntiEqLarge(*fListe);
+  EXPECT_EQ(fListe->GetNbElem(), 1);
+  EXPECT_EQ(Nb(396), 1);
+}
+
+// The hole's sets for an eye in front of the wall, each alone in the main list: the equation
+// forms leave visible only what is seen through the window, the anti forms hide only that. The
+// one-sided forms: the outline on the face turned to the eye (Av), or on the face turned away
+// with the closed prism (Ar). The widened anti form without an eye is the narrowed prism alone.
+TEST_F(TrouTest, HoleSetsForAnEye) {
+  ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
+  const VolTrou* t = fBloc->GetFirst();
+  const PVec3 oeil = Oeil(kDevant);
+  const XPoint3 vu = P(1200, 1000, 1400);
+  const XPoint3 cache = P(3500, 1000, 1250);
+  using Forme = void (VolTrou::*)(EqListe&, const PVec3&, const VolBloc&) const;
+  struct Ligne {
+    Forme f;
+    bool anti;
+  };
+  for (const Ligne& l :
+       {Ligne{&VolTrou::CalculEq, false}, Ligne{&VolTrou::CalculEqLarge, false},
+        Ligne{&VolTrou::CalculEqEtroite, false}, Ligne{&VolTrou::CalculAntiEqu, true},
+        Ligne{&VolTrou::CalculAntiEqLarge, true}}) {
+    Vide();
+    (t->*l.f)(*fListe, oeil, *fBloc);
+    ASSERT_EQ(fListe->GetNbElem(), 2);
+    EXPECT_EQ(fListe->ExactVoirP(vu), l.anti ? kCodeCA : kCodeVI);
+    EXPECT_EQ(fListe->ExactVoirP(cache), l.anti ? kCodeVI : kCodeCA);
+  }
+  Vide();
+  t->CalculEqAv(*fListe, oeil, *fBloc);
+  Verifie({{vu, kCodeVI}, {cache, kCodeCA}});
+  Vide();
+  t->CalculAntiEqAv(*fListe, oeil, *fBloc);
+  Verifie({{vu, kCodeCA}, {cache, kCodeVI}});
+  Vide();
+  t->CalculEqAr(*fListe, oeil, *fBloc);
+  Verifie({{P(1200, 100, 1400), kCodeVI}, {vu, kCodeCA}, {cache, kCodeCA}});
+  Vide();
+  t->CalculAntiEqAr(*fListe, oeil, *fBloc);
+  Verifie({{P(1200, 100, 1400), kCodeCA}, {cache, kCodeVI}});
+  PVec3 aucun;
+  aucun.SetNul();
+  Vide();
+  t->CalculAntiEqLarge(*fListe, aucun, *fBloc);
+  Verifie({{P(1200, 100, 1400), kCodeCA}, {vu, kCodeVI}});
+}
+
+// The forms of Ajoute: a side that is not useful is no reveal once judged, keeps its reveal flag
+// when not judged; the section form makes a side lying wholly in a part the section does not keep
+// opaque no reveal. Each reports its own code on an empty block.
+TEST_F(TrouTest, FormsOfAjoute) {
+  XPlan plans[6];
+  fBloc->FaceTestTableaux(plans);
+  XPoint3 deb[4];
+  XPoint3 fin[4];
+  for (int32_t i = 0; i < 4; ++i) {
+    deb[i] = fCotes[i].GetDeb();
+    fin[i] = fCotes[i].GetFin();
+  }
+  ASSERT_TRUE(fBloc->Ajoute(plans, 1, fCotes, 4));
+  ASSERT_TRUE(fBloc->Ajoute(1, fCotes, 4));
+  ASSERT_TRUE(fBloc->Ajoute(1, deb, fin, 4));
+  ASSERT_TRUE(fBloc->Ajoute(deb, fin));
+  // Below z = 1000 the section keeps nothing opaque: the bottom reveal (side 0, z = 800) is out.
+  fPrm.fCoupe = true;
+  fPrm.fPlan = XPlan(P(0, 0, 1000), XVecteur3(0, 0, 1));
+  fPrm.fOpaque[0] = false;
+  fPrm.fOpaque[1] = true;
+  ASSERT_TRUE(fBloc->Ajoute(plans, fCotes, 4, fPrm));
+  ASSERT_EQ(fBloc->GetNbElem(), 5);
+  const bool attendu[5][4] = {{true, false, true, true},
+                              {true, false, true, true},
+                              {true, true, true, true},
+                              {true, true, true, true},
+                              {false, true, true, true}};
+  VolTrou* t = fBloc->GetFirst();
+  for (int32_t k = 0; k < 5; ++k, t = fBloc->GetNext(t)) {
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(t->EstTableau(i), attendu[k][i]) << k << " " << i;
+    EXPECT_EQ(t->EstUtile(1), k >= 3) << k;
+  }
+
+  VolBloc vide;
+  const XPoint3 h[4] = {kBas[0], kBas[1], kHaut[2], kBas[3]};
+  vide.Init(kBas, h);
+  EXPECT_FALSE(vide.Ajoute(plans, 1, fCotes, 4));
+  EXPECT_FALSE(vide.Ajoute(plans, fCotes, 4, fPrm));
+  EXPECT_FALSE(vide.Ajoute(1, fCotes, 4));
+  EXPECT_FALSE(vide.Ajoute(1, deb, fin, 4));
+  EXPECT_FALSE(vide.Ajoute(deb, fin));
+  for (int32_t code : {385, 383, 379, 375, 371}) EXPECT_EQ(Nb(code), 1) << code;
+
+  // The block from two quadrilaterals is the block from their corners.
+  VolBloc q;
+  q.Init(PFace4(kBas[0], kBas[1], kBas[2], kBas[3]),
+         PFace4(kHaut[0], kHaut[1], kHaut[2], kHaut[3]));
+  for (int32_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(Proche(q.GetBas(i), kBas[i]));
+    EXPECT_TRUE(Proche(q.GetHaut(i), kHaut[i]));
+  }
+  EXPECT_FALSE(q.EstVide());
 }
 
 }  // namespace
