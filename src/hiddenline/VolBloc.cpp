@@ -648,7 +648,10 @@ void VolBloc::Equation(EqListe& liste, const PVec3& oeil, bool anti) {
   const XPoint3* b = fBas;
   const XPoint3* t = fHaut;
   auto ajoute = [&](const XPoint3& p, const XPoint3& q, const XPoint3& r1, const XPoint3& r2) {
-    if (n < kPlansMax) plans[n++].Init(p, q, oeil, r1, r2, code);
+    if (n < kPlansMax)
+      plans[n++].Init(p, q, oeil, r1, r2, code);
+    else
+      Bug(0, __LINE__);  // a set past its array: bounded
   };
   for (int32_t k = 0; k < 4; ++k) {
     const CodeVue d = v[k + 1];
@@ -768,13 +771,16 @@ int32_t VolBloc::MasqueSeul(PrmMasque& prm, XPlan* plans, bool env) {
   }
   const XPoint3* b = fBas;
   const XPoint3* t = fHaut;
-  for (int32_t j = 1; j <= 4 && n < kPlansMax; ++j) {
-    if (vi[0] != vi[j] && n < kPlansMax)
-      plans[n++] = BorLat(prm, b[j - 1], b[j % 4], t[(j + 1) % 4], t[(j + 2) % 4]);
-    if (vi[j == 1 ? 4 : j - 1] != vi[j] && n < kPlansMax)
-      plans[n++] = BorLat(prm, b[j - 1], t[j - 1], b[(j + 1) % 4], t[(j + 1) % 4]);
-    if (vi[5] != vi[j] && n < kPlansMax)
-      plans[n++] = BorLat(prm, t[j - 1], t[j % 4], b[(j + 1) % 4], b[(j + 2) % 4]);
+  auto ecrit = [&](const XPoint3& p, const XPoint3& q, const XPoint3& r1, const XPoint3& r2) {
+    if (n < kPlansMax)
+      plans[n++] = BorLat(prm, p, q, r1, r2);
+    else
+      Bug(0, __LINE__);  // a set past its array: bounded
+  };
+  for (int32_t j = 1; j <= 4; ++j) {
+    if (vi[0] != vi[j]) ecrit(b[j - 1], b[j % 4], t[(j + 1) % 4], t[(j + 2) % 4]);
+    if (vi[j == 1 ? 4 : j - 1] != vi[j]) ecrit(b[j - 1], t[j - 1], b[(j + 1) % 4], t[(j + 1) % 4]);
+    if (vi[5] != vi[j]) ecrit(t[j - 1], t[j % 4], b[(j + 1) % 4], b[(j + 2) % 4]);
   }
   return n;
 }
@@ -1103,7 +1109,7 @@ void VolBloc::BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& fac
   const XVecteur3 normale = face.GetNormal();
   XPlan out[kMax];
   int32_t k = 0;
-  for (int32_t j = 0; j < n && k < kMax; ++j) {
+  for (int32_t j = 0; j < n; ++j) {
     BipO b;
     if (pf.IntersectionS(b, plans[j]) == 0) continue;
     const XPoint3 s = b.GetDeb();
@@ -1119,6 +1125,10 @@ void VolBloc::BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& fac
     a.Init(s, e, normale);
     a.MakeVisi(plans[j].GetNormal());
     q.MakeVisi(a.GetNormal()).AjusterVI(s).AjusterVI(e);
+    if (k == kMax) {
+      Bug(0, __LINE__);  // a set past its array: bounded
+      break;
+    }
     out[k++] = q;
   }
   if (k == 0) {
@@ -1126,10 +1136,14 @@ void VolBloc::BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& fac
       for (int32_t u = 0; u < 4; ++u)
         if (plans[j].Voir(c[u]) == kCodeVI) return;
   }
-  for (int32_t u = 0; u < 4 && k < kMax; ++u) {
+  for (int32_t u = 0; u < 4; ++u) {
     XPlan q;
     q.Init(c[u], c[(u + 1) % 4], oeil);
     if (q.EstVide()) continue;
+    if (k == kMax) {
+      Bug(0, __LINE__);
+      break;
+    }
     q.MakeCach(c[(u + 2) % 4]).MakeCach(c[(u + 3) % 4]).EcarterP();
     out[k++] = q;
   }

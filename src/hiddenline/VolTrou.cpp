@@ -162,8 +162,12 @@ int32_t VolTrou::GetTableaux(XPlan* plans, const VolBloc&) const {
 
 int32_t VolTrou::GetEqTrouBase2(XPlan* plans, CodeVue code) const {
   int32_t n = 0;
-  for (int32_t i = 0; i < fNbElem && n < 4; ++i) {
+  for (int32_t i = 0; i < fNbElem; ++i) {
     if (!EstUtile(i)) continue;
+    if (n == 4) {
+      Bug(0, __LINE__);  // more sides than the set holds: bounded
+      break;
+    }
     XPlan& p = plans[n++];
     p.Init(Cote(i), Cote(i + 1));
     for (int32_t j = 2; j < fNbElem; ++j) p.Orienter(Cote(i + j), code);
@@ -211,7 +215,11 @@ void VolTrou::CalculEqT(EqListe& liste) {
 void VolTrou::CalculEqC(EqListe& liste) const {
   XPlan plans[4];
   int32_t n = 0;
-  for (int32_t i = 0; i < fNbElem && n < 4; ++i) {
+  for (int32_t i = 0; i < fNbElem; ++i) {
+    if (n == 4) {
+      Bug(0, __LINE__);  // more sides than the set holds: bounded
+      break;
+    }
     XPlan& p = plans[n++];
     p.Init(Cote(i), Cote(i + 1));
     for (int32_t j = 2; j < fNbElem; ++j) p.MakeVisi(Cote(i + j));
@@ -223,8 +231,12 @@ void VolTrou::CalculEqC(EqListe& liste) const {
 void VolTrou::CalculEqCS(EqListe& liste) const {
   XPlan plans[4];
   int32_t n = 0;
-  for (int32_t i = 0; i < fNbElem && n < 4; ++i) {
+  for (int32_t i = 0; i < fNbElem; ++i) {
     if (!EstTableau(i)) continue;
+    if (n == 4) {
+      Bug(0, __LINE__);  // more sides than the set holds: bounded
+      break;
+    }
     XPlan& p = plans[n++];
     p.Init(Cote(i), Cote(i + 1));
     for (int32_t j = 2; j < fNbElem; ++j) p.MakeCach(Cote(i + j));
@@ -236,8 +248,12 @@ void VolTrou::CalculEqCS(EqListe& liste) const {
 void VolTrou::CalculCacheExt(EqListe& liste) const {
   XPlan plans[4];
   int32_t n = 0;
-  for (int32_t i = 0; i < fNbElem && n < 4; ++i) {
+  for (int32_t i = 0; i < fNbElem; ++i) {
     if (!EstUtile(i) || !EstTableau(i)) continue;
+    if (n == 4) {
+      Bug(0, __LINE__);  // more sides than the set holds: bounded
+      break;
+    }
     XPlan& p = plans[n++];
     p.Init(Cote(i), Cote(i + 1));
     for (int32_t j = 2; j < fNbElem; ++j) p.Orienter(Cote(i + j), kCodeCA);
@@ -271,7 +287,7 @@ int32_t VolTrou::GetPlanEqContour(const XPlan& q, XPlan* out, CodeVue code,
   static_assert(sizeof(PersFac) <= sizeof(place));
   PersFac* f = new (place) PersFac;
   int32_t n = 0;
-  for (int32_t i = 0; i < fNbElem && n < 4; ++i) {
+  for (int32_t i = 0; i < fNbElem; ++i) {
     if (!EstUtile(i)) continue;
     // The plane crosses the side face along the segment between its crossings with the two
     // sides; a face plane of the block holds the hole's outline on it, where the side face's
@@ -292,6 +308,10 @@ int32_t VolTrou::GetPlanEqContour(const XPlan& q, XPlan* out, CodeVue code,
     XPlan a;
     a.Init(s, e, normale);
     a.MakeVisi(dirs[i]);
+    if (n == 4) {
+      Bug(0, __LINE__);
+      break;
+    }
     XPlan& r = out[n++];
     r.Init(s, e, oeil);
     r.Orienter(a.GetNormal(), code).AjusterVI(s).AjusterVI(e);

@@ -278,6 +278,11 @@ TEST_F(VolBlocTest, SectionRectangleOfABox) {
   PersFac* face = new (place) PersFac;
   EXPECT_TRUE(boite.GrandeFaceCoupe(*face, XPlan(P(0, 0, 1000), XVecteur3(0, 0, 1))));
   EXPECT_FALSE(boite.GrandeFaceCoupe(*face, XPlan(P(0, 0, 9000), XVecteur3(0, 0, 1))));
+  // The typed face takes the same rectangle.
+  PersFace typee;
+  ASSERT_TRUE(boite.GrandeFaceCoupe(typee, XPlan(P(0, 0, 1000), XVecteur3(0, 0, 1))));
+  EXPECT_NEAR(typee.GetAire(), 4800.0 * 200.0, 1.0);
+  EXPECT_FALSE(boite.GrandeFaceCoupe(typee, XPlan(P(0, 0, 9000), XVecteur3(0, 0, 1))));
   Envelope vide;
   vide.InitVide();
   EXPECT_FALSE(vide.GrandeFaceCoupe(*face, XPlan(P(0, 0, 1000), XVecteur3(0, 0, 1))));
@@ -706,6 +711,25 @@ TEST_F(TrouTest, FormsOfAjoute) {
     EXPECT_TRUE(Proche(q.GetHaut(i), kHaut[i]));
   }
   EXPECT_FALSE(q.EstVide());
+}
+
+// A hole of five useful sides exceeds the four-plane sets: each stops at four, with anomaly 0.
+TEST_F(TrouTest, SetsOfAHoleOverFourSidesAreBounded) {
+  alignas(16) unsigned char place[512] = {};
+  VolTrou* t = new (place) VolTrou;
+  t->SetTaille(VolTrou::EvalueTaille(5));
+  const XPoint3 anneau[5] = {P(500, 0, 800), P(1900, 0, 800), P(1900, 0, 2000), P(1200, 0, 2300),
+                             P(500, 0, 2000)};
+  XPoint3 fin[5];
+  for (int32_t i = 0; i < 5; ++i) fin[i] = anneau[i] + XVecteur3(0, 200, 0);
+  t->Init(anneau, fin, 5);
+  ASSERT_EQ(t->GetNbElem(), 5);
+  t->GetEqTrou2(*fListe);
+  EXPECT_EQ(Nb(0), 1);
+  EXPECT_EQ(static_cast<Faclip*>(fListe->GetFirst())->GetNbEq(), 4);
+  XPlan plans[6];
+  EXPECT_EQ(t->GetEqTrouBase(plans, kCodeVI), 6);
+  EXPECT_EQ(Nb(0), 2);
 }
 
 }  // namespace
