@@ -14,6 +14,7 @@
 #include "hiddenline/EqPers.h"
 #include "hiddenline/PFace4.h"
 #include "hiddenline/PersFac.h"
+#include "hiddenline/PersSeg.h"
 #include "hiddenline/PrmMasque.h"
 #include "hiddenline/VolBloc.h"
 #include "hiddenline/VolTrou.h"
@@ -453,6 +454,14 @@ TEST_F(TrouTest, CutFaceOfAWallWithAWindow) {
            {P(2000, 100, 2500), kCodeCA},
            {P(3000, 100, 1400), kCodeVI},
            {P(-500, 100, 400), kCodeVI}});
+  // An upright segment behind the cut: seen between the shadows of the two pieces, from z = 1250
+  // - 450 x 5000 / 3200 to z = 1250 + 750 x 5000 / 3200.
+  PersSeg seg;
+  seg.Init(P(3000, 100, 0), P(3000, 100, 2500));
+  fListe->PartVisible(seg);
+  ASSERT_EQ(seg.GetNbSousElement(), 1);
+  EXPECT_NEAR(seg.GetDebutSousElement(0).z, 1250.0 - 450.0 * 5000.0 / 3200.0, 2.0);
+  EXPECT_NEAR(seg.GetFinSousElement(0).z, 1250.0 + 750.0 * 5000.0 / 3200.0, 2.0);
   // From the other side of the plane the cut face adds nothing.
   Vide();
   fPrm.fObs = Oeil(P(3000, 100, 1250));
