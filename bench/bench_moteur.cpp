@@ -1,7 +1,7 @@
 // The hidden-line engine on a grid of rooms: walls with two windows each, seen from above one
-// corner. Prints, for n = 4, 8, 16, 24, the faces, volumes and mask entries built, the visible
-// pieces and the times of the mask build and of the visibility pass; then times the two stages
-// with Google Benchmark for the smaller grids.
+// corner. Prints, for n = 4, 8, 16, 24, the faces, volumes and mask entries built, the quick tests
+// and exact cuts of the visibility pass, the visible pieces and the times of the mask build and of
+// the visibility pass; then times the two stages with Google Benchmark for the smaller grids.
 //   bench_moteur --pieces N FILE   writes the visible pieces of grid N, one a line: the two ends'
 //                                  world coordinates in metres, six numbers.
 #include <benchmark/benchmark.h>
@@ -74,6 +74,8 @@ void BM_Grille(benchmark::State& state) {
   state.counters["masques_s"] = b.tMasques;
   state.counters["visibilite_s"] = b.tVisibilite;
   state.counters["pieces"] = b.pieces;
+  state.counters["rapides"] = static_cast<double>(b.rapides);
+  state.counters["coupes"] = static_cast<double>(b.coupes);
 }
 BENCHMARK(BM_Grille)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
@@ -87,13 +89,15 @@ int Pieces(int n, const char* chemin) {
 }
 
 void Tableau(const std::vector<int>& tailles) {
-  std::printf("%4s %7s %7s %7s %7s %8s %10s %10s %12s\n", "n", "faces", "volumes", "masques",
-              "aretes", "pieces", "masques_s", "visib_s", "octets");
+  std::printf("%4s %7s %7s %7s %7s %11s %11s %8s %10s %10s %12s\n", "n", "faces", "volumes",
+              "masques", "aretes", "rapides", "coupes", "pieces", "masques_s", "visib_s", "octets");
   for (int n : tailles) {
     ScenePers::Bilan b;
     Grille(n).Calcule(Oeil(n), &b);
-    std::printf("%4d %7d %7d %7d %7d %8d %10.4f %10.3f %12u\n", n, b.faces, b.volumes, b.masques,
-                b.aretes, b.pieces, b.tMasques, b.tVisibilite, b.octets);
+    std::printf("%4d %7d %7d %7d %7d %11llu %11llu %8d %10.4f %10.3f %12u\n", n, b.faces, b.volumes,
+                b.masques, b.aretes, static_cast<unsigned long long>(b.rapides),
+                static_cast<unsigned long long>(b.coupes), b.pieces, b.tMasques, b.tVisibilite,
+                b.octets);
     std::fflush(stdout);
   }
 }

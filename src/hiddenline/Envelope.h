@@ -14,6 +14,7 @@ class EqListe;
 class PCercle;
 class PFace4;
 class PersFac;
+class PersFace;
 class PrmMasque;
 class PVec3;
 class XDroiteInfinie;
@@ -116,8 +117,11 @@ class Envelope {
   // The rectangle of the plane that covers the box's section, wholly visible; false (the face
   // reset) when the plane misses the box.
   bool GrandeFaceCoupe(PersFac& face, const XPlan& q) const;
+  bool GrandeFaceCoupe(PersFace& face, const XPlan& q) const;
 
  private:
+  template <class F>
+  bool FaceCoupe(F& face, const XPlan& q) const;
   Envelope& SetEtat(double etat);
   // The ready box widened to hold min..max.
   Envelope& Elargit(const XPoint3& min, const XPoint3& max);

@@ -14,7 +14,7 @@ void Bug(int32_t code, int32_t ligne) {
   gBilanPers.SetBug(code, ligne, "Source/S2/Pers/S/PersElt", "Envelope");
 }
 
-void Bloc(const Envelope& e, VolBloc& bloc) {
+void Volume(const Envelope& e, VolBloc& bloc) {
   XPoint3 bas[4];
   XPoint3 haut[4];
   e.GetBasHaut(bas, haut);
@@ -27,7 +27,7 @@ CodeVue Envelope::CreeEq(XPlan* plans) const {
   if (EstPleine()) return kCodeCA;
   if (!EstPrete()) return kCodeVI;
   VolBloc bloc;
-  Bloc(*this, bloc);
+  Volume(*this, bloc);
   bloc.CalculFace(plans);
   return kCodePA;
 }
@@ -36,7 +36,7 @@ CodeVue Envelope::CreeAntiEq(XPlan* plans) const {
   if (EstPleine()) return kCodeVI;
   if (!EstPrete()) return kCodeCA;
   VolBloc bloc;
-  Bloc(*this, bloc);
+  Volume(*this, bloc);
   bloc.CalculAntiFace(plans);
   return kCodePA;
 }
@@ -48,7 +48,7 @@ void Envelope::CreeEquation(EqListe& liste, const PVec3& oeil) const {
     liste.AjouteFixe(kCodeVI);
   } else {
     VolBloc bloc;
-    Bloc(*this, bloc);
+    Volume(*this, bloc);
     bloc.CalculEqV(liste, oeil);
   }
 }
@@ -60,7 +60,7 @@ void Envelope::CreeAntiEquation(EqListe& liste, const PVec3& oeil) const {
     liste.AjouteFixe(kCodeCA);
   } else {
     VolBloc bloc;
-    Bloc(*this, bloc);
+    Volume(*this, bloc);
     bloc.CalculAntiEqS(liste, oeil);
   }
 }
@@ -75,7 +75,7 @@ void Envelope::CalculMasque(PrmMasque& prm) const {
     Envelope e(*this);
     e.Gonfle();
     VolBloc bloc;
-    Bloc(e, bloc);
+    Volume(e, bloc);
     XPlan plans[VolBloc::kPlansMax];
     const int32_t n = bloc.MasqueBlocSeulEnv(prm, plans);
     if (n > 0) {
@@ -100,7 +100,9 @@ void Envelope::CalculMasque(PrmMasque& prm) const {
   m->AjouteFixe(prm.GetCacheExt());
 }
 
-bool Envelope::GrandeFaceCoupe(PersFac& face, const XPlan& q) const {
+// The rectangle of the plane enclosing the points where it meets the box's twelve edges.
+template <class F>
+bool Envelope::FaceCoupe(F& face, const XPlan& q) const {
   face.Init();
   if (!EstPrete() || VisibleGlobal(q) != kCodePA) return false;
   XPoint3 b[4];
@@ -119,3 +121,6 @@ bool Envelope::GrandeFaceCoupe(PersFac& face, const XPlan& q) const {
   face.InitRectangle(rect);
   return true;
 }
+
+bool Envelope::GrandeFaceCoupe(PersFac& face, const XPlan& q) const { return FaceCoupe(face, q); }
+bool Envelope::GrandeFaceCoupe(PersFace& face, const XPlan& q) const { return FaceCoupe(face, q); }

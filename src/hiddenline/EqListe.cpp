@@ -28,6 +28,8 @@
 #include "hiddenline/ServicesPers.h"
 
 EqListe* EqPers::fAuxil = nullptr;
+uint64_t EqPers::fNbTestRapide = 0;
+uint64_t EqPers::fNbCoupe = 0;
 
 void EqPers::InitAuxil(void* buffer, uint32_t octets) {
   fAuxil = new (buffer) EqListe;
@@ -310,6 +312,7 @@ CodeVue EqListe::Question(Q rapide, E exacte, int32_t codeRapide, int32_t codeEx
     Signale(exact ? codeExact : codeRapide, ligne, "EqListe");
     return fVueInit == kCodeND ? kCodeVI : fVueInit;
   }
+  ++fNbTestRapide;
   const CodeVue a = rapide(*Membre0());
   if (!exact) return a == fVueInit ? a : kCodePA;
   if (a == fVueInit) return a;
@@ -429,6 +432,7 @@ void EqListe::PartVisible(PersObj& obj) {
   }
   if (EstVide()) return;
   const Envelope e = obj.GetVolume();
+  ++fNbTestRapide;
   if (Membre0()->Voir(e) == kCodeVI) return;
   EqPers* m = GetFirst();
   for (int32_t i = 1; i < fNbElem && !KbArret(); ++i, m = GetNext(m)) m->PartVisible(obj);
@@ -671,6 +675,7 @@ CodeVue EqConcave::VoirC(const PCercle& c) {
 
 template <class R, class F>
 void EqConcave::CouperPar(R& out, F coupe) {
+  ++fNbCoupe;
   out.Init(fVueInit);
   EqFaceC* f = GetFirst();
   for (int32_t i = 0; i < fNbElem; ++i, f = GetNext(f)) out.AjouterConcave(coupe(*f));

@@ -234,6 +234,7 @@ CodeVue Faclip::VoirPresque(const XPoint3& p) {
 
 template <class R, class F>
 void Faclip::CouperPar(R& out, F coupe) {
+  ++fNbCoupe;
   out.Init(fVueInit);
   for (int32_t i = 0; i < fNbElem; ++i) {
     auto& tmp = coupe(Eq()[i]);

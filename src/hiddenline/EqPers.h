@@ -32,6 +32,12 @@ class EqPers : public PersElem {
   // The auxiliary list of the work buffer, a stack of temporary sub-lists.
   static EqListe* fAuxil;
   static void InitAuxil(void* buffer, uint32_t octets);
+  // Counts of the visibility work since RAZCompteurs, for measurements: quick tests (a list's
+  // global entry asked about an object before its members) and exact cuts (an object cut by a
+  // plane-set mask or a concave outline).
+  static uint64_t fNbTestRapide;
+  static uint64_t fNbCoupe;
+  static void RAZCompteurs() { fNbTestRapide = fNbCoupe = 0; }
 
   static uint32_t EvalueTaille() { return sizeof(EqPers); }
   static uint32_t EvalueTaille(int32_t) { return sizeof(EqPers); }

@@ -1,7 +1,8 @@
 // PrmMasque, what a volume asks of the parameter block of a calculation when it appends its masks:
-// the observer, the current mask list, the masking mode, the gap kinds and the section domains.
-// The calculation's parameter block, which lives with the perspective driver, implements it; the
-// engine's tests implement it on the stack.
+// the observer, the current mask list, the masking mode, the gap kinds and the section with its
+// domains. The calculation's parameter block, which lives with the perspective driver, implements
+// it; the engine's tests implement it on the stack. PrmMasqueRelais is a run seen through another
+// mask list: the nested list a volume is filling.
 #pragma once
 
 #include <cstdint>
@@ -44,13 +45,61 @@ class PrmMasque {
   bool IsBordInt() { return GetGenreBord() == 1; }
   bool IsBordExt() { return GetGenreBord() == 2; }
 
-  // ---- section domains (no section: nothing opaque, everything inside the one domain) ----
+  // ---- the section: parallel planes dividing space into domains, domain 0 before the first
+  // plane, the last after the last plane. Some domains are opaque (their material hides), the
+  // others are removed or seen through. No section: one domain, everything opaque ----
+  // A section exists and hidden lines are computed with it.
+  virtual bool IsCacheCoupe() { return false; }
+  bool IsCacheSansCoupe() { return !IsCacheCoupe(); }
+  // The section's principal plane.
+  virtual void GetPlanPrincipal(XPlan& plan) { plan.Init(); }
+  virtual int32_t GetNbInterPlan() { return 1; }
+  // The domain is not wholly hidden by its attribute.
+  virtual bool IsUtileInterPlan(int32_t /*domaine*/) { return true; }
   virtual bool IsOpaque(int32_t /*domaine*/) { return false; }
+  // '__CA' everything in opaque parts, '__VI' nothing, '__PA' partly ('__CA' without section).
+  virtual CodeVue IsOpaque(const Envelope& /*e*/) { return kCodeCA; }
+  virtual CodeVue IsOpaque(const XPoint3* /*t*/, int32_t /*n*/) { return kCodeCA; }
   // '__CA' wholly inside the domain, '__VI' wholly outside, '__PA' across a bounding plane.
   virtual CodeVue IsInInterPlan(int32_t /*n*/, const XPoint3* /*t*/, int32_t /*domaine*/) {
     return kCodeCA;
   }
   virtual CodeVue IsInInterPlan(const Envelope& /*e*/, int32_t /*domaine*/) { return kCodeCA; }
-  // The 0 to 2 planes bounding an opaque domain, the domain on their hidden side.
+  // The 0 to 2 planes bounding a domain, the domain on their hidden side; GetPlanOpaque gives
+  // them for an opaque domain only (0 for another).
+  virtual int32_t GetInterPlan(XPlan* /*plans*/, int32_t /*domaine*/) { return 0; }
   virtual int32_t GetPlanOpaque(XPlan* /*plans*/, int32_t /*domaine*/) { return 0; }
+};
+
+// The run with another current mask list; everything else is the run's.
+class PrmMasqueRelais final : public PrmMasque {
+ public:
+  PrmMasqueRelais(PrmMasque& prm, EqListe* liste) : fPrm(prm), fListe(liste) {}
+  void SetMasque(EqListe* liste) { fListe = liste; }
+
+  PVec3 GetObs() override { return fPrm.GetObs(); }
+  EqListe* GetMasque() override { return fListe; }
+  bool IsCacheInt() override { return fPrm.IsCacheInt(); }
+  void SetObsInStone() override { fPrm.SetObsInStone(); }
+  int32_t GetGenreSFace() override { return fPrm.GetGenreSFace(); }
+  int32_t GetGenreSBord() override { return fPrm.GetGenreSBord(); }
+  int32_t GetGenreFace() override { return fPrm.GetGenreFace(); }
+  int32_t GetGenreBord() override { return fPrm.GetGenreBord(); }
+  bool IsCacheCoupe() override { return fPrm.IsCacheCoupe(); }
+  void GetPlanPrincipal(XPlan& plan) override { fPrm.GetPlanPrincipal(plan); }
+  int32_t GetNbInterPlan() override { return fPrm.GetNbInterPlan(); }
+  bool IsUtileInterPlan(int32_t d) override { return fPrm.IsUtileInterPlan(d); }
+  bool IsOpaque(int32_t d) override { return fPrm.IsOpaque(d); }
+  CodeVue IsOpaque(const Envelope& e) override { return fPrm.IsOpaque(e); }
+  CodeVue IsOpaque(const XPoint3* t, int32_t n) override { return fPrm.IsOpaque(t, n); }
+  CodeVue IsInInterPlan(int32_t n, const XPoint3* t, int32_t d) override {
+    return fPrm.IsInInterPlan(n, t, d);
+  }
+  CodeVue IsInInterPlan(const Envelope& e, int32_t d) override { return fPrm.IsInInterPlan(e, d); }
+  int32_t GetInterPlan(XPlan* plans, int32_t d) override { return fPrm.GetInterPlan(plans, d); }
+  int32_t GetPlanOpaque(XPlan* plans, int32_t d) override { return fPrm.GetPlanOpaque(plans, d); }
+
+ private:
+  PrmMasque& fPrm;
+  EqListe* fListe;
 };

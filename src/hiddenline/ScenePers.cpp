@@ -5,7 +5,9 @@
 #include <new>
 
 #include "geometry/PVec3.h"
+#include "hiddenline/CoupFac.h"
 #include "hiddenline/CoupSeg.h"
+#include "hiddenline/Envelope.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PersSeg.h"
 #include "hiddenline/PrmMasque.h"
@@ -15,7 +17,8 @@
 namespace {
 
 // The run: a point eye, what lies inside the volumes hidden, every plane pulled back by the
-// tolerance so that the edges lying on a block's own faces stay visible.
+// tolerance so that the edges lying on a block's own faces stay visible. With a section: two
+// domains, 0 on the plane's hidden side (opaque), 1 on its visible side (seen through).
 class PrmScene final : public PrmMasque {
  public:
   PVec3 GetObs() override { return fObs; }
@@ -25,9 +28,38 @@ class PrmScene final : public PrmMasque {
   int32_t GetGenreSBord() override { return 1; }
   int32_t GetGenreFace() override { return 1; }
   int32_t GetGenreBord() override { return 1; }
+  bool IsCacheCoupe() override { return fCoupe; }
+  void GetPlanPrincipal(XPlan& p) override { p = fPlan; }
+  int32_t GetNbInterPlan() override { return 2; }
+  bool IsOpaque(int32_t d) override { return d == 0; }
+  // The hidden side of the plane is the opaque domain 0: the side answers for it.
+  CodeVue IsOpaque(const Envelope& e) override { return e.VisibleGlobal(fPlan); }
+  CodeVue IsOpaque(const XPoint3* t, int32_t n) override { return fPlan.Voir(n, t); }
+  CodeVue IsInInterPlan(int32_t n, const XPoint3* t, int32_t d) override {
+    return Dans(fPlan.Voir(n, t), d);
+  }
+  CodeVue IsInInterPlan(const Envelope& e, int32_t d) override {
+    return Dans(e.VisibleGlobal(fPlan), d);
+  }
+  int32_t GetInterPlan(XPlan* plans, int32_t d) override {
+    plans[0] = fPlan;
+    if (d == 1) plans[0].Inverser();
+    return 1;
+  }
+  int32_t GetPlanOpaque(XPlan* plans, int32_t d) override {
+    return d == 0 ? GetInterPlan(plans, 0) : 0;
+  }
 
   PVec3 fObs;
   EqListe* fListe = nullptr;
+  bool fCoupe = false;
+  XPlan fPlan;
+
+ private:
+  static CodeVue Dans(CodeVue cote, int32_t d) {
+    if (cote == kCodePA) return kCodePA;
+    return (cote == kCodeCA) == (d == 0) ? kCodeCA : kCodeVI;
+  }
 };
 
 double Secondes(std::chrono::steady_clock::time_point t0) {
@@ -88,6 +120,10 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
   PrmScene prm;
   prm.fObs.Init(oeil);
   prm.fListe = liste;
+  prm.fPlan = fPlan;
+  // The face-based masks and the cut faces cut faces while they are built.
+  std::vector<uint64_t> surpluFac(1 << 16, 0);
+  CoupFac::InitSurplu(surpluFac.data(), static_cast<uint32_t>(surpluFac.size() * 8));
   for (const Bloc& bl : fBlocs) {
     VolBloc* v = new (zoneVol.data()) VolBloc;
     v->Init(bl.bas.data(), bl.haut.data());
@@ -98,12 +134,22 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
       v->Ajoute(cotes, 4);
     }
     const int32_t avant = liste->GetNbElem();
-    v->CalculMasque(prm);
+    // With the section, a block wholly in the opaque domain gets its masks without the section,
+    // one across the plane its masks for the opaque domain, one beyond it none.
+    const CodeVue cote = fCoupe ? v->GetVolume().VisibleGlobal(fPlan) : kCodeCA;
+    prm.fCoupe = fCoupe && cote == kCodePA;
+    if (cote == kCodePA && fCoupe)
+      v->CalculMasqueInterCoupe(prm, 0);
+    else if (cote == kCodeCA && fMasque2)
+      v->CalculMasque2(prm);
+    else if (cote == kCodeCA)
+      v->CalculMasque(prm);
     b.masques += liste->GetNbElem() - avant;
     b.volumes += 1;
     b.faces += 6 + 4 * static_cast<int32_t>(bl.trous.size());
     v->~VolBloc();
   }
+  CoupFac::FinSurplu();
   b.octets = liste->GetTaille();
   b.tMasques = Secondes(t0);
 
@@ -111,6 +157,7 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
   std::vector<uint64_t> surplu(1 << 17, 0);
   CoupSeg::InitSurplu(surplu.data(), static_cast<uint32_t>(surplu.size() * 8));
   std::vector<Piece> vus;
+  EqPers::RAZCompteurs();
   for (const Piece& a : GetAretes()) {
     ++b.aretes;
     PersSeg s;
@@ -122,6 +169,8 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
   }
   CoupSeg::FinSurplu();
   b.tVisibilite = Secondes(t1);
+  b.rapides = EqPers::fNbTestRapide;
+  b.coupes = EqPers::fNbCoupe;
   b.pieces = static_cast<int32_t>(vus.size());
   if (bilan != nullptr) *bilan = b;
   return vus;

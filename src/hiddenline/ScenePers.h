@@ -1,13 +1,16 @@
 // ScenePers, a plain scene of blocks with their openings for the engine's tests and benchmarks:
 // it builds a volume and its masks for every block as seen from an eye, then runs every edge of the
 // scene through the masks as a segment and collects the visible pieces. The blocks are given as
-// corners; the scene knows no element.
+// corners; the scene knows no element. A hiding section by one plane may cut the scene: the
+// material on the plane's hidden side is opaque, that on its visible side hides nothing, and every
+// edge stays in the picture.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "geometry/XPlan.h"
 #include "geometry/XPoint3.h"
 
 class ScenePers {
@@ -21,6 +24,8 @@ class ScenePers {
     int32_t aretes = 0;     // edges run through the masks
     int32_t pieces = 0;     // visible pieces
     uint32_t octets = 0;    // room the masks took
+    uint64_t rapides = 0;   // quick tests of the visibility pass
+    uint64_t coupes = 0;    // exact cuts of the visibility pass
     double tMasques = 0.0;  // seconds to build the volumes and masks
     double tVisibilite = 0.0;
   };
@@ -29,6 +34,13 @@ class ScenePers {
   void AjouteBloc(const XPoint3* bas, const XPoint3* haut);
   // A four-sided hole through the last block: side i from starts[i] to ends[i].
   void AjouteTrou(const XPoint3* debuts, const XPoint3* fins);
+
+  void SetCoupe(const XPlan& plan) {
+    fCoupe = true;
+    fPlan = plan;
+  }
+  // The blocks' face-based masks in place of their masks for the observer.
+  void SetMasque2(bool oui) { fMasque2 = oui; }
 
   int32_t GetNbBloc() const { return static_cast<int32_t>(fBlocs.size()); }
   // The edges of the scene: twelve per block, twelve per hole (both outlines and the sides).
@@ -48,4 +60,7 @@ class ScenePers {
     std::vector<Trou> trous;
   };
   std::vector<Bloc> fBlocs;
+  bool fCoupe = false;
+  XPlan fPlan;
+  bool fMasque2 = false;
 };

@@ -19,32 +19,13 @@ void Bug(int32_t code, int32_t ligne) { gBilanPers.SetBug(code, ligne, kFichier,
 
 CodeVue Opposee(CodeVue v) { return v == kCodeCA ? kCodeVI : (v == kCodeVI ? kCodeCA : v); }
 
-// The run seen through another mask list: the nested list being filled.
-class Prm2 final : public PrmMasque {
- public:
-  Prm2(PrmMasque& prm, EqListe* liste) : fPrm(prm), fListe(liste) {}
-  PVec3 GetObs() override { return fPrm.GetObs(); }
-  EqListe* GetMasque() override { return fListe; }
-  bool IsCacheInt() override { return fPrm.IsCacheInt(); }
-  void SetObsInStone() override { fPrm.SetObsInStone(); }
-  int32_t GetGenreSFace() override { return fPrm.GetGenreSFace(); }
-  int32_t GetGenreSBord() override { return fPrm.GetGenreSBord(); }
-  int32_t GetGenreFace() override { return fPrm.GetGenreFace(); }
-  int32_t GetGenreBord() override { return fPrm.GetGenreBord(); }
-  bool IsOpaque(int32_t d) override { return fPrm.IsOpaque(d); }
-  CodeVue IsInInterPlan(int32_t n, const XPoint3* t, int32_t d) override {
-    return fPrm.IsInInterPlan(n, t, d);
-  }
-  CodeVue IsInInterPlan(const Envelope& e, int32_t d) override { return fPrm.IsInInterPlan(e, d); }
-  int32_t GetPlanOpaque(XPlan* plans, int32_t d) override { return fPrm.GetPlanOpaque(plans, d); }
-
-  PrmMasque& fPrm;
-  EqListe* fListe;
-};
-
 }  // namespace
 
 // ---- set-up ----
+
+VolBloc& VolBloc::Init(const PFace4& bas, const PFace4& haut) {
+  return Init(bas.GetPoints(), haut.GetPoints());
+}
 
 VolBloc& VolBloc::Init(const XPoint3* bas, const XPoint3* haut) {
   for (int32_t i = 0; i < 4; ++i) {
@@ -116,15 +97,12 @@ VolTrou* VolBloc::GetFirst() {
 VolTrou* VolBloc::GetNext(VolTrou* t) { return reinterpret_cast<VolTrou*>(t->GetSuivant()); }
 
 // A zero-filled hole for n sides at the block's end, or none after the block's anomaly.
-VolTrou* VolBloc::Place(int32_t n, int32_t vide, int32_t place) {
-  if (EstVide()) {
-    Bug(vide, __LINE__);
-    return nullptr;
-  }
-  if (IsNotTailleDispo(VolTrou::EvalueTaille(n))) {
-    Bug(place, __LINE__);
-    return nullptr;
-  }
+int32_t VolBloc::Refus(int32_t n) {
+  if (EstVide()) return 1;
+  return IsNotTailleDispo(VolTrou::EvalueTaille(n)) ? 2 : 0;
+}
+
+VolTrou* VolBloc::Place() {
   void* fin = GetSuivant();
   std::memset(fin, 0, sizeof(VolTrou));
   VolTrou* t = new (fin) VolTrou;
@@ -133,16 +111,48 @@ VolTrou* VolBloc::Place(int32_t n, int32_t vide, int32_t place) {
 }
 
 bool VolBloc::Ajoute(const XPlan* plans, const BipO* cotes, int32_t n) {
-  VolTrou* t = Place(n, 381, 382);
-  if (t == nullptr) return false;
+  VolTrou* t = nullptr;
+  switch (Refus(n)) {
+    case 1: Bug(381, __LINE__); return false;
+    case 2: Bug(382, __LINE__); return false;
+    default: t = Place();
+  }
   t->Init(cotes, n);
   t->SetTableaux(plans);
   return AjouteLeSuivant();
 }
 
+bool VolBloc::Ajoute(const XPlan* plans, int32_t i, const BipO* cotes, int32_t n) {
+  VolTrou* t = nullptr;
+  switch (Refus(n)) {
+    case 1: Bug(385, __LINE__); return false;
+    case 2: Bug(386, __LINE__); return false;
+    default: t = Place();
+  }
+  t->Init(i, cotes, n);
+  t->SetTableaux(plans);
+  return AjouteLeSuivant();
+}
+
+bool VolBloc::Ajoute(const XPlan* plans, const BipO* cotes, int32_t n, PrmMasque& coupe) {
+  VolTrou* t = nullptr;
+  switch (Refus(n)) {
+    case 1: Bug(383, __LINE__); return false;
+    case 2: Bug(384, __LINE__); return false;
+    default: t = Place();
+  }
+  t->Init(cotes, n);
+  t->SetTableaux(plans, coupe);
+  return AjouteLeSuivant();
+}
+
 bool VolBloc::Ajoute(const BipO* cotes, int32_t n) {
-  VolTrou* t = Place(n, 377, 378);
-  if (t == nullptr) return false;
+  VolTrou* t = nullptr;
+  switch (Refus(n)) {
+    case 1: Bug(377, __LINE__); return false;
+    case 2: Bug(378, __LINE__); return false;
+    default: t = Place();
+  }
   t->Init(cotes, n);
   XPlan plans[6];
   FaceTestTableaux(plans);
@@ -150,10 +160,50 @@ bool VolBloc::Ajoute(const BipO* cotes, int32_t n) {
   return AjouteLeSuivant();
 }
 
+bool VolBloc::Ajoute(int32_t i, const BipO* cotes, int32_t n) {
+  VolTrou* t = nullptr;
+  switch (Refus(n)) {
+    case 1: Bug(379, __LINE__); return false;
+    case 2: Bug(380, __LINE__); return false;
+    default: t = Place();
+  }
+  t->Init(i, cotes, n);
+  XPlan plans[6];
+  FaceTestTableaux(plans);
+  t->SetTableaux(plans);
+  return AjouteLeSuivant();
+}
+
 bool VolBloc::Ajoute(const XPoint3* debuts, const XPoint3* fins, int32_t n) {
-  VolTrou* t = Place(n, 373, 374);
-  if (t == nullptr) return false;
+  VolTrou* t = nullptr;
+  switch (Refus(n)) {
+    case 1: Bug(373, __LINE__); return false;
+    case 2: Bug(374, __LINE__); return false;
+    default: t = Place();
+  }
   t->Init(debuts, fins, n);
+  return AjouteLeSuivant();
+}
+
+bool VolBloc::Ajoute(int32_t i, const XPoint3* debuts, const XPoint3* fins, int32_t n) {
+  VolTrou* t = nullptr;
+  switch (Refus(n)) {
+    case 1: Bug(375, __LINE__); return false;
+    case 2: Bug(376, __LINE__); return false;
+    default: t = Place();
+  }
+  t->Init(i, debuts, fins, n);
+  return AjouteLeSuivant();
+}
+
+bool VolBloc::Ajoute4(const XPoint3* debuts, const XPoint3* fins) {
+  VolTrou* t = nullptr;
+  switch (Refus(4)) {
+    case 1: Bug(371, __LINE__); return false;
+    case 2: Bug(372, __LINE__); return false;
+    default: t = Place();
+  }
+  t->Init(debuts, fins, 4);
   return AjouteLeSuivant();
 }
 
@@ -515,32 +565,26 @@ void VolBloc::CalculEqTS(EqListe& liste, int32_t s) const {
   liste.AjouteFac(4, p);
 }
 
-EqListe* VolBloc::Groupe(EqListe& liste, CodeVue v, int32_t codeVide, int32_t codePlace,
-                         int32_t ligne) {
-  if (EstVide()) {
-    Bug(codeVide, ligne);
-    return nullptr;
-  }
+EqListe* VolBloc::Groupe(EqListe& liste, CodeVue v) {
   EqListe* g = liste.GetSGroupe(v);
-  if (g == nullptr) {
-    Bug(codePlace, ligne);
-    return nullptr;
-  }
+  if (g == nullptr) return nullptr;
   g->SetIDElem(GetIDElem());
   g->AjouteFixe(kCodePA);
   return g;
 }
 
 void VolBloc::CalculEqT(EqListe& liste, int32_t s) {
-  EqListe* g = Groupe(liste, kCodeVI, 392, 393, __LINE__);
-  if (g == nullptr) return;
+  if (EstVide()) return Bug(392, __LINE__);
+  EqListe* g = Groupe(liste, kCodeVI);
+  if (g == nullptr) return Bug(393, __LINE__);
   CalculEqTS(*g, s);
   liste.AjouteLeSuivant();
 }
 
 void VolBloc::CalculAirBagO(EqListe& liste) {
-  EqListe* g = Groupe(liste, kCodeVI, 390, 391, __LINE__);
-  if (g == nullptr) return;
+  if (EstVide()) return Bug(390, __LINE__);
+  EqListe* g = Groupe(liste, kCodeVI);
+  if (g == nullptr) return Bug(391, __LINE__);
   CalculAirBag(*g);
   liste.AjouteLeSuivant();
 }
@@ -556,13 +600,32 @@ void VolBloc::CalculAutoCache(EqListe& liste) {
     liste.AjouteFac(6, f);
     return;
   }
-  EqListe* g = Groupe(liste, kCodeVI, 561, 562, __LINE__);
-  if (g == nullptr) return;
+  if (EstVide()) return Bug(561, __LINE__);
+  EqListe* g = Groupe(liste, kCodeVI);
+  if (g == nullptr) return Bug(562, __LINE__);
   Prepare(f, true, kCAExt, 0);
   g->AjouteFac(6, f);
   VolTrou* t = GetFirst();
   for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) t->GetEqTrou2(*g);
   liste.AjouteLeSuivant();
+}
+
+void VolBloc::CalculAntiEqLarge(EqListe& liste) {
+  if (EstVide()) return Bug(396, __LINE__);
+  EqListe* g = Groupe(liste, kCodeCA);
+  if (g == nullptr) return Bug(397, __LINE__);
+  CalculAntiEqSLarge(*g);
+  PVec3 aucun;
+  aucun.SetNul();
+  VolTrou* t = GetFirst();
+  for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) t->CalculAntiEqLarge(*g, aucun, *this);
+  liste.AjouteLeSuivant();
+}
+
+void VolBloc::CalculEqC(EqListe& liste) {
+  CalculEqCS(liste);
+  VolTrou* t = GetFirst();
+  for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) t->CalculEqCS(liste);
 }
 
 // ---- plane sets for an eye ----
@@ -585,7 +648,10 @@ void VolBloc::Equation(EqListe& liste, const PVec3& oeil, bool anti) {
   const XPoint3* b = fBas;
   const XPoint3* t = fHaut;
   auto ajoute = [&](const XPoint3& p, const XPoint3& q, const XPoint3& r1, const XPoint3& r2) {
-    if (n < kPlansMax) plans[n++].Init(p, q, oeil, r1, r2, code);
+    if (n < kPlansMax)
+      plans[n++].Init(p, q, oeil, r1, r2, code);
+    else
+      Bug(0, __LINE__);  // a set past its array: bounded
   };
   for (int32_t k = 0; k < 4; ++k) {
     const CodeVue d = v[k + 1];
@@ -705,13 +771,16 @@ int32_t VolBloc::MasqueSeul(PrmMasque& prm, XPlan* plans, bool env) {
   }
   const XPoint3* b = fBas;
   const XPoint3* t = fHaut;
-  for (int32_t j = 1; j <= 4 && n < kPlansMax; ++j) {
-    if (vi[0] != vi[j] && n < kPlansMax)
-      plans[n++] = BorLat(prm, b[j - 1], b[j % 4], t[(j + 1) % 4], t[(j + 2) % 4]);
-    if (vi[j == 1 ? 4 : j - 1] != vi[j] && n < kPlansMax)
-      plans[n++] = BorLat(prm, b[j - 1], t[j - 1], b[(j + 1) % 4], t[(j + 1) % 4]);
-    if (vi[5] != vi[j] && n < kPlansMax)
-      plans[n++] = BorLat(prm, t[j - 1], t[j % 4], b[(j + 1) % 4], b[(j + 2) % 4]);
+  auto ecrit = [&](const XPoint3& p, const XPoint3& q, const XPoint3& r1, const XPoint3& r2) {
+    if (n < kPlansMax)
+      plans[n++] = BorLat(prm, p, q, r1, r2);
+    else
+      Bug(0, __LINE__);  // a set past its array: bounded
+  };
+  for (int32_t j = 1; j <= 4; ++j) {
+    if (vi[0] != vi[j]) ecrit(b[j - 1], b[j % 4], t[(j + 1) % 4], t[(j + 2) % 4]);
+    if (vi[j == 1 ? 4 : j - 1] != vi[j]) ecrit(b[j - 1], t[j - 1], b[(j + 1) % 4], t[(j + 1) % 4]);
+    if (vi[5] != vi[j]) ecrit(t[j - 1], t[j % 4], b[(j + 1) % 4], b[(j + 2) % 4]);
   }
   return n;
 }
@@ -724,65 +793,194 @@ void VolBloc::CalculMasque(PrmMasque& prm) {
     return;
   }
   if (d < 0) {
+    if (prm.IsCacheCoupe()) {
+      XPlan p;
+      prm.GetPlanPrincipal(p);
+      MasqueBlocPlan(prm, p.Inverser());
+    }
     CalculMasqueInOuv(prm);
     return;
   }
-  EqListe* liste = prm.GetMasque();
-  if (liste == nullptr) {
-    Bug(399, __LINE__);
+  switch (Masques(prm, plans, d, false, 0, nullptr, 0)) {
+    case 1: Bug(399, __LINE__); break;
+    case 2: Bug(400, __LINE__); break;
+    case 3: Bug(401, __LINE__); break;
+    default: break;
+  }
+}
+
+void VolBloc::CalculMasqueInterCoupe(PrmMasque& prm, int32_t domaine) {
+  XPlan plans[kPlansMax];
+  const int32_t d = MasqueBlocSeul(prm, plans);
+  if (d == 0) {
+    Bug(414, __LINE__);
     return;
   }
-  if (fNbElem == 0) {
-    liste->AjouteFaclip(plans, d, prm.GetCacheInt());
+  XPlan coupes[2];
+  int32_t m = prm.GetInterPlan(coupes, domaine);
+  if (m > 2) m = 2;
+  if (d < 0) {
+    if (prm.IsCacheCoupe())
+      for (int32_t k = 0; k < m; ++k) MasqueBlocPlan(prm, coupes[k]);
+    CalculMasqueInOuv(prm, domaine);
     return;
+  }
+  switch (Masques(prm, plans, d, true, domaine, coupes, m)) {
+    case 1: Bug(415, __LINE__); break;
+    case 2: Bug(416, __LINE__); break;
+    case 3: Bug(417, __LINE__); break;
+    default: break;
+  }
+}
+
+// g (escape: the run's hidden code) hides what the block's shadow set hides unless its member g2
+// (escape the other way) lets it through: g2 holds the shadow set again and, for each hole and
+// for the parts the section leaves out, the regions seen through them.
+int32_t VolBloc::Masques(PrmMasque& prm, const XPlan* plans, int32_t d, bool inter, int32_t domaine,
+                         const XPlan* coupes, int32_t m) {
+  EqListe* liste = prm.GetMasque();
+  if (liste == nullptr) {
+    return 1;
+  }
+  if (!inter && prm.IsCacheSansCoupe() && fNbElem == 0) {
+    liste->AjouteFaclip(plans, d, prm.GetCacheInt());
+    return 0;
   }
   EqListe* g = liste->GetSGroupe(prm.GetCacheInt());
   if (g == nullptr) {
-    Bug(400, __LINE__);
-    return;
+    return 2;
   }
-  Prm2 prm2(prm, g);
+  PrmMasqueRelais prm2(prm, g);
   g->SetIDElem(GetIDElem());
   g->AjouteFaclip(plans, d, prm.GetCacheInt());
   EqListe* g2 = g->GetSGroupe(prm.GetCacheExt());
   if (g2 == nullptr) {
-    Bug(401, __LINE__);
-    return;
+    return 3;
   }
-  prm2.fListe = g2;
+  prm2.SetMasque(g2);
   g2->SetIDElem(GetIDElem());
   // g2's global entry lets every object through to its members: the shadow set as global entry
   // would answer g2's initial code for the whole shadow and nothing would be seen through a hole.
   g2->AjouteFixe(kCodePA);
   g2->AjouteFaclip(plans, d, prm.GetCacheInt());
+  if (prm2.IsCacheCoupe()) {
+    if (inter)
+      CalculMasqueIPC(prm2, domaine);
+    else
+      CalculMasqueC(prm2);
+  }
   VolTrou* t = GetFirst();
-  for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) CalculMasqueB(prm2, *t);
+  for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) {
+    if (inter)
+      CalculMasqueB(prm2, *t, coupes, m);
+    else
+      CalculMasqueB(prm2, *t);
+  }
   g->AjouteLeSuivant();
   liste->AjouteLeSuivant();
+  return 0;
+}
+
+void VolBloc::MasqueBlocPlan(PrmMasque& prm, const XPlan& plan) {
+  if (EstVide()) return;
+  const PVec3 oeil = prm.GetObs();
+  if (plan.Voir(oeil) != kCodeVI) return;
+  EqListe* liste = prm.GetMasque();
+  if (liste == nullptr) {
+    Bug(563, __LINE__);
+    return;
+  }
+  const Envelope boite = GetVolume();
+  PersFac face;
+  if (!boite.GrandeFaceCoupe(face, plan)) return;
+  CoupeFace(face);
+  face.Inverser();
+  face.CreeMasque(*liste, oeil);
+}
+
+void VolBloc::CoupeFace(PersFac& face) {
+  alignas(16) uint64_t zone[8192 / 8];
+  EqListe* l = new (zone) EqListe;
+  l->Init(sizeof(zone), kCodeCA);
+  l->AjouteFixe(kCodePA);
+  CalculAutoCache(*l);
+  l->PartVisible(face);
+  l->~EqListe();
 }
 
 void VolBloc::CalculMasqueInOuv(PrmMasque& prm) {
-  if (fNbElem == 0) return;
+  switch (InOuv(prm, false, 0)) {
+    case 1: Bug(565, __LINE__); break;
+    case 2: Bug(566, __LINE__); break;
+    default: break;
+  }
+}
+
+void VolBloc::CalculMasqueInOuv(PrmMasque& prm, int32_t domaine) {
+  switch (InOuv(prm, true, domaine)) {
+    case 1: Bug(567, __LINE__); break;
+    case 2: Bug(568, __LINE__); break;
+    default: break;
+  }
+}
+
+int32_t VolBloc::InOuv(PrmMasque& prm, bool inter, int32_t domaine) {
+  if (fNbElem == 0) return 0;
   EqListe* liste = prm.GetMasque();
   if (liste == nullptr) {
-    Bug(565, __LINE__);
-    return;
+    return 1;
   }
   EqListe* g = liste->GetSGroupe(prm.GetCacheInt());
   if (g == nullptr) {
-    Bug(566, __LINE__);
-    return;
+    return 2;
   }
-  Prm2 prm2(prm, g);
+  PrmMasqueRelais prm2(prm, g);
   g->SetIDElem(GetIDElem());
   g->AjouteFixe(kCodePA);
   const XPoint3 oeil = prm.GetObs().GetPoint();
   VolTrou* t = GetFirst();
   for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) {
     if (t->IsIn(oeil) != kCodeCA) continue;
-    t->CalculMasqueInOuv(prm2, *g, oeil);
+    if (inter)
+      t->CalculMasqueInOuv(prm2, domaine, *g, oeil);
+    else
+      t->CalculMasqueInOuv(prm2, *g, oeil);
     liste->AjouteLeSuivant();
+    return 0;
+  }
+  return 0;
+}
+
+// The material of the block that lies in a domain the section does not keep opaque is seen
+// through: each such domain, between the planes that bound it, is a limiting region like a hole's
+// inside.
+void VolBloc::CalculMasqueC(PrmMasque& prm) {
+  if (EstVide()) {
+    Bug(406, __LINE__);
     return;
+  }
+  if (prm.IsCacheSansCoupe()) {
+    Bug(407, __LINE__);
+    return;
+  }
+  if (prm.IsOpaque(GetVolume()) != kCodePA) return;
+  for (int32_t k = 0; k < prm.GetNbInterPlan(); ++k) {
+    if (prm.IsOpaque(k)) continue;
+    XPlan plans[2];
+    const int32_t n = prm.GetInterPlan(plans, k);
+    if (n > 0) CalculMasqueT(prm, n > 2 ? 2 : n, plans);
+  }
+}
+
+// One opaque domain: what lies beyond each of its planes is seen through.
+void VolBloc::CalculMasqueIPC(PrmMasque& prm, int32_t domaine) {
+  if (prm.IsOpaque(GetVolume()) != kCodePA || !prm.IsOpaque(domaine)) return;
+  XPlan plans[2];
+  int32_t n = prm.GetPlanOpaque(plans, domaine);
+  if (n > 2) n = 2;
+  for (int32_t j = 0; j < n; ++j) {
+    plans[j].Inverser();
+    CalculMasqueT(prm, 1, &plans[j]);
   }
 }
 
@@ -801,44 +999,83 @@ void VolBloc::CalculMasqueB(PrmMasque& prm, VolTrou& trou) {
   CalculMasqueT(prm, n, plans);
 }
 
+void VolBloc::CalculMasqueB(PrmMasque& prm, VolTrou& trou, const XPlan* coupes, int32_t m) {
+  if (EstVide()) {
+    Bug(921, __LINE__);
+    return;
+  }
+  if (trou.EstVide()) return;
+  XPlan plans[4];
+  const int32_t n = trou.GetTableaux(plans, *this);
+  if (n == 0) {
+    Bug(923, __LINE__);
+    return;
+  }
+  CalculMasqueT(prm, n, plans, coupes, m);
+}
+
 void VolBloc::CalculMasqueT(PrmMasque& prm, int32_t n, XPlan* plans) {
+  switch (MasqueT(prm, n, plans, nullptr, 0)) {
+    case 1: Bug(410, __LINE__); break;
+    case 2: Bug(411, __LINE__); break;
+    case 3: Bug(412, __LINE__); break;
+    case 4: Bug(413, __LINE__); break;
+    default: break;
+  }
+}
+
+void VolBloc::CalculMasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* coupes,
+                            int32_t m) {
+  switch (MasqueT(prm, n, plans, coupes, m)) {
+    case 1: Bug(924, __LINE__); break;
+    case 2: Bug(925, __LINE__); break;
+    case 3: Bug(926, __LINE__); break;
+    case 4: Bug(927, __LINE__); break;
+    default: break;
+  }
+}
+
+// g (the run's hidden code) in the list; in it g2, the faces turned to the eye seen around the
+// limiting planes, and g3, the faces turned away and the limiting region itself. With cut planes,
+// faces 6 and 7 are the block's sections by them.
+int32_t VolBloc::MasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* coupes, int32_t m) {
   EqListe* liste = prm.GetMasque();
   if (liste == nullptr) {
-    Bug(410, __LINE__);
-    return;
+    return 1;
   }
   EqListe* g = liste->GetSGroupe(prm.GetCacheInt());
   if (g == nullptr) {
-    Bug(411, __LINE__);
-    return;
+    return 2;
   }
   g->AjouteFixe(kCodePA);
+  if (coupes == nullptr || m < 0) m = 0;
+  if (m > 2) m = 2;
+  const int32_t nbFace = 6 + m;
   const PVec3 oeil = prm.GetObs();
-  XPlan f[6];
+  XPlan f[8];
   Prepare(f, true, kSans, 0);
-  CodeVue v[6];
-  for (int32_t i = 0; i < 6; ++i) v[i] = f[i].Voir(oeil);
+  for (int32_t k = 0; k < m; ++k) f[6 + k] = coupes[k];
+  CodeVue v[8];
+  for (int32_t i = 0; i < nbFace; ++i) v[i] = f[i].Voir(oeil);
   if (!oeil.IsNul()) {
     EqListe* g2 = g->GetSGroupe(prm.GetCacheExt());
     if (g2 == nullptr) {
-      Bug(412, __LINE__);
-      return;
+      return 3;
     }
     g2->AjouteFixe(kCodePA);
-    for (int32_t i = 0; i < 6; ++i)
-      if (v[i] == kCodeVI) BorOuv(prm, *g2, i, f[i], n, plans);
-    if (g2->GetNbElem() < 2) return;
+    for (int32_t i = 0; i < nbFace; ++i)
+      if (v[i] == kCodeVI) BorOuv(prm, *g2, i, f[i], n, plans, coupes, m);
+    if (g2->GetNbElem() < 2) return 0;
     g->AjouteLeSuivant();
   }
   EqListe* g3 = g->GetSGroupe(prm.GetCacheExt());
   if (g3 == nullptr) {
-    Bug(413, __LINE__);
-    return;
+    return 4;
   }
   g3->AjouteFixe(kCodePA);
   if (!oeil.IsNul()) {
-    for (int32_t i = 0; i < 6; ++i)
-      if (v[i] == kCodeCA) BorOuv(prm, *g3, i, f[i], n, plans);
+    for (int32_t i = 0; i < nbFace; ++i)
+      if (v[i] == kCodeCA) BorOuv(prm, *g3, i, f[i], n, plans, coupes, m);
   }
   for (int32_t j = 0; j < n; ++j) {
     if (prm.IsSBordInt())
@@ -850,24 +1087,31 @@ void VolBloc::CalculMasqueT(PrmMasque& prm, int32_t n, XPlan* plans) {
   g3->AjouteFaclip(plans, n, prm.GetCacheExt());
   if (g3->GetNbElem() >= 2) g->AjouteLeSuivant();
   if (g->GetNbElem() >= 2) liste->AjouteLeSuivant();
+  return 0;
 }
 
 void VolBloc::BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& face, int32_t n,
                      const XPlan* plans) {
+  BorOuv(prm, liste, i, face, n, plans, nullptr, 0);
+}
+
+void VolBloc::BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& face, int32_t n,
+                     const XPlan* plans, const XPlan* coupes, int32_t m) {
   constexpr int32_t kMax = 10;
   XPoint3 c[4];
-  GetFace(c, i);
-  alignas(16) unsigned char place[2048];
-  static_assert(sizeof(PersFac) <= sizeof(place));
-  PersFac* pf = new (place) PersFac;
-  pf->Init(c);
+  if (i < 6)
+    GetFace(c, i);
+  else if (!GetFace(c, i, coupes, m))
+    return;
+  PersFac pf;
+  pf.Init(c);
   const PVec3 oeil = prm.GetObs();
   const XVecteur3 normale = face.GetNormal();
   XPlan out[kMax];
   int32_t k = 0;
-  for (int32_t j = 0; j < n && k < kMax; ++j) {
+  for (int32_t j = 0; j < n; ++j) {
     BipO b;
-    if (pf->IntersectionS(b, plans[j]) == 0) continue;
+    if (pf.IntersectionS(b, plans[j]) == 0) continue;
     const XPoint3 s = b.GetDeb();
     const XPoint3 e = b.GetFin();
     bool dehors = false;
@@ -881,21 +1125,25 @@ void VolBloc::BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& fac
     a.Init(s, e, normale);
     a.MakeVisi(plans[j].GetNormal());
     q.MakeVisi(a.GetNormal()).AjusterVI(s).AjusterVI(e);
+    if (k == kMax) {
+      Bug(0, __LINE__);  // a set past its array: bounded
+      break;
+    }
     out[k++] = q;
   }
   if (k == 0) {
     for (int32_t j = 0; j < n; ++j)
       for (int32_t u = 0; u < 4; ++u)
-        if (plans[j].Voir(c[u]) == kCodeVI) {
-          pf->~PersFac();
-          return;
-        }
+        if (plans[j].Voir(c[u]) == kCodeVI) return;
   }
-  pf->~PersFac();
-  for (int32_t u = 0; u < 4 && k < kMax; ++u) {
+  for (int32_t u = 0; u < 4; ++u) {
     XPlan q;
     q.Init(c[u], c[(u + 1) % 4], oeil);
     if (q.EstVide()) continue;
+    if (k == kMax) {
+      Bug(0, __LINE__);
+      break;
+    }
     q.MakeCach(c[(u + 2) % 4]).MakeCach(c[(u + 3) % 4]).EcarterP();
     out[k++] = q;
   }
@@ -911,4 +1159,47 @@ void VolBloc::BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& fac
   } else {
     liste.AjouteFac(k, out);
   }
+}
+
+// Each face turned to the eye, less its holes, hides what lies behind it; then each hole's
+// reveals.
+void VolBloc::CalculMasque2(PrmMasque& prm) {
+  if (EstVide()) {
+    Bug(582, __LINE__);
+    return;
+  }
+  EqListe* liste = prm.GetMasque();
+  if (liste == nullptr) {
+    Bug(583, __LINE__);
+    return;
+  }
+  EqListe* g = liste->GetSGroupe(kCodeCA);
+  if (g == nullptr) {
+    Bug(584, __LINE__);
+    return;
+  }
+  g->SetIDElem(GetIDElem());
+  g->AjouteFixe(kCodePA);
+  alignas(16) uint64_t zone[8192 / 8];
+  EqListe* travail = new (zone) EqListe;
+  travail->Init(sizeof(zone), kCodeCA);
+  travail->AjouteFixe(kCodePA);
+  CalculAutoCache(*travail);
+  const PVec3 oeil = prm.GetObs();
+  XPlan f[6];
+  Prepare(f, true, kSans, 0);
+  for (int32_t i = 0; i < 6; ++i) {
+    if (f[i].Voir(oeil) != kCodeVI) continue;
+    XPoint3 c[4];
+    GetFace(c, i);
+    PersFac face;
+    face.Init(c);
+    travail->PartVisible(face);
+    face.Inverser();
+    face.CreeMasque(*g, oeil);
+  }
+  VolTrou* t = GetFirst();
+  for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) t->MasqueParFace(*g, oeil, *travail);
+  travail->~EqListe();
+  liste->AjouteLeSuivant();
 }

@@ -10,6 +10,9 @@
 #include "hiddenline/VolPers.h"
 
 class BipO;
+class Bloc;
+class PFace4;
+class PersFac;
 class PrmMasque;
 class VolTrou;
 
@@ -24,6 +27,10 @@ class VolBloc final : public VolPers {
 
   // ---- set-up ----
   VolBloc& Init(const XPoint3* bas, const XPoint3* haut);
+  VolBloc& Init(const PFace4& bas, const PFace4& haut);
+  // The block element's corners, in a record of the minimum size (no room for holes). Its body is
+  // with the block element, which the engine does not see.
+  VolBloc& InitSansOuv(const Bloc& bloc);
   void SetFace(int32_t i) { fFace[i] = 1; }
   void UnSetFace(int32_t i) { fFace[i] = 0; }
   bool IsFace(int32_t i) const { return fFace[i] != 0; }
@@ -34,11 +41,19 @@ class VolBloc final : public VolPers {
   void Epaissir(int32_t i, const XPoint3& p) { Epaissir(i, &p, 1); }
   // ---- holes, packed after the record; the block's capacity must cover them ----
   // A hole of the sides, its reveals judged by the planes (the block's FaceTestTableaux, computed
-  // once by the caller for all its openings) (381, 382); the same judged by the block's own planes
-  // (377, 378); the sides (starts[i], ends[i]) taken as reveals (373, 374).
+  // once by the caller for all its openings) (381, 382); the same with side i not useful (385,
+  // 386); judged by the planes and the run's section, a side with nothing in an opaque part being
+  // no reveal (383, 384); judged by the block's own planes (377, 378), side i not useful (379,
+  // 380); the sides (starts[i], ends[i]) all taken as reveals (373, 374), side i not useful (375,
+  // 376), four of them (371, 372).
   bool Ajoute(const XPlan* plans, const BipO* cotes, int32_t n);
+  bool Ajoute(const XPlan* plans, int32_t i, const BipO* cotes, int32_t n);
+  bool Ajoute(const XPlan* plans, const BipO* cotes, int32_t n, PrmMasque& coupe);
   bool Ajoute(const BipO* cotes, int32_t n);
+  bool Ajoute(int32_t i, const BipO* cotes, int32_t n);
   bool Ajoute(const XPoint3* debuts, const XPoint3* fins, int32_t n);
+  bool Ajoute(int32_t i, const XPoint3* debuts, const XPoint3* fins, int32_t n);
+  bool Ajoute(const XPoint3* debuts, const XPoint3* fins) { return Ajoute4(debuts, fins); }
   // Commits the hole built at the block's end (387 when it does not fit).
   bool AjouteLeSuivant();
   VolTrou* GetFirst();
@@ -113,6 +128,10 @@ class VolBloc final : public VolPers {
   void CalculEqT(EqListe& liste, int32_t s);
   void CalculAirBagO(EqListe& liste);
   void CalculAutoCache(EqListe& liste);
+  // The block widened, inside visible, with the holes' widened planes (396, 397).
+  void CalculAntiEqLarge(EqListe& liste);
+  // The active faces' planes and each hole's reveal planes, straight into the list.
+  void CalculEqC(EqListe& liste);
 
   // ---- plane sets for an eye ----
   // Face form of the faces turned to the eye and the silhouette planes; clip form the other way.
@@ -128,15 +147,34 @@ class VolBloc final : public VolPers {
   // The same for an envelope: an eye outside the material goes on to the silhouette.
   int32_t MasqueBlocSeulEnv(PrmMasque& prm, XPlan* plans);
   void CalculMasque(PrmMasque& prm) override;
+  // The same for one section domain: the material beyond the domain's planes hides nothing.
+  void CalculMasqueInterCoupe(PrmMasque& prm, int32_t domaine) override;
+  // Face-based masks: each face turned to the eye, less its holes, and the reveals.
+  void CalculMasque2(PrmMasque& prm);
+  // The block's cut face in the plane hides what lies behind it, for an eye on the plane's
+  // visible side.
+  void MasqueBlocPlan(PrmMasque& prm, const XPlan& plan);
+  // Cuts a face by the block's self-hiding mask: its parts in the material are hidden.
+  void CoupeFace(PersFac& face);
   // For an observer standing in one of the openings: the reveals of that opening.
   void CalculMasqueInOuv(PrmMasque& prm);
-  // The border masks around one hole's reveals.
+  void CalculMasqueInOuv(PrmMasque& prm, int32_t domaine);
+  // Border masks where the section leaves the block's material: every domain of a hiding section
+  // that is not opaque is seen through; one opaque domain: what lies beyond each of its planes.
+  void CalculMasqueC(PrmMasque& prm);
+  void CalculMasqueIPC(PrmMasque& prm, int32_t domaine);
+  // The border masks around one hole's reveals; with the m cut planes of a domain, the block's
+  // sections by them count as faces 6 and 7.
   void CalculMasqueB(PrmMasque& prm, VolTrou& trou);
+  void CalculMasqueB(PrmMasque& prm, VolTrou& trou, const XPlan* coupes, int32_t m);
   // The masks of the block's faces around n limiting planes (shifted and reversed in place).
   void CalculMasqueT(PrmMasque& prm, int32_t n, XPlan* plans);
+  void CalculMasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* coupes, int32_t m);
   // Face i seen around the limiting planes (room for 10 planes).
   void BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& face, int32_t n,
               const XPlan* plans);
+  void BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& face, int32_t n,
+              const XPlan* plans, const XPlan* coupes, int32_t m);
 
  private:
   enum Ajustage : int8_t { kSans, kVIInt, kVIExt, kCAInt, kCAExt };
@@ -150,10 +188,21 @@ class VolBloc final : public VolPers {
   // The planes of the faces picked by the mask (bit i for face i), in face order.
   static int32_t Choisit(const XPlan* f, uint32_t masque, XPlan* out);
   uint32_t Eteintes() const;
-  // Opens a nested list with a fixed '__PA' global entry (the second code when it fails); the
-  // anomalies are filed under the caller's line.
-  EqListe* Groupe(EqListe& liste, CodeVue v, int32_t codeVide, int32_t codePlace, int32_t ligne);
-  VolTrou* Place(int32_t n, int32_t vide, int32_t place);
+  // Opens a nested list with the block's ID and a fixed '__PA' global entry; none without room.
+  // (Each caller reports its own codes: the register files an anomaly by its source line.)
+  EqListe* Groupe(EqListe& liste, CodeVue v);
+  // Why a hole of n sides cannot be added: 0 it can, 1 the block is empty, 2 no room.
+  int32_t Refus(int32_t n);
+  // A zero-filled hole at the block's end.
+  VolTrou* Place();
+  bool Ajoute4(const XPoint3* debuts, const XPoint3* fins);
+  // The shared bodies of the masks answer 0, or which of their lists failed (1 the run's list,
+  // then each nested list in order); their callers report it.
+  // CalculMasque from step 4 on, for the whole block or for a domain (cut planes coupes).
+  int32_t Masques(PrmMasque& prm, const XPlan* plans, int32_t d, bool inter, int32_t domaine,
+                  const XPlan* coupes, int32_t m);
+  int32_t InOuv(PrmMasque& prm, bool inter, int32_t domaine);
+  int32_t MasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* coupes, int32_t m);
 
   uint8_t fFace[6] = {1, 1, 1, 1, 1, 1};
   XPoint3 fInt[6];

@@ -673,34 +673,6 @@ void VolGroupe::CalculAntiEq(EqListe& liste, const PVec3& oeil) {
   Liste(liste, kCodeVI, kCodeCA, 335, [&](VolPers& m, EqListe& l) { m.CalculAntiEq(l, oeil); });
 }
 
-namespace {
-
-// A sub-run whose mask list is a nested list of the run's; everything else is the run's.
-class PrmSousMasque final : public PrmMasque {
- public:
-  PrmSousMasque(PrmMasque& prm, EqListe& liste) : fPrm(prm), fListe(liste) {}
-  PVec3 GetObs() override { return fPrm.GetObs(); }
-  EqListe* GetMasque() override { return &fListe; }
-  bool IsCacheInt() override { return fPrm.IsCacheInt(); }
-  void SetObsInStone() override { fPrm.SetObsInStone(); }
-  int32_t GetGenreSFace() override { return fPrm.GetGenreSFace(); }
-  int32_t GetGenreSBord() override { return fPrm.GetGenreSBord(); }
-  int32_t GetGenreFace() override { return fPrm.GetGenreFace(); }
-  int32_t GetGenreBord() override { return fPrm.GetGenreBord(); }
-  bool IsOpaque(int32_t d) override { return fPrm.IsOpaque(d); }
-  CodeVue IsInInterPlan(int32_t n, const XPoint3* t, int32_t d) override {
-    return fPrm.IsInInterPlan(n, t, d);
-  }
-  CodeVue IsInInterPlan(const Envelope& e, int32_t d) override { return fPrm.IsInInterPlan(e, d); }
-  int32_t GetPlanOpaque(XPlan* plans, int32_t d) override { return fPrm.GetPlanOpaque(plans, d); }
-
- private:
-  PrmMasque& fPrm;
-  EqListe& fListe;
-};
-
-}  // namespace
-
 void VolGroupe::CalculMasque(PrmMasque& prm) {
   if (fNbElem == 0) return;
   if (fNbElem == 1) {
@@ -716,7 +688,7 @@ void VolGroupe::CalculMasque(PrmMasque& prm) {
   g->SetIDElem(GetIDElem());
   // The box's own mask comes first: it answers '__PA' until boxes give their block masks.
   g->AjouteFixe(kCodePA);
-  PrmSousMasque sous(prm, *g);
+  PrmMasqueRelais sous(prm, g);
   VolPers* m = GetFirst();
   for (int32_t i = 0; i < fNbElem; ++i, m = GetNext(m)) m->CalculMasque(sous);
   liste->AjouteLeSuivant();

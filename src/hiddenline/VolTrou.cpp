@@ -16,6 +16,9 @@ void Bug(int32_t code, int32_t ligne) {
   gBilanPers.SetBug(code, ligne, "Source/S2/Pers/S/PVolOuv", "VolTrou");
 }
 
+// How far into the material a reveal face is moved to be cut by the block's self-hiding mask.
+constexpr double kReculFace = 1.0;
+
 }  // namespace
 
 int32_t VolTrou::GetNbMax(uint32_t capacite) {
@@ -67,6 +70,14 @@ void VolTrou::SetTableaux(const XPlan* plans) {
     XPoint3 q[4];
     Quad(q, j);
     SetTableau(j, EstUtile(j) && VolBloc::IsTableau(plans, q));
+  }
+}
+
+void VolTrou::SetTableaux(const XPlan* plans, PrmMasque& coupe) {
+  for (int32_t j = 0; j < fNbElem; ++j) {
+    XPoint3 q[4];
+    Quad(q, j);
+    SetTableau(j, EstUtile(j) && coupe.IsOpaque(q, 4) != kCodeVI && VolBloc::IsTableau(plans, q));
   }
 }
 
@@ -151,8 +162,12 @@ int32_t VolTrou::GetTableaux(XPlan* plans, const VolBloc&) const {
 
 int32_t VolTrou::GetEqTrouBase2(XPlan* plans, CodeVue code) const {
   int32_t n = 0;
-  for (int32_t i = 0; i < fNbElem && n < 4; ++i) {
+  for (int32_t i = 0; i < fNbElem; ++i) {
     if (!EstUtile(i)) continue;
+    if (n == 4) {
+      Bug(0, __LINE__);  // more sides than the set holds: bounded
+      break;
+    }
     XPlan& p = plans[n++];
     p.Init(Cote(i), Cote(i + 1));
     for (int32_t j = 2; j < fNbElem; ++j) p.Orienter(Cote(i + j), code);
@@ -173,22 +188,77 @@ int32_t VolTrou::GetEqTrouBase(XPlan* plans, CodeVue code) const {
   return n;
 }
 
-void VolTrou::GetEqTrou(EqListe& liste) const {
+void VolTrou::Trou(EqListe& liste, CodeVue code, int32_t decal) const {
   XPlan plans[6];
-  const int32_t n = GetEqTrouBase(plans, kCodeVI);
-  liste.AjouteClip(n, plans);
+  const int32_t n = GetEqTrouBase(plans, code);
+  for (int32_t i = 0; i < n; ++i) {
+    if (decal > 0) plans[i].EcarterP();
+    if (decal < 0) plans[i].EcarterM();
+  }
+  if (code == kCodeVI)
+    liste.AjouteClip(n, plans);
+  else
+    liste.AjouteFac(n, plans);
 }
 
-void VolTrou::GetEqTrouLarge(EqListe& liste) const {
-  XPlan plans[6];
-  const int32_t n = GetEqTrouBase(plans, kCodeVI);
-  for (int32_t i = 0; i < n; ++i) plans[i].EcarterM();
-  liste.AjouteClip(n, plans);
-}
-
-void VolTrou::GetAntiEqTrou(EqListe& liste) const {
+void VolTrou::CalculEqT(EqListe& liste) {
+  if (EstVide()) return;
   XPlan plans[6];
   const int32_t n = GetEqTrouBase(plans, kCodeCA);
+  if (n == 6) {
+    plans[4].EcarterP();
+    plans[5].EcarterP();
+  }
+  liste.AjouteFac(n, plans);
+}
+
+void VolTrou::CalculEqC(EqListe& liste) const {
+  XPlan plans[4];
+  int32_t n = 0;
+  for (int32_t i = 0; i < fNbElem; ++i) {
+    if (n == 4) {
+      Bug(0, __LINE__);  // more sides than the set holds: bounded
+      break;
+    }
+    XPlan& p = plans[n++];
+    p.Init(Cote(i), Cote(i + 1));
+    for (int32_t j = 2; j < fNbElem; ++j) p.MakeVisi(Cote(i + j));
+    p.AjusterVI(Cote(i)).AjusterVI(Cote(i + 1));
+  }
+  liste.AjouteClip(n, plans);
+}
+
+void VolTrou::CalculEqCS(EqListe& liste) const {
+  XPlan plans[4];
+  int32_t n = 0;
+  for (int32_t i = 0; i < fNbElem; ++i) {
+    if (!EstTableau(i)) continue;
+    if (n == 4) {
+      Bug(0, __LINE__);  // more sides than the set holds: bounded
+      break;
+    }
+    XPlan& p = plans[n++];
+    p.Init(Cote(i), Cote(i + 1));
+    for (int32_t j = 2; j < fNbElem; ++j) p.MakeCach(Cote(i + j));
+    p.AjusterCA(Cote(i)).AjusterCA(Cote(i + 1));
+  }
+  liste.AjouteFac(n, plans);
+}
+
+void VolTrou::CalculCacheExt(EqListe& liste) const {
+  XPlan plans[4];
+  int32_t n = 0;
+  for (int32_t i = 0; i < fNbElem; ++i) {
+    if (!EstUtile(i) || !EstTableau(i)) continue;
+    if (n == 4) {
+      Bug(0, __LINE__);  // more sides than the set holds: bounded
+      break;
+    }
+    XPlan& p = plans[n++];
+    p.Init(Cote(i), Cote(i + 1));
+    for (int32_t j = 2; j < fNbElem; ++j) p.Orienter(Cote(i + j), kCodeCA);
+    p.AjusterVI(Cote(i)).AjusterVI(Cote(i + 1)).EcarterM();
+  }
   liste.AjouteFac(n, plans);
 }
 
@@ -196,25 +266,6 @@ void VolTrou::GetEqTrou2(EqListe& liste) const {
   XPlan plans[4];
   const int32_t n = GetEqTrouBase2(plans, kCodeVI);
   liste.AjouteClip(n, plans);
-}
-
-void VolTrou::CalculMasqueInOuv(PrmMasque&, EqListe& liste, const XPoint3& oeil) const {
-  const BipO* c = reinterpret_cast<const BipO*>(fCote);
-  for (int32_t i = 0; i < 4 && i < fNbElem; ++i) {
-    if (!c[i].EstTableau()) continue;
-    XPoint3 t[4];
-    GetContourTrou(t, i);
-    const int32_t m = 4;
-    XPlan plans[m + 1];
-    for (int32_t u = 0; u < m; ++u) {
-      plans[u].Init(t[u], t[(u + 1) % m], oeil);
-      plans[u].MakeCach(t[(u + 2) % m]).AjusterVI(t[u]).AjusterVI(t[(u + 1) % m]).EcarterM();
-    }
-    plans[m].InitVI(t, m, oeil);
-    for (int32_t u = 0; u < m; ++u) plans[m].AjusterVI(t[u]);
-    plans[m].EcarterM();
-    liste.AjouteFac(m + 1, plans);
-  }
 }
 
 void VolTrou::GetDirTrou(XVecteur3* dirs) const {
@@ -236,7 +287,7 @@ int32_t VolTrou::GetPlanEqContour(const XPlan& q, XPlan* out, CodeVue code,
   static_assert(sizeof(PersFac) <= sizeof(place));
   PersFac* f = new (place) PersFac;
   int32_t n = 0;
-  for (int32_t i = 0; i < fNbElem && n < 4; ++i) {
+  for (int32_t i = 0; i < fNbElem; ++i) {
     if (!EstUtile(i)) continue;
     // The plane crosses the side face along the segment between its crossings with the two
     // sides; a face plane of the block holds the hole's outline on it, where the side face's
@@ -257,6 +308,10 @@ int32_t VolTrou::GetPlanEqContour(const XPlan& q, XPlan* out, CodeVue code,
     XPlan a;
     a.Init(s, e, normale);
     a.MakeVisi(dirs[i]);
+    if (n == 4) {
+      Bug(0, __LINE__);
+      break;
+    }
     XPlan& r = out[n++];
     r.Init(s, e, oeil);
     r.Orienter(a.GetNormal(), code).AjusterVI(s).AjusterVI(e);
@@ -265,76 +320,210 @@ int32_t VolTrou::GetPlanEqContour(const XPlan& q, XPlan* out, CodeVue code,
   return n;
 }
 
-void VolTrou::GetEqContourLarge(const XPlan& q, EqListe& liste, const PVec3& oeil) const {
+void VolTrou::Contour(const XPlan& q, EqListe& liste, const PVec3& oeil, CodeVue code,
+                      int32_t decal) const {
   XPlan plans[4];
-  const int32_t n = GetPlanEqContour(q, plans, kCodeVI, oeil);
-  for (int32_t i = 0; i < n; ++i) plans[i].EcarterM();
-  liste.AjouteClip(n, plans);
+  const int32_t n = GetPlanEqContour(q, plans, code, oeil);
+  for (int32_t i = 0; i < n; ++i) {
+    if (decal > 0) plans[i].EcarterP();
+    if (decal < 0) plans[i].EcarterM();
+  }
+  if (code == kCodeVI)
+    liste.AjouteClip(n, plans);
+  else
+    liste.AjouteFac(n, plans);
 }
 
-void VolTrou::GetAntiEqContour(const XPlan& q, EqListe& liste, const PVec3& oeil) const {
-  XPlan plans[4];
-  const int32_t n = GetPlanEqContour(q, plans, kCodeCA, oeil);
-  liste.AjouteFac(n, plans);
+// Three nested lists: g1 in the list, g2 and g3 in g1. g2 holds the outlines on the faces turned
+// to the eye (what is seen into the hole), g3 those on the faces turned away and the hole's prism
+// (what is seen out of it). The equation forms escape '__CA' in g1 and '__VI' in g2 and g3, the
+// anti forms the other way round.
+int32_t VolTrou::PourOeil(EqListe& liste, const PVec3& oeil, const VolBloc& bloc, bool anti,
+                          int32_t decal, bool sansOeil) const {
+  const CodeVue v1 = anti ? kCodeVI : kCodeCA;
+  const CodeVue v2 = VueOpposee(v1);
+  // The outlines and the prism with the inside on the side g2 and g3 escape by.
+  const CodeVue code = anti ? kCodeCA : kCodeVI;
+  EqListe* g1 = liste.GetSGroupe(v1, kCodePA);
+  if (g1 == nullptr) {
+    return 1;
+  }
+  EqListe* g2 = g1->GetSGroupe(v2, kCodePA);
+  if (g2 == nullptr) {
+    return 2;
+  }
+  if (sansOeil && oeil.IsNul()) {
+    Trou(*g2, code, decal);
+    g1->AjouteLeSuivant();
+    liste.AjouteLeSuivant();
+    return 0;
+  }
+  XPlan f[6];
+  if (anti)
+    bloc.CalculFace(f);
+  else
+    bloc.CalculAntiFace(f);
+  // A face turned to the eye: the eye on the outer side of the face plane.
+  const CodeVue tourne = anti ? kCodeVI : kCodeCA;
+  CodeVue a[6];
+  for (int32_t i = 0; i < 6; ++i) a[i] = f[i].Voir(oeil);
+  for (int32_t i = 0; i < 6; ++i)
+    if (a[i] == tourne) Contour(f[i], *g2, oeil, code, decal);
+  if (!anti && g2->GetNbElem() < 2) return 0;
+  g1->AjouteLeSuivant();
+  EqListe* g3 = g1->GetSGroupe(v2, kCodePA);
+  if (g3 == nullptr) {
+    return 3;
+  }
+  for (int32_t i = 0; i < 6; ++i)
+    if (a[i] == VueOpposee(tourne)) Contour(f[i], *g3, oeil, code, decal);
+  Trou(*g3, code, decal);
+  g1->AjouteLeSuivant();
+  liste.AjouteLeSuivant();
+  return 0;
 }
 
+// Each form reports its own codes (421 to 434) for the list that was not placed; the equation
+// form as it is leaves the third to the list.
+void VolTrou::CalculEq(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const {
+  switch (PourOeil(liste, oeil, bloc, false, 0, false)) {
+    case 1: Bug(421, __LINE__); break;
+    case 2: Bug(422, __LINE__); break;
+    default: break;
+  }
+}
 void VolTrou::CalculEqLarge(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const {
-  EqListe* g1 = liste.GetSGroupe(kCodeCA, kCodePA);
-  if (g1 == nullptr) {
-    Bug(423, __LINE__);
-    return;
+  switch (PourOeil(liste, oeil, bloc, false, -1, false)) {
+    case 1: Bug(423, __LINE__); break;
+    case 2: Bug(424, __LINE__); break;
+    case 3: Bug(425, __LINE__); break;
+    default: break;
   }
-  EqListe* g2 = g1->GetSGroupe(kCodeVI, kCodePA);
-  if (g2 == nullptr) {
-    Bug(424, __LINE__);
-    return;
+}
+void VolTrou::CalculEqEtroite(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const {
+  switch (PourOeil(liste, oeil, bloc, false, 1, false)) {
+    case 1: Bug(426, __LINE__); break;
+    case 2: Bug(427, __LINE__); break;
+    case 3: Bug(428, __LINE__); break;
+    default: break;
   }
-  XPlan f[6];
-  bloc.CalculAntiFace(f);
-  CodeVue a[6];
-  for (int32_t i = 0; i < 6; ++i) a[i] = f[i].Voir(oeil);
-  for (int32_t i = 0; i < 6; ++i)
-    if (a[i] == kCodeCA) GetEqContourLarge(f[i], *g2, oeil);
-  if (g2->GetNbElem() < 2) return;
-  g1->AjouteLeSuivant();
-  EqListe* g3 = g1->GetSGroupe(kCodeVI, kCodePA);
-  if (g3 == nullptr) {
-    Bug(425, __LINE__);
-    return;
+}
+void VolTrou::CalculAntiEqu(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const {
+  switch (PourOeil(liste, oeil, bloc, true, 0, false)) {
+    case 1: Bug(429, __LINE__); break;
+    case 2: Bug(430, __LINE__); break;
+    case 3: Bug(431, __LINE__); break;
+    default: break;
   }
-  for (int32_t i = 0; i < 6; ++i)
-    if (a[i] == kCodeVI) GetEqContourLarge(f[i], *g3, oeil);
-  GetEqTrouLarge(*g3);
-  g1->AjouteLeSuivant();
-  liste.AjouteLeSuivant();
+}
+void VolTrou::CalculAntiEqLarge(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const {
+  switch (PourOeil(liste, oeil, bloc, true, -1, true)) {
+    case 1: Bug(432, __LINE__); break;
+    case 2: Bug(433, __LINE__); break;
+    case 3: Bug(434, __LINE__); break;
+    default: break;
+  }
 }
 
-void VolTrou::CalculAntiEqu(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const {
-  EqListe* g1 = liste.GetSGroupe(kCodeVI, kCodePA);
-  if (g1 == nullptr) {
-    Bug(429, __LINE__);
-    return;
-  }
-  EqListe* g2 = g1->GetSGroupe(kCodeCA, kCodePA);
-  if (g2 == nullptr) {
-    Bug(430, __LINE__);
-    return;
-  }
+// Ar: the outlines on the faces turned away from the eye, then the prism; Av: those on the faces
+// turned to it.
+void VolTrou::UnCote(EqListe& liste, const PVec3& oeil, const VolBloc& bloc, bool anti,
+                     bool arriere) const {
   XPlan f[6];
-  bloc.CalculFace(f);
-  CodeVue a[6];
-  for (int32_t i = 0; i < 6; ++i) a[i] = f[i].Voir(oeil);
+  if (anti)
+    bloc.CalculFace(f);
+  else
+    bloc.CalculAntiFace(f);
+  const CodeVue code = anti ? kCodeCA : kCodeVI;
+  const CodeVue tourne = anti ? kCodeVI : kCodeCA;
+  const CodeVue voulu = arriere ? VueOpposee(tourne) : tourne;
   for (int32_t i = 0; i < 6; ++i)
-    if (a[i] == kCodeVI) GetAntiEqContour(f[i], *g2, oeil);
-  if (g2->GetNbElem() >= 2) g1->AjouteLeSuivant();
-  EqListe* g3 = g1->GetSGroupe(kCodeCA, kCodePA);
-  if (g3 == nullptr) {
-    Bug(431, __LINE__);
-    return;
+    if (f[i].Voir(oeil) == voulu) Contour(f[i], liste, oeil, code, 0);
+  if (arriere) Trou(liste, code, 0);
+}
+
+void VolTrou::CalculEqAr(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const {
+  UnCote(liste, oeil, bloc, false, true);
+}
+void VolTrou::CalculEqAv(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const {
+  UnCote(liste, oeil, bloc, false, false);
+}
+void VolTrou::CalculAntiEqAr(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const {
+  UnCote(liste, oeil, bloc, true, true);
+}
+void VolTrou::CalculAntiEqAv(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const {
+  UnCote(liste, oeil, bloc, true, false);
+}
+
+// Behind each reveal face (cut to the part the section keeps) as seen from the eye standing in
+// the opening: the planes through the eye and the face's edges, and the face's own plane.
+void VolTrou::InOuv(PrmMasque&, const XPlan* bornes, int32_t nb, EqListe& liste,
+                    const XPoint3& oeil) const {
+  const BipO* c = reinterpret_cast<const BipO*>(fCote);
+  for (int32_t i = 0; i < 4 && i < fNbElem; ++i) {
+    if (!c[i].EstTableau()) continue;
+    XPolygoneCacher t;
+    GetContourTrou(t, i);
+    int32_t m = 4;
+    for (int32_t k = 0; k < nb && m >= 3; ++k) m = bornes[k].Cacher(t, m);
+    if (m < 3) continue;
+    if (m > kCacherEntreesMax) m = kCacherEntreesMax;
+    XPlan plans[kCacherEntreesMax + 1];
+    for (int32_t u = 0; u < m; ++u) {
+      plans[u].Init(t[u], t[(u + 1) % m], oeil);
+      plans[u].MakeCach(t[(u + 2) % m]).AjusterVI(t[u]).AjusterVI(t[(u + 1) % m]).EcarterM();
+    }
+    plans[m].InitVI(t, m, oeil);
+    for (int32_t u = 0; u < m; ++u) plans[m].AjusterVI(t[u]);
+    plans[m].EcarterM();
+    liste.AjouteFac(m + 1, plans);
   }
-  for (int32_t i = 0; i < 6; ++i)
-    if (a[i] == kCodeCA) GetAntiEqContour(f[i], *g3, oeil);
-  GetAntiEqTrou(*g3);
-  g1->AjouteLeSuivant();
-  liste.AjouteLeSuivant();
+}
+
+void VolTrou::CalculMasqueInOuv(PrmMasque& prm, EqListe& liste, const XPoint3& oeil) const {
+  XPlan p;
+  int32_t nb = 0;
+  if (prm.IsCacheCoupe()) {
+    prm.GetPlanPrincipal(p);
+    p.Inverser();
+    nb = 1;
+  }
+  InOuv(prm, &p, nb, liste, oeil);
+}
+
+void VolTrou::CalculMasqueInOuv(PrmMasque& prm, int32_t domaine, EqListe& liste,
+                                const XPoint3& oeil) const {
+  XPlan bornes[2];
+  int32_t nb = 0;
+  if (prm.IsCacheCoupe() && prm.IsUtileInterPlan(domaine)) {
+    nb = prm.GetPlanOpaque(bornes, domaine);
+    if (nb > 2) nb = 2;
+    for (int32_t k = 0; k < nb; ++k) bornes[k].Inverser();
+  }
+  InOuv(prm, bornes, nb, liste, oeil);
+}
+
+void VolTrou::MasqueParFace(EqListe& liste, const PVec3& oeil, EqListe& travail) const {
+  XVecteur3 dirs[16];
+  if (fNbElem > 16) return;
+  GetDirTrou(dirs);
+  for (int32_t i = 0; i < 4 && i < fNbElem; ++i) {
+    if (!EstTableau(i)) continue;
+    XPoint3 t[4];
+    GetContourTrou(t, i);
+    // Turned to the eye: the eye on the hole's side of the side face.
+    XPlan q(t[0], dirs[i]);
+    if (q.Voir(oeil) != kCodeVI) continue;
+    // The face lies on the plane of the hole's prism, where the self-hiding mask cannot tell the
+    // material from the open: it is judged a unit into the material.
+    const double l = dirs[i].Norme();
+    if (l <= 0.0) continue;
+    const XVecteur3 recul = dirs[i] * (-kReculFace / l);
+    for (XPoint3& p : t) p = p + recul;
+    PersFac f;
+    f.Init(t);
+    travail.PartVisible(f);
+    f.Inverser();
+    f.CreeMasque(liste, oeil);
+  }
 }

@@ -37,6 +37,9 @@ class VolTrou final : public VolPers {
   // the block's six reveal-test planes; a side that is not useful is no reveal.
   void SetTableaux(const XPlan* plans);
   void SetTableaux(VolBloc& bloc);
+  // The same, and a side whose quadrilateral has no point in an opaque part of the run's section
+  // is no reveal.
+  void SetTableaux(const XPlan* plans, PrmMasque& coupe);
   const BipO& GetCote(int32_t i) const { return Cote(i); }
 
   // ---- questions ----
@@ -66,24 +69,72 @@ class VolTrou final : public VolPers {
   int32_t GetEqTrouBase(XPlan* plans, CodeVue code) const;
   // The useful side planes alone: the prism open at both ends.
   int32_t GetEqTrouBase2(XPlan* plans, CodeVue code) const;
-  void GetEqTrou(EqListe& liste) const;
-  void GetEqTrouLarge(EqListe& liste) const;
-  void GetAntiEqTrou(EqListe& liste) const;
+  // The hole family: the closed prism, inside visible (clip form) or hidden (face form), as it is,
+  // narrowed (Etroite) or widened (Large) by the tolerance.
+  void GetEqTrou(EqListe& liste) const { Trou(liste, kCodeVI, 0); }
+  void GetEqTrouEtroite(EqListe& liste) const { Trou(liste, kCodeVI, 1); }
+  void GetEqTrouLarge(EqListe& liste) const { Trou(liste, kCodeVI, -1); }
+  void GetAntiEqTrou(EqListe& liste) const { Trou(liste, kCodeCA, 0); }
+  void GetAntiEqTrouEtroite(EqListe& liste) const { Trou(liste, kCodeCA, 1); }
+  void GetAntiEqTrouLarge(EqListe& liste) const { Trou(liste, kCodeCA, -1); }
+  // The prism inside hidden, its end planes pushed out by the tolerance; nothing when empty.
+  void CalculEqT(EqListe& liste);
+  // The open prism, inside visible.
   void GetEqTrou2(EqListe& liste) const;
+  // Every side's plane, the hole's inside visible (clip form).
+  void CalculEqC(EqListe& liste) const;
+  // The reveals' planes, the inside hidden 0.01 in (face form).
+  void CalculEqCS(EqListe& liste) const;
+  // The useful reveals' planes fitted to the sides and widened, inside hidden (face form).
+  void CalculCacheExt(EqListe& liste) const;
   // Direction i: the normal of side face i's plane, pointing into the hole.
   void GetDirTrou(XVecteur3* dirs) const;
   // The planes through the eye and the hole's outline on the plane (at most four): with '__VI'
   // the sight lines through the hole are inside.
   int32_t GetPlanEqContour(const XPlan& q, XPlan* out, CodeVue code, const PVec3& oeil) const;
-  void GetEqContourLarge(const XPlan& q, EqListe& liste, const PVec3& oeil) const;
-  void GetAntiEqContour(const XPlan& q, EqListe& liste, const PVec3& oeil) const;
+  // The contour family: those planes as a clip form ('__VI') or a face form ('__CA'), as they
+  // are, narrowed or widened.
+  void GetEqContour(const XPlan& q, EqListe& l, const PVec3& oeil) const {
+    Contour(q, l, oeil, kCodeVI, 0);
+  }
+  void GetEqContourEtroite(const XPlan& q, EqListe& l, const PVec3& oeil) const {
+    Contour(q, l, oeil, kCodeVI, 1);
+  }
+  void GetEqContourLarge(const XPlan& q, EqListe& l, const PVec3& oeil) const {
+    Contour(q, l, oeil, kCodeVI, -1);
+  }
+  void GetAntiEqContour(const XPlan& q, EqListe& l, const PVec3& oeil) const {
+    Contour(q, l, oeil, kCodeCA, 0);
+  }
+  void GetAntiEqContourEtroite(const XPlan& q, EqListe& l, const PVec3& oeil) const {
+    Contour(q, l, oeil, kCodeCA, 1);
+  }
+  void GetAntiEqContourLarge(const XPlan& q, EqListe& l, const PVec3& oeil) const {
+    Contour(q, l, oeil, kCodeCA, -1);
+  }
   // The hole's part of the block's equation (anti-equation) for an eye: what is seen through the
-  // hole past the block's faces.
+  // hole past the block's faces, in three nested lists. The anti form widened takes no eye too:
+  // the hole's planes alone.
+  void CalculEq(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const;
   void CalculEqLarge(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const;
+  void CalculEqEtroite(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const;
   void CalculAntiEqu(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const;
+  void CalculAntiEqLarge(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const;
+  // One-sided forms straight into the list: the outlines on the faces turned away (Ar, with the
+  // hole's planes) or turned to the eye (Av).
+  void CalculEqAr(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const;
+  void CalculEqAv(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const;
+  void CalculAntiEqAr(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const;
+  void CalculAntiEqAv(EqListe& liste, const PVec3& oeil, const VolBloc& bloc) const;
   // For an observer standing in the opening: behind each reveal face as seen from the eye is
-  // hidden.
+  // hidden; with a hiding section, only the part of each face the section keeps (the principal
+  // plane, or the planes of the domain).
   void CalculMasqueInOuv(PrmMasque& prm, EqListe& liste, const XPoint3& oeil) const;
+  void CalculMasqueInOuv(PrmMasque& prm, int32_t domaine, EqListe& liste,
+                         const XPoint3& oeil) const;
+  // The reveal faces turned to the eye, cut by the block's self-hiding mask (work), reversed:
+  // each piece adds its masks.
+  void MasqueParFace(EqListe& liste, const PVec3& oeil, EqListe& travail) const;
 
  private:
   BipO& Cote(int32_t i) { return reinterpret_cast<BipO*>(fCote)[Mod(i)]; }
@@ -94,6 +145,19 @@ class VolTrou final : public VolPers {
   }
   // The reveal quadrilateral of side i: start i, end i, end i+1, start i+1.
   void Quad(XPoint3* t, int32_t i) const;
+  // A hole or contour set with the inside on the code's side, shifted (1 EcarterP, -1 EcarterM),
+  // appended as a clip form for '__VI', a face form for '__CA'.
+  void Trou(EqListe& liste, CodeVue code, int32_t decal) const;
+  void Contour(const XPlan& q, EqListe& liste, const PVec3& oeil, CodeVue code,
+               int32_t decal) const;
+  // The sets for an eye: anti forms from the block's inner faces; sansOeil lets an empty eye give
+  // the hole's planes alone. 0, or which of g1, g2, g3 was not placed (the caller reports it).
+  int32_t PourOeil(EqListe& liste, const PVec3& oeil, const VolBloc& bloc, bool anti, int32_t decal,
+                   bool sansOeil) const;
+  void UnCote(EqListe& liste, const PVec3& oeil, const VolBloc& bloc, bool anti,
+              bool arriere) const;
+  void InOuv(PrmMasque& prm, const XPlan* bornes, int32_t nb, EqListe& liste,
+             const XPoint3& oeil) const;
 
   BipO fCote[4];
 };

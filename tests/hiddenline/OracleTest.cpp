@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MoteurTest.h"
+#include "geometry/XPlan.h"
 #include "hiddenline/ScenePers.h"
 
 namespace {
@@ -222,6 +223,41 @@ TEST_F(OracleTest, EyeInsideADoorOpening) {
   AjouteMur(s, murs, {-2000, -3200, 0}, {7000, -3000, 2500}, true, {});
   Verifie(s, murs, P(1450, 100, 1600));
   Verifie(s, murs, P(1100, 50, 300));
+}
+
+// The rooms cut by a hiding section across the grid at x = 7500: the walls' material beyond the
+// plane hides nothing, every edge stays in the picture. Seen from the usual corner and from the
+// side of the plane the section opens.
+TEST_F(OracleTest, RoomsCutByASection) {
+  ScenePers s;
+  std::vector<Mur> murs;
+  Pieces(s, murs, 2);
+  constexpr double kX = 7500.0;
+  s.SetCoupe(XPlan(P(kX, 0, 0), XVecteur3(1, 0, 0)));
+  std::vector<Mur> gardes;
+  for (Mur m : murs) {
+    if (m.matiere.min[0] >= kX) continue;
+    m.matiere.max[0] = std::min(m.matiere.max[0], kX);
+    gardes.push_back(m);
+  }
+  const double c = 5000.0;
+  Verifie(s, gardes, P(c - 12000 - 10000, c - 15000 - 10000, 20000));
+  Verifie(s, gardes, P(16000, 2600, 1600));
+  Verifie(s, gardes, P(14000, -6000, 4000));
+}
+
+// The same rooms masked by the blocks' face-based masks. (Faces meet along their edges: a far
+// edge lying in the plane of the eye and a reveal's corner line would be seen through the joint,
+// so the eyes here are not aligned with the window corners.)
+TEST_F(OracleTest, RoomsWithFaceBasedMasks) {
+  ScenePers s;
+  std::vector<Mur> murs;
+  Pieces(s, murs, 2);
+  s.SetMasque2(true);
+  const double c = 5000.0;
+  Verifie(s, murs, P(c - 12000 - 10000, c - 15000 - 10000, 20000));
+  Verifie(s, murs, P(-4000, 3900, 1550));
+  Verifie(s, murs, P(2500, 2600, 1600));
 }
 
 }  // namespace

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <new>
 #include <vector>
 
-#include "MoteurTest.h"
+#include "SurpluTest.h"
 #include "hiddenline/Envelope.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/EqPers.h"
+#include "hiddenline/PFace4.h"
 #include "hiddenline/PersFac.h"
+#include "hiddenline/PersSeg.h"
 #include "hiddenline/PrmMasque.h"
 #include "hiddenline/VolBloc.h"
 #include "hiddenline/VolTrou.h"
@@ -23,17 +27,44 @@ PVec3 Oeil(const XPoint3& p) {
   return e;
 }
 
+// The run; with fCoupe, one hiding section plane: domain 0 on its hidden side, domain 1 on its
+// visible side, each opaque or not.
 class PrmBloc final : public PrmMasque {
  public:
   PVec3 GetObs() override { return fObs; }
   EqListe* GetMasque() override { return fListe; }
   bool IsCacheInt() override { return fCacheInt; }
   void SetObsInStone() override { fDansPierre = true; }
+  bool IsCacheCoupe() override { return fCoupe; }
+  void GetPlanPrincipal(XPlan& p) override { p = fPlan; }
+  int32_t GetNbInterPlan() override { return 2; }
+  bool IsOpaque(int32_t d) override { return fOpaque[d & 1]; }
+  CodeVue IsOpaque(const Envelope& e) override { return Classe(e.VisibleGlobal(fPlan)); }
+  CodeVue IsOpaque(const XPoint3* t, int32_t n) override { return Classe(fPlan.Voir(n, t)); }
+  int32_t GetInterPlan(XPlan* plans, int32_t d) override {
+    plans[0] = fPlan;
+    if (d == 1) plans[0].Inverser();
+    return 1;
+  }
+  int32_t GetPlanOpaque(XPlan* plans, int32_t d) override {
+    return IsOpaque(d) ? GetInterPlan(plans, d) : 0;
+  }
 
   PVec3 fObs;
   EqListe* fListe = nullptr;
   bool fCacheInt = true;
   bool fDansPierre = false;
+  bool fCoupe = false;
+  XPlan fPlan;
+  bool fOpaque[2] = {true, false};
+
+ private:
+  // Things on the plane's hidden side lie in domain 0, on its visible side in domain 1.
+  CodeVue Classe(CodeVue cote) {
+    if (cote == kCodePA && fOpaque[0] != fOpaque[1]) return kCodePA;
+    const bool o = cote == kCodeVI ? fOpaque[1] : fOpaque[0];
+    return o ? kCodeCA : kCodeVI;
+  }
 };
 
 // A wall 4800 long, 200 thick, 2500 high, its face 1 (y = 0) towards negative y.
@@ -41,16 +72,30 @@ const XPoint3 kBas[4] = {P(0, 0, 0), P(4800, 0, 0), P(4800, 200, 0), P(0, 200, 0
 const XPoint3 kHaut[4] = {P(0, 0, 2500), P(4800, 0, 2500), P(4800, 200, 2500), P(0, 200, 2500)};
 const XPoint3 kDevant = P(2400, -5000, 1250);
 
-class VolBlocTest : public MoteurTest {
+class VolBlocTest : public SurpluTest {
  protected:
   void SetUp() override {
-    MoteurTest::SetUp();
+    SurpluTest::SetUp();
     fListe = new (fMots) EqListe;
     fListe->Init(sizeof(fMots), kCodeCA);
     fListe->AjouteFixe(kCodePA);
     fMur.Init(kBas, kHaut);
     fPrm.fListe = fListe;
     fPrm.fObs = Oeil(kDevant);
+  }
+
+  // The main list emptied: its global entry alone.
+  void Vide() {
+    fListe->Init(sizeof(fMots), kCodeCA);
+    fListe->AjouteFixe(kCodePA);
+  }
+  struct Cas {
+    XPoint3 p;
+    CodeVue vue;
+  };
+  void Verifie(std::initializer_list<Cas> cas) {
+    for (const Cas& c : cas)
+      EXPECT_EQ(fListe->ExactVoirP(c.p), c.vue) << c.p.x << " " << c.p.y << " " << c.p.z;
   }
 
   uint64_t fMots[4000] = {};
@@ -234,6 +279,11 @@ TEST_F(VolBlocTest, SectionRectangleOfABox) {
   PersFac* face = new (place) PersFac;
   EXPECT_TRUE(boite.GrandeFaceCoupe(*face, XPlan(P(0, 0, 1000), XVecteur3(0, 0, 1))));
   EXPECT_FALSE(boite.GrandeFaceCoupe(*face, XPlan(P(0, 0, 9000), XVecteur3(0, 0, 1))));
+  // The typed face takes the same rectangle.
+  PersFace typee;
+  ASSERT_TRUE(boite.GrandeFaceCoupe(typee, XPlan(P(0, 0, 1000), XVecteur3(0, 0, 1))));
+  EXPECT_NEAR(typee.GetAire(), 4800.0 * 200.0, 1.0);
+  EXPECT_FALSE(boite.GrandeFaceCoupe(typee, XPlan(P(0, 0, 9000), XVecteur3(0, 0, 1))));
   Envelope vide;
   vide.InitVide();
   EXPECT_FALSE(vide.GrandeFaceCoupe(*face, XPlan(P(0, 0, 1000), XVecteur3(0, 0, 1))));
@@ -381,6 +431,314 @@ TEST_F(TrouTest, EyeInsideTheOpening) {
   EXPECT_EQ(fListe->ExactVoirP(P(1200, -5000, 1400)), kCodeVI);
   EXPECT_EQ(fListe->ExactVoirP(P(4000, 300, 1400)), kCodeCA);
   EXPECT_EQ(fListe->ExactVoirP(P(1200, 300, 3000)), kCodeCA);
+}
+
+// A section across the wall at x = 1200, through the window: the cut face is the wall's cross
+// section less the window, 200 x (800 + 500); an eye on the plane's visible side sees it hide
+// what lies behind it, and sees through the window's gap.
+TEST_F(TrouTest, CutFaceOfAWallWithAWindow) {
+  ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
+  const XPlan plan(P(1200, 0, 0), XVecteur3(-1, 0, 0));
+  PersFac face;
+  ASSERT_TRUE(fBloc->GetVolume().GrandeFaceCoupe(face, plan));
+  EXPECT_NEAR(face.GetAire(), 200.0 * 2500.0, 1.0);
+  fBloc->CoupeFace(face);
+  EXPECT_NEAR(face.GetAire(), 200.0 * 1200.0, 2000.0) << "the part in the window stays";
+  face.Inverser();
+  EXPECT_NEAR(face.GetAire(), 200.0 * 1300.0, 2000.0) << "the cut of the material";
+
+  fPrm.fObs = Oeil(P(-2000, 100, 1250));
+  fBloc->MasqueBlocPlan(fPrm, plan);
+  EXPECT_GE(fListe->GetNbElem(), 3) << "a piece below and one above the window";
+  Verifie({{P(3000, 100, 400), kCodeCA},
+           {P(2000, 100, 2500), kCodeCA},
+           {P(3000, 100, 1400), kCodeVI},
+           {P(-500, 100, 400), kCodeVI}});
+  // An upright segment behind the cut: seen between the shadows of the two pieces, from z = 1250
+  // - 450 x 5000 / 3200 to z = 1250 + 750 x 5000 / 3200.
+  PersSeg seg;
+  seg.Init(P(3000, 100, 0), P(3000, 100, 2500));
+  fListe->PartVisible(seg);
+  ASSERT_EQ(seg.GetNbSousElement(), 1);
+  EXPECT_NEAR(seg.GetDebutSousElement(0).z, 1250.0 - 450.0 * 5000.0 / 3200.0, 2.0);
+  EXPECT_NEAR(seg.GetFinSousElement(0).z, 1250.0 + 750.0 * 5000.0 / 3200.0, 2.0);
+  // From the other side of the plane the cut face adds nothing.
+  Vide();
+  fPrm.fObs = Oeil(P(3000, 100, 1250));
+  fBloc->MasqueBlocPlan(fPrm, plan);
+  EXPECT_EQ(fListe->GetNbElem(), 1);
+}
+
+// A hiding section at x = 2400 across the wall, domain 0 (x < 2400) opaque, domain 1 seen
+// through: the wall's material beyond the plane hides nothing, both in the domain's masks and in
+// the whole block's masks; the window still lets things through.
+TEST_F(TrouTest, SectionDomainsSeeThroughTheMaterialTheyLeaveOut) {
+  ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
+  fPrm.fCoupe = true;
+  fPrm.fPlan = XPlan(P(2400, 0, 0), XVecteur3(1, 0, 0));
+  fPrm.fObs = Oeil(P(3000, -5000, 1250));
+  const std::initializer_list<Cas> cas = {
+      {P(2000, 1000, 300), kCodeCA},  {P(300, 1000, 300), kCodeCA},
+      {P(3500, 1000, 300), kCodeVI},  {P(4500, 1000, 1250), kCodeVI},
+      {P(1200, 1000, 1400), kCodeVI}, {P(2000, -1000, 300), kCodeVI}};
+  fBloc->CalculMasqueInterCoupe(fPrm, 0);
+  ASSERT_EQ(fListe->GetNbElem(), 2);
+  Verifie(cas);
+  Vide();
+  fBloc->CalculMasque(fPrm);
+  ASSERT_EQ(fListe->GetNbElem(), 2);
+  Verifie(cas);
+  // The same wall without the window: the section still opens a nested list.
+  Vide();
+  fMur.CalculMasque(fPrm);
+  Verifie({{P(2000, 1000, 300), kCodeCA}, {P(3500, 1000, 300), kCodeVI}});
+  // A block wholly inside the opaque domain is not concerned by the section's borders.
+  fPrm.fPlan = XPlan(P(9000, 0, 0), XVecteur3(1, 0, 0));
+  Vide();
+  fBloc->CalculMasque(fPrm);
+  Verifie({{P(3500, 1000, 300), kCodeCA}, {P(1200, 1000, 1400), kCodeVI}});
+  // Codes of the section's borders.
+  fMur.CalculMasqueC(fPrm);
+  fPrm.fCoupe = false;
+  fMur.CalculMasqueC(fPrm);
+  EXPECT_EQ(Nb(407), 1);
+  EXPECT_EQ(Nb(406), 0);
+}
+
+// An eye standing in the window with a hiding section whose principal plane, reversed, keeps the
+// reveals below z = 1700: the top reveal, above it, hides nothing any more; the side reveal still
+// hides below the plane.
+TEST_F(TrouTest, EyeInTheOpeningWithASection) {
+  ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
+  fPrm.fObs = Oeil(P(1200, 100, 1400));
+  fBloc->CalculMasque(fPrm);
+  Verifie({{P(1200, 100, 3000), kCodeCA}, {P(4000, 300, 1400), kCodeCA}});
+  Vide();
+  fPrm.fCoupe = true;
+  fPrm.fPlan = XPlan(P(0, 0, 1700), XVecteur3(0, 0, 1));
+  fBloc->CalculMasque(fPrm);
+  Verifie({{P(1200, 100, 3000), kCodeVI}, {P(4000, 300, 1400), kCodeCA}});
+  // The domain form clips by the domain's planes: domain 0 below the plane.
+  Vide();
+  fBloc->CalculMasqueInterCoupe(fPrm, 0);
+  Verifie({{P(1200, 100, 3000), kCodeVI}, {P(4000, 300, 1400), kCodeCA}});
+}
+
+// Face-based masks: the faces turned to the eye less the window hide what lies behind them; a
+// sight line through the window that meets a reveal on its way is hidden by that reveal. The
+// block's own masks agree.
+TEST_F(TrouTest, FaceBasedMasksWithTheReveals) {
+  ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
+  const std::initializer_list<Cas> devant = {{P(3500, 1000, 1250), kCodeCA},
+                                             {P(1200, 1000, 1400), kCodeVI},
+                                             {P(2400, -1000, 1250), kCodeVI},
+                                             {P(9000, 1000, 1250), kCodeVI}};
+  fBloc->CalculMasque2(fPrm);
+  ASSERT_EQ(fListe->GetNbElem(), 2);
+  Verifie(devant);
+  // Seen askew from the left: through the window's front, then against its right reveal.
+  const std::initializer_list<Cas> biais = {{P(3400, 1000, 1400), kCodeCA},
+                                            {P(2600, 1000, 1400), kCodeVI},
+                                            {P(4000, 1000, 300), kCodeCA}};
+  fPrm.fObs = Oeil(P(-3000, -3000, 1400));
+  for (bool deux : {true, false}) {
+    Vide();
+    if (deux)
+      fBloc->CalculMasque2(fPrm);
+    else
+      fBloc->CalculMasque(fPrm);
+    SCOPED_TRACE(deux);
+    Verifie(biais);
+  }
+  VolBloc vide;
+  const XPoint3 plat[4] = {kBas[0], kBas[1], kHaut[2], kBas[3]};
+  vide.Init(kBas, plat);
+  vide.CalculMasque2(fPrm);
+  EXPECT_EQ(Nb(582), 1);
+  fPrm.fListe = nullptr;
+  fBloc->CalculMasque2(fPrm);
+  EXPECT_EQ(Nb(583), 1);
+}
+
+// The hole's own prisms: closed with its ends pushed out (CalculEqT), every side as a clip
+// (CalculEqC), the reveals hidden 0.01 in (CalculEqCS), the useful reveals narrowed
+// (CalculCacheExt); the block's clip of its faces less its holes (CalculEqC) and its widened
+// anti-equation (CalculAntiEqLarge). Each set alone in the main list.
+TEST_F(TrouTest, PrismsOfTheHoleAndTheBlock) {
+  ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
+  VolTrou* t = fBloc->GetFirst();
+  const XPoint3 dedans = P(1200, 100, 1400);
+  const XPoint3 loin = P(1200, 5000, 1400);
+  const XPoint3 bout = P(1200, 200.05, 1400);
+  const XPoint3 bord = P(500.05, 100, 1400);
+  const XPoint3 mur = P(300, 100, 1400);
+  const XPoint3 devant = P(300, -100, 1400);
+  const XPoint3 contre = P(300, -0.05, 1400);
+  struct Jeu {
+    const char* nom;
+    std::function<void(EqListe&)> ajoute;
+    std::vector<Cas> cas;
+  };
+  const std::vector<Jeu> jeux = {
+      {"trou EqT",
+       [&](EqListe& l) { t->CalculEqT(l); },
+       {{dedans, kCodeCA}, {bout, kCodeCA}, {loin, kCodeVI}, {mur, kCodeVI}}},
+      {"trou EqC", [&](EqListe& l) { t->CalculEqC(l); }, {{loin, kCodeVI}, {mur, kCodeCA}}},
+      {"trou EqCS",
+       [&](EqListe& l) { t->CalculEqCS(l); },
+       {{dedans, kCodeCA}, {loin, kCodeCA}, {mur, kCodeVI}}},
+      {"trou CacheExt",
+       [&](EqListe& l) { t->CalculCacheExt(l); },
+       {{dedans, kCodeCA}, {bord, kCodeVI}, {mur, kCodeVI}}},
+      {"bloc EqC",
+       [&](EqListe& l) { fBloc->CalculEqC(l); },
+       {{mur, kCodeVI}, {dedans, kCodeCA}, {devant, kCodeCA}}},
+      {"bloc AntiEqLarge",
+       [&](EqListe& l) { fBloc->CalculAntiEqLarge(l); },
+       {{mur, kCodeVI}, {contre, kCodeVI}, {dedans, kCodeCA}, {devant, kCodeCA}}},
+  };
+  for (const Jeu& j : jeux) {
+    SCOPED_TRACE(j.nom);
+    Vide();
+    j.ajoute(*fListe);
+    EXPECT_GE(fListe->GetNbElem(), 2);
+    for (const Cas& c : j.cas) EXPECT_EQ(fListe->ExactVoirP(c.p), c.vue) << c.p.x << " " << c.p.y;
+  }
+  // A switched-off face leaves the block's clip open on that side.
+  Vide();
+  fBloc->UnSetFace(1);
+  fBloc->CalculEqC(*fListe);
+  EXPECT_EQ(fListe->ExactVoirP(devant), kCodeVI);
+  // An empty hole's closed prism and an empty block's widened anti-equation add nothing.
+  VolTrou vide;
+  BipO deux[2] = {fCotes[0], fCotes[1]};
+  vide.Init(deux, 2);
+  Vide();
+  vide.CalculEqT(*fListe);
+  VolBloc plat;
+  const XPoint3 h[4] = {kBas[0], kBas[1], kHaut[2], kBas[3]};
+  plat.Init(kBas, h);
+  plat.CalculAntiEqLarge(*fListe);
+  EXPECT_EQ(fListe->GetNbElem(), 1);
+  EXPECT_EQ(Nb(396), 1);
+}
+
+// The hole's sets for an eye in front of the wall, each alone in the main list: the equation
+// forms leave visible only what is seen through the window, the anti forms hide only that. The
+// one-sided forms: the outline on the face turned to the eye (Av), or on the face turned away
+// with the closed prism (Ar). The widened anti form without an eye is the narrowed prism alone.
+TEST_F(TrouTest, HoleSetsForAnEye) {
+  ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
+  const VolTrou* t = fBloc->GetFirst();
+  const PVec3 oeil = Oeil(kDevant);
+  const XPoint3 vu = P(1200, 1000, 1400);
+  const XPoint3 cache = P(3500, 1000, 1250);
+  using Forme = void (VolTrou::*)(EqListe&, const PVec3&, const VolBloc&) const;
+  struct Ligne {
+    Forme f;
+    bool anti;
+  };
+  for (const Ligne& l :
+       {Ligne{&VolTrou::CalculEq, false}, Ligne{&VolTrou::CalculEqLarge, false},
+        Ligne{&VolTrou::CalculEqEtroite, false}, Ligne{&VolTrou::CalculAntiEqu, true},
+        Ligne{&VolTrou::CalculAntiEqLarge, true}}) {
+    Vide();
+    (t->*l.f)(*fListe, oeil, *fBloc);
+    ASSERT_EQ(fListe->GetNbElem(), 2);
+    EXPECT_EQ(fListe->ExactVoirP(vu), l.anti ? kCodeCA : kCodeVI);
+    EXPECT_EQ(fListe->ExactVoirP(cache), l.anti ? kCodeVI : kCodeCA);
+  }
+  Vide();
+  t->CalculEqAv(*fListe, oeil, *fBloc);
+  Verifie({{vu, kCodeVI}, {cache, kCodeCA}});
+  Vide();
+  t->CalculAntiEqAv(*fListe, oeil, *fBloc);
+  Verifie({{vu, kCodeCA}, {cache, kCodeVI}});
+  Vide();
+  t->CalculEqAr(*fListe, oeil, *fBloc);
+  Verifie({{P(1200, 100, 1400), kCodeVI}, {vu, kCodeCA}, {cache, kCodeCA}});
+  Vide();
+  t->CalculAntiEqAr(*fListe, oeil, *fBloc);
+  Verifie({{P(1200, 100, 1400), kCodeCA}, {cache, kCodeVI}});
+  PVec3 aucun;
+  aucun.SetNul();
+  Vide();
+  t->CalculAntiEqLarge(*fListe, aucun, *fBloc);
+  Verifie({{P(1200, 100, 1400), kCodeCA}, {vu, kCodeVI}});
+}
+
+// The forms of Ajoute: a side that is not useful is no reveal once judged, keeps its reveal flag
+// when not judged; the section form makes a side lying wholly in a part the section does not keep
+// opaque no reveal. Each reports its own code on an empty block.
+TEST_F(TrouTest, FormsOfAjoute) {
+  XPlan plans[6];
+  fBloc->FaceTestTableaux(plans);
+  XPoint3 deb[4];
+  XPoint3 fin[4];
+  for (int32_t i = 0; i < 4; ++i) {
+    deb[i] = fCotes[i].GetDeb();
+    fin[i] = fCotes[i].GetFin();
+  }
+  ASSERT_TRUE(fBloc->Ajoute(plans, 1, fCotes, 4));
+  ASSERT_TRUE(fBloc->Ajoute(1, fCotes, 4));
+  ASSERT_TRUE(fBloc->Ajoute(1, deb, fin, 4));
+  ASSERT_TRUE(fBloc->Ajoute(deb, fin));
+  // Below z = 1000 the section keeps nothing opaque: the bottom reveal (side 0, z = 800) is out.
+  fPrm.fCoupe = true;
+  fPrm.fPlan = XPlan(P(0, 0, 1000), XVecteur3(0, 0, 1));
+  fPrm.fOpaque[0] = false;
+  fPrm.fOpaque[1] = true;
+  ASSERT_TRUE(fBloc->Ajoute(plans, fCotes, 4, fPrm));
+  ASSERT_EQ(fBloc->GetNbElem(), 5);
+  const bool attendu[5][4] = {{true, false, true, true},
+                              {true, false, true, true},
+                              {true, true, true, true},
+                              {true, true, true, true},
+                              {false, true, true, true}};
+  VolTrou* t = fBloc->GetFirst();
+  for (int32_t k = 0; k < 5; ++k, t = fBloc->GetNext(t)) {
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(t->EstTableau(i), attendu[k][i]) << k << " " << i;
+    EXPECT_EQ(t->EstUtile(1), k >= 3) << k;
+  }
+
+  VolBloc vide;
+  const XPoint3 h[4] = {kBas[0], kBas[1], kHaut[2], kBas[3]};
+  vide.Init(kBas, h);
+  EXPECT_FALSE(vide.Ajoute(plans, 1, fCotes, 4));
+  EXPECT_FALSE(vide.Ajoute(plans, fCotes, 4, fPrm));
+  EXPECT_FALSE(vide.Ajoute(1, fCotes, 4));
+  EXPECT_FALSE(vide.Ajoute(1, deb, fin, 4));
+  EXPECT_FALSE(vide.Ajoute(deb, fin));
+  for (int32_t code : {385, 383, 379, 375, 371}) EXPECT_EQ(Nb(code), 1) << code;
+
+  // The block from two quadrilaterals is the block from their corners.
+  VolBloc q;
+  q.Init(PFace4(kBas[0], kBas[1], kBas[2], kBas[3]),
+         PFace4(kHaut[0], kHaut[1], kHaut[2], kHaut[3]));
+  for (int32_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(Proche(q.GetBas(i), kBas[i]));
+    EXPECT_TRUE(Proche(q.GetHaut(i), kHaut[i]));
+  }
+  EXPECT_FALSE(q.EstVide());
+}
+
+// A hole of five useful sides exceeds the four-plane sets: each stops at four, with anomaly 0.
+TEST_F(TrouTest, SetsOfAHoleOverFourSidesAreBounded) {
+  alignas(16) unsigned char place[512] = {};
+  VolTrou* t = new (place) VolTrou;
+  t->SetTaille(VolTrou::EvalueTaille(5));
+  const XPoint3 anneau[5] = {P(500, 0, 800), P(1900, 0, 800), P(1900, 0, 2000), P(1200, 0, 2300),
+                             P(500, 0, 2000)};
+  XPoint3 fin[5];
+  for (int32_t i = 0; i < 5; ++i) fin[i] = anneau[i] + XVecteur3(0, 200, 0);
+  t->Init(anneau, fin, 5);
+  ASSERT_EQ(t->GetNbElem(), 5);
+  t->GetEqTrou2(*fListe);
+  EXPECT_EQ(Nb(0), 1);
+  EXPECT_EQ(static_cast<Faclip*>(fListe->GetFirst())->GetNbEq(), 4);
+  XPlan plans[6];
+  EXPECT_EQ(t->GetEqTrouBase(plans, kCodeVI), 6);
+  EXPECT_EQ(Nb(0), 2);
 }
 
 }  // namespace
