@@ -4,10 +4,12 @@
 
 #include <cmath>
 
+#include "database/BaseDD.h"
 #include "elements/drafting/Cercle.h"
 #include "elements/drafting/Intersection.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
+#include "elements/drafting/Texte.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -52,6 +54,7 @@ void InstallerDessinDessin() {
   table.fDrawSegment3 = DessinerSegment;
   table.fDrawCercle = DessinerCercle;
   table.fDrawPntB = DessinerPntB;
+  table.fDrawTexte = DessinerTexte;
   TDessin::InstallerDessinateurs(table);
 }
 
@@ -59,6 +62,7 @@ int16_t DraftingAtLaunch() {
   int16_t status = EnregistrerPntB();
   status |= EnregistrerSegment3();
   status |= EnregistrerCercle();
+  status |= EnregistrerTexte();
   InstallerDessinDessin();
   return status;
 }
@@ -108,3 +112,27 @@ bool ServicesDessin::CercleIsCoherent(ElemBase* e) {
 int16_t ServicesDessin::IntersectionElement(ElemBase* a, ElemBase* b, XPoint3* p) {
   return IntersectionElementDessin(a, b, p);
 }
+
+// ---- Texts ----
+
+bool ServicesDessin::TexteContient(ElemBase* e, const XPoint3& p) {
+  if (e == nullptr || e->GetType() != kTypeTexte) return ServicesBatiment::TexteContient(e, p);
+  XPoint3 q = p;
+  return static_cast<Texte*>(e)->Contient(&q);
+}
+
+int32_t ServicesDessin::CompterStyleTexte(BaseDD* base, uint32_t id) {
+  if (base == nullptr) return 0;
+  const bool verrouillee = base->IsLocked();
+  int32_t n = 0;
+  for (uint32_t i = 1; i <= base->GetNbElem(); ++i) {
+    ElemBase* e = base->GetElemBase(i);
+    if (e != nullptr && !e->Is(kElemTue) && e->GetType() == kTypeTexte &&
+        static_cast<Texte*>(e)->GetStyleIndex() == id)
+      ++n;
+  }
+  if (!verrouillee) base->Unlock();
+  return n + ServicesBatiment::CompterStyleTexte(base, id);
+}
+
+bool ServicesDessin::EtiquettePiece(ElemBase*, char*, int32_t) { return false; }
