@@ -170,6 +170,8 @@ class Texte : public ElementPlat {
   int16_t LireChaine(TKivFile* file, int16_t n, const BornesLecture& bornes);
   // Character height and line spacing in model units for the style (h and il of the layout).
   void HauteurInterligne(const StyleTexte& style, double* h, double* il) const;
+  // Lays the box out without storing it.
+  void Disposer() const;
   // Height and width/height ratio that the constructions use.
   void HauteurConstruction(Historique* histo, double* h, double* r) const;
 

@@ -37,6 +37,14 @@ int16_t AttacheDirection(double dx, double dy) {
 
 }  // namespace
 
+// The layout of the new geometry (vectors to the style height, drawing origin); the box itself is
+// left stale, to be computed when asked, so that a replayed text stores the same flags as one
+// just read.
+void Texte::Disposer() const {
+  XPoint3 coins[4];
+  Get4Pt(coins, nullptr);
+}
+
 int16_t Texte::ExecuteHisto(Historique* h) {
   switch (h->GetNumFonction()) {
     case kFnTxt1Pt: return FCreaTxt1Pt(h);
@@ -71,7 +79,7 @@ int16_t Texte::FCreaTxt1Pt(Historique* h) {
   fVecLargeur = x.Normer(r * hauteur);
   fVecHauteur = y.Normer(hauteur);
   Modified();
-  CalculEncombrement();
+  Disposer();
   if (Length() > kTailleChaineTexte - 1 || fVecLargeur.EstVide()) return -1;
   return l.code;
 }
@@ -97,7 +105,7 @@ int16_t Texte::FCreaTxtLTexte(Historique* h) {
   fVecLargeur = x.Normer(r * hauteur);
   fVecHauteur = y.Normer(hauteur);
   Modified();
-  CalculEncombrement();
+  Disposer();
   if (Length() > kTailleChaineTexte - 1 || fVecLargeur.EstVide()) return -1;
   return l.code;
 }
@@ -118,7 +126,7 @@ int16_t Texte::FCreaTxt2Pt(Historique* h) {
   fOrigine = premier + y * decalage;
   fVecHauteur = (n ^ fVecLargeur).Normer(hauteur);
   Modified();
-  CalculEncombrement();
+  Disposer();
   if (Length() > kTailleChaineTexte - 1 || fVecLargeur.EstVide()) return -1;
   return l.code;
 }
@@ -150,7 +158,7 @@ int16_t Texte::FCreaTxtPiece(Historique* h) {
     }
   }
   Modified();
-  CalculEncombrement();
+  Disposer();
   if (Length() > kTailleChaineTexte - 1 || fVecLargeur.EstVide()) return -1;
   return 0;
 }

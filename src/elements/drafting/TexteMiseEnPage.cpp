@@ -154,7 +154,8 @@ void Texte::HauteurInterligne(const StyleTexte& style, double* h, double* il) co
 }
 
 // Outline:
-//   1. without own height, the stored vectors take the style height (k = hs / |VecHauteur|).
+//   1. without own height, the stored vectors take the style height (k = hs / |VecHauteur|, left
+//      alone within 1e-12 of 1).
 //   2. u runs along the reading direction over r L, v up over h; T = (N - 1) il + h.
 //   3. corners A top left, B bottom left, C bottom right, D top right around the lines, widened by
 //      the margin m = |h - il| in whole units (sideways along the unit of u, zero for a text of
@@ -169,7 +170,8 @@ void Texte::Get4Pt(XPoint3* coins, XPoint3* references) const {
     const double norme = fVecHauteur.Norme();
     if (norme > 0.0) {
       const double k = hs / norme;
-      if (k != 0.0 && k != 1.0 && std::isfinite(k)) {
+      // A k within rounding of 1 leaves them: rescaling on every layout would make them drift.
+      if (k != 0.0 && std::fabs(k - 1.0) > 1e-12 && std::isfinite(k)) {
         fVecHauteur.Normer(hs);
         fVecLargeur = fVecLargeur * k;
       }
