@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include "TexteEssai.h"
@@ -181,6 +182,31 @@ TEST_F(TexteHisto, LabelOfSomethingElseKeepsItsText) {
   EXPECT_EQ(r, -1);
   EXPECT_EQ(Txt(id)->OrigineStockee(), XPoint3(4, 5, 6));
   EXPECT_EQ(Txt(id)->VecLargeurStocke(), XVecteur3(666, 666, 666));
+}
+
+// A copy takes every text field and leaves the bytes of the destination's history as they were.
+TEST(TexteCopie, CopyLeavesTheHistory) {
+  const uint32_t taille = sizeof(Texte) + Historique::GetTaille(2, 1);
+  alignas(16) unsigned char place[sizeof(Texte) + 512];
+  ASSERT_LE(taille, sizeof place);
+  auto* t = new (place) Texte;
+  t->SetTaille(taille);
+  Historique* h = nullptr;
+  ASSERT_EQ(t->GetNewHistorique(&h, kFnTxt1Pt, 2, 1), 0);
+  Texte autre;
+  const XPoint3 o(7, 8, 9);
+  autre.SetOrigine(&o);
+  autre.SetAttachPt(4);
+  autre.SetLargeurParagraphe(3000);
+  autre.SetTexte(u"Other");
+  *t = autre;
+  EXPECT_EQ(t->GetTexte(), u"Other");
+  EXPECT_EQ(t->OrigineStockee(), o);
+  EXPECT_EQ(t->GetAttachPt(), 4);
+  EXPECT_EQ(t->GetLargeurParagraphe(), 3000);
+  EXPECT_EQ(t->GetHistoriquePos()->GetNumFonction(), kFnTxt1Pt);
+  EXPECT_EQ(t->GetHistoriquePos()->GetNbPntC(), 2u);
+  t->~Texte();
 }
 
 }  // namespace

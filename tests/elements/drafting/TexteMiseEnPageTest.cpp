@@ -9,6 +9,7 @@
 
 #include "TexteEssai.h"
 #include "foundation/Liste.h"
+#include "params/TexteParam.h"
 
 using dessin_essai::BaseTexte;
 using dessin_essai::Proche;
@@ -228,6 +229,72 @@ TEST_F(TexteMiseEnPage, HitTests) {
   EXPECT_EQ(t->CoinProche(&q), 0);
   q = XPoint3(-250, 510, 0);
   EXPECT_EQ(t->CoinProche(&q), 10);  // 10 and 12 coincide on one line: the first wins
+}
+
+TEST_F(TexteMiseEnPage, OrientationInItsPlane) {
+  const uint32_t id = AjouterTexte(u"ab", XPoint3(5, 5, 0));
+  TAngle a;
+  EXPECT_EQ(Txt(id)->GetOrientation(a), 0);
+  EXPECT_NEAR(a.GetAngleDegres(), 0, 1e-9);
+  TAngle quart(M_PI / 2, 0);
+  EXPECT_EQ(Txt(id)->SetOrientation(quart), 0);
+  EXPECT_TRUE(Proche(XPoint3() + Txt(id)->VecLargeurStocke(), XPoint3(0, 1000, 0), 1e-9));
+  EXPECT_TRUE(Proche(XPoint3() + Txt(id)->VecHauteurStocke(), XPoint3(-1000, 0, 0), 1e-9));
+  Txt(id)->GetOrientation(a);
+  EXPECT_NEAR(a.GetAngleDegres(), 90, 1e-9);
+}
+
+// What devices and sinks draw with, and what the palettes get back.
+TEST_F(TexteMiseEnPage, DrawingParametersAndPaletteValues) {
+  const uint32_t id = AjouterTexte(u"ab", XPoint3(), 5, 4000);
+  Texte* t = Txt(id);
+  StyleTexte style;
+  ASSERT_TRUE(t->GetStyleTexte(style));
+  XPoint3 o;
+  XVecteur3 h, l;
+  double il = 0, par = 0;
+  t->GetParamDessin(style, o, h, l, il, par);
+  EXPECT_TRUE(Proche(o, t->GetOrigineTrace()));
+  EXPECT_EQ(h, XVecteur3(0, 1000, 0));
+  EXPECT_EQ(l, XVecteur3(1000, 0, 0));
+  EXPECT_EQ(il, 1250);
+  EXPECT_EQ(par, 4000);
+  // With its own height the spacing follows the height.
+  const XVecteur3 double_(0, 2000, 0);
+  t->SetVecHauteur(&double_);
+  t->FlagON(kTexteHauteurPropre);
+  t->GetParamDessin(style, o, h, l, il, par);
+  EXPECT_EQ(h, double_);
+  EXPECT_EQ(il, 2500);
+
+  TexteParam p;
+  t->SetEncadrement(kTexteCadre);
+  t->GetVElemParam(&p);
+  EXPECT_EQ(p.fStyle.GetValeur(), fStyle);
+  EXPECT_EQ(p.fAttache.GetValeur(), 5);
+  EXPECT_EQ(p.fCadre.GetValeur(), kTexteCadre);
+  EXPECT_EQ(p.fAvecHauteur, 1);
+  EXPECT_EQ(p.fHauteur.EReel::Get(), 2000);
+}
+
+// A text coming from another database takes its style along: the same style found by name and
+// values, or a copy appended.
+TEST_F(TexteMiseEnPage, StyleFollowsATextFromAnotherBase) {
+  BaseDD autre;
+  ASSERT_EQ(autre.IBaseDD(nullptr, 0, 1), 0);
+  const uint32_t sien = autre.GetListeStyleTxt()->AddStyleTexte(0, "Other", 700, 900, 1, 0, 1, 1,
+                                                                "Times", "Times New Roman");
+  autre.GetListeStyleTxt()->Unlock();
+  const uint32_t id = AjouterTexte(u"ab", XPoint3());
+  Txt(id)->SetStyleIndex(sien);
+  Txt(id)->MajListeAnnexe(&autre);
+  const uint32_t nouveau = Txt(id)->GetStyleIndex();
+  EXPECT_EQ(nouveau, fStyle + 1);
+  EXPECT_EQ(Style(nouveau)->GetHauteurTexte(), 700);
+  Txt(id)->SetStyleIndex(3);  // a default style, the same in both
+  Txt(id)->MajListeAnnexe(&autre);
+  EXPECT_EQ(Txt(id)->GetStyleIndex(), 3u);
+  base.GetListeStyleTxt()->Unlock();
 }
 
 }  // namespace
