@@ -3,6 +3,7 @@
 #include "elements/drafting/Drafting.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "database/BaseDD.h"
@@ -13,6 +14,7 @@
 #include "elements/drafting/Intersection.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
+#include "elements/drafting/Texte.h"
 #include "render/ProcAction.h"
 #include "render/TDessin.h"
 
@@ -94,6 +96,7 @@ void InstallerDessinDessin() {
   table.fDrawCercle = DessinerCercle;
   table.fDrawPntB = DessinerPntB;
   table.fDrawContour = DessinerContour;
+  table.fDrawTexte = DessinerTexte;
   TDessin::InstallerDessinateurs(table);
 }
 
@@ -103,6 +106,7 @@ int16_t DraftingAtLaunch() {
   status |= EnregistrerCercle();
   status |= EnregistrerContour();
   status |= EnregistrerContourPiece();
+  status |= EnregistrerTexte();
   InstallerDessinDessin();
   return status;
 }
@@ -167,4 +171,37 @@ int32_t ServicesDessin::CompterStyleHachure(BaseDD* base, uint32_t id) {
   }
   if (!verrouillee) base->Unlock();
   return n + ServicesBatiment::CompterStyleHachure(base, id);
+}
+
+// ---- Texts ----
+
+bool ServicesDessin::TexteContient(ElemBase* e, const XPoint3& p) {
+  if (e == nullptr || e->GetType() != kTypeTexte) return ServicesBatiment::TexteContient(e, p);
+  XPoint3 q = p;
+  return static_cast<Texte*>(e)->Contient(&q);
+}
+
+int32_t ServicesDessin::CompterStyleTexte(BaseDD* base, uint32_t id) {
+  if (base == nullptr) return 0;
+  const bool verrouillee = base->IsLocked();
+  int32_t n = 0;
+  for (uint32_t i = 1; i <= base->GetNbElem(); ++i) {
+    ElemBase* e = base->GetElemBase(i);
+    if (e != nullptr && !e->Is(kElemTue) && e->GetType() == kTypeTexte &&
+        static_cast<Texte*>(e)->GetStyleIndex() == id)
+      ++n;
+  }
+  if (!verrouillee) base->Unlock();
+  return n + ServicesBatiment::CompterStyleTexte(base, id);
+}
+
+bool ServicesDessin::EtiquettePiece(ElemBase* piece, char* out, int32_t size) {
+  if (piece == nullptr || piece->GetType() != kTypeContourPiece || out == nullptr || size <= 0)
+    return false;
+  // A label that does not hold in the room's field leaves the buffer as it was: no label.
+  char etiquette[kTailleTextePiece] = {'\x01', '\0'};
+  static_cast<ContourPiece*>(piece)->GenererTexte(etiquette);
+  if (etiquette[0] == '\x01' && etiquette[1] == '\0') return false;
+  std::snprintf(out, static_cast<size_t>(size), "%s", etiquette);
+  return true;
 }

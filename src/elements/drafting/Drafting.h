@@ -8,10 +8,11 @@
 
 #include "elements/building/Building.h"
 
-// Registers PntB (2), Segment3 (3), Cercle (10), Contour (0x2000000B and its older codes) and
-// ContourPiece (0x1000010B, 0x10B) and installs their drawers. 0 on success.
+// Registers PntB (2), Segment3 (3), Cercle (10), Contour (0x2000000B and its older codes),
+// ContourPiece (0x1000010B, 0x10B) and Texte (0x1000000D, and 13 for the older record) and
+// installs their drawers. 0 on success.
 int16_t DraftingAtLaunch();
-// Puts the segment, circle and point drawers into the model device's drawer table.
+// Puts the segment, circle, point and text drawers into the model device's drawer table.
 void InstallerDessinDessin();
 
 class ServicesDessin : public ServicesBatiment {
@@ -24,4 +25,13 @@ class ServicesDessin : public ServicesBatiment {
   bool CercleIsCoherent(ElemBase* cercle) override;
   int16_t IntersectionElement(ElemBase* a, ElemBase* b, XPoint3* p) override;
   int32_t CompterStyleHachure(BaseDD* base, uint32_t id) override;
+
+  // ---- Texts ----
+  bool TexteContient(ElemBase* texte, const XPoint3& p) override;
+  // The texts of the database, alive, that use the style (dimensions are not counted here yet).
+  int32_t CompterStyleTexte(BaseDD* base, uint32_t id) override;
+  // The label text of a room (0x1000010B) in Mac Roman, at most size - 1 bytes and terminated:
+  // true when the room gives one, out left as it was otherwise (a label that does not hold in the
+  // room's field).
+  virtual bool EtiquettePiece(ElemBase* piece, char* out, int32_t size);
 };

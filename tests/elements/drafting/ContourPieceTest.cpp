@@ -163,3 +163,20 @@ TEST_F(ContourPieceTest, TemplateIsCutToItsField) {
 }
 
 }  // namespace
+
+// The room's label as the texts that follow it ask for it.
+TEST_F(ContourPieceTest, RoomLabelForTheTextsThatFollowIt) {
+  char out[64] = "kept";
+  EXPECT_TRUE(fServices.EtiquettePiece(P(Piece(4, 5, 250000, "Room ^S")), out, sizeof out));
+  EXPECT_STREQ(out, "Room 20.0 m2");
+  std::snprintf(out, sizeof out, "kept");
+  const std::string trop(250, 'a');
+  EXPECT_FALSE(
+      fServices.EtiquettePiece(P(Piece(4, 5, 250000, (trop + "^S").c_str())), out, sizeof out));
+  EXPECT_FALSE(fServices.EtiquettePiece(C(AjouterContour({XPoint3(), XPoint3(1e5, 0, 0),
+                                                          XPoint3(0, 1e5, 0)},
+                                                         kContourFerme)),
+                                        out, sizeof out));
+  EXPECT_STREQ(out, "kept");
+  base.Unlock();
+}
