@@ -336,6 +336,12 @@ class BaseDD : public Liste {
   // A new empty face mesh of that room with the attribute of faces; not registered: the caller
   // fills and registers it (the list stays locked until then).
   MultiFace* GetMultiFace(uint32_t taille, const Attribut& a);
+  // A closed, filled contour of one polyline through the n points, in the brush's hatch style,
+  // its outline not drawn.
+  bool AjouterContourN(const XPoint3* points, int32_t n, const Attribut& a, uint32_t brosse);
+  // The contour of a quadrilateral whose corners may have merged: 3 or 4 distinct corners, else
+  // none (anomaly 675).
+  bool AjouterContour34(const XPoint3* quatre, const Attribut& a, uint32_t brosse);
 
   // ======== Selection, hiding, layers, drawings (BaseDDSelection.cpp) ========
   void SelectAll(TKivDoc* doc);

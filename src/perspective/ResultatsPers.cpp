@@ -1,13 +1,16 @@
 // The elements a perspective or section result is written back as (declared with the database,
-// BaseDD.h): segments, circles and arcs, construction points and empty face meshes, each reserved
+// BaseDD.h): segments, circles and arcs, construction points, hatched contours and empty face
+// meshes, each reserved
 // in the database, built in place, given the result's attribute and registered without a new user
 // step.
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "database/BaseDD.h"
 #include "elements/building/MultiFace.h"
 #include "elements/drafting/Cercle.h"
+#include "elements/drafting/Contour.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
 #include "foundation/BilanPers.h"
@@ -90,4 +93,44 @@ MultiFace* BaseDD::GetMultiFace(uint32_t taille, const Attribut& a) {
   m->SetTailleMax(taille);
   m->SetAttributFac(a);
   return m;
+}
+
+bool BaseDD::AjouterContourN(const XPoint3* points, int32_t n, const Attribut& a, uint32_t brosse) {
+  if (n < 1 || n > INT16_MAX) {
+    Bug(694, __LINE__);
+    return false;
+  }
+  const uint32_t taille =
+      static_cast<uint32_t>(sizeof(Contour)) + 4u + 24u * static_cast<uint32_t>(n);
+  void* lieu = GetNouveau(taille);
+  if (lieu == nullptr) {
+    Bug(694, __LINE__);
+    return false;
+  }
+  auto* c = new (lieu) Contour();
+  c->SetTailleMax(taille);
+  c->IElemBase(this, nullptr);
+  c->SetAttribut(a);
+  c->FlagON(kContourFerme | kContourRempli | kContourOption);
+  c->FlagOFF(kContourTrace);
+  c->SetBrosse(brosse);
+  c->SetNormal(XVecteur3(0, 0, 1));
+  c->AddNewType(kSousElPolyligne, static_cast<int16_t>(n));
+  for (int32_t i = 0; i < n; ++i) c->AddPt(&points[i]);
+  c->SetTaille(c->CalculTailleSansHist());
+  return Enregistrer(*this, c);
+}
+
+bool BaseDD::AjouterContour34(const XPoint3* quatre, const Attribut& a, uint32_t brosse) {
+  XPoint3 coins[4];
+  int32_t n = 0;
+  coins[n++] = quatre[0];
+  for (int i = 1; i < 4; ++i)
+    if (!quatre[i].EstProcheDe(coins[n - 1])) coins[n++] = quatre[i];
+  if (n > 1 && coins[n - 1].EstProcheDe(coins[0])) --n;
+  if (n < 3) {
+    Bug(675, __LINE__);
+    return false;
+  }
+  return AjouterContourN(coins, n, a, brosse);
 }

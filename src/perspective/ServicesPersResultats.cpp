@@ -9,11 +9,16 @@
 #include "hiddenline/Attribut.h"
 #include "hiddenline/PersFac.h"
 #include "params/ElemParam.h"
+#include "perspective/ActionSF.h"
 #include "render/Projection.h"
 
 namespace {
 
 constexpr uint32_t kMultiFaceResultat = 0x80000000u;
+
+void Bug(int32_t code, int32_t ligne, const char* classe) {
+  gBilanPers.SetBug(code, ligne, "Source/S2/Pers/S/PersFac", classe);
+}
 
 // The visible sub-facets of a face as quads of a face mesh, mapped into the drawing plane when a
 // projection is given.
@@ -100,11 +105,48 @@ ServicesPers::Aretes ServicesPersResultats::EcritAretes(BaseDD* b, uint32_t tail
 
 void ServicesPersResultats::EcritFacePers(PersSur& face, BaseDD* b, Projection* p,
                                           EcritureFace quoi) {
-  if (quoi != EcritureFace::kMultiFace || b == nullptr) return;
+  if (b == nullptr) return;
+  const int32_t n = face.GetNbSousFacette();
+  const Attribut& a = face.GetAttribut();
+  if (quoi == EcritureFace::kMultiFace && face.GetType() == kTypePersFace) {
+    // A face of an element: one face mesh of its visible quadrilaterals.
+    if (p == nullptr) {
+      ActionSFMultiFace action;
+      if (!action.Init(b, &a, n)) return Bug(776, __LINE__, "PersFace");
+      if (!face.DoExploseSousFacK(action)) Bug(777, __LINE__, "PersFace");
+      action.Termine();
+    } else {
+      ActionSFPMultiFace action;
+      if (!action.Init(b, p, &a, n)) return Bug(774, __LINE__, "PersFace");
+      if (!face.DoExploseSousFacK(action)) Bug(775, __LINE__, "PersFace");
+      action.Termine();
+    }
+  } else if (quoi == EcritureFace::kMultiFace) {
+    EcritFacette(face, b, p);
+  } else if (quoi == EcritureFace::kHachure) {
+    // A cut face: each visible quadrilateral as a contour hatched in the face's style.
+    const uint32_t brosse = static_cast<PersFace&>(face).GetHachure().GetIndex();
+    if (p == nullptr) {
+      ActionSFHachure action;
+      action.Init(b, &a, brosse);
+      if (!face.DoExploseSousFacK(action)) Bug(773, __LINE__, "PersFace");
+    } else {
+      ActionSFPHachure action;
+      action.Init(b, p, &a, brosse);
+      if (!face.DoExploseSousFacK(action)) Bug(772, __LINE__, "PersFace");
+    }
+  }
+  // Texts and dimensions are written back once the database creates them along a projection.
+}
+
+void ServicesPersResultats::EcritFacette(PersSur& face, BaseDD* b, Projection* p) {
   const uint32_t n = static_cast<uint32_t>(face.GetNbSousFacette());
   MultiFace* m = b->GetMultiFace(MultiFace::EvalueTaille(4 * n, 0, 0, n), face.GetAttribut());
   if (m == nullptr) {
-    gBilanPers.SetBug(p == nullptr ? 311 : 312, __LINE__, "Source/S2/Pers/S/PersFac", "PersFac");
+    if (p == nullptr)
+      Bug(311, __LINE__, "PersFac");
+    else
+      Bug(312, __LINE__, "PersFac");
     return;
   }
   m->FlagON(kMultiFaceResultat);

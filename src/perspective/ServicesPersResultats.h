@@ -15,7 +15,10 @@ class ServicesPersResultats : public ServicesPersRendu {
   bool AjoutePntB(BaseDD* b, const XPoint3& p, double taille, const Attribut& a) override;
   Aretes EcritAretes(BaseDD* b, uint32_t taille, const XPoint3* extremites, int32_t nbAretes,
                      const Attribut& a) override;
-  // The face mesh of a face's visible sub-facets (the hatched and text forms come with the
-  // contours and texts written back).
+  // A face's visible quadrilaterals as one face mesh, or as hatched contours for a cut face.
   void EcritFacePers(PersSur& face, BaseDD* b, Projection* p, EcritureFace quoi) override;
+
+ private:
+  // The plain facet: its mesh shrunk to its content and kept unless empty.
+  void EcritFacette(PersSur& face, BaseDD* b, Projection* p);
 };

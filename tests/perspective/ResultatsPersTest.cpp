@@ -10,6 +10,7 @@
 #include "elements/building/Building.h"
 #include "elements/building/MultiFace.h"
 #include "elements/drafting/Cercle.h"
+#include "elements/drafting/Contour.h"
 #include "elements/drafting/Drafting.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
@@ -243,6 +244,67 @@ TEST_F(ResultatsPersTest, ParametersComeFromTheOriginElement) {
   a.GetElemParam(derive);
   EXPECT_EQ(derive.fCalque.GetValeur(), 1);
   EXPECT_EQ(gBilanPers.GetCode(0), 143);
+}
+
+}  // namespace
+
+namespace {
+
+// A quadrilateral whose corners merged becomes a contour of its distinct corners, closed, filled
+// and not outlined; one of fewer than three is refused (675).
+TEST_F(ResultatsPersTest, QuadrilateralsBecomeFilledContoursOfTheirDistinctCorners) {
+  struct Cas {
+    std::vector<XPoint3> quatre;
+    uint32_t points;  // 0: refused
+  } cas[] = {{{P(0, 0), P(100, 0), P(100, 100), P(0, 100)}, 4},
+             {{P(0, 0), P(100, 0), P(100, 100), P(0, 0.5)}, 3},
+             {{P(0, 0), P(100, 0), P(100, 0.5), P(0, 0.5)}, 0},
+             {{P(0, 0), P(100, 0), P(100, 0), P(0, 0)}, 0}};
+  uint32_t attendus = 0;
+  for (const Cas& c : cas) {
+    gBilanPers.RAZGenerale();
+    EXPECT_EQ(base.AjouterContour34(c.quatre.data(), fAttr, 7), c.points != 0);
+    if (c.points == 0) {
+      EXPECT_EQ(gBilanPers.GetCode(0), 675);
+      continue;
+    }
+    ++attendus;
+    std::vector<ElemBase*> e = Elements();
+    ASSERT_EQ(e.size(), attendus);
+    auto* contour = static_cast<Contour*>(e.back());
+    ASSERT_EQ(contour->GetType(), kTypeContour);
+    EXPECT_EQ(contour->GetNbPt(), c.points);
+    EXPECT_TRUE(contour->Is(kContourFerme | kContourRempli));
+    EXPECT_FALSE(contour->Is(kContourTrace));
+    EXPECT_EQ(contour->GetBrosse(), 7u);
+  }
+}
+
+// A face of an element is written as one mesh, marked as drawn in the view's plane only when
+// projected; a cut face as contours hatched in its style.
+TEST_F(ResultatsPersTest, ElementFacesAndCutFaces) {
+  const XPoint3 carre[4] = {P(0, 0, 50), P(1000, 0, 50), P(1000, 1000, 50), P(0, 1000, 50)};
+  PersFace f;
+  f.Init(carre, fAttr);
+  f.SetCoupe(kCodeVI);
+  f.GetBDD(&base);
+  ProjRien plan;
+  f.GetBDD(&base, &plan);
+  PHachure h;
+  h.Init(3, &base);
+  f.SetFaceCoupe(h);
+  f.GetBDD(&base);
+  std::vector<ElemBase*> e = Elements();
+  ASSERT_EQ(e.size(), 3u);
+  ASSERT_EQ(e[0]->GetType(), kTypeMultiFace);
+  EXPECT_FALSE(e[0]->Is(0x80000000u));
+  EXPECT_EQ(static_cast<MultiFace*>(e[0])->GetNbFacette4(), 1u);
+  ASSERT_EQ(e[1]->GetType(), kTypeMultiFace);
+  EXPECT_TRUE(e[1]->Is(0x80000000u));
+  EXPECT_EQ(static_cast<MultiFace*>(e[1])->GetPoint(0).z, 0.0);
+  ASSERT_EQ(e[2]->GetType(), kTypeContour);
+  EXPECT_EQ(e[2]->GetBrosse(), 3u);
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0);
 }
 
 }  // namespace
