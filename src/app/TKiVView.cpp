@@ -367,6 +367,11 @@ void TKiVView::DoReticule(platform::Point where, bool noDraw) {
   }
 }
 
+bool TKiVView::doKeyEvent(const platform::KeyEvent& event) {
+  if (event.text[0] == 'q' && event.text[1] == '\0') return true;
+  return View::doKeyEvent(event);
+}
+
 void TKiVView::InstallerTraceSousModele(TraceSousModele trace) { gTraceSousModele = trace; }
 
 void TKiVView::DrawReticule(XPoint3& point) {

@@ -33,6 +33,8 @@ class TKiVView : public platform::View {
   bool doMouseCommand(platform::Point where, const platform::MouseEvent& event,
                       platform::Point hysteresis) override;
   void doMouseMoved(platform::Point where, platform::Modifiers modifiers) override;
+  // The key "q" alone stops here; every other key goes along the target chain.
+  bool doKeyEvent(const platform::KeyEvent& event) override;
   // One step of zoom per wheel event, by the sign of the turn alone: 10 % in (0 or above) or out,
   // the centre moving a tenth of the way towards (or away from) the tool's last pointer position.
   bool doMouseWheel(platform::Point where, int32_t deltaX, int32_t deltaY,
