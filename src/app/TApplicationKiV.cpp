@@ -19,6 +19,7 @@
 #include "geometry/XPlan.h"
 #include "hiddenline/BufPers.h"
 #include "params/PreferenceApp.h"
+#include "perspective/Perspective.h"
 #include "perspective/ServicesPersResultats.h"
 #include "platform/Files.h"
 #include "platform/framework/Services.h"
@@ -124,6 +125,7 @@ int16_t TKivDoc_AtLaunch() {
   gFileEntete.IFileEntete();
   if (BuildingAtLaunch() != 0) return -1;
   if (DraftingAtLaunch() != 0) return -1;
+  if (PerspectiveAtLaunch() != 0) return -1;
   ServicesElements::Installer(&gServicesDessin);
   InstallerDessinDocument(&TKiVView::DessinModele());
   InitTouchesKiV();
@@ -156,6 +158,7 @@ int16_t TKivDoc_AtExit() {
   ServicesElements::Installer(nullptr);
   InstallerDessinDocument(nullptr);
   InstalleServicesPers(nullptr);
+  PerspectiveAtExit();
   DeleteBufPers();
   ElemBase::AtExit();
   BaseDD::AtExit();

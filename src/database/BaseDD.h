@@ -342,6 +342,12 @@ class BaseDD : public Liste {
   // The contour of a quadrilateral whose corners may have merged: 3 or 4 distinct corners, else
   // none (anomaly 675).
   bool AjouterContour34(const XPoint3* quatre, const Attribut& a, uint32_t brosse);
+  // The region of the plan around point bounded by the walls (the room detector of the automatic
+  // rooms): a rectangle centred on point, perpendicular to normal, of half-extents the
+  // projections of extent on its axes (a square of half-side |extent| when flat), less every
+  // block's interior, kept around point; its outline (at most max points) and area; 0.
+  int16_t GenererSurface(const XPoint3& point, const XVecteur3& normal, const XVecteur3& extent,
+                         int32_t max, XPoint3* out, int32_t& count, double& area);
 
   // ======== Selection, hiding, layers, drawings (BaseDDSelection.cpp) ========
   void SelectAll(TKivDoc* doc);

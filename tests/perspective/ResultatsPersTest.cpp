@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/BaseDD.h"
+#include "elements/building/Bloc.h"
 #include "elements/building/Building.h"
 #include "elements/building/MultiFace.h"
 #include "elements/drafting/Cercle.h"
@@ -305,6 +306,57 @@ TEST_F(ResultatsPersTest, ElementFacesAndCutFaces) {
   ASSERT_EQ(e[2]->GetType(), kTypeContour);
   EXPECT_EQ(e[2]->GetBrosse(), 3u);
   EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The room detector: four walls close a room of 4 m by 3 m; its outline and area come back, and
+// with no wall around the point the whole probe rectangle does.
+class DetecteurTest : public ResultatsPersTest {
+ protected:
+  void Mur(double x0, double y0, double x1, double y1) {
+    void* lieu = base.GetNouveau(sizeof(Bloc));
+    ASSERT_NE(lieu, nullptr);
+    auto* b = new (lieu) Bloc();
+    const XPoint3 bas[4] = {P(x0, y0), P(x1, y0), P(x1, y1), P(x0, y1)};
+    const XPoint3 haut[4] = {P(x0, y0, 250000), P(x1, y0, 250000), P(x1, y1, 250000),
+                             P(x0, y1, 250000)};
+    b->IBloc(bas, haut, &base, nullptr, 0);
+    ASSERT_EQ(base.AjouterElement(b, 0, 0), 0);
+    base.Unlock();
+  }
+};
+
+TEST_F(DetecteurTest, WallsCloseTheRegionAroundThePoint) {
+  XPoint3 contour[100];
+  int32_t n = 0;
+  double aire = 0;
+  const XPoint3 centre = P(200000, 150000, 100000);
+  ASSERT_EQ(base.GenererSurface(centre, XVecteur3(0, 0, 1), XVecteur3(1e6, 1e6, 0), 100, contour, n,
+                                aire),
+            0);
+  EXPECT_GE(n, 4);
+  EXPECT_NEAR(aire, 4e12, 1e6);
+
+  // Walls 20 cm thick around the room x in [0, 400000], y in [0, 300000].
+  Mur(-20000, -20000, 420000, 0);
+  Mur(-20000, 300000, 420000, 320000);
+  Mur(-20000, 0, 0, 300000);
+  Mur(400000, 0, 420000, 300000);
+  ASSERT_EQ(base.GenererSurface(centre, XVecteur3(0, 0, 1), XVecteur3(1e6, 1e6, 0), 100, contour, n,
+                                aire),
+            0);
+  EXPECT_NEAR(aire, 400000.0 * 300000.0, 400000.0 * 300000.0 * 1e-3);
+  ASSERT_GE(n, 4);
+  for (int32_t i = 0; i < n; ++i) {
+    EXPECT_GT(contour[i].x, -1000) << i;
+    EXPECT_LT(contour[i].x, 401000) << i;
+    EXPECT_GT(contour[i].y, -1000) << i;
+    EXPECT_LT(contour[i].y, 301000) << i;
+  }
+  EXPECT_FALSE(base.IsLocked());
 }
 
 }  // namespace

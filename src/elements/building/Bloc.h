@@ -8,7 +8,9 @@
 #include "database/ElemTypes.h"
 #include "elements/building/BlocGeo.h"
 
+class EqListe;
 class Historique;
+class PersFace;
 
 constexpr uint32_t kTailleOrigineBloc = kTailleOrigineBlocGeo + 8;
 
@@ -101,6 +103,15 @@ class Bloc : public BlocGeo {
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;
+
+  // ---- Room detector (defined with the perspective generation, src/perspective, which builds
+  // the engine's masks of elements) ----
+  // Every block trims the detector's probe face.
+  bool IsGoodForRoomDetector() const { return true; }
+  // The face keeps what the block's interior mask does not hide.
+  void FiltrerRoomDetector(PersFace& face) const;
+  // The block's interior mask, without openings, in a sub-list of the list.
+  void CreeMasqueInt(EqListe& liste) const;
 
  private:
   // The constructions from history (function numbers above).
