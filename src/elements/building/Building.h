@@ -9,8 +9,8 @@
 
 class Bloc;
 
-// Registers Bloc (1) and MultiFace (0x10000004, and 4 for the 1999 record) and installs the block
-// drawers of the model device. 0 on success.
+// Registers Bloc (1), MultiFace (0x10000004, and 4 for the 1999 record) and Accessoire3D (5) and
+// installs the block and accessory drawers of the model device. 0 on success.
 int16_t BuildingAtLaunch();
 // Puts the block drawers into the model device's drawer table.
 void InstallerDessinBatiment();
@@ -46,4 +46,7 @@ class ServicesBatiment : public ServicesElements {
   int16_t ForceFaceAng(ElemBase* e, double* angle, int16_t a, int16_t b, uint8_t mode) override;
   int16_t GetTypeMF(ElemBase* multiFace) override;
   bool MultiFaceIsCoherent(ElemBase* multiFace) override;
+  // A 3D accessory's class word (the frame flag) and library number.
+  uint32_t ClasseAccessoire(ElemBase* accessoire) override;
+  uint32_t LireBibID(ElemBase* elem) override;
 };
