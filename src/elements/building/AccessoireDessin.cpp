@@ -46,6 +46,7 @@ uint32_t PasMesure(uint32_t n) { return n > 1 ? n - 1 : 1; }
 void DessinerImage(TDessin& device, Accessoire& acc, const std::string& url) {
   platform::PictureReader* lecteur = platform::pictureReader();
   platform::gfx::Surface* surface = device.GetCurrentCGContext();
+  if (surface == nullptr) surface = device.GetGrafPort();
   if (lecteur == nullptr || surface == nullptr || acc.GetType() != kTypeAccessoire3D) return;
   const auto& a3 = static_cast<const Accessoire3D&>(acc);
   const std::filesystem::path fichier = platform::pathFromFileUrl(url);

@@ -10,6 +10,7 @@
 
 #include "AccessoireEssai.h"
 #include "foundation/Palette.h"
+#include "platform/Images.h"
 #include "render/DessinEssai.h"
 
 using namespace accessoire_essai;
@@ -265,8 +266,14 @@ TEST_F(AccessoireDessin, EachRepetitionDrawsThePlacedLibraryAndPreviewDrawsBoxes
   EXPECT_EQ(Lignes(id), 24u);
   Acc(id)->FlagON(kAccApercu);
   EXPECT_EQ(Lignes(id), 24u);
+  // The work plane at 1 m cuts the placed blocks; at -10 m it misses them.
+  d->SetPlanTravail(XPoint3(0, 0, 100000), XVecteur3(0, 0, 1));
+  EXPECT_NE(Acc(id)->CoupeGreen(d), 0);
+  d->SetPlanTravail(XPoint3(0, 0, -1000000), XVecteur3(0, 0, 1));
+  EXPECT_EQ(Acc(id)->CoupeGreen(d), 0);
   base.Unlock();
   EXPECT_EQ(alertes.nombre, 0);
+  EXPECT_EQ(base.GetNbUseAcc(lib), 1u);
 }
 
 // A library that cannot be found or read: the accessory keeps its place and draws one box per
@@ -304,6 +311,84 @@ TEST_F(AccessoireDessin, MissingOrUnreadableLibraryDrawsBoxesAndIsToldOnce) {
   EXPECT_TRUE(Acc(rang)->HasHistorique());
   EXPECT_EQ(Acc(rang)->GetNbRepX(), 5u);
   base.Unlock();
+}
+
+// A picture reader that answers for any file: images of 200 x 150, PDF pages of 300 x 200.
+class LecteurEssai : public platform::PictureReader {
+ public:
+  bool imageSize(const fs::path&, double* w, double* h) override {
+    *w = 200;
+    *h = 150;
+    return true;
+  }
+  int32_t pdfPageCount(const fs::path&) override { return 3; }
+  bool pdfPageBox(const fs::path&, int32_t page, bool, platform::PageBox* b) override {
+    pages.push_back(page);
+    b->width = 300;
+    b->height = 200;
+    return true;
+  }
+  std::vector<uint8_t> pdfPageImage(const fs::path&, int32_t, bool, double) override {
+    return {1, 2, 3};
+  }
+  std::vector<int32_t> pages;
+};
+
+// Picture libraries (suffixes ".png", ".jpg", ".pdf", case-sensitive) are no documents: the
+// picture is drawn centred on the origin, turned by the orientation, its first page for a PDF.
+TEST_F(AccessoireDessin, PictureLibrariesDrawTheirImageOrFirstPage) {
+  LecteurEssai lecteur;
+  platform::installPictureReader(&lecteur);
+  d->SetCurrentCGContext(&port);
+  fs::copy_file(fs::path(KIV_TEST_DATA) / "render" / "dessin2d.png", root_ / "Libs" / "Plan.png");
+  std::ofstream(root_ / "Libs" / "Coupe.pdf") << "%PDF-1.4";
+  std::ofstream(root_ / "Libs" / "Facade.PNG") << "not a document";
+  const uint32_t png = Nommer(root_ / "Libs" / "Plan.png");
+  const uint32_t pdf = Nommer(root_ / "Libs" / "Coupe.pdf");
+  const uint32_t majuscules = Nommer(root_ / "Libs" / "Facade.PNG");
+
+  const uint32_t image =
+      AjouterAcc(png, XPoint3(100000, 0, 0), [](Accessoire3D* a) { a->SetOrientation(90); });
+  EXPECT_TRUE(Acc(image)->IsImageExt());
+  EXPECT_FALSE(Acc(image)->IsImagePDF());
+  EXPECT_EQ(Acc(image)->GetAccBase(), nullptr);
+  port.clearLog();
+  Acc(image)->Trace(d);
+  base.Unlock();
+  auto dessins = port.only("drawImage");
+  ASSERT_EQ(dessins.size(), 1u);
+  const auto& r = dessins[0];
+  EXPECT_EQ(r.args[2], 200);
+  EXPECT_EQ(r.args[3], 150);
+  const double* t = r.transform;
+  auto place = [t](double x, double y) {
+    return XPoint2(t[0] * x + t[2] * y + t[4], t[1] * x + t[3] * y + t[5]);
+  };
+  XPoint3 o(100000, 0, 0);
+  DevPointReel attendu{};
+  ASSERT_EQ(d->User3ToDeviceCoord(&o, &attendu, 1), 0);
+  const XPoint2 centre = place(100, 75);
+  EXPECT_NEAR(centre.x, attendu.x, 1e-6);
+  EXPECT_NEAR(centre.y, attendu.y, 1e-6);
+  const XPoint2 droite = place(200, 75);  // the image's x axis turned up the screen
+  EXPECT_NEAR(droite.x, centre.x, 1e-6);
+  EXPECT_LT(droite.y, centre.y);
+
+  const uint32_t page = AjouterAcc(pdf, XPoint3());
+  EXPECT_TRUE(Acc(page)->IsImagePDF());
+  port.clearLog();
+  Acc(page)->Trace(d);
+  base.Unlock();
+  dessins = port.only("drawImage");
+  ASSERT_EQ(dessins.size(), 1u);
+  EXPECT_EQ(dessins[0].args[2], 300);
+  EXPECT_TRUE(dessins[0].clipped);
+  EXPECT_EQ(lecteur.pages, std::vector<int32_t>{1});
+
+  const uint32_t autre = AjouterAcc(majuscules, XPoint3());
+  EXPECT_FALSE(Acc(autre)->IsImageExt());
+  base.Unlock();
+  platform::installPictureReader(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
