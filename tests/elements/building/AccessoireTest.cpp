@@ -276,6 +276,26 @@ TEST_F(AccessoireDessin, EachRepetitionDrawsThePlacedLibraryAndPreviewDrawsBoxes
   EXPECT_EQ(base.GetNbUseAcc(lib), 1u);
 }
 
+// A single-colour frame takes the colour of the block that holds its opening.
+TEST_F(AccessoireDessin, SingleColourFrameTakesItsWallsColour) {
+  Librairie(root_ / "Libs" / "Fenetre.kiv", kMin, kMax);
+  const uint32_t fenetre = Nommer(root_ / "Libs" / "Fenetre.kiv", true);
+  const uint32_t mur = AjouterBoite(XPoint3(-100000, -100000, 0), XPoint3(900000, 100000, 300000));
+  GetBloc(mur)->SetCouleur(0xFF0000);
+  const uint32_t ouv = AjouterOuverture(XPoint3(0, 0, 0), XPoint3(90000, 20000, 210000));
+  base.GetElemBase(ouv)->SetIDPere(mur);
+  const uint32_t cadre = AjouterAcc(fenetre, XPoint3(), [&](Accessoire3D* a) {
+    a->FlagON(kAccHuisserie | kAccMonoCouleur);
+    a->SetIDPere(ouv);
+  });
+  port.clearLog();
+  Acc(cadre)->Trace(d);
+  base.Unlock();
+  const auto lignes = dessin_essai::Lignes(port);
+  ASSERT_EQ(lignes.size(), 12u);
+  for (const auto& l : lignes) EXPECT_EQ(l.couleur, (platform::gfx::RGB16{0xFFFF, 0, 0}));
+}
+
 // A library that cannot be found or read: the accessory keeps its place and draws one box per
 // repetition; the user is told once, however often it is drawn; its history is kept.
 TEST_F(AccessoireDessin, MissingOrUnreadableLibraryDrawsBoxesAndIsToldOnce) {
