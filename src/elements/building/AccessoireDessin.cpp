@@ -191,6 +191,7 @@ void Accessoire3D::Trace(TDessin* device) {
     return;
   }
   BaseDD* hote = GetBase();
+  if (hote == nullptr) return;
   uint32_t couleur = 0;
   const uint8_t forcee = hote->GetCouleurForcee(&couleur);
   const bool selection = Is(kElemSelect);
