@@ -150,6 +150,7 @@ int16_t ElemBddListe::IElemBddListe(const TFileName& file, int16_t mode, uint32_
   fMode = mode;
   DetruireBase();
   fCharge = 0;
+  fEchec = 0;
   return 0;
 }
 
@@ -161,6 +162,7 @@ int16_t ElemBddListe::IElemBddListe(const ElemBddListe& other) {
   SetCompteur(0);
   DetruireBase();
   fCharge = 0;
+  fEchec = 0;
   return 0;
 }
 
@@ -186,6 +188,7 @@ int16_t ElemBddListe::IElemBddListe(uint32_t kind) {
     fBase->CompacteListe();
     fBase->Unlock();
     fCharge = 1;
+    fEchec = 0;
     return 0;
   }
   if (!LectureBibliothequePermise()) return kFileNotFound;
@@ -210,6 +213,7 @@ int16_t ElemBddListe::IElemBddListe(uint32_t kind) {
   fBase->CompacteListe();
   fBase->Unlock();
   fCharge = 1;
+  fEchec = 0;
   return 0;
 }
 
@@ -218,8 +222,19 @@ void ElemBddListe::SetFileNameRef(const TFileName& reference) {
   fMode = kBddModeDocument;
 }
 
+// A library not found is told here (one found unreadable was told by the load); either way the
+// entry then stays unloaded without further attempts.
 BaseDD* ElemBddListe::GetBase() {
-  if (fBase == nullptr && fCharge == 0) IElemBddListe(fQuoi);
+  if (fBase != nullptr || fCharge != 0 || fEchec != 0) return fBase;
+  const int16_t status = IElemBddListe(fQuoi);
+  if (status == kFileNotFound || status == 1) {
+    fEchec = 1;
+    if (status == kFileNotFound && !EstEffacable()) {
+      char nom[TFileName::kLgNom];
+      GetFullName(nom);
+      Alerte(kMsgBddManquante, nom);
+    }
+  }
   return fBase;
 }
 
@@ -386,8 +401,10 @@ int16_t ElemBddListe::Read(TKivFile* file) {
     }
   }
   if (trouve < 0) {
-    // Not found: the name stays in the form of its mode, so that saving keeps it as it was.
+    // Not found: the name stays in the form of its mode, so that saving keeps it as it was. The
+    // document's reading tells the user; the entry is not tried again on demand.
     if (essai(fMode) == kErrNomIncorrect) essai(kBddModeAbsolu);
+    fEchec = 1;
     return 1;
   }
   // Found relative to the document: from now on the name is kept relative to it.
@@ -395,7 +412,10 @@ int16_t ElemBddListe::Read(TKivFile* file) {
 
   const int16_t charge = IElemBddListe(static_cast<uint32_t>(0));
   if (charge == kBddEnLecture) return 0;
-  if (charge != 0) return 1;
+  if (charge != 0) {
+    fEchec = 1;
+    return 1;
+  }
   fBase->DoToAll(CacherPointsConstruction, nullptr);
   fBase->Modified(1);
   return 0;

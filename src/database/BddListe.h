@@ -82,7 +82,11 @@ class ElemBddListe : public SElemListe {
   // The user chooses the library file, which is then loaded: the dialog's status when it failed or
   // was cancelled, else the load's.
   int16_t SetBddListe();
+  // The loaded database, loaded on first use. A load that fails is not tried again until the
+  // entry is set again or reloaded (UpdateAll): the user is told once, when it failed.
   BaseDD* GetBase();
+  // Whether the last load failed and loads on demand are no longer tried.
+  uint8_t IsEchec() const { return fEchec; }
   // The loaded database without loading (none until a load succeeded).
   BaseDD* GetBaseChargee() const { return fBase; }
   const FileSpec& GetFSSpec() const { return fFichier.GetSpec(); }
@@ -112,6 +116,7 @@ class ElemBddListe : public SElemListe {
   void OublierBase() {
     fBase = nullptr;
     fCharge = 0;
+    fEchec = 0;
   }
 
   // Nesting depth of library loads in progress (shared by every entry).
@@ -126,6 +131,7 @@ class ElemBddListe : public SElemListe {
   TFileName fFichier;
   BaseDD* fBase;
   uint8_t fCharge;
+  uint8_t fEchec = 0;
 };
 
 // Text that replaces the file name of an erased entry, and the name every getter gives it.

@@ -4,6 +4,7 @@
 
 #include "database/Action.h"
 #include "database/Raccord.h"
+#include "elements/building/Accessoire.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/MultiFace.h"
 #include "elements/building/Ouv.h"
@@ -81,6 +82,7 @@ MultiFace* EnMultiFace(ElemBase* e) {
 int16_t BuildingAtLaunch() {
   int16_t status = EnregistrerBloc();
   status |= EnregistrerMultiFace();
+  status |= EnregistrerAccessoire3D();
   InstallerDessinBatiment();
   status |= EnregistrerOuv();
   InstallerDessinMultiFace();
@@ -176,6 +178,17 @@ int16_t ServicesBatiment::ForceFaceAng(ElemBase* e, double* angle, int16_t a, in
 int16_t ServicesBatiment::GetTypeMF(ElemBase* e) {
   MultiFace* m = EnMultiFace(e);
   return m != nullptr ? m->GetTypeMF() : ServicesElements::GetTypeMF(e);
+}
+
+uint32_t ServicesBatiment::ClasseAccessoire(ElemBase* e) {
+  if (e == nullptr || e->GetType() != kTypeAccessoire3D)
+    return ServicesElements::ClasseAccessoire(e);
+  return e->GetFlag() & kAccHuisserie;
+}
+
+uint32_t ServicesBatiment::LireBibID(ElemBase* e) {
+  if (e == nullptr || e->GetType() != kTypeAccessoire3D) return ServicesElements::LireBibID(e);
+  return static_cast<Accessoire*>(e)->GetBibID();
 }
 
 bool ServicesBatiment::MultiFaceIsCoherent(ElemBase* e) {

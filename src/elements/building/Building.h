@@ -9,8 +9,9 @@
 
 class Bloc;
 
-// Registers Bloc (1), MultiFace (0x10000004, and 4 for the 1999 record) and Ouv (6) and installs
-// the block and face-mesh drawers of the model device. 0 on success.
+// Registers Bloc (1), MultiFace (0x10000004, and 4 for the 1999 record), Ouv (6) and
+// Accessoire3D (5) and installs the block, face-mesh and accessory drawers of the model device. 0 on
+// success.
 int16_t BuildingAtLaunch();
 // Puts the block drawers into the model device's drawer table.
 void InstallerDessinBatiment();
@@ -48,4 +49,7 @@ class ServicesBatiment : public ServicesElements {
   bool MultiFaceIsCoherent(ElemBase* multiFace) override;
   // No piece of the opening's twelve edges lies in its block swollen by the coordinate tolerance.
   bool OuvertureHorsPere(ElemBase* ouverture, ElemBase* pere) override;
+  // A 3D accessory's class word (the frame flag) and library number.
+  uint32_t ClasseAccessoire(ElemBase* accessoire) override;
+  uint32_t LireBibID(ElemBase* elem) override;
 };

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/qt/QtImages.h"
+
 namespace platform {
 
 namespace {
@@ -38,7 +40,11 @@ void startMessageHandler(QtMsgType type, const QMessageLogContext& context,
 
 void beginToolkitStart() { gPreviousHandler = qInstallMessageHandler(startMessageHandler); }
 
-void endToolkitStart() { qInstallMessageHandler(gPreviousHandler); }
+// The toolkit is up: library pictures can be read from now on.
+void endToolkitStart() {
+  qInstallMessageHandler(gPreviousHandler);
+  installQtPictureReader();
+}
 
 bool displayAvailable() {
   return nonEmptyVariable("DISPLAY") || nonEmptyVariable("WAYLAND_DISPLAY");

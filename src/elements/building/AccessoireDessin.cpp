@@ -1,0 +1,373 @@
+// How a 3D accessory shows itself and answers the tools: drawing on a model device (the placed
+// library, or one box per repetition in preview and while its library cannot be had), explosion
+// into a sink, the work-plane drawing and test, its bounding box over at most four placements, its
+// snap points and hit distance, transformations, and the accessory drawer of the model device
+// (library database, image or PDF page).
+#include <cmath>
+
+#include "database/BaseDD.h"
+#include "database/Historique.h"
+#include "elements/building/Accessoire.h"
+#include "elements/building/Bloc.h"
+#include "foundation/Palette.h"
+#include "platform/Images.h"
+#include "render/ProcAction.h"
+#include "render/TDessin.h"
+
+namespace {
+
+constexpr double kLoin = 2e20;
+// The side of the box that stands in, in library units, for a library never measured (1 m).
+constexpr double kCoteSubstitut = 100000.0;
+
+// A drawing sink that only notes whether it received anything: the in-work-plane test.
+class PAInGreen : public ProcDessin {
+ public:
+  PAInGreen(TDessin* d, uint8_t* recu) : ProcDessin(d, kModeExplosion), fRecu(recu) {}
+  int16_t ActionSeg(const XPoint3&, const XPoint3&) override {
+    *fRecu = 1;
+    return 0;
+  }
+  int16_t ActionPnt(const XPoint3&) override {
+    *fRecu = 1;
+    return 0;
+  }
+  void ActionPlume(uint32_t, uint32_t, uint32_t, uint32_t) override {}
+
+ private:
+  uint8_t* fRecu;
+};
+
+// The visited indices of one direction of the bounding box: the first and the last.
+uint32_t PasMesure(uint32_t n) { return n > 1 ? n - 1 : 1; }
+
+// A picture (image file or PDF page) of an accessory, centred on its origin on the device, turned
+// by its orientation and scaled by the device factor and, for a 3D accessory, its X and Y scales.
+void DessinerImage(TDessin& device, Accessoire& acc, const std::string& url) {
+  platform::PictureReader* lecteur = platform::pictureReader();
+  platform::gfx::Surface* surface = device.GetCurrentCGContext();
+  if (surface == nullptr) surface = device.GetGrafPort();
+  if (lecteur == nullptr || surface == nullptr || acc.GetType() != kTypeAccessoire3D) return;
+  const auto& a3 = static_cast<const Accessoire3D&>(acc);
+  const std::filesystem::path fichier = platform::pathFromFileUrl(url);
+  XPoint3 origine;
+  acc.GetOrigine(&origine);
+  DevPointReel o{};
+  if (device.User3ToDeviceCoord(&origine, &o, 1) != 0) return;
+  const double facteur =
+      static_cast<double>(device.GetNum()) / static_cast<double>(device.GetDen()) * 90.0 / 2.54;
+  const double sx = facteur * a3.GetDirX().Norme() / 1000.0;
+  const double sy = facteur * a3.GetDirY().Norme() / 1000.0;
+  const bool pdf = url.size() >= 4 && url.compare(url.size() - 4, 4, ".pdf") == 0;
+
+  double w = 0.0, h = 0.0;
+  std::vector<uint8_t> octets;
+  if (pdf) {
+    const bool media = acc.Is(0x40000000u);
+    platform::PageBox boite;
+    if (lecteur->pdfPageCount(fichier) < 1 || !lecteur->pdfPageBox(fichier, 1, media, &boite))
+      return;
+    w = boite.width;
+    h = boite.height;
+    // Rendered at the device's resolution, within bounds that keep the picture small.
+    const double resolution = std::fmin(8.0, std::fmax(0.05, std::fmax(sx, sy)));
+    octets = lecteur->pdfPageImage(fichier, 1, media, resolution);
+  } else {
+    if (!lecteur->imageSize(fichier, &w, &h)) return;
+    std::error_code ec;
+    const auto taille = std::filesystem::file_size(fichier, ec);
+    if (ec || taille > (1u << 28)) return;
+    octets.resize(static_cast<size_t>(taille));
+    FILE* f = std::fopen(fichier.c_str(), "rb");
+    if (f == nullptr) return;
+    const size_t lu = std::fread(octets.data(), 1, octets.size(), f);
+    std::fclose(f);
+    if (lu != octets.size()) return;
+  }
+  if (octets.empty() || w <= 0.0 || h <= 0.0) return;
+  const double angle = acc.GetOrientation();
+  surface->saveState();
+  // The device is y-down: a turn counter-clockwise on the screen.
+  surface->concatTransform(1, 0, 0, 1, o.x, o.y);
+  surface->concatTransform(std::cos(angle), -std::sin(angle), std::sin(angle), std::cos(angle), 0,
+                           0);
+  surface->concatTransform(sx, 0, 0, sy, 0, 0);
+  surface->concatTransform(1, 0, 0, 1, -w / 2.0, -h / 2.0);
+  if (pdf) surface->clipToRect(0, 0, w, h);
+  surface->drawImage(0, 0, w, h, octets);
+  surface->restoreState();
+}
+
+// The device's drawer of one accessory instance: its picture, or its library database as placed
+// by the caller's loop, or for an empty library a marker at the accessory's box.
+void DessinerAccessoire(TDessin& device, Accessoire& acc, EqListe* clip) {
+  const std::string url = acc.GetURLFromImageExt();
+  if (!url.empty()) {
+    DessinerImage(device, acc, url);
+    return;
+  }
+  BaseDD* base = acc.GetAccBase();
+  if (base == nullptr) return;
+  if (base->GetNbElem() > 0) {
+    base->CalculEncombrement(1);
+    base->Trace(&device, clip, 0);
+    return;
+  }
+  XPoint3 mn, mx;
+  if (!acc.GetEncombrement(&mn, &mx)) return;
+  device.StartPath();
+  device.DrawMarker(&mn, 3, ColorFromClut(0));
+  device.EndPath();
+}
+
+}  // namespace
+
+void InstallerDessinAccessoire() {
+  TableDessinateurs table = TDessin::Dessinateurs();
+  table.fDrawAccessoire = DessinerAccessoire;
+  TDessin::InstallerDessinateurs(table);
+}
+
+// =============================================================================================
+// On a device
+
+// One box per repetition, placed as the library would be: the library box, the box measured last
+// when the library cannot be had any more, or a stand-in of 1 m when it was never measured. The
+// host scale is the owning database's for every placement, as in the loop protocol.
+void Accessoire3D::TraceBoites(TDessin* device) {
+  BaseDD* hote = GetBase();
+  if (hote == nullptr) return;
+  XPoint3 coins[8];
+  XPoint3 mn, mx;
+  if (BoiteLibrairie(&mn, &mx) || BoiteConnue()) {
+    for (int k = 0; k < 8; ++k) coins[k] = fBoite[k];
+  } else {
+    const XPoint3 zero(0.0, 0.0, 0.0), cote(kCoteSubstitut, kCoteSubstitut, kCoteSubstitut);
+    coins[3] = zero;
+    coins[0] = XPoint3(0.0, kCoteSubstitut, 0.0);
+    coins[1] = XPoint3(kCoteSubstitut, kCoteSubstitut, 0.0);
+    coins[2] = XPoint3(kCoteSubstitut, 0.0, 0.0);
+    for (int k = 0; k < 4; ++k) coins[4 + k] = XPoint3(coins[k].x, coins[k].y, cote.z);
+  }
+  Bloc boite;
+  boite.IBloc(hote, nullptr);
+  boite.SetPtBasHaut(coins, coins + 4);
+  const uint8_t use = hote->UseMatrice();
+  TMatrice4 h;
+  XVecteur3 sh;
+  hote->GetMatrice(&h, &sh);
+  const XVecteur3 s = use ? sh : XVecteur3(1.0, 1.0, 1.0);
+  const XVecteur3 echelle(fDirX.Norme() / 1000.0, fDirY.Norme() / 1000.0, fDirZ.Norme() / 1000.0);
+  hote->SetUseMatrice(1);
+  for (uint32_t i = 0; i < fNbRepX; ++i) {
+    for (uint32_t j = 0; j < fNbRepY; ++j) {
+      TMatrice4 m;
+      GetMatriceTrans(&m, i, j, s);
+      TMatrice4 place = m;
+      if (use) {
+        place = h;
+        place.ProdMat(m);
+      }
+      hote->SetMatrice(&place, &echelle);
+      device->StartPath();
+      device->DrawFastBloc(boite);
+      device->EndPath();
+    }
+  }
+  hote->SetMatrice(&h, &sh);
+  hote->SetUseMatrice(use);
+}
+
+void Accessoire3D::Trace(TDessin* device) {
+  if (!Is(kElemDessinable)) return;
+  if (Is(kElemSelect)) TraceEncombrement(device);
+  const bool image = IsImageExt();
+  if (Is(kAccApercu) || (!image && GetAccBase() == nullptr)) {
+    TraceBoites(device);
+    return;
+  }
+  if (image) {
+    device->DrawAccessoire(*this, nullptr);
+    return;
+  }
+  BaseDD* hote = GetBase();
+  if (hote == nullptr) return;
+  uint32_t couleur = 0;
+  const uint8_t forcee = hote->GetCouleurForcee(&couleur);
+  const bool selection = Is(kElemSelect);
+  if (selection) hote->SetCouleurForcee(1, CouleurSelection());
+  BaseDD* base = nullptr;
+  uint8_t use = 0;
+  TMatrice4 garde;
+  BeforeLoop(base, use, garde);
+  if (base != nullptr) {
+    for (uint32_t i = 0; i < fNbRepX; ++i) {
+      for (uint32_t j = 0; j < fNbRepY; ++j) {
+        InLoop(base, static_cast<int32_t>(i), static_cast<int32_t>(j));
+        device->DrawAccessoire(*this, nullptr);
+      }
+    }
+    AfterLoop(base, use, garde);
+  }
+  if (selection) hote->SetCouleurForcee(forcee, couleur);
+}
+
+// =============================================================================================
+// Into sinks
+
+int16_t Accessoire3D::DoExplosion(ProcAction& sink) const {
+  BaseDD* base = nullptr;
+  uint8_t use = 0;
+  TMatrice4 garde;
+  BeforeLoop(base, use, garde);
+  if (base == nullptr) return 0;
+  for (uint32_t i = 0; i < fNbRepX; ++i) {
+    for (uint32_t j = 0; j < fNbRepY; ++j) {
+      InLoop(base, static_cast<int32_t>(i), static_cast<int32_t>(j));
+      base->Do(sink);
+    }
+  }
+  AfterLoop(base, use, garde);
+  return 0;
+}
+
+int16_t Accessoire3D::DoExplosionGreen(ProcDessin& sink) const {
+  if (!Is(kElemDessinable)) return 0;
+  BaseDD* base = nullptr;
+  uint8_t use = 0;
+  TMatrice4 garde;
+  BeforeLoop(base, use, garde);
+  if (base == nullptr) return 0;
+  for (uint32_t i = 0; i < fNbRepX; ++i) {
+    for (uint32_t j = 0; j < fNbRepY; ++j) {
+      InLoop(base, static_cast<int32_t>(i), static_cast<int32_t>(j));
+      const uint32_t nb = base->GetNbElem();
+      for (uint32_t id = 1; id <= nb; ++id)
+        if (ElemBase* e = base->GetElemBase(id)) e->DoExplosionGreenFamille(sink);
+    }
+  }
+  AfterLoop(base, use, garde);
+  return 0;
+}
+
+int16_t Accessoire3D::CoupeGreen(TDessin* device) {
+  uint8_t recu = 0;
+  PAInGreen sink(device, &recu);
+  DoExplosionGreen(sink);
+  return recu;
+}
+
+// =============================================================================================
+// Bounding box, snap points, hit distance
+
+// Outline: only the first and last repetition along each direction are measured (at most four
+// placements); the union of their placed library extents is exact for a rectangular grid.
+bool Accessoire3D::CalculEncombrement() {
+  BaseDD* base = nullptr;
+  uint8_t use = 0;
+  TMatrice4 garde;
+  BeforeLoop(base, use, garde);
+  bool trouve = false;
+  XPoint3 mn = fOrigine, mx = fOrigine;
+  if (base != nullptr) {
+    for (uint32_t i = 0; i < fNbRepX; i += PasMesure(fNbRepX)) {
+      for (uint32_t j = 0; j < fNbRepY; j += PasMesure(fNbRepY)) {
+        InLoop(base, static_cast<int32_t>(i), static_cast<int32_t>(j));
+        if (base->CalculEncombrement(1) == 0) continue;
+        XPoint3 a, b;
+        base->GetEncombrement(&a, &b);
+        if (!trouve) {
+          mn = a;
+          mx = b;
+          trouve = true;
+        } else {
+          mn = XPoint3(std::fmin(mn.x, a.x), std::fmin(mn.y, a.y), std::fmin(mn.z, a.z));
+          mx = XPoint3(std::fmax(mx.x, b.x), std::fmax(mx.y, b.y), std::fmax(mx.z, b.z));
+        }
+      }
+    }
+    AfterLoop(base, use, garde);
+  }
+  SetEncombrement(mn, mx);
+  return trouve;
+}
+
+int16_t Accessoire3D::GetPt(XPoint3* out, uint32_t i) const {
+  if (i > 27) return -1;
+  if (i == 0) {
+    GetOrigine(out);
+    return 0;
+  }
+  XPoint3 mn, mx;
+  BoiteLibrairie(&mn, &mx);
+  TMatrice4 m;
+  GetMatriceTrans(&m, 0, 0, XVecteur3(1.0, 1.0, 1.0));
+  XPoint3 coins[8];
+  for (int k = 0; k < 8; ++k) coins[k] = fBoite[k];
+  m.Transforme(coins, 8);
+  BlocGeo boite;
+  boite.SetBase(GetBase());
+  boite.SetPtBasHaut(coins, coins + 4);
+  return boite.GetPt(out, i - 1);
+}
+
+int32_t Accessoire3D::CoinProche(XPoint3* p) {
+  double meilleure = kLoin;
+  int32_t indice = 0;
+  for (uint32_t i = 0; i <= 27; ++i) {
+    XPoint3 q;
+    GetPt(&q, i);
+    const double d = (q - *p).Norme();
+    if (d < meilleure) {
+      meilleure = d;
+      indice = static_cast<int32_t>(i);
+    }
+  }
+  return indice;
+}
+
+void Accessoire3D::PointProche(XPoint3* p) { GetOrigine(p); }
+
+bool Accessoire3D::GetCentreRayonEncombrement(XPoint3* centre, double* radius) {
+  XPoint3 k;
+  GetPt(centre, 27);
+  GetPt(&k, 1);
+  *radius = std::fabs(centre->x - k.x) + std::fabs(centre->y - k.y) + std::fabs(centre->z - k.z);
+  return true;
+}
+
+double Accessoire3D::DistPtElem(XPoint3* p) {
+  XPoint3 c;
+  GetPt(&c, 27);
+  const double d = (c - *p).Norme();
+  XPoint3 mn, mx;
+  if (GetEncombrement(&mn, &mx) && p->x >= mn.x && p->x <= mx.x && p->y >= mn.y && p->y <= mx.y &&
+      p->z >= mn.z && p->z <= mx.z)
+    return 0.0;
+  return d;
+}
+
+// =============================================================================================
+// Transformations
+
+// Vectors follow the linear part of m (scaling and mirroring included); the third step is
+// recorded only and stays as it is. An element with history moves its construction points unless
+// forced, and the next replay rebuilds it.
+int16_t Accessoire3D::ModifierElem(TMatrice4* m, uint8_t force) {
+  Modified();
+  Historique* h = nullptr;
+  if (force != 1 && GetHistorique(&h) == 0) {
+    h->Modifier(m);
+    return 1;
+  }
+  const XPoint3 ancienne = fOrigine;
+  XPoint3 nouvelle = fOrigine;
+  m->Transforme(&nouvelle, 1);
+  for (XVecteur3* v : {&fDirX, &fDirY, &fDirZ, &fPasX, &fPasY}) {
+    XPoint3 bout = ancienne + *v;
+    m->Transforme(&bout, 1);
+    *v = bout - nouvelle;
+  }
+  fOrigine = nouvelle;
+  return 1;
+}

@@ -1,0 +1,22 @@
+// The Qt picture reader: image files through Qt's image readers, PDF pages through poppler.
+#pragma once
+
+#include "platform/Images.h"
+
+namespace platform {
+
+class QtPictureReader : public PictureReader {
+ public:
+  bool imageSize(const std::filesystem::path& file, double* width, double* height) override;
+  int32_t pdfPageCount(const std::filesystem::path& file) override;
+  // Poppler's Qt interface gives the crop box only: it answers for the media box too.
+  bool pdfPageBox(const std::filesystem::path& file, int32_t page, bool media,
+                  PageBox* box) override;
+  std::vector<uint8_t> pdfPageImage(const std::filesystem::path& file, int32_t page, bool media,
+                                    double scale) override;
+};
+
+// Installs one Qt picture reader for the life of the program.
+void installQtPictureReader();
+
+}  // namespace platform
