@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "elements/drafting/Cercle.h"
+#include "elements/drafting/CotationA.h"
+#include "elements/drafting/CotationL.h"
 #include "elements/drafting/Intersection.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
@@ -59,6 +61,8 @@ int16_t DraftingAtLaunch() {
   int16_t status = EnregistrerPntB();
   status |= EnregistrerSegment3();
   status |= EnregistrerCercle();
+  status |= EnregistrerCotationL();
+  status |= EnregistrerCotationA();
   InstallerDessinDessin();
   return status;
 }

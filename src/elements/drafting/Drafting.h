@@ -8,7 +8,8 @@
 
 #include "elements/building/Building.h"
 
-// Registers PntB (2), Segment3 (3) and Cercle (10) and installs their drawers. 0 on success.
+// Registers PntB (2), Segment3 (3), Cercle (10) and the dimensions CotationL (0x10C) and CotationA
+// (0x1000020C, and 0x20C for the older record), and installs the drawers. 0 on success.
 int16_t DraftingAtLaunch();
 // Puts the segment, circle and point drawers into the model device's drawer table.
 void InstallerDessinDessin();
@@ -22,4 +23,18 @@ class ServicesDessin : public ServicesBatiment {
   bool SegmentIsCoherent(ElemBase* segment) override;
   bool CercleIsCoherent(ElemBase* cercle) override;
   int16_t IntersectionElement(ElemBase* a, ElemBase* b, XPoint3* p) override;
+
+  // ---- Dimensions (CotationServices.cpp) ----
+  void CotationGetPoints(ElemBase* cotation, XPoint3* origine, XPoint3* extremite) override;
+  // The live dimensions whose style is id.
+  int32_t CompterStyleCotation(BaseDD* base, uint32_t id) override;
+  // The live dimensions whose dimension style takes the text style id (texts are counted by
+  // their own folder's part).
+  int32_t CompterStyleTexte(BaseDD* base, uint32_t id) override;
+  void ExploseCotationL(BaseDD* base, uint32_t id) override;
+  int16_t CreerCotaL(BaseDD* base, CotationL* cotation, Projection* projection) override;
+  int16_t CreerCotaA(BaseDD* base, CotationA* cotation, Projection* projection) override;
 };
+
+// The live dimensions of the base whose dimension style takes the text style id.
+int32_t CompterCotationsStyleTexte(BaseDD* base, uint32_t id);
