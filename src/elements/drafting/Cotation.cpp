@@ -207,8 +207,10 @@ void Cotation::TraiterTexte(StyleCotation* style, const char* modele, double val
 double LargeurTexteStyle(const StyleTexte& style, const char* texte) {
   const std::u16string t = platform::macRomanToUtf16(texte != nullptr ? texte : "");
   if (t.empty()) return 0.0;
+  // The fonts the text layout measures with: the style's for its platform, its other one, then
+  // the bundled serif face.
   const char* autre = style.GetPoliceName(style.GetPlateForme() == 'D' ? 'M' : 'D');
-  for (const char* nom : {style.GetPoliceName(0), autre}) {
+  for (const char* nom : {style.GetPoliceName(0), autre, "Liberation Serif"}) {
     FixedPt coins[4];
     if (MesurerTexteTourne(nom, kTailleMesure, 0.0, t, 0, 0, coins) != 0) continue;
     const double avance = static_cast<double>(coins[1].x - coins[0].x) / 65536.0;

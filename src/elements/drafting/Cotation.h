@@ -87,7 +87,6 @@ class Cotation : public ElementPlat {
   void Trace(TDessin* device) override;
   bool CalculEncombrement() override;
   void MajListeAnnexe(BaseDD* source) override;
-  uint32_t GetCouleur(uint8_t own) const override { return Element3D::GetCouleur(own); }
 
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;
@@ -107,6 +106,7 @@ class Cotation : public ElementPlat {
 };
 
 // Width of a one-line text (Mac Roman) in a text style, for the style's height: its advance at 20
-// points in the style's font through the installed font service, / 20 x the style height; 0
-// without a font service or for an unknown font.
+// points in the style's font through the installed font service, / 20 x the style height, as the
+// text layout measures a line; 0 without a font service or for an unknown font. (Stands in for the
+// measure of a temporary text element.)
 double LargeurTexteStyle(const StyleTexte& style, const char* texte);

@@ -43,6 +43,10 @@ TEST_F(CotationLTest, StationsFollowThePartsAndStopAtTheLast) {
   int32_t taille = 0;
   c->DoNeedDiskSpace(taille);
   EXPECT_EQ(taille, 362);
+  // An empty normal stands for +z.
+  EXPECT_EQ(c->GetNormal(0), XVecteur3(0, 0, 1));
+  c->SetNormale(XVecteur3(0, 0, 0));
+  EXPECT_EQ(c->GetNormal(0), XVecteur3(0, 0, 1));
   // With the extremity on the origin every station is the origin.
   c->SetExtremite(&c->OrigineStockee());
   ASSERT_EQ(c->GetPt(&p, 2), 0);
