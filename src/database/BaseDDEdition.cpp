@@ -10,6 +10,7 @@
 #include "database/ElemD.h"
 #include "database/ElemTypes.h"
 #include "database/Groupe.h"
+#include "database/ServicesElements.h"
 #include "foundation/Messages.h"
 #include "foundation/TextHelpers.h"
 
@@ -237,18 +238,19 @@ void BaseDD::ExploseAcc3D(uint32_t) {
   // Seam: needs the 3D accessory (library database, repetitions, placement transform).
 }
 
-void BaseDD::ExploseCotationL(uint32_t) {
-  // Seam: needs the linear dimension (partial dimensions, style, geometry).
+// The linear and angular dimensions are the drafting folder's: their services do the work.
+void BaseDD::ExploseCotationL(uint32_t id) {
+  if (ServicesElements* services = ServicesElements::Actifs()) services->ExploseCotationL(this, id);
 }
 
-int16_t BaseDD::CreerCotaA(CotationA*, Projection*) {
-  // Seam: needs the angular dimension and the projections.
-  return -1;
+int16_t BaseDD::CreerCotaA(CotationA* d, Projection* p) {
+  ServicesElements* services = ServicesElements::Actifs();
+  return services != nullptr ? services->CreerCotaA(this, d, p) : -1;
 }
 
-int16_t BaseDD::CreerCotaL(CotationL*, Projection*) {
-  // Seam: needs the linear dimension and the projections.
-  return -1;
+int16_t BaseDD::CreerCotaL(CotationL* d, Projection* p) {
+  ServicesElements* services = ServicesElements::Actifs();
+  return services != nullptr ? services->CreerCotaL(this, d, p) : -1;
 }
 
 int16_t BaseDD::CreerTexte(Texte*, Projection*) {

@@ -14,7 +14,10 @@
 #include <cstdint>
 
 class BaseDD;
+class CotationA;
+class CotationL;
 class ElemBase;
+class Projection;
 class XPlan;
 class XPoint3;
 
@@ -95,6 +98,12 @@ class ServicesElements {
   // ---- Dimensions ----
   // The first and last measured points of a linear dimension (0x10C), through the placement.
   virtual void CotationGetPoints(ElemBase* cotation, XPoint3* origine, XPoint3* extremite);
+  // BaseDD::ExploseCotationL: splits linear dimension id of the base into one dimension per part.
+  virtual void ExploseCotationL(BaseDD* base, uint32_t id);
+  // BaseDD::CreerCotaL and CreerCotaA: a dimension of another base brought into this one along a
+  // projection; 0, or -1 without room. -1 while no folder answers.
+  virtual int16_t CreerCotaL(BaseDD* base, CotationL* cotation, Projection* projection);
+  virtual int16_t CreerCotaA(BaseDD* base, CotationA* cotation, Projection* projection);
 
   // ---- Users of the styles ----
   // The texts and dimensions of a database that use the text style `id` (the dimension styles

@@ -71,6 +71,10 @@ class StyleCotation : public SElemListe {
   int16_t GetExt2Type() const { return fExt2; }
   double GetExtVal() const { return fExtVal; }
   uint32_t GetStyleTexteIndex() const { return static_cast<uint32_t>(fStyleTexte); }
+  // Length unit of the dimension values: an index of the application's unit list; 0 (a new
+  // style) names none, and the values take the document's unit. Copied, never stored.
+  int16_t GetUniteIndex() const { return fSpare; }
+  void SetUniteIndex(int16_t index) { fSpare = index; }
 
   void SetFlag(uint16_t flags) { fFlag = flags; }
   void SetFlag(uint16_t bits, uint8_t on) { on != 0 ? FlagON(bits) : FlagOFF(bits); }
@@ -101,7 +105,7 @@ class StyleCotation : public SElemListe {
   int16_t fReserveS[2];
   uint8_t fReserveB;
   double fReserveD;
-  int16_t fSpare;
+  int16_t fSpare;  // length unit of the values
   uint16_t fFlag;
   int16_t fStyleTexte;  // text style of the measure
 };

@@ -11,6 +11,8 @@
 #include "elements/drafting/Cercle.h"
 #include "elements/drafting/Contour.h"
 #include "elements/drafting/ContourPiece.h"
+#include "elements/drafting/CotationA.h"
+#include "elements/drafting/CotationL.h"
 #include "elements/drafting/Intersection.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
@@ -107,6 +109,8 @@ int16_t DraftingAtLaunch() {
   status |= EnregistrerContour();
   status |= EnregistrerContourPiece();
   status |= EnregistrerTexte();
+  status |= EnregistrerCotationL();
+  status |= EnregistrerCotationA();
   InstallerDessinDessin();
   return status;
 }
@@ -192,7 +196,7 @@ int32_t ServicesDessin::CompterStyleTexte(BaseDD* base, uint32_t id) {
       ++n;
   }
   if (!verrouillee) base->Unlock();
-  return n + ServicesBatiment::CompterStyleTexte(base, id);
+  return n + CompterCotationsStyleTexte(base, id) + ServicesBatiment::CompterStyleTexte(base, id);
 }
 
 bool ServicesDessin::EtiquettePiece(ElemBase* piece, char* out, int32_t size) {

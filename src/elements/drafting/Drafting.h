@@ -9,7 +9,8 @@
 #include "elements/building/Building.h"
 
 // Registers PntB (2), Segment3 (3), Cercle (10), Contour (0x2000000B and its older codes),
-// ContourPiece (0x1000010B, 0x10B) and Texte (0x1000000D, and 13 for the older record) and
+// ContourPiece (0x1000010B, 0x10B), Texte (0x1000000D, and 13 for the older record) and the
+// dimensions CotationL (0x10C) and CotationA (0x1000020C, and 0x20C for the older record), and
 // installs their drawers. 0 on success.
 int16_t DraftingAtLaunch();
 // Puts the segment, circle, point and text drawers into the model device's drawer table.
@@ -28,10 +29,22 @@ class ServicesDessin : public ServicesBatiment {
 
   // ---- Texts ----
   bool TexteContient(ElemBase* texte, const XPoint3& p) override;
-  // The texts of the database, alive, that use the style (dimensions are not counted here yet).
+  // The texts of the database, alive, that use the style, and the dimensions whose dimension
+  // style takes it.
   int32_t CompterStyleTexte(BaseDD* base, uint32_t id) override;
   // The label text of a room (0x1000010B) in Mac Roman, at most size - 1 bytes and terminated:
   // true when the room gives one, out left as it was otherwise (a label that does not hold in the
   // room's field).
   virtual bool EtiquettePiece(ElemBase* piece, char* out, int32_t size);
+
+  // ---- Dimensions (CotationServices.cpp) ----
+  void CotationGetPoints(ElemBase* cotation, XPoint3* origine, XPoint3* extremite) override;
+  // The live dimensions whose style is id.
+  int32_t CompterStyleCotation(BaseDD* base, uint32_t id) override;
+  void ExploseCotationL(BaseDD* base, uint32_t id) override;
+  int16_t CreerCotaL(BaseDD* base, CotationL* cotation, Projection* projection) override;
+  int16_t CreerCotaA(BaseDD* base, CotationA* cotation, Projection* projection) override;
 };
+
+// The live dimensions of the base whose dimension style takes the text style id.
+int32_t CompterCotationsStyleTexte(BaseDD* base, uint32_t id);

@@ -49,6 +49,10 @@ enum : uint32_t {
 constexpr int16_t kTexteLargeursLignes = 1;  // each line's width (double, points at 20 points)
 constexpr int16_t kTexteDebutsLignes = 2;    // each line's first unit (uint32_t)
 
+// The width of one line of text in a style, at the style's height, measured as the layout
+// measures a line (its font, else its other platform's font, else the bundled serif face).
+double LargeurLigneStyle(const StyleTexte& style, const std::u16string& texte);
+
 class Texte : public ElementPlat {
  public:
   Texte();

@@ -105,6 +105,11 @@ std::vector<Ligne> Couper(const std::string& police, const std::u16string& t, do
 //   3. a line counts the whole wrapping width, unless no paragraph width is set, it ends in a
 //      return or it is empty: then its measured advance (its return left out).
 //   4. the result is the widest line / 20 x the style's own height.
+double LargeurLigneStyle(const StyleTexte& style, const std::u16string& texte) {
+  return Avance(PoliceMesure(style), kTailleMesure, texte, 0, texte.size()) / kTailleMesure *
+         style.GetHauteurTexte();
+}
+
 void Texte::LargeurTexteNBLigne(double* largeur, uint32_t* nbLignes, Table* table,
                                 int16_t mode) const {
   StyleTexte style;
