@@ -20,14 +20,9 @@
 #include "database/Raccord.h"
 #include "foundation/TKivFile.h"
 #include "params/PreferenceApp.h"
+#include "support/DocumentMemoire.h"
 
 namespace kivtest {
-
-// The header record with fixed contents, so that files compare byte for byte.
-inline void EnteteFixe() {
-  gFileEntete = FileEntete();
-  std::snprintf(gFileEntete.fDate, sizeof gFileEntete.fDate, "Apr  5 2018");
-}
 
 // An element of a registered code, with a history of n references to `ref` and m parameters when
 // n + m > 0; its ID.

@@ -12,6 +12,7 @@
 #include "foundation/Palette.h"
 #include "platform/Images.h"
 #include "render/DessinEssai.h"
+#include "support/DocumentMemoire.h"
 
 using namespace accessoire_essai;
 
@@ -416,16 +417,11 @@ TEST_F(AccessoireDessin, PictureLibrariesDrawTheirImageOrFirstPage) {
 
 const fs::path kDossier = fs::path(KIV_TEST_DATA) / "accessoires";
 
-void EnteteFixe() {
-  gFileEntete = FileEntete();
-  std::snprintf(gFileEntete.fDate, sizeof gFileEntete.fDate, "Apr  5 2018");
-}
-
 TEST_F(AccessoireTest, CheckedInDocumentWithAccessoriesReadsAndWritesByteForByte) {
   const fs::path doc = kDossier / "Maison.kiv";
   const char* ecrire = std::getenv("KIV_WRITE_FIXTURES");
   if (ecrire != nullptr && std::string(ecrire) == "1") {
-    EnteteFixe();
+    kivtest::EnteteFixe();
     Librairie(kDossier / "Libs" / "Table.kiv", kMin, kMax);
     BaseDD maison;
     ASSERT_EQ(maison.IBaseDD(nullptr, 0, 1), 0);
@@ -467,7 +463,7 @@ TEST_F(AccessoireTest, CheckedInDocumentWithAccessoriesReadsAndWritesByteForByte
       a->SetOrientation(30);
       a->SetInsertPtType(26);
     });
-    EnteteFixe();  // reading the library for the row rebuilt the header record
+    kivtest::EnteteFixe();  // reading the library for the row rebuilt the header record
     ASSERT_EQ(SauverDocumentKiV(maison, doc, gPrefDataHead), 0);
   }
 
@@ -489,7 +485,7 @@ TEST_F(AccessoireTest, CheckedInDocumentWithAccessoriesReadsAndWritesByteForByte
   EXPECT_TRUE(Proche(c, XPoint3(0, 500000, 0)));  // inserted by its centre
   lu.Unlock();
 
-  EnteteFixe();
+  kivtest::EnteteFixe();
   std::vector<uint8_t> octets;
   TKivFile f(gPrefDataHead.GetWord(0), gPrefDataHead.GetWord(1));
   f.SpecifyMemory(&octets);

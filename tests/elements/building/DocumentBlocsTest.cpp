@@ -13,6 +13,7 @@
 #include "elements/building/Ouv.h"
 #include "foundation/FourCC.h"
 #include "foundation/TKivFile.h"
+#include "support/DocumentMemoire.h"
 
 using building_essai::BaseBlocs;
 using building_essai::Libre;
@@ -24,36 +25,12 @@ class DocumentBlocsTest : public BaseBlocs {
  protected:
   void SetUp() override {
     BaseBlocs::SetUp();
-    EnteteFixe();
+    kivtest::EnteteFixe();
   }
 
-  // The header record with fixed contents, so that files compare byte for byte.
-  static void EnteteFixe() {
-    gFileEntete = FileEntete();
-    std::snprintf(gFileEntete.fDate, sizeof gFileEntete.fDate, "Apr  5 2018");
-  }
+  std::vector<uint8_t> Ecrire(BaseDD& b) { return kivtest::EcrireChunks(b); }
 
-  std::vector<uint8_t> Ecrire(BaseDD& b) {
-    EnteteFixe();
-    std::vector<uint8_t> octets;
-    TKivFile f;
-    f.SpecifyMemory(&octets);
-    EXPECT_EQ(f.OpenDataFork(kPermReadWrite), 0);
-    EXPECT_EQ(WriteKiVFile(b, &f), 0);
-    EXPECT_EQ(f.CloseDataFork(), 0);
-    b.Unlock();
-    return octets;
-  }
-
-  int16_t Lire(BaseDD& b, std::vector<uint8_t> octets) {
-    TKivFile f;
-    f.SpecifyMemory(&octets);
-    EXPECT_EQ(f.OpenDataFork(kPermRead), 0);
-    const int16_t status = ReadKiVFile(b, &f, nullptr);
-    f.CloseDataFork();
-    b.Unlock();
-    return status;
-  }
+  int16_t Lire(BaseDD& b, std::vector<uint8_t> octets) { return kivtest::LireChunks(b, octets); }
 
   // Two walls joined in a T, the second built from a corner of the first, a face mesh on each
   // joined face and an edit action on the first.

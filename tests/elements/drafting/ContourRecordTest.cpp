@@ -13,6 +13,7 @@
 #include "database/FichierKiV.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
+#include "support/DocumentMemoire.h"
 
 using dessin_essai::BaseContour;
 using dessin_essai::Libre;
@@ -198,27 +199,8 @@ TEST_F(ContourRecordTest, DamagedCountsFailTheRecord) {
 
 class DocumentContourTest : public ContourRecordTest {
  protected:
-  std::vector<uint8_t> Ecrire(BaseDD& b) {
-    gFileEntete = FileEntete();
-    std::snprintf(gFileEntete.fDate, sizeof gFileEntete.fDate, "Apr  5 2018");
-    std::vector<uint8_t> octets;
-    TKivFile f;
-    f.SpecifyMemory(&octets);
-    EXPECT_EQ(f.OpenDataFork(kPermReadWrite), 0);
-    EXPECT_EQ(WriteKiVFile(b, &f), 0);
-    EXPECT_EQ(f.CloseDataFork(), 0);
-    b.Unlock();
-    return octets;
-  }
-  int16_t Lire(BaseDD& b, std::vector<uint8_t> octets) {
-    TKivFile f;
-    f.SpecifyMemory(&octets);
-    EXPECT_EQ(f.OpenDataFork(kPermRead), 0);
-    const int16_t status = ReadKiVFile(b, &f, nullptr);
-    f.CloseDataFork();
-    b.Unlock();
-    return status;
-  }
+  std::vector<uint8_t> Ecrire(BaseDD& b) { return kivtest::EcrireChunks(b); }
+  int16_t Lire(BaseDD& b, std::vector<uint8_t> octets) { return kivtest::LireChunks(b, octets); }
   static size_t Trouver(const std::vector<uint8_t>& v, double marque) {
     uint8_t m[8];
     std::memcpy(m, &marque, 8);

@@ -13,6 +13,7 @@
 #include "database/StyleTexte.h"
 #include "foundation/TKivFile.h"
 #include "render/ProjAxo.h"
+#include "support/DocumentMemoire.h"
 #include "support/StoredRecords.h"
 
 using cotation_essai::BaseCotation;
@@ -25,28 +26,9 @@ namespace {
 
 class CotationDocumentTest : public BaseCotation {
  protected:
-  std::vector<uint8_t> Ecrire(BaseDD& b) {
-    gFileEntete = FileEntete();
-    std::snprintf(gFileEntete.fDate, sizeof gFileEntete.fDate, "Apr  5 2018");
-    std::vector<uint8_t> octets;
-    TKivFile f;
-    f.SpecifyMemory(&octets);
-    EXPECT_EQ(f.OpenDataFork(kPermReadWrite), 0);
-    EXPECT_EQ(WriteKiVFile(b, &f), 0);
-    EXPECT_EQ(f.CloseDataFork(), 0);
-    b.Unlock();
-    return octets;
-  }
+  std::vector<uint8_t> Ecrire(BaseDD& b) { return kivtest::EcrireChunks(b); }
 
-  int16_t Lire(BaseDD& b, std::vector<uint8_t> octets) {
-    TKivFile f;
-    f.SpecifyMemory(&octets);
-    EXPECT_EQ(f.OpenDataFork(kPermRead), 0);
-    const int16_t status = ReadKiVFile(b, &f, nullptr);
-    f.CloseDataFork();
-    b.Unlock();
-    return status;
-  }
+  int16_t Lire(BaseDD& b, std::vector<uint8_t> octets) { return kivtest::LireChunks(b, octets); }
 };
 
 TEST_F(CotationDocumentTest, EveryKindSavesAndReadsBackByteForByte) {

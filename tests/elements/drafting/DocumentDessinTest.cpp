@@ -9,6 +9,7 @@
 #include "DessinEssai.h"
 #include "database/FichierKiV.h"
 #include "foundation/TKivFile.h"
+#include "support/DocumentMemoire.h"
 
 using dessin_essai::BaseDessin;
 using dessin_essai::Libre;
@@ -19,32 +20,9 @@ namespace {
 
 class DocumentDessinTest : public BaseDessin {
  protected:
-  static void EnteteFixe() {
-    gFileEntete = FileEntete();
-    std::snprintf(gFileEntete.fDate, sizeof gFileEntete.fDate, "Apr  5 2018");
-  }
+  std::vector<uint8_t> Ecrire(BaseDD& b) { return kivtest::EcrireChunks(b); }
 
-  std::vector<uint8_t> Ecrire(BaseDD& b) {
-    EnteteFixe();
-    std::vector<uint8_t> octets;
-    TKivFile f;
-    f.SpecifyMemory(&octets);
-    EXPECT_EQ(f.OpenDataFork(kPermReadWrite), 0);
-    EXPECT_EQ(WriteKiVFile(b, &f), 0);
-    EXPECT_EQ(f.CloseDataFork(), 0);
-    b.Unlock();
-    return octets;
-  }
-
-  int16_t Lire(BaseDD& b, std::vector<uint8_t> octets) {
-    TKivFile f;
-    f.SpecifyMemory(&octets);
-    EXPECT_EQ(f.OpenDataFork(kPermRead), 0);
-    const int16_t status = ReadKiVFile(b, &f, nullptr);
-    f.CloseDataFork();
-    b.Unlock();
-    return status;
-  }
+  int16_t Lire(BaseDD& b, std::vector<uint8_t> octets) { return kivtest::LireChunks(b, octets); }
 
   void Remplir() {
     const uint32_t s =

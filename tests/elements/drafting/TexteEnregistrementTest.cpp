@@ -11,6 +11,7 @@
 #include "TexteEssai.h"
 #include "database/FichierKiV.h"
 #include "foundation/TKivFile.h"
+#include "support/DocumentMemoire.h"
 #include "support/MemoryFile.h"
 #include "support/StoredRecords.h"
 
@@ -212,27 +213,8 @@ class DocumentTexte : public BaseTexte {
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "at byte " << i;
   }
-  std::vector<uint8_t> Ecrire(BaseDD& b) {
-    gFileEntete = FileEntete();
-    std::snprintf(gFileEntete.fDate, sizeof gFileEntete.fDate, "Apr  5 2018");
-    std::vector<uint8_t> octets;
-    TKivFile f;
-    f.SpecifyMemory(&octets);
-    EXPECT_EQ(f.OpenDataFork(kPermReadWrite), 0);
-    EXPECT_EQ(WriteKiVFile(b, &f), 0);
-    EXPECT_EQ(f.CloseDataFork(), 0);
-    b.Unlock();
-    return octets;
-  }
-  int16_t Lire(BaseDD& b, std::vector<uint8_t> octets) {
-    TKivFile f;
-    f.SpecifyMemory(&octets);
-    EXPECT_EQ(f.OpenDataFork(kPermRead), 0);
-    const int16_t status = ReadKiVFile(b, &f, nullptr);
-    f.CloseDataFork();
-    b.Unlock();
-    return status;
-  }
+  std::vector<uint8_t> Ecrire(BaseDD& b) { return kivtest::EcrireChunks(b); }
+  int16_t Lire(BaseDD& b, std::vector<uint8_t> octets) { return kivtest::LireChunks(b, octets); }
 };
 
 TEST_F(DocumentTexte, SaveReadSaveGivesIdenticalBytes) {
