@@ -19,6 +19,7 @@
 #include "geometry/TMatrice4.h"
 #include "params/PreferenceApp.h"
 #include "platform/Files.h"
+#include "hiddenline/VolBloc.h"
 #include "render/DessinEssai.h"
 #include "render/ServicesRendu.h"
 #include "support/TempHome.h"
@@ -452,6 +453,25 @@ TEST_F(OuvVue, DrawsAsABlockWithEveryEdgeWhateverItsEdgeWord) {
   ouv.FlagOFF(kElemNonCache);
   ouv.Trace(d);
   EXPECT_TRUE(port.log().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The engine's volume of a wall alone takes the wall's corners and none of its openings: the
+// opening's place is stone.
+TEST_F(OuvTest, VolumeOfTheWallAloneIgnoresItsOpenings) {
+  Standard(XPoint3(200000, 20000, 0), 0, 2);
+  VolBloc v;
+  v.InitSansOuv(*GetBloc(mur));
+  base.Unlock();
+  ASSERT_FALSE(v.EstVide());
+  const Envelope e = v.GetVolume();
+  EXPECT_TRUE(Proche(e.GetMin(), XPoint3(0, -20000, 0)));
+  EXPECT_TRUE(Proche(e.GetMax(), XPoint3(500000, 20000, 250000)));
+  EXPECT_EQ(v.IsIn(XPoint3(200000, 0, 140000)), kCodeCA);
+  EXPECT_EQ(v.IsIn(XPoint3(200000, 30000, 140000)), kCodeVI);
 }
 
 }  // namespace
