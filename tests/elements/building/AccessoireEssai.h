@@ -14,6 +14,7 @@
 #include "database/ElemTypes.h"
 #include "database/FichierKiV.h"
 #include "elements/building/Accessoire.h"
+#include "elements/building/Ouv.h"
 #include "foundation/Messages.h"
 #include "foundation/TFileName.h"
 #include "foundation/TKivFile.h"
@@ -26,16 +27,6 @@ namespace accessoire_essai {
 using building_essai::Libre;
 using building_essai::Proche;
 using building_essai::Vecteur;
-
-// An opening as the frames see it: a block geometry of type 6 that may keep a history.
-class OuvEssai : public BlocGeo {
- public:
-  OuvEssai() { SetTaille(static_cast<uint32_t>(sizeof(OuvEssai))); }
-  uint32_t GetType() const override { return kTypeOuverture; }
-  Historique* GetHistoriquePos() override {
-    return reinterpret_cast<Historique*>(reinterpret_cast<char*>(this) + sizeof(OuvEssai));
-  }
-};
 
 // Counts the alerts posed and dismisses them.
 class Alertes : public platform::DialogHost {
@@ -55,7 +46,6 @@ class BaseAccessoires : public building_essai::BaseBlocs {
  protected:
   void SetUp() override {
     BaseBlocs::SetUp();
-    ASSERT_EQ(EnregistrerTypeElem<OuvEssai>(kTypeOuverture, kTailleOrigineBlocGeo + 8), 0);
     ElemBddListe::gProfondeur = 0;
     ResetNiveauxBibliotheques();
   }
@@ -135,12 +125,12 @@ class BaseAccessoires : public building_essai::BaseBlocs {
     return AjouterAccHisto(lib, fn, points, params, resultat, [](Accessoire3D*) {});
   }
 
-  // An opening stand-in from a to b: width along X (b0 to b1), depth along Y (b0 to b3), height
-  // along Z; with a history when asked.
+  // An opening from a to b: width along X (b0 to b1), depth along Y (b0 to b3), height along Z;
+  // with a history when asked.
   uint32_t AjouterOuverture(const XPoint3& a, const XPoint3& b, bool avecHistorique = false) {
-    const uint32_t taille = sizeof(OuvEssai) + (avecHistorique ? Historique::GetTaille(0, 0) : 0);
+    const uint32_t taille = sizeof(Ouv) + (avecHistorique ? Historique::GetTaille(0, 0) : 0);
     return Ajouter(kTypeOuverture, taille, [&](ElemBase* e) {
-      auto* o = static_cast<OuvEssai*>(e);
+      auto* o = static_cast<Ouv*>(e);
       const XPoint3 bas[4] = {XPoint3(a.x, a.y, a.z), XPoint3(b.x, a.y, a.z),
                               XPoint3(b.x, b.y, a.z), XPoint3(a.x, b.y, a.z)};
       XPoint3 haut[4];
