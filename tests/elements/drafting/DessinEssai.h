@@ -102,8 +102,10 @@ class BaseDessin : public ::testing::Test {
     return id;
   }
 
+  // An element of the kind built in a new record of `place` bytes, set up by init and added; its
+  // ID. The record is then cut to the element's size, or keeps its whole room when garderPlace.
   template <class Init>
-  uint32_t Ajouter(uint32_t code, uint32_t place, Init init) {
+  uint32_t Ajouter(uint32_t code, uint32_t place, Init init, bool garderPlace = false) {
     base.Unlock();
     void* lieu = base.GetNouveau(place);
     EXPECT_NE(lieu, nullptr);
@@ -111,7 +113,7 @@ class BaseDessin : public ::testing::Test {
     e->IElemBase(&base, nullptr);
     e->SetTailleMax(place);
     init(e);
-    e->SetTailleMax(e->GetTaille());
+    if (!garderPlace) e->SetTailleMax(e->GetTaille());
     EXPECT_EQ(base.AjouterElement(e, 0, 0), 0);
     const uint32_t id = e->GetID();
     base.Unlock();
