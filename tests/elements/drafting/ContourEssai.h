@@ -11,6 +11,7 @@
 #include "elements/drafting/Contour.h"
 #include "elements/drafting/ContourPiece.h"
 #include "render/ProcAction.h"
+#include "support/HistoriqueEssai.h"
 
 namespace dessin_essai {
 
@@ -88,19 +89,14 @@ class BaseContour : public BaseDessin {
                                const std::vector<double>& params, int16_t* resultat,
                                uint32_t points = 200,
                                uint32_t flags = kContourFerme | kContourTrace) {
-    const uint32_t n = static_cast<uint32_t>(pcs.size());
-    const uint32_t m = static_cast<uint32_t>(params.size());
     const uint32_t fixe = code == kTypeContour ? sizeof(Contour) : sizeof(ContourPiece);
-    const uint32_t total = fixe + 4 + 24 * points + Historique::GetTaille(n, m);
+    const uint32_t total = fixe + 4 + 24 * points + kivtest::PlaceHistorique(pcs, params);
     int16_t r = 0;
     const uint32_t id = Ajouter(
         code, total,
         [&](ElemBase* e) {
           e->FlagON(flags);
-          Historique* h = nullptr;
-          e->GetNewHistorique(&h, fn, n, m);
-          for (uint32_t i = 0; i < n; ++i) h->SetPntC(pcs[i], i + 1);
-          for (uint32_t j = 0; j < m; ++j) h->SetParam(params[j], j + 1);
+          const Historique* h = kivtest::EcrireHistorique(e, fn, pcs, params);
           e->SetTaille(static_cast<Contour*>(e)->CalculTailleSansHist() + h->GetTaille());
           r = e->ExecuteHistos();
         },

@@ -18,6 +18,7 @@
 #include "foundation/BilanPers.h"
 #include "geometry/Geo3D.h"
 #include "geometry/XPlan.h"
+#include "support/HistoriqueEssai.h"
 
 namespace dessin_essai {
 
@@ -86,17 +87,11 @@ class BaseDessin : public ::testing::Test {
   uint32_t AjouterHisto(uint32_t code, uint32_t taille, uint32_t fn,
                         const std::vector<PntC>& points, const std::vector<double>& params,
                         int16_t* resultat = nullptr) {
-    const uint32_t n = static_cast<uint32_t>(points.size());
-    const uint32_t m = static_cast<uint32_t>(params.size());
-    const uint32_t total = taille + Historique::GetTaille(n, m);
+    const uint32_t total = taille + kivtest::PlaceHistorique(points, params);
     int16_t r = 0;
     const uint32_t id = Ajouter(code, total, [&](ElemBase* e) {
       e->SetTaille(total);
-      Historique* h = nullptr;
-      e->GetNewHistorique(&h, fn, n, m);
-      for (uint32_t i = 0; i < n; ++i) h->SetPntC(points[i], i + 1);
-      for (uint32_t j = 0; j < m; ++j) h->SetParam(params[j], j + 1);
-      r = e->ExecuteHisto(h);
+      r = e->ExecuteHisto(kivtest::EcrireHistorique(e, fn, points, params));
     });
     if (resultat != nullptr) *resultat = r;
     return id;
