@@ -19,6 +19,49 @@ void Bug(int32_t code, int32_t ligne) {
 // How far into the material a reveal face is moved to be cut by the block's self-hiding mask.
 constexpr double kReculFace = 1.0;
 
+// The plane of side face i of a hole of nb sides, through sides i and i + 1, the other sides on
+// the code's side.
+XPlan& PlanDeFace(XPlan& p, const VolTrou& trou, int32_t nb, int32_t i, CodeVue code) {
+  p.Init(trou.GetCote(i), trou.GetCote(i + 1));
+  for (int32_t j = 2; j < nb; ++j) p.Orienter(trou.GetCote(i + j), code);
+  return p;
+}
+
+// The planes of the side faces that garder(i) keeps, at most four (a fifth is a bug, and the set
+// stops there): each with the other sides on the code's side, its origin then adjusted on its two
+// sides for '__VI' (AjusterVI) or '__CA' (AjusterCA). Their count.
+template <class Garder>
+int32_t PlansDeFaces(XPlan* plans, const VolTrou& trou, int32_t nb, Garder garder, CodeVue code,
+                     CodeVue ajuste) {
+  int32_t n = 0;
+  for (int32_t i = 0; i < nb; ++i) {
+    if (!garder(i)) continue;
+    if (n == 4) {
+      Bug(0, __LINE__);  // more sides than the set holds: bounded
+      break;
+    }
+    XPlan& p = PlanDeFace(plans[n++], trou, nb, i, code);
+    if (ajuste == kCodeVI)
+      p.AjusterVI(trou.GetCote(i)).AjusterVI(trou.GetCote(i + 1));
+    else
+      p.AjusterCA(trou.GetCote(i)).AjusterCA(trou.GetCote(i + 1));
+  }
+  return n;
+}
+
+// A set shifted (1 EcarterP, -1 EcarterM) and appended as a clip form for '__VI', a face form for
+// '__CA'.
+void Poser(EqListe& liste, XPlan* plans, int32_t n, CodeVue code, int32_t decal) {
+  for (int32_t i = 0; i < n; ++i) {
+    if (decal > 0) plans[i].EcarterP();
+    if (decal < 0) plans[i].EcarterM();
+  }
+  if (code == kCodeVI)
+    liste.AjouteClip(n, plans);
+  else
+    liste.AjouteFac(n, plans);
+}
+
 }  // namespace
 
 int32_t VolTrou::GetNbMax(uint32_t capacite) {
@@ -161,19 +204,8 @@ int32_t VolTrou::GetTableaux(XPlan* plans, const VolBloc&) const {
 }
 
 int32_t VolTrou::GetEqTrouBase2(XPlan* plans, CodeVue code) const {
-  int32_t n = 0;
-  for (int32_t i = 0; i < fNbElem; ++i) {
-    if (!EstUtile(i)) continue;
-    if (n == 4) {
-      Bug(0, __LINE__);  // more sides than the set holds: bounded
-      break;
-    }
-    XPlan& p = plans[n++];
-    p.Init(Cote(i), Cote(i + 1));
-    for (int32_t j = 2; j < fNbElem; ++j) p.Orienter(Cote(i + j), code);
-    p.AjusterVI(Cote(i)).AjusterVI(Cote(i + 1));
-  }
-  return n;
+  return PlansDeFaces(
+      plans, *this, fNbElem, [this](int32_t i) { return EstUtile(i); }, code, kCodeVI);
 }
 
 int32_t VolTrou::GetEqTrouBase(XPlan* plans, CodeVue code) const {
@@ -191,14 +223,7 @@ int32_t VolTrou::GetEqTrouBase(XPlan* plans, CodeVue code) const {
 void VolTrou::Trou(EqListe& liste, CodeVue code, int32_t decal) const {
   XPlan plans[6];
   const int32_t n = GetEqTrouBase(plans, code);
-  for (int32_t i = 0; i < n; ++i) {
-    if (decal > 0) plans[i].EcarterP();
-    if (decal < 0) plans[i].EcarterM();
-  }
-  if (code == kCodeVI)
-    liste.AjouteClip(n, plans);
-  else
-    liste.AjouteFac(n, plans);
+  Poser(liste, plans, n, code, decal);
 }
 
 void VolTrou::CalculEqT(EqListe& liste) {
@@ -214,51 +239,24 @@ void VolTrou::CalculEqT(EqListe& liste) {
 
 void VolTrou::CalculEqC(EqListe& liste) const {
   XPlan plans[4];
-  int32_t n = 0;
-  for (int32_t i = 0; i < fNbElem; ++i) {
-    if (n == 4) {
-      Bug(0, __LINE__);  // more sides than the set holds: bounded
-      break;
-    }
-    XPlan& p = plans[n++];
-    p.Init(Cote(i), Cote(i + 1));
-    for (int32_t j = 2; j < fNbElem; ++j) p.MakeVisi(Cote(i + j));
-    p.AjusterVI(Cote(i)).AjusterVI(Cote(i + 1));
-  }
+  const int32_t n = PlansDeFaces(
+      plans, *this, fNbElem, [](int32_t) { return true; }, kCodeVI, kCodeVI);
   liste.AjouteClip(n, plans);
 }
 
 void VolTrou::CalculEqCS(EqListe& liste) const {
   XPlan plans[4];
-  int32_t n = 0;
-  for (int32_t i = 0; i < fNbElem; ++i) {
-    if (!EstTableau(i)) continue;
-    if (n == 4) {
-      Bug(0, __LINE__);  // more sides than the set holds: bounded
-      break;
-    }
-    XPlan& p = plans[n++];
-    p.Init(Cote(i), Cote(i + 1));
-    for (int32_t j = 2; j < fNbElem; ++j) p.MakeCach(Cote(i + j));
-    p.AjusterCA(Cote(i)).AjusterCA(Cote(i + 1));
-  }
+  const int32_t n = PlansDeFaces(
+      plans, *this, fNbElem, [this](int32_t i) { return EstTableau(i); }, kCodeCA, kCodeCA);
   liste.AjouteFac(n, plans);
 }
 
 void VolTrou::CalculCacheExt(EqListe& liste) const {
   XPlan plans[4];
-  int32_t n = 0;
-  for (int32_t i = 0; i < fNbElem; ++i) {
-    if (!EstUtile(i) || !EstTableau(i)) continue;
-    if (n == 4) {
-      Bug(0, __LINE__);  // more sides than the set holds: bounded
-      break;
-    }
-    XPlan& p = plans[n++];
-    p.Init(Cote(i), Cote(i + 1));
-    for (int32_t j = 2; j < fNbElem; ++j) p.Orienter(Cote(i + j), kCodeCA);
-    p.AjusterVI(Cote(i)).AjusterVI(Cote(i + 1)).EcarterM();
-  }
+  const int32_t n = PlansDeFaces(
+      plans, *this, fNbElem, [this](int32_t i) { return EstUtile(i) && EstTableau(i); }, kCodeCA,
+      kCodeVI);
+  for (int32_t i = 0; i < n; ++i) plans[i].EcarterM();
   liste.AjouteFac(n, plans);
 }
 
@@ -271,9 +269,7 @@ void VolTrou::GetEqTrou2(EqListe& liste) const {
 void VolTrou::GetDirTrou(XVecteur3* dirs) const {
   for (int32_t i = 0; i < fNbElem; ++i) {
     XPlan q;
-    q.Init(Cote(i), Cote(i + 1));
-    for (int32_t j = 2; j < fNbElem; ++j) q.MakeVisi(Cote(i + j));
-    dirs[i] = q.GetNormal();
+    dirs[i] = PlanDeFace(q, *this, fNbElem, i, kCodeVI).GetNormal();
   }
 }
 
@@ -324,14 +320,7 @@ void VolTrou::Contour(const XPlan& q, EqListe& liste, const PVec3& oeil, CodeVue
                       int32_t decal) const {
   XPlan plans[4];
   const int32_t n = GetPlanEqContour(q, plans, code, oeil);
-  for (int32_t i = 0; i < n; ++i) {
-    if (decal > 0) plans[i].EcarterP();
-    if (decal < 0) plans[i].EcarterM();
-  }
-  if (code == kCodeVI)
-    liste.AjouteClip(n, plans);
-  else
-    liste.AjouteFac(n, plans);
+  Poser(liste, plans, n, code, decal);
 }
 
 // Three nested lists: g1 in the list, g2 and g3 in g1. g2 holds the outlines on the faces turned

@@ -8,6 +8,7 @@
 #include "database/BaseDD.h"
 #include "database/Historique.h"
 #include "elements/building/Accessoire.h"
+#include "elements/building/AffichageCommun.h"
 #include "elements/building/Bloc.h"
 #include "foundation/Palette.h"
 #include "platform/Images.h"
@@ -16,30 +17,30 @@
 
 namespace {
 
-constexpr double kLoin = 2e20;
 // The side of the box that stands in, in library units, for a library never measured (1 m).
 constexpr double kCoteSubstitut = 100000.0;
 
-// A drawing sink that only notes whether it received anything: the in-work-plane test.
-class PAInGreen : public ProcDessin {
- public:
-  PAInGreen(TDessin* d, uint8_t* recu) : ProcDessin(d, kModeExplosion), fRecu(recu) {}
-  int16_t ActionSeg(const XPoint3&, const XPoint3&) override {
-    *fRecu = 1;
-    return 0;
-  }
-  int16_t ActionPnt(const XPoint3&) override {
-    *fRecu = 1;
-    return 0;
-  }
-  void ActionPlume(uint32_t, uint32_t, uint32_t, uint32_t) override {}
-
- private:
-  uint8_t* fRecu;
-};
-
 // The visited indices of one direction of the bounding box: the first and the last.
 uint32_t PasMesure(uint32_t n) { return n > 1 ? n - 1 : 1; }
+
+// The loop protocol over an accessory's repetitions, i-major: f(base) with the library database
+// placed at each, or with extremes only at the first and last of each direction; nothing when
+// the library database cannot be had.
+template <class F>
+void PourChaqueRepetition(const Accessoire3D& acc, F f, bool extremes = false) {
+  BaseDD* base = nullptr;
+  uint8_t use = 0;
+  TMatrice4 garde;
+  acc.BeforeLoop(base, use, garde);
+  if (base == nullptr) return;
+  for (uint32_t i = 0; i < acc.GetNbRepX(); i += extremes ? PasMesure(acc.GetNbRepX()) : 1) {
+    for (uint32_t j = 0; j < acc.GetNbRepY(); j += extremes ? PasMesure(acc.GetNbRepY()) : 1) {
+      acc.InLoop(base, static_cast<int32_t>(i), static_cast<int32_t>(j));
+      f(base);
+    }
+  }
+  acc.AfterLoop(base, use, garde);
+}
 
 // A picture (image file or PDF page) of an accessory, centred on its origin on the device, turned
 // by its orientation and scaled by the device factor and, for a 3D accessory, its X and Y scales.
@@ -196,19 +197,7 @@ void Accessoire3D::Trace(TDessin* device) {
   const uint8_t forcee = hote->GetCouleurForcee(&couleur);
   const bool selection = Is(kElemSelect);
   if (selection) hote->SetCouleurForcee(1, CouleurSelection());
-  BaseDD* base = nullptr;
-  uint8_t use = 0;
-  TMatrice4 garde;
-  BeforeLoop(base, use, garde);
-  if (base != nullptr) {
-    for (uint32_t i = 0; i < fNbRepX; ++i) {
-      for (uint32_t j = 0; j < fNbRepY; ++j) {
-        InLoop(base, static_cast<int32_t>(i), static_cast<int32_t>(j));
-        device->DrawAccessoire(*this, nullptr);
-      }
-    }
-    AfterLoop(base, use, garde);
-  }
+  PourChaqueRepetition(*this, [&](BaseDD*) { device->DrawAccessoire(*this, nullptr); });
   if (selection) hote->SetCouleurForcee(forcee, couleur);
 }
 
@@ -216,46 +205,21 @@ void Accessoire3D::Trace(TDessin* device) {
 // Into sinks
 
 int16_t Accessoire3D::DoExplosion(ProcAction& sink) const {
-  BaseDD* base = nullptr;
-  uint8_t use = 0;
-  TMatrice4 garde;
-  BeforeLoop(base, use, garde);
-  if (base == nullptr) return 0;
-  for (uint32_t i = 0; i < fNbRepX; ++i) {
-    for (uint32_t j = 0; j < fNbRepY; ++j) {
-      InLoop(base, static_cast<int32_t>(i), static_cast<int32_t>(j));
-      base->Do(sink);
-    }
-  }
-  AfterLoop(base, use, garde);
+  PourChaqueRepetition(*this, [&](BaseDD* base) { base->Do(sink); });
   return 0;
 }
 
 int16_t Accessoire3D::DoExplosionGreen(ProcDessin& sink) const {
   if (!Is(kElemDessinable)) return 0;
-  BaseDD* base = nullptr;
-  uint8_t use = 0;
-  TMatrice4 garde;
-  BeforeLoop(base, use, garde);
-  if (base == nullptr) return 0;
-  for (uint32_t i = 0; i < fNbRepX; ++i) {
-    for (uint32_t j = 0; j < fNbRepY; ++j) {
-      InLoop(base, static_cast<int32_t>(i), static_cast<int32_t>(j));
-      const uint32_t nb = base->GetNbElem();
-      for (uint32_t id = 1; id <= nb; ++id)
-        if (ElemBase* e = base->GetElemBase(id)) e->DoExplosionGreenFamille(sink);
-    }
-  }
-  AfterLoop(base, use, garde);
+  PourChaqueRepetition(*this, [&](BaseDD* base) {
+    const uint32_t nb = base->GetNbElem();
+    for (uint32_t id = 1; id <= nb; ++id)
+      if (ElemBase* e = base->GetElemBase(id)) e->DoExplosionGreenFamille(sink);
+  });
   return 0;
 }
 
-int16_t Accessoire3D::CoupeGreen(TDessin* device) {
-  uint8_t recu = 0;
-  PAInGreen sink(device, &recu);
-  DoExplosionGreen(sink);
-  return recu;
-}
+int16_t Accessoire3D::CoupeGreen(TDessin* device) { return CoupeGreenPar(*this, device); }
 
 // =============================================================================================
 // Bounding box, snap points, hit distance
@@ -263,17 +227,12 @@ int16_t Accessoire3D::CoupeGreen(TDessin* device) {
 // Outline: only the first and last repetition along each direction are measured (at most four
 // placements); the union of their placed library extents is exact for a rectangular grid.
 bool Accessoire3D::CalculEncombrement() {
-  BaseDD* base = nullptr;
-  uint8_t use = 0;
-  TMatrice4 garde;
-  BeforeLoop(base, use, garde);
   bool trouve = false;
   XPoint3 mn = fOrigine, mx = fOrigine;
-  if (base != nullptr) {
-    for (uint32_t i = 0; i < fNbRepX; i += PasMesure(fNbRepX)) {
-      for (uint32_t j = 0; j < fNbRepY; j += PasMesure(fNbRepY)) {
-        InLoop(base, static_cast<int32_t>(i), static_cast<int32_t>(j));
-        if (base->CalculEncombrement(1) == 0) continue;
+  PourChaqueRepetition(
+      *this,
+      [&](BaseDD* base) {
+        if (base->CalculEncombrement(1) == 0) return;
         XPoint3 a, b;
         base->GetEncombrement(&a, &b);
         if (!trouve) {
@@ -284,10 +243,8 @@ bool Accessoire3D::CalculEncombrement() {
           mn = XPoint3(std::fmin(mn.x, a.x), std::fmin(mn.y, a.y), std::fmin(mn.z, a.z));
           mx = XPoint3(std::fmax(mx.x, b.x), std::fmax(mx.y, b.y), std::fmax(mx.z, b.z));
         }
-      }
-    }
-    AfterLoop(base, use, garde);
-  }
+      },
+      true);
   SetEncombrement(mn, mx);
   return trouve;
 }
@@ -312,18 +269,7 @@ int16_t Accessoire3D::GetPt(XPoint3* out, uint32_t i) const {
 }
 
 int32_t Accessoire3D::CoinProche(XPoint3* p) {
-  double meilleure = kLoin;
-  int32_t indice = 0;
-  for (uint32_t i = 0; i <= 27; ++i) {
-    XPoint3 q;
-    GetPt(&q, i);
-    const double d = (q - *p).Norme();
-    if (d < meilleure) {
-      meilleure = d;
-      indice = static_cast<int32_t>(i);
-    }
-  }
-  return indice;
+  return IndiceProche(*p, 28, [this](XPoint3* q, uint32_t i) { GetPt(q, i); });
 }
 
 void Accessoire3D::PointProche(XPoint3* p) { GetOrigine(p); }

@@ -19,27 +19,60 @@ namespace {
 
 constexpr uint32_t kMaxRepetitions = 100;
 
-// Reads of one history with the OR of the codes of the reads that count.
+// Reads of one history. The reads given a code pointer leave the code there; the others count:
+// their codes are ORed into code.
 struct Lecture {
   Historique* h;
   BaseDD* base;
+  int16_t code = 0;
 
-  XPoint3 Pt(uint32_t i, int16_t* code) {
+  XPoint3 Pt(uint32_t i, int16_t* r) {
     XPoint3 p;
-    *code = h->GetPt(&p, i, base);
+    *r = h->GetPt(&p, i, base);
     return p;
   }
-  XVecteur3 Vec(uint32_t i, int16_t* code) {
+  XVecteur3 Vec(uint32_t i, int16_t* r) {
     XVecteur3 v;
-    *code = h->GetVec(&v, i);
+    *r = h->GetVec(&v, i);
     return v;
   }
-  double Param(uint32_t j, int16_t* code) {
+  double Param(uint32_t j, int16_t* r) {
     double v = 0.0;
-    *code = h->GetParam(&v, j);
-    return *code == 0 ? v : 0.0;
+    *r = h->GetParam(&v, j);
+    return *r == 0 ? v : 0.0;
+  }
+  XPoint3 Pt(uint32_t i) {
+    int16_t r = 0;
+    const XPoint3 p = Pt(i, &r);
+    code |= r;
+    return p;
+  }
+  XVecteur3 Vec(uint32_t i) {
+    int16_t r = 0;
+    const XVecteur3 v = Vec(i, &r);
+    code |= r;
+    return v;
+  }
+  double Param(uint32_t j) {
+    int16_t r = 0;
+    const double v = Param(j, &r);
+    code |= r;
+    return v;
   }
 };
+
+// The axes of a row or a grid: X along the line, Z the recorded vector and Y square to both,
+// stood upright on the vertical option, then each given the length of its recorded vector.
+void PoserAxes(Accessoire3D& a, const XVecteur3& ligne, const XVecteur3& dx, const XVecteur3& dy,
+               const XVecteur3& dz, bool vertical) {
+  a.SetDirs(ligne, dz ^ ligne, dz);
+  if (vertical) a.OptionVerticale();
+  XVecteur3 x = a.GetDirX(), y = a.GetDirY(), z = a.GetDirZ();
+  x.Normer(dx.Norme());
+  y.Normer(dy.Norme());
+  z.Normer(dz.Norme());
+  a.SetDirs(x, y, z);
+}
 
 // A flag stored as a double: truncated toward zero, the low byte deciding.
 bool Drapeau(double v) {
@@ -109,19 +142,17 @@ void Accessoire3D::OptionVerticale() {
 
 int16_t Accessoire3D::FCreaAcces(Historique* h) {
   Lecture l{h, GetBase()};
-  int16_t c = 0, code = 0;
+  int16_t c = 0;
+  // Of the point and the axes, only the Z axis's read counts.
   fOrigine = l.Pt(1, &c);
   fDirX = l.Vec(2, &c);
   fDirY = l.Vec(3, &c);
-  fDirZ = l.Vec(4, &c);
-  code |= c;
-  fOrientation = l.Param(1, &c) / 1000.0;
-  code |= c;
-  const double vertical = l.Param(3, &c);
-  code |= c;
+  fDirZ = l.Vec(4);
+  fOrientation = l.Param(1) / 1000.0;
+  const double vertical = l.Param(3);
   if (Drapeau(vertical)) OptionVerticale();
   Reinitialiser();
-  return code;
+  return l.code;
 }
 
 // Outline: the X axis runs from P1 to P2 and Y lies square to it in the work plane; the copies
@@ -131,28 +162,17 @@ int16_t Accessoire3D::FCreaAcces(Historique* h) {
 int16_t Accessoire3D::FCreaAccesLigne(Historique* h) {
   Lecture l{h, GetBase()};
   const uint32_t fn = h->GetNumFonction();
-  int16_t code = 0, c = 0;
-  const XPoint3 p1 = l.Pt(1, &c);
-  code |= c;
-  const XPoint3 p2 = l.Pt(2, &c);
-  code |= c;
-  XVecteur3 dx = l.Vec(3, &c);
-  code |= c;
-  XVecteur3 dy = l.Vec(4, &c);
-  code |= c;
-  XVecteur3 dz = l.Vec(5, &c);
-  code |= c;
-  const double orientation = l.Param(1, &c) / 1000.0;
-  code |= c;
-  const double vertical = l.Param(3, &c);
-  code |= c;
-  double t = l.Param(4, &c);
-  code |= c;
+  const XPoint3 p1 = l.Pt(1);
+  const XPoint3 p2 = l.Pt(2);
+  const XVecteur3 dx = l.Vec(3);
+  const XVecteur3 dy = l.Vec(4);
+  const XVecteur3 dz = l.Vec(5);
+  const double orientation = l.Param(1) / 1000.0;
+  const double vertical = l.Param(3);
+  double t = l.Param(4);
 
   XPoint3 mn, mx;
   if (!BoiteLibrairie(&mn, &mx) || t == 0.0 || !std::isfinite(t)) return 1;
-  const XVecteur3 z0 = dz;
-  const double lx = dx.Norme(), ly = dy.Norme(), lz = dz.Norme();
   const XVecteur3 ligne = p2 - p1;
   if (ligne.EstVide()) return 1;
   double longueur = ligne.Norme();
@@ -160,15 +180,9 @@ int16_t Accessoire3D::FCreaAccesLigne(Historique* h) {
 
   fOrigine = p1;
   fOrientation = orientation;
-  fDirX = ligne;
-  fDirY = dz ^ fDirX;
-  fDirZ = dz;
-  if (Drapeau(vertical)) OptionVerticale();
-  fDirX.Normer(lx);
-  fDirY.Normer(ly);
-  fDirZ.Normer(lz);
+  PoserAxes(*this, ligne, dx, dy, dz, Drapeau(vertical));
   fPasX = ligne;
-  fPasY = z0 ^ fPasX;
+  fPasY = dz ^ fPasX;
   fPasY.Normer(t);
 
   if (fn == kFnAccesLigneRepartie) {
@@ -179,45 +193,33 @@ int16_t Accessoire3D::FCreaAccesLigne(Historique* h) {
         longueur += w;
     }
     fNbRepX = NombreCopies(longueur, t);
-    fNbRepY = 1;
     // One copy stands at P1 with the given step; more are spread over the adjusted length.
     if (fNbRepX > 1) t = longueur / static_cast<double>(fNbRepX - 1);
   } else {
     fNbRepX = NombreCopies(longueur - w, t);
-    fNbRepY = 1;
   }
+  fNbRepY = 1;
   fPasX.Normer(t);
-  fPasZ = z0;
+  fPasZ = dz;
   fPasZ.Normer(t);
   fNbRepZ = 1;
   Modified();
   FlagOFF(kAccHuisserie);
-  return code;
+  return l.code;
 }
 
 int16_t Accessoire3D::FCreaAccesPlan(Historique* h) {
   Lecture l{h, GetBase()};
-  int16_t code = 0, c = 0;
-  const XPoint3 p1 = l.Pt(1, &c);
-  code |= c;
-  const XPoint3 p2 = l.Pt(2, &c);
-  code |= c;
-  const XPoint3 p3 = l.Pt(3, &c);
-  code |= c;
-  const XVecteur3 dx = l.Vec(4, &c);
-  code |= c;
-  const XVecteur3 dy = l.Vec(5, &c);
-  code |= c;
-  const XVecteur3 dz = l.Vec(6, &c);
-  code |= c;
-  const double orientation = l.Param(1, &c) / 1000.0;
-  code |= c;
-  const double vertical = l.Param(3, &c);
-  code |= c;
-  const double tx = l.Param(4, &c);
-  code |= c;
-  const double ty = l.Param(5, &c);
-  code |= c;
+  const XPoint3 p1 = l.Pt(1);
+  const XPoint3 p2 = l.Pt(2);
+  const XPoint3 p3 = l.Pt(3);
+  const XVecteur3 dx = l.Vec(4);
+  const XVecteur3 dy = l.Vec(5);
+  const XVecteur3 dz = l.Vec(6);
+  const double orientation = l.Param(1) / 1000.0;
+  const double vertical = l.Param(3);
+  const double tx = l.Param(4);
+  const double ty = l.Param(5);
 
   XPoint3 mn, mx;
   if (!BoiteLibrairie(&mn, &mx) || tx == 0.0 || ty == 0.0 || !std::isfinite(tx) ||
@@ -225,19 +227,12 @@ int16_t Accessoire3D::FCreaAccesPlan(Historique* h) {
     return 1;
   const XVecteur3 cote = p2 - p1;
   if (cote.EstVide()) return 1;
-  const double lx = dx.Norme(), ly = dy.Norme(), lz = dz.Norme();
   const double w = (fBoite[1] - fBoite[0]).Norme();
   const double d = (fBoite[3] - fBoite[0]).Norme();
 
   fOrigine = p1;
   fOrientation = orientation;
-  fDirZ = dz;
-  fDirX = cote;
-  fDirY = fDirZ ^ fDirX;
-  if (Drapeau(vertical)) OptionVerticale();
-  fDirX.Normer(lx);
-  fDirY.Normer(ly);
-  fDirZ.Normer(lz);
+  PoserAxes(*this, cote, dx, dy, dz, Drapeau(vertical));
   fPasX = cote;
   fPasY = p3 - p2;
   fNbRepX = NombreCopies(fPasX.Norme() - w, tx);
@@ -249,25 +244,19 @@ int16_t Accessoire3D::FCreaAccesPlan(Historique* h) {
   fNbRepZ = 1;
   Modified();
   FlagOFF(kAccHuisserie);
-  return code;
+  return l.code;
 }
 
 // The clicked distance gives the direction only: the sizes come from the proportions recorded
 // with the history (or, in an older history without them, from the Z vector's length).
 int16_t Accessoire3D::FCreaAcces2Pt(Historique* h) {
   Lecture l{h, GetBase()};
-  int16_t code = 0, c = 0;
-  fOrigine = l.Pt(1, &c);
-  code |= c;
-  const XPoint3 p2 = l.Pt(2, &c);
-  code |= c;
-  fDirZ = l.Vec(3, &c);
-  code |= c;
+  fOrigine = l.Pt(1);
+  const XPoint3 p2 = l.Pt(2);
+  fDirZ = l.Vec(3);
   const double lz = fDirZ.Norme();
-  fOrientation = l.Param(1, &c) / 1000.0;
-  code |= c;
-  const double vertical = l.Param(3, &c);
-  code |= c;
+  fOrientation = l.Param(1) / 1000.0;
+  const double vertical = l.Param(3);
   int16_t c4 = 0, c5 = 0, c6 = 0;
   const double sx = l.Param(4, &c4);
   const double sy = l.Param(5, &c5);
@@ -286,7 +275,7 @@ int16_t Accessoire3D::FCreaAcces2Pt(Historique* h) {
     fDirZ.Normer(sz);
   }
   Reinitialiser();
-  return code;
+  return l.code;
 }
 
 // Outline: the library's X size spans P1 to P2; Y lies square to X in the work plane on the side
@@ -294,21 +283,13 @@ int16_t Accessoire3D::FCreaAcces2Pt(Historique* h) {
 // insertion point: from a Y face of the box, or from its middle); Z takes the recorded height.
 int16_t Accessoire3D::FCreaAcces3Pt(Historique* h, uint8_t uniforme) {
   Lecture l{h, GetBase()};
-  int16_t code = 0, c = 0;
-  const XPoint3 p1 = l.Pt(1, &c);
-  code |= c;
-  const XPoint3 p2 = l.Pt(2, &c);
-  code |= c;
-  const XPoint3 p3 = l.Pt(3, &c);
-  code |= c;
-  const XVecteur3 dz = l.Vec(4, &c);
-  code |= c;
-  l.Param(1, &c);
-  code |= c;
-  l.Param(2, &c);
-  code |= c;
-  const double hauteur = l.Param(3, &c);
-  code |= c;
+  const XPoint3 p1 = l.Pt(1);
+  const XPoint3 p2 = l.Pt(2);
+  const XPoint3 p3 = l.Pt(3);
+  const XVecteur3 dz = l.Vec(4);
+  l.Param(1);
+  l.Param(2);
+  const double hauteur = l.Param(3);
 
   XPoint3 mn, mx;
   if (!BoiteLibrairie(&mn, &mx)) return 1;
@@ -340,7 +321,7 @@ int16_t Accessoire3D::FCreaAcces3Pt(Historique* h, uint8_t uniforme) {
   fDirZ.Normer(hauteur);
   if (fDirX.EstVide() || fDirY.EstVide() || fDirZ.EstVide()) return 1;
   Reinitialiser();
-  return code;
+  return l.code;
 }
 
 // =============================================================================================
@@ -360,13 +341,9 @@ int16_t Accessoire3D::FCreaHuisserie(Historique* h) {
   if (e == nullptr || e->GetType() != kTypeOuverture) return -1;
   const auto* ouverture = static_cast<const BlocGeo*>(e);
   Lecture l{h, GetBase()};
-  int16_t code = 0, c = 0;
-  fOrigine = l.Pt(1, &c);
-  code |= c;
-  fOrientation = l.Param(1, &c) / 1000.0;
-  code |= c;
-  const double echelle = l.Param(3, &c);
-  code |= c;
+  fOrigine = l.Pt(1);
+  fOrientation = l.Param(1) / 1000.0;
+  const double echelle = l.Param(3);
   FlagON(kAccHuisserie);
   fDirX = ouverture->GetPtBas(1) - ouverture->GetPtBas(0);
   fDirY = ouverture->GetPtBas(3) - ouverture->GetPtBas(0);
@@ -379,7 +356,7 @@ int16_t Accessoire3D::FCreaHuisserie(Historique* h) {
   fNbRepX = fNbRepY = fNbRepZ = 1;
   if (Is(kAccMiroir)) fDirX = -fDirX;
   Modified();
-  return code;
+  return l.code;
 }
 
 void Accessoire3D::RotHui(uint32_t k) {

@@ -3,6 +3,7 @@
 // reference point, edge and face to a position, the point-in-block test and region selection.
 #include <cmath>
 
+#include "elements/building/AffichageCommun.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/Section.h"
 #include "foundation/Palette.h"
@@ -53,24 +54,6 @@ int32_t FaceDeSectionProche(const BlocGeo& bloc, TDessin* device, const XPoint3&
 }
 
 bool Exclue(uint32_t exclusion, int32_t f) { return f >= 0 && f < 32 && (exclusion >> f) & 1u; }
-
-// A drawing sink that only notes whether it received anything.
-class SinkDansPlan : public ProcDessin {
- public:
-  SinkDansPlan(TDessin* d, uint8_t* recu) : ProcDessin(d, kModeExplosion), fRecu(recu) {}
-  int16_t ActionSeg(const XPoint3&, const XPoint3&) override {
-    *fRecu = 1;
-    return 0;
-  }
-  int16_t ActionPnt(const XPoint3&) override {
-    *fRecu = 1;
-    return 0;
-  }
-  void ActionPlume(uint32_t, uint32_t, uint32_t, uint32_t) override {}
-
- private:
-  uint8_t* fRecu;
-};
 
 }  // namespace
 
@@ -167,12 +150,7 @@ int16_t BlocGeo::DoExplosionGreen(ProcDessin& sink) const {
   return 0;
 }
 
-int16_t BlocGeo::CoupeGreen(TDessin* device) {
-  uint8_t recu = 0;
-  SinkDansPlan sink(device, &recu);
-  DoExplosionGreen(sink);
-  return recu;
-}
+int16_t BlocGeo::CoupeGreen(TDessin* device) { return CoupeGreenPar(*this, device); }
 
 // The visible edges stand in for the block's faces and edges until the perspective's explosion
 // of blocks with their openings cut out exists; the openings follow.
@@ -213,44 +191,17 @@ int16_t Bloc::DoExplosionGreen(ProcDessin& sink) const {
   return 0;
 }
 
-int16_t Bloc::CoupeGreen(TDessin* device) {
-  uint8_t recu = 0;
-  SinkDansPlan sink(device, &recu);
-  DoExplosionGreen(sink);
-  return recu;
-}
+int16_t Bloc::CoupeGreen(TDessin* device) { return CoupeGreenPar(*this, device); }
 
 // =============================================================================================
 // Picking
 
 int32_t Bloc::CoinProche(XPoint3* p) {
-  double meilleure = kLoin;
-  int32_t indice = 0;
-  for (uint32_t i = 0; i <= 26; ++i) {
-    XPoint3 q;
-    GetPt(&q, i);
-    const double d = (q - *p).Norme();
-    if (d < meilleure) {
-      meilleure = d;
-      indice = static_cast<int32_t>(i);
-    }
-  }
-  return indice;
+  return IndiceProche(*p, 27, [this](XPoint3* q, uint32_t i) { GetPt(q, i); });
 }
 
 int32_t Bloc::CoinProche8(XPoint3* p) {
-  double meilleure = kLoin;
-  int32_t indice = 0;
-  for (uint32_t i = 0; i < 8; ++i) {
-    XPoint3 q;
-    GetPt8(&q, i);
-    const double d = (q - *p).Norme();
-    if (d < meilleure) {
-      meilleure = d;
-      indice = static_cast<int32_t>(i);
-    }
-  }
-  return indice;
+  return IndiceProche(*p, 8, [this](XPoint3* q, uint32_t i) { GetPt8(q, i); });
 }
 
 // On a device, an edge counts by where its line crosses the working plane (edges parallel to

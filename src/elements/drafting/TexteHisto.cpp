@@ -35,6 +35,23 @@ int16_t AttacheDirection(double dx, double dy) {
   }
 }
 
+// The vectors of a text lying level in a plane: the width r * h along the plane's X direction, the
+// height h along its Y.
+void VecteursNiveau(const XPlan& plan, double hauteur, double r, XVecteur3* largeur,
+                    XVecteur3* haut) {
+  XVecteur3 x, y;
+  plan.GetVecDir(x, y);
+  *largeur = x.Normer(r * hauteur);
+  *haut = y.Normer(hauteur);
+}
+
+// What a construction answers once its text is laid out: -1 when the text is longer than its
+// record holds or has no width, else the code of its reads.
+int16_t Reponse(const Texte& texte, int16_t code) {
+  if (texte.Length() > kTailleChaineTexte - 1 || texte.VecLargeurStocke().EstVide()) return -1;
+  return code;
+}
+
 }  // namespace
 
 // The layout of the new geometry (vectors to the style height, drawing origin); the box itself is
@@ -74,14 +91,10 @@ int16_t Texte::FCreaTxt1Pt(Historique* h) {
   fOrigine = l.Pt(2);
   double hauteur = 0.0, r = 1.0;
   HauteurConstruction(h, &hauteur, &r);
-  XVecteur3 x, y;
-  XPlan(fOrigine, n).GetVecDir(x, y);
-  fVecLargeur = x.Normer(r * hauteur);
-  fVecHauteur = y.Normer(hauteur);
+  VecteursNiveau(XPlan(fOrigine, n), hauteur, r, &fVecLargeur, &fVecHauteur);
   Modified();
   Disposer();
-  if (Length() > kTailleChaineTexte - 1 || fVecLargeur.EstVide()) return -1;
-  return l.code;
+  return Reponse(*this, l.code);
 }
 
 // The direction point only chooses the attach point; the vectors are those of 1400.
@@ -101,13 +114,10 @@ int16_t Texte::FCreaTxtLTexte(Historique* h) {
     Modified();
     fAttachPt = attache;
   }
-  plan.GetVecDir(x, y);
-  fVecLargeur = x.Normer(r * hauteur);
-  fVecHauteur = y.Normer(hauteur);
+  VecteursNiveau(plan, hauteur, r, &fVecLargeur, &fVecHauteur);
   Modified();
   Disposer();
-  if (Length() > kTailleChaineTexte - 1 || fVecLargeur.EstVide()) return -1;
-  return l.code;
+  return Reponse(*this, l.code);
 }
 
 int16_t Texte::FCreaTxt2Pt(Historique* h) {
@@ -127,8 +137,7 @@ int16_t Texte::FCreaTxt2Pt(Historique* h) {
   fVecHauteur = (n ^ fVecLargeur).Normer(hauteur);
   Modified();
   Disposer();
-  if (Length() > kTailleChaineTexte - 1 || fVecLargeur.EstVide()) return -1;
-  return l.code;
+  return Reponse(*this, l.code);
 }
 
 // The label text comes from the room on every replay, through the drafting services; a room that
@@ -142,10 +151,7 @@ int16_t Texte::FCreaTxtPiece(Historique* h) {
   if (l.code != 0 || c == nullptr) return l.code != 0 ? l.code : -1;
   double hauteur = 0.0, r = 1.0;
   HauteurConstruction(h, &hauteur, &r);
-  XVecteur3 x, y;
-  XPlan(fOrigine, n).GetVecDir(x, y);
-  fVecLargeur = x.Normer(r * hauteur);
-  fVecHauteur = y.Normer(hauteur);
+  VecteursNiveau(XPlan(fOrigine, n), hauteur, r, &fVecLargeur, &fVecHauteur);
   ElemBase* piece =
       c->GetId1() != 0 && GetBase() != nullptr ? GetBase()->GetElemBase(c->GetId1()) : nullptr;
   auto* services = dynamic_cast<ServicesDessin*>(ServicesElements::Actifs());
@@ -159,6 +165,5 @@ int16_t Texte::FCreaTxtPiece(Historique* h) {
   }
   Modified();
   Disposer();
-  if (Length() > kTailleChaineTexte - 1 || fVecLargeur.EstVide()) return -1;
-  return 0;
+  return Reponse(*this, 0);
 }

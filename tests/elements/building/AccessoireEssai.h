@@ -20,6 +20,7 @@
 #include "foundation/TKivFile.h"
 #include "platform/Files.h"
 #include "platform/framework/Dialogs.h"
+#include "support/HistoriqueEssai.h"
 #include "support/TempHome.h"
 
 namespace accessoire_essai {
@@ -102,20 +103,14 @@ class BaseAccessoires : public building_essai::BaseBlocs {
   template <class Avant>
   uint32_t AjouterAccHisto(uint32_t lib, uint32_t fn, const std::vector<PntC>& points,
                            const std::vector<double>& params, int16_t* resultat, Avant avant) {
-    const uint32_t n = static_cast<uint32_t>(points.size());
-    const uint32_t m = static_cast<uint32_t>(params.size());
-    const uint32_t taille = sizeof(Accessoire3D) + Historique::GetTaille(n, m);
+    const uint32_t taille = sizeof(Accessoire3D) + kivtest::PlaceHistorique(points, params);
     int16_t r = 0;
     const uint32_t id = Ajouter(kTypeAccessoire3D, taille, [&](ElemBase* e) {
       auto* a = static_cast<Accessoire3D*>(e);
       a->SetBibID(lib);
       avant(a);
       e->SetTaille(taille);
-      Historique* h = nullptr;
-      e->GetNewHistorique(&h, fn, n, m);
-      for (uint32_t i = 0; i < n; ++i) h->SetPntC(points[i], i + 1);
-      for (uint32_t j = 0; j < m; ++j) h->SetParam(params[j], j + 1);
-      r = e->ExecuteHisto(h);
+      r = e->ExecuteHisto(kivtest::EcrireHistorique(e, fn, points, params));
     });
     if (resultat != nullptr) *resultat = r;
     return id;

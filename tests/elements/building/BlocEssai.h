@@ -15,6 +15,7 @@
 #include "elements/building/MultiFace.h"
 #include "foundation/BilanPers.h"
 #include "geometry/XPlan.h"
+#include "support/HistoriqueEssai.h"
 
 namespace building_essai {
 
@@ -86,16 +87,11 @@ class BaseBlocs : public ::testing::Test {
   // before it is added. Its ID (0 when the construction failed).
   uint32_t AjouterHisto(uint32_t fn, const std::vector<PntC>& points,
                         const std::vector<double>& params, int16_t* resultat = nullptr) {
-    const uint32_t n = static_cast<uint32_t>(points.size());
-    const uint32_t m = static_cast<uint32_t>(params.size());
-    const uint32_t taille = sizeof(Bloc) + Historique::GetTaille(n, m);
+    const uint32_t taille = sizeof(Bloc) + kivtest::PlaceHistorique(points, params);
     int16_t r = 0;
     const uint32_t id = Ajouter(kTypeBloc, taille, [&](ElemBase* e) {
       e->SetTaille(taille);
-      Historique* h = nullptr;
-      e->GetNewHistorique(&h, fn, n, m);
-      for (uint32_t i = 0; i < n; ++i) h->SetPntC(points[i], i + 1);
-      for (uint32_t j = 0; j < m; ++j) h->SetParam(params[j], j + 1);
+      kivtest::EcrireHistorique(e, fn, points, params);
       r = e->ExecuteHistos();
     });
     if (resultat != nullptr) *resultat = r;

@@ -14,6 +14,7 @@
 #include "foundation/FourCC.h"
 #include "foundation/TKivFile.h"
 #include "support/DocumentMemoire.h"
+#include "support/HistoriqueEssai.h"
 
 using building_essai::BaseBlocs;
 using building_essai::Libre;
@@ -99,17 +100,12 @@ TEST_F(DocumentBlocsTest, OpeningsAndMeshesSaveAndReadBackByteForByte) {
   Remplir();
   auto ouverture = [&](uint32_t mur, uint32_t fn, const std::vector<PntC>& points,
                        const std::vector<double>& params) {
-    const uint32_t n = static_cast<uint32_t>(points.size());
-    const uint32_t m = static_cast<uint32_t>(params.size());
-    const uint32_t taille = sizeof(Ouv) + Historique::GetTaille(n, m);
+    const uint32_t taille = sizeof(Ouv) + kivtest::PlaceHistorique(points, params);
     return Ajouter(kTypeOuverture, taille, [&](ElemBase* e) {
       static_cast<Ouv*>(e)->IOuv(&base, nullptr, 0, mur);
       static_cast<Ouv*>(e)->SetOuvSansTab(fn == kFnOuvVert);
       e->SetTaille(taille);
-      Historique* h = nullptr;
-      e->GetNewHistorique(&h, fn, n, m);
-      for (uint32_t i = 0; i < n; ++i) h->SetPntC(points[i], i + 1);
-      for (uint32_t j = 0; j < m; ++j) h->SetParam(params[j], j + 1);
+      kivtest::EcrireHistorique(e, fn, points, params);
       EXPECT_EQ(e->ExecuteHistos(), 0);
     });
   };

@@ -22,6 +22,7 @@
 #include "hiddenline/VolBloc.h"
 #include "render/DessinEssai.h"
 #include "render/ServicesRendu.h"
+#include "support/HistoriqueEssai.h"
 #include "support/TempHome.h"
 
 using building_essai::BaseBlocs;
@@ -61,17 +62,12 @@ class OuvTest : public BaseBlocs {
   // An opening of the wall whose history is run once before it is added.
   uint32_t AjouterOuv(uint32_t fn, const std::vector<PntC>& points,
                       const std::vector<double>& params, int16_t* resultat = nullptr) {
-    const uint32_t n = static_cast<uint32_t>(points.size());
-    const uint32_t m = static_cast<uint32_t>(params.size());
-    const uint32_t taille = sizeof(Ouv) + Historique::GetTaille(n, m);
+    const uint32_t taille = sizeof(Ouv) + kivtest::PlaceHistorique(points, params);
     int16_t r = 0;
     const uint32_t id = Ajouter(kTypeOuverture, taille, [&](ElemBase* e) {
       static_cast<Ouv*>(e)->IOuv(&base, nullptr, 0, mur);
       e->SetTaille(taille);
-      Historique* h = nullptr;
-      e->GetNewHistorique(&h, fn, n, m);
-      for (uint32_t i = 0; i < n; ++i) h->SetPntC(points[i], i + 1);
-      for (uint32_t j = 0; j < m; ++j) h->SetParam(params[j], j + 1);
+      kivtest::EcrireHistorique(e, fn, points, params);
       r = e->ExecuteHistos();
     });
     if (resultat != nullptr) *resultat = r;

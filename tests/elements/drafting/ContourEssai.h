@@ -11,6 +11,7 @@
 #include "elements/drafting/Contour.h"
 #include "elements/drafting/ContourPiece.h"
 #include "render/ProcAction.h"
+#include "support/HistoriqueEssai.h"
 
 namespace dessin_essai {
 
@@ -65,18 +66,21 @@ class BaseContour : public BaseDessin {
                        uint32_t code = kTypeContour) {
     uint32_t place = code == kTypeContour ? sizeof(Contour) : sizeof(ContourPiece);
     for (const SousEl& s : bloc) place += 4 + 24 * static_cast<uint32_t>(s.pts.size());
-    return Ajouter(code, place, [&](ElemBase* e) {
-      auto* c = static_cast<Contour*>(e);
-      for (const SousEl& s : bloc) {
-        EXPECT_EQ(c->AddNewType(s.type, s.n), 0);
-        for (const XPoint3& p : s.pts) EXPECT_EQ(c->AddPt(&p), 0);
-      }
-      c->SetTaille(c->CalculTailleSansHist());
-      c->FlagOFF(kContourFerme | kContourRempli | kContourOption | kContourTrace |
-                 kContourCouleurInt);
-      c->FlagON(flags);
-      c->CalculEncombrement();
-    });
+    return Ajouter(
+        code, place,
+        [&](ElemBase* e) {
+          auto* c = static_cast<Contour*>(e);
+          for (const SousEl& s : bloc) {
+            EXPECT_EQ(c->AddNewType(s.type, s.n), 0);
+            for (const XPoint3& p : s.pts) EXPECT_EQ(c->AddPt(&p), 0);
+          }
+          c->SetTaille(c->CalculTailleSansHist());
+          c->FlagOFF(kContourFerme | kContourRempli | kContourOption | kContourTrace |
+                     kContourCouleurInt);
+          c->FlagON(flags);
+          c->CalculEncombrement();
+        },
+        true);
   }
 
   // A contour (or room) built by replaying a history with room for `points` points; its ID, the
@@ -85,36 +89,19 @@ class BaseContour : public BaseDessin {
                                const std::vector<double>& params, int16_t* resultat,
                                uint32_t points = 200,
                                uint32_t flags = kContourFerme | kContourTrace) {
-    const uint32_t n = static_cast<uint32_t>(pcs.size());
-    const uint32_t m = static_cast<uint32_t>(params.size());
     const uint32_t fixe = code == kTypeContour ? sizeof(Contour) : sizeof(ContourPiece);
-    const uint32_t total = fixe + 4 + 24 * points + Historique::GetTaille(n, m);
+    const uint32_t total = fixe + 4 + 24 * points + kivtest::PlaceHistorique(pcs, params);
     int16_t r = 0;
-    const uint32_t id = Ajouter(code, total, [&](ElemBase* e) {
-      e->FlagON(flags);
-      Historique* h = nullptr;
-      e->GetNewHistorique(&h, fn, n, m);
-      for (uint32_t i = 0; i < n; ++i) h->SetPntC(pcs[i], i + 1);
-      for (uint32_t j = 0; j < m; ++j) h->SetParam(params[j], j + 1);
-      e->SetTaille(static_cast<Contour*>(e)->CalculTailleSansHist() + h->GetTaille());
-      r = e->ExecuteHistos();
-    });
+    const uint32_t id = Ajouter(
+        code, total,
+        [&](ElemBase* e) {
+          e->FlagON(flags);
+          const Historique* h = kivtest::EcrireHistorique(e, fn, pcs, params);
+          e->SetTaille(static_cast<Contour*>(e)->CalculTailleSansHist() + h->GetTaille());
+          r = e->ExecuteHistos();
+        },
+        true);
     if (resultat != nullptr) *resultat = r;
-    return id;
-  }
-
-  template <class Init>
-  uint32_t Ajouter(uint32_t code, uint32_t place, Init init) {
-    base.Unlock();
-    void* lieu = base.GetNouveau(place);
-    EXPECT_NE(lieu, nullptr);
-    ElemBase* e = ConstruireElem(lieu, code);
-    e->IElemBase(&base, nullptr);
-    e->SetTailleMax(place);
-    init(e);
-    EXPECT_EQ(base.AjouterElement(e, 0, 0), 0);
-    const uint32_t id = e->GetID();
-    base.Unlock();
     return id;
   }
 

@@ -17,6 +17,7 @@
 #include "elements/drafting/CotationL.h"
 #include "foundation/Messages.h"
 #include "render/ProcAction.h"
+#include "support/HistoriqueEssai.h"
 
 namespace cotation_essai {
 
@@ -109,7 +110,6 @@ class BaseCotation : public dessin_essai::BaseDessin {
   uint32_t AjouterHistoCot(uint32_t code, uint32_t n, uint32_t fn, const std::vector<PntC>& points,
                            int16_t* resultat = nullptr, uint32_t place = 20000,
                            const char* modele = "^0") {
-    const uint32_t np = static_cast<uint32_t>(points.size());
     int16_t r = 0;
     const uint32_t id = Ajouter(code, place, [&](ElemBase* e) {
       uint32_t fixe = sizeof(CotationA);
@@ -120,10 +120,8 @@ class BaseCotation : public dessin_essai::BaseDessin {
       } else {
         static_cast<CotationA*>(e)->SetTexte(modele);
       }
-      e->SetTaille(fixe + Historique::GetTaille(np, 0));
-      Historique* h = nullptr;
-      e->GetNewHistorique(&h, fn, np, 0);
-      for (uint32_t i = 0; i < np; ++i) h->SetPntC(points[i], i + 1);
+      e->SetTaille(fixe + kivtest::PlaceHistorique(points));
+      kivtest::EcrireHistorique(e, fn, points);
       r = e->ExecuteHistos();
     });
     if (resultat != nullptr) *resultat = r;

@@ -18,6 +18,7 @@
 #include "foundation/BilanPers.h"
 #include "geometry/Geo3D.h"
 #include "geometry/XPlan.h"
+#include "support/HistoriqueEssai.h"
 
 namespace dessin_essai {
 
@@ -86,24 +87,20 @@ class BaseDessin : public ::testing::Test {
   uint32_t AjouterHisto(uint32_t code, uint32_t taille, uint32_t fn,
                         const std::vector<PntC>& points, const std::vector<double>& params,
                         int16_t* resultat = nullptr) {
-    const uint32_t n = static_cast<uint32_t>(points.size());
-    const uint32_t m = static_cast<uint32_t>(params.size());
-    const uint32_t total = taille + Historique::GetTaille(n, m);
+    const uint32_t total = taille + kivtest::PlaceHistorique(points, params);
     int16_t r = 0;
     const uint32_t id = Ajouter(code, total, [&](ElemBase* e) {
       e->SetTaille(total);
-      Historique* h = nullptr;
-      e->GetNewHistorique(&h, fn, n, m);
-      for (uint32_t i = 0; i < n; ++i) h->SetPntC(points[i], i + 1);
-      for (uint32_t j = 0; j < m; ++j) h->SetParam(params[j], j + 1);
-      r = e->ExecuteHisto(h);
+      r = e->ExecuteHisto(kivtest::EcrireHistorique(e, fn, points, params));
     });
     if (resultat != nullptr) *resultat = r;
     return id;
   }
 
+  // An element of the kind built in a new record of `place` bytes, set up by init and added; its
+  // ID. The record is then cut to the element's size, or keeps its whole room when garderPlace.
   template <class Init>
-  uint32_t Ajouter(uint32_t code, uint32_t place, Init init) {
+  uint32_t Ajouter(uint32_t code, uint32_t place, Init init, bool garderPlace = false) {
     base.Unlock();
     void* lieu = base.GetNouveau(place);
     EXPECT_NE(lieu, nullptr);
@@ -111,7 +108,7 @@ class BaseDessin : public ::testing::Test {
     e->IElemBase(&base, nullptr);
     e->SetTailleMax(place);
     init(e);
-    e->SetTailleMax(e->GetTaille());
+    if (!garderPlace) e->SetTailleMax(e->GetTaille());
     EXPECT_EQ(base.AjouterElement(e, 0, 0), 0);
     const uint32_t id = e->GetID();
     base.Unlock();

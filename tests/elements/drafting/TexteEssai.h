@@ -14,6 +14,7 @@
 #include "elements/drafting/Texte.h"
 #include "platform/gfx/FontService.h"
 #include "render/Fontes.h"
+#include "support/HistoriqueEssai.h"
 
 namespace dessin_essai {
 
@@ -56,20 +57,14 @@ class BaseTexte : public BaseDessin {
   uint32_t AjouterTexteHisto(uint32_t fn, const std::vector<PntC>& points,
                              const std::vector<double>& params, int16_t* resultat,
                              const std::function<void(Texte*)>& avant = nullptr) {
-    const uint32_t n = static_cast<uint32_t>(points.size());
-    const uint32_t m = static_cast<uint32_t>(params.size());
-    const uint32_t total = sizeof(Texte) + Historique::GetTaille(n, m);
+    const uint32_t total = sizeof(Texte) + kivtest::PlaceHistorique(points, params);
     int16_t r = 0;
     const uint32_t id = Ajouter(kTypeTexte, total, [&](ElemBase* e) {
       auto* t = static_cast<Texte*>(e);
       t->SetTaille(total);
       t->SetStyleIndex(fStyle);
       if (avant) avant(t);
-      Historique* h = nullptr;
-      t->GetNewHistorique(&h, fn, n, m);
-      for (uint32_t i = 0; i < n; ++i) h->SetPntC(points[i], i + 1);
-      for (uint32_t j = 0; j < m; ++j) h->SetParam(params[j], j + 1);
-      r = t->ExecuteHisto(h);
+      r = t->ExecuteHisto(kivtest::EcrireHistorique(t, fn, points, params));
     });
     if (resultat != nullptr) *resultat = r;
     return id;
