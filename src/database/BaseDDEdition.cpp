@@ -253,9 +253,10 @@ int16_t BaseDD::CreerCotaL(CotationL* d, Projection* p) {
   return services != nullptr ? services->CreerCotaL(this, d, p) : -1;
 }
 
-int16_t BaseDD::CreerTexte(Texte*, Projection*) {
-  // Seam: needs the text element and the conversion sink of the projections.
-  return 0;
+// The text is the drafting folder's: its services explode it through the conversion sink.
+int16_t BaseDD::CreerTexte(Texte* t, Projection* p) {
+  ServicesElements* services = ServicesElements::Actifs();
+  return services != nullptr ? services->CreerTexte(this, t, p) : 0;
 }
 
 void BaseDD::GetDrawingAdd(BaseDD*, DFlag*, Projection*) {
