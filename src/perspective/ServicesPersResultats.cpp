@@ -160,7 +160,7 @@ void ServicesPersResultats::EcritTexte(PersFace& face, BaseDD* b, Projection* p)
   BaseDD* origineBase = face.GetAttribut().GetBase();
   ElemBase* origine = face.GetTexte();
   if (origine == nullptr || origine->GetType() != kTypeTexte) {
-    if (origine != nullptr) origineBase->Unlock();
+    if (origineBase != nullptr) origineBase->Unlock();
     return Bug(0, __LINE__, "PersFace");
   }
   Texte copie;
@@ -204,10 +204,9 @@ void ServicesPersResultats::EcritTexte(PersFace& face, BaseDD* b, Projection* p)
 void ServicesPersResultats::EcritCotation(PersFace& face, BaseDD* b, Projection* p) {
   BaseDD* origineBase = face.GetAttribut().GetBase();
   ElemBase* origine = face.GetCotation();
-  if (origine == nullptr) return;
-  const uint32_t type = origine->GetType();
+  const uint32_t type = origine != nullptr ? origine->GetType() : 0;
   if (type != kTypeCotationL && type != kTypeCotationA) {
-    origineBase->Unlock();
+    if (origineBase != nullptr) origineBase->Unlock();
     return;
   }
   // Elements are copied as bytes; the copy is never destroyed as an object.
