@@ -232,7 +232,7 @@ int32_t BaseDD::Degrouper() {
 // ---------------------------------------------------------------------------------------------
 // Explosion of accessories and chained dimensions, and the conversion of dimensions and texts of
 // a perspective. They act on element kinds of the building and drafting folders and on the
-// projections; until those exist they change nothing.
+// projections, through the element services; until those answer they change nothing.
 
 void BaseDD::ExploseAcc3D(uint32_t) {
   // Seam: needs the 3D accessory (library database, repetitions, placement transform).
@@ -259,8 +259,9 @@ int16_t BaseDD::CreerTexte(Texte* t, Projection* p) {
   return services != nullptr ? services->CreerTexte(this, t, p) : 0;
 }
 
-void BaseDD::GetDrawingAdd(BaseDD*, DFlag*, Projection*) {
-  // Seam: needs the conversion sink of the projections.
+void BaseDD::GetDrawingAdd(BaseDD* source, DFlag* drawings, Projection* p) {
+  if (ServicesElements* services = ServicesElements::Actifs())
+    services->GetDrawingAdd(this, source, drawings, p);
 }
 
 void BaseDD::Isoler() {

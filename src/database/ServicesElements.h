@@ -16,6 +16,7 @@
 class BaseDD;
 class CotationA;
 class CotationL;
+class DFlag;
 class Texte;
 class ElemBase;
 class Projection;
@@ -108,6 +109,9 @@ class ServicesElements {
   // BaseDD::CreerTexte: a text exploded into the base along a projection; 0. Nothing is made
   // while no folder answers.
   virtual int16_t CreerTexte(BaseDD* base, Texte* texte, Projection* projection);
+  // BaseDD::GetDrawingAdd: the texts and dimensions of another base that show in one of the
+  // drawings, exploded into the base along a projection. Nothing while no folder answers.
+  virtual void GetDrawingAdd(BaseDD* base, BaseDD* source, DFlag* drawings, Projection* projection);
 
   // ---- Users of the styles ----
   // The texts and dimensions of a database that use the text style `id` (the dimension styles

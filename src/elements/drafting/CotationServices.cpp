@@ -10,6 +10,7 @@
 #include "elements/drafting/Drafting.h"
 #include "elements/drafting/ProcExploseElem.h"
 #include "elements/drafting/Texte.h"
+#include "foundation/DFlag.h"
 #include "params/ElemParam.h"
 #include "render/Projection.h"
 
@@ -175,4 +176,20 @@ int16_t ServicesDessin::CreerCotaA(BaseDD* base, CotationA* d, Projection* p) {
 int16_t ServicesDessin::CreerTexte(BaseDD* base, Texte* t, Projection* p) {
   if (base == nullptr || t == nullptr) return 0;
   return Exploser(base, *t, p);
+}
+
+void ServicesDessin::GetDrawingAdd(BaseDD* base, BaseDD* source, DFlag* drawings, Projection* p) {
+  if (base == nullptr || source == nullptr || source == base || drawings == nullptr) return;
+  const bool verrouillee = source->IsLocked();
+  for (uint32_t id = 1; id <= source->GetNbElem(); ++id) {
+    ElemBase* e = source->GetElemBase(id);
+    if (e == nullptr || e->Is(kElemTue)) continue;
+    if ((e->GetType() & 0xFF) != kBasCotation && e->GetType() != kTypeTexte) continue;
+    const DFlag dessins = e->GetDrawingFlag();
+    bool montre = false;
+    for (int16_t i = 0; i < 4; ++i)
+      montre = montre || (dessins.GetFlag(i) & drawings->GetFlag(i)) != 0;
+    if (montre) Exploser(base, *e, p);
+  }
+  if (!verrouillee) source->Unlock();
 }

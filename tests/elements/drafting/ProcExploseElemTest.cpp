@@ -178,3 +178,39 @@ TEST_F(ExploseElemTest, DimensionAcrossTheViewIsExploded) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drawing added to another database brings its live texts and dimensions that show in one of
+// the given drawings, laid along the projection; other kinds and drawings stay behind.
+TEST_F(ExploseElemTest, DrawingAddBringsTheTextsAndDimensionsOfTheDrawings) {
+  const auto dessins = [&](uint32_t id, uint32_t n) {
+    DFlag d;
+    d.SetOFF(1);
+    d.SetON(n);
+    base.GetElemBase(id)->SetDrawingFlags(d);
+    base.Unlock();
+  };
+  const uint32_t montre = AjouterTexte(u"oui", XPoint3(0, 0, 700));
+  dessins(montre, 2);
+  dessins(AjouterTexte(u"non", XPoint3()), 3);
+  dessins(AjouterSegment(XPoint3(), XPoint3(1, 0, 0)), 2);
+  const uint32_t tue = AjouterTexte(u"tue", XPoint3());
+  dessins(tue, 2);
+  base.GetElemBase(tue)->FlagON(kElemTue);
+  base.Unlock();
+
+  DFlag voulus;
+  voulus.SetOFF(1);
+  voulus.SetON(2);
+  ProjZ plan;
+  vue.GetDrawingAdd(&base, &voulus, &plan);
+  EXPECT_FALSE(base.IsLocked());
+  std::vector<ElemBase*> e = Elements();
+  ASSERT_EQ(e.size(), 1u);
+  ASSERT_EQ(e[0]->GetType(), kTypeTexte);
+  EXPECT_EQ(static_cast<Texte*>(e[0])->GetCharTexte(), "oui");
+  EXPECT_EQ(static_cast<Texte*>(e[0])->OrigineStockee().z, 0.0);
+}
+
+}  // namespace
