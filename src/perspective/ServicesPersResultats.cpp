@@ -180,6 +180,7 @@ void ServicesPersResultats::EcritTexte(PersFace& face, BaseDD* b, Projection* p)
   copie.SetIDFrereM(0);
   copie.SetIDFils(0);
   copie.SetNbUtilisation(0);
+  copie.SetDeces(0);
   copie.SetBase(b);
   copie.SetTaille(sizeof(Texte));
   copie.SetTailleMax(sizeof(Texte));

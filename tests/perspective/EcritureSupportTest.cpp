@@ -24,6 +24,7 @@
 #include "hiddenline/PersFac.h"
 #include "params/ElemParam.h"
 #include "perspective/ServicesPersResultats.h"
+#include "platform/Memory.h"
 #include "platform/gfx/FontService.h"
 #include "render/Fontes.h"
 #include "render/ProjAxo.h"
@@ -259,8 +260,20 @@ TEST_F(EcritureSupportTest, DimensionFaces) {
   EXPECT_EQ(gBilanPers.GetNbBug(), 0);
 }
 
-// A text face whose origin is not a text, or that has none, reports anomaly 0 and writes nothing.
+// A text face whose origin is not a text, or that has none, or for which the drawing has no room
+// reports anomaly 0 and writes nothing.
 TEST_F(EcritureSupportTest, TextFaceWithoutATextReportsAnomalyZero) {
+  {
+    PersFace f;
+    Face(f, AjouterTexte("Plan"), PersFace::kFaceTexte);
+    platform::ScopedAllocationLimit plein(0);
+    f.GetBDD(&vue);
+    EXPECT_EQ(vue.GetNbElem(), 0u);
+    EXPECT_EQ(gBilanPers.GetNbBug(), 1);
+    EXPECT_EQ(gBilanPers.GetCode(0), 0);
+    EXPECT_FALSE(modele.IsLocked());
+    EXPECT_FALSE(vue.IsLocked());
+  }
   for (uint32_t id : {AjouterSegment(), 0u}) {
     gBilanPers.RAZGenerale();
     PersFace f;
