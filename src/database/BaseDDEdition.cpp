@@ -232,7 +232,7 @@ int32_t BaseDD::Degrouper() {
 // ---------------------------------------------------------------------------------------------
 // Explosion of accessories and chained dimensions, and the conversion of dimensions and texts of
 // a perspective. They act on element kinds of the building and drafting folders and on the
-// projections; until those exist they change nothing.
+// projections, through the element services; until those answer they change nothing.
 
 void BaseDD::ExploseAcc3D(uint32_t) {
   // Seam: needs the 3D accessory (library database, repetitions, placement transform).
@@ -253,13 +253,15 @@ int16_t BaseDD::CreerCotaL(CotationL* d, Projection* p) {
   return services != nullptr ? services->CreerCotaL(this, d, p) : -1;
 }
 
-int16_t BaseDD::CreerTexte(Texte*, Projection*) {
-  // Seam: needs the text element and the conversion sink of the projections.
-  return 0;
+// The text is the drafting folder's: its services explode it through the conversion sink.
+int16_t BaseDD::CreerTexte(Texte* t, Projection* p) {
+  ServicesElements* services = ServicesElements::Actifs();
+  return services != nullptr ? services->CreerTexte(this, t, p) : 0;
 }
 
-void BaseDD::GetDrawingAdd(BaseDD*, DFlag*, Projection*) {
-  // Seam: needs the conversion sink of the projections.
+void BaseDD::GetDrawingAdd(BaseDD* source, DFlag* drawings, Projection* p) {
+  if (ServicesElements* services = ServicesElements::Actifs())
+    services->GetDrawingAdd(this, source, drawings, p);
 }
 
 void BaseDD::Isoler() {

@@ -55,6 +55,8 @@ void ServicesElements::CotationGetPoints(ElemBase*, XPoint3*, XPoint3*) {}
 void ServicesElements::ExploseCotationL(BaseDD*, uint32_t) {}
 int16_t ServicesElements::CreerCotaL(BaseDD*, CotationL*, Projection*) { return -1; }
 int16_t ServicesElements::CreerCotaA(BaseDD*, CotationA*, Projection*) { return -1; }
+int16_t ServicesElements::CreerTexte(BaseDD*, Texte*, Projection*) { return 0; }
+void ServicesElements::GetDrawingAdd(BaseDD*, BaseDD*, DFlag*, Projection*) {}
 int32_t ServicesElements::CompterStyleTexte(BaseDD*, uint32_t) { return 0; }
 int32_t ServicesElements::CompterStyleCotation(BaseDD*, uint32_t) { return 0; }
 int32_t ServicesElements::CompterStyleHachure(BaseDD*, uint32_t) { return 0; }

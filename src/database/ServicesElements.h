@@ -16,6 +16,8 @@
 class BaseDD;
 class CotationA;
 class CotationL;
+class DFlag;
+class Texte;
 class ElemBase;
 class Projection;
 class XPlan;
@@ -104,6 +106,12 @@ class ServicesElements {
   // projection; 0, or -1 without room. -1 while no folder answers.
   virtual int16_t CreerCotaL(BaseDD* base, CotationL* cotation, Projection* projection);
   virtual int16_t CreerCotaA(BaseDD* base, CotationA* cotation, Projection* projection);
+  // BaseDD::CreerTexte: a text exploded into the base along a projection; 0. Nothing is made
+  // while no folder answers.
+  virtual int16_t CreerTexte(BaseDD* base, Texte* texte, Projection* projection);
+  // BaseDD::GetDrawingAdd: the texts and dimensions of another base that show in one of the
+  // drawings, exploded into the base along a projection. Nothing while no folder answers.
+  virtual void GetDrawingAdd(BaseDD* base, BaseDD* source, DFlag* drawings, Projection* projection);
 
   // ---- Users of the styles ----
   // The texts and dimensions of a database that use the text style `id` (the dimension styles

@@ -1,10 +1,18 @@
 #include "perspective/ServicesPersResultats.h"
 
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
 #include "database/BaseDD.h"
 #include "elements/building/MultiFace.h"
 #include "elements/drafting/Cercle.h"
+#include "elements/drafting/CotationA.h"
+#include "elements/drafting/CotationL.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
+#include "elements/drafting/Texte.h"
 #include "foundation/BilanPers.h"
 #include "hiddenline/Attribut.h"
 #include "hiddenline/PersFac.h"
@@ -135,8 +143,85 @@ void ServicesPersResultats::EcritFacePers(PersSur& face, BaseDD* b, Projection* 
       action.Init(b, p, &a, brosse);
       if (!face.DoExploseSousFacK(action)) Bug(772, __LINE__, "PersFace");
     }
+  } else if (quoi == EcritureFace::kTexte && face.GetType() == kTypePersFace) {
+    EcritTexte(static_cast<PersFace&>(face), b, p);
+  } else if (quoi == EcritureFace::kCotation && face.GetType() == kTypePersFace) {
+    EcritCotation(static_cast<PersFace&>(face), b, p);
   }
-  // Texts and dimensions are written back once the database creates them along a projection.
+}
+
+// Outline: the origin text is copied aside first (the result may be written into the database
+// that holds it, where making room moves it) and its list released; the copy takes the face's
+// frame and its own height. Without a projection a new text is registered in the base; with one
+// the copy, attach point 0, goes to the base's CreerTexte, which lays it along the projection.
+// The written text is a new element: it keeps neither the history nor the family links nor the
+// use count of its origin, which name elements of the origin's database.
+void ServicesPersResultats::EcritTexte(PersFace& face, BaseDD* b, Projection* p) {
+  BaseDD* origineBase = face.GetAttribut().GetBase();
+  ElemBase* origine = face.GetTexte();
+  if (origine == nullptr || origine->GetType() != kTypeTexte) {
+    if (origineBase != nullptr) origineBase->Unlock();
+    return Bug(0, __LINE__, "PersFace");
+  }
+  Texte copie;
+  copie = *static_cast<Texte*>(origine);
+  origineBase->Unlock();
+  const PTexte& cadre = face.GetPTexte();
+  const XPoint3 o = cadre.GetOrigine();
+  const XVecteur3 h = cadre.GetHaut(), l = cadre.GetBase();
+  copie.SetOrigine(&o);
+  copie.SetVecHauteur(&h);
+  copie.SetVecLargeur(&l);
+  copie.FlagON(kTexteHauteurPropre | kElemEncombrement);
+  copie.FlagOFF(kElemHistorique);
+  copie.SetIDPere(0);
+  copie.SetIDFrereP(0);
+  copie.SetIDMere(0);
+  copie.SetIDFrereM(0);
+  copie.SetIDFils(0);
+  copie.SetNbUtilisation(0);
+  copie.SetDeces(0);
+  copie.SetBase(b);
+  copie.SetTaille(sizeof(Texte));
+  copie.SetTailleMax(sizeof(Texte));
+  if (p != nullptr) {
+    copie.SetAttachPt(0);
+    b->CreerTexte(&copie, p);
+    return;
+  }
+  b->Unlock();
+  void* lieu = b->GetNouveau(sizeof(Texte));
+  if (lieu == nullptr) return Bug(0, __LINE__, "PersFace");
+  auto* t = new (lieu) Texte();
+  *t = copie;
+  // Registered as every other element of the result: no new user step.
+  b->AjouterElement(t, 0, 0);
+  b->Unlock();
+}
+
+// A linear dimension goes to the base's CreerCotaL, an angular one to CreerCotaA, along the
+// projection or, without one, the neutral projection; the face's matrix is not used. The
+// dimension's record is copied aside first, as for a text.
+void ServicesPersResultats::EcritCotation(PersFace& face, BaseDD* b, Projection* p) {
+  BaseDD* origineBase = face.GetAttribut().GetBase();
+  ElemBase* origine = face.GetCotation();
+  const uint32_t type = origine != nullptr ? origine->GetType() : 0;
+  if (type != kTypeCotationL && type != kTypeCotationA) {
+    if (origineBase != nullptr) origineBase->Unlock();
+    return;
+  }
+  // Elements are copied as bytes; the copy is never destroyed as an object.
+  const size_t taille = origine->GetTaille();
+  const size_t fixe = std::max(sizeof(CotationL), sizeof(CotationA));
+  std::vector<uint64_t> place((std::max(taille, fixe) + 7) / 8, 0);
+  std::memcpy(static_cast<void*>(place.data()), static_cast<const void*>(origine), taille);
+  origineBase->Unlock();
+  ProjRien neutre;
+  Projection* vers = p != nullptr ? p : &neutre;
+  if (type == kTypeCotationL)
+    b->CreerCotaL(reinterpret_cast<CotationL*>(place.data()), vers);
+  else
+    b->CreerCotaA(reinterpret_cast<CotationA*>(place.data()), vers);
 }
 
 void ServicesPersResultats::EcritFacette(PersSur& face, BaseDD* b, Projection* p) {

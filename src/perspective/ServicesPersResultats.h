@@ -1,6 +1,7 @@
 // What the hidden-line engine asks of the program once the element kinds exist: on top of the
 // stop request and the origin elements, the elements a result is written back as (segments,
-// circles and arcs, construction points, face meshes of edges and of visible faces).
+// circles and arcs, construction points, face meshes of edges and of visible faces, texts and
+// dimensions).
 #pragma once
 
 #include "render/ServicesRendu.h"
@@ -15,10 +16,15 @@ class ServicesPersResultats : public ServicesPersRendu {
   bool AjoutePntB(BaseDD* b, const XPoint3& p, double taille, const Attribut& a) override;
   Aretes EcritAretes(BaseDD* b, uint32_t taille, const XPoint3* extremites, int32_t nbAretes,
                      const Attribut& a) override;
-  // A face's visible quadrilaterals as one face mesh, or as hatched contours for a cut face.
+  // A face's visible quadrilaterals as one face mesh, or as hatched contours for a cut face; a
+  // text or dimension face as a new element made from its origin element, whole.
   void EcritFacePers(PersSur& face, BaseDD* b, Projection* p, EcritureFace quoi) override;
 
  private:
   // The plain facet: its mesh shrunk to its content and kept unless empty.
   void EcritFacette(PersSur& face, BaseDD* b, Projection* p);
+  // The origin text with the face's frame (anomaly 0 when the origin is no text or there is no
+  // room); the origin dimension through the base's dimension conversion.
+  void EcritTexte(PersFace& face, BaseDD* b, Projection* p);
+  void EcritCotation(PersFace& face, BaseDD* b, Projection* p);
 };

@@ -8,6 +8,9 @@
 #include "elements/drafting/CotationA.h"
 #include "elements/drafting/CotationL.h"
 #include "elements/drafting/Drafting.h"
+#include "elements/drafting/ProcExploseElem.h"
+#include "elements/drafting/Texte.h"
+#include "foundation/DFlag.h"
 #include "params/ElemParam.h"
 #include "render/Projection.h"
 
@@ -38,6 +41,15 @@ bool PlanParallele(const Cotation& d, const Projection& p) {
   XVecteur3 n;
   p.GetPlanProj(o, n);
   return d.GetNormal(0).EstParallele(n);
+}
+
+// The element's explosion made into elements of the base along the projection; 0.
+int16_t Exploser(BaseDD* base, ElemBase& e, Projection* p) {
+  base->Unlock();
+  ProcExploseElem sink(&e, base, p, nullptr);
+  e.DoExplosion(sink);
+  base->Unlock();
+  return 0;
 }
 
 }  // namespace
@@ -125,12 +137,12 @@ void ServicesDessin::ExploseCotationL(BaseDD* base, uint32_t id) {
 }
 
 // Outline: a dimension whose plane is parallel to the projection plane of an axonometry comes
-// over as a dimension of its kind, its points carried onto the projection plane; any other is to
-// be exploded into segments and texts through the projections' conversion sink, which does not
-// exist yet: nothing is made and the answer is 0.
+// over as a dimension of its kind, its points carried onto the projection plane; any other is
+// exploded into segments and texts of the base through the conversion sink. The dimension must
+// not lie in the base itself: making room there would move it.
 int16_t ServicesDessin::CreerCotaL(BaseDD* base, CotationL* d, Projection* p) {
   if (base == nullptr || d == nullptr || p == nullptr) return -1;
-  if (!PlanParallele(*d, *p) || p->EstDeTypeAxo() == 0) return 0;
+  if (!PlanParallele(*d, *p) || p->EstDeTypeAxo() == 0) return Exploser(base, *d, p);
   const uint32_t taille =
       static_cast<uint32_t>(sizeof(CotationL) + sizeof(SousCotL) * d->GetNbSousCotL());
   base->Unlock();
@@ -147,7 +159,7 @@ int16_t ServicesDessin::CreerCotaL(BaseDD* base, CotationL* d, Projection* p) {
 
 int16_t ServicesDessin::CreerCotaA(BaseDD* base, CotationA* d, Projection* p) {
   if (base == nullptr || d == nullptr || p == nullptr) return -1;
-  if (!PlanParallele(*d, *p) || p->EstDeTypeAxo() == 0) return 0;
+  if (!PlanParallele(*d, *p) || p->EstDeTypeAxo() == 0) return Exploser(base, *d, p);
   const uint32_t taille = static_cast<uint32_t>(sizeof(CotationA));
   base->Unlock();
   void* place = base->GetNouveau(taille);
@@ -159,4 +171,25 @@ int16_t ServicesDessin::CreerCotaA(BaseDD* base, CotationA* d, Projection* p) {
   const int16_t s = base->AjouterElement(c, 0, 0) == -1 ? -1 : 0;
   base->Unlock();
   return s;
+}
+
+int16_t ServicesDessin::CreerTexte(BaseDD* base, Texte* t, Projection* p) {
+  if (base == nullptr || t == nullptr) return 0;
+  return Exploser(base, *t, p);
+}
+
+void ServicesDessin::GetDrawingAdd(BaseDD* base, BaseDD* source, DFlag* drawings, Projection* p) {
+  if (base == nullptr || source == nullptr || source == base || drawings == nullptr) return;
+  const bool verrouillee = source->IsLocked();
+  for (uint32_t id = 1; id <= source->GetNbElem(); ++id) {
+    ElemBase* e = source->GetElemBase(id);
+    if (e == nullptr || e->Is(kElemTue)) continue;
+    if ((e->GetType() & 0xFF) != kBasCotation && e->GetType() != kTypeTexte) continue;
+    const DFlag dessins = e->GetDrawingFlag();
+    bool montre = false;
+    for (int16_t i = 0; i < 4; ++i)
+      montre = montre || (dessins.GetFlag(i) & drawings->GetFlag(i)) != 0;
+    if (montre) Exploser(base, *e, p);
+  }
+  if (!verrouillee) source->Unlock();
 }

@@ -44,6 +44,13 @@ class ServicesDessin : public ServicesBatiment {
   void ExploseCotationL(BaseDD* base, uint32_t id) override;
   int16_t CreerCotaL(BaseDD* base, CotationL* cotation, Projection* projection) override;
   int16_t CreerCotaA(BaseDD* base, CotationA* cotation, Projection* projection) override;
+  // The text exploded into the base through the conversion sink (a text per line, the frame's
+  // segments); it must not lie in the base itself.
+  int16_t CreerTexte(BaseDD* base, Texte* texte, Projection* projection) override;
+  // Every live text and dimension of the source that shows in one of the drawings, exploded into
+  // the base; nothing when the source is the base itself.
+  void GetDrawingAdd(BaseDD* base, BaseDD* source, DFlag* drawings,
+                     Projection* projection) override;
 };
 
 // The live dimensions of the base whose dimension style takes the text style id.
