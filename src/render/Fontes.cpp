@@ -234,6 +234,20 @@ int16_t MesurerTexteTourne(const char* font, double size, double degrees,
   return 0;
 }
 
+std::string PoliceDuStyle(const StyleTexte& style) {
+  const char* autre = style.GetPoliceName(style.GetPlateForme() == 'D' ? 'M' : 'D');
+  for (const char* nom : {style.GetPoliceName(0), autre, "Liberation Serif"}) {
+    double a = 0.0, d = 0.0;
+    if (MetriquesPolice(nom, 20.0, &a, &d)) return nom;
+  }
+  return style.GetPoliceName(0);
+}
+
+double AvanceTexte(const char* font, double size, const std::u16string& text) {
+  if (gService == nullptr || font == nullptr) return 0.0;
+  return gService->textWidth(font, size, text);
+}
+
 void InstallerFontes(Fontes* fontes, const platform::gfx::FontService* service) {
   gFontes = fontes;
   gService = service;

@@ -12,6 +12,7 @@
 
 class DStack;
 class EShort;
+class StyleTexte;
 namespace platform::gfx {
 class FontService;
 }
@@ -78,6 +79,15 @@ struct FixedPt {
 // unknown font (corners unchanged).
 int16_t MesurerTexteTourne(const char* font, double size, double degrees,
                            const std::u16string& text, int32_t x, int32_t y, FixedPt corners[4]);
+
+// The font that measures and draws a style's texts: its font for its own platform, else its other
+// font, else the bundled serif face; the first of them the font service knows, the style's own
+// font when it knows none.
+std::string PoliceDuStyle(const StyleTexte& style);
+
+// Advance of the text in a font at a size (device units) through the installed font service; 0
+// without one or for an unknown font.
+double AvanceTexte(const char* font, double size, const std::u16string& text);
 
 // Makes `fontes` the program's table and `service` the source of font metrics; null arguments
 // empty them again.

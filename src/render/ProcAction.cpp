@@ -1,8 +1,10 @@
 // The sinks' base behaviour and the drawing sink: each primitive goes to the model device, pens
 // through SelectPen and SelectBrush, segments through the clipped DrawSeg, each in its own path
-// unless the element sent a path of its own.
+// unless the element sent a path of its own, texts through the device's model text drawing.
 #include "render/ProcAction.h"
 
+#include "hiddenline/EqListe.h"
+#include "platform/Text.h"
 #include "render/TDessin.h"
 
 int16_t ProcAction::ActionPathMoveTo(const XPoint3& p) {
@@ -83,10 +85,15 @@ int16_t ProcDessin::ActionArc(const XPoint3& start, const XPoint3& end, const XP
   return 0;
 }
 
-// Texts are laid out in the model by the device's text drawing, which comes with the model text;
-// until then a text draws nothing.
-int16_t ProcDessin::ActionTxt(const XPoint3&, const XVecteur3&, const XVecteur3&, double, double,
-                              const char*) {
+// A text hidden at its origin by the current clip list is left out whole.
+int16_t ProcDessin::ActionTxt(const XPoint3& origin, const XVecteur3& height,
+                              const XVecteur3& width, double lineSpacing, double paragraphWidth,
+                              const char* text) {
+  if (text == nullptr || height.Norme() == 0.0 || width.Norme() == 0.0) return 0;
+  EqListe* clip = device->GetClip();
+  if (clip != nullptr && clip->ExactVoirP(origin) == kCodeCA) return 0;
+  device->DrawText(origin, height, width, lineSpacing, paragraphWidth,
+                   platform::macRomanToUtf16(text));
   return 0;
 }
 

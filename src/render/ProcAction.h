@@ -83,6 +83,8 @@ class ProcDessin : public ProcAction {
   int16_t ActionFac4(const XPoint3&, const XPoint3&, const XPoint3&, const XPoint3&) override {
     return 0;
   }
+  // The device's model text drawing in its current text style (callers set it before the walk);
+  // nothing without height or width, or when the current clip list hides the origin.
   int16_t ActionTxt(const XPoint3& origin, const XVecteur3& height, const XVecteur3& width,
                     double lineSpacing, double paragraphWidth, const char* text) override;
   // 1 when elements send their working-plane section before their own outline.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "database/Photo.h"
 #include "geometry/PlanProj.h"
@@ -85,6 +86,14 @@ class TDessin : public TDessin2D {
   virtual void DrawCotationA(CotationA&) {}
   virtual void DrawCotationL(CotationL&) {}
   virtual void DrawTexte(Texte& texte);
+  // A text of the model in the device's current text style and pen colour: origin (the start of
+  // the first base line), height vector (its length is the character height), width vector (the
+  // direction of the lines), line spacing (0: one unit) and paragraph width (0: no wrapping; else
+  // the lines wrap at it and those not ended by a return are justified to it). Lines follow each
+  // other against the height vector; each is projected and drawn by DrawTextRc. Lines whose
+  // points leave the device range or whose size comes to nothing are skipped.
+  void DrawText(const XPoint3& origin, const XVecteur3& a, const XVecteur3& b, double s, double w,
+                const std::u16string& text);
   virtual void DrawAccessoire(Accessoire& acc, EqListe* clip);
   virtual void DrawCercle(Cercle& cercle);
   virtual void DrawContour(Contour& contour);

@@ -735,61 +735,131 @@ void TDessinDevice::ResetTextAttributs() {
     port->textSize(static_cast<int16_t>(fTailleEchelle));
 }
 
+namespace {
+
+// The characters of one line without the return that ends it.
+std::u16string LigneSansRetour(const platform::gfx::TextLayout* layout, uint32_t offset,
+                               uint32_t length) {
+  if (layout == nullptr || offset > layout->text.size()) return {};
+  std::u16string ligne = layout->text.substr(offset, length);
+  while (!ligne.empty() && (ligne.back() == 13 || ligne.back() == 10)) ligne.pop_back();
+  return ligne;
+}
+
+// The advance of a line as drawn: em size times the width factor, or the justified width.
+double AvanceLigne(const std::string& police, double size, double facteur,
+                   const std::u16string& ligne, double justifiee) {
+  const double naturelle = AvanceTexte(police.c_str(), size, ligne) * facteur;
+  return justifiee > naturelle ? justifiee : naturelle;
+}
+
+// Glyphs of a line on a surface. The base line starts at o and turns by `angle` radians
+// counter-clockwise; the glyphs stand on it with their upward stroke along o -> c: upright when c
+// is square above the base line, slanted otherwise, mirrored when c lies below it. `size` is the
+// em height in device units, `facteur` the width factor that widens the glyphs. A justified line
+// (`justifiee` wider than the line) has its inner spaces widened alike to reach that width, each
+// word drawn from its place.
+void TracerGlyphes(Surface& s, const DevPointReel& o, const DevPointReel& c, double size,
+                   double facteur, double angle, const std::string& police,
+                   const std::u16string& ligne, double justifiee) {
+  if (ligne.empty()) return;
+  const double ux = std::cos(angle), uy = -std::sin(angle);
+  const double vx = c.x - o.x, vy = c.y - o.y;
+  const double le_long = vx * ux + vy * uy;
+  const double haut = vx * uy - vy * ux;  // along the upward normal (uy, -ux)
+  double biais = 0.0, echelle = 1.0;
+  if (std::fabs(haut) > 1e-9) {
+    biais = -le_long / std::fabs(haut);
+    echelle = haut > 0 ? 1.0 : -1.0;
+  }
+  if (!(facteur > 0.0)) facteur = 1.0;
+  const double degres = angle * 360.0 / kDeuxPi;
+  auto montrer = [&](double x, const std::u16string& morceau) {
+    s.showText(o.x + ux * x, o.y + uy * x, degres, biais / facteur, echelle / facteur, police,
+               size * facteur, morceau);
+  };
+  size_t fin = ligne.size();
+  while (fin > 0 && ligne[fin - 1] == u' ') --fin;
+  int32_t espaces = 0;
+  for (size_t k = 0; k < fin; ++k) espaces += ligne[k] == u' ';
+  const double naturelle = AvanceTexte(police.c_str(), size, ligne.substr(0, fin)) * facteur;
+  if (justifiee <= naturelle || espaces == 0) {
+    montrer(0.0, ligne);
+    return;
+  }
+  const double surplus = (justifiee - naturelle) / espaces;
+  int32_t avant = 0;
+  for (size_t k = 0; k < fin;) {
+    if (ligne[k] == u' ') {
+      ++avant, ++k;
+      continue;
+    }
+    size_t e = k;
+    while (e < fin && ligne[e] != u' ') ++e;
+    const double x =
+        AvanceTexte(police.c_str(), size, ligne.substr(0, k)) * facteur + surplus * avant;
+    montrer(x, ligne.substr(k, e - k));
+    k = e;
+  }
+}
+
+}  // namespace
+
+// On a context the glyphs are always drawn; on a port only from 5 pixels up and for a line that
+// has an extent, else the marker b - origin - c stands for them.
 int16_t TDessinDevice::DrawTextRc(DevPointReel* origin, DevPointReel* b, DevPointReel* c,
                                   double size, double extent, double angle, double, uint8_t,
                                   const platform::gfx::TextLayout* layout, uint32_t offset,
                                   uint32_t length) {
   const StyleTexte* style = GetStyleTexteCourant();
-  const char* police = style != nullptr ? style->GetPoliceName(0) : "";
+  const std::string police = style != nullptr ? PoliceDuStyle(*style) : std::string();
+  const std::u16string ligne = LigneSansRetour(layout, offset, length);
+  const double justifiee = layout != nullptr ? layout->justifiedWidth : 0.0;
   if (fContexteCourant != nullptr) {
     ResetPen();
     fContexteCourant->selectFont("Times New Roman", size);
-    if (std::strcmp(police, fLastFontName) != 0) {
+    if (std::strcmp(police.c_str(), fLastFontName) != 0) {
       fContexteCourant->selectFont(police, size);
-      std::snprintf(fLastFontName, sizeof fLastFontName, "%s", police);
+      std::snprintf(fLastFontName, sizeof fLastFontName, "%s", police.c_str());
       fLastFontSize = static_cast<float>(size);
     } else if (static_cast<float>(size) != fLastFontSize) {
       fContexteCourant->setFontSize(size);
       fLastFontSize = static_cast<float>(size);
     }
-    const double theta =
-        Angle3Pt(XPoint2(b->x, b->y), XPoint2(origin->x, origin->y), XPoint2(c->x, c->y))
-            .GetAngleRadian() -
-        kDeuxPi / 4;
-    if (layout != nullptr && offset <= layout->text.size()) {
-      const std::u16string part = layout->text.substr(offset, length);
-      fContexteCourant->showText(origin->x, origin->y, angle * 180.0 / (kDeuxPi / 2),
-                                 std::sin(theta), std::cos(theta), police, size, part);
-    }
+    TracerGlyphes(*fContexteCourant, *origin, *c, size, extent, angle, police, ligne, justifiee);
     return 0;
   }
   Surface* port = Port();
   if (size >= 5 && extent != 0) {
     int16_t numero = 0;
-    if (gFontes == nullptr || gFontes->NameToRef(police, &numero) != 0) numero = 0;
+    if (gFontes == nullptr || gFontes->NameToRef(police.c_str(), &numero) != 0) numero = 0;
     SetTextAttibutes(numero, size, ToStyleTexteSysteme(style != nullptr ? style->GetFace() : 0), -1,
                      -1);
     ResetTextAttributs();
     if (port != nullptr)
       port->textMode(fWrMode == kModeInverseTexte ? platform::gfx::TextMode::kXor
                                                   : platform::gfx::TextMode::kOr);
-    if (angle == 0) {
-      if (fWrMode == kModeEfface) {
-        fCouleur = fCouleurFond != nullptr ? *fCouleurFond : ColorFromClut(15);
-        ResetPen();
-      }
-      if (port == nullptr) return 0;
-      port->moveTo(Arrondi(origin->x), Arrondi(origin->y));
-      if (style == nullptr || style->GetTypeEncadrement() != 1) {
-        const IntPoint pen = port->getPen();
-        const int32_t left = std::min(Arrondi(origin->x), pen.h) - 5;
-        const int32_t right = std::max(Arrondi(origin->x), pen.h) + 5;
-        const int32_t top = std::min(Arrondi(origin->y - size), pen.v) - 5;
-        const int32_t bottom = std::max(Arrondi(origin->y - size), pen.v) + 5;
-        port->framePoly({{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}});
-      }
-      return 0;
+    if (fWrMode == kModeEfface)
+      fCouleur = fCouleurFond != nullptr ? *fCouleurFond : ColorFromClut(15);
+    ResetPen();
+    if (port == nullptr) return 0;
+    port->moveTo(Arrondi(origin->x), Arrondi(origin->y));
+    // The port's colour is its pen's: the glyphs are filled with it.
+    const platform::gfx::RGB16 couleur = Large(fCouleur);
+    port->saveState();
+    port->setFillColour(couleur.red / 65535.0, couleur.green / 65535.0, couleur.blue / 65535.0,
+                        1.0);
+    TracerGlyphes(*port, *origin, *c, size, extent, angle, police, ligne, justifiee);
+    port->restoreState();
+    if (angle == 0 && (style == nullptr || style->GetTypeEncadrement() != 1)) {
+      const double fin = origin->x + AvanceLigne(police, size, extent, ligne, justifiee);
+      const int32_t left = std::min(Arrondi(origin->x), Arrondi(fin)) - 5;
+      const int32_t right = std::max(Arrondi(origin->x), Arrondi(fin)) + 5;
+      const int32_t top = Arrondi(origin->y - size) - 5;
+      const int32_t bottom = Arrondi(origin->y) + 5;
+      port->framePoly({{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}});
     }
+    return 0;
   }
   DevPointReel marque[3] = {*b, *origin, *c};
   DrawPLineRc(marque, 3);

@@ -65,9 +65,13 @@ class TDessinDevice : public TObject {
   virtual int16_t ReleaseDrawPort(platform::gfx::Surface* port, uint8_t);
   virtual void FillRectRc(DevRectReel* r);
   virtual void DrawPLineRc(DevPointReel* points, uint16_t n);
-  // Characters offset .. offset + length - 1 of a laid-out line: origin of the base line, b and c
-  // whose angle at the origin gives the slant, text height and extent in device units, rotation of
-  // the line in radians.
+  // Characters offset .. offset + length - 1 of a laid-out line (its ending return left out), as
+  // glyphs in the current text style's font and the pen colour: origin of the base line, b the
+  // end of the line's width and c the end of its height vector (their angle at the origin gives
+  // the slant; c below the base line mirrors the glyphs), text height (em) in device units, width
+  // factor (widens the glyphs; 0 on a port: no extent), rotation of the line in radians, baseline
+  // and height angles and mirrored flag (not read). On a port a line under 5 pixels or without
+  // extent is its marker b - origin - c.
   virtual int16_t DrawTextRc(DevPointReel* origin, DevPointReel* b, DevPointReel* c, double size,
                              double extent, double angle, double, uint8_t,
                              const platform::gfx::TextLayout* layout, uint32_t offset,

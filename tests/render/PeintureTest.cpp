@@ -1,6 +1,7 @@
 // One drawing made through the plane device, recorded and painted: the recording shows the pens it
 // was made with, and the painted image matches the expected image in tests/data within a
-// tolerance (on failure the actual image is written beside the build). Also the Qt font service.
+// tolerance (on failure the actual image is written beside the build). Also the Qt font service,
+// and texts painted by the model device in the installed fonts.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -12,6 +13,9 @@
 #include "platform/gfx/Recorder.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtSurface.h"
+#include "render/Fontes.h"
+#include "render/ProcAction.h"
+#include "render/TDessin.h"
 #include "render/TDessin2D.h"
 
 namespace {
@@ -112,6 +116,76 @@ TEST(Peinture, QtFontServiceKnowsTheInstalledFamilies) {
   EXPECT_GT(fonts.textWidth("Liberation Serif", 100, u"MM"),
             fonts.textWidth("Liberation Serif", 100, u"ii"));
   EXPECT_FALSE(fonts.metrics("No Such Family", 10, &ascent, &descent));
+}
+
+// The ink of a painted picture: dark pixels, and the box around them.
+struct Encre {
+  int n = 0, xmin = 1 << 20, ymin = 1 << 20, xmax = -1, ymax = -1;
+  explicit Encre(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 128) {
+          ++n;
+          xmin = std::min(xmin, x), xmax = std::max(xmax, x);
+          ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+        }
+  }
+};
+
+// A text sent to the drawing sink is painted in the installed serif face that stands in for its
+// style's fonts, 40 pixels high, as wide as the font service measures it, reading along its
+// width vector: across the picture, or up it.
+TEST(Peinture, TextPaintedWhereItsVectorsPutIt) {
+  int argc = 1;
+  char name[] = "test_render";
+  char* argv[] = {name, nullptr};
+  QGuiApplication app(argc, argv);
+  const platform::QtFonts fonts;
+  Fontes table;
+  table.Init(fonts);
+  InstallerFontes(&table, &fonts);
+  AllouerBuffersFillArea(2000);
+  const double avance = AvanceTexte("Liberation Serif", 40, u"HHHH");
+  ASSERT_GT(avance, 80);
+  struct Cas {
+    XVecteur3 hauteur, largeur;
+    // The expected ink box: the line's extent along x and y from the origin (50, 250).
+    double x0, x1, y0, y1;
+  } cas[] = {{XVecteur3(0, 4000, 0), XVecteur3(100, 0, 0), 0, avance, -40, 0},
+             {XVecteur3(-4000, 0, 0), XVecteur3(0, 100, 0), -40, 0, -avance, 0}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.x1);
+    platform::QtSurface surface(300, 300);
+    gUseQuartz = true;
+    TDessin d;
+    ASSERT_EQ(d.ITDessinDevice(nullptr, 0, 0), 0);
+    d.GetDrawPort(&surface, 0);
+    d.SetDrawArea(300, 300);
+    ASSERT_EQ(d.MiseAJourClipVol(), 0);
+    ASSERT_EQ(d.SelectPhoto(0), 0);
+    const XPoint2 centre(0, 0);
+    d.SetScale(&centre, 1, 100, 0);  // a pixel for 100 units; the origin at (150, 150)
+    d.BeginDrawing(1);
+    ProcDessin sink(&d, kModeTrace);
+    sink.ActionPlume(0, 0, 0x000000, 0);
+    sink.ActionTxt(XPoint3(-10000, -10000, 0), c.hauteur, c.largeur, 0, 0, "HHHH");
+    d.EndDrawing(nullptr);
+    d.ReleaseDrawPort(&surface, 0);
+    gUseQuartz = false;
+    surface.painter().end();
+    const Encre e(surface.image().convertToFormat(QImage::Format_RGB32));
+    ASSERT_GT(e.n, 200);
+    // Capitals stand on the base line and reach two thirds of the height or more; the run ends
+    // within a few pixels of the measured advance.
+    const double ox = 50, oy = 250;
+    EXPECT_GE(e.xmin, ox + c.x0 - 4);
+    EXPECT_LE(e.xmax, ox + c.x1 + 4);
+    EXPECT_GE(e.ymin, oy + c.y0 - 4);
+    EXPECT_LE(e.ymax, oy + c.y1 + 4);
+    EXPECT_GE(e.xmax - e.xmin + 1, c.x1 - c.x0 > 40.5 ? 0.85 * (c.x1 - c.x0) : 24.0);
+    EXPECT_GE(e.ymax - e.ymin + 1, c.y1 - c.y0 > 40.5 ? 0.85 * (c.y1 - c.y0) : 24.0);
+  }
+  InstallerFontes(nullptr, nullptr);
 }
 
 }  // namespace

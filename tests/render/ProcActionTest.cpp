@@ -11,6 +11,10 @@
 #include "database/ElemD.h"
 #include "database/EnvironnementTrv.h"
 #include "database/Groupe.h"
+#include "database/StyleTexte.h"
+#include "hiddenline/EqListe.h"
+#include "platform/gfx/FontService.h"
+#include "render/Fontes.h"
 #include "render/ServicesRendu.h"
 
 using namespace dessin_essai;
@@ -96,6 +100,114 @@ TEST_F(Modele, DrawingSinkSetsThePenAndDrawsPointsAndCircles) {
   sink.ActionFac4T(p, p, p, XPoint3(1, 1, 1));
   sink.ActionTxt(p, XVecteur3(0, 1000, 0), XVecteur3(0, 0, 0), 0, 0, "x");
   EXPECT_TRUE(port.log().empty());
+}
+
+// The drawing sink's texts on the plan view's port (1 pixel for 5000 units around the origin),
+// with a font service whose characters advance half their size.
+struct Textes : Modele {
+  platform::gfx::FixedFonts service{{{"Times", 20}}};
+  Fontes fontes;
+  ProcDessin sink{nullptr, kModeTrace};
+  void SetUp() override {
+    Modele::SetUp();
+    ASSERT_EQ(d->SelectPhoto(0), 0);
+    d->SetPlanTravail(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+    fontes.Init(service);
+    InstallerFontes(&fontes, &service);
+    sink.device = d;
+    port.clearLog();
+  }
+  void TearDown() override {
+    InstallerFontes(nullptr, nullptr);
+    Modele::TearDown();
+  }
+  // A text 20 pixels high from the pixel (420, 290), 30 pixels between lines.
+  void Texte(const char* t, XVecteur3 h = XVecteur3(0, 100000, 0),
+             XVecteur3 w = XVecteur3(1000, 0, 0), double paragraphe = 0) {
+    sink.ActionTxt(XPoint3(100000, 50000, 0), h, w, 150000, paragraphe, t);
+  }
+};
+
+TEST_F(Textes, LinesFollowEachOtherInTheStyleFontAndPenColour) {
+  sink.ActionPlume(0, 0, 0xFF0000, 0);
+  Texte("Caf\x8E\rno\r");
+  const auto t = port.only("showText");
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[0].text, u"Caf\u00E9");  // Mac Roman turned to Unicode, the return left out
+  EXPECT_EQ(t[1].text, u"no");
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(t[i].args[0], 420, 1e-6);
+    EXPECT_NEAR(t[i].args[1], 290 + 30 * i, 1e-6);
+    EXPECT_NEAR(t[i].args[2], 0, 1e-9);  // reads along x
+    EXPECT_NEAR(t[i].args[3], 0, 1e-9);  // upright
+    EXPECT_NEAR(t[i].args[4], 1, 1e-9);
+    EXPECT_NEAR(t[i].fontSize, 20, 1e-6);
+    EXPECT_EQ(t[i].font, "Times");
+    EXPECT_EQ(std::vector<double>(t[i].fill, t[i].fill + 4), (std::vector<double>{1, 0, 0, 1}));
+  }
+}
+
+// Direction, mirror and width ratio come from the vectors and the style.
+TEST_F(Textes, DirectionMirrorAndWidthRatio) {
+  struct Cas {
+    XVecteur3 h, w;
+    double ratio, degres, echelle, taille;
+  } cas[] = {
+      {XVecteur3(0, 100000, 0), XVecteur3(1000, 0, 0), 2, 0, 0.5, 40},
+      {XVecteur3(-100000, 0, 0), XVecteur3(0, 1000, 0), 1, 90, 1, 20},
+      {XVecteur3(0, -100000, 0), XVecteur3(1000, 0, 0), 1, 0, -1, 20},
+      {XVecteur3(0, 100000, 0), XVecteur3(-1000, 0, 0), 1, 180, -1, 20},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.degres);
+    StyleTexte style;
+    style.SetLargeurSurHauteur(c.ratio);
+    d->SetStyleTexte(style);
+    port.clearLog();
+    Texte("ab", c.h, c.w);
+    const auto t = port.only("showText");
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_NEAR(t[0].args[2], c.degres, 1e-9);
+    EXPECT_NEAR(t[0].args[3], 0, 1e-9);
+    EXPECT_NEAR(t[0].args[4], c.echelle, 1e-9);
+    EXPECT_NEAR(t[0].fontSize, c.taille, 1e-6);
+  }
+}
+
+// With a paragraph width the lines wrap at it, and those not ended by a return spread their words
+// over it: "a b " and "cc" at 40 pixels (40 points at the breaker's 20 for a 20-unit height).
+TEST_F(Textes, ParagraphWidthWrapsAndJustifies) {
+  Texte("a b cc", XVecteur3(0, 100000, 0), XVecteur3(1000, 0, 0), 200000);
+  const auto t = port.only("showText");
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(t[0].text, u"a");
+  EXPECT_EQ(t[1].text, u"b");
+  EXPECT_EQ(t[2].text, u"cc");
+  EXPECT_NEAR(t[0].args[0], 420, 1e-6);
+  EXPECT_NEAR(t[1].args[0], 420 + 20 + 10, 1e-6);  // "a b" is 30 wide: its space takes 10 more
+  EXPECT_NEAR(t[2].args[0], 420, 1e-6);
+  EXPECT_NEAR(t[2].args[1], 320, 1e-6);
+}
+
+// Nothing for a text seen edge-on, without height or width, or hidden at its origin by the clip.
+TEST_F(Textes, NothingForTextsThatCannotShow) {
+  Texte("ab", XVecteur3(0, 0, 100000));
+  Texte("ab", XVecteur3(0, 0, 0));
+  Texte("ab", XVecteur3(0, 100000, 0), XVecteur3(0, 0, 0));
+  EXPECT_EQ(port.count("showText"), 0u);
+  d->SetTypeClip(kClipCoupe);
+  ASSERT_EQ(d->MiseAJourClipVol(), 0);
+  ASSERT_NE(d->GetClip(), nullptr);
+  const XPoint3 dessus(100000, 50000, 100000), dessous(100000, 50000, -100000);
+  const bool dessusCache = d->GetClip()->ExactVoirP(dessus) == kCodeCA;
+  ASSERT_NE(dessusCache, d->GetClip()->ExactVoirP(dessous) == kCodeCA);
+  sink.ActionTxt(dessusCache ? dessus : dessous, XVecteur3(0, 100000, 0), XVecteur3(1000, 0, 0), 0,
+                 0, "ab");
+  EXPECT_EQ(port.count("showText"), 0u);
+  sink.ActionTxt(dessusCache ? dessous : dessus, XVecteur3(0, 100000, 0), XVecteur3(1000, 0, 0), 0,
+                 0, "ab");
+  EXPECT_EQ(port.count("showText"), 1u);
 }
 
 TEST_F(Modele, PatternSinkMovesEachSegmentByTheCurrentOffset) {

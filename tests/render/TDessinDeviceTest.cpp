@@ -3,6 +3,8 @@
 // the device's text step.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "database/StyleTexte.h"
 #include "foundation/Palette.h"
 #include "platform/gfx/FontService.h"
@@ -246,23 +248,42 @@ struct Texte : Device {
     InstallerFontes(nullptr, nullptr);
     Device::TearDown();
   }
-  void Dessiner(double size, double angle) {
-    DevPointReel o{100, 100}, b{100, 90}, c{110, 100};
-    d->DrawTextRc(&o, &b, &c, size, 1, angle, 0, 0, &ligne, 4, 7);
+  // The line "porteur" from (100, 100), its width end 10 pixels along the base line, its height
+  // end c.
+  void Dessiner(double size, double angle, DevPointReel c = {100, 90}, double extent = 1) {
+    DevPointReel o{100, 100}, b{110, 100};
+    d->DrawTextRc(&o, &b, &c, size, extent, angle, 0, 0, &ligne, 4, 7);
   }
 };
 
-TEST_F(Texte, PortDrawsOnlyTheMarkerForSmallOrTurnedText) {
+TEST_F(Texte, PortDrawsGlyphsInThePenColourOrTheMarkerForSmallText) {
+  d->SelectPen(0, 0, 0xFF0000);
   Dessiner(4.9, 0);
-  EXPECT_EQ(Lignes(), (std::vector<V>{{100, 90, 100, 100}, {100, 100, 110, 100}}));
+  EXPECT_EQ(Lignes(), (std::vector<V>{{110, 100, 100, 100}, {100, 100, 100, 90}}));
+  EXPECT_EQ(port.count("showText"), 0u);
   port.clearLog();
-  Dessiner(12, 0.5);
+  Dessiner(12, 0, {100, 90}, 0);  // a line without extent
   EXPECT_EQ(port.count("lineTo"), 2u);
   port.clearLog();
-  Dessiner(12, 0);
+  Dessiner(12, 0.5);
   EXPECT_EQ(port.count("lineTo"), 0u);
   EXPECT_EQ(port.getTextFont(), 3);   // Geneva's number from the font table
   EXPECT_EQ(port.getTextSize(), 16);  // 12 pixels of ascent need a 16-pixel font
+  const auto textes = port.only("showText");
+  ASSERT_EQ(textes.size(), 1u);
+  EXPECT_EQ(textes[0].text, u"porteur");
+  EXPECT_EQ(textes[0].font, "Geneva");
+  // Turned half a radian; c straight up the screen leans against the turned base line.
+  EXPECT_EQ(textes[0].args[0], 100);
+  EXPECT_EQ(textes[0].args[1], 100);
+  EXPECT_NEAR(textes[0].args[2], 0.5 * 180 / 3.14159265358979323846, 1e-12);
+  EXPECT_NEAR(textes[0].args[3], -std::tan(0.5), 1e-12);
+  EXPECT_EQ(textes[0].args[4], 1);
+  EXPECT_EQ(textes[0].fontSize, 12);
+  EXPECT_EQ(std::vector<double>(textes[0].fill, textes[0].fill + 4), (V{1, 0, 0, 1}));
+  // The port's context state is left as it was.
+  EXPECT_EQ(port.count("saveState"), 1u);
+  EXPECT_EQ(port.count("restoreState"), 1u);
 }
 
 TEST_F(Texte, ContextSelectsTheDefaultFontThenOnlyWhatChanged) {
@@ -280,10 +301,53 @@ TEST_F(Texte, ContextSelectsTheDefaultFontThenOnlyWhatChanged) {
   ASSERT_EQ(textes.size(), 2u);
   EXPECT_EQ(textes[1].text, u"porteur");
   EXPECT_EQ(textes[1].font, "Geneva");  // the line keeps its style's font
-  // b straight above the origin and c along the base line: upright glyphs, no turn.
-  EXPECT_NEAR(textes[1].args[3], 0.0, 1e-12);
-  EXPECT_NEAR(textes[1].args[4], 1.0, 1e-12);
-  EXPECT_EQ(textes[1].args[2], 0);
+  EXPECT_EQ(textes[1].fontSize, 14);
+  // c straight above the origin: upright glyphs, no turn.
+  EXPECT_EQ(textes[1].args, (V{100, 100, 0, 0, 1}));
+}
+
+// The glyphs' upward stroke follows c: leaning c slants them, c below the base line mirrors them;
+// the width factor widens them at the same height.
+TEST_F(Texte, SlantMirrorAndWidthFollowTheHeightEndAndTheFactor) {
+  Recorder ctx;
+  d->SetCurrentCGContext(&ctx);
+  Dessiner(10, 0, {105, 90});                           // leaning right by half its height
+  Dessiner(10, 0, {100, 110});                          // below the base line
+  Dessiner(10, 0, {100, 90}, 2);                        // twice as wide
+  Dessiner(10, 3.14159265358979323846 / 2, {90, 100});  // turned a quarter: reads upwards
+  const auto t = ctx.only("showText");
+  ASSERT_EQ(t.size(), 4u);
+  EXPECT_EQ(t[0].args, (V{100, 100, 0, -0.5, 1}));  // x' = x - 0.5 y, y downwards
+  EXPECT_EQ(t[1].args, (V{100, 100, 0, 0, -1}));
+  EXPECT_EQ(t[2].args, (V{100, 100, 0, 0, 0.5}));
+  EXPECT_EQ(t[2].fontSize, 20);
+  EXPECT_NEAR(t[3].args[2], 90, 1e-12);
+  EXPECT_NEAR(t[3].args[3], 0, 1e-12);
+  EXPECT_EQ(t[3].args[4], 1);
+}
+
+// A justified line widens its inner spaces alike: each word from its place along the base line.
+TEST_F(Texte, JustifiedLineSpreadsItsWords) {
+  Recorder ctx;
+  d->SetCurrentCGContext(&ctx);
+  ligne = platform::gfx::TextLayout{u"a b  cc \r", 85};
+  DevPointReel o{100, 100}, b{185, 100}, c{100, 90};
+  // Every character advances 5 pixels at 10: "a b  cc" is 35 wide, its three spaces share 50.
+  d->DrawTextRc(&o, &b, &c, 10, 1, 0, 0, 0, &ligne, 0, 9);
+  const auto t = ctx.only("showText");
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(t[0].text, u"a");
+  EXPECT_EQ(t[1].text, u"b");
+  EXPECT_EQ(t[2].text, u"cc");
+  EXPECT_NEAR(t[0].args[0], 100, 1e-9);
+  EXPECT_NEAR(t[1].args[0], 100 + 10 + 50.0 / 3, 1e-9);
+  EXPECT_NEAR(t[2].args[0], 100 + 25 + 3 * 50.0 / 3, 1e-9);
+  // Narrower than the line, or no space: drawn whole.
+  ctx.clearLog();
+  ligne.justifiedWidth = 20;
+  d->DrawTextRc(&o, &b, &c, 10, 1, 0, 0, 0, &ligne, 0, 9);
+  ASSERT_EQ(ctx.count("showText"), 1u);
+  EXPECT_EQ(ctx.only("showText")[0].text, u"a b  cc ");
 }
 
 TEST_F(Texte, AttributesLeftAloneByMinusOne) {

@@ -17,7 +17,6 @@
 #include "geometry/XPlan.h"
 #include "params/PreferenceApp.h"
 #include "platform/Text.h"
-#include "platform/gfx/Surface.h"
 #include "render/ProcAction.h"
 #include "render/Projection.h"
 #include "render/TDessin.h"
@@ -302,9 +301,8 @@ int16_t Texte::Retourner() {
 
 // ---- The model device's drawer ----
 
-// Each line of the layout drawn in the text's style from its base line start: the device size is
-// the height's length on the device, the angle that of the reading direction, the slant that
-// between the two.
+// The text's style becomes the device's text style, and the whole text is drawn with its drawing
+// parameters through the device's model text drawing.
 void DessinerTexte(TDessin& device, Texte& texte) {
   StyleTexte style;
   texte.GetStyleTexte(style);
@@ -313,35 +311,5 @@ void DessinerTexte(TDessin& device, Texte& texte) {
   double interligne = 0.0, paragraphe = 0.0;
   texte.GetParamDessin(style, origine, hauteur, largeur, interligne, paragraphe);
   device.SetStyleTexte(style);
-  Table debuts;
-  debuts.ITable(sizeof(uint32_t));
-  double L = 0.0;
-  uint32_t N = 1;
-  texte.LargeurTexteNBLigne(&L, &N, &debuts, kTexteDebutsLignes);
-  const std::u16string t = texte.GetTexte();
-  platform::gfx::TextLayout layout{t};
-  const XVecteur3 descente = (-hauteur).Normer(interligne);
-  // The reading direction at the height's length gives angle and slant; the line's width its
-  // extent.
-  const XVecteur3 l = XVecteur3(largeur).Normer(hauteur.Norme());
-  const XVecteur3 lw = XVecteur3(largeur).Normer(L * style.GetLargeurSurHauteur());
-  XPoint3 p = origine;
-  for (uint32_t i = 1; i <= N; ++i) {
-    uint32_t debut = *static_cast<uint32_t*>(debuts.GetElement(i));
-    uint32_t fin =
-        i < N ? *static_cast<uint32_t*>(debuts.GetElement(i + 1)) : static_cast<uint32_t>(t.size());
-    debuts.Unlock();
-    while (fin > debut && (t[fin - 1] == 13 || t[fin - 1] == 10)) --fin;
-    const XPoint3 pts[4] = {p, p + hauteur, p + l, p + lw};
-    DevPointReel dev[4];
-    if (fin > debut && device.User3ToDeviceCoord(pts, dev, 4) == 0) {
-      const double taille = std::hypot(dev[1].x - dev[0].x, dev[1].y - dev[0].y);
-      const double etendue = std::hypot(dev[3].x - dev[0].x, dev[3].y - dev[0].y);
-      const double angle = std::atan2(-(dev[2].y - dev[0].y), dev[2].x - dev[0].x);
-      device.DrawTextRc(&dev[0], &dev[1], &dev[2], taille, etendue, angle, 0.0, 0, &layout, debut,
-                        fin - debut);
-    }
-    p = p + descente;
-  }
-  debuts.UnlockAll();
+  device.DrawText(origine, hauteur, largeur, interligne, paragraphe, texte.GetTexte());
 }

@@ -158,9 +158,12 @@ class Surface {
 Surface* currentPort();
 void setCurrentPort(Surface* port);
 
-// A line of text laid out for drawing: its characters, for drawing from an offset.
+// A text laid out for drawing: its characters, drawn a line at a time from an offset; and the
+// width in device units a justified line is stretched to by widening its spaces (0: the line
+// keeps its natural width).
 struct TextLayout {
   std::u16string text;
+  double justifiedWidth = 0.0;
 };
 
 // The sound of the system beep; a back end may install one (nothing by default).

@@ -31,9 +31,10 @@ TEST_F(CotationDessin, TraceDrawsTheExplosionWithDefaultStylesWhenNoneIsFound) {
   c->SetCotation(XPoint3(0, 0, 0), XPoint3(500000, 0, 0), XVecteur3(0, 0, 1), 4);
   c->Init1(0, 300000, 0, nullptr);
   c->Trace(d);
-  // A new style: arrows (kind 1) at both ends of the part and at the origin, no extension line.
+  // A new style: arrows (kind 1) at both ends of the part and at the origin, no extension line;
+  // the text, under 5 pixels on a port, as its marker of two strokes.
   const std::vector<dessin_essai::Ligne> lignes = Lignes(port);
-  EXPECT_EQ(lignes.size(), 7u);
+  EXPECT_EQ(lignes.size(), 9u);
   EXPECT_NE(std::find(lignes.begin(), lignes.end(), dessin_essai::Ligne{400, 300, 460, 300, {}}),
             lignes.end());
   c->~CotationL();

@@ -1,0 +1,178 @@
+// A text in the real program: a plan saved by the program, given a text by the libraries, opened
+// again by the program on a display; the plan's picture shows the text's glyphs where the text
+// stands, as high as its height and as long as its line.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../app/HeldDisplay.h"
+#include "database/BaseDD.h"
+#include "database/ElemTypes.h"
+#include "database/FichierKiV.h"
+#include "elements/building/Building.h"
+#include "elements/drafting/Drafting.h"
+#include "elements/drafting/Texte.h"
+#include "support/TempHome.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the program with these variables added, its error stream into `errors`; its exit status,
+// or -1 when it had to be killed after a minute or died by a signal.
+int Lancer(const std::vector<std::pair<std::string, std::string>>& variables,
+           const fs::path& errors) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (const auto& [name, value] : variables) setenv(name.c_str(), value.c_str(), 1);
+    if (std::getenv("LSAN_OPTIONS") == nullptr)
+      setenv("LSAN_OPTIONS", "suppressions=" KIV_LSAN_SUPPRESSIONS, 1);
+    const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) dup2(fd, STDERR_FILENO);
+    char* argv[] = {const_cast<char*>(KIV_EXECUTABLE), nullptr};
+    execv(KIV_EXECUTABLE, argv);
+    _exit(127);
+  }
+  if (pid < 0) return -1;
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > fin) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string LireTout(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The dark pixels of a binary PPM picture (P6, 8 bits a channel) and the box around them.
+struct Encre {
+  int largeur = 0, hauteur = 0, n = 0;
+  int xmin = 1 << 20, ymin = 1 << 20, xmax = -1, ymax = -1;
+  bool Lire(const fs::path& file) {
+    const std::string tout = LireTout(file);
+    int maximum = 0, lus = 0;
+    if (std::sscanf(tout.c_str(), "P6 %d %d %d%n", &largeur, &hauteur, &maximum, &lus) != 3 ||
+        maximum != 255)
+      return false;
+    const std::string octets = tout.substr(static_cast<size_t>(lus) + 1);
+    if (octets.size() < static_cast<size_t>(largeur) * hauteur * 3) return false;
+    for (int y = 0; y < hauteur; ++y)
+      for (int x = 0; x < largeur; ++x) {
+        const size_t i = (static_cast<size_t>(y) * largeur + x) * 3;
+        int somme = 0;
+        for (int c = 0; c < 3; ++c) somme += static_cast<unsigned char>(octets[i + c]);
+        if (somme >= 3 * 128) continue;
+        ++n;
+        xmin = std::min(xmin, x), xmax = std::max(xmax, x);
+        ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+      }
+    return true;
+  }
+};
+
+// Adds "HHHH" 150000 units (30 pixels of the plan) high with its base line from (-200000, 300000)
+// to the document.
+void AjouterTexte(const fs::path& plan) {
+  ASSERT_EQ(BaseDD::AtLaunch(), 0);
+  ASSERT_EQ(ElemBase::AtLaunch(), 0);
+  ASSERT_EQ(BuildingAtLaunch(), 0);
+  ASSERT_EQ(DraftingAtLaunch(), 0);
+  ServicesDessin services;
+  ServicesElements::Installer(&services);
+  {
+    BaseDD base;
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+    ASSERT_EQ(LireDocumentKiV(base, plan, nullptr), 0);
+    base.Unlock();
+    const uint32_t place = sizeof(Texte) + 64;
+    void* lieu = base.GetNouveau(place);
+    ASSERT_NE(lieu, nullptr);
+    auto* t = static_cast<Texte*>(ConstruireElem(lieu, kTypeTexte));
+    t->IElemBase(&base, nullptr);
+    t->SetTailleMax(place);
+    const XPoint3 o(-200000, 300000, 0);
+    const XVecteur3 h(0, 150000, 0), l(1000, 0, 0);
+    t->SetOrigine(&o);
+    t->SetVecHauteur(&h);
+    t->SetVecLargeur(&l);
+    t->SetStyleIndex(1);
+    t->SetAttachPt(0);
+    t->SetTexte(u"HHHH");
+    t->FlagON(kElemDessinable | kTexteHauteurPropre);
+    t->SetTailleMax(t->GetTaille());
+    ASSERT_EQ(base.AjouterElement(t, 0, 0), 0);
+    base.Unlock();
+    base.Modified(1);
+    ASSERT_EQ(SauverDocumentKiV(base, plan, gPrefDataHead), 0);
+  }
+  ServicesElements::Installer(nullptr);
+  ElemBase::AtExit();
+  BaseDD::AtExit();
+}
+
+TEST(ProgrammeTexteTest, ATextShowsItsGlyphsInThePlanOfTheRealProgram) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0')
+    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
+  kivtest::HeldDisplay held;
+  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
+  kivtest::TempHome home("programme-texte");
+  const fs::path plan = home.root() / "plan.kiv";
+  const fs::path image = home.root() / "plan.ppm";
+  const fs::path erreurs = home.root() / "errors.txt";
+
+  ASSERT_EQ(Lancer({{"QT_QPA_PLATFORM", "xcb"},
+                    {"KIV_AUTOMATION_SCRIPT", "32; 36"},
+                    {"KIV_AUTOMATION_FILES", plan.string()}},
+                   erreurs),
+            0)
+      << LireTout(erreurs);
+  AjouterTexte(plan);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(Lancer({{"QT_QPA_PLATFORM", "xcb"},
+                    {"KIV_AUTOMATION_SCRIPT", "20; shot:VKIV:" + image.string() + "; 36"},
+                    {"KIV_AUTOMATION_FILES", plan.string()}},
+                   erreurs),
+            0)
+      << LireTout(erreurs);
+  const std::string sortie = LireTout(erreurs);
+  EXPECT_EQ(sortie.find("kiv:"), std::string::npos) << sortie;
+
+  Encre vue;
+  ASSERT_TRUE(vue.Lire(image)) << "no picture of the plan";
+  // The plan shows 1 pixel for 5 cm around the model's origin, at the view's centre (392, 284):
+  // the base line starts at (352, 224); capitals reach about two thirds of the 30 pixels above it
+  // and the four of them run over about 80 pixels.
+  ASSERT_GT(vue.n, 200) << "no text in the plan";
+  EXPECT_GE(vue.xmin, 352 - 3);
+  EXPECT_LE(vue.xmin, 352 + 6);
+  EXPECT_GE(vue.xmax, 352 + 60);
+  EXPECT_LE(vue.xmax, 352 + 100);
+  EXPECT_LE(vue.ymax, 224 + 2);
+  EXPECT_GE(vue.ymax, 224 - 2);
+  EXPECT_LE(vue.ymin, 224 - 16);
+  EXPECT_GE(vue.ymin, 224 - 30);
+}
+
+}  // namespace
