@@ -1,24 +1,17 @@
 // A text in the real program: a plan saved by the program, given a text by the libraries, opened
 // again by the program on a display; the plan's picture shows the text's glyphs where the text
 // stands, as high as its height and as long as its line.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "../app/HeldDisplay.h"
+#include "ProgrammeEssai.h"
 #include "database/BaseDD.h"
 #include "database/ElemTypes.h"
 #include "database/FichierKiV.h"
@@ -31,58 +24,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs the program with these variables added, its error stream into `errors`; its exit status,
-// or -1 when it had to be killed after a minute or died by a signal.
-int Lancer(const std::vector<std::pair<std::string, std::string>>& variables,
-           const fs::path& errors) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    for (const auto& [name, value] : variables) setenv(name.c_str(), value.c_str(), 1);
-    if (std::getenv("LSAN_OPTIONS") == nullptr)
-      setenv("LSAN_OPTIONS", "suppressions=" KIV_LSAN_SUPPRESSIONS, 1);
-    const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd >= 0) dup2(fd, STDERR_FILENO);
-    char* argv[] = {const_cast<char*>(KIV_EXECUTABLE), nullptr};
-    execv(KIV_EXECUTABLE, argv);
-    _exit(127);
-  }
-  if (pid < 0) return -1;
-  const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > fin) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string LireTout(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using programme_essai::Lancer;
+using programme_essai::LireTout;
 
 // The dark pixels of a binary PPM picture (P6, 8 bits a channel) and the box around them.
 struct Encre {
   int largeur = 0, hauteur = 0, n = 0;
   int xmin = 1 << 20, ymin = 1 << 20, xmax = -1, ymax = -1;
   bool Lire(const fs::path& file) {
-    const std::string tout = LireTout(file);
-    int maximum = 0, lus = 0;
-    if (std::sscanf(tout.c_str(), "P6 %d %d %d%n", &largeur, &hauteur, &maximum, &lus) != 3 ||
-        maximum != 255)
-      return false;
-    const std::string octets = tout.substr(static_cast<size_t>(lus) + 1);
-    if (octets.size() < static_cast<size_t>(largeur) * hauteur * 3) return false;
+    programme_essai::Image image;
+    if (!image.Lire(file)) return false;
+    largeur = image.largeur;
+    hauteur = image.hauteur;
     for (int y = 0; y < hauteur; ++y)
       for (int x = 0; x < largeur; ++x) {
-        const size_t i = (static_cast<size_t>(y) * largeur + x) * 3;
-        int somme = 0;
-        for (int c = 0; c < 3; ++c) somme += static_cast<unsigned char>(octets[i + c]);
-        if (somme >= 3 * 128) continue;
+        if (!image.Sombre(x, y)) continue;
         ++n;
         xmin = std::min(xmin, x), xmax = std::max(xmax, x);
         ymin = std::min(ymin, y), ymax = std::max(ymax, y);

@@ -17,84 +17,12 @@
 #include "geometry/GeoEspace.h"
 #include "platform/Text.h"
 #include "render/Fontes.h"
+#include "render/LignesTexte.h"
 
 namespace {
 
 constexpr double kTailleMesure = 20.0;     // points of the line breaker
 constexpr double kTailleMetrique = 128.0;  // points of the font measures
-
-// The font that measures a style: its font for its own platform, else its other font, else the
-// bundled serif face. The first that the font service knows; the style's own font when none is.
-std::string PoliceMesure(const StyleTexte& style) {
-  const char* autre = style.GetPoliceName(style.GetPlateForme() == 'D' ? 'M' : 'D');
-  for (const char* nom : {style.GetPoliceName(0), autre, "Liberation Serif"}) {
-    double a = 0.0, d = 0.0;
-    if (MetriquesPolice(nom, kTailleMesure, &a, &d)) return nom;
-  }
-  return style.GetPoliceName(0);
-}
-
-// The advance of the units [debut, fin) of the text at a size; 0 for an unknown font.
-double Avance(const std::string& police, double taille, const std::u16string& texte, size_t debut,
-              size_t fin) {
-  if (fin <= debut) return 0.0;
-  FixedPt coins[4];
-  if (MesurerTexteTourne(police.c_str(), taille, 0.0, texte.substr(debut, fin - debut), 0, 0,
-                         coins) != 0)
-    return 0.0;
-  return static_cast<double>(coins[1].x - coins[0].x) / 65536.0;
-}
-
-bool EstRetour(char16_t c) { return c == 13 || c == 10; }
-
-// One line of the breaker: its first unit, its end (after its return when it has one), and
-// whether a return ends it.
-struct Ligne {
-  size_t debut, fin;
-  bool retour;
-};
-
-// Greedy breaking: returns end lines; within a paragraph, a line takes as many words as fit the
-// width (spaces after a word hang past it), and a word wider than the width alone is cut between
-// characters (at least one per line).
-std::vector<Ligne> Couper(const std::string& police, const std::u16string& t, double largeur,
-                          bool limite) {
-  std::vector<Ligne> lignes;
-  size_t debut = 0;
-  const size_t n = t.size();
-  for (;;) {
-    size_t dur = debut;
-    while (dur < n && !EstRetour(t[dur])) ++dur;
-    size_t s = debut;
-    auto mesure = [&](size_t fin) {
-      size_t f = fin;
-      while (f > s && t[f - 1] == u' ') --f;
-      return Avance(police, kTailleMesure, t, s, f);
-    };
-    while (limite && s < dur && mesure(dur) > largeur) {
-      size_t coupe = 0;
-      for (size_t e = s + 1; e < dur; ++e) {
-        if (!(t[e - 1] == u' ' && t[e] != u' ')) continue;
-        if (mesure(e) > largeur) break;
-        coupe = e;
-      }
-      if (coupe == 0) {
-        coupe = s + 1;
-        while (coupe < dur && Avance(police, kTailleMesure, t, s, coupe + 1) <= largeur) ++coupe;
-      }
-      lignes.push_back({s, coupe, false});
-      s = coupe;
-    }
-    if (dur < n) {
-      lignes.push_back({s, dur + 1, true});
-      debut = dur + 1;
-    } else {
-      lignes.push_back({s, n, false});
-      break;
-    }
-  }
-  return lignes;
-}
 
 }  // namespace
 
@@ -106,7 +34,7 @@ std::vector<Ligne> Couper(const std::string& police, const std::u16string& t, do
 //      return or it is empty: then its measured advance (its return left out).
 //   4. the result is the widest line / 20 x the style's own height.
 double LargeurLigneStyle(const StyleTexte& style, const std::u16string& texte) {
-  return Avance(PoliceMesure(style), kTailleMesure, texte, 0, texte.size()) / kTailleMesure *
+  return AvanceUnites(PoliceDuStyle(style), kTailleMesure, texte, 0, texte.size()) / kTailleMesure *
          style.GetHauteurTexte();
 }
 
@@ -121,14 +49,15 @@ void Texte::LargeurTexteNBLigne(double* largeur, uint32_t* nbLignes, Table* tabl
   if (fixe == 0) fixe = 0x7FFFFFFF;
   const double ligneEntiere = static_cast<double>(fixe) / 65536.0;
 
-  const std::string police = PoliceMesure(style);
+  const std::string police = PoliceDuStyle(style);
   const std::u16string t = GetTexte();
-  const std::vector<Ligne> lignes = Couper(police, t, ligneEntiere, limite);
+  const std::vector<LigneTexte> lignes =
+      CouperLignes(police, kTailleMesure, t, ligneEntiere, limite);
   double plusLarge = 0.0;
-  for (const Ligne& l : lignes) {
+  for (const LigneTexte& l : lignes) {
     double w = ligneEntiere;
     if (!limite || l.retour || l.fin == l.debut)
-      w = Avance(police, kTailleMesure, t, l.debut, l.retour ? l.fin - 1 : l.fin);
+      w = AvanceUnites(police, kTailleMesure, t, l.debut, l.retour ? l.fin - 1 : l.fin);
     plusLarge = std::max(plusLarge, w);
     if (table == nullptr) continue;
     if (mode == kTexteLargeursLignes) {
@@ -313,7 +242,7 @@ double Texte::GetAscent() const {
   GetStyleTexte(style);
   const double h = Is(kTexteHauteurPropre) ? fVecHauteur.Norme() : style.GetHauteurTexte();
   double ascent = 0.0, descent = 0.0;
-  if (!MetriquesPolice(PoliceMesure(style).c_str(), kTailleMetrique, &ascent, &descent) ||
+  if (!MetriquesPolice(PoliceDuStyle(style).c_str(), kTailleMetrique, &ascent, &descent) ||
       ascent + descent <= 0.0)
     return h;
   return h * ascent / (ascent + descent);
@@ -322,14 +251,14 @@ double Texte::GetAscent() const {
 double Texte::LargeurTexte() const {
   StyleTexte style;
   GetStyleTexte(style);
-  const std::string police = PoliceMesure(style);
+  const std::string police = PoliceDuStyle(style);
   const std::string texte = GetCharTexte();
   double plusLarge = 0.0;
   size_t debut = 0;
   for (;;) {
     const size_t fin = std::min(texte.find('\r', debut), texte.size());
     const std::u16string ligne = platform::macRomanToUtf16(texte.substr(debut, fin - debut));
-    plusLarge = std::max(plusLarge, Avance(police, kTailleMetrique, ligne, 0, ligne.size()));
+    plusLarge = std::max(plusLarge, AvanceUnites(police, kTailleMetrique, ligne, 0, ligne.size()));
     if (fin >= texte.size()) break;
     debut = fin + 1;
   }
