@@ -65,8 +65,11 @@ class TKiVView : public platform::View {
   bool PointValide() const { return fPointValide; }
   void SetPointValide(bool valide) { fPointValide = valide; }
 
-  // The whole view is drawn again at the next update.
-  void InvalidateAll() { invalidateAll(); }
+  // The whole view is drawn again at the next update, the model traced anew.
+  void InvalidateAll() {
+    fImageValide = false;
+    invalidateAll();
+  }
   // The ranges, page steps and values of the window's scroll bars 'vsrl' and 'hsrl' from the
   // view's size and its device's centre and scale: a bar's value is the centre in pixels (the
   // vertical one negated, the view's v running down). Nothing when either bar is missing.
