@@ -23,13 +23,18 @@ namespace {
 
 TKiVView::TraceSousModele gTraceSousModele = nullptr;
 
-// The rubber band's overlay: the band is drawn over the model on the view's own surface, so the
-// overlay passes every drawing on and only refuses to clear what lies under it.
+// The view holding the rubber band's overlay, or none.
+TKiVView* gProprietaireCalque = nullptr;
+
+// The rubber band's overlay, the size of the view: the band is drawn over the model on the view's
+// own surface, so the overlay passes every drawing on and only refuses to clear what lies under
+// it.
 class CalqueReticule : public platform::gfx::Surface {
  public:
-  explicit CalqueReticule(platform::gfx::Surface& s) : s_(s) {}
-  int32_t width() const override { return s_.width(); }
-  int32_t height() const override { return s_.height(); }
+  CalqueReticule(platform::gfx::Surface& s, int32_t largeur, int32_t hauteur)
+      : s_(s), largeur_(largeur), hauteur_(hauteur) {}
+  int32_t width() const override { return largeur_; }
+  int32_t height() const override { return hauteur_; }
   void penSize(int16_t h, int16_t v) override { s_.penSize(h, v); }
   platform::gfx::IntPoint getPenSize() const override { return s_.getPenSize(); }
   void penMode(platform::gfx::PenMode mode) override { s_.penMode(mode); }
@@ -118,6 +123,7 @@ class CalqueReticule : public platform::gfx::Surface {
 
  private:
   platform::gfx::Surface& s_;
+  int32_t largeur_, hauteur_;
 };
 
 class DessinModele : public DessinDocument {
@@ -204,36 +210,76 @@ TKiVView::TKiVView() : fDessin(std::make_unique<TDessin>()) {
   if (fDessin->ITDessinDevice(nullptr, 0, 0) != 0) fDessin.reset();
 }
 
-TKiVView::~TKiVView() = default;
+TKiVView::~TKiVView() {
+  if (gProprietaireCalque == this) gProprietaireCalque = nullptr;
+}
+
+TKiVView* TKiVView::ProprietaireCalque() { return gProprietaireCalque; }
 
 DessinDocument& TKiVView::DessinModele() {
   static ::DessinModele modele;
   return modele;
 }
 
+// A drawing for the band alone, over the whole view and with the model's picture kept, puts the
+// picture back; any other drawing traces the model, and when it covers the whole view keeps its
+// pixels as the new picture. The band comes last in both.
 void TKiVView::draw(platform::gfx::Surface* surface, const platform::Rect& area) {
   View::draw(surface, area);
   auto* doc = dynamic_cast<TKivDoc*>(document());
   if (doc == nullptr) return;
-  if (fDessin != nullptr && surface != nullptr) {
-    fDessin->SetPreference(doc->GetPrefs());
-    fDessin->GetDrawPort(surface, 0);
-    AjusterAire();
+  if (fDessin == nullptr || surface == nullptr) {
     doc->Tracer(*this);
-    if (fBandeAffichee) {
-      CalqueReticule calque(*surface);
-      fCalque = &calque;
-      DrawReticule(fPointCourant);
-      fCalque = nullptr;
-    }
-    fDessin->ReleaseDrawPort(surface, 0);
     return;
   }
-  doc->Tracer(*this);
+  const platform::Rect e = extent();
+  const platform::LongRect vue{0, 0, e.width(), e.height()};
+  fEnDessin = true;
+  fDessin->SetPreference(doc->GetPrefs());
+  fDessin->GetDrawPort(surface, 0);
+  if (fBandeSeule && area == e && ImageModeleValide()) {
+    surface->copyBits(*fImage, vue, vue);
+  } else {
+    AjusterAire();
+    doc->Tracer(*this);
+    GarderImage(*surface, area == e);
+  }
+  if (fBandeAffichee) {
+    CalqueReticule calque(*surface, e.width(), e.height());
+    fCalque = &calque;
+    DrawReticule(fPointCourant);
+    fCalque = nullptr;
+  }
+  fDessin->ReleaseDrawPort(surface, 0);
+  fEnDessin = false;
+}
+
+void TKiVView::GarderImage(platform::gfx::Surface& surface, bool complete) {
+  fImageValide = false;
+  if (!complete) return;
+  const platform::Rect e = extent();
+  const platform::LongRect vue{0, 0, e.width(), e.height()};
+  if (fImage == nullptr || fImage->width() != vue.width() || fImage->height() != vue.height())
+    fImage = surface.newOffscreen(vue);
+  if (fImage == nullptr) return;
+  fImage->copyBits(surface, vue, vue);
+  fImageValide = true;
+}
+
+void TKiVView::RafraichirBande() {
+  platform::Window* w = window();
+  // Within a drawing the band's change shows in that drawing.
+  if (w == nullptr || fEnDessin) return;
+  // Something else waiting to be drawn here may be a change of the model.
+  fBandeSeule = w->invalidArea().intersected(localToWindow(extent())).empty();
+  invalidateAll();
+  update();
+  fBandeSeule = false;
 }
 
 void TKiVView::AjusterAire() {
   if (fDessin == nullptr) return;
+  fImageValide = false;
   const platform::Rect e = extent();
   fDessin->SetDrawArea(static_cast<int16_t>(e.width()), static_cast<int16_t>(e.height()));
   fDessin->MiseAJourClipVol();
@@ -338,12 +384,11 @@ void TKiVView::DoReticule(platform::Point where, bool noDraw) {
   }
   const bool avant = fBandeAffichee;
   fBandeAffichee = false;
-  // Outside the visible part nothing is snapped and the point keeps its value.
+  // Outside the visible part nothing is snapped and the point keeps its value; the overlay is
+  // freed.
   if (!EstVisible(p)) {
-    if (avant) {
-      invalidateAll();
-      update();
-    }
+    if (gProprietaireCalque == this) gProprietaireCalque = nullptr;
+    if (avant) RafraichirBande();
     return;
   }
   const XPoint3 q = doc->Saisie(this, p.x, p.y, !noDraw);
@@ -356,15 +401,13 @@ void TKiVView::DoReticule(platform::Point where, bool noDraw) {
     fPointValide = true;
   }
   if (!noDraw) {
+    if (gProprietaireCalque != this) ResetOverlayWindow();
     fBandeAffichee = true;
     Fonction* outil = doc->FonctionActive();
     outil->SetVue(this);
     outil->ShowCoord(&fPointCourant);
   }
-  if (avant || fBandeAffichee) {
-    invalidateAll();
-    update();
-  }
+  if (avant || fBandeAffichee) RafraichirBande();
 }
 
 bool TKiVView::doKeyEvent(const platform::KeyEvent& event) {
@@ -388,10 +431,22 @@ void TKiVView::DrawReticule(XPoint3& point) {
   outil->Reticule2(point);
 }
 
+void TKiVView::ResetOverlayWindow() {
+  KillOverlayWindow();
+  gProprietaireCalque = this;
+}
+
 void TKiVView::KillOverlayWindow() {
+  TKiVView* proprietaire = gProprietaireCalque;
+  gProprietaireCalque = nullptr;
+  if (proprietaire != nullptr && proprietaire != this) proprietaire->OterBande();
+  OterBande();
+}
+
+void TKiVView::OterBande() {
   if (!fBandeAffichee) return;
   fBandeAffichee = false;
-  invalidateAll();
+  RafraichirBande();
 }
 
 bool TKiVView::doMouseWheel(platform::Point, int32_t deltaX, int32_t deltaY, platform::Modifiers) {
@@ -419,6 +474,7 @@ bool TKiVView::doMouseWheel(platform::Point, int32_t deltaX, int32_t deltaY, pla
     den = SaturerLong(1 / z2);
   }
   fDessin->SetScale(&centre, num, den, 0);
+  fImageValide = false;
   UpdateScrolls();
   invalidateAll();
   if (platform::Application* app = platform::Application::current()) app->sendMouseMoved();

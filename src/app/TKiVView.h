@@ -1,7 +1,11 @@
 // The drawing view 'VKIV' of a document window. It owns the model drawing device of the view and
 // draws the document's database through it, on the surface the framework hands to `draw`. Every
 // view has a device of its own: views are never copied. The active tool's rubber band is drawn
-// over the model, in an overlay that takes the band's drawing and never clears the model.
+// over the model, in an overlay the size of the view that takes the band's drawing and never
+// clears the model. The view keeps the picture of the model it traced last: a pointer move puts
+// that picture back and draws the new band over it, so the model is traced again only when the
+// view is drawn for any other reason (the model, the camera or the size changed, the window was
+// uncovered).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +14,7 @@
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
 #include "platform/framework/View.h"
+#include "platform/gfx/Surface.h"
 
 class DessinDocument;
 class TDessin;
@@ -18,6 +23,7 @@ class TKivDoc;
 class TKiVView : public platform::View {
  public:
   TKiVView();
+  // Gives up the band's overlay when this view holds it.
   ~TKiVView() override;
   TKiVView(const TKiVView&) = delete;
   TKiVView& operator=(const TKiVView&) = delete;
@@ -59,8 +65,11 @@ class TKiVView : public platform::View {
   bool PointValide() const { return fPointValide; }
   void SetPointValide(bool valide) { fPointValide = valide; }
 
-  // The whole view is drawn again at the next update.
-  void InvalidateAll() { invalidateAll(); }
+  // The whole view is drawn again at the next update, the model traced anew.
+  void InvalidateAll() {
+    fImageValide = false;
+    invalidateAll();
+  }
   // The ranges, page steps and values of the window's scroll bars 'vsrl' and 'hsrl' from the
   // view's size and its device's centre and scale: a bar's value is the centre in pixels (the
   // vertical one negated, the view's v running down). Nothing when either bar is missing.
@@ -70,9 +79,18 @@ class TKiVView : public platform::View {
   // The active tool's rubber band at the point, in the overlay of the surface being drawn: its
   // Reticule in the reticle pen, then its Reticule2.
   void DrawReticule(XPoint3& point);
-  // Takes the band off: it is not drawn again until the next pointer move.
+  // The band's overlay is one for the whole application: the view that shows a band holds it.
+  // ResetOverlayWindow takes it for this view, taking the band off the view that held it.
+  // KillOverlayWindow takes the band off this view and off the holder, and frees the overlay;
+  // a band taken off is not drawn again until the next pointer move. Both put the model's
+  // picture back at once where a band goes.
+  void ResetOverlayWindow();
   void KillOverlayWindow();
   bool BandeAffichee() const { return fBandeAffichee; }
+  // The view that holds the overlay, or none.
+  static TKiVView* ProprietaireCalque();
+  // The picture of the model is kept and matches what the view shows under the band.
+  bool ImageModeleValide() const { return fImage != nullptr && fImageValide; }
 
   // What is drawn under the model at every full redraw (the snap grid, by the interaction
   // library); nothing until it is installed.
@@ -90,6 +108,13 @@ class TKiVView : public platform::View {
   void AjusterAire();
   // Inside the view and under no palette.
   bool EstVisible(platform::Point p) const;
+  // The view drawn again at once for its band alone: the model's picture and the band over it.
+  // When anything else waits to be drawn in the view, the model is traced again.
+  void RafraichirBande();
+  // The band off this view (nothing when none is shown).
+  void OterBande();
+  // After a trace of the whole view: the model's pixels become the kept picture.
+  void GarderImage(platform::gfx::Surface& surface, bool complete);
 
   std::unique_ptr<TDessin> fDessin;
   platform::Point fPositionPointeur;  // view position of the last successful snap
@@ -100,4 +125,10 @@ class TKiVView : public platform::View {
   bool fBandeAffichee = false;
   // The overlay of the surface being drawn, during draw only.
   platform::gfx::Surface* fCalque = nullptr;
+  // The model as last traced, the view's size; valid until the view is traced again in part, or
+  // its size or camera change.
+  std::unique_ptr<platform::gfx::Surface> fImage;
+  bool fImageValide = false;
+  bool fBandeSeule = false;  // the drawing under way is for the band alone
+  bool fEnDessin = false;
 };

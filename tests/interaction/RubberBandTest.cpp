@@ -81,8 +81,11 @@ TEST_F(RubberBandTest, PointerMovesDrawTheCrosshairOverTheModelWithTheSnapLabel)
   ASSERT_TRUE(vue_->BandeAffichee());
   EXPECT_TRUE(LigneVerticale(port_, 150));
   EXPECT_TRUE(Textes(port_).empty()) << "a free point has no label";
-  // The model first (the segment on the port), the band last.
-  ASSERT_FALSE(port_.only("lineTo").empty());
+  // The model first (its picture, kept from the last drawing, put back whole: the segment is not
+  // traced again), the band last.
+  ASSERT_EQ(port_.count("copyBits"), 1u);
+  EXPECT_EQ(port_.log().front().op, "copyBits");
+  EXPECT_TRUE(port_.only("lineTo").empty());
   EXPECT_EQ(port_.log().back().op, "strokePath");
 
   // Over the segment's end: the point snaps to it and the label names the kind and the element.

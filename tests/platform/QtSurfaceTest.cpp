@@ -1,6 +1,6 @@
 // The drawing interface on QPainter, painting into its own image: exclusive-or that undoes itself,
 // pattern fills, dashes given in device units at any line width, the two arc conventions, offscreen
-// copies and the JPEG grab.
+// copies (from a window's picture drawn view by view too) and the JPEG grab.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -115,6 +115,27 @@ TEST(QtSurface, OffscreenCopiesAndJpegGrab) {
   EXPECT_EQ(petite.size(), QSize(30, 20));
   EXPECT_TRUE(fenetre.drawImage(0, 0, 10, 10, jpeg));
   EXPECT_FALSE(fenetre.drawImage(0, 0, 10, 10, {1, 2, 3}));
+}
+
+// A window's picture drawn view by view (the surface over an image, its origin moved to a view's
+// corner): a copy out of it reads the view's pixels in the view's coordinates, and a copy into it
+// lands in the view.
+TEST(QtSurface, CopiesFromAPictureFollowItsOrigin) {
+  QImage fenetre(100, 80, QImage::Format_ARGB32_Premultiplied);
+  fenetre.fill(Qt::white);
+  QtSurface vue(&fenetre);
+  vue.painter().translate(30, 20);
+  vue.foreColour({0, 0, 0xFFFF});
+  vue.paintRect({5, 5, 10, 10});
+  EXPECT_EQ(fenetre.pixel(37, 27), qRgb(0, 0, 255));
+  QtSurface image(40, 30);
+  image.copyBits(vue, {0, 0, 40, 30}, {0, 0, 40, 30});
+  EXPECT_EQ(image.image().pixel(7, 7), qRgb(0, 0, 255));
+  EXPECT_TRUE(Blanc(image.image(), 20, 20));
+  // Back into the view, elsewhere: the corner of the view is added again.
+  vue.copyBits(image, {0, 0, 40, 30}, {40, 0, 80, 30});
+  EXPECT_EQ(fenetre.pixel(77, 27), qRgb(0, 0, 255));
+  vue.painter().end();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The framework on Qt Widgets under a display (a virtual one in the test runs): Qt's keys through
 // the key table, a document window shown with its menu bar (a screenshot of it written and checked
 // for content), palettes that never take activation, menu items sending their commands along the
-// chain, and the loop ending on Quit or with the last window.
+// chain, the loop ending on Quit or with the last window, and views that read back what they drew.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -21,6 +21,7 @@
 
 #include "platform/Resources.h"
 #include "platform/framework/Application.h"
+#include "platform/gfx/Surface.h"
 #include "platform/qt/QtWindowSystem.h"
 #include "support/TempHome.h"
 
@@ -215,6 +216,46 @@ TEST_F(QtWindowSystemTest, DocumentWindowShowsWithItsMenuBar) {
   EXPECT_GT(colours(QRect(0, 0, frame.width(), barHeight)), 2u) << "the menu bar shows nothing";
   const QRect message(4, barHeight + 280, 392, 20);
   EXPECT_GT(colours(message), 2u) << "the message line shows nothing";
+}
+
+// A view that keeps what it drew: its first drawing paints a red square and keeps its own
+// pixels; the drawings after it only put the kept pixels back.
+class VueGardee : public View {
+ public:
+  void draw(gfx::Surface* s, const Rect&) override {
+    if (s == nullptr) return;
+    const LongRect tout{0, 0, frame().width(), frame().height()};
+    if (garde_ == nullptr) {
+      s->foreColour({0xFFFF, 0, 0});
+      s->paintRect({10, 10, 30, 30});
+      garde_ = s->newOffscreen(tout);
+      if (garde_ != nullptr) garde_->copyBits(*s, tout, tout);
+      return;
+    }
+    s->copyBits(*garde_, tout, tout);
+    ++remises_;
+  }
+  std::unique_ptr<gfx::Surface> garde_;
+  int remises_ = 0;
+};
+
+TEST_F(QtWindowSystemTest, AViewReadsBackWhatItDrew) {
+  ASSERT_TRUE(app_.menuCommand(kCommandNew));
+  Window* window = app_.activeWindow();
+  ASSERT_NE(window, nullptr);
+  auto nouvelle = std::make_unique<VueGardee>();
+  nouvelle->setFrame(Rect{50, 40, 150, 120});
+  auto* vue = static_cast<VueGardee*>(window->addSubView(std::move(nouvelle)));
+  auto* top = dynamic_cast<QtDocumentWindow*>(system_->widget(*window));
+  ASSERT_NE(top, nullptr);
+  top->content()->grab();
+  ASSERT_NE(vue->garde_, nullptr);
+  ASSERT_EQ(vue->remises_, 0);
+  const QImage image = top->content()->grab(QRect(50, 40, 100, 80)).toImage();
+  EXPECT_GE(vue->remises_, 1);
+  EXPECT_EQ(image.pixel(20, 20), qRgb(255, 0, 0)) << "the kept pixels are the view's drawing";
+  EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255));
+  EXPECT_EQ(image.pixel(35, 35), qRgb(255, 255, 255));
 }
 
 TEST_F(QtWindowSystemTest, MenuItemsSendTheirCommandsAndTheLoopEnds) {

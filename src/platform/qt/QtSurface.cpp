@@ -196,13 +196,28 @@ std::unique_ptr<gfx::Surface> QtSurface::newOffscreen(const LongRect& bounds) {
   return std::make_unique<QtSurface>(bounds.width(), bounds.height());
 }
 
+// The source rectangle is in the source's own coordinates: it follows the source's transform
+// (a window's picture drawn view by view, each with its origin at the view's corner) and the
+// pixel ratio of its image.
 void QtSurface::copyBits(gfx::Surface& source, const LongRect& from, const LongRect& to) {
   auto* src = dynamic_cast<QtSurface*>(&source);
-  if (src == nullptr || src->image_.isNull()) return;
+  const QImage* pixels = src != nullptr ? src->pixels() : nullptr;
+  if (pixels == nullptr || pixels->isNull()) return;
+  QRectF depuis = QRectF(Rect(from));
+  if (src->painter_.isActive()) depuis = src->painter_.transform().mapRect(depuis);
+  const qreal ratio = pixels->devicePixelRatio();
+  depuis = QRectF(depuis.topLeft() * ratio, depuis.size() * ratio);
   painter_.save();
   painter_.setCompositionMode(QPainter::CompositionMode_Source);
-  painter_.drawImage(Rect(to), src->image_, Rect(from));
+  painter_.drawImage(QRectF(Rect(to)), *pixels, depuis);
   painter_.restore();
+}
+
+const QImage* QtSurface::pixels() const {
+  if (!image_.isNull()) return &image_;
+  if (device_ != nullptr && device_->devType() == QInternal::Image)
+    return static_cast<const QImage*>(device_);
+  return nullptr;
 }
 
 std::vector<uint8_t> QtSurface::grabJpeg(const LongRect& from, int32_t width, int32_t height,

@@ -28,6 +28,9 @@ class QtSurface : public gfx::Surface {
 
   // The own image (null image for a surface over a given device).
   const QImage& image() const { return image_; }
+  // The pixels drawn: the own image, or the image given as the device; null over any other
+  // device (their pixels cannot be read back, so copies from such a surface draw nothing).
+  const QImage* pixels() const;
   QPainter& painter() { return painter_; }
 
   int32_t width() const override;

@@ -148,10 +148,26 @@ QtContentWidget::QtContentWidget(QtWindowSystem& system, Window& window, QWidget
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-// The views draw through the drawing interface on the widget: each view's surface has its origin
-// at the view's corner and is clipped to its area.
+// The views draw through the drawing interface into the widget's picture, then the picture's
+// invalid part goes to the widget: a view can read back what it drew (the drawing view keeps its
+// model's pixels). Each view's surface has its origin at the view's corner and is clipped to its
+// area.
 void QtContentWidget::paintEvent(QPaintEvent* event) {
-  QtSurface surface(this);
+  const qreal ratio = devicePixelRatioF();
+  const QSize taille = size() * ratio;
+  if (picture_.size() != taille) {
+    picture_ = QImage(taille, QImage::Format_ARGB32_Premultiplied);
+    picture_.setDevicePixelRatio(ratio);
+    picture_.fill(Qt::white);
+  }
+  drawInto(event);
+  QPainter widget(this);
+  const QRect r = event->rect();
+  widget.drawImage(r, picture_, QRect(r.topLeft() * ratio, r.size() * ratio));
+}
+
+void QtContentWidget::drawInto(QPaintEvent* event) {
+  QtSurface surface(&picture_);
   QPainter& painter = surface.painter();
   painter.fillRect(event->rect(), Qt::white);
   if (window_ == nullptr) return;

@@ -6,6 +6,7 @@
 // system's codes.
 #pragma once
 
+#include <QImage>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QWidget>
@@ -45,8 +46,12 @@ class QtContentWidget : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The views' drawing of the event's area into the picture.
+  void drawInto(QPaintEvent* event);
+
   QtWindowSystem& system_;
   Window* window_;
+  QImage picture_;  // what the views drew, the widget's size
 };
 
 // A document window's top-level widget: its close box asks the framework.

@@ -1,0 +1,129 @@
+// A pointer move over a plan of 10^3 walls in a document's drawing view, on the QPainter back end:
+// the document snaps the pointer and the view shows the default tool's crosshair over the plan.
+// One iteration is one move (the pointer goes back and forth between two pixels), as the
+// application delivers it, drawing included; beside it, one whole redraw of the same view.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/ServicesKiv.h"
+#include "app/TApplicationKiV.h"
+#include "app/TKiVView.h"
+#include "app/TKivDoc.h"
+#include "database/BaseDD.h"
+#include "database/ServicesDocument.h"
+#include "elements/building/Bloc.h"
+#include "platform/framework/Services.h"
+#include "platform/headless/HeadlessHost.h"
+#include "platform/qt/QtSurface.h"
+#include "render/TDessin.h"
+#include "tools/ToolsAtLaunch.h"
+
+namespace {
+
+constexpr int kColonnes = 40, kRangees = 25;  // 10^3 walls
+
+// The application without a display, one new document holding the plan, its view drawing into a
+// picture of its own size.
+class Session {
+ public:
+  Session() {
+    ServicesDocument::Installer(&services_);
+    std::string error;
+    app_.buildMenuBar(128, &error);
+    InstallerBibliothequesOutils();
+    host_.start();
+    app_.Lance();
+    host_.chooseCommand(platform::kCommandNew);
+    app_.processCommands();
+    doc_ = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+    vue_ = dynamic_cast<TKiVView*>(doc_->GetKiVView());
+    const platform::Rect e = vue_->extent();
+    surface_ = std::make_unique<platform::QtSurface>(e.width(), e.height());
+    host_.setSurfaceSource([this](platform::View& v) -> platform::gfx::Surface* {
+      return &v == vue_ ? surface_.get() : nullptr;
+    });
+    Murs();
+    // The whole plan in the view.
+    const XPoint2 centre(kColonnes * 250000.0, kRangees * 250000.0);
+    vue_->GetDessin()->SetScale(&centre, 1, 30000, 0);
+    doc_->GetBase()->UpdateScreenClipping(vue_->GetDessin(), 0);
+    Redessiner();
+  }
+  ~Session() {
+    app_.quit();
+    app_.Terminer();
+    ServicesDocument::Installer(nullptr);
+  }
+
+  void Bouger(platform::Point p) { host_.moveMouse(*vue_, p); }
+  void Redessiner() {
+    vue_->invalidateAll();
+    host_.updateAll();
+  }
+
+ private:
+  // Walls of 4 m by 20 cm by 2.5 m on a 5 m grid, alternately along x and along y.
+  void Murs() {
+    BaseDD* b = doc_->GetBase();
+    for (int i = 0; i < kColonnes; ++i)
+      for (int j = 0; j < kRangees; ++j) {
+        const double x = i * 500000.0, y = j * 500000.0;
+        const bool long_x = (i + j) % 2 == 0;
+        const double lx = long_x ? 400000.0 : 20000.0, ly = long_x ? 20000.0 : 400000.0;
+        const Bloc mur(XPoint3(x, y, 0), XPoint3(x + lx, y + ly, 250000));
+        void* place = b->GetNouveau(sizeof(Bloc));
+        Bloc* e = new (place) Bloc;
+        e->IBloc(b, nullptr);
+        e->SetTailleMax(sizeof(Bloc));
+        XPoint3 bas[4], haut[4];
+        mur.GetCoins(bas, haut);
+        e->SetPtBasHaut(bas, haut);
+        b->AjouterElement(e, 0, 0);
+        b->Unlock();
+      }
+  }
+
+  ServicesKiv services_;
+  TApplicationKiV app_;
+  platform::HeadlessHost host_{app_};
+  TKivDoc* doc_ = nullptr;
+  TKiVView* vue_ = nullptr;
+  std::unique_ptr<platform::QtSurface> surface_;
+};
+
+void BM_PointerMove(benchmark::State& state) {
+  Session session;
+  int i = 0;
+  for (auto _ : state) session.Bouger(platform::Point{300 + (i++ & 1), 250});
+}
+BENCHMARK(BM_PointerMove)->Unit(benchmark::kMillisecond);
+
+void BM_WholeRedraw(benchmark::State& state) {
+  Session session;
+  for (auto _ : state) session.Redessiner();
+}
+BENCHMARK(BM_WholeRedraw)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The source resource bundle and a temporary home unless the caller gave them; a toolkit on the
+// offscreen platform for the text of the drawings.
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  setenv("KIV_RESOURCES", KIV_SOURCE_RESOURCES, 0);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const fs::path home = fs::temp_directory_path() / ("kiv-bench-" + std::to_string(getpid()));
+  fs::create_directories(home);
+  setenv("KIV_HOME", home.c_str(), 0);
+  QGuiApplication toolkit(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  fs::remove_all(home);
+  return 0;
+}
