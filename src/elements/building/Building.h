@@ -10,8 +10,8 @@
 class Bloc;
 
 // Registers Bloc (1), MultiFace (0x10000004, and 4 for the 1999 record), Ouv (6) and
-// Accessoire3D (5) and installs the block, face-mesh and accessory drawers of the model device. 0 on
-// success.
+// Accessoire3D (5) and installs the block, face-mesh and accessory drawers of the model device. 0
+// on success.
 int16_t BuildingAtLaunch();
 // Puts the block drawers into the model device's drawer table.
 void InstallerDessinBatiment();

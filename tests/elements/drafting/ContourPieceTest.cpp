@@ -173,10 +173,9 @@ TEST_F(ContourPieceTest, RoomLabelForTheTextsThatFollowIt) {
   const std::string trop(250, 'a');
   EXPECT_FALSE(
       fServices.EtiquettePiece(P(Piece(4, 5, 250000, (trop + "^S").c_str())), out, sizeof out));
-  EXPECT_FALSE(fServices.EtiquettePiece(C(AjouterContour({XPoint3(), XPoint3(1e5, 0, 0),
-                                                          XPoint3(0, 1e5, 0)},
-                                                         kContourFerme)),
-                                        out, sizeof out));
+  EXPECT_FALSE(fServices.EtiquettePiece(
+      C(AjouterContour({XPoint3(), XPoint3(1e5, 0, 0), XPoint3(0, 1e5, 0)}, kContourFerme)), out,
+      sizeof out));
   EXPECT_STREQ(out, "kept");
   base.Unlock();
 }
