@@ -17,7 +17,7 @@
 namespace {
 
 // Room of a wall: its class part and a history of three points and seven parameters.
-constexpr uint32_t kTailleMur = sizeof(Bloc) + 12 + 68 * 3 + 8 * 7;
+const uint32_t kTailleMur = static_cast<uint32_t>(sizeof(Bloc)) + Historique::GetTaille(3, 7);
 
 bool FinDeDeuxiemeClic(int32_t coin) { return coin == 1 || coin == 2 || coin == 5 || coin == 6; }
 
