@@ -1,6 +1,7 @@
 // The drawing interface on QPainter, painting into its own image: exclusive-or that undoes itself,
 // pattern fills, dashes given in device units at any line width, the two arc conventions, offscreen
-// copies (from a window's picture drawn view by view too) and the JPEG grab.
+// copies (from a window's picture drawn view by view too, and at the screen's pixel ratio) and the
+// JPEG grab.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -136,6 +137,28 @@ TEST(QtSurface, CopiesFromAPictureFollowItsOrigin) {
   vue.copyBits(image, {0, 0, 40, 30}, {40, 0, 80, 30});
   EXPECT_EQ(fenetre.pixel(77, 27), qRgb(0, 0, 255));
   vue.painter().end();
+}
+
+// On a screen of two pixels to the point, a picture kept off-screen is as fine as the screen, and
+// put back it lands pixel for pixel.
+TEST(QtSurface, OffscreenPicturesKeepTheScreensPixelRatio) {
+  QImage ecran(120, 80, QImage::Format_ARGB32_Premultiplied);
+  ecran.setDevicePixelRatio(2.0);
+  ecran.fill(Qt::white);
+  QtSurface vue(&ecran);
+  auto image = vue.newOffscreen({0, 0, 60, 40});
+  ASSERT_NE(image, nullptr);
+  auto* qt = dynamic_cast<QtSurface*>(image.get());
+  ASSERT_NE(qt, nullptr);
+  EXPECT_EQ(qt->image().size(), QSize(120, 80));
+  image->foreColour({0, 0, 0xFFFF});
+  image->paintRect({10, 10, 11, 11});  // one point: four pixels of the screen
+  vue.copyBits(*image, {0, 0, 60, 40}, {0, 0, 60, 40});
+  vue.painter().end();
+  EXPECT_EQ(ecran.pixel(20, 20), qRgb(0, 0, 255));
+  EXPECT_EQ(ecran.pixel(21, 21), qRgb(0, 0, 255));
+  EXPECT_TRUE(Blanc(ecran, 22, 22));
+  EXPECT_TRUE(Blanc(ecran, 19, 19));
 }
 
 }  // namespace

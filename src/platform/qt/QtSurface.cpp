@@ -29,8 +29,11 @@ QPolygon Poly(const std::vector<gfx::IntPoint>& points) {
 
 QtSurface::QtSurface(QPaintDevice* device) { begin(device); }
 
-QtSurface::QtSurface(int32_t width, int32_t height)
-    : image_(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied) {
+QtSurface::QtSurface(int32_t width, int32_t height, double ratio)
+    : image_(static_cast<int>(std::ceil(std::max(width, 1) * std::max(ratio, 1.0))),
+             static_cast<int>(std::ceil(std::max(height, 1) * std::max(ratio, 1.0))),
+             QImage::Format_ARGB32_Premultiplied) {
+  image_.setDevicePixelRatio(std::max(ratio, 1.0));
   image_.fill(Qt::white);
   begin(&image_);
 }
@@ -193,7 +196,9 @@ void QtSurface::drawChar(char16_t c) {
 
 std::unique_ptr<gfx::Surface> QtSurface::newOffscreen(const LongRect& bounds) {
   if (bounds.isEmpty()) return nullptr;
-  return std::make_unique<QtSurface>(bounds.width(), bounds.height());
+  // An off-screen picture as fine as the device it will be put back on.
+  const double ratio = device_ != nullptr ? device_->devicePixelRatioF() : 1.0;
+  return std::make_unique<QtSurface>(bounds.width(), bounds.height(), ratio);
 }
 
 // The source rectangle is in the source's own coordinates: it follows the source's transform

@@ -20,8 +20,9 @@ class QtSurface : public gfx::Surface {
  public:
   // Paints on a device the caller keeps alive (a widget in its paint event, a printer).
   explicit QtSurface(QPaintDevice* device);
-  // Paints on an image of its own, cleared to white.
-  QtSurface(int32_t width, int32_t height);
+  // Paints on an image of its own, cleared to white: width × height in device-independent pixels,
+  // each made of ratio × ratio pixels of the image (the screen's pixel ratio).
+  QtSurface(int32_t width, int32_t height, double ratio = 1.0);
   ~QtSurface() override;
   QtSurface(const QtSurface&) = delete;
   QtSurface& operator=(const QtSurface&) = delete;
