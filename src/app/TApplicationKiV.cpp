@@ -20,6 +20,7 @@
 #include "hiddenline/BufPers.h"
 #include "params/PreferenceApp.h"
 #include "perspective/Perspective.h"
+#include "perspective/ServicesElementsPers.h"
 #include "perspective/ServicesPersResultats.h"
 #include "platform/Files.h"
 #include "platform/framework/Services.h"
@@ -33,7 +34,7 @@ namespace {
 char gNewAsFirstItem[256];
 char gCurrentAsFirstItem[256];
 
-ServicesDessin gServicesDessin;
+ServicesElementsPers gServicesDessin;
 ServicesPersResultats gServicesPers;
 
 // Command keys that the menus do not carry themselves: modifiers held with the Command key and the

@@ -10,6 +10,7 @@
 #include "elements/building/Bloc.h"
 #include "elements/building/Building.h"
 #include "elements/building/MultiFace.h"
+#include "elements/building/Ouv.h"
 #include "elements/drafting/Cercle.h"
 #include "elements/drafting/Contour.h"
 #include "elements/drafting/Drafting.h"
@@ -24,6 +25,7 @@
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PersSeg.h"
 #include "params/ElemParam.h"
+#include "perspective/ServicesElementsPers.h"
 #include "perspective/ServicesPersResultats.h"
 #include "render/Projection.h"
 
@@ -357,6 +359,45 @@ TEST_F(DetecteurTest, WallsCloseTheRegionAroundThePoint) {
     EXPECT_LT(contour[i].y, 301000) << i;
   }
   EXPECT_FALSE(base.IsLocked());
+}
+
+}  // namespace
+
+namespace {
+
+// The line of sight through an opening: where it enters and leaves the opening's volume, and
+// whether a point lies in it.
+TEST_F(ResultatsPersTest, LinesOfSightThroughAnOpening) {
+  void* lieu = base.GetNouveau(sizeof(Ouv));
+  ASSERT_NE(lieu, nullptr);
+  auto* o = new (lieu) Ouv();
+  o->IElemBase(&base, nullptr);
+  const XPoint3 bas[4] = {P(100000, -20000, 80000), P(200000, -20000, 80000),
+                          P(200000, 20000, 80000), P(100000, 20000, 80000)};
+  const XPoint3 haut[4] = {P(100000, -20000, 200000), P(200000, -20000, 200000),
+                           P(200000, 20000, 200000), P(100000, 20000, 200000)};
+  o->SetPtBasHaut(bas, haut);
+  ASSERT_EQ(base.AjouterElement(o, 0, 0), 0);
+  ElemBase* ouverture = base.GetElemBase(o->GetID());
+  base.Unlock();
+
+  ServicesElementsPers services;
+  double t[32];
+  // Across the wall, through the opening: in at y = -20000, out at y = 20000.
+  ASSERT_EQ(services.InterDroiteOuverture(ouverture, P(150000, -100000, 140000),
+                                          P(150000, 100000, 140000), t, 32),
+            2);
+  EXPECT_NEAR(std::min(t[0], t[1]), 0.4, 1e-4);
+  EXPECT_NEAR(std::max(t[0], t[1]), 0.6, 1e-4);
+  // Above the opening, and a line far away.
+  EXPECT_EQ(services.InterDroiteOuverture(ouverture, P(150000, -100000, 300000),
+                                          P(150000, 100000, 300000), t, 32),
+            0);
+  EXPECT_EQ(services.InterDroiteOuverture(ouverture, P(9e6, 0, 0), P(9e6, 1, 0), t, 32), 0);
+  EXPECT_TRUE(services.PointDansOuverture(ouverture, P(150000, 0, 140000)));
+  EXPECT_FALSE(services.PointDansOuverture(ouverture, P(150000, 0, 250000)));
+  // Not an opening: nothing.
+  EXPECT_EQ(services.InterDroiteOuverture(nullptr, P(0, 0), P(1, 0), t, 32), 0);
 }
 
 }  // namespace
