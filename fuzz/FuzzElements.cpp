@@ -84,6 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> copie = Ecrire(base, gPrefDataHead);
   BaseDD relue;
   if (relue.IBaseDD(nullptr, 0, 1) != 0) return 0;
-  Lire(relue, copie.data(), copie.size());
+  // What the writer wrote reads back, and writes the same bytes again.
+  if (Lire(relue, copie.data(), copie.size()) != 0) __builtin_trap();
+  if (Ecrire(relue, gPrefDataHead) != copie) __builtin_trap();
   return 0;
 }
