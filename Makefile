@@ -15,7 +15,7 @@ LAUNCHER = $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILE
 
 # Seconds each harness runs under `make fuzz`.
 FUZZ_SECONDS ?= 60
-HARNAIS := document liste pref_app pref_doc styles_texte ressources
+HARNAIS := document liste pref_app pref_doc styles_texte ressources elements
 
 deps:
 	@scripts/install-deps

@@ -52,14 +52,16 @@ class FileArchive {
   void Field(T (&array)[N]) {
     for (T& t : array) Self().Field(t);
   }
-  // Points: x, y (and z), each at its own width.
+  // Points: x, y (and z), each at its own width. The unused second parameter keeps these from
+  // being hidden by the archives' own one-parameter templates, which some compilers do without
+  // weighing the constraints.
   template <FilePoint2 P>
-  void Field(P& p) {
+  void Field(P& p, int = 0) {
     Self().Field(p.x);
     Self().Field(p.y);
   }
   template <FilePoint3 P>
-  void Field(P& p) {
+  void Field(P& p, int = 0) {
     Self().Field(p.x);
     Self().Field(p.y);
     Self().Field(p.z);

@@ -4,6 +4,7 @@
 // goes, the auto-size of frames to their opening, and the re-mapping after a copy.
 #include "elements/building/Accessoire.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -193,6 +194,10 @@ int16_t Accessoire3D::Read(TKivFile* file) {
   status |= file->Read(&fNbRepY);
   status |= file->Read(&fNbRepZ);
   status |= file->Read(&fInsertPtType);
+  // Every drawing, explosion and hidden-line walk visits NbRepX x NbRepY placements: counts
+  // beyond what a construction ever makes would keep them going for ever.
+  fNbRepX = std::min(fNbRepX, kMaxRepetitions);
+  fNbRepY = std::min(fNbRepY, kMaxRepetitions);
   fBoiteConnue = 0;
   return status;
 }

@@ -21,6 +21,10 @@ class Historique;
 constexpr uint32_t kTailleOrigineAccessoire = kTailleOrigineElement3D + 28;
 constexpr uint32_t kTailleOrigineAccessoire3D = kTailleOrigineAccessoire + 360;
 
+// The most repetitions along one step that the placing constructions make; a record read with
+// more is bounded to it.
+constexpr uint32_t kMaxRepetitions = 100;
+
 // Element flag bits with an accessory meaning.
 enum : uint32_t {
   kAccHuisserie = 0x80000000u,  // door or window frame: frame list, parent is the opening

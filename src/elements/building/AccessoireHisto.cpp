@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kMaxRepetitions = 100;
-
 // Reads of one history. The reads given a code pointer leave the code there; the others count:
 // their codes are ORed into code.
 struct Lecture {

@@ -136,6 +136,26 @@ TEST_F(AccessoireTest, RepetitionsAreVisitedIMajorAndTheBoxSpansTheCornerCopies)
   base.Unlock();
 }
 
+// Every walk visits NbRepX x NbRepY placements: a document whose counts go beyond what the
+// constructions make reads them bounded, and counts within reach as they were.
+TEST_F(AccessoireTest, RepetitionCountsBeyondTheConstructionsAreBoundedOnReading) {
+  struct Cas {
+    uint32_t x, y, lusX, lusY;
+  } const cas[] = {{3, 2, 3, 2}, {100, 1, 100, 1}, {101, 0xFFFFFFFFu, 100, 100}};
+  for (const Cas& c : cas)
+    AjouterAcc(lib, XPoint3(0, 0, 0), [&](Accessoire3D* a) { a->SetNbRep(c.x, c.y); });
+  BaseDD lue;
+  ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(kivtest::LireChunks(lue, kivtest::EcrireChunks(base)), 0);
+  for (uint32_t i = 0; i < std::size(cas); ++i) {
+    auto* a = static_cast<Accessoire3D*>(lue.GetElemBase(i + 1));
+    ASSERT_EQ(a->GetType(), kTypeAccessoire3D);
+    EXPECT_EQ(a->GetNbRepX(), cas[i].lusX) << i;
+    EXPECT_EQ(a->GetNbRepY(), cas[i].lusY) << i;
+  }
+  lue.Unlock();
+}
+
 TEST_F(AccessoireTest, SnapPointsHitDistanceAndCentre) {
   const XPoint3 o(100000, 0, 0);
   const uint32_t id = AjouterAcc(lib, o);  // corner 0 on the origin

@@ -1,0 +1,100 @@
+// Harness of the element records: the input is a whole document, read as FuzzDocument reads it but
+// with the building and drafting kinds registered as the program registers them at launch, so that
+// the blocks, openings, accessories, face meshes, contours, rooms, texts, dimensions, segments,
+// circles and construction points of the element chunk meet their own readers. A document read
+// whole is written again and that is read back.
+#include <vector>
+
+#include "Harnais.h"
+#include "ServicesHarnais.h"
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "database/FichierKiV.h"
+#include "elements/building/Building.h"
+#include "elements/drafting/Drafting.h"
+#include "foundation/TKivFile.h"
+#include "geometry/LPlan.h"
+#include "geometry/PVX.h"
+#include "geometry/XPlan.h"
+#include "params/PreferenceDoc.h"
+
+namespace {
+
+// Once per process, as the program's launch does it: the element table with the database's own
+// kinds, the building and drafting kinds and their drawers, the drafting folder's answers to the
+// database, the launch tolerances, the document's parameter record and a silent alert handler.
+void Preparer() {
+  static bool fait = false;
+  if (fait) return;
+  fait = true;
+  BaseDD::AtLaunch();
+  ElemBase::AtLaunch();
+  BuildingAtLaunch();
+  DraftingAtLaunch();
+  static ServicesDessin dessin;
+  ServicesElements::Installer(&dessin);
+  XPlan::InitEcart(0.1);
+  LPlan::InitEcart(30);
+  PVX::InitEpsilon(2.0);
+  PVL::InitEpsilon(50);
+  static PreferenceDoc prefs;
+  prefs.InitPreference(nullptr);
+  static ServicesHarnais services(&prefs);
+  ServicesDocument::Installer(&services);
+}
+
+// A document (32-byte header, then the chunks) read into base; the reader's status.
+int16_t Lire(BaseDD& base, const uint8_t* data, size_t size) {
+  TKivFile f;
+  f.SpecifyMemory(data, size);
+  if (f.OpenDataFork(kPermRead) != 0) return -1;
+  FileHead tete;
+  int16_t status = tete.Read(&f);
+  if (status == 0 && !tete.IsCompatible(gPrefDataHead) && !tete.IsCompatible(gPrefDataHeadLay))
+    status = -1;
+  if (status == 0) {
+    f.SetColorFormat(3);
+    status = ReadKiVFile(base, &f, nullptr);
+  }
+  f.CloseDataFork();
+  base.Unlock();
+  return status;
+}
+
+// The database written as a document, header first.
+std::vector<uint8_t> Ecrire(BaseDD& base, const FileHead& tete) {
+  std::vector<uint8_t> copie;
+  TKivFile g;
+  g.SpecifyMemory(&copie);
+  g.OpenDataFork(kPermReadWrite);
+  tete.Write(&g);
+  WriteKiVFile(base, &g);
+  g.CloseDataFork();
+  base.Unlock();
+  return copie;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Preparer();
+  BaseDD base;
+  if (base.IBaseDD(nullptr, 0, 1) != 0) return 0;
+  if (Lire(base, data, size) != 0) return 0;
+  const std::vector<uint8_t> copie = Ecrire(base, gPrefDataHead);
+  BaseDD relue;
+  if (relue.IBaseDD(nullptr, 0, 1) != 0) return 0;
+  // What the writer wrote reads back whole: the same elements, none lost, and as many bytes
+  // when written again (values may differ: an angle folded onto its turn reads folded again).
+  if (Lire(relue, copie.data(), copie.size()) != 0) __builtin_trap();
+  if (relue.GetNbElem() != base.GetNbElem()) __builtin_trap();
+  for (uint32_t i = 1; i <= base.GetNbElem(); ++i) {
+    ElemBase* a = base.GetElemBase(i);
+    ElemBase* b = relue.GetElemBase(i);
+    if (a->GetType() != b->GetType() || a->Is(kElemTue) != b->Is(kElemTue)) __builtin_trap();
+  }
+  base.Unlock();
+  relue.Unlock();
+  if (Ecrire(relue, gPrefDataHead).size() != copie.size()) __builtin_trap();
+  return 0;
+}
