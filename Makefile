@@ -58,7 +58,7 @@ fuzz: build-fuzz
 	done; exit $$echec
 
 run: build-release
-	build/release/src/app/kiv
+	build/release/src/program/kiv
 
 test: build-test
 	cd build/test && xvfb-run -a -s "-screen 0 1280x1024x24" \
