@@ -448,9 +448,9 @@ int16_t Contour::DoExplosionPatVec(ProcAction& sink) const {
   auto nombre = [](int64_t a, int64_t b, int64_t p) { return b <= a ? 0 : (b - a + p - 1) / p; };
   while (nombre(i0, i1, pi) * nombre(j0, j1, pj) > kMaxCellulesMotif) {
     if (nombre(i0, i1, pi) >= nombre(j0, j1, pj))
-      ++pi;
+      pi += std::max<int64_t>(1, pi / 16);
     else
-      ++pj;
+      pj += std::max<int64_t>(1, pj / 16);
   }
   std::vector<XPoint3> morceaux;
   for (int64_t i = PremierSurPas(i0, pi); i < i1; i += pi) {
