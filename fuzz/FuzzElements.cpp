@@ -19,7 +19,9 @@
 #include "geometry/PVX.h"
 #include "geometry/XPlan.h"
 #include "params/PreferenceDoc.h"
+#include "platform/gfx/FontService.h"
 #include "platform/gfx/Recorder.h"
+#include "render/Fontes.h"
 #include "render/ProcAction.h"
 #include "render/TDessin.h"
 #include "render/TDessinDevice.h"
@@ -28,7 +30,8 @@ namespace {
 
 // Once per process, as the program's launch does it: the element table with the database's own
 // kinds, the building and drafting kinds and their drawers, the drafting folder's answers to the
-// database, the launch tolerances, the document's parameter record and a silent alert handler.
+// database, the launch tolerances, the document's parameter record, a silent alert handler and
+// the font table.
 void Preparer() {
   static bool fait = false;
   if (fait) return;
@@ -47,6 +50,9 @@ void Preparer() {
   prefs.InitPreference(nullptr);
   static ServicesHarnais services(&prefs);
   ServicesDocument::Installer(&services);
+  // Fixed font metrics, as the tests give them, so that texts are laid out and drawn.
+  static const platform::gfx::FixedFonts polices{{{"Times", 20}, {"Liberation Serif", 21}}};
+  InstallerFontes(nullptr, &polices);
 }
 
 // A document (32-byte header, then the chunks) read into base; the reader's status.
