@@ -2,7 +2,9 @@
 // with the building and drafting kinds registered as the program registers them at launch, so that
 // the blocks, openings, accessories, face meshes, contours, rooms, texts, dimensions, segments,
 // circles and construction points of the element chunk meet their own readers. A document read
-// whole is written again and that is read back.
+// whole is written again and that is read back; it is also drawn on a plan device over a
+// recording surface, exploded into a counting sink, and its histories replayed, as opening it in
+// the program would draw it at once.
 #include <vector>
 
 #include "Harnais.h"
@@ -17,12 +19,19 @@
 #include "geometry/PVX.h"
 #include "geometry/XPlan.h"
 #include "params/PreferenceDoc.h"
+#include "platform/gfx/FontService.h"
+#include "platform/gfx/Recorder.h"
+#include "render/Fontes.h"
+#include "render/ProcAction.h"
+#include "render/TDessin.h"
+#include "render/TDessinDevice.h"
 
 namespace {
 
 // Once per process, as the program's launch does it: the element table with the database's own
 // kinds, the building and drafting kinds and their drawers, the drafting folder's answers to the
-// database, the launch tolerances, the document's parameter record and a silent alert handler.
+// database, the launch tolerances, the document's parameter record, a silent alert handler and
+// the font table.
 void Preparer() {
   static bool fait = false;
   if (fait) return;
@@ -41,6 +50,9 @@ void Preparer() {
   prefs.InitPreference(nullptr);
   static ServicesHarnais services(&prefs);
   ServicesDocument::Installer(&services);
+  // Fixed font metrics, as the tests give them, so that texts are laid out and drawn.
+  static const platform::gfx::FixedFonts polices{{{"Times", 20}, {"Liberation Serif", 21}}};
+  InstallerFontes(nullptr, &polices);
 }
 
 // A document (32-byte header, then the chunks) read into base; the reader's status.
@@ -74,6 +86,55 @@ std::vector<uint8_t> Ecrire(BaseDD& base, const FileHead& tete) {
   return copie;
 }
 
+// A recording surface that forgets what it logged once the log is long: a drawing of many
+// primitives costs time, not memory.
+class Oublieux : public platform::gfx::Recorder {
+ public:
+  Oublieux() : Recorder(800, 600) {}
+  void lineTo(int32_t h, int32_t v) override {
+    Recorder::lineTo(h, v);
+    if (log().size() > 100000) clearLog();
+  }
+  void moveTo(int32_t h, int32_t v) override {
+    Recorder::moveTo(h, v);
+    if (log().size() > 100000) clearLog();
+  }
+};
+
+// Counts every primitive an explosion sends.
+class Compteur : public ProcAction {
+ public:
+  int16_t ActionPnt(const XPoint3&) override { return ++n, 0; }
+  int16_t ActionSeg(const XPoint3&, const XPoint3&) override { return ++n, 0; }
+  int16_t ActionCer(const XPoint3&, const XPoint3&, const XPoint3&) override { return ++n, 0; }
+  int16_t ActionArc(const XPoint3&, const XPoint3&, const XPoint3&) override { return ++n, 0; }
+  int16_t ActionFac3(const XPoint3&, const XPoint3&, const XPoint3&) override { return ++n, 0; }
+  int16_t ActionFac4(const XPoint3&, const XPoint3&, const XPoint3&, const XPoint3&) override {
+    return ++n, 0;
+  }
+  int16_t ActionTxt(const XPoint3&, const XVecteur3&, const XVecteur3&, double, double,
+                    const char*) override {
+    return ++n, 0;
+  }
+  uint64_t n = 0;
+};
+
+// The database drawn on a plan device of 800 x 600 at 1/5000 around the origin, then exploded.
+void Dessiner(BaseDD& base) {
+  gUseQuartz = false;
+  Oublieux port;
+  TDessin d;
+  if (d.ITDessinDevice(nullptr, 0, 0) != 0) return;
+  d.GetDrawPort(&port, 0);
+  d.SetDrawArea(800, 600);
+  base.TraceBDD(&d);
+  base.Unlock();
+  d.ReleaseDrawPort(&port, 0);
+  Compteur compteur;
+  base.Do(compteur);
+  base.Unlock();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -96,5 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   base.Unlock();
   relue.Unlock();
   if (Ecrire(relue, gPrefDataHead).size() != copie.size()) __builtin_trap();
+  Dessiner(base);
+  base.ExecuteAllHistorique(1);
+  base.Unlock();
+  Dessiner(base);
   return 0;
 }

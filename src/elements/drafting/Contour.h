@@ -33,6 +33,15 @@ enum : uint32_t {
 constexpr int16_t kSousElPolyligne = 1;
 constexpr int16_t kSousElArcs = 2;
 
+// The most a fill sends, whatever the contour's extent and the style's spacing: a device is at
+// most 32767 pixels across, so more hatch lines than twice that cannot be told apart on any
+// device showing the contour whole (65536 lines of 1 cm cover 655 m), and more pattern cells
+// than 4096 along a side (8 pixels each) or 2^20 in all show no pattern. Beyond these the fill
+// keeps every n-th line or cell of its lattice, n the smallest whole step that fits.
+constexpr int64_t kMaxLignesHachure = 65536;
+constexpr int64_t kMaxCellulesMotifCote = 4096;
+constexpr int64_t kMaxCellulesMotif = int64_t{1} << 20;
+
 // Function numbers of the contour and room constructions (the tools' command numbers).
 enum : uint32_t {
   kFnContour = 1600,

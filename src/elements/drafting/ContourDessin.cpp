@@ -21,6 +21,21 @@ namespace {
 
 constexpr double kPiSur4 = 0.7853981633974483;
 
+// The step through the lattice indices k0 .. k1 that keeps at most `plafond` of them: 1 when
+// they are few enough, else the smallest whole step that does, so that the lines or cells kept
+// are still on the lattice.
+int64_t PasLattice(int64_t k0, int64_t k1, int64_t plafond) {
+  const int64_t n = k1 - k0 + 1;
+  return n <= plafond ? 1 : (n + plafond - 1) / plafond;
+}
+
+// The first multiple of pas at or after k0.
+int64_t PremierSurPas(int64_t k0, int64_t pas) {
+  int64_t r = k0 % pas;
+  if (r < 0) r += pas;
+  return r == 0 ? k0 : k0 - r + pas;
+}
+
 // The polygon of the first sub-element's points (placement applied).
 std::vector<XPoint3> PolygonePremier(const Contour& c) {
   std::vector<XPoint3> pts;
@@ -364,7 +379,8 @@ int16_t Contour::DoExplosionHachure(ProcAction& sink) const {
   const ContourMasque masque(poly.data(), static_cast<uint32_t>(poly.size()), N);
   if (masque.EstVide()) return 0;
   std::vector<XPoint3> morceaux;
-  for (int64_t k = k0; k <= k1; ++k) {
+  const int64_t pas = PasLattice(k0, k1, kMaxLignesHachure);
+  for (int64_t k = PremierSurPas(k0, pas); k <= k1; k += pas) {
     const XVecteur3 U = V * (static_cast<double>(k) * s + o);
     const XPoint3 A = F + U - H * (L / 2.0);
     const XPoint3 B = F + U + H * (L / 2.0);
@@ -427,9 +443,18 @@ int16_t Contour::DoExplosionPatVec(ProcAction& sink) const {
   if (masque.EstVide()) return 0;
   const int32_t i0 = SaturerLong(std::trunc(p1min / w)), i1 = SaturerLong(std::trunc(p1max / w));
   const int32_t j0 = SaturerLong(std::trunc(p2min / t)), j1 = SaturerLong(std::trunc(p2max / t));
+  int64_t pi = PasLattice(i0, static_cast<int64_t>(i1) - 1, kMaxCellulesMotifCote);
+  int64_t pj = PasLattice(j0, static_cast<int64_t>(j1) - 1, kMaxCellulesMotifCote);
+  auto nombre = [](int64_t a, int64_t b, int64_t p) { return b <= a ? 0 : (b - a + p - 1) / p; };
+  while (nombre(i0, i1, pi) * nombre(j0, j1, pj) > kMaxCellulesMotif) {
+    if (nombre(i0, i1, pi) >= nombre(j0, j1, pj))
+      pi += std::max<int64_t>(1, pi / 16);
+    else
+      pj += std::max<int64_t>(1, pj / 16);
+  }
   std::vector<XPoint3> morceaux;
-  for (int64_t i = i0; i < i1; ++i) {
-    for (int64_t j = j0; j < j1; ++j) {
+  for (int64_t i = PremierSurPas(i0, pi); i < i1; i += pi) {
+    for (int64_t j = PremierSurPas(j0, pj); j < j1; j += pj) {
       const XPoint3 K =
           G + U1 * (static_cast<double>(i) * w + o) + U2 * (static_cast<double>(j) * t + o);
       const XPoint3 cellule[4] = {K, K + Et, K + Ew + Et, K + Ew};

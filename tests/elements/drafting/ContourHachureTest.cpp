@@ -206,6 +206,32 @@ TEST_F(ContourHachureTest, NoHatchBelowOneUnitOfSpacing) {
   base.Unlock();
 }
 
+// A contour of ten kilometres hatched every 3 units, or patterned in cells of 2: the fill keeps
+// every n-th line or cell of its lattice, no more than the device could show, instead of sending
+// billions of primitives.
+TEST_F(ContourHachureTest, HugeFillsKeepABoundedPartOfTheirLattice) {
+  const uint32_t lignes = Style(kHachureLignes, 0, 3, 0);
+  const uint32_t motif =
+      Style(kHachureMotifVectoriel, 0, 0, 0, 2, 2, {XPoint2(0, 0), XPoint2(1, 0)});
+  const uint32_t a = Rempli(Carre(0, 0, 1e9), lignes);
+  const uint32_t b = Rempli(Carre(0, 0, 1e9), motif);
+  Enregistreur ea;
+  C(a)->DoExplosionHachure(ea);
+  ASSERT_LE(ea.NbSeg(), static_cast<size_t>(kMaxLignesHachure));
+  ASSERT_GT(ea.NbSeg(), static_cast<size_t>(kMaxLignesHachure / 2));
+  for (size_t i = 0; i < ea.NbSeg(); ++i) {
+    // Each line kept is a line of the lattice: parallel to an axis, at a multiple of 3.
+    const bool horizontale = ea.segA[i].y == ea.segB[i].y;
+    const double c = horizontale ? ea.segA[i].y : ea.segA[i].x;
+    ASSERT_NEAR(std::remainder(c, 3.0), 0.0, 1e-3) << c;
+  }
+  Enregistreur eb;
+  EXPECT_EQ(C(b)->DoExplosionPatVec(eb), 0);
+  EXPECT_LE(eb.NbSeg(), static_cast<size_t>(kMaxCellulesMotif));
+  EXPECT_GT(eb.NbSeg(), static_cast<size_t>(kMaxCellulesMotif / 4));
+  base.Unlock();
+}
+
 TEST_F(ContourHachureTest, VectorPatternCellsInsideWholeAndCutAcrossTheOutline) {
   const uint32_t s = Style(kHachureMotifVectoriel, 0, 0, 0, 100, 100,
                            {XPoint2(0, 0), XPoint2(100, 100), XPoint2(0, 50), XPoint2(100, 50)});

@@ -14,6 +14,7 @@
 
 #include "CotationEssai.h"
 #include "database/FichierKiV.h"
+#include "database/StyleHachure.h"
 #include "database/StyleTexte.h"
 #include "elements/building/Accessoire.h"
 #include "elements/building/Bloc.h"
@@ -53,14 +54,18 @@ class CorpusElements : public cotation_essai::BaseCotation {
     BaseCotation::TearDown();
   }
 
-  // The file header, the element chunk of the base and the end tag; the base is emptied.
-  void Poser(const std::string& nom) {
+  // The file header, the element chunk of the base and the end tag (after the hatch styles when
+  // avecHachures); the base is emptied.
+  void Poser(const std::string& nom, bool avecHachures = false) {
     base.Unlock();
     std::vector<uint8_t> octets;
     TKivFile f;
     f.SpecifyMemory(&octets);
     ASSERT_EQ(f.OpenDataFork(kPermReadWrite), 0);
     ASSERT_EQ(gPrefDataHead.Write(&f), 0);
+    if (avecHachures) {
+      ASSERT_EQ(base.GetListeHachure()->WriteListe(&f, FourCC("HAC1")), 0);
+    }
     ASSERT_EQ(WriteListeElements(base, &f, FourCC("DATA")), 0);
     const uint32_t fin = FourCC("FINI");
     ASSERT_EQ(f.Write(&fin), 0);
@@ -168,6 +173,22 @@ TEST_F(CorpusElements, WritesTheSeedsOfEveryElementKind) {
   Contours(kTypeContour, {XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(1000, 1000, 0)},
            kContourFerme | kContourTrace);
   Poser("contour.kiv");
+  // Filled contours, hatched and patterned, with the hatch styles they name.
+  const XPoint2 motif[] = {XPoint2(0, 0), XPoint2(1000, 1000)};
+  const uint32_t vectoriel =
+      base.GetListeHachure()->AddStyleHachure(0, kHachureMotifVectoriel, "Motif", 0, 0, 0, 0, 0, 0,
+                                              0, "", 0, 2000, 2000, 0, 0, 0, 0, 1, motif);
+  base.GetListeHachure()->Unlock();
+  const uint32_t hachure =
+      Contours(kTypeContour, {XPoint3(0, 0, 0), XPoint3(50000, 0, 0), XPoint3(50000, 50000, 0)},
+               kContourFerme | kContourTrace | kContourRempli);
+  const uint32_t motifs =
+      Contours(kTypeContour, {XPoint3(0, 0, 0), XPoint3(9000, 0, 0), XPoint3(9000, 9000, 0)},
+               kContourFerme | kContourRempli);
+  base.GetElemBase(hachure)->SetBrosse(1);
+  base.GetElemBase(motifs)->SetBrosse(vectoriel);
+  base.Unlock();
+  Poser("filled-contours.kiv", true);
   const uint32_t piece =
       Contours(kTypeContourPiece, {XPoint3(0, 0, 0), XPoint3(4000, 0, 0), XPoint3(4000, 3000, 0)},
                kContourFerme);
