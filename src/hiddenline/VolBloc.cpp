@@ -605,8 +605,7 @@ void VolBloc::CalculAutoCache(EqListe& liste) {
   if (g == nullptr) return Bug(562, __LINE__);
   Prepare(f, true, kCAExt, 0);
   g->AjouteFac(6, f);
-  VolTrou* t = GetFirst();
-  for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) t->GetEqTrou2(*g);
+  PourChaqueTrou([&](VolTrou& t) { t.GetEqTrou2(*g); });
   liste.AjouteLeSuivant();
 }
 
@@ -617,15 +616,13 @@ void VolBloc::CalculAntiEqLarge(EqListe& liste) {
   CalculAntiEqSLarge(*g);
   PVec3 aucun;
   aucun.SetNul();
-  VolTrou* t = GetFirst();
-  for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) t->CalculAntiEqLarge(*g, aucun, *this);
+  PourChaqueTrou([&](VolTrou& t) { t.CalculAntiEqLarge(*g, aucun, *this); });
   liste.AjouteLeSuivant();
 }
 
 void VolBloc::CalculEqC(EqListe& liste) {
   CalculEqCS(liste);
-  VolTrou* t = GetFirst();
-  for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) t->CalculEqCS(liste);
+  PourChaqueTrou([&](VolTrou& t) { t.CalculEqCS(liste); });
 }
 
 // ---- plane sets for an eye ----
@@ -679,16 +676,13 @@ void VolBloc::CalculEqV(EqListe& liste, const PVec3& oeil) {
     CalculVEq(liste, oeil);
     return;
   }
-  EqListe* g = liste.GetSGroupe(kCodeVI);
+  EqListe* g = Groupe(liste, kCodeVI);
   if (g == nullptr) {
     Bug(389, __LINE__);
     return;
   }
-  g->SetIDElem(GetIDElem());
-  g->AjouteFixe(kCodePA);
   CalculVEq(*g, oeil);
-  VolTrou* t = GetFirst();
-  for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) t->CalculEqLarge(*g, oeil, *this);
+  PourChaqueTrou([&](VolTrou& t) { t.CalculEqLarge(*g, oeil, *this); });
   liste.AjouteLeSuivant();
 }
 
@@ -697,16 +691,13 @@ void VolBloc::CalculAntiEq(EqListe& liste, const PVec3& oeil) {
     Bug(394, __LINE__);
     return;
   }
-  EqListe* g = liste.GetSGroupe(kCodeCA);
+  EqListe* g = Groupe(liste, kCodeCA);
   if (g == nullptr) {
     Bug(395, __LINE__);
     return;
   }
-  g->SetIDElem(GetIDElem());
-  g->AjouteFixe(kCodePA);
   CalculAntiEqS(*g, oeil);
-  VolTrou* t = GetFirst();
-  for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) t->CalculAntiEqu(*g, oeil, *this);
+  PourChaqueTrou([&](VolTrou& t) { t.CalculAntiEqu(*g, oeil, *this); });
   liste.AjouteLeSuivant();
 }
 
@@ -1198,8 +1189,7 @@ void VolBloc::CalculMasque2(PrmMasque& prm) {
     face.Inverser();
     face.CreeMasque(*g, oeil);
   }
-  VolTrou* t = GetFirst();
-  for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) t->MasqueParFace(*g, oeil, *travail);
+  PourChaqueTrou([&](VolTrou& t) { t.MasqueParFace(*g, oeil, *travail); });
   travail->~EqListe();
   liste->AjouteLeSuivant();
 }

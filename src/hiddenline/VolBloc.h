@@ -191,6 +191,12 @@ class VolBloc final : public VolPers {
   // Opens a nested list with the block's ID and a fixed '__PA' global entry; none without room.
   // (Each caller reports its own codes: the register files an anomaly by its source line.)
   EqListe* Groupe(EqListe& liste, CodeVue v);
+  // Runs f on each hole in order.
+  template <class F>
+  void PourChaqueTrou(F f) {
+    VolTrou* t = GetFirst();
+    for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) f(*t);
+  }
   // Why a hole of n sides cannot be added: 0 it can, 1 the block is empty, 2 no room.
   int32_t Refus(int32_t n);
   // A zero-filled hole at the block's end.
