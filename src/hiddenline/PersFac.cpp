@@ -28,6 +28,30 @@ constexpr int32_t F = kUnReduit;
 // A work record large enough for any strip table a face may hold, kept off the stack.
 std::unique_ptr<CoupFacE4> Travail() { return std::make_unique<CoupFacE4>(); }
 
+// A copy of a face in a record of that capacity.
+template <class Face>
+Face* CopieDans(Face& source, void* dest, uint32_t capacite) {
+  Face* f = new (dest) Face;
+  f->SetTaille(capacite);
+  f->Init(source);
+  return f;
+}
+
+// Appends to out a copy of the face with another cut record, its room fitted to that record.
+template <class Face>
+void AjouteDecoupage(const Face& source, PersGroupe& out, CoupFac& coupe) {
+  if (out.IsNotTailleDispo(Face::EvalueTaille())) {
+    gBilanPers.SetBug(0, __LINE__, kFichier, "PersSur");
+    return;
+  }
+  const uint32_t dispo = out.GetTailleDispo();
+  Face* f = new (out.GetSuivant()) Face;
+  f->SetTaille(dispo);
+  f->Init(source, coupe);
+  f->SetVraieTaille();
+  out.AjouteLeSuivant();
+}
+
 }  // namespace
 
 void PersSur::Bug(int32_t code, int32_t ligne) {
@@ -620,24 +644,10 @@ void PersFac::SetVraieTaille() {
   ChangeTailleMax(fTaille);
 }
 
-PersObj* PersFac::Copie(void* dest, uint32_t capacite) {
-  PersFac* f = new (dest) PersFac;
-  f->SetTaille(capacite);
-  f->Init(*this);
-  return f;
-}
+PersObj* PersFac::Copie(void* dest, uint32_t capacite) { return CopieDans(*this, dest, capacite); }
 
 void PersFac::SaveNewDecoupage(PersGroupe& out, CoupFac& coupe) {
-  if (out.IsNotTailleDispo(EvalueTaille())) {
-    Bug(0, __LINE__);
-    return;
-  }
-  const uint32_t dispo = out.GetTailleDispo();
-  PersFac* f = new (out.GetSuivant()) PersFac;
-  f->SetTaille(dispo);
-  f->Init(*this, coupe);
-  f->SetVraieTaille();
-  out.AjouteLeSuivant();
+  AjouteDecoupage(*this, out, coupe);
 }
 
 void PersFac::GetBDD(BaseDD* b) { Ecrit(b, nullptr, EcritureFace::kMultiFace); }
@@ -769,24 +779,10 @@ void PersFace::SetVraieTaille() {
   ChangeTailleMax(fTaille);
 }
 
-PersObj* PersFace::Copie(void* dest, uint32_t capacite) {
-  PersFace* f = new (dest) PersFace;
-  f->SetTaille(capacite);
-  f->Init(*this);
-  return f;
-}
+PersObj* PersFace::Copie(void* dest, uint32_t capacite) { return CopieDans(*this, dest, capacite); }
 
 void PersFace::SaveNewDecoupage(PersGroupe& out, CoupFac& coupe) {
-  if (out.IsNotTailleDispo(EvalueTaille())) {
-    Bug(0, __LINE__);
-    return;
-  }
-  const uint32_t dispo = out.GetTailleDispo();
-  PersFace* f = new (out.GetSuivant()) PersFace;
-  f->SetTaille(dispo);
-  f->Init(*this, coupe);
-  f->SetVraieTaille();
-  out.AjouteLeSuivant();
+  AjouteDecoupage(*this, out, coupe);
 }
 
 void PersFace::TraceSupport(DessinPers* d) {
