@@ -1,5 +1,6 @@
 #include "app/Fonction.h"
 
+#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -185,12 +186,12 @@ const char* Fonction::GetTexte(uint32_t commande, int32_t etape) {
     const char* ligne = GetKivFoncMessage(i);
     if (ligne == nullptr || ligne[0] == 0) continue;
     // "command : step : text", blanks around the colons optional.
-    long c = 0;
+    int64_t c = 0;
     int e = 0;
     int fin = -1;
     char mot[256];
-    if (std::sscanf(ligne, "%ld : %d :%n %255s", &c, &e, &fin, mot) != 3 || fin < 0) continue;
-    if (c != static_cast<long>(commande) || e != etape) continue;
+    if (std::sscanf(ligne, "%" SCNd64 " : %d :%n %255s", &c, &e, &fin, mot) != 3 || fin < 0) continue;
+    if (c != static_cast<int64_t>(commande) || e != etape) continue;
     std::snprintf(texte, sizeof texte, "%s", ligne + fin);
     return texte;
   }

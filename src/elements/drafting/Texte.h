@@ -24,7 +24,7 @@ constexpr int32_t kTailleChaineTexte = 2048;
 
 // The class in the original layout: the Element3D part, then version and reserved byte, attach
 // point and frame (6 bytes, 2 of padding), four XPoint3 (96), style index (4), paragraph width and
-// two reserved doubles (24), a reserved long (4) and the 2048 UTF-16 units of the text.
+// two reserved doubles (24), a reserved 32-bit field (4) and the 2048 UTF-16 units of the text.
 constexpr uint32_t kTailleOrigineTexte = kTailleOrigineElement3D + 8 + 96 + 4 + 24 + 4 + 4096;
 
 // Flags of a text.
