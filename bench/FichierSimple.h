@@ -1,5 +1,6 @@
-// The baselines of the document benchmarks: the same number of bytes written and read with stdio,
-// in the 4- and 8-byte pieces a document is made of (one long then one double, over and over).
+// What the document benchmarks share: a database written as a whole document file, and the
+// baselines — the same number of bytes written and read with stdio, in the 4- and 8-byte pieces a
+// document is made of (one 32-bit value then one double, over and over).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -10,7 +11,24 @@
 #include <filesystem>
 #include <vector>
 
+#include "database/BaseDD.h"
+#include "database/FichierKiV.h"
+#include "foundation/TKivFile.h"
+
 namespace banc {
+
+// The database as a document file at the path (the file header, then the chunks); the status.
+inline int16_t EcrireDocument(BaseDD& base, const std::filesystem::path& chemin) {
+  TKivFile f;
+  f.Specify(chemin);
+  std::filesystem::remove(chemin);
+  f.CreateCFile();
+  int16_t status = f.OpenDataFork(kPermWrite);
+  status |= gPrefDataHead.Write(&f);
+  status |= WriteKiVFile(base, &f);
+  status |= f.CloseDataFork();
+  return status;
+}
 
 inline void EcrireSimple(benchmark::State& state, const std::vector<uint8_t>& octets,
                          const std::filesystem::path& chemin) {

@@ -80,23 +80,11 @@ void BM_RejouerMurs(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kNbMurs);
 }
 
-int16_t Ecrire(BaseDD& base, const fs::path& chemin) {
-  TKivFile f;
-  f.Specify(chemin);
-  fs::remove(chemin);
-  f.CreateCFile();
-  int16_t status = f.OpenDataFork(kPermWrite);
-  status |= gPrefDataHead.Write(&f);
-  status |= WriteKiVFile(base, &f);
-  status |= f.CloseDataFork();
-  return status;
-}
-
 void BM_EcrireDocumentMurs(benchmark::State& state) {
   BaseDD& base = Document();
   const fs::path chemin = Chemin("ecrire.kiv");
   for (auto _ : state) {
-    if (Ecrire(base, chemin) != 0) state.SkipWithError("write failed");
+    if (banc::EcrireDocument(base, chemin) != 0) state.SkipWithError("write failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(fs::file_size(chemin)));
@@ -105,7 +93,7 @@ void BM_EcrireDocumentMurs(benchmark::State& state) {
 
 void BM_LireDocumentMurs(benchmark::State& state) {
   const fs::path chemin = Chemin("lire.kiv");
-  Ecrire(Document(), chemin);
+  banc::EcrireDocument(Document(), chemin);
   BaseDD lue;
   lue.IBaseDD(nullptr, 0, 1);
   for (auto _ : state) {
@@ -121,7 +109,7 @@ void BM_LireDocumentMurs(benchmark::State& state) {
 const std::vector<uint8_t>& Octets() {
   static std::vector<uint8_t> octets = [] {
     const fs::path chemin = Chemin("taille.kiv");
-    Ecrire(Document(), chemin);
+    banc::EcrireDocument(Document(), chemin);
     std::vector<uint8_t> v(fs::file_size(chemin), 0x5A);
     fs::remove(chemin);
     return v;

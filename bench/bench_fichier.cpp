@@ -73,23 +73,11 @@ BaseDD& Document() {
   return *base;
 }
 
-int16_t Ecrire(BaseDD& base, const fs::path& chemin) {
-  TKivFile f;
-  f.Specify(chemin);
-  fs::remove(chemin);
-  f.CreateCFile();
-  int16_t status = f.OpenDataFork(kPermWrite);
-  status |= gPrefDataHead.Write(&f);
-  status |= WriteKiVFile(base, &f);
-  status |= f.CloseDataFork();
-  return status;
-}
-
 void BM_EcrireDocument(benchmark::State& state) {
   BaseDD& base = Document();
   const fs::path chemin = Chemin("ecrire.kiv");
   for (auto _ : state) {
-    if (Ecrire(base, chemin) != 0) state.SkipWithError("write failed");
+    if (banc::EcrireDocument(base, chemin) != 0) state.SkipWithError("write failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(fs::file_size(chemin)));
@@ -98,7 +86,7 @@ void BM_EcrireDocument(benchmark::State& state) {
 
 void BM_LireDocument(benchmark::State& state) {
   const fs::path chemin = Chemin("lire.kiv");
-  Ecrire(Document(), chemin);
+  banc::EcrireDocument(Document(), chemin);
   BaseDD lue;
   lue.IBaseDD(nullptr, 0, 1);
   for (auto _ : state) {
@@ -115,7 +103,7 @@ void BM_LireDocument(benchmark::State& state) {
 std::vector<uint8_t>& Octets() {
   static std::vector<uint8_t> octets = [] {
     const fs::path chemin = Chemin("taille.kiv");
-    Ecrire(Document(), chemin);
+    banc::EcrireDocument(Document(), chemin);
     std::vector<uint8_t> v(fs::file_size(chemin), 0x5A);
     fs::remove(chemin);
     return v;
