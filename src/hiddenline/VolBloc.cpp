@@ -441,11 +441,13 @@ uint32_t VolBloc::Eteintes() const {
   return m;
 }
 
-void VolBloc::CalculEqCFiltre(EqListe& liste) const {
+void VolBloc::AjouteClip6(EqListe& liste, bool cache, Ajustage a, int32_t s) const {
   XPlan f[6];
-  Prepare(f, false, kSans, -1);
+  Prepare(f, cache, a, s);
   liste.AjouteClip(6, f);
 }
+
+void VolBloc::CalculEqCFiltre(EqListe& liste) const { AjouteClip6(liste, false, kSans, -1); }
 
 void VolBloc::CalculEqCS(EqListe& liste) const {
   XPlan f[6];
@@ -454,29 +456,13 @@ void VolBloc::CalculEqCS(EqListe& liste) const {
   liste.AjouteClip(Choisit(f, 0x3fu & ~Eteintes(), p), p);
 }
 
-void VolBloc::CalculCacheExt(EqListe& liste) const {
-  XPlan f[6];
-  Prepare(f, false, kVIExt, -1);
-  liste.AjouteClip(6, f);
-}
+void VolBloc::CalculCacheExt(EqListe& liste) const { AjouteClip6(liste, false, kVIExt, -1); }
 
-void VolBloc::CalculCacheFaces(EqListe& liste) const {
-  XPlan f[6];
-  Prepare(f, false, kCAInt, 1);
-  liste.AjouteClip(6, f);
-}
+void VolBloc::CalculCacheFaces(EqListe& liste) const { AjouteClip6(liste, false, kCAInt, 1); }
 
-void VolBloc::CalculAntiEqSLarge(EqListe& liste) const {
-  XPlan f[6];
-  Prepare(f, false, kVIExt, -1);
-  liste.AjouteClip(6, f);
-}
+void VolBloc::CalculAntiEqSLarge(EqListe& liste) const { AjouteClip6(liste, false, kVIExt, -1); }
 
-void VolBloc::CalculAntiEqSEtroite(EqListe& liste) const {
-  XPlan f[6];
-  Prepare(f, false, kVIInt, 1);
-  liste.AjouteClip(6, f);
-}
+void VolBloc::CalculAntiEqSEtroite(EqListe& liste) const { AjouteClip6(liste, false, kVIInt, 1); }
 
 void VolBloc::CalculMasqueFiltre(EqListe& liste) {
   if (EstVide()) {

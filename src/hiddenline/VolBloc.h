@@ -180,6 +180,8 @@ class VolBloc final : public VolPers {
   enum Ajustage : int8_t { kSans, kVIInt, kVIExt, kCAInt, kCAExt };
   // The six face planes oriented (inside hidden or visible), fitted, then shifted by s fEcart.
   void Prepare(XPlan* plans, bool cache, Ajustage a, int32_t s) const;
+  // The six planes prepared so, added to the list as one clip.
+  void AjouteClip6(EqListe& liste, bool cache, Ajustage a, int32_t s) const;
   int32_t MasqueSeul(PrmMasque& prm, XPlan* plans, bool env);
   // The silhouette plane of the edge p-q for the run's observer.
   static XPlan BorLat(PrmMasque& prm, const XPoint3& p, const XPoint3& q, const XPoint3& r1,
