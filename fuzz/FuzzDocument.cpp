@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "DocumentHarnais.h"
 #include "Harnais.h"
 #include "ServicesHarnais.h"
 #include "database/Action.h"
@@ -38,19 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Preparer();
   BaseDD base;
   if (base.IBaseDD(nullptr, 0, 1) != 0) return 0;
-  TKivFile f;
-  f.SpecifyMemory(data, size);
-  if (f.OpenDataFork(kPermRead) != 0) return 0;
-  FileHead tete;
-  int16_t status = tete.Read(&f);
-  if (status == 0 && !tete.IsCompatible(gPrefDataHead) && !tete.IsCompatible(gPrefDataHeadLay))
-    status = -1;
-  if (status == 0) {
-    f.SetColorFormat(3);
-    status = ReadKiVFile(base, &f, nullptr);
-  }
-  f.CloseDataFork();
-  base.Unlock();
+  const int16_t status = LireDocumentHarnais(base, data, size);
   if (status == 0) {
     std::vector<uint8_t> copie;
     TKivFile g;

@@ -7,6 +7,7 @@
 // the program would draw it at once.
 #include <vector>
 
+#include "DocumentHarnais.h"
 #include "Harnais.h"
 #include "ServicesHarnais.h"
 #include "database/BaseDD.h"
@@ -53,24 +54,6 @@ void Preparer() {
   // Fixed font metrics, as the tests give them, so that texts are laid out and drawn.
   static const platform::gfx::FixedFonts polices{{{"Times", 20}, {"Liberation Serif", 21}}};
   InstallerFontes(nullptr, &polices);
-}
-
-// A document (32-byte header, then the chunks) read into base; the reader's status.
-int16_t Lire(BaseDD& base, const uint8_t* data, size_t size) {
-  TKivFile f;
-  f.SpecifyMemory(data, size);
-  if (f.OpenDataFork(kPermRead) != 0) return -1;
-  FileHead tete;
-  int16_t status = tete.Read(&f);
-  if (status == 0 && !tete.IsCompatible(gPrefDataHead) && !tete.IsCompatible(gPrefDataHeadLay))
-    status = -1;
-  if (status == 0) {
-    f.SetColorFormat(3);
-    status = ReadKiVFile(base, &f, nullptr);
-  }
-  f.CloseDataFork();
-  base.Unlock();
-  return status;
 }
 
 // The database written as a document, header first.
@@ -141,13 +124,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Preparer();
   BaseDD base;
   if (base.IBaseDD(nullptr, 0, 1) != 0) return 0;
-  if (Lire(base, data, size) != 0) return 0;
+  if (LireDocumentHarnais(base, data, size) != 0) return 0;
   const std::vector<uint8_t> copie = Ecrire(base, gPrefDataHead);
   BaseDD relue;
   if (relue.IBaseDD(nullptr, 0, 1) != 0) return 0;
   // What the writer wrote reads back whole: the same elements, none lost, and as many bytes
   // when written again (values may differ: an angle folded onto its turn reads folded again).
-  if (Lire(relue, copie.data(), copie.size()) != 0) __builtin_trap();
+  if (LireDocumentHarnais(relue, copie.data(), copie.size()) != 0) __builtin_trap();
   if (relue.GetNbElem() != base.GetNbElem()) __builtin_trap();
   for (uint32_t i = 1; i <= base.GetNbElem(); ++i) {
     ElemBase* a = base.GetElemBase(i);
