@@ -1,9 +1,9 @@
 // The model device's life, camera slots, working plane, scale and fitting, clip volume and the
 // element drawer table.
 //
-// The clip lists stand on the hidden-line engine's masks. The cut and section lists hold the
-// working plane's face masks; the masks of the view volume itself are not built, so the view list
-// stays none (nothing clipped) and the cut list keeps what lies behind the working plane anywhere.
+// The clip lists stand on the hidden-line engine's masks: the view volume's pencil of planes
+// through the four corners of the view (the engine's clip window seen from the observer) in the
+// view and cut lists, the working plane's face masks in the cut and section lists.
 #include "render/TDessin.h"
 
 #include <cmath>
@@ -29,11 +29,6 @@ bool SlotValide(uint32_t slot) { return slot < static_cast<uint32_t>(TDessin::kN
 
 }  // namespace
 
-void VolClip::Init(const XPoint3* points, int32_t n) {
-  fNb = n < 4 ? n : 4;
-  for (int32_t i = 0; i < fNb; ++i) fCoins[i] = points[i];
-}
-
 void TDessin::InstallerDessinateurs(const TableDessinateurs& table) { gDessinateurs = table; }
 const TableDessinateurs& TDessin::Dessinateurs() { return gDessinateurs; }
 
@@ -42,8 +37,9 @@ TDessin::TDessin()
       fOldProj(nullptr),
       fClipCourant(nullptr),
       fStockageClip{},
-      fListeCoupe(new (fStockageClip[0]) EqListe),
-      fListeSection(new (fStockageClip[1]) EqListe),
+      fListeVue(new (fStockageClip[0]) EqListe),
+      fListeCoupe(new (fStockageClip[1]) EqListe),
+      fListeSection(new (fStockageClip[2]) EqListe),
       fChoixClip(0),
       fNewClip(0),
       fTypeClip(kClipAucun),
@@ -242,8 +238,10 @@ int16_t TDessin::MiseAJourClipVol() {
 //  2. the plane device accepts or refuses the values (a refusal changes nothing);
 //  3. the slot takes centre and scale; without a projection or with an empty rectangle, stop;
 //  4. the corners (x min, y min), (x max, y min), (x max, y max), (x min, y max) deprojected give
-//     the clip volume; the view, cut and section lists are built from it, the observer and the
-//     working plane pushed 1 unit each way;
+//     the clip volume; every list hides by default behind a fixed '__PA' entry; the cut list takes
+//     the working plane pushed 1 unit back, the section list that plane and the reversed one
+//     pushed 1 unit forward; the view and cut lists then take the view volume's masks as seen
+//     from the observer (the section shows its slab wherever it lies);
 //  5. the clip type selects the current list: cut for 2, section for 3, the view otherwise.
 int16_t TDessin::SetScale(const XPoint2* centre, int32_t num, int32_t den, uint8_t remember) {
   if (fChoixClip != 0 && centre != nullptr && *centre == fCentre && num == fNum && den == fDen)
@@ -261,25 +259,27 @@ int16_t TDessin::SetScale(const XPoint2* centre, int32_t num, int32_t den, uint8
       fProj->DeProjette(XPoint2(r.xmin, r.ymin)), fProj->DeProjette(XPoint2(r.xmax, r.ymin)),
       fProj->DeProjette(XPoint2(r.xmax, r.ymax)), fProj->DeProjette(XPoint2(r.xmin, r.ymax))};
   fVolClip.Init(coins, 4);
-  fVolClip.SetClip();
-  // Both lists hide by default and consult their members through a fixed '__PA' entry. P1 is
-  // the working plane pushed 1 unit back along its normal, P2 the reversed plane pushed 1 unit
-  // forward: the cut keeps what lies behind P2, the section the slab between the two.
+  // P1 is the working plane pushed 1 unit back along its normal, P2 the reversed plane pushed 1
+  // unit forward: the cut keeps what lies behind P2, the section the slab between the two.
   XPoint3 o;
   XVecteur3 n;
   fProj->GetPlanTravail(o, n);
   XVecteur3 u = n;
   u.Normer(1.0);
   const XPlan p1(o - u, n), p2(o + u, -n);
-  fListeCoupe->Init(kTailleListeClip, kCodeCA);
-  fListeCoupe->AjouteFixe(kCodePA);
+  for (EqListe* l : {fListeVue, fListeCoupe, fListeSection}) {
+    l->Init(kTailleListeClip, kCodeCA);
+    l->AjouteFixe(kCodePA);
+  }
   fListeCoupe->AjouteFac(1, &p2);
-  fListeSection->Init(kTailleListeClip, kCodeCA);
-  fListeSection->AjouteFixe(kCodePA);
   fListeSection->AjouteFac(1, &p2);
   fListeSection->AjouteFac(1, &p1);
+  fVolClip.SetClip();
+  const PVec3 oeil = fProj->GetObs();
+  fVolClip.CalculEqV(*fListeVue, oeil);
+  fVolClip.CalculEqV(*fListeCoupe, oeil);
   fChoixClip = fTypeClip == kClipCoupe ? 2 : fTypeClip == kClipSection ? 3 : 1;
-  fClipCourant = fChoixClip == 2 ? fListeCoupe : fChoixClip == 3 ? fListeSection : nullptr;
+  fClipCourant = fChoixClip == 2 ? fListeCoupe : fChoixClip == 3 ? fListeSection : fListeVue;
   fNewClip = 1;
   return 0;
 }

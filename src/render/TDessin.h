@@ -14,6 +14,7 @@
 #include "geometry/XPlan.h"
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
+#include "hiddenline/VolConvexe.h"
 #include "render/TDessin2D.h"
 
 class Accessoire;
@@ -50,15 +51,6 @@ struct TableDessinateurs {
   void (*fDrawCercle)(TDessin& device, Cercle& cercle) = nullptr;
   void (*fDrawContour)(TDessin& device, Contour& contour) = nullptr;
   void (*fDrawPntB)(TDessin& device, PntB& point) = nullptr;
-};
-
-// The four corners of the view turned back into the model: what the view masks are computed from.
-struct VolClip {
-  XPoint3 fCoins[4];
-  int32_t fNb = 0;
-  uint8_t fActif = 0;
-  void Init(const XPoint3* points, int32_t n);
-  void SetClip() { fActif = 1; }
 };
 
 class TDessin : public TDessin2D {
@@ -150,9 +142,12 @@ class TDessin : public TDessin2D {
   int16_t GetTypeClip() const { return fTypeClip; }
   void SetTypeClip(int16_t type) { fTypeClip = type; }
   int16_t MiseAJourClipVol();
-  // The current clip list: the cut or section list of those views; none in the others (the view
-  // volume's own masks are not built), and none means that nothing is clipped.
+  // The current clip list: the view list (the view volume's masks), the cut list (the view volume
+  // and behind the working plane) or the section list (the slab around the working plane); none
+  // before the first rebuild with a projection, and none means that nothing is clipped.
   EqListe* GetClip() const { return fClipCourant; }
+  // The list of the view volume alone, whatever the clip type; none before the first rebuild.
+  EqListe* GetClipVue() const { return fChoixClip != 0 ? fListeVue : nullptr; }
   // Which list the clip type selected at the last rebuild: 0 none yet, 1 view, 2 cut, 3 section.
   int16_t GetChoixClip() const { return fChoixClip; }
   const VolClip& GetVolClip() const { return fVolClip; }
@@ -235,12 +230,13 @@ class TDessin : public TDessin2D {
   Projection* fOldProj;  // owned
   PlanProj fOldGreen;
   EqListe* fClipCourant;  // one of the lists below, or none: then nothing is clipped
-  // The cut and section lists, each built in place in its own block.
-  alignas(16) unsigned char fStockageClip[2][kTailleListeClip];
+  // The view, cut and section lists, each built in place in its own block.
+  alignas(16) unsigned char fStockageClip[3][kTailleListeClip];
+  EqListe* fListeVue;
   EqListe* fListeCoupe;
   EqListe* fListeSection;
   int16_t fChoixClip;  // the list the clip type selected at the last rebuild
-  VolClip fVolClip;
+  VolClip fVolClip;    // the view's four corners in the model, from which the view masks come
   uint8_t fNewClip;
   int16_t fTypeClip;
   uint32_t fIndexPhoto;

@@ -19,11 +19,10 @@ XVecteur3 Unitaire(XVecteur3 v) {
 
 }  // namespace
 
-// The view list is the clip list of the view volume, whatever the clip type; until the view masks
-// exist it is none and the segment is whole.
+// The view list is the clip list of the view volume, whatever the clip type.
 void TDessin::DrawSegTrav(const XPoint3& a, const XPoint3& b) {
   XPoint3 p = a, q = b;
-  if (CouperSegment(nullptr, p, q) != 1) return;
+  if (CouperSegment(GetClipVue(), p, q) != 1) return;
   TracerPiece(p, q, 1);
 }
 

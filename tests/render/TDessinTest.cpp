@@ -24,8 +24,9 @@ TEST_F(Modele, NewDeviceShowsThePlanAtTheDefaultScale) {
   EXPECT_EQ(d->GetTypeProj(), Projection::kProjZ);
   EXPECT_TRUE(d->IsProjVerticale());
   EXPECT_EQ(d->GetTypeClip(), kClipAucun);
-  EXPECT_EQ(d->GetChoixClip(), 1);   // the view list
-  EXPECT_EQ(d->GetClip(), nullptr);  // no masks yet: nothing is clipped
+  EXPECT_EQ(d->GetChoixClip(), 1);  // the view list
+  EXPECT_NE(d->GetClip(), nullptr);
+  EXPECT_EQ(d->GetClip(), d->GetClipVue());
   Photo p;
   ASSERT_EQ(d->GetPhoto(6, &p), 0);
   EXPECT_EQ(p.fObservateur, XPoint3(0, -1000, 100000));
@@ -129,9 +130,10 @@ TEST_F(Modele, ScaleChangesAreRememberedAndRebuildTheClip) {
   EXPECT_EQ(p.fDenominateur, 1000);
   EXPECT_EQ(p.fCentre, c);
   // The clip volume is the view rectangle turned back into the model.
-  const XPoint3* coins = d->GetVolClip().fCoins;
-  EXPECT_EQ(XPoint2(coins[0].x, coins[0].y), XPoint2(1000 - 400000, 2000 - 300000));
-  EXPECT_EQ(XPoint2(coins[2].x, coins[2].y), XPoint2(1000 + 400000, 2000 + 300000));
+  const VolClip& v = d->GetVolClip();
+  EXPECT_TRUE(v.IsClip());
+  EXPECT_EQ(XPoint2(v.GetPoint(0).x, v.GetPoint(0).y), XPoint2(1000 - 400000, 2000 - 300000));
+  EXPECT_EQ(XPoint2(v.GetPoint(2).x, v.GetPoint(2).y), XPoint2(1000 + 400000, 2000 + 300000));
 
   d->SetNewClip(0);
   EXPECT_EQ(d->SetScale(&c, 1, 1000, 0), 0);  // same values: nothing rebuilt
@@ -188,6 +190,34 @@ TEST_F(Modele, SegmentsAndPolylinesProjectToPixels) {
   port.clearLog();
   d->DrawPLine(tri, 3, 0);
   EXPECT_EQ(Lignes(port).size(), 2u);
+}
+
+// The view volume clips: at 1/100 in plan the view spans x from -40000 to 40000 (device 0 to 800)
+// and y from -30000 to 30000. A segment crossing its border draws its inside piece only; one
+// wholly outside draws nothing. The working-plane aids are clipped by the view volume too.
+TEST_F(Modele, SegmentsAreCutByTheViewVolume) {
+  const XPoint2 c(0, 0);
+  ASSERT_EQ(d->SetScale(&c, 1, 100, 0), 0);
+  struct Cas {
+    XPoint3 a, b;
+    std::vector<Ligne> lignes;
+  } cas[] = {
+      {{0, 0, 0}, {60000, 0, 0}, {{400, 300, 800, 300, {}}}},
+      {{-60000, 10000, 0}, {0, 10000, 0}, {{0, 200, 400, 200, {}}}},
+      {{0, -50000, 5000}, {0, 0, 5000}, {{400, 600, 400, 300, {}}}},
+      {{50000, 0, 0}, {60000, 0, 0}, {}},
+      {{-60000, 40000, 0}, {60000, 40000, 0}, {}},
+      {{10000, 0, 0}, {20000, 0, 0}, {{500, 300, 600, 300, {}}}},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(testing::Message() << k.a.x << " " << k.a.y << " - " << k.b.x << " " << k.b.y);
+    port.clearLog();
+    d->DrawSeg(k.a, k.b, 1);
+    EXPECT_EQ(Lignes(port), k.lignes);
+    port.clearLog();
+    d->DrawSegTrav(k.a, k.b);
+    EXPECT_EQ(Lignes(port), k.lignes);
+  }
 }
 
 TEST_F(Modele, ArrowIsThirtyPixelsWithBarbsAndAConeTowardTheViewer) {

@@ -1,6 +1,6 @@
 // The mesh element: its inline arrays and their size rules, the accessors, growing in place with
-// merging of near points, the record in its current and 1999 forms, and the rebuilding of a face of
-// a block from its construction history.
+// merging of near points, and the record in its current and 1999 forms. The rebuilding of a face
+// of a block from its construction history is in MultiFaceBloc.cpp.
 #include "elements/building/MultiFace.h"
 
 #include <cstring>
@@ -16,7 +16,7 @@
 namespace {
 
 // Bytes of history room kept after the arrays of a face of a block (its empty history).
-constexpr uint32_t kTailleHistoVide = 12;
+constexpr uint32_t kTailleHistoVide = MultiFace::kTailleHistoVide;
 
 }  // namespace
 
@@ -233,114 +233,6 @@ uint32_t MultiFace::AjouterFacette4(const XPoint3& a, const XPoint3& b, const XP
   if (i1 == i2 || i1 == i3 || i1 == i4) return AjouterFacette3(b, c, d);
   if (i2 == i3 || i2 == i4) return AjouterFacette3(a, c, d);
   return AjouterFacette3(a, b, d);
-}
-
-// The hidden-line engine's mask lists are not built yet: every list counts as empty, so the
-// segment is added whole.
-uint32_t MultiFace::AjoutSegmentFiltre(XPoint3 a, XPoint3 b, EqListe*) {
-  AjouterSegment(a, b);
-  return 1;
-}
-
-namespace {
-
-// a-b lies on the line where two non-parallel planes meet.
-bool TestSegIntersection(const XPlan& p1, const XPlan& p2, const XPoint3& a, const XPoint3& b) {
-  if (!(p1.Distance(a) < 1.0 && p1.Distance(b) < 1.0 && p2.Distance(a) < 1.0 &&
-        p2.Distance(b) < 1.0))
-    return false;
-  XVecteur3 n1 = p1.GetNormal();
-  XVecteur3 n2 = p2.GetNormal();
-  n1.Normer(1000.0);
-  n2.Normer(1000.0);
-  return !p1.EstParallele(p2) && (n1 ^ n2).Norme() > 1e-6;
-}
-
-int16_t OctetBas(int16_t w) { return static_cast<int16_t>(w & 0xFF); }
-int16_t OctetHaut(int16_t w) { return static_cast<int16_t>((w >> 8) & 0xFF); }
-
-// The end face's side faces: h the kept side, l the first other side face.
-void FacesL(int16_t w, int16_t* h, int16_t* oh, int16_t* l, int16_t* ol) {
-  *h = OctetHaut(w);
-  *oh = BlocGeo::GetFaceOppose(*h);
-  int16_t lat[4] = {0, 0, 0, 0};
-  BlocGeo::GetFaceLateral(OctetBas(w) <= 5 ? OctetBas(w) : 0, lat);
-  *l = lat[0];
-  for (int i = 0; i < 3; ++i)
-    if (lat[i] != *h && lat[i] != *oh) {
-      *l = lat[i];
-      break;
-    }
-  *ol = BlocGeo::GetFaceOppose(*l);
-}
-
-}  // namespace
-
-void MultiFace::AjoutSegments(EqListe* masque, uint32_t idBloc) {
-  ElemBase* eb = Element(idBloc);
-  if (eb == nullptr || eb->GetType() != kTypeBloc) return;
-  auto* bloc = static_cast<BlocGeo*>(eb);
-  XPoint3 p[4];
-  bloc->GetContourFace(fTypeMF, p);
-  for (ElemBase* e = eb->GetFirstEnfant(kTypeRaccordL); e != nullptr;
-       e = eb->GetNextEnfant(e, kTypeRaccordL)) {
-    auto* r = static_cast<ElemRelation*>(e);
-    int16_t w1 = 0, w2 = 0;
-    uint32_t idAutre = 0;
-    if (OctetBas(r->GetFace1()) == fTypeMF && r->GetIDPere() == idBloc) {
-      w1 = r->GetFace1();
-      w2 = r->GetFace2();
-      idAutre = r->GetIDMere();
-    } else if (OctetBas(r->GetFace2()) == fTypeMF && r->GetIDMere() == idBloc) {
-      w1 = r->GetFace2();
-      w2 = r->GetFace1();
-      idAutre = r->GetIDPere();
-    } else {
-      continue;
-    }
-    ElemBase* ea = Element(idAutre);
-    if (ea == nullptr || ea->GetType() != kTypeBloc) continue;
-    const auto* autre = static_cast<const BlocGeo*>(ea);
-    int16_t h, oh, l, ol, k, ok, m, om;
-    FacesL(w1, &h, &oh, &l, &ol);
-    FacesL(w2, &k, &ok, &m, &om);
-    XPlan a[6], b[6];
-    for (uint32_t i = 0; i < 6; ++i) {
-      bloc->GetPlan(a[i], i);
-      autre->GetPlan(b[i], i);
-    }
-    const int16_t paires[5][2] = {{h, k}, {oh, ok}, {l, m}, {ol, m}, {ol, om}};
-    for (int c = 0; c < 4; ++c) {
-      const XPoint3& s0 = p[c];
-      const XPoint3& s1 = p[(c + 1) % 4];
-      for (const auto& pr : paires)
-        if (TestSegIntersection(a[pr[0]], b[pr[1]], s0, s1)) AjoutSegmentFiltre(s0, s1, masque);
-    }
-  }
-}
-
-// The face of the parent block as one quad with its four sides, and the L-joint lines. Cutting by
-// openings and joined blocks waits for the engine's facets and mask lists. A face that does not fit
-// the room it was given asks the replay for a larger work area rather than stopping short.
-int16_t MultiFace::FaceDeBloc(Historique*) {
-  fPlaceManquee = false;
-  fNbPoint = fNbSegment = fNbFacette3 = fNbFacette4 = 0;
-  SetTaille(static_cast<uint32_t>(sizeof(MultiFace)) + kTailleHistoVide);
-  ElemBase* pere = Element(GetIDPere());
-  if (pere == nullptr || pere->GetType() != kTypeBloc) return -1;
-  pere->FlagON(kElemListeGL);
-  SetCouleur(pere->GetCouleur(1));
-  ElemParam param;
-  pere->GetElemParam(&param);
-  SetElemParam(&param);
-  XPoint3 c[4];
-  static_cast<BlocGeo*>(pere)->GetContourFace(fTypeMF, c);
-  AjouterFacette4(c[0], c[1], c[2], c[3]);
-  for (int i = 0; i < 4; ++i) AjoutSegmentFiltre(c[i], c[(i + 1) % 4], nullptr);
-  AjoutSegments(nullptr, GetIDPere());
-  if (fPlaceManquee) return BaseDD::kHistoPlaceManque;
-  Modified();
-  return 0;
 }
 
 // ---- Element interface ----

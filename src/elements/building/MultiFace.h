@@ -11,6 +11,7 @@
 #include "database/Element3D.h"
 
 class EqListe;
+class PersSur;
 class XPlan;
 
 constexpr uint32_t kTailleOrigineMultiFace = kTailleOrigineElement3D + 24;
@@ -20,6 +21,9 @@ constexpr uint32_t kFnMultiFaceBlocAncien = 331;
 
 class MultiFace : public Element3D {
  public:
+  // Bytes of history room kept after the arrays of a face of a block (its empty history).
+  static constexpr uint32_t kTailleHistoVide = 12;
+
   MultiFace();
   ~MultiFace() override = default;
 
@@ -78,11 +82,32 @@ class MultiFace : public Element3D {
   uint32_t AjouterSegment(const XPoint3& a, const XPoint3& b);
   uint32_t AjouterFacette3(const XPoint3& a, const XPoint3& b, const XPoint3& c);
   uint32_t AjouterFacette4(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d);
-  // The visible pieces of a-b through the mask list; a missing or empty list adds it whole (1).
+  // ---- A face of a block (MultiFaceBloc.cpp) ----
+  // The visible pieces of a-b through the mask list, each an edge: their number; a missing or
+  // empty list adds it whole (1).
   uint32_t AjoutSegmentFiltre(XPoint3 a, XPoint3 b, EqListe* masque);
+  // a-b cut by l1, then by l2 unless it is already hidden or l2 is empty: each piece an edge.
+  void AddSegFiltre(const XPoint3& a, const XPoint3& b, EqListe& l1, EqListe& l2);
+  // The visible sub-facets of a facet as quads; their sides and the facet's horizontal outline
+  // pieces as edges, filtered by the two lists.
+  void AjouterPersSur(PersSur& facette, EqListe& l1, EqListe& l2);
   // The lines along which the block's L joints meet this face, as edges.
   void AjoutSegments(EqListe* masque, uint32_t idBloc);
   int16_t FaceDeBloc(Historique* h);
+  // The mask lists of a face of the block idBloc. Each empties its list first (hiding by default
+  // behind a fixed '__PA' entry).
+  //  - Enfant: the block's displayable openings hide their hole, and the blocks joined on this
+  //    face (joints 15, 16 and 18) hide their joined face; with flag 1 that face of theirs is
+  //    also switched off.
+  //  - Voisin1, Voisin2: the volumes (air bags; larger for 2) of the blocks joined by joints 16
+  //    and 18 on other faces; a list left without members hides nothing ('__VI').
+  //  - Ouv, OuvSansTab: every opening's hole narrowed by the tolerance (only those without
+  //    reveals for the second), as anti-equations.
+  void CalculFiltreEnfant(EqListe& liste, uint32_t idBloc, uint8_t flag);
+  void CalculFiltreVoisin1(EqListe& liste, uint32_t idBloc);
+  void CalculFiltreVoisin2(EqListe& liste, uint32_t idBloc);
+  void CalculFiltreOuv(EqListe& liste, uint32_t idBloc);
+  void CalculFiltreOuvSansTab(EqListe& liste, uint32_t idBloc);
 
   // ---- Element interface ----
   uint32_t GetType() const override { return kTypeMultiFace; }
