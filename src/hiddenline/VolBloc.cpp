@@ -242,9 +242,12 @@ bool VolBloc::EstVide() {
 }
 
 // The larger of the block's own estimate and its builder's, so that neither undersizes the area.
+// A list with its fixed entry and the block's set of at most 11 planes, then for each hole three
+// times a list with its fixed entry and a set of 4 planes.
 uint32_t VolBloc::GetTailleMasque() {
-  const auto n = static_cast<uint32_t>(fNbElem);
-  return n == 0 ? 668u : 1876u + 3224u * n;
+  const uint32_t liste = EqListe::EvalueTaille() + EqFixe::EvalueTaille();
+  const uint32_t trou = 3 * (liste + Faclip::EvalueTaille(4));
+  return liste + Faclip::EvalueTaille(kPlansMax) + trou * static_cast<uint32_t>(fNbElem);
 }
 
 CodeVue VolBloc::Voir(const XPlan& q) {

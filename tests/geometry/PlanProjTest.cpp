@@ -45,7 +45,9 @@ TEST_F(PlanProjTest, FrameFromOneDirection) {
   EXPECT_EQ(d.GetA1(), XVecteur3(0, 1, 0));
   EXPECT_EQ(d.GetA2(), XVecteur3(0, 0, 1));
   EXPECT_EQ(d.GetA3(), XVecteur3(1, 0, 0));
-  EXPECT_EQ(d.GetL1() + d.GetL2() + d.GetL3(), 3.0);
+  EXPECT_EQ(d.GetL1(), 1.0);
+  EXPECT_EQ(d.GetL2(), 1.0);
+  EXPECT_EQ(d.GetL3(), 1.0);
   Triedre p;
   p.Init(XPlan(XPoint3(), XVecteur3(0, 0, 3)));
   EXPECT_EQ(p.GetA1(), XVecteur3(0, 0, 1000));

@@ -145,6 +145,9 @@ TEST_F(MasqueTest, PlaneSetsRefusePlanesBeyondTheirCapacity) {
   EXPECT_FALSE(f->AjouteEq(1));
   EXPECT_EQ(f->GetNbEq(), 3);
   EXPECT_EQ(f->GetTaille(), Faclip::EvalueTaille(3));
+  // The record ends right after its last plane, and each plane costs one plane's room.
+  EXPECT_EQ(reinterpret_cast<char*>(&f->GetEq(2) + 1), reinterpret_cast<char*>(f) + f->GetTaille());
+  EXPECT_EQ(Faclip::EvalueTaille(4) - Faclip::EvalueTaille(3), sizeof(XPlan));
   EXPECT_EQ(Faclip::GetNbEqMax(Faclip::EvalueTaille(3) + 10), 3);
 
   Zone zf(EqFaceC::EvalueTaille(2));

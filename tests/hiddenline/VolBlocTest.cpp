@@ -109,7 +109,8 @@ TEST_F(VolBlocTest, WorkingCornersOfPlanarAndWarpedFaces) {
   const Envelope e = fMur.GetVolume();
   EXPECT_TRUE(Proche(e.GetMin(), P(0, 0, 0)));
   EXPECT_TRUE(Proche(e.GetMax(), P(4800, 200, 2500)));
-  EXPECT_EQ(fMur.GetTailleMasque(), 668u);
+  EXPECT_EQ(fMur.GetTailleMasque(),
+            EqListe::EvalueTaille() + EqFixe::EvalueTaille() + Faclip::EvalueTaille(11));
 
   // Top corner t2 raised by 100: the top face's plane runs through t0, t1, t2, so t3 lies below
   // it; the inner corner ends 0.1 beyond t3, the outer one stays on the plane.
@@ -312,7 +313,17 @@ TEST_F(TrouTest, HolesAreJudgedAndCounted) {
   ASSERT_TRUE(fBloc->Ajoute(fCotes, 4));
   EXPECT_EQ(fBloc->GetNbElem(), 1);
   EXPECT_EQ(fBloc->GetTaille(), sizeof(VolBloc) + VolTrou::EvalueTaille(4));
-  EXPECT_EQ(fBloc->GetTailleMasque(), 1876u + 3224u);
+  // The hole's record ends where the block's size says; each side past four costs one side.
+  VolTrou* premier = fBloc->GetFirst();
+  EXPECT_EQ(reinterpret_cast<char*>(premier) + premier->GetTaille(),
+            reinterpret_cast<char*>(fBloc) + fBloc->GetTaille());
+  EXPECT_EQ(VolTrou::EvalueTaille(6) - VolTrou::EvalueTaille(4), 2 * sizeof(BipO));
+  // Mask room: a list with its fixed entry and an 11-plane set for the block, then three times a
+  // list with its fixed entry and a 4-plane set per hole.
+  const uint32_t liste = EqListe::EvalueTaille() + EqFixe::EvalueTaille();
+  const uint32_t bloc = liste + Faclip::EvalueTaille(11);
+  const uint32_t trou = 3 * (liste + Faclip::EvalueTaille(4));
+  EXPECT_EQ(fBloc->GetTailleMasque(), bloc + trou);
   VolTrou* t = fBloc->GetFirst();
   for (int32_t i = 0; i < 4; ++i) EXPECT_TRUE(t->EstTableau(i)) << i;
   EXPECT_FALSE(t->EstVide());

@@ -39,7 +39,10 @@ TEST(PersParamTest, NewDocumentSunAndViewDefaults) {
   EXPECT_EQ(p->fAttenuationOmbre.GetValeur(), 75);
   EXPECT_EQ(p->fCouleurTrait.GetValeur(), ColorFromClut(0));
   EXPECT_EQ(p->fCouleurOmbrage.GetValeur(), ColorFromClut(4));
-  EXPECT_EQ(p->fSegments + p->fOption3 + p->fOption4 + p->fOption7, 4);
+  EXPECT_EQ(p->fSegments, 1);
+  EXPECT_EQ(p->fOption3, 1);
+  EXPECT_EQ(p->fOption4, 1);
+  EXPECT_EQ(p->fOption7, 1);
   EXPECT_EQ(p->fOptionDessin, 1);
   EXPECT_TRUE(p->fDessins.IsOn(128));
   EXPECT_FALSE(p->fDessins.IsOn(1));
@@ -111,7 +114,9 @@ TEST(PersParamTest, CopiesKeepTheFieldsTheFileDrops) {
     EXPECT_EQ(c->fLongueur[11].Get(), 123.0);
     EXPECT_EQ(c->fSuivi[0], 5.0);
     EXPECT_EQ(c->fMenuOmbre.GetValeur(), 3);
-    EXPECT_EQ(c->fCentrageAuto + c->fPersAffichee + c->fRedessinAuto, 3);
+    EXPECT_EQ(c->fCentrageAuto, 1);
+    EXPECT_EQ(c->fPersAffichee, 1);
+    EXPECT_EQ(c->fRedessinAuto, 1);
     EXPECT_EQ(Ecrire(*c), Ecrire(p));
   }
 

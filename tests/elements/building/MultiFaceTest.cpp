@@ -8,7 +8,9 @@
 
 #include "BlocEssai.h"
 #include "database/Raccord.h"
+#include "elements/building/Ouv.h"
 #include "geometry/PVX.h"
+#include "hiddenline/EqListe.h"
 #include "support/MemoryFile.h"
 
 using building_essai::BaseBlocs;
@@ -75,6 +77,37 @@ TEST_F(MultiFaceTest, PointsMergeWithinTheTolerance) {
   PVX::InitEpsilon(2);
   EXPECT_EQ(m->AjouterPoint(XPoint3(11.5, 10, 9)), 0u);
   EXPECT_EQ(m->GetNbPoint(), 2u);
+}
+
+// A segment through a mask list: whole for no list or an empty one, else one edge per visible
+// piece. The mask hides the slab 400 < x < 600 (each plane keeps its positive side).
+TEST_F(MultiFaceTest, SegmentThroughAMaskAddsItsVisiblePieces) {
+  alignas(16) unsigned char zone[2048] = {};
+  auto* masque = new (zone) EqListe;
+  masque->Init(sizeof zone, kCodeCA);
+  masque->AjouteFixe(kCodePA);
+  const XPoint3 a(0, 0, 0), b(1000, 0, 0);
+  Maille m1, m2;
+  for (MultiFace* m : {m1.m, m2.m}) m->SetNbPointSegFac3Fac4(0, 0, 0, 0);
+  EXPECT_EQ(m1.m->AjoutSegmentFiltre(a, b, nullptr), 1u);
+  EXPECT_EQ(m1.m->AjoutSegmentFiltre(a, b, masque), 1u);  // only its global entry: empty
+  EXPECT_EQ(m1.m->GetNbSegment(), 2u);
+
+  const XPlan dalle[2] = {XPlan(XPoint3(400, 0, 0), XVecteur3(-1, 0, 0)),
+                          XPlan(XPoint3(600, 0, 0), XVecteur3(1, 0, 0))};
+  ASSERT_TRUE(masque->AjouteFac(2, dalle));
+  ASSERT_EQ(m2.m->AjoutSegmentFiltre(a, b, masque), 2u);
+  ASSERT_EQ(m2.m->GetNbSegment(), 2u);
+  XPoint3 p, q;
+  m2.m->GetSegment(0, p, q);
+  EXPECT_TRUE(Proche(p, a, 1e-3));
+  EXPECT_TRUE(Proche(q, XPoint3(400, 0, 0), 1e-3));
+  m2.m->GetSegment(1, p, q);
+  EXPECT_TRUE(Proche(p, XPoint3(600, 0, 0), 1e-3));
+  EXPECT_TRUE(Proche(q, b, 1e-3));
+  // A segment wholly in the slab adds nothing.
+  EXPECT_EQ(m2.m->AjoutSegmentFiltre(XPoint3(450, 0, 0), XPoint3(550, 0, 0), masque), 0u);
+  EXPECT_EQ(m2.m->GetNbSegment(), 2u);
 }
 
 TEST_F(MultiFaceTest, FacetsFallBackAndRoomIsNeverExceeded) {
@@ -304,6 +337,53 @@ TEST_F(FaceDeBlocTest, ReplayWorkAreaGrowsUntilTheRecordFits) {
   EXPECT_EQ(lu->GetTaille(), Croissant::kVoulu);
   EXPECT_TRUE(lu->HasHistorique());
   EXPECT_EQ(reinterpret_cast<unsigned char*>(lu)[Croissant::kVoulu - 13], 0x3C);
+  base.Unlock();
+}
+
+// A wall 10000 x 1000 x 3000 with a window 2000 wide and 1000 high through its thickness: its face
+// at y = 0 is the wall less the window. No quad holds the window's middle, the quads cover the rest,
+// and the edges are the two outlines.
+TEST_F(FaceDeBlocTest, WallFaceIsCutByItsWindow) {
+  const uint32_t mur = AjouterBoite(XPoint3(0, 0, 0), XPoint3(10000, 1000, 3000));
+  Ajouter(kTypeOuverture, sizeof(Ouv), [&](ElemBase* e) {
+    const Bloc boite(XPoint3(4000, 0, 1000), XPoint3(6000, 1000, 2000));
+    XPoint3 bas[4], haut[4];
+    boite.GetCoins(bas, haut);
+    static_cast<Ouv*>(e)->IOuv(bas, haut, &base, nullptr, 0, mur);
+  });
+  int16_t face = -1;
+  for (int16_t f = 0; f < 6 && face < 0; ++f) {
+    XPoint3 c[4];
+    GetBloc(mur)->GetContourFace(f, c);
+    if (c[0].y == 0 && c[1].y == 0 && c[2].y == 0 && c[3].y == 0) face = f;
+  }
+  base.Unlock();
+  ASSERT_GE(face, 0);
+  const uint32_t id = AjouterFaceDeBloc(mur, face);
+  auto* m = static_cast<MultiFace*>(base.GetElemBase(id));
+  ASSERT_GT(m->GetNbFacette4(), 1u);
+  EXPECT_TRUE(m->IsCoherent());
+  double aire = 0;
+  for (uint32_t i = 0; i < m->GetNbFacette4(); ++i) {
+    XPoint3 q[4];
+    m->GetFacette4(i, q[0], q[1], q[2], q[3]);
+    EXPECT_FALSE(MultiFace::FaceContient(XPoint3(5000, 0, 1500), q, 4)) << "quad " << i;
+    aire += 0.5 * ((q[2] - q[0]) ^ (q[3] - q[1])).Norme();
+  }
+  for (uint32_t i = 0; i < m->GetNbFacette3(); ++i) {
+    XPoint3 q[3];
+    m->GetFacette3(i, q[0], q[1], q[2]);
+    EXPECT_FALSE(MultiFace::FaceContient(XPoint3(5000, 0, 1500), q, 3)) << "triangle " << i;
+    aire += 0.5 * ((q[1] - q[0]) ^ (q[2] - q[0])).Norme();
+  }
+  EXPECT_NEAR(aire, 10000.0 * 3000 - 2000.0 * 1000, 1e4);
+  double longueur = 0;
+  for (uint32_t i = 0; i < m->GetNbSegment(); ++i) {
+    XPoint3 a, b;
+    m->GetSegment(i, a, b);
+    longueur += (b - a).Norme();
+  }
+  EXPECT_NEAR(longueur, 2 * (10000.0 + 3000) + 2 * (2000.0 + 1000), 20);
   base.Unlock();
 }
 
