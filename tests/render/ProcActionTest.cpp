@@ -92,16 +92,18 @@ TEST_F(Modele, DrawingSinkSetsThePenAndDrawsPointsAndCircles) {
 
   port.clearLog();
   d->SelectPen(0, 0, 0);
-  // A circle of 100 pixels round the view's centre (400, 300): its box and the whole turn.
+  // A circle of 100 pixels round the view's centre (400, 300): its box (the port's frame takes
+  // the pixel past each far side) and the whole turn from 3 o'clock (the port's angles run
+  // clockwise from 12 o'clock, in degrees).
   sink.ActionCer(XPoint3(500000, 0, 0), XPoint3(-500000, 0, 0), XPoint3(0, 500000, 0));
   ASSERT_EQ(port.count("frameArc"), 1u);
-  EXPECT_EQ(port.only("frameArc")[0].args, (std::vector<double>{300, 200, 500, 400, 0, 360}));
+  EXPECT_EQ(port.only("frameArc")[0].args, (std::vector<double>{300, 200, 501, 401, 90, -360}));
   // The quarter from (500000, 0) round to (0, 500000), counter-clockwise in the model: on the
   // y-down screen it runs from 3 o'clock up to 12 o'clock.
   port.clearLog();
   sink.ActionArc(XPoint3(500000, 0, 0), XPoint3(0, 500000, 0), XPoint3(353553.4, 353553.4, 0));
   ASSERT_EQ(port.count("frameArc"), 1u);
-  EXPECT_EQ(port.only("frameArc")[0].args, (std::vector<double>{300, 200, 500, 400, 0, 90}));
+  EXPECT_EQ(port.only("frameArc")[0].args, (std::vector<double>{300, 200, 501, 401, -270, -90}));
 
   port.clearLog();  // faces and empty texts draw nothing
   const XPoint3 p;

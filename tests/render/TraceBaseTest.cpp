@@ -88,7 +88,10 @@ TEST_F(Trace, FillsFirstThenLinesAndMultiFacesInBoth) {
   // Neither a child, a late element nor one outside the view is drawn by the walk.
   Ajouter('e', kTypeBoite)->SetIDPere(1);
   Ajouter('t', kMultiFace)->FlagON(kElemTardif);
-  Ajouter('o', kTypeBoite)->FlagOFF(kElemDansClip);
+  ElemNote* dehors = Ajouter('o', kTypeBoite);
+  dehors->fMin = XPoint3(9e7, 9e7, 0);
+  dehors->fMax = XPoint3(9.1e7, 9.1e7, 1000);
+  dehors->FlagOFF(kElemDansClip);
   base.Unlock();
   d->SetPasse(7);
 

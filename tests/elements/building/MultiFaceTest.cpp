@@ -387,7 +387,8 @@ TEST_F(FaceDeBlocTest, WallFaceIsCutByItsWindow) {
   base.Unlock();
 }
 
-// Two walls in an L: the line where they meet on the joined end face becomes extra edges.
+// Two walls in an L: the joined end face lies in the other wall's face, so nothing of it is left
+// but the line where the walls meet, which becomes an edge.
 TEST_F(FaceDeBlocTest, LJointLinesBecomeEdges) {
   const uint32_t b1 = AjouterBoite(XPoint3(0, 0, 0), XPoint3(10000, 1000, 3000));
   const uint32_t b2 = AjouterBoite(XPoint3(0, 0, 0), XPoint3(1000, 10000, 3000));
@@ -397,8 +398,16 @@ TEST_F(FaceDeBlocTest, LJointLinesBecomeEdges) {
   });
   const uint32_t f = AjouterFaceDeBloc(b1, 0);
   auto* m = static_cast<MultiFace*>(base.GetElemBase(f));
-  EXPECT_GT(m->GetNbSegment(), 4u);
   EXPECT_TRUE(m->IsCoherent());
+  EXPECT_EQ(m->GetNbFacette4(), 0u);
+  ASSERT_EQ(m->GetNbSegment(), 1u);
+  XPoint3 c[4], a, b;
+  GetBloc(b1)->GetContourFace(0, c);
+  m->GetSegment(0, a, b);
+  int coins = 0;
+  for (const XPoint3& p : c) coins += (p == a) + (p == b);
+  EXPECT_EQ(coins, 2);
+  base.Unlock();
 }
 
 }  // namespace
