@@ -41,6 +41,7 @@
 #include "platform/qt/QtToolkit.h"
 #include "platform/qt/QtWindowSystem.h"
 #include "render/Fontes.h"
+#include "exchange/ExchangeAtLaunch.h"
 #include "tools/ToolsAtLaunch.h"
 
 namespace {
@@ -256,6 +257,7 @@ int main(int argc, char** argv) {
   }
   // The tools register their commands when the application launches.
   InstallerBibliothequesOutils();
+  InstallerBibliothequeEchange();
   static ServicesKiv services;
   ServicesDocument::Installer(&services);
   app.SetSystemeDessin(&InitDessinQt, &ReleaseDessinQt);
