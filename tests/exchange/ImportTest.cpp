@@ -119,6 +119,16 @@ TEST_F(Import, Drawing2DWithItsResourcesFromEitherWrapping) {
   }
 }
 
+TEST_F(Import, Drawing2DWithoutResourcesNamesItsUsedLayersByDefault) {
+  const fs::path seul = home.root() / "plan2d.drw";
+  fs::copy_file(kDonnees / "plan2d.drw", seul);
+  ASSERT_EQ(Ouvrir(seul), 0);
+  EXPECT_EQ(NomCalque(1), "2D_0");
+  EXPECT_EQ(NomCalque(2), "");
+  EXPECT_EQ(NomCalque(3), "2D_2");
+  EXPECT_EQ(Elements(kTypeSegment3).size(), 2u);
+}
+
 TEST_F(Import, Model3DWithItsRsrcSidecarOrDefaultNames) {
   ASSERT_EQ(Ouvrir(kDonnees / "maison3d.mod"), 0);
   EXPECT_EQ(Elements(kTypeBloc).size(), 2u);
