@@ -122,15 +122,15 @@ std::string RessourcesMac::Chaine(int16_t id, int32_t index) const {
 
 // ---- Where the forks are ----
 bool FichierMac::LireFichier(const std::filesystem::path& path, int64_t max,
-                             std::vector<uint8_t>* out) {
+                             std::vector<uint8_t>* out, bool debut) {
   out->clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= max;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (debut || st.st_size <= max);
   if (ok) {
     try {
-      out->resize(static_cast<size_t>(st.st_size));
+      out->resize(static_cast<size_t>(st.st_size < max ? st.st_size : max));
     } catch (const std::bad_alloc&) {
       ok = false;
     }
@@ -153,13 +153,19 @@ bool FichierMac::LireFichier(const std::filesystem::path& path, int64_t max,
 // MacBinary: byte 0 zero, a name of 1..63 characters, bytes 74 and 82 zero, the data and resource
 // lengths at 83 and 87, and either the 'mBIN' mark at 102 or a right CRC at 124; the data fork at
 // 128, the resource fork after it on the next 128-byte boundary.
-bool FichierMac::DecouperMacBinary(const std::vector<uint8_t>& o, std::vector<uint8_t>* data,
-                                   std::vector<uint8_t>* rsrc) {
+bool FichierMac::EnteteMacBinary(const std::vector<uint8_t>& o, int64_t fileSize) {
   if (o.size() < 128) return false;
   const uint8_t* b = o.data();
   if (b[0] != 0 || b[1] < 1 || b[1] > 63 || b[74] != 0 || b[82] != 0) return false;
-  const bool marque = Long(b + 102) == FourCC("mBIN");
-  if (!marque && CrcMacBinary(b, 124) != Mot(b + 124)) return false;
+  if (Long(b + 102) != FourCC("mBIN") && CrcMacBinary(b, 124) != Mot(b + 124)) return false;
+  return 128 + int64_t{Long(b + 83)} <= fileSize;
+}
+
+bool FichierMac::DecouperMacBinary(const std::vector<uint8_t>& o, std::vector<uint8_t>* data,
+                                   std::vector<uint8_t>* rsrc) {
+  if (o.size() < 128) return false;
+  if (!EnteteMacBinary(o, static_cast<int64_t>(o.size()))) return false;
+  const uint8_t* b = o.data();
   const uint64_t longData = Long(b + 83), longRsrc = Long(b + 87);
   const uint64_t debutRsrc = 128 + ((longData + 127) / 128) * 128;
   if (128 + longData > o.size() || (longRsrc != 0 && debutRsrc + longRsrc > o.size())) return false;
@@ -212,7 +218,10 @@ int16_t FichierMac::Ouvrir(const std::filesystem::path& path) {
   ::close(fd);
   if (!regulier) return kFileNotFound;
   fMacBinary = false;
-  if (st.st_size >= 128 && st.st_size <= kTailleMaxLue && LireFichier(path, kTailleMaxLue, &octets) &&
+  // The whole file is read only when its first 128 bytes are a MacBinary header.
+  std::vector<uint8_t> tete;
+  if (st.st_size >= 128 && st.st_size <= kTailleMaxLue && LireFichier(path, 128, &tete, true) &&
+      EnteteMacBinary(tete, st.st_size) && LireFichier(path, kTailleMaxLue, &octets) &&
       DecouperMacBinary(octets, &fData, &rsrc)) {
     fMacBinary = true;
     fFichier.SpecifyMemory(fData.data(), fData.size());

@@ -52,8 +52,12 @@ class FichierMac {
   const RessourcesMac* GetRessources() const { return fRessources.EstVide() ? nullptr : &fRessources; }
   bool EstMacBinary() const { return fMacBinary; }
 
-  // The bytes of a regular file (opened without blocking), at most max; false otherwise.
-  static bool LireFichier(const std::filesystem::path& path, int64_t max, std::vector<uint8_t>* out);
+  // The bytes of a regular file (opened without blocking): the whole file when it holds at most
+  // max bytes, or with debut its first max bytes; false otherwise.
+  static bool LireFichier(const std::filesystem::path& path, int64_t max, std::vector<uint8_t>* out,
+                          bool debut = false);
+  // Whether the first 128 bytes of a file of that size are a MacBinary header.
+  static bool EnteteMacBinary(const std::vector<uint8_t>& head, int64_t fileSize);
   // The data and resource forks inside a MacBinary file; false when the bytes are not one.
   static bool DecouperMacBinary(const std::vector<uint8_t>& octets, std::vector<uint8_t>* data,
                                 std::vector<uint8_t>* rsrc);

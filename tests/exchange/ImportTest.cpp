@@ -226,6 +226,19 @@ TEST_F(Import, AccessoriesComeFromTheLibraryConvertedOnce) {
   ASSERT_EQ(Ouvrir(chemin), 0);
   EXPECT_EQ(fs::file_size(converti), 3u);
   EXPECT_EQ(hote.fDemandes, 1);
+
+  // A record whose scale is 0 leaves no factor to size it by: no accessory.
+  ancien::LoaderEssai sansEchelle([](ancien::LoaderEssai& m) {
+    m.Ajouter<TCanAccessory>(kCanAccessoire, {{0, 0, 0}}, [](TCanAccessory& r) {
+      r.fNumero = 7;
+      r.fLargeur = 100;
+      r.fProfondeur = 50;
+      r.fEchelle = 0;
+    });
+  });
+  base.Vider();
+  ASSERT_EQ(Importer(sansEchelle), 0);
+  EXPECT_TRUE(Elements(kTypeAccessoire3D).empty());
   platform::setFileDialogHost(nullptr);
 }
 
