@@ -24,7 +24,8 @@
 inline PreferenceDoc* PreparerImport() {
   static PreferenceDoc* prefs = nullptr;
   if (prefs != nullptr) return prefs;
-  if (std::getenv("KIV_HOME") == nullptr) setenv("KIV_HOME", "/tmp/kiv-fuzz-import", 0);
+  // The import log goes to a scratch preferences folder, never to the user's.
+  setenv("KIV_HOME", "/tmp/kiv-fuzz-import", 1);
   BaseDD::AtLaunch();
   ElemBase::AtLaunch();
   BuildingAtLaunch();
