@@ -28,6 +28,7 @@
 
 #include "app/ServicesKiv.h"
 #include "app/TApplicationKiV.h"
+#include "exchange/ExchangeAtLaunch.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
 #include "platform/framework/Application.h"
@@ -41,7 +42,6 @@
 #include "platform/qt/QtToolkit.h"
 #include "platform/qt/QtWindowSystem.h"
 #include "render/Fontes.h"
-#include "exchange/ExchangeAtLaunch.h"
 #include "tools/ToolsAtLaunch.h"
 
 namespace {
