@@ -554,11 +554,17 @@ int32_t TKivDoc::readFile(bool forPrinting) {
   return status;
 }
 
+namespace {
+TKivDoc::ImportationFichier gImportation = nullptr;
+}  // namespace
+
 int32_t TKivDoc::doRead(const std::filesystem::path& path, bool) {
   if (fBase == nullptr) return -1;
   fDernierOuvert = path.filename().string();
   fImageLiee = false;
   int32_t status = LireDocumentKiV(*fBase, path, this);
+  // Not a document: the legacy formats, when the exchange library is there.
+  if (status == -1 && gImportation != nullptr) status = gImportation(*this, path);
   if (status != 0 && NomImage(path)) {
     // A picture placed as a drawing: the document stays bound to it, empty.
     fBase->Vider();
@@ -712,6 +718,8 @@ class PlanOutil {
 }  // namespace
 
 void TKivDoc::InstallerSaisieClavier(SaisieClavier saisie) { gSaisieClavier = saisie; }
+
+void TKivDoc::InstallerImportation(ImportationFichier importation) { gImportation = importation; }
 
 XPoint3 TKivDoc::Saisie(TKiVView* view, int32_t h, int32_t v, bool moving) {
   Fonction* outil = fFonctionActive;

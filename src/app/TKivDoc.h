@@ -150,6 +150,11 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // it; without one a Control-click is a plain click.
   using SaisieClavier = uint32_t (*)(TKivDoc& doc, XPoint3* point, const XPoint3& reference);
   static void InstallerSaisieClavier(SaisieClavier saisie);
+  // The reading of a file whose header is not a document's (the legacy formats) into the
+  // document's database: 0, or an error. The exchange library installs it; without one such a
+  // file is refused at once.
+  using ImportationFichier = int16_t (*)(TKivDoc& doc, const std::filesystem::path& path);
+  static void InstallerImportation(ImportationFichier importation);
 
   // ---- Single keys of the drawing view: the typed characters (length byte, at most two) turned
   // into a command or a tool operation; 2 when the key is not ours.

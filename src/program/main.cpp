@@ -28,6 +28,7 @@
 
 #include "app/ServicesKiv.h"
 #include "app/TApplicationKiV.h"
+#include "exchange/ExchangeAtLaunch.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
 #include "platform/framework/Application.h"
@@ -256,6 +257,7 @@ int main(int argc, char** argv) {
   }
   // The tools register their commands when the application launches.
   InstallerBibliothequesOutils();
+  InstallerBibliothequeEchange();
   static ServicesKiv services;
   ServicesDocument::Installer(&services);
   app.SetSystemeDessin(&InitDessinQt, &ReleaseDessinQt);

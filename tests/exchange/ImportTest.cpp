@@ -1,0 +1,253 @@
+// The import driver and the document reader's legacy path: fixtures of each format written by the
+// test-side writer (checked in under tests/data/import and compared with the writer), opened with
+// their resources from an AppleDouble sidecar, a MacBinary file or a ".rsrc" sidecar; the import
+// log; the import switches; damaged files; accessories placed from a legacy library.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "EcrivainAncien.h"
+#include "ImportEssai.h"
+#include "database/BddListe.h"
+#include "database/ECalque.h"
+#include "elements/building/Accessoire.h"
+#include "exchange/Old2DMacLoader.h"
+#include "platform/framework/Dialogs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ancien::BaseImport;
+using ancien::Octets;
+
+const fs::path kDonnees = fs::path(KIV_TEST_DATA) / "import";
+
+// ---- The fixtures, from the formats' layouts ----
+Octets Plan2D() {
+  std::vector<std::pair<int16_t, int16_t>> carre{{0, 0}, {0, 100}, {100, 100}, {100, 0}};
+  return ancien::Dessin2D({ancien::Attributs(0x05, 0xFFFF, 0, 0), ancien::Segment(0, 0, 0, 0, 500),
+                           ancien::Segment(2, 0, 500, 300, 500), ancien::Cercle(0, 100, 100, 50, 0, 900),
+                           ancien::Texte(0, 200, 50, 10, 13, "Salon"),
+                           ancien::Cotation(2, 350, 0, 500, 0, 10, 20),
+                           ancien::Hachure(0, carre, 1, 0, 0, 3)});
+}
+Octets Ressources2D() {
+  return ancien::FourcheRessources(
+      {{FourCC("STR#"), 240, "", ancien::Chaines({"Murs", "Mobilier", "Cotes"})},
+       {FourCC("eCa2"), 128, "Rez", ancien::Reglage({{0, 18}, {1, 2}})}});
+}
+Octets Modele3D() {
+  return ancien::Modele3D({ancien::Boite(0, 0, 500, 20, 0, 250, true, 0x0FB0),
+                           ancien::Boite(100, 0, 190, 20, 0, 210, true, 0x0FB0),
+                           ancien::Boite(300, 0, 390, 20, 90, 210, false, 0x0FB0),
+                           ancien::Boite(0, 20, 20, 400, 0, 250, false, 0x0FE0)},
+                          2);
+}
+Octets Ressources3D() {
+  return ancien::FourcheRessources(
+      {{FourCC("STR#"), 240, "", ancien::Chaines({"Dalles", "", ""})}});
+}
+
+struct Fixture {
+  const char* nom;
+  Octets octets;
+};
+std::vector<Fixture> Fixtures() {
+  return {{"plan2d.drw", Plan2D()},
+          {"._plan2d.drw", ancien::AppleDouble(Ressources2D())},
+          {"plan2d.bin", ancien::MacBinary("plan2d", Plan2D(), Ressources2D())},
+          {"maison3d.mod", Modele3D()},
+          {"maison3d.mod.rsrc", Ressources3D()},
+          {"nu3d.mod", Modele3D()}};
+}
+
+// KIV_WRITE_FIXTURES=1 writes them again.
+TEST(ImportFixtures, AreWhatTheWriterMakes) {
+  const bool ecrire = std::getenv("KIV_WRITE_FIXTURES") != nullptr;
+  for (const Fixture& f : Fixtures()) {
+    if (ecrire) {
+      fs::create_directories(kDonnees);
+      std::ofstream(kDonnees / f.nom, std::ios::binary)
+          .write(reinterpret_cast<const char*>(f.octets.data()),
+                 static_cast<std::streamsize>(f.octets.size()));
+    }
+    EXPECT_EQ(kivtest::FileBytes(kDonnees / f.nom), f.octets) << f.nom;
+  }
+}
+
+class Import : public BaseImport {
+ protected:
+  int16_t Ouvrir(const fs::path& chemin) {
+    const int16_t s = ImporterFichier(base, &prefs, chemin);
+    base.Unlock();
+    return s;
+  }
+  std::string NomCalque(uint32_t i) {
+    char nom[256] = "";
+    if (ECalque* c = base.GetListeCalque()->GetCalque(i)) c->GetName(nom);
+    base.GetListeCalque()->Unlock();
+    return nom;
+  }
+};
+
+TEST_F(Import, Drawing2DWithItsResourcesFromEitherWrapping) {
+  for (const char* nom : {"plan2d.drw", "plan2d.bin"}) {
+    SCOPED_TRACE(nom);
+    ASSERT_EQ(Ouvrir(kDonnees / nom), 0);
+    EXPECT_EQ(Elements(kTypeSegment3).size(), 2u);
+    EXPECT_EQ(Elements(kTypeCercle).size(), 1u);
+    EXPECT_EQ(Elements(kTypeTexte).size(), 1u);
+    EXPECT_EQ(Elements(kTypeCotationL).size(), 1u);
+    EXPECT_EQ(Elements(kTypeContour).size(), 1u);
+    EXPECT_EQ(NomCalque(1), "Murs");
+    EXPECT_EQ(NomCalque(2), "");  // not used by the drawing
+    EXPECT_EQ(NomCalque(3), "Cotes");
+    LReglageCalque* reglages = base.GetReglageCalque();
+    ASSERT_NE(reglages, nullptr);
+    ASSERT_GE(reglages->GetNbElem(), 1u);
+    EReglageCalque* r = reglages->GetReglage(reglages->GetNbElem());
+    char nomReglage[256] = "";
+    r->GetName(nomReglage);
+    EXPECT_STREQ(nomReglage, "Rez");
+    EXPECT_EQ(*r->GetCalquePos(1) & 7, 1);
+    EXPECT_EQ(*r->GetCalquePos(2) & 7, 2);
+    EXPECT_EQ(*r->GetCalquePos(3) & 7, 3);
+    reglages->Unlock();
+  }
+}
+
+TEST_F(Import, Drawing2DWithoutResourcesNamesItsUsedLayersByDefault) {
+  const fs::path seul = home.root() / "plan2d.drw";
+  fs::copy_file(kDonnees / "plan2d.drw", seul);
+  ASSERT_EQ(Ouvrir(seul), 0);
+  EXPECT_EQ(NomCalque(1), "2D_0");
+  EXPECT_EQ(NomCalque(2), "");
+  EXPECT_EQ(NomCalque(3), "2D_2");
+  EXPECT_EQ(Elements(kTypeSegment3).size(), 2u);
+}
+
+TEST_F(Import, Model3DWithItsRsrcSidecarOrDefaultNames) {
+  ASSERT_EQ(Ouvrir(kDonnees / "maison3d.mod"), 0);
+  EXPECT_EQ(Elements(kTypeBloc).size(), 2u);
+  EXPECT_EQ(Elements(kTypeOuverture).size(), 2u);
+  EXPECT_EQ(NomCalque(1), "Dalles");
+  EXPECT_EQ(NomCalque(3), "3D_2");  // its string is empty
+  ASSERT_EQ(Ouvrir(kDonnees / "nu3d.mod"), 0);
+  EXPECT_EQ(NomCalque(1), "3D_0");
+  EXPECT_EQ(NomCalque(3), "3D_2");
+}
+
+TEST_F(Import, LogSaysWhatWasDoneAndLaterImportsAppend) {
+  ASSERT_EQ(Ouvrir(kDonnees / "plan2d.drw"), 0);
+  std::string journal = Journal();
+  EXPECT_EQ(journal.rfind("Import Log: ", 0), 0u);
+  EXPECT_NE(journal.find("\nFile : plan2d.drw\n"), std::string::npos);
+  EXPECT_NE(journal.find("Read Objects : \t\t6\n"), std::string::npos);
+  EXPECT_NE(journal.find("Translated Objects :\t6\n"), std::string::npos);
+  EXPECT_NE(journal.find("               Lines : 2\n"), std::string::npos);
+  EXPECT_NE(journal.find("               Texts : 1\n"), std::string::npos);
+  EXPECT_EQ(journal.find("Translation error"), std::string::npos);
+
+  app.fImportParam->fImport[2] = 0;  // texts off
+  ASSERT_EQ(Ouvrir(kDonnees / "plan2d.drw"), 0);
+  EXPECT_TRUE(Elements(kTypeTexte).empty());
+  EXPECT_EQ(Elements(kTypeSegment3).size(), 2u);
+  journal = Journal();
+  EXPECT_EQ(journal.find("Import Log: ", 1), std::string::npos);
+  const std::string second = journal.substr(journal.rfind("\nFile : "));
+  EXPECT_EQ(second.find("Texts"), std::string::npos);
+  EXPECT_NE(second.find("Lines : 2"), std::string::npos);
+}
+
+TEST_F(Import, DamagedFilesFailWithTheLoadingErrorInTheLog) {
+  Octets court = ancien::Segment(0, 1, 1, 2, 2);
+  court[3] = 3;
+  const Octets abime = ancien::Dessin2D({ancien::Segment(0, 1, 1, 2, 2), court});
+  const fs::path chemin = home.root() / "abime.drw";
+  std::ofstream(chemin, std::ios::binary)
+      .write(reinterpret_cast<const char*>(abime.data()), static_cast<std::streamsize>(abime.size()));
+  EXPECT_NE(Ouvrir(chemin), 0);
+  EXPECT_NE(Journal().find("Loading error : 272 at position 18\n"), std::string::npos);
+  EXPECT_EQ(base.GetNbElem(), 0u);  // the 3D loader's try left nothing either
+
+  EXPECT_NE(Ouvrir(home.root()), 0);  // a folder is not a file
+  EXPECT_NE(Ouvrir(home.root() / "absent.drw"), 0);
+}
+
+// Answers the open dialog with the library and counts how often it was asked.
+class Bibliotheque : public platform::FileDialogHost {
+ public:
+  explicit Bibliotheque(fs::path p) : fChemin(std::move(p)) {}
+  std::optional<fs::path> chooseFileToOpen(const std::string&,
+                                           const std::vector<platform::FileTypeFilter>&) override {
+    ++fDemandes;
+    return fChemin;
+  }
+  std::optional<fs::path> chooseNameToSave(const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  fs::path fChemin;
+  int fDemandes = 0;
+};
+
+TEST_F(Import, AccessoriesComeFromTheLibraryConvertedOnce) {
+  Octets acc;
+  ancien::Mot(acc, 50);
+  ancien::Mot(acc, 0);  // a nominal depth of 0 counts as 100
+  for (const Octets& r : {ancien::Attributs(0, 0, 0, 0), ancien::Segment(0, 0, 0, 0, 50)})
+    acc.insert(acc.end(), r.begin(), r.end());
+  const fs::path lib = home.root() / "meubles.lib";
+  std::ofstream(lib, std::ios::binary).put('\0');
+  const Octets rsrc = ancien::AppleDouble(
+      ancien::FourcheRessources({{FourCC("ACC1"), 7, "Table: ronde/2", acc}}));
+  std::ofstream(home.root() / "._meubles.lib", std::ios::binary)
+      .write(reinterpret_cast<const char*>(rsrc.data()), static_cast<std::streamsize>(rsrc.size()));
+  Bibliotheque hote(lib);
+  platform::setFileDialogHost(&hote);
+  const Octets dessin = ancien::Dessin2D({ancien::Accessoire(0, 10, 20, 900, 100, 50, 7),
+                                          ancien::Accessoire(0, 10, 20, 0, 100, 50, 8)});
+  const fs::path chemin = home.root() / "acc.drw";
+  std::ofstream(chemin, std::ios::binary)
+      .write(reinterpret_cast<const char*>(dessin.data()), static_cast<std::streamsize>(dessin.size()));
+  ASSERT_EQ(Ouvrir(chemin), 0);
+  const fs::path converti = home.root() / "Accessoires" / "Table- ronde-2";
+  ASSERT_TRUE(fs::exists(converti));
+  const auto accs = Elements(kTypeAccessoire3D);
+  ASSERT_EQ(accs.size(), 1u);  // number 8 is not in the library
+  auto* a = static_cast<Accessoire3D*>(accs[0]);
+  EXPECT_DOUBLE_EQ(a->GetDirX().x, 2000);  // 100 / (50 x 1)
+  EXPECT_DOUBLE_EQ(a->GetDirY().y, 500);   // 50 / (100 x 1)
+  EXPECT_DOUBLE_EQ(a->GetOrientationDegres(), 90);
+
+  fs::resize_file(converti, 3);  // not written again: a second import keeps it as it is
+  ASSERT_EQ(Ouvrir(chemin), 0);
+  EXPECT_EQ(fs::file_size(converti), 3u);
+  EXPECT_EQ(hote.fDemandes, 1);
+
+  // A record whose scale is 0 leaves no factor to size it by: no accessory.
+  ancien::LoaderEssai sansEchelle([](ancien::LoaderEssai& m) {
+    m.Ajouter<TCanAccessory>(kCanAccessoire, {{0, 0, 0}}, [](TCanAccessory& r) {
+      r.fNumero = 7;
+      r.fLargeur = 100;
+      r.fProfondeur = 50;
+      r.fEchelle = 0;
+    });
+  });
+  base.Vider();
+  ASSERT_EQ(Importer(sansEchelle), 0);
+  EXPECT_TRUE(Elements(kTypeAccessoire3D).empty());
+  platform::setFileDialogHost(nullptr);
+}
+
+TEST(NomDocumentAccessoire, IsASafeFileName) {
+  EXPECT_EQ(NomDocumentAccessoire("a/b:c", 3), "a-b-c");
+  EXPECT_EQ(NomDocumentAccessoire("x\ty\x01", 3), "xy");
+  EXPECT_EQ(NomDocumentAccessoire("..", 12), "Accessory 12");
+  EXPECT_EQ(NomDocumentAccessoire("\x02", 5), "Accessory 5");
+  EXPECT_EQ(NomDocumentAccessoire(std::string(300, 'z'), 5).size(), 63u);
+}
+
+}  // namespace

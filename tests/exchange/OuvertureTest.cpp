@@ -1,0 +1,77 @@
+// File ▸ Open of legacy files in the application: with the exchange library's start-up, the
+// document's reading of a file that is not a document goes through the import; a new document
+// holds the elements and the log is in the preferences folder. A damaged file is named in a
+// message and opens nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/ServicesKiv.h"
+#include "app/TApplicationKiV.h"
+#include "app/TKivDoc.h"
+#include "database/BaseDD.h"
+#include "database/ECalque.h"
+#include "exchange/ExchangeAtLaunch.h"
+#include "exchange/Importation.h"
+#include "platform/headless/HeadlessHost.h"
+#include "support/TempHome.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kDonnees = fs::path(KIV_TEST_DATA) / "import";
+
+class Ouverture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ServicesDocument::Installer(&services_);
+    InstallerBibliothequeEchange();
+    ReinitialiserJournalImport();
+    std::string error;
+    ASSERT_TRUE(app_.buildMenuBar(128, &error)) << error;
+    host_.start();
+    ASSERT_TRUE(app_.Lance());
+  }
+  void TearDown() override {
+    app_.quit();
+    app_.Terminer();
+    ViderDemarrages();
+    ServicesDocument::Installer(nullptr);
+  }
+
+  kivtest::TempHome temp_{"ouverture"};
+  ServicesKiv services_;
+  TApplicationKiV app_;
+  platform::HeadlessHost host_{app_};
+};
+
+TEST_F(Ouverture, LegacyDrawingOpensAsANewDocument) {
+  auto* doc = dynamic_cast<TKivDoc*>(app_.openFile(kDonnees / "plan2d.drw"));
+  ASSERT_NE(doc, nullptr) << app_.lastError();
+  BaseDD* base = doc->GetBase();
+  EXPECT_EQ(base->GetNbElem(), 6u);
+  char nom[256] = "";
+  base->GetListeCalque()->GetCalque(3)->GetName(nom);
+  base->GetListeCalque()->Unlock();
+  EXPECT_STREQ(nom, "Cotes");
+  base->Unlock();
+  const std::string journal = kivtest::FileText(temp_.root() / "KivImport.txt");
+  EXPECT_NE(journal.find("File : plan2d.drw"), std::string::npos);
+  auto* modele = dynamic_cast<TKivDoc*>(app_.openFile(kDonnees / "maison3d.mod"));
+  ASSERT_NE(modele, nullptr) << app_.lastError();
+  EXPECT_EQ(modele->GetBase()->GetNbElem(), 4u);
+  modele->GetBase()->Unlock();
+}
+
+TEST_F(Ouverture, DamagedLegacyFileIsNamedAndOpensNothing) {
+  const fs::path file = temp_.root() / "abime.drw";
+  std::ofstream(file, std::ios::binary) << std::string("\0\0\0\4\0\0\0\x40\1\0\0\3", 12);
+  const size_t messages = host_.messages().size();
+  EXPECT_EQ(app_.openFile(file), nullptr);
+  ASSERT_EQ(host_.messages().size(), messages + 1);
+  EXPECT_NE(host_.messages().back().find("abime.drw"), std::string::npos);
+  EXPECT_TRUE(app_.documents().empty());
+}
+
+}  // namespace
