@@ -370,7 +370,7 @@ void QtWindowSystem::windowOpened(Window& window) {
     }
     top = main;
   }
-  top->setWindowTitle(toQString(window.title()));
+  top->setWindowTitle(QString::fromStdString(window.title()));
   window.nativeHandle = top;
   place(window);
 }
@@ -426,7 +426,7 @@ void QtWindowSystem::windowShown(Window& window, bool shown) {
 }
 
 void QtWindowSystem::windowChanged(Window& window) {
-  if (QWidget* top = widget(window)) top->setWindowTitle(toQString(window.title()));
+  if (QWidget* top = widget(window)) top->setWindowTitle(QString::fromStdString(window.title()));
   place(window);
 }
 
@@ -559,7 +559,7 @@ Rect QtWindowSystem::screenBounds() const {
 
 std::vector<std::string> QtWindowSystem::fontNames() const {
   std::vector<std::string> names;
-  for (const QString& family : QFontDatabase::families()) names.push_back(toMacRoman(family));
+  for (const QString& family : QFontDatabase::families()) names.push_back(family.toStdString());
   return names;
 }
 
@@ -607,7 +607,8 @@ int QtWindowSystem::runLoop(Application& app) {
 void QtWindowSystem::quitLoop(int status) { QApplication::exit(status); }
 
 void QtWindowSystem::showMessage(const std::string& text) {
-  std::fprintf(stderr, "kiv: %s\n", text.c_str());
+  // The error stream is read by people, in UTF-8 like every text the program writes for them.
+  std::fprintf(stderr, "kiv: %s\n", macRomanToUtf8(text).c_str());
   if (!messageBoxes_) return;
   QWidget* parent = app_.activeWindow() != nullptr ? widget(*app_.activeWindow()) : nullptr;
   QMessageBox::warning(parent, QStringLiteral("KiV"), toQString(text));
