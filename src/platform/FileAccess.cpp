@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -111,9 +112,8 @@ int readRegularFile(const fs::path& path, uint64_t maxBytes, std::vector<uint8_t
 
 namespace {
 
-struct Utf8Sink {
-  int fd = -1;
-};
+// The stream's cookie is the descriptor itself: nothing to allocate, nothing to free.
+int descriptorOf(void* cookie) { return static_cast<int>(reinterpret_cast<intptr_t>(cookie)); }
 
 bool writeAll(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -128,17 +128,11 @@ bool writeAll(int fd, const char* data, size_t size) {
 
 // Each Mac Roman byte is one character, so any cut of the stream converts on its own.
 ssize_t writeUtf8(void* cookie, const char* data, size_t size) {
-  const auto* sink = static_cast<Utf8Sink*>(cookie);
   const std::string text = macRomanToUtf8(std::string_view(data, size));
-  return writeAll(sink->fd, text.data(), text.size()) ? static_cast<ssize_t>(size) : -1;
+  return writeAll(descriptorOf(cookie), text.data(), text.size()) ? static_cast<ssize_t>(size) : -1;
 }
 
-int closeUtf8(void* cookie) {
-  auto* sink = static_cast<Utf8Sink*>(cookie);
-  const int status = ::close(sink->fd);
-  delete sink;
-  return status;
-}
+int closeUtf8(void* cookie) { return ::close(descriptorOf(cookie)); }
 
 }  // namespace
 
@@ -160,14 +154,10 @@ FILE* openUtf8TextFile(const fs::path& path, const char* mode) {
     errno = ENODEV;
     return nullptr;
   }
-  auto* sink = new Utf8Sink{fd};
   const cookie_io_functions_t functions{nullptr, writeUtf8, nullptr, closeUtf8};
   // The descriptor appends by itself (O_APPEND): the stream only writes, it never seeks.
-  FILE* stream = ::fopencookie(sink, "w", functions);
-  if (stream == nullptr) {
-    ::close(fd);
-    delete sink;
-  }
+  FILE* stream = ::fopencookie(reinterpret_cast<void*>(static_cast<intptr_t>(fd)), "w", functions);
+  if (stream == nullptr) ::close(fd);
   return stream;
 }
 

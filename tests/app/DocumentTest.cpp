@@ -247,6 +247,7 @@ TEST_F(DocumentTest, NamesFromTheUserAreCheckedAndKeptInUtf8) {
   auto* again = dynamic_cast<TKivDoc*>(app_.openFile(Home() / nom));
   ASSERT_NE(again, nullptr) << app_.lastError();
   EXPECT_EQ(again->title(), nom);
+  app_.setupMenus();
   EXPECT_EQ(again->GetKiVWin()->title(), nom);
   EXPECT_NE(Journal().find("Plan d'\u00E9t\u00E9 \u2013 maison "), std::string::npos) << Journal();
 }
