@@ -500,7 +500,7 @@ void QtWindowSystem::fillMenu(QMenu* menu, const MenuModel& model, int depth) {
       // A chosen item is the application's menu choice, made after the menu has closed.
       const int16_t menuId = model.id;
       QObject::connect(a, &QAction::triggered, a, [this, menuId, number] {
-        QTimer::singleShot(0, [this, menuId, number] { app_.menuEvent(menuId, number); });
+        QTimer::singleShot(0, &keyWatcher_, [this, menuId, number] { app_.menuEvent(menuId, number); });
       });
     }
   }
@@ -515,7 +515,8 @@ void QtWindowSystem::menusChanged() {
   if (structure != builtStructure_) {
     if (!menusPending_) {
       menusPending_ = true;
-      QTimer::singleShot(0, [this] {
+      // Tied to a member object: a system that has gone takes its pending rebuild with it.
+      QTimer::singleShot(0, &keyWatcher_, [this] {
         menusPending_ = false;
         builtStructure_ = structureOf(app_.menuBar());
         for (Window* w : app_.windows())
@@ -589,7 +590,7 @@ void QtWindowSystem::setCursor(int16_t cursor) {
 void QtWindowSystem::commandsPosted() {
   if (commandsPending_) return;
   commandsPending_ = true;
-  QTimer::singleShot(0, [this] {
+  QTimer::singleShot(0, &keyWatcher_, [this] {
     commandsPending_ = false;
     app_.processCommands();
   });
