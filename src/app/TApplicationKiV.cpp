@@ -22,6 +22,7 @@
 #include "perspective/Perspective.h"
 #include "perspective/ServicesElementsPers.h"
 #include "perspective/ServicesPersResultats.h"
+#include "platform/FileAccess.h"
 #include "platform/Files.h"
 #include "platform/framework/Services.h"
 #include "render/TDessinDevice.h"
@@ -86,9 +87,12 @@ bool ChoixDeTouche(platform::Modifiers held, char lettre, int16_t* menu, int16_t
 }  // namespace
 
 uint32_t PremierMotFichier(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  FILE* f = platform::openRegularFileStream(file, "rb");
+  if (f == nullptr) return 0;
   unsigned char b[4] = {0, 0, 0, 0};
-  if (!in.read(reinterpret_cast<char*>(b), 4)) return 0;
+  const size_t lu = std::fread(b, 1, 4, f);
+  std::fclose(f);
+  if (lu != 4) return 0;
   return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
          static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
 }

@@ -519,7 +519,7 @@ void TKivDoc::PostAlerteStrCommand(const char* text) {
 // ---- Journal
 
 void TKivDoc::WriteJournalES(const char* path, const char* message) {
-  FILE* f = fopenInPrefDir("Journal.txt", "a");
+  FILE* f = fopenTextInPrefDir("Journal.txt", "a");
   if (f == nullptr) return;
   char date[256];
   const std::time_t now = std::time(nullptr);

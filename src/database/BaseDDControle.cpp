@@ -33,7 +33,7 @@ namespace {
 class Rapport {
  public:
   explicit Rapport(bool differe = false)
-      : fFichier(differe ? nullptr : fopenInPrefDir("CleanUp.txt", "w")), fAOuvrir(differe) {}
+      : fFichier(differe ? nullptr : fopenTextInPrefDir("CleanUp.txt", "w")), fAOuvrir(differe) {}
   ~Rapport() {
     if (fFichier != nullptr) std::fclose(fFichier);
   }
@@ -43,7 +43,7 @@ class Rapport {
   __attribute__((format(printf, 2, 3))) void Ligne(const char* format, ...) {
     if (fAOuvrir) {
       fAOuvrir = false;
-      fFichier = fopenInPrefDir("CleanUp.txt", "w");
+      fFichier = fopenTextInPrefDir("CleanUp.txt", "w");
     }
     if (fFichier == nullptr) return;
     char ligne[512];

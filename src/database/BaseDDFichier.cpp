@@ -39,6 +39,7 @@
 #include "foundation/TextHelpers.h"
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
+#include "platform/FileAccess.h"
 #include "platform/Files.h"
 
 FileEntete gFileEntete;
@@ -226,7 +227,7 @@ int16_t FileEntete::Read(TKivFile* file) { return ReadFields(*this, file); }
 void FileEntete::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }
 
 void FileEntete::WriteTexte() const {
-  FILE* f = fopenInPrefDir("KIV_ENV.txt", "w");
+  FILE* f = fopenTextInPrefDir("KIV_ENV.txt", "w");
   if (f == nullptr) return;
   const int32_t* r = fReponses;
   auto hex = [&](const char* label, int i) {
@@ -782,8 +783,9 @@ int16_t SauverDocumentKiV(BaseDD& base, const std::filesystem::path& target, con
   std::error_code ec;
   const fs::path cible = fs::absolute(target, ec);
   if (ec || cible.filename().empty()) return kFileParamError;
-  const fs::path temp =
-      cible.parent_path() / ("." + cible.filename().string() + ".tmp" + std::to_string(getpid()));
+  // A save that crashed left its temporary file: it goes once its process has ended.
+  platform::removeStaleSaveTemporaries(cible);
+  const fs::path temp = platform::saveTemporaryPath(cible, static_cast<int32_t>(getpid()));
   fs::remove(temp, ec);
 
   TFileName final_;

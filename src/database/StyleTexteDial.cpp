@@ -13,6 +13,7 @@
 #include "foundation/TFileName.h"
 #include "params/PreferenceDoc.h"
 #include "params/TexteParam.h"
+#include "platform/FileAccess.h"
 #include "platform/framework/Dialogs.h"
 
 namespace {
@@ -122,7 +123,7 @@ int16_t TextStylesImportExport(STxtListe* liste, uint32_t mode, RafraichirStyles
   }
   TFileName nom;
   if (nom.SelectFile(nullptr, nullptr) != 0) return -1;
-  FILE* in = std::fopen(nom.ToPath().c_str(), "r");
+  FILE* in = platform::openRegularFileStream(nom.ToPath(), "r");
   if (in == nullptr) return -1;
   const int16_t status = ImporterStylesTexte(liste, in, refresh, view);
   std::fclose(in);

@@ -1,5 +1,5 @@
 // The anomaly register: recording by reporting place (source line and file text) and the summary
-// file "BilanPers.txt". Texts of the file are Mac Roman bytes with LF line ends.
+// file "BilanPers.txt", in UTF-8 with LF line ends.
 #include "foundation/BilanPers.h"
 
 #include <cstring>
@@ -94,7 +94,7 @@ void BilanPers::WriteFile(FILE* f, int32_t valeur) {
 }
 
 void BilanPers::WriteFile() const {
-  FILE* f = fopenInPrefDir("BilanPers.txt", "w");
+  FILE* f = fopenTextInPrefDir("BilanPers.txt", "w");
   if (!f) return;
 
   BDate maintenant;
@@ -102,7 +102,7 @@ void BilanPers::WriteFile() const {
   std::fprintf(f, "\n%d/%d/%d - ", maintenant.GetJour(), maintenant.GetMois(), maintenant.GetAn());
   std::fprintf(f, "%d:%d\n\n", maintenant.GetHeure(), maintenant.GetMinute());
 
-  // Texts in Mac Roman: \216 is the e acute, \241 the degree sign.
+  // Texts in Mac Roman (\216 is the e acute, \241 the degree sign); the file gets them in UTF-8.
   if (fNbType == 0) {
     std::fputs("Pas d'erreur d\216tect\216e", f);
     std::fclose(f);

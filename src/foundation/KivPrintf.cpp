@@ -1,4 +1,5 @@
-// The debug log: opened on first use in the preferences folder, flushed after every line.
+// The debug log: opened on first use in the preferences folder, flushed after every line, written
+// in UTF-8 from the program's Mac Roman texts.
 #include "foundation/KivPrintf.h"
 
 #include <cstdarg>
@@ -7,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/FileAccess.h"
 #include "platform/Files.h"
 
 namespace {
@@ -17,7 +19,7 @@ FILE* gLog = nullptr;
 FILE* OuvrirLog(const char* mode) {
   const std::filesystem::path dossier = platform::preferencesFolder();
   if (dossier.empty()) return nullptr;
-  return std::fopen((dossier / "KIV.OUT").c_str(), mode);
+  return platform::openUtf8TextFile(dossier / "KIV.OUT", mode);
 }
 
 // The C library's date and time text, its final newline turned into a space.

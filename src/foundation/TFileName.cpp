@@ -19,6 +19,7 @@
 #include "foundation/BDate.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
+#include "platform/FileAccess.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
 #include "platform/Text.h"
@@ -534,14 +535,23 @@ FILE* fopenInPrefDir(const char* name, const char* mode) {
   if (!name || !mode) return nullptr;
   const fs::path pref = platform::preferencesFolder();
   if (pref.empty()) return nullptr;
-  return std::fopen((pref / platform::macRomanToUtf8(name)).c_str(), mode);
+  const fs::path chemin = pref / platform::macRomanToUtf8(name);
+  if (mode[0] == 'r') return platform::openRegularFileStream(chemin, mode);
+  return std::fopen(chemin.c_str(), mode);
+}
+
+FILE* fopenTextInPrefDir(const char* name, const char* mode) {
+  if (!name || !mode) return nullptr;
+  const fs::path pref = platform::preferencesFolder();
+  if (pref.empty()) return nullptr;
+  return platform::openUtf8TextFile(pref / platform::macRomanToUtf8(name), mode);
 }
 
 FILE* fopenInExeDir(const char* name, const char* mode, const char*) {
   if (!name || !mode || mode[0] != 'r' || std::strchr(mode, '+')) return nullptr;
   const fs::path dossier = platform::applicationFolder();
   if (dossier.empty()) return nullptr;
-  return std::fopen((dossier / platform::macRomanToUtf8(name)).c_str(), mode);
+  return platform::openRegularFileStream(dossier / platform::macRomanToUtf8(name), mode);
 }
 
 int32_t CountNbFiles(const char* folderPath, const char* extension) {

@@ -147,8 +147,12 @@ int16_t KiV_FindFolder(int16_t volume, uint32_t folderType, bool create, int16_t
 
 // Choosing a folder does nothing here, as in the system it stands for.
 void SelectFolder(char* unused, int16_t volume, int32_t folder);
-// The file name in the preferences folder, opened with an fopen mode; null on failure.
+// The file name in the preferences folder, opened with an fopen mode; null on failure. A file
+// opened for reading must be a regular one (never waited on).
 FILE* fopenInPrefDir(const char* name, const char* mode);
+// A text file for people (journal, log, report) in the preferences folder, mode "w" or "a": the
+// program writes Mac Roman into it and the file gets UTF-8. Null on failure.
+FILE* fopenTextInPrefDir(const char* name, const char* mode);
 // The file name in the application's folder, opened with an fopen mode; null when it cannot be
 // opened. That folder is only read: a missing file is never created.
 FILE* fopenInExeDir(const char* name, const char* mode, const char* unused = nullptr);

@@ -23,6 +23,7 @@
 #include "foundation/Palette.h"
 #include "foundation/TAngle.h"
 #include "foundation/TObject.h"
+#include "platform/FileAccess.h"
 #include "platform/Files.h"
 #include "platform/Locale.h"
 #include "platform/Text.h"
@@ -172,24 +173,22 @@ int16_t TKivFile::OpenDataFork(int16_t permission) {
     fMemoryOpen = true;
     fMemoryMark = 0;
   } else {
-    int flags = O_CLOEXEC;
+    int flags = O_RDWR;
     switch (permission) {
-      case kPermRead: flags |= O_RDONLY; break;
-      case kPermWrite: flags |= O_WRONLY; break;
-      default: flags |= O_RDWR; break;
+      case kPermRead: flags = O_RDONLY; break;
+      case kPermWrite: flags = O_WRONLY; break;
+      default: flags = O_RDWR; break;
     }
-    int fd = ::open(fPath.c_str(), flags);
-    if (fd < 0 && permission == kPermCurrent && (errno == EACCES || errno == EROFS))
-      fd = ::open(fPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return StatusFromErrno(errno);
-    // Only a regular file whose every position fits the stream's 32-bit marks: what was checked
-    // by name is checked again on what was opened.
+    // Only a regular file, opened without waiting: what was checked by name is checked again on
+    // what was opened.
+    int error = 0;
+    int fd = platform::openRegularFile(fPath, flags, &error);
+    if (fd < 0 && permission == kPermCurrent && (error == EACCES || error == EROFS))
+      fd = platform::openRegularFile(fPath, O_RDONLY, &error);
+    if (fd < 0) return error == EISDIR || error == ENODEV ? kFileNotFound : StatusFromErrno(error);
+    // Every position must fit the stream's 32-bit marks.
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd);
-      return kFileNotFound;
-    }
-    if (st.st_size > INT32_MAX) {
+    if (::fstat(fd, &st) != 0 || st.st_size > INT32_MAX) {
       ::close(fd);
       return kFileTooLarge;
     }

@@ -13,6 +13,7 @@
 #include "geometry/PlanProj.h"
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
+#include "platform/FileAccess.h"
 
 namespace {
 constexpr int32_t kCouleurTrame = 5;    // colour table entry of a new grid
@@ -143,7 +144,7 @@ void Trame::Caler(XPoint3* point, const PlanProj& travail, double radius) const 
 int16_t Trame::LoadPointFile() {
   const std::filesystem::path chemin = fFichier.ToPath();
   if (chemin.empty() || fPoints == nullptr) return -1;
-  FILE* f = std::fopen(chemin.c_str(), "r");
+  FILE* f = platform::openRegularFileStream(chemin, "r");
   if (f == nullptr) return -1;
   fPoints->Vider();
   char ligne[512];

@@ -1,8 +1,11 @@
-// File URLs of library files and the slot of the installed picture reader.
+// File URLs of library files, the checked read of picture files and the slot of the installed
+// picture reader.
 #include "platform/Images.h"
 
 #include <cstdio>
 #include <system_error>
+
+#include "platform/FileAccess.h"
 
 namespace platform {
 
@@ -56,6 +59,10 @@ std::filesystem::path pathFromFileUrl(const std::string& url) {
     }
   }
   return chemin;
+}
+
+bool readPictureFile(const std::filesystem::path& path, std::vector<uint8_t>* bytes) {
+  return readRegularFile(path, kMaxPictureFileBytes, bytes) == 0;
 }
 
 void installPictureReader(PictureReader* reader) { gReader = reader; }

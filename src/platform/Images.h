@@ -1,7 +1,7 @@
-// Library pictures: the file URL of a library file, and the reader of image files and PDF pages
-// that the drawing devices use for accessories whose library is a picture. The reader is an
-// interface installed by a back end (the Qt one reads images with Qt's image readers and PDF pages
-// with poppler); while none is installed no picture can be read and pictures draw nothing.
+// Library pictures: the file URL of a library file, the checked read of a picture file, and the
+// decoder of images and PDF pages that the drawing devices use for accessories whose library is a
+// picture. The decoder is an interface installed by a back end (the Qt one decodes images with Qt's
+// image readers and PDF pages with poppler); while none is installed pictures draw nothing.
 #pragma once
 
 #include <cstdint>
@@ -25,21 +25,30 @@ struct PageBox {
   double height = 0.0;
 };
 
+// Pictures are decoded from the bytes of their file, read beforehand through readPictureFile: the
+// decoders never open a name themselves.
 class PictureReader {
  public:
   virtual ~PictureReader() = default;
-  // The size of an image file in pixels; false when the file cannot be read as an image.
-  virtual bool imageSize(const std::filesystem::path& file, double* width, double* height) = 0;
+  // The size of an image in pixels; false when the bytes are no image.
+  virtual bool imageSize(const std::vector<uint8_t>& file, double* width, double* height) = 0;
   // The number of pages of a PDF file; 0 when it cannot be opened.
-  virtual int32_t pdfPageCount(const std::filesystem::path& file) = 0;
+  virtual int32_t pdfPageCount(const std::vector<uint8_t>& file) = 0;
   // The media box (media true) or the crop box of page (from 1); false when there is none.
-  virtual bool pdfPageBox(const std::filesystem::path& file, int32_t page, bool media,
+  virtual bool pdfPageBox(const std::vector<uint8_t>& file, int32_t page, bool media,
                           PageBox* box) = 0;
   // That box of the page rendered at `scale` pixels per point, as the bytes of a PNG file; empty
   // on failure.
-  virtual std::vector<uint8_t> pdfPageImage(const std::filesystem::path& file, int32_t page,
+  virtual std::vector<uint8_t> pdfPageImage(const std::vector<uint8_t>& file, int32_t page,
                                             bool media, double scale) = 0;
 };
+
+// The largest picture file that is read (256 MB).
+inline constexpr uint64_t kMaxPictureFileBytes = uint64_t{1} << 28;
+
+// The bytes of a picture file: only a regular file of at most kMaxPictureFileBytes, opened without
+// waiting (see readRegularFile). False, with `bytes` empty, for anything else.
+bool readPictureFile(const std::filesystem::path& path, std::vector<uint8_t>* bytes);
 
 // The installed reader (kept by the caller), none by default.
 void installPictureReader(PictureReader* reader);

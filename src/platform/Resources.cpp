@@ -4,6 +4,7 @@
 #include "platform/Resources.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <set>
 #include <system_error>
 
+#include "platform/FileAccess.h"
 #include "platform/Text.h"
 
 namespace fs = std::filesystem;
@@ -304,6 +306,8 @@ MenuBar readMenuBar(int16_t id, const json& v) {
 }
 
 constexpr int kMaxViewDepth = 64;
+// A bundle file larger than this is no part of a bundle.
+constexpr uint64_t kMaxBundleFileBytes = uint64_t{64} << 20;
 
 ViewNode readViewNode(const json& v, const std::string& path, int depth) {
   if (depth > kMaxViewDepth) fault(path, "views nested too deep");
@@ -530,12 +534,12 @@ void ResourceLoader::loadType(const std::string& typeName, const json& entries) 
 
 void ResourceLoader::loadFile(const fs::path& path) {
   file_ = path.filename().string();
-  std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
+  std::vector<uint8_t> bytes;
+  if (readRegularFile(path, kMaxBundleFileBytes, &bytes) != 0) {
     report("-", "cannot be read; file ignored");
     return;
   }
+  const std::string text(bytes.begin(), bytes.end());
   EntryTracker tracker;
   if (!json::sax_parse(text, &tracker)) {
     report(tracker.where(), "not valid JSON (" + tracker.syntaxError + "); file ignored");
@@ -707,23 +711,14 @@ const std::vector<uint8_t>* ResourceBundle::pictureData(int16_t id, std::string*
   const fs::path path = fs::weakly_canonical(dossier / p->file, ec);
   const auto [fin, reste] = std::mismatch(dossier.begin(), dossier.end(), path.begin(), path.end());
   const bool dedans = !ec && fin == dossier.end() && reste != path.end();
-  if (!dedans || !fs::is_regular_file(path, ec) || fs::file_size(path, ec) > kMaxPictureBytes) {
+  std::vector<uint8_t> bytes;
+  const int status = dedans ? readRegularFile(path, kMaxPictureBytes, &bytes) : ENOENT;
+  if (status != 0) {
     if (error)
       *error = "resource " + entryName("PICT", id) + ": file \"" + p->file +
-               "\" is not a picture file inside the bundle";
-    return nullptr;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error)
-      *error = "resource " + entryName("PICT", id) + ": file \"" + p->file + "\" cannot be read";
-    return nullptr;
-  }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    if (error)
-      *error = "resource " + entryName("PICT", id) + ": file \"" + p->file + "\" cannot be read";
+               (status == ENOENT || status == ENODEV || status == EISDIR || status == EFBIG
+                    ? "\" is not a picture file inside the bundle"
+                    : "\" cannot be read");
     return nullptr;
   }
   return &pictureBytes_.emplace(id, std::move(bytes)).first->second;

@@ -2,6 +2,7 @@
 // documents saved, closed and opened again, layouts, files that cannot be read, saves that fail,
 // the deferred commands, the automatic save and the window menu.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -227,6 +228,28 @@ TEST_F(DocumentTest, UnreadableFilesAreNamedAndNothingElseIsLost) {
     ASSERT_EQ(app_.documents().size(), 1u);
     EXPECT_TRUE(kept->isChanged());
   }
+}
+
+// A FIFO named like a document is refused at once: nothing waits for a writer. A name beyond
+// ASCII titles the document as it is, and reaches the journal in UTF-8.
+TEST_F(DocumentTest, NamesFromTheUserAreCheckedAndKeptInUtf8) {
+  TKivDoc* kept = NewDocument();
+  ASSERT_NE(kept, nullptr);
+  const fs::path tube = Home() / "tube.kiv";
+  ASSERT_EQ(mkfifo(tube.c_str(), 0600), 0);
+  EXPECT_EQ(app_.openFile(tube), nullptr);
+  EXPECT_EQ(app_.documents().size(), 1u);
+
+  const std::string nom = "Plan d'\u00E9t\u00E9 \u2013 maison \u21161 copy.kiv";
+  ASSERT_EQ(SaveAs(kept, Home() / nom), platform::kNoErr);
+  EXPECT_EQ(kept->title(), nom);
+  EXPECT_TRUE(host_.chooseCommand(platform::kCommandClose));
+  auto* again = dynamic_cast<TKivDoc*>(app_.openFile(Home() / nom));
+  ASSERT_NE(again, nullptr) << app_.lastError();
+  EXPECT_EQ(again->title(), nom);
+  app_.setupMenus();
+  EXPECT_EQ(again->GetKiVWin()->title(), nom);
+  EXPECT_NE(Journal().find("Plan d'\u00E9t\u00E9 \u2013 maison "), std::string::npos) << Journal();
 }
 
 TEST_F(DocumentTest, APictureOpensEmptyAndIsNeverWrittenOver) {

@@ -144,14 +144,25 @@ class StartAndQuitTest : public ::testing::Test {
 
 }  // namespace
 
+// With a home folder of its own and no XDG folders named, the program writes nothing outside its
+// preferences folder: no toolkit settings or caches in the home folder.
 TEST_F(StartAndQuitTest, QuitEndsTheProgramCleanly) {
   if (!haveDisplay()) GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
+  const fs::path user = temp_.root() / "user";
+  home_ = temp_.root() / "prefs";
+  fs::create_directories(user);
   auto env = session("36");
   env["KIV_RESOURCES"] = std::nullopt;  // the bundle is found through the link beside the program
+  env["HOME"] = user.string();
+  for (const char* xdg : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+    env[xdg] = std::nullopt;
   const RunResult run = runProgram(env);
   ASSERT_FALSE(run.timedOut) << "kiv did not end after Quit\n" << run.errors;
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(linesStartingWith(run.errors, "kiv:").empty()) << run.errors;
+  EXPECT_TRUE(fs::exists(home_ / "Journal.txt"));
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(user))
+    ADD_FAILURE() << "written outside the preferences folder: " << e.path();
 }
 
 TEST_F(StartAndQuitTest, UnusablePreferencesFolderIsReportedOnceAndTheProgramRuns) {

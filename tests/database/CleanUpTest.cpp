@@ -456,7 +456,7 @@ TEST_F(CleanUpTest, ErasedLayerStillInUseComesBackVisible) {
   base.CleanUp();
 
   EXPECT_EQ(Rapport(),
-            "Calque (" + std::to_string(utilise) + ") effac\x8E mais utilis\x8E\n\nFIN\n");
+            "Calque (" + std::to_string(utilise) + ") effacé mais utilisé\n\nFIN\n");
   ECalque* c = base.GetListeCalque()->GetCalque(utilise);
   EXPECT_FALSE(c->EstEffacable());
   EXPECT_EQ(c->GetState(), kCalqueVisible);

@@ -2,6 +2,9 @@
 // unknown chunks and element codes, damaged and truncated files, the safe save and the environment
 // report.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -524,10 +527,32 @@ TEST_F(FichierKiVTest, SafeSaveReplacesTheFileOnlyWhenEverythingWasWritten) {
   EXPECT_NE(SauverDocumentKiV(base, home_ / "absent" / "x.kiv", gPrefDataHead), 0);
 }
 
+// A save that crashed left its hidden temporary file beside the document: the next save removes
+// it once its process has ended, and leaves alone the one of a save still running.
+TEST_F(FichierKiVTest, SaveRemovesTheTemporaryFileThatACrashedSaveLeft) {
+  Remplir(base);
+  const pid_t fini = fork();
+  if (fini == 0) _exit(0);
+  ASSERT_GT(fini, 0);
+  waitpid(fini, nullptr, 0);
+  const fs::path cible = home_ / "Plan d'été.kiv";
+  const fs::path reste = home_ / (".Plan d'été.kiv.tmp" + std::to_string(fini));
+  const fs::path enCours = home_ / (".Plan d'été.kiv.tmp" + std::to_string(getppid()));
+  std::ofstream(reste) << "half a document";
+  std::ofstream(enCours) << "another save";
+  ASSERT_EQ(SauverDocumentKiV(base, cible, gPrefDataHead), 0);
+  EXPECT_FALSE(fs::exists(reste));
+  EXPECT_TRUE(fs::exists(enCours));
+  EXPECT_TRUE(fs::is_regular_file(cible));
+}
+
 TEST_F(FichierKiVTest, ForeignOrMissingFilesAreNotRead) {
   EXPECT_EQ(LireDocumentKiV(base, home_ / "rien.kiv", nullptr), kFileNotFound);
   std::ofstream(home_ / "autre.kiv", std::ios::binary) << std::string(64, 'x');
   EXPECT_EQ(LireDocumentKiV(base, home_ / "autre.kiv", nullptr), -1);
+  // A FIFO named like a document is refused without waiting for a writer.
+  ASSERT_EQ(mkfifo((home_ / "tube.kiv").c_str(), 0600), 0);
+  EXPECT_EQ(LireDocumentKiV(base, home_ / "tube.kiv", nullptr), kFileNotFound);
 }
 
 TEST_F(FichierKiVTest, EnvironmentReportGoesToThePreferencesFolder) {

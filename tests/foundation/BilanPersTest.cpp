@@ -1,5 +1,5 @@
 // Tests of the anomaly register: kinds by reporting place, the full table, the resets and the exact
-// bytes of "BilanPers.txt" written in a temporary preferences folder.
+// bytes of "BilanPers.txt" (UTF-8) written in a temporary preferences folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -50,7 +50,7 @@ class BilanPersTest : public testing::Test {
 
 TEST_F(BilanPersTest, EmptyRegisterWritesDateTimeAndNoErrorLine) {
   bilan_.WriteFile();
-  EXPECT_EQ(CorpsDuFichier(), "Pas d'erreur d\216tect\216e");
+  EXPECT_EQ(CorpsDuFichier(), "Pas d'erreur détectée");
 }
 
 TEST_F(BilanPersTest, ReportsFromOnePlaceMakeOneKindWithTheLatestCode) {
@@ -65,7 +65,7 @@ TEST_F(BilanPersTest, ReportsFromOnePlaceMakeOneKindWithTheLatestCode) {
 
   bilan_.WriteFile();
   EXPECT_EQ(CorpsDuFichier(),
-            "    N\241\t  Ref.\tNombre\t Ligne\tFichier\t\t\tClass\n\n"
+            "    N°\t  Ref.\tNombre\t Ligne\tFichier\t\t\tClass\n\n"
             "     0\t     9\t     3\t   120\tSource/S2/Pers/S/PrsOuv\tXPlan\n"
             "\n3 annomalies\n1 type\n\n");
 }
@@ -88,7 +88,7 @@ TEST_F(BilanPersTest, KindsDifferByLineAndByFileTextWithinItsStoredWidth) {
 
   bilan_.WriteFile();
   EXPECT_EQ(CorpsDuFichier(),
-            "    N\241\t  Ref.\tNombre\t Ligne\tFichier\t\t\tClass\n\n"
+            "    N°\t  Ref.\tNombre\t Ligne\tFichier\t\t\tClass\n\n"
             "     0\t     4\t     2\t    10\t   Source/S2\tLPlan\n"
             "     1\t     2\t     1\t    10\tSource/S2/Pers\tBloc (2)\n"
             "     2\t     3\t     1\t    11\tSource/S2/Plan\tXPlan\n"
@@ -100,7 +100,7 @@ TEST_F(BilanPersTest, ShortFileTextsAreRightAlignedAndLongClassLabelsCut) {
   bilan_.SetBug(0, 5, "ab", "0123456789012345678901234567890123456789");
   bilan_.WriteFile();
   EXPECT_EQ(CorpsDuFichier(),
-            "    N\241\t  Ref.\tNombre\t Ligne\tFichier\t\t\tClass\n\n"
+            "    N°\t  Ref.\tNombre\t Ligne\tFichier\t\t\tClass\n\n"
             "     0\t     0\t     1\t     5\t          ab\t01234567890123456789012345678901\n"
             "\n1 annomalie\n1 type\n\n");
 }

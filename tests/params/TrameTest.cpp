@@ -1,6 +1,7 @@
 // The snap grid record: defaults, the 252-byte stored form field by field, a round trip that keeps
 // limits, the point table left out of the record and the colour mapping of old files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -236,6 +237,13 @@ TEST(TrameTest, PointFileLinesInTenthsOfAMillimetre) {
   EXPECT_EQ(*static_cast<XPoint3*>(t.GetPoints()->GetElementFast(2)), XPoint3(10, 20, 0));
   std::filesystem::remove(chemin);
   // A file that has gone leaves the table as it was.
+  EXPECT_EQ(t.LoadPointFile(), -1);
+  EXPECT_EQ(t.GetPoints()->GetNbElem(), 2u);
+  // So does a FIFO in its place, refused without waiting for a writer, and a device.
+  ASSERT_EQ(::mkfifo(chemin.c_str(), 0600), 0);
+  EXPECT_EQ(t.LoadPointFile(), -1);
+  std::filesystem::remove(chemin);
+  t.fFichier.IFileName(platform::pathToColonName("/dev/zero").c_str(), false, 0);
   EXPECT_EQ(t.LoadPointFile(), -1);
   EXPECT_EQ(t.GetPoints()->GetNbElem(), 2u);
 }

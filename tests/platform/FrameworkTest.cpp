@@ -459,6 +459,45 @@ TEST_F(FrameworkTest, SaveAsRevertAndOpenGoThroughTheFile) {
   EXPECT_NE(host_.messages()[0].find("empty.txt"), std::string::npos) << host_.messages()[0];
 }
 
+// File names are UTF-8: the title keeps the name as it is; the texts of questions, messages and
+// menus, which are Mac Roman, get it converted (a character Mac Roman lacks becomes '?').
+TEST_F(FrameworkTest, DocumentsAreNamedAfterTheirUtf8FileNames) {
+  const std::string nom = "Plan d\u2019\u00E9t\u00E9 \u2013 maison \u21161 copy.txt";
+  const std::string enMacRoman = "Plan d\xD5\x8Et\x8E \xD0 maison ?1 copy.txt";
+  std::ofstream(folder_ / nom) << "door";
+  app_.listWindows = true;
+  host_.dialogs().answerFile(folder_ / nom);
+  ASSERT_TRUE(host_.chooseCommand(kCommandOpen));
+  ASSERT_EQ(app_.documents().size(), 1u);
+  Document* doc = app_.documents().back().get();
+  EXPECT_EQ(doc->title(), nom);
+  ASSERT_NE(app_.activeWindow(), nullptr);
+  EXPECT_EQ(app_.activeWindow()->title(), nom);
+
+  MenuBarModel& barre = app_.menuBar();
+  ASSERT_TRUE(barre.fillWithNames(2, {nom}, 3100));
+  EXPECT_EQ(barre.findMenu(2)->items.back().item.text, enMacRoman);
+
+  doc->setChanged(true);
+  host_.dialogs().answerDialog(kCancelItem);
+  EXPECT_TRUE(host_.chooseCommand(kCommandClose));
+  ASSERT_FALSE(host_.dialogs().posedDialogs().empty());
+  EXPECT_EQ(host_.dialogs().posedDialogs().back().initial.at(fourCharCode("stat")).text,
+            "Save " + enMacRoman + "?");
+  // Save As proposes the name itself.
+  host_.dialogs().cancelFile();
+  EXPECT_TRUE(host_.chooseCommand(kCommandSaveAs));
+  EXPECT_EQ(host_.dialogs().posedFileDialogs().back().proposedName, nom);
+
+  // A file that cannot be read is named in the message's Mac Roman.
+  const std::string vide = "\u00E9t\u00E9.txt";
+  std::ofstream(folder_ / vide).close();
+  host_.dialogs().answerFile(folder_ / vide);
+  EXPECT_TRUE(host_.chooseCommand(kCommandOpen));
+  ASSERT_FALSE(host_.messages().empty());
+  EXPECT_EQ(host_.messages().back().rfind("\"\x8Et\x8E.txt\"", 0), 0u) << host_.messages().back();
+}
+
 TEST_F(FrameworkTest, FailedSavesLeaveTheDocumentAsItWas) {
   TextDocument* doc = newDocument();
   ASSERT_NE(doc, nullptr);

@@ -1,6 +1,8 @@
-// Library pictures: file URLs made from paths and read back, and the Qt picture reader on an image
-// file and on a PDF page (its count, box and rendering), with files that are not pictures.
+// Library pictures: file URLs made from paths and read back, the checked read of picture files, and
+// the Qt picture reader on an image and on a PDF page (its count, box and rendering), with bytes
+// that are not pictures.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QImage>
 #include <filesystem>
@@ -33,32 +35,51 @@ void PdfMinimal(const fs::path& p) {
        "trailer <</Size 4/Root 1 0 R>>\n%%EOF\n";
 }
 
-TEST(Images, QtReaderMeasuresImagesAndRendersPdfPages) {
+TEST(Images, QtReaderMeasuresImagesAndRendersPdfPagesFromTheirBytes) {
   kivtest::TempHome temp("images");
   platform::QtPictureReader lecteur;
+  std::vector<uint8_t> octets;
+  ASSERT_TRUE(
+      platform::readPictureFile(fs::path(KIV_TEST_DATA) / "render" / "dessin2d.png", &octets));
   double w = 0, h = 0;
-  ASSERT_TRUE(lecteur.imageSize(fs::path(KIV_TEST_DATA) / "render" / "dessin2d.png", &w, &h));
+  ASSERT_TRUE(lecteur.imageSize(octets, &w, &h));
   EXPECT_EQ(w, 200);
   EXPECT_EQ(h, 150);
 
   const fs::path pdf = temp.root() / "Plan.pdf";
   PdfMinimal(pdf);
-  EXPECT_EQ(lecteur.pdfPageCount(pdf), 1);
+  ASSERT_TRUE(platform::readPictureFile(pdf, &octets));
+  EXPECT_EQ(lecteur.pdfPageCount(octets), 1);
   platform::PageBox boite;
-  ASSERT_TRUE(lecteur.pdfPageBox(pdf, 1, false, &boite));
+  ASSERT_TRUE(lecteur.pdfPageBox(octets, 1, false, &boite));
   EXPECT_EQ(boite.width, 200);
   EXPECT_EQ(boite.height, 100);
-  EXPECT_FALSE(lecteur.pdfPageBox(pdf, 2, false, &boite));
-  const std::vector<uint8_t> png = lecteur.pdfPageImage(pdf, 1, false, 0.5);
+  EXPECT_FALSE(lecteur.pdfPageBox(octets, 2, false, &boite));
+  const std::vector<uint8_t> png = lecteur.pdfPageImage(octets, 1, false, 0.5);
   const QImage image = QImage::fromData(png.data(), static_cast<int>(png.size()));
   EXPECT_EQ(image.width(), 100);
   EXPECT_EQ(image.height(), 50);
 
-  const fs::path texte = temp.root() / "Notes.png";
-  std::ofstream(texte) << "not a picture";
-  EXPECT_FALSE(lecteur.imageSize(texte, &w, &h));
-  EXPECT_EQ(lecteur.pdfPageCount(texte), 0);
-  EXPECT_TRUE(lecteur.pdfPageImage(texte, 1, false, 1).empty());
+  const std::vector<uint8_t> texte = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'};
+  for (const std::vector<uint8_t>& rien : {texte, std::vector<uint8_t>()}) {
+    EXPECT_FALSE(lecteur.imageSize(rien, &w, &h));
+    EXPECT_EQ(lecteur.pdfPageCount(rien), 0);
+    EXPECT_TRUE(lecteur.pdfPageImage(rien, 1, false, 1).empty());
+  }
+}
+
+// A picture file is read only when it is a regular file: a FIFO named like a picture is refused at
+// once instead of holding the drawing until someone writes to it.
+TEST(Images, PictureFilesAreReadOnlyFromRegularFiles) {
+  kivtest::TempHome temp("images");
+  const fs::path tube = temp.root() / "Plan.png";
+  ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+  std::vector<uint8_t> octets = {1};
+  EXPECT_FALSE(platform::readPictureFile(tube, &octets));
+  EXPECT_TRUE(octets.empty());
+  EXPECT_FALSE(platform::readPictureFile(temp.root(), &octets));
+  EXPECT_FALSE(platform::readPictureFile("/dev/zero", &octets));
+  EXPECT_FALSE(platform::readPictureFile(temp.root() / "absent.png", &octets));
 }
 
 }  // namespace

@@ -213,6 +213,11 @@ TEST_F(QtBackEndTest, KeyEquivalentsAndFileFilters) {
 }
 
 TEST_F(QtBackEndTest, FileDialogsGivePathsOrNothing) {
+  // The program's start: Qt's settings go to the preferences folder ($KIV_HOME here).
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  ASSERT_NE(config, nullptr);
+  fs::remove(fs::path(config) / "QtProject.conf");
+  keepToolkitSettingsInPreferences();
   // A name with characters beyond ASCII, to see it cross the toolkit unchanged.
   const fs::path chosen = folder_ / "Caf\xC3\xA9 plan.kiv";
   std::ofstream(chosen) << "x";
@@ -234,8 +239,18 @@ TEST_F(QtBackEndTest, FileDialogsGivePathsOrNothing) {
   });
   EXPECT_EQ(dialogs.chooseNameToSave("Save", "Plan"), std::nullopt);
 
-  // The dialog keeps its settings in the user's configuration folder: the test program's own.
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  ASSERT_NE(config, nullptr);
-  EXPECT_TRUE(fs::exists(fs::path(config) / "QtProject.conf"));
+  // The proposed name is a file name, UTF-8 like the others.
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->selectedFiles().value(0).section(QLatin1Char('/'), -1),
+              QStringLiteral("Plan d\u2019\u00E9t\u00E9 \u2116 1"));
+    box->reject();
+  });
+  EXPECT_EQ(dialogs.chooseNameToSave("Save", "Plan d\u2019\u00E9t\u00E9 \u2116 1"), std::nullopt);
+
+  // The dialog kept its settings beside the program's preferences, not in the user's
+  // configuration folder.
+  EXPECT_TRUE(fs::exists(folder_ / "QtProject.conf"));
+  EXPECT_FALSE(fs::exists(fs::path(config) / "QtProject.conf"));
 }

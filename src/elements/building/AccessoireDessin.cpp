@@ -61,29 +61,25 @@ void DessinerImage(TDessin& device, Accessoire& acc, const std::string& url) {
   const double sy = facteur * a3.GetDirY().Norme() / 1000.0;
   const bool pdf = url.size() >= 4 && url.compare(url.size() - 4, 4, ".pdf") == 0;
 
+  // The file is read once through the checked path (a regular file of a picture's size, never
+  // waited on) and decoded from memory.
+  std::vector<uint8_t> contenu;
+  if (!platform::readPictureFile(fichier, &contenu)) return;
   double w = 0.0, h = 0.0;
   std::vector<uint8_t> octets;
   if (pdf) {
     const bool media = acc.Is(0x40000000u);
     platform::PageBox boite;
-    if (lecteur->pdfPageCount(fichier) < 1 || !lecteur->pdfPageBox(fichier, 1, media, &boite))
+    if (lecteur->pdfPageCount(contenu) < 1 || !lecteur->pdfPageBox(contenu, 1, media, &boite))
       return;
     w = boite.width;
     h = boite.height;
     // Rendered at the device's resolution, within bounds that keep the picture small.
     const double resolution = std::fmin(8.0, std::fmax(0.05, std::fmax(sx, sy)));
-    octets = lecteur->pdfPageImage(fichier, 1, media, resolution);
+    octets = lecteur->pdfPageImage(contenu, 1, media, resolution);
   } else {
-    if (!lecteur->imageSize(fichier, &w, &h)) return;
-    std::error_code ec;
-    const auto taille = std::filesystem::file_size(fichier, ec);
-    if (ec || taille > (1u << 28)) return;
-    octets.resize(static_cast<size_t>(taille));
-    FILE* f = std::fopen(fichier.c_str(), "rb");
-    if (f == nullptr) return;
-    const size_t lu = std::fread(octets.data(), 1, octets.size(), f);
-    std::fclose(f);
-    if (lu != octets.size()) return;
+    if (!lecteur->imageSize(contenu, &w, &h)) return;
+    octets = std::move(contenu);
   }
   if (octets.empty() || w <= 0.0 || h <= 0.0) return;
   const double angle = acc.GetOrientation();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/Text.h"
 #include "platform/framework/Services.h"
 
 namespace platform {
@@ -374,7 +375,7 @@ Document* Application::finishOpening(std::unique_ptr<Document> owned, bool read,
     if (status != kNoErr) {
       // A document that gave up on its own (kUserCancelled) has said why already.
       if (status != kUserCancelled)
-        reportFailure("\"" + (file != nullptr ? file->filename().string() : doc->title()) +
+        reportFailure("\"" + utf8ToMacRoman(file != nullptr ? file->filename().string() : doc->title()) +
                       "\" could not be opened (error " + std::to_string(status) + ")");
       documentClosed(doc);
       return nullptr;

@@ -45,7 +45,7 @@ class WindowSystem {
   // Items or their enabled states changed.
   virtual void menusChanged() = 0;
   virtual Rect screenBounds() const = 0;
-  virtual std::vector<std::string> fontNames() const = 0;
+  virtual std::vector<std::string> fontNames() const = 0;  // UTF-8
   virtual void setCursor(int16_t cursor) = 0;
   // Commands were posted: call Application::processCommands once the current event is done.
   virtual void commandsPosted() = 0;

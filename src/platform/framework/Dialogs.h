@@ -90,8 +90,8 @@ class FileDialogHost {
   // user cancels.
   virtual std::optional<std::filesystem::path> chooseFileToOpen(
       const std::string& prompt, const std::vector<FileTypeFilter>& filters) = 0;
-  // Lets the user choose the name of a file to write, starting from `proposedName` (Mac Roman
-  // bytes). No value when the user cancels.
+  // Lets the user choose the name of a file to write, starting from `proposedName` (UTF-8, as
+  // file names are). No value when the user cancels.
   virtual std::optional<std::filesystem::path> chooseNameToSave(
       const std::string& prompt, const std::string& proposedName) = 0;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/Text.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Window.h"
 
@@ -67,15 +68,16 @@ bool Document::allowClose() {
     if (const ViewTemplate* dialog = app->bundle().findView(kSaveChangesDialog))
       if (const ViewNode* text = dialog->root.find(kQuestionText))
         if (!text->textSetting("text").empty()) question = text->textSetting("text");
+  const std::string name = utf8ToMacRoman(title_);
   for (size_t at = question.find("^0"); at != std::string::npos;
-       at = question.find("^0", at + title_.size()))
-    question.replace(at, 2, title_);
+       at = question.find("^0", at + name.size()))
+    question.replace(at, 2, name);
   DialogValues initial;
   initial[kQuestionText] = ItemValue::ofText(question);
   const DialogReply reply = poseDialog(kSaveChangesDialog, initial);
   if (reply.failed()) {
     if (Application* app = Application::current())
-      app->reportFailure("the question before closing \"" + title_ + "\": " + reply.error);
+      app->reportFailure("the question before closing \"" + name + "\": " + reply.error);
     return false;
   }
   if (reply.dismisser == kSaveItem) return doSave(kCommandSave) == kNoErr;
@@ -158,7 +160,7 @@ int32_t FileBasedDocument::doSave(CommandNumber command) {
   if (!ec &&
       static_cast<uintmax_t>(std::max<int64_t>(0, dataSize + resourceSize)) > space.available) {
     if (app != nullptr)
-      app->reportFailure("\"" + target.filename().string() +
+      app->reportFailure("\"" + utf8ToMacRoman(target.filename().string()) +
                          "\" cannot be saved: the disk is full");
     return kDiskFull;
   }
@@ -166,7 +168,7 @@ int32_t FileBasedDocument::doSave(CommandNumber command) {
   const int32_t status = doWrite(target, makingCopy);
   if (status != kNoErr) {
     if (app != nullptr)
-      app->reportFailure("\"" + target.filename().string() + "\" could not be saved (error " +
+      app->reportFailure("\"" + utf8ToMacRoman(target.filename().string()) + "\" could not be saved (error " +
                          std::to_string(status) + ")");
     return status;
   }
@@ -185,7 +187,7 @@ int32_t FileBasedDocument::revert() {
     setChanged(false);
     for (Window* w : windows_) w->invalidateWindow(w->extent());
   } else if (Application* app = Application::current()) {
-    app->reportFailure("\"" + title() + "\" could not be read again (error " +
+    app->reportFailure("\"" + utf8ToMacRoman(title()) + "\" could not be read again (error " +
                        std::to_string(status) + ")");
   }
   return status;

@@ -43,7 +43,8 @@ class Document : public EventHandler {
   bool doMenuCommand(CommandNumber command) override;
   void doSetupMenus(MenuSetup& menus) override;
 
-  const std::string& title() const { return title_; }  // Mac Roman bytes
+  // The name shown for the document: UTF-8, like the file names it comes from.
+  const std::string& title() const { return title_; }
   virtual void setTitle(std::string title) { title_ = std::move(title); }
 
   // ---- Views ---------------------------------------------------------------------------------

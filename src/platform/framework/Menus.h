@@ -45,7 +45,8 @@ class MenuBarModel {
   bool appendItem(int16_t menu, const std::string& text, CommandNumber command);
   // Removes the added items whose commands lie in [first, last].
   void removeAddedItems(CommandNumber first, CommandNumber last);
-  // Replaces the added items of `menu` by the names given, sending first, first + 1, ...
+  // Replaces the added items of `menu` by the names given (UTF-8 names of windows or fonts, shown
+  // in the menus' Mac Roman), sending first, first + 1, ...
   bool fillWithNames(int16_t menu, const std::vector<std::string>& names, CommandNumber first);
 
   // Sets each item's enabled and checked state from a set-up: items with a command take its state;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/Text.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Document.h"
@@ -20,7 +21,7 @@ Window::~Window() = default;
 
 void Window::readTemplate(const ViewNode& node) {
   View::readTemplate(node);
-  title_ = node.textSetting("title");
+  title_ = macRomanToUtf8(node.textSetting("title"));
   closeBox_ = node.intSetting("closeBox", 1) != 0;
   if (node.intSetting("floating", floating_ ? 1 : 0) != 0) floating_ = true;
   // A window is hidden until it is shown; the template says whether opening shows it.

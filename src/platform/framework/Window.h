@@ -39,7 +39,8 @@ class Window : public View {
   // naming the template, the view and the class, when the window lacks it.
   View* requiredSubView(uint32_t id, uint32_t signature, std::string* error);
 
-  const std::string& title() const { return title_; }  // Mac Roman bytes
+  // UTF-8: a window is named after its document's file (a template's title is converted).
+  const std::string& title() const { return title_; }
   void setTitle(std::string title);
 
   // ---- Kind ----------------------------------------------------------------------------------

@@ -209,7 +209,7 @@ std::optional<std::filesystem::path> QtDialogs::chooseFileToOpen(
 std::optional<std::filesystem::path> QtDialogs::chooseNameToSave(const std::string& prompt,
                                                                  const std::string& proposedName) {
   // A '/' cannot stand in a Linux file name: it becomes ':' there, as the colon names map it.
-  QString name = toQString(proposedName);
+  QString name = QString::fromStdString(proposedName);
   name.replace(QLatin1Char('/'), QLatin1Char(':'));
   const QString start = QDir::current().filePath(name);
   const QString chosen =

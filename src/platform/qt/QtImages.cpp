@@ -1,5 +1,6 @@
-// The Qt picture reader: sizes of image files from QImageReader, PDF pages opened, measured and
-// rendered by poppler's Qt interface, handed to the surfaces as PNG bytes.
+// The Qt picture reader: sizes of images from QImageReader, PDF pages opened, measured and rendered
+// by poppler's Qt interface, handed to the surfaces as PNG bytes. Everything is decoded from the
+// file's bytes in memory: no decoder opens a file by name.
 #include "platform/qt/QtImages.h"
 
 #include <poppler-qt6.h>
@@ -14,19 +15,31 @@ namespace platform {
 
 namespace {
 
-QString nomQt(const std::filesystem::path& file) { return QString::fromStdString(file.string()); }
+// The bytes without a copy; they outlive every use made of them here.
+QByteArray octetsQt(const std::vector<uint8_t>& file) {
+  return QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()),
+                                 static_cast<qsizetype>(file.size()));
+}
 
-std::unique_ptr<Poppler::Page> pageDe(const std::filesystem::path& file, int32_t page,
+std::unique_ptr<Poppler::Document> documentPdf(const std::vector<uint8_t>& file) {
+  if (file.empty()) return nullptr;
+  return Poppler::Document::loadFromData(octetsQt(file));
+}
+
+std::unique_ptr<Poppler::Page> pageDe(const std::vector<uint8_t>& file, int32_t page,
                                       std::unique_ptr<Poppler::Document>& doc) {
-  doc = Poppler::Document::load(nomQt(file));
+  doc = documentPdf(file);
   if (!doc || doc->isLocked() || page < 1 || page > doc->numPages()) return nullptr;
   return doc->page(page - 1);
 }
 
 }  // namespace
 
-bool QtPictureReader::imageSize(const std::filesystem::path& file, double* width, double* height) {
-  QImageReader lecteur(nomQt(file));
+bool QtPictureReader::imageSize(const std::vector<uint8_t>& file, double* width, double* height) {
+  QByteArray octets = octetsQt(file);
+  QBuffer tampon(&octets);
+  if (!tampon.open(QIODevice::ReadOnly)) return false;
+  QImageReader lecteur(&tampon);
   const QSize taille = lecteur.size();
   if (!taille.isValid() || taille.isEmpty()) return false;
   *width = taille.width();
@@ -34,13 +47,13 @@ bool QtPictureReader::imageSize(const std::filesystem::path& file, double* width
   return true;
 }
 
-int32_t QtPictureReader::pdfPageCount(const std::filesystem::path& file) {
-  std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(nomQt(file));
+int32_t QtPictureReader::pdfPageCount(const std::vector<uint8_t>& file) {
+  std::unique_ptr<Poppler::Document> doc = documentPdf(file);
   if (!doc || doc->isLocked()) return 0;
   return doc->numPages();
 }
 
-bool QtPictureReader::pdfPageBox(const std::filesystem::path& file, int32_t page, bool,
+bool QtPictureReader::pdfPageBox(const std::vector<uint8_t>& file, int32_t page, bool,
                                  PageBox* box) {
   std::unique_ptr<Poppler::Document> doc;
   std::unique_ptr<Poppler::Page> p = pageDe(file, page, doc);
@@ -53,7 +66,7 @@ bool QtPictureReader::pdfPageBox(const std::filesystem::path& file, int32_t page
   return box->width > 0.0 && box->height > 0.0;
 }
 
-std::vector<uint8_t> QtPictureReader::pdfPageImage(const std::filesystem::path& file, int32_t page,
+std::vector<uint8_t> QtPictureReader::pdfPageImage(const std::vector<uint8_t>& file, int32_t page,
                                                    bool, double scale) {
   std::unique_ptr<Poppler::Document> doc;
   std::unique_ptr<Poppler::Page> p = pageDe(file, page, doc);

@@ -1,11 +1,14 @@
-// Bringing up the toolkit and the key sequences of menu items.
+// Bringing up the toolkit, where Qt keeps its settings, and the key sequences of menu items.
 #include "platform/qt/QtToolkit.h"
 
+#include <QSettings>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "platform/Files.h"
 #include "platform/qt/QtImages.h"
 
 namespace platform {
@@ -38,7 +41,18 @@ void startMessageHandler(QtMsgType type, const QMessageLogContext& context,
 
 }  // namespace
 
-void beginToolkitStart() { gPreviousHandler = qInstallMessageHandler(startMessageHandler); }
+void keepToolkitSettingsInPreferences() {
+  const std::filesystem::path folder = preferencesFolder();
+  if (folder.empty()) return;
+  const QString path = QString::fromStdString(folder.string());
+  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, path);
+}
+
+void beginToolkitStart() {
+  keepToolkitSettingsInPreferences();
+  gPreviousHandler = qInstallMessageHandler(startMessageHandler);
+}
 
 // The toolkit is up: library pictures can be read from now on.
 void endToolkitStart() {

@@ -1,5 +1,6 @@
 // Bringing up the toolkit: whether a display exists, what to say when none does, the fatal failure
-// to reach it turned into that message, and the key sequence of a menu item's key equivalent.
+// to reach it turned into that message, where Qt keeps its settings, and the key sequence of a menu
+// item's key equivalent.
 #pragma once
 
 #include <QKeySequence>
@@ -14,6 +15,11 @@ bool displayAvailable();
 
 // The line printed when there is no display.
 const char* noDisplayMessage();
+
+// Qt's own settings (what the file dialogs remember) are kept in the preferences folder, as every
+// file the program writes; nothing goes to ~/.config. Called by beginToolkitStart, before any
+// QSettings or file dialog exists; without a preferences folder Qt's default stays.
+void keepToolkitSettingsInPreferences();
 
 // Between these two calls (around the construction of the QApplication) a fatal failure of the
 // toolkit to reach the display ends the program with its message and the no-display line, status 2,

@@ -370,7 +370,7 @@ void QtWindowSystem::windowOpened(Window& window) {
     }
     top = main;
   }
-  top->setWindowTitle(toQString(window.title()));
+  top->setWindowTitle(QString::fromStdString(window.title()));
   window.nativeHandle = top;
   place(window);
 }
@@ -426,7 +426,7 @@ void QtWindowSystem::windowShown(Window& window, bool shown) {
 }
 
 void QtWindowSystem::windowChanged(Window& window) {
-  if (QWidget* top = widget(window)) top->setWindowTitle(toQString(window.title()));
+  if (QWidget* top = widget(window)) top->setWindowTitle(QString::fromStdString(window.title()));
   place(window);
 }
 
@@ -500,7 +500,7 @@ void QtWindowSystem::fillMenu(QMenu* menu, const MenuModel& model, int depth) {
       // A chosen item is the application's menu choice, made after the menu has closed.
       const int16_t menuId = model.id;
       QObject::connect(a, &QAction::triggered, a, [this, menuId, number] {
-        QTimer::singleShot(0, [this, menuId, number] { app_.menuEvent(menuId, number); });
+        QTimer::singleShot(0, &keyWatcher_, [this, menuId, number] { app_.menuEvent(menuId, number); });
       });
     }
   }
@@ -515,7 +515,8 @@ void QtWindowSystem::menusChanged() {
   if (structure != builtStructure_) {
     if (!menusPending_) {
       menusPending_ = true;
-      QTimer::singleShot(0, [this] {
+      // Tied to a member object: a system that has gone takes its pending rebuild with it.
+      QTimer::singleShot(0, &keyWatcher_, [this] {
         menusPending_ = false;
         builtStructure_ = structureOf(app_.menuBar());
         for (Window* w : app_.windows())
@@ -559,7 +560,7 @@ Rect QtWindowSystem::screenBounds() const {
 
 std::vector<std::string> QtWindowSystem::fontNames() const {
   std::vector<std::string> names;
-  for (const QString& family : QFontDatabase::families()) names.push_back(toMacRoman(family));
+  for (const QString& family : QFontDatabase::families()) names.push_back(family.toStdString());
   return names;
 }
 
@@ -589,7 +590,7 @@ void QtWindowSystem::setCursor(int16_t cursor) {
 void QtWindowSystem::commandsPosted() {
   if (commandsPending_) return;
   commandsPending_ = true;
-  QTimer::singleShot(0, [this] {
+  QTimer::singleShot(0, &keyWatcher_, [this] {
     commandsPending_ = false;
     app_.processCommands();
   });
@@ -607,7 +608,8 @@ int QtWindowSystem::runLoop(Application& app) {
 void QtWindowSystem::quitLoop(int status) { QApplication::exit(status); }
 
 void QtWindowSystem::showMessage(const std::string& text) {
-  std::fprintf(stderr, "kiv: %s\n", text.c_str());
+  // The error stream is read by people, in UTF-8 like every text the program writes for them.
+  std::fprintf(stderr, "kiv: %s\n", macRomanToUtf8(text).c_str());
   if (!messageBoxes_) return;
   QWidget* parent = app_.activeWindow() != nullptr ? widget(*app_.activeWindow()) : nullptr;
   QMessageBox::warning(parent, QStringLiteral("KiV"), toQString(text));

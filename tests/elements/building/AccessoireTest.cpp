@@ -4,6 +4,7 @@
 // library, preview boxes, boxes while the library is missing, the user told once), and a document
 // with accessories and its library document in tests/data read and written byte for byte.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -354,25 +355,31 @@ TEST_F(AccessoireDessin, MissingOrUnreadableLibraryDrawsBoxesAndIsToldOnce) {
   base.Unlock();
 }
 
-// A picture reader that answers for any file: images of 200 x 150, PDF pages of 300 x 200.
+// A picture reader that answers for any bytes: images of 200 x 150, PDF pages of 300 x 200. It
+// keeps the sizes of the files it was handed.
 class LecteurEssai : public platform::PictureReader {
  public:
-  bool imageSize(const fs::path&, double* w, double* h) override {
+  bool imageSize(const std::vector<uint8_t>& f, double* w, double* h) override {
+    tailles.push_back(f.size());
     *w = 200;
     *h = 150;
     return true;
   }
-  int32_t pdfPageCount(const fs::path&) override { return 3; }
-  bool pdfPageBox(const fs::path&, int32_t page, bool, platform::PageBox* b) override {
+  int32_t pdfPageCount(const std::vector<uint8_t>& f) override {
+    tailles.push_back(f.size());
+    return 3;
+  }
+  bool pdfPageBox(const std::vector<uint8_t>&, int32_t page, bool, platform::PageBox* b) override {
     pages.push_back(page);
     b->width = 300;
     b->height = 200;
     return true;
   }
-  std::vector<uint8_t> pdfPageImage(const fs::path&, int32_t, bool, double) override {
+  std::vector<uint8_t> pdfPageImage(const std::vector<uint8_t>&, int32_t, bool, double) override {
     return {1, 2, 3};
   }
   std::vector<int32_t> pages;
+  std::vector<size_t> tailles;
 };
 
 // Picture libraries (suffixes ".png", ".jpg", ".pdf", case-sensitive) are no documents: the
@@ -429,6 +436,31 @@ TEST_F(AccessoireDessin, PictureLibrariesDrawTheirImageOrFirstPage) {
   const uint32_t autre = AjouterAcc(majuscules, XPoint3());
   EXPECT_FALSE(Acc(autre)->IsImageExt());
   base.Unlock();
+  // The decoders were handed the files' bytes, never their names.
+  EXPECT_EQ(lecteur.tailles,
+            (std::vector<size_t>{fs::file_size(root_ / "Libs" / "Plan.png"), 8u}));
+  platform::installPictureReader(nullptr);
+}
+
+// A picture library whose name is a FIFO, a folder or a device is never opened for decoding:
+// nothing is drawn, nothing waits for a writer, and the decoders are not asked.
+TEST_F(AccessoireDessin, PicturesThatAreNoRegularFilesAreNeitherReadNorDrawn) {
+  LecteurEssai lecteur;
+  platform::installPictureReader(&lecteur);
+  d->SetCurrentCGContext(&port);
+  ASSERT_EQ(::mkfifo((root_ / "Libs" / "Tube.png").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((root_ / "Libs" / "Tube.pdf").c_str(), 0600), 0);
+  fs::create_directory(root_ / "Libs" / "Dossier.jpg");
+  for (const char* nom : {"Tube.png", "Tube.pdf", "Dossier.jpg"}) {
+    const uint32_t id = AjouterAcc(Nommer(root_ / "Libs" / nom), XPoint3());
+    EXPECT_TRUE(Acc(id)->IsImageExt()) << nom;
+    port.clearLog();
+    Acc(id)->Trace(d);
+    base.Unlock();
+    EXPECT_TRUE(port.only("drawImage").empty()) << nom;
+  }
+  EXPECT_TRUE(lecteur.tailles.empty());
+  EXPECT_TRUE(lecteur.pages.empty());
   platform::installPictureReader(nullptr);
 }
 
