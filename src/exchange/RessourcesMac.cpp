@@ -11,6 +11,7 @@
 #include <new>
 
 #include "foundation/FourCC.h"
+#include "platform/FileAccess.h"
 
 namespace {
 
@@ -124,10 +125,10 @@ std::string RessourcesMac::Chaine(int16_t id, int32_t index) const {
 bool FichierMac::LireFichier(const std::filesystem::path& path, int64_t max,
                              std::vector<uint8_t>* out, bool debut) {
   out->clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = platform::openRegularFile(path, O_RDONLY);
   if (fd < 0) return false;
   struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (debut || st.st_size <= max);
+  bool ok = ::fstat(fd, &st) == 0 && (debut || st.st_size <= max);
   if (ok) {
     try {
       out->resize(static_cast<size_t>(st.st_size < max ? st.st_size : max));
@@ -211,10 +212,10 @@ std::vector<uint8_t> FichierMac::TrouverRessources(const std::filesystem::path& 
 
 int16_t FichierMac::Ouvrir(const std::filesystem::path& path) {
   std::vector<uint8_t> octets, rsrc;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = platform::openRegularFile(path, O_RDONLY);
   if (fd < 0) return kFileNotFound;
   struct stat st {};
-  const bool regulier = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const bool regulier = ::fstat(fd, &st) == 0;
   ::close(fd);
   if (!regulier) return kFileNotFound;
   fMacBinary = false;
