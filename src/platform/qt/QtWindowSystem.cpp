@@ -365,8 +365,10 @@ void QtWindowSystem::windowOpened(Window& window) {
   } else {
     auto* main = new QtDocumentWindow(*this, window);
     if (window.menuBar() != 0) {
-      builtStructure_ = structureOf(app_.menuBar());
       buildMenuBar(*main);
+      // The other windows' bars were built from an older menu model: every bar is built again,
+      // so that they all show the same menus.
+      if (structureOf(app_.menuBar()) != builtStructure_) rebuildMenuBars();
     }
     top = main;
   }
@@ -511,21 +513,23 @@ void QtWindowSystem::fillMenu(QMenu* menu, const MenuModel& model, int depth) {
 void QtWindowSystem::menusChanged() {
   // Enabled states change in place at once; items added or removed rebuild the bars after the
   // current event, so that no action is deleted while it is being triggered.
-  const size_t structure = structureOf(app_.menuBar());
-  if (structure != builtStructure_) {
-    if (!menusPending_) {
-      menusPending_ = true;
-      QTimer::singleShot(0, [this] {
-        menusPending_ = false;
-        builtStructure_ = structureOf(app_.menuBar());
-        for (Window* w : app_.windows())
-          if (auto* main = dynamic_cast<QtDocumentWindow*>(widget(*w)); main && w->menuBar() != 0)
-            buildMenuBar(*main);
-      });
-    }
+  if (structureOf(app_.menuBar()) != builtStructure_) {
+    rebuildMenuBars();
     return;
   }
   refreshMenus();
+}
+
+void QtWindowSystem::rebuildMenuBars() {
+  if (menusPending_) return;
+  menusPending_ = true;
+  QTimer::singleShot(0, [this] {
+    menusPending_ = false;
+    builtStructure_ = structureOf(app_.menuBar());
+    for (Window* w : app_.windows())
+      if (auto* main = dynamic_cast<QtDocumentWindow*>(widget(*w)); main && w->menuBar() != 0)
+        buildMenuBar(*main);
+  });
 }
 
 void QtWindowSystem::refreshMenus() {
