@@ -271,6 +271,12 @@ TEST_F(QtWindowSystemTest, EveryWindowShowsTheSameListOfDocuments) {
   for (Window* w : windows)
     EXPECT_TRUE(waitFor([&] { return listed(w) == QStringLiteral("plan,coupe,site"); }))
         << w->title() << ": " << listed(w).toStdString();
+  // A name changed later, with no item added or removed, is shown too.
+  app_.documents().back()->setTitle("site 2");
+  app_.setupMenus();
+  for (Window* w : windows)
+    EXPECT_TRUE(waitFor([&] { return listed(w) == QStringLiteral("plan,coupe,site 2"); }))
+        << w->title() << ": " << listed(w).toStdString();
 }
 
 TEST_F(QtWindowSystemTest, AViewReadsBackWhatItDrew) {

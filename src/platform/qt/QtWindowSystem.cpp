@@ -366,9 +366,18 @@ void QtWindowSystem::windowOpened(Window& window) {
     auto* main = new QtDocumentWindow(*this, window);
     if (window.menuBar() != 0) {
       buildMenuBar(*main);
-      // The other windows' bars were built from an older menu model: every bar is built again,
+      // When other windows' bars were built from an older menu model, every bar is built again,
       // so that they all show the same menus.
-      if (structureOf(app_.menuBar()) != builtStructure_) rebuildMenuBars();
+      bool others = false;
+      for (Window* w : app_.windows())
+        if (w != &window && w->menuBar() != 0 && dynamic_cast<QtDocumentWindow*>(widget(*w)))
+          others = true;
+      const size_t structure = structureOf(app_.menuBar());
+      if (!others) {
+        builtStructure_ = structure;
+      } else if (structure != builtStructure_) {
+        rebuildMenuBars();
+      }
     }
     top = main;
   }
@@ -523,7 +532,8 @@ void QtWindowSystem::menusChanged() {
 void QtWindowSystem::rebuildMenuBars() {
   if (menusPending_) return;
   menusPending_ = true;
-  QTimer::singleShot(0, [this] {
+  // Dropped if the window system goes first (the watcher goes with it).
+  QTimer::singleShot(0, &keyWatcher_, [this] {
     menusPending_ = false;
     builtStructure_ = structureOf(app_.menuBar());
     for (Window* w : app_.windows())
