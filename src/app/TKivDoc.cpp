@@ -241,7 +241,8 @@ int16_t TKivDoc::DoMenuChoice(int16_t command) {
 void TKivDoc::AfficheInvite(uint32_t command, int32_t etape) {
   // The default tool is built with no number of its own: its prompt is filed under its command.
   if (command == 0) command = kCommandeOutilDefaut;
-  const std::string nom = TApplicationKiV::NomCommande(static_cast<platform::CommandNumber>(command));
+  const std::string nom =
+      TApplicationKiV::NomCommande(static_cast<platform::CommandNumber>(command));
   const char* prompt = Fonction::GetTexte(command, etape);
   const bool sansInvite = std::strcmp(prompt, "?") == 0;
   if (nom.empty()) {

@@ -59,12 +59,12 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   static constexpr int16_t kGabaritFenetre = 1000;
   static constexpr int16_t kMessageIllisible = 176;  // the document cannot be read
   // Why a file cannot be opened or saved, with its name.
-  static constexpr int16_t kMessageDossier = 500;           // a folder
-  static constexpr int16_t kMessageLectureInterdite = 501;  // no permission to read
+  static constexpr int16_t kMessageDossier = 500;            // a folder
+  static constexpr int16_t kMessageLectureInterdite = 501;   // no permission to read
   static constexpr int16_t kMessageEcritureInterdite = 502;  // no permission to write
   static constexpr int16_t kMessageDisquePlein = 503;
-  static constexpr int16_t kMessageNonSauve = 504;         // any other failure of a save
-  static constexpr int16_t kMessagePasUnFichier = 509;     // a pipe, a device...
+  static constexpr int16_t kMessageNonSauve = 504;             // any other failure of a save
+  static constexpr int16_t kMessagePasUnFichier = 509;         // a pipe, a device...
   static constexpr int16_t kMessageRelectureImpossible = 510;  // revert
   static constexpr int16_t kMessageRefus = 5;        // the operation could not be completed
   static constexpr int16_t kMessageCompte = 330;     // element count report
@@ -77,8 +77,8 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   static constexpr int16_t kCommandeFinOutil = 32767;
   // First number of the state commands.
   static constexpr int16_t kPremiereCommandeEtat = 31000;
-  static constexpr int16_t kMessageInvite = 160;    // command name and the tool's prompt
-  static constexpr int16_t kMessageInconnue = 161;  // nobody takes the command (its name)
+  static constexpr int16_t kMessageInvite = 160;        // command name and the tool's prompt
+  static constexpr int16_t kMessageInconnue = 161;      // nobody takes the command (its name)
   static constexpr int16_t kMessageIndisponible = 508;  // the same for a command without a name
   static constexpr int16_t kMessageFinOutil = 175;  // the tool is finished
   static constexpr platform::CommandNumber kCommandeAlerte = 31800;

@@ -536,7 +536,8 @@ int32_t BaseDD::ReparerLiensDeFamille() {
   for (uint32_t id = 1; id <= n; ++id) elems[id] = GetElemBase(id);
 
   enum Lien { kPere, kFrereP, kMere, kFrereM, kFils };
-  static const char* const kNoms[] = {"father", "brother by father", "mother", "brother by mother", "child"};
+  static const char* const kNoms[] = {"father", "brother by father", "mother", "brother by mother",
+                                      "child"};
   auto lire = [](ElemBase* e, int lien) -> uint32_t {
     switch (lien) {
       case kPere: return e->GetIDPere();
@@ -618,8 +619,8 @@ int32_t BaseDD::ReparerLiensDeFamille() {
         const uint32_t owner = lire(e, l);
         if (owner == 0) continue;
         if (profondeur[owner] >= kProfondeurMaxFamille) {
-          rapport.Ligne("Object (%d) link %s (%d) family too deep -> removed\n", Num(id),
-                        kNoms[l], Num(owner));
+          rapport.Ligne("Object (%d) link %s (%d) family too deep -> removed\n", Num(id), kNoms[l],
+                        Num(owner));
           couper(e, l);
           ++reparations;
           continue;

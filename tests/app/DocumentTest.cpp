@@ -505,8 +505,9 @@ TEST_F(DocumentTest, FilesThatCannotBeOpenedOrSavedSayWhy) {
       {-54,
        "\xD2plan.kiv\xD3 could not be saved: you do not have permission to write there. The "
        "previous version is unchanged."},
-      {-34, "\xD2plan.kiv\xD3 could not be saved: the disk is full. The previous version is "
-            "unchanged."},
+      {-34,
+       "\xD2plan.kiv\xD3 could not be saved: the disk is full. The previous version is "
+       "unchanged."},
       {-36, "\xD2plan.kiv\xD3 could not be saved. The previous version is unchanged."},
   };
   for (const auto& s : sauvegardes)

@@ -172,9 +172,8 @@ TEST_F(FamilleTest, FamilyDeeperThanTheWalksGoIsCutByTheReader) {
   ASSERT_EQ(kivtest::LireDocument(lue, kivtest::EcrireDocument(base), &doc_), 0);
   const std::string c = std::to_string(coupe);
   const std::string p = std::to_string(coupe - 1);
-  EXPECT_EQ(Rapport(), "Object (" + c + ") link father (" + p +
-                           ") family too deep -> removed\n" + "Children of (" + p +
-                           ") chain broken at (" + c + ") -> rebuilt\n");
+  EXPECT_EQ(Rapport(), "Object (" + c + ") link father (" + p + ") family too deep -> removed\n" +
+                           "Children of (" + p + ") chain broken at (" + c + ") -> rebuilt\n");
   EXPECT_EQ(lue.GetElemBase(coupe)->GetIDPere(), 0u);
   EXPECT_EQ(lue.GetElemBase(coupe - 1)->GetIDFils(), 0u);
   EXPECT_EQ(lue.GetElemBase(1)->GetNbElemFamille(), coupe - 1);

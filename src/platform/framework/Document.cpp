@@ -191,7 +191,8 @@ int32_t FileBasedDocument::revert() {
 
 std::string FileBasedDocument::saveFailureText(const std::filesystem::path& target,
                                                int32_t status) const {
-  if (status == kDiskFull) return "\"" + target.filename().string() + "\" cannot be saved: the disk is full";
+  if (status == kDiskFull)
+    return "\"" + target.filename().string() + "\" cannot be saved: the disk is full";
   return "\"" + target.filename().string() + "\" could not be saved (error " +
          std::to_string(status) + ")";
 }
