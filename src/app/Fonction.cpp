@@ -192,7 +192,12 @@ const char* Fonction::GetTexte(uint32_t commande, int32_t etape) {
     char mot[256];
     if (std::sscanf(ligne, "%" SCNd64 " : %d :%n %255s", &c, &e, &fin, mot) != 3 || fin < 0) continue;
     if (c != static_cast<int64_t>(commande) || e != etape) continue;
-    std::snprintf(texte, sizeof texte, "%s", ligne + fin);
+    // The text without the blanks around it.
+    const char* debut = ligne + fin;
+    while (*debut == ' ' || *debut == '\t') ++debut;
+    size_t longueur = std::strlen(debut);
+    while (longueur > 0 && (debut[longueur - 1] == ' ' || debut[longueur - 1] == '\t')) --longueur;
+    std::snprintf(texte, sizeof texte, "%.*s", static_cast<int>(longueur), debut);
     return texte;
   }
   return texte;

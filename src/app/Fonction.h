@@ -118,7 +118,8 @@ class Fonction : public TObject {
   static void EtiquetteCalage(const PntC& point, BaseDD* base, char* out, size_t taille);
 
   // The prompt of a tool's step from the tool prompt list: the first line "command : step : text"
-  // gives the text after its second colon; "?" without one. One buffer shared by every call.
+  // gives the text after its second colon, without the blanks around it; "?" without one. One
+  // buffer shared by every call.
   static const char* GetTexte(uint32_t commande, int32_t etape);
 
   uint32_t GetCommande() const { return fCommande; }

@@ -37,6 +37,12 @@ int16_t RegistreCommandes::Executer(TKivDoc& doc, int16_t commande) const {
   return doc.ActiverOutil(e.fabrique(commande), 0);
 }
 
+std::vector<int16_t> RegistreCommandes::Commandes() const {
+  std::vector<int16_t> commandes;
+  for (const auto& entree : fEntrees) commandes.push_back(entree.first);
+  return commandes;
+}
+
 void RegistreCommandes::Activer(TKivDoc& doc, platform::MenuSetup& menus) const {
   const bool layout = doc.IsLayout();
   for (const auto& [commande, e] : fEntrees) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 class Fonction;
 class TKivDoc;
@@ -35,6 +36,8 @@ class RegistreCommandes {
 
   // The command for this kind of document: 2 when nobody registered it for it.
   int16_t Executer(TKivDoc& doc, int16_t commande) const;
+  // Every registered number, in increasing order.
+  std::vector<int16_t> Commandes() const;
   // Enables in the menus every command registered for this kind of document.
   void Activer(TKivDoc& doc, platform::MenuSetup& menus) const;
 

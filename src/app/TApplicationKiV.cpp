@@ -1,7 +1,9 @@
 #include "app/TApplicationKiV.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <system_error>
 
 #include "app/TKiVScrollBar.h"
 #include "app/TKiVView.h"
@@ -24,6 +26,7 @@
 #include "perspective/ServicesPersResultats.h"
 #include "platform/FileAccess.h"
 #include "platform/Files.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/framework/Services.h"
 #include "render/TDessinDevice.h"
 
@@ -218,8 +221,47 @@ void TApplicationKiV::Terminer() {
 
 // ---- Documents and files
 
+std::string TApplicationKiV::NomSansTitre() {
+  platform::Application* app = platform::Application::current();
+  auto pris = [app](const std::string& nom) {
+    if (app == nullptr) return false;
+    for (const auto& doc : app->documents())
+      if (doc->title() == nom) return true;
+    return false;
+  };
+  std::string nom = GetKivMessage(kMessageSansTitre);
+  const char* format = GetKivMessage(kMessageSansTitreN);
+  if (!ArgumentsConviennent(format, "i")) return nom;
+  for (int rang = 2; pris(nom); ++rang) {
+    char texte[256];
+    std::snprintf(texte, sizeof texte, format, rang);
+    nom = texte;
+  }
+  return nom;
+}
+
+platform::Document* TApplicationKiV::DocumentDuFichier(const std::filesystem::path& file) const {
+  for (const auto& doc : documents()) {
+    auto* f = dynamic_cast<platform::FileBasedDocument*>(doc.get());
+    if (f == nullptr || !f->hasFile()) continue;
+    std::error_code ec;
+    if (std::filesystem::equivalent(f->file(), file, ec) && !ec) return doc.get();
+  }
+  return nullptr;
+}
+
 std::unique_ptr<platform::Document> TApplicationKiV::doMakeDocument(
     platform::CommandNumber command, const std::filesystem::path* file) {
+  if (file != nullptr) {
+    if (platform::Document* ouvert = DocumentDuFichier(*file)) {
+      for (platform::Window* w : ouvert->windows())
+        if (w->identifier() == FourCC("WIND")) {
+          w->select();
+          break;
+        }
+      return nullptr;
+    }
+  }
   std::unique_ptr<TKivDoc> doc;
   if (command == kCommandeLayout ||
       (file != nullptr && PremierMotFichier(*file) == FourCC("KFLY"))) {
@@ -246,7 +288,7 @@ std::vector<platform::FileTypeFilter> TApplicationKiV::fileTypeFilters(
 }
 
 std::string TApplicationKiV::openPrompt(platform::CommandNumber command) const {
-  if (command == platform::kCommandOpen) return "Choose a file to open";
+  if (command == platform::kCommandOpen) return GetKivMessage(kMessageOuvrir);
   return Application::openPrompt(command);
 }
 
@@ -266,6 +308,32 @@ TypeFichier TApplicationKiV::DoMakeFile(platform::CommandNumber command) const {
   }
 }
 
+// ---- About box
+
+std::string TApplicationKiV::DateAPropos(const char* date) {
+  static const char* const kMois[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  static constexpr int32_t kDecalage[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  char mois[4] = {};
+  int32_t jour = 0, annee = 0;
+  if (date == nullptr || std::sscanf(date, "%3s %d %d", mois, &jour, &annee) != 3) return {};
+  for (int i = 0; i < 12; ++i) {
+    if (std::strcmp(mois, kMois[i]) != 0) continue;
+    char texte[32];
+    std::snprintf(texte, sizeof texte, "%d-%d", annee, jour + kDecalage[i]);
+    return texte;
+  }
+  return {};
+}
+
+void TApplicationKiV::doAboutBox() {
+  platform::DialogValues valeurs;
+  valeurs[FourCC("date")] = platform::ItemValue::ofText(DateAPropos(__DATE__));
+  if (const platform::VersionInfo* version = bundle().findVersion(1))
+    valeurs[FourCC("vers")] = platform::ItemValue::ofText(version->text);
+  platform::poseDialog(kGabaritAPropos, valeurs);
+}
+
 // ---- Commands and menus
 
 bool TApplicationKiV::doCommandKeyEvent(const platform::KeyEvent& event) {
@@ -281,6 +349,18 @@ bool TApplicationKiV::doCommandKeyEvent(const platform::KeyEvent& event) {
 bool TApplicationKiV::menuEvent(int16_t menu, int16_t item) {
   if (menu >= 1000 && menu <= 2015) return false;  // pop-up menus of palettes and dialogs
   return Application::menuEvent(menu, item);
+}
+
+std::string TApplicationKiV::NomCommande(platform::CommandNumber command) {
+  platform::Application* app = platform::Application::current();
+  const platform::MenuModelItem* item =
+      app != nullptr && command != 0 ? app->menuBar().findCommand(command) : nullptr;
+  if (item == nullptr) return {};
+  std::string nom = item->item.text;
+  // "…" is one Mac Roman byte.
+  if (!nom.empty() && static_cast<unsigned char>(nom.back()) == 0xC9) nom.pop_back();
+  if (nom.size() >= 3 && nom.compare(nom.size() - 3, 3, "...") == 0) nom.resize(nom.size() - 3);
+  return nom;
 }
 
 platform::Window* TApplicationKiV::FenetreDuMenu(platform::CommandNumber command) const {

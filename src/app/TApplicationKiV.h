@@ -44,6 +44,9 @@ class TApplicationKiV : public platform::Application {
  public:
   static constexpr platform::CommandNumber kCommandeLayout = 11;
   static constexpr platform::CommandNumber kCommandeCopie = 33;
+  static constexpr int16_t kMessageSansTitre = 505;
+  static constexpr int16_t kMessageSansTitreN = 506;
+  static constexpr int16_t kMessageOuvrir = 507;  // the prompt of the open dialog
   static constexpr platform::CommandNumber kPremiereFenetre = 32261;
   static constexpr int kNbFenetresMenu = 32;
   static constexpr int16_t kMenuFenetres = 5;
@@ -75,17 +78,36 @@ class TApplicationKiV : public platform::Application {
   void Terminer();
   bool Lance() const { return fLance; }
 
+  // A file that an open document has already is not opened twice: that document's main window
+  // comes to the front instead (and no document is made).
   std::unique_ptr<platform::Document> doMakeDocument(platform::CommandNumber command,
                                                      const std::filesystem::path* file) override;
+  // The open document of that file; null when none.
+  platform::Document* DocumentDuFichier(const std::filesystem::path& file) const;
   std::vector<platform::FileTypeFilter> fileTypeFilters(
       platform::CommandNumber command) const override;
   std::string openPrompt(platform::CommandNumber command) const override;
   TypeFichier DoMakeFile(platform::CommandNumber command) const;
 
+  // The about box (template 1059): the bundle's version in 'vers', the day the program was built
+  // in 'date'; shown until dismissed.
+  void doAboutBox() override;
+  static constexpr int16_t kGabaritAPropos = 1059;
+  // A build date as the compiler writes it ("Apr  5 2018") shown as the year, a dash and the day
+  // of the year without leap-year correction ("2018-95"); empty when it cannot be read.
+  static std::string DateAPropos(const char* date);
+
   bool doCommandKeyEvent(const platform::KeyEvent& event) override;
   bool menuEvent(int16_t menu, int16_t item) override;
   bool doMenuCommand(platform::CommandNumber command) override;
   void doSetupMenus(platform::MenuSetup& menus) override;
+
+  // The title of a new document: message 505 ("Untitled"), or message 506 with 2, 3... when an
+  // open document has it already.
+  static std::string NomSansTitre();
+  // The name of a command as the menus show it (without a trailing ellipsis); empty when no menu
+  // holds it or there is no application.
+  static std::string NomCommande(platform::CommandNumber command);
 
   // The window of a window-menu command; null outside the entries made at the last menu set-up.
   platform::Window* FenetreDuMenu(platform::CommandNumber command) const;

@@ -1,17 +1,23 @@
 #include "app/TKivDoc.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <string>
+#include <system_error>
 
 #include "app/BoutonImage.h"
 #include "app/CommandesKiV.h"
 #include "app/Fonction.h"
 #include "app/RegistreCommandes.h"
+#include "app/TApplicationKiV.h"
 #include "app/TKiVView.h"
 #include "app/TouchesKiV.h"
 #include "database/BaseDD.h"
@@ -28,6 +34,7 @@
 #include "params/Trame.h"
 #include "params/ViewParams.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Services.h"
 #include "platform/framework/View.h"
@@ -46,8 +53,8 @@ constexpr uint32_t kFenetrePrincipale = FourCC("WIND");
 
 DessinDocument* gDessinDocument = nullptr;
 uint32_t gDernierAutoSave = 0;  // tick of the last automatic-save check, for every document
+uint32_t gNbMessages = 0;       // messages shown so far, on any document's message line
 
-// Image files placed as drawings open as empty documents when no reader takes them.
 void FormaterTexte(char* out, size_t size, const char* format, ...) {
   va_list args;
   va_start(args, format);
@@ -55,6 +62,33 @@ void FormaterTexte(char* out, size_t size, const char* format, ...) {
   va_end(args);
 }
 
+// Message n with a file's name where it says %s; the message as it is when it does not.
+std::string MessageAvecNom(int16_t n, const std::string& nom) {
+  const char* format = GetKivMessage(n);
+  char texte[512];
+  if (ArgumentsConviennent(format, "s")) {
+    // Names are UTF-8 on this system; the messages are Mac Roman.
+    FormaterTexte(texte, sizeof texte, format, platform::utf8ToMacRoman(nom).c_str());
+  } else {
+    std::snprintf(texte, sizeof texte, "%s", format);
+  }
+  return texte;
+}
+
+// Why a file that the reader refused cannot be opened: a folder, a file of another kind (a pipe,
+// a device), one that may not be read, or else a damaged or foreign document.
+int16_t MessageIllisible(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::filesystem::file_status etat = std::filesystem::status(file, ec);
+  if (!ec && std::filesystem::is_directory(etat)) return TKivDoc::kMessageDossier;
+  if (!ec && std::filesystem::exists(etat) && !std::filesystem::is_regular_file(etat))
+    return TKivDoc::kMessagePasUnFichier;
+  if (!ec && access(file.c_str(), R_OK) != 0 && errno == EACCES)
+    return TKivDoc::kMessageLectureInterdite;
+  return TKivDoc::kMessageIllisible;
+}
+
+// Image files placed as drawings open as empty documents when no reader takes them.
 bool NomImage(const std::filesystem::path& file) {
   static const char* const kFins[] = {"pdf", "PDF", "jpg", "JPG", "png", "PNG"};
   const std::string name = file.filename().string();
@@ -75,7 +109,7 @@ DessinDocument* DessinDuDocument() { return gDessinDocument; }
 // ---- Construction
 
 TKivDoc::TKivDoc() : FileBasedDocument(FourCC("KF01"), FourCC("KIV1")) {
-  setTitle("Untitled");
+  setTitle(TApplicationKiV::NomSansTitre());
   fBase = new BaseDD;
   if (fBase->IBaseDD(this, 1, 1) != 0) {
     delete fBase;
@@ -199,19 +233,36 @@ int16_t TKivDoc::DoMenuChoice(int16_t command) {
   if (fBase != nullptr) fBase->ReleaseHold();
   if (r != 0) return r;
   if (fFonctionActive != avant && fFonctionActive != nullptr) {
-    AfficheInvite(fFonctionActive->GetCommande(),
-                  Fonction::GetTexte(fFonctionActive->GetCommande(), fFonctionActive->GetEtape()));
+    AfficheInvite(fFonctionActive->GetCommande(), fFonctionActive->GetEtape());
   } else {
-    AfficheInvite(static_cast<uint16_t>(command),
-                  Fonction::GetTexte(static_cast<uint16_t>(command), 0));
+    AfficheInvite(static_cast<uint16_t>(command), 0);
   }
   return 0;
 }
 
-void TKivDoc::AfficheInvite(uint32_t command, const char* prompt) {
+void TKivDoc::AfficheInvite(uint32_t command, int32_t etape) {
+  // The default tool is built with no number of its own: its prompt is filed under its command.
+  if (command == 0) command = kCommandeOutilDefaut;
+  const std::string nom =
+      TApplicationKiV::NomCommande(static_cast<platform::CommandNumber>(command));
+  const char* prompt = Fonction::GetTexte(command, etape);
+  const bool sansInvite = std::strcmp(prompt, "?") == 0;
+  if (nom.empty()) {
+    if (!sansInvite) AfficheMessage("%s", prompt);
+    return;
+  }
+  if (sansInvite) {
+    AfficheMessage("%s", nom.c_str());
+    return;
+  }
   const char* format = GetKivMessage(kMessageInvite);
-  if (!ArgumentsConviennent(format, "is")) format = "%d %s";
-  AfficheTexteFormate(format, static_cast<int>(command), prompt);
+  if (!ArgumentsConviennent(format, "ss")) format = "%s: %s";
+  AfficheTexteFormate(format, nom.c_str(), prompt);
+}
+
+void TKivDoc::AfficheEtape(uint32_t messagesAvant) {
+  if (fFonctionActive == nullptr || gNbMessages != messagesAvant) return;
+  AfficheInvite(fFonctionActive->GetCommande(), fFonctionActive->GetEtape());
 }
 
 int16_t TKivDoc::InitFonction(int16_t command) {
@@ -256,9 +307,14 @@ int16_t TKivDoc::Inconnue(int16_t command) {
                        command == 41 || command == platform::kCommandUndo ||
                        command == platform::kCommandPageSetup || command == platform::kCommandPrint;
   if (duCadre) return 2;
+  const std::string nom = TApplicationKiV::NomCommande(command);
+  if (nom.empty()) {
+    AfficheMessage("%s", GetKivMessage(kMessageIndisponible));
+    return 2;
+  }
   const char* format = GetKivMessage(kMessageInconnue);
-  if (!ArgumentsConviennent(format, "i")) format = "%d";
-  AfficheTexteFormate(format, static_cast<int>(command));
+  if (!ArgumentsConviennent(format, "s")) format = "%s";
+  AfficheTexteFormate(format, nom.c_str());
   return 2;
 }
 
@@ -485,6 +541,7 @@ void TKivDoc::AfficheTexteFormate(const char* format, ...) {
 // ---- Messages
 
 void TKivDoc::VAfficheMessage(const char* format, va_list args) {
+  ++gNbMessages;
   std::vsnprintf(gAfficheMessageBuffer, sizeof gAfficheMessageBuffer, format, args);
   if (fMainWindow == nullptr) return;
   if (auto* line = dynamic_cast<platform::Control*>(fMainWindow->findSubView(kLigneMessage)))
@@ -574,13 +631,7 @@ int32_t TKivDoc::doRead(const std::filesystem::path& path, bool) {
   if (status != 0) {
     if (status != platform::kFileNotFound) status = 1;
     if (gNiveau == 0) {
-      const char* format = GetKivMessage(kMessageIllisible);
-      char texte[512];
-      if (ArgumentsConviennent(format, "s")) {
-        FormaterTexte(texte, sizeof texte, format, fDernierOuvert.c_str());
-      } else {
-        std::snprintf(texte, sizeof texte, "%s", format);
-      }
+      const std::string texte = MessageAvecNom(MessageIllisible(path), fDernierOuvert);
       if (platform::Application* app = platform::Application::current()) app->reportFailure(texte);
       // Said here, with the file's name: the framework says nothing more.
       return platform::kUserCancelled;
@@ -640,6 +691,19 @@ int32_t TKivDoc::doSave(platform::CommandNumber command) {
       app->reportFailure(GetKivMessage(kMessageRefus));
   }
   return status;
+}
+
+std::string TKivDoc::saveFailureText(const std::filesystem::path& target, int32_t status) const {
+  int16_t n = kMessageNonSauve;
+  if (status == kFilePermission) n = kMessageEcritureInterdite;
+  if (status == kFileDiskFull) n = kMessageDisquePlein;
+  return MessageAvecNom(n, target.filename().string());
+}
+
+std::string TKivDoc::revertFailureText(int32_t status) const {
+  // The read has said why already.
+  if (status == platform::kUserCancelled) return {};
+  return MessageAvecNom(kMessageRelectureImpossible, title());
 }
 
 namespace {
@@ -813,6 +877,7 @@ void TKivDoc::DoTrackMouse(const XPoint3& point, int16_t phase) {
 void TKivDoc::DoTrackMouseBegin(XPoint3 point) {
   Fonction* outil = fFonctionActive;
   if (outil == nullptr) return;
+  const uint32_t messages = gNbMessages;
   if (gSaisieClavier != nullptr &&
       (platform::keyboardState().modifiers() & platform::kControlKey) != 0) {
     const uint32_t fin = gSaisieClavier(*this, &point, outil->fLastClickPt);
@@ -825,12 +890,15 @@ void TKivDoc::DoTrackMouseBegin(XPoint3 point) {
   outil->fPressDerniere = outil->fPositionCourante;
   outil->DoMouseDown();
   if (fBase != nullptr) fBase->ReleaseHold();
+  AfficheEtape(messages);
 }
 
 void TKivDoc::DoTrackMouseEnd(const XPoint3& point) {
   Fonction* outil = fFonctionActive;
   if (outil == nullptr) return;
-  if (outil->UseMouseUp()) {
+  const uint32_t messages = gNbMessages;
+  const bool clic = outil->UseMouseUp();
+  if (clic) {
     outil->fLastPt = point;
     const XPoint3& d = outil->fLastClickPt;
     if (point.x != d.x || point.y != d.y || point.z != d.z) {
@@ -846,6 +914,7 @@ void TKivDoc::DoTrackMouseEnd(const XPoint3& point) {
     fFonctionActive = fFonctionRepetitive;
     MAJPictButton();
   }
+  if (clic || fFonctionActive != outil) AfficheEtape(messages);
 }
 
 // ---- Single keys

@@ -58,6 +58,14 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
  public:
   static constexpr int16_t kGabaritFenetre = 1000;
   static constexpr int16_t kMessageIllisible = 176;  // the document cannot be read
+  // Why a file cannot be opened or saved, with its name.
+  static constexpr int16_t kMessageDossier = 500;            // a folder
+  static constexpr int16_t kMessageLectureInterdite = 501;   // no permission to read
+  static constexpr int16_t kMessageEcritureInterdite = 502;  // no permission to write
+  static constexpr int16_t kMessageDisquePlein = 503;
+  static constexpr int16_t kMessageNonSauve = 504;             // any other failure of a save
+  static constexpr int16_t kMessagePasUnFichier = 509;         // a pipe, a device...
+  static constexpr int16_t kMessageRelectureImpossible = 510;  // revert
   static constexpr int16_t kMessageRefus = 5;        // the operation could not be completed
   static constexpr int16_t kMessageCompte = 330;     // element count report
   static constexpr int16_t kMessageOuvert = 408;     // shown once the views exist
@@ -69,8 +77,9 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   static constexpr int16_t kCommandeFinOutil = 32767;
   // First number of the state commands.
   static constexpr int16_t kPremiereCommandeEtat = 31000;
-  static constexpr int16_t kMessageInvite = 160;    // command number and the tool's prompt
-  static constexpr int16_t kMessageInconnue = 161;  // nobody takes the command number
+  static constexpr int16_t kMessageInvite = 160;        // command name and the tool's prompt
+  static constexpr int16_t kMessageInconnue = 161;      // nobody takes the command (its name)
+  static constexpr int16_t kMessageIndisponible = 508;  // the same for a command without a name
   static constexpr int16_t kMessageFinOutil = 175;  // the tool is finished
   static constexpr platform::CommandNumber kCommandeAlerte = 31800;
   // State commands posted once the views exist (drawing documents only for the first).
@@ -141,7 +150,8 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // when the constraint applies; the active tool's current record and last point follow. Moving
   // is false for the positions of a press and a release.
   XPoint3 Saisie(TKiVView* view, int32_t h, int32_t v, bool moving);
-  // A press (phase 0) or a release (phase 2) at a snapped point; phase 1 does nothing.
+  // A press (phase 0) or a release (phase 2) at a snapped point; phase 1 does nothing. The message
+  // line then shows the prompt of the step the tool has come to.
   void DoTrackMouse(const XPoint3& point, int16_t phase);
   void DoTrackMouseBegin(XPoint3 point);
   void DoTrackMouseEnd(const XPoint3& point);
@@ -192,6 +202,10 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // with the format's ending.
   std::string savePrompt(platform::CommandNumber command) const override;
   std::string proposedSaveName(platform::CommandNumber command) const override;
+  // The failures of a save and of a revert in the bundle's words: no permission (-54), a full
+  // disk (-34), any other status; a revert whose read has spoken already says nothing more.
+  std::string saveFailureText(const std::filesystem::path& target, int32_t status) const override;
+  std::string revertFailureText(int32_t status) const override;
 
   // True for a document opened from an image file that no reader takes: its database starts
   // empty, and saving it asks for a new file so that the image is never written over.
@@ -237,7 +251,12 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   void VAfficheMessage(const char* format, va_list args);
   void AfficheTexteFormate(const char* format, ...);
 
-  void AfficheInvite(uint32_t command, const char* prompt);
+  // The command's name (from the menus) and the prompt of that step of its tool (message 160); the
+  // name alone without a prompt, the prompt alone without a name.
+  void AfficheInvite(uint32_t command, int32_t etape);
+  // After a click: the prompt of the step the active tool has come to, unless the click showed a
+  // message of its own (the message count is no longer `messagesAvant`).
+  void AfficheEtape(uint32_t messagesAvant);
   // Every picture button at or below the view.
   static void PourChaqueBouton(platform::View& racine,
                                const std::function<void(BoutonImage&)>& action);

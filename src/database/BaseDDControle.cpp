@@ -536,7 +536,8 @@ int32_t BaseDD::ReparerLiensDeFamille() {
   for (uint32_t id = 1; id <= n; ++id) elems[id] = GetElemBase(id);
 
   enum Lien { kPere, kFrereP, kMere, kFrereM, kFils };
-  static const char* const kNoms[] = {"pere", "frere par pere", "mere", "frere par mere", "fils"};
+  static const char* const kNoms[] = {"father", "brother by father", "mother", "brother by mother",
+                                      "child"};
   auto lire = [](ElemBase* e, int lien) -> uint32_t {
     switch (lien) {
       case kPere: return e->GetIDPere();
@@ -567,8 +568,8 @@ int32_t BaseDD::ReparerLiensDeFamille() {
     for (int lien = kPere; lien <= kFils; ++lien) {
       const uint32_t cible = lire(e, lien);
       if (cible == 0 || (cible <= n && cible != id && elems[cible] != nullptr)) continue;
-      rapport.Ligne("Objet (%d) lien %s (%d) %s -> supprime\n", Num(id), kNoms[lien], Num(cible),
-                    cible == id ? "sur lui-meme" : "hors de la base");
+      rapport.Ligne("Object (%d) link %s (%d) %s -> removed\n", Num(id), kNoms[lien], Num(cible),
+                    cible == id ? "to itself" : "outside the base");
       couper(e, lien);
       ++reparations;
       const uint32_t owner = lien == kFrereP   ? e->GetIDPere()
@@ -603,7 +604,7 @@ int32_t BaseDD::ReparerLiensDeFamille() {
         const uint32_t owner = lire(e, lien);
         if (owner == 0) continue;
         if (etat[owner] == 1) {
-          rapport.Ligne("Objet (%d) lien %s (%d) dans un cycle -> supprime\n", Num(id), kNoms[lien],
+          rapport.Ligne("Object (%d) link %s (%d) in a cycle -> removed\n", Num(id), kNoms[lien],
                         Num(owner));
           couper(e, lien);
           ++reparations;
@@ -618,8 +619,8 @@ int32_t BaseDD::ReparerLiensDeFamille() {
         const uint32_t owner = lire(e, l);
         if (owner == 0) continue;
         if (profondeur[owner] >= kProfondeurMaxFamille) {
-          rapport.Ligne("Objet (%d) lien %s (%d) famille trop profonde -> supprime\n", Num(id),
-                        kNoms[l], Num(owner));
+          rapport.Ligne("Object (%d) link %s (%d) family too deep -> removed\n", Num(id), kNoms[l],
+                        Num(owner));
           couper(e, l);
           ++reparations;
           continue;
@@ -642,7 +643,7 @@ int32_t BaseDD::ReparerLiensDeFamille() {
       ElemBase* enfant = elems[c];
       const bool nomme = enfant->GetIDPere() == owner || enfant->GetIDMere() == owner;
       if (!nomme || passe[c] == owner) {
-        rapport.Ligne("Enfants de (%d) chaine coupee a (%d) -> refaite\n", Num(owner), Num(c));
+        rapport.Ligne("Children of (%d) chain broken at (%d) -> rebuilt\n", Num(owner), Num(c));
         refaire[owner] = 1;
         aRefaire = true;
         ++reparations;

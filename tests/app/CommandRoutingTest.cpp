@@ -137,7 +137,7 @@ TEST_F(CommandRoutingTest, ToolSlotsFinishingAndUnclaimedNumbers) {
   Fonction* mur = doc_->FonctionActive();
   ASSERT_NE(mur, defaut);
   EXPECT_EQ(doc_->FonctionRepetitive(), mur);
-  EXPECT_EQ(Ligne(), "1000:  Click the start of the wall.");
+  EXPECT_EQ(Ligne(), "Wall: Click the start of the wall.");
   EXPECT_EQ(doc_->GetCommandeActive(), 1000);
 
   // A one-shot tool leaves the repetitive one in its slot.
@@ -179,13 +179,25 @@ TEST_F(CommandRoutingTest, ToolSlotsFinishingAndUnclaimedNumbers) {
   EXPECT_FALSE(doc_->DoSelPers(31040));
   EXPECT_EQ(cycle, (std::vector<int16_t>{31042, 31057, 31041}));
 
-  // Unclaimed numbers (a layout-only number in a drawing among them) show 161 and go on to the
-  // framework; nothing changes.
+  // Unclaimed numbers (a layout-only number in a drawing among them) are refused and go on to
+  // the framework; nothing changes. A command is named as its menu names it (the quotes are Mac
+  // Roman); one that no menu holds is not named at all.
   Fonction* avant = doc_->FonctionActive();
-  for (int16_t n : {1609, 1011, 10010, 2100, 31999}) {
-    SCOPED_TRACE(n);
-    EXPECT_FALSE(doc_->doMenuCommand(n));
-    EXPECT_EQ(Ligne(), "The command " + std::to_string(n) + " is not available.");
+  const struct {
+    int16_t n;
+    const char* ligne;
+  } refus[] = {
+      {1609, "This command is not available."},
+      {1011, "This command is not available."},
+      {10010, "This command is not available."},
+      {2100, "This command is not available."},
+      {31999, "This command is not available."},
+      {330, "The command \xD2L Joint\xD3 is not available."},
+  };
+  for (const auto& r : refus) {
+    SCOPED_TRACE(r.n);
+    EXPECT_FALSE(doc_->doMenuCommand(r.n));
+    EXPECT_EQ(Ligne(), r.ligne);
     EXPECT_EQ(doc_->FonctionActive(), avant);
   }
   // The framework's own commands go on to it without a word on the message line.
@@ -293,9 +305,9 @@ TEST_F(CommandRoutingTest, PromptLines) {
     int32_t etape;
     const char* attendu;
   } cas[] = {
-      {1000, 0, " Click the start of the wall."},
-      {1000, 1, " Click the end of the wall."},
-      {1001, 1, " Click the end of the wall; click it again to end the chain."},
+      {1000, 0, "Click the start of the wall."},
+      {1000, 1, "Click the end of the wall."},
+      {1001, 1, "Click the end of the wall; click it again to end the chain."},
       {1000, 5, "?"},
       {0, 0, "?"},
       {4242, 0, "?"},
@@ -498,7 +510,7 @@ TEST_F(CommandRoutingTest, SingleKeysReachTheirCommands) {
   EXPECT_EQ(doc_->BDoKeyDown(reinterpret_cast<const uint8_t*>("\x01"
                                                               "g")),
             0);
-  EXPECT_EQ(Ligne(), "The command 31027 is not available.");
+  EXPECT_EQ(Ligne(), "This command is not available.");
   EXPECT_TRUE(recus.empty());
 
   // Not the target: the keys are not ours.
@@ -864,7 +876,7 @@ TEST_F(CommandRoutingTest, SpaceZoomsAndTheStarMinusAndPlusKeysRestoreSavedViews
   EXPECT_EQ(recus, std::vector<int16_t>{31008});
   RegistreCommandes::Instance().Retirer(31008);
   EXPECT_EQ(doc_->BDoKeyDown(espace), 0);
-  EXPECT_EQ(Ligne(), "The command 31008 is not available.");
+  EXPECT_EQ(Ligne(), "This command is not available.");
 
   // Two saved views, "B" at 1/50 and "A" at 1/20, listed by name.
   EnvListe* vues = doc_->GetBase()->GetListeEnvTrv();

@@ -3,6 +3,7 @@
 // the deferred commands, the automatic save and the window menu.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -451,6 +452,127 @@ TEST_F(DocumentTest, WindowMenuNamesMainWindowsAndHoldsThirtyTwo) {
   EXPECT_EQ(app_.DerniereFenetreMenu(),
             TApplicationKiV::kPremiereFenetre + TApplicationKiV::kNbFenetresMenu);
   EXPECT_EQ(app_.FenetreDuMenu(TApplicationKiV::kPremiereFenetre + 32), nullptr);
+}
+
+TEST_F(DocumentTest, NewDocumentsAreNamedApartAndTheWindowMenuFollows) {
+  std::vector<TKivDoc*> docs;
+  for (int i = 0; i < 3; ++i) docs.push_back(NewDocument());
+  ASSERT_NE(docs[2], nullptr);
+  const auto titres = [&] {
+    std::vector<std::string> t;
+    for (const auto& d : app_.documents()) t.push_back(d->title());
+    return t;
+  };
+  const auto entrees = [&] {
+    std::vector<std::string> noms;
+    for (const auto& i : app_.menuBar().findMenu(TApplicationKiV::kMenuFenetres)->items)
+      if (i.added) noms.push_back(i.item.text);
+    return noms;
+  };
+  EXPECT_EQ(titres(), (std::vector<std::string>{"Untitled", "Untitled 2", "Untitled 3"}));
+  EXPECT_EQ(entrees(), titres());
+
+  // A name given up is given again.
+  docs[1]->close();
+  TKivDoc* encore = NewDocument();
+  ASSERT_NE(encore, nullptr);
+  EXPECT_EQ(encore->title(), "Untitled 2");
+  EXPECT_EQ(entrees(), titres());
+
+  // A new name in the window menu reaches the window system, though no item changed state.
+  app_.setupMenus();
+  const int avant = host_.menuChanges();
+  docs[0]->setTitle("plan.kiv");
+  app_.setupMenus();
+  EXPECT_EQ(entrees().front(), "plan.kiv");
+  EXPECT_GT(host_.menuChanges(), avant);
+}
+
+TEST_F(DocumentTest, AFileOpenAlreadyComesToTheFront) {
+  TKivDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  const fs::path plan = Home() / "plan.kiv";
+  ASSERT_EQ(SaveAs(doc, plan), platform::kNoErr);
+  TKivDoc* autre = NewDocument();
+  ASSERT_NE(autre, nullptr);
+  EXPECT_EQ(app_.activeWindow(), autre->GetKiVWin());
+  // The same file, under another spelling of its path.
+  EXPECT_EQ(app_.openFile(Home() / "." / "plan.kiv"), nullptr);
+  EXPECT_EQ(app_.documents().size(), 2u);
+  EXPECT_EQ(app_.activeWindow(), doc->GetKiVWin());
+  EXPECT_TRUE(host_.messages().empty()) << host_.messages().front();
+}
+
+// The texts are the bundle's, in Mac Roman: the quotes are the bytes D2 and D3.
+TEST_F(DocumentTest, FilesThatCannotBeOpenedOrSavedSayWhy) {
+  fs::create_directory(Home() / "plans.kiv");
+  EXPECT_EQ(app_.openFile(Home() / "plans.kiv"), nullptr);
+  ASSERT_EQ(host_.messages().size(), 1u);
+  EXPECT_EQ(host_.messages().back(), "\xD2plans.kiv\xD3 is a folder, not a KiV document.");
+  if (geteuid() != 0) {
+    const fs::path ferme = Home() / "locked.kiv";
+    std::ofstream(ferme) << "10FK";
+    fs::permissions(ferme, fs::perms::none);
+    EXPECT_EQ(app_.openFile(ferme), nullptr);
+    EXPECT_EQ(host_.messages().back(),
+              "The document \xD2locked.kiv\xD3 cannot be opened: you do not have permission to "
+              "read it.");
+  }
+
+  TKivDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  const struct {
+    int32_t status;
+    const char* texte;
+  } sauvegardes[] = {
+      {-54,
+       "\xD2plan.kiv\xD3 could not be saved: you do not have permission to write there. The "
+       "previous version is unchanged."},
+      {-34,
+       "\xD2plan.kiv\xD3 could not be saved: the disk is full. The previous version is "
+       "unchanged."},
+      {-36, "\xD2plan.kiv\xD3 could not be saved. The previous version is unchanged."},
+  };
+  for (const auto& s : sauvegardes)
+    EXPECT_EQ(doc->saveFailureText(Home() / "plan.kiv", s.status), s.texte) << s.status;
+  // A real failure is said in those words, without a status number.
+  doc->setChanged(true);
+  EXPECT_NE(SaveAs(doc, Home() / "no-such-folder" / "plan.kiv"), platform::kNoErr);
+  EXPECT_EQ(host_.messages().back().rfind("\xD2plan.kiv\xD3 could not be saved", 0), 0u)
+      << host_.messages().back();
+  EXPECT_EQ(host_.messages().back().find("error"), std::string::npos);
+}
+
+TEST_F(DocumentTest, TheMenusHoldSaveACopyRevertAndAbout) {
+  for (platform::CommandNumber c :
+       {platform::kCommandSaveCopy, platform::kCommandRevert, platform::kCommandAbout})
+    EXPECT_NE(app_.menuBar().findCommand(c), nullptr) << c;
+  TKivDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(SaveAs(doc, Home() / "plan.kiv"), platform::kNoErr);
+  doc->GetBase()->Modified(1);
+  EXPECT_TRUE(host_.chooseCommand(platform::kCommandRevert));
+  EXPECT_FALSE(doc->isChanged());
+
+  host_.dialogs().answerDialog(fourCharCode("okok"));
+  EXPECT_TRUE(host_.chooseCommand(platform::kCommandAbout));
+  ASSERT_EQ(host_.dialogs().posedDialogs().size(), 1u);
+  const auto& apropos = host_.dialogs().posedDialogs()[0];
+  EXPECT_EQ(apropos.templateNumber, TApplicationKiV::kGabaritAPropos);
+  EXPECT_EQ(apropos.initial.at(fourCharCode("vers")).text, "0.1");
+  EXPECT_TRUE(std::regex_match(apropos.initial.at(fourCharCode("date")).text,
+                               std::regex(R"(\d{4}-\d{1,3})")));
+  EXPECT_TRUE(host_.dialogs().errors().empty()) << host_.dialogs().errors().front();
+  // The day of the year counts no leap day.
+  const struct {
+    const char* date;
+    const char* vu;
+  } dates[] = {{"Apr  5 2018", "2018-95"},
+               {"Jan  1 2024", "2024-1"},
+               {"Dec 31 2024", "2024-365"},
+               {"Xyz 31 2024", ""},
+               {"", ""}};
+  for (const auto& d : dates) EXPECT_EQ(TApplicationKiV::DateAPropos(d.date), d.vu) << d.date;
 }
 
 TEST_F(DocumentTest, CommandKeysOfTheTableAndOfTheMenus) {

@@ -126,33 +126,33 @@ INSTANTIATE_TEST_SUITE_P(
     Liens, FamilleTest,
     ::testing::Values(
         Degat{"PereDeLuiMeme", [](BaseDD& b) { Lien(b, 2, &ElemBase::SetIDPere, 2); },
-              "Objet (2) lien pere (2) sur lui-meme -> supprime\n"
-              "Enfants de (1) chaine coupee a (2) -> refaite\n"},
+              "Object (2) link father (2) to itself -> removed\n"
+              "Children of (1) chain broken at (2) -> rebuilt\n"},
         Degat{"CycleDePeres", [](BaseDD& b) { Lien(b, 1, &ElemBase::SetIDPere, 2); },
-              "Objet (2) lien pere (1) dans un cycle -> supprime\n"
-              "Enfants de (1) chaine coupee a (2) -> refaite\n"},
+              "Object (2) link father (1) in a cycle -> removed\n"
+              "Children of (1) chain broken at (2) -> rebuilt\n"},
         Degat{"FrereDeLuiMeme", [](BaseDD& b) { Lien(b, 2, &ElemBase::SetIDFrereP, 2); },
-              "Objet (2) lien frere par pere (2) sur lui-meme -> supprime\n"},
+              "Object (2) link brother by father (2) to itself -> removed\n"},
         Degat{"FilsQuiNeLeNommePas", [](BaseDD& b) { Lien(b, 4, &ElemBase::SetIDFils, 1); },
-              "Enfants de (4) chaine coupee a (1) -> refaite\n"},
+              "Children of (4) chain broken at (1) -> rebuilt\n"},
         Degat{"CycleParLePremierFils",
               [](BaseDD& b) {
                 Lien(b, 4, &ElemBase::SetIDFils, 1);
                 Lien(b, 1, &ElemBase::SetIDPere, 4);
               },
-              "Objet (2) lien pere (1) dans un cycle -> supprime\n"
-              "Enfants de (1) chaine coupee a (2) -> refaite\n"},
+              "Object (2) link father (1) in a cycle -> removed\n"
+              "Children of (1) chain broken at (2) -> rebuilt\n"},
         Degat{"FrereEnBoucle", [](BaseDD& b) { Lien(b, 3, &ElemBase::SetIDFrereP, 2); },
-              "Enfants de (1) chaine coupee a (2) -> refaite\n"},
+              "Children of (1) chain broken at (2) -> rebuilt\n"},
         Degat{"HorsDeLaBase",
               [](BaseDD& b) {
                 Lien(b, 3, &ElemBase::SetIDPere, 99);
                 Lien(b, 2, &ElemBase::SetIDFrereP, 1000);
                 Lien(b, 4, &ElemBase::SetIDFils, 5);
               },
-              "Objet (2) lien frere par pere (1000) hors de la base -> supprime\n"
-              "Objet (3) lien pere (99) hors de la base -> supprime\n"
-              "Objet (4) lien fils (5) hors de la base -> supprime\n"}),
+              "Object (2) link brother by father (1000) outside the base -> removed\n"
+              "Object (3) link father (99) outside the base -> removed\n"
+              "Object (4) link child (5) outside the base -> removed\n"}),
     [](const ::testing::TestParamInfo<Degat>& info) { return std::string(info.param.nom); });
 
 // A family nested deeper than the walks go is cut by the reader where it passes that depth; the
@@ -172,9 +172,8 @@ TEST_F(FamilleTest, FamilyDeeperThanTheWalksGoIsCutByTheReader) {
   ASSERT_EQ(kivtest::LireDocument(lue, kivtest::EcrireDocument(base), &doc_), 0);
   const std::string c = std::to_string(coupe);
   const std::string p = std::to_string(coupe - 1);
-  EXPECT_EQ(Rapport(), "Objet (" + c + ") lien pere (" + p +
-                           ") famille trop profonde -> supprime\n" + "Enfants de (" + p +
-                           ") chaine coupee a (" + c + ") -> refaite\n");
+  EXPECT_EQ(Rapport(), "Object (" + c + ") link father (" + p + ") family too deep -> removed\n" +
+                           "Children of (" + p + ") chain broken at (" + c + ") -> rebuilt\n");
   EXPECT_EQ(lue.GetElemBase(coupe)->GetIDPere(), 0u);
   EXPECT_EQ(lue.GetElemBase(coupe - 1)->GetIDFils(), 0u);
   EXPECT_EQ(lue.GetElemBase(1)->GetNbElemFamille(), coupe - 1);

@@ -290,13 +290,21 @@ TEST(MessageFormatTest, MessageArgumentsAreCheckedAgainstTheConversions) {
 TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
   const std::map<std::pair<int16_t, int32_t>, std::string> arguments = {
       {{1999, 13}, "i"},              // name of a document's first named drawing: its number
-      {{1999, 160}, "is"},            // tool prompt: the command number and the prompt
-      {{1999, 161}, "i"},             // command nobody takes: its number
+      {{1999, 160}, "ss"},            // tool prompt: the command's name and the prompt
+      {{1999, 161}, "s"},             // command nobody takes: its name
       {{1999, 176}, "s"},             // document that cannot be opened: its name
       {{1999, 232}, "i"},             // generated layer name: the layer number
       {{1999, 236}, "i"},             // generated drawing name: the drawing number
       {{1999, 330}, "iiiiiiiiiiii"},  // element counts of a document, by kind
       {{1999, 424}, "i"},             // parts of a document skipped in one reading: how many
+      {{1999, 500}, "s"},             // a folder opened as a document: its name
+      {{1999, 501}, "s"},             // a document that may not be read: its name
+      {{1999, 502}, "s"},             // saves that fail: the file's name
+      {{1999, 503}, "s"},
+      {{1999, 504}, "s"},
+      {{1999, 506}, "i"},             // the title of a new document: its rank
+      {{1999, 509}, "s"},             // a file that is no document file: its name
+      {{1999, 510}, "s"},             // a document that cannot be read again: its name
       {{1999, 1026}, "s"},            // library document not found: its name
       {{1999, 1028}, "s"},            // library document unreadable: its name
       {{1999, 1029}, "i"},  // too many library documents in one reading: how many were read

@@ -168,14 +168,14 @@ TEST_F(GridTest, CommandSwitchesGridSnapping) {
   trame_->fActive = 0;
   EXPECT_EQ(doc_->DoMenuChoice(31027), 0);
   EXPECT_EQ(trame_->fActive, 1);
-  EXPECT_EQ(std::string(gAfficheMessageBuffer), "31027:  Grid snapping switched.");
+  EXPECT_EQ(std::string(gAfficheMessageBuffer), "Grid snapping switched.");
   EXPECT_EQ(doc_->DoMenuChoice(31027), 0);
   EXPECT_EQ(trame_->fActive, 0);
   // With Option the grid's preference page is asked for instead (not served yet: 161).
   platform::keyboardState().setModifiers(platform::kOptionKey);
   doc_->DoMenuChoice(31027);
   EXPECT_EQ(trame_->fActive, 0);
-  EXPECT_EQ(std::string(gAfficheMessageBuffer), "The command 32101 is not available.");
+  EXPECT_EQ(std::string(gAfficheMessageBuffer), "This command is not available.");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
@@ -79,6 +80,16 @@ class WallApplication : public Application {
     gReceived.push_back(c);
     return std::make_unique<WallDocument>();
   }
+  // When set, each set-up lists the documents at the end of the Tools menu, as a window menu does.
+  void doSetupMenus(MenuSetup& menus) override {
+    Application::doSetupMenus(menus);
+    if (!listDocuments) return;
+    std::vector<std::string> names;
+    for (const auto& doc : documents()) names.push_back(doc->title());
+    menuBar().fillWithNames(3, names, 8000);
+    for (size_t i = 0; i < names.size(); ++i) menus.enable(8000 + static_cast<CommandNumber>(i));
+  }
+  bool listDocuments = false;
 };
 
 bool haveDisplay() {
@@ -238,6 +249,35 @@ class VueGardee : public View {
   std::unique_ptr<gfx::Surface> garde_;
   int remises_ = 0;
 };
+
+// Items added at set-up reach every window's bar, the new window's and the older ones alike.
+TEST_F(QtWindowSystemTest, EveryWindowShowsTheSameListOfDocuments) {
+  app_.listDocuments = true;
+  const auto listed = [&](Window* window) {
+    QStringList names;
+    auto* top = dynamic_cast<QMainWindow*>(system_->widget(*window));
+    QMenu* tools = top->menuBar()->actions()[1]->menu();
+    for (QAction* a : tools->actions())
+      if (a->property("kivCommand").toInt() >= 8000) names << a->text();
+    return names.join(',');
+  };
+  std::vector<Window*> windows;
+  for (const char* title : {"plan", "coupe", "site"}) {
+    ASSERT_TRUE(app_.menuCommand(kCommandNew));
+    app_.documents().back()->setTitle(title);
+    windows.push_back(app_.activeWindow());
+  }
+  app_.setupMenus();
+  for (Window* w : windows)
+    EXPECT_TRUE(waitFor([&] { return listed(w) == QStringLiteral("plan,coupe,site"); }))
+        << w->title() << ": " << listed(w).toStdString();
+  // A name changed later, with no item added or removed, is shown too.
+  app_.documents().back()->setTitle("site 2");
+  app_.setupMenus();
+  for (Window* w : windows)
+    EXPECT_TRUE(waitFor([&] { return listed(w) == QStringLiteral("plan,coupe,site 2"); }))
+        << w->title() << ": " << listed(w).toStdString();
+}
 
 TEST_F(QtWindowSystemTest, AViewReadsBackWhatItDrew) {
   ASSERT_TRUE(app_.menuCommand(kCommandNew));

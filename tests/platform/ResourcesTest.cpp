@@ -78,9 +78,9 @@ TEST_F(BundleTest, FileMenuOfTheFirstMenuBar) {
     char key;
     uint8_t modifiers;
   };
-  const std::vector<Expected> expected = {{10, 'N', 0}, {11, 0, 0},   {20, 'O', 0},
-                                          {31, 'W', 0}, {30, 'S', 0}, {32, 'S', kMenuShift},
-                                          {0, 0, 0},    {36, 'Q', 0}};
+  const std::vector<Expected> expected = {
+      {10, 'N', 0},          {11, 0, 0}, {20, 'O', 0}, {31, 'W', 0}, {30, 'S', 0},
+      {32, 'S', kMenuShift}, {33, 0, 0}, {35, 0, 0},   {0, 0, 0},    {36, 'Q', 0}};
   ASSERT_EQ(file->items.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     const MenuItem& item = file->items[i];

@@ -25,7 +25,7 @@ using MurTest = DocumentOutils;
 
 TEST_F(MurTest, TwoClicksMakeOneWallDrawnUndoneSavedAndReopened) {
   ASSERT_TRUE(host_.chooseCommand(kCmdMur));
-  EXPECT_EQ(Ligne(), "1000:  Click the start of the wall.");
+  EXPECT_EQ(Ligne(), "Wall: Click the start of the wall.");
   Clic(0, 0);
   EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 1);
   // The preview follows the pointer and adds nothing.

@@ -88,4 +88,25 @@ TEST(ProgrammeTest, AWallByTwoClicksShowsInThePlanOfTheRealProgram) {
   EXPECT_EQ(differents, 0) << "the reopened plan is drawn differently";
 }
 
+// A scripted run never waits on a dialog: quitting with a changed document answers the save
+// question "Don't Save" on the error stream and ends, leaving no file behind.
+TEST(ProgrammeTest, AScriptedQuitWithUnsavedChangesEndsWithoutWaiting) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0')
+    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
+  kivtest::HeldDisplay held;
+  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
+  kivtest::TempHome home("programme-quit");
+  const fs::path erreurs = home.root() / "errors.txt";
+  const int statut = Lancer({{"QT_QPA_PLATFORM", "xcb"},
+                             {"KIV_AUTOMATION_SCRIPT", "1000; VKIV:200,292; VKIV:600,292; 36"}},
+                            erreurs);
+  const std::string sortie = LireTout(erreurs);
+  EXPECT_EQ(statut, 0) << sortie;
+  EXPECT_NE(sortie.find("dialog 150 (\"Save the changes to \"Untitled\" before closing?\") "
+                        "answered 'nsav'"),
+            std::string::npos)
+      << sortie;
+}
+
 }  // namespace

@@ -160,6 +160,8 @@ bool Application::buildMenuBar(int16_t bar, std::string* error) {
 }
 
 const MenuSetup& Application::setupMenus() {
+  // Before the set-up, which may change items itself (the window menu).
+  const uint32_t before = menuBar_.version();
   MenuSetup setup;
   EventHandler* start = target_ != nullptr ? target_ : this;
   start->doSetupMenus(setup);
@@ -168,7 +170,6 @@ const MenuSetup& Application::setupMenus() {
   for (EventHandler* h = start; h != nullptr; h = h->nextHandler())
     if (h == this) reached = true;
   if (!reached) doSetupMenus(setup);
-  const uint32_t before = menuBar_.version();
   menuBar_.apply(setup);
   lastSetup_ = std::move(setup);
   menusValid_ = true;

@@ -159,17 +159,15 @@ int32_t FileBasedDocument::doSave(CommandNumber command) {
   const std::filesystem::space_info space = std::filesystem::space(folder, ec);
   if (!ec &&
       static_cast<uintmax_t>(std::max<int64_t>(0, dataSize + resourceSize)) > space.available) {
-    if (app != nullptr)
-      app->reportFailure("\"" + utf8ToMacRoman(target.filename().string()) +
-                         "\" cannot be saved: the disk is full");
+    const std::string text = saveFailureText(target, kDiskFull);
+    if (app != nullptr && !text.empty()) app->reportFailure(text);
     return kDiskFull;
   }
 
   const int32_t status = doWrite(target, makingCopy);
   if (status != kNoErr) {
-    if (app != nullptr)
-      app->reportFailure("\"" + utf8ToMacRoman(target.filename().string()) + "\" could not be saved (error " +
-                         std::to_string(status) + ")");
+    const std::string text = saveFailureText(target, status);
+    if (app != nullptr && !text.empty()) app->reportFailure(text);
     return status;
   }
   if (!makingCopy) {
@@ -187,10 +185,22 @@ int32_t FileBasedDocument::revert() {
     setChanged(false);
     for (Window* w : windows_) w->invalidateWindow(w->extent());
   } else if (Application* app = Application::current()) {
-    app->reportFailure("\"" + utf8ToMacRoman(title()) + "\" could not be read again (error " +
-                       std::to_string(status) + ")");
+    const std::string text = revertFailureText(status);
+    if (!text.empty()) app->reportFailure(text);
   }
   return status;
+}
+
+std::string FileBasedDocument::saveFailureText(const std::filesystem::path& target,
+                                               int32_t status) const {
+  if (status == kDiskFull)
+    return "\"" + utf8ToMacRoman(target.filename().string()) + "\" cannot be saved: the disk is full";
+  return "\"" + utf8ToMacRoman(target.filename().string()) + "\" could not be saved (error " +
+         std::to_string(status) + ")";
+}
+
+std::string FileBasedDocument::revertFailureText(int32_t status) const {
+  return "\"" + utf8ToMacRoman(title()) + "\" could not be read again (error " + std::to_string(status) + ")";
 }
 
 }  // namespace platform

@@ -135,6 +135,11 @@ class FileBasedDocument : public Document {
   virtual std::string proposedSaveName(CommandNumber command) const;
   // The save dialog itself; no value when cancelled.
   virtual std::optional<std::filesystem::path> poseSaveDialog(CommandNumber command);
+  // What the user is told when a save to `target` fails with `status` (kDiskFull when the disk
+  // lacks room before the write), and when reading the file again fails; an empty text says
+  // nothing more (the document has said it already).
+  virtual std::string saveFailureText(const std::filesystem::path& target, int32_t status) const;
+  virtual std::string revertFailureText(int32_t status) const;
 
  private:
   std::filesystem::path file_;

@@ -365,8 +365,19 @@ void QtWindowSystem::windowOpened(Window& window) {
   } else {
     auto* main = new QtDocumentWindow(*this, window);
     if (window.menuBar() != 0) {
-      builtStructure_ = structureOf(app_.menuBar());
       buildMenuBar(*main);
+      // When other windows' bars were built from an older menu model, every bar is built again,
+      // so that they all show the same menus.
+      bool others = false;
+      for (Window* w : app_.windows())
+        if (w != &window && w->menuBar() != 0 && dynamic_cast<QtDocumentWindow*>(widget(*w)))
+          others = true;
+      const size_t structure = structureOf(app_.menuBar());
+      if (!others) {
+        builtStructure_ = structure;
+      } else if (structure != builtStructure_) {
+        rebuildMenuBars();
+      }
     }
     top = main;
   }
@@ -511,22 +522,24 @@ void QtWindowSystem::fillMenu(QMenu* menu, const MenuModel& model, int depth) {
 void QtWindowSystem::menusChanged() {
   // Enabled states change in place at once; items added or removed rebuild the bars after the
   // current event, so that no action is deleted while it is being triggered.
-  const size_t structure = structureOf(app_.menuBar());
-  if (structure != builtStructure_) {
-    if (!menusPending_) {
-      menusPending_ = true;
-      // Tied to a member object: a system that has gone takes its pending rebuild with it.
-      QTimer::singleShot(0, &keyWatcher_, [this] {
-        menusPending_ = false;
-        builtStructure_ = structureOf(app_.menuBar());
-        for (Window* w : app_.windows())
-          if (auto* main = dynamic_cast<QtDocumentWindow*>(widget(*w)); main && w->menuBar() != 0)
-            buildMenuBar(*main);
-      });
-    }
+  if (structureOf(app_.menuBar()) != builtStructure_) {
+    rebuildMenuBars();
     return;
   }
   refreshMenus();
+}
+
+void QtWindowSystem::rebuildMenuBars() {
+  if (menusPending_) return;
+  menusPending_ = true;
+  // Dropped if the window system goes first (the watcher goes with it).
+  QTimer::singleShot(0, &keyWatcher_, [this] {
+    menusPending_ = false;
+    builtStructure_ = structureOf(app_.menuBar());
+    for (Window* w : app_.windows())
+      if (auto* main = dynamic_cast<QtDocumentWindow*>(widget(*w)); main && w->menuBar() != 0)
+        buildMenuBar(*main);
+  });
 }
 
 void QtWindowSystem::refreshMenus() {

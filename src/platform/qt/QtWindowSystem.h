@@ -118,6 +118,8 @@ class QtWindowSystem : public WindowSystem {
 
  private:
   void buildMenuBar(QtDocumentWindow& window);
+  // Builds every document window's bar again after the current event.
+  void rebuildMenuBars();
   void fillMenu(QMenu* menu, const MenuModel& model, int depth);
   void refreshMenus();
   void place(Window& window);

@@ -1,0 +1,61 @@
+// Scripted sessions of the program (end-to-end runs under a virtual display). They report problems
+// on the error stream only, never in a message box that would wait for a user. Once the loop runs
+// they:
+// - click, when KIV_AUTOMATION_CLICKS is set, at each "VIEW:x,y" it lists (';' between clicks): a
+//   press and a release at point (x, y) of the view with that four-character identifier in the
+//   active window;
+// - then choose each command number that KIV_AUTOMATION_COMMANDS lists ("36", "10,36"), as if from
+//   the menus;
+// - then run, one step per turn of the event loop, the steps that KIV_AUTOMATION_SCRIPT lists in
+//   order (';' between them): a command number ("1000"), a click ("VKIV:100,120", as above), or
+//   the picture of a view of the active window written to a file ("shot:VKIV:/tmp/plan.png"; the
+//   file's ending names the image format: png, ppm, bmp...);
+// - and, when KIV_AUTOMATION_FILES is set, answer the open and save dialogs with its paths in
+//   order (';' between them; an empty entry cancels), cancelling any dialog beyond them.
+// No modal dialog is shown: the question before a changed document closes is answered "Don't
+// Save", any other dialog is dismissed by its default item (cancelled when it has none), and each
+// answer is said on the error stream.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/headless/HeadlessDialogs.h"
+
+class TApplicationKiV;
+
+namespace platform {
+class QtWindowSystem;
+}
+
+class Automation {
+ public:
+  // Reads the KIV_AUTOMATION_* variables.
+  Automation();
+  // Whether any of them is set.
+  bool scripted() const { return scripted_; }
+  // The modal dialogs of a scripted run, answered without a user; null when the run is not
+  // scripted.
+  platform::DialogHost* dialogs();
+  // The file dialogs answered from KIV_AUTOMATION_FILES; null when it is not set.
+  platform::FileDialogHost* fileAnswers();
+  // Schedules the clicks, the commands and the script's steps for once the loop has run the
+  // initial state; the malformed entries are said on the error stream.
+  void start(TApplicationKiV& app, platform::QtWindowSystem& windows);
+  // Says on the error stream what went wrong with the file answers.
+  void reportFaults() const;
+
+ private:
+  const char* commands_;
+  const char* clicks_;
+  const char* files_;
+  const char* script_;
+  bool scripted_;
+  platform::HeadlessDialogs fileAnswers_;
+
+  class Dialogs : public platform::DialogHost {
+   public:
+    platform::DialogReply poseDialog(int16_t templateNumber,
+                                     const platform::DialogValues& initial) override;
+  };
+  Dialogs dialogs_;
+};
