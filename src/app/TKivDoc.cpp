@@ -619,9 +619,13 @@ int32_t TKivDoc::doRead(const std::filesystem::path& path, bool) {
   if (fBase == nullptr) return -1;
   fDernierOuvert = path.filename().string();
   fImageLiee = false;
+  fImporte = false;
   int32_t status = LireDocumentKiV(*fBase, path, this);
   // Not a document: the legacy formats, when the exchange library is there.
-  if (status == -1 && gImportation != nullptr) status = gImportation(*this, path);
+  if (status == -1 && gImportation != nullptr) {
+    status = gImportation(*this, path);
+    fImporte = status == 0;
+  }
   if (status != 0 && NomImage(path)) {
     // A picture placed as a drawing: the document stays bound to it, empty.
     fBase->Vider();
@@ -682,10 +686,15 @@ void TKivDoc::doNeedDiskSpace(const std::filesystem::path&, int64_t& dataSize,
 }
 
 int32_t TKivDoc::doSave(platform::CommandNumber command) {
-  // A document opened from a picture is saved under a new name, never over the picture.
-  if (fImageLiee && command == platform::kCommandSave) command = platform::kCommandSaveAs;
+  // A document opened from a picture or imported from an older file is saved under a new name,
+  // never over the file it came from.
+  if ((fImageLiee || fImporte) && command == platform::kCommandSave)
+    command = platform::kCommandSaveAs;
   const int32_t status = FileBasedDocument::doSave(command);
-  if (status == platform::kNoErr && command != platform::kCommandSaveCopy) fImageLiee = false;
+  if (status == platform::kNoErr && command != platform::kCommandSaveCopy) {
+    fImageLiee = false;
+    fImporte = false;
+  }
   if (status == kExportRefusee) {
     if (platform::Application* app = platform::Application::current())
       app->reportFailure(GetKivMessage(kMessageRefus));

@@ -210,6 +210,7 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // True for a document opened from an image file that no reader takes: its database starts
   // empty, and saving it asks for a new file so that the image is never written over.
   bool IsImageLiee() const { return fImageLiee; }
+  bool IsImporte() const { return fImporte; }
 
   // ---- Automatic save: at most one check per period, shared by every document; a changed
   // document that has a file is saved by a posted Save while the preference is on.
@@ -270,6 +271,7 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   Fonction* fFonctionUnique = nullptr;      // owned
   TMemo* fMemoirePers = nullptr;            // owned; none without a result
   bool fImageLiee = false;
+  bool fImporte = false;  // read from an older program's file: never saved over it
 };
 
 class TKivDocLayout : public TKivDoc {

@@ -64,6 +64,23 @@ TEST_F(Ouverture, LegacyDrawingOpensAsANewDocument) {
   modele->GetBase()->Unlock();
 }
 
+TEST_F(Ouverture, AnImportedDrawingIsSavedUnderANewNameNeverOverTheOldFile) {
+  const fs::path ancien = temp_.root() / "plan2d.drw";
+  fs::copy_file(kDonnees / "plan2d.drw", ancien);
+  const std::string avant = kivtest::FileText(ancien);
+  auto* doc = dynamic_cast<TKivDoc*>(app_.openFile(ancien));
+  ASSERT_NE(doc, nullptr) << app_.lastError();
+  EXPECT_TRUE(doc->IsImporte());
+  // Save asks for a name, as Save As does.
+  const fs::path nouveau = temp_.root() / "plan2d.kiv";
+  host_.dialogs().answerFile(nouveau);
+  ASSERT_EQ(doc->doSave(platform::kCommandSave), platform::kNoErr);
+  EXPECT_EQ(kivtest::FileText(ancien), avant);
+  EXPECT_EQ(kivtest::FileText(nouveau).substr(0, 4), "10FK");
+  EXPECT_EQ(doc->file(), nouveau);
+  EXPECT_FALSE(doc->IsImporte());
+}
+
 TEST_F(Ouverture, DamagedLegacyFileIsNamedAndOpensNothing) {
   const fs::path file = temp_.root() / "abime.drw";
   std::ofstream(file, std::ios::binary) << std::string("\0\0\0\4\0\0\0\x40\1\0\0\3", 12);
