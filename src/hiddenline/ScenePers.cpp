@@ -16,18 +16,16 @@
 
 namespace {
 
-// The run: a point eye, what lies inside the volumes hidden, every plane pulled back by the
-// tolerance so that the edges lying on a block's own faces stay visible. With a section: two
-// domains, 0 on the plane's hidden side (opaque), 1 on its visible side (seen through).
+// The run with the perspective command's own mask mode: a point eye, what lies inside the volumes
+// hidden, every gap kind 0 (the planes stay where the volumes put them: pulling the openings'
+// side planes back would hide every edge seen through an opening behind its front outline). With
+// a section: two domains, 0 on the plane's hidden side (opaque), 1 on its visible side (seen
+// through).
 class PrmScene final : public PrmMasque {
  public:
   PVec3 GetObs() override { return fObs; }
   EqListe* GetMasque() override { return fListe; }
   bool IsCacheInt() override { return true; }
-  int32_t GetGenreSFace() override { return 1; }
-  int32_t GetGenreSBord() override { return 1; }
-  int32_t GetGenreFace() override { return 1; }
-  int32_t GetGenreBord() override { return 1; }
   bool IsCacheCoupe() override { return fCoupe; }
   void GetPlanPrincipal(XPlan& p) override { p = fPlan; }
   int32_t GetNbInterPlan() override { return 2; }
