@@ -1,7 +1,8 @@
 // The hidden-line engine on a grid of rooms: walls with two windows each, seen from above one
-// corner. Prints, for n = 4, 8, 16, 24, the faces, volumes and mask entries built, the quick tests
-// and exact cuts of the visibility pass, the visible pieces and the times of the mask build and of
-// the visibility pass; then times the two stages with Google Benchmark for the smaller grids.
+// corner. Prints, for n = 4, 8, 16, 24, 32, the faces, volumes and mask entries built, the quick
+// tests and exact cuts per edge of the visibility pass, the visible pieces and the times of the
+// mask build, of the culling index and of the visibility pass on one thread and on one per core;
+// then times whole runs with Google Benchmark.
 //   bench_moteur --pieces N FILE   writes the visible pieces of grid N, one a line: the two ends'
 //                                  world coordinates in metres, six numbers.
 #include <benchmark/benchmark.h>
@@ -30,18 +31,28 @@ void Tolerances() {
   LPlan::InitEcart(30);
 }
 
+// Arguments: the grid's n and the threads of the pass (0: one per core).
 void BM_Grille(benchmark::State& state) {
-  const ScenePers s = Grille(static_cast<int>(state.range(0)));
+  ScenePers s = Grille(static_cast<int>(state.range(0)));
+  s.SetFils(static_cast<int32_t>(state.range(1)));
   ScenePers::Bilan b;
   for (auto _ : state)
     benchmark::DoNotOptimize(s.Calcule(Oeil(static_cast<int>(state.range(0))), &b));
   state.counters["masques_s"] = b.tMasques;
+  state.counters["index_s"] = b.tIndex;
   state.counters["visibilite_s"] = b.tVisibilite;
   state.counters["pieces"] = b.pieces;
   state.counters["rapides"] = static_cast<double>(b.rapides);
   state.counters["coupes"] = static_cast<double>(b.coupes);
 }
-BENCHMARK(BM_Grille)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Grille)
+    ->Args({4, 1})
+    ->Args({8, 1})
+    ->Args({16, 1})
+    ->Args({16, 0})
+    ->Args({24, 1})
+    ->Args({24, 0})
+    ->Unit(benchmark::kMillisecond);
 
 int Pieces(int n, const char* chemin) {
   FILE* f = std::fopen(chemin, "w");
@@ -51,16 +62,28 @@ int Pieces(int n, const char* chemin) {
   return std::fclose(f) == 0 && ecrit ? 0 : 1;
 }
 
+// One run of grid n on the given threads (0: one per core).
+ScenePers::Bilan Mesure(int n, int32_t fils) {
+  ScenePers s = Grille(n);
+  s.SetFils(fils);
+  ScenePers::Bilan b;
+  s.Calcule(Oeil(n), &b);
+  return b;
+}
+
 void Tableau(const std::vector<int>& tailles) {
-  std::printf("%4s %7s %7s %7s %7s %11s %11s %8s %10s %10s %12s\n", "n", "faces", "volumes",
-              "masques", "aretes", "rapides", "coupes", "pieces", "masques_s", "visib_s", "octets");
+  std::printf("%4s %7s %7s %7s %7s %8s %8s %8s %9s %9s %9s %9s %5s\n", "n", "faces", "volumes",
+              "masques", "aretes", "rapides", "coupes", "pieces", "masques_s", "index_s",
+              "visib1_s", "visibN_s", "fils");
+  std::printf("%4s %7s %7s %7s %7s %8s %8s\n", "", "", "", "", "", "/arete", "/arete");
   for (int n : tailles) {
-    ScenePers::Bilan b;
-    Grille(n).Calcule(Oeil(n), &b);
-    std::printf("%4d %7d %7d %7d %7d %11llu %11llu %8d %10.4f %10.3f %12u\n", n, b.faces, b.volumes,
-                b.masques, b.aretes, static_cast<unsigned long long>(b.rapides),
-                static_cast<unsigned long long>(b.coupes), b.pieces, b.tMasques, b.tVisibilite,
-                b.octets);
+    const ScenePers::Bilan un = Mesure(n, 1);
+    const ScenePers::Bilan tous = Mesure(n, 0);
+    const double a = un.aretes > 0 ? un.aretes : 1;
+    std::printf("%4d %7d %7d %7d %7d %8.2f %8.2f %8d %9.4f %9.4f %9.4f %9.4f %5d\n", n, un.faces,
+                un.volumes, un.masques, un.aretes, static_cast<double>(un.rapides) / a,
+                static_cast<double>(un.coupes) / a, un.pieces, un.tMasques, un.tIndex,
+                un.tVisibilite, tous.tVisibilite, tous.fils);
     std::fflush(stdout);
   }
 }
@@ -75,7 +98,7 @@ int main(int argc, char** argv) {
     Tableau({std::atoi(argv[2])});
     return 0;
   }
-  Tableau({4, 8, 16, 24});
+  Tableau({4, 8, 16, 24, 32});
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
