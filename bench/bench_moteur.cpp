@@ -72,18 +72,18 @@ ScenePers::Bilan Mesure(int n, int32_t fils) {
 }
 
 void Tableau(const std::vector<int>& tailles) {
-  std::printf("%4s %7s %7s %7s %7s %8s %8s %8s %9s %9s %9s %9s %5s\n", "n", "faces", "volumes",
-              "masques", "aretes", "rapides", "coupes", "pieces", "masques_s", "index_s",
-              "visib1_s", "visibN_s", "fils");
+  std::printf("%4s %7s %7s %7s %7s %8s %8s %8s %9s %9s %9s %9s %9s %5s\n", "n", "faces",
+              "volumes", "masques", "aretes", "rapides", "coupes", "pieces", "masques_s", "index_s",
+              "visib1_s", "cpu1_s", "visibN_s", "fils");
   std::printf("%4s %7s %7s %7s %7s %8s %8s\n", "", "", "", "", "", "/arete", "/arete");
   for (int n : tailles) {
     const ScenePers::Bilan un = Mesure(n, 1);
     const ScenePers::Bilan tous = Mesure(n, 0);
     const double a = un.aretes > 0 ? un.aretes : 1;
-    std::printf("%4d %7d %7d %7d %7d %8.2f %8.2f %8d %9.4f %9.4f %9.4f %9.4f %5d\n", n, un.faces,
-                un.volumes, un.masques, un.aretes, static_cast<double>(un.rapides) / a,
+    std::printf("%4d %7d %7d %7d %7d %8.2f %8.2f %8d %9.4f %9.4f %9.4f %9.4f %9.4f %5d\n", n,
+                un.faces, un.volumes, un.masques, un.aretes, static_cast<double>(un.rapides) / a,
                 static_cast<double>(un.coupes) / a, un.pieces, un.tMasques, un.tIndex,
-                un.tVisibilite, tous.tVisibilite, tous.fils);
+                un.tVisibilite, un.cpuVisibilite, tous.tVisibilite, tous.fils);
     std::fflush(stdout);
   }
 }

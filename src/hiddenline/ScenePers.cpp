@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -30,9 +31,12 @@ constexpr uint32_t kMotsVolume = 1024;
 constexpr uint32_t kTailleListe = 65536;
 // A section or face-based masks: a block's entries may take this many times its estimate.
 constexpr uint32_t kFacteurCoupe = 4;
-// Edges per chunk of the pass; the segment pool of each thread, in 8-byte words.
+// Edges per chunk of the pass; the segment pool of each thread, in 8-byte words (a thread holds
+// one segment at a time: a few elements serve, and the pool grows on the heap when they do not);
+// the face pool of the mask build.
 constexpr size_t kTranche = 64;
-constexpr uint32_t kMotsSurplu = 1u << 17;
+constexpr uint32_t kMotsSurplu = 1u << 13;
+constexpr uint32_t kMotsSurpluFac = 1u << 16;
 
 // The run with the perspective command's own mask mode: a point eye, what lies inside the volumes
 // hidden, every gap kind 0 (the planes stay where the volumes put them: pulling the openings'
@@ -82,6 +86,13 @@ double Secondes(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The calling thread's processor time.
+double SecondesFil() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 }  // namespace
 
 void ScenePers::AjouteBloc(const XPoint3* bas, const XPoint3* haut) {
@@ -105,6 +116,9 @@ void ScenePers::AjouteTrou(const XPoint3* debuts, const XPoint3* fins) {
 
 std::vector<ScenePers::Piece> ScenePers::GetAretes() const {
   std::vector<Piece> a;
+  size_t n = 0;
+  for (const Bloc& b : fBlocs) n += 12 * (1 + b.trous.size());
+  a.reserve(n);
   for (const Bloc& b : fBlocs) {
     for (int32_t i = 0; i < 4; ++i) {
       a.push_back({b.bas[i], b.bas[(i + 1) % 4]});
@@ -159,8 +173,8 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
   prm.fListe = liste;
   prm.fPlan = fPlan;
   // The face-based masks and the cut faces cut faces while they are built.
-  std::vector<uint64_t> surpluFac(1 << 16, 0);
-  CoupFac::InitSurplu(surpluFac.data(), static_cast<uint32_t>(surpluFac.size() * 8));
+  std::unique_ptr<uint64_t[]> surpluFac(new uint64_t[kMotsSurpluFac]);
+  CoupFac::InitSurplu(surpluFac.get(), kMotsSurpluFac * 8u);
   for (const Bloc& bl : fBlocs) {
     VolBloc* v = new (zoneVol.get()) VolBloc;
     v->Init(bl.bas.data(), bl.haut.data());
@@ -203,7 +217,8 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
   std::vector<std::vector<Piece>> tranches(nbTranches);
   std::atomic<size_t> suivante{0};
   // One thread's share: chunks taken in turn until none is left or a stop is asked for.
-  auto travail = [&](uint64_t& rapides, uint64_t& coupes) {
+  auto travail = [&](uint64_t& rapides, uint64_t& coupes, double& cpu) {
+    const double cpu0 = SecondesFil();
     std::unique_ptr<uint64_t[]> surplu(new uint64_t[kMotsSurplu]);
     CoupSeg::InitSurplu(surplu.get(), kMotsSurplu * 8u);
     EqPers::RAZCompteurs();
@@ -223,14 +238,16 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
     CoupSeg::FinSurplu();
     rapides = EqPers::fNbTestRapide;
     coupes = EqPers::fNbCoupe;
+    cpu = SecondesFil() - cpu0;
   };
   int32_t fils = fFils > 0 ? fFils : static_cast<int32_t>(std::thread::hardware_concurrency());
   fils = static_cast<int32_t>(std::clamp<size_t>(static_cast<size_t>(std::max(fils, 1)), 1,
                                                  std::max<size_t>(nbTranches, 1)));
   b.fils = fils;
   std::vector<uint64_t> rapides(static_cast<size_t>(fils), 0), coupes(static_cast<size_t>(fils), 0);
+  std::vector<double> cpu(static_cast<size_t>(fils), 0.0);
   if (fils == 1) {
-    travail(rapides[0], coupes[0]);
+    travail(rapides[0], coupes[0], cpu[0]);
   } else {
     std::atomic<bool> arret{false};
     std::atomic<int32_t> restants{fils};
@@ -240,16 +257,19 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
     for (int32_t f = 0; f < fils; ++f)
       pool.emplace_back([&, f] {
         SetArretRelais(&arret);
-        travail(rapides[static_cast<size_t>(f)], coupes[static_cast<size_t>(f)]);
+        const size_t k = static_cast<size_t>(f);
+        travail(rapides[k], coupes[k], cpu[k]);
         SetArretRelais(nullptr);
         std::lock_guard<std::mutex> verrou(m);
         if (--restants == 0) fini.notify_one();
       });
     {
       std::unique_lock<std::mutex> verrou(m);
+      // The stop request is asked for every 10 ms at most, well within the tenth of a second
+      // a stop may take.
       while (restants > 0) {
+        if (!arret && KbArret()) arret = true;
         fini.wait_for(verrou, std::chrono::milliseconds(10));
-        if (restants > 0 && !arret && KbArret()) arret = true;
       }
     }
     for (std::thread& t : pool) t.join();
@@ -259,6 +279,7 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
   for (size_t f = 0; f < rapides.size(); ++f) {
     b.rapides += rapides[f];
     b.coupes += coupes[f];
+    b.cpuVisibilite += cpu[f];
   }
   b.tVisibilite = Secondes(t2);
   b.pieces = static_cast<int32_t>(vus.size());

@@ -30,7 +30,8 @@ class ScenePers {
     double tMasques = 0.0;  // seconds to build the volumes and masks
     double tIndex = 0.0;    // seconds to build the culling index
     double tVisibilite = 0.0;
-    int32_t fils = 1;       // threads of the visibility pass
+    double cpuVisibilite = 0.0;  // processor seconds of the pass, every thread's summed
+    int32_t fils = 1;            // threads of the visibility pass
   };
 
   // A block of bottom corners b0..b3 and top corners t0..t3 above them.
