@@ -1,8 +1,9 @@
 // The hidden-line engine on a grid of rooms: walls with two windows each, seen from above one
 // corner. Prints, for n = 4, 8, 16, 24, 32, the faces, volumes and mask entries built, the quick
 // tests and exact cuts per edge of the visibility pass, the visible pieces and the times of the
-// mask build, of the culling index and of the visibility pass on one thread and on one per core;
-// then times whole runs with Google Benchmark.
+// mask build, of the culling index and of the visibility pass on one thread and on one per core,
+// and whether both runs wrote the same pieces byte for byte; then times whole runs with Google
+// Benchmark.
 //   bench_moteur --pieces N FILE   writes the visible pieces of grid N, one a line: the two ends'
 //                                  world coordinates in metres, six numbers.
 #include <benchmark/benchmark.h>
@@ -62,28 +63,31 @@ int Pieces(int n, const char* chemin) {
   return std::fclose(f) == 0 && ecrit ? 0 : 1;
 }
 
-// One run of grid n on the given threads (0: one per core).
-ScenePers::Bilan Mesure(int n, int32_t fils) {
+// One run of grid n on the given threads (0: one per core), its pieces as written by --pieces.
+ScenePers::Bilan Mesure(int n, int32_t fils, std::string& pieces) {
   ScenePers s = Grille(n);
   s.SetFils(fils);
   ScenePers::Bilan b;
-  s.Calcule(Oeil(n), &b);
+  pieces = grille::Texte(s.Calcule(Oeil(n), &b));
   return b;
 }
 
 void Tableau(const std::vector<int>& tailles) {
-  std::printf("%4s %7s %7s %7s %7s %8s %8s %8s %9s %9s %9s %9s %9s %5s\n", "n", "faces",
+  std::printf("%4s %7s %7s %7s %7s %8s %8s %8s %9s %9s %9s %9s %9s %5s %6s\n", "n", "faces",
               "volumes", "masques", "aretes", "rapides", "coupes", "pieces", "masques_s", "index_s",
-              "visib1_s", "cpu1_s", "visibN_s", "fils");
+              "visib1_s", "cpu1_s", "visibN_s", "fils", "pareil");
   std::printf("%4s %7s %7s %7s %7s %8s %8s\n", "", "", "", "", "", "/arete", "/arete");
   for (int n : tailles) {
-    const ScenePers::Bilan un = Mesure(n, 1);
-    const ScenePers::Bilan tous = Mesure(n, 0);
+    std::string piecesUn;
+    std::string piecesTous;
+    const ScenePers::Bilan un = Mesure(n, 1, piecesUn);
+    const ScenePers::Bilan tous = Mesure(n, 0, piecesTous);
     const double a = un.aretes > 0 ? un.aretes : 1;
-    std::printf("%4d %7d %7d %7d %7d %8.2f %8.2f %8d %9.4f %9.4f %9.4f %9.4f %9.4f %5d\n", n,
+    std::printf("%4d %7d %7d %7d %7d %8.2f %8.2f %8d %9.4f %9.4f %9.4f %9.4f %9.4f %5d %6s\n", n,
                 un.faces, un.volumes, un.masques, un.aretes, static_cast<double>(un.rapides) / a,
                 static_cast<double>(un.coupes) / a, un.pieces, un.tMasques, un.tIndex,
-                un.tVisibilite, un.cpuVisibilite, tous.tVisibilite, tous.fils);
+                un.tVisibilite, un.cpuVisibilite, tous.tVisibilite, tous.fils,
+                piecesUn == piecesTous ? "oui" : "NON");
     std::fflush(stdout);
   }
 }
