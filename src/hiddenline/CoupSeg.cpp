@@ -10,7 +10,7 @@
 #include "geometry/Point3.h"
 #include "hiddenline/PCercle.h"
 
-CoupSegM* CoupSeg::fSurplu = nullptr;
+thread_local CoupSegM* CoupSeg::fSurplu = nullptr;
 
 namespace {
 const char kFichier[] = "Source/S2/Pers/S/PersCoup";
@@ -71,7 +71,7 @@ CoupSeg& CoupSeg::Ref() {
   CoupSeg* e = fSurplu != nullptr ? fSurplu->Get(fNb) : nullptr;
   if (e != nullptr) return *e;
   // A lost element reads as a hidden record.
-  static CoupSeg sCache;
+  static thread_local CoupSeg sCache;
   sCache.fEtat = kCodeCA;
   return sCache;
 }

@@ -24,8 +24,8 @@ class CoupSeg {
   // The longest list a merge builds; pool elements are grown up to it.
   static constexpr int32_t kListeMax = 8000;
 
-  // The segment pool, placed in the work buffer.
-  static CoupSegM* fSurplu;
+  // The segment pool, placed in the work buffer; each thread of a visibility pass places its own.
+  static thread_local CoupSegM* fSurplu;
   static void InitSurplu(void* debut, uint32_t octets);
   // A new calculation: every element is new again, grown tables are released, and the
   // incomplete mark is cleared.

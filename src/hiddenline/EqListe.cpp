@@ -28,8 +28,8 @@
 #include "hiddenline/ServicesPers.h"
 
 EqListe* EqPers::fAuxil = nullptr;
-uint64_t EqPers::fNbTestRapide = 0;
-uint64_t EqPers::fNbCoupe = 0;
+thread_local uint64_t EqPers::fNbTestRapide = 0;
+thread_local uint64_t EqPers::fNbCoupe = 0;
 
 void EqPers::InitAuxil(void* buffer, uint32_t octets) {
   fAuxil = new (buffer) EqListe;
@@ -431,11 +431,33 @@ void EqListe::PartVisible(PersObj& obj) {
     return;
   }
   if (EstVide()) return;
-  const Envelope e = obj.GetVolume();
+  PartVisible(obj, obj.GetVolume());
+}
+
+void EqListe::PartVisible(PersObj& obj, const Envelope& boite) {
+  if (KbArret()) return;
+  if (fVue == kCodeVI) {
+    obj.PartVisible(*this);
+    return;
+  }
+  if (EstVide()) return;
   ++fNbTestRapide;
-  if (Membre0()->Voir(e) == kCodeVI) return;
+  if (Membre0()->Voir(boite) == kCodeVI) return;
   EqPers* m = GetFirst();
-  for (int32_t i = 1; i < fNbElem && !KbArret(); ++i, m = GetNext(m)) m->PartVisible(obj);
+  for (int32_t i = 1; i < fNbElem && !KbArret(); ++i, m = GetNext(m)) m->PartVisible(obj, boite);
+}
+
+void EqListe::PartVisible(PersObj& obj, const Envelope& boite, EqPers* const* membres,
+                          int32_t n) {
+  if (KbArret()) return;
+  if (fVue == kCodeVI) {
+    obj.PartVisible(*this);
+    return;
+  }
+  if (EstVide()) return;
+  ++fNbTestRapide;
+  if (Membre0()->Voir(boite) == kCodeVI) return;
+  for (int32_t k = 0; k < n && !KbArret(); ++k) membres[k]->PartVisible(obj, boite);
 }
 
 // ---- EqConcave ----

@@ -109,6 +109,10 @@ class EqListe final : public EqPaire {
   void Couper(const PCercle& c, CoupSeg& out) override;
   void Couper(const XPoint3* coins, CoupFac& out) override;
   void PartVisible(PersObj& obj) override;
+  void PartVisible(PersObj& obj, const Envelope& boite) override;
+  // The pass over the given members only, in the list's order: those a culling index found able
+  // to hide something of the object.
+  void PartVisible(PersObj& obj, const Envelope& boite, EqPers* const* membres, int32_t n);
 
  private:
   EqPers* Membre0() { return static_cast<EqPers*>(GetSuite(sizeof(EqListe))); }

@@ -34,9 +34,9 @@ class EqPers : public PersElem {
   static void InitAuxil(void* buffer, uint32_t octets);
   // Counts of the visibility work since RAZCompteurs, for measurements: quick tests (a list's
   // global entry asked about an object before its members) and exact cuts (an object cut by a
-  // plane-set mask or a concave outline).
-  static uint64_t fNbTestRapide;
-  static uint64_t fNbCoupe;
+  // plane-set mask or a concave outline). Each thread counts its own.
+  static thread_local uint64_t fNbTestRapide;
+  static thread_local uint64_t fNbCoupe;
   static void RAZCompteurs() { fNbTestRapide = fNbCoupe = 0; }
 
   static uint32_t EvalueTaille() { return sizeof(EqPers); }
@@ -70,6 +70,9 @@ class EqPers : public PersElem {
   virtual void Couper(const XPoint3* coins, CoupFac& out) = 0;
   // Applies the mask to an output object: what the mask hides becomes hidden in it.
   virtual void PartVisible(PersObj& obj) = 0;
+  // The same with the object's box already at hand (a list asks its global entry about it): the
+  // visibility pass computes each object's box once, not once per mask.
+  virtual void PartVisible(PersObj& obj, const Envelope& /*boite*/) { PartVisible(obj); }
 
   // The answer pair; masks without one report (9, 6, 7, 8) and answer '__CA'.
   virtual CodeVue GetVue();

@@ -1,33 +1,53 @@
 // The plain scene: volumes and masks of every block, then the visibility pass over its edges.
 #include "hiddenline/ScenePers.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <ctime>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <thread>
 
 #include "geometry/PVec3.h"
 #include "hiddenline/CoupFac.h"
 #include "hiddenline/CoupSeg.h"
 #include "hiddenline/Envelope.h"
 #include "hiddenline/EqListe.h"
+#include "hiddenline/IndexMasque.h"
 #include "hiddenline/PersSeg.h"
 #include "hiddenline/PrmMasque.h"
+#include "hiddenline/ServicesPers.h"
 #include "hiddenline/VolBloc.h"
 #include "hiddenline/VolTrou.h"
 
 namespace {
 
-// The run: a point eye, what lies inside the volumes hidden, every plane pulled back by the
-// tolerance so that the edges lying on a block's own faces stay visible. With a section: two
-// domains, 0 on the plane's hidden side (opaque), 1 on its visible side (seen through).
+// The room of one volume record (a block and its holes), in 8-byte words.
+constexpr uint32_t kMotsVolume = 1024;
+// The main list's own room beyond its members' estimates.
+constexpr uint32_t kTailleListe = 65536;
+// A section or face-based masks: a block's entries may take this many times its estimate.
+constexpr uint32_t kFacteurCoupe = 4;
+// Edges per chunk of the pass; the segment pool of each thread, in 8-byte words (a thread holds
+// one segment at a time: a few elements serve, and the pool grows on the heap when they do not);
+// the face pool of the mask build.
+constexpr size_t kTranche = 64;
+constexpr uint32_t kMotsSurplu = 1u << 13;
+constexpr uint32_t kMotsSurpluFac = 1u << 16;
+
+// The run with the perspective command's own mask mode: a point eye, what lies inside the volumes
+// hidden, every gap kind 0 (the planes stay where the volumes put them: pulling the openings'
+// side planes back would hide every edge seen through an opening behind its front outline). With
+// a section: two domains, 0 on the plane's hidden side (opaque), 1 on its visible side (seen
+// through).
 class PrmScene final : public PrmMasque {
  public:
   PVec3 GetObs() override { return fObs; }
   EqListe* GetMasque() override { return fListe; }
   bool IsCacheInt() override { return true; }
-  int32_t GetGenreSFace() override { return 1; }
-  int32_t GetGenreSBord() override { return 1; }
-  int32_t GetGenreFace() override { return 1; }
-  int32_t GetGenreBord() override { return 1; }
   bool IsCacheCoupe() override { return fCoupe; }
   void GetPlanPrincipal(XPlan& p) override { p = fPlan; }
   int32_t GetNbInterPlan() override { return 2; }
@@ -66,6 +86,13 @@ double Secondes(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The calling thread's processor time.
+double SecondesFil() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 }  // namespace
 
 void ScenePers::AjouteBloc(const XPoint3* bas, const XPoint3* haut) {
@@ -89,6 +116,9 @@ void ScenePers::AjouteTrou(const XPoint3* debuts, const XPoint3* fins) {
 
 std::vector<ScenePers::Piece> ScenePers::GetAretes() const {
   std::vector<Piece> a;
+  size_t n = 0;
+  for (const Bloc& b : fBlocs) n += 12 * (1 + b.trous.size());
+  a.reserve(n);
   for (const Bloc& b : fBlocs) {
     for (int32_t i = 0; i < 4; ++i) {
       a.push_back({b.bas[i], b.bas[(i + 1) % 4]});
@@ -105,29 +135,50 @@ std::vector<ScenePers::Piece> ScenePers::GetAretes() const {
   return a;
 }
 
+// Outline: the masks of every block into the main list, each block's entries remembered with its
+// volume's box; the culling index over them; then the edges, in chunks taken in turn by the pass's
+// threads, each thread with its own segment pool, query scratch and counts. A chunk's pieces stay
+// in its own slot, so the pieces come out in the edges' order whatever the threads did. The
+// calling thread asks the services for a stop request while the others work and passes it on.
 std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bilan) const {
   Bilan b;
   const auto t0 = std::chrono::steady_clock::now();
 
-  // One volume record at a time (the block and its holes), the masks into the main list.
-  std::vector<uint64_t> zoneVol(1024, 0);
-  uint32_t taille = 65536;
-  for (const Bloc& bl : fBlocs) taille += 4u * (1876u + 3224u * uint32_t(bl.trous.size()));
-  std::vector<uint64_t> zoneMasque(taille / 8 + 1, 0);
-  EqListe* liste = new (zoneMasque.data()) EqListe;
+  // One volume record at a time (the block and its holes), the masks into the main list, sized by
+  // the volumes' own estimates. Records initialise themselves: the room is not cleared.
+  std::unique_ptr<uint64_t[]> zoneVol(new uint64_t[kMotsVolume]);
+  uint32_t taille = kTailleListe;
+  {
+    VolBloc* v = new (zoneVol.get()) VolBloc;
+    for (const Bloc& bl : fBlocs) {
+      v->Init(bl.bas.data(), bl.haut.data());
+      v->SetTaille(kMotsVolume * 8u);
+      for (const Trou& t : bl.trous) {
+        BipO cotes[4];
+        for (int32_t i = 0; i < 4; ++i) cotes[i].Init(t.debuts[i], t.fins[i]);
+        v->Ajoute(cotes, 4);
+      }
+      taille += (fCoupe || fMasque2 ? kFacteurCoupe : 1u) * v->GetTailleMasque();
+    }
+    v->~VolBloc();
+  }
+  std::unique_ptr<uint64_t[]> zoneMasque(new uint64_t[taille / 8 + 1]);
+  EqListe* liste = new (zoneMasque.get()) EqListe;
   liste->Init(taille, kCodeCA);
   liste->AjouteFixe(kCodePA);
+  std::vector<Envelope> boites(1);
+  boites[0].InitPleine();
   PrmScene prm;
   prm.fObs.Init(oeil);
   prm.fListe = liste;
   prm.fPlan = fPlan;
   // The face-based masks and the cut faces cut faces while they are built.
-  std::vector<uint64_t> surpluFac(1 << 16, 0);
-  CoupFac::InitSurplu(surpluFac.data(), static_cast<uint32_t>(surpluFac.size() * 8));
+  std::unique_ptr<uint64_t[]> surpluFac(new uint64_t[kMotsSurpluFac]);
+  CoupFac::InitSurplu(surpluFac.get(), kMotsSurpluFac * 8u);
   for (const Bloc& bl : fBlocs) {
-    VolBloc* v = new (zoneVol.data()) VolBloc;
+    VolBloc* v = new (zoneVol.get()) VolBloc;
     v->Init(bl.bas.data(), bl.haut.data());
-    v->SetTaille(static_cast<uint32_t>(zoneVol.size() * 8));
+    v->SetTaille(kMotsVolume * 8u);
     for (const Trou& t : bl.trous) {
       BipO cotes[4];
       for (int32_t i = 0; i < 4; ++i) cotes[i].Init(t.debuts[i], t.fins[i]);
@@ -145,6 +196,7 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
     else if (cote == kCodeCA)
       v->CalculMasque(prm);
     b.masques += liste->GetNbElem() - avant;
+    boites.resize(static_cast<size_t>(liste->GetNbElem()), v->GetVolume());
     b.volumes += 1;
     b.faces += 6 + 4 * static_cast<int32_t>(bl.trous.size());
     v->~VolBloc();
@@ -154,23 +206,82 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
   b.tMasques = Secondes(t0);
 
   const auto t1 = std::chrono::steady_clock::now();
-  std::vector<uint64_t> surplu(1 << 17, 0);
-  CoupSeg::InitSurplu(surplu.data(), static_cast<uint32_t>(surplu.size() * 8));
-  std::vector<Piece> vus;
-  EqPers::RAZCompteurs();
-  for (const Piece& a : GetAretes()) {
-    ++b.aretes;
-    PersSeg s;
-    s.Init(a[0], a[1]);
-    liste->PartVisible(s);
-    if (s.EstVide()) continue;
-    for (int32_t i = 0; i < s.GetNbSousElement(); ++i)
-      vus.push_back({s.GetDebutSousElement(i), s.GetFinSousElement(i)});
+  IndexMasque index;
+  index.Init(oeil, *liste, boites);
+  b.tIndex = Secondes(t1);
+
+  const auto t2 = std::chrono::steady_clock::now();
+  const std::vector<Piece> aretes = GetAretes();
+  b.aretes = static_cast<int32_t>(aretes.size());
+  const size_t nbTranches = (aretes.size() + kTranche - 1) / kTranche;
+  std::vector<std::vector<Piece>> tranches(nbTranches);
+  std::atomic<size_t> suivante{0};
+  // One thread's share: chunks taken in turn until none is left or a stop is asked for.
+  auto travail = [&](uint64_t& rapides, uint64_t& coupes, double& cpu) {
+    const double cpu0 = SecondesFil();
+    std::unique_ptr<uint64_t[]> surplu(new uint64_t[kMotsSurplu]);
+    CoupSeg::InitSurplu(surplu.get(), kMotsSurplu * 8u);
+    EqPers::RAZCompteurs();
+    IndexMasque::Requete r;
+    for (size_t k = suivante++; k < nbTranches && !KbArret(); k = suivante++) {
+      std::vector<Piece>& vus = tranches[k];
+      const size_t fin = std::min(aretes.size(), (k + 1) * kTranche);
+      for (size_t i = k * kTranche; i < fin; ++i) {
+        PersSeg s;
+        s.Init(aretes[i][0], aretes[i][1]);
+        index.PartVisible(*liste, s, 2, aretes[i].data(), r);
+        if (s.EstVide()) continue;
+        for (int32_t j = 0; j < s.GetNbSousElement(); ++j)
+          vus.push_back({s.GetDebutSousElement(j), s.GetFinSousElement(j)});
+      }
+    }
+    CoupSeg::FinSurplu();
+    rapides = EqPers::fNbTestRapide;
+    coupes = EqPers::fNbCoupe;
+    cpu = SecondesFil() - cpu0;
+  };
+  int32_t fils = fFils > 0 ? fFils : static_cast<int32_t>(std::thread::hardware_concurrency());
+  fils = static_cast<int32_t>(std::clamp<size_t>(static_cast<size_t>(std::max(fils, 1)), 1,
+                                                 std::max<size_t>(nbTranches, 1)));
+  b.fils = fils;
+  std::vector<uint64_t> rapides(static_cast<size_t>(fils), 0), coupes(static_cast<size_t>(fils), 0);
+  std::vector<double> cpu(static_cast<size_t>(fils), 0.0);
+  if (fils == 1) {
+    travail(rapides[0], coupes[0], cpu[0]);
+  } else {
+    std::atomic<bool> arret{false};
+    std::atomic<int32_t> restants{fils};
+    std::mutex m;
+    std::condition_variable fini;
+    std::vector<std::thread> pool;
+    for (int32_t f = 0; f < fils; ++f)
+      pool.emplace_back([&, f] {
+        SetArretRelais(&arret);
+        const size_t k = static_cast<size_t>(f);
+        travail(rapides[k], coupes[k], cpu[k]);
+        SetArretRelais(nullptr);
+        std::lock_guard<std::mutex> verrou(m);
+        if (--restants == 0) fini.notify_one();
+      });
+    {
+      std::unique_lock<std::mutex> verrou(m);
+      // The stop request is asked for every 10 ms at most, well within the tenth of a second
+      // a stop may take.
+      while (restants > 0) {
+        if (!arret && KbArret()) arret = true;
+        fini.wait_for(verrou, std::chrono::milliseconds(10));
+      }
+    }
+    for (std::thread& t : pool) t.join();
   }
-  CoupSeg::FinSurplu();
-  b.tVisibilite = Secondes(t1);
-  b.rapides = EqPers::fNbTestRapide;
-  b.coupes = EqPers::fNbCoupe;
+  std::vector<Piece> vus;
+  for (const std::vector<Piece>& t : tranches) vus.insert(vus.end(), t.begin(), t.end());
+  for (size_t f = 0; f < rapides.size(); ++f) {
+    b.rapides += rapides[f];
+    b.coupes += coupes[f];
+    b.cpuVisibilite += cpu[f];
+  }
+  b.tVisibilite = Secondes(t2);
   b.pieces = static_cast<int32_t>(vus.size());
   if (bilan != nullptr) *bilan = b;
   return vus;

@@ -3,7 +3,8 @@
 // scene through the masks as a segment and collects the visible pieces. The blocks are given as
 // corners; the scene knows no element. A hiding section by one plane may cut the scene: the
 // material on the plane's hidden side is opaque, that on its visible side hides nothing, and every
-// edge stays in the picture.
+// edge stays in the picture. The edges meet the masks through a culling index, on as many
+// threads as asked.
 #pragma once
 
 #include <array>
@@ -27,7 +28,10 @@ class ScenePers {
     uint64_t rapides = 0;   // quick tests of the visibility pass
     uint64_t coupes = 0;    // exact cuts of the visibility pass
     double tMasques = 0.0;  // seconds to build the volumes and masks
+    double tIndex = 0.0;    // seconds to build the culling index
     double tVisibilite = 0.0;
+    double cpuVisibilite = 0.0;  // processor seconds of the pass, every thread's summed
+    int32_t fils = 1;            // threads of the visibility pass
   };
 
   // A block of bottom corners b0..b3 and top corners t0..t3 above them.
@@ -41,6 +45,9 @@ class ScenePers {
   }
   // The blocks' face-based masks in place of their masks for the observer.
   void SetMasque2(bool oui) { fMasque2 = oui; }
+  // Threads of the visibility pass: 0 (the default) one per core. The pieces are the same, in the
+  // same order, whatever the number.
+  void SetFils(int32_t n) { fFils = n; }
 
   int32_t GetNbBloc() const { return static_cast<int32_t>(fBlocs.size()); }
   // The edges of the scene: twelve per block, twelve per hole (both outlines and the sides).
@@ -63,4 +70,5 @@ class ScenePers {
   bool fCoupe = false;
   XPlan fPlan;
   bool fMasque2 = false;
+  int32_t fFils = 0;
 };

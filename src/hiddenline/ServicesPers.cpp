@@ -5,6 +5,7 @@
 
 namespace {
 ServicesPers* gServices = nullptr;
+thread_local const std::atomic<bool>* tArret = nullptr;
 }
 
 ServicesPers::~ServicesPers() = default;
@@ -12,6 +13,11 @@ DessinPers::~DessinPers() = default;
 
 void InstalleServicesPers(ServicesPers* s) { gServices = s; }
 
-bool KbArret() { return gServices != nullptr && gServices->KbArret(); }
+bool KbArret() {
+  if (tArret != nullptr) return tArret->load(std::memory_order_relaxed);
+  return gServices != nullptr && gServices->KbArret();
+}
+
+void SetArretRelais(const std::atomic<bool>* arret) { tArret = arret; }
 
 ServicesPers* GetServicesPers() { return gServices; }

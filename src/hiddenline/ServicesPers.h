@@ -4,6 +4,7 @@
 // written back.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "geometry/XPoint3.h"
@@ -86,7 +87,11 @@ class ServicesPers {
 
 // Installs the services (none to go back to the defaults); the caller keeps ownership.
 void InstalleServicesPers(ServicesPers* s);
-// The user's stop request through the installed services; false when none are installed.
+// The user's stop request through the installed services; false when none are installed. On a
+// worker thread of a pass, the pass's own stop flag, which the calling thread keeps up to date:
+// the services are only ever asked from the thread that runs the calculation.
 bool KbArret();
+// Makes the calling thread read the given flag as its stop request (none: the services again).
+void SetArretRelais(const std::atomic<bool>* arret);
 // The installed services; none before start-up.
 ServicesPers* GetServicesPers();

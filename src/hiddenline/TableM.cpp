@@ -6,11 +6,11 @@
 
 #include "foundation/BilanPers.h"
 
-int32_t PersIncomplet::fNb = 0;
+std::atomic<int32_t> PersIncomplet::fNb{0};
 
 uint64_t TableM::fCroissanceMax = TableM::kCroissanceDefaut;
-uint64_t TableM::fCroissanceUtilisee = 0;
-int32_t TableM::fNbCroissance = 0;
+std::atomic<uint64_t> TableM::fCroissanceUtilisee{0};
+std::atomic<int32_t> TableM::fNbCroissance{0};
 
 namespace {
 const char kFichier[] = "Source/S2/Pers/S/PersCoup";
@@ -105,13 +105,20 @@ TableM* TableM::Agrandit(int32_t n) {
   const uint64_t octetsElt = GetEnteteElt() + 4ull * static_cast<uint64_t>(v);
   for (; nb > 0; nb /= 2) {
     const uint64_t octets = sizeof(TableM) + octetsElt * static_cast<uint64_t>(nb);
-    if (fCroissanceUtilisee + octets > fCroissanceMax) continue;
+    // The budget is shared by the pools of every thread of a pass: taken first, given back when
+    // it is exceeded or the memory refused.
+    if (fCroissanceUtilisee.fetch_add(octets) + octets > fCroissanceMax) {
+      fCroissanceUtilisee.fetch_sub(octets);
+      continue;
+    }
     void* place = ::operator new(static_cast<std::size_t>(octets), std::nothrow);
-    if (place == nullptr) continue;
+    if (place == nullptr) {
+      fCroissanceUtilisee.fetch_sub(octets);
+      continue;
+    }
     TableM* t = Construit(place, v);
     t->fCroissance = 1;
     t->Init(nb);
-    fCroissanceUtilisee += octets;
     ++fNbCroissance;
     SetChainageSuivant(t);
     return t;
@@ -179,7 +186,9 @@ void TableM::LibereCroissance() {
   while (g != nullptr) {
     TableM* suite = g->fSuite;
     const uint64_t octets = g->EvalueTaille(g->fMaxTab);
-    fCroissanceUtilisee = octets > fCroissanceUtilisee ? 0 : fCroissanceUtilisee - octets;
+    uint64_t u = fCroissanceUtilisee.load();
+    while (!fCroissanceUtilisee.compare_exchange_weak(u, octets > u ? 0 : u - octets)) {
+    }
     g->~TableM();
     ::operator delete(static_cast<void*>(g));
     g = suite;

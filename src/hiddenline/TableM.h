@@ -5,6 +5,7 @@
 // record keep a shortened list, the calculation being then marked incomplete (PersIncomplet).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -20,7 +21,7 @@ class PersIncomplet {
   static int32_t GetNb() { return fNb; }
 
  private:
-  static int32_t fNb;
+  static std::atomic<int32_t> fNb;
 };
 
 class CP {};
@@ -138,6 +139,6 @@ class TableM : public Decoupage {
   const char* fClasse;
 
   static uint64_t fCroissanceMax;
-  static uint64_t fCroissanceUtilisee;
-  static int32_t fNbCroissance;
+  static std::atomic<uint64_t> fCroissanceUtilisee;
+  static std::atomic<int32_t> fNbCroissance;
 };

@@ -165,28 +165,29 @@ class OracleTest : public MoteurTest {
         const V3 p = {a[0] + f * (b[0] - a[0]), a[1] + f * (b[1] - a[1]), a[2] + f * (b[2] - a[2])};
         if (Touche(murs, oeil, p, kBande)) continue;
         ++juges;
-        bool couvert = false;
-        for (const auto& v : vus) {
-          const V3 u = En(v[0]);
-          const V3 w = En(v[1]);
-          const V3 d = {w[0] - u[0], w[1] - u[1], w[2] - u[2]};
-          const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-          if (dd == 0.0) continue;
-          double t = ((p[0] - u[0]) * d[0] + (p[1] - u[1]) * d[1] + (p[2] - u[2]) * d[2]) / dd;
-          t = std::clamp(t, 0.0, 1.0);
-          const double ex = u[0] + t * d[0] - p[0];
-          const double ey = u[1] + t * d[1] - p[1];
-          const double ez = u[2] + t * d[2] - p[2];
-          if (ex * ex + ey * ey + ez * ez <= kBande * kBande) {
-            couvert = true;
-            break;
-          }
-        }
-        EXPECT_TRUE(couvert) << "unobstructed point missing at " << p[0] << " " << p[1] << " "
-                             << p[2];
+        EXPECT_TRUE(Couvert(vus, p)) << "unobstructed point missing at " << p[0] << " " << p[1]
+                                     << " " << p[2];
       }
     }
     EXPECT_GT(juges, 0);
+  }
+
+  // The point lies within the band of some visible piece.
+  static bool Couvert(const std::vector<ScenePers::Piece>& vus, const V3& p) {
+    for (const auto& v : vus) {
+      const V3 u = En(v[0]);
+      const V3 w = En(v[1]);
+      const V3 d = {w[0] - u[0], w[1] - u[1], w[2] - u[2]};
+      const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+      if (dd == 0.0) continue;
+      double t = ((p[0] - u[0]) * d[0] + (p[1] - u[1]) * d[1] + (p[2] - u[2]) * d[2]) / dd;
+      t = std::clamp(t, 0.0, 1.0);
+      const double ex = u[0] + t * d[0] - p[0];
+      const double ey = u[1] + t * d[1] - p[1];
+      const double ez = u[2] + t * d[2] - p[2];
+      if (ex * ex + ey * ey + ez * ez <= kBande * kBande) return true;
+    }
+    return false;
   }
 };
 
@@ -258,6 +259,35 @@ TEST_F(OracleTest, RoomsWithFaceBasedMasks) {
   Verifie(s, murs, P(c - 12000 - 10000, c - 15000 - 10000, 20000));
   Verifie(s, murs, P(-4000, 3900, 1550));
   Verifie(s, murs, P(2500, 2600, 1600));
+}
+
+// The sides of an opening: the rays skim them, so the checks above never judge their points.
+// Seen head-on through a window, from outside and from inside the opening, nothing stands between
+// the eye and the window's twelve edges (both outlines and the edges through the wall): every one
+// is wholly visible, the back outline behind the front one included.
+TEST_F(OracleTest, WindowEdgesSeenHeadOnThroughIt) {
+  ScenePers s;
+  std::vector<Mur> murs;
+  AjouteMur(s, murs, {0, 0, 0}, {4800, 200, 2500}, true, {{500, 1900, 800, 2000}});
+  AjouteMur(s, murs, {-1000, 3000, 0}, {6000, 3200, 2500}, true, {});
+  const XPoint3 oeils[] = {P(1200, -6000, 1400), P(1200, 100, 1400), P(900, 60, 1100)};
+  for (const XPoint3& oeil : oeils) {
+    SCOPED_TRACE(testing::Message() << "eye " << oeil.x << " " << oeil.y << " " << oeil.z);
+    Verifie(s, murs, oeil);
+    const std::vector<ScenePers::Piece> vus = s.Calcule(oeil);
+    const std::vector<ScenePers::Piece> aretes = s.GetAretes();
+    ASSERT_EQ(aretes.size(), 36u);
+    for (std::size_t i = 12; i < 24; ++i) {  // the window's edges follow the block's twelve
+      const V3 a = En(aretes[i][0]);
+      const V3 b = En(aretes[i][1]);
+      for (int k = 1; k < 16; ++k) {
+        const double f = k / 16.0;
+        const V3 p = {a[0] + f * (b[0] - a[0]), a[1] + f * (b[1] - a[1]), a[2] + f * (b[2] - a[2])};
+        EXPECT_TRUE(Couvert(vus, p)) << "window edge " << i - 12 << " hidden at " << p[0] << " "
+                                     << p[1] << " " << p[2];
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+// IndexMasque, the culling index of a mask list for one eye: each member's box, seen from the eye,
+// gives a box on a picture plane facing the scene and a nearest distance; a uniform grid over the
+// picture plane holds the members. An object then meets only the members whose picture boxes
+// overlap its own and that come nearer the eye than its far end, in the list's order. Members of
+// unknown extent, or not wholly in front of the eye, are met by every object.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "geometry/XPoint3.h"
+#include "hiddenline/Envelope.h"
+
+class EqListe;
+class EqPers;
+class PersObj;
+
+class IndexMasque {
+ public:
+  // What a member hides lies in the shadow of its volume's box grown by this much: the volumes'
+  // planes are fitted 0.01 beyond their corners and shifted by at most a few plane gaps.
+  static constexpr double kMarge = 10.0;
+
+  // The scratch of one object's question; one per thread.
+  class Requete {
+   public:
+    // The members found by the last question, in the list's order.
+    EqPers* const* GetMembres() const { return fMembres.data(); }
+    int32_t GetNb() const { return static_cast<int32_t>(fMembres.size()); }
+
+   private:
+    friend class IndexMasque;
+    std::vector<uint32_t> fMarque;  // the question that last met each grid member
+    uint32_t fTour = 0;
+    std::vector<int32_t> fTrouves;
+    std::vector<EqPers*> fMembres;
+  };
+
+  // The index of the list's members as seen from the eye: boites[i] the box of the volume that
+  // member i stands for (member 0, the global entry, and members of a full or new box are met by
+  // every object). boites holds one box per member.
+  void Init(const XPoint3& oeil, EqListe& liste, const std::vector<Envelope>& boites);
+
+  // The members that may hide something of an object lying in the convex hull of the n points.
+  void Cherche(int32_t n, const XPoint3* t, Requete& r) const;
+  // The list's pass over an object in that hull, through the members found only.
+  void PartVisible(EqListe& liste, PersObj& obj, int32_t n, const XPoint3* t, Requete& r) const;
+
+  int32_t GetNbGrille() const { return static_cast<int32_t>(fGrille.size()); }
+  int32_t GetNbToujours() const { return static_cast<int32_t>(fToujours.size()); }
+  int32_t GetNbCase() const { return fNx * fNy; }
+
+ private:
+  struct Boite {
+    double x0, y0, x1, y1;  // on the picture plane
+    double proche;          // distance from the eye to the grown box
+    int32_t membre;
+  };
+  // The picture box of the points; false when one of them is not in front of the eye.
+  bool Projette(int32_t n, const XPoint3* t, Boite& b) const;
+  int32_t Colonne(double x) const;
+  int32_t Ligne(double y) const;
+
+  XPoint3 fOeil;
+  double fAxe[3][3] = {};  // right, up, depth
+  std::vector<EqPers*> fAdresses;  // member i's address
+  std::vector<Boite> fGrille;      // members in the grid
+  std::vector<int32_t> fToujours;  // members met by every object, ascending
+  std::vector<int32_t> fDebut;     // per cell, its first entry in fCases (one more at the end)
+  std::vector<int32_t> fCases;     // indices into fGrille, cell by cell
+  double fX0 = 0.0, fY0 = 0.0, fPasX = 1.0, fPasY = 1.0;
+  int32_t fNx = 0, fNy = 0;
+};

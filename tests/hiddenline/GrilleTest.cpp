@@ -1,0 +1,73 @@
+// The visible pieces of the engine's benchmark building, byte for byte against the stored ones:
+// the culling index, the split of the pass and the arena's sizing must change nothing of them;
+// and a stop request ends a pass on any number of threads.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "MoteurTest.h"
+#include "hiddenline/ServicesPers.h"
+#include "support/GrilleMoteur.h"
+
+namespace {
+
+std::string Lit(const std::string& nom) {
+  std::ifstream f(std::string(KIV_TEST_DATA) + "/hiddenline/" + nom, std::ios::binary);
+  std::ostringstream t;
+  t << f.rdbuf();
+  return t.str();
+}
+
+class GrilleTest : public MoteurTest {};
+
+// On one thread and on several: the same pieces in the same order.
+TEST_F(GrilleTest, PiecesAsStored) {
+  for (int n : {2, 4}) {
+    const std::string attendu = Lit("grille" + std::to_string(n) + ".txt");
+    ASSERT_FALSE(attendu.empty());
+    for (int32_t fils : {1, 3}) {
+      SCOPED_TRACE(testing::Message() << "n " << n << ", threads " << fils);
+      ScenePers s = grille::Grille(n);
+      s.SetFils(fils);
+      ScenePers::Bilan b;
+      EXPECT_EQ(grille::Texte(s.Calcule(grille::Oeil(n), &b)), attendu);
+      EXPECT_EQ(b.fils, fils);
+      // Each edge meets a few masks, not all of them.
+      EXPECT_LT(b.rapides, 10u * static_cast<uint64_t>(b.aretes));
+    }
+  }
+}
+
+// A stop request ends the pass at once, whether the pass runs on the calling thread, which asks
+// the services, or on workers, which read the flag it keeps.
+class Arret final : public ServicesPers {
+ public:
+  bool KbArret() override {
+    if (std::this_thread::get_id() != fFil) fAilleurs = true;
+    return true;
+  }
+  ElemBase* GetElemOrigine(BaseDD*, uint32_t) override { return nullptr; }
+
+  const std::thread::id fFil = std::this_thread::get_id();
+  std::atomic<bool> fAilleurs{false};  // asked from another thread
+};
+
+TEST_F(GrilleTest, StopRequestEndsThePass) {
+  ScenePers s = grille::Grille(8);
+  const size_t toutes = s.Calcule(grille::Oeil(8)).size();
+  Arret arret;
+  InstalleServicesPers(&arret);
+  for (int32_t fils : {1, 4}) {
+    SCOPED_TRACE(fils);
+    s.SetFils(fils);
+    EXPECT_LT(s.Calcule(grille::Oeil(8)).size(), toutes / 2);
+  }
+  InstalleServicesPers(nullptr);
+  EXPECT_FALSE(arret.fAilleurs);
+}
+
+}  // namespace
