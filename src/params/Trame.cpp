@@ -2,6 +2,10 @@
 // stored form; the point table is made empty here and filled only from the point file.
 #include "params/Trame.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -140,14 +144,33 @@ void Trame::Caler(XPoint3* point, const PlanProj& travail, double radius) const 
   *point = travail.Converti(uv);
 }
 
+// The file is opened without waiting (a FIFO or a device named as the point file would block the
+// open) and read only when it is a regular file of a bounded size; the table holds at most
+// kMaxPointsFichier points.
 int16_t Trame::LoadPointFile() {
   const std::filesystem::path chemin = fFichier.ToPath();
   if (chemin.empty() || fPoints == nullptr) return -1;
-  FILE* f = std::fopen(chemin.c_str(), "r");
-  if (f == nullptr) return -1;
-  fPoints->Vider();
+  const int fd = ::open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kTailleMaxFichier) {
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* f = ::fdopen(fd, "r");
+  if (f == nullptr) {
+    ::close(fd);
+    return -1;
+  }
+  // Room for as many points as the file has lines, once; without it the table stays empty.
   char ligne[512];
-  while (std::fgets(ligne, sizeof ligne, f) != nullptr) {
+  uint32_t lignes = 0;
+  while (lignes < kMaxPointsFichier && std::fgets(ligne, sizeof ligne, f) != nullptr) ++lignes;
+  std::rewind(f);
+  fPoints->Vider();
+  if (lignes > 0 && fPoints->AjouterPossible(lignes) != 0) lignes = 0;
+  for (uint32_t n = 0; n < lignes && std::fgets(ligne, sizeof ligne, f) != nullptr; ++n) {
     int x = 0, y = 0, z = 0;
     if (std::sscanf(ligne, "%d%d%d", &x, &y, &z) < 2) continue;
     const XPoint3 p(10.0 * x, 10.0 * y, 0);
