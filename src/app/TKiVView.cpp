@@ -157,6 +157,8 @@ class DessinModele : public DessinDocument {
     XVecteur3 normale;
     base.GetPlanTravail(&origine, &normale);
     d->SetPlanTravail(origine, normale);
+    // The bars show the centre and scale that came back, so that the first scroll starts there.
+    if (auto* vue = dynamic_cast<TKiVView*>(doc.GetKiVView())) vue->UpdateScrolls();
   }
   bool Camera(TKivDoc& doc, Photo* camera, int32_t* slot) override {
     TDessin* d = Dessin(doc);
@@ -355,7 +357,10 @@ bool TKiVView::doMouseCommand(platform::Point where, const platform::MouseEvent&
   return true;
 }
 
+// Only the target view follows the pointer: a move over another view draws no band there.
 void TKiVView::doMouseMoved(platform::Point where, platform::Modifiers) {
+  platform::Application* app = platform::Application::current();
+  if (app != nullptr && app->target() != this) return;
   DoReticule(where, false);
 }
 

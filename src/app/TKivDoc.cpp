@@ -422,7 +422,21 @@ void TKivDoc::doMakeViews(bool) {
     return;
   }
   window->setIdentifier(kFenetrePrincipale);
-  if (platform::View* drawing = window->findSubView(kVueDessin)) window->setTargetView(drawing);
+  platform::View* drawing = window->findSubView(kVueDessin);
+  if (drawing == nullptr) return;
+  // A sheet looks at the model in every slot with one camera at the document's own scale, and the
+  // database takes it too, so the state brought back once the views exist is that camera.
+  auto* vue = dynamic_cast<TKiVView*>(drawing);
+  if (IsLayout() && vue != nullptr && vue->GetDessin() != nullptr && fBase != nullptr) {
+    const int32_t num = fPrefs != nullptr && fPrefs->fEchelleNum >= 1 ? fPrefs->fEchelleNum : 1;
+    const int32_t den = fPrefs != nullptr && fPrefs->fEchelleDen >= 1 ? fPrefs->fEchelleDen : 50;
+    const Photo camera(XPoint3(0, 0, 100000), XPoint3(1000000, -1000000, 1100000), num, den,
+                       XPoint2(0, 0));
+    for (uint32_t slot = 0; slot < TDessin::kNbPhotos; ++slot)
+      vue->GetDessin()->SetPhoto(slot, camera);
+    fBase->GetPhoto() = camera;
+  }
+  window->setTargetView(drawing);
 }
 
 void TKivDoc::doPostMakeViews(bool forPrinting) {
@@ -963,143 +977,166 @@ bool TKivDoc::doKeyUp(const platform::KeyEvent& event) {
   return BDoKeyUp(typed) != 2;
 }
 
+namespace {
+
+// What a key does in the drawing view: a command through the menus or straight to the document,
+// a tool, a state tool, or one of the actions of its own below.
+enum class ActionTouche : uint8_t {
+  kMenu,      // doMenuCommand
+  kChoix,     // DoMenuChoice
+  kFonction,  // InitFonction
+  kEtat,      // InitFonctionEtat
+  kFleche,    // panning (with Option, turning the camera), with the perspective shown off
+  kReference, // the last point becomes the reference of relative coordinates
+  kPers,      // the next perspective display mode
+  kParam,     // the repetitive tool's first (upper case) or second option
+  kEspace,    // straight to the zoom family
+  kVue,       // a saved view: '*' the first, '-' the second, '+' the third
+  kEchap,     // the active tool again; twice quickly, the selection tool
+};
+
+struct EntreeTouche {
+  ToucheKiV touches[4];
+  uint8_t nombre;
+  ActionTouche action;
+  int16_t commande;
+};
+
+// In the order they are tried; the first entry holding the typed key decides.
+const EntreeTouche kTouches[] = {
+    {{gKey_FG, gKey_FD, gKey_FH, gKey_FB}, 4, ActionTouche::kFleche, 0},
+    {{gKey_Del, gKey_Sup}, 2, ActionTouche::kFonction, 106},
+    {{gKey_Infe}, 1, ActionTouche::kEtat, 31018},
+    {{gKey_Supe}, 1, ActionTouche::kEtat, 31009},
+    {{gKey_C, gKey_c}, 2, ActionTouche::kMenu, 32244},
+    {{gKey_M}, 1, ActionTouche::kMenu, 11021},
+    {{gKey_m}, 1, ActionTouche::kMenu, 11023},
+    {{gKey_N, gKey_n}, 2, ActionTouche::kReference, 0},
+    {{gKey_E, gKey_e}, 2, ActionTouche::kMenu, 319},
+    {{gKey_R, gKey_r}, 2, ActionTouche::kMenu, 32228},
+    {{gKey_Hist1, gKey_Hist2}, 2, ActionTouche::kMenu, 31025},
+    {{gKey_Pers1, gKey_Pers2}, 2, ActionTouche::kPers, 0},
+    {{gKey_W, gKey_w}, 2, ActionTouche::kEtat, 32230},
+    {{gKey_A, gKey_a}, 2, ActionTouche::kParam, 0},
+    {{gKey_Grid1, gKey_Grid2}, 2, ActionTouche::kMenu, 31027},
+    {{gKey_Snap1, gKey_Snap2}, 2, ActionTouche::kMenu, 31026},
+    {{gKey_SnapExtremite1, gKey_SnapExtremite2}, 2, ActionTouche::kMenu, 31050},
+    {{gKey_SnapGreen11, gKey_SnapGreen12}, 2, ActionTouche::kMenu, 31051},
+    {{gKey_SnapGreen21, gKey_SnapGreen22}, 2, ActionTouche::kMenu, 31052},
+    {{gKey_SnapX, gKey_Snapx}, 2, ActionTouche::kMenu, 31046},
+    {{gKey_SnapO, gKey_Snapo}, 2, ActionTouche::kMenu, 31048},
+    {{gKey_SnapP, gKey_Snapp}, 2, ActionTouche::kMenu, 31047},
+    {{gKey_SnapL, gKey_Snapl}, 2, ActionTouche::kMenu, 31049},
+    {{gKey_SnapZ, gKey_Snapz}, 2, ActionTouche::kMenu, 31045},
+    {{gKey_SnapV, gKey_Snapv}, 2, ActionTouche::kMenu, 31056},
+    {{gKey_T}, 1, ActionTouche::kMenu, 32223},
+    {{gKey_t}, 1, ActionTouche::kMenu, 32238},
+    {{gKey_SaveContexte1, gKey_SaveContexte2}, 2, ActionTouche::kChoix, 31030},
+    {{gKey_RestoreContexte1, gKey_RestoreContexte2}, 2, ActionTouche::kChoix, 31031},
+    {{gKey_1}, 1, ActionTouche::kChoix, 32200},
+    {{gKey_2}, 1, ActionTouche::kChoix, 32204},
+    {{gKey_3}, 1, ActionTouche::kChoix, 32207},
+    {{gKey_4}, 1, ActionTouche::kChoix, 32201},
+    {{gKey_5}, 1, ActionTouche::kChoix, 27000},
+    {{gKey_6}, 1, ActionTouche::kChoix, 27001},
+    {{gKey_7}, 1, ActionTouche::kChoix, 32202},
+    {{gKey_equal}, 1, ActionTouche::kChoix, 32013},
+    {{gKey_Espace}, 1, ActionTouche::kEspace, 0},
+    {{gKey_Etoile, gKey_Moins, gKey_Plus}, 3, ActionTouche::kVue, 0},
+    {{gKey_8}, 1, ActionTouche::kChoix, 32345},
+    {{gKey_0}, 1, ActionTouche::kMenu, 32123},
+    {{gKey_Esc}, 1, ActionTouche::kEchap, 0},
+};
+
+const EntreeTouche* ChercherTouche(const ChaineTouche& t) {
+  for (const EntreeTouche& e : kTouches)
+    for (uint8_t i = 0; i < e.nombre; ++i)
+      if (ToucheEgale(t, e.touches[i])) return &e;
+  return nullptr;
+}
+
+}  // namespace
+
 int16_t TKivDoc::BDoKeyDown(const uint8_t* typed) {
   platform::View* vue = GetKiVView();
   platform::Application* app = platform::Application::current();
   if (vue == nullptr || app == nullptr || app->target() != vue) return 2;
   const ChaineTouche& t = *reinterpret_cast<const ChaineTouche*>(typed);
-  auto est = [&t](std::initializer_list<ToucheKiV> records) {
-    for (ToucheKiV r : records)
-      if (ToucheEgale(t, r)) return true;
-    return false;
-  };
-  auto menu = [this](int16_t command) -> int16_t {
-    doMenuCommand(command);
-    return 0;
-  };
-  auto choix = [this](int16_t command) -> int16_t {
-    DoMenuChoice(command);
-    return 0;
-  };
+  const EntreeTouche* entree = ChercherTouche(t);
+  if (entree == nullptr) return 2;
 
-  if (est({gKey_FG, gKey_FD, gKey_FH, gKey_FB})) {
-    const platform::Modifiers m = platform::keyboardState().modifiers();
-    const bool option = (m & platform::kOptionKey) != 0;
-    const bool shift = (m & platform::kShiftKey) != 0;
-    int16_t command;
-    if (ToucheEgale(t, gKey_FG)) {
-      command = option ? 32231 : 32211;
-    } else if (ToucheEgale(t, gKey_FD)) {
-      command = option ? 32232 : 32212;
-    } else if (ToucheEgale(t, gKey_FH)) {
-      command = option ? (shift ? 32215 : 32233) : 32213;
-    } else {
-      command = option ? (shift ? 32216 : 32234) : 32214;
-    }
-    PersParam* pers = fPrefs != nullptr ? fPrefs->fPersParam : nullptr;
-    const uint8_t affichee = pers != nullptr ? pers->fPersAffichee : 0;
-    if (pers != nullptr) pers->fPersAffichee = 0;
-    ++gCompteurFleches;
-    const int16_t r = InitFonctionEtat(command);
-    if (pers != nullptr) pers->fPersAffichee = affichee;
-    return r;
-  }
-  if (est({gKey_Del, gKey_Sup})) return InitFonction(106);
-  if (est({gKey_Infe})) return InitFonctionEtat(31018);
-  if (est({gKey_Supe})) return InitFonctionEtat(31009);
-  if (est({gKey_C, gKey_c})) return menu(32244);
-  if (est({gKey_M})) return menu(11021);
-  if (est({gKey_m})) return menu(11023);
-  if (est({gKey_N, gKey_n})) {
-    if (fFonctionActive != nullptr) {
-      fFonctionActive->fLastClickPt = fFonctionActive->fLastPt;
-      fFonctionActive->ChangeLastClickPt();
-      const XPoint3 reference = fFonctionActive->LastClickPt();
-      fFonctionActive->ShowCoord(&reference);
-    }
-    return 0;
-  }
-  if (est({gKey_E, gKey_e})) return menu(319);
-  if (est({gKey_R, gKey_r})) return menu(32228);
-  if (est({gKey_Hist1, gKey_Hist2})) return menu(31025);
-  if (est({gKey_Pers1, gKey_Pers2})) {
-    PersParam* pers = fPrefs != nullptr ? fPrefs->fPersParam : nullptr;
-    if (pers == nullptr || pers->fPersAffichee == 0) return menu(31042);
-    return menu(pers->fEtatPers != 0 ? 31057 : 31041);
-  }
-  if (est({gKey_W, gKey_w})) return InitFonctionEtat(32230);
-  if (est({gKey_A, gKey_a})) {
-    if (fFonctionRepetitive != nullptr) {
-      if (ToucheEgale(t, gKey_A)) {
-        fFonctionRepetitive->SwapParam1();
+  switch (entree->action) {
+    case ActionTouche::kMenu: doMenuCommand(entree->commande); return 0;
+    case ActionTouche::kChoix: DoMenuChoice(entree->commande); return 0;
+    case ActionTouche::kFonction: return InitFonction(entree->commande);
+    case ActionTouche::kEtat: return InitFonctionEtat(entree->commande);
+    case ActionTouche::kFleche: {
+      const platform::Modifiers m = platform::keyboardState().modifiers();
+      const bool option = (m & platform::kOptionKey) != 0;
+      const bool shift = (m & platform::kShiftKey) != 0;
+      int16_t command;
+      if (ToucheEgale(t, gKey_FG)) {
+        command = option ? 32231 : 32211;
+      } else if (ToucheEgale(t, gKey_FD)) {
+        command = option ? 32232 : 32212;
+      } else if (ToucheEgale(t, gKey_FH)) {
+        command = option ? (shift ? 32215 : 32233) : 32213;
       } else {
-        fFonctionRepetitive->SwapParam2();
+        command = option ? (shift ? 32216 : 32234) : 32214;
       }
-      app->sendMouseMoved();
+      PersParam* pers = fPrefs != nullptr ? fPrefs->fPersParam : nullptr;
+      const uint8_t affichee = pers != nullptr ? pers->fPersAffichee : 0;
+      if (pers != nullptr) pers->fPersAffichee = 0;
+      ++gCompteurFleches;
+      const int16_t r = InitFonctionEtat(command);
+      if (pers != nullptr) pers->fPersAffichee = affichee;
+      return r;
     }
-    return 2;
-  }
-  static const struct {
-    ToucheKiV a, b;
-    int16_t command;
-  } kMenu[] = {
-      {gKey_Grid1, gKey_Grid2, 31027},
-      {gKey_Snap1, gKey_Snap2, 31026},
-      {gKey_SnapExtremite1, gKey_SnapExtremite2, 31050},
-      {gKey_SnapGreen11, gKey_SnapGreen12, 31051},
-      {gKey_SnapGreen21, gKey_SnapGreen22, 31052},
-      {gKey_SnapX, gKey_Snapx, 31046},
-      {gKey_SnapO, gKey_Snapo, 31048},
-      {gKey_SnapP, gKey_Snapp, 31047},
-      {gKey_SnapL, gKey_Snapl, 31049},
-      {gKey_SnapZ, gKey_Snapz, 31045},
-      {gKey_SnapV, gKey_Snapv, 31056},
-      {gKey_T, gKey_T, 32223},
-      {gKey_t, gKey_t, 32238},
-  };
-  for (const auto& k : kMenu)
-    if (est({k.a, k.b})) return menu(k.command);
-  static const struct {
-    ToucheKiV a, b;
-    int16_t command;
-  } kChoix[] = {
-      {gKey_SaveContexte1, gKey_SaveContexte2, 31030},
-      {gKey_RestoreContexte1, gKey_RestoreContexte2, 31031},
-      {gKey_1, gKey_1, 32200},
-      {gKey_2, gKey_2, 32204},
-      {gKey_3, gKey_3, 32207},
-      {gKey_4, gKey_4, 32201},
-      {gKey_5, gKey_5, 27000},
-      {gKey_6, gKey_6, 27001},
-      {gKey_7, gKey_7, 32202},
-      {gKey_equal, gKey_equal, 32013},
-  };
-  for (const auto& k : kChoix)
-    if (est({k.a, k.b})) return choix(k.command);
-  if (est({gKey_Espace})) {
-    // Straight to the zoom family.
-    if (RegistreCommandes::Instance().Executer(*this, kCommandeZoomEspace) == 2)
-      Inconnue(kCommandeZoomEspace);
-    return 0;
-  }
-  if (est({gKey_Etoile, gKey_Moins, gKey_Plus})) {
-    RestaurerVue(ToucheEgale(t, gKey_Etoile) ? 1 : (ToucheEgale(t, gKey_Moins) ? 2 : 3));
-    return 0;
-  }
-  if (est({gKey_8})) return choix(32345);
-  if (est({gKey_0})) return menu(32123);
-  if (est({gKey_Esc})) {
-    gEscape1 = gEscape2;
-    gEscape2 = platform::frameworkTicks();
-    const int32_t active = fFonctionActive != nullptr ? fFonctionActive->GetCommande() : 0;
-    int16_t command;
-    if (gEscape2 - gEscape1 < platform::doubleClickTicks()) {
-      if (EstSelection(active)) return 2;
-      command = 9997;
-    } else {
-      command = EstSelection(active) ? 318 : static_cast<int16_t>(active);
+    case ActionTouche::kReference:
+      if (fFonctionActive != nullptr) {
+        fFonctionActive->fLastClickPt = fFonctionActive->fLastPt;
+        fFonctionActive->ChangeLastClickPt();
+        const XPoint3 reference = fFonctionActive->LastClickPt();
+        fFonctionActive->ShowCoord(&reference);
+      }
+      return 0;
+    case ActionTouche::kPers: {
+      PersParam* pers = fPrefs != nullptr ? fPrefs->fPersParam : nullptr;
+      const int16_t mode =
+          pers == nullptr || pers->fPersAffichee == 0 ? 31042 : (pers->fEtatPers != 0 ? 31057 : 31041);
+      doMenuCommand(mode);
+      return 0;
     }
-    return DoMenuChoice(command);
+    case ActionTouche::kParam:
+      if (fFonctionRepetitive != nullptr) {
+        if (ToucheEgale(t, gKey_A)) {
+          fFonctionRepetitive->SwapParam1();
+        } else {
+          fFonctionRepetitive->SwapParam2();
+        }
+        app->sendMouseMoved();
+      }
+      return 2;
+    case ActionTouche::kEspace:
+      if (RegistreCommandes::Instance().Executer(*this, kCommandeZoomEspace) == 2)
+        Inconnue(kCommandeZoomEspace);
+      return 0;
+    case ActionTouche::kVue:
+      RestaurerVue(ToucheEgale(t, gKey_Etoile) ? 1 : (ToucheEgale(t, gKey_Moins) ? 2 : 3));
+      return 0;
+    case ActionTouche::kEchap: {
+      gEscape1 = gEscape2;
+      gEscape2 = platform::frameworkTicks();
+      const int32_t active = fFonctionActive != nullptr ? fFonctionActive->GetCommande() : 0;
+      int16_t command;
+      if (gEscape2 - gEscape1 < platform::doubleClickTicks()) {
+        if (EstSelection(active)) return 2;
+        command = 9997;
+      } else {
+        command = EstSelection(active) ? 318 : static_cast<int16_t>(active);
+      }
+      return DoMenuChoice(command);
+    }
   }
   return 2;
 }

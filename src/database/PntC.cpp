@@ -162,7 +162,7 @@ int16_t PntC::GetPt(XPoint3* out, BaseDD* base) const {
       Projeter(out);
       break;
     case eCoupeSegment:
-      if (e1 != nullptr) {
+      if (e1 != nullptr && fMod1 >= 0) {
         XPoint3 a, b;
         e1->GetSegment(static_cast<uint32_t>(fMod1), a, b);
         const XDroiteInfinie ligne(a, b);

@@ -66,7 +66,9 @@ XPoint3 PCercle::GetPoint(double a) const {
   return fCentre + fHoriz * std::cos(a) + fVertic * std::sin(a);
 }
 
-int32_t PCercle::GetCoeff(double a) { return SaturerLong(std::trunc(a * kTour / kDeuxPi)); }
+// Dividing first keeps the quarter and half turns exact: pi / 2pi is 0.5 exactly, whereas
+// pi x kTour rounds and the quotient then truncates one below.
+int32_t PCercle::GetCoeff(double a) { return SaturerLong(std::trunc(a / kDeuxPi * kTour)); }
 
 double PCercle::GetAngle(int32_t k) { return static_cast<double>(k) * kDeuxPi / kTour; }
 

@@ -1,12 +1,14 @@
-// Start-up of the interaction library: the box tool (32208) and the grid switch (31027) in the
-// tool command table; the typed entry of a Control-click and the grid drawing as the document's
-// and the drawing view's hooks.
+// Start-up of the interaction library: the box tool (32208), the grid switch (31027) and the
+// grid's page (32101) in the tool command table; the typed entry of a Control-click and the grid
+// drawing as the document's and the drawing view's hooks.
 #include "interaction/InteractionAtLaunch.h"
 
 #include "app/RegistreCommandes.h"
 #include "app/TKiVView.h"
 #include "app/TKivDoc.h"
+#include "app/Fonction.h"
 #include "interaction/FoncDefBoite.h"
+#include "interaction/PageTrame.h"
 #include "interaction/SaisieClavier.h"
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
@@ -17,7 +19,8 @@ namespace {
 constexpr int16_t kCommandeTrame = 31027;
 constexpr int16_t kCommandePrefTrame = 32101;  // the grid's preference page
 
-// 31027: snapping to the grid on or off; with Option the grid's preference page instead.
+// 31027: snapping to the grid on or off, said on the message line (the command's text of step 1
+// when on, of step 0 when off); with Option the grid's page instead.
 int16_t SwapTrame(TKivDoc& doc, int16_t) {
   if (platform::keyboardState().optionDown()) {
     doc.doMenuCommand(kCommandePrefTrame);
@@ -26,7 +29,8 @@ int16_t SwapTrame(TKivDoc& doc, int16_t) {
   PreferenceDoc* prefs = doc.GetPrefs();
   if (prefs == nullptr || prefs->fTrame == nullptr) return 2;
   prefs->fTrame->SwapTrame();
-  return 0;
+  doc.AfficheMessage("%s", Fonction::GetTexte(kCommandeTrame, prefs->fTrame->fActive != 0 ? 1 : 0));
+  return 3;
 }
 
 void TraceTrame(TKivDoc& doc, TDessin& dessin) {
@@ -40,6 +44,7 @@ int16_t InteractionAtLaunch() {
   RegistreCommandes& registre = RegistreCommandes::Instance();
   registre.Commande(FoncDefBoite::kCommande, FoncDefBoite::Commande);
   registre.Commande(kCommandeTrame, SwapTrame);
+  registre.Commande(kCommandePrefTrame, PageTrame);
   TKivDoc::InstallerSaisieClavier(EditClickPt);
   TKiVView::InstallerTraceSousModele(TraceTrame);
   return 0;

@@ -12,7 +12,9 @@
 #include "app/Fonction.h"
 #include "app/TKiVView.h"
 #include "app/TKivDoc.h"
+#include "foundation/ELBDD.h"
 #include "foundation/FourCC.h"
+#include "foundation/Unite.h"
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
 #include "platform/framework/Dialogs.h"
@@ -55,16 +57,35 @@ EReel& Valeur(KbdPnt3& k, uint32_t item) {
   }
 }
 
-std::string TexteChamp(EReel& v) {
+// The decimal separator of the length unit (its text after the whole units, ',' in "X,XX m"), or
+// 0 when its lengths are written without one.
+char SeparateurLongueurs() {
+  Unite* u = ELBDD::GetUnit();
+  if (u == nullptr) return 0;
+  const char* s = u->Suffixe(2).GetPtr();
+  return (s[0] == '.' || s[0] == ',') && s[1] == 0 ? s[0] : 0;
+}
+
+// The angle is the one field that is not a length: it is shown with the lengths' separator, and
+// read back whichever separator it holds.
+std::string TexteChamp(EReel& v, uint32_t item) {
   char texte[kTailleTexteValeur] = "";
   v.Get(texte, sizeof texte);
+  const char separateur = SeparateurLongueurs();
+  if (item == FourCC("angl") && separateur != 0)
+    for (char* c = texte; *c != 0; ++c)
+      if (*c == '.' || *c == ',') *c = separateur;
   return texte;
 }
 
-void Lire(EReel& v, const std::string& texte) {
+void Lire(EReel& v, uint32_t item, const std::string& texte) {
   char tampon[kTailleTexteValeur];
   std::strncpy(tampon, texte.c_str(), sizeof tampon - 1);
   tampon[sizeof tampon - 1] = 0;
+  if (item == FourCC("angl")) {
+    for (char* c = tampon; *c != 0; ++c)
+      if (*c == ',') *c = '.';
+  }
   v.SetStr(tampon);
 }
 
@@ -80,7 +101,7 @@ void Convertir(KbdPnt3& k, int32_t forme) {
 platform::DialogValues Valeurs(KbdPnt3& k) {
   platform::DialogValues valeurs;
   for (const Champ& c : kChamps)
-    valeurs[c.item] = platform::ItemValue::ofText(TexteChamp(Valeur(k, c.item)));
+    valeurs[c.item] = platform::ItemValue::ofText(TexteChamp(Valeur(k, c.item), c.item));
   for (int32_t i = 0; i < 4; ++i)
     valeurs[kRadios[i]] = platform::ItemValue::ofNumber(gEditClickType == i + 1 ? 1 : 0);
   valeurs[kAbsolu] = platform::ItemValue::ofNumber(k.GetMode() == KbdPnt3::kAbsolu ? 1 : 0);
@@ -108,7 +129,7 @@ void Appliquer(const platform::DialogValues& posees, const platform::DialogReply
     if (c.forme != gEditClickType) continue;
     const platform::ItemValue* r = Rendu(reponse, c.item);
     if (r == nullptr || r->text == posees.at(c.item).text) continue;
-    Lire(Valeur(gEdite, c.item), r->text);
+    Lire(Valeur(gEdite, c.item), c.item, r->text);
     tape = true;
   }
   if (tape) Convertir(gEdite, gEditClickType);
@@ -140,7 +161,8 @@ uint32_t EditClickPt(TKivDoc& doc, XPoint3* point, const XPoint3& reference) {
 
   gReference.Init(*point, reference, KbdPnt3::kRelatif, plan, angle);
   gEdite = gReference;
-  for (const Champ& c : kChamps) Lire(Valeur(gEdite, c.item), TexteChamp(Valeur(gEdite, c.item)));
+  for (const Champ& c : kChamps)
+    Lire(Valeur(gEdite, c.item), c.item, TexteChamp(Valeur(gEdite, c.item), c.item));
   gReference = gEdite;
 
   platform::DialogReply reponse;

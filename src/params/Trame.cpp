@@ -2,6 +2,10 @@
 // stored form; the point table is made empty here and filled only from the point file.
 #include "params/Trame.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -141,14 +145,27 @@ void Trame::Caler(XPoint3* point, const PlanProj& travail, double radius) const 
   *point = travail.Converti(uv);
 }
 
+// The file is opened without waiting (a FIFO or a device named as the point file would block the
+// open) and read only when it is a regular file of a bounded size; the table holds at most
+// kMaxPointsFichier points.
 int16_t Trame::LoadPointFile() {
   const std::filesystem::path chemin = fFichier.ToPath();
   if (chemin.empty() || fPoints == nullptr) return -1;
   FILE* f = platform::openRegularFileStream(chemin, "r");
   if (f == nullptr) return -1;
-  fPoints->Vider();
+  struct stat st;
+  if (::fstat(::fileno(f), &st) != 0 || st.st_size > kTailleMaxFichier) {
+    std::fclose(f);
+    return -1;
+  }
+  // Room for as many points as the file has lines, once; without it the table stays empty.
   char ligne[512];
-  while (std::fgets(ligne, sizeof ligne, f) != nullptr) {
+  uint32_t lignes = 0;
+  while (lignes < kMaxPointsFichier && std::fgets(ligne, sizeof ligne, f) != nullptr) ++lignes;
+  std::rewind(f);
+  fPoints->Vider();
+  if (lignes > 0 && fPoints->AjouterPossible(lignes) != 0) lignes = 0;
+  for (uint32_t n = 0; n < lignes && std::fgets(ligne, sizeof ligne, f) != nullptr; ++n) {
     int x = 0, y = 0, z = 0;
     if (std::sscanf(ligne, "%d%d%d", &x, &y, &z) < 2) continue;
     const XPoint3 p(10.0 * x, 10.0 * y, 0);

@@ -48,8 +48,11 @@ class Trame : public FoncParam {
 
   // Reads the point file into the point table: one point a line, x and y in tenths of a
   // millimetre (a third number is read and ignored); a line without two numbers is skipped. -1
-  // and the table as it was when the file cannot be opened.
+  // and the table as it was when the file cannot be opened or is no regular file of at most
+  // kTailleMaxFichier bytes; at most kMaxPointsFichier points are read.
   int16_t LoadPointFile();
+  static constexpr int64_t kTailleMaxFichier = 64 * 1024 * 1024;
+  static constexpr uint32_t kMaxPointsFichier = 100000;
 
   // When the grid is visible, draws it through the drawing's geometry sink (under the model at
   // every full redraw).

@@ -443,10 +443,13 @@ int16_t BaseDD::ChercherPntC(TDessin* device, XPoint3* p, PntC* out, PrefSnap* p
   if (opt[PrefSnap::kSnapL] != 0 && GetPtOnObj(p, device, &q, &id, &face, &segment, radius, filter))
     trouve(q, id, face * 65536 + segment, eProche);
   // The element under the cursor cut by the working plane: one of its edges, one of its faces.
+  // An element with no edge across the plane (a flat mesh in a parallel working plane answers -1)
+  // offers no edge to cut: -1 is no edge number to keep.
   if (e != nullptr && opt[PrefSnap::kSnapGreen1] != 0) {
+    const int32_t arete = e->SegProche(p, device);
     PntC c;
-    c.Init(eCoupeSegment, p, e->GetID(), e->SegProche(p, device), 0, 0, &normale);
-    garder(c);
+    c.Init(eCoupeSegment, p, e->GetID(), arete, 0, 0, &normale);
+    if (arete >= 0) garder(c);
   }
   if (e != nullptr && opt[PrefSnap::kSnapGreen2] != 0) {
     PntC c;

@@ -181,43 +181,49 @@ int16_t FoncCrBloc::Do() {
       return f;
     };
 
+    // Every join: the other block erased, the join made, a killed join noted, the block drawn
+    // again. A failure stays the step's result: a later join that succeeds does not hide it.
+    auto joindre = [&](uint32_t autre, auto&& faire) {
+      effacer(autre);
+      const int16_t code = faire();
+      noterTue();
+      tracer(autre);
+      if (code != 0) resultat = code;
+    };
+    // An L join at one end of W: the other block's face code by the corner nearest the click;
+    // a T join: the face of the other block that faces W.
+    auto joindreL = [&](uint32_t autre, XPoint3* q, bool debut) {
+      const bool fin = FinDeDeuxiemeClic(coinProche(autre, q));
+      joindre(autre, [&] {
+        return debut ? FoncRaccordL::FaireRaccordL(fBase, rp, autre, fin ? 1 : 3 + 256 * 2, W, 3,
+                                                   garder, &tue, 0)
+                     : FoncRaccordL::FaireRaccordL(fBase, rp, W, 1, autre,
+                                                   fin ? 1 + 256 * 2 : 3, garder, &tue, 0);
+      });
+    };
+    auto joindreT = [&](uint32_t autre, XPoint3* q, bool debut) {
+      const int32_t f = faceProche(autre, q);
+      if (f < 0) return;
+      const int16_t bout = debut ? 3 : 1;
+      const int16_t face = FaceEnRegard(fBase, W, bout, autre, static_cast<int16_t>(f % 4), false);
+      joindre(autre, [&] { return FoncRaccordT::FaireRaccordT(fBase, rp, W, bout, autre, face, garder); });
+    };
+
     // At the first click.
-    if (S != 0 && (lDebut || tDebut)) {
-      if (lDebut) {
-        const int16_t code = FinDeDeuxiemeClic(coinProche(S, &A)) ? 1 : 3 + 256 * 2;
-        effacer(S);
-        resultat = FoncRaccordL::FaireRaccordL(fBase, rp, S, code, W, 3, garder, &tue, 0);
-        noterTue();
-        tracer(S);
-      } else if (const int32_t f = faceProche(S, &A); f >= 0) {
-        const int16_t face = FaceEnRegard(fBase, W, 3, S, static_cast<int16_t>(f % 4), false);
-        effacer(S);
-        resultat = FoncRaccordT::FaireRaccordT(fBase, rp, W, 3, S, face, garder);
-        tracer(S);
-      }
-    }
+    if (S != 0 && lDebut) joindreL(S, &A, true);
+    if (S != 0 && tDebut) joindreT(S, &A, true);
     // At the second click: the chain ends there.
     if (E != 0 && (lFin || tFin)) {
       finDeChaine = true;
-      if (lFin) {
-        const int16_t code = FinDeDeuxiemeClic(coinProche(E, &B)) ? 1 + 256 * 2 : 3;
-        effacer(E);
-        resultat = FoncRaccordL::FaireRaccordL(fBase, rp, W, 1, E, code, garder, &tue, 0);
-        noterTue();
-        tracer(E);
-      } else if (const int32_t f = faceProche(E, &B); f >= 0) {
-        const int16_t face = FaceEnRegard(fBase, W, 1, E, static_cast<int16_t>(f % 4), false);
-        effacer(E);
-        resultat = FoncRaccordT::FaireRaccordT(fBase, rp, W, 1, E, face, garder);
-        tracer(E);
-      }
+      if (lFin) joindreL(E, &B, false);
+      if (tFin) joindreT(E, &B, false);
     }
     // The previous wall of the chain.
     if (fMurPrecedent != 0) {
-      effacer(fMurPrecedent);
-      resultat = FoncRaccordL::FaireRaccordL(fBase, rp, fMurPrecedent, 1, W, 3, garder, &tue, 0);
-      noterTue();
-      tracer(fMurPrecedent);
+      const uint32_t precedent = fMurPrecedent;
+      joindre(precedent, [&] {
+        return FoncRaccordL::FaireRaccordL(fBase, rp, precedent, 1, W, 3, garder, &tue, 0);
+      });
     }
     tracer(W);
     fMurPrecedent = W;

@@ -396,6 +396,14 @@ int16_t FoncRaccord::DoPaire(bool droit) {
   return r;
 }
 
+namespace {
+// An end face of a block (1 or 3), in the low byte of a face code.
+bool FaceDeBout(int16_t code) {
+  const int16_t face = static_cast<int16_t>(code & 0xFF);
+  return face == 1 || face == 3;
+}
+}  // namespace
+
 int16_t FoncRaccordL::Do() {
   fEtape = 0;
   if (fBase == nullptr || fDoc == nullptr) return -1;
@@ -427,6 +435,13 @@ int16_t FoncRaccordL::Do() {
   if (fIdBloc1 == fIdBloc2) {
     fIdBloc1 = fIdBloc2 = 0;
     return -1;
+  }
+  // The mitre takes the place of each wall's end: a long side (or the top or bottom) moved onto
+  // it would turn the wall into a wedge. Such a pair is refused and said so; nothing changes.
+  if (!FaceDeBout(fFaceBloc1) || !FaceDeBout(fFaceBloc2)) {
+    PrintMessage("%s", GetKivMessage(kMessageRaccordLFaces));
+    fIdBloc1 = fIdBloc2 = 0;
+    return 0;
   }
   EffacerBlocs();
   fBase->ReserveData();

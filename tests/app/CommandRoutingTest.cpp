@@ -786,6 +786,29 @@ TEST_F(CommandRoutingTest, ScrollBarsShowAndMoveTheCentreInPixels) {
   }
 }
 
+// The view state a document brings back (its camera's centre and scale) shows on the bars at once:
+// a page scroll then starts from the centre shown, not from the one before.
+TEST_F(CommandRoutingTest, ScrollBarsFollowTheViewADocumentBringsBack) {
+  auto* vue = dynamic_cast<TKiVView*>(doc_->GetKiVView());
+  platform::Window* w = doc_->GetKiVWin();
+  auto* horizontale = dynamic_cast<TKiVScrollBar*>(w->findSubView(platform::fourCharCode("hsrl")));
+  ASSERT_TRUE(vue != nullptr && horizontale != nullptr && DessinDuDocument() != nullptr);
+  TDessin* d = vue->GetDessin();
+  Photo camera;
+  d->GetCurrentPhoto(&camera);
+  camera.fNumerateur = 1;
+  camera.fDenominateur = 100;
+  camera.fCentre = XPoint2(40000, 0);
+  doc_->GetBase()->GetPhoto() = camera;
+  doc_->GetBase()->SetIndexPhoto(static_cast<int32_t>(d->GetIndexPhoto()));
+  DessinDuDocument()->EtatDepuisBase(*doc_, *doc_->GetBase());
+  ASSERT_EQ(d->GetCentre(), XPoint2(40000, 0));
+  EXPECT_EQ(horizontale->value(), 400);
+  const int32_t page = horizontale->GetPageStep();
+  host_.click(*horizontale, {horizontale->thumb().right + 4, 8});
+  EXPECT_EQ(d->GetCentre().x, (400 + page) * 100);
+}
+
 TEST_F(CommandRoutingTest, EveryCommandButTheResultsOwnFreesThePerspectiveResult) {
   for (int16_t garde : {TKivDoc::kCommandeDocPers, TKivDoc::kCommandeDessinPers, int16_t{0}}) {
     SCOPED_TRACE(garde);

@@ -17,6 +17,7 @@
 #include "app/CommandesKiV.h"
 #include "app/ServicesKiv.h"
 #include "app/TApplicationKiV.h"
+#include "app/TKiVView.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
@@ -28,6 +29,7 @@
 #include "platform/framework/Services.h"
 #include "platform/framework/Window.h"
 #include "platform/headless/HeadlessHost.h"
+#include "render/TDessin.h"
 #include "support/TempHome.h"
 
 namespace fs = std::filesystem;
@@ -162,6 +164,20 @@ TEST_F(DocumentTest, LayoutsComeFromCommandElevenAndFromTheirFirstWord) {
   ASSERT_NE(sheet, nullptr);
   EXPECT_TRUE(sheet->IsLayout());
   EXPECT_EQ(sheet->GetBase()->GetEchelleImp().Get(), 1.0);
+  // Every camera slot and the database's camera hold one camera at the sheet's scale.
+  const Photo camera(XPoint3(0, 0, 100000), XPoint3(1000000, -1000000, 1100000), 1, 50,
+                     XPoint2(0, 0));
+  auto* vue = dynamic_cast<TKiVView*>(sheet->GetKiVView());
+  ASSERT_NE(vue, nullptr);
+  ASSERT_NE(vue->GetDessin(), nullptr);
+  for (uint32_t slot = 0; slot < TDessin::kNbPhotos; ++slot) {
+    Photo p;
+    ASSERT_EQ(vue->GetDessin()->GetPhoto(slot, &p), 0);
+    EXPECT_EQ(p, camera) << slot;
+  }
+  EXPECT_EQ(sheet->GetBase()->GetPhoto(), camera);
+  EXPECT_EQ(vue->GetDessin()->GetNum(), 1);
+  EXPECT_EQ(vue->GetDessin()->GetDen(), 50);
   const fs::path file = Home() / "sheet.kiv";
   ASSERT_EQ(SaveAs(sheet, file), platform::kNoErr);
   EXPECT_EQ(ReadAll(file).substr(0, 8), "YLFK1VIK");

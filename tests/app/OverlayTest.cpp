@@ -173,9 +173,16 @@ TEST_F(OverlayTest, ABandTakenOffLeavesThePictureAtOnce) {
 TEST_F(OverlayTest, OneViewOfTheApplicationShowsABand) {
   autre_ = NouvelleVue();
   ASSERT_NE(autre_, nullptr);
+  // The new view is the target: a move over the other one draws nothing there.
+  ASSERT_EQ(app_.target(), autre_);
+  host_.moveMouse(*vue_, {150, 100});
+  EXPECT_FALSE(vue_->BandeAffichee());
+  EXPECT_FALSE(Bande(port_));
+  ASSERT_TRUE(vue_->becomeTarget());
   host_.moveMouse(*vue_, {150, 100});
   ASSERT_TRUE(vue_->BandeAffichee());
   port_.clearLog();
+  ASSERT_TRUE(autre_->becomeTarget());
   host_.moveMouse(*autre_, {150, 100});
   EXPECT_TRUE(autre_->BandeAffichee());
   EXPECT_TRUE(Bande(portAutre_));

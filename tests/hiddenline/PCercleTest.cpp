@@ -34,7 +34,10 @@ TEST_F(PCercleTest, FrameAndTurnParameters) {
     EXPECT_NEAR(c.GetAngle(c.GetPoint(a) + (c.GetPoint(a) - P(0, 0, 0)) + XVecteur3(0, 0, 40)), a,
                 1e-9);
   }
-  EXPECT_NEAR(PCercle::GetCoeff(std::numbers::pi), FULL / 2, 1);
+  // The quarter, half and whole turns are exact fractions of the fixed-point turn.
+  EXPECT_EQ(PCercle::GetCoeff(std::numbers::pi / 2), FULL / 4);
+  EXPECT_EQ(PCercle::GetCoeff(std::numbers::pi), FULL / 2);
+  EXPECT_EQ(PCercle::GetCoeff(2 * std::numbers::pi), FULL);
   EXPECT_TRUE(Proche(c.GetPointCoeff(FULL / 4), c.GetPoint(std::numbers::pi / 2)));
   const Envelope e = c.GetVolume();
   EXPECT_TRUE(Proche(e.GetMax(), P(100, 100, 100)));

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "DocumentEssai.h"
+#include "foundation/FourCC.h"
 #include "foundation/Liste.h"
+#include "interaction/PageTrame.h"
 #include "foundation/Palette.h"
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
@@ -164,18 +168,51 @@ TEST_F(GridTest, AVisibleGridIsDrawnUnderTheModel) {
   EXPECT_TRUE(port_.log().empty());
 }
 
-TEST_F(GridTest, CommandSwitchesGridSnapping) {
+TEST_F(GridTest, CommandSwitchesGridSnappingAndSaysWhichWay) {
+  const auto message = [] { return std::string(gAfficheMessageBuffer); };
+  const auto finit = [](const std::string& texte, const std::string& fin) {
+    return texte.size() >= fin.size() && texte.compare(texte.size() - fin.size(), fin.size(), fin) == 0;
+  };
   trame_->fActive = 0;
-  EXPECT_EQ(doc_->DoMenuChoice(31027), 0);
+  EXPECT_EQ(doc_->DoMenuChoice(31027), 3);
   EXPECT_EQ(trame_->fActive, 1);
-  EXPECT_EQ(std::string(gAfficheMessageBuffer), "Grid snapping switched.");
-  EXPECT_EQ(doc_->DoMenuChoice(31027), 0);
+  EXPECT_TRUE(finit(message(), "Grid snapping on.")) << message();
+  EXPECT_EQ(doc_->DoMenuChoice(31027), 3);
   EXPECT_EQ(trame_->fActive, 0);
-  // With Option the grid's preference page is asked for instead (not served yet: 161).
+  EXPECT_TRUE(finit(message(), "Grid snapping off.")) << message();
+  // With Option the grid's page instead: what it confirms becomes the grid's.
   platform::keyboardState().setModifiers(platform::kOptionKey);
+  host_.dialogs().answerDialog(FourCC("okok"),
+                               {{FourCC("agrd"), platform::ItemValue::ofNumber(1)},
+                                {FourCC("gri3"), platform::ItemValue::ofNumber(1)},
+                                {FourCC("rayo"), platform::ItemValue::ofText("4")}});
   doc_->DoMenuChoice(31027);
+  platform::keyboardState().clear();
   EXPECT_EQ(trame_->fActive, 0);
-  EXPECT_EQ(std::string(gAfficheMessageBuffer), "This command is not available.");
+  ASSERT_EQ(host_.dialogs().posedDialogs().size(), 1u);
+  EXPECT_EQ(host_.dialogs().posedDialogs()[0].templateNumber, kFenetreTrame);
+  EXPECT_TRUE(host_.dialogs().errors().empty());
+  EXPECT_EQ(trame_->fVisible, 1);
+  EXPECT_EQ(trame_->fType, kTramePolaire);
+  EXPECT_EQ(trame_->fEtendue.GetValeur(), 4u);
+  EXPECT_NE(message(), "The command 32101 is not available.");
+
+  // A cancelled page changes nothing.
+  host_.dialogs().answerDialog(FourCC("cncl"), {{FourCC("agrd"), platform::ItemValue::ofNumber(0)}});
+  EXPECT_EQ(doc_->DoMenuChoice(32101), 3);
+  EXPECT_EQ(trame_->fVisible, 1);
+}
+
+TEST_F(GridTest, ThePointFileKindAsksForItsFileAndReadsIt) {
+  const std::filesystem::path fichier = temp_.root() / "points.txt";
+  std::ofstream(fichier) << "100 200 0\n300 400 0\n";
+  trame_->fType = kTrameRectangulaire;
+  host_.dialogs().answerDialog(FourCC("okok"), {{FourCC("gri4"), platform::ItemValue::ofNumber(1)}});
+  host_.dialogs().answerFile(fichier);
+  EXPECT_EQ(doc_->DoMenuChoice(32101), 3);
+  EXPECT_EQ(trame_->fType, kTrameFichier);
+  ASSERT_EQ(trame_->GetPoints()->GetNbElem(), 2u);
+  EXPECT_EQ(*static_cast<XPoint3*>(trame_->GetPoints()->GetElementFast(2)), XPoint3(3000, 4000, 0));
 }
 
 }  // namespace

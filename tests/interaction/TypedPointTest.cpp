@@ -177,6 +177,14 @@ TEST_F(TypedPointTest, ConfirmedWithoutEditsTheClickStaysWhereItWas) {
   EXPECT_EQ(v.at(FourCC("xxxx")).text, Texte(30000));
   EXPECT_EQ(v.at(FourCC("yyyy")).text, Texte(40000));
   EXPECT_EQ(v.at(FourCC("rrrr")).text, Texte(50000));
+  // The angle is written with the lengths' decimal separator.
+  const std::string longueur = v.at(FourCC("rrrr")).text;
+  const size_t virgule = longueur.find_first_of(".,");
+  ASSERT_NE(virgule, std::string::npos) << longueur;
+  const char autre = longueur[virgule] == ',' ? '.' : ',';
+  const std::string angle = v.at(FourCC("angl")).text;
+  EXPECT_NE(angle.find(longueur[virgule]), std::string::npos) << angle;
+  EXPECT_EQ(angle.find(autre), std::string::npos) << angle;
   EXPECT_TRUE(host_.dialogs().errors().empty());
   // The tool's record: a free point, the working-plane coordinates as its view point.
   EXPECT_EQ(outil_->GetLastPntC().GetType(), eALaVole);

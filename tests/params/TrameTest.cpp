@@ -247,3 +247,31 @@ TEST(TrameTest, PointFileLinesInTenthsOfAMillimetre) {
   EXPECT_EQ(t.LoadPointFile(), -1);
   EXPECT_EQ(t.GetPoints()->GetNbElem(), 2u);
 }
+
+// A point file that is no regular file (a FIFO nobody writes to, an endless device) is refused at
+// once, the table as it was; a long regular file gives no more points than the cap.
+TEST(TrameTest, PointFileMustBeARegularFileAndItsPointsAreCapped) {
+  const std::filesystem::path dossier =
+      std::filesystem::temp_directory_path() / ("kiv-grille-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dossier);
+  const std::filesystem::path fifo = dossier / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  Trame t;
+  const XPoint3 p(1, 2, 0);
+  t.GetPoints()->Ajouter(&p);
+  for (const std::filesystem::path& chemin : {fifo, std::filesystem::path("/dev/zero"), dossier}) {
+    SCOPED_TRACE(chemin.string());
+    t.fFichier.IFileName(platform::pathToColonName(chemin).c_str(), false, 0);
+    EXPECT_EQ(t.LoadPointFile(), -1);
+    EXPECT_EQ(t.GetPoints()->GetNbElem(), 1u);
+  }
+  const std::filesystem::path long_ = dossier / "long.txt";
+  {
+    std::ofstream out(long_);
+    for (uint32_t i = 0; i < Trame::kMaxPointsFichier + 10; ++i) out << i << " 1\n";
+  }
+  t.fFichier.IFileName(platform::pathToColonName(long_).c_str(), false, 0);
+  ASSERT_EQ(t.LoadPointFile(), 0);
+  EXPECT_EQ(t.GetPoints()->GetNbElem(), Trame::kMaxPointsFichier);
+  std::filesystem::remove_all(dossier);
+}

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -22,6 +23,7 @@
 
 #include "platform/Resources.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/Services.h"
 #include "platform/gfx/Surface.h"
 #include "platform/qt/QtWindowSystem.h"
 #include "support/TempHome.h"
@@ -193,6 +195,20 @@ TEST_F(QtWindowSystemTest, DocumentWindowShowsWithItsMenuBar) {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::ControlModifier | Qt::AltModifier, "1");
   QApplication::sendEvent(content, &press);
   EXPECT_EQ(gReceived, (std::vector<CommandNumber>{kCommandNew, 7000}));
+
+  // The right button clicks with Control held, as a Control-click; the left one with nothing.
+  for (const auto& [button, modifiers] :
+       {std::pair{Qt::RightButton, kControlKey}, std::pair{Qt::LeftButton, kNoModifier}}) {
+    keyboardState().clear();
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(100, 100), QPointF(100, 100), button,
+                     button, Qt::NoModifier);
+    QApplication::sendEvent(content, &down);
+    EXPECT_EQ(keyboardState().modifiers(), modifiers) << int(button);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(100, 100), QPointF(100, 100), button,
+                   Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(content, &up);
+  }
+  keyboardState().clear();
 
   // A palette floats without taking activation.
   Window* palette = app_.makeWindow(601, app_.documents().front().get());

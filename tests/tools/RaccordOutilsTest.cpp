@@ -177,6 +177,26 @@ TEST_F(RaccordOutilsTest, LJointByTheFaces) {
   EXPECT_TRUE(Proche(Coin(w1, 2), XPoint3(520000, -20000, 0)));
 }
 
+// The long sides of two walls are no ends to mitre: the pair is refused with its own message and
+// both walls keep their shape.
+TEST_F(RaccordOutilsTest, LJointByTheFacesRefusesLongSides) {
+  const uint32_t w1 = Mur(0, 0, 500000, 0);
+  const uint32_t w2 = Mur(500000, 0, 500000, 400000);
+  ASSERT_TRUE(w1 != 0 && w2 != 0);
+  const XPoint3 avant1 = Coin(w1, 1), avant2 = Coin(w2, 1);
+  ASSERT_TRUE(host_.chooseCommand(kCmdRaccordLFaces));
+  EXPECT_FALSE(Refuse(250000, 19000));
+  EXPECT_FALSE(Refuse(519000, 200000));
+  EXPECT_EQ(Ligne(), GetKivMessage(kMessageRaccordLFaces));
+  EXPECT_TRUE(Vivants(kTypeRaccordL).empty());
+  EXPECT_TRUE(Proche(Coin(w1, 1), avant1));
+  EXPECT_TRUE(Proche(Coin(w2, 1), avant2));
+  // The next pair starts afresh: two ends join.
+  EXPECT_FALSE(Refuse(495000, -5000));
+  EXPECT_FALSE(Refuse(505000, 10000));
+  EXPECT_EQ(Vivants(kTypeRaccordL).size(), 1u);
+}
+
 // Without history and without the keep byte, a joint is applied once and not stored.
 TEST_F(RaccordOutilsTest, JoinsWithoutKeepingChangeTheShapeOnly) {
   const uint32_t w1 = Mur(0, 0, 1000000, 0);

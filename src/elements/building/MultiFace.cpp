@@ -93,11 +93,14 @@ int16_t MultiFace::GetPt(XPoint3* out, uint32_t i) const {
 
 void MultiFace::SetPoint(uint32_t i, const XPoint3& p) { std::memcpy(Donnees() + 24 * i, &p, 24); }
 
+// A number outside the mesh (a nearest-edge search that found none answers -1) writes nothing.
 void MultiFace::GetSegment(uint32_t i, uint32_t& i1, uint32_t& i2) const {
+  if (i >= fNbSegment) return;
   i1 = Seg(i)[0];
   i2 = Seg(i)[1];
 }
 void MultiFace::GetSegment(uint32_t i, XPoint3& a, XPoint3& b) const {
+  if (i >= fNbSegment) return;
   a = GetPoint(Seg(i)[0]);
   b = GetPoint(Seg(i)[1]);
 }

@@ -196,10 +196,28 @@ void QtContentWidget::drawInto(QPaintEvent* event) {
   drawViews(&surface);
 }
 
+namespace {
+// The secondary (right) button is the Control-click of the one-button mouse the program was
+// designed for: while it is down, Control counts as held, for the event and for whoever asks the
+// keyboard's state.
+bool gSecondaryDown = false;
+
+Modifiers clickModifiers(const QMouseEvent& event) {
+  Modifiers m = toModifiers(event.modifiers());
+  if (event.button() == Qt::RightButton) m |= kControlKey;
+  return m;
+}
+
+bool clickButton(const QMouseEvent& event) {
+  return event.button() == Qt::LeftButton || event.button() == Qt::RightButton;
+}
+}  // namespace
+
 void QtContentWidget::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
+  if (!clickButton(*event)) return;
+  if (event->button() == Qt::RightButton) gSecondaryDown = true;
   if (window_ == nullptr) return;
-  system_.app().mouseDown(*window_, toPoint(event->position()), toModifiers(event->modifiers()));
+  system_.app().mouseDown(*window_, toPoint(event->position()), clickModifiers(*event));
 }
 
 void QtContentWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -209,9 +227,10 @@ void QtContentWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void QtContentWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  if (window_ == nullptr) return;
-  system_.app().mouseUp(*window_, toPoint(event->position()), toModifiers(event->modifiers()));
+  if (!clickButton(*event)) return;
+  if (window_ != nullptr)
+    system_.app().mouseUp(*window_, toPoint(event->position()), clickModifiers(*event));
+  if (event->button() == Qt::RightButton) gSecondaryDown = false;
 }
 
 void QtContentWidget::wheelEvent(QWheelEvent* event) {
@@ -312,7 +331,9 @@ QtWindowSystem::QtWindowSystem(Application& app) : app_(app) {
   setDoubleClickTicks(
       static_cast<uint32_t>(QGuiApplication::styleHints()->mouseDoubleClickInterval() * 60 / 1000));
   keyboardState().modifierSource = [] {
-    return toModifiers(QGuiApplication::queryKeyboardModifiers());
+    Modifiers m = toModifiers(QGuiApplication::queryKeyboardModifiers());
+    if (gSecondaryDown) m |= kControlKey;
+    return m;
   };
   QApplication::instance()->installEventFilter(&keyWatcher_);
   setBeepPlayer([](int n) {

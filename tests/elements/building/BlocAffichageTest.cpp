@@ -325,6 +325,35 @@ TEST_F(CalageBloc, CornerEdgeAndTheFirstSourceOnATie) {
   EXPECT_EQ(c.GetMod1(), 12);  // the middle of the vertical over corner 0
 }
 
+// A flat mesh in the working plane has no edge across it: the edge cut is no candidate (its
+// answer -1 is no edge number), and the mesh itself refuses an edge number outside it.
+TEST_F(CalageBloc, FlatMeshOffersNoEdgeCut) {
+  const uint32_t id =
+      Ajouter(kTypeMultiFace, MultiFace::EvalueTaille(4, 1, 0, 1), [&](ElemBase* e) {
+        auto* mf = static_cast<MultiFace*>(e);
+        mf->IMultiFace(&base, nullptr, 0, 0, 0, 0);
+        const XPoint3 a(0, 0, 100000), b(100000, 0, 100000), c(100000, 100000, 100000),
+            f(0, 100000, 100000);
+        mf->AjouterFacette4(a, b, c, f);
+        mf->AjouterSegment(a, c);
+      });
+  auto* mf = static_cast<MultiFace*>(base.GetElemBase(id));
+  ASSERT_EQ(mf->GetNbSegment(), 1u);
+  XPoint3 a(1, 2, 3), b(4, 5, 6);
+  for (uint32_t i : {1u, 0xFFFFFFFFu}) {
+    mf->GetSegment(i, a, b);
+    EXPECT_EQ(a, XPoint3(1, 2, 3));
+    EXPECT_EQ(b, XPoint3(4, 5, 6));
+  }
+  base.Unlock();
+
+  snap.fOption[PrefSnap::kSnapGreen1] = 1;
+  PntC c;
+  EXPECT_EQ(Caler(XPoint3(50000, 50000, 100000), &c), 0);
+  EXPECT_EQ(c.GetType(), eALaVole);
+  EXPECT_FALSE(base.IsLocked());
+}
+
 TEST_F(CalageBloc, SearchesByDistanceAndOnScreen) {
   const uint32_t a = AjouterBoite(XPoint3(0, 0, 0), XPoint3(100000, 50000, 300000));
   const uint32_t b = AjouterBoite(XPoint3(0, 0, 0), XPoint3(100000, 50000, 300000));
