@@ -33,19 +33,37 @@ bool Section::Coupe(const XPoint3* face, ElemSec& cut, uint32_t element, int32_t
   return true;
 }
 
+// The six faces share the block's eight corners: the side of the plane each corner lies on is
+// found once, and each face's edges are cut from those sides by the rule of the polygon cut above
+// (a corner on the plane is a point, an edge whose ends lie strictly on either side gives its
+// crossing), so that the segments are those of cutting each face alone.
 int32_t Section::Coupe(const BlocGeo& bloc, ElemSec* cuts, int32_t room) const {
   if (room < 6) return 0;
-  XPoint3 b[4], t[4];
+  XPoint3 c[8];
+  int16_t sens[8];
   for (uint32_t i = 0; i < 4; ++i) {
-    b[i] = bloc.GetPtBas(i);
-    t[i] = bloc.GetPtHaut(i);
+    c[i] = bloc.GetPtBas(i);
+    c[i + 4] = bloc.GetPtHaut(i);
   }
+  for (int i = 0; i < 8; ++i) sens[i] = fPlan.Sens(c[i]);
+  // Sides 0-3 (bottom j, bottom j + 1, top j + 1, top j), then the bottom and the top.
+  static constexpr int kFaces[6][4] = {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6},
+                                       {3, 0, 4, 7}, {0, 1, 2, 3}, {4, 5, 6, 7}};
+  const uint32_t id = bloc.GetID();
   int32_t n = 0;
-  for (int j = 0; j < 4; ++j) {
-    const XPoint3 face[4] = {b[j], b[(j + 1) % 4], t[(j + 1) % 4], t[j]};
-    if (Coupe(face, cuts[n], bloc.GetID(), j)) ++n;
+  for (int f = 0; f < 6; ++f) {
+    XPoint3 pts[4];
+    int32_t nb = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int p = kFaces[f][i];
+      const int q = kFaces[f][(i + 1) % 4];
+      if (sens[p] == 0) {
+        pts[nb++] = c[p];
+      } else if (sens[q] != 0 && sens[p] != sens[q]) {
+        pts[nb++] = fPlan.IntersectionI(c[p], c[q]);
+      }
+    }
+    if (nb == 2) cuts[n++].Init(pts[0], pts[1], id, static_cast<int16_t>(f));
   }
-  if (Coupe(b, cuts[n], bloc.GetID(), 4)) ++n;
-  if (Coupe(t, cuts[n], bloc.GetID(), 5)) ++n;
   return n;
 }
