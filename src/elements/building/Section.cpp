@@ -1,5 +1,7 @@
-// Cuts of polygons, faces and blocks by the working plane.
+// Cuts of polygons, faces and blocks by the working plane, and the cache of the blocks' cuts.
 #include "elements/building/Section.h"
+
+#include <cstring>
 
 #include "elements/building/BlocGeo.h"
 
@@ -66,4 +68,38 @@ int32_t Section::Coupe(const BlocGeo& bloc, ElemSec* cuts, int32_t room) const {
     if (nb == 2) cuts[n++].Init(pts[0], pts[1], id, static_cast<int16_t>(f));
   }
   return n;
+}
+
+// =============================================================================================
+// CacheSections
+
+CacheSections& CacheSections::Dessin() {
+  static CacheSections cache;
+  return cache;
+}
+
+int32_t CacheSections::Coupe(const BlocGeo& bloc, const XPoint3& point, const XVecteur3& normale,
+                             ElemSec* cuts, int32_t room) {
+  if (room < 6) return 0;
+  if (fGeneration == 0 || std::memcmp(&point, &fPoint, sizeof point) != 0 ||
+      std::memcmp(&normale, &fNormale, sizeof normale) != 0) {
+    fPoint = point;
+    fNormale = normale;
+    fSection.Init(point, normale);
+    // Generation 0 marks an entry never cut: skip it when the count wraps round.
+    if (++fGeneration == 0) fGeneration = 1;
+  }
+  const uint32_t id = bloc.GetID();
+  if (id == 0) return fSection.Coupe(bloc, cuts, room);  // a block outside any list
+  if (id > fEntrees.size()) fEntrees.resize(id);
+  Entree& e = fEntrees[id - 1];
+  XPoint3 coins[8];
+  bloc.GetPtBasHaut(coins, coins + 4);
+  if (e.fGeneration != fGeneration || std::memcmp(e.fCoins, coins, sizeof coins) != 0) {
+    e.fGeneration = fGeneration;
+    std::memcpy(static_cast<void*>(e.fCoins), coins, sizeof coins);
+    e.fNombre = fSection.Coupe(bloc, e.fCoupes, 6);
+  }
+  for (int32_t k = 0; k < e.fNombre; ++k) cuts[k] = e.fCoupes[k];
+  return e.fNombre;
 }

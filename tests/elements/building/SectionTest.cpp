@@ -86,4 +86,39 @@ TEST(Section, BlockCutIsTheCutOfEachFace) {
   }
 }
 
+// The cache answers the cut of the block as it is now, by the plane asked: after the block moved,
+// after the plane changed, and for another block under the same number.
+TEST(Section, CacheFollowsTheBlockAndThePlane) {
+  Bloc b(XPoint3(0, 0, 0), XPoint3(100, 200, 300));
+  b.SetID(3);
+  CacheSections cache;
+  const auto memes = [&](const XPoint3& point, const XVecteur3& normale, const Bloc& bloc) {
+    Section s;
+    s.Init(point, normale);
+    ElemSec attendus[6], cuts[6];
+    const int32_t n = s.Coupe(bloc, attendus, 6);
+    ASSERT_EQ(cache.Coupe(bloc, point, normale, cuts, 6), n);
+    for (int32_t k = 0; k < n; ++k) {
+      EXPECT_EQ(cuts[k].fElement, 3u);
+      EXPECT_EQ(cuts[k].fFace, attendus[k].fFace);
+      EXPECT_EQ(cuts[k].fDebut, attendus[k].fDebut);
+      EXPECT_EQ(cuts[k].fFin, attendus[k].fFin);
+    }
+  };
+  const XPoint3 o(0, 0, 150);
+  const XVecteur3 z(0, 0, 1);
+  memes(o, z, b);
+  memes(o, z, b);  // from the cache
+  XPoint3 bas[4], haut[4];
+  b.GetPtBasHaut(bas, haut);
+  haut[2].z = 100;  // one top corner below the plane
+  b.SetPtBasHaut(bas, haut);
+  memes(o, z, b);
+  memes(XPoint3(50, 0, 0), XVecteur3(1, 0, 0), b);
+  memes(o, z, b);
+  Bloc autre(XPoint3(0, 0, 200), XPoint3(10, 10, 400));  // not cut at 150
+  autre.SetID(3);
+  memes(o, z, autre);
+}
+
 }  // namespace
