@@ -64,6 +64,10 @@ PreferenceDoc* ServicesKiv::PreferenceDuDocument(TKivDoc* doc) {
   return doc != nullptr ? doc->GetPrefs() : nullptr;
 }
 
+BaseDD* ServicesKiv::BaseDuDocument(TKivDoc* doc) {
+  return doc != nullptr ? doc->GetBase() : nullptr;
+}
+
 LCalque* ServicesKiv::CalquesDuDocument(TKivDoc* doc) {
   return doc != nullptr && doc->GetBase() != nullptr ? doc->GetBase()->GetListeCalque() : nullptr;
 }

@@ -13,6 +13,7 @@ class ServicesKiv : public ServicesRendu {
   void JouerSon(int beeps) override;
   const Unite* UniteDuDocument(TKivDoc* doc) override;
   PreferenceDoc* PreferenceDuDocument(TKivDoc* doc) override;
+  BaseDD* BaseDuDocument(TKivDoc* doc) override;
   LCalque* CalquesDuDocument(TKivDoc* doc) override;
   bool FichierDuDocument(TKivDoc* doc, TFileName* out) override;
   int16_t OuvrirDocument(const TFileName& file) override;

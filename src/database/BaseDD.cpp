@@ -442,7 +442,7 @@ int16_t BaseDD::LClone(Liste* copy) {
 }
 
 void BaseDD::Vider() {
-  Liste::Vider();
+  Liste::Vider(true);
   ContenuChange();
 }
 

@@ -110,6 +110,10 @@ class BaseDD : public Liste {
   void DoToAllListe(ActionSousListe action, void* data);
 
   int16_t LClone(Liste* copy) override;
+  // Empties the elements (the sub-lists stay). The element block keeps its memory, since a
+  // database is emptied to be filled again (a document read into it, a paste buffer refilled):
+  // the next fill reuses the pages instead of faulting in new ones. Compaction or destruction
+  // gives it back.
   void Vider();
   void ForceInListe();
 

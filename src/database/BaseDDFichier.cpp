@@ -646,6 +646,57 @@ int16_t ReadListeElements(BaseDD& base, TKivFile* file) {
   return status;
 }
 
+namespace {
+
+// A list chunk read by the list's own reader (the getter's list, or the chunk skipped without it).
+template <auto Liste, auto Lire>
+int16_t LireListeDe(BaseDD& base, TKivFile* file) {
+  auto* l = (base.*Liste)();
+  return LireChunkListe(file, l != nullptr, [&] { return (l->*Lire)(file); });
+}
+
+// The reader of each chunk after its tag, the file left at the chunk's end. The older drawing
+// forms have readers of their own; the older sections chunk is known and skipped.
+struct LecteurChunk {
+  uint32_t fTag;
+  int16_t (*fLire)(BaseDD& base, TKivFile* file);
+};
+
+constexpr LecteurChunk kLecteursChunk[] = {
+    {FourCC("ENV1"), LireListeDe<&BaseDD::GetListeEnvTrv, &EnvListe::ReadListe>},
+    {FourCC("CUT2"), LireListeDe<&BaseDD::GetCoupeListe, &CoupeListe::ReadListe>},
+    {FourCC("CAL1"), LireListeDe<&BaseDD::GetListeCalque, &LCalque::ReadListe>},
+    {FourCC("STX1"), LireListeDe<&BaseDD::GetListeStyleTxt, &STxtListe::ReadListe>},
+    {FourCC("SCO1"), LireListeDe<&BaseDD::GetListeStyleCot, &SCotListe::ReadListe>},
+    {FourCC("RCAL"), LireListeDe<&BaseDD::GetReglageCalque, &LReglageCalque::ReadListe>},
+    {FourCC("DLS5"), LireListeDe<&BaseDD::GetDrawingListe, &DListe::ReadListe>},
+    {FourCC("DLS4"), LireListeDe<&BaseDD::GetDrawingListe, &DListe::ReadListe220405>},
+    {FourCC("DLS3"), LireListeDe<&BaseDD::GetDrawingListe, &DListe::ReadListe260300>},
+    {FourCC("HAC1"), LireListeDe<&BaseDD::GetListeHachure, &SHachureListe::ReadListe>},
+    {FourCC("CUT1"), [](BaseDD&, TKivFile* file) { return SauterChunk(file); }},
+    {FourCC("ACC1"),
+     [](BaseDD& base, TKivFile* file) {
+       return LireBibliotheques(file, base.GetAcc3Liste(), gAccessoireNotFound);
+     }},
+    {FourCC("HUI1"),
+     [](BaseDD& base, TKivFile* file) {
+       return LireBibliotheques(file, base.GetHuiListe(), gHuisserieNotFound);
+     }},
+    {FourCC("AC21"),
+     [](BaseDD& base, TKivFile* file) {
+       return LireBibliotheques(file, base.GetAcc2Liste(), gAccessoire2NotFound);
+     }},
+    {kTagDATA, [](BaseDD& base, TKivFile* file) { return ReadListeElements(base, file); }},
+};
+
+const LecteurChunk* TrouverLecteur(uint32_t tag) {
+  for (const LecteurChunk& l : kLecteursChunk)
+    if (l.fTag == tag) return &l;
+  return nullptr;
+}
+
+}  // namespace
+
 // Parts skipped (unknown chunks, an annex body that cannot be read) are counted, and a reading
 // that ends well posts one alert for them all, however many there were.
 int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* doc) {
@@ -696,74 +747,11 @@ int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* doc) {
           status = 0;
         }
       }
+    } else if (const LecteurChunk* lecteur = TrouverLecteur(tag)) {
+      status = lecteur->fLire(base, file);
     } else {
-      switch (tag) {
-        case FourCC("ENV1"): {
-          EnvListe* l = base.GetListeEnvTrv();
-          status = LireChunkListe(file, l != nullptr, [&] { return l->ReadListe(file); });
-          break;
-        }
-        case FourCC("CUT2"): {
-          CoupeListe* l = base.GetCoupeListe();
-          status = LireChunkListe(file, l != nullptr, [&] { return l->ReadListe(file); });
-          break;
-        }
-        case FourCC("CAL1"): {
-          LCalque* l = base.GetListeCalque();
-          status = LireChunkListe(file, l != nullptr, [&] { return l->ReadListe(file); });
-          break;
-        }
-        case FourCC("STX1"): {
-          STxtListe* l = base.GetListeStyleTxt();
-          status = LireChunkListe(file, l != nullptr, [&] { return l->ReadListe(file); });
-          break;
-        }
-        case FourCC("SCO1"): {
-          SCotListe* l = base.GetListeStyleCot();
-          status = LireChunkListe(file, l != nullptr, [&] { return l->ReadListe(file); });
-          break;
-        }
-        case FourCC("RCAL"): {
-          LReglageCalque* l = base.GetReglageCalque();
-          status = LireChunkListe(file, l != nullptr, [&] { return l->ReadListe(file); });
-          break;
-        }
-        case FourCC("DLS5"): {
-          DListe* l = base.GetDrawingListe();
-          status = LireChunkListe(file, l != nullptr, [&] { return l->ReadListe(file); });
-          break;
-        }
-        case FourCC("DLS4"): {
-          DListe* l = base.GetDrawingListe();
-          status = LireChunkListe(file, l != nullptr, [&] { return l->ReadListe220405(file); });
-          break;
-        }
-        case FourCC("DLS3"): {
-          DListe* l = base.GetDrawingListe();
-          status = LireChunkListe(file, l != nullptr, [&] { return l->ReadListe260300(file); });
-          break;
-        }
-        case FourCC("HAC1"): {
-          SHachureListe* l = base.GetListeHachure();
-          status = LireChunkListe(file, l != nullptr, [&] { return l->ReadListe(file); });
-          break;
-        }
-        case FourCC("CUT1"): status = SauterChunk(file); break;
-        case FourCC("ACC1"):
-          status = LireBibliotheques(file, base.GetAcc3Liste(), gAccessoireNotFound);
-          break;
-        case FourCC("HUI1"):
-          status = LireBibliotheques(file, base.GetHuiListe(), gHuisserieNotFound);
-          break;
-        case FourCC("AC21"):
-          status = LireBibliotheques(file, base.GetAcc2Liste(), gAccessoire2NotFound);
-          break;
-        case kTagDATA: status = ReadListeElements(base, file); break;
-        default:
-          status = SauterChunk(file);
-          if (status == 0) ++ignorees;
-          break;
-      }
+      status = SauterChunk(file);
+      if (status == 0) ++ignorees;
     }
     if (status != 0) return status;
   }

@@ -60,36 +60,73 @@ bool EstRaccord(uint32_t type) {
   return type == kTypeRaccordL || type == kTypeRaccordT || type == kTypeRaccord0;
 }
 
-}  // namespace
+// A selection change shown on the document's drawing device: one drawing begun before the changes
+// and ended after them, each changed family erased before its change and drawn after it. Without a
+// document (or a device) the flags alone change.
+class Redessin {
+ public:
+  Redessin(BaseDD& base, TKivDoc* doc, bool redessiner)
+      : fBase(base),
+        fDoc(doc),
+        fServices(ServicesDocument::Actifs()),
+        fActif(redessiner && doc != nullptr && fServices.DebutDessinDocument(doc)) {}
+  ~Redessin() {
+    if (fActif) fServices.FinDessinDocument(fDoc, &fBase);
+  }
+  Redessin(const Redessin&) = delete;
+  Redessin& operator=(const Redessin&) = delete;
 
-// ---------------------------------------------------------------------------------------------
-// Selection. The redrawing of the changed elements on the document's drawing device comes with
-// the drawing devices; until then the document only receives the changed flags.
+  template <class F>
+  void Changer(ElemBase* e, F changer) {
+    if (fActif) fServices.EffacerFamilleDansDessin(fDoc, e);
+    changer();
+    if (fActif) fServices.TracerFamilleDansDessin(fDoc, e);
+  }
 
-void BaseDD::SelectAll(TKivDoc*) {
-  PourTous(*this, [](uint32_t, ElemBase* e) {
-    if (e->Is(kElemSelectEditable & ~kElemSelect)) e->FlagON(kElemSelect | kElemListeGL);
-  });
-}
+ private:
+  BaseDD& fBase;
+  TKivDoc* fDoc;
+  ServicesDocument& fServices;
+  const bool fActif;
+};
 
-void BaseDD::DeselectAll(TKivDoc*, uint8_t) {
-  PourTous(*this, [](uint32_t, ElemBase* e) {
-    if (e->Is(kElemSelectEditable)) {
-      e->FlagOFF(kElemSelect);
-      e->FlagON(kElemListeGL);
-    }
-  });
-}
-
-// Selects every marked element and clears the mark.
-static void SelectionnerMarques(BaseDD& base, uint32_t masque) {
-  PourTous(base, [masque](uint32_t, ElemBase* e) {
-    if (e->Is(masque)) e->FlagON(kElemSelect | kElemListeGL);
+// Selects every element that has all of `masque` (redrawn) and clears the mark on all.
+void SelectionnerMarques(BaseDD& base, TKivDoc* doc, uint32_t masque) {
+  Redessin redessin(base, doc, true);
+  PourTous(base, [&](uint32_t, ElemBase* e) {
+    if (e->Is(masque)) redessin.Changer(e, [e] { e->FlagON(kElemSelect | kElemListeGL); });
     e->FlagOFF(kElemMarqueLien);
   });
 }
 
-void BaseDD::SelectConjoint(TKivDoc*) {
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Selection: with a document, the changed elements are redrawn on its drawing device.
+
+void BaseDD::SelectAll(TKivDoc* doc) {
+  Redessin redessin(*this, doc, true);
+  PourTous(*this, [&](uint32_t, ElemBase* e) {
+    if (e->Is(kElemSelectEditable & ~kElemSelect) && !e->Is(kElemSelect))
+      redessin.Changer(e, [e] { e->FlagON(kElemSelect | kElemListeGL); });
+    else if (e->Is(kElemSelectEditable))
+      e->FlagON(kElemListeGL);
+  });
+}
+
+void BaseDD::DeselectAll(TKivDoc* doc, uint8_t redraw) {
+  Redessin redessin(*this, doc, redraw != 0);
+  PourTous(*this, [&](uint32_t, ElemBase* e) {
+    if (e->Is(kElemSelectEditable)) {
+      redessin.Changer(e, [e] {
+        e->FlagOFF(kElemSelect);
+        e->FlagON(kElemListeGL);
+      });
+    }
+  });
+}
+
+void BaseDD::SelectConjoint(TKivDoc* doc) {
   EffacerMarqueLien(*this);
   const uint32_t nb = GetNbElem();
   for (uint32_t id = 1; id <= nb; ++id) {
@@ -103,10 +140,10 @@ void BaseDD::SelectConjoint(TKivDoc*) {
       }
     }
   }
-  SelectionnerMarques(*this, kElemMarqueLien);
+  SelectionnerMarques(*this, doc, kElemMarqueLien);
 }
 
-void BaseDD::SelectAntecedant(TKivDoc*) {
+void BaseDD::SelectAntecedant(TKivDoc* doc) {
   EffacerMarqueLien(*this);
   const uint32_t nb = GetNbElem();
   for (uint32_t id = 1; id <= nb; ++id) {
@@ -124,10 +161,10 @@ void BaseDD::SelectAntecedant(TKivDoc*) {
       Marquer(*this, id2);
     }
   }
-  SelectionnerMarques(*this, kElemMarqueLien | kElemEditable);
+  SelectionnerMarques(*this, doc, kElemMarqueLien | kElemEditable);
 }
 
-void BaseDD::SelectDependant(TKivDoc*) {
+void BaseDD::SelectDependant(TKivDoc* doc) {
   EffacerMarqueLien(*this);
   const uint32_t nb = GetNbElem();
   for (uint32_t k = 1; k <= nb; ++k) {
@@ -140,7 +177,7 @@ void BaseDD::SelectDependant(TKivDoc*) {
         d->FlagON(kElemMarqueLien);
     }
   }
-  SelectionnerMarques(*this, kElemMarqueLien);
+  SelectionnerMarques(*this, doc, kElemMarqueLien);
 }
 
 ElemBase* BaseDD::PremierSelectionner(uint32_t type) {

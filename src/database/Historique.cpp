@@ -59,7 +59,8 @@ int16_t Historique::Modifier(const TMatrice4* m) {
 // The counts and the function number, then the point references and the parameters, as they lie
 // in the record. The counts come from the file: a reader checks, in 64 bits, that the history fits
 // in `place` bytes before it takes them (else the history is emptied, and -1 unless the counts
-// failed to read); each point and parameter is read aside and copied into its packed place.
+// failed to read; a room too small even for the empty header is left untouched); each point and
+// parameter is read aside and copied into its packed place.
 template <class Archive>
 void Historique::Transfer(Archive& ar, uint32_t place) {
   uint32_t nbPntC = fNbPntC, fonction = fNumFonction, nbParam = fNbParam;
@@ -68,7 +69,7 @@ void Historique::Transfer(Archive& ar, uint32_t place) {
     const uint64_t taille =
         12 + 68 * static_cast<uint64_t>(nbPntC) + 8 * static_cast<uint64_t>(nbParam);
     if (ar.Status() != 0 || taille > place) {
-      Init(0, 0, 0);
+      if (place >= 12) Init(0, 0, 0);
       return ar.Join(ar.Status() != 0 ? 0 : -1);
     }
     Init(fonction, nbPntC, nbParam);

@@ -25,6 +25,10 @@ bool ServicesDocument::PlanTravailDessin(TDessin*, XPlan*) { return false; }
 
 bool ServicesDocument::DessinOpenGL(TDessin*) { return false; }
 void ServicesDocument::EffacerFamilleDuDocument(TKivDoc*, ElemBase*) {}
+bool ServicesDocument::DebutDessinDocument(TKivDoc*) { return false; }
+void ServicesDocument::EffacerFamilleDansDessin(TKivDoc*, ElemBase*) {}
+void ServicesDocument::TracerFamilleDansDessin(TKivDoc*, ElemBase*) {}
+void ServicesDocument::FinDessinDocument(TKivDoc*, BaseDD*) {}
 ProcDessin* ServicesDocument::SinkDuDessin(TDessin*) { return nullptr; }
 void ServicesDocument::PlumeDessin(TDessin*, uint32_t, uint32_t, uint32_t) {}
 void ServicesDocument::PhaseDessin(TDessin*) {}

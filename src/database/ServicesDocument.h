@@ -69,6 +69,14 @@ class ServicesDocument : public ServicesPreferences {
   // Erases an element's family from the document's drawing device, unless it draws through
   // OpenGL; nothing here.
   virtual void EffacerFamilleDuDocument(TKivDoc* doc, ElemBase* e);
+  // One drawing on the document's device around a change of several elements: begun
+  // (BeginDrawing(0)) — false, and nothing begun, when the document has no device (here) —,
+  // each family erased before its change (unless the device draws through OpenGL) and drawn
+  // after it, then ended (EndDrawing(base)).
+  virtual bool DebutDessinDocument(TKivDoc* doc);
+  virtual void EffacerFamilleDansDessin(TKivDoc* doc, ElemBase* e);
+  virtual void TracerFamilleDansDessin(TKivDoc* doc, ElemBase* e);
+  virtual void FinDessinDocument(TKivDoc* doc, BaseDD* base);
   // A box of the model drawn as its edges in the device's pen.
   virtual void BoiteDessin(TDessin* device, const XPoint3& min, const XPoint3& max);
   // A marker of a kind and colour at a model point.

@@ -107,7 +107,12 @@ int16_t EAngle::Read(TKivFile* file) {
   int16_t s = file->Read(&fValue);
   s |= file->Read(&fMin);
   s |= file->Read(&fMax);
-  if (!std::isfinite(fMin) || !std::isfinite(fMax) || !(fMin < fMax)) {
+  // A turn is [minimum, minimum + 2 pi): a minimum lost beside a whole turn (not 0, yet too small
+  // to change 2 pi), or a turn lost beside its minimum, gives no such interval, and every reading
+  // would fold the value from one end to the other. Such limits become the kind's own.
+  const bool tourPerdu = (fMin != 0.0 && fMin + TAngle::kDeuxPi == TAngle::kDeuxPi) ||
+                         fMin + TAngle::kDeuxPi == fMin;
+  if (!std::isfinite(fMin) || !std::isfinite(fMax) || !(fMin < fMax) || tourPerdu) {
     fMin = -TAngle::kPi;
     fMax = TAngle::kPi;
   }

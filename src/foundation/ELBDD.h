@@ -67,7 +67,8 @@ class EAngle : public EReel {
   int32_t SetStr(char* text) override;
   // GetAngleDegres() written as a real, through the separator exchange.
   int32_t Get(char* out, int32_t taille = kTailleTexteValeur) override;
-  // Value and limits as stored. Limits that are not a finite range become -pi..pi; a value
+  // Value and limits as stored. Limits that are not a finite range, or whose minimum cannot start
+  // a turn (a tiny non-zero one lost beside 2 pi, a huge one), become -pi..pi; a value
   // outside them (0 when it is not finite) is folded into the turn and kept within the limits.
   int16_t Read(TKivFile* file) override;
   using EReel::Get;

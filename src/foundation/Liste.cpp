@@ -135,8 +135,10 @@ int16_t Table::AgrandirTable(uint32_t n) {
 
 int16_t Table::Compacte() { return Redimensionner(fNbElem); }
 
-int16_t Table::Vider() {
-  fNbElem = fCurseur = fCapacite = 0;
+int16_t Table::Vider(bool garderPlace) {
+  fNbElem = fCurseur = 0;
+  if (garderPlace) return 0;
+  fCapacite = 0;
   return fBloc.Resize(0);
 }
 
@@ -423,12 +425,12 @@ uint32_t Liste::GetIDRef(uint32_t position) { return position; }
 // =============================================================================================
 // Liste: whole-list operations
 
-void Liste::Vider() {
+void Liste::Vider(bool garderPlace) {
   if (fIndex.GetNbElem() == 0) return;
   DoToAll(ActionDel, nullptr);
-  fIndex.Vider();
+  fIndex.Vider(garderPlace);
   fTailleData = 0;
-  if (fNbLock == 0) fBloc.Resize(0);
+  if (fNbLock == 0 && !garderPlace) fBloc.Resize(0);
 }
 
 // Records that a walker removed from the list are not visited.

@@ -64,7 +64,8 @@ class Table : public TObject {
   int16_t AjouterPossible(uint32_t n);
   int16_t AgrandirTable(uint32_t n);
   int16_t Compacte();
-  int16_t Vider();
+  // Count and cursor 0; the capacity and the block go too unless garderPlace.
+  int16_t Vider(bool garderPlace = false);
   int16_t TClone(Table* copy);
 
   int16_t Unlock() { return fBloc.Unlock(); }
@@ -241,7 +242,10 @@ class Liste {
   uint32_t GetCapaciteIndex() const { return fIndex.GetCapacite(); }
 
   // ---- Whole-list operations ----
-  void Vider();
+  // Destroys every record in place and empties the list; the record block and the index give
+  // their memory back, unless garderPlace keeps both for records to come (a list refilled at once
+  // then takes no new pages).
+  void Vider(bool garderPlace = false);
   int32_t DoToAll(ActionListe action, void* data);
   // Keeps a record ID held in a typed value inside the list: 1 when it exceeds the number of
   // records, then 0 when the list is empty (values made anew, with their type's default limits).

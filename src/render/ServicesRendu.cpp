@@ -67,6 +67,31 @@ void ServicesRendu::EffacerFamilleDuDocument(TKivDoc* doc, ElemBase* e) {
   TDessin* device = DessinDuDocument(doc);
   if (device != nullptr && !device->UseOpenGL()) e->EffaceUneFamille(device);
 }
+
+bool ServicesRendu::DebutDessinDocument(TKivDoc* doc) {
+  TDessin* device = DessinDuDocument(doc);
+  if (device == nullptr) return false;
+  device->BeginDrawing(0);
+  return true;
+}
+
+void ServicesRendu::EffacerFamilleDansDessin(TKivDoc* doc, ElemBase* e) {
+  TDessin* device = DessinDuDocument(doc);
+  if (device != nullptr && !device->UseOpenGL()) e->EffaceFamille(device);
+}
+
+void ServicesRendu::TracerFamilleDansDessin(TKivDoc* doc, ElemBase* e) {
+  TDessin* device = DessinDuDocument(doc);
+  if (device == nullptr) return;
+  const int16_t ancien = device->SetWrMode(kModeCopie);
+  e->TraceFamille(device);
+  device->SetWrMode(ancien);
+}
+
+void ServicesRendu::FinDessinDocument(TKivDoc* doc, BaseDD* base) {
+  if (TDessin* device = DessinDuDocument(doc)) device->EndDrawing(base);
+}
+
 ProcDessin* ServicesRendu::SinkDuDessin(TDessin* device) { return device->GetProcDessin(); }
 
 void ServicesRendu::PlumeDessin(TDessin* device, uint32_t type, uint32_t width, uint32_t colour) {

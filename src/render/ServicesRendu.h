@@ -32,6 +32,10 @@ class ServicesRendu : public ServicesDocument {
   // ---- The devices for the element root's drawing walks ----
   bool DessinOpenGL(TDessin* device) override;
   void EffacerFamilleDuDocument(TKivDoc* doc, ElemBase* e) override;
+  bool DebutDessinDocument(TKivDoc* doc) override;
+  void EffacerFamilleDansDessin(TKivDoc* doc, ElemBase* e) override;
+  void TracerFamilleDansDessin(TKivDoc* doc, ElemBase* e) override;
+  void FinDessinDocument(TKivDoc* doc, BaseDD* base) override;
   ProcDessin* SinkDuDessin(TDessin* device) override;
   void PlumeDessin(TDessin* device, uint32_t type, uint32_t width, uint32_t colour) override;
   void PhaseDessin(TDessin* device) override;

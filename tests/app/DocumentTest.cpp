@@ -21,6 +21,8 @@
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
+#include "database/ElemD.h"
+#include "database/EnvironnementTrv.h"
 #include "foundation/Messages.h"
 #include "geometry/PVX.h"
 #include "params/PreferenceApp.h"
@@ -626,6 +628,34 @@ TEST_F(DocumentTest, MessagesAndElementCountsOnTheMessageLine) {
   const std::string longText(400, 'm');
   doc->AfficheMessage("%s", longText.c_str());
   EXPECT_EQ(line->text(), longText.substr(0, 255));
+}
+
+// A named drawing brought back on a document's device finds its saved view through the program's
+// own services: the device takes the view's working plane.
+TEST_F(DocumentTest, NamedDrawingFindsTheDocumentsSavedView) {
+  TKivDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(services_.BaseDuDocument(doc), doc->GetBase());
+  EXPECT_EQ(services_.BaseDuDocument(nullptr), nullptr);
+  TDessin* device = services_.DessinDuDocument(doc);
+  ASSERT_NE(device, nullptr);
+
+  EnvironnementTrv vue;
+  vue.IEnvironnementTrv("niveau 1");
+  const XPoint3 niveau(0, 0, 280000);
+  vue.SetVue(XPoint2(0, 0), 1, 100, niveau, XVecteur3(0, 0, 1), XPoint3(), XPoint3(), 10, 0);
+  const uint32_t n = doc->GetBase()->GetListeEnvTrv()->Ajouter(&vue);
+  ASSERT_NE(n, 0u);
+  doc->GetBase()->GetListeEnvTrv()->Unlock();
+
+  ElemD dessin;
+  dessin.IElemD("niveau");
+  dessin.SetEnv(static_cast<int16_t>(n));
+  dessin.Reset(device, doc);
+  XPoint3 o;
+  XVecteur3 normale;
+  device->GetPlanTravail(o, normale);
+  EXPECT_EQ(o, niveau);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // KIV_WRITE_FIXTURES=1 in the environment writes the files again in place of comparing them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include "foundation/TFileName.h"
 #include "params/CoupeParam.h"
 #include "platform/Files.h"
+#include "support/DocumentMemoire.h"
 #include "support/MemoryFile.h"
 #include "support/TempHome.h"
 
@@ -163,9 +165,7 @@ class DocumentFixtureTest : public ::testing::Test {
     ASSERT_NE(b.GetListeEnvTrv()->Ajouter(&vue), 0u);
     b.GetListeEnvTrv()->Unlock();
 
-    CoupeParam coupe;
-    coupe.fNbPlans = EShort(2);
-    ASSERT_EQ(b.GetCoupeListe()->AddCoupeListe("North section", &coupe), 0);
+    AjouterCoupe(b);
 
     AjouterBibliotheque(b.GetAcc3Liste(), "Doors.kiv", kBddAcc3);
     AjouterBibliotheque(b.GetHuiListe(), "Windows.kiv", kBddHui);
@@ -173,8 +173,8 @@ class DocumentFixtureTest : public ::testing::Test {
   }
 
   // The same document with older chunks: the annex parameters in their version 6 form (without
-  // the parameter blocks), the drawings as version 2 records of a 'DLS4' chunk, and an old
-  // section chunk that readers skip.
+  // the parameter blocks), the drawings as version 2 records of a 'DLS4' chunk, and the sections
+  // in the old chunk that readers skip.
   static std::vector<uint8_t> FormeAncienne(BaseDD& b, const std::vector<uint8_t>& actuel) {
     std::vector<uint8_t> f(actuel.begin(), actuel.begin() + 32);
     for (const Chunk& c : Chunks(actuel)) {
@@ -183,9 +183,7 @@ class DocumentFixtureTest : public ::testing::Test {
         octets = ChunkDe(FourCC("PRM6"),
                          std::vector<uint8_t>(c.octets.begin() + 8, c.octets.begin() + 8 + 214));
       } else if (c.tag == FourCC("CUT2")) {
-        const std::vector<uint8_t> ancien =
-            ChunkDe(FourCC("CUT1"), std::vector<uint8_t>{0, 0, 0, 0});
-        f.insert(f.end(), ancien.begin(), ancien.end());
+        octets = ChunkDe(FourCC("CUT1"), std::vector<uint8_t>{0, 0, 0, 0});
       } else if (c.tag == FourCC("DLS5")) {
         DListe* dessins = b.GetDrawingListe();
         const uint32_t nb = dessins->GetNbElem();
@@ -223,7 +221,14 @@ class DocumentFixtureTest : public ::testing::Test {
             b.GetDrawingListe(), b.GetListeHachure()};
   }
 
+  static void AjouterCoupe(BaseDD& b) {
+    CoupeParam coupe;
+    coupe.fNbPlans = EShort(2);
+    ASSERT_EQ(b.GetCoupeListe()->AddCoupeListe("North section", &coupe), 0);
+  }
+
   kivtest::TempHome temp_{"documents"};
+  kivtest::ParametresDocument parametres_;  // files hold a document's parameter blocks
 };
 
 }  // namespace
@@ -244,6 +249,17 @@ TEST_F(DocumentFixtureTest, WriterStillMakesTheCheckedInDocuments) {
   const char* ecrire = std::getenv("KIV_WRITE_FIXTURES");
   for (const auto& d : documents) {
     SCOPED_TRACE(d.fichier);
+    // The parameter chunk holds the document's parameter blocks; one form of the sections chunk.
+    const std::vector<Chunk> chunks = Chunks(d.octets);
+    const auto nombre = [&](uint32_t tag) {
+      return std::count_if(chunks.begin(), chunks.end(), [&](const Chunk& c) { return c.tag == tag; });
+    };
+    for (const Chunk& c : chunks) {
+      if (c.tag == FourCC("PRM8")) {
+        EXPECT_GT(U32(c.octets, 4), 218u);
+      }
+    }
+    EXPECT_EQ(nombre(FourCC("CUT1")) + nombre(FourCC("CUT2")), 1);
     if (ecrire != nullptr && std::string(ecrire) == "1") {
       fs::create_directories(kDossier);
       std::ofstream(kDossier / d.fichier, std::ios::binary)
@@ -287,13 +303,22 @@ TEST_F(DocumentFixtureTest, EveryPartReadsBackAndSavesToTheSameBytes) {
     EXPECT_EQ(lue.GetCommandeActive(), 1234);
     EXPECT_EQ(lue.GetBoiteVisible(), 1);
 
+    // The older sections chunk is skipped: no section comes from it.
+    const bool ancien = std::string(fichier) == "older.kiv";
+    if (ancien) {
+      BaseDD neuve;
+      ASSERT_EQ(neuve.IBaseDD(nullptr, 0, 1), 0);
+      EXPECT_EQ(Noms(lue.GetCoupeListe()), Noms(neuve.GetCoupeListe()));
+      AjouterCoupe(lue);
+    }
     const std::vector<Liste*> lues = Listes(lue);
     for (size_t i = 0; i < lues.size(); ++i) {
       SCOPED_TRACE(i);
       EXPECT_EQ(Noms(lues[i]), Noms(attendues[i]));
     }
 
-    // Read in either form, the document saves as the current one.
+    // Read in either form (the sections made again after an older one), the document saves as
+    // the current one.
     EXPECT_EQ(kivtest::EcrireDocument(lue), complet);
   }
 }

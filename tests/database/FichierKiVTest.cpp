@@ -259,6 +259,25 @@ TEST_F(FichierKiVTest, SaveReadSaveGivesIdenticalBytes) {
   EXPECT_EQ(Ecrire(lue), premier);
 }
 
+// A database read into again keeps its element block: the test build moves a block on every
+// resize, so the same record address shows that no page was given back and taken anew.
+TEST_F(FichierKiVTest, ReadingAgainReusesTheElementBlock) {
+  Remplir(base);
+  const std::vector<uint8_t> octets = Ecrire(base);
+  BaseDD lue;
+  ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(Lire(lue, octets), 0);
+  const ElemBase* avant = lue.GetElemBase(1);
+  const int32_t bloc = lue.GetTailleBloc();
+  lue.Unlock();
+  ASSERT_EQ(Lire(lue, octets), 0);
+  EXPECT_EQ(lue.GetNbElem(), base.GetNbElem());
+  EXPECT_EQ(lue.GetElemBase(1), avant);
+  EXPECT_EQ(lue.GetTailleBloc(), bloc);
+  lue.Unlock();
+  EXPECT_EQ(Ecrire(lue), octets);
+}
+
 // Each older annex form is read up to its last field; the fields after it keep their values.
 TEST_F(FichierKiVTest, OlderAnnexFormsReadTheirFields) {
   struct Cas {

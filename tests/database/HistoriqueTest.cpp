@@ -170,6 +170,13 @@ TEST(HistoriqueTest, ReadRefusesAHistoryThatDoesNotFitItsPlace) {
   // A file that ends inside the record.
   std::vector<uint8_t> court(bytes.begin(), bytes.begin() + 100);
   EXPECT_NE(Lire(h, court, sizeof lu), 0);
+
+  // A room that cannot even hold the empty header: refused without a byte written in it.
+  for (uint32_t place : {0u, 11u}) {
+    std::memset(lu, 0xAB, sizeof lu);
+    EXPECT_EQ(Lire(h, bytes, place), -1);
+    for (size_t i = 0; i < 12; ++i) ASSERT_EQ(lu[i], 0xAB) << place << " " << i;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "database/ElemD.h"
 #include "database/ElementEssai.h"
 #include "database/ServicesDocument.h"
+#include "database/ServicesEssai.h"
 #include "database/StyleTexte.h"
+#include "support/ServicesEssai.h"
 
 namespace {
 
@@ -101,6 +104,54 @@ TEST_F(SelectionTest, LinkedSelectionsTakeOneRing) {
       EXPECT_FALSE(A(id, kElemMarqueLien)) << k.nom << " " << id;
     }
   }
+}
+
+// With a document the changed elements are redrawn inside one drawing on its device: each erased
+// before its change and drawn after it; without one, or when the redraw is not asked, nothing.
+TEST_F(SelectionTest, SelectionChangesAreRedrawnOnTheDocumentsDevice) {
+  struct Appareil : ServicesDocument {
+    BaseDD* base = nullptr;
+    std::vector<std::string> log;
+    void Noter(char quoi, ElemBase* e) {
+      log.push_back(std::string(1, quoi) + std::to_string(e->GetID()) +
+                    (e->Is(kElemSelect) ? "+" : "-"));
+    }
+    bool DebutDessinDocument(TKivDoc*) override { return log.push_back("["), true; }
+    void EffacerFamilleDansDessin(TKivDoc*, ElemBase* e) override { Noter('e', e); }
+    void TracerFamilleDansDessin(TKivDoc*, ElemBase* e) override { Noter('t', e); }
+    void FinDessinDocument(TKivDoc*, BaseDD* b) override {
+      log.push_back(b == base ? "]" : "]?");
+    }
+  } appareil;
+  appareil.base = &b_;
+  kivtest::ServicesInstalles<ServicesDocument> installes(&appareil);
+  TKivDoc doc;
+  const uint32_t a = AjouterEssai(b_, XPoint3(1, 0, 0));
+  const uint32_t b = AjouterEssai(b_, XPoint3(), a);  // depends on a
+  AjouterEssai(b_, XPoint3());
+  Selectionner(b_, 3);
+
+  using Log = std::vector<std::string>;
+  b_.SelectAll(nullptr);
+  b_.DeselectAll(&doc, 0);
+  EXPECT_TRUE(appareil.log.empty());
+  EXPECT_FALSE(A(3, kElemSelect));
+
+  Selectionner(b_, 3);
+  b_.SelectAll(&doc);  // the element already selected is not drawn again
+  EXPECT_EQ(appareil.log, (Log{"[", "e1-", "t1+", "e2-", "t2+", "]"}));
+  appareil.log.clear();
+  b_.DeselectAll(&doc, 1);
+  EXPECT_EQ(appareil.log, (Log{"[", "e1+", "t1-", "e2+", "t2-", "e3+", "t3-", "]"}));
+  appareil.log.clear();
+  Selectionner(b_, a);
+  b_.SelectDependant(&doc);
+  EXPECT_EQ(appareil.log, (Log{"[", "e2-", "t2+", "]"}));
+  appareil.log.clear();
+  b_.DeselectAll(nullptr, 1);
+  Selectionner(b_, b);
+  b_.SelectAntecedant(&doc);
+  EXPECT_EQ(appareil.log, (Log{"[", "e1-", "t1+", "]"}));
 }
 
 TEST_F(SelectionTest, FirstSelectedOfAType) {

@@ -219,6 +219,21 @@ TEST_F(ELBDDTest, LengthsAndAnglesReadOutsideTheirLimitsAreBroughtInside) {
   EXPECT_EQ(a.Get(), 1.0);
   EXPECT_DOUBLE_EQ(a.Min(), -kPi);
   EXPECT_DOUBLE_EQ(a.Max(), kPi);
+
+  // A minimum that cannot start a turn: the kind's own limits, and a value that reads, writes and
+  // reads again to the same bytes (not folded 0 -> 2 pi -> 0 on every reading).
+  const double bornes[][2] = {{1.36e-312, 2 * kPi}, {1e-17, 2 * kPi}, {1e300, 1e301}};
+  for (const auto& [min, max] : bornes) {
+    SCOPED_TRACE(min);
+    ASSERT_EQ(kivtest::Lire(a, forme(0.0, min, max)), 0);
+    EXPECT_EQ(a.Get(), 0.0);
+    EXPECT_DOUBLE_EQ(a.Min(), -kPi);
+    EXPECT_DOUBLE_EQ(a.Max(), kPi);
+    const std::vector<uint8_t> une = kivtest::Ecrire(a);
+    EAngle relue;
+    ASSERT_EQ(kivtest::Lire(relue, une), 0);
+    EXPECT_EQ(kivtest::Ecrire(relue), une);
+  }
 }
 
 }  // namespace

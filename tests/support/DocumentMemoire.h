@@ -1,6 +1,6 @@
 // A drawing database's element chunks written to bytes and read back (the stream that follows the
 // 32-byte file header), with the header record's contents fixed so that files compare byte for
-// byte.
+// byte, and the document's parameter blocks that a program's document gives its files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +11,9 @@
 
 #include "database/BaseDD.h"
 #include "database/FichierKiV.h"
+#include "database/ServicesDocument.h"
 #include "foundation/TKivFile.h"
+#include "params/PreferenceDoc.h"
 
 namespace kivtest {
 
@@ -44,5 +46,21 @@ inline int16_t LireChunks(BaseDD& b, std::vector<uint8_t> octets) {
   b.Unlock();
   return status;
 }
+
+// For its lifetime, every database written or read has a document's parameter blocks (their
+// defaults), as in the program: a file written meanwhile holds the parameter chunk in full.
+class ParametresDocument : public ServicesDocument {
+ public:
+  ParametresDocument() {
+    fPrefs.InitPreference(nullptr);
+    ServicesDocument::Installer(this);
+  }
+  ~ParametresDocument() override { ServicesDocument::Installer(nullptr); }
+  ParametresDocument(const ParametresDocument&) = delete;
+  ParametresDocument& operator=(const ParametresDocument&) = delete;
+  PreferenceDoc* PreferenceDuDocument(TKivDoc*) override { return &fPrefs; }
+
+  PreferenceDoc fPrefs;
+};
 
 }  // namespace kivtest

@@ -30,9 +30,7 @@ int32_t SectionDuDessin(const BlocGeo& bloc, TDessin* device, ElemSec* coupes) {
   XPoint3 origine;
   XVecteur3 normale;
   device->GetPlanTravail(origine, normale);
-  Section section;
-  section.Init(origine, normale);
-  return section.Coupe(bloc, coupes, kMaxSection);
+  return CacheSections::Dessin().Coupe(bloc, origine, normale, coupes, kMaxSection);
 }
 
 // The face of the section segment nearest p, among the faces that pass `garder`; -1 for none.

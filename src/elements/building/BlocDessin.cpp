@@ -12,7 +12,7 @@ namespace {
 constexpr int32_t kMaxSection = 6;
 
 // Every edge of a wireframe block (0x2000), else those whose visibility bit is set; the section
-// by the working plane comes first.
+// by the working plane (kept from the last redraw while the block and the plane stay) comes first.
 void DessinerBloc(TDessin& device, Bloc& bloc) {
   XPoint3 coins[8];
   bloc.GetPtBasHaut(coins, coins + 4);
@@ -22,10 +22,8 @@ void DessinerBloc(TDessin& device, Bloc& bloc) {
   XPoint3 origine;
   XVecteur3 normale;
   device.GetPlanTravail(origine, normale);
-  Section section;
-  section.Init(origine, normale);
   ElemSec coupes[kMaxSection];
-  const int32_t k = section.Coupe(bloc, coupes, kMaxSection);
+  const int32_t k = CacheSections::Dessin().Coupe(bloc, origine, normale, coupes, kMaxSection);
   XPoint3 greenDe[kMaxSection], greenA[kMaxSection];
   for (int32_t i = 0; i < k; ++i) {
     greenDe[i] = coupes[i].fDebut;

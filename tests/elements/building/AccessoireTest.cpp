@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "AccessoireEssai.h"
+#include "foundation/FourCC.h"
 #include "foundation/Palette.h"
 #include "platform/Images.h"
 #include "render/DessinEssai.h"
@@ -471,6 +473,8 @@ const fs::path kDossier = fs::path(KIV_TEST_DATA) / "accessoires";
 
 TEST_F(AccessoireTest, CheckedInDocumentWithAccessoriesReadsAndWritesByteForByte) {
   const fs::path doc = kDossier / "Maison.kiv";
+  // Both documents are written, and written again, with a document's parameter blocks.
+  kivtest::ParametresDocument parametres;
   const char* ecrire = std::getenv("KIV_WRITE_FIXTURES");
   if (ecrire != nullptr && std::string(ecrire) == "1") {
     kivtest::EnteteFixe();
@@ -547,6 +551,20 @@ TEST_F(AccessoireTest, CheckedInDocumentWithAccessoriesReadsAndWritesByteForByte
   ASSERT_EQ(f.CloseDataFork(), 0);
   lu.Unlock();
   EXPECT_EQ(kivtest::FileBytes(doc), octets);
+  // The parameter chunk holds the parameter blocks in full, in the library document too.
+  for (const fs::path& f : {doc, kDossier / "Libs" / "Table.kiv"}) {
+    const std::vector<uint8_t> octetsFichier = kivtest::FileBytes(f);
+    size_t at = 32;
+    uint32_t tag = 0, longueur = 0;
+    while (at + 8 <= octetsFichier.size()) {
+      std::memcpy(&tag, &octetsFichier[at], 4);
+      std::memcpy(&longueur, &octetsFichier[at + 4], 4);
+      if (tag == FourCC("PRM8") || tag == FourCC("FINI")) break;
+      at += 8 + longueur;
+    }
+    EXPECT_EQ(tag, FourCC("PRM8")) << f;
+    EXPECT_GT(longueur, 218u) << f;
+  }
 }
 
 }  // namespace
