@@ -21,7 +21,7 @@ deps:
 	@scripts/install-deps
 
 build/release/build.ninja: | deps
-	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIV_TESTS=OFF $(LAUNCHER)
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIV_TESTS=OFF -DKIV_WERROR=ON $(LAUNCHER)
 
 build/test/build.ninja: | deps
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIV_SANITIZE=ON -DKIV_MOVE_BLOCKS=ON -DKIV_WERROR=ON $(LAUNCHER)

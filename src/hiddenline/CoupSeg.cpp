@@ -224,7 +224,7 @@ CoupSeg& CoupSeg::InitTable(const int32_t* t, int32_t n) {
   if (n < 1) {
     v[0] = kPlein;
     fNb = 1;
-  } else if (fMax >= n) {
+  } else if (n <= kRoomMin || fMax >= n) {  // the room is never below kRoomMin
     std::memmove(v, t, static_cast<std::size_t>(n - 1) * sizeof(int32_t));
     v[n - 1] = kPlein;
     fNb = n;

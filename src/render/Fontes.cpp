@@ -88,7 +88,7 @@ int16_t Fontes::GenerateNamesListe() {
     int16_t numero = 0, type = 0;
     char nom[256] = {};
     Get(j, &numero, &type, nom);
-    std::strncpy(fNoms[j - 1], nom, 63);
+    std::memcpy(fNoms[j - 1], nom, strnlen(nom, 63));  // the entry is zeroed: 63 bytes at most
     fNumeros[j - 1] = numero;
   }
   fNbNoms = fNbEntrees;

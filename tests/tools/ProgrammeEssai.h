@@ -4,18 +4,19 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -39,16 +40,18 @@ inline int Lancer(const std::vector<std::pair<std::string, std::string>>& variab
     _exit(127);
   }
   if (pid < 0) return -1;
-  const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > fin) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The process's descriptor becomes readable when it ends: wait on it, a minute at most.
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (pidfd >= 0) {
+    pollfd attente{pidfd, POLLIN, 0};
+    int pret;
+    do pret = poll(&attente, 1, 60000);
+    while (pret < 0 && errno == EINTR);
+    close(pidfd);
+    if (pret == 0) kill(pid, SIGKILL);
   }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -100,8 +100,26 @@ class Cercle : public ElementTEB {
 
  private:
   XPoint3 Place(const XPoint3& p) const;
+
+  // The constructions from history, one per history function (two functions may share one);
+  // each takes the status code so far and returns it with its own reads', or -1.
+  using Construction = int16_t (Cercle::*)(Historique* h, int16_t code);
+  static const Construction kConstructions[kFnArcCentreDir - kFnCercleCentre + 1];
+  int16_t FCreaCentre(Historique* h, int16_t code);
+  int16_t FCreaArcCentre(Historique* h, int16_t code);
+  int16_t FCreaArcCentrePt(Historique* h, int16_t code);
+  int16_t FCreaDiametre(Historique* h, int16_t code);
+  int16_t FCreaCentrePt(Historique* h, int16_t code);
+  int16_t FCreaCercle3Pt(Historique* h, int16_t code);
+  int16_t FCreaArc3Pt(Historique* h, int16_t code);
+  int16_t FCreaArcRayon(Historique* h, int16_t code);
+  int16_t FCreaArcDir(Historique* h, int16_t code);
   int16_t FCreaTang1(Historique* h, int16_t code);
   int16_t FCreaTang2(Historique* h, int16_t code);
+  void PoseAutour(const XVecteur3& hn, const XPoint3& c, double r, double debut, double fin,
+                  bool entier);
+  int16_t PoseTroisPoints(Historique* h, int16_t code);
+  int16_t PoseDirections(Historique* h, int16_t code, bool avecRayon);
 
   XPoint3 fPDep;
   XPoint3 fPFin;

@@ -50,121 +50,170 @@ int16_t Cercle::ExecuteHisto(Historique* h) {
   return FCreaCercle(h);
 }
 
+// The construction of each history function, in function-number order from kFnCercleCentre.
+// Each reads its points and parameters and returns their status code, or -1 when it refuses.
+const Cercle::Construction Cercle::kConstructions[kFnArcCentreDir - kFnCercleCentre + 1] = {
+    &Cercle::FCreaCentre,      // 1300 centre and radius
+    &Cercle::FCreaDiametre,    // 1301 diameter
+    &Cercle::FCreaCercle3Pt,   // 1302 three points
+    &Cercle::FCreaCentrePt,    // 1303 centre and a point
+    &Cercle::FCreaTang1,       // 1304 tangent to an element through a point
+    &Cercle::FCreaTang2,       // 1305 tangent to two elements
+    &Cercle::FCreaCentrePt,    // 1306 centre and a point
+    &Cercle::FCreaArc3Pt,      // 1307 arc on three points
+    &Cercle::FCreaArcCentre,   // 1308 centre, radius and angles
+    &Cercle::FCreaTang1,       // 1309 arc tangent to an element through a point
+    &Cercle::FCreaTang2,       // 1310 arc tangent to two elements
+    &Cercle::FCreaArcCentrePt, // 1311 centre, a radius point and angles
+    &Cercle::FCreaArcRayon,    // 1312 centre, radius and two directions
+    &Cercle::FCreaArcDir,      // 1313 centre and two directions
+};
+
 int16_t Cercle::FCreaCercle(Historique* h) {
   Modified();
-  dessin::LectureHisto l{h, GetBase()};
   const uint32_t fn = h->GetNumFonction();
-  switch (fn) {
-    case kFnCercleCentre:
-    case kFnArcCentre:
-    case kFnArcCentrePt: {
-      const XVecteur3 hn = l.Vec(1);
-      const XPoint3 c = l.Pt(2);
-      double r, debut = 0.0, fin = 0.0;
-      if (fn == kFnArcCentrePt) {
-        r = Distance(c, l.Pt(3));
-        debut = l.Param(1);
-        fin = l.Param(2);
-      } else {
-        r = l.Param(1);
-        if (fn == kFnArcCentre) {
-          debut = l.Param(2);
-          fin = l.Param(3);
-        }
-      }
-      const Repere rep(hn, r);
-      double a0 = -M_PI / 2.0, am = 0.0, a1 = M_PI / 2.0;
-      if (fn == kFnCercleCentre || Entier(debut, fin)) {
-        FlagON(kCercleEntier);
-      } else {
-        a0 = M_PI * debut / 180.0;
-        a1 = M_PI * fin / 180.0;
-        am = (a0 + a1) / 2.0;
-        FlagOFF(kCercleEntier);
-      }
-      fPDep = rep.Point(c, a0);
-      fPInter = rep.Point(c, am);
-      fPFin = rep.Point(c, a1);
-      break;
-    }
-    case kFnCercleDiametre: {
-      const XVecteur3 hn = l.Vec(1);
-      fPDep = l.Pt(2);
-      fPFin = l.Pt(3);
-      const XPoint3 c = Milieu(fPDep, fPFin);
-      const XVecteur3 g = Echelle(hn ^ (fPDep - c), Distance(fPDep, c));
-      fPInter = c - g;
-      FlagON(kCercleEntier);
-      break;
-    }
-    case kFnCercleCentrePt:
-    case kFnCercleCentrePtB: {
-      const XVecteur3 hn = l.Vec(1);
-      const XPoint3 c = l.Pt(2);
-      fPDep = l.Pt(3);
-      const XVecteur3 v = fPDep - c;
-      fPFin = c - v;
-      fPInter = c - Echelle(hn ^ v, v.Norme());
-      FlagON(kCercleEntier);
-      break;
-    }
-    case kFnCercle3Pt:
-    case kFnArc3Pt:
-      fPDep = l.Pt(1);
-      fPInter = l.Pt(2);
-      fPFin = l.Pt(3);
-      if (fn == kFnCercle3Pt)
-        FlagON(kCercleEntier);
-      else
-        FlagOFF(kCercleEntier);
-      break;
-    case kFnArcCentreRayon:
-    case kFnArcCentreDir: {
-      const XPoint3 p = l.Pt(1);
-      fPFin = l.Pt(2);
-      fPDep = l.Pt(3);
-      const XVecteur3 hn = l.Vec(4);
-      const XVecteur3 o = fPDep - p;
-      XVecteur3 w = fPFin - p;
-      XVecteur3 s = o + w;
-      XVecteur3 v = o;
-      if (fn == kFnArcCentreRayon) {
-        v.Normer(l.Param(1));
-        fPDep = p + v;
-      }
-      const double r = v.Norme();
-      w.Normer(r);
-      s.Normer(r);
-      fPFin = p + w;
-      const XVecteur3 u = w ^ s;
-      if (u.EstVide())
-        fPInter = p + Echelle(hn ^ o, r);
-      else if (u.EstDeMemeSens(hn))
-        fPInter = p - s;
-      else
-        fPInter = p + s;
-      FlagOFF(kCercleEntier);
-      break;
-    }
-    case kFnCercleTang1:
-    case kFnArcTang1: {
-      const int16_t r = FCreaTang1(h, l.code);
-      if (r == -1) return -1;
-      l.code = r;
-      break;
-    }
-    case kFnCercleTang2:
-    case kFnArcTang2: {
-      const int16_t r = FCreaTang2(h, l.code);
-      if (r == -1) return -1;
-      l.code = r;
-      break;
-    }
-    default: return -1;
-  }
-  Modified();
-  return IsCoherent() ? l.code : static_cast<int16_t>(-1);
+  if (fn < kFnCercleCentre || fn > kFnArcCentreDir) return -1;
+  const int16_t code = (this->*kConstructions[fn - kFnCercleCentre])(h, 0);
+  if (code == -1) return -1;
+  return IsCoherent() ? code : static_cast<int16_t>(-1);
 }
+
+// ---- Centre and radius ----
+
+// About centre c, of normal hn and radius r: the whole circle when `entier` or when the angles (in
+// degrees) are equal or a whole turn apart, else the counterclockwise arc from debut to fin.
+void Cercle::PoseAutour(const XVecteur3& hn, const XPoint3& c, double r, double debut, double fin,
+                        bool entier) {
+  const Repere rep(hn, r);
+  double a0 = -M_PI / 2.0, am = 0.0, a1 = M_PI / 2.0;
+  if (entier || Entier(debut, fin)) {
+    FlagON(kCercleEntier);
+  } else {
+    a0 = M_PI * debut / 180.0;
+    a1 = M_PI * fin / 180.0;
+    am = (a0 + a1) / 2.0;
+    FlagOFF(kCercleEntier);
+  }
+  fPDep = rep.Point(c, a0);
+  fPInter = rep.Point(c, am);
+  fPFin = rep.Point(c, a1);
+}
+
+int16_t Cercle::FCreaCentre(Historique* h, int16_t code) {
+  dessin::LectureHisto l{h, GetBase(), code};
+  const XVecteur3 hn = l.Vec(1);
+  const XPoint3 c = l.Pt(2);
+  PoseAutour(hn, c, l.Param(1), 0.0, 0.0, true);
+  return l.code;
+}
+
+int16_t Cercle::FCreaArcCentre(Historique* h, int16_t code) {
+  dessin::LectureHisto l{h, GetBase(), code};
+  const XVecteur3 hn = l.Vec(1);
+  const XPoint3 c = l.Pt(2);
+  const double r = l.Param(1);
+  const double debut = l.Param(2);
+  const double fin = l.Param(3);
+  PoseAutour(hn, c, r, debut, fin, false);
+  return l.code;
+}
+
+int16_t Cercle::FCreaArcCentrePt(Historique* h, int16_t code) {
+  dessin::LectureHisto l{h, GetBase(), code};
+  const XVecteur3 hn = l.Vec(1);
+  const XPoint3 c = l.Pt(2);
+  const double r = Distance(c, l.Pt(3));
+  const double debut = l.Param(1);
+  const double fin = l.Param(2);
+  PoseAutour(hn, c, r, debut, fin, false);
+  return l.code;
+}
+
+// ---- Points ----
+
+int16_t Cercle::FCreaDiametre(Historique* h, int16_t code) {
+  dessin::LectureHisto l{h, GetBase(), code};
+  const XVecteur3 hn = l.Vec(1);
+  fPDep = l.Pt(2);
+  fPFin = l.Pt(3);
+  const XPoint3 c = Milieu(fPDep, fPFin);
+  const XVecteur3 g = Echelle(hn ^ (fPDep - c), Distance(fPDep, c));
+  fPInter = c - g;
+  FlagON(kCercleEntier);
+  return l.code;
+}
+
+int16_t Cercle::FCreaCentrePt(Historique* h, int16_t code) {
+  dessin::LectureHisto l{h, GetBase(), code};
+  const XVecteur3 hn = l.Vec(1);
+  const XPoint3 c = l.Pt(2);
+  fPDep = l.Pt(3);
+  const XVecteur3 v = fPDep - c;
+  fPFin = c - v;
+  fPInter = c - Echelle(hn ^ v, v.Norme());
+  FlagON(kCercleEntier);
+  return l.code;
+}
+
+int16_t Cercle::FCreaCercle3Pt(Historique* h, int16_t code) {
+  const int16_t r = PoseTroisPoints(h, code);
+  FlagON(kCercleEntier);
+  return r;
+}
+
+int16_t Cercle::FCreaArc3Pt(Historique* h, int16_t code) {
+  const int16_t r = PoseTroisPoints(h, code);
+  FlagOFF(kCercleEntier);
+  return r;
+}
+
+// Start, intermediate and end as clicked.
+int16_t Cercle::PoseTroisPoints(Historique* h, int16_t code) {
+  dessin::LectureHisto l{h, GetBase(), code};
+  fPDep = l.Pt(1);
+  fPInter = l.Pt(2);
+  fPFin = l.Pt(3);
+  return l.code;
+}
+
+// ---- Centre and two directions ----
+
+int16_t Cercle::FCreaArcRayon(Historique* h, int16_t code) { return PoseDirections(h, code, true); }
+
+int16_t Cercle::FCreaArcDir(Historique* h, int16_t code) { return PoseDirections(h, code, false); }
+
+// The arc about the first point from the start direction to the end direction, on the side of
+// their sum; its radius is the given one (avecRayon) or the start point's distance.
+int16_t Cercle::PoseDirections(Historique* h, int16_t code, bool avecRayon) {
+  dessin::LectureHisto l{h, GetBase(), code};
+  const XPoint3 p = l.Pt(1);
+  fPFin = l.Pt(2);
+  fPDep = l.Pt(3);
+  const XVecteur3 hn = l.Vec(4);
+  const XVecteur3 o = fPDep - p;
+  XVecteur3 w = fPFin - p;
+  XVecteur3 s = o + w;
+  XVecteur3 v = o;
+  if (avecRayon) {
+    v.Normer(l.Param(1));
+    fPDep = p + v;
+  }
+  const double r = v.Norme();
+  w.Normer(r);
+  s.Normer(r);
+  fPFin = p + w;
+  const XVecteur3 u = w ^ s;
+  if (u.EstVide())
+    fPInter = p + Echelle(hn ^ o, r);
+  else if (u.EstDeMemeSens(hn))
+    fPInter = p - s;
+  else
+    fPInter = p + s;
+  FlagOFF(kCercleEntier);
+  return l.code;
+}
+
+// ---- Tangents ----
 
 int16_t Cercle::FCreaTang1(Historique* h, int16_t code) {
   dessin::LectureHisto l{h, GetBase(), code};

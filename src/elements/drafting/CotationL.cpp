@@ -119,7 +119,8 @@ void CotationL::SetTexte(uint32_t i, const char* modele) {
     if (SousCotL* p = GetSousCotL(i)) p->SetTexte(modele);
     return;
   }
-  for (uint32_t k = 1; k <= fNbSousCotL; ++k) GetSousCotL(k)->SetTexte(modele);
+  SousCotL* parts = Parts();
+  for (uint32_t k = 0, n = fNbSousCotL; k < n; ++k) parts[k].SetTexte(modele);
 }
 
 void CotationL::ResetTextePosition(uint32_t i) {

@@ -266,12 +266,15 @@ TEST_F(CercleTest, PointConstructions) {
   Points(id, &d, &i, &f);
   EXPECT_TRUE(Proche(i, XPoint3(0, 10, 0)));
   EXPECT_TRUE(Cer(id)->EstEntier());
-  // Centre and a point.
-  id = Histo(kFnCercleCentrePt, {Vecteur(h), Libre(XPoint3()), Libre(XPoint3(10, 0, 0))}, {}, &r);
-  EXPECT_EQ(r, 0);
-  Points(id, &d, &i, &f);
-  EXPECT_TRUE(Proche(f, XPoint3(-10, 0, 0)));
-  EXPECT_TRUE(Proche(i, XPoint3(0, -10, 0)));
+  // Centre and a point: both function numbers build the same whole circle.
+  for (uint32_t fn : {kFnCercleCentrePt, kFnCercleCentrePtB}) {
+    id = Histo(fn, {Vecteur(h), Libre(XPoint3()), Libre(XPoint3(10, 0, 0))}, {}, &r);
+    EXPECT_EQ(r, 0);
+    Points(id, &d, &i, &f);
+    EXPECT_TRUE(Proche(f, XPoint3(-10, 0, 0))) << fn;
+    EXPECT_TRUE(Proche(i, XPoint3(0, -10, 0))) << fn;
+    EXPECT_TRUE(Cer(id)->EstEntier()) << fn;
+  }
   // Three points: 1302 whole, 1307 the arc; the clicks are start, end, then between.
   for (uint32_t fn : {kFnCercle3Pt, kFnArc3Pt}) {
     id = Histo(fn, {Libre(XPoint3(10, 0, 0)), Libre(XPoint3(0, 10, 0)), Libre(XPoint3(-10, 0, 0))},
