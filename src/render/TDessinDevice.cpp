@@ -159,6 +159,8 @@ int16_t TDessinDevice::GetDrawPort(Surface* port, uint8_t) {
   if (fPort == nullptr) {
     platform::gfx::setCurrentPort(port);
     fPort = port;
+    // A new port starts with its own pen: what was applied to the last one is not on it.
+    PenNotApplied();
   } else if (Port() != fPort && (fOffScreen == nullptr || Port() != fOffScreen)) {
     platform::gfx::setCurrentPort(fPort);
   }

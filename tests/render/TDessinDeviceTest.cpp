@@ -61,6 +61,22 @@ TEST_F(Device, PenIsAppliedOnlyWhenItChanges) {
   EXPECT_EQ(ctx.count("setStrokeColour"), 2u);
 }
 
+TEST_F(Device, ANewPortGetsThePenAppliedAgain) {
+  // Each window update hands the device a new port, whose pen starts black: the colour applied
+  // to the last port must be applied again, or a drawing after a reopened document comes out black.
+  d->SelectPen(0, 0, 0x00BB00);
+  d->ResetPen();
+  EXPECT_EQ(port.count("foreColour"), 1u);
+  d->ReleaseDrawPort(&port, 0);
+  Recorder suivant{800, 600};
+  d->GetDrawPort(&suivant, 0);
+  d->SelectPen(0, 0, 0x00BB00);
+  d->ResetPen();
+  ASSERT_EQ(suivant.count("foreColour"), 1u);
+  d->ReleaseDrawPort(&suivant, 0);
+  d->GetDrawPort(&port, 0);
+}
+
 TEST_F(Device, EraseModeOnContextsTakesTheBackgroundColour) {
   gUseQuartz = true;
   d->SetWrMode(kModeEfface);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -80,6 +81,13 @@ struct Image {
     int somme = 0;
     for (int c = 0; c < 3; ++c) somme += static_cast<unsigned char>(octets[i + c]);
     return somme < 3 * 128;
+  }
+  // The colour of (x, y) as 0xRRGGBB.
+  uint32_t Couleur(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * largeur + x) * 3;
+    uint32_t rgb = 0;
+    for (int c = 0; c < 3; ++c) rgb = (rgb << 8) | static_cast<unsigned char>(octets[i + c]);
+    return rgb;
   }
   // Dark within a pixel of (x, y) across the line's direction.
   bool SombrePres(int x, int y, bool horizontale) const {

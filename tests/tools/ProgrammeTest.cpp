@@ -84,7 +84,8 @@ TEST(ProgrammeTest, AWallByTwoClicksShowsInThePlanOfTheRealProgram) {
   int differents = 0;
   for (int y = 0; y < vue.hauteur; ++y)
     for (int x = 0; x < vue.largeur; ++x)
-      if (y != 292 && x != 600 && rouverte.Sombre(x, y) != vue.Sombre(x, y)) ++differents;
+      if (y != 292 && x != 600 && rouverte.Couleur(x, y) != vue.Couleur(x, y)) ++differents;
+  // In the same colours too: one colour rule whether the wall was just drawn or read back.
   EXPECT_EQ(differents, 0) << "the reopened plan is drawn differently";
 }
 
