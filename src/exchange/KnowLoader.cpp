@@ -6,10 +6,13 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
 
+#include "database/ECalque.h"
 #include "exchange/Old2DMacLoader.h"
 #include "exchange/Old3DMacLoader.h"
 #include "exchange/OldPcLoader.h"
+#include "exchange/RessourcesMac.h"
 #include "foundation/Messages.h"
 #include "foundation/Numeric.h"
 #include "foundation/ServicesProgramme.h"
@@ -186,11 +189,14 @@ int16_t KnowLoader::EntBufAlloc(uint32_t entityBytes, uint32_t entityStep, DataK
   return 0;
 }
 
-int16_t KnowLoader::AlloueEntitee(XPoint3** points, ObjTyp kind, uint32_t n) {
+// Appends a record of the kind and room for n points of type P; `refus` is the answer when the
+// point type is not the loader's (0 for double points, -1 for long ones).
+template <class P>
+int16_t KnowLoader::AlloueEntiteeDe(P** points, ObjTyp kind, uint32_t n, int16_t refus) {
   fCurEnt = nullptr;
-  if (points == nullptr || fTaillePt != sizeof(XPoint3) || !KindValide(kind) ||
-      fEntites == nullptr || fPoints == nullptr)
-    return 0;
+  if (points == nullptr || fTaillePt != sizeof(P) || !KindValide(kind) || fEntites == nullptr ||
+      fPoints == nullptr)
+    return refus;
   const size_t debut = fEntites->size();
   const size_t debutPts = fPoints->size();
   if (!Agrandir(*fEntites, gCanSize[kind], fPasEntites)) return -2;
@@ -201,27 +207,39 @@ int16_t KnowLoader::AlloueEntitee(XPoint3** points, ObjTyp kind, uint32_t n) {
   fCurOffset = static_cast<uint32_t>(debut);
   fCurEnt = reinterpret_cast<TCanonique*>(fEntites->data() + debut);
   fCurEnt->fType = kind;
-  *points = reinterpret_cast<XPoint3*>(fPoints->data() + debutPts);
+  *points = reinterpret_cast<P*>(fPoints->data() + debutPts);
   return 0;
 }
 
+int16_t KnowLoader::AlloueEntitee(XPoint3** points, ObjTyp kind, uint32_t n) {
+  return AlloueEntiteeDe(points, kind, n, 0);
+}
+
 int16_t KnowLoader::AlloueEntitee(Point3** points, ObjTyp kind, uint32_t n) {
-  fCurEnt = nullptr;
-  if (points == nullptr || fTaillePt != sizeof(Point3) || !KindValide(kind) ||
-      fEntites == nullptr || fPoints == nullptr)
-    return -1;
-  const size_t debut = fEntites->size();
-  const size_t debutPts = fPoints->size();
-  if (!Agrandir(*fEntites, gCanSize[kind], fPasEntites)) return -2;
-  if (!Agrandir(*fPoints, static_cast<size_t>(n) * fTaillePt, fPasPoints)) {
-    fEntites->resize(debut);
-    return -2;
+  return AlloueEntiteeDe(points, kind, n, -1);
+}
+
+void KnowLoader::NommerCalques(LCalque* layers, uint32_t dernier, uint32_t nommesParRessource,
+                               const char* prefixe) {
+  uint32_t haut = 0;
+  for (uint32_t i = 1; i <= dernier; ++i)
+    if (fCalques != nullptr && fCalques->IsOn(i)) haut = i;
+  for (uint32_t i = 1; i <= haut; ++i) {
+    if (layers->GetNbElem() < i && layers->AddECalque("") == 0) break;
+    char nom[64] = "";
+    if (fCalques->IsOn(i)) {
+      std::string s;
+      if (i <= nommesParRessource && fRessources != nullptr)
+        s = fRessources->Chaine(240, static_cast<int32_t>(i));
+      if (s.empty())
+        std::snprintf(nom, sizeof nom, "%s%ld", prefixe, static_cast<long>(i - 1));
+      else
+        std::snprintf(nom, sizeof nom, "%s", s.c_str());
+    }
+    nom[kTailleNomCalque - 1] = '\0';
+    if (ECalque* c = layers->GetCalque(i)) c->SetName(nom);
+    layers->Unlock();
   }
-  fCurOffset = static_cast<uint32_t>(debut);
-  fCurEnt = reinterpret_cast<TCanonique*>(fEntites->data() + debut);
-  fCurEnt->fType = kind;
-  *points = reinterpret_cast<Point3*>(fPoints->data() + debutPts);
-  return 0;
 }
 
 int16_t KnowLoader::ValideCurEnt(uint32_t n) {

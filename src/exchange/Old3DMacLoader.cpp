@@ -181,24 +181,7 @@ TCanonique* Old3DMacLoader::GetNext() {
 
 int16_t Old3DMacLoader::LoadLayerNames(LCalque* layers) {
   if (layers == nullptr) return 1;
-  uint32_t haut = 0;
-  for (uint32_t i = 1; i <= 9; ++i)
-    if (fCalques != nullptr && fCalques->IsOn(i)) haut = i;
-  for (uint32_t i = 1; i <= haut; ++i) {
-    if (layers->GetNbElem() < i && layers->AddECalque("") == 0) break;
-    char nom[64] = "";
-    if (fCalques->IsOn(i)) {
-      std::string s;
-      if (i <= 8 && fRessources != nullptr) s = fRessources->Chaine(240, static_cast<int32_t>(i));
-      if (s.empty())
-        std::snprintf(nom, sizeof nom, "%s%ld", "3D_", static_cast<long>(i - 1));
-      else
-        std::snprintf(nom, sizeof nom, "%s", s.c_str());
-    }
-    nom[kTailleNomCalque - 1] = '\0';
-    if (ECalque* c = layers->GetCalque(i)) c->SetName(nom);
-    layers->Unlock();
-  }
+  NommerCalques(layers, 9, 8, "3D_");
   return 0;
 }
 
