@@ -899,7 +899,7 @@ TEST_F(CommandRoutingTest, SpaceZoomsAndTheStarMinusAndPlusKeysRestoreSavedViews
   EXPECT_EQ(recus, std::vector<int16_t>{31008});
   RegistreCommandes::Instance().Retirer(31008);
   EXPECT_EQ(doc_->BDoKeyDown(espace), 0);
-  EXPECT_EQ(Ligne(), "This command is not available.");
+  EXPECT_EQ(Ligne(), "The command \xD2" "Centre on Pointer\xD3 is not available.");
 
   // Two saved views, "B" at 1/50 and "A" at 1/20, listed by name.
   EnvListe* vues = doc_->GetBase()->GetListeEnvTrv();
