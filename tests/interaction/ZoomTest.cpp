@@ -94,6 +94,27 @@ TEST_F(ZoomTest, ScaleStepsAndThePreviousViewThatUndoesThem) {
   }
 }
 
+// The keys reach the family: '>' zooms in on the pointer, '<' zooms out about the centre, the
+// space bar re-centres on the pointer.
+TEST_F(ZoomTest, KeysZoomAndRecentre) {
+  const Vue depart{XPoint2(10, 20), 1, 100};
+  struct Cas {
+    uint8_t touche;
+    Vue attendue;
+  } cas[] = {
+      {'>', {XPoint2(700, 800), 1, 50}},
+      {'<', {XPoint2(10, 20), 1, 200}},
+      {' ', {XPoint2(700, 800), 1, 100}},
+  };
+  for (const Cas& c : cas) {
+    Poser(depart);
+    Pointer(XPoint3(700, 800, 0));
+    const uint8_t tape[3] = {1, c.touche, 0};
+    doc_->BDoKeyDown(tape);
+    EXPECT_EQ(Courante(), c.attendue) << c.touche;
+  }
+}
+
 // With Option alone (or Control alone) 31008 keeps the centre; with both it takes the repetitive
 // tool's last click.
 TEST_F(ZoomTest, RecentringFollowsTheModifiers) {
