@@ -112,7 +112,7 @@ int16_t BaseDD::ReserveData() {
 // has it dropped from its twin or given back, as ElemBase's EClone and destructor would. A slot
 // whose last snapshot was all such records (see fRienARendre) is not walked at all.
 int16_t BaseDD::CopierElements(ListeUnRe* slot) {
-  constexpr uint32_t kMorceau = 16 * 1024;
+  constexpr uint32_t kMorceau = 64 * 1024;
   slot->Unlock();
   Table& index = slot->Index();
   TMemo& bloc = slot->Bloc();
