@@ -10,6 +10,7 @@
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "database/ElemTypes.h"
 #include "database/Historique.h"
 #include "database/PntC.h"
 #include "geometry/XPoint3.h"
@@ -55,9 +56,11 @@ void AjouterBanc(BaseDD& b, uint32_t i) {
 }
 
 struct Module {
+  // The benchmark's kind is registered as the program registers its own.
   Module() {
     BaseDD::OpenBuffer();
     ElemBase::AtLaunch();
+    EnregistrerTypeElem<ElemBanc>(0x7E, kTailleOrigineElemBase);
   }
   ~Module() {
     ElemBase::AtExit();

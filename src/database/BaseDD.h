@@ -57,6 +57,10 @@ class ListeUnRe : public Liste {
   Table& Index() { return GetIndex(); }
   TMemo& Bloc() { return GetBloc(); }
   void SetTaille(uint32_t taille) { SetTailleData(taille); }
+
+  // Set by a snapshot whose records all copied as bytes: they hold nothing to give back, so the
+  // next snapshot into this slot need not destroy them. Any other content leaves it false.
+  bool fRienARendre = false;
 };
 
 // An element filter of the searches: true SKIPS the element.

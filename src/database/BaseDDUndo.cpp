@@ -3,12 +3,54 @@
 // rotate the ring, so no element is copied. Layers, styles and other sub-lists are not covered.
 #include <cstring>
 #include <new>
+#include <typeinfo>
 #include <vector>
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "database/ElemTypes.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
+
+namespace {
+
+// The answers of the element-type table for the few classes one list holds, so that the table is
+// searched once per class and not once per record.
+class ClassesOctets {
+ public:
+  bool CopieOctets(const ElemListe* e) {
+    const std::type_info* classe = &typeid(*e);
+    if (classe == fDerniere) return fDerniereOctets;
+    uint32_t i = 0;
+    for (; i < fNb && fClasses[i] != classe; ++i) {
+    }
+    bool octets;
+    if (i < fNb) {
+      octets = fOctets[i];
+    } else {
+      octets = CopieOctetsTypeElem(*classe);
+      if (fNb < kNbMax) {
+        fClasses[fNb] = classe;
+        fOctets[fNb++] = octets;
+      }
+    }
+    fDerniere = classe;
+    fDerniereOctets = octets;
+    return octets;
+  }
+
+ private:
+  static constexpr uint32_t kNbMax = 32;
+  const std::type_info* fClasses[kNbMax] = {};
+  bool fOctets[kNbMax] = {};
+  uint32_t fNb = 0;
+  const std::type_info* fDerniere = nullptr;
+  bool fDerniereOctets = false;
+};
+
+bool TientListeGL(const ElemBase* e) { return e->GetIndexGL() != 0 || e->GetIndexGreenGL() != 0; }
+
+}  // namespace
 
 // Outline: drop slot 3 (the oldest snapshot, or a redo state), shift the ring forwards, copy the
 // elements into slot 0. A new change makes every undone state unreachable (redo 0). When the copy
@@ -65,7 +107,10 @@ int16_t BaseDD::ReserveData() {
 // their EClone just after, while the piece is in the cache: the slot's bytes are gone over once.
 // The per-element work left is those two calls: a dropped record may own display lists (or copies
 // made by its EClone) that its destructor gives back, and a twin must not share what its element
-// owns.
+// owns. Most kinds own nothing outside the block but ElemBase's OpenGL lists (the element-type
+// table says which): for those both calls are skipped, and only a record that does hold a list
+// has it dropped from its twin or given back, as ElemBase's EClone and destructor would. A slot
+// whose last snapshot was all such records (see fRienARendre) is not walked at all.
 int16_t BaseDD::CopierElements(ListeUnRe* slot) {
   constexpr uint32_t kMorceau = 64 * 1024;
   slot->Unlock();
@@ -75,17 +120,21 @@ int16_t BaseDD::CopierElements(ListeUnRe* slot) {
   // new ones before the old records are all reached; the walk fetches a few records ahead.
   constexpr uint32_t kAvance = 8;
   static std::vector<uint32_t> anciens;
-  {
+  anciens.clear();
+  if (!slot->fRienARendre) {
     const uint32_t* o = reinterpret_cast<const uint32_t*>(index.GetBloc().GetAddress());
     anciens.assign(o, o + index.GetNbElem());
   }
+  slot->fRienARendre = false;
+  ClassesOctets classes;
   size_t detruits = 0;  // the old records before this one are destroyed
   auto detruire = [&](uint64_t jusqua) {
     char* b = bloc.GetAddress();
     const size_t n = anciens.size();
     for (; detruits < n && anciens[detruits] < jusqua; ++detruits) {
       if (detruits + kAvance < n) __builtin_prefetch(b + anciens[detruits + kAvance], 1);
-      reinterpret_cast<ElemListe*>(b + anciens[detruits])->~ElemListe();
+      auto* e = static_cast<ElemBase*>(reinterpret_cast<ElemListe*>(b + anciens[detruits]));
+      if (!classes.CopieOctets(e) || TientListeGL(e)) e->~ElemBase();
     }
   };
   index.SetNbElem(0);
@@ -117,18 +166,28 @@ int16_t BaseDD::CopierElements(ListeUnRe* slot) {
   const uint32_t* offsets = reinterpret_cast<const uint32_t*>(GetIndex().GetBloc().GetAddress());
   uint32_t copie = 0;  // bytes copied so far
   uint32_t id = 1;     // next element whose twin awaits its EClone
+  bool rienARendre = true;
   while (copie < taille || id <= nb) {
     const uint32_t fin = taille - copie > kMorceau ? copie + kMorceau : taille;
     detruire(fin);
     if (fin > copie) std::memcpy(cible + copie, source + copie, fin - copie);
     copie = fin;
     for (; id <= nb; ++id) {
-      auto* e = reinterpret_cast<ElemListe*>(source + offsets[id - 1]);
+      auto* e = static_cast<ElemBase*>(reinterpret_cast<ElemListe*>(source + offsets[id - 1]));
       if (copie < taille && offsets[id - 1] + e->GetTaille() > copie) break;
-      e->EClone(slot);
+      if (!classes.CopieOctets(e)) {
+        rienARendre = false;
+        e->EClone(slot);
+      } else if (TientListeGL(e)) {
+        auto* jumeau =
+            static_cast<ElemBase*>(reinterpret_cast<ElemListe*>(cible + offsets[id - 1]));
+        jumeau->SetIndexGL(0);
+        jumeau->SetIndexGreenGL(0);
+      }
     }
   }
   detruire(UINT64_MAX);
+  slot->fRienARendre = rienARendre;
   bloc.Unlock();
   if (!wasLocked) Unlock();
   slot->Unlock();
@@ -142,6 +201,7 @@ void BaseDD::PermuteData() {
   slot->Unlock();
   GetIndex().Echanger(slot->Index());
   GetBloc().Echanger(slot->Bloc());
+  slot->fRienARendre = false;  // the slot now holds the elements that were in use
   const uint32_t taille = GetTailleData();
   SetTailleData(slot->GetTailleData());
   slot->SetTaille(taille);

@@ -21,18 +21,27 @@ TypeElem* Trouver(uint32_t code) {
 }  // namespace
 
 int16_t EnregistrerTypeElem(uint32_t code, ConstruireElemBase construire, LireElemBase lire,
-                            uint32_t tailleOrigine, uint32_t tailleClasse) {
+                            uint32_t tailleOrigine, uint32_t tailleClasse,
+                            const std::type_info* classe, bool copieOctets) {
   if (construire == nullptr) return -1;
   TypeElem* t = Trouver(code);
   if (t == nullptr) {
     if (gNbTypes >= kNbTypesMax) return -1;
     t = &gTypes[gNbTypes++];
   }
-  *t = TypeElem{code, construire, lire, tailleOrigine, tailleClasse};
+  *t = TypeElem{code, construire, lire, tailleOrigine, tailleClasse, classe, copieOctets};
   return 0;
 }
 
 const TypeElem* TrouverTypeElem(uint32_t code) { return Trouver(code); }
+
+// Classes are told apart by their type_info's address, which is unique in one program; a class
+// found under no entry is taken as one that needs its EClone.
+bool CopieOctetsTypeElem(const std::type_info& classe) {
+  for (uint32_t i = 0; i < gNbTypes; ++i)
+    if (gTypes[i].fClasse == &classe) return gTypes[i].fCopieOctets;
+  return false;
+}
 
 ElemBase* ConstruireElem(void* place, uint32_t code) {
   const TypeElem* t = Trouver(code);

@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <type_traits>
+#include <typeinfo>
 
 class ElemBase;
+class Liste;
 class TKivFile;
 
 // Codes of element kinds of the element folders that the database itself refers to (the database's
@@ -43,13 +46,23 @@ struct TypeElem {
   uint32_t fCode;
   ConstruireElemBase fConstruire;
   LireElemBase fLire;
-  uint32_t fTailleOrigine;  // class size in the original layout
-  uint32_t fTailleClasse;   // class size here (sizeof)
+  uint32_t fTailleOrigine;        // class size in the original layout
+  uint32_t fTailleClasse;         // class size here (sizeof)
+  const std::type_info* fClasse;  // the class, when registered through the templates below
+  bool fCopieOctets;              // its records copy as bytes (see kCopieOctets)
 };
+
+// Whether the records of class C copy as their bytes alone: C has no EClone of its own. A record
+// that owns something outside its block duplicates it in its EClone and gives it back in its
+// destructor, so a class without its own EClone owns nothing but what ElemBase owns (its OpenGL
+// lists, which a copy of the bytes must drop and a destruction must give back).
+template <class C>
+constexpr bool kCopieOctets = std::is_same_v<decltype(&C::EClone), int16_t (ElemBase::*)(Liste*)>;
 
 // Registers (or replaces) the class of a code. -1 when construire is missing or the table is full.
 int16_t EnregistrerTypeElem(uint32_t code, ConstruireElemBase construire, LireElemBase lire,
-                            uint32_t tailleOrigine, uint32_t tailleClasse);
+                            uint32_t tailleOrigine, uint32_t tailleClasse,
+                            const std::type_info* classe = nullptr, bool copieOctets = false);
 
 // The class C with its current reader (its virtual Read).
 template <class C>
@@ -59,7 +72,7 @@ int16_t EnregistrerTypeElem(uint32_t code, uint32_t tailleOrigine) {
       [](ElemBase* e, TKivFile* f, const BornesLecture&) -> int16_t {
         return static_cast<C*>(e)->Read(f);
       },
-      tailleOrigine, static_cast<uint32_t>(sizeof(C)));
+      tailleOrigine, static_cast<uint32_t>(sizeof(C)), &typeid(C), kCopieOctets<C>);
 }
 
 // The class C read by a reader that checks what it reads against the record's bounds (variable
@@ -71,7 +84,7 @@ int16_t EnregistrerTypeElemBorne(uint32_t code, uint32_t tailleOrigine) {
       [](ElemBase* e, TKivFile* f, const BornesLecture& b) -> int16_t {
         return (static_cast<C*>(e)->*Lecteur)(f, b);
       },
-      tailleOrigine, static_cast<uint32_t>(sizeof(C)));
+      tailleOrigine, static_cast<uint32_t>(sizeof(C)), &typeid(C), kCopieOctets<C>);
 }
 
 // The class C read by one of its dated readers (an older record form under an older code).
@@ -82,11 +95,13 @@ int16_t EnregistrerTypeElemDate(uint32_t code, uint32_t tailleOrigine) {
       [](ElemBase* e, TKivFile* f, const BornesLecture&) -> int16_t {
         return (static_cast<C*>(e)->*Lecteur)(f);
       },
-      tailleOrigine, static_cast<uint32_t>(sizeof(C)));
+      tailleOrigine, static_cast<uint32_t>(sizeof(C)), &typeid(C), kCopieOctets<C>);
 }
 
 // The entry of a code; none when the code is unknown.
 const TypeElem* TrouverTypeElem(uint32_t code);
+// Whether the records of a class copy as bytes; false for a class the table does not hold.
+bool CopieOctetsTypeElem(const std::type_info& classe);
 // Constructs the class of the code at place; none (nothing built) when the code is unknown.
 ElemBase* ConstruireElem(void* place, uint32_t code);
 // Reads the element's class parts with the code's reader, within the bounds; -1 when the code is

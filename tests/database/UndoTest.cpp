@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "BaseDDEssai.h"
+#include "database/ElemTypes.h"
 #include "database/Groupe.h"
+#include "database/ServicesDocument.h"
 #include "platform/Memory.h"
 #include "platform/framework/Dialogs.h"
 
@@ -233,6 +235,79 @@ TEST_F(UndoTest, FailedSnapshotKeepsEarlierStepsUndoable) {
   EXPECT_EQ(base.GetNbElem(), 1u);
   Ajouter(base, {XPoint3(9, 0, 0)}, 1);
   EXPECT_EQ(base.GetUndoDepth(), 2u);
+}
+
+namespace {
+
+// A kind that owns something outside its record: every twin must get its own copy through its
+// EClone, and every record give it back.
+class ElemPossede : public ElemEssai {
+ public:
+  ElemPossede() { SetTaille(sizeof(ElemPossede)); }
+  ~ElemPossede() override { ++gRendus; }
+  int16_t EClone(Liste* copy) override {
+    ++gClones;
+    return ElemBase::EClone(copy);
+  }
+  static inline int gClones = 0;
+  static inline int gRendus = 0;
+};
+// The same, under no entry of the element-type table.
+class ElemPossedeInconnu : public ElemPossede {};
+
+template <class C>
+uint32_t AjouterDe(BaseDD& b) {
+  auto* e = new (b.GetNouveau(sizeof(C))) C;
+  e->IElemBase(&b, nullptr);
+  EXPECT_EQ(b.AjouterElement(e, 0, 0), 0);
+  const uint32_t id = e->GetID();
+  b.Unlock();
+  return id;
+}
+
+class ListesGLRendues : public ServicesDocument {
+ public:
+  void DetruireListeGL(uint32_t name) override { noms.push_back(name); }
+  std::vector<uint32_t> noms;
+};
+
+}  // namespace
+
+// Records of kinds that own nothing outside the block are copied as bytes; the others still get
+// their EClone and destructor, and the OpenGL lists of any element stay with it alone.
+TEST_F(UndoTest, SnapshotClonesAndDestroysOnlyWhatOwnsOutsideItsRecord) {
+  ASSERT_EQ(EnregistrerTypeElem<ElemEssai>(0x7E5AFE01, kTailleOrigineElemBase), 0);
+  ASSERT_EQ(EnregistrerTypeElem<ElemPossede>(0x7E5AFE02, kTailleOrigineElemBase), 0);
+  ListesGLRendues listes;
+  ServicesDocument::Installer(&listes);
+  const uint32_t simple = Ajouter(base, {XPoint3(1, 0, 0)});
+  AjouterDe<ElemPossede>(base);
+  AjouterDe<ElemPossedeInconnu>(base);
+  base.GetElemBase(simple)->SetIndexGL(5);
+  base.GetElemBase(simple)->SetIndexGreenGL(6);
+  base.Unlock();
+
+  const int clones = ElemPossede::gClones;
+  const int rendus = ElemPossede::gRendus;
+  ASSERT_EQ(base.ReserveData(), 0);
+  EXPECT_EQ(ElemPossede::gClones - clones, 2);
+  auto* jumeau = static_cast<ElemBase*>(base.GetUndoSlot(0)->GetElement(simple));
+  EXPECT_EQ(jumeau->GetIndexGL(), 0u);
+  EXPECT_EQ(jumeau->GetIndexGreenGL(), 0u);
+  EXPECT_EQ(base.GetElemBase(simple)->GetIndexGL(), 5u);  // the element keeps its own
+  base.GetUndoSlot(0)->Unlock();
+  base.Unlock();
+
+  // The undo puts the elements holding the lists into the ring; the next snapshot reuses that
+  // slot, so its records are destroyed: the lists and the outside memory are given back.
+  base.Undo(nullptr);
+  ASSERT_EQ(base.ReserveData(), 0);
+  EXPECT_EQ(ElemPossede::gRendus - rendus, 2);
+  EXPECT_EQ(listes.noms, (std::vector<uint32_t>{5, 6}));
+  // That snapshot is reused in its turn, four snapshots later.
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(base.ReserveData(), 0);
+  EXPECT_EQ(ElemPossede::gRendus - rendus, 4);
+  ServicesDocument::Installer(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
