@@ -146,6 +146,9 @@ class TDessin : public TDessin2D {
   // and behind the working plane) or the section list (the slab around the working plane); none
   // before the first rebuild with a projection, and none means that nothing is clipped.
   EqListe* GetClip() const { return fClipCourant; }
+  // Puts another current clip list in place (none: nothing is clipped) until the next rebuild;
+  // the walk of the database lifts it for an element wholly inside the view.
+  void SetClip(EqListe* clip) { fClipCourant = clip; }
   // The list of the view volume alone, whatever the clip type; none before the first rebuild.
   EqListe* GetClipVue() const { return fChoixClip != 0 ? fListeVue : nullptr; }
   // Which list the clip type selected at the last rebuild: 0 none yet, 1 view, 2 cut, 3 section.

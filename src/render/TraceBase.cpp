@@ -25,6 +25,16 @@ bool EstRemplissage(uint32_t type) {
 
 bool EstContour(uint32_t type) { return type == kTypeContour || type == kTypeContourPiece; }
 
+// Whether the element's box (which holds its family) lies wholly inside the clip: then none of
+// its lines needs cutting.
+bool EntierementDansLeClip(ElemBase* e, EqListe* clip) {
+  XPoint3 mini, maxi;
+  if (!e->GetEncombrement(&mini, &maxi)) return false;
+  Envelope boite;
+  boite.InitMinMax(mini, maxi);
+  return clip->ExactVoir(boite) == kCodeVI;
+}
+
 // Drawn by the walk itself: inside the clip, neither a child nor a late element.
 bool TraceDirectement(const ElemBase* e) {
   return e->Is(kElemDansClip) && e->GetIDPere() == 0 && e->GetIDMere() == 0 && !e->Is(kElemTardif);
@@ -159,7 +169,10 @@ void BaseDD::Trace(TDessin* device, EqListe* extraClip, uint8_t forceFlush) {
         ElemBase* e = GetElemBase(id);
         if (e == nullptr || EstContour(e->GetType())) continue;
         if (TraceDirectement(e)) {
+          const bool sansCoupe = clip != nullptr && EntierementDansLeClip(e, clip);
+          if (sansCoupe) device->SetClip(nullptr);
           e->TraceFamille(device);
+          if (sansCoupe) device->SetClip(clip);
           device->FlushPixMap(0);
         }
         if (KbArretClavier() != 0) break;

@@ -25,6 +25,8 @@ constexpr uint32_t kMultiFace = 0x10000004;
 
 // What the walk drew: the element's name and the device's pass at the time.
 std::vector<std::string>* gJournal = nullptr;
+// Whether the device had a clip list as each element was drawn, when a test asks.
+std::vector<bool>* gAvecClip = nullptr;
 
 // A box element of a chosen type that notes its drawing, and may press a key as it is drawn.
 class ElemNote : public ElemBoite {
@@ -33,6 +35,7 @@ class ElemNote : public ElemBoite {
   uint32_t GetType() const override { return fType; }
   void Trace(TDessin* device) override {
     gJournal->push_back(std::string(1, fNom) + std::to_string(device->GetPasse()));
+    if (gAvecClip != nullptr) gAvecClip->push_back(device->GetClip() != nullptr);
     for (uint8_t k : fTouches)
       if (k != 0) platform::keyboardState().press(k);
   }
@@ -129,6 +132,27 @@ TEST_F(Trace, NewClipJudgesEveryElementByItsBox) {
                                                : std::vector<std::string>{"u2", "h1"};
   base.Unlock();
   EXPECT_EQ(journal, attendu);
+}
+
+// An element wholly inside the view is drawn without cutting its lines; one across the view's
+// border keeps the clip; the device has its clip back after each.
+TEST_F(Trace, OnlyElementsAcrossTheBorderAreCut) {
+  const XPoint2 centre(0, 0);
+  ASSERT_EQ(d->SetScale(&centre, 1, 100, 0), 0);  // the view reaches x = ±40000
+  ASSERT_EQ(d->MiseAJourClipVol(), 0);
+  EqListe* clip = d->GetClip();
+  ASSERT_NE(clip, nullptr);
+  ElemNote* dedans = Ajouter('i', kTypeBoite);
+  dedans->fMax = XPoint3(10000, 10000, 1000);
+  base.Unlock();
+  Ajouter('x', kTypeBoite);  // up to (100000, 100000): across the view's border
+  std::vector<bool> avecClip;
+  gAvecClip = &avecClip;
+  base.Trace(d, nullptr, 1);
+  gAvecClip = nullptr;
+  EXPECT_EQ(journal, (std::vector<std::string>{"i1", "x1"}));
+  EXPECT_EQ(avecClip, (std::vector<bool>{false, true}));
+  EXPECT_EQ(d->GetClip(), clip);
 }
 
 TEST_F(Trace, AKeyStopsTheWalkAfterTheCurrentElement) {
