@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DocumentHarnais.h"
+#include "ElementsHarnais.h"
 #include "Harnais.h"
 #include "ServicesHarnais.h"
 #include "database/BaseDD.h"
@@ -37,13 +38,7 @@ void Preparer() {
   static bool fait = false;
   if (fait) return;
   fait = true;
-  BaseDD::AtLaunch();
-  ElemBase::AtLaunch();
-  BuildingAtLaunch();
-  DraftingAtLaunch();
-  static ServicesDessin dessin;
-  ServicesElements::Installer(&dessin);
-  XPlan::InitEcart(0.1);
+  DemarrerElements();
   LPlan::InitEcart(30);
   PVX::InitEpsilon(2.0);
   PVL::InitEpsilon(50);

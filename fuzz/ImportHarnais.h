@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "ServicesHarnais.h"
+#include "ElementsHarnais.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "elements/building/Building.h"
@@ -26,13 +27,7 @@ inline PreferenceDoc* PreparerImport() {
   if (prefs != nullptr) return prefs;
   // The import log goes to a scratch preferences folder, never to the user's.
   setenv("KIV_HOME", "/tmp/kiv-fuzz-import", 1);
-  BaseDD::AtLaunch();
-  ElemBase::AtLaunch();
-  BuildingAtLaunch();
-  DraftingAtLaunch();
-  static ServicesDessin dessin;
-  ServicesElements::Installer(&dessin);
-  XPlan::InitEcart(0.1);
+  DemarrerElements();
   static PreferenceDoc p;
   p.InitPreference(nullptr);
   static ServicesHarnais services(&p);
