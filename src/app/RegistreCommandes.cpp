@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/TKivDoc.h"
+#include "database/BaseDD.h"
 #include "platform/framework/Menus.h"
 
 RegistreCommandes& RegistreCommandes::Instance() {
@@ -11,17 +12,32 @@ RegistreCommandes& RegistreCommandes::Instance() {
 }
 
 void RegistreCommandes::Outil(int16_t commande, Fabrique fabrique, Documents documents) {
-  fEntrees[commande] = Entree{std::move(fabrique), nullptr, documents};
+  Entree& e = fEntrees[commande];
+  e.fabrique = std::move(fabrique);
+  e.action = nullptr;
+  e.documents = documents;
 }
 
 void RegistreCommandes::Outils(int16_t premiere, int16_t derniere, Fabrique fabrique,
                                Documents documents) {
   for (int32_t c = premiere; c <= derniere; ++c)
-    fEntrees[static_cast<int16_t>(c)] = Entree{fabrique, nullptr, documents};
+    Outil(static_cast<int16_t>(c), fabrique, documents);
 }
 
 void RegistreCommandes::Commande(int16_t commande, Execution action, Documents documents) {
-  fEntrees[commande] = Entree{nullptr, std::move(action), documents};
+  Entree& e = fEntrees[commande];
+  e.fabrique = nullptr;
+  e.action = std::move(action);
+  e.documents = documents;
+}
+
+void RegistreCommandes::Possible(int16_t commande, Condition condition) {
+  fEntrees[commande].possible = std::move(condition);
+}
+
+bool RegistreCommandes::AvecSelection(TKivDoc& doc) {
+  BaseDD* base = doc.GetBase();
+  return base != nullptr && base->GetNbSelection(0) > 0;
 }
 
 void RegistreCommandes::Retirer(int16_t commande) { fEntrees.erase(commande); }
@@ -48,6 +64,7 @@ void RegistreCommandes::Activer(TKivDoc& doc, platform::MenuSetup& menus) const 
   for (const auto& [commande, e] : fEntrees) {
     if (e.documents == Documents::kDessins && layout) continue;
     if (e.documents == Documents::kMisesEnPage && !layout) continue;
-    menus.enable(commande, true);
+    if (!e.action && !e.fabrique) continue;
+    menus.enable(commande, !e.possible || e.possible(doc));
   }
 }

@@ -23,6 +23,9 @@ class RegistreCommandes {
   // Runs a command at once; the result is a dispatch code (0 handled, 2 not taken, 3 handled
   // silently, other values a failure).
   using Execution = std::function<int16_t(TKivDoc& doc, int16_t commande)>;
+  // Whether a command can apply to the document now (menus show it disabled otherwise); a command
+  // without one is always enabled.
+  using Condition = std::function<bool(TKivDoc& doc)>;
 
   static RegistreCommandes& Instance();
 
@@ -31,7 +34,11 @@ class RegistreCommandes {
   void Outils(int16_t premiere, int16_t derniere, Fabrique fabrique,
               Documents documents = Documents::kTous);
   void Commande(int16_t commande, Execution action, Documents documents = Documents::kTous);
+  // The enable condition of a registered number (kept when the number is registered again).
+  void Possible(int16_t commande, Condition condition);
   void Retirer(int16_t commande);
+  // The usual condition: at least one element is selected and editable.
+  static bool AvecSelection(TKivDoc& doc);
   void Vider() { fEntrees.clear(); }
 
   // The command for this kind of document: 2 when nobody registered it for it.
@@ -46,6 +53,7 @@ class RegistreCommandes {
     Fabrique fabrique;
     Execution action;
     Documents documents = Documents::kTous;
+    Condition possible;
   };
   std::map<int16_t, Entree> fEntrees;
 };

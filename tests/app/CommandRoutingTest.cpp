@@ -609,6 +609,17 @@ TEST_F(CommandRoutingTest, ViewCommandsEnabledByKindOfDocument) {
   EXPECT_TRUE(app_.isEnabled(31007));
   EXPECT_TRUE(app_.isEnabled(32200));
   EXPECT_FALSE(app_.isEnabled(2100)) << "the 2D drawing command belongs to layouts";
+  // A command with a condition is enabled only while it holds; registering it again keeps it.
+  bool possible = false;
+  RegistreCommandes::Instance().Possible(1001, [&possible](TKivDoc&) { return possible; });
+  EXPECT_FALSE(app_.isEnabled(1001));
+  possible = true;
+  EXPECT_TRUE(app_.isEnabled(1001));
+  RegistreCommandes::Instance().Outil(
+      1001, [](int16_t c) { return new OutilEssai(static_cast<uint32_t>(c), true); });
+  possible = false;
+  EXPECT_FALSE(app_.isEnabled(1001));
+  EXPECT_FALSE(RegistreCommandes::AvecSelection(*doc_)) << "an empty drawing has no selection";
   ASSERT_TRUE(host_.chooseCommand(11));  // a layout
   auto* layout = dynamic_cast<TKivDoc*>(app_.documents().back().get());
   ASSERT_TRUE(layout != nullptr && layout->IsLayout());
