@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ std::vector<std::string> splitList(const std::string& text) {
 struct Click {
   uint32_t view = 0;
   platform::Point where;
+  platform::Point to;  // the release point of a drag
+  platform::Modifiers modifiers = platform::kNoModifier;
 };
 
 uint32_t viewIdentifier(const std::string& text) {
@@ -47,18 +50,58 @@ uint32_t viewIdentifier(const std::string& text) {
   return id;
 }
 
-// One "VKIV:100,120" entry; false when it is malformed.
-bool parseClick(const std::string& entry, Click* click) {
+// The "+shift", "+alt" and "+ctrl" endings of an entry, taken off it; false for an unknown one.
+bool takeModifiers(std::string* entry, platform::Modifiers* modifiers) {
+  static const std::pair<const char*, platform::Modifiers> kNames[] = {
+      {"+shift", platform::kShiftKey},
+      {"+alt", platform::kOptionKey},
+      {"+ctrl", platform::kControlKey}};
+  for (size_t plus = entry->rfind('+'); plus != std::string::npos; plus = entry->rfind('+')) {
+    const std::string name = entry->substr(plus);
+    bool known = false;
+    for (const auto& [text, bit] : kNames) {
+      if (name == text) {
+        *modifiers |= bit;
+        known = true;
+      }
+    }
+    if (!known) return false;
+    entry->erase(plus);
+  }
+  return true;
+}
+
+// "x,y" exactly; false otherwise.
+bool parsePoint(const std::string& text, platform::Point* point) {
   int x = 0, y = 0;
   char comma = 0;
-  std::istringstream coords(entry.size() > 5 ? entry.substr(5) : std::string());
-  if (entry.size() > 5 && entry[4] == ':' && (coords >> x >> comma >> y) && comma == ',' &&
-      coords.eof()) {
-    click->view = viewIdentifier(entry);
-    click->where = platform::Point{x, y};
-    return true;
-  }
-  return false;
+  std::istringstream coords(text);
+  if (!(coords >> x >> comma >> y) || comma != ',' || !coords.eof()) return false;
+  *point = platform::Point{x, y};
+  return true;
+}
+
+// One "VKIV:100,120" entry, with modifier endings ("VKIV:100,120+shift"); false when it is
+// malformed.
+bool parseClick(std::string entry, Click* click) {
+  if (entry.size() <= 5 || entry[4] != ':' || !takeModifiers(&entry, &click->modifiers))
+    return false;
+  if (!parsePoint(entry.substr(5), &click->where)) return false;
+  click->view = viewIdentifier(entry);
+  click->to = click->where;
+  return true;
+}
+
+// One "drag:VKIV:100,120>300,200" entry, with modifier endings; false when it is malformed.
+bool parseDrag(std::string entry, Click* click) {
+  if (entry.size() <= 10 || entry[9] != ':' || !takeModifiers(&entry, &click->modifiers))
+    return false;
+  const size_t arrow = entry.find('>');
+  if (arrow == std::string::npos || !parsePoint(entry.substr(10, arrow - 10), &click->where) ||
+      !parsePoint(entry.substr(arrow + 1), &click->to))
+    return false;
+  click->view = viewIdentifier(entry.substr(5, 4));
+  return true;
 }
 
 // "VKIV:100,120" entries; the malformed ones are counted in `rejected`.
@@ -78,11 +121,27 @@ std::vector<Click> parseClicks(const std::string& text, int* rejected) {
 
 // A step of KIV_AUTOMATION_SCRIPT.
 struct Step {
-  enum class Kind { kCommand, kClick, kShot } kind = Kind::kCommand;
+  enum class Kind { kCommand, kClick, kDrag, kKey, kShot } kind = Kind::kCommand;
   platform::CommandNumber command = 0;
   Click click;  // the view alone for a picture
+  uint8_t key = 0;
   std::string path;
 };
+
+// "key:a" types the character a, "key:#8" the character of code 8; false when it is malformed.
+bool parseKey(const std::string& entry, uint8_t* key) {
+  if (entry.size() == 5) {
+    *key = static_cast<uint8_t>(entry[4]);
+    return true;
+  }
+  if (entry.size() < 6 || entry[4] != '#' ||
+      entry.find_first_not_of("0123456789", 5) != std::string::npos || entry.size() > 8)
+    return false;
+  const int code = std::stoi(entry.substr(5));
+  if (code < 1 || code > 255) return false;
+  *key = static_cast<uint8_t>(code);
+  return true;
+}
 
 // The steps in order; the malformed ones are counted in `rejected`.
 std::vector<Step> parseScript(const std::string& text, int* rejected) {
@@ -97,6 +156,10 @@ std::vector<Step> parseScript(const std::string& text, int* rejected) {
       step.kind = Step::Kind::kShot;
       step.click.view = viewIdentifier(entry.substr(5, 4));
       step.path = entry.substr(10);
+    } else if (entry.rfind("drag:", 0) == 0 && parseDrag(entry, &step.click)) {
+      step.kind = Step::Kind::kDrag;
+    } else if (entry.rfind("key:", 0) == 0 && parseKey(entry, &step.key)) {
+      step.kind = Step::Kind::kKey;
     } else if (parseClick(entry, &step.click)) {
       step.kind = Step::Kind::kClick;
     } else {
@@ -118,13 +181,30 @@ platform::View* activeView(TApplicationKiV& app, uint32_t id, const char* variab
   return view;
 }
 
+// A press at the click's point and a release at its end; a drag passes through eight points on
+// the way, as a hand would.
 void click(TApplicationKiV& app, const Click& click, const char* variable) {
   platform::View* view = activeView(app, click.view, variable);
   if (view == nullptr) return;
   platform::Window& window = *app.activeWindow();
-  const platform::Point at = view->localToWindow(click.where);
-  app.mouseDown(window, at, platform::kNoModifier);
-  app.mouseUp(window, at, platform::kNoModifier);
+  const platform::Point from = view->localToWindow(click.where);
+  const platform::Point to = view->localToWindow(click.to);
+  app.mouseDown(window, from, click.modifiers);
+  if (from.x != to.x || from.y != to.y) {
+    constexpr int kPas = 8;
+    for (int i = 1; i <= kPas; ++i)
+      app.mouseMoved(window,
+                     platform::Point{from.x + (to.x - from.x) * i / kPas,
+                                     from.y + (to.y - from.y) * i / kPas},
+                     click.modifiers);
+  }
+  app.mouseUp(window, to, click.modifiers);
+}
+
+void typeKey(TApplicationKiV& app, uint8_t key) {
+  const platform::KeyEvent event = platform::KeyEvent::ofChar(key);
+  app.keyDown(event);
+  app.keyUp(event);
 }
 
 void command(TApplicationKiV& app, platform::CommandNumber command, const char* variable) {
@@ -154,7 +234,9 @@ void runScript(TApplicationKiV& app, platform::QtWindowSystem& windows,
   constexpr const char* kVariable = "KIV_AUTOMATION_SCRIPT";
   switch (step.kind) {
     case Step::Kind::kCommand: command(app, step.command, kVariable); break;
-    case Step::Kind::kClick: click(app, step.click, kVariable); break;
+    case Step::Kind::kClick:
+    case Step::Kind::kDrag: click(app, step.click, kVariable); break;
+    case Step::Kind::kKey: typeKey(app, step.key); break;
     case Step::Kind::kShot: picture(app, windows, step); break;
   }
   QTimer::singleShot(10,

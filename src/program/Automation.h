@@ -7,9 +7,12 @@
 // - then choose each command number that KIV_AUTOMATION_COMMANDS lists ("36", "10,36"), as if from
 //   the menus;
 // - then run, one step per turn of the event loop, the steps that KIV_AUTOMATION_SCRIPT lists in
-//   order (';' between them): a command number ("1000"), a click ("VKIV:100,120", as above), or
-//   the picture of a view of the active window written to a file ("shot:VKIV:/tmp/plan.png"; the
-//   file's ending names the image format: png, ppm, bmp...);
+//   order (';' between them): a command number ("1000"), a click ("VKIV:100,120", as above; two
+//   in a row make a double-click), a drag from a press to a release ("drag:VKIV:100,120>300,200"),
+//   a typed character ("key:a", or "key:#8" by its code), or the picture of a view of the active
+//   window written to a file ("shot:VKIV:/tmp/plan.png"; the file's ending names the image format:
+//   png, ppm, bmp...); clicks and drags take modifier endings "+shift", "+alt" and "+ctrl"
+//   ("VKIV:100,120+shift");
 // - and, when KIV_AUTOMATION_FILES is set, answer the open and save dialogs with its paths in
 //   order (';' between them; an empty entry cancels), cancelling any dialog beyond them.
 // No modal dialog is shown: the question before a changed document closes is answered "Don't
