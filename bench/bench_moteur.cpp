@@ -1,7 +1,8 @@
 // The hidden-line engine on a grid of rooms: walls with two windows each, seen from above one
 // corner. Prints, for n = 4, 8, 16, 24, 32, the faces, volumes and mask entries built, the quick
 // tests and exact cuts per edge of the visibility pass, the visible pieces and the times of the
-// mask build, of the culling index and of the visibility pass on one thread and on one per core,
+// mask build (on one thread and on one per core), of the culling index and of the visibility pass
+// (on one thread and on one per core),
 // and whether both runs wrote the same pieces byte for byte; then times whole runs with Google
 // Benchmark.
 //   bench_moteur --pieces N FILE   writes the visible pieces of grid N, one a line: the two ends'
@@ -73,9 +74,9 @@ ScenePers::Bilan Mesure(int n, int32_t fils, std::string& pieces) {
 }
 
 void Tableau(const std::vector<int>& tailles) {
-  std::printf("%4s %7s %7s %7s %7s %8s %8s %8s %9s %9s %9s %9s %9s %5s %6s\n", "n", "faces",
-              "volumes", "masques", "aretes", "rapides", "coupes", "pieces", "masques_s", "index_s",
-              "visib1_s", "cpu1_s", "visibN_s", "fils", "pareil");
+  std::printf("%4s %7s %7s %7s %7s %8s %8s %8s %9s %9s %9s %9s %9s %9s %5s %6s\n", "n", "faces",
+              "volumes", "masques", "aretes", "rapides", "coupes", "pieces", "masques_s",
+              "masqN_s", "index_s", "visib1_s", "cpu1_s", "visibN_s", "fils", "pareil");
   std::printf("%4s %7s %7s %7s %7s %8s %8s\n", "", "", "", "", "", "/arete", "/arete");
   for (int n : tailles) {
     std::string piecesUn;
@@ -83,10 +84,11 @@ void Tableau(const std::vector<int>& tailles) {
     const ScenePers::Bilan un = Mesure(n, 1, piecesUn);
     const ScenePers::Bilan tous = Mesure(n, 0, piecesTous);
     const double a = un.aretes > 0 ? un.aretes : 1;
-    std::printf("%4d %7d %7d %7d %7d %8.2f %8.2f %8d %9.4f %9.4f %9.4f %9.4f %9.4f %5d %6s\n", n,
-                un.faces, un.volumes, un.masques, un.aretes, static_cast<double>(un.rapides) / a,
-                static_cast<double>(un.coupes) / a, un.pieces, un.tMasques, un.tIndex,
-                un.tVisibilite, un.cpuVisibilite, tous.tVisibilite, tous.fils,
+    std::printf("%4d %7d %7d %7d %7d %8.2f %8.2f %8d %9.4f %9.4f %9.4f %9.4f %9.4f %9.4f %5d %6s\n",
+                n, un.faces, un.volumes, un.masques, un.aretes,
+                static_cast<double>(un.rapides) / a, static_cast<double>(un.coupes) / a, un.pieces,
+                un.tMasques, tous.tMasques, un.tIndex, un.tVisibilite, un.cpuVisibilite,
+                tous.tVisibilite, tous.fils,
                 piecesUn == piecesTous ? "oui" : "NON");
     std::fflush(stdout);
   }

@@ -3,6 +3,7 @@
 #include "foundation/BilanPers.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "foundation/BDate.h"
 #include "foundation/TFileName.h"
@@ -31,7 +32,17 @@ bool MemeFichier(const char* stocke, const char* fichier) {
 
 }  // namespace
 
+namespace {
+// The engine's threads report into the one register: one report at a time.
+std::mutex gVerrouBilan;
+thread_local int32_t tNbSignales = 0;
+}  // namespace
+
+int32_t BilanPers::NbSignalesFil() { return tNbSignales; }
+
 int32_t BilanPers::SetBug(int32_t code, int32_t ligne, const char* fichier, const char* classe) {
+  ++tNbSignales;
+  std::lock_guard<std::mutex> verrou(gVerrouBilan);
   const int32_t enregistre = EnregistreBug(code, ligne, fichier, classe);
   if (enregistre && fBugVu == -1) fBugVu = 1;
   return enregistre;

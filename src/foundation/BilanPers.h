@@ -13,8 +13,12 @@ class BilanPers {
   static constexpr int kLgTexte = 32;     // stored width of file and class texts
 
   // Records one anomaly; sets the anomaly-seen marker when it went into the table.
-  // Returns 1 when recorded, 0 when the table was full (only the total counts it then).
+  // Returns 1 when recorded, 0 when the table was full (only the total counts it then). Safe to
+  // call from several threads at once.
   int32_t SetBug(int32_t code, int32_t ligne, const char* fichier, const char* classe);
+  // The anomalies the calling thread has reported since it started (whatever the register did
+  // with them): a thread compares two readings to learn whether its own work went wrong.
+  static int32_t NbSignalesFil();
   int32_t EnregistreBug(int32_t code, int32_t ligne, const char* fichier, const char* classe);
 
   void Init();                        // sizes 0, marker -1, total 0, kinds 0, counts 0

@@ -9,7 +9,7 @@
 #include "geometry/LPlan.h"
 #include "geometry/Point3.h"
 
-TabFacM* CoupFac::fSurplu = nullptr;
+thread_local TabFacM* CoupFac::fSurplu = nullptr;
 
 namespace {
 const char kFichier[] = "Source/S2/Pers/S/PersCoup";

@@ -24,7 +24,7 @@ class CoupFac {
   static constexpr int32_t kListeMax = DecoupFac::kSousRuban;
 
   // The face pools: the head of the chain, placed in the work buffer.
-  static TabFacM* fSurplu;
+  static thread_local TabFacM* fSurplu;
   // A third of the room for 200-value elements, half of the rest for 500-value elements, the
   // remainder (less 32 bytes) for 4000-value elements.
   static void InitSurplu(void* debut, uint32_t octets);

@@ -11,6 +11,7 @@
 #include <new>
 #include <thread>
 
+#include "foundation/BilanPers.h"
 #include "geometry/PVec3.h"
 #include "hiddenline/CoupFac.h"
 #include "hiddenline/CoupSeg.h"
@@ -35,6 +36,12 @@ constexpr uint32_t kFacteurCoupe = 4;
 // one segment at a time: a few elements serve, and the pool grows on the heap when they do not);
 // the face pool of the mask build.
 constexpr size_t kTranche = 64;
+// Blocks per chunk of the mask build. A chunk list has twice its blocks' estimates (a block's
+// masks may outgrow its estimate by half) and room of its own for the members being built; a
+// chunk that still runs out of room is built again in twice the room.
+constexpr size_t kTrancheBlocs = 16;
+constexpr uint32_t kTailleTranche = 65536;
+constexpr int32_t kEssaisTranche = 4;
 constexpr uint32_t kMotsSurplu = 1u << 13;
 constexpr uint32_t kMotsSurpluFac = 1u << 16;
 
@@ -93,6 +100,45 @@ double SecondesFil() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
+// Runs travail(f) for f = 0 .. fils - 1, each on a thread of its own (on the calling thread when
+// fils is 1). While they work, the calling thread asks for a stop request every 10 ms at most, well
+// within the tenth of a second a stop may take, and passes it on to them.
+template <class F>
+void EnParallele(int32_t fils, F travail) {
+  if (fils <= 1) {
+    travail(0);
+    return;
+  }
+  std::atomic<bool> arret{false};
+  std::atomic<int32_t> restants{fils};
+  std::mutex m;
+  std::condition_variable fini;
+  std::vector<std::thread> pool;
+  for (int32_t f = 0; f < fils; ++f)
+    pool.emplace_back([&, f] {
+      SetArretRelais(&arret);
+      travail(f);
+      SetArretRelais(nullptr);
+      std::lock_guard<std::mutex> verrou(m);
+      if (--restants == 0) fini.notify_one();
+    });
+  {
+    std::unique_lock<std::mutex> verrou(m);
+    while (restants > 0) {
+      if (!arret && KbArret()) arret = true;
+      fini.wait_for(verrou, std::chrono::milliseconds(10));
+    }
+  }
+  for (std::thread& t : pool) t.join();
+}
+
+// Threads for n chunks of work: fils (0: one per core), at least 1, at most n.
+int32_t NbFils(int32_t fils, size_t n) {
+  if (fils <= 0) fils = static_cast<int32_t>(std::thread::hardware_concurrency());
+  return static_cast<int32_t>(
+      std::clamp<size_t>(static_cast<size_t>(std::max(fils, 1)), 1, std::max<size_t>(n, 1)));
+}
+
 }  // namespace
 
 void ScenePers::AjouteBloc(const XPoint3* bas, const XPoint3* haut) {
@@ -135,48 +181,20 @@ std::vector<ScenePers::Piece> ScenePers::GetAretes() const {
   return a;
 }
 
-// Outline: the masks of every block into the main list, each block's entries remembered with its
-// volume's box; the culling index over them; then the edges, in chunks taken in turn by the pass's
-// threads, each thread with its own segment pool, query scratch and counts. A chunk's pieces stay
-// in its own slot, so the pieces come out in the edges' order whatever the threads did. The
-// calling thread asks the services for a stop request while the others work and passes it on.
+// Outline: the masks of the blocks, built a chunk of blocks at a time by the threads, each chunk
+// into a list of its own, then copied into the main list in the blocks' order, each block's entries
+// remembered with its volume's box; the culling index over them; then the edges, in chunks taken
+// in turn by the pass's threads, each thread with its own segment pool, query scratch and counts.
+// A chunk's pieces stay in its own slot, so the pieces come out in the edges' order whatever the
+// threads did. The calling thread asks the services for a stop request while the others work and
+// passes it on.
 std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bilan) const {
   Bilan b;
   const auto t0 = std::chrono::steady_clock::now();
+  const uint32_t facteur = fCoupe || fMasque2 ? kFacteurCoupe : 1u;
 
-  // One volume record at a time (the block and its holes), the masks into the main list, sized by
-  // the volumes' own estimates. Records initialise themselves: the room is not cleared.
-  std::unique_ptr<uint64_t[]> zoneVol(new uint64_t[kMotsVolume]);
-  uint32_t taille = kTailleListe;
-  {
-    VolBloc* v = new (zoneVol.get()) VolBloc;
-    for (const Bloc& bl : fBlocs) {
-      v->Init(bl.bas.data(), bl.haut.data());
-      v->SetTaille(kMotsVolume * 8u);
-      for (const Trou& t : bl.trous) {
-        BipO cotes[4];
-        for (int32_t i = 0; i < 4; ++i) cotes[i].Init(t.debuts[i], t.fins[i]);
-        v->Ajoute(cotes, 4);
-      }
-      taille += (fCoupe || fMasque2 ? kFacteurCoupe : 1u) * v->GetTailleMasque();
-    }
-    v->~VolBloc();
-  }
-  std::unique_ptr<uint64_t[]> zoneMasque(new uint64_t[taille / 8 + 1]);
-  EqListe* liste = new (zoneMasque.get()) EqListe;
-  liste->Init(taille, kCodeCA);
-  liste->AjouteFixe(kCodePA);
-  std::vector<Envelope> boites(1);
-  boites[0].InitPleine();
-  PrmScene prm;
-  prm.fObs.Init(oeil);
-  prm.fListe = liste;
-  prm.fPlan = fPlan;
-  // The face-based masks and the cut faces cut faces while they are built.
-  std::unique_ptr<uint64_t[]> surpluFac(new uint64_t[kMotsSurpluFac]);
-  CoupFac::InitSurplu(surpluFac.get(), kMotsSurpluFac * 8u);
-  for (const Bloc& bl : fBlocs) {
-    VolBloc* v = new (zoneVol.get()) VolBloc;
+  // Each block's volume record (the block and its holes) built in a room of its own.
+  auto initVolume = [](VolBloc* v, const Bloc& bl) {
     v->Init(bl.bas.data(), bl.haut.data());
     v->SetTaille(kMotsVolume * 8u);
     for (const Trou& t : bl.trous) {
@@ -184,24 +202,107 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
       for (int32_t i = 0; i < 4; ++i) cotes[i].Init(t.debuts[i], t.fins[i]);
       v->Ajoute(cotes, 4);
     }
-    const int32_t avant = liste->GetNbElem();
-    // With the section, a block wholly in the opaque domain gets its masks without the section,
-    // one across the plane its masks for the opaque domain, one beyond it none.
-    const CodeVue cote = fCoupe ? v->GetVolume().VisibleGlobal(fPlan) : kCodeCA;
-    prm.fCoupe = fCoupe && cote == kCodePA;
-    if (cote == kCodePA && fCoupe)
-      v->CalculMasqueInterCoupe(prm, 0);
-    else if (cote == kCodeCA && fMasque2)
-      v->CalculMasque2(prm);
-    else if (cote == kCodeCA)
-      v->CalculMasque(prm);
-    b.masques += liste->GetNbElem() - avant;
-    boites.resize(static_cast<size_t>(liste->GetNbElem()), v->GetVolume());
-    b.volumes += 1;
-    b.faces += 6 + 4 * static_cast<int32_t>(bl.trous.size());
+  };
+
+  // The blocks' own estimates size the chunk lists. Records initialise themselves: no room is cleared.
+  std::unique_ptr<uint64_t[]> zoneVol(new uint64_t[kMotsVolume]);
+  std::vector<uint32_t> estimes(fBlocs.size());
+  {
+    VolBloc* v = new (zoneVol.get()) VolBloc;
+    for (size_t i = 0; i < fBlocs.size(); ++i) {
+      initVolume(v, fBlocs[i]);
+      estimes[i] = facteur * v->GetTailleMasque();
+    }
     v->~VolBloc();
   }
-  CoupFac::FinSurplu();
+
+  // A chunk of blocks: their entries after a fixed global entry, how many each block added and
+  // each block's volume box.
+  struct TrancheMasques {
+    std::unique_ptr<uint64_t[]> zone;
+    std::vector<int32_t> entrees;
+    std::vector<Envelope> volumes;
+    EqListe* Liste() { return reinterpret_cast<EqListe*>(zone.get()); }
+  };
+  uint32_t taille = 0;
+  const size_t nbTranchesBlocs = (fBlocs.size() + kTrancheBlocs - 1) / kTrancheBlocs;
+  std::vector<TrancheMasques> tranchesBlocs(nbTranchesBlocs);
+  std::atomic<size_t> suivanteBloc{0};
+  auto construit = [&](int32_t) {
+    std::unique_ptr<uint64_t[]> zone(new uint64_t[kMotsVolume]);
+    // The face-based masks and the cut faces cut faces while they are built.
+    std::unique_ptr<uint64_t[]> surpluFac(new uint64_t[kMotsSurpluFac]);
+    CoupFac::InitSurplu(surpluFac.get(), kMotsSurpluFac * 8u);
+    PrmScene prm;
+    prm.fObs.Init(oeil);
+    prm.fPlan = fPlan;
+    // The chunk's blocks into a list of `room` bytes; false when something did not fit.
+    auto essaie = [&](TrancheMasques& tr, size_t debut, size_t fin, uint32_t room) {
+      const int32_t signales = BilanPers::NbSignalesFil();
+      tr.entrees.clear();
+      tr.volumes.clear();
+      tr.zone.reset(new uint64_t[room / 8 + 1]);
+      EqListe* liste = new (tr.zone.get()) EqListe;
+      liste->Init(room, kCodeCA);
+      liste->AjouteFixe(kCodePA);
+      prm.fListe = liste;
+      for (size_t i = debut; i < fin; ++i) {
+        VolBloc* v = new (zone.get()) VolBloc;
+        initVolume(v, fBlocs[i]);
+        const int32_t avant = liste->GetNbElem();
+        // With the section, a block wholly in the opaque domain gets its masks without the
+        // section, one across the plane its masks for the opaque domain, one beyond it none.
+        const CodeVue cote = fCoupe ? v->GetVolume().VisibleGlobal(fPlan) : kCodeCA;
+        prm.fCoupe = fCoupe && cote == kCodePA;
+        if (cote == kCodePA && fCoupe)
+          v->CalculMasqueInterCoupe(prm, 0);
+        else if (cote == kCodeCA && fMasque2)
+          v->CalculMasque2(prm);
+        else if (cote == kCodeCA)
+          v->CalculMasque(prm);
+        tr.entrees.push_back(liste->GetNbElem() - avant);
+        tr.volumes.push_back(v->GetVolume());
+        v->~VolBloc();
+      }
+      return BilanPers::NbSignalesFil() == signales;
+    };
+    for (size_t k = suivanteBloc++; k < nbTranchesBlocs; k = suivanteBloc++) {
+      const size_t debut = k * kTrancheBlocs;
+      const size_t fin = std::min(fBlocs.size(), debut + kTrancheBlocs);
+      uint32_t room = kTailleTranche;
+      for (size_t i = debut; i < fin; ++i) room += 2 * estimes[i];
+      for (int32_t essai = 1; !essaie(tranchesBlocs[k], debut, fin, room) &&
+                              essai < kEssaisTranche && room < (1u << 30);
+           ++essai)
+        room *= 2;
+    }
+    CoupFac::FinSurplu();
+  };
+  EnParallele(NbFils(fFils, nbTranchesBlocs), construit);
+
+  // The main list holds the chunks' members as they were built.
+  taille = kTailleListe;
+  for (TrancheMasques& tr : tranchesBlocs) taille += tr.Liste()->GetTaille();
+  std::unique_ptr<uint64_t[]> zoneMasque(new uint64_t[taille / 8 + 1]);
+  EqListe* liste = new (zoneMasque.get()) EqListe;
+  liste->Init(taille, kCodeCA);
+  liste->AjouteFixe(kCodePA);
+  std::vector<Envelope> boites(1);
+  boites[0].InitPleine();
+  for (TrancheMasques& tr : tranchesBlocs) {
+    EqListe* l = tr.Liste();
+    EqPers* m = l->GetFirst();
+    for (size_t j = 0; j < tr.entrees.size(); ++j) {
+      for (int32_t e = 0; e < tr.entrees[j]; ++e, m = l->GetNext(m)) liste->Ajoute(*m);
+      boites.resize(static_cast<size_t>(liste->GetNbElem()), tr.volumes[j]);
+    }
+    tr.zone.reset();
+  }
+  for (size_t i = 0; i < fBlocs.size(); ++i) {
+    b.volumes += 1;
+    b.faces += 6 + 4 * static_cast<int32_t>(fBlocs[i].trous.size());
+  }
+  b.masques = liste->GetNbElem() - 1;
   b.octets = liste->GetTaille();
   b.tMasques = Secondes(t0);
 
@@ -240,40 +341,14 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
     coupes = EqPers::fNbCoupe;
     cpu = SecondesFil() - cpu0;
   };
-  int32_t fils = fFils > 0 ? fFils : static_cast<int32_t>(std::thread::hardware_concurrency());
-  fils = static_cast<int32_t>(std::clamp<size_t>(static_cast<size_t>(std::max(fils, 1)), 1,
-                                                 std::max<size_t>(nbTranches, 1)));
+  const int32_t fils = NbFils(fFils, nbTranches);
   b.fils = fils;
   std::vector<uint64_t> rapides(static_cast<size_t>(fils), 0), coupes(static_cast<size_t>(fils), 0);
   std::vector<double> cpu(static_cast<size_t>(fils), 0.0);
-  if (fils == 1) {
-    travail(rapides[0], coupes[0], cpu[0]);
-  } else {
-    std::atomic<bool> arret{false};
-    std::atomic<int32_t> restants{fils};
-    std::mutex m;
-    std::condition_variable fini;
-    std::vector<std::thread> pool;
-    for (int32_t f = 0; f < fils; ++f)
-      pool.emplace_back([&, f] {
-        SetArretRelais(&arret);
-        const size_t k = static_cast<size_t>(f);
-        travail(rapides[k], coupes[k], cpu[k]);
-        SetArretRelais(nullptr);
-        std::lock_guard<std::mutex> verrou(m);
-        if (--restants == 0) fini.notify_one();
-      });
-    {
-      std::unique_lock<std::mutex> verrou(m);
-      // The stop request is asked for every 10 ms at most, well within the tenth of a second
-      // a stop may take.
-      while (restants > 0) {
-        if (!arret && KbArret()) arret = true;
-        fini.wait_for(verrou, std::chrono::milliseconds(10));
-      }
-    }
-    for (std::thread& t : pool) t.join();
-  }
+  EnParallele(fils, [&](int32_t f) {
+    const size_t k = static_cast<size_t>(f);
+    travail(rapides[k], coupes[k], cpu[k]);
+  });
   std::vector<Piece> vus;
   for (const std::vector<Piece>& t : tranches) vus.insert(vus.end(), t.begin(), t.end());
   for (size_t f = 0; f < rapides.size(); ++f) {

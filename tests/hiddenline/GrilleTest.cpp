@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "MoteurTest.h"
+#include "foundation/BilanPers.h"
 #include "hiddenline/ServicesPers.h"
 #include "support/GrilleMoteur.h"
 
@@ -39,6 +40,24 @@ TEST_F(GrilleTest, PiecesAsStored) {
       // Each edge meets a few masks, not all of them.
       EXPECT_LT(b.rapides, 10u * static_cast<uint64_t>(b.aretes));
     }
+  }
+}
+
+// A larger building: every block's masks find room in the main list (nothing is reported, so no
+// mask is lost), and the masks built a chunk at a time on several threads give the pieces of one.
+TEST_F(GrilleTest, EveryMaskFitsOnAnyNumberOfThreads) {
+  std::string un;
+  for (int32_t fils : {1, 3}) {
+    SCOPED_TRACE(testing::Message() << "threads " << fils);
+    gBilanPers.RAZGenerale();
+    ScenePers s = grille::Grille(8);
+    s.SetFils(fils);
+    const std::string pieces = grille::Texte(s.Calcule(grille::Oeil(8)));
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+    if (fils == 1)
+      un = pieces;
+    else
+      EXPECT_EQ(pieces, un);
   }
 }
 
