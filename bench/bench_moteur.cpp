@@ -75,8 +75,8 @@ ScenePers::Bilan Mesure(int n, int32_t fils, std::string& pieces) {
 
 void Tableau(const std::vector<int>& tailles) {
   std::printf("%4s %7s %7s %7s %7s %8s %8s %8s %9s %9s %9s %9s %9s %9s %5s %6s\n", "n", "faces",
-              "volumes", "masques", "aretes", "rapides", "coupes", "pieces", "masques_s",
-              "masqN_s", "index_s", "visib1_s", "cpu1_s", "visibN_s", "fils", "pareil");
+              "volumes", "masques", "aretes", "rapides", "coupes", "pieces", "masques_s", "masqN_s",
+              "index_s", "visib1_s", "cpu1_s", "visibN_s", "fils", "pareil");
   std::printf("%4s %7s %7s %7s %7s %8s %8s\n", "", "", "", "", "", "/arete", "/arete");
   for (int n : tailles) {
     std::string piecesUn;
@@ -85,10 +85,9 @@ void Tableau(const std::vector<int>& tailles) {
     const ScenePers::Bilan tous = Mesure(n, 0, piecesTous);
     const double a = un.aretes > 0 ? un.aretes : 1;
     std::printf("%4d %7d %7d %7d %7d %8.2f %8.2f %8d %9.4f %9.4f %9.4f %9.4f %9.4f %9.4f %5d %6s\n",
-                n, un.faces, un.volumes, un.masques, un.aretes,
-                static_cast<double>(un.rapides) / a, static_cast<double>(un.coupes) / a, un.pieces,
-                un.tMasques, tous.tMasques, un.tIndex, un.tVisibilite, un.cpuVisibilite,
-                tous.tVisibilite, tous.fils,
+                n, un.faces, un.volumes, un.masques, un.aretes, static_cast<double>(un.rapides) / a,
+                static_cast<double>(un.coupes) / a, un.pieces, un.tMasques, tous.tMasques,
+                un.tIndex, un.tVisibilite, un.cpuVisibilite, tous.tVisibilite, tous.fils,
                 piecesUn == piecesTous ? "oui" : "NON");
     std::fflush(stdout);
   }

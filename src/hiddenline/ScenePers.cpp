@@ -204,7 +204,8 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
     }
   };
 
-  // The blocks' own estimates size the chunk lists. Records initialise themselves: no room is cleared.
+  // The blocks' own estimates size the chunk lists. Records initialise themselves: no room is
+  // cleared.
   std::unique_ptr<uint64_t[]> zoneVol(new uint64_t[kMotsVolume]);
   std::vector<uint32_t> estimes(fBlocs.size());
   {

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <memory>
 #include <sstream>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/TApplicationKiV.h"
@@ -193,10 +193,10 @@ void click(TApplicationKiV& app, const Click& click, const char* variable) {
   if (from.x != to.x || from.y != to.y) {
     constexpr int kPas = 8;
     for (int i = 1; i <= kPas; ++i)
-      app.mouseMoved(window,
-                     platform::Point{from.x + (to.x - from.x) * i / kPas,
-                                     from.y + (to.y - from.y) * i / kPas},
-                     click.modifiers);
+      app.mouseMoved(
+          window,
+          platform::Point{from.x + (to.x - from.x) * i / kPas, from.y + (to.y - from.y) * i / kPas},
+          click.modifiers);
   }
   app.mouseUp(window, to, click.modifiers);
 }
