@@ -286,8 +286,7 @@ int16_t DoCmdPers(TKivDoc& doc, int16_t commande) {
       return doc.ActiverOutil(new FoncPers(static_cast<uint32_t>(commande)), 0);
     case FoncAxo::kCommande:
       return doc.ActiverOutil(new FoncAxo(static_cast<uint32_t>(commande)), 0);
-    default:
-      return 2;
+    default: return 2;
   }
 }
 

@@ -64,7 +64,9 @@ const Preset* ChercherPreset(int16_t commande) {
 // -1 for those not served.
 int16_t Equivalent(int16_t commande) {
   switch (commande) {
-    case 3000: case 3010: case 3020: return 0;
+    case 3000:
+    case 3010:
+    case 3020: return 0;
     case 3001: return 32213;
     case 3002: return 32212;
     case 3003: return 32214;
@@ -79,18 +81,15 @@ int16_t Equivalent(int16_t commande) {
   }
 }
 
+// The other numbers of the family.
+constexpr int16_t kAutres[] = {32200, 32201, 32202, 32203, 32344, 32211, 32212, 32213, 32214, 32215,
+                               32216, 32217, 32219, 32231, 32232, 32233, 32234, 32243, 32244};
+
 bool Servie(int16_t c) {
   if (ChercherPreset(c) != nullptr) return true;
-  switch (c) {
-    case 32200: case 32201: case 32202: case 32203: case 32344:
-    case 32211: case 32212: case 32213: case 32214: case 32215: case 32216: case 32217:
-    case 32219:
-    case 32231: case 32232: case 32233: case 32234:
-    case 32243: case 32244:
-      return true;
-    default:
-      return false;
-  }
+  for (int16_t a : kAutres)
+    if (a == c) return true;
+  return false;
 }
 
 TDessin* DessinDe(TKivDoc& doc) {
@@ -217,8 +216,7 @@ bool ChangeDirObs(TKivDoc& doc, int16_t commande, TDessin* d) {
 }
 
 int16_t ChangeObs(TKivDoc& doc, int16_t commande, TDessin* d) {
-  if (d == nullptr || d->GetProj() == nullptr || (commande != 32215 && commande != 32216))
-    return 0;
+  if (d == nullptr || d->GetProj() == nullptr || (commande != 32215 && commande != 32216)) return 0;
   XPoint3 o = d->GetObsClic(), t = Cible(*d);
   XVecteur3 v = o - t;
   v.Normer(Pas(doc));
@@ -292,8 +290,7 @@ int16_t DoCmdPlan(TKivDoc& doc, int16_t commande) {
       if (!fleche) doc.Retracer();
       return 0;
     case 32243:
-      if (doc.GetBase() != nullptr && doc.GetBase()->GetIndexPhoto() < 7)
-        RafraichirClips(doc);
+      if (doc.GetBase() != nullptr && doc.GetBase()->GetIndexPhoto() < 7) RafraichirClips(doc);
       return 0;
     case 32244: return Viser(doc, *d);
     default: return 2;
@@ -306,8 +303,8 @@ void EnregistrerVues() {
     if (Equivalent(c) >= 0) registre.Commande(c, DoCmdPlan);
   for (int16_t c = 32200; c <= 32345; ++c) {
     if (!Servie(c)) continue;
-    registre.Commande(c, DoCmdPlan,
-                      c == 32243 ? RegistreCommandes::Documents::kTous
-                                 : RegistreCommandes::Documents::kDessins);
+    registre.Commande(
+        c, DoCmdPlan,
+        c == 32243 ? RegistreCommandes::Documents::kTous : RegistreCommandes::Documents::kDessins);
   }
 }

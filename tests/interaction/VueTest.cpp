@@ -83,10 +83,10 @@ TEST_F(VueTest, PresetsWriteTheirSlotAndShowIt) {
     uint32_t slot;
     XPoint3 obs;
   } cas[] = {
-      {32205, 5, {-1000, 0, 100000}}, {32338, 5, {-1000, 0, 100000}},
-      {32252, 5, {1000, 0, 100000}},  {32342, 5, {1000, 0, 100000}},
-      {32206, 6, {0, -1000, 100000}}, {32340, 6, {0, -1000, 100000}},
-      {32253, 6, {0, 1000, 100000}},  {32336, 6, {0, 1000, 100000}},
+      {32205, 5, {-1000, 0, 100000}},    {32338, 5, {-1000, 0, 100000}},
+      {32252, 5, {1000, 0, 100000}},     {32342, 5, {1000, 0, 100000}},
+      {32206, 6, {0, -1000, 100000}},    {32340, 6, {0, -1000, 100000}},
+      {32253, 6, {0, 1000, 100000}},     {32336, 6, {0, 1000, 100000}},
       {32337, 1, {-1000, 1000, 100000}}, {32339, 1, {-1000, -1000, 100000}},
       {32341, 1, {1000, -1000, 100000}}, {32343, 1, {1000, 1000, 100000}},
   };
@@ -118,8 +118,10 @@ TEST_F(VueTest, ShowingASlotInstallsItsCamera) {
     int16_t commande;
     uint32_t slot;
     int32_t type;
-  } cas[] = {{32201, 1, Projection::kProjectionAxo}, {32344, 0, Projection::kProjZ},
-             {32202, 2, Projection::kProjectionConique}, {32200, 0, Projection::kProjZ},
+  } cas[] = {{32201, 1, Projection::kProjectionAxo},
+             {32344, 0, Projection::kProjZ},
+             {32202, 2, Projection::kProjectionConique},
+             {32200, 0, Projection::kProjZ},
              {32203, 2, Projection::kProjectionConique}};
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.commande);
@@ -158,8 +160,7 @@ TEST_F(VueTest, TurnsAndTiltsOfTheObserver) {
       const int attendu = std::min(i, 5) * 15;
       const double b = attendu * kPi / 180;
       EXPECT_TRUE(Proche(Camera(5).fObservateur,
-                         XPoint3(-1000 * std::cos(b), 0, 100000 + sens * 1000 * std::sin(b)),
-                         1e-9))
+                         XPoint3(-1000 * std::cos(b), 0, 100000 + sens * 1000 * std::sin(b)), 1e-9))
           << i;
       EXPECT_EQ(!VueDessinee(), i > 5) << "a refused step is not drawn";
     }
@@ -234,8 +235,8 @@ TEST_F(VueTest, RecentringAndAimingTheCamera) {
   ASSERT_EQ(Commande(32217), 0);
   const Photo p = Camera(1);
   EXPECT_NEAR(p.fCible.z, 0, 1e-6) << "on the working plane";
-  EXPECT_TRUE(Proche(XPoint3(0, 0, 0) + (p.fObservateur - p.fCible), XPoint3(5000, -5000, 5000),
-                     1e-6));
+  EXPECT_TRUE(
+      Proche(XPoint3(0, 0, 0) + (p.fObservateur - p.fCible), XPoint3(5000, -5000, 5000), 1e-6));
   EXPECT_EQ(Pixel(temoin), avant);
 
   Fonction* outil = doc_->FonctionRepetitive();
@@ -368,8 +369,7 @@ TEST_F(VueTest, ProjectionPickerTurnsAndMovesTheCamera) {
     Proj().fOption4 = c.garder;
     ASSERT_EQ(Commande(FoncChoixProj::kCommande), 0);
     ASSERT_NE(dynamic_cast<FoncChoixProj*>(doc_->FonctionActive()), nullptr);
-    platform::keyboardState().setModifiers(c.option ? platform::kOptionKey
-                                                    : platform::kNoModifier);
+    platform::keyboardState().setModifiers(c.option ? platform::kOptionKey : platform::kNoModifier);
     host_.clearDrawn();
     Cliquer(m);
     platform::keyboardState().setModifiers(platform::kNoModifier);

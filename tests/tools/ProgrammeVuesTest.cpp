@@ -20,17 +20,18 @@ using programme_essai::Image;
 using programme_essai::Lancer;
 using programme_essai::LireTout;
 
-// The box around the dark pixels of a picture, leaving out the rows and columns through the
-// pointer (its cross or markers).
+// The box around the dark pixels of a picture, leaving out the row and the column through the
+// pointer (its cross) and the square of `marge` pixels around it (its markers).
 struct Boite {
   int gauche = 1 << 30, haut = 1 << 30, droite = -1, bas = -1, nombre = 0;
 };
 
-Boite Encadrer(const Image& image, int px, int py) {
+Boite Encadrer(const Image& image, int px, int py, int marge) {
   Boite b;
   for (int y = 0; y < image.hauteur; ++y)
     for (int x = 0; x < image.largeur; ++x) {
-      if (std::abs(x - px) <= 12 || std::abs(y - py) <= 12 || !image.Sombre(x, y)) continue;
+      const int dx = std::abs(x - px), dy = std::abs(y - py);
+      if (dx <= 1 || dy <= 1 || (dx <= marge && dy <= marge) || !image.Sombre(x, y)) continue;
       b.gauche = std::min(b.gauche, x);
       b.droite = std::max(b.droite, x);
       b.haut = std::min(b.haut, y);
@@ -56,21 +57,26 @@ TEST(ProgrammeVuesTest, AWallInPlanInAxonometryAndInPerspective) {
   // looking along +y at a point 4.2 m beyond it, both at 1.68 m.
   const int statut = Lancer(
       {{"QT_QPA_PLATFORM", "xcb"},
-       {"KIV_AUTOMATION_SCRIPT", "1000; VKIV:200,292; VKIV:600,292; shot:VKIV:" + plan.string() +
-                                     "; 32337; shot:VKIV:" + axo.string() +
-                                     "; 32200; 27000; VKIV:392,200; VKIV:392,484; shot:VKIV:" +
-                                     pers.string() + "; 36"}},
+       {"KIV_AUTOMATION_SCRIPT",
+        "1000; VKIV:200,292; VKIV:600,292; shot:VKIV:" + plan.string() +
+            "; 32337; shot:VKIV:" + axo.string() +
+            "; 32200; 27000; VKIV:392,200; VKIV:392,484; shot:VKIV:" + pers.string() + "; 36"}},
       erreurs);
   const std::string sortie = LireTout(erreurs);
   ASSERT_EQ(statut, 0) << sortie;
-  EXPECT_EQ(sortie.find("kiv:"), std::string::npos) << sortie;
+  // Nothing is said but the answer to the question before closing the changed document.
+  std::string reste = sortie;
+  const std::string question = "kiv: dialog 150";
+  if (const size_t i = reste.find(question); i != std::string::npos)
+    reste.erase(i, question.size());
+  EXPECT_EQ(reste.find("kiv:"), std::string::npos) << sortie;
 
   Image enPlan, enAxo, enPers;
   ASSERT_TRUE(enPlan.Lire(plan));
   ASSERT_TRUE(enAxo.Lire(axo));
   ASSERT_TRUE(enPers.Lire(pers));
-  const Boite p = Encadrer(enPlan, 600, 292), a = Encadrer(enAxo, 600, 292),
-              v = Encadrer(enPers, 392, 484);
+  const Boite p = Encadrer(enPlan, 600, 292, 1), a = Encadrer(enAxo, 600, 292, 1),
+              v = Encadrer(enPers, 392, 484, 12);
 
   // Plan: a thin band 8 pixels high from the first click to the second.
   EXPECT_NEAR(p.gauche, 200, 2);
@@ -85,13 +91,14 @@ TEST(ProgrammeVuesTest, AWallInPlanInAxonometryAndInPerspective) {
   EXPECT_NEAR(a.bas, 284 + 20, 3);
   EXPECT_NEAR(a.haut, 284 + 20 - 50, 3);
 
-  // Perspective: the wall lies between the eye and the point looked at, so it shows larger than
-  // in the axonometry, centred about the eye's line, the floor below the middle and the top above.
-  EXPECT_LT(v.gauche, a.gauche);
-  EXPECT_GT(v.droite, a.droite);
-  EXPECT_GT(v.bas, 284);
-  EXPECT_LT(v.haut, 284);
-  EXPECT_GT(v.bas - v.haut, a.bas - a.haut);
+  // Perspective: the wall's near face, 9.4 m from the eye, is drawn on the plane through the
+  // point looked at, 14.2 m away: enlarged 1.51 times, its 20 m span 604 pixels wide from 290
+  // pixels left of the middle, its floor 50 pixels below the middle (the eye's height) and its
+  // top 25 above.
+  EXPECT_NEAR(v.gauche, 392 - 290, 3);
+  EXPECT_NEAR(v.droite, 392 + 314, 3);
+  EXPECT_NEAR(v.bas, 284 + 51, 3);
+  EXPECT_NEAR(v.haut, 284 - 25, 3);
 }
 
 }  // namespace
