@@ -385,6 +385,17 @@ TEST_F(VueTest, ProjectionPickerTurnsAndMovesTheCamera) {
   EXPECT_EQ(Camera(0), plan);
 }
 
+// A layout sheet takes none of the view commands but the clip items' refresh.
+TEST_F(VueTest, ALayoutSheetRefusesTheViewCommands) {
+  ASSERT_TRUE(host_.chooseCommand(TApplicationKiV::kCommandeLayout));
+  auto* feuille = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+  ASSERT_TRUE(feuille != nullptr && feuille->IsLayout());
+  app_.processCommands();
+  EXPECT_EQ(feuille->DoMenuChoice(32243), 0);
+  for (int16_t c : {32200, 32201, 32338, 32211, 32219, 3001})
+    EXPECT_EQ(feuille->DoMenuChoice(c), c == 3001 ? 0 : 2) << c;
+}
+
 // The View menu holds the view commands and the viewpoint tools, each with a prompt.
 TEST_F(VueTest, TheViewMenuHoldsTheViewCommands) {
   const platform::ResourceBundle& bundle = platform::ResourceBundle::shared();
