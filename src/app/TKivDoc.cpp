@@ -1087,8 +1087,13 @@ int16_t TKivDoc::BDoKeyDown(const uint8_t* typed) {
       PersParam* pers = fPrefs != nullptr ? fPrefs->fPersParam : nullptr;
       const uint8_t affichee = pers != nullptr ? pers->fPersAffichee : 0;
       if (pers != nullptr) pers->fPersAffichee = 0;
+      // The first key-down since the last key-up moves the camera without drawing: the key-up
+      // redraws. A held key's repeats draw each time.
+      const uint8_t fleche = fToucheFleche;
+      if (gCompteurFleches == 0) fToucheFleche = 1;
       ++gCompteurFleches;
       const int16_t r = InitFonctionEtat(command);
+      fToucheFleche = fleche;
       if (pers != nullptr) pers->fPersAffichee = affichee;
       return r;
     }

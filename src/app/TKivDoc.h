@@ -172,6 +172,9 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   bool doKeyUp(const platform::KeyEvent& event) override;
   int16_t BDoKeyDown(const uint8_t* typed);
   int16_t BDoKeyUp(const uint8_t* typed);
+  // Set while the key handler runs the command of the first key-down of an arrow key since the
+  // last arrow key-up: the view commands then change the camera without redrawing.
+  bool IsToucheFleche() const { return fToucheFleche != 0; }
   // Saved view `position` (from 1) of the sorted list onto the drawing device; nothing when the
   // list has no such entry.
   void RestaurerVue(uint32_t position);
@@ -272,6 +275,7 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   TMemo* fMemoirePers = nullptr;            // owned; none without a result
   bool fImageLiee = false;
   bool fImporte = false;  // read from an older program's file: never saved over it
+  uint8_t fToucheFleche = 0;  // see IsToucheFleche
 };
 
 class TKivDocLayout : public TKivDoc {

@@ -1,0 +1,104 @@
+// One wall seen three ways in the real program: in plan, from an axonometric preset, and in a
+// perspective placed by two clicks. Each picture is taken from the window; the wall's pixels lie
+// where each projection puts them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "../app/HeldDisplay.h"
+#include "ProgrammeEssai.h"
+#include "support/TempHome.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using programme_essai::Image;
+using programme_essai::Lancer;
+using programme_essai::LireTout;
+
+// The box around the dark pixels of a picture, leaving out the row and the column through the
+// pointer (its cross) and the square of `marge` pixels around it (its markers).
+struct Boite {
+  int gauche = 1 << 30, haut = 1 << 30, droite = -1, bas = -1, nombre = 0;
+};
+
+Boite Encadrer(const Image& image, int px, int py, int marge) {
+  Boite b;
+  for (int y = 0; y < image.hauteur; ++y)
+    for (int x = 0; x < image.largeur; ++x) {
+      const int dx = std::abs(x - px), dy = std::abs(y - py);
+      if (dx <= 1 || dy <= 1 || (dx <= marge && dy <= marge) || !image.Sombre(x, y)) continue;
+      b.gauche = std::min(b.gauche, x);
+      b.droite = std::max(b.droite, x);
+      b.haut = std::min(b.haut, y);
+      b.bas = std::max(b.bas, y);
+      ++b.nombre;
+    }
+  return b;
+}
+
+TEST(ProgrammeVuesTest, AWallInPlanInAxonometryAndInPerspective) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0')
+    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
+  kivtest::HeldDisplay held;
+  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
+  kivtest::TempHome home("programme-vues");
+  const fs::path plan = home.root() / "plan.ppm", axo = home.root() / "axo.ppm",
+                 pers = home.root() / "pers.ppm", erreurs = home.root() / "errors.txt";
+
+  // The plan shows 5 cm a pixel around the origin at (392, 284): a wall of 20 m along x, 40 cm
+  // below the origin, 40 cm thick and 2.5 m high. The axonometric preset looks level from -X +Y
+  // at 1 m above the origin, at the same scale. The perspective's eye is 10 m before the wall,
+  // looking along +y at a point 4.2 m beyond it, both at 1.68 m.
+  const int statut = Lancer(
+      {{"QT_QPA_PLATFORM", "xcb"},
+       {"KIV_AUTOMATION_SCRIPT",
+        "1000; VKIV:200,292; VKIV:600,292; shot:VKIV:" + plan.string() +
+            "; 32337; shot:VKIV:" + axo.string() +
+            "; 32200; 27000; VKIV:392,200; VKIV:392,484; shot:VKIV:" + pers.string() + "; 36"}},
+      erreurs);
+  const std::string sortie = LireTout(erreurs);
+  ASSERT_EQ(statut, 0) << sortie;
+  // Nothing is said but the answer to the question before closing the changed document.
+  std::string reste = sortie;
+  const std::string question = "kiv: dialog 150";
+  if (const size_t i = reste.find(question); i != std::string::npos)
+    reste.erase(i, question.size());
+  EXPECT_EQ(reste.find("kiv:"), std::string::npos) << sortie;
+
+  Image enPlan, enAxo, enPers;
+  ASSERT_TRUE(enPlan.Lire(plan));
+  ASSERT_TRUE(enAxo.Lire(axo));
+  ASSERT_TRUE(enPers.Lire(pers));
+  const Boite p = Encadrer(enPlan, 600, 292, 1), a = Encadrer(enAxo, 600, 292, 1),
+              v = Encadrer(enPers, 392, 484, 12);
+
+  // Plan: a thin band 8 pixels high from the first click to the second.
+  EXPECT_NEAR(p.gauche, 200, 2);
+  EXPECT_NEAR(p.droite, 600, 2);
+  EXPECT_NEAR(p.haut, 288, 2);
+  EXPECT_NEAR(p.bas, 296, 2);
+
+  // Axonometry along (1, -1, 0): the 20 m shortened to 2 x 144 pixels around the middle, the
+  // height standing up: the floor 1 m (20 pixels) below the middle, the top 2.5 m above it.
+  EXPECT_NEAR(a.gauche, 392 - 144, 3);
+  EXPECT_NEAR(a.droite, 392 + 144, 3);
+  EXPECT_NEAR(a.bas, 284 + 20, 3);
+  EXPECT_NEAR(a.haut, 284 + 20 - 50, 3);
+
+  // Perspective: the wall's near face, 9.4 m from the eye, is drawn on the plane through the
+  // point looked at, 14.2 m away: enlarged 1.51 times, its 20 m span 604 pixels wide from 290
+  // pixels left of the middle, its floor 50 pixels below the middle (the eye's height) and its
+  // top 25 above.
+  EXPECT_NEAR(v.gauche, 392 - 290, 3);
+  EXPECT_NEAR(v.droite, 392 + 314, 3);
+  EXPECT_NEAR(v.bas, 284 + 51, 3);
+  EXPECT_NEAR(v.haut, 284 - 25, 3);
+}
+
+}  // namespace
