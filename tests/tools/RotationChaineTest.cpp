@@ -1,0 +1,153 @@
+// The chained rotation (11014, 11018): the copies turned and raised one from the other about the
+// centre clicked first, the centre kept for the next block, the refusals (no block, a block with
+// an opening), the faces that 11018 joins by the sign of the angle, and the undo of each chain.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "OutilsEssai.h"
+#include "database/ElemTypes.h"
+#include "elements/building/Ouv.h"
+#include "tools/FoncRotationChaine.h"
+
+using outils_essai::DocumentOutils;
+using outils_essai::Proche;
+
+namespace {
+
+std::string Lire(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The centre of the chains: beside the wall (0, 0)-(500000, 0), between its end planes.
+const XPoint3 kCentre(250000, 1000000, 0);
+
+class RotationChaineTest : public DocumentOutils {
+ protected:
+  void Regler(double angle, uint32_t nombre, double leve, double surhauteur) {
+    RotParam& r = *doc_->GetPrefs()->fRotParam;
+    r.fAngle.SetAngleDegres(angle);
+    r.fNombre.Set(nombre);
+    r.fBase.Set(leve);
+    r.fHaut.Set(surhauteur);
+  }
+  // The centre, then the block near (x, y): whether the tool refused.
+  bool Refuse(double x, double y) {
+    std::snprintf(gAfficheMessageBuffer, sizeof gAfficheMessageBuffer, "-");
+    Clic(kCentre.x, kCentre.y);
+    Clic(x, y);
+    return Ligne() == GetKivMessage(TKivDoc::kMessageRefus);
+  }
+  std::string Enregistrer(const char* nom) {
+    const std::filesystem::path f = temp_.root() / nom;
+    host_.dialogs().answerFile(f);
+    EXPECT_TRUE(host_.chooseCommand(platform::kCommandSaveAs));
+    return Lire(f);
+  }
+  // Corner i of the wall turned by k steps of `angle` degrees about the centre and raised.
+  static XPoint3 Attendu(const XPoint3& p, int k, double angle, double leve, double surhauteur,
+                         bool haut) {
+    const double a = k * angle * M_PI / 180.0;
+    const double dx = p.x - kCentre.x, dy = p.y - kCentre.y;
+    return XPoint3(kCentre.x + dx * std::cos(a) - dy * std::sin(a),
+                   kCentre.y + dx * std::sin(a) + dy * std::cos(a),
+                   p.z + k * leve + (haut ? k * surhauteur : 0.0));
+  }
+};
+
+TEST_F(RotationChaineTest, CopiesTurnAndRiseOneFromTheOtherAboutAKeptCentre) {
+  const uint32_t mur = Mur(0, 0, 500000, 0);
+  ASSERT_NE(mur, 0u);
+  XPoint3 coins[8];
+  for (uint32_t i = 0; i < 8; ++i) coins[i] = Coin(mur, i);
+  Regler(15, 4, 10000, 5000);
+  ASSERT_TRUE(host_.chooseCommand(kCmdRotationChaine));
+  const std::string avant = Enregistrer("avant.kiv");
+
+  EXPECT_FALSE(Refuse(250000, 0));
+  std::vector<uint32_t> blocs = Vivants(kTypeBloc);
+  ASSERT_EQ(blocs.size(), 4u);
+  EXPECT_EQ(blocs[0], mur);
+  for (int k = 1; k <= 3; ++k)
+    for (uint32_t i = 0; i < 8; ++i)
+      EXPECT_TRUE(Proche(Coin(blocs[k], i), Attendu(coins[i], k, 15, 10000, 5000, i >= 4), 1e-3))
+          << k << " " << i;
+  EXPECT_TRUE(Vivants(kTypeRaccordL).empty());
+  // The centre stays: the next click chains the wall again about it.
+  EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 1);
+  std::snprintf(gAfficheMessageBuffer, sizeof gAfficheMessageBuffer, "-");
+  Clic(250000, 0);
+  EXPECT_NE(Ligne(), GetKivMessage(TKivDoc::kMessageRefus));
+  blocs = Vivants(kTypeBloc);
+  ASSERT_EQ(blocs.size(), 7u);
+  for (uint32_t i = 0; i < 8; ++i) EXPECT_TRUE(Proche(Coin(blocs[4], i), Coin(blocs[1], i), 1e-6));
+
+  // One undo per chain.
+  ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+  EXPECT_EQ(Vivants(kTypeBloc).size(), 4u);
+  ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+  EXPECT_EQ(Vivants(kTypeBloc).size(), 1u);
+  EXPECT_TRUE(Enregistrer("apres.kiv") == avant) << "the undone chains were written differently";
+}
+
+TEST_F(RotationChaineTest, RefusesFarFromABlockAndABlockWithAnOpening) {
+  const uint32_t mur = Mur(0, 0, 500000, 0);
+  ASSERT_NE(mur, 0u);
+  Regler(15, 3, 0, 0);
+  ASSERT_TRUE(host_.chooseCommand(kCmdRotationChaine));
+  EXPECT_TRUE(Refuse(250000, 500000));
+  EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
+
+  base_->Unlock();
+  const XPoint3 bas[4] = {
+      {100000, 20000, 0}, {200000, 20000, 0}, {200000, -20000, 0}, {100000, -20000, 0}};
+  const XPoint3 haut[4] = {{100000, 20000, 200000},
+                           {200000, 20000, 200000},
+                           {200000, -20000, 200000},
+                           {100000, -20000, 200000}};
+  void* lieu = base_->GetNouveau(sizeof(Ouv));
+  ASSERT_NE(lieu, nullptr);
+  auto* o = static_cast<Ouv*>(ConstruireElem(lieu, kTypeOuverture));
+  o->IOuv(bas, haut, base_, nullptr, 0, mur);
+  o->SetTailleMax(sizeof(Ouv));
+  ASSERT_EQ(base_->AjouterElement(o, 1, 0), 0);
+  o->ClnMajFrere();
+  base_->Unlock();
+  EXPECT_TRUE(Refuse(250000, 0));
+  EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
+  EXPECT_EQ(Vivants(kTypeBloc).size(), 1u);
+}
+
+TEST_F(RotationChaineTest, JoinedFacesFollowTheSignOfTheAngle) {
+  struct Cas {
+    double angle;
+    int16_t facePrecedent, faceSuivant;
+  };
+  for (const Cas& c : {Cas{15, 1, 3}, Cas{-15, 3, 1}}) {
+    SCOPED_TRACE(c.angle);
+    Ouvrir();
+    const uint32_t mur = Mur(0, 0, 500000, 0);
+    ASSERT_NE(mur, 0u);
+    Regler(c.angle, 2, 0, 0);
+    ASSERT_TRUE(host_.chooseCommand(kCmdRotationChaineRaccord));
+    EXPECT_FALSE(Refuse(250000, 0));
+    const std::vector<uint32_t> blocs = Vivants(kTypeBloc);
+    ASSERT_EQ(blocs.size(), 2u);
+    const std::vector<uint32_t> joints = Vivants(kTypeRaccordL);
+    ASSERT_EQ(joints.size(), 1u);
+    auto* j = static_cast<ElemRelation*>(base_->GetElemBase(joints[0]));
+    EXPECT_EQ(j->GetIDPere(), mur);
+    EXPECT_EQ(j->GetIDMere(), blocs[1]);
+    EXPECT_EQ(j->GetFace1() & 0xFF, c.facePrecedent);
+    EXPECT_EQ(j->GetFace2() & 0xFF, c.faceSuivant);
+    base_->Unlock();
+  }
+}
+
+}  // namespace
