@@ -10,9 +10,13 @@
 
 #include "OutilsEssai.h"
 #include "database/ElemTypes.h"
+#include "database/StyleTexte.h"
 #include "elements/building/Ouv.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
+#include "elements/drafting/Texte.h"
+#include "platform/gfx/FontService.h"
+#include "render/Fontes.h"
 #include "tools/FoncDeformerBlocLasso.h"
 
 using outils_essai::DocumentOutils;
@@ -148,6 +152,49 @@ TEST_F(LassoTest, StretchesWhatLiesInTheLassoAndOneUndoRestoresTheDocument) {
   ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
   EXPECT_TRUE(Proche(Coin(mur, 1), XPoint3(500000, 20000, 0)));
   EXPECT_TRUE(Enregistrer("apres.kiv") == avant) << "the undone stretch was written differently";
+}
+
+TEST_F(LassoTest, TextsMoveOnlyWhenWhollyInside) {
+  // Fonts of fixed metrics (each character half the size wide) and a style 1 cm high: a text of
+  // 16 characters is 8 cm long.
+  platform::gfx::FixedFonts polices{{{"Times", 20}}};
+  InstallerFontes(nullptr, &polices);
+  const uint32_t style = base_->GetListeStyleTxt()->AddStyleTexte(
+      0, "Essai", 10000.0, 12500.0, 1.0, 0, 1, 1, "Times", "Times New Roman");
+  base_->GetListeStyleTxt()->Unlock();
+  auto texte = [&](double x) {
+    const XPoint3 o(x, 0, 0);
+    return Ajouter<Texte>(kTypeTexte, [&](Texte* t) {
+      t->IElemBase(base_, nullptr);
+      const XVecteur3 vh(0, 1000, 0), vl(1000, 0, 0);
+      t->SetOrigine(&o);
+      t->SetVecHauteur(&vh);
+      t->SetVecLargeur(&vl);
+      t->SetStyleIndex(style);
+      t->SetTexte(u"Stretched or not");
+    });
+  };
+  const uint32_t entier = texte(450000);
+  const uint32_t moitie = texte(390000);
+  auto boite = [&](uint32_t id, XPoint3* mini, XPoint3* maxi) {
+    ASSERT_TRUE(base_->GetElemBase(id)->GetEncombrement(mini, maxi));
+    base_->Unlock();
+  };
+  XPoint3 mini, maxi;
+  boite(moitie, &mini, &maxi);
+  ASSERT_TRUE(mini.x < 400000 && maxi.x > 400000) << mini.x << " " << maxi.x;
+  boite(entier, &mini, &maxi);
+  ASSERT_TRUE(mini.x > 400000 && maxi.x < 700000) << mini.x << " " << maxi.x;
+
+  Etirer(400000, -100000, 700000, 100000, 100000, 0);
+  auto origine = [&](uint32_t id) {
+    const XPoint3 o = static_cast<Texte*>(base_->GetElemBase(id))->OrigineStockee();
+    base_->Unlock();
+    return o;
+  };
+  EXPECT_TRUE(Proche(origine(entier), XPoint3(550000, 0, 0)));
+  EXPECT_TRUE(Proche(origine(moitie), XPoint3(390000, 0, 0)));
+  InstallerFontes(nullptr, nullptr);
 }
 
 TEST_F(LassoTest, ElementsThatKeepTheirHistoryAreNotStretched) {

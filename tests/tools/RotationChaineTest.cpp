@@ -38,9 +38,9 @@ class RotationChaineTest : public DocumentOutils {
     r.fHaut.Set(surhauteur);
   }
   // The centre, then the block near (x, y): whether the tool refused.
-  bool Refuse(double x, double y) {
+  bool Refuse(double x, double y, const XPoint3& centre = kCentre) {
     std::snprintf(gAfficheMessageBuffer, sizeof gAfficheMessageBuffer, "-");
-    Clic(kCentre.x, kCentre.y);
+    Clic(centre.x, centre.y);
     Clic(x, y);
     return Ligne() == GetKivMessage(TKivDoc::kMessageRefus);
   }
@@ -96,6 +96,27 @@ TEST_F(RotationChaineTest, CopiesTurnAndRiseOneFromTheOtherAboutAKeptCentre) {
   EXPECT_TRUE(Enregistrer("apres.kiv") == avant) << "the undone chains were written differently";
 }
 
+TEST_F(RotationChaineTest, CopiesKeepAHistoryThatRebuildsThemWhenTheDocumentKeepsHistories) {
+  doc_->GetPrefs()->fPrefSnap->fOption[PrefSnap::kHistorique] = 1;
+  const uint32_t mur = Mur(0, 0, 500000, 0);
+  ASSERT_NE(mur, 0u);
+  XPoint3 coins[8];
+  for (uint32_t i = 0; i < 8; ++i) coins[i] = Coin(mur, i);
+  Regler(-30, 3, 20000, 0);
+  ASSERT_TRUE(host_.chooseCommand(kCmdRotationChaine));
+  EXPECT_FALSE(Refuse(250000, 0));
+  const std::vector<uint32_t> blocs = Vivants(kTypeBloc);
+  ASSERT_EQ(blocs.size(), 3u);
+  ASSERT_EQ(base_->ExecuteAllHistorique(1), 0);
+  for (int k = 1; k <= 2; ++k) {
+    EXPECT_TRUE(base_->GetElemBase(blocs[k])->HasHistorique());
+    base_->Unlock();
+    for (uint32_t i = 0; i < 8; ++i)
+      EXPECT_TRUE(Proche(Coin(blocs[k], i), Attendu(coins[i], k, -30, 20000, 0, i >= 4), 1e-3))
+          << k << " " << i;
+  }
+}
+
 TEST_F(RotationChaineTest, RefusesFarFromABlockAndABlockWithAnOpening) {
   const uint32_t mur = Mur(0, 0, 500000, 0);
   ASSERT_NE(mur, 0u);
@@ -125,18 +146,24 @@ TEST_F(RotationChaineTest, RefusesFarFromABlockAndABlockWithAnOpening) {
 }
 
 TEST_F(RotationChaineTest, JoinedFacesFollowTheSignOfTheAngle) {
+  // Beside the wall its ends are joined; beyond an end, on its axis, its long sides (with the
+  // side byte 1).
   struct Cas {
+    XPoint3 centre;
     double angle;
     int16_t facePrecedent, faceSuivant;
   };
-  for (const Cas& c : {Cas{15, 1, 3}, Cas{-15, 3, 1}}) {
-    SCOPED_TRACE(c.angle);
+  const XPoint3 axe(700000, 0, 0);
+  for (const Cas& c : {Cas{kCentre, 15, 1, 3}, Cas{kCentre, -15, 3, 1}, Cas{axe, 15, 0x102, 0x100},
+                       Cas{axe, -15, 0x100, 0x102}}) {
+    SCOPED_TRACE(testing::Message() << c.centre.x << " " << c.angle);
     Ouvrir();
     const uint32_t mur = Mur(0, 0, 500000, 0);
     ASSERT_NE(mur, 0u);
     Regler(c.angle, 2, 0, 0);
     ASSERT_TRUE(host_.chooseCommand(kCmdRotationChaineRaccord));
-    EXPECT_FALSE(Refuse(250000, 0));
+    const std::string avant = Enregistrer("avant.kiv");
+    EXPECT_FALSE(Refuse(250000, 0, c.centre));
     const std::vector<uint32_t> blocs = Vivants(kTypeBloc);
     ASSERT_EQ(blocs.size(), 2u);
     const std::vector<uint32_t> joints = Vivants(kTypeRaccordL);
@@ -144,9 +171,12 @@ TEST_F(RotationChaineTest, JoinedFacesFollowTheSignOfTheAngle) {
     auto* j = static_cast<ElemRelation*>(base_->GetElemBase(joints[0]));
     EXPECT_EQ(j->GetIDPere(), mur);
     EXPECT_EQ(j->GetIDMere(), blocs[1]);
-    EXPECT_EQ(j->GetFace1() & 0xFF, c.facePrecedent);
-    EXPECT_EQ(j->GetFace2() & 0xFF, c.faceSuivant);
+    EXPECT_EQ(j->GetFace1(), c.facePrecedent);
+    EXPECT_EQ(j->GetFace2(), c.faceSuivant);
     base_->Unlock();
+    // The copy and its joint are one step.
+    ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+    EXPECT_TRUE(Enregistrer("apres.kiv") == avant) << "the undone chain was written differently";
   }
 }
 
