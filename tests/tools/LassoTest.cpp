@@ -154,6 +154,25 @@ TEST_F(LassoTest, StretchesWhatLiesInTheLassoAndOneUndoRestoresTheDocument) {
   EXPECT_TRUE(Enregistrer("apres.kiv") == avant) << "the undone stretch was written differently";
 }
 
+TEST_F(LassoTest, RubberBandShowsTheLassoThenTheDisplacement) {
+  ASSERT_TRUE(host_.chooseCommand(kCmdDeformerLasso));
+  host_.pressMouse(*vue_, Pixel(100000, 0));
+  port_.clearLog();
+  host_.moveMouse(*vue_, Pixel(300000, 200000));
+  auto traits = TraitsDuJournal();
+  EXPECT_TRUE(Trace(traits, 100000, 0, 300000, 0));
+  EXPECT_TRUE(Trace(traits, 300000, 0, 300000, 200000));
+  EXPECT_TRUE(Trace(traits, 300000, 200000, 100000, 200000));
+  host_.releaseMouse(*vue_, Pixel(300000, 200000));
+
+  host_.pressMouse(*vue_, Pixel(0, -100000));
+  port_.clearLog();
+  host_.moveMouse(*vue_, Pixel(200000, -300000));
+  traits = TraitsDuJournal();
+  EXPECT_TRUE(Trace(traits, 0, -100000, 200000, -300000));
+  EXPECT_FALSE(Trace(traits, 100000, 0, 300000, 0)) << "the lasso is no longer shown";
+}
+
 TEST_F(LassoTest, TextsMoveOnlyWhenWhollyInside) {
   // Fonts of fixed metrics (each character half the size wide) and a style 1 cm high: a text of
   // 16 characters is 8 cm long.
