@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "../app/HeldDisplay.h"
 #include "OutilsEssai.h"
+#include "ProgrammeEssai.h"
 #include "database/ElemTypes.h"
 #include "elements/building/Ouv.h"
+#include "support/TempHome.h"
 #include "tools/FoncRotationChaine.h"
 
 using outils_essai::DocumentOutils;
@@ -177,6 +180,65 @@ TEST_F(RotationChaineTest, JoinedFacesFollowTheSignOfTheAngle) {
     // The copy and its joint are one step.
     ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
     EXPECT_TRUE(Enregistrer("apres.kiv") == avant) << "the undone chain was written differently";
+  }
+}
+
+// The real program: a wall by two clicks, then 11014 about a centre 10 m beside its middle (the
+// defaults: one copy turned 15 degrees), saved; the picture shows the copy where the reopened
+// document has it.
+TEST_F(RotationChaineTest, TheRealProgramChainsAWallAndSavesTheCopy) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0')
+    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
+  kivtest::HeldDisplay held;
+  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
+  kivtest::TempHome home("rotation-chaine");
+  const std::filesystem::path image = home.root() / "plan.ppm";
+  const std::filesystem::path plan = home.root() / "plan.kiv";
+  const std::filesystem::path erreurs = home.root() / "errors.txt";
+  // 1 pixel for 5 cm: the wall runs from column 200 to 600 along row 292.
+  const int statut =
+      programme_essai::Lancer({{"QT_QPA_PLATFORM", "xcb"},
+                               {"KIV_AUTOMATION_SCRIPT",
+                                "1000; VKIV:200,292; VKIV:600,292; 11014; VKIV:400,92; "
+                                "VKIV:400,292; shot:VKIV:" +
+                                    image.string() + "; 32; 36"},
+                               {"KIV_AUTOMATION_FILES", plan.string()}},
+                              erreurs);
+  const std::string sortie = programme_essai::LireTout(erreurs);
+  ASSERT_EQ(statut, 0) << sortie;
+  EXPECT_EQ(sortie.find("kiv:"), std::string::npos) << sortie;
+
+  host_.dialogs().answerFile(plan);
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandOpen));
+  app_.processCommands();
+  Suivre(dynamic_cast<TKivDoc*>(app_.documents().back().get()));
+  const std::vector<uint32_t> blocs = Vivants(kTypeBloc);
+  ASSERT_EQ(blocs.size(), 2u);
+  const XPoint3 a = Coin(blocs[0], 0), b = Coin(blocs[0], 3);
+  const double x0 = a.x, yAxe = (a.y + b.y) / 2, echelle = (Coin(blocs[0], 1).x - x0) / 400.0;
+  ASSERT_NEAR(echelle, 5000.0, 1e-6);
+  // Turned 15 degrees about the centre 200 pixels above the wall's middle.
+  const XPoint3 centre(x0 + 200 * echelle, yAxe + 200 * echelle, 0);
+  for (uint32_t i = 0; i < 8; ++i) {
+    const XPoint3 p = Coin(blocs[0], i);
+    const double c = std::cos(M_PI / 12), s = std::sin(M_PI / 12);
+    const XPoint3 attendu(centre.x + (p.x - centre.x) * c - (p.y - centre.y) * s,
+                          centre.y + (p.x - centre.x) * s + (p.y - centre.y) * c, p.z);
+    EXPECT_TRUE(Proche(Coin(blocs[1], i), attendu, 1e-3)) << i;
+  }
+
+  programme_essai::Image vue;
+  ASSERT_TRUE(vue.Lire(image)) << "no picture of the plan";
+  // The copy's long sides drawn, away from the pointer's cross (row 292, column 400).
+  for (uint32_t f : {0u, 2u}) {
+    const XPoint3 p = Coin(blocs[1], f == 0 ? 0 : 2), q = Coin(blocs[1], f == 0 ? 1 : 3);
+    for (double t : {0.2, 0.35, 0.65, 0.8}) {
+      const double x = p.x + (q.x - p.x) * t, y = p.y + (q.y - p.y) * t;
+      const int px = static_cast<int>(std::lround(200 + (x - x0) / echelle));
+      const int py = static_cast<int>(std::lround(292 - (y - yAxe) / echelle));
+      EXPECT_TRUE(vue.SombrePres(px, py, true)) << f << " " << t << " " << px << "," << py;
+    }
   }
 }
 
