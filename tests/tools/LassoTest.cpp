@@ -173,6 +173,17 @@ TEST_F(LassoTest, RubberBandShowsTheLassoThenTheDisplacement) {
   EXPECT_FALSE(Trace(traits, 100000, 0, 300000, 0)) << "the lasso is no longer shown";
 }
 
+TEST_F(LassoTest, ALassoOnATurnedGridIsTurnedWithIt) {
+  // At 45 degrees the lasso from (0, 0) to (200000, 0) is the square standing on that diagonal.
+  doc_->GetPrefs()->fTrame->fAngle.Set(M_PI / 4);
+  const uint32_t dedans = Point(100000, 10000);
+  const uint32_t coin = Point(20000, 80000);  // within the square's extents, outside the square
+  Etirer(0, 0, 200000, 0, 0, 100000);
+  // The clicks snap to the turned grid: the displacement is nearly (0, 100000).
+  EXPECT_NEAR(PointDe(dedans).y, 110000, 2000);
+  EXPECT_TRUE(Proche(PointDe(coin), XPoint3(20000, 80000, 0)));
+}
+
 TEST_F(LassoTest, TextsMoveOnlyWhenWhollyInside) {
   // Fonts of fixed metrics (each character half the size wide) and a style 1 cm high: a text of
   // 16 characters is 8 cm long.
