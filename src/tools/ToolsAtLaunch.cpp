@@ -4,7 +4,9 @@
 #include "app/TApplicationKiV.h"
 #include "interaction/InteractionAtLaunch.h"
 #include "tools/FoncCrBloc.h"
+#include "tools/FoncDeformerBlocLasso.h"
 #include "tools/FoncRaccord.h"
+#include "tools/FoncRotationChaine.h"
 
 namespace {
 
@@ -24,13 +26,17 @@ int16_t ToolsAtLaunch() {
   r.Outil(kCmdRaccordT, &Fabriquer<FoncRaccordT>);
   r.Outil(kCmdRaccordTFaces, &Fabriquer<FoncRaccordT>);
   r.Outil(kCmdRaccord0, &Fabriquer<FoncRaccord0>);
+  r.Outil(kCmdDeformerLasso, &Fabriquer<FoncDeformerBlocLasso>);
+  r.Outil(kCmdRotationChaine, &Fabriquer<FoncRotationChaine>);
+  r.Outil(kCmdRotationChaineRaccord, &Fabriquer<FoncRotationChaine>);
   return 0;
 }
 
 void ToolsAtExit() {
   RegistreCommandes& r = RegistreCommandes::Instance();
-  for (int16_t c : {kCmdMur, kCmdMursChaines, kCmdRaccordL, kCmdRaccordLFaces, kCmdRaccordT,
-                    kCmdRaccordTFaces, kCmdRaccord0})
+  for (int16_t c :
+       {kCmdMur, kCmdMursChaines, kCmdRaccordL, kCmdRaccordLFaces, kCmdRaccordT, kCmdRaccordTFaces,
+        kCmdRaccord0, kCmdDeformerLasso, kCmdRotationChaine, kCmdRotationChaineRaccord})
     r.Retirer(c);
 }
 

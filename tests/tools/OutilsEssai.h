@@ -136,6 +136,10 @@ class DocumentOutils : public ::testing::Test {
     port_.clearLog();
     vue_->invalidateAll();
     host_.updateAll();
+    return TraitsDuJournal();
+  }
+  // The segments drawn since the recording was last cleared.
+  std::vector<Trait> TraitsDuJournal() const {
     std::vector<Trait> out;
     double x = 0, y = 0;
     for (const platform::gfx::Record& r : port_.log()) {
