@@ -39,6 +39,7 @@ QtSurface::QtSurface(int32_t width, int32_t height, double ratio)
 }
 
 QtSurface::~QtSurface() {
+  leaveLineState();
   if (painter_.isActive()) painter_.end();
 }
 
@@ -67,6 +68,12 @@ void QtSurface::usePortMode(const QColor& colour) {
   painter_.setPen(QPen(mode_ == gfx::PenMode::kBic ? back_ : colour, 1));
 }
 
+void QtSurface::leaveLineState() {
+  if (!ligne_.active) return;
+  ligne_.active = false;
+  painter_.restore();
+}
+
 QBrush QtSurface::patternBrush(const gfx::Pattern8& pattern) const {
   bool solid = true;
   for (uint8_t row : pattern.rows) solid = solid && row == 0xFF;
@@ -82,13 +89,24 @@ QBrush QtSurface::patternBrush(const gfx::Pattern8& pattern) const {
 // A pen of h by v pixels sweeps its rectangle along the line: each pixel of the one-pixel line is
 // widened to the pen's rectangle.
 void QtSurface::lineTo(int32_t h, int32_t v) {
-  painter_.save();
-  usePortMode(fore_);
   const int w = std::max<int>(penSize_.h, 1);
   const int hgt = std::max<int>(penSize_.v, 1);
   if (w == 1 && hgt == 1) {
+    // Runs of thin lines in one colour and mode share the painter state set for the first.
+    if (!ligne_.active || ligne_.fore != fore_ || ligne_.back != back_ || ligne_.mode != mode_) {
+      leaveLineState();
+      painter_.save();
+      usePortMode(fore_);
+      ligne_ = {true, fore_, back_, mode_};
+    }
     painter_.drawLine(pen_.h, pen_.v, h, v);
-  } else {
+    pen_ = {h, v};
+    return;
+  }
+  leaveLineState();
+  painter_.save();
+  usePortMode(fore_);
+  {
     QPen pen = painter_.pen();
     pen.setWidth(std::max(w, hgt));
     pen.setCapStyle(Qt::SquareCap);
@@ -101,6 +119,7 @@ void QtSurface::lineTo(int32_t h, int32_t v) {
 }
 
 void QtSurface::paintRect(const LongRect& r) {
+  leaveLineState();
   painter_.save();
   usePortMode(fore_);
   painter_.fillRect(Rect(r),
@@ -109,6 +128,7 @@ void QtSurface::paintRect(const LongRect& r) {
 }
 
 void QtSurface::eraseRect(const LongRect& r) {
+  leaveLineState();
   painter_.save();
   painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter_.fillRect(Rect(r), back_);
@@ -118,6 +138,7 @@ void QtSurface::eraseRect(const LongRect& r) {
 // The port measures from twelve o'clock clockwise; Qt from three o'clock counter-clockwise, in
 // sixteenths of a degree.
 void QtSurface::frameArc(const LongRect& r, int16_t startDeg, int16_t arcDeg) {
+  leaveLineState();
   painter_.save();
   usePortMode(fore_);
   painter_.setBrush(Qt::NoBrush);
@@ -127,6 +148,7 @@ void QtSurface::frameArc(const LongRect& r, int16_t startDeg, int16_t arcDeg) {
 }
 
 void QtSurface::frameOval(const LongRect& r) {
+  leaveLineState();
   painter_.save();
   usePortMode(fore_);
   painter_.setBrush(Qt::NoBrush);
@@ -135,6 +157,7 @@ void QtSurface::frameOval(const LongRect& r) {
 }
 
 void QtSurface::paintOval(const LongRect& r) {
+  leaveLineState();
   painter_.save();
   usePortMode(fore_);
   painter_.setPen(Qt::NoPen);
@@ -144,6 +167,7 @@ void QtSurface::paintOval(const LongRect& r) {
 }
 
 void QtSurface::fillPoly(const std::vector<gfx::IntPoint>& points, const gfx::Pattern8& pattern) {
+  leaveLineState();
   painter_.save();
   usePortMode(fore_);
   painter_.setPen(Qt::NoPen);
@@ -153,6 +177,7 @@ void QtSurface::fillPoly(const std::vector<gfx::IntPoint>& points, const gfx::Pa
 }
 
 void QtSurface::erasePoly(const std::vector<gfx::IntPoint>& points) {
+  leaveLineState();
   painter_.save();
   painter_.setPen(Qt::NoPen);
   painter_.setBrush(back_);
@@ -161,6 +186,7 @@ void QtSurface::erasePoly(const std::vector<gfx::IntPoint>& points) {
 }
 
 void QtSurface::framePoly(const std::vector<gfx::IntPoint>& points) {
+  leaveLineState();
   painter_.save();
   usePortMode(fore_);
   painter_.setBrush(Qt::NoBrush);
@@ -169,10 +195,12 @@ void QtSurface::framePoly(const std::vector<gfx::IntPoint>& points) {
 }
 
 void QtSurface::setOrigin(int32_t h, int32_t v) {
+  leaveLineState();
   painter_.setTransform(QTransform::fromTranslate(-h, -v));
 }
 
 void QtSurface::drawChar(char16_t c) {
+  leaveLineState();
   if (QGuiApplication::instance() == nullptr) return;
   static const QtFonts fonts;
   std::string family = fonts.familyOf(font_);
@@ -205,6 +233,7 @@ std::unique_ptr<gfx::Surface> QtSurface::newOffscreen(const LongRect& bounds) {
 // (a window's picture drawn view by view, each with its origin at the view's corner) and the
 // pixel ratio of its image.
 void QtSurface::copyBits(gfx::Surface& source, const LongRect& from, const LongRect& to) {
+  leaveLineState();
   auto* src = dynamic_cast<QtSurface*>(&source);
   const QImage* pixels = src != nullptr ? src->pixels() : nullptr;
   if (pixels == nullptr || pixels->isNull()) return;
@@ -248,6 +277,7 @@ void QtSurface::addArc(double cx, double cy, double r, double a0, double a1) {
 // Qt counts dash lengths in pen widths (a width below 1 counts as 1). The pen is built again only
 // after a change of width, dashes or colour; a path of one straight line is drawn as a line.
 void QtSurface::strokePath() {
+  leaveLineState();
   if (penDirty_) {
     QPen pen(stroke_);
     pen.setWidthF(lineWidth_);
@@ -278,6 +308,7 @@ void QtSurface::strokePath() {
 }
 
 void QtSurface::fillPath() {
+  leaveLineState();
   painter_.save();
   painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter_.fillPath(path_, fill_);
@@ -300,6 +331,7 @@ void QtSurface::setFillColour(double r, double g, double b, double a) {
 }
 
 void QtSurface::fillRect(double x, double y, double w, double h) {
+  leaveLineState();
   painter_.save();
   painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter_.fillRect(QRectF(x, y, w, h), fill_);
@@ -307,6 +339,7 @@ void QtSurface::fillRect(double x, double y, double w, double h) {
 }
 
 void QtSurface::clearRect(double x, double y, double w, double h) {
+  leaveLineState();
   painter_.save();
   const bool alpha = !image_.isNull() ? image_.hasAlphaChannel() : false;
   painter_.setCompositionMode(QPainter::CompositionMode_Source);
@@ -315,17 +348,23 @@ void QtSurface::clearRect(double x, double y, double w, double h) {
 }
 
 void QtSurface::clipToRect(double x, double y, double w, double h) {
+  leaveLineState();
   painter_.setClipRect(QRectF(x, y, w, h));
 }
 
-void QtSurface::setShouldAntialias(bool on) { painter_.setRenderHint(QPainter::Antialiasing, on); }
+void QtSurface::setShouldAntialias(bool on) {
+  leaveLineState();
+  painter_.setRenderHint(QPainter::Antialiasing, on);
+}
 
 void QtSurface::saveState() {
+  leaveLineState();
   saved_.push_back({lineWidth_, dashPhase_, dash_, stroke_, fill_});
   painter_.save();
 }
 
 void QtSurface::restoreState() {
+  leaveLineState();
   if (saved_.empty()) return;
   const Etat& e = saved_.back();
   lineWidth_ = e.lineWidth;
@@ -339,11 +378,13 @@ void QtSurface::restoreState() {
 }
 
 void QtSurface::concatTransform(double a, double b, double c, double d, double tx, double ty) {
+  leaveLineState();
   painter_.setTransform(QTransform(a, b, c, d, tx, ty), true);
 }
 
 bool QtSurface::drawImage(double x, double y, double w, double h,
                           const std::vector<uint8_t>& file) {
+  leaveLineState();
   const QImage image = QImage::fromData(file.data(), static_cast<int>(file.size()));
   if (image.isNull()) return false;
   painter_.drawImage(QRectF(x, y, w, h), image);
@@ -358,6 +399,7 @@ void QtSurface::selectFont(const std::string& name, double size) {
 // The glyph matrix applies after the line's rotation, about the start of the base line.
 void QtSurface::showText(double x, double y, double degrees, double shear, double scale,
                          const std::string& name, double size, const std::u16string& text) {
+  leaveLineState();
   if (QGuiApplication::instance() == nullptr) return;  // no fonts without the application
   QFont font(toQString(name));
   font.setPixelSize(1000);

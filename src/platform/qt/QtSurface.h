@@ -32,7 +32,10 @@ class QtSurface : public gfx::Surface {
   // The pixels drawn: the own image, or the image given as the device; null over any other
   // device (their pixels cannot be read back, so copies from such a surface draw nothing).
   const QImage* pixels() const;
-  QPainter& painter() { return painter_; }
+  QPainter& painter() {
+    leaveLineState();
+    return painter_;
+  }
 
   int32_t width() const override;
   int32_t height() const override;
@@ -87,7 +90,10 @@ class QtSurface : public gfx::Surface {
   void fillRect(double x, double y, double w, double h) override;
   void clearRect(double x, double y, double w, double h) override;
   void clipToRect(double x, double y, double w, double h) override;
-  void resetClip() override { painter_.setClipping(false); }
+  void resetClip() override {
+    leaveLineState();
+    painter_.setClipping(false);
+  }
   void setShouldAntialias(bool on) override;
   void saveState() override;
   void restoreState() override;
@@ -103,11 +109,20 @@ class QtSurface : public gfx::Surface {
   void begin(QPaintDevice* device);
   // Pen and composition of the port's line drawing in the current mode.
   void usePortMode(const QColor& colour);
+  // Puts the painter back as it was before a run of thin lines (see lineTo).
+  void leaveLineState();
   QBrush patternBrush(const gfx::Pattern8& pattern) const;
 
   QImage image_;
   QPaintDevice* device_ = nullptr;
   QPainter painter_;
+  // The run of thin lines under way: the painter holds one saved state and their pen since the
+  // first of them, for this colour, background and mode.
+  struct EtatLigne {
+    bool active = false;
+    QColor fore, back;
+    gfx::PenMode mode = gfx::PenMode::kCopy;
+  } ligne_;
   // Port state.
   gfx::IntPoint pen_;
   gfx::IntPoint penSize_{1, 1};
