@@ -50,6 +50,27 @@ TEST(QtSurface, ExclusiveOrDrawnTwiceLeavesThePicture) {
   EXPECT_EQ(apres.pixel(30, 5), qRgb(0, 0, 0));      // white inverted
 }
 
+// Runs of thin lines are drawn in batches: in exclusive-or, crossing and touching lines give the
+// picture of one line drawn at a time, and the picture read in the middle of a run holds its lines.
+TEST(QtSurface, ARunOfLinesDrawsAsOneLineAtATime) {
+  const int lignes[][4] = {{0, 0, 39, 39}, {39, 39, 0, 39}, {0, 39, 39, 0}, {5, 20, 35, 20},
+                           {20, 5, 20, 35}, {20, 20, 20, 20}, {0, 20, 39, 20}};
+  QtSurface s(40, 40);
+  s.penMode(platform::gfx::PenMode::kXor);
+  QImage attendu(40, 40, QImage::Format_ARGB32_Premultiplied);
+  attendu.fill(Qt::white);
+  for (const auto& l : lignes) {
+    s.moveTo(l[0], l[1]);
+    s.lineTo(l[2], l[3]);
+    QPainter p(&attendu);
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.setPen(QPen(QColor(255, 255, 255), 1));
+    p.drawLine(l[0], l[1], l[2], l[3]);
+  }
+  EXPECT_FALSE(Blanc(*s.pixels(), 10, 10)) << "the picture lacks the run's lines";
+  EXPECT_EQ(Fin(s), attendu.convertToFormat(QImage::Format_RGB32));
+}
+
 TEST(QtSurface, PatternsTakeForegroundAndBackground) {
   QtSurface s(16, 16);
   s.foreColour({0, 0, 0xFFFF});

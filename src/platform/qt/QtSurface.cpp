@@ -68,8 +68,15 @@ void QtSurface::usePortMode(const QColor& colour) {
   painter_.setPen(QPen(mode_ == gfx::PenMode::kBic ? back_ : colour, 1));
 }
 
+void QtSurface::flushLines() const {
+  if (lignes_.empty()) return;
+  const_cast<QPainter&>(painter_).drawLines(lignes_.data(), static_cast<int>(lignes_.size()));
+  lignes_.clear();
+}
+
 void QtSurface::leaveLineState() {
   if (!ligne_.active) return;
+  flushLines();
   ligne_.active = false;
   painter_.restore();
 }
@@ -99,7 +106,8 @@ void QtSurface::lineTo(int32_t h, int32_t v) {
       usePortMode(fore_);
       ligne_ = {true, fore_, back_, mode_};
     }
-    painter_.drawLine(pen_.h, pen_.v, h, v);
+    lignes_.emplace_back(pen_.h, pen_.v, h, v);
+    if (lignes_.size() >= kLignesMax) flushLines();
     pen_ = {h, v};
     return;
   }
@@ -248,6 +256,7 @@ void QtSurface::copyBits(gfx::Surface& source, const LongRect& from, const LongR
 }
 
 const QImage* QtSurface::pixels() const {
+  flushLines();
   if (!image_.isNull()) return &image_;
   if (device_ != nullptr && device_->devType() == QInternal::Image)
     return static_cast<const QImage*>(device_);
@@ -256,6 +265,7 @@ const QImage* QtSurface::pixels() const {
 
 std::vector<uint8_t> QtSurface::grabJpeg(const LongRect& from, int32_t width, int32_t height,
                                          int32_t quality) {
+  flushLines();
   if (image_.isNull() || width <= 0 || height <= 0) return {};
   const QImage part = image_.copy(Rect(from))
                           .scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

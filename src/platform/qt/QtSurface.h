@@ -6,9 +6,11 @@
 #pragma once
 
 #include <QImage>
+#include <QLine>
 #include <QPainter>
 #include <QPainterPath>
 #include <memory>
+#include <vector>
 
 #include "platform/gfx/Surface.h"
 
@@ -28,7 +30,10 @@ class QtSurface : public gfx::Surface {
   QtSurface& operator=(const QtSurface&) = delete;
 
   // The own image (null image for a surface over a given device).
-  const QImage& image() const { return image_; }
+  const QImage& image() const {
+    flushLines();
+    return image_;
+  }
   // The pixels drawn: the own image, or the image given as the device; null over any other
   // device (their pixels cannot be read back, so copies from such a surface draw nothing).
   const QImage* pixels() const;
@@ -109,8 +114,11 @@ class QtSurface : public gfx::Surface {
   void begin(QPaintDevice* device);
   // Pen and composition of the port's line drawing in the current mode.
   void usePortMode(const QColor& colour);
-  // Puts the painter back as it was before a run of thin lines (see lineTo).
+  // Puts the painter back as it was before a run of thin lines (see lineTo), once they are drawn.
   void leaveLineState();
+  // Draws the lines of the run kept so far (they are drawn together, a batch at a time).
+  void flushLines() const;
+  static constexpr size_t kLignesMax = 512;
   QBrush patternBrush(const gfx::Pattern8& pattern) const;
 
   QImage image_;
@@ -123,6 +131,7 @@ class QtSurface : public gfx::Surface {
     QColor fore, back;
     gfx::PenMode mode = gfx::PenMode::kCopy;
   } ligne_;
+  mutable std::vector<QLine> lignes_;
   // Port state.
   gfx::IntPoint pen_;
   gfx::IntPoint penSize_{1, 1};
