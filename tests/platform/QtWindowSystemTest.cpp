@@ -1,7 +1,8 @@
 // The framework on Qt Widgets under a display (a virtual one in the test runs): Qt's keys through
 // the key table, a document window shown with its menu bar (a screenshot of it written and checked
 // for content), palettes that never take activation, menu items sending their commands along the
-// chain, the loop ending on Quit or with the last window, and views that read back what they drew.
+// chain, the loop ending on Quit or with the last window, views that read back what they drew, and
+// the system clipboard.
 #include <gtest/gtest.h>
 
 #include <QAction>
