@@ -391,6 +391,21 @@ TEST_F(EditionTest, RemovingEveryHistoryIsAskedFirst) {
   EXPECT_EQ(base_->GetUndoDepth(), profondeur + 1);
   EXPECT_FALSE(Elem(id)->Is(kElemHistorique));
   EXPECT_TRUE(host_.dialogs().errors().empty());
+  ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+  EXPECT_TRUE(Octets() == avant);
+}
+
+TEST_F(EditionTest, DatabaseInformationTellsWhatTheDrawingHolds) {
+  Segment(base_, 0, 0, 100000, 0, true);
+  Segment(base_, 0, 0, 0, 100000, false);
+  host_.dialogs().answerDialog(FourCC("okok"));
+  ASSERT_TRUE(host_.chooseCommand(20007));
+  ASSERT_EQ(host_.dialogs().posedDialogs().size(), 1u);
+  std::string texte;
+  for (const auto& [item, valeur] : host_.dialogs().posedDialogs()[0].initial) texte += valeur.text;
+  EXPECT_EQ(texte.rfind("Elements: 2 (1 selected), in ", 0), 0u) << texte;
+  EXPECT_NE(texte.find("Changes that can be undone: 1."), std::string::npos) << texte;
+  EXPECT_TRUE(host_.dialogs().errors().empty());
 }
 
 TEST_F(EditionTest, PointFromTwoConstructionPoints) {
