@@ -43,7 +43,7 @@ int32_t LireNombres(const char* ligne, double* out, int32_t n) {
 }  // namespace
 
 // Outline: the user chooses the file; it is read whole (comments and blank runs removed); room is
-// reserved for one point per line; each line that starts with three numbers x y z gives a point at
+// reserved for one point per line that gives one; each line that starts with three numbers x y z gives a point at
 // (10 x, 10 y, 10 z) with the point parameters and their marker size, the first one added as a new
 // undo step and the others within it. A line with fewer numbers is skipped.
 int16_t TKivDoc::ReadTextPointFile() {
@@ -58,10 +58,17 @@ int16_t TKivDoc::ReadTextPointFile() {
   const int16_t status = texte.ITFileText();
   const uint32_t nb = status == 0 ? texte.GetNbLignes() : 0;
   const uint32_t taille = static_cast<uint32_t>(sizeof(PntB));
+  // One reservation for the lines that give a point (each record starts on 8 bytes), so that the
+  // block grows once; a file of blank or foreign lines reserves nothing.
+  uint32_t valables = 0;
+  for (uint32_t i = 1; i <= nb; ++i) {
+    double xyz[3];
+    if (LireNombres(texte.Line(i), xyz, 3) == 3) ++valables;
+  }
   base->Unlock();
-  // One reservation for every line, so that the block grows once.
-  if (nb != 0 && base->AjouterPossible(nb) == 0)
-    if (static_cast<uint64_t>(nb) * (taille + 8) <= UINT32_MAX) base->GetNouveau(nb * (taille + 8));
+  const uint64_t place = static_cast<uint64_t>(valables) * (taille + 8);
+  if (valables != 0 && base->AjouterPossible(valables) == 0 && place <= UINT32_MAX)
+    base->GetNouveau(static_cast<uint32_t>(place));
   base->Unlock();
   uint32_t ajoutes = 0;
   const double force = param->fTaille.Get();
