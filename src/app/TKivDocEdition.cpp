@@ -8,8 +8,8 @@
 
 #include "app/Fonction.h"
 #include "app/RegistreCommandes.h"
-#include "app/TKiVView.h"
 #include "app/TApplicationKiV.h"
+#include "app/TKiVView.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
@@ -31,9 +31,9 @@ namespace {
 
 constexpr int16_t kMessageSansSelection = 550;  // nothing selected that may be edited
 constexpr int16_t kMessagePressePapierVide = 551;
-constexpr int16_t kMessageInfoBase = 553;          // the database information box
-constexpr int16_t kMessageGrouperDeux = 554;       // a group needs two elements
-constexpr int16_t kMessageSansGroupe = 555;        // no selected group to dissolve
+constexpr int16_t kMessageInfoBase = 553;     // the database information box
+constexpr int16_t kMessageGrouperDeux = 554;  // a group needs two elements
+constexpr int16_t kMessageSansGroupe = 555;   // no selected group to dissolve
 constexpr int16_t kQuestionHistoriques = 183;
 constexpr int16_t kBoiteHistoriques = 1054;
 
@@ -42,7 +42,9 @@ constexpr int16_t kCommandeSelection = 9997;
 
 TKivDoc::FabriquePicture gFabriquePicture = nullptr;
 
-bool AvecElements(TKivDoc& doc) { return doc.GetBase() != nullptr && doc.GetBase()->GetNbElem() > 0; }
+bool AvecElements(TKivDoc& doc) {
+  return doc.GetBase() != nullptr && doc.GetBase()->GetNbElem() > 0;
+}
 
 bool AvecDeuxSelectionnes(TKivDoc& doc) {
   return doc.GetBase() != nullptr && doc.GetBase()->GetNbSelection(0) >= 2;
@@ -341,8 +343,8 @@ void TKivDoc::AddPictToScrap() {
 
 namespace {
 
-const int16_t kAvecSelection[] = {103, 104, 106, 318, 319, 335, 338, 9991, 9992, 9993, 23005,
-                                  23011};
+const int16_t kAvecSelection[] = {103, 104,  106,  318,  319,   335,
+                                  338, 9991, 9992, 9993, 23005, 23011};
 const int16_t kSansCondition[] = {20007, 23007};
 const int16_t kAvecElements[] = {337, 23004, 23006};
 

@@ -43,9 +43,9 @@ int32_t LireNombres(const char* ligne, double* out, int32_t n) {
 }  // namespace
 
 // Outline: the user chooses the file; it is read whole (comments and blank runs removed); room is
-// reserved for one point per line that gives one; each line that starts with three numbers x y z gives a point at
-// (10 x, 10 y, 10 z) with the point parameters and their marker size, the first one added as a new
-// undo step and the others within it. A line with fewer numbers is skipped.
+// reserved for one point per line that gives one; each line that starts with three numbers x y z
+// gives a point at (10 x, 10 y, 10 z) with the point parameters and their marker size, the first
+// one added as a new undo step and the others within it. A line with fewer numbers is skipped.
 int16_t TKivDoc::ReadTextPointFile() {
   BaseDD* base = fBase;
   PntBParam* param = fPrefs != nullptr ? fPrefs->fPntBParam : nullptr;

@@ -201,7 +201,12 @@ TEST_F(EditionTest, EachActionIsOneUndoStepThatGivesBackTheSavedBytes) {
     ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
     const std::string defait = Octets();
     EXPECT_TRUE(defait == avant) << "undo did not give back the document";
-    if (getenv("DUMP")) { std::ofstream("/tmp/ed_avant.bin", std::ios::binary) << avant; std::ofstream("/tmp/ed_defait.bin", std::ios::binary) << defait; std::ofstream("/tmp/ed_apres.bin", std::ios::binary) << apres; return; }
+    if (getenv("DUMP")) {
+      std::ofstream("/tmp/ed_avant.bin", std::ios::binary) << avant;
+      std::ofstream("/tmp/ed_defait.bin", std::ios::binary) << defait;
+      std::ofstream("/tmp/ed_apres.bin", std::ios::binary) << apres;
+      return;
+    }
     ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeRefaire));
     EXPECT_TRUE(Octets() == apres) << "redo did not make the change again";
   }

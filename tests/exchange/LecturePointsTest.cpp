@@ -70,13 +70,14 @@ class LecturePoints : public ::testing::Test {
 };
 
 TEST_F(LecturePoints, EachLineOfThreeNumbersIsAPointAndTheImportIsOneUndoStep) {
-  host_.dialogs().answerFile(Fichier("1 2 3\n"
-                                     "\n"
-                                     "40.5\t-6 +7.25\n"
-                                     "8 9\n"          // two numbers: skipped
-                                     "x 1 2 3\n"      // not a number first: skipped
-                                     "10 20 30 40\n"  // a fourth number is ignored
-                                     ));
+  host_.dialogs().answerFile(
+      Fichier("1 2 3\n"
+              "\n"
+              "40.5\t-6 +7.25\n"
+              "8 9\n"          // two numbers: skipped
+              "x 1 2 3\n"      // not a number first: skipped
+              "10 20 30 40\n"  // a fourth number is ignored
+              ));
   const uint32_t profondeur = doc_->GetBase()->GetUndoDepth();
   ASSERT_TRUE(host_.chooseCommand(kImporterPoints));
   const std::vector<XPoint3> points = Points();

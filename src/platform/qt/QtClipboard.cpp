@@ -41,9 +41,8 @@ void QtClipboard::putText(const std::string& text) {
 
 void QtClipboard::putPicture(uint32_t flavour, const std::vector<uint8_t>& bytes) {
   QMimeData* data = Contenu();
-  data->setData(TypeMime(flavour),
-                QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                           static_cast<qsizetype>(bytes.size())));
+  data->setData(TypeMime(flavour), QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<qsizetype>(bytes.size())));
   QGuiApplication::clipboard()->setMimeData(data);
 }
 
