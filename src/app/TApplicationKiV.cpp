@@ -137,6 +137,7 @@ int16_t TKivDoc_AtLaunch() {
   ServicesElements::Installer(&gServicesDessin);
   InstallerDessinDocument(&TKiVView::DessinModele());
   InitTouchesKiV();
+  if (EditionAtLaunch() != 0) return -1;
   std::snprintf(gNewAsFirstItem, sizeof gNewAsFirstItem, "%s", GetKivMessage(403));
   std::snprintf(gCurrentAsFirstItem, sizeof gCurrentAsFirstItem, "%s", GetKivMessage(422));
   // The launch tolerances of the geometry.
@@ -159,6 +160,7 @@ int16_t TKivDoc_AtLaunch() {
 int16_t TKivDoc_AtExit() {
   for (auto d = Demarrages().rbegin(); d != Demarrages().rend(); ++d)
     if (d->terminer != nullptr) d->terminer();
+  EditionAtExit();
   delete gMess;
   gMess = nullptr;
   delete gFoncMess;

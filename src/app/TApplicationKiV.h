@@ -21,6 +21,9 @@ class TKivDoc;
 int16_t TKivDoc_AtLaunch();
 // Their release, each step whatever the others did, and the quit line of the journal; 0.
 int16_t TKivDoc_AtExit();
+// The document's Edit and file families in the tool command table, and their removal.
+int16_t EditionAtLaunch();
+void EditionAtExit();
 
 // Start-up and exit of a library above the application (the interaction and tool libraries, which
 // register their commands in the tool command table). The program hands them in before the

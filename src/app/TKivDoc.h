@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "params/PreferenceDoc.h"
 #include "platform/framework/Document.h"
@@ -21,6 +22,7 @@ class TMemo;
 class TKiVView;
 class XPoint3;
 class Photo;
+class PntC;
 class TKivDoc;
 class XPlan;
 
@@ -135,6 +137,28 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // (1001) the family buttons of the option palette holding the pressed button (in its area
   // 'base') take that command as their picture, pressed.
   void MAJPictButton();
+
+  // ---- Edit family: the commands that act at once on the database, each one undo step (cut,
+  // copy, paste between documents through the application's paste buffer, delete, group, hide,
+  // the selection helpers, the clean-ups). 0 for each number taken, 2 for any other; a command
+  // that cannot apply (no selection, an empty paste buffer) shows why, changes nothing and
+  // answers 3, so that its prompt does not replace the message.
+  int16_t DoCmdEdit(int16_t command);
+  // The file and export commands 10007-10009 and 10011-10020: 0; 2 for any other number.
+  int16_t DoCmdFile(int16_t command);
+  // Imports points from a text file the user chooses: one point per line, three numbers x y z
+  // in millimetres; a line with fewer numbers is skipped. The whole import is one undo step.
+  // The status of the file's reading. Its body is the exchange library's, which reads the text.
+  int16_t ReadTextPointFile();
+  // A point at distance t from a towards b (its history keeps both references): added as a new
+  // undo step and drawn; its identifier, or 0 when it cannot be made. The database's lock state
+  // is as on entry.
+  int32_t AddPntB(PntC& a, PntC& b, double t);
+  // The paste buffer as a picture on the system clipboard (flavour 'PICT'), through the picture
+  // maker the exchange library installs; nothing without paste buffer, device or picture maker.
+  void AddPictToScrap();
+  using FabriquePicture = bool (*)(TKivDoc& doc, BaseDD& base, std::vector<uint8_t>* picture);
+  static void InstallerFabriquePicture(FabriquePicture fabrique);
 
   // ---- Perspective result: the memory of the last perspective calculation, kept so that the
   // commands that turn the result into a document or a drawing (27011, 27014) can use it. Every

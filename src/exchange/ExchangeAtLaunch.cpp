@@ -1,7 +1,9 @@
 // Start-up of the exchange library: the document's hook for files that are not documents reads
-// them through the legacy loaders into the document's database.
+// them through the legacy loaders into the document's database; the import of a text file of
+// points becomes a command of the Edit menu.
 #include "exchange/ExchangeAtLaunch.h"
 
+#include "app/RegistreCommandes.h"
 #include "app/TApplicationKiV.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
@@ -17,13 +19,30 @@ int16_t ImporterDocument(TKivDoc& doc, const std::filesystem::path& path) {
   return status;
 }
 
+constexpr int16_t kCommandeImporterPoints = 23012;
+
+// The points of a text file; when none was added the message that says so stays on the line.
+int16_t ImporterPoints(TKivDoc& doc, int16_t) {
+  BaseDD* base = doc.GetBase();
+  if (base == nullptr) return 2;
+  const uint32_t avant = base->GetNbElem();
+  doc.ReadTextPointFile();
+  if (base->GetNbElem() == avant) return 3;
+  doc.Tracer(2);
+  return 0;
+}
+
 }  // namespace
 
 int16_t ExchangeAtLaunch() {
   TKivDoc::InstallerImportation(&ImporterDocument);
+  RegistreCommandes::Instance().Commande(kCommandeImporterPoints, &ImporterPoints);
   return 0;
 }
 
-void ExchangeAtExit() { TKivDoc::InstallerImportation(nullptr); }
+void ExchangeAtExit() {
+  TKivDoc::InstallerImportation(nullptr);
+  RegistreCommandes::Instance().Retirer(kCommandeImporterPoints);
+}
 
 void InstallerBibliothequeEchange() { AjouterDemarrage({&ExchangeAtLaunch, &ExchangeAtExit}); }

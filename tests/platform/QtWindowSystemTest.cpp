@@ -1,17 +1,20 @@
 // The framework on Qt Widgets under a display (a virtual one in the test runs): Qt's keys through
 // the key table, a document window shown with its menu bar (a screenshot of it written and checked
 // for content), palettes that never take activation, menu items sending their commands along the
-// chain, the loop ending on Quit or with the last window, and views that read back what they drew.
+// chain, the loop ending on Quit or with the last window, views that read back what they drew, and
+// the system clipboard.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
@@ -21,8 +24,10 @@
 #include <fstream>
 #include <set>
 
+#include "platform/FourCharCode.h"
 #include "platform/Resources.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/Clipboard.h"
 #include "platform/framework/Services.h"
 #include "platform/gfx/Surface.h"
 #include "platform/qt/QtWindowSystem.h"
@@ -334,4 +339,22 @@ TEST_F(QtWindowSystemTest, MenuItemsSendTheirCommandsAndTheLoopEnds) {
   EXPECT_EQ(app_.run(), 0);
   EXPECT_EQ(gReceived, (std::vector<CommandNumber>{kCommandNew, 7000}));
   EXPECT_TRUE(app_.documents().empty());
+}
+
+// The window system installs the desktop's clipboard: text and a picture put after one clear are
+// offered together, the picture under its flavour's MIME type.
+TEST_F(QtWindowSystemTest, TheSystemClipboardIsTheDesktops) {
+  Clipboard& clipboard = systemClipboard();
+  clipboard.clear();
+  clipboard.putText("Wall 250 \xC3\x97 2500");
+  clipboard.putPicture(fourCharCode("PICT"), {0, 1, 2, 0xFF});
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->text(), QString::fromUtf8("Wall 250 \xC3\x97 2500"));
+  EXPECT_EQ(data->data(QStringLiteral("image/x-pict")), QByteArray("\x00\x01\x02\xFF", 4));
+  clipboard.clear();
+  EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText());
+  system_.reset();
+  EXPECT_NE(dynamic_cast<RecordingClipboard*>(&systemClipboard()), nullptr)
+      << "without a window system a recording clipboard stands in";
 }

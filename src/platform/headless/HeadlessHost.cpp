@@ -8,6 +8,7 @@ HeadlessHost::HeadlessHost(Application& app, const ResourceBundle* bundle)
   app_.setWindowSystem(this);
   setFrameworkClock(&clock_);
   setBeepPlayer([this](int n) { beeps_ += n; });
+  setSystemClipboard(&clipboard_);
   keyboardState().clear();
 }
 
@@ -15,6 +16,7 @@ HeadlessHost::~HeadlessHost() {
   if (app_.windowSystem() == this) app_.setWindowSystem(nullptr);
   setFrameworkClock(nullptr);
   setBeepPlayer(nullptr);
+  setSystemClipboard(nullptr);
   keyboardState().clear();
 }
 

@@ -3,7 +3,7 @@
 // presses and releases the mouse at a point of a view with modifiers, types keys, answers modal
 // and file dialogs from a script, advances the clock and idle time, and reads back which areas of
 // which views were drawn (through the surface source, what they drew), the beeps, the cursor and
-// the messages shown.
+// the messages shown and what the program put on the system clipboard.
 #pragma once
 
 #include <functional>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/framework/Application.h"
+#include "platform/framework/Clipboard.h"
 #include "platform/framework/Services.h"
 #include "platform/headless/HeadlessDialogs.h"
 
@@ -19,7 +20,7 @@ namespace platform {
 class HeadlessHost : public WindowSystem {
  public:
   // Becomes the window system of `app`, its dialog and file-dialog host, the framework's clock
-  // and sound player, until destroyed.
+  // and sound player and the system clipboard, until destroyed.
   explicit HeadlessHost(Application& app, const ResourceBundle* bundle = nullptr);
   ~HeadlessHost() override;
 
@@ -64,6 +65,7 @@ class HeadlessHost : public WindowSystem {
   std::vector<Rect> drawnAreas(uint32_t identifier) const;
   const std::vector<std::string>& messages() const { return messages_; }
   int beeps() const { return beeps_; }
+  RecordingClipboard& clipboard() { return clipboard_; }
   int16_t cursor() const { return cursor_; }
   bool loopEnded() const { return loopEnded_; }
   int exitStatus() const { return exitStatus_; }
@@ -103,6 +105,7 @@ class HeadlessHost : public WindowSystem {
   std::function<gfx::Surface*(View&)> surfaceSource_;
   Rect screen_{0, 0, 1280, 1024};
   int beeps_ = 0;
+  RecordingClipboard clipboard_;
   int16_t cursor_ = kArrowCursor;
   bool loopEnded_ = false;
   int exitStatus_ = 0;

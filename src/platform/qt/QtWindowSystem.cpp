@@ -339,6 +339,7 @@ QtWindowSystem::QtWindowSystem(Application& app) : app_(app) {
   setBeepPlayer([](int n) {
     for (int i = 0; i < n; ++i) QApplication::beep();
   });
+  setSystemClipboard(&clipboard_);
 }
 
 QtWindowSystem::~QtWindowSystem() {
@@ -349,6 +350,7 @@ QtWindowSystem::~QtWindowSystem() {
     w->nativeHandle = nullptr;
   }
   setBeepPlayer(nullptr);
+  setSystemClipboard(nullptr);
   if (app_.windowSystem() == this) app_.setWindowSystem(nullptr);
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/framework/Application.h"
+#include "platform/qt/QtClipboard.h"
 
 class QKeyEvent;
 class QMenu;
@@ -132,6 +133,7 @@ class QtWindowSystem : public WindowSystem {
   size_t builtStructure_ = 0;
   QWidget* requestedActive_ = nullptr;
   QtKeyWatcher keyWatcher_;
+  QtClipboard clipboard_;
   QWidget* hover_ = nullptr;
 };
 
