@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "app/BoutonImage.h"
 #include "app/CommandesKiV.h"
@@ -316,6 +317,85 @@ int16_t DeplacementImmediat(TKivDoc& doc, int16_t commande) {
   return 0;
 }
 
+// ---- Palettes and windows
+
+bool gShowHidePal = false;  // what the next 31004 does with the palettes: false hides them
+
+constexpr uint32_t kVueDessin = FourCC("VKIV");
+
+// The floating windows 31004 and 31005 act on: the document's palettes but the tool palette, the
+// palette 1002 and the working-plane palette, and the application's preference window.
+std::vector<platform::Window*> PalettesFlottantes(TKivDoc& doc) {
+  std::vector<platform::Window*> palettes;
+  for (platform::Window* w : doc.windows()) {
+    const uint32_t id = w->identifier();
+    if (w->isFloating() && id != TKivDoc::kPaletteOutils && id != 1002 &&
+        id != TKivDoc::kPalettePlan)
+      palettes.push_back(w);
+  }
+  if (platform::Application* app = platform::Application::current())
+    for (platform::Window* w : app->windows())
+      if (w->identifier() == FourCC("PRFA") && w->document() == nullptr) palettes.push_back(w);
+  return palettes;
+}
+
+// 31004: the palettes hidden, then shown at the next use; 31005: closed.
+int16_t MontrerCacherPalettes(TKivDoc& doc, int16_t commande) {
+  for (platform::Window* w : PalettesFlottantes(doc)) {
+    if (commande == 31005) {
+      w->close();
+    } else {
+      w->showWindow(gShowHidePal);
+    }
+  }
+  gShowHidePal = !gShowHidePal;
+  return 0;
+}
+
+// 32260: a second window on the document from the document window's template, its drawing device
+// given the cameras, the working plane, the scale and the centre of the main view. The window opens
+// even without a drawing device (the copy is then skipped).
+int16_t NouvelleFenetre(TKivDoc& doc, int16_t) {
+  platform::Window* w = doc.makeWindow(TKivDoc::kGabaritFenetre);
+  if (w == nullptr) {
+    doc.AfficheMessage("%s", GetKivMessage(TKivDoc::kMessageRefus));
+    return 3;
+  }
+  platform::View* drawing = w->findSubView(kVueDessin);
+  auto* vue = dynamic_cast<TKiVView*>(drawing);
+  TDessin* courant = Dessin(doc);
+  TDessin* nouveau = vue != nullptr ? vue->GetDessin() : nullptr;
+  if (courant != nullptr && nouveau != nullptr && courant->GetProj() != nullptr) {
+    Photo photo;
+    for (uint32_t slot = 0; slot < TDessin::kNbPhotos; ++slot)
+      if (courant->GetPhoto(slot, &photo) == 0) nouveau->SetPhoto(slot, photo);
+    courant->GetCurrentPhoto(&photo);
+    nouveau->SelectPhoto(courant->GetIndexPhoto(), photo);
+    XPoint3 origine;
+    XVecteur3 normale;
+    courant->GetPlanTravail(origine, normale);
+    if (nouveau->GetProj() != nullptr) nouveau->SetPlanTravail(origine, normale);
+    const XPoint2 centre = courant->GetCentre();
+    nouveau->SetScale(&centre, courant->GetNum(), courant->GetDen(), 0);
+    vue->UpdateScrolls();
+  }
+  if (drawing != nullptr) w->setTargetView(drawing);
+  w->setTitle(doc.title());
+  w->select();
+  return 0;
+}
+
+// 32302, posted once the views exist: the drawing view of the document window becomes the target
+// and takes the focus. Silent (3), so that the message shown before it stays.
+int16_t CibleDessin(TKivDoc& doc, int16_t) {
+  platform::View* vue = doc.GetKiVView();
+  platform::Application* app = platform::Application::current();
+  if (vue == nullptr || app == nullptr) return 3;
+  if (app->target() != vue) app->setTarget(vue);
+  if (!vue->isFocused()) vue->focus();
+  return 3;
+}
+
 int16_t Green(TKivDoc& doc, int16_t commande) { return doc.DoCmdGreen(commande); }
 int16_t Impression(TKivDoc& doc, int16_t commande) { return doc.DoCmdPrint(commande); }
 
@@ -466,6 +546,7 @@ int16_t TKivDoc::DoCmdPrint(int16_t command) {
 
 int16_t EtatAtLaunch() {
   ResetPagesMemorisees();
+  gShowHidePal = false;
   RegistreCommandes& r = RegistreCommandes::Instance();
   using D = RegistreCommandes::Documents;
   for (const Bascule& b : kBascules) r.Commande(b.commande, Basculer);
@@ -486,6 +567,10 @@ int16_t EtatAtLaunch() {
     r.Commande(c, DeplacementImmediat);
     r.Possible(c, RegistreCommandes::AvecSelection);
   }
+  r.Commande(31004, MontrerCacherPalettes);
+  r.Commande(31005, MontrerCacherPalettes);
+  r.Commande(32260, NouvelleFenetre);
+  r.Commande(32302, CibleDessin);
   r.Commande(32304, Impression);
   r.Commande(32306, Impression);
   return 0;

@@ -3,6 +3,7 @@
 // moves, the immediate moves of the selection, the visible box and the diagnostics file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -19,6 +20,7 @@
 #include "app/TKivDocEtat.h"
 #include "database/BaseDD.h"
 #include "database/ElemTypes.h"
+#include "database/Photo.h"
 #include "elements/drafting/Segment3.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
@@ -376,6 +378,75 @@ TEST_F(EtatTest, DiagnosticsGoToThePreferencesFolder) {
   EXPECT_EQ(lignes[11].rfind("tp\tid\tpr", 0), 0u);
   EXPECT_TRUE(lignes[12].empty());
   EXPECT_EQ(lignes[13], "FIN");
+}
+
+// 31004 hides the document's palettes at its first use and shows them at the next, the tool
+// palette left as it is; 31005 closes them.
+TEST_F(EtatTest, PalettesHiddenShownAndClosed) {
+  auto palette = [this](uint32_t id) {
+    platform::Window* w = app_.adoptWindow(std::make_unique<platform::Window>(), doc_);
+    w->setIdentifier(id);
+    w->setFloating(true);
+    w->select();
+    return w;
+  };
+  platform::Window* calques = palette(1042);
+  platform::Window* outils = palette(TKivDoc::kPaletteOutils);
+  ASSERT_TRUE(calques->isShown());
+  EXPECT_EQ(doc_->DoMenuChoice(31004), 0);
+  EXPECT_FALSE(calques->isShown());
+  EXPECT_TRUE(outils->isShown());
+  doc_->DoMenuChoice(31004);
+  EXPECT_TRUE(calques->isShown());
+  doc_->DoMenuChoice(31005);
+  const auto& fenetres = doc_->windows();
+  EXPECT_EQ(std::find(fenetres.begin(), fenetres.end(), calques), fenetres.end());
+  EXPECT_NE(std::find(fenetres.begin(), fenetres.end(), outils), fenetres.end());
+  EXPECT_TRUE(outils->isShown());
+}
+
+// 32260: a second window whose drawing view starts with the main view's cameras, working plane,
+// scale and centre; the main window stays the document's.
+TEST_F(EtatTest, ASecondWindowLooksAsTheFirst) {
+  platform::Window* principale = doc_->GetKiVWin();
+  const XPoint2 centre(12000, -3000);
+  ASSERT_EQ(Dessin()->SetScale(&centre, 3, 700, 1), 0);
+  Dessin()->SetPlanTravail(XPoint3(0, 0, 250), XVecteur3(0, 1000, 0));
+  const size_t avant = doc_->windows().size();
+  EXPECT_EQ(doc_->DoMenuChoice(32260), 0);
+  ASSERT_EQ(doc_->windows().size(), avant + 1);
+  platform::Window* w = doc_->windows().back();
+  EXPECT_TRUE(w->isShown());
+  EXPECT_EQ(doc_->GetKiVWin(), principale);
+  auto* vue = dynamic_cast<TKiVView*>(w->findSubView(FourCC("VKIV")));
+  ASSERT_NE(vue, nullptr);
+  ASSERT_NE(vue, doc_->GetKiVView());
+  TDessin* d = vue->GetDessin();
+  EXPECT_EQ(d->GetNum(), 3);
+  EXPECT_EQ(d->GetDen(), 700);
+  EXPECT_EQ(d->GetCentre(), centre);
+  EXPECT_EQ(d->GetIndexPhoto(), Dessin()->GetIndexPhoto());
+  XPoint3 o;
+  XVecteur3 n;
+  d->GetPlanTravail(o, n);
+  EXPECT_EQ(o, XPoint3(0, 0, 250));
+  EXPECT_EQ(n, XVecteur3(0, 1000, 0));
+  Photo a, b;
+  for (uint32_t slot = 0; slot < TDessin::kNbPhotos; ++slot) {
+    Dessin()->GetPhoto(slot, &a);
+    d->GetPhoto(slot, &b);
+    EXPECT_EQ(a.fCible, b.fCible) << slot;
+    EXPECT_EQ(a.fObservateur, b.fObservateur) << slot;
+  }
+}
+
+// 32302 gives the keys to the drawing view silently.
+TEST_F(EtatTest, TheDrawingViewTakesTheKeys) {
+  ASSERT_TRUE(app_.setTarget(doc_));
+  doc_->AfficheMessage("kept");
+  EXPECT_EQ(doc_->DoMenuChoice(32302), 3);
+  EXPECT_EQ(app_.target(), doc_->GetKiVView());
+  EXPECT_EQ(Ligne(), "kept");
 }
 
 // Page setup and print ask the no-printer question while no print handler exists.
