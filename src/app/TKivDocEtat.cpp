@@ -50,13 +50,36 @@ struct Page {
 };
 
 constexpr Page kPages[] = {
-    {32100, 32100, false}, {32101, 32101, false}, {32102, 32102, false}, {32103, 32103, false},
-    {32110, 32110, false}, {32190, 32110, false}, {32111, 32111, false}, {32197, 32111, false},
-    {32121, 32121, false}, {32191, 32121, false}, {32123, 32123, false}, {32104, 32104, true},
-    {32193, 32104, true},  {32105, 32105, true},  {32106, 32106, true},  {32194, 32106, true},
-    {32107, 32107, true},  {32109, 32109, true},  {32112, 32112, true},  {32263, 32112, true},
-    {32113, 32113, true},  {32114, 32114, true},  {32117, 32117, true},  {32196, 32117, true},
-    {32120, 32120, true},  {32192, 32120, true},
+    {32100, 32100, false},
+    {32101, 32101, false},
+    {32102, 32102, false},
+    {32103, 32103, false},
+    {32110, 32110, false},
+    {32190, 32110, false},
+    {32111, 32111, false},
+    {32197, 32111, false},
+    {32121, 32121, false},
+    {32191, 32121, false},
+    {32123, 32123, false},
+    {32104, 32104, true},
+    {32193, 32104, true},
+    {32105, 32105, true},
+    {32106, 32106, true},
+    {32194, 32106, true},
+    {32107, 32107, true},
+    {32109, 32109, true},
+    {32112, 32112, true},
+    {32263, 32112, true},
+    {32113, 32113, true},
+    {32114, 32114, true},
+    {32117, 32117, true},
+    {32196, 32117, true},
+    {32120, 32120, true},
+    {32192, 32120, true},
+    // The layer list and the named drawings, which close when asked again (their commands read the
+    // remembered number before it changes).
+    {31028, 31028, true},
+    {32108, 32108, true},
 };
 
 // ---- Messages
@@ -162,7 +185,7 @@ int16_t BasculerDessin(TKivDoc& doc, int16_t) {
   if (base == nullptr) return 2;
   int32_t n = base->GetDrawingCourant();
   if (Option() || n == 0) {
-    RegistreCommandes::Instance().Executer(doc, 32108);
+    if (RegistreCommandes::Instance().Executer(doc, 32108) != 2) MemoriserPage(32108);
     return 0;
   }
   n = -n;
