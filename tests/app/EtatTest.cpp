@@ -285,6 +285,45 @@ TEST_F(EtatTest, WorkingPlaneMoves) {
   EXPECT_NEAR(std::remainder(trame->fAngle.Get() + 0.5, 2 * M_PI), 0.0, 1e-12);
 }
 
+// Every plane move keeps the plane it leaves: 32007 goes back to it and, used again, returns to
+// the moved plane. 32013 looks squarely at the plane from one normal away, in camera slot 3, at
+// the same scale, then fits the drawing.
+TEST_F(EtatTest, PreviousPlaneAndLookingSquarelyAtIt) {
+  Prefs()->fGreenParam->fPasAngle.Set(M_PI / 2);
+  const XPoint3 o1(10, 20, 30);
+  const XVecteur3 n1(0, 0, 1000000);
+  Dessin()->SetPlanTravail(o1, n1);
+  doc_->DoMenuChoice(32221);
+  XPoint3 o;
+  XVecteur3 n;
+  Plan(o, n);
+  const XPoint3 o2 = o;
+  const XVecteur3 n2 = n;
+  ASSERT_NEAR(n2.x, -1000000, 1e-3);
+  EXPECT_EQ(doc_->DoMenuChoice(32007), 0);
+  Plan(o, n);
+  EXPECT_EQ(o, o1);
+  EXPECT_EQ(n, n1);
+  doc_->DoMenuChoice(32007);
+  Plan(o, n);
+  EXPECT_EQ(o, o2);
+  EXPECT_EQ(n, n2);
+
+  Noter(31022);
+  const int32_t num = Dessin()->GetNum(), den = Dessin()->GetDen();
+  EXPECT_EQ(doc_->DoMenuChoice(32013), 0);
+  EXPECT_EQ(Dessin()->GetIndexPhoto(), 3u);
+  Photo camera;
+  Dessin()->GetCurrentPhoto(&camera);
+  EXPECT_EQ(camera.fCible, o2);
+  EXPECT_EQ(camera.fObservateur, o2 + n2);
+  EXPECT_EQ(Dessin()->GetNum(), num);
+  EXPECT_EQ(Dessin()->GetDen(), den);
+  EXPECT_TRUE(recus_.empty()) << "the fit waits for the current command to end";
+  app_.processCommands();
+  EXPECT_EQ(recus_, std::vector<int16_t>{31022});
+}
+
 // A layout document has no working plane: the family does not take the numbers.
 TEST_F(EtatTest, ALayoutHasNoWorkingPlaneCommands) {
   ASSERT_TRUE(host_.chooseCommand(11));
