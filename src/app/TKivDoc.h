@@ -149,6 +149,14 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   int16_t ChangePlanTrv(int16_t command, TDessin* device);
   // Page setup (32304) and print (32306); 2 for another number.
   int16_t DoCmdPrint(int16_t command);
+  // The frames of the document's floating windows and of the application's preference window into
+  // the window parameters (those that do not exist leave zeros).
+  void SetPalPrefsKiv();
+  // The document's settings, with the frames of its windows, become the user's defaults (31030).
+  int16_t SaveGlobalsPrefsKiv();
+  // The user's defaults back into the document: its settings, the frames of the windows that
+  // exist, and the state buttons of the snap and history switches (31031).
+  int16_t RestoreGlobalsPrefsKiv();
 
   // ---- Perspective result: the memory of the last perspective calculation, kept so that the
   // commands that turn the result into a document or a drawing (27011, 27014) can use it. Every

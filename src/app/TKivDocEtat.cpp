@@ -21,6 +21,7 @@
 #include "foundation/Messages.h"
 #include "foundation/TFileName.h"
 #include "geometry/TMatrice4.h"
+#include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
@@ -419,6 +420,83 @@ int16_t CibleDessin(TKivDoc& doc, int16_t) {
   return 3;
 }
 
+// ---- The user's defaults
+
+constexpr int16_t kQuestionRestaurer = 202;  // restore the application preferences?
+
+// The windows whose frames the window parameters keep, in which rectangle, and whether restoring
+// them moves the window without resizing it.
+struct CadreFenetre {
+  uint32_t id;
+  int16_t rang;
+  bool garderTaille;
+  bool restaure;
+};
+
+const CadreFenetre kCadres[] = {
+    {TKivDoc::kPaletteOutils, WindowParam::kFenetreOutils, false, true},
+    {TKivDoc::kPalettePlan, WindowParam::kFenetrePalette1015, true, true},
+    {1002, WindowParam::kFenetrePalette1002, false, true},
+    {1068, WindowParam::kFenetrePalette1068, true, true},
+    {FourCC("PRF1"), WindowParam::kFenetrePRF1, false, true},
+    {FourCC("PRF2"), WindowParam::kFenetrePRF2, false, true},
+    {1065, WindowParam::kFenetrePalette1065, false, false},
+    {1073, WindowParam::kFenetrePalette1073, false, false},
+};
+
+constexpr uint32_t kPrefApp = FourCC("PRFA");
+
+platform::Window* FenetreDuDocument(TKivDoc& doc, uint32_t id) {
+  for (platform::Window* w : doc.windows())
+    if (w->identifier() == id) return w;
+  return nullptr;
+}
+
+platform::Window* FenetrePrefApp() {
+  if (platform::Application* app = platform::Application::current())
+    for (platform::Window* w : app->windows())
+      if (w->identifier() == kPrefApp && w->document() == nullptr) return w;
+  return nullptr;
+}
+
+LRect VersLRect(const platform::Rect& r) { return LRect{r.left, r.top, r.right, r.bottom}; }
+
+void Placer(platform::Window* w, const LRect& cadre, bool garderTaille) {
+  if (w == nullptr || cadre.isEmpty()) return;
+  platform::Rect r{cadre.left, cadre.top, cadre.right, cadre.bottom};
+  if (garderTaille) {
+    const platform::Rect f = w->frame();
+    r.right = r.left + f.width();
+    r.bottom = r.top + f.height();
+  }
+  w->setFrame(r, true);
+}
+
+// The state buttons of the switches, as the restored switches say.
+struct BoutonSnap {
+  uint32_t bouton;
+  int16_t octet;
+};
+
+const BoutonSnap kBoutonsSnap[] = {
+    {FourCC("HIST"), PrefSnap::kHistorique},    {FourCC("SNAP"), PrefSnap::kSnap},
+    {FourCC("SNPK"), PrefSnap::kSnapExtremite}, {FourCC("SNPI"), PrefSnap::kSnapGreen1},
+    {FourCC("SNPY"), PrefSnap::kSnapGreen2},    {FourCC("SNPX"), PrefSnap::kSnapX},
+    {FourCC("SNPO"), PrefSnap::kSnapO},         {FourCC("SNPP"), PrefSnap::kSnapP},
+    {FourCC("SNPL"), PrefSnap::kSnapL},         {FourCC("SNPZ"), PrefSnap::kSnapZ},
+    {FourCC("SNPV"), PrefSnap::kSnapV},
+};
+
+int16_t SauverDefauts(TKivDoc& doc, int16_t) {
+  doc.SaveGlobalsPrefsKiv();
+  return 0;
+}
+
+int16_t RestaurerDefauts(TKivDoc& doc, int16_t) {
+  if (Question2(kQuestionRestaurer) == FourCC("okok")) doc.RestoreGlobalsPrefsKiv();
+  return 0;
+}
+
 int16_t Green(TKivDoc& doc, int16_t commande) { return doc.DoCmdGreen(commande); }
 int16_t Impression(TKivDoc& doc, int16_t commande) { return doc.DoCmdPrint(commande); }
 
@@ -558,6 +636,51 @@ int16_t TKivDoc::ChangePlanTrv(int16_t command, TDessin* device) {
   return 0;
 }
 
+void TKivDoc::SetPalPrefsKiv() {
+  WindowParam* p = fPrefs != nullptr ? fPrefs->fWindowParam : nullptr;
+  if (p == nullptr) return;
+  p->Reset();
+  for (const CadreFenetre& c : kCadres)
+    if (platform::Window* w = FenetreDuDocument(*this, c.id))
+      p->fFenetre[c.rang] = VersLRect(w->frame());
+  if (platform::Window* w = FenetrePrefApp()) {
+    const LRect cadre = VersLRect(w->frame());
+    p->fFenetre[WindowParam::kFenetrePRFA] = cadre;
+    if (gPref != nullptr) {
+      gPref->fCadrePrefApp[0] = cadre.left;
+      gPref->fCadrePrefApp[1] = cadre.top;
+      gPref->fCadrePrefApp[2] = cadre.right;
+      gPref->fCadrePrefApp[3] = cadre.bottom;
+    }
+  }
+  // The option palettes; their full size is their own affair, so none is recorded at it.
+  for (int i = 0; i < WindowParam::kNbPalettes; ++i)
+    if (platform::Window* w =
+            FenetreDuDocument(*this, static_cast<uint32_t>(WindowParam::kNumerosPalettes[i]))) {
+      p->fPalette[i] = VersLRect(w->frame());
+      p->fPleineTaille[i] = 0;
+    }
+}
+
+int16_t TKivDoc::SaveGlobalsPrefsKiv() {
+  SetPalPrefsKiv();
+  return SaveDocumentPrefs();
+}
+
+int16_t TKivDoc::RestoreGlobalsPrefsKiv() {
+  const int16_t r = RestoreDocumentPrefs();
+  if (r != 0 || fPrefs == nullptr) return r;
+  if (const WindowParam* p = fPrefs->fWindowParam) {
+    for (const CadreFenetre& c : kCadres)
+      if (c.restaure) Placer(FenetreDuDocument(*this, c.id), p->fFenetre[c.rang], c.garderTaille);
+    Placer(FenetrePrefApp(), p->fFenetre[WindowParam::kFenetrePRFA], false);
+  }
+  if (const PrefSnap* snap = fPrefs->fPrefSnap)
+    for (const BoutonSnap& b : kBoutonsSnap)
+      UpdatePictButtonState(b.bouton, snap->fOption[b.octet] != 0);
+  return 0;
+}
+
 // No print handler is installed yet: page setup and print say that no printer is available.
 int16_t TKivDoc::DoCmdPrint(int16_t command) {
   switch (command) {
@@ -594,6 +717,8 @@ int16_t EtatAtLaunch() {
   r.Commande(31005, MontrerCacherPalettes);
   r.Commande(32260, NouvelleFenetre);
   r.Commande(32302, CibleDessin);
+  r.Commande(31030, SauverDefauts);
+  r.Commande(31031, RestaurerDefauts);
   r.Commande(32304, Impression);
   r.Commande(32306, Impression);
   return 0;

@@ -488,6 +488,37 @@ TEST_F(EtatTest, TheDrawingViewTakesTheKeys) {
   EXPECT_EQ(Ligne(), "kept");
 }
 
+// 31030 keeps the document's switches and window frames as the user's defaults; 31031 asks
+// first, then brings them back with the buttons and the frames, or leaves everything when refused.
+TEST_F(EtatTest, SettingsSavedAsDefaultsAndRestored) {
+  PrefSnap* snap = Prefs()->fPrefSnap;
+  const uint8_t garde = snap->fOption[PrefSnap::kSnapO];
+  platform::Window* page = app_.adoptWindow(std::make_unique<platform::Window>(), doc_);
+  page->setIdentifier(FourCC("PRF1"));
+  page->setFloating(true);
+  const platform::Rect cadre{40, 60, 340, 260};
+  page->setFrame(cadre);
+  auto* bouton = static_cast<BoutonEssai*>(page->addSubView(std::make_unique<BoutonEssai>()));
+  bouton->setIdentifier(FourCC("SNPO"));
+  bouton->fEnfonce = garde == 0;
+  EXPECT_EQ(doc_->DoMenuChoice(31030), 0);
+
+  snap->fOption[PrefSnap::kSnapO] = garde != 0 ? 0 : 1;
+  page->setFrame(platform::Rect{0, 0, 10, 10});
+  host_.dialogs().answerDialog(FourCC("cncl"));
+  EXPECT_EQ(doc_->DoMenuChoice(31031), 0);
+  EXPECT_NE(snap->fOption[PrefSnap::kSnapO], garde);
+
+  host_.dialogs().answerDialog(FourCC("okok"));
+  EXPECT_EQ(doc_->DoMenuChoice(31031), 0);
+  EXPECT_EQ(host_.dialogs().posedDialogs().back().templateNumber, 1055);
+  snap = Prefs()->fPrefSnap;
+  EXPECT_EQ(snap->fOption[PrefSnap::kSnapO], garde);
+  EXPECT_EQ(bouton->fEnfonce, garde != 0);
+  EXPECT_EQ(page->frame(), cadre);
+  EXPECT_TRUE(host_.dialogs().errors().empty());
+}
+
 // Page setup and print ask the no-printer question while no print handler exists.
 TEST_F(EtatTest, PrintingWithoutAHandlerSaysSo) {
   for (int16_t c : {32304, 32306}) {
