@@ -340,7 +340,7 @@ TEST_F(EtatTest, ImmediateMovesOfTheSelection) {
   dep->fDepX.Set(100.0);
   dep->fDepY.Set(200.0);
   dep->fDepZ.Set(0.0);
-  Segment(XPoint3(0, 0, 0), XPoint3(1000, 0, 0), true);
+  const uint32_t choisi = Segment(XPoint3(0, 0, 0), XPoint3(1000, 0, 0), true);
   Segment(XPoint3(0, 5000, 0), XPoint3(1000, 5000, 0), false);
   using D = std::multiset<std::pair<double, double>>;
 
@@ -360,12 +360,31 @@ TEST_F(EtatTest, ImmediateMovesOfTheSelection) {
   doc_->DoMenuChoice(TKivDoc::kCommandeAnnuler);
   EXPECT_EQ(Debuts(), (D{{0, 0}, {0, 5000}}));
 
-  Base()->DeselectAll(doc_, 0);
+  // Nothing to move: nothing selected, or the selected element killed, on a locked layer or on a
+  // hidden one.
   const uint32_t profondeur = Base()->GetUndoDepth();
-  EXPECT_EQ(doc_->DoMenuChoice(11021), 3);
-  EXPECT_EQ(Ligne(), GetKivMessage(TKivDoc::kMessageRefus));
-  EXPECT_EQ(Debuts(), (D{{0, 0}, {0, 5000}}));
-  EXPECT_EQ(Base()->GetUndoDepth(), profondeur);
+  struct Refus {
+    const char* nom;
+    uint32_t retire;
+  } refus[] = {{"not selected", kElemSelect},
+               {"killed", kElemVivant},
+               {"locked layer", kElemCalqueEditable},
+               {"hidden layer", kElemCalqueVisible}};
+  for (const Refus& r : refus) {
+    SCOPED_TRACE(r.nom);
+    ElemBase* e = Base()->GetElemBase(choisi);
+    ASSERT_TRUE(e->Is(r.retire));
+    e->FlagOFF(r.retire);
+    Base()->Unlock();
+    doc_->AfficheMessage("-");
+    EXPECT_EQ(doc_->DoMenuChoice(11021), 3);
+    EXPECT_EQ(Ligne(), GetKivMessage(TKivDoc::kMessageRefus));
+    EXPECT_FALSE(app_.isEnabled(11021));
+    Base()->GetElemBase(choisi)->FlagON(r.retire);
+    Base()->Unlock();
+    EXPECT_EQ(Debuts(), (D{{0, 0}, {0, 5000}}));
+    EXPECT_EQ(Base()->GetUndoDepth(), profondeur);
+  }
 }
 
 // The visible box: to the extent of the drawing, then cleared, in the database and the base
