@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "HeldDisplay.h"
 #include "app/BoutonImage.h"
 #include "app/RegistreCommandes.h"
 #include "app/ServicesKiv.h"
@@ -33,6 +34,7 @@
 #include "platform/headless/HeadlessHost.h"
 #include "render/TDessin.h"
 #include "support/TempHome.h"
+#include "tools/ProgrammeEssai.h"
 
 namespace {
 
@@ -550,6 +552,33 @@ TEST_F(EtatTest, PrintingWithoutAHandlerSaysSo) {
     EXPECT_EQ(question.templateNumber, 1056);
     EXPECT_EQ(question.initial.at(FourCC("stat")).text, GetKivMessage(8));
   }
+}
+
+// In the real program, from its menus: a wall drawn, then the diagnostics write the file in the
+// preferences folder with a line for it.
+TEST(EtatProgrammeTest, TheRealProgramWritesItsDiagnosticsInThePreferencesFolder) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0')
+    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
+  kivtest::HeldDisplay held;
+  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
+  kivtest::TempHome home("etat-programme");
+  const std::filesystem::path erreurs = home.root() / "errors.txt";
+  const int statut = programme_essai::Lancer(
+      {{"QT_QPA_PLATFORM", "xcb"},
+       {"KIV_AUTOMATION_SCRIPT", "1000; VKIV:200,292; VKIV:600,292; 32227; 32220; 36"}},
+      erreurs);
+  const std::string sortie = programme_essai::LireTout(erreurs);
+  ASSERT_EQ(statut, 0) << sortie;
+  std::ifstream in(home.root() / kNomInfoBDD);
+  ASSERT_TRUE(in) << sortie;
+  std::vector<std::string> lignes;
+  for (std::string l; std::getline(in, l);) lignes.push_back(l);
+  // The legend (9 lines), the wall, the closing lines.
+  ASSERT_EQ(lignes.size(), 13u);
+  EXPECT_NE(lignes[9].rfind("tp\t", 0), 0u) << "the wall's line";
+  EXPECT_EQ(lignes.back(), "FIN");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / kNomInfoBDD));
 }
 
 }  // namespace
