@@ -1,6 +1,7 @@
 // The state commands of the document: snap and history switches, grid angle, named drawings,
 // redraws and replays, library checks, the visible box, diagnostics, the working-plane moves, the
-// immediate moves of the selection and printing. EtatAtLaunch registers them at start-up.
+// immediate moves of the selection, printing, the palettes and windows and the user's defaults.
+// EtatAtLaunch registers them at start-up.
 #pragma once
 
 #include <cstdint>
