@@ -1,4 +1,5 @@
 #include "app/TApplicationKiV.h"
+#include "app/TKivDocEtat.h"
 
 #include <cstdio>
 #include <cstring>
@@ -152,6 +153,8 @@ int16_t TKivDoc_AtLaunch() {
   InstalleServicesPers(&gServicesPers);
   // Pressed buttons are drawn inverted on every screen of more than 256 colours.
   gPref->fInverseBoutons = 1;
+  // The state commands, before the libraries above, which may take a number over.
+  if (EtatAtLaunch() != 0) return -1;
   for (const Demarrage& d : Demarrages())
     if (d.lancer != nullptr && d.lancer() != 0) return -1;
   return 0;

@@ -19,6 +19,7 @@
 #include "app/RegistreCommandes.h"
 #include "app/TApplicationKiV.h"
 #include "app/TKiVView.h"
+#include "app/TKivDocEtat.h"
 #include "app/TouchesKiV.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
@@ -292,8 +293,12 @@ int16_t TKivDoc::InitFonction(int16_t command) {
 }
 
 int16_t TKivDoc::InitFonctionEtat(int16_t command) {
+  command = PageMemorisee(command);
   const int16_t r = RegistreCommandes::Instance().Executer(*this, command);
-  if (r != 2) return r;
+  if (r != 2) {
+    MemoriserPage(command);
+    return r;
+  }
   // The commands posted once the views exist pass silently until their family takes them.
   if (command == kCommandeApresVues || command == kCommandeFinVues) return 3;
   return Inconnue(command);

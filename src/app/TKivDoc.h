@@ -18,6 +18,7 @@ class BaseDD;
 class BoutonImage;
 class FileHead;
 class Fonction;
+class TDessin;
 class TMemo;
 class TKiVView;
 class XPoint3;
@@ -137,6 +138,27 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // (1001) the family buttons of the option palette holding the pressed button (in its area
   // 'base') take that command as their picture, pressed.
   void MAJPictButton();
+  // Every picture button with this identifier in the document's windows shows pressed or not.
+  void UpdatePictButtonState(uint32_t id, bool pressed);
+
+  // ---- State commands (TKivDocEtat.cpp). The working-plane family of a drawing document: swap
+  // with the previous plane (32007), look squarely at it (32013), reverse it (32015), take the
+  // projection plane (32017) and the plane moves; 2 for another number.
+  int16_t DoCmdGreen(int16_t command);
+  // The plane moves: horizontal through the origin (32220), a turn by the angle step about y
+  // (32221, 32240 the other way) or x (32222, 32241), a step along the normal (32223, 32238 the
+  // other way); the previous plane remembered first. 0.
+  int16_t ChangePlanTrv(int16_t command, TDessin* device);
+  // Page setup (32304) and print (32306); 2 for another number.
+  int16_t DoCmdPrint(int16_t command);
+  // The frames of the document's floating windows and of the application's preference window into
+  // the window parameters (those that do not exist leave zeros).
+  void SetPalPrefsKiv();
+  // The document's settings, with the frames of its windows, become the user's defaults (31030).
+  int16_t SaveGlobalsPrefsKiv();
+  // The user's defaults back into the document: its settings, the frames of the windows that
+  // exist, and the state buttons of the snap and history switches (31031).
+  int16_t RestoreGlobalsPrefsKiv();
 
   // ---- Edit family: the commands that act at once on the database, each one undo step (cut,
   // copy, paste between documents through the application's paste buffer, delete, group, hide,

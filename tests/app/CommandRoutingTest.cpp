@@ -510,7 +510,8 @@ TEST_F(CommandRoutingTest, SingleKeysReachTheirCommands) {
   EXPECT_EQ(doc_->BDoKeyDown(reinterpret_cast<const uint8_t*>("\x01"
                                                               "g")),
             0);
-  EXPECT_EQ(Ligne(), "This command is not available.");
+  // The Options menu names it.
+  EXPECT_EQ(Ligne(), "The command \xD2Grid Snapping\xD3 is not available.");
   EXPECT_TRUE(recus.empty());
 
   // Not the target: the keys are not ours.

@@ -292,6 +292,7 @@ TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
       {{1999, 13}, "i"},              // name of a document's first named drawing: its number
       {{1999, 160}, "ss"},            // tool prompt: the command's name and the prompt
       {{1999, 161}, "s"},             // command nobody takes: its name
+      {{1999, 162}, "iiii"},          // database figures: elements, bytes, selected, their bytes
       {{1999, 176}, "s"},             // document that cannot be opened: its name
       {{1999, 232}, "i"},             // generated layer name: the layer number
       {{1999, 236}, "i"},             // generated drawing name: the drawing number

@@ -39,7 +39,8 @@ TEST_F(BoxToolTest, TwoCornersInAnyOrderGiveTheBox) {
   EXPECT_TRUE(outil->EstRepetitive());
   EXPECT_EQ(base->GetBoiteVisible(), 1) << "the box is shown as the tool starts";
   EXPECT_EQ(param->fBoiteVisible, 1);
-  EXPECT_EQ(std::string(gAfficheMessageBuffer), "Click the first corner of the box.");
+  EXPECT_EQ(std::string(gAfficheMessageBuffer),
+            "Define Visible Box: Click the first corner of the box.");
 
   struct Cas {
     XPoint3 a, b, mini, maxi;

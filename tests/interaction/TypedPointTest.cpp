@@ -269,4 +269,25 @@ TEST_F(TypedPointTest, RevertIgnoreAndAWindowThatCannotShow) {
   EXPECT_FALSE(host_.dialogs().errors().empty());
 }
 
+// The press of the drawing view with Control held (the secondary button) opens the window: the
+// typed point takes the clicked one's place as the box's first corner.
+TEST_F(TypedPointTest, AControlClickInTheViewTypesThePoint) {
+  platform::keyboardState().setModifiers(platform::kNoModifier);
+  doc_->GetPrefs()->fTrame->fActive = 0;
+  outil_->SetEtape(0);
+  const XPoint3 tape(-25000, 60000, 300);
+  host_.dialogs().answerDialog(FourCC("okok"),
+                               {{FourCC("abso"), platform::ItemValue::ofNumber(1)},
+                                {FourCC("xxxx"), platform::ItemValue::ofText(Texte(tape.x))},
+                                {FourCC("yyyy"), platform::ItemValue::ofText(Texte(tape.y))},
+                                {FourCC("zzzz"), platform::ItemValue::ofText(Texte(tape.z))}});
+  host_.click(*vue_, Pixel(kPointeur), platform::kControlKey);
+  ASSERT_EQ(host_.dialogs().posedDialogs().size(), 1u);
+  EXPECT_EQ(Pose(0).templateNumber, kFenetreSaisieClavier);
+  EXPECT_EQ(outil_->GetEtape(), 1);
+  EXPECT_TRUE(Proche(outil_->fLastClickPt, tape, 1e-6));
+
+  EXPECT_TRUE(host_.dialogs().errors().empty());
+}
+
 }  // namespace

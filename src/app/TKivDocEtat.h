@@ -1,0 +1,26 @@
+// The state commands of the document: snap and history switches, grid angle, named drawings,
+// redraws and replays, library checks, the visible box, diagnostics, the working-plane moves, the
+// immediate moves of the selection, printing, the palettes and windows and the user's defaults.
+// EtatAtLaunch registers them at start-up.
+#pragma once
+
+#include <cstdint>
+
+class TKivDoc;
+
+// Registers the state commands in the tool command table; 0.
+int16_t EtatAtLaunch();
+
+// The preference pages reopen where the user left them: 32189 becomes the last page of the pages
+// group (first the display page, 32100), 32199 the last of the lists group (first the layer page,
+// 32114). The number to dispatch for a command.
+int16_t PageMemorisee(int16_t command);
+// A page command that was taken records its canonical number in its group.
+void MemoriserPage(int16_t command);
+// The remembered numbers of both groups, and their launch values back (tests, new run).
+int16_t GetLastPreferenceDocCommandNumber();
+int16_t GetLastPreferenceDocListeCommandNumber();
+void ResetPagesMemorisees();
+
+// The name of the diagnostics file written by 32227 in the preferences folder.
+inline constexpr const char* kNomInfoBDD = "InfoBDD.txt";

@@ -1,0 +1,584 @@
+// The state commands through the document: the preference pages reopened where they were left,
+// the snap and history switches with their buttons, the named-drawing switch, the working-plane
+// moves, the immediate moves of the selection, the visible box and the diagnostics file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HeldDisplay.h"
+#include "app/BoutonImage.h"
+#include "app/RegistreCommandes.h"
+#include "app/ServicesKiv.h"
+#include "app/TApplicationKiV.h"
+#include "app/TKiVView.h"
+#include "app/TKivDoc.h"
+#include "app/TKivDocEtat.h"
+#include "database/BaseDD.h"
+#include "database/ElemTypes.h"
+#include "database/Photo.h"
+#include "elements/drafting/Segment3.h"
+#include "foundation/FourCC.h"
+#include "foundation/Messages.h"
+#include "params/PreferenceDoc.h"
+#include "params/Trame.h"
+#include "params/ViewParams.h"
+#include "platform/Files.h"
+#include "platform/framework/Services.h"
+#include "platform/framework/Window.h"
+#include "platform/headless/HeadlessHost.h"
+#include "render/TDessin.h"
+#include "support/TempHome.h"
+#include "tools/ProgrammeEssai.h"
+
+namespace {
+
+class BoutonEssai : public platform::View, public BoutonImage {
+ public:
+  int32_t GetPictID() const override { return 0; }
+  void SetPictureRsrcID(int32_t, bool) override {}
+  int16_t GetPopViewID() const override { return 0; }
+  bool IsEnfonce() const override { return fEnfonce; }
+  void SetEnfonce(bool enfonce) override { fEnfonce = enfonce; }
+  bool fEnfonce = false;
+};
+
+class EtatTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ServicesDocument::Installer(&services_);
+    std::string error;
+    ASSERT_TRUE(app_.buildMenuBar(128, &error)) << error;
+    host_.start();
+    ASSERT_TRUE(app_.Lance());
+    ASSERT_TRUE(host_.chooseCommand(platform::kCommandNew));
+    doc_ = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+    ASSERT_NE(doc_, nullptr);
+    app_.processCommands();
+    platform::keyboardState().setModifiers(platform::kNoModifier);
+  }
+  void TearDown() override {
+    platform::keyboardState().setModifiers(platform::kNoModifier);
+    app_.quit();
+    app_.Terminer();
+    RegistreCommandes::Instance().Vider();
+    ServicesDocument::Installer(nullptr);
+  }
+  std::string Ligne() const { return gAfficheMessageBuffer; }
+  BaseDD* Base() const { return doc_->GetBase(); }
+  PreferenceDoc* Prefs() const { return doc_->GetPrefs(); }
+  TDessin* Dessin() const { return dynamic_cast<TKiVView*>(doc_->GetKiVView())->GetDessin(); }
+  // A command that only notes the numbers it is run with.
+  void Noter(int16_t commande) {
+    RegistreCommandes::Instance().Commande(commande, [this](TKivDoc&, int16_t c) -> int16_t {
+      recus_.push_back(c);
+      return 0;
+    });
+  }
+  // A segment added to the database, selected or not; its ID.
+  uint32_t Segment(const XPoint3& a, const XPoint3& b, bool choisi) {
+    BaseDD* base = Base();
+    base->Unlock();
+    void* lieu = base->GetNouveau(sizeof(Segment3));
+    EXPECT_NE(lieu, nullptr);
+    if (lieu == nullptr) return 0;
+    ElemBase* e = ConstruireElem(lieu, kTypeSegment3);
+    e->IElemBase(base, nullptr);
+    e->SetTailleMax(sizeof(Segment3));
+    static_cast<Segment3*>(e)->SetPt1(&a);
+    static_cast<Segment3*>(e)->SetPt2(&b);
+    e->SetTailleMax(e->GetTaille());
+    e->SetFlag(kElemSelect, choisi);
+    EXPECT_EQ(base->AjouterElement(e, 0, 0), 0);
+    const uint32_t id = e->GetID();
+    base->Unlock();
+    return id;
+  }
+  // The first points of the live segments, by x then y.
+  std::multiset<std::pair<double, double>> Debuts() {
+    std::multiset<std::pair<double, double>> debuts;
+    BaseDD* base = Base();
+    for (uint32_t id = 1; id <= base->GetNbElem(); ++id) {
+      auto* s = dynamic_cast<Segment3*>(base->GetElemBase(id));
+      if (s == nullptr || s->Is(kElemTue)) continue;
+      const XPoint3 p = s->GetPt1();
+      debuts.emplace(p.x, p.y);
+    }
+    base->Unlock();
+    return debuts;
+  }
+  void Plan(XPoint3& o, XVecteur3& n) const { Dessin()->GetPlanTravail(o, n); }
+
+  kivtest::TempHome temp_{"etat"};
+  ServicesKiv services_;
+  TApplicationKiV app_;
+  platform::HeadlessHost host_{app_};
+  TKivDoc* doc_ = nullptr;
+  std::vector<int16_t> recus_;
+};
+
+// 32189 and 32199 reopen the last page of their group: the display and layer pages at first, then
+// the canonical number of the page last opened; a page nobody answers is not remembered.
+TEST_F(EtatTest, TheLastPreferencePageOfEachGroupReopens) {
+  for (int16_t c : {32100, 32114, 32121, 32191, 32104, 32193}) Noter(c);
+  ASSERT_EQ(doc_->DoMenuChoice(32189), 0);
+  ASSERT_EQ(doc_->DoMenuChoice(32199), 0);
+  EXPECT_EQ(recus_, (std::vector<int16_t>{32100, 32114}));
+
+  recus_.clear();
+  doc_->DoMenuChoice(32191);  // the perspective page by its second number
+  doc_->DoMenuChoice(32193);  // the dimension styles by theirs
+  doc_->DoMenuChoice(32102);  // the snap page, which nobody opens yet
+  doc_->DoMenuChoice(32189);
+  doc_->DoMenuChoice(32199);
+  EXPECT_EQ(recus_, (std::vector<int16_t>{32191, 32193, 32121, 32104}));
+  EXPECT_EQ(GetLastPreferenceDocCommandNumber(), 32121);
+  EXPECT_EQ(GetLastPreferenceDocListeCommandNumber(), 32104);
+}
+
+// Each switch inverts its own byte and presses or releases the buttons of its identifier, in
+// every window of the document; a second use puts both back.
+TEST_F(EtatTest, SnapSwitchesFlipTheirByteAndTheirButtons) {
+  struct Cas {
+    int16_t commande;
+    int16_t octet;
+    uint32_t bouton;
+  } cas[] = {
+      {31026, PrefSnap::kSnap, FourCC("SNAP")},
+      {31043, PrefSnap::kHistoriqueAuto, FourCC("AHIS")},
+      {31045, PrefSnap::kSnapZ, FourCC("SNPZ")},
+      {31046, PrefSnap::kSnapX, FourCC("SNPX")},
+      {31047, PrefSnap::kSnapP, FourCC("SNPP")},
+      {31048, PrefSnap::kSnapO, FourCC("SNPO")},
+      {31049, PrefSnap::kSnapL, FourCC("SNPL")},
+      {31050, PrefSnap::kSnapExtremite, FourCC("SNPK")},
+      {31051, PrefSnap::kSnapGreen1, FourCC("SNPI")},
+      {31052, PrefSnap::kSnapGreen2, FourCC("SNPY")},
+      {31056, PrefSnap::kSnapV, FourCC("SNPV")},
+  };
+  platform::Window* palette = app_.adoptWindow(std::make_unique<platform::Window>(), doc_);
+  palette->setFloating(true);
+  PrefSnap* snap = Prefs()->fPrefSnap;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.commande);
+    auto* bouton = static_cast<BoutonEssai*>(palette->addSubView(std::make_unique<BoutonEssai>()));
+    bouton->setIdentifier(c.bouton);
+    uint8_t avant[PrefSnap::kNbOptions];
+    std::copy(snap->fOption, snap->fOption + PrefSnap::kNbOptions, avant);
+    EXPECT_EQ(doc_->DoMenuChoice(c.commande), 0);
+    for (int16_t i = 0; i < PrefSnap::kNbOptions; ++i)
+      EXPECT_EQ(snap->fOption[i] != 0, i == c.octet ? avant[i] == 0 : avant[i] != 0) << i;
+    EXPECT_EQ(bouton->fEnfonce, snap->fOption[c.octet] != 0);
+    doc_->DoMenuChoice(c.commande);
+    EXPECT_EQ(snap->fOption[c.octet], avant[c.octet]);
+    EXPECT_EQ(bouton->fEnfonce, avant[c.octet] != 0);
+  }
+}
+
+// History recording: 3, so its own message stays on the line; with Option the snap page.
+TEST_F(EtatTest, HistoryRecordingKeepsItsMessage) {
+  PrefSnap* snap = Prefs()->fPrefSnap;
+  const uint8_t avant = snap->fOption[PrefSnap::kHistorique];
+  EXPECT_EQ(doc_->DoMenuChoice(31025), 3);
+  EXPECT_NE(snap->fOption[PrefSnap::kHistorique], avant);
+  EXPECT_EQ(Ligne(), GetKivMessage(avant != 0 ? 185 : 184));
+  EXPECT_EQ(doc_->DoMenuChoice(31025), 3);
+  EXPECT_EQ(Ligne(), GetKivMessage(avant != 0 ? 184 : 185));
+
+  Noter(32102);
+  platform::keyboardState().setModifiers(platform::kOptionKey);
+  EXPECT_EQ(doc_->DoMenuChoice(31025), 0);
+  EXPECT_EQ(snap->fOption[PrefSnap::kHistorique], avant);
+  EXPECT_EQ(recus_, std::vector<int16_t>{32102});
+}
+
+// Without a current drawing, 31039 opens the drawing page; with drawing 3 shown alone it shows all
+// and keeps -3, and a second use shows drawing 3 alone again.
+TEST_F(EtatTest, TheCurrentDrawingAloneOrEveryDrawing) {
+  Noter(32108);
+  EXPECT_EQ(doc_->DoMenuChoice(31039), 0);
+  EXPECT_EQ(recus_, std::vector<int16_t>{32108});
+
+  const uint32_t dans = Segment(XPoint3(0, 0, 0), XPoint3(1000, 0, 0), false);
+  const uint32_t hors = Segment(XPoint3(0, 1000, 0), XPoint3(1000, 1000, 0), false);
+  Base()->GetElemBase(dans)->GetDrawingFlagPtr()->SetON(3);
+  Base()->Unlock();
+  Base()->SetDrawingCourant(3);
+  auto montre = [this](uint32_t id) {
+    const bool on = Base()->GetElemBase(id)->Is(kElemDessinCourant);
+    Base()->Unlock();
+    return on;
+  };
+  uint32_t trois = 3;
+  Base()->DoToAll(BaseDD::ShowOnlyDrawing, &trois);
+  ASSERT_FALSE(montre(hors));
+
+  recus_.clear();
+  EXPECT_EQ(doc_->DoMenuChoice(31039), 0);
+  EXPECT_EQ(Base()->GetDrawingCourant(), -3);
+  EXPECT_TRUE(montre(dans));
+  EXPECT_TRUE(montre(hors));
+  doc_->DoMenuChoice(31039);
+  EXPECT_EQ(Base()->GetDrawingCourant(), 3);
+  EXPECT_TRUE(montre(dans));
+  EXPECT_FALSE(montre(hors));
+  EXPECT_TRUE(recus_.empty());
+}
+
+// The plane moves from the horizontal plane through (0, 0, 500) with a step of 1000 and an angle
+// step of 30 degrees: the turns follow N cos θ + (N × A) sin θ, the steps move the origin along the
+// normal, and every normal comes out 1,000,000 long.
+TEST_F(EtatTest, WorkingPlaneMoves) {
+  const double s = 1000000 * std::sin(M_PI / 6), c = 1000000 * std::cos(M_PI / 6);
+  GreenParam* green = Prefs()->fGreenParam;
+  green->fPas.Set(1000.0);
+  green->fPasAngle.Set(M_PI / 6);
+  struct Cas {
+    int16_t commande;
+    XPoint3 origine;
+    XVecteur3 normale;
+  } cas[] = {
+      {32220, {0, 0, 0}, {0, 0, 1000000}},    {32221, {0, 0, 500}, {-s, 0, c}},
+      {32240, {0, 0, 500}, {s, 0, c}},        {32222, {0, 0, 500}, {0, s, c}},
+      {32241, {0, 0, 500}, {0, -s, c}},       {32223, {0, 0, 1500}, {0, 0, 1000000}},
+      {32238, {0, 0, -500}, {0, 0, 1000000}},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.commande);
+    Dessin()->SetPlanTravail(XPoint3(0, 0, 500), XVecteur3(0, 0, 7));
+    EXPECT_EQ(doc_->DoMenuChoice(k.commande), 0);
+    XPoint3 o;
+    XVecteur3 n;
+    Plan(o, n);
+    EXPECT_NEAR(o.x, k.origine.x, 1e-6);
+    EXPECT_NEAR(o.y, k.origine.y, 1e-6);
+    EXPECT_NEAR(o.z, k.origine.z, 1e-6);
+    EXPECT_NEAR(n.x, k.normale.x, 1e-3);
+    EXPECT_NEAR(n.y, k.normale.y, 1e-3);
+    EXPECT_NEAR(n.z, k.normale.z, 1e-3);
+  }
+
+  // A step of 0 leaves the plane as it is but still redraws the view.
+  green->fPas.Set(0.0);
+  Dessin()->SetPlanTravail(XPoint3(1, 2, 3), XVecteur3(0, 0, 7));
+  platform::Window* w = doc_->GetKiVWin();
+  w->validateWindow(w->frame());
+  EXPECT_EQ(doc_->DoMenuChoice(32223), 0);
+  XPoint3 o;
+  XVecteur3 n;
+  Plan(o, n);
+  EXPECT_EQ(o, XPoint3(1, 2, 3));
+  EXPECT_EQ(n, XVecteur3(0, 0, 7));
+  EXPECT_FALSE(w->invalidArea().empty());
+
+  // Reversing: the normal and the grid's origin x and angle change sign.
+  Trame* trame = Prefs()->fTrame;
+  trame->fOrigineX.Set(250.0);
+  trame->fAngle.Set(0.5);
+  EXPECT_EQ(doc_->DoMenuChoice(32015), 0);
+  Plan(o, n);
+  EXPECT_EQ(n, XVecteur3(0, 0, -7));
+  EXPECT_EQ(trame->fOrigineX.Get(), -250.0);
+  EXPECT_NEAR(std::remainder(trame->fAngle.Get() + 0.5, 2 * M_PI), 0.0, 1e-12);
+}
+
+// Every plane move keeps the plane it leaves: 32007 goes back to it and, used again, returns to
+// the moved plane. 32013 looks squarely at the plane from one normal away, in camera slot 3, at
+// the same scale, then fits the drawing.
+TEST_F(EtatTest, PreviousPlaneAndLookingSquarelyAtIt) {
+  Prefs()->fGreenParam->fPasAngle.Set(M_PI / 2);
+  const XPoint3 o1(10, 20, 30);
+  const XVecteur3 n1(0, 0, 1000000);
+  Dessin()->SetPlanTravail(o1, n1);
+  doc_->DoMenuChoice(32221);
+  XPoint3 o;
+  XVecteur3 n;
+  Plan(o, n);
+  const XPoint3 o2 = o;
+  const XVecteur3 n2 = n;
+  ASSERT_NEAR(n2.x, -1000000, 1e-3);
+  EXPECT_EQ(doc_->DoMenuChoice(32007), 0);
+  Plan(o, n);
+  EXPECT_EQ(o, o1);
+  EXPECT_EQ(n, n1);
+  doc_->DoMenuChoice(32007);
+  Plan(o, n);
+  EXPECT_EQ(o, o2);
+  EXPECT_EQ(n, n2);
+
+  Noter(31022);
+  const int32_t num = Dessin()->GetNum(), den = Dessin()->GetDen();
+  EXPECT_EQ(doc_->DoMenuChoice(32013), 0);
+  EXPECT_EQ(Dessin()->GetIndexPhoto(), 3u);
+  Photo camera;
+  Dessin()->GetCurrentPhoto(&camera);
+  EXPECT_EQ(camera.fCible, o2);
+  EXPECT_EQ(camera.fObservateur, o2 + n2);
+  EXPECT_EQ(Dessin()->GetNum(), num);
+  EXPECT_EQ(Dessin()->GetDen(), den);
+  EXPECT_TRUE(recus_.empty()) << "the fit waits for the current command to end";
+  app_.processCommands();
+  EXPECT_EQ(recus_, std::vector<int16_t>{31022});
+}
+
+// A layout document has no working plane: the family does not take the numbers.
+TEST_F(EtatTest, ALayoutHasNoWorkingPlaneCommands) {
+  ASSERT_TRUE(host_.chooseCommand(11));
+  auto* feuille = dynamic_cast<TKivDocLayout*>(app_.documents().back().get());
+  ASSERT_NE(feuille, nullptr);
+  EXPECT_EQ(feuille->DoMenuChoice(32221), 2);
+}
+
+// 11021 moves the selection by the move vector, 11023 back; 11022 with a count of 1 moves once
+// without copying, with 3 leaves the selection and two copies stepped by the vector. Each is one
+// undo step; with nothing selected nothing moves and no step is taken.
+TEST_F(EtatTest, ImmediateMovesOfTheSelection) {
+  DepParam* dep = Prefs()->fDepParam;
+  dep->fDepX.Set(100.0);
+  dep->fDepY.Set(200.0);
+  dep->fDepZ.Set(0.0);
+  const uint32_t choisi = Segment(XPoint3(0, 0, 0), XPoint3(1000, 0, 0), true);
+  Segment(XPoint3(0, 5000, 0), XPoint3(1000, 5000, 0), false);
+  using D = std::multiset<std::pair<double, double>>;
+
+  EXPECT_EQ(doc_->DoMenuChoice(11021), 0);
+  EXPECT_EQ(Debuts(), (D{{100, 200}, {0, 5000}}));
+  doc_->DoMenuChoice(11023);
+  EXPECT_EQ(Debuts(), (D{{0, 0}, {0, 5000}}));
+
+  Prefs()->fSelectParam->fRepetition.Set(1u);
+  doc_->DoMenuChoice(11022);
+  EXPECT_EQ(Debuts(), (D{{100, 200}, {0, 5000}}));
+  doc_->DoMenuChoice(11023);
+
+  Prefs()->fSelectParam->fRepetition.Set(3u);
+  doc_->DoMenuChoice(11022);
+  EXPECT_EQ(Debuts(), (D{{0, 0}, {100, 200}, {200, 400}, {0, 5000}}));
+  doc_->DoMenuChoice(TKivDoc::kCommandeAnnuler);
+  EXPECT_EQ(Debuts(), (D{{0, 0}, {0, 5000}}));
+
+  // Nothing to move: nothing selected, or the selected element killed, on a locked layer or on a
+  // hidden one.
+  const uint32_t profondeur = Base()->GetUndoDepth();
+  struct Refus {
+    const char* nom;
+    uint32_t retire;
+  } refus[] = {{"not selected", kElemSelect},
+               {"killed", kElemVivant},
+               {"locked layer", kElemCalqueEditable},
+               {"hidden layer", kElemCalqueVisible}};
+  for (const Refus& r : refus) {
+    SCOPED_TRACE(r.nom);
+    ElemBase* e = Base()->GetElemBase(choisi);
+    ASSERT_TRUE(e->Is(r.retire));
+    e->FlagOFF(r.retire);
+    Base()->Unlock();
+    doc_->AfficheMessage("-");
+    EXPECT_EQ(doc_->DoMenuChoice(11021), 3);
+    EXPECT_EQ(Ligne(), GetKivMessage(TKivDoc::kMessageRefus));
+    EXPECT_FALSE(app_.isEnabled(11021));
+    Base()->GetElemBase(choisi)->FlagON(r.retire);
+    Base()->Unlock();
+    EXPECT_EQ(Debuts(), (D{{0, 0}, {0, 5000}}));
+    EXPECT_EQ(Base()->GetUndoDepth(), profondeur);
+  }
+}
+
+// The visible box: to the extent of the drawing, then cleared, in the database and the base
+// parameters alike, the document marked changed.
+TEST_F(EtatTest, VisibleBoxToTheDrawingAndCleared) {
+  Segment(XPoint3(-100, 50, 0), XPoint3(3000, 400, 20), false);
+  Base()->Modified(0);
+  EXPECT_EQ(doc_->DoMenuChoice(32255), 0);
+  XPoint3 mn, mx;
+  Base()->GetBoite(&mn, &mx);
+  EXPECT_EQ(mn, XPoint3(-100, 50, 0));
+  EXPECT_EQ(mx, XPoint3(3000, 400, 20));
+  BaseParam* p = Prefs()->fBaseParam;
+  EXPECT_EQ(p->fXMin.Get(), -100.0);
+  EXPECT_EQ(p->fZMax.Get(), 20.0);
+  EXPECT_TRUE(doc_->isChanged());
+
+  EXPECT_EQ(doc_->DoMenuChoice(32209), 0);
+  Base()->GetBoite(&mn, &mx);
+  EXPECT_EQ(mn, XPoint3(0, 0, 0));
+  EXPECT_EQ(mx, XPoint3(0, 0, 0));
+  EXPECT_EQ(p->fXMin.Get(), 0.0);
+  EXPECT_EQ(p->fZMax.Get(), 0.0);
+}
+
+// The diagnostics: the figures on the message line and the file in the preferences folder, its
+// legend, one line per element and its end.
+TEST_F(EtatTest, DiagnosticsGoToThePreferencesFolder) {
+  Segment(XPoint3(0, 0, 0), XPoint3(1000, 0, 0), true);
+  Segment(XPoint3(0, 10, 0), XPoint3(1000, 10, 0), false);
+  const uint32_t taille = Base()->GetTaille();
+  const uint32_t tailleChoix = Base()->GetTailleSelection();
+  doc_->AfficheMessage("-");
+  ASSERT_EQ(RegistreCommandes::Instance().Executer(*doc_, 32227), 0);
+  char attendu[256];
+  std::snprintf(attendu, sizeof attendu, GetKivMessage(162), 2, static_cast<int>(taille), 1,
+                static_cast<int>(tailleChoix));
+  EXPECT_EQ(Ligne(), attendu);
+
+  std::ifstream in(platform::preferencesFolder() / kNomInfoBDD);
+  ASSERT_TRUE(in) << "no " << kNomInfoBDD << " in the preferences folder";
+  std::vector<std::string> lignes;
+  for (std::string l; std::getline(in, l);) lignes.push_back(l);
+  ASSERT_EQ(lignes.size(), 3u + 6u + 2u + 3u);
+  EXPECT_EQ(lignes[0].rfind("tp=type, id=identifier", 0), 0u);
+  EXPECT_TRUE(lignes[2].empty());
+  EXPECT_NE(lignes[3].find("\tflag++++PERSuuuus---pvvvvvvcecss\t"), std::string::npos);
+  EXPECT_EQ(lignes[3].rfind("type objet\t", 0), 0u);
+  EXPECT_EQ(lignes[11].rfind("tp\tid\tpr", 0), 0u);
+  EXPECT_TRUE(lignes[12].empty());
+  EXPECT_EQ(lignes[13], "FIN");
+}
+
+// 31004 hides the document's palettes at its first use and shows them at the next, the tool
+// palette left as it is; 31005 closes them.
+TEST_F(EtatTest, PalettesHiddenShownAndClosed) {
+  auto palette = [this](uint32_t id) {
+    platform::Window* w = app_.adoptWindow(std::make_unique<platform::Window>(), doc_);
+    w->setIdentifier(id);
+    w->setFloating(true);
+    w->select();
+    return w;
+  };
+  platform::Window* calques = palette(1042);
+  platform::Window* outils = palette(TKivDoc::kPaletteOutils);
+  ASSERT_TRUE(calques->isShown());
+  EXPECT_EQ(doc_->DoMenuChoice(31004), 0);
+  EXPECT_FALSE(calques->isShown());
+  EXPECT_TRUE(outils->isShown());
+  doc_->DoMenuChoice(31004);
+  EXPECT_TRUE(calques->isShown());
+  doc_->DoMenuChoice(31005);
+  const auto& fenetres = doc_->windows();
+  EXPECT_EQ(std::find(fenetres.begin(), fenetres.end(), calques), fenetres.end());
+  EXPECT_NE(std::find(fenetres.begin(), fenetres.end(), outils), fenetres.end());
+  EXPECT_TRUE(outils->isShown());
+}
+
+// 32260: a second window whose drawing view starts with the main view's cameras, working plane,
+// scale and centre; the main window stays the document's.
+TEST_F(EtatTest, ASecondWindowLooksAsTheFirst) {
+  platform::Window* principale = doc_->GetKiVWin();
+  const XPoint2 centre(12000, -3000);
+  ASSERT_EQ(Dessin()->SetScale(&centre, 3, 700, 1), 0);
+  Dessin()->SetPlanTravail(XPoint3(0, 0, 250), XVecteur3(0, 1000, 0));
+  const size_t avant = doc_->windows().size();
+  EXPECT_EQ(doc_->DoMenuChoice(32260), 0);
+  ASSERT_EQ(doc_->windows().size(), avant + 1);
+  platform::Window* w = doc_->windows().back();
+  EXPECT_TRUE(w->isShown());
+  EXPECT_EQ(doc_->GetKiVWin(), principale);
+  auto* vue = dynamic_cast<TKiVView*>(w->findSubView(FourCC("VKIV")));
+  ASSERT_NE(vue, nullptr);
+  ASSERT_NE(vue, doc_->GetKiVView());
+  TDessin* d = vue->GetDessin();
+  EXPECT_EQ(d->GetNum(), 3);
+  EXPECT_EQ(d->GetDen(), 700);
+  EXPECT_EQ(d->GetCentre(), centre);
+  EXPECT_EQ(d->GetIndexPhoto(), Dessin()->GetIndexPhoto());
+  XPoint3 o;
+  XVecteur3 n;
+  d->GetPlanTravail(o, n);
+  EXPECT_EQ(o, XPoint3(0, 0, 250));
+  EXPECT_EQ(n, XVecteur3(0, 1000, 0));
+  Photo a, b;
+  for (uint32_t slot = 0; slot < TDessin::kNbPhotos; ++slot) {
+    Dessin()->GetPhoto(slot, &a);
+    d->GetPhoto(slot, &b);
+    EXPECT_EQ(a.fCible, b.fCible) << slot;
+    EXPECT_EQ(a.fObservateur, b.fObservateur) << slot;
+  }
+}
+
+// 32302 gives the keys to the drawing view silently.
+TEST_F(EtatTest, TheDrawingViewTakesTheKeys) {
+  ASSERT_TRUE(app_.setTarget(doc_));
+  doc_->AfficheMessage("kept");
+  EXPECT_EQ(doc_->DoMenuChoice(32302), 3);
+  EXPECT_EQ(app_.target(), doc_->GetKiVView());
+  EXPECT_EQ(Ligne(), "kept");
+}
+
+// 31030 keeps the document's switches and window frames as the user's defaults; 31031 asks
+// first, then brings them back with the buttons and the frames, or leaves everything when refused.
+TEST_F(EtatTest, SettingsSavedAsDefaultsAndRestored) {
+  PrefSnap* snap = Prefs()->fPrefSnap;
+  const uint8_t garde = snap->fOption[PrefSnap::kSnapO];
+  platform::Window* page = app_.adoptWindow(std::make_unique<platform::Window>(), doc_);
+  page->setIdentifier(FourCC("PRF1"));
+  page->setFloating(true);
+  const platform::Rect cadre{40, 60, 340, 260};
+  page->setFrame(cadre);
+  auto* bouton = static_cast<BoutonEssai*>(page->addSubView(std::make_unique<BoutonEssai>()));
+  bouton->setIdentifier(FourCC("SNPO"));
+  bouton->fEnfonce = garde == 0;
+  EXPECT_EQ(doc_->DoMenuChoice(31030), 0);
+
+  snap->fOption[PrefSnap::kSnapO] = garde != 0 ? 0 : 1;
+  page->setFrame(platform::Rect{0, 0, 10, 10});
+  host_.dialogs().answerDialog(FourCC("cncl"));
+  EXPECT_EQ(doc_->DoMenuChoice(31031), 0);
+  EXPECT_NE(snap->fOption[PrefSnap::kSnapO], garde);
+
+  host_.dialogs().answerDialog(FourCC("okok"));
+  EXPECT_EQ(doc_->DoMenuChoice(31031), 0);
+  EXPECT_EQ(host_.dialogs().posedDialogs().back().templateNumber, 1055);
+  snap = Prefs()->fPrefSnap;
+  EXPECT_EQ(snap->fOption[PrefSnap::kSnapO], garde);
+  EXPECT_EQ(bouton->fEnfonce, garde != 0);
+  EXPECT_EQ(page->frame(), cadre);
+  EXPECT_TRUE(host_.dialogs().errors().empty());
+}
+
+// Page setup and print ask the no-printer question while no print handler exists.
+TEST_F(EtatTest, PrintingWithoutAHandlerSaysSo) {
+  for (int16_t c : {32304, 32306}) {
+    SCOPED_TRACE(c);
+    const size_t avant = host_.dialogs().posedDialogs().size();
+    host_.dialogs().answerDialog(FourCC("okok"));
+    EXPECT_EQ(doc_->DoMenuChoice(c), 0);
+    ASSERT_EQ(host_.dialogs().posedDialogs().size(), avant + 1);
+    const auto& question = host_.dialogs().posedDialogs().back();
+    EXPECT_EQ(question.templateNumber, 1056);
+    EXPECT_EQ(question.initial.at(FourCC("stat")).text, GetKivMessage(8));
+  }
+}
+
+// In the real program, from its menus: a wall drawn, then the diagnostics write the file in the
+// preferences folder with a line for it.
+TEST(EtatProgrammeTest, TheRealProgramWritesItsDiagnosticsInThePreferencesFolder) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0')
+    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
+  kivtest::HeldDisplay held;
+  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
+  kivtest::TempHome home("etat-programme");
+  const std::filesystem::path erreurs = home.root() / "errors.txt";
+  const int statut = programme_essai::Lancer(
+      {{"QT_QPA_PLATFORM", "xcb"},
+       {"KIV_AUTOMATION_SCRIPT", "1000; VKIV:200,292; VKIV:600,292; 32227; 32220; 36"}},
+      erreurs);
+  const std::string sortie = programme_essai::LireTout(erreurs);
+  ASSERT_EQ(statut, 0) << sortie;
+  std::ifstream in(home.root() / kNomInfoBDD);
+  ASSERT_TRUE(in) << sortie;
+  std::vector<std::string> lignes;
+  for (std::string l; std::getline(in, l);) lignes.push_back(l);
+  // The legend (9 lines), the wall, the closing lines.
+  ASSERT_EQ(lignes.size(), 13u);
+  EXPECT_NE(lignes[9].rfind("tp\t", 0), 0u) << "the wall's line";
+  EXPECT_EQ(lignes.back(), "FIN");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / kNomInfoBDD));
+}
+
+}  // namespace
