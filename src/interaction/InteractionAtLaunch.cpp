@@ -1,6 +1,7 @@
 // Start-up of the interaction library: the box tool (32208), the grid switch (31027), the grid's
-// page (32101) and the zoom family (31007 to 31022, 31044) in the tool command table; the typed
-// entry of a Control-click and the grid drawing as the document's and the drawing view's hooks.
+// page (32101), the zoom family (31007 to 31022, 31044) and the working-plane, grid and
+// section-plane tools in the tool command table; the typed entry of a Control-click and the grid
+// drawing as the document's and the drawing view's hooks.
 #include "interaction/InteractionAtLaunch.h"
 
 #include "app/RegistreCommandes.h"
@@ -8,6 +9,7 @@
 #include "app/TKivDoc.h"
 #include "app/Fonction.h"
 #include "interaction/FoncDefBoite.h"
+#include "interaction/FoncPlanTravail.h"
 #include "interaction/FoncZoom.h"
 #include "interaction/PageTrame.h"
 #include "interaction/SaisieClavier.h"
@@ -47,6 +49,7 @@ int16_t InteractionAtLaunch() {
   registre.Commande(kCommandeTrame, SwapTrame);
   registre.Commande(kCommandePrefTrame, PageTrame);
   EnregistrerZoom();
+  EnregistrerPlanTravail();
   TKivDoc::InstallerSaisieClavier(EditClickPt);
   TKiVView::InstallerTraceSousModele(TraceTrame);
   return 0;
