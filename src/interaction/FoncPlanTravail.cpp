@@ -49,7 +49,10 @@ XPoint3 PointSous(BaseDD* base, TDessin& d, XPoint3 p, double rayon) {
   return q;
 }
 
-// The working plane keeps its origin; its normal is oriented by the drag from a to b.
+// The working plane keeps its origin; its normal is oriented by the drag from a to b. Drags are
+// measured on the view points (the pointer as it was on the view), not on the points snapped onto
+// the working plane: a plane seen edge-on, as a wall's side is in plan, brings every pointer
+// position onto one point and would lose the drag.
 void Orienter(TDessin& d, const XPoint2& a, const XPoint2& b) {
   XPoint3 o;
   XVecteur3 n;
@@ -57,11 +60,12 @@ void Orienter(TDessin& d, const XPoint2& a, const XPoint2& b) {
   d.SetPlanTravail(o, FonctionT::CalculNewVecNormal(&d, a, b));
 }
 
-// The normal as the drag from `depuis` to the pointer would orient it, drawn at the pointer, as
-// long as half the sum of the grid's steps.
-void FlecheNormale(TDessin& d, TKivDoc* doc, const XPoint2& depuis, const XPoint3& pointeur) {
+// The normal as the drag from `depuis` to the pointer's view point would orient it, drawn at the
+// pointer's point, as long as half the sum of the grid's steps.
+void FlecheNormale(TDessin& d, TKivDoc* doc, const XPoint2& depuis, const XPoint2& vue,
+                   const XPoint3& pointeur) {
   if (d.GetProj() == nullptr) return;
-  XVecteur3 v = FonctionT::CalculNewVecNormal(&d, depuis, d.Projette(pointeur));
+  XVecteur3 v = FonctionT::CalculNewVecNormal(&d, depuis, vue);
   PreferenceDoc* prefs = doc != nullptr ? doc->GetPrefs() : nullptr;
   if (prefs != nullptr && prefs->fTrame != nullptr) {
     const double pas = (prefs->fTrame->fPasX.Get() + prefs->fTrame->fPasY.Get()) / 2;
@@ -100,7 +104,7 @@ bool FoncChoixGreen::AvecSnapSpecial(uint32_t* masque) {
 void FoncChoixGreen::Reticule(XPoint3& point) {
   FonctionEtat::Reticule(point);
   TDessin* d = GetDessin();
-  if (fEtape == 1 && d != nullptr) FlecheNormale(*d, fDoc, fPosClic, point);
+  if (fEtape == 1 && d != nullptr) FlecheNormale(*d, fDoc, fPosClic, GetLastPntP(), point);
 }
 
 // The press (one click needed): the element under it, the plane of its face or its own plane; the
@@ -110,7 +114,7 @@ int16_t FoncChoixGreen::Do() {
   if (fEtape >= 2) {
     fEtape = 0;
     fNbClicks = 1;
-    if (d != nullptr) Orienter(*d, fPosClic, GetLastPnt2());
+    if (d != nullptr) Orienter(*d, fPosClic, GetLastPntP());
     Redessiner(fDoc);
     return 0;
   }
@@ -170,7 +174,7 @@ int16_t FoncChoixGreen::Do() {
   }
   fBase->Unlock();
   fNbClicks = 2;
-  GetPnt2(&fPosClic, 1);
+  GetPntP(&fPosClic, 1);
   return 0;
 }
 
@@ -194,7 +198,7 @@ void FoncChoixGreenPer::Reticule(XPoint3& point) {
     d->EndPath();
     return;
   }
-  FlecheNormale(*d, fDoc, fPosClic, point);
+  FlecheNormale(*d, fDoc, fPosClic, GetLastPntP(), point);
 }
 
 // The plane through click 1 that holds the direction to click 2 and is perpendicular to the
@@ -220,7 +224,7 @@ int16_t FoncChoixGreenPer::Do2() {
   if (n.EstVide()) return r;
   if (np * n < 0) n = -n;
   d->SetPlanTravail(a, n);
-  GetPnt2(&fPosClic, 2);
+  GetPntP(&fPosClic, 2);
   fMemePoint = 1;
   fUseMouseUp = 1;
   return r;
@@ -228,7 +232,7 @@ int16_t FoncChoixGreenPer::Do2() {
 
 int16_t FoncChoixGreenPer::Do3() {
   const int16_t r = FonctionEtat::Do3();
-  if (TDessin* d = GetDessin()) Orienter(*d, fPosClic, GetLastPnt2());
+  if (TDessin* d = GetDessin()) Orienter(*d, fPosClic, GetLastPntP());
   return r;
 }
 
@@ -272,8 +276,8 @@ void FoncChoixSensGreen::Reticule(XPoint3& point) {
   FonctionEtat::Reticule(point);
   TDessin* d = GetDessin();
   XPoint2 depuis(0, 0);
-  if (fEtape == 1 && d != nullptr && GetPnt2(&depuis, 1) != nullptr)
-    FlecheNormale(*d, fDoc, depuis, point);
+  if (fEtape == 1 && d != nullptr && GetPntP(&depuis, 1) != nullptr)
+    FlecheNormale(*d, fDoc, depuis, GetLastPntP(), point);
 }
 
 // The plane itself does not change, so the view is redrawn only when it shows the plane's normal.
@@ -282,8 +286,8 @@ int16_t FoncChoixSensGreen::Do() {
   TDessin* d = GetDessin();
   if (d == nullptr) return -1;
   XPoint2 a(0, 0), b(0, 0);
-  GetPnt2(&a, 1);
-  GetPnt2(&b, 2);
+  GetPntP(&a, 1);
+  GetPntP(&b, 2);
   Orienter(*d, a, b);
   if (gPref != nullptr && gPref->fOrientationPlan != 0) Redessiner(fDoc);
   return 0;
@@ -314,8 +318,8 @@ void FoncGreen3Pt::Reticule(XPoint3& point) {
     d->EndPath();
   } else {
     XPoint2 depuis(0, 0);
-    GetPnt2(&depuis, 3);
-    FlecheNormale(*d, fDoc, depuis, point);
+    GetPntP(&depuis, 3);
+    FlecheNormale(*d, fDoc, depuis, GetLastPntP(), point);
   }
 }
 
@@ -329,8 +333,8 @@ int16_t FoncGreen3Pt::Do() {
     fUseMouseUp = 0;
     fEtape = 0;
     XPoint2 a(0, 0), b(0, 0);
-    GetPnt2(&a, 3);
-    GetPnt2(&b, 4);
+    GetPntP(&a, 3);
+    GetPntP(&b, 4);
     if (d != nullptr) Orienter(*d, a, b);
     Redessiner(fDoc);
     return 0;

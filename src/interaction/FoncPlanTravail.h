@@ -34,7 +34,7 @@ class FoncChoixGreen : public FonctionEtat {
   // Two clicks, a press and its release at the same point taken: the base of the drag tools.
   FoncChoixGreen();
 
-  XPoint2 fPosClic{0, 0};  // projected point of the press
+  XPoint2 fPosClic{0, 0};  // view point of the press
 };
 
 // The plane perpendicular to the working plane through two points (32012): the plane is set at
@@ -52,7 +52,7 @@ class FoncChoixGreenPer : public FonctionEtat {
   int16_t Do() override;
 
  protected:
-  XPoint2 fPosClic{0, 0};  // projected point of the second click
+  XPoint2 fPosClic{0, 0};  // view point of the second click
 };
 
 // The working plane through a point (the element point near it, else the point itself): horizontal

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "DocumentEssai.h"
 #include "elements/building/Bloc.h"
@@ -64,19 +65,19 @@ class PlanTravailTest : public essai::DocumentInteraction {
   }
 
   // The active tool's pointer at a model point, then a press or a release there. The view point
-  // is the point's plan position; the projected point is the view's projection of it unless given.
-  void Pointer(const XPoint3& p, const XPoint2* projete = nullptr) {
+  // is the point's plan position unless given.
+  void Pointer(const XPoint3& p, const XPoint2* vue = nullptr) {
     Fonction* outil = doc_->FonctionActive();
-    outil->SetLastPntS(XPoint2(p.x, p.y), p, doc_->GetBase(), Dessin()->GetProj());
-    if (projete != nullptr) outil->SetLastPntS(nullptr, nullptr, nullptr, projete);
+    outil->SetLastPntS(vue != nullptr ? *vue : XPoint2(p.x, p.y), p, doc_->GetBase(),
+                       Dessin()->GetProj());
     outil->fLastPt = p;
   }
-  int16_t Presser(const XPoint3& p, const XPoint2* projete = nullptr) {
-    Pointer(p, projete);
+  int16_t Presser(const XPoint3& p, const XPoint2* vue = nullptr) {
+    Pointer(p, vue);
     return doc_->FonctionActive()->DoMouseDown();
   }
-  int16_t Relacher(const XPoint3& p, const XPoint2* projete = nullptr) {
-    Pointer(p, projete);
+  int16_t Relacher(const XPoint3& p, const XPoint2* vue = nullptr) {
+    Pointer(p, vue);
     return doc_->FonctionActive()->DoMouseUp();
   }
   int16_t Cliquer(const XPoint3& p) {
@@ -154,6 +155,27 @@ TEST_F(PlanTravailTest, FaceAndMedianPlanesOfABlock) {
   // The previous plane is kept for the swap: the tool set it, the device remembers the one before.
   Dessin()->PermuteGreen();
   EXPECT_TRUE(MemeDirection(Normale(), XVecteur3(1, 0, 0)));
+}
+
+// Through the view, in plan: the side of a wall gives a plane seen edge-on, on which every pointer
+// position falls on one point; the side of its normal still follows the drag on the view.
+TEST_F(PlanTravailTest, TheDragOrientsAPlaneSeenEdgeOn) {
+  AjouterBloc(kMurA, kMurB);
+  XVecteur3 normales[2];
+  for (int i = 0; i < 2; ++i) {
+    const int32_t dx = i == 0 ? 60 : -60;
+    Dessin()->SetPlanTravail(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+    ASSERT_EQ(doc_->DoMenuChoice(FoncChoixGreen::kFace), 0);
+    const platform::Point p = Pixel(XPoint3(0, -9000, 0));
+    host_.pressMouse(*vue_, p);
+    ASSERT_EQ(doc_->FonctionUnique()->GetEtape(), 1);
+    host_.moveMouse(*vue_, {p.x + dx, p.y});
+    host_.releaseMouse(*vue_, {p.x + dx, p.y});
+    EXPECT_TRUE(doc_->FonctionUnique()->EstFini());
+    EXPECT_DOUBLE_EQ(Origine().y, -10000);
+    normales[i] = Unitaire(Normale());
+  }
+  EXPECT_TRUE(MemeDirection(normales[1], -normales[0])) << "left and right give the two sides";
 }
 
 // Nothing with a plane under the press: message 5, the plane unchanged, the release not taken.
@@ -380,6 +402,69 @@ TEST_F(PlanTravailTest, GridByTwoPoints) {
   EXPECT_DOUBLE_EQ(trame->fOrigineX.Get(), 5000);
   EXPECT_DOUBLE_EQ(trame->fAngle.Get(), -M_PI / 2);
   EXPECT_EQ(trame->fPasX.Get(), pas) << "the steps stay";
+}
+
+// A segment the view drew, in pixels.
+struct Trait {
+  double x0, y0, x1, y1;
+};
+
+std::vector<Trait> Traits(const platform::gfx::Recorder& port) {
+  std::vector<Trait> traits;
+  double x = 0, y = 0;
+  for (const platform::gfx::Record& r : port.log()) {
+    if (r.op == "moveToPoint" && r.args.size() >= 2) {
+      x = r.args[0];
+      y = r.args[1];
+    } else if (r.op == "addLineToPoint" && r.args.size() >= 2) {
+      traits.push_back({x, y, r.args[0], r.args[1]});
+      x = r.args[0];
+      y = r.args[1];
+    }
+  }
+  return traits;
+}
+
+bool Dessine(const std::vector<Trait>& traits, platform::Point a, platform::Point b) {
+  for (const Trait& t : traits)
+    if (std::fabs(t.x0 - a.x) <= 1 && std::fabs(t.y0 - a.y) <= 1 && std::fabs(t.x1 - b.x) <= 1 &&
+        std::fabs(t.y1 - b.y) <= 1)
+      return true;
+  return false;
+}
+
+// The rubber bands: the perpendicular plane's segment from its first click (no crosshair), and
+// while a face's press is held the normal the drag would give, 30 pixels from the pointer.
+TEST_F(PlanTravailTest, RubberBands) {
+  ASSERT_EQ(doc_->DoMenuChoice(FoncChoixGreenPer::kCommande), 0);
+  const XPoint3 premier(-100000, 50000, 0);
+  Cliquer(premier);
+  const platform::Point pointeur{500, 400};
+  port_.clearLog();
+  host_.moveMouse(*vue_, pointeur);
+  std::vector<Trait> traits = Traits(port_);
+  ASSERT_EQ(traits.size(), 1u);
+  EXPECT_TRUE(Dessine(traits, Pixel(premier), pointeur));
+
+  AjouterBloc(kMurA, kMurB);
+  Dessin()->SetPlanTravail(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+  ASSERT_EQ(doc_->DoMenuChoice(FoncChoixGreen::kFace), 0);
+  const XPoint3 presse(0, -9000, 0);
+  ASSERT_EQ(Presser(presse), 0);
+  const XVecteur3 n = Unitaire(Normale());
+  const platform::Point p = Pixel(presse);
+  for (int32_t dx : {40, -40}) {
+    SCOPED_TRACE(dx);
+    const platform::Point ici{p.x + dx, p.y};
+    port_.clearLog();
+    host_.moveMouse(*vue_, ici);
+    // Right keeps the normal of the face, left reverses it; the view's v runs down. The plane is
+    // seen edge-on: the pointer's point on it is the plane's origin, where the arrow starts.
+    const double sens = (dx > 0 ? 1 : -1) * n.y;
+    const platform::Point o = Pixel(Origine());
+    EXPECT_TRUE(Dessine(Traits(port_), o,
+                        platform::Point{o.x, o.y - static_cast<int32_t>(std::lround(30 * sens))}));
+  }
 }
 
 // Each tool is an item of the Plane menu, enabled in a drawing, and has its prompts.
