@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <set>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "DocumentEssai.h"
+#include "app/TKiVScrollBar.h"
+#include "platform/framework/Window.h"
 #include "interaction/FoncZoom.h"
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
@@ -298,6 +300,23 @@ TEST_F(ZoomTest, ZoomingInShowsTheOutlineOverTheModel) {
   EXPECT_NEAR(xmax - xmin, vue_->extent().width() / 2.0, 1);
   EXPECT_NEAR(ymax - ymin, vue_->extent().height() / 2.0, 1);
   EXPECT_EQ(Courante(), (Vue{pointeur, 1, 50})) << "then the view zooms";
+}
+
+// A scroll is a view change like a zoom: 31007 brings back the view before it, and the bars follow.
+TEST_F(ZoomTest, ThePreviousViewUndoesAScroll) {
+  auto* barre = dynamic_cast<TKiVScrollBar*>(
+      doc_->GetKiVWin()->findSubView(platform::fourCharCode("hsrl")));
+  ASSERT_NE(barre, nullptr);
+  const Vue avant{XPoint2(5000, 3000), 1, 100};
+  Poser(avant);
+  doc_->UpdateScrolls();
+  ASSERT_EQ(barre->value(), 50);
+  host_.click(*barre, {barre->thumb().right + 4, 8});
+  const int32_t page = barre->GetPageStep();
+  EXPECT_EQ(Courante(), (Vue{XPoint2((50 + page) * 100, 3000), 1, 100}));
+  EXPECT_EQ(Commande(31007), 0);
+  EXPECT_EQ(Courante(), avant);
+  EXPECT_EQ(barre->value(), 50);
 }
 
 // Every command of the family is an item of the View menu of the menu bar, and has a prompt.
