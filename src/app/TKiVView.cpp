@@ -1,7 +1,9 @@
 #include "app/TKiVView.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "app/Fonction.h"
 #include "app/TKiVScrollBar.h"
@@ -25,6 +27,9 @@ TKiVView::TraceSousModele gTraceSousModele = nullptr;
 
 // The view holding the rubber band's overlay, or none.
 TKiVView* gProprietaireCalque = nullptr;
+
+// Milliseconds after each frame drawn over a view.
+int32_t gPauseAnimation = 0;
 
 // The rubber band's overlay, the size of the view: the band is drawn over the model on the view's
 // own surface, so the overlay passes every drawing on and only refuses to clear what lies under
@@ -252,6 +257,12 @@ void TKiVView::draw(platform::gfx::Surface* surface, const platform::Rect& area)
     DrawReticule(fPointCourant);
     fCalque = nullptr;
   }
+  if (fTraceCalque != nullptr) {
+    CalqueReticule calque(*surface, e.width(), e.height());
+    fDessin->SetReticuleContext(&calque);
+    (*fTraceCalque)(*fDessin);
+    fDessin->UnsetReticuleContext(&calque);
+  }
   fDessin->ReleaseDrawPort(surface, 0);
   fEnDessin = false;
 }
@@ -278,6 +289,20 @@ void TKiVView::RafraichirBande() {
   update();
   fBandeSeule = false;
 }
+
+void TKiVView::AfficherCalque(const TraceCalque& trace) {
+  if (window() == nullptr || fEnDessin) return;
+  fTraceCalque = &trace;
+  RafraichirBande();
+  fTraceCalque = nullptr;
+  if (gPauseAnimation > 0) std::this_thread::sleep_for(std::chrono::milliseconds(gPauseAnimation));
+}
+
+void TKiVView::SetPauseAnimation(int32_t millisecondes) {
+  gPauseAnimation = std::max(millisecondes, 0);
+}
+
+int32_t TKiVView::PauseAnimation() { return gPauseAnimation; }
 
 void TKiVView::AjusterAire() {
   if (fDessin == nullptr) return;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "geometry/XPoint2.h"
@@ -92,6 +93,18 @@ class TKiVView : public platform::View {
   // The picture of the model is kept and matches what the view shows under the band.
   bool ImageModeleValide() const { return fImage != nullptr && fImageValide; }
 
+  // ---- Overlay frames
+  // A frame of an animation over the view (the zoom outline): the view is drawn at once, the
+  // model's picture and the band, then what `trace` draws through the view's device, in the
+  // overlay; the next drawing of the view no longer shows it. Nothing without a window, or while
+  // the view is being drawn. Each frame is followed by the animation pause.
+  using TraceCalque = std::function<void(TDessin& dessin)>;
+  void AfficherCalque(const TraceCalque& trace);
+  // The pause after each frame, in milliseconds: 0 (the frames follow each other as fast as the
+  // screen takes them) until the program sets one for its screen.
+  static void SetPauseAnimation(int32_t millisecondes);
+  static int32_t PauseAnimation();
+
   // What is drawn under the model at every full redraw (the snap grid, by the interaction
   // library); nothing until it is installed.
   using TraceSousModele = void (*)(TKivDoc& doc, TDessin& dessin);
@@ -130,5 +143,6 @@ class TKiVView : public platform::View {
   std::unique_ptr<platform::gfx::Surface> fImage;
   bool fImageValide = false;
   bool fBandeSeule = false;  // the drawing under way is for the band alone
+  const TraceCalque* fTraceCalque = nullptr;  // the frame to draw over the band, during its drawing
   bool fEnDessin = false;
 };

@@ -11,6 +11,7 @@
 #include "app/RegistreCommandes.h"
 #include "app/TKiVView.h"
 #include "app/TKivDoc.h"
+#include "foundation/Palette.h"
 #include "params/PreferenceDoc.h"
 #include "platform/framework/Services.h"
 #include "render/TDessin.h"
@@ -88,6 +89,26 @@ void Cadre(TDessin& d, const Rect2& r) {
   d.EndPath();
 }
 
+// The zoom outline from one rectangle to the other, drawn over the view one step at a time: the
+// seventeen rectangles of the device's zoom animation, each shown for six steps, so that a trail
+// of six follows the zoom and the last step leaves the view as it was. Without a view to show it
+// in, the device draws the animation itself.
+void AnimerCadre(TKivDoc& doc, TDessin& d, const Rect2& depuis, const Rect2& vers) {
+  auto* vue = dynamic_cast<TKiVView*>(doc.GetKiVView());
+  if (vue == nullptr || vue->GetDessin() != &d) {
+    d.ZoomRect(&depuis, &vers, 1);
+    return;
+  }
+  constexpr int kRectangles = 17, kTrainee = 6;
+  for (int i = 0; i < kRectangles + kTrainee; ++i) {
+    vue->AfficherCalque([&](TDessin& dessin) {
+      dessin.SelectPen(0, 0, ColorFromClut(0));
+      for (int j = std::max(0, i - kTrainee + 1); j <= std::min(i, kRectangles - 1); ++j)
+        Cadre(dessin, TDessin2D::EtapeZoomRect(depuis, vers, j, 1));
+    });
+  }
+}
+
 int16_t Activer(TKivDoc& doc, Fonction* outil, int16_t r) {
   if (r != 0) {
     delete outil;
@@ -150,7 +171,7 @@ int16_t FoncZoom::Do() {
   Rect2 r;
   if (GetRectZoom(r, a, b)) {
     const Rect2 vue = d->GetUserRect();
-    d->ZoomRect(&r, &vue, 1);
+    AnimerCadre(*fDoc, *d, r, vue);
   }
   const XPoint2 mini(std::min(a.x, b.x), std::min(a.y, b.y));
   const XPoint2 maxi(std::max(a.x, b.x), std::max(a.y, b.y));
@@ -214,7 +235,7 @@ int16_t FoncZoomP::Do() {
     return 0;
   }
   const Rect2 apercu = RectApercu(p), vue = d->GetUserRect();
-  d->ZoomRect(&apercu, &vue, 1);
+  AnimerCadre(*fDoc, *d, apercu, vue);
   Appliquer(*fDoc, *d, p, num, den);
   return 0;
 }
@@ -306,7 +327,7 @@ int16_t DoCmdZoom(TKivDoc& doc, int16_t commande) {
       const XPoint2 c = CentrePointeur(doc, *d);
       const Rect2 vue = d->GetUserRect();
       const Rect2 cible = RectCentre(c, (vue.xmax - vue.xmin) / 4, (vue.ymax - vue.ymin) / 4);
-      d->ZoomRect(&cible, &vue, 1);
+      AnimerCadre(doc, *d, cible, vue);
       if (den % 2 == 0)
         Appliquer(doc, *d, c, n, den / 2);
       else

@@ -1,7 +1,7 @@
 // Start-up of the interaction library: the box tool (32208), the grid switch (31027), the grid's
-// page (32101), the zoom family (31007 to 31022, 31044), the view commands and the viewpoint tools
-// in the tool command table; the typed entry of a Control-click and the grid drawing as the
-// document's and the drawing view's hooks.
+// page (32101), the zoom family (31007 to 31022, 31044), the view commands, the viewpoint tools
+// and the working-plane, grid and section-plane tools in the tool command table; the typed entry
+// of a Control-click and the grid drawing as the document's and the drawing view's hooks.
 #include "interaction/InteractionAtLaunch.h"
 
 #include "app/RegistreCommandes.h"
@@ -11,6 +11,7 @@
 #include "interaction/FoncDefBoite.h"
 #include "interaction/FoncPointDeVue.h"
 #include "interaction/FoncVue.h"
+#include "interaction/FoncPlanTravail.h"
 #include "interaction/FoncZoom.h"
 #include "interaction/PageTrame.h"
 #include "interaction/SaisieClavier.h"
@@ -52,6 +53,7 @@ int16_t InteractionAtLaunch() {
   EnregistrerZoom();
   EnregistrerVues();
   EnregistrerPointDeVue();
+  EnregistrerPlanTravail();
   TKivDoc::InstallerSaisieClavier(EditClickPt);
   TKiVView::InstallerTraceSousModele(TraceTrame);
   return 0;

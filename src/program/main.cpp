@@ -11,6 +11,7 @@
 
 #include "app/ServicesKiv.h"
 #include "app/TApplicationKiV.h"
+#include "app/TKiVView.h"
 #include "exchange/ExchangeAtLaunch.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
   static ServicesKiv services;
   ServicesDocument::Installer(&services);
   app.SetSystemeDessin(&InitDessinQt, &ReleaseDessinQt);
+  // The zoom outline's frames stay on the screen long enough to be seen.
+  TKiVView::SetPauseAnimation(8);
   // Without a menu bar of the desktop's own, the menus live in the document windows: the program
   // starts with a new document so that they are there.
   app.SetNouveauAuDemarrage(true);

@@ -303,9 +303,15 @@ int32_t TDessin2D::DrawMarker(const XPoint2* p, int kind, uint32_t colour) {
 
 // Seventeen rectangles from one to the other, each drawn twice in exclusive-or: once when it
 // comes, once six steps later, so that a trail of six shows and the screen ends as it was.
+Rect2 TDessin2D::EtapeZoomRect(const Rect2& from, const Rect2& to, int i, uint8_t accelerate) {
+  const double dxmin = to.xmin - from.xmin, dxmax = to.xmax - from.xmax;
+  const double dymin = to.ymin - from.ymin, dymax = to.ymax - from.ymax;
+  const int f = accelerate != 0 ? i * (i + 1) / 2 : i * (33 - i) / 2;
+  return Rect2(from.xmin + dxmin * f / 136, from.ymin + dymin * f / 136,
+               from.xmax + dxmax * f / 136, from.ymax + dymax * f / 136);
+}
+
 void TDessin2D::ZoomRect(const Rect2* from, const Rect2* to, uint8_t accelerate) {
-  const double dxmin = to->xmin - from->xmin, dxmax = to->xmax - from->xmax;
-  const double dymin = to->ymin - from->ymin, dymax = to->ymax - from->ymax;
   SetWrMode(kModeInverse);
   SelectPen(0, 0, ColorFromClut(0));
   Rect2 rects[17];
@@ -316,9 +322,7 @@ void TDessin2D::ZoomRect(const Rect2* from, const Rect2* to, uint8_t accelerate)
   };
   for (int i = 0; i <= 22; ++i) {
     if (i <= 16) {
-      const int f = accelerate != 0 ? i * (i + 1) / 2 : i * (33 - i) / 2;
-      rects[i] = Rect2(from->xmin + dxmin * f / 136, from->ymin + dymin * f / 136,
-                       from->xmax + dxmax * f / 136, from->ymax + dymax * f / 136);
+      rects[i] = EtapeZoomRect(*from, *to, i, accelerate);
       trace(rects[i]);
     }
     if (i > 5) trace(rects[i - 6]);

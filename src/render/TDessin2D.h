@@ -74,6 +74,8 @@ class TDessin2D : public TDessinDevice {
   // Marker of a kind (0..7) in a colour; the point's region code, 0 when drawn.
   int32_t DrawMarker(const XPoint2* p, int kind, uint32_t colour);
   void ZoomRect(const Rect2* from, const Rect2* to, uint8_t accelerate);
+  // Rectangle i (0 to 16) of the zoom animation from one rectangle to the other.
+  static Rect2 EtapeZoomRect(const Rect2& from, const Rect2& to, int i, uint8_t accelerate);
   const XPoint2& GetPosition() const { return fPosition2; }
 
   // ---- Clipping and arcs ----

@@ -3,10 +3,14 @@
 // (point, box, dynamic) driven by the pointer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "DocumentEssai.h"
+#include "app/TKiVScrollBar.h"
+#include "platform/framework/Window.h"
 #include "interaction/FoncZoom.h"
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
@@ -255,6 +259,64 @@ TEST_F(ZoomTest, DynamicZoomFollowsThePointerHeight) {
     EXPECT_EQ(Commande(31007), 0);
     EXPECT_EQ(Courante(), (Vue{XPoint2(9, 9), 1, 10})) << "31007 skips the dynamic zoom";
   }
+}
+
+// The zoom outline shows over the model one frame at a time: seventeen rectangles growing from
+// the box of the new view (half the view's size, centred on the pointer) to the whole view, a
+// trail of six at once, and a last frame without any.
+TEST_F(ZoomTest, ZoomingInShowsTheOutlineOverTheModel) {
+  Poser({XPoint2(0, 0), 1, 100});
+  const platform::Point pixel{300, 200};
+  const XPoint2 pointeur = Utilisateur(pixel);
+  Pointer(XPoint3(pointeur.x, pointeur.y, 0));
+  vue_->invalidateAll();
+  host_.updateAll();
+  ASSERT_TRUE(vue_->ImageModeleValide());
+  port_.clearLog();
+  ASSERT_EQ(Commande(31009), 0);
+
+  // Each frame puts the model's picture back, then draws its rectangles, each one path.
+  std::vector<std::vector<platform::gfx::Record>> images;
+  for (const platform::gfx::Record& r : port_.log()) {
+    if (r.op == "copyBits")
+      images.emplace_back();
+    else if ((r.op == "moveToPoint" || r.op == "addLineToPoint") && !images.empty())
+      images.back().push_back(r);
+  }
+  ASSERT_GE(images.size(), 23u);
+  const size_t attendus[] = {1, 2, 3, 4, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 5, 4, 3, 2, 1, 0};
+  for (size_t i = 0; i < 23; ++i) EXPECT_EQ(images[i].size(), 5 * attendus[i]) << "frame " << i;
+  // The first rectangle: the new view, half as wide and high, around the pointer.
+  double xmin = 1e9, xmax = -1e9, ymin = 1e9, ymax = -1e9;
+  for (const platform::gfx::Record& r : images[0])
+    for (size_t k = 0; k + 1 < r.args.size(); k += 2) {
+      xmin = std::min(xmin, r.args[k]);
+      xmax = std::max(xmax, r.args[k]);
+      ymin = std::min(ymin, r.args[k + 1]);
+      ymax = std::max(ymax, r.args[k + 1]);
+    }
+  EXPECT_NEAR((xmin + xmax) / 2, pixel.x, 1);
+  EXPECT_NEAR((ymin + ymax) / 2, pixel.y, 1);
+  EXPECT_NEAR(xmax - xmin, vue_->extent().width() / 2.0, 1);
+  EXPECT_NEAR(ymax - ymin, vue_->extent().height() / 2.0, 1);
+  EXPECT_EQ(Courante(), (Vue{pointeur, 1, 50})) << "then the view zooms";
+}
+
+// A scroll is a view change like a zoom: 31007 brings back the view before it, and the bars follow.
+TEST_F(ZoomTest, ThePreviousViewUndoesAScroll) {
+  auto* barre = dynamic_cast<TKiVScrollBar*>(
+      doc_->GetKiVWin()->findSubView(platform::fourCharCode("hsrl")));
+  ASSERT_NE(barre, nullptr);
+  const Vue avant{XPoint2(5000, 3000), 1, 100};
+  Poser(avant);
+  doc_->UpdateScrolls();
+  ASSERT_EQ(barre->value(), 50);
+  host_.click(*barre, {barre->thumb().right + 4, 8});
+  const int32_t page = barre->GetPageStep();
+  EXPECT_EQ(Courante(), (Vue{XPoint2((50 + page) * 100, 3000), 1, 100}));
+  EXPECT_EQ(Commande(31007), 0);
+  EXPECT_EQ(Courante(), avant);
+  EXPECT_EQ(barre->value(), 50);
 }
 
 // Every command of the family is an item of the View menu of the menu bar, and has a prompt.
