@@ -7,6 +7,7 @@
 
 #include "app/TKiVScrollBar.h"
 #include "app/TKiVView.h"
+#include "app/TKivDocConversion.h"
 #include "app/TKiVWin.h"
 #include "app/TKivDoc.h"
 #include "app/TouchesKiV.h"
@@ -137,6 +138,7 @@ int16_t TKivDoc_AtLaunch() {
   ServicesElements::Installer(&gServicesDessin);
   InstallerDessinDocument(&TKiVView::DessinModele());
   InitTouchesKiV();
+  if (conversion::ConversionAtLaunch() != 0) return -1;
   std::snprintf(gNewAsFirstItem, sizeof gNewAsFirstItem, "%s", GetKivMessage(403));
   std::snprintf(gCurrentAsFirstItem, sizeof gCurrentAsFirstItem, "%s", GetKivMessage(422));
   // The launch tolerances of the geometry.
