@@ -62,30 +62,37 @@ void PourChaque(BaseDD& base, Etape etape) {
   base.Unlock();
 }
 
+// Done, the message line shows the command's prompt (0); refused, it keeps the message saying why
+// (3).
 int16_t CommandeExploseCotAcc(TKivDoc& doc, int16_t) {
-  if (AvecSelection(doc)) ExploseCotationsAccessoires(doc);
-  return 3;
+  if (!AvecSelection(doc)) return 3;
+  ExploseCotationsAccessoires(doc);
+  return 0;
 }
 
 int16_t CommandeExplose(TKivDoc& doc, int16_t) {
-  if (AvecSelection(doc)) Explose(doc);
-  return 3;
+  if (!AvecSelection(doc)) return 3;
+  Explose(doc);
+  return 0;
 }
 
 int16_t CommandeCourbeNiveau(TKivDoc& doc, int16_t) {
-  if (AvecSelection(doc) && CrCourbeNiveau(doc) == 0)
-    doc.AfficheMessage("%s", GetKivMessage(kMessageSansCoupe));
+  if (!AvecSelection(doc)) return 3;
+  if (CrCourbeNiveau(doc) != 0) return 0;
+  doc.AfficheMessage("%s", GetKivMessage(kMessageSansCoupe));
   return 3;
 }
 
 int16_t CommandeRetourneTxt(TKivDoc& doc, int16_t) {
-  if (AvecSelection(doc)) RetourneTxt(doc);
-  return 3;
+  if (!AvecSelection(doc)) return 3;
+  RetourneTxt(doc);
+  return 0;
 }
 
 int16_t CommandeRetourneCota(TKivDoc& doc, int16_t) {
-  if (AvecSelection(doc)) RetourneCota(doc);
-  return 3;
+  if (!AvecSelection(doc)) return 3;
+  RetourneCota(doc);
+  return 0;
 }
 
 }  // namespace

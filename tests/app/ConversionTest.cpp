@@ -341,6 +341,9 @@ TEST_F(Conversion, ExplodeTurnsAWallIntoSegmentsAndLeavesSimpleAndLateElements) 
   const std::vector<uint8_t> avant = Octets();
 
   ASSERT_TRUE(Commande(conversion::kCommandeExplose));
+  // The message line says what was done.
+  EXPECT_NE(std::string(gAfficheMessageBuffer).find("exploded into lines"), std::string::npos)
+      << gAfficheMessageBuffer;
   // The killed wall went with the compaction; the others stay.
   EXPECT_EQ(Vivants(kTypeBloc).size(), 2u);
   EXPECT_EQ(Vivants(kTypeCercle).size(), 1u);
