@@ -267,6 +267,30 @@ TEST_F(Conversion, ExtentsSinkOnEveryElementKind) {
   }
 }
 
+// ---- Cut tests by the working plane
+
+TEST_F(Conversion, AContourMeetsTheWorkingPlaneByItsLastSide) {
+  auto contour = [&](double bas, double haut) {
+    const std::vector<XPoint3> pts = {XPoint3(0, 0, bas), XPoint3(10000, 0, bas),
+                                      XPoint3(10000, 0, haut), XPoint3(0, 0, haut)};
+    return Ajouter(kTypeContour, sizeof(Contour) + 4 + 24 * 4, [&](ElemBase* e) {
+      auto* c = static_cast<Contour*>(e);
+      EXPECT_EQ(c->AddNewType(kSousElPolyligne, 4), 0);
+      for (const XPoint3& p : pts) EXPECT_EQ(c->AddPt(&p), 0);
+      c->SetTaille(c->CalculTailleSansHist());
+      c->FlagOFF(kContourRempli);
+      c->FlagON(kContourTrace | kContourFerme);
+    });
+  };
+  d_->SetPlanTravail(XPoint3(0, 0, 0), XVecteur3(0, 0, 1000));
+  // A vertical square across the plane: its closing side crosses it.
+  const uint32_t travers = contour(-5000, 5000);
+  // Wholly above it.
+  const uint32_t dessus = contour(5000, 8000);
+  EXPECT_EQ(Elem(travers)->CoupeGreen(d_), 1);
+  EXPECT_EQ(Elem(dessus)->CoupeGreen(d_), 0);
+}
+
 // ---- The explosion sink
 
 TEST_F(Conversion, ExplosionSinkStoresSelectedElementsWithTheOriginsParametersAndPen) {
