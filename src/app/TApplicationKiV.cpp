@@ -8,6 +8,7 @@
 
 #include "app/TKiVScrollBar.h"
 #include "app/TKiVView.h"
+#include "app/TKivDocConversion.h"
 #include "app/TKiVWin.h"
 #include "app/TKivDoc.h"
 #include "app/TouchesKiV.h"
@@ -139,6 +140,7 @@ int16_t TKivDoc_AtLaunch() {
   InstallerDessinDocument(&TKiVView::DessinModele());
   InitTouchesKiV();
   if (EditionAtLaunch() != 0) return -1;
+  if (conversion::ConversionAtLaunch() != 0) return -1;
   std::snprintf(gNewAsFirstItem, sizeof gNewAsFirstItem, "%s", GetKivMessage(403));
   std::snprintf(gCurrentAsFirstItem, sizeof gCurrentAsFirstItem, "%s", GetKivMessage(422));
   // The launch tolerances of the geometry.

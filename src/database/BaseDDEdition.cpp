@@ -234,8 +234,9 @@ int32_t BaseDD::Degrouper() {
 // a perspective. They act on element kinds of the building and drafting folders and on the
 // projections, through the element services; until those answer they change nothing.
 
-void BaseDD::ExploseAcc3D(uint32_t) {
-  // Seam: needs the 3D accessory (library database, repetitions, placement transform).
+// The 3D accessory (library database, repetitions, placement) is the building folder's.
+void BaseDD::ExploseAcc3D(uint32_t id) {
+  if (ServicesElements* services = ServicesElements::Actifs()) services->ExploseAcc3D(this, id);
 }
 
 // The linear and angular dimensions are the drafting folder's: their services do the work.

@@ -97,6 +97,10 @@ class ServicesElements {
   // 0 and the crossing nearest to it, or -1 with p untouched for a pair that does not cross.
   virtual int16_t IntersectionElement(ElemBase* a, ElemBase* b, XPoint3* p);
 
+  // BaseDD::ExploseAcc3D: replaces 3D accessory id of the base by copies of its library's elements,
+  // one set per repetition. Nothing while no folder answers.
+  virtual void ExploseAcc3D(BaseDD* base, uint32_t id);
+
   // ---- Dimensions ----
   // The first and last measured points of a linear dimension (0x10C), through the placement.
   virtual void CotationGetPoints(ElemBase* cotation, XPoint3* origine, XPoint3* extremite);

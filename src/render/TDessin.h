@@ -86,6 +86,12 @@ class TDessin : public TDessin2D {
   // points leave the device range or whose size comes to nothing are skipped.
   void DrawText(const XPoint3& origin, const XVecteur3& a, const XVecteur3& b, double s, double w,
                 const std::u16string& text);
+  // Widens (min, max), which the caller initialised, by the corners origin, origin + a and
+  // origin + b of every line of an 8-bit text (lines separated by CR, at most 2047 characters);
+  // lines follow each other against a, s apart (1 when s is 0), and an empty line after the first
+  // adds nothing. Needs no device.
+  static void EncombrementText(const XPoint3& origin, const XVecteur3& a, const XVecteur3& b,
+                               double s, const char* text, XPoint3& min, XPoint3& max);
   virtual void DrawAccessoire(Accessoire& acc, EqListe* clip);
   virtual void DrawCercle(Cercle& cercle);
   virtual void DrawContour(Contour& contour);

@@ -2,10 +2,12 @@
 // and handed to the device's line-of-text step with the size, width factor, angles and slant that
 // make its glyphs follow the projected height and width vectors.
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "foundation/Numeric.h"
+#include "geometry/Geo3D.h"
 #include "render/Fontes.h"
 #include "render/LignesTexte.h"
 #include "render/TDessin.h"
@@ -74,5 +76,27 @@ void TDessin::DrawText(const XPoint3& origin, const XVecteur3& a, const XVecteur
       }
     }
     o = o + descente;
+  }
+}
+
+void TDessin::EncombrementText(const XPoint3& origin, const XVecteur3& a, const XVecteur3& b,
+                               double s, const char* text, XPoint3& min, XPoint3& max) {
+  const std::string copie =
+      text != nullptr ? std::string(text, strnlen(text, kMaxCaracteres)) : std::string();
+  const XVecteur3 descente = XVecteur3(-a).Normer(s != 0.0 ? s : 1.0);
+  XPoint3 o = origin;
+  size_t debut = 0;
+  for (size_t ligne = 0;; ++ligne) {
+    const size_t fin = copie.find('\r', debut);
+    const size_t longueur = (fin == std::string::npos ? copie.size() : fin) - debut;
+    if (ligne > 0) o = o + descente;
+    if (ligne == 0 || longueur > 0) {
+      min = Min(min, o, o + a);
+      min = Min(min, o + b);
+      max = Max(max, o, o + a);
+      max = Max(max, o + b);
+    }
+    if (fin == std::string::npos) break;
+    debut = fin + 1;
   }
 }

@@ -1,5 +1,5 @@
-// Drawing and picking steps that the building elements share: the in-working-plane test sink and
-// the cut test built on it, and the nearest of an element's numbered points.
+// Drawing and picking steps that the building elements share: the cut test by the working plane
+// built on the in-working-plane test sink, and the nearest of an element's numbered points.
 #pragma once
 
 #include <cstdint>
@@ -7,27 +7,10 @@
 #include "database/ElemBase.h"
 #include "geometry/XPoint3.h"
 #include "render/ProcAction.h"
+#include "render/ProcPlanTravail.h"
 
-// A drawing sink that only notes whether it received anything: the in-work-plane test.
-class PAInGreen : public ProcDessin {
- public:
-  PAInGreen(TDessin* d, uint8_t* recu) : ProcDessin(d, kModeExplosion), fRecu(recu) {}
-  int16_t ActionSeg(const XPoint3&, const XPoint3&) override {
-    *fRecu = 1;
-    return 0;
-  }
-  int16_t ActionPnt(const XPoint3&) override {
-    *fRecu = 1;
-    return 0;
-  }
-  void ActionPlume(uint32_t, uint32_t, uint32_t, uint32_t) override {}
-
- private:
-  uint8_t* fRecu;
-};
-
-// CoupeGreen of an element: 1 when its working-plane explosion on the device sends anything, else
-// 0.
+// CoupeGreen of an element: 1 when its working-plane section on the device holds a segment of two
+// distinct ends, else 0.
 inline int16_t CoupeGreenPar(const ElemBase& element, TDessin* device) {
   uint8_t recu = 0;
   PAInGreen sink(device, &recu);

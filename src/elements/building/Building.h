@@ -52,4 +52,7 @@ class ServicesBatiment : public ServicesElements {
   // A 3D accessory's class word (the frame flag) and library number.
   uint32_t ClasseAccessoire(ElemBase* accessoire) override;
   uint32_t LireBibID(ElemBase* elem) override;
+  // Each repetition of the accessory becomes a copy of its library's elements, placed, on the
+  // accessory's layer and drawings; the accessory is then killed. Nothing without room.
+  void ExploseAcc3D(BaseDD* base, uint32_t id) override;
 };

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "database/Historique.h"
+#include "elements/building/AffichageCommun.h"
 #include "elements/building/MultiFace.h"
 #include "elements/building/Section.h"
 #include "foundation/Numeric.h"
@@ -63,20 +64,6 @@ void DistancePt2Seg(const XPoint3& p, const XPoint3& a, const XPoint3& b, double
   const double d = (p.PlusProche(a, b) - p).Norme();
   if (d < dmin) dmin = d;
 }
-
-// A drawing sink that notes whether it received anything.
-class SinkDansPlan : public ProcDessin {
- public:
-  SinkDansPlan(TDessin* d, uint8_t* recu) : ProcDessin(d, kModeExplosion), fRecu(recu) {}
-  int16_t ActionSeg(const XPoint3&, const XPoint3&) override {
-    *fRecu = 1;
-    return 0;
-  }
-  void ActionPlume(uint32_t, uint32_t, uint32_t, uint32_t) override {}
-
- private:
-  uint8_t* fRecu;
-};
 
 }  // namespace
 
@@ -173,10 +160,7 @@ int16_t MultiFace::DoExplosionGreen(ProcDessin& sink) const {
 }
 
 int16_t MultiFace::CoupeGreen(TDessin* device) {
-  uint8_t recu = 0;
-  SinkDansPlan sink(device, &recu);
-  DoExplosionGreen(sink);
-  return recu;
+  return CoupeGreenPar(*this, device);
 }
 
 // =============================================================================================

@@ -15,6 +15,8 @@
 #include "geometry/GeoEspace.h"
 #include "geometry/XPlan.h"
 #include "render/ProcAction.h"
+#include "render/ProcEncombrement.h"
+#include "render/ProcPlanTravail.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -150,40 +152,6 @@ struct ProcActionAnneau : ProcAction {
   }
 };
 
-// Min and max over every point received.
-struct ProcEncombrement : ProcAction {
-  XPoint3 mini, maxi;
-  bool vide = true;
-  void Elargir(const XPoint3& p) {
-    if (vide) {
-      mini = maxi = p;
-      vide = false;
-      return;
-    }
-    mini = XPoint3(std::fmin(mini.x, p.x), std::fmin(mini.y, p.y), std::fmin(mini.z, p.z));
-    maxi = XPoint3(std::fmax(maxi.x, p.x), std::fmax(maxi.y, p.y), std::fmax(maxi.z, p.z));
-  }
-  int16_t ActionSeg(const XPoint3& a, const XPoint3& b) override {
-    Elargir(a);
-    Elargir(b);
-    return 0;
-  }
-  int16_t ActionPathMoveTo(const XPoint3& p) override {
-    Elargir(p);
-    currentPoint = p;
-    return 0;
-  }
-  int16_t ActionArc(const XPoint3& a, const XPoint3& b, const XPoint3& c) override {
-    Elargir(a);
-    Elargir(b);
-    Elargir(c);
-    currentPoint = b;
-    return 0;
-  }
-  int16_t ActionCer(const XPoint3& a, const XPoint3& b, const XPoint3& c) override {
-    return ActionArc(a, b, c);
-  }
-};
 
 }  // namespace
 
@@ -608,12 +576,10 @@ double Contour::GetPerimetrePiece() {
 }
 
 bool Contour::CalculEncombrement() {
-  ProcEncombrement proc;
+  XPoint3 mini(0.0, 0.0, 0.0), maxi(0.0, 0.0, 0.0);
+  ProcEncombrement proc(&mini, &maxi);
   DoExplosionContour(proc);
-  if (proc.vide)
-    SetEncombrement(XPoint3(0.0, 0.0, 0.0), XPoint3(0.0, 0.0, 0.0));
-  else
-    SetEncombrement(proc.mini, proc.maxi);
+  SetEncombrement(mini, maxi);
   return true;
 }
 
@@ -632,18 +598,18 @@ bool Contour::GetEncombrementSousElContour(const SousElContour* s, XPoint3* mini
   return true;
 }
 
-// The outline is cut by the work plane when one of its segments touches or crosses it.
+// The outline is cut by the work plane when the last of its segments touches or crosses it. The
+// outline comes as a path, which a drawing sink would draw instead of testing: each of its
+// segments is handed to the test one by one.
 int16_t Contour::CoupeGreen(TDessin* device) {
-  struct Coupe : ProcAction {
-    XPlan plan;
-    int16_t coupe = 0;
-    int16_t ActionSeg(const XPoint3& a, const XPoint3& b) override {
-      const int16_t s1 = plan.Sens(a), s2 = plan.Sens(b);
-      if (s1 == 0 || s2 == 0 || s1 != s2) coupe = 1;
-      return 0;
-    }
-  } proc;
-  device->GetPlanTravail(proc.plan);
+  struct ParSegment : ProcAction {
+    explicit ParSegment(PACoupePlan& t) : test(t) {}
+    int16_t ActionSeg(const XPoint3& a, const XPoint3& b) override { return test.ActionSeg(a, b); }
+    PACoupePlan& test;
+  };
+  uint8_t coupe = 0;
+  PACoupePlan test(device, &coupe);
+  ParSegment proc(test);
   DoExplosionContourBase(proc);
-  return proc.coupe;
+  return coupe;
 }

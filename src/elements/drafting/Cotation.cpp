@@ -20,6 +20,7 @@
 #include "params/PreferenceApp.h"
 #include "platform/Text.h"
 #include "render/ProcAction.h"
+#include "render/ProcEncombrement.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -37,46 +38,6 @@ class Verrou {
  private:
   Liste* fListe;
   bool fEtait;
-};
-
-// The extents sink: every point a primitive passes through widens the box.
-class ProcEncombrementCotation : public ProcAction {
- public:
-  void Ajouter(const XPoint3& p) {
-    if (!fVu) {
-      fMin = fMax = p;
-      fVu = true;
-      return;
-    }
-    fMin = XPoint3(std::fmin(fMin.x, p.x), std::fmin(fMin.y, p.y), std::fmin(fMin.z, p.z));
-    fMax = XPoint3(std::fmax(fMax.x, p.x), std::fmax(fMax.y, p.y), std::fmax(fMax.z, p.z));
-  }
-  int16_t ActionPnt(const XPoint3& p) override { return Ajouter(p), 0; }
-  int16_t ActionSeg(const XPoint3& a, const XPoint3& b) override {
-    Ajouter(a);
-    Ajouter(b);
-    return 0;
-  }
-  int16_t ActionCer(const XPoint3& a, const XPoint3& b, const XPoint3& c) override {
-    Ajouter(a);
-    Ajouter(b);
-    Ajouter(c);
-    return 0;
-  }
-  int16_t ActionArc(const XPoint3& a, const XPoint3& b, const XPoint3& c) override {
-    return ActionCer(a, b, c);
-  }
-  int16_t ActionTxt(const XPoint3& o, const XVecteur3& h, const XVecteur3& w, double, double,
-                    const char*) override {
-    Ajouter(o);
-    Ajouter(o + h);
-    Ajouter(o + w);
-    Ajouter(o + h + w);
-    return 0;
-  }
-
-  XPoint3 fMin, fMax;
-  bool fVu = false;
 };
 
 constexpr double kTailleMesure = 20.0;  // points of the text measure, as the text layout's
@@ -255,10 +216,10 @@ void Cotation::Trace(TDessin* device) {
 }
 
 bool Cotation::CalculEncombrement() {
-  ProcEncombrementCotation sink;
+  XPoint3 mini = GetOrigine(), maxi = mini;
+  ProcEncombrement sink(&mini, &maxi);
   DoExplosion(sink);
-  if (!sink.fVu) sink.fMin = sink.fMax = GetOrigine();
-  SetEncombrement(sink.fMin, sink.fMax);
+  SetEncombrement(mini, maxi);
   return true;
 }
 

@@ -18,25 +18,11 @@
 #include "params/PreferenceApp.h"
 #include "platform/Text.h"
 #include "render/ProcAction.h"
+#include "render/ProcPlanTravail.h"
 #include "render/Projection.h"
 #include "render/TDessin.h"
 
 namespace {
-
-// Sets its flag when a received segment touches or crosses the plane.
-class SinkCoupePlan : public ProcAction {
- public:
-  SinkCoupePlan(const XPlan& plan, uint8_t* flag) : fPlan(plan), fFlag(flag) {}
-  int16_t ActionSeg(const XPoint3& a, const XPoint3& b) override {
-    const int32_t s1 = fPlan.Sens(a), s2 = fPlan.Sens(b);
-    if (s1 == 0 || s2 == 0 || s1 != s2) *fFlag = 1;
-    return 0;
-  }
-
- private:
-  XPlan fPlan;
-  uint8_t* fFlag;
-};
 
 // Height, line spacing and the step between lines (one line down) in model units.
 struct Pas {
@@ -207,12 +193,10 @@ int16_t Texte::DoSkelette(ProcAction& sink) const {
   return 0;
 }
 
-// The frame always takes part: a text meets the plane when its box or its lines do.
+// The frame always takes part: the answer is that of the last segment of the explosion.
 int16_t Texte::CoupeGreen(TDessin* device) {
-  XPlan plan;
-  device->GetPlanTravail(plan);
   uint8_t flag = 0;
-  SinkCoupePlan sink(plan, &flag);
+  PACoupePlan sink(device, &flag);
   const int16_t cadre = fEncadrement;
   fEncadrement = kTexteCadre;
   DoExplosion(sink);
