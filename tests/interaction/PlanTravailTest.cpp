@@ -472,15 +472,18 @@ TEST_F(PlanTravailTest, ThePlaneMenuHoldsTheTools) {
   const platform::ResourceBundle& bundle = platform::ResourceBundle::shared();
   const platform::MenuBar* barre = bundle.findMenuBar(128);
   ASSERT_NE(barre, nullptr);
-  std::set<int32_t> commandes;
+  // The section views are with the other views, in the View menu.
+  std::set<int32_t> commandes, vues;
   for (int16_t id : barre->menus) {
     const platform::Menu* menu = bundle.findMenu(id);
-    if (menu != nullptr && menu->title == "Plane")
-      for (const platform::MenuItem& item : menu->items) commandes.insert(item.command);
+    if (menu != nullptr && (menu->title == "Plane" || menu->title == "View"))
+      for (const platform::MenuItem& item : menu->items)
+        (menu->title == "Plane" ? commandes : vues).insert(item.command);
   }
+  for (int16_t c : {32204, 32207}) EXPECT_TRUE(vues.count(c)) << c;
   for (int16_t c : {32010, 32011, 32012, 32014, 32016, 32018, 32019, 32239, 32251, 31029, 32204,
                     32207}) {
-    EXPECT_TRUE(commandes.count(c)) << c;
+    if (c != 32204 && c != 32207) EXPECT_TRUE(commandes.count(c)) << c;
     EXPECT_STRNE(Fonction::GetTexte(static_cast<uint32_t>(c), 0), "?") << c;
   }
   for (int16_t c : {32010, 32011, 32012, 32014, 32016, 32018, 32019, 31029, 31036, 32204, 32207})
