@@ -483,7 +483,9 @@ TEST_F(PlanTravailTest, ThePlaneMenuHoldsTheTools) {
   for (int16_t c : {32204, 32207}) EXPECT_TRUE(vues.count(c)) << c;
   for (int16_t c : {32010, 32011, 32012, 32014, 32016, 32018, 32019, 32239, 32251, 31029, 32204,
                     32207}) {
-    if (c != 32204 && c != 32207) EXPECT_TRUE(commandes.count(c)) << c;
+    if (c != 32204 && c != 32207) {
+      EXPECT_TRUE(commandes.count(c)) << c;
+    }
     EXPECT_STRNE(Fonction::GetTexte(static_cast<uint32_t>(c), 0), "?") << c;
   }
   for (int16_t c : {32010, 32011, 32012, 32014, 32016, 32018, 32019, 31029, 31036, 32204, 32207})
