@@ -1,4 +1,5 @@
-// Start-up of the interaction library: the box tool (32208), the grid switch (31027), the grid's
+// Start-up of the interaction library: the selection tool (9996 to 9998, 105, 110, 316), the
+// manipulation tools (11000 to 11020), the box tool (32208), the grid switch (31027), the grid's
 // page (32101) and the zoom family (31007 to 31022, 31044) in the tool command table; the typed
 // entry of a Control-click and the grid drawing as the document's and the drawing view's hooks.
 #include "interaction/InteractionAtLaunch.h"
@@ -8,6 +9,8 @@
 #include "app/TKivDoc.h"
 #include "app/Fonction.h"
 #include "interaction/FoncDefBoite.h"
+#include "interaction/FoncManipulation.h"
+#include "interaction/FoncSelect.h"
 #include "interaction/FoncZoom.h"
 #include "interaction/PageTrame.h"
 #include "interaction/SaisieClavier.h"
@@ -47,6 +50,8 @@ int16_t InteractionAtLaunch() {
   registre.Commande(kCommandeTrame, SwapTrame);
   registre.Commande(kCommandePrefTrame, PageTrame);
   EnregistrerZoom();
+  EnregistrerSelection();
+  EnregistrerManipulation();
   TKivDoc::InstallerSaisieClavier(EditClickPt);
   TKiVView::InstallerTraceSousModele(TraceTrame);
   return 0;
