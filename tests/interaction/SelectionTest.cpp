@@ -81,6 +81,25 @@ class SelectionTest : public essai::DocumentInteraction {
     GlisserPixels(Pixel(a), Pixel(b), m);
   }
 
+  // Each line or polyline drawn starts with one move.
+  size_t Lignes() const { return port_.count("moveToPoint"); }
+  // The lines the rubber band draws beyond its crosshair while the selection is dragged 30
+  // pixels from p; the pointer then comes back to p and is released, which moves nothing.
+  size_t Apercu(const XPoint3& p) {
+    const platform::Point a = Pixel(p), b{a.x + 30, a.y};
+    port_.clearLog();
+    host_.moveMouse(*vue_, b);
+    const size_t croix = Lignes();
+    host_.moveMouse(*vue_, a);
+    host_.pressMouse(*vue_, a);
+    port_.clearLog();
+    host_.moveMouse(*vue_, b);
+    const size_t n = Lignes();
+    host_.moveMouse(*vue_, a);
+    host_.releaseMouse(*vue_, a);
+    return n - croix;
+  }
+
   BaseDD* base_ = nullptr;
 };
 
@@ -308,6 +327,35 @@ TEST_F(SelectionTest, ACopyWithoutRoomIsRefused) {
   EXPECT_EQ(std::string(gAfficheMessageBuffer), GetKivMessage(TKivDoc::kMessageRefus));
   EXPECT_EQ(base_->GetNbElem(), 400u);
   EXPECT_TRUE(Proche(Pt(1, 0), XPoint3(0, 0, 0))) << "nothing moved either";
+}
+
+TEST_F(SelectionTest, ThePreviewDrawsTheFirstFiveElementsAndTheBoxOfTheWhole) {
+  for (int i = 0; i < 7; ++i)
+    Segment(XPoint3(0, 20000.0 * i, 0), XPoint3(100000, 20000.0 * i, 0));
+  // The lines the preview of the first n segments draws.
+  auto lignes = [&](uint32_t n) {
+    base_->DeselectAll(doc_, 0);
+    for (uint32_t id = 1; id <= n; ++id) Flag(id, kElemSelect, true);
+    return Apercu(XPoint3(50000, 0, 0));
+  };
+  const size_t un = lignes(1), deux = lignes(2), six = lignes(6), sept = lignes(7);
+  ASSERT_GT(un, 0u);
+  EXPECT_GT(deux, 2 * un) << "two elements and the box of both";
+  EXPECT_EQ(six - deux, 3 * un) << "five elements and the box";
+  EXPECT_EQ(sept, six) << "never more than five elements";
+  EXPECT_EQ(dynamic_cast<FoncSelect*>(doc_->FonctionActive())->GetNbApercu(), 5u);
+  EXPECT_TRUE(Proche(Pt(1, 0), XPoint3(0, 0, 0))) << "the preview moves nothing";
+
+  // A group shows as its box alone.
+  base_->DeselectAll(doc_, 0);
+  Flag(1, kElemSelect, true);
+  Flag(2, kElemSelect, true);
+  base_->Grouper(nullptr, 1, 1, 0, 0);
+  Montrer();
+  base_->DeselectAll(doc_, 0);
+  Flag(base_->GetNbElem(), kElemSelect, true);
+  EXPECT_EQ(Apercu(XPoint3(50000, 0, 0)), deux - 2 * un);
+  EXPECT_EQ(dynamic_cast<FoncSelect*>(doc_->FonctionActive())->GetNbApercu(), 1u);
 }
 
 }  // namespace
