@@ -255,4 +255,26 @@ TEST_F(ManipulationTest, ACopyWithoutRoomIsRefusedWithMessage5) {
   EXPECT_TRUE(Proche(Pt(1), XPoint3(0, 0, 0)));
 }
 
+TEST_F(ManipulationTest, SelectedElementsLockedOrOnAHiddenLayerStay) {
+  for (uint32_t masque : {kElemCalqueEditable, kElemCalqueVisible, kElemVivant}) {
+    SCOPED_TRACE(masque);
+    const uint32_t libre = Segment(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
+    const uint32_t pris = Segment(XPoint3(0, 50000, 0), XPoint3(100000, 50000, 0));
+    ASSERT_EQ(doc_->DoMenuChoice(110), 0);
+    base_->GetElemBase(pris)->FlagOFF(masque);
+    base_->Unlock();
+    Outil(11000);
+    Clic(XPoint3(0, 0, 0));
+    Clic(XPoint3(0, 20000, 0));
+    EXPECT_TRUE(Proche(Pt(libre), XPoint3(0, 20000, 0)));
+    EXPECT_TRUE(Proche(Pt(pris), XPoint3(0, 50000, 0)));
+    base_->DeselectAll(doc_, 0);
+    base_->GetElemBase(pris)->FlagON(masque);
+    base_->GetElemBase(pris)->FlagOFF(kElemSelect);
+    base_->GetElemBase(libre)->FlagOFF(kElemAffichable);
+    base_->GetElemBase(pris)->FlagOFF(kElemAffichable);
+    base_->Unlock();
+  }
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "elements/drafting/PntB.h"
 #include "foundation/Messages.h"
 #include "interaction/FoncSelect.h"
+#include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
@@ -135,6 +136,22 @@ TEST_F(SelectionTest, ClicksSelectOneElementAndShiftTogglesOne) {
   Clic(XPoint3(100000, 500000, 0));
   EXPECT_FALSE(Selectionne(a)) << "a click on nothing deselects everything";
   EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
+
+  // The selection sound, when the preference asks for it, for each change of one element.
+  ASSERT_NE(gPref, nullptr);
+  const uint8_t bip = gPref->fBipSelection;
+  gPref->fBipSelection = 1;
+  const int avant = host_.beeps();
+  Clic(XPoint3(100000, 0, 0));
+  Clic(XPoint3(100000, 0, 0), platform::kShiftKey);
+  EXPECT_GT(host_.beeps(), avant);
+  const int apres = host_.beeps();
+  Clic(XPoint3(100000, 500000, 0));
+  EXPECT_EQ(host_.beeps(), apres) << "a click on nothing is silent";
+  gPref->fBipSelection = 0;
+  Clic(XPoint3(100000, 0, 0));
+  EXPECT_EQ(host_.beeps(), apres);
+  gPref->fBipSelection = bip;
 }
 
 TEST_F(SelectionTest, APressThatWandersWithinTenPixelsIsAClick) {
