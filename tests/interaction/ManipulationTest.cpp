@@ -277,4 +277,31 @@ TEST_F(ManipulationTest, SelectedElementsLockedOrOnAHiddenLayerStay) {
   }
 }
 
+TEST_F(ManipulationTest, TheThreePointRotationTakesItsLastClickInThePlaneOfTheCentre) {
+  struct Cas {
+    int16_t commande;
+    uint8_t drapeau;
+    bool autre;
+  } cas[] = {{11001, 1, true}, {11012, 1, true}, {11001, 0, false}, {11004, 1, false}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.commande);
+    select_->fDeplacerGreen = c.drapeau;
+    Outil(c.commande);
+    Fonction* outil = doc_->FonctionActive();
+    XPoint3 origine;
+    XVecteur3 normale;
+    Clic(XPoint3(0, 0, 5000));
+    EXPECT_FALSE(outil->UseAutreGreen(origine, normale)) << "only for the last click";
+    Clic(XPoint3(10000, 0, 0));
+    ASSERT_EQ(outil->UseAutreGreen(origine, normale), c.autre);
+    if (c.autre) {
+      EXPECT_TRUE(Proche(origine, XPoint3(0, 0, 5000)));
+      EXPECT_NEAR(normale.x, 0, 1e-9);
+      EXPECT_NEAR(normale.y, 0, 1e-9);
+      EXPECT_GT(normale.z, 0);
+    }
+    outil->SetEtape(0);
+  }
+}
+
 }  // namespace
