@@ -165,15 +165,12 @@ bool FoncManipulation3::UseAutreGreen(XPoint3& origine, XVecteur3& normale) {
 void EnregistrerManipulation() {
   RegistreCommandes& registre = RegistreCommandes::Instance();
   for (int16_t c : {11000, 11003, 11005, 11010, 11016, 11017, 11019, 11020})
-    registre.Outil(c, [](int16_t n) -> Fonction* {
-      return new FoncManipulation(static_cast<uint32_t>(n));
-    });
+    registre.Outil(
+        c, [](int16_t n) -> Fonction* { return new FoncManipulation(static_cast<uint32_t>(n)); });
   for (int16_t c : {11002, 11007, 11008, 11015})
-    registre.Outil(c, [](int16_t n) -> Fonction* {
-      return new FoncManipulation1(static_cast<uint32_t>(n));
-    });
+    registre.Outil(
+        c, [](int16_t n) -> Fonction* { return new FoncManipulation1(static_cast<uint32_t>(n)); });
   for (int16_t c : {11001, 11004, 11012, 11013})
-    registre.Outil(c, [](int16_t n) -> Fonction* {
-      return new FoncManipulation3(static_cast<uint32_t>(n));
-    });
+    registre.Outil(
+        c, [](int16_t n) -> Fonction* { return new FoncManipulation3(static_cast<uint32_t>(n)); });
 }

@@ -17,10 +17,10 @@
 #include "database/ServicesDocument.h"
 #include "foundation/Messages.h"
 #include "geometry/GeoEspace.h"
-#include "hiddenline/EqListe.h"
-#include "hiddenline/VolBloc.h"
 #include "geometry/XPlan.h"
+#include "hiddenline/EqListe.h"
 #include "hiddenline/EqPers.h"
+#include "hiddenline/VolBloc.h"
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
@@ -32,15 +32,13 @@
 
 namespace {
 
-constexpr uint32_t kPiquable = 0x87E2;      // selectable, shown, inside the view clip, editable
-constexpr uint32_t kPiqueSelect = 0x87E3;   // the same, selected
+constexpr uint32_t kPiquable = 0x87E2;       // selectable, shown, inside the view clip, editable
+constexpr uint32_t kPiqueSelect = 0x87E3;    // the same, selected
 constexpr uint32_t kCandidatBoite = 0x83E2;  // the same without the view clip
 // Room for the plane equations of a lasso.
 constexpr uint32_t kTailleEquations = 1000;
 
-bool ShiftEnfonce() {
-  return (platform::keyboardState().modifiers() & platform::kShiftKey) != 0;
-}
+bool ShiftEnfonce() { return (platform::keyboardState().modifiers() & platform::kShiftKey) != 0; }
 
 // One drawing around a change of several elements: each family erased before its change and
 // drawn after it.
@@ -176,7 +174,8 @@ uint32_t FoncSelect::Piquer(const PntC& clic, XPoint3 point) {
   if (id == 0) {
     TDessin* d = GetDessin();
     SelectParam* s = ParamSelect(fDoc);
-    const double rayon = d != nullptr && s != nullptr ? s->GetRayonCalage(d->GetNum(), d->GetDen()) : 0;
+    const double rayon =
+        d != nullptr && s != nullptr ? s->GetRayonCalage(d->GetNum(), d->GetDen()) : 0;
     ElemBase* e = fBase->ChercherUn(&point, rayon, kPiquable, fFiltre);
     if (e != nullptr) id = e->GetID();
     fBase->Unlock();
@@ -312,10 +311,11 @@ int16_t FoncSelect::Do() {
       {
         Retrace retrace(fDoc);
         ElemBase* c = fBase->GetElemBase(fPique);
-        if (c != nullptr) retrace.Changer(c, [c] { 
-          c->FlagONOFF(kElemSelect);
-          c->FlagON(kElemListeGL);
-         });
+        if (c != nullptr)
+          retrace.Changer(c, [c] {
+            c->FlagONOFF(kElemSelect);
+            c->FlagON(kElemListeGL);
+          });
         fBase->Unlock();
       }
       SonSelection();
@@ -457,7 +457,8 @@ int16_t FoncSelect::InitTransformation(const XPoint3& p, const XPoint3& q, const
       GetPnt3(&k, 1);
       double degres = (AnglePlan(proj, q, c) - AnglePlan(proj, k, c)) * 180.0 / TAngle::kPi;
       PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
-      const bool grille = prefs != nullptr && prefs->fTrame != nullptr && prefs->fTrame->fActive != 0;
+      const bool grille =
+          prefs != nullptr && prefs->fTrame != nullptr && prefs->fTrame->fActive != 0;
       const double pas = s != nullptr ? s->fPasAngle.Get() * 180.0 / TAngle::kPi : 5.0;
       if (!grille && pas > 0) degres = std::nearbyint(degres / pas) * pas;
       const TAngle angle(degres * TAngle::kPi / 180.0, -TAngle::kPi);
@@ -720,8 +721,8 @@ int16_t ToutSelectionner(TKivDoc& doc, int16_t) {
   auto* courant = dynamic_cast<FoncSelect*>(doc.FonctionRepetitive());
   const bool rotation =
       courant != nullptr && courant->GetCommande() == FoncSelect::kCommandeRotation;
-  return FoncSelect::Activer(
-      doc, static_cast<int16_t>(rotation ? FoncSelect::kCommandeRotation : kCommandeToutSelectionner));
+  return FoncSelect::Activer(doc, static_cast<int16_t>(rotation ? FoncSelect::kCommandeRotation
+                                                                : kCommandeToutSelectionner));
 }
 
 }  // namespace

@@ -98,7 +98,6 @@ TEST_F(ManipulationTest, ArcCopiesKeepTheirOrientationAndFollowTheArc) {
   // selection goes after the action.
   EXPECT_EQ(NbSelection(), 0u);
   EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
-
 }
 
 TEST_F(ManipulationTest, ArcMoveOnALine) {
@@ -215,9 +214,9 @@ TEST_F(ManipulationTest, OptionStartsAgainAndTheSameSpotWaitsForAnotherClick) {
   ASSERT_EQ(doc_->DoMenuChoice(110), 0);
   Outil(11007);
   Clic(XPoint3(0, 0, 0), platform::kOptionKey);
-  EXPECT_TRUE(Proche(Pt(s, 1), XPoint3(100000 * std::cos(TAngle::kPi / 6),
-                                       100000 * std::sin(TAngle::kPi / 6), 0),
-                     1e-6));
+  EXPECT_TRUE(Proche(
+      Pt(s, 1), XPoint3(100000 * std::cos(TAngle::kPi / 6), 100000 * std::sin(TAngle::kPi / 6), 0),
+      1e-6));
 }
 
 TEST_F(ManipulationTest, TheMirrorIsPreviewedAsItWillBeMade) {

@@ -314,7 +314,7 @@ TEST_F(SelectionTest, TheNextToolKeepsOrDropsTheSelection) {
   struct Cas {
     int16_t commande;
     bool garde;
-  } cas[] = {{9997, true}, {11000, true}, {11008, true}, {11020, true},
+  } cas[] = {{9997, true},   {11000, true},  {11008, true}, {11020, true},
              {11014, false}, {11009, false}, {32208, false}};
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.commande);
@@ -347,8 +347,7 @@ TEST_F(SelectionTest, ACopyWithoutRoomIsRefused) {
 }
 
 TEST_F(SelectionTest, ThePreviewDrawsTheFirstFiveElementsAndTheBoxOfTheWhole) {
-  for (int i = 0; i < 7; ++i)
-    Segment(XPoint3(0, 20000.0 * i, 0), XPoint3(100000, 20000.0 * i, 0));
+  for (int i = 0; i < 7; ++i) Segment(XPoint3(0, 20000.0 * i, 0), XPoint3(100000, 20000.0 * i, 0));
   // The lines the preview of the first n segments draws.
   auto lignes = [&](uint32_t n) {
     base_->DeselectAll(doc_, 0);

@@ -46,14 +46,14 @@ TEST(ProgrammeSelectionTest, AWallMovedTurnedAndTheTurnUndoneInTheRealProgram) {
 
   // A wall from x 200 to 600 on row 292; moved (11000) from a click on it to row 200; turned
   // half round (11002) about (350, 200): from x 100 to 500; the turn undone (10101).
-  const int statut = Lancer(
-      {{"QT_QPA_PLATFORM", "xcb"},
-       {"KIV_AUTOMATION_SCRIPT", "1000; VKIV:200,292; VKIV:600,292; 11000; VKIV:400,292; "
-                                 "VKIV:400,200; 11002; VKIV:350,200; shot:VKIV:" +
-                                     tourne.string() + "; 10101; shot:VKIV:" + annule.string() +
-                                     "; 32; 36"},
-       {"KIV_AUTOMATION_FILES", plan.string()}},
-      erreurs);
+  const int statut =
+      Lancer({{"QT_QPA_PLATFORM", "xcb"},
+              {"KIV_AUTOMATION_SCRIPT",
+               "1000; VKIV:200,292; VKIV:600,292; 11000; VKIV:400,292; "
+               "VKIV:400,200; 11002; VKIV:350,200; shot:VKIV:" +
+                   tourne.string() + "; 10101; shot:VKIV:" + annule.string() + "; 32; 36"},
+              {"KIV_AUTOMATION_FILES", plan.string()}},
+             erreurs);
   const std::string sortie = LireTout(erreurs);
   ASSERT_EQ(statut, 0) << sortie;
   EXPECT_EQ(sortie.find("kiv:"), std::string::npos) << sortie;
