@@ -323,6 +323,11 @@ TEST_F(SelectionTest, TheNextToolKeepsOrDropsTheSelection) {
   Clic(XPoint3(100000, 0, 0));
   ASSERT_EQ(doc_->DoMenuChoice(9996), 0);
   EXPECT_TRUE(Selectionne(a));
+  // A one-shot tool leaves the selection tool and the selection in place.
+  Fonction* selection = doc_->FonctionActive();
+  ASSERT_EQ(doc_->DoMenuChoice(31012), 0);
+  EXPECT_EQ(doc_->FonctionRepetitive(), selection);
+  EXPECT_TRUE(Selectionne(a));
   ASSERT_EQ(doc_->DoMenuChoice(32208), 0);
   EXPECT_FALSE(Selectionne(a)) << "another kind of tool starts with no selection";
 }
