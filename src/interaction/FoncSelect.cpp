@@ -17,7 +17,7 @@
 #include "database/ServicesDocument.h"
 #include "foundation/Messages.h"
 #include "geometry/GeoEspace.h"
-#include "geometry/XPlan.h"
+#include "geometry/PVec3.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/EqPers.h"
 #include "hiddenline/VolBloc.h"
@@ -363,15 +363,16 @@ void FoncSelect::Selectionner(bool remplacer) {
   alignas(8) unsigned char zone[kTailleEquations];
   auto* liste = new (zone) EqListe;
   liste->Init(kTailleEquations, kCodeCA);
-  // The list's global entry, then the six faces of the prism, inside hidden: a point inside does
-  // not answer visible.
+  // After the list's global entry, the prism's equations for no eye in particular: a point
+  // inside does not answer visible.
   VolBloc volume;
   volume.Init(bas, haut);
   if (!volume.EstVide()) {
-    XPlan faces[6];
-    volume.CalculFace(faces);
+    PVec3 oeil;
+    oeil.Init();
+    oeil.SetNul();
     liste->AjouteFixe(kCodePA);
-    liste->AjouteFac(6, faces);
+    volume.CalculEqV(*liste, oeil);
   }
   if (liste->GetFirst() == nullptr) return;
   EqPers* masque = liste->GetFirst();
