@@ -238,6 +238,18 @@ TEST_F(SelectionTest, DraggingTheSelectionMovesItAndUndoGivesBackTheSavedBytes) 
   EXPECT_TRUE(Lire(avant) == Lire(apres)) << "the undone move left other bytes";
 }
 
+TEST_F(SelectionTest, ShiftHoldsTheDragOfTheSelectionToFifteenDegreeSteps) {
+  const uint32_t a = Segment(XPoint3(0, 0, 0), XPoint3(200000, 0, 0));
+  Clic(XPoint3(100000, 0, 0));
+  const platform::Point depart = Pixel(XPoint3(100000, 0, 0));
+  // 40 pixels right and 4 down: held to the horizontal, and still a move, not a box.
+  GlisserPixels(depart, {depart.x + 40, depart.y + 4}, platform::kShiftKey);
+  EXPECT_TRUE(Selectionne(a));
+  EXPECT_GT(Pt(a, 0).x, 1000);
+  EXPECT_NEAR(Pt(a, 0).y, 0, 1e-6);
+  EXPECT_EQ(base_->GetNbElem(), 1u);
+}
+
 TEST_F(SelectionTest, OptionDragCopiesAndTheCopyIsSelected) {
   const uint32_t a = Segment(XPoint3(0, 0, 0), XPoint3(200000, 0, 0));
   Clic(XPoint3(100000, 0, 0));
