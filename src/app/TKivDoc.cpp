@@ -270,7 +270,9 @@ int16_t TKivDoc::InitFonction(int16_t command) {
   int16_t r = 2;
   switch (command) {
     case static_cast<int16_t>(kCommandeOutilDefaut):
-      r = ActiverOutil(new FonctionT(0), 0);
+      // The default tool registered by the interaction library, else a bare tool.
+      r = RegistreCommandes::Instance().Executer(*this, command);
+      if (r == 2) r = ActiverOutil(new FonctionT(0), 0);
       if (r == 0) fCommandeActive = kCommandeOutilDefaut;
       return r;
     case kCommandeAnnuler:

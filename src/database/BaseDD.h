@@ -360,6 +360,10 @@ class BaseDD : public Liste {
   // ======== Selection, hiding, layers, drawings (BaseDDSelection.cpp) ========
   void SelectAll(TKivDoc* doc);
   void DeselectAll(TKivDoc* doc, uint8_t redraw);
+  // The dialogs of a selection of several elements: the general group dialog, and the point
+  // group dialog for a selection of points alone; 1 when something changed (BaseDDDialogues.cpp).
+  int16_t EditAll(TKivDoc* doc);
+  int16_t EditAllPntB(TKivDoc* doc);
   void SelectConjoint(TKivDoc* doc);
   void SelectAntecedant(TKivDoc* doc);
   void SelectDependant(TKivDoc* doc);

@@ -18,6 +18,7 @@
 #include "database/Raccord.h"
 #include "database/ServicesDocument.h"
 #include "foundation/FourCC.h"
+#include "foundation/Messages.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 #include "geometry/XDroite.h"
@@ -403,7 +404,11 @@ void ElemBase::AtExit() {
 
 bool ElemBase::EstEffacable() { return fNbUtilisation == 0 && Is(kElemTue); }
 bool ElemBase::EstAffichable() { return !EstEffacable(); }
-int16_t ElemBase::Edit(TKivDoc*) { return 0; }
+// An element kind without a dialog of its own says so: message 5, nothing changed.
+int16_t ElemBase::Edit(TKivDoc*) {
+  PrintMessage("%s", GetKivMessage(5));
+  return 0;
+}
 
 void ElemBase::GetVElemParam(ElemParam* param) { GetElemParam(param); }
 uint32_t ElemBase::GetCouleur(uint8_t) const { return 0; }

@@ -1,4 +1,5 @@
-// Start-up of the interaction library: the box tool (32208), the grid switch (31027), the grid's
+// Start-up of the interaction library: the selection tool (9996 to 9998, 110, 316), the
+// manipulation tools (11000 to 11020), the box tool (32208), the grid switch (31027), the grid's
 // page (32101), the zoom family (31007 to 31022, 31044), the view commands, the viewpoint tools
 // and the working-plane, grid and section-plane tools in the tool command table; the typed entry
 // of a Control-click and the grid drawing as the document's and the drawing view's hooks.
@@ -12,6 +13,8 @@
 #include "interaction/FoncPointDeVue.h"
 #include "interaction/FoncVue.h"
 #include "interaction/FoncPlanTravail.h"
+#include "interaction/FoncManipulation.h"
+#include "interaction/FoncSelect.h"
 #include "interaction/FoncZoom.h"
 #include "interaction/PageTrame.h"
 #include "interaction/SaisieClavier.h"
@@ -54,6 +57,8 @@ int16_t InteractionAtLaunch() {
   EnregistrerVues();
   EnregistrerPointDeVue();
   EnregistrerPlanTravail();
+  EnregistrerSelection();
+  EnregistrerManipulation();
   TKivDoc::InstallerSaisieClavier(EditClickPt);
   TKiVView::InstallerTraceSousModele(TraceTrame);
   return 0;

@@ -1,0 +1,394 @@
+// The selection tool as the default tool of a document: clicks and Shift clicks, the click hold,
+// box selection in both directions, dragging the selection (move, Option copy, rotation), the
+// double-click, the elements it never takes, the selection kept or dropped by the next tool, and
+// the transforms' refusal when a copy finds no room.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "DocumentEssai.h"
+#include "database/ElemBase.h"
+#include "elements/drafting/PntB.h"
+#include "foundation/Messages.h"
+#include "interaction/FoncSelect.h"
+#include "params/PreferenceApp.h"
+#include "params/PreferenceDoc.h"
+#include "params/Trame.h"
+#include "params/ViewParams.h"
+#include "platform/Memory.h"
+#include "platform/framework/Commands.h"
+
+namespace {
+
+using essai::Proche;
+
+std::string Lire(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class SelectionTest : public essai::DocumentInteraction {
+ protected:
+  void SetUp() override {
+    essai::DocumentInteraction::SetUp();
+    if (HasFatalFailure()) return;
+    doc_->GetPrefs()->fTrame->fActive = 0;
+    base_ = doc_->GetBase();
+  }
+
+  // Every element's flags are read again after a change of the database.
+  void Montrer() { base_->UpdateScreenClipping(Dessin(), 0); }
+
+  uint32_t Segment(const XPoint3& a, const XPoint3& b) {
+    const uint32_t id = AjouterSegment(a, b);
+    Montrer();
+    return id;
+  }
+
+  bool Selectionne(uint32_t id) {
+    ElemBase* e = base_->GetElemBase(id);
+    const bool s = e != nullptr && e->Is(kElemSelect);
+    base_->Unlock();
+    return s;
+  }
+  void Flag(uint32_t id, uint32_t masque, bool on) {
+    base_->GetElemBase(id)->SetFlag(masque, on);
+    base_->Unlock();
+  }
+  XPoint3 Pt(uint32_t id, uint32_t i) {
+    XPoint3 p;
+    base_->GetElemBase(id)->GetPt(&p, i);
+    base_->Unlock();
+    return p;
+  }
+
+  void Clic(const XPoint3& p, platform::Modifiers m = platform::kNoModifier) {
+    const platform::Point px = Pixel(p);
+    host_.moveMouse(*vue_, px, m);
+    host_.pressMouse(*vue_, px, m);
+    host_.releaseMouse(*vue_, px, m);
+  }
+  void GlisserPixels(platform::Point a, platform::Point b,
+                     platform::Modifiers m = platform::kNoModifier) {
+    host_.moveMouse(*vue_, a, m);
+    host_.pressMouse(*vue_, a, m);
+    host_.moveMouse(*vue_, {(a.x + b.x) / 2, (a.y + b.y) / 2}, m);
+    host_.moveMouse(*vue_, b, m);
+    host_.releaseMouse(*vue_, b, m);
+  }
+  void Glisser(const XPoint3& a, const XPoint3& b, platform::Modifiers m = platform::kNoModifier) {
+    GlisserPixels(Pixel(a), Pixel(b), m);
+  }
+
+  // Each line or polyline drawn starts with one move.
+  size_t Lignes() const { return port_.count("moveToPoint"); }
+  // The lines the rubber band draws beyond its crosshair while the selection is dragged 30
+  // pixels from p; the pointer then comes back to p and is released, which moves nothing.
+  size_t Apercu(const XPoint3& p) {
+    const platform::Point a = Pixel(p), b{a.x + 30, a.y};
+    port_.clearLog();
+    host_.moveMouse(*vue_, b);
+    const size_t croix = Lignes();
+    host_.moveMouse(*vue_, a);
+    host_.pressMouse(*vue_, a);
+    port_.clearLog();
+    host_.moveMouse(*vue_, b);
+    const size_t n = Lignes();
+    host_.moveMouse(*vue_, a);
+    host_.releaseMouse(*vue_, a);
+    return n - croix;
+  }
+
+  BaseDD* base_ = nullptr;
+};
+
+TEST_F(SelectionTest, TheDefaultToolIsTheMovingSelectionTool) {
+  auto* outil = dynamic_cast<FoncSelect*>(doc_->FonctionActive());
+  ASSERT_NE(outil, nullptr);
+  EXPECT_EQ(outil->GetCommande(), FoncSelect::kCommandeDeplacement);
+  EXPECT_EQ(doc_->GetCommandeActive(), TKivDoc::kCommandeOutilDefaut);
+  ASSERT_EQ(doc_->DoMenuChoice(9996), 0);
+  EXPECT_EQ(doc_->FonctionActive()->GetCommande(), FoncSelect::kCommandeRotation);
+  // Select all keeps the rotating variant.
+  ASSERT_EQ(doc_->DoMenuChoice(110), 0);
+  EXPECT_EQ(doc_->FonctionActive()->GetCommande(), FoncSelect::kCommandeRotation);
+  ASSERT_EQ(doc_->DoMenuChoice(316), 0);
+  EXPECT_EQ(doc_->FonctionActive()->GetCommande(), FoncSelect::kCommandeDeplacement);
+}
+
+TEST_F(SelectionTest, ClicksSelectOneElementAndShiftTogglesOne) {
+  const uint32_t a = Segment(XPoint3(0, 0, 0), XPoint3(200000, 0, 0));
+  const uint32_t b = Segment(XPoint3(0, 100000, 0), XPoint3(200000, 100000, 0));
+  Clic(XPoint3(100000, 0, 0));
+  EXPECT_TRUE(Selectionne(a));
+  EXPECT_FALSE(Selectionne(b));
+  Clic(XPoint3(100000, 100000, 0));
+  EXPECT_FALSE(Selectionne(a)) << "a click on another element leaves it the only one selected";
+  EXPECT_TRUE(Selectionne(b));
+  Clic(XPoint3(100000, 0, 0), platform::kShiftKey);
+  EXPECT_TRUE(Selectionne(a));
+  EXPECT_TRUE(Selectionne(b)) << "Shift adds";
+  Clic(XPoint3(100000, 100000, 0), platform::kShiftKey);
+  EXPECT_TRUE(Selectionne(a));
+  EXPECT_FALSE(Selectionne(b)) << "Shift toggles one and leaves the rest";
+  Clic(XPoint3(100000, 500000, 0));
+  EXPECT_FALSE(Selectionne(a)) << "a click on nothing deselects everything";
+  EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
+
+  // The selection sound, when the preference asks for it, for each change of one element.
+  ASSERT_NE(gPref, nullptr);
+  const uint8_t bip = gPref->fBipSelection;
+  gPref->fBipSelection = 1;
+  const int avant = host_.beeps();
+  Clic(XPoint3(100000, 0, 0));
+  Clic(XPoint3(100000, 0, 0), platform::kShiftKey);
+  EXPECT_GT(host_.beeps(), avant);
+  const int apres = host_.beeps();
+  Clic(XPoint3(100000, 500000, 0));
+  EXPECT_EQ(host_.beeps(), apres) << "a click on nothing is silent";
+  gPref->fBipSelection = 0;
+  Clic(XPoint3(100000, 0, 0));
+  EXPECT_EQ(host_.beeps(), apres);
+  gPref->fBipSelection = bip;
+}
+
+TEST_F(SelectionTest, APressThatWandersWithinTenPixelsIsAClick) {
+  const uint32_t a = Segment(XPoint3(0, 0, 0), XPoint3(200000, 0, 0));
+  const platform::Point p = Pixel(XPoint3(100000, 0, 0));
+  host_.moveMouse(*vue_, p);
+  host_.pressMouse(*vue_, p);
+  host_.moveMouse(*vue_, {p.x + 9, p.y - 10});
+  host_.moveMouse(*vue_, {p.x - 10, p.y + 4});
+  host_.releaseMouse(*vue_, {p.x + 3, p.y + 2});
+  EXPECT_TRUE(Selectionne(a));
+  EXPECT_EQ(base_->GetNbElem(), 1u);
+  EXPECT_TRUE(Proche(Pt(a, 0), XPoint3(0, 0, 0))) << "nothing moved";
+}
+
+TEST_F(SelectionTest, BoxesRightToLeftTakeBoxesLeftToRightUseTheInsideTest) {
+  const uint32_t s = Segment(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
+  const uint32_t loin = Segment(XPoint3(0, 300000, 0), XPoint3(100000, 300000, 0));
+  // A point element, which has an inside test of its own.
+  base_->Unlock();
+  void* lieu = base_->GetNouveau(sizeof(PntB));
+  ASSERT_NE(lieu, nullptr);
+  ElemBase* e = ConstruireElem(lieu, kTypePntB);
+  e->IElemBase(base_, nullptr);
+  e->SetTailleMax(sizeof(PntB));
+  const XPoint3 ici(50000, 20000, 0);
+  static_cast<PntB*>(e)->SetPnt(&ici);
+  ASSERT_EQ(base_->AjouterElement(e, 0, 0), 0);
+  const uint32_t point = e->GetID();
+  base_->Unlock();
+  Montrer();
+
+  const XPoint3 gauche(-100000, -100000, 0), droite(200000, 150000, 0);
+  // Right to left: both corners of each box inside.
+  Glisser(droite, gauche);
+  EXPECT_TRUE(Selectionne(s));
+  EXPECT_TRUE(Selectionne(point));
+  EXPECT_FALSE(Selectionne(loin));
+  // Left to right: only what says it is inside; a segment has no such test.
+  Glisser(gauche, droite);
+  EXPECT_FALSE(Selectionne(s));
+  EXPECT_TRUE(Selectionne(point));
+  // A box on nothing clears, unless Shift.
+  Clic(XPoint3(50000, 20000, 0));
+  Glisser(XPoint3(500000, 500000, 0), XPoint3(400000, 400000, 0), platform::kShiftKey);
+  EXPECT_TRUE(Selectionne(point));
+  Glisser(XPoint3(500000, 500000, 0), XPoint3(400000, 400000, 0));
+  EXPECT_FALSE(Selectionne(point));
+  // Shift adds what is inside; when all of it was selected, it is all deselected.
+  Clic(XPoint3(50000, 300000, 0));
+  Glisser(droite, gauche, platform::kShiftKey);
+  EXPECT_TRUE(Selectionne(loin));
+  EXPECT_TRUE(Selectionne(s));
+  EXPECT_TRUE(Selectionne(point));
+  Glisser(droite, gauche, platform::kShiftKey);
+  EXPECT_TRUE(Selectionne(loin));
+  EXPECT_FALSE(Selectionne(s));
+  EXPECT_FALSE(Selectionne(point));
+}
+
+TEST_F(SelectionTest, DraggingTheSelectionMovesItAndUndoGivesBackTheSavedBytes) {
+  const uint32_t a = Segment(XPoint3(0, 0, 0), XPoint3(200000, 0, 0));
+  const uint32_t b = Segment(XPoint3(0, 100000, 0), XPoint3(200000, 100000, 0));
+  Clic(XPoint3(100000, 0, 0));
+  const std::filesystem::path avant = temp_.root() / "avant.kiv";
+  const std::filesystem::path apres = temp_.root() / "apres.kiv";
+  host_.dialogs().answerFile(avant);
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandSaveAs));
+
+  const platform::Point depart = Pixel(XPoint3(100000, 0, 0));
+  const platform::Point fin{depart.x + 40, depart.y};
+  GlisserPixels(depart, fin);
+  const XVecteur3 delta = vue_->PointCourant() - XPoint3(100000, 0, 0);
+  ASSERT_GT(delta.x, 1000);
+  EXPECT_TRUE(Proche(Pt(a, 0), XPoint3(delta.x, delta.y, delta.z), 1e-3));
+  EXPECT_TRUE(Proche(Pt(b, 0), XPoint3(0, 100000, 0))) << "the rest stays";
+  EXPECT_TRUE(Selectionne(a));
+  EXPECT_EQ(base_->GetNbElem(), 2u);
+
+  ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+  EXPECT_TRUE(Proche(Pt(a, 0), XPoint3(0, 0, 0)));
+  host_.dialogs().answerFile(apres);
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandSaveAs));
+  EXPECT_TRUE(Lire(avant) == Lire(apres)) << "the undone move left other bytes";
+}
+
+TEST_F(SelectionTest, ShiftHoldsTheDragOfTheSelectionToFifteenDegreeSteps) {
+  const uint32_t a = Segment(XPoint3(0, 0, 0), XPoint3(200000, 0, 0));
+  Clic(XPoint3(100000, 0, 0));
+  const platform::Point depart = Pixel(XPoint3(100000, 0, 0));
+  // 40 pixels right and 4 down: held to the horizontal, and still a move, not a box.
+  GlisserPixels(depart, {depart.x + 40, depart.y + 4}, platform::kShiftKey);
+  EXPECT_TRUE(Selectionne(a));
+  EXPECT_GT(Pt(a, 0).x, 1000);
+  EXPECT_NEAR(Pt(a, 0).y, 0, 1e-6);
+  EXPECT_EQ(base_->GetNbElem(), 1u);
+}
+
+TEST_F(SelectionTest, OptionDragCopiesAndTheCopyIsSelected) {
+  const uint32_t a = Segment(XPoint3(0, 0, 0), XPoint3(200000, 0, 0));
+  Clic(XPoint3(100000, 0, 0));
+  const platform::Point depart = Pixel(XPoint3(100000, 0, 0));
+  GlisserPixels(depart, {depart.x, depart.y - 40}, platform::kOptionKey);
+  ASSERT_EQ(base_->GetNbElem(), 2u);
+  EXPECT_TRUE(Proche(Pt(a, 0), XPoint3(0, 0, 0))) << "the source stays";
+  EXPECT_FALSE(Selectionne(a));
+  EXPECT_TRUE(Selectionne(2));
+  EXPECT_GT(Pt(2, 0).y, 1000);
+  EXPECT_NEAR(Pt(2, 0).x, 0, 1e-3);
+}
+
+TEST_F(SelectionTest, RotatingDragTurnsAboutTheCentreInStepsOfTheAngleStep) {
+  const uint32_t a = Segment(XPoint3(-100000, 0, 0), XPoint3(100000, 0, 0));
+  ASSERT_EQ(doc_->DoMenuChoice(9996), 0);
+  Clic(XPoint3(100000, 0, 0));
+  ASSERT_TRUE(Selectionne(a));
+  // From the end at 0 degrees to a point at about 33 degrees: 35 degrees (steps of 5).
+  const double t = 33.0 * TAngle::kPi / 180;
+  Glisser(XPoint3(100000, 0, 0), XPoint3(100000 * std::cos(t), 100000 * std::sin(t), 0));
+  const XPoint3 fin = Pt(a, 1);
+  EXPECT_NEAR(std::atan2(fin.y, fin.x) * 180 / TAngle::kPi, 35.0, 1e-6);
+  EXPECT_NEAR(std::hypot(fin.x, fin.y), 100000, 1e-3);
+  EXPECT_EQ(base_->GetNbElem(), 1u);
+}
+
+TEST_F(SelectionTest, ElementsLockedHiddenOrKilledAreNeverTaken) {
+  const uint32_t a = Segment(XPoint3(0, 0, 0), XPoint3(200000, 0, 0));
+  for (uint32_t masque : {kElemCalqueEditable, kElemCalqueVisible, kElemVivant}) {
+    SCOPED_TRACE(masque);
+    Flag(a, masque, false);
+    Clic(XPoint3(100000, 0, 0));
+    EXPECT_FALSE(Selectionne(a));
+    Glisser(XPoint3(300000, 50000, 0), XPoint3(-50000, -50000, 0));
+    EXPECT_FALSE(Selectionne(a));
+    // Select all passes it by too, and a drag from it moves nothing.
+    ASSERT_EQ(doc_->DoMenuChoice(110), 0);
+    EXPECT_FALSE(Selectionne(a));
+    Glisser(XPoint3(100000, 0, 0), XPoint3(100000, 80000, 0));
+    EXPECT_TRUE(Proche(Pt(a, 0), XPoint3(0, 0, 0)));
+    Flag(a, masque, true);
+  }
+}
+
+TEST_F(SelectionTest, DoubleClickOnTheSelectionOpensTheDialogOrSaysThereIsNone) {
+  const uint32_t a = Segment(XPoint3(0, 0, 0), XPoint3(200000, 0, 0));
+  Segment(XPoint3(0, 100000, 0), XPoint3(200000, 100000, 0));
+  // Two clicks in a row are a double-click however slowly the test runs.
+  const uint32_t delai = platform::doubleClickTicks();
+  platform::setDoubleClickTicks(6000);
+  Clic(XPoint3(100000, 0, 0));
+  gAfficheMessageBuffer[0] = 0;
+  Clic(XPoint3(100000, 0, 0));
+  EXPECT_EQ(std::string(gAfficheMessageBuffer), GetKivMessage(TKivDoc::kMessageRefus))
+      << "an element without a dialog says so";
+  EXPECT_TRUE(Selectionne(a));
+  // Several selected: the group dialog, none yet either.
+  ASSERT_EQ(doc_->DoMenuChoice(110), 0);
+  // A Shift click on nothing changes nothing and starts a new count of clicks.
+  Clic(XPoint3(100000, 600000, 0), platform::kShiftKey);
+  EXPECT_TRUE(Selectionne(a));
+  gAfficheMessageBuffer[0] = 0;
+  Clic(XPoint3(100000, 0, 0));
+  EXPECT_NE(std::string(gAfficheMessageBuffer), GetKivMessage(TKivDoc::kMessageRefus))
+      << "a single click on the selection";
+  Clic(XPoint3(100000, 0, 0));
+  EXPECT_EQ(std::string(gAfficheMessageBuffer), GetKivMessage(TKivDoc::kMessageRefus));
+  platform::setDoubleClickTicks(delai);
+}
+
+TEST_F(SelectionTest, TheNextToolKeepsOrDropsTheSelection) {
+  const uint32_t a = Segment(XPoint3(0, 0, 0), XPoint3(200000, 0, 0));
+  struct Cas {
+    int16_t commande;
+    bool garde;
+  } cas[] = {{9997, true},   {11000, true},  {11008, true}, {11020, true},
+             {11014, false}, {11009, false}, {32208, false}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.commande);
+    EXPECT_EQ(FoncSelect::GardeSelection(c.commande), c.garde);
+  }
+  Clic(XPoint3(100000, 0, 0));
+  ASSERT_EQ(doc_->DoMenuChoice(9996), 0);
+  EXPECT_TRUE(Selectionne(a));
+  // A one-shot tool leaves the selection tool and the selection in place.
+  Fonction* selection = doc_->FonctionActive();
+  ASSERT_EQ(doc_->DoMenuChoice(31012), 0);
+  EXPECT_EQ(doc_->FonctionRepetitive(), selection);
+  EXPECT_TRUE(Selectionne(a));
+  ASSERT_EQ(doc_->DoMenuChoice(32208), 0);
+  EXPECT_FALSE(Selectionne(a)) << "another kind of tool starts with no selection";
+}
+
+TEST_F(SelectionTest, ACopyWithoutRoomIsRefused) {
+  // Enough elements that copying them all needs more room than the database has left.
+  for (int i = 0; i < 400; ++i) AjouterSegment(XPoint3(0, 0, 0), XPoint3(200000, 0, 0));
+  Montrer();
+  ASSERT_EQ(doc_->DoMenuChoice(110), 0);
+  auto* outil = dynamic_cast<FoncSelect*>(doc_->FonctionActive());
+  ASSERT_NE(outil, nullptr);
+  int16_t r = 0;
+  gAfficheMessageBuffer[0] = 0;
+  {
+    platform::ScopedAllocationLimit plein(0);
+    r = outil->Transformer(true, XPoint3(0, 0, 0), XPoint3(0, 50000, 0));
+  }
+  EXPECT_EQ(r, -1);
+  EXPECT_EQ(std::string(gAfficheMessageBuffer), GetKivMessage(TKivDoc::kMessageRefus));
+  EXPECT_EQ(base_->GetNbElem(), 400u);
+  EXPECT_TRUE(Proche(Pt(1, 0), XPoint3(0, 0, 0))) << "nothing moved either";
+}
+
+TEST_F(SelectionTest, ThePreviewDrawsTheFirstFiveElementsAndTheBoxOfTheWhole) {
+  for (int i = 0; i < 7; ++i) Segment(XPoint3(0, 20000.0 * i, 0), XPoint3(100000, 20000.0 * i, 0));
+  // The lines the preview of the first n segments draws.
+  auto lignes = [&](uint32_t n) {
+    base_->DeselectAll(doc_, 0);
+    for (uint32_t id = 1; id <= n; ++id) Flag(id, kElemSelect, true);
+    return Apercu(XPoint3(50000, 0, 0));
+  };
+  const size_t un = lignes(1), deux = lignes(2), six = lignes(6), sept = lignes(7);
+  ASSERT_GT(un, 0u);
+  EXPECT_GT(deux, 2 * un) << "two elements and the box of both";
+  EXPECT_EQ(six - deux, 3 * un) << "five elements and the box";
+  EXPECT_EQ(sept, six) << "never more than five elements";
+  EXPECT_EQ(dynamic_cast<FoncSelect*>(doc_->FonctionActive())->GetNbApercu(), 5u);
+  EXPECT_TRUE(Proche(Pt(1, 0), XPoint3(0, 0, 0))) << "the preview moves nothing";
+
+  // A group shows as its box alone.
+  base_->DeselectAll(doc_, 0);
+  Flag(1, kElemSelect, true);
+  Flag(2, kElemSelect, true);
+  base_->Grouper(nullptr, 1, 1, 0, 0);
+  Montrer();
+  base_->DeselectAll(doc_, 0);
+  Flag(base_->GetNbElem(), kElemSelect, true);
+  EXPECT_EQ(Apercu(XPoint3(50000, 0, 0)), deux - 2 * un);
+  EXPECT_EQ(dynamic_cast<FoncSelect*>(doc_->FonctionActive())->GetNbApercu(), 1u);
+}
+
+}  // namespace
