@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "OutilsEssai.h"
 #include "database/Action.h"
 #include "database/Historique.h"
 #include "elements/drafting/Segment3.h"
 #include "params/SegParam.h"
+#include "tools/FoncCercle.h"
 #include "tools/FoncEditSegment.h"
 #include "tools/FoncSegment.h"
 
@@ -224,6 +226,30 @@ TEST_F(SegmentTest, PerpendicularAndParallelToAPickedSegment) {
   Clic(100000, 200000);
   EXPECT_TRUE(Refuse(100000, 400000));
   EXPECT_EQ(Vivants(kTypeSegment3).size(), avant);
+}
+
+TEST_F(SegmentTest, TangentFromAPickedCircle) {
+  const uint32_t autre = Segment(600000, -100000, 600000, 100000);
+  ASSERT_NE(autre, 0u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdCercleCentre));
+  Clic(0, 0);
+  ASSERT_TRUE(host_.chooseCommand(kCmdSegTang));
+  // A segment is no circle.
+  EXPECT_TRUE(Refuse(600000, 0));
+  EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
+  // Picked on its right, the tangent point on the right is taken.
+  EXPECT_FALSE(Refuse(100000, 0));
+  host_.moveMouse(*vue_, Pixel(0, 300000));
+  EXPECT_EQ(Vivants(kTypeSegment3).size(), 1u);
+  EXPECT_FALSE(Refuse(0, 200000));
+  ASSERT_EQ(Vivants(kTypeSegment3).size(), 2u);
+  const Bouts b = Ends(Vivants(kTypeSegment3)[1]);
+  EXPECT_TRUE(Proche(b.a, {100000 * std::sqrt(3.0) / 2, 50000, 0}, 1e-3));
+  EXPECT_TRUE(Proche(b.b, {0, 200000, 0}, 1e-3));
+  // From inside the circle there is no tangent: said, nothing added.
+  EXPECT_FALSE(Refuse(0, -100000));
+  EXPECT_TRUE(Refuse(0, -50000));
+  EXPECT_EQ(Vivants(kTypeSegment3).size(), 2u);
 }
 
 TEST_F(SegmentTest, JoinsMeetAtACornerOrReachTheTarget) {
