@@ -223,7 +223,6 @@ int16_t FoncCrCercle2Pt::Do() {
   // The previous circle's point again: the run of circles ends, nothing is built.
   if (fAvecDernier && second == fDernierSecond) {
     fEtape = 0;
-    fAvecDernier = false;
     return 0;
   }
   fDernierSecond = second;

@@ -358,8 +358,9 @@ int16_t FoncCrSegCh::Do() {
   return 0;
 }
 
-void FoncCrSegCh::DoBeforeDelete(int16_t) {
-  if (fNbClicks != 2 || fSommets.size() < 2 || fClicks.empty()) return;
+void FoncCrSegCh::DoBeforeDelete(int16_t prochaine) {
+  // A closing document (0) builds nothing more.
+  if (prochaine == 0 || fNbClicks != 2 || fSommets.size() < 2 || fClicks.empty()) return;
   // As if the last vertex had been clicked twice.
   fEtape = 2;
   const PntS dernier = fClicks.back();
