@@ -184,6 +184,22 @@ TEST_F(CercleTest, TangentCircles) {
   EXPECT_NEAR(std::fabs(f.centre.x + 300000), f.rayon, 1e-3);
   Annuler();
   EXPECT_EQ(Cercles_().size(), avant);
+
+  // The arc between the two touching points, on the side of the fourth click.
+  ASSERT_TRUE(host_.chooseCommand(kCmdArcTang2));
+  Clic(200000, 0);
+  Clic(-300000, 200000);
+  Clic(-200000, 100000);
+  host_.moveMouse(*vue_, Pixel(-100000, 200000));
+  EXPECT_EQ(Cercles_().size(), avant);
+  Clic(-100000, 200000);
+  ASSERT_EQ(Cercles_().size(), avant + 1);
+  f = Lire(Dernier());
+  EXPECT_FALSE(f.entier);
+  EXPECT_TRUE(Proche(f.dep, {f.centre.x, 0, 0}, 1e-3));
+  EXPECT_TRUE(Proche(f.fin, {-300000, f.centre.y, 0}, 1e-3));
+  // The side point's half of the circle: the intermediate point away from the corner.
+  EXPECT_GT(f.inter.x + f.inter.y, f.centre.x + f.centre.y);
 }
 
 }  // namespace

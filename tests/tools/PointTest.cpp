@@ -7,6 +7,7 @@
 
 #include "OutilsEssai.h"
 #include "elements/drafting/PntB.h"
+#include "params/CercleParam.h"
 #include "params/PntBParam.h"
 #include "tools/FoncCercle.h"
 #include "tools/FoncPoint.h"
@@ -143,12 +144,27 @@ TEST_F(PointTest, SeriesAlongASegmentOrACircleIncludeBothEnds) {
         << i;
   }
 
+  // A quarter arc in three parts: four points 30 degrees apart, its ends included.
+  Annuler();
+  ASSERT_TRUE(host_.chooseCommand(kCmdArcCentre));
+  doc_->GetPrefs()->fCercleParam->fAngleDebut.Set(0);
+  doc_->GetPrefs()->fCercleParam->fAngleFin.Set(90);
+  Clic(0, -400000);
+  Pts().fNombre.Set(3);
+  ASSERT_TRUE(host_.chooseCommand(kCmdNCerPntB));
+  Clic(70000, -330000);
+  std::vector<XPoint3> quart;
+  for (double a : {0.0, 30.0, 60.0, 90.0})
+    quart.push_back(
+        {100000 * std::cos(a * M_PI / 180), -400000 + 100000 * std::sin(a * M_PI / 180), 0});
+  EXPECT_TRUE(Sur(quart));
+
   // Nothing under the click: refused, nothing made.
   ASSERT_TRUE(host_.chooseCommand(kCmdDCerPntB));
   Effacer();
   Clic(300000, 700000);
   EXPECT_TRUE(Refuse());
-  EXPECT_EQ(Points().size(), 5u);
+  EXPECT_EQ(Points().size(), 4u);
 }
 
 }  // namespace
