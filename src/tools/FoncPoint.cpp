@@ -20,6 +20,13 @@
 // ---------------------------------------------------------------------------------------------
 // Common part
 
+bool FoncPntBase::ClicsConfondus() const {
+  XPoint3 a(0, 0, 0), b(1, 0, 0);
+  GetPnt3(&a, 1);
+  GetPnt3(&b, 2);
+  return a == b;
+}
+
 PntBParam* FoncPntBase::Param() const {
   PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
   return prefs != nullptr ? prefs->fPntBParam : nullptr;
@@ -145,6 +152,7 @@ void FoncCrPntB::Reticule(XPoint3& point) {
 
 int16_t FoncCrPntB::Do() {
   fEtape = 0;
+  if (fCommande != kCmdPntB && ClicsConfondus()) return 1;
   TDessin* d = GetDessin();
   PntB* p = CalculNewPntB(GetPntC(fCommande == kCmdPntB ? 1 : 2));
   if (p == nullptr || d == nullptr) {
@@ -180,6 +188,7 @@ void FoncCrNPntB::Reticule(XPoint3& point) {
 
 int16_t FoncCrNPntB::Do() {
   fEtape = 0;
+  if (ClicsConfondus()) return -1;
   PntBParam* p = Param();
   if (p == nullptr) return -1;
   const double k = static_cast<double>(p->fNombre.GetValeur());
@@ -216,6 +225,7 @@ void FoncCrDPntB::Reticule(XPoint3& point) {
 
 int16_t FoncCrDPntB::Do() {
   fEtape = 0;
+  if (ClicsConfondus()) return -1;
   PntBParam* p = Param();
   if (p == nullptr) return -1;
   XPoint3 a, b;

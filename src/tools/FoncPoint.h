@@ -37,6 +37,8 @@ class FoncPntBase : public FonctionT {
   // the result of the last point built, nonzero when the database ran out of room.
   int16_t Serie(uint32_t fn, const PntC* refs, int32_t nbRefs, double k, int32_t premier,
                 int32_t dernier);
+  // The two clicks on one point: no line to place points on.
+  bool ClicsConfondus() const;
   // Marks of the preview at a + v * i / k for i = 1 .. k - 1.
   void Reperes(const XPoint3& a, const XVecteur3& v, double k);
 };

@@ -91,6 +91,15 @@ TEST_F(CercleTest, TwoPointsAndConcentricRuns) {
   EXPECT_FALSE(Refuse(0, 0));
   EXPECT_EQ(Cercles_().size(), 1u);
 
+  // A centre and a point on one spot: refused.
+  Clic(600000, 0);
+  platform::Point p = Pixel(600000, 0);
+  p.x += 1;
+  std::snprintf(gAfficheMessageBuffer, sizeof gAfficheMessageBuffer, "-");
+  host_.click(*vue_, p);
+  EXPECT_EQ(Ligne(), GetKivMessage(TKivDoc::kMessageRefus));
+  EXPECT_EQ(Cercles_().size(), 1u);
+
   ASSERT_TRUE(host_.chooseCommand(kCmdCercleDiametre));
   Clic(0, 300000);
   Clic(400000, 300000);

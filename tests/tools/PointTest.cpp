@@ -104,6 +104,18 @@ TEST_F(PointTest, SeriesDivideALineIntoEqualParts) {
     EXPECT_TRUE(Points().empty());
   }
 
+  // Two clicks on one point give no line: refused, nothing made.
+  for (int16_t commande : {kCmdPntBDistance, kCmdNPntB, kCmdDPntB}) {
+    ASSERT_TRUE(host_.chooseCommand(commande));
+    Clic(0, 0);
+    platform::Point p = Pixel(0, 0);
+    p.x += 1;
+    Effacer();
+    host_.click(*vue_, p);
+    EXPECT_TRUE(Refuse()) << commande;
+    EXPECT_TRUE(Points().empty()) << commande;
+  }
+
   // A distance so small that the series would hold millions of points: refused whole.
   Pts().fPosition.Set(0.01);
   ASSERT_TRUE(host_.chooseCommand(kCmdDPntB));
