@@ -168,23 +168,28 @@ TEST_F(SegmentTest, AChainIsMitredAndJoinedAtItsCorners) {
   Segs().fNombre.Set(2);
   Segs().fTypeSegment = 3;
   doc_->GetPrefs()->fRaccordParam->fRaccord = 1;
-  ASSERT_TRUE(host_.chooseCommand(kCmdSegChaine));
-  Clic(0, 0);
-  Clic(500000, 0);
-  Clic(500000, -400000);
-  EXPECT_TRUE(Vivants(kTypeSegment3).empty());
-  Clic(500000, -400000);
-  EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
-  // The clicked polyline and its copy 1 cm to the right, meeting at their corners.
-  EXPECT_EQ(Vivants(kTypeSegment3).size(), 4u);
-  EXPECT_TRUE(Existe({0, 0, 0}, {500000, 0, 0}));
-  EXPECT_TRUE(Existe({500000, 0, 0}, {500000, -400000, 0}));
-  EXPECT_TRUE(Existe({0, -10000, 0}, {490000, -10000, 0}));
-  EXPECT_TRUE(Existe({490000, -10000, 0}, {490000, -400000, 0}));
-  EXPECT_EQ(Vivants(kTypeAction).size(), 2u);
-  Annuler();
-  EXPECT_TRUE(Vivants(kTypeSegment3).empty());
-  EXPECT_TRUE(Vivants(kTypeAction).empty());
+  // The corner is moved in the previous leg itself, or in its history when it keeps one.
+  for (uint8_t historique : {0, 1}) {
+    SCOPED_TRACE(historique);
+    doc_->GetPrefs()->fPrefSnap->fOption[PrefSnap::kHistorique] = historique;
+    ASSERT_TRUE(host_.chooseCommand(kCmdSegChaine));
+    Clic(0, 0);
+    Clic(500000, 0);
+    Clic(500000, -400000);
+    EXPECT_TRUE(Vivants(kTypeSegment3).empty());
+    Clic(500000, -400000);
+    EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
+    // The clicked polyline and its copy 1 cm to the right, meeting at their corners.
+    EXPECT_EQ(Vivants(kTypeSegment3).size(), 4u);
+    EXPECT_TRUE(Existe({0, 0, 0}, {500000, 0, 0}));
+    EXPECT_TRUE(Existe({500000, 0, 0}, {500000, -400000, 0}));
+    EXPECT_TRUE(Existe({0, -10000, 0}, {490000, -10000, 0}));
+    EXPECT_TRUE(Existe({490000, -10000, 0}, {490000, -400000, 0}));
+    EXPECT_EQ(Vivants(kTypeAction).size(), 2u);
+    Annuler();
+    EXPECT_TRUE(Vivants(kTypeSegment3).empty());
+    EXPECT_TRUE(Vivants(kTypeAction).empty());
+  }
 
   // A chain left unfinished is built when another tool takes over; a lone vertex builds nothing.
   ASSERT_TRUE(host_.chooseCommand(kCmdSegChaine));
