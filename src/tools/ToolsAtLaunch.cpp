@@ -3,10 +3,14 @@
 #include "app/RegistreCommandes.h"
 #include "app/TApplicationKiV.h"
 #include "interaction/InteractionAtLaunch.h"
+#include "tools/FoncCercle.h"
 #include "tools/FoncCrBloc.h"
 #include "tools/FoncDeformerBlocLasso.h"
+#include "tools/FoncEditSegment.h"
+#include "tools/FoncPoint.h"
 #include "tools/FoncRaccord.h"
 #include "tools/FoncRotationChaine.h"
+#include "tools/FoncSegment.h"
 
 namespace {
 
@@ -29,6 +33,34 @@ int16_t ToolsAtLaunch() {
   r.Outil(kCmdDeformerLasso, &Fabriquer<FoncDeformerBlocLasso>);
   r.Outil(kCmdRotationChaine, &Fabriquer<FoncRotationChaine>);
   r.Outil(kCmdRotationChaineRaccord, &Fabriquer<FoncRotationChaine>);
+  // Drafting: segments and their edits.
+  for (int16_t c : {kCmdSeg, kCmdSegLongueur, kCmdSegCentre, kCmdSegDecale, kCmdSegFerme})
+    r.Outil(c, &Fabriquer<FoncCrSeg>);
+  r.Outil(kCmdSegChaine, &Fabriquer<FoncCrSegCh>);
+  r.Outil(kCmdSegPerp, &Fabriquer<FoncCrSegPerPar>);
+  r.Outil(kCmdSegPar, &Fabriquer<FoncCrSegPerPar>);
+  r.Outil(kCmdSegTang, &Fabriquer<FoncCrSegTang>);
+  r.Outil(kCmdRaccordTSeg, &Fabriquer<FoncRaccordSeg>);
+  r.Outil(kCmdRaccordLSeg, &Fabriquer<FoncRaccordSeg>);
+  r.Outils(kCmdAllongerSeg, kCmdDeplacerFinCommune, &Fabriquer<FoncDeformerSeg>);
+  r.Outil(kCmdTrimT, &Fabriquer<FoncTrimT>);
+  // Drafting: circles and arcs.
+  for (int16_t c : {kCmdCercle3Pt, kCmdArc3Pt, kCmdArcCentreRayon, kCmdArcCentreDir})
+    r.Outil(c, &Fabriquer<FoncCrCercle>);
+  r.Outil(kCmdCercleCentre, &Fabriquer<FoncCrCercle1Pt>);
+  r.Outil(kCmdArcCentre, &Fabriquer<FoncCrCercle1Pt>);
+  for (int16_t c : {kCmdCercleDiametre, kCmdCercleCentrePt, kCmdCerclesConcentr, kCmdArcCentrePt})
+    r.Outil(c, &Fabriquer<FoncCrCercle2Pt>);
+  r.Outil(kCmdCercleTang1, &Fabriquer<FoncCrCercleTang1>);
+  r.Outil(kCmdArcTang1, &Fabriquer<FoncCrCercleTang1>);
+  r.Outil(kCmdCercleTang2, &Fabriquer<FoncCrCercleTang2>);
+  r.Outil(kCmdArcTang2, &Fabriquer<FoncCrCercleTang2>);
+  // Drafting: construction points.
+  r.Outils(kCmdPntB, kCmdPntBDivise, &Fabriquer<FoncCrPntB>);
+  r.Outil(kCmdNPntB, &Fabriquer<FoncCrNPntB>);
+  r.Outil(kCmdDPntB, &Fabriquer<FoncCrDPntB>);
+  r.Outil(kCmdNCerPntB, &Fabriquer<FoncCrNCerPntB>);
+  r.Outil(kCmdDCerPntB, &Fabriquer<FoncCrNCerPntB>);
   return 0;
 }
 
@@ -38,6 +70,9 @@ void ToolsAtExit() {
        {kCmdMur, kCmdMursChaines, kCmdRaccordL, kCmdRaccordLFaces, kCmdRaccordT, kCmdRaccordTFaces,
         kCmdRaccord0, kCmdDeformerLasso, kCmdRotationChaine, kCmdRotationChaineRaccord})
     r.Retirer(c);
+  for (int16_t c = kCmdSeg; c <= kCmdTrimT; ++c) r.Retirer(c);
+  for (int16_t c = kCmdCercleCentre; c <= kCmdArcCentreDir; ++c) r.Retirer(c);
+  for (int16_t c = kCmdPntB; c <= kCmdDCerPntB; ++c) r.Retirer(c);
 }
 
 void InstallerBibliothequesOutils() {
