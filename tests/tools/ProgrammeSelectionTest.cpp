@@ -1,6 +1,7 @@
 // The selection moved and turned in the real program on a display: a wall drawn by two clicks,
-// moved by the move tool whose first click selects it, turned half round, the turn undone; the
-// plan's pictures show each state, the saved file reopens as the last one.
+// moved by the move tool whose first click selects it, turned half round, the turn undone; two
+// walls selected by a box and dragged, one turned, the other deleted, both undone. The plan's
+// pictures show each state, the saved file reopens as the last one.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -86,6 +87,76 @@ TEST(ProgrammeSelectionTest, AWallMovedTurnedAndTheTurnUndoneInTheRealProgram) {
   for (int y = 0; y < avant.hauteur; ++y)
     for (int x = 0; x < avant.largeur; ++x)
       if (y != 200 && x != 350 && relue.Couleur(x, y) != avant.Couleur(x, y)) ++differents;
+  EXPECT_EQ(differents, 0) << "the reopened plan differs from the one saved";
+}
+
+// Draw two walls, select both by a box, drag them, turn one, delete the other, undo twice, save
+// and reopen: the plan shows both walls where the drag put them, and the file holds that plan.
+TEST(ProgrammeSelectionTest, TwoWallsBoxedDraggedTurnedDeletedAndUndoneInTheRealProgram) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0')
+    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
+  kivtest::HeldDisplay held;
+  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
+  kivtest::TempHome home("programme-boite");
+  const fs::path glisses = home.root() / "glisses.ppm";
+  const fs::path tourne = home.root() / "tourne.ppm";
+  const fs::path efface = home.root() / "efface.ppm";
+  const fs::path annule = home.root() / "annule.ppm";
+  const fs::path plan = home.root() / "plan.kiv";
+  const fs::path erreurs = home.root() / "errors.txt";
+
+  // Walls A on row 200 and B on row 400, x 200 to 600; the box from (150, 150) to (650, 450)
+  // selects both; a drag from A's middle 50 pixels up moves both (rows 150 and 350); a click on
+  // nothing, then on B, selects B alone, which turns half round about (300, 350) (x 0 to 400);
+  // the selection tool again, a click on A and Delete; then two undos.
+  const int statut = Lancer(
+      {{"QT_QPA_PLATFORM", "xcb"},
+       {"KIV_AUTOMATION_SCRIPT",
+        "1000; VKIV:200,200; VKIV:600,200; 1000; VKIV:200,400; VKIV:600,400; 9997; "
+        "drag:VKIV:150,150>650,450; drag:VKIV:400,200>400,150; shot:VKIV:" +
+            glisses.string() + "; VKIV:700,520; VKIV:400,350; 11002; VKIV:300,350; shot:VKIV:" +
+            tourne.string() + "; 9997; VKIV:400,150; 106; shot:VKIV:" + efface.string() +
+            "; 10101; 10101; shot:VKIV:" + annule.string() + "; 32; 36"},
+       {"KIV_AUTOMATION_FILES", plan.string()}},
+      erreurs);
+  const std::string sortie = LireTout(erreurs);
+  ASSERT_EQ(statut, 0) << sortie;
+  EXPECT_EQ(sortie.find("kiv:"), std::string::npos) << sortie;
+
+  Image vue;
+  ASSERT_TRUE(vue.Lire(glisses));
+  EXPECT_TRUE(Mur(vue, 150, 200, 600) && Mur(vue, 350, 200, 600)) << "the drag moved not both";
+  EXPECT_TRUE(Vide(vue, 200, 100, 700, 400) && Vide(vue, 400, 100, 700, 400));
+  ASSERT_TRUE(vue.Lire(tourne));
+  EXPECT_TRUE(Mur(vue, 150, 200, 600)) << "the wall not selected moved";
+  EXPECT_TRUE(Mur(vue, 350, 0, 400) && Vide(vue, 350, 420, 700, 300)) << "B is not turned";
+  ASSERT_TRUE(vue.Lire(efface));
+  EXPECT_TRUE(Vide(vue, 150, 100, 700, 400)) << "A is not deleted";
+  EXPECT_TRUE(Mur(vue, 350, 0, 400));
+
+  Image avant;
+  ASSERT_TRUE(avant.Lire(annule));
+  EXPECT_TRUE(Mur(avant, 150, 200, 600) && Mur(avant, 350, 200, 600)) << "the undos left "
+                                                                         "another plan";
+  EXPECT_TRUE(Vide(avant, 350, 20, 180, 400));
+
+  // Opened again, the plan is the one saved, but for the pointer's cross at the last click.
+  const fs::path rouverte = home.root() / "rouverte.ppm";
+  ASSERT_EQ(Lancer({{"QT_QPA_PLATFORM", "xcb"},
+                    {"KIV_AUTOMATION_SCRIPT", "20; shot:VKIV:" + rouverte.string() + "; 36"},
+                    {"KIV_AUTOMATION_FILES", plan.string()}},
+                   erreurs),
+            0)
+      << LireTout(erreurs);
+  Image relue;
+  ASSERT_TRUE(relue.Lire(rouverte));
+  ASSERT_EQ(relue.largeur, avant.largeur);
+  ASSERT_EQ(relue.hauteur, avant.hauteur);
+  int differents = 0;
+  for (int y = 0; y < avant.hauteur; ++y)
+    for (int x = 0; x < avant.largeur; ++x)
+      if (y != 150 && x != 400 && relue.Couleur(x, y) != avant.Couleur(x, y)) ++differents;
   EXPECT_EQ(differents, 0) << "the reopened plan differs from the one saved";
 }
 
