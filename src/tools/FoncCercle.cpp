@@ -11,6 +11,7 @@
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
 #include "render/TDessin.h"
+#include "tools/NouvelElement.h"
 
 namespace {
 
@@ -72,30 +73,15 @@ Cercle* FoncCrCercle::Construire(const PntC* refs, int32_t nbRefs, const double*
                                  int32_t nbParams) {
   CercleParam* p = Param();
   if (fBase == nullptr || p == nullptr) return nullptr;
-  const uint32_t taille =
-      static_cast<uint32_t>(sizeof(Cercle)) +
-      Historique::GetTaille(static_cast<uint32_t>(nbRefs), static_cast<uint32_t>(nbParams));
-  fBase->Unlock();
-  void* lieu = fBase->GetNouveau(taille);
-  ElemBase* e = lieu != nullptr ? ConstruireElem(lieu, kTypeCercle) : nullptr;
-  if (e == nullptr) {
-    fBase->Unlock();
-    return nullptr;
-  }
-  auto* c = static_cast<Cercle*>(e);
+  auto* c = static_cast<Cercle*>(ReserverElement(*fBase, kTypeCercle, sizeof(Cercle),
+                                                 static_cast<uint32_t>(nbRefs),
+                                                 static_cast<uint32_t>(nbParams)));
+  if (c == nullptr) return nullptr;
   const XPoint3 zero(0, 0, 0);
   c->ICercle(&zero, &zero, &zero, fBase, p);
-  c->SetTaille(taille);
-  c->SetTailleMax(taille);
-  Historique* h = nullptr;
-  if (c->GetNewHistorique(&h, fCommande, static_cast<uint32_t>(nbRefs),
-                          static_cast<uint32_t>(nbParams)) != 0 ||
-      h == nullptr) {
-    fBase->Unlock();
+  if (!EcrireHistorique(*fBase, *c, fCommande, refs, static_cast<uint32_t>(nbRefs), params,
+                        static_cast<uint32_t>(nbParams)))
     return nullptr;
-  }
-  for (int32_t i = 0; i < nbRefs; ++i) h->SetPntC(refs[i], static_cast<uint32_t>(i + 1));
-  for (int32_t j = 0; j < nbParams; ++j) h->SetParam(params[j], static_cast<uint32_t>(j + 1));
   c->SetTexture(static_cast<uint32_t>(p->fTexture.GetValeur()));
   c->SetEpaisseur(static_cast<uint32_t>(p->fEpaisseur.GetValeur()));
   c->SetCouleur(p->fCouleur.GetValeur());

@@ -16,6 +16,7 @@
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
 #include "render/TDessin.h"
+#include "tools/NouvelElement.h"
 
 // ---------------------------------------------------------------------------------------------
 // Common part
@@ -38,30 +39,17 @@ PntB* FoncPntBase::Construire(uint32_t fn, const PntC* refs, int32_t nbRefs, dou
   PntBParam* p = Param();
   if (fBase == nullptr || p == nullptr) return nullptr;
   const uint32_t nbParams = fn == kFnPntB ? 1 : 2;
-  const uint32_t taille = static_cast<uint32_t>(sizeof(PntB)) +
-                          Historique::GetTaille(static_cast<uint32_t>(nbRefs), nbParams);
-  fBase->Unlock();
-  void* lieu = fBase->GetNouveau(taille);
-  ElemBase* e = lieu != nullptr ? ConstruireElem(lieu, kTypePntB) : nullptr;
-  if (e == nullptr) {
+  auto* point = static_cast<PntB*>(
+      ReserverElement(*fBase, kTypePntB, sizeof(PntB), static_cast<uint32_t>(nbRefs), nbParams));
+  if (point == nullptr) {
     *place = false;
-    fBase->Unlock();
     return nullptr;
   }
-  auto* point = static_cast<PntB*>(e);
   const XPoint3 zero(0, 0, 0);
-  point->SetTaille(taille);
-  point->SetTailleMax(taille);
   point->IPntB(&zero, fBase, p, p->fTaille.Get());
-  Historique* h = nullptr;
-  if (point->GetNewHistorique(&h, fn, static_cast<uint32_t>(nbRefs), nbParams) != 0 ||
-      h == nullptr) {
-    fBase->Unlock();
+  const double params[2] = {p->fTaille.Get(), parametre};
+  if (!EcrireHistorique(*fBase, *point, fn, refs, static_cast<uint32_t>(nbRefs), params, nbParams))
     return nullptr;
-  }
-  for (int32_t i = 0; i < nbRefs; ++i) h->SetPntC(refs[i], static_cast<uint32_t>(i + 1));
-  h->SetParam(p->fTaille.Get(), 1);
-  if (nbParams > 1) h->SetParam(parametre, 2);
   if (point->ExecuteHistos() != 0) {
     fBase->Unlock();
     return nullptr;

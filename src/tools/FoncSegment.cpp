@@ -18,6 +18,7 @@
 #include "params/ViewParams.h"
 #include "render/TDessin.h"
 #include "tools/FoncEditSegment.h"
+#include "tools/NouvelElement.h"
 
 namespace {
 
@@ -113,30 +114,15 @@ Segment3* FoncCrSeg::Construire(uint32_t fn, const PntC* refs, int32_t nbRefs, c
                                 int32_t nbParams) {
   SegParam* p = Param();
   if (fBase == nullptr || p == nullptr) return nullptr;
-  const uint32_t taille =
-      static_cast<uint32_t>(sizeof(Segment3)) +
-      Historique::GetTaille(static_cast<uint32_t>(nbRefs), static_cast<uint32_t>(nbParams));
-  fBase->Unlock();
-  void* lieu = fBase->GetNouveau(taille);
-  ElemBase* e = lieu != nullptr ? ConstruireElem(lieu, kTypeSegment3) : nullptr;
-  if (e == nullptr) {
-    fBase->Unlock();
-    return nullptr;
-  }
-  auto* seg = static_cast<Segment3*>(e);
+  auto* seg = static_cast<Segment3*>(ReserverElement(*fBase, kTypeSegment3, sizeof(Segment3),
+                                                     static_cast<uint32_t>(nbRefs),
+                                                     static_cast<uint32_t>(nbParams)));
+  if (seg == nullptr) return nullptr;
   const XPoint3 zero(0, 0, 0);
   seg->ISegment3(&zero, &zero, fBase, p);
-  seg->SetTaille(taille);
-  seg->SetTailleMax(taille);
-  Historique* h = nullptr;
-  if (seg->GetNewHistorique(&h, fn, static_cast<uint32_t>(nbRefs),
-                            static_cast<uint32_t>(nbParams)) != 0 ||
-      h == nullptr) {
-    fBase->Unlock();
+  if (!EcrireHistorique(*fBase, *seg, fn, refs, static_cast<uint32_t>(nbRefs), params,
+                        static_cast<uint32_t>(nbParams)))
     return nullptr;
-  }
-  for (int32_t i = 0; i < nbRefs; ++i) h->SetPntC(refs[i], static_cast<uint32_t>(i + 1));
-  for (int32_t j = 0; j < nbParams; ++j) h->SetParam(params[j], static_cast<uint32_t>(j + 1));
   seg->SetTexture(static_cast<uint32_t>(p->fTexture.GetValeur()));
   seg->SetEpaisseur(static_cast<uint32_t>(p->fEpaisseur.GetValeur()));
   seg->SetCouleur(p->fCouleur.GetValeur());
