@@ -99,10 +99,14 @@ void QtSurface::lineTo(int32_t h, int32_t v) {
   const int w = std::max<int>(penSize_.h, 1);
   const int hgt = std::max<int>(penSize_.v, 1);
   if (w == 1 && hgt == 1) {
-    // Runs of thin lines in one colour and mode share the painter state set for the first.
-    if (!ligne_.active || ligne_.fore != fore_ || ligne_.back != back_ || ligne_.mode != mode_) {
-      leaveLineState();
+    // Thin lines share one saved painter state until something else is drawn; within it, a new
+    // colour or mode only changes the pen, once the lines drawn so far are out.
+    if (!ligne_.active) {
       painter_.save();
+      usePortMode(fore_);
+      ligne_ = {true, fore_, back_, mode_};
+    } else if (ligne_.fore != fore_ || ligne_.back != back_ || ligne_.mode != mode_) {
+      flushLines();
       usePortMode(fore_);
       ligne_ = {true, fore_, back_, mode_};
     }

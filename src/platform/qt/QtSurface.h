@@ -124,8 +124,8 @@ class QtSurface : public gfx::Surface {
   QImage image_;
   QPaintDevice* device_ = nullptr;
   QPainter painter_;
-  // The run of thin lines under way: the painter holds one saved state and their pen since the
-  // first of them, for this colour, background and mode.
+  // The run of thin lines under way: the painter holds one saved state since the first of them,
+  // and the pen of the last one, for this colour, background and mode.
   struct EtatLigne {
     bool active = false;
     QColor fore, back;
