@@ -97,4 +97,27 @@ struct Image {
   }
 };
 
+// The pixels of two pictures that differ, outside row `ligne` and column `colonne` (the pointer's
+// cross, which a new run does not show); -1 when their sizes differ.
+inline int PixelsDifferents(const Image& a, const Image& b, int ligne, int colonne) {
+  if (a.largeur != b.largeur || a.hauteur != b.hauteur) return -1;
+  int differents = 0;
+  for (int y = 0; y < a.hauteur; ++y)
+    for (int x = 0; x < a.largeur; ++x)
+      if (y != ligne && x != colonne && a.Couleur(x, y) != b.Couleur(x, y)) ++differents;
+  return differents;
+}
+
+// The document `plan` opened in a new run of the program and its plan's picture taken into `vue`;
+// false, with the run's error stream in `sortie`, when the run or the picture failed.
+inline bool Rouvrir(const fs::path& plan, const fs::path& image, const fs::path& erreurs,
+                    Image* vue, std::string* sortie) {
+  const int statut = Lancer({{"QT_QPA_PLATFORM", "xcb"},
+                             {"KIV_AUTOMATION_SCRIPT", "20; shot:VKIV:" + image.string() + "; 36"},
+                             {"KIV_AUTOMATION_FILES", plan.string()}},
+                            erreurs);
+  *sortie = LireTout(erreurs);
+  return statut == 0 && vue->Lire(image);
+}
+
 }  // namespace programme_essai

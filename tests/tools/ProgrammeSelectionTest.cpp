@@ -19,6 +19,8 @@ namespace {
 using programme_essai::Image;
 using programme_essai::Lancer;
 using programme_essai::LireTout;
+using programme_essai::PixelsDifferents;
+using programme_essai::Rouvrir;
 
 // A wall of the plan along a row: its two long sides 4 pixels each side of the row, from x0 to x1.
 bool Mur(const Image& vue, int y, int x0, int x1) {
@@ -72,22 +74,12 @@ TEST(ProgrammeSelectionTest, AWallMovedTurnedAndTheTurnUndoneInTheRealProgram) {
   EXPECT_TRUE(Vide(avant, 292, 100, 700, 350));
 
   // Opened again, the plan is the one after the undo, but for the pointer's cross.
-  const fs::path rouverte = home.root() / "rouverte.ppm";
-  ASSERT_EQ(Lancer({{"QT_QPA_PLATFORM", "xcb"},
-                    {"KIV_AUTOMATION_SCRIPT", "20; shot:VKIV:" + rouverte.string() + "; 36"},
-                    {"KIV_AUTOMATION_FILES", plan.string()}},
-                   erreurs),
-            0)
-      << LireTout(erreurs);
   Image relue;
-  ASSERT_TRUE(relue.Lire(rouverte));
-  ASSERT_EQ(relue.largeur, avant.largeur);
-  ASSERT_EQ(relue.hauteur, avant.hauteur);
-  int differents = 0;
-  for (int y = 0; y < avant.hauteur; ++y)
-    for (int x = 0; x < avant.largeur; ++x)
-      if (y != 200 && x != 350 && relue.Couleur(x, y) != avant.Couleur(x, y)) ++differents;
-  EXPECT_EQ(differents, 0) << "the reopened plan differs from the one saved";
+  std::string rouverture;
+  ASSERT_TRUE(Rouvrir(plan, home.root() / "rouverte.ppm", erreurs, &relue, &rouverture))
+      << rouverture;
+  EXPECT_EQ(PixelsDifferents(relue, avant, 200, 350), 0)
+      << "the reopened plan differs from the one saved";
 }
 
 // Draw two walls, select both by a box, drag them, turn one, delete the other, undo twice, save
@@ -142,22 +134,12 @@ TEST(ProgrammeSelectionTest, TwoWallsBoxedDraggedTurnedDeletedAndUndoneInTheReal
   EXPECT_TRUE(Vide(avant, 350, 20, 180, 400));
 
   // Opened again, the plan is the one saved, but for the pointer's cross at the last click.
-  const fs::path rouverte = home.root() / "rouverte.ppm";
-  ASSERT_EQ(Lancer({{"QT_QPA_PLATFORM", "xcb"},
-                    {"KIV_AUTOMATION_SCRIPT", "20; shot:VKIV:" + rouverte.string() + "; 36"},
-                    {"KIV_AUTOMATION_FILES", plan.string()}},
-                   erreurs),
-            0)
-      << LireTout(erreurs);
   Image relue;
-  ASSERT_TRUE(relue.Lire(rouverte));
-  ASSERT_EQ(relue.largeur, avant.largeur);
-  ASSERT_EQ(relue.hauteur, avant.hauteur);
-  int differents = 0;
-  for (int y = 0; y < avant.hauteur; ++y)
-    for (int x = 0; x < avant.largeur; ++x)
-      if (y != 150 && x != 400 && relue.Couleur(x, y) != avant.Couleur(x, y)) ++differents;
-  EXPECT_EQ(differents, 0) << "the reopened plan differs from the one saved";
+  std::string rouverture;
+  ASSERT_TRUE(Rouvrir(plan, home.root() / "rouverte.ppm", erreurs, &relue, &rouverture))
+      << rouverture;
+  EXPECT_EQ(PixelsDifferents(relue, avant, 150, 400), 0)
+      << "the reopened plan differs from the one saved";
 }
 
 }  // namespace

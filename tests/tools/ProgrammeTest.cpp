@@ -20,6 +20,8 @@ namespace {
 using programme_essai::Image;
 using programme_essai::Lancer;
 using programme_essai::LireTout;
+using programme_essai::PixelsDifferents;
+using programme_essai::Rouvrir;
 
 TEST(ProgrammeTest, AWallByTwoClicksShowsInThePlanOfTheRealProgram) {
   const char* display = std::getenv("DISPLAY");
@@ -68,25 +70,14 @@ TEST(ProgrammeTest, AWallByTwoClicksShowsInThePlanOfTheRealProgram) {
     EXPECT_FALSE(vue.Sombre(610, y)) << y;
   }
 
-  // Opened again in a new run, the plan shows the same picture.
-  const fs::path image2 = home.root() / "plan2.ppm";
-  ASSERT_EQ(Lancer({{"QT_QPA_PLATFORM", "xcb"},
-                    {"KIV_AUTOMATION_SCRIPT", "20; shot:VKIV:" + image2.string() + "; 36"},
-                    {"KIV_AUTOMATION_FILES", plan.string()}},
-                   erreurs),
-            0)
-      << LireTout(erreurs);
+  // Opened again in a new run, the plan shows the same picture but for the pointer's cross, in
+  // the same colours too: one colour rule whether the wall was just drawn or read back.
   Image rouverte;
-  ASSERT_TRUE(rouverte.Lire(image2));
-  // The same picture but for the pointer's cross, which the new run does not show.
-  ASSERT_EQ(rouverte.largeur, vue.largeur);
-  ASSERT_EQ(rouverte.hauteur, vue.hauteur);
-  int differents = 0;
-  for (int y = 0; y < vue.hauteur; ++y)
-    for (int x = 0; x < vue.largeur; ++x)
-      if (y != 292 && x != 600 && rouverte.Couleur(x, y) != vue.Couleur(x, y)) ++differents;
-  // In the same colours too: one colour rule whether the wall was just drawn or read back.
-  EXPECT_EQ(differents, 0) << "the reopened plan is drawn differently";
+  std::string rouverture;
+  ASSERT_TRUE(Rouvrir(plan, home.root() / "plan2.ppm", erreurs, &rouverte, &rouverture))
+      << rouverture;
+  EXPECT_EQ(PixelsDifferents(rouverte, vue, 292, 600), 0)
+      << "the reopened plan is drawn differently";
 }
 
 // A scripted run never waits on a dialog: quitting with a changed document answers the save
