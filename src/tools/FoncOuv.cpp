@@ -1,0 +1,221 @@
+// The opening tool: finds the wall and the long side under the click, writes the opening's history
+// from the opening parameters, checks that the opening lies within the wall, and cuts it as one
+// undo step.
+#include "tools/FoncOuv.h"
+
+#include <cmath>
+
+#include "app/RegistreCommandes.h"
+#include "app/TKivDoc.h"
+#include "database/BaseDD.h"
+#include "database/ElemTypes.h"
+#include "database/Historique.h"
+#include "elements/building/Bloc.h"
+#include "elements/building/Ouv.h"
+#include "foundation/Messages.h"
+#include "params/ElemParam.h"
+#include "params/OuvParam.h"
+#include "params/PreferenceDoc.h"
+#include "params/ViewParams.h"
+#include "render/TDessin.h"
+
+namespace {
+
+// Room of an opening of 1100: its class part and a history of one point and five parameters.
+const uint32_t kTailleOuv = static_cast<uint32_t>(sizeof(Ouv)) + Historique::GetTaille(1, 5);
+
+// Faces 1, 3, 4 and 5 excluded: only the long sides of a wall.
+constexpr uint32_t kFacesNonLaterales = 58;
+
+// How far a corner may stand outside a face, in length units.
+constexpr double kTolerance = 1.0;
+
+Bloc* BlocVivant(BaseDD* base, uint32_t id) {
+  ElemBase* e = id != 0 ? base->GetElemBase(id) : nullptr;
+  return e != nullptr && e->GetType() == kTypeBloc && !e->Is(kElemTue) ? static_cast<Bloc*>(e)
+                                                                       : nullptr;
+}
+
+// Whether p lies within the hexahedron of g, each face tested on the side of its centre.
+bool Dans(const BlocGeo& g, const XPoint3& p) {
+  XPoint3 bas[4], haut[4];
+  g.GetPtBasHaut(bas, haut);
+  XPoint3 centre(0, 0, 0);
+  for (int i = 0; i < 4; ++i) {
+    centre.x += (bas[i].x + haut[i].x) / 8.0;
+    centre.y += (bas[i].y + haut[i].y) / 8.0;
+    centre.z += (bas[i].z + haut[i].z) / 8.0;
+  }
+  for (uint32_t f = 0; f < 6; ++f) {
+    XPlan plan;
+    g.GetPlan(plan, f);
+    const double n = plan.GetNormal().Norme();
+    if (n == 0.0) continue;
+    const double c = plan * centre;
+    const double d = (plan * p) / n;
+    if ((c >= 0.0 ? d : -d) < -kTolerance) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+FoncCrOuv::FoncCrOuv(uint32_t commande) : FonctionT(commande) { fNbClicks = 1; }
+
+Ouv* FoncCrOuv::CalculOuv(const PntC& pnt, Bloc** bloc) {
+  if (bloc != nullptr) *bloc = nullptr;
+  TDessin* d = GetDessin();
+  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
+  if (d == nullptr || fBase == nullptr || prefs == nullptr || prefs->fOuvParam == nullptr ||
+      prefs->fSelectParam == nullptr)
+    return nullptr;
+  const OuvParam& op = *prefs->fOuvParam;
+
+  XPoint3 p;
+  if (pnt.GetPt(&p, fBase) != 0) {
+    fBase->Unlock();
+    return nullptr;
+  }
+  // The block under the point, else the one the pointer passed over last.
+  const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
+  ElemBase* e = fBase->ChercherUn(&p, rayon, 0x87E2, BlocSeul);
+  const uint32_t id = e != nullptr ? e->GetID() : fIdBloc;
+  fBase->Unlock();
+  Bloc* b = BlocVivant(fBase, id);
+  if (b == nullptr) {
+    fBase->Unlock();
+    return nullptr;
+  }
+  fIdBloc = id;
+
+  int32_t face = b->FaceProche(&p, d, kFacesNonLaterales);
+  if (face < 0) face = 0;
+  ElemParam commun;
+  b->GetElemParam(&commun);
+  // The sill, raised by the working plane's height above the block's bottom where asked.
+  double allege = op.fAllege.Get();
+  if (op.fOptionBase != 0) {
+    XPlan dessous;
+    b->GetPlan(dessous, 4);
+    XPoint3 origine;
+    XVecteur3 normale;
+    d->GetPlanTravail(origine, normale);
+    const double n = normale.Norme();
+    if (n != 0.0) allege += std::fabs(((dessous.Projette(p) - origine) * normale) / n);
+  }
+  fBase->Unlock();
+
+  // The list grows only while nobody holds it.
+  void* lieu = fBase->GetNouveau(kTailleOuv);
+  ElemBase* nouveau = lieu != nullptr ? ConstruireElem(lieu, kTypeOuverture) : nullptr;
+  if (nouveau == nullptr) {
+    fBase->Unlock();
+    return nullptr;
+  }
+  auto* ouv = static_cast<Ouv*>(nouveau);
+  ouv->IOuv(fBase, &commun, 0, id);
+  ouv->SetTaille(kTailleOuv);
+  ouv->SetTailleMax(kTailleOuv);
+  ouv->SetOuvSansTab(op.fSansTableau);
+  Historique* h = nullptr;
+  if (ouv->GetNewHistorique(&h, fCommande, 1, 5) != 0 || h == nullptr) {
+    fBase->Unlock();
+    return nullptr;
+  }
+  h->SetPntC(pnt, 1);
+  h->SetParam(op.fLargeur.Get(), 1);
+  h->SetParam(op.fHauteur.Get(), 2);
+  h->SetParam(allege, 3);
+  h->SetParam(static_cast<double>(face), 4);
+  h->SetParam(static_cast<double>(fAlignement), 5);
+  if (ouv->ExecuteHistos() != 0) {
+    fBase->Unlock();
+    return nullptr;
+  }
+  // Without the history toggle the opening keeps its corners and no longer follows its wall.
+  if (prefs->fPrefSnap == nullptr || prefs->fPrefSnap->fOption[PrefSnap::kHistorique] == 0)
+    ouv->EffaceHistorique(sizeof(Ouv));
+  if (bloc != nullptr) *bloc = BlocVivant(fBase, id);
+  return ouv;
+}
+
+bool FoncCrOuv::HorsBloc(const Ouv& ouv, Bloc& bloc) {
+  XPoint3 coins[8];
+  for (uint32_t i = 0; i < 8; ++i) ouv.GetPt8(&coins[i], i);
+  for (const XPoint3& c : coins)
+    if (!Dans(bloc, c)) return true;
+  // Wholly inside an opening already cut: nothing of the wall is left to cut.
+  for (ElemBase* e = bloc.GetFirstOuverture(); e != nullptr; e = bloc.GetNextOuverture(e)) {
+    if (e->Is(kElemTue)) continue;
+    const auto& autre = static_cast<const Ouv&>(*e);
+    bool dedans = true;
+    for (const XPoint3& c : coins) dedans = dedans && Dans(autre, c);
+    if (dedans) return true;
+  }
+  return false;
+}
+
+void FoncCrOuv::Reticule(XPoint3& point) {
+  TDessin* d = GetDessin();
+  if (d != nullptr && fBase != nullptr && GetNbClicks() == fEtape + 1) {
+    Bloc* bloc = nullptr;
+    Ouv* apercu = CalculOuv(GetLastPntC(), &bloc);
+    if (apercu != nullptr && bloc != nullptr) {
+      fHorsBloc = HorsBloc(*apercu, *bloc) ? 1 : 0;
+      if (fHorsBloc == 0) {
+        apercu->FlagON(kElemSeul);
+        apercu->Trace(d);
+      }
+    }
+    fBase->Unlock();
+  }
+  Fonction::Reticule(point);
+}
+
+int16_t FoncCrOuv::Do() {
+  fEtape = 0;
+  TDessin* d = GetDessin();
+  if (d == nullptr || fBase == nullptr || fDoc == nullptr) return -1;
+  // The click's own opening is checked: a typed click has had no preview.
+  Bloc* bloc = nullptr;
+  Ouv* ouv = CalculOuv(GetPntC(1), &bloc);
+  if (ouv == nullptr || bloc == nullptr) {
+    fBase->Unlock();
+    fIdBloc = 0;
+    return -1;
+  }
+  fHorsBloc = HorsBloc(*ouv, *bloc) ? 1 : 0;
+  if (fHorsBloc != 0) {
+    fBase->Unlock();
+    fIdBloc = 0;
+    fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageOuvHorsBloc));
+    return 0;
+  }
+  const uint32_t idBloc = fIdBloc;
+  d->BeginDrawing(0);
+  bloc->EffaceFamille(d);
+  fBase->AjouterElement(ouv, 1, 0);
+  fBase->Unlock();
+  if (Bloc* b = BlocVivant(fBase, idBloc)) {
+    b->MiseAJourFamille(1);
+    b->TraceFamille(d);
+  }
+  fBase->Unlock();
+  d->EndDrawing(fBase);
+  // Faces that replace the block's are cut again around the new hole.
+  fBase->ExecuteAllEnfantMultiFaceHistorique(idBloc);
+  fBase->Unlock();
+  fIdBloc = 0;
+  fDoc->Tracer(3);
+  return 0;
+}
+
+void FoncCrOuv::SwapParam1() { fAlignement = fAlignement >= 3 || fAlignement < 1 ? 1 : fAlignement + 1; }
+
+namespace {
+Fonction* FabriquerOuv(int16_t commande) { return new FoncCrOuv(static_cast<uint32_t>(commande)); }
+}  // namespace
+
+void EnregistrerOutilsOuv() { RegistreCommandes::Instance().Outil(kCmdOuv, &FabriquerOuv); }
+
+void RetirerOutilsOuv() { RegistreCommandes::Instance().Retirer(kCmdOuv); }

@@ -1,0 +1,51 @@
+// The opening tool: one click on a long side of a wall cuts a door or window through it, of the
+// opening parameters' width, height and sill, placed at the click with the tool's alignment. The
+// sill may be raised by the height of the working plane above the wall's bottom.
+#pragma once
+
+#include <cstdint>
+
+#include "app/Fonction.h"
+
+class Bloc;
+class Ouv;
+
+constexpr int16_t kCmdOuv = 1100;  // an opening by one click on a side of a wall
+
+// Messages of the opening tool.
+constexpr int16_t kMessageOuvHorsBloc = 149;  // the opening does not lie within the wall
+
+class FoncCrOuv : public FonctionT {
+ public:
+  explicit FoncCrOuv(uint32_t commande);
+
+  // The opening the pointer would cut, drawn when it lies within its wall, then the framework's
+  // cross.
+  void Reticule(XPoint3& point) override;
+  // Cuts the opening at the click as one undo step: 0; message 149 when it would not lie within
+  // the wall (nothing made); -1 when no opening can be made there.
+  int16_t Do() override;
+  // The alignment of the width on the click cycles 1, 2 (centred), 3.
+  void SwapParam1() override;
+
+  // The opening at pnt, its history written and replayed, in the database's room for new
+  // elements (never added); its block in *bloc. The block under the point, else the one found
+  // last. Null when there is no block, no room, or the replay fails.
+  Ouv* CalculOuv(const PntC& pnt, Bloc** bloc);
+  // Whether the opening leaves its block: a corner outside the block, or the whole opening
+  // inside one of the block's existing openings.
+  static bool HorsBloc(const Ouv& ouv, Bloc& bloc);
+
+  uint32_t GetIdBloc() const { return fIdBloc; }
+  bool IsHorsBloc() const { return fHorsBloc != 0; }
+  int32_t GetAlignement() const { return fAlignement; }
+
+ private:
+  uint32_t fIdBloc = 0;    // the block found last, 0 = none
+  uint8_t fHorsBloc = 1;   // the last preview's opening left its block
+  int32_t fAlignement = 2; // 1, 2 (centred) or 3
+};
+
+// Registers the opening tools.
+void EnregistrerOutilsOuv();
+void RetirerOutilsOuv();
