@@ -3,7 +3,13 @@
 // openings that would leave the wall refused with the wall unchanged.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "../app/HeldDisplay.h"
 #include "OutilsEssai.h"
+#include "ProgrammeEssai.h"
 #include "database/Historique.h"
 #include "elements/building/Ouv.h"
 #include "params/OuvParam.h"
@@ -11,6 +17,7 @@
 
 using outils_essai::DocumentOutils;
 using outils_essai::Proche;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -217,6 +224,54 @@ TEST_F(OuvTest, NoWallNearAndNoneHoveredIsAFailure) {
   Clic(250000, 300000);
   EXPECT_TRUE(Vivants(kTypeOuverture).empty());
   EXPECT_EQ(Ligne(), GetKivMessage(TKivDoc::kMessageRefus));
+}
+
+}  // namespace
+
+namespace {
+
+using programme_essai::Image;
+using programme_essai::Lancer;
+using programme_essai::LireTout;
+
+// The real program: a wall and two openings by clicks, saved and reopened; the plan shows the
+// openings' jambs across the wall both times.
+TEST(ProgrammeOuvTest, OpeningsClickedIntoAWallShowInThePlanAndAfterReopening) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0')
+    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
+  kivtest::HeldDisplay held;
+  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
+  kivtest::TempHome home("programme-ouv");
+  const fs::path image = home.root() / "plan.ppm";
+  const fs::path image2 = home.root() / "plan2.ppm";
+  const fs::path plan = home.root() / "plan.kiv";
+  const fs::path erreurs = home.root() / "errors.txt";
+  // 1 pixel for 5 cm: a wall of 20 m along row 292, 8 pixels thick; openings 1.4 m (28 pixels)
+  // wide centred on columns 300 and 480, clicked on either long side.
+  ASSERT_EQ(Lancer({{"QT_QPA_PLATFORM", "xcb"},
+                    {"KIV_AUTOMATION_SCRIPT",
+                     "1000; VKIV:200,292; VKIV:600,292; 1100; VKIV:300,290; VKIV:480,294; shot:VKIV:" +
+                         image.string() + "; 32; 36"},
+                    {"KIV_AUTOMATION_FILES", plan.string()}},
+                   erreurs),
+            0)
+      << LireTout(erreurs);
+  ASSERT_EQ(Lancer({{"QT_QPA_PLATFORM", "xcb"},
+                    {"KIV_AUTOMATION_SCRIPT", "20; shot:VKIV:" + image2.string() + "; 36"},
+                    {"KIV_AUTOMATION_FILES", plan.string()}},
+                   erreurs),
+            0)
+      << LireTout(erreurs);
+  for (const fs::path& f : {image, image2}) {
+    SCOPED_TRACE(f.string());
+    Image vue;
+    ASSERT_TRUE(vue.Lire(f));
+    // Each opening's two jambs across the wall, and the wall's inside clear between them.
+    for (int x : {286, 314, 466, 494})
+      for (int y = 289; y <= 293; ++y) EXPECT_TRUE(vue.SombrePres(x, y, false)) << x << "," << y;
+    for (int x : {250, 300, 400, 550}) EXPECT_FALSE(vue.Sombre(x, 291)) << x;
+  }
 }
 
 }  // namespace
