@@ -212,10 +212,176 @@ int16_t FoncCrOuv::Do() {
 
 void FoncCrOuv::SwapParam1() { fAlignement = fAlignement >= 3 || fAlignement < 1 ? 1 : fAlignement + 1; }
 
+// ---- Acting on an opening already cut
+
+FoncEffaceOuv::FoncEffaceOuv(uint32_t commande) : FonctionT(commande) { fNbClicks = 1; }
+
+uint32_t FoncEffaceOuv::Chercher(XPoint3 p) {
+  TDessin* d = GetDessin();
+  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
+  if (d == nullptr || fBase == nullptr || prefs == nullptr || prefs->fSelectParam == nullptr)
+    return 0;
+  const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
+  uint32_t id = 0;
+  if (ElemBase* b = fBase->ChercherUn(&p, rayon, 0x87E2, BlocSeul)) {
+    ElemBase* o = fBase->ChercherEnfant(b, &p, kTypeOuverture, rayon);
+    if (o != nullptr && !o->Is(kElemTue)) {
+      id = o->GetID();
+    } else {
+      // The point lies in the working plane, mostly beside the opening (a window above a plan
+      // at floor level): the opening whose inside the line of sight through the point crosses.
+      XPoint3 origine;
+      XVecteur3 n;
+      d->GetPlanTravail(origine, n);
+      n.Normer(1.0);
+      auto* bloc = static_cast<Bloc*>(b);
+      for (ElemBase* e = bloc->GetFirstOuverture(); e != nullptr && id == 0;
+           e = bloc->GetNextOuverture(e)) {
+        if (e->Is(kElemTue)) continue;
+        const auto& ouv = static_cast<const Ouv&>(*e);
+        XPoint3 bas[4], haut[4];
+        ouv.GetPtBasHaut(bas, haut);
+        XPoint3 centre(0, 0, 0);
+        for (int i = 0; i < 4; ++i) {
+          centre.x += (bas[i].x + haut[i].x) / 8.0;
+          centre.y += (bas[i].y + haut[i].y) / 8.0;
+          centre.z += (bas[i].z + haut[i].z) / 8.0;
+        }
+        if (Dans(ouv, p + n * ((centre - p) * n))) id = e->GetID();
+      }
+    }
+  }
+  fBase->Unlock();
+  return id;
+}
+
+uint32_t FoncEffaceOuv::Choisi() {
+  XPoint3 p;
+  GetPnt3(&p, 1);
+  const uint32_t id = Chercher(p);
+  return id != 0 ? id : fIdElem;
+}
+
+void FoncEffaceOuv::Reticule(XPoint3& point) {
+  Fonction::Reticule(point);
+  TDessin* d = GetDessin();
+  if (d == nullptr || fBase == nullptr) return;
+  fIdElem = Chercher(GetLastPnt3());
+  if (fIdElem == 0) return;
+  ElemBase* o = fBase->GetElemBase(fIdElem);
+  if (o != nullptr && !o->Is(kElemTue)) o->Trace(d);
+  fBase->Unlock();
+}
+
+int16_t FoncEffaceOuv::Do() {
+  fEtape = 0;
+  TDessin* d = GetDessin();
+  if (d == nullptr || fBase == nullptr || fDoc == nullptr) return -1;
+  const uint32_t id = Choisi();
+  fIdElem = 0;
+  ElemBase* o = id != 0 ? fBase->GetElemBase(id) : nullptr;
+  if (o == nullptr || o->Is(kElemTue) || o->GetType() != kTypeOuverture) {
+    fBase->Unlock();
+    fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageCliquerOuv));
+    return 0;
+  }
+  const uint32_t idBloc = o->GetIDPere();
+  fBase->Unlock();
+  fBase->ReserveData();
+  d->BeginDrawing(0);
+  if (Bloc* b = BlocVivant(fBase, idBloc)) b->EffaceFamille(d);
+  fBase->Unlock();
+  if (ElemBase* e = fBase->GetElemBase(id)) e->TuerFamille(fBase->GetNOFonc());
+  fBase->Unlock();
+  if (Bloc* b = BlocVivant(fBase, idBloc)) b->MiseAJourFamille(0);
+  fBase->Unlock();
+  fBase->ExecuteAllEnfantMultiFaceHistorique(idBloc);
+  fBase->Unlock();
+  if (Bloc* b = BlocVivant(fBase, idBloc)) b->TraceFamille(d);
+  fBase->Unlock();
+  d->EndDrawing(fBase);
+  fBase->Compacter();
+  fDoc->Tracer(3);
+  return 0;
+}
+
+double FoncReprendOuv::Arrondi(double d) { return 10.0 * std::rint((d + 5.0) / 10.0); }
+
 namespace {
-Fonction* FabriquerOuv(int16_t commande) { return new FoncCrOuv(static_cast<uint32_t>(commande)); }
+
+// The parameter of the crossing of the line c + tU with the plane; 0 when they are parallel.
+double Croisement(const XPoint3& c, const XVecteur3& u, const XPlan& plan) {
+  const double nu = u * plan.GetNormal();
+  return nu != 0.0 ? ((plan.GetOrigine() - c) * plan.GetNormal()) / nu : 0.0;
+}
+
 }  // namespace
 
-void EnregistrerOutilsOuv() { RegistreCommandes::Instance().Outil(kCmdOuv, &FabriquerOuv); }
+int16_t FoncReprendOuv::Do() {
+  fEtape = 0;
+  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
+  if (fBase == nullptr || prefs == nullptr || prefs->fOuvParam == nullptr) return -1;
+  const uint32_t id = Choisi();
+  fIdElem = 0;
+  ElemBase* e = id != 0 ? fBase->GetElemBase(id) : nullptr;
+  Bloc* b = e != nullptr ? BlocVivant(fBase, e->GetIDPere()) : nullptr;
+  if (e == nullptr || e->Is(kElemTue) || e->GetType() != kTypeOuverture || b == nullptr) {
+    fBase->Unlock();
+    fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageCliquerOuv));
+    return 0;
+  }
+  // The pointer into the list is taken again after the block's lookup.
+  auto* o = static_cast<Ouv*>(fBase->GetElemBase(id));
+  XVecteur3 u = b->GetVerticaleLocale();
+  u.Normer(1.0);
+  XPoint3 bas[4], haut[4];
+  o->GetPtBasHaut(bas, haut);
+  XPoint3 c(0, 0, 0), f1(0, 0, 0);
+  for (int i = 0; i < 4; ++i) {
+    c.x += bas[i].x / 4.0, c.y += bas[i].y / 4.0, c.z += bas[i].z / 4.0;
+  }
+  for (const XPoint3& q : {bas[1], bas[2], haut[2], haut[1]}) {
+    f1.x += q.x / 4.0, f1.y += q.y / 4.0, f1.z += q.z / 4.0;
+  }
+  XPlan face3, dessous, dessus, dessousBloc;
+  o->GetPlan(face3, 3);
+  o->GetPlan(dessous, 4);
+  o->GetPlan(dessus, 5);
+  b->GetPlan(dessousBloc, 4);
+  const double w = face3.Distance(f1);
+  const double h = std::fabs(Croisement(c, u, dessus) - Croisement(c, u, dessous));
+  const double s = std::fabs(Croisement(c, u, dessous) - Croisement(c, u, dessousBloc));
+  OuvParam& op = *prefs->fOuvParam;
+  op.fLargeur.Set(Arrondi(w));
+  op.fHauteur.Set(Arrondi(h));
+  op.fAllege.Set(Arrondi(s));
+  op.fLinteau.Set(op.fAllege.Get() + op.fHauteur.Get());
+  op.fSansTableau = o->IsOuvSansTab() ? 1 : 0;
+  op.fCalque.Set(o->GetCalque());
+  op.fDessins = o->GetDrawingFlag();
+  op.fReference.Set(o->GetReference());
+  fBase->Unlock();
+  return 0;
+}
 
-void RetirerOutilsOuv() { RegistreCommandes::Instance().Retirer(kCmdOuv); }
+namespace {
+Fonction* FabriquerOuv(int16_t commande) { return new FoncCrOuv(static_cast<uint32_t>(commande)); }
+Fonction* FabriquerEfface(int16_t commande) {
+  return new FoncEffaceOuv(static_cast<uint32_t>(commande));
+}
+Fonction* FabriquerReprend(int16_t commande) {
+  return new FoncReprendOuv(static_cast<uint32_t>(commande));
+}
+}  // namespace
+
+void EnregistrerOutilsOuv() {
+  RegistreCommandes& r = RegistreCommandes::Instance();
+  r.Outil(kCmdOuv, &FabriquerOuv);
+  r.Outil(kCmdReprendOuv, &FabriquerReprend);
+  r.Outil(kCmdEffaceOuv, &FabriquerEfface);
+}
+
+void RetirerOutilsOuv() {
+  RegistreCommandes& r = RegistreCommandes::Instance();
+  for (int16_t c : {kCmdOuv, kCmdReprendOuv, kCmdEffaceOuv}) r.Retirer(c);
+}

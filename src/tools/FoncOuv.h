@@ -46,6 +46,43 @@ class FoncCrOuv : public FonctionT {
   int32_t fAlignement = 2; // 1, 2 (centred) or 3
 };
 
+constexpr int16_t kCmdReprendOuv = 1106;  // an opening's sizes into the opening parameters
+constexpr int16_t kCmdEffaceOuv = 1117;   // deletes an opening and its frames
+
+constexpr int16_t kMessageCliquerOuv = 610;  // nothing picked: click on an opening
+
+// The deleting tool, and the base of the tools that act on an opening already cut: the opening
+// under the pointer is picked (the nearest opening of the block under it) and highlighted.
+class FoncEffaceOuv : public FonctionT {
+ public:
+  explicit FoncEffaceOuv(uint32_t commande);
+  void Reticule(XPoint3& point) override;
+  // Kills the opening and its frames as one undo step; message 610 when none was picked.
+  int16_t Do() override;
+
+  // The opening nearest p among the children of the block under p; 0 when none.
+  uint32_t Chercher(XPoint3 p);
+  uint32_t GetIdElem() const { return fIdElem; }
+
+ protected:
+  // The opening under click 1, else the one the pointer was over.
+  uint32_t Choisi();
+
+  uint32_t fIdElem = 0;  // the opening picked, 0 = none
+};
+
+// Takes the picked opening's width, height, sill, reveals and common part into the opening
+// parameters, each length rounded to the unit of ten; a one-shot tool.
+class FoncReprendOuv : public FoncEffaceOuv {
+ public:
+  using FoncEffaceOuv::FoncEffaceOuv;
+  int16_t Do() override;
+  bool EstRepetitive() override { return false; }
+
+  // The stored form of a measured length.
+  static double Arrondi(double d);
+};
+
 // Registers the opening tools.
 void EnregistrerOutilsOuv();
 void RetirerOutilsOuv();

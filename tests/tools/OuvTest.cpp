@@ -226,6 +226,46 @@ TEST_F(OuvTest, NoWallNearAndNoneHoveredIsAFailure) {
   EXPECT_EQ(Ligne(), GetKivMessage(TKivDoc::kMessageRefus));
 }
 
+TEST_F(OuvTest, DeletingAnOpeningIsOneUndoStep) {
+  Poser(200000, 10000);
+  ASSERT_EQ(Vivants(kTypeOuverture).size(), 1u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdEffaceOuv));
+  // Nothing under the click: said, nothing deleted.
+  gAfficheMessageBuffer[0] = 0;
+  Poser(400000, 0);
+  EXPECT_EQ(Ligne(), GetKivMessage(kMessageCliquerOuv));
+  EXPECT_EQ(Vivants(kTypeOuverture).size(), 1u);
+  Poser(200000, 0);
+  EXPECT_TRUE(Vivants(kTypeOuverture).empty());
+  EXPECT_EQ(Vivants(kTypeBloc), std::vector<uint32_t>{1});
+  ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+  EXPECT_EQ(Vivants(kTypeOuverture).size(), 1u);
+}
+
+TEST_F(OuvTest, TakingTheSizesOfAnOpening) {
+  Ouvs().fLargeur.Set(90000.0);
+  Ouvs().fHauteur.Set(100000.4);
+  Ouvs().fAllege.Set(50000.0);
+  Ouvs().fSansTableau = 1;
+  Poser(200000, 10000);
+  ASSERT_EQ(Vivants(kTypeOuverture).size(), 1u);
+  Ouvs().fLargeur.Set(1.0);
+  Ouvs().fHauteur.Set(1.0);
+  Ouvs().fAllege.Set(1.0);
+  Ouvs().fSansTableau = 0;
+  ASSERT_TRUE(host_.chooseCommand(kCmdReprendOuv));
+  Poser(200000, 0);
+  // Each length stored as 10 x rint((d + 5) / 10).
+  EXPECT_DOUBLE_EQ(Ouvs().fLargeur.Get(), 90000.0);
+  EXPECT_DOUBLE_EQ(Ouvs().fHauteur.Get(), 100010.0);
+  EXPECT_DOUBLE_EQ(Ouvs().fAllege.Get(), 50000.0);
+  EXPECT_DOUBLE_EQ(Ouvs().fLinteau.Get(), 150010.0);
+  EXPECT_EQ(Ouvs().fSansTableau, 1);
+  // A one-shot tool: the opening tool is active again.
+  ASSERT_NE(doc_->FonctionActive(), nullptr);
+  EXPECT_EQ(doc_->FonctionActive()->GetCommande(), static_cast<uint32_t>(kCmdOuv));
+}
+
 }  // namespace
 
 namespace {
