@@ -3,6 +3,7 @@
 // undo step.
 #include "tools/FoncOuv.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/RegistreCommandes.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-// Room of an opening of 1100: its class part and a history of one point and five parameters.
-const uint32_t kTailleOuv = static_cast<uint32_t>(sizeof(Ouv)) + Historique::GetTaille(1, 5);
+// Room of an opening: its class part and a history of one point and n parameters.
+uint32_t TailleOuv(uint32_t n) { return static_cast<uint32_t>(sizeof(Ouv)) + Historique::GetTaille(1, n); }
 
 // Faces 1, 3, 4 and 5 excluded: only the long sides of a wall.
 constexpr uint32_t kFacesNonLaterales = 58;
@@ -58,6 +59,41 @@ bool Dans(const BlocGeo& g, const XPoint3& p) {
   return true;
 }
 
+// Where the line through p along v enters and leaves the hexahedron of g (p + t v for t in
+// [*t0, *t1]); false when it misses it or only touches it.
+bool Traversee(const BlocGeo& g, const XPoint3& p, const XVecteur3& v, double* t0, double* t1) {
+  XPoint3 bas[4], haut[4];
+  g.GetPtBasHaut(bas, haut);
+  XPoint3 centre(0, 0, 0);
+  for (int i = 0; i < 4; ++i) {
+    centre.x += (bas[i].x + haut[i].x) / 8.0;
+    centre.y += (bas[i].y + haut[i].y) / 8.0;
+    centre.z += (bas[i].z + haut[i].z) / 8.0;
+  }
+  double a = -2e20, b = 2e20;
+  for (uint32_t f = 0; f < 6; ++f) {
+    XPlan plan;
+    g.GetPlan(plan, f);
+    const double n = plan.GetNormal().Norme();
+    if (n == 0.0) continue;
+    const double signe = plan * centre >= 0.0 ? 1.0 : -1.0;
+    // Inside: c0 + c1 t >= 0.
+    const double c0 = signe * (plan * p) / n + kTolerance;
+    const double c1 = signe * (plan * v) / n;
+    if (c1 == 0.0) {
+      if (c0 < 0.0) return false;
+    } else if (c1 > 0.0) {
+      a = std::max(a, -c0 / c1);
+    } else {
+      b = std::min(b, -c0 / c1);
+    }
+  }
+  if (!(b - a > 2.0 * kTolerance)) return false;
+  *t0 = a;
+  *t1 = b;
+  return true;
+}
+
 }  // namespace
 
 FoncCrOuv::FoncCrOuv(uint32_t commande) : FonctionT(commande) { fNbClicks = 1; }
@@ -88,8 +124,25 @@ Ouv* FoncCrOuv::CalculOuv(const PntC& pnt, Bloc** bloc) {
   }
   fIdBloc = id;
 
-  int32_t face = b->FaceProche(&p, d, kFacesNonLaterales);
+  const bool vertical = fCommande == static_cast<uint32_t>(kCmdOuvVert);
+  const uint32_t nbParam = vertical ? 6 : 5;
+  const uint32_t taille = TailleOuv(nbParam);
+  int32_t face = b->FaceProche(&p, d, vertical ? 0 : kFacesNonLaterales);
   if (face < 0) face = 0;
+  fSansTraversee = 0;
+  if (vertical) {
+    // The second face: the one met lowest by the vertical through the point.
+    double t0 = 0, t1 = 0;
+    if (!Traversee(*b, p, XVecteur3(0, 0, 1), &t0, &t1)) {
+      fSansTraversee = 1;
+      fBase->Unlock();
+      return nullptr;
+    }
+    XPoint3 q = p + XVecteur3(0, 0, 1) * t0;
+    const int32_t basse = b->FaceProche(&q, nullptr, 1u << face);
+    fFaceClic = static_cast<int16_t>(face);
+    fFaceBasse = static_cast<int16_t>(basse < 0 ? 4 : basse);
+  }
   ElemParam commun;
   b->GetElemParam(&commun);
   // The sill, raised by the working plane's height above the block's bottom where asked.
@@ -106,7 +159,7 @@ Ouv* FoncCrOuv::CalculOuv(const PntC& pnt, Bloc** bloc) {
   fBase->Unlock();
 
   // The list grows only while nobody holds it.
-  void* lieu = fBase->GetNouveau(kTailleOuv);
+  void* lieu = fBase->GetNouveau(taille);
   ElemBase* nouveau = lieu != nullptr ? ConstruireElem(lieu, kTypeOuverture) : nullptr;
   if (nouveau == nullptr) {
     fBase->Unlock();
@@ -114,11 +167,11 @@ Ouv* FoncCrOuv::CalculOuv(const PntC& pnt, Bloc** bloc) {
   }
   auto* ouv = static_cast<Ouv*>(nouveau);
   ouv->IOuv(fBase, &commun, 0, id);
-  ouv->SetTaille(kTailleOuv);
-  ouv->SetTailleMax(kTailleOuv);
+  ouv->SetTaille(taille);
+  ouv->SetTailleMax(taille);
   ouv->SetOuvSansTab(op.fSansTableau);
   Historique* h = nullptr;
-  if (ouv->GetNewHistorique(&h, fCommande, 1, 5) != 0 || h == nullptr) {
+  if (ouv->GetNewHistorique(&h, fCommande, 1, nbParam) != 0 || h == nullptr) {
     fBase->Unlock();
     return nullptr;
   }
@@ -126,8 +179,14 @@ Ouv* FoncCrOuv::CalculOuv(const PntC& pnt, Bloc** bloc) {
   h->SetParam(op.fLargeur.Get(), 1);
   h->SetParam(op.fHauteur.Get(), 2);
   h->SetParam(allege, 3);
-  h->SetParam(static_cast<double>(face), 4);
-  h->SetParam(static_cast<double>(fAlignement), 5);
+  if (vertical) {
+    h->SetParam(static_cast<double>(fFaceClic), 4);
+    h->SetParam(static_cast<double>(fFaceBasse), 5);
+    h->SetParam(static_cast<double>(fAlignement), 6);
+  } else {
+    h->SetParam(static_cast<double>(face), 4);
+    h->SetParam(static_cast<double>(fAlignement), 5);
+  }
   if (ouv->ExecuteHistos() != 0) {
     fBase->Unlock();
     return nullptr;
@@ -182,7 +241,10 @@ int16_t FoncCrOuv::Do() {
   if (ouv == nullptr || bloc == nullptr) {
     fBase->Unlock();
     fIdBloc = 0;
-    return -1;
+    if (fSansTraversee == 0) return -1;
+    // The vertical through the click misses the block: no second face to measure from.
+    fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageOuvHorsBloc));
+    return 0;
   }
   fHorsBloc = HorsBloc(*ouv, *bloc) ? 1 : 0;
   if (fHorsBloc != 0) {
@@ -377,11 +439,12 @@ Fonction* FabriquerReprend(int16_t commande) {
 void EnregistrerOutilsOuv() {
   RegistreCommandes& r = RegistreCommandes::Instance();
   r.Outil(kCmdOuv, &FabriquerOuv);
+  r.Outil(kCmdOuvVert, &FabriquerOuv);
   r.Outil(kCmdReprendOuv, &FabriquerReprend);
   r.Outil(kCmdEffaceOuv, &FabriquerEfface);
 }
 
 void RetirerOutilsOuv() {
   RegistreCommandes& r = RegistreCommandes::Instance();
-  for (int16_t c : {kCmdOuv, kCmdReprendOuv, kCmdEffaceOuv}) r.Retirer(c);
+  for (int16_t c : {kCmdOuv, kCmdOuvVert, kCmdReprendOuv, kCmdEffaceOuv}) r.Retirer(c);
 }

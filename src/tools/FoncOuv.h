@@ -1,6 +1,8 @@
-// The opening tool: one click on a long side of a wall cuts a door or window through it, of the
-// opening parameters' width, height and sill, placed at the click with the tool's alignment. The
-// sill may be raised by the height of the working plane above the wall's bottom.
+// The opening tools: one click on a long side of a wall cuts a door or window through it, of the
+// opening parameters' width, height and sill, placed at the click with the tool's alignment (1100),
+// or through any face with the sill measured from the face met below the click (1120). The sill
+// may be raised by the height of the working plane above the block's bottom. Also the tools that
+// delete an opening and take its sizes.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +12,8 @@
 class Bloc;
 class Ouv;
 
-constexpr int16_t kCmdOuv = 1100;  // an opening by one click on a side of a wall
+constexpr int16_t kCmdOuv = 1100;      // an opening by one click on a side of a wall
+constexpr int16_t kCmdOuvVert = 1120;  // an opening by one click on any face, sill from below
 
 // Messages of the opening tool.
 constexpr int16_t kMessageOuvHorsBloc = 149;  // the opening does not lie within the wall
@@ -42,6 +45,9 @@ class FoncCrOuv : public FonctionT {
 
  private:
   uint32_t fIdBloc = 0;    // the block found last, 0 = none
+  uint8_t fSansTraversee = 0;  // 1120: the vertical through the last point missed the block
+  int16_t fFaceBasse = 4;  // 1120: the face met below the click
+  int16_t fFaceClic = 0;   // 1120: the face clicked
   uint8_t fHorsBloc = 1;   // the last preview's opening left its block
   int32_t fAlignement = 2; // 1, 2 (centred) or 3
 };

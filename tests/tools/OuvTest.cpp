@@ -226,6 +226,23 @@ TEST_F(OuvTest, NoWallNearAndNoneHoveredIsAFailure) {
   EXPECT_EQ(Ligne(), GetKivMessage(TKivDoc::kMessageRefus));
 }
 
+TEST_F(OuvTest, VerticalOpeningMeasuresFromTheFaceBelowTheClick) {
+  Historique1();
+  ASSERT_TRUE(host_.chooseCommand(kCmdOuvVert));
+  Poser(200000, 10000);
+  const std::vector<uint32_t> ouvs = Vivants(kTypeOuverture);
+  ASSERT_EQ(ouvs.size(), 1u) << Ligne();
+  EXPECT_EQ(Param(ouvs[0], 4), 0.0);
+  EXPECT_EQ(Param(ouvs[0], 5), 4.0);
+  EXPECT_EQ(Param(ouvs[0], 6), 2.0);
+  // Beside the wall, though the wall was the last hovered: the vertical misses it.
+  gAfficheMessageBuffer[0] = 0;
+  host_.moveMouse(*vue_, Pixel(300000, 10000));
+  Poser(300000, 40000);
+  EXPECT_EQ(Vivants(kTypeOuverture).size(), 1u);
+  EXPECT_EQ(Ligne(), GetKivMessage(kMessageOuvHorsBloc));
+}
+
 TEST_F(OuvTest, DeletingAnOpeningIsOneUndoStep) {
   Poser(200000, 10000);
   ASSERT_EQ(Vivants(kTypeOuverture).size(), 1u);
