@@ -71,6 +71,12 @@ class OuvTest : public DocumentOutils {
 };
 
 TEST_F(OuvTest, OneClickCutsAWindowThroughTheWallAsOneUndoStep) {
+  // The preview follows the pointer and adds nothing.
+  const uint32_t n = base_->GetNbElem();
+  host_.moveMouse(*vue_, Pixel(100000, 10000));
+  host_.moveMouse(*vue_, Pixel(300000, -10000));
+  EXPECT_EQ(base_->GetNbElem(), n);
+  base_->Unlock();
   Poser(200000, 10000);
   EXPECT_EQ(outil_->GetEtape(), 0);
   const std::vector<uint32_t> ouvs = Vivants(kTypeOuverture);
