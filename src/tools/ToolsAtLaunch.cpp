@@ -7,6 +7,7 @@
 #include "tools/FoncCrBloc.h"
 #include "tools/FoncDeformerBlocLasso.h"
 #include "tools/FoncEditSegment.h"
+#include "tools/FoncOuv.h"
 #include "tools/FoncPoint.h"
 #include "tools/FoncRaccord.h"
 #include "tools/FoncRotationChaine.h"
@@ -61,6 +62,8 @@ int16_t ToolsAtLaunch() {
   r.Outil(kCmdDPntB, &Fabriquer<FoncCrDPntB>);
   r.Outil(kCmdNCerPntB, &Fabriquer<FoncCrNCerPntB>);
   r.Outil(kCmdDCerPntB, &Fabriquer<FoncCrNCerPntB>);
+  // Openings.
+  EnregistrerOutilsOuv();
   return 0;
 }
 
@@ -73,6 +76,7 @@ void ToolsAtExit() {
   for (int16_t c = kCmdSeg; c <= kCmdTrimT; ++c) r.Retirer(c);
   for (int16_t c = kCmdCercleCentre; c <= kCmdArcCentreDir; ++c) r.Retirer(c);
   for (int16_t c = kCmdPntB; c <= kCmdDCerPntB; ++c) r.Retirer(c);
+  RetirerOutilsOuv();
 }
 
 void InstallerBibliothequesOutils() {

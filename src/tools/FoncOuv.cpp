@@ -1,0 +1,450 @@
+// The opening tool: finds the wall and the long side under the click, writes the opening's history
+// from the opening parameters, checks that the opening lies within the wall, and cuts it as one
+// undo step.
+#include "tools/FoncOuv.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/RegistreCommandes.h"
+#include "app/TKivDoc.h"
+#include "database/BaseDD.h"
+#include "database/ElemTypes.h"
+#include "database/Historique.h"
+#include "elements/building/Bloc.h"
+#include "elements/building/Ouv.h"
+#include "foundation/Messages.h"
+#include "params/ElemParam.h"
+#include "params/OuvParam.h"
+#include "params/PreferenceDoc.h"
+#include "params/ViewParams.h"
+#include "render/TDessin.h"
+
+namespace {
+
+// Room of an opening: its class part and a history of one point and n parameters.
+uint32_t TailleOuv(uint32_t n) { return static_cast<uint32_t>(sizeof(Ouv)) + Historique::GetTaille(1, n); }
+
+// Faces 1, 3, 4 and 5 excluded: only the long sides of a wall.
+constexpr uint32_t kFacesNonLaterales = 58;
+
+// How far a corner may stand outside a face, in length units.
+constexpr double kTolerance = 1.0;
+
+Bloc* BlocVivant(BaseDD* base, uint32_t id) {
+  ElemBase* e = id != 0 ? base->GetElemBase(id) : nullptr;
+  return e != nullptr && e->GetType() == kTypeBloc && !e->Is(kElemTue) ? static_cast<Bloc*>(e)
+                                                                       : nullptr;
+}
+
+// Whether p lies within the hexahedron of g, each face tested on the side of its centre.
+bool Dans(const BlocGeo& g, const XPoint3& p) {
+  XPoint3 bas[4], haut[4];
+  g.GetPtBasHaut(bas, haut);
+  XPoint3 centre(0, 0, 0);
+  for (int i = 0; i < 4; ++i) {
+    centre.x += (bas[i].x + haut[i].x) / 8.0;
+    centre.y += (bas[i].y + haut[i].y) / 8.0;
+    centre.z += (bas[i].z + haut[i].z) / 8.0;
+  }
+  for (uint32_t f = 0; f < 6; ++f) {
+    XPlan plan;
+    g.GetPlan(plan, f);
+    const double n = plan.GetNormal().Norme();
+    if (n == 0.0) continue;
+    const double c = plan * centre;
+    const double d = (plan * p) / n;
+    if ((c >= 0.0 ? d : -d) < -kTolerance) return false;
+  }
+  return true;
+}
+
+// Where the line through p along v enters and leaves the hexahedron of g (p + t v for t in
+// [*t0, *t1]); false when it misses it or only touches it.
+bool Traversee(const BlocGeo& g, const XPoint3& p, const XVecteur3& v, double* t0, double* t1) {
+  XPoint3 bas[4], haut[4];
+  g.GetPtBasHaut(bas, haut);
+  XPoint3 centre(0, 0, 0);
+  for (int i = 0; i < 4; ++i) {
+    centre.x += (bas[i].x + haut[i].x) / 8.0;
+    centre.y += (bas[i].y + haut[i].y) / 8.0;
+    centre.z += (bas[i].z + haut[i].z) / 8.0;
+  }
+  double a = -2e20, b = 2e20;
+  for (uint32_t f = 0; f < 6; ++f) {
+    XPlan plan;
+    g.GetPlan(plan, f);
+    const double n = plan.GetNormal().Norme();
+    if (n == 0.0) continue;
+    const double signe = plan * centre >= 0.0 ? 1.0 : -1.0;
+    // Inside: c0 + c1 t >= 0.
+    const double c0 = signe * (plan * p) / n + kTolerance;
+    const double c1 = signe * (plan * v) / n;
+    if (c1 == 0.0) {
+      if (c0 < 0.0) return false;
+    } else if (c1 > 0.0) {
+      a = std::max(a, -c0 / c1);
+    } else {
+      b = std::min(b, -c0 / c1);
+    }
+  }
+  if (!(b - a > 2.0 * kTolerance)) return false;
+  *t0 = a;
+  *t1 = b;
+  return true;
+}
+
+}  // namespace
+
+FoncCrOuv::FoncCrOuv(uint32_t commande) : FonctionT(commande) { fNbClicks = 1; }
+
+Ouv* FoncCrOuv::CalculOuv(const PntC& pnt, Bloc** bloc) {
+  if (bloc != nullptr) *bloc = nullptr;
+  TDessin* d = GetDessin();
+  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
+  if (d == nullptr || fBase == nullptr || prefs == nullptr || prefs->fOuvParam == nullptr ||
+      prefs->fSelectParam == nullptr)
+    return nullptr;
+  const OuvParam& op = *prefs->fOuvParam;
+
+  XPoint3 p;
+  if (pnt.GetPt(&p, fBase) != 0) {
+    fBase->Unlock();
+    return nullptr;
+  }
+  // The block under the point, else the one the pointer passed over last.
+  const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
+  ElemBase* e = fBase->ChercherUn(&p, rayon, 0x87E2, BlocSeul);
+  const uint32_t id = e != nullptr ? e->GetID() : fIdBloc;
+  fBase->Unlock();
+  Bloc* b = BlocVivant(fBase, id);
+  if (b == nullptr) {
+    fBase->Unlock();
+    return nullptr;
+  }
+  fIdBloc = id;
+
+  const bool vertical = fCommande == static_cast<uint32_t>(kCmdOuvVert);
+  const uint32_t nbParam = vertical ? 6 : 5;
+  const uint32_t taille = TailleOuv(nbParam);
+  int32_t face = b->FaceProche(&p, d, vertical ? 0 : kFacesNonLaterales);
+  if (face < 0) face = 0;
+  fSansTraversee = 0;
+  if (vertical) {
+    // The second face: the one met lowest by the vertical through the point.
+    double t0 = 0, t1 = 0;
+    if (!Traversee(*b, p, XVecteur3(0, 0, 1), &t0, &t1)) {
+      fSansTraversee = 1;
+      fBase->Unlock();
+      return nullptr;
+    }
+    XPoint3 q = p + XVecteur3(0, 0, 1) * t0;
+    const int32_t basse = b->FaceProche(&q, nullptr, 1u << face);
+    fFaceClic = static_cast<int16_t>(face);
+    fFaceBasse = static_cast<int16_t>(basse < 0 ? 4 : basse);
+  }
+  ElemParam commun;
+  b->GetElemParam(&commun);
+  // The sill, raised by the working plane's height above the block's bottom where asked.
+  double allege = op.fAllege.Get();
+  if (op.fOptionBase != 0) {
+    XPlan dessous;
+    b->GetPlan(dessous, 4);
+    XPoint3 origine;
+    XVecteur3 normale;
+    d->GetPlanTravail(origine, normale);
+    const double n = normale.Norme();
+    if (n != 0.0) allege += std::fabs(((dessous.Projette(p) - origine) * normale) / n);
+  }
+  fBase->Unlock();
+
+  // The list grows only while nobody holds it.
+  void* lieu = fBase->GetNouveau(taille);
+  ElemBase* nouveau = lieu != nullptr ? ConstruireElem(lieu, kTypeOuverture) : nullptr;
+  if (nouveau == nullptr) {
+    fBase->Unlock();
+    return nullptr;
+  }
+  auto* ouv = static_cast<Ouv*>(nouveau);
+  ouv->IOuv(fBase, &commun, 0, id);
+  ouv->SetTaille(taille);
+  ouv->SetTailleMax(taille);
+  ouv->SetOuvSansTab(op.fSansTableau);
+  Historique* h = nullptr;
+  if (ouv->GetNewHistorique(&h, fCommande, 1, nbParam) != 0 || h == nullptr) {
+    fBase->Unlock();
+    return nullptr;
+  }
+  h->SetPntC(pnt, 1);
+  h->SetParam(op.fLargeur.Get(), 1);
+  h->SetParam(op.fHauteur.Get(), 2);
+  h->SetParam(allege, 3);
+  if (vertical) {
+    h->SetParam(static_cast<double>(fFaceClic), 4);
+    h->SetParam(static_cast<double>(fFaceBasse), 5);
+    h->SetParam(static_cast<double>(fAlignement), 6);
+  } else {
+    h->SetParam(static_cast<double>(face), 4);
+    h->SetParam(static_cast<double>(fAlignement), 5);
+  }
+  if (ouv->ExecuteHistos() != 0) {
+    fBase->Unlock();
+    return nullptr;
+  }
+  // Without the history toggle the opening keeps its corners and no longer follows its wall.
+  if (prefs->fPrefSnap == nullptr || prefs->fPrefSnap->fOption[PrefSnap::kHistorique] == 0)
+    ouv->EffaceHistorique(sizeof(Ouv));
+  if (bloc != nullptr) *bloc = BlocVivant(fBase, id);
+  return ouv;
+}
+
+bool FoncCrOuv::HorsBloc(const Ouv& ouv, Bloc& bloc) {
+  XPoint3 coins[8];
+  for (uint32_t i = 0; i < 8; ++i) ouv.GetPt8(&coins[i], i);
+  for (const XPoint3& c : coins)
+    if (!Dans(bloc, c)) return true;
+  // Wholly inside an opening already cut: nothing of the wall is left to cut.
+  for (ElemBase* e = bloc.GetFirstOuverture(); e != nullptr; e = bloc.GetNextOuverture(e)) {
+    if (e->Is(kElemTue)) continue;
+    const auto& autre = static_cast<const Ouv&>(*e);
+    bool dedans = true;
+    for (const XPoint3& c : coins) dedans = dedans && Dans(autre, c);
+    if (dedans) return true;
+  }
+  return false;
+}
+
+void FoncCrOuv::Reticule(XPoint3& point) {
+  TDessin* d = GetDessin();
+  if (d != nullptr && fBase != nullptr && GetNbClicks() == fEtape + 1) {
+    Bloc* bloc = nullptr;
+    Ouv* apercu = CalculOuv(GetLastPntC(), &bloc);
+    if (apercu != nullptr && bloc != nullptr) {
+      fHorsBloc = HorsBloc(*apercu, *bloc) ? 1 : 0;
+      if (fHorsBloc == 0) {
+        apercu->FlagON(kElemSeul);
+        apercu->Trace(d);
+      }
+    }
+    fBase->Unlock();
+  }
+  Fonction::Reticule(point);
+}
+
+int16_t FoncCrOuv::Do() {
+  fEtape = 0;
+  TDessin* d = GetDessin();
+  if (d == nullptr || fBase == nullptr || fDoc == nullptr) return -1;
+  // The click's own opening is checked: a typed click has had no preview.
+  Bloc* bloc = nullptr;
+  Ouv* ouv = CalculOuv(GetPntC(1), &bloc);
+  if (ouv == nullptr || bloc == nullptr) {
+    fBase->Unlock();
+    fIdBloc = 0;
+    if (fSansTraversee == 0) return -1;
+    // The vertical through the click misses the block: no second face to measure from.
+    fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageOuvHorsBloc));
+    return 0;
+  }
+  fHorsBloc = HorsBloc(*ouv, *bloc) ? 1 : 0;
+  if (fHorsBloc != 0) {
+    fBase->Unlock();
+    fIdBloc = 0;
+    fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageOuvHorsBloc));
+    return 0;
+  }
+  const uint32_t idBloc = fIdBloc;
+  d->BeginDrawing(0);
+  bloc->EffaceFamille(d);
+  fBase->AjouterElement(ouv, 1, 0);
+  fBase->Unlock();
+  if (Bloc* b = BlocVivant(fBase, idBloc)) {
+    b->MiseAJourFamille(1);
+    b->TraceFamille(d);
+  }
+  fBase->Unlock();
+  d->EndDrawing(fBase);
+  // Faces that replace the block's are cut again around the new hole.
+  fBase->ExecuteAllEnfantMultiFaceHistorique(idBloc);
+  fBase->Unlock();
+  fIdBloc = 0;
+  fDoc->Tracer(3);
+  return 0;
+}
+
+void FoncCrOuv::SwapParam1() { fAlignement = fAlignement >= 3 || fAlignement < 1 ? 1 : fAlignement + 1; }
+
+// ---- Acting on an opening already cut
+
+FoncEffaceOuv::FoncEffaceOuv(uint32_t commande) : FonctionT(commande) { fNbClicks = 1; }
+
+uint32_t FoncEffaceOuv::Chercher(XPoint3 p) {
+  TDessin* d = GetDessin();
+  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
+  if (d == nullptr || fBase == nullptr || prefs == nullptr || prefs->fSelectParam == nullptr)
+    return 0;
+  const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
+  uint32_t id = 0;
+  if (ElemBase* b = fBase->ChercherUn(&p, rayon, 0x87E2, BlocSeul)) {
+    ElemBase* o = fBase->ChercherEnfant(b, &p, kTypeOuverture, rayon);
+    if (o != nullptr && !o->Is(kElemTue)) {
+      id = o->GetID();
+    } else {
+      // The point lies in the working plane, mostly beside the opening (a window above a plan
+      // at floor level): the opening whose inside the line of sight through the point crosses.
+      XPoint3 origine;
+      XVecteur3 n;
+      d->GetPlanTravail(origine, n);
+      n.Normer(1.0);
+      auto* bloc = static_cast<Bloc*>(b);
+      for (ElemBase* e = bloc->GetFirstOuverture(); e != nullptr && id == 0;
+           e = bloc->GetNextOuverture(e)) {
+        if (e->Is(kElemTue)) continue;
+        const auto& ouv = static_cast<const Ouv&>(*e);
+        XPoint3 bas[4], haut[4];
+        ouv.GetPtBasHaut(bas, haut);
+        XPoint3 centre(0, 0, 0);
+        for (int i = 0; i < 4; ++i) {
+          centre.x += (bas[i].x + haut[i].x) / 8.0;
+          centre.y += (bas[i].y + haut[i].y) / 8.0;
+          centre.z += (bas[i].z + haut[i].z) / 8.0;
+        }
+        if (Dans(ouv, p + n * ((centre - p) * n))) id = e->GetID();
+      }
+    }
+  }
+  fBase->Unlock();
+  return id;
+}
+
+uint32_t FoncEffaceOuv::Choisi() {
+  XPoint3 p;
+  GetPnt3(&p, 1);
+  const uint32_t id = Chercher(p);
+  return id != 0 ? id : fIdElem;
+}
+
+void FoncEffaceOuv::Reticule(XPoint3& point) {
+  Fonction::Reticule(point);
+  TDessin* d = GetDessin();
+  if (d == nullptr || fBase == nullptr) return;
+  fIdElem = Chercher(GetLastPnt3());
+  if (fIdElem == 0) return;
+  ElemBase* o = fBase->GetElemBase(fIdElem);
+  if (o != nullptr && !o->Is(kElemTue)) o->Trace(d);
+  fBase->Unlock();
+}
+
+int16_t FoncEffaceOuv::Do() {
+  fEtape = 0;
+  TDessin* d = GetDessin();
+  if (d == nullptr || fBase == nullptr || fDoc == nullptr) return -1;
+  const uint32_t id = Choisi();
+  fIdElem = 0;
+  ElemBase* o = id != 0 ? fBase->GetElemBase(id) : nullptr;
+  if (o == nullptr || o->Is(kElemTue) || o->GetType() != kTypeOuverture) {
+    fBase->Unlock();
+    fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageCliquerOuv));
+    return 0;
+  }
+  const uint32_t idBloc = o->GetIDPere();
+  fBase->Unlock();
+  fBase->ReserveData();
+  d->BeginDrawing(0);
+  if (Bloc* b = BlocVivant(fBase, idBloc)) b->EffaceFamille(d);
+  fBase->Unlock();
+  if (ElemBase* e = fBase->GetElemBase(id)) e->TuerFamille(fBase->GetNOFonc());
+  fBase->Unlock();
+  if (Bloc* b = BlocVivant(fBase, idBloc)) b->MiseAJourFamille(0);
+  fBase->Unlock();
+  fBase->ExecuteAllEnfantMultiFaceHistorique(idBloc);
+  fBase->Unlock();
+  if (Bloc* b = BlocVivant(fBase, idBloc)) b->TraceFamille(d);
+  fBase->Unlock();
+  d->EndDrawing(fBase);
+  fBase->Compacter();
+  fDoc->Tracer(3);
+  return 0;
+}
+
+double FoncReprendOuv::Arrondi(double d) { return 10.0 * std::rint((d + 5.0) / 10.0); }
+
+namespace {
+
+// The parameter of the crossing of the line c + tU with the plane; 0 when they are parallel.
+double Croisement(const XPoint3& c, const XVecteur3& u, const XPlan& plan) {
+  const double nu = u * plan.GetNormal();
+  return nu != 0.0 ? ((plan.GetOrigine() - c) * plan.GetNormal()) / nu : 0.0;
+}
+
+}  // namespace
+
+int16_t FoncReprendOuv::Do() {
+  fEtape = 0;
+  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
+  if (fBase == nullptr || prefs == nullptr || prefs->fOuvParam == nullptr) return -1;
+  const uint32_t id = Choisi();
+  fIdElem = 0;
+  ElemBase* e = id != 0 ? fBase->GetElemBase(id) : nullptr;
+  Bloc* b = e != nullptr ? BlocVivant(fBase, e->GetIDPere()) : nullptr;
+  if (e == nullptr || e->Is(kElemTue) || e->GetType() != kTypeOuverture || b == nullptr) {
+    fBase->Unlock();
+    fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageCliquerOuv));
+    return 0;
+  }
+  // The pointer into the list is taken again after the block's lookup.
+  auto* o = static_cast<Ouv*>(fBase->GetElemBase(id));
+  XVecteur3 u = b->GetVerticaleLocale();
+  u.Normer(1.0);
+  XPoint3 bas[4], haut[4];
+  o->GetPtBasHaut(bas, haut);
+  XPoint3 c(0, 0, 0), f1(0, 0, 0);
+  for (int i = 0; i < 4; ++i) {
+    c.x += bas[i].x / 4.0, c.y += bas[i].y / 4.0, c.z += bas[i].z / 4.0;
+  }
+  for (const XPoint3& q : {bas[1], bas[2], haut[2], haut[1]}) {
+    f1.x += q.x / 4.0, f1.y += q.y / 4.0, f1.z += q.z / 4.0;
+  }
+  XPlan face3, dessous, dessus, dessousBloc;
+  o->GetPlan(face3, 3);
+  o->GetPlan(dessous, 4);
+  o->GetPlan(dessus, 5);
+  b->GetPlan(dessousBloc, 4);
+  const double w = face3.Distance(f1);
+  const double h = std::fabs(Croisement(c, u, dessus) - Croisement(c, u, dessous));
+  const double s = std::fabs(Croisement(c, u, dessous) - Croisement(c, u, dessousBloc));
+  OuvParam& op = *prefs->fOuvParam;
+  op.fLargeur.Set(Arrondi(w));
+  op.fHauteur.Set(Arrondi(h));
+  op.fAllege.Set(Arrondi(s));
+  op.fLinteau.Set(op.fAllege.Get() + op.fHauteur.Get());
+  op.fSansTableau = o->IsOuvSansTab() ? 1 : 0;
+  op.fCalque.Set(o->GetCalque());
+  op.fDessins = o->GetDrawingFlag();
+  op.fReference.Set(o->GetReference());
+  fBase->Unlock();
+  return 0;
+}
+
+namespace {
+Fonction* FabriquerOuv(int16_t commande) { return new FoncCrOuv(static_cast<uint32_t>(commande)); }
+Fonction* FabriquerEfface(int16_t commande) {
+  return new FoncEffaceOuv(static_cast<uint32_t>(commande));
+}
+Fonction* FabriquerReprend(int16_t commande) {
+  return new FoncReprendOuv(static_cast<uint32_t>(commande));
+}
+}  // namespace
+
+void EnregistrerOutilsOuv() {
+  RegistreCommandes& r = RegistreCommandes::Instance();
+  r.Outil(kCmdOuv, &FabriquerOuv);
+  r.Outil(kCmdOuvVert, &FabriquerOuv);
+  r.Outil(kCmdReprendOuv, &FabriquerReprend);
+  r.Outil(kCmdEffaceOuv, &FabriquerEfface);
+}
+
+void RetirerOutilsOuv() {
+  RegistreCommandes& r = RegistreCommandes::Instance();
+  for (int16_t c : {kCmdOuv, kCmdOuvVert, kCmdReprendOuv, kCmdEffaceOuv}) r.Retirer(c);
+}

@@ -1,0 +1,94 @@
+// The opening tools: one click on a long side of a wall cuts a door or window through it, of the
+// opening parameters' width, height and sill, placed at the click with the tool's alignment (1100),
+// or through any face with the sill measured from the face met below the click (1120). The sill
+// may be raised by the height of the working plane above the block's bottom. Also the tools that
+// delete an opening and take its sizes.
+#pragma once
+
+#include <cstdint>
+
+#include "app/Fonction.h"
+
+class Bloc;
+class Ouv;
+
+constexpr int16_t kCmdOuv = 1100;      // an opening by one click on a side of a wall
+constexpr int16_t kCmdOuvVert = 1120;  // an opening by one click on any face, sill from below
+
+// Messages of the opening tool.
+constexpr int16_t kMessageOuvHorsBloc = 149;  // the opening does not lie within the wall
+
+class FoncCrOuv : public FonctionT {
+ public:
+  explicit FoncCrOuv(uint32_t commande);
+
+  // The opening the pointer would cut, drawn when it lies within its wall, then the framework's
+  // cross.
+  void Reticule(XPoint3& point) override;
+  // Cuts the opening at the click as one undo step: 0; message 149 when it would not lie within
+  // the wall (nothing made); -1 when no opening can be made there.
+  int16_t Do() override;
+  // The alignment of the width on the click cycles 1, 2 (centred), 3.
+  void SwapParam1() override;
+
+  // The opening at pnt, its history written and replayed, in the database's room for new
+  // elements (never added); its block in *bloc. The block under the point, else the one found
+  // last. Null when there is no block, no room, or the replay fails.
+  Ouv* CalculOuv(const PntC& pnt, Bloc** bloc);
+  // Whether the opening leaves its block: a corner outside the block, or the whole opening
+  // inside one of the block's existing openings.
+  static bool HorsBloc(const Ouv& ouv, Bloc& bloc);
+
+  uint32_t GetIdBloc() const { return fIdBloc; }
+  bool IsHorsBloc() const { return fHorsBloc != 0; }
+  int32_t GetAlignement() const { return fAlignement; }
+
+ private:
+  uint32_t fIdBloc = 0;    // the block found last, 0 = none
+  uint8_t fSansTraversee = 0;  // 1120: the vertical through the last point missed the block
+  int16_t fFaceBasse = 4;  // 1120: the face met below the click
+  int16_t fFaceClic = 0;   // 1120: the face clicked
+  uint8_t fHorsBloc = 1;   // the last preview's opening left its block
+  int32_t fAlignement = 2; // 1, 2 (centred) or 3
+};
+
+constexpr int16_t kCmdReprendOuv = 1106;  // an opening's sizes into the opening parameters
+constexpr int16_t kCmdEffaceOuv = 1117;   // deletes an opening and its frames
+
+constexpr int16_t kMessageCliquerOuv = 610;  // nothing picked: click on an opening
+
+// The deleting tool, and the base of the tools that act on an opening already cut: the opening
+// under the pointer is picked (the nearest opening of the block under it) and highlighted.
+class FoncEffaceOuv : public FonctionT {
+ public:
+  explicit FoncEffaceOuv(uint32_t commande);
+  void Reticule(XPoint3& point) override;
+  // Kills the opening and its frames as one undo step; message 610 when none was picked.
+  int16_t Do() override;
+
+  // The opening nearest p among the children of the block under p; 0 when none.
+  uint32_t Chercher(XPoint3 p);
+  uint32_t GetIdElem() const { return fIdElem; }
+
+ protected:
+  // The opening under click 1, else the one the pointer was over.
+  uint32_t Choisi();
+
+  uint32_t fIdElem = 0;  // the opening picked, 0 = none
+};
+
+// Takes the picked opening's width, height, sill, reveals and common part into the opening
+// parameters, each length rounded to the unit of ten; a one-shot tool.
+class FoncReprendOuv : public FoncEffaceOuv {
+ public:
+  using FoncEffaceOuv::FoncEffaceOuv;
+  int16_t Do() override;
+  bool EstRepetitive() override { return false; }
+
+  // The stored form of a measured length.
+  static double Arrondi(double d);
+};
+
+// Registers the opening tools.
+void EnregistrerOutilsOuv();
+void RetirerOutilsOuv();

@@ -1,0 +1,340 @@
+// The opening tool in the document: an opening cut by one click into a long side of a wall, drawn
+// at once and undone in one step; the sill raised by the working plane; the alignment; the
+// openings that would leave the wall refused with the wall unchanged.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "../app/HeldDisplay.h"
+#include "OutilsEssai.h"
+#include "ProgrammeEssai.h"
+#include "database/Historique.h"
+#include "elements/building/Ouv.h"
+#include "params/OuvParam.h"
+#include "tools/FoncOuv.h"
+
+using outils_essai::DocumentOutils;
+using outils_essai::Proche;
+namespace fs = std::filesystem;
+
+namespace {
+
+class OuvTest : public DocumentOutils {
+ protected:
+  // The wall of every test: from (0, 0) to (500000, 0), 40000 thick (face 0 at y = 20000, face 2
+  // at y = -20000), 250000 high; the opening tool active.
+  void SetUp() override {
+    DocumentOutils::SetUp();
+    ASSERT_EQ(Mur(0, 0, 500000, 0), 1u);
+    Choisir();
+  }
+  void Choisir() {
+    ASSERT_TRUE(host_.chooseCommand(kCmdOuv));
+    outil_ = dynamic_cast<FoncCrOuv*>(doc_->FonctionActive());
+    ASSERT_NE(outil_, nullptr);
+  }
+  OuvParam& Ouvs() { return *doc_->GetPrefs()->fOuvParam; }
+  void Historique1() { doc_->GetPrefs()->fPrefSnap->fOption[PrefSnap::kHistorique] = 1; }
+  // The pointer passes over the point, then clicks there.
+  void Poser(double x, double y) {
+    host_.moveMouse(*vue_, Pixel(x, y));
+    Clic(x, y);
+  }
+  XPoint3 CoinOuv(uint32_t id, uint32_t k) {
+    XPoint3 p(-1, -1, -1);
+    auto* o = static_cast<Ouv*>(base_->GetElemBase(id));
+    if (o != nullptr) o->GetPt8(&p, k);
+    base_->Unlock();
+    return p;
+  }
+  double Param(uint32_t id, uint32_t j) {
+    double v = -1;
+    Historique* h = nullptr;
+    ElemBase* e = base_->GetElemBase(id);
+    if (e != nullptr && e->GetHistorique(&h) == 0 && h != nullptr) h->GetParam(&v, j);
+    base_->Unlock();
+    return v;
+  }
+  // The x extent of the opening along the wall.
+  std::pair<double, double> EnX(uint32_t id) {
+    double a = 2e20, b = -2e20;
+    for (uint32_t k = 0; k < 8; ++k) {
+      a = std::min(a, CoinOuv(id, k).x);
+      b = std::max(b, CoinOuv(id, k).x);
+    }
+    return {a, b};
+  }
+
+  FoncCrOuv* outil_ = nullptr;
+};
+
+TEST_F(OuvTest, OneClickCutsAWindowThroughTheWallAsOneUndoStep) {
+  // The preview follows the pointer and adds nothing.
+  const uint32_t n = base_->GetNbElem();
+  host_.moveMouse(*vue_, Pixel(100000, 10000));
+  host_.moveMouse(*vue_, Pixel(300000, -10000));
+  EXPECT_EQ(base_->GetNbElem(), n);
+  base_->Unlock();
+  Poser(200000, 10000);
+  EXPECT_EQ(outil_->GetEtape(), 0);
+  const std::vector<uint32_t> ouvs = Vivants(kTypeOuverture);
+  ASSERT_EQ(ouvs.size(), 1u);
+  const uint32_t o = ouvs[0];
+  auto* e = base_->GetElemBase(o);
+  EXPECT_EQ(e->GetIDPere(), 1u);
+  EXPECT_FALSE(e->HasHistorique()) << "the history toggle is off by default";
+  base_->Unlock();
+  // 1.4 m wide centred on the click, from the sill at 0.8 m to 2 m, through the whole thickness.
+  double ymin = 2e20, ymax = -2e20, zmin = 2e20, zmax = -2e20;
+  for (uint32_t k = 0; k < 8; ++k) {
+    const XPoint3 c = CoinOuv(o, k);
+    ymin = std::min(ymin, c.y), ymax = std::max(ymax, c.y);
+    zmin = std::min(zmin, c.z), zmax = std::max(zmax, c.z);
+  }
+  EXPECT_NEAR(EnX(o).first, 130000, 1e-6);
+  EXPECT_NEAR(EnX(o).second, 270000, 1e-6);
+  EXPECT_NEAR(ymin, -20000, 1e-6);
+  EXPECT_NEAR(ymax, 20000, 1e-6);
+  EXPECT_NEAR(zmin, 80000, 1e-6);
+  EXPECT_NEAR(zmax, 200000, 1e-6);
+
+  // One undo takes the opening away and leaves the wall as it was.
+  ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+  EXPECT_TRUE(Vivants(kTypeOuverture).empty());
+  EXPECT_EQ(Vivants(kTypeBloc), std::vector<uint32_t>{1});
+  EXPECT_TRUE(Proche(Coin(1, 6), XPoint3(500000, -20000, 250000)));
+}
+
+TEST_F(OuvTest, ADoorAppearsInThePlanAtOnce) {
+  Ouvs().fAllege.Set(0.0);
+  Ouvs().fHauteur.Set(210000.0);
+  Ouvs().fLargeur.Set(90000.0);
+  Traits();
+  port_.clearLog();
+  Poser(200000, -10000);
+  ASSERT_EQ(Vivants(kTypeOuverture).size(), 1u);
+  // The door's jambs across the wall, drawn without a further redraw.
+  const auto traits = TraitsDuJournal();
+  EXPECT_TRUE(Trace(traits, 155000, 20000, 155000, -20000));
+  EXPECT_TRUE(Trace(traits, 245000, 20000, 245000, -20000));
+  // And in every later drawing.
+  const auto ensuite = Traits();
+  EXPECT_TRUE(Trace(ensuite, 155000, 20000, 155000, -20000));
+  EXPECT_TRUE(Trace(ensuite, 245000, 20000, 245000, -20000));
+}
+
+TEST_F(OuvTest, OnlyTheLongSidesArePicked) {
+  Historique1();
+  struct Cas {
+    double x, y;
+    double face;
+  } cas[] = {
+      {200000, 15000, 0},   // near face 0
+      {300000, -15000, 2},  // near face 2
+      {80000, 18000, 0},    // by the start end, nearer face 0
+      {420000, -18000, 2},  // by the far end, nearer face 2
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.x);
+    Poser(c.x, c.y);
+    const std::vector<uint32_t> ouvs = Vivants(kTypeOuverture);
+    ASSERT_FALSE(ouvs.empty());
+    EXPECT_EQ(Param(ouvs.back(), 4), c.face);
+    ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+  }
+}
+
+TEST_F(OuvTest, SillFromTheWorkingPlane) {
+  Historique1();
+  Ouvs().fOptionBase = 1;
+  // Low enough to stay under the wall's top once raised.
+  Ouvs().fHauteur.Set(50000.0);
+  d_->SetPlanTravail(XPoint3(0, 0, 100000), XVecteur3(0, 0, 1));
+  Poser(200000, 10000);
+  const std::vector<uint32_t> ouvs = Vivants(kTypeOuverture);
+  ASSERT_EQ(ouvs.size(), 1u);
+  EXPECT_DOUBLE_EQ(Param(ouvs[0], 3), 180000.0);
+  double zmin = 2e20;
+  for (uint32_t k = 0; k < 8; ++k) zmin = std::min(zmin, CoinOuv(ouvs[0], k).z);
+  EXPECT_NEAR(zmin, 180000, 1e-6);
+  // Without the option the working plane does not count.
+  ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+  Ouvs().fOptionBase = 0;
+  Poser(200000, 10000);
+  ASSERT_EQ(Vivants(kTypeOuverture).size(), 1u);
+  EXPECT_DOUBLE_EQ(Param(Vivants(kTypeOuverture)[0], 3), 80000.0);
+}
+
+TEST_F(OuvTest, AlignmentCyclesAndKeepsItsSideFromEitherFace) {
+  EXPECT_EQ(outil_->GetAlignement(), 2);
+  for (int i = 0; i < 3; ++i) outil_->SwapParam1();
+  EXPECT_EQ(outil_->GetAlignement(), 2);
+  outil_->SwapParam1();
+  outil_->SwapParam1();
+  ASSERT_EQ(outil_->GetAlignement(), 1);
+  Poser(200000, 15000);
+  Poser(350000, -15000);
+  const std::vector<uint32_t> ouvs = Vivants(kTypeOuverture);
+  ASSERT_EQ(ouvs.size(), 2u);
+  // Both lie on the same side of their click along the wall.
+  const auto a = EnX(ouvs[0]), b = EnX(ouvs[1]);
+  EXPECT_NEAR(b.first - a.first, 150000, 1e-6);
+  EXPECT_NEAR(b.second - a.second, 150000, 1e-6);
+  EXPECT_TRUE(a.first == 200000 || a.second == 200000);
+}
+
+TEST_F(OuvTest, OpeningsLeavingTheWallAreRefusedAndTheWallKept) {
+  XPoint3 avant[8];
+  for (uint32_t i = 0; i < 8; ++i) avant[i] = Coin(1, i);
+  struct Cas {
+    const char* nom;
+    double largeur, allege;
+    double x, y;
+  } cas[] = {
+      {"wider than the wall", 600000, 80000, 250000, 10000},
+      {"past the wall's end, the wall hovered before", 140000, 80000, 600000, 0},
+      {"above the wall's top", 140000, 200000, 250000, 10000},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Ouvs().fLargeur.Set(c.largeur);
+    Ouvs().fAllege.Set(c.allege);
+    gAfficheMessageBuffer[0] = 0;
+    host_.moveMouse(*vue_, Pixel(250000, 10000));
+    Poser(c.x, c.y);
+    EXPECT_TRUE(Vivants(kTypeOuverture).empty());
+    EXPECT_EQ(Ligne(), GetKivMessage(kMessageOuvHorsBloc));
+    EXPECT_EQ(outil_->GetEtape(), 0);
+    for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(Coin(1, i), avant[i]) << i;
+  }
+  // An opening wholly inside one already cut cuts nothing more.
+  Ouvs().fLargeur.Set(140000);
+  Ouvs().fAllege.Set(80000);
+  Poser(200000, 10000);
+  ASSERT_EQ(Vivants(kTypeOuverture).size(), 1u);
+  Ouvs().fLargeur.Set(50000);
+  Ouvs().fHauteur.Set(50000);
+  Ouvs().fAllege.Set(100000);
+  gAfficheMessageBuffer[0] = 0;
+  Poser(200000, 10000);
+  EXPECT_EQ(Vivants(kTypeOuverture).size(), 1u);
+  EXPECT_EQ(Ligne(), GetKivMessage(kMessageOuvHorsBloc));
+}
+
+TEST_F(OuvTest, NoWallNearAndNoneHoveredIsAFailure) {
+  // A new tool remembers no wall.
+  Choisir();
+  gAfficheMessageBuffer[0] = 0;
+  Clic(250000, 300000);
+  EXPECT_TRUE(Vivants(kTypeOuverture).empty());
+  EXPECT_EQ(Ligne(), GetKivMessage(TKivDoc::kMessageRefus));
+}
+
+TEST_F(OuvTest, VerticalOpeningMeasuresFromTheFaceBelowTheClick) {
+  Historique1();
+  ASSERT_TRUE(host_.chooseCommand(kCmdOuvVert));
+  Poser(200000, 10000);
+  const std::vector<uint32_t> ouvs = Vivants(kTypeOuverture);
+  ASSERT_EQ(ouvs.size(), 1u) << Ligne();
+  EXPECT_EQ(Param(ouvs[0], 4), 0.0);
+  EXPECT_EQ(Param(ouvs[0], 5), 4.0);
+  EXPECT_EQ(Param(ouvs[0], 6), 2.0);
+  // Beside the wall, though the wall was the last hovered: the vertical misses it.
+  gAfficheMessageBuffer[0] = 0;
+  host_.moveMouse(*vue_, Pixel(300000, 10000));
+  Poser(300000, 40000);
+  EXPECT_EQ(Vivants(kTypeOuverture).size(), 1u);
+  EXPECT_EQ(Ligne(), GetKivMessage(kMessageOuvHorsBloc));
+}
+
+TEST_F(OuvTest, DeletingAnOpeningIsOneUndoStep) {
+  Poser(200000, 10000);
+  ASSERT_EQ(Vivants(kTypeOuverture).size(), 1u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdEffaceOuv));
+  // Nothing under the click: said, nothing deleted.
+  gAfficheMessageBuffer[0] = 0;
+  Poser(400000, 0);
+  EXPECT_EQ(Ligne(), GetKivMessage(kMessageCliquerOuv));
+  EXPECT_EQ(Vivants(kTypeOuverture).size(), 1u);
+  Poser(200000, 0);
+  EXPECT_TRUE(Vivants(kTypeOuverture).empty());
+  EXPECT_EQ(Vivants(kTypeBloc), std::vector<uint32_t>{1});
+  ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+  EXPECT_EQ(Vivants(kTypeOuverture).size(), 1u);
+}
+
+TEST_F(OuvTest, TakingTheSizesOfAnOpening) {
+  Ouvs().fLargeur.Set(90000.0);
+  Ouvs().fHauteur.Set(100000.4);
+  Ouvs().fAllege.Set(50000.0);
+  Ouvs().fSansTableau = 1;
+  Poser(200000, 10000);
+  ASSERT_EQ(Vivants(kTypeOuverture).size(), 1u);
+  Ouvs().fLargeur.Set(1.0);
+  Ouvs().fHauteur.Set(1.0);
+  Ouvs().fAllege.Set(1.0);
+  Ouvs().fSansTableau = 0;
+  ASSERT_TRUE(host_.chooseCommand(kCmdReprendOuv));
+  Poser(200000, 0);
+  // Each length stored as 10 x rint((d + 5) / 10).
+  EXPECT_DOUBLE_EQ(Ouvs().fLargeur.Get(), 90000.0);
+  EXPECT_DOUBLE_EQ(Ouvs().fHauteur.Get(), 100010.0);
+  EXPECT_DOUBLE_EQ(Ouvs().fAllege.Get(), 50000.0);
+  EXPECT_DOUBLE_EQ(Ouvs().fLinteau.Get(), 150010.0);
+  EXPECT_EQ(Ouvs().fSansTableau, 1);
+  // A one-shot tool: the opening tool is active again.
+  ASSERT_NE(doc_->FonctionActive(), nullptr);
+  EXPECT_EQ(doc_->FonctionActive()->GetCommande(), static_cast<uint32_t>(kCmdOuv));
+}
+
+}  // namespace
+
+namespace {
+
+using programme_essai::Image;
+using programme_essai::Lancer;
+using programme_essai::LireTout;
+
+// The real program: a wall and two openings by clicks, saved and reopened; the plan shows the
+// openings' jambs across the wall both times.
+TEST(ProgrammeOuvTest, OpeningsClickedIntoAWallShowInThePlanAndAfterReopening) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0')
+    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
+  kivtest::HeldDisplay held;
+  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
+  kivtest::TempHome home("programme-ouv");
+  const fs::path image = home.root() / "plan.ppm";
+  const fs::path image2 = home.root() / "plan2.ppm";
+  const fs::path plan = home.root() / "plan.kiv";
+  const fs::path erreurs = home.root() / "errors.txt";
+  // 1 pixel for 5 cm: a wall of 20 m along row 292, 8 pixels thick; openings 1.4 m (28 pixels)
+  // wide centred on columns 300 and 480, clicked on either long side.
+  ASSERT_EQ(Lancer({{"QT_QPA_PLATFORM", "xcb"},
+                    {"KIV_AUTOMATION_SCRIPT",
+                     "1000; VKIV:200,292; VKIV:600,292; 1100; VKIV:300,290; VKIV:480,294; shot:VKIV:" +
+                         image.string() + "; 32; 36"},
+                    {"KIV_AUTOMATION_FILES", plan.string()}},
+                   erreurs),
+            0)
+      << LireTout(erreurs);
+  ASSERT_EQ(Lancer({{"QT_QPA_PLATFORM", "xcb"},
+                    {"KIV_AUTOMATION_SCRIPT", "20; shot:VKIV:" + image2.string() + "; 36"},
+                    {"KIV_AUTOMATION_FILES", plan.string()}},
+                   erreurs),
+            0)
+      << LireTout(erreurs);
+  for (const fs::path& f : {image, image2}) {
+    SCOPED_TRACE(f.string());
+    Image vue;
+    ASSERT_TRUE(vue.Lire(f));
+    // Each opening's two jambs across the wall, and the wall's inside clear between them.
+    for (int x : {286, 314, 466, 494})
+      for (int y = 289; y <= 293; ++y) EXPECT_TRUE(vue.SombrePres(x, y, false)) << x << "," << y;
+    for (int x : {250, 300, 400, 550}) EXPECT_FALSE(vue.Sombre(x, 291)) << x;
+  }
+}
+
+}  // namespace
