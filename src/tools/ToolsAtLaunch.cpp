@@ -4,6 +4,7 @@
 #include "app/TApplicationKiV.h"
 #include "interaction/InteractionAtLaunch.h"
 #include "tools/FoncCercle.h"
+#include "tools/FoncCota.h"
 #include "tools/FoncCrBloc.h"
 #include "tools/FoncDeformerBlocLasso.h"
 #include "tools/FoncEditSegment.h"
@@ -61,6 +62,16 @@ int16_t ToolsAtLaunch() {
   r.Outil(kCmdDPntB, &Fabriquer<FoncCrDPntB>);
   r.Outil(kCmdNCerPntB, &Fabriquer<FoncCrNCerPntB>);
   r.Outil(kCmdDCerPntB, &Fabriquer<FoncCrNCerPntB>);
+  // Drafting: dimensions (the overall span 1513 is a history function only, no command).
+  r.Outil(kCmdCota2Pt, &Fabriquer<FoncCrCotation>);
+  for (int16_t c : {kCmdCotaAuto, kCmdCotaAutoSO, kCmdCotaAutoVisible, kCmdCotaAutoVisibleSO})
+    r.Outil(c, &Fabriquer<FoncCrCotAuto>);
+  r.Outil(kCmdCotaAuto3, &Fabriquer<FoncCrCotAuto3>);
+  r.Outil(kCmdCotaAuto3Visible, &Fabriquer<FoncCrCotAuto3>);
+  for (int16_t c : {kCmdCotaChaine, kCmdCotaChaineCumul, kCmdCotaChaineTotale})
+    r.Outil(c, &Fabriquer<FoncCrCotChaine>);
+  r.Outils(kCmdCotaRayonInt, kCmdCotaDiamExt, &Fabriquer<FoncCrCotRadial>);
+  r.Outil(kCmdCotaAngle, &Fabriquer<FoncCrCotAngle>);
   return 0;
 }
 
@@ -73,6 +84,11 @@ void ToolsAtExit() {
   for (int16_t c = kCmdSeg; c <= kCmdTrimT; ++c) r.Retirer(c);
   for (int16_t c = kCmdCercleCentre; c <= kCmdArcCentreDir; ++c) r.Retirer(c);
   for (int16_t c = kCmdPntB; c <= kCmdDCerPntB; ++c) r.Retirer(c);
+  for (int16_t c : {kCmdCota2Pt, kCmdCotaAuto, kCmdCotaAutoSO, kCmdCotaAutoVisible,
+                    kCmdCotaAutoVisibleSO, kCmdCotaAuto3, kCmdCotaAuto3Visible, kCmdCotaChaine,
+                    kCmdCotaChaineCumul, kCmdCotaChaineTotale, kCmdCotaRayonInt, kCmdCotaRayonExt,
+                    kCmdCotaDiamInt, kCmdCotaDiamExt, kCmdCotaAngle})
+    r.Retirer(c);
 }
 
 void InstallerBibliothequesOutils() {
