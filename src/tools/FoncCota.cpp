@@ -19,11 +19,11 @@
 
 namespace {
 
-// Text templates of the message list.
-constexpr int16_t kModeleAngle = 15;
-constexpr int16_t kModeleDiametre = 16;
-constexpr int16_t kModeleRayon = 17;
-constexpr int16_t kModeleLineaire = 18;
+// Text templates of the message list (the value fields that the dimension fills in, not messages).
+constexpr int16_t kGabaritAngle = 15;
+constexpr int16_t kGabaritDiametre = 16;
+constexpr int16_t kGabaritRayon = 17;
+constexpr int16_t kGabaritLineaire = 18;
 
 // Dimension styles fixed by the command; -1 takes the parameter block's.
 int16_t StyleCommande(uint32_t commande) {
@@ -142,7 +142,7 @@ FoncCrCotation::FoncCrCotation(uint32_t commande) : FoncCota(commande) { fNbClic
 
 CotationL* FoncCrCotation::CalculNewCotation(const PntC& placement) {
   const PntC refs[4] = {Normale(), GetPntC(1), GetPntC(2), placement};
-  return ConstruireL(kFnCotL2Pt, refs, 4, 1, 0, -1, kModeleLineaire);
+  return ConstruireL(kFnCotL2Pt, refs, 4, 1, 0, -1, kGabaritLineaire);
 }
 
 void FoncCrCotation::Reticule(XPoint3& point) {
@@ -175,7 +175,7 @@ int16_t FoncCrCotAuto::IFonction(TKivDoc* doc, uint32_t commande) {
 
 CotationL* FoncCrCotAuto::CalculNewCotation(uint32_t fn, const PntC& placement) {
   const PntC refs[4] = {Normale(), GetPntC(1), GetPntC(2), placement};
-  return ConstruireL(fn, refs, 4, 1, kPlaceCotationAuto, -1, kModeleLineaire);
+  return ConstruireL(fn, refs, 4, 1, kPlaceCotationAuto, -1, kGabaritLineaire);
 }
 
 void FoncCrCotAuto::Reticule(XPoint3& point) {
@@ -275,7 +275,7 @@ CotationL* FoncCrCotChaine::CalculNewCotation(const PntC& placement) {
   const int16_t style = StyleCommande(fCommande);
   const uint32_t fn = fCommande == kCmdCotaChaineCumul ? kFnCotLChaineCumul : kFnCotLChaine;
   return ConstruireL(fn, refs.data(), static_cast<int32_t>(refs.size()),
-                     static_cast<uint32_t>(fPoints.size() - 1), 0, style, kModeleLineaire);
+                     static_cast<uint32_t>(fPoints.size() - 1), 0, style, kGabaritLineaire);
 }
 
 int16_t FoncCrCotChaine::Do() {
@@ -364,7 +364,7 @@ CotationL* FoncCrCotRadial::CalculNewCotation(const PntC& placement) {
   const PntC refs[3] = {Normale(), GetPntC(1), placement};
   const bool diametre = fCommande == kCmdCotaDiamInt || fCommande == kCmdCotaDiamExt;
   return ConstruireL(fCommande, refs, 3, 1, 0, StyleCommande(fCommande),
-                     diametre ? kModeleDiametre : kModeleRayon);
+                     diametre ? kGabaritDiametre : kGabaritRayon);
 }
 
 void FoncCrCotRadial::Reticule(XPoint3& point) {
@@ -402,7 +402,7 @@ Cotation* FoncCrCotAngle::CalculNewCotation(const PntC& p4, const PntC& p5) {
   c->SetTaille(taille);
   c->SetTailleMax(taille);
   c->SetStyleIndex(static_cast<uint32_t>(p->fStyle.GetValeur()));
-  c->SetTexte(GetKivMessage(kModeleAngle));
+  c->SetTexte(GetKivMessage(kGabaritAngle));
   Historique* h = nullptr;
   if (c->GetNewHistorique(&h, kFnCotA, kNbRefs, 0) != 0 || h == nullptr) {
     fBase->Unlock();
