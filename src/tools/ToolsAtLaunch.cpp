@@ -5,6 +5,7 @@
 #include "interaction/InteractionAtLaunch.h"
 #include "tools/FoncCercle.h"
 #include "tools/FoncCota.h"
+#include "tools/FoncEditCota.h"
 #include "tools/FoncCrBloc.h"
 #include "tools/FoncDeformerBlocLasso.h"
 #include "tools/FoncEditSegment.h"
@@ -72,6 +73,12 @@ int16_t ToolsAtLaunch() {
     r.Outil(c, &Fabriquer<FoncCrCotChaine>);
   r.Outils(kCmdCotaRayonInt, kCmdCotaDiamExt, &Fabriquer<FoncCrCotRadial>);
   r.Outil(kCmdCotaAngle, &Fabriquer<FoncCrCotAngle>);
+  r.Outil(kCmdDepTextCot, &Fabriquer<FoncDepTextCot>);
+  r.Outil(kCmdCentreTextCot, &Fabriquer<FoncCentreTextCot>);
+  r.Outil(kCmdSupSousCot, &Fabriquer<FoncSupSousCot>);
+  // Turning dimensions over acts on the selection when there is one, else it is a tool.
+  r.Commande(kCmdRetournerCot, &CommandeRetournerCot);
+  r.Possible(kCmdRetournerCot, [](TKivDoc&) { return true; });
   return 0;
 }
 
@@ -87,7 +94,8 @@ void ToolsAtExit() {
   for (int16_t c : {kCmdCota2Pt, kCmdCotaAuto, kCmdCotaAutoSO, kCmdCotaAutoVisible,
                     kCmdCotaAutoVisibleSO, kCmdCotaAuto3, kCmdCotaAuto3Visible, kCmdCotaChaine,
                     kCmdCotaChaineCumul, kCmdCotaChaineTotale, kCmdCotaRayonInt, kCmdCotaRayonExt,
-                    kCmdCotaDiamInt, kCmdCotaDiamExt, kCmdCotaAngle})
+                    kCmdCotaDiamInt, kCmdCotaDiamExt, kCmdCotaAngle, kCmdDepTextCot,
+                    kCmdCentreTextCot, kCmdSupSousCot})
     r.Retirer(c);
 }
 

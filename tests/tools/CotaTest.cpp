@@ -13,6 +13,7 @@
 #include "params/CotaParam.h"
 #include "tools/FoncCercle.h"
 #include "tools/FoncCota.h"
+#include "tools/FoncEditCota.h"
 #include "tools/FoncSegment.h"
 
 using outils_essai::DocumentOutils;
@@ -64,6 +65,28 @@ class CotaTest : public DocumentOutils {
   void Chaine(std::initializer_list<XPoint2> points) {
     for (const XPoint2& p : points) Clic(p.x, p.y);
     Clic(std::data(points)[points.size() - 1].x, std::data(points)[points.size() - 1].y);
+  }
+  // A three-span dimension without history along y = 0, its line at y = 50000: stations at x = 0,
+  // 100000, 250000 and 300000.
+  uint32_t TroisTravees() {
+    doc_->GetPrefs()->fPrefSnap->fOption[PrefSnap::kHistorique] = 0;
+    doc_->GetPrefs()->fCotaParam->fHistorique = 0;
+    EXPECT_TRUE(host_.chooseCommand(kCmdCotaChaine));
+    Chaine({{0, 0}, {100000, 0}, {250000, 0}, {300000, 0}});
+    Clic(300000, 50000);
+    const std::vector<uint32_t> v = Cotes();
+    return v.empty() ? 0 : v.back();
+  }
+  CotationL* Cote(uint32_t id) { return static_cast<CotationL*>(base_->GetElemBase(id)); }
+  XVecteur2 Decalage(uint32_t id, uint32_t k) {
+    const XVecteur2 r = Cote(id)->GetSousCotL(k)->fPosTexte;
+    base_->Unlock();
+    return r;
+  }
+  uint32_t Drapeaux(uint32_t id) {
+    const uint32_t f = base_->GetElemBase(id)->GetFlag();
+    base_->Unlock();
+    return f;
   }
 };
 
@@ -210,6 +233,115 @@ TEST_F(CotaTest, AngleOfFiveClicks) {
   base_->Unlock();
   Annuler();
   EXPECT_TRUE(Vivants(kTypeCotationA).empty());
+}
+
+TEST_F(CotaTest, RemovingAPointMergesItsSpansOrDropsTheFirst) {
+  const uint32_t id = TroisTravees();
+  ASSERT_NE(id, 0u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdSupSousCot));
+  Clic(100000, 50000);  // nearest the second point
+  Lue l = Lire(id);
+  ASSERT_EQ(l.nbSous, 2u);
+  EXPECT_NEAR(l.valeurs[0], 250000, 1);
+  EXPECT_NEAR(l.valeurs[1], 50000, 1);
+  Annuler();
+  EXPECT_EQ(Lire(id).nbSous, 3u);
+
+  Clic(0, 50000);  // the first point: the dimension starts at the former second one
+  l = Lire(id);
+  ASSERT_EQ(l.nbSous, 2u);
+  EXPECT_NEAR(l.valeurs[0], 150000, 1);
+  XPoint3 debut;
+  Cote(id)->GetPt(&debut, 0);
+  base_->Unlock();
+  EXPECT_NEAR(debut.x, 100000, 1);
+
+  // Down to one span, which is refused.
+  Clic(300000, 50000);
+  EXPECT_EQ(Lire(id).nbSous, 1u);
+  EXPECT_TRUE(Refuse(300000, 50000));
+  EXPECT_EQ(Lire(id).nbSous, 1u);
+}
+
+TEST_F(CotaTest, DimensionsWithHistoryAreNotEdited) {
+  ASSERT_TRUE(host_.chooseCommand(kCmdCotaChaine));
+  Chaine({{0, 0}, {100000, 0}, {250000, 0}});
+  Clic(250000, 50000);
+  const uint32_t id = Cotes().back();
+  ASSERT_NE(Lire(id).fonction, 0u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdSupSousCot));
+  EXPECT_TRUE(Refuse(100000, 50000));
+  EXPECT_EQ(Lire(id).nbSous, 2u);
+  // Nothing under the click.
+  EXPECT_TRUE(Refuse(100000, 400000));
+}
+
+TEST_F(CotaTest, MovingAndResettingTexts) {
+  const uint32_t id = TroisTravees();
+  ASSERT_NE(id, 0u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdDepTextCot));
+  Clic(150000, 50000);
+  Clic(150000, 80000);
+  // From the middle of the span (175000, 50000): only that span's offset changes.
+  XVecteur2 d = Decalage(id, 2);
+  EXPECT_NEAR(d.x, -25000, 1e-6);
+  EXPECT_NEAR(d.y, 30000, 1e-6);
+  EXPECT_EQ(Decalage(id, 1).x, 0.0);
+  EXPECT_EQ(Decalage(id, 3).y, 0.0);
+  Annuler();
+  EXPECT_EQ(Decalage(id, 2).y, 0.0);
+
+  // With Alt the text only slides along the dimension line.
+  Clic(150000, 50000);
+  Clic(200000, 90000, platform::kOptionKey);
+  d = Decalage(id, 2);
+  EXPECT_NEAR(d.x, 25000, 1e-6);
+  EXPECT_EQ(d.y, 0.0);
+
+  // A click puts the nearest span's text back; a box resets the spans inside it.
+  ASSERT_TRUE(host_.chooseCommand(kCmdDepTextCot));
+  Clic(50000, 50000);
+  Clic(50000, 90000);
+  ASSERT_NE(Decalage(id, 1).y, 0.0);
+  ASSERT_TRUE(host_.chooseCommand(kCmdCentreTextCot));
+  Clic(175000, 50000);
+  EXPECT_EQ(Decalage(id, 2).x, 0.0);
+  EXPECT_NE(Decalage(id, 1).y, 0.0);
+  host_.pressMouse(*vue_, Pixel(-10000, 20000));
+  host_.moveMouse(*vue_, Pixel(110000, 70000));
+  host_.releaseMouse(*vue_, Pixel(110000, 70000));
+  EXPECT_EQ(Decalage(id, 1).y, 0.0);
+}
+
+TEST_F(CotaTest, TurningOverByToolOrBySelection) {
+  const uint32_t id = TroisTravees();
+  ASSERT_NE(id, 0u);
+  // No selection: the tool; hovering a dimension then clicking on empty space turns it over.
+  ASSERT_TRUE(host_.chooseCommand(kCmdRetournerCot));
+  ASSERT_NE(dynamic_cast<FoncRetournerCot*>(doc_->FonctionActive()), nullptr);
+  host_.moveMouse(*vue_, Pixel(150000, 50000));
+  Clic(150000, 400000);
+  EXPECT_TRUE(Drapeaux(id) & kCotationRetournee);
+  Annuler();
+  EXPECT_FALSE(Drapeaux(id) & kCotationRetournee);
+
+  // With a selection: every selected linear dimension at once, the wall unchanged, one undo.
+  ASSERT_TRUE(host_.chooseCommand(kCmdCotaChaine));
+  Chaine({{0, -200000}, {100000, -200000}});
+  Clic(100000, -150000);
+  const uint32_t id2 = Cotes().back();
+  const uint32_t mur = Mur(0, 300000, 300000, 300000);
+  ASSERT_NE(mur, 0u);
+  for (uint32_t e : {id, id2, mur}) base_->GetElemBase(e)->FlagON(kElemSelect);
+  base_->Unlock();
+  const uint32_t murAvant = Drapeaux(mur);
+  ASSERT_TRUE(host_.chooseCommand(kCmdRetournerCot));
+  EXPECT_TRUE(Drapeaux(id) & kCotationRetournee);
+  EXPECT_TRUE(Drapeaux(id2) & kCotationRetournee);
+  EXPECT_EQ(Drapeaux(mur), murAvant);
+  Annuler();
+  EXPECT_FALSE(Drapeaux(id) & kCotationRetournee);
+  EXPECT_FALSE(Drapeaux(id2) & kCotationRetournee);
 }
 
 }  // namespace
