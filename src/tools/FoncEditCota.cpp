@@ -242,6 +242,11 @@ int16_t FoncCentreTextCot::Do() {
     const uint32_t nb = fBase->GetNbElem();
     for (uint32_t id = 1; id <= nb; ++id) ModifCota(fBase->GetElemBase(id), liste);
     fBase->Unlock();
+    // Histories that lean on the dimensions follow when the document replays them on its own.
+    PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
+    if (prefs != nullptr && prefs->fPrefSnap != nullptr &&
+        prefs->fPrefSnap->fOption[PrefSnap::kHistoriqueAuto] != 0)
+      fBase->ExecuteAllHistorique(1);
     if (fDoc != nullptr) fDoc->Tracer(2);
     r = 0;
   }

@@ -132,6 +132,15 @@ TEST_F(CotaTest, TheOverallFormAddsTheFirstToLastSpanOnTheNextClick) {
   EXPECT_EQ(Cotes().size(), 1u);
 }
 
+TEST_F(CotaTest, TheMeasuringDirectionIsAcrossTheWayToThePlacingPoint) {
+  // Leaving the last point at 45 degrees measures the chain along the other diagonal.
+  ASSERT_TRUE(host_.chooseCommand(kCmdCotaChaine));
+  Chaine({{0, 0}, {100000, 0}});
+  Clic(200000, 100000);
+  ASSERT_EQ(Cotes().size(), 1u);
+  EXPECT_NEAR(Derniere().valeurs[0], std::rint(100000 / std::sqrt(2.0)), 1);
+}
+
 TEST_F(CotaTest, APlacingPointOnTheLastChainPointIsRefused) {
   ASSERT_TRUE(host_.chooseCommand(kCmdCotaChaine));
   Chaine({{0, 0}, {100000, 0}});
