@@ -4,6 +4,8 @@
 #include "app/TApplicationKiV.h"
 #include "interaction/InteractionAtLaunch.h"
 #include "tools/FoncCercle.h"
+#include "tools/FoncCota.h"
+#include "tools/FoncEditCota.h"
 #include "tools/FoncCrBloc.h"
 #include "tools/FoncDeformerBlocLasso.h"
 #include "tools/FoncEditSegment.h"
@@ -64,6 +66,22 @@ int16_t ToolsAtLaunch() {
   r.Outil(kCmdDCerPntB, &Fabriquer<FoncCrNCerPntB>);
   // Openings.
   EnregistrerOutilsOuv();
+  // Drafting: dimensions (the overall span 1513 is a history function only, no command).
+  r.Outil(kCmdCota2Pt, &Fabriquer<FoncCrCotation>);
+  for (int16_t c : {kCmdCotaAuto, kCmdCotaAutoSO, kCmdCotaAutoVisible, kCmdCotaAutoVisibleSO})
+    r.Outil(c, &Fabriquer<FoncCrCotAuto>);
+  r.Outil(kCmdCotaAuto3, &Fabriquer<FoncCrCotAuto3>);
+  r.Outil(kCmdCotaAuto3Visible, &Fabriquer<FoncCrCotAuto3>);
+  for (int16_t c : {kCmdCotaChaine, kCmdCotaChaineCumul, kCmdCotaChaineTotale})
+    r.Outil(c, &Fabriquer<FoncCrCotChaine>);
+  r.Outils(kCmdCotaRayonInt, kCmdCotaDiamExt, &Fabriquer<FoncCrCotRadial>);
+  r.Outil(kCmdCotaAngle, &Fabriquer<FoncCrCotAngle>);
+  r.Outil(kCmdDepTextCot, &Fabriquer<FoncDepTextCot>);
+  r.Outil(kCmdCentreTextCot, &Fabriquer<FoncCentreTextCot>);
+  r.Outil(kCmdSupSousCot, &Fabriquer<FoncSupSousCot>);
+  // Turning dimensions over acts on the selection when there is one, else it is a tool.
+  r.Commande(kCmdRetournerCot, &CommandeRetournerCot);
+  r.Possible(kCmdRetournerCot, [](TKivDoc&) { return true; });
   return 0;
 }
 
@@ -77,6 +95,12 @@ void ToolsAtExit() {
   for (int16_t c = kCmdCercleCentre; c <= kCmdArcCentreDir; ++c) r.Retirer(c);
   for (int16_t c = kCmdPntB; c <= kCmdDCerPntB; ++c) r.Retirer(c);
   RetirerOutilsOuv();
+  for (int16_t c : {kCmdCota2Pt, kCmdCotaAuto, kCmdCotaAutoSO, kCmdCotaAutoVisible,
+                    kCmdCotaAutoVisibleSO, kCmdCotaAuto3, kCmdCotaAuto3Visible, kCmdCotaChaine,
+                    kCmdCotaChaineCumul, kCmdCotaChaineTotale, kCmdCotaRayonInt, kCmdCotaRayonExt,
+                    kCmdCotaDiamInt, kCmdCotaDiamExt, kCmdCotaAngle, kCmdDepTextCot,
+                    kCmdCentreTextCot, kCmdSupSousCot})
+    r.Retirer(c);
 }
 
 void InstallerBibliothequesOutils() {
