@@ -11,6 +11,7 @@
 #include "tools/FoncRaccord.h"
 #include "tools/FoncRotationChaine.h"
 #include "tools/FoncSegment.h"
+#include "tools/FoncTexte.h"
 
 namespace {
 
@@ -61,6 +62,8 @@ int16_t ToolsAtLaunch() {
   r.Outil(kCmdDPntB, &Fabriquer<FoncCrDPntB>);
   r.Outil(kCmdNCerPntB, &Fabriquer<FoncCrNCerPntB>);
   r.Outil(kCmdDCerPntB, &Fabriquer<FoncCrNCerPntB>);
+  // Drafting: texts.
+  if (TexteAtLaunch() != 0) return -1;
   return 0;
 }
 
@@ -73,6 +76,7 @@ void ToolsAtExit() {
   for (int16_t c = kCmdSeg; c <= kCmdTrimT; ++c) r.Retirer(c);
   for (int16_t c = kCmdCercleCentre; c <= kCmdArcCentreDir; ++c) r.Retirer(c);
   for (int16_t c = kCmdPntB; c <= kCmdDCerPntB; ++c) r.Retirer(c);
+  TexteAtExit();
 }
 
 void InstallerBibliothequesOutils() {
