@@ -14,6 +14,7 @@
 #include "tools/FoncRaccord.h"
 #include "tools/FoncRotationChaine.h"
 #include "tools/FoncSegment.h"
+#include "tools/FoncTexte.h"
 
 namespace {
 
@@ -82,6 +83,8 @@ int16_t ToolsAtLaunch() {
   // Turning dimensions over acts on the selection when there is one, else it is a tool.
   r.Commande(kCmdRetournerCot, &CommandeRetournerCot);
   r.Possible(kCmdRetournerCot, [](TKivDoc&) { return true; });
+  // Drafting: texts.
+  if (TexteAtLaunch() != 0) return -1;
   return 0;
 }
 
@@ -101,6 +104,7 @@ void ToolsAtExit() {
                     kCmdCotaDiamInt, kCmdCotaDiamExt, kCmdCotaAngle, kCmdDepTextCot,
                     kCmdCentreTextCot, kCmdSupSousCot})
     r.Retirer(c);
+  TexteAtExit();
 }
 
 void InstallerBibliothequesOutils() {
