@@ -3,6 +3,7 @@
 #include "app/RegistreCommandes.h"
 #include "app/TApplicationKiV.h"
 #include "interaction/InteractionAtLaunch.h"
+#include "tools/FoncBloc.h"
 #include "tools/FoncCercle.h"
 #include "tools/FoncCrBloc.h"
 #include "tools/FoncDeformerBlocLasso.h"
@@ -61,6 +62,7 @@ int16_t ToolsAtLaunch() {
   r.Outil(kCmdDPntB, &Fabriquer<FoncCrDPntB>);
   r.Outil(kCmdNCerPntB, &Fabriquer<FoncCrNCerPntB>);
   r.Outil(kCmdDCerPntB, &Fabriquer<FoncCrNCerPntB>);
+  EnregistrerOutilsBlocs();
   return 0;
 }
 
@@ -73,6 +75,7 @@ void ToolsAtExit() {
   for (int16_t c = kCmdSeg; c <= kCmdTrimT; ++c) r.Retirer(c);
   for (int16_t c = kCmdCercleCentre; c <= kCmdArcCentreDir; ++c) r.Retirer(c);
   for (int16_t c = kCmdPntB; c <= kCmdDCerPntB; ++c) r.Retirer(c);
+  RetirerOutilsBlocs();
 }
 
 void InstallerBibliothequesOutils() {
