@@ -1,7 +1,9 @@
-// The one-click block edits. The edit is written as an action whose parent is the block; its replay
+// The block edits. The edit is written as an action whose parent is the block; its replay
 // applies the edit now and at every later replay of the model. The undo snapshot is taken before
 // the edit is applied, so one undo gives the block back as it was.
 #include "tools/FoncEditBloc.h"
+
+#include <cmath>
 
 #include "app/RegistreCommandes.h"
 #include "app/TKivDoc.h"
@@ -17,15 +19,81 @@
 #include "params/ViewParams.h"
 #include "render/TDessin.h"
 
+namespace {
+
+// The face and the edge of a block nearest a point.
+struct Prises {
+  int16_t face, arete;
+};
+
+Prises Prendre(Bloc& b, XPoint3 p, TDessin* d) {
+  return {static_cast<int16_t>(b.FaceProche(&p, d, 0)), static_cast<int16_t>(b.SegProche(&p, d))};
+}
+
+double AngleRadians(ElargirBlocParam& p) { return p.fAngle.GetAngleDegres() * M_PI / 180.0; }
+
+}  // namespace
+
 FoncDeformerBloc::FoncDeformerBloc(uint32_t commande) : FoncDeformer(commande) {
-  const bool avecPoint = commande == kCmdElargirBloc || commande == kCmdRetrecirBloc;
-  fNbPntCHisto = avecPoint ? 1 : 0;
-  fNbParamHisto = 2;
+  switch (commande) {
+    case kCmdDeplacerFace:
+    case kCmdDeplacerArete: fNbPntCHisto = 1, fNbParamHisto = 1; break;
+    case kCmdElargirBloc:
+    case kCmdTournerFace:
+    case kCmdRetrecirBloc: fNbPntCHisto = 1, fNbParamHisto = 2; break;
+    case kCmdForceLargeur:
+    case kCmdForceLargeurSym: fNbPntCHisto = 0, fNbParamHisto = 2; break;
+    default: fNbPntCHisto = 0, fNbParamHisto = 3; break;
+  }
 }
 
 bool FoncDeformerBloc::AvecSnapSpecial(uint32_t* masque) {
-  if (masque != nullptr) *masque = 0;
-  return true;
+  const bool sansCalage = fCommande == kCmdElargirBloc || fCommande == kCmdRetrecirBloc ||
+                          fCommande == kCmdForceLargeur || fCommande == kCmdForceLargeurSym;
+  if (sansCalage && masque != nullptr) *masque = 0;
+  return sansCalage;
+}
+
+void FoncDeformerBloc::Reticule(XPoint3& point) {
+  Fonction::Reticule(point);
+  TDessin* d = GetDessin();
+  if (!AvecDestination() || fNbClicks != 2 || fElementEdite == 0 || fBase == nullptr ||
+      d == nullptr)
+    return;
+  ElemBase* e = fBase->GetElemBase(fElementEdite);
+  if (e == nullptr || e->GetType() != kTypeBloc) {
+    fBase->Unlock();
+    return;
+  }
+  auto* bloc = static_cast<Bloc*>(e);
+  Bloc copie;
+  copie.IBloc(*bloc);
+  XPoint3 a, p;
+  GetPnt3(&a, 1);
+  GetLastPntC().GetPt(&p, fBase);
+  const Prises pr = Prendre(copie, a, d);
+  int16_t r = -1;
+  if (fCommande == kCmdTournerFace) {
+    fIndex = pr.arete;
+    r = copie.RotFace(&p, pr.arete, pr.face);
+  } else if (fCommande == kCmdDeplacerArete) {
+    fIndex = pr.arete;
+    r = copie.ChangeCoin(&p, pr.arete);
+  } else {
+    fIndex = pr.face;
+    r = copie.Elargir(&p, 0.0, pr.face, 0);
+  }
+  uint32_t type = 0, epaisseur = 0, couleur = 0;
+  d->GetPen(&type, &epaisseur, &couleur);
+  d->SelectPen(0, epaisseur, couleur);
+  if (r != 0) {
+    bloc->Trace(d);
+  } else {
+    copie.FlagON(kElemSeul);
+    copie.Trace(d);
+  }
+  d->SelectPen(type, epaisseur, couleur);
+  fBase->Unlock();
 }
 
 int16_t FoncDeformerBloc::Do() {
@@ -36,6 +104,9 @@ int16_t FoncDeformerBloc::Do() {
     fEtape = 0;
     return -1;
   }
+  // The second click of an edit by a point.
+  if (fNbClicks == 2 && fElementEdite != 0) return Editer(fElementEdite);
+
   XPoint3 A;
   GetPnt3(&A, 1);
   const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
@@ -47,15 +118,34 @@ int16_t FoncDeformerBloc::Do() {
     fDoc->AfficheMessage("%s", GetKivMessage(kMessagePasDeBloc));
     return 0;
   }
-  auto* bloc = static_cast<Bloc*>(trouve);
-  fIndex = static_cast<int16_t>(bloc->FaceProche(&A, d, 0));
-  bloc->EffaceUneFamille(d);
+  trouve->EffaceUneFamille(d);
   fBase->Unlock();
   fElementEdite = id;
+  if (AvecDestination()) {
+    fNbClicks = 2;
+    return 0;
+  }
+  return Editer(id);
+}
 
+int16_t FoncDeformerBloc::Editer(uint32_t id) {
+  TDessin* d = GetDessin();
+  PreferenceDoc* prefs = fDoc->GetPrefs();
+  XPoint3 A;
+  GetPnt3(&A, 1);
+  Prises pr{-1, -1};
+  {
+    ElemBase* b = fBase->GetElemBase(id);
+    if (b != nullptr && b->GetType() == kTypeBloc) {
+      pr = Prendre(*static_cast<Bloc*>(b), A, d);
+      b->EffaceUneFamille(d);
+    }
+    fBase->Unlock();
+  }
   const bool garder = prefs->fPrefSnap != nullptr &&
                       prefs->fPrefSnap->fOption[PrefSnap::kHistorique] != 0;
-  const double distance = prefs->fElargirBlocParam->fElargissement.Get();
+  ElargirBlocParam& ep = *prefs->fElargirBlocParam;
+  const double distance = ep.fElargissement.Get();
   const uint32_t taille = static_cast<uint32_t>(sizeof(Action)) +
                           Historique::GetTaille(static_cast<uint32_t>(fNbPntCHisto),
                                                 static_cast<uint32_t>(fNbParamHisto));
@@ -69,8 +159,6 @@ int16_t FoncDeformerBloc::Do() {
     // The block stays picked; the next click tries again.
     fBase->ReleaseHold();
     fBase->Unlock();
-    if (ElemBase* b = fBase->GetElemBase(id)) b->TraceUneFamille(d);
-    fBase->Unlock();
     return -1;
   }
   auto* action = static_cast<Action*>(e);
@@ -82,9 +170,37 @@ int16_t FoncDeformerBloc::Do() {
                                        static_cast<uint32_t>(fNbParamHisto));
   if (r == 0 && h == nullptr) r = -1;
   if (r == 0) {
-    if (fNbPntCHisto == 1) h->SetPntC(GetPntC(1), 1);
-    h->SetParam(fIndex, 1);
-    h->SetParam(fCommande == kCmdRetrecirBloc ? -distance : distance, 2);
+    switch (fCommande) {
+      case kCmdDeplacerFace:
+        h->SetPntC(GetPntC(2), 1);
+        h->SetParam(fIndex >= 0 ? fIndex : pr.face, 1);
+        break;
+      case kCmdDeplacerArete:
+        h->SetPntC(GetPntC(2), 1);
+        h->SetParam(pr.arete, 1);
+        break;
+      case kCmdTournerFace:
+        h->SetPntC(GetPntC(2), 1);
+        h->SetParam(pr.arete, 1);
+        h->SetParam(pr.face, 2);
+        break;
+      case kCmdElargirBloc:
+      case kCmdRetrecirBloc:
+        h->SetPntC(GetPntC(1), 1);
+        h->SetParam(pr.face, 1);
+        h->SetParam(fCommande == kCmdRetrecirBloc ? -distance : distance, 2);
+        break;
+      case kCmdForceLargeur:
+      case kCmdForceLargeurSym:
+        h->SetParam(pr.face, 1);
+        h->SetParam(distance, 2);
+        break;
+      default:
+        h->SetParam(pr.arete, 1);
+        h->SetParam(pr.face, 2);
+        h->SetParam(AngleRadians(ep), 3);
+        break;
+    }
     r = action->ExecuteHistos();
     if (r == 0 && garder) {
       fBase->AjouterElement(action, 1, 0);
@@ -98,20 +214,24 @@ int16_t FoncDeformerBloc::Do() {
                                   : 0);
   fBase->Unlock();
   ElemBase* b = fBase->GetElemBase(id);
-  const bool utilise = b != nullptr && b->GetNbUtilisation() != 0;
-  if (b != nullptr && !utilise) b->TraceUneFamille(d);
+  if (b != nullptr && b->GetNbUtilisation() == 0) b->TraceUneFamille(d);
   fBase->Unlock();
   // Elements built on the block follow it: the whole document is drawn again.
   fDoc->Tracer(3);
   fEtape = 0;
   fNbClicks = 1;
   fElementEdite = 0;
+  fIndex = -1;
   return r;
 }
 
 void EnregistrerEditionsBlocs() {
   RegistreCommandes& r = RegistreCommandes::Instance();
-  for (int16_t c : {kCmdElargirBloc, kCmdForceLargeur, kCmdRetrecirBloc, kCmdForceLargeurSym})
+  r.Outils(kCmdDeplacerFace, kCmdTournerFace, [](int16_t commande) -> Fonction* {
+    return new FoncDeformerBloc(static_cast<uint32_t>(commande));
+  });
+  for (int16_t c : {kCmdRetrecirBloc, kCmdTournerFaceAngle, kCmdAngleFace, kCmdAngleFaceSeule,
+                    kCmdForceLargeurSym})
     r.Outil(c, [](int16_t commande) -> Fonction* {
       return new FoncDeformerBloc(static_cast<uint32_t>(commande));
     });
@@ -119,6 +239,8 @@ void EnregistrerEditionsBlocs() {
 
 void RetirerEditionsBlocs() {
   RegistreCommandes& r = RegistreCommandes::Instance();
-  for (int16_t c : {kCmdElargirBloc, kCmdForceLargeur, kCmdRetrecirBloc, kCmdForceLargeurSym})
+  for (int16_t c = kCmdDeplacerFace; c <= kCmdTournerFace; ++c) r.Retirer(c);
+  for (int16_t c : {kCmdRetrecirBloc, kCmdTournerFaceAngle, kCmdAngleFace, kCmdAngleFaceSeule,
+                    kCmdForceLargeurSym})
     r.Retirer(c);
 }

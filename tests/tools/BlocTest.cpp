@@ -171,6 +171,23 @@ TEST_F(BlocTest, ChainOfPrismsAsStripOrFan) {
   }
 }
 
+TEST_F(BlocTest, FourPointBlock) {
+  ASSERT_TRUE(host_.chooseCommand(kCmdBloc4Pt));
+  const XPoint3 p[4] = {{0, 0, 0}, {300000, 0, 0}, {300000, 200000, 0}, {0, 200000, 0}};
+  for (int i = 0; i < 3; ++i) Clic(p[i].x, p[i].y);
+  host_.moveMouse(*vue_, Pixel(100000, 300000));
+  EXPECT_TRUE(Vivants(kTypeBloc).empty());
+  Clic(p[3].x, p[3].y);
+  const auto blocs = Vivants(kTypeBloc);
+  ASSERT_EQ(blocs.size(), 1u);
+  for (uint32_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(Proche(Coin(blocs[0], i), p[i], 1e-6)) << i;
+    EXPECT_TRUE(Proche(Coin(blocs[0], i + 4), XPoint3(p[i].x, p[i].y, 250000), 1e-6)) << i;
+  }
+  Annuler();
+  EXPECT_TRUE(Vivants(kTypeBloc).empty());
+}
+
 TEST_F(BlocTest, FaceEditsAreOneUndoStepWithOrWithoutHistory) {
   // A wall 40 cm thick about y = 0; its face 0 is the side y = +20000, face 2 the side y = -20000.
   // The widening distance is 10 cm. Forcing the width keeps the face clicked and brings the
@@ -225,6 +242,33 @@ TEST_F(BlocTest, FaceEditsAreOneUndoStepWithOrWithoutHistory) {
   Clic(150000, 200000);
   EXPECT_EQ(Ligne(), GetKivMessage(kMessagePasDeBloc));
   EXPECT_EQ(Vivants(kTypeAction).size(), 2u);
+}
+
+TEST_F(BlocTest, EditsByAPointFollowThePointer) {
+  doc_->GetPrefs()->fPrefSnap->fOption[PrefSnap::kHistorique] = 1;
+  const uint32_t mur = Mur(0, 0, 300000, 0);
+  // The face clicked goes through the second click; the preview changes nothing.
+  ASSERT_TRUE(host_.chooseCommand(kCmdDeplacerFace));
+  Clic(150000, 20000);
+  EXPECT_EQ(doc_->FonctionActive()->GetNbClicks(), 2);
+  host_.moveMouse(*vue_, Pixel(150000, 40000));
+  EXPECT_TRUE(Proche(Coin(mur, 0), XPoint3(0, 20000, 0)));
+  Clic(150000, 50000);
+  EXPECT_TRUE(Proche(Coin(mur, 0), XPoint3(0, 50000, 0), 1e-6));
+  EXPECT_TRUE(Proche(Coin(mur, 5), XPoint3(300000, 50000, 250000), 1e-6));
+  EXPECT_TRUE(Proche(Coin(mur, 3), XPoint3(0, -20000, 0), 1e-6));
+  EXPECT_EQ(Vivants(kTypeAction).size(), 1u);
+  EXPECT_EQ(doc_->FonctionActive()->GetNbClicks(), 1);
+  Annuler();
+  EXPECT_TRUE(Proche(Coin(mur, 0), XPoint3(0, 20000, 0), 1e-6));
+  EXPECT_TRUE(Vivants(kTypeAction).empty());
+
+  // The edge at the wall's end goes through the second click.
+  ASSERT_TRUE(host_.chooseCommand(kCmdDeplacerArete));
+  Clic(300000, 20000);
+  Clic(350000, 20000);
+  EXPECT_TRUE(Proche(Coin(mur, 1), XPoint3(350000, 20000, 0), 1e-6));
+  EXPECT_TRUE(Proche(Coin(mur, 2), XPoint3(300000, -20000, 0), 1e-6));
 }
 
 }  // namespace
