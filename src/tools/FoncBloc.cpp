@@ -92,7 +92,8 @@ Bloc* ConstruireBlocHisto(TKivDoc* doc, BaseDD* base, uint32_t fn, uint32_t nbPn
   ElemBase* e = lieu != nullptr ? ConstruireElem(lieu, kTypeBloc) : nullptr;
   if (e == nullptr) return nullptr;
   auto* bloc = static_cast<Bloc*>(e);
-  bloc->IBloc(base, p);
+  // The take-over switch carries a picked block's transparency to the next blocks.
+  bloc->IBloc(base, p, p->fTransfert);
   bloc->SetTaille(taille);
   bloc->SetTailleMax(taille);
   bloc->SetComposition(static_cast<uint32_t>(p->fAttribut));

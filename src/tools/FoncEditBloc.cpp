@@ -225,8 +225,62 @@ int16_t FoncDeformerBloc::Editer(uint32_t id) {
   return r;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Taking a block's values
+
+FoncReprendBloc::FoncReprendBloc(uint32_t commande) : FonctionT(commande) {
+  fNbClicks = 1;
+  fMemePoint = 1;
+}
+
+namespace {
+
+// The block under a point, alive and shown; null when none (the database stays locked).
+Bloc* BlocSous(BaseDD* base, TDessin* d, PreferenceDoc* prefs, XPoint3 p) {
+  if (prefs == nullptr || prefs->fSelectParam == nullptr) return nullptr;
+  const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
+  return static_cast<Bloc*>(base->ChercherUn(&p, rayon, 0x7E0, BlocSeul));
+}
+
+}  // namespace
+
+void FoncReprendBloc::Reticule(XPoint3& point) {
+  Fonction::Reticule(point);
+  TDessin* d = GetDessin();
+  if (d == nullptr || fBase == nullptr || fDoc == nullptr) return;
+  if (Bloc* b = BlocSous(fBase, d, fDoc->GetPrefs(), GetLastPnt3())) b->Trace(d);
+  fBase->Unlock();
+}
+
+int16_t FoncReprendBloc::Do() {
+  fEtape = 0;
+  TDessin* d = GetDessin();
+  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
+  if (d == nullptr || fBase == nullptr || prefs == nullptr || prefs->fBlocParam == nullptr)
+    return 0;
+  XPoint3 A;
+  GetPnt3(&A, 1);
+  Bloc* b = BlocSous(fBase, d, prefs, A);
+  if (b != nullptr) {
+    BlocParam& p = *prefs->fBlocParam;
+    p.fLargeur.Set(b->GetLargeur());
+    p.fHauteur.Set(b->GetHauteur());
+    p.fAttribut = static_cast<int32_t>(b->GetComposition());
+    p.fCouleur.Set(b->GetCouleur(1));
+    p.fTransfert = b->Is(kElemTransparent) ? 1 : 0;
+    p.fCalque.Set(b->GetCalque());
+    p.fDessins = b->GetDrawingFlag();
+    p.fReference.Set(b->GetReference());
+  }
+  fBase->Unlock();
+  return 0;
+}
+
 void EnregistrerEditionsBlocs() {
   RegistreCommandes& r = RegistreCommandes::Instance();
+  r.Outil(kCmdReprendBloc, [](int16_t commande) -> Fonction* {
+    return new FoncReprendBloc(static_cast<uint32_t>(commande));
+  });
   r.Outils(kCmdDeplacerFace, kCmdTournerFace, [](int16_t commande) -> Fonction* {
     return new FoncDeformerBloc(static_cast<uint32_t>(commande));
   });
@@ -239,6 +293,7 @@ void EnregistrerEditionsBlocs() {
 
 void RetirerEditionsBlocs() {
   RegistreCommandes& r = RegistreCommandes::Instance();
+  r.Retirer(kCmdReprendBloc);
   for (int16_t c = kCmdDeplacerFace; c <= kCmdTournerFace; ++c) r.Retirer(c);
   for (int16_t c : {kCmdRetrecirBloc, kCmdTournerFaceAngle, kCmdAngleFace, kCmdAngleFaceSeule,
                     kCmdForceLargeurSym})

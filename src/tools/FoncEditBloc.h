@@ -45,5 +45,19 @@ class FoncDeformerBloc : public FoncDeformer {
   int16_t fIndex = -1;  // the face or edge shown by the rubber band
 };
 
+constexpr int16_t kCmdReprendBloc = 1002;  // the picked block's sizes into the block parameters
+
+// One click on a block takes its thickness, height, composition, colour, transparency, layer,
+// drawings and reference into the block parameters, so that the next blocks are made like it.
+// A one-shot tool: the previous tool comes back.
+class FoncReprendBloc : public FonctionT {
+ public:
+  explicit FoncReprendBloc(uint32_t commande);
+  // The cross and the block under the pointer.
+  void Reticule(XPoint3& point) override;
+  int16_t Do() override;
+  bool EstRepetitive() override { return false; }
+};
+
 void EnregistrerEditionsBlocs();
 void RetirerEditionsBlocs();

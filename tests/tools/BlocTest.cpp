@@ -271,4 +271,32 @@ TEST_F(BlocTest, EditsByAPointFollowThePointer) {
   EXPECT_TRUE(Proche(Coin(mur, 2), XPoint3(300000, -20000, 0), 1e-6));
 }
 
+TEST_F(BlocTest, TakingABlocksValues) {
+  // A wall of the defaults gives them back unchanged.
+  const uint32_t mur = Mur(0, 0, 300000, 0);
+  ASSERT_NE(mur, 0u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdReprendBloc));
+  Clic(150000, 20000);
+  EXPECT_EQ(Blocs().fLargeur.Get(), 40000);
+  EXPECT_EQ(Blocs().fHauteur.Get(), 250000);
+  // A thinner, taller wall: its values come into the parameters, then the wall tool is back.
+  Blocs().fLargeur.Set(20000.0);
+  Blocs().fHauteur.Set(300000.0);
+  const uint32_t mince = Mur(0, 200000, 300000, 200000);
+  Blocs().fLargeur.Set(40000.0);
+  Blocs().fHauteur.Set(250000.0);
+  ASSERT_TRUE(host_.chooseCommand(kCmdReprendBloc));
+  base_->GetElemBase(mince)->FlagON(kElemTransparent);
+  base_->Unlock();
+  Clic(150000, 210000);
+  EXPECT_EQ(Blocs().fLargeur.Get(), 20000);
+  EXPECT_EQ(Blocs().fHauteur.Get(), 300000);
+  EXPECT_EQ(Blocs().fTransfert, 1);
+  EXPECT_EQ(doc_->FonctionActive()->GetCommande(), 1000u);
+  // A click on no block changes nothing.
+  ASSERT_TRUE(host_.chooseCommand(kCmdReprendBloc));
+  Clic(150000, 500000);
+  EXPECT_EQ(Blocs().fLargeur.Get(), 20000);
+}
+
 }  // namespace
