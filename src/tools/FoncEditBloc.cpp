@@ -89,7 +89,11 @@ void FoncDeformerBloc::Reticule(XPoint3& point) {
   if (r != 0) {
     bloc->Trace(d);
   } else {
+    // A temporary element, drawn alone and outside the OpenGL lists.
     copie.FlagON(kElemSeul);
+    copie.SetIDFils(0);
+    copie.SetIndexGL(0);
+    copie.SetIndexGreenGL(0);
     copie.Trace(d);
   }
   d->SelectPen(type, epaisseur, couleur);
