@@ -3,6 +3,7 @@
 #include "app/RegistreCommandes.h"
 #include "app/TApplicationKiV.h"
 #include "interaction/InteractionAtLaunch.h"
+#include "tools/FoncBloc.h"
 #include "tools/FoncCercle.h"
 #include "tools/FoncCota.h"
 #include "tools/FoncEditCota.h"
@@ -85,6 +86,7 @@ int16_t ToolsAtLaunch() {
   r.Possible(kCmdRetournerCot, [](TKivDoc&) { return true; });
   // Drafting: texts.
   if (TexteAtLaunch() != 0) return -1;
+  EnregistrerOutilsBlocs();
   return 0;
 }
 
@@ -105,6 +107,7 @@ void ToolsAtExit() {
                     kCmdCentreTextCot, kCmdSupSousCot})
     r.Retirer(c);
   TexteAtExit();
+  RetirerOutilsBlocs();
 }
 
 void InstallerBibliothequesOutils() {

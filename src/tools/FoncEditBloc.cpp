@@ -1,0 +1,305 @@
+// The block edits. The edit is written as an action whose parent is the block; its replay
+// applies the edit now and at every later replay of the model. The undo snapshot is taken before
+// the edit is applied, so one undo gives the block back as it was.
+#include "tools/FoncEditBloc.h"
+
+#include <cmath>
+
+#include "app/RegistreCommandes.h"
+#include "app/TKivDoc.h"
+#include "database/Action.h"
+#include "database/BaseDD.h"
+#include "database/ElemTypes.h"
+#include "database/Historique.h"
+#include "elements/building/Bloc.h"
+#include "foundation/Messages.h"
+#include "params/BlocParam.h"
+#include "params/ElargirBlocParam.h"
+#include "params/PreferenceDoc.h"
+#include "params/ViewParams.h"
+#include "render/TDessin.h"
+
+namespace {
+
+// The face and the edge of a block nearest a point.
+struct Prises {
+  int16_t face, arete;
+};
+
+Prises Prendre(Bloc& b, XPoint3 p, TDessin* d) {
+  return {static_cast<int16_t>(b.FaceProche(&p, d, 0)), static_cast<int16_t>(b.SegProche(&p, d))};
+}
+
+double AngleRadians(ElargirBlocParam& p) { return p.fAngle.GetAngleDegres() * M_PI / 180.0; }
+
+}  // namespace
+
+FoncDeformerBloc::FoncDeformerBloc(uint32_t commande) : FoncDeformer(commande) {
+  switch (commande) {
+    case kCmdDeplacerFace:
+    case kCmdDeplacerArete: fNbPntCHisto = 1, fNbParamHisto = 1; break;
+    case kCmdElargirBloc:
+    case kCmdTournerFace:
+    case kCmdRetrecirBloc: fNbPntCHisto = 1, fNbParamHisto = 2; break;
+    case kCmdForceLargeur:
+    case kCmdForceLargeurSym: fNbPntCHisto = 0, fNbParamHisto = 2; break;
+    default: fNbPntCHisto = 0, fNbParamHisto = 3; break;
+  }
+}
+
+bool FoncDeformerBloc::AvecSnapSpecial(uint32_t* masque) {
+  const bool sansCalage = fCommande == kCmdElargirBloc || fCommande == kCmdRetrecirBloc ||
+                          fCommande == kCmdForceLargeur || fCommande == kCmdForceLargeurSym;
+  if (sansCalage && masque != nullptr) *masque = 0;
+  return sansCalage;
+}
+
+void FoncDeformerBloc::Reticule(XPoint3& point) {
+  Fonction::Reticule(point);
+  TDessin* d = GetDessin();
+  if (!AvecDestination() || fNbClicks != 2 || fElementEdite == 0 || fBase == nullptr ||
+      d == nullptr)
+    return;
+  ElemBase* e = fBase->GetElemBase(fElementEdite);
+  if (e == nullptr || e->GetType() != kTypeBloc) {
+    fBase->Unlock();
+    return;
+  }
+  auto* bloc = static_cast<Bloc*>(e);
+  Bloc copie;
+  copie.IBloc(*bloc);
+  XPoint3 a, p;
+  GetPnt3(&a, 1);
+  GetLastPntC().GetPt(&p, fBase);
+  const Prises pr = Prendre(copie, a, d);
+  int16_t r = -1;
+  if (fCommande == kCmdTournerFace) {
+    fIndex = pr.arete;
+    r = copie.RotFace(&p, pr.arete, pr.face);
+  } else if (fCommande == kCmdDeplacerArete) {
+    fIndex = pr.arete;
+    r = copie.ChangeCoin(&p, pr.arete);
+  } else {
+    fIndex = pr.face;
+    r = copie.Elargir(&p, 0.0, pr.face, 0);
+  }
+  uint32_t type = 0, epaisseur = 0, couleur = 0;
+  d->GetPen(&type, &epaisseur, &couleur);
+  d->SelectPen(0, epaisseur, couleur);
+  if (r != 0) {
+    bloc->Trace(d);
+  } else {
+    // A temporary element, drawn alone and outside the OpenGL lists.
+    copie.FlagON(kElemSeul);
+    copie.SetIDFils(0);
+    copie.SetIndexGL(0);
+    copie.SetIndexGreenGL(0);
+    copie.Trace(d);
+  }
+  d->SelectPen(type, epaisseur, couleur);
+  fBase->Unlock();
+}
+
+int16_t FoncDeformerBloc::Do() {
+  TDessin* d = GetDessin();
+  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
+  if (d == nullptr || fBase == nullptr || prefs == nullptr || prefs->fSelectParam == nullptr ||
+      prefs->fElargirBlocParam == nullptr) {
+    fEtape = 0;
+    return -1;
+  }
+  // The second click of an edit by a point.
+  if (fNbClicks == 2 && fElementEdite != 0) return Editer(fElementEdite);
+
+  XPoint3 A;
+  GetPnt3(&A, 1);
+  const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
+  ElemBase* trouve = fBase->ChercherUn(&A, rayon, 0x87E2, BlocSeul);
+  const uint32_t id = trouve != nullptr ? trouve->GetID() : 0;
+  if (id == 0) {
+    fBase->Unlock();
+    fEtape = 0;
+    fDoc->AfficheMessage("%s", GetKivMessage(kMessagePasDeBloc));
+    return 0;
+  }
+  trouve->EffaceUneFamille(d);
+  fBase->Unlock();
+  fElementEdite = id;
+  if (AvecDestination()) {
+    fNbClicks = 2;
+    return 0;
+  }
+  return Editer(id);
+}
+
+int16_t FoncDeformerBloc::Editer(uint32_t id) {
+  TDessin* d = GetDessin();
+  PreferenceDoc* prefs = fDoc->GetPrefs();
+  XPoint3 A;
+  GetPnt3(&A, 1);
+  Prises pr{-1, -1};
+  {
+    ElemBase* b = fBase->GetElemBase(id);
+    if (b != nullptr && b->GetType() == kTypeBloc) {
+      pr = Prendre(*static_cast<Bloc*>(b), A, d);
+      b->EffaceUneFamille(d);
+    }
+    fBase->Unlock();
+  }
+  const bool garder = prefs->fPrefSnap != nullptr &&
+                      prefs->fPrefSnap->fOption[PrefSnap::kHistorique] != 0;
+  ElargirBlocParam& ep = *prefs->fElargirBlocParam;
+  const double distance = ep.fElargissement.Get();
+  const uint32_t taille = static_cast<uint32_t>(sizeof(Action)) +
+                          Historique::GetTaille(static_cast<uint32_t>(fNbPntCHisto),
+                                                static_cast<uint32_t>(fNbParamHisto));
+  // The snapshot holds the block before the edit; the action's addition takes no second one.
+  fBase->ReserveData();
+  fBase->SetHold(1);
+  fBase->Unlock();
+  void* lieu = fBase->GetNouveau(taille);
+  ElemBase* e = lieu != nullptr ? ConstruireElem(lieu, kTypeAction) : nullptr;
+  if (e == nullptr) {
+    // The block stays picked; the next click tries again.
+    fBase->ReleaseHold();
+    fBase->Unlock();
+    return -1;
+  }
+  auto* action = static_cast<Action*>(e);
+  action->SetTaille(taille);
+  action->SetTailleMax(taille);
+  action->IAction(fBase, prefs->fBlocParam, id, 0);
+  Historique* h = nullptr;
+  int16_t r = action->GetNewHistorique(&h, fCommande, static_cast<uint32_t>(fNbPntCHisto),
+                                       static_cast<uint32_t>(fNbParamHisto));
+  if (r == 0 && h == nullptr) r = -1;
+  if (r == 0) {
+    switch (fCommande) {
+      case kCmdDeplacerFace:
+        h->SetPntC(GetPntC(2), 1);
+        h->SetParam(fIndex >= 0 ? fIndex : pr.face, 1);
+        break;
+      case kCmdDeplacerArete:
+        h->SetPntC(GetPntC(2), 1);
+        h->SetParam(pr.arete, 1);
+        break;
+      case kCmdTournerFace:
+        h->SetPntC(GetPntC(2), 1);
+        h->SetParam(pr.arete, 1);
+        h->SetParam(pr.face, 2);
+        break;
+      case kCmdElargirBloc:
+      case kCmdRetrecirBloc:
+        h->SetPntC(GetPntC(1), 1);
+        h->SetParam(pr.face, 1);
+        h->SetParam(fCommande == kCmdRetrecirBloc ? -distance : distance, 2);
+        break;
+      case kCmdForceLargeur:
+      case kCmdForceLargeurSym:
+        h->SetParam(pr.face, 1);
+        h->SetParam(distance, 2);
+        break;
+      default:
+        h->SetParam(pr.arete, 1);
+        h->SetParam(pr.face, 2);
+        h->SetParam(AngleRadians(ep), 3);
+        break;
+    }
+    r = action->ExecuteHistos();
+    if (r == 0 && garder) {
+      fBase->AjouterElement(action, 1, 0);
+      if (ElemBase* b = fBase->GetElemBase(id)) b->MiseAJourFamille(1);
+    }
+  }
+  fBase->ReleaseHold();
+  fBase->Unlock();
+  fBase->ExecuteAllHistorique(prefs->fPrefSnap != nullptr
+                                  ? prefs->fPrefSnap->fOption[PrefSnap::kHistoriqueAuto]
+                                  : 0);
+  fBase->Unlock();
+  ElemBase* b = fBase->GetElemBase(id);
+  if (b != nullptr && b->GetNbUtilisation() == 0) b->TraceUneFamille(d);
+  fBase->Unlock();
+  // Elements built on the block follow it: the whole document is drawn again.
+  fDoc->Tracer(3);
+  fEtape = 0;
+  fNbClicks = 1;
+  fElementEdite = 0;
+  fIndex = -1;
+  return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Taking a block's values
+
+FoncReprendBloc::FoncReprendBloc(uint32_t commande) : FonctionT(commande) {
+  fNbClicks = 1;
+  fMemePoint = 1;
+}
+
+namespace {
+
+// The block under a point, alive and shown; null when none (the database stays locked).
+Bloc* BlocSous(BaseDD* base, TDessin* d, PreferenceDoc* prefs, XPoint3 p) {
+  if (prefs == nullptr || prefs->fSelectParam == nullptr) return nullptr;
+  const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
+  return static_cast<Bloc*>(base->ChercherUn(&p, rayon, 0x7E0, BlocSeul));
+}
+
+}  // namespace
+
+void FoncReprendBloc::Reticule(XPoint3& point) {
+  Fonction::Reticule(point);
+  TDessin* d = GetDessin();
+  if (d == nullptr || fBase == nullptr || fDoc == nullptr) return;
+  if (Bloc* b = BlocSous(fBase, d, fDoc->GetPrefs(), GetLastPnt3())) b->Trace(d);
+  fBase->Unlock();
+}
+
+int16_t FoncReprendBloc::Do() {
+  fEtape = 0;
+  TDessin* d = GetDessin();
+  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
+  if (d == nullptr || fBase == nullptr || prefs == nullptr || prefs->fBlocParam == nullptr)
+    return 0;
+  XPoint3 A;
+  GetPnt3(&A, 1);
+  Bloc* b = BlocSous(fBase, d, prefs, A);
+  if (b != nullptr) {
+    BlocParam& p = *prefs->fBlocParam;
+    p.fLargeur.Set(b->GetLargeur());
+    p.fHauteur.Set(b->GetHauteur());
+    p.fAttribut = static_cast<int32_t>(b->GetComposition());
+    p.fCouleur.Set(b->GetCouleur(1));
+    p.fTransfert = b->Is(kElemTransparent) ? 1 : 0;
+    p.fCalque.Set(b->GetCalque());
+    p.fDessins = b->GetDrawingFlag();
+    p.fReference.Set(b->GetReference());
+  }
+  fBase->Unlock();
+  return 0;
+}
+
+void EnregistrerEditionsBlocs() {
+  RegistreCommandes& r = RegistreCommandes::Instance();
+  r.Outil(kCmdReprendBloc, [](int16_t commande) -> Fonction* {
+    return new FoncReprendBloc(static_cast<uint32_t>(commande));
+  });
+  r.Outils(kCmdDeplacerFace, kCmdTournerFace, [](int16_t commande) -> Fonction* {
+    return new FoncDeformerBloc(static_cast<uint32_t>(commande));
+  });
+  for (int16_t c : {kCmdRetrecirBloc, kCmdTournerFaceAngle, kCmdAngleFace, kCmdAngleFaceSeule,
+                    kCmdForceLargeurSym})
+    r.Outil(c, [](int16_t commande) -> Fonction* {
+      return new FoncDeformerBloc(static_cast<uint32_t>(commande));
+    });
+}
+
+void RetirerEditionsBlocs() {
+  RegistreCommandes& r = RegistreCommandes::Instance();
+  r.Retirer(kCmdReprendBloc);
+  for (int16_t c = kCmdDeplacerFace; c <= kCmdTournerFace; ++c) r.Retirer(c);
+  for (int16_t c : {kCmdRetrecirBloc, kCmdTournerFaceAngle, kCmdAngleFace, kCmdAngleFaceSeule,
+                    kCmdForceLargeurSym})
+    r.Retirer(c);
+}
