@@ -16,6 +16,7 @@
 #include "params/ViewParams.h"
 #include "render/TDessin.h"
 #include "tools/FoncEditBloc.h"
+#include "tools/NouvelElement.h"
 
 namespace {
 
@@ -85,17 +86,10 @@ Bloc* ConstruireBlocHisto(TKivDoc* doc, BaseDD* base, uint32_t fn, uint32_t nbPn
   *statut = -1;
   BlocParam* p = Parametres(doc);
   if (base == nullptr || p == nullptr) return nullptr;
-  const uint32_t taille = static_cast<uint32_t>(sizeof(Bloc)) + Historique::GetTaille(nbPntC, nbParam);
-  // The list grows only while nobody holds it.
-  base->Unlock();
-  void* lieu = base->GetNouveau(taille);
-  ElemBase* e = lieu != nullptr ? ConstruireElem(lieu, kTypeBloc) : nullptr;
-  if (e == nullptr) return nullptr;
-  auto* bloc = static_cast<Bloc*>(e);
+  auto* bloc = static_cast<Bloc*>(ReserverElement(*base, kTypeBloc, sizeof(Bloc), nbPntC, nbParam));
+  if (bloc == nullptr) return nullptr;
   // The take-over switch carries a picked block's transparency to the next blocks.
   bloc->IBloc(base, p, p->fTransfert);
-  bloc->SetTaille(taille);
-  bloc->SetTailleMax(taille);
   bloc->SetComposition(static_cast<uint32_t>(p->fAttribut));
   bloc->SetCouleur(p->fCouleur.GetValeur());
   Historique* h = nullptr;
@@ -121,18 +115,21 @@ Bloc* FoncBloc2Pt::Construire(const PntC& b, int16_t* statut) {
   *statut = -1;
   if (d == nullptr || p == nullptr) return nullptr;
   const PntC a = GetPntC(1), n = NormaleTravail(d);
-  return ConstruireBlocHisto(fDoc, fBase, fCommande, 3, 7, [&](Historique& h) {
-    h.SetPntC(a, 1);
-    h.SetPntC(b, 2);
-    h.SetPntC(n, 3);
-    h.SetParam(p->fLargeur.Get(), 1);
-    h.SetParam(p->fBase.Get(), 2);
-    h.SetParam(p->fHauteur.Get(), 3);
-    h.SetParam(static_cast<double>(p->fPosition), 4);
-    h.SetParam(p->fLongueur.Get(), 5);
-    h.SetParam(static_cast<double>(p->fVert), 6);
-    h.SetParam(Pente100(*p), 7);
-  }, statut);
+  return ConstruireBlocHisto(
+      fDoc, fBase, fCommande, 3, 7,
+      [&](Historique& h) {
+        h.SetPntC(a, 1);
+        h.SetPntC(b, 2);
+        h.SetPntC(n, 3);
+        h.SetParam(p->fLargeur.Get(), 1);
+        h.SetParam(p->fBase.Get(), 2);
+        h.SetParam(p->fHauteur.Get(), 3);
+        h.SetParam(static_cast<double>(p->fPosition), 4);
+        h.SetParam(p->fLongueur.Get(), 5);
+        h.SetParam(static_cast<double>(p->fVert), 6);
+        h.SetParam(Pente100(*p), 7);
+      },
+      statut);
 }
 
 void FoncBloc2Pt::Reticule(XPoint3& point) {
@@ -182,18 +179,21 @@ Bloc* FoncBlocCentre::Construire(const PntC& c, int16_t* statut) {
   *statut = -1;
   if (d == nullptr || p == nullptr) return nullptr;
   const PntC n = NormaleTravail(d);
-  return ConstruireBlocHisto(fDoc, fBase, fCommande, 2, 8, [&](Historique& h) {
-    h.SetPntC(c, 1);
-    h.SetPntC(n, 2);
-    h.SetParam(p->fLargeur.Get(), 1);
-    h.SetParam(p->fBase.Get(), 2);
-    h.SetParam(p->fHauteur.Get(), 3);
-    h.SetParam(static_cast<double>(p->fAncrageCentre.GetValeur()), 4);
-    h.SetParam(p->fLongueur.Get(), 5);
-    h.SetParam(std::trunc(p->fAngle.GetAngleDegres() * 100.0), 6);
-    h.SetParam(static_cast<double>(p->fVert), 7);
-    h.SetParam(Pente100(*p), 8);
-  }, statut);
+  return ConstruireBlocHisto(
+      fDoc, fBase, fCommande, 2, 8,
+      [&](Historique& h) {
+        h.SetPntC(c, 1);
+        h.SetPntC(n, 2);
+        h.SetParam(p->fLargeur.Get(), 1);
+        h.SetParam(p->fBase.Get(), 2);
+        h.SetParam(p->fHauteur.Get(), 3);
+        h.SetParam(static_cast<double>(p->fAncrageCentre.GetValeur()), 4);
+        h.SetParam(p->fLongueur.Get(), 5);
+        h.SetParam(std::trunc(p->fAngle.GetAngleDegres() * 100.0), 6);
+        h.SetParam(static_cast<double>(p->fVert), 7);
+        h.SetParam(Pente100(*p), 8);
+      },
+      statut);
 }
 
 void FoncBlocCentre::Reticule(XPoint3& point) {
@@ -252,24 +252,30 @@ Bloc* FoncBloc3Pt::Construire(const PntC& p1, const PntC& p2, const PntC& p3, in
   const PntC n = NormaleTravail(d);
   if (Plan()) {
     const PntC o = OrigineTravail(d);
-    return ConstruireBlocHisto(fDoc, fBase, fCommande, 5, 1, [&](Historique& h) {
-      h.SetPntC(p1, 1);
-      h.SetPntC(p2, 2);
-      h.SetPntC(p3, 3);
-      h.SetPntC(o, 4);
-      h.SetPntC(n, 5);
-      h.SetParam(static_cast<double>(p->fVert), 1);
-    }, statut);
+    return ConstruireBlocHisto(
+        fDoc, fBase, fCommande, 5, 1,
+        [&](Historique& h) {
+          h.SetPntC(p1, 1);
+          h.SetPntC(p2, 2);
+          h.SetPntC(p3, 3);
+          h.SetPntC(o, 4);
+          h.SetPntC(n, 5);
+          h.SetParam(static_cast<double>(p->fVert), 1);
+        },
+        statut);
   }
-  return ConstruireBlocHisto(fDoc, fBase, fCommande, 4, 3, [&](Historique& h) {
-    h.SetPntC(p1, 1);
-    h.SetPntC(p2, 2);
-    h.SetPntC(p3, 3);
-    h.SetPntC(n, 4);
-    h.SetParam(p->fBase.Get(), 1);
-    h.SetParam(p->fHauteur.Get(), 2);
-    h.SetParam(static_cast<double>(p->fVert), 3);
-  }, statut);
+  return ConstruireBlocHisto(
+      fDoc, fBase, fCommande, 4, 3,
+      [&](Historique& h) {
+        h.SetPntC(p1, 1);
+        h.SetPntC(p2, 2);
+        h.SetPntC(p3, 3);
+        h.SetPntC(n, 4);
+        h.SetParam(p->fBase.Get(), 1);
+        h.SetParam(p->fHauteur.Get(), 2);
+        h.SetParam(static_cast<double>(p->fVert), 3);
+      },
+      statut);
 }
 
 Bloc* FoncBloc3Pt::CalculBloc(const PntC& p1, const PntC& p2, const PntC& p3) {
@@ -347,7 +353,8 @@ int16_t FoncBloc3Pt::Do() {
     fRetenu = p1;
     fEtape = 2;
     const size_t retire = fBande != 0 ? 0 : 1;
-    if (fClicks.size() > retire) fClicks.erase(fClicks.begin() + static_cast<std::ptrdiff_t>(retire));
+    if (fClicks.size() > retire)
+      fClicks.erase(fClicks.begin() + static_cast<std::ptrdiff_t>(retire));
     DecalePntC();
   } else {
     fEtape = 0;
@@ -376,26 +383,32 @@ Bloc* FoncBloc4Pt::Construire(const PntC& p4, int16_t* statut) {
   const PntC p1 = GetPntC(1), p2 = GetPntC(2), p3 = GetPntC(3);
   if (fCommande == kCmdBloc4PtPlan) {
     const PntC o = OrigineTravail(d);
-    return ConstruireBlocHisto(fDoc, fBase, fCommande, 6, 1, [&](Historique& h) {
-      h.SetPntC(p1, 1);
-      h.SetPntC(p2, 2);
-      h.SetPntC(p3, 3);
-      h.SetPntC(p4, 4);
-      h.SetPntC(o, 5);
-      h.SetPntC(n, 6);
-      h.SetParam(static_cast<double>(p->fVert), 1);
-    }, statut);
+    return ConstruireBlocHisto(
+        fDoc, fBase, fCommande, 6, 1,
+        [&](Historique& h) {
+          h.SetPntC(p1, 1);
+          h.SetPntC(p2, 2);
+          h.SetPntC(p3, 3);
+          h.SetPntC(p4, 4);
+          h.SetPntC(o, 5);
+          h.SetPntC(n, 6);
+          h.SetParam(static_cast<double>(p->fVert), 1);
+        },
+        statut);
   }
-  return ConstruireBlocHisto(fDoc, fBase, fCommande, 5, 3, [&](Historique& h) {
-    h.SetPntC(p1, 1);
-    h.SetPntC(p2, 2);
-    h.SetPntC(p3, 3);
-    h.SetPntC(p4, 4);
-    h.SetPntC(n, 5);
-    h.SetParam(p->fBase.Get(), 1);
-    h.SetParam(p->fHauteur.Get(), 2);
-    h.SetParam(static_cast<double>(p->fVert), 3);
-  }, statut);
+  return ConstruireBlocHisto(
+      fDoc, fBase, fCommande, 5, 3,
+      [&](Historique& h) {
+        h.SetPntC(p1, 1);
+        h.SetPntC(p2, 2);
+        h.SetPntC(p3, 3);
+        h.SetPntC(p4, 4);
+        h.SetPntC(n, 5);
+        h.SetParam(p->fBase.Get(), 1);
+        h.SetParam(p->fHauteur.Get(), 2);
+        h.SetParam(static_cast<double>(p->fVert), 3);
+      },
+      statut);
 }
 
 void FoncBloc4Pt::Reticule(XPoint3& point) {
@@ -447,8 +460,8 @@ Fonction* FabriquerBloc(int16_t commande) {
   return new Outil(static_cast<uint32_t>(commande));
 }
 
-constexpr int16_t kCommandesBlocs[] = {kCmdBloc4Pt,      kCmdBloc2PtCentre, kCmdBlocCentre,
-                                       kCmdBloc2PtDebut, kCmdBloc3Pt,       kCmdBloc3PtPlan,
+constexpr int16_t kCommandesBlocs[] = {kCmdBloc4Pt,       kCmdBloc2PtCentre,     kCmdBlocCentre,
+                                       kCmdBloc2PtDebut,  kCmdBloc3Pt,           kCmdBloc3PtPlan,
                                        kCmdBloc3PtChaine, kCmdBloc3PtPlanChaine, kCmdBloc4PtPlan};
 
 }  // namespace

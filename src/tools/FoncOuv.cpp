@@ -19,11 +19,9 @@
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
 #include "render/TDessin.h"
+#include "tools/NouvelElement.h"
 
 namespace {
-
-// Room of an opening: its class part and a history of one point and n parameters.
-uint32_t TailleOuv(uint32_t n) { return static_cast<uint32_t>(sizeof(Ouv)) + Historique::GetTaille(1, n); }
 
 // Faces 1, 3, 4 and 5 excluded: only the long sides of a wall.
 constexpr uint32_t kFacesNonLaterales = 58;
@@ -126,7 +124,6 @@ Ouv* FoncCrOuv::CalculOuv(const PntC& pnt, Bloc** bloc) {
 
   const bool vertical = fCommande == static_cast<uint32_t>(kCmdOuvVert);
   const uint32_t nbParam = vertical ? 6 : 5;
-  const uint32_t taille = TailleOuv(nbParam);
   int32_t face = b->FaceProche(&p, d, vertical ? 0 : kFacesNonLaterales);
   if (face < 0) face = 0;
   fSansTraversee = 0;
@@ -158,17 +155,9 @@ Ouv* FoncCrOuv::CalculOuv(const PntC& pnt, Bloc** bloc) {
   }
   fBase->Unlock();
 
-  // The list grows only while nobody holds it.
-  void* lieu = fBase->GetNouveau(taille);
-  ElemBase* nouveau = lieu != nullptr ? ConstruireElem(lieu, kTypeOuverture) : nullptr;
-  if (nouveau == nullptr) {
-    fBase->Unlock();
-    return nullptr;
-  }
-  auto* ouv = static_cast<Ouv*>(nouveau);
+  auto* ouv = static_cast<Ouv*>(ReserverElement(*fBase, kTypeOuverture, sizeof(Ouv), 1, nbParam));
+  if (ouv == nullptr) return nullptr;
   ouv->IOuv(fBase, &commun, 0, id);
-  ouv->SetTaille(taille);
-  ouv->SetTailleMax(taille);
   ouv->SetOuvSansTab(op.fSansTableau);
   Historique* h = nullptr;
   if (ouv->GetNewHistorique(&h, fCommande, 1, nbParam) != 0 || h == nullptr) {
@@ -272,7 +261,9 @@ int16_t FoncCrOuv::Do() {
   return 0;
 }
 
-void FoncCrOuv::SwapParam1() { fAlignement = fAlignement >= 3 || fAlignement < 1 ? 1 : fAlignement + 1; }
+void FoncCrOuv::SwapParam1() {
+  fAlignement = fAlignement >= 3 || fAlignement < 1 ? 1 : fAlignement + 1;
+}
 
 // ---- Acting on an opening already cut
 

@@ -22,6 +22,7 @@
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "render/TDessin.h"
+#include "tools/NouvelElement.h"
 
 EVStr gInputTexte;
 
@@ -202,20 +203,11 @@ Texte* FoncCrTexte::CalculNewTexte(const PntC& reference) {
   gInputTexte.Get(saisi, sizeof saisi);
   const std::string texte = ExpanserChamps(saisi, Champs());
 
-  const uint32_t taille = static_cast<uint32_t>(sizeof(Texte)) +
-                          Historique::GetTaille(static_cast<uint32_t>(fNbPntCHisto),
-                                                static_cast<uint32_t>(fNbParamHisto));
-  fBase->Unlock();
-  void* lieu = fBase->GetNouveau(taille);
-  ElemBase* e = lieu != nullptr ? ConstruireElem(lieu, kTypeTexte) : nullptr;
-  if (e == nullptr) {
-    fBase->Unlock();
-    return nullptr;
-  }
-  auto* t = static_cast<Texte*>(e);
+  auto* t = static_cast<Texte*>(ReserverElement(*fBase, kTypeTexte, sizeof(Texte),
+                                                static_cast<uint32_t>(fNbPntCHisto),
+                                                static_cast<uint32_t>(fNbParamHisto)));
+  if (t == nullptr) return nullptr;
   t->IElement3D(fBase, p);
-  t->SetTaille(taille);
-  t->SetTailleMax(taille);
   t->SetCouleur(p->fCouleur.GetValeur());
   t->SetStyleIndex(p->fStyle.GetValeur());
   t->SetFlag(kTexteHauteurPropre, p->fAvecHauteur != 0);
