@@ -391,17 +391,22 @@ FoncCrSegPerPar::FoncCrSegPerPar(uint32_t commande) : FoncCrSeg(commande) {
   fMemePoint = 1;
 }
 
+bool FoncCrSeg::PrendreElement(FiltreElem filtre, PntC* reference) {
+  XPoint3 a;
+  GetPnt3(&a, 1);
+  ElemBase* e = fBase->ChercherUn(&a, RayonCalage(), 0x7E0, filtre);
+  const uint32_t id = e != nullptr ? e->GetID() : 0;
+  fBase->Unlock();
+  if (id == 0) return false;
+  reference->Init(eSurElement, &a, id, 0, 0, 0);
+  return true;
+}
+
 int16_t FoncCrSegPerPar::Do() {
   if (fNbClicks == 1) {
     fEtape = 0;
     if (fBase == nullptr) return -1;
-    XPoint3 a;
-    GetPnt3(&a, 1);
-    ElemBase* e = fBase->ChercherUn(&a, RayonCalage(), 0x7E0, SegmentSeul);
-    const uint32_t id = e != nullptr ? e->GetID() : 0;
-    fBase->Unlock();
-    if (id == 0) return -1;
-    fReference.Init(eSurElement, &a, id, 0, 0, 0);
+    if (!PrendreElement(SegmentSeul, &fReference)) return -1;
     fNbClicks = 3;
     fEtape = 1;
     return 0;
@@ -447,13 +452,7 @@ int16_t FoncCrSegTang::Do() {
   fEtape = 0;
   if (fBase == nullptr) return -1;
   if (fNbClicks == 1) {
-    XPoint3 a;
-    GetPnt3(&a, 1);
-    ElemBase* e = fBase->ChercherUn(&a, RayonCalage(), 0x7E0, CercleSeul);
-    const uint32_t id = e != nullptr ? e->GetID() : 0;
-    fBase->Unlock();
-    if (id == 0) return -1;
-    fReference.Init(eSurElement, &a, id, 0, 0, 0);
+    if (!PrendreElement(CercleSeul, &fReference)) return -1;
     fNbClicks = 2;
     fEtape = 1;
     return 0;

@@ -54,6 +54,9 @@ class FoncCrSeg : public FonctionT {
                        int32_t nbParams);
   // Draws one segment of the preview from a to b.
   void TracerApercu(const XPoint3& a, const XPoint3& b);
+  // The element the filter lets through under click 1, as a reference on it into `reference`;
+  // false when there is none.
+  bool PrendreElement(FiltreElem filtre, PntC* reference);
 };
 
 // A chain: every click adds a vertex; a second click on the last vertex builds the legs.

@@ -21,28 +21,24 @@
 #include "elements/building/Ouv.h"
 #include "elements/drafting/Cercle.h"
 #include "elements/drafting/Contour.h"
-#include "elements/drafting/ProcExplose.h"
 #include "elements/drafting/CotationL.h"
+#include "elements/drafting/ProcExplose.h"
 #include "elements/drafting/Segment3.h"
 #include "elements/drafting/Texte.h"
 #include "foundation/Messages.h"
 #include "params/ElemParam.h"
-#include "platform/headless/HeadlessHost.h"
 #include "platform/gfx/FontService.h"
+#include "platform/headless/HeadlessHost.h"
 #include "render/Fontes.h"
 #include "render/ProcEncombrement.h"
 #include "render/TDessin.h"
 #include "support/DocumentMemoire.h"
+#include "support/PointsProches.h"
 #include "support/TempHome.h"
 
 namespace {
 
-::testing::AssertionResult Proche(const XPoint3& a, const XPoint3& b, double tol = 1e-6) {
-  if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
-                                       << b.x << ", " << b.y << ", " << b.z << ")";
-}
+using kivtest::Proche;
 
 class Conversion : public ::testing::Test {
  protected:
@@ -186,18 +182,19 @@ TEST_F(Conversion, ExtentsSinkOnEveryElementKind) {
   const Cas cas[] = {
       {"segment", [&] { return Segment(XPoint3(10, -20, 30), XPoint3(-40, 50, 0)); },
        XPoint3(-40, -20, 0), XPoint3(10, 50, 30)},
-      {"circle", [&] {
+      {"circle",
+       [&] {
          return Arc(XPoint3(100000, 0, 500), XPoint3(-100000, 0, 500), XPoint3(0, 100000, 500),
                     true);
        },
        XPoint3(-100000, -100000, 500), XPoint3(100000, 100000, 500)},
-      {"quarter arc", [&] {
-         return Arc(XPoint3(100000, 0, 0), XPoint3(0, 100000, 0), XPoint3(h, h, 0), false);
-       },
+      {"quarter arc",
+       [&] { return Arc(XPoint3(100000, 0, 0), XPoint3(0, 100000, 0), XPoint3(h, h, 0), false); },
        XPoint3(0, 0, 0), XPoint3(100000, 100000, 0)},
       {"wall", [&] { return Mur(XPoint3(0, -10000, 0), XPoint3(500000, 10000, 250000)); },
        XPoint3(0, -10000, 0), XPoint3(500000, 10000, 250000)},
-      {"free face", [&] {
+      {"free face",
+       [&] {
          return Ajouter(kTypeMultiFace, MultiFace::EvalueTaille(4, 4, 0, 1), [&](ElemBase* e) {
            auto* m = static_cast<MultiFace*>(e);
            m->SetTailleMax(MultiFace::EvalueTaille(4, 4, 0, 1));
@@ -212,7 +209,8 @@ TEST_F(Conversion, ExtentsSinkOnEveryElementKind) {
          });
        },
        XPoint3(0, 0, 0), XPoint3(3000, 0, 2000)},
-      {"contour", [&] {
+      {"contour",
+       [&] {
          const std::vector<XPoint3> pts = {XPoint3(0, 0, 0), XPoint3(40000, 0, 0),
                                            XPoint3(40000, 30000, 0), XPoint3(-5000, 30000, 0)};
          return Ajouter(kTypeContour, sizeof(Contour) + 4 + 24 * 4, [&](ElemBase* e) {

@@ -6,15 +6,11 @@
 
 #include "geometry/Geo3D.h"
 #include "render/ProcEncombrement.h"
+#include "support/PointsProches.h"
 
 namespace {
 
-::testing::AssertionResult Proche(const XPoint3& a, const XPoint3& b, double tol = 1e-6) {
-  if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
-                                       << b.x << ", " << b.y << ", " << b.z << ")";
-}
+using kivtest::Proche;
 
 // Corners that hold a far-away box before the first primitive, so that seeding shows.
 struct Boite {
@@ -73,12 +69,12 @@ TEST(ProcEncombrement, HorizontalCirclesAndArcs) {
        XPoint3(-100, -100, 50), XPoint3(100, 100, 50)},
       {"quarter arc: its ends only", false, XPoint3(100, 0, 0), XPoint3(0, 100, 0),
        XPoint3(h, h, 0), XPoint3(0, 0, 0), XPoint3(100, 100, 0)},
-      {"half arc adds its top", false, XPoint3(100, 0, 0), XPoint3(-100, 0, 0),
-       XPoint3(0, 100, 0), XPoint3(-100, 0, 0), XPoint3(100, 100, 0)},
+      {"half arc adds its top", false, XPoint3(100, 0, 0), XPoint3(-100, 0, 0), XPoint3(0, 100, 0),
+       XPoint3(-100, 0, 0), XPoint3(100, 100, 0)},
       {"the same half arc reversed", false, XPoint3(-100, 0, 0), XPoint3(100, 0, 0),
        XPoint3(0, 100, 0), XPoint3(-100, 0, 0), XPoint3(100, 100, 0)},
-      {"the lower half arc", false, XPoint3(100, 0, 0), XPoint3(-100, 0, 0),
-       XPoint3(0, -100, 0), XPoint3(-100, -100, 0), XPoint3(100, 0, 0)},
+      {"the lower half arc", false, XPoint3(100, 0, 0), XPoint3(-100, 0, 0), XPoint3(0, -100, 0),
+       XPoint3(-100, -100, 0), XPoint3(100, 0, 0)},
       {"three quarters from the top", false, XPoint3(0, 100, 0), XPoint3(100, 0, 0),
        XPoint3(-100, 0, 0), XPoint3(-100, -100, 0), XPoint3(100, 100, 0)},
   };
@@ -131,8 +127,7 @@ TEST(ProcEncombrement, TextsWidenByTheCornersOfEachLine) {
   {
     // Three lines 8 apart going down; an empty line adds nothing but still takes its place.
     Boite b;
-    b.sink.ActionTxt(XPoint3(0, 0, 0), XVecteur3(0, 5, 0), XVecteur3(30, 0, 0), 8, 0,
-                     "ab\r\rcd");
+    b.sink.ActionTxt(XPoint3(0, 0, 0), XVecteur3(0, 5, 0), XVecteur3(30, 0, 0), 8, 0, "ab\r\rcd");
     EXPECT_TRUE(Proche(b.mini, XPoint3(0, -16, 0)));
     EXPECT_TRUE(Proche(b.maxi, XPoint3(30, 5, 0)));
   }
