@@ -218,6 +218,12 @@ class TDessin : public TDessin2D {
   // the verticals, each clipped, without pen change or deduplication.
   void TraceBlocRapide(const XPoint3* coins);
 
+ private:
+  // One kept pixel segment of a block: a thin solid path in its colour.
+  void TracerPixels(double x0, double y0, double x1, double y1, uint32_t couleur);
+
+ public:
+
   // ---- Working-plane drawing (clipped by the view volume only) ----
   void DrawSegTrav(const XPoint3& a, const XPoint3& b);
   void AddBufDrawOptBlocTrav(XPoint2* debut2, XPoint2* fin2, XPoint3* debut3, XPoint3* fin3,

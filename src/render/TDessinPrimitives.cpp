@@ -330,46 +330,84 @@ void TDessin::VisualiseCible() {
   EndPath();
 }
 
-// The block's segments, deduplicated in whole device pixels:
-//  1. each segment is cut by the current clip list; only a single visible piece is kept;
-//  2. its ends are projected, converted and rounded; it is kept when one end converted, the two
-//     pixel ends differ and no earlier kept segment has the same ends in either order;
-//  3. each kept segment is one path, solid and thin, in its own colour.
+namespace {
+
+// The pixel segments of one block kept so far (at most 32): a segment is kept when one of its
+// ends converted, its two pixel ends differ and no kept segment has the same ends in either order.
+class PixelsGardes {
+ public:
+  struct Pixels {
+    double x0, y0, x1, y1;
+  };
+  bool Plein() const { return nb_ >= 32; }
+  int32_t Nombre() const { return nb_; }
+  bool Garder(const DevPointReel& a, bool okA, const DevPointReel& b, bool okB, Pixels& p) {
+    if (!okA && !okB) return false;
+    p = {std::rint(a.x), std::rint(a.y), std::rint(b.x), std::rint(b.y)};
+    if (p.x0 == p.x1 && p.y0 == p.y1) return false;
+    for (int32_t j = 0; j < nb_; ++j) {
+      const Pixels& q = traces_[j];
+      if ((q.x0 == p.x0 && q.y0 == p.y0 && q.x1 == p.x1 && q.y1 == p.y1) ||
+          (q.x0 == p.x1 && q.y0 == p.y1 && q.x1 == p.x0 && q.y1 == p.y0))
+        return false;
+    }
+    traces_[nb_++] = p;
+    return true;
+  }
+
+ private:
+  Pixels traces_[32];
+  int32_t nb_ = 0;
+};
+
+}  // namespace
+
+// Each kept segment is one path, solid and thin, in its own colour.
+void TDessin::TracerPixels(double x0, double y0, double x1, double y1, uint32_t couleur) {
+  StartPath();
+  SelectPen(0, 0, couleur);
+  MoveToRc(x0, y0);
+  LineToRc(x1, y1);
+  EndPath();
+}
+
+// The block's segments, deduplicated in whole device pixels: each segment is cut by the current
+// clip list (only a single visible piece is kept), its ends projected and converted (the ends the
+// segments share once), then kept or not as above.
 int32_t TDessin::DrawSegmentsUniques(const XPoint3* debut, const XPoint3* fin,
                                      const uint32_t* couleurs, int32_t n) {
   uint32_t type, largeur, couleur;
   GetPen(&type, &largeur, &couleur);
-  struct Pixels {
-    double x0, y0, x1, y1;
+  struct Converti {
+    XPoint3 p;
+    DevPointReel d;
+    bool ok;
   };
-  Pixels traces[32];
-  int32_t nb = 0;
-  for (int32_t i = 0; i < n && nb < 32; ++i) {
+  Converti vus[64];
+  int32_t nbVus = 0;
+  const auto convertir = [&](const XPoint3& p, DevPointReel& d) {
+    for (int32_t j = 0; j < nbVus; ++j)
+      if (vus[j].p.x == p.x && vus[j].p.y == p.y && vus[j].p.z == p.z) {
+        d = vus[j].d;
+        return vus[j].ok;
+      }
+    const XPoint2 q = fProj->Projette(p);
+    const bool ok = UserToDeviceCoord(q.x, q.y, &d.x, &d.y) == 0;
+    if (nbVus < 64) vus[nbVus++] = {p, d, ok};
+    return ok;
+  };
+  PixelsGardes gardes;
+  for (int32_t i = 0; i < n && !gardes.Plein(); ++i) {
     XPoint3 a = debut[i], b = fin[i];
     if (CouperSegment(fClipCourant, a, b) != 1) continue;
-    const XPoint2 pa = fProj->Projette(a), pb = fProj->Projette(b);
     DevPointReel da, db;
-    const bool okA = UserToDeviceCoord(pa.x, pa.y, &da.x, &da.y) == 0;
-    const bool okB = UserToDeviceCoord(pb.x, pb.y, &db.x, &db.y) == 0;
-    if (!okA && !okB) continue;
-    const Pixels p = {std::rint(da.x), std::rint(da.y), std::rint(db.x), std::rint(db.y)};
-    if (p.x0 == p.x1 && p.y0 == p.y1) continue;
-    bool double_ = false;
-    for (int32_t j = 0; j < nb && !double_; ++j) {
-      const Pixels& q = traces[j];
-      double_ = (q.x0 == p.x0 && q.y0 == p.y0 && q.x1 == p.x1 && q.y1 == p.y1) ||
-                (q.x0 == p.x1 && q.y0 == p.y1 && q.x1 == p.x0 && q.y1 == p.y0);
-    }
-    if (double_) continue;
-    traces[nb++] = p;
-    StartPath();
-    SelectPen(0, 0, couleurs[i]);
-    MoveToRc(p.x0, p.y0);
-    LineToRc(p.x1, p.y1);
-    EndPath();
+    const bool okA = convertir(a, da);
+    const bool okB = convertir(b, db);
+    PixelsGardes::Pixels p;
+    if (gardes.Garder(da, okA, db, okB, p)) TracerPixels(p.x0, p.y0, p.x1, p.y1, couleurs[i]);
   }
   SelectPen(type, largeur, couleur);
-  return nb;
+  return gardes.Nombre();
 }
 
 int32_t TDessin::TraceBloc(const XPoint3* coins, const uint32_t* de, const uint32_t* a, int32_t n,
@@ -381,23 +419,56 @@ int32_t TDessin::TraceBloc(const XPoint3* coins, const uint32_t* de, const uint3
   const uint32_t couleurGreen =
       selectionne ? CouleurSelection()
                   : (gPref != nullptr ? gPref->fCouleurPlanTravail.GetValeur() : ColorFromClut(2));
-  XPoint3 debut[kMaxGreen + kMaxAretes], fin[kMaxGreen + kMaxAretes];
+  // The points: the eight corners, then the ends of the section lines; the segments as pairs of
+  // point indices, section lines first.
+  XPoint3 points[8 + 2 * kMaxGreen];
+  int32_t iDe[kMaxGreen + kMaxAretes], iA[kMaxGreen + kMaxAretes];
   uint32_t couleurs[kMaxGreen + kMaxAretes];
-  int32_t k = 0;
+  for (int32_t i = 0; i < 8; ++i) points[i] = coins[i];
+  int32_t nbPoints = 8, k = 0;
+  // A section end is mostly a corner (a wall standing on the working plane): it shares its index.
+  const auto indice = [&](const XPoint3& p) {
+    for (int32_t j = 0; j < nbPoints; ++j)
+      if (points[j].x == p.x && points[j].y == p.y && points[j].z == p.z) return j;
+    points[nbPoints] = p;
+    return nbPoints++;
+  };
   for (int32_t i = 0; i < nGreen && i < kMaxGreen; ++i, ++k) {
-    debut[k] = greenDe[i];
-    fin[k] = greenA[i];
+    iDe[k] = indice(greenDe[i]);
+    iA[k] = indice(greenA[i]);
     couleurs[k] = couleurGreen;
   }
   if (fTypeClip != kClipSection) {
     for (int32_t i = 0; i < n && i < kMaxAretes; ++i) {
       if (de[i] > 7 || a[i] > 7) continue;
-      debut[k] = coins[de[i]];
-      fin[k] = coins[a[i]];
+      iDe[k] = static_cast<int32_t>(de[i]);
+      iA[k] = static_cast<int32_t>(a[i]);
       couleurs[k++] = couleur;
     }
   }
-  return DrawSegmentsUniques(debut, fin, couleurs, k);
+  if (fClipCourant != nullptr) {
+    XPoint3 debut[kMaxGreen + kMaxAretes], fin[kMaxGreen + kMaxAretes];
+    for (int32_t i = 0; i < k; ++i) {
+      debut[i] = points[iDe[i]];
+      fin[i] = points[iA[i]];
+    }
+    return DrawSegmentsUniques(debut, fin, couleurs, k);
+  }
+  // Nothing to cut (the block lies wholly in the view): each point is projected once.
+  DevPointReel d[8 + 2 * kMaxGreen];
+  bool ok[8 + 2 * kMaxGreen];
+  for (int32_t i = 0; i < nbPoints; ++i) {
+    const XPoint2 q = fProj->Projette(points[i]);
+    ok[i] = UserToDeviceCoord(q.x, q.y, &d[i].x, &d[i].y) == 0;
+  }
+  PixelsGardes gardes;
+  for (int32_t i = 0; i < k && !gardes.Plein(); ++i) {
+    PixelsGardes::Pixels p;
+    if (gardes.Garder(d[iDe[i]], ok[iDe[i]], d[iA[i]], ok[iA[i]], p))
+      TracerPixels(p.x0, p.y0, p.x1, p.y1, couleurs[i]);
+  }
+  SelectPen(type, largeur, couleur);
+  return gardes.Nombre();
 }
 
 void TDessin::TraceBlocRapide(const XPoint3* c) {

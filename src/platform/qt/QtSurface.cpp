@@ -54,8 +54,20 @@ int32_t QtSurface::width() const { return device_ ? device_->width() : 0; }
 int32_t QtSurface::height() const { return device_ ? device_->height() : 0; }
 
 void QtSurface::penSize(int16_t h, int16_t v) { penSize_ = {h, v}; }
-void QtSurface::foreColour(const gfx::RGB16& c) { fore_ = Colour16(c); }
-void QtSurface::backColour(const gfx::RGB16& c) { back_ = Colour16(c); }
+namespace {
+uint64_t Cle(const gfx::RGB16& c) {
+  return static_cast<uint64_t>(c.red) << 32 | static_cast<uint64_t>(c.green) << 16 | c.blue;
+}
+}  // namespace
+
+void QtSurface::foreColour(const gfx::RGB16& c) {
+  fore_ = Colour16(c);
+  foreCle_ = Cle(c);
+}
+void QtSurface::backColour(const gfx::RGB16& c) {
+  back_ = Colour16(c);
+  backCle_ = Cle(c);
+}
 
 void QtSurface::usePortMode(const QColor& colour) {
   const bool raster = device_ != nullptr && device_->devType() == QInternal::Image;
@@ -64,8 +76,19 @@ void QtSurface::usePortMode(const QColor& colour) {
     painter_.setPen(QPen(QColor(255, 255, 255), 1));
     return;
   }
-  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  painter_.setPen(QPen(mode_ == gfx::PenMode::kBic ? back_ : colour, 1));
+  if (painter_.compositionMode() != QPainter::CompositionMode_SourceOver)
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  // Plans change colour at every block (working-plane section, then edges): the pens of the last
+  // few colours are kept, so that a change builds no pen.
+  const QColor& encre = mode_ == gfx::PenMode::kBic ? back_ : colour;
+  for (const QPen& p : pensPort_)
+    if (p.color() == encre) {
+      painter_.setPen(p);
+      return;
+    }
+  pensPort_[prochainPenPort_] = QPen(encre, 1);
+  painter_.setPen(pensPort_[prochainPenPort_]);
+  prochainPenPort_ = (prochainPenPort_ + 1) % pensPort_.size();
 }
 
 void QtSurface::flushLines() const {
@@ -104,11 +127,11 @@ void QtSurface::lineTo(int32_t h, int32_t v) {
     if (!ligne_.active) {
       painter_.save();
       usePortMode(fore_);
-      ligne_ = {true, fore_, back_, mode_};
-    } else if (ligne_.fore != fore_ || ligne_.back != back_ || ligne_.mode != mode_) {
+      ligne_ = {true, foreCle_, backCle_, mode_};
+    } else if (ligne_.fore != foreCle_ || ligne_.back != backCle_ || ligne_.mode != mode_) {
       flushLines();
       usePortMode(fore_);
-      ligne_ = {true, fore_, back_, mode_};
+      ligne_ = {true, foreCle_, backCle_, mode_};
     }
     lignes_.emplace_back(pen_.h, pen_.v, h, v);
     if (lignes_.size() >= kLignesMax) flushLines();
@@ -310,7 +333,8 @@ void QtSurface::strokePath() {
   }
   if (painter_.compositionMode() != QPainter::CompositionMode_SourceOver)
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  painter_.setPen(strokePen_);
+  // Setting an equal pen still makes the paint engine rebuild its stroker: skip it.
+  if (painter_.pen() != strokePen_) painter_.setPen(strokePen_);
   if (path_.elementCount() == 2 && path_.elementAt(1).isLineTo()) {
     const QPainterPath::Element a = path_.elementAt(0), b = path_.elementAt(1);
     painter_.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));

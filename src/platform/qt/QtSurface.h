@@ -9,6 +9,7 @@
 #include <QLine>
 #include <QPainter>
 #include <QPainterPath>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -128,7 +129,7 @@ class QtSurface : public gfx::Surface {
   // and the pen of the last one, for this colour, background and mode.
   struct EtatLigne {
     bool active = false;
-    QColor fore, back;
+    uint64_t fore = 0, back = 0;  // the colours as their 16-bit components, compared as integers
     gfx::PenMode mode = gfx::PenMode::kCopy;
   } ligne_;
   mutable std::vector<QLine> lignes_;
@@ -139,6 +140,7 @@ class QtSurface : public gfx::Surface {
   gfx::Pattern8 pattern_;
   QColor fore_ = Qt::black;
   QColor back_ = Qt::white;
+  uint64_t foreCle_ = 0, backCle_ = 0xFFFFFFFFFFFF;  // fore_ and back_ as ligne_ keeps them
   int16_t font_ = 0;
   int16_t face_ = 0;
   int16_t size_ = 12;
@@ -150,6 +152,8 @@ class QtSurface : public gfx::Surface {
   std::vector<double> dash_;
   QColor stroke_ = Qt::black;
   QPen strokePen_;
+  std::array<QPen, 4> pensPort_;  // the port's one-pixel pens of the last colours used
+  size_t prochainPenPort_ = 0;
   struct Etat {
     double lineWidth, dashPhase;
     std::vector<double> dash;
