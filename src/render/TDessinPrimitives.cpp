@@ -341,22 +341,24 @@ class PixelsGardes {
   };
   bool Plein() const { return nb_ >= 32; }
   int32_t Nombre() const { return nb_; }
+  // The ends a and b come rounded to whole pixels.
   bool Garder(const DevPointReel& a, bool okA, const DevPointReel& b, bool okB, Pixels& p) {
     if (!okA && !okB) return false;
-    p = {std::rint(a.x), std::rint(a.y), std::rint(b.x), std::rint(b.y)};
+    p = {a.x, a.y, b.x, b.y};
     if (p.x0 == p.x1 && p.y0 == p.y1) return false;
+    // Compared with its ends in one order, the lower end first.
+    const bool ordre = p.x0 < p.x1 || (p.x0 == p.x1 && p.y0 < p.y1);
+    const Pixels c = ordre ? p : Pixels{p.x1, p.y1, p.x0, p.y0};
     for (int32_t j = 0; j < nb_; ++j) {
       const Pixels& q = traces_[j];
-      if ((q.x0 == p.x0 && q.y0 == p.y0 && q.x1 == p.x1 && q.y1 == p.y1) ||
-          (q.x0 == p.x1 && q.y0 == p.y1 && q.x1 == p.x0 && q.y1 == p.y0))
-        return false;
+      if (q.x0 == c.x0 && q.y0 == c.y0 && q.x1 == c.x1 && q.y1 == c.y1) return false;
     }
-    traces_[nb_++] = p;
+    traces_[nb_++] = c;
     return true;
   }
 
  private:
-  Pixels traces_[32];
+  Pixels traces_[32];  // the kept segments, lower end first
   int32_t nb_ = 0;
 };
 
@@ -372,8 +374,8 @@ void TDessin::TracerPixels(double x0, double y0, double x1, double y1, uint32_t 
 }
 
 // The block's segments, deduplicated in whole device pixels: each segment is cut by the current
-// clip list (only a single visible piece is kept), its ends projected and converted (the ends the
-// segments share once), then kept or not as above.
+// clip list (only a single visible piece is kept), its ends projected, converted and rounded (the
+// ends the segments share once), then kept or not as above.
 int32_t TDessin::DrawSegmentsUniques(const XPoint3* debut, const XPoint3* fin,
                                      const uint32_t* couleurs, int32_t n) {
   uint32_t type, largeur, couleur;
@@ -393,6 +395,7 @@ int32_t TDessin::DrawSegmentsUniques(const XPoint3* debut, const XPoint3* fin,
       }
     const XPoint2 q = fProj->Projette(p);
     const bool ok = UserToDeviceCoord(q.x, q.y, &d.x, &d.y) == 0;
+    d = {std::rint(d.x), std::rint(d.y)};
     if (nbVus < 64) vus[nbVus++] = {p, d, ok};
     return ok;
   };
@@ -460,6 +463,7 @@ int32_t TDessin::TraceBloc(const XPoint3* coins, const uint32_t* de, const uint3
   for (int32_t i = 0; i < nbPoints; ++i) {
     const XPoint2 q = fProj->Projette(points[i]);
     ok[i] = UserToDeviceCoord(q.x, q.y, &d[i].x, &d[i].y) == 0;
+    d[i] = {std::rint(d[i].x), std::rint(d[i].y)};
   }
   PixelsGardes gardes;
   for (int32_t i = 0; i < k && !gardes.Plein(); ++i) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <cmath>
 
 #include "platform/qt/QtSurface.h"
@@ -69,6 +70,44 @@ TEST(QtSurface, ARunOfLinesDrawsAsOneLineAtATime) {
   }
   EXPECT_FALSE(Blanc(*s.pixels(), 10, 10)) << "the picture lacks the run's lines";
   EXPECT_EQ(Fin(s), attendu.convertToFormat(QImage::Format_RGB32));
+}
+
+// Thin lines in copy mode are written straight into the picture: the same pixels as the painter
+// draws, for lines of every slope and length, under an origin and a clip rectangle.
+TEST(QtSurface, ThinLinesInCopyModeGiveThePaintersPixels) {
+  uint32_t graine = 12345;
+  const auto hasard = [&](int n) {
+    graine = graine * 1103515245u + 12345u;
+    return static_cast<int>((graine >> 16) % static_cast<uint32_t>(n));
+  };
+  for (const bool coupe : {false, true}) {
+    QtSurface s(64, 64);
+    s.setOrigin(-3, 2);
+    if (coupe) s.clipToRect(10, 8, 30, 40);
+    QImage attendu(64, 64, QImage::Format_ARGB32_Premultiplied);
+    attendu.fill(Qt::white);
+    QPainter p(&attendu);
+    p.setTransform(QTransform::fromTranslate(3, -2));
+    if (coupe) p.setClipRect(QRectF(10, 8, 30, 40));
+    for (int i = 0; i < 300; ++i) {
+      const int x0 = hasard(80) - 10, y0 = hasard(80) - 10;
+      const int x1 = i % 3 == 0 ? x0 + hasard(9) - 4 : hasard(80) - 10;
+      const int y1 = i % 3 == 0 ? y0 + hasard(9) - 4 : hasard(80) - 10;
+      const platform::gfx::RGB16 c{static_cast<uint16_t>(hasard(2) * 0xFFFF),
+                                   static_cast<uint16_t>(hasard(2) * 0x8080), 0};
+      s.foreColour(c);
+      s.moveTo(x0, y0);
+      s.lineTo(x1, y1);
+      p.setPen(QPen(QColor::fromRgba64(c.red, c.green, c.blue), 1));
+      p.drawLine(x0, y0, x1, y1);
+    }
+    p.end();
+    const QImage obtenu = Fin(s), voulu = attendu.convertToFormat(QImage::Format_RGB32);
+    int differents = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) differents += obtenu.pixel(x, y) != voulu.pixel(x, y);
+    EXPECT_EQ(differents, 0) << (coupe ? "with" : "without") << " a clip";
+  }
 }
 
 TEST(QtSurface, PatternsTakeForegroundAndBackground) {

@@ -93,8 +93,97 @@ void QtSurface::usePortMode(const QColor& colour) {
 
 void QtSurface::flushLines() const {
   if (lignes_.empty()) return;
-  const_cast<QPainter&>(painter_).drawLines(lignes_.data(), static_cast<int>(lignes_.size()));
+  if (!traceDirect())
+    const_cast<QPainter&>(painter_).drawLines(lignes_.data(), static_cast<int>(lignes_.size()));
   lignes_.clear();
+}
+
+// The thin lines of a plan are most of what a redraw draws, a few pixels each: on a picture of
+// 32-bit pixels under a plain pen (opaque, copied, no scaling, at most a rectangle of clip) they
+// are written straight into the pixels, each from its first to its last pixel inclusive along its
+// major axis, as the painter draws them. Anything else is left to the painter.
+bool QtSurface::traceDirect() const {
+  if (device_ == nullptr || device_->devType() != QInternal::Image) return false;
+  auto* image = static_cast<QImage*>(device_);
+  const QImage::Format f = image->format();
+  if (f != QImage::Format_ARGB32_Premultiplied && f != QImage::Format_ARGB32 &&
+      f != QImage::Format_RGB32)
+    return false;
+  if (image->devicePixelRatio() != 1.0) return false;
+  const QPen& pen = painter_.pen();
+  if (pen.style() != Qt::SolidLine || pen.widthF() > 1.0 || pen.brush().style() != Qt::SolidPattern ||
+      pen.color().alpha() != 255)
+    return false;
+  if (painter_.compositionMode() != QPainter::CompositionMode_SourceOver ||
+      painter_.opacity() != 1.0 || painter_.testRenderHint(QPainter::Antialiasing))
+    return false;
+  const QTransform& t = painter_.transform();
+  if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
+      t.dy() != std::floor(t.dy()))
+    return false;
+  QRect bornes = image->rect();
+  if (painter_.hasClipping()) {
+    const QRegion clip = painter_.clipRegion();
+    if (clip.rectCount() > 1) return false;
+    bornes &= clip.boundingRect().translated(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+  }
+  const int dx = static_cast<int>(t.dx()), dy = static_cast<int>(t.dy());
+  const QRgb encre = pen.color().rgba();
+  // The painter's own buffer: bits() would detach a shared picture from it.
+  uchar* const bits = const_cast<uchar*>(image->constBits());
+  const qsizetype pas = image->bytesPerLine();
+  const int gauche = bornes.left(), droite = bornes.right(), haut = bornes.top(),
+            bas = bornes.bottom();
+  // A line whose ends lie within the bounds keeps all its pixels within them.
+  bool verifier = true;
+  const auto poser = [&](int x, int y) {
+    if (!verifier || (x >= gauche && x <= droite && y >= haut && y <= bas))
+      reinterpret_cast<QRgb*>(bits + y * pas)[x] = encre;
+  };
+  // The painter's aliased one-pixel line: ends in 26.6 fixed point, a square cap of half a pixel at
+  // each end, the minor coordinate stepped in 16.16 from the middle of the first pixel; the same
+  // pixels whichever way the line runs.
+  const auto division = [](int64_t a, int64_t b) { return static_cast<int>(a * 65536 / b); };
+  // A line running out of the picture is cut by the painter, which moves its first pixel: such lines
+  // (all of one colour, like the others of the run) are left to it.
+  const int largeur = image->width(), hauteur = image->height();
+  std::vector<QLine> dehors;
+  for (const QLine& l : lignes_) {
+    int x0 = l.x1() + dx, y0 = l.y1() + dy, x1 = l.x2() + dx, y1 = l.y2() + dy;
+    if (x0 < 0 || y0 < 0 || x1 < 0 || y1 < 0 || x0 >= largeur || x1 >= largeur || y0 >= hauteur ||
+        y1 >= hauteur) {
+      dehors.push_back(l);
+      continue;
+    }
+    verifier = !(x0 >= gauche && x0 <= droite && y0 >= haut && y0 <= bas && x1 >= gauche &&
+                 x1 <= droite && y1 >= haut && y1 <= bas);
+    if (x0 == x1 && y0 == y1) {
+      poser(x0, y0);
+      continue;
+    }
+    if (std::abs(x1 - x0) >= std::abs(y1 - y0)) {
+      if (x0 > x1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+      }
+      const int pas16 = division(int64_t{y1 - y0} * 64, int64_t{x1 - x0} * 64);
+      int y = y0 * 65536 - (pas16 >> 1);
+      y += static_cast<int>((int64_t{32 + (pas16 > 0 ? 32 : 0)} * pas16) >> 6);
+      for (int x = x0; x <= x1; ++x, y += pas16) poser(x, y >> 16);
+    } else {
+      if (y0 > y1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+      }
+      const int pas16 = division(int64_t{x1 - x0} * 64, int64_t{y1 - y0} * 64);
+      int x = x0 * 65536 - (pas16 >> 1);
+      x += static_cast<int>((int64_t{32 + (pas16 > 0 ? 32 : 0)} * pas16) >> 6);
+      for (int y = y0; y <= y1; ++y, x += pas16) poser(x >> 16, y);
+    }
+  }
+  if (!dehors.empty())
+    const_cast<QPainter&>(painter_).drawLines(dehors.data(), static_cast<int>(dehors.size()));
+  return true;
 }
 
 void QtSurface::leaveLineState() {

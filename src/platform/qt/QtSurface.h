@@ -119,6 +119,9 @@ class QtSurface : public gfx::Surface {
   void leaveLineState();
   // Draws the lines of the run kept so far (they are drawn together, a batch at a time).
   void flushLines() const;
+  // Writes the run's lines straight into the picture's pixels when nothing but a plain pen applies;
+  // false (nothing drawn) otherwise.
+  bool traceDirect() const;
   static constexpr size_t kLignesMax = 512;
   QBrush patternBrush(const gfx::Pattern8& pattern) const;
 
