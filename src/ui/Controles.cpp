@@ -253,6 +253,11 @@ bool TDisclosureTriangle::doMouseCommand(platform::Point where, const platform::
   return true;
 }
 
+void TDisclosureTriangle::readTemplate(const platform::ViewNode& node) {
+  Control::readTemplate(node);
+  setValue(node.intSetting("value", 1) != 0 ? 1 : 0, false);
+}
+
 void TDisclosureTriangle::hit() {
   setValue(value() != 0 ? 0 : 1);
   doEvent(platform::kDisclosureHit, this);

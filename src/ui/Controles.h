@@ -109,11 +109,12 @@ class TUpDownControl : public platform::Control {
   void Pas(int32_t sens);
 };
 
-// A disclosure triangle: value 1 open, 0 closed; a click turns it over and reports the disclosure
-// event (20).
+// A disclosure triangle: value 1 open, 0 closed (open when the template says nothing); a click
+// turns it over and reports the disclosure event (20).
 class TDisclosureTriangle : public platform::Control {
  public:
   uint32_t controlKind() const override { return kDisclosureKind; }
+  void readTemplate(const platform::ViewNode& node) override;
   bool doMouseCommand(platform::Point where, const platform::MouseEvent& event,
                       platform::Point hysteresis) override;
   void draw(platform::gfx::Surface* surface, const platform::Rect& area) override;

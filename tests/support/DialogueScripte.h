@@ -3,7 +3,8 @@
 // and poses it; the steps run in the modal state through the framework's own events, and the
 // dialog ends when a dismissing button is pressed, when Return reaches the window (the default
 // item) or Escape does (the cancel item). Buttons dismiss unless their template says "dismiss": 0.
-// Pop-up menus are answered from the same script.
+// Pop-up menus are answered from the same script. As in the program, the data bound to the items
+// must outlive the dialog: closing it makes the field that has the focus store its value.
 #pragma once
 
 #include <gtest/gtest.h>

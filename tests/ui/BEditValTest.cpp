@@ -14,9 +14,9 @@ using items_essai::Appels;
 using items_essai::Items;
 
 TEST_F(Items, AnUntouchedFieldWritesTheExactValueBack) {
-  auto page = Page();
   EAngle angle(0.5);
   EReel reel(1.23456789012345);
+  auto page = Page();
   page->Item<BEditVal>("angl")->Init(&angle, nullptr);
   page->Item<BEditVal>("larg")->Init(&reel, nullptr);
   // What is shown is rounded.
@@ -29,8 +29,8 @@ TEST_F(Items, AnUntouchedFieldWritesTheExactValueBack) {
 }
 
 TEST_F(Items, ATypedNumberIsParsedAndReportsAChangeOnlyWhenTheValueDiffers) {
-  auto page = Page();
   ELong n(4);
+  auto page = Page();
   BEditVal* champ = page->Item<BEditVal>("larg");
   Appels::Zero();
   champ->Init(&n, &Appels::Proc);
@@ -44,8 +44,8 @@ TEST_F(Items, ATypedNumberIsParsedAndReportsAChangeOnlyWhenTheValueDiffers) {
 }
 
 TEST_F(Items, AClearedFieldGivesBackTheValueOfBinding) {
-  auto page = Page();
   EReel reel(2.0 / 3.0);
+  auto page = Page();
   BEditVal* champ = page->Item<BEditVal>("larg");
   champ->Init(&reel, nullptr);
   champ->setText("5");
@@ -61,8 +61,8 @@ TEST_F(Items, AClearedFieldGivesBackTheValueOfBinding) {
 // A value changed elsewhere and shown again is the field's new reference: left untouched, it is
 // kept exactly.
 TEST_F(Items, RestoreValueTakesTheNewValueAsItsReference) {
-  auto page = Page();
   EReel reel(1.0);
+  auto page = Page();
   BEditVal* champ = page->Item<BEditVal>("larg");
   champ->Init(&reel, nullptr);
   reel.Set(0.123456789123);
@@ -79,9 +79,9 @@ TEST_F(Items, RestoreValueTakesTheNewValueAsItsReference) {
 }
 
 TEST_F(Items, ATextFieldTakesTheTextItself) {
-  auto page = Page();
   char depart[] = "wall";
   EVStr texte(depart);
+  auto page = Page();
   page->Item<BEditVal>("text")->Init(&texte, nullptr);
   EXPECT_EQ(page->Item<BEditVal>("text")->text(), "wall");
   page->Mettre("text", "door").Poser();
@@ -106,8 +106,8 @@ TEST_F(Items, KeysInAModalDialog) {
       {"larg", platform::kEscapeChar, 1u << 27, kivtest::Code("cncl")},
   };
   for (const Cas& c : cas) {
-    auto page = Page();
     EReel reel(1.0);
+    auto page = Page();
     BEditVal* champ = page->Item<BEditVal>(c.champ);
     champ->Init(&reel, nullptr);
     champ->SetMasqueControle(champ->GetMasqueControle() | c.masque);
@@ -117,8 +117,8 @@ TEST_F(Items, KeysInAModalDialog) {
 }
 
 TEST_F(Items, BackspaceAlwaysWorksAndOtherCharactersAreTyped) {
-  auto page = Page();
   EReel reel(1.0);
+  auto page = Page();
   BEditVal* champ = page->Item<BEditVal>("larg");
   champ->Init(&reel, nullptr);
   champ->SetMasqueControle(0);
@@ -130,8 +130,8 @@ TEST_F(Items, BackspaceAlwaysWorksAndOtherCharactersAreTyped) {
 
 // Outside a modal dialog Return and Enter end the typing; a field of no document just takes them.
 TEST_F(Items, ReturnEndsTheTypingInAPalette) {
-  auto page = Page();
   EReel reel(1.0);
+  auto page = Page();
   BEditVal* champ = page->Item<BEditVal>("larg");
   champ->Init(&reel, nullptr);
   champ->becomeTarget();

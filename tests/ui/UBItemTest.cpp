@@ -69,8 +69,10 @@ TEST_F(Items, UnboundItemsStoreNothing) {
 }
 
 TEST_F(Items, AClonePointsAtTheSameData) {
-  auto page = Page();
   uint8_t drapeau = 0;
+  EReel reel(0.125);
+  ELong n(2);
+  auto page = Page();
   page->Item<BCheckBox>("chk1")->Init(&drapeau, nullptr);
   std::unique_ptr<BCheckBox> copie = page->Item<BCheckBox>("chk1")->Clone();
   EXPECT_EQ(copie->identifier(), Code("chk1"));
@@ -79,14 +81,12 @@ TEST_F(Items, AClonePointsAtTheSameData) {
   EXPECT_TRUE(copie->StoreValue());
   EXPECT_EQ(drapeau, 1);
 
-  EReel reel(0.125);
   page->Item<BEditVal>("larg")->Init(&reel, nullptr);
   std::unique_ptr<BEditVal> champ = page->Item<BEditVal>("larg")->Clone();
   champ->setText("3");
   EXPECT_TRUE(champ->StoreValue());
   EXPECT_EQ(reel.Get(), 3.0);
 
-  ELong n(2);
   page->Item<BPopMenu>("pop1")->InitBPopMenu(&n, nullptr, 0, nullptr, nullptr, nullptr);
   std::unique_ptr<BPopMenu> menu = page->Item<BPopMenu>("pop1")->Clone();
   EXPECT_EQ(menu->NbItems(), 3);
