@@ -205,8 +205,8 @@ void BCmdPopMenu::doEvent(int32_t eventNumber, platform::EventHandler* source) {
     const int16_t courant = ItemCourant();
     platform::Application* app = platform::Application::current();
     if (app != nullptr && courant >= 1 && courant <= NbItems() && Item(courant).commande != 0)
-      app->postCommand(
-          std::make_unique<TCommandKiV>(Item(courant).commande, dynamic_cast<TKivDoc*>(document())));
+      app->postCommand(std::make_unique<TCommandKiV>(Item(courant).commande,
+                                                     dynamic_cast<TKivDoc*>(document())));
   }
   TPopup::doEvent(eventNumber, source);
 }

@@ -32,8 +32,8 @@ class BPopMenu : public ui::TPopup {
 
   // Binds the value and the list; the callback and the user reference only when given. With a
   // first-item text (given only with a list) the menu starts with it and a separator.
-  void InitBPopMenu(EValue* valeur, Liste* liste, uint8_t trier, const char* premier,
-                    ProcItem proc, char* userRef);
+  void InitBPopMenu(EValue* valeur, Liste* liste, uint8_t trier, const char* premier, ProcItem proc,
+                    char* userRef);
   // Fixed item `index` (1 to 6): shown from the next rebuild on.
   void AddItemPopMenu(int16_t index, const char* texte);
 

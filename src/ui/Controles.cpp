@@ -48,7 +48,8 @@ std::vector<std::string> Decouper(const std::string& texte) {
   size_t debut = 0;
   for (;;) {
     const size_t fin = texte.find(';', debut);
-    parts.push_back(texte.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut));
+    parts.push_back(
+        texte.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut));
     if (fin == std::string::npos) break;
     debut = fin + 1;
   }

@@ -1,6 +1,7 @@
-// What every value-bound dialog item shares: the callback type, the writing of integers into a bound
-// value through the value's own kind, the copy of a view's template state for clones, and the
-// registration of every item class by name and signature (InitUBItem) with the module's static state.
+// What every value-bound dialog item shares: the callback type, the writing of integers into a
+// bound value through the value's own kind, the copy of a view's template state for clones, and the
+// registration of every item class by name and signature (InitUBItem) with the module's static
+// state.
 #pragma once
 
 #include <cstdint>

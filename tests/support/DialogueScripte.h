@@ -143,8 +143,8 @@ class DialogueScripte : public platform::EventHandler, public ui::ChoixMenu {
   bool doKeyEvent(const platform::KeyEvent& event) override {
     const platform::ViewTemplate* modele =
         platform::inModalState() ? app_.bundle().findView(modele_) : nullptr;
-    if (modele != nullptr && (event.charCode == platform::kReturnChar ||
-                              event.charCode == platform::kEnterChar)) {
+    if (modele != nullptr &&
+        (event.charCode == platform::kReturnChar || event.charCode == platform::kEnterChar)) {
       const platform::ItemId defaut = platform::defaultItem(*modele);
       if (defaut != platform::kNoItem) {
         congedie_ = defaut;

@@ -165,7 +165,8 @@ TEST_F(Menus, TheCommandMenuPostsTheChosenCommand) {
   app_.processCommands();
   // Command 20 is Open: it asked for a file.
   ASSERT_EQ(host_.dialogs().posedFileDialogs().size(), 1u);
-  EXPECT_EQ(host_.dialogs().posedFileDialogs()[0].kind, platform::HeadlessDialogs::FileDialogKind::Open);
+  EXPECT_EQ(host_.dialogs().posedFileDialogs()[0].kind,
+            platform::HeadlessDialogs::FileDialogKind::Open);
 }
 
 }  // namespace

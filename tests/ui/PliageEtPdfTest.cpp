@@ -70,7 +70,8 @@ class LecteurFactice : public platform::PictureReader {
  public:
   bool imageSize(const std::vector<uint8_t>&, double*, double*) override { return false; }
   int32_t pdfPageCount(const std::vector<uint8_t>&) override { return 1; }
-  bool pdfPageBox(const std::vector<uint8_t>&, int32_t page, bool, platform::PageBox* box) override {
+  bool pdfPageBox(const std::vector<uint8_t>&, int32_t page, bool,
+                  platform::PageBox* box) override {
     if (page != 1) return false;
     *box = platform::PageBox{0, 0, 200, 100};
     return true;

@@ -90,10 +90,10 @@ TEST(RenduQt, APageOfEveryItemKindDrawsOnTheDisplay) {
   static_cast<BRadio*>(trouver("rad3"))->Init(&choix, 3, nullptr);
   static_cast<BSlider*>(trouver("slid"))->Init(&echelle, nullptr);
   static_cast<BUpDownControl*>(trouver("updn"))->Init(&nombre, nullptr);
-  static_cast<BPopMenu*>(trouver("pop1"))->InitBPopMenu(&position, nullptr, 0, nullptr, nullptr,
-                                                        nullptr);
-  static_cast<BPopMenu*>(trouver("poa1"))->InitBPopMenu(&attache, nullptr, 0, nullptr, nullptr,
-                                                        nullptr);
+  static_cast<BPopMenu*>(trouver("pop1"))
+      ->InitBPopMenu(&position, nullptr, 0, nullptr, nullptr, nullptr);
+  static_cast<BPopMenu*>(trouver("poa1"))
+      ->InitBPopMenu(&attache, nullptr, 0, nullptr, nullptr, nullptr);
   static_cast<BChangeStaticText*>(trouver("chg1"))->setText("Tip");
   fenetre->open();
   fenetre->showWindow(true);
@@ -110,10 +110,9 @@ TEST(RenduQt, APageOfEveryItemKindDrawsOnTheDisplay) {
   const struct {
     const char* id;
     int minimum;
-  } zones[] = {{"larg", 20}, {"angl", 20},  {"text", 20}, {"chk1", 20}, {"bit3", 20},
-               {"rad2", 20}, {"slid", 40},  {"nomb", 10}, {"updn", 10}, {"chg1", 10},
-               {"pop1", 20}, {"poa1", 20},  {"cmd1", 20}, {"tri1", 10}, {"insi", 10},
-               {"pdfv", 200}, {"okok", 20}, {"test", 20}};
+  } zones[] = {{"larg", 20}, {"angl", 20}, {"text", 20}, {"chk1", 20},  {"bit3", 20}, {"rad2", 20},
+               {"slid", 40}, {"nomb", 10}, {"updn", 10}, {"chg1", 10},  {"pop1", 20}, {"poa1", 20},
+               {"cmd1", 20}, {"tri1", 10}, {"insi", 10}, {"pdfv", 200}, {"okok", 20}, {"test", 20}};
   for (const auto& z : zones) {
     platform::View* vue = trouver(z.id);
     ASSERT_NE(vue, nullptr) << z.id;
@@ -122,9 +121,11 @@ TEST(RenduQt, APageOfEveryItemKindDrawsOnTheDisplay) {
   // The slider of 1.0 stands in the middle: its thumb is dark there and not at the ends.
   const platform::Rect curseur = trouver("slid")->localToWindow(trouver("slid")->extent());
   const int milieu = (curseur.left + curseur.right) / 2;
-  EXPECT_GT(Sombres(image, platform::Rect{milieu - 4, curseur.top, milieu + 4, curseur.bottom}), 20);
-  EXPECT_LT(Sombres(image, platform::Rect{curseur.left, curseur.top, curseur.left + 12, curseur.top + 5}),
-            5);
+  EXPECT_GT(Sombres(image, platform::Rect{milieu - 4, curseur.top, milieu + 4, curseur.bottom}),
+            20);
+  EXPECT_LT(
+      Sombres(image, platform::Rect{curseur.left, curseur.top, curseur.left + 12, curseur.top + 5}),
+      5);
 
   fenetre->close();
   app.processCommands();

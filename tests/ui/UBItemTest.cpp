@@ -24,12 +24,18 @@ TEST_F(Items, TemplatesMakeEachItemClassBySignature) {
     const char* id;
     const std::type_info& classe;
   } cas[] = {
-      {"larg", typeid(BEditVal)},       {"chk1", typeid(BCheckBox)},
-      {"bit3", typeid(BCheckBoxField)}, {"rad2", typeid(BRadio)},
-      {"slid", typeid(BSlider)},        {"updn", typeid(BUpDownControl)},
-      {"chg1", typeid(BChangeStaticText)}, {"pop1", typeid(BPopMenu)},
-      {"poa1", typeid(BPopMenuAttach)}, {"cmd1", typeid(BCmdPopMenu)},
-      {"tri1", typeid(TKiVDisclosureTriangle)}, {"pdfv", typeid(TPdfView)},
+      {"larg", typeid(BEditVal)},
+      {"chk1", typeid(BCheckBox)},
+      {"bit3", typeid(BCheckBoxField)},
+      {"rad2", typeid(BRadio)},
+      {"slid", typeid(BSlider)},
+      {"updn", typeid(BUpDownControl)},
+      {"chg1", typeid(BChangeStaticText)},
+      {"pop1", typeid(BPopMenu)},
+      {"poa1", typeid(BPopMenuAttach)},
+      {"cmd1", typeid(BCmdPopMenu)},
+      {"tri1", typeid(TKiVDisclosureTriangle)},
+      {"pdfv", typeid(TPdfView)},
       {"okok", typeid(BButton)},
   };
   for (const auto& c : cas) {
