@@ -25,6 +25,12 @@ TEST(RessourcesUI, EveryNumberTheItemsAskForIsInTheBundle) {
   const Vue vues[] = {
       {1073, platform::kFloatingWindowSignature, "pdfv", "vpdf"},    // the shortcut window
       {1005, platform::kFloatingWindowSignature, nullptr, nullptr},  // the picture pop-up grid
+      // The question boxes: the text 'stat' and the accepting button.
+      {1053, platform::kDialogWindowSignature, "stat", "stat"},
+      {1055, platform::kDialogWindowSignature, "okok", "butn"},
+      {1056, platform::kDialogWindowSignature, "okok", "butn"},
+      {1057, platform::kDialogWindowSignature, "okok", "butn"},
+      {1061, platform::kDialogWindowSignature, "okok", "butn"},
   };
   for (const Vue& v : vues) {
     const platform::ViewTemplate* modele = bundle.findView(v.numero, &erreur);
