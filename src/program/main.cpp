@@ -25,6 +25,7 @@
 #include "program/Automation.h"
 #include "render/Fontes.h"
 #include "tools/ToolsAtLaunch.h"
+#include "ui/UIAtLaunch.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
   // The tools register their commands when the application launches.
   InstallerBibliothequesOutils();
   InstallerBibliothequeEchange();
+  InstallerBibliothequeUI();
   static ServicesKiv services;
   ServicesDocument::Installer(&services);
   app.SetSystemeDessin(&InitDessinQt, &ReleaseDessinQt);

@@ -216,7 +216,7 @@ void Control::readTemplate(const ViewNode& node) {
   value_ = node.intSetting("value", 0);
 }
 
-bool Control::isTabTarget() const { return signature() == kEditTextSignature; }
+bool Control::isTabTarget() const { return controlKind() == kEditTextSignature; }
 
 namespace {
 // Follows a press on a control: released over it, the control is hit.
@@ -235,7 +235,7 @@ class ControlTracker : public Tracker {
 }  // namespace
 
 bool Control::doMouseCommand(Point where, const MouseEvent& event, Point hysteresis) {
-  const uint32_t kind = signature();
+  const uint32_t kind = controlKind();
   if (kind != kButtonSignature && kind != kCheckBoxSignature && kind != kRadioSignature)
     return View::doMouseCommand(where, event, hysteresis);
   trackMouse(std::make_unique<ControlTracker>(this, where), event);
@@ -243,7 +243,7 @@ bool Control::doMouseCommand(Point where, const MouseEvent& event, Point hystere
 }
 
 void Control::hit() {
-  const uint32_t kind = signature();
+  const uint32_t kind = controlKind();
   int32_t event = kButtonHit;
   if (kind == kCheckBoxSignature) {
     setValue(value() != 0 ? 0 : 1);
@@ -252,7 +252,7 @@ void Control::hit() {
     if (View* group = superView())
       for (const auto& sibling : group->subViews())
         if (auto* radio = dynamic_cast<Control*>(sibling.get());
-            radio != nullptr && radio != this && radio->signature() == kRadioSignature)
+            radio != nullptr && radio != this && radio->controlKind() == kRadioSignature)
           radio->setValue(0);
     setValue(1);
     event = kRadioHit;

@@ -160,6 +160,10 @@ class Control : public View {
   bool doMouseCommand(Point where, const MouseEvent& event, Point hysteresis) override;
   // The control was hit: its change of value, then its event.
   virtual void hit();
+  // The framework control this one behaves as (button, check box, radio button, edit text, static
+  // text): the signature by default; a class registered under a signature of its own that derives
+  // from one of those answers the framework's.
+  virtual uint32_t controlKind() const { return signature(); }
 
   int32_t value() const { return value_; }
   virtual void setValue(int32_t value, bool redraw = true);
@@ -182,6 +186,7 @@ class Control : public View {
 class EditText : public Control {
  public:
   uint32_t standardSignature() const override { return kEditTextSignature; }
+  uint32_t controlKind() const override { return kEditTextSignature; }
   void readTemplate(const ViewNode& node) override;
   bool doKeyEvent(const KeyEvent& event) override;
   bool doMouseCommand(Point where, const MouseEvent& event, Point hysteresis) override;

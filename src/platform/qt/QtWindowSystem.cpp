@@ -108,7 +108,7 @@ namespace {
 void paintControl(QPainter& painter, const Control& control, const QRect& box) {
   const QString text = toQString(control.text());
   painter.setPen(control.isEnabled() ? Qt::black : Qt::gray);
-  const uint32_t kind = control.signature();
+  const uint32_t kind = control.controlKind();
   if (kind == kButtonSignature) {
     painter.drawRoundedRect(box.adjusted(0, 0, -1, -1), 4, 4);
     painter.drawText(box, Qt::AlignCenter, text);

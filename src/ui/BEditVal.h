@@ -1,0 +1,71 @@
+// The value edit field: a text field bound to one typed value, shown in the value's own text form
+// (an angle in degrees, a length in the document's unit). It remembers the exact value and the
+// text it showed; a text left as shown writes the exact value back, so a rounded display never
+// degrades the value. Only a changed text is parsed. Typed keys follow the rules of palettes and
+// of modal dialogs, and control characters pass only when the field's mask allows them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/framework/View.h"
+#include "ui/UBItem.h"
+
+class EValue;
+
+inline constexpr uint32_t kSignatureBEditVal = platform::fourCharCode("bevl");
+
+class BEditVal : public platform::EditText {
+ public:
+  BEditVal() = default;
+
+  uint32_t standardSignature() const override { return kSignatureBEditVal; }
+  void readTemplate(const platform::ViewNode& node) override;
+  std::unique_ptr<BEditVal> Clone() const;
+
+  // Binds the field to the value and the callback and shows the value.
+  void Init(EValue* valeur, ProcItem proc);
+  // Sets the bound value; when there is one, shows its text (always redrawing). Neither the
+  // reference text nor the saved values change.
+  virtual void SetEValue(EValue* valeur, bool redraw);
+  // Shows the bound value again and takes it, with the text shown, as the new reference.
+  void RestoreValue();
+  // Writes the field into the value; true when it wrote something new.
+  bool StoreValue();
+  virtual void StartEdit(bool tout);
+  virtual void StopEdit();
+  // Enabling asked by the dialogs: passed on only while the permission is set, otherwise the
+  // field is disabled.
+  void SetEnable(bool actif);
+  void SetPermission(uint8_t permission) { fPermission = permission; }
+  uint8_t GetPermission() const { return fPermission; }
+
+  void becameTarget() override;
+  void resignedTarget() override;
+  bool doKeyEvent(const platform::KeyEvent& event) override;
+
+  EValue* GetEValue() const { return fValeur; }
+  ProcItem GetProc() const { return fProc; }
+  uint32_t GetMasqueControle() const { return fMasqueControle; }
+  void SetMasqueControle(uint32_t masque) { fMasqueControle = masque; }
+  // Whether the control character `c` (0 to 31) is allowed by the mask.
+  bool ControleAdmis(uint8_t c) const { return c < 32 && (fMasqueControle >> c & 1u) != 0; }
+  const std::string& GetTexteReference() const { return fTexteReference; }
+
+ private:
+  // Saves the bound value's exact value and the shown text as the reference.
+  void Capturer();
+  // Editing ends from a key: the document's drawing view becomes the target; true when the key is
+  // taken.
+  void FinEdition();
+
+  EValue* fValeur = nullptr;
+  ProcItem fProc = nullptr;
+  std::string fDernierTexte;    // the text the last reported change stored
+  std::string fTexteReference;  // the text shown at binding
+  int64_t fLongSauve = 0;       // any value of the long and short kinds, exactly
+  double fReelSauve = 0.0;      // reals, angles (radians) and lengths
+  uint8_t fPermission = 1;
+  uint32_t fMasqueControle = 0;
+};

@@ -1,0 +1,157 @@
+// The value edit field: the exact write-back of an untouched text, the parse of a changed one, the
+// cleared field, the reference taken again on RestoreValue, the key rules in a modal dialog and
+// elsewhere, and the enable permission.
+#include <gtest/gtest.h>
+
+#include "ItemsEssai.h"
+#include "foundation/ELBDD.h"
+#include "foundation/EValue.h"
+#include "ui/BEditVal.h"
+
+namespace {
+
+using items_essai::Appels;
+using items_essai::Items;
+
+TEST_F(Items, AnUntouchedFieldWritesTheExactValueBack) {
+  EAngle angle(0.5);
+  EReel reel(1.23456789012345);
+  auto page = Page();
+  page->Item<BEditVal>("angl")->Init(&angle, nullptr);
+  page->Item<BEditVal>("larg")->Init(&reel, nullptr);
+  // What is shown is rounded.
+  ASSERT_NE(page->Item<BEditVal>("larg")->text(), "1.23456789012345");
+  page->Cibler("angl").Cibler("larg").Cibler("angl").Poser();
+  EXPECT_EQ(angle.Get(), 0.5);
+  EXPECT_EQ(reel.Get(), 1.23456789012345);
+  EXPECT_FALSE(page->Item<BEditVal>("angl")->StoreValue());
+  EXPECT_FALSE(page->Item<BEditVal>("larg")->StoreValue());
+}
+
+TEST_F(Items, ATypedNumberIsParsedAndReportsAChangeOnlyWhenTheValueDiffers) {
+  ELong n(4);
+  auto page = Page();
+  BEditVal* champ = page->Item<BEditVal>("larg");
+  Appels::Zero();
+  champ->Init(&n, &Appels::Proc);
+  page->Mettre("larg", "17").Poser();
+  EXPECT_EQ(n.GetValeur(), 17);
+  EXPECT_EQ(Appels::n, 1);
+  EXPECT_EQ(Appels::dernier, champ);
+  champ->setText("017");
+  EXPECT_FALSE(champ->StoreValue());
+  EXPECT_EQ(n.GetValeur(), 17);
+}
+
+TEST_F(Items, AClearedFieldGivesBackTheValueOfBinding) {
+  EReel reel(2.0 / 3.0);
+  auto page = Page();
+  BEditVal* champ = page->Item<BEditVal>("larg");
+  champ->Init(&reel, nullptr);
+  champ->setText("5");
+  EXPECT_TRUE(champ->StoreValue());
+  EXPECT_EQ(reel.Get(), 5.0);
+  champ->setText("");
+  EXPECT_TRUE(champ->StoreValue());
+  EXPECT_EQ(reel.Get(), 2.0 / 3.0);
+  EXPECT_FALSE(champ->StoreValue());
+  EXPECT_EQ(reel.Get(), 2.0 / 3.0);
+}
+
+// A value changed elsewhere and shown again is the field's new reference: left untouched, it is
+// kept exactly.
+TEST_F(Items, RestoreValueTakesTheNewValueAsItsReference) {
+  EReel reel(1.0);
+  auto page = Page();
+  BEditVal* champ = page->Item<BEditVal>("larg");
+  champ->Init(&reel, nullptr);
+  reel.Set(0.123456789123);
+  champ->RestoreValue();
+  char attendu[64];
+  reel.Get(attendu, sizeof attendu);
+  EXPECT_EQ(champ->text(), attendu);
+  EXPECT_FALSE(champ->StoreValue());
+  EXPECT_EQ(reel.Get(), 0.123456789123);
+  // Cleared, it goes back to that value, not to the one of binding.
+  champ->setText("");
+  champ->StoreValue();
+  EXPECT_EQ(reel.Get(), 0.123456789123);
+}
+
+TEST_F(Items, ATextFieldTakesTheTextItself) {
+  char depart[] = "wall";
+  EVStr texte(depart);
+  auto page = Page();
+  page->Item<BEditVal>("text")->Init(&texte, nullptr);
+  EXPECT_EQ(page->Item<BEditVal>("text")->text(), "wall");
+  page->Mettre("text", "door").Poser();
+  EXPECT_STREQ(texte.GetPtr(), "door");
+}
+
+// In a modal dialog Return and Enter go on to the dialog (its default button), except Return in
+// the field 'text'; a control character whose bit is clear is ignored, Escape included.
+TEST_F(Items, KeysInAModalDialog) {
+  struct Cas {
+    const char* champ;
+    uint8_t touche;
+    uint32_t masque;  // 0: the template's
+    platform::ItemId attendu;
+  };
+  const Cas cas[] = {
+      {"larg", platform::kReturnChar, 0, kivtest::Code("okok")},
+      {"larg", platform::kEnterChar, 0, kivtest::Code("okok")},
+      {"text", platform::kEnterChar, 0, kivtest::Code("okok")},
+      {"text", platform::kReturnChar, 0, platform::kNoItem},
+      {"larg", platform::kEscapeChar, 0, platform::kNoItem},
+      {"larg", platform::kEscapeChar, 1u << 27, kivtest::Code("cncl")},
+  };
+  for (const Cas& c : cas) {
+    EReel reel(1.0);
+    auto page = Page();
+    BEditVal* champ = page->Item<BEditVal>(c.champ);
+    champ->Init(&reel, nullptr);
+    champ->SetMasqueControle(champ->GetMasqueControle() | c.masque);
+    EXPECT_EQ(page->Cibler(c.champ).Touche(c.touche).Poser(), c.attendu)
+        << c.champ << " " << int(c.touche);
+  }
+}
+
+TEST_F(Items, BackspaceAlwaysWorksAndOtherCharactersAreTyped) {
+  EReel reel(1.0);
+  auto page = Page();
+  BEditVal* champ = page->Item<BEditVal>("larg");
+  champ->Init(&reel, nullptr);
+  champ->SetMasqueControle(0);
+  champ->Init(&reel, nullptr);
+  page->Cibler("larg").Etape([&] { champ->setText(""); }).Touche('4').Touche('2').Touche('7');
+  page->Touche(platform::kBackspaceChar).Etape([&] { page->Fenetre()->becomeTarget(); }).Poser();
+  EXPECT_EQ(reel.Get(), 42.0);
+}
+
+// Outside a modal dialog Return and Enter end the typing; a field of no document just takes them.
+TEST_F(Items, ReturnEndsTheTypingInAPalette) {
+  EReel reel(1.0);
+  auto page = Page();
+  BEditVal* champ = page->Item<BEditVal>("larg");
+  champ->Init(&reel, nullptr);
+  champ->becomeTarget();
+  EXPECT_TRUE(champ->doKeyEvent(platform::KeyEvent::ofChar(platform::kReturnChar)));
+  EXPECT_TRUE(champ->doKeyEvent(platform::KeyEvent::ofChar(platform::kEnterChar)));
+  BEditVal* texte = page->Item<BEditVal>("text");
+  texte->Init(&reel, nullptr);
+  EXPECT_FALSE(texte->doKeyEvent(platform::KeyEvent::ofChar(platform::kReturnChar)));
+}
+
+TEST_F(Items, WithoutPermissionEnablingDisables) {
+  auto page = Page();
+  BEditVal* champ = page->Item<BEditVal>("larg");
+  champ->SetEnable(false);
+  EXPECT_FALSE(champ->isEnabled());
+  champ->SetEnable(true);
+  EXPECT_TRUE(champ->isEnabled());
+  champ->SetPermission(0);
+  champ->SetEnable(true);
+  EXPECT_FALSE(champ->isEnabled());
+}
+
+}  // namespace
