@@ -139,6 +139,26 @@ TEST_F(PieceTest, RoomWithinWallsHasTheFloorsAreaTheClipboardAndItsLabelInOneSte
   EXPECT_EQ(Vivants(kTypeBloc).size(), 4u);
 }
 
+TEST_F(PieceTest, RubberBandsShowTheSearchAreaThenTheLabelAndAddNothing) {
+  QuatreMurs();
+  ASSERT_TRUE(host_.chooseCommand(kCmdPieceAuto));
+  Clic(200000, 150000);
+  port_.clearLog();
+  host_.moveMouse(*vue_, Pixel(300000, 250000));
+  const auto traits = TraitsDuJournal();
+  EXPECT_TRUE(Trace(traits, 100000, 50000, 300000, 50000));
+  EXPECT_TRUE(Trace(traits, 300000, 50000, 300000, 250000));
+  EXPECT_TRUE(Trace(traits, 300000, 250000, 100000, 250000));
+  EXPECT_TRUE(Trace(traits, 100000, 250000, 100000, 50000));
+
+  Clic(800000, 700000);
+  const uint32_t n = base_->GetNbElem();
+  host_.moveMouse(*vue_, Pixel(150000, 100000));
+  host_.moveMouse(*vue_, Pixel(160000, 100000));
+  EXPECT_EQ(base_->GetNbElem(), n);
+  EXPECT_EQ(Vivants(kTypeTexte).size(), 0u);
+}
+
 TEST_F(PieceTest, AClickOutsideAnyClosedSetOfWallsMakesNoRoom) {
   QuatreMurs();
   const uint32_t avant = base_->GetNbElem();
