@@ -11,6 +11,7 @@
 #include "tools/FoncDeformerBlocLasso.h"
 #include "tools/FoncEditSegment.h"
 #include "tools/FoncOuv.h"
+#include "tools/FoncPiece.h"
 #include "tools/FoncPoint.h"
 #include "tools/FoncRaccord.h"
 #include "tools/FoncRotationChaine.h"
@@ -87,6 +88,8 @@ int16_t ToolsAtLaunch() {
   // Drafting: texts.
   if (TexteAtLaunch() != 0) return -1;
   EnregistrerOutilsBlocs();
+  // Drafting: rooms and their labels.
+  if (PieceAtLaunch() != 0) return -1;
   return 0;
 }
 
@@ -108,6 +111,7 @@ void ToolsAtExit() {
     r.Retirer(c);
   TexteAtExit();
   RetirerOutilsBlocs();
+  PieceAtExit();
 }
 
 void InstallerBibliothequesOutils() {

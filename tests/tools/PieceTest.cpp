@@ -1,0 +1,268 @@
+// The room tools in the document: the room the walls close around a click, with its area equal to
+// the floor between the walls' faces, its quantities on the clipboard and its label in the same
+// undo step; a click outside any closed set of walls; drawn rooms; labels of existing rooms as
+// their own undo step; the tool giving up a room it cannot make.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "OutilsEssai.h"
+#include "database/Historique.h"
+#include "elements/drafting/ContourPiece.h"
+#include "elements/drafting/Texte.h"
+#include "params/ContourParam.h"
+#include "params/TexteParam.h"
+#include "platform/Text.h"
+#include "tools/FoncCrBloc.h"
+#include "tools/FoncPiece.h"
+
+using outils_essai::DocumentOutils;
+
+namespace {
+
+class PieceTest : public DocumentOutils {
+ protected:
+  // Walls 40 cm thick on the four sides of the rectangle (0, 0)-(400000, 300000): the floor
+  // between their faces runs from (20000, 20000) to (380000, 280000).
+  void QuatreMurs() {
+    ASSERT_NE(Mur(0, 0, 400000, 0), 0u);
+    ASSERT_NE(Mur(400000, 0, 400000, 300000), 0u);
+    ASSERT_NE(Mur(400000, 300000, 0, 300000), 0u);
+    ASSERT_NE(Mur(0, 300000, 0, 0), 0u);
+  }
+  void Histo(bool garder) { doc_->GetPrefs()->fPrefSnap->fOption[PrefSnap::kHistorique] = garder; }
+  FoncCreaPiece* Outil() { return dynamic_cast<FoncCreaPiece*>(doc_->FonctionActive()); }
+  ContourPiece* P(uint32_t id) { return static_cast<ContourPiece*>(base_->GetElemBase(id)); }
+  std::vector<XPoint3> Points(uint32_t id) {
+    std::vector<XPoint3> v;
+    XPoint3 p;
+    for (uint32_t i = 0; P(id)->GetPt(&p, i) == 0; ++i) v.push_back(p);
+    base_->Unlock();
+    return v;
+  }
+  double Surface(uint32_t id) {
+    const double s = P(id)->GetSurface(nullptr);
+    base_->Unlock();
+    return s;
+  }
+  std::string Chaine(uint32_t id) {
+    const std::string s =
+        platform::utf16ToMacRoman(static_cast<Texte*>(base_->GetElemBase(id))->GetTexte());
+    base_->Unlock();
+    return s;
+  }
+  // The function and references of an element's history.
+  struct Histoire {
+    uint32_t fonction = 0, nbPntC = 0, nbParam = 0;
+    PntC troisieme;
+  };
+  Histoire Lire(uint32_t id) {
+    Histoire r;
+    Historique* h = nullptr;
+    if (base_->GetElemBase(id)->GetHistorique(&h) == 0 && h != nullptr) {
+      r.fonction = h->GetNumFonction();
+      r.nbPntC = h->GetNbPntC();
+      r.nbParam = h->GetNbParam();
+      PntC* c = nullptr;
+      if (r.nbPntC >= 3 && h->GetPntCPtr(&c, 3) == 0 && c != nullptr) r.troisieme = *c;
+    }
+    base_->Unlock();
+    return r;
+  }
+  bool Refuse() { return Ligne() == GetKivMessage(TKivDoc::kMessageRefus); }
+  void Annuler() { ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler)); }
+};
+
+TEST_F(PieceTest, RoomWithinWallsHasTheFloorsAreaTheClipboardAndItsLabelInOneStep) {
+  Histo(true);
+  QuatreMurs();
+  ASSERT_TRUE(host_.chooseCommand(kCmdPieceAuto));
+  Clic(200000, 150000);
+  Clic(800000, 700000);
+  const std::vector<uint32_t> pieces = Vivants(kTypeContourPiece);
+  ASSERT_EQ(pieces.size(), 1u);
+  const uint32_t piece = pieces[0];
+
+  // The outline follows the walls' inner faces to the unit.
+  const std::vector<XPoint3> pts = Points(piece);
+  ASSERT_GE(pts.size(), 4u);
+  for (const XPoint3& p : pts) {
+    const bool surBord = std::min({std::fabs(p.x - 20000), std::fabs(p.x - 380000),
+                                   std::fabs(p.y - 20000), std::fabs(p.y - 280000)}) <= 1.0;
+    EXPECT_TRUE(surBord) << p.x << ", " << p.y;
+    EXPECT_TRUE(p.x > 20000 - 1 && p.x < 380000 + 1 && p.y > 20000 - 1 && p.y < 280000 + 1);
+  }
+  EXPECT_NEAR(Surface(piece), 3.6 * 2.6, 1e-4);
+
+  const ElemBase* e = P(piece);
+  EXPECT_TRUE(e->Is(kContourFerme));
+  EXPECT_FALSE(e->Is(kContourRempli));
+  base_->Unlock();
+  const Histoire h = Lire(piece);
+  EXPECT_EQ(h.fonction, static_cast<uint32_t>(kCmdPieceAuto));
+  EXPECT_EQ(h.nbPntC, 3u);
+  EXPECT_EQ(h.nbParam, 3u);
+
+  // The clipboard holds the area and the volume, one tab between them.
+  char surface[kTailleTextePiece], volume[kTailleTextePiece];
+  P(piece)->GetTexteSurface(surface);
+  P(piece)->GetTexteVolume(volume);
+  base_->Unlock();
+  EXPECT_EQ(host_.clipboard().text(), std::string(surface) + "\t" + volume);
+  EXPECT_EQ(std::string(surface), "9.36 m2");
+
+  // The label click: a text that refers to the room and shows its area.
+  EXPECT_EQ(Outil()->GetEtape(), 2);
+  Clic(150000, 100000);
+  const std::vector<uint32_t> textes = Vivants(kTypeTexte);
+  ASSERT_EQ(textes.size(), 1u);
+  EXPECT_EQ(Chaine(textes[0]), "Room 9.36 m2");
+  const Histoire l = Lire(textes[0]);
+  EXPECT_EQ(l.fonction, static_cast<uint32_t>(kFnTxtPiece));
+  EXPECT_EQ(l.troisieme.GetId1(), piece);
+  EXPECT_EQ(Outil()->GetEtape(), 0);
+
+  // The label follows the room when it is replayed.
+  P(piece)->SetTexteBase("Hall ^S");
+  base_->Unlock();
+  ASSERT_EQ(base_->GetElemBase(textes[0])->ExecuteHistos(), 0);
+  base_->Unlock();
+  EXPECT_EQ(Chaine(textes[0]), "Hall 9.36 m2");
+
+  // One undo takes the room and its label.
+  Annuler();
+  EXPECT_TRUE(Vivants(kTypeContourPiece).empty());
+  EXPECT_TRUE(Vivants(kTypeTexte).empty());
+  EXPECT_EQ(Vivants(kTypeBloc).size(), 4u);
+}
+
+TEST_F(PieceTest, RubberBandsShowTheSearchAreaThenTheLabelAndAddNothing) {
+  QuatreMurs();
+  ASSERT_TRUE(host_.chooseCommand(kCmdPieceAuto));
+  Clic(200000, 150000);
+  port_.clearLog();
+  host_.moveMouse(*vue_, Pixel(300000, 250000));
+  const auto traits = TraitsDuJournal();
+  EXPECT_TRUE(Trace(traits, 100000, 50000, 300000, 50000));
+  EXPECT_TRUE(Trace(traits, 300000, 50000, 300000, 250000));
+  EXPECT_TRUE(Trace(traits, 300000, 250000, 100000, 250000));
+  EXPECT_TRUE(Trace(traits, 100000, 250000, 100000, 50000));
+
+  Clic(800000, 700000);
+  const uint32_t n = base_->GetNbElem();
+  host_.moveMouse(*vue_, Pixel(150000, 100000));
+  host_.moveMouse(*vue_, Pixel(160000, 100000));
+  EXPECT_EQ(base_->GetNbElem(), n);
+  EXPECT_EQ(Vivants(kTypeTexte).size(), 0u);
+}
+
+TEST_F(PieceTest, AClickOutsideAnyClosedSetOfWallsMakesNoRoom) {
+  QuatreMurs();
+  const uint32_t avant = base_->GetNbElem();
+  ASSERT_TRUE(host_.chooseCommand(kCmdPieceAutoRemplie));
+  // Outside the walls, and inside them with a search area that ends before the walls.
+  for (const auto& [x, y, cx, cy] : {std::array<double, 4>{600000, 150000, 900000, 600000},
+                                     std::array<double, 4>{200000, 150000, 250000, 200000}}) {
+    Clic(x, y);
+    Clic(cx, cy);
+    EXPECT_EQ(Ligne(), GetKivMessage(kMessagePieceOuverte)) << x;
+    EXPECT_EQ(base_->GetNbElem(), avant) << x;
+    EXPECT_EQ(Outil()->GetEtape(), 0) << x;
+  }
+  // The tool has started over: a room within the walls is made, filled, with its own function.
+  Clic(200000, 150000);
+  Clic(800000, 700000);
+  const std::vector<uint32_t> pieces = Vivants(kTypeContourPiece);
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_TRUE(base_->GetElemBase(pieces[0])->Is(kContourRempli));
+  base_->Unlock();
+  EXPECT_EQ(Outil()->GetEtape(), 2);
+}
+
+TEST_F(PieceTest, DrawnRoomsRecordOneFunctionAndKeepTheirFillInTheirFlags) {
+  Histo(true);
+  const struct {
+    int16_t commande;
+    bool remplie;
+  } cas[] = {{kCmdPiece, false}, {kCmdPieceRemplie, true}};
+  for (const auto& c : cas) {
+    ASSERT_TRUE(host_.chooseCommand(c.commande));
+    Clic(0, 0);
+    Clic(500000, 0);
+    Clic(500000, 200000);
+    Clic(0, 200000);
+    Clic(0, 200000);
+    const std::vector<uint32_t> pieces = Vivants(kTypeContourPiece);
+    ASSERT_FALSE(pieces.empty());
+    const uint32_t piece = pieces.back();
+    EXPECT_EQ(Points(piece).size(), 4u) << c.commande;
+    EXPECT_NEAR(Surface(piece), 10.0, 1e-9) << c.commande;
+    EXPECT_EQ(base_->GetElemBase(piece)->Is(kContourRempli), c.remplie) << c.commande;
+    base_->Unlock();
+    const Histoire h = Lire(piece);
+    EXPECT_EQ(h.fonction, static_cast<uint32_t>(kCmdPiece)) << c.commande;
+    EXPECT_EQ(h.nbPntC, 4u) << c.commande;
+    EXPECT_EQ(host_.clipboard().text().substr(0, 8), "10.0 m2\t") << c.commande;
+    Clic(250000, 100000);
+    EXPECT_EQ(Vivants(kTypeTexte).size(), c.remplie ? 2u : 1u) << c.commande;
+  }
+}
+
+TEST_F(PieceTest, ARoomThatCannotBeMadeSendsTheToolBackToItsFirstClick) {
+  ASSERT_TRUE(host_.chooseCommand(kCmdPiece));
+  // Two vertices closed on the second: no room, and no label step waiting.
+  Clic(0, 0);
+  Clic(300000, 0);
+  Clic(300000, 0);
+  EXPECT_TRUE(Refuse());
+  EXPECT_TRUE(Vivants(kTypeContourPiece).empty());
+  EXPECT_EQ(Outil()->GetEtape(), 0);
+  EXPECT_EQ(Outil()->GetNbClicks(), 1);
+  EXPECT_EQ(Outil()->GetNbSommets(), 0u);
+  Clic(100000, 100000);
+  EXPECT_TRUE(Vivants(kTypeTexte).empty());
+
+  // A drawn room of three vertices left by changing tools is kept, without a label.
+  Clic(200000, 0);
+  Clic(200000, 200000);
+  ASSERT_TRUE(host_.chooseCommand(kCmdMur));
+  ASSERT_EQ(Vivants(kTypeContourPiece).size(), 1u);
+  EXPECT_TRUE(Vivants(kTypeTexte).empty());
+}
+
+TEST_F(PieceTest, LabelOfAnExistingRoomIsAnUndoStepOfItsOwn) {
+  ASSERT_TRUE(host_.chooseCommand(kCmdPiece));
+  Clic(0, 0);
+  Clic(400000, 0);
+  Clic(400000, 300000);
+  Clic(400000, 300000);
+  ASSERT_EQ(Vivants(kTypeContourPiece).size(), 1u);
+
+  // The room's settings give the label its layer, not the text settings.
+  doc_->GetPrefs()->fContourParam->fCalque.Set(2);
+  doc_->GetPrefs()->fTexteParam->fCalque.Set(1);
+  ASSERT_TRUE(host_.chooseCommand(kCmdEtiquettePiece));
+  // Nothing to label away from the room.
+  Clic(900000, 900000);
+  EXPECT_TRUE(Refuse());
+  Clic(400000, 100000);
+  auto* outil = dynamic_cast<FoncContourSurface*>(doc_->FonctionActive());
+  ASSERT_NE(outil, nullptr);
+  EXPECT_NE(outil->GetPiece(), 0u);
+  Clic(300000, 100000);
+  const std::vector<uint32_t> textes = Vivants(kTypeTexte);
+  ASSERT_EQ(textes.size(), 1u);
+  EXPECT_EQ(Chaine(textes[0]), "Room 6.00 m2");
+  EXPECT_EQ(outil->GetPiece(), 0u);
+  EXPECT_EQ(base_->GetElemBase(textes[0])->GetCalquePropre(), 2);
+  base_->Unlock();
+
+  Annuler();
+  EXPECT_TRUE(Vivants(kTypeTexte).empty());
+  EXPECT_EQ(Vivants(kTypeContourPiece).size(), 1u);
+}
+
+}  // namespace
