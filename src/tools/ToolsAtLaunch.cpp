@@ -3,6 +3,7 @@
 #include "app/RegistreCommandes.h"
 #include "app/TApplicationKiV.h"
 #include "interaction/InteractionAtLaunch.h"
+#include "tools/FoncAcc.h"
 #include "tools/FoncBloc.h"
 #include "tools/FoncCercle.h"
 #include "tools/FoncCota.h"
@@ -10,6 +11,7 @@
 #include "tools/FoncCrBloc.h"
 #include "tools/FoncDeformerBlocLasso.h"
 #include "tools/FoncEditSegment.h"
+#include "tools/FoncHui.h"
 #include "tools/FoncOuv.h"
 #include "tools/FoncPoint.h"
 #include "tools/FoncRaccord.h"
@@ -87,6 +89,9 @@ int16_t ToolsAtLaunch() {
   // Drafting: texts.
   if (TexteAtLaunch() != 0) return -1;
   EnregistrerOutilsBlocs();
+  // Library objects and door and window frames.
+  EnregistrerOutilsAcc();
+  EnregistrerOutilsHui();
   return 0;
 }
 
@@ -108,6 +113,8 @@ void ToolsAtExit() {
     r.Retirer(c);
   TexteAtExit();
   RetirerOutilsBlocs();
+  RetirerOutilsAcc();
+  RetirerOutilsHui();
 }
 
 void InstallerBibliothequesOutils() {
