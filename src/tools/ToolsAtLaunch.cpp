@@ -10,6 +10,7 @@
 #include "tools/FoncEditCota.h"
 #include "tools/FoncCrBloc.h"
 #include "tools/FoncDeformerBlocLasso.h"
+#include "tools/FoncDessinPlace.h"
 #include "tools/FoncEditSegment.h"
 #include "tools/FoncHui.h"
 #include "tools/FoncOuv.h"
@@ -92,6 +93,8 @@ int16_t ToolsAtLaunch() {
   // Library objects and door and window frames.
   EnregistrerOutilsAcc();
   EnregistrerOutilsHui();
+  // Placed drawings of layout sheets.
+  EnregistrerOutilsDessinPlace();
   return 0;
 }
 
@@ -115,6 +118,7 @@ void ToolsAtExit() {
   RetirerOutilsBlocs();
   RetirerOutilsAcc();
   RetirerOutilsHui();
+  RetirerOutilsDessinPlace();
 }
 
 void InstallerBibliothequesOutils() {
