@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <vector>
 
@@ -582,11 +583,31 @@ int16_t Accessoire2D::FitToClip() {
 // =============================================================================================
 // Drawing, measuring, picking, transforming
 
+// Whether a picture file can be read at all: a regular file of a picture's size. Anything else
+// (missing, a folder, a device, a file too large) is drawn as the element's box.
+static bool ImageLisible(const std::string& url) {
+  std::error_code ec;
+  const std::filesystem::path p = platform::pathFromFileUrl(url);
+  if (!std::filesystem::is_regular_file(p, ec)) return false;
+  const auto taille = std::filesystem::file_size(p, ec);
+  return !ec && taille > 0 && taille <= platform::kMaxPictureFileBytes;
+}
+
+// Outline: the box alone for a preview, for a library that gives no content (missing, unreadable,
+// empty) and for a picture that cannot be read; otherwise the content placed by the placement
+// matrix, then the frame outline in the element's pen, then the box of a selected element.
 void Accessoire2D::Trace(TDessin* device) {
   if (!Is(kElemDessinable)) return;
-  const bool image = IsImageExt();
+  const std::string url = GetURLFromImageExt();
+  const bool image = !url.empty();
   BaseDD* sb = image ? nullptr : GetAccBase();
-  if (Is(kElemSeul) || (!image && sb == nullptr)) {
+  bool vide = image ? !ImageLisible(url) : sb == nullptr;
+  if (sb != nullptr) {
+    vide = sb->GetNbElem() == 0;
+    sb->Unlock();
+  }
+  if (Is(kElemSeul) || vide) {
+    CalculEncombrement();
     TraceEncombrement(device);
     return;
   }

@@ -15,6 +15,8 @@
 #include "elements/building/Accessoire2D.h"
 #include "foundation/TKivFile.h"
 #include "platform/Images.h"
+#include "database/FichierKiV.h"
+#include "support/DocumentMemoire.h"
 #include "support/HistoriqueEssai.h"
 
 using accessoire_essai::BaseAccessoires;
@@ -360,6 +362,41 @@ TEST_F(Accessoire2DTest, KillingFreesTheSubBaseAndACloneHasItsOwn) {
   // Drawn again later, it builds a new one.
   EXPECT_NE(a->GetAccBase(), nullptr);
   base.Unlock();
+}
+
+TEST_F(Accessoire2DTest, ADocumentWithAPlacedDrawingIsSavedAndReadBack) {
+  kivtest::ParametresDocument parametres;
+  const uint32_t lib = Plan(XPoint3(-15, -15, 0), XPoint3(35, 35, 10));
+  // A fitted drawing that keeps its history, and one of a library file that is missing.
+  const uint32_t id = Cadre(lib);
+  const uint32_t manquante = Nommer2D(root_ / "Absent.kiv");
+  const uint32_t perdu = AjouterDessin(manquante, kFnAcces2D, {Libre({500, 0, 0})}, {1000, 0, 1, 0, 0});
+  ASSERT_EQ(SauverDocumentKiV(base, root_ / "Feuille.kiv", gPrefDataHead), 0);
+  base.Unlock();
+
+  BaseDD lu;
+  ASSERT_EQ(lu.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(LireDocumentKiV(lu, root_ / "Feuille.kiv", nullptr), 0);
+  auto* a = static_cast<Accessoire2D*>(lu.GetElemBase(id));
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(a->GetType(), kTypeAccessoire2D);
+  EXPECT_NEAR(a->GetEchelle(), 2.0, 1e-9);
+  EXPECT_TRUE(a->HasHistorique());
+  Historique* h = nullptr;
+  ASSERT_EQ(a->GetHistorique(&h), 0);
+  EXPECT_EQ(h->GetNumFonction(), static_cast<uint32_t>(kFnAcces2DFit));
+  EXPECT_TRUE(Proche(a->GetClipAccessoire2D().GetPt(2), XPoint3(200, 100, 0)));
+  ASSERT_NE(a->GetSousBase(), nullptr);
+  EXPECT_EQ(a->GetSousBase()->GetNbElem(), 1u);
+  a->GetSousBase()->Unlock();
+  // The drawing whose library is missing is kept; it measures as the box around its origin.
+  auto* b = static_cast<Accessoire2D*>(lu.GetElemBase(perdu));
+  ASSERT_NE(b, nullptr);
+  b->CalculEncombrement();
+  XPoint3 mn, mx;
+  b->GetEncombrement(&mn, &mx);
+  EXPECT_TRUE(Proche(mn, XPoint3(-500, -1000, -1000)));
+  lu.Unlock();
 }
 
 }  // namespace
