@@ -240,7 +240,9 @@ void Accessoire2D::GetMatriceTrans(TMatrice4* m) const {
   a.SetAngleRadian(fOrientation);
   const XPoint3 zero(0, 0, 0);
   const XVecteur3 axe(0, 0, 1);
-  m->SetRot(&zero, &axe, &a);
+  TMatrice4 r;  // SetRot replaces a matrix: the turn is made apart and multiplied in
+  r.SetRot(&zero, &axe, &a);
+  m->ProdMat(r);
   m->SetScale(fEchelle, fEchelle, fEchelle);
 }
 

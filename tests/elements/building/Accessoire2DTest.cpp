@@ -122,6 +122,12 @@ TEST_F(Accessoire2DTest, ANewDrawingAndTheHistoryOfAClick) {
   EXPECT_EQ(a->GetNumReglageCalque(), 3);
   EXPECT_EQ(a->GetNumCoupe(), 1);
   EXPECT_TRUE(Proche(a->GetOrigineStockee(), XPoint3(10, 20, 30)));
+  // A content point q shows at the origin + the turn of (scale x q).
+  TMatrice4 m;
+  a->GetMatriceTrans(&m);
+  XPoint3 q(4, 0, 0);
+  m.Transforme(&q, 1);
+  EXPECT_TRUE(Proche(q, XPoint3(10, 22, 30), 1e-9));
   // Without frame: the origin is the only snap point; the box is 2000 wide around it.
   XPoint3 p;
   EXPECT_EQ(a->GetPt(&p, 1), -1);
