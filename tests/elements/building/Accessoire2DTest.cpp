@@ -405,4 +405,27 @@ TEST_F(Accessoire2DTest, ADocumentWithAPlacedDrawingIsSavedAndReadBack) {
   lu.Unlock();
 }
 
+TEST_F(Accessoire2DTest, HugeOrForeignFilesLeaveTheDrawingWithoutContent) {
+  LecteurEssai lecteur;
+  platform::installPictureReader(&lecteur);
+  // A PDF and a library document of 1 GiB (sparse), and a library that is no document.
+  for (const char* nom : {"enorme.pdf", "enorme.kiv"}) {
+    std::ofstream(root_ / nom).close();
+    fs::resize_file(root_ / nom, uint64_t{1} << 30);
+  }
+  std::ofstream(root_ / "texte.kiv") << "not a document";
+  for (const char* nom : {"enorme.pdf", "enorme.kiv", "texte.kiv"}) {
+    Accessoire2D* a = Dessin(Cadre(Nommer2D(root_ / nom)));
+    EXPECT_EQ(a->FitToClip(), -1) << nom;
+    EXPECT_EQ(a->GetEchelle(), 1.0) << nom;
+    BaseDD* sb = a->GetAccBase();
+    if (sb != nullptr) {
+      EXPECT_EQ(sb->GetNbElem(), 0u) << nom;
+      sb->Unlock();
+    }
+    base.Unlock();
+  }
+  EXPECT_TRUE(lecteur.pages.empty());
+}
+
 }  // namespace
