@@ -204,6 +204,20 @@ TEST_F(DessinPlaceTest, DragsMoveACornerOrASideUnlessTheFrameWouldCross) {
   EXPECT_TRUE(Proche(Coin(id, 2), XPoint3(13000, 8000, 0)));
   Annuler();
   EXPECT_TRUE(Proche(Coin(id, 0), XPoint3(-2500, 0, 0)));
+  // With Option at the press, 2102 moves the nearest corner only, Option released or not later.
+  host_.changeModifiers(platform::kOptionKey);
+  host_.moveMouse(*vue_, Pixel(-2400, 100), platform::kOptionKey);
+  host_.pressMouse(*vue_, Pixel(-2400, 100), platform::kOptionKey);
+  host_.changeModifiers(platform::kNoModifier);
+  host_.moveMouse(*vue_, Pixel(-3000, -1000));
+  host_.releaseMouse(*vue_, Pixel(-3000, -1000));
+  EXPECT_TRUE(Proche(Coin(id, 0), XPoint3(-3000, -1000, 0)));
+  EXPECT_TRUE(Proche(Coin(id, 1), XPoint3(-2500, 5000, 0)));
+  // A press away from every drawing: message, and the tool starts again.
+  ASSERT_TRUE(host_.chooseCommand(kCmdMoveCoinClipAcc2));
+  Glisser(15000, 12000, 16000, 13000);
+  EXPECT_NE(Ligne().find(GetKivMessage(kMessagePasDeDessinPlace)), std::string::npos);
+  EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
 }
 
 TEST_F(DessinPlaceTest, FittingNeedsAFrame) {
