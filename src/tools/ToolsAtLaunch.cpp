@@ -3,13 +3,16 @@
 #include "app/RegistreCommandes.h"
 #include "app/TApplicationKiV.h"
 #include "interaction/InteractionAtLaunch.h"
+#include "tools/FoncAcc.h"
 #include "tools/FoncBloc.h"
 #include "tools/FoncCercle.h"
 #include "tools/FoncCota.h"
 #include "tools/FoncEditCota.h"
 #include "tools/FoncCrBloc.h"
 #include "tools/FoncDeformerBlocLasso.h"
+#include "tools/FoncDessinPlace.h"
 #include "tools/FoncEditSegment.h"
+#include "tools/FoncHui.h"
 #include "tools/FoncOuv.h"
 #include "tools/FoncPiece.h"
 #include "tools/FoncPoint.h"
@@ -90,6 +93,11 @@ int16_t ToolsAtLaunch() {
   EnregistrerOutilsBlocs();
   // Drafting: rooms and their labels.
   if (PieceAtLaunch() != 0) return -1;
+  // Library objects and door and window frames.
+  EnregistrerOutilsAcc();
+  EnregistrerOutilsHui();
+  // Placed drawings of layout sheets.
+  EnregistrerOutilsDessinPlace();
   return 0;
 }
 
@@ -112,6 +120,9 @@ void ToolsAtExit() {
   TexteAtExit();
   RetirerOutilsBlocs();
   PieceAtExit();
+  RetirerOutilsAcc();
+  RetirerOutilsHui();
+  RetirerOutilsDessinPlace();
 }
 
 void InstallerBibliothequesOutils() {

@@ -190,7 +190,7 @@ TEST_F(CommandRoutingTest, ToolSlotsFinishingAndUnclaimedNumbers) {
       {1609, "This command is not available."},
       {1011, "This command is not available."},
       {10010, "This command is not available."},
-      {2100, "This command is not available."},
+      {2100, "The command \xD2Placed Drawing\xD3 is not available."},
       {31999, "This command is not available."},
       {330, "The command \xD2L Joint\xD3 is not available."},
   };

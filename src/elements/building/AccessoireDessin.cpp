@@ -3,11 +3,13 @@
 // into a sink, the work-plane drawing and test, its bounding box over at most four placements, its
 // snap points and hit distance, transformations, and the accessory drawer of the model device
 // (library database, image or PDF page).
+#include <algorithm>
 #include <cmath>
 
 #include "database/BaseDD.h"
 #include "database/Historique.h"
 #include "elements/building/Accessoire.h"
+#include "elements/building/Accessoire2D.h"
 #include "elements/building/AffichageCommun.h"
 #include "elements/building/Bloc.h"
 #include "foundation/Palette.h"
@@ -48,8 +50,22 @@ void DessinerImage(TDessin& device, Accessoire& acc, const std::string& url) {
   platform::PictureReader* lecteur = platform::pictureReader();
   platform::gfx::Surface* surface = device.GetCurrentCGContext();
   if (surface == nullptr) surface = device.GetGrafPort();
-  if (lecteur == nullptr || surface == nullptr || acc.GetType() != kTypeAccessoire3D) return;
-  const auto& a3 = static_cast<const Accessoire3D&>(acc);
+  if (lecteur == nullptr || surface == nullptr) return;
+  // A 3D accessory scales by its X and Y axes and shows page 1; a placed drawing by its scale,
+  // showing its drawing number as page (the last page above the count, page 1 below 1).
+  double ex = 1.0, ey = 1.0;
+  int32_t page = 1;
+  if (acc.GetType() == kTypeAccessoire3D) {
+    const auto& a3 = static_cast<const Accessoire3D&>(acc);
+    ex = a3.GetDirX().Norme() / 1000.0;
+    ey = a3.GetDirY().Norme() / 1000.0;
+  } else if (acc.GetType() == kTypeAccessoire2D) {
+    const auto& a2 = static_cast<const Accessoire2D&>(acc);
+    ex = ey = a2.GetEchelle();
+    page = a2.GetNumDrawing();
+  } else {
+    return;
+  }
   const std::filesystem::path fichier = platform::pathFromFileUrl(url);
   XPoint3 origine;
   acc.GetOrigine(&origine);
@@ -57,8 +73,8 @@ void DessinerImage(TDessin& device, Accessoire& acc, const std::string& url) {
   if (device.User3ToDeviceCoord(&origine, &o, 1) != 0) return;
   const double facteur =
       static_cast<double>(device.GetNum()) / static_cast<double>(device.GetDen()) * 90.0 / 2.54;
-  const double sx = facteur * a3.GetDirX().Norme() / 1000.0;
-  const double sy = facteur * a3.GetDirY().Norme() / 1000.0;
+  const double sx = facteur * ex;
+  const double sy = facteur * ey;
   const bool pdf = url.size() >= 4 && url.compare(url.size() - 4, 4, ".pdf") == 0;
 
   // The file is read once through the checked path (a regular file of a picture's size, never
@@ -70,13 +86,15 @@ void DessinerImage(TDessin& device, Accessoire& acc, const std::string& url) {
   if (pdf) {
     const bool media = acc.Is(0x40000000u);
     platform::PageBox boite;
-    if (lecteur->pdfPageCount(contenu) < 1 || !lecteur->pdfPageBox(contenu, 1, media, &boite))
-      return;
+    const int32_t pages = lecteur->pdfPageCount(contenu);
+    if (pages < 1) return;
+    page = page < 1 ? 1 : std::min(page, pages);
+    if (!lecteur->pdfPageBox(contenu, page, media, &boite)) return;
     w = boite.width;
     h = boite.height;
     // Rendered at the device's resolution, within bounds that keep the picture small.
     const double resolution = std::fmin(8.0, std::fmax(0.05, std::fmax(sx, sy)));
-    octets = lecteur->pdfPageImage(contenu, 1, media, resolution);
+    octets = lecteur->pdfPageImage(contenu, page, media, resolution);
   } else {
     if (!lecteur->imageSize(contenu, &w, &h)) return;
     octets = std::move(contenu);

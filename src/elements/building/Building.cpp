@@ -5,6 +5,7 @@
 #include "database/Action.h"
 #include "database/Raccord.h"
 #include "elements/building/Accessoire.h"
+#include "elements/building/Accessoire2D.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/MultiFace.h"
 #include "elements/building/Ouv.h"
@@ -83,6 +84,7 @@ int16_t BuildingAtLaunch() {
   int16_t status = EnregistrerBloc();
   status |= EnregistrerMultiFace();
   status |= EnregistrerAccessoire3D();
+  status |= EnregistrerAccessoire2D();
   InstallerDessinBatiment();
   status |= EnregistrerOuv();
   InstallerDessinMultiFace();

@@ -1,0 +1,167 @@
+// Accessoire2D: a drawing placed on a layout sheet. It shows one named drawing of a document of
+// the 2D drawing library list, or a page of a PDF file, or a JPEG or PNG image, at an origin, a
+// uniform scale and a turn about the vertical, optionally limited by a four-point clip frame. What
+// it shows lives in a private database (the sub-base), filled from the library and saved with the
+// element, so that a layout opens and prints without recomputing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "elements/building/Accessoire.h"
+#include "foundation/BDate.h"
+
+struct BornesLecture;
+
+// Original-layout size of the class part (record headers store memory sizes in it).
+constexpr uint32_t kTailleOrigineAccessoire2D = kTailleOrigineAccessoire + 52;
+
+// Element flag bits with a placed-drawing meaning.
+enum : uint32_t {
+  kAcc2CadreVisible = 0x80000000u,  // the clip frame's outline is drawn
+  kAcc2PageEntiere = 0x40000000u,   // PDF: the media box instead of the crop box
+  kAcc2Multiplie = 0x20000000u,     // PDF: multiply blend mode
+  kAcc2RecalculAuto = 0x10000000u,  // recomputed by the automatic recomputation
+  kAcc2AvecClip = 0x4000000u,       // has a clip frame
+  kAcc2BougerDansClip = 0x1000000u, // transient: a transformation moves the content, not the frame
+};
+
+// Function numbers of the placed-drawing constructions (the placing tools' command numbers).
+enum : uint32_t {
+  kFnAcces2D = 2100,
+  kFnAcces2DFit = 2105,
+};
+
+// The record tag before the embedded sub-base.
+inline constexpr uint32_t kTagSousBase = FourCC("DRAR");
+
+// The clip frame stored inside the record, right after the class part: a count (4 bytes), then
+// that many points (three doubles each), packed. A view onto the record's bytes.
+class ClipAccessoire2D {
+ public:
+  explicit ClipAccessoire2D(uint8_t* octets) : fOctets(octets) {}
+  void IClipAccessoire2D(uint32_t n, const XPoint3* points);
+  uint32_t GetNbPt() const;
+  XPoint3 GetPt(uint32_t i) const;
+  void SetPt(const XPoint3* p, uint32_t i);
+  uint32_t GetTaille() const { return Taille(GetNbPt()); }
+  static uint32_t Taille(uint32_t n) { return 4 + 24 * n; }
+  // The outline 0-1-2-3-0 on the device, each point through the database's placement when one is
+  // given; the caller has chosen the pen.
+  void Trace(BaseDD* base, TDessin* device) const;
+
+ private:
+  uint8_t* fOctets;
+};
+
+class Accessoire2D : public Accessoire {
+ public:
+  Accessoire2D();
+  ~Accessoire2D() override;
+
+  // The common element initialisation, the library entry, the frame flag on; with n > 0 the clip
+  // flag is set and n points at the origin are stored (the caller reserved their room).
+  int16_t IAccessoire2D(BaseDD* base, ElemParam* param, uint32_t lib, uint32_t n);
+
+  // ---- Fields ----
+  double GetEchelle() const { return fEchelle; }
+  void SetEchelle(double e) { fEchelle = e; }
+  double GetOrientation() const override { return fOrientation; }
+  void SetOrientation(double radians) { fOrientation = radians; }
+  int16_t GetNumDrawing() const { return fNumDrawing; }
+  void SetNumDrawing(int16_t n) { fNumDrawing = n; }
+  int16_t GetNumCoupe() const { return fNumCoupe; }
+  int16_t GetNumReglageCalque() const { return fNumReglageCalque; }
+  // The pen of the frame outline; a change marks the display list stale.
+  int16_t GetTexture() const override { return fTexture; }
+  int16_t GetEpaisseur() const override { return fEpaisseur; }
+  void SetTexture(uint32_t t) override;
+  void SetEpaisseur(uint32_t e) override;
+  const BDate& GetDateCalcul() const { return fDateCalcul; }
+  // The clip frame; none without the clip flag.
+  bool HasClip() const { return Is(kAcc2AvecClip); }
+  ClipAccessoire2D GetClipAccessoire2D();
+
+  // ---- Library and sub-base ----
+  // The file URL of entry BibID of the 2D drawing list when it names a PDF, JPEG or PNG file.
+  std::string GetURLFromImageExt() const override;
+  // The library document (entry BibID of the 2D drawing list); none for a picture or a missing
+  // entry.
+  BaseDD* GetBibliotheque() const;
+  // The sub-base, created and filled on first need; none when it cannot be made.
+  BaseDD* GetAccBase() const override;
+  BaseDD* GetSousBase() const { return fSousBase; }
+  void SetAccBaseToNull() { fSousBase = nullptr; }
+  // Whether the named drawing uses a computed view (perspective, axonometry, section).
+  bool UsePers() const;
+  // Fills the sub-base again from the library: the plain drawing is copied (elements of the drawing
+  // on the layers of the preset); a computed view keeps the content it has.
+  void RecalculPers() const;
+  // The placement: T(origin) x R(orientation about z) x S(scale).
+  void GetMatriceTrans(TMatrice4* m) const;
+
+  // ---- Fit ----
+  // Fits the content into the clip frame's box and centres it there: 0, or -1 (without frame, for a
+  // library drawing without sub-base or content, or a picture that cannot be read or has no
+  // size); the element is unchanged on -1.
+  int16_t FitToClip();
+
+  // ---- Element interface ----
+  uint32_t GetType() const override { return kTypeAccessoire2D; }
+  void GetName(char* buffer) override;
+  int16_t EClone(Liste* copy) override;
+  void MakeCln(ElemBase* target) override;
+  void Tuer(uint32_t opNumber) override;
+  int16_t Read(TKivFile* file) override;
+  // The current record within its bounds: a clip count that does not fit before the record's end
+  // or in the room is refused.
+  int16_t ReadBorne(TKivFile* file, const BornesLecture& bornes);
+  int16_t Write(TKivFile* file) override;
+  void DoNeedDiskSpace(int32_t& size) override;
+  void GetVElemParam(ElemParam* param) override;
+  int16_t DoExplosion(ProcAction& sink) const override;
+  void Trace(TDessin* device) override;
+  bool CalculEncombrement() override;
+  int16_t ModifierElem(TMatrice4* m, uint8_t force) override;
+  double DistPtElem(XPoint3* p) override;
+  Historique* GetHistoriquePos() override;
+  int16_t ExecuteHisto(Historique* h) override;
+  int16_t GetPt(XPoint3* out, uint32_t i) const override;
+  int32_t CoinProche(XPoint3* p) override;
+  void PointProche(XPoint3* p) override;
+  void MajListeAnnexe(BaseDD* source) override;
+
+ private:
+  int16_t FCreaAcces2D(Historique* h);
+  int16_t FCreaAcces2DFit(Historique* h);
+  uint8_t* OctetsClip() { return reinterpret_cast<uint8_t*>(this) + sizeof(Accessoire2D); }
+  const uint8_t* OctetsClip() const {
+    return reinterpret_cast<const uint8_t*>(this) + sizeof(Accessoire2D);
+  }
+  uint32_t TailleClip() const;
+  // The corners of the clip (4 at most); their count.
+  uint32_t Coins(XPoint3* coins) const;
+  // Sets the placement (with the owning database's) on the sub-base for f, then restores it.
+  template <class F>
+  void AvecPlacement(BaseDD* sb, const TMatrice4& m, F f) const;
+  static BaseDD* NouvelleSousBase();
+  // The recorded list bytes of the sub-base (its lists, the 3D accessory list left out).
+  std::vector<uint8_t> OctetsSousBase() const;
+
+  double fEchelle;
+  double fOrientation;  // radians
+  int16_t fNumDrawing;
+  int16_t fReserve1;
+  int16_t fNumCoupe;
+  int16_t fNumReglageCalque;
+  int16_t fTexture;
+  int16_t fEpaisseur;
+  double fReserve2;
+  mutable uint8_t fUsePersCache;
+  BDate fDateCalcul;
+  mutable BaseDD* fSousBase;  // owned; none until first needed
+};
+
+// Registers Accessoire2D (type 0x20000011).
+int16_t EnregistrerAccessoire2D();

@@ -1,0 +1,431 @@
+// The placed drawing: its two constructions, the clip frame and its snap points, the fit of a
+// library drawing and of a picture into the frame, its record with the embedded sub-base, its box,
+// and the transformations that move the content inside a fixed frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "AccessoireEssai.h"
+#include "database/Historique.h"
+#include "database/ElemD.h"
+#include "elements/building/Accessoire2D.h"
+#include "foundation/TKivFile.h"
+#include "platform/Images.h"
+#include "database/FichierKiV.h"
+#include "support/DocumentMemoire.h"
+#include "support/HistoriqueEssai.h"
+
+using accessoire_essai::BaseAccessoires;
+using accessoire_essai::Libre;
+using accessoire_essai::Proche;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// A picture reader that answers fixed sizes: images of 400 x 100 pixels, PDFs of three pages.
+class LecteurEssai : public platform::PictureReader {
+ public:
+  bool imageSize(const std::vector<uint8_t>&, double* w, double* h) override {
+    if (!decode) return false;
+    *w = 400;
+    *h = 100;
+    return true;
+  }
+  int32_t pdfPageCount(const std::vector<uint8_t>&) override { return 3; }
+  bool pdfPageBox(const std::vector<uint8_t>&, int32_t page, bool, platform::PageBox* b) override {
+    pages.push_back(page);
+    b->width = 300;
+    b->height = 200;
+    return true;
+  }
+  std::vector<uint8_t> pdfPageImage(const std::vector<uint8_t>&, int32_t, bool, double) override {
+    return {};
+  }
+  bool decode = true;
+  std::vector<int32_t> pages;
+};
+
+class Accessoire2DTest : public BaseAccessoires {
+ protected:
+  void TearDown() override {
+    platform::installPictureReader(nullptr);
+    BaseAccessoires::TearDown();
+  }
+  // Names a file in the 2D drawing list; its number.
+  uint32_t Nommer2D(const fs::path& p) {
+    ElemBddListe e;
+    e.IElemBddListe(Fichier(p), kBddModeAbsolu, kBddAcc2);
+    const uint32_t id = base.GetAcc2Liste()->Ajouter(&e);
+    base.GetAcc2Liste()->Unlock();
+    e.OublierBase();
+    return id;
+  }
+  // A placed drawing of library `lib` whose history (function fn) runs once before it is added,
+  // with room for a four-point frame for 2105.
+  uint32_t AjouterDessin(uint32_t lib, uint32_t fn, const std::vector<PntC>& points,
+                         const std::vector<double>& params, int16_t* resultat = nullptr) {
+    const uint32_t clip = fn == kFnAcces2DFit ? ClipAccessoire2D::Taille(4) : 0;
+    const uint32_t taille = sizeof(Accessoire2D) + clip + kivtest::PlaceHistorique(points, params);
+    int16_t r = 0;
+    const uint32_t id = Ajouter(kTypeAccessoire2D, taille, [&](ElemBase* e) {
+      auto* a = static_cast<Accessoire2D*>(e);
+      a->IAccessoire2D(&base, nullptr, lib, clip != 0 ? 4 : 0);
+      e->SetTaille(taille);
+      r = e->ExecuteHisto(kivtest::EcrireHistorique(e, fn, points, params));
+    });
+    if (resultat != nullptr) *resultat = r;
+    return id;
+  }
+  // A library document of one box block from a to b with one named drawing in plan, named in the
+  // 2D drawing list; its number.
+  uint32_t Plan(const XPoint3& a, const XPoint3& b) {
+    const fs::path p = root_ / "Plan.kiv";
+    BaseDD lib;
+    EXPECT_EQ(lib.IBaseDD(nullptr, 0, 1), 0);
+    void* place = lib.GetNouveau(sizeof(Bloc));
+    Bloc* bloc = new (place) Bloc(a, b);
+    bloc->IElemBase(&lib, nullptr);
+    bloc->SetTailleMax(bloc->GetTaille());
+    EXPECT_EQ(lib.AjouterElement(bloc, 0, 0), 0);
+    lib.Unlock();
+    EXPECT_EQ(lib.GetDrawingListe()->AddDListe("Plan", nullptr), 0);
+    lib.GetDrawingListe()->Unlock();
+    EXPECT_EQ(SauverDocumentKiV(lib, p, gPrefDataHead), 0);
+    return Nommer2D(p);
+  }
+  Accessoire2D* Dessin(uint32_t id) { return static_cast<Accessoire2D*>(base.GetElemBase(id)); }
+  // A frame of (0, 0) to (200, 100) around a drawing of library `lib`.
+  uint32_t Cadre(uint32_t lib, double angle = 0.0) {
+    return AjouterDessin(lib, kFnAcces2DFit, {Libre({0, 0, 0}), Libre({200, 100, 0})},
+                         {angle * 180.0 / kPi * 1000.0, 1, 0, 0});
+  }
+};
+
+TEST_F(Accessoire2DTest, ANewDrawingAndTheHistoryOfAClick) {
+  const Accessoire2D neuf;
+  EXPECT_EQ(neuf.GetNumDrawing(), 1);
+  EXPECT_EQ(neuf.GetEchelle(), 1.0);
+  EXPECT_TRUE(neuf.Is(kAcc2CadreVisible));
+  EXPECT_FALSE(neuf.HasClip());
+  const uint32_t id =
+      AjouterDessin(0, kFnAcces2D, {Libre({10, 20, 30})}, {500, 90000, 2, 3, 1});
+  Accessoire2D* a = Dessin(id);
+  EXPECT_EQ(a->GetEchelle(), 0.5);
+  EXPECT_NEAR(a->GetOrientation(), kPi / 2.0, 1e-12);
+  EXPECT_EQ(a->GetNumDrawing(), 2);
+  EXPECT_EQ(a->GetNumReglageCalque(), 3);
+  EXPECT_EQ(a->GetNumCoupe(), 1);
+  EXPECT_TRUE(Proche(a->GetOrigineStockee(), XPoint3(10, 20, 30)));
+  // A content point q shows at the origin + the turn of (scale x q).
+  TMatrice4 m;
+  a->GetMatriceTrans(&m);
+  XPoint3 q(4, 0, 0);
+  m.Transforme(&q, 1);
+  EXPECT_TRUE(Proche(q, XPoint3(10, 22, 30), 1e-9));
+  // Without frame: the origin is the only snap point; the box is 2000 wide around it.
+  XPoint3 p;
+  EXPECT_EQ(a->GetPt(&p, 1), -1);
+  EXPECT_EQ(a->FitToClip(), -1);
+  a->CalculEncombrement();
+  XPoint3 mn, mx;
+  a->GetEncombrement(&mn, &mx);
+  EXPECT_TRUE(Proche(mn, XPoint3(-990, -980, -970)));
+  EXPECT_TRUE(Proche(mx, XPoint3(1010, 1020, 1030)));
+  base.Unlock();
+}
+
+TEST_F(Accessoire2DTest, AFittedDrawingTakesTheRectangleOfItsCornersAsFrame) {
+  const uint32_t id = AjouterDessin(0, kFnAcces2DFit, {Libre({0, 0, 0}), Libre({200, 100, 50})},
+                                    {0, 1, 0, 0});
+  Accessoire2D* a = Dessin(id);
+  ASSERT_TRUE(a->HasClip());
+  ClipAccessoire2D clip = a->GetClipAccessoire2D();
+  ASSERT_EQ(clip.GetNbPt(), 4u);
+  // Only the corner of the second click keeps its height.
+  const XPoint3 attendus[4] = {{0, 0, 0}, {0, 100, 0}, {200, 100, 50}, {200, 0, 0}};
+  for (uint32_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(Proche(clip.GetPt(i), attendus[i])) << i;
+    XPoint3 p;
+    EXPECT_EQ(a->GetPt(&p, i + 1), 0);
+    EXPECT_TRUE(Proche(p, attendus[i]));
+  }
+  EXPECT_TRUE(Proche(a->GetOrigineStockee(), XPoint3(100, 50, 25)));
+  XPoint3 p;
+  EXPECT_EQ(a->GetPt(&p, 5), -1);
+  XPoint3 pres(199, 99, 50);
+  EXPECT_EQ(a->CoinProche(&pres), 3);
+  // The box is the frame's, whatever the content.
+  a->CalculEncombrement();
+  XPoint3 mn, mx;
+  a->GetEncombrement(&mn, &mx);
+  EXPECT_TRUE(Proche(mn, XPoint3(0, 0, 0)));
+  EXPECT_TRUE(Proche(mx, XPoint3(200, 100, 50)));
+  base.Unlock();
+}
+
+TEST_F(Accessoire2DTest, ALibraryDrawingFitsItsFrameOnTheTighterSideAndIsCentred) {
+  // Content of 50 x 50 centred on (10, 10).
+  const uint32_t lib = Plan(XPoint3(-15, -15, 0), XPoint3(35, 35, 10));
+  const uint32_t id = Cadre(lib);
+  Accessoire2D* a = Dessin(id);
+  ASSERT_NE(a->GetSousBase(), nullptr);
+  EXPECT_NEAR(a->GetEchelle(), 2.0, 1e-9);
+  EXPECT_TRUE(Proche(a->GetOrigineStockee(), XPoint3(100 - 20, 50 - 20, 0), 1e-9));
+  base.Unlock();
+}
+
+TEST_F(Accessoire2DTest, APictureFitsByItsTurnedSizeAndAnUnreadablePictureChangesNothing) {
+  LecteurEssai lecteur;
+  platform::installPictureReader(&lecteur);
+  {
+    std::ofstream f(root_ / "vue.png");
+    f << "png";
+  }
+  const uint32_t lib = Nommer2D(root_ / "vue.png");
+  const double k = 90.0 / 2.54;
+  const struct {
+    double angle;
+    double a, b;
+  } cas[] = {{kPi / 2.0, 100 * k, 400 * k}, {kPi, 400 * k, 100 * k}, {-kPi / 2.0, 100 * k, 400 * k}};
+  for (const auto& c : cas) {
+    const uint32_t id = Cadre(lib, c.angle);
+    Accessoire2D* a = Dessin(id);
+    EXPECT_NEAR(a->GetEchelle(), std::fmin(200 / c.a, 100 / c.b), 1e-12) << c.angle;
+    EXPECT_TRUE(Proche(a->GetOrigineStockee(), XPoint3(100, 50, 0)));
+    base.Unlock();
+  }
+  lecteur.decode = false;
+  Accessoire2D* a = Dessin(Cadre(lib));
+  a->SetEchelle(3.0);
+  EXPECT_EQ(a->FitToClip(), -1);
+  EXPECT_EQ(a->GetEchelle(), 3.0);
+  base.Unlock();
+}
+
+TEST_F(Accessoire2DTest, APdfPageNumberIsBoundedByThePageCount) {
+  LecteurEssai lecteur;
+  platform::installPictureReader(&lecteur);
+  {
+    std::ofstream f(root_ / "feuille.pdf");
+    f << "pdf";
+  }
+  const uint32_t lib = Nommer2D(root_ / "feuille.pdf");
+  for (int16_t n : {int16_t{0}, int16_t{2}, int16_t{9}}) {
+    Accessoire2D* a = Dessin(Cadre(lib));
+    a->SetNumDrawing(n);
+    lecteur.pages.clear();
+    EXPECT_EQ(a->FitToClip(), 0);
+    ASSERT_EQ(lecteur.pages.size(), 1u);
+    EXPECT_EQ(lecteur.pages[0], n == 0 ? 1 : n == 9 ? 3 : 2);
+    base.Unlock();
+  }
+}
+
+TEST_F(Accessoire2DTest, MovingInsideTheFrameMovesTheOriginOnly) {
+  const uint32_t id = AjouterDessin(0, kFnAcces2DFit, {Libre({0, 0, 0}), Libre({200, 100, 0})},
+                                    {0, 1, 0, 0});
+  Accessoire2D* a = Dessin(id);
+  a->EffaceHistorique(0);
+  TMatrice4 m;
+  m.SetTranslate(10, 20, 0);
+  a->FlagON(kAcc2BougerDansClip);
+  a->ModifierElem(&m, 0);
+  a->FlagOFF(kAcc2BougerDansClip);
+  EXPECT_TRUE(Proche(a->GetOrigineStockee(), XPoint3(110, 70, 0)));
+  EXPECT_TRUE(Proche(a->GetClipAccessoire2D().GetPt(0), XPoint3(0, 0, 0)));
+  a->ModifierElem(&m, 0);
+  EXPECT_TRUE(Proche(a->GetOrigineStockee(), XPoint3(120, 90, 0)));
+  EXPECT_TRUE(Proche(a->GetClipAccessoire2D().GetPt(0), XPoint3(10, 20, 0)));
+  base.Unlock();
+}
+
+// ---- Record
+
+TEST_F(Accessoire2DTest, TheRecordKeepsFrameAndSubBaseAndItsLengthIsExact) {
+  const uint32_t lib = Plan(XPoint3(-15, -15, 0), XPoint3(35, 35, 10));
+  Accessoire2D* a = Dessin(Cadre(lib));
+  ASSERT_NE(a->GetSousBase(), nullptr);
+  const uint32_t dansSousBase = a->GetSousBase()->GetNbElem();
+  a->GetSousBase()->Unlock();
+  EXPECT_EQ(dansSousBase, 1u);
+  std::vector<uint8_t> octets;
+  {
+    TKivFile f;
+    f.SpecifyMemory(&octets);
+    ASSERT_EQ(f.OpenDataFork(kPermReadWrite), 0);
+    ASSERT_EQ(a->Write(&f), 0);
+    const uint32_t fin = 0x12345678;
+    ASSERT_EQ(f.Write(&fin), 0);
+    ASSERT_EQ(f.CloseDataFork(), 0);
+  }
+  int32_t taille = 0;
+  a->DoNeedDiskSpace(taille);
+  EXPECT_EQ(static_cast<size_t>(taille) + 4, octets.size());
+  const double echelle = a->GetEchelle();
+  const uint32_t flags = a->GetFlag();
+  base.Unlock();
+
+  // Read back into a record with room for its frame, in a database whose library is missing:
+  // the lists are skipped exactly, and the marker after the record follows.
+  std::vector<uint8_t> place(sizeof(Accessoire2D) + ClipAccessoire2D::Taille(4) + 64);
+  for (bool avecBibliotheque : {true, false}) {
+    BaseDD hote;
+    ASSERT_EQ(hote.IBaseDD(nullptr, 0, 1), 0);
+    if (avecBibliotheque) {
+      ElemBddListe e;
+      e.IElemBddListe(Fichier(root_ / "Plan.kiv"), kBddModeAbsolu, kBddAcc2);
+      hote.GetAcc2Liste()->Ajouter(&e);
+      hote.GetAcc2Liste()->Unlock();
+      e.OublierBase();
+    }
+    auto* lu = new (place.data()) Accessoire2D;
+    lu->IElemBase(&hote, nullptr);
+    TKivFile f;
+    f.SpecifyMemory(octets.data(), octets.size());
+    ASSERT_EQ(f.OpenDataFork(kPermRead), 0);
+    ASSERT_EQ(f.SetDataMark(12, kMarkFromStart), 0);  // the database reads the record's first three words
+    BornesLecture bornes;
+    bornes.fPlace = static_cast<uint32_t>(place.size());
+    bornes.fFin = static_cast<int32_t>(octets.size());
+    EXPECT_EQ(lu->ReadBorne(&f, bornes), 0);
+    uint32_t fin = 0;
+    EXPECT_EQ(f.Read(&fin), 0);
+    EXPECT_EQ(fin, 0x12345678u);
+    EXPECT_EQ(lu->GetEchelle(), echelle);
+    EXPECT_EQ(lu->GetFlag(), flags);
+    EXPECT_TRUE(Proche(lu->GetClipAccessoire2D().GetPt(2), XPoint3(200, 100, 0)));
+    if (avecBibliotheque) {
+      ASSERT_NE(lu->GetSousBase(), nullptr);
+      EXPECT_EQ(lu->GetSousBase()->GetNbElem(), 1u);
+      lu->GetSousBase()->Unlock();
+    }
+    lu->~Accessoire2D();
+  }
+}
+
+TEST_F(Accessoire2DTest, ABadRecordIsRefusedWithoutReadingPastItsEnd) {
+  Accessoire2D* a = Dessin(Cadre(0));
+  std::vector<uint8_t> octets;
+  {
+    TKivFile f;
+    f.SpecifyMemory(&octets);
+    ASSERT_EQ(f.OpenDataFork(kPermReadWrite), 0);
+    ASSERT_EQ(a->Write(&f), 0);
+    ASSERT_EQ(f.CloseDataFork(), 0);
+  }
+  base.Unlock();
+  // The clip count lies after the fixed items: 84 + 28 + 8 + 8 + 12 + 8 bytes.
+  const size_t compte = 84 + 28 + 8 + 8 + 12 + 8;
+  struct Cas {
+    const char* quoi;
+    std::vector<uint8_t> octets;
+    int16_t attendu = -1;
+  };
+  std::vector<Cas> cas;
+  cas.push_back({"as written", octets, 0});
+  cas.push_back({"huge clip count", octets});
+  const uint32_t enorme = 0x10000000;
+  std::memcpy(cas.back().octets.data() + compte, &enorme, 4);
+  cas.push_back({"tag missing", octets});
+  cas.back().octets[compte + 4 + 96 + 7] ^= 0xFF;
+  cas.push_back({"length past the end", octets});
+  const uint32_t longueur = 1u << 30;
+  std::memcpy(cas.back().octets.data() + compte + 4 + 96 + 7 + 4, &longueur, 4);
+  std::vector<uint8_t> place(sizeof(Accessoire2D) + ClipAccessoire2D::Taille(4) + 64);
+  for (const Cas& c : cas) {
+    auto* lu = new (place.data()) Accessoire2D;
+    lu->IElemBase(&base, nullptr);
+    TKivFile f;
+    f.SpecifyMemory(c.octets.data(), c.octets.size());
+    ASSERT_EQ(f.OpenDataFork(kPermRead), 0);
+    ASSERT_EQ(f.SetDataMark(12, kMarkFromStart), 0);  // the database reads the record's first three words
+    BornesLecture bornes;
+    bornes.fPlace = static_cast<uint32_t>(place.size());
+    bornes.fFin = static_cast<int32_t>(c.octets.size());
+    EXPECT_EQ(lu->ReadBorne(&f, bornes), c.attendu) << c.quoi;
+    lu->~Accessoire2D();
+  }
+  base.Unlock();
+}
+
+TEST_F(Accessoire2DTest, KillingFreesTheSubBaseAndACloneHasItsOwn) {
+  const uint32_t lib = Plan(XPoint3(-15, -15, 0), XPoint3(35, 35, 10));
+  const uint32_t id = Cadre(lib);
+  BaseDD copie(&base);
+  auto* twin = static_cast<Accessoire2D*>(copie.GetElemBase(id));
+  Accessoire2D* a = Dessin(id);
+  ASSERT_NE(twin->GetSousBase(), nullptr);
+  EXPECT_NE(twin->GetSousBase(), a->GetSousBase());
+  copie.Unlock();
+  a->Tuer(1);
+  EXPECT_EQ(a->GetSousBase(), nullptr);
+  // Drawn again later, it builds a new one.
+  EXPECT_NE(a->GetAccBase(), nullptr);
+  base.Unlock();
+}
+
+TEST_F(Accessoire2DTest, ADocumentWithAPlacedDrawingIsSavedAndReadBack) {
+  kivtest::ParametresDocument parametres;
+  const uint32_t lib = Plan(XPoint3(-15, -15, 0), XPoint3(35, 35, 10));
+  // A fitted drawing that keeps its history, and one of a library file that is missing.
+  const uint32_t id = Cadre(lib);
+  const uint32_t manquante = Nommer2D(root_ / "Absent.kiv");
+  const uint32_t perdu = AjouterDessin(manquante, kFnAcces2D, {Libre({500, 0, 0})}, {1000, 0, 1, 0, 0});
+  ASSERT_EQ(SauverDocumentKiV(base, root_ / "Feuille.kiv", gPrefDataHead), 0);
+  base.Unlock();
+
+  BaseDD lu;
+  ASSERT_EQ(lu.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(LireDocumentKiV(lu, root_ / "Feuille.kiv", nullptr), 0);
+  auto* a = static_cast<Accessoire2D*>(lu.GetElemBase(id));
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(a->GetType(), kTypeAccessoire2D);
+  EXPECT_NEAR(a->GetEchelle(), 2.0, 1e-9);
+  EXPECT_TRUE(a->HasHistorique());
+  Historique* h = nullptr;
+  ASSERT_EQ(a->GetHistorique(&h), 0);
+  EXPECT_EQ(h->GetNumFonction(), static_cast<uint32_t>(kFnAcces2DFit));
+  EXPECT_TRUE(Proche(a->GetClipAccessoire2D().GetPt(2), XPoint3(200, 100, 0)));
+  ASSERT_NE(a->GetSousBase(), nullptr);
+  EXPECT_EQ(a->GetSousBase()->GetNbElem(), 1u);
+  a->GetSousBase()->Unlock();
+  // The drawing whose library is missing is kept; it measures as the box around its origin.
+  auto* b = static_cast<Accessoire2D*>(lu.GetElemBase(perdu));
+  ASSERT_NE(b, nullptr);
+  b->CalculEncombrement();
+  XPoint3 mn, mx;
+  b->GetEncombrement(&mn, &mx);
+  EXPECT_TRUE(Proche(mn, XPoint3(-500, -1000, -1000)));
+  lu.Unlock();
+}
+
+TEST_F(Accessoire2DTest, HugeOrForeignFilesLeaveTheDrawingWithoutContent) {
+  LecteurEssai lecteur;
+  platform::installPictureReader(&lecteur);
+  // A PDF and a library document of 1 GiB (sparse), and a library that is no document.
+  for (const char* nom : {"enorme.pdf", "enorme.kiv"}) {
+    std::ofstream(root_ / nom).close();
+    fs::resize_file(root_ / nom, uint64_t{1} << 30);
+  }
+  std::ofstream(root_ / "texte.kiv") << "not a document";
+  for (const char* nom : {"enorme.pdf", "enorme.kiv", "texte.kiv"}) {
+    Accessoire2D* a = Dessin(Cadre(Nommer2D(root_ / nom)));
+    EXPECT_EQ(a->FitToClip(), -1) << nom;
+    EXPECT_EQ(a->GetEchelle(), 1.0) << nom;
+    BaseDD* sb = a->GetAccBase();
+    if (sb != nullptr) {
+      EXPECT_EQ(sb->GetNbElem(), 0u) << nom;
+      sb->Unlock();
+    }
+    base.Unlock();
+  }
+  EXPECT_TRUE(lecteur.pages.empty());
+}
+
+}  // namespace

@@ -1,0 +1,479 @@
+// The library object and frame tools in the document, on the checked-in library folder: the
+// refusal without a library, the history each placing tool writes, copy counts, the insertion-point
+// keys, swapping through the library list and opening a library document, and the frames put into
+// an opening, turned, swapped and deleted, each command one undo step.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "OutilsEssai.h"
+#include "database/BddListe.h"
+#include "database/FichierKiV.h"
+#include "database/Historique.h"
+#include "elements/building/Accessoire.h"
+#include "elements/building/Ouv.h"
+#include "foundation/TFileName.h"
+#include "params/Acc3Param.h"
+#include "params/HuiParam.h"
+#include "params/OuvParam.h"
+#include "platform/Files.h"
+#include "support/DocumentMemoire.h"
+#include "tools/FoncAcc.h"
+#include "tools/FoncHui.h"
+#include "tools/FoncOuv.h"
+
+using outils_essai::DocumentOutils;
+using outils_essai::Proche;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kBibliotheque = fs::path(KIV_TEST_DATA) / "bibliotheque";
+
+// The library documents of the fixture: one box block each, from the origin to the corner.
+struct DocBib {
+  const char* chemin;
+  XPoint3 coin;
+};
+const DocBib kDocs[] = {
+    {"Meubles/Chaise.kiv", XPoint3(50000, 50000, 90000)},
+    {"Meubles/Table.kiv", XPoint3(100000, 80000, 75000)},
+    {"Cuisine/Evier.kiv", XPoint3(60000, 60000, 85000)},
+    {"Huisseries/Fenetre.kiv", XPoint3(100000, 10000, 100000)},
+    {"Huisseries/Porte.kiv", XPoint3(90000, 10000, 210000)},
+};
+
+// Writes the library folder again (KIV_WRITE_FIXTURES=1); otherwise checks that it is there.
+TEST(BibliothequeFixture, TheLibraryFolderIsCheckedIn) {
+  const char* ecrire = std::getenv("KIV_WRITE_FIXTURES");
+  if (ecrire != nullptr && std::string(ecrire) == "1") {
+    kivtest::ParametresDocument parametres;
+    for (const DocBib& d : kDocs) {
+      kivtest::EnteteFixe();
+      BaseDD lib;
+      ASSERT_EQ(lib.IBaseDD(nullptr, 0, 1), 0);
+      void* place = lib.GetNouveau(sizeof(Bloc));
+      Bloc* bloc = new (place) Bloc(XPoint3(0, 0, 0), d.coin);
+      bloc->IElemBase(&lib, nullptr);
+      bloc->SetTailleMax(bloc->GetTaille());
+      ASSERT_EQ(lib.AjouterElement(bloc, 0, 0), 0);
+      lib.Unlock();
+      const fs::path p = kBibliotheque / d.chemin;
+      fs::create_directories(p.parent_path());
+      ASSERT_EQ(SauverDocumentKiV(lib, p, gPrefDataHead), 0);
+    }
+  }
+  for (const DocBib& d : kDocs) EXPECT_TRUE(fs::exists(kBibliotheque / d.chemin)) << d.chemin;
+}
+
+class AccTest : public DocumentOutils {
+ protected:
+  void SetUp() override {
+    DocumentOutils::SetUp();
+    ElemBddListe::gProfondeur = 0;
+  }
+
+  // Names a library document of the fixture in the 3D accessory list (or the frame list).
+  uint32_t Nommer(const char* chemin, bool huisserie = false) {
+    BddListe* liste = huisserie ? base_->GetHuiListe() : base_->GetAcc3Liste();
+    ElemBddListe e;
+    const std::string nom = platform::pathToColonName(kBibliotheque / chemin);
+    e.IElemBddListe(TFileName(nom.c_str(), false, 0), kBddModeAbsolu,
+                    huisserie ? kBddHui : kBddAcc3);
+    const uint32_t id = liste->Ajouter(&e);
+    liste->Unlock();
+    e.OublierBase();
+    return id;
+  }
+  // Chaise (1), Table (2) and Evier (3); the chair chosen.
+  void Bibliotheques() {
+    ASSERT_EQ(Nommer("Meubles/Chaise.kiv"), 1u);
+    ASSERT_EQ(Nommer("Meubles/Table.kiv"), 2u);
+    ASSERT_EQ(Nommer("Cuisine/Evier.kiv"), 3u);
+    Params().fAccessoire.Set(1);
+  }
+  Acc3Param& Params() { return *doc_->GetPrefs()->fAcc3Param; }
+  HuiParam& ParamsHui() { return *doc_->GetPrefs()->fHuiParam; }
+  void Historique1() { doc_->GetPrefs()->fPrefSnap->fOption[PrefSnap::kHistorique] = 1; }
+  void Poser(double x, double y) {
+    host_.moveMouse(*vue_, Pixel(x, y));
+    Clic(x, y);
+  }
+  void Annuler() { ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler)); }
+
+  Accessoire3D Acc(uint32_t id) {
+    Accessoire3D copie;
+    auto* a = static_cast<Accessoire3D*>(base_->GetElemBase(id));
+    if (a != nullptr) copie = *a;
+    base_->Unlock();
+    return copie;
+  }
+  // Reference i or parameter j of an element's history.
+  XVecteur3 VecHisto(uint32_t id, uint32_t i) {
+    XVecteur3 v;
+    Historique* h = nullptr;
+    ElemBase* e = base_->GetElemBase(id);
+    if (e != nullptr && e->GetHistorique(&h) == 0 && h != nullptr) h->GetVec(&v, i);
+    base_->Unlock();
+    return v;
+  }
+  double Param(uint32_t id, uint32_t j) {
+    double v = -1;
+    Historique* h = nullptr;
+    ElemBase* e = base_->GetElemBase(id);
+    if (e != nullptr && e->GetHistorique(&h) == 0 && h != nullptr) h->GetParam(&v, j);
+    base_->Unlock();
+    return v;
+  }
+  uint32_t FonctionHisto(uint32_t id) {
+    uint32_t f = 0;
+    Historique* h = nullptr;
+    ElemBase* e = base_->GetElemBase(id);
+    if (e != nullptr && e->GetHistorique(&h) == 0 && h != nullptr) f = h->GetNumFonction();
+    base_->Unlock();
+    return f;
+  }
+  std::vector<uint32_t> Objets() { return Vivants(kTypeAccessoire3D); }
+};
+
+TEST_F(AccTest, WithoutALibraryDocumentNoToolIsMadeAndTheMessageNamesWhatIsMissing) {
+  const struct {
+    int16_t commande;
+    int16_t message;
+  } cas[] = {{kCmdPoseAcc, kMessageSansAcc3},      {kCmdPoseAccLigne, kMessageSansAcc3},
+             {kCmdPoseAccPlan, kMessageSansAcc3},  {kCmdPoseAcc2Pt, kMessageSansAcc3},
+             {kCmdPoseAcc3PtLibre, kMessageSansAcc3}, {kCmdPoseAccLigneRepartie, kMessageSansAcc3},
+             {kCmdPoseHui, kMessageSansHui}};
+  for (const auto& c : cas) {
+    Fonction* avant = doc_->FonctionActive();
+    EXPECT_EQ(doc_->DoMenuChoice(c.commande), 3) << c.commande;
+    EXPECT_EQ(doc_->FonctionActive(), avant) << c.commande;
+    EXPECT_NE(Ligne().find(GetKivMessage(c.message)), std::string::npos) << c.commande;
+  }
+  // With the library the tool is made.
+  Bibliotheques();
+  ASSERT_TRUE(host_.chooseCommand(kCmdPoseAcc));
+  EXPECT_NE(dynamic_cast<FoncPoseAcc*>(doc_->FonctionActive()), nullptr);
+}
+
+TEST_F(AccTest, OneClickPlacesTheObjectWithAxesOfTheScalesAsOneUndoStep) {
+  Bibliotheques();
+  Historique1();
+  Params().fEchelleX.Set(2.0);
+  Params().fEchelleZ.Set(0.5);
+  ASSERT_TRUE(host_.chooseCommand(kCmdPoseAcc));
+  // The object follows the pointer without being added.
+  host_.moveMouse(*vue_, Pixel(100000, 100000));
+  EXPECT_TRUE(Objets().empty());
+  Poser(200000, 100000);
+  const std::vector<uint32_t> ids = Objets();
+  ASSERT_EQ(ids.size(), 1u);
+  EXPECT_EQ(FonctionHisto(ids[0]), static_cast<uint32_t>(kCmdPoseAcc));
+  EXPECT_NEAR(VecHisto(ids[0], 2).Norme(), 2000.0, 1e-9);
+  EXPECT_NEAR(VecHisto(ids[0], 3).Norme(), 1000.0, 1e-9);
+  EXPECT_NEAR(VecHisto(ids[0], 4).Norme(), 500.0, 1e-9);
+  const Accessoire3D a = Acc(ids[0]);
+  EXPECT_EQ(a.GetBibID(), 1u);
+  EXPECT_TRUE(Proche(a.GetOrigineStockee(), XPoint3(200000, 100000, 0)));
+  Annuler();
+  EXPECT_TRUE(Objets().empty());
+}
+
+TEST_F(AccTest, TheHistoryKeepsTheScalesOfEachPlacingTool) {
+  Bibliotheques();
+  Historique1();
+  Params().fEchelleX.Set(2.0);
+  // 1701, 1709, 1702: the X axis vector is 2000 long; 1703: parameter 4 is 2000.
+  struct Cas {
+    int16_t commande;
+    std::vector<XPoint3> clics;
+  };
+  const Cas cas[] = {
+      {kCmdPoseAccLigne, {XPoint3(0, 0, 0), XPoint3(300000, 0, 0)}},
+      {kCmdPoseAccLigneRepartie, {XPoint3(0, 200000, 0), XPoint3(300000, 200000, 0)}},
+      {kCmdPoseAccPlan,
+       {XPoint3(0, 400000, 0), XPoint3(300000, 400000, 0), XPoint3(300000, 600000, 0)}},
+      {kCmdPoseAcc2Pt, {XPoint3(500000, 0, 0), XPoint3(600000, 100000, 0)}},
+  };
+  for (const Cas& c : cas) {
+    ASSERT_TRUE(host_.chooseCommand(c.commande));
+    for (const XPoint3& p : c.clics) Poser(p.x, p.y);
+    const std::vector<uint32_t> ids = Objets();
+    ASSERT_FALSE(ids.empty()) << c.commande;
+    const uint32_t id = ids.back();
+    EXPECT_EQ(FonctionHisto(id), static_cast<uint32_t>(c.commande));
+    if (c.commande == kCmdPoseAcc2Pt)
+      EXPECT_EQ(Param(id, 4), 2000.0);
+    else
+      EXPECT_NEAR(VecHisto(id, static_cast<uint32_t>(c.clics.size()) + 1).Norme(), 2000.0, 1e-9)
+          << c.commande;
+  }
+  EXPECT_EQ(Objets().size(), 4u);
+}
+
+TEST_F(AccTest, RowCountsTakeTheObjectsWidthOffAndNeverExceedAHundred) {
+  Bibliotheques();
+  ASSERT_TRUE(host_.chooseCommand(kCmdPoseAccLigne));
+  // 30 cm between the clicks, less than the chair's 50 cm, with a step of 10 cm: one chair.
+  Params().fPasX.Set(10000.0);
+  Poser(0, 0);
+  Poser(30000, 0);
+  // 4 m with a step of 1 cm: the row stops at 100.
+  Params().fPasX.Set(1000.0);
+  Poser(0, 100000);
+  Poser(400000, 100000);
+  const std::vector<uint32_t> ids = Objets();
+  ASSERT_EQ(ids.size(), 2u);
+  EXPECT_EQ(Acc(ids[0]).GetNbRepX(), 1u);
+  EXPECT_EQ(Acc(ids[1]).GetNbRepX(), 100u);
+}
+
+TEST_F(AccTest, AGridPreviewsARowAfterItsFirstClickAndTheGridAfterItsSecond) {
+  Bibliotheques();
+  ASSERT_TRUE(host_.chooseCommand(kCmdPoseAccPlan));
+  // Before the first click the cross alone.
+  port_.clearLog();
+  host_.moveMouse(*vue_, Pixel(-100000, 0));
+  const size_t croix = TraitsDuJournal().size();
+  Poser(0, 0);
+  port_.clearLog();
+  host_.moveMouse(*vue_, Pixel(300000, 0));
+  const size_t rangee = TraitsDuJournal().size() - croix;
+  Poser(300000, 0);
+  port_.clearLog();
+  host_.moveMouse(*vue_, Pixel(300000, 200000));
+  const size_t grille = TraitsDuJournal().size() - croix;
+  // A row of three boxes, then a grid of three by two.
+  EXPECT_GT(rangee, 0u);
+  EXPECT_EQ(rangee % 3, 0u);
+  EXPECT_EQ(grille, 2 * rangee);
+  EXPECT_TRUE(Objets().empty());
+}
+
+TEST_F(AccTest, NothingBuiltIsAFailureThatLeavesTheDocumentAsItWas) {
+  Bibliotheques();
+  ASSERT_TRUE(host_.chooseCommand(kCmdPoseAccLigne));
+  Params().fPasX.Set(0.0);  // a row without step cannot be replayed
+  const uint32_t profondeur = base_->GetUndoDepth();
+  Poser(0, 0);
+  Poser(300000, 0);
+  EXPECT_TRUE(Objets().empty());
+  EXPECT_EQ(base_->GetUndoDepth(), profondeur);
+  EXPECT_NE(Ligne().find(GetKivMessage(5)), std::string::npos);
+}
+
+TEST_F(AccTest, InsertionPointKeysWalkTheCycleBothWays) {
+  int16_t v = 0;
+  for (int i = 0; i < 28; ++i) v = PointInsertionSuivant(v, true);
+  EXPECT_EQ(v, 0);
+  EXPECT_EQ(PointInsertionSuivant(0, true), 8);
+  EXPECT_EQ(PointInsertionSuivant(26, true), 4);
+  EXPECT_EQ(PointInsertionSuivant(-1, true), 0);
+  EXPECT_EQ(PointInsertionSuivant(0, false), -1);
+  for (int16_t hors : {int16_t{27}, int16_t{-2}, int16_t{99}}) {
+    EXPECT_EQ(PointInsertionSuivant(hors, true), hors);
+    EXPECT_EQ(PointInsertionSuivant(hors, false), hors);
+  }
+  // Through the keys of the drawing view.
+  Bibliotheques();
+  ASSERT_TRUE(host_.chooseCommand(kCmdPoseAcc));
+  Params().fPointInsertion.Set(9);
+  host_.typeKey(platform::KeyEvent::ofChar('A'));
+  EXPECT_EQ(Params().fPointInsertion.GetValeur(), 2);
+  host_.typeKey(platform::KeyEvent::ofChar('a'));
+  EXPECT_EQ(Params().fPointInsertion.GetValeur(), 9);
+}
+
+// ---- Swapping and opening
+
+class PermuteAccTest : public AccTest {
+ protected:
+  void SetUp() override {
+    AccTest::SetUp();
+    Bibliotheques();
+    ASSERT_TRUE(host_.chooseCommand(kCmdPoseAcc));
+    Poser(200000, 200000);
+    ASSERT_EQ(Objets().size(), 1u);
+    id_ = Objets()[0];
+  }
+  // The library of the object after one click of the tool (with Option: backwards).
+  uint32_t Permuter(int16_t commande, bool option = false) {
+    EXPECT_TRUE(host_.chooseCommand(commande));
+    const platform::Modifiers m = option ? platform::kOptionKey : platform::kNoModifier;
+    host_.changeModifiers(m);
+    host_.moveMouse(*vue_, Pixel(210000, 210000), m);
+    host_.click(*vue_, Pixel(210000, 210000), m);
+    host_.changeModifiers(platform::kNoModifier);
+    return Acc(id_).GetBibID();
+  }
+  void Mettre(uint32_t bib) {
+    auto* a = static_cast<Accessoire3D*>(base_->GetElemBase(id_));
+    a->SetBibID(bib);
+    base_->Unlock();
+  }
+  uint32_t id_ = 0;
+};
+
+TEST_F(PermuteAccTest, SwapWalksTheSortedLibraryListAndWraps) {
+  // The sorted list: Cuisine/Evier, Meubles/Chaise, Meubles/Table.
+  EXPECT_EQ(Permuter(kCmdPermuteAcc), 2u);  // chair -> table
+  EXPECT_EQ(Permuter(kCmdPermuteAcc), 3u);  // table, the last -> sink, the first
+  EXPECT_EQ(Permuter(kCmdPermuteAcc, true), 2u);  // sink, the first, backwards -> table
+  // In the same folder: the chair and the table swap; the sink is alone in its folder.
+  Mettre(1);
+  EXPECT_EQ(Permuter(kCmdPermuteAccDossier), 2u);
+  EXPECT_EQ(Permuter(kCmdPermuteAccDossier), 1u);
+  Mettre(3);
+  EXPECT_EQ(Permuter(kCmdPermuteAccDossier), 3u);
+}
+
+TEST_F(PermuteAccTest, ASwapIsOneUndoStepAndNeedsAnObjectUnderThePointer) {
+  EXPECT_EQ(Permuter(kCmdPermuteAcc), 2u);
+  Annuler();
+  EXPECT_EQ(Acc(id_).GetBibID(), 1u);
+  // A click far from any object.
+  host_.moveMouse(*vue_, Pixel(-300000, -300000));
+  Clic(-300000, -300000);
+  EXPECT_NE(Ligne().find(GetKivMessage(kMessagePasDAcc)), std::string::npos);
+  EXPECT_EQ(Acc(id_).GetBibID(), 1u);
+}
+
+TEST(BibliothequeSuivanteTest, AnEmptyListGivesNothing) {
+  BddListe liste;
+  EXPECT_EQ(BibliothequeSuivante(liste, 1, false, false), 0u);
+  EXPECT_EQ(BibliothequeSuivante(liste, 0, true, true), 0u);
+}
+
+TEST_F(PermuteAccTest, OpenShowsTheObjectsLibraryDocumentInAWindow) {
+  const size_t avant = app_.documents().size();
+  ASSERT_TRUE(host_.chooseCommand(kCmdOpenAcc));
+  Poser(210000, 210000);
+  app_.processCommands();
+  ASSERT_EQ(app_.documents().size(), avant + 1);
+  // Nothing under the pointer and nothing picked before: the message.
+  Suivre(doc_);
+  ASSERT_TRUE(host_.chooseCommand(kCmdOpenAcc));
+  Poser(-300000, -300000);
+  app_.processCommands();
+  EXPECT_EQ(app_.documents().size(), avant + 1);
+}
+
+// ---- Frames
+
+class HuiTest : public AccTest {
+ protected:
+  // A wall from (0, 0) to (500000, 0), 40000 thick; a 1.4 m window centred on x = 200000, from
+  // 0.8 m to 2 m; the window frame library chosen.
+  void SetUp() override {
+    AccTest::SetUp();
+    ASSERT_EQ(Mur(0, 0, 500000, 0), 1u);
+    ASSERT_TRUE(host_.chooseCommand(kCmdOuv));
+    Poser(200000, 10000);
+    ASSERT_EQ(Vivants(kTypeOuverture).size(), 1u);
+    ouv_ = Vivants(kTypeOuverture)[0];
+    ASSERT_EQ(Nommer("Huisseries/Fenetre.kiv", true), 1u);
+    ASSERT_EQ(Nommer("Huisseries/Porte.kiv", true), 2u);
+    ParamsHui().fHuisserie.Set(1);
+  }
+  // A frame put in by a click on the opening's corner in the plan.
+  uint32_t Poser1750() {
+    EXPECT_TRUE(host_.chooseCommand(kCmdPoseHui));
+    Poser(130000, 20000);
+    const std::vector<uint32_t> ids = Objets();
+    return ids.empty() ? 0 : ids.back();
+  }
+  void Cliquer(int16_t commande) {
+    EXPECT_TRUE(host_.chooseCommand(commande));
+    Poser(200000, 0);
+  }
+  uint32_t ouv_ = 0;
+};
+
+TEST_F(HuiTest, AFrameGoesIntoTheOpeningKeepsItsHistoryAndIsNotSelectable) {
+  const uint32_t id = Poser1750();
+  ASSERT_NE(id, 0u);
+  const Accessoire3D h = Acc(id);
+  EXPECT_EQ(h.GetIDPere(), ouv_);
+  EXPECT_TRUE(h.Is(kAccHuisserie));
+  EXPECT_FALSE(h.Is(kElemSelectionnable));
+  EXPECT_TRUE(h.HasHistorique()) << "frames keep their history with the toggle off";
+  EXPECT_EQ(FonctionHisto(id), static_cast<uint32_t>(kCmdPoseHui));
+  EXPECT_EQ(h.GetBibID(), 1u);
+  Annuler();
+  EXPECT_TRUE(Objets().empty());
+}
+
+TEST_F(HuiTest, AClickOnNoOpeningBuildsNothingAndFails) {
+  ASSERT_TRUE(host_.chooseCommand(kCmdPoseHui));
+  const uint32_t profondeur = base_->GetUndoDepth();
+  Poser(400000, 300000);
+  EXPECT_TRUE(Objets().empty());
+  EXPECT_EQ(base_->GetUndoDepth(), profondeur);
+  EXPECT_NE(Ligne().find(GetKivMessage(5)), std::string::npos);
+}
+
+TEST_F(HuiTest, TwoTurnsGiveAHalfTurnAndFourRestoreEachAnUndoStep) {
+  const uint32_t id = Poser1750();
+  ASSERT_NE(id, 0u);
+  const Accessoire3D avant = Acc(id);
+  ASSERT_TRUE(host_.chooseCommand(kCmdRotHui));
+  const uint32_t profondeur = base_->GetUndoDepth();
+  Poser(200000, 0);
+  EXPECT_TRUE(Acc(id).Is(kAccMiroir));
+  EXPECT_GT(base_->GetUndoDepth(), profondeur);
+  Poser(200000, 0);
+  const Accessoire3D deux = Acc(id);
+  EXPECT_FALSE(deux.Is(kAccMiroir));
+  EXPECT_EQ(deux.GetOrientationDegres(), avant.GetOrientationDegres() + 180.0);
+  Poser(200000, 0);
+  Poser(200000, 0);
+  const Accessoire3D quatre = Acc(id);
+  EXPECT_FALSE(quatre.Is(kAccMiroir));
+  EXPECT_EQ(quatre.GetInsertPtType(), avant.GetInsertPtType());
+  EXPECT_TRUE(Proche(XPoint3() + quatre.GetDirX(), XPoint3() + avant.GetDirX()));
+  EXPECT_EQ(std::fmod(quatre.GetOrientationDegres(), 360.0), avant.GetOrientationDegres());
+  // The last turn is undone by itself.
+  Annuler();
+  EXPECT_TRUE(Acc(id).Is(kAccMiroir));
+}
+
+TEST_F(HuiTest, SwapAndDeleteActOnTheFrameOfTheOpening) {
+  const uint32_t id = Poser1750();
+  ASSERT_NE(id, 0u);
+  Cliquer(kCmdPermuteHui);
+  EXPECT_EQ(Acc(id).GetBibID(), 2u);
+  Cliquer(kCmdPermuteHuiDossier);
+  EXPECT_EQ(Acc(id).GetBibID(), 1u);
+  Annuler();
+  EXPECT_EQ(Acc(id).GetBibID(), 2u);
+  Cliquer(kCmdEffaceHui);
+  EXPECT_TRUE(Objets().empty());
+  EXPECT_EQ(Vivants(kTypeOuverture).size(), 1u);
+  // Without a frame the other tools say so; far from any opening they ask for one.
+  Cliquer(kCmdRotHui);
+  EXPECT_NE(Ligne().find(GetKivMessage(kMessagePasDeHuisserie)), std::string::npos);
+  ASSERT_TRUE(host_.chooseCommand(kCmdRotHui));
+  Poser(400000, 300000);
+  EXPECT_NE(Ligne().find(GetKivMessage(kMessagePasDOuverture)), std::string::npos);
+  Annuler();
+  EXPECT_EQ(Objets().size(), 1u);
+}
+
+TEST_F(HuiTest, TakingTheFrameSettingsIsAOneShotTool) {
+  const uint32_t id = Poser1750();
+  ASSERT_NE(id, 0u);
+  {
+    auto* a = static_cast<Accessoire3D*>(base_->GetElemBase(id));
+    a->SetBibID(2);
+    a->SetReference(42);
+    base_->Unlock();
+  }
+  Cliquer(kCmdReprendHui);
+  EXPECT_EQ(ParamsHui().fHuisserie.GetValeur(), 2u);
+  EXPECT_EQ(ParamsHui().fReference.GetValeur(), 42);
+  EXPECT_EQ(doc_->FonctionActive(), doc_->FonctionRepetitive());
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// The placed-drawing tools on a layout sheet: the refusal without a drawing library, a drawing at a
+// click, a drawing fitted into a dragged frame, the content moved inside its frame, and the frame
+// added, dragged by a corner or a side, and fitted, each one undo step.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "OutilsEssai.h"
+#include "database/BddListe.h"
+#include "database/ElemD.h"
+#include "database/FichierKiV.h"
+#include "database/Historique.h"
+#include "elements/building/Accessoire2D.h"
+#include "foundation/TFileName.h"
+#include "params/Acc2Param.h"
+#include "platform/Files.h"
+#include "tools/FoncAcc.h"
+#include "tools/FoncDessinPlace.h"
+
+using outils_essai::DocumentOutils;
+using outils_essai::Proche;
+namespace fs = std::filesystem;
+
+namespace {
+
+class DessinPlaceTest : public DocumentOutils {
+ protected:
+  // A new layout sheet becomes the document of the test.
+  void SetUp() override {
+    DocumentOutils::SetUp();
+    ASSERT_TRUE(host_.chooseCommand(11));
+    app_.processCommands();
+    Suivre(dynamic_cast<TKivDoc*>(app_.documents().back().get()));
+    ASSERT_TRUE(doc_->IsLayout());
+    ElemBddListe::gProfondeur = 0;
+  }
+  // A library document of one block of 5 cm by 2.5 cm with one named drawing in plan, named in the
+  // sheet's 2D drawing list as entry 1.
+  void Bibliotheque() {
+    const fs::path p = temp_.root() / "Plan.kiv";
+    BaseDD lib;
+    ASSERT_EQ(lib.IBaseDD(nullptr, 0, 1), 0);
+    void* place = lib.GetNouveau(sizeof(Bloc));
+    Bloc* bloc = new (place) Bloc(XPoint3(0, 0, 0), XPoint3(5000, 2500, 1500));
+    bloc->IElemBase(&lib, nullptr);
+    bloc->SetTailleMax(bloc->GetTaille());
+    ASSERT_EQ(lib.AjouterElement(bloc, 0, 0), 0);
+    lib.Unlock();
+    ASSERT_EQ(lib.GetDrawingListe()->AddDListe("Plan", nullptr), 0);
+    lib.GetDrawingListe()->Unlock();
+    ASSERT_EQ(SauverDocumentKiV(lib, p, gPrefDataHead), 0);
+    ElemBddListe e;
+    const std::string nom = platform::pathToColonName(p);
+    e.IElemBddListe(TFileName(nom.c_str(), false, 0), kBddModeAbsolu, kBddAcc2);
+    ASSERT_EQ(base_->GetAcc2Liste()->Ajouter(&e), 1u);
+    base_->GetAcc2Liste()->Unlock();
+    e.OublierBase();
+  }
+  std::vector<uint32_t> Dessins() { return Vivants(kTypeAccessoire2D); }
+  Accessoire2D* Dessin(uint32_t id) { return static_cast<Accessoire2D*>(base_->GetElemBase(id)); }
+  XPoint3 Coin(uint32_t id, uint32_t i) {
+    XPoint3 p(-1, -1, -1);
+    Dessin(id)->GetPt(&p, i + 1);
+    base_->Unlock();
+    return p;
+  }
+  XPoint3 Origine(uint32_t id) {
+    const XPoint3 o = Dessin(id)->GetOrigineStockee();
+    base_->Unlock();
+    return o;
+  }
+  void Glisser(double x0, double y0, double x1, double y1) {
+    host_.moveMouse(*vue_, Pixel(x0, y0));
+    host_.pressMouse(*vue_, Pixel(x0, y0));
+    host_.moveMouse(*vue_, Pixel(x1, y1));
+    host_.releaseMouse(*vue_, Pixel(x1, y1));
+  }
+  void Poser(double x, double y) {
+    host_.moveMouse(*vue_, Pixel(x, y));
+    Clic(x, y);
+  }
+  // A drawing fitted into the frame (0, 0) to (10000, 5000) (a sheet shows 50 units a pixel).
+  uint32_t Cadre() {
+    EXPECT_TRUE(host_.chooseCommand(kCmdPoseDrawingFit));
+    Glisser(0, 0, 10000, 5000);
+    const std::vector<uint32_t> ids = Dessins();
+    return ids.empty() ? 0 : ids.back();
+  }
+  void Annuler() { ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler)); }
+};
+
+TEST_F(DessinPlaceTest, WithoutADrawingLibraryThePlacingToolsAreRefused) {
+  for (int16_t c : {kCmdPoseDrawing, kCmdPoseDrawingFit}) {
+    Fonction* avant = doc_->FonctionActive();
+    EXPECT_EQ(doc_->DoMenuChoice(c), 3) << c;
+    EXPECT_EQ(doc_->FonctionActive(), avant);
+    EXPECT_NE(Ligne().find(GetKivMessage(kMessageSansAcc2)), std::string::npos);
+  }
+}
+
+TEST_F(DessinPlaceTest, AClickPlacesTheDrawingAtTheParametersScale) {
+  Bibliotheque();
+  doc_->GetPrefs()->fAcc2Param->fEchelle.Set(0.5);
+  ASSERT_TRUE(host_.chooseCommand(kCmdPoseDrawing));
+  Poser(5000, 5000);
+  const std::vector<uint32_t> ids = Dessins();
+  ASSERT_EQ(ids.size(), 1u);
+  Accessoire2D* a = Dessin(ids[0]);
+  EXPECT_EQ(a->GetEchelle(), 0.5);
+  EXPECT_FALSE(a->HasClip());
+  EXPECT_FALSE(a->HasHistorique()) << "the history toggle is off by default";
+  ASSERT_NE(a->GetSousBase(), nullptr);
+  EXPECT_EQ(a->GetSousBase()->GetNbElem(), 1u);
+  a->GetSousBase()->Unlock();
+  base_->Unlock();
+  EXPECT_TRUE(Proche(Origine(ids[0]), XPoint3(5000, 5000, 0)));
+  Annuler();
+  EXPECT_TRUE(Dessins().empty());
+}
+
+TEST_F(DessinPlaceTest, ADraggedFrameTakesTheFittedDrawingAndKeepsItsClipWithoutHistory) {
+  Bibliotheque();
+  const uint32_t id = Cadre();
+  ASSERT_NE(id, 0u);
+  Accessoire2D* a = Dessin(id);
+  EXPECT_TRUE(a->HasClip());
+  EXPECT_FALSE(a->HasHistorique());
+  // 5 by 2.5 cm in 10 by 5 cm: twice the size, centred on the frame.
+  EXPECT_NEAR(a->GetEchelle(), 2.0, 1e-9);
+  base_->Unlock();
+  EXPECT_TRUE(Proche(Coin(id, 0), XPoint3(0, 0, 0)));
+  EXPECT_TRUE(Proche(Coin(id, 2), XPoint3(10000, 5000, 0)));
+  EXPECT_TRUE(Proche(Origine(id), XPoint3(0, 0, 0), 1e-6));
+  Annuler();
+  EXPECT_TRUE(Dessins().empty());
+}
+
+TEST_F(DessinPlaceTest, TheContentMovesInsideAFixedFrame) {
+  Bibliotheque();
+  const uint32_t id = Cadre();
+  ASSERT_NE(id, 0u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdMoveInClipAcc2));
+  Poser(5000, 2500);
+  Poser(6500, 3500);
+  EXPECT_TRUE(Proche(Origine(id), XPoint3(1500, 1000, 0), 1e-6));
+  EXPECT_TRUE(Proche(Coin(id, 0), XPoint3(0, 0, 0)));
+  Annuler();
+  EXPECT_TRUE(Proche(Origine(id), XPoint3(0, 0, 0), 1e-6));
+  // A first click on nothing places a fitted drawing, also without the library.
+  Poser(12000, 8000);
+  Poser(15000, 11000);
+  ASSERT_EQ(Dessins().size(), 2u);
+  EXPECT_TRUE(Proche(Coin(Dessins()[1], 2), XPoint3(15000, 11000, 0)));
+}
+
+TEST_F(DessinPlaceTest, AFrameIsAddedOnceAndThenReplaced) {
+  Bibliotheque();
+  ASSERT_TRUE(host_.chooseCommand(kCmdPoseDrawing));
+  Poser(0, 0);
+  const uint32_t id = Dessins()[0];
+  const uint32_t taille = Dessin(id)->GetTaille();
+  base_->Unlock();
+  ASSERT_TRUE(host_.chooseCommand(kCmdAddClipAcc2));
+  Poser(2500, 1250);
+  Poser(500, 500);
+  Poser(3000, 2000);
+  EXPECT_EQ(Dessin(id)->GetTaille(), taille + ClipAccessoire2D::Taille(4));
+  base_->Unlock();
+  EXPECT_TRUE(Proche(Coin(id, 2), XPoint3(3000, 2000, 0)));
+  Poser(2500, 1250);
+  Poser(1000, 500);
+  Poser(3500, 2000);
+  EXPECT_EQ(Dessin(id)->GetTaille(), taille + ClipAccessoire2D::Taille(4));
+  base_->Unlock();
+  EXPECT_TRUE(Proche(Coin(id, 0), XPoint3(1000, 500, 0)));
+  // No drawing at the first click: a failure.
+  Poser(15000, 12000);
+  Poser(500, 500);
+  Poser(3000, 2000);
+  EXPECT_NE(Ligne().find(GetKivMessage(5)), std::string::npos);
+}
+
+TEST_F(DessinPlaceTest, DragsMoveACornerOrASideUnlessTheFrameWouldCross) {
+  Bibliotheque();
+  const uint32_t id = Cadre();
+  ASSERT_NE(id, 0u);
+  // The corner at (10000, 5000) pulled out.
+  ASSERT_TRUE(host_.chooseCommand(kCmdMoveCoinClipAcc2));
+  Glisser(9500, 4750, 12500, 7500);
+  EXPECT_TRUE(Proche(Coin(id, 2), XPoint3(12500, 7500, 0)));
+  // The same corner dragged across the opposite side: refused.
+  Glisser(12500, 7500, -5000, -2500);
+  EXPECT_TRUE(Proche(Coin(id, 2), XPoint3(12500, 7500, 0)));
+  // The side x = 0 moved to x = -2500, parallel to itself.
+  ASSERT_TRUE(host_.chooseCommand(kCmdMoveCoteClipAcc2));
+  Glisser(0, 2500, -2500, 3000);
+  EXPECT_TRUE(Proche(Coin(id, 0), XPoint3(-2500, 0, 0)));
+  EXPECT_TRUE(Proche(Coin(id, 1), XPoint3(-2500, 5000, 0)));
+  // The whole frame moved.
+  ASSERT_TRUE(host_.chooseCommand(kCmdMoveClipAcc2));
+  Glisser(5000, 2500, 5500, 3000);
+  EXPECT_TRUE(Proche(Coin(id, 0), XPoint3(-2000, 500, 0)));
+  EXPECT_TRUE(Proche(Coin(id, 2), XPoint3(13000, 8000, 0)));
+  Annuler();
+  EXPECT_TRUE(Proche(Coin(id, 0), XPoint3(-2500, 0, 0)));
+  // With Option at the press, 2102 moves the nearest corner only, Option released or not later.
+  host_.changeModifiers(platform::kOptionKey);
+  host_.moveMouse(*vue_, Pixel(-2400, 100), platform::kOptionKey);
+  host_.pressMouse(*vue_, Pixel(-2400, 100), platform::kOptionKey);
+  host_.changeModifiers(platform::kNoModifier);
+  host_.moveMouse(*vue_, Pixel(-3000, -1000));
+  host_.releaseMouse(*vue_, Pixel(-3000, -1000));
+  EXPECT_TRUE(Proche(Coin(id, 0), XPoint3(-3000, -1000, 0)));
+  EXPECT_TRUE(Proche(Coin(id, 1), XPoint3(-2500, 5000, 0)));
+  // A press away from every drawing: message, and the tool starts again.
+  ASSERT_TRUE(host_.chooseCommand(kCmdMoveCoinClipAcc2));
+  Glisser(15000, 12000, 16000, 13000);
+  EXPECT_NE(Ligne().find(GetKivMessage(kMessagePasDeDessinPlace)), std::string::npos);
+  EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
+}
+
+TEST_F(DessinPlaceTest, FittingNeedsAFrame) {
+  Bibliotheque();
+  ASSERT_TRUE(host_.chooseCommand(kCmdPoseDrawing));
+  Poser(0, 0);
+  ASSERT_TRUE(host_.chooseCommand(kCmdFitToClipAcc2));
+  Poser(2500, 1250);
+  EXPECT_NE(Ligne().find(GetKivMessage(5)), std::string::npos);
+  const uint32_t id = Cadre();
+  {
+    Accessoire2D* a = Dessin(id);
+    a->SetEchelle(1.0);
+    base_->Unlock();
+  }
+  ASSERT_TRUE(host_.chooseCommand(kCmdFitToClipAcc2));
+  Poser(7500, 4000);
+  EXPECT_NEAR(Dessin(id)->GetEchelle(), 2.0, 1e-9);
+  base_->Unlock();
+}
+
+}  // namespace
