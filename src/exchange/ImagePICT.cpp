@@ -129,14 +129,16 @@ std::vector<uint8_t> PictureDePixels(const PixelsRGB& image) {
   std::vector<uint8_t> o;
   Entete(o, w, h);
   Ecrivain e{o};
-  // Rows shorter than 8 bytes are not packed: every row holds at least two pixels here. Between
-  // 200 and 250 bytes readers disagree on the size of a row's count: such rows are widened.
-  int32_t rowBytes = std::max(8, w * 4);
-  if (rowBytes > 200 && rowBytes <= 250) rowBytes = 252;
+  // Rows shorter than 8 bytes are not packed: every row holds at least two pixels here. A row's
+  // count takes two bytes when the row is longer than 250 bytes; some readers decide on the
+  // unpacked length instead (3 bytes a pixel, over 200), so they disagree for 63 to 66 pixels:
+  // such pixel maps are widened to 67 with white pixels beyond the source rectangle.
+  const int32_t wp = std::max(2, w >= 63 && w <= 66 ? 67 : w);
+  const int32_t rowBytes = wp * 4;
   e.Mot(kOpDirectBitsRect);
   e.Long(0x000000FF);
   e.Mot(0x8000 | rowBytes);
-  e.Rect(0, 0, w, h);
+  e.Rect(0, 0, wp, h);
   e.Mot(0);           // pixel map version
   e.Mot(4);           // packed by component
   e.Long(0);          // pack size
@@ -152,13 +154,13 @@ std::vector<uint8_t> PictureDePixels(const PixelsRGB& image) {
   e.Rect(0, 0, w, h);  // source
   e.Rect(0, 0, w, h);  // destination
   e.Mot(0);            // copy mode
-  std::vector<uint8_t> ligne(static_cast<size_t>(w) * 3);
+  std::vector<uint8_t> ligne(static_cast<size_t>(wp) * 3, 0xFF);
   for (int32_t y = 0; y < h; ++y) {
     const uint32_t* p = &image.pixels[static_cast<size_t>(y) * static_cast<size_t>(w)];
     for (int32_t x = 0; x < w; ++x) {
       ligne[static_cast<size_t>(x)] = static_cast<uint8_t>((p[x] >> 16) & 0xFF);
-      ligne[static_cast<size_t>(w + x)] = static_cast<uint8_t>((p[x] >> 8) & 0xFF);
-      ligne[static_cast<size_t>(2 * w + x)] = static_cast<uint8_t>(p[x] & 0xFF);
+      ligne[static_cast<size_t>(wp + x)] = static_cast<uint8_t>((p[x] >> 8) & 0xFF);
+      ligne[static_cast<size_t>(2 * wp + x)] = static_cast<uint8_t>(p[x] & 0xFF);
     }
     const std::vector<uint8_t> paquet = PackBits(ligne);
     if (rowBytes > 250)
