@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 // After the two above: the library's header needs size_t and FILE.
 #include <jpeglib.h>
 
@@ -16,7 +17,9 @@
 #include "database/BaseDD.h"
 #include "exchange/ImagePICT.h"
 #include "foundation/Messages.h"
+#include "foundation/FourCC.h"
 #include "foundation/TKivFile.h"
+#include "platform/framework/Dialogs.h"
 #include "render/ProcAction.h"
 #include "render/TDessin.h"
 
@@ -24,6 +27,21 @@ namespace {
 
 int32_t gQualiteJPEG = 85;
 constexpr int32_t kCoteMax = 2048;
+constexpr int16_t kFenetreQualite = 1730;
+
+// The JPEG settings: the quality the user gives, kept for the next exports. A cancelled dialog or
+// a text that is no number leaves the quality as it was; the export goes on either way.
+void DemanderQualite() {
+  platform::DialogValues posees;
+  posees[FourCC("qual")] = platform::ItemValue::ofText(std::to_string(gQualiteJPEG));
+  const platform::DialogReply reponse = platform::poseDialog(kFenetreQualite, posees);
+  if (reponse.cancelled() || reponse.dismisser != FourCC("okok")) return;
+  const auto q = reponse.values.find(FourCC("qual"));
+  if (q == reponse.values.end()) return;
+  int qualite = 0;
+  char reste = 0;
+  if (std::sscanf(q->second.text.c_str(), "%d%c", &qualite, &reste) == 1) SetQualiteJPEG(qualite);
+}
 
 TKiVView* Vue(TKivDoc* doc) {
   return doc != nullptr ? dynamic_cast<TKiVView*>(doc->GetKiVView()) : nullptr;
@@ -149,6 +167,9 @@ int16_t WritePICTvecFile(TKivFile* file, TKivDoc* doc) {
 }
 
 int16_t WriteJPGFile(TKivFile* file, TKivDoc* doc) {
+  // The settings are asked only when there is a picture to compress.
+  if (ImageVue(doc, 0).empty()) return -1;
+  DemanderQualite();
   const std::vector<uint8_t> jpeg = ImageVue(doc, gQualiteJPEG);
   if (jpeg.empty()) return -1;
   int32_t n = static_cast<int32_t>(jpeg.size());

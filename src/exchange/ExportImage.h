@@ -26,8 +26,8 @@ int16_t WritePICTbmpFile(TKivFile* file, TKivDoc* doc);
 int16_t WritePICTvecFile(TKivFile* file, TKivDoc* doc);
 // The vector picture of the database drawn through the view's device; empty without one.
 std::vector<uint8_t> CreatePictHandle(TKivDoc& doc, BaseDD& base);
-// The view's picture as last drawn, compressed at the JPEG quality; -1, nothing written, when the
-// view has no picture or it cannot be compressed.
+// The view's picture as last drawn, compressed at the JPEG quality, which the settings dialog asks
+// first; -1, nothing written, when the view has no picture or it cannot be compressed.
 int16_t WriteJPGFile(TKivFile* file, TKivDoc* doc);
 // The 3D-scene formats: the notice, nothing written; 0.
 int16_t WriteQd3dFile(TKivFile* file, TKivDoc* doc);

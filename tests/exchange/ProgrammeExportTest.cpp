@@ -45,7 +45,14 @@ TEST(ProgrammeExport, AChainIsExportedInEveryFormatFromTheExportMenu) {
              erreurs);
   const std::string sortie = LireTout(erreurs);
   ASSERT_EQ(statut, 0) << sortie;
-  EXPECT_EQ(sortie.find("kiv:"), std::string::npos) << sortie;
+  // The JPEG settings were asked, and taken as they were; nothing else was said.
+  const std::string reglages =
+      "kiv: dialog 1730 (\"Quality (0 to 100):\") answered 'okok' without being shown\n";
+  const size_t dialogue = sortie.find(reglages);
+  EXPECT_NE(dialogue, std::string::npos) << sortie;
+  std::string reste = sortie;
+  if (dialogue != std::string::npos) reste.erase(dialogue, reglages.size());
+  EXPECT_EQ(reste.find("kiv:"), std::string::npos) << sortie;
 
   std::string lu;
   const std::string vrml = LireTout(d / "plan.wrl");
@@ -79,8 +86,9 @@ TEST(ProgrammeExport, AChainIsExportedInEveryFormatFromTheExportMenu) {
             0);
   EXPECT_LT(std::atof(lu.c_str()), 0.9999) << lu;
 
-  EXPECT_EQ(Commande("identify -format '%m' '" + (d / "plan.jpg").string() + "'", &lu), 0) << lu;
-  EXPECT_EQ(lu, "JPEG");
+  EXPECT_EQ(Commande("identify -format '%m %Q' '" + (d / "plan.jpg").string() + "'", &lu), 0)
+      << lu;
+  EXPECT_EQ(lu, "JPEG 85");  // the quality of the settings
   const QString jpg = QString::fromStdString((d / "plan.jpg").string());
   EXPECT_EQ(QImageReader::imageFormat(jpg), "jpeg");
   QImageReader lecteur(jpg);
