@@ -148,11 +148,16 @@ TEST_F(ExportDocument, AFailedExportLeavesAMessageNoFileAndTheDocumentAsItWas) {
   EXPECT_EQ(host_.messages().back().find("error"), std::string::npos) << host_.messages().back();
   EXPECT_FALSE(fs::exists(interdit));
 
-  // A writer that fails after the file was begun: the view has no picture to compress here.
+  // A writer that fails after the file was begun (the view has no picture to compress here):
+  // neither a new file nor an older one of the name is touched.
   const fs::path jpeg = temp_.root() / "maison.jpg";
   Exporter(10015, jpeg);
   EXPECT_EQ(host_.messages().size(), 2u);
   EXPECT_FALSE(fs::exists(jpeg));
+  { std::ofstream(jpeg) << "ancienne"; }
+  Exporter(10015, jpeg);
+  EXPECT_EQ(host_.messages().size(), 3u);
+  EXPECT_EQ(Lire(jpeg), "ancienne");
   for (const auto& f : fs::directory_iterator(temp_.root()))
     EXPECT_EQ(f.path().filename().string().find(".maison"), std::string::npos) << f.path();
   ExpectInchange();
