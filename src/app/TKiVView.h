@@ -92,6 +92,8 @@ class TKiVView : public platform::View {
   static TKiVView* ProprietaireCalque();
   // The picture of the model is kept and matches what the view shows under the band.
   bool ImageModeleValide() const { return fImage != nullptr && fImageValide; }
+  // That picture, for the picture exports; none while it is not valid.
+  platform::gfx::Surface* ImageModele() const { return ImageModeleValide() ? fImage.get() : nullptr; }
 
   // ---- Overlay frames
   // A frame of an animation over the view (the zoom outline): the view is drawn at once, the

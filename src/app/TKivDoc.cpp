@@ -634,7 +634,10 @@ int32_t TKivDoc::readFile(bool forPrinting) {
 
 namespace {
 TKivDoc::ImportationFichier gImportation = nullptr;
+TKivDoc::ExportationFichier gExportation = nullptr;
 }  // namespace
+
+void TKivDoc::InstallerExportation(ExportationFichier exportation) { gExportation = exportation; }
 
 int32_t TKivDoc::doRead(const std::filesystem::path& path, bool) {
   if (fBase == nullptr) return -1;
@@ -686,8 +689,10 @@ int32_t TKivDoc::doWrite(const std::filesystem::path& path, bool makingCopy) {
   const int16_t format = gOutputFormat;
   gOutputFormat = 1;
   if (fBase == nullptr) return -1;
-  // The exports come with their writers; until then they are refused before the file is touched.
-  if (format >= 2 && format <= 11) return kExportRefusee;
+  // The exports are the exchange library's; without it they are refused before the file is
+  // touched.
+  if (format >= 2 && format <= 11)
+    return gExportation != nullptr ? gExportation(*this, format, path) : kExportRefusee;
   fBase->SetCommandeActive(fCommandeActive);
   if (gDessinDocument != nullptr && GetKiVView() != nullptr)
     gDessinDocument->EtatVersBase(*this, *fBase);

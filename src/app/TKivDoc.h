@@ -211,6 +211,12 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // file is refused at once.
   using ImportationFichier = int16_t (*)(TKivDoc& doc, const std::filesystem::path& path);
   static void InstallerImportation(ImportationFichier importation);
+  // The writing of the export formats 2 to 11 into a file: 0, or the failure's status (the file
+  // then stays as it was). The exchange library installs it; without one every export is refused
+  // before the file is touched.
+  using ExportationFichier = int32_t (*)(TKivDoc& doc, int16_t format,
+                                         const std::filesystem::path& path);
+  static void InstallerExportation(ExportationFichier exportation);
 
   // ---- Single keys of the drawing view: the typed characters (length byte, at most two) turned
   // into a command or a tool operation; 2 when the key is not ours.

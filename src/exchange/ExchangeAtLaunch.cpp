@@ -1,12 +1,14 @@
 // Start-up of the exchange library: the document's hook for files that are not documents reads
 // them through the legacy loaders into the document's database; the import of a text file of
-// points becomes a command of the Edit menu.
+// points becomes a command of the Edit menu; the exports become the document's writing of the
+// output formats and the commands of the Export menu.
 #include "exchange/ExchangeAtLaunch.h"
 
 #include "app/RegistreCommandes.h"
 #include "app/TApplicationKiV.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
+#include "exchange/Exportation.h"
 #include "exchange/Importation.h"
 
 namespace {
@@ -37,12 +39,14 @@ int16_t ImporterPoints(TKivDoc& doc, int16_t) {
 int16_t ExchangeAtLaunch() {
   TKivDoc::InstallerImportation(&ImporterDocument);
   RegistreCommandes::Instance().Commande(kCommandeImporterPoints, &ImporterPoints);
+  ExportationAtLaunch();
   return 0;
 }
 
 void ExchangeAtExit() {
   TKivDoc::InstallerImportation(nullptr);
   RegistreCommandes::Instance().Retirer(kCommandeImporterPoints);
+  ExportationAtExit();
 }
 
 void InstallerBibliothequeEchange() { AjouterDemarrage({&ExchangeAtLaunch, &ExchangeAtExit}); }

@@ -1,5 +1,5 @@
 // Start-up and exit of the exchange library: the legacy import becomes the document's reading of
-// files that are not documents.
+// files that are not documents, the exports its writing of the output formats.
 #pragma once
 
 #include <cstdint>

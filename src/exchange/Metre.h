@@ -1,0 +1,36 @@
+// The quantity survey: a tab-separated text of the model in four sections (rooms, door and window
+// frames, placed 3D accessories, blocks), rows ended by a carriage return, numbers with the
+// user's decimal separator and lengths in the document's length unit. Killed elements are left
+// out; elements on hidden layers are listed like the others.
+#pragma once
+
+#include <cstdint>
+
+class Accessoire3D;
+class Bloc;
+class BaseDD;
+class ContourPiece;
+class TKivDoc;
+class TKivFile;
+
+// Section titles, from the message table.
+constexpr int16_t kMessageMetrePieces = 309;
+constexpr int16_t kMessageMetreHuisseries = 425;
+constexpr int16_t kMessageMetreAccessoires = 426;
+constexpr int16_t kMessageMetreBlocs = 427;
+constexpr int16_t kMessageMetreBlocsColonnes = 428;
+
+// The survey of the base: the OR of every write's status (0 when all succeeded).
+int16_t WriteMetreFile(BaseDD& base, TKivFile* file, TKivDoc* doc);
+
+// The rows; each returns the OR of its writes' statuses.
+int16_t WritePiece(ContourPiece& piece, TKivFile* file);
+// A frame without the opening that holds it has no box: its three sizes are left empty.
+int16_t WriteHuisserie(Accessoire3D& cadre, TKivFile* file);
+int16_t WriteAccessoire(Accessoire3D& acc, TKivFile* file);
+int16_t WriteBloc(Bloc& bloc, TKivFile* file);
+
+// A block's volume in cubic length units (three pyramids from its first bottom corner over the
+// faces that do not hold it) and the area of its bottom face in square length units.
+double MesureVolume(const Bloc& bloc);
+double MesureSurface(const Bloc& bloc);

@@ -1,0 +1,207 @@
+// The HPGL/2 export: header, pens, line types, segments chained from the pen, labels and the
+// input windows of placed drawings. Paper coordinates are whole plotter units, rounded to
+// nearest; every number is written in the C locale.
+#include "exchange/ProcExportHPGL2.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/TKiVView.h"
+#include "app/TKivDoc.h"
+#include "database/BaseDD.h"
+#include "database/BddListe.h"
+#include "database/ElemBase.h"
+#include "exchange/Discretisation.h"
+#include "exchange/EcritureExport.h"
+#include "foundation/Numeric.h"
+#include "foundation/Palette.h"
+#include "foundation/TKivFile.h"
+#include "params/PrintingParam.h"
+#include "render/Projection.h"
+#include "render/TDessin.h"
+
+namespace {
+
+constexpr uint32_t kAucun = 0xFFFFFFFFu;
+constexpr int16_t kTableCouleurs = 8;
+
+long Entier(double v) { return static_cast<long>(SaturerLong(std::trunc(v))); }
+
+}  // namespace
+
+ProcExportHPGL2::ProcExportHPGL2(TKivFile* f, XPoint2 o, XPoint2 loin, BaseDD* base, int32_t m,
+                                 const Projection* p, const PrintingParam* imp)
+    : file(f), projection(p), impression(imp), scale(0.004), origin(o), farCorner(loin),
+      start(0.0, 0.0), penPos(0.0, 0.0), width(kAucun), pen(kAucun), lineType(kAucun), first(1) {
+  mode = m;
+  if (base == nullptr) return;
+  double r = base->GetEchelleImp().Get();
+  if (!(r > 0.0)) r = 100.0;
+  scale = 40.0 / r / 100.0;
+  WL("BP\n");
+  // Pen colours below are 16-bit channels.
+  WL("CR0,65535,0,65535,0,65535\n");
+  WL("IW0,0,%ld,%ld\n", Entier(std::rint((loin.x - o.x) * scale)),
+     Entier(std::rint((loin.y - o.y) * scale)));
+  WL("PU%ld,%ldPD0,0\n", Entier(std::rint(base->GetOrigineImpX().Get() * scale)),
+     Entier(std::rint(base->GetOrigineImpY().Get() * scale)));
+  for (int i = 0; i < 256; ++i) {
+    const RGBColour c = HVIndex2Color(static_cast<uint32_t>(i));
+    WL("PC%d,%d,%d,%d\n", i, c.red, c.green, c.blue);
+  }
+}
+
+ProcExportHPGL2::~ProcExportHPGL2() { WL(";\n"); }
+
+void ProcExportHPGL2::WL(const char* format, ...) {
+  char ligne[256];
+  va_list args;
+  va_start(args, format);
+  FormaterC(ligne, sizeof ligne, format, args);
+  va_end(args);
+  int32_t n = static_cast<int32_t>(std::strlen(ligne));
+  if (n > 0) erreur |= file->Write(ligne, &n);
+}
+
+XPoint2 ProcExportHPGL2::GetCoordPapier(const XPoint3& p) const {
+  const XPoint2 q = projection != nullptr ? projection->Projette(p) : XPoint2(p.x, p.y);
+  return XPoint2(std::rint((q.x - origin.x) * scale), std::rint((q.y - origin.y) * scale));
+}
+
+int16_t ProcExportHPGL2::ActionOnElem(ElemBase* e) {
+  if (e == nullptr || (e->GetFlag() & (kElemTardif | kElemTue)) != 0) return 0;
+  if (e->GetIDPere() != 0 || e->GetIDMere() != 0) return 0;
+  return e->Is(kElemAffichable) ? 1 : 0;
+}
+
+void ProcExportHPGL2::ActionPlume(uint32_t type, uint32_t w, uint32_t colour, uint32_t) {
+  const uint32_t index =
+      static_cast<uint32_t>(HVColor2Index(BColor2RGBColor(colour), kTableCouleurs));
+  if (index != pen) {
+    WL("SP%u\n", index);
+    pen = index;
+  }
+  if (w != width) {
+    const uint32_t i = std::min<uint32_t>(w, PrintingParam::kNbPlumes - 1);
+    const double mm = impression != nullptr ? impression->fEpaisseur[i].Get() : 0.35;
+    WL("PW%.2f\n", mm);
+    width = w;
+  }
+  if (type != lineType) {
+    lineType = type;
+    switch (type) {
+      case 0: WL("LT\n"); break;
+      case 1:
+      case 5: WL("LT2,20.00,1\n"); break;
+      case 2: WL("LT2,10.00,1\n"); break;
+      case 3:
+      case 6:
+      case 9:
+      case 12: WL("LT4,20.00,1\n"); break;
+      case 4:
+      case 7:
+      case 8:
+      case 10:
+      case 11:
+      case 13:
+      case 14:
+      case 15: WL("LT7,20.00,1\n"); break;
+      default: break;
+    }
+  }
+}
+
+int16_t ProcExportHPGL2::ActionSeg(const XPoint3& p, const XPoint3& q) {
+  const XPoint2 a = GetCoordPapier(p), b = GetCoordPapier(q);
+  const double da = std::hypot(a.x - penPos.x, a.y - penPos.y);
+  const double db = std::hypot(b.x - penPos.x, b.y - penPos.y);
+  const XPoint2 debut = db >= da ? a : b, fin = db >= da ? b : a;
+  const XPoint2 ancien = penPos;
+  start = debut;
+  penPos = fin;
+  if (debut.x == fin.x && debut.y == fin.y) return 0;
+  if (first == 0 && ancien.x == debut.x && ancien.y == debut.y)
+    WL("PD%ld,%ld\n", Entier(fin.x), Entier(fin.y));
+  else
+    WL("PU%ld,%ldPD%ld,%ld\n", Entier(debut.x), Entier(debut.y), Entier(fin.x), Entier(fin.y));
+  first = 0;
+  return 0;
+}
+
+int16_t ProcExportHPGL2::ActionArc(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3) {
+  const std::vector<XPoint3> points = PointsArc(p1, p2, p3);
+  for (size_t i = 1; i < points.size(); ++i) ActionSeg(points[i - 1], points[i]);
+  return 0;
+}
+
+int16_t ProcExportHPGL2::ActionCer(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3) {
+  const std::vector<XPoint3> points = PointsCercle(p1, p2, p3);
+  for (size_t i = 1; i < points.size(); ++i) ActionSeg(points[i - 1], points[i]);
+  ActionSeg(points.back(), points.front());
+  return 0;
+}
+
+int16_t ProcExportHPGL2::ActionTxt(const XPoint3& o, const XVecteur3& h, const XVecteur3& w,
+                                   double, double, const char* text) {
+  if (h.Norme() == 0.0 || w.Norme() == 0.0 || text == nullptr) return 0;
+  const XPoint2 p = GetCoordPapier(o);
+  WL("PU%ld,%ld\n", Entier(p.x), Entier(p.y));
+  const double s = h.Norme() / 400.0 * scale;
+  WL("SI%.2f,%.2f\n", s / 2.0, s);
+  // The height vector as the view shows it.
+  XPoint2 hp(h.x, h.y);
+  if (projection != nullptr) {
+    const XPoint2 a = projection->Projette(o), b = projection->Projette(o + h);
+    hp = XPoint2(b.x - a.x, b.y - a.y);
+  }
+  WL("DI%ld,%ld\n", Entier(hp.y), Entier(-hp.x));
+  // The label whole, whatever its length.
+  erreur |= EcrireC(file, "LB");
+  int32_t n = static_cast<int32_t>(std::strlen(text));
+  if (n > 0) erreur |= file->Write(text, &n);
+  erreur |= EcrireC(file, "%c\n", 3);
+  return 0;
+}
+
+int16_t WriteHPGL2File(BaseDD& base, TKivFile* file, const Projection& projection,
+                       const PrintingParam* impression) {
+  XPoint3 min, max;
+  base.GetEncombrement(&min, &max);
+  int16_t erreur = 0;
+  {
+    ProcExportHPGL2 sink(file, projection.Projette(min), projection.Projette(max), &base,
+                         kModeExplosion, &projection, impression);
+    const bool verrouille = base.IsLocked();
+    const uint32_t nb = base.GetNbElem();
+    for (uint32_t id = 1; id <= nb; ++id) {
+      ElemBase* e = base.GetElemBase(id);
+      if (e == nullptr || sink.ActionOnElem(e) == 0) continue;
+      const bool dessin = e->GetType() == kTypeAccessoire2D;
+      if (dessin) {
+        XPoint3 a, b;
+        e->GetEncombrement(&a, &b);
+        const XPoint2 pa = sink.GetCoordPapier(a), pb = sink.GetCoordPapier(b);
+        sink.WL("IW%ld,%ld,%ld,%ld\n", static_cast<long>(pa.x), static_cast<long>(pa.y),
+                static_cast<long>(pb.x), static_cast<long>(pb.y));
+      }
+      e->DoExplosion(sink);
+      if (dessin) sink.WL("IW\n");
+    }
+    if (!verrouille) base.Unlock();
+    erreur = sink.Erreur();
+  }
+  return erreur;
+}
+
+int16_t WriteHPGL2File(BaseDD& base, TKivFile* file, TKivDoc* doc) {
+  auto* vue = doc != nullptr ? dynamic_cast<TKiVView*>(doc->GetKiVView()) : nullptr;
+  TDessin* dessin = vue != nullptr ? vue->GetDessin() : nullptr;
+  if (dessin == nullptr || dessin->GetProj() == nullptr) return -1;
+  const PrintingParam* impression =
+      doc->GetPrefs() != nullptr ? doc->GetPrefs()->fPrintingParam : nullptr;
+  return WriteHPGL2File(base, file, *dessin->GetProj(), impression);
+}

@@ -1,0 +1,73 @@
+// ProcExportHPGL2, the geometry sink of the HPGL/2 export, and the export itself: every element
+// is projected with the view's projection and scaled to paper in plotter units (40 per
+// millimetre) at the document's print scale; segments, arcs and circles become pen moves, pens
+// become pen selections, widths and line types, texts become labels. Faces and points are not
+// plotted. Placed 2D drawings are each wrapped in an input window.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/XPoint2.h"
+#include "render/ProcAction.h"
+
+class BaseDD;
+class PrintingParam;
+class Projection;
+class TKivDoc;
+class TKivFile;
+class Unite;
+
+class ProcExportHPGL2 : public ProcAction {
+ public:
+  // Writes the header: begin plot, the 16-bit colour range, the input window over the drawing,
+  // the move to the print origin and the 256 pens of the colour table. `origine` and `loin` are
+  // the projections of the base's extents; the scale is 40 / R / 100 plotter units per length
+  // unit, R the base's print scale denominator.
+  ProcExportHPGL2(TKivFile* file, XPoint2 origine, XPoint2 loin, BaseDD* base, int32_t mode,
+                  const Projection* projection, const PrintingParam* impression);
+  // Ends the plot: ";".
+  ~ProcExportHPGL2() override;
+
+  // What the VRML export takes, and nothing killed.
+  int16_t ActionOnElem(ElemBase* e) override;
+  // The nearest pen of the colour table, the print width of the width index (the last one for a
+  // larger index) and the line type, each written only when it changes.
+  void ActionPlume(uint32_t type, uint32_t width, uint32_t colour, uint32_t brush) override;
+  // Drawn from its end nearer the pen; a segment that starts at the pen continues the line.
+  int16_t ActionSeg(const XPoint3& p, const XPoint3& q) override;
+  int16_t ActionCer(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3) override;
+  int16_t ActionArc(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3) override;
+  // A label at the origin: character size from the height, direction from the projected height
+  // vector turned a quarter turn clockwise, the whole text however long.
+  int16_t ActionTxt(const XPoint3& origin, const XVecteur3& h, const XVecteur3& w, double a,
+                    double b, const char* text) override;
+
+  // The paper point of a database point.
+  XPoint2 GetCoordPapier(const XPoint3& p) const;
+  // One command line in the C locale.
+  void WL(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  int16_t Erreur() const { return erreur; }
+
+  TKivFile* file;
+  const Projection* projection;
+  const PrintingParam* impression;
+  double scale;
+  XPoint2 origin;
+  XPoint2 farCorner;
+  XPoint2 start;
+  XPoint2 penPos;
+  uint32_t width;
+  uint32_t pen;
+  uint32_t lineType;
+  uint8_t first;
+
+ private:
+  int16_t erreur = 0;
+};
+
+// The drawing of the document's main view as an HPGL/2 plot: the OR of the writes' statuses; -1,
+// nothing written, when the document has no drawing view.
+int16_t WriteHPGL2File(BaseDD& base, TKivFile* file, TKivDoc* doc);
+// The same through a given projection and print parameters (none: 0.35 mm for every pen).
+int16_t WriteHPGL2File(BaseDD& base, TKivFile* file, const Projection& projection,
+                       const PrintingParam* impression);

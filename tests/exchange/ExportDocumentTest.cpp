@@ -1,0 +1,167 @@
+// The exports of a document through the Export menu and the save dialog: a house exported in every
+// format and read back by the program each format is made for, the notice of the 3D-scene format,
+// and exports that fail (a folder without write permission, a view without a picture) leaving a
+// message, no file and the document as it was.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ExportEssai.h"
+#include "app/ServicesKiv.h"
+#include "app/TApplicationKiV.h"
+#include "app/TKivDoc.h"
+#include "exchange/ExchangeAtLaunch.h"
+#include "exchange/Metre.h"
+#include "foundation/Messages.h"
+#include "platform/headless/HeadlessHost.h"
+#include "support/TempHome.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace export_essai;
+
+class ExportDocument : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ServicesDocument::Installer(&services_);
+    InstallerBibliothequeEchange();
+    std::string error;
+    ASSERT_TRUE(app_.buildMenuBar(128, &error)) << error;
+    host_.start();
+    ASSERT_TRUE(app_.Lance());
+    ASSERT_TRUE(host_.chooseCommand(platform::kCommandNew));
+    doc_ = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+    ASSERT_NE(doc_, nullptr);
+  }
+  void TearDown() override {
+    app_.quit();
+    app_.Terminer();
+    ViderDemarrages();
+    ServicesDocument::Installer(nullptr);
+  }
+
+  // The house in the document, which then counts as saved.
+  void Maison() {
+    BaseDD& base = *doc_->GetBase();
+    const uint32_t style = base.GetListeStyleTxt()->AddStyleTexte(
+        0, "Essai", 1000.0, 1250.0, 1.0, 0, 1, 1, "Times", "Times New Roman");
+    base.GetListeStyleTxt()->Unlock();
+    export_essai::Maison(base, style);
+    base.Unlock();
+    base.Modified(0);
+    doc_->setChanged(false);
+  }
+  // The export command with the save dialog's answer.
+  void Exporter(int16_t commande, const fs::path& fichier) {
+    host_.dialogs().answerFile(fichier);
+    EXPECT_TRUE(host_.chooseCommand(commande));
+    app_.processCommands();
+  }
+  void ExpectInchange() {
+    EXPECT_FALSE(doc_->isChanged());
+    EXPECT_FALSE(doc_->GetBase()->IsModified());
+    doc_->GetBase()->Unlock();
+    EXPECT_EQ(doc_->file(), fs::path());
+  }
+
+  kivtest::TempHome temp_{"exports"};
+  ServicesKiv services_;
+  TApplicationKiV app_;
+  platform::HeadlessHost host_{app_};
+  TKivDoc* doc_ = nullptr;
+};
+
+TEST_F(ExportDocument, AHouseIsExportedInEveryFormatAndReadBackByItsProgram) {
+  Maison();
+  std::string sortie;
+
+  const fs::path wrl = temp_.root() / "maison.wrl";
+  Exporter(10011, wrl);
+  const std::string vrml = Lire(wrl);
+  EXPECT_EQ(vrml.rfind("#VRML V2.0 utf8\n", 0), 0u);
+  EXPECT_NE(vrml.find("IndexedLineSet"), std::string::npos);
+  EXPECT_EQ(Commande("tovrmlx3d '" + wrl.string() + "' > /dev/null", &sortie), 0) << sortie;
+  EXPECT_EQ(sortie, "") << "the VRML reader warns";
+
+  const fs::path hpgl = temp_.root() / "maison.hpgl2";
+  Exporter(10012, hpgl);
+  const std::string plot = Lire(hpgl);
+  EXPECT_EQ(plot.rfind("BP\n", 0), 0u);
+  EXPECT_NE(plot.find("\nLB600"), std::string::npos);  // the dimension's measure
+  const fs::path png = temp_.root() / "maison.png";
+  // The plotter reader knows eight pens: it draws the others with one of them, and says so.
+  EXPECT_EQ(
+      Commande("hp2xx -q -m png -f - < '" + hpgl.string() + "' > '" + png.string() + "'", &sortie),
+      0)
+      << sortie;
+  EXPECT_GT(fs::exists(png) ? fs::file_size(png) : 0u, 0u) << sortie;
+
+  const fs::path txt = temp_.root() / "maison.txt";
+  Exporter(10013, txt);
+  const std::string metre = Lire(txt);
+  const size_t blocs = metre.find(std::string(GetKivMessage(kMessageMetreBlocsColonnes)) + "\r");
+  ASSERT_NE(blocs, std::string::npos) << metre;
+  int rangees = 0;
+  for (size_t i = blocs; i < metre.size(); ++i) rangees += metre[i] == '\r' ? 1 : 0;
+  EXPECT_EQ(rangees, 5) << metre;  // the heading and the four walls
+  EXPECT_NE(metre.find("Living"), std::string::npos) << metre;
+
+  const fs::path pict = temp_.root() / "maison.pict";
+  Exporter(10016, pict);
+  const std::string vecteurs = Lire(pict);
+  ASSERT_GT(vecteurs.size(), 560u);
+  EXPECT_EQ(vecteurs.substr(0, 512), std::string(512, '\0'));
+  EXPECT_EQ(vecteurs.substr(512 + 10, 4), std::string("\x00\x11\x02\xFF", 4));  // version 2
+  EXPECT_EQ(Commande("identify 'PICT:" + pict.string() + "'", &sortie), 0) << sortie;
+  EXPECT_NE(sortie.find(" PICT "), std::string::npos) << sortie;
+
+  ExpectInchange();
+  EXPECT_TRUE(host_.messages().empty()) << host_.messages().front();
+}
+
+TEST_F(ExportDocument, The3DSceneFormatShowsItsNoticeAndWritesNothing) {
+  Maison();
+  const fs::path scene = temp_.root() / "maison.q3d";
+  host_.dialogs().answerDialog(platform::kOkItem);
+  Exporter(10019, scene);
+  ASSERT_EQ(host_.dialogs().posedDialogs().size(), 1u);
+  EXPECT_TRUE(fs::exists(scene));
+  EXPECT_EQ(fs::file_size(scene), 0u);
+  ExpectInchange();
+}
+
+TEST_F(ExportDocument, AFailedExportLeavesAMessageNoFileAndTheDocumentAsItWas) {
+  Maison();
+  // A folder the program may not write in: for the super-user, whom permissions do not stop, a
+  // folder of the kernel's that refuses every new file.
+  fs::path dossier = temp_.root() / "lecture";
+  fs::create_directories(dossier);
+  fs::permissions(dossier, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+  if (geteuid() == 0) dossier = "/sys";
+  const fs::path interdit = dossier / "maison.wrl";
+  Exporter(10011, interdit);
+  ASSERT_EQ(host_.messages().size(), 1u);
+  EXPECT_NE(host_.messages().back().find("maison.wrl"), std::string::npos);
+  EXPECT_EQ(host_.messages().back().find("error"), std::string::npos) << host_.messages().back();
+  EXPECT_FALSE(fs::exists(interdit));
+
+  // A writer that fails after the file was begun (the view has no picture to compress here):
+  // neither a new file nor an older one of the name is touched.
+  const fs::path jpeg = temp_.root() / "maison.jpg";
+  Exporter(10015, jpeg);
+  EXPECT_EQ(host_.messages().size(), 2u);
+  EXPECT_FALSE(fs::exists(jpeg));
+  { std::ofstream(jpeg) << "ancienne"; }
+  Exporter(10015, jpeg);
+  EXPECT_EQ(host_.messages().size(), 3u);
+  EXPECT_EQ(Lire(jpeg), "ancienne");
+  for (const auto& f : fs::directory_iterator(temp_.root()))
+    EXPECT_EQ(f.path().filename().string().find(".maison"), std::string::npos) << f.path();
+  ExpectInchange();
+  fs::permissions(temp_.root() / "lecture", fs::perms::owner_all, fs::perm_options::replace);
+}
+
+}  // namespace

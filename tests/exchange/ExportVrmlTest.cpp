@@ -1,0 +1,150 @@
+// The VRML 2.0 export: the exact text of an empty drawing, the shape line of each primitive, which
+// elements are exported on their own, numbers in the C locale under a comma locale, and a database
+// left exactly as it was.
+#include <gtest/gtest.h>
+#include <locale.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "ExportEssai.h"
+#include "exchange/EcritureExport.h"
+#include "exchange/ProcExport.h"
+#include "support/TempHome.h"
+
+namespace {
+
+using namespace export_essai;
+
+const char kEntete[] =
+    "#VRML V2.0 utf8\n"
+    "Background{\n"
+    "skyAngle[1.0 , 1.5707]skyColor[0.0000 0.0000 0.2000,0.0625 0.0625 1.0000,0.2812 0.2812 "
+    "0.7500]\n"
+    "groundAngle[1.0 , 1.5707]groundColor[0.2500 0.2500 0.0000,0.0625 0.5000 0.0625,0.0312 0.2500 "
+    "0.0312]\n"
+    "}\n"
+    "Transform { rotation 1 0 0 -1.57 children [\n";
+const char kApparence[] =
+    "Shape { appearance Appearance { material Material { diffuseColor 1.0000 0.5020 0.0000 "
+    "emissiveColor 1.0000 0.5020 0.0000}} geometry ";
+
+class Vrml : public BaseExport {
+ protected:
+  std::string Exporter() {
+    const std::string texte = Ecrit([&](TKivFile* f) { return WriteVrmlFile(base, f, nullptr); });
+    base.Unlock();
+    return texte;
+  }
+  // What one primitive sent to the sink in the orange pen writes.
+  static std::string Primitive(const std::function<void(ProcExport&)>& envoyer) {
+    return Ecrit([&](TKivFile* f) {
+      ProcExport sink(nullptr, f);
+      sink.ActionPlume(0, 0, 0xFF8000, 0);
+      envoyer(sink);
+      return sink.Erreur();
+    });
+  }
+  static int Compte(const std::string& texte, const std::string& motif) {
+    int n = 0;
+    for (size_t i = texte.find(motif); i != std::string::npos; i = texte.find(motif, i + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(Vrml, AnEmptyDrawingIsTheHeaderAndAnEmptyTransform) {
+  EXPECT_EQ(Exporter(), std::string(kEntete) + "]}");
+}
+
+TEST_F(Vrml, EachPrimitiveIsOneShapeLine) {
+  const XPoint3 p(100000, 250000, -50000), o(0, 0, 0), x(100000, 0, 0), y(0, 100000, 0);
+  EXPECT_EQ(Primitive([&](ProcExport& s) { s.ActionSeg(p, o); }),
+            std::string(kApparence) +
+                "IndexedLineSet {coord Coordinate { point [1.000000 2.500000 -0.500000,0.000000 "
+                "0.000000 0.000000]} coordIndex[0,1,-1,1,0,-1]}}\n");
+  EXPECT_EQ(Primitive([&](ProcExport& s) { s.ActionFac3(o, x, y); }),
+            std::string(kApparence) +
+                "IndexedFaceSet {coord Coordinate { point [0.000000 0.000000 0.000000,1.000000 "
+                "0.000000 0.000000,0.000000 1.000000 0.000000]} solid FALSE "
+                "coordIndex[0,1,2,-1,2,1,0,-1]}}\n");
+  EXPECT_EQ(Primitive([&](ProcExport& s) { s.ActionFac4(o, x, p, y); }),
+            std::string(kApparence) +
+                "IndexedFaceSet {coord Coordinate { point [0.000000 0.000000 0.000000,1.000000 "
+                "0.000000 0.000000,1.000000 2.500000 -0.500000,0.000000 1.000000 0.000000]} solid "
+                "FALSE coordIndex[0,1,2,3,-1,3,2,1,0,-1]}}\n");
+
+  // A circle: 37 points, each followed by a comma, the indices 0 to 36 and 0 again.
+  const std::string cercle =
+      Primitive([&](ProcExport& s) { s.ActionCer(x, XPoint3(-100000, 0, 0), y); });
+  std::string indices = "coordIndex[";
+  for (int i = 0; i <= 36; ++i) indices += std::to_string(i) + ",";
+  EXPECT_NE(cercle.find(indices + "0,-1]}}\n"), std::string::npos) << cercle;
+  const std::string points = cercle.substr(cercle.find("point [") + 7);
+  EXPECT_EQ(Compte(points.substr(0, points.find("]")), ","), 37);
+  EXPECT_EQ(points.substr(0, 27), "1.000000 0.000000 0.000000,");
+
+  // An arc of 15 degrees: two steps, three points, no closing index.
+  const double a = 15.0 * M_PI / 180.0;
+  const std::string arc = Primitive([&](ProcExport& s) {
+    s.ActionArc(x, XPoint3(100000 * std::cos(a), 100000 * std::sin(a), 0),
+                XPoint3(100000 * std::cos(a / 3), 100000 * std::sin(a / 3), 0));
+  });
+  EXPECT_NE(arc.find("coordIndex[0,1,2,-1]}}\n"), std::string::npos) << arc;
+}
+
+TEST_F(Vrml, OnlyElementsThatStandOnTheirOwnAndAreShownAreExported) {
+  const XPoint3 a(0, 0, 0), b(100000, 0, 0);
+  Segment(base, a, b);
+  const uint32_t cache = Segment(base, a, b);
+  const uint32_t enfant = Segment(base, a, b);
+  const uint32_t tardif = Segment(base, a, b);
+  const uint32_t calque = Segment(base, a, b);
+  base.GetElemBase(cache)->FlagOFF(kElemNonCache);
+  base.GetElemBase(enfant)->SetIDPere(1);
+  base.GetElemBase(tardif)->FlagON(kElemTardif);
+  base.GetElemBase(calque)->FlagOFF(kElemCalqueVisible);
+  base.Unlock();
+  EXPECT_EQ(Compte(Exporter(), "Shape {"), 1);
+}
+
+TEST_F(Vrml, TheExportLeavesTheDatabaseAsItWas) {
+  Segment(base, XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
+  TexteSimple(base, style, u"Plan", XPoint3(0, 0, 0));
+  base.Modified(0);
+  const uint32_t styles = base.GetListeStyleTxt()->GetNbElem();
+  base.GetListeStyleTxt()->Unlock();
+  const std::string texte = Exporter();
+  EXPECT_EQ(Compte(texte, "Shape {"), 1);  // the text has no shape
+  EXPECT_EQ(base.GetListeStyleTxt()->GetNbElem(), styles);
+  base.GetListeStyleTxt()->Unlock();
+  EXPECT_FALSE(base.IsModified());
+}
+
+// Under a locale whose decimal separator is a comma the numbers keep their point. The locale is
+// made for the test with the system's locale compiler; without it the test is skipped.
+TEST_F(Vrml, NumbersAreWrittenInTheCLocaleWhateverTheUsersLocale) {
+  kivtest::TempHome home("vrml-locale");
+  const std::string dossier = (home.root() / "locales").string();
+  std::string sortie;
+  Commande("mkdir -p " + dossier + " && localedef -i fr_FR -f UTF-8 " + dossier + "/fr_FR.UTF-8",
+           &sortie);
+  const char* ancien = std::getenv("LOCPATH");
+  const std::string garde = ancien != nullptr ? ancien : "";
+  setenv("LOCPATH", dossier.c_str(), 1);
+  const char* pose = setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+  if (pose == nullptr) {
+    if (ancien != nullptr) setenv("LOCPATH", garde.c_str(), 1); else unsetenv("LOCPATH");
+    GTEST_SKIP() << "no French locale could be made: " << sortie;
+  }
+  char essai[16];
+  std::snprintf(essai, sizeof essai, "%.1f", 0.5);
+  Segment(base, XPoint3(100000, 250000, -50000), XPoint3(0, 0, 0));
+  const std::string texte = Exporter();
+  setlocale(LC_NUMERIC, "C");
+  if (ancien != nullptr) setenv("LOCPATH", garde.c_str(), 1); else unsetenv("LOCPATH");
+  EXPECT_STREQ(essai, "0,5");  // the locale is in force for printf
+  EXPECT_NE(texte.find("point [1.000000 2.500000 -0.500000,"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("skyColor[0.0000 0.0000 0.2000,"), std::string::npos);
+}
+
+}  // namespace
