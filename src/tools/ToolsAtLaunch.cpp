@@ -5,6 +5,7 @@
 #include "interaction/InteractionAtLaunch.h"
 #include "tools/FoncBloc.h"
 #include "tools/FoncCercle.h"
+#include "tools/FoncContour.h"
 #include "tools/FoncCota.h"
 #include "tools/FoncEditCota.h"
 #include "tools/FoncCrBloc.h"
@@ -87,6 +88,8 @@ int16_t ToolsAtLaunch() {
   // Drafting: texts.
   if (TexteAtLaunch() != 0) return -1;
   EnregistrerOutilsBlocs();
+  // Drafting: contours and their edits.
+  if (ContourAtLaunch() != 0) return -1;
   return 0;
 }
 
@@ -108,6 +111,7 @@ void ToolsAtExit() {
     r.Retirer(c);
   TexteAtExit();
   RetirerOutilsBlocs();
+  ContourAtExit();
 }
 
 void InstallerBibliothequesOutils() {
