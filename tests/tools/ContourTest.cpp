@@ -113,6 +113,35 @@ TEST_F(OutilsContourTest, APolylineIsClickedVertexByVertexAndTwoVerticesMakeAnOp
   }
 }
 
+// A vertex off the plane of the earlier ones is asked about: Cancel removes it, OK keeps it and
+// asks no more.
+TEST_F(OutilsContourTest, AVertexOffThePlaneIsAskedAbout) {
+  ASSERT_TRUE(host_.chooseCommand(kCmdContour));
+  auto* f = dynamic_cast<FoncCrContour*>(doc_->FonctionActive());
+  ASSERT_NE(f, nullptr);
+  int pixel = 0;
+  auto sommet = [&](double x, double y, double z) {
+    ++pixel;
+    f->SetLastPntS(XPoint2(pixel * 10, 0), XPoint3(x, y, z), base_, d_->GetProj());
+    f->DoMouseDown();
+  };
+  sommet(0, 0, 0);
+  sommet(100000, 0, 0);
+  sommet(200000, 0, 0);  // on one line with the first two: nothing asked yet
+  sommet(200000, 100000, 0);
+  EXPECT_TRUE(host_.dialogs().posedDialogs().empty());
+  host_.dialogs().answerDialog(platform::kCancelItem);
+  sommet(0, 100000, 50000);
+  ASSERT_EQ(host_.dialogs().posedDialogs().size(), 1u);
+  EXPECT_EQ(host_.dialogs().posedDialogs()[0].templateNumber, kVueQuestionPlan);
+  EXPECT_EQ(f->GetNbSommets(), 4u);
+  host_.dialogs().answerDialog(platform::fourCharCode("okok"));
+  sommet(0, 150000, 50000);
+  sommet(0, 200000, -50000);
+  EXPECT_EQ(host_.dialogs().posedDialogs().size(), 2u);
+  EXPECT_EQ(f->GetNbSommets(), 6u);
+}
+
 TEST_F(OutilsContourTest, WithoutItsVertexTableThePolylineToolDoesNotStart) {
   ASSERT_TRUE(host_.chooseCommand(kCmdSeg));
   Fonction* avant = doc_->FonctionActive();

@@ -154,7 +154,9 @@ class Contour : public ElementTEB {
   int16_t DoExplosionContour(ProcAction& sink) const;
   int16_t DoExplosionContourBase(ProcAction& sink) const;
   int16_t DoExplosionFace(ProcAction& sink) const;
-  int16_t DoExplosionHachure(ProcAction& sink) const;
+  // Lines closer than ecartMin (model units; 0 for none) keep every n-th line of the lattice, n
+  // the smallest whole step that spaces them at least that far.
+  int16_t DoExplosionHachure(ProcAction& sink, double ecartMin = 0.0) const;
   int16_t DoExplosionPatVec(ProcAction& sink) const;
   // A copy of the hatch style at the brush index into out; false when the contour has no base,
   // list or style there. The list is left locked as it was found.

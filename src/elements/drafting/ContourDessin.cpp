@@ -305,7 +305,7 @@ int16_t Contour::DoExplosionFace(ProcAction& sink) const {
 // Line hatching on the world lattice: every contour with the same style and plane draws its lines
 // at distances o + k s, along the stepping direction, from the point where the normal through the
 // world origin meets its plane, so that neighbouring contours hatch continuously.
-int16_t Contour::DoExplosionHachure(ProcAction& sink) const {
+int16_t Contour::DoExplosionHachure(ProcAction& sink, double ecartMin) const {
   double a = kPiSur4, s = 20000.0, o = 0.0;
   StyleHachure style;
   if (CopieStyle(&style)) {
@@ -348,7 +348,9 @@ int16_t Contour::DoExplosionHachure(ProcAction& sink) const {
   const ContourMasque masque(poly.data(), static_cast<uint32_t>(poly.size()), N);
   if (masque.EstVide()) return 0;
   std::vector<XPoint3> morceaux;
-  const int64_t pas = PasLattice(k0, k1, kMaxLignesHachure);
+  int64_t pas = PasLattice(k0, k1, kMaxLignesHachure);
+  if (ecartMin > std::fabs(s))
+    pas = std::max<int64_t>(pas, static_cast<int64_t>(std::ceil(ecartMin / std::fabs(s))));
   for (int64_t k = PremierSurPas(k0, pas); k <= k1; k += pas) {
     const XVecteur3 U = V * (static_cast<double>(k) * s + o);
     const XPoint3 A = F + U - H * (L / 2.0);
@@ -449,6 +451,26 @@ int16_t Contour::DoExplosionPatVec(ProcAction& sink) const {
 // =============================================================================================
 // On the model device
 
+namespace {
+
+// The lines of one fill go to the device as one path, opened at the first line (after the pen
+// the explosion chooses) and closed by the caller, rather than one path a line.
+struct ProcDessinLignes : ProcDessin {
+  explicit ProcDessinLignes(TDessin* d) : ProcDessin(d, kModeExplosion) {}
+  ~ProcDessinLignes() override {
+    if (ouvert) device->EndPath();
+  }
+  int16_t ActionSeg(const XPoint3& a, const XPoint3& b) override {
+    if (!ouvert) device->StartPath();
+    ouvert = true;
+    device->DrawSeg(a, b, 1);
+    return 0;
+  }
+  bool ouvert = false;
+};
+
+}  // namespace
+
 void DrawContourHachure(TDessin& device, Contour& c) {
   StyleHachure style;
   if (c.CopieStyle(&style)) {
@@ -456,8 +478,10 @@ void DrawContourHachure(TDessin& device, Contour& c) {
     device.SelectPen(static_cast<uint32_t>(style.fTypePlume), static_cast<uint32_t>(style.fEpaisseur),
                      style.GetCouleur(c.GetBase(), 0));
   }
-  ProcDessin proc(&device, kModeExplosion);
-  c.DoExplosionHachure(proc);
+  // Lines closer than a pixel would only darken one another: one line a pixel at most.
+  ProcDessinLignes proc(&device);
+  const double pixel = device.GetNum() > 0 ? static_cast<double>(device.GetDen()) / device.GetNum() : 0.0;
+  c.DoExplosionHachure(proc, pixel);
 }
 
 void DrawContourPatVec1(TDessin& device, Contour& c) {
@@ -467,7 +491,7 @@ void DrawContourPatVec1(TDessin& device, Contour& c) {
     device.SelectPen(static_cast<uint32_t>(style.fTypePlume), static_cast<uint32_t>(style.fEpaisseur),
                      style.GetCouleur(c.GetBase(), 0));
   }
-  ProcDessin proc(&device, kModeExplosion);
+  ProcDessinLignes proc(&device);
   c.DoExplosionPatVec(proc);
 }
 

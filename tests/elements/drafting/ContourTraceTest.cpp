@@ -101,6 +101,16 @@ TEST_F(ContourTrace, FillAndOutlineFollowTheFlagsAndTheStyleKind) {
   }
 }
 
+// A 1 cm hatch on a device of 5 cm a pixel: one line in five is kept (every fifth of the lattice,
+// so that neighbours still hatch continuously): 200 horizontal lines over the 10 m square, not
+// a thousand.
+TEST_F(ContourTrace, HatchLinesCloserThanAPixelAreThinnedOnTheLattice) {
+  const uint32_t id = Carre(kContourFerme | kContourRempli, Style(kHachureLignes, 1000));
+  const Vu vu = Tracer(id);
+  EXPECT_GE(vu.lignes, 199u);
+  EXPECT_LE(vu.lignes, 201u);
+}
+
 TEST_F(ContourTrace, OnlyAFirstPolylineIsFilledByABrush) {
   const uint32_t bitmap = Style(kHachureMotifBitmap, 100000);
   const XPoint3 a(0, 0, 0), b(500000, 500000, 0), c(1000000, 0, 0);
