@@ -307,8 +307,9 @@ int16_t FoncCrContour::Finir() {
   return r;
 }
 
-void FoncCrContour::DoBeforeDelete(int16_t) {
-  if (fNbClicks != 2 || GetNbSommets() <= 2 || fClicks.empty()) return;
+void FoncCrContour::DoBeforeDelete(int16_t prochaine) {
+  // A closing document (0) builds nothing more, as the chain of segments.
+  if (prochaine == 0 || fNbClicks != 2 || GetNbSommets() <= 2 || fClicks.empty()) return;
   // As if the last vertex had been clicked twice.
   fEtape = 2;
   const PntS dernier = fClicks.back();

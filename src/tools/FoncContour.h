@@ -58,7 +58,8 @@ class FoncCrContour : public FonctionT {
 
   // Starts the text sub-tool; kPasDeTableSommets when the vertex table could not be made.
   int16_t IFonction(TKivDoc* doc, uint32_t commande) override;
-  // A polyline of 3 vertices or more still being clicked is finished as by a closing click.
+  // A polyline of 3 vertices or more still being clicked is finished as by a closing click when
+  // another tool replaces this one (not when the document closes).
   void DoBeforeDelete(int16_t prochaine) override;
   void Reticule(XPoint3& point) override;
   int16_t Do() override;
