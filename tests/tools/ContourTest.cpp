@@ -324,6 +324,28 @@ TEST_F(OutilsContourTest, MoveInsertAndDeleteVerticesEachOneUndoStep) {
   }
 }
 
+// The rubber band of vertex 0 runs from the last vertex to the pointer to vertex 1, also for an
+// open line; the insertion's runs across the side picked.
+TEST_F(OutilsContourTest, RubberBandsJoinTheNeighboursOfTheVertexOrSide) {
+  Historiques(false);
+  ASSERT_NE(Polyligne(kCmdContourV, {{0, 0}, {300000, 0}, {300000, 200000}}), 0u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdContourMovePt));
+  Clic(0, 0);
+  port_.clearLog();
+  host_.moveMouse(*vue_, Pixel(-100000, 100000));
+  std::vector<outils_essai::Trait> traits = TraitsDuJournal();
+  EXPECT_TRUE(Trace(traits, 300000, 200000, -100000, 100000));
+  EXPECT_TRUE(Trace(traits, -100000, 100000, 300000, 0));
+
+  ASSERT_TRUE(host_.chooseCommand(kCmdContourAddPt));
+  Clic(300000, 100000);
+  port_.clearLog();
+  host_.moveMouse(*vue_, Pixel(400000, 100000));
+  traits = TraitsDuJournal();
+  EXPECT_TRUE(Trace(traits, 300000, 0, 400000, 100000));
+  EXPECT_TRUE(Trace(traits, 400000, 100000, 300000, 200000));
+}
+
 TEST_F(OutilsContourTest, PointsAreInsertedAndDeletedOnlyInASinglePolyline) {
   // A contour of two polylines of four points, made directly.
   Contour* c = ReserverContour(*base_, 9, 0, 0);
