@@ -6,6 +6,7 @@
 #include "tools/FoncAcc.h"
 #include "tools/FoncBloc.h"
 #include "tools/FoncCercle.h"
+#include "tools/FoncContour.h"
 #include "tools/FoncCota.h"
 #include "tools/FoncEditCota.h"
 #include "tools/FoncCrBloc.h"
@@ -98,6 +99,8 @@ int16_t ToolsAtLaunch() {
   EnregistrerOutilsHui();
   // Placed drawings of layout sheets.
   EnregistrerOutilsDessinPlace();
+  // Drafting: contours and their edits.
+  if (ContourAtLaunch() != 0) return -1;
   return 0;
 }
 
@@ -123,6 +126,7 @@ void ToolsAtExit() {
   RetirerOutilsAcc();
   RetirerOutilsHui();
   RetirerOutilsDessinPlace();
+  ContourAtExit();
 }
 
 void InstallerBibliothequesOutils() {

@@ -93,6 +93,20 @@ int16_t Contour::AddPt(const XPoint3* p) {
   return 0;
 }
 
+void Contour::AjusterPremierSousElem(int16_t delta) {
+  if (fTailleSousElem < static_cast<int32_t>(kTailleEntete)) return;
+  auto* s = reinterpret_cast<SousElContour*>(Bloc());
+  s->fNbPt = static_cast<int16_t>(s->fNbPt + delta);
+  fTailleSousElem += static_cast<int32_t>(kTaillePoint) * delta;
+}
+
+bool Contour::EstUnePolyligne() const {
+  SousElContour* s = nullptr;
+  if (!GetSousElem(nullptr, &s) || s->fType != kSousElPolyligne) return false;
+  SousElContour* suite = nullptr;
+  return !GetSousElem(s, &suite);
+}
+
 uint32_t Contour::GetNbPt() const {
   uint32_t n = 0;
   SousElContour* s = nullptr;

@@ -103,6 +103,11 @@ class Contour : public ElementTEB {
   int16_t AddPt(const XPoint3* p);
   // Empties the block.
   void ViderSousElem() { fTailleSousElem = 0; }
+  // Counts delta more points (or fewer) in the first sub-element and in the block, once the
+  // record has been grown or shrunk around them.
+  void AjusterPremierSousElem(int16_t delta);
+  // Whether the block is one polyline, the form whose points can be inserted and deleted.
+  bool EstUnePolyligne() const;
   uint32_t GetNbPt() const;
   XPoint3 GetPnt(const SousElContour* s, XPoint3* out, uint32_t i) const;
   void SetPnt(SousElContour* s, const XPoint3* p, uint32_t i) const;
@@ -149,7 +154,9 @@ class Contour : public ElementTEB {
   int16_t DoExplosionContour(ProcAction& sink) const;
   int16_t DoExplosionContourBase(ProcAction& sink) const;
   int16_t DoExplosionFace(ProcAction& sink) const;
-  int16_t DoExplosionHachure(ProcAction& sink) const;
+  // Lines closer than ecartMin (model units; 0 for none) keep every n-th line of the lattice, n
+  // the smallest whole step that spaces them at least that far.
+  int16_t DoExplosionHachure(ProcAction& sink, double ecartMin = 0.0) const;
   int16_t DoExplosionPatVec(ProcAction& sink) const;
   // A copy of the hatch style at the brush index into out; false when the contour has no base,
   // list or style there. The list is left locked as it was found.
@@ -216,6 +223,20 @@ class Contour4 : public Contour {
  private:
   alignas(8) char fPlace[4 + 4 * 24 + 4];
 };
+
+// ---- The contour on the model device (the device's contour drawer) ----
+// Fill and outline as the flags say: filled unless wireframe (0x2000), outlined when asked, in
+// wireframe or selected. The fill follows the colour-fill flag, else the hatch style's kind (line
+// hatch, bitmap brush, vector pattern; lines with the current pen when the brush finds no style).
+// The pen is left as it was found and the brush solid.
+void DrawContour(TDessin& device, Contour& c);
+// Hatch lines, in the style's pen; none when the style's spacing is not positive.
+void DrawContourHachure(TDessin& device, Contour& c);
+// The style's vector pattern; none when a tile side is not positive.
+void DrawContourPatVec1(TDessin& device, Contour& c);
+// One polyline sub-element filled solid in the interior colour (colour-fill flag) or with the
+// style's bitmap brush; the brush is left solid in the contour's colour.
+void DrawContourPatBit(TDessin& device, Contour& c, const SousElContour* s);
 
 // Registers the contour under its three codes.
 int16_t EnregistrerContour();

@@ -1,6 +1,6 @@
 // The contour into geometry sinks: the outline as a path, the line-end symbol at its start, and the
 // fill as hatch lines on the world lattice, as faces, or as a repeated vector pattern, each clipped
-// to the outline; then the measures that run the outline through small sinks of their own (normal,
+// to the outline; the contour drawer of the model device that picks among them; then the measures that run the outline through small sinks of their own (normal,
 // plane, containment, nearest side and point, area, perimeter, extents, work-plane cut).
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "elements/drafting/ContourMasque.h"
 #include "elements/drafting/GeoDessin.h"
 #include "foundation/Numeric.h"
+#include "foundation/Palette.h"
 #include "geometry/GeoEspace.h"
 #include "geometry/XPlan.h"
 #include "render/ProcAction.h"
@@ -304,7 +305,7 @@ int16_t Contour::DoExplosionFace(ProcAction& sink) const {
 // Line hatching on the world lattice: every contour with the same style and plane draws its lines
 // at distances o + k s, along the stepping direction, from the point where the normal through the
 // world origin meets its plane, so that neighbouring contours hatch continuously.
-int16_t Contour::DoExplosionHachure(ProcAction& sink) const {
+int16_t Contour::DoExplosionHachure(ProcAction& sink, double ecartMin) const {
   double a = kPiSur4, s = 20000.0, o = 0.0;
   StyleHachure style;
   if (CopieStyle(&style)) {
@@ -347,7 +348,9 @@ int16_t Contour::DoExplosionHachure(ProcAction& sink) const {
   const ContourMasque masque(poly.data(), static_cast<uint32_t>(poly.size()), N);
   if (masque.EstVide()) return 0;
   std::vector<XPoint3> morceaux;
-  const int64_t pas = PasLattice(k0, k1, kMaxLignesHachure);
+  int64_t pas = PasLattice(k0, k1, kMaxLignesHachure);
+  if (ecartMin > std::fabs(s))
+    pas = std::max<int64_t>(pas, static_cast<int64_t>(std::ceil(ecartMin / std::fabs(s))));
   for (int64_t k = PremierSurPas(k0, pas); k <= k1; k += pas) {
     const XVecteur3 U = V * (static_cast<double>(k) * s + o);
     const XPoint3 A = F + U - H * (L / 2.0);
@@ -443,6 +446,102 @@ int16_t Contour::DoExplosionPatVec(ProcAction& sink) const {
     }
   }
   return 0;
+}
+
+// =============================================================================================
+// On the model device
+
+namespace {
+
+// The lines of one fill go to the device as one path, opened at the first line (after the pen
+// the explosion chooses) and closed by the caller, rather than one path a line.
+struct ProcDessinLignes : ProcDessin {
+  explicit ProcDessinLignes(TDessin* d) : ProcDessin(d, kModeExplosion) {}
+  ~ProcDessinLignes() override {
+    if (ouvert) device->EndPath();
+  }
+  int16_t ActionSeg(const XPoint3& a, const XPoint3& b) override {
+    if (!ouvert) device->StartPath();
+    ouvert = true;
+    device->DrawSeg(a, b, 1);
+    return 0;
+  }
+  bool ouvert = false;
+};
+
+}  // namespace
+
+void DrawContourHachure(TDessin& device, Contour& c) {
+  StyleHachure style;
+  if (c.CopieStyle(&style)) {
+    if (!(style.fPas > 0.0)) return;
+    device.SelectPen(static_cast<uint32_t>(style.fTypePlume), static_cast<uint32_t>(style.fEpaisseur),
+                     style.GetCouleur(c.GetBase(), 0));
+  }
+  // Lines closer than a pixel would only darken one another: one line a pixel at most.
+  ProcDessinLignes proc(&device);
+  const double pixel = device.GetNum() > 0 ? static_cast<double>(device.GetDen()) / device.GetNum() : 0.0;
+  c.DoExplosionHachure(proc, pixel);
+}
+
+void DrawContourPatVec1(TDessin& device, Contour& c) {
+  StyleHachure style;
+  if (c.CopieStyle(&style)) {
+    if (!(style.fLargeurCellule > 0.0) || !(style.fHauteurCellule > 0.0)) return;
+    device.SelectPen(static_cast<uint32_t>(style.fTypePlume), static_cast<uint32_t>(style.fEpaisseur),
+                     style.GetCouleur(c.GetBase(), 0));
+  }
+  ProcDessinLignes proc(&device);
+  c.DoExplosionPatVec(proc);
+}
+
+void DrawContourPatBit(TDessin& device, Contour& c, const SousElContour* s) {
+  if (s == nullptr || s->fType != kSousElPolyligne) return;
+  const int32_t n = static_cast<int32_t>(Contour::NbPtSousElem(s));
+  if (n < 3 || AllouerBuffersFillArea(n) != 0) return;
+  std::vector<XPoint3> pts(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) pts[static_cast<size_t>(i)] = c.GetPnt(s, nullptr, static_cast<uint32_t>(i));
+  uint32_t motif = 0, couleur = ColorFromClut(0);
+  StyleHachure style;
+  if (c.Is(kContourCouleurInt)) {
+    couleur = c.GetCouleurInt();
+  } else if (c.CopieStyle(&style)) {
+    motif = style.fMotifBitmap;
+    couleur = style.GetCouleur(c.GetBase(), 0);
+  }
+  device.SelectBrush(motif, couleur);
+  device.FillArea(pts.data(), n);
+  device.SelectBrush(0, c.GetCouleur(0));
+}
+
+void DrawContour(TDessin& device, Contour& c) {
+  const bool remplir = c.Is(kContourRempli) && !c.Is(kElemSeul);
+  const bool contour = c.Is(kContourTrace) || c.Is(kElemSeul) || c.Is(kElemSelect);
+  if (remplir) {
+    uint32_t type = 0, largeur = 0, couleur = 0;
+    device.GetPen(&type, &largeur, &couleur);
+    device.SelectBrush(0, couleur);
+    SousElContour* premier = nullptr;
+    if (!c.GetSousElem(nullptr, &premier)) premier = nullptr;
+    StyleHachure style;
+    if (c.Is(kContourCouleurInt)) {
+      DrawContourPatBit(device, c, premier);
+    } else if (!c.CopieStyle(&style)) {
+      DrawContourHachure(device, c);
+    } else if (style.fType == kHachureLignes) {
+      DrawContourHachure(device, c);
+    } else if (style.fType == kHachureMotifBitmap) {
+      DrawContourPatBit(device, c, premier);
+    } else if (style.fType == kHachureMotifVectoriel) {
+      DrawContourPatVec1(device, c);
+    }
+    device.SelectPen(type, largeur, couleur);
+    device.SelectBrush(0, couleur);
+  }
+  if (contour) {
+    ProcDessin proc(&device, kModeTrace);
+    c.DoExplosionContour(proc);
+  }
 }
 
 // =============================================================================================

@@ -49,41 +49,6 @@ void DessinerPntB(TDessin& device, PntB& p) {
   device.DrawSeg(XPoint3(c.x, c.y, c.z - f), XPoint3(c.x, c.y, c.z + f), 0);
 }
 
-// The contour on the screen: its fill (the interior colour, the style's pattern, its hatch lines
-// or its vector pattern), then, in the element's pen, its start symbol and outline.
-void DessinerContour(TDessin& device, Contour& c) {
-  if (!c.Is(kElemSeul) && c.Is(kContourRempli)) {
-    ProcDessin proc(&device, kModeExplosion);
-    SousElContour* s = nullptr;
-    std::vector<XPoint3> pts;
-    if (c.GetSousElem(nullptr, &s))
-      for (uint32_t i = 0; i < Contour::NbPtSousElem(s); ++i)
-        pts.push_back(c.GetPnt(s, nullptr, i));
-    const int n = static_cast<int>(pts.size());
-    if (c.Is(kContourCouleurInt)) {
-      device.SelectBrush(0, c.GetCouleurInt());
-      if (n >= 3) device.FillArea(pts.data(), n);
-    } else if (StyleHachure style; c.CopieStyle(&style)) {
-      const uint32_t couleur = style.GetCouleur(c.GetBase(), 0);
-      if (style.fType == kHachureMotifBitmap) {
-        device.SelectBrush(style.fMotifBitmap, couleur);
-        if (n >= 3) device.FillArea(pts.data(), n);
-      } else if (style.fType == kHachureLignes) {
-        c.DoExplosionHachure(proc);
-      } else if (style.fType == kHachureMotifVectoriel) {
-        proc.ActionPlume(static_cast<uint32_t>(style.fTypePlume),
-                         static_cast<uint32_t>(style.fEpaisseur), couleur, 0);
-        c.DoExplosionPatVec(proc);
-      }
-    }
-    c.PrepareTrace(&device);
-  }
-  if (c.Is(kContourTrace)) {
-    ProcDessin proc(&device, kModeExplosion);
-    c.DoExplosionContour(proc);
-  }
-}
-
 bool DansZone(const XPoint3& p) {
   for (double v : {p.x, p.y, p.z})
     if (!(v >= -1e20 && v <= 1e20)) return false;
@@ -97,7 +62,7 @@ void InstallerDessinDessin() {
   table.fDrawSegment3 = DessinerSegment;
   table.fDrawCercle = DessinerCercle;
   table.fDrawPntB = DessinerPntB;
-  table.fDrawContour = DessinerContour;
+  table.fDrawContour = DrawContour;
   table.fDrawTexte = DessinerTexte;
   TDessin::InstallerDessinateurs(table);
 }
