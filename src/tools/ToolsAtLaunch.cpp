@@ -6,10 +6,13 @@
 #include "tools/FoncBloc.h"
 #include "tools/FoncCercle.h"
 #include "tools/FoncCota.h"
+#include "tools/FoncCoupePlan.h"
 #include "tools/FoncEditCota.h"
+#include "tools/FoncEditOuv.h"
 #include "tools/FoncCrBloc.h"
 #include "tools/FoncDeformerBlocLasso.h"
 #include "tools/FoncEditSegment.h"
+#include "tools/FoncMultiFace.h"
 #include "tools/FoncOuv.h"
 #include "tools/FoncPoint.h"
 #include "tools/FoncRaccord.h"
@@ -87,6 +90,9 @@ int16_t ToolsAtLaunch() {
   // Drafting: texts.
   if (TexteAtLaunch() != 0) return -1;
   EnregistrerOutilsBlocs();
+  EnregistrerEditionsOuv();
+  EnregistrerCoupes();
+  EnregistrerOutilMultiFace();
   return 0;
 }
 
@@ -108,6 +114,9 @@ void ToolsAtExit() {
     r.Retirer(c);
   TexteAtExit();
   RetirerOutilsBlocs();
+  RetirerEditionsOuv();
+  RetirerCoupes();
+  RetirerOutilMultiFace();
 }
 
 void InstallerBibliothequesOutils() {
