@@ -6,6 +6,7 @@
 #include "OutilsEssai.h"
 #include "database/Action.h"
 #include "tools/FoncBloc.h"
+#include "foundation/FourCC.h"
 #include "tools/FoncEditBloc.h"
 
 using outils_essai::DocumentOutils;
@@ -297,6 +298,30 @@ TEST_F(BlocTest, TakingABlocksValues) {
   ASSERT_TRUE(host_.chooseCommand(kCmdReprendBloc));
   Clic(150000, 500000);
   EXPECT_EQ(Blocs().fLargeur.Get(), 20000);
+}
+
+TEST_F(BlocTest, HeightsOfThreeEdgesSetTheTop) {
+  const uint32_t mur = Mur(0, 0, 500000, 0);
+  ASSERT_NE(mur, 0u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdEdit3Z));
+  // Two clicks nearest the same edge: no dialog, nothing changed.
+  for (auto [x, y] : {std::pair{0.0, 20000.0}, {10000, 20000}, {500000, -20000}}) Clic(x, y);
+  EXPECT_TRUE(host_.dialogs().posedDialogs().empty());
+  EXPECT_EQ(Ligne(), GetKivMessage(TKivDoc::kMessageRefus));
+  // Edges 0, 1 and 2: the heights shown; edge 2 raised to 3 m, the top laid through the three.
+  host_.dialogs().answerDialog(FourCC("okok"), {{FourCC("3zzz"), platform::ItemValue::ofText("300")}});
+  for (auto [x, y] : {std::pair{0.0, 20000.0}, {500000, 20000}, {500000, -20000}}) Clic(x, y);
+  ASSERT_EQ(host_.dialogs().posedDialogs().size(), 1u);
+  const auto& posee = host_.dialogs().posedDialogs()[0];
+  EXPECT_EQ(posee.templateNumber, kVueTroisHauteurs);
+  EXPECT_EQ(posee.initial.at(FourCC("1zzz")).text, posee.initial.at(FourCC("3zzz")).text);
+  EXPECT_TRUE(Proche(Coin(mur, 4), XPoint3(0, 20000, 250000)));
+  EXPECT_TRUE(Proche(Coin(mur, 5), XPoint3(500000, 20000, 250000)));
+  EXPECT_TRUE(Proche(Coin(mur, 6), XPoint3(500000, -20000, 300000)));
+  EXPECT_TRUE(Proche(Coin(mur, 7), XPoint3(0, -20000, 300000)));
+  // One undo gives the flat top back.
+  Annuler();
+  EXPECT_TRUE(Proche(Coin(mur, 6), XPoint3(500000, -20000, 250000)));
 }
 
 }  // namespace
