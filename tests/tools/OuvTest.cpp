@@ -297,9 +297,13 @@ using programme_essai::Image;
 using programme_essai::Lancer;
 using programme_essai::LireTout;
 
-// The real program: a wall and two openings by clicks, saved and reopened; the plan shows the
-// openings' jambs across the wall both times.
-TEST(ProgrammeOuvTest, OpeningsClickedIntoAWallShowInThePlanAndAfterReopening) {
+// The real program: a wall, a window and a door placed by clicks, saved and reopened; the plan
+// shows both openings' jambs across the wall, and the wall clear between them, both times. The
+// door's sizes go into the document's opening parameters between the two runs, as the user would
+// set them before placing it.
+class ProgrammeOuvTest : public DocumentOutils {};
+
+TEST_F(ProgrammeOuvTest, AWindowAndADoorClickedIntoAWallShowInThePlanAndAfterReopening) {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || display[0] == '\0')
     GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
@@ -310,12 +314,35 @@ TEST(ProgrammeOuvTest, OpeningsClickedIntoAWallShowInThePlanAndAfterReopening) {
   const fs::path image2 = home.root() / "plan2.ppm";
   const fs::path plan = home.root() / "plan.kiv";
   const fs::path erreurs = home.root() / "errors.txt";
-  // 1 pixel for 5 cm: a wall of 20 m along row 292, 8 pixels thick; openings 1.4 m (28 pixels)
-  // wide centred on columns 300 and 480, clicked on either long side.
+  // 1 pixel for 5 cm: a wall of 20 m along row 292, 8 pixels thick; a window 1.4 m (28 pixels)
+  // wide centred on column 300, then a door 0.9 m (18 pixels) wide centred on column 480.
   ASSERT_EQ(Lancer({{"QT_QPA_PLATFORM", "xcb"},
                     {"KIV_AUTOMATION_SCRIPT",
-                     "1000; VKIV:200,292; VKIV:600,292; 1100; VKIV:300,290; VKIV:480,294; shot:VKIV:" +
-                         image.string() + "; 32; 36"},
+                     "1000; VKIV:200,292; VKIV:600,292; 1100; VKIV:300,290; 32; 36"},
+                    {"KIV_AUTOMATION_FILES", plan.string()}},
+                   erreurs),
+            0)
+      << LireTout(erreurs);
+
+  // The door's sizes: no sill, 2.1 m high, 0.9 m wide.
+  host_.dialogs().answerFile(plan);
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandOpen));
+  app_.processCommands();
+  Suivre(dynamic_cast<TKivDoc*>(app_.documents().back().get()));
+  ASSERT_EQ(Vivants(kTypeOuverture).size(), 1u) << "the window was saved";
+  OuvParam& op = *doc_->GetPrefs()->fOuvParam;
+  op.fAllege.Set(0.0);
+  op.fHauteur.Set(210000.0);
+  op.fLargeur.Set(90000.0);
+  // Parameters alone leave the document unchanged: it is written again under its name.
+  host_.dialogs().answerFile(plan);
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandSaveAs));
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandClose));
+  app_.processCommands();
+
+  ASSERT_EQ(Lancer({{"QT_QPA_PLATFORM", "xcb"},
+                    {"KIV_AUTOMATION_SCRIPT",
+                     "20; 1100; VKIV:480,294; shot:VKIV:" + image.string() + "; 30; 36"},
                     {"KIV_AUTOMATION_FILES", plan.string()}},
                    erreurs),
             0)
@@ -330,10 +357,11 @@ TEST(ProgrammeOuvTest, OpeningsClickedIntoAWallShowInThePlanAndAfterReopening) {
     SCOPED_TRACE(f.string());
     Image vue;
     ASSERT_TRUE(vue.Lire(f));
-    // Each opening's two jambs across the wall, and the wall's inside clear between them.
-    for (int x : {286, 314, 466, 494})
+    // Each opening's two jambs across the wall, and the wall's inside clear between them (beside
+    // column 480, where the first picture still shows the pointer's cross).
+    for (int x : {286, 314, 471, 489})
       for (int y = 289; y <= 293; ++y) EXPECT_TRUE(vue.SombrePres(x, y, false)) << x << "," << y;
-    for (int x : {250, 300, 400, 550}) EXPECT_FALSE(vue.Sombre(x, 291)) << x;
+    for (int x : {250, 300, 400, 476, 550}) EXPECT_FALSE(vue.Sombre(x, 291)) << x;
   }
 }
 
