@@ -202,7 +202,8 @@ int16_t FoncDeformerBloc::Editer(uint32_t id) {
         break;
       case kCmdForceLargeur:
       case kCmdForceLargeurSym:
-        h->SetParam(pr.face, 1);
+        // Forcing the width moves the face clicked: the face the replay keeps is its opposite.
+        h->SetParam(fCommande == kCmdForceLargeur ? BlocGeo::GetFaceOppose(pr.face) : pr.face, 1);
         h->SetParam(distance, 2);
         break;
       default:

@@ -191,15 +191,15 @@ TEST_F(BlocTest, FourPointBlock) {
 
 TEST_F(BlocTest, FaceEditsAreOneUndoStepWithOrWithoutHistory) {
   // A wall 40 cm thick about y = 0; its face 0 is the side y = +20000, face 2 the side y = -20000.
-  // The widening distance is 10 cm. Forcing the width keeps the face clicked and brings the
-  // opposite one to it.
+  // The widening distance is 10 cm. Forcing the width keeps the opposite face and brings the face
+  // clicked to it.
   struct Cas {
     int16_t commande;
     double face0, face2;
   };
   const Cas cas[] = {{kCmdElargirBloc, 30000, -20000},
                      {kCmdRetrecirBloc, 10000, -20000},
-                     {kCmdForceLargeur, 20000, 10000},
+                     {kCmdForceLargeur, -10000, -20000},
                      {kCmdForceLargeurSym, 5000, -5000}};
   for (uint8_t historique : {0, 1}) {
     doc_->GetPrefs()->fPrefSnap->fOption[PrefSnap::kHistorique] = historique;
