@@ -8,6 +8,7 @@
 #include "tools/FoncBloc.h"
 #include "foundation/FourCC.h"
 #include "tools/FoncEditBloc.h"
+#include "tools/FoncMultiFace.h"
 
 using outils_essai::DocumentOutils;
 using outils_essai::Proche;
@@ -322,6 +323,21 @@ TEST_F(BlocTest, HeightsOfThreeEdgesSetTheTop) {
   // One undo gives the flat top back.
   Annuler();
   EXPECT_TRUE(Proche(Coin(mur, 6), XPoint3(500000, -20000, 250000)));
+}
+
+TEST_F(BlocTest, MultiFaceOfTwoClicksIsRefusedUntilItsHistoryBuildsAMesh) {
+  // The mesh's replay knows only the faces of blocks: the prism of two points builds nothing.
+  ASSERT_NE(Mur(0, 0, 300000, 0), 0u);
+  const uint32_t n = base_->GetNbElem();
+  base_->Unlock();
+  ASSERT_TRUE(host_.chooseCommand(kCmdMultiFace));
+  Effacer();
+  Clic(150000, 20000);
+  Clic(150000, 200000);
+  EXPECT_EQ(Ligne(), GetKivMessage(TKivDoc::kMessageRefus));
+  EXPECT_EQ(base_->GetNbElem(), n);
+  base_->Unlock();
+  EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
 }
 
 }  // namespace
