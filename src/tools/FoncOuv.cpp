@@ -11,10 +11,13 @@
 #include "database/BaseDD.h"
 #include "database/ElemTypes.h"
 #include "database/Historique.h"
+#include "database/BddListe.h"
+#include "elements/building/Accessoire.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/Ouv.h"
 #include "foundation/Messages.h"
 #include "params/ElemParam.h"
+#include "params/HuiParam.h"
 #include "params/OuvParam.h"
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
@@ -411,6 +414,165 @@ void FoncCrOuv4Pt::Reticule(XPoint3& point) {
   }
 }
 
+// ---- An opening with its frame
+
+FoncCrOuvHui::FoncCrOuvHui(uint32_t commande) : FoncCrOuv(commande) {
+  fNbClicks = 1;
+  fMemePoint = 1;
+  fUseMouseUp = 1;
+}
+
+int16_t FoncCrOuvHui::IFonction(TKivDoc* doc, uint32_t commande) {
+  const int16_t r = FoncCrOuv::IFonction(doc, commande);
+  if (r != 0) return r;
+  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
+  if (fBase == nullptr || prefs == nullptr || prefs->fHuiParam == nullptr) return -1;
+  if (fBase->GetHuiBase(prefs->fHuiParam->fHuisserie.GetValeur()) == nullptr) {
+    fBase->Unlock();
+    fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageSansBibHuis));
+    return 3;
+  }
+  fBase->Unlock();
+  return 0;
+}
+
+bool FoncCrOuvHui::AvecSnapSpecial(uint32_t* masque) {
+  if (fNbClicks != 2) return false;
+  if (masque != nullptr) *masque = 258;
+  return true;
+}
+
+Ouv* FoncCrOuvHui::CalculOuv(const PntC& pnt, Bloc** bloc) {
+  if (bloc != nullptr) *bloc = nullptr;
+  TDessin* d = GetDessin();
+  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
+  if (d == nullptr || fBase == nullptr || prefs == nullptr || prefs->fOuvParam == nullptr ||
+      prefs->fSelectParam == nullptr || prefs->fHuiParam == nullptr)
+    return nullptr;
+  XPoint3 p;
+  if (pnt.GetPt(&p, fBase) != 0) {
+    fBase->Unlock();
+    return nullptr;
+  }
+  const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
+  ElemBase* e = fBase->ChercherUn(&p, rayon, 0x87E2, BlocSeul);
+  const uint32_t id = e != nullptr ? e->GetID() : fIdBloc;
+  fBase->Unlock();
+  Bloc* b = BlocVivant(fBase, id);
+  if (b == nullptr) {
+    fBase->Unlock();
+    return nullptr;
+  }
+  fIdBloc = id;
+  int32_t face = b->FaceProche(&p, d, kFacesNonLaterales);
+  if (face < 0) face = 0;
+  fBase->Unlock();
+  // The sill as it is set: the working plane does not raise it here.
+  const double params[4] = {prefs->fOuvParam->fAllege.Get(),
+                            static_cast<double>(prefs->fHuiParam->fHuisserie.GetValeur()),
+                            static_cast<double>(face), static_cast<double>(fAlignement)};
+  Ouv* ouv = Construire(id, &pnt, 1, params, 4);
+  if (ouv != nullptr && bloc != nullptr) *bloc = BlocVivant(fBase, id);
+  return ouv;
+}
+
+Accessoire3D* FoncCrOuvHui::CalculNewHui(const PntC& pnt) {
+  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
+  if (fBase == nullptr || prefs == nullptr || prefs->fHuiParam == nullptr) return nullptr;
+  HuiParam& hp = *prefs->fHuiParam;
+  const uint32_t bib = hp.fHuisserie.GetValeur();
+  // The library is not reloaded here: a preview never asks for a file.
+  const bool chargee = fBase->GetHuiBase(bib) != nullptr;
+  fBase->Unlock();
+  ElemBase* o = fIdOuvCree != 0 ? fBase->GetElemBase(fIdOuvCree) : nullptr;
+  if (!chargee || o == nullptr || o->Is(kElemTue) || o->GetType() != kTypeOuverture) {
+    fBase->Unlock();
+    return nullptr;
+  }
+  ElemParam commun;
+  o->GetElemParam(&commun);
+  fBase->Unlock();
+  auto* a = static_cast<Accessoire3D*>(
+      ReserverElement(*fBase, kTypeAccessoire3D, sizeof(Accessoire3D), 1, 3));
+  if (a == nullptr) return nullptr;
+  a->IAccessoire(fBase, &commun, bib);
+  a->SetInsertPtType(hp.fPointInsertion.GetValeur());
+  a->FlagOFF(kElemSelectionnable);
+  a->SetFlag(kAccMonoCouleur, hp.fOptionCouleur != 0);
+  a->SetIDPere(fIdOuvCree);
+  a->SetFlag(kAccAutoX, hp.fAutoX != 0);
+  a->SetFlag(kAccAutoY, hp.fAutoY != 0);
+  a->SetFlag(kAccAutoZ, hp.fAutoZ != 0);
+  a->FlagOFF(kAccMiroir);
+  const double params[3] = {hp.fAngle.Get() * 1000.0,
+                            static_cast<double>(hp.fPointInsertion.GetValeur()),
+                            hp.fEchelle.Get() * 1000.0};
+  if (!EcrireHistorique(*fBase, *a, kFnHuisserie, &pnt, 1, params, 3)) return nullptr;
+  if (a->ExecuteHistos() != 0) {
+    fBase->Unlock();
+    return nullptr;
+  }
+  return a;
+}
+
+void FoncCrOuvHui::Reticule(XPoint3& point) {
+  if (fNbClicks != 2) {
+    FoncCrOuv::Reticule(point);
+    return;
+  }
+  TDessin* d = GetDessin();
+  if (d != nullptr && fBase != nullptr) {
+    if (Accessoire3D* a = CalculNewHui(GetLastPntC())) {
+      a->FlagON(kElemSeul);
+      a->Trace(d);
+    }
+    fBase->Unlock();
+  }
+  Fonction::Reticule(point);
+}
+
+int16_t FoncCrOuvHui::Do() {
+  TDessin* d = GetDessin();
+  if (d == nullptr || fBase == nullptr || fDoc == nullptr) {
+    fEtape = 0;
+    fNbClicks = 1;
+    return -1;
+  }
+  if (fNbClicks == 1) {
+    const uint32_t avant = fBase->GetNbElem();
+    fBase->Unlock();
+    const int16_t r = Poser(GetPntC(1), kMessageOuvHorsFace);
+    if (r != 0) {
+      fEtape = 0;
+      return r;
+    }
+    // Refused as leaving its wall: the release tries again.
+    if (fHorsBloc != 0) return 0;
+    const uint32_t apres = fBase->GetNbElem();
+    fBase->Unlock();
+    fIdOuvCree = apres > avant ? apres : 0;
+    // The release, recorded at once, places the frame.
+    fNbClicks = 2;
+    return 0;
+  }
+  if (Accessoire3D* a = CalculNewHui(GetPntC(2))) {
+    fBase->AjouterElement(a, 0, 0);
+    fBase->Unlock();
+    if (ElemBase* o = fBase->GetElemBase(fIdOuvCree)) o->MiseAJourFamille(1);
+    fBase->Unlock();
+    const uint32_t id = fBase->GetNbElem();
+    if (ElemBase* e = fBase->GetElemBase(id)) e->TraceUneFamille(d);
+    fBase->Unlock();
+    fDoc->Tracer(3);
+  }
+  fBase->Unlock();
+  fNbClicks = 1;
+  fEtape = 0;
+  fIdBloc = 0;
+  fIdOuvCree = 0;
+  return 0;
+}
+
 // ---- Acting on an opening already cut
 
 FoncEffaceOuv::FoncEffaceOuv(uint32_t commande) : FonctionT(commande) { fNbClicks = 1; }
@@ -577,6 +739,7 @@ void EnregistrerOutilsOuv() {
   RegistreCommandes& r = RegistreCommandes::Instance();
   r.Outil(kCmdOuv, &FabriquerOuv);
   r.Outil(kCmdOuvVert, &FabriquerOuv);
+  r.Outil(kCmdOuvHuis, [](int16_t c) -> Fonction* { return new FoncCrOuvHui(static_cast<uint32_t>(c)); });
   r.Outil(kCmdOuv2Pt, [](int16_t c) -> Fonction* { return new FoncCrOuv2Pt(static_cast<uint32_t>(c)); });
   r.Outil(kCmdOuv4Pt, [](int16_t c) -> Fonction* { return new FoncCrOuv4Pt(static_cast<uint32_t>(c)); });
   r.Outil(kCmdReprendOuv, &FabriquerReprend);
@@ -585,5 +748,5 @@ void EnregistrerOutilsOuv() {
 
 void RetirerOutilsOuv() {
   RegistreCommandes& r = RegistreCommandes::Instance();
-  for (int16_t c : {kCmdOuv, kCmdOuvVert, kCmdOuv2Pt, kCmdOuv4Pt, kCmdReprendOuv, kCmdEffaceOuv}) r.Retirer(c);
+  for (int16_t c : {kCmdOuv, kCmdOuvVert, kCmdOuvHuis, kCmdOuv2Pt, kCmdOuv4Pt, kCmdReprendOuv, kCmdEffaceOuv}) r.Retirer(c);
 }

@@ -103,6 +103,36 @@ class FoncCrOuv4Pt : public FoncCrOuvOnFace {
   Ouv* CalculOuv(const PntC& pnt, Bloc** bloc) override;
 };
 
+constexpr int16_t kCmdOuvHuis = 1121;  // an opening and the frame of the frame library in it
+
+// No frame library is loaded: open the frame palette first.
+constexpr int16_t kMessageSansBibHuis = 647;
+
+class Accessoire3D;
+
+// A press cuts an opening as the opening tool does, sized by the frame of the frame library named
+// by the frame parameters; its release places that frame in it, within the same undo step.
+class FoncCrOuvHui : public FoncCrOuv {
+ public:
+  explicit FoncCrOuvHui(uint32_t commande);
+  // Refused (message 647, result 3) when the frame library is not loaded.
+  int16_t IFonction(TKivDoc* doc, uint32_t commande) override;
+  // While the frame is awaited, snapping onto the points of openings.
+  bool AvecSnapSpecial(uint32_t* masque) override;
+  // The opening, then the frame under the pointer.
+  void Reticule(XPoint3& point) override;
+  int16_t Do() override;
+  Ouv* CalculOuv(const PntC& pnt, Bloc** bloc) override;
+
+  // The frame of the opening made by the press, placed from pnt, in the room for new elements
+  // (never added); null when the library is not loaded, pnt names no opening or the replay fails.
+  Accessoire3D* CalculNewHui(const PntC& pnt);
+  uint32_t GetIdOuvCree() const { return fIdOuvCree; }
+
+ private:
+  uint32_t fIdOuvCree = 0;  // the opening made by the press
+};
+
 constexpr int16_t kCmdReprendOuv = 1106;  // an opening's sizes into the opening parameters
 constexpr int16_t kCmdEffaceOuv = 1117;   // deletes an opening and its frames
 

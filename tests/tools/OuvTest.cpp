@@ -10,9 +10,15 @@
 #include "../app/HeldDisplay.h"
 #include "OutilsEssai.h"
 #include "ProgrammeEssai.h"
+#include "database/BddListe.h"
+#include "database/FichierKiV.h"
 #include "database/Historique.h"
 #include "elements/building/Ouv.h"
+#include "foundation/TFileName.h"
+#include "foundation/TKivFile.h"
+#include "params/HuiParam.h"
 #include "params/OuvParam.h"
+#include "platform/Files.h"
 #include "tools/FoncOuv.h"
 
 using outils_essai::DocumentOutils;
@@ -287,6 +293,56 @@ TEST_F(OuvTest, TakingTheSizesOfAnOpening) {
   // A one-shot tool: the opening tool is active again.
   ASSERT_NE(doc_->FonctionActive(), nullptr);
   EXPECT_EQ(doc_->FonctionActive()->GetCommande(), static_cast<uint32_t>(kCmdOuv));
+}
+
+TEST_F(OuvTest, FrameToolCutsTheOpeningOfItsFrameAndPlacesTheFrameInIt) {
+  // Without a frame library the tool is not made.
+  gAfficheMessageBuffer[0] = 0;
+  host_.chooseCommand(kCmdOuvHuis);
+  EXPECT_EQ(Ligne(), GetKivMessage(kMessageSansBibHuis));
+  EXPECT_EQ(doc_->FonctionActive()->GetCommande(), static_cast<uint32_t>(kCmdOuv));
+
+  // A library of one frame 90 cm wide and 2.1 m high.
+  const fs::path chemin = temp_.root() / "Porte.kiv";
+  {
+    BaseDD lib;
+    ASSERT_EQ(lib.IBaseDD(nullptr, 0, 1), 0);
+    void* place = lib.GetNouveau(sizeof(Bloc));
+    Bloc* bloc = new (place) Bloc(XPoint3(0, 0, 0), XPoint3(90000, 10000, 210000));
+    bloc->IElemBase(&lib, nullptr);
+    bloc->SetTailleMax(bloc->GetTaille());
+    ASSERT_EQ(lib.AjouterElement(bloc, 0, 0), 0);
+    lib.Unlock();
+    ASSERT_EQ(SauverDocumentKiV(lib, chemin, gPrefDataHead), 0);
+  }
+  ElemBddListe entree;
+  entree.IElemBddListe(TFileName(platform::pathToColonName(chemin).c_str(), false, 0),
+                       kBddModeAbsolu, kBddHui);
+  const uint32_t n = base_->GetHuiListe()->Ajouter(&entree);
+  base_->GetHuiListe()->Unlock();
+  entree.OublierBase();
+  ASSERT_EQ(n, 1u);
+  doc_->GetPrefs()->fHuiParam->fHuisserie.Set(n);
+
+  ASSERT_TRUE(host_.chooseCommand(kCmdOuvHuis));
+  Ouvs().fAllege.Set(20000.0);
+  Poser(200000, 10000);
+  const std::vector<uint32_t> ouvs = Vivants(kTypeOuverture);
+  ASSERT_EQ(ouvs.size(), 1u) << Ligne();
+  EXPECT_NEAR(EnX(ouvs[0]).first, 155000, 1e-6);
+  EXPECT_NEAR(EnX(ouvs[0]).second, 245000, 1e-6);
+  double zmax = -2e20;
+  for (uint32_t k = 0; k < 8; ++k) zmax = std::max(zmax, CoinOuv(ouvs[0], k).z);
+  EXPECT_NEAR(zmax, 20000 + 210000, 1e-6) << "the sill of the parameters, the frame's height";
+  const std::vector<uint32_t> cadres = Vivants(kTypeAccessoire3D);
+  ASSERT_EQ(cadres.size(), 1u) << "the release places the frame";
+  EXPECT_EQ(base_->GetElemBase(cadres[0])->GetIDPere(), ouvs[0]);
+  base_->Unlock();
+  EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
+  // Opening and frame are one undo step.
+  ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+  EXPECT_TRUE(Vivants(kTypeOuverture).empty());
+  EXPECT_TRUE(Vivants(kTypeAccessoire3D).empty());
 }
 
 }  // namespace
