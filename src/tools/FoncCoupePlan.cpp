@@ -153,6 +153,12 @@ int16_t CoupeBloc(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEta
   TDessin* d = Dessin(doc);
   PreferenceDoc* prefs = doc.GetPrefs();
   if (base == nullptr || d == nullptr || prefs == nullptr) return -1;
+  // Room for both halves, had before anything is touched.
+  if (base->GetNouveau(2 * static_cast<uint32_t>(sizeof(Bloc))) == nullptr) {
+    base->Unlock();
+    return -1;
+  }
+  base->Unlock();
   Bloc* ancien = BlocVivant(base, id);
   if (ancien == nullptr) {
     base->Unlock();
