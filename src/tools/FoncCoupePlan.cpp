@@ -230,7 +230,7 @@ int16_t CoupeBloc(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEta
     return -1;
   }
   base->AjouterElement(b1, nouvelleEtape ? 1 : 0, 0);
-  const uint32_t id1 = base->GetNbElem();
+  const uint32_t id1 = b1->GetID();
   base->Unlock();
   Bloc* b2 = NouveauBloc(base, moitie2, commun, couleur, transparent, composition);
   if (b2 == nullptr) {
@@ -244,7 +244,7 @@ int16_t CoupeBloc(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEta
     return -1;
   }
   base->AjouterElement(b2, 0, 0);
-  const uint32_t id2 = base->GetNbElem();
+  const uint32_t id2 = b2->GetID();
   base->Unlock();
 
   uint8_t supprime = 0;
@@ -329,7 +329,7 @@ int16_t CoupeSeg(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEtap
     n->SetEpaisseur(epaisseur);
     n->SetTexture(texture);
     base->AjouterElement(n, etape, 0);
-    const uint32_t nouveau = base->GetNbElem();
+    const uint32_t nouveau = n->GetID();
     base->Unlock();
     return nouveau;
   };

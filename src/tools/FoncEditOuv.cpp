@@ -187,7 +187,7 @@ int16_t FoncDeformerOuv::Editer(uint32_t id) {
         nouvelle->SetCalque(source->GetCalque());
         nouvelle->SetOuvSansTab(source->IsOuvSansTab() ? 1 : 0);
         fBase->AjouterElement(nouvelle, 1, 0);
-        cible = fBase->GetNbElem();
+        cible = nouvelle->GetID();
         if (auto* bb = Vivant<Bloc>(fBase, idBloc, kTypeBloc)) bb->MiseAJourFamille(0);
       }
     }

@@ -237,6 +237,7 @@ int16_t FoncCrOuv::Do() {
 
 int16_t FoncCrOuv::Poser(const PntC& pnt, int16_t messageHors) {
   TDessin* d = GetDessin();
+  fIdOuvPosee = 0;
   // The click's own opening is checked: a typed click has had no preview.
   Bloc* bloc = nullptr;
   Ouv* ouv = CalculOuv(pnt, &bloc);
@@ -259,6 +260,7 @@ int16_t FoncCrOuv::Poser(const PntC& pnt, int16_t messageHors) {
   d->BeginDrawing(0);
   bloc->EffaceFamille(d);
   fBase->AjouterElement(ouv, 1, 0);
+  fIdOuvPosee = ouv->GetID();
   fBase->Unlock();
   if (Bloc* b = BlocVivant(fBase, idBloc)) {
     b->MiseAJourFamille(1);
@@ -539,8 +541,6 @@ int16_t FoncCrOuvHui::Do() {
     return -1;
   }
   if (fNbClicks == 1) {
-    const uint32_t avant = fBase->GetNbElem();
-    fBase->Unlock();
     const int16_t r = Poser(GetPntC(1), kMessageOuvHorsFace);
     if (r != 0) {
       fEtape = 0;
@@ -548,19 +548,17 @@ int16_t FoncCrOuvHui::Do() {
     }
     // Refused as leaving its wall: the release tries again.
     if (fHorsBloc != 0) return 0;
-    const uint32_t apres = fBase->GetNbElem();
-    fBase->Unlock();
-    fIdOuvCree = apres > avant ? apres : 0;
+    fIdOuvCree = fIdOuvPosee;
     // The release, recorded at once, places the frame.
     fNbClicks = 2;
     return 0;
   }
   if (Accessoire3D* a = CalculNewHui(GetPntC(2))) {
     fBase->AjouterElement(a, 0, 0);
+    const uint32_t id = a->GetID();
     fBase->Unlock();
     if (ElemBase* o = fBase->GetElemBase(fIdOuvCree)) o->MiseAJourFamille(1);
     fBase->Unlock();
-    const uint32_t id = fBase->GetNbElem();
     if (ElemBase* e = fBase->GetElemBase(id)) e->TraceUneFamille(d);
     fBase->Unlock();
     fDoc->Tracer(3);

@@ -54,6 +54,7 @@ class FoncCrOuv : public FonctionT {
   int16_t Poser(const PntC& pnt, int16_t messageHors);
 
   uint32_t fIdBloc = 0;    // the block found last, 0 = none
+  uint32_t fIdOuvPosee = 0;  // the opening the last click cut, 0 = none
   uint8_t fSansTraversee = 0;  // 1120: the vertical through the last point missed the block
   int16_t fFaceBasse = 4;  // 1120: the face met below the click
   int16_t fFaceClic = 0;   // 1120: the face clicked
