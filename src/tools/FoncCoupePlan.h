@@ -15,10 +15,10 @@ constexpr int16_t kCmdCouperBloc = 23000;       // across the clicked face, at t
 constexpr int16_t kCmdCouperSelection = 23003;  // every selected block, by the working plane
 constexpr int16_t kCmdCouperLigne = 23010;      // along a line of two clicks
 
-constexpr int16_t kMessagePlanHorsBloc = 642;    // the plane does not cut the block
-constexpr int16_t kMessageRienCoupe = 643;       // the line cut nothing
-constexpr int16_t kMessageCoupesPartielles = 644;  // %d of %d blocks cut
-constexpr int16_t kMessageCoupesFaites = 645;    // %d blocks cut
+constexpr int16_t kMessagePlanHorsBloc = 20;    // the plane does not cut the block
+constexpr int16_t kMessageRienCoupe = 28;       // the line cut nothing
+constexpr int16_t kMessageCoupesPartielles = 327;  // %d of %d blocks cut
+constexpr int16_t kMessageCoupesFaites = 328;    // %d blocks cut
 constexpr int16_t kMessageCoupeHistorique = 646;  // the block is used by other constructions
 
 class FoncCouperBloc : public FonctionT {
@@ -37,7 +37,7 @@ bool CouperBloc(const Bloc& bloc, Bloc& partie1, Bloc& partie2, const XPlan& pla
 
 // Cuts block `bloc` of the document in two as described above: 0, else -1 with nothing changed.
 // `nouvelleEtape`: the first new block opens a new user step. `signaler`: a plane missing the block
-// is said (message 642). The caller takes the undo snapshot.
+// is said (message 20). The caller takes the undo snapshot.
 int16_t CoupeBloc(TKivDoc& doc, uint32_t bloc, const XPlan& plan, bool nouvelleEtape,
                   bool signaler);
 // Splits segment `seg` where the plane crosses it: 0, else -1 with nothing changed.

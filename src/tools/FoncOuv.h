@@ -66,7 +66,7 @@ constexpr int16_t kCmdOuv4Pt = 1118;  // an opening through four points clicked 
 constexpr int16_t kCmdOuv2Pt = 1119;  // an opening through two diagonal corners on a face
 
 // The outline of a face opening does not lie within the face.
-constexpr int16_t kMessageOuvHorsFace = 641;
+constexpr int16_t kMessageOuvHorsFace = 298;
 
 // The openings drawn on a face: the first click picks the block, its face (the one whose plane
 // passes nearest, the one parallel to the working plane on a tie) and the edge of that face
