@@ -100,15 +100,16 @@ TEST_F(OuvEditTest, FaceEditsMoveJambsAndShiftTheOpening) {
   }
 }
 
-TEST_F(OuvEditTest, TheSillMovesAndTheLastOpeningHoveredStaysPicked) {
+TEST_F(OuvEditTest, TheLastOpeningHoveredStaysPickedAndWithoutHistoryNoActionIsKept) {
   const uint32_t o = Fenetre();
   ASSERT_TRUE(host_.chooseCommand(kCmdDeplacerOuv));
-  // Hovered, then a click on empty floor: the opening is still the one edited.
+  // Hovered, then clicks on empty floor: the opening is still the one shifted, along the wall.
   host_.moveMouse(*vue_, Pixel(200000, 0));
   Clic(200000, 150000);
-  Poser(200000, 200000);
+  Poser(250000, 150000);
   const Boite b = Etendue(o);
-  EXPECT_NEAR(b.x0, 130000, 1e-6);
+  EXPECT_NEAR(b.x0, 180000, 1e-6);
+  EXPECT_NEAR(b.x1, 320000, 1e-6);
   EXPECT_NEAR(b.y0, -20000, 1e-6) << "faces 0 and 2 stay on the wall's faces";
   // The history toggle is off: the new shape stays, no action is kept.
   EXPECT_EQ(Actions(), 0u);
