@@ -3,7 +3,9 @@
 // the edit is applied, so one undo gives the block back as it was.
 #include "tools/FoncEditBloc.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "app/RegistreCommandes.h"
 #include "app/TKivDoc.h"
@@ -12,7 +14,11 @@
 #include "database/ElemTypes.h"
 #include "database/Historique.h"
 #include "elements/building/Bloc.h"
+#include "database/ChampsTexteDial.h"
+#include "foundation/ELBDD.h"
+#include "foundation/FourCC.h"
 #include "foundation/Messages.h"
+#include "platform/framework/Dialogs.h"
 #include "params/BlocParam.h"
 #include "params/ElargirBlocParam.h"
 #include "params/PreferenceDoc.h"
@@ -196,7 +202,8 @@ int16_t FoncDeformerBloc::Editer(uint32_t id) {
         break;
       case kCmdForceLargeur:
       case kCmdForceLargeurSym:
-        h->SetParam(pr.face, 1);
+        // Forcing the width moves the face clicked: the face the replay keeps is its opposite.
+        h->SetParam(fCommande == kCmdForceLargeur ? BlocGeo::GetFaceOppose(pr.face) : pr.face, 1);
         h->SetParam(distance, 2);
         break;
       default:
@@ -227,6 +234,156 @@ int16_t FoncDeformerBloc::Editer(uint32_t id) {
   fElementEdite = 0;
   fIndex = -1;
   return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The heights of three vertical edges
+
+FoncEdit3Z::FoncEdit3Z(uint32_t commande) : FoncDeformer(commande) {}
+
+int16_t FoncEdit3Z::AreteVerticale(const Bloc& b, const XPoint3& p) {
+  double meilleure = 2e20;
+  int16_t arete = 0;
+  for (int16_t i = 0; i < 4; ++i) {
+    const XPoint3 a = b.GetPtBas(static_cast<uint32_t>(i));
+    const XVecteur3 v = b.GetPtHaut(static_cast<uint32_t>(i)) - a;
+    const double l2 = v * v;
+    double t = l2 > 0.0 ? ((p - a) * v) / l2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double d = (p - (a + v * t)).Norme();
+    if (d <= meilleure) {
+      meilleure = d;
+      arete = i;
+    }
+  }
+  return arete;
+}
+
+void FoncEdit3Z::Reticule(XPoint3& point) {
+  Fonction::Reticule(point);
+  TDessin* d = GetDessin();
+  if (d == nullptr || fNbClicks != 3 || fEtape == 0) return;
+  XPoint3 a;
+  GetPnt3(&a, 1);
+  if (fEtape >= 2) {
+    XPoint3 b;
+    GetPnt3(&b, 2);
+    d->DrawSeg(a, b, 0);
+    a = b;
+  }
+  d->DrawSeg(a, GetLastPnt3(), 0);
+}
+
+int16_t FoncEdit3Z::Do() {
+  TDessin* d = GetDessin();
+  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
+  if (d == nullptr || fBase == nullptr || prefs == nullptr || prefs->fSelectParam == nullptr) {
+    fEtape = 0;
+    fNbClicks = 1;
+    return -1;
+  }
+  if (fNbClicks == 1) {
+    XPoint3 A;
+    GetPnt3(&A, 1);
+    const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
+    ElemBase* trouve = fBase->ChercherUn(&A, rayon, 0x87E2, BlocSeul);
+    fElementEdite = trouve != nullptr ? trouve->GetID() : 0;
+    fBase->Unlock();
+    if (fElementEdite == 0) {
+      fEtape = 0;
+      fDoc->AfficheMessage("%s", GetKivMessage(kMessagePasDeBloc));
+      return 0;
+    }
+    // The pick is the first of the three edges.
+    fNbClicks = 3;
+    return 0;
+  }
+  const uint32_t id = fElementEdite;
+  fEtape = 0;
+  fNbClicks = 1;
+  fElementEdite = 0;
+  ElemBase* e = fBase->GetElemBase(id);
+  if (e == nullptr || e->GetType() != kTypeBloc) {
+    fBase->Unlock();
+    return -1;
+  }
+  int16_t aretes[3];
+  for (uint32_t k = 0; k < 3; ++k) {
+    XPoint3 p;
+    GetPnt3(&p, k + 1);
+    aretes[k] = AreteVerticale(*static_cast<Bloc*>(e), p);
+  }
+  fBase->Unlock();
+  if (aretes[0] == aretes[1] || aretes[1] == aretes[2] || aretes[0] == aretes[2]) return -1;
+  d->BeginDrawing(0);
+  if (ElemBase* b = fBase->GetElemBase(id)) b->EffaceFamille(d);
+  fBase->Unlock();
+  d->EndDrawing(fBase);
+  EditerTroisHauteurs(*fBase, id, aretes[0], aretes[1], aretes[2]);
+  fDoc->Tracer(3);
+  return 0;
+}
+
+bool EditerTroisHauteurs(BaseDD& base, uint32_t id, int16_t e1, int16_t e2, int16_t e3) {
+  using platform::ItemValue;
+  const int16_t aretes[3] = {e1, e2, e3};
+  const uint32_t items[3] = {FourCC("1zzz"), FourCC("2zzz"), FourCC("3zzz")};
+  auto* b = static_cast<Bloc*>(base.GetElemBase(id));
+  if (b == nullptr || b->GetType() != kTypeBloc) {
+    base.Unlock();
+    return false;
+  }
+  XPoint3 bas[4], haut[4];
+  b->GetCoins(bas, haut);
+  base.Unlock();
+  ELBDD longueurs[3];
+  char textes[3][kTailleTexteValeur] = {};
+  platform::DialogValues valeurs;
+  for (int k = 0; k < 3; ++k) {
+    longueurs[k].Set((haut[aretes[k]] - bas[aretes[k]]).Norme());
+    longueurs[k].Get(textes[k]);
+    valeurs[items[k]] = ItemValue::ofText(textes[k]);
+  }
+  const platform::DialogReply reponse = platform::poseDialog(kVueTroisHauteurs, valeurs);
+  if (reponse.failed() || reponse.dismisser != FourCC("okok")) return false;
+  XPoint3 sommets[3];
+  for (int k = 0; k < 3; ++k) {
+    const int16_t i = aretes[k];
+    // A field left as it was shown keeps the exact height.
+    std::string t = TexteRendu(reponse, items[k]);
+    double l = (haut[i] - bas[i]).Norme();
+    if (t != textes[k] && longueurs[k].SetStr(t.data()) != 0) l = longueurs[k].Get();
+    XVecteur3 v = haut[i] - bas[i];
+    if (v.Norme() == 0.0) return true;
+    v.Normer(l);
+    sommets[k] = bas[i] + v;
+    haut[i] = sommets[k];
+  }
+  b = static_cast<Bloc*>(base.GetElemBase(id));
+  if (b == nullptr) {
+    base.Unlock();
+    return true;
+  }
+  Bloc essai;
+  essai.IBloc(*b);
+  base.Unlock();
+  essai.SetPtBasHaut(bas, haut);
+  XPlan dessus(sommets[0], sommets[1], sommets[2]);
+  // The top plane's normal points out of the block, as the face planes' do.
+  if (dessus.GetNormal() * (haut[0] - bas[0]) < 0.0) {
+    const XVecteur3 n = -dessus.GetNormal();
+    dessus.Init(sommets[0], n);
+  }
+  if (!essai.AjusteSurPlan(&dessus, 5, 1) || !essai.IsCoherent()) return true;
+  essai.GetCoins(bas, haut);
+  base.ReserveData();
+  base.Unlock();
+  if (auto* c = static_cast<Bloc*>(base.GetElemBase(id))) {
+    c->SetPtBasHaut(bas, haut);
+    c->Modified();
+  }
+  base.Unlock();
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -282,6 +439,9 @@ int16_t FoncReprendBloc::Do() {
 
 void EnregistrerEditionsBlocs() {
   RegistreCommandes& r = RegistreCommandes::Instance();
+  r.Outil(kCmdEdit3Z, [](int16_t commande) -> Fonction* {
+    return new FoncEdit3Z(static_cast<uint32_t>(commande));
+  });
   r.Outil(kCmdReprendBloc, [](int16_t commande) -> Fonction* {
     return new FoncReprendBloc(static_cast<uint32_t>(commande));
   });
@@ -298,6 +458,7 @@ void EnregistrerEditionsBlocs() {
 void RetirerEditionsBlocs() {
   RegistreCommandes& r = RegistreCommandes::Instance();
   r.Retirer(kCmdReprendBloc);
+  r.Retirer(kCmdEdit3Z);
   for (int16_t c = kCmdDeplacerFace; c <= kCmdTournerFace; ++c) r.Retirer(c);
   for (int16_t c : {kCmdRetrecirBloc, kCmdTournerFaceAngle, kCmdAngleFace, kCmdAngleFaceSeule,
                     kCmdForceLargeurSym})

@@ -9,6 +9,8 @@
 
 #include "interaction/FoncDefBoite.h"
 
+class Bloc;
+
 constexpr int16_t kCmdDeplacerFace = 1006;    // face moved through the second click
 constexpr int16_t kCmdElargirBloc = 1007;     // face moved out by the distance
 constexpr int16_t kCmdForceLargeur = 1008;    // width forced, the face clicked kept
@@ -44,6 +46,32 @@ class FoncDeformerBloc : public FoncDeformer {
 
   int16_t fIndex = -1;  // the face or edge shown by the rubber band
 };
+
+constexpr int16_t kCmdEdit3Z = 1018;  // the heights of three vertical edges of a block
+
+// Dialog of the heights of three vertical edges.
+constexpr int16_t kVueTroisHauteurs = 1072;
+
+// Three clicks: the first picks the block, and each picks the vertical edge nearest it; three
+// different edges open the dialog of their heights, which sets the block's top.
+class FoncEdit3Z : public FoncDeformer {
+ public:
+  explicit FoncEdit3Z(uint32_t commande);
+  // Once the block is picked, a path from the first click to the pointer.
+  void Reticule(XPoint3& point) override;
+  // First click: picks the block (message 600 when none). Third: 0 after the dialog; -1 when two
+  // clicks name the same edge.
+  int16_t Do() override;
+
+  // The vertical edge (0 to 3) of the block nearest p; the higher index on a tie.
+  static int16_t AreteVerticale(const Bloc& b, const XPoint3& p);
+};
+
+// The dialog of the heights of the vertical edges e1, e2 and e3 of block `id`: on OK each of the
+// three top corners goes onto its edge at the height given, and the top face is laid through them
+// (the fourth top corner slides along its edge onto that plane); a coherent result is applied as
+// one undo step. True when the dialog ended with OK.
+bool EditerTroisHauteurs(BaseDD& base, uint32_t id, int16_t e1, int16_t e2, int16_t e3);
 
 constexpr int16_t kCmdReprendBloc = 1002;  // the picked block's sizes into the block parameters
 

@@ -11,10 +11,13 @@
 #include "database/BaseDD.h"
 #include "database/ElemTypes.h"
 #include "database/Historique.h"
+#include "database/BddListe.h"
+#include "elements/building/Accessoire.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/Ouv.h"
 #include "foundation/Messages.h"
 #include "params/ElemParam.h"
+#include "params/HuiParam.h"
 #include "params/OuvParam.h"
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
@@ -139,8 +142,6 @@ Ouv* FoncCrOuv::CalculOuv(const PntC& pnt, Bloc** bloc) {
     fFaceClic = static_cast<int16_t>(face);
     fFaceBasse = static_cast<int16_t>(basse < 0 ? 4 : basse);
   }
-  ElemParam commun;
-  b->GetElemParam(&commun);
   // The sill, raised by the working plane's height above the block's bottom where asked.
   double allege = op.fAllege.Get();
   if (op.fOptionBase != 0) {
@@ -154,27 +155,37 @@ Ouv* FoncCrOuv::CalculOuv(const PntC& pnt, Bloc** bloc) {
   }
   fBase->Unlock();
 
-  auto* ouv = static_cast<Ouv*>(ReserverElement(*fBase, kTypeOuverture, sizeof(Ouv), 1, nbParam));
-  if (ouv == nullptr) return nullptr;
-  ouv->IOuv(fBase, &commun, 0, id);
-  ouv->SetOuvSansTab(op.fSansTableau);
-  Historique* h = nullptr;
-  if (ouv->GetNewHistorique(&h, fCommande, 1, nbParam) != 0 || h == nullptr) {
+  double params[6] = {op.fLargeur.Get(), op.fHauteur.Get(), allege, 0, 0, 0};
+  if (vertical) {
+    params[3] = fFaceClic;
+    params[4] = fFaceBasse;
+    params[5] = fAlignement;
+  } else {
+    params[3] = face;
+    params[4] = fAlignement;
+  }
+  Ouv* ouv = Construire(id, &pnt, 1, params, nbParam);
+  if (ouv != nullptr && bloc != nullptr) *bloc = BlocVivant(fBase, id);
+  return ouv;
+}
+
+Ouv* FoncCrOuv::Construire(uint32_t idBloc, const PntC* refs, uint32_t nbRefs,
+                           const double* params, uint32_t nbParams) {
+  PreferenceDoc* prefs = fDoc->GetPrefs();
+  Bloc* b = BlocVivant(fBase, idBloc);
+  if (b == nullptr) {
     fBase->Unlock();
     return nullptr;
   }
-  h->SetPntC(pnt, 1);
-  h->SetParam(op.fLargeur.Get(), 1);
-  h->SetParam(op.fHauteur.Get(), 2);
-  h->SetParam(allege, 3);
-  if (vertical) {
-    h->SetParam(static_cast<double>(fFaceClic), 4);
-    h->SetParam(static_cast<double>(fFaceBasse), 5);
-    h->SetParam(static_cast<double>(fAlignement), 6);
-  } else {
-    h->SetParam(static_cast<double>(face), 4);
-    h->SetParam(static_cast<double>(fAlignement), 5);
-  }
+  ElemParam commun;
+  b->GetElemParam(&commun);
+  fBase->Unlock();
+  auto* ouv =
+      static_cast<Ouv*>(ReserverElement(*fBase, kTypeOuverture, sizeof(Ouv), nbRefs, nbParams));
+  if (ouv == nullptr) return nullptr;
+  ouv->IOuv(fBase, &commun, 0, idBloc);
+  ouv->SetOuvSansTab(prefs->fOuvParam->fSansTableau);
+  if (!EcrireHistorique(*fBase, *ouv, fCommande, refs, nbRefs, params, nbParams)) return nullptr;
   if (ouv->ExecuteHistos() != 0) {
     fBase->Unlock();
     return nullptr;
@@ -182,7 +193,6 @@ Ouv* FoncCrOuv::CalculOuv(const PntC& pnt, Bloc** bloc) {
   // Without the history toggle the opening keeps its corners and no longer follows its wall.
   if (prefs->fPrefSnap == nullptr || prefs->fPrefSnap->fOption[PrefSnap::kHistorique] == 0)
     ouv->EffaceHistorique(sizeof(Ouv));
-  if (bloc != nullptr) *bloc = BlocVivant(fBase, id);
   return ouv;
 }
 
@@ -221,30 +231,36 @@ void FoncCrOuv::Reticule(XPoint3& point) {
 
 int16_t FoncCrOuv::Do() {
   fEtape = 0;
+  if (GetDessin() == nullptr || fBase == nullptr || fDoc == nullptr) return -1;
+  return Poser(GetPntC(1), kMessageOuvHorsBloc);
+}
+
+int16_t FoncCrOuv::Poser(const PntC& pnt, int16_t messageHors) {
   TDessin* d = GetDessin();
-  if (d == nullptr || fBase == nullptr || fDoc == nullptr) return -1;
+  fIdOuvPosee = 0;
   // The click's own opening is checked: a typed click has had no preview.
   Bloc* bloc = nullptr;
-  Ouv* ouv = CalculOuv(GetPntC(1), &bloc);
+  Ouv* ouv = CalculOuv(pnt, &bloc);
   if (ouv == nullptr || bloc == nullptr) {
     fBase->Unlock();
     fIdBloc = 0;
     if (fSansTraversee == 0) return -1;
     // The vertical through the click misses the block: no second face to measure from.
-    fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageOuvHorsBloc));
+    fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(messageHors));
     return 0;
   }
   fHorsBloc = HorsBloc(*ouv, *bloc) ? 1 : 0;
   if (fHorsBloc != 0) {
     fBase->Unlock();
     fIdBloc = 0;
-    fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageOuvHorsBloc));
+    fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(messageHors));
     return 0;
   }
   const uint32_t idBloc = fIdBloc;
   d->BeginDrawing(0);
   bloc->EffaceFamille(d);
   fBase->AjouterElement(ouv, 1, 0);
+  fIdOuvPosee = ouv->GetID();
   fBase->Unlock();
   if (Bloc* b = BlocVivant(fBase, idBloc)) {
     b->MiseAJourFamille(1);
@@ -262,6 +278,297 @@ int16_t FoncCrOuv::Do() {
 
 void FoncCrOuv::SwapParam1() {
   fAlignement = fAlignement >= 3 || fAlignement < 1 ? 1 : fAlignement + 1;
+}
+
+// ---- Openings drawn on a face
+
+FoncCrOuvOnFace::FoncCrOuvOnFace(uint32_t commande) : FoncCrOuv(commande) {
+  fNbClicks = commande == static_cast<uint32_t>(kCmdOuv4Pt) ? 4 : 2;
+}
+
+bool FoncCrOuvOnFace::SelectionnerFaceSeg(const PntC& pnt) {
+  fIdBloc = 0;
+  fFaceChoisie = -1;
+  fAreteChoisie = -1;
+  TDessin* d = GetDessin();
+  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
+  if (d == nullptr || fBase == nullptr || prefs == nullptr || prefs->fSelectParam == nullptr)
+    return false;
+  XPoint3 p;
+  if (pnt.GetPt(&p, fBase) != 0) {
+    fBase->Unlock();
+    return false;
+  }
+  const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
+  auto* b = static_cast<Bloc*>(fBase->ChercherUn(&p, rayon, 0x87E2, BlocSeul));
+  if (b == nullptr) {
+    fBase->Unlock();
+    return false;
+  }
+  XPoint3 origine;
+  XVecteur3 w;
+  d->GetPlanTravail(origine, w);
+  w.Normer(1.0);
+  // The face whose plane passes nearest; within one unit, the one parallel to the working plane.
+  double meilleure = 2e20;
+  int16_t face = -1;
+  for (int16_t i = 0; i < 6; ++i) {
+    XPlan plan;
+    b->GetPlan(plan, static_cast<uint32_t>(i));
+    const double n = plan.GetNormal().Norme();
+    if (n == 0.0) continue;
+    const double dist = std::fabs(plan * p) / n;
+    if (std::trunc(dist - meilleure) == 0.0) {
+      XVecteur3 ni = plan.GetNormal();
+      ni.Normer(1.0);
+      if ((ni ^ w).Norme() >= 1e-4) continue;
+    } else if (!(dist < meilleure)) {
+      continue;
+    }
+    meilleure = dist;
+    face = i;
+  }
+  if (face < 0) {
+    fBase->Unlock();
+    return false;
+  }
+  // The edge of that face whose line passes nearest.
+  int16_t aretes[4];
+  BlocGeo::GetSegLateralFace(face, aretes);
+  double plusPres = 2e20;
+  int16_t arete = aretes[0];
+  for (int16_t a : aretes) {
+    XPoint3 e0, e1;
+    b->GetSegment(static_cast<uint32_t>(a), e0, e1);
+    XVecteur3 t = e1 - e0;
+    const double l = t.Norme();
+    if (l == 0.0) continue;
+    const double dist = ((p - e0) ^ t).Norme() / l;
+    if (dist < plusPres) {
+      plusPres = dist;
+      arete = a;
+    }
+  }
+  fIdBloc = b->GetID();
+  fFaceChoisie = face;
+  fAreteChoisie = arete;
+  fBase->Unlock();
+  return true;
+}
+
+int16_t FoncCrOuvOnFace::Do1() {
+  FonctionT::Do1();
+  SelectionnerFaceSeg(GetPntC(1));
+  return 0;
+}
+
+int16_t FoncCrOuvOnFace::Do() {
+  fEtape = 0;
+  if (GetDessin() == nullptr || fBase == nullptr || fDoc == nullptr) return -1;
+  const int16_t r = Poser(GetPntC(static_cast<int16_t>(fNbClicks)), kMessageOuvHorsFace);
+  fIdBloc = 0;
+  fFaceChoisie = -1;
+  fAreteChoisie = -1;
+  return r;
+}
+
+Ouv* FoncCrOuv2Pt::CalculOuv(const PntC& pnt, Bloc** bloc) {
+  if (bloc != nullptr) *bloc = nullptr;
+  if (fDoc == nullptr || fBase == nullptr || fDoc->GetPrefs()->fOuvParam == nullptr)
+    return nullptr;
+  if (fIdBloc == 0 && !SelectionnerFaceSeg(pnt)) return nullptr;
+  const PntC refs[2] = {GetPntC(1), pnt};
+  const double params[3] = {static_cast<double>(fFaceChoisie), static_cast<double>(fAreteChoisie),
+                            static_cast<double>(fDoc->GetPrefs()->fOuvParam->fVert)};
+  Ouv* ouv = Construire(fIdBloc, refs, 2, params, 3);
+  if (ouv != nullptr && bloc != nullptr) *bloc = BlocVivant(fBase, fIdBloc);
+  return ouv;
+}
+
+Ouv* FoncCrOuv4Pt::CalculOuv(const PntC& pnt, Bloc** bloc) {
+  if (bloc != nullptr) *bloc = nullptr;
+  if (fDoc == nullptr || fBase == nullptr || fIdBloc == 0 ||
+      fDoc->GetPrefs()->fOuvParam == nullptr)
+    return nullptr;
+  const PntC refs[4] = {GetPntC(1), GetPntC(2), GetPntC(3), pnt};
+  const double params[2] = {static_cast<double>(fFaceChoisie),
+                            static_cast<double>(fDoc->GetPrefs()->fOuvParam->fVert)};
+  Ouv* ouv = Construire(fIdBloc, refs, 4, params, 2);
+  if (ouv != nullptr && bloc != nullptr) *bloc = BlocVivant(fBase, fIdBloc);
+  return ouv;
+}
+
+void FoncCrOuv4Pt::Reticule(XPoint3& point) {
+  if (GetNbClicks() == fEtape + 1) {
+    FoncCrOuv::Reticule(point);
+    return;
+  }
+  Fonction::Reticule(point);
+  TDessin* d = GetDessin();
+  if (d == nullptr || fEtape == 0) return;
+  XPoint3 a;
+  GetPnt3(&a, 1);
+  for (int32_t k = 2; k <= fEtape + 1; ++k) {
+    XPoint3 b = GetLastPnt3();
+    if (k <= fEtape) GetPnt3(&b, static_cast<uint32_t>(k));
+    d->DrawSeg(a, b, 0);
+    a = b;
+  }
+}
+
+// ---- An opening with its frame
+
+FoncCrOuvHui::FoncCrOuvHui(uint32_t commande) : FoncCrOuv(commande) {
+  fNbClicks = 1;
+  fMemePoint = 1;
+  fUseMouseUp = 1;
+}
+
+int16_t FoncCrOuvHui::IFonction(TKivDoc* doc, uint32_t commande) {
+  const int16_t r = FoncCrOuv::IFonction(doc, commande);
+  if (r != 0) return r;
+  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
+  if (fBase == nullptr || prefs == nullptr || prefs->fHuiParam == nullptr) return -1;
+  if (fBase->GetHuiBase(prefs->fHuiParam->fHuisserie.GetValeur()) == nullptr) {
+    fBase->Unlock();
+    fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageSansBibHuis));
+    return 3;
+  }
+  fBase->Unlock();
+  return 0;
+}
+
+bool FoncCrOuvHui::AvecSnapSpecial(uint32_t* masque) {
+  if (fNbClicks != 2) return false;
+  if (masque != nullptr) *masque = 258;
+  return true;
+}
+
+Ouv* FoncCrOuvHui::CalculOuv(const PntC& pnt, Bloc** bloc) {
+  if (bloc != nullptr) *bloc = nullptr;
+  TDessin* d = GetDessin();
+  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
+  if (d == nullptr || fBase == nullptr || prefs == nullptr || prefs->fOuvParam == nullptr ||
+      prefs->fSelectParam == nullptr || prefs->fHuiParam == nullptr)
+    return nullptr;
+  XPoint3 p;
+  if (pnt.GetPt(&p, fBase) != 0) {
+    fBase->Unlock();
+    return nullptr;
+  }
+  const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
+  ElemBase* e = fBase->ChercherUn(&p, rayon, 0x87E2, BlocSeul);
+  const uint32_t id = e != nullptr ? e->GetID() : fIdBloc;
+  fBase->Unlock();
+  Bloc* b = BlocVivant(fBase, id);
+  if (b == nullptr) {
+    fBase->Unlock();
+    return nullptr;
+  }
+  fIdBloc = id;
+  int32_t face = b->FaceProche(&p, d, kFacesNonLaterales);
+  if (face < 0) face = 0;
+  fBase->Unlock();
+  // The sill as it is set: the working plane does not raise it here.
+  const double params[4] = {prefs->fOuvParam->fAllege.Get(),
+                            static_cast<double>(prefs->fHuiParam->fHuisserie.GetValeur()),
+                            static_cast<double>(face), static_cast<double>(fAlignement)};
+  Ouv* ouv = Construire(id, &pnt, 1, params, 4);
+  if (ouv != nullptr && bloc != nullptr) *bloc = BlocVivant(fBase, id);
+  return ouv;
+}
+
+Accessoire3D* FoncCrOuvHui::CalculNewHui(const PntC& pnt) {
+  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
+  if (fBase == nullptr || prefs == nullptr || prefs->fHuiParam == nullptr) return nullptr;
+  HuiParam& hp = *prefs->fHuiParam;
+  const uint32_t bib = hp.fHuisserie.GetValeur();
+  // The library is not reloaded here: a preview never asks for a file.
+  const bool chargee = fBase->GetHuiBase(bib) != nullptr;
+  fBase->Unlock();
+  ElemBase* o = fIdOuvCree != 0 ? fBase->GetElemBase(fIdOuvCree) : nullptr;
+  if (!chargee || o == nullptr || o->Is(kElemTue) || o->GetType() != kTypeOuverture) {
+    fBase->Unlock();
+    return nullptr;
+  }
+  ElemParam commun;
+  o->GetElemParam(&commun);
+  fBase->Unlock();
+  auto* a = static_cast<Accessoire3D*>(
+      ReserverElement(*fBase, kTypeAccessoire3D, sizeof(Accessoire3D), 1, 3));
+  if (a == nullptr) return nullptr;
+  a->IAccessoire(fBase, &commun, bib);
+  a->SetInsertPtType(hp.fPointInsertion.GetValeur());
+  a->FlagOFF(kElemSelectionnable);
+  a->SetFlag(kAccMonoCouleur, hp.fOptionCouleur != 0);
+  a->SetIDPere(fIdOuvCree);
+  a->SetFlag(kAccAutoX, hp.fAutoX != 0);
+  a->SetFlag(kAccAutoY, hp.fAutoY != 0);
+  a->SetFlag(kAccAutoZ, hp.fAutoZ != 0);
+  a->FlagOFF(kAccMiroir);
+  const double params[3] = {hp.fAngle.Get() * 1000.0,
+                            static_cast<double>(hp.fPointInsertion.GetValeur()),
+                            hp.fEchelle.Get() * 1000.0};
+  if (!EcrireHistorique(*fBase, *a, kFnHuisserie, &pnt, 1, params, 3)) return nullptr;
+  if (a->ExecuteHistos() != 0) {
+    fBase->Unlock();
+    return nullptr;
+  }
+  return a;
+}
+
+void FoncCrOuvHui::Reticule(XPoint3& point) {
+  if (fNbClicks != 2) {
+    FoncCrOuv::Reticule(point);
+    return;
+  }
+  TDessin* d = GetDessin();
+  if (d != nullptr && fBase != nullptr) {
+    if (Accessoire3D* a = CalculNewHui(GetLastPntC())) {
+      a->FlagON(kElemSeul);
+      a->Trace(d);
+    }
+    fBase->Unlock();
+  }
+  Fonction::Reticule(point);
+}
+
+int16_t FoncCrOuvHui::Do() {
+  TDessin* d = GetDessin();
+  if (d == nullptr || fBase == nullptr || fDoc == nullptr) {
+    fEtape = 0;
+    fNbClicks = 1;
+    return -1;
+  }
+  if (fNbClicks == 1) {
+    const int16_t r = Poser(GetPntC(1), kMessageOuvHorsFace);
+    if (r != 0) {
+      fEtape = 0;
+      return r;
+    }
+    // Refused as leaving its wall: the release tries again.
+    if (fHorsBloc != 0) return 0;
+    fIdOuvCree = fIdOuvPosee;
+    // The release, recorded at once, places the frame.
+    fNbClicks = 2;
+    return 0;
+  }
+  if (Accessoire3D* a = CalculNewHui(GetPntC(2))) {
+    fBase->AjouterElement(a, 0, 0);
+    const uint32_t id = a->GetID();
+    fBase->Unlock();
+    if (ElemBase* o = fBase->GetElemBase(fIdOuvCree)) o->MiseAJourFamille(1);
+    fBase->Unlock();
+    if (ElemBase* e = fBase->GetElemBase(id)) e->TraceUneFamille(d);
+    fBase->Unlock();
+    fDoc->Tracer(3);
+  }
+  fBase->Unlock();
+  fNbClicks = 1;
+  fEtape = 0;
+  fIdBloc = 0;
+  fIdOuvCree = 0;
+  return 0;
 }
 
 // ---- Acting on an opening already cut
@@ -430,11 +737,14 @@ void EnregistrerOutilsOuv() {
   RegistreCommandes& r = RegistreCommandes::Instance();
   r.Outil(kCmdOuv, &FabriquerOuv);
   r.Outil(kCmdOuvVert, &FabriquerOuv);
+  r.Outil(kCmdOuvHuis, [](int16_t c) -> Fonction* { return new FoncCrOuvHui(static_cast<uint32_t>(c)); });
+  r.Outil(kCmdOuv2Pt, [](int16_t c) -> Fonction* { return new FoncCrOuv2Pt(static_cast<uint32_t>(c)); });
+  r.Outil(kCmdOuv4Pt, [](int16_t c) -> Fonction* { return new FoncCrOuv4Pt(static_cast<uint32_t>(c)); });
   r.Outil(kCmdReprendOuv, &FabriquerReprend);
   r.Outil(kCmdEffaceOuv, &FabriquerEfface);
 }
 
 void RetirerOutilsOuv() {
   RegistreCommandes& r = RegistreCommandes::Instance();
-  for (int16_t c : {kCmdOuv, kCmdOuvVert, kCmdReprendOuv, kCmdEffaceOuv}) r.Retirer(c);
+  for (int16_t c : {kCmdOuv, kCmdOuvVert, kCmdOuvHuis, kCmdOuv2Pt, kCmdOuv4Pt, kCmdReprendOuv, kCmdEffaceOuv}) r.Retirer(c);
 }

@@ -34,7 +34,7 @@ class FoncCrOuv : public FonctionT {
   // The opening at pnt, its history written and replayed, in the database's room for new
   // elements (never added); its block in *bloc. The block under the point, else the one found
   // last. Null when there is no block, no room, or the replay fails.
-  Ouv* CalculOuv(const PntC& pnt, Bloc** bloc);
+  virtual Ouv* CalculOuv(const PntC& pnt, Bloc** bloc);
   // Whether the opening leaves its block: a corner outside the block, or the whole opening
   // inside one of the block's existing openings.
   static bool HorsBloc(const Ouv& ouv, Bloc& bloc);
@@ -43,13 +43,95 @@ class FoncCrOuv : public FonctionT {
   bool IsHorsBloc() const { return fHorsBloc != 0; }
   int32_t GetAlignement() const { return fAlignement; }
 
- private:
+ protected:
+  // The opening of block idBloc with the history given (function = the command), replayed in the
+  // room for new elements; its history dropped when the history toggle is off. Null when there is
+  // no room, the history cannot be made or the replay fails.
+  Ouv* Construire(uint32_t idBloc, const PntC* refs, uint32_t nbRefs, const double* params,
+                  uint32_t nbParams);
+  // Cuts the opening of the click pnt into its block as one undo step: 0; `messageHors` when it
+  // would leave its block (nothing made, result 0); -1 when none can be made.
+  int16_t Poser(const PntC& pnt, int16_t messageHors);
+
   uint32_t fIdBloc = 0;    // the block found last, 0 = none
+  uint32_t fIdOuvPosee = 0;  // the opening the last click cut, 0 = none
   uint8_t fSansTraversee = 0;  // 1120: the vertical through the last point missed the block
   int16_t fFaceBasse = 4;  // 1120: the face met below the click
   int16_t fFaceClic = 0;   // 1120: the face clicked
   uint8_t fHorsBloc = 1;   // the last preview's opening left its block
   int32_t fAlignement = 2; // 1, 2 (centred) or 3
+};
+
+constexpr int16_t kCmdOuv4Pt = 1118;  // an opening through four points clicked on a face
+constexpr int16_t kCmdOuv2Pt = 1119;  // an opening through two diagonal corners on a face
+
+// The outline of a face opening does not lie within the face.
+constexpr int16_t kMessageOuvHorsFace = 298;
+
+// The openings drawn on a face: the first click picks the block, its face (the one whose plane
+// passes nearest, the one parallel to the working plane on a tie) and the edge of that face
+// nearest the click; the outline is carried through the block along the face's normal, or along
+// the vertical when the opening parameters ask for it.
+class FoncCrOuvOnFace : public FoncCrOuv {
+ public:
+  explicit FoncCrOuvOnFace(uint32_t commande);
+  int16_t Do() override;
+  int16_t Do1() override;
+
+  // Finds the block, face and edge under pnt: false, all three cleared, when there is no block.
+  bool SelectionnerFaceSeg(const PntC& pnt);
+  int16_t GetFaceChoisie() const { return fFaceChoisie; }
+  int16_t GetAreteChoisie() const { return fAreteChoisie; }
+
+ protected:
+  int16_t fFaceChoisie = -1;   // the face picked by the first click, -1 = none
+  int16_t fAreteChoisie = -1;  // the edge of that face nearest the first click, -1 = none
+};
+
+// Two diagonal corners: the rectangle whose sides run along and across the edge picked.
+class FoncCrOuv2Pt : public FoncCrOuvOnFace {
+ public:
+  using FoncCrOuvOnFace::FoncCrOuvOnFace;
+  Ouv* CalculOuv(const PntC& pnt, Bloc** bloc) override;
+};
+
+// Four points: bottom right, top right, top left and bottom left of the outline.
+class FoncCrOuv4Pt : public FoncCrOuvOnFace {
+ public:
+  using FoncCrOuvOnFace::FoncCrOuvOnFace;
+  // Before the last click, a path through the clicks to the pointer; then the opening.
+  void Reticule(XPoint3& point) override;
+  Ouv* CalculOuv(const PntC& pnt, Bloc** bloc) override;
+};
+
+constexpr int16_t kCmdOuvHuis = 1121;  // an opening and the frame of the frame library in it
+
+// No frame library is loaded: open the frame palette first.
+constexpr int16_t kMessageSansBibHuis = 647;
+
+class Accessoire3D;
+
+// A press cuts an opening as the opening tool does, sized by the frame of the frame library named
+// by the frame parameters; its release places that frame in it, within the same undo step.
+class FoncCrOuvHui : public FoncCrOuv {
+ public:
+  explicit FoncCrOuvHui(uint32_t commande);
+  // Refused (message 647, result 3) when the frame library is not loaded.
+  int16_t IFonction(TKivDoc* doc, uint32_t commande) override;
+  // While the frame is awaited, snapping onto the points of openings.
+  bool AvecSnapSpecial(uint32_t* masque) override;
+  // The opening, then the frame under the pointer.
+  void Reticule(XPoint3& point) override;
+  int16_t Do() override;
+  Ouv* CalculOuv(const PntC& pnt, Bloc** bloc) override;
+
+  // The frame of the opening made by the press, placed from pnt, in the room for new elements
+  // (never added); null when the library is not loaded, pnt names no opening or the replay fails.
+  Accessoire3D* CalculNewHui(const PntC& pnt);
+  uint32_t GetIdOuvCree() const { return fIdOuvCree; }
+
+ private:
+  uint32_t fIdOuvCree = 0;  // the opening made by the press
 };
 
 constexpr int16_t kCmdReprendOuv = 1106;  // an opening's sizes into the opening parameters

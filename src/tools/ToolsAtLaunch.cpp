@@ -8,12 +8,15 @@
 #include "tools/FoncCercle.h"
 #include "tools/FoncContour.h"
 #include "tools/FoncCota.h"
+#include "tools/FoncCoupePlan.h"
 #include "tools/FoncEditCota.h"
+#include "tools/FoncEditOuv.h"
 #include "tools/FoncCrBloc.h"
 #include "tools/FoncDeformerBlocLasso.h"
 #include "tools/FoncDessinPlace.h"
 #include "tools/FoncEditSegment.h"
 #include "tools/FoncHui.h"
+#include "tools/FoncMultiFace.h"
 #include "tools/FoncOuv.h"
 #include "tools/FoncPiece.h"
 #include "tools/FoncPoint.h"
@@ -101,6 +104,9 @@ int16_t ToolsAtLaunch() {
   EnregistrerOutilsDessinPlace();
   // Drafting: contours and their edits.
   if (ContourAtLaunch() != 0) return -1;
+  EnregistrerEditionsOuv();
+  EnregistrerCoupes();
+  EnregistrerOutilMultiFace();
   return 0;
 }
 
@@ -127,6 +133,9 @@ void ToolsAtExit() {
   RetirerOutilsHui();
   RetirerOutilsDessinPlace();
   ContourAtExit();
+  RetirerEditionsOuv();
+  RetirerCoupes();
+  RetirerOutilMultiFace();
 }
 
 void InstallerBibliothequesOutils() {

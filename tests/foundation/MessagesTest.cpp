@@ -296,6 +296,8 @@ TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
       {{1999, 176}, "s"},             // document that cannot be opened: its name
       {{1999, 232}, "i"},             // generated layer name: the layer number
       {{1999, 236}, "i"},             // generated drawing name: the drawing number
+      {{1999, 327}, "ii"},            // blocks cut by the working plane: how many, of how many
+      {{1999, 328}, "i"},             // every selected block cut: how many
       {{1999, 330}, "iiiiiiiiiiii"},  // element counts of a document, by kind
       {{1999, 424}, "i"},             // parts of a document skipped in one reading: how many
       {{1999, 500}, "s"},             // a folder opened as a document: its name

@@ -6,7 +6,9 @@
 #include "OutilsEssai.h"
 #include "database/Action.h"
 #include "tools/FoncBloc.h"
+#include "foundation/FourCC.h"
 #include "tools/FoncEditBloc.h"
+#include "tools/FoncMultiFace.h"
 
 using outils_essai::DocumentOutils;
 using outils_essai::Proche;
@@ -190,15 +192,15 @@ TEST_F(BlocTest, FourPointBlock) {
 
 TEST_F(BlocTest, FaceEditsAreOneUndoStepWithOrWithoutHistory) {
   // A wall 40 cm thick about y = 0; its face 0 is the side y = +20000, face 2 the side y = -20000.
-  // The widening distance is 10 cm. Forcing the width keeps the face clicked and brings the
-  // opposite one to it.
+  // The widening distance is 10 cm. Forcing the width keeps the opposite face and brings the face
+  // clicked to it.
   struct Cas {
     int16_t commande;
     double face0, face2;
   };
   const Cas cas[] = {{kCmdElargirBloc, 30000, -20000},
                      {kCmdRetrecirBloc, 10000, -20000},
-                     {kCmdForceLargeur, 20000, 10000},
+                     {kCmdForceLargeur, -10000, -20000},
                      {kCmdForceLargeurSym, 5000, -5000}};
   for (uint8_t historique : {0, 1}) {
     doc_->GetPrefs()->fPrefSnap->fOption[PrefSnap::kHistorique] = historique;
@@ -297,6 +299,45 @@ TEST_F(BlocTest, TakingABlocksValues) {
   ASSERT_TRUE(host_.chooseCommand(kCmdReprendBloc));
   Clic(150000, 500000);
   EXPECT_EQ(Blocs().fLargeur.Get(), 20000);
+}
+
+TEST_F(BlocTest, HeightsOfThreeEdgesSetTheTop) {
+  const uint32_t mur = Mur(0, 0, 500000, 0);
+  ASSERT_NE(mur, 0u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdEdit3Z));
+  // Two clicks nearest the same edge: no dialog, nothing changed.
+  for (auto [x, y] : {std::pair{0.0, 20000.0}, {10000, 20000}, {500000, -20000}}) Clic(x, y);
+  EXPECT_TRUE(host_.dialogs().posedDialogs().empty());
+  EXPECT_EQ(Ligne(), GetKivMessage(TKivDoc::kMessageRefus));
+  // Edges 0, 1 and 2: the heights shown; edge 2 raised to 3 m, the top laid through the three.
+  host_.dialogs().answerDialog(FourCC("okok"), {{FourCC("3zzz"), platform::ItemValue::ofText("300")}});
+  for (auto [x, y] : {std::pair{0.0, 20000.0}, {500000, 20000}, {500000, -20000}}) Clic(x, y);
+  ASSERT_EQ(host_.dialogs().posedDialogs().size(), 1u);
+  const auto& posee = host_.dialogs().posedDialogs()[0];
+  EXPECT_EQ(posee.templateNumber, kVueTroisHauteurs);
+  EXPECT_EQ(posee.initial.at(FourCC("1zzz")).text, posee.initial.at(FourCC("3zzz")).text);
+  EXPECT_TRUE(Proche(Coin(mur, 4), XPoint3(0, 20000, 250000)));
+  EXPECT_TRUE(Proche(Coin(mur, 5), XPoint3(500000, 20000, 250000)));
+  EXPECT_TRUE(Proche(Coin(mur, 6), XPoint3(500000, -20000, 300000)));
+  EXPECT_TRUE(Proche(Coin(mur, 7), XPoint3(0, -20000, 300000)));
+  // One undo gives the flat top back.
+  Annuler();
+  EXPECT_TRUE(Proche(Coin(mur, 6), XPoint3(500000, -20000, 250000)));
+}
+
+TEST_F(BlocTest, MultiFaceOfTwoClicksIsRefusedUntilItsHistoryBuildsAMesh) {
+  // The mesh's replay knows only the faces of blocks: the prism of two points builds nothing.
+  ASSERT_NE(Mur(0, 0, 300000, 0), 0u);
+  const uint32_t n = base_->GetNbElem();
+  base_->Unlock();
+  ASSERT_TRUE(host_.chooseCommand(kCmdMultiFace));
+  Effacer();
+  Clic(150000, 20000);
+  Clic(150000, 200000);
+  EXPECT_EQ(Ligne(), GetKivMessage(TKivDoc::kMessageRefus));
+  EXPECT_EQ(base_->GetNbElem(), n);
+  base_->Unlock();
+  EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
 }
 
 }  // namespace

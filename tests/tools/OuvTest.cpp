@@ -10,9 +10,15 @@
 #include "../app/HeldDisplay.h"
 #include "OutilsEssai.h"
 #include "ProgrammeEssai.h"
+#include "database/BddListe.h"
+#include "database/FichierKiV.h"
 #include "database/Historique.h"
 #include "elements/building/Ouv.h"
+#include "foundation/TFileName.h"
+#include "foundation/TKivFile.h"
+#include "params/HuiParam.h"
 #include "params/OuvParam.h"
+#include "platform/Files.h"
 #include "tools/FoncOuv.h"
 
 using outils_essai::DocumentOutils;
@@ -289,6 +295,56 @@ TEST_F(OuvTest, TakingTheSizesOfAnOpening) {
   EXPECT_EQ(doc_->FonctionActive()->GetCommande(), static_cast<uint32_t>(kCmdOuv));
 }
 
+TEST_F(OuvTest, FrameToolCutsTheOpeningOfItsFrameAndPlacesTheFrameInIt) {
+  // Without a frame library the tool is not made.
+  gAfficheMessageBuffer[0] = 0;
+  host_.chooseCommand(kCmdOuvHuis);
+  EXPECT_EQ(Ligne(), GetKivMessage(kMessageSansBibHuis));
+  EXPECT_EQ(doc_->FonctionActive()->GetCommande(), static_cast<uint32_t>(kCmdOuv));
+
+  // A library of one frame 90 cm wide and 2.1 m high.
+  const fs::path chemin = temp_.root() / "Porte.kiv";
+  {
+    BaseDD lib;
+    ASSERT_EQ(lib.IBaseDD(nullptr, 0, 1), 0);
+    void* place = lib.GetNouveau(sizeof(Bloc));
+    Bloc* bloc = new (place) Bloc(XPoint3(0, 0, 0), XPoint3(90000, 10000, 210000));
+    bloc->IElemBase(&lib, nullptr);
+    bloc->SetTailleMax(bloc->GetTaille());
+    ASSERT_EQ(lib.AjouterElement(bloc, 0, 0), 0);
+    lib.Unlock();
+    ASSERT_EQ(SauverDocumentKiV(lib, chemin, gPrefDataHead), 0);
+  }
+  ElemBddListe entree;
+  entree.IElemBddListe(TFileName(platform::pathToColonName(chemin).c_str(), false, 0),
+                       kBddModeAbsolu, kBddHui);
+  const uint32_t n = base_->GetHuiListe()->Ajouter(&entree);
+  base_->GetHuiListe()->Unlock();
+  entree.OublierBase();
+  ASSERT_EQ(n, 1u);
+  doc_->GetPrefs()->fHuiParam->fHuisserie.Set(n);
+
+  ASSERT_TRUE(host_.chooseCommand(kCmdOuvHuis));
+  Ouvs().fAllege.Set(20000.0);
+  Poser(200000, 10000);
+  const std::vector<uint32_t> ouvs = Vivants(kTypeOuverture);
+  ASSERT_EQ(ouvs.size(), 1u) << Ligne();
+  EXPECT_NEAR(EnX(ouvs[0]).first, 155000, 1e-6);
+  EXPECT_NEAR(EnX(ouvs[0]).second, 245000, 1e-6);
+  double zmax = -2e20;
+  for (uint32_t k = 0; k < 8; ++k) zmax = std::max(zmax, CoinOuv(ouvs[0], k).z);
+  EXPECT_NEAR(zmax, 20000 + 210000, 1e-6) << "the sill of the parameters, the frame's height";
+  const std::vector<uint32_t> cadres = Vivants(kTypeAccessoire3D);
+  ASSERT_EQ(cadres.size(), 1u) << "the release places the frame";
+  EXPECT_EQ(base_->GetElemBase(cadres[0])->GetIDPere(), ouvs[0]);
+  base_->Unlock();
+  EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
+  // Opening and frame are one undo step.
+  ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+  EXPECT_TRUE(Vivants(kTypeOuverture).empty());
+  EXPECT_TRUE(Vivants(kTypeAccessoire3D).empty());
+}
+
 }  // namespace
 
 namespace {
@@ -297,9 +353,13 @@ using programme_essai::Image;
 using programme_essai::Lancer;
 using programme_essai::LireTout;
 
-// The real program: a wall and two openings by clicks, saved and reopened; the plan shows the
-// openings' jambs across the wall both times.
-TEST(ProgrammeOuvTest, OpeningsClickedIntoAWallShowInThePlanAndAfterReopening) {
+// The real program: a wall, a window and a door placed by clicks, saved and reopened; the plan
+// shows both openings' jambs across the wall, and the wall clear between them, both times. The
+// door's sizes go into the document's opening parameters between the two runs, as the user would
+// set them before placing it.
+class ProgrammeOuvTest : public DocumentOutils {};
+
+TEST_F(ProgrammeOuvTest, AWindowAndADoorClickedIntoAWallShowInThePlanAndAfterReopening) {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || display[0] == '\0')
     GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
@@ -310,12 +370,35 @@ TEST(ProgrammeOuvTest, OpeningsClickedIntoAWallShowInThePlanAndAfterReopening) {
   const fs::path image2 = home.root() / "plan2.ppm";
   const fs::path plan = home.root() / "plan.kiv";
   const fs::path erreurs = home.root() / "errors.txt";
-  // 1 pixel for 5 cm: a wall of 20 m along row 292, 8 pixels thick; openings 1.4 m (28 pixels)
-  // wide centred on columns 300 and 480, clicked on either long side.
+  // 1 pixel for 5 cm: a wall of 20 m along row 292, 8 pixels thick; a window 1.4 m (28 pixels)
+  // wide centred on column 300, then a door 0.9 m (18 pixels) wide centred on column 480.
   ASSERT_EQ(Lancer({{"QT_QPA_PLATFORM", "xcb"},
                     {"KIV_AUTOMATION_SCRIPT",
-                     "1000; VKIV:200,292; VKIV:600,292; 1100; VKIV:300,290; VKIV:480,294; shot:VKIV:" +
-                         image.string() + "; 32; 36"},
+                     "1000; VKIV:200,292; VKIV:600,292; 1100; VKIV:300,290; 32; 36"},
+                    {"KIV_AUTOMATION_FILES", plan.string()}},
+                   erreurs),
+            0)
+      << LireTout(erreurs);
+
+  // The door's sizes: no sill, 2.1 m high, 0.9 m wide.
+  host_.dialogs().answerFile(plan);
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandOpen));
+  app_.processCommands();
+  Suivre(dynamic_cast<TKivDoc*>(app_.documents().back().get()));
+  ASSERT_EQ(Vivants(kTypeOuverture).size(), 1u) << "the window was saved";
+  OuvParam& op = *doc_->GetPrefs()->fOuvParam;
+  op.fAllege.Set(0.0);
+  op.fHauteur.Set(210000.0);
+  op.fLargeur.Set(90000.0);
+  // Parameters alone leave the document unchanged: it is written again under its name.
+  host_.dialogs().answerFile(plan);
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandSaveAs));
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandClose));
+  app_.processCommands();
+
+  ASSERT_EQ(Lancer({{"QT_QPA_PLATFORM", "xcb"},
+                    {"KIV_AUTOMATION_SCRIPT",
+                     "20; 1100; VKIV:480,294; shot:VKIV:" + image.string() + "; 30; 36"},
                     {"KIV_AUTOMATION_FILES", plan.string()}},
                    erreurs),
             0)
@@ -330,10 +413,11 @@ TEST(ProgrammeOuvTest, OpeningsClickedIntoAWallShowInThePlanAndAfterReopening) {
     SCOPED_TRACE(f.string());
     Image vue;
     ASSERT_TRUE(vue.Lire(f));
-    // Each opening's two jambs across the wall, and the wall's inside clear between them.
-    for (int x : {286, 314, 466, 494})
+    // Each opening's two jambs across the wall, and the wall's inside clear between them (beside
+    // column 480, where the first picture still shows the pointer's cross).
+    for (int x : {286, 314, 471, 489})
       for (int y = 289; y <= 293; ++y) EXPECT_TRUE(vue.SombrePres(x, y, false)) << x << "," << y;
-    for (int x : {250, 300, 400, 550}) EXPECT_FALSE(vue.Sombre(x, 291)) << x;
+    for (int x : {250, 300, 400, 476, 550}) EXPECT_FALSE(vue.Sombre(x, 291)) << x;
   }
 }
 

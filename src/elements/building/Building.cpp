@@ -74,6 +74,14 @@ Bloc* EnBloc(ElemBase* e) {
   return e != nullptr && e->GetType() == kTypeBloc ? static_cast<Bloc*>(e) : nullptr;
 }
 
+// A block or an opening: the face edits of the opening actions work on either.
+BlocGeo* EnBlocGeo(ElemBase* e) {
+  if (e == nullptr) return nullptr;
+  if (e->GetType() == kTypeBloc) return static_cast<Bloc*>(e);
+  if (e->GetType() == kTypeOuverture) return static_cast<Ouv*>(e);
+  return nullptr;
+}
+
 MultiFace* EnMultiFace(ElemBase* e) {
   return e != nullptr && e->GetType() == kTypeMultiFace ? static_cast<MultiFace*>(e) : nullptr;
 }
@@ -133,7 +141,7 @@ void ServicesBatiment::BlocAjusteSurPlan(ElemBase* e, XPlan* plan, int16_t face)
 }
 
 int16_t ServicesBatiment::Elargir(ElemBase* e, XPoint3* p, double d, int16_t face, uint8_t mode) {
-  Bloc* b = EnBloc(e);
+  BlocGeo* b = EnBlocGeo(e);
   return b != nullptr ? b->Elargir(p, d, face, mode)
                       : ServicesElements::Elargir(e, p, d, face, mode);
 }
@@ -151,7 +159,7 @@ int16_t ServicesBatiment::ForceLargeurSym(ElemBase* e, double largeur, int16_t f
 }
 
 int16_t ServicesBatiment::Dep4Faces(ElemBase* e, XPoint3* p1, XPoint3* p2) {
-  Bloc* b = EnBloc(e);
+  BlocGeo* b = EnBlocGeo(e);
   return b != nullptr ? b->Dep4Faces(p1, p2) : ServicesElements::Dep4Faces(e, p1, p2);
 }
 
