@@ -17,7 +17,7 @@ constexpr int16_t kCmdSupSousCot = 1515;     // remove a dimension point
 constexpr int16_t kCmdRetournerCot = 1519;   // turn a dimension over
 
 // Message: the dimension keeps its history.
-constexpr int16_t kQuestionCotaHistorique = 630;
+constexpr int16_t kQuestionCotaHistorique = 157;
 
 class FoncEditCota : public FonctionT {
  public:

@@ -16,7 +16,7 @@ constexpr int16_t kCmdPipette = 31054;        // an element's parameters into it
 constexpr int16_t kCmdPipetteCommun = 31055;  // an element's common part into every block
 
 // Question: an opening with a history cannot be edited as a copy.
-constexpr int16_t kMessageCopieOuvHistorique = 640;
+constexpr int16_t kMessageCopieOuvHistorique = 157;
 
 // Two clicks: the first picks the opening (the one under it, else the one the pointer passed over
 // last) and the face nearest it among the jambs, the sill and the head; the second gives where
