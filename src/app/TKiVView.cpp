@@ -137,9 +137,14 @@ class DessinModele : public DessinDocument {
   void Tracer(TKivDoc& doc, platform::View& view) override {
     auto* vue = dynamic_cast<TKiVView*>(&view);
     if (vue == nullptr || vue->GetDessin() == nullptr || doc.GetBase() == nullptr) return;
-    if (gTraceSousModele != nullptr) gTraceSousModele(doc, *vue->GetDessin());
-    doc.GetBase()->TraceBoite(vue->GetDessin());
-    doc.GetBase()->Trace(vue->GetDessin(), nullptr, 1);
+    TDessin* d = vue->GetDessin();
+    // Through OpenGL the pass compiles the lists and the frame shows them; without a context
+    // the device falls back to its plain drawing.
+    const bool gl = d->UseOpenGL() && d->SetupOpenGL() == 0;
+    if (gTraceSousModele != nullptr) gTraceSousModele(doc, *d);
+    doc.GetBase()->TraceBoite(d);
+    doc.GetBase()->Trace(d, nullptr, 1);
+    if (gl) doc.GetBase()->FlushGL(d, nullptr);
   }
   void EtatVersBase(TKivDoc& doc, BaseDD& base) override {
     TDessin* d = Dessin(doc);

@@ -291,9 +291,16 @@ class BaseDD : public Liste {
   // Flag 0x400 of every element from the device's screen clip list (without device: every
   // displayable element with a box).
   void UpdateScreenClipping(TDessin* device, uint8_t resetScale);
-  // The OpenGL model list and frame: 0, no device has an OpenGL context yet.
+  // ---- defined in src/render (render/TDessinGL.cpp) ----
+  // The elements' stale lists compiled again and the model list rebuilt: 1, or 0 when the device
+  // has no OpenGL context.
   int16_t CreerGL(TDessin* device);
+  // One OpenGL frame of the database with the current camera and the document's lighting, shown
+  // in the view: 1, or 0 without a context (1 at once while a band list is being compiled).
   int16_t FlushGL(TDessin* device, EqListe* unused);
+  // The body of the model list: the lists of the elements the walk draws, cut by the working
+  // plane in a cut view, and their working-plane lists.
+  void CreateGL(TDessin* device, EqListe* unused);
   void TraceBoite(TDessin* device);
   void TraceEncombrement(TDessin* device);
   // The elements the last walk drew and those its clip list rejected.

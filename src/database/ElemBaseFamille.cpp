@@ -317,5 +317,19 @@ int16_t ElemBase::DoTraceGreenFamille(ProcDessin& sink) const {
   return DoExplosionGreenFamille(sink);
 }
 
-void ElemBase::TraceGL(ProcDessin*) {}
-void ElemBase::TraceGreenGL(ProcDessin*) {}
+// The family's OpenGL list; a selected element is compiled in the selection colour.
+void ElemBase::TraceGL(ProcDessin* sink) {
+  const bool forcer = Is(kElemSelect) && fBase != nullptr;
+  uint32_t ancienne = 0;
+  uint8_t ancienOn = 0;
+  if (forcer) {
+    ancienOn = fBase->GetCouleurForcee(&ancienne);
+    fBase->SetCouleurForcee(1, CouleurSelection());
+  }
+  ServicesDocument::Actifs().CompilerListeGL(*this, sink, 0);
+  if (forcer) fBase->SetCouleurForcee(ancienOn, ancienne);
+}
+
+void ElemBase::TraceGreenGL(ProcDessin* sink) {
+  ServicesDocument::Actifs().CompilerListeGL(*this, sink, 1);
+}

@@ -51,6 +51,9 @@ class ServicesDocument : public ServicesPreferences {
   virtual bool MetriquesPolice(const char* font, int16_t size, double* ascent, double* descent);
   // Releases an OpenGL list of an element or a database; here there is none to release.
   virtual void DetruireListeGL(uint32_t name);
+  // Compiles an element's family (or, with green, its working-plane cut) into its own OpenGL
+  // list through the device's sink; nothing here.
+  virtual void CompilerListeGL(ElemBase& e, ProcDessin* sink, uint8_t green);
   // The working plane of a drawing device; false when it has none.
   virtual bool PlanTravailDessin(TDessin* device, XPlan* plane);
   // Flattens a database point into a projection's plane (the first step of

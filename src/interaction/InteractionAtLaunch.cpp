@@ -9,6 +9,7 @@
 #include "app/TKiVView.h"
 #include "app/TKivDoc.h"
 #include "app/Fonction.h"
+#include "interaction/CommandesOpenGL.h"
 #include "interaction/FoncDefBoite.h"
 #include "interaction/FoncPointDeVue.h"
 #include "interaction/FoncVue.h"
@@ -55,6 +56,7 @@ int16_t InteractionAtLaunch() {
   registre.Commande(kCommandePrefTrame, PageTrame);
   EnregistrerZoom();
   EnregistrerVues();
+  EnregistrerOpenGL();
   EnregistrerPointDeVue();
   EnregistrerPlanTravail();
   EnregistrerSelection();

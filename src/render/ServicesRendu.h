@@ -31,6 +31,9 @@ class ServicesRendu : public ServicesDocument {
 
   // ---- The devices for the element root's drawing walks ----
   bool DessinOpenGL(TDessin* device) override;
+  // The lists live in the device's GL context (TDessinGL.cpp).
+  void CompilerListeGL(ElemBase& e, ProcDessin* sink, uint8_t green) override;
+  void DetruireListeGL(uint32_t name) override;
   void EffacerFamilleDuDocument(TKivDoc* doc, ElemBase* e) override;
   bool DebutDessinDocument(TKivDoc* doc) override;
   void EffacerFamilleDansDessin(TKivDoc* doc, ElemBase* e) override;

@@ -12,7 +12,9 @@
 #include "database/ElemBase.h"
 #include "geometry/Parallelepipede.h"
 #include "hiddenline/EqListe.h"
+#include "params/ViewParams.h"
 #include "render/ProcAction.h"
+#include "render/ProcDessinGL.h"
 #include "render/Projection.h"
 #include "render/ServicesRendu.h"
 
@@ -55,9 +57,12 @@ TDessin::TDessin()
   fPhotos[5].fObservateur = XPoint3(-1000.0, 0.0, 100000.0);
   fPhotos[6].fObservateur = XPoint3(0.0, -1000.0, 100000.0);
   SelectPhoto(0, fPhotos[0]);
-  // OpenGL stays off: the OpenGL sinks come with the OpenGL back end.
   fNewGreen = 1;
   fProcDessin = new ProcDessin(this, kModeExplosion);
+  if (HasOpenGL()) {
+    fProcDessinGL[0] = new ProcDessinGLS(this, kOpenGLLignes);
+    fProcDessinGL[1] = new ProcDessinGL(this, kOpenGLFaces);
+  }
 }
 
 TDessin::~TDessin() {
@@ -68,11 +73,13 @@ TDessin::~TDessin() {
   fClipCourant = nullptr;
   delete fProcDessin;
   fProcDessin = nullptr;
+  for (ProcDessin*& p : fProcDessinGL) {
+    delete p;
+    p = nullptr;
+  }
 }
 
-// The database's OpenGL flush stands in for the offscreen flush in OpenGL mode; with OpenGL off
-// the pass ends as on the plane device.
-void TDessin::EndDrawing(BaseDD* base) { TDessin2D::EndDrawing(base); }
+// EndDrawing, with the database's OpenGL frame, is in TDessinGL.cpp.
 
 // =============================================================================================
 // Element drawers: each forwards to the entry of its kind.

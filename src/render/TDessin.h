@@ -171,7 +171,9 @@ class TDessin : public TDessin2D {
   void SetModeMultiFace(int16_t mode) { fModeMultiFace = mode; }
 
   // ---- Sinks ----
-  ProcDessin* GetProcDessin() const { return fProcDessin; }
+  // The sink the elements draw through: the OpenGL sink of the OpenGL mode (lines or faces)
+  // while the device draws through OpenGL, the plain one otherwise.
+  ProcDessin* GetProcDessin() const;
 
   // ---- Model primitives ----
   // 1 when there is no projection or a point leaves the device range, else 0.
@@ -261,4 +263,5 @@ class TDessin : public TDessin2D {
   int16_t fPasse = 0;
   uint8_t fNewGreen;
   ProcDessin* fProcDessin;  // owned
+  ProcDessin* fProcDessinGL[2] = {nullptr, nullptr};  // owned: lines, faces
 };

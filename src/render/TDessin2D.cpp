@@ -30,7 +30,7 @@ double Normalise(double a) {
 
 TDessin2D::TDessin2D() : fDrawing(0), fNum(1), fDen(1), fOldNum(1), fOldDen(1), fModeOpenGL(0) {}
 
-TDessin2D::~TDessin2D() = default;
+TDessin2D::~TDessin2D() { CleanupOpenGL(); }
 
 int16_t TDessin2D::ITDessinDevice(TView* owner, uint8_t printPens, uint8_t takeOpenGL) {
   const int16_t status = TDessinDevice::ITDessinDevice(owner, printPens, takeOpenGL);
@@ -39,7 +39,7 @@ int16_t TDessin2D::ITDessinDevice(TView* owner, uint8_t printPens, uint8_t takeO
   return status;
 }
 
-bool TDessin2D::UseOpenGL() { return fImprimante == 0 && fModeOpenGL != 0; }
+bool TDessin2D::UseOpenGL() { return fImprimante == 0 && fModeOpenGL != 0 && fSansGL == 0; }
 
 void TDessin2D::SetDrawArea(int16_t width, int16_t height) {
   fBornes = {0, 0, static_cast<double>(width), static_cast<double>(height)};
@@ -342,6 +342,7 @@ void TDessin2D::BeginDrawing(uint8_t erase) {
     }
     SetCurrentCGContext(fViewContext);
   }
+  if (UseOpenGL()) SetupOpenGL();
   fDrawing = 1;
   fPhase = 0;
   ApplyBackGroundColor();

@@ -12,6 +12,11 @@
 
 class BaseDD;
 
+namespace platform::gfx {
+class GLContext;
+class GLInterface;
+}  // namespace platform::gfx
+
 class TDessin2D : public TDessinDevice {
  public:
   TDessin2D();
@@ -20,12 +25,16 @@ class TDessin2D : public TDessinDevice {
   // The device's initialisation; with the third argument, the OpenGL mode of the working-plane
   // parameters when the document's preferences exist.
   int16_t ITDessinDevice(TView* owner, uint8_t printPens, uint8_t takeOpenGL) override;
+  // Draws through OpenGL: a screen device whose OpenGL mode is set and whose context could be made.
   bool UseOpenGL() override;
   // Device area (0, 0, width, height); user rectangle and draw area follow; the offscreen picture
   // is prepared when context drawing is off.
   void SetDrawArea(int16_t width, int16_t height);
   int32_t GetModeOpenGL() const { return fModeOpenGL; }
-  void SetModeOpenGL(int32_t mode) { fModeOpenGL = mode; }
+  void SetModeOpenGL(int32_t mode) {
+    fModeOpenGL = mode;
+    fSansGL = 0;
+  }
 
   void GetStyleTexte(StyleTexte& style) const { style = fStyleTexte; }
   int16_t SetStyleTexte(const StyleTexte& style) {
@@ -100,6 +109,22 @@ class TDessin2D : public TDessinDevice {
   virtual void EndDrawing(BaseDD* base);
   bool IsDrawing() const { return fDrawing != 0; }
 
+  // ---- OpenGL context (TDessinGL.cpp) ----
+  // Creates the context on first use, then makes it current with a buffer of the device's size:
+  // 0, or -1 when the machine gives none; the device then draws without OpenGL (said once).
+  int16_t SetupOpenGL();
+  // Releases the context.
+  void CleanupOpenGL();
+  // Shows the frame drawn into the view's picture.
+  void SwapBuffers();
+  // The drawing size in pixels: right - left and bottom - top of the device bounds.
+  void GetGLWidthHeight(int32_t& width, int32_t& height) const;
+  // The GL calls of the context; none without one.
+  platform::gfx::GLInterface* GL() const;
+  // 1 while a tool's rubber band is compiled into the database's band list.
+  uint8_t GetBandeGL() const { return fBandeGL; }
+  void SetBandeGL(uint8_t on) { fBandeGL = on; }
+
  protected:
   void ClipArcCommun(const XPoint2* c, const XPoint2* s, const XPoint2* e, int* count,
                      XPoint2* ends, double* angles, double* r, const XPoint2* quad) const;
@@ -114,4 +139,7 @@ class TDessin2D : public TDessinDevice {
   XPoint2 fPosition2;
   StyleTexte fStyleTexte;
   int32_t fModeOpenGL;
+  platform::gfx::GLContext* fContexteGL = nullptr;  // owned
+  uint8_t fSansGL = 0;  // the context could not be made: plain drawing
+  uint8_t fBandeGL = 0;
 };

@@ -221,9 +221,7 @@ void BaseDD::UpdateScreenClipping(TDessin* device, uint8_t resetScale) {
   if (!verrouille) Unlock();
 }
 
-// No device has an OpenGL context: nothing to compile or show.
-int16_t BaseDD::CreerGL(TDessin*) { return 0; }
-int16_t BaseDD::FlushGL(TDessin*, EqListe*) { return 0; }
+// The OpenGL road (CreerGL, CreateGL, FlushGL) is in TDessinGL.cpp.
 
 namespace {
 

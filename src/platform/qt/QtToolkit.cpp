@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Files.h"
+#include "platform/qt/QtGLContext.h"
 #include "platform/qt/QtImages.h"
 
 namespace platform {
@@ -58,6 +59,7 @@ void beginToolkitStart() {
 void endToolkitStart() {
   qInstallMessageHandler(gPreviousHandler);
   installQtPictureReader();
+  installQtGL();
 }
 
 bool displayAvailable() {

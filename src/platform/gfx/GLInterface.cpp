@@ -1,0 +1,20 @@
+// The maker of GL contexts that a back end installs, and the interface made current last.
+#include "platform/gfx/GLInterface.h"
+
+namespace platform::gfx {
+
+namespace {
+GLContextFactory gFabrique = nullptr;
+GLInterface* gCourant = nullptr;
+}  // namespace
+
+void setGLContextFactory(GLContextFactory factory) { gFabrique = factory; }
+
+std::unique_ptr<GLContext> newGLContext() {
+  return gFabrique != nullptr ? gFabrique() : nullptr;
+}
+
+GLInterface* currentGL() { return gCourant; }
+void setCurrentGL(GLInterface* gl) { gCourant = gl; }
+
+}  // namespace platform::gfx

@@ -1,0 +1,141 @@
+// The GL interface on Qt's OpenGL context and the system's libGL (see QtGLContext.h).
+#include "platform/qt/QtGLContext.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <GL/freeglut.h>
+
+#include <QImage>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QSurfaceFormat>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/gfx/GLInterface.h"
+#include "platform/qt/QtSurface.h"
+
+namespace platform {
+
+namespace {
+
+class QtGL : public gfx::GLContext, public gfx::GLInterface {
+ public:
+  ~QtGL() override {
+    if (context_.makeCurrent(&surface_)) fbo_.reset();
+    context_.doneCurrent();
+  }
+
+  bool create() {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    format.setDepthBufferSize(24);
+    context_.setFormat(format);
+    if (!context_.create()) return false;
+    surface_.setFormat(context_.format());
+    surface_.create();
+    return surface_.isValid() && context_.makeCurrent(&surface_);
+  }
+
+  gfx::GLInterface& gl() override { return *this; }
+
+  bool makeCurrent(int32_t width, int32_t height) override {
+    if (!context_.makeCurrent(&surface_)) return false;
+    if (fbo_ == nullptr || fbo_->width() != width || fbo_->height() != height)
+      fbo_ = std::make_unique<QOpenGLFramebufferObject>(
+          width, height, QOpenGLFramebufferObject::CombinedDepthStencil);
+    return fbo_->isValid() && fbo_->bind();
+  }
+
+  void swapBuffers(gfx::Surface* target, int32_t x, int32_t y) override {
+    auto* surface = dynamic_cast<QtSurface*>(target);
+    if (fbo_ == nullptr || surface == nullptr) return;
+    glFinish();
+    const QImage frame = fbo_->toImage();
+    surface->painter().drawImage(QPoint(x, y), frame);
+  }
+
+  void begin(uint32_t mode) override { glBegin(mode); }
+  void end() override { glEnd(); }
+  void vertex(double x, double y, double z) override { glVertex3d(x, y, z); }
+  void normal(double x, double y, double z) override { glNormal3d(x, y, z); }
+  void texCoord(float s, float t) override { glTexCoord2f(s, t); }
+  void colour3us(uint16_t r, uint16_t g, uint16_t b) override { glColor3us(r, g, b); }
+  void colour4f(float r, float g, float b, float a) override { glColor4f(r, g, b, a); }
+  void lineWidth(float width) override { glLineWidth(width); }
+  void lineStipple(int32_t factor, uint16_t pattern) override { glLineStipple(factor, pattern); }
+  void enable(uint32_t cap) override { glEnable(cap); }
+  void disable(uint32_t cap) override { glDisable(cap); }
+  void lightv(uint32_t l, uint32_t name, const float* v) override { glLightfv(l, name, v); }
+  void light(uint32_t l, uint32_t name, float value) override { glLightf(l, name, value); }
+  void lightModel(uint32_t name, int32_t value) override { glLightModeli(name, value); }
+  void materialv(uint32_t face, uint32_t name, const float* v) override {
+    glMaterialfv(face, name, v);
+  }
+  void material(uint32_t face, uint32_t name, float value) override {
+    glMaterialf(face, name, value);
+  }
+  void colourMaterial(uint32_t face, uint32_t mode) override { glColorMaterial(face, mode); }
+  void polygonMode(uint32_t face, uint32_t mode) override { glPolygonMode(face, mode); }
+  void clearColour(float r, float g, float b, float a) override { glClearColor(r, g, b, a); }
+  void clear(uint32_t mask) override { glClear(mask); }
+  void viewport(int32_t x, int32_t y, int32_t w, int32_t h) override { glViewport(x, y, w, h); }
+  void flush() override { glFlush(); }
+  uint32_t error() override { return glGetError(); }
+  uint32_t genLists(int32_t n) override { return glGenLists(n); }
+  void newList(uint32_t name, uint32_t mode) override { glNewList(name, mode); }
+  void endList() override { glEndList(); }
+  void callList(uint32_t name) override { glCallList(name); }
+  void deleteLists(uint32_t name, int32_t n) override { glDeleteLists(name, n); }
+  void matrixMode(uint32_t mode) override { glMatrixMode(mode); }
+  void loadMatrix(const double* m) override { glLoadMatrixd(m); }
+  void multMatrix(const double* m) override { glMultMatrixd(m); }
+  void loadIdentity() override { glLoadIdentity(); }
+  void scale(double x, double y, double z) override { glScaled(x, y, z); }
+  void pushMatrix() override { glPushMatrix(); }
+  void popMatrix() override { glPopMatrix(); }
+  void clipPlane(uint32_t plane, const double* e) override { glClipPlane(plane, e); }
+  void pixelStore(uint32_t name, int32_t value) override { glPixelStorei(name, value); }
+  void texParameter(uint32_t name, int32_t value) override {
+    glTexParameteri(GL_TEXTURE_2D, name, value);
+  }
+  void texEnv(uint32_t name, int32_t value) override {
+    glTexEnvi(GL_TEXTURE_ENV, name, value);
+  }
+  void build2DMipmaps(int32_t width, int32_t height, const uint8_t* rgba) override {
+    gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  }
+  // freeglut needs its own start, which wants an X display; without one no character is drawn.
+  void strokeCharacter(char c) override {
+    static const bool pret = [] {
+      const char* display = std::getenv("DISPLAY");
+      if (display == nullptr || display[0] == '\0') return false;
+      int argc = 1;
+      char nom[] = "kiv";
+      char* argv[] = {nom, nullptr};
+      glutInit(&argc, argv);
+      return true;
+    }();
+    if (pret) glutStrokeCharacter(GLUT_STROKE_ROMAN, static_cast<unsigned char>(c));
+  }
+
+ private:
+  QOpenGLContext context_;
+  QOffscreenSurface surface_;
+  std::unique_ptr<QOpenGLFramebufferObject> fbo_;
+};
+
+std::unique_ptr<gfx::GLContext> newQtGL() {
+  auto contexte = std::make_unique<QtGL>();
+  if (!contexte->create()) return nullptr;
+  return contexte;
+}
+
+}  // namespace
+
+void installQtGL() { gfx::setGLContextFactory(newQtGL); }
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+// The OpenGL drawing sinks of a model device: ProcDessinGL draws points, lines, circles, arcs,
+// texts and lit faces with the brush as a texture; ProcDessinGLS (lines mode) draws the same but
+// no faces. Both speak to the device's GL context through the GL interface of the platform. Also
+// here: the stipple patterns of the line types, the lighting of a frame, and the list of the
+// whole database with its replay.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/XPoint3.h"
+#include "render/ProcAction.h"
+
+class BaseDD;
+class OpenGLParam;
+class TDessin;
+
+namespace platform::gfx {
+class GLInterface;
+}
+
+// The OpenGL switch of the program (nothing changes it), and the availability test: its answer
+// is the switch, whatever the platform says of its OpenGL version; a view whose context cannot
+// be made falls back to the plain drawing (TDessin2D::SetupOpenGL).
+extern uint8_t gUseOpenGL;
+bool HasOpenGL();
+
+// The 16-bit stipple pattern of a line type (its repeat factor is the width index + 1); a type
+// above 15 is its own pattern.
+uint16_t GetGLTexture(uint32_t lineType);
+
+// The last colour a sink set, in 16-bit channels.
+struct CouleurGL {
+  uint16_t red, green, blue;
+};
+extern CouleurGL gRGB;
+
+class ProcDessinGL : public ProcDessin {
+ public:
+  ProcDessinGL(TDessin* device, int32_t mode);
+
+  // Only elements with all their displayable bits are drawn.
+  int16_t ActionOnElem(ElemBase* e) override;
+  void ActionPlume(uint32_t type, uint32_t width, uint32_t colour, uint32_t brush) override;
+  int16_t ActionPnt(const XPoint3& p) override;
+  int16_t ActionSeg(const XPoint3& a, const XPoint3& b) override;
+  // A path's segments are GL lines one by one.
+  int16_t ActionPathMoveTo(const XPoint3& p) override;
+  int16_t ActionPathLineTo(const XPoint3& p) override;
+  int16_t ActionPathEnd() override { return 0; }
+  int16_t ActionCer(const XPoint3& start, const XPoint3& end, const XPoint3& through) override;
+  int16_t ActionArc(const XPoint3& start, const XPoint3& end, const XPoint3& through) override;
+  int16_t ActionFac3(const XPoint3& a, const XPoint3& b, const XPoint3& c) override;
+  int16_t ActionFac4(const XPoint3& a, const XPoint3& b, const XPoint3& c,
+                     const XPoint3& d) override;
+  int16_t ActionFac4T(const XPoint3& a, const XPoint3& b, const XPoint3& c,
+                      const XPoint3& d) override;
+  int16_t ActionTxt(const XPoint3& origin, const XVecteur3& height, const XVecteur3& width,
+                    double lineSpacing, double paragraphWidth, const char* text) override;
+  int16_t ActionNormal(const XVecteur3& n) override;
+
+  // The texture axes of the current normal (one texel spans 5 cm) and the texture settings.
+  void ResetBMP();
+  // The device's GL interface; none without a context (then nothing is drawn).
+  platform::gfx::GLInterface* Gl() const;
+
+  uint8_t patternTexture[8 * 8 * 4];
+  uint8_t normalChanged = 1;
+  XPoint3 textureOrigin{0, 0, 0};
+  XVecteur3 textureAxisU{1, 0, 0};
+  XVecteur3 textureAxisV{0, 0, 0};
+  const uint8_t* texturePixels = nullptr;
+  int32_t textureWidth = 0;
+  int32_t textureHeight = 0;
+  // How many times the texture axes were computed (ResetBMP).
+  int32_t axesCalcules = 0;
+
+ protected:
+  // The line strip of a circle or arc of centre c with in-plane axes u, v (scaled to the radius):
+  // n + 1 vertices from angle a0 by step.
+  void Bande(const XPoint3& c, const XVecteur3& u, const XVecteur3& v, double a0, double step,
+             int32_t n);
+  // The brush's 8 × 8 texture, row 0 at the bottom.
+  void TextureDeBrosse(uint32_t brush);
+
+  bool brosseConnue = false;
+  XPoint3 positionChemin;
+};
+
+class ProcDessinGLS : public ProcDessinGL {
+ public:
+  ProcDessinGLS(TDessin* device, int32_t mode) : ProcDessinGL(device, mode) {}
+
+  // No black replacement, a translucent diffuse material of the colour, the brush ignored.
+  void ActionPlume(uint32_t type, uint32_t width, uint32_t colour, uint32_t brush) override;
+  int16_t ActionFac3(const XPoint3&, const XPoint3&, const XPoint3&) override { return 0; }
+  int16_t ActionFac4(const XPoint3&, const XPoint3&, const XPoint3&, const XPoint3&) override {
+    return 0;
+  }
+};
+
+// Light 0 and the material of a frame from the document's OpenGL parameters, with the diffuse
+// and specular parts multiplied by k = 2 × the scale of the device's current camera.
+void SetLighting(OpenGLParam* param, TDessin* device);
+
+// The list of the whole database (gKIVList): a new one replaces, and releases, the previous one.
+extern uint32_t gKIVList;
+void Init_KiV(BaseDD* base, TDessin* device);
+// Clears the frame and replays gKIVList; the GL error code.
+uint32_t Draw(TDessin* device);

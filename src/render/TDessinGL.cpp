@@ -1,0 +1,274 @@
+// The OpenGL road of the model device and of the database's drawing: the view's context (made
+// through the platform's GL interface, shown in the view's picture), the elements' display lists
+// compiled through the device's OpenGL sink, the model list and one frame of the database with
+// the camera's matrices and the document's lighting. Without a context everything here does
+// nothing and answers 0, and the device draws as it does without OpenGL.
+#include <algorithm>
+#include <cmath>
+
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "database/Photo.h"
+#include "foundation/Messages.h"
+#include "foundation/Palette.h"
+#include "params/PreferenceDoc.h"
+#include "params/ViewParams.h"
+#include "platform/gfx/GLInterface.h"
+#include "render/ProcDessinGL.h"
+#include "render/ServicesRendu.h"
+#include "render/TDessin.h"
+
+namespace gl = platform::gfx::gl;
+using platform::gfx::GLInterface;
+
+namespace {
+
+constexpr int16_t kMessageSansOpenGL = 700;
+
+// Indices of the database's own lists.
+constexpr int16_t kListeTrame = 0, kListeBande = 1, kListeBoite = 2;
+
+// The element is one the walk draws itself (its family draws the others).
+bool Racine(const ElemBase* e) {
+  return e->Is(kElemAffichable) && e->GetIDPere() == 0 && e->GetIDMere() == 0 &&
+         !e->Is(kElemTardif);
+}
+
+}  // namespace
+
+// =============================================================================================
+// The device's context
+
+int16_t TDessin2D::SetupOpenGL() {
+  if (fContexteGL == nullptr) {
+    std::unique_ptr<platform::gfx::GLContext> contexte = platform::gfx::newGLContext();
+    if (contexte == nullptr) {
+      // No OpenGL on this machine (or this run): the view goes on with its plain drawing.
+      fSansGL = 1;
+      static bool dit = false;
+      if (!dit) {
+        dit = true;
+        PrintMessage("%s", GetKivMessage(kMessageSansOpenGL));
+      }
+      return -1;
+    }
+    fContexteGL = contexte.release();
+  }
+  int32_t w, h;
+  GetGLWidthHeight(w, h);
+  if (w <= 0 || h <= 0 || !fContexteGL->makeCurrent(w, h)) return -1;
+  platform::gfx::setCurrentGL(&fContexteGL->gl());
+  fContexteGL->gl().viewport(0, 0, w, h);
+  return 0;
+}
+
+void TDessin2D::CleanupOpenGL() {
+  if (fContexteGL == nullptr) return;
+  if (platform::gfx::currentGL() == &fContexteGL->gl()) platform::gfx::setCurrentGL(nullptr);
+  delete fContexteGL;
+  fContexteGL = nullptr;
+}
+
+void TDessin2D::SwapBuffers() {
+  if (fContexteGL == nullptr) return;
+  fContexteGL->swapBuffers(fOffScreen != nullptr ? fOffScreen : fPort,
+                           static_cast<int32_t>(fBornes.left), static_cast<int32_t>(fBornes.top));
+  FlushPixMap(1);
+}
+
+void TDessin2D::GetGLWidthHeight(int32_t& width, int32_t& height) const {
+  width = static_cast<int32_t>(fBornes.right - fBornes.left);
+  height = static_cast<int32_t>(fBornes.bottom - fBornes.top);
+}
+
+GLInterface* TDessin2D::GL() const {
+  return fContexteGL != nullptr ? &fContexteGL->gl() : nullptr;
+}
+
+// =============================================================================================
+// The model device
+
+ProcDessin* TDessin::GetProcDessin() const {
+  TDessin* self = const_cast<TDessin*>(this);
+  if (self->UseOpenGL()) {
+    ProcDessin* gl = fModeOpenGL == kOpenGLLignes ? fProcDessinGL[0] : fProcDessinGL[1];
+    if (gl != nullptr) return gl;
+  }
+  return fProcDessin;
+}
+
+// In OpenGL mode the database's frame stands in for the offscreen picture's flush.
+void TDessin::EndDrawing(BaseDD* base) {
+  if (UseOpenGL() && base != nullptr) base->FlushGL(this, nullptr);
+  TDessin2D::EndDrawing(base);
+}
+
+// =============================================================================================
+// The elements' lists
+
+void ServicesRendu::CompilerListeGL(ElemBase& e, ProcDessin* sink, uint8_t green) {
+  TDessin* device = sink != nullptr ? sink->device : nullptr;
+  GLInterface* g = device != nullptr ? device->GL() : nullptr;
+  if (g == nullptr) return;
+  // A tool's band is drawn straight into the band list being compiled.
+  if (device->GetBandeGL() == 1) {
+    green != 0 ? e.DoExplosionGreenFamille(*sink) : e.DoExplosionFamille(*sink);
+    return;
+  }
+  uint32_t nom = green != 0 ? e.GetIndexGreenGL() : e.GetIndexGL();
+  if (nom == 0) {
+    nom = g->genLists(1);
+    green != 0 ? e.SetIndexGreenGL(nom) : e.SetIndexGL(nom);
+  }
+  g->newList(nom, gl::kCompile);
+  green != 0 ? e.DoExplosionGreenFamille(*sink) : e.DoExplosionFamille(*sink);
+  g->endList();
+  e.FlagOFF(green != 0 ? kElemListeGreenGL : kElemListeGL);
+}
+
+void ServicesRendu::DetruireListeGL(uint32_t name) {
+  if (GLInterface* g = platform::gfx::currentGL()) g->deleteLists(name, 1);
+}
+
+// =============================================================================================
+// The database
+
+int16_t BaseDD::CreerGL(TDessin* device) {
+  GLInterface* g = device != nullptr ? device->GL() : nullptr;
+  if (g == nullptr) return 0;
+  const RGBColour fond = BColor2RGBColor(GetCouleurFondGL());
+  g->clearColour(float(fond.red / 65535.0), float(fond.green / 65535.0),
+                 float(fond.blue / 65535.0), 1.0f);
+  g->enable(gl::kDepthTest);
+  SetModifiedCountGL(ModifiedCount());
+  ProcDessin* sink = device->GetProcDessin();
+  const uint32_t nb = GetNbElem();
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBase* e = GetElemBase(id);
+    if (e != nullptr && (e->GetIndexGL() == 0 || e->Is(kElemListeGL))) e->TraceGL(sink);
+  }
+  for (uint32_t id = 1; id <= nb; ++id)
+    if (ElemBase* e = GetElemBase(id)) e->TraceGreenGL(sink);
+  device->SetNewGreen(0);
+  if (fListeGLBase == 0) fListeGLBase = static_cast<int32_t>(g->genLists(1));
+  g->newList(static_cast<uint32_t>(fListeGLBase), gl::kCompile);
+  CreateGL(device, nullptr);
+  g->endList();
+  fChangeGL = 0;
+  return 1;
+}
+
+void BaseDD::CreateGL(TDessin* device, EqListe*) {
+  GLInterface* g = device->GL();
+  fNbTraces = 0;
+  fNbNonTraces = 0;
+  const int16_t clip = device->GetTypeClip();
+  if (clip == kClipCoupe) {
+    XPoint3 p;
+    XVecteur3 n;
+    device->GetPlanTravail(p, n);
+    const double equation[4] = {-n.x, -n.y, -n.z, n.x * p.x + n.y * p.y + n.z * p.z};
+    g->clipPlane(gl::kClipPlane0, equation);
+    g->enable(gl::kClipPlane0);
+  }
+  g->enable(gl::kLineSmooth);
+  PreferenceDoc* prefs = device->GetPreference();
+  OpenGLParam* param = prefs != nullptr ? prefs->fOpenGLParam : nullptr;
+  if (param != nullptr && param->fLumiereDirect != 0) {
+    // The light's ray, from the light to the origin.
+    g->lineWidth(1.0f);
+    g->colour3us(0x7FFF, 0x7FFF, 0x7FFF);
+    g->lineStipple(1, 0xFFFF);
+    g->begin(gl::kLines);
+    g->vertex(param->fLumiereX.Get(), param->fLumiereY.Get(), param->fLumiereZ.Get());
+    g->vertex(0.0, 0.0, 0.0);
+    g->end();
+  }
+  g->lineStipple(1, 0xFFFF);
+  g->lineWidth(1.0f);
+  g->disable(gl::kLineSmooth);
+  const uint32_t nb = GetNbElem();
+  if (clip != kClipSection) {
+    for (uint32_t id = 1; id <= nb; ++id) {
+      ElemBase* e = GetElemBase(id);
+      if (e == nullptr) continue;
+      if (!Racine(e)) {
+        ++fNbNonTraces;
+        continue;
+      }
+      ++fNbTraces;
+      if (e->GetIndexGL() != 0) g->callList(e->GetIndexGL());
+    }
+    if (clip == kClipCoupe) g->disable(gl::kClipPlane0);
+  }
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBase* e = GetElemBase(id);
+    if (e != nullptr && Racine(e) && e->GetIndexGreenGL() != 0) g->callList(e->GetIndexGreenGL());
+  }
+  Unlock();
+}
+
+int16_t BaseDD::FlushGL(TDessin* device, EqListe*) {
+  if (device->GetBandeGL() == 1) return 1;
+  if (device->GL() == nullptr || device->SetupOpenGL() != 0) return 0;
+  GLInterface* g = device->GL();
+  for (int32_t& nom : fListeGL)
+    if (nom == 0) {
+      nom = static_cast<int32_t>(g->genLists(1));
+      g->newList(static_cast<uint32_t>(nom), gl::kCompile);
+      g->endList();
+    }
+  PreferenceDoc* prefs = device->GetPreference();
+  int32_t w, h;
+  device->GetGLWidthHeight(w, h);
+  Photo photo;
+  device->GetCurrentPhoto(&photo);
+  const int16_t slot = static_cast<int16_t>(device->GetIndexPhoto());
+
+  // The scene's box, widened by its own size on every side so that nothing touches the depth
+  // range's ends.
+  XPoint3 a, b;
+  GetEncombrement(&a, &b);
+  if (a == b) {
+    CalculEncombrement(0);
+    GetEncombrement(&a, &b);
+  }
+  const XVecteur3 taille = b - a;
+  a = a + (-taille);
+  b = b + taille;
+
+  double m[16];
+  g->matrixMode(gl::kProjection);
+  photo.CalculMatrixProjection(slot, w, h, a, b, m);
+  g->loadMatrix(m);
+  g->matrixMode(gl::kModelView);
+  photo.CalculMatrixView(slot, m);
+  g->loadMatrix(m);
+
+  if (device->GetModeOpenGL() == kOpenGLLignes) {
+    g->polygonMode(gl::kFront, gl::kLine);
+    g->disable(gl::kLight0);
+    g->disable(gl::kLighting);
+    g->disable(gl::kColorMaterial);
+    g->disable(gl::kLineSmooth);
+  } else {
+    SetLighting(prefs != nullptr ? prefs->fOpenGLParam : nullptr, device);
+  }
+  g->enable(gl::kDepthTest);
+  g->disable(gl::kPolygonSmooth);
+  if (fChangeGL != 0 || fListeGLBase == 0) {
+    CreerGL(device);
+  } else {
+    const RGBColour fond = BColor2RGBColor(GetCouleurFondGL());
+    g->clearColour(float(fond.red / 65535.0), float(fond.green / 65535.0),
+                   float(fond.blue / 65535.0), 1.0f);
+  }
+  g->clear(gl::kColorBufferBit | gl::kDepthBufferBit);
+  if (fListeGL[kListeBande] != 0) g->callList(static_cast<uint32_t>(fListeGL[kListeBande]));
+  if (GetBoiteVisible() != 0 && fListeGL[kListeBoite] != 0)
+    g->callList(static_cast<uint32_t>(fListeGL[kListeBoite]));
+  g->callList(static_cast<uint32_t>(fListeGLBase));
+  device->SwapBuffers();
+  (void)kListeTrame;
+  return 1;
+}

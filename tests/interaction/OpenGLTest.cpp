@@ -1,0 +1,81 @@
+// The drawing view's OpenGL switch from the View menu: the mode it gives the working-plane
+// parameters and the device, the camera it keeps, the frame drawn through a (recorded) context,
+// and the plain drawing kept where no context can be made.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "DocumentEssai.h"
+#include "interaction/CommandesOpenGL.h"
+#include "params/PreferenceDoc.h"
+#include "params/ViewParams.h"
+#include "platform/gfx/GLRecorder.h"
+
+namespace {
+
+platform::gfx::GLRecordingContext* gContexte = nullptr;
+
+std::unique_ptr<platform::gfx::GLContext> Enregistreur() {
+  auto c = std::make_unique<platform::gfx::GLRecordingContext>();
+  gContexte = c.get();
+  return c;
+}
+
+class OpenGLTest : public essai::DocumentInteraction {
+ protected:
+  void TearDown() override {
+    platform::gfx::setGLContextFactory(nullptr);
+    gContexte = nullptr;
+    essai::DocumentInteraction::TearDown();
+  }
+  int32_t ModeParam() const { return doc_->GetPrefs()->fGreenParam->fModeOpenGL; }
+  // The command, then the drawing it asked for.
+  int16_t Commande(int16_t c) {
+    const int16_t r = doc_->DoMenuChoice(c);
+    host_.updateAll();
+    return r;
+  }
+};
+
+TEST_F(OpenGLTest, TheSwitchKeepsTheCameraAndDrawsThroughTheContext) {
+  platform::gfx::setGLContextFactory(Enregistreur);
+  AjouterSegment(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
+  ASSERT_EQ(Dessin()->SelectPhoto(1), 0);
+  Photo avant;
+  Dessin()->GetCurrentPhoto(&avant);
+
+  EXPECT_EQ(Commande(kCommandeFacesOpenGL), 3);
+  EXPECT_EQ(ModeParam(), kOpenGLFaces);
+  EXPECT_TRUE(Dessin()->UseOpenGL());
+  ASSERT_NE(gContexte, nullptr);
+  EXPECT_GE(gContexte->frames, 1);
+  // The segment's list was compiled and the model list replayed.
+  EXPECT_GE(gContexte->recorder.count("newList"), 2);
+  EXPECT_EQ(gContexte->recorder.count("vertex"), 2);
+  Photo apres;
+  Dessin()->GetCurrentPhoto(&apres);
+  EXPECT_EQ(Dessin()->GetIndexPhoto(), 1u);
+  EXPECT_EQ(apres, avant);
+
+  // Lines mode compiles every list again, through the lines sink.
+  gContexte->recorder.forget();
+  EXPECT_EQ(Commande(kCommandeLignesOpenGL), 3);
+  EXPECT_EQ(gContexte->recorder.count("vertex"), 2);
+  EXPECT_EQ(gContexte->recorder.count("materialv"), 1);  // the lines sink's pen
+
+  // Back to the plain drawing: the context is released.
+  EXPECT_EQ(Commande(kCommandeSansOpenGL), 3);
+  EXPECT_EQ(ModeParam(), kOpenGLAucun);
+  EXPECT_FALSE(Dessin()->UseOpenGL());
+  EXPECT_EQ(Dessin()->GL(), nullptr);
+}
+
+TEST_F(OpenGLTest, WithoutAContextTheViewStaysPlain) {
+  AjouterSegment(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
+  EXPECT_EQ(Commande(kCommandeFacesOpenGL), 3);
+  EXPECT_EQ(ModeParam(), kOpenGLFaces);
+  EXPECT_FALSE(Dessin()->UseOpenGL());
+  EXPECT_EQ(Dessin()->GL(), nullptr);
+}
+
+}  // namespace

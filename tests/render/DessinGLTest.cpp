@@ -1,0 +1,269 @@
+// The OpenGL road through a recording of the GL calls: the sinks' pens, stipples, circles, faces
+// and textures, the lighting, the database's lists and frame, and the plain drawing kept when no
+// context can be made.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "DessinEssai.h"
+#include "database/BaseDD.h"
+#include "params/PreferenceDoc.h"
+#include "params/ViewParams.h"
+#include "platform/gfx/GLRecorder.h"
+#include "render/ProcDessinGL.h"
+#include "render/ServicesRendu.h"
+#include "support/PointsProches.h"
+
+using namespace dessin_essai;
+using platform::gfx::GLRecorder;
+using platform::gfx::GLRecordingContext;
+namespace gl = platform::gfx::gl;
+
+namespace {
+
+GLRecordingContext* gDernier = nullptr;
+
+std::unique_ptr<platform::gfx::GLContext> Enregistreur() {
+  auto c = std::make_unique<GLRecordingContext>();
+  gDernier = c.get();
+  return c;
+}
+
+struct DessinGL : Modele {
+  ServicesRendu services;
+  BaseDD base;
+  GLRecordingContext* contexte = nullptr;
+
+  void SetUp() override {
+    Modele::SetUp();
+    ServicesDocument::Installer(&services);
+    platform::gfx::setGLContextFactory(Enregistreur);
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+    d->SetModeOpenGL(kOpenGLFaces);
+    ASSERT_EQ(d->SetupOpenGL(), 0);
+    contexte = gDernier;
+    rec().forget();
+  }
+  void TearDown() override {
+    base.Unlock();
+    platform::gfx::setGLContextFactory(nullptr);
+    Modele::TearDown();
+    ServicesDocument::Installer(nullptr);
+  }
+  GLRecorder& rec() { return contexte->recorder; }
+  XPoint3 Sommet(const GLRecorder::Call& c) { return XPoint3(c.args[0], c.args[1], c.args[2]); }
+};
+
+TEST_F(DessinGL, PensOfTheTwoSinks) {
+  struct Cas {
+    bool lignes;
+    uint32_t type, largeur, couleur;
+    double r, g, b;  // the GL colour
+    double facteur, motif;
+  };
+  const Cas cas[] = {
+      {false, 3, 1, 0x000000, 0xEFFF, 0xEFFF, 0xEFFF, 2, 0x3FF9},  // black turns light grey
+      {true, 3, 1, 0x000000, 0, 0, 0, 2, 0x3FF9},                  // but not in lines mode
+      {false, 0, 0, 0xFF0000, 0xFFFF, 0, 0, 1, 0xFFFF},
+      {true, 15, 4, 0x0000FF, 0, 0, 0xFFFF, 5, 0xC000},
+      {true, 0x1234, 0, 0x00FF00, 0, 0xFFFF, 0, 1, 0x1234},  // above 15: the type itself
+  };
+  for (const Cas& c : cas) {
+    rec().forget();
+    std::unique_ptr<ProcDessinGL> sink(c.lignes ? new ProcDessinGLS(d, 1) : new ProcDessinGL(d, 2));
+    sink->ActionPlume(c.type, c.largeur, c.couleur, 0);
+    const auto couleur = rec().named("colour3us");
+    ASSERT_EQ(couleur.size(), 1u);
+    EXPECT_EQ(couleur[0].args, (std::vector<double>{c.r, c.g, c.b})) << c.couleur;
+    EXPECT_EQ(rec().named("lineWidth")[0].args[0], c.largeur + 1.0);
+    EXPECT_EQ(rec().named("lineStipple")[0].args, (std::vector<double>{c.facteur, c.motif}));
+    EXPECT_EQ(rec().named("enable")[0].args[0], gl::kLineStipple);
+    // Lines mode gives faces the pen colour as a translucent diffuse material.
+    EXPECT_EQ(rec().count("materialv"), c.lignes ? 1 : 0);
+    if (c.lignes) {
+      EXPECT_EQ(rec().named("materialv")[0].args,
+                (std::vector<double>{gl::kFrontAndBack, gl::kDiffuse, c.r, c.g, c.b, 0.5}));
+    }
+  }
+}
+
+TEST_F(DessinGL, ACircleIs37VerticesAndAnArcRunsThroughItsThirdPoint) {
+  ProcDessinGL sink(d, 2);
+  const XPoint3 a(1000, 0, 0), b(0, 1000, 0), c(-1000, 0, 0);
+  sink.ActionCer(a, b, c);
+  auto sommets = rec().named("vertex");
+  ASSERT_EQ(sommets.size(), 37u);
+  EXPECT_TRUE(kivtest::Proche(Sommet(sommets.front()), Sommet(sommets.back()), 1e-6));
+  for (const auto& s : sommets) EXPECT_NEAR((Sommet(s) - XPoint3(0, 0, 0)).Norme(), 1000, 1e-6);
+  EXPECT_EQ(rec().named("begin")[0].args[0], gl::kLineStrip);
+
+  // The quarter from (1000, 0) to (0, -1000) by the long way, through (-1000, 0): 270 degrees.
+  rec().forget();
+  sink.ActionArc(a, XPoint3(0, -1000, 0), c);
+  sommets = rec().named("vertex");
+  ASSERT_EQ(sommets.size(), 28u);
+  EXPECT_TRUE(kivtest::Proche(Sommet(sommets.front()), a, 1e-6));
+  EXPECT_TRUE(kivtest::Proche(Sommet(sommets.back()), XPoint3(0, -1000, 0), 1e-6));
+  EXPECT_TRUE(kivtest::Proche(Sommet(sommets[18]), c, 1e-6));
+}
+
+TEST_F(DessinGL, FacesAreLitAndTexturedOnlyInFacesMode) {
+  ProcDessinGLS lignes(d, 1);
+  const XPoint3 p[4] = {{0, 0, 0}, {1000, 0, 0}, {1000, 0, 1000}, {0, 0, 1000}};
+  lignes.ActionNormal(XVecteur3(0, -1, 0));
+  rec().forget();
+  lignes.ActionFac3(p[0], p[1], p[2]);
+  lignes.ActionFac4(p[0], p[1], p[2], p[3]);
+  EXPECT_TRUE(rec().calls().empty()) << rec().listing();
+
+  ProcDessinGL faces(d, 2);
+  faces.ActionPlume(0, 0, 0x808080, 5);
+  faces.ActionNormal(XVecteur3(0, -1, 0));
+  faces.ActionFac4(p[0], p[1], p[2], p[3]);
+  faces.ActionFac4(p[0], p[1], p[2], p[3]);
+  EXPECT_EQ(faces.axesCalcules, 1);  // same normal and brush: the axes once
+  faces.ActionNormal(XVecteur3(0, -1, 0));
+  faces.ActionFac4(p[0], p[1], p[2], p[3]);
+  EXPECT_EQ(faces.axesCalcules, 2);  // a new normal, even the same, computes them again
+  EXPECT_EQ(rec().count("vertex"), 12);
+  EXPECT_EQ(rec().count("texCoord"), 12);
+  EXPECT_EQ(rec().count("build2DMipmaps"), 3);
+  // The brush turns texturing on for each face, and off after it.
+  EXPECT_EQ(rec().named("enable").back().args[0], gl::kTexture2D);
+  EXPECT_EQ(rec().named("disable").back().args[0], gl::kTexture2D);
+  // One texel spans 5 cm: the face of 1000 units spans 1000 / 40000 of the pattern.
+  const auto tc = rec().named("texCoord");
+  EXPECT_NEAR(std::fabs(tc[2].args[0] - tc[0].args[0]) + std::fabs(tc[2].args[1] - tc[0].args[1]),
+              2 * 1000.0 / 40000.0, 1e-6);
+}
+
+TEST_F(DessinGL, ElementsWithoutTheirDisplayableBitsAreSkipped) {
+  const uint32_t id = AjouterBoite(base, XPoint3(0, 0, 0), XPoint3(1000, 1000, 1000));
+  ElemBoite* e = Boite(base, id);
+  ProcDessinGL faces(d, 2);
+  ProcDessinGLS lignes(d, 1);
+  EXPECT_EQ(faces.ActionOnElem(e), 1);
+  e->FlagOFF(0x100);
+  EXPECT_EQ(faces.ActionOnElem(e), 0);
+  EXPECT_EQ(lignes.ActionOnElem(e), 0);
+}
+
+TEST_F(DessinGL, LightingRaisesDiffuseAndSpecularByTheScale) {
+  OpenGLParam param;
+  SetLighting(&param, d);
+  const double k = 2.0 / 5000.0;
+  const auto lights = rec().named("lightv");
+  ASSERT_EQ(lights.size(), 3u);
+  EXPECT_EQ(lights[0].args[1], gl::kPosition);
+  EXPECT_EQ(lights[0].args[5], 0.0);  // at infinity
+  EXPECT_EQ(lights[1].args[1], gl::kDiffuse);
+  EXPECT_NEAR(lights[1].args[2], 0.2 * k, 1e-9);
+  EXPECT_EQ(lights[2].args[1], gl::kAmbient);
+  EXPECT_NEAR(lights[2].args[2], 0.5, 1e-7);
+  const auto specular = rec().named("materialv");
+  ASSERT_EQ(specular.size(), 1u);
+  EXPECT_NEAR(specular[0].args[2], 0.2 * k, 1e-9);
+  EXPECT_NEAR(rec().named("light")[0].args[2], 0.025 / k / 100000.0, 1e-9);
+  EXPECT_EQ(rec().named("enable").size(), 4u);
+}
+
+TEST_F(DessinGL, AFrameCompilesEachElementOnceAndReplaysTheModelList) {
+  AjouterBoite(base, XPoint3(0, 0, 0), XPoint3(1000, 1000, 1000));
+  const uint32_t deux = AjouterBoite(base, XPoint3(5000, 0, 0), XPoint3(6000, 1000, 1000));
+  PreferenceDoc prefs;
+  prefs.fOpenGLParam = new OpenGLParam;
+  d->SetPreference(&prefs);
+
+  d->BeginDrawing(1);
+  base.Trace(d, nullptr, 1);
+  d->EndDrawing(&base);
+  EXPECT_EQ(contexte->frames, 1);
+  // Four lists of the database, one per element, the model list; the elements' lists hold
+  // their segments, the model list calls them.
+  EXPECT_EQ(rec().count("genLists"), 4 + 2 + 1 + 2) << rec().listing();
+  EXPECT_EQ(rec().count("vertex"), 8);
+  const auto appels = rec().named("callList");
+  EXPECT_EQ(appels.back().args[0], base.GetListeGLBase());
+  Photo photo;
+  d->GetCurrentPhoto(&photo);
+  double vue[16];
+  photo.CalculMatrixView(0, vue);
+  const auto matrices = rec().named("loadMatrix");
+  ASSERT_EQ(matrices.size(), 2u);
+  EXPECT_EQ(matrices[1].args, std::vector<double>(vue, vue + 16));
+
+  // A second frame compiles nothing; a changed element is compiled again, alone.
+  rec().forget();
+  d->BeginDrawing(1);
+  base.Trace(d, nullptr, 1);
+  d->EndDrawing(&base);
+  EXPECT_EQ(rec().count("vertex"), 0);
+  Boite(base, deux)->FlagON(kElemListeGL);
+  rec().forget();
+  d->BeginDrawing(1);
+  base.Trace(d, nullptr, 1);
+  d->EndDrawing(&base);
+  EXPECT_EQ(rec().count("vertex"), 4);
+  EXPECT_EQ(rec().named("newList")[0].args[0], Boite(base, deux)->GetIndexGL());
+  EXPECT_EQ(contexte->frames, 3);
+  d->SetPreference(nullptr);
+}
+
+TEST_F(DessinGL, TheWholeDatabaseListReleasesItsPredecessor) {
+  AjouterBoite(base, XPoint3(0, 0, 0), XPoint3(1000, 1000, 1000));
+  Init_KiV(&base, d);
+  const uint32_t premiere = gKIVList;
+  Init_KiV(&base, d);
+  ASSERT_EQ(rec().count("deleteLists"), 1);
+  EXPECT_EQ(rec().named("deleteLists")[0].args[0], premiere);
+  EXPECT_NE(gKIVList, premiere);
+  rec().forget();
+  EXPECT_EQ(Draw(d), 0u);
+  EXPECT_EQ(rec().named("callList")[0].args[0], gKIVList);
+}
+
+TEST_F(DessinGL, TheDrawingSizeIsRightMinusLeftAndBottomMinusTop) {
+  int32_t w = 0, h = 0;
+  d->GetGLWidthHeight(w, h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+  EXPECT_EQ(contexte->width, 800);
+  EXPECT_EQ(contexte->height, 600);
+}
+
+// A box that draws its explosion through the device's sink.
+class BoiteTracee : public ElemBoite {
+ public:
+  BoiteTracee() { SetTaille(static_cast<uint32_t>(sizeof(BoiteTracee))); }
+  void Trace(TDessin* device) override { DoExplosion(*device->GetProcDessin()); }
+};
+
+// Without a context the device draws as it does without OpenGL.
+TEST_F(Modele, WithoutAContextTheViewDrawsPlainLines) {
+  ServicesRendu services;
+  ServicesDocument::Installer(&services);
+  BaseDD base;
+  ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+  auto* e = new (base.GetNouveau(sizeof(BoiteTracee))) BoiteTracee;
+  e->SetTailleMax(sizeof(BoiteTracee));
+  e->IElemBase(&base, nullptr);
+  e->fMax = XPoint3(100000, 100000, 1000);
+  ASSERT_EQ(base.AjouterElement(e, 0, 0), 0);
+  base.Unlock();
+  platform::gfx::setGLContextFactory(nullptr);
+  d->SetModeOpenGL(kOpenGLFaces);
+  EXPECT_TRUE(d->UseOpenGL());
+  d->BeginDrawing(1);
+  EXPECT_FALSE(d->UseOpenGL());
+  EXPECT_EQ(d->GL(), nullptr);
+  EXPECT_EQ(d->GetProcDessin()->mode, kModeExplosion);
+  base.UpdateScreenClipping(nullptr, 0);
+  base.Trace(d, nullptr, 1);
+  d->EndDrawing(&base);
+  EXPECT_EQ(Lignes(port).size(), 2u);
+  base.Unlock();
+  ServicesDocument::Installer(nullptr);
+}
+
+}  // namespace
