@@ -39,7 +39,7 @@ class DocumentPers : public building_essai::BaseBlocs {
   }
 
   // A box block between the corners a and b.
-  uint32_t Boite(const XPoint3& a, const XPoint3& b) { return AjouterBoite(a, b); }
+  uint32_t Bloc3D(const XPoint3& a, const XPoint3& b) { return AjouterBoite(a, b); }
 
   // An opening through the wall, from u0 to u1 along its length and z0 to z1 in height; the wall
   // runs along x (its thickness from y0 to y1) or along y (thickness from x0 to x1).

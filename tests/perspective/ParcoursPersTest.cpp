@@ -62,7 +62,7 @@ TEST_F(ParcoursPersTest, SizePassOfAnEmptyDatabaseAndTheObjectTotalRule) {
 // One box: the walk's sub-group, inside it the block's own with its twelve edges and six faces,
 // no opening sub-group; its mask estimate is one plane set of 11 planes.
 TEST_F(ParcoursPersTest, PlainBlockGivesOneSubGroupOfEdgesAndFaces) {
-  const uint32_t id = Boite(XPoint3(0, 0, 0), XPoint3(4 * kM, 0.2 * kM, 2.5 * kM));
+  const uint32_t id = Bloc3D(XPoint3(0, 0, 0), XPoint3(4 * kM, 0.2 * kM, 2.5 * kM));
   PrmPers prm = Passe(true);
   EXPECT_EQ(GetTaillePers(base, prm), 1);
   PersGroupe& r = *Passe(true).GetObjet();
@@ -94,7 +94,7 @@ TEST_F(ParcoursPersTest, LongFacesAreCutEveryFiveMetres) {
   };
   for (const Cas& c : {Cas{4.9, 1}, Cas{5.0, 2}, Cas{12.0, 3}, Cas{95.0, 20}, Cas{130.0, 20}}) {
     SCOPED_TRACE(c.longueur);
-    const uint32_t id = Boite(XPoint3(0, 0, 0), XPoint3(c.longueur * kM, 0.2 * kM, 2.5 * kM));
+    const uint32_t id = Bloc3D(XPoint3(0, 0, 0), XPoint3(c.longueur * kM, 0.2 * kM, 2.5 * kM));
     EXPECT_EQ(GetBloc(id)->GetNbFacPers(), 4 * c.pieces + 2);
     PrmPers prm = Passe(true);
     EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersFac), 4 * c.pieces + 2);
@@ -105,7 +105,7 @@ TEST_F(ParcoursPersTest, LongFacesAreCutEveryFiveMetres) {
 
 // A top face with one corner raised is not plane: reported, and given as its two triangles.
 TEST_F(ParcoursPersTest, WarpedFaceIsGivenAsTwoTriangles) {
-  const uint32_t id = Boite(XPoint3(0, 0, 0), XPoint3(4 * kM, 2 * kM, 2.5 * kM));
+  const uint32_t id = Bloc3D(XPoint3(0, 0, 0), XPoint3(4 * kM, 2 * kM, 2.5 * kM));
   Bloc* b = GetBloc(id);
   XPoint3 h = b->PtHaut(0);
   h.z += 0.5 * kM;
@@ -126,7 +126,7 @@ TEST_F(ParcoursPersTest, WarpedFaceIsGivenAsTwoTriangles) {
 }
 
 TEST_F(ParcoursPersTest, EdgeWordZeroGivesFacesOnly) {
-  const uint32_t id = Boite(XPoint3(0, 0, 0), XPoint3(4 * kM, 0.2 * kM, 2.5 * kM));
+  const uint32_t id = Bloc3D(XPoint3(0, 0, 0), XPoint3(4 * kM, 0.2 * kM, 2.5 * kM));
   GetBloc(id)->VisibiliteOFF(0xFFFFFFFFu);
   base.Unlock();
   PrmPers prm = Passe(true);
@@ -137,7 +137,7 @@ TEST_F(ParcoursPersTest, EdgeWordZeroGivesFacesOnly) {
 // A window's reveals come in a sub-group of their own; an opening without reveals gets none,
 // though its hole still goes through the block's volume.
 TEST_F(ParcoursPersTest, OpeningsWithAndWithoutReveals) {
-  const uint32_t mur = Boite(XPoint3(0, 0, 0), XPoint3(4.8 * kM, 0.2 * kM, 2.5 * kM));
+  const uint32_t mur = Bloc3D(XPoint3(0, 0, 0), XPoint3(4.8 * kM, 0.2 * kM, 2.5 * kM));
   Ouverture(mur, true, 0, 0.2 * kM, 0.5 * kM, 1.9 * kM, 0.8 * kM, 2 * kM);
   Ouverture(mur, true, 0, 0.2 * kM, 2.9 * kM, 4.3 * kM, 0.8 * kM, 2 * kM, true);
   EXPECT_EQ(GetBloc(mur)->GetNbOuverture(), 2u);
@@ -154,7 +154,7 @@ TEST_F(ParcoursPersTest, OpeningsWithAndWithoutReveals) {
 }
 
 TEST_F(ParcoursPersTest, InStoneAnswersForWindowJambAndMasonry) {
-  const uint32_t mur = Boite(XPoint3(0, 0, 0), XPoint3(4.8 * kM, 0.2 * kM, 2.5 * kM));
+  const uint32_t mur = Bloc3D(XPoint3(0, 0, 0), XPoint3(4.8 * kM, 0.2 * kM, 2.5 * kM));
   Ouverture(mur, true, 0, 0.2 * kM, 0.5 * kM, 1.9 * kM, 0.8 * kM, 2 * kM);
   Bloc* b = GetBloc(mur);
   struct Cas {
@@ -170,7 +170,7 @@ TEST_F(ParcoursPersTest, InStoneAnswersForWindowJambAndMasonry) {
 
 // A transparent block makes objects but neither volume nor mask.
 TEST_F(ParcoursPersTest, TransparentBlockMakesObjectsOnly) {
-  const uint32_t id = Boite(XPoint3(0, 0, 0), XPoint3(4 * kM, 0.2 * kM, 2.5 * kM));
+  const uint32_t id = Bloc3D(XPoint3(0, 0, 0), XPoint3(4 * kM, 0.2 * kM, 2.5 * kM));
   GetBloc(id)->FlagON(kElemTransparent);
   base.Unlock();
   PrmPers prm = Passe(false);
@@ -210,7 +210,7 @@ TEST_F(ParcoursPersTest, RunShortOfRoomIsRetriedOnceInTwiceTheRoom) {
 TEST_F(ParcoursPersTest, EstimatesCoverWallsWithOpenings) {
   for (int i = 0; i < 3; ++i) {
     const double y = 5.0 * kM * i;
-    const uint32_t mur = Boite(XPoint3(0, y, 0), XPoint3(4.8 * kM, y + 0.2 * kM, 2.5 * kM));
+    const uint32_t mur = Bloc3D(XPoint3(0, y, 0), XPoint3(4.8 * kM, y + 0.2 * kM, 2.5 * kM));
     Ouverture(mur, true, y, y + 0.2 * kM, 0.5 * kM, 1.9 * kM, 0.8 * kM, 2 * kM);
     Ouverture(mur, true, y, y + 0.2 * kM, 2.9 * kM, 3.8 * kM, 0, 2.1 * kM);
   }
