@@ -76,12 +76,12 @@ class OracleElementsTest : public DocumentPers {
   }
 
   // The pieces the run finds from the eye, checked against the rays.
-  void Verifie(const XPoint3& oeilP, const std::vector<Mur>& murs) {
+  std::vector<Piece> Verifie(const XPoint3& oeilP, const std::vector<Mur>& murs) {
     SCOPED_TRACE(testing::Message() << "eye " << oeilP.x << " " << oeilP.y << " " << oeilP.z);
     PrmPers prm = Contexte(oeilP);
     if (fCoupe) prm.SetCoupe(fPlan);
     ArenePers arene;
-    ASSERT_EQ(CalculPers(base, prm, arene, nullptr, true), kPersFait);
+    EXPECT_EQ(CalculPers(base, prm, arene, nullptr, true), kPersFait);
     const std::vector<Piece> vus = Pieces(*prm.GetObjet());
     const V3 oeil = En(oeilP);
     int32_t juges = 0;
@@ -129,6 +129,7 @@ class OracleElementsTest : public DocumentPers {
     cherche(fAretesBoites, true);
     cherche(fAretes, false);
     EXPECT_GT(juges, 0);
+    return vus;
   }
 
   std::vector<Mur> fMurs;
@@ -185,6 +186,31 @@ TEST_F(OracleElementsTest, RoomCutByASection) {
   Verifie(XPoint3(9 * kM, y(alea), z(alea)), gardes);
   Verifie(XPoint3(8 * kM, 2.5 * kM, 1.6 * kM), gardes);
   Verifie(XPoint3(-3 * kM, y(alea), z(alea)), gardes);
+}
+
+// The reveals: the rays skim them, so the checks above seldom judge their points. Seen head-on
+// through a window, from outside and from inside the opening, nothing stands between the eye and
+// the window's twelve edges (both outlines and the edges through the wall): every one is wholly
+// visible, the back outline behind the front one included.
+TEST_F(OracleElementsTest, WindowEdgesSeenHeadOnThroughIt) {
+  AjouteMur({0, 0, 0}, {4.8 * kM, 0.2 * kM, 2.5 * kM}, true,
+            {{0.5 * kM, 1.9 * kM, 0.8 * kM, 2.0 * kM}});
+  const std::vector<std::array<V3, 2>> fenetre = fAretes;
+  ASSERT_EQ(fenetre.size(), 12u);
+  AjouteMur({-1 * kM, 3 * kM, 0}, {6 * kM, 3.2 * kM, 2.5 * kM}, true, {});
+  for (const XPoint3& oeil : {XPoint3(1.2 * kM, -6 * kM, 1.4 * kM),
+                              XPoint3(1.2 * kM, 0.1 * kM, 1.4 * kM),
+                              XPoint3(0.9 * kM, 0.06 * kM, 1.1 * kM)}) {
+    const std::vector<Piece> vus = Verifie(oeil, fMurs);
+    for (const auto& e : fenetre)
+      for (int k = 1; k < 16; ++k) {
+        const double f = k / 16.0;
+        const V3 p = {e[0][0] + f * (e[1][0] - e[0][0]), e[0][1] + f * (e[1][1] - e[0][1]),
+                      e[0][2] + f * (e[1][2] - e[0][2])};
+        EXPECT_TRUE(oracle::Couvert(vus, p, En))
+            << "window edge hidden at " << p[0] << " " << p[1] << " " << p[2];
+      }
+  }
 }
 
 }  // namespace
