@@ -21,7 +21,7 @@
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PersGroupe.h"
 #include "hiddenline/ServicesPers.h"
-#include "perspective/FamillePers.h"
+#include "perspective/ActionBDD.h"
 
 namespace {
 

@@ -23,6 +23,17 @@ namespace pers_essai {
 
 using Piece = std::array<XPoint3, 2>;
 
+// A context asking for segments (and faces), seen from a point eye.
+inline PrmPers Contexte(const XPoint3& oeil, bool faces = false) {
+  PrmPers prm;
+  prm.SetFiltre(true, faces, false, false);
+  PVec3 o;
+  o.Init(oeil);
+  o.SetPoint();
+  prm.SetObs(o);
+  return prm;
+}
+
 class DocumentPers : public building_essai::BaseBlocs {
  protected:
   void SetUp() override {
@@ -58,16 +69,6 @@ class DocumentPers : public building_essai::BaseBlocs {
     });
   }
 
-  // A context asking for segments (and faces), seen from a point eye.
-  static PrmPers Contexte(const XPoint3& oeil, bool faces = false) {
-    PrmPers prm;
-    prm.SetFiltre(true, faces, false, false);
-    PVec3 o;
-    o.Init(oeil);
-    o.SetPoint();
-    prm.SetObs(o);
-    return prm;
-  }
 };
 
 // How many times a code was reported since the register was cleared.

@@ -8,7 +8,7 @@
 #include "hiddenline/EqPers.h"
 #include "hiddenline/PFace4.h"
 #include "hiddenline/VolPers.h"
-#include "perspective/FamillePers.h"
+#include "perspective/ActionBDD.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // cut by the block's own material before it enters the result. Sizes for the size pass.
 #include <new>
 
+#include "database/FamillePers.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/MultiFace.h"
 #include "elements/building/Ouv.h"
@@ -108,19 +109,6 @@ Attribut AttributPers(const ElemBase& e) {
   a.SetId(e.GetID());
   a.SetBase(e.GetBase());
   return a;
-}
-
-// A child element is converted with its family: not empty, shown, not killed, in the selection
-// unless everything is taken, with a box not wholly clipped away.
-bool EnfantAdmis(ElemBase* c, EqPers* clip, uint8_t tous) {
-  if (!c->Is(kElemDessinable) || c->Is(kElemTue)) return false;
-  if (tous == 0 && !c->Is(0x8003)) return false;
-  XPoint3 min, max;
-  if (!c->GetEncombrement(&min, &max) || c->EstVide()) return false;
-  if (clip == nullptr) return true;
-  Envelope e;
-  e.InitMinMax(min, max);
-  return clip->ExactVoir(e) != kCodeCA;
 }
 
 }  // namespace
@@ -379,7 +367,7 @@ void Bloc::FCreeObj(PrmPers& prm, uint8_t flag) {
   EqPers* clip = prm.GetClip();
   auto enfants = [&](PrmPers& p) {
     for (ElemBase* c : EnfantsDe(this))
-      if (c->GetType() != kTypeOuverture && EnfantAdmis(c, clip, flag)) c->FCreeObj(p, flag);
+      if (c->GetType() != kTypeOuverture && IsChildForPers(*c, clip, flag != 0)) c->FCreeObj(p, flag);
   };
   if (!IsChefDeFamille()) {
     CreeObjBis(prm, clip, flag);

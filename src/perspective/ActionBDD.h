@@ -1,43 +1,15 @@
-// The element perspective protocol as the database walk drives it: the family functors, which
-// carry a family head and its children into nested sub-groups for volumes, masks and objects, and
-// ActionBDD, the per-element driver of one pass (sizes, volumes, masks, then one object sub-group
-// per top-level element).
+// ActionBDD, the per-element driver of one database pass of a perspective calculation: the
+// estimate of an element and its family, then its volumes and masks and one object sub-group of
+// its own.
 #pragma once
 
 #include <cstdint>
 
+#include "database/FamillePers.h"
 #include "hiddenline/PrmPers.h"
 
 class ElemBase;
 class EqPers;
-
-// A child takes part in its family's conversion: not empty, shown (0x7E0), not killed (0x8),
-// selected (0x8003) unless everything is taken, with a box that the clip mask does not hide whole.
-bool IsChildForPers(ElemBase& e, EqPers* clip, bool tous);
-// A top-level element is admitted by the walk: the same, and neither a father nor a mother.
-bool IsGoodForPers(ElemBase& e, EqPers* clip, bool tous);
-
-// A family functor: opens the family's sub-context, converts an element, converts a child
-// (through the child's own family entry, so that families nest), commits.
-class CreePers {
- public:
-  virtual ~CreePers() = default;
-  virtual bool NewPrm(PrmPers& sous, PrmPers& parent, ElemBase& chef) = 0;
-  virtual void IncPrm(PrmPers& sous, PrmPers& parent) = 0;
-  virtual void ActionObj(PrmPers& prm, ElemBase& e) = 0;
-  virtual void ActionEnf(PrmPers& prm, ElemBase& enfant) = 0;
-};
-
-// The family walk: a plain element converts itself then each admitted child in the context; a
-// head does the same inside a sub-context that the functor opens and commits (anomaly 0, "ElemBase
-// Famille", and nothing for the family when it cannot be opened).
-void DoFamille(ElemBase& e, PrmPers& prm, CreePers& f);
-
-// Family entries that the element interface leaves to the walk. Transparent elements make no
-// volume and no mask (their objects are still built).
-void FCreeVolume(ElemBase& e, PrmPers& prm);
-void FCreeMasque(ElemBase& e, PrmPers& prm);
-void FCreeMasqueCoupe(ElemBase& e, PrmPers& prm);
 
 // The estimate of one element with its family, in the eight counts of the size pass.
 struct SizeBufPers {
