@@ -4,6 +4,7 @@
 #include "database/ElemBase.h"
 #include "database/ElemTypes.h"
 #include "foundation/BilanPers.h"
+#include "hiddenline/Attribut.h"
 #include "hiddenline/Envelope.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/EqPers.h"
@@ -86,6 +87,20 @@ class CreePersMasqueCoupe final : public CreePers {
 };
 
 }  // namespace
+
+Attribut GetAttributPers(const ElemBase& e) {
+  Attribut a;
+  a.Init();
+  a.SetCouleurSeg(e.GetCouleurSeg());
+  a.SetCouleurFac(e.GetCouleurFac());
+  a.SetTexture(e.GetTexture());
+  a.SetEpais(e.GetEpaisseur());
+  a.SetBrosse(e.GetBrosse());
+  a.SetLayer(e.GetCalque());
+  a.SetId(e.GetID());
+  a.SetBase(e.GetBase());
+  return a;
+}
 
 // The box is asked for first: an element's emptiness is read from a box that may not be computed
 // yet.

@@ -7,8 +7,13 @@
 
 #include "hiddenline/PrmPers.h"
 
+class Attribut;
 class ElemBase;
 class EqPers;
+
+// The attribute of an element's output objects: its colours, texture, thickness, brush, layer,
+// identifier and database.
+Attribut GetAttributPers(const ElemBase& e);
 
 // A child takes part in its family's conversion: not empty, shown (0x7E0), not killed (0x8),
 // selected (0x8003) unless everything is taken, with a box that the clip mask does not hide whole.

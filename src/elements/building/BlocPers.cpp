@@ -95,22 +95,6 @@ void AjouteTrou(ElemBase* ouv, const XPlan* plans, VolBloc& v) {
   v.Ajoute(plans, cotes, 4);
 }
 
-// The attributes of an element's objects: faces take the element's own, edges the same seen
-// through the run (its fixed segment colour aside, which the driver applies).
-Attribut AttributPers(const ElemBase& e) {
-  Attribut a;
-  a.Init();
-  a.SetCouleurSeg(e.GetCouleurSeg());
-  a.SetCouleurFac(e.GetCouleurFac());
-  a.SetTexture(e.GetTexture());
-  a.SetEpais(e.GetEpaisseur());
-  a.SetBrosse(e.GetBrosse());
-  a.SetLayer(e.GetCalque());
-  a.SetId(e.GetID());
-  a.SetBase(e.GetBase());
-  return a;
-}
-
 }  // namespace
 
 // ---- volume ----
@@ -342,8 +326,8 @@ void Bloc::CreeObjBis(PrmPers& prm, EqPers* clip, uint8_t /*flag*/) {
     Bug(570, __LINE__);
     return;
   }
-  const Attribut fac = AttributPers(*this);
-  const Attribut seg = AttributPers(*this);
+  const Attribut fac = GetAttributPers(*this);
+  const Attribut seg = GetAttributPers(*this);
   if (s.IsSeg()) CreeSegSeul(s, seg);
   if (s.IsFac()) CreeFacSeul(s, fac);
   if (GetNbOuverture() > 0) {
