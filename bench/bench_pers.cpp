@@ -13,6 +13,7 @@
 
 #include "database/BaseDD.h"
 #include "database/ElemTypes.h"
+#include "database/FamillePers.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/Building.h"
 #include "elements/building/Ouv.h"
@@ -132,6 +133,33 @@ Mesure Run(BaseDD& base, int n) {
   return m;
 }
 
+// The element pass taken apart: every wall's volumes, then its masks, then its objects, each step
+// over the whole document in an arena of its own.
+void Decomposition(BaseDD& base, int n, double& volumes, double& masques, double& objets) {
+  auto etape = [&](auto action) {
+    PrmPers prm = Contexte(n);
+    GetTaillePers(base, prm);
+    ArenePers arene;
+    arene.Reserve(prm.GetTaillePlace());
+    prm.SetPlace(arene.fZone.get(), arene.fTaille);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (uint32_t i = 1; i <= base.GetNbElem(); ++i) {
+      ElemBase* e = base.GetElemBase(i);
+      if (IsGoodForPers(*e, nullptr, true)) action(*e, prm);
+    }
+    base.Unlock();
+    return Depuis(t0);
+  };
+  volumes = etape([](ElemBase& e, PrmPers& p) { FCreeVolume(e, p); });
+  masques = etape([](ElemBase& e, PrmPers& p) { FCreeMasque(e, p); });
+  objets = etape([](ElemBase& e, PrmPers& p) {
+    PrmPers s;
+    if (!s.InitSousObjet(p)) return;
+    e.FCreeObj(s, 1);
+    p.AjouteSousObjet();
+  });
+}
+
 void BM_DocumentPers(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::unique_ptr<BaseDD> base = Document(n);
@@ -154,6 +182,14 @@ int main(int argc, char** argv) {
     std::printf("%4d %7d %9.3f %10.3f %11.3f %9.3f %7.1f%% %8d\n", n, 2 * n * (n + 1), m.taille,
                 m.elements, m.visibilite, m.total, 100.0 * (m.taille + m.elements) / m.total,
                 m.pieces);
+  }
+  std::printf("\nthe element pass by step\n%4s %9s %9s %9s\n", "n", "volumes_s", "masques_s",
+              "objets_s");
+  for (int n : {8, 16, 24}) {
+    std::unique_ptr<BaseDD> base = Document(n);
+    double v = 0, m = 0, o = 0;
+    Decomposition(*base, n, v, m, o);
+    std::printf("%4d %9.3f %9.3f %9.3f\n", n, v, m, o);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
