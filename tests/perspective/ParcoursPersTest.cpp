@@ -223,3 +223,51 @@ TEST_F(ParcoursPersTest, EstimatesCoverWallsWithOpenings) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace pers_essai;
+
+class MultiFacePersTest : public DocumentPers {};
+
+// A free mesh of one quadrilateral, one triangle and two edges (one of them degenerate): a nested
+// volume group of its two facets, a mask sub-list for an eye and none without, its edges and
+// facets as the filter asks.
+TEST_F(MultiFacePersTest, FreeMeshVolumesMasksAndObjects) {
+  const uint32_t id = Ajouter(kTypeMultiFace, MultiFace::EvalueTaille(5, 2, 1, 1), [&](ElemBase* e) {
+    auto* mf = static_cast<MultiFace*>(e);
+    mf->IMultiFace(&base, nullptr, 0, 0, 0, 0);
+    const XPoint3 a(0, 0, 0), b(100000, 0, 0), c(100000, 100000, 0), d(0, 100000, 0);
+    mf->AjouterFacette4(a, b, c, d);
+    mf->AjouterFacette3(a, b, XPoint3(0, 0, 100000));
+    mf->AjouterSegment(a, c);
+    mf->AjouterSegment(b, b);
+  });
+  auto* mf = static_cast<MultiFace*>(base.GetElemBase(id));
+  PrmPers prm = Contexte(XPoint3(50000, -300000, 200000), true);
+  prm.RAZTailles();
+  prm.MAJTailles(static_cast<uint32_t>(mf->GetTailleVolume(prm)),
+                 static_cast<uint32_t>(mf->GetTailleMasque(prm)), 0);
+  prm.AjusteTailles();
+  ArenePers arene;
+  ASSERT_TRUE(arene.Reserve(prm.GetTaillePlace()));
+  prm.SetPlace(arene.fZone.get(), arene.fTaille);
+
+  mf->CreeVolume(prm);
+  ASSERT_EQ(prm.GetVolume()->GetNbElem(), 1);
+  EXPECT_EQ(static_cast<VolGroupe*>(prm.GetVolume()->GetFirst())->GetNbElem(), 2);
+  mf->CreeMasque(prm);
+  EXPECT_EQ(prm.GetMasque()->GetNbElem(), 2);  // the fixed entry and the mesh's sub-list
+  PrmPers sansOeil(prm);
+  sansOeil.SetObs(PVec3().Init());
+  mf->CreeMasque(sansOeil);
+  EXPECT_EQ(NbBug(174), 1);
+  EXPECT_EQ(prm.GetMasque()->GetNbElem(), 2);
+
+  mf->CreeObj(prm);
+  EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersSeg), 1);
+  EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersFac), 2);
+  base.Unlock();
+}
+
+}  // namespace
