@@ -1,6 +1,7 @@
 // A perspective run of a document built as elements: the engine benchmark's grid of n x n rooms
 // (walls 4.8 m x 0.2 m x 2.5 m every 5 m, two windows each, as blocks with their openings), seen
-// from the same eye. Prints, for n = 8, 16, 24, the time of the size pass, of the element pass
+// from the same eye. Prints, for n = 8, 16, 24 (a second run: the arena kept from the first),
+// the time of the size pass, of the element pass
 // (conversion of every element: volumes, masks, objects), of the visibility pass and of the whole
 // run, and the share of the walk and conversion in it; then times whole runs with Google
 // Benchmark. The engine-only figures of the same scene are bench_moteur's.
@@ -105,11 +106,11 @@ struct Mesure {
   int32_t pieces = 0;
 };
 
-Mesure Run(BaseDD& base, int n) {
+// The arena is kept from run to run, as a driver keeps it.
+Mesure Run(BaseDD& base, int n, ArenePers& arene) {
   Mesure m;
   gBilanPers.RAZGenerale();
   PrmPers prm = Contexte(n);
-  ArenePers arene;
   const auto t0 = std::chrono::steady_clock::now();
   GetTaillePers(base, prm);
   m.taille = Depuis(t0);
@@ -164,7 +165,8 @@ void BM_DocumentPers(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::unique_ptr<BaseDD> base = Document(n);
   Mesure m;
-  for (auto _ : state) m = Run(*base, n);
+  ArenePers arene;
+  for (auto _ : state) m = Run(*base, n, arene);
   state.counters["walk_s"] = m.taille + m.elements;
   state.counters["visibilite_s"] = m.visibilite;
   state.counters["pieces"] = m.pieces;
@@ -178,7 +180,9 @@ int main(int argc, char** argv) {
               "visibilite_s", "total_s", "walk_%", "pieces");
   for (int n : {8, 16, 24}) {
     std::unique_ptr<BaseDD> base = Document(n);
-    const Mesure m = Run(*base, n);
+    ArenePers arene;
+    Run(*base, n, arene);  // the first run takes the arena's pages
+    const Mesure m = Run(*base, n, arene);
     std::printf("%4d %7d %9.3f %10.3f %11.3f %9.3f %7.1f%% %8d\n", n, 2 * n * (n + 1), m.taille,
                 m.elements, m.visibilite, m.total, 100.0 * (m.taille + m.elements) / m.total,
                 m.pieces);

@@ -164,9 +164,15 @@ void GetEltPers(BaseDD& base, PrmPers& prm) {
   DoPers(base, action, prm);
 }
 
+// A block large enough is kept: its pages are already the process's, so a run after the first
+// does not pay for them again.
 bool ArenePers::Reserve(uint32_t octets) {
+  if (fZone != nullptr && fCapacite >= octets) {
+    fTaille = octets;
+    return true;
+  }
   fZone.reset(new (std::nothrow) uint64_t[octets / 8 + 1]);
-  fTaille = fZone ? octets : 0;
+  fCapacite = fTaille = fZone ? octets : 0;
   return fZone != nullptr;
 }
 

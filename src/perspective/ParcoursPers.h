@@ -28,10 +28,12 @@ uint32_t GetTailleEltPers(BaseDD& base, PrmPers& prm);
 // a section plane).
 void GetEltPers(BaseDD& base, PrmPers& prm);
 
-// The arena of one run, owned by the driver until it has drawn or written the result.
+// The arena of a run, owned by the driver until it has drawn or written the result, and kept for
+// the next run when it is large enough.
 struct ArenePers {
   std::unique_ptr<uint64_t[]> fZone;
-  uint32_t fTaille = 0;
+  uint32_t fTaille = 0;     // the bytes of the current run
+  uint32_t fCapacite = 0;   // the bytes of the block
   // False when the room cannot be had.
   bool Reserve(uint32_t octets);
 };
