@@ -4,6 +4,7 @@
 
 #include "DocumentPers.h"
 #include "hiddenline/Attribut.h"
+#include "hiddenline/Envelope.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/EqPers.h"
 #include "hiddenline/PFace4.h"
@@ -268,6 +269,54 @@ TEST_F(MultiFacePersTest, FreeMeshVolumesMasksAndObjects) {
   EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersSeg), 1);
   EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersFac), 2);
   base.Unlock();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace pers_essai;
+
+class CoupePersTest : public DocumentPers {};
+
+// A section plane through the middle of a wall gives its cut face (the rectangle of the wall's
+// section) and that face's outline; a plane on the wall's top takes the top face itself; a plane
+// that misses the wall gives no cut face.
+TEST_F(CoupePersTest, CutFaceOfAWall) {
+  const uint32_t id = Bloc3D(XPoint3(0, 0, 0), XPoint3(4 * kM, 0.2 * kM, 2.5 * kM));
+  struct Cas {
+    XPlan plan;
+    int32_t faces;
+    double aire;  // of the cut face, m2
+  };
+  const Cas cas[] = {{XPlan(XPoint3(2 * kM, 0, 0), XVecteur3(1, 0, 0)), 1, 0.2 * 2.5},
+                     {XPlan(XPoint3(0, 0, 2.5 * kM), XVecteur3(0, 0, 1)), 1, 4 * 0.2},
+                     {XPlan(XPoint3(9 * kM, 0, 0), XVecteur3(1, 0, 0)), 0, 0}};
+  for (const Cas& c : cas) {
+    PrmPers prm = Contexte(XPoint3(-20 * kM, -30 * kM, 15 * kM), true);
+    prm.RAZTailles();
+    prm.AjusteTailles();
+    ArenePers arene;
+    ASSERT_TRUE(arene.Reserve(prm.GetTaillePlace()));
+    prm.SetPlace(arene.fZone.get(), arene.fTaille);
+    Bloc* b = GetBloc(id);
+    EXPECT_EQ(b->CreeFaceCoupePlan(prm, c.plan), c.faces > 0);
+    base.Unlock();
+    int32_t faces = 0;
+    double aire = 0;
+    Parcourt(*prm.GetObjet(), [&](PersObj& o, int32_t) {
+      if (!o.IsType(kTypePersFace)) return;
+      ++faces;
+      // The face lies in a plane of the axes: the product of its box's two widths.
+      const Envelope e = o.GetVolume();
+      const XVecteur3 d = e.GetMax() - e.GetMin();
+      const double w[3] = {d.x / kM, d.y / kM, d.z / kM};
+      aire = w[0] < 1e-6 ? w[1] * w[2] : (w[1] < 1e-6 ? w[0] * w[2] : w[0] * w[1]);
+    });
+    EXPECT_EQ(faces, c.faces);
+    EXPECT_NEAR(aire, c.aire, 1e-6);
+    EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersSeg), c.faces > 0 ? 4 : 0);
+  }
 }
 
 }  // namespace

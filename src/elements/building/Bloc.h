@@ -122,8 +122,10 @@ class Bloc : public BlocGeo {
   void CreeObj(PrmPers& prm) override;
   void CreeObjBis(PrmPers& prm, EqPers* clip, uint8_t flag);
   void FCreeObj(PrmPers& prm, uint8_t flag) override;
-  // Section objects: the block's objects as without the section, every edge kept in the picture.
+  // Section objects: the cut face in the section plane, then the block's objects as without the
+  // section, every edge kept in the picture.
   void FCreeObjCoupe(PrmPers& prm) override;
+  bool CreeFaceCoupePlan(PrmPers& prm, const XPlan& plan);
   int32_t GetTailleVolume(PrmPers& prm) override;
   int32_t GetTailleMasque(PrmPers& prm) override;
   int32_t GetTailleMasqueCoupe(PrmPers& prm) override;

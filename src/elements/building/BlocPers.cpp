@@ -368,8 +368,73 @@ void Bloc::FCreeObj(PrmPers& prm, uint8_t flag) {
   prm.AjouteSousObjet();
 }
 
+// The cut face of the block in the section plane: the block's face that lies in the plane, or
+// else the rectangle of the plane enclosing the points where the plane meets the block's edges;
+// cut down to the block's material (its openings' holes taken out), given as a face and as its
+// outline. False when the plane does not enter the block.
+bool Bloc::CreeFaceCoupePlan(PrmPers& prm, const XPlan& plan) {
+  XPoint3 c[8];
+  GetPtBasHaut(c, c + 4);
+  XPoint3 q[12];
+  int32_t n = 0;
+  bool pose = false;
+  for (int32_t i = 0; i < 6 && !pose; ++i) {
+    XPoint3 bas[4] = {c[0], c[1], c[2], c[3]}, haut[4] = {c[4], c[5], c[6], c[7]};
+    XPoint3 t[4];
+    Contour1Face(bas, haut, i, t);
+    pose = plan.ContientPresque(t[0]) && plan.ContientPresque(t[1]) &&
+           plan.ContientPresque(t[2]) && plan.ContientPresque(t[3]);
+    if (pose) {
+      for (int32_t k = 0; k < 4; ++k) q[k] = t[k];
+      n = 4;
+    }
+  }
+  PFace4 f;
+  if (pose) {
+    f.Init(q);
+  } else {
+    for (const Arete& e : kAretes) {
+      XPoint3 x;
+      if (plan.IntersecS(c[e.a], c[e.b], x)) q[n++] = x;
+    }
+    if (n <= 2 || !f.InitFaceEnglobante(plan, q, n)) return false;
+  }
+  // The block's material in the plane: its volume with its holes as masks seen from no eye.
+  EqListe* aux = EqPers::fAuxil;
+  aux->Init(kCodeCA);
+  PrmPers w;
+  w.InitSp1(prm, aux);
+  w.UnSetCoupe();
+  CreeMasque(w);
+  PersGroupe* g = prm.GetObjet();
+  if (prm.IsFac()) {
+    PersFace face;
+    face.Init(f.GetPoints(), GetAttributPers(*this));
+    face.SetTypeFace(0);
+    face.PartVisible(*aux);
+    g->Ajoute(face);
+  }
+  if (prm.IsSeg()) {
+    PersFac contour;
+    contour.Init(f.GetPoints(), GetAttributPers(*this));
+    contour.PartVisible(*aux);
+    contour.GetSegContour(*g);
+  }
+  aux->Init(kCodeCA);
+  return true;
+}
+
 void Bloc::FCreeObjCoupe(PrmPers& prm) {
   PrmPers w(prm);
+  if (prm.ExistePlanCoupe() && prm.GetObjet() != nullptr) {
+    PrmPers s;
+    if (!s.InitSousObjet(prm)) {
+      Bug(574, __LINE__);
+      return;
+    }
+    CreeFaceCoupePlan(s, prm.GetPlanCoupe());
+    prm.AjouteSousObjet();
+  }
   w.UnSetCoupe();
   FCreeObj(w, prm.IsOnlySelect() ? 0 : 1);
   prm.SetObsInStone(w);
