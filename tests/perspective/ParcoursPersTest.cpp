@@ -1,5 +1,6 @@
-// The database walk and the blocks in it: the engine's start-up, the size pass, the element pass
-// with its sub-groups, a block's edges, faces and reveals, and a run that lacks room.
+// The database walk and the elements in it: the engine's start-up, the size pass, the element pass
+// with its sub-groups, a block's edges, faces, reveals and cut face, a free face mesh, a run that
+// lacks room and a run stopped by the user.
 #include <gtest/gtest.h>
 
 #include "DocumentPers.h"
@@ -8,6 +9,7 @@
 #include "hiddenline/EqListe.h"
 #include "hiddenline/EqPers.h"
 #include "hiddenline/PFace4.h"
+#include "hiddenline/ServicesPers.h"
 #include "hiddenline/VolPers.h"
 #include "perspective/ActionBDD.h"
 
@@ -317,6 +319,35 @@ TEST_F(CoupePersTest, CutFaceOfAWall) {
     EXPECT_NEAR(aire, c.aire, 1e-6);
     EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersSeg), c.faces > 0 ? 4 : 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace pers_essai;
+
+// A stop request from the start.
+class Arret final : public ServicesPers {
+ public:
+  bool KbArret() override { return true; }
+  ElemBase* GetElemOrigine(BaseDD*, uint32_t) override { return nullptr; }
+};
+
+class ArretPersTest : public DocumentPers {};
+
+// A stop asked before the first element: the run says so and converts nothing.
+TEST_F(ArretPersTest, StopRequestEndsTheRun) {
+  Bloc3D(XPoint3(0, 0, 0), XPoint3(4 * kM, 0.2 * kM, 2.5 * kM));
+  Arret arret;
+  InstalleServicesPers(&arret);
+  PrmPers prm = Contexte(XPoint3(-20 * kM, -30 * kM, 15 * kM));
+  ArenePers arene;
+  int32_t n = 0;
+  EXPECT_EQ(CalculPers(base, prm, arene, &n, true), kPersArret);
+  InstalleServicesPers(nullptr);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(prm.GetObjet()->GetNbElem(), 0);
 }
 
 }  // namespace
