@@ -8,6 +8,7 @@
 #include "elements/drafting/Contour.h"
 #include "elements/drafting/CotationEssai.h"
 #include "DocumentPers.h"
+#include "hiddenline/EqListe.h"
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PersGroupe.h"
 
@@ -34,6 +35,7 @@ class DessinPersTest : public BaseCotation {
     PrmPers prm = pers_essai::Contexte(oeil);
     prm.SetFiltre(seg, fac, cer, false);
     prm.RAZTailles();
+    prm.MAJTailles(0, 100000, 0);
     prm.AjusteTailles();
     ArenePers& arene = fArenes.emplace_back();
     EXPECT_TRUE(arene.Reserve(prm.GetTaillePlace()));
@@ -143,6 +145,44 @@ TEST_F(DessinPersTest, ContourFillsAsSegmentsOrOneFacet) {
   E(motif)->CreeObj(c);
   EXPECT_EQ(Nombre(*c.GetObjet(), kTypePersFac), 0);
   EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
+// A pattern fill hides what lies behind it from the eye, an L-shaped one only behind its own
+// shape; a line hatch hides nothing; a contour seen edge-on makes no mask.
+TEST_F(DessinPersTest, OpaqueContourHidesWhatLiesBehindIt) {
+  const uint32_t motif = Style(kHachureMotifBitmap);
+  const uint32_t carre = Carre(10000, motif, kContourRempli);
+  const std::vector<XPoint3> l = {XPoint3(20000, 0, 0), XPoint3(30000, 0, 0),
+                                  XPoint3(30000, 4000, 0), XPoint3(24000, 4000, 0),
+                                  XPoint3(24000, 10000, 0), XPoint3(20000, 10000, 0)};
+  const uint32_t enL = Ajouter(kTypeContour, sizeof(Contour) + 4 + 24 * 6, [&](ElemBase* e) {
+    auto* k = static_cast<Contour*>(e);
+    EXPECT_EQ(k->AddNewType(kSousElPolyligne, 6), 0);
+    for (const XPoint3& p : l) EXPECT_EQ(k->AddPt(&p), 0);
+    k->SetTaille(k->CalculTailleSansHist());
+    k->FlagON(kContourFerme | kContourRempli);
+    k->SetBrosse(motif);
+    k->CalculEncombrement();
+  }, true);
+  const uint32_t lignes = Carre(10000, Style(kHachureLignes), kContourRempli);
+  base.Unlock();
+  // Is the point under the plane hidden from the eye above it?
+  auto cache = [&](uint32_t id, const XPoint3& oeil, const XPoint3& p) {
+    PrmPers prm = Contexte(oeil, true, false, false);
+    E(id)->CreeMasque(prm);
+    base.Unlock();
+    const XPoint3 deux[2] = {p, p + XVecteur3(1, 0, 0)};
+    return prm.GetMasque()->ExactVoirB(deux) == kCodeCA;
+  };
+  const XPoint3 dessus(5000, 5000, 50000);
+  EXPECT_TRUE(cache(carre, dessus, XPoint3(5000, 5000, -10000)));
+  EXPECT_FALSE(cache(carre, dessus, XPoint3(-8000, 5000, -10000)));
+  EXPECT_FALSE(cache(carre, dessus, XPoint3(5000, 5000, 10000)));  // in front of it
+  const XPoint3 dessusL(25000, 5000, 50000);
+  EXPECT_TRUE(cache(enL, dessusL, XPoint3(22000, 8000, -1000)));
+  EXPECT_FALSE(cache(enL, dessusL, XPoint3(27000, 8000, -1000)));  // in the notch of the L
+  EXPECT_FALSE(cache(lignes, dessus, XPoint3(5000, 5000, -10000)));
+  EXPECT_FALSE(cache(carre, XPoint3(-50000, 5000, 0), XPoint3(50000, 5000, 0)));  // edge-on
 }
 
 }  // namespace

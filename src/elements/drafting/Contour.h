@@ -146,6 +146,10 @@ class Contour : public ElementTEB {
   void CreeObj(PrmPers& prm) override;
   void CreeSeg(PrmPers& prm) override;
   void CreeFac(PrmPers& prm) override;
+  // An opaque contour hides what lies behind it from the observer: a mask sub-list of the
+  // triangles of its first polyline; nothing for an empty observer or a contour seen edge-on.
+  void CreeMasque(PrmPers& prm) override;
+  int32_t GetTailleMasque(PrmPers& prm) override;
 
   // ---- Records: the current form and the two older ones, each checked against the record's
   // end and the element's room ----
