@@ -16,6 +16,7 @@
 class Bloc;
 class BlocGeo;
 class Historique;
+class PrmPers;
 
 // Original-layout sizes of the class parts (record headers store memory sizes in them).
 constexpr uint32_t kTailleOrigineAccessoire = kTailleOrigineElement3D + 28;
@@ -178,6 +179,25 @@ class Accessoire3D : public Accessoire {
 
   // The vertical option of the constructions: the object stands upright.
   void OptionVerticale();
+
+  // ---- Perspective (AccessoirePers.cpp): each operation runs on the library's elements once
+  // per repetition, the library placed for it, into one sub-group opened for the accessory ----
+  void CreeVolume(PrmPers& prm) override;
+  void CreeMasque(PrmPers& prm) override;
+  void CreeMasqueCoupe(PrmPers& prm) override;
+  void CreeObj(PrmPers& prm) override;
+  void CreeObjCoupe(PrmPers& prm) override;
+  // The library's elements at every placement, combined: '__PA' as soon as two answers differ.
+  int32_t ExactVisibleGlobal(EqListe& masks) override;
+  int32_t GetTailleSeg(PrmPers& prm) override;
+  int32_t GetTailleFac(PrmPers& prm) override;
+  int32_t GetTailleObj(PrmPers& prm) override;
+  int32_t GetTailleVolume(PrmPers& prm) override;
+  int32_t GetTailleMasque(PrmPers& prm) override;
+  // Runs f on every library element taking part, at every placement; false without library
+  // (anomaly 874).
+  template <class F>
+  bool PourChaquePlacement(F f) const;
 
  private:
   int16_t FCreaAcces(Historique* h);

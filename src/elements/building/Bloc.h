@@ -8,9 +8,13 @@
 #include "database/ElemTypes.h"
 #include "elements/building/BlocGeo.h"
 
+class Attribut;
 class EqListe;
+class EqPers;
 class Historique;
 class PersFace;
+class PrmPers;
+class VolBloc;
 
 constexpr uint32_t kTailleOrigineBloc = kTailleOrigineBlocGeo + 8;
 
@@ -104,6 +108,41 @@ class Bloc : public BlocGeo {
   int16_t Write(TKivFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;
 
+  // ---- Perspective (BlocPers.cpp): the block's occluding volume with the holes of its openings,
+  // its masks, and its edges, faces and reveals, each cut by the block's own material ----
+  void CreeVolume(PrmPers& prm) override;
+  // The same with the openings admitted by the clip mask and the selection flag.
+  void CreeVolumeBis(PrmPers& prm, EqPers* clip, uint8_t flag);
+  // The volume built in the scratch volume group, its masks into the context's list.
+  void CreeMasque(PrmPers& prm) override;
+  void CreeMasqueBis(PrmPers& prm, EqPers* clip, uint8_t flag);
+  // Section masks: none for a block wholly in the removed part, its masks without the section for
+  // one wholly in the opaque part, its masks for each opaque domain for one across a plane.
+  void CreeMasqueCoupe(PrmPers& prm) override;
+  void CreeObj(PrmPers& prm) override;
+  void CreeObjBis(PrmPers& prm, EqPers* clip, uint8_t flag);
+  void FCreeObj(PrmPers& prm, uint8_t flag) override;
+  // Section objects: the cut face in the section plane, then the block's objects as without the
+  // section, every edge kept in the picture.
+  void FCreeObjCoupe(PrmPers& prm) override;
+  bool CreeFaceCoupePlan(PrmPers& prm, const XPlan& plan);
+  int32_t GetTailleVolume(PrmPers& prm) override;
+  int32_t GetTailleMasque(PrmPers& prm) override;
+  int32_t GetTailleMasqueCoupe(PrmPers& prm) override;
+  int32_t GetTailleSeg(PrmPers& prm) override;
+  int32_t GetTailleFac(PrmPers& prm) override;
+  int32_t GetTailleObj(PrmPers& prm) override;
+  void MAJTailles(PrmPers& prm) override;
+  void MAJTaillesC(PrmPers& prm) override;
+  // Face records the block emits: 4 per opening and the pieces of its own faces.
+  int32_t GetNbFacPers();
+  // The block's volume without holes: its corners, widened over the faces that face meshes
+  // replace (those faces switched off), owned by the block.
+  void CreeVol(VolBloc& v);
+  // Where p stands against the block's material, its openings cut out: '__CA' inside the
+  // material, '__PA' on its surface, '__VI' outside it or in an opening.
+  CodeVue IsInStone(const XPoint3& p);
+
   // ---- Room detector (defined with the perspective generation, src/perspective, which builds
   // the engine's masks of elements) ----
   // Every block trims the detector's probe face.
@@ -124,6 +163,11 @@ class Bloc : public BlocGeo {
   int16_t FCreaBlocRotVal(Historique* h);
   // Writes the eight corners from a bottom outline and two offsets along the block's up direction.
   void PoserCoins(const XPoint3 bas[4], const XPoint3 haut[4]);
+  // Edges, faces and the reveals of every opening into the group of the context.
+  void CreeSegSeul(PrmPers& prm, const Attribut& a);
+  void CreeFacSeul(PrmPers& prm, const Attribut& a);
+  void CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut& seg, PrmPers& prm,
+                         const XPlan* plans);
   // Moves edge n's two corners to where the new planes of its two faces meet the end faces.
   int16_t DeplacerArete(int16_t n, const XPlan& q0, const XPlan& q1, bool marquerAvant);
 

@@ -12,6 +12,7 @@
 
 class EqListe;
 class PersSur;
+class PrmPers;
 class XPlan;
 
 constexpr uint32_t kTailleOrigineMultiFace = kTailleOrigineElement3D + 24;
@@ -108,6 +109,24 @@ class MultiFace : public Element3D {
   void CalculFiltreVoisin2(EqListe& liste, uint32_t idBloc);
   void CalculFiltreOuv(EqListe& liste, uint32_t idBloc);
   void CalculFiltreOuvSansTab(EqListe& liste, uint32_t idBloc);
+
+  // ---- Perspective (MultiFacePers.cpp): a mesh always taken as concave; its facets occlude one
+  // by one, its edges and facets are its objects ----
+  // Every part of the mesh asked of the masks: '__PA' as soon as two answers differ.
+  int32_t ExactVisibleGlobal(EqListe& masks) override;
+  // A nested volume group of its triangles and quadrilaterals.
+  void CreeVolume(PrmPers& prm) override;
+  // A mask sub-list holding each facet's equation (or anti-equation) for the observer.
+  void CreeMasque(PrmPers& prm) override;
+  void CreeSeg(PrmPers& prm) override;
+  void CreeFac(PrmPers& prm) override;
+  // Its edges and facets, as the filter asks, in a sub-group of its own.
+  void CreeObj(PrmPers& prm) override;
+  int32_t GetTailleSeg(PrmPers& prm) override;
+  int32_t GetTailleFac(PrmPers& prm) override;
+  int32_t GetTailleVolume(PrmPers& prm) override;
+  int32_t GetTailleMasque(PrmPers& prm) override;
+  bool HasFacettes() const { return GetNbFacette3() + GetNbFacette4() > 0; }
 
   // ---- Element interface ----
   uint32_t GetType() const override { return kTypeMultiFace; }

@@ -10,6 +10,7 @@
 #include "database/ElemTypes.h"
 #include "database/Element3D.h"
 
+class PrmPers;
 class Historique;
 class Segment3;
 
@@ -89,6 +90,12 @@ class Cercle : public ElementTEB {
   void GetPlan(XPlan& plane, uint32_t i) const override;
   bool IsPlan() const override { return true; }
   XVecteur3 GetNormal(uint32_t i) const override;
+
+  // ---- Perspective (CerclePers.cpp): the circle or arc as perspective circles ----
+  int32_t GetTailleCer(PrmPers& prm) override;
+  int32_t GetTailleObj(PrmPers& prm) override;
+  void CreeCer(PrmPers& prm) override;
+  void CreeObj(PrmPers& prm) override;
   // True when the first mask of the list hides the element's box; false for a list without one.
   bool IsIn(EqListe* masks) override;
 

@@ -9,6 +9,7 @@
 #include "database/ElemTypes.h"
 #include "database/Element3D.h"
 
+class PrmPers;
 class Historique;
 class StyleHachure;
 
@@ -139,6 +140,21 @@ class Contour : public ElementTEB {
   bool IsPlan() const override;
   void MajListeAnnexe(BaseDD* source) override;
   XVecteur3 GetNormal(uint32_t i) const override;
+
+  // ---- Perspective (ContourPers.cpp): the outline with its end symbols and the hatch lines as
+  // segments; a pattern fill as one facet covering the inside ----
+  // Filled with an existing style of kind 2 (a pattern).
+  bool IsOpaque() const;
+  int32_t GetTailleSeg(PrmPers& prm) override;
+  int32_t GetTailleFac(PrmPers& prm) override;
+  int32_t GetTailleObj(PrmPers& prm) override;
+  void CreeObj(PrmPers& prm) override;
+  void CreeSeg(PrmPers& prm) override;
+  void CreeFac(PrmPers& prm) override;
+  // An opaque contour hides what lies behind it from the observer: a mask sub-list of the
+  // triangles of its first polyline; nothing for an empty observer or a contour seen edge-on.
+  void CreeMasque(PrmPers& prm) override;
+  int32_t GetTailleMasque(PrmPers& prm) override;
 
   // ---- Records: the current form and the two older ones, each checked against the record's
   // end and the element's room ----

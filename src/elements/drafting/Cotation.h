@@ -10,6 +10,7 @@
 #include "database/ElemTypes.h"
 #include "database/Element3D.h"
 
+class PrmPers;
 class StyleCotation;
 class StyleTexte;
 class Unite;
@@ -76,6 +77,13 @@ class Cotation : public ElementPlat {
   bool IsPlan() const override { return true; }
   // Unit normal through the placement; (0, 0, 1) for an empty stored normal.
   XVecteur3 GetNormal(uint32_t i) const override;
+
+  // ---- Perspective (CotationPers.cpp): one dimension face covering the extent, none when the
+  // dimension's plane holds the line of sight ----
+  int32_t GetTailleSeg(PrmPers& prm) override;
+  int32_t GetTailleObj(PrmPers& prm) override;
+  void CreeSeg(PrmPers& prm) override;
+  void CreeObj(PrmPers& prm) override;
 
   // ---- The dimension slots ----
   virtual XVecteur3* GetTangenteDep(XVecteur3* v) const { return v; }

@@ -1,0 +1,201 @@
+// A perspective run of a document built as elements: the engine benchmark's grid of n x n rooms
+// (walls 4.8 m x 0.2 m x 2.5 m every 5 m, two windows each, as blocks with their openings), seen
+// from the same eye. Prints, for n = 8, 16, 24 (a second run: the arena kept from the first),
+// the time of the size pass, of the element pass
+// (conversion of every element: volumes, masks, objects), of the visibility pass and of the whole
+// run, and the share of the walk and conversion in it; then times whole runs with Google
+// Benchmark. The engine-only figures of the same scene are bench_moteur's.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "database/BaseDD.h"
+#include "database/ElemTypes.h"
+#include "database/FamillePers.h"
+#include "elements/building/Bloc.h"
+#include "elements/building/Building.h"
+#include "elements/building/Ouv.h"
+#include "foundation/BilanPers.h"
+#include "hiddenline/PersGroupe.h"
+#include "hiddenline/PersSeg.h"
+#include "hiddenline/PrmPers.h"
+#include "perspective/ParcoursPers.h"
+#include "support/GrilleMoteur.h"
+
+namespace {
+
+using grille::M;
+
+uint32_t Ajouter(BaseDD& base, uint32_t code, uint32_t place, const XPoint3* bas,
+                 const XPoint3* haut, uint32_t mur) {
+  base.Unlock();
+  ElemBase* e = ConstruireElem(base.GetNouveau(place), code);
+  e->IElemBase(&base, nullptr);
+  e->SetTailleMax(place);
+  if (code == kTypeOuverture)
+    static_cast<Ouv*>(e)->IOuv(bas, haut, &base, nullptr, 0, mur);
+  else
+    static_cast<Bloc*>(e)->SetPtBasHaut(bas, haut);
+  e->SetTailleMax(e->GetTaille());
+  base.AjouterElement(e, 0, 0);
+  const uint32_t id = e->GetID();
+  e->ClnMajFrere();
+  base.Unlock();
+  return id;
+}
+
+// A wall and its two windows, the grid scene's geometry.
+void Mur(BaseDD& base, double x0, double y0, double x1, double y1, bool selonX) {
+  const XPoint3 bas[4] = {M(x0, y0, 0), M(x0, y1, 0), M(x1, y1, 0), M(x1, y0, 0)};
+  const XPoint3 haut[4] = {M(x0, y0, 2.5), M(x0, y1, 2.5), M(x1, y1, 2.5), M(x1, y0, 2.5)};
+  const uint32_t mur = Ajouter(base, kTypeBloc, sizeof(Bloc), bas, haut, 0);
+  const double debut = selonX ? x0 : y0;
+  for (double d : {0.5, 2.9}) {
+    const double a = debut + d, b = a + 1.4;
+    const double u[4] = {a, b, b, a};
+    const double e[4] = {selonX ? y0 : x0, selonX ? y0 : x0, selonX ? y1 : x1, selonX ? y1 : x1};
+    XPoint3 ob[4], oh[4];
+    for (int i = 0; i < 4; ++i) {
+      ob[i] = selonX ? M(u[i], e[i], 0.8) : M(e[i], u[i], 0.8);
+      oh[i] = selonX ? M(u[i], e[i], 2.0) : M(e[i], u[i], 2.0);
+    }
+    Ajouter(base, kTypeOuverture, sizeof(Ouv), ob, oh, mur);
+  }
+}
+
+std::unique_ptr<BaseDD> Document(int n) {
+  static bool lance = [] {
+    BaseDD::AtLaunch();
+    ElemBase::AtLaunch();
+    BuildingAtLaunch();
+    static ServicesBatiment services;
+    ServicesElements::Installer(&services);
+    return InitPers() == 0;
+  }();
+  (void)lance;
+  auto base = std::make_unique<BaseDD>();
+  base->IBaseDD(nullptr, 0, 1);
+  for (int i = 0; i <= n; ++i)
+    for (int j = 0; j < n; ++j) {
+      Mur(*base, 5.0 * j, 5.0 * i, 5.0 * j + 4.8, 5.0 * i + 0.2, true);
+      Mur(*base, 5.0 * i, 5.0 * j + 0.2, 5.0 * i + 0.2, 5.0 * j + 5.0, false);
+    }
+  base->Unlock();
+  return base;
+}
+
+PrmPers Contexte(int n) {
+  PrmPers prm;
+  prm.SetFiltre(true, false, false, false);
+  PVec3 o;
+  o.Init(grille::Oeil(n));
+  o.SetPoint();
+  prm.SetObs(o);
+  return prm;
+}
+
+double Depuis(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+struct Mesure {
+  double taille = 0, elements = 0, visibilite = 0, total = 0;
+  int32_t pieces = 0;
+};
+
+// The arena is kept from run to run, as a driver keeps it.
+Mesure Run(BaseDD& base, int n, ArenePers& arene) {
+  Mesure m;
+  gBilanPers.RAZGenerale();
+  PrmPers prm = Contexte(n);
+  const auto t0 = std::chrono::steady_clock::now();
+  GetTaillePers(base, prm);
+  m.taille = Depuis(t0);
+  const auto t1 = std::chrono::steady_clock::now();
+  const int16_t r = CalculAvecReprise(prm, arene, [&] { GetEltPers(base, prm); });
+  m.elements = Depuis(t1);
+  const auto t2 = std::chrono::steady_clock::now();
+  prm.CalculVisible();
+  m.visibilite = Depuis(t2);
+  m.total = Depuis(t0);
+  if (r != kPersFait) std::printf("run of grid %d: result %d\n", n, r);
+  std::function<void(PersGroupe&)> compte = [&](PersGroupe& g) {
+    PersObj* o = g.GetFirst();
+    for (int32_t i = 0; i < g.GetNbElem(); ++i, o = g.GetNext(o)) {
+      if (o->IsType(kTypePersGroupe)) compte(static_cast<PersGroupe&>(*o));
+      if (o->IsType(kTypePersSeg) && !o->EstVide())
+        m.pieces += static_cast<PersSeg*>(o)->GetNbSousElement();
+    }
+  };
+  compte(*prm.GetObjet());
+  return m;
+}
+
+// The element pass taken apart: every wall's volumes, then its masks, then its objects, each step
+// over the whole document in an arena of its own.
+void Decomposition(BaseDD& base, int n, double& volumes, double& masques, double& objets) {
+  auto etape = [&](auto action) {
+    PrmPers prm = Contexte(n);
+    GetTaillePers(base, prm);
+    ArenePers arene;
+    arene.Reserve(prm.GetTaillePlace());
+    prm.SetPlace(arene.fZone.get(), arene.fTaille);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (uint32_t i = 1; i <= base.GetNbElem(); ++i) {
+      ElemBase* e = base.GetElemBase(i);
+      if (IsGoodForPers(*e, nullptr, true)) action(*e, prm);
+    }
+    base.Unlock();
+    return Depuis(t0);
+  };
+  volumes = etape([](ElemBase& e, PrmPers& p) { FCreeVolume(e, p); });
+  masques = etape([](ElemBase& e, PrmPers& p) { FCreeMasque(e, p); });
+  objets = etape([](ElemBase& e, PrmPers& p) {
+    PrmPers s;
+    if (!s.InitSousObjet(p)) return;
+    e.FCreeObj(s, 1);
+    p.AjouteSousObjet();
+  });
+}
+
+void BM_DocumentPers(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::unique_ptr<BaseDD> base = Document(n);
+  Mesure m;
+  ArenePers arene;
+  for (auto _ : state) m = Run(*base, n, arene);
+  state.counters["walk_s"] = m.taille + m.elements;
+  state.counters["visibilite_s"] = m.visibilite;
+  state.counters["pieces"] = m.pieces;
+}
+BENCHMARK(BM_DocumentPers)->Arg(8)->Arg(16)->Arg(24)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::printf("%4s %7s %9s %10s %11s %9s %8s %8s\n", "n", "walls", "tailles_s", "elements_s",
+              "visibilite_s", "total_s", "walk_%", "pieces");
+  for (int n : {8, 16, 24}) {
+    std::unique_ptr<BaseDD> base = Document(n);
+    ArenePers arene;
+    Run(*base, n, arene);  // the first run takes the arena's pages
+    const Mesure m = Run(*base, n, arene);
+    std::printf("%4d %7d %9.3f %10.3f %11.3f %9.3f %7.1f%% %8d\n", n, 2 * n * (n + 1), m.taille,
+                m.elements, m.visibilite, m.total, 100.0 * (m.taille + m.elements) / m.total,
+                m.pieces);
+  }
+  std::printf("\nthe element pass by step\n%4s %9s %9s %9s\n", "n", "volumes_s", "masques_s",
+              "objets_s");
+  for (int n : {8, 16, 24}) {
+    std::unique_ptr<BaseDD> base = Document(n);
+    double v = 0, m = 0, o = 0;
+    Decomposition(*base, n, v, m, o);
+    std::printf("%4d %9.3f %9.3f %9.3f\n", n, v, m, o);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

@@ -1,0 +1,153 @@
+// The family functors and the admission of elements to a calculation.
+#include "database/FamillePers.h"
+
+#include "database/ElemBase.h"
+#include "database/ElemTypes.h"
+#include "foundation/BilanPers.h"
+#include "hiddenline/Attribut.h"
+#include "hiddenline/Envelope.h"
+#include "hiddenline/EqListe.h"
+#include "hiddenline/EqPers.h"
+
+namespace {
+
+constexpr const char* kFichierProc = "Source/S2/Pers/S/PersProc";
+
+void Bug(int32_t code, int32_t ligne, const char* classe) {
+  gBilanPers.SetBug(code, ligne, kFichierProc, classe);
+}
+
+bool BoiteAdmise(ElemBase& e, EqPers* clip) {
+  XPoint3 min, max;
+  if (!e.GetEncombrement(&min, &max)) return false;
+  if (clip == nullptr) return true;
+  Envelope b;
+  b.InitMinMax(min, max);
+  return clip->ExactVoir(b) != kCodeCA;
+}
+
+// The mask leaves open a mask sub-list answering as the parent hides interiors, whose global
+// entry answers for the box of the whole family, and carry the observer-in-stone mark back.
+bool OuvreMasque(PrmPers& sous, PrmPers& parent, ElemBase& chef, int32_t code, const char* nom) {
+  if (!sous.InitSousMasque(parent, parent.GetCacheInt())) {
+    Bug(code, __LINE__, nom);
+    return false;
+  }
+  sous.GetMasque()->AjouteFixe(kCodePA);
+  (void)chef;
+  return true;
+}
+void FermeMasque(PrmPers& sous, PrmPers& parent) {
+  parent.AjouteSousMasque();
+  parent.SetObsInStone(sous);
+}
+
+class CreePersVolume final : public CreePers {
+ public:
+  bool NewPrm(PrmPers& sous, PrmPers& parent, ElemBase&) override {
+    if (sous.InitSousVolume(parent)) return true;
+    Bug(828, __LINE__, "CreePersVolume");
+    return false;
+  }
+  void IncPrm(PrmPers&, PrmPers& parent) override { parent.AjouteSousVolume(); }
+  void ActionObj(PrmPers& prm, ElemBase& e) override {
+    if (!e.IsTransparent()) e.CreeVolume(prm);
+  }
+  void ActionEnf(PrmPers& prm, ElemBase& c) override {
+    if (!c.IsTransparent()) FCreeVolume(c, prm);
+  }
+};
+
+class CreePersMasque final : public CreePers {
+ public:
+  bool NewPrm(PrmPers& sous, PrmPers& parent, ElemBase& chef) override {
+    return OuvreMasque(sous, parent, chef, 827, "CreePersMasque");
+  }
+  void IncPrm(PrmPers& sous, PrmPers& parent) override { FermeMasque(sous, parent); }
+  void ActionObj(PrmPers& prm, ElemBase& e) override {
+    if (!e.IsTransparent()) e.CreeMasque(prm);
+  }
+  void ActionEnf(PrmPers& prm, ElemBase& c) override {
+    if (!c.IsTransparent()) FCreeMasque(c, prm);
+  }
+};
+
+class CreePersMasqueCoupe final : public CreePers {
+ public:
+  bool NewPrm(PrmPers& sous, PrmPers& parent, ElemBase& chef) override {
+    return OuvreMasque(sous, parent, chef, 820, "CreePersMasqueCoupe");
+  }
+  void IncPrm(PrmPers& sous, PrmPers& parent) override { FermeMasque(sous, parent); }
+  void ActionObj(PrmPers& prm, ElemBase& e) override {
+    if (!e.IsTransparent()) e.CreeMasqueCoupe(prm);
+  }
+  void ActionEnf(PrmPers& prm, ElemBase& c) override {
+    if (!c.IsTransparent()) FCreeMasqueCoupe(c, prm);
+  }
+};
+
+}  // namespace
+
+Attribut GetAttributPers(const ElemBase& e) {
+  Attribut a;
+  a.Init();
+  a.SetCouleurSeg(e.GetCouleurSeg());
+  a.SetCouleurFac(e.GetCouleurFac());
+  a.SetTexture(e.GetTexture());
+  a.SetEpais(e.GetEpaisseur());
+  a.SetBrosse(e.GetBrosse());
+  a.SetLayer(e.GetCalque());
+  a.SetId(e.GetID());
+  a.SetBase(e.GetBase());
+  return a;
+}
+
+// The box is asked for first: an element's emptiness is read from a box that may not be computed
+// yet.
+bool IsChildForPers(ElemBase& e, EqPers* clip, bool tous) {
+  if (!e.Is(kElemDessinable) || e.Is(kElemTue)) return false;
+  if (!tous && !e.Is(0x8003)) return false;
+  return BoiteAdmise(e, clip) && !e.EstVide();
+}
+
+bool IsGoodForPers(ElemBase& e, EqPers* clip, bool tous) {
+  return e.GetIDPere() == 0 && e.GetIDMere() == 0 && IsChildForPers(e, clip, tous);
+}
+
+void DoFamille(ElemBase& e, PrmPers& prm, CreePers& f) {
+  EqPers* clip = prm.GetClip();
+  const bool tous = !prm.IsOnlySelect();
+  auto enfants = [&](PrmPers& p) {
+    for (ElemBase* c : EnfantsDe(&e))
+      if (IsChildForPers(*c, clip, tous)) f.ActionEnf(p, *c);
+  };
+  if (!e.IsChefDeFamille()) {
+    f.ActionObj(prm, e);
+    enfants(prm);
+    return;
+  }
+  PrmPers sous;
+  if (!f.NewPrm(sous, prm, e)) {
+    gBilanPers.SetBug(0, __LINE__, kFichierProc, "ElemBase Famille");
+    return;
+  }
+  f.ActionObj(sous, e);
+  enfants(sous);
+  f.IncPrm(sous, prm);
+}
+
+void FCreeVolume(ElemBase& e, PrmPers& prm) {
+  CreePersVolume f;
+  DoFamille(e, prm, f);
+}
+
+void FCreeMasque(ElemBase& e, PrmPers& prm) {
+  CreePersMasque f;
+  DoFamille(e, prm, f);
+}
+
+void FCreeMasqueCoupe(ElemBase& e, PrmPers& prm) {
+  CreePersMasqueCoupe f;
+  DoFamille(e, prm, f);
+}
+

@@ -1,0 +1,45 @@
+// The family entries of the element perspective protocol: the functors that carry a family head
+// and its children into nested sub-groups for volumes and masks, and the admission of an element
+// and of a child to a calculation. Every element folder and the database walk call them.
+#pragma once
+
+#include <cstdint>
+
+#include "hiddenline/PrmPers.h"
+
+class Attribut;
+class ElemBase;
+class EqPers;
+
+// The attribute of an element's output objects: its colours, texture, thickness, brush, layer,
+// identifier and database.
+Attribut GetAttributPers(const ElemBase& e);
+
+// A child takes part in its family's conversion: not empty, shown (0x7E0), not killed (0x8),
+// selected (0x8003) unless everything is taken, with a box that the clip mask does not hide whole.
+bool IsChildForPers(ElemBase& e, EqPers* clip, bool tous);
+// A top-level element is admitted by the walk: the same, and neither a father nor a mother.
+bool IsGoodForPers(ElemBase& e, EqPers* clip, bool tous);
+
+// A family functor: opens the family's sub-context, converts an element, converts a child
+// (through the child's own family entry, so that families nest), commits.
+class CreePers {
+ public:
+  virtual ~CreePers() = default;
+  virtual bool NewPrm(PrmPers& sous, PrmPers& parent, ElemBase& chef) = 0;
+  virtual void IncPrm(PrmPers& sous, PrmPers& parent) = 0;
+  virtual void ActionObj(PrmPers& prm, ElemBase& e) = 0;
+  virtual void ActionEnf(PrmPers& prm, ElemBase& enfant) = 0;
+};
+
+// The family walk: a plain element converts itself then each admitted child in the context; a
+// head does the same inside a sub-context that the functor opens and commits (anomaly 0, "ElemBase
+// Famille", and nothing for the family when it cannot be opened).
+void DoFamille(ElemBase& e, PrmPers& prm, CreePers& f);
+
+// Family entries that the element interface leaves to the walk. Transparent elements make no
+// volume and no mask (their objects are still built).
+void FCreeVolume(ElemBase& e, PrmPers& prm);
+void FCreeMasque(ElemBase& e, PrmPers& prm);
+void FCreeMasqueCoupe(ElemBase& e, PrmPers& prm);
+

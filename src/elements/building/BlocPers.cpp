@@ -1,0 +1,515 @@
+// The block in a perspective: its occluding volume (the block with the holes of its openings), the
+// masks made from it, and its output objects (edges, faces, the reveals of its openings), each
+// cut by the block's own material before it enters the result. Sizes for the size pass.
+#include <new>
+
+#include "database/FamillePers.h"
+#include "elements/building/Bloc.h"
+#include "elements/building/MultiFace.h"
+#include "elements/building/Ouv.h"
+#include "foundation/BilanPers.h"
+#include "hiddenline/Attribut.h"
+#include "hiddenline/Envelope.h"
+#include "hiddenline/EqListe.h"
+#include "hiddenline/EqPers.h"
+#include "hiddenline/PFace4.h"
+#include "hiddenline/PersFac.h"
+#include "hiddenline/PersGroupe.h"
+#include "hiddenline/PersSeg.h"
+#include "hiddenline/PrmPers.h"
+#include "hiddenline/VolBloc.h"
+#include "hiddenline/VolPers.h"
+#include "hiddenline/VolTrou.h"
+
+namespace {
+
+constexpr const char* kFichier = "Source/S2/Pers/S/PrsBloc";
+
+void Bug(int32_t code, int32_t ligne) { gBilanPers.SetBug(code, ligne, kFichier, "Bloc (2)"); }
+
+// Faces are cut in pieces of at most this length (5 m).
+constexpr double kPasFace = 500000.0;
+
+// Contour index 0 to 5 (bottom, sides 0 to 3, top) to the kind of the face mesh that replaces it.
+constexpr int16_t kTypeMF[6] = {4, 0, 1, 2, 3, 5};
+
+// Edges in their order of emission, with their bit in the edge-visibility word: bottom ring, top
+// ring, verticals; corners 0..3 bottom, 4..7 top.
+struct Arete {
+  uint32_t bit;
+  int16_t a;
+  int16_t b;
+};
+constexpr Arete kAretes[12] = {{1, 0, 1},     {2, 1, 2},     {4, 2, 3},     {8, 3, 0},
+                               {256, 4, 5},   {512, 5, 6},   {1024, 6, 7},  {2048, 7, 4},
+                               {16, 0, 4},    {32, 1, 5},    {64, 2, 6},    {128, 3, 7}};
+
+// Record sizes of the estimates.
+uint32_t Faclip_(int32_t n) { return Faclip::EvalueTaille(n); }
+constexpr uint32_t kVolBloc = sizeof(VolBloc);
+constexpr uint32_t kVolTrou = sizeof(VolTrou);
+
+// The four corners of contour index i.
+void Contour1Face(const XPoint3* bas, const XPoint3* haut, int32_t i, XPoint3* t) {
+  if (i == 0) {
+    for (int32_t k = 0; k < 4; ++k) t[k] = bas[k];
+  } else if (i == 5) {
+    for (int32_t k = 0; k < 4; ++k) t[k] = haut[3 - k];
+  } else {
+    const int32_t c = i - 1, d = i % 4;
+    t[0] = bas[c];
+    t[1] = haut[c];
+    t[2] = haut[d];
+    t[3] = bas[d];
+  }
+}
+
+// The two outlines of an opening's box on the wall's sides: A = (b0, b1, t1, t0) and
+// B = (b3, b2, t2, t3); side i of its hole runs from A[i] to B[i].
+int32_t GetTableau(const BlocGeo& ouv, XPoint3* a, XPoint3* b) {
+  XPoint3 bas[4], haut[4];
+  ouv.GetPtBasHaut(bas, haut);
+  a[0] = bas[0], a[1] = bas[1], a[2] = haut[1], a[3] = haut[0];
+  b[0] = bas[3], b[1] = bas[2], b[2] = haut[2], b[3] = haut[3];
+  return 4;
+}
+
+// An opening takes part: it is not empty, has a box, and the clip mask (when given) does not hide
+// the box whole.
+bool OuvertureAdmise(ElemBase* o, EqPers* clip) {
+  XPoint3 min, max;
+  if (!o->GetEncombrement(&min, &max) || o->EstVide()) return false;
+  if (clip == nullptr) return true;
+  Envelope e;
+  e.InitMinMax(min, max);
+  return clip->ExactVoir(e) != kCodeCA;
+}
+
+// The hole of an opening appended to the block's volume, its sides judged as reveals against the
+// block's reveal-test planes; the opening owns it.
+void AjouteTrou(ElemBase* ouv, const XPlan* plans, VolBloc& v) {
+  XPoint3 a[4], b[4];
+  GetTableau(*static_cast<BlocGeo*>(ouv), a, b);
+  BipO cotes[4];
+  for (int32_t i = 0; i < 4; ++i) cotes[i].Init(a[i], b[i]);
+  v.Ajoute(plans, cotes, 4);
+}
+
+}  // namespace
+
+// ---- volume ----
+
+void Bloc::CreeVol(VolBloc& v) {
+  XPoint3 bas[4], haut[4];
+  GetPtBasHaut(bas, haut);
+  v.Init(bas, haut);
+  for (int32_t i = 0; i < 6; ++i) {
+    ElemBase* e = GetEnfantMultiFace(kTypeMF[i]);
+    if (e == nullptr) continue;
+    auto* mf = static_cast<MultiFace*>(e);
+    for (uint32_t k = 0; k < mf->GetNbPoint(); ++k) v.Epaissir(i, mf->GetPoint(k));
+    v.UnSetFace(i);
+  }
+  v.SetIDElem(static_cast<int32_t>(GetID()));
+}
+
+void Bloc::CreeVolumeBis(PrmPers& prm, EqPers* clip, uint8_t /*flag*/) {
+  VolGroupe* g = prm.GetVolume();
+  if (g == nullptr) return;
+  const uint32_t place = g->GetTailleDispo();
+  if (place < sizeof(VolBloc)) {
+    Bug(571, __LINE__);
+    return;
+  }
+  auto* v = new (g->GetSuivant()) VolBloc;
+  CreeVol(*v);
+  v->SetTaille(place);
+  XPlan plans[6];
+  v->FaceTestTableaux(plans);
+  for (ElemBase* o = GetFirstOuverture(); o != nullptr; o = GetNextOuverture(o))
+    if (o->Is(kElemDessinable) && OuvertureAdmise(o, clip)) AjouteTrou(o, plans, *v);
+  g->AjouteLeSuivant();
+}
+
+void Bloc::CreeVolume(PrmPers& prm) {
+  VolGroupe* g = prm.GetVolume();
+  if (g == nullptr) return;
+  if (g->GetTailleDispo() < sizeof(VolBloc)) {
+    Bug(222, __LINE__);
+    return;
+  }
+  CreeVolumeBis(prm, prm.GetClip(), prm.IsOnlySelect() ? 0 : 1);
+}
+
+CodeVue Bloc::IsInStone(const XPoint3& p) {
+  alignas(8) unsigned char zone[4096];
+  auto* v = new (zone) VolBloc;
+  CreeVol(*v);
+  v->SetTaille(sizeof(zone));
+  XPlan plans[6];
+  v->FaceTestTableaux(plans);
+  for (ElemBase* o = GetFirstOuverture(); o != nullptr; o = GetNextOuverture(o))
+    if (o->Is(kElemDessinable) && OuvertureAdmise(o, nullptr)) AjouteTrou(o, plans, *v);
+  return v->IsInStone(p);
+}
+
+// ---- masks ----
+
+void Bloc::CreeMasqueBis(PrmPers& prm, EqPers* clip, uint8_t flag) {
+  if (prm.GetMasque() == nullptr) return;
+  VolGroupe* aux = VolPers::fAuxil;
+  aux->Init();
+  PrmPers w(prm);
+  w.SetVolume(aux);
+  CreeVolumeBis(w, clip, flag);
+  w.CalculMasque();
+  aux->Init();
+  prm.SetObsInStone(w);
+}
+
+void Bloc::CreeMasque(PrmPers& prm) {
+  CreeMasqueBis(prm, prm.GetClip(), prm.IsOnlySelect() ? 0 : 1);
+}
+
+void Bloc::CreeMasqueCoupe(PrmPers& prm) {
+  if (prm.GetMasque() == nullptr) return;
+  XPoint3 min, max;
+  if (!GetEncombrement(&min, &max)) return;
+  Envelope e;
+  e.InitMinMax(min, max);
+  const CodeVue cote = prm.IsOpaque(e);
+  if (cote == kCodeVI) return;
+  VolGroupe* aux = VolPers::fAuxil;
+  aux->Init();
+  PrmPers w(prm);
+  w.SetVolume(aux);
+  CreeVolumeBis(w, prm.GetClip(), prm.IsOnlySelect() ? 0 : 1);
+  if (cote == kCodeCA) {
+    w.UnSetCoupe();
+    w.CalculMasque();
+  } else {
+    for (int32_t d = 0; d < w.GetNbInterPlan(); ++d)
+      if (w.IsOpaque(d)) w.CalculMasqueInterCoupe(d);
+  }
+  aux->Init();
+  prm.SetObsInStone(w);
+}
+
+// ---- objects ----
+
+// Outline: the block's material with its holes as masks seen from no eye; each edge whose bit is
+// set keeps the parts that lie on the material (the bottom edge under a door goes).
+void Bloc::CreeSegSeul(PrmPers& prm, const Attribut& a) {
+  XPoint3 c[8];
+  GetPtBasHaut(c, c + 4);
+  EqListe* aux = EqPers::fAuxil;
+  aux->Init(kCodeCA);
+  PrmPers w;
+  w.InitSp1(prm, aux);
+  CreeMasque(w);
+  for (const Arete& e : kAretes) {
+    if (!VisibiliteIs(e.bit)) continue;
+    PersSeg s;
+    s.Init(c[e.a], c[e.b], a);
+    aux->PartVisible(s);
+    if (!s.EstVide()) prm.GetObjet()->Ajoute(s);
+  }
+  aux->Init(kCodeCA);
+}
+
+// Each face not given to a face mesh, cut in pieces of at most 5 m each way (20 at most), each
+// piece cut by the block's material; a warped face goes as its two triangles (P0, P1, P2) and
+// (P2, P3, P0).
+void Bloc::CreeFacSeul(PrmPers& prm, const Attribut& a) {
+  XPoint3 bas[4], haut[4];
+  GetPtBasHaut(bas, haut);
+  EqListe* aux = EqPers::fAuxil;
+  aux->Init(kCodeCA);
+  PrmPers w;
+  w.InitSp1(prm, aux);
+  CreeMasque(w);
+  Attribut fa(a);
+  auto emet = [&](PersFac& f) {
+    f.PartVisible(*aux);
+    prm.GetObjet()->Ajoute(f);
+  };
+  for (int32_t i = 0; i < 6; ++i) {
+    if (GetEnfantMultiFace(kTypeMF[i]) != nullptr) continue;
+    fa.SetSousId(kTypeMF[i]);
+    XPoint3 t[4];
+    Contour1Face(bas, haut, i, t);
+    const PFace4 q(t[0], t[1], t[2], t[3]);
+    if (q.EstCoplanaire()) {
+      const int32_t nh = q.GetNbSousFaceH(kPasFace), nv = q.GetNbSousFaceV(kPasFace);
+      for (int32_t h = 0; h < nh; ++h)
+        for (int32_t v = 0; v < nv; ++v) {
+          PFace4 p;
+          q.GetSousFaceHV(p, h, nh, v, nv);
+          PersFac f;
+          f.Init(p.GetPoints(), fa);
+          emet(f);
+        }
+    } else {
+      Bug(1031, __LINE__);
+      const XPoint3 t1[3] = {t[0], t[1], t[2]}, t2[3] = {t[2], t[3], t[0]};
+      for (const XPoint3* tri : {t1, t2}) {
+        PersFac f;
+        f.Init3(tri);
+        f.SetAttribut(fa);
+        emet(f);
+      }
+    }
+  }
+  aux->Init(kCodeCA);
+}
+
+// The reveals of one opening in a sub-group: for the sill, a jamb, the head and the other jamb,
+// then the two outlines (the back of a niche), each quadrilateral that lies across the material
+// gives its outline and its face, cut by the block with the other openings' holes.
+void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut& seg,
+                             PrmPers& prm, const XPlan* plans) {
+  PrmPers s;
+  if (!s.InitSousObjet(prm)) {
+    Bug(220, __LINE__);
+    return;
+  }
+  // The block's material with every hole but this opening's.
+  EqListe* aux = EqPers::fAuxil;
+  aux->Init(kCodeCA);
+  PrmPers w;
+  w.InitSp1(s, aux);
+  {
+    VolGroupe* g = VolPers::fAuxil;
+    g->Init();
+    auto* v = new (g->GetSuivant()) VolBloc;
+    CreeVol(*v);
+    v->SetTaille(g->GetTailleDispo());
+    for (ElemBase* o = GetFirstOuverture(); o != nullptr; o = GetNextOuverture(o))
+      if (o != ouv && o->Is(kElemDessinable) && OuvertureAdmise(o, nullptr)) AjouteTrou(o, plans, *v);
+    g->AjouteLeSuivant();
+    w.SetVolume(g);
+    w.CalculMasque();
+    g->Init();
+  }
+  XPoint3 a[4], b[4];
+  GetTableau(*static_cast<BlocGeo*>(ouv), a, b);
+  XPoint3 quads[6][4];
+  for (int32_t i = 0; i < 4; ++i) {
+    const int32_t j = (i + 1) % 4;
+    quads[i][0] = a[i], quads[i][1] = a[j], quads[i][2] = b[j], quads[i][3] = b[i];
+  }
+  for (int32_t k = 0; k < 4; ++k) quads[4][k] = a[k], quads[5][k] = b[k];
+  PersGroupe* g = s.GetObjet();
+  for (const auto& q : quads) {
+    if (!VolBloc::IsTableau(plans, q)) continue;
+    PersFac f;
+    f.Init(q, seg);
+    f.PartVisible(*aux);
+    if (s.IsSeg()) f.GetSegContour(*g);
+    if (s.IsFac()) {
+      PersFac ff;
+      ff.Init(q, fac);
+      ff.PartVisible(*aux);
+      g->Ajoute(ff);
+    }
+  }
+  // Neighbouring reveals share their edges through the wall.
+  g->KillDoubleSeg();
+  aux->Init(kCodeCA);
+  prm.AjouteSousObjet();
+}
+
+void Bloc::CreeObjBis(PrmPers& prm, EqPers* clip, uint8_t /*flag*/) {
+  if (!prm.IsSeg() && !prm.IsFac()) return;
+  PrmPers s;
+  if (!s.InitSousObjet(prm)) {
+    Bug(570, __LINE__);
+    return;
+  }
+  const Attribut fac = GetAttributPers(*this);
+  const Attribut seg = GetAttributPers(*this);
+  if (s.IsSeg()) CreeSegSeul(s, seg);
+  if (s.IsFac()) CreeFacSeul(s, fac);
+  if (GetNbOuverture() > 0) {
+    alignas(8) unsigned char zone[sizeof(VolBloc)];
+    auto* v = new (zone) VolBloc;
+    CreeVol(*v);
+    XPlan plans[6];
+    v->FaceTestTableaux(plans);
+    for (ElemBase* o = GetFirstOuverture(); o != nullptr; o = GetNextOuverture(o))
+      if (!o->Is(kOuvSansTableau) && o->Is(kElemDessinable) && OuvertureAdmise(o, clip))
+        CreeObjPourUneOuv(o, fac, seg, s, plans);
+  }
+  prm.AjouteSousObjet();
+}
+
+void Bloc::CreeObj(PrmPers& prm) { CreeObjBis(prm, nullptr, 1); }
+
+// A plain wall with its openings is no family head: its objects go straight into the caller's
+// group; a head wraps itself and its other children in one more sub-group.
+void Bloc::FCreeObj(PrmPers& prm, uint8_t flag) {
+  EqPers* clip = prm.GetClip();
+  auto enfants = [&](PrmPers& p) {
+    for (ElemBase* c : EnfantsDe(this))
+      if (c->GetType() != kTypeOuverture && IsChildForPers(*c, clip, flag != 0)) c->FCreeObj(p, flag);
+  };
+  if (!IsChefDeFamille()) {
+    CreeObjBis(prm, clip, flag);
+    enfants(prm);
+    return;
+  }
+  PrmPers s;
+  if (!s.InitSousObjet(prm)) {
+    Bug(578, __LINE__);
+    return;
+  }
+  CreeObjBis(s, clip, flag);
+  enfants(s);
+  prm.AjouteSousObjet();
+}
+
+// The cut face of the block in the section plane: the block's face that lies in the plane, or
+// else the rectangle of the plane enclosing the points where the plane meets the block's edges;
+// cut down to the block's material (its openings' holes taken out), given as a face and as its
+// outline. False when the plane does not enter the block.
+bool Bloc::CreeFaceCoupePlan(PrmPers& prm, const XPlan& plan) {
+  XPoint3 c[8];
+  GetPtBasHaut(c, c + 4);
+  XPoint3 q[12];
+  int32_t n = 0;
+  bool pose = false;
+  for (int32_t i = 0; i < 6 && !pose; ++i) {
+    XPoint3 bas[4] = {c[0], c[1], c[2], c[3]}, haut[4] = {c[4], c[5], c[6], c[7]};
+    XPoint3 t[4];
+    Contour1Face(bas, haut, i, t);
+    pose = plan.ContientPresque(t[0]) && plan.ContientPresque(t[1]) &&
+           plan.ContientPresque(t[2]) && plan.ContientPresque(t[3]);
+    if (pose) {
+      for (int32_t k = 0; k < 4; ++k) q[k] = t[k];
+      n = 4;
+    }
+  }
+  PFace4 f;
+  if (pose) {
+    f.Init(q);
+  } else {
+    for (const Arete& e : kAretes) {
+      XPoint3 x;
+      if (plan.IntersecS(c[e.a], c[e.b], x)) q[n++] = x;
+    }
+    if (n <= 2 || !f.InitFaceEnglobante(plan, q, n)) return false;
+  }
+  // The block's material in the plane: its volume with its holes as masks seen from no eye.
+  EqListe* aux = EqPers::fAuxil;
+  aux->Init(kCodeCA);
+  PrmPers w;
+  w.InitSp1(prm, aux);
+  w.UnSetCoupe();
+  CreeMasque(w);
+  PersGroupe* g = prm.GetObjet();
+  if (prm.IsFac()) {
+    PersFace face;
+    face.Init(f.GetPoints(), GetAttributPers(*this));
+    face.SetTypeFace(0);
+    face.PartVisible(*aux);
+    g->Ajoute(face);
+  }
+  if (prm.IsSeg()) {
+    PersFac contour;
+    contour.Init(f.GetPoints(), GetAttributPers(*this));
+    contour.PartVisible(*aux);
+    contour.GetSegContour(*g);
+  }
+  aux->Init(kCodeCA);
+  return true;
+}
+
+void Bloc::FCreeObjCoupe(PrmPers& prm) {
+  PrmPers w(prm);
+  if (prm.ExistePlanCoupe() && prm.GetObjet() != nullptr) {
+    PrmPers s;
+    if (!s.InitSousObjet(prm)) {
+      Bug(574, __LINE__);
+      return;
+    }
+    CreeFaceCoupePlan(s, prm.GetPlanCoupe());
+    prm.AjouteSousObjet();
+  }
+  w.UnSetCoupe();
+  FCreeObj(w, prm.IsOnlySelect() ? 0 : 1);
+  prm.SetObsInStone(w);
+}
+
+// ---- sizes ----
+
+int32_t Bloc::GetNbFacPers() {
+  XPoint3 bas[4], haut[4];
+  GetPtBasHaut(bas, haut);
+  int32_t n = 4 * static_cast<int32_t>(GetNbOuverture());
+  for (int32_t i = 0; i < 6; ++i) {
+    if (GetEnfantMultiFace(kTypeMF[i]) != nullptr) continue;
+    XPoint3 t[4];
+    Contour1Face(bas, haut, i, t);
+    const PFace4 q(t[0], t[1], t[2], t[3]);
+    n += q.EstCoplanaire() ? q.GetNbSousFaceH(kPasFace) * q.GetNbSousFaceV(kPasFace) : 2;
+  }
+  return n;
+}
+
+int32_t Bloc::GetTailleVolume(PrmPers&) {
+  return static_cast<int32_t>(kVolBloc + kVolTrou * GetNbOuverture());
+}
+
+int32_t Bloc::GetTailleSeg(PrmPers&) {
+  const int32_t n = static_cast<int32_t>(GetNbOuverture());
+  return static_cast<int32_t>(sizeof(PersGroupe) + PersSeg::EvalueTaille() * 12 * (n + 1));
+}
+
+int32_t Bloc::GetTailleFac(PrmPers&) {
+  return static_cast<int32_t>(sizeof(PersGroupe) + PersFac::EvalueTaille() * GetNbFacPers());
+}
+
+int32_t Bloc::GetTailleObj(PrmPers& prm) {
+  const int32_t n = static_cast<int32_t>(GetNbOuverture());
+  int32_t t = static_cast<int32_t>(sizeof(PersGroupe)) * (n + 1);
+  if (prm.IsSeg()) t += static_cast<int32_t>(PersSeg::EvalueTaille()) * (16 * n + 12);
+  if (prm.IsFac()) t += static_cast<int32_t>(PersFac::EvalueTaille()) * GetNbFacPers();
+  return t;
+}
+
+int32_t Bloc::GetTailleMasque(PrmPers&) {
+  const uint32_t n = GetNbOuverture();
+  if (n == 0) return static_cast<int32_t>(Faclip_(11));
+  const uint32_t liste = EqListe::EvalueTaille(), fixe = EqFixe::EvalueTaille();
+  return static_cast<int32_t>(3 * Faclip_(11) + 2 * liste +
+                              n * (Faclip_(6) + 6 * Faclip_(8) + 3 * (fixe + liste)));
+}
+
+int32_t Bloc::GetTailleMasqueCoupe(PrmPers& prm) {
+  XPoint3 min, max;
+  int32_t k = 1;
+  if (prm.IsCacheCoupe() && GetEncombrement(&min, &max)) {
+    Envelope e;
+    e.InitMinMax(min, max);
+    k = prm.GetNbDomaine(e);
+  }
+  if (k == 0) return 0;
+  const uint32_t liste = EqListe::EvalueTaille(), fixe = EqFixe::EvalueTaille();
+  const uint32_t base = static_cast<uint32_t>(GetTailleMasque(prm)) + 3 * (liste + fixe) +
+                        6 * Faclip_(8) + Faclip_(6);
+  if (k == 1) return static_cast<int32_t>(base);
+  const uint32_t ku = static_cast<uint32_t>(k);
+  return static_cast<int32_t>(ku * base + 2 * ku * (liste + fixe + Faclip_(2) + 2 * Faclip_(9)));
+}
+
+void Bloc::MAJTailles(PrmPers& prm) {
+  prm.MAJTailles(static_cast<uint32_t>(GetTailleVolume(prm)),
+                 static_cast<uint32_t>(GetTailleMasque(prm)),
+                 static_cast<uint32_t>(GetTailleObj(prm)) + sizeof(PersGroupe));
+}
+
+void Bloc::MAJTaillesC(PrmPers& prm) {
+  prm.MAJTailles(static_cast<uint32_t>(GetTailleVolume(prm)),
+                 static_cast<uint32_t>(GetTailleMasqueCoupe(prm)),
+                 static_cast<uint32_t>(GetTailleObj(prm)));
+}

@@ -1,0 +1,104 @@
+// The per-element driver of the database walk.
+#include "perspective/ActionBDD.h"
+
+#include "database/ElemBase.h"
+#include "foundation/BilanPers.h"
+#include "hiddenline/Envelope.h"
+#include "hiddenline/PersGroupe.h"
+
+namespace {
+
+constexpr const char* kFichierProc = "Source/S2/Pers/S/PersProc";
+
+}  // namespace
+
+// ---- sizes ----
+
+void SizeBufPers::Inc(const SizeBufPers& a) {
+  fVolume += a.fVolume, fMasque += a.fMasque, fCoupe += a.fCoupe;
+  fSeg += a.fSeg, fFac += a.fFac, fCer += a.fCer, fPnt += a.fPnt, fGroupe += a.fGroupe;
+}
+
+void SizeBufPers::Multiplie(uint32_t n) {
+  fVolume *= n, fMasque *= n, fCoupe *= n;
+  fSeg *= n, fFac *= n, fCer *= n, fPnt *= n, fGroupe *= n;
+}
+
+// ---- ActionBDD ----
+
+void ActionBDD::Init() {
+  fPrm = nullptr;
+  fVolume = fMasque = fMasqueCoupe = 0;
+  fSeg = true, fFac = fCer = fPnt = false;
+}
+
+void ActionBDD::Init(PrmPers* prm) {
+  fPrm = prm;
+  fSeg = prm->IsSeg(), fFac = prm->IsFac(), fCer = prm->IsCer(), fPnt = prm->IsPnt();
+}
+
+bool ActionBDD::IsRien() const {
+  if (fVolume != 0 || fMasque != 0 || fMasqueCoupe != 0) return false;
+  return !fSeg && !fFac && !fCer && !fPnt;
+}
+
+SizeBufPers ActionBDD::FGetTailleObjet(ElemBase& e) {
+  PrmPers& prm = *fPrm;
+  SizeBufPers t;
+  t.fSeg = fSeg ? static_cast<uint32_t>(e.GetTailleSeg(prm)) : 0;
+  t.fFac = fFac ? static_cast<uint32_t>(e.GetTailleFac(prm)) : 0;
+  t.fCer = fCer ? static_cast<uint32_t>(e.GetTailleCer(prm)) : 0;
+  t.fPnt = fPnt ? static_cast<uint32_t>(e.GetTaillePnt(prm)) : 0;
+  t.fGroupe = (e.IsChefDeFamille() ? 3 : 2) * PersGroupe::EvalueTaille();
+  if (fVolume != 0) t.fVolume = static_cast<uint32_t>(e.GetTailleVolume(prm));
+  if (fMasque != 0)
+    t.fMasque = static_cast<uint32_t>(e.GetTailleMasque(prm));
+  else if (fMasqueCoupe != 0)
+    t.fCoupe = static_cast<uint32_t>(e.GetTailleMasqueCoupe(prm));
+  for (ElemBase* c : EnfantsDe(&e)) t.Inc(FGetTailleObjet(*c));
+  return t;
+}
+
+SizeBufPers ActionBDD::CalculeTailleObjet(ElemBase& e) {
+  SizeBufPers t = FGetTailleObjet(e);
+  if (!fSeg && !fFac && !fCer && !fPnt) t.RAZTailleObj();
+  uint32_t n = 1;
+  if (!fPrm->IsCacheSansCoupe()) {
+    XPoint3 min, max;
+    n = 0;
+    if (e.GetEncombrement(&min, &max)) {
+      Envelope b;
+      b.InitMinMax(min, max);
+      n = static_cast<uint32_t>(fPrm->GetNbDomaine(b));
+    }
+  }
+  t.Multiplie(n);
+  return t;
+}
+
+void ActionBDD::MAJTailleObjet(ElemBase& e) {
+  const SizeBufPers t = CalculeTailleObjet(e);
+  fPrm->MAJTailles(t.fVolume, t.fMasque + t.fCoupe, t.fSeg + t.fFac + t.fCer + t.fPnt + t.fGroupe);
+}
+
+void ActionBDD::ActionObj(ElemBase& e) {
+  PrmPers& prm = *fPrm;
+  if (!e.IsTransparent()) {
+    if (fVolume != 0) FCreeVolume(e, prm);
+    if (fMasque != 0)
+      FCreeMasque(e, prm);
+    else if (fMasqueCoupe != 0)
+      FCreeMasqueCoupe(e, prm);
+  }
+  if (!fSeg && !fFac && !fCer && !fPnt) return;
+  PrmPers sous;
+  if (!sous.InitSousObjet(prm)) {
+    gBilanPers.SetBug(791, __LINE__, kFichierProc, "ActionBDD");
+    return;
+  }
+  if (fMasqueCoupe != 0)
+    e.FCreeObjCoupe(sous);
+  else
+    e.FCreeObj(sous, prm.IsOnlySelect() ? 0 : 1);
+  prm.AjouteSousObjet();
+}

@@ -1,0 +1,201 @@
+// The walk: start-up, the two size passes, the element pass and one whole run.
+//
+// A run that lacks room: the records that did not fit are dropped by the groups and lists that
+// refuse them, each with its anomaly. Rather than hand back a picture with holes in it, the run
+// counts those refusals during its element pass; when there were any, it is made again once with
+// the three areas doubled, and if room still lacks the partial result is kept and the run says so.
+#include "perspective/ParcoursPers.h"
+
+#include <algorithm>
+#include <functional>
+#include <new>
+
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "foundation/BilanPers.h"
+#include "geometry/LPlan.h"
+#include "geometry/PVX.h"
+#include "geometry/XPlan.h"
+#include "hiddenline/Attribut.h"
+#include "hiddenline/BufPers.h"
+#include "hiddenline/EqListe.h"
+#include "hiddenline/PersGroupe.h"
+#include "hiddenline/ServicesPers.h"
+#include "perspective/ActionBDD.h"
+
+namespace {
+
+constexpr const char* kFichier = "Source/S2/Pers/S/PersApel";
+
+void Bug(int32_t code, int32_t ligne) { gBilanPers.SetBug(code, ligne, kFichier, "BaseDD"); }
+
+// The anomalies of a record refused for lack of room: area layout, mask lists, output groups,
+// volume groups and holes, and the sub-groups of the conversions.
+constexpr int32_t kCodesPlace[] = {
+    11,  12,  16,  17,  19,  20,  22,  52,  64,  100, 101, 102, 106, 108, 114, 115, 220, 221,
+    222, 272, 274, 275, 276, 278, 279, 280, 282, 283, 285, 287, 296, 299, 300, 301, 302, 303,
+    328, 329, 330, 332, 336, 387, 389, 391, 393, 395, 397, 562, 563, 570, 571, 578, 583, 584,
+    627, 628, 785, 786, 791, 820, 827, 828, 867};
+
+int32_t NbManques() {
+  int32_t n = 0;
+  for (int k = 0; k < gBilanPers.GetNbType(); ++k)
+    if (std::find(std::begin(kCodesPlace), std::end(kCodesPlace), gBilanPers.GetCode(k)) !=
+        std::end(kCodesPlace))
+      n += gBilanPers.GetNombre(k);
+  return n;
+}
+
+// The needs of an admitted element and its family, raised by a tenth; a family head adds one group.
+void FMAJTaillesC(ElemBase& e, PrmPers& prm, bool racine) {
+  const uint32_t v0 = prm.GetTailleVolume(), m0 = prm.GetTailleMasque(), o0 = prm.GetTailleObjet();
+  e.MAJTaillesC(prm);
+  if (prm.GetTailleVolume() == v0 && prm.GetTailleMasque() == m0 && prm.GetTailleObjet() == o0) {
+    // An element kind without its own rule: its estimates as they stand.
+    const int32_t coupe = e.GetTailleMasqueCoupe(prm), masque = e.GetTailleMasque(prm);
+    prm.MAJTailles(static_cast<uint32_t>(e.GetTailleVolume(prm)),
+                   static_cast<uint32_t>(std::max(coupe, masque)),
+                   static_cast<uint32_t>(e.GetTailleObj(prm)) + PersGroupe::EvalueTaille());
+  }
+  if (e.IsChefDeFamille()) prm.MAJTailles(0, 0, PersGroupe::EvalueTaille());
+  for (ElemBase* c : EnfantsDe(&e)) FMAJTaillesC(*c, prm, false);
+  if (racine)
+    prm.MAJTailles((prm.GetTailleVolume() - v0) / 10, (prm.GetTailleMasque() - m0) / 10,
+                   (prm.GetTailleObjet() - o0) / 10);
+}
+
+bool Admis(ElemBase* e, PrmPers& prm) {
+  return e != nullptr && IsGoodForPers(*e, prm.GetClip(), !prm.IsOnlySelect());
+}
+
+void DoPers(BaseDD& base, ActionBDD& action, PrmPers& prm) {
+  action.InitGrisaille();
+  const uint32_t n = base.GetNbElem();
+  bool arret = false;
+  for (uint32_t i = 1; i <= n; ++i) {
+    if (KbArret()) {
+      arret = true;
+      break;
+    }
+    ElemBase* e = base.GetElemBase(i);
+    if (!Admis(e, prm)) continue;
+    const uint32_t avant = action.GetTailleObjet();
+    const uint32_t estime = action.GetTailleObjet(*e);
+    action.ActionObj(*e);
+    if (action.GetTailleObjet() > avant + estime) Bug(691, __LINE__);
+  }
+  action.Cliper();
+  base.Unlock();
+  if (!arret) action.TermineGrisaille();
+}
+
+}  // namespace
+
+int16_t InitPers() {
+  gBilanPers.Init();
+  const int16_t r = InitBufferPers();
+  if (r != 0) return r;
+  LPlan::InitEcart(30);
+  XPlan::InitEcart(0.1);
+  PVL::InitEpsilon(50);
+  PVX::InitEpsilon(2.0);
+  ModifAttribut::GrisailleStandard();
+  return 0;
+}
+
+void FinPers() { DeleteBufPers(); }
+
+int32_t GetTaillePers(BaseDD& base, PrmPers& prm) {
+  prm.RAZTailles();
+  int32_t compte = 0;
+  if (!prm.IsRien()) {
+    const uint32_t n = base.GetNbElem();
+    for (uint32_t i = 1; i <= n; ++i) {
+      ElemBase* e = base.GetElemBase(i);
+      if (!Admis(e, prm)) continue;
+      FMAJTaillesC(*e, prm, true);
+      ++compte;
+    }
+  }
+  prm.AjusteTailles();
+  base.Unlock();
+  return compte;
+}
+
+uint32_t GetTailleEltPers(BaseDD& base, PrmPers& prm) {
+  ActionBDD action;
+  action.Init(&prm);
+  if (prm.IsCacheSansCoupe()) {
+    action.SetPers();
+  } else if (prm.ExistePlanCoupe()) {
+    action.SetCoupe();
+  } else {
+    Bug(690, __LINE__);
+    action.SetPers();
+  }
+  action.InitTailleObjet();
+  if (!prm.IsRien()) {
+    const uint32_t n = base.GetNbElem();
+    for (uint32_t i = 1; i <= n && !KbArret(); ++i) {
+      ElemBase* e = base.GetElemBase(i);
+      if (Admis(e, prm)) action.MAJTailleObjet(*e);
+    }
+  }
+  base.Unlock();
+  return action.TermineTailleObjet();
+}
+
+void GetEltPers(BaseDD& base, PrmPers& prm) {
+  if (prm.IsRien()) return;
+  if (!prm.IsObjet()) {
+    Bug(692, __LINE__);
+    return;
+  }
+  ActionBDD action;
+  action.Init(&prm);
+  if (prm.IsCacheSansCoupe()) {
+    action.SetPers();
+  } else if (prm.ExistePlanCoupe()) {
+    action.SetCoupe();
+  } else {
+    Bug(693, __LINE__);
+    action.SetPers();
+  }
+  DoPers(base, action, prm);
+}
+
+// A block large enough is kept: its pages are already the process's, so a run after the first
+// does not pay for them again.
+bool ArenePers::Reserve(uint32_t octets) {
+  if (fZone != nullptr && fCapacite >= octets) {
+    fTaille = octets;
+    return true;
+  }
+  fZone.reset(new (std::nothrow) uint64_t[octets / 8 + 1]);
+  fCapacite = fTaille = fZone ? octets : 0;
+  return fZone != nullptr;
+}
+
+int16_t CalculAvecReprise(PrmPers& prm, ArenePers& arene, const std::function<void()>& passe) {
+  int16_t resultat = kPersFait;
+  for (int32_t essai = 0; essai < 2; ++essai) {
+    if (essai == 1) prm.DoubleTailles();
+    if (!arene.Reserve(prm.GetTaillePlace())) return kPersSansMemoire;
+    prm.SetPlace(arene.fZone.get(), arene.fTaille);
+    const int32_t manques = NbManques();
+    passe();
+    if (KbArret()) return kPersArret;
+    if (NbManques() == manques) return kPersFait;
+    resultat = kPersTropPetit;
+  }
+  return resultat;
+}
+
+int16_t CalculPers(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre, bool visible) {
+  const int32_t compte = GetTaillePers(base, prm);
+  if (nombre != nullptr) *nombre = compte;
+  const int16_t resultat = CalculAvecReprise(prm, arene, [&] { GetEltPers(base, prm); });
+  if (resultat == kPersArret || resultat == kPersSansMemoire) return resultat;
+  if (visible) prm.CalculVisible();
+  return KbArret() ? static_cast<int16_t>(kPersArret) : resultat;
+}

@@ -1,0 +1,58 @@
+// The database walk of a perspective or section calculation: the engine's start-up, the size
+// pass, the element pass and one whole run (sizes, arena, elements, visibility) as a driver calls
+// it. Everything works on a document's database and the run's context; nothing is drawn here.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "hiddenline/PrmPers.h"
+
+class BaseDD;
+
+// Engine start-up: the anomaly register cleared, the work buffer reserved and split, the
+// geometry tolerances set (plane gaps 30 and 0.1, point tolerances 50 and 2.0) and the
+// grey-shading defaults; 0, or the work buffer's error code.
+int16_t InitPers();
+// Releases the work buffer.
+void FinPers();
+
+// The size pass: resets the context's totals, adds every admitted element's needs (raised by a
+// tenth) and adjusts them; the number of admitted elements.
+int32_t GetTaillePers(BaseDD& base, PrmPers& prm);
+// The second size pass, on the element estimates of the driver; the adjusted object total.
+uint32_t GetTailleEltPers(BaseDD& base, PrmPers& prm);
+// The element pass: every admitted top-level element converted into the context's groups
+// (anomaly 692 without a result group; 693 and a plain perspective for a section context without
+// a section plane).
+void GetEltPers(BaseDD& base, PrmPers& prm);
+
+// The arena of a run, owned by the driver until it has drawn or written the result, and kept for
+// the next run when it is large enough.
+struct ArenePers {
+  std::unique_ptr<uint64_t[]> fZone;
+  uint32_t fTaille = 0;     // the bytes of the current run
+  uint32_t fCapacite = 0;   // the bytes of the block
+  // False when the room cannot be had.
+  bool Reserve(uint32_t octets);
+};
+
+// Results of CalculPers.
+enum : int16_t {
+  kPersFait = 0,
+  kPersArret = 1,       // stopped by the user
+  kPersSansMemoire = 2, // the arena could not be had
+  kPersTropPetit = 3,   // the records did not fit even in twice the room: the result is partial
+                        // (the driver says so with alert 148, Pb = 4)
+};
+
+// One run: the size pass, the arena reserved and laid out, the element pass, the clip and, when
+// asked, the visibility pass. When records were dropped for lack of room, the run is made again
+// once with the three areas doubled. nombre receives the admitted element count.
+int16_t CalculPers(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre, bool visible);
+
+// The arena laid out from the context's totals and the pass run in it; when the pass had records
+// refused for lack of room, laid out again with every area doubled and the pass run once more.
+// kPersFait, kPersTropPetit (the second result kept), kPersSansMemoire or kPersArret.
+int16_t CalculAvecReprise(PrmPers& prm, ArenePers& arene, const std::function<void()>& passe);

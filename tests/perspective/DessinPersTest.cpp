@@ -1,0 +1,188 @@
+// Contours, circles and dimensions in a perspective: what each makes of the filter it is given.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <deque>
+
+#include "database/StyleHachure.h"
+#include "elements/drafting/Contour.h"
+#include "elements/drafting/CotationEssai.h"
+#include "DocumentPers.h"
+#include "hiddenline/EqListe.h"
+#include "hiddenline/PersFac.h"
+#include "hiddenline/PersGroupe.h"
+
+namespace {
+
+using cotation_essai::BaseCotation;
+using pers_essai::Nombre;
+
+constexpr int16_t kStandard = 1;
+
+class DessinPersTest : public BaseCotation {
+ protected:
+  void SetUp() override {
+    BaseCotation::SetUp();
+    ASSERT_EQ(InitPers(), 0);
+  }
+  void TearDown() override {
+    FinPers();
+    BaseCotation::TearDown();
+  }
+
+  // A context with an empty result group, asking for the given kinds, seen from the eye.
+  PrmPers Contexte(const XPoint3& oeil, bool seg, bool fac, bool cer) {
+    PrmPers prm = pers_essai::Contexte(oeil);
+    prm.SetFiltre(seg, fac, cer, false);
+    prm.RAZTailles();
+    prm.MAJTailles(0, 100000, 0);
+    prm.AjusteTailles();
+    ArenePers& arene = fArenes.emplace_back();
+    EXPECT_TRUE(arene.Reserve(prm.GetTaillePlace()));
+    prm.SetPlace(arene.fZone.get(), arene.fTaille);
+    return prm;
+  }
+
+  uint32_t Style(uint8_t genre) {
+    SHachureListe* l = base.GetListeHachure();
+    char nom[32];
+    std::snprintf(nom, sizeof nom, "S%d", ++fNbStyles);
+    const uint32_t id =
+        l->AddStyleHachure(0, genre, nom, 0, 1000, 0, 0, 0, 0, 0, "", 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+    l->Unlock();
+    return id;
+  }
+
+  // A closed square contour of side c at the origin, filled with the style when one is given.
+  uint32_t Carre(double c, uint32_t style, uint32_t flags) {
+    const std::vector<XPoint3> pts = {XPoint3(0, 0, 0), XPoint3(c, 0, 0), XPoint3(c, c, 0),
+                                      XPoint3(0, c, 0)};
+    return Ajouter(kTypeContour, sizeof(Contour) + 4 + 24 * 4, [&](ElemBase* e) {
+      auto* k = static_cast<Contour*>(e);
+      EXPECT_EQ(k->AddNewType(kSousElPolyligne, 4), 0);
+      for (const XPoint3& p : pts) EXPECT_EQ(k->AddPt(&p), 0);
+      k->SetTaille(k->CalculTailleSansHist());
+      k->FlagOFF(kContourFerme | kContourRempli | kContourOption | kContourTrace | kContourCouleurInt);
+      k->FlagON(flags | kContourFerme);
+      if (style != 0) k->SetBrosse(style);
+      k->CalculEncombrement();
+    }, true);
+  }
+
+  ElemBase* E(uint32_t id) { return base.GetElemBase(id); }
+
+  std::deque<ArenePers> fArenes;  // each context's, alive to the test's end
+  int fNbStyles = 0;
+};
+
+// A circle is made only when circles are asked for.
+TEST_F(DessinPersTest, CircleOnlyWhenCirclesAreAsked) {
+  const uint32_t id = AjouterCercle(XPoint3(1000, 0, 0), XPoint3(1000, 0, 0), XPoint3(-1000, 0, 0),
+                                    true);
+  PrmPers seg = Contexte(XPoint3(0, 0, 50000), true, false, false);
+  E(id)->CreeObj(seg);
+  EXPECT_EQ(seg.GetObjet()->GetNbElem(), 0);
+  EXPECT_EQ(E(id)->GetTailleObj(seg), 0);
+  PrmPers cer = Contexte(XPoint3(0, 0, 50000), false, false, true);
+  E(id)->CreeObj(cer);
+  EXPECT_EQ(Nombre(*cer.GetObjet(), kTypePersCer), 1);
+  EXPECT_GT(E(id)->GetTailleObj(cer), 0);
+}
+
+// A dimension gives one face of type 6, for which a typed face's room is counted; none when its
+// plane holds the line of sight.
+TEST_F(DessinPersTest, DimensionFaceUnlessSeenEdgeOn) {
+  const uint32_t id = AjouterCotL(XPoint3(0, 0, 0), XPoint3(10, 0, 0), {1000, 2000}, kStandard);
+  PrmPers dessus = Contexte(XPoint3(1500, 2000, 50000), true, false, false);
+  EXPECT_EQ(E(id)->GetTailleObj(dessus), static_cast<int32_t>(PersFace::EvalueTaille()));
+  E(id)->CreeObj(dessus);
+  int32_t faces = 0, type6 = 0;
+  pers_essai::Parcourt(*dessus.GetObjet(), [&](PersObj& o, int32_t) {
+    if (!o.IsType(kTypePersFace)) return;
+    ++faces;
+    type6 += static_cast<PersFace&>(o).GetTypeFace() == 6;
+  });
+  EXPECT_EQ(faces, 1);
+  EXPECT_EQ(type6, 1);
+  XPlan plan;
+  E(id)->GetPlan(plan, 0);
+  base.Unlock();
+  // An eye in the dimension's plane: its foot from the eye above.
+  const XVecteur3 n = plan.GetNormal();
+  const XPoint3 haut(1500, 2000, 50000);
+  const double d = plan.DistanceAlgebrique(haut);
+  const XPoint3 dansLePlan = haut - n * (d / n.Norme());
+  ASSERT_EQ(plan.Voir(dansLePlan), kCodePA);
+  PrmPers profil = Contexte(dansLePlan, true, false, true);
+  E(id)->CreeObj(profil);
+  EXPECT_EQ(profil.GetObjet()->GetNbElem(), 0);
+}
+
+// A line hatch gives segments only (outline and hatch lines); a pattern gives its outline and,
+// when faces are asked, one facet, and is the only fill that is opaque.
+TEST_F(DessinPersTest, ContourFillsAsSegmentsOrOneFacet) {
+  const uint32_t lignes = Carre(10000, Style(kHachureLignes), kContourRempli | kContourTrace);
+  const uint32_t motif = Carre(10000, Style(kHachureMotifBitmap), kContourRempli | kContourTrace);
+  const uint32_t vide = Carre(10000, 0, kContourTrace);
+  auto* cl = static_cast<Contour*>(E(lignes));
+  auto* cm = static_cast<Contour*>(E(motif));
+  EXPECT_FALSE(cl->IsOpaque());
+  EXPECT_TRUE(cm->IsOpaque());
+  EXPECT_FALSE(static_cast<Contour*>(E(vide))->IsOpaque());
+  base.Unlock();
+
+  PrmPers a = Contexte(XPoint3(5000, 5000, 50000), true, true, false);
+  E(lignes)->CreeObj(a);
+  EXPECT_GT(Nombre(*a.GetObjet(), kTypePersSeg), 4);
+  EXPECT_EQ(Nombre(*a.GetObjet(), kTypePersFac), 0);
+
+  PrmPers b = Contexte(XPoint3(5000, 5000, 50000), true, true, false);
+  E(motif)->CreeObj(b);
+  EXPECT_EQ(Nombre(*b.GetObjet(), kTypePersSeg), 4);
+  EXPECT_EQ(Nombre(*b.GetObjet(), kTypePersFac), 1);
+
+  PrmPers c = Contexte(XPoint3(5000, 5000, 50000), true, false, false);
+  E(motif)->CreeObj(c);
+  EXPECT_EQ(Nombre(*c.GetObjet(), kTypePersFac), 0);
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
+// A pattern fill hides what lies behind it from the eye, an L-shaped one only behind its own
+// shape; a line hatch hides nothing; a contour seen edge-on makes no mask.
+TEST_F(DessinPersTest, OpaqueContourHidesWhatLiesBehindIt) {
+  const uint32_t motif = Style(kHachureMotifBitmap);
+  const uint32_t carre = Carre(10000, motif, kContourRempli);
+  const std::vector<XPoint3> l = {XPoint3(20000, 0, 0), XPoint3(30000, 0, 0),
+                                  XPoint3(30000, 4000, 0), XPoint3(24000, 4000, 0),
+                                  XPoint3(24000, 10000, 0), XPoint3(20000, 10000, 0)};
+  const uint32_t enL = Ajouter(kTypeContour, sizeof(Contour) + 4 + 24 * 6, [&](ElemBase* e) {
+    auto* k = static_cast<Contour*>(e);
+    EXPECT_EQ(k->AddNewType(kSousElPolyligne, 6), 0);
+    for (const XPoint3& p : l) EXPECT_EQ(k->AddPt(&p), 0);
+    k->SetTaille(k->CalculTailleSansHist());
+    k->FlagON(kContourFerme | kContourRempli);
+    k->SetBrosse(motif);
+    k->CalculEncombrement();
+  }, true);
+  const uint32_t lignes = Carre(10000, Style(kHachureLignes), kContourRempli);
+  base.Unlock();
+  // Is the point under the plane hidden from the eye above it?
+  auto cache = [&](uint32_t id, const XPoint3& oeil, const XPoint3& p) {
+    PrmPers prm = Contexte(oeil, true, false, false);
+    E(id)->CreeMasque(prm);
+    base.Unlock();
+    const XPoint3 deux[2] = {p, p + XVecteur3(1, 0, 0)};
+    return prm.GetMasque()->ExactVoirB(deux) == kCodeCA;
+  };
+  const XPoint3 dessus(5000, 5000, 50000);
+  EXPECT_TRUE(cache(carre, dessus, XPoint3(5000, 5000, -10000)));
+  EXPECT_FALSE(cache(carre, dessus, XPoint3(-8000, 5000, -10000)));
+  EXPECT_FALSE(cache(carre, dessus, XPoint3(5000, 5000, 10000)));  // in front of it
+  const XPoint3 dessusL(25000, 5000, 50000);
+  EXPECT_TRUE(cache(enL, dessusL, XPoint3(22000, 8000, -1000)));
+  EXPECT_FALSE(cache(enL, dessusL, XPoint3(27000, 8000, -1000)));  // in the notch of the L
+  EXPECT_FALSE(cache(lignes, dessus, XPoint3(5000, 5000, -10000)));
+  EXPECT_FALSE(cache(carre, XPoint3(-50000, 5000, 0), XPoint3(50000, 5000, 0)));  // edge-on
+}
+
+}  // namespace

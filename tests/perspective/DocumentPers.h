@@ -1,0 +1,110 @@
+// Documents for the perspective tests, built through the element API: box walls and slabs, their
+// doors and windows as openings, with the engine started as at launch; and the reading of a
+// result: its groups, segments and faces, and the visible pieces of its segments.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "elements/building/BlocEssai.h"
+#include "elements/building/Ouv.h"
+#include "geometry/LPlan.h"
+#include "geometry/PVX.h"
+#include "hiddenline/PersFac.h"
+#include "hiddenline/PersGroupe.h"
+#include "hiddenline/PersSeg.h"
+#include "hiddenline/PrmPers.h"
+#include "perspective/ParcoursPers.h"
+
+namespace pers_essai {
+
+using Piece = std::array<XPoint3, 2>;
+
+// A context asking for segments (and faces), seen from a point eye.
+inline PrmPers Contexte(const XPoint3& oeil, bool faces = false) {
+  PrmPers prm;
+  prm.SetFiltre(true, faces, false, false);
+  PVec3 o;
+  o.Init(oeil);
+  o.SetPoint();
+  prm.SetObs(o);
+  return prm;
+}
+
+class DocumentPers : public building_essai::BaseBlocs {
+ protected:
+  void SetUp() override {
+    BaseBlocs::SetUp();
+    ASSERT_EQ(InitPers(), 0);
+  }
+  void TearDown() override {
+    FinPers();
+    PVX::InitEpsilon(1.0);
+    PVL::InitEpsilon(1);
+    XPlan::InitEcart(0.0);
+    LPlan::InitEcart(0);
+    BaseBlocs::TearDown();
+  }
+
+  // A box block between the corners a and b.
+  uint32_t Bloc3D(const XPoint3& a, const XPoint3& b) { return AjouterBoite(a, b); }
+
+  // An opening through the wall, from u0 to u1 along its length and z0 to z1 in height; the wall
+  // runs along x (its thickness from y0 to y1) or along y (thickness from x0 to x1).
+  uint32_t Ouverture(uint32_t mur, bool selonX, double e0, double e1, double u0, double u1,
+                     double z0, double z1, bool sansTableau = false) {
+    XPoint3 bas[4], haut[4];
+    const double u[4] = {u0, u1, u1, u0};
+    const double e[4] = {e0, e0, e1, e1};
+    for (int i = 0; i < 4; ++i) {
+      bas[i] = selonX ? XPoint3(u[i], e[i], z0) : XPoint3(e[i], u[i], z0);
+      haut[i] = selonX ? XPoint3(u[i], e[i], z1) : XPoint3(e[i], u[i], z1);
+    }
+    return Ajouter(kTypeOuverture, sizeof(Ouv), [&](ElemBase* o) {
+      static_cast<Ouv*>(o)->IOuv(bas, haut, &base, nullptr, 0, mur);
+      static_cast<Ouv*>(o)->SetOuvSansTab(sansTableau ? 1 : 0);
+    });
+  }
+
+};
+
+// How many times a code was reported since the register was cleared.
+inline int32_t NbBug(int32_t code) {
+  int32_t n = 0;
+  for (int k = 0; k < gBilanPers.GetNbType(); ++k)
+    if (gBilanPers.GetCode(k) == code) n += gBilanPers.GetNombre(k);
+  return n;
+}
+
+// Every object of a group, nested groups walked through (depth first, in member order).
+inline void Parcourt(PersGroupe& g, const std::function<void(PersObj&, int32_t)>& f,
+                     int32_t profondeur = 0) {
+  PersObj* m = g.GetFirst();
+  for (int32_t i = 0; i < g.GetNbElem(); ++i, m = g.GetNext(m)) {
+    f(*m, profondeur);
+    if (m->IsType(kTypePersGroupe)) Parcourt(static_cast<PersGroupe&>(*m), f, profondeur + 1);
+  }
+}
+
+inline int32_t Nombre(PersGroupe& g, int32_t type) {
+  int32_t n = 0;
+  Parcourt(g, [&](PersObj& o, int32_t) { n += o.IsType(type) && !o.EstVide() ? 1 : 0; });
+  return n;
+}
+
+// The visible pieces of the result's segments.
+inline std::vector<Piece> Pieces(PersGroupe& g) {
+  std::vector<Piece> vus;
+  Parcourt(g, [&](PersObj& o, int32_t) {
+    if (!o.IsType(kTypePersSeg) || o.EstVide()) return;
+    auto& s = static_cast<PersSeg&>(o);
+    for (int32_t j = 0; j < s.GetNbSousElement(); ++j)
+      vus.push_back({s.GetDebutSousElement(j), s.GetFinSousElement(j)});
+  });
+  return vus;
+}
+
+}  // namespace pers_essai

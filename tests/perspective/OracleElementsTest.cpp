@@ -1,0 +1,216 @@
+// The ray-casting oracle of the engine's tests run on documents built as elements: walls with
+// windows and doors, a slab under them, converted by the database walk and cut by the visibility
+// pass. Every visible piece is checked against the rays, and every clearly unobstructed point of
+// the walls' edges and of their openings' outlines must lie on a visible piece; eyes from fixed
+// seeds, in perspective and with a hiding section.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "DocumentPers.h"
+#include "hiddenline/OracleRayons.h"
+
+namespace {
+
+using namespace pers_essai;
+using BoiteO = oracle::Boite;
+using oracle::Mur;
+using oracle::V3;
+
+V3 En(const XPoint3& p) { return {p.x, p.y, p.z}; }
+XPoint3 X(const V3& v) { return XPoint3(v[0], v[1], v[2]); }
+
+class OracleElementsTest : public DocumentPers {
+ protected:
+  struct Trou {
+    double u0, u1, z0, z1;
+  };
+
+  // A wall box with its openings, into the database and into the oracle's boxes; its edges and
+  // its openings' outlines go to the list of edges to find.
+  void AjouteMur(const V3& min, const V3& max, bool selonX, const std::vector<Trou>& trous) {
+    const uint32_t mur = Bloc3D(X(min), X(max));
+    Mur m{{min, max}, {}, selonX ? 1 : 0};
+    const int e = selonX ? 1 : 0, u = selonX ? 0 : 1;
+    for (const Trou& t : trous) {
+      Ouverture(mur, selonX, min[e], max[e], t.u0, t.u1, t.z0, t.z1);
+      BoiteO b = m.matiere;
+      b.min[u] = t.u0, b.max[u] = t.u1, b.min[2] = t.z0, b.max[2] = t.z1;
+      m.trous.push_back(b);
+      // Both outlines (their sides on the wall's bottom or top lie in no material edge) and the
+      // four edges through the wall.
+      V3 c[2][4];
+      const double lu[4] = {t.u0, t.u1, t.u1, t.u0}, lz[4] = {t.z0, t.z0, t.z1, t.z1};
+      for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < 4; ++i) {
+          c[k][i] = {0, 0, lz[i]};
+          c[k][i][u] = lu[i];
+          c[k][i][e] = k == 0 ? min[e] : max[e];
+        }
+      for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        const bool auBord = (c[0][i][2] == min[2] && c[0][j][2] == min[2]) ||
+                            (c[0][i][2] == max[2] && c[0][j][2] == max[2]);
+        if (!auBord) fAretes.push_back({c[0][i], c[0][j]}), fAretes.push_back({c[1][i], c[1][j]});
+        fAretes.push_back({c[0][i], c[1][i]});
+      }
+    }
+    AjouteAretesBoite(m.matiere);
+    fMurs.push_back(m);
+  }
+
+  void AjouteDalle(const V3& min, const V3& max) {
+    Bloc3D(X(min), X(max));
+    fMurs.push_back(Mur{{min, max}, {}, 0});
+    AjouteAretesBoite(fMurs.back().matiere);
+  }
+
+  void AjouteAretesBoite(const BoiteO& b) {
+    V3 c[8];
+    for (int k = 0; k < 8; ++k)
+      c[k] = {(k & 1) ? b.max[0] : b.min[0], (k & 2) ? b.max[1] : b.min[1],
+              (k & 4) ? b.max[2] : b.min[2]};
+    for (int k = 0; k < 8; ++k)
+      for (int bit : {1, 2, 4})
+        if ((k & bit) == 0) fAretesBoites.push_back({c[k], c[k | bit]});
+  }
+
+  // The pieces the run finds from the eye, checked against the rays.
+  std::vector<Piece> Verifie(const XPoint3& oeilP, const std::vector<Mur>& murs) {
+    SCOPED_TRACE(testing::Message() << "eye " << oeilP.x << " " << oeilP.y << " " << oeilP.z);
+    PrmPers prm = Contexte(oeilP);
+    if (fCoupe) prm.SetCoupe(fPlan);
+    ArenePers arene;
+    EXPECT_EQ(CalculPers(base, prm, arene, nullptr, true), kPersFait);
+    const std::vector<Piece> vus = Pieces(*prm.GetObjet());
+    const V3 oeil = En(oeilP);
+    int32_t juges = 0;
+    for (const Piece& v : vus) {
+      const V3 a = En(v[0]), b = En(v[1]);
+      const double l = std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
+      if (l <= 1.0 + 2 * oracle::kBande) continue;
+      for (int k = 1; k < 8; ++k) {
+        const double f = oracle::kBande / l + (1.0 - 2 * oracle::kBande / l) * k / 8.0;
+        const V3 p = {a[0] + f * (b[0] - a[0]), a[1] + f * (b[1] - a[1]), a[2] + f * (b[2] - a[2])};
+        ++juges;
+        EXPECT_FALSE(oracle::Touche(murs, oeil, p, -oracle::kBande))
+            << "visible piece hidden at " << p[0] << " " << p[1] << " " << p[2];
+      }
+    }
+    // The material edges are not drawn across an opening (the bottom edge under a door).
+    auto dansUnTrou = [&](const V3& p) {
+      for (const Mur& m : fMurs)
+        for (const BoiteO& t : m.trous) {
+          const BoiteO g = t.Gonfle(oracle::kBande);
+          if (p[0] > g.min[0] && p[0] < g.max[0] && p[1] > g.min[1] && p[1] < g.max[1] &&
+              p[2] > g.min[2] && p[2] < g.max[2])
+            return true;
+        }
+      return false;
+    };
+    auto cherche = [&](const std::vector<std::array<V3, 2>>& aretes, bool horsTrous) {
+      for (const auto& e : aretes) {
+        const V3& a = e[0];
+        const V3& b = e[1];
+        const double l = std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
+        const int n = std::max(2, static_cast<int>(l / 150.0));
+        for (int k = 1; k < n; ++k) {
+          const double f = double(k) / n;
+          const V3 p = {a[0] + f * (b[0] - a[0]), a[1] + f * (b[1] - a[1]),
+                        a[2] + f * (b[2] - a[2])};
+          if (horsTrous && dansUnTrou(p)) continue;
+          if (oracle::Touche(murs, oeil, p, oracle::kBande)) continue;
+          ++juges;
+          EXPECT_TRUE(oracle::Couvert(vus, p, En))
+              << "unobstructed point missing at " << p[0] << " " << p[1] << " " << p[2];
+        }
+      }
+    };
+    cherche(fAretesBoites, true);
+    cherche(fAretes, false);
+    EXPECT_GT(juges, 0);
+    return vus;
+  }
+
+  std::vector<Mur> fMurs;
+  std::vector<std::array<V3, 2>> fAretes;       // openings' outlines and edges through the wall
+  std::vector<std::array<V3, 2>> fAretesBoites; // the walls' and slab's own edges
+  bool fCoupe = false;
+  XPlan fPlan;
+};
+
+constexpr double kM = 100000.0;
+
+// Four walls round a room on a slab: two windows, a door, and a wall behind to be seen through
+// them. Eyes outside from seeded draws, one inside the room and one in the door.
+TEST_F(OracleElementsTest, RoomWithWindowsAndADoorOnASlab) {
+  AjouteDalle({-1 * kM, -1 * kM, -0.3 * kM}, {6 * kM, 6 * kM, 0});
+  AjouteMur({0, 0, 0}, {4.8 * kM, 0.2 * kM, 2.5 * kM}, true,
+            {{0.5 * kM, 1.9 * kM, 0.8 * kM, 2.0 * kM}, {2.9 * kM, 3.8 * kM, 0, 2.1 * kM}});
+  AjouteMur({0, 4.8 * kM, 0}, {4.8 * kM, 5 * kM, 2.5 * kM}, true,
+            {{1.5 * kM, 3.1 * kM, 0.8 * kM, 2.0 * kM}});
+  AjouteMur({0, 0.2 * kM, 0}, {0.2 * kM, 4.8 * kM, 2.5 * kM}, false, {});
+  AjouteMur({4.6 * kM, 0.2 * kM, 0}, {4.8 * kM, 4.8 * kM, 2.5 * kM}, false,
+            {{1.6 * kM, 3.0 * kM, 0.8 * kM, 2.0 * kM}});
+  std::mt19937 alea(49);
+  std::uniform_real_distribution<double> x(-3 * kM, 8 * kM);
+  std::uniform_real_distribution<double> y(-9 * kM, -1.5 * kM);
+  std::uniform_real_distribution<double> z(0.2 * kM, 4 * kM);
+  for (int k = 0; k < 4; ++k) Verifie(XPoint3(x(alea), y(alea), z(alea)), fMurs);
+  Verifie(XPoint3(2.4 * kM, 2.6 * kM, 1.6 * kM), fMurs);   // in the room
+  Verifie(XPoint3(3.35 * kM, 0.1 * kM, 1.5 * kM), fMurs);  // in the door
+}
+
+// The same room cut by a hiding section at x = 2.4 m: the material beyond the plane hides
+// nothing, every edge stays in the picture.
+TEST_F(OracleElementsTest, RoomCutByASection) {
+  AjouteMur({0, 0, 0}, {4.8 * kM, 0.2 * kM, 2.5 * kM}, true,
+            {{0.5 * kM, 1.9 * kM, 0.8 * kM, 2.0 * kM}, {2.9 * kM, 3.8 * kM, 0, 2.1 * kM}});
+  AjouteMur({0, 4.8 * kM, 0}, {4.8 * kM, 5 * kM, 2.5 * kM}, true,
+            {{1.5 * kM, 3.1 * kM, 0.8 * kM, 2.0 * kM}});
+  AjouteMur({0, 0.2 * kM, 0}, {0.2 * kM, 4.8 * kM, 2.5 * kM}, false, {});
+  AjouteMur({4.6 * kM, 0.2 * kM, 0}, {4.8 * kM, 4.8 * kM, 2.5 * kM}, false,
+            {{1.6 * kM, 3.0 * kM, 0.8 * kM, 2.0 * kM}});
+  constexpr double kX = 2.4 * kM;
+  fCoupe = true;
+  fPlan = XPlan(XPoint3(kX, 0, 0), XVecteur3(1, 0, 0));
+  std::vector<Mur> gardes;
+  for (Mur m : fMurs) {
+    if (m.matiere.min[0] >= kX) continue;
+    m.matiere.max[0] = std::min(m.matiere.max[0], kX);
+    gardes.push_back(m);
+  }
+  std::mt19937 alea(50);
+  std::uniform_real_distribution<double> y(-9 * kM, -2 * kM);
+  std::uniform_real_distribution<double> z(0.5 * kM, 5 * kM);
+  Verifie(XPoint3(9 * kM, y(alea), z(alea)), gardes);
+  Verifie(XPoint3(8 * kM, 2.5 * kM, 1.6 * kM), gardes);
+  Verifie(XPoint3(-3 * kM, y(alea), z(alea)), gardes);
+}
+
+// The reveals: the rays skim them, so the checks above seldom judge their points. Seen head-on
+// through a window, from outside and from inside the opening, nothing stands between the eye and
+// the window's twelve edges (both outlines and the edges through the wall): every one is wholly
+// visible, the back outline behind the front one included.
+TEST_F(OracleElementsTest, WindowEdgesSeenHeadOnThroughIt) {
+  AjouteMur({0, 0, 0}, {4.8 * kM, 0.2 * kM, 2.5 * kM}, true,
+            {{0.5 * kM, 1.9 * kM, 0.8 * kM, 2.0 * kM}});
+  const std::vector<std::array<V3, 2>> fenetre = fAretes;
+  ASSERT_EQ(fenetre.size(), 12u);
+  AjouteMur({-1 * kM, 3 * kM, 0}, {6 * kM, 3.2 * kM, 2.5 * kM}, true, {});
+  for (const XPoint3& oeil : {XPoint3(1.2 * kM, -6 * kM, 1.4 * kM),
+                              XPoint3(1.2 * kM, 0.1 * kM, 1.4 * kM),
+                              XPoint3(0.9 * kM, 0.06 * kM, 1.1 * kM)}) {
+    const std::vector<Piece> vus = Verifie(oeil, fMurs);
+    for (const auto& e : fenetre)
+      for (int k = 1; k < 16; ++k) {
+        const double f = k / 16.0;
+        const V3 p = {e[0][0] + f * (e[1][0] - e[0][0]), e[0][1] + f * (e[1][1] - e[0][1]),
+                      e[0][2] + f * (e[1][2] - e[0][2])};
+        EXPECT_TRUE(oracle::Couvert(vus, p, En))
+            << "window edge hidden at " << p[0] << " " << p[1] << " " << p[2];
+      }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,353 @@
+// The database walk and the elements in it: the engine's start-up, the size pass, the element pass
+// with its sub-groups, a block's edges, faces, reveals and cut face, a free face mesh, a run that
+// lacks room and a run stopped by the user.
+#include <gtest/gtest.h>
+
+#include "DocumentPers.h"
+#include "hiddenline/Attribut.h"
+#include "hiddenline/Envelope.h"
+#include "hiddenline/EqListe.h"
+#include "hiddenline/EqPers.h"
+#include "hiddenline/PFace4.h"
+#include "hiddenline/ServicesPers.h"
+#include "hiddenline/VolPers.h"
+#include "perspective/ActionBDD.h"
+
+namespace {
+
+using namespace pers_essai;
+
+constexpr double kM = 100000.0;  // one metre
+
+class ParcoursPersTest : public DocumentPers {
+ protected:
+  // The element pass from a far eye; the context keeps the arena alive in fArene.
+  PrmPers Passe(bool faces, const XPoint3& oeil = XPoint3(-20 * kM, -30 * kM, 15 * kM)) {
+    PrmPers prm = Contexte(oeil, faces);
+    GetTaillePers(base, prm);
+    EXPECT_TRUE(fArene.Reserve(prm.GetTaillePlace()));
+    prm.SetPlace(fArene.fZone.get(), fArene.fTaille);
+    GetEltPers(base, prm);
+    return prm;
+  }
+  ArenePers fArene;
+};
+
+TEST_F(ParcoursPersTest, StartUpSetsTolerancesGreyShadingAndScratchRecords) {
+  EXPECT_EQ(LPlan::fEcart, 30);
+  EXPECT_EQ(PVL::GetEpsilon(), 50);
+  EXPECT_DOUBLE_EQ(XPlan::fEcart, 0.1);
+  EXPECT_DOUBLE_EQ(PVX::epsilon, 2.0);
+  EXPECT_EQ(ModifAttribut::fGrisailleTexture, 1);
+  EXPECT_EQ(ModifAttribut::fGrisailleEpais, 5);
+  EXPECT_EQ(ModifAttribut::fGrisailleBrosse, 0u);
+  EXPECT_EQ(ModifAttribut::fGrisailleLayer, 0u);
+  EXPECT_NE(VolPers::fAuxil, nullptr);
+  EXPECT_NE(EqPers::fAuxil, nullptr);
+  EXPECT_NE(PersObj::fAuxil, nullptr);
+}
+
+TEST_F(ParcoursPersTest, SizePassOfAnEmptyDatabaseAndTheObjectTotalRule) {
+  PrmPers prm = Contexte(XPoint3(0, 0, 0));
+  EXPECT_EQ(GetTaillePers(base, prm), 0);
+  EXPECT_EQ(prm.GetTailleObjet(), 100000u);
+  struct Cas {
+    uint32_t total, ajuste;
+  };
+  for (const Cas& c : {Cas{90000, 108000}, Cas{80000, 100000}, Cas{100001, 120001}, Cas{0, 100000}}) {
+    PrmPers p;
+    p.MAJTailles(0, 0, c.total);
+    p.AjusteTailles();
+    EXPECT_EQ(p.GetTailleObjet(), c.ajuste) << c.total;
+  }
+}
+
+// One box: the walk's sub-group, inside it the block's own with its twelve edges and six faces,
+// no opening sub-group; its mask estimate is one plane set of 11 planes.
+TEST_F(ParcoursPersTest, PlainBlockGivesOneSubGroupOfEdgesAndFaces) {
+  const uint32_t id = Bloc3D(XPoint3(0, 0, 0), XPoint3(4 * kM, 0.2 * kM, 2.5 * kM));
+  PrmPers prm = Passe(true);
+  EXPECT_EQ(GetTaillePers(base, prm), 1);
+  PersGroupe& r = *Passe(true).GetObjet();
+  ASSERT_EQ(r.GetNbElem(), 1);
+  auto* walk = static_cast<PersGroupe*>(r.GetFirst());
+  ASSERT_TRUE(walk->IsType(kTypePersGroupe));
+  ASSERT_EQ(walk->GetNbElem(), 1);
+  auto* bloc = static_cast<PersGroupe*>(walk->GetFirst());
+  ASSERT_TRUE(bloc->IsType(kTypePersGroupe));
+  int32_t segs = 0, facs = 0, groupes = 0;
+  Parcourt(*bloc, [&](PersObj& o, int32_t) {
+    segs += o.IsType(kTypePersSeg);
+    facs += o.IsType(kTypePersFac);
+    groupes += o.IsType(kTypePersGroupe);
+  });
+  EXPECT_EQ(segs, 12);
+  EXPECT_EQ(facs, 6);
+  EXPECT_EQ(groupes, 0);
+  EXPECT_EQ(GetBloc(id)->GetTailleMasque(prm), static_cast<int32_t>(Faclip::EvalueTaille(11)));
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
+// Faces are cut in pieces of at most 5 m each way, 20 at most: a 0.2 m thick, 2.5 m high wall has
+// four long faces cut along its length and two end faces.
+TEST_F(ParcoursPersTest, LongFacesAreCutEveryFiveMetres) {
+  struct Cas {
+    double longueur;
+    int32_t pieces;
+  };
+  for (const Cas& c : {Cas{4.9, 1}, Cas{5.0, 2}, Cas{12.0, 3}, Cas{95.0, 20}, Cas{130.0, 20}}) {
+    SCOPED_TRACE(c.longueur);
+    const uint32_t id = Bloc3D(XPoint3(0, 0, 0), XPoint3(c.longueur * kM, 0.2 * kM, 2.5 * kM));
+    EXPECT_EQ(GetBloc(id)->GetNbFacPers(), 4 * c.pieces + 2);
+    PrmPers prm = Passe(true);
+    EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersFac), 4 * c.pieces + 2);
+    base.Unlock();
+    GetBloc(id)->FlagON(kElemTue);
+  }
+}
+
+// A top face with one corner raised is not plane: reported, and given as its two triangles.
+TEST_F(ParcoursPersTest, WarpedFaceIsGivenAsTwoTriangles) {
+  const uint32_t id = Bloc3D(XPoint3(0, 0, 0), XPoint3(4 * kM, 2 * kM, 2.5 * kM));
+  Bloc* b = GetBloc(id);
+  XPoint3 h = b->PtHaut(0);
+  h.z += 0.5 * kM;
+  b->SetPtHaut(h, 0);
+  base.Unlock();
+  PrmPers prm = Passe(true);
+  EXPECT_EQ(NbBug(1031), 1);
+  // Five plane quadrilaterals and the two triangles, each record plane.
+  int32_t faces = 0, plans = 0;
+  Parcourt(*prm.GetObjet(), [&](PersObj& o, int32_t) {
+    if (!o.IsType(kTypePersFac)) return;
+    auto& f = static_cast<PersFac&>(o);
+    ++faces;
+    plans += PFace4(f.GetCoin(0), f.GetCoin(1), f.GetCoin(2), f.GetCoin(3)).EstCoplanaire();
+  });
+  EXPECT_EQ(faces, 7);
+  EXPECT_EQ(plans, 7);
+}
+
+TEST_F(ParcoursPersTest, EdgeWordZeroGivesFacesOnly) {
+  const uint32_t id = Bloc3D(XPoint3(0, 0, 0), XPoint3(4 * kM, 0.2 * kM, 2.5 * kM));
+  GetBloc(id)->VisibiliteOFF(0xFFFFFFFFu);
+  base.Unlock();
+  PrmPers prm = Passe(true);
+  EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersSeg), 0);
+  EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersFac), 6);
+}
+
+// A window's reveals come in a sub-group of their own; an opening without reveals gets none,
+// though its hole still goes through the block's volume.
+TEST_F(ParcoursPersTest, OpeningsWithAndWithoutReveals) {
+  const uint32_t mur = Bloc3D(XPoint3(0, 0, 0), XPoint3(4.8 * kM, 0.2 * kM, 2.5 * kM));
+  Ouverture(mur, true, 0, 0.2 * kM, 0.5 * kM, 1.9 * kM, 0.8 * kM, 2 * kM);
+  Ouverture(mur, true, 0, 0.2 * kM, 2.9 * kM, 4.3 * kM, 0.8 * kM, 2 * kM, true);
+  EXPECT_EQ(GetBloc(mur)->GetNbOuverture(), 2u);
+  PrmPers prm = Passe(true);
+  int32_t ouvertures = 0;
+  Parcourt(*prm.GetObjet(), [&](PersObj& o, int32_t profondeur) {
+    ouvertures += o.IsType(kTypePersGroupe) && profondeur == 2;
+  });
+  EXPECT_EQ(ouvertures, 1);
+  // The four reveals of the window, no more.
+  EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersFac), 6 + 4);
+  ASSERT_NE(prm.GetVolume(), nullptr);
+  EXPECT_EQ(prm.GetVolume()->GetNbElem(), 1);
+}
+
+TEST_F(ParcoursPersTest, InStoneAnswersForWindowJambAndMasonry) {
+  const uint32_t mur = Bloc3D(XPoint3(0, 0, 0), XPoint3(4.8 * kM, 0.2 * kM, 2.5 * kM));
+  Ouverture(mur, true, 0, 0.2 * kM, 0.5 * kM, 1.9 * kM, 0.8 * kM, 2 * kM);
+  Bloc* b = GetBloc(mur);
+  struct Cas {
+    XPoint3 p;
+    CodeVue vue;
+  };
+  for (const Cas& c : {Cas{XPoint3(1.2 * kM, 0.1 * kM, 1.4 * kM), kCodeVI},     // in the window
+                       Cas{XPoint3(0.5 * kM, 0.1 * kM, 1.4 * kM), kCodePA},     // on a jamb
+                       Cas{XPoint3(3.5 * kM, 0.1 * kM, 1.4 * kM), kCodeCA},     // in the masonry
+                       Cas{XPoint3(3.5 * kM, -1 * kM, 1.4 * kM), kCodeVI}})     // outside
+    EXPECT_EQ(b->IsInStone(c.p), c.vue) << c.p.x << " " << c.p.y << " " << c.p.z;
+}
+
+// A transparent block makes objects but neither volume nor mask.
+TEST_F(ParcoursPersTest, TransparentBlockMakesObjectsOnly) {
+  const uint32_t id = Bloc3D(XPoint3(0, 0, 0), XPoint3(4 * kM, 0.2 * kM, 2.5 * kM));
+  GetBloc(id)->FlagON(kElemTransparent);
+  base.Unlock();
+  PrmPers prm = Passe(false);
+  EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersSeg), 12);
+  EXPECT_EQ(prm.GetVolume()->GetNbElem(), 0);
+  EXPECT_EQ(prm.GetMasque()->GetNbElem(), 1);  // the fixed global entry alone
+}
+
+// A pass whose records do not fit is run again once in twice the room; still short, its partial
+// result is kept and the run says so.
+TEST_F(ParcoursPersTest, RunShortOfRoomIsRetriedOnceInTwiceTheRoom) {
+  struct Cas {
+    int32_t segments;
+    int16_t resultat;
+  };
+  Attribut a;
+  a.Init();
+  for (const Cas& c : {Cas{100, kPersFait}, Cas{300, kPersFait}, Cas{5000, kPersTropPetit}}) {
+    SCOPED_TRACE(c.segments);
+    PrmPers prm = Contexte(XPoint3(0, 0, 0));
+    prm.RAZTailles();
+    prm.MAJTailles(0, 0, 200 * PersSeg::EvalueTaille());
+    ArenePers arene;
+    int32_t passes = 0;
+    const int16_t r = CalculAvecReprise(prm, arene, [&] {
+      ++passes;
+      for (int32_t i = 0; i < c.segments; ++i)
+        prm.GetObjet()->AjouteSeg(XPoint3(i, 0, 0), XPoint3(i, 1000, 0), a);
+    });
+    EXPECT_EQ(r, c.resultat);
+    EXPECT_EQ(passes, c.segments <= 200 ? 1 : 2);
+    EXPECT_GT(prm.GetObjet()->GetNbElem(), 0);
+  }
+}
+
+// The size pass covers what the element pass builds: no element outgrows its estimate.
+TEST_F(ParcoursPersTest, EstimatesCoverWallsWithOpenings) {
+  for (int i = 0; i < 3; ++i) {
+    const double y = 5.0 * kM * i;
+    const uint32_t mur = Bloc3D(XPoint3(0, y, 0), XPoint3(4.8 * kM, y + 0.2 * kM, 2.5 * kM));
+    Ouverture(mur, true, y, y + 0.2 * kM, 0.5 * kM, 1.9 * kM, 0.8 * kM, 2 * kM);
+    Ouverture(mur, true, y, y + 0.2 * kM, 2.9 * kM, 3.8 * kM, 0, 2.1 * kM);
+  }
+  PrmPers prm = Contexte(XPoint3(-10 * kM, -12 * kM, 8 * kM), true);
+  ArenePers arene;
+  int32_t n = 0;
+  EXPECT_EQ(CalculPers(base, prm, arene, &n, true), kPersFait);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0) << building_essai::DernierBug();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace pers_essai;
+
+class MultiFacePersTest : public DocumentPers {};
+
+// A free mesh of one quadrilateral, one triangle and two edges (one of them degenerate): a nested
+// volume group of its two facets, a mask sub-list for an eye and none without, its edges and
+// facets as the filter asks.
+TEST_F(MultiFacePersTest, FreeMeshVolumesMasksAndObjects) {
+  const uint32_t id = Ajouter(kTypeMultiFace, MultiFace::EvalueTaille(5, 2, 1, 1), [&](ElemBase* e) {
+    auto* mf = static_cast<MultiFace*>(e);
+    mf->IMultiFace(&base, nullptr, 0, 0, 0, 0);
+    const XPoint3 a(0, 0, 0), b(100000, 0, 0), c(100000, 100000, 0), d(0, 100000, 0);
+    mf->AjouterFacette4(a, b, c, d);
+    mf->AjouterFacette3(a, b, XPoint3(0, 0, 100000));
+    mf->AjouterSegment(a, c);
+    mf->AjouterSegment(b, b);
+  });
+  auto* mf = static_cast<MultiFace*>(base.GetElemBase(id));
+  PrmPers prm = Contexte(XPoint3(50000, -300000, 200000), true);
+  prm.RAZTailles();
+  prm.MAJTailles(static_cast<uint32_t>(mf->GetTailleVolume(prm)),
+                 static_cast<uint32_t>(mf->GetTailleMasque(prm)), 0);
+  prm.AjusteTailles();
+  ArenePers arene;
+  ASSERT_TRUE(arene.Reserve(prm.GetTaillePlace()));
+  prm.SetPlace(arene.fZone.get(), arene.fTaille);
+
+  mf->CreeVolume(prm);
+  ASSERT_EQ(prm.GetVolume()->GetNbElem(), 1);
+  EXPECT_EQ(static_cast<VolGroupe*>(prm.GetVolume()->GetFirst())->GetNbElem(), 2);
+  mf->CreeMasque(prm);
+  EXPECT_EQ(prm.GetMasque()->GetNbElem(), 2);  // the fixed entry and the mesh's sub-list
+  PrmPers sansOeil(prm);
+  sansOeil.SetObs(PVec3().Init());
+  mf->CreeMasque(sansOeil);
+  EXPECT_EQ(NbBug(174), 1);
+  EXPECT_EQ(prm.GetMasque()->GetNbElem(), 2);
+
+  mf->CreeObj(prm);
+  EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersSeg), 1);
+  EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersFac), 2);
+  base.Unlock();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace pers_essai;
+
+class CoupePersTest : public DocumentPers {};
+
+// A section plane through the middle of a wall gives its cut face (the rectangle of the wall's
+// section) and that face's outline; a plane on the wall's top takes the top face itself; a plane
+// that misses the wall gives no cut face.
+TEST_F(CoupePersTest, CutFaceOfAWall) {
+  const uint32_t id = Bloc3D(XPoint3(0, 0, 0), XPoint3(4 * kM, 0.2 * kM, 2.5 * kM));
+  struct Cas {
+    XPlan plan;
+    int32_t faces;
+    double aire;  // of the cut face, m2
+  };
+  const Cas cas[] = {{XPlan(XPoint3(2 * kM, 0, 0), XVecteur3(1, 0, 0)), 1, 0.2 * 2.5},
+                     {XPlan(XPoint3(0, 0, 2.5 * kM), XVecteur3(0, 0, 1)), 1, 4 * 0.2},
+                     {XPlan(XPoint3(9 * kM, 0, 0), XVecteur3(1, 0, 0)), 0, 0}};
+  for (const Cas& c : cas) {
+    PrmPers prm = Contexte(XPoint3(-20 * kM, -30 * kM, 15 * kM), true);
+    prm.RAZTailles();
+    prm.AjusteTailles();
+    ArenePers arene;
+    ASSERT_TRUE(arene.Reserve(prm.GetTaillePlace()));
+    prm.SetPlace(arene.fZone.get(), arene.fTaille);
+    Bloc* b = GetBloc(id);
+    EXPECT_EQ(b->CreeFaceCoupePlan(prm, c.plan), c.faces > 0);
+    base.Unlock();
+    int32_t faces = 0;
+    double aire = 0;
+    Parcourt(*prm.GetObjet(), [&](PersObj& o, int32_t) {
+      if (!o.IsType(kTypePersFace)) return;
+      ++faces;
+      // The face lies in a plane of the axes: the product of its box's two widths.
+      const Envelope e = o.GetVolume();
+      const XVecteur3 d = e.GetMax() - e.GetMin();
+      const double w[3] = {d.x / kM, d.y / kM, d.z / kM};
+      aire = w[0] < 1e-6 ? w[1] * w[2] : (w[1] < 1e-6 ? w[0] * w[2] : w[0] * w[1]);
+    });
+    EXPECT_EQ(faces, c.faces);
+    EXPECT_NEAR(aire, c.aire, 1e-6);
+    EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersSeg), c.faces > 0 ? 4 : 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace pers_essai;
+
+// A stop request from the start.
+class Arret final : public ServicesPers {
+ public:
+  bool KbArret() override { return true; }
+  ElemBase* GetElemOrigine(BaseDD*, uint32_t) override { return nullptr; }
+};
+
+class ArretPersTest : public DocumentPers {};
+
+// A stop asked before the first element: the run says so and converts nothing.
+TEST_F(ArretPersTest, StopRequestEndsTheRun) {
+  Bloc3D(XPoint3(0, 0, 0), XPoint3(4 * kM, 0.2 * kM, 2.5 * kM));
+  Arret arret;
+  InstalleServicesPers(&arret);
+  PrmPers prm = Contexte(XPoint3(-20 * kM, -30 * kM, 15 * kM));
+  ArenePers arene;
+  int32_t n = 0;
+  EXPECT_EQ(CalculPers(base, prm, arene, &n, true), kPersArret);
+  InstalleServicesPers(nullptr);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(prm.GetObjet()->GetNbElem(), 0);
+}
+
+}  // namespace
