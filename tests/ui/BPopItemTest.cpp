@@ -9,6 +9,7 @@
 #include "foundation/EValue.h"
 #include "platform/framework/Services.h"
 #include "platform/framework/Window.h"
+#include "platform/gfx/Recorder.h"
 #include "ui/BPopItem.h"
 #include "ui/Binders.h"
 
@@ -191,6 +192,25 @@ TEST_F(PopItems, AColourOutsideTheTableTakesTheNearestPosition) {
   EXPECT_NE(BColor::CouleurDe(BColor::PositionDe(voisine)), voisine);
 }
 
+// The texts a closed item draws.
+std::vector<std::u16string> Textes(platform::View* item) {
+  platform::gfx::Recorder r;
+  item->draw(&r, item->extent());
+  std::vector<std::u16string> textes;
+  for (const auto& e : r.only("showText")) textes.push_back(e.text);
+  return textes;
+}
+
+TEST_F(PopItems, AClosedColourShowsItsPositionOnlyWhenItIsATableColour) {
+  auto page = Page(9003);
+  EULong couleur(BColor::CouleurDe(40));
+  IColor(page->Fenetre(), Code("coul"), &couleur, nullptr, nullptr);
+  platform::View* item = page->Item<platform::View>("coul");
+  EXPECT_EQ(Textes(item), (std::vector<std::u16string>{u"40"}));
+  couleur.Set(BColor::CouleurDe(40) ^ 0x000001);
+  EXPECT_TRUE(Textes(item).empty());
+}
+
 TEST_F(PopItems, TheInsertionPointStoresTheOriginMarker) {
   auto page = Page(9003);
   EShort point(4);
@@ -208,6 +228,7 @@ TEST_F(PopItems, TheInsertionPointStoresTheOriginMarker) {
   const Rect r = item->GetItemRect(27);
   Glisser(*page, "inse", {Point{item->frame().width() + r.left + 1, r.top + 1}});
   EXPECT_EQ(point.GetValeur(), 27);
+  EXPECT_EQ(Textes(item), (std::vector<std::u16string>{u"+"}));
   // Away from every marker the selection stands.
   EXPECT_EQ(item->GetItem(Point{119, 1}), 27u);
 }

@@ -8,6 +8,7 @@
 #include "ItemsEssai.h"
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
+#include "database/ElemBase.h"
 #include "foundation/DFlag.h"
 #include "foundation/EValue.h"
 #include "platform/framework/Window.h"
@@ -241,6 +242,41 @@ TEST_F(Calques, AThreeStateRowCyclesMixedLeftJoinedAndBackToUndecided) {
     EXPECT_EQ(indecis.IsOn(2), k.indecise);
   }
   EXPECT_EQ(liste->GetEtat(1), kEtatDansLeJeu);
+}
+
+TEST_F(Calques, DeletingEveryLayerKeepsLayerOne) {
+  auto page = Page(9003);
+  Remplir({"A", "B", "C"});
+  ICalqueList(page->Fenetre(), Code("layl"), &base_, nullptr, nullptr);
+  auto* liste = page->Item<TKiVCalqueList>("layl");
+  for (int32_t r = 1; r <= 3; ++r) liste->SelectionnerLigne(r, true);
+  liste->Delete();
+  EXPECT_EQ(Affiches(liste), (std::vector<std::string>{"A"}));
+  EXPECT_EQ(liste->PremiereSelection(), 0);
+  // Without a selection nothing goes.
+  liste->Delete();
+  EXPECT_EQ(liste->NbLignes(), 1);
+}
+
+TEST(CompterDessins, TheSelectedElementsMakeADrawingAllNoneOrMixed) {
+  ElemBase elements[3];
+  for (ElemBase& e : elements) {
+    e.FlagON(0x7E1);
+    e.GetDrawingFlagPtr()->SetFlag(0, 0);
+  }
+  elements[0].GetDrawingFlagPtr()->SetON(2);
+  elements[1].GetDrawingFlagPtr()->SetON(2);
+  auto etat = [&](uint32_t dessin, int n) {
+    ContexteCompter c{4, dessin, true, false, false};
+    for (int i = 0; i < n; ++i) Compter(&elements[i], &c);
+    return c.etat == 4 ? kEtatHorsDuJeu : c.etat;
+  };
+  EXPECT_EQ(etat(2, 3), kEtatMixte);      // two of three belong to drawing 2
+  EXPECT_EQ(etat(2, 2), kEtatDansLeJeu);  // both belong
+  EXPECT_EQ(etat(3, 3), kEtatHorsDuJeu);  // none
+  // An element that is not selected does not count.
+  elements[2].FlagOFF(0x1);
+  EXPECT_EQ(etat(2, 3), kEtatDansLeJeu);
 }
 
 TEST_F(Calques, BindersCheckTheClassAndEveryBoundItemRefreshes) {
