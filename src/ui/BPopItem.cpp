@@ -282,15 +282,16 @@ bool BPopItem::doMouseCommand(Point where, const platform::MouseEvent& event, Po
 
 void BPopItem::DrawBord(Surface* s, bool enfonce) {
   if (s == nullptr) return;
-  const double w = frame().width(), h = frame().height();
+  // The ring lies on the item's outermost pixels: a view draws only inside itself.
+  const double w = frame().width() - 0.5, h = frame().height() - 0.5;
   s->setLineWidth(1);
   const double haut = enfonce ? kGrisFonce : kGrisClair, bas = enfonce ? kGrisClair : kGrisFonce;
   s->setStrokeColour(haut, haut, haut, 1);
-  Ligne(s, -0.5, h + 0.5, -0.5, -0.5);
-  Ligne(s, -0.5, -0.5, w + 0.5, -0.5);
+  Ligne(s, 0.5, h, 0.5, 0.5);
+  Ligne(s, 0.5, 0.5, w, 0.5);
   s->setStrokeColour(bas, bas, bas, 1);
-  Ligne(s, w + 0.5, -0.5, w + 0.5, h + 0.5);
-  Ligne(s, w + 0.5, h + 0.5, -0.5, h + 0.5);
+  Ligne(s, w, 0.5, w, h);
+  Ligne(s, w, h, 0.5, h);
 }
 
 void BPopItem::DrawItemBord(Surface* s, uint32_t i, bool inverser) {

@@ -84,7 +84,7 @@ class BPopItem : public platform::Control {
                       platform::Point hysteresis) override;
   void draw(platform::gfx::Surface* surface, const platform::Rect& area) override;
 
-  // The bevel just outside the item, pressed or raised.
+  // The bevel around the item, pressed or raised.
   void DrawBord(platform::gfx::Surface* s, bool enfonce);
   // The current-cell frame around cell i, inverted inside when asked.
   void DrawItemBord(platform::gfx::Surface* s, uint32_t i, bool inverser);

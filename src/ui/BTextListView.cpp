@@ -310,10 +310,7 @@ void BListElemListe::doEvent(int32_t eventNumber, platform::EventHandler* source
     Edit();
     return;
   }
-  // On the units page only a click in the mark column changes the current unit.
-  platform::Window* w = window();
-  const bool pageUnites = w != nullptr && w->intSetting("page") == kPageUnites;
-  if (!(pageUnites && fClic.x > 11)) StoreValue();
+  StoreValue();
   if (fProc != nullptr) fProc(this);
   invalidateAll();
 }

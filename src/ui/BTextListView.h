@@ -123,7 +123,3 @@ class BListElemListe : public BTextListView {
   EValue* fValeur = nullptr;
   ProcItem fProc = nullptr;
 };
-
-// The page of the units among the preference pages: there only a click in the mark column
-// changes the current unit.
-inline constexpr int16_t kPageUnites = 32113;

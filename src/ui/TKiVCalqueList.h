@@ -23,8 +23,8 @@ inline constexpr int16_t kPictCalqueCache = 415;
 inline constexpr int16_t kPictCalqueActif = 416;
 inline constexpr int16_t kGabaritNomCalque = 1042;
 inline constexpr int16_t kVueQuestionCalque = 1057;
-inline constexpr int16_t kMessageDeplacerCalque = 186;
-inline constexpr int16_t kMessageRienSelectionne = 442;
+inline constexpr int16_t kMessageDeplacerCalque = 761;
+inline constexpr int16_t kMessageRienSelectionne = 760;
 
 class TKiVCalqueList : public BTextListView {
  public:

@@ -20,10 +20,10 @@ using platform::Point;
 using platform::Rect;
 using platform::gfx::Surface;
 
-constexpr int16_t kMessageDessinHorsLimite = 237;
-constexpr int16_t kMessageRienSelectionne = 178;
-constexpr int16_t kMessageSortirDessin = 230;
-constexpr int16_t kMessageEntrerDessin = 229;
+constexpr int16_t kMessageDessinHorsLimite = 765;
+constexpr int16_t kMessageRienSelectionne = 762;
+constexpr int16_t kMessageSortirDessin = 764;
+constexpr int16_t kMessageEntrerDessin = 763;
 constexpr int16_t kVueQuestion = 1057;
 
 // A mark box: empty (not in the set), ticked (in it) or half (mixed).
