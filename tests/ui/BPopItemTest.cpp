@@ -88,6 +88,27 @@ TEST_F(PopItems, CellRectanglesAndTheCellUnderAPointFollowTheGrid) {
     EXPECT_EQ(k.item->GetItem(k.p), k.cellule) << k.p.x << "," << k.p.y;
 }
 
+TEST_F(PopItems, TheHoverFrameIsErasedBeforeTheNextCellIsFramed) {
+  auto page = Page(9003);
+  EShort type(0);
+  ISelTx(page->Fenetre(), Code("texu"), &type, nullptr, nullptr);
+  auto* item = page->Item<BSelTx>("texu");
+  item->TrackBegin(Point{5, 5});
+  ASSERT_NE(item->GetPopupView(), nullptr);
+  const struct {
+    Point p;
+    int32_t cellule;
+    bool cadre;
+  } suite[] = {{{10, 20}, 1, true},   {{10, 20}, 1, true},    {{10, 40}, 1, false},
+               {{10, 40}, 2, true},   {{-5, 40}, 2, false},   {{-5, 40}, -1, false}};
+  for (const auto& k : suite) {
+    EXPECT_EQ(item->Select(k.p), k.cellule) << k.p.x << "," << k.p.y;
+    EXPECT_EQ(item->CadreSurvol(), k.cadre);
+  }
+  item->TrackEnd(Point{5, 5});
+  EXPECT_EQ(item->GetPopupView(), nullptr);
+}
+
 TEST_F(PopItems, DraggingThroughTheGridSetsTheValueAndTheReleaseCallsBack) {
   auto page = Page(9003);
   EShort type(1);

@@ -244,6 +244,20 @@ TEST_F(Calques, AThreeStateRowCyclesMixedLeftJoinedAndBackToUndecided) {
   EXPECT_EQ(liste->GetEtat(1), kEtatDansLeJeu);
 }
 
+TEST_F(Calques, ADoubleClickRenamesTheLayerToAtMost31Characters) {
+  auto page = Page(9003);
+  Remplir({"A", "B"});
+  ICalqueList(page->Fenetre(), Code("layl"), &base_, nullptr, nullptr);
+  auto* liste = page->Item<TKiVCalqueList>("layl");
+  const std::string long_(40, 'N');
+  host_.dialogs().answerDialog(platform::fourCharCode("okok"),
+                               {{platform::fourCharCode("name"), platform::ItemValue::ofText(long_)}});
+  Cliquer(*page, liste, Point{20, 16 + 8});
+  Cliquer(*page, liste, Point{20, 16 + 8});
+  EXPECT_EQ(Affiches(liste), (std::vector<std::string>{"A", long_.substr(0, 31)}));
+  EXPECT_TRUE(host_.dialogs().scriptDone());
+}
+
 TEST_F(Calques, DeletingEveryLayerKeepsLayerOne) {
   auto page = Page(9003);
   Remplir({"A", "B", "C"});
