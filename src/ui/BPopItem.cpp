@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "database/Element3D.h"
 #include "foundation/EValue.h"
 #include "foundation/Palette.h"
+#include "geometry/XPoint3.h"
 #include "platform/Text.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Command.h"
@@ -78,6 +80,23 @@ void TexteCentre(Surface* s, double x, double y, const std::string& texte) {
   s->showText(x - largeur / 2, y + 3, 0, 0, 1, "Liberation Sans", 9,
               platform::macRomanToUtf16(texte));
 }
+
+// Draws the segments and circles of an end symbol on the surface, user y upwards.
+struct TraceurSymbole {
+  Surface* s;
+  void ActionSeg(const XPoint3& a, const XPoint3& b) { Ligne(s, a.x, -a.y, b.x, -b.y); }
+  // The circle through three points.
+  void ActionCer(const XPoint3& a, const XPoint3& b, const XPoint3& c) {
+    const double d = 2 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
+    if (d == 0) return;
+    const double a2 = a.x * a.x + a.y * a.y, b2 = b.x * b.x + b.y * b.y, c2 = c.x * c.x + c.y * c.y;
+    const double ux = (a2 * (b.y - c.y) + b2 * (c.y - a.y) + c2 * (a.y - b.y)) / d;
+    const double uy = (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / d;
+    s->beginPath();
+    s->addArc(ux, -uy, std::hypot(a.x - ux, a.y - uy), 0, 2 * M_PI);
+    s->strokePath();
+  }
+};
 
 // Follows the press of a pop-up item: a held pointer is followed as if it also rested one tick
 // at each place (the framework's repeated calls), so the hover frame catches up at once.
@@ -559,52 +578,16 @@ void BExtCot::InitBExtCot(int16_t courant, int16_t cote, int16_t colonnes, int16
 void BExtCot::DrawItem(Surface* s, uint32_t v, double w, double h) {
   if (fCote != -1 && fCote != 1) return;
   s->setStrokeColour(0, 0, 0, 1);
-  s->setFillColour(0, 0, 0, 1);
   s->setLineWidth(1);
+  // Side -1: the line from the symbol at the origin to the right; side 1: from the left.
   const double longueur = (w - h) / 2;
-  // The line runs away from the symbol's end; the symbol sits at the origin.
   const double sens = fCote == -1 ? 1 : -1;
   Ligne(s, 0, 0, sens * longueur, 0);
-  const double d = 6;
-  switch (v % 9) {
-    case 0:  // none
-      break;
-    case 1:  // tick
-      Ligne(s, -d / 2, d / 2, d / 2, -d / 2);
-      break;
-    case 2:  // closed arrow
-      s->beginPath();
-      s->moveToPoint(0, 0);
-      s->addLineToPoint(sens * d, -d / 3);
-      s->addLineToPoint(sens * d, d / 3);
-      s->closePath();
-      s->fillPath();
-      break;
-    case 3:  // open arrow
-      Ligne(s, 0, 0, sens * d, -d / 3);
-      Ligne(s, 0, 0, sens * d, d / 3);
-      break;
-    case 4:  // dot
-      s->beginPath();
-      s->addArc(0, 0, d / 3, 0, 2 * M_PI);
-      s->fillPath();
-      break;
-    case 5:  // circle
-      s->beginPath();
-      s->addArc(0, 0, d / 3, 0, 2 * M_PI);
-      s->strokePath();
-      break;
-    case 6:  // bar
-      Ligne(s, 0, -d / 2, 0, d / 2);
-      break;
-    case 7:  // long tick
-      Ligne(s, -d, d, d, -d);
-      break;
-    default:  // cross
-      Ligne(s, -d / 2, d / 2, d / 2, -d / 2);
-      Ligne(s, -d / 2, -d / 2, d / 2, d / 2);
-      break;
-  }
+  XPoint3 bout(0, 0, 0);
+  XVecteur3 direction(sens * 6, 0, 0);
+  XVecteur3 normale(0, 0, 1);
+  TraceurSymbole traceur{s};
+  ElementPlat::DoExtremite(bout, direction, normale, static_cast<int16_t>(v), traceur);
 }
 
 // ---- Insertion point ------------------------------------------------------------------------

@@ -232,6 +232,23 @@ TEST_F(PopItems, AClosedColourShowsItsPositionOnlyWhenItIsATableColour) {
   EXPECT_TRUE(Textes(item).empty());
 }
 
+TEST_F(PopItems, EndSymbolsDrawTheirLineAndTheSymbolOfTheirSide) {
+  auto page = Page(9003);
+  EShort symbole(0);
+  auto* item = page->Item<BExtCot>("extc");
+  const struct {
+    int16_t cote, symbole;
+    size_t traits;  // the line, then the symbol's strokes
+  } cas[] = {{-1, 0, 1}, {-1, 5, 2}, {1, 1, 3}, {1, 6, 2}, {0, 5, 0}};
+  for (const auto& k : cas) {
+    symbole.Set(k.symbole);
+    IBExtCot(page->Fenetre(), Code("extc"), &symbole, k.cote, nullptr, nullptr);
+    platform::gfx::Recorder r;
+    item->DrawItem(&r, uint32_t(k.symbole), 64, 17);
+    EXPECT_EQ(r.only("strokePath").size(), k.traits) << k.cote << " " << k.symbole;
+  }
+}
+
 TEST_F(PopItems, TheInsertionPointStoresTheOriginMarker) {
   auto page = Page(9003);
   EShort point(4);
