@@ -204,6 +204,11 @@ TKivDoc* BTextListView::Document() const {
   return dynamic_cast<TKivDoc*>(const_cast<BTextListView*>(this)->document());
 }
 
+BaseDD* BTextListView::Base() const {
+  TKivDoc* doc = Document();
+  return doc != nullptr ? doc->GetBase() : nullptr;
+}
+
 bool BTextListView::doMouseCommand(Point where, const platform::MouseEvent& event, Point) {
   fClic = where;
   fNbClics = event.clickCount;
@@ -261,7 +266,7 @@ void BListElemListe::Delete() {
     if (!EstSelectionnee(r)) continue;
     ElemListe* e = RecordA(r);
     if (e == nullptr || restants <= 1) continue;
-    if (e->IsNotUsed(Document()) != 0 && e->Effacer() != 0) --restants;
+    if (e->IsNotUsed(Base()) != 0 && e->Effacer() != 0) --restants;
   }
   fListe->Unlock();
   fListe->Compacter();

@@ -15,6 +15,7 @@
 class EValue;
 class Liste;
 class ElemListe;
+class BaseDD;
 class TKivDoc;
 
 inline constexpr uint32_t kSignatureBListElemListe = platform::fourCharCode("blel");
@@ -85,6 +86,8 @@ class BTextListView : public platform::Control {
   ElemListe* RecordA(int32_t ligne);
   // The document the list works for.
   TKivDoc* Document() const;
+  // Its drawing database, which the records ask about their uses; null without a document.
+  BaseDD* Base() const;
 
   // A press: the click point is kept, the selection follows the click rule and the cell event is
   // reported (also for a press below the last row, which only empties the selection).
