@@ -52,7 +52,8 @@ const std::vector<double> kTirets[16] = {
 };
 
 void Couleur(Surface* s, uint32_t c) {
-  const double r = ((c >> 16) & 0xFF) / 255.0, g = ((c >> 8) & 0xFF) / 255.0, b = (c & 0xFF) / 255.0;
+  const double r = ((c >> 16) & 0xFF) / 255.0, g = ((c >> 8) & 0xFF) / 255.0,
+               b = (c & 0xFF) / 255.0;
   s->setFillColour(r, g, b, 1);
   s->setStrokeColour(r, g, b, 1);
 }
@@ -106,9 +107,7 @@ class SuiviPopItem : public platform::Tracker {
       : Tracker(0, item, false, false, item, start), fItem(item) {}
   Tracker* trackMouse(platform::TrackPhase phase, Point, Point, Point next, bool) override {
     switch (phase) {
-      case platform::TrackPhase::Begin:
-        fItem->TrackBegin(next);
-        break;
+      case platform::TrackPhase::Begin: fItem->TrackBegin(next); break;
       case platform::TrackPhase::Continue:
         fItem->TrackContinue(next);
         fItem->TrackContinue(next);
@@ -188,12 +187,13 @@ int32_t BPopItem::HauteurGrille() {
 
 Rect BPopItem::GetItemRect(uint32_t i) {
   const Point taille = GetPopViewSize();
-  const int32_t H = fPopup != nullptr ? fPopup->frame().height()
-                                      : taille.y + (AutoLie() ? kHauteurAuto : 0);
+  const int32_t H =
+      fPopup != nullptr ? fPopup->frame().height() : taille.y + (AutoLie() ? kHauteurAuto : 0);
   const int32_t W = fPopup != nullptr ? fPopup->frame().width() : taille.x;
   const int32_t G = AutoLie() ? H - kHauteurAuto : H;
   if (AutoLie() && i >= IndexAuto()) return Rect{0, G, W, H};
-  const int32_t ligne = int32_t(i / uint32_t(fColonnes)), colonne = int32_t(i % uint32_t(fColonnes));
+  const int32_t ligne = int32_t(i / uint32_t(fColonnes)),
+                colonne = int32_t(i % uint32_t(fColonnes));
   const int32_t hc = G / fLignes, wc = W / fColonnes;
   return Rect{colonne * wc, ligne * hc, wc * (colonne + 1), hc * (ligne + 1)};
 }
@@ -413,7 +413,8 @@ void BColor::InitBColor(int16_t courant, int16_t colonnes, int16_t lignes, int16
 }
 
 void BColor::RestoreValue() {
-  if (fValeur != nullptr) fCourant = static_cast<int16_t>(PositionDe(uint32_t(LireEntier(fValeur))));
+  if (fValeur != nullptr)
+    fCourant = static_cast<int16_t>(PositionDe(uint32_t(LireEntier(fValeur))));
   if (fAuto != nullptr && *fAuto == 0) fCourant = static_cast<int16_t>(IndexAuto());
   invalidateAll();
 }
@@ -495,8 +496,8 @@ void BColor::DrawItemColor(Surface* s, uint32_t couleur, double w, double h) {
   s->fillRect(l, t, r - l, b - t);
   const uint32_t position = PositionDe(couleur);
   if (CouleurDe(position) == couleur && r - l > 12) {
-    const bool clair = ((couleur >> 16) & 0xFF) > 127 || ((couleur >> 8) & 0xFF) > 127 ||
-                       (couleur & 0xFF) > 127;
+    const bool clair =
+        ((couleur >> 16) & 0xFF) > 127 || ((couleur >> 8) & 0xFF) > 127 || (couleur & 0xFF) > 127;
     const double g = clair ? 0 : 1;
     s->setFillColour(g, g, g, 1);
     char texte[12];
@@ -629,7 +630,7 @@ void BInsertPt::PlacerMarques() {
   const double n = std::sqrt(ox * ox + oy * oy + oz * oz);
   const double dx = -ox / n, dy = -oy / n, dz = -oz / n;
   const double hn = std::sqrt(dx * dx + dy * dy);
-  const double rx = dy / hn, ry = -dx / hn;  // to the right on screen
+  const double rx = dy / hn, ry = -dx / hn;                      // to the right on screen
   const double ux = -dz * dx / hn, uy = -dz * dy / hn, uz = hn;  // up on screen
   const double echelle = 0.85, cx = 60, cy = 50;
   auto projeter = [&](const double* q, double* sx, double* sy) {

@@ -182,9 +182,8 @@ class BSelTx : public BPopItem {
 class BExtCot : public BPopItem {
  public:
   uint32_t standardSignature() const override { return kSignatureBExtCot; }
-  void InitBExtCot(int16_t courant, int16_t cote, int16_t colonnes, int16_t lignes,
-                   int16_t hauteur, int16_t largeur, ProcItem proc, EValue* valeur,
-                   uint8_t* automatique);
+  void InitBExtCot(int16_t courant, int16_t cote, int16_t colonnes, int16_t lignes, int16_t hauteur,
+                   int16_t largeur, ProcItem proc, EValue* valeur, uint8_t* automatique);
   void DrawItem(platform::gfx::Surface* s, uint32_t v, double w, double h) override;
   int16_t GetCote() const { return fCote; }
 

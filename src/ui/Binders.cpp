@@ -286,7 +286,8 @@ void ActionCheckBoxValue(void* boite) {
 void ActionBoutonListe(void* bouton) {
   auto* b = static_cast<platform::View*>(bouton);
   if (b == nullptr) return;
-  auto* liste = dynamic_cast<BListElemListe*>(Racine(b)->findSubView(platform::fourCharCode("LIST")));
+  auto* liste =
+      dynamic_cast<BListElemListe*>(Racine(b)->findSubView(platform::fourCharCode("LIST")));
   if (liste == nullptr) return;
   Liste* l = liste->GetListe();
   const bool option = platform::keyboardState().optionDown();

@@ -33,23 +33,30 @@ int16_t IPopMenu(platform::View* vue, uint32_t id, EValue* valeur, Liste* liste,
 int16_t IPopMenuAttach(platform::View* vue, uint32_t id, EValue* valeur, Liste* liste,
                        uint8_t trier, const char* premier, ProcItem proc, char* userRef);
 int16_t AddItemPopMenu(platform::View* vue, uint32_t id, int16_t position, const char* texte);
-int16_t IColor(platform::View* vue, uint32_t id, EULong* valeur, ProcItem proc, uint8_t* automatique);
-int16_t ISelBr(platform::View* vue, uint32_t id, EULong* valeur, ProcItem proc, uint8_t* automatique);
-int16_t ISelEp(platform::View* vue, uint32_t id, EShort* valeur, ProcItem proc, uint8_t* automatique);
-int16_t ISelTx(platform::View* vue, uint32_t id, EShort* valeur, ProcItem proc, uint8_t* automatique);
-int16_t IInsertPt(platform::View* vue, uint32_t id, EShort* valeur, ProcItem proc, uint8_t* inutilise);
+int16_t IColor(platform::View* vue, uint32_t id, EULong* valeur, ProcItem proc,
+               uint8_t* automatique);
+int16_t ISelBr(platform::View* vue, uint32_t id, EULong* valeur, ProcItem proc,
+               uint8_t* automatique);
+int16_t ISelEp(platform::View* vue, uint32_t id, EShort* valeur, ProcItem proc,
+               uint8_t* automatique);
+int16_t ISelTx(platform::View* vue, uint32_t id, EShort* valeur, ProcItem proc,
+               uint8_t* automatique);
+int16_t IInsertPt(platform::View* vue, uint32_t id, EShort* valeur, ProcItem proc,
+                  uint8_t* inutilise);
 int16_t IBExtCot(platform::View* vue, uint32_t id, EShort* valeur, int16_t bout, ProcItem proc,
                  uint8_t* automatique);
 int16_t ICalqueList(platform::View* vue, uint32_t id, BaseDD* base, EUShort* calque, ProcItem proc);
 int16_t IDrawingFlagList(platform::View* vue, uint32_t id, DFlag* jeu, Liste* liste, ProcItem proc);
-int16_t IDrawingFlagList0(platform::View* vue, uint32_t id, DFlag* jeu, Liste* liste, ProcItem proc);
-int16_t IDrawingFlagList2(platform::View* vue, uint32_t id, DFlag* jeu, DFlag* indecis, Liste* liste,
+int16_t IDrawingFlagList0(platform::View* vue, uint32_t id, DFlag* jeu, Liste* liste,
                           ProcItem proc);
-int16_t IDrawingFlagList3(platform::View* vue, uint32_t id, DFlag* jeu, DFlag* indecis, Liste* liste,
-                          ProcItem proc);
+int16_t IDrawingFlagList2(platform::View* vue, uint32_t id, DFlag* jeu, DFlag* indecis,
+                          Liste* liste, ProcItem proc);
+int16_t IDrawingFlagList3(platform::View* vue, uint32_t id, DFlag* jeu, DFlag* indecis,
+                          Liste* liste, ProcItem proc);
 // Binds a record list and the value of its current entry; with neither, fills an item already
 // bound again, keeping its first selected row selected.
-int16_t IListElemListe(platform::View* vue, uint32_t id, EValue* valeur, Liste* liste, ProcItem proc);
+int16_t IListElemListe(platform::View* vue, uint32_t id, EValue* valeur, Liste* liste,
+                       ProcItem proc);
 int16_t IStatic(platform::View* vue, uint32_t id, const char* texte);
 
 // Makes the bound items below `vue` show their data again: all of them for id 0, else those of

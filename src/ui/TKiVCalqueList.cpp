@@ -123,8 +123,8 @@ void TKiVCalqueList::DrawCell(Surface* s, int32_t ligne, const Rect& r) {
   s->showText(r.left + 2, r.bottom - 4, 0, 0, 1, "Liberation Sans", 11,
               platform::macRomanToUtf16(nom));
   const std::string compte = TexteOctets(octets);
-  s->showText(r.right - 42 - 6.0 * double(compte.size()), r.bottom - 4, 0, 0, 1,
-              "Liberation Sans", 11, platform::macRomanToUtf16(compte));
+  s->showText(r.right - 42 - 6.0 * double(compte.size()), r.bottom - 4, 0, 0, 1, "Liberation Sans",
+              11, platform::macRomanToUtf16(compte));
   if (etat < kCalqueActif || etat > kCalqueCache) return;
   const int32_t gauches[3] = {r.right - 40, r.right - 26, r.right - 12};
   for (int16_t k = 0; k < 3; ++k)
@@ -201,8 +201,7 @@ bool TKiVCalqueList::Edit(std::string& nom, TKivDoc*) {
     position = platform::ScreenPoint{gCalqueEditLocation.h, gCalqueEditLocation.v};
   const platform::DialogReply reponse = platform::poseDialog(
       kGabaritNomCalque,
-      {{platform::fourCharCode("name"), platform::ItemValue::ofText(nom.substr(0, 31))}},
-      position);
+      {{platform::fourCharCode("name"), platform::ItemValue::ofText(nom.substr(0, 31))}}, position);
   if (reponse.position) gCalqueEditLocation = PointLong{reponse.position->x, reponse.position->y};
   if (reponse.failed() || reponse.dismisser != platform::fourCharCode("okok")) return false;
   nom = TexteRendu(reponse, platform::fourCharCode("name")).substr(0, 31);

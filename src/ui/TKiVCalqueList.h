@@ -1,5 +1,5 @@
-// The layer list of the layer page ('layl'): one row per displayed layer with its name, the bytes of
-// its elements and three state boxes (active, visible, hidden). Clicks in the boxes set layer
+// The layer list of the layer page ('layl'): one row per displayed layer with its name, the bytes
+// of its elements and three state boxes (active, visible, hidden). Clicks in the boxes set layer
 // states (Shift: on the selected rows, Option: on every displayed layer), Option-clicks on a name
 // move the selected elements to that layer, a double click renames it. It also filters the
 // displayed layers by name and keeps each layer's marked flag equal to its row's selection.

@@ -58,9 +58,7 @@ class TKiVDrawingFlagList2 : public TKiVDrawingFlagList {
   void ResetDrawing(BaseDD* base, bool propre, bool ouvertures, bool huisseries);
   void doEvent(int32_t eventNumber, platform::EventHandler* source) override;
   void DrawCell(platform::gfx::Surface* s, int32_t ligne, const platform::Rect& r) override;
-  int16_t GetEtat(int32_t ligne) const {
-    return ligne >= 1 && ligne <= 128 ? fEtats[ligne] : 0;
-  }
+  int16_t GetEtat(int32_t ligne) const { return ligne >= 1 && ligne <= 128 ? fEtats[ligne] : 0; }
   DFlag* GetIndecis() const { return fIndecis; }
   const DFlag& GetSauve() const { return fSauve; }
 

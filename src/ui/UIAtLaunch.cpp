@@ -5,14 +5,14 @@
 
 #include "app/TApplicationKiV.h"
 #include "ui/ChoixMenuQt.h"
-#include "ui/ServiceCouleurQt.h"
 #include "ui/Controles.h"
+#include "ui/ServiceCouleurQt.h"
 #include "ui/UBItem.h"
 
 namespace {
 ChoixMenuQt* gChoixQt = nullptr;
 ServiceCouleurQt* gCouleurQt = nullptr;
-}
+}  // namespace
 
 int16_t UIAtLaunch() {
   InitUBItem();
@@ -31,7 +31,8 @@ void UIAtExit() {
   if (gChoixQt != nullptr && ui::ChoixMenuInstalle() == gChoixQt) ui::InstallerChoixMenu(nullptr);
   delete gChoixQt;
   gChoixQt = nullptr;
-  if (gCouleurQt != nullptr && ServiceCouleurInstalle() == gCouleurQt) InstallerServiceCouleur(nullptr);
+  if (gCouleurQt != nullptr && ServiceCouleurInstalle() == gCouleurQt)
+    InstallerServiceCouleur(nullptr);
   delete gCouleurQt;
   gCouleurQt = nullptr;
 }

@@ -80,12 +80,11 @@ TEST_F(PopItems, CellRectanglesAndTheCellUnderAPointFollowTheGrid) {
     Point p;
     uint32_t cellule;
   } cas[] = {
-      {c, {5, 5}, 0},      {c, {25, 12}, 18},    {c, {159, 159}, 255}, {c, {3, 165}, 256},
-      {c, {-13, 5}, 256},  {c, {5, -20}, 256},   {e, {100, 40}, 2},    {e, {10, 79}, 4},
-      {e, {10, 81}, 5},
+      {c, {5, 5}, 0},     {c, {25, 12}, 18},  {c, {159, 159}, 255},
+      {c, {3, 165}, 256}, {c, {-13, 5}, 256}, {c, {5, -20}, 256},
+      {e, {100, 40}, 2},  {e, {10, 79}, 4},   {e, {10, 81}, 5},
   };
-  for (const auto& k : cas)
-    EXPECT_EQ(k.item->GetItem(k.p), k.cellule) << k.p.x << "," << k.p.y;
+  for (const auto& k : cas) EXPECT_EQ(k.item->GetItem(k.p), k.cellule) << k.p.x << "," << k.p.y;
 }
 
 TEST_F(PopItems, TheHoverFrameIsErasedBeforeTheNextCellIsFramed) {
@@ -99,8 +98,8 @@ TEST_F(PopItems, TheHoverFrameIsErasedBeforeTheNextCellIsFramed) {
     Point p;
     int32_t cellule;
     bool cadre;
-  } suite[] = {{{10, 20}, 1, true},   {{10, 20}, 1, true},    {{10, 40}, 1, false},
-               {{10, 40}, 2, true},   {{-5, 40}, 2, false},   {{-5, 40}, -1, false}};
+  } suite[] = {{{10, 20}, 1, true}, {{10, 20}, 1, true},  {{10, 40}, 1, false},
+               {{10, 40}, 2, true}, {{-5, 40}, 2, false}, {{-5, 40}, -1, false}};
   for (const auto& k : suite) {
     EXPECT_EQ(item->Select(k.p), k.cellule) << k.p.x << "," << k.p.y;
     EXPECT_EQ(item->CadreSurvol(), k.cadre);
@@ -260,8 +259,7 @@ TEST_F(PopItems, TheInsertionPointStoresTheOriginMarker) {
     EXPECT_EQ(r.width(), 3);
     const uint32_t trouve = item->GetItem(Point{r.left + 1, r.top + 1});
     const Rect r2 = item->GetItemRect(trouve);
-    EXPECT_TRUE(trouve == uint32_t(i) || (r2.left <= r.left + 1 && r.left + 1 <= r2.right))
-        << i;
+    EXPECT_TRUE(trouve == uint32_t(i) || (r2.left <= r.left + 1 && r.left + 1 <= r2.right)) << i;
   }
   const Rect r = item->GetItemRect(27);
   Glisser(*page, "inse", {Point{item->frame().width() + r.left + 1, r.top + 1}});

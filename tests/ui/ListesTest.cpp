@@ -65,8 +65,12 @@ TEST(TexteCompteurs, CountersInFullInThousandsAndInMillions) {
   const struct {
     uint32_t n;
     const char* texte;
-  } cas[] = {{0, "[0]"},           {999999, "[999999]"},   {1000000, "[1000K]"},
-             {1500000, "[1500K]"}, {999999999, "[999999K]"}, {1000000000, "[1000M]"},
+  } cas[] = {{0, "[0]"},
+             {999999, "[999999]"},
+             {1000000, "[1000K]"},
+             {1500000, "[1500K]"},
+             {999999999, "[999999K]"},
+             {1000000000, "[1000M]"},
              {2500000000u, "[2500M]"}};
   for (const auto& k : cas) EXPECT_EQ(TexteCompteur(k.n), k.texte) << k.n;
   EXPECT_EQ(TexteOctets(1234567), "[1234K]");
@@ -82,8 +86,8 @@ TEST_F(Calques, RowsAlternateWhiteAndPaleBlueAndTheSelectionIsHighlighted) {
   ASSERT_EQ(liste->NbLignes(), 6);
   liste->ViderSelection();
   for (int32_t r = 1; r <= 6; ++r)
-    EXPECT_EQ(liste->CouleurFond(r),
-              r % 2 == 1 ? BTextListView::kBlanc : BTextListView::kBleuPale) << r;
+    EXPECT_EQ(liste->CouleurFond(r), r % 2 == 1 ? BTextListView::kBlanc : BTextListView::kBleuPale)
+        << r;
   liste->SelectionnerLigne(2, false);
   EXPECT_EQ(liste->CouleurFond(2), BTextListView::kSurligne);
 }
@@ -177,9 +181,9 @@ TEST_F(Calques, TheNameFilterKeepsMatchingLayersInPrefixOrSubstringMode) {
     const char* nom;
     const char* motif;
     bool prefixe, garde;
-  } cas[] = {{"BATI", "B*", true, true},   {"B1", "B*", true, true},     {"AB", "B*", true, false},
-             {"AB", "B*", false, false},   {"ABC", "B*", false, true},   {"AB", "ABC", true, false},
-             {"AB", "ABC", false, false},  {"AB", "", true, true},       {"B", "B*", true, true}};
+  } cas[] = {{"BATI", "B*", true, true},  {"B1", "B*", true, true},   {"AB", "B*", true, false},
+             {"AB", "B*", false, false},  {"ABC", "B*", false, true}, {"AB", "ABC", true, false},
+             {"AB", "ABC", false, false}, {"AB", "", true, true},     {"B", "B*", true, true}};
   for (const auto& k : cas)
     EXPECT_EQ(TKiVCalqueList::Correspond(k.nom, k.motif, k.prefixe), k.garde)
         << k.nom << " " << k.motif << " " << k.prefixe;
@@ -233,8 +237,8 @@ TEST_F(Calques, AThreeStateRowCyclesMixedLeftJoinedAndBackToUndecided) {
   const struct {
     int16_t etat;
     bool dans, indecise;
-  } suite[] = {{kEtatHorsDuJeu, false, false}, {kEtatDansLeJeu, true, false},
-               {kEtatMixte, false, true}};
+  } suite[] = {
+      {kEtatHorsDuJeu, false, false}, {kEtatDansLeJeu, true, false}, {kEtatMixte, false, true}};
   for (const auto& k : suite) {
     Cliquer(*page, liste, Point{6, 16 + 8});
     EXPECT_EQ(liste->GetEtat(2), k.etat);
@@ -250,8 +254,9 @@ TEST_F(Calques, ADoubleClickRenamesTheLayerToAtMost31Characters) {
   ICalqueList(page->Fenetre(), Code("layl"), &base_, nullptr, nullptr);
   auto* liste = page->Item<TKiVCalqueList>("layl");
   const std::string long_(40, 'N');
-  host_.dialogs().answerDialog(platform::fourCharCode("okok"),
-                               {{platform::fourCharCode("name"), platform::ItemValue::ofText(long_)}});
+  host_.dialogs().answerDialog(
+      platform::fourCharCode("okok"),
+      {{platform::fourCharCode("name"), platform::ItemValue::ofText(long_)}});
   Cliquer(*page, liste, Point{20, 16 + 8});
   Cliquer(*page, liste, Point{20, 16 + 8});
   EXPECT_EQ(Affiches(liste), (std::vector<std::string>{"A", long_.substr(0, 31)}));

@@ -48,7 +48,8 @@ TEST(RenduQt, ALayerListAndAnOpenColourGridDrawOnTheDisplay) {
   kivtest::TempHome dossier("ui-rendu-listes");
   const std::filesystem::path racine = dossier.root() / "bundle";
   std::filesystem::create_directories(racine);
-  std::filesystem::copy_file(std::string(KIV_TEST_DATA) + "/ui/items2.json", racine / "items2.json");
+  std::filesystem::copy_file(std::string(KIV_TEST_DATA) + "/ui/items2.json",
+                             racine / "items2.json");
   platform::ResourceBundle bundle;
   ASSERT_TRUE(bundle.load(racine.string()));
   platform::Application app(fourCharCode("KDOC"), fourCharCode("KiV "));
@@ -68,8 +69,10 @@ TEST(RenduQt, ALayerListAndAnOpenColourGridDrawOnTheDisplay) {
     const char* nom;
     int16_t etat;
     int32_t octets;
-  } lignes[] = {{"BATI", kCalqueActif, 1234567}, {"MURS", kCalqueVisible, 5400},
-                {"TOIT", kCalqueCache, 0},       {"COTES", kCalqueVisible, 880}};
+  } lignes[] = {{"BATI", kCalqueActif, 1234567},
+                {"MURS", kCalqueVisible, 5400},
+                {"TOIT", kCalqueCache, 0},
+                {"COTES", kCalqueVisible, 880}};
   for (const auto& l : lignes) {
     ECalque* c = calques.GetCalque(calques.AddECalque(l.nom));
     ASSERT_NE(c, nullptr);
@@ -120,7 +123,9 @@ TEST(RenduQt, ALayerListAndAnOpenColourGridDrawOnTheDisplay) {
   // each row's state box holds its mark, the two others only their frames.
   const platform::Rect zone = liste->localToWindow(liste->extent());
   const int R = zone.right;
-  auto fond = [&](int ligne) { return image.pixel(zone.left + 90, zone.top + (ligne - 1) * 16 + 14); };
+  auto fond = [&](int ligne) {
+    return image.pixel(zone.left + 90, zone.top + (ligne - 1) * 16 + 14);
+  };
   EXPECT_EQ(fond(1), qRgb(255, 255, 255));
   EXPECT_EQ(fond(3), qRgb(255, 255, 255));
   EXPECT_EQ(qBlue(fond(4)), 255);
