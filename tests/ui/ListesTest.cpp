@@ -3,6 +3,7 @@
 // three-state cycle; the binders' class check and the refresh of bound items.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "ItemsEssai.h"
@@ -11,6 +12,7 @@
 #include "database/ElemBase.h"
 #include "foundation/DFlag.h"
 #include "foundation/EValue.h"
+#include "foundation/ListeTrier.h"
 #include "platform/framework/Window.h"
 #include "ui/BControles.h"
 #include "ui/BPopItem.h"
@@ -20,6 +22,35 @@
 #include "ui/TKiVDrawingFlagList.h"
 
 namespace {
+
+// A record that is in use while its counter is not 0, and a sorted list of them.
+class FicheEssai : public SElemListe {
+ public:
+  void GetName(char* buffer) override { std::snprintf(buffer, 16, "%s", fNom); }
+  bool EstAffichable() override { return fEfface == 0; }
+  bool EstEffacable() override { return fEfface != 0; }
+  int16_t Effacer() override {
+    fEfface = 1;
+    return 1;
+  }
+  int16_t IsNotUsed(void*) override { return GetCompteur() == 0 ? 1 : 0; }
+  char fNom[16] = {};
+  uint8_t fEfface = 0;
+};
+
+class ListeEssai : public ListeTrier {
+ public:
+  ListeEssai() { IListe(platform::fourCharCode("TEST"), nullptr, 10); }
+  ~ListeEssai() override { Vider(); }
+  void Ajout(const char* nom, int32_t compteur) {
+    auto* f = new (GetNouveau(sizeof(FicheEssai))) FicheEssai;
+    std::snprintf(f->fNom, sizeof f->fNom, "%s", nom);
+    f->SetCompteur(compteur);
+    f->SetTaille(sizeof(FicheEssai));
+    f->SetTailleMax(sizeof(FicheEssai));
+    AjouterNouveau();
+  }
+};
 
 using items_essai::Appels;
 using items_essai::Items;
@@ -246,6 +277,31 @@ TEST_F(Calques, AThreeStateRowCyclesMixedLeftJoinedAndBackToUndecided) {
     EXPECT_EQ(indecis.IsOn(2), k.indecise);
   }
   EXPECT_EQ(liste->GetEtat(1), kEtatDansLeJeu);
+}
+
+TEST_F(Calques, DeletingEveryRowKeepsRecordsInUseAndTheLastOne) {
+  auto page = Page(9003);
+  const struct {
+    std::vector<std::pair<const char*, int32_t>> fiches;
+    std::vector<std::string> restent;
+  } cas[] = {{{{"A", 0}, {"B", 3}, {"C", 0}, {"D", 0}}, {"   B"}},
+             {{{"A", 0}, {"B", 0}, {"C", 0}}, {"\xC3 A"}}};  // A is the current entry
+  for (const auto& k : cas) {
+    ListeEssai l;
+    for (const auto& [nom, compteur] : k.fiches) l.Ajout(nom, compteur);
+    l.Trier(0);
+    EUShort courant(1);
+    IListElemListe(page->Fenetre(), Code("LIST"), &courant, &l, nullptr);
+    auto* liste = page->Item<BListElemListe>("LIST");
+    for (int32_t r = 1; r <= liste->NbLignes(); ++r) liste->SelectionnerLigne(r, true);
+    liste->Delete();
+    std::vector<std::string> textes;
+    for (int32_t r = 1; r <= liste->NbLignes(); ++r) textes.push_back(liste->GetItemText(r));
+    EXPECT_EQ(textes, k.restent);
+    EXPECT_TRUE(l.IsModified());
+    EXPECT_EQ(liste->PremiereSelection(), 0);
+    IListElemListe(page->Fenetre(), Code("LIST"), &courant, nullptr, nullptr);  // unbind
+  }
 }
 
 TEST_F(Calques, ADoubleClickRenamesTheLayerToAtMost31Characters) {
