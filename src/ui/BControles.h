@@ -105,6 +105,8 @@ class BSlider : public ui::TSlider {
   uint32_t standardSignature() const override { return kSignatureBSlider; }
   void Init(EValue* valeur, ProcItem proc);
   bool StoreValue();
+  // Shows the bound value again.
+  void RestoreValue() { Init(fValeur, fProc); }
   void doEvent(int32_t eventNumber, platform::EventHandler* source) override;
   std::unique_ptr<BSlider> Clone() const;
 
@@ -117,6 +119,8 @@ class BUpDownControl : public ui::TUpDownControl {
  public:
   uint32_t standardSignature() const override { return kSignatureBUpDownControl; }
   void Init(EValue* valeur, ProcItem proc);
+  // Shows the bound value again in the linked field.
+  void RestoreValue() { Init(fValeur, fProc); }
   void doEvent(int32_t eventNumber, platform::EventHandler* source) override;
   std::unique_ptr<BUpDownControl> Clone() const;
 

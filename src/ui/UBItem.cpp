@@ -7,8 +7,11 @@
 #include "foundation/EValue.h"
 #include "ui/BControles.h"
 #include "ui/BEditVal.h"
+#include "ui/BPopItem.h"
 #include "ui/BPopMenu.h"
+#include "ui/TKiVCalqueList.h"
 #include "ui/TKiVDisclosureTriangle.h"
+#include "ui/TKiVDrawingFlagList.h"
 #include "ui/TPdfView.h"
 
 PointLong gCalqueEditLocation;
@@ -100,5 +103,17 @@ void InitUBItem() {
   r.add<BCmdPopMenu>("BCmdPopMenu", kSignatureBCmdPopMenu);
   r.add<TKiVDisclosureTriangle>("TKiVDisclosureTriangle", kSignatureDisclosureTriangle);
   r.add<TPdfView>("TPdfView", kSignaturePdfView);
+  r.add<BColor>("BColor", kSignatureBColor);
+  r.add<BSelBr>("BSelBr", kSignatureBSelBr);
+  r.add<BSelEp>("BSelEp", kSignatureBSelEp);
+  r.add<BSelTx>("BSelTx", kSignatureBSelTx);
+  r.add<BInsertPt>("BInsertPt", kSignatureBInsertPt);
+  r.add<BExtCot>("BExtCot", kSignatureBExtCot);
+  r.add<BListElemListe>("BListElemListe", kSignatureBListElemListe);
+  r.add<TKiVCalqueList>("TKiVCalqueList", kSignatureTKiVCalqueList);
+  r.add<TKiVDrawingFlagList>("TKiVDrawingFlagList", kSignatureDrawingFlagList);
+  r.add<TKiVDrawingFlagList0>("TKiVDrawingFlagList0", kSignatureDrawingFlagList0);
+  r.add<TKiVDrawingFlagList2>("TKiVDrawingFlagList2", kSignatureDrawingFlagList2);
+  r.add<TKiVDrawingFlagList3>("TKiVDrawingFlagList3", kSignatureDrawingFlagList3);
   gEnregistres = true;
 }

@@ -6,17 +6,23 @@
 #include "app/TApplicationKiV.h"
 #include "ui/ChoixMenuQt.h"
 #include "ui/Controles.h"
+#include "ui/ServiceCouleurQt.h"
 #include "ui/UBItem.h"
 
 namespace {
 ChoixMenuQt* gChoixQt = nullptr;
-}
+ServiceCouleurQt* gCouleurQt = nullptr;
+}  // namespace
 
 int16_t UIAtLaunch() {
   InitUBItem();
   if (QApplication::instance() != nullptr && ui::ChoixMenuInstalle() == nullptr) {
     gChoixQt = new ChoixMenuQt;
     ui::InstallerChoixMenu(gChoixQt);
+  }
+  if (QApplication::instance() != nullptr && ServiceCouleurInstalle() == nullptr) {
+    gCouleurQt = new ServiceCouleurQt;
+    InstallerServiceCouleur(gCouleurQt);
   }
   return 0;
 }
@@ -25,6 +31,10 @@ void UIAtExit() {
   if (gChoixQt != nullptr && ui::ChoixMenuInstalle() == gChoixQt) ui::InstallerChoixMenu(nullptr);
   delete gChoixQt;
   gChoixQt = nullptr;
+  if (gCouleurQt != nullptr && ServiceCouleurInstalle() == gCouleurQt)
+    InstallerServiceCouleur(nullptr);
+  delete gCouleurQt;
+  gCouleurQt = nullptr;
 }
 
 void InstallerBibliothequeUI() { AjouterDemarrage({&UIAtLaunch, &UIAtExit}); }

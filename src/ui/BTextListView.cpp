@@ -1,0 +1,321 @@
+// The text list views: rows, selection, alternating row colours, and the value-bound list of
+// records with its mark, use counters, adding, deleting and editing.
+#include "ui/BTextListView.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/TKivDoc.h"
+#include "foundation/EValue.h"
+#include "foundation/Liste.h"
+#include "platform/Text.h"
+#include "platform/framework/Window.h"
+#include "platform/gfx/Surface.h"
+
+namespace {
+
+using platform::Point;
+using platform::Rect;
+using platform::gfx::Surface;
+
+// The check mark of Mac Roman.
+constexpr char kCoche = static_cast<char>(0xC3);
+
+void DessinerTexteGauche(Surface* s, const Rect& r, const std::string& texte) {
+  if (s == nullptr || texte.empty()) return;
+  s->setFillColour(0, 0, 0, 1);
+  s->showText(r.left, r.bottom - 2, 0, 0, 1, "Liberation Sans", 11,
+              platform::macRomanToUtf16(texte));
+}
+
+void DessinerTexteDroite(Surface* s, const Rect& r, const std::string& texte) {
+  if (s == nullptr || texte.empty()) return;
+  s->setFillColour(0, 0, 0, 1);
+  const double largeur = 6.0 * double(texte.size());
+  s->showText(r.right - largeur, r.bottom - 2, 0, 0, 1, "Liberation Sans", 11,
+              platform::macRomanToUtf16(texte));
+}
+
+}  // namespace
+
+std::string TexteCompteur(uint32_t n) {
+  char texte[24];
+  if (n <= 999999)
+    std::snprintf(texte, sizeof texte, "[%u]", n);
+  else if (n <= 999999999)
+    std::snprintf(texte, sizeof texte, "[%uK]", n / 1000);
+  else
+    std::snprintf(texte, sizeof texte, "[%uM]", n / 1000000);
+  return texte;
+}
+
+std::string TexteOctets(int32_t n) {
+  char texte[24];
+  if (n > 999999)
+    std::snprintf(texte, sizeof texte, "[%dK]", n / 1000);
+  else
+    std::snprintf(texte, sizeof texte, "[%d]", n);
+  return texte;
+}
+
+// ---- Rows and selection ---------------------------------------------------------------------
+
+void BTextListView::InsererLignes(int32_t avant, int32_t n) {
+  if (n <= 0) return;
+  const int32_t position = avant <= 0 || avant > NbLignes() ? NbLignes() : avant - 1;
+  fSelection.insert(fSelection.begin() + position, size_t(n), uint8_t{0});
+  invalidateAll();
+}
+
+void BTextListView::SupprimerLignesFin(int32_t n) {
+  n = std::clamp(n, 0, NbLignes());
+  fSelection.resize(fSelection.size() - size_t(n));
+  invalidateAll();
+}
+
+void BTextListView::SupprimerToutesLignes() {
+  fSelection.clear();
+  fAncre = 0;
+  invalidateAll();
+}
+
+Rect BTextListView::RectCellule(int32_t ligne) const {
+  return Rect{0, (ligne - 1) * kHauteurLigne, frame().width(), ligne * kHauteurLigne};
+}
+
+int32_t BTextListView::LigneA(Point p) const {
+  if (p.y < 0 || p.x < 0 || p.x >= frame().width()) return 0;
+  const int32_t ligne = p.y / kHauteurLigne + 1;
+  return ligne <= NbLignes() ? ligne : 0;
+}
+
+bool BTextListView::EstSelectionnee(int32_t ligne) const {
+  return ligne >= 1 && ligne <= NbLignes() && fSelection[size_t(ligne - 1)] != 0;
+}
+
+void BTextListView::SelectionnerLigne(int32_t ligne, bool etendre, bool surligner) {
+  if (!etendre) ViderSelection();
+  if (ligne < 1 || ligne > NbLignes()) return;
+  fSelection[size_t(ligne - 1)] = 1;
+  fAncre = ligne;
+  if (surligner) HighlightCells({ligne}, true);
+}
+
+void BTextListView::DeselectionnerLigne(int32_t ligne) {
+  if (ligne < 1 || ligne > NbLignes()) return;
+  fSelection[size_t(ligne - 1)] = 0;
+  invalidate(RectCellule(ligne));
+}
+
+void BTextListView::ViderSelection() {
+  std::fill(fSelection.begin(), fSelection.end(), uint8_t{0});
+  invalidateAll();
+}
+
+int32_t BTextListView::PremiereSelection() const {
+  for (int32_t r = 1; r <= NbLignes(); ++r)
+    if (EstSelectionnee(r)) return r;
+  return 0;
+}
+
+int32_t BTextListView::DerniereSelection() const {
+  for (int32_t r = NbLignes(); r >= 1; --r)
+    if (EstSelectionnee(r)) return r;
+  return 0;
+}
+
+void BTextListView::ClicCellule(int32_t ligne, platform::Modifiers modifiers) {
+  if (ligne == 0) {
+    if ((modifiers & (platform::kShiftKey | platform::kCommandKey)) == 0) ViderSelection();
+    return;
+  }
+  if ((modifiers & platform::kCommandKey) != 0) {
+    if (EstSelectionnee(ligne))
+      DeselectionnerLigne(ligne);
+    else
+      SelectionnerLigne(ligne, true);
+    return;
+  }
+  if ((modifiers & platform::kShiftKey) != 0 && fAncre >= 1) {
+    const int32_t de = std::min(fAncre, ligne), a = std::max(fAncre, ligne);
+    for (int32_t r = de; r <= a; ++r) fSelection[size_t(r - 1)] = 1;
+    invalidateAll();
+    return;
+  }
+  SelectionnerLigne(ligne, false);
+}
+
+// ---- Drawing --------------------------------------------------------------------------------
+
+CouleurLigne BTextListView::CouleurFond(int32_t ligne) const {
+  const bool choisie = fSurlignage == 2 || (fSurlignage == 0 && EstSelectionnee(ligne));
+  if (choisie) return kSurligne;
+  return ligne % 2 == 1 ? kBlanc : kBleuPale;
+}
+
+void BTextListView::DrawBackgroundCell(Surface* s, int32_t ligne, const Rect& r) {
+  if (s == nullptr) return;
+  const CouleurLigne c = CouleurFond(ligne);
+  s->saveState();
+  s->setFillColour(c.r, c.g, c.b, 1);
+  s->fillRect(r.left, r.top, r.width(), r.height());
+  s->restoreState();
+}
+
+void BTextListView::DrawCell(Surface* s, int32_t ligne, const Rect& r) {
+  DrawBackgroundCell(s, ligne, r);
+  Rect t{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
+  DessinerTexteGauche(s, t, GetItemText(ligne));
+}
+
+void BTextListView::HighlightCells(const std::vector<int32_t>& lignes, bool selectionne) {
+  fSurlignage = selectionne ? 2 : 1;
+  for (int32_t r : lignes) invalidate(RectCellule(r));
+  if (window() != nullptr) update();
+  fSurlignage = 0;
+}
+
+void BTextListView::draw(Surface* s, const Rect&) {
+  if (s == nullptr) return;
+  s->setFillColour(1, 1, 1, 1);
+  s->fillRect(0, 0, frame().width(), frame().height());
+  if (fListe == nullptr) return;
+  for (int32_t r = 1; r <= NbLignes(); ++r) {
+    const Rect cellule = RectCellule(r);
+    if (cellule.top >= frame().height()) break;
+    if (cellule.width() > 0) DrawCell(s, r, cellule);
+  }
+}
+
+std::string BTextListView::GetItemText(int32_t ligne) {
+  ElemListe* e = RecordA(ligne);
+  if (e == nullptr) return {};
+  char nom[256] = {};
+  e->GetName(nom);
+  return nom;
+}
+
+ElemListe* BTextListView::RecordA(int32_t ligne) {
+  if (fListe == nullptr || ligne < 1) return nullptr;
+  return fListe->GetElementTrier(uint32_t(ligne));
+}
+
+TKivDoc* BTextListView::Document() const {
+  return dynamic_cast<TKivDoc*>(const_cast<BTextListView*>(this)->document());
+}
+
+BaseDD* BTextListView::Base() const {
+  TKivDoc* doc = Document();
+  return doc != nullptr ? doc->GetBase() : nullptr;
+}
+
+bool BTextListView::doMouseCommand(Point where, const platform::MouseEvent& event, Point) {
+  fClic = where;
+  fNbClics = event.clickCount;
+  ClicCellule(LigneA(where), event.modifiers);
+  doEvent(kEvenementCellule, this);
+  return true;
+}
+
+// ---- The value-bound list -------------------------------------------------------------------
+
+void BListElemListe::IBListElemListe(EValue* valeur, Liste* liste, ProcItem proc) {
+  fValeur = valeur;
+  fListe = liste;
+  fProc = proc;
+}
+
+bool BListElemListe::StoreValue() {
+  if (fValeur == nullptr) return false;
+  ElemListe* e = RecordA(DerniereSelection());
+  EcrireEntier(fValeur, e != nullptr ? e->GetID() : 0);
+  if (fListe != nullptr) fListe->Unlock();
+  invalidateAll();
+  return true;
+}
+
+void BListElemListe::AjusterLignes(bool avantPremiere) {
+  if (fListe == nullptr) return;
+  fListe->Trier(3);
+  const int32_t voulu = static_cast<int32_t>(fListe->GetNbElemTrier());
+  if (NbLignes() > voulu) SupprimerLignesFin(NbLignes() - voulu);
+  if (NbLignes() < voulu) InsererLignes(avantPremiere ? 1 : 0, voulu - NbLignes());
+}
+
+void BListElemListe::RestoreValue() {
+  AjusterLignes(false);
+  invalidateAll();
+}
+
+void BListElemListe::Add() {
+  if (fListe != nullptr) {
+    const uint32_t id = fListe->DialAdd(Document());
+    if (id != 0) {
+      InsererLignes(0, 1);
+      SelectionnerLigne(static_cast<int32_t>(id), false);
+    }
+  }
+  StoreValue();
+}
+
+void BListElemListe::Delete() {
+  if (fListe == nullptr || PremiereSelection() == 0) return;
+  const int32_t avant = static_cast<int32_t>(fListe->GetNbElemTrier());
+  int32_t restants = avant;
+  for (int32_t r = avant; r >= 1; --r) {
+    if (!EstSelectionnee(r)) continue;
+    ElemListe* e = RecordA(r);
+    if (e == nullptr || restants <= 1) continue;
+    if (e->IsNotUsed(Base()) != 0 && e->Effacer() != 0) --restants;
+  }
+  fListe->Unlock();
+  fListe->Compacter();
+  ViderSelection();
+  const int32_t partis = avant - restants;
+  if (partis > 0) {
+    SupprimerLignesFin(partis);
+    fListe->Modified(1);
+  }
+  fListe->Trier(3);
+}
+
+void BListElemListe::Edit() {
+  const int32_t ligne = DerniereSelection();
+  if (ligne == 0 || fListe == nullptr) return;
+  if (ElemListe* e = RecordA(ligne)) e->EditPlus(Document(), fListe);
+  fListe->Unlock();
+  invalidate(RectCellule(ligne));
+}
+
+std::string BListElemListe::GetItemText(int32_t ligne) {
+  ElemListe* e = RecordA(ligne);
+  if (e == nullptr) return {};
+  char nom[256] = {};
+  e->GetName(nom);
+  const bool courant = fValeur != nullptr && int64_t(e->GetID()) == LireEntier(fValeur);
+  return (courant ? std::string{kCoche, ' '} : std::string("   ")) + nom;
+}
+
+void BListElemListe::DrawCell(Surface* s, int32_t ligne, const Rect& r) {
+  DrawBackgroundCell(s, ligne, r);
+  const Rect t{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
+  DessinerTexteGauche(s, t, GetItemText(ligne));
+  auto* compte = dynamic_cast<SElemListe*>(RecordA(ligne));
+  if (compte != nullptr && compte->GetCompteur() != 0)
+    DessinerTexteDroite(s, t, TexteCompteur(static_cast<uint32_t>(compte->GetCompteur())));
+  if (fListe != nullptr) fListe->Unlock();
+}
+
+void BListElemListe::doEvent(int32_t eventNumber, platform::EventHandler* source) {
+  if (eventNumber != kEvenementCellule || source != this) {
+    BTextListView::doEvent(eventNumber, source);
+    return;
+  }
+  if (fNbClics >= 2) {
+    Edit();
+    return;
+  }
+  StoreValue();
+  if (fProc != nullptr) fProc(this);
+  invalidateAll();
+}

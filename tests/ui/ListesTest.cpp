@@ -1,0 +1,402 @@
+// The list views: counters, row colours, the current entry's mark and the rows a binding selects;
+// the layer list's click zones and name filter; the drawing flag lists' mark column and the
+// three-state cycle; the binders' class check and the refresh of bound items.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ItemsEssai.h"
+#include "database/BaseDD.h"
+#include "database/ECalque.h"
+#include "database/ElemBase.h"
+#include "foundation/DFlag.h"
+#include "foundation/EValue.h"
+#include "foundation/ListeTrier.h"
+#include "platform/framework/Window.h"
+#include "ui/BControles.h"
+#include "ui/BPopItem.h"
+#include "ui/BTextListView.h"
+#include "ui/Binders.h"
+#include "ui/TKiVCalqueList.h"
+#include "ui/TKiVDrawingFlagList.h"
+
+namespace {
+
+// A record that is in use while its counter is not 0, and a sorted list of them.
+class FicheEssai : public SElemListe {
+ public:
+  void GetName(char* buffer) override { std::snprintf(buffer, 16, "%s", fNom); }
+  bool EstAffichable() override { return fEfface == 0; }
+  bool EstEffacable() override { return fEfface != 0; }
+  int16_t Effacer() override {
+    fEfface = 1;
+    return 1;
+  }
+  int16_t IsNotUsed(void*) override { return GetCompteur() == 0 ? 1 : 0; }
+  char fNom[16] = {};
+  uint8_t fEfface = 0;
+};
+
+class ListeEssai : public ListeTrier {
+ public:
+  ListeEssai() { IListe(platform::fourCharCode("TEST"), nullptr, 10); }
+  ~ListeEssai() override { Vider(); }
+  void Ajout(const char* nom, int32_t compteur) {
+    auto* f = new (GetNouveau(sizeof(FicheEssai))) FicheEssai;
+    std::snprintf(f->fNom, sizeof f->fNom, "%s", nom);
+    f->SetCompteur(compteur);
+    f->SetTaille(sizeof(FicheEssai));
+    f->SetTailleMax(sizeof(FicheEssai));
+    AjouterNouveau();
+  }
+};
+
+using items_essai::Appels;
+using items_essai::Items;
+using kivtest::Code;
+using platform::Point;
+
+// A database whose layer list holds exactly the named layers, all active and displayed.
+class Calques : public Items {
+ protected:
+  void SetUp() override {
+    Items::SetUp();
+    ASSERT_EQ(base_.IBaseDD(nullptr, 0, 0), 0);
+  }
+  LCalque& Remplir(std::initializer_list<const char*> noms) {
+    LCalque& l = *base_.GetListeCalque();
+    l.Vider();
+    for (const char* nom : noms) EXPECT_NE(l.AddECalque(nom), 0u) << nom;
+    l.Trier(0);
+    return l;
+  }
+  // A press at `p` of the item, with modifiers.
+  void Cliquer(kivtest::DialogueScripte& page, platform::View* item, Point p,
+               platform::Modifiers mods = platform::kNoModifier) {
+    const Point w = item->localToWindow(p);
+    app_.mouseDown(*page.Fenetre(), w, mods);
+    app_.mouseUp(*page.Fenetre(), w, mods);
+    app_.processCommands();
+  }
+  std::vector<std::string> Affiches(TKiVCalqueList* liste) {
+    std::vector<std::string> noms;
+    for (int32_t r = 1; r <= liste->NbLignes(); ++r) {
+      char nom[40] = {};
+      if (ECalque* c = liste->CalqueA(r)) c->GetName(nom);
+      noms.emplace_back(nom);
+    }
+    base_.GetListeCalque()->Unlock();
+    return noms;
+  }
+  BaseDD base_;
+};
+
+TEST(TexteCompteurs, CountersInFullInThousandsAndInMillions) {
+  const struct {
+    uint32_t n;
+    const char* texte;
+  } cas[] = {{0, "[0]"},
+             {999999, "[999999]"},
+             {1000000, "[1000K]"},
+             {1500000, "[1500K]"},
+             {999999999, "[999999K]"},
+             {1000000000, "[1000M]"},
+             {2500000000u, "[2500M]"}};
+  for (const auto& k : cas) EXPECT_EQ(TexteCompteur(k.n), k.texte) << k.n;
+  EXPECT_EQ(TexteOctets(1234567), "[1234K]");
+  EXPECT_EQ(TexteOctets(999999), "[999999]");
+}
+
+TEST_F(Calques, RowsAlternateWhiteAndPaleBlueAndTheSelectionIsHighlighted) {
+  auto page = Page(9003);
+  LCalque& l = Remplir({"A", "B", "C", "D", "E", "F"});
+  EUShort courant(3);
+  ASSERT_EQ(IListElemListe(page->Fenetre(), Code("LIST"), &courant, &l, nullptr), 0);
+  auto* liste = page->Item<BListElemListe>("LIST");
+  ASSERT_EQ(liste->NbLignes(), 6);
+  liste->ViderSelection();
+  for (int32_t r = 1; r <= 6; ++r)
+    EXPECT_EQ(liste->CouleurFond(r), r % 2 == 1 ? BTextListView::kBlanc : BTextListView::kBleuPale)
+        << r;
+  liste->SelectionnerLigne(2, false);
+  EXPECT_EQ(liste->CouleurFond(2), BTextListView::kSurligne);
+}
+
+TEST_F(Calques, TheMarkFollowsTheBoundIdentifierWhateverTheSortedRow) {
+  auto page = Page(9003);
+  LCalque& l = Remplir({"E", "D", "C", "B", "A"});
+  EUShort courant(2);
+  IListElemListe(page->Fenetre(), Code("LIST"), &courant, &l, nullptr);
+  auto* liste = page->Item<BListElemListe>("LIST");
+  l.Trier(1);  // by name: A, B, C, D(2), E
+  EXPECT_EQ(liste->GetItemText(4), std::string("\xC3 D"));
+  EXPECT_EQ(liste->GetItemText(1), "   A");
+  EXPECT_EQ(liste->GetItemText(9), "");
+  // A click stores the clicked entry's identifier.
+  Appels::Zero();
+  IListElemListe(page->Fenetre(), Code("LIST"), &courant, &l, &Appels::Proc);
+  l.Trier(1);
+  Cliquer(*page, liste, Point{40, 16 * 4 + 8});  // row 5: E, identifier 1
+  EXPECT_EQ(courant.GetValeur(), 1);
+  EXPECT_EQ(Appels::n, 1);
+}
+
+TEST_F(Calques, BindingAListSelectsTheRowOfTheValueWhenItExists) {
+  auto page = Page(9003);
+  LCalque& l = Remplir({"A", "B", "C"});
+  auto* liste = page->Item<BListElemListe>("LIST");
+  const struct {
+    int16_t valeur;
+    int32_t ligne;
+  } cas[] = {{2, 2}, {0, 0}, {3, 3}, {7, 0}};
+  for (const auto& k : cas) {
+    EShort valeur(k.valeur);
+    IListElemListe(page->Fenetre(), Code("LIST"), &valeur, &l, nullptr);
+    EXPECT_EQ(liste->PremiereSelection(), k.ligne) << k.valeur;
+  }
+  // Re-filled after an entry was added: the first selected row stays selected.
+  EShort valeur(2);
+  IListElemListe(page->Fenetre(), Code("LIST"), &valeur, &l, nullptr);
+  l.AddECalque("D");
+  EXPECT_EQ(IListElemListe(page->Fenetre(), Code("LIST"), nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(liste->NbLignes(), 4);
+  EXPECT_EQ(liste->PremiereSelection(), 2);
+}
+
+TEST_F(Calques, ClickZonesSetTheStateOfTheClickedLayer) {
+  auto page = Page(9003);
+  Remplir({"A", "B", "C"});
+  ICalqueList(page->Fenetre(), Code("layl"), &base_, nullptr, nullptr);
+  auto* liste = page->Item<TKiVCalqueList>("layl");
+  ASSERT_EQ(liste->NbLignes(), 3);
+  const int32_t R = liste->frame().width();
+  const struct {
+    int32_t recul;
+    int16_t etat;
+  } cas[] = {{20, kCalqueVisible}, {10, kCalqueCache}, {35, kCalqueActif}, {50, kCalqueActif}};
+  // The layer was active; each click acts on row 2 (layer B).
+  for (const auto& k : cas) {
+    Cliquer(*page, liste, Point{R - k.recul, 16 + 8});
+    EXPECT_EQ(liste->CalqueA(2)->GetState(), k.etat) << k.recul;
+    EXPECT_EQ(liste->CalqueA(1)->GetState(), kCalqueActif);
+    base_.GetListeCalque()->Unlock();
+  }
+  EXPECT_EQ(liste->ZoneClic(R - 50), 0);
+  EXPECT_EQ(liste->DerniereSelection(), 2);
+}
+
+TEST_F(Calques, ShiftActsOnTheSelectedRowsAndOptionOnEveryLayer) {
+  auto page = Page(9003);
+  Remplir({"A", "B", "C", "D", "E"});
+  ICalqueList(page->Fenetre(), Code("layl"), &base_, nullptr, nullptr);
+  auto* liste = page->Item<TKiVCalqueList>("layl");
+  const int32_t R = liste->frame().width();
+  for (int32_t r : {1, 2, 4}) liste->SelectionnerLigne(r, true);
+  Cliquer(*page, liste, Point{R - 10, 3 * 16 + 8}, platform::kShiftKey);
+  std::vector<int16_t> etats;
+  for (int32_t r = 1; r <= 5; ++r) etats.push_back(liste->CalqueA(r)->GetState());
+  base_.GetListeCalque()->Unlock();
+  // Shift keeps the selection (rows 1, 2 and 4) and hides all three.
+  EXPECT_EQ(etats, (std::vector<int16_t>{3, 3, 1, 3, 1}));
+  EXPECT_EQ(liste->CalqueA(1)->GetMarqueListe(), 1);
+  EXPECT_EQ(liste->CalqueA(3)->GetMarqueListe(), 0);
+  base_.GetListeCalque()->Unlock();
+  Cliquer(*page, liste, Point{R - 10, 2 * 16 + 8}, platform::kOptionKey);
+  for (int32_t r = 1; r <= 5; ++r) EXPECT_EQ(liste->CalqueA(r)->GetState(), kCalqueCache) << r;
+  base_.GetListeCalque()->Unlock();
+}
+
+TEST_F(Calques, TheNameFilterKeepsMatchingLayersInPrefixOrSubstringMode) {
+  const struct {
+    const char* nom;
+    const char* motif;
+    bool prefixe, garde;
+  } cas[] = {{"BATI", "B*", true, true},  {"B1", "B*", true, true},   {"AB", "B*", true, false},
+             {"AB", "B*", false, false},  {"ABC", "B*", false, true}, {"AB", "ABC", true, false},
+             {"AB", "ABC", false, false}, {"AB", "", true, true},     {"B", "B*", true, true}};
+  for (const auto& k : cas)
+    EXPECT_EQ(TKiVCalqueList::Correspond(k.nom, k.motif, k.prefixe), k.garde)
+        << k.nom << " " << k.motif << " " << k.prefixe;
+
+  auto page = Page(9003);
+  Remplir({"bati", "AB", "B1", "C"});
+  ICalqueList(page->Fenetre(), Code("layl"), &base_, nullptr, nullptr);
+  auto* liste = page->Item<TKiVCalqueList>("layl");
+  liste->Cache("b*", true);
+  EXPECT_EQ(Affiches(liste), (std::vector<std::string>{"B1", "bati"}));
+  // Filters combine: what is hidden stays hidden.
+  liste->Cache("", true);
+  EXPECT_EQ(liste->NbLignes(), 2);
+}
+
+TEST_F(Calques, ACheckMarkClickActsOnEverySelectedRowAndANameClickOnNone) {
+  auto page = Page(9003);
+  LCalque& l = Remplir({"1", "2", "3", "4", "5"});
+  DFlag jeu;
+  jeu.SetON(4);
+  jeu.SetON(2);
+  IDrawingFlagList(page->Fenetre(), Code("drfl"), &jeu, &l, nullptr);
+  auto* liste = page->Item<TKiVDrawingFlagList>("drfl");
+  liste->SelectionnerLigne(2, false);
+  liste->SelectionnerLigne(4, true);
+  Cliquer(*page, liste, Point{60, 3 * 16 + 8});  // on the name of row 4
+  EXPECT_TRUE(jeu.IsOn(2));
+  EXPECT_TRUE(jeu.IsOn(4));
+  liste->SelectionnerLigne(2, false);
+  liste->SelectionnerLigne(4, true);
+  Cliquer(*page, liste, Point{6, 3 * 16 + 8});  // on the mark of row 4
+  EXPECT_FALSE(jeu.IsOn(2));
+  EXPECT_FALSE(jeu.IsOn(4));
+  EXPECT_TRUE(jeu.IsOn(1));
+  EXPECT_EQ(liste->PremiereSelection(), 2);  // the selection was kept
+}
+
+TEST_F(Calques, AThreeStateRowCyclesMixedLeftJoinedAndBackToUndecided) {
+  auto page = Page(9003);
+  LCalque& l = Remplir({"1", "2", "3"});
+  DFlag jeu, indecis;
+  jeu.SetFlag(0, 0);
+  indecis.SetFlag(0, 0);
+  jeu.SetON(1);
+  indecis.SetON(2);
+  IDrawingFlagList3(page->Fenetre(), Code("drf3"), &jeu, &indecis, &l, nullptr);
+  auto* liste = page->Item<TKiVDrawingFlagList3>("drf3");
+  EXPECT_EQ(liste->GetEtat(1), kEtatDansLeJeu);
+  EXPECT_EQ(liste->GetEtat(2), kEtatMixte);
+  EXPECT_EQ(liste->GetEtat(3), kEtatHorsDuJeu);
+  const struct {
+    int16_t etat;
+    bool dans, indecise;
+  } suite[] = {
+      {kEtatHorsDuJeu, false, false}, {kEtatDansLeJeu, true, false}, {kEtatMixte, false, true}};
+  for (const auto& k : suite) {
+    Cliquer(*page, liste, Point{6, 16 + 8});
+    EXPECT_EQ(liste->GetEtat(2), k.etat);
+    EXPECT_EQ(jeu.IsOn(2), k.dans);
+    EXPECT_EQ(indecis.IsOn(2), k.indecise);
+  }
+  EXPECT_EQ(liste->GetEtat(1), kEtatDansLeJeu);
+}
+
+TEST_F(Calques, DeletingEveryRowKeepsRecordsInUseAndTheLastOne) {
+  auto page = Page(9003);
+  const struct {
+    std::vector<std::pair<const char*, int32_t>> fiches;
+    std::vector<std::string> restent;
+  } cas[] = {{{{"A", 0}, {"B", 3}, {"C", 0}, {"D", 0}}, {"   B"}},
+             {{{"A", 0}, {"B", 0}, {"C", 0}}, {"\xC3 A"}}};  // A is the current entry
+  for (const auto& k : cas) {
+    ListeEssai l;
+    for (const auto& [nom, compteur] : k.fiches) l.Ajout(nom, compteur);
+    l.Trier(0);
+    EUShort courant(1);
+    IListElemListe(page->Fenetre(), Code("LIST"), &courant, &l, nullptr);
+    auto* liste = page->Item<BListElemListe>("LIST");
+    for (int32_t r = 1; r <= liste->NbLignes(); ++r) liste->SelectionnerLigne(r, true);
+    liste->Delete();
+    std::vector<std::string> textes;
+    for (int32_t r = 1; r <= liste->NbLignes(); ++r) textes.push_back(liste->GetItemText(r));
+    EXPECT_EQ(textes, k.restent);
+    EXPECT_TRUE(l.IsModified());
+    EXPECT_EQ(liste->PremiereSelection(), 0);
+    IListElemListe(page->Fenetre(), Code("LIST"), &courant, nullptr, nullptr);  // unbind
+  }
+}
+
+TEST_F(Calques, ADoubleClickRenamesTheLayerToAtMost31Characters) {
+  auto page = Page(9003);
+  Remplir({"A", "B"});
+  ICalqueList(page->Fenetre(), Code("layl"), &base_, nullptr, nullptr);
+  auto* liste = page->Item<TKiVCalqueList>("layl");
+  const std::string long_(40, 'N');
+  host_.dialogs().answerDialog(
+      platform::fourCharCode("okok"),
+      {{platform::fourCharCode("name"), platform::ItemValue::ofText(long_)}});
+  Cliquer(*page, liste, Point{20, 16 + 8});
+  Cliquer(*page, liste, Point{20, 16 + 8});
+  EXPECT_EQ(Affiches(liste), (std::vector<std::string>{"A", long_.substr(0, 31)}));
+  EXPECT_TRUE(host_.dialogs().scriptDone());
+}
+
+TEST_F(Calques, DeletingEveryLayerKeepsLayerOne) {
+  auto page = Page(9003);
+  Remplir({"A", "B", "C"});
+  ICalqueList(page->Fenetre(), Code("layl"), &base_, nullptr, nullptr);
+  auto* liste = page->Item<TKiVCalqueList>("layl");
+  for (int32_t r = 1; r <= 3; ++r) liste->SelectionnerLigne(r, true);
+  liste->Delete();
+  EXPECT_EQ(Affiches(liste), (std::vector<std::string>{"A"}));
+  EXPECT_EQ(liste->PremiereSelection(), 0);
+  // Without a selection nothing goes.
+  liste->Delete();
+  EXPECT_EQ(liste->NbLignes(), 1);
+}
+
+TEST(CompterDessins, TheSelectedElementsMakeADrawingAllNoneOrMixed) {
+  ElemBase elements[3];
+  for (ElemBase& e : elements) {
+    e.FlagON(0x7E1);
+    e.GetDrawingFlagPtr()->SetFlag(0, 0);
+  }
+  elements[0].GetDrawingFlagPtr()->SetON(2);
+  elements[1].GetDrawingFlagPtr()->SetON(2);
+  auto etat = [&](uint32_t dessin, int n) {
+    ContexteCompter c{4, dessin, true, false, false};
+    for (int i = 0; i < n; ++i) Compter(&elements[i], &c);
+    return c.etat == 4 ? kEtatHorsDuJeu : c.etat;
+  };
+  EXPECT_EQ(etat(2, 3), kEtatMixte);      // two of three belong to drawing 2
+  EXPECT_EQ(etat(2, 2), kEtatDansLeJeu);  // both belong
+  EXPECT_EQ(etat(3, 3), kEtatHorsDuJeu);  // none
+  // An element that is not selected does not count.
+  elements[2].FlagOFF(0x1);
+  EXPECT_EQ(etat(2, 3), kEtatDansLeJeu);
+}
+
+TEST_F(Calques, BindersCheckTheClassAndEveryBoundItemRefreshes) {
+  auto page = Page(9003);
+  EReel largeur(2.0);
+  EXPECT_EQ(IEdit(page->Fenetre(), Code("larg"), &largeur, nullptr), 1);  // a check box there
+  EXPECT_EQ(IEdit(page->Fenetre(), Code("none"), &largeur, nullptr), 1);
+  uint8_t coche = 1;
+  EXPECT_EQ(IBCheckBox(page->Fenetre(), Code("larg"), &coche, nullptr), 0);
+
+  EULong c1(BColor::CouleurDe(1)), c2(BColor::CouleurDe(2)), brosse(1);
+  IColor(page->Fenetre(), Code("coul"), &c1, nullptr, nullptr);  // the first 'coul'
+  auto* boite = page->Item<platform::View>("boit");
+  IColor(boite, Code("coul"), &c2, nullptr, nullptr);  // the one in the box
+  ISelBr(page->Fenetre(), Code("bros"), &brosse, nullptr, nullptr);
+  auto* premier = page->Item<BColor>("coul");
+  auto* niche = dynamic_cast<BColor*>(boite->findSubView(Code("coul")));
+  auto* b = page->Item<BSelBr>("bros");
+  c1.Set(BColor::CouleurDe(7));
+  c2.Set(BColor::CouleurDe(8));
+  brosse.Set(9);
+  UpdateValue(page->Fenetre(), Code("coul"));
+  EXPECT_EQ(premier->GetCourant(), 7);
+  EXPECT_EQ(niche->GetCourant(), 8);
+  EXPECT_EQ(b->GetCourant(), 1);  // another identifier: left alone
+  UpdateValue(page->Fenetre(), 0);
+  EXPECT_EQ(b->GetCourant(), 9);  // a brush refreshes too
+}
+
+TEST_F(Calques, TheCheckBoxActionShowsTheNextItemAndListButtonsSort) {
+  auto page = Page(9003);
+  uint8_t plus = 0;
+  IBCheckBox(page->Fenetre(), Code("hau0"), &plus, &ActionCheckBoxValue);
+  page->Presser("hau0").Poser();
+  EXPECT_TRUE(page->Item<platform::View>("hau1")->isShown());
+  page->Presser("hau0").Poser();
+  EXPECT_FALSE(page->Item<platform::View>("hau1")->isShown());
+
+  LCalque& l = Remplir({"B", "C", "A"});
+  EUShort courant(1);
+  IListElemListe(page->Fenetre(), Code("LIST"), &courant, &l, nullptr);
+  IButton(page->Fenetre(), Code("tric"), &ActionBoutonListe);
+  page->Presser("tric").Poser();
+  EXPECT_EQ(l.GetOrdre(), 1);
+  EXPECT_EQ(page->Item<BListElemListe>("LIST")->GetItemText(1), "   A");
+}
+
+}  // namespace
