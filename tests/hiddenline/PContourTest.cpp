@@ -75,8 +75,8 @@ TEST_F(PContourTest, AreaOrientationAndAlignedPoints) {
 
   // A point in the middle of a side, another within the tolerance of a corner, and the first
   // point itself in the middle of the closing side: all dropped.
-  std::vector<XPoint3> s = {P(0, 5000), P(0, 0), P(5000, 0), P(10000, 0), P(10000, 1),
-                            P(10000, 10000), P(0, 10000)};
+  std::vector<XPoint3> s = {P(0, 5000),  P(0, 0),         P(5000, 0), P(10000, 0),
+                            P(10000, 1), P(10000, 10000), P(0, 10000)};
   PContour c2;
   c2.Init(s.data(), static_cast<int32_t>(s.size()));
   ASSERT_EQ(c2.EnleveAligne(), 4);
@@ -115,8 +115,8 @@ TEST_F(PContourTest, CornersMoveInwardsInEitherOrientation) {
     }
   }
   // A re-entrant corner moves towards the inside too.
-  std::vector<XPoint3> l = {P(0, 0), P(20000, 0), P(20000, 10000), P(10000, 10000),
-                            P(10000, 20000), P(0, 20000)},
+  std::vector<XPoint3> l = {P(0, 0),         P(20000, 0),     P(20000, 10000),
+                            P(10000, 10000), P(10000, 20000), P(0, 20000)},
                        in(6);
   PContourRoof r;
   r.Init(l.data(), in.data(), 6);
@@ -180,7 +180,8 @@ TEST_F(PContourTest, LShapedAndUShapedRoofsCoverTheirOutline) {
     std::vector<XPoint3> t;
     double aire;
   } cas[] = {
-      {"L", {P(0, 0), P(20000, 0), P(20000, 10000), P(10000, 10000), P(10000, 20000), P(0, 20000)},
+      {"L",
+       {P(0, 0), P(20000, 0), P(20000, 10000), P(10000, 10000), P(10000, 20000), P(0, 20000)},
        3e8},
       {"U",
        {P(0, 0), P(30000, 0), P(30000, 20000), P(20000, 20000), P(20000, 10000), P(10000, 10000),
