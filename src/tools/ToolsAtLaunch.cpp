@@ -10,6 +10,7 @@
 #include "tools/FoncCota.h"
 #include "tools/FoncEditCota.h"
 #include "tools/FoncCrBloc.h"
+#include "tools/FoncCrRoofBloc.h"
 #include "tools/FoncDeformerBlocLasso.h"
 #include "tools/FoncDessinPlace.h"
 #include "tools/FoncEditSegment.h"
@@ -94,6 +95,7 @@ int16_t ToolsAtLaunch() {
   EnregistrerOutilsBlocs();
   // Drafting: rooms and their labels.
   if (PieceAtLaunch() != 0) return -1;
+  if (ToitAtLaunch() != 0) return -1;
   // Library objects and door and window frames.
   EnregistrerOutilsAcc();
   EnregistrerOutilsHui();
@@ -123,6 +125,7 @@ void ToolsAtExit() {
   TexteAtExit();
   RetirerOutilsBlocs();
   PieceAtExit();
+  ToitAtExit();
   RetirerOutilsAcc();
   RetirerOutilsHui();
   RetirerOutilsDessinPlace();
