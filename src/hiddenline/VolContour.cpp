@@ -5,6 +5,8 @@
 #include "foundation/BilanPers.h"
 #include "geometry/Geo3D.h"
 #include "hiddenline/EqListe.h"
+#include "hiddenline/PFace4.h"
+#include "hiddenline/PersFac.h"
 #include "hiddenline/PrmMasque.h"
 
 void VolContour::Bug(int32_t ligne, const char* classe) { Signale(0, ligne, classe); }
@@ -97,6 +99,45 @@ int32_t VolContour::GetBip(XPoint3* deux, const XPlan& q) const {
     prec = c;
   }
   return k;
+}
+
+bool VolContour::GetFaceInterCoupe(PersFac& face, PrmMasque& prm, int32_t domaine) {
+  XPoint3 q[4];
+  if (fNbElem < 3 || !GetFaceEnglobante(fPlan, q, Points(), fNbElem)) return false;
+  face.InitContour(q);
+  if (!prm.IsOpaque(domaine)) return false;
+  // The domain lies on the hidden side of its bounding planes; turned, they clip the face to it.
+  XPlan plans[2];
+  const int32_t n = prm.GetInterPlan(plans, domaine);
+  for (int32_t i = 0; i < n; ++i) plans[i].Inverser();
+  EqListe* aux = EqPers::fAuxil;
+  if (n > 0 && aux != nullptr) {
+    EqListe* g = aux->GetSGroupe(kCodeVI, kCodePA);
+    if (g != nullptr && g->AjouteClip(n, plans) && aux->AjouteLeSuivant()) {
+      face.PartVisible(*g);
+      aux->EnleveLeDernier();
+    }
+  }
+  return true;
+}
+
+void VolContour::CalculMasqueInterCoupe(PrmMasque& prm, int32_t domaine) {
+  PersFac face;
+  if (!GetFaceInterCoupe(face, prm, domaine)) return;
+  EqListe* liste = prm.GetMasque();
+  if (liste == nullptr) return;
+  const PVec3 oeil = prm.GetObs();
+  EqListe* g = liste->GetSGroupe(kCodeVI, kCodePA);
+  if (g == nullptr) return Bug(__LINE__, "VolContour");
+  EqListe* g2 = g->GetSGroupe(kCodeCA, kCodePA);
+  if (g2 == nullptr) return Bug(__LINE__, "VolContour");
+  face.CreeMasque(*g2, oeil);
+  g->AjouteLeSuivant();
+  EqListe* g3 = g->GetSGroupe(kCodeVI, kCodePA);
+  if (g3 == nullptr) return Bug(__LINE__, "VolContour");
+  CalculEqV(*g3, oeil);
+  g->AjouteLeSuivant();
+  liste->AjouteLeSuivant();
 }
 
 // ============================== convex outline ==============================

@@ -8,6 +8,8 @@
 
 #include "hiddenline/VolPers.h"
 
+class PersFac;
+
 class VolContour : public VolPers {
  public:
   // Room for three corners in the record itself; each further corner takes one point more.
@@ -38,6 +40,12 @@ class VolContour : public VolPers {
   // Where the outline meets the plane: 0, 1 or 2 points, the two farthest apart when it meets
   // the plane more often.
   int32_t GetBip(XPoint3* deux, const XPlan& q) const;
+  // The face enclosing the outline in its plane; for an opaque section domain, with what lies
+  // outside the domain hidden, and true; false otherwise.
+  bool GetFaceInterCoupe(PersFac& face, PrmMasque& prm, int32_t domaine);
+  // For an opaque domain: hides a point only where both the outline's equation and the masks of
+  // the outline's part inside the domain hide it.
+  void CalculMasqueInterCoupe(PrmMasque& prm, int32_t domaine) override;
 
  protected:
   VolContour();

@@ -230,3 +230,46 @@ TEST_F(VolContourTest, LShapedVolumeHidesTheSegmentBehindIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A section that keeps the half-space x < 1000 as its one opaque domain.
+struct Coupe final : PrmMasque {
+  PVec3 oeil;
+  EqListe* liste = nullptr;
+  bool opaque = true;
+  PVec3 GetObs() override { return oeil; }
+  EqListe* GetMasque() override { return liste; }
+  bool IsCacheInt() override { return true; }
+  bool IsOpaque(int32_t) override { return opaque; }
+  int32_t GetInterPlan(XPlan* plans, int32_t) override {
+    plans[0].Init(P(1000, 0), XVecteur3(1, 0, 0));
+    return 1;
+  }
+};
+
+// Within a section domain the outline hides only through its part inside the domain.
+TEST_F(VolContourTest, InASectionDomainOnlyThePartInsideHides) {
+  std::vector<uint64_t> aux(20000 / 8);
+  EqListe* avant = EqPers::fAuxil;
+  EqPers::InitAuxil(aux.data(), 20000);
+  const XPoint3 carre[4] = {P(0, 0), P(2000, 0), P(2000, 2000), P(0, 2000)};
+  auto* v = Volume<VolContourCV>(carre, 4, fVol.octets);
+  Coupe c;
+  c.oeil = Oeil(P(1000, 1000, 5000));
+  c.liste = fListe;
+  v->CalculMasqueInterCoupe(c, 0);
+  ASSERT_EQ(NbMembres(), 1);
+  Verifie(
+      {{P(500, 1000, -10), kCodeCA}, {P(1500, 1000, -10), kCodeVI}, {P(500, 1000, 10), kCodeVI}});
+
+  // A domain that is not opaque appends nothing.
+  Vider();
+  c.opaque = false;
+  v->CalculMasqueInterCoupe(c, 0);
+  EXPECT_EQ(NbMembres(), 0);
+  EqPers::fAuxil = avant;
+  EXPECT_EQ(Total(), 0);
+}
+
+}  // namespace
