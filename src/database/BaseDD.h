@@ -363,6 +363,11 @@ class BaseDD : public Liste {
   // block's interior, kept around point; its outline (at most max points) and area; 0.
   int16_t GenererSurface(const XPoint3& point, const XVecteur3& normal, const XVecteur3& extent,
                          int32_t max, XPoint3* out, int32_t& count, double& area);
+  // A hipped roof over that region: the outline's eaves pushed out by overhang, its panes rising
+  // at angle, one face mesh of the roof attribute added as a user step; 0, or the failing step's
+  // code (GenerationToit.cpp in src/perspective).
+  int16_t GenererRoof(const XPoint3& point, const XVecteur3& normal, const XVecteur3& extent,
+                      double angle, double overhang);
 
   // ======== Selection, hiding, layers, drawings (BaseDDSelection.cpp) ========
   void SelectAll(TKivDoc* doc);

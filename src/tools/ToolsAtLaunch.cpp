@@ -12,6 +12,7 @@
 #include "tools/FoncEditCota.h"
 #include "tools/FoncEditOuv.h"
 #include "tools/FoncCrBloc.h"
+#include "tools/FoncCrRoofBloc.h"
 #include "tools/FoncDeformerBlocLasso.h"
 #include "tools/FoncDessinPlace.h"
 #include "tools/FoncEditSegment.h"
@@ -97,6 +98,7 @@ int16_t ToolsAtLaunch() {
   EnregistrerOutilsBlocs();
   // Drafting: rooms and their labels.
   if (PieceAtLaunch() != 0) return -1;
+  if (ToitAtLaunch() != 0) return -1;
   // Library objects and door and window frames.
   EnregistrerOutilsAcc();
   EnregistrerOutilsHui();
@@ -129,6 +131,7 @@ void ToolsAtExit() {
   TexteAtExit();
   RetirerOutilsBlocs();
   PieceAtExit();
+  ToitAtExit();
   RetirerOutilsAcc();
   RetirerOutilsHui();
   RetirerOutilsDessinPlace();
