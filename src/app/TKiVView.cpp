@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/Fonction.h"
+#include "app/TKiVPrintHandler.h"
 #include "app/TKiVScrollBar.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
@@ -137,6 +138,7 @@ class DessinModele : public DessinDocument {
   void Tracer(TKivDoc& doc, platform::View& view) override {
     auto* vue = dynamic_cast<TKiVView*>(&view);
     if (vue == nullptr || vue->GetDessin() == nullptr || doc.GetBase() == nullptr) return;
+    TKiVPrintHandler::DrawCadreImpression(doc, *vue->GetDessin(), nullptr);
     if (gTraceSousModele != nullptr) gTraceSousModele(doc, *vue->GetDessin());
     doc.GetBase()->TraceBoite(vue->GetDessin());
     doc.GetBase()->Trace(vue->GetDessin(), nullptr, 1);

@@ -9,6 +9,7 @@
 #include "app/TKiVView.h"
 #include "app/TKivDoc.h"
 #include "app/Fonction.h"
+#include "interaction/FoncCadrerPrint.h"
 #include "interaction/FoncDefBoite.h"
 #include "interaction/FoncPointDeVue.h"
 #include "interaction/FoncVue.h"
@@ -59,6 +60,7 @@ int16_t InteractionAtLaunch() {
   EnregistrerPlanTravail();
   EnregistrerSelection();
   EnregistrerManipulation();
+  EnregistrerCadrage();
   TKivDoc::InstallerSaisieClavier(EditClickPt);
   TKiVView::InstallerTraceSousModele(TraceTrame);
   return 0;
