@@ -52,6 +52,10 @@ TDessin* DessinEcran(TKivDoc& doc) {
 int16_t Imprimer(TKivDoc& doc, int16_t commande) {
   TKiVPrintHandler* h = doc.GetPrintHandler();
   if (h == nullptr) return 0;
+  if (platform::printHost() == nullptr) {
+    Question1(TKiVPrintHandler::kQuestionImprimante);
+    return 0;
+  }
   // The print command with Shift held is page setup.
   const bool majuscule = (platform::keyboardState().modifiers() & platform::kShiftKey) != 0;
   const bool miseEnPage = commande == 32304 || commande == platform::kCommandPageSetup ||

@@ -217,6 +217,13 @@ TEST_F(ImpressionTest, PostScriptFileAcceptedByGhostscript) {
     EXPECT_EQ(statut, 0) << gs;
     EXPECT_EQ(gs.find("Error"), std::string::npos) << gs;
   }
+  // Option held turns PostScript mode off for that print only.
+  const fs::path ps = dossier_ / "option.ps";
+  platform::keyboardState().setModifiers(platform::kOptionKey);
+  Imprimer(ps);
+  platform::keyboardState().setModifiers(platform::kNoModifier);
+  EXPECT_EQ(PS_USE_POSTSCRIPT, 1);
+  EXPECT_EQ(programme_essai::LireTout(ps).find("setdash \n"), std::string::npos);
   PS_USE_POSTSCRIPT = 0;
 }
 
@@ -257,6 +264,29 @@ TEST_F(ImpressionTest, FramingToolMovesThePrintOrigin) {
   EXPECT_NEAR(base_->GetOrigineImpX().Get(), 100000, 1e-6);
   EXPECT_NEAR(base_->GetOrigineImpY().Get(), 50000, 1e-6);
   EXPECT_TRUE(doc_->FonctionActive()->EstRepetitive());
+}
+
+// Pages laid out symmetrically about the origin, the halvings taken in whole dots.
+TEST(PagesImpression, CentresAboutTheOrigin) {
+  struct Cas {
+    int32_t i, j, nx, ny, h, v;
+    double x, y;
+  };
+  const Cas cas[] = {
+      {1, 1, 1, 1, 100, 80, 0, 0},      // one page: on the origin
+      {1, 1, 2, 1, 100, 80, -50, 0},    // two across: half a page each side
+      {2, 1, 2, 1, 100, 80, 50, 0},
+      {1, 1, 2, 3, 100, 80, -50, -80},  // the first row is the lowest
+      {2, 3, 2, 3, 100, 80, 50, 80},
+      {2, 1, 2, 1, 101, 80, 50, 0},     // 101 dots: (101 × -1 + 202) / 2 truncated
+      {1, 1, 2, 1, 101, 80, -50, 0},
+  };
+  for (const Cas& c : cas) {
+    const XPoint2 p = TKiVPrintHandler::CentrePage(XPoint2(1000, 2000), c.i, c.j, c.nx, c.ny,
+                                                   c.h, c.v, 10, 10);
+    EXPECT_EQ(p.x, 1000 + 10 * c.x) << c.i << "," << c.j << " of " << c.nx << "x" << c.ny;
+    EXPECT_EQ(p.y, 2000 + 10 * c.y) << c.i << "," << c.j << " of " << c.nx << "x" << c.ny;
+  }
 }
 
 // The printer device lends itself the view's projection for a page; a page left by an exception
