@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/TKiVScrollBar.h"
+#include "app/TKiVPrintHandler.h"
 #include "app/TKiVView.h"
 #include "app/TKivDocConversion.h"
 #include "app/TKiVWin.h"
@@ -157,6 +158,7 @@ int16_t TKivDoc_AtLaunch() {
   gPref->fInverseBoutons = 1;
   // The state commands, before the libraries above, which may take a number over.
   if (EtatAtLaunch() != 0) return -1;
+  if (ImpressionAtLaunch() != 0) return -1;
   for (const Demarrage& d : Demarrages())
     if (d.lancer != nullptr && d.lancer() != 0) return -1;
   return 0;

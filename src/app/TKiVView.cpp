@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/Fonction.h"
+#include "app/TKiVPrintHandler.h"
 #include "app/TKiVScrollBar.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
@@ -141,6 +142,7 @@ class DessinModele : public DessinDocument {
     // Through OpenGL the pass compiles the lists and the frame shows them; without a context
     // the device falls back to its plain drawing.
     const bool gl = d->UseOpenGL() && d->SetupOpenGL() == 0;
+    TKiVPrintHandler::DrawCadreImpression(doc, *d, nullptr);
     if (gTraceSousModele != nullptr) gTraceSousModele(doc, *d);
     doc.GetBase()->TraceBoite(d);
     doc.GetBase()->Trace(d, nullptr, 1);

@@ -18,6 +18,7 @@
 #include "app/Fonction.h"
 #include "app/RegistreCommandes.h"
 #include "app/TApplicationKiV.h"
+#include "app/TKiVPrintHandler.h"
 #include "app/TKiVView.h"
 #include "app/TKivDocEtat.h"
 #include "app/TouchesKiV.h"
@@ -139,6 +140,7 @@ TKivDocLayout::TKivDocLayout() {
 
 TKivDoc::~TKivDoc() {
   LibereMemoirePers();
+  delete fPrintHandler;
   for (Fonction* tool : {fFonctionRepetitive, fFonctionUnique}) {
     if (tool == nullptr) continue;
     tool->DoBeforeDelete(0);

@@ -25,6 +25,7 @@ class XPoint3;
 class Photo;
 class PntC;
 class TKivDoc;
+class TKiVPrintHandler;
 class XPlan;
 
 namespace platform {
@@ -151,6 +152,8 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   int16_t ChangePlanTrv(int16_t command, TDessin* device);
   // Page setup (32304) and print (32306); 2 for another number.
   int16_t DoCmdPrint(int16_t command);
+  // The document's print handler, made on first use.
+  TKiVPrintHandler* GetPrintHandler();
   // The frames of the document's floating windows and of the application's preference window into
   // the window parameters (those that do not exist leave zeros).
   void SetPalPrefsKiv();
@@ -325,6 +328,7 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   Fonction* fFonctionRepetitive = nullptr;  // owned
   Fonction* fFonctionUnique = nullptr;      // owned
   TMemo* fMemoirePers = nullptr;            // owned; none without a result
+  TKiVPrintHandler* fPrintHandler = nullptr;  // owned; made on first use
   bool fImageLiee = false;
   bool fImporte = false;  // read from an older program's file: never saved over it
   uint8_t fToucheFleche = 0;  // see IsToucheFleche

@@ -10,6 +10,7 @@
 #include "app/TKivDoc.h"
 #include "app/Fonction.h"
 #include "interaction/CommandesOpenGL.h"
+#include "interaction/FoncCadrerPrint.h"
 #include "interaction/FoncDefBoite.h"
 #include "interaction/FoncPointDeVue.h"
 #include "interaction/FoncVue.h"
@@ -61,6 +62,7 @@ int16_t InteractionAtLaunch() {
   EnregistrerPlanTravail();
   EnregistrerSelection();
   EnregistrerManipulation();
+  EnregistrerCadrage();
   TKivDoc::InstallerSaisieClavier(EditClickPt);
   TKiVView::InstallerTraceSousModele(TraceTrame);
   return 0;

@@ -16,10 +16,12 @@
 #include "platform/Files.h"
 #include "platform/Resources.h"
 #include "platform/framework/Dialogs.h"
+#include "platform/framework/Printing.h"
 #include "platform/framework/Services.h"
 #include "platform/gfx/Surface.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtFonts.h"
+#include "platform/qt/QtPrinting.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/qt/QtWindowSystem.h"
 #include "program/Automation.h"
@@ -103,6 +105,8 @@ int main(int argc, char** argv) {
   platform::ScopedDialogHosts hosts(scripted ? automation.dialogs() : &dialogs, &dialogs);
   if (platform::FileDialogHost* answers = automation.fileAnswers())
     platform::setFileDialogHost(answers);
+  platform::QtPrinting printing(!scripted);
+  platform::setPrintHost(&printing);
 
   // Every file the program writes goes to the preferences folder; without it the program still
   // runs.
@@ -115,6 +119,7 @@ int main(int argc, char** argv) {
 
   automation.start(app, windows);
   const int status = app.run();
+  platform::setPrintHost(nullptr);
   ServicesDocument::Installer(nullptr);
   automation.reportFaults();
   return status;

@@ -202,7 +202,7 @@ TEST_F(CommandRoutingTest, ToolSlotsFinishingAndUnclaimedNumbers) {
   }
   // The framework's own commands go on to it without a word on the message line.
   const std::string avantLigne = Ligne();
-  EXPECT_EQ(doc_->DoMenuChoice(platform::kCommandPageSetup), 2);
+  EXPECT_EQ(doc_->DoMenuChoice(platform::kCommandAbout), 2);
   EXPECT_EQ(Ligne(), avantLigne);
 }
 

@@ -80,7 +80,8 @@ TEST_F(BundleTest, FileMenuOfTheFirstMenuBar) {
   };
   const std::vector<Expected> expected = {
       {10, 'N', 0},          {11, 0, 0}, {20, 'O', 0}, {31, 'W', 0}, {30, 'S', 0},
-      {32, 'S', kMenuShift}, {33, 0, 0}, {35, 0, 0},   {0, 0, 0},    {36, 'Q', 0}};
+      {32, 'S', kMenuShift}, {33, 0, 0}, {35, 0, 0},   {0, 0, 0},    {36, 'Q', 0},
+      {0, 0, 0},             {176, 0, 0}, {178, 'P', 0}};
   ASSERT_EQ(file->items.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     const MenuItem& item = file->items[i];

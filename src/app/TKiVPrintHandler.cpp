@@ -1,0 +1,309 @@
+// The document's print handler: page setup and print through the platform's print host, the
+// layout of the model over the tiled pages at the print scale, and the print frame of the view.
+//
+// A print, step by step:
+//  1. refuse a print scale that is not positive or a page that the margins fill, before asking
+//     anything; run the job dialog with pages 1 to nx × ny; without a printer a file is needed;
+//  2. the fraction f / g of the printer device: e = k × 2540 / rh model units a dot;
+//  3. for each page asked for, column c and row r (from the top left) of the nx × ny grid: the
+//     printer device takes the page's surface, the page's size in dots, the drawing view's
+//     projection for the time of the page and the scale f / g centred on the page's own centre,
+//     which rebuilds its clip volume from the page's four corners carried back into the model;
+//     then the database is drawn on it. Pages are centred as the print frame draws them, so the
+//     paper shows exactly what the frame encloses; the frame itself is never drawn on paper.
+#include "app/TKiVPrintHandler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/RegistreCommandes.h"
+#include "app/TKiVView.h"
+#include "app/TKivDoc.h"
+#include "database/BaseDD.h"
+#include "foundation/Messages.h"
+#include "params/PreferenceDoc.h"
+#include "params/PrintingParam.h"
+#include "platform/framework/Commands.h"
+#include "platform/framework/Services.h"
+#include "render/TDessinPrinter.h"
+
+namespace {
+
+// One inch in model units of 10 micrometres.
+constexpr double kPouce = 2540.0;
+
+// PostScript mode as it was before a print that turned it off.
+class ModePostScript {
+ public:
+  explicit ModePostScript(bool couper) : fAvant(PS_USE_POSTSCRIPT) {
+    if (couper) PS_USE_POSTSCRIPT = 0;
+  }
+  ~ModePostScript() { PS_USE_POSTSCRIPT = fAvant; }
+
+ private:
+  uint8_t fAvant;
+};
+
+TDessin* DessinEcran(TKivDoc& doc) {
+  auto* vue = dynamic_cast<TKiVView*>(doc.GetKiVView());
+  return vue != nullptr ? vue->GetDessin() : nullptr;
+}
+
+int16_t Imprimer(TKivDoc& doc, int16_t commande) {
+  TKiVPrintHandler* h = doc.GetPrintHandler();
+  if (h == nullptr) return 0;
+  if (platform::printHost() == nullptr) {
+    Question1(TKiVPrintHandler::kQuestionImprimante);
+    return 0;
+  }
+  // The print command with Shift held is page setup.
+  const bool majuscule = (platform::keyboardState().modifiers() & platform::kShiftKey) != 0;
+  const bool miseEnPage = commande == 32304 || commande == platform::kCommandPageSetup ||
+                          (commande == 32306 && majuscule);
+  h->DoPrintCommand(miseEnPage ? platform::kCommandPageSetup : platform::kCommandPrint);
+  // The handler has said what became of the print: no prompt over it.
+  return 3;
+}
+
+}  // namespace
+
+// =============================================================================================
+// Borrowed projection
+
+ProjectionEmpruntee::ProjectionEmpruntee(TDessin& emprunteur, Projection* pret)
+    : fEmprunteur(emprunteur), fPropre(emprunteur.GetProj()) {
+  emprunteur.SetProj(pret);
+}
+
+ProjectionEmpruntee::~ProjectionEmpruntee() { fEmprunteur.SetProj(fPropre); }
+
+// =============================================================================================
+// Handler
+
+TKiVPrintHandler::TKiVPrintHandler(TKivDoc& doc) : fDoc(doc) {}
+
+TKiVPrintHandler* TKivDoc::GetPrintHandler() {
+  if (fPrintHandler == nullptr) fPrintHandler = new TKiVPrintHandler(*this);
+  return fPrintHandler;
+}
+
+int32_t TKiVPrintHandler::PagesH() const {
+  const PreferenceDoc* p = fDoc.GetPrefs();
+  if (p == nullptr || p->fPrintingParam == nullptr) return 1;
+  return std::max<int32_t>(1, p->fPrintingParam->fNbPagesH.GetValeur());
+}
+
+int32_t TKiVPrintHandler::PagesV() const {
+  const PreferenceDoc* p = fDoc.GetPrefs();
+  if (p == nullptr || p->fPrintingParam == nullptr) return 1;
+  return std::max<int32_t>(1, p->fPrintingParam->fNbPagesV.GetValeur());
+}
+
+void TKiVPrintHandler::Message(int16_t n, const char* detail) {
+  if (detail != nullptr && detail[0] != 0)
+    fDoc.AfficheMessage("%s %s", GetKivMessage(n), detail);
+  else
+    fDoc.AfficheMessage("%s", GetKivMessage(n));
+}
+
+bool TKiVPrintHandler::DoPrintCommand(int32_t command) {
+  platform::PrintHost* host = platform::printHost();
+  if (host == nullptr) {
+    Question1(kQuestionImprimante);
+    return false;
+  }
+  const bool option = platform::keyboardState().optionDown();
+  if (command == platform::kCommandPageSetup) {
+    if (option) {
+      fDoc.DoMenuChoice(kCommandeCadrage);
+      return false;
+    }
+    platform::PrintSettings s = fReglages;
+    if (!host->poseSetupDialog(s)) return false;
+    if (!s.usable()) {
+      Message(kMessagePagePetite);
+      return false;
+    }
+    fReglages = s;
+    return true;
+  }
+  if (command != platform::kCommandPrint) return false;
+  BaseDD* base = fDoc.GetBase();
+  if (base == nullptr || !(base->GetEchelleImp().Get() > 0)) {
+    Message(kMessageEchelleNulle);
+    return false;
+  }
+  if (!fReglages.usable()) {
+    Message(kMessagePagePetite);
+    return false;
+  }
+  platform::PrintSettings s = fReglages;
+  s.file.clear();
+  s.firstPage = 1;
+  s.lastPage = PagesH() * PagesV();
+  if (!host->poseJobDialog(s)) return false;
+  if (s.file.empty() && !host->hasPrinter()) {
+    Message(kMessageSansSortie);
+    return false;
+  }
+  fReglages = s;
+  fReglages.file.clear();
+  const ModePostScript mode(option);
+  return Imprimer(s) == 0;
+}
+
+XPoint2 TKiVPrintHandler::CentrePage(const XPoint2& o, int32_t i, int32_t j, int32_t nx,
+                                     int32_t ny, int32_t h, int32_t v, double ex, double ey) {
+  const int64_t dx = (static_cast<int64_t>(h) * (1 - nx) + 2LL * h * (i - 1)) / 2;
+  const int64_t dy = (static_cast<int64_t>(v) * (1 - ny) + 2LL * v * (j - 1)) / 2;
+  return XPoint2(o.x + static_cast<double>(dx) * ex, o.y + static_cast<double>(dy) * ey);
+}
+
+int16_t TKiVPrintHandler::Imprimer(const platform::PrintSettings& s) {
+  platform::PrintHost* host = platform::printHost();
+  if (host == nullptr) {
+    Message(kMessageSansSortie);
+    return kMessageSansSortie;
+  }
+  BaseDD* base = fDoc.GetBase();
+  const double k = base != nullptr ? base->GetEchelleImp().Get() : 0.0;
+  int32_t f = 0, g = 0;
+  if (!(k > 0) || !TDessinPrinter::FacteursEchelle(k, s.resolution, &f, &g)) {
+    Message(kMessageEchelleNulle);
+    return kMessageEchelleNulle;
+  }
+  if (!s.usable()) {
+    Message(kMessagePagePetite);
+    return kMessagePagePetite;
+  }
+  if (s.file.empty() && !host->hasPrinter()) {
+    Message(kMessageSansSortie);
+    return kMessageSansSortie;
+  }
+  const int32_t total = PagesH() * PagesV();
+  const int32_t premiere = std::clamp(s.firstPage, 1, total);
+  const int32_t derniere = std::clamp(s.lastPage, premiere, total);
+  std::string erreur;
+  std::unique_ptr<platform::PrintJob> job = host->openJob(s, &erreur);
+  if (job == nullptr) {
+    Message(kMessageEchec, erreur.c_str());
+    return kMessageEchec;
+  }
+  TDessinPrinter imprimante;
+  if (imprimante.ITDessinDevice(nullptr, 1, 0) != 0) {
+    job->finish(&erreur);
+    Message(kMessageEchec);
+    return kMessageEchec;
+  }
+  imprimante.SetPreference(fDoc.GetPrefs());
+  const double e = k * kPouce / s.resolution;
+  for (int32_t n = premiere; n <= derniere; ++n) {
+    platform::gfx::Surface* page = job->newPage();
+    if (page == nullptr) {
+      job->finish(&erreur);
+      Message(kMessageEchec, erreur.c_str());
+      return kMessageEchec;
+    }
+    DessinerPage(imprimante, *page, n, s.printableWidth(), s.printableHeight(), f, g, e);
+  }
+  if (!job->finish(&erreur)) {
+    Message(kMessageEchec, erreur.c_str());
+    return kMessageEchec;
+  }
+  Message(kMessageImprime);
+  return 0;
+}
+
+void TKiVPrintHandler::DessinerPage(TDessin& imprimante, platform::gfx::Surface& page,
+                                   int32_t numero, int32_t h, int32_t v, int32_t f, int32_t g,
+                                   double e) {
+  const int32_t nx = PagesH(), ny = PagesV();
+  const int32_t colonne = (numero - 1) % nx, rangee = (numero - 1) / nx;
+  BaseDD* base = fDoc.GetBase();
+  const XPoint2 origine(base->GetOrigineImpX().Get(), base->GetOrigineImpY().Get());
+  const XPoint2 centre = CentrePage(origine, colonne + 1, ny - rangee, nx, ny, h, v, e, e);
+  if (const PreferenceDoc* p = fDoc.GetPrefs())
+    TDessinPrinter::ResetPostScriptOptions(p->fPrintingParam);
+  TDessin* ecran = DessinEcran(fDoc);
+  const ProjectionEmpruntee pret(imprimante, ecran != nullptr ? ecran->GetProj() : nullptr);
+  if (ecran != nullptr) {
+    Photo camera;
+    ecran->GetCurrentPhoto(&camera);
+    imprimante.SetIndexPhoto(ecran->GetIndexPhoto());
+    imprimante.SetCurrentPhoto(camera);
+    XPoint3 o;
+    XVecteur3 n;
+    ecran->GetPlanTravail(o, n);
+    imprimante.SetPlanTravail(o, n);
+  }
+  imprimante.GetDrawPort(&page, 0);
+  platform::gfx::setCurrentPort(&page);
+  imprimante.SetDrawArea(static_cast<int16_t>(std::min(h, 32767)),
+                         static_cast<int16_t>(std::min(v, 32767)));
+  imprimante.SetScale(&centre, f, g, 0);
+  imprimante.MiseAJourClipVol();
+  imprimante.SetPhotoScale();
+  // The paper is blank already: the pass erases nothing.
+  imprimante.BeginDrawing(0);
+  imprimante.SetWrMode(kModeCopie);
+  if (ecran != nullptr) base->Trace(&imprimante, nullptr, 1);
+  imprimante.EndDrawing(base);
+  imprimante.ReleaseDrawPort(&page, 0);
+  platform::gfx::setCurrentPort(nullptr);
+}
+
+// =============================================================================================
+// Print frame
+
+void TKiVPrintHandler::DrawCadreImpression(TKivDoc& doc, TDessin& device, const XPoint2* origine) {
+  if (dynamic_cast<TDessinPrinter*>(&device) != nullptr) return;
+  BaseDD* base = doc.GetBase();
+  const PreferenceDoc* prefs = doc.GetPrefs();
+  if (base == nullptr || prefs == nullptr || prefs->fPrintingParam == nullptr) return;
+  const PrintingParam& p = *prefs->fPrintingParam;
+  if (p.fCadreVisible == 0 || platform::printHost() == nullptr) return;
+  TKiVPrintHandler* handler = doc.GetPrintHandler();
+  if (handler == nullptr) return;
+  const platform::PrintSettings& s = handler->Reglages();
+  const double k = base->GetEchelleImp().Get();
+  if (!(k > 0) || !s.usable()) return;
+  const int32_t nx = handler->PagesH(), ny = handler->PagesV();
+  const int64_t h = s.printableWidth(), v = s.printableHeight();
+  const double ex = kPouce / s.resolution * k, ey = kPouce / s.resolution * k;
+  const XPoint2 o = origine != nullptr
+                        ? *origine
+                        : XPoint2(base->GetOrigineImpX().Get(), base->GetOrigineImpY().Get());
+  device.SelectPen(0, 0, p.fCouleurCadre.GetValeur());
+  device.StartPath();
+  // The bottom and right edges of the whole, then the top and left edges of every page.
+  const double vx = static_cast<double>(h * nx / 2) * ex, vy = static_cast<double>(v * ny / 2) * ey;
+  device.MoveTo2(o.x - vx, o.y - vy, 1);
+  device.LineTo2(o.x + vx, o.y - vy);
+  device.LineTo2(o.x + vx, o.y + vy);
+  const double wx = static_cast<double>(h / 2) * ex, wy = static_cast<double>(v / 2) * ey;
+  for (int32_t i = 1; i <= nx; ++i) {
+    for (int32_t j = 1; j <= ny; ++j) {
+      const XPoint2 c = CentrePage(o, i, j, nx, ny, static_cast<int32_t>(h),
+                                   static_cast<int32_t>(v), ex, ey);
+      device.MoveTo2(c.x + wx, c.y + wy, 1);
+      device.LineTo2(c.x - wx, c.y + wy);
+      device.LineTo2(c.x - wx, c.y - wy);
+    }
+  }
+  device.EndPath();
+}
+
+// =============================================================================================
+// Commands
+
+int16_t ImpressionAtLaunch() {
+  // With context drawing the pages carry their own lines: no PostScript beside them.
+  if (gUseQuartz) PS_USE_POSTSCRIPT = 0;
+  TDessinPrinter::ResetPostScriptOptions(nullptr);
+  if (TDessinPrinter::AllouerBufferPostScript(2048) != 0) PS_USE_POSTSCRIPT = 0;
+  RegistreCommandes& r = RegistreCommandes::Instance();
+  for (int16_t c : {int16_t(platform::kCommandPageSetup), int16_t(platform::kCommandPrint),
+                    int16_t(32304), int16_t(32306)})
+    r.Commande(c, Imprimer);
+  return 0;
+}

@@ -1,0 +1,82 @@
+// TKiVPrintHandler: the print handler of a document. It keeps the document's page settings, runs
+// page setup (176) and print (178) through the platform's print host, and lays the model out at
+// the database's print scale over the nx × ny pages of the printing parameters, centred on the
+// database's print origin, drawing each page through a printer device that borrows the drawing
+// view's projection. It also draws the print frame, the outline of those pages, in a drawing view.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/XPoint2.h"
+#include "platform/framework/Printing.h"
+
+class Projection;
+class TDessin;
+class TKivDoc;
+
+// The screen's projection lent to the printer device for one page: the printer device's own comes
+// back when the loan ends, also when the drawing is left by an exception, so the printer device
+// never destroys what it borrowed.
+class ProjectionEmpruntee {
+ public:
+  ProjectionEmpruntee(TDessin& emprunteur, Projection* pret);
+  ~ProjectionEmpruntee();
+  ProjectionEmpruntee(const ProjectionEmpruntee&) = delete;
+  ProjectionEmpruntee& operator=(const ProjectionEmpruntee&) = delete;
+
+ private:
+  TDessin& fEmprunteur;
+  Projection* fPropre;
+};
+
+class TKiVPrintHandler {
+ public:
+  // Messages of printing.
+  static constexpr int16_t kMessageSansSortie = 750;      // no printer and no file chosen
+  static constexpr int16_t kMessageEchelleNulle = 751;    // the print scale is not positive
+  static constexpr int16_t kMessagePagePetite = 752;      // the page is smaller than its margins
+  static constexpr int16_t kMessageEchec = 753;           // the output could not be written
+  static constexpr int16_t kMessageImprime = 754;         // the pages went out
+  static constexpr int16_t kQuestionImprimante = 8;       // no printer is available
+  static constexpr int16_t kCommandeCadrage = 32305;      // the print framing tool
+
+  explicit TKiVPrintHandler(TKivDoc& doc);
+
+  platform::PrintSettings& Reglages() { return fReglages; }
+  // Page setup (176) and print (178); with Option held, page setup starts the framing tool and a
+  // print sends no PostScript. False when nothing was printed or set.
+  bool DoPrintCommand(int32_t command);
+
+  // Prints the pages settings.firstPage to settings.lastPage to the settings' output without a
+  // dialog: 0, or the number of the message that says why nothing was printed (it is shown).
+  int16_t Imprimer(const platform::PrintSettings& settings);
+
+  // Pages across and down of the printing parameters, at least 1.
+  int32_t PagesH() const;
+  int32_t PagesV() const;
+
+  // The centre of page (i, j), i = 1 .. nx from the left and j = 1 .. ny from the bottom, for
+  // pages of h × v dots of ex × ey model units laid out symmetrically about o. The halvings are
+  // taken in whole dots.
+  static XPoint2 CentrePage(const XPoint2& o, int32_t i, int32_t j, int32_t nx, int32_t ny,
+                            int32_t h, int32_t v, double ex, double ey);
+
+  // The print frame in the view's device: the outline of the nx × ny pages around `origine` (none:
+  // the database's print origin), in the device's current write mode. Nothing on a printer device,
+  // without a print host, a database or preferences, or while the frame is not shown.
+  static void DrawCadreImpression(TKivDoc& doc, TDessin& device, const XPoint2* origine);
+
+ private:
+  // One page, numbered from 1 left to right and top to bottom.
+  // One page of h × v dots, numbered from 1 left to right and top to bottom, at the fraction
+  // f / g of e model units a dot.
+  void DessinerPage(TDessin& imprimante, platform::gfx::Surface& page, int32_t numero, int32_t h,
+                    int32_t v, int32_t f, int32_t g, double e);
+  void Message(int16_t n, const char* detail = nullptr);
+
+  TKivDoc& fDoc;
+  platform::PrintSettings fReglages;
+};
+
+// Registers page setup and print (176, 178, 32304, 32306).
+int16_t ImpressionAtLaunch();

@@ -1,0 +1,56 @@
+// The print framing tool.
+#include "interaction/FoncCadrerPrint.h"
+
+#include "app/RegistreCommandes.h"
+#include "app/TKiVPrintHandler.h"
+#include "app/TKivDoc.h"
+#include "database/BaseDD.h"
+#include "params/PreferenceDoc.h"
+#include "params/PrintingParam.h"
+#include "render/TDessin.h"
+
+int16_t FoncCadrerPrint::IFonction(TKivDoc* doc, uint32_t commande) {
+  const int16_t r = FonctionEtat::IFonction(doc, commande);
+  fNbClicks = 1;
+  PreferenceDoc* prefs = doc != nullptr ? doc->GetPrefs() : nullptr;
+  if (prefs != nullptr && prefs->fPrintingParam != nullptr) {
+    const bool visible = prefs->fPrintingParam->fCadreVisible != 0;
+    prefs->fPrintingParam->fCadreVisible = 1;
+    if (!visible) doc->Tracer(3);
+  }
+  return r;
+}
+
+void FoncCadrerPrint::Reticule2(XPoint3& point) {
+  TDessin* d = GetDessin();
+  if (d == nullptr || d->GetProj() == nullptr || fDoc == nullptr) return;
+  const XPoint2 p = d->Projette(point);
+  TKiVPrintHandler::DrawCadreImpression(*fDoc, *d, &p);
+  const Rect2& r = d->GetUserRect();
+  const double w = r.xmax - r.xmin, h = r.ymax - r.ymin;
+  d->StartPath();
+  d->DrawSeg(XPoint2(p.x - w, p.y), XPoint2(p.x + w, p.y));
+  d->DrawSeg(XPoint2(p.x, p.y - h), XPoint2(p.x, p.y + h));
+  d->EndPath();
+}
+
+int16_t FoncCadrerPrint::Do() {
+  fEtape = 0;
+  if (fBase == nullptr || fDoc == nullptr) return -1;
+  XPoint2 p(0, 0);
+  GetPnt2(&p, 1);
+  fBase->GetOrigineImpX().Set(p.x);
+  fBase->GetOrigineImpY().Set(p.y);
+  fBase->Modified(1);
+  // The whole view is drawn again: the frame leaves its old place and shows at the new one.
+  fDoc->Tracer(3);
+  return 0;
+}
+
+int16_t FoncCadrerPrint::Commande(TKivDoc& doc, int16_t commande) {
+  return doc.ActiverOutil(new FoncCadrerPrint(commande), static_cast<uint32_t>(commande));
+}
+
+void EnregistrerCadrage() {
+  RegistreCommandes::Instance().Commande(FoncCadrerPrint::kCommande, FoncCadrerPrint::Commande);
+}

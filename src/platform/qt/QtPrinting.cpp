@@ -1,0 +1,194 @@
+// QPrinter jobs, the page setup and job dialogs, and the PostScript file job. A file is written
+// under a temporary name beside its final one and renamed once the job has ended well, so a
+// failed print never leaves half a file.
+#include "platform/qt/QtPrinting.h"
+
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <system_error>
+
+#include "platform/framework/Dialogs.h"
+#include "platform/gfx/PostScriptSurface.h"
+#include "platform/qt/QtSurface.h"
+
+namespace platform {
+
+namespace {
+
+constexpr double kPointsParMm = 72.0 / 25.4;
+
+std::filesystem::path Temporaire(const std::filesystem::path& file) {
+  std::filesystem::path t = file;
+  t += ".partial";
+  return t;
+}
+
+// The settings onto a printer: paper, orientation, margins, resolution.
+void Appliquer(const PrintSettings& s, QPrinter& printer) {
+  printer.setResolution(s.resolution);
+  const QPageSize taille(QSizeF(s.paperWidth, s.paperHeight), QPageSize::Millimeter,
+                         QString(), QPageSize::ExactMatch);
+  const QPageLayout mise(taille, s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                         QMarginsF(s.marginLeft, s.marginTop, s.marginRight, s.marginBottom),
+                         QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0));
+  printer.setPageLayout(mise);
+}
+
+// The printer's paper, orientation and margins back into the settings.
+void Relire(const QPrinter& printer, PrintSettings& s) {
+  const QPageLayout mise = printer.pageLayout();
+  const QSizeF taille = mise.pageSize().size(QPageSize::Millimeter);
+  s.paperWidth = taille.width();
+  s.paperHeight = taille.height();
+  s.landscape = mise.orientation() == QPageLayout::Landscape;
+  const QMarginsF m = mise.margins(QPageLayout::Millimeter);
+  s.marginLeft = m.left(), s.marginTop = m.top(), s.marginRight = m.right();
+  s.marginBottom = m.bottom();
+}
+
+bool Renommer(const std::filesystem::path& from, const std::filesystem::path& to,
+              std::string* error) {
+  std::error_code ec;
+  std::filesystem::rename(from, to, ec);
+  if (!ec) return true;
+  std::filesystem::remove(from, ec);
+  if (error != nullptr) *error = "\"" + to.string() + "\" cannot be written";
+  return false;
+}
+
+class JobQPrinter : public PrintJob {
+ public:
+  JobQPrinter(const PrintSettings& s) : printer_(QPrinter::HighResolution), file_(s.file) {
+    if (!file_.empty()) {
+      printer_.setOutputFormat(QPrinter::PdfFormat);
+      printer_.setOutputFileName(QString::fromStdString(Temporaire(file_).string()));
+    }
+    Appliquer(s, printer_);
+    printer_.setFullPage(false);
+  }
+  gfx::Surface* newPage() override {
+    if (surface_ == nullptr) {
+      surface_ = std::make_unique<QtSurface>(&printer_);
+      if (!surface_->painter().isActive()) return nullptr;
+      return surface_.get();
+    }
+    surface_->painter();  // lines drawn so far go on this page
+    return printer_.newPage() ? surface_.get() : nullptr;
+  }
+  bool finish(std::string* error) override {
+    const bool peint = surface_ != nullptr && surface_->painter().isActive();
+    surface_.reset();
+    const bool ok = peint && printer_.printerState() != QPrinter::Error;
+    if (file_.empty()) {
+      if (!ok && error != nullptr) *error = "the printer refused the job";
+      return ok;
+    }
+    if (!ok) {
+      std::error_code ec;
+      std::filesystem::remove(Temporaire(file_), ec);
+      if (error != nullptr) *error = "\"" + file_.string() + "\" cannot be written";
+      return false;
+    }
+    return Renommer(Temporaire(file_), file_, error);
+  }
+
+ private:
+  QPrinter printer_;
+  std::filesystem::path file_;
+  std::unique_ptr<QtSurface> surface_;
+};
+
+class JobPostScript : public PrintJob {
+ public:
+  explicit JobPostScript(const PrintSettings& s) : file_(s.file) {
+    gfx::PostScriptSurface::Page page;
+    page.width = s.printableWidth();
+    page.height = s.printableHeight();
+    page.resolution = s.resolution;
+    page.left = s.marginLeft * kPointsParMm;
+    page.top = s.marginTop * kPointsParMm;
+    page.paperWidth = s.pageWidth() * kPointsParMm;
+    page.paperHeight = s.pageHeight() * kPointsParMm;
+    surface_ = std::make_unique<gfx::PostScriptSurface>(Temporaire(file_), page);
+  }
+  bool ok() const { return surface_->ok(); }
+  gfx::Surface* newPage() override {
+    surface_->newPage();
+    return surface_->ok() ? surface_.get() : nullptr;
+  }
+  bool finish(std::string* error) override {
+    if (!surface_->close()) {
+      std::error_code ec;
+      std::filesystem::remove(Temporaire(file_), ec);
+      if (error != nullptr) *error = "\"" + file_.string() + "\" cannot be written";
+      return false;
+    }
+    return Renommer(Temporaire(file_), file_, error);
+  }
+
+ private:
+  std::filesystem::path file_;
+  std::unique_ptr<gfx::PostScriptSurface> surface_;
+};
+
+}  // namespace
+
+bool QtPrinting::hasPrinter() const { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+
+bool QtPrinting::poseSetupDialog(PrintSettings& settings) {
+  if (!interactive_) return true;
+  QPrinter printer(QPrinter::HighResolution);
+  Appliquer(settings, printer);
+  QPageSetupDialog dialog(&printer);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  Relire(printer, settings);
+  return true;
+}
+
+bool QtPrinting::poseJobDialog(PrintSettings& settings) {
+  if (!interactive_) {
+    FileDialogHost* files = fileDialogHost();
+    settings.file.clear();
+    if (files != nullptr) {
+      if (auto chosen = files->chooseNameToSave("Print to file", "print.pdf")) settings.file = *chosen;
+    }
+    return true;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  Appliquer(settings, printer);
+  QPrintDialog dialog(&printer);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  dialog.setMinMax(settings.firstPage, settings.lastPage);
+  dialog.setFromTo(settings.firstPage, settings.lastPage);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  Relire(printer, settings);
+  if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+    settings.firstPage = printer.fromPage();
+    settings.lastPage = std::max(printer.fromPage(), printer.toPage());
+  }
+  settings.file = printer.outputFileName().toStdString();
+  return true;
+}
+
+std::unique_ptr<PrintJob> QtPrinting::openJob(const PrintSettings& settings, std::string* error) {
+  if (settings.toPostScript()) {
+    auto job = std::make_unique<JobPostScript>(settings);
+    if (!job->ok()) {
+      if (error != nullptr) *error = "\"" + settings.file.string() + "\" cannot be written";
+      return nullptr;
+    }
+    return job;
+  }
+  if (settings.file.empty() && !hasPrinter()) {
+    if (error != nullptr) *error = "no printer is installed";
+    return nullptr;
+  }
+  return std::make_unique<JobQPrinter>(settings);
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+// The print host of the Qt back end: page setup in QPageSetupDialog, the job dialog in QPrintDialog,
+// jobs on QPrinter (printers and PDF files) and PostScript files written by the PostScript surface.
+// In a scripted run no dialog shows: page setup keeps the settings and the job's output file is
+// asked of the file dialog host, whose scripted answers name it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/framework/Printing.h"
+
+namespace platform {
+
+class QtPrinting : public PrintHost {
+ public:
+  explicit QtPrinting(bool interactive) : interactive_(interactive) {}
+
+  bool hasPrinter() const override;
+  bool poseSetupDialog(PrintSettings& settings) override;
+  bool poseJobDialog(PrintSettings& settings) override;
+  std::unique_ptr<PrintJob> openJob(const PrintSettings& settings, std::string* error) override;
+
+ private:
+  bool interactive_;
+};
+
+}  // namespace platform

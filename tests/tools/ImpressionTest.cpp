@@ -1,0 +1,338 @@
+// Printing a plan of four walls: to a PDF file at 1:50 (page count, page size and the walls'
+// size and place on paper read back with poppler's tools), tiled over 2 × 3 pages, to a PostScript
+// file that Ghostscript accepts, the print frame in the view and never on paper, the refusals, the
+// framing tool, and one print of the real program.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../app/HeldDisplay.h"
+#include "OutilsEssai.h"
+#include "ProgrammeEssai.h"
+#include "app/TKiVPrintHandler.h"
+#include "params/PrintingParam.h"
+#include "platform/framework/Commands.h"
+#include "platform/framework/Printing.h"
+#include "platform/qt/QtPrinting.h"
+#include "render/TDessinPrinter.h"
+
+namespace fs = std::filesystem;
+using outils_essai::DocumentOutils;
+
+namespace {
+
+// The output of a command line.
+std::string Sortie(const std::string& commande, int* statut = nullptr) {
+  std::string out;
+  FILE* p = popen((commande + " 2>&1").c_str(), "r");
+  if (p == nullptr) return out;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, p) != nullptr) out += buffer;
+  const int s = pclose(p);
+  if (statut != nullptr) *statut = s;
+  return out;
+}
+
+// A value of pdfinfo's report ("Pages", "Page size").
+std::string Info(const fs::path& pdf, const std::string& cle) {
+  const std::string info = Sortie("pdfinfo '" + pdf.string() + "'");
+  const size_t i = info.find(cle + ":");
+  if (i == std::string::npos) return {};
+  size_t debut = info.find_first_not_of(' ', i + cle.size() + 1);
+  return info.substr(debut, info.find('\n', debut) - debut);
+}
+
+// The ink of one page rendered at `dpi`: its bounds in millimetres from the page's top left, or
+// none when the page is blank.
+struct Encre {
+  bool vide = true;
+  double gauche = 0, haut = 0, droite = 0, bas = 0;
+};
+
+Encre EncrePage(const fs::path& pdf, int page, int dpi = 600) {
+  const fs::path base = pdf.parent_path() / ("page" + std::to_string(page));
+  Sortie("pdftoppm -gray -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
+         std::to_string(page) + " -singlefile '" + pdf.string() + "' '" + base.string() + "'");
+  std::ifstream in(base.string() + ".pgm", std::ios::binary);
+  std::string magie;
+  int w = 0, h = 0, max = 0;
+  in >> magie >> w >> h >> max;
+  in.get();
+  std::vector<unsigned char> px(static_cast<size_t>(w) * h);
+  in.read(reinterpret_cast<char*>(px.data()), static_cast<std::streamsize>(px.size()));
+  Encre e;
+  if (magie != "P5" || !in) return e;
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (px[static_cast<size_t>(y) * w + x] < 128) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return e;
+  const double mm = 25.4 / dpi;
+  return {false, x0 * mm, y0 * mm, (x1 + 1) * mm, (y1 + 1) * mm};
+}
+
+// A host without a printer whose job dialog chooses no file.
+class SansSortie : public platform::PrintHost {
+ public:
+  bool hasPrinter() const override { return false; }
+  bool poseSetupDialog(platform::PrintSettings&) override { return true; }
+  bool poseJobDialog(platform::PrintSettings& s) override {
+    s.file.clear();
+    return true;
+  }
+  std::unique_ptr<platform::PrintJob> openJob(const platform::PrintSettings&,
+                                              std::string*) override {
+    ADD_FAILURE() << "a job was opened";
+    return nullptr;
+  }
+};
+
+class ImpressionTest : public DocumentOutils {
+ protected:
+  void SetUp() override {
+    static QGuiApplication* qt = [] {
+      static int argc = 1;
+      static char nom[] = "test_tools";
+      static char* argv[] = {nom, nullptr};
+      return new QGuiApplication(argc, argv);
+    }();
+    (void)qt;
+    DocumentOutils::SetUp();
+    platform::setPrintHost(&qtPrinting_);
+    dossier_ = fs::path(testing::TempDir()) / "impression";
+    fs::remove_all(dossier_);
+    fs::create_directories(dossier_);
+    // A room of 4 m by 3 m between the walls' centre lines: 4.4 m by 3.4 m outside.
+    Mur(0, 0, 400000, 0);
+    Mur(400000, 0, 400000, 300000);
+    Mur(400000, 300000, 0, 300000);
+    Mur(0, 300000, 0, 0);
+    ASSERT_EQ(Vivants(kTypeBloc).size(), 4u);
+    base_->GetEchelleImp().Set(50.0);
+    base_->GetOrigineImpX().Set(200000.0);
+    base_->GetOrigineImpY().Set(150000.0);
+    platform::PrintSettings& s = doc_->GetPrintHandler()->Reglages();
+    s.resolution = 600;
+  }
+  void TearDown() override {
+    platform::setPrintHost(nullptr);
+    DocumentOutils::TearDown();
+  }
+  PrintingParam& Impression() { return *doc_->GetPrefs()->fPrintingParam; }
+  // Print chosen from the menu, the file dialog answered with `fichier`.
+  void Imprimer(const fs::path& fichier) {
+    host_.dialogs().answerFile(fichier);
+    ASSERT_TRUE(host_.chooseCommand(platform::kCommandPrint));
+  }
+
+  platform::QtPrinting qtPrinting_{false};
+  fs::path dossier_;
+};
+
+TEST_F(ImpressionTest, PlanAtOneToFiftyOnOnePdfPage) {
+  const fs::path pdf = dossier_ / "plan.pdf";
+  Imprimer(pdf);
+  ASSERT_TRUE(fs::exists(pdf)) << gAfficheMessageBuffer;
+  EXPECT_FALSE(fs::exists(dossier_ / "plan.pdf.partial"));
+  EXPECT_EQ(Info(pdf, "Pages"), "1");
+  EXPECT_EQ(Info(pdf, "Page size"), "595 x 842 pts (A4)");
+  // 4.4 m by 3.4 m at 1:50 is 88 mm by 68 mm, centred on the printable area (margins of 10 mm,
+  // which the PDF writer places on whole points).
+  const Encre e = EncrePage(pdf, 1);
+  ASSERT_FALSE(e.vide);
+  EXPECT_NEAR(e.droite - e.gauche, 88.0, 0.1);
+  EXPECT_NEAR(e.bas - e.haut, 68.0, 0.1);
+  EXPECT_NEAR((e.gauche + e.droite) / 2, 105.0, 0.25);
+  EXPECT_NEAR((e.haut + e.bas) / 2, 148.5, 0.25);
+}
+
+TEST_F(ImpressionTest, FrameShownInTheViewNeverOnPaper) {
+  Impression().fCadreVisible = 1;
+  // The view draws the page's outline: 190 mm across at 1:50 is 9.5 m of model, 190 pixels at
+  // 1/5000; its bottom edge runs through the origin's y less half the page.
+  const platform::PrintSettings& s = doc_->GetPrintHandler()->Reglages();
+  const double demi = (s.printableHeight() / 2) * (2540.0 / 600 * 50);
+  auto traits = Traits();
+  const platform::Point bas = Pixel(200000, 150000 - demi);
+  bool vu = false;
+  for (const auto& t : traits)
+    vu = vu || (std::fabs(t.y0 - bas.y) <= 1 && std::fabs(t.y1 - bas.y) <= 1 &&
+                std::fabs(t.x1 - t.x0) > 150);
+  EXPECT_TRUE(vu) << "no frame in the view";
+  const fs::path pdf = dossier_ / "cadre.pdf";
+  Imprimer(pdf);
+  const Encre e = EncrePage(pdf, 1);
+  ASSERT_FALSE(e.vide);
+  EXPECT_NEAR(e.droite - e.gauche, 88.0, 0.1);  // the walls alone
+  // Turned off, the frame is gone at the next drawing.
+  Impression().fCadreVisible = 0;
+  traits = Traits();
+  for (const auto& t : traits)
+    EXPECT_FALSE(std::fabs(t.y0 - bas.y) <= 1 && std::fabs(t.y1 - bas.y) <= 1 &&
+                 std::fabs(t.x1 - t.x0) > 150);
+}
+
+TEST_F(ImpressionTest, TiledOverTwoByThreePages) {
+  Impression().fNbPagesH.Set(2);
+  Impression().fNbPagesV.Set(3);
+  const fs::path pdf = dossier_ / "tuiles.pdf";
+  Imprimer(pdf);
+  ASSERT_TRUE(fs::exists(pdf)) << gAfficheMessageBuffer;
+  EXPECT_EQ(Info(pdf, "Pages"), "6");
+  // The origin is where pages 3 and 4 (the middle row) meet: the plan is cut there in two.
+  std::vector<Encre> pages;
+  for (int p = 1; p <= 6; ++p) pages.push_back(EncrePage(pdf, p, 150));
+  for (int p : {1, 2, 5, 6}) EXPECT_TRUE(pages[p - 1].vide) << p;
+  ASSERT_FALSE(pages[2].vide);
+  ASSERT_FALSE(pages[3].vide);
+  EXPECT_NEAR(pages[2].droite, 200.0, 0.5);  // page 3 up to its printable right edge
+  EXPECT_NEAR(pages[3].gauche, 10.0, 0.5);   // page 4 from its printable left edge
+  EXPECT_NEAR((200.0 - pages[2].gauche) + (pages[3].droite - 10.0), 88.0, 0.5);
+}
+
+TEST_F(ImpressionTest, PostScriptFileAcceptedByGhostscript) {
+  for (uint8_t mode : {0, 1}) {
+    PS_USE_POSTSCRIPT = mode;
+    const fs::path ps = dossier_ / ("plan" + std::to_string(mode) + ".ps");
+    Imprimer(ps);
+    ASSERT_TRUE(fs::exists(ps)) << gAfficheMessageBuffer;
+    const std::string texte = programme_essai::LireTout(ps);
+    EXPECT_EQ(texte.rfind("%!PS-Adobe-3.0", 0), 0u);
+    EXPECT_NE(texte.find("%%Pages: 1"), std::string::npos);
+    // In PostScript mode the printer device's own strokes are in the file.
+    EXPECT_EQ(texte.find("setdash \n") != std::string::npos, mode == 1);
+    int statut = -1;
+    const std::string gs =
+        Sortie("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage '" + ps.string() + "'", &statut);
+    EXPECT_EQ(statut, 0) << gs;
+    EXPECT_EQ(gs.find("Error"), std::string::npos) << gs;
+  }
+  // Option held turns PostScript mode off for that print only.
+  const fs::path ps = dossier_ / "option.ps";
+  platform::keyboardState().setModifiers(platform::kOptionKey);
+  Imprimer(ps);
+  platform::keyboardState().setModifiers(platform::kNoModifier);
+  EXPECT_EQ(PS_USE_POSTSCRIPT, 1);
+  EXPECT_EQ(programme_essai::LireTout(ps).find("setdash \n"), std::string::npos);
+  PS_USE_POSTSCRIPT = 0;
+}
+
+TEST_F(ImpressionTest, RefusalsWriteNothing) {
+  platform::PrintSettings& s = doc_->GetPrintHandler()->Reglages();
+  // A print scale of 0, then a page that its margins fill: refused before any file is asked for.
+  base_->GetEchelleImp().Set(0.0);
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandPrint));
+  EXPECT_STREQ(gAfficheMessageBuffer, GetKivMessage(TKiVPrintHandler::kMessageEchelleNulle));
+  base_->GetEchelleImp().Set(50.0);
+  s.marginLeft = 150;
+  s.marginRight = 70;
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandPrint));
+  EXPECT_STREQ(gAfficheMessageBuffer, GetKivMessage(TKiVPrintHandler::kMessagePagePetite));
+  s.marginLeft = s.marginRight = 10;
+  EXPECT_TRUE(host_.dialogs().scriptDone());
+  // No printer and no file chosen.
+  SansSortie sans;
+  platform::setPrintHost(&sans);
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandPrint));
+  EXPECT_STREQ(gAfficheMessageBuffer, GetKivMessage(TKiVPrintHandler::kMessageSansSortie));
+  platform::setPrintHost(&qtPrinting_);
+  EXPECT_TRUE(fs::is_empty(dossier_));
+}
+
+// Page setup with Option held, like the framing command, starts the framing tool; its click moves
+// the print origin and turns the frame on.
+TEST_F(ImpressionTest, FramingToolMovesThePrintOrigin) {
+  Impression().fCadreVisible = 0;
+  platform::keyboardState().setModifiers(platform::kOptionKey);
+  const bool choisi = host_.chooseCommand(platform::kCommandPageSetup);
+  platform::keyboardState().setModifiers(platform::kNoModifier);
+  ASSERT_TRUE(choisi);
+  ASSERT_NE(doc_->FonctionActive(), nullptr);
+  EXPECT_EQ(doc_->FonctionActive()->GetCommande(), 32305u);
+  EXPECT_EQ(Impression().fCadreVisible, 1);
+  Clic(100000, 50000);
+  EXPECT_NEAR(base_->GetOrigineImpX().Get(), 100000, 1e-6);
+  EXPECT_NEAR(base_->GetOrigineImpY().Get(), 50000, 1e-6);
+  EXPECT_TRUE(doc_->FonctionActive()->EstRepetitive());
+}
+
+// Pages laid out symmetrically about the origin, the halvings taken in whole dots.
+TEST(PagesImpression, CentresAboutTheOrigin) {
+  struct Cas {
+    int32_t i, j, nx, ny, h, v;
+    double x, y;
+  };
+  const Cas cas[] = {
+      {1, 1, 1, 1, 100, 80, 0, 0},      // one page: on the origin
+      {1, 1, 2, 1, 100, 80, -50, 0},    // two across: half a page each side
+      {2, 1, 2, 1, 100, 80, 50, 0},
+      {1, 1, 2, 3, 100, 80, -50, -80},  // the first row is the lowest
+      {2, 3, 2, 3, 100, 80, 50, 80},
+      {2, 1, 2, 1, 101, 80, 50, 0},     // 101 dots: (101 × -1 + 202) / 2 truncated
+      {1, 1, 2, 1, 101, 80, -50, 0},
+  };
+  for (const Cas& c : cas) {
+    const XPoint2 p = TKiVPrintHandler::CentrePage(XPoint2(1000, 2000), c.i, c.j, c.nx, c.ny,
+                                                   c.h, c.v, 10, 10);
+    EXPECT_EQ(p.x, 1000 + 10 * c.x) << c.i << "," << c.j << " of " << c.nx << "x" << c.ny;
+    EXPECT_EQ(p.y, 2000 + 10 * c.y) << c.i << "," << c.j << " of " << c.nx << "x" << c.ny;
+  }
+}
+
+// The printer device lends itself the view's projection for a page; a page left by an exception
+// still gives it back, so the printer device never destroys the view's projection.
+TEST_F(ImpressionTest, BorrowedProjectionGivenBackOnAnException) {
+  Projection* vue = d_->GetProj();
+  ASSERT_NE(vue, nullptr);
+  {
+    TDessinPrinter imprimante;
+    Projection* propre = imprimante.GetProj();
+    ASSERT_NE(propre, vue);
+    try {
+      const ProjectionEmpruntee pret(imprimante, vue);
+      EXPECT_EQ(imprimante.GetProj(), vue);
+      throw std::runtime_error("page");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(imprimante.GetProj(), propre);
+  }
+  EXPECT_EQ(d_->GetProj(), vue);
+  EXPECT_FALSE(Traits().empty());  // the view still draws through it
+}
+
+TEST(ProgrammeImpression, PrintsToTheAnsweredPdfFile) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0')
+    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
+  kivtest::HeldDisplay held;
+  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
+  kivtest::TempHome home("programme-impression");
+  const fs::path pdf = home.root() / "plan.pdf";
+  const fs::path erreurs = home.root() / "errors.txt";
+  const int statut = programme_essai::Lancer(
+      {{"QT_QPA_PLATFORM", "xcb"},
+       {"KIV_AUTOMATION_SCRIPT", "1000; VKIV:300,292; VKIV:500,292; 178; 36"},
+       {"KIV_AUTOMATION_FILES", pdf.string()}},
+      erreurs);
+  const std::string sortie = programme_essai::LireTout(erreurs);
+  ASSERT_EQ(statut, 0) << sortie;
+  ASSERT_TRUE(fs::exists(pdf)) << sortie;
+  EXPECT_EQ(Info(pdf, "Pages"), "1");
+  // A wall of 10 m at the document's print scale of 1:100: 100 mm long, 4 mm thick.
+  const Encre e = EncrePage(pdf, 1, 300);
+  ASSERT_FALSE(e.vide);
+  EXPECT_NEAR(e.droite - e.gauche, 100.0, 0.2);
+  EXPECT_NEAR(e.bas - e.haut, 4.0, 0.2);
+}
+
+}  // namespace
