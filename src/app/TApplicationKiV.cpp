@@ -19,6 +19,7 @@
 #include "elements/drafting/Drafting.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
+#include "foundation/TFileName.h"
 #include "geometry/LPlan.h"
 #include "geometry/PVX.h"
 #include "geometry/XPlan.h"
@@ -159,6 +160,7 @@ int16_t TKivDoc_AtLaunch() {
   // The state commands, before the libraries above, which may take a number over.
   if (EtatAtLaunch() != 0) return -1;
   if (ImpressionAtLaunch() != 0) return -1;
+  if (PalettesAtLaunch() != 0) return -1;
   for (const Demarrage& d : Demarrages())
     if (d.lancer != nullptr && d.lancer() != 0) return -1;
   return 0;
@@ -298,7 +300,19 @@ std::vector<platform::FileTypeFilter> TApplicationKiV::fileTypeFilters(
 
 std::string TApplicationKiV::openPrompt(platform::CommandNumber command) const {
   if (command == platform::kCommandOpen) return GetKivMessage(kMessageOuvrir);
+  if (command == kChoixBibliotheque) return GetKivMessage(kMessageChoixBibliotheque);
+  if (command == kChoixDossierAcc) return GetKivMessage(kMessageChoixDossierAcc);
   return Application::openPrompt(command);
+}
+
+std::filesystem::path TApplicationKiV::openStartFile(platform::CommandNumber command) const {
+  if (command != platform::kCommandNewWithChoice) return {};
+  unsigned char nom[256];
+  if (GetLastOpen(nullptr, nullptr, nom) != 0) return {};
+  const std::string texte(reinterpret_cast<const char*>(nom + 1), nom[0]);
+  const std::optional<std::filesystem::path> chemin =
+      platform::colonNameToPath(texte, platform::applicationFolder());
+  return chemin ? *chemin : std::filesystem::path();
 }
 
 TypeFichier TApplicationKiV::DoMakeFile(platform::CommandNumber command) const {
@@ -423,6 +437,21 @@ bool TApplicationKiV::doMenuCommand(platform::CommandNumber command) {
     return doc != nullptr && doc->doMenuCommand(command);
   }
   if (command == kCommandeSansAction) return true;
+  // New with a choice: with Shift the user picks a file to open instead; a cancelled dialog makes
+  // a new document as without Shift.
+  if (command == platform::kCommandNewWithChoice &&
+      (platform::keyboardState().modifiers() & platform::kShiftKey) != 0) {
+    std::optional<std::filesystem::path> choisi;
+    if (platform::FileDialogHost* host = platform::fileDialogHost()) {
+      platform::ScopedModalState modal;
+      choisi = host->chooseFileToOpenAt(openPrompt(command), fileTypeFilters(command),
+                                        openStartFile(command));
+    }
+    if (choisi) {
+      openFile(*choisi, command);
+      return true;
+    }
+  }
   return Application::doMenuCommand(command);
 }
 

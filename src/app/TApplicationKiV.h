@@ -50,6 +50,12 @@ class TApplicationKiV : public platform::Application {
   static constexpr int16_t kMessageSansTitre = 505;
   static constexpr int16_t kMessageSansTitreN = 506;
   static constexpr int16_t kMessageOuvrir = 507;  // the prompt of the open dialog
+  // The open dialogs that look for an accessory library of the older program (1000) and for the
+  // accessory folder (1001), and their prompts.
+  static constexpr platform::CommandNumber kChoixBibliotheque = 1000;
+  static constexpr platform::CommandNumber kChoixDossierAcc = 1001;
+  static constexpr int16_t kMessageChoixBibliotheque = 800;
+  static constexpr int16_t kMessageChoixDossierAcc = 801;
   static constexpr platform::CommandNumber kPremiereFenetre = 32261;
   static constexpr int kNbFenetresMenu = 32;
   static constexpr int16_t kMenuFenetres = 5;
@@ -90,6 +96,8 @@ class TApplicationKiV : public platform::Application {
   std::vector<platform::FileTypeFilter> fileTypeFilters(
       platform::CommandNumber command) const override;
   std::string openPrompt(platform::CommandNumber command) const override;
+  // New with a choice (41) opens at the last document opened, when that file still exists.
+  std::filesystem::path openStartFile(platform::CommandNumber command) const override;
   TypeFichier DoMakeFile(platform::CommandNumber command) const;
 
   // The about box (template 1059): the bundle's version in 'vers', the day the program was built

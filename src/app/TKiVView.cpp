@@ -5,6 +5,7 @@
 #include <cmath>
 #include <thread>
 
+#include "app/CommandesKiV.h"
 #include "app/Fonction.h"
 #include "app/TKiVPrintHandler.h"
 #include "app/TKiVScrollBar.h"
@@ -13,11 +14,13 @@
 #include "foundation/FourCC.h"
 #include "foundation/Numeric.h"
 #include "foundation/Palette.h"
+#include "geometry/TMatrice4.h"
 #include "params/PreferenceApp.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Command.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Menus.h"
+#include "platform/framework/Services.h"
 #include "platform/framework/Window.h"
 #include "platform/gfx/Surface.h"
 #include "render/TDessin.h"
@@ -202,6 +205,7 @@ class TTrackerKiV : public platform::Tracker {
     // A continuing phase comes from a pointer movement whose band is drawn already: the document
     // has nothing more to do with it.
     if (suite || !fVue->PointValide()) return this;
+    if (phase == platform::TrackPhase::Begin) doc->SetPointDepot(fVue->PointCourant());
     doc->DoTrackMouse(fVue->PointCourant(), static_cast<int16_t>(phase));
     fVue->SetPointValide(false);
     return this;
@@ -210,6 +214,88 @@ class TTrackerKiV : public platform::Tracker {
  private:
   static constexpr platform::CommandNumber kCommandeSuivi = 403;
   TKiVView* fVue;
+};
+
+// Follows a drag of the selection over a drawing view (the press began in the source view, whose
+// tool has had its begin phase). Over the source view it feeds the tool as the mouse tracker does,
+// and a drop there ends the press at the drop point. Dropped over a drawing view of another
+// document while the source's tool is the selection tool, it copies the source's selection there
+// (cuts it with Option), moved from the press point to the snapped drop point, as one undo step of
+// that document; the source's tool is then issued again, which ends its press. The elements go
+// through the application's paste buffer, never through the drag.
+class TDragTrackerKiV : public platform::DragTracker {
+ public:
+  explicit TDragTrackerKiV(TKiVView* vue)
+      : DragTracker(vue), fVue(vue), fDoc(dynamic_cast<TKivDoc*>(vue->document())) {}
+
+  void doDragEnter() override { fVue->DoReticule(fVue->PositionPointeur(), true); }
+  void doDragWithin(platform::Point where) override {
+    fDerniere = where;
+    fVue->DoReticule(where, false);
+  }
+  void doDragLeave() override {
+    fVue->DoReticule(fVue->PositionPointeur(), true);
+    if (fDepose && Source() == fVue && fDoc != nullptr && fVue->PointValide()) {
+      fDoc->DoTrackMouseEnd(fVue->PointCourant());
+      fVue->SetPointValide(false);
+    }
+  }
+  std::unique_ptr<platform::Command> doMakeDragDropCommand(
+      const platform::DragContent&) override {
+    fDepose = true;
+    TKiVView* source = Source();
+    if (source == nullptr || source == fVue) return nullptr;
+    auto* docSource = dynamic_cast<TKivDoc*>(source->document());
+    if (docSource == nullptr || fDoc == nullptr || docSource == fDoc) return nullptr;
+    if (docSource->GetCommandeActive() != kCommandeSelection) return nullptr;
+    BaseDD* de = docSource->GetBase();
+    BaseDD* vers = fDoc->GetBase();
+    if (de == nullptr || vers == nullptr) return nullptr;
+    // Option (which the preferences may invert) cuts.
+    const bool couper =
+        platform::keyboardState().optionDown() != (gPref != nullptr && gPref->fInverseOption != 0);
+    if (couper) {
+      de->ReserveData();
+      de->Couper();
+    } else {
+      de->Copier();
+    }
+    source->InvalidateAll();
+    const XPoint3 q = fDoc->Saisie(fVue, fDerniere.x, fDerniere.y, false);
+    const XPoint3 depart = docSource->GetPointDepot();
+    if (gPressePapier != nullptr && gPressePapier != vers) {
+      TMatrice4 m;
+      m.InitTranslate(q.x - depart.x, q.y - depart.y, q.z - depart.z);
+      gPressePapier->Transformer(m, 1);
+      vers->ReserveData();
+      vers->Coller(fDoc);
+    }
+    if (platform::Application* app = platform::Application::current())
+      app->postCommand(std::make_unique<TCommandKiV>(kCommandeRedessiner, fDoc));
+    return std::make_unique<TCommandKiV>(docSource->GetCommandeActive(), docSource);
+  }
+  // The receiver's request for the promised elements: the source's tool is issued again; the
+  // elements themselves are in the paste buffer already.
+  void doFulfillPromise(platform::DragItem&) override {
+    TKiVView* source = Source();
+    auto* docSource = source != nullptr ? dynamic_cast<TKivDoc*>(source->document()) : nullptr;
+    platform::Application* app = platform::Application::current();
+    if (docSource == nullptr || app == nullptr) return;
+    app->postCommand(std::make_unique<TCommandKiV>(docSource->GetCommandeActive(), docSource));
+  }
+
+ private:
+  static constexpr int32_t kCommandeSelection = 9997;
+  static constexpr platform::CommandNumber kCommandeRedessiner = 31013;
+  static TKiVView* Source() {
+    platform::Application* app = platform::Application::current();
+    return app != nullptr ? dynamic_cast<TKiVView*>(app->dragSource()) : nullptr;
+  }
+
+  TKiVView* fVue;
+  TKivDoc* fDoc;
+  platform::Point fDerniere{0, 0};  // the last position within the view
+  bool fDepose = false;
 };
 
 // A snapped point beyond this on any axis is no point.
@@ -387,6 +473,23 @@ bool TKiVView::doMouseCommand(platform::Point where, const platform::MouseEvent&
   doc->DoTrackMouse(point, 0);
   doc->DoTrackMouse(point, 2);
   return true;
+}
+
+bool TKiVView::willDrag() const { return document() != nullptr; }
+
+void TKiVView::doAddDragContent(platform::DragContent& content) {
+  platform::DragItem item;
+  item.flavor = kSaveurDrag;
+  item.promised = true;
+  content.items.push_back(item);
+}
+
+bool TKiVView::acceptsDrag(const platform::DragContent& content) const {
+  return document() != nullptr && content.isOnly(kSaveurDrag);
+}
+
+std::unique_ptr<platform::DragTracker> TKiVView::doMakeDragTracker(const platform::DragContent&) {
+  return std::make_unique<TDragTrackerKiV>(this);
 }
 
 // Only the target view follows the pointer: a move over another view draws no band there.

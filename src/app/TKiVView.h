@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/FourCC.h"
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
 #include "platform/framework/View.h"
@@ -40,6 +41,17 @@ class TKiVView : public platform::View {
   bool doMouseCommand(platform::Point where, const platform::MouseEvent& event,
                       platform::Point hysteresis) override;
   void doMouseMoved(platform::Point where, platform::Modifiers modifiers) override;
+  // A press followed here becomes a drag of the selection when the pointer goes over another
+  // window; only drawing views take it ('KIV1', promised: the elements go through the application's
+  // paste buffer).
+  bool willDrag() const override;
+  void doAddDragContent(platform::DragContent& content) override;
+  bool acceptsDrag(const platform::DragContent& content) const override;
+  std::unique_ptr<platform::DragTracker> doMakeDragTracker(
+      const platform::DragContent& content) override;
+  static constexpr uint32_t kSaveurDrag = FourCC("KIV1");
+  // The view position of the last snap.
+  platform::Point PositionPointeur() const { return fPositionPointeur; }
   // The key "q" alone stops here; every other key goes along the target chain.
   bool doKeyEvent(const platform::KeyEvent& event) override;
   // One step of zoom per wheel event, by the sign of the turn alone: 10 % in (0 or above) or out,

@@ -23,6 +23,9 @@
 #include "app/TKivDocEtat.h"
 #include "app/TouchesKiV.h"
 #include "database/BaseDD.h"
+#include "database/ECalque.h"
+#include "database/ElemCoupe.h"
+#include "database/ElemD.h"
 #include "database/ElemBase.h"
 #include "database/EnvironnementTrv.h"
 #include "database/FichierKiV.h"
@@ -681,6 +684,13 @@ int32_t TKivDoc::doRead(const std::filesystem::path& path, bool) {
     pascal[0] = static_cast<unsigned char>(n);
     std::memcpy(pascal + 1, name.data(), n);
     SaveLastOpen(0, 0, pascal);
+  }
+  // The lists of the dialogs come back in the orders the document keeps.
+  if (fPrefs != nullptr && fPrefs->fTriParam != nullptr) {
+    const TriParam& tri = *fPrefs->fTriParam;
+    if (DListe* dessins = fBase->GetDrawingListe()) dessins->Trier(tri.fTriDessins);
+    if (LCalque* calques = fBase->GetListeCalque()) calques->Trier(tri.fTriCalques);
+    if (CoupeListe* coupes = fBase->GetCoupeListe()) coupes->Trier(tri.fTriCoupes);
   }
   fBase->Modified(0);
   Tracer(1);

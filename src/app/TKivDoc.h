@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "geometry/XPoint3.h"
 #include "params/PreferenceDoc.h"
+#include "platform/gfx/LongRect.h"
 #include "platform/framework/Document.h"
 
 class BaseDD;
@@ -163,6 +165,18 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // exist, and the state buttons of the snap and history switches (31031).
   int16_t RestoreGlobalsPrefsKiv();
 
+  // ---- Palettes (TKivDocPalettes.cpp). The document's floating window `id`, made from the
+  // template of that number the first time and placed at `frame` when none of its sides is 0 (only
+  // moved there when `keepSize`); brought to the front when it exists already. Null, with the
+  // failure shown, when the template cannot be made.
+  platform::Window* CreatePalWin(int16_t id, const platform::LongRect* frame, bool keepSize);
+  // The coordinates window (1002) at the place its window parameters keep (32235).
+  platform::Window* CreatePalCoord();
+  // The document's open floating window with that identifier; null when none.
+  platform::Window* GetPal(uint32_t id) const;
+  static constexpr int16_t kPaletteCoordonnees = 1002;
+  static constexpr platform::CommandNumber kCommandeCoordonnees = 32235;
+
   // ---- Edit family: the commands that act at once on the database, each one undo step (cut,
   // copy, paste between documents through the application's paste buffer, delete, group, hide,
   // the selection helpers, the clean-ups). 0 for each number taken, 2 for any other; a command
@@ -204,6 +218,10 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   void DoTrackMouse(const XPoint3& point, int16_t phase);
   void DoTrackMouseBegin(XPoint3 point);
   void DoTrackMouseEnd(const XPoint3& point);
+  // The snapped model point where the last press in a drawing view of the document began: a drag
+  // of the selection into another document moves it from there to the drop point.
+  const XPoint3& GetPointDepot() const { return fPointDepot; }
+  void SetPointDepot(const XPoint3& point) { fPointDepot = point; }
   // The typed entry of a Control-click: the point proposed (which the entry may replace) and the
   // reference; the entry's ending ('okok', 'ignr' or another). The interaction library installs
   // it; without one a Control-click is a plain click.
@@ -332,6 +350,7 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   bool fImageLiee = false;
   bool fImporte = false;  // read from an older program's file: never saved over it
   uint8_t fToucheFleche = 0;  // see IsToucheFleche
+  XPoint3 fPointDepot{0, 0, 0};
 };
 
 class TKivDocLayout : public TKivDoc {

@@ -10,6 +10,8 @@ class TKivDoc;
 
 // Registers the state commands in the tool command table; 0.
 int16_t EtatAtLaunch();
+// Registers the commands that open the document's palettes (TKivDocPalettes.cpp); 0.
+int16_t PalettesAtLaunch();
 
 // The preference pages reopen where the user left them: 32189 becomes the last page of the pages
 // group (first the display page, 32100), 32199 the last of the lists group (first the layer page,

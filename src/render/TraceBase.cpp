@@ -45,14 +45,13 @@ uint8_t gKbArret = 0;
 int32_t gKbProfondeur = 0;
 uint32_t gKbDernierTick = 0;
 
-// Whether exactly the keys of `voulues` are down among the eight codes from `premier`.
-bool SeulesTouches(uint8_t premier, std::initializer_list<uint8_t> voulues) {
-  const platform::KeyboardState& clavier = platform::keyboardState();
-  uint8_t octet = 0, attendu = 0;
-  for (uint8_t k = 0; k < 8; ++k)
-    if (clavier.isDown(static_cast<uint8_t>(premier + k))) octet |= static_cast<uint8_t>(1u << k);
+// Whether exactly the keys of `voulues` are down among the eight codes from `premier` (a multiple
+// of 8) in the map of the keys down.
+bool SeulesTouches(const platform::KeyboardState::KeyMap& touches, uint8_t premier,
+                   std::initializer_list<uint8_t> voulues) {
+  uint8_t attendu = 0;
   for (uint8_t v : voulues) attendu |= static_cast<uint8_t>(1u << (v - premier));
-  return octet == attendu;
+  return touches[premier / 8] == attendu;
 }
 
 }  // namespace
@@ -78,8 +77,11 @@ uint8_t KbArretClavier() {
   const uint32_t maintenant = platform::tickCount();
   if (static_cast<double>(maintenant - gKbDernierTick) < 60.0 * intervalle) return 0;
   gKbDernierTick = maintenant;
+  // The keyboard as it is now, not as the last delivered events left it: no event comes in while
+  // the work runs.
+  const platform::KeyboardState::KeyMap touches = platform::keyboardState().keysDownNow();
   // Escape alone among the keys of its group of eight codes.
-  if (SeulesTouches(48, {platform::kEscapeKeyCode})) {
+  if (SeulesTouches(touches, 48, {platform::kEscapeKeyCode})) {
     gKbArret = 1;
     gKbDown = 0;
     return 1;
@@ -88,7 +90,7 @@ uint8_t KbArretClavier() {
   const uint8_t fleches[4] = {platform::kLeftArrowKeyCode, platform::kRightArrowKeyCode,
                               platform::kDownArrowKeyCode, platform::kUpArrowKeyCode};
   for (uint8_t f : fleches) {
-    if (gKbArretFlecheStop != 0 && SeulesTouches(120, {f})) {
+    if (gKbArretFlecheStop != 0 && SeulesTouches(touches, 120, {f})) {
       gKbArret = 1;
       gKbDown = 1;
       return 1;

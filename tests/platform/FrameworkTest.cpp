@@ -83,9 +83,54 @@ class NotingTracker : public Tracker {
   void redoIt() override { note("redo"); }
 };
 
+// A posted command that notes when it runs.
+class NoteCommand : public Command {
+ public:
+  NoteCommand(std::string text, EventHandler* context)
+      : Command(0, context, false, false), text_(std::move(text)) {}
+  void doIt() override { note(text_); }
+
+ private:
+  std::string text_;
+};
+
+// Notes the drag over a board, with the title of the board's document.
+class NotingDragTracker : public DragTracker {
+ public:
+  explicit NotingDragTracker(View* view) : DragTracker(view) {}
+  void doDragEnter() override { note("enter " + name()); }
+  void doDragWithin(Point where) override {
+    note("within " + std::to_string(where.x) + "," + std::to_string(where.y));
+  }
+  void doDragLeave() override { note("leave " + name()); }
+  std::unique_ptr<Command> doMakeDragDropCommand(const DragContent& content) override {
+    note("drop on " + name() + " from " + content.source->document()->title());
+    return std::make_unique<NoteCommand>("dropped", nullptr);
+  }
+  void doFulfillPromise(DragItem& item) override { note("fulfil " + fourCharText(item.flavor)); }
+
+ private:
+  std::string name() const { return view()->document()->title(); }
+};
+
+bool gBoardsDrag = false;  // the boards drag what they follow, and accept it
+
 // The drawing board: claims 700, notes keys, presses, idle; tracks presses with the Shift key.
 class Board : public View {
  public:
+  bool willDrag() const override { return gBoardsDrag; }
+  void doAddDragContent(DragContent& content) override {
+    DragItem item;
+    item.flavor = fourCharCode("KIV1");
+    item.promised = true;
+    content.items.push_back(item);
+  }
+  bool acceptsDrag(const DragContent& content) const override {
+    return gBoardsDrag && content.isOnly(fourCharCode("KIV1"));
+  }
+  std::unique_ptr<DragTracker> doMakeDragTracker(const DragContent&) override {
+    return std::make_unique<NotingDragTracker>(this);
+  }
   uint32_t standardSignature() const override { return kBoardSignature; }
   bool doMenuCommand(CommandNumber c) override {
     if (c == 700) return note("view 700"), true;
@@ -115,17 +160,6 @@ class Board : public View {
 
 // A registrable handler that is no view.
 class NoteCommandHandler : public EventHandler {};
-
-// A posted command that notes when it runs.
-class NoteCommand : public Command {
- public:
-  NoteCommand(std::string text, EventHandler* context)
-      : Command(0, context, false, false), text_(std::move(text)) {}
-  void doIt() override { note(text_); }
-
- private:
-  std::string text_;
-};
 
 // A file-based document whose content is one line of text.
 class TextDocument : public FileBasedDocument {
@@ -220,7 +254,10 @@ class FrameworkTest : public ::testing::Test {
     ASSERT_TRUE(app_.buildMenuBar(128, &error)) << error;
     host_.start();
   }
-  void TearDown() override { gLog = nullptr; }
+  void TearDown() override {
+    gLog = nullptr;
+    gBoardsDrag = false;
+  }
 
   TextDocument* newDocument() {
     EXPECT_TRUE(host_.chooseCommand(kCommandNew));
@@ -362,6 +399,50 @@ TEST_F(FrameworkTest, ATrackerFollowsPressMovesAndReleaseThenRunsAsAnUndoableCom
   EXPECT_TRUE(host_.chooseCommand(kCommandUndo));
   EXPECT_TRUE(host_.chooseCommand(kCommandUndo));
   EXPECT_EQ(log_, (std::vector<std::string>{"undo", "redo"}));
+}
+
+// A followed press whose pointer goes over another window becomes a drag: enter, within, and at the
+// release over a view that accepts it the drop, the promise fulfilled, the leave; the press's
+// tracker gets no more phases. Over nothing that accepts, the release drops nothing.
+TEST_F(FrameworkTest, APressBecomesADragOverAnotherWindowAndDropsWhereItIsAccepted) {
+  gBoardsDrag = true;
+  TextDocument* source = newDocument();
+  TextDocument* cible = newDocument();
+  ASSERT_NE(cible, nullptr);
+  Board& de = board(source);
+  Board& vers = board(cible);
+  log_.clear();
+  host_.pressMouse(de, Point{10, 10}, kShiftKey);
+  host_.moveMouse(de, Point{30, 30}, kShiftKey);
+  EXPECT_FALSE(app_.dragging()) << "within its own window the press is followed as ever";
+  host_.moveMouse(vers, Point{50, 60}, kShiftKey);
+  EXPECT_TRUE(app_.dragging());
+  EXPECT_EQ(app_.dragSource(), &de);
+  EXPECT_EQ(app_.dragView(), &vers);
+  host_.moveMouse(vers, Point{55, 66}, kShiftKey);
+  host_.releaseMouse(vers, Point{55, 66}, kShiftKey);
+  EXPECT_EQ(log_, (std::vector<std::string>{
+                      "press 10,10 clicks 1 shift", "track 0 10,10", "track 1 30,30 moved",
+                      "enter Untitled 2", "within 50,60", "within 55,66", "within 55,66",
+                      "drop on Untitled 2 from Untitled", "fulfil KIV1", "leave Untitled 2",
+                      "dropped"}));
+  EXPECT_FALSE(app_.dragging());
+  EXPECT_FALSE(app_.tracking());
+
+  // Out of the accepting view onto a palette: the drag leaves, the release drops nothing.
+  Window* palette = app_.makeWindow(1001, cible);
+  ASSERT_NE(palette, nullptr);
+  palette->select();
+  log_.clear();
+  host_.advanceClock(100);  // no double click
+  host_.pressMouse(de, Point{10, 10}, kShiftKey);
+  host_.moveMouse(vers, Point{40, 40}, kShiftKey);
+  host_.moveMouse(*palette, Point{5, 5}, kShiftKey);
+  host_.releaseMouse(*palette, Point{5, 5}, kShiftKey);
+  EXPECT_EQ(log_, (std::vector<std::string>{"press 10,10 clicks 1 shift", "track 0 10,10",
+                                            "enter Untitled 2", "within 40,40",
+                                            "leave Untitled 2"}));
+  EXPECT_FALSE(app_.dragging());
 }
 
 TEST_F(FrameworkTest, ClicksCountWithinTheDoubleClickTimeAndPlace) {

@@ -19,6 +19,9 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -357,4 +360,58 @@ TEST_F(QtWindowSystemTest, TheSystemClipboardIsTheDesktops) {
   system_.reset();
   EXPECT_NE(dynamic_cast<RecordingClipboard*>(&systemClipboard()), nullptr)
       << "without a window system a recording clipboard stands in";
+}
+
+TEST_F(QtWindowSystemTest, TheMaximiseButtonIsTheZoomBox) {
+  ASSERT_TRUE(app_.menuCommand(kCommandNew));
+  Window* window = app_.activeWindow();
+  ASSERT_NE(window, nullptr);
+  auto* top = dynamic_cast<QMainWindow*>(system_->widget(*window));
+  ASSERT_NE(top, nullptr);
+  const Rect before = window->frame();
+  // Maximised by the title bar: the framework's zoom gives the standard frame, and the widget does
+  // not stay maximised.
+  top->setWindowState(top->windowState() | Qt::WindowMaximized);
+  ASSERT_TRUE(waitFor([&] { return window->zoomed(); }));
+  EXPECT_EQ(window->frame(), window->standardStateFrame());
+  EXPECT_FALSE(top->windowState() & Qt::WindowMaximized);
+  // Again: back to the user's frame.
+  top->setWindowState(top->windowState() | Qt::WindowMaximized);
+  ASSERT_TRUE(waitFor([&] { return !window->zoomed(); }));
+  EXPECT_EQ(window->frame(), before);
+}
+
+// The keyboard asked between events: a key pressed on the display's keyboard is seen before Qt
+// delivers its event. The key is pressed through the X server's test extension, when present.
+TEST_F(QtWindowSystemTest, LongWorkSeesEscapeBeforeItsEventIsDelivered) {
+  ASSERT_TRUE(keyboardState().liveKeys) << "the X11 keyboard is asked";
+  void* x11 = dlopen("libX11.so.6", RTLD_LAZY);
+  void* xtst = dlopen("libXtst.so.6", RTLD_LAZY);
+  if (x11 == nullptr || xtst == nullptr) GTEST_SKIP() << "no X test extension library";
+  using KeysymToKeycode = unsigned char (*)(void*, unsigned long);
+  using Sync = int (*)(void*, int);
+  using FakeKey = int (*)(void*, unsigned int, int, unsigned long);
+  auto toKeycode = reinterpret_cast<KeysymToKeycode>(dlsym(x11, "XKeysymToKeycode"));
+  auto sync = reinterpret_cast<Sync>(dlsym(x11, "XSync"));
+  auto fakeKey = reinterpret_cast<FakeKey>(dlsym(xtst, "XTestFakeKeyEvent"));
+  auto* native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  ASSERT_NE(native, nullptr);
+  void* display = native->display();
+  ASSERT_TRUE(toKeycode && sync && fakeKey && display);
+  const unsigned int escape = toKeycode(display, 0xff1b);  // XK_Escape
+  const auto escapeDown = [] {
+    const KeyboardState::KeyMap keys = keyboardState().keysDownNow();
+    return ((keys[kEscapeKeyCode / 8] >> (kEscapeKeyCode % 8)) & 1) != 0;
+  };
+  keyboardState().clear();
+  EXPECT_FALSE(escapeDown());
+  fakeKey(display, escape, 1, 0);
+  sync(display, 0);
+  EXPECT_TRUE(escapeDown()) << "seen with no event processed";
+  EXPECT_FALSE(keyboardState().isDown(kEscapeKeyCode));
+  fakeKey(display, escape, 0, 0);
+  sync(display, 0);
+  EXPECT_FALSE(escapeDown());
+  QApplication::processEvents();
+  keyboardState().clear();
 }

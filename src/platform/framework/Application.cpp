@@ -260,7 +260,16 @@ void Application::mouseMoved(Window& window, Point where, Modifiers modifiers) {
   pointerWindow_ = &window;
   pointer_ = where;
   // Pointer movements are frequent: the menus are set up again only when something changed them.
-  if (tracking()) {
+  if (tracking() && !dragging_ && &window != trackView_->window() && trackView_->willDrag()) {
+    // Over another window the press becomes a drag of what its view gives.
+    dragging_ = true;
+    dragContent_ = DragContent{};
+    dragContent_.source = trackView_;
+    trackView_->doAddDragContent(dragContent_);
+  }
+  if (dragging_) {
+    dragTo(window, where);
+  } else if (tracking()) {
     sendMouseToTracker(TrackPhase::Continue, trackView_->windowToLocal(where));
   } else if (View* view = window.findViewAt(where)) {
     const Point local = view->windowToLocal(where);
@@ -272,9 +281,11 @@ void Application::mouseMoved(Window& window, Point where, Modifiers modifiers) {
 }
 
 void Application::mouseUp(Window& window, Point where, Modifiers modifiers) {
-  (void)window;
   keyboardState().setModifiers(modifiers);
-  if (tracking()) {
+  if (dragging_) {
+    dragTo(window, where);
+    endDrag(true);
+  } else if (tracking()) {
     sendMouseToTracker(TrackPhase::End, trackView_->windowToLocal(where));
     if (tracker_ != nullptr) {
       trackView_ = nullptr;
@@ -331,6 +342,8 @@ std::vector<FileTypeFilter> Application::fileTypeFilters(CommandNumber) const { 
 
 std::string Application::openPrompt(CommandNumber) const { return "Choose a file to open"; }
 
+std::filesystem::path Application::openStartFile(CommandNumber) const { return {}; }
+
 Document* Application::openNew(CommandNumber command) {
   std::unique_ptr<Document> doc = doMakeDocument(command, nullptr);
   if (doc == nullptr) return nullptr;
@@ -353,7 +366,8 @@ Document* Application::openOld(CommandNumber command) {
   std::optional<std::filesystem::path> chosen;
   {
     ScopedModalState modal;
-    chosen = host->chooseFileToOpen(openPrompt(command), fileTypeFilters(command));
+    chosen = host->chooseFileToOpenAt(openPrompt(command), fileTypeFilters(command),
+                                      openStartFile(command));
   }
   if (!chosen) return nullptr;
   return openFile(*chosen, command);
@@ -523,6 +537,10 @@ void Application::updateActiveWindow() {
 
 void Application::windowClosed(Window* window) {
   if (trackView_ != nullptr && trackView_->window() == window) endTracking();
+  if (dragOver_ != nullptr && dragOver_->window() == window) {
+    dragTracker_.reset();
+    dragOver_ = nullptr;
+  }
   if (viewIsIn(target_, window)) target_ = nullptr;
   if (lastClickWindow_ == window) lastClickWindow_ = nullptr;
   if (pointerWindow_ == window) pointerWindow_ = nullptr;
@@ -626,8 +644,47 @@ void Application::sendMouseToTracker(TrackPhase phase, Point next) {
 }
 
 void Application::endTracking() {
+  if (dragging_) endDrag(false);
   tracker_.reset();
   trackView_ = nullptr;
+}
+
+// ---- Drag and drop ------------------------------------------------------------------------------
+
+void Application::dragTo(Window& window, Point where) {
+  // The innermost view under the pointer that accepts the content, or none.
+  View* over = window.findViewAt(where);
+  while (over != nullptr && !over->acceptsDrag(dragContent_)) over = over->superView();
+  if (over != dragOver_) {
+    if (dragTracker_ != nullptr) dragTracker_->doDragLeave();
+    dragTracker_.reset();
+    dragOver_ = over;
+    if (over != nullptr) {
+      dragTracker_ = over->doMakeDragTracker(dragContent_);
+      if (dragTracker_ != nullptr) dragTracker_->doDragEnter();
+    }
+  }
+  if (dragTracker_ != nullptr) dragTracker_->doDragWithin(over->windowToLocal(where));
+}
+
+void Application::endDrag(bool drop) {
+  if (!dragging_) return;
+  // The source is known to the tracker until the drag has left its last view.
+  std::unique_ptr<DragTracker> tracker = std::move(dragTracker_);
+  std::unique_ptr<Command> command;
+  if (drop && tracker != nullptr) {
+    command = tracker->doMakeDragDropCommand(dragContent_);
+    for (DragItem& item : dragContent_.items)
+      if (item.promised) tracker->doFulfillPromise(item);
+  }
+  if (tracker != nullptr) tracker->doDragLeave();
+  dragging_ = false;
+  dragOver_ = nullptr;
+  dragContent_ = DragContent{};
+  // The press the drag came from ends without its end phase.
+  tracker_.reset();
+  trackView_ = nullptr;
+  if (command != nullptr) postCommand(std::move(command));
 }
 
 // ---- Failures -----------------------------------------------------------------------------------

@@ -153,13 +153,15 @@ class Application : public EventHandler {
                                                    const std::filesystem::path* file);
   // New (10-19, 41): makes the document and its views.
   Document* openNew(CommandNumber command);
-  // Open (20-29): asks for a file, then openFile.
+  // Open (20-29, and 41 when the application says so): asks for a file, then openFile.
   Document* openOld(CommandNumber command);
   // Makes a document for `file`, reads it and makes its views; null when the read failed (the
   // document is dropped and the failure shown).
   Document* openFile(const std::filesystem::path& file, CommandNumber command = kCommandOpen);
   virtual std::vector<FileTypeFilter> fileTypeFilters(CommandNumber command) const;
   virtual std::string openPrompt(CommandNumber command) const;
+  // The file the open dialog of `command` starts at; empty by default.
+  virtual std::filesystem::path openStartFile(CommandNumber command) const;
   virtual void doAboutBox() {}
   const std::vector<std::unique_ptr<Document>>& documents() const { return documents_; }
   // Takes the document out of the application (its windows are closed); destroyed after the
@@ -198,6 +200,15 @@ class Application : public EventHandler {
   void beginTracking(View& view, std::unique_ptr<Tracker> tracker, const MouseEvent& event);
   bool tracking() const { return tracker_ != nullptr; }
 
+  // ---- Drag and drop -------------------------------------------------------------------------
+  // A press followed in a view that will drag becomes a drag when the pointer goes over another
+  // window; the press's tracker then gets no more phases. The drag ends at the release: over a
+  // view that accepts it, with a drop.
+  bool dragging() const { return dragging_; }
+  // The view the drag started from, and the one it is over now (null over no accepting view).
+  View* dragSource() const { return dragging_ ? dragContent_.source : nullptr; }
+  View* dragView() const { return dragOver_; }
+
   // ---- Failures ------------------------------------------------------------------------------
   // Shows a failure to the user and keeps it as the last error.
   void reportFailure(const std::string& text);
@@ -219,6 +230,8 @@ class Application : public EventHandler {
                           const std::filesystem::path* file);
   void endTracking();
   void sendMouseToTracker(TrackPhase phase, Point inView);
+  void dragTo(Window& window, Point where);
+  void endDrag(bool drop);
 
   uint32_t mainFileType_;
   uint32_t creator_;
@@ -259,6 +272,11 @@ class Application : public EventHandler {
   Window* pointerWindow_ = nullptr;
   Point pointer_;
   int32_t clickCount_ = 0;
+  // The drag under way.
+  bool dragging_ = false;
+  DragContent dragContent_;
+  View* dragOver_ = nullptr;
+  std::unique_ptr<DragTracker> dragTracker_;
 
   std::string lastError_;
   std::vector<std::string> failures_;

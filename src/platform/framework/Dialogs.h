@@ -90,6 +90,14 @@ class FileDialogHost {
   // user cancels.
   virtual std::optional<std::filesystem::path> chooseFileToOpen(
       const std::string& prompt, const std::vector<FileTypeFilter>& filters) = 0;
+  // The same, the dialog opening at `startAt` (a file, shown chosen); an empty path leaves the
+  // place to the toolkit.
+  virtual std::optional<std::filesystem::path> chooseFileToOpenAt(
+      const std::string& prompt, const std::vector<FileTypeFilter>& filters,
+      const std::filesystem::path& startAt) {
+    (void)startAt;
+    return chooseFileToOpen(prompt, filters);
+  }
   // Lets the user choose the name of a file to write, starting from `proposedName` (UTF-8, as
   // file names are). No value when the user cancels.
   virtual std::optional<std::filesystem::path> chooseNameToSave(

@@ -20,6 +20,14 @@ void setFrameworkClock(const FrameworkClock* clock) { gClock = clock; }
 uint32_t doubleClickTicks() { return gDoubleClickTicks; }
 void setDoubleClickTicks(uint32_t ticks) { gDoubleClickTicks = ticks; }
 
+KeyboardState::KeyMap KeyboardState::keysDownNow() const {
+  KeyMap map{};
+  for (uint8_t k : down_)
+    if (k < 128) map[k / 8] = static_cast<uint8_t>(map[k / 8] | (1u << (k % 8)));
+  if (liveKeys) liveKeys(map);
+  return map;
+}
+
 KeyboardState& keyboardState() {
   static KeyboardState state;
   return state;

@@ -4,6 +4,7 @@
 // the sound player. The back ends keep the key state up to date and install their beep.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -41,6 +42,9 @@ void setDoubleClickTicks(uint32_t ticks);
 // event, wherever the key focus is.
 class KeyboardState {
  public:
+  // One bit per key code: bit k % 8 of byte k / 8.
+  using KeyMap = std::array<uint8_t, 16>;
+
   void press(uint8_t keyCode) { down_.insert(keyCode); }
   void release(uint8_t keyCode) { down_.erase(keyCode); }
   void setModifiers(Modifiers modifiers) { modifiers_ = modifiers; }
@@ -54,6 +58,11 @@ class KeyboardState {
   Modifiers modifiers() const { return modifierSource ? modifierSource() : modifiers_; }
   bool optionDown() const { return (modifiers() & kOptionKey) != 0; }
   std::function<Modifiers()> modifierSource;
+  // The keys down at this very moment. Events are not delivered while long work runs, so a poll
+  // during that work asks the keyboard itself through `liveKeys` when the back end gives it: the
+  // source overwrites, in a map filled from the events, the keys it can see.
+  KeyMap keysDownNow() const;
+  std::function<void(KeyMap&)> liveKeys;
   bool escapeDown() const { return isDown(kEscapeKeyCode); }
   bool arrowDown() const {
     return isDown(kLeftArrowKeyCode) || isDown(kRightArrowKeyCode) || isDown(kUpArrowKeyCode) ||

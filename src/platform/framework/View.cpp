@@ -206,6 +206,10 @@ void View::trackMouse(std::unique_ptr<Tracker> tracker, const MouseEvent& event)
     app->beginTracking(*this, std::move(tracker), event);
 }
 
+std::unique_ptr<DragTracker> View::doMakeDragTracker(const DragContent&) {
+  return std::make_unique<DragTracker>(this);
+}
+
 // ---- Controls -----------------------------------------------------------------------------------
 
 void Control::readTemplate(const ViewNode& node) {

@@ -16,6 +16,7 @@
 #include "platform/FourCharCode.h"
 #include "platform/Resources.h"
 #include "platform/framework/DialogTemplate.h"
+#include "platform/framework/Drag.h"
 #include "platform/framework/EventHandler.h"
 #include "platform/framework/Events.h"
 
@@ -130,6 +131,20 @@ class View : public EventHandler {
   virtual bool isTabTarget() const { return false; }
   // Starts a tracker for a press in this view (the application follows it until the release).
   void trackMouse(std::unique_ptr<class Tracker> tracker, const MouseEvent& event);
+
+  // ---- Drag and drop (Drag.h) ----------------------------------------------------------------
+  // Whether the press this view follows becomes a drag when the pointer goes over another window;
+  // no by default.
+  virtual bool willDrag() const { return false; }
+  // The items of a drag that starts from this view.
+  virtual void doAddDragContent(DragContent& content) { (void)content; }
+  // Whether a drag of `content` may be dropped here; no by default.
+  virtual bool acceptsDrag(const DragContent& content) const {
+    (void)content;
+    return false;
+  }
+  // The tracker of a drag entering this view (which accepts it).
+  virtual std::unique_ptr<DragTracker> doMakeDragTracker(const DragContent& content);
 
  protected:
   // Called by setFrame after the frame changed.

@@ -93,13 +93,20 @@ std::optional<std::filesystem::path> HeadlessDialogs::nextFileAnswer(const char*
 
 std::optional<std::filesystem::path> HeadlessDialogs::chooseFileToOpen(
     const std::string& prompt, const std::vector<FileTypeFilter>& filters) {
-  posedFileDialogs_.push_back(PosedFileDialog{FileDialogKind::Open, prompt, filters, {}});
+  posedFileDialogs_.push_back(PosedFileDialog{FileDialogKind::Open, prompt, filters, {}, {}});
+  return nextFileAnswer("open");
+}
+
+std::optional<std::filesystem::path> HeadlessDialogs::chooseFileToOpenAt(
+    const std::string& prompt, const std::vector<FileTypeFilter>& filters,
+    const std::filesystem::path& startAt) {
+  posedFileDialogs_.push_back(PosedFileDialog{FileDialogKind::Open, prompt, filters, {}, startAt});
   return nextFileAnswer("open");
 }
 
 std::optional<std::filesystem::path> HeadlessDialogs::chooseNameToSave(
     const std::string& prompt, const std::string& proposedName) {
-  posedFileDialogs_.push_back(PosedFileDialog{FileDialogKind::Save, prompt, {}, proposedName});
+  posedFileDialogs_.push_back(PosedFileDialog{FileDialogKind::Save, prompt, {}, proposedName, {}});
   return nextFileAnswer("save");
 }
 

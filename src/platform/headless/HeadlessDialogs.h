@@ -46,6 +46,7 @@ class HeadlessDialogs : public DialogHost, public FileDialogHost {
     std::string prompt;
     std::vector<FileTypeFilter> filters;  // open dialogs
     std::string proposedName;             // save dialogs
+    std::filesystem::path startAt;        // open dialogs: where they open, when said
   };
 
   const std::vector<PosedDialog>& posedDialogs() const { return posedDialogs_; }
@@ -60,6 +61,9 @@ class HeadlessDialogs : public DialogHost, public FileDialogHost {
                            std::optional<ScreenPoint> position) override;
   std::optional<std::filesystem::path> chooseFileToOpen(
       const std::string& prompt, const std::vector<FileTypeFilter>& filters) override;
+  std::optional<std::filesystem::path> chooseFileToOpenAt(
+      const std::string& prompt, const std::vector<FileTypeFilter>& filters,
+      const std::filesystem::path& startAt) override;
   std::optional<std::filesystem::path> chooseNameToSave(const std::string& prompt,
                                                         const std::string& proposedName) override;
 

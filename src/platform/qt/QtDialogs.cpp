@@ -200,8 +200,16 @@ QString fileDialogFilter(const std::vector<FileTypeFilter>& filters) {
 
 std::optional<std::filesystem::path> QtDialogs::chooseFileToOpen(
     const std::string& prompt, const std::vector<FileTypeFilter>& filters) {
+  return chooseFileToOpenAt(prompt, filters, {});
+}
+
+std::optional<std::filesystem::path> QtDialogs::chooseFileToOpenAt(
+    const std::string& prompt, const std::vector<FileTypeFilter>& filters,
+    const std::filesystem::path& startAt) {
+  // A file given as the start is shown chosen in its folder.
   const QString chosen = QFileDialog::getOpenFileName(
-      QApplication::activeWindow(), toQString(prompt), QString(), fileDialogFilter(filters));
+      QApplication::activeWindow(), toQString(prompt), QString::fromStdString(startAt.string()),
+      fileDialogFilter(filters));
   if (chosen.isEmpty()) return std::nullopt;
   return std::filesystem::path(chosen.toStdString());
 }

@@ -57,6 +57,9 @@ class QtDialogs : public DialogHost, public FileDialogHost {
                            std::optional<ScreenPoint> position) override;
   std::optional<std::filesystem::path> chooseFileToOpen(
       const std::string& prompt, const std::vector<FileTypeFilter>& filters) override;
+  std::optional<std::filesystem::path> chooseFileToOpenAt(
+      const std::string& prompt, const std::vector<FileTypeFilter>& filters,
+      const std::filesystem::path& startAt) override;
   std::optional<std::filesystem::path> chooseNameToSave(const std::string& prompt,
                                                         const std::string& proposedName) override;
 

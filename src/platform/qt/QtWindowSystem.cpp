@@ -21,6 +21,7 @@
 
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/Services.h"
+#include "platform/qt/QtKeyboard.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtToolkit.h"
@@ -220,16 +221,36 @@ void QtContentWidget::mousePressEvent(QMouseEvent* event) {
   system_.app().mouseDown(*window_, toPoint(event->position()), clickModifiers(*event));
 }
 
+// While a press is followed, the pointer goes on reaching the pressed widget wherever it is: over
+// another window of the program it is that window's, so that the press can become a drag there.
+QtContentWidget* QtContentWidget::underPointer(const QPointF& global, QPointF* local) {
+  QtContentWidget* under = this;
+  if (system_.app().tracking()) {
+    QWidget* top = QApplication::topLevelAt(global.toPoint());
+    if (auto* main = dynamic_cast<QtDocumentWindow*>(top)) {
+      under = main->content();
+    } else if (auto* palette = dynamic_cast<QtContentWidget*>(top)) {
+      under = palette;
+    }
+  }
+  *local = under->mapFromGlobal(global);
+  return under;
+}
+
 void QtContentWidget::mouseMoveEvent(QMouseEvent* event) {
   system_.setHoverWidget(this);
-  if (window_ == nullptr) return;
-  system_.app().mouseMoved(*window_, toPoint(event->position()), toModifiers(event->modifiers()));
+  QPointF local;
+  QtContentWidget* under = underPointer(event->globalPosition(), &local);
+  if (under->window_ == nullptr) return;
+  system_.app().mouseMoved(*under->window_, toPoint(local), toModifiers(event->modifiers()));
 }
 
 void QtContentWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (!clickButton(*event)) return;
-  if (window_ != nullptr)
-    system_.app().mouseUp(*window_, toPoint(event->position()), clickModifiers(*event));
+  QPointF local;
+  QtContentWidget* under = underPointer(event->globalPosition(), &local);
+  if (under->window_ != nullptr)
+    system_.app().mouseUp(*under->window_, toPoint(local), clickModifiers(*event));
   if (event->button() == Qt::RightButton) gSecondaryDown = false;
 }
 
@@ -288,6 +309,18 @@ void QtDocumentWindow::closeEvent(QCloseEvent* event) {
 
 void QtDocumentWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  // The title bar's maximise button is the window's zoom box: the framework toggles between the
+  // standard frame and the user's, and the widget leaves the maximised state to it.
+  if (window_ != nullptr && event->type() == QEvent::WindowStateChange && !system_.syncing() &&
+      (windowState() & Qt::WindowMaximized) != 0) {
+    QTimer::singleShot(0, this, [this] {
+      if (window_ == nullptr) return;
+      ++system_.syncingCount();
+      setWindowState(windowState() & ~Qt::WindowMaximized);
+      --system_.syncingCount();
+      window_->zoom();
+    });
+  }
   // The user brought this window forward; activations the framework asked for are not echoed.
   if (window_ != nullptr && event->type() == QEvent::ActivationChange && isActiveWindow() &&
       !system_.syncing() && !window_->isActive() && system_.userActivation(this))
@@ -336,6 +369,8 @@ QtWindowSystem::QtWindowSystem(Application& app) : app_(app) {
     return m;
   };
   QApplication::instance()->installEventFilter(&keyWatcher_);
+  // Long work that delivers no event still sees Escape and the arrows go down.
+  if (liveKeyboardAvailable()) keyboardState().liveKeys = readLiveKeys;
   setBeepPlayer([](int n) {
     for (int i = 0; i < n; ++i) QApplication::beep();
   });
@@ -345,6 +380,7 @@ QtWindowSystem::QtWindowSystem(Application& app) : app_(app) {
 QtWindowSystem::~QtWindowSystem() {
   QApplication::instance()->removeEventFilter(&keyWatcher_);
   keyboardState().modifierSource = nullptr;
+  keyboardState().liveKeys = nullptr;
   for (Window* w : app_.windows()) {
     delete static_cast<QWidget*>(w->nativeHandle);
     w->nativeHandle = nullptr;

@@ -49,6 +49,8 @@ class QtContentWidget : public QWidget {
  private:
   // The views' drawing of the event's area into the picture.
   void drawInto(QPaintEvent* event);
+  // The content widget a pointer event at `global` is for, and the position in it.
+  QtContentWidget* underPointer(const QPointF& global, QPointF* local);
 
   QtWindowSystem& system_;
   Window* window_;
@@ -96,6 +98,7 @@ class QtWindowSystem : public WindowSystem {
   QAction* action(const Window& window, CommandNumber command) const;
   // True while the window system is changing a widget itself (no echo to the framework).
   bool syncing() const { return syncing_ != 0; }
+  int& syncingCount() { return syncing_; }
   // The window under the pointer, whose cursor setCursor sets.
   void setHoverWidget(QWidget* widget) { hover_ = widget; }
   // Whether the activation of `top` came from the user rather than from the framework's request.
