@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/BaseDD.h"
+#include "database/Groupe.h"
 #include "database/InterFamille.h"
 #include "database/ServicesElements.h"
 #include "elements/building/Building.h"
@@ -16,6 +17,8 @@
 #include "foundation/BilanPers.h"
 #include "geometry/PVec3.h"
 #include "geometry/XDroite.h"
+#include "hiddenline/Envelope.h"
+#include "hiddenline/EqListe.h"
 #include "hiddenline/PersGroupe.h"
 #include "hiddenline/PersObj.h"
 #include "hiddenline/PersSeg.h"
@@ -137,6 +140,34 @@ TEST_F(ElementsPersTest, SegmentMetBySegmentsAndLines) {
   EXPECT_EQ(s.InterBip2(l, t, 0), 0);
   EXPECT_EQ(t[0], -7);
   EXPECT_EQ(s.InterBip2(l, t, 1), 1);
+}
+
+// A mask over a corner of the segment's box that the segment itself passes by.
+TEST_F(ElementsPersTest, SegmentAnswersVisibilityFromItsEndsNotItsBox) {
+  std::vector<uint64_t> zone(1000, 0);
+  auto* l = new (zone.data()) EqListe;
+  l->Init(8000, kCodeCA);
+  l->AjouteFixe(kCodePA);
+  XPlan coin;
+  coin.Init(P(900, 900, 0), XVecteur3(-1, -1, 0));  // hides x + y > 1800
+  l->AjouteFac(1, &coin);
+  Segment3 s = Seg(P(0, 1000, 0), P(1000, 0, 0));
+  Envelope boite;
+  boite.InitMinMax(P(0, 0, 0), P(1000, 1000, 0));
+  EXPECT_EQ(l->ExactVoir(boite), kCodePA);
+  EXPECT_EQ(s.VisibleGlobal(*l), kCodeVI);
+  Segment3 cache = Seg(P(950, 950, 0), P(1000, 900, 0));
+  EXPECT_EQ(cache.VisibleGlobal(*l), kCodeCA);
+}
+
+TEST_F(ElementsPersTest, GroupWithoutMembersIsSeenAndReported) {
+  std::vector<uint64_t> zone(1000, 0);
+  auto* l = new (zone.data()) EqListe;
+  l->Init(8000, kCodeCA);
+  l->AjouteFixe(kCodePA);
+  Groupe g;
+  EXPECT_EQ(g.ExactVisibleGlobal(*l), kCodeVI);
+  EXPECT_EQ(Nb(528), 1);
 }
 
 TEST_F(ElementsPersTest, SectionRemovesCrossingsItDoesNotShow) {

@@ -73,6 +73,9 @@ class Segment3 : public ElementTE {
   void DoNeedDiskSpace(int32_t& size) override;
 
   // ---- line queries and picking in perspective (Segment3Pers.cpp) ----
+  // The list's answer for the two end points, without asking the box first.
+  int32_t VisibleGlobal(EqListe& masks) override { return ExactVisibleGlobal(masks); }
+  int32_t ExactVisibleGlobal(EqListe& masks) override;
   // The segment met by the segment ab within 50 units of it: its distance from a.
   int32_t InterBip(const XPoint3& a, const XPoint3& b, double* params, int32_t max) override;
   int32_t InterBipSO(const XPoint3& a, const XPoint3& b, double* params, int32_t max) override;

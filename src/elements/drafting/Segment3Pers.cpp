@@ -5,6 +5,7 @@
 #include "foundation/BilanPers.h"
 #include "geometry/XDroite.h"
 #include "hiddenline/Envelope.h"
+#include "hiddenline/EqListe.h"
 #include "hiddenline/PrmCoupe.h"
 #include "render/Viseur.h"
 
@@ -78,6 +79,11 @@ int32_t Segment3::InterDroiteCoupe(const XPoint3& a, const XPoint3& b, double* p
   l.Init(a, b);
   if (InterDroite2(l, params, max) == 0) return 0;
   return section.IsAffichable(l.GetPointPosition(params[0])) == kCodeCA ? 0 : 1;
+}
+
+int32_t Segment3::ExactVisibleGlobal(EqListe& masks) {
+  const XPoint3 deux[2] = {GetPt1(), GetPt2()};
+  return masks.ExactVoirB(deux);
 }
 
 bool Segment3::IsInSight(Viseur& sight) { return sight.IsInSight(GetPt1(), GetPt2()); }
