@@ -3,6 +3,7 @@
 // taking a result's attribute.
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "foundation/DFlag.h"
 #include "hiddenline/Attribut.h"
 #include "params/ElemParam.h"
 
@@ -30,7 +31,8 @@ void ElemBase::SetAttribut(const Attribut& a) {
   SetTexture(static_cast<uint32_t>(a.GetTexture()));
   SetEpaisseur(static_cast<uint32_t>(a.GetEpais()));
   SetBrosse(a.GetBrosse());
-  SetDrawingFlags(a.GetLayerD());
+  // A result's element shows in the first drawing only, whatever its origin showed in.
+  SetDrawingFlags(DFlag());
 }
 
 void ElemBase::SetAttributFac(const Attribut& a) {

@@ -23,6 +23,8 @@
 #include "foundation/TKivFile.h"
 #include "geometry/XDroite.h"
 #include "geometry/XPlan.h"
+#include "hiddenline/Envelope.h"
+#include "hiddenline/EqListe.h"
 #include "params/ElemParam.h"
 #include "params/PreferenceApp.h"
 
@@ -509,7 +511,15 @@ void ElemBase::GetOrigine(XPoint3* out) const {
 
 // ---- Perspective and section. The root contributes no object of the hidden-line engine and
 // answers "partly visible" for its box.
-int32_t ElemBase::VisibleGlobal(EqListe& masks) { return ExactVisibleGlobal(masks); }
+// The box first: only a box the list sees in part asks the element's own, finer answer.
+int32_t ElemBase::VisibleGlobal(EqListe& masks) {
+  XPoint3 min, max;
+  if (!GetEncombrement(&min, &max)) return ExactVisibleGlobal(masks);
+  Envelope boite;
+  boite.InitMinMax(min, max);
+  const CodeVue a = masks.ExactVoir(boite);
+  return a == kVuePartielle ? ExactVisibleGlobal(masks) : a;
+}
 int32_t ElemBase::ExactVisibleGlobal(EqListe&) { return kVuePartielle; }
 int32_t ElemBase::InterBip(const XPoint3&, const XPoint3&, double*, int32_t) { return 0; }
 int32_t ElemBase::InterBipSO(const XPoint3&, const XPoint3&, double*, int32_t) { return 0; }

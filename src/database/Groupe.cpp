@@ -5,6 +5,8 @@
 
 #include "database/ElemTypes.h"
 #include "database/ServicesDocument.h"
+#include "foundation/BilanPers.h"
+#include "geometry/XPlan.h"
 
 Groupe::Groupe() { SetTaille(static_cast<uint32_t>(sizeof(Groupe))); }
 
@@ -68,4 +70,12 @@ void Groupe::Trace(TDessin* device) {
   } else if (Is(kElemSeul)) {
     TraceEncombrement(device);
   }
+}
+
+int32_t Groupe::ExactVisibleGlobal(EqListe& masks) {
+  for (ElemBase* c : EnfantsDe(this)) {
+    if (c->ExactVisibleGlobal(masks) != kCodeND) return kCodePA;
+  }
+  gBilanPers.SetBug(528, __LINE__, "Groupe", "Groupe");
+  return kCodeVI;
 }

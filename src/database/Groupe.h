@@ -28,6 +28,9 @@ class Groupe : public Element3D {
   double DistPtElem(XPoint3* p) override;
   // Leads a family from two members on.
   bool IsChefDeFamille() const override;
+  // Partly seen ('__PA') as soon as a member gives a defined answer; '__VI' with anomaly 528 when
+  // none does (or there is no member): what a group shows is decided by its members.
+  int32_t ExactVisibleGlobal(EqListe& masks) override;
 };
 
 // Registers the group in the table of element type codes.

@@ -209,8 +209,9 @@ TEST_F(CotaTest, AutomaticDimensionsWithoutTwoCrossingsAreRefused) {
   EXPECT_FALSE(host_.chooseCommand(kCmdCotaHorsTout) &&
                dynamic_cast<FoncCrCotAuto*>(doc_->FonctionActive()) != nullptr);
 
-  Segment(0, 0, 300000, 0);
-  Segment(0, 20000, 300000, 20000);
+  // Two segments beside the dimension line: it crosses nothing.
+  Segment(200000, 0, 300000, 0);
+  Segment(200000, 20000, 300000, 20000);
   ASSERT_TRUE(host_.chooseCommand(kCmdCotaAuto));
   Clic(100000, -50000);
   Clic(100000, 70000);

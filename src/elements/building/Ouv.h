@@ -9,7 +9,11 @@
 #include "database/ElemTypes.h"
 #include "elements/building/BlocGeo.h"
 
+class BipO;
+class EqPers;
 class Historique;
+class PersGroupe;
+class VolTrou;
 
 constexpr uint32_t kTailleOrigineOuv = kTailleOrigineBlocGeo + 8;
 
@@ -70,6 +74,30 @@ class Ouv : public BlocGeo {
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;
+
+  // ---- the hole in perspective (OuvPers.cpp): the opening builds nothing itself; its block asks
+  // it for the geometry of the hole ----
+  // The front outline (b0, b1, h1, h0) and the back outline (b3, b2, h2, h3); point i of each are
+  // the two ends of depth edge i.
+  void PointsAv(XPoint3* t) const;
+  void PointsAr(XPoint3* t) const;
+  int32_t PointsAvAr(XPoint3* av, XPoint3* ar) const;
+  int32_t GetTableau(XPoint3* av, XPoint3* ar) const { return PointsAvAr(av, ar); }
+  // The four depth edges, front point first; the caller gives room for four.
+  int32_t GetTableau(BipO* cotes, int32_t n) const;
+  int32_t GetTableau(BipO* cotes) const { return GetTableau(cotes, 4); }
+  // The hole volume of the four depth edges, owned by the opening; side k left out when given.
+  void CreeVol(VolTrou& trou) const;
+  void CreeVol(VolTrou& trou, int32_t k) const;
+  // Taken by its block even when unselected or hidden: not empty, with a box not hidden whole by
+  // the clip. The flag is not read.
+  bool IsChildForPers(EqPers* clip, bool tous) const;
+  bool IsGoodForRoomDetector() const { return false; }
+  // The wire outline: for each i the depth edge, the front edge and the back edge, twelve
+  // segments in the opening's attribute (the group takes it when still empty).
+  void CreeSegReticule(PersGroupe& groupe) const;
+  // The four reveals (A[i], A[i+1], B[i+1], B[i]) as faces, reveal 0 (the bottom) first.
+  void CreeFacX(PersGroupe& groupe) const;
 
  private:
   // The constructions from history (function numbers above), in OuvHisto.cpp.

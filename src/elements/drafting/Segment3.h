@@ -72,6 +72,27 @@ class Segment3 : public ElementTE {
   int16_t Write(TKivFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;
 
+  // ---- line queries and picking in perspective (Segment3Pers.cpp) ----
+  // The list's answer for the two end points, without asking the box first.
+  int32_t VisibleGlobal(EqListe& masks) override { return ExactVisibleGlobal(masks); }
+  int32_t ExactVisibleGlobal(EqListe& masks) override;
+  // The segment met by the segment ab within 50 units of it: its distance from a.
+  int32_t InterBip(const XPoint3& a, const XPoint3& b, double* params, int32_t max) override;
+  int32_t InterBipSO(const XPoint3& a, const XPoint3& b, double* params, int32_t max) override;
+  // The infinite line through a and b: the signed distance from a of the crossing.
+  int32_t InterDroite(const XPoint3& a, const XPoint3& b, double* params, int32_t max) override;
+  // The same, kept only where the section shows the crossing (the value is written either way).
+  int32_t InterDroiteCoupe(const XPoint3& a, const XPoint3& b, double* params, int32_t max,
+                           PrmCoupe& section) override;
+  // The bounded line crossing the segment: the signed distance along it; nothing without room.
+  int32_t InterBip2(XDroite& line, double* params, int32_t max) override;
+  // The line first cut back to the segment's box, widened in its flat directions.
+  int32_t InterDroite2(XDroite& line, double* params, int32_t max) override;
+  bool IsInSight(Viseur& sight) override;
+  bool GetPointProche(Viseur& sight, XPoint3* out) override;
+  double DistanceOeil(Viseur& sight) override;
+  double DistanceLat(Viseur& sight) override;
+
   int16_t FCreaSeg(Historique* h);
   int16_t FCreaSegPerPar(Historique* h);
   int16_t FCreaSegTang(Historique* h);

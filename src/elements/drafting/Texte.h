@@ -116,6 +116,14 @@ class Texte : public ElementPlat {
   // fourteen reference points; refreshes the drawing origin. Without own height, first rescales
   // the stored vectors to the style height.
   void Get4Pt(XPoint3* coins, XPoint3* references) const;
+  // The four frame corners, as Get4Pt gives them (TextePers.cpp).
+  void GetContour(XPoint3* coins) const { Get4Pt(coins, nullptr); }
+  // Answers in perspective and to the pick sight from the four frame corners (TextePers.cpp).
+  int32_t ExactVisibleGlobal(EqListe& masks) override;
+  bool IsInSight(Viseur& sight) override;
+  bool GetPointProche(Viseur& sight, XPoint3* out) override;
+  double DistanceOeil(Viseur& sight) override;
+  double DistanceLat(Viseur& sight) override;
   // The drawing origin, height and width vectors, line spacing and paragraph width that devices
   // and sinks draw with in the given style.
   void GetParamDessin(StyleTexte& style, XPoint3& origine, XVecteur3& hauteur, XVecteur3& largeur,

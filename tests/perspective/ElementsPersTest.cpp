@@ -1,0 +1,286 @@
+// Elements in perspective: an opening's outlines, depth edges, wire outline and reveal faces; where
+// lines and segments meet a segment, with and without a section; a segment picked by a sight.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "database/BaseDD.h"
+#include "database/Groupe.h"
+#include "database/InterFamille.h"
+#include "database/ServicesElements.h"
+#include "elements/building/Building.h"
+#include "elements/building/Ouv.h"
+#include "elements/drafting/Drafting.h"
+#include "elements/drafting/Segment3.h"
+#include "foundation/BilanPers.h"
+#include "geometry/PVec3.h"
+#include "geometry/XDroite.h"
+#include "hiddenline/Envelope.h"
+#include "hiddenline/EqListe.h"
+#include "hiddenline/PersGroupe.h"
+#include "hiddenline/PersObj.h"
+#include "hiddenline/PersSeg.h"
+#include "hiddenline/PrmCoupe.h"
+#include "params/ElemParam.h"
+#include "render/Viseur.h"
+#include "support/PointsProches.h"
+
+namespace {
+
+XPoint3 P(double x, double y, double z) { return XPoint3(x, y, z); }
+
+int32_t Nb(int32_t code) {
+  int32_t n = 0;
+  for (int k = 0; k < gBilanPers.GetNbType(); ++k)
+    if (gBilanPers.GetCode(k) == code) n += gBilanPers.GetNombre(k);
+  return n;
+}
+
+class ElementsPersTest : public ::testing::Test {
+ protected:
+  void SetUp() override { gBilanPers.RAZGenerale(); }
+  void TearDown() override { gBilanPers.RAZGenerale(); }
+
+  // An opening 1000 wide along x, 400 deep along -y (front at y = 0), from z = 0 to z = hauteur.
+  static void Ouverture(Ouv& o, double hauteur) {
+    const XPoint3 bas[4] = {P(0, 0, 0), P(1000, 0, 0), P(1000, -400, 0), P(0, -400, 0)};
+    const XPoint3 haut[4] = {P(0, 0, hauteur), P(1000, 0, hauteur), P(1000, -400, hauteur),
+                             P(0, -400, hauteur)};
+    o.SetPtBasHaut(bas, haut);
+  }
+
+  static Segment3 Seg(const XPoint3& a, const XPoint3& b) {
+    Segment3 s;
+    s.SetPt1(&a);
+    s.SetPt2(&b);
+    return s;
+  }
+};
+
+TEST_F(ElementsPersTest, OpeningOutlinesEdgesAndWireOutline) {
+  Ouv o;
+  Ouverture(o, 2000);
+  XPoint3 av[4], ar[4];
+  EXPECT_EQ(o.PointsAvAr(av, ar), 4);
+  const XPoint3 avAttendu[4] = {P(0, 0, 0), P(1000, 0, 0), P(1000, 0, 2000), P(0, 0, 2000)};
+  const XPoint3 arAttendu[4] = {P(0, -400, 0), P(1000, -400, 0), P(1000, -400, 2000),
+                                P(0, -400, 2000)};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(kivtest::Proche(av[i], avAttendu[i])) << i;
+    EXPECT_TRUE(kivtest::Proche(ar[i], arAttendu[i])) << i;
+  }
+  BipO cotes[4];
+  EXPECT_EQ(o.GetTableau(cotes), 4);
+  EXPECT_TRUE(kivtest::Proche(cotes[2].GetDeb(), P(1000, 0, 2000)));
+  EXPECT_TRUE(kivtest::Proche(cotes[2].GetFin(), P(1000, -400, 2000)));
+
+  // Twelve segments, for each corner its depth edge, then its front and back edges; a flat
+  // opening gives twelve too.
+  for (double hauteur : {2000.0, 0.0}) {
+    Ouverture(o, hauteur);
+    std::vector<uint64_t> zone(4000, 0);
+    auto* g = new (zone.data()) PersGroupe;
+    g->Init(32000);
+    o.CreeSegReticule(*g);
+    ASSERT_EQ(g->GetNbElem(), 12) << hauteur;
+    PersObj* m = g->GetFirst();
+    ASSERT_EQ(m->GetType(), kTypePersSeg);
+    auto* s = static_cast<PersSeg*>(m);
+    EXPECT_TRUE(kivtest::Proche(s->GetDebut(), P(0, 0, 0)));
+    EXPECT_TRUE(kivtest::Proche(s->GetFin(), P(0, -400, 0)));
+    s = static_cast<PersSeg*>(g->GetNext(m));
+    EXPECT_TRUE(kivtest::Proche(s->GetFin(), P(1000, 0, 0)));
+  }
+  EXPECT_EQ(Nb(0), 0);
+
+  Ouverture(o, 2000);
+  std::vector<uint64_t> zone(8000, 0);
+  auto* g = new (zone.data()) PersGroupe;
+  g->Init(64000);
+  o.CreeFacX(*g);
+  EXPECT_EQ(g->GetNbElem(), 4);
+  EXPECT_FALSE(o.IsGoodForRoomDetector());
+}
+
+TEST_F(ElementsPersTest, SegmentMetBySegmentsAndLines) {
+  Segment3 s = Seg(P(0, 0, 0), P(1000, 0, 0));
+  double t[4] = {-1, -1, -1, -1};
+  // A query crossing at x = 300, passing 50 and 51 units over the segment.
+  struct Cas {
+    double dz;
+    int32_t n;
+  };
+  for (const Cas& c : {Cas{0, 1}, Cas{50, 1}, Cas{51, 0}}) {
+    EXPECT_EQ(s.InterBip(P(300, -500, c.dz), P(300, 500, c.dz), t, 4), c.n) << c.dz;
+    if (c.n == 1) {
+      // From the query's first point to the crossing on the segment.
+      EXPECT_NEAR(t[0], std::sqrt(500.0 * 500.0 + c.dz * c.dz), 1e-6);
+    }
+  }
+  // Parallel or beyond the segment's end: nothing.
+  EXPECT_EQ(s.InterBip(P(0, 10, 0), P(1000, 10, 0), t, 4), 0);
+  EXPECT_EQ(s.InterBip(P(1300, -500, 0), P(1300, 500, 0), t, 4), 0);
+  // No room: reported for the segment forms.
+  EXPECT_EQ(s.InterBip(P(300, -500, 0), P(300, 500, 0), t, 0), 0);
+  EXPECT_EQ(Nb(170), 1);
+
+  // The infinite line through two points: the signed distance from the first.
+  EXPECT_EQ(s.InterDroite(P(700, -100, 0), P(700, -50, 0), t, 4), 1);
+  EXPECT_NEAR(t[0], 100, 1e-6);
+  EXPECT_EQ(s.InterDroite(P(700, -100, 0), P(700, -150, 0), t, 4), 1);
+  EXPECT_NEAR(t[0], -100, 1e-6);
+  EXPECT_EQ(s.InterDroite(P(-100, 5, 0), P(100, 5, 0), t, 4), 0);
+
+  // A bounded line given no room writes nothing.
+  XDroite l;
+  l.Init(P(700, -100, 0), P(700, -50, 0));
+  t[0] = -7;
+  EXPECT_EQ(s.InterBip2(l, t, 0), 0);
+  EXPECT_EQ(t[0], -7);
+  EXPECT_EQ(s.InterBip2(l, t, 1), 1);
+}
+
+// A mask over a corner of the segment's box that the segment itself passes by.
+TEST_F(ElementsPersTest, SegmentAnswersVisibilityFromItsEndsNotItsBox) {
+  std::vector<uint64_t> zone(1000, 0);
+  auto* l = new (zone.data()) EqListe;
+  l->Init(8000, kCodeCA);
+  l->AjouteFixe(kCodePA);
+  XPlan coin;
+  coin.Init(P(900, 900, 0), XVecteur3(-1, -1, 0));  // hides x + y > 1800
+  l->AjouteFac(1, &coin);
+  Segment3 s = Seg(P(0, 1000, 0), P(1000, 0, 0));
+  Envelope boite;
+  boite.InitMinMax(P(0, 0, 0), P(1000, 1000, 0));
+  EXPECT_EQ(l->ExactVoir(boite), kCodePA);
+  EXPECT_EQ(s.VisibleGlobal(*l), kCodeVI);
+  Segment3 cache = Seg(P(950, 950, 0), P(1000, 900, 0));
+  EXPECT_EQ(cache.VisibleGlobal(*l), kCodeCA);
+}
+
+TEST_F(ElementsPersTest, GroupWithoutMembersIsSeenAndReported) {
+  std::vector<uint64_t> zone(1000, 0);
+  auto* l = new (zone.data()) EqListe;
+  l->Init(8000, kCodeCA);
+  l->AjouteFixe(kCodePA);
+  Groupe g;
+  EXPECT_EQ(g.ExactVisibleGlobal(*l), kCodeVI);
+  EXPECT_EQ(Nb(528), 1);
+}
+
+TEST_F(ElementsPersTest, SectionRemovesCrossingsItDoesNotShow) {
+  Segment3 haut = Seg(P(0, 0, 30000), P(1000, 0, 30000));
+  Segment3 bas = Seg(P(0, 0, -30000), P(1000, 0, -30000));
+  PrmCoupe c;
+  c.Init(P(0, 0, 0));  // shows only what lies above z = -18000
+  double t[2] = {0, 0};
+  EXPECT_EQ(haut.InterDroiteCoupe(P(500, -100, 30000), P(500, 100, 30000), t, 2, c), 1);
+  t[0] = -1;
+  EXPECT_EQ(bas.InterDroiteCoupe(P(500, -100, -30000), P(500, 100, -30000), t, 2, c), 0);
+  EXPECT_NEAR(t[0], 100, 1e-6);
+}
+
+TEST_F(ElementsPersTest, SegmentAnswersTheSight) {
+  Segment3 s = Seg(P(-500, 100, 200), P(500, 100, 200));
+  Viseur v;
+  v.SetAxoInfinie(P(0, 90, 1000), P(0, 90, 0), 20);
+  v.CalculMasque();
+  EXPECT_TRUE(s.IsInSight(v));
+  XPoint3 q;
+  EXPECT_TRUE(s.GetPointProche(v, &q));
+  EXPECT_TRUE(kivtest::Proche(q, P(0, 100, 200)));
+  EXPECT_NEAR(s.DistanceLat(v), 10, 1e-9);
+  EXPECT_NEAR(s.DistanceOeil(v), 800, 1e-9);
+  Viseur loin;
+  loin.SetAxoInfinie(P(0, 300, 1000), P(0, 300, 0), 20);
+  loin.CalculMasque();
+  EXPECT_FALSE(s.IsInSight(loin));
+}
+
+// A segment heading a family of two segment children, all crossed by one query line.
+class FamilleInterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(BaseDD::AtLaunch(), 0);
+    ASSERT_EQ(ElemBase::AtLaunch(), 0);
+    ASSERT_EQ(BuildingAtLaunch(), 0);
+    ASSERT_EQ(DraftingAtLaunch(), 0);
+    ServicesElements::Installer(&fElements);
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+    base.Unlock();
+    gBilanPers.RAZGenerale();
+    Attribut a;
+    a.Init();
+    for (double y : {0.0, 100.0, 200.0}) {
+      const XPoint3 p = P(0, y, 0), q = P(1000, y, 0);
+      ElemParam param;
+      ASSERT_TRUE(base.AjouteSeg(&p, &q, a, &param));
+    }
+    base.Unlock();
+    ElemBase* chef = base.GetElemBase(1);
+    chef->SetIDFils(2);
+    base.GetElemBase(2)->SetIDPere(1);
+    base.GetElemBase(2)->SetIDFrereP(3);
+    base.GetElemBase(3)->SetIDPere(1);
+    base.Unlock();
+  }
+  void TearDown() override {
+    ServicesElements::Installer(nullptr);
+    base.Unlock();
+    ElemBase::AtExit();
+    BaseDD::AtExit();
+    gBilanPers.RAZGenerale();
+  }
+
+  BaseDD base;
+  ServicesDessin fElements;
+};
+
+TEST_F(FamilleInterTest, ChildrenValuesFollowTheHeadsWithinTheRoom) {
+  const XPoint3 a = P(500, -100, 0), b = P(500, 500, 0);
+  double t[4] = {0, 0, 0, 0};
+  EXPECT_EQ(FInterBip(*base.GetElemBase(1), a, b, t, 4), 3);
+  EXPECT_NEAR(t[0], 100, 1e-6);
+  EXPECT_NEAR(t[1], 200, 1e-6);
+  EXPECT_NEAR(t[2], 300, 1e-6);
+  EXPECT_EQ(Nb(152), 0);
+  // Room for the head and its first child: the walk stops before the second, once reported.
+  t[2] = -1;
+  EXPECT_EQ(FInterBip(*base.GetElemBase(1), a, b, t, 2), 2);
+  EXPECT_EQ(t[2], -1);
+  EXPECT_EQ(Nb(152), 1);
+  XDroite l;
+  l.Init(a, b);
+  EXPECT_EQ(FInterDroite2(*base.GetElemBase(1), l, t, 2), 2);
+  EXPECT_EQ(Nb(156), 1);
+  base.Unlock();
+}
+
+// An element written from a result keeps the attribute's pen and layer and shows in drawing 1 only.
+TEST_F(FamilleInterTest, ResultElementShowsInTheFirstDrawingOnly) {
+  Attribut a;
+  a.Init();
+  a.SetLayer(3);
+  a.SetCouleurSeg(0x00112233);
+  a.SetEpais(2);
+  DFlag septieme;
+  septieme.SetOFF(DFlag::kTous);
+  septieme.SetON(7);
+  a.SetLayerD(septieme);
+  const XPoint3 p = P(0, 0, 0), q = P(10, 0, 0);
+  ElemParam param;
+  ASSERT_TRUE(base.AjouteSeg(&p, &q, a, &param));
+  base.Unlock();
+  ElemBase* e = base.GetElemBase(base.GetNbElem());
+  EXPECT_EQ(e->GetCalque(), 3);
+  EXPECT_EQ(e->GetCouleur(0), 0x00112233u);
+  EXPECT_EQ(e->GetEpaisseur(), 2);
+  const DFlag d = e->GetDrawingFlag();
+  EXPECT_TRUE(d.IsOn(1));
+  EXPECT_FALSE(d.IsOn(7));
+  base.Unlock();
+}
+
+}  // namespace
