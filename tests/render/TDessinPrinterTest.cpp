@@ -1,6 +1,7 @@
 // The printer device: the pens' PostScript, the print scale fraction, the PostScript blocks of
 // lines, polylines and arcs, the prologue files and the silence of texts in PostScript mode.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -171,7 +172,8 @@ TEST_F(Imprimante, NothingSentWithPostScriptOff) {
 }
 
 TEST_F(Imprimante, PrologueStopsAtTheLineHoldingFin) {
-  const auto dossier = std::filesystem::path(testing::TempDir()) / "prologue";
+  const auto dossier =
+      std::filesystem::path(testing::TempDir()) / ("prologue-" + std::to_string(getpid()));
   std::filesystem::create_directories(dossier);
   platform::setApplicationFolderForTesting(dossier);
   std::ofstream(dossier / "PS_BEGIN.KIV") << "%debut\nune FIN ici\n%apres\n";

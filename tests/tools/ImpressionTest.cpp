@@ -3,6 +3,7 @@
 // file that Ghostscript accepts, the print frame in the view and never on paper, the refusals, the
 // framing tool, and one print of the real program.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -109,7 +110,10 @@ class ImpressionTest : public DocumentOutils {
     (void)qt;
     DocumentOutils::SetUp();
     platform::setPrintHost(&qtPrinting_);
-    dossier_ = fs::path(testing::TempDir()) / "impression";
+    // A folder of its own for each test: ctest runs the tests of this file side by side.
+    dossier_ = fs::path(testing::TempDir()) /
+               ("impression-" + std::to_string(getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dossier_);
     fs::create_directories(dossier_);
     // A room of 4 m by 3 m between the walls' centre lines: 4.4 m by 3.4 m outside.
@@ -126,6 +130,8 @@ class ImpressionTest : public DocumentOutils {
   }
   void TearDown() override {
     platform::setPrintHost(nullptr);
+    std::error_code ignore;
+    fs::remove_all(dossier_, ignore);
     DocumentOutils::TearDown();
   }
   PrintingParam& Impression() { return *doc_->GetPrefs()->fPrintingParam; }
