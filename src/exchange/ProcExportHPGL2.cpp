@@ -29,7 +29,8 @@ namespace {
 constexpr uint32_t kAucun = 0xFFFFFFFFu;
 constexpr int16_t kTableCouleurs = 8;
 
-long Entier(double v) { return static_cast<long>(SaturerLong(std::trunc(v))); }
+// Plotter units: the whole part, held within 32 bits.
+int32_t Entier(double v) { return SaturerLong(std::trunc(v)); }
 
 }  // namespace
 
@@ -45,9 +46,9 @@ ProcExportHPGL2::ProcExportHPGL2(TKivFile* f, XPoint2 o, XPoint2 loin, BaseDD* b
   WL("BP\n");
   // Pen colours below are 16-bit channels.
   WL("CR0,65535,0,65535,0,65535\n");
-  WL("IW0,0,%ld,%ld\n", Entier(std::rint((loin.x - o.x) * scale)),
+  WL("IW0,0,%d,%d\n", Entier(std::rint((loin.x - o.x) * scale)),
      Entier(std::rint((loin.y - o.y) * scale)));
-  WL("PU%ld,%ldPD0,0\n", Entier(std::rint(base->GetOrigineImpX().Get() * scale)),
+  WL("PU%d,%dPD0,0\n", Entier(std::rint(base->GetOrigineImpX().Get() * scale)),
      Entier(std::rint(base->GetOrigineImpY().Get() * scale)));
   for (int i = 0; i < 256; ++i) {
     const RGBColour c = HVIndex2Color(static_cast<uint32_t>(i));
@@ -125,9 +126,9 @@ int16_t ProcExportHPGL2::ActionSeg(const XPoint3& p, const XPoint3& q) {
   penPos = fin;
   if (debut.x == fin.x && debut.y == fin.y) return 0;
   if (first == 0 && ancien.x == debut.x && ancien.y == debut.y)
-    WL("PD%ld,%ld\n", Entier(fin.x), Entier(fin.y));
+    WL("PD%d,%d\n", Entier(fin.x), Entier(fin.y));
   else
-    WL("PU%ld,%ldPD%ld,%ld\n", Entier(debut.x), Entier(debut.y), Entier(fin.x), Entier(fin.y));
+    WL("PU%d,%dPD%d,%d\n", Entier(debut.x), Entier(debut.y), Entier(fin.x), Entier(fin.y));
   first = 0;
   return 0;
 }
@@ -149,7 +150,7 @@ int16_t ProcExportHPGL2::ActionTxt(const XPoint3& o, const XVecteur3& h, const X
                                    double, double, const char* text) {
   if (h.Norme() == 0.0 || w.Norme() == 0.0 || text == nullptr) return 0;
   const XPoint2 p = GetCoordPapier(o);
-  WL("PU%ld,%ld\n", Entier(p.x), Entier(p.y));
+  WL("PU%d,%d\n", Entier(p.x), Entier(p.y));
   const double s = h.Norme() / 400.0 * scale;
   WL("SI%.2f,%.2f\n", s / 2.0, s);
   // The height vector as the view shows it.
@@ -158,7 +159,7 @@ int16_t ProcExportHPGL2::ActionTxt(const XPoint3& o, const XVecteur3& h, const X
     const XPoint2 a = projection->Projette(o), b = projection->Projette(o + h);
     hp = XPoint2(b.x - a.x, b.y - a.y);
   }
-  WL("DI%ld,%ld\n", Entier(hp.y), Entier(-hp.x));
+  WL("DI%d,%d\n", Entier(hp.y), Entier(-hp.x));
   // The label whole, whatever its length.
   erreur |= EcrireC(file, "LB");
   int32_t n = static_cast<int32_t>(std::strlen(text));
@@ -185,8 +186,7 @@ int16_t WriteHPGL2File(BaseDD& base, TKivFile* file, const Projection& projectio
         XPoint3 a, b;
         e->GetEncombrement(&a, &b);
         const XPoint2 pa = sink.GetCoordPapier(a), pb = sink.GetCoordPapier(b);
-        sink.WL("IW%ld,%ld,%ld,%ld\n", static_cast<long>(pa.x), static_cast<long>(pa.y),
-                static_cast<long>(pb.x), static_cast<long>(pb.y));
+        sink.WL("IW%d,%d,%d,%d\n", Entier(pa.x), Entier(pa.y), Entier(pb.x), Entier(pb.y));
       }
       e->DoExplosion(sink);
       if (dessin) sink.WL("IW\n");
