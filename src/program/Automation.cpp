@@ -2,11 +2,16 @@
 // Qt back end one step per turn of the event loop.
 #include "program/Automation.h"
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,6 +24,7 @@
 #include "platform/framework/Commands.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/Document.h"
+#include "platform/framework/Window.h"
 #include "platform/qt/QtWindowSystem.h"
 
 namespace {
@@ -37,9 +43,15 @@ std::vector<std::string> splitList(const std::string& text) {
 }
 
 struct Click {
+  std::string window;  // the title of the window; empty for the active window
   uint32_t view = 0;
   platform::Point where;
-  platform::Point to;  // the release point of a drag
+  // The release point of a drag, in the view `toView` of the window titled `toWindow` for a drag
+  // across windows (`across`), else in the press's view.
+  platform::Point to;
+  bool across = false;
+  std::string toWindow;
+  uint32_t toView = 0;
   platform::Modifiers modifiers = platform::kNoModifier;
 };
 
@@ -81,27 +93,53 @@ bool parsePoint(const std::string& text, platform::Point* point) {
   return true;
 }
 
+// A window's title in brackets ahead of a view ("[plan.kiv]VKIV"), taken off `text`; an empty
+// title when there is none. False for an unclosed bracket.
+bool takeWindow(std::string* text, std::string* title) {
+  title->clear();
+  if (text->empty() || (*text)[0] != '[') return true;
+  const size_t close = text->find(']');
+  if (close == std::string::npos || close == 1) return false;
+  *title = text->substr(1, close - 1);
+  text->erase(0, close + 1);
+  return true;
+}
+
+// "VKIV:100,120" or "[title]VKIV:100,120": the window, the view and the point; false when it is
+// malformed.
+bool parseViewPoint(std::string text, std::string* window, uint32_t* view, platform::Point* point) {
+  if (!takeWindow(&text, window) || text.size() <= 5 || text[4] != ':') return false;
+  if (!parsePoint(text.substr(5), point)) return false;
+  *view = viewIdentifier(text);
+  return true;
+}
+
 // One "VKIV:100,120" entry, with modifier endings ("VKIV:100,120+shift"); false when it is
 // malformed.
 bool parseClick(std::string entry, Click* click) {
-  if (entry.size() <= 5 || entry[4] != ':' || !takeModifiers(&entry, &click->modifiers))
+  if (!takeModifiers(&entry, &click->modifiers) ||
+      !parseViewPoint(entry, &click->window, &click->view, &click->where))
     return false;
-  if (!parsePoint(entry.substr(5), &click->where)) return false;
-  click->view = viewIdentifier(entry);
   click->to = click->where;
   return true;
 }
 
-// One "drag:VKIV:100,120>300,200" entry, with modifier endings; false when it is malformed.
+// One "drag:VKIV:100,120>300,200" entry, or across windows
+// "drag:[a.kiv]VKIV:100,120>[b.kiv]VKIV:300,200", with modifier endings; false when it is
+// malformed.
 bool parseDrag(std::string entry, Click* click) {
-  if (entry.size() <= 10 || entry[9] != ':' || !takeModifiers(&entry, &click->modifiers))
-    return false;
+  if (!takeModifiers(&entry, &click->modifiers)) return false;
   const size_t arrow = entry.find('>');
-  if (arrow == std::string::npos || !parsePoint(entry.substr(10, arrow - 10), &click->where) ||
-      !parsePoint(entry.substr(arrow + 1), &click->to))
+  if (arrow == std::string::npos ||
+      !parseViewPoint(entry.substr(5, arrow - 5), &click->window, &click->view, &click->where))
     return false;
-  click->view = viewIdentifier(entry.substr(5, 4));
-  return true;
+  const std::string to = entry.substr(arrow + 1);
+  if (!to.empty() && to[0] == '[') {
+    click->across = true;
+    return parseViewPoint(to, &click->toWindow, &click->toView, &click->to) &&
+           !click->toWindow.empty();
+  }
+  return parsePoint(to, &click->to);
 }
 
 // "VKIV:100,120" entries; the malformed ones are counted in `rejected`.
@@ -121,9 +159,9 @@ std::vector<Click> parseClicks(const std::string& text, int* rejected) {
 
 // A step of KIV_AUTOMATION_SCRIPT.
 struct Step {
-  enum class Kind { kCommand, kClick, kDrag, kKey, kShot } kind = Kind::kCommand;
+  enum class Kind { kCommand, kClick, kDrag, kKey, kShot, kMove } kind = Kind::kCommand;
   platform::CommandNumber command = 0;
-  Click click;  // the view alone for a picture
+  Click click;  // the window and the view alone for a picture; the window and the point for a move
   uint8_t key = 0;
   std::string path;
 };
@@ -152,10 +190,23 @@ std::vector<Step> parseScript(const std::string& text, int* rejected) {
     const bool number = entry.find_first_not_of("0123456789") == std::string::npos;
     if (number && entry.size() <= 5 && std::stol(entry) <= 32767) {
       step.command = static_cast<platform::CommandNumber>(std::stol(entry));
-    } else if (entry.rfind("shot:", 0) == 0 && entry.size() > 10 && entry[9] == ':') {
+    } else if (entry.rfind("shot:", 0) == 0) {
+      std::string rest = entry.substr(5);
+      if (!takeWindow(&rest, &step.click.window) || rest.size() <= 5 || rest[4] != ':') {
+        ++*rejected;
+        continue;
+      }
       step.kind = Step::Kind::kShot;
-      step.click.view = viewIdentifier(entry.substr(5, 4));
-      step.path = entry.substr(10);
+      step.click.view = viewIdentifier(rest);
+      step.path = rest.substr(5);
+    } else if (entry.rfind("move:", 0) == 0) {
+      std::string rest = entry.substr(5);
+      if (!takeWindow(&rest, &step.click.window) || step.click.window.empty() ||
+          !parsePoint(rest, &step.click.where)) {
+        ++*rejected;
+        continue;
+      }
+      step.kind = Step::Kind::kMove;
     } else if (entry.rfind("drag:", 0) == 0 && parseDrag(entry, &step.click)) {
       step.kind = Step::Kind::kDrag;
     } else if (entry.rfind("key:", 0) == 0 && parseKey(entry, &step.key)) {
@@ -171,27 +222,41 @@ std::vector<Step> parseScript(const std::string& text, int* rejected) {
   return steps;
 }
 
-// The view of the active window with that identifier; said on the error stream when there is none.
-platform::View* activeView(TApplicationKiV& app, uint32_t id, const char* variable) {
-  platform::Window* window = app.activeWindow();
+// The window titled `title`, or the active window for an empty title; said on the error stream
+// when there is none.
+platform::Window* namedWindow(TApplicationKiV& app, const std::string& title,
+                              const char* variable) {
+  if (title.empty()) return app.activeWindow();
+  for (platform::Window* window : app.windows())
+    if (!window->isFloating() && window->title() == title) return window;
+  std::fprintf(stderr, "kiv: %s: no window is titled \"%s\"\n", variable, title.c_str());
+  return nullptr;
+}
+
+// The view with that identifier in the window titled `title` (the active window when it is
+// empty); said on the error stream when there is none.
+platform::View* windowView(TApplicationKiV& app, const std::string& title, uint32_t id,
+                           const char* variable) {
+  platform::Window* window = namedWindow(app, title, variable);
   platform::View* view = window != nullptr ? window->findSubView(id) : nullptr;
-  if (view == nullptr)
-    std::fprintf(stderr, "kiv: %s: the active window has no view '%s'\n", variable,
-                 platform::fourCharText(id).c_str());
+  if (window != nullptr && view == nullptr)
+    std::fprintf(stderr, "kiv: %s: the window \"%s\" has no view '%s'\n", variable,
+                 window->title().c_str(), platform::fourCharText(id).c_str());
   return view;
 }
 
 // A press at the click's point and a release at its end; a drag passes through eight points on
 // the way, as a hand would.
+constexpr int kPas = 8;
+
 void click(TApplicationKiV& app, const Click& click, const char* variable) {
-  platform::View* view = activeView(app, click.view, variable);
+  platform::View* view = windowView(app, click.window, click.view, variable);
   if (view == nullptr) return;
-  platform::Window& window = *app.activeWindow();
+  platform::Window& window = *view->window();
   const platform::Point from = view->localToWindow(click.where);
   const platform::Point to = view->localToWindow(click.to);
   app.mouseDown(window, from, click.modifiers);
   if (from.x != to.x || from.y != to.y) {
-    constexpr int kPas = 8;
     for (int i = 1; i <= kPas; ++i)
       app.mouseMoved(
           window,
@@ -199,6 +264,66 @@ void click(TApplicationKiV& app, const Click& click, const char* variable) {
           click.modifiers);
   }
   app.mouseUp(window, to, click.modifiers);
+}
+
+// The content widget of a document window; null when it has none.
+platform::QtContentWidget* contentOf(platform::QtWindowSystem& windows, platform::Window& window) {
+  auto* top = dynamic_cast<platform::QtDocumentWindow*>(windows.widget(window));
+  return top != nullptr ? top->content() : nullptr;
+}
+
+// A drag from a view of one window to a view of another, made as the hand makes it, through the
+// window system: the pointer put on the press point and pressed there, taken to the release point
+// in eight moves and released, one event per turn of the loop (once the press has become a drag,
+// Qt's drag and drop runs a loop of its own until the release). `then` runs after the release.
+void dragAcross(TApplicationKiV& app, platform::QtWindowSystem& windows, const Click& c,
+                const char* variable, std::function<void()> then) {
+  platform::View* from = windowView(app, c.window, c.view, variable);
+  platform::View* to = windowView(app, c.toWindow, c.toView, variable);
+  platform::QtContentWidget* pressed =
+      from != nullptr ? contentOf(windows, *from->window()) : nullptr;
+  platform::QtContentWidget* released = to != nullptr ? contentOf(windows, *to->window()) : nullptr;
+  if (pressed == nullptr || released == nullptr) {
+    then();
+    return;
+  }
+  const platform::Point a = from->localToWindow(c.where), b = to->localToWindow(c.to);
+  const QPoint start = pressed->mapToGlobal(QPoint(a.x, a.y));
+  const QPoint end = released->mapToGlobal(QPoint(b.x, b.y));
+  const Qt::KeyboardModifiers modifiers =
+      ((c.modifiers & platform::kShiftKey) ? Qt::ShiftModifier : Qt::NoModifier) |
+      ((c.modifiers & platform::kOptionKey) ? Qt::AltModifier : Qt::NoModifier) |
+      ((c.modifiers & platform::kControlKey) ? Qt::MetaModifier : Qt::NoModifier);
+  QPointer<platform::QtContentWidget> widget(pressed);
+  auto step = std::make_shared<std::function<void(int)>>();
+  // Each event holds the steps until the last: then they let go of themselves.
+  *step = [widget, start, end, modifiers, then, step](int i) {
+    const bool last = i > kPas || widget == nullptr;
+    // The next event is due before this one is sent: the move that starts the drag returns only
+    // at the release.
+    if (last) {
+      QTimer::singleShot(10, [then, step] {
+        then();
+        *step = nullptr;
+      });
+    } else {
+      QTimer::singleShot(10, [step, i] {
+        if (*step) (*step)(i + 1);
+      });
+    }
+    if (widget == nullptr) return;
+    const QPoint at = start + (end - start) * i / kPas;
+    const QEvent::Type type = i == 0      ? QEvent::MouseButtonPress
+                              : i <= kPas ? QEvent::MouseMove
+                                          : QEvent::MouseButtonRelease;
+    QCursor::setPos(at);
+    QMouseEvent event(type, QPointF(widget->mapFromGlobal(at)), QPointF(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      modifiers);
+    QCoreApplication::sendEvent(widget, &event);
+  };
+  (*step)(0);
 }
 
 void typeKey(TApplicationKiV& app, uint8_t key) {
@@ -215,15 +340,20 @@ void command(TApplicationKiV& app, platform::CommandNumber command, const char* 
 // The view as the window shows it, drawn anew into an image file.
 void picture(TApplicationKiV& app, platform::QtWindowSystem& windows, const Step& step) {
   constexpr const char* kVariable = "KIV_AUTOMATION_SCRIPT";
-  platform::View* view = activeView(app, step.click.view, kVariable);
+  platform::View* view = windowView(app, step.click.window, step.click.view, kVariable);
   if (view == nullptr) return;
-  auto* top = dynamic_cast<platform::QtDocumentWindow*>(windows.widget(*app.activeWindow()));
+  platform::QtContentWidget* content = contentOf(windows, *view->window());
   const platform::Point corner = view->localToWindow(platform::Point{0, 0});
   const QRect area(corner.x, corner.y, view->frame().width(), view->frame().height());
-  if (top == nullptr ||
-      !top->content()->grab(area).toImage().save(QString::fromStdString(step.path)))
+  if (content == nullptr || !content->grab(area).toImage().save(QString::fromStdString(step.path)))
     std::fprintf(stderr, "kiv: %s: the picture \"%s\" could not be written\n", kVariable,
                  step.path.c_str());
+}
+
+// The window moved by the user to put its content's corner at the step's point of the screen.
+void move(TApplicationKiV& app, const Step& step) {
+  if (platform::Window* window = namedWindow(app, step.click.window, "KIV_AUTOMATION_SCRIPT"))
+    window->dragTo(step.click.where);
 }
 
 // Step `next` and, at the next turn of the loop, the ones after it.
@@ -232,15 +362,26 @@ void runScript(TApplicationKiV& app, platform::QtWindowSystem& windows,
   if (next >= steps->size() || app.quitting()) return;
   const Step& step = (*steps)[next];
   constexpr const char* kVariable = "KIV_AUTOMATION_SCRIPT";
+  const auto after = [&app, &windows, steps, next] {
+    QTimer::singleShot(10,
+                       [&app, &windows, steps, next] { runScript(app, windows, steps, next + 1); });
+  };
   switch (step.kind) {
     case Step::Kind::kCommand: command(app, step.command, kVariable); break;
-    case Step::Kind::kClick:
-    case Step::Kind::kDrag: click(app, step.click, kVariable); break;
+    case Step::Kind::kClick: click(app, step.click, kVariable); break;
+    case Step::Kind::kDrag:
+      if (step.click.across) {
+        // The steps after it go on once the drag is over.
+        dragAcross(app, windows, step.click, kVariable, after);
+        return;
+      }
+      click(app, step.click, kVariable);
+      break;
     case Step::Kind::kKey: typeKey(app, step.key); break;
     case Step::Kind::kShot: picture(app, windows, step); break;
+    case Step::Kind::kMove: move(app, step); break;
   }
-  QTimer::singleShot(10,
-                     [&app, &windows, steps, next] { runScript(app, windows, steps, next + 1); });
+  after();
 }
 
 void runAutomation(TApplicationKiV& app, const std::vector<Click>& clicks,

@@ -445,6 +445,47 @@ TEST_F(FrameworkTest, APressBecomesADragOverAnotherWindowAndDropsWhereItIsAccept
   EXPECT_FALSE(app_.dragging());
 }
 
+// Once begun, a drag that the window system carries is told by it where the pointer is (over no
+// window of the program: the drag leaves), where it drops, or that it was given up (no drop).
+TEST_F(FrameworkTest, ADragCarriedByTheWindowSystemMovesDropsOrIsGivenUp) {
+  gBoardsDrag = true;
+  TextDocument* source = newDocument();
+  TextDocument* cible = newDocument();
+  ASSERT_NE(cible, nullptr);
+  Board& de = board(source);
+  Board& vers = board(cible);
+  Window& fenetre = *vers.window();
+  const Point dans = vers.localToWindow(Point{50, 60});
+  const auto commencer = [&] {
+    host_.advanceClock(100);  // no double click
+    host_.pressMouse(de, Point{10, 10}, kShiftKey);
+    host_.moveMouse(vers, Point{40, 40}, kShiftKey);
+    ASSERT_TRUE(app_.dragging());
+    log_.clear();
+  };
+
+  commencer();
+  app_.dragMoved(nullptr, Point{0, 0}, kNoModifier);
+  EXPECT_EQ(app_.dragView(), nullptr);
+  app_.dragMoved(&fenetre, dans, kOptionKey);
+  EXPECT_TRUE(keyboardState().optionDown());
+  app_.dragDropped(fenetre, dans, kNoModifier);
+  EXPECT_EQ(log_, (std::vector<std::string>{"leave Untitled 2", "enter Untitled 2", "within 50,60",
+                                            "within 50,60", "drop on Untitled 2 from Untitled",
+                                            "fulfil KIV1", "leave Untitled 2", "dropped"}));
+  EXPECT_FALSE(app_.dragging());
+  EXPECT_FALSE(app_.tracking());
+
+  commencer();
+  app_.dragCancelled();
+  EXPECT_EQ(log_, (std::vector<std::string>{"leave Untitled 2"}));
+  EXPECT_FALSE(app_.dragging());
+  EXPECT_FALSE(app_.tracking());
+  // Reports after the end change nothing.
+  app_.dragDropped(fenetre, dans, kNoModifier);
+  EXPECT_EQ(log_.size(), 1u);
+}
+
 TEST_F(FrameworkTest, ClicksCountWithinTheDoubleClickTimeAndPlace) {
   TextDocument* doc = newDocument();
   ASSERT_NE(doc, nullptr);

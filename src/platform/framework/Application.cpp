@@ -268,7 +268,7 @@ void Application::mouseMoved(Window& window, Point where, Modifiers modifiers) {
     trackView_->doAddDragContent(dragContent_);
   }
   if (dragging_) {
-    dragTo(window, where);
+    dragTo(&window, where);
   } else if (tracking()) {
     sendMouseToTracker(TrackPhase::Continue, trackView_->windowToLocal(where));
   } else if (View* view = window.findViewAt(where)) {
@@ -283,7 +283,7 @@ void Application::mouseMoved(Window& window, Point where, Modifiers modifiers) {
 void Application::mouseUp(Window& window, Point where, Modifiers modifiers) {
   keyboardState().setModifiers(modifiers);
   if (dragging_) {
-    dragTo(window, where);
+    dragTo(&window, where);
     endDrag(true);
   } else if (tracking()) {
     sendMouseToTracker(TrackPhase::End, trackView_->windowToLocal(where));
@@ -651,9 +651,34 @@ void Application::endTracking() {
 
 // ---- Drag and drop ------------------------------------------------------------------------------
 
-void Application::dragTo(Window& window, Point where) {
+void Application::dragMoved(Window* window, Point where, Modifiers modifiers) {
+  if (!dragging_) return;
+  keyboardState().setModifiers(modifiers);
+  if (window != nullptr) {
+    pointerWindow_ = window;
+    pointer_ = where;
+  }
+  dragTo(window, where);
+  processCommands();
+}
+
+void Application::dragDropped(Window& window, Point where, Modifiers modifiers) {
+  if (!dragging_) return;
+  keyboardState().setModifiers(modifiers);
+  dragTo(&window, where);
+  endDrag(true);
+  afterEvent();
+}
+
+void Application::dragCancelled() {
+  if (!dragging_) return;
+  endDrag(false);
+  afterEvent();
+}
+
+void Application::dragTo(Window* window, Point where) {
   // The innermost view under the pointer that accepts the content, or none.
-  View* over = window.findViewAt(where);
+  View* over = window != nullptr ? window->findViewAt(where) : nullptr;
   while (over != nullptr && !over->acceptsDrag(dragContent_)) over = over->superView();
   if (over != dragOver_) {
     if (dragTracker_ != nullptr) dragTracker_->doDragLeave();

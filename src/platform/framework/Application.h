@@ -208,6 +208,14 @@ class Application : public EventHandler {
   // The view the drag started from, and the one it is over now (null over no accepting view).
   View* dragSource() const { return dragging_ ? dragContent_.source : nullptr; }
   View* dragView() const { return dragOver_; }
+  const DragContent& dragContent() const { return dragContent_; }
+  // Once begun, a drag may be carried by the window system's own drag and drop, which reports
+  // instead of the pointer events: the pointer over `window` at `where` (null: over no window of
+  // the program), the drop there, or the drag given up (released over nothing that takes it,
+  // Escape).
+  void dragMoved(Window* window, Point where, Modifiers modifiers);
+  void dragDropped(Window& window, Point where, Modifiers modifiers);
+  void dragCancelled();
 
   // ---- Failures ------------------------------------------------------------------------------
   // Shows a failure to the user and keeps it as the last error.
@@ -230,7 +238,7 @@ class Application : public EventHandler {
                           const std::filesystem::path* file);
   void endTracking();
   void sendMouseToTracker(TrackPhase phase, Point inView);
-  void dragTo(Window& window, Point where);
+  void dragTo(Window* window, Point where);
   void endDrag(bool drop);
 
   uint32_t mainFileType_;

@@ -6,6 +6,10 @@
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMenu>
@@ -21,6 +25,7 @@
 
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/Services.h"
+#include "platform/qt/QtDrag.h"
 #include "platform/qt/QtKeyboard.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/qt/QtText.h"
@@ -147,6 +152,7 @@ QtContentWidget::QtContentWidget(QtWindowSystem& system, Window& window, QWidget
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setAcceptDrops(true);
 }
 
 // The views draw through the drawing interface into the widget's picture, then the picture's
@@ -242,7 +248,10 @@ void QtContentWidget::mouseMoveEvent(QMouseEvent* event) {
   QPointF local;
   QtContentWidget* under = underPointer(event->globalPosition(), &local);
   if (under->window_ == nullptr) return;
+  const bool dragging = system_.app().dragging();
   system_.app().mouseMoved(*under->window_, toPoint(local), toModifiers(event->modifiers()));
+  // The press has just become a drag: Qt's drag and drop carries it to the release.
+  if (!dragging && system_.app().dragging()) runDrag(system_.app(), this);
 }
 
 void QtContentWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -252,6 +261,43 @@ void QtContentWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (under->window_ != nullptr)
     system_.app().mouseUp(*under->window_, toPoint(local), clickModifiers(*event));
   if (event->button() == Qt::RightButton) gSecondaryDown = false;
+}
+
+// Only the program's own drags are taken, and a drop only over a view that accepts their content
+// (the application knows which after each move).
+void QtContentWidget::dragEnterEvent(QDragEnterEvent* event) {
+  if (window_ == nullptr || !ownDrag(event->mimeData()) || !system_.app().dragging()) {
+    event->ignore();
+    return;
+  }
+  system_.app().dragMoved(window_, toPoint(event->position()), toModifiers(event->modifiers()));
+  event->acceptProposedAction();
+}
+
+void QtContentWidget::dragMoveEvent(QDragMoveEvent* event) {
+  if (window_ == nullptr || !ownDrag(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  system_.app().dragMoved(window_, toPoint(event->position()), toModifiers(event->modifiers()));
+  if (system_.app().dragView() != nullptr) {
+    event->acceptProposedAction();
+  } else {
+    event->ignore();
+  }
+}
+
+void QtContentWidget::dragLeaveEvent(QDragLeaveEvent*) {
+  if (window_ != nullptr) system_.app().dragMoved(nullptr, Point{0, 0}, kNoModifier);
+}
+
+void QtContentWidget::dropEvent(QDropEvent* event) {
+  if (window_ == nullptr || !ownDrag(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  system_.app().dragDropped(*window_, toPoint(event->position()), toModifiers(event->modifiers()));
+  event->acceptProposedAction();
 }
 
 void QtContentWidget::wheelEvent(QWheelEvent* event) {
