@@ -2,14 +2,20 @@
 // drawings page's actions, and the three states of a drawing over the selected elements.
 #include "ui/TKiVDrawingFlagList.h"
 
+#include "app/CommandesKiV.h"
+#include "app/TKiVView.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/ElemD.h"
 #include "database/ElemTypes.h"
+#include "foundation/FourCC.h"
 #include "foundation/Liste.h"
 #include "foundation/Messages.h"
+#include "params/PersParam.h"
+#include "params/PreferenceDoc.h"
 #include "platform/Text.h"
+#include "platform/framework/Application.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Services.h"
 #include "platform/gfx/Surface.h"
@@ -25,6 +31,10 @@ constexpr int16_t kMessageRienSelectionne = 762;
 constexpr int16_t kMessageSortirDessin = 764;
 constexpr int16_t kMessageEntrerDessin = 763;
 constexpr int16_t kVueQuestion = 1057;
+// The document's commands that show the plan, the perspective and the section.
+constexpr platform::CommandNumber kCommandePlan = 31042;
+constexpr platform::CommandNumber kCommandePers = 31041;
+constexpr platform::CommandNumber kCommandeCoupe = 31057;
 
 // A mark box: empty (not in the set), ticked (in it) or half (mixed).
 void Marque(Surface* s, const Rect& r, int16_t etat) {
@@ -89,13 +99,16 @@ void Compter(ElemBase* element, ContexteCompter* c) {
   if ((element->GetFlag() & 0x7E1u) != 0x7E1u) return;
   if (c->propre) Fusionner(c->etat, element->GetDrawingFlag().IsOn(c->dessin));
   if (element->GetType() != kTypeBloc || !(c->ouvertures || c->huisseries)) return;
+  // An opening and its frames take their block's drawings wherever the block shows; what counts
+  // here is the membership each one was given of its own (the family moves of the drawings page
+  // set it), which is what the dialog's boxes for openings and frames look at.
   for (ElemBase* ouverture : EnfantsDe(element)) {
     if (ouverture->GetType() != kTypeOuverture) continue;
-    if (c->ouvertures) Fusionner(c->etat, ouverture->GetDrawingFlag().IsOn(c->dessin));
+    if (c->ouvertures) Fusionner(c->etat, ouverture->GetDrawingFlagPtr()->IsOn(c->dessin));
     if (c->huisseries)
       for (ElemBase* fils : EnfantsDe(ouverture))
         if (fils->GetType() == kTypeHuisserie)
-          Fusionner(c->etat, fils->GetDrawingFlag().IsOn(c->dessin));
+          Fusionner(c->etat, fils->GetDrawingFlagPtr()->IsOn(c->dessin));
   }
 }
 
@@ -217,6 +230,7 @@ void TKiVDrawingFlagList0::doEvent(int32_t eventNumber, platform::EventHandler* 
     invalidateAll();
     return;
   }
+  if (controle) VoirDessin(doc, DerniereSelection());
   if (!controle && fClic.x <= frame().width() - 14) return;
   if (fJeu != nullptr) {
     for (int16_t i = 0; i < 4; ++i) fJeu->SetFlag(i, 0);
@@ -229,6 +243,38 @@ void TKiVDrawingFlagList0::doEvent(int32_t eventNumber, platform::EventHandler* 
   base->Unlock();
   base->SetDrawingCourant(static_cast<int32_t>(d));
   base->GetDrawingSet().SetON(d);
+  doc->UpdatePictButtonState(FourCC("DRWG"), base->GetDrawingCourant() > 0);
+}
+
+// The drawing's saved view on the document's drawing device; with the page's automatic flag, the
+// views also show the drawing's kind: the plan, its perspective or its section.
+void TKiVDrawingFlagList0::VoirDessin(TKivDoc* doc, int32_t ligne) {
+  auto* vue = dynamic_cast<TKiVView*>(doc->GetKiVView());
+  auto* dessin = dynamic_cast<ElemD*>(RecordA(ligne));
+  int32_t mode = kDessinPlan;
+  if (dessin != nullptr) {
+    mode = dessin->GetMode();
+    if (vue != nullptr && vue->GetDessin() != nullptr) dessin->Reset(vue->GetDessin(), doc);
+  }
+  if (fListe != nullptr) fListe->Unlock();
+  PreferenceDoc* prefs = doc->GetPrefs();
+  PersParam* pers = prefs != nullptr ? prefs->fPersParam : nullptr;
+  if (dessin == nullptr || pers == nullptr || prefs->fListeDessinsAuto == 0) return;
+  platform::CommandNumber commande = kCommandePlan;
+  if (mode == kDessinPers) {
+    pers->fEtatPers = 0;
+    pers->fPersAffichee = 1;
+    commande = kCommandePers;
+  } else if (mode == kDessinCoupe) {
+    pers->fEtatPers = 1;
+    pers->fPersAffichee = 1;
+    commande = kCommandeCoupe;
+  } else {
+    pers->fEtatPers = 0;
+    pers->fPersAffichee = 0;
+  }
+  if (platform::Application* app = platform::Application::current())
+    app->postCommand(std::make_unique<TCommandKiV>(commande, doc));
 }
 
 // ---- Three-state lists ----------------------------------------------------------------------

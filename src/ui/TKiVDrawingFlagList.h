@@ -12,6 +12,7 @@
 
 class BaseDD;
 class ElemBase;
+class TKivDoc;
 
 inline constexpr uint32_t kSignatureDrawingFlagList = platform::fourCharCode("drfl");
 inline constexpr uint32_t kSignatureDrawingFlagList0 = platform::fourCharCode("drf0");
@@ -47,6 +48,9 @@ class TKiVDrawingFlagList0 : public TKiVDrawingFlagList {
   uint32_t standardSignature() const override { return kSignatureDrawingFlagList0; }
   void doEvent(int32_t eventNumber, platform::EventHandler* source) override;
   void DrawCell(platform::gfx::Surface* s, int32_t ligne, const platform::Rect& r) override;
+
+ private:
+  void VoirDessin(TKivDoc* doc, int32_t ligne);
 };
 
 class TKiVDrawingFlagList2 : public TKiVDrawingFlagList {

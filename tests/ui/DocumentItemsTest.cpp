@@ -1,21 +1,30 @@
 // Items in a window of a drawing document: Return and Enter in a palette field end the typing by
-// giving the drawing view the focus (the field stores as it resigns), and the clip-type radio
-// buttons set the clip type of the document's drawing.
+// giving the drawing view the focus (the field stores as it resigns), the clip-type radio
+// buttons set the clip type of the document's drawing, and the drawings page's list shows a
+// drawing's saved view.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
+#include "app/RegistreCommandes.h"
 #include "app/ServicesKiv.h"
 #include "app/TApplicationKiV.h"
 #include "app/TKiVView.h"
 #include "app/TKivDoc.h"
+#include "database/BaseDD.h"
+#include "database/ElemD.h"
 #include "foundation/EValue.h"
+#include "params/PersParam.h"
+#include "params/PreferenceDoc.h"
 #include "platform/framework/Window.h"
 #include "platform/headless/HeadlessHost.h"
 #include "render/TDessin.h"
 #include "support/DialogueScripte.h"
 #include "ui/BControles.h"
 #include "ui/BEditVal.h"
+#include "ui/Binders.h"
+#include "ui/TKiVDrawingFlagList.h"
 
 namespace {
 
@@ -93,6 +102,77 @@ TEST_F(ItemsDocument, TheClipRadioButtonsSetTheDrawingsClipType) {
   coupe->setValue(0);
   EXPECT_TRUE(coupe->StoreValue());
   EXPECT_EQ(dessin->GetTypeClip(), 2);
+}
+
+// A Control-click on a drawing of the drawings page applies its saved view to the drawing device
+// and shows it alone; with the page's automatic flag the views also show the drawing's kind.
+TEST_F(ItemsDocument, AControlClickOnADrawingShowsItsViewAndItsKind) {
+  std::vector<int16_t> commandes;
+  for (int16_t n : {31041, 31042, 31057})
+    RegistreCommandes::Instance().Commande(n, [&commandes](TKivDoc&, int16_t c) {
+      commandes.push_back(c);
+      return int16_t{0};
+    });
+  BaseDD* base = doc_->GetBase();
+  PreferenceDoc* prefs = doc_->GetPrefs();
+  ASSERT_TRUE(base != nullptr && prefs != nullptr && prefs->fPersParam != nullptr);
+  PersParam& pers = *prefs->fPersParam;
+  TDessin* device = vue_->GetDessin();
+  ASSERT_NE(device, nullptr);
+  const struct {
+    int32_t mode;
+    uint8_t automatique;
+    int16_t commande;  // 0: none
+    uint8_t etat, affichee;
+  } cas[] = {{kDessinPers, 1, 31041, 0, 1},
+             {kDessinCoupe, 1, 31057, 1, 1},
+             {kDessinPlan, 1, 31042, 0, 0},
+             {kDessinPers, 0, 0, 7, 7}};
+  double niveau = 1000;
+  for (const auto& k : cas) {
+    niveau += 1000;
+    ElemD dessin;
+    dessin.IElemD("niveau");
+    dessin.SetMode(k.mode);
+    XPlan plan;
+    plan.SetOrigine(XPoint3(0, 0, niveau));
+    plan.SetNormal(XVecteur3(0, 0, 1));
+    dessin.SetPlan(plan);
+    const uint32_t d = base->GetDrawingListe()->Ajouter(&dessin);
+    base->GetDrawingListe()->Unlock();
+    ASSERT_NE(d, 0u);
+    prefs->fListeDessinsAuto = k.automatique;
+    pers.fEtatPers = pers.fPersAffichee = 7;
+    commandes.clear();
+
+    auto* liste = Ajouter<TKiVDrawingFlagList0>("drf0", kSignatureDrawingFlagList0);
+    liste->setFrame(platform::Rect{10, 10, 210, 210});
+    ASSERT_EQ(IDrawingFlagList0(palette_, kivtest::Code("drf0"), &base->GetDrawingSet(),
+                                base->GetDrawingListe(), nullptr),
+              0);
+    int32_t ligne = 0;
+    for (int32_t r = 1; r <= liste->NbLignes(); ++r)
+      if (liste->DessinA(r) == d) ligne = r;
+    ASSERT_NE(ligne, 0);
+    // On the name, far from the mark column.
+    const platform::Point p = liste->localToWindow(platform::Point{20, (ligne - 1) * 16 + 8});
+    app_.mouseDown(*palette_, p, platform::kControlKey);
+    app_.mouseUp(*palette_, p, platform::kControlKey);
+    app_.processCommands();
+
+    XPoint3 o;
+    XVecteur3 normale;
+    device->GetPlanTravail(o, normale);
+    EXPECT_EQ(o, XPoint3(0, 0, niveau)) << "the drawing's saved view is not applied";
+    EXPECT_EQ(base->GetDrawingCourant(), static_cast<int32_t>(d));
+    EXPECT_TRUE(base->GetDrawingSet().IsOn(d));
+    EXPECT_EQ(commandes,
+              k.commande != 0 ? std::vector<int16_t>{k.commande} : std::vector<int16_t>{});
+    EXPECT_EQ(pers.fEtatPers, k.etat);
+    EXPECT_EQ(pers.fPersAffichee, k.affichee);
+    palette_->removeSubView(liste);
+  }
+  for (int16_t n : {31041, 31042, 31057}) RegistreCommandes::Instance().Retirer(n);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
 #include "database/ElemBase.h"
+#include "database/ElemTypes.h"
 #include "foundation/DFlag.h"
 #include "foundation/EValue.h"
 #include "foundation/ListeTrier.h"
@@ -50,6 +51,13 @@ class ListeEssai : public ListeTrier {
     f->SetTailleMax(sizeof(FicheEssai));
     AjouterNouveau();
   }
+};
+
+// An element of the given kind, for the family walks of the drawing counts.
+class ElementGenre : public ElemBase {
+ public:
+  uint32_t GetType() const override { return fGenre; }
+  uint32_t fGenre = 0;
 };
 
 using items_essai::Appels;
@@ -352,6 +360,56 @@ TEST(CompterDessins, TheSelectedElementsMakeADrawingAllNoneOrMixed) {
   // An element that is not selected does not count.
   elements[2].FlagOFF(0x1);
   EXPECT_EQ(etat(2, 3), kEtatDansLeJeu);
+}
+
+// A block in drawing 1 with an opening and the opening's frame, all selected and shown: the
+// opening and the frame count by the membership given to each, when their boxes are on.
+TEST(CompterDessins, OpeningsAndFramesCountByTheirOwnDrawingsWhenAsked) {
+  const auto ajouter = [](BaseDD& base, uint32_t type, uint32_t pere, bool dansUn) {
+    base.Unlock();
+    auto* e = new (base.GetNouveau(sizeof(ElementGenre))) ElementGenre;
+    e->SetTaille(sizeof(ElementGenre));
+    e->SetTailleMax(sizeof(ElementGenre));
+    e->IElemBase(&base, nullptr);
+    e->fGenre = type;
+    e->SetIDPere(pere);
+    EXPECT_EQ(base.AjouterElement(e, 0, 0), 0);
+    e->FlagON(0x7E1);
+    e->GetDrawingFlagPtr()->SetFlag(0, 0);
+    if (dansUn) e->GetDrawingFlagPtr()->SetON(1);
+    const uint32_t id = e->GetID();
+    if (pere != 0) e->ClnMajFrere();
+    base.Unlock();
+    return id;
+  };
+  const struct {
+    bool ouvertureDansUn, huisserieDansUn;
+    bool propre, ouvertures, huisseries;
+    int16_t etat;
+  } cas[] = {
+      {false, true, true, false, false, kEtatDansLeJeu},  // the opening is not asked for
+      {false, true, true, true, false, kEtatMixte},
+      {false, false, false, true, false, kEtatHorsDuJeu},
+      {false, true, true, false, true, kEtatDansLeJeu},  // the frame agrees with the block
+      {true, false, true, false, true, kEtatMixte},
+      {true, false, false, true, true, kEtatMixte},
+      {true, true, true, true, true, kEtatDansLeJeu},
+  };
+  for (const auto& k : cas) {
+    BaseDD base;
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 0), 0);
+    const uint32_t bloc = ajouter(base, kTypeBloc, 0, true);
+    const uint32_t ouverture = ajouter(base, kTypeOuverture, bloc, k.ouvertureDansUn);
+    ajouter(base, kTypeHuisserie, ouverture, k.huisserieDansUn);
+    ElemBase* e = base.GetElemBase(bloc);
+    ASSERT_NE(e, nullptr);
+    ContexteCompter c{4, 1, k.propre, k.ouvertures, k.huisseries};
+    Compter(e, &c);
+    base.Unlock();
+    EXPECT_EQ(c.etat == 4 ? kEtatHorsDuJeu : c.etat, k.etat)
+        << k.ouvertureDansUn << k.huisserieDansUn << " " << k.propre << k.ouvertures
+        << k.huisseries;
+  }
 }
 
 TEST_F(Calques, BindersCheckTheClassAndEveryBoundItemRefreshes) {
