@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "HeldDisplay.h"
 #include "app/BoutonImage.h"
 #include "app/RegistreCommandes.h"
 #include "app/ServicesKiv.h"
@@ -557,20 +556,11 @@ TEST_F(EtatTest, PrintingWithoutAHandlerSaysSo) {
 // In the real program, from its menus: a wall drawn, then the diagnostics write the file in the
 // preferences folder with a line for it.
 TEST(EtatProgrammeTest, TheRealProgramWritesItsDiagnosticsInThePreferencesFolder) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || display[0] == '\0')
-    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
-  kivtest::HeldDisplay held;
-  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
-  kivtest::TempHome home("etat-programme");
-  const std::filesystem::path erreurs = home.root() / "errors.txt";
-  const int statut = programme_essai::Lancer(
-      {{"QT_QPA_PLATFORM", "xcb"},
-       {"KIV_AUTOMATION_SCRIPT", "1000; VKIV:200,292; VKIV:600,292; 32227; 32220; 36"}},
-      erreurs);
-  const std::string sortie = programme_essai::LireTout(erreurs);
-  ASSERT_EQ(statut, 0) << sortie;
-  std::ifstream in(home.root() / kNomInfoBDD);
+  KIV_SEANCE_PROGRAMME(seance, "etat-programme");
+  ASSERT_TRUE(seance.Lancer(
+      {{"KIV_AUTOMATION_SCRIPT", "1000; VKIV:200,292; VKIV:600,292; 32227; 32220; 36"}}));
+  const std::string& sortie = seance.Sortie();
+  std::ifstream in(seance.Racine() / kNomInfoBDD);
   ASSERT_TRUE(in) << sortie;
   std::vector<std::string> lignes;
   for (std::string l; std::getline(in, l);) lignes.push_back(l);

@@ -11,48 +11,33 @@
 #include <filesystem>
 #include <string>
 
-#include "../app/HeldDisplay.h"
 #include "../tools/ProgrammeEssai.h"
 #include "ExportEssai.h"
-#include "support/TempHome.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using export_essai::Commande;
-using programme_essai::Lancer;
 using programme_essai::LireTout;
 
 TEST(ProgrammeExport, AChainIsExportedInEveryFormatFromTheExportMenu) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || display[0] == '\0')
-    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
-  kivtest::HeldDisplay held;
-  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
-  kivtest::TempHome home("programme-export");
-  const fs::path d = home.root();
+  KIV_SEANCE_PROGRAMME(seance, "programme-export");
+  const fs::path d = seance.Racine();
   const fs::path erreurs = d / "errors.txt";
   const std::string fichiers = (d / "plan.wrl").string() + ";" + (d / "plan.hpgl").string() +
                                ";" + (d / "plan.txt").string() + ";" + (d / "bitmap.pict").string() +
                                ";" + (d / "plan.jpg").string() + ";" + (d / "vecteurs.pict").string() +
                                ";" + (d / "plan.kiv").string();
-  const int statut =
-      Lancer({{"QT_QPA_PLATFORM", "xcb"},
-              {"KIV_AUTOMATION_SCRIPT",
-               "1201; VKIV:200,200; VKIV:400,200; VKIV:400,400; VKIV:400,400; "
-               "10011; 10012; 10013; 10014; 10015; 10016; 32; 36"},
-              {"KIV_AUTOMATION_FILES", fichiers}},
-             erreurs);
-  const std::string sortie = LireTout(erreurs);
-  ASSERT_EQ(statut, 0) << sortie;
+  ASSERT_TRUE(seance.Lancer({{"KIV_AUTOMATION_SCRIPT",
+                              "1201; VKIV:200,200; VKIV:400,200; VKIV:400,400; VKIV:400,400; "
+                              "10011; 10012; 10013; 10014; 10015; 10016; 32; 36"},
+                             {"KIV_AUTOMATION_FILES", fichiers}}));
+  const std::string& sortie = seance.Sortie();
   // The JPEG settings were asked, and taken as they were; nothing else was said.
   const std::string reglages =
       "kiv: dialog 1730 (\"Quality (0 to 100):\") answered 'okok' without being shown\n";
-  const size_t dialogue = sortie.find(reglages);
-  EXPECT_NE(dialogue, std::string::npos) << sortie;
-  std::string reste = sortie;
-  if (dialogue != std::string::npos) reste.erase(dialogue, reglages.size());
-  EXPECT_EQ(reste.find("kiv:"), std::string::npos) << sortie;
+  EXPECT_NE(sortie.find(reglages), std::string::npos) << sortie;
+  seance.Muette(reglages);
 
   std::string lu;
   const std::string vrml = LireTout(d / "plan.wrl");

@@ -7,14 +7,13 @@
 
 #include <QGuiApplication>
 #include <cstdio>
-#include <functional>
-#include <stdexcept>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "../app/HeldDisplay.h"
 #include "OutilsEssai.h"
 #include "ProgrammeEssai.h"
 #include "app/TKiVPrintHandler.h"
@@ -317,21 +316,11 @@ TEST_F(ImpressionTest, BorrowedProjectionGivenBackOnAnException) {
 }
 
 TEST(ProgrammeImpression, PrintsToTheAnsweredPdfFile) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || display[0] == '\0')
-    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
-  kivtest::HeldDisplay held;
-  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
-  kivtest::TempHome home("programme-impression");
-  const fs::path pdf = home.root() / "plan.pdf";
-  const fs::path erreurs = home.root() / "errors.txt";
-  const int statut = programme_essai::Lancer(
-      {{"QT_QPA_PLATFORM", "xcb"},
-       {"KIV_AUTOMATION_SCRIPT", "1000; VKIV:300,292; VKIV:500,292; 178; 36"},
-       {"KIV_AUTOMATION_FILES", pdf.string()}},
-      erreurs);
-  const std::string sortie = programme_essai::LireTout(erreurs);
-  ASSERT_EQ(statut, 0) << sortie;
+  KIV_SEANCE_PROGRAMME(seance, "programme-impression");
+  const fs::path pdf = seance.Racine() / "plan.pdf";
+  ASSERT_TRUE(seance.Lancer({{"KIV_AUTOMATION_SCRIPT", "1000; VKIV:300,292; VKIV:500,292; 178; 36"},
+                             {"KIV_AUTOMATION_FILES", pdf.string()}}));
+  const std::string& sortie = seance.Sortie();
   ASSERT_TRUE(fs::exists(pdf)) << sortie;
   EXPECT_EQ(Info(pdf, "Pages"), "1");
   // A wall of 10 m at the document's print scale of 1:100: 100 mm long, 4 mm thick.

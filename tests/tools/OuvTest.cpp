@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "../app/HeldDisplay.h"
 #include "OutilsEssai.h"
 #include "ProgrammeEssai.h"
 #include "database/BddListe.h"
@@ -350,8 +349,6 @@ TEST_F(OuvTest, FrameToolCutsTheOpeningOfItsFrameAndPlacesTheFrameInIt) {
 namespace {
 
 using programme_essai::Image;
-using programme_essai::Lancer;
-using programme_essai::LireTout;
 
 // The real program: a wall, a window and a door placed by clicks, saved and reopened; the plan
 // shows both openings' jambs across the wall, and the wall clear between them, both times. The
@@ -360,25 +357,15 @@ using programme_essai::LireTout;
 class ProgrammeOuvTest : public DocumentOutils {};
 
 TEST_F(ProgrammeOuvTest, AWindowAndADoorClickedIntoAWallShowInThePlanAndAfterReopening) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || display[0] == '\0')
-    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
-  kivtest::HeldDisplay held;
-  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
-  kivtest::TempHome home("programme-ouv");
-  const fs::path image = home.root() / "plan.ppm";
-  const fs::path image2 = home.root() / "plan2.ppm";
-  const fs::path plan = home.root() / "plan.kiv";
-  const fs::path erreurs = home.root() / "errors.txt";
+  KIV_SEANCE_PROGRAMME(seance, "programme-ouv");
+  const fs::path image = seance.Racine() / "plan.ppm";
+  const fs::path image2 = seance.Racine() / "plan2.ppm";
+  const fs::path plan = seance.Racine() / "plan.kiv";
   // 1 pixel for 5 cm: a wall of 20 m along row 292, 8 pixels thick; a window 1.4 m (28 pixels)
   // wide centred on column 300, then a door 0.9 m (18 pixels) wide centred on column 480.
-  ASSERT_EQ(Lancer({{"QT_QPA_PLATFORM", "xcb"},
-                    {"KIV_AUTOMATION_SCRIPT",
-                     "1000; VKIV:200,292; VKIV:600,292; 1100; VKIV:300,290; 32; 36"},
-                    {"KIV_AUTOMATION_FILES", plan.string()}},
-                   erreurs),
-            0)
-      << LireTout(erreurs);
+  ASSERT_TRUE(seance.Lancer(
+      {{"KIV_AUTOMATION_SCRIPT", "1000; VKIV:200,292; VKIV:600,292; 1100; VKIV:300,290; 32; 36"},
+       {"KIV_AUTOMATION_FILES", plan.string()}}));
 
   // The door's sizes: no sill, 2.1 m high, 0.9 m wide.
   host_.dialogs().answerFile(plan);
@@ -396,19 +383,11 @@ TEST_F(ProgrammeOuvTest, AWindowAndADoorClickedIntoAWallShowInThePlanAndAfterReo
   ASSERT_TRUE(host_.chooseCommand(platform::kCommandClose));
   app_.processCommands();
 
-  ASSERT_EQ(Lancer({{"QT_QPA_PLATFORM", "xcb"},
-                    {"KIV_AUTOMATION_SCRIPT",
-                     "20; 1100; VKIV:480,294; shot:VKIV:" + image.string() + "; 30; 36"},
-                    {"KIV_AUTOMATION_FILES", plan.string()}},
-                   erreurs),
-            0)
-      << LireTout(erreurs);
-  ASSERT_EQ(Lancer({{"QT_QPA_PLATFORM", "xcb"},
-                    {"KIV_AUTOMATION_SCRIPT", "20; shot:VKIV:" + image2.string() + "; 36"},
-                    {"KIV_AUTOMATION_FILES", plan.string()}},
-                   erreurs),
-            0)
-      << LireTout(erreurs);
+  ASSERT_TRUE(seance.Lancer({{"KIV_AUTOMATION_SCRIPT",
+                              "20; 1100; VKIV:480,294; shot:VKIV:" + image.string() + "; 30; 36"},
+                             {"KIV_AUTOMATION_FILES", plan.string()}}));
+  ASSERT_TRUE(seance.Lancer({{"KIV_AUTOMATION_SCRIPT", "20; shot:VKIV:" + image2.string() + "; 36"},
+                             {"KIV_AUTOMATION_FILES", plan.string()}}));
   for (const fs::path& f : {image, image2}) {
     SCOPED_TRACE(f.string());
     Image vue;

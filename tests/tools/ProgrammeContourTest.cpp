@@ -6,37 +6,23 @@
 #include <filesystem>
 #include <string>
 
-#include "../app/HeldDisplay.h"
 #include "ProgrammeEssai.h"
-#include "support/TempHome.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using programme_essai::Image;
-using programme_essai::Lancer;
-using programme_essai::LireTout;
 
 TEST(ProgrammeContourTest, AFilledRectangleIsHatchedAndAnOpenOneIsNot) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || display[0] == '\0')
-    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
-  kivtest::HeldDisplay held;
-  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
-  kivtest::TempHome home("programme-contour");
-  const fs::path image = home.root() / "plan.ppm";
-  const fs::path erreurs = home.root() / "errors.txt";
-  const int statut = Lancer({{"QT_QPA_PLATFORM", "xcb"},
-                             {"KIV_AUTOMATION_SCRIPT",
+  KIV_SEANCE_PROGRAMME(seance, "programme-contour");
+  const fs::path image = seance.Racine() / "plan.ppm";
+  ASSERT_TRUE(seance.Lancer({{"KIV_AUTOMATION_SCRIPT",
                               "1601; VKIV:100,100; VKIV:260,260; 1603; VKIV:340,100; "
                               "VKIV:500,260; shot:VKIV:" +
                                   image.string() + "; 32; 36"},
-                             {"KIV_AUTOMATION_FILES", (home.root() / "plan.kiv").string()}},
-                            erreurs);
-  const std::string sortie = LireTout(erreurs);
-  ASSERT_EQ(statut, 0) << sortie;
-  EXPECT_EQ(sortie.find("kiv:"), std::string::npos) << sortie;
+                             {"KIV_AUTOMATION_FILES", (seance.Racine() / "plan.kiv").string()}}));
+  seance.Muette();
 
   Image vue;
   ASSERT_TRUE(vue.Lire(image)) << "no picture of the plan";

@@ -7,40 +7,26 @@
 #include <filesystem>
 #include <string>
 
-#include "../app/HeldDisplay.h"
 #include "ProgrammeEssai.h"
-#include "support/TempHome.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using programme_essai::Image;
-using programme_essai::Lancer;
-using programme_essai::LireTout;
 
 TEST(ProgrammeDessinTest, AChainAPointAndAnArcShowInThePlan) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || display[0] == '\0')
-    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
-  kivtest::HeldDisplay held;
-  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
-  kivtest::TempHome home("programme-dessin");
-  const fs::path image = home.root() / "plan.ppm";
-  const fs::path erreurs = home.root() / "errors.txt";
+  KIV_SEANCE_PROGRAMME(seance, "programme-dessin");
+  const fs::path image = seance.Racine() / "plan.ppm";
 
   // The plan shows 1 pixel for 5 cm: the arc's default radius of 1 m is 20 pixels, from -90 to
   // 90 degrees, the half on the right of its centre.
-  const int statut = Lancer({{"QT_QPA_PLATFORM", "xcb"},
-                             {"KIV_AUTOMATION_SCRIPT",
+  ASSERT_TRUE(seance.Lancer({{"KIV_AUTOMATION_SCRIPT",
                               "1201; VKIV:200,200; VKIV:400,200; VKIV:400,400; VKIV:400,400; "
                               "1900; VKIV:300,460; 1308; VKIV:560,300; shot:VKIV:" +
                                   image.string() + "; 32; 36"},
-                             {"KIV_AUTOMATION_FILES", (home.root() / "plan.kiv").string()}},
-                            erreurs);
-  const std::string sortie = LireTout(erreurs);
-  ASSERT_EQ(statut, 0) << sortie;
-  EXPECT_EQ(sortie.find("kiv:"), std::string::npos) << sortie;
+                             {"KIV_AUTOMATION_FILES", (seance.Racine() / "plan.kiv").string()}}));
+  seance.Muette();
 
   Image vue;
   ASSERT_TRUE(vue.Lire(image)) << "no picture of the plan";

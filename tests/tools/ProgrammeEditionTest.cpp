@@ -8,45 +8,31 @@
 #include <fstream>
 #include <string>
 
-#include "../app/HeldDisplay.h"
 #include "ProgrammeEssai.h"
-#include "support/TempHome.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using programme_essai::Image;
-using programme_essai::Lancer;
-using programme_essai::LireTout;
 
 TEST(ProgrammeEditionTest, SwapHiddenUndoAndImportedPointsShowInThePlan) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || display[0] == '\0')
-    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
-  kivtest::HeldDisplay held;
-  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
-  kivtest::TempHome home("programme-edition");
-  const fs::path cache = home.root() / "cache.ppm";
-  const fs::path rendu = home.root() / "rendu.ppm";
-  const fs::path points = home.root() / "points.ppm";
-  const fs::path fichier = home.root() / "points.txt";
-  const fs::path plan = home.root() / "plan.kiv";
-  const fs::path erreurs = home.root() / "errors.txt";
+  KIV_SEANCE_PROGRAMME(seance, "programme-edition");
+  const fs::path cache = seance.Racine() / "cache.ppm";
+  const fs::path rendu = seance.Racine() / "rendu.ppm";
+  const fs::path points = seance.Racine() / "points.ppm";
+  const fs::path fichier = seance.Racine() / "points.txt";
+  const fs::path plan = seance.Racine() / "plan.kiv";
   // One point 60 pixels under the view's centre, drawn as a small cross.
   std::ofstream(fichier) << "// x y z in millimetres\n0 -30000 0\n";
 
   // The plan shows 1 pixel for 5 cm around the model's origin, at the view's centre (392, 284).
-  const int statut = Lancer(
-      {{"QT_QPA_PLATFORM", "xcb"},
-       {"KIV_AUTOMATION_SCRIPT", "1000; VKIV:200,292; VKIV:600,292; 337; shot:VKIV:" +
-                                     cache.string() + "; 10101; shot:VKIV:" + rendu.string() +
-                                     "; 23012; shot:VKIV:" + points.string() + "; 32; 36"},
-       {"KIV_AUTOMATION_FILES", fichier.string() + ";" + plan.string()}},
-      erreurs);
-  const std::string sortie = LireTout(erreurs);
-  ASSERT_EQ(statut, 0) << sortie;
-  EXPECT_EQ(sortie.find("kiv:"), std::string::npos) << sortie;
+  ASSERT_TRUE(seance.Lancer({{"KIV_AUTOMATION_SCRIPT",
+                              "1000; VKIV:200,292; VKIV:600,292; 337; shot:VKIV:" + cache.string() +
+                                  "; 10101; shot:VKIV:" + rendu.string() +
+                                  "; 23012; shot:VKIV:" + points.string() + "; 32; 36"},
+                             {"KIV_AUTOMATION_FILES", fichier.string() + ";" + plan.string()}}));
+  seance.Muette();
 
   Image vueCache, vueRendue, vuePoints;
   ASSERT_TRUE(vueCache.Lire(cache));
@@ -68,13 +54,10 @@ TEST(ProgrammeEditionTest, SwapHiddenUndoAndImportedPointsShowInThePlan) {
   }
 
   // The saved document holds them: reopened, it shows the same plan.
-  const fs::path rouvert = home.root() / "rouvert.ppm";
-  ASSERT_EQ(Lancer({{"QT_QPA_PLATFORM", "xcb"},
-                    {"KIV_AUTOMATION_SCRIPT", "20; shot:VKIV:" + rouvert.string() + "; 36"},
-                    {"KIV_AUTOMATION_FILES", plan.string()}},
-                   erreurs),
-            0)
-      << LireTout(erreurs);
+  const fs::path rouvert = seance.Racine() / "rouvert.ppm";
+  ASSERT_TRUE(
+      seance.Lancer({{"KIV_AUTOMATION_SCRIPT", "20; shot:VKIV:" + rouvert.string() + "; 36"},
+                     {"KIV_AUTOMATION_FILES", plan.string()}}));
   Image vueRouverte;
   ASSERT_TRUE(vueRouverte.Lire(rouvert));
   for (int x = 210; x <= 590; x += 20) EXPECT_TRUE(vueRouverte.SombrePres(x, 288, true)) << x;

@@ -1,9 +1,10 @@
 // Running the real program in the tests: the program started with variables added to the
-// environment and its error stream kept, a file read whole, and the pixels of a binary PPM picture
-// of a view.
+// environment and its error stream kept, a file read whole, the pixels of a binary PPM picture
+// of a view, and the session every such test opens with (KIV_SEANCE_PROGRAMME).
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -20,6 +21,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "../app/HeldDisplay.h"
+#include "support/TempHome.h"
 
 namespace programme_essai {
 
@@ -120,4 +124,53 @@ inline bool Rouvrir(const fs::path& plan, const fs::path& image, const fs::path&
   return statut == 0 && vue->Lire(image);
 }
 
+// A test's session with the real program: the test's display held while it runs (see
+// HeldDisplay.h), a home folder of its own (KIV_HOME) named after `nom` and the test, and the runs
+// of the program on that display with their error stream in errors.txt of that folder. A test
+// opens it with KIV_SEANCE_PROGRAMME.
+class Seance {
+ public:
+  explicit Seance(const std::string& nom) : home_(nom) {}
+  bool Tenue() const { return held_.held(); }
+  const fs::path& Racine() const { return home_.root(); }
+  fs::path Erreurs() const { return home_.root() / "errors.txt"; }
+  // What the last run said on its error stream.
+  const std::string& Sortie() const { return sortie_; }
+
+  // Runs the program on the display with these variables added; fails, with what it said, unless
+  // it ended with status 0.
+  ::testing::AssertionResult Lancer(
+      const std::vector<std::pair<std::string, std::string>>& variables) {
+    std::vector<std::pair<std::string, std::string>> toutes{{"QT_QPA_PLATFORM", "xcb"}};
+    toutes.insert(toutes.end(), variables.begin(), variables.end());
+    const int statut = programme_essai::Lancer(toutes, Erreurs());
+    sortie_ = LireTout(Erreurs());
+    if (statut == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "status " << statut << "\n" << sortie_;
+  }
+  // The last run said nothing on its error stream ("kiv: ..."), but for `permis` (once) when it
+  // is given.
+  void Muette(const std::string& permis = {}) const {
+    std::string reste = sortie_;
+    if (const size_t i = permis.empty() ? std::string::npos : reste.find(permis);
+        i != std::string::npos)
+      reste.erase(i, permis.size());
+    EXPECT_EQ(reste.find("kiv:"), std::string::npos) << sortie_;
+  }
+
+ private:
+  kivtest::HeldDisplay held_;
+  kivtest::TempHome home_;
+  std::string sortie_;
+};
+
 }  // namespace programme_essai
+
+// Opens a real-program test's session `seance` (a programme_essai::Seance named `nom`): the test
+// is skipped without a display, and fails when the display cannot be held.
+#define KIV_SEANCE_PROGRAMME(seance, nom)                               \
+  if (const char* affichage_ = std::getenv("DISPLAY");                  \
+      affichage_ == nullptr || affichage_[0] == '\0')                   \
+    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run"; \
+  programme_essai::Seance seance(nom);                                  \
+  ASSERT_TRUE(seance.Tenue()) << "the test's display cannot be opened"

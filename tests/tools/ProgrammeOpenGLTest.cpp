@@ -3,22 +3,18 @@
 // one; the choice of OpenGL is not kept in the document.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <cmath>
 #include <string>
 
-#include "../app/HeldDisplay.h"
 #include "ProgrammeEssai.h"
-#include "support/TempHome.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using programme_essai::Image;
-using programme_essai::Lancer;
-using programme_essai::LireTout;
 using programme_essai::Rouvrir;
 
 bool Gris(uint32_t c) {
@@ -27,15 +23,10 @@ bool Gris(uint32_t c) {
 }
 
 TEST(ProgrammeOpenGLTest, ARoomOfFourWallsIsShadedWithItsHiddenFacesRemoved) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || display[0] == '\0')
-    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
-  kivtest::HeldDisplay held;
-  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
-  kivtest::TempHome home("opengl");
-  const fs::path image = home.root() / "salle.ppm";
-  const fs::path plan = home.root() / "salle.kiv";
-  const fs::path erreurs = home.root() / "errors.txt";
+  KIV_SEANCE_PROGRAMME(seance, "opengl");
+  const fs::path image = seance.Racine() / "salle.ppm";
+  const fs::path plan = seance.Racine() / "salle.kiv";
+  const fs::path erreurs = seance.Erreurs();
 
   // A room of 10 m by 10 m around the origin (1 pixel for 5 cm, the origin at (392, 284)); the
   // near walls of the axonometry from -X +Y (west, then north) are drawn first, so that only
@@ -43,19 +34,14 @@ TEST(ProgrammeOpenGLTest, ARoomOfFourWallsIsShadedWithItsHiddenFacesRemoved) {
   const std::string murs =
       "1000; VKIV:292,384; VKIV:292,184; 1000; VKIV:292,184; VKIV:492,184; "
       "1000; VKIV:492,184; VKIV:492,384; 1000; VKIV:492,384; VKIV:292,384; ";
-  const int statut = Lancer(
-      {{"QT_QPA_PLATFORM", "xcb"},
-       {"LIBGL_ALWAYS_SOFTWARE", "1"},
+  ASSERT_TRUE(seance.Lancer(
+      {{"LIBGL_ALWAYS_SOFTWARE", "1"},
        // The software renderer's driver is unloaded at exit with two blocks of its own still
        // allocated, and their frames can no longer be named for a suppression.
        {"ASAN_OPTIONS", "detect_leaks=0"},
-       {"KIV_AUTOMATION_SCRIPT",
-        murs + "32337; 32272; shot:VKIV:" + image.string() + "; 32; 36"},
-       {"KIV_AUTOMATION_FILES", plan.string()}},
-      erreurs);
-  const std::string sortie = LireTout(erreurs);
-  ASSERT_EQ(statut, 0) << sortie;
-  EXPECT_EQ(sortie.find("kiv:"), std::string::npos) << sortie;
+       {"KIV_AUTOMATION_SCRIPT", murs + "32337; 32272; shot:VKIV:" + image.string() + "; 32; 36"},
+       {"KIV_AUTOMATION_FILES", plan.string()}}));
+  seance.Muette();
 
   Image vue;
   ASSERT_TRUE(vue.Lire(image)) << "no picture of the view";
@@ -89,7 +75,7 @@ TEST(ProgrammeOpenGLTest, ARoomOfFourWallsIsShadedWithItsHiddenFacesRemoved) {
   // The OpenGL mode is not kept with the document: opened again, the view is drawn plain.
   Image rouverte;
   std::string rouverture;
-  ASSERT_TRUE(Rouvrir(plan, home.root() / "rouverte.ppm", erreurs, &rouverte, &rouverture))
+  ASSERT_TRUE(Rouvrir(plan, seance.Racine() / "rouverte.ppm", erreurs, &rouverte, &rouverture))
       << rouverture;
   int ombres = 0;
   for (int y = 0; y < rouverte.hauteur; ++y)

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "../app/HeldDisplay.h"
 #include "ProgrammeEssai.h"
 #include "database/BaseDD.h"
 #include "database/ElemTypes.h"
@@ -25,15 +24,12 @@
 #include "params/PreferenceDoc.h"
 #include "params/TexteParam.h"
 #include "platform/Text.h"
-#include "support/TempHome.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using programme_essai::Image;
-using programme_essai::Lancer;
-using programme_essai::LireTout;
 
 // The general message list, which the program builds at launch, while it lives.
 struct ListeMessages {
@@ -121,15 +117,9 @@ int Encre(const Image& vue, int x0, int y0, int x1, int y1) {
 }
 
 TEST(ProgrammePieceTest, FourWallsARoomWithItsAreaADimensionChainAndAText) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || display[0] == '\0')
-    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
-  kivtest::HeldDisplay held;
-  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
-  kivtest::TempHome home("programme-piece");
-  const fs::path plan = home.root() / "plan.kiv";
-  const fs::path image = home.root() / "plan.ppm";
-  const fs::path erreurs = home.root() / "errors.txt";
+  KIV_SEANCE_PROGRAMME(seance, "programme-piece");
+  const fs::path plan = seance.Racine() / "plan.kiv";
+  const fs::path image = seance.Racine() / "plan.ppm";
   TextesLisibles();
   if (HasFatalFailure()) return;
 
@@ -138,20 +128,16 @@ TEST(ProgrammePieceTest, FourWallsARoomWithItsAreaADimensionChainAndAText) {
   // found from a click inside them, the search area's corner beyond them, and labelled at
   // (300, 230); the chain of dimensions measures the top wall's axis at x = 280, 360 and 440, its
   // line placed at y = 160; the text is the last click, at (300, 360).
-  const int statut = Lancer(
-      {{"QT_QPA_PLATFORM", "xcb"},
-       {"KIV_AUTOMATION_SCRIPT",
-        "1000; VKIV:260,200; VKIV:460,200; VKIV:260,300; VKIV:460,300; VKIV:280,180; "
-        "VKIV:280,320; VKIV:440,180; VKIV:440,320; "
-        "1608; VKIV:360,250; VKIV:600,450; VKIV:300,230; "
-        "1502; VKIV:280,200; VKIV:360,200; VKIV:440,200; VKIV:440,200; VKIV:440,160; "
-        "1400; VKIV:300,360; shot:VKIV:" +
-            image.string() + "; 32; 36"},
-       {"KIV_AUTOMATION_FILES", plan.string()}},
-      erreurs);
-  const std::string sortie = LireTout(erreurs);
-  ASSERT_EQ(statut, 0) << sortie;
-  EXPECT_EQ(sortie.find("kiv:"), std::string::npos) << sortie;
+  ASSERT_TRUE(
+      seance.Lancer({{"KIV_AUTOMATION_SCRIPT",
+                      "1000; VKIV:260,200; VKIV:460,200; VKIV:260,300; VKIV:460,300; VKIV:280,180; "
+                      "VKIV:280,320; VKIV:440,180; VKIV:440,320; "
+                      "1608; VKIV:360,250; VKIV:600,450; VKIV:300,230; "
+                      "1502; VKIV:280,200; VKIV:360,200; VKIV:440,200; VKIV:440,200; VKIV:440,160; "
+                      "1400; VKIV:300,360; shot:VKIV:" +
+                          image.string() + "; 32; 36"},
+                     {"KIV_AUTOMATION_FILES", plan.string()}}));
+  seance.Muette();
 
   // The saved room is the floor between the walls' inner faces, to the unit.
   Plan lu;

@@ -1,24 +1,21 @@
 // The selection moved and turned in the real program on a display: a wall drawn by two clicks,
 // moved by the move tool whose first click selects it, turned half round, the turn undone; two
-// walls selected by a box and dragged, one turned, the other deleted, both undone. The plan's
-// pictures show each state, the saved file reopens as the last one.
+// walls selected by a box and dragged, one turned, the other deleted, both undone; a wall dragged
+// from one document's window into another's. The plan's pictures show each state, the saved file
+// reopens as the last one.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "../app/HeldDisplay.h"
 #include "ProgrammeEssai.h"
-#include "support/TempHome.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using programme_essai::Image;
-using programme_essai::Lancer;
-using programme_essai::LireTout;
 using programme_essai::PixelsDifferents;
 using programme_essai::Rouvrir;
 
@@ -36,30 +33,21 @@ bool Vide(const Image& vue, int y, int x0, int x1, int croix) {
 }
 
 TEST(ProgrammeSelectionTest, AWallMovedTurnedAndTheTurnUndoneInTheRealProgram) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || display[0] == '\0')
-    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
-  kivtest::HeldDisplay held;
-  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
-  kivtest::TempHome home("programme-selection");
-  const fs::path tourne = home.root() / "tourne.ppm";
-  const fs::path annule = home.root() / "annule.ppm";
-  const fs::path plan = home.root() / "plan.kiv";
-  const fs::path erreurs = home.root() / "errors.txt";
+  KIV_SEANCE_PROGRAMME(seance, "programme-selection");
+  const fs::path tourne = seance.Racine() / "tourne.ppm";
+  const fs::path annule = seance.Racine() / "annule.ppm";
+  const fs::path plan = seance.Racine() / "plan.kiv";
+  const fs::path erreurs = seance.Erreurs();
 
   // A wall from x 200 to 600 on row 292; moved (11000) from a click on it to row 200; turned
   // half round (11002) about (350, 200): from x 100 to 500; the turn undone (10101).
-  const int statut =
-      Lancer({{"QT_QPA_PLATFORM", "xcb"},
-              {"KIV_AUTOMATION_SCRIPT",
-               "1000; VKIV:200,292; VKIV:600,292; 11000; VKIV:400,292; "
-               "VKIV:400,200; 11002; VKIV:350,200; shot:VKIV:" +
-                   tourne.string() + "; 10101; shot:VKIV:" + annule.string() + "; 32; 36"},
-              {"KIV_AUTOMATION_FILES", plan.string()}},
-             erreurs);
-  const std::string sortie = LireTout(erreurs);
-  ASSERT_EQ(statut, 0) << sortie;
-  EXPECT_EQ(sortie.find("kiv:"), std::string::npos) << sortie;
+  ASSERT_TRUE(
+      seance.Lancer({{"KIV_AUTOMATION_SCRIPT",
+                      "1000; VKIV:200,292; VKIV:600,292; 11000; VKIV:400,292; "
+                      "VKIV:400,200; 11002; VKIV:350,200; shot:VKIV:" +
+                          tourne.string() + "; 10101; shot:VKIV:" + annule.string() + "; 32; 36"},
+                     {"KIV_AUTOMATION_FILES", plan.string()}}));
+  seance.Muette();
 
   Image vue;
   ASSERT_TRUE(vue.Lire(tourne)) << "no picture of the turned wall";
@@ -76,7 +64,7 @@ TEST(ProgrammeSelectionTest, AWallMovedTurnedAndTheTurnUndoneInTheRealProgram) {
   // Opened again, the plan is the one after the undo, but for the pointer's cross.
   Image relue;
   std::string rouverture;
-  ASSERT_TRUE(Rouvrir(plan, home.root() / "rouverte.ppm", erreurs, &relue, &rouverture))
+  ASSERT_TRUE(Rouvrir(plan, seance.Racine() / "rouverte.ppm", erreurs, &relue, &rouverture))
       << rouverture;
   EXPECT_EQ(PixelsDifferents(relue, avant, 200, 350), 0)
       << "the reopened plan differs from the one saved";
@@ -85,36 +73,27 @@ TEST(ProgrammeSelectionTest, AWallMovedTurnedAndTheTurnUndoneInTheRealProgram) {
 // Draw two walls, select both by a box, drag them, turn one, delete the other, undo twice, save
 // and reopen: the plan shows both walls where the drag put them, and the file holds that plan.
 TEST(ProgrammeSelectionTest, TwoWallsBoxedDraggedTurnedDeletedAndUndoneInTheRealProgram) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || display[0] == '\0')
-    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
-  kivtest::HeldDisplay held;
-  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
-  kivtest::TempHome home("programme-boite");
-  const fs::path glisses = home.root() / "glisses.ppm";
-  const fs::path tourne = home.root() / "tourne.ppm";
-  const fs::path efface = home.root() / "efface.ppm";
-  const fs::path annule = home.root() / "annule.ppm";
-  const fs::path plan = home.root() / "plan.kiv";
-  const fs::path erreurs = home.root() / "errors.txt";
+  KIV_SEANCE_PROGRAMME(seance, "programme-boite");
+  const fs::path glisses = seance.Racine() / "glisses.ppm";
+  const fs::path tourne = seance.Racine() / "tourne.ppm";
+  const fs::path efface = seance.Racine() / "efface.ppm";
+  const fs::path annule = seance.Racine() / "annule.ppm";
+  const fs::path plan = seance.Racine() / "plan.kiv";
+  const fs::path erreurs = seance.Erreurs();
 
   // Walls A on row 200 and B on row 400, x 200 to 600; the box from (150, 150) to (650, 450)
   // selects both; a drag from A's middle 50 pixels up moves both (rows 150 and 350); a click on
   // nothing, then on B, selects B alone, which turns half round about (300, 350) (x 0 to 400);
   // the selection tool again, a click on A and Delete; then two undos.
-  const int statut = Lancer(
-      {{"QT_QPA_PLATFORM", "xcb"},
-       {"KIV_AUTOMATION_SCRIPT",
+  ASSERT_TRUE(seance.Lancer(
+      {{"KIV_AUTOMATION_SCRIPT",
         "1000; VKIV:200,200; VKIV:600,200; 1000; VKIV:200,400; VKIV:600,400; 9997; "
         "drag:VKIV:150,150>650,450; drag:VKIV:400,200>400,150; shot:VKIV:" +
             glisses.string() + "; VKIV:700,520; VKIV:400,350; 11002; VKIV:300,350; shot:VKIV:" +
             tourne.string() + "; 9997; VKIV:400,150; 106; shot:VKIV:" + efface.string() +
             "; 10101; 10101; shot:VKIV:" + annule.string() + "; 32; 36"},
-       {"KIV_AUTOMATION_FILES", plan.string()}},
-      erreurs);
-  const std::string sortie = LireTout(erreurs);
-  ASSERT_EQ(statut, 0) << sortie;
-  EXPECT_EQ(sortie.find("kiv:"), std::string::npos) << sortie;
+       {"KIV_AUTOMATION_FILES", plan.string()}}));
+  seance.Muette();
 
   Image vue;
   ASSERT_TRUE(vue.Lire(glisses));
@@ -136,9 +115,55 @@ TEST(ProgrammeSelectionTest, TwoWallsBoxedDraggedTurnedDeletedAndUndoneInTheReal
   // Opened again, the plan is the one saved, but for the pointer's cross at the last click.
   Image relue;
   std::string rouverture;
-  ASSERT_TRUE(Rouvrir(plan, home.root() / "rouverte.ppm", erreurs, &relue, &rouverture))
+  ASSERT_TRUE(Rouvrir(plan, seance.Racine() / "rouverte.ppm", erreurs, &relue, &rouverture))
       << rouverture;
   EXPECT_EQ(PixelsDifferents(relue, avant, 150, 400), 0)
+      << "the reopened plan differs from the one saved";
+}
+
+// A wall drawn and selected in one document, dragged with the pointer from its plan into the plan
+// of a second document placed beside it: the second document gets a copy moved by the drag (the
+// first keeps its own), and its saved file reopens with it.
+TEST(ProgrammeSelectionTest, AWallDraggedIntoAnotherDocumentsWindowInTheRealProgram) {
+  KIV_SEANCE_PROGRAMME(seance, "programme-glisser");
+  const fs::path source = seance.Racine() / "source.kiv";
+  const fs::path cible = seance.Racine() / "cible.kiv";
+  const fs::path vueSource = seance.Racine() / "source.ppm";
+  const fs::path vueCible = seance.Racine() / "cible.ppm";
+  const fs::path vueSauvee = seance.Racine() / "sauvee.ppm";
+  const fs::path erreurs = seance.Erreurs();
+
+  // The wall from x 200 to 500 on row 200, selected, saved; a new document saved and its window
+  // moved to the right of the first; the wall dragged from (350, 200) of the first plan to
+  // (500, 300) of the second; the second document brought forward by a click on nothing (which
+  // leaves the copy unselected) and saved.
+  ASSERT_TRUE(seance.Lancer(
+      {{"KIV_AUTOMATION_SCRIPT",
+        "1000; VKIV:200,200; VKIV:500,200; 9997; VKIV:350,200; 32; 10; 32; "
+        "move:[cible.kiv]480,400; drag:[source.kiv]VKIV:350,200>[cible.kiv]VKIV:500,300; "
+        "shot:[source.kiv]VKIV:" +
+            vueSource.string() + "; shot:[cible.kiv]VKIV:" + vueCible.string() +
+            "; [cible.kiv]VKIV:700,50; shot:VKIV:" + vueSauvee.string() + "; 30; 36"},
+       {"KIV_AUTOMATION_FILES", source.string() + ";" + cible.string()}}));
+  seance.Muette();
+
+  Image vue;
+  ASSERT_TRUE(vue.Lire(vueSource)) << "no picture of the first plan";
+  EXPECT_TRUE(Mur(vue, 200, 200, 500)) << "the first document lost its wall";
+  Image copie;
+  ASSERT_TRUE(copie.Lire(vueCible)) << "no picture of the second plan";
+  EXPECT_TRUE(Mur(copie, 300, 350, 650)) << "no wall at the drop point";
+  EXPECT_TRUE(Vide(copie, 200, 100, 700, 500)) << "the copy is not where it was dropped";
+
+  // The second document's file holds the copy: opened again, its plan is the one saved, but for
+  // the pointer's cross at the last click.
+  Image sauvee, relue;
+  ASSERT_TRUE(sauvee.Lire(vueSauvee));
+  std::string rouverture;
+  ASSERT_TRUE(Rouvrir(cible, seance.Racine() / "rouverte.ppm", erreurs, &relue, &rouverture))
+      << rouverture;
+  EXPECT_TRUE(Mur(relue, 300, 350, 650)) << "the saved file has no wall at the drop point";
+  EXPECT_EQ(PixelsDifferents(relue, sauvee, 50, 700), 0)
       << "the reopened plan differs from the one saved";
 }
 

@@ -9,42 +9,29 @@
 #include <string>
 #include <vector>
 
-#include "../app/HeldDisplay.h"
 #include "ProgrammeEssai.h"
-#include "support/TempHome.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using programme_essai::Image;
-using programme_essai::Lancer;
-using programme_essai::LireTout;
 using programme_essai::PixelsDifferents;
 using programme_essai::Rouvrir;
 
 TEST(ProgrammeTest, AWallByTwoClicksShowsInThePlanOfTheRealProgram) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || display[0] == '\0')
-    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
-  kivtest::HeldDisplay held;
-  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
-  kivtest::TempHome home("programme");
-  const fs::path image = home.root() / "plan.ppm";
-  const fs::path plan = home.root() / "plan.kiv";
-  const fs::path erreurs = home.root() / "errors.txt";
+  KIV_SEANCE_PROGRAMME(seance, "programme");
+  const fs::path image = seance.Racine() / "plan.ppm";
+  const fs::path plan = seance.Racine() / "plan.kiv";
+  const fs::path erreurs = seance.Erreurs();
 
   // The plan shows 1 pixel for 5 cm around the model's origin, at the view's centre (392, 284):
   // the clicks draw a wall of 20 m along x, 40 cm below the origin and 40 cm (8 pixels) thick.
-  const int statut =
-      Lancer({{"QT_QPA_PLATFORM", "xcb"},
-              {"KIV_AUTOMATION_SCRIPT",
-               "1000; VKIV:200,292; VKIV:600,292; shot:VKIV:" + image.string() + "; 32; 36"},
-              {"KIV_AUTOMATION_FILES", plan.string()}},
-             erreurs);
-  const std::string sortie = LireTout(erreurs);
-  ASSERT_EQ(statut, 0) << sortie;
-  EXPECT_EQ(sortie.find("kiv:"), std::string::npos) << sortie;
+  ASSERT_TRUE(
+      seance.Lancer({{"KIV_AUTOMATION_SCRIPT",
+                      "1000; VKIV:200,292; VKIV:600,292; shot:VKIV:" + image.string() + "; 32; 36"},
+                     {"KIV_AUTOMATION_FILES", plan.string()}}));
+  seance.Muette();
   EXPECT_GT(fs::file_size(plan), 32u);
 
   Image vue;
@@ -74,7 +61,7 @@ TEST(ProgrammeTest, AWallByTwoClicksShowsInThePlanOfTheRealProgram) {
   // the same colours too: one colour rule whether the wall was just drawn or read back.
   Image rouverte;
   std::string rouverture;
-  ASSERT_TRUE(Rouvrir(plan, home.root() / "plan2.ppm", erreurs, &rouverte, &rouverture))
+  ASSERT_TRUE(Rouvrir(plan, seance.Racine() / "plan2.ppm", erreurs, &rouverte, &rouverture))
       << rouverture;
   EXPECT_EQ(PixelsDifferents(rouverte, vue, 292, 600), 0)
       << "the reopened plan is drawn differently";
@@ -83,18 +70,9 @@ TEST(ProgrammeTest, AWallByTwoClicksShowsInThePlanOfTheRealProgram) {
 // A scripted run never waits on a dialog: quitting with a changed document answers the save
 // question "Don't Save" on the error stream and ends, leaving no file behind.
 TEST(ProgrammeTest, AScriptedQuitWithUnsavedChangesEndsWithoutWaiting) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || display[0] == '\0')
-    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
-  kivtest::HeldDisplay held;
-  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
-  kivtest::TempHome home("programme-quit");
-  const fs::path erreurs = home.root() / "errors.txt";
-  const int statut = Lancer({{"QT_QPA_PLATFORM", "xcb"},
-                             {"KIV_AUTOMATION_SCRIPT", "1000; VKIV:200,292; VKIV:600,292; 36"}},
-                            erreurs);
-  const std::string sortie = LireTout(erreurs);
-  EXPECT_EQ(statut, 0) << sortie;
+  KIV_SEANCE_PROGRAMME(seance, "programme-quit");
+  EXPECT_TRUE(seance.Lancer({{"KIV_AUTOMATION_SCRIPT", "1000; VKIV:200,292; VKIV:600,292; 36"}}));
+  const std::string& sortie = seance.Sortie();
   EXPECT_NE(sortie.find("dialog 150 (\"Save the changes to \"Untitled\" before closing?\") "
                         "answered 'nsav'"),
             std::string::npos)

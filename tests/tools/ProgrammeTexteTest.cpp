@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "../app/HeldDisplay.h"
 #include "ProgrammeEssai.h"
 #include "database/BaseDD.h"
 #include "database/ElemTypes.h"
@@ -18,14 +17,10 @@
 #include "elements/building/Building.h"
 #include "elements/drafting/Drafting.h"
 #include "elements/drafting/Texte.h"
-#include "support/TempHome.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-using programme_essai::Lancer;
-using programme_essai::LireTout;
 
 // The dark pixels of a binary PPM picture (P6, 8 bits a channel) and the box around them.
 struct Encre {
@@ -88,32 +83,17 @@ void AjouterTexte(const fs::path& plan) {
 }
 
 TEST(ProgrammeTexteTest, ATextShowsItsGlyphsInThePlanOfTheRealProgram) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || display[0] == '\0')
-    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
-  kivtest::HeldDisplay held;
-  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
-  kivtest::TempHome home("programme-texte");
-  const fs::path plan = home.root() / "plan.kiv";
-  const fs::path image = home.root() / "plan.ppm";
-  const fs::path erreurs = home.root() / "errors.txt";
+  KIV_SEANCE_PROGRAMME(seance, "programme-texte");
+  const fs::path plan = seance.Racine() / "plan.kiv";
+  const fs::path image = seance.Racine() / "plan.ppm";
 
-  ASSERT_EQ(Lancer({{"QT_QPA_PLATFORM", "xcb"},
-                    {"KIV_AUTOMATION_SCRIPT", "32; 36"},
-                    {"KIV_AUTOMATION_FILES", plan.string()}},
-                   erreurs),
-            0)
-      << LireTout(erreurs);
+  ASSERT_TRUE(seance.Lancer(
+      {{"KIV_AUTOMATION_SCRIPT", "32; 36"}, {"KIV_AUTOMATION_FILES", plan.string()}}));
   AjouterTexte(plan);
   if (HasFatalFailure()) return;
-  ASSERT_EQ(Lancer({{"QT_QPA_PLATFORM", "xcb"},
-                    {"KIV_AUTOMATION_SCRIPT", "20; shot:VKIV:" + image.string() + "; 36"},
-                    {"KIV_AUTOMATION_FILES", plan.string()}},
-                   erreurs),
-            0)
-      << LireTout(erreurs);
-  const std::string sortie = LireTout(erreurs);
-  EXPECT_EQ(sortie.find("kiv:"), std::string::npos) << sortie;
+  ASSERT_TRUE(seance.Lancer({{"KIV_AUTOMATION_SCRIPT", "20; shot:VKIV:" + image.string() + "; 36"},
+                             {"KIV_AUTOMATION_FILES", plan.string()}}));
+  seance.Muette();
 
   Encre vue;
   ASSERT_TRUE(vue.Lire(image)) << "no picture of the plan";

@@ -8,17 +8,13 @@
 #include <filesystem>
 #include <string>
 
-#include "../app/HeldDisplay.h"
 #include "ProgrammeEssai.h"
-#include "support/TempHome.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using programme_essai::Image;
-using programme_essai::Lancer;
-using programme_essai::LireTout;
 
 // The box around the dark pixels of a picture, leaving out the row and the column through the
 // pointer (its cross) and the square of `marge` pixels around it (its markers).
@@ -42,34 +38,21 @@ Boite Encadrer(const Image& image, int px, int py, int marge) {
 }
 
 TEST(ProgrammeVuesTest, AWallInPlanInAxonometryAndInPerspective) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || display[0] == '\0')
-    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
-  kivtest::HeldDisplay held;
-  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
-  kivtest::TempHome home("programme-vues");
-  const fs::path plan = home.root() / "plan.ppm", axo = home.root() / "axo.ppm",
-                 pers = home.root() / "pers.ppm", erreurs = home.root() / "errors.txt";
+  KIV_SEANCE_PROGRAMME(seance, "programme-vues");
+  const fs::path plan = seance.Racine() / "plan.ppm", axo = seance.Racine() / "axo.ppm",
+                 pers = seance.Racine() / "pers.ppm";
 
   // The plan shows 5 cm a pixel around the origin at (392, 284): a wall of 20 m along x, 40 cm
   // below the origin, 40 cm thick and 2.5 m high. The axonometric preset looks level from -X +Y
   // at 1 m above the origin, at the same scale. The perspective's eye is 10 m before the wall,
   // looking along +y at a point 4.2 m beyond it, both at 1.68 m.
-  const int statut = Lancer(
-      {{"QT_QPA_PLATFORM", "xcb"},
-       {"KIV_AUTOMATION_SCRIPT",
+  ASSERT_TRUE(seance.Lancer(
+      {{"KIV_AUTOMATION_SCRIPT",
         "1000; VKIV:200,292; VKIV:600,292; shot:VKIV:" + plan.string() +
             "; 32337; shot:VKIV:" + axo.string() +
-            "; 32200; 27000; VKIV:392,200; VKIV:392,484; shot:VKIV:" + pers.string() + "; 36"}},
-      erreurs);
-  const std::string sortie = LireTout(erreurs);
-  ASSERT_EQ(statut, 0) << sortie;
+            "; 32200; 27000; VKIV:392,200; VKIV:392,484; shot:VKIV:" + pers.string() + "; 36"}}));
   // Nothing is said but the answer to the question before closing the changed document.
-  std::string reste = sortie;
-  const std::string question = "kiv: dialog 150";
-  if (const size_t i = reste.find(question); i != std::string::npos)
-    reste.erase(i, question.size());
-  EXPECT_EQ(reste.find("kiv:"), std::string::npos) << sortie;
+  seance.Muette("kiv: dialog 150");
 
   Image enPlan, enAxo, enPers;
   ASSERT_TRUE(enPlan.Lire(plan));

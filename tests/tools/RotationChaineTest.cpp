@@ -10,12 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "../app/HeldDisplay.h"
 #include "OutilsEssai.h"
 #include "ProgrammeEssai.h"
 #include "database/ElemTypes.h"
 #include "elements/building/Ouv.h"
-#include "support/TempHome.h"
 #include "tools/FoncRotationChaine.h"
 
 using outils_essai::DocumentOutils;
@@ -187,27 +185,16 @@ TEST_F(RotationChaineTest, JoinedFacesFollowTheSignOfTheAngle) {
 // defaults: one copy turned 15 degrees), saved; the picture shows the copy where the reopened
 // document has it.
 TEST_F(RotationChaineTest, TheRealProgramChainsAWallAndSavesTheCopy) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || display[0] == '\0')
-    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
-  kivtest::HeldDisplay held;
-  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
-  kivtest::TempHome home("rotation-chaine");
-  const std::filesystem::path image = home.root() / "plan.ppm";
-  const std::filesystem::path plan = home.root() / "plan.kiv";
-  const std::filesystem::path erreurs = home.root() / "errors.txt";
+  KIV_SEANCE_PROGRAMME(seance, "rotation-chaine");
+  const std::filesystem::path image = seance.Racine() / "plan.ppm";
+  const std::filesystem::path plan = seance.Racine() / "plan.kiv";
   // 1 pixel for 5 cm: the wall runs from column 200 to 600 along row 292.
-  const int statut =
-      programme_essai::Lancer({{"QT_QPA_PLATFORM", "xcb"},
-                               {"KIV_AUTOMATION_SCRIPT",
-                                "1000; VKIV:200,292; VKIV:600,292; 11014; VKIV:400,92; "
-                                "VKIV:400,292; shot:VKIV:" +
-                                    image.string() + "; 32; 36"},
-                               {"KIV_AUTOMATION_FILES", plan.string()}},
-                              erreurs);
-  const std::string sortie = programme_essai::LireTout(erreurs);
-  ASSERT_EQ(statut, 0) << sortie;
-  EXPECT_EQ(sortie.find("kiv:"), std::string::npos) << sortie;
+  ASSERT_TRUE(seance.Lancer({{"KIV_AUTOMATION_SCRIPT",
+                              "1000; VKIV:200,292; VKIV:600,292; 11014; VKIV:400,92; "
+                              "VKIV:400,292; shot:VKIV:" +
+                                  image.string() + "; 32; 36"},
+                             {"KIV_AUTOMATION_FILES", plan.string()}}));
+  seance.Muette();
 
   host_.dialogs().answerFile(plan);
   ASSERT_TRUE(host_.chooseCommand(platform::kCommandOpen));
