@@ -1,8 +1,8 @@
 // The selection moved and turned in the real program on a display: a wall drawn by two clicks,
 // moved by the move tool whose first click selects it, turned half round, the turn undone; two
-// walls selected by a box and dragged, one turned, the other deleted, both undone; a wall dragged
-// from one document's window into another's. The plan's pictures show each state, the saved file
-// reopens as the last one.
+// walls selected by a box and dragged, one turned, the other deleted, both undone; two walls
+// dragged from one document's window into another's. The plan's pictures show each state, the saved
+// file reopens as the last one.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -121,10 +121,10 @@ TEST(ProgrammeSelectionTest, TwoWallsBoxedDraggedTurnedDeletedAndUndoneInTheReal
       << "the reopened plan differs from the one saved";
 }
 
-// A wall drawn and selected in one document, dragged with the pointer from its plan into the plan
-// of a second document placed beside it: the second document gets a copy moved by the drag (the
-// first keeps its own), and its saved file reopens with it.
-TEST(ProgrammeSelectionTest, AWallDraggedIntoAnotherDocumentsWindowInTheRealProgram) {
+// Two walls drawn and selected in one document, dragged with the pointer from its plan into the
+// plan of a second document placed beside it: the second document gets copies moved by the drag
+// (the first keeps its own), and its saved file reopens with them.
+TEST(ProgrammeSelectionTest, TwoWallsDraggedIntoAnotherDocumentsWindowInTheRealProgram) {
   KIV_SEANCE_PROGRAMME(seance, "programme-glisser");
   const fs::path source = seance.Racine() / "source.kiv";
   const fs::path cible = seance.Racine() / "cible.kiv";
@@ -133,13 +133,14 @@ TEST(ProgrammeSelectionTest, AWallDraggedIntoAnotherDocumentsWindowInTheRealProg
   const fs::path vueSauvee = seance.Racine() / "sauvee.ppm";
   const fs::path erreurs = seance.Erreurs();
 
-  // The wall from x 200 to 500 on row 200, selected, saved; a new document saved and its window
-  // moved to the right of the first; the wall dragged from (350, 200) of the first plan to
-  // (500, 300) of the second; the second document brought forward by a click on nothing (which
-  // leaves the copy unselected) and saved.
+  // Walls from x 200 to 500 on rows 200 and 260, selected by a box, saved; a new document saved
+  // and its window moved to the right of the first; the walls dragged from (350, 200) of the
+  // first plan to (500, 300) of the second; the second document brought forward by a click on
+  // nothing (which leaves the copies unselected) and saved.
   ASSERT_TRUE(seance.Lancer(
       {{"KIV_AUTOMATION_SCRIPT",
-        "1000; VKIV:200,200; VKIV:500,200; 9997; VKIV:350,200; 32; 10; 32; "
+        "1000; VKIV:200,200; VKIV:500,200; 1000; VKIV:200,260; VKIV:500,260; 9997; "
+        "drag:VKIV:150,150>550,310; 32; 10; 32; "
         "move:[cible.kiv]480,400; drag:[source.kiv]VKIV:350,200>[cible.kiv]VKIV:500,300; "
         "shot:[source.kiv]VKIV:" +
             vueSource.string() + "; shot:[cible.kiv]VKIV:" + vueCible.string() +
@@ -149,20 +150,23 @@ TEST(ProgrammeSelectionTest, AWallDraggedIntoAnotherDocumentsWindowInTheRealProg
 
   Image vue;
   ASSERT_TRUE(vue.Lire(vueSource)) << "no picture of the first plan";
-  EXPECT_TRUE(Mur(vue, 200, 200, 500)) << "the first document lost its wall";
+  EXPECT_TRUE(Mur(vue, 200, 200, 500) && Mur(vue, 260, 200, 500))
+      << "the first document lost its walls";
   Image copie;
   ASSERT_TRUE(copie.Lire(vueCible)) << "no picture of the second plan";
-  EXPECT_TRUE(Mur(copie, 300, 350, 650)) << "no wall at the drop point";
+  EXPECT_TRUE(Mur(copie, 300, 350, 650) && Mur(copie, 360, 350, 650))
+      << "no walls at the drop point";
   EXPECT_TRUE(Vide(copie, 200, 100, 700, 500)) << "the copy is not where it was dropped";
 
-  // The second document's file holds the copy: opened again, its plan is the one saved, but for
+  // The second document's file holds the copies: opened again, its plan is the one saved, but for
   // the pointer's cross at the last click.
   Image sauvee, relue;
   ASSERT_TRUE(sauvee.Lire(vueSauvee));
   std::string rouverture;
   ASSERT_TRUE(Rouvrir(cible, seance.Racine() / "rouverte.ppm", erreurs, &relue, &rouverture))
       << rouverture;
-  EXPECT_TRUE(Mur(relue, 300, 350, 650)) << "the saved file has no wall at the drop point";
+  EXPECT_TRUE(Mur(relue, 300, 350, 650) && Mur(relue, 360, 350, 650))
+      << "the saved file has no walls at the drop point";
   EXPECT_EQ(PixelsDifferents(relue, sauvee, 50, 700), 0)
       << "the reopened plan differs from the one saved";
 }
