@@ -9,6 +9,7 @@
 #include "ui/BEditVal.h"
 #include "ui/BPopItem.h"
 #include "ui/BPopMenu.h"
+#include "ui/FenetrePref.h"
 #include "ui/TKiVCalqueList.h"
 #include "ui/TKiVDisclosureTriangle.h"
 #include "ui/TKiVDrawingFlagList.h"
@@ -111,6 +112,7 @@ void InitUBItem() {
   r.add<BExtCot>("BExtCot", kSignatureBExtCot);
   r.add<BListElemListe>("BListElemListe", kSignatureBListElemListe);
   r.add<TKiVCalqueList>("TKiVCalqueList", kSignatureTKiVCalqueList);
+  r.add<TKiVListPrefView>("TKiVListPrefView", kSignatureListPref);
   r.add<TKiVDrawingFlagList>("TKiVDrawingFlagList", kSignatureDrawingFlagList);
   r.add<TKiVDrawingFlagList0>("TKiVDrawingFlagList0", kSignatureDrawingFlagList0);
   r.add<TKiVDrawingFlagList2>("TKiVDrawingFlagList2", kSignatureDrawingFlagList2);
