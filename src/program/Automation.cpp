@@ -171,10 +171,15 @@ std::vector<Step> parseScript(const std::string& text, int* rejected) {
   return steps;
 }
 
-// The view of the active window with that identifier; said on the error stream when there is none.
+// The view of the active window with that identifier, else of the front-most shown palette that
+// has one (palettes never become the active window); said on the error stream when there is none.
 platform::View* activeView(TApplicationKiV& app, uint32_t id, const char* variable) {
   platform::Window* window = app.activeWindow();
   platform::View* view = window != nullptr ? window->findSubView(id) : nullptr;
+  for (platform::Window* w : app.windows()) {
+    if (view != nullptr) break;
+    if (w->isFloating() && w->isOpen() && w->isShown()) view = w->findSubView(id);
+  }
   if (view == nullptr)
     std::fprintf(stderr, "kiv: %s: the active window has no view '%s'\n", variable,
                  platform::fourCharText(id).c_str());
@@ -186,7 +191,7 @@ platform::View* activeView(TApplicationKiV& app, uint32_t id, const char* variab
 void click(TApplicationKiV& app, const Click& click, const char* variable) {
   platform::View* view = activeView(app, click.view, variable);
   if (view == nullptr) return;
-  platform::Window& window = *app.activeWindow();
+  platform::Window& window = *view->window();
   const platform::Point from = view->localToWindow(click.where);
   const platform::Point to = view->localToWindow(click.to);
   app.mouseDown(window, from, click.modifiers);
@@ -217,11 +222,17 @@ void picture(TApplicationKiV& app, platform::QtWindowSystem& windows, const Step
   constexpr const char* kVariable = "KIV_AUTOMATION_SCRIPT";
   platform::View* view = activeView(app, step.click.view, kVariable);
   if (view == nullptr) return;
-  auto* top = dynamic_cast<platform::QtDocumentWindow*>(windows.widget(*app.activeWindow()));
+  QWidget* widget = windows.widget(*view->window());
+  // A document window draws in its content widget; a palette is one itself.
+  platform::QtContentWidget* content = nullptr;
+  if (auto* top = dynamic_cast<platform::QtDocumentWindow*>(widget))
+    content = top->content();
+  else
+    content = dynamic_cast<platform::QtContentWidget*>(widget);
   const platform::Point corner = view->localToWindow(platform::Point{0, 0});
   const QRect area(corner.x, corner.y, view->frame().width(), view->frame().height());
-  if (top == nullptr ||
-      !top->content()->grab(area).toImage().save(QString::fromStdString(step.path)))
+  if (content == nullptr ||
+      !content->grab(area).toImage().save(QString::fromStdString(step.path)))
     std::fprintf(stderr, "kiv: %s: the picture \"%s\" could not be written\n", kVariable,
                  step.path.c_str());
 }
