@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "database/ElemCoupe.h"
 #include "database/ElemD.h"
 #include "database/EnvironnementTrv.h"
+#include "database/FichierKiV.h"
 #include "database/StyleCotation.h"
 #include "database/StyleHachure.h"
 #include "database/StyleTexte.h"
@@ -57,6 +59,7 @@ constexpr int16_t kMessageEcrireCalques = 301;
 constexpr int16_t kMessageLireCalques = 206;
 constexpr int16_t kMessageNouveauReglage = 403;
 constexpr int16_t kMessageSansPlan = 405;
+constexpr int16_t kMessageAutreDocument = 313;
 constexpr int16_t kVueLireCalques = 1061;
 constexpr int16_t kVueReglage = 1053;
 constexpr int16_t kMessageReglage = 181;
@@ -416,11 +419,46 @@ void ActionListeCoupe(void* item) {
   }
 }
 
+// Refreshes the bound items of the document's preference windows; a list page's list is filled
+// again.
+void RafraichirPreferences(TKivDoc& doc) {
+  for (const char* id : {"PRF1", "PRF2"}) {
+    platform::Window* w = FenetrePref(&doc, Code4(id));
+    if (w == nullptr) continue;
+    IListElemListe(w, kListe, nullptr, nullptr, nullptr);
+    UpdateValue(w, 0);
+  }
+}
+
+void ActionImportPrefPersSection(void* item) {
+  TKivDoc* doc = DocDe(item);
+  if (doc == nullptr || doc->GetBase() == nullptr) return;
+  std::unique_ptr<BaseDD> autre = SelectOtherKivDoc();
+  if (autre == nullptr || autre->GetCoupeListe() == nullptr) return;
+  auto* copie = new CoupeListe(autre->GetCoupeListe());
+  doc->GetBase()->SetCoupeListe(copie);
+  doc->setChanged(true);
+  RafraichirPreferences(*doc);
+}
+
 // ---- Units
 
 UniteListe* Unites() { return gPref != nullptr ? gPref->fUniteListe : nullptr; }
 
 }  // namespace
+
+std::unique_ptr<BaseDD> SelectOtherKivDoc() {
+  platform::FileDialogHost* host = platform::fileDialogHost();
+  if (host == nullptr) return nullptr;
+  const std::optional<std::filesystem::path> chemin =
+      host->chooseFileToOpen(GetKivMessage(kMessageAutreDocument), {});
+  if (!chemin) return nullptr;
+  auto base = std::make_unique<BaseDD>();
+  if (base->IBaseDD(nullptr, 0, 1) != 0) return nullptr;
+  // Only a native drawing document passes the header check.
+  if (LireDocumentKiV(*base, *chemin, nullptr) != 0) return nullptr;
+  return base;
+}
 
 int32_t LigneRecherche(const std::vector<std::string>& noms, const std::string& texte,
                        int32_t courante) {
@@ -520,6 +558,7 @@ void SelectPalPrefPersSection(TKivDoc& doc, int32_t commande) {
   Liste* coupes = static_cast<Liste*>(base->GetCoupeListe());
   IPopMenu(w, FourCC("stig"), &p->fCoupe, coupes, 0, nullptr, nullptr, nullptr);
   IListElemListe(w, kListe, &p->fCoupe, coupes, nullptr);
+  IButton(w, FourCC("impo"), ActionImportPrefPersSection);
   IButton(w, FourCC("redr"), [](void* item) {
     if (TKivDoc* d = DocDe(item)) d->Tracer(2);
   });

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ void SelectPalListe(TKivDoc& doc, int32_t commande);  // styles, saved views, li
 // after it. Names and text are compared upper-cased.
 int32_t LigneRecherche(const std::vector<std::string>& noms, const std::string& texte,
                        int32_t courante);
+
+// A native drawing document chosen by the user, read into a database of its own; null when the
+// choice is cancelled or the file is no such document.
+std::unique_ptr<BaseDD> SelectOtherKivDoc();
 
 // The units page's list: a click in the mark column (horizontal coordinate 11 or less) makes the
 // row's unit the document's length unit.

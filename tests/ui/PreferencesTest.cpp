@@ -4,6 +4,8 @@
 // search rules, and the key-shortcut window's paging.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,12 @@
 #include "app/TKivDocEtat.h"
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
+#include "database/ElemCoupe.h"
+#include "database/FichierKiV.h"
+#include "foundation/TKivFile.h"
+#include "params/CoupeParam.h"
+#include "params/PersParam.h"
+#include "support/TempHome.h"
 #include "foundation/FourCC.h"
 #include "foundation/Liste.h"
 #include "params/PreferenceApp.h"
@@ -26,6 +34,7 @@
 #include "support/DialogueScripte.h"
 #include "ui/BEditVal.h"
 #include "ui/BPopMenu.h"
+#include "ui/Controles.h"
 #include "ui/FenetrePref.h"
 #include "ui/PagesPreferences.h"
 #include "ui/TKiVCalqueList.h"
@@ -224,6 +233,66 @@ TEST_F(Preferences, OnTheUnitsPageOnlyTheMarkColumnChangesTheUnit) {
   EXPECT_EQ(gPref->fUnite.GetValeur(), autre);
   EXPECT_EQ(doc_->GetBase()->GetUniteLongeurIndex(), autre);
   gPref->fUnite.Set(static_cast<double>(avant));
+}
+
+TEST_F(Preferences, ImportedSectionsReplaceTheDocumentsAndAForeignFileIsIgnored) {
+  kivtest::TempHome home("prefs-coupes");
+  // Another document with three sections.
+  const std::filesystem::path autre = home.root() / "autre.kiv";
+  {
+    BaseDD base;
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+    CoupeParam p;
+    base.GetCoupeListe()->AddCoupeListe("NORD", &p);
+    base.GetCoupeListe()->AddCoupeListe("SUD", &p);
+    ASSERT_EQ(SauverDocumentKiV(base, autre, gPrefDataHead), 0);
+  }
+  const std::filesystem::path texte = home.root() / "texte.txt";
+  std::ofstream(texte) << "not a document\n";
+  const uint32_t avant = doc_->GetBase()->GetCoupeListe()->GetNbElem();
+  Commande(32120);
+  platform::Window* w = Fenetre("PRF2");
+  ASSERT_NE(w, nullptr);
+  host_.dialogs().answerFile(texte);
+  Cliquer(w->findSubView(Code("impo")), platform::Point{5, 5});
+  EXPECT_EQ(doc_->GetBase()->GetCoupeListe()->GetNbElem(), avant);
+  host_.dialogs().answerFile(autre);
+  Cliquer(w->findSubView(Code("impo")), platform::Point{5, 5});
+  EXPECT_EQ(doc_->GetBase()->GetCoupeListe()->GetNbElem(), avant + 2);
+  auto* liste = dynamic_cast<BListElemListe*>(w->findSubView(Code("LIST")));
+  ASSERT_NE(liste, nullptr);
+  EXPECT_EQ(liste->NbLignes(), static_cast<int32_t>(avant + 2));
+}
+
+// Answers every pop-up menu with one item.
+struct ChoixFixe : ui::ChoixMenu {
+  int16_t item = 0;
+  int16_t Choisir(ui::TPopup&, platform::Modifiers) override { return item; }
+};
+
+TEST_F(Preferences, TheShadowItemShowsTheShadowRows) {
+  Commande(32121);
+  platform::Window* w = Fenetre("PRF1");
+  auto* ombre = dynamic_cast<BPopMenu*>(w->findSubView(Code("ombr")));
+  auto* faces = dynamic_cast<platform::Control*>(w->findSubView(Code("face")));
+  ASSERT_NE(ombre, nullptr);
+  ASSERT_NE(faces, nullptr);
+  faces->setValue(1);
+  ChoixFixe choix;
+  ui::ChoixMenu* avant = ui::ChoixMenuInstalle();
+  ui::InstallerChoixMenu(&choix);
+  struct Cas {
+    int16_t item;
+    bool omb1, omb2;
+  };
+  for (const Cas& c : {Cas{2, true, true}, Cas{3, true, false}, Cas{1, false, false}}) {
+    choix.item = c.item;
+    Cliquer(ombre, platform::Point{10, 10});
+    EXPECT_EQ(doc_->GetPrefs()->fPersParam->fModeOmbre, c.item - 1) << c.item;
+    EXPECT_EQ(w->findSubView(Code("omb1"))->isShown(), c.omb1) << c.item;
+    EXPECT_EQ(w->findSubView(Code("omb2"))->isShown(), c.omb2) << c.item;
+  }
+  ui::InstallerChoixMenu(avant);
 }
 
 TEST_F(Preferences, PrintScaleItems) {
