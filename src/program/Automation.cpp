@@ -231,8 +231,7 @@ void picture(TApplicationKiV& app, platform::QtWindowSystem& windows, const Step
     content = dynamic_cast<platform::QtContentWidget*>(widget);
   const platform::Point corner = view->localToWindow(platform::Point{0, 0});
   const QRect area(corner.x, corner.y, view->frame().width(), view->frame().height());
-  if (content == nullptr ||
-      !content->grab(area).toImage().save(QString::fromStdString(step.path)))
+  if (content == nullptr || !content->grab(area).toImage().save(QString::fromStdString(step.path)))
     std::fprintf(stderr, "kiv: %s: the picture \"%s\" could not be written\n", kVariable,
                  step.path.c_str());
 }

@@ -138,10 +138,9 @@ void TKiVListPrefView::SetPictList(const PagePref* table, int16_t nb, int16_t co
       app != nullptr ? app->bundle().findView(commande) : nullptr;
   std::string erreur;
   std::unique_ptr<platform::View> page =
-      modele != nullptr
-          ? platform::makeViewTree(modele->root, commande, platform::Application::registry(),
-                                   &erreur)
-          : nullptr;
+      modele != nullptr ? platform::makeViewTree(modele->root, commande,
+                                                 platform::Application::registry(), &erreur)
+                        : nullptr;
   if (page == nullptr) {
     fPage = 0;
     return;
@@ -232,8 +231,8 @@ platform::Window* SelectPalPrefDoc(TKivDoc& doc, int16_t commande, bool listes) 
   int32_t cadre[4] = {};
   PreferenceDoc* prefs = doc.GetPrefs();
   if (prefs != nullptr && prefs->fWindowParam != nullptr) {
-    const LRect& r =
-        prefs->fWindowParam->fFenetre[listes ? WindowParam::kFenetrePRF2 : WindowParam::kFenetrePRF1];
+    const LRect& r = prefs->fWindowParam
+                         ->fFenetre[listes ? WindowParam::kFenetrePRF2 : WindowParam::kFenetrePRF1];
     cadre[0] = r.left, cadre[1] = r.top, cadre[2] = r.right, cadre[3] = r.bottom;
   }
   return SelectPalKivPref(FenetrePref(&doc, id), commande, table, nb, id,

@@ -146,8 +146,8 @@ std::string TexteReglagesCalques(LReglageCalque& reglages, const std::string& da
     texte += Nom(r);
     texte += '\t';
     for (int32_t k = 1; k <= r->GetNb(); ++k) {
-      const int16_t etat = static_cast<int16_t>(*r->GetCalquePos(static_cast<uint32_t>(k)) &
-                                                ~kCalqueNonAffichable);
+      const int16_t etat =
+          static_cast<int16_t>(*r->GetCalquePos(static_cast<uint32_t>(k)) & ~kCalqueNonAffichable);
       texte += static_cast<char>('0' + (etat >= 0 && etat <= 9 ? etat : 0));
     }
     texte += '\n';

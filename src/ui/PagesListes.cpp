@@ -11,8 +11,8 @@
 
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
-#include "database/ECalque.h"
 #include "database/BddListe.h"
+#include "database/ECalque.h"
 #include "database/ElemCoupe.h"
 #include "database/ElemD.h"
 #include "database/EnvironnementTrv.h"
@@ -103,8 +103,8 @@ void RedessinCalques(TKivDoc* doc, bool toujours) {
 
 void ActionRecherche(void* item) {
   platform::View* racine = RacineDe(item);
-  auto* liste = racine != nullptr ? dynamic_cast<BTextListView*>(racine->findSubView(kListe))
-                                  : nullptr;
+  auto* liste =
+      racine != nullptr ? dynamic_cast<BTextListView*>(racine->findSubView(kListe)) : nullptr;
   TKivDoc* doc = DocDe(item);
   if (liste == nullptr || liste->GetListe() == nullptr || doc == nullptr ||
       doc->GetPrefs() == nullptr)
@@ -210,7 +210,7 @@ void ActionLayerOnAll(void* item) {
   const uint32_t id = b->identifier();
   const int16_t etat = id == FourCC("pact") ? 1 : id == FourCC("psho") ? 2 : 3;
   const bool tous = Option() || (platform::Application::current() != nullptr &&
-                                   platform::Application::current()->lastClickCount() == 2);
+                                 platform::Application::current()->lastClickCount() == 2);
   for (int32_t r = 1; r <= liste->NbLignes(); ++r) {
     if (!tous && !liste->EstSelectionnee(r)) continue;
     if (ECalque* c = liste->CalqueA(r)) c->SetState(etat);
@@ -381,8 +381,8 @@ void ActionTrierDrawing(void* item) {
 void ActionAutoRedraw(void* item) {
   TKivDoc* doc = DocDe(item);
   auto* v = static_cast<platform::View*>(item);
-  PersParam* p = doc != nullptr && doc->GetPrefs() != nullptr ? doc->GetPrefs()->fPersParam
-                                                              : nullptr;
+  PersParam* p =
+      doc != nullptr && doc->GetPrefs() != nullptr ? doc->GetPrefs()->fPersParam : nullptr;
   if (p == nullptr || v == nullptr) return;
   if (v->identifier() == FourCC("plan")) {
     if (auto* menu = dynamic_cast<ui::TPopup*>(v); menu != nullptr && menu->ItemCourant() == 1)
@@ -404,8 +404,8 @@ void ActionTrierListeCoupe(void* item) {
 void ActionListeCoupe(void* item) {
   TKivDoc* doc = DocDe(item);
   platform::View* racine = RacineDe(item);
-  auto* liste = racine != nullptr ? dynamic_cast<BListElemListe*>(racine->findSubView(kListe))
-                                  : nullptr;
+  auto* liste =
+      racine != nullptr ? dynamic_cast<BListElemListe*>(racine->findSubView(kListe)) : nullptr;
   if (doc == nullptr || liste == nullptr || doc->GetPrefs() == nullptr) return;
   ElemListe* e = liste->RecordA(liste->DerniereSelection());
   if (e == nullptr) return;
@@ -446,6 +446,25 @@ void ActionImportPrefPersSection(void* item) {
 UniteListe* Unites() { return gPref != nullptr ? gPref->fUniteListe : nullptr; }
 
 }  // namespace
+
+void ActionPalPersUpdate(void* vue) {
+  platform::View* racine = RacineDe(vue);
+  if (racine == nullptr) return;
+  auto* menu = dynamic_cast<ui::TPopup*>(racine->findSubView(FourCC("nbpl")));
+  if (menu == nullptr) return;
+  const int32_t n = menu->ItemCourant();
+  auto montrer = [&](uint32_t id, bool oui) {
+    if (platform::View* v = racine->findSubView(id)) v->show(oui);
+  };
+  for (int32_t i = 1; i <= 2; ++i) {
+    const bool oui = i < n;
+    for (const char* racineId : {"sta", "ofs", "cop", "epp", "txp", "lmn", "hid"})
+      montrer(Code4(racineId) << 8 | uint32_t('0' + i), oui);
+    for (const char* racineId : {"coi", "epi", "txi", "GRP"})
+      montrer(Code4(racineId) << 8 | uint32_t('0' + i + 1), oui);
+    for (uint32_t k = 0; k < 3; ++k) montrer(uint32_t(10 * (i + 1)) + k, oui);
+  }
+}
 
 std::unique_ptr<BaseDD> SelectOtherKivDoc() {
   platform::FileDialogHost* host = platform::fileDialogHost();
@@ -537,8 +556,8 @@ void SelectPalDrawing(TKivDoc& doc, int32_t commande) {
   PreferenceDoc* prefs = doc.GetPrefs();
   if (w == nullptr || base == nullptr || prefs == nullptr) return;
   base->MAJListeElemD();
-  IDrawingFlagList0(w, kListe, &base->GetDrawingSet(),
-                    static_cast<Liste*>(base->GetDrawingListe()), nullptr);
+  IDrawingFlagList0(w, kListe, &base->GetDrawingSet(), static_cast<Liste*>(base->GetDrawingListe()),
+                    nullptr);
   for (const char* id : {"newi", "shal", "ntri", "tric", "trid", "dele", "calc"})
     IButton(w, Code4(id), ActionTrierDrawing);
   IEdit(w, FourCC("golt"), &prefs->fRechercheDessin, nullptr);
@@ -552,9 +571,10 @@ void SelectPalPrefPersSection(TKivDoc& doc, int32_t commande) {
   PersParam* p = doc.GetPrefs() != nullptr ? doc.GetPrefs()->fPersParam : nullptr;
   if (w == nullptr || base == nullptr || p == nullptr) return;
   IBCheckBox(w, FourCC("sens"), &p->fSensCoupe, ActionAutoRedraw);
-  if (platform::View* v = w->findSubView(FourCC("sens"))) v->show(p->fEnvironnement.GetValeur() != 0);
-  IPopMenu(w, FourCC("plan"), &p->fEnvironnement, static_cast<Liste*>(base->GetListeEnvTrv()),
-           0, GetKivMessage(kMessageSansPlan), ActionAutoRedraw, nullptr);
+  if (platform::View* v = w->findSubView(FourCC("sens")))
+    v->show(p->fEnvironnement.GetValeur() != 0);
+  IPopMenu(w, FourCC("plan"), &p->fEnvironnement, static_cast<Liste*>(base->GetListeEnvTrv()), 0,
+           GetKivMessage(kMessageSansPlan), ActionAutoRedraw, nullptr);
   Liste* coupes = static_cast<Liste*>(base->GetCoupeListe());
   IPopMenu(w, FourCC("stig"), &p->fCoupe, coupes, 0, nullptr, nullptr, nullptr);
   IListElemListe(w, kListe, &p->fCoupe, coupes, nullptr);
@@ -563,7 +583,8 @@ void SelectPalPrefPersSection(TKivDoc& doc, int32_t commande) {
     if (TKivDoc* d = DocDe(item)) d->Tracer(2);
   });
   IBCheckBox(w, FourCC("auto"), &p->fRedessinAuto, nullptr);
-  for (const char* id : {"ntri", "tric", "trid", "newi"}) IButton(w, Code4(id), ActionTrierListeCoupe);
+  for (const char* id : {"ntri", "tric", "trid", "newi"})
+    IButton(w, Code4(id), ActionTrierListeCoupe);
   IButton(w, FourCC("dele"), ActionListeCoupe);
 }
 

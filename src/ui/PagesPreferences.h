@@ -15,7 +15,7 @@ class TKivDoc;
 namespace platform {
 class View;
 class Window;
-}
+}  // namespace platform
 
 // Registers the page commands and the shortcut window's command; 0.
 int16_t PreferencesAtLaunch();
@@ -59,6 +59,10 @@ int32_t LigneRecherche(const std::vector<std::string>& noms, const std::string& 
 // A native drawing document chosen by the user, read into a database of its own; null when the
 // choice is cancelled or the file is no such document.
 std::unique_ptr<BaseDD> SelectOtherKivDoc();
+
+// The section dialogs: the rows of the two optional cut planes shown as the plane-count pop-up
+// 'nbpl' asks (item 1 none, item 2 the first, item 3 both).
+void ActionPalPersUpdate(void* vue);
 
 // The units page's list: a click in the mark column (horizontal coordinate 11 or less) makes the
 // row's unit the document's length unit.

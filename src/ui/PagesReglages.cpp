@@ -9,8 +9,8 @@
 #include "app/TApplicationKiV.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
-#include "database/ElemBase.h"
 #include "database/ECalque.h"
+#include "database/ElemBase.h"
 #include "database/ElemD.h"
 #include "foundation/FourCC.h"
 #include "params/ElemParam.h"
@@ -50,8 +50,8 @@ struct TypeCompte {
   int16_t ligne;  // 0-based
 };
 constexpr TypeCompte kTypesComptes[] = {
-    {0x1, 0},        {0x6, 1},        {0x2, 2},  {0x3, 3},         {0xA, 4},
-    {0x1000000D, 5}, {0x2000000B, 6}, {0x1000010B, 6}, {0x10C, 7}, {0x1000020C, 7},
+    {0x1, 0},        {0x6, 1},        {0x2, 2},         {0x3, 3},        {0xA, 4},
+    {0x1000000D, 5}, {0x2000000B, 6}, {0x1000010B, 6},  {0x10C, 7},      {0x1000020C, 7},
     {0x5, 8},        {0x7, 9},        {0x10000004, 10}, {0x20000011, 11}};
 
 TKivDoc* DocDe(void* item) {
@@ -370,12 +370,12 @@ void SelectPalPrefSnap(TKivDoc& doc, int32_t commande) {
     int16_t octet;
   };
   static constexpr Bouton kBoutons[] = {
-      {"HIST", PrefSnap::kHistorique},  {"SNAP", PrefSnap::kSnap},
-      {"SNPX", PrefSnap::kSnapX},       {"SNPO", PrefSnap::kSnapO},
+      {"HIST", PrefSnap::kHistorique},    {"SNAP", PrefSnap::kSnap},
+      {"SNPX", PrefSnap::kSnapX},         {"SNPO", PrefSnap::kSnapO},
       {"SNPK", PrefSnap::kSnapExtremite}, {"SNPL", PrefSnap::kSnapL},
-      {"SNPP", PrefSnap::kSnapP},       {"SNPI", PrefSnap::kSnapGreen1},
-      {"SNPY", PrefSnap::kSnapGreen2},  {"SNPZ", PrefSnap::kSnapZ},
-      {"SNPV", PrefSnap::kSnapV},       {"AHIS", PrefSnap::kHistoriqueAuto}};
+      {"SNPP", PrefSnap::kSnapP},         {"SNPI", PrefSnap::kSnapGreen1},
+      {"SNPY", PrefSnap::kSnapGreen2},    {"SNPZ", PrefSnap::kSnapZ},
+      {"SNPV", PrefSnap::kSnapV},         {"AHIS", PrefSnap::kHistoriqueAuto}};
   for (const Bouton& b : kBoutons) doc.UpdatePictButtonState(Code4(b.id), s->fOption[b.octet] != 0);
   IBCheckBox(w, FourCC("flye"), &s->fOption[PrefSnap::kSnapDeplacement], nullptr);
 }
@@ -616,8 +616,8 @@ platform::Window* FenetreRaccourcis() {
 void ActionPage(void* item) {
   platform::View* racine = RacineDe(item);
   auto* v = static_cast<platform::View*>(item);
-  auto* vue = racine != nullptr ? dynamic_cast<TPdfView*>(racine->findSubView(FourCC("pdff")))
-                                : nullptr;
+  auto* vue =
+      racine != nullptr ? dynamic_cast<TPdfView*>(racine->findSubView(FourCC("pdff"))) : nullptr;
   if (vue == nullptr || v == nullptr) return;
   platform::PictureReader* lecteur = platform::pictureReader();
   const std::vector<uint8_t> pdf = TPdfView::GetPDFDocument();

@@ -25,30 +25,18 @@ struct CommandePage {
 };
 
 const CommandePage kCommandes[] = {
-    {32100, 32100, SelectPalPrefAffichage},
-    {32101, 32101, SelectPalPrefGrid},
-    {32102, 32102, SelectPalPrefSnap},
-    {32103, 32103, SelectPalElemParam},
-    {32110, 32110, SelectPalPrefSpecial},
-    {32190, 32110, SelectPalPrefSpecial},
-    {32111, 32111, SelectPalPrint},
-    {32197, 32111, SelectPalPrint},
-    {32121, 32121, SelectPalPrefPerspective},
-    {32191, 32121, SelectPalPrefPerspective},
-    {32123, 32123, SelectPalOpenGL},
-    {32104, 32104, SelectPalListe},
-    {32193, 32104, SelectPalListe},
-    {32105, 32105, SelectPalListe},
-    {32106, 32106, SelectPalListe},
-    {32194, 32106, SelectPalListe},
-    {32107, 32107, SelectPalListe},
-    {32112, 32112, SelectPalListe},
-    {32263, 32112, SelectPalListe},
-    {32117, 32117, SelectPalListe},
-    {32196, 32117, SelectPalListe},
-    {32113, 32113, SelectPalUnit},
-    {32114, 32114, SelectPalPrefLayer},
-    {32120, 32120, SelectPalPrefPersSection},
+    {32100, 32100, SelectPalPrefAffichage},   {32101, 32101, SelectPalPrefGrid},
+    {32102, 32102, SelectPalPrefSnap},        {32103, 32103, SelectPalElemParam},
+    {32110, 32110, SelectPalPrefSpecial},     {32190, 32110, SelectPalPrefSpecial},
+    {32111, 32111, SelectPalPrint},           {32197, 32111, SelectPalPrint},
+    {32121, 32121, SelectPalPrefPerspective}, {32191, 32121, SelectPalPrefPerspective},
+    {32123, 32123, SelectPalOpenGL},          {32104, 32104, SelectPalListe},
+    {32193, 32104, SelectPalListe},           {32105, 32105, SelectPalListe},
+    {32106, 32106, SelectPalListe},           {32194, 32106, SelectPalListe},
+    {32107, 32107, SelectPalListe},           {32112, 32112, SelectPalListe},
+    {32263, 32112, SelectPalListe},           {32117, 32117, SelectPalListe},
+    {32196, 32117, SelectPalListe},           {32113, 32113, SelectPalUnit},
+    {32114, 32114, SelectPalPrefLayer},       {32120, 32120, SelectPalPrefPersSection},
     {32192, 32120, SelectPalPrefPersSection},
 };
 
@@ -119,8 +107,7 @@ int16_t PreferencesAtLaunch() {
   // The last pages of both groups: the document dispatches the page remembered in their place, so
   // these are registered only for the menus to enable them.
   for (int16_t c : {32189, 32199})
-    registre.Commande(c, [](TKivDoc& doc, int16_t commande) {
-      return OuvrirPage(doc, PageMemorisee(commande));
-    });
+    registre.Commande(
+        c, [](TKivDoc& doc, int16_t commande) { return OuvrirPage(doc, PageMemorisee(commande)); });
   return 0;
 }

@@ -48,12 +48,12 @@ TEST(ProgrammePreferencesTest, TheGridPageChangesThePlanAndTheUnitIsKeptForTheNe
   // quit.
   std::string efface;
   for (int i = 0; i < 16; ++i) efface += "key:#8; ";
-  const std::string script = "shot:VKIV:" + sans.string() + "; 32101; agrd:6,10; 32261; shot:VKIV:" +
-                             grille.string() + "; 32101; grdx:20,10; " + efface +
-                             "key:3; key:0; key:0; key:#13; 32261; shot:VKIV:" + pas.string() +
-                             "; 32113; LIST:5,20; 36";
-  const int statut = Lancer({{"QT_QPA_PLATFORM", "xcb"}, {"KIV_AUTOMATION_SCRIPT", script}},
-                            erreurs);
+  const std::string script =
+      "shot:VKIV:" + sans.string() + "; 32101; agrd:6,10; 32261; shot:VKIV:" + grille.string() +
+      "; 32101; grdx:20,10; " + efface +
+      "key:3; key:0; key:0; key:#13; 32261; shot:VKIV:" + pas.string() + "; 32113; LIST:5,20; 36";
+  const int statut =
+      Lancer({{"QT_QPA_PLATFORM", "xcb"}, {"KIV_AUTOMATION_SCRIPT", script}}, erreurs);
   const std::string sortie = LireTout(erreurs);
   ASSERT_EQ(statut, 0) << sortie;
   EXPECT_EQ(sortie.find("has no view"), std::string::npos) << sortie;

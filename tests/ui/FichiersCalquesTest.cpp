@@ -81,14 +81,16 @@ TEST_F(FichiersCalques, TheReaderTakesWhatTheRulesAllow) {
   const std::string quarante(40, 'N');
   const LectureListeCalques l = Lire(
       "// a comment line\n"
-      "\tLAYERS[]: 00001\t0x4\tERASED\n"     // state 4 is not a layer state
-      "\tLAYERS[]: 00002\t2\tDECIMAL\n"      // decimal state
-      "\tLAYERS[]: 00003\t03\tOCTAL\n"       // octal state
-      "\tLAYERS[]: 0000x\tzz\tBROKEN\n"      // numbers that cannot be read
-      "L: 1 1 TWO LETTERS\n"                 // only the exact heading word is a layer line
-      "\tLAYERS[]: 00004\t1\t" + quarante + "\n"
-      "\tLAYERS[]: 00005\t1\tBELL\atail\n"   // a control character ends the name
-      "ab\n"                                 // too short to count
+      "\tLAYERS[]: 00001\t0x4\tERASED\n"  // state 4 is not a layer state
+      "\tLAYERS[]: 00002\t2\tDECIMAL\n"   // decimal state
+      "\tLAYERS[]: 00003\t03\tOCTAL\n"    // octal state
+      "\tLAYERS[]: 0000x\tzz\tBROKEN\n"   // numbers that cannot be read
+      "L: 1 1 TWO LETTERS\n"              // only the exact heading word is a layer line
+      "\tLAYERS[]: 00004\t1\t" +
+      quarante +
+      "\n"
+      "\tLAYERS[]: 00005\t1\tBELL\atail\n"  // a control character ends the name
+      "ab\n"                                // too short to count
       "FIN\n"
       "\tLAYERS[]: 00006\t1\tAFTER THE END\n");
   ASSERT_EQ(l.lignes.size(), 4u);

@@ -18,12 +18,11 @@
 #include "database/ECalque.h"
 #include "database/ElemCoupe.h"
 #include "database/FichierKiV.h"
+#include "foundation/FourCC.h"
+#include "foundation/Liste.h"
 #include "foundation/TKivFile.h"
 #include "params/CoupeParam.h"
 #include "params/PersParam.h"
-#include "support/TempHome.h"
-#include "foundation/FourCC.h"
-#include "foundation/Liste.h"
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
@@ -32,6 +31,7 @@
 #include "platform/framework/Window.h"
 #include "platform/headless/HeadlessHost.h"
 #include "support/DialogueScripte.h"
+#include "support/TempHome.h"
 #include "ui/BEditVal.h"
 #include "ui/BPopMenu.h"
 #include "ui/Controles.h"
@@ -293,6 +293,65 @@ TEST_F(Preferences, TheShadowItemShowsTheShadowRows) {
     EXPECT_EQ(w->findSubView(Code("omb2"))->isShown(), c.omb2) << c.item;
   }
   ui::InstallerChoixMenu(avant);
+}
+
+TEST_F(Preferences, TheLayerPageReadsALayerFileOverTheLayers) {
+  kivtest::TempHome home("prefs-calques");
+  const std::filesystem::path fichier = home.root() / "layers.txt";
+  std::ofstream(fichier) << "\tLAYERS[]: 00001\t0x3\tMURS\n"
+                         << "broken line\n"
+                         << "\tLAYERS[]: 00002\t0x2\tPORTES\n"
+                         << "\tLAYERS[]: 00003\t0x1\tTOIT\nFIN\n";
+  Commande(32114);
+  platform::Window* w = Fenetre("PRF2");
+  auto* liste = dynamic_cast<TKiVCalqueList*>(w->findSubView(Code("LIST")));
+  ASSERT_NE(liste, nullptr);
+  LCalque* calques = doc_->GetBase()->GetListeCalque();
+  const uint32_t avant = calques->GetNbElem();
+  ASSERT_LT(avant, 3u);
+  host_.dialogs().answerDialog(Code("okok"));
+  host_.dialogs().answerFile(fichier);
+  Cliquer(w->findSubView(Code("read")), platform::Point{5, 5});
+  ASSERT_EQ(calques->GetNbElem(), 3u);
+  char nom[64] = {};
+  calques->GetCalque(1)->GetName(nom);
+  EXPECT_STREQ(nom, "MURS");
+  EXPECT_EQ(calques->GetCalque(1)->GetState(), kCalqueCache);
+  EXPECT_EQ(calques->GetCalque(3)->GetState(), kCalqueActif);
+  calques->Unlock();
+  EXPECT_EQ(liste->NbLignes(), 3);
+  EXPECT_TRUE(doc_->isChanged());
+}
+
+TEST_F(Preferences, ThePlaneCountShowsTheOptionalPlanesRows) {
+  auto fenetre = std::make_unique<platform::Window>();
+  fenetre->setFrame(platform::Rect{0, 0, 300, 300});
+  platform::Window* w = app_.adoptWindow(std::move(fenetre), doc_);
+  auto* menu = static_cast<ui::TPopup*>(w->addSubView(std::make_unique<BPopMenu>()));
+  menu->setIdentifier(Code("nbpl"));
+  for (const char* t : {"1", "2", "3"}) menu->AjouterItem(t);
+  auto vues = [&](std::initializer_list<uint32_t> ids) {
+    std::vector<platform::View*> v;
+    for (uint32_t id : ids) {
+      v.push_back(w->addSubView(std::make_unique<platform::View>()));
+      v.back()->setIdentifier(id);
+    }
+    return v;
+  };
+  // Rows of the first and of the second optional plane.
+  const std::vector<platform::View*> premier =
+      vues({Code("sta1"), Code("coi2"), Code("GRP2"), uint32_t(20), uint32_t(22)});
+  const std::vector<platform::View*> second = vues({Code("hid2"), Code("txi3"), uint32_t(31)});
+  struct Cas {
+    int16_t item;
+    bool un, deux;
+  };
+  for (const Cas& c : {Cas{1, false, false}, Cas{2, true, false}, Cas{3, true, true}}) {
+    menu->SetItemCourant(c.item);
+    ActionPalPersUpdate(menu);
+    for (platform::View* v : premier) EXPECT_EQ(v->isShown(), c.un) << c.item;
+    for (platform::View* v : second) EXPECT_EQ(v->isShown(), c.deux) << c.item;
+  }
 }
 
 TEST_F(Preferences, PrintScaleItems) {
