@@ -15,10 +15,12 @@
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/Command.h"
 #include "platform/framework/Window.h"
 #include "platform/gfx/Surface.h"
 #include "ui/BPopMenu.h"
 #include "ui/Controles.h"
+#include "ui/PagesPreferences.h"
 
 const PagePref gPictPref1DocList[8] = {{32100, 251}, {32101, 252}, {32102, 253}, {32123, 262},
                                        {32121, 258}, {32111, 260}, {32110, 261}, {32103, 256}};
@@ -40,9 +42,25 @@ constexpr uint32_t kPage = FourCC("oprf");
 
 int16_t gLastPreferenceAppCommandNumber = 32119;
 
+// The application's pages are opened by the page list itself after the current event: the
+// application's own menu handling does not know them.
+class CommandePageApp : public platform::Command {
+ public:
+  explicit CommandePageApp(int16_t commande)
+      : platform::Command(commande, nullptr, false, false), fCommande(commande) {}
+  void doIt() override { OuvrirPageApplication(fCommande); }
+
+ private:
+  int16_t fCommande;
+};
+
 void Poster(int16_t commande, TKivDoc* doc) {
-  if (platform::Application* app = platform::Application::current())
+  platform::Application* app = platform::Application::current();
+  if (app == nullptr) return;
+  if (doc != nullptr)
     app->postCommand(std::make_unique<TCommandKiV>(commande, doc));
+  else
+    app->postCommand(std::make_unique<CommandePageApp>(commande));
 }
 
 }  // namespace

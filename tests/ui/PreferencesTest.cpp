@@ -124,6 +124,10 @@ TEST_F(Preferences, TheLastPageCommandsOpenTheirFirstPagesAfterLaunch) {
   EXPECT_EQ(a->document(), nullptr);
   EXPECT_EQ(ListePref(a)->GetPage(), 32119);
   EXPECT_EQ(ListePref(a)->NbLignes(), 4);
+  // A row of the application's list opens its page there.
+  Cliquer(ListePref(a), platform::Point{20, 2 * kHauteurLigne + 5});
+  EXPECT_EQ(ListePref(a)->GetPage(), 32122);
+  EXPECT_EQ(GetLastPreferenceAppCommandNumber(), 32122);
 }
 
 TEST_F(Preferences, ASecondPageSwapsThePageInTheSameWindow) {
