@@ -79,7 +79,7 @@ platform::View* RacineDe(void* item) {
   return v;
 }
 
-bool Option() { return platform::keyboardState().optionDown(); }
+bool Option() { return IsKivOptionKeyDown(); }
 
 std::string Majuscules(std::string s) {
   for (char& c : s)

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "foundation/EValue.h"
+#include "params/PreferenceApp.h"
+#include "platform/framework/Services.h"
 #include "ui/BControles.h"
 #include "ui/BEditVal.h"
 #include "ui/BPopItem.h"
@@ -84,6 +86,11 @@ void CopierVue(const platform::View& de, platform::View& vers) {
 }
 
 bool UBItemEnregistres() { return gEnregistres; }
+
+bool IsKivOptionKeyDown() {
+  const bool inverse = gPref != nullptr && gPref->fInverseOption != 0;
+  return platform::keyboardState().optionDown() != inverse;
+}
 
 // Each class by name and signature, in the order of the item table.
 void InitUBItem() {

@@ -358,6 +358,24 @@ TEST_F(Preferences, ThePlaneCountShowsTheOptionalPlanesRows) {
   }
 }
 
+TEST_F(Preferences, WithTheOptionKeyInvertedTheSortButtonsSortByUse) {
+  Commande(32104);
+  platform::Window* w = Fenetre("PRF2");
+  auto* liste = dynamic_cast<BListElemListe*>(w->findSubView(Code("LIST")));
+  ASSERT_NE(liste, nullptr);
+  ASSERT_NE(liste->GetListe(), nullptr);
+  struct Cas {
+    uint8_t inverse;
+    int16_t ordre;
+  };
+  for (const Cas& c : {Cas{0, 1}, Cas{1, 4}}) {
+    gPref->fInverseOption = c.inverse;
+    Cliquer(w->findSubView(Code("tric")), platform::Point{5, 5});
+    EXPECT_EQ(liste->GetListe()->GetOrdre(), c.ordre) << int(c.inverse);
+  }
+  gPref->fInverseOption = 0;
+}
+
 TEST_F(Preferences, PrintScaleItems) {
   struct Cas {
     const char* texte;
