@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -60,6 +61,9 @@ constexpr int16_t kMessageLireCalques = 206;
 constexpr int16_t kMessageNouveauReglage = 403;
 constexpr int16_t kMessageSansPlan = 405;
 constexpr int16_t kMessageAutreDocument = 313;
+constexpr int16_t kMessageEcrireReglages = 303;
+constexpr int16_t kNomReglages = 304;
+constexpr int16_t kMessageLireReglages = 310;
 constexpr int16_t kVueLireCalques = 1061;
 constexpr int16_t kVueReglage = 1053;
 constexpr int16_t kMessageReglage = 181;
@@ -464,6 +468,49 @@ void ActionPalPersUpdate(void* vue) {
       montrer(Code4(racineId) << 8 | uint32_t('0' + i + 1), oui);
     for (uint32_t k = 0; k < 3; ++k) montrer(uint32_t(10 * (i + 1)) + k, oui);
   }
+}
+
+void ExportLayerSetup(TKivDoc& doc) {
+  BaseDD* base = doc.GetBase();
+  LReglageCalque* reglages = base != nullptr ? base->GetReglageCalque() : nullptr;
+  platform::FileDialogHost* host = platform::fileDialogHost();
+  if (reglages == nullptr || reglages->GetNbElem() == 0 || host == nullptr) return;
+  const std::optional<std::filesystem::path> chemin =
+      host->chooseNameToSave(GetKivMessage(kMessageEcrireReglages), GetKivMessage(kNomReglages));
+  if (!chemin) return;
+  const std::string texte = TexteReglagesCalques(*reglages, DateFichierCalques());
+  std::ofstream out(*chemin, std::ios::binary | std::ios::trunc);
+  if (out) out.write(texte.data(), static_cast<std::streamsize>(texte.size()));
+}
+
+int32_t ImportLayerSetup(TKivDoc& doc, bool ajout) {
+  BaseDD* base = doc.GetBase();
+  platform::FileDialogHost* host = platform::fileDialogHost();
+  if (base == nullptr || base->GetReglageCalque() == nullptr || host == nullptr) return 0;
+  const std::optional<std::filesystem::path> chemin =
+      host->chooseFileToOpen(GetKivMessage(kMessageLireReglages), {});
+  if (!chemin) return 0;
+  std::ifstream in(*chemin, std::ios::binary);
+  if (!in) return 0;
+  const std::string texte((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int32_t lus = 0;
+  if (ajout) {
+    lus = LireTexteReglagesCalques(texte, *base->GetListeCalque(), *base->GetReglageCalque());
+  } else {
+    auto* liste = new LReglageCalque;
+    if (liste->IListe(kTypeLReglageCalque, &doc, 10) != 0) {
+      delete liste;
+      return 0;
+    }
+    lus = LireTexteReglagesCalques(texte, *base->GetListeCalque(), *liste);
+    // A reading that gave no preset keeps the document's.
+    if (lus > 0)
+      base->SetReglageCalque(liste);
+    else
+      delete liste;
+  }
+  if (lus > 0) doc.setChanged(true);
+  return lus < 0 ? 0 : lus;
 }
 
 std::unique_ptr<BaseDD> SelectOtherKivDoc() {

@@ -56,6 +56,12 @@ void SelectPalListe(TKivDoc& doc, int32_t commande);  // styles, saved views, li
 int32_t LigneRecherche(const std::vector<std::string>& noms, const std::string& texte,
                        int32_t courante);
 
+// The layer presets written to a setup text chosen by the user (nothing without a preset), and
+// read from one: appended, or in place of the document's presets when the text gives any. The
+// number of presets read.
+void ExportLayerSetup(TKivDoc& doc);
+int32_t ImportLayerSetup(TKivDoc& doc, bool ajout);
+
 // A native drawing document chosen by the user, read into a database of its own; null when the
 // choice is cancelled or the file is no such document.
 std::unique_ptr<BaseDD> SelectOtherKivDoc();

@@ -3,6 +3,8 @@
 // DWG/DXF, import), with their actions, and the key-shortcut window.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/BoutonImage.h"
@@ -13,6 +15,7 @@
 #include "database/ElemBase.h"
 #include "database/ElemD.h"
 #include "foundation/FourCC.h"
+#include "foundation/Messages.h"
 #include "params/ElemParam.h"
 #include "params/PersParam.h"
 #include "params/PreferenceApp.h"
@@ -20,8 +23,10 @@
 #include "params/PrintingParam.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
+#include "platform/Files.h"
 #include "platform/Images.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/framework/Window.h"
 #include "ui/BControles.h"
 #include "ui/BPopMenu.h"
@@ -40,6 +45,7 @@ uint32_t Code4(const char* id) {
 }
 
 constexpr uint32_t kFlagDessinable = 0x20;
+constexpr int16_t kMessageFichierTrame = 911;  // the prompt of the point file's choice
 constexpr uint32_t kFlagSimplifie = 0x2000;
 constexpr uint32_t kFlagListeGL = 0x20000;
 
@@ -158,13 +164,22 @@ void ActionModifGrid(void* item) {
   if (t->fVisible != 0) doc->Tracer(1);
 }
 
+// The point-file kind: the user chooses the grid's point file among text files (a cancelled
+// choice keeps the previous one), which is read and named on the page.
 void ActionSelectFile(void* item) {
   ActionModifGrid(item);
   TKivDoc* doc = DocDe(item);
   Trame* t = TrameDe(doc);
   if (t == nullptr) return;
+  if (platform::FileDialogHost* host = platform::fileDialogHost()) {
+    const std::optional<std::filesystem::path> chemin =
+        host->chooseFileToOpen(GetKivMessage(kMessageFichierTrame), {});
+    if (chemin) t->fFichier.IFileName(platform::pathToColonName(*chemin).c_str(), false, 0);
+  }
   t->LoadPointFile();
-  if (doc != nullptr) doc->Tracer(1);
+  if (auto* nom = dynamic_cast<platform::Control*>(RacineDe(item)->findSubView(FourCC("name"))))
+    nom->setText(t->fFichier.ToPath().filename().string());
+  doc->Tracer(1);
 }
 
 void ActionRedraw(void* item) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "ui/BPopMenu.h"
 #include "ui/Controles.h"
 #include "ui/FenetrePref.h"
+#include "ui/FichiersCalques.h"
 #include "ui/PagesPreferences.h"
 #include "ui/TKiVCalqueList.h"
 #include "ui/TPdfView.h"
@@ -325,6 +327,34 @@ TEST_F(Preferences, TheLayerPageReadsALayerFileOverTheLayers) {
   calques->Unlock();
   EXPECT_EQ(liste->NbLignes(), 3);
   EXPECT_TRUE(doc_->isChanged());
+}
+
+TEST_F(Preferences, AReplacingPresetReadThatGivesNothingKeepsThePresets) {
+  kivtest::TempHome home("prefs-reglages");
+  LReglageCalque* reglages = doc_->GetBase()->GetReglageCalque();
+  ASSERT_EQ(LireTexteReglagesCalques("LAYERSETUP\nGARDE\t12\n", *doc_->GetBase()->GetListeCalque(),
+                                     *reglages),
+            1);
+  const std::filesystem::path vide = home.root() / "vide.txt";
+  std::ofstream(vide) << "LAYERSETUP\n// nothing\n";
+  const std::filesystem::path deux = home.root() / "deux.txt";
+  std::ofstream(deux) << "LAYERSETUP\nA\t1\nB\t3\n";
+  host_.dialogs().answerFile(vide);
+  EXPECT_EQ(ImportLayerSetup(*doc_, false), 0);
+  EXPECT_EQ(doc_->GetBase()->GetReglageCalque()->GetNbElem(), 1u);
+  host_.dialogs().answerFile(deux);
+  EXPECT_EQ(ImportLayerSetup(*doc_, false), 2);
+  EXPECT_EQ(doc_->GetBase()->GetReglageCalque()->GetNbElem(), 2u);
+  host_.dialogs().answerFile(deux);
+  EXPECT_EQ(ImportLayerSetup(*doc_, true), 2);
+  EXPECT_EQ(doc_->GetBase()->GetReglageCalque()->GetNbElem(), 4u);
+  // Written back, one line per preset.
+  const std::filesystem::path ecrit = home.root() / "ecrit.txt";
+  host_.dialogs().answerFile(ecrit);
+  ExportLayerSetup(*doc_);
+  std::ifstream in(ecrit);
+  const std::string texte((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(texte.find("\nA\t1\nB\t3\nA\t1\nB\t3\n//THE END"), std::string::npos) << texte;
 }
 
 TEST_F(Preferences, ThePlaneCountShowsTheOptionalPlanesRows) {
