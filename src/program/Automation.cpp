@@ -233,15 +233,23 @@ platform::Window* namedWindow(TApplicationKiV& app, const std::string& title,
   return nullptr;
 }
 
-// The view with that identifier in the window titled `title` (the active window when it is
-// empty); said on the error stream when there is none.
+// The view with that identifier in the window titled `title`; for an empty title, in the active
+// window, else in the front-most shown palette that has one (palettes never become the active
+// window). Said on the error stream when there is none.
 platform::View* windowView(TApplicationKiV& app, const std::string& title, uint32_t id,
                            const char* variable) {
   platform::Window* window = namedWindow(app, title, variable);
   platform::View* view = window != nullptr ? window->findSubView(id) : nullptr;
+  for (platform::Window* w : app.windows()) {
+    if (view != nullptr || !title.empty()) break;
+    if (w->isFloating() && w->isOpen() && w->isShown()) view = w->findSubView(id);
+  }
   if (window != nullptr && view == nullptr)
     std::fprintf(stderr, "kiv: %s: the window \"%s\" has no view '%s'\n", variable,
                  window->title().c_str(), platform::fourCharText(id).c_str());
+  else if (window == nullptr && title.empty() && view == nullptr)
+    std::fprintf(stderr, "kiv: %s: no window has a view '%s'\n", variable,
+                 platform::fourCharText(id).c_str());
   return view;
 }
 
@@ -268,8 +276,10 @@ void click(TApplicationKiV& app, const Click& click, const char* variable) {
 
 // The content widget of a document window; null when it has none.
 platform::QtContentWidget* contentOf(platform::QtWindowSystem& windows, platform::Window& window) {
-  auto* top = dynamic_cast<platform::QtDocumentWindow*>(windows.widget(window));
-  return top != nullptr ? top->content() : nullptr;
+  QWidget* widget = windows.widget(window);
+  // A document window draws in its content widget; a palette is one itself.
+  if (auto* top = dynamic_cast<platform::QtDocumentWindow*>(widget)) return top->content();
+  return dynamic_cast<platform::QtContentWidget*>(widget);
 }
 
 // A drag from a view of one window to a view of another, made as the hand makes it, through the

@@ -3,7 +3,7 @@
 // they:
 // - click, when KIV_AUTOMATION_CLICKS is set, at each "VIEW:x,y" it lists (';' between clicks): a
 //   press and a release at point (x, y) of the view with that four-character identifier in the
-//   active window;
+//   active window (else of the front-most palette that has one);
 // - then choose each command number that KIV_AUTOMATION_COMMANDS lists ("36", "10,36"), as if from
 //   the menus;
 // - then run, one step per turn of the event loop, the steps that KIV_AUTOMATION_SCRIPT lists in

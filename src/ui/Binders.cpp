@@ -290,7 +290,7 @@ void ActionBoutonListe(void* bouton) {
       dynamic_cast<BListElemListe*>(Racine(b)->findSubView(platform::fourCharCode("LIST")));
   if (liste == nullptr) return;
   Liste* l = liste->GetListe();
-  const bool option = platform::keyboardState().optionDown();
+  const bool option = IsKivOptionKeyDown();
   const uint32_t id = b->identifier();
   if (id == platform::fourCharCode("ntri")) {
     if (l != nullptr) l->Trier(0);

@@ -5,10 +5,13 @@
 #include <limits>
 
 #include "foundation/EValue.h"
+#include "params/PreferenceApp.h"
+#include "platform/framework/Services.h"
 #include "ui/BControles.h"
 #include "ui/BEditVal.h"
 #include "ui/BPopItem.h"
 #include "ui/BPopMenu.h"
+#include "ui/FenetrePref.h"
 #include "ui/TKiVCalqueList.h"
 #include "ui/TKiVDisclosureTriangle.h"
 #include "ui/TKiVDrawingFlagList.h"
@@ -84,6 +87,11 @@ void CopierVue(const platform::View& de, platform::View& vers) {
 
 bool UBItemEnregistres() { return gEnregistres; }
 
+bool IsKivOptionKeyDown() {
+  const bool inverse = gPref != nullptr && gPref->fInverseOption != 0;
+  return platform::keyboardState().optionDown() != inverse;
+}
+
 // Each class by name and signature, in the order of the item table.
 void InitUBItem() {
   if (gEnregistres) return;
@@ -111,6 +119,7 @@ void InitUBItem() {
   r.add<BExtCot>("BExtCot", kSignatureBExtCot);
   r.add<BListElemListe>("BListElemListe", kSignatureBListElemListe);
   r.add<TKiVCalqueList>("TKiVCalqueList", kSignatureTKiVCalqueList);
+  r.add<TKiVListPrefView>("TKiVListPrefView", kSignatureListPref);
   r.add<TKiVDrawingFlagList>("TKiVDrawingFlagList", kSignatureDrawingFlagList);
   r.add<TKiVDrawingFlagList0>("TKiVDrawingFlagList0", kSignatureDrawingFlagList0);
   r.add<TKiVDrawingFlagList2>("TKiVDrawingFlagList2", kSignatureDrawingFlagList2);

@@ -34,6 +34,10 @@ int64_t LireEntier(EValue* valeur);
 // False, nothing written, for other kinds.
 bool EcrireEntier(EValue* valeur, int64_t n);
 
+// Whether the Option key counts as held: its state, inverted when the application preferences
+// ask for it ('iopt').
+bool IsKivOptionKeyDown();
+
 // Gives `vers` the template state of `de` (identifier, signature, frame, settings, shown and
 // enabled state, a control's value, range and text): the framework part of a clone.
 void CopierVue(const platform::View& de, platform::View& vers);

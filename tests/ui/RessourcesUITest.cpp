@@ -23,7 +23,7 @@ TEST(RessourcesUI, EveryNumberTheItemsAskForIsInTheBundle) {
     const char* classe;
   };
   const Vue vues[] = {
-      {1073, platform::kFloatingWindowSignature, "pdfv", "vpdf"},    // the shortcut window
+      {1073, platform::kFloatingWindowSignature, "pdff", "vpdf"},    // the shortcut window
       {1005, platform::kFloatingWindowSignature, nullptr, nullptr},  // the picture pop-up grid
       // The question boxes: the text 'stat' and the accepting button.
       {1053, platform::kDialogWindowSignature, "stat", "stat"},

@@ -1,0 +1,502 @@
+// The preference windows headless: opening and swapping pages, the remembered pages, the toggles
+// of the list window, the list and pop-up choosing each other, the layout tables; the pages'
+// bindings acting on the document (grid step, units, display modes, layers), the print scale and
+// search rules, and the key-shortcut window's paging.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ServicesKiv.h"
+#include "app/TApplicationKiV.h"
+#include "app/TKivDoc.h"
+#include "app/TKivDocEtat.h"
+#include "database/BaseDD.h"
+#include "database/ECalque.h"
+#include "database/ElemCoupe.h"
+#include "database/FichierKiV.h"
+#include "foundation/FourCC.h"
+#include "foundation/Liste.h"
+#include "foundation/TKivFile.h"
+#include "params/CoupeParam.h"
+#include "params/PersParam.h"
+#include "params/PreferenceApp.h"
+#include "params/PreferenceDoc.h"
+#include "params/Trame.h"
+#include "params/ViewParams.h"
+#include "platform/Images.h"
+#include "platform/framework/Window.h"
+#include "platform/headless/HeadlessHost.h"
+#include "support/DialogueScripte.h"
+#include "support/TempHome.h"
+#include "ui/BEditVal.h"
+#include "ui/BPopMenu.h"
+#include "ui/Controles.h"
+#include "ui/FenetrePref.h"
+#include "ui/FichiersCalques.h"
+#include "ui/PagesPreferences.h"
+#include "ui/TKiVCalqueList.h"
+#include "ui/TPdfView.h"
+#include "ui/UBItem.h"
+
+namespace {
+
+using kivtest::Code;
+
+class Preferences : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ServicesDocument::Installer(&services_);
+    std::string erreur;
+    ASSERT_TRUE(app_.buildMenuBar(128, &erreur)) << erreur;
+    host_.start();
+    ASSERT_TRUE(app_.Lance());
+    InitUBItem();
+    PreferencesAtLaunch();
+    ResetPagesMemorisees();
+    SetLastPreferenceAppCommandNumber(32119);
+    doc_ = Nouveau(platform::kCommandNew);
+    ASSERT_NE(doc_, nullptr);
+  }
+  void TearDown() override {
+    app_.quit();
+    app_.Terminer();
+    ServicesDocument::Installer(nullptr);
+  }
+  TKivDoc* Nouveau(platform::CommandNumber commande) {
+    EXPECT_TRUE(host_.chooseCommand(commande));
+    app_.processCommands();
+    return dynamic_cast<TKivDoc*>(app_.documents().back().get());
+  }
+  void Commande(int16_t n, TKivDoc* doc = nullptr) {
+    (doc != nullptr ? doc : doc_)->doMenuCommand(n);
+    app_.processCommands();
+  }
+  platform::Window* Fenetre(const char* id, TKivDoc* doc = nullptr) {
+    return FenetrePref(doc != nullptr ? doc : doc_, Code(id));
+  }
+  int32_t Comptes(platform::Window* w) {
+    int32_t n = 0;
+    for (platform::Window* x : app_.windows())
+      if (x->identifier() == w->identifier() && x->isOpen()) ++n;
+    return n;
+  }
+  // A click in a view at a point of its own.
+  void Cliquer(platform::View* v, platform::Point p, int32_t clics = 1) {
+    platform::Window* w = v->window();
+    const platform::Point q = v->localToWindow(p);
+    for (int32_t i = 0; i < clics; ++i) {
+      app_.mouseDown(*w, q, platform::kNoModifier);
+      app_.mouseUp(*w, q, platform::kNoModifier);
+    }
+    app_.processCommands();
+  }
+
+  ServicesKiv services_;
+  TApplicationKiV app_;
+  platform::HeadlessHost host_{app_};
+  TKivDoc* doc_ = nullptr;
+};
+
+TEST_F(Preferences, TheLastPageCommandsOpenTheirFirstPagesAfterLaunch) {
+  struct Cas {
+    int16_t commande;
+    const char* fenetre;
+    int16_t page;
+    int32_t ligne;
+  };
+  for (const Cas& c : {Cas{32199, "PRF2", 32114, 1}, Cas{32189, "PRF1", 32100, 1}}) {
+    Commande(c.commande);
+    platform::Window* w = Fenetre(c.fenetre);
+    ASSERT_NE(w, nullptr) << c.commande;
+    TKiVListPrefView* liste = ListePref(w);
+    ASSERT_NE(liste, nullptr);
+    EXPECT_EQ(liste->GetPage(), c.page);
+    EXPECT_EQ(liste->PremiereSelection(), c.ligne);
+    EXPECT_NE(PagePrefCourante(w), nullptr);
+  }
+  EXPECT_NE(dynamic_cast<TKiVCalqueList*>(Fenetre("PRF2")->findSubView(Code("LIST"))), nullptr);
+  Commande(32198);
+  platform::Window* a = FenetrePref(nullptr, Code("PRFA"));
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->document(), nullptr);
+  EXPECT_EQ(ListePref(a)->GetPage(), 32119);
+  EXPECT_EQ(ListePref(a)->NbLignes(), 4);
+  // A row of the application's list opens its page there.
+  Cliquer(ListePref(a), platform::Point{20, 2 * kHauteurLigne + 5});
+  EXPECT_EQ(ListePref(a)->GetPage(), 32122);
+  EXPECT_EQ(GetLastPreferenceAppCommandNumber(), 32122);
+}
+
+TEST_F(Preferences, ASecondPageSwapsThePageInTheSameWindow) {
+  Commande(32101);
+  platform::Window* w = Fenetre("PRF1");
+  ASSERT_NE(w, nullptr);
+  TKiVListPrefView* liste = ListePref(w);
+  EXPECT_EQ(liste->PremiereSelection(), 2);
+  EXPECT_NE(w->findSubView(Code("grdx")), nullptr);
+  const platform::Rect cadre = PagePrefCourante(w)->frame();
+  Commande(32100);
+  Commande(32100);
+  EXPECT_EQ(Fenetre("PRF1"), w);
+  EXPECT_EQ(Comptes(w), 1);
+  EXPECT_EQ(liste->PremiereSelection(), 1);
+  EXPECT_EQ(liste->NbLignes(), 8);
+  EXPECT_EQ(w->findSubView(Code("grdx")), nullptr);
+  EXPECT_EQ(PagePrefCourante(w)->frame(), cadre);
+  EXPECT_EQ(GetLastPreferenceDocCommandNumber(), 32100);
+  // The remembered page reopens.
+  Commande(32111);
+  Commande(32189);
+  EXPECT_EQ(liste->GetPage(), 32111);
+}
+
+TEST_F(Preferences, TheDrawingsCommandClosesItsOwnPageAndOpensItAgain) {
+  Commande(32108);
+  ASSERT_NE(Fenetre("PRF2"), nullptr);
+  EXPECT_EQ(ListePref(Fenetre("PRF2"))->GetPage(), 32108);
+  Commande(32108);
+  EXPECT_EQ(Fenetre("PRF2"), nullptr);
+  Commande(32108);
+  ASSERT_NE(Fenetre("PRF2"), nullptr);
+  EXPECT_EQ(ListePref(Fenetre("PRF2"))->GetPage(), 32108);
+  // 32114 always opens the layers; 31028 closes them when asked again.
+  Commande(31028);
+  EXPECT_EQ(ListePref(Fenetre("PRF2"))->GetPage(), 32114);
+  Commande(31028);
+  EXPECT_EQ(Fenetre("PRF2"), nullptr);
+}
+
+TEST_F(Preferences, TheListAndThePopUpChooseEachOther) {
+  Commande(32100);
+  platform::Window* w = Fenetre("PRF1");
+  TKiVListPrefView* liste = ListePref(w);
+  auto* menu = dynamic_cast<BPopMenu*>(w->findSubView(Code("MPRF")));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->NbItems(), 8);
+  // A click on row 3 posts the snap page.
+  Cliquer(liste, platform::Point{20, 2 * kHauteurLigne + 5});
+  EXPECT_EQ(liste->GetPage(), 32102);
+  EXPECT_EQ(menu->ItemCourant(), 3);
+  // The pop-up's item 2 (the grid) selects row 2.
+  menu->SetItemCourant(2);
+  ActionMenuPref(menu);
+  app_.processCommands();
+  EXPECT_EQ(liste->GetPage(), 32101);
+  EXPECT_EQ(liste->PremiereSelection(), 2);
+}
+
+TEST_F(Preferences, ALayoutsListWindowHasFivePagesAndNoRowForTheDrawings) {
+  TKivDoc* layout = Nouveau(TApplicationKiV::kCommandeLayout);
+  ASSERT_NE(layout, nullptr);
+  ASSERT_TRUE(layout->IsLayout());
+  Commande(32113, layout);
+  TKiVListPrefView* liste = ListePref(Fenetre("PRF2", layout));
+  ASSERT_NE(liste, nullptr);
+  EXPECT_EQ(liste->NbLignes(), 5);
+  EXPECT_EQ(liste->PremiereSelection(), 1);
+  Commande(32108, layout);
+  EXPECT_EQ(liste->GetPage(), 32108);
+  EXPECT_EQ(liste->PremiereSelection(), 0);
+}
+
+TEST_F(Preferences, TheGridStepTypedOnThePageIsTheDocumentsGridStep) {
+  Commande(32101);
+  platform::Window* w = Fenetre("PRF1");
+  auto* champ = dynamic_cast<BEditVal*>(w->findSubView(Code("grdx")));
+  ASSERT_NE(champ, nullptr);
+  champ->becomeTarget();
+  champ->setText("250");
+  w->becomeTarget();
+  Trame* t = doc_->GetPrefs()->fTrame;
+  char texte[64] = {};
+  t->fPasX.Get(texte, sizeof texte);
+  EXPECT_EQ(std::string(texte).substr(0, 3), "250");
+}
+
+TEST_F(Preferences, OnTheUnitsPageOnlyTheMarkColumnChangesTheUnit) {
+  ASSERT_NE(gPref, nullptr);
+  const uint32_t avant = gPref->fUnite.GetValeur();
+  Commande(32113);
+  auto* liste = dynamic_cast<BListElemListe*>(Fenetre("PRF2")->findSubView(Code("LIST")));
+  ASSERT_NE(liste, nullptr);
+  int32_t ligne = 0;
+  uint32_t autre = 0;
+  for (int32_t r = 1; r <= liste->NbLignes() && ligne == 0; ++r)
+    if (ElemListe* e = liste->RecordA(r); e != nullptr && e->GetID() != avant)
+      ligne = r, autre = e->GetID();
+  liste->GetListe()->Unlock();
+  ASSERT_NE(ligne, 0);
+  const int32_t y = (ligne - 1) * kHauteurLigne + 5;
+  Cliquer(liste, platform::Point{30, y});
+  EXPECT_EQ(liste->DerniereSelection(), ligne);
+  EXPECT_EQ(gPref->fUnite.GetValeur(), avant);
+  Cliquer(liste, platform::Point{5, y});
+  EXPECT_EQ(gPref->fUnite.GetValeur(), autre);
+  EXPECT_EQ(doc_->GetBase()->GetUniteLongeurIndex(), autre);
+  gPref->fUnite.Set(static_cast<double>(avant));
+}
+
+TEST_F(Preferences, ImportedSectionsReplaceTheDocumentsAndAForeignFileIsIgnored) {
+  kivtest::TempHome home("prefs-coupes");
+  // Another document with three sections.
+  const std::filesystem::path autre = home.root() / "autre.kiv";
+  {
+    BaseDD base;
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+    CoupeParam p;
+    base.GetCoupeListe()->AddCoupeListe("NORD", &p);
+    base.GetCoupeListe()->AddCoupeListe("SUD", &p);
+    ASSERT_EQ(SauverDocumentKiV(base, autre, gPrefDataHead), 0);
+  }
+  const std::filesystem::path texte = home.root() / "texte.txt";
+  std::ofstream(texte) << "not a document\n";
+  const uint32_t avant = doc_->GetBase()->GetCoupeListe()->GetNbElem();
+  Commande(32120);
+  platform::Window* w = Fenetre("PRF2");
+  ASSERT_NE(w, nullptr);
+  host_.dialogs().answerFile(texte);
+  Cliquer(w->findSubView(Code("impo")), platform::Point{5, 5});
+  EXPECT_EQ(doc_->GetBase()->GetCoupeListe()->GetNbElem(), avant);
+  host_.dialogs().answerFile(autre);
+  Cliquer(w->findSubView(Code("impo")), platform::Point{5, 5});
+  EXPECT_EQ(doc_->GetBase()->GetCoupeListe()->GetNbElem(), avant + 2);
+  auto* liste = dynamic_cast<BListElemListe*>(w->findSubView(Code("LIST")));
+  ASSERT_NE(liste, nullptr);
+  EXPECT_EQ(liste->NbLignes(), static_cast<int32_t>(avant + 2));
+}
+
+// Answers every pop-up menu with one item.
+struct ChoixFixe : ui::ChoixMenu {
+  int16_t item = 0;
+  int16_t Choisir(ui::TPopup&, platform::Modifiers) override { return item; }
+};
+
+TEST_F(Preferences, TheShadowItemShowsTheShadowRows) {
+  Commande(32121);
+  platform::Window* w = Fenetre("PRF1");
+  auto* ombre = dynamic_cast<BPopMenu*>(w->findSubView(Code("ombr")));
+  auto* faces = dynamic_cast<platform::Control*>(w->findSubView(Code("face")));
+  ASSERT_NE(ombre, nullptr);
+  ASSERT_NE(faces, nullptr);
+  faces->setValue(1);
+  ChoixFixe choix;
+  ui::ChoixMenu* avant = ui::ChoixMenuInstalle();
+  ui::InstallerChoixMenu(&choix);
+  struct Cas {
+    int16_t item;
+    bool omb1, omb2;
+  };
+  for (const Cas& c : {Cas{2, true, true}, Cas{3, true, false}, Cas{1, false, false}}) {
+    choix.item = c.item;
+    Cliquer(ombre, platform::Point{10, 10});
+    EXPECT_EQ(doc_->GetPrefs()->fPersParam->fModeOmbre, c.item - 1) << c.item;
+    EXPECT_EQ(w->findSubView(Code("omb1"))->isShown(), c.omb1) << c.item;
+    EXPECT_EQ(w->findSubView(Code("omb2"))->isShown(), c.omb2) << c.item;
+  }
+  ui::InstallerChoixMenu(avant);
+}
+
+TEST_F(Preferences, TheLayerPageReadsALayerFileOverTheLayers) {
+  kivtest::TempHome home("prefs-calques");
+  const std::filesystem::path fichier = home.root() / "layers.txt";
+  std::ofstream(fichier) << "\tLAYERS[]: 00001\t0x3\tMURS\n"
+                         << "broken line\n"
+                         << "\tLAYERS[]: 00002\t0x2\tPORTES\n"
+                         << "\tLAYERS[]: 00003\t0x1\tTOIT\nFIN\n";
+  Commande(32114);
+  platform::Window* w = Fenetre("PRF2");
+  auto* liste = dynamic_cast<TKiVCalqueList*>(w->findSubView(Code("LIST")));
+  ASSERT_NE(liste, nullptr);
+  LCalque* calques = doc_->GetBase()->GetListeCalque();
+  const uint32_t avant = calques->GetNbElem();
+  ASSERT_LT(avant, 3u);
+  host_.dialogs().answerDialog(Code("okok"));
+  host_.dialogs().answerFile(fichier);
+  Cliquer(w->findSubView(Code("read")), platform::Point{5, 5});
+  ASSERT_EQ(calques->GetNbElem(), 3u);
+  char nom[64] = {};
+  calques->GetCalque(1)->GetName(nom);
+  EXPECT_STREQ(nom, "MURS");
+  EXPECT_EQ(calques->GetCalque(1)->GetState(), kCalqueCache);
+  EXPECT_EQ(calques->GetCalque(3)->GetState(), kCalqueActif);
+  calques->Unlock();
+  EXPECT_EQ(liste->NbLignes(), 3);
+  EXPECT_TRUE(doc_->isChanged());
+}
+
+TEST_F(Preferences, AReplacingPresetReadThatGivesNothingKeepsThePresets) {
+  kivtest::TempHome home("prefs-reglages");
+  LReglageCalque* reglages = doc_->GetBase()->GetReglageCalque();
+  ASSERT_EQ(LireTexteReglagesCalques("LAYERSETUP\nGARDE\t12\n", *doc_->GetBase()->GetListeCalque(),
+                                     *reglages),
+            1);
+  const std::filesystem::path vide = home.root() / "vide.txt";
+  std::ofstream(vide) << "LAYERSETUP\n// nothing\n";
+  const std::filesystem::path deux = home.root() / "deux.txt";
+  std::ofstream(deux) << "LAYERSETUP\nA\t1\nB\t3\n";
+  host_.dialogs().answerFile(vide);
+  EXPECT_EQ(ImportLayerSetup(*doc_, false), 0);
+  EXPECT_EQ(doc_->GetBase()->GetReglageCalque()->GetNbElem(), 1u);
+  host_.dialogs().answerFile(deux);
+  EXPECT_EQ(ImportLayerSetup(*doc_, false), 2);
+  EXPECT_EQ(doc_->GetBase()->GetReglageCalque()->GetNbElem(), 2u);
+  host_.dialogs().answerFile(deux);
+  EXPECT_EQ(ImportLayerSetup(*doc_, true), 2);
+  EXPECT_EQ(doc_->GetBase()->GetReglageCalque()->GetNbElem(), 4u);
+  // Written back, one line per preset.
+  const std::filesystem::path ecrit = home.root() / "ecrit.txt";
+  host_.dialogs().answerFile(ecrit);
+  ExportLayerSetup(*doc_);
+  std::ifstream in(ecrit);
+  const std::string texte((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(texte.find("\nA\t1\nB\t3\nA\t1\nB\t3\n//THE END"), std::string::npos) << texte;
+}
+
+TEST_F(Preferences, ThePlaneCountShowsTheOptionalPlanesRows) {
+  auto fenetre = std::make_unique<platform::Window>();
+  fenetre->setFrame(platform::Rect{0, 0, 300, 300});
+  platform::Window* w = app_.adoptWindow(std::move(fenetre), doc_);
+  auto* menu = static_cast<ui::TPopup*>(w->addSubView(std::make_unique<BPopMenu>()));
+  menu->setIdentifier(Code("nbpl"));
+  for (const char* t : {"1", "2", "3"}) menu->AjouterItem(t);
+  auto vues = [&](std::initializer_list<uint32_t> ids) {
+    std::vector<platform::View*> v;
+    for (uint32_t id : ids) {
+      v.push_back(w->addSubView(std::make_unique<platform::View>()));
+      v.back()->setIdentifier(id);
+    }
+    return v;
+  };
+  // Rows of the first and of the second optional plane.
+  const std::vector<platform::View*> premier =
+      vues({Code("sta1"), Code("coi2"), Code("GRP2"), uint32_t(20), uint32_t(22)});
+  const std::vector<platform::View*> second = vues({Code("hid2"), Code("txi3"), uint32_t(31)});
+  struct Cas {
+    int16_t item;
+    bool un, deux;
+  };
+  for (const Cas& c : {Cas{1, false, false}, Cas{2, true, false}, Cas{3, true, true}}) {
+    menu->SetItemCourant(c.item);
+    ActionPalPersUpdate(menu);
+    for (platform::View* v : premier) EXPECT_EQ(v->isShown(), c.un) << c.item;
+    for (platform::View* v : second) EXPECT_EQ(v->isShown(), c.deux) << c.item;
+  }
+}
+
+TEST_F(Preferences, WithTheOptionKeyInvertedTheSortButtonsSortByUse) {
+  Commande(32104);
+  platform::Window* w = Fenetre("PRF2");
+  auto* liste = dynamic_cast<BListElemListe*>(w->findSubView(Code("LIST")));
+  ASSERT_NE(liste, nullptr);
+  ASSERT_NE(liste->GetListe(), nullptr);
+  struct Cas {
+    uint8_t inverse;
+    int16_t ordre;
+  };
+  for (const Cas& c : {Cas{0, 1}, Cas{1, 4}}) {
+    gPref->fInverseOption = c.inverse;
+    Cliquer(w->findSubView(Code("tric")), platform::Point{5, 5});
+    EXPECT_EQ(liste->GetListe()->GetOrdre(), c.ordre) << int(c.inverse);
+  }
+  gPref->fInverseOption = 0;
+}
+
+TEST_F(Preferences, PrintScaleItems) {
+  struct Cas {
+    const char* texte;
+    bool pris;
+    double echelle;
+  };
+  for (const Cas& c : {Cas{"1/50", true, 50}, Cas{"2/1", true, 0.5}, Cas{"50", false, 0},
+                       Cas{"", false, 0}, Cas{"0/5", false, 0}, Cas{"1/", false, 0}}) {
+    double e = -1;
+    EXPECT_EQ(EchelleImpression(c.texte, &e), c.pris) << c.texte;
+    if (c.pris) {
+      EXPECT_DOUBLE_EQ(e, c.echelle) << c.texte;
+    }
+  }
+}
+
+TEST_F(Preferences, TheSearchSelectsTheFirstNameBeginningWithTheText) {
+  EXPECT_EQ(LigneRecherche({"ATTIC", "DOORS", "WALL"}, "DOOR", 0), 2);
+  EXPECT_EQ(LigneRecherche({"ATTIC", "WALL"}, "door", 0), 1);
+  EXPECT_EQ(LigneRecherche({"WALL", "ZINC"}, "DOOR", 2), 2);
+}
+
+TEST_F(Preferences, HidingEveryKindCountsEveryElementHidden) {
+  BaseDD* base = doc_->GetBase();
+  EXPECT_EQ(UpdateFlagAffichageBDD(base, 3, 4), 1);
+  Commande(32100);
+  platform::Window* w = Fenetre("PRF1");
+  // A drawing document hides the row of placed drawings.
+  EXPECT_FALSE(w->findSubView(123)->isShown());
+  EXPECT_TRUE(w->findSubView(43)->isShown());
+}
+
+TEST_F(Preferences, TheLayerButtonsSetTheStatesOfTheSelectedLayers) {
+  Commande(32114);
+  platform::Window* w = Fenetre("PRF2");
+  auto* liste = dynamic_cast<TKiVCalqueList*>(w->findSubView(Code("LIST")));
+  ASSERT_NE(liste, nullptr);
+  ASSERT_GE(liste->NbLignes(), 2);
+  liste->SelectionnerLigne(1, false);
+  Cliquer(w->findSubView(Code("phid")), platform::Point{5, 5});
+  EXPECT_EQ(liste->CalqueA(1)->GetState(), kCalqueCache);
+  EXPECT_NE(liste->CalqueA(2)->GetState(), kCalqueCache);
+  Cliquer(w->findSubView(Code("pinv")), platform::Point{5, 5});
+  EXPECT_EQ(liste->CalqueA(1)->GetState(), kCalqueActif);
+  liste->GetListe()->Unlock();
+}
+
+// A reader of three pages of 200 × 100 points.
+class LecteurTroisPages : public platform::PictureReader {
+ public:
+  bool imageSize(const std::vector<uint8_t>&, double*, double*) override { return false; }
+  int32_t pdfPageCount(const std::vector<uint8_t>&) override { return 3; }
+  bool pdfPageBox(const std::vector<uint8_t>&, int32_t page, bool,
+                  platform::PageBox* box) override {
+    if (page < 1 || page > 3) return false;
+    *box = platform::PageBox{0, 0, 200, 100};
+    return true;
+  }
+  std::vector<uint8_t> pdfPageImage(const std::vector<uint8_t>&, int32_t, bool, double) override {
+    return {};
+  }
+};
+
+TEST_F(Preferences, TheShortcutWindowPagesAndZooms) {
+  LecteurTroisPages lecteur;
+  platform::PictureReader* avant = platform::pictureReader();
+  platform::installPictureReader(&lecteur);
+  Commande(31053);
+  Commande(31053);
+  platform::Window* w = nullptr;
+  int32_t n = 0;
+  for (platform::Window* x : app_.windows())
+    if (x->identifier() == uint32_t(kGabaritRaccourcis) && x->isOpen()) w = x, ++n;
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(n, 1);
+  auto* vue = dynamic_cast<TPdfView*>(w->findSubView(Code("pdff")));
+  ASSERT_NE(vue, nullptr);
+  EXPECT_EQ(vue->GetPage(), 1);
+  ActionPage(w->findSubView(Code("<<<<")));
+  EXPECT_EQ(vue->GetPage(), 1);
+  ActionPage(w->findSubView(Code(">>>I")));
+  const int32_t derniere = vue->GetPage();
+  ActionPage(w->findSubView(Code(">>>>")));
+  EXPECT_EQ(vue->GetPage(), derniere);
+  const platform::Rect a10 = vue->frame();
+  vue->GetZoom().Set(20.0);
+  ActionPage(w->findSubView(Code("echl")));
+  EXPECT_EQ(a10.width(), 200);
+  EXPECT_EQ(vue->frame(), (platform::Rect{0, 0, 400, 200}));
+  EXPECT_EQ(vue->GetPage(), 3);
+  platform::installPictureReader(avant);
+}
+
+}  // namespace
