@@ -341,3 +341,27 @@ void PrmPers::InitSp2(const PrmPers& pers, EqListe* liste) {
   fGenreSFace = 1;
   fObs.Init();
 }
+
+void PrmPers::InitSp6(VolGroupe* volumes, EqListe* liste) {
+  Init();
+  fMasque = liste;
+  if (fMasque != nullptr) fMasque->SetVue(kCodeCA);
+  fCacheInt = 0;
+  fGenreFace = 2;
+  fGenreSFace = 1;
+  fVolume = volumes;
+  fClip = nullptr;
+  fCacheCoupe = 0;
+}
+
+void PrmPers::ModifierObjet(const ModifAttribut& m) {
+  if (fObjet == nullptr) {
+    Bug(117, __LINE__);
+    return;
+  }
+  if (fFiltre.IsCouleurSegFixe()) {
+    fObjet->ModifierSegFixe(m);
+  } else {
+    fObjet->Modifier(m);
+  }
+}

@@ -280,6 +280,12 @@ class PrmPers final : public PrmMasque {
   // With a fixed '__PA' entry first.
   void InitSp1(const PrmPers& pers, EqListe* liste);
   void InitSp2(const PrmPers& pers, EqListe* liste);
+  // The cutting of a face by an element's own volumes: the defaults with the given volume group
+  // and mask list, no observer, no view clip, no section hiding.
+  void InitSp6(VolGroupe* volumes, EqListe* liste);
+  // An override on every object of the result group: through the fixed-colour form when the line
+  // colour is fixed (117 without group).
+  void ModifierObjet(const ModifAttribut& m);
 
  private:
   PersGroupe* fObjet = nullptr;
