@@ -148,7 +148,6 @@ bool CameraPers(TDessin& d) {
 // the faces into lit and shadowed parts, each coloured by its rule.
 void Eclairer(PrmPers& prm, const PersParam& reglages, Projection* projection) {
   if (reglages.fFaces == 0 || reglages.fModeOmbre == 0) return;
-  if (prm.GetVolume() == nullptr || prm.GetObjet() == nullptr) return;
   Light lumiere;
   if (reglages.fModeOmbre == 1) {
     lumiere.InitHeliodon(reglages);
@@ -160,7 +159,7 @@ void Eclairer(PrmPers& prm, const PersParam& reglages, Projection* projection) {
   } else {
     return;
   }
-  lumiere.Ombrer(*prm.GetVolume(), *prm.GetObjet());
+  lumiere.Ombrer(prm);
 }
 
 // The commands of the perspective menu.

@@ -3,6 +3,8 @@
 // Escape or refused its memory, the result as a new document and the view as a named drawing.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <string>
 
 #include "app/CommandesKiV.h"
@@ -20,6 +22,7 @@
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TObject.h"
+#include "hiddenline/PersFac.h"
 #include "hiddenline/PersGroupe.h"
 #include "hiddenline/PrmPers.h"
 #include "params/PersParam.h"
@@ -73,6 +76,8 @@ class PerspectiveDocTest : public ::testing::Test {
     XPoint3 bas[4], haut[4];
     boite.GetCoins(bas, haut);
     static_cast<Bloc*>(e)->SetPtBasHaut(bas, haut);
+    // Grey, so that a shadow darkens it.
+    e->SetCouleur(0x808080);
     e->SetTailleMax(e->GetTaille());
     ASSERT_EQ(base->AjouterElement(e, 0, 0), 0);
     base->Unlock();
@@ -242,6 +247,40 @@ TEST_F(PerspectiveDocTest, TheViewAsANamedDrawing) {
   EXPECT_TRUE(base->GetElemBase(1)->GetDrawingFlag().IsOn(n));
   EXPECT_FALSE(base->GetElemBase(2)->GetDrawingFlag().IsOn(n));
   base->Unlock();
+}
+
+// Faces in the sun: the run lights them, and the faces turned from the sun or hidden from it by a
+// wall take the shadow's colour, the others the lit one; without a shadow mode all keep their own.
+TEST_F(PerspectiveDocTest, FacesInTheSunAreLitOrShadowed) {
+  Maison();
+  PersParam* reglages = doc_->GetPrefs()->fPersParam;
+  reglages->fFaces = 1;
+  auto couleurs = [&] {
+    std::set<uint32_t> vues;
+    std::function<void(PersGroupe&)> visiter = [&](PersGroupe& g) {
+      PersObj* m = g.GetFirst();
+      for (int32_t i = 0; i < g.GetNbElem(); ++i, m = g.GetNext(m)) {
+        if (m->IsType(kTypePersGroupe)) visiter(*static_cast<PersGroupe*>(m));
+        if (m->IsType(kTypePersFac) && !m->EstVide())
+          vues.insert(static_cast<PersFac*>(m)->GetLum(0));
+      }
+    };
+    visiter(*doc_->GetPrmPers()->GetObjet());
+    return vues;
+  };
+  reglages->fModeOmbre = 0;
+  doc_->DoMenuChoice(27001);
+  ASSERT_NE(doc_->GetPrmPers(), nullptr);
+  const std::set<uint32_t> sansOmbre = couleurs();
+  // Eight in the morning (the hour is kept plus one): the west faces are turned from the sun.
+  reglages->fModeOmbre = 1;
+  reglages->fHeure = EShort(9);
+  doc_->DoMenuChoice(27001);
+  ASSERT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+  const std::set<uint32_t> soleil = couleurs();
+  EXPECT_EQ(sansOmbre.size(), 1u);
+  EXPECT_GE(soleil.size(), 2u);
+  EXPECT_GT(Traces(), 0);
 }
 
 }  // namespace
