@@ -95,10 +95,10 @@ PersParam* Reglages(const TKivDoc& doc) {
 std::string Duree(uint64_t us) {
   const uint64_t c = us / 10000;
   char t[32];
-  std::snprintf(t, sizeof t, "%llu:%02llu:%02llu.%02llu",
-                static_cast<unsigned long long>(c / 360000),
-                static_cast<unsigned long long>(c / 6000 % 60),
-                static_cast<unsigned long long>(c / 100 % 60), static_cast<unsigned long long>(c % 100));
+  std::snprintf(
+      t, sizeof t, "%llu:%02llu:%02llu.%02llu", static_cast<unsigned long long>(c / 360000),
+      static_cast<unsigned long long>(c / 6000 % 60), static_cast<unsigned long long>(c / 100 % 60),
+      static_cast<unsigned long long>(c % 100));
   return t;
 }
 
@@ -153,8 +153,7 @@ void Eclairer(PrmPers& prm, const PersParam& reglages, Projection* projection) {
     lumiere.InitHeliodon(reglages);
   } else if (reglages.fModeOmbre == 2 && projection != nullptr) {
     const PVec3 obs = projection->GetObs();
-    const XVecteur3 v =
-        obs.IsPoint() ? obs.GetVecteur(projection->GetCible()) : obs.GetVecteur();
+    const XVecteur3 v = obs.IsPoint() ? obs.GetVecteur(projection->GetCible()) : obs.GetVecteur();
     lumiere.InitInfini(DirectionLumiereVue(v), reglages);
   } else {
     return;
@@ -470,15 +469,15 @@ void TKivDoc::CreateNewDocForPers() {
   }
   if (LCalque* calques = cible->GetListeCalque()) {
     for (uint32_t i = 1; i <= calques->GetNbElem(); ++i)
-      if (auto* c = static_cast<ECalque*>(calques->GetElement(i)); c != nullptr && !c->EstEffacable())
+      if (auto* c = static_cast<ECalque*>(calques->GetElement(i));
+          c != nullptr && !c->EstEffacable())
         c->SetState(1);
     calques->Unlock();
   }
   for (uint32_t i = 1; i <= cible->GetNbElem(); ++i)
     if (ElemBase* e = cible->GetElemBase(i)) e->SetFlag(kFlagAffichage, true);
   cible->Unlock();
-  if (app != nullptr)
-    app->postCommand(std::make_unique<TCommandKiV>(kCommandeVueEntiere, nouveau));
+  if (app != nullptr) app->postCommand(std::make_unique<TCommandKiV>(kCommandeVueEntiere, nouveau));
   LibereMemoirePers();
 }
 

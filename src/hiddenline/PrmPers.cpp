@@ -187,8 +187,12 @@ void PrmPers::SetPlace(void* place, uint32_t taille) {
 
 uint32_t PrmPers::GetTailleActuelle() const { return fObjet == nullptr ? 0 : fObjet->GetTaille(); }
 uint32_t PrmPers::GetTailleActuelleO() const { return GetTailleActuelle(); }
-uint32_t PrmPers::GetTailleActuelleV() const { return fVolume == nullptr ? 0 : fVolume->GetTaille(); }
-uint32_t PrmPers::GetTailleActuelleM() const { return fMasque == nullptr ? 0 : fMasque->GetTaille(); }
+uint32_t PrmPers::GetTailleActuelleV() const {
+  return fVolume == nullptr ? 0 : fVolume->GetTaille();
+}
+uint32_t PrmPers::GetTailleActuelleM() const {
+  return fMasque == nullptr ? 0 : fMasque->GetTaille();
+}
 
 uint32_t PrmPers::MAJTailles(const SizeBufPers& b) {
   return MAJTailles(b.GetTailleVol(), b.GetTailleMasques(), b.GetTailleObj());

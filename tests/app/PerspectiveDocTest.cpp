@@ -53,8 +53,9 @@ class PerspectiveDocTest : public ::testing::Test {
     ASSERT_NE(doc_, nullptr);
     vue_ = dynamic_cast<TKiVView*>(doc_->GetKiVView());
     ASSERT_NE(vue_, nullptr);
-    host_.setSurfaceSource(
-        [&](platform::View& v) -> platform::gfx::Surface* { return &v == vue_ ? &port_ : nullptr; });
+    host_.setSurfaceSource([&](platform::View& v) -> platform::gfx::Surface* {
+      return &v == vue_ ? &port_ : nullptr;
+    });
   }
   void TearDown() override {
     platform::keyboardState().clear();

@@ -7,8 +7,8 @@
 #include <new>
 
 #include "hiddenline/EqListe.h"
-#include "hiddenline/SizePers.h"
 #include "hiddenline/PrmPers.h"
+#include "hiddenline/SizePers.h"
 #include "params/CoupeParam.h"
 #include "params/PersParam.h"
 #include "render/PConique.h"

@@ -94,7 +94,8 @@ TEST(ProgrammePersTest, AHouseInPerspectiveWithItsHiddenLinesThenASectionAndANew
   // Nothing is said but the answers to the questions before closing the changed documents.
   std::string reste = sortie;
   const std::string question = "kiv: dialog 150";
-  for (size_t i = 0; (i = reste.find(question)) != std::string::npos;) reste.erase(i, question.size());
+  for (size_t i = 0; (i = reste.find(question)) != std::string::npos;)
+    reste.erase(i, question.size());
   EXPECT_EQ(reste.find("kiv:"), std::string::npos) << sortie;
 
   Image vuCache, vuFil, vuCoupe, vuNouveau;
