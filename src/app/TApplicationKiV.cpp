@@ -12,6 +12,7 @@
 #include "app/TKivDocConversion.h"
 #include "app/TKiVWin.h"
 #include "app/TKivDoc.h"
+#include "app/TKivDocPers.h"
 #include "app/TouchesKiV.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
@@ -161,6 +162,7 @@ int16_t TKivDoc_AtLaunch() {
   if (EtatAtLaunch() != 0) return -1;
   if (ImpressionAtLaunch() != 0) return -1;
   if (PalettesAtLaunch() != 0) return -1;
+  if (PersAtLaunch() != 0) return -1;
   for (const Demarrage& d : Demarrages())
     if (d.lancer != nullptr && d.lancer() != 0) return -1;
   return 0;

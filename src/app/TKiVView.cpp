@@ -10,6 +10,7 @@
 #include "app/TKiVPrintHandler.h"
 #include "app/TKiVScrollBar.h"
 #include "app/TKivDoc.h"
+#include "app/TKivDocPers.h"
 #include "database/BaseDD.h"
 #include "foundation/FourCC.h"
 #include "foundation/Numeric.h"
@@ -147,6 +148,8 @@ class DessinModele : public DessinDocument {
     const bool gl = d->UseOpenGL() && d->SetupOpenGL() == 0;
     TKiVPrintHandler::DrawCadreImpression(doc, *d, nullptr);
     if (gTraceSousModele != nullptr) gTraceSousModele(doc, *d);
+    // The hidden-line result the view shows, in place of the wire-frame.
+    if (!gl && TracerVuePers(doc, *d)) return;
     doc.GetBase()->TraceBoite(d);
     doc.GetBase()->Trace(d, nullptr, 1);
     if (gl) doc.GetBase()->FlushGL(d, nullptr);

@@ -34,6 +34,7 @@
 #include "foundation/TFileName.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TObject.h"
+#include "hiddenline/PrmPers.h"
 #include "params/PersParam.h"
 #include "params/PreferenceApp.h"
 #include "params/Trame.h"
@@ -143,6 +144,8 @@ TKivDocLayout::TKivDocLayout() {
 
 TKivDoc::~TKivDoc() {
   LibereMemoirePers();
+  delete fPrmPers;
+  fPrmPers = nullptr;
   delete fPrintHandler;
   for (Fonction* tool : {fFonctionRepetitive, fFonctionUnique}) {
     if (tool == nullptr) continue;

@@ -26,6 +26,7 @@ class TKiVView;
 class XPoint3;
 class Photo;
 class PntC;
+class PrmPers;
 class TKivDoc;
 class TKiVPrintHandler;
 class XPlan;
@@ -207,6 +208,29 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   int16_t AlloueMemoirePers(int32_t size);
   void LibereMemoirePers();
 
+  // ---- Perspective run (TKivDocPers.cpp). The perspective commands 27001-27003, 27011 and 27014:
+  // 3 when handled (the run's own messages stay on the message line), 2 for another number.
+  int16_t DoCmdPers(int16_t command);
+  // One run on the main view: the parameters prepared, the result computed in the result memory,
+  // lit, shown in the view and timed; a stopped or failed run says why in alert 148.
+  void CalculPers();
+  // The main view's parameter block prepared from the document's settings; none without a view.
+  PrmPers* MakeNewPrmPers();
+  // The main view shows the result held (drawn at its next redraw).
+  void TracerResultatPers();
+  // Message 165: the entity count, the element count and the five durations of the run.
+  void PrintMessageFinPers(const uint64_t stamps[5], int32_t count);
+  // Alert 148 for a run that did not end well (nothing for result 0).
+  void ProblemeFinPers(int16_t result, uint32_t arenaBytes, int32_t count);
+  // The result as a new drawing document (27011); the view and settings as a named drawing that
+  // takes every displayable element (27014).
+  void CreateNewDocForPers();
+  void CreateNewDrawing();
+  // The parameters of the last run, while its result memory is held; none otherwise.
+  PrmPers* GetPrmPers() const;
+  // The result of the last run (0 computed, 1 stopped, 2 no arena memory, 3 no result memory).
+  int16_t GetResultatPers() const { return fResultatPers; }
+
   // ---- Pointer input
   // The snapped 3D point for a pointer position of a drawing view: the point of the working plane
   // under the pointer, snapped to an element's point or to the grid, held to 15-degree directions
@@ -346,6 +370,8 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   Fonction* fFonctionRepetitive = nullptr;  // owned
   Fonction* fFonctionUnique = nullptr;      // owned
   TMemo* fMemoirePers = nullptr;            // owned; none without a result
+  PrmPers* fPrmPers = nullptr;              // owned; the main view's, made on first use
+  int16_t fResultatPers = 0;
   TKiVPrintHandler* fPrintHandler = nullptr;  // owned; made on first use
   bool fImageLiee = false;
   bool fImporte = false;  // read from an older program's file: never saved over it

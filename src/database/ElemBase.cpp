@@ -555,7 +555,6 @@ int32_t ElemBase::GetTaillePnt(PrmPers&) { return 0; }
 int32_t ElemBase::GetTailleObj(PrmPers& prm) {
   return GetTailleSeg(prm) + GetTailleFac(prm) + GetTailleCer(prm) + GetTaillePnt(prm);
 }
-int32_t ElemBase::GetTailleObjCoupe(PrmPers& prm) { return GetTailleObj(prm); }
 int32_t ElemBase::GetTailleVolume(PrmPers&) { return 0; }
 int32_t ElemBase::GetTailleMasque(PrmPers&) { return 0; }
 int32_t ElemBase::GetTailleMasqueCoupe(PrmPers&) { return 0; }
@@ -575,17 +574,9 @@ void ElemBase::CreeMasque(PrmPers& prm) { CreeVolume(prm); }
 void ElemBase::CreeMasqueGlobal(PrmPers&) {}
 void ElemBase::CreeObjMasque(PrmPers& prm) { CreeObj(prm); }
 void ElemBase::CreeObjMasqueCoupe(PrmPers& prm) { CreeObj(prm); }
-bool ElemBase::IsMasqueCoupe(PrmPers&) { return false; }
-void ElemBase::CreeMasqueCoupe(PrmPers&) {}
 void ElemBase::CreeMasqueSansCoupe(PrmPers&) {}
 void ElemBase::CreeMasqueInterCoupe(PrmPers&, int32_t) {}
-bool ElemBase::IsObjCoupe(PrmPers&) { return false; }
-void ElemBase::CreeObjCoupe(PrmPers&) {}
 void ElemBase::CreeObjSansCoupe(PrmPers& prm) { CreeObj(prm); }
-void ElemBase::CreeFaceCoupe(PrmPers& prm, int32_t plane) { CreeFaceCoupeSeule(prm, plane); }
-void ElemBase::CreeFaceCoupeSeule(PrmPers&, int32_t) {}
-void ElemBase::CoupeFace(PersFac&) const {}
-void ElemBase::CreeObjInterCoupe(PrmPers&, int32_t) {}
 
 void ElemBase::FCreeObj(PrmPers& prm, uint8_t flag) {
   CreeObj(prm);

@@ -1,6 +1,7 @@
 // The working context of a calculation: section answers, size totals, arena layout, nested steps.
 #include "hiddenline/PrmPers.h"
 
+#include <cmath>
 #include <new>
 
 #include "foundation/BilanPers.h"
@@ -9,7 +10,10 @@
 #include "hiddenline/EqListe.h"
 #include "hiddenline/EqPers.h"
 #include "hiddenline/PersGroupe.h"
+#include "hiddenline/SizePers.h"
+#include "hiddenline/VolConvexe.h"
 #include "hiddenline/VolPers.h"
+#include "params/PersParam.h"
 
 namespace {
 
@@ -17,42 +21,136 @@ constexpr const char* kFichier = "Source/S2/Pers/S/PersApel";
 
 void Bug(int32_t code, int32_t ligne) { gBilanPers.SetBug(code, ligne, kFichier, "PrmPers"); }
 
-// The domain answer from the side of the section plane: domain 0 is the hidden side.
-CodeVue Dans(CodeVue cote, int32_t d) {
-  if (cote == kCodePA) return kCodePA;
-  return (cote == kCodeCA) == (d == 0) ? kCodeCA : kCodeVI;
+}  // namespace
+
+// ---- defaults ----
+
+void PrmPers::Init() {
+  RAZTailles();
+  fObs.Init();
+  fObjet = nullptr;
+  fVolume = nullptr;
+  fMasque = nullptr;
+  fClip = nullptr;
+  fFiltre.SetAll(1, 0, 1, 1);
+  fFiltre.SetCouleurSegVariable();
+  fFiltre.SetCouleurFacVariable();
+  fFiltre.SetOnlySelect(0);
+  fCacheInt = 1;
+  fGenreFace = 0;
+  fGenreBord = 0;
+  fCacheCoupe = 0;
+  fCoupe.Init();
+  fObsInStone = 0;
+  fGrisaille.InitGrisaille();
 }
 
-}  // namespace
+void PrmPers::Init(const PrmPers& autre) {
+  if (&autre == this) return;
+  EqListe* const conique = fClipConique;
+  const uint8_t cacheCoupe = fCacheCoupe;
+  *this = autre;
+  fClipConique = conique;
+  fCacheCoupe = cacheCoupe;
+}
+
+void PrmPers::Init(const PersParam& param) {
+  Init();
+  // Options 3 and 4 are the circles and points switches.
+  fFiltre.SetAll(param.fSegments, param.fFaces, param.fOption3, param.fOption4);
+  if (param.fMonochrome == 1) {
+    fFiltre.SetCouleurSegFixe(param.fCouleurTrait.GetValeur());
+  } else {
+    fFiltre.SetCouleurSegVariable();
+  }
+  SetGrisaille(param.fCouleurOmbrage);
+  fFiltre.SetOnlySelect(param.fSelection);
+}
+
+void PrmPers::SetGrisaille(const EULong& couleur) {
+  fGrisaille.SetAttribut();
+  fGrisaille.SetFlagsVariable();
+  fGrisaille.SetCouleurFixe(couleur.GetValeur());
+}
+
+// ---- conic clip ----
+
+void PrmPers::InitClipConique() {
+  auto* l = new (fZoneClipConique) EqListe;
+  l->Init(kTailleClipConique, kCodeCA);
+  l->AjouteFixe(kCodePA);
+  fClipConique = l;
+}
+
+void PrmPers::InitClipConique(const XPoint3& oeil, const XPoint3& cible, double angle) {
+  InitClipConique();
+  const XVecteur3 d = cible - oeil;
+  XVecteur3 cote, haut;
+  if (d.x != 0.0 || d.y != 0.0) {
+    cote = XVecteur3(0.0, 0.0, 1.0) ^ d;
+    haut = cote ^ d;
+  } else {
+    cote = XVecteur3(0.0, 1.0, 0.0);
+    haut = XVecteur3(1.0, 0.0, 0.0);
+  }
+  const double h = d.Norme() * std::tan(angle / 2.0);
+  cote.Normer(h);
+  haut.Normer(h);
+  const XPoint3 coins[4] = {cible + cote + haut, cible + cote - haut, cible - cote - haut,
+                            cible - cote + haut};
+  VolClip v;
+  v.Init(coins, 4);
+  v.SetClip();
+  PVec3 o;
+  o.Init(oeil);
+  o.SetPoint();
+  v.CalculEqV(*fClipConique, o);
+}
+
+void PrmPers::AppliqueClippingConique() {
+  if (fClipConique != nullptr && fObjet != nullptr) fObjet->PartVisible(*fClipConique);
+}
 
 // ---- section ----
 
-CodeVue PrmPers::IsOpaque(const Envelope& e) { return fCoupe ? e.VisibleGlobal(fPlan) : kCodeCA; }
+void PrmPers::SetCoupe(const XPlan& plan) {
+  fCoupe.SetPlan(&plan, 1, 0);
+  fCoupe.SetAttributPlan();
+  fCoupe.SetAttributInter();
+  for (int32_t k = 0; k < PrmCoupe::kNbInterMax; ++k) fCoupe.UnSetOpaque(k);
+  fCoupe.SetOpaque(0);
+  fCoupe.MakeCoupeInt();
+  fCoupe.RAZClip();
+  fCoupe.SetCoupeMulti();
+  fCacheCoupe = 1;
+}
 
-CodeVue PrmPers::IsOpaque(const XPoint3* t, int32_t n) { return fCoupe ? fPlan.Voir(n, t) : kCodeCA; }
+CodeVue PrmPers::IsOpaque(const Envelope& e) {
+  return fCacheCoupe != 0 ? fCoupe.IsOpaque(e) : kCodeCA;
+}
+
+CodeVue PrmPers::IsOpaque(const XPoint3* t, int32_t n) {
+  return fCacheCoupe != 0 ? fCoupe.IsOpaque(n, t) : kCodeCA;
+}
 
 CodeVue PrmPers::IsInInterPlan(int32_t n, const XPoint3* t, int32_t d) {
-  return fCoupe ? Dans(fPlan.Voir(n, t), d) : kCodeCA;
+  return fCacheCoupe != 0 ? fCoupe.IsInInterPlan(n, t, d) : kCodeCA;
 }
 
 CodeVue PrmPers::IsInInterPlan(const Envelope& e, int32_t d) {
-  return fCoupe ? Dans(e.VisibleGlobal(fPlan), d) : kCodeCA;
+  return fCacheCoupe != 0 ? fCoupe.IsInInterPlan(e, d) : kCodeCA;
 }
 
 int32_t PrmPers::GetInterPlan(XPlan* plans, int32_t d) {
-  if (!fCoupe) return 0;
-  plans[0] = fPlan;
-  if (d == 1) plans[0].Inverser();
-  return 1;
+  return fCacheCoupe != 0 ? fCoupe.GetContourIP(plans, d) : 0;
 }
 
 int32_t PrmPers::GetPlanOpaque(XPlan* plans, int32_t d) {
-  return fCoupe && d == 0 ? GetInterPlan(plans, 0) : 0;
+  return fCacheCoupe != 0 ? fCoupe.GetPlanOpaque(plans, d) : 0;
 }
 
 int32_t PrmPers::GetNbDomaine(const Envelope& e) {
-  if (!fCoupe) return 1;
-  return e.VisibleGlobal(fPlan) == kCodePA ? 2 : 1;
+  return fCacheCoupe != 0 ? fCoupe.GetNbDomaine3D(e) : 1;
 }
 
 // ---- sizes and arena ----
@@ -88,6 +186,35 @@ void PrmPers::SetPlace(void* place, uint32_t taille) {
 }
 
 uint32_t PrmPers::GetTailleActuelle() const { return fObjet == nullptr ? 0 : fObjet->GetTaille(); }
+uint32_t PrmPers::GetTailleActuelleO() const { return GetTailleActuelle(); }
+uint32_t PrmPers::GetTailleActuelleV() const {
+  return fVolume == nullptr ? 0 : fVolume->GetTaille();
+}
+uint32_t PrmPers::GetTailleActuelleM() const {
+  return fMasque == nullptr ? 0 : fMasque->GetTaille();
+}
+
+uint32_t PrmPers::MAJTailles(const SizeBufPers& b) {
+  return MAJTailles(b.GetTailleVol(), b.GetTailleMasques(), b.GetTailleObj());
+}
+
+// ---- the size records of an element's consumption ----
+
+void SizePers::Init(const PrmPers& prm) {
+  Init(prm.GetTailleActuelleO(), prm.GetTailleActuelleV(), prm.GetTailleActuelleM());
+}
+
+void SizePers::Inc(const PrmPers& prm) {
+  SizePers s;
+  s.Init(prm);
+  Inc(s);
+}
+
+void SizePers::Dec(const PrmPers& prm) {
+  SizePers s;
+  s.Init(prm);
+  Dec(s);
+}
 
 // ---- nested steps ----
 
@@ -200,8 +327,7 @@ void PrmPers::AppliqueGrisaille() {
     Bug(113, __LINE__);
     return;
   }
-  ModifAttribut m;
-  m.InitGrisaille();
+  ModifAttribut m(fGrisaille);
   fObjet->Modifier(m);
 }
 
@@ -218,4 +344,28 @@ void PrmPers::InitSp2(const PrmPers& pers, EqListe* liste) {
   fGenreFace = 2;
   fGenreSFace = 1;
   fObs.Init();
+}
+
+void PrmPers::InitSp6(VolGroupe* volumes, EqListe* liste) {
+  Init();
+  fMasque = liste;
+  if (fMasque != nullptr) fMasque->SetVue(kCodeCA);
+  fCacheInt = 0;
+  fGenreFace = 2;
+  fGenreSFace = 1;
+  fVolume = volumes;
+  fClip = nullptr;
+  fCacheCoupe = 0;
+}
+
+void PrmPers::ModifierObjet(const ModifAttribut& m) {
+  if (fObjet == nullptr) {
+    Bug(117, __LINE__);
+    return;
+  }
+  if (fFiltre.IsCouleurSegFixe()) {
+    fObjet->ModifierSegFixe(m);
+  } else {
+    fObjet->Modifier(m);
+  }
 }

@@ -1,20 +1,34 @@
 // PrmPers, the working context of one perspective or section calculation and of every nested step
-// of it: the current output group, volume group and mask list, the object filter, the clip mask,
-// the observer, the section, the running size totals of the size pass and the arena layout. A
-// nested step copies its parent's context and points one or two of these at a group opened right
-// behind the parent's; the parent commits it when it is not empty.
+// of it: the current output group, volume group and mask list, the object filter, the view clip
+// and the conic clip of the field of view, the observer, the grey shading, the section with its
+// hiding flag, the running size totals of the size pass and the arena layout. A nested step copies
+// its parent's context and points one or two of these at a group opened right behind the
+// parent's; the parent commits it when it is not empty.
+//
+// The preparations from a document's settings, which need the projection and the database, live
+// with the perspective generation (PrmPersPreparation.cpp).
 #pragma once
 
 #include <cstdint>
 
 #include "geometry/PVec3.h"
 #include "geometry/XPlan.h"
+#include "hiddenline/Attribut.h"
+#include "hiddenline/PrmCoupe.h"
+#include "hiddenline/PrmFiltre.h"
 #include "hiddenline/PrmMasque.h"
 
+class BaseDD;
+class CoupeParam;
 class EqListe;
 class EqPers;
+class EULong;
 class PersGroupe;
+class PersParam;
+class Projection;
 class VolGroupe;
+
+class SizeBufPers;
 
 class PrmPers final : public PrmMasque {
  public:
@@ -23,12 +37,37 @@ class PrmPers final : public PrmMasque {
   // The smallest object total of a run.
   static constexpr uint32_t kTailleObjetMini = 100000;
 
-  PrmPers() { fObs.Init(); }
+  // The room in which the conic clip list is built.
+  static constexpr uint32_t kTailleClipConique = 1024;
+
+  PrmPers() {
+    fObs.Init();
+    Init();
+  }
+  // A full copy: the nested steps share their parent's arena, clip lists included.
   PrmPers(const PrmPers&) = default;
   PrmPers& operator=(const PrmPers&) = default;
 
-  // Everything but the groups: sizes, observer, mark, clip, filter, masking mode and section.
-  void Init(const PrmPers& autre) { *this = autre; }
+  // The defaults: the sizes of an empty result, no observer, no group, no view clip, segments,
+  // circles and points, variable colours, the whole database, the interior hidden with the limit
+  // kinds, no section hiding, the standard section switched off, the grey shading's defaults. The
+  // conic clip, the volume accumulation flag and the section kinds stay.
+  void Init();
+  // Every field but the conic clip and the section-hiding flag, which keep their values.
+  void Init(const PrmPers& autre);
+  // The defaults, then the kinds, the single line colour, the grey shading and the selection of
+  // the document's perspective settings.
+  void Init(const PersParam& param);
+  // A run without section and with the hiding section, from the projection's observer: the conic
+  // clip of its field of view, the masking kinds of a run and the standard section on the
+  // projection's working plane.
+  void InitStandard(Projection& projection, const PersParam& param);
+  void InitStandardCoupe(Projection& projection, const PersParam& param);
+  // The whole preparation of a document's run: the section the settings ask for (the section list
+  // entry they name, the saved view or the working plane as base plane), or none; the volumes add
+  // up, the view clip list, the selection and the grey shading's colour.
+  void Init(BaseDD* base, Projection* projection, EqPers* clip, const PersParam* param,
+            const CoupeParam* coupe);
 
   // ---- content ----
   PersGroupe* GetObjet() const { return fObjet; }
@@ -41,6 +80,17 @@ class PrmPers final : public PrmMasque {
   void SetMasque(EqListe* l) { fMasque = l; }
   EqPers* GetClip() const { return fClip; }
   void SetClip(EqPers* c) { fClip = c; }
+  void SetClip() { fClip = nullptr; }
+
+  // ---- the conic clip: the field of view of a conic perspective ----
+  // An empty list in the block's own room with its fixed '__PA' entry: it cuts nothing.
+  void InitClipConique();
+  // The pyramid from the eye through the square about the target whose half side is the distance
+  // times tan(angle / 2); what lies outside it is cut away.
+  void InitClipConique(const XPoint3& oeil, const XPoint3& cible, double angle);
+  EqListe* GetClipConique() const { return fClipConique; }
+  // The result group cut by the conic clip, when both exist.
+  void AppliqueClippingConique();
 
   // ---- observer: a point (conic), a direction (parallel) or empty ----
   PVec3 GetObs() override { return fObs; }
@@ -52,63 +102,127 @@ class PrmPers final : public PrmMasque {
   void UnSetObsInStone() { fObsInStone = 0; }
   bool IsObsInStone() const { return fObsInStone != 0; }
 
+  // ---- grey shading: the override of a result seen from inside a solid ----
+  void SetGrisaille() { fGrisaille.InitGrisaille(); }
+  void SetGrisaille(const ModifAttribut& m) { fGrisaille = m; }
+  // Every field variable but the colour, fixed to the value.
+  void SetGrisaille(const EULong& couleur);
+  const ModifAttribut& GetGrisaille() const { return fGrisaille; }
+
   // ---- masking mode ----
   bool IsCacheInt() override { return fCacheInt != 0; }
   void SetCacheInt(bool oui) { fCacheInt = oui ? 1 : 0; }
   int32_t GetGenreSFace() override { return fGenreSFace; }
   int32_t GetGenreFace() override { return fGenreFace; }
+  int32_t GetGenreSBord() override { return fGenreSBord; }
+  int32_t GetGenreBord() override { return fGenreBord; }
   void SetGenres(int32_t face, int32_t sFace) {
     fGenreFace = face;
     fGenreSFace = sFace;
   }
+  void SetGenresBord(int32_t bord, int32_t sBord) {
+    fGenreBord = bord;
+    fGenreSBord = sBord;
+  }
 
-  // ---- object filter and selection ----
+  // ---- object filter and selection: a kind counts when its byte holds 1 ----
   void SetFiltre(bool seg, bool fac, bool cer, bool pnt) {
-    fSeg = seg;
-    fFac = fac;
-    fCer = cer;
-    fPnt = pnt;
+    fFiltre.SetAll(seg ? 1 : 0, fac ? 1 : 0, cer ? 1 : 0, pnt ? 1 : 0);
   }
-  bool IsSeg() const { return fSeg; }
-  bool IsFac() const { return fFac; }
-  bool IsCer() const { return fCer; }
-  bool IsPnt() const { return fPnt; }
-  bool IsRien() const { return !fSeg && !fFac && !fCer && !fPnt; }
-  void UnSetFac() { fFac = false; }
-  bool IsOnlySelect() const { return fOnlySelect; }
-  void SetOnlySelect(bool oui) { fOnlySelect = oui; }
+  void SetAll(uint8_t seg, uint8_t fac, uint8_t cer, uint8_t pnt) {
+    fFiltre.SetAll(seg, fac, cer, pnt);
+  }
+  PrmFiltre& GetFiltre() { return fFiltre; }
+  const PrmFiltre& GetFiltre() const { return fFiltre; }
+  bool IsSeg() const { return fFiltre.IsSeg(); }
+  bool IsFac() const { return fFiltre.IsFac(); }
+  bool IsCer() const { return fFiltre.IsCer(); }
+  bool IsPnt() const { return fFiltre.IsPnt(); }
+  bool IsRien() const { return fFiltre.IsRien(); }
+  void UnSetFac() { fFiltre.UnSetFac(); }
+  bool IsOnlySelect() const { return fFiltre.IsOnlySelect(); }
+  void SetOnlySelect(bool oui) { fFiltre.SetOnlySelect(oui ? 1 : 0); }
+  void SetCouleurSegFixe(uint32_t c) { fFiltre.SetCouleurSegFixe(c); }
+  void SetCouleurSegVariable() { fFiltre.SetCouleurSegVariable(); }
+  bool IsCouleurSegFixe() const { return fFiltre.IsCouleurSegFixe(); }
+  uint32_t GetCouleurSegFixe() const { return fFiltre.GetCouleurSegFixe(); }
+  void SetCouleurFacFixe(uint32_t c) { fFiltre.SetCouleurFacFixe(c); }
+  void SetCouleurFacVariable() { fFiltre.SetCouleurFacVariable(); }
+  bool IsCouleurFacFixe() const { return fFiltre.IsCouleurFacFixe(); }
+  uint32_t GetCouleurFacFixe() const { return fFiltre.GetCouleurFacFixe(); }
 
-  // ---- the section: one plane, domain 0 on its hidden side (opaque), domain 1 on its visible
-  // side (seen through) ----
-  void SetCoupe(const XPlan& plan) {
-    fCoupe = true;
-    fPlan = plan;
+  // ---- volume sizes: added up (1) or the largest (0) ----
+  void SetCalculVolume(uint8_t f = 1) { fCalculVolume = f; }
+  void UnSetCalculVolume() { fCalculVolume = 0; }
+  bool IsCalculVolume() const { return fCalculVolume != 0; }
+
+  // ---- the section (PrmCoupe) and whether it takes part in the hiding. Without hiding the run
+  // has one domain, opaque everywhere ----
+  PrmCoupe& GetCoupe() { return fCoupe; }
+  const PrmCoupe& GetCoupe() const { return fCoupe; }
+  void SetCoupe(const PrmCoupe& coupe) { fCoupe = coupe; }
+  // The hiding section of one plane: domain 0 on its hidden side (opaque), domain 1 on its visible
+  // side (seen through).
+  void SetCoupe(const XPlan& plan);
+  void SetCacheCoupe(uint8_t f = 1) { fCacheCoupe = f; }
+  void UnSetCoupe() { fCacheCoupe = 0; }
+  // The section has planes.
+  bool ExistePlanCoupe() const { return fCoupe.IsCoupe() && fCoupe.GetNbPlan() > 0; }
+  bool IsCacheCoupe() override { return fCacheCoupe != 0; }
+  void GetPlanPrincipal(XPlan& p) override { fCoupe.GetPlanPrincipal(p); }
+  const XPlan& GetPlanCoupe() const { return fCoupe.GetPlan(fCoupe.GetPrincipal()); }
+  int32_t GetNbInterPlan() override { return fCacheCoupe != 0 ? fCoupe.GetNbInterPlan() : 1; }
+  bool IsUtileInterPlan(int32_t d) override {
+    return fCacheCoupe == 0 || fCoupe.IsUtileInterPlan(d);
   }
-  void UnSetCoupe() { fCoupe = false; }
-  bool ExistePlanCoupe() const { return fCoupe; }
-  bool IsCacheCoupe() override { return fCoupe; }
-  void GetPlanPrincipal(XPlan& p) override { p = fPlan; }
-  const XPlan& GetPlanCoupe() const { return fPlan; }
-  int32_t GetNbInterPlan() override { return fCoupe ? 2 : 1; }
-  bool IsOpaque(int32_t d) override { return !fCoupe || d == 0; }
+  bool IsOpaque(int32_t d) override { return fCacheCoupe == 0 || fCoupe.IsOpaque(d); }
   CodeVue IsOpaque(const Envelope& e) override;
   CodeVue IsOpaque(const XPoint3* t, int32_t n) override;
   CodeVue IsInInterPlan(int32_t n, const XPoint3* t, int32_t d) override;
   CodeVue IsInInterPlan(const Envelope& e, int32_t d) override;
   int32_t GetInterPlan(XPlan* plans, int32_t d) override;
   int32_t GetPlanOpaque(XPlan* plans, int32_t d) override;
-  // The number of domains the box meets: 1 without section, 0 to 2 with one.
+  // The number of domains the box meets: 1 without section hiding.
   int32_t GetNbDomaine(const Envelope& e);
 
   // ---- size totals of the size pass ----
   // Those of an empty result: two empty groups, one empty volume group, an empty list and its
   // fixed entry.
   void RAZTailles();
-  void MAJTailles(uint32_t volume, uint32_t masque, uint32_t objets) {
-    fTailleVolume += volume;
+  // The volume total grows by `volume` while volumes add up, else it is raised to it; objects.
+  uint32_t MAJTailles(uint32_t volume, uint32_t masque, uint32_t objets) {
+    if (fCalculVolume != 0) {
+      fTailleVolume += volume;
+    } else if (fTailleVolume < volume) {
+      fTailleVolume = volume;
+    }
     fTailleMasque += masque;
     fTailleObjet += objets;
+    return objets;
   }
+  uint32_t MAJTailles(const SizeBufPers& b);
+  uint32_t MAJTaiObj(uint32_t n) {
+    fTailleObjet += n;
+    return n;
+  }
+  uint32_t MAJTaiVol(uint32_t n) {
+    fTailleVolume += n;
+    return n;
+  }
+  uint32_t MAJTaiMasque(uint32_t n) {
+    fTailleMasque += n;
+    return n;
+  }
+  void AjusterTaiObj(uint32_t n) {
+    if (fTailleObjet < n) fTailleObjet = n;
+  }
+  void AjusterTaiVol(uint32_t n) {
+    if (fTailleVolume < n) fTailleVolume = n;
+  }
+  void AjusterTaiMasque(uint32_t n) {
+    if (fTailleMasque < n) fTailleMasque = n;
+  }
+  uint32_t GetTailleRes() const { return fTailleObjet; }
   // The object total becomes max(total + total / 5, 100000).
   void AjusteTailles();
   uint32_t GetTailleObjet() const { return fTailleObjet; }
@@ -130,6 +244,10 @@ class PrmPers final : public PrmMasque {
   void SetPlace(void* place, uint32_t taille);
   // The bytes the result group holds so far.
   uint32_t GetTailleActuelle() const;
+  // The bytes each area holds now, 0 for an absent one.
+  uint32_t GetTailleActuelleO() const;
+  uint32_t GetTailleActuelleV() const;
+  uint32_t GetTailleActuelleM() const;
 
   // ---- nested steps: the sub-context points at a new group opened behind the parent's; false
   // after an anomaly ----
@@ -162,25 +280,35 @@ class PrmPers final : public PrmMasque {
   // With a fixed '__PA' entry first.
   void InitSp1(const PrmPers& pers, EqListe* liste);
   void InitSp2(const PrmPers& pers, EqListe* liste);
+  // The cutting of a face by an element's own volumes: the defaults with the given volume group
+  // and mask list, no observer, no view clip, no section hiding.
+  void InitSp6(VolGroupe* volumes, EqListe* liste);
+  // An override on every object of the result group: through the fixed-colour form when the line
+  // colour is fixed (117 without group).
+  void ModifierObjet(const ModifAttribut& m);
 
  private:
   PersGroupe* fObjet = nullptr;
   VolGroupe* fVolume = nullptr;
   EqListe* fMasque = nullptr;
   EqPers* fClip = nullptr;
+  EqListe* fClipConique = nullptr;
   PVec3 fObs;
-  XPlan fPlan;
+  ModifAttribut fGrisaille;
+  PrmFiltre fFiltre;
+  PrmCoupe fCoupe;
   uint32_t fTailleObjet = 0;
   uint32_t fTailleVolume = 0;
   uint32_t fTailleMasque = 0;
   int32_t fGenreFace = 0;
+  int32_t fGenreBord = 0;
   int32_t fGenreSFace = 0;
+  int32_t fGenreSBord = 0;
   uint8_t fObsInStone = 0;
   uint8_t fCacheInt = 1;
-  bool fSeg = true;
-  bool fFac = false;
-  bool fCer = false;
-  bool fPnt = false;
-  bool fOnlySelect = false;
-  bool fCoupe = false;
+  uint8_t fCacheCoupe = 0;
+  // Volumes of a run are all kept in the volume group, so their sizes add up unless a
+  // preparation says otherwise.
+  uint8_t fCalculVolume = 1;
+  alignas(16) unsigned char fZoneClipConique[kTailleClipConique] = {};
 };

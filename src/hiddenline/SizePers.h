@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class PrmPers;
+
 class SizeBufPers {
  public:
   // Bytes of one output group header.
@@ -97,6 +99,11 @@ class SizePers {
     fVol = vol;
     fMasque = masque;
   }
+
+  // The bytes the block's three areas hold now (0 for an absent one).
+  void Init(const PrmPers& prm);
+  void Inc(const PrmPers& prm);
+  void Dec(const PrmPers& prm);
 
   void Inc(const SizePers& a) {
     fObj += a.fObj;

@@ -10,6 +10,7 @@
 // A block refused, too small, or a step that fails leaves the result whole and simply lit.
 #include "perspective/Light.h"
 
+#include "hiddenline/PrmPers.h"
 #include <new>
 
 #include "foundation/BilanPers.h"
@@ -17,6 +18,7 @@
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PFace4.h"
 #include "hiddenline/PersGroupe.h"
+#include "hiddenline/PrmPers.h"
 #include "hiddenline/PrmMasque.h"
 #include "hiddenline/VolBloc.h"
 #include "hiddenline/VolConvexe.h"
@@ -338,4 +340,9 @@ PersGroupe* Light::CalculClipOmbre(PersGroupe& source, PersGroupe& resultat, cha
   }
   g->SetVraieTaille();
   return g;
+}
+
+void Light::Ombrer(PrmPers& prm) {
+  if (prm.GetVolume() != nullptr && prm.GetObjet() != nullptr)
+    Ombrer(*prm.GetVolume(), *prm.GetObjet());
 }

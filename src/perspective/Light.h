@@ -17,6 +17,7 @@ class Heliodon;
 class PFace4;
 class PersGroupe;
 class PersParam;
+class PrmPers;
 class TmpBuffer;
 class VolGroupe;
 
@@ -89,6 +90,8 @@ class Light {
   const ColorLight& GetCouleurClaire() const { return fCouleurClaire; }
 
   // ---- shadows ----
+  // The result of a run shadowed by the run's volumes; nothing without either.
+  void Ombrer(PrmPers& prm);
   // The result group shadowed by the volume group. Every failure leaves it whole and simply lit.
   void Ombrer(VolGroupe& volumes, PersGroupe& resultat);
   void Ombrer(VolGroupe& volumes, PersGroupe& source, PersGroupe& resultat);

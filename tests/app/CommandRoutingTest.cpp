@@ -821,8 +821,9 @@ TEST_F(CommandRoutingTest, ScrollBarsFollowTheViewADocumentBringsBack) {
   EXPECT_EQ(d->GetCentre().x, (400 + page) * 100);
 }
 
+// (27011 turns the result into a document and then frees it itself.)
 TEST_F(CommandRoutingTest, EveryCommandButTheResultsOwnFreesThePerspectiveResult) {
-  for (int16_t garde : {TKivDoc::kCommandeDocPers, TKivDoc::kCommandeDessinPers, int16_t{0}}) {
+  for (int16_t garde : {TKivDoc::kCommandeDessinPers, int16_t{0}}) {
     SCOPED_TRACE(garde);
     ASSERT_EQ(doc_->AlloueMemoirePers(256), 0);
     doc_->DoMenuChoice(garde);

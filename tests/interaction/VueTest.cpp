@@ -397,12 +397,15 @@ TEST_F(VueTest, ALayoutSheetRefusesTheViewCommands) {
 }
 
 // The View menu holds the view commands and the viewpoint tools, each with a prompt.
-TEST_F(VueTest, TheViewMenuHoldsTheViewCommands) {
+TEST_F(VueTest, TheViewAndPerspectiveMenusHoldTheViewCommands) {
   const platform::ResourceBundle& bundle = platform::ResourceBundle::shared();
-  const platform::Menu* menu = bundle.findMenu(4);
-  ASSERT_NE(menu, nullptr);
+  // The viewpoint tools head the Perspective menu.
   std::set<int32_t> commandes;
-  for (const platform::MenuItem& item : menu->items) commandes.insert(item.command);
+  for (int16_t numero : {4, 13}) {
+    const platform::Menu* menu = bundle.findMenu(numero);
+    ASSERT_NE(menu, nullptr) << numero;
+    for (const platform::MenuItem& item : menu->items) commandes.insert(item.command);
+  }
   for (int16_t c : {32200, 32201, 32202, 32336, 32337, 32338, 32339, 32340, 32341, 32342, 32343,
                     27000, 27012, 27013, 32219}) {
     EXPECT_TRUE(commandes.count(c)) << c;

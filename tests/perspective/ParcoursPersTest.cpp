@@ -56,7 +56,8 @@ TEST_F(ParcoursPersTest, SizePassOfAnEmptyDatabaseAndTheObjectTotalRule) {
   };
   for (const Cas& c : {Cas{90000, 108000}, Cas{80000, 100000}, Cas{100001, 120001}, Cas{0, 100000}}) {
     PrmPers p;
-    p.MAJTailles(0, 0, c.total);
+    // From the empty result's sizes to the total (the arithmetic wraps).
+    p.MAJTailles(0, 0, c.total - p.GetTailleObjet());
     p.AjusteTailles();
     EXPECT_EQ(p.GetTailleObjet(), c.ajuste) << c.total;
   }

@@ -1,0 +1,535 @@
+// The perspective run of a document.
+//
+// A run (CalculPers) works on the main view's device: its clip type is put to none for the length
+// of the run so that the section settings, not the view's clip, decide what is cut; the anomaly
+// register is cleared; the main view's parameter block is prepared from the document's perspective
+// and section settings; the result memory is replaced; then the computation on the database
+// (CalculPersBase) sizes the arena from a size pass, lays it out, converts the elements and cuts
+// them into visible and hidden parts. A computed result is lit when the settings ask for faces and
+// a shadow mode, then shown: the view draws the held result in place of the wire-frame until the
+// next command releases it (every command but 27011 and 27014 does). Escape stops a run between
+// its phases and within the element walk; the view then shows the wire-frame at once. The register
+// is written to its file at the end of every run.
+#include "app/TKivDocPers.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include "app/CommandesKiV.h"
+#include "app/RegistreCommandes.h"
+#include "app/TKiVView.h"
+#include "app/TKivDoc.h"
+#include "database/BaseDD.h"
+#include "database/ECalque.h"
+#include "database/ElemBase.h"
+#include "database/ElemD.h"
+#include "foundation/BilanPers.h"
+#include "foundation/Messages.h"
+#include "foundation/Palette.h"
+#include "foundation/TObject.h"
+#include "hiddenline/Attribut.h"
+#include "hiddenline/BufPers.h"
+#include "hiddenline/DessinPers.h"
+#include "hiddenline/EqListe.h"
+#include "hiddenline/PersGroupe.h"
+#include "hiddenline/PrmPers.h"
+#include "hiddenline/ServicesPers.h"
+#include "params/PersParam.h"
+#include "params/PreferenceApp.h"
+#include "params/PreferenceDoc.h"
+#include "perspective/Light.h"
+#include "perspective/LumiereVue.h"
+#include "perspective/ParcoursPers.h"
+#include "platform/Memory.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/Services.h"
+#include "render/Interruption.h"
+#include "render/Projection.h"
+#include "render/TDessin.h"
+
+namespace {
+
+constexpr int16_t kMessageEtape[RapportPers::kNbTemps] = {145, 146, 147, 297, 174};
+constexpr int16_t kMessageFin = 165;
+constexpr int16_t kMessageProbleme = 148;
+// A run that lasts longer than this shows a progress bar.
+constexpr uint64_t kDureeBarre = 500000;
+// Bytes of the output group header added to the arena in the failure report.
+constexpr uint32_t kTailleGroupe = 184;
+// Camera slots of a perspective (2), a cut (3) and a section (4).
+constexpr uint32_t kSlotPers = 2;
+constexpr uint32_t kSlotSection = 4;
+
+constexpr int16_t kCommandeVueEntiere = 31022;
+constexpr int16_t kCommandePagePers = 32191;
+constexpr int16_t kCommandePageCoupes = 32192;
+constexpr uint32_t kFlagAffichage = 0x40;
+constexpr uint32_t kFlagsAffichables = 0x7E0;
+constexpr const char kPrefTemporaire[] = "tempPref";
+
+uint64_t Maintenant() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+
+// The option key as the user set it (the preferences may invert it).
+bool OptionEnfoncee() {
+  return platform::keyboardState().optionDown() != (gPref != nullptr && gPref->fInverseOption != 0);
+}
+
+TDessin* Dessin(const TKivDoc& doc) {
+  auto* vue = dynamic_cast<TKiVView*>(doc.GetKiVView());
+  return vue != nullptr ? vue->GetDessin() : nullptr;
+}
+
+PersParam* Reglages(const TKivDoc& doc) {
+  return doc.GetPrefs() != nullptr ? doc.GetPrefs()->fPersParam : nullptr;
+}
+
+// A duration of microseconds as hours, minutes, seconds and hundredths.
+std::string Duree(uint64_t us) {
+  const uint64_t c = us / 10000;
+  char t[32];
+  std::snprintf(
+      t, sizeof t, "%llu:%02llu:%02llu.%02llu", static_cast<unsigned long long>(c / 360000),
+      static_cast<unsigned long long>(c / 6000 % 60), static_cast<unsigned long long>(c / 100 % 60),
+      static_cast<unsigned long long>(c % 100));
+  return t;
+}
+
+// The engine's output traced on a model device: pens, fills, arcs and marks through the device,
+// the preview paths in its device coordinates.
+class DessinPersDevice final : public DessinPers {
+ public:
+  explicit DessinPersDevice(TDessin& d) : fD(d) {}
+  void SelectPen(int32_t texture, int32_t epais, uint32_t couleur) override {
+    fD.SelectPen(static_cast<uint32_t>(texture), static_cast<uint32_t>(epais), couleur);
+  }
+  void SelectBrush(uint32_t brosse, uint32_t couleur) override { fD.SelectBrush(brosse, couleur); }
+  void DrawSegSansClip(const XPoint3& p, const XPoint3& q) override { fD.DrawSegSansClip(p, q); }
+  void FillArea(const XPoint3* t, int32_t n) override { fD.FillArea(t, n); }
+  void DrawArc(const XPoint3& a, const XPoint3& b, const XPoint3& c, uint8_t entier) override {
+    fD.DrawArc(&a, &b, &c, entier);
+  }
+  void DrawPntB(const XPoint3& p, double, const Attribut& a) override {
+    fD.DrawMarker(&p, 0, a.GetCouleurSeg());
+  }
+  XPoint2 Projette(const XPoint3& p) override { return fD.Projette(p); }
+  XPoint2 UserToDeviceCoord(const XPoint2& p) override {
+    XPoint2 r;
+    fD.UserToDeviceCoord(p.x, p.y, &r.x, &r.y);
+    return r;
+  }
+  void StartPath() override { fD.StartPath(); }
+  void DrawSegRc(const XPoint2* debuts, const XPoint2* fins, int32_t n, uint8_t flag) override {
+    for (int32_t i = 0; i < n; ++i) {
+      DevPointReel a{debuts[i].x, debuts[i].y}, b{fins[i].x, fins[i].y};
+      fD.DrawSegRc(&a, &b, 1, flag);
+    }
+  }
+  void EndPath() override { fD.EndPath(); }
+
+ private:
+  TDessin& fD;
+};
+
+// Whether the view's camera is one whose redraw shows the hidden-line result.
+bool CameraPers(TDessin& d) {
+  const uint32_t slot = d.GetIndexPhoto();
+  return slot >= kSlotPers && slot <= kSlotSection;
+}
+
+// The lighting of a computed result: the sun (mode 1) or a light from the view (mode 2) splits
+// the faces into lit and shadowed parts, each coloured by its rule.
+void Eclairer(PrmPers& prm, const PersParam& reglages, Projection* projection) {
+  if (reglages.fFaces == 0 || reglages.fModeOmbre == 0) return;
+  Light lumiere;
+  if (reglages.fModeOmbre == 1) {
+    lumiere.InitHeliodon(reglages);
+  } else if (reglages.fModeOmbre == 2 && projection != nullptr) {
+    const PVec3 obs = projection->GetObs();
+    const XVecteur3 v = obs.IsPoint() ? obs.GetVecteur(projection->GetCible()) : obs.GetVecteur();
+    lumiere.InitInfini(DirectionLumiereVue(v), reglages);
+  } else {
+    return;
+  }
+  lumiere.Ombrer(prm);
+}
+
+// The commands of the perspective menu.
+int16_t Commande(TKivDoc& doc, int16_t commande) { return doc.DoCmdPers(commande); }
+
+// A document whose views can compute a perspective: one with a database.
+bool AvecBase(TKivDoc& doc) { return doc.GetBase() != nullptr; }
+
+}  // namespace
+
+// =============================================================================================
+// RapportPers
+
+RapportPers::RapportPers() {
+  const uint64_t t = Maintenant();
+  for (uint64_t& s : fTemps) s = t;
+}
+
+RapportPers::RapportPers(TKivDoc* doc) : RapportPers() { fDoc = doc; }
+
+void RapportPers::Stamp(int32_t i) {
+  if (i >= 0 && i < kNbTemps) fTemps[i] = Maintenant();
+}
+
+void RapportPers::Affiche(int32_t etape) {
+  if (etape < 1 || etape > kNbTemps) return;
+  const char* format = GetKivMessage(kMessageEtape[etape - 1]);
+  if (!ArgumentsConviennent(format, "l")) format = "%ld";
+  int n = std::snprintf(fTexte, sizeof fTexte, format, static_cast<long>(etape));
+  // Past half a second, a bar of the steps done (the stop, step 5, shows none).
+  if (etape < kNbTemps && Maintenant() - fTemps[0] > kDureeBarre && n >= 0 &&
+      n < static_cast<int>(sizeof fTexte) - 12) {
+    char barre[12] = "  [....]";
+    for (int32_t k = 0; k < 4; ++k)
+      if (k < etape) barre[3 + k] = '#';
+    std::snprintf(fTexte + n, sizeof fTexte - static_cast<size_t>(n), "%s", barre);
+  }
+  if (fDoc != nullptr) fDoc->AfficheMessage("%s", fTexte);
+}
+
+// =============================================================================================
+// The computation on a database
+
+int64_t MemoireDisponible() {
+  int64_t disponible = std::numeric_limits<int64_t>::max();
+  std::ifstream f("/proc/meminfo");
+  std::string nom;
+  int64_t valeur = 0;
+  std::string unite;
+  while (f >> nom >> valeur) {
+    std::getline(f, unite);
+    if (nom == "MemAvailable:") {
+      disponible = valeur * 1024;
+      break;
+    }
+  }
+  return std::min<int64_t>(disponible, platform::largestFreeBlock());
+}
+
+int16_t CalculPersBase(BaseDD& base, PrmPers& prm, TMemo& arene, int32_t* nombre,
+                       RapportPers* rapport, bool visible) {
+  KbArretStart(0);
+  int16_t resultat = kCalculPersFait;
+  [&] {
+    if (rapport != nullptr) {
+      rapport->Stamp(0);
+      rapport->Affiche(1);
+    }
+    base.ExecuteAllHistorique(1);
+    const int32_t compte = GetTaillePers(base, prm);
+    if (nombre != nullptr) *nombre = compte;
+    if (KbArret()) {
+      resultat = kCalculPersArret;
+      return;
+    }
+    const uint32_t taille = prm.GetTaillePlace();
+    // An arena the system cannot give is refused before it is asked for.
+    if (static_cast<int64_t>(taille) > MemoireDisponible() ||
+        taille > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ||
+        arene.Init(static_cast<int32_t>(taille)) != 0) {
+      resultat = kCalculPersSansMemoire;
+      return;
+    }
+    char* place = nullptr;
+    if (arene.Lock(place) != 0 || place == nullptr) {
+      resultat = kCalculPersSansMemoire;
+      return;
+    }
+    prm.SetPlace(place, taille);
+    if (KbArret()) {
+      resultat = kCalculPersArret;
+      return;
+    }
+    GetEltPers(base, prm);
+    prm.AppliqueClippingConique();
+    if (KbArret()) {
+      resultat = kCalculPersArret;
+      return;
+    }
+    if (rapport != nullptr) {
+      rapport->Stamp(1);
+      rapport->Affiche(2);
+    }
+    if (visible) prm.CalculVisible();
+    if (rapport != nullptr) {
+      rapport->Stamp(2);
+      rapport->Stamp(3);
+      rapport->Affiche(3);
+    }
+    if (KbArret()) resultat = kCalculPersArret;
+  }();
+  KbArretEnd();
+  return resultat;
+}
+
+// =============================================================================================
+// The document's run
+
+PrmPers* TKivDoc::GetPrmPers() const { return fMemoirePers != nullptr ? fPrmPers : nullptr; }
+
+PrmPers* TKivDoc::MakeNewPrmPers() {
+  TDessin* d = Dessin(*this);
+  PersParam* reglages = Reglages(*this);
+  if (d == nullptr || d->GetProj() == nullptr || fBase == nullptr || reglages == nullptr)
+    return nullptr;
+  CoupeParam* coupe = fPrefs->fCoupeParam;
+  if (fPrmPers == nullptr) fPrmPers = new PrmPers;
+  fPrmPers->Init(fBase, d->GetProj(), d->GetClipVue(), reglages, coupe);
+  return fPrmPers;
+}
+
+void TKivDoc::CalculPers() {
+  TDessin* d = Dessin(*this);
+  int16_t clip = 0;
+  if (d != nullptr) {
+    clip = d->GetTypeClip();
+    d->SetTypeClip(kClipAucun);
+    d->MiseAJourClipVol();
+  }
+  gBilanPers.RAZGenerale();
+  RAZBufPers();
+  int16_t resultat = kCalculPersFait;
+  int32_t compte = 0;
+  uint32_t taille = 0;
+  PrmPers* prm = MakeNewPrmPers();
+  PersParam* reglages = Reglages(*this);
+  if (prm != nullptr) {
+    if (reglages != nullptr) fBase->UpdateScreenClipping(d, reglages->fCentrageAuto);
+    LibereMemoirePers();
+    fMemoirePers = new TMemo;
+    if (fMemoirePers == nullptr) {
+      resultat = kCalculPersSansResultat;
+    } else {
+      RapportPers rapport(this);
+      resultat = CalculPersBase(*fBase, *prm, *fMemoirePers, &compte, &rapport, true);
+      if (resultat == kCalculPersArret) rapport.Affiche(5);
+      if (resultat == kCalculPersFait) {
+        if (reglages != nullptr && reglages->fFaces != 0 && reglages->fModeOmbre != 0) {
+          rapport.Affiche(4);
+          Eclairer(*prm, *reglages, d != nullptr ? d->GetProj() : nullptr);
+        }
+        rapport.Stamp(3);
+        TracerResultatPers();
+        rapport.Stamp(4);
+        PrintMessageFinPers(rapport.GetTemps(), compte);
+      }
+    }
+    taille = prm->GetTaillePlace() + kTailleGroupe;
+  }
+  if (d != nullptr) {
+    d->SetTypeClip(clip);
+    d->MiseAJourClipVol();
+  }
+  fResultatPers = resultat;
+  if (prm != nullptr) ProblemeFinPers(resultat, taille, compte);
+  // A run that did not end well leaves the view to the wire-frame.
+  if (resultat != kCalculPersFait && d != nullptr) {
+    d->SetPers(0);
+    if (auto* vue = dynamic_cast<TKiVView*>(GetKiVView())) vue->InvalidateAll();
+  }
+  gBilanPers.WriteFile();
+}
+
+void TKivDoc::TracerResultatPers() {
+  TDessin* d = Dessin(*this);
+  if (d == nullptr) return;
+  d->SetPers(1);
+  if (auto* vue = dynamic_cast<TKiVView*>(GetKiVView())) vue->InvalidateAll();
+}
+
+bool TracerVuePers(TKivDoc& doc, TDessin& d) {
+  if (d.UseOpenGL() || Dessin(doc) != &d) return false;
+  PrmPers* prm = doc.GetPrmPers();
+  // A view whose settings show the hidden-line result computes it when none is held.
+  const PersParam* reglages = Reglages(doc);
+  if (prm == nullptr && reglages != nullptr && reglages->fPersAffichee != 0 && CameraPers(d)) {
+    doc.CalculPers();
+    prm = doc.GetPrmPers();
+  }
+  if (prm == nullptr || !d.IsPers() || prm->GetObjet() == nullptr) return false;
+  const uint8_t eclaire = reglages != nullptr ? reglages->fModeOmbre : 0;
+  d.SetWrMode(1);
+  d.SelectPen(0, 0, ColorFromClut(0));
+  // Cut by the view's own volume, so that nothing is traced outside the view.
+  if (EqListe* clip = d.GetClipVue()) prm->GetObjet()->PartVisible(*clip);
+  DessinPersDevice sortie(d);
+  prm->GetObjet()->TraceOrdre(&sortie, eclaire);
+  if (doc.GetBase() != nullptr) doc.GetBase()->Unlock();
+  d.VisualiseCible();
+  return true;
+}
+
+void TKivDoc::PrintMessageFinPers(const uint64_t stamps[5], int32_t count) {
+  const std::string d1 = Duree(stamps[1] - stamps[0]), d2 = Duree(stamps[2] - stamps[1]),
+                    d3 = Duree(stamps[3] - stamps[2]), d4 = Duree(stamps[4] - stamps[3]),
+                    total = Duree(stamps[4] - stamps[0]);
+  const char* format = GetKivMessage(kMessageFin);
+  if (!ArgumentsConviennent(format, "llsssss")) format = "%ld %ld %s %s %s %s %s";
+  const long elements = fBase != nullptr ? static_cast<long>(fBase->GetNbElem()) : 0;
+  AfficheMessage(format, static_cast<long>(count), elements, d1.c_str(), d2.c_str(), d3.c_str(),
+                 d4.c_str(), total.c_str());
+}
+
+void TKivDoc::ProblemeFinPers(int16_t result, uint32_t arenaBytes, int32_t count) {
+  if (result == 0) return;
+  char pb[96];
+  std::snprintf(pb, sizeof pb, " for %ld entities Pb=%d", static_cast<long>(count),
+                static_cast<int>(result));
+  const double libre = static_cast<double>(MemoireDisponible()) / 1048576.0;
+  const char* format = GetKivMessage(kMessageProbleme);
+  if (!ArgumentsConviennent(format, "ffs")) format = "%f %f %s";
+  char texte[256];
+  std::snprintf(texte, sizeof texte, format, static_cast<double>(arenaBytes) / 1048576.0, libre,
+                pb);
+  PostAlerteStrCommand(texte);
+}
+
+// =============================================================================================
+// Commands
+
+int16_t TKivDoc::DoCmdPers(int16_t command) {
+  PersParam* reglages = Reglages(*this);
+  switch (command) {
+    case 27001: CalculPers(); return 3;
+    case 27002:
+    case 27003:
+      if (OptionEnfoncee()) {
+        doMenuCommand(command == 27002 ? kCommandePagePers : kCommandePageCoupes);
+        return 3;
+      }
+      if (reglages != nullptr) reglages->fEtatPers = command == 27003 ? 1 : 0;
+      CalculPers();
+      return 3;
+    case kCommandeDocPers: CreateNewDocForPers(); return 3;
+    case kCommandeDessinPers: CreateNewDrawing(); return 3;
+    default: return 2;
+  }
+}
+
+int16_t PersAtLaunch() {
+  RegistreCommandes& registre = RegistreCommandes::Instance();
+  for (int16_t c : {int16_t{27001}, int16_t{27002}, int16_t{27003}, TKivDoc::kCommandeDocPers,
+                    TKivDoc::kCommandeDessinPers}) {
+    registre.Commande(c, Commande, RegistreCommandes::Documents::kDessins);
+    registre.Possible(c, AvecBase);
+  }
+  return 0;
+}
+
+// =============================================================================================
+// The result as a new document, as a named drawing
+
+void TKivDoc::CreateNewDocForPers() {
+  if (GetPrmPers() == nullptr) CalculPers();
+  TDessin* d = Dessin(*this);
+  PrmPers* prm = GetPrmPers();
+  if (d == nullptr || prm == nullptr) return;
+  PersGroupe* groupe = prm->GetObjet();
+  platform::Application* app = platform::Application::current();
+  TKivDoc* nouveau = nullptr;
+  if (groupe != nullptr && app != nullptr)
+    nouveau = dynamic_cast<TKivDoc*>(app->openNew(platform::kCommandNew));
+  if (nouveau == nullptr || nouveau->GetBase() == nullptr) {
+    LibereMemoirePers();
+    return;
+  }
+  if (fPrefs != nullptr && nouveau->GetPrefs() != nullptr &&
+      fPrefs->SaveDocumentPrefs(kPrefTemporaire) == 0)
+    nouveau->GetPrefs()->RestoreDocumentPrefs(kPrefTemporaire);
+  BaseDD* cible = nouveau->GetBase();
+  const uint32_t taille = groupe->GetTailleBDDSeg();
+  if (cible->GetNouveau(taille) != nullptr) {
+    cible->Unlock();
+    if (fBase->GetListeCalque() != nullptr && cible->GetListeCalque() != nullptr) {
+      fBase->GetListeCalque()->LClone(cible->GetListeCalque());
+      fBase->GetListeCalque()->Unlock();
+      cible->GetListeCalque()->Unlock();
+    }
+    const PersParam* reglages = Reglages(*this);
+    groupe->GetBDDLum(cible, d->GetProj(),
+                      reglages != nullptr && reglages->fModeOmbre != 0 ? 1 : 0);
+    fBase->Unlock();
+    cible->Unlock();
+    cible->Modified(1);
+  } else {
+    // A refused room is said, not passed over: the new document stays empty.
+    ProblemeFinPers(kCalculPersSansMemoire, taille, 0);
+  }
+  if (LCalque* calques = cible->GetListeCalque()) {
+    for (uint32_t i = 1; i <= calques->GetNbElem(); ++i)
+      if (auto* c = static_cast<ECalque*>(calques->GetElement(i));
+          c != nullptr && !c->EstEffacable())
+        c->SetState(1);
+    calques->Unlock();
+  }
+  for (uint32_t i = 1; i <= cible->GetNbElem(); ++i)
+    if (ElemBase* e = cible->GetElemBase(i)) e->SetFlag(kFlagAffichage, true);
+  cible->Unlock();
+  if (app != nullptr) app->postCommand(std::make_unique<TCommandKiV>(kCommandeVueEntiere, nouveau));
+  LibereMemoirePers();
+}
+
+void TKivDoc::CreateNewDrawing() {
+  TDessin* d = Dessin(*this);
+  const PersParam* reglages = Reglages(*this);
+  if (d == nullptr || fBase == nullptr || reglages == nullptr) return;
+  ElemD dessin;
+  dessin.SetIndexPhoto(static_cast<int32_t>(d->GetIndexPhoto()));
+  Photo camera;
+  d->GetCurrentPhoto(&camera);
+  dessin.SetPhoto(camera);
+  XPlan plan;
+  d->GetPlanTravail(plan);
+  dessin.SetPlan(plan);
+  dessin.SetEnv(static_cast<int16_t>(reglages->fEnvironnement.GetValeur()));
+  dessin.SetSens(reglages->fSensCoupe);
+  dessin.SetCoupe(static_cast<int16_t>(reglages->fCoupe.GetValeur()));
+  dessin.SetMode(GetPrmPers() == nullptr ? kDessinPlan
+                                         : (reglages->fEtatPers != 0 ? kDessinCoupe : kDessinPers));
+  ReglagesPers r;
+  r.fLong = reglages->fOptionDessin;
+  r.fOctet[0] = reglages->fSegments;
+  r.fOctet[1] = reglages->fMonochrome;
+  r.fCouleur[0] = reglages->fCouleurTrait.GetValeur();
+  r.fCouleur[1] = reglages->fCouleurOmbrage.GetValeur();
+  r.fOption[0] = reglages->fFaces;
+  r.fOption[1] = reglages->fModeOmbre;
+  r.fOption[2] = reglages->fOption3;
+  r.fOption[3] = reglages->fOption4;
+  r.fShort[0] = reglages->fJour.GetValeur();
+  r.fShort[1] = reglages->fMois.GetValeur();
+  r.fShort[2] = reglages->fAnnee.GetValeur();
+  r.fShort[3] = reglages->fHeure.GetValeur();
+  r.fShort[4] = reglages->fMinute.GetValeur();
+  EAngle latitude = reglages->fLatitude, nord = reglages->fNord, vision = reglages->fAngleVision;
+  r.fLatitude = latitude.GetAngleDegres();
+  r.fAttenuation[0] = reglages->fAttenuationOmbre.GetValeur();
+  r.fAttenuation[1] = reglages->fAttenuationLumiere.GetValeur();
+  r.fAngle[0] = static_cast<double>(nord);
+  r.fAngle[1] = static_cast<double>(vision);
+  r.fFin[0] = reglages->fEtatPers;
+  r.fFin[1] = reglages->fOption7;
+  dessin.SetReglagesPers(r);
+  DListe* liste = fBase->GetDrawingListe();
+  if (liste == nullptr) return;
+  const uint32_t numero = liste->DialAdd2(this, &dessin);
+  if (numero == 0) return;
+  for (uint32_t i = 1; i <= fBase->GetNbElem(); ++i) {
+    ElemBase* e = fBase->GetElemBase(i);
+    if (e != nullptr && e->Is(kFlagsAffichables)) e->SetDrawingFlag(numero, true);
+  }
+  fBase->Unlock();
+  fBase->Modified(1);
+}

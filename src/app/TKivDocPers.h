@@ -1,0 +1,61 @@
+// The perspective run of a document: its progress record, the computation on one database in an
+// arena the document holds, the drawing of a held result in a view, and the commands that start a
+// run or turn its result into a new document or a named drawing.
+#pragma once
+
+#include <cstdint>
+
+class BaseDD;
+class PrmPers;
+class TDessin;
+class TKivDoc;
+class TMemo;
+
+// The progress of one run: five microsecond stamps (start, elements converted, visibility done,
+// lighting done, traced) and the progress steps on the front document's message line (messages
+// 145, 146, 147, 297 and 174, each receiving the step number). Once the run has lasted half a
+// second the message carries a bar of the steps done.
+class RapportPers {
+ public:
+  static constexpr int32_t kNbTemps = 5;
+  // The current time in every stamp.
+  RapportPers();
+  explicit RapportPers(TKivDoc* doc);
+  // Stamp i (0 to 4) takes the current time.
+  void Stamp(int32_t i);
+  void Affiche(int32_t etape);
+  const uint64_t* GetTemps() const { return fTemps; }
+  // The text the last step showed ("" before any).
+  const char* GetTexte() const { return fTexte; }
+
+ private:
+  TKivDoc* fDoc = nullptr;
+  uint64_t fTemps[kNbTemps];
+  char fTexte[256] = {};
+};
+
+// Results of a run.
+enum : int16_t {
+  kCalculPersFait = 0,
+  kCalculPersArret = 1,        // stopped with Escape
+  kCalculPersSansMemoire = 2,  // the arena could not be had
+  kCalculPersSansResultat = 3  // the result memory itself could not be made
+};
+
+// One computation on a database: the histories replayed, the size pass (its count in `nombre`),
+// the arena sized, locked and laid out, the elements converted and cut by the conic clip, then
+// (when `visible`) the hidden-line cut. Escape stops it between its phases. Without a report no
+// time is stamped and nothing shown. The arena stays locked whatever the result.
+int16_t CalculPersBase(BaseDD& base, PrmPers& prm, TMemo& arene, int32_t* nombre,
+                       RapportPers* rapport, bool visible);
+
+// Bytes the process may still take: the system's available memory (MemAvailable of
+// /proc/meminfo), bounded by the allocation limit when one is set.
+int64_t MemoireDisponible();
+
+// The held result of the document drawn on the device of one of its views, in place of the
+// wire-frame: false when there is none for this device (the caller then draws the model).
+bool TracerVuePers(TKivDoc& doc, TDessin& device);
+
+// The perspective commands in the command table.
+int16_t PersAtLaunch();

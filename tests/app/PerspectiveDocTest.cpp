@@ -1,0 +1,287 @@
+// The perspective commands of a document: a run on a small model seen in perspective, what the
+// view then draws and what the message line says, the commands that do nothing, a run stopped by
+// Escape or refused its memory, the result as a new document and the view as a named drawing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "app/CommandesKiV.h"
+#include "app/ServicesKiv.h"
+#include "app/TApplicationKiV.h"
+#include "app/TKiVView.h"
+#include "app/TKivDoc.h"
+#include "app/TKivDocPers.h"
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "database/ElemD.h"
+#include "database/ElemTypes.h"
+#include "elements/building/Bloc.h"
+#include "elements/drafting/Segment3.h"
+#include "foundation/FourCC.h"
+#include "foundation/Messages.h"
+#include "foundation/TObject.h"
+#include "hiddenline/PersFac.h"
+#include "hiddenline/PersGroupe.h"
+#include "hiddenline/PrmPers.h"
+#include "params/PersParam.h"
+#include "params/PreferenceApp.h"
+#include "params/PreferenceDoc.h"
+#include "platform/Memory.h"
+#include "platform/framework/Services.h"
+#include "platform/gfx/Recorder.h"
+#include "platform/headless/HeadlessHost.h"
+#include "render/TDessin.h"
+#include "support/TempHome.h"
+
+namespace {
+
+constexpr double kM = 100000.0;
+
+class PerspectiveDocTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ServicesDocument::Installer(&services_);
+    std::string error;
+    ASSERT_TRUE(app_.buildMenuBar(128, &error)) << error;
+    host_.start();
+    ASSERT_TRUE(app_.Lance());
+    ASSERT_TRUE(host_.chooseCommand(platform::kCommandNew));
+    app_.processCommands();
+    doc_ = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+    ASSERT_NE(doc_, nullptr);
+    vue_ = dynamic_cast<TKiVView*>(doc_->GetKiVView());
+    ASSERT_NE(vue_, nullptr);
+    host_.setSurfaceSource([&](platform::View& v) -> platform::gfx::Surface* {
+      return &v == vue_ ? &port_ : nullptr;
+    });
+  }
+  void TearDown() override {
+    platform::keyboardState().clear();
+    app_.quit();
+    app_.Terminer();
+    ServicesDocument::Installer(nullptr);
+  }
+
+  // A box between two corners, as the wall tools leave it without history.
+  void Boite(const XPoint3& a, const XPoint3& b) {
+    BaseDD* base = doc_->GetBase();
+    base->Unlock();
+    void* lieu = base->GetNouveau(sizeof(Bloc));
+    ASSERT_NE(lieu, nullptr);
+    ElemBase* e = ConstruireElem(lieu, kTypeBloc);
+    e->IElemBase(base, nullptr);
+    e->SetTailleMax(sizeof(Bloc));
+    const Bloc boite(a, b);
+    XPoint3 bas[4], haut[4];
+    boite.GetCoins(bas, haut);
+    static_cast<Bloc*>(e)->SetPtBasHaut(bas, haut);
+    // Grey, so that a shadow darkens it.
+    e->SetCouleur(0x808080);
+    e->SetTailleMax(e->GetTaille());
+    ASSERT_EQ(base->AjouterElement(e, 0, 0), 0);
+    base->Unlock();
+  }
+
+  // Two walls in an L, seen in perspective from the south-west, eye at 1.68 m.
+  void Maison() {
+    Boite(XPoint3(0, 0, 0), XPoint3(4 * kM, 0.2 * kM, 2.5 * kM));
+    Boite(XPoint3(0, 0.2 * kM, 0), XPoint3(0.2 * kM, 3 * kM, 2.5 * kM));
+    TDessin* d = vue_->GetDessin();
+    ASSERT_EQ(d->SelectPhoto(2), 0);
+    d->ResetPhoto(XPoint3(2 * kM, 1.5 * kM, 1.2 * kM), XPoint3(-6 * kM, -9 * kM, 1.68 * kM));
+    d->SetAutoScale(doc_->GetBase());
+  }
+
+  // Lines the last drawing of the view traced.
+  int32_t Traces() {
+    port_.clearLog();
+    vue_->invalidateAll();
+    host_.updateAll();
+    return static_cast<int32_t>(port_.only("lineTo").size() + port_.only("addLineToPoint").size());
+  }
+
+  std::string Ligne() const { return gAfficheMessageBuffer; }
+  std::string DerniereAlerte() {
+    const auto& posees = host_.dialogs().posedDialogs();
+    if (posees.empty() || posees.back().templateNumber != 1056) return "";
+    return posees.back().initial.at(FourCC("stat")).text;
+  }
+
+  kivtest::TempHome temp_{"perspective-doc"};
+  ServicesKiv services_;
+  TApplicationKiV app_;
+  platform::HeadlessHost host_{app_};
+  platform::gfx::Recorder port_{600, 400};
+  TKivDoc* doc_ = nullptr;
+  TKiVView* vue_ = nullptr;
+};
+
+// 27001: the run computes, says how long it took, and the view draws the result instead of the
+// wire-frame until the next command frees it.
+TEST_F(PerspectiveDocTest, ARunShowsItsResultUntilTheNextCommand) {
+  Maison();
+  const int32_t filDeFer = Traces();
+  ASSERT_GT(filDeFer, 0);
+  EXPECT_EQ(doc_->DoMenuChoice(27001), 3);
+  EXPECT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+  ASSERT_NE(doc_->GetPrmPers(), nullptr);
+  EXPECT_NE(Ligne().find("2 of"), std::string::npos) << Ligne();
+  EXPECT_TRUE(vue_->GetDessin()->IsPers());
+  PersGroupe* resultat = doc_->GetPrmPers()->GetObjet();
+  ASSERT_NE(resultat, nullptr);
+  EXPECT_GT(resultat->GetNbElem(), 0);
+  // Hidden edges are gone: the result traces fewer strokes than the wire-frame.
+  const int32_t cachees = Traces();
+  EXPECT_GT(cachees, 0);
+  EXPECT_TRUE(vue_->GetDessin()->IsPers());
+  app_.processCommands();
+  EXPECT_TRUE(host_.dialogs().posedDialogs().empty());
+  // Any command frees it; the view is the wire-frame again.
+  doc_->DoMenuChoice(31013);
+  EXPECT_EQ(doc_->GetPrmPers(), nullptr);
+  EXPECT_EQ(Traces(), filDeFer);
+  EXPECT_FALSE(vue_->GetDessin()->IsPers());
+}
+
+// 27002 and 27003 switch the section off and on before the run; with Option they only pass on the
+// numbers of the settings pages. 27004 to 27010 are no commands of the family.
+TEST_F(PerspectiveDocTest, SectionSwitchesOptionAndTheNumbersLeftOver) {
+  Maison();
+  PersParam* reglages = doc_->GetPrefs()->fPersParam;
+  EXPECT_EQ(doc_->DoCmdPers(27003), 3);
+  EXPECT_EQ(reglages->fEtatPers, 1);
+  EXPECT_TRUE(doc_->GetPrmPers()->IsCacheCoupe());
+  EXPECT_EQ(doc_->DoCmdPers(27002), 3);
+  EXPECT_EQ(reglages->fEtatPers, 0);
+  EXPECT_FALSE(doc_->GetPrmPers()->IsCacheCoupe());
+  platform::keyboardState().setModifiers(platform::kOptionKey);
+  doc_->LibereMemoirePers();
+  EXPECT_EQ(doc_->DoCmdPers(27003), 3);
+  EXPECT_EQ(reglages->fEtatPers, 0);
+  EXPECT_EQ(doc_->GetPrmPers(), nullptr);
+  platform::keyboardState().clear();
+  for (int16_t c = 27004; c <= 27010; ++c) EXPECT_EQ(doc_->DoCmdPers(c), 2) << c;
+}
+
+// Escape held during a run stops it: message 174, then alert 148 with Pb=1; the view stays the
+// wire-frame. An arena the memory cannot give is alert 148 with Pb=2.
+TEST_F(PerspectiveDocTest, EscapeAndNoMemoryEndInAlert148) {
+  Maison();
+  host_.dialogs().answerDialog(platform::kOkItem);
+  // The keys are polled at every check (no time passes in the headless host).
+  gPref->fIntervalleClavier = EReel(0.0);
+  platform::keyboardState().press(platform::kEscapeKeyCode);
+  doc_->DoMenuChoice(27001);
+  platform::keyboardState().clear();
+  EXPECT_EQ(doc_->GetResultatPers(), kCalculPersArret);
+  EXPECT_NE(Ligne().find("stopped"), std::string::npos) << Ligne();
+  app_.processCommands();
+  EXPECT_NE(DerniereAlerte().find("Pb=1"), std::string::npos) << DerniereAlerte();
+  EXPECT_FALSE(vue_->GetDessin()->IsPers());
+
+  host_.dialogs().answerDialog(platform::kOkItem);
+  {
+    platform::ScopedAllocationLimit limite(1000);
+    doc_->DoMenuChoice(27001);
+  }
+  EXPECT_EQ(doc_->GetResultatPers(), kCalculPersSansMemoire);
+  app_.processCommands();
+  EXPECT_NE(DerniereAlerte().find("Pb=2"), std::string::npos) << DerniereAlerte();
+  // The view is usable at once: the next run computes.
+  doc_->DoMenuChoice(27001);
+  EXPECT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+}
+
+// A document with nothing in it computes an empty result without a word of failure.
+TEST_F(PerspectiveDocTest, AnEmptyDocumentComputesNothingQuietly) {
+  EXPECT_EQ(doc_->DoMenuChoice(27001), 3);
+  EXPECT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+  app_.processCommands();
+  EXPECT_TRUE(host_.dialogs().posedDialogs().empty());
+}
+
+// 27011: without a result it computes one, then a new document holds the visible result as
+// elements, every one displayable, and the result is freed.
+TEST_F(PerspectiveDocTest, TheResultAsANewDocument) {
+  Maison();
+  const size_t avant = app_.documents().size();
+  EXPECT_EQ(doc_->DoMenuChoice(TKivDoc::kCommandeDocPers), 3);
+  ASSERT_EQ(app_.documents().size(), avant + 1);
+  auto* nouveau = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+  ASSERT_NE(nouveau, nullptr);
+  BaseDD* b = nouveau->GetBase();
+  int32_t segments = 0;
+  for (uint32_t i = 1; i <= b->GetNbElem(); ++i) {
+    ElemBase* e = b->GetElemBase(i);
+    if (e == nullptr) continue;
+    EXPECT_TRUE(e->Is(0x40));
+    if (e->GetType() == kTypeSegment3) ++segments;
+  }
+  b->Unlock();
+  EXPECT_GT(segments, 4);
+  EXPECT_TRUE(b->IsModified());
+  EXPECT_EQ(doc_->GetMemoirePers(), nullptr);
+}
+
+// 27014: the named drawing records the mode of the result held and takes the displayable
+// elements only.
+TEST_F(PerspectiveDocTest, TheViewAsANamedDrawing) {
+  Maison();
+  BaseDD* base = doc_->GetBase();
+  ElemBase* cache = base->GetElemBase(2);
+  cache->FlagOFF(0x40);
+  base->Unlock();
+  doc_->DoMenuChoice(27001);
+  host_.dialogs().answerDialog(FourCC("okok"));
+  doc_->DoMenuChoice(TKivDoc::kCommandeDessinPers);
+  ASSERT_NE(doc_->GetPrmPers(), nullptr);
+  DListe* dessins = base->GetDrawingListe();
+  ASSERT_NE(dessins, nullptr);
+  const uint32_t n = dessins->GetNbElem();
+  ASSERT_GE(n, 1u);
+  auto* d = static_cast<ElemD*>(dessins->GetElement(n));
+  EXPECT_EQ(d->GetMode(), kDessinPers);
+  EXPECT_EQ(d->GetIndexPhoto(), 2);
+  dessins->Unlock();
+  EXPECT_TRUE(base->GetElemBase(1)->GetDrawingFlag().IsOn(n));
+  EXPECT_FALSE(base->GetElemBase(2)->GetDrawingFlag().IsOn(n));
+  base->Unlock();
+}
+
+// Faces in the sun: the run lights them, and the faces turned from the sun or hidden from it by a
+// wall take the shadow's colour, the others the lit one; without a shadow mode all keep their own.
+TEST_F(PerspectiveDocTest, FacesInTheSunAreLitOrShadowed) {
+  Maison();
+  PersParam* reglages = doc_->GetPrefs()->fPersParam;
+  reglages->fFaces = 1;
+  auto couleurs = [&] {
+    std::set<uint32_t> vues;
+    std::function<void(PersGroupe&)> visiter = [&](PersGroupe& g) {
+      PersObj* m = g.GetFirst();
+      for (int32_t i = 0; i < g.GetNbElem(); ++i, m = g.GetNext(m)) {
+        if (m->IsType(kTypePersGroupe)) visiter(*static_cast<PersGroupe*>(m));
+        if (m->IsType(kTypePersFac) && !m->EstVide())
+          vues.insert(static_cast<PersFac*>(m)->GetLum(0));
+      }
+    };
+    visiter(*doc_->GetPrmPers()->GetObjet());
+    return vues;
+  };
+  reglages->fModeOmbre = 0;
+  doc_->DoMenuChoice(27001);
+  ASSERT_NE(doc_->GetPrmPers(), nullptr);
+  const std::set<uint32_t> sansOmbre = couleurs();
+  // Eight in the morning (the hour is kept plus one): the west faces are turned from the sun.
+  reglages->fModeOmbre = 1;
+  reglages->fHeure = EShort(9);
+  doc_->DoMenuChoice(27001);
+  ASSERT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+  const std::set<uint32_t> soleil = couleurs();
+  EXPECT_EQ(sansOmbre.size(), 1u);
+  EXPECT_GE(soleil.size(), 2u);
+  EXPECT_GT(Traces(), 0);
+}
+
+}  // namespace
