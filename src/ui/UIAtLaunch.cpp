@@ -6,6 +6,7 @@
 #include "app/TApplicationKiV.h"
 #include "ui/ChoixMenuQt.h"
 #include "ui/Controles.h"
+#include "ui/DialoguesElements.h"
 #include "ui/ServiceCouleurQt.h"
 #include "ui/UBItem.h"
 
@@ -16,6 +17,7 @@ ServiceCouleurQt* gCouleurQt = nullptr;
 
 int16_t UIAtLaunch() {
   InitUBItem();
+  InstallerDialoguesElements();
   if (QApplication::instance() != nullptr && ui::ChoixMenuInstalle() == nullptr) {
     gChoixQt = new ChoixMenuQt;
     ui::InstallerChoixMenu(gChoixQt);
@@ -28,6 +30,7 @@ int16_t UIAtLaunch() {
 }
 
 void UIAtExit() {
+  RetirerDialoguesElements();
   if (gChoixQt != nullptr && ui::ChoixMenuInstalle() == gChoixQt) ui::InstallerChoixMenu(nullptr);
   delete gChoixQt;
   gChoixQt = nullptr;
