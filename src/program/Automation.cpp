@@ -232,6 +232,16 @@ void runScript(TApplicationKiV& app, platform::QtWindowSystem& windows,
   if (next >= steps->size() || app.quitting()) return;
   const Step& step = (*steps)[next];
   constexpr const char* kVariable = "KIV_AUTOMATION_SCRIPT";
+  // The next step comes at the next turn of the loop: the one that runs after this step, or the
+  // one of a modal dialog that this step poses (its steps answer the dialog).
+  auto scheduled = std::make_shared<bool>(false);
+  auto goOn = [&app, &windows, steps, next, scheduled] {
+    if (*scheduled) return;
+    *scheduled = true;
+    QTimer::singleShot(10,
+                       [&app, &windows, steps, next] { runScript(app, windows, steps, next + 1); });
+  };
+  windows.setModalStarted(goOn);
   switch (step.kind) {
     case Step::Kind::kCommand: command(app, step.command, kVariable); break;
     case Step::Kind::kClick:
@@ -239,8 +249,8 @@ void runScript(TApplicationKiV& app, platform::QtWindowSystem& windows,
     case Step::Kind::kKey: typeKey(app, step.key); break;
     case Step::Kind::kShot: picture(app, windows, step); break;
   }
-  QTimer::singleShot(10,
-                     [&app, &windows, steps, next] { runScript(app, windows, steps, next + 1); });
+  windows.setModalStarted(nullptr);
+  goOn();
 }
 
 void runAutomation(TApplicationKiV& app, const std::vector<Click>& clicks,
