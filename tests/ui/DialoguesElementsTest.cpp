@@ -203,4 +203,26 @@ TEST_F(DialoguesElements, EditAllWritesOnlyTheTickedAttributesOfTheSelection) {
   EXPECT_EQ(Octets(), avant);
 }
 
+// With only the openings scope on, the openings of the selected walls change and the walls do not.
+TEST_F(DialoguesElements, EditAllWithOnlyTheOpeningsScopeChangesTheOpenings) {
+  const uint32_t a = Mur(0, 0, 500000, 0);
+  const uint32_t b = Mur(0, 200000, 500000, 200000);
+  ASSERT_TRUE(host_.chooseCommand(kCmdOuv));
+  host_.moveMouse(*vue_, Pixel(200000, 10000));
+  Clic(200000, 10000);
+  const std::vector<uint32_t> ouvs = Vivants(kTypeOuverture);
+  ASSERT_EQ(ouvs.size(), 1u);
+  ASSERT_TRUE(host_.chooseCommand(9997));
+  Clic(400000, 0);
+  Clic(400000, 200000, platform::kShiftKey);
+  ASSERT_EQ(base_->GetNbSelection(0), 2u);
+  base_->Unlock();
+  kivtest::DialogueScripte script(app_);
+  script.Mettre("refe", "55").Presser("celm").Presser("chui").Presser("okok");
+  ASSERT_EQ(doc_->DoMenuChoice(319), 0);
+  EXPECT_EQ(E(ouvs[0])->GetReference(), 55);
+  EXPECT_EQ(E(a)->GetReference(), 0);
+  EXPECT_EQ(E(b)->GetReference(), 0);
+}
+
 }  // namespace
