@@ -120,13 +120,10 @@ void ChercherBibliotheques(BaseDD& base, uint32_t premier) {
   if (!verrouille) base.Unlock();
 }
 
-// The edit dialog of the selection: the element's own for one element. The dialog of several
-// elements at once is not there yet: it is refused.
+// The edit dialog of the selection: the element's own for one element, the edit-all dialog of
+// the database for several.
 bool EditerSelection(TKivDoc& doc, BaseDD& base) {
-  if (base.GetNbSelection(0) >= 2) {
-    doc.AfficheMessageSon(0x40000, "%s", GetKivMessage(TKivDoc::kMessageRefus));
-    return false;
-  }
+  if (base.GetNbSelection(0) >= 2) return base.EditAll(&doc) != 0;
   uint32_t id = 0;
   for (uint32_t i = 1; i <= base.GetNbElem() && id == 0; ++i) {
     ElemBase* e = base.GetElemBase(i);

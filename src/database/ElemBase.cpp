@@ -11,6 +11,7 @@
 #include "database/Action.h"
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
+#include "database/ElemBaseDial.h"
 #include "database/ElemTypes.h"
 #include "database/Groupe.h"
 #include "database/Historique.h"
@@ -406,8 +407,10 @@ void ElemBase::AtExit() {
 
 bool ElemBase::EstEffacable() { return fNbUtilisation == 0 && Is(kElemTue); }
 bool ElemBase::EstAffichable() { return !EstEffacable(); }
-// An element kind without a dialog of its own says so: message 5, nothing changed.
-int16_t ElemBase::Edit(TKivDoc*) {
+// The dialog installed for the element's kind; a kind without one says so: message 5, nothing
+// changed.
+int16_t ElemBase::Edit(TKivDoc* doc) {
+  if (DialogueElement dialogue = DialogueElementDe(GetType())) return dialogue(*this, doc);
   PrintMessage("%s", GetKivMessage(5));
   return 0;
 }

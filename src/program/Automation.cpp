@@ -372,17 +372,24 @@ void runScript(TApplicationKiV& app, platform::QtWindowSystem& windows,
   if (next >= steps->size() || app.quitting()) return;
   const Step& step = (*steps)[next];
   constexpr const char* kVariable = "KIV_AUTOMATION_SCRIPT";
-  const auto after = [&app, &windows, steps, next] {
+  // The next step comes at the next turn of the loop: the one that runs after this step, or the
+  // one of a modal dialog that this step poses (its steps answer the dialog).
+  auto scheduled = std::make_shared<bool>(false);
+  auto goOn = [&app, &windows, steps, next, scheduled] {
+    if (*scheduled) return;
+    *scheduled = true;
     QTimer::singleShot(10,
                        [&app, &windows, steps, next] { runScript(app, windows, steps, next + 1); });
   };
+  windows.setModalStarted(goOn);
   switch (step.kind) {
     case Step::Kind::kCommand: command(app, step.command, kVariable); break;
     case Step::Kind::kClick: click(app, step.click, kVariable); break;
     case Step::Kind::kDrag:
       if (step.click.across) {
         // The steps after it go on once the drag is over.
-        dragAcross(app, windows, step.click, kVariable, after);
+        windows.setModalStarted(nullptr);
+        dragAcross(app, windows, step.click, kVariable, goOn);
         return;
       }
       click(app, step.click, kVariable);
@@ -391,7 +398,8 @@ void runScript(TApplicationKiV& app, platform::QtWindowSystem& windows,
     case Step::Kind::kShot: picture(app, windows, step); break;
     case Step::Kind::kMove: move(app, step); break;
   }
-  after();
+  windows.setModalStarted(nullptr);
+  goOn();
 }
 
 void runAutomation(TApplicationKiV& app, const std::vector<Click>& clicks,

@@ -20,9 +20,11 @@
 //   a window as the user would, its content's corner to that point of the screen;
 // - and, when KIV_AUTOMATION_FILES is set, answer the open and save dialogs with its paths in
 //   order (';' between them; an empty entry cancels), cancelling any dialog beyond them.
-// No modal dialog is shown: the question before a changed document closes is answered "Don't
-// Save", any other dialog is dismissed by its default item (cancelled when it has none), and each
-// answer is said on the error stream.
+// No dialog of the simple kind is shown: the question before a changed document closes is answered
+// "Don't Save", any other one is dismissed by its default item (cancelled when it has none), and
+// each answer is said on the error stream. A template window posed modally is shown, and the
+// steps that follow run inside it: they click its items and take its picture by their identifiers
+// (the element dialogs' windows are 'DIAL').
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include "ui/ChoixMenuQt.h"
 #include "ui/Controles.h"
 #include "ui/PagesPreferences.h"
+#include "ui/DialoguesElements.h"
 #include "ui/ServiceCouleurQt.h"
 #include "ui/UBItem.h"
 
@@ -18,6 +19,7 @@ ServiceCouleurQt* gCouleurQt = nullptr;
 int16_t UIAtLaunch() {
   InitUBItem();
   PreferencesAtLaunch();
+  InstallerDialoguesElements();
   if (QApplication::instance() != nullptr && ui::ChoixMenuInstalle() == nullptr) {
     gChoixQt = new ChoixMenuQt;
     ui::InstallerChoixMenu(gChoixQt);
@@ -30,6 +32,7 @@ int16_t UIAtLaunch() {
 }
 
 void UIAtExit() {
+  RetirerDialoguesElements();
   if (gChoixQt != nullptr && ui::ChoixMenuInstalle() == gChoixQt) ui::InstallerChoixMenu(nullptr);
   delete gChoixQt;
   gChoixQt = nullptr;

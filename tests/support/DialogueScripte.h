@@ -5,12 +5,17 @@
 // item) or Escape does (the cancel item). Buttons dismiss unless their template says "dismiss": 0.
 // Pop-up menus are answered from the same script. As in the program, the data bound to the items
 // must outlive the dialog: closing it makes the field that has the focus store its value.
+// Made with the application alone, the script answers the dialogs that the code under test poses
+// itself (ModalWindow): the test queues the steps, calls the code, and each posed window runs the
+// steps left until one of them dismisses it; the templates posed and the items that ended them are
+// recorded.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +23,7 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/Dialogs.h"
+#include "platform/framework/ModalWindow.h"
 #include "platform/framework/Window.h"
 #include "ui/Controles.h"
 
@@ -30,8 +36,16 @@ inline uint32_t Code(const char* id) {
   return code;
 }
 
-class DialogueScripte : public platform::EventHandler, public ui::ChoixMenu {
+class DialogueScripte : public platform::EventHandler,
+                        public ui::ChoixMenu,
+                        public platform::ModalRunner {
  public:
+  // The runner of the dialogs the code under test poses, for the life of the script.
+  explicit DialogueScripte(platform::Application& app) : app_(app), modele_(0) {
+    coureur_ = std::make_unique<platform::ScopedModalRunner>(this);
+    choixPrecedent_ = ui::ChoixMenuInstalle();
+    ui::InstallerChoixMenu(this);
+  }
   DialogueScripte(platform::Application& app, int16_t modele, platform::Document* doc = nullptr)
       : app_(app), modele_(modele) {
     std::string erreur;
@@ -126,6 +140,36 @@ class DialogueScripte : public platform::EventHandler, public ui::ChoixMenu {
     return congedie_;
   }
 
+  // ---- Dialogs posed by the code under test ---------------------------------------------------
+  // The templates of the windows posed, in order, and the items that dismissed them.
+  const std::vector<int16_t>& Posees() const { return posees_; }
+  const std::vector<platform::ItemId>& Congedies() const { return congedies_; }
+  // Where the last posed window opened (global coordinates).
+  platform::Point OuvertA() const { return ouvertA_; }
+  // Steps left unused.
+  size_t EtapesRestantes() const { return etapes_.size(); }
+
+  void runModal(platform::ModalWindow& dialogue) override {
+    platform::Window* precedente = fenetre_;
+    const int16_t modelePrecedent = modele_;
+    fenetre_ = &dialogue.window();
+    modele_ = dialogue.templateNumber();
+    posees_.push_back(modele_);
+    ouvertA_ = fenetre_->frame().topLeft();
+    while (!etapes_.empty() && !dialogue.dismissed()) {
+      std::function<void()> etape = std::move(etapes_.front());
+      etapes_.pop_front();
+      etape();
+    }
+    if (!dialogue.dismissed()) {
+      ADD_FAILURE() << "the script ran out before dialog " << modele_ << " was dismissed";
+      dialogue.dismiss(dialogue.cancelItem());
+    }
+    congedies_.push_back(dialogue.dismisser());
+    fenetre_ = precedente;
+    modele_ = modelePrecedent;
+  }
+
   // The menus the script was asked to answer, with their items as they were shown.
   const std::vector<std::vector<ui::ItemMenu>>& MenusOuverts() const { return menus_; }
 
@@ -174,6 +218,10 @@ class DialogueScripte : public platform::EventHandler, public ui::ChoixMenu {
   std::vector<std::vector<ui::ItemMenu>> menus_;
   platform::ItemId congedie_ = platform::kNoItem;
   ui::ChoixMenu* choixPrecedent_ = nullptr;
+  std::unique_ptr<platform::ScopedModalRunner> coureur_;
+  std::vector<int16_t> posees_;
+  std::vector<platform::ItemId> congedies_;
+  platform::Point ouvertA_;
 };
 
 }  // namespace kivtest

@@ -23,6 +23,16 @@ void collectViews(View& view, std::vector<EventHandler*>& out) {
   out.push_back(&view);
   for (const auto& sub : view.subViews()) collectViews(*sub, out);
 }
+
+// Tracker calls under way, and the trackers ended meanwhile, kept until the outermost call returns.
+int gTrackerCalls = 0;
+std::vector<std::unique_ptr<Tracker>> gRetiredTrackers;
+struct TrackerCall {
+  TrackerCall() { ++gTrackerCalls; }
+  ~TrackerCall() {
+    if (--gTrackerCalls == 0) gRetiredTrackers.clear();
+  }
+};
 }  // namespace
 
 Application::Application(uint32_t mainFileType, uint32_t creator)
@@ -634,7 +644,12 @@ void Application::sendMouseToTracker(TrackPhase phase, Point next) {
   if (!moved_ && (std::abs(next.x - anchor_.x) > h.x || std::abs(next.y - anchor_.y) > h.y))
     moved_ = true;
   t->trackFeedback(phase, anchor_, previous_, previous_, moved_, false);
-  Tracker* still = t->trackMouse(phase, anchor_, previous_, next, moved_);
+  Tracker* still;
+  {
+    TrackerCall call;
+    still = t->trackMouse(phase, anchor_, previous_, next, moved_);
+  }
+  if (tracker_.get() != t) return;  // a modal dialog posed by the tracker ended the press
   if (still == nullptr) {
     endTracking();
     return;
@@ -645,6 +660,10 @@ void Application::sendMouseToTracker(TrackPhase phase, Point next) {
 
 void Application::endTracking() {
   if (dragging_) endDrag(false);
+  // A tracker that is running (it posed a modal dialog, whose first press ends the press it
+  // followed) is destroyed once its call returns.
+  if (gTrackerCalls > 0 && tracker_ != nullptr)
+    gRetiredTrackers.push_back(std::move(tracker_));
   tracker_.reset();
   trackView_ = nullptr;
 }

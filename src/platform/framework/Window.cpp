@@ -7,6 +7,7 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Document.h"
+#include "platform/framework/ModalWindow.h"
 
 namespace platform {
 
@@ -101,6 +102,11 @@ void Window::setActiveState(bool active) {
 
 bool Window::close() {
   if (closing_) return true;
+  // A posed dialog closes itself once dismissed; a close asked of it (its close box) cancels it.
+  if (ModalWindow* dialog = modalDialogOf(this); dialog != nullptr && !dialog->closing()) {
+    dialog->dismiss(dialog->cancelItem());
+    return false;
+  }
   Document* doc = document_;
   if (doc != nullptr && closesDocument_ && !floating_ && !doc->isClosing()) {
     // The document closes with the last of its windows that closes it.

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "platform/framework/Application.h"
 #include "platform/framework/DialogTemplate.h"
+#include "platform/framework/Window.h"
 
 namespace platform {
 
@@ -23,6 +25,42 @@ void HeadlessDialogs::answerFile(std::filesystem::path path) {
 }
 
 void HeadlessDialogs::cancelFile() { fileAnswers_.emplace_back(std::nullopt); }
+
+void HeadlessDialogs::answerWindow(ModalWindow& dialog) {
+  Window& window = dialog.window();
+  const int16_t number = window.templateNumber();
+  const Point at = window.frame().topLeft();
+  posedDialogs_.push_back(PosedDialog{number, {}, ScreenPoint{at.x, at.y}});
+  const std::string label = "dialog " + std::to_string(number);
+  if (dialogAnswers_.empty()) {
+    errors_.push_back(label + " was posed but no answer was scripted");
+    dialog.dismiss(dialog.cancelItem());
+    return;
+  }
+  DialogAnswer answer = std::move(dialogAnswers_.front());
+  dialogAnswers_.pop_front();
+  for (const auto& [id, value] : answer.values) {
+    auto* control = dynamic_cast<Control*>(window.findSubView(id));
+    if (control == nullptr) {
+      errors_.push_back(label + ": answer sets item '" + fourCharText(id) + "', which it lacks");
+      continue;
+    }
+    const uint32_t kind = control->controlKind();
+    if (kind == kCheckBoxSignature || kind == kRadioSignature) {
+      if ((control->value() != 0) != (value.value != 0)) control->hit();
+    } else {
+      control->becomeTarget();
+      control->setText(value.text);
+      window.becomeTarget();
+    }
+  }
+  if (answer.movedTo) window.moveTo(Point{answer.movedTo->x, answer.movedTo->y}, false);
+  if (!dialog.dismiss(answer.dismisser)) {
+    errors_.push_back(label + ": the dialog refused to end with '" +
+                      fourCharText(answer.dismisser) + "'");
+    dialog.dismiss(dialog.cancelItem());
+  }
+}
 
 DialogReply HeadlessDialogs::poseDialog(int16_t templateNumber, const DialogValues& initial) {
   return poseDialogAt(templateNumber, initial, std::nullopt);

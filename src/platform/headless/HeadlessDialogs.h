@@ -12,6 +12,7 @@
 
 #include "platform/Resources.h"
 #include "platform/framework/Dialogs.h"
+#include "platform/framework/ModalWindow.h"
 
 namespace platform {
 
@@ -54,6 +55,13 @@ class HeadlessDialogs : public DialogHost, public FileDialogHost {
   // Faults met while answering: no answer left, missing template, an answer or an initial value
   // naming an item the template lacks.
   const std::vector<std::string>& errors() const { return errors_; }
+
+  // A template window posed modally (ModalWindow) takes the next dialog answer too: each text item
+  // named in it gets its text as if typed, each check box or radio button whose number differs is
+  // clicked, the window is moved when the answer says so, then the dismisser is pressed. With no
+  // answer left the dialog is cancelled and the fault recorded. The posed window is recorded with
+  // its template number and the place it opened at.
+  void answerWindow(ModalWindow& dialog);
 
   // ---- Hosts --------------------------------------------------------------------------------
   DialogReply poseDialog(int16_t templateNumber, const DialogValues& initial) override;

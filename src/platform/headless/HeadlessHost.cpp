@@ -4,7 +4,7 @@
 namespace platform {
 
 HeadlessHost::HeadlessHost(Application& app, const ResourceBundle* bundle)
-    : app_(app), dialogs_(bundle), hosts_(&dialogs_, &dialogs_) {
+    : app_(app), dialogs_(bundle), hosts_(&dialogs_, &dialogs_), runner_(this) {
   app_.setWindowSystem(this);
   setFrameworkClock(&clock_);
   setBeepPlayer([this](int n) { beeps_ += n; });

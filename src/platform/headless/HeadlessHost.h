@@ -17,7 +17,7 @@
 
 namespace platform {
 
-class HeadlessHost : public WindowSystem {
+class HeadlessHost : public WindowSystem, public ModalRunner {
  public:
   // Becomes the window system of `app`, its dialog and file-dialog host, the framework's clock
   // and sound player and the system clipboard, until destroyed.
@@ -92,6 +92,8 @@ class HeadlessHost : public WindowSystem {
   int runLoop(Application& app) override;
   void quitLoop(int status) override;
   void showMessage(const std::string& text) override { messages_.push_back(text); }
+  // A modal window takes the next scripted dialog answer (HeadlessDialogs::answerWindow).
+  void runModal(ModalWindow& dialog) override { dialogs_.answerWindow(dialog); }
 
  private:
   Window& windowOf(View& view);
@@ -99,6 +101,7 @@ class HeadlessHost : public WindowSystem {
   Application& app_;
   HeadlessDialogs dialogs_;
   ScopedDialogHosts hosts_;
+  ScopedModalRunner runner_;
   ManualClock clock_;
   std::vector<DrawnArea> drawn_;
   std::vector<std::string> messages_;

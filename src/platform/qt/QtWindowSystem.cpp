@@ -10,6 +10,7 @@
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMenu>
@@ -421,6 +422,7 @@ QtWindowSystem::QtWindowSystem(Application& app) : app_(app) {
     for (int i = 0; i < n; ++i) QApplication::beep();
   });
   setSystemClipboard(&clipboard_);
+  setModalRunner(this);
 }
 
 QtWindowSystem::~QtWindowSystem() {
@@ -433,6 +435,7 @@ QtWindowSystem::~QtWindowSystem() {
   }
   setBeepPlayer(nullptr);
   setSystemClipboard(nullptr);
+  if (modalRunner() == this) setModalRunner(nullptr);
   if (app_.windowSystem() == this) app_.setWindowSystem(nullptr);
 }
 
@@ -721,6 +724,33 @@ int QtWindowSystem::runLoop(Application& app) {
   QObject::connect(&idle, &QTimer::timeout, [&app] { app.idle(); });
   idle.start(50);
   return QApplication::exec();
+}
+
+void QtWindowSystem::prepareModal(ModalWindow& dialog) {
+  QWidget* top = widget(dialog.window());
+  if (top == nullptr) return;
+  top->setWindowModality(Qt::ApplicationModal);
+  // Kept above the window it was opened from.
+  Window* owner = app_.activeWindow();
+  if (QWidget* over = owner != nullptr ? widget(*owner) : nullptr; over != nullptr && over != top) {
+    top->winId();
+    over->winId();
+    top->windowHandle()->setTransientParent(over->windowHandle());
+  }
+}
+
+void QtWindowSystem::runModal(ModalWindow& dialog) {
+  if (dialog.dismissed()) return;
+  QEventLoop loop;
+  modalLoops_.emplace_back(&dialog, &loop);
+  if (modalStarted_) modalStarted_();
+  loop.exec();
+  modalLoops_.pop_back();
+}
+
+void QtWindowSystem::endModal(ModalWindow& dialog) {
+  for (auto& [posed, loop] : modalLoops_)
+    if (posed == &dialog) loop->quit();
 }
 
 void QtWindowSystem::quitLoop(int status) { QApplication::exit(status); }

@@ -12,10 +12,14 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/framework/Application.h"
+#include "platform/framework/ModalWindow.h"
 #include "platform/qt/QtClipboard.h"
 
+class QEventLoop;
 class QKeyEvent;
 class QMenu;
 class QPainter;
@@ -89,7 +93,7 @@ class QtKeyWatcher : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-class QtWindowSystem : public WindowSystem {
+class QtWindowSystem : public WindowSystem, public ModalRunner {
  public:
   explicit QtWindowSystem(Application& app);
   ~QtWindowSystem() override;
@@ -125,6 +129,13 @@ class QtWindowSystem : public WindowSystem {
   void quitLoop(int status) override;
   void showMessage(const std::string& text) override;
 
+  // A modal window: application-modal, over the active window, run in a nested event loop.
+  void prepareModal(ModalWindow& dialog) override;
+  void runModal(ModalWindow& dialog) override;
+  void endModal(ModalWindow& dialog) override;
+  // Called as each modal loop starts (a scripted session goes on with its steps inside it).
+  void setModalStarted(std::function<void()> started) { modalStarted_ = std::move(started); }
+
  private:
   void buildMenuBar(QtDocumentWindow& window);
   // Builds every document window's bar again after the current event.
@@ -143,6 +154,9 @@ class QtWindowSystem : public WindowSystem {
   QtKeyWatcher keyWatcher_;
   QtClipboard clipboard_;
   QWidget* hover_ = nullptr;
+  // The nested loops of the modal windows posed, innermost last.
+  std::vector<std::pair<ModalWindow*, QEventLoop*>> modalLoops_;
+  std::function<void()> modalStarted_;
 };
 
 }  // namespace platform
