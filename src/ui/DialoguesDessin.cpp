@@ -21,6 +21,7 @@
 #include "database/StyleTexte.h"
 #include "elements/drafting/Cercle.h"
 #include "elements/drafting/Contour.h"
+#include "elements/drafting/ContourPiece.h"
 #include "elements/drafting/CotationL.h"
 #include "elements/drafting/DessinDial.h"
 #include "elements/drafting/PntB.h"
@@ -320,13 +321,16 @@ int16_t EditCotationL(ElemBase& e, TKivDoc* doc) {
 }
 
 // =============================================================================================
-// Contour
+// Contours and rooms
 
-int16_t EditContour(ElemBase& e, TKivDoc* doc) {
+namespace {
+// The contour dialog, and the room dialog that drops the end symbol and the measures and adds the
+// label template and the mean height.
+int16_t EditContourOuPiece(ElemBase& e, TKivDoc* doc, bool piece) {
   auto& c = static_cast<Contour&>(e);
   BaseDD* base = doc != nullptr ? doc->GetBase() : nullptr;
   if (base == nullptr) return 0;
-  platform::Window* w = Fenetre(kVueContour, doc);
+  platform::Window* w = Fenetre(piece ? kVueContourPiece : kVueContour, doc);
   if (w == nullptr) return 0;
   platform::ModalWindow dialogue(*w);
 
@@ -354,17 +358,30 @@ int16_t EditContour(ElemBase& e, TKivDoc* doc) {
   IBCheckBox(w, FourCC("cont"), &trace, nullptr);
   IPopMenu(w, FourCC("hach"), &brosse, reinterpret_cast<Liste*>(base->GetListeHachure()), 0,
            GetKivMessage(kMessageNouveauStyle), nullptr, nullptr);
-  IBExtCot(w, FourCC("ext0"), &extremite, -1, nullptr, nullptr);
-  IEdit(w, FourCC("extv"), &tailleExtremite, nullptr);
-  char perimetre[64] = {}, surface[64] = {}, info[160] = {};
-  c.GetTextePerimetre(perimetre);
-  if (sansSurface) {
-    std::snprintf(info, sizeof info, "( %s / ---- )", perimetre);
+  char etiquette[kTailleTextePiece] = {};
+  EVStr modele(etiquette);
+  ELBDD hauteur;
+  if (piece) {
+    auto& p = static_cast<ContourPiece&>(c);
+    p.GetTexteBase(etiquette);
+    modele.SetLimits(0, kTailleTextePiece - 1);
+    modele.SetStr(etiquette);
+    hauteur.Set(p.GetHauteurMoyenne());
+    IEdit(w, FourCC("text"), &modele, nullptr);
+    IEdit(w, FourCC("haut"), &hauteur, nullptr);
   } else {
-    c.GetTexteSurface(surface);
-    std::snprintf(info, sizeof info, "( %s / %s )", perimetre, surface);
+    IBExtCot(w, FourCC("ext0"), &extremite, -1, nullptr, nullptr);
+    IEdit(w, FourCC("extv"), &tailleExtremite, nullptr);
+    char perimetre[64] = {}, surface[64] = {}, info[160] = {};
+    c.GetTextePerimetre(perimetre);
+    if (sansSurface) {
+      std::snprintf(info, sizeof info, "( %s / ---- )", perimetre);
+    } else {
+      c.GetTexteSurface(surface);
+      std::snprintf(info, sizeof info, "( %s / %s )", perimetre, surface);
+    }
+    IStatic(w, FourCC("surf"), info);
   }
-  IStatic(w, FourCC("surf"), info);
   if (!PoserOK(dialogue)) return 0;
 
   a.Ecrire(c, true, true);
@@ -374,11 +391,33 @@ int16_t EditContour(ElemBase& e, TKivDoc* doc) {
   c.SetFlag(kContourTrace, trace != 0);
   c.SetFlag(kContourCouleurInt, uni != 0);
   c.SetBrosse(brosse.GetValeur());
-  c.SetExtVal(tailleExtremite.Get());
-  c.SetExt0Type(extremite.GetValeur());
+  if (piece) {
+    auto& p = static_cast<ContourPiece&>(c);
+    modele.Get(etiquette, sizeof etiquette);
+    p.SetTexteBase(etiquette);
+    p.SetHauteurMoyenne(hauteur.Get());
+    // The label text, when the room still has it, shows the new template.
+    if (p.GetIDFils() != 0) {
+      ElemBase* fils = base->GetElemBase(p.GetIDFils());
+      if (fils != nullptr && fils->GetType() == kTypeTexte) {
+        char texte[kTailleTextePiece] = {};
+        p.GenererTexte(texte);
+        static_cast<Texte*>(fils)->SetTexteMac(texte);
+        fils->Modified();
+      }
+      base->Unlock();
+    }
+  } else {
+    c.SetExtVal(tailleExtremite.Get());
+    c.SetExt0Type(extremite.GetValeur());
+  }
   c.Modified();
   return 1;
 }
+}  // namespace
+
+int16_t EditContour(ElemBase& e, TKivDoc* doc) { return EditContourOuPiece(e, doc, false); }
+int16_t EditContourPiece(ElemBase& e, TKivDoc* doc) { return EditContourOuPiece(e, doc, true); }
 
 // =============================================================================================
 // Circles and segments: the attribute core and a line of information.
@@ -494,6 +533,7 @@ void InstallerDialoguesDessin() {
   InstallerDialogueDessin(kTypeTexte, &EditTexte);
   InstallerDialogueDessin(kTypeCotationL, &EditCotationL);
   InstallerDialogueDessin(kTypeContour, &EditContour);
+  InstallerDialogueDessin(kTypeContourPiece, &EditContourPiece);
   InstallerDialogueDessin(kTypeCercle, &EditCercle);
   InstallerDialogueDessin(kTypeSegment3, &EditSegment3);
   InstallerDialogueDessin(kTypePntB, &EditPntB);

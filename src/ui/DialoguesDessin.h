@@ -1,5 +1,5 @@
 // The property dialogs of the drafting and annotation elements (texts, linear dimensions, contours,
-// circles, segments, construction points): each a modal window from its template, its items bound to
+// rooms, circles, segments, construction points): each a modal window from its template, its items bound to
 // working values, the element written on OK only. Installed into the drafting elements' dialog
 // table at the library's start-up.
 #pragma once
@@ -14,6 +14,7 @@ class TKivDoc;
 inline constexpr int16_t kVueTexte = 1041;
 inline constexpr int16_t kVueCotationL = 1034;
 inline constexpr int16_t kVueContour = 1043;
+inline constexpr int16_t kVueContourPiece = 1070;
 inline constexpr int16_t kVueCercle = 1032;
 inline constexpr int16_t kVueSegment3 = 1031;
 inline constexpr int16_t kVuePntB = 1051;
@@ -32,6 +33,7 @@ inline constexpr size_t kMaxUnitesTexte = 2047;
 int16_t EditTexte(ElemBase& e, TKivDoc* doc);
 int16_t EditCotationL(ElemBase& e, TKivDoc* doc);
 int16_t EditContour(ElemBase& e, TKivDoc* doc);
+int16_t EditContourPiece(ElemBase& e, TKivDoc* doc);
 int16_t EditCercle(ElemBase& e, TKivDoc* doc);
 int16_t EditSegment3(ElemBase& e, TKivDoc* doc);
 int16_t EditPntB(ElemBase& e, TKivDoc* doc);

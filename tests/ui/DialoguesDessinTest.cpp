@@ -14,8 +14,10 @@
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "database/ElemTypes.h"
+#include "database/PntC.h"
 #include "database/StyleCotation.h"
 #include "elements/drafting/Contour.h"
+#include "elements/drafting/ContourPiece.h"
 #include "elements/drafting/CotationL.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
@@ -26,6 +28,7 @@
 #include "params/TexteParam.h"
 #include "platform/headless/HeadlessHost.h"
 #include "support/DialogueScripte.h"
+#include "support/HistoriqueEssai.h"
 #include "ui/DialoguesDessin.h"
 #include "ui/UBItem.h"
 
@@ -104,6 +107,21 @@ class DialoguesDessin : public ::testing::Test {
     auto* e = static_cast<T*>(base_->GetElemBase(id));
     base_->Unlock();
     return e;
+  }
+  // An element of the kind with a history of function fn over free points, replayed once.
+  uint32_t AvecHistorique(uint32_t code, uint32_t taille, uint32_t fn,
+                          const std::vector<XPoint3>& points, const std::vector<double>& params) {
+    std::vector<PntC> libres;
+    for (const XPoint3& p : points) {
+      PntC c;
+      c.Init(&p);
+      libres.push_back(c);
+    }
+    const uint32_t total = taille + kivtest::PlaceHistorique(libres, params);
+    return Ajouter(code, total, [&](ElemBase* e) {
+      e->SetTaille(total);
+      e->ExecuteHisto(kivtest::EcrireHistorique(e, fn, libres, params));
+    });
   }
   static std::string Texte_(double longueur) {
     ELBDD v(longueur);
@@ -253,6 +271,57 @@ TEST_F(DialoguesDessin, SegmentOKWritesTheReferenceAndCancelNothing) {
       EXPECT_EQ(avant, apres);
     }
   }
+}
+
+// A point at 37 % of two points shows its percentage as a whole number; OK with 60 moves it there.
+TEST_F(DialoguesDessin, APointAtAPercentageIsEditedAsAWholeNumber) {
+  const uint32_t id = AvecHistorique(kTypePntB, sizeof(PntB), kFnPntBPourcent,
+                                     {XPoint3(0, 0, 0), XPoint3(1000, 0, 0)}, {100, 37});
+  kivtest::DialogueScripte script(app_);
+  std::string montre;
+  script.Etape([&] { montre = script.Item<platform::Control>("posi")->text(); })
+      .Mettre("posi", "60")
+      .Presser("okok");
+  EXPECT_EQ(Editer(id), 1);
+  EXPECT_EQ(montre, "37");
+  XPoint3 p;
+  Elem<PntB>(id)->GetPt(&p, 0);
+  EXPECT_NEAR(p.x, 600.0, 1e-6);
+}
+
+// A text with a construction history shows no orientation, width or height; OK leaves them.
+TEST_F(DialoguesDessin, ATextWithAHistoryHidesItsGeometryFields) {
+  const uint32_t id = UnTexte();
+  {
+    ElemBase* e = base_->GetElemBase(id);
+    e->FlagON(kElemHistorique);
+    base_->Unlock();
+  }
+  kivtest::DialogueScripte script(app_);
+  std::vector<bool> montres;
+  script
+      .Etape([&] {
+        for (const char* item : {"orie", "lart", "hauf", "haut", "sta3", "sta4"})
+          montres.push_back(script.Item<platform::View>(item)->isShown());
+      })
+      .Presser("okok");
+  EXPECT_EQ(Editer(id), 1);
+  EXPECT_EQ(montres, std::vector<bool>(6, false));
+}
+
+// A room whose label text is gone keeps its new label template and mean height.
+TEST_F(DialoguesDessin, ARoomWithoutLabelTextKeepsItsNewTemplate) {
+  const uint32_t id = Ajouter(kTypeContourPiece, sizeof(ContourPiece), [](ElemBase* e) {
+    static_cast<ContourPiece*>(e)->SetTexteBase("Room");
+  });
+  kivtest::DialogueScripte script(app_);
+  script.Mettre("text", "Kitchen ^0").Mettre("haut", Texte_(250000)).Presser("okok");
+  EXPECT_EQ(Editer(id), 1);
+  char modele[kTailleTextePiece] = {};
+  auto* p = Elem<ContourPiece>(id);
+  p->GetTexteBase(modele);
+  EXPECT_STREQ(modele, "Kitchen ^0");
+  EXPECT_DOUBLE_EQ(p->GetHauteurMoyenne(), 250000.0);
 }
 
 }  // namespace
