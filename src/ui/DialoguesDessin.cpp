@@ -122,8 +122,7 @@ void ActionHauteur(void* item) {
   if (boite->identifier() != FourCC("hauf")) return;
   auto* w = boite->window();
   auto* controle = dynamic_cast<platform::Control*>(boite);
-  if (w != nullptr && controle != nullptr)
-    Montrer(w, "haut", controle->value() != 0);
+  if (w != nullptr && controle != nullptr) Montrer(w, "haut", controle->value() != 0);
 }
 
 // Shows the value and the text offset of a dimension with a history while its drop box is ticked.
@@ -507,9 +506,9 @@ int16_t EditPntB(ElemBase& e, TKivDoc* doc) {
     IStatic(w, FourCC("spos"), GetKivMessage(kMessagePosDistance));
     IEdit(w, FourCC("posi"), &distance, nullptr);
   } else if (fonction == kFnPntBPourcent || fonction == kFnPntBDivise) {
-    IStatic(w, FourCC("spos"),
-            GetKivMessage(fonction == kFnPntBPourcent ? kMessagePosPourcentage
-                                                         : kMessagePosDivision));
+    IStatic(
+        w, FourCC("spos"),
+        GetKivMessage(fonction == kFnPntBPourcent ? kMessagePosPourcentage : kMessagePosDivision));
     IEdit(w, FourCC("posi"), &entier, nullptr);
   }
   if (!PoserOK(dialogue)) return 0;

@@ -1,7 +1,7 @@
 // The property dialogs of the drafting and annotation elements (texts, linear dimensions, contours,
-// rooms, circles, segments, construction points): each a modal window from its template, its items bound to
-// working values, the element written on OK only. Installed into the drafting elements' dialog
-// table at the library's start-up.
+// rooms, circles, segments, construction points): each a modal window from its template, its items
+// bound to working values, the element written on OK only. Installed into the drafting elements'
+// dialog table at the library's start-up.
 #pragma once
 
 #include <cstddef>

@@ -233,9 +233,8 @@ TEST_F(DialoguesDessin, TheThirdPartOfACumulativeChainIsEditedAsARunningTotal) {
 }
 
 TEST_F(DialoguesDessin, AnOpenContourShowsNoSurfaceAndNoFillBox) {
-  const uint32_t id = Ajouter(kTypeContour, sizeof(Contour), [](ElemBase* e) {
-    e->FlagON(0x8000000u | kContourTrace);
-  });
+  const uint32_t id = Ajouter(kTypeContour, sizeof(Contour),
+                              [](ElemBase* e) { e->FlagON(0x8000000u | kContourTrace); });
   kivtest::DialogueScripte script(app_);
   std::string surface;
   bool remplir = true;
