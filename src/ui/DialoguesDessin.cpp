@@ -22,6 +22,7 @@
 #include "elements/drafting/Cercle.h"
 #include "elements/drafting/Contour.h"
 #include "elements/drafting/ContourPiece.h"
+#include "elements/drafting/CotationA.h"
 #include "elements/drafting/CotationL.h"
 #include "elements/drafting/DessinDial.h"
 #include "elements/drafting/PntB.h"
@@ -320,6 +321,58 @@ int16_t EditCotationL(ElemBase& e, TKivDoc* doc) {
 }
 
 // =============================================================================================
+// Angular dimension
+
+int16_t EditCotationA(ElemBase& e, TKivDoc* doc) {
+  auto& c = static_cast<CotationA&>(e);
+  BaseDD* base = doc != nullptr ? doc->GetBase() : nullptr;
+  if (base == nullptr) return 0;
+  platform::Window* w = Fenetre(kVueCotationA, doc);
+  if (w == nullptr) return 0;
+  platform::ModalWindow dialogue(*w);
+
+  Attributs a;
+  a.Lire(c);
+  EUShort style(static_cast<uint16_t>(c.GetStyleIndex()));
+  ELBDD ptx(c.GetPosTexte().x), pty(c.GetPosTexte().y);
+  EAngle angle(c.GetAngle().GetAngleRadian());
+  EReel rotation(c.GetRotTexte());
+  char texte[kTailleTexteCotation] = {};
+  std::snprintf(texte, sizeof texte, "%.*s", kTailleTexteCotation - 1, c.GetModele());
+  EVStr modele(texte);
+  modele.SetLimits(0, kTailleTexteCotation - 1);
+  uint8_t sansHistorique = 0;
+
+  a.Lier(w, base, true, false);
+  IEdit(w, FourCC("ptxx"), &ptx, nullptr);
+  IEdit(w, FourCC("ptxy"), &pty, nullptr);
+  IEdit(w, FourCC("valu"), &angle, nullptr);
+  IEdit(w, FourCC("text"), &modele, nullptr);
+  IEdit(w, FourCC("tang"), &rotation, nullptr);
+  IPopMenu(w, FourCC("styl"), &style, reinterpret_cast<Liste*>(base->GetListeStyleCot()), 0,
+           GetKivMessage(kMessageNouveauStyle), nullptr, nullptr);
+  if (c.HasHistorique()) {
+    IBCheckBox(w, FourCC("nhst"), &sansHistorique, &ActionCot_NoHist);
+    for (const char* id : {"valu", "ptxx", "ptxy"}) Montrer(w, id, false);
+  } else {
+    Montrer(w, "nhst", false);
+  }
+  if (!PoserOK(dialogue)) return 0;
+
+  if (sansHistorique != 0) c.EffaceHist(base->GetNOFonc());
+  a.Ecrire(c, true, false);
+  if (style.GetValeur() != 0) c.SetStyleIndex(style.GetValeur());
+  TAngle nouvel = c.GetAngle();
+  nouvel.SetAngleRadian(angle.Get());
+  c.Init(c.GetLRap1(), nouvel, c.GetLRap2(), c.CentreStocke(), XVecteur2(ptx.Get(), pty.Get()),
+         rotation.Get());
+  modele.Get(texte, sizeof texte);
+  c.SetTexte(texte);
+  c.Modified();
+  return 1;
+}
+
+// =============================================================================================
 // Contours and rooms
 
 namespace {
@@ -531,6 +584,7 @@ int16_t EditPntB(ElemBase& e, TKivDoc* doc) {
 void InstallerDialoguesDessin() {
   InstallerDialogueDessin(kTypeTexte, &EditTexte);
   InstallerDialogueDessin(kTypeCotationL, &EditCotationL);
+  InstallerDialogueDessin(kTypeCotationA, &EditCotationA);
   InstallerDialogueDessin(kTypeContour, &EditContour);
   InstallerDialogueDessin(kTypeContourPiece, &EditContourPiece);
   InstallerDialogueDessin(kTypeCercle, &EditCercle);

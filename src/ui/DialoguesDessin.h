@@ -1,7 +1,7 @@
-// The property dialogs of the drafting and annotation elements (texts, linear dimensions, contours,
-// rooms, circles, segments, construction points): each a modal window from its template, its items
-// bound to working values, the element written on OK only. Installed into the drafting elements'
-// dialog table at the library's start-up.
+// The property dialogs of the drafting and annotation elements (texts, linear and angular
+// dimensions, contours, rooms, circles, segments, construction points): each a modal window from
+// its template, its items bound to working values, the element written on OK only. Installed into
+// the drafting elements' dialog table at the library's start-up.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +13,7 @@ class TKivDoc;
 // Templates of the dialogs.
 inline constexpr int16_t kVueTexte = 1041;
 inline constexpr int16_t kVueCotationL = 1034;
+inline constexpr int16_t kVueCotationA = 1035;
 inline constexpr int16_t kVueContour = 1043;
 inline constexpr int16_t kVueContourPiece = 1070;
 inline constexpr int16_t kVueCercle = 1032;
@@ -32,6 +33,7 @@ inline constexpr size_t kMaxUnitesTexte = 2047;
 // The dialogs; 1 after OK, 0 after cancel or without a document.
 int16_t EditTexte(ElemBase& e, TKivDoc* doc);
 int16_t EditCotationL(ElemBase& e, TKivDoc* doc);
+int16_t EditCotationA(ElemBase& e, TKivDoc* doc);
 int16_t EditContour(ElemBase& e, TKivDoc* doc);
 int16_t EditContourPiece(ElemBase& e, TKivDoc* doc);
 int16_t EditCercle(ElemBase& e, TKivDoc* doc);

@@ -18,6 +18,7 @@
 #include "database/StyleCotation.h"
 #include "elements/drafting/Contour.h"
 #include "elements/drafting/ContourPiece.h"
+#include "elements/drafting/CotationA.h"
 #include "elements/drafting/CotationL.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
@@ -321,6 +322,27 @@ TEST_F(DialoguesDessin, ARoomWithoutLabelTextKeepsItsNewTemplate) {
   p->GetTexteBase(modele);
   EXPECT_STREQ(modele, "Kitchen ^0");
   EXPECT_DOUBLE_EQ(p->GetHauteurMoyenne(), 250000.0);
+}
+
+TEST_F(DialoguesDessin, AngularDimensionOKWritesAngleAndTextAngleCancelNothing) {
+  const uint32_t id = Ajouter(kTypeCotationA, sizeof(CotationA), [](ElemBase* e) {
+    static_cast<CotationA*>(e)->Init(100, TAngle(0.5, 0.0), 100, XPoint3(0, 0, 0), XVecteur2(0, 0),
+                                     0.0);
+  });
+  for (const bool ok : {false, true}) {
+    kivtest::DialogueScripte script(app_);
+    script.Mettre("valu", "30").Mettre("tang", "15").Presser(ok ? "okok" : "cncl");
+    std::string avant, apres;
+    EXPECT_EQ(Editer(id, &avant, &apres), ok ? 1 : 0);
+    if (!ok) {
+      EXPECT_EQ(avant, apres);
+      continue;
+    }
+    auto* c = Elem<CotationA>(id);
+    EXPECT_NEAR(c->GetAngle().GetAngleDegres(), 30.0, 1e-9);
+    EXPECT_DOUBLE_EQ(c->GetRotTexte(), 15.0);
+    EXPECT_DOUBLE_EQ(c->GetLRap1(), 100.0);
+  }
 }
 
 }  // namespace
