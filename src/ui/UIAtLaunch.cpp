@@ -6,8 +6,9 @@
 #include "app/TApplicationKiV.h"
 #include "ui/ChoixMenuQt.h"
 #include "ui/Controles.h"
-#include "ui/PagesPreferences.h"
+#include "ui/DialoguesDessin.h"
 #include "ui/DialoguesElements.h"
+#include "ui/PagesPreferences.h"
 #include "ui/ServiceCouleurQt.h"
 #include "ui/UBItem.h"
 
@@ -20,6 +21,7 @@ int16_t UIAtLaunch() {
   InitUBItem();
   PreferencesAtLaunch();
   InstallerDialoguesElements();
+  InstallerDialoguesDessin();
   if (QApplication::instance() != nullptr && ui::ChoixMenuInstalle() == nullptr) {
     gChoixQt = new ChoixMenuQt;
     ui::InstallerChoixMenu(gChoixQt);

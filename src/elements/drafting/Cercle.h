@@ -73,6 +73,8 @@ class Cercle : public ElementTEB {
 
   // ---- Element interface ----
   uint32_t GetType() const override { return kTypeCercle; }
+  // Its property dialog (DessinDial.h).
+  int16_t Edit(TKivDoc* doc) override;
   void GetName(char* buffer) override;
   void GetVElemParam(ElemParam* param) override;
   int16_t DoExplosion(ProcAction& sink) const override;

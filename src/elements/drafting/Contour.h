@@ -120,6 +120,8 @@ class Contour : public ElementTEB {
 
   // ---- Element interface ----
   uint32_t GetType() const override { return kTypeContour; }
+  // Its property dialog (DessinDial.h).
+  int16_t Edit(TKivDoc* doc) override;
   void GetName(char* buffer) override;
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;

@@ -67,6 +67,8 @@ class ContourPiece : public Contour {
 
   // ---- Element interface ----
   uint32_t GetType() const override { return kTypeContourPiece; }
+  // Its property dialog (DessinDial.h).
+  int16_t Edit(TKivDoc* doc) override;
   void GetName(char* buffer) override;
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;

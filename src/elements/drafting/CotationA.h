@@ -68,6 +68,8 @@ class CotationA : public Cotation {
 
   // ---- Element interface ----
   uint32_t GetType() const override { return kTypeCotationA; }
+  // Its property dialog (DessinDial.h).
+  int16_t Edit(TKivDoc* doc) override;
   void GetName(char* buffer) override;
   int16_t DoExplosion(ProcAction& sink) const override;
   int16_t ModifierElem(TMatrice4* m, uint8_t mode) override;

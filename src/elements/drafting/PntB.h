@@ -33,6 +33,8 @@ class PntB : public ElemBase {
 
   // ---- Element interface ----
   uint32_t GetType() const override { return kTypePntB; }
+  // Its property dialog (DessinDial.h).
+  int16_t Edit(TKivDoc* doc) override;
   void GetName(char* buffer) override;
   void GetVElemParam(ElemParam* param) override;
   uint32_t GetCouleur(uint8_t c) const override;

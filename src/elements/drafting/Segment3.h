@@ -51,6 +51,8 @@ class Segment3 : public ElementTE {
 
   // ---- Element interface ----
   uint32_t GetType() const override { return kTypeSegment3; }
+  // Its property dialog (DessinDial.h).
+  int16_t Edit(TKivDoc* doc) override;
   void GetName(char* buffer) override;
   void GetVElemParam(ElemParam* param) override;
   int16_t DoExplosion(ProcAction& sink) const override;

@@ -142,6 +142,8 @@ class Texte : public ElementPlat {
 
   // ---- Element interface ----
   uint32_t GetType() const override { return kTypeTexte; }
+  // Its property dialog (DessinDial.h).
+  int16_t Edit(TKivDoc* doc) override;
   void GetName(char* buffer) override;
   void GetVElemParam(ElemParam* param) override;
   int16_t DoExplosion(ProcAction& sink) const override;
