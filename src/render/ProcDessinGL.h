@@ -1,8 +1,8 @@
 // The OpenGL drawing sinks of a model device: ProcDessinGL draws points, lines, circles, arcs,
 // texts and lit faces with the brush as a texture; ProcDessinGLS (lines mode) draws the same but
 // no faces. Both speak to the device's GL context through the GL interface of the platform. Also
-// here: the stipple patterns of the line types, the lighting of a frame, and the list of the
-// whole database with its replay.
+// here: the stipple patterns of the line types, the lighting of a frame, the list of the whole
+// database with its replay, and the database's grid, rubber-band and box lists.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,9 @@
 // The OpenGL road of the model device and of the database's drawing: the view's context (made
 // through the platform's GL interface, shown in the view's picture), the elements' display lists
-// compiled through the device's OpenGL sink, the model list and one frame of the database with
-// the camera's matrices and the document's lighting. Without a context everything here does
-// nothing and answers 0, and the device draws as it does without OpenGL.
+// compiled through the device's OpenGL sink, the database's own lists (model, grid, rubber band,
+// box), the device's segments and crosshair as GL lines, and one frame of the database with the
+// camera's matrices and the document's lighting. Without a context everything here does nothing
+// and answers 0, and the device draws as it does without OpenGL.
 #include <algorithm>
 #include <cmath>
 
