@@ -1,6 +1,7 @@
 // OpenGL benchmarks on the machine's renderer (Mesa's software one under Xvfb): 10^4 walls
-// compiled into their display lists (every list rebuilt) and one frame of the axonometry
-// replayed from the lists, read back into the view's picture. Run under xvfb-run.
+// compiled into their display lists (every list rebuilt), one frame of the axonometry replayed
+// from the lists and read back into the view's picture, and a pointer move (the band list
+// compiled, then the frame). Run under xvfb-run.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -17,6 +18,7 @@
 #include "platform/gfx/GLInterface.h"
 #include "platform/qt/QtGLContext.h"
 #include "platform/qt/QtSurface.h"
+#include "render/ProcDessinGL.h"
 #include "render/ServicesRendu.h"
 #include "render/TDessin.h"
 
@@ -110,6 +112,22 @@ void BM_ImageGL(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kNbMurs);
 }
 BENCHMARK(BM_ImageGL)->Unit(benchmark::kMillisecond);
+
+// A pointer move over the view: the band list compiled again (a crosshair) and the frame shown
+// again from the lists.
+void BM_BandeGL(benchmark::State& state) {
+  Scene& s = LaScene();
+  if (s.d.GL() == nullptr) return state.SkipWithError("no OpenGL context");
+  const XPoint3 p(5000000, 5000000, 0);
+  for (auto _ : state) {
+    s.d.SetupOpenGL();
+    DebutBandeGL(s.base, s.d);
+    s.d.LineVH(&p, 0.0, "");
+    FinBandeGL(s.base, s.d);
+    s.base.FlushGL(&s.d, nullptr);
+  }
+}
+BENCHMARK(BM_BandeGL)->Unit(benchmark::kMillisecond);
 
 // A whole redraw of the view: the pass, the working-plane lists and the model list compiled
 // again, and the frame.

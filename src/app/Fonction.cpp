@@ -18,6 +18,7 @@
 #include "platform/framework/View.h"
 #include "platform/framework/Window.h"
 #include "render/Projection.h"
+#include "render/ProcDessinGL.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -246,7 +247,10 @@ void Fonction::Reticule(XPoint3& point) {
 }
 
 void Fonction::RAZReticule() {
-  if (GetDessin() == nullptr) return;
+  TDessin* d = GetDessin();
+  if (d == nullptr) return;
+  // Through OpenGL the band is the database's band list; the view then drops its band too.
+  if (d->UseOpenGL() && fBase != nullptr) ViderBandeGL(*fBase, *d);
   if (fVue != nullptr) fVue->KillOverlayWindow();
 }
 

@@ -24,6 +24,7 @@
 #include "platform/framework/Services.h"
 #include "platform/framework/Window.h"
 #include "platform/gfx/Surface.h"
+#include "render/ProcDessinGL.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -324,6 +325,22 @@ DessinDocument& TKiVView::DessinModele() {
   return modele;
 }
 
+namespace {
+
+// Through OpenGL: the band compiled into the database's band list, or the list left empty when
+// the view shows no band.
+void CompilerBande(TKiVView& vue, BaseDD& base, TDessin& d, bool bande, XPoint3 point) {
+  if (!bande) {
+    ViderBandeGL(base, d);
+    return;
+  }
+  if (!DebutBandeGL(base, d)) return;
+  vue.DrawReticule(point);
+  FinBandeGL(base, d);
+}
+
+}  // namespace
+
 // A drawing for the band alone, over the whole view and with the model's picture kept, puts the
 // picture back; any other drawing traces the model, and when it covers the whole view keeps its
 // pixels as the new picture. The band comes last in both.
@@ -340,14 +357,20 @@ void TKiVView::draw(platform::gfx::Surface* surface, const platform::Rect& area)
   fEnDessin = true;
   fDessin->SetPreference(doc->GetPrefs());
   fDessin->GetDrawPort(surface, 0);
-  if (fBandeSeule && area == e && ImageModeleValide()) {
+  // Through OpenGL the band is the database's band list, drawn within the frame: a band alone
+  // shows the frame again with the new list.
+  const bool gl = fDessin->UseOpenGL() && fDessin->SetupOpenGL() == 0 && doc->GetBase() != nullptr;
+  if (gl) CompilerBande(*this, *doc->GetBase(), *fDessin, fBandeAffichee, fPointCourant);
+  if (gl && fBandeSeule && area == e && doc->GetBase()->GetListeGLBase() != 0) {
+    doc->GetBase()->FlushGL(fDessin.get(), nullptr);
+  } else if (!gl && fBandeSeule && area == e && ImageModeleValide()) {
     surface->copyBits(*fImage, vue, vue);
   } else {
     AjusterAire();
     doc->Tracer(*this);
     GarderImage(*surface, area == e);
   }
-  if (fBandeAffichee) {
+  if (fBandeAffichee && !gl) {
     CalqueReticule calque(*surface, e.width(), e.height());
     fCalque = &calque;
     DrawReticule(fPointCourant);

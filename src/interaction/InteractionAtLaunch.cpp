@@ -23,6 +23,7 @@
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
 #include "platform/framework/Services.h"
+#include "render/ProcDessinGL.h"
 
 namespace {
 
@@ -65,10 +66,12 @@ int16_t InteractionAtLaunch() {
   EnregistrerCadrage();
   TKivDoc::InstallerSaisieClavier(EditClickPt);
   TKiVView::InstallerTraceSousModele(TraceTrame);
+  InstallerExplosionTrameGL([](const Trame& trame, ProcDessin& sink) { trame.DoExplosion(sink); });
   return 0;
 }
 
 void InteractionAtExit() {
   TKivDoc::InstallerSaisieClavier(nullptr);
   TKiVView::InstallerTraceSousModele(nullptr);
+  InstallerExplosionTrameGL(nullptr);
 }

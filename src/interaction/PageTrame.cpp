@@ -9,6 +9,7 @@
 
 #include "app/Fonction.h"
 #include "app/TKivDoc.h"
+#include "database/BaseDD.h"
 #include "foundation/FourCC.h"
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
@@ -99,6 +100,8 @@ int16_t PageTrame(TKivDoc& doc, int16_t) {
     trame.fType = i + 1;
     if (trame.fType == kTrameFichier) ChoisirFichier(trame);
   }
+  // The OpenGL drawing compiles the grid list again.
+  if (BaseDD* base = doc.GetBase()) base->SetListeGLPerimee(0, 1);
   if (platform::View* vue = doc.GetKiVView()) vue->invalidateAll();
   return 3;
 }

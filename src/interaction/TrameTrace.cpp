@@ -17,8 +17,10 @@ constexpr double kDeuxPi = 6.283185307179586;
 constexpr int32_t kPointsParAnneau = 1000;  // at most, on each ring of the polar kind
 }  // namespace
 
+// Through OpenGL the grid is the database's grid list, compiled from DoExplosion.
 void Trame::Trace(TDessin* dessin) const {
   if (fVisible == 0 || dessin == nullptr || dessin->GetProcDessin() == nullptr) return;
+  if (dessin->UseOpenGL()) return;
   DoExplosion(*dessin->GetProcDessin());
 }
 

@@ -1,8 +1,8 @@
 // The OpenGL drawing sinks of a model device: ProcDessinGL draws points, lines, circles, arcs,
 // texts and lit faces with the brush as a texture; ProcDessinGLS (lines mode) draws the same but
 // no faces. Both speak to the device's GL context through the GL interface of the platform. Also
-// here: the stipple patterns of the line types, the lighting of a frame, and the list of the
-// whole database with its replay.
+// here: the stipple patterns of the line types, the lighting of a frame, the list of the whole
+// database with its replay, and the database's grid, rubber-band and box lists.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 class BaseDD;
 class OpenGLParam;
 class TDessin;
+class Trame;
 
 namespace platform::gfx {
 class GLInterface;
@@ -107,3 +108,29 @@ extern uint32_t gKIVList;
 void Init_KiV(BaseDD* base, TDessin* device);
 // Clears the frame and replays gKIVList; the GL error code.
 uint32_t Draw(TDessin* device);
+
+// The database's grid list compiled with the grid's points (when the list has a name), its stale
+// mark cleared.
+void CreerTrameGL(BaseDD& base, Trame* grid, TDessin& device);
+
+// The OpenGL road of the model device's DrawSeg (one GL line in the pen's colour, whole whatever
+// the clip volume) and of the crosshair of LineVH: false when the device has no context, or for a
+// crosshair reduced to a marker, so that the plane drawing goes on.
+bool SegmentGL(TDessin& device, const XPoint3& a, const XPoint3& b);
+bool ReticuleGL(TDessin& device, const XPoint3& point, double angle);
+
+// The explosion of the snap grid into a sink, which the grid's own library installs at start-up
+// (the grid's drawing is defined above this one); without it the grid list stays empty.
+using ExplosionTrameGL = void (*)(const Trame& grid, ProcDessin& sink);
+void InstallerExplosionTrameGL(ExplosionTrameGL explosion);
+
+// The database's box list: the twelve edges of the box of a and b through the device's OpenGL
+// sink, in the box colour. Nothing without a context.
+void CompilerBoiteGL(BaseDD& base, TDessin& device, const XPoint3& a, const XPoint3& b);
+
+// The rubber-band list of the database: DebutBandeGL opens it for compiling (the device then draws
+// straight into it, elements included) and answers whether it did; FinBandeGL closes it. ViderBandeGL
+// leaves it empty. Nothing without a context.
+bool DebutBandeGL(BaseDD& base, TDessin& device);
+void FinBandeGL(BaseDD& base, TDessin& device);
+void ViderBandeGL(BaseDD& base, TDessin& device);

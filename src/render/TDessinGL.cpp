@@ -1,8 +1,9 @@
 // The OpenGL road of the model device and of the database's drawing: the view's context (made
 // through the platform's GL interface, shown in the view's picture), the elements' display lists
-// compiled through the device's OpenGL sink, the model list and one frame of the database with
-// the camera's matrices and the document's lighting. Without a context everything here does
-// nothing and answers 0, and the device draws as it does without OpenGL.
+// compiled through the device's OpenGL sink, the database's own lists (model, grid, rubber band,
+// box), the device's segments and crosshair as GL lines, and one frame of the database with the
+// camera's matrices and the document's lighting. Without a context everything here does nothing
+// and answers 0, and the device draws as it does without OpenGL.
 #include <algorithm>
 #include <cmath>
 
@@ -11,10 +12,14 @@
 #include "database/Photo.h"
 #include "foundation/Messages.h"
 #include "foundation/Palette.h"
+#include "geometry/PlanProj.h"
+#include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
+#include "params/Trame.h"
 #include "params/ViewParams.h"
 #include "platform/gfx/GLInterface.h"
 #include "render/ProcDessinGL.h"
+#include "render/Projection.h"
 #include "render/ServicesRendu.h"
 #include "render/TDessin.h"
 
@@ -27,6 +32,29 @@ constexpr int16_t kMessageSansOpenGL = 700;
 
 // Indices of the database's own lists.
 constexpr int16_t kListeTrame = 0, kListeBande = 1, kListeBoite = 2;
+
+ExplosionTrameGL gExplosionTrame = nullptr;
+
+XVecteur3 Unitaire(XVecteur3 v) {
+  v.Normer(1.0);
+  return v;
+}
+
+// The grid of the device's document, when it has one.
+Trame* TrameDe(TDessin* device) {
+  PreferenceDoc* prefs = device->GetPreference();
+  return prefs != nullptr ? prefs->fTrame : nullptr;
+}
+
+// A list of the database by its index, named (and compiled empty) when it has no name yet.
+uint32_t NommerListe(BaseDD& base, GLInterface& g, int16_t i) {
+  if (base.GetListeGL(i) == 0) {
+    base.SetListeGL(i, static_cast<int32_t>(g.genLists(1)));
+    g.newList(static_cast<uint32_t>(base.GetListeGL(i)), gl::kCompile);
+    g.endList();
+  }
+  return static_cast<uint32_t>(base.GetListeGL(i));
+}
 
 // The element is one the walk draws itself (its family draws the others).
 bool Racine(const ElemBase* e) {
@@ -103,6 +131,57 @@ void TDessin::EndDrawing(BaseDD* base) {
   TDessin2D::EndDrawing(base);
 }
 
+bool SegmentGL(TDessin& device, const XPoint3& a, const XPoint3& b) {
+  GLInterface* g = device.GL();
+  if (g == nullptr) return false;
+  uint32_t type, largeur, couleur;
+  device.GetPen(&type, &largeur, &couleur);
+  const RGBColour c = BColor2RGBColor(couleur);
+  g->colour3us(c.red, c.green, c.blue);
+  g->begin(gl::kLines);
+  g->vertex(a.x, a.y, a.z);
+  g->vertex(b.x, b.y, b.z);
+  g->end();
+  return true;
+}
+
+// The crosshair: the working plane seen edge-on in an axonometry leaves a marker (drawn by the
+// plane road); otherwise two solid lines of 1e8 along the plane's axes, turned by the grid angle,
+// in the working plane's colour.
+bool ReticuleGL(TDessin& device, const XPoint3& p, double angle) {
+  GLInterface* g = device.GL();
+  Projection* projection = device.GetProj();
+  if (g == nullptr || projection == nullptr) return false;
+  PlanProj travail, proj;
+  projection->GetPlanTravail(travail);
+  projection->GetPlanProj(proj);
+  const XVecteur3 nw = Unitaire(travail.GetNormal()), np = Unitaire(proj.GetNormal());
+  if (np.EstPresqueOrtho(nw) && projection->EstDeTypeAxo() != 0) return false;
+  XVecteur3 u, v;
+  travail.GetVecDir(u, v);
+  if (angle != 0.0) {
+    const double c = std::cos(angle), s = std::sin(angle);
+    const XVecteur3 x = u * c + v * s, y = u * -s + v * c;
+    u = x;
+    v = y;
+  }
+  u.Normer(1e8);
+  v.Normer(1e8);
+  g->lineStipple(1, 0xFFFF);
+  g->lineWidth(1.0f);
+  const RGBColour c =
+      BColor2RGBColor(gPref != nullptr ? gPref->fCouleurPlanTravail.GetValeur() : ColorFromClut(0));
+  g->colour3us(c.red, c.green, c.blue);
+  g->begin(gl::kLines);
+  for (const XVecteur3& axe : {u, v}) {
+    const XPoint3 a = p + (-axe), b = p + axe;
+    g->vertex(a.x, a.y, a.z);
+    g->vertex(b.x, b.y, b.z);
+  }
+  g->end();
+  return true;
+}
+
 // =============================================================================================
 // The elements' lists
 
@@ -149,6 +228,8 @@ int16_t BaseDD::CreerGL(TDessin* device) {
   }
   for (uint32_t id = 1; id <= nb; ++id)
     if (ElemBase* e = GetElemBase(id)) e->TraceGreenGL(sink);
+  // The grid lies in the working plane: a new plane makes its list stale.
+  if (device->IsNewGreen()) fListeGLPerimee[kListeTrame] = 1;
   device->SetNewGreen(0);
   if (fListeGLBase == 0) fListeGLBase = static_cast<int32_t>(g->genLists(1));
   g->newList(static_cast<uint32_t>(fListeGLBase), gl::kCompile);
@@ -212,12 +293,7 @@ int16_t BaseDD::FlushGL(TDessin* device, EqListe*) {
   if (device->GetBandeGL() == 1) return 1;
   if (device->GL() == nullptr || device->SetupOpenGL() != 0) return 0;
   GLInterface* g = device->GL();
-  for (int32_t& nom : fListeGL)
-    if (nom == 0) {
-      nom = static_cast<int32_t>(g->genLists(1));
-      g->newList(static_cast<uint32_t>(nom), gl::kCompile);
-      g->endList();
-    }
+  for (int16_t i = 0; i < 4; ++i) NommerListe(*this, *g, i);
   PreferenceDoc* prefs = device->GetPreference();
   int32_t w, h;
   device->GetGLWidthHeight(w, h);
@@ -263,12 +339,67 @@ int16_t BaseDD::FlushGL(TDessin* device, EqListe*) {
     g->clearColour(float(fond.red / 65535.0), float(fond.green / 65535.0),
                    float(fond.blue / 65535.0), 1.0f);
   }
+  Trame* trame = TrameDe(device);
+  if (fListeGLPerimee[kListeTrame] != 0) CreerTrameGL(*this, trame, *device);
   g->clear(gl::kColorBufferBit | gl::kDepthBufferBit);
+  if (trame != nullptr && trame->fVisible != 0 && fListeGL[kListeTrame] != 0)
+    g->callList(static_cast<uint32_t>(fListeGL[kListeTrame]));
   if (fListeGL[kListeBande] != 0) g->callList(static_cast<uint32_t>(fListeGL[kListeBande]));
   if (GetBoiteVisible() != 0 && fListeGL[kListeBoite] != 0)
     g->callList(static_cast<uint32_t>(fListeGL[kListeBoite]));
   g->callList(static_cast<uint32_t>(fListeGLBase));
   device->SwapBuffers();
-  (void)kListeTrame;
   return 1;
+}
+
+void CreerTrameGL(BaseDD& base, Trame* grid, TDessin& device) {
+  GLInterface* g = device.GL();
+  if (g == nullptr || base.GetListeGL(kListeTrame) == 0) return;
+  g->newList(static_cast<uint32_t>(base.GetListeGL(kListeTrame)), gl::kCompile);
+  ProcDessin* sink = device.GetProcDessin();
+  if (grid != nullptr && sink != nullptr && gExplosionTrame != nullptr) gExplosionTrame(*grid, *sink);
+  g->endList();
+  base.SetListeGLPerimee(kListeTrame, 0);
+}
+
+void InstallerExplosionTrameGL(ExplosionTrameGL explosion) { gExplosionTrame = explosion; }
+
+// =============================================================================================
+// The box and the rubber band
+
+void CompilerBoiteGL(BaseDD& base, TDessin& device, const XPoint3& a, const XPoint3& b) {
+  GLInterface* g = device.GL();
+  ProcDessin* sink = device.GetProcDessin();
+  if (g == nullptr || sink == nullptr) return;
+  const XPoint3 c[8] = {{a.x, a.y, a.z}, {a.x, a.y, b.z}, {a.x, b.y, b.z}, {a.x, b.y, a.z},
+                        {b.x, a.y, a.z}, {b.x, a.y, b.z}, {b.x, b.y, b.z}, {b.x, b.y, a.z}};
+  constexpr int kAretes[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                  {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  const uint32_t nom = NommerListe(base, *g, kListeBoite);
+  g->newList(nom, gl::kCompile);
+  sink->ActionPlume(0, 0, gPref != nullptr ? gPref->fCouleurBoite.GetValeur() : ColorFromClut(5), 0);
+  for (const auto& arete : kAretes) sink->ActionSeg(c[arete[0]], c[arete[1]]);
+  g->endList();
+}
+
+bool DebutBandeGL(BaseDD& base, TDessin& device) {
+  GLInterface* g = device.GL();
+  if (g == nullptr || device.GetBandeGL() != 0) return false;
+  g->newList(NommerListe(base, *g, kListeBande), gl::kCompile);
+  device.SetBandeGL(1);
+  return true;
+}
+
+void FinBandeGL(BaseDD&, TDessin& device) {
+  GLInterface* g = device.GL();
+  if (g == nullptr || device.GetBandeGL() == 0) return;
+  g->endList();
+  device.SetBandeGL(0);
+}
+
+void ViderBandeGL(BaseDD& base, TDessin& device) {
+  GLInterface* g = device.GL();
+  if (g == nullptr || device.GetBandeGL() != 0 || base.GetListeGL(kListeBande) == 0) return;
+  g->newList(static_cast<uint32_t>(base.GetListeGL(kListeBande)), gl::kCompile);
+  g->endList();
 }

@@ -13,6 +13,7 @@
 #include "hiddenline/EqListe.h"
 #include "params/PreferenceApp.h"
 #include "render/ProcAction.h"
+#include "render/ProcDessinGL.h"
 #include "render/Projection.h"
 #include "render/TDessin.h"
 
@@ -81,8 +82,9 @@ void TDessin::TracerPiece(const XPoint3& a, const XPoint3& b, uint8_t force) {
   for (int32_t i = 1; i < n; ++i) LineTo2(points[i].x, points[i].y);
 }
 
-// OpenGL is off on the model device (UseOpenGL() false), so segments always take the plane path.
+// Through OpenGL a segment is one GL line, whole whatever the clip volume.
 int16_t TDessin::DrawSeg(const XPoint3& a, const XPoint3& b, uint8_t force) {
+  if (UseOpenGL() && SegmentGL(*this, a, b)) return 0;
   XPoint3 p = a, q = b;
   if (CouperSegment(fClipCourant, p, q) != 1) return 0;
   TracerPiece(p, q, force);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "geometry/Geo2D.h"
+#include "render/ProcDessinGL.h"
 #include "render/Projection.h"
 #include "render/TDessin.h"
 
@@ -82,6 +83,7 @@ void TDessin::LineVH(const XPoint3* p, double angle, const char* label) {
     fReticuleContext->showText(dx + 6, dy - 6, 0.0, 0.0, 1.0, "Times New Roman", 14.0, texte);
   }
 
+  if (UseOpenGL() && ReticuleGL(*this, *p, angle)) return;
   if (std::fabs(p->x) > kLimitePoint || std::fabs(p->y) > kLimitePoint ||
       std::fabs(p->z) > kLimitePoint)
     return;

@@ -14,6 +14,7 @@
 #include "platform/framework/Events.h"
 #include "platform/framework/Services.h"
 #include "render/Interruption.h"
+#include "render/ProcDessinGL.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -120,9 +121,18 @@ void BaseDD::Trace(TDessin* device, EqListe* extraClip, uint8_t forceFlush) {
   KbArretStart(1);
   EqListe* clip = nullptr;
   bool alias = false;
+  bool seul = false;
   if (KbArretClavier() == 0) {
     clip = device->GetClip();
-    if (clip != nullptr && extraClip != nullptr) alias = clip->AjouteAlias(*extraClip);
+    if (clip != nullptr && extraClip != nullptr) {
+      alias = clip->AjouteAlias(*extraClip);
+    } else if (extraClip != nullptr) {
+      // A device without clip list still limits the walk to the extra list (a placed drawing's
+      // frame).
+      clip = extraClip;
+      device->SetClip(clip);
+      seul = true;
+    }
     fNbTraces = 0;
     fNbNonTraces = 0;
     device->SetPasse(2);
@@ -185,6 +195,7 @@ void BaseDD::Trace(TDessin* device, EqListe* extraClip, uint8_t forceFlush) {
   if (gKbDown != 0) TraceEncombrement(device);
   KbArretEnd();
   if (alias) clip->EnleveLeDernier();
+  if (seul) device->SetClip(nullptr);
   device->SetPasse(passe);
   if (!verrouille) Unlock();
 }
@@ -242,16 +253,22 @@ void TracerBoite(TDessin* device, const XPoint3& a, const XPoint3& b) {
 
 }  // namespace
 
+// Through OpenGL both compile the database's box list (TDessinGL.cpp).
 void BaseDD::TraceBoite(TDessin* device) {
-  if (GetBoiteVisible() == 0 || device->UseOpenGL()) return;
+  if (GetBoiteVisible() == 0) return;
   XPoint3 a, b;
   GetBoite(&a, &b);
-  TracerBoite(device, a, b);
+  if (device->UseOpenGL())
+    CompilerBoiteGL(*this, *device, a, b);
+  else
+    TracerBoite(device, a, b);
 }
 
 void BaseDD::TraceEncombrement(TDessin* device) {
-  if (device->UseOpenGL()) return;
   XPoint3 a, b;
   GetEncombrement(&a, &b);
-  TracerBoite(device, a, b);
+  if (device->UseOpenGL())
+    CompilerBoiteGL(*this, *device, a, b);
+  else
+    TracerBoite(device, a, b);
 }

@@ -29,6 +29,20 @@ class OpenGLTest : public essai::DocumentInteraction {
     essai::DocumentInteraction::TearDown();
   }
   int32_t ModeParam() const { return doc_->GetPrefs()->fGreenParam->fModeOpenGL; }
+  // The vertices compiled into the element's list the last time it was compiled.
+  int SommetsDe(uint32_t id) {
+    const double nom = doc_->GetBase()->GetElemBase(id)->GetIndexGL();
+    doc_->GetBase()->Unlock();
+    int n = 0;
+    const auto& calls = gContexte->recorder.calls();
+    for (size_t i = 0; i < calls.size(); ++i) {
+      if (calls[i].name != "newList" || calls[i].args[0] != nom) continue;
+      n = 0;
+      for (size_t j = i + 1; j < calls.size() && calls[j].name != "endList"; ++j)
+        n += calls[j].name == "vertex" ? 1 : 0;
+    }
+    return n;
+  }
   // The command, then the drawing it asked for.
   int16_t Commande(int16_t c) {
     const int16_t r = doc_->DoMenuChoice(c);
@@ -39,7 +53,7 @@ class OpenGLTest : public essai::DocumentInteraction {
 
 TEST_F(OpenGLTest, TheSwitchKeepsTheCameraAndDrawsThroughTheContext) {
   platform::gfx::setGLContextFactory(Enregistreur);
-  AjouterSegment(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
+  const uint32_t segment = AjouterSegment(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
   ASSERT_EQ(Dessin()->SelectPhoto(1), 0);
   Photo avant;
   Dessin()->GetCurrentPhoto(&avant);
@@ -51,7 +65,7 @@ TEST_F(OpenGLTest, TheSwitchKeepsTheCameraAndDrawsThroughTheContext) {
   EXPECT_GE(gContexte->frames, 1);
   // The segment's list was compiled and the model list replayed.
   EXPECT_GE(gContexte->recorder.count("newList"), 2);
-  EXPECT_EQ(gContexte->recorder.count("vertex"), 2);
+  EXPECT_EQ(SommetsDe(segment), 2);
   Photo apres;
   Dessin()->GetCurrentPhoto(&apres);
   EXPECT_EQ(Dessin()->GetIndexPhoto(), 1u);
@@ -60,8 +74,8 @@ TEST_F(OpenGLTest, TheSwitchKeepsTheCameraAndDrawsThroughTheContext) {
   // Lines mode compiles every list again, through the lines sink.
   gContexte->recorder.forget();
   EXPECT_EQ(Commande(kCommandeLignesOpenGL), 3);
-  EXPECT_EQ(gContexte->recorder.count("vertex"), 2);
-  EXPECT_EQ(gContexte->recorder.count("materialv"), 1);  // the lines sink's pen
+  EXPECT_EQ(SommetsDe(segment), 2);
+  EXPECT_GE(gContexte->recorder.count("materialv"), 1);  // the lines sink's pen
 
   // Back to the plain drawing: the context is released.
   EXPECT_EQ(Commande(kCommandeSansOpenGL), 3);

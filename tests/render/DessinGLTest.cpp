@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "DessinEssai.h"
 #include "database/BaseDD.h"
 #include "params/PreferenceDoc.h"
+#include "params/Trame.h"
 #include "params/ViewParams.h"
 #include "platform/gfx/GLRecorder.h"
 #include "render/ProcDessinGL.h"
@@ -53,6 +55,33 @@ struct DessinGL : Modele {
   }
   GLRecorder& rec() { return contexte->recorder; }
   XPoint3 Sommet(const GLRecorder::Call& c) { return XPoint3(c.args[0], c.args[1], c.args[2]); }
+  // The calls compiled into list `nom` the last time it was compiled (none when it was not).
+  std::vector<GLRecorder::Call> Contenu(double nom) const {
+    std::vector<GLRecorder::Call> out;
+    const auto& calls = contexte->recorder.calls();
+    for (size_t i = 0; i < calls.size(); ++i) {
+      if (calls[i].name != "newList" || calls[i].args[0] != nom) continue;
+      out.clear();
+      for (size_t j = i + 1; j < calls.size() && calls[j].name != "endList"; ++j)
+        out.push_back(calls[j]);
+    }
+    return out;
+  }
+  static int Nombre(const std::vector<GLRecorder::Call>& calls, const std::string& nom) {
+    int n = 0;
+    for (const auto& c : calls) n += c.name == nom ? 1 : 0;
+    return n;
+  }
+  bool Appelee(double nom) const {
+    for (const auto& c : contexte->recorder.named("callList"))
+      if (c.args[0] == nom) return true;
+    return false;
+  }
+  void Image() {
+    d->BeginDrawing(1);
+    base.Trace(d, nullptr, 1);
+    d->EndDrawing(&base);
+  }
 };
 
 TEST_F(DessinGL, PensOfTheTwoSinks) {
@@ -230,6 +259,119 @@ TEST_F(DessinGL, TheDrawingSizeIsRightMinusLeftAndBottomMinusTop) {
   EXPECT_EQ(h, 600);
   EXPECT_EQ(contexte->width, 800);
   EXPECT_EQ(contexte->height, 600);
+}
+
+// The grid's explosion as the grid's library gives it: here three points of the grid's origin.
+void TroisPoints(const Trame& t, ProcDessin& sink) {
+  for (int i = 0; i < 3; ++i) sink.ActionPnt(XPoint3(t.fOrigineX.Get() + i * 1000.0, 0, 0));
+}
+
+TEST_F(DessinGL, TheGridListIsCompiledWhenStaleAndCalledWhenTheGridShows) {
+  PreferenceDoc prefs;
+  prefs.fTrame = new Trame;
+  prefs.fTrame->fVisible = 1;
+  d->SetPreference(&prefs);
+  InstallerExplosionTrameGL(TroisPoints);
+
+  Image();
+  const double grille = base.GetListeGL(0);
+  ASSERT_NE(grille, 0);
+  EXPECT_EQ(Nombre(Contenu(grille), "vertex"), 3) << rec().listing();
+  EXPECT_TRUE(Appelee(grille));
+  // The grid comes before the model list.
+  const auto appels = rec().named("callList");
+  EXPECT_EQ(appels.back().args[0], base.GetListeGLBase());
+
+  // Unchanged, it is not compiled again; marked stale (the grid's page), or after a new working
+  // plane, it is.
+  struct Cas {
+    const char* quoi;
+    std::function<void()> changer;
+    bool compilee;
+  };
+  const Cas cas[] = {
+      {"nothing", [] {}, false},
+      {"stale mark", [&] { base.SetListeGLPerimee(0, 1); }, true},
+      {"working plane", [&] { d->SetPlanTravail(XPoint3(0, 0, 500), XVecteur3(0, 0, 1)); }, true},
+  };
+  for (const Cas& c : cas) {
+    c.changer();
+    rec().forget();
+    Image();
+    EXPECT_EQ(Nombre(Contenu(grille), "vertex"), c.compilee ? 3 : 0) << c.quoi;
+    EXPECT_EQ(base.GetListeGLPerimee(0), 0) << c.quoi;
+  }
+
+  // A hidden grid is not called.
+  prefs.fTrame->fVisible = 0;
+  rec().forget();
+  Image();
+  EXPECT_FALSE(Appelee(grille));
+  InstallerExplosionTrameGL(nullptr);
+  d->SetPreference(nullptr);
+}
+
+TEST_F(DessinGL, TheBoxListHoldsTheTwelveEdgesAndShowsWithTheBoxOnly) {
+  AjouterBoite(base, XPoint3(0, 0, 0), XPoint3(1000, 1000, 1000));
+  const XPoint3 a(0, 0, 0), b(2000, 3000, 4000);
+  base.SetBoite(&a, &b);
+  base.TraceBoite(d);
+  EXPECT_EQ(base.GetListeGL(2), 0) << "no box shown, nothing compiled";
+  Image();
+  EXPECT_FALSE(Appelee(base.GetListeGL(2)));
+
+  base.SetBoiteVisible(1);
+  rec().forget();
+  base.TraceBoite(d);
+  const double boite = base.GetListeGL(2);
+  ASSERT_NE(boite, 0);
+  const auto contenu = Contenu(boite);
+  EXPECT_EQ(Nombre(contenu, "vertex"), 24);
+  // Edge 0-4 of the corners (A.x, A.y, A.z) and (B.x, A.y, A.z).
+  std::vector<XPoint3> sommets;
+  for (const auto& c : contenu)
+    if (c.name == "vertex") sommets.push_back(Sommet(c));
+  EXPECT_TRUE(kivtest::Proche(sommets[16], a, 0));
+  EXPECT_TRUE(kivtest::Proche(sommets[17], XPoint3(2000, 0, 0), 0));
+  rec().forget();
+  Image();
+  EXPECT_TRUE(Appelee(boite));
+}
+
+TEST_F(DessinGL, TheBandListTakesTheDevicesLinesAndElementsAsTheyAreDrawn) {
+  const uint32_t id = AjouterBoite(base, XPoint3(0, 0, 0), XPoint3(1000, 1000, 1000));
+  Image();
+  rec().forget();
+  ASSERT_TRUE(DebutBandeGL(base, *d));
+  EXPECT_FALSE(DebutBandeGL(base, *d)) << "one band at a time";
+  const double bande = base.GetListeGL(1);
+  ASSERT_NE(bande, 0);
+  d->DrawSeg(XPoint3(0, 0, 0), XPoint3(5000, 0, 0), 1);
+  const XPoint3 p(100, 200, 0);
+  d->LineVH(&p, 0.0, "");
+  // An element drawn by a tool goes straight into the band, not into a list of its own.
+  Boite(base, id)->TraceFamille(d);
+  base.Unlock();
+  EXPECT_EQ(base.FlushGL(d, nullptr), 1);
+  EXPECT_EQ(contexte->frames, 1) << "no frame while the band is compiled";
+  FinBandeGL(base, *d);
+  const auto contenu = Contenu(bande);
+  EXPECT_EQ(Nombre(contenu, "newList"), 0);
+  // The segment, the two crosshair lines through p along the plane's axes, the box's two edges.
+  ASSERT_EQ(Nombre(contenu, "vertex"), 2 + 4 + 4) << rec().listing();
+  std::vector<XPoint3> sommets;
+  for (const auto& c : contenu)
+    if (c.name == "vertex") sommets.push_back(Sommet(c));
+  EXPECT_TRUE(kivtest::Proche(sommets[1], XPoint3(5000, 0, 0), 0));
+  EXPECT_TRUE(kivtest::Proche(sommets[2], XPoint3(100 - 1e8, 200, 0), 1e-6));
+  EXPECT_TRUE(kivtest::Proche(sommets[5], XPoint3(100, 200 + 1e8, 0), 1e-6));
+
+  rec().forget();
+  EXPECT_EQ(base.FlushGL(d, nullptr), 1);
+  EXPECT_TRUE(Appelee(bande));
+  ViderBandeGL(base, *d);
+  EXPECT_TRUE(Contenu(bande).empty());
+  EXPECT_EQ(rec().named("newList").back().args[0], bande);
 }
 
 // A box that draws its explosion through the device's sink.

@@ -21,7 +21,10 @@
 #include "foundation/TKivFile.h"
 #include "params/Acc2Param.h"
 #include "platform/Images.h"
+#include "hiddenline/EqListe.h"
+#include "platform/gfx/Surface.h"
 #include "render/ProcAction.h"
+#include "render/Projection.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -614,7 +617,28 @@ void Accessoire2D::Trace(TDessin* device) {
     return;
   }
   if (image) {
+    // A picture is cut by the frame's rectangle on the device.
+    platform::gfx::Surface* surface = device->GetCurrentCGContext();
+    if (surface == nullptr) surface = device->GetGrafPort();
+    XPoint3 coins[4];
+    DevPointReel dev[4];
+    bool couper = surface != nullptr && Coins(coins) == 4;
+    if (couper && GetBase() != nullptr)
+      for (XPoint3& c : coins) GetBase()->TransformePt(&c);
+    couper = couper && device->User3ToDeviceCoord(coins, dev, 4) == 0;
+    if (couper) {
+      double x0 = dev[0].x, y0 = dev[0].y, x1 = dev[0].x, y1 = dev[0].y;
+      for (const DevPointReel& p : dev) {
+        x0 = std::fmin(x0, p.x);
+        y0 = std::fmin(y0, p.y);
+        x1 = std::fmax(x1, p.x);
+        y1 = std::fmax(y1, p.y);
+      }
+      surface->saveState();
+      surface->clipToRect(x0, y0, x1 - x0, y1 - y0);
+    }
     device->DrawAccessoire(*this, nullptr);
+    if (couper) surface->restoreState();
   } else {
     BaseDD* hote = GetBase();
     uint32_t couleur = 0;
@@ -622,7 +646,15 @@ void Accessoire2D::Trace(TDessin* device) {
     sb->SetCouleurForcee(forcee, couleur);
     TMatrice4 m;
     GetMatriceTrans(&m);
-    AvecPlacement(sb, m, [&] { device->DrawAccessoire(*this, nullptr); });
+    // The frame limits the content to what the eye sees through it.
+    alignas(16) unsigned char place[kTailleMasque];
+    Projection* proj = device->GetProj();
+    EqListe* masque = proj != nullptr ? GetEClip(proj->GetObs(), place) : nullptr;
+    AvecPlacement(sb, m, [&] {
+      device->SetNewClip(1);
+      device->DrawAccessoire(*this, masque);
+    });
+    if (masque != nullptr) masque->~EqListe();
   }
   if (Is(kAcc2CadreVisible) && HasClip()) {
     device->SelectPen(static_cast<uint32_t>(fTexture), static_cast<uint32_t>(fEpaisseur),

@@ -13,6 +13,8 @@
 #include "foundation/BDate.h"
 
 struct BornesLecture;
+class EqListe;
+class PVec3;
 
 // Original-layout size of the class part (record headers store memory sizes in it).
 constexpr uint32_t kTailleOrigineAccessoire2D = kTailleOrigineAccessoire + 52;
@@ -106,6 +108,16 @@ class Accessoire2D : public Accessoire {
   // library drawing without sub-base or content, or a picture that cannot be read or has no
   // size); the element is unchanged on -1.
   int16_t FitToClip();
+
+  // ---- Display (Accessoire2DAffichage.cpp) ----
+  // The mask list that limits drawing to the frame as seen from the eye, built in `place` (at
+  // least kTailleMasque bytes, aligned for the list); none without a frame of four corners. The
+  // caller destroys it.
+  static constexpr uint32_t kTailleMasque = 512;
+  EqListe* GetEClip(const PVec3& oeil, unsigned char* place) const;
+  // The element's OpenGL list: the content limited to the frame's box by four clip planes, the
+  // clip planes as they were afterwards.
+  void TraceGL(ProcDessin* sink) override;
 
   // ---- Element interface ----
   uint32_t GetType() const override { return kTypeAccessoire2D; }

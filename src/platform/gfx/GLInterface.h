@@ -19,6 +19,7 @@ constexpr uint32_t kLineSmooth = 0x0B20, kLineStipple = 0x0B24, kPolygonSmooth =
                    kLighting = 0x0B50, kLightModelLocalViewer = 0x0B51, kColorMaterial = 0x0B57,
                    kDepthTest = 0x0B71, kTexture2D = 0x0DE1, kClipPlane0 = 0x3000,
                    kLight0 = 0x4000;
+constexpr uint32_t kTransformBit = 0x00001000;
 constexpr uint32_t kFront = 0x0404, kFrontAndBack = 0x0408;
 constexpr uint32_t kAmbient = 0x1200, kDiffuse = 0x1201, kSpecular = 0x1202, kPosition = 0x1203,
                    kConstantAttenuation = 0x1207, kLinearAttenuation = 0x1208,
@@ -81,6 +82,10 @@ class GLInterface {
   virtual void pushMatrix() = 0;
   virtual void popMatrix() = 0;
   virtual void clipPlane(uint32_t plane, const double* equation) = 0;
+  // Saves and restores groups of state (kTransformBit: the clip planes, their switches and the
+  // matrix mode); inside a list both are recorded and act when the list is played.
+  virtual void pushAttrib(uint32_t mask) = 0;
+  virtual void popAttrib() = 0;
 
   // Textures: an RGBA picture with its mipmaps.
   virtual void pixelStore(uint32_t name, int32_t value) = 0;

@@ -82,6 +82,8 @@ class GLRecorder : public GLInterface {
   void clipPlane(uint32_t plane, const double* e) override {
     note("clipPlane", {double(plane), e[0], e[1], e[2], e[3]});
   }
+  void pushAttrib(uint32_t mask) override { note("pushAttrib", {double(mask)}); }
+  void popAttrib() override { note("popAttrib", {}); }
   void pixelStore(uint32_t name, int32_t value) override {
     note("pixelStore", {double(name), double(value)});
   }

@@ -98,6 +98,8 @@ class QtGL : public gfx::GLContext, public gfx::GLInterface {
   void pushMatrix() override { glPushMatrix(); }
   void popMatrix() override { glPopMatrix(); }
   void clipPlane(uint32_t plane, const double* e) override { glClipPlane(plane, e); }
+  void pushAttrib(uint32_t mask) override { glPushAttrib(mask); }
+  void popAttrib() override { glPopAttrib(); }
   void pixelStore(uint32_t name, int32_t value) override { glPixelStorei(name, value); }
   void texParameter(uint32_t name, int32_t value) override {
     glTexParameteri(GL_TEXTURE_2D, name, value);

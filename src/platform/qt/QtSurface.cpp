@@ -476,7 +476,9 @@ void QtSurface::clearRect(double x, double y, double w, double h) {
 
 void QtSurface::clipToRect(double x, double y, double w, double h) {
   leaveLineState();
-  painter_.setClipRect(QRectF(x, y, w, h));
+  // Within the clip already in force, as the context's clip always is.
+  painter_.setClipRect(QRectF(x, y, w, h),
+                       painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
 }
 
 void QtSurface::setShouldAntialias(bool on) {
