@@ -164,6 +164,60 @@ void GetEltPers(BaseDD& base, PrmPers& prm) {
   DoPers(base, action, prm);
 }
 
+namespace {
+
+// The objects pass over the admitted elements, each through f; the grey shading unless stopped.
+void PasseObjets(BaseDD& base, PrmPers& prm, int32_t code,
+                 const std::function<void(ElemBase&)>& f) {
+  if (prm.IsRien()) return;
+  if (!prm.IsObjet()) {
+    Bug(code, __LINE__);
+    return;
+  }
+  prm.UnSetObsInStone();
+  const uint32_t n = base.GetNbElem();
+  bool arret = false;
+  for (uint32_t i = 1; i <= n; ++i) {
+    if (KbArret()) {
+      arret = true;
+      break;
+    }
+    ElemBase* e = base.GetElemBase(i);
+    if (Admis(e, prm)) f(*e);
+  }
+  base.Unlock();
+  if (!arret) prm.AppliqueGrisaille();
+}
+
+}  // namespace
+
+void GetObj(BaseDD& base, PrmPers& prm) {
+  const uint8_t tous = prm.IsOnlySelect() ? 0 : 1;
+  PasseObjets(base, prm, 531, [&](ElemBase& e) { e.FCreeObj(prm, tous); });
+}
+
+void GetObjMasqueSansCoupe(BaseDD& base, PrmPers& prm) {
+  const uint8_t tous = prm.IsOnlySelect() ? 0 : 1;
+  PasseObjets(base, prm, 530,
+              [&](ElemBase& e) { e.FCreeObjMasque(prm, prm.GetClip(), tous); });
+}
+
+void GetObjMasque(BaseDD& base, PrmPers& prm) {
+  if (prm.IsRien()) return;
+  if (!prm.IsObjet()) {
+    Bug(532, __LINE__);
+    return;
+  }
+  if (prm.IsCacheSansCoupe()) return GetObjMasqueSansCoupe(base, prm);
+  if (!prm.ExistePlanCoupe()) {
+    Bug(533, __LINE__);
+    return GetObjMasqueSansCoupe(base, prm);
+  }
+  const uint8_t tous = prm.IsOnlySelect() ? 0 : 1;
+  PasseObjets(base, prm, 532,
+              [&](ElemBase& e) { e.FCreeObjMasqueCoupe(prm, prm.GetClip(), tous); });
+}
+
 // A block large enough is kept: its pages are already the process's, so a run after the first
 // does not pay for them again.
 bool ArenePers::Reserve(uint32_t octets) {

@@ -28,6 +28,15 @@ uint32_t GetTailleEltPers(BaseDD& base, PrmPers& prm);
 // a section plane).
 void GetEltPers(BaseDD& base, PrmPers& prm);
 
+// Objects only: every admitted element's family objects, no volume and no mask (anomaly 531
+// without a result group); the grey shading when the observer stands in a solid.
+void GetObj(BaseDD& base, PrmPers& prm);
+// Objects and masks in one pass, each element's objects cut at once by its own masks: with the
+// section's masks and objects when a section plane exists, else without (anomalies 532, 530;
+// 533 when the context neither hides without a section nor has a section plane).
+void GetObjMasque(BaseDD& base, PrmPers& prm);
+void GetObjMasqueSansCoupe(BaseDD& base, PrmPers& prm);
+
 // The arena of a run, owned by the driver until it has drawn or written the result, and kept for
 // the next run when it is large enough.
 struct ArenePers {

@@ -107,6 +107,18 @@ TEST_F(Vrml, OnlyElementsThatStandOnTheirOwnAndAreShownAreExported) {
   EXPECT_EQ(Compte(Exporter(), "Shape {"), 1);
 }
 
+// A wall goes out as its faces, the window's hole cut out of them and its reveals added, without
+// edges or outlines.
+TEST_F(Vrml, AWallIsExportedAsItsFacesWithItsOpeningsCutOut) {
+  const uint32_t mur = Boite(base, XPoint3(0, 0, 0), XPoint3(400000, 20000, 250000));
+  EXPECT_EQ(Compte(Exporter(), "IndexedFaceSet"), 6);
+  Ouverture(base, mur, XPoint3(100000, 0, 100000), XPoint3(200000, 20000, 200000));
+  const std::string texte = Exporter();
+  EXPECT_EQ(Compte(texte, "IndexedLineSet"), 0);
+  // Each wall face with the window is sent in pieces round the hole, the reveals one each.
+  EXPECT_GT(Compte(texte, "IndexedFaceSet"), 6 + 4);
+}
+
 TEST_F(Vrml, TheExportLeavesTheDatabaseAsItWas) {
   Segment(base, XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
   TexteSimple(base, style, u"Plan", XPoint3(0, 0, 0));

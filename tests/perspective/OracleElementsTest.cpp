@@ -188,6 +188,42 @@ TEST_F(OracleElementsTest, RoomCutByASection) {
   Verifie(XPoint3(-3 * kM, y(alea), z(alea)), gardes);
 }
 
+// A wall with a window cut by a hiding section through the window: the cut face is the wall's
+// section with the window's hole left open, so its outline runs round both the wall's section
+// and the hole, and nothing of it lies across the hole.
+TEST_F(OracleElementsTest, SectionThroughAWallWithAWindow) {
+  AjouteMur({0, 0, 0}, {4.8 * kM, 0.2 * kM, 2.5 * kM}, true,
+            {{1.5 * kM, 3.1 * kM, 0.8 * kM, 2.0 * kM}});
+  constexpr double kX = 2.4 * kM;
+  fCoupe = true;
+  fPlan = XPlan(XPoint3(kX, 0, 0), XVecteur3(1, 0, 0));
+  // The cut outline: the section's sides on both faces below and above the window, its bottom
+  // and top, and the hole's sill and head across the wall.
+  const std::vector<std::array<V3, 2>> coupe = {
+      {V3{kX, 0, 0}, V3{kX, 0, 0.8 * kM}},          {V3{kX, 0, 2.0 * kM}, V3{kX, 0, 2.5 * kM}},
+      {V3{kX, 0.2 * kM, 0}, V3{kX, 0.2 * kM, 0.8 * kM}},
+      {V3{kX, 0.2 * kM, 2.0 * kM}, V3{kX, 0.2 * kM, 2.5 * kM}},
+      {V3{kX, 0, 0}, V3{kX, 0.2 * kM, 0}},          {V3{kX, 0, 2.5 * kM}, V3{kX, 0.2 * kM, 2.5 * kM}},
+      {V3{kX, 0, 0.8 * kM}, V3{kX, 0.2 * kM, 0.8 * kM}},
+      {V3{kX, 0, 2.0 * kM}, V3{kX, 0.2 * kM, 2.0 * kM}}};
+  for (const auto& e : coupe) fAretes.push_back(e);
+  std::vector<Mur> gardes;
+  for (Mur m : fMurs) {
+    m.matiere.max[0] = std::min(m.matiere.max[0], kX);
+    gardes.push_back(m);
+  }
+  std::mt19937 alea(51);
+  std::uniform_real_distribution<double> y(-9 * kM, -2 * kM);
+  std::uniform_real_distribution<double> z(0.5 * kM, 4 * kM);
+  for (const XPoint3& oeil : {XPoint3(9 * kM, y(alea), z(alea)), XPoint3(8 * kM, y(alea), z(alea)),
+                              XPoint3(7 * kM, 0.1 * kM, 1.4 * kM)}) {
+    const std::vector<Piece> vus = Verifie(oeil, gardes);
+    // Nothing is drawn across the window's hole in the plane of the cut.
+    for (double zz : {1.0 * kM, 1.4 * kM, 1.8 * kM})
+      EXPECT_FALSE(oracle::Couvert(vus, V3{kX, 0.1 * kM, zz}, En)) << "across the hole at " << zz;
+  }
+}
+
 // The reveals: the rays skim them, so the checks above seldom judge their points. Seen head-on
 // through a window, from outside and from inside the opening, nothing stands between the eye and
 // the window's twelve edges (both outlines and the edges through the wall): every one is wholly

@@ -303,7 +303,8 @@ TEST_F(CoupePersTest, CutFaceOfAWall) {
     ASSERT_TRUE(arene.Reserve(prm.GetTaillePlace()));
     prm.SetPlace(arene.fZone.get(), arene.fTaille);
     Bloc* b = GetBloc(id);
-    EXPECT_EQ(b->CreeFaceCoupePlan(prm, c.plan), c.faces > 0);
+    prm.SetCoupe(c.plan);
+    b->CreeFaceCoupeSeuleBis(prm, 0, nullptr, 1);
     base.Unlock();
     int32_t faces = 0;
     double aire = 0;

@@ -12,9 +12,14 @@ class Attribut;
 class EqListe;
 class EqPers;
 class Historique;
+class Ouv;
 class PersFace;
+class PersSeg;
+class PersSur;
+class PFace4;
 class PrmPers;
 class VolBloc;
+class XDroiteInfinie;
 
 constexpr uint32_t kTailleOrigineBloc = kTailleOrigineBlocGeo + 8;
 
@@ -121,11 +126,36 @@ class Bloc : public BlocGeo {
   void CreeMasqueCoupe(PrmPers& prm) override;
   void CreeObj(PrmPers& prm) override;
   void CreeObjBis(PrmPers& prm, EqPers* clip, uint8_t flag);
+  // Masks, then the objects cut by those masks only (the section's forms with section masks and
+  // objects); a transparent block makes no mask.
+  void CreeObjMasque(PrmPers& prm) override;
+  void CreeObjMasqueBis(PrmPers& prm, EqPers* clip, uint8_t flag);
+  void CreeObjMasqueCoupe(PrmPers& prm) override;
+  void CreeObjMasqueCoupeBis(PrmPers& prm, EqPers* clip, uint8_t flag);
+  void FCreeObjMasque(PrmPers& prm, EqPers* clip, uint8_t flag) override;
+  void FCreeObjMasqueCoupe(PrmPers& prm, EqPers* clip, uint8_t flag) override;
   void FCreeObj(PrmPers& prm, uint8_t flag) override;
-  // Section objects: the cut face in the section plane, then the block's objects as without the
-  // section, every edge kept in the picture.
+  // Section objects: for each useful plane the cut face with its outline, then the block's
+  // objects domain by domain, each in a sub-group (BlocCoupePers.cpp).
   void FCreeObjCoupe(PrmPers& prm) override;
-  bool CreeFaceCoupePlan(PrmPers& prm, const XPlan& plan);
+  void CreeObjCoupeBis(PrmPers& prm, EqPers* clip, uint8_t flag);
+  // The cut face in plane i (hatched when the plane's override has a hatch style), its outline
+  // kept off the faces given to face meshes and off openings without reveals; for a plane that
+  // only touches the block, the edge lying in it and the line along which it touches.
+  void CreeFaceCoupeSeuleBis(PrmPers& prm, int32_t i, EqPers* clip, uint8_t flag);
+  // The same for a useful plane only (anomaly 575).
+  void CreeFaceCoupeBis(PrmPers& prm, int32_t i, EqPers* clip, uint8_t flag);
+  // The block's objects inside domain d, faces left out when the domain is not opaque.
+  void CreeObjInterCoupeBis(PrmPers& prm, int32_t d, EqPers* clip, uint8_t flag);
+  // The block's objects as if there were no section.
+  void CreeObjSansCoupeBis(PrmPers& prm, EqPers* clip, uint8_t flag);
+  // Keeps the part of a face in the plane that lies in the block's material.
+  void CoupeFaceBis(PersSur& face, EqPers* clip, uint8_t flag);
+  // The filter that cut outlines are cut by, in a sub-list of the list (anomaly 878).
+  void CalculFiltreContour(EqListe& liste);
+  // Section multipliers of the size estimates.
+  int32_t GetMultiCoupeMasque(PrmPers& prm);
+  int32_t GetMultiCoupeObj(PrmPers& prm);
   int32_t GetTailleVolume(PrmPers& prm) override;
   int32_t GetTailleMasque(PrmPers& prm) override;
   int32_t GetTailleMasqueCoupe(PrmPers& prm) override;
@@ -142,6 +172,59 @@ class Bloc : public BlocGeo {
   // Where p stands against the block's material, its openings cut out: '__CA' inside the
   // material, '__PA' on its surface, '__VI' outside it or in an opening.
   CodeVue IsInStone(const XPoint3& p);
+  // The block's volume with the holes of its displayable openings, judged against its reveal-test
+  // planes; v must have room for them.
+  void CreeVolOuv(VolBloc& v);
+
+  // ---- A plane against the block (BlocCoupePers.cpp) ----
+  // The first face (bottom, sides 0 to 3, top) whose corners lie on the plane.
+  bool FacePose(PFace4& face, const XPlan& plan) const;
+  // The rectangle of the plane enclosing the points where it meets the block's edges, when the
+  // plane crosses the block's box and meets more than two edges.
+  bool GrandeFaceCoupe(PFace4& face, const XPlan& plan) const;
+  bool GrandeFaceCoupe(PersSur& face, const XPlan& plan) const;
+  // The first edge lying in the plane (verticals, bottom ring, top ring).
+  bool AretePose(PersSeg& seg, const XPlan& plan) const;
+  // The line along which the plane touches the block: its crossings with the edges, collinear.
+  bool AreteCoupe(PersSeg& seg, const XPlan& plan) const;
+
+  // ---- Filters, explosion, measures and line queries (BlocExplosionPers.cpp) ----
+  // A neighbour's face filter: face `face` hides, except through the block's openings.
+  void CalculFiltre(EqListe& liste, int16_t face) const;
+  // The block's air bag (the block swollen by the tolerance, inside hidden).
+  void CalculFiltreVoisin(EqListe& liste, int16_t face) const;
+  // The clip of the faces given to face meshes.
+  void CalculFiltreFaceCachee(EqListe& liste) const;
+  // Masks of the block alone, each in a sub-list of the list: visible within the block less its
+  // openings' holes; inside the block shrunk by the tolerance; away from its edges.
+  void CreeMasqueExt(EqListe& liste) const;
+  void CreeMasqueFace(EqListe& liste) const;
+  void CreeMasqueArete(EqListe& liste) const;
+  // The visible edges (unless the sink wants faces only), the faces with the openings cut out
+  // (unless the block is transparent), the openings' reveals and the face meshes' own explosion;
+  // the last non-zero status of a face mesh, else 0.
+  int16_t DoSegFac34(ProcAction& sink) const;
+  void DecomposeAretes(EqListe& x, ProcAction& sink) const;
+  void DecomposeArete(PersSeg& s, EqListe& x, ProcAction& sink) const;
+  void DecomposeFaces(EqListe& x, EqListe& a, ProcAction& sink) const;
+  void DecomposeTableaux(const Ouv& o, const XPlan* plans, EqListe& x, EqListe& f,
+                         ProcAction& sink) const;
+  // The block's cut face by the working plane, less its openings' holes; 0.
+  int16_t DoGreenSegFac34(ProcAction& sink, const XPlan& plan) const;
+  // Volume (pyramids from the first bottom corner) and area of the bottom face, model units.
+  double GetMesureVolume() const;
+  double GetMesureSurface() const;
+  // Segment forms answer distances from a, line forms signed distances along the line.
+  int32_t InterBip(const XPoint3& a, const XPoint3& b, double* params, int32_t max) override;
+  int32_t InterBipSO(const XPoint3& a, const XPoint3& b, double* params, int32_t max) override;
+  int32_t InterBip2(XDroite& line, double* params, int32_t max) override;
+  int32_t InterDroite(const XPoint3& a, const XPoint3& b, double* params, int32_t max) override;
+  int32_t InterDroiteCoupe(const XPoint3& a, const XPoint3& b, double* params, int32_t max,
+                           PrmCoupe& coupe) override;
+  // InterBip on the stretch [a - 10, b + 10] of the line, answered as positions on the line.
+  int32_t InterBip3(const XDroiteInfinie& line, double a, double b, double* params, int32_t max);
+  // The line misses the block's box.
+  bool EstTropLoin(const XDroiteInfinie& line);
 
   // ---- Room detector (defined with the perspective generation, src/perspective, which builds
   // the engine's masks of elements) ----
@@ -168,6 +251,13 @@ class Bloc : public BlocGeo {
   void CreeFacSeul(PrmPers& prm, const Attribut& a);
   void CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut& seg, PrmPers& prm,
                          const XPlan* plans);
+  void FamilleObjMasque(PrmPers& prm, EqPers* clip, uint8_t flag, bool coupe, int32_t code);
+  // Where the plane meets the twelve edges; their number.
+  int32_t PointsCoupe(const XPlan& plan, XPoint3* out) const;
+  // The pieces of a-b in the material (with or without the openings' holes); their filtered ends,
+  // or every end in pairs.
+  int32_t CoupeSegment(const XPoint3& a, const XPoint3& b, double* out, int32_t max, bool trous,
+                       bool filtre) const;
   // Moves edge n's two corners to where the new planes of its two faces meet the end faces.
   int16_t DeplacerArete(int16_t n, const XPlan& q0, const XPlan& q1, bool marquerAvant);
 

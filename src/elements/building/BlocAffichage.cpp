@@ -169,22 +169,24 @@ int16_t BlocGeo::DoExplosionGreen(ProcDessin& sink) const {
 
 int16_t BlocGeo::CoupeGreen(TDessin* device) { return CoupeGreenPar(*this, device); }
 
-// The visible edges stand in for the block's faces and edges until the perspective's explosion
-// of blocks with their openings cut out exists; the openings follow.
+// The pen, then the block's visible edges and its faces with the openings cut out and the face
+// meshes in place of faces (the hidden-line explosion), then the openings' own explosions. The
+// OpenGL views draw the six faces and the visible edges as they are, every frame.
 int16_t Bloc::DoExplosion(ProcAction& sink) const {
   sink.ActionPlume(static_cast<uint32_t>(GetTexture()), static_cast<uint32_t>(GetEpaisseur()),
                    GetCouleur(sink.ownColour), static_cast<uint32_t>(GetPattern()));
-  XPoint3 c[8];
-  GetPtBasHaut(c, c + 4);
-  // Until the faces with their openings cut out come from the perspective's explosion, the
-  // shaded OpenGL view gets the block's six faces.
-  if (sink.mode == kModeFaces && dynamic_cast<ProcDessinGL*>(&sink) != nullptr &&
-      dynamic_cast<ProcDessinGLS*>(&sink) == nullptr)
-    FacesDuBloc(c, sink);
-  uint32_t de[12], a[12];
-  const uint32_t n = GetSegIndice(de, a);
-  for (uint32_t k = 0; k < n; ++k) sink.ActionSeg(c[de[k]], c[a[k]]);
   int16_t r = 0;
+  if (dynamic_cast<ProcDessinGL*>(&sink) != nullptr) {
+    XPoint3 c[8];
+    GetPtBasHaut(c, c + 4);
+    if (sink.mode == kModeFaces && dynamic_cast<ProcDessinGLS*>(&sink) == nullptr)
+      FacesDuBloc(c, sink);
+    uint32_t de[12], a[12];
+    const uint32_t n = GetSegIndice(de, a);
+    for (uint32_t k = 0; k < n; ++k) sink.ActionSeg(c[de[k]], c[a[k]]);
+  } else {
+    r = DoSegFac34(sink);
+  }
   for (ElemBase* e : EnfantsDe(const_cast<Bloc*>(this)))
     if (e->GetType() == kTypeOuverture) r |= e->DoExplosion(sink);
   return r;

@@ -1,6 +1,7 @@
 // The block in a perspective: its occluding volume (the block with the holes of its openings), the
 // masks made from it, and its output objects (edges, faces, the reveals of its openings), each
 // cut by the block's own material before it enters the result. Sizes for the size pass.
+#include <functional>
 #include <new>
 
 #include "database/FamillePers.h"
@@ -141,16 +142,29 @@ void Bloc::CreeVolume(PrmPers& prm) {
   CreeVolumeBis(prm, prm.GetClip(), prm.IsOnlySelect() ? 0 : 1);
 }
 
-CodeVue Bloc::IsInStone(const XPoint3& p) {
-  alignas(8) unsigned char zone[4096];
-  auto* v = new (zone) VolBloc;
-  CreeVol(*v);
-  v->SetTaille(sizeof(zone));
+void Bloc::CreeVolOuv(VolBloc& v) {
   XPlan plans[6];
-  v->FaceTestTableaux(plans);
+  v.FaceTestTableaux(plans);
   for (ElemBase* o = GetFirstOuverture(); o != nullptr; o = GetNextOuverture(o))
-    if (o->Is(kElemDessinable) && OuvertureAdmise(o, nullptr)) AjouteTrou(o, plans, *v);
-  return v->IsInStone(p);
+    if (o->Is(kElemDessinable)) AjouteTrou(o, plans, v);
+}
+
+// In the block's volume, then against each opening's hole in turn: inside a hole is out of the
+// material at once, on a hole's surface is on the material's surface.
+CodeVue Bloc::IsInStone(const XPoint3& p) {
+  Bug(217, __LINE__);
+  VolBloc v;
+  CreeVol(v);
+  CodeVue r = v.IsIn(p);
+  if (r == kCodeVI) return kCodeVI;
+  for (ElemBase* o = GetFirstOuverture(); o != nullptr; o = GetNextOuverture(o)) {
+    VolTrou t;
+    static_cast<Ouv*>(o)->CreeVol(t);
+    const CodeVue c = t.IsIn(p);
+    if (c == kCodeCA) return kCodeVI;
+    if (c == kCodePA) r = kCodePA;
+  }
+  return r;
 }
 
 // ---- masks ----
@@ -368,78 +382,6 @@ void Bloc::FCreeObj(PrmPers& prm, uint8_t flag) {
   prm.AjouteSousObjet();
 }
 
-// The cut face of the block in the section plane: the block's face that lies in the plane, or
-// else the rectangle of the plane enclosing the points where the plane meets the block's edges;
-// cut down to the block's material (its openings' holes taken out), given as a face and as its
-// outline. False when the plane does not enter the block.
-bool Bloc::CreeFaceCoupePlan(PrmPers& prm, const XPlan& plan) {
-  XPoint3 c[8];
-  GetPtBasHaut(c, c + 4);
-  XPoint3 q[12];
-  int32_t n = 0;
-  bool pose = false;
-  for (int32_t i = 0; i < 6 && !pose; ++i) {
-    XPoint3 bas[4] = {c[0], c[1], c[2], c[3]}, haut[4] = {c[4], c[5], c[6], c[7]};
-    XPoint3 t[4];
-    Contour1Face(bas, haut, i, t);
-    pose = plan.ContientPresque(t[0]) && plan.ContientPresque(t[1]) &&
-           plan.ContientPresque(t[2]) && plan.ContientPresque(t[3]);
-    if (pose) {
-      for (int32_t k = 0; k < 4; ++k) q[k] = t[k];
-      n = 4;
-    }
-  }
-  PFace4 f;
-  if (pose) {
-    f.Init(q);
-  } else {
-    for (const Arete& e : kAretes) {
-      XPoint3 x;
-      if (plan.IntersecS(c[e.a], c[e.b], x)) q[n++] = x;
-    }
-    if (n <= 2 || !f.InitFaceEnglobante(plan, q, n)) return false;
-  }
-  // The block's material in the plane: its volume with its holes as masks seen from no eye.
-  EqListe* aux = EqPers::fAuxil;
-  aux->Init(kCodeCA);
-  PrmPers w;
-  w.InitSp1(prm, aux);
-  w.UnSetCoupe();
-  CreeMasque(w);
-  PersGroupe* g = prm.GetObjet();
-  if (prm.IsFac()) {
-    PersFace face;
-    face.Init(f.GetPoints(), GetAttributPers(*this));
-    face.SetTypeFace(0);
-    face.PartVisible(*aux);
-    g->Ajoute(face);
-  }
-  if (prm.IsSeg()) {
-    PersFac contour;
-    contour.Init(f.GetPoints(), GetAttributPers(*this));
-    contour.PartVisible(*aux);
-    contour.GetSegContour(*g);
-  }
-  aux->Init(kCodeCA);
-  return true;
-}
-
-void Bloc::FCreeObjCoupe(PrmPers& prm) {
-  PrmPers w(prm);
-  if (prm.ExistePlanCoupe() && prm.GetObjet() != nullptr) {
-    PrmPers s;
-    if (!s.InitSousObjet(prm)) {
-      Bug(574, __LINE__);
-      return;
-    }
-    CreeFaceCoupePlan(s, prm.GetPlanCoupe());
-    prm.AjouteSousObjet();
-  }
-  w.UnSetCoupe();
-  FCreeObj(w, prm.IsOnlySelect() ? 0 : 1);
-  prm.SetObsInStone(w);
-}
-
 // ---- sizes ----
 
 int32_t Bloc::GetNbFacPers() {
@@ -503,13 +445,107 @@ int32_t Bloc::GetTailleMasqueCoupe(PrmPers& prm) {
 }
 
 void Bloc::MAJTailles(PrmPers& prm) {
-  prm.MAJTailles(static_cast<uint32_t>(GetTailleVolume(prm)),
-                 static_cast<uint32_t>(GetTailleMasque(prm)),
-                 static_cast<uint32_t>(GetTailleObj(prm)) + sizeof(PersGroupe));
+  const uint32_t m = static_cast<uint32_t>(GetMultiCoupeMasque(prm));
+  uint32_t masque = static_cast<uint32_t>(GetTailleMasque(prm));
+  if (m > 1) masque += 3 * m * (EqListe::EvalueTaille() + EqFixe::EvalueTaille() + Faclip_(2));
+  const uint32_t o = static_cast<uint32_t>(GetMultiCoupeObj(prm));
+  prm.MAJTailles(static_cast<uint32_t>(GetTailleVolume(prm)), masque,
+                 o * static_cast<uint32_t>(GetTailleObj(prm)) + sizeof(PersGroupe));
 }
 
 void Bloc::MAJTaillesC(PrmPers& prm) {
+  const uint32_t o = static_cast<uint32_t>(GetMultiCoupeObj(prm));
+  const uint32_t objet = static_cast<uint32_t>(GetTailleObj(prm));
   prm.MAJTailles(static_cast<uint32_t>(GetTailleVolume(prm)),
                  static_cast<uint32_t>(GetTailleMasqueCoupe(prm)),
-                 static_cast<uint32_t>(GetTailleObj(prm)));
+                 o > 1 ? static_cast<uint32_t>(sizeof(PersGroupe)) + o * objet : objet);
+}
+
+// ---- masks then objects ----
+//
+// The block's masks join the caller's list first; its objects are built apart in the scratch
+// output group, cut by those new masks only, and appended to the caller's group.
+
+namespace {
+
+// The objects of the scratch group cut by the members of the list from index premier on, then
+// appended to the group (duplicate segments removed first).
+void CoupeParNouveaux(PrmPers& prm, int32_t premier, const std::function<void(PrmPers&)>& objets) {
+  EqListe* l = prm.GetMasque();
+  if (l == nullptr || l->GetNbElem() <= premier) {
+    objets(prm);
+    if (prm.GetObjet() != nullptr) prm.GetObjet()->KillDoubleSeg();
+    return;
+  }
+  PersGroupe* aux = PersObj::fAuxil;
+  aux->Init(aux->GetTailleMax());
+  PrmPers w(prm);
+  w.SetObjet(aux);
+  objets(w);
+  aux->KillDoubleSeg();
+  EqPers* m = l->GetFirst();
+  for (int32_t i = 1; i < l->GetNbElem(); ++i, m = l->GetNext(m))
+    if (i >= premier) m->PartVisible(*aux);
+  aux->KillPetitSeg();
+  if (prm.GetObjet() != nullptr) prm.GetObjet()->Ajoute(*aux);
+  aux->Vider();
+  aux->Init(aux->GetTailleMax());
+}
+
+}  // namespace
+
+void Bloc::CreeObjMasqueBis(PrmPers& prm, EqPers* clip, uint8_t flag) {
+  const int32_t premier = prm.GetMasque() != nullptr ? prm.GetMasque()->GetNbElem() : 0;
+  if (!IsTransparent()) CreeMasqueBis(prm, clip, flag);
+  CoupeParNouveaux(prm, premier, [&](PrmPers& p) { CreeObjBis(p, clip, flag); });
+}
+
+void Bloc::CreeObjMasque(PrmPers& prm) {
+  const int32_t premier = prm.GetMasque() != nullptr ? prm.GetMasque()->GetNbElem() : 0;
+  CreeMasque(prm);
+  CoupeParNouveaux(prm, premier, [&](PrmPers& p) { CreeObj(p); });
+}
+
+void Bloc::CreeObjMasqueCoupeBis(PrmPers& prm, EqPers* clip, uint8_t flag) {
+  const int32_t premier = prm.GetMasque() != nullptr ? prm.GetMasque()->GetNbElem() : 0;
+  if (!IsTransparent()) CreeMasqueCoupe(prm);
+  CoupeParNouveaux(prm, premier, [&](PrmPers& p) { CreeObjCoupeBis(p, clip, flag); });
+}
+
+void Bloc::CreeObjMasqueCoupe(PrmPers& prm) {
+  CreeObjMasqueCoupeBis(prm, prm.GetClip(), prm.IsOnlySelect() ? 0 : 1);
+}
+
+// A head wraps itself and its children in an object sub-group and a mask sub-group whose
+// answer follows the hiding of interiors.
+void Bloc::FamilleObjMasque(PrmPers& prm, EqPers* clip, uint8_t flag, bool coupe,
+                            int32_t code) {
+  auto lui = [&](PrmPers& p) {
+    if (coupe)
+      CreeObjMasqueCoupeBis(p, clip, flag);
+    else
+      CreeObjMasqueBis(p, clip, flag);
+    for (ElemBase* c : EnfantsDe(this)) {
+      if (c->GetType() == kTypeOuverture || !IsChildForPers(*c, clip, flag != 0)) continue;
+      if (coupe)
+        c->FCreeObjMasqueCoupe(p, clip, flag);
+      else
+        c->FCreeObjMasque(p, clip, flag);
+    }
+  };
+  if (!IsChefDeFamille()) return lui(prm);
+  PrmPers s;
+  if (!s.InitSousObjMasque(prm, prm.GetCacheInt())) return Bug(code, __LINE__);
+  s.GetMasque()->AjouteFixe(kCodePA);
+  lui(s);
+  prm.AjouteSousObjMasque();
+  prm.SetObsInStone(s);
+}
+
+void Bloc::FCreeObjMasque(PrmPers& prm, EqPers* clip, uint8_t flag) {
+  FamilleObjMasque(prm, clip, flag, false, 572);
+}
+
+void Bloc::FCreeObjMasqueCoupe(PrmPers& prm, EqPers* clip, uint8_t flag) {
+  FamilleObjMasque(prm, clip, flag, true, 573);
 }

@@ -126,6 +126,10 @@ class MultiFace : public Element3D {
   int32_t GetTailleFac(PrmPers& prm) override;
   int32_t GetTailleVolume(PrmPers& prm) override;
   int32_t GetTailleMasque(PrmPers& prm) override;
+  // Its edges (unless it replaces a block face and the sink wants faces only), triangles and
+  // quadrilaterals, each facet after its normal: the block face's for a face of a block, else its
+  // own; the last non-zero status of the sink, else 0.
+  int16_t DoSegFac34(ProcAction& sink) const;
   bool HasFacettes() const { return GetNbFacette3() + GetNbFacette4() > 0; }
 
   // ---- Element interface ----

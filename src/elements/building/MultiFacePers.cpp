@@ -13,6 +13,7 @@
 #include "hiddenline/PersSeg.h"
 #include "hiddenline/PrmPers.h"
 #include "hiddenline/VolPers.h"
+#include "render/ProcAction.h"
 
 namespace {
 
@@ -180,4 +181,42 @@ int32_t MultiFace::GetTailleMasque(PrmPers&) {
   if (Vide(*this) || !HasFacettes()) return 0;
   return static_cast<int32_t>(EqListe::EvalueTaille() + Faclip::EvalueTaille(11) +
                               Faclip::EvalueTaille(4) * (GetNbFacette3() + 2 * GetNbFacette4()));
+}
+
+int16_t MultiFace::DoSegFac34(ProcAction& sink) const {
+  int16_t statut = 0;
+  auto garde = [&statut](int16_t s) {
+    if (s != 0) statut = s;
+  };
+  const ElemBase* pere = GetIDPere() != 0 ? Element(GetIDPere()) : nullptr;
+  const bool deBloc = pere != nullptr && pere->GetType() == kTypeBloc;
+  if (deBloc) sink.ActionNormal(pere->GetNormal(static_cast<uint32_t>(GetTypeMF())));
+  if (!deBloc || sink.mode != kModeFaces) {
+    for (uint32_t i = 0; i < fNbSegment; ++i) {
+      XPoint3 a, b;
+      GetSegment(i, a, b);
+      garde(sink.ActionSeg(a, b));
+    }
+  }
+  for (uint32_t i = 0; i < fNbFacette3; ++i) {
+    XPoint3 a, b, c;
+    GetFacette3(i, a, b, c);
+    if (!deBloc) {
+      XVecteur3 n = (b - a) ^ (c - a);
+      if (n.Norme() > 0.0) n.Normer(1.0);
+      sink.ActionNormal(n);
+    }
+    garde(sink.ActionFac3(a, b, c));
+  }
+  for (uint32_t i = 0; i < fNbFacette4; ++i) {
+    XPoint3 a, b, c, d;
+    GetFacette4(i, a, b, c, d);
+    if (!deBloc) {
+      XVecteur3 n = (c - a) ^ (d - b);
+      if (n.Norme() > 0.0) n.Normer(1.0);
+      sink.ActionNormal(n);
+    }
+    garde(sink.ActionFac4(a, b, c, d));
+  }
+  return statut;
 }
