@@ -129,12 +129,21 @@ void BugBloc(int32_t code, int32_t ligne) {
 constexpr uint32_t kTailleListeCoupe = 8192;
 
 // The calculation's section as a block reads it: its planes and their overrides.
-int32_t NbPlan(PrmPers& prm) { return prm.ExistePlanCoupe() ? 1 : 0; }
-XPlan Plan(PrmPers& prm, int32_t) { return prm.GetPlanCoupe(); }
-bool UtilePlan(PrmPers& prm, int32_t i) { return i >= 0 && i < NbPlan(prm); }
-// The override of the faces cut on plane i, none when the section carries none.
-const ModifAttribut* AttributPlan(PrmPers&, int32_t) { return nullptr; }
-const ModifAttribut* AttributInter(PrmPers&, int32_t) { return nullptr; }
+int32_t NbPlan(PrmPers& prm) { return prm.ExistePlanCoupe() ? prm.GetCoupe().GetNbPlan() : 0; }
+XPlan Plan(PrmPers& prm, int32_t i) { return prm.GetCoupe().GetPlan(i); }
+bool UtilePlan(PrmPers& prm, int32_t i) {
+  return i >= 0 && i < NbPlan(prm) && prm.GetCoupe().IsUtilePlan(i);
+}
+// The override of the faces cut on plane i (of the objects of domain i), none when the section
+// carries none there.
+const ModifAttribut* AttributPlan(PrmPers& prm, int32_t i) {
+  const ModifAttribut& m = prm.GetCoupe().AttributPlan(i);
+  return m.EstVide() ? nullptr : &m;
+}
+const ModifAttribut* AttributInter(PrmPers& prm, int32_t i) {
+  const ModifAttribut& m = prm.GetCoupe().AttributInter(i);
+  return m.EstVide() ? nullptr : &m;
+}
 
 EqListe* ListeDans(unsigned char* zone, uint32_t taille) {
   auto* l = new (zone) EqListe;
