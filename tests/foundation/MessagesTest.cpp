@@ -291,6 +291,9 @@ TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
   const std::map<std::pair<int16_t, int32_t>, std::string> arguments = {
       {{1999, 13}, "i"},              // name of a document's first named drawing: its number
       {{1999, 160}, "ss"},            // tool prompt: the command's name and the prompt
+      {{1999, 145}, "l"},             // hidden-line steps: the step's number
+      {{1999, 146}, "l"},
+      {{1999, 147}, "l"},
       {{1999, 161}, "s"},             // command nobody takes: its name
       {{1999, 162}, "iiii"},          // database figures: elements, bytes, selected, their bytes
       {{1999, 176}, "s"},             // document that cannot be opened: its name
