@@ -6,6 +6,7 @@
 #include "app/TApplicationKiV.h"
 #include "ui/ChoixMenuQt.h"
 #include "ui/Controles.h"
+#include "ui/PalettesAtLaunch.h"
 #include "ui/ServiceCouleurQt.h"
 #include "ui/UBItem.h"
 
@@ -16,6 +17,7 @@ ServiceCouleurQt* gCouleurQt = nullptr;
 
 int16_t UIAtLaunch() {
   InitUBItem();
+  PalettesUIAtLaunch();
   if (QApplication::instance() != nullptr && ui::ChoixMenuInstalle() == nullptr) {
     gChoixQt = new ChoixMenuQt;
     ui::InstallerChoixMenu(gChoixQt);

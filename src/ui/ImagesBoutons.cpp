@@ -1,0 +1,119 @@
+// The pictures of the palette buttons: outlines on a 16 x 16 grid, one per tool family's main
+// tools, drawn through the drawing port; the others show their command's short name.
+#include "ui/ImagesBoutons.h"
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "app/TApplicationKiV.h"
+#include "platform/gfx/Surface.h"
+#include "ui/Controles.h"
+
+namespace {
+
+struct Image {
+  int32_t numero;
+  // "M x y" moves, "L x y" draws a line, "R l t r b" fills a box, "O cx cy r" a circle.
+  const char* trace;
+};
+
+constexpr Image kImages[] = {
+    {1000, "R 2 6 14 10"},
+    {1001, "R 2 3 12 6 R 9 3 12 13"},
+    {1100, "R 1 6 5 10 R 11 6 15 10 M 5 8 L 11 8"},
+    {1120, "R 1 6 5 10 R 11 6 15 10 M 8 3 L 8 13"},
+    {1200, "M 2 13 L 14 3"},
+    {1201, "M 2 13 L 6 4 L 10 12 L 14 3"},
+    {1300, "O 8 8 6"},
+    {1400, "M 4 3 L 12 3 M 8 3 L 8 13"},
+    {1500, "M 2 10 L 14 10 M 2 7 L 2 13 M 14 7 L 14 13"},
+    {1600, "M 2 3 L 14 3 L 14 13 L 2 13 L 2 3"},
+    {1700, "R 4 4 12 12"},
+    {1900, "M 8 4 L 8 12 M 4 8 L 12 8"},
+    {330, "R 2 2 6 14 R 2 10 14 14"},
+    {331, "R 2 2 14 6 R 6 6 10 14"},
+};
+
+const Image* Trouver(int32_t numero) {
+  for (const Image& i : kImages)
+    if (i.numero == numero) return &i;
+  return nullptr;
+}
+
+}  // namespace
+
+bool ImageDessinee(int32_t numero) { return Trouver(numero) != nullptr; }
+
+void DessinerImage(platform::gfx::Surface* s, const platform::Rect& r, int32_t numero,
+                   bool actif) {
+  const double gris = actif ? 0.1 : 0.55;
+  const Image* image = Trouver(numero);
+  if (image == nullptr) {
+    // The command's name, its first letters; its number when it has none.
+    std::string nom = TApplicationKiV::NomCommande(static_cast<platform::CommandNumber>(numero));
+    if (nom.empty()) nom = std::to_string(numero % 1000);
+    if (nom.size() > 3) nom.resize(3);
+    ui::DessinerTexte(s, 2, r.height() / 2.0 + 4, nom);
+    return;
+  }
+  const double ex = (r.width() - 4) / 16.0, ey = (r.height() - 4) / 16.0;
+  auto X = [&](double x) { return 2 + x * ex; };
+  auto Y = [&](double y) { return 2 + y * ey; };
+  s->setStrokeColour(gris, gris, gris, 1);
+  s->setFillColour(gris, gris, gris, 1);
+  s->setLineWidth(1.5);
+  std::istringstream in(image->trace);
+  char op;
+  bool chemin = false;
+  while (in >> op) {
+    double a = 0, b = 0, c = 0, d = 0;
+    switch (op) {
+      case 'M':
+        in >> a >> b;
+        if (chemin) s->strokePath();
+        s->beginPath();
+        s->moveToPoint(X(a), Y(b));
+        chemin = true;
+        break;
+      case 'L':
+        in >> a >> b;
+        s->addLineToPoint(X(a), Y(b));
+        break;
+      case 'R':
+        in >> a >> b >> c >> d;
+        s->fillRect(X(a), Y(b), (c - a) * ex, (d - b) * ey);
+        break;
+      case 'O':
+        in >> a >> b >> c;
+        if (chemin) s->strokePath();
+        chemin = false;
+        s->beginPath();
+        s->addArc(X(a), Y(b), c * std::min(ex, ey), 0, 6.283185307179586);
+        s->strokePath();
+        break;
+      default: break;
+    }
+  }
+  if (chemin) s->strokePath();
+}
+
+void DessinerBord(platform::gfx::Surface* s, const platform::Rect& r, bool enfonce) {
+  // Light grey 57000 and dark grey 30000 of 65535.
+  const double clair = 57000.0 / 65535, fonce = 30000.0 / 65535;
+  const double premier = enfonce ? fonce : clair, second = enfonce ? clair : fonce;
+  const double l = 0.5, t = 0.5, rr = r.width() - 0.5, b = r.height() - 0.5;
+  s->setLineWidth(1);
+  s->setStrokeColour(premier, premier, premier, 1);
+  s->beginPath();
+  s->moveToPoint(l, b);
+  s->addLineToPoint(l, t);
+  s->addLineToPoint(rr, t);
+  s->strokePath();
+  s->setStrokeColour(second, second, second, 1);
+  s->beginPath();
+  s->moveToPoint(rr, t);
+  s->addLineToPoint(rr, b);
+  s->addLineToPoint(l, b);
+  s->strokePath();
+}
