@@ -2,8 +2,10 @@
 // Qt back end one step per turn of the event loop.
 #include "program/Automation.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -171,10 +173,15 @@ std::vector<Step> parseScript(const std::string& text, int* rejected) {
   return steps;
 }
 
-// The view of the active window with that identifier; said on the error stream when there is none.
+// The view with that identifier in the active window, else in the shown palettes from the front;
+// said on the error stream when there is none.
 platform::View* activeView(TApplicationKiV& app, uint32_t id, const char* variable) {
   platform::Window* window = app.activeWindow();
   platform::View* view = window != nullptr ? window->findSubView(id) : nullptr;
+  for (platform::Window* w : app.windows()) {
+    if (view != nullptr) break;
+    if (w->isFloating() && w->isShown()) view = w->findSubView(id);
+  }
   if (view == nullptr)
     std::fprintf(stderr, "kiv: %s: the active window has no view '%s'\n", variable,
                  platform::fourCharText(id).c_str());
@@ -186,7 +193,7 @@ platform::View* activeView(TApplicationKiV& app, uint32_t id, const char* variab
 void click(TApplicationKiV& app, const Click& click, const char* variable) {
   platform::View* view = activeView(app, click.view, variable);
   if (view == nullptr) return;
-  platform::Window& window = *app.activeWindow();
+  platform::Window& window = *view->window();
   const platform::Point from = view->localToWindow(click.where);
   const platform::Point to = view->localToWindow(click.to);
   app.mouseDown(window, from, click.modifiers);
@@ -215,6 +222,15 @@ void command(TApplicationKiV& app, platform::CommandNumber command, const char* 
 // The view as the window shows it, drawn anew into an image file.
 void picture(TApplicationKiV& app, platform::QtWindowSystem& windows, const Step& step) {
   constexpr const char* kVariable = "KIV_AUTOMATION_SCRIPT";
+  // "SCRN": the whole screen, palettes and all.
+  if (step.click.view == viewIdentifier("SCRN")) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr ||
+        !screen->grabWindow(0).toImage().save(QString::fromStdString(step.path)))
+      std::fprintf(stderr, "kiv: %s: the picture \"%s\" could not be written\n", kVariable,
+                   step.path.c_str());
+    return;
+  }
   platform::View* view = activeView(app, step.click.view, kVariable);
   if (view == nullptr) return;
   auto* top = dynamic_cast<platform::QtDocumentWindow*>(windows.widget(*app.activeWindow()));

@@ -11,8 +11,9 @@
 //   in a row make a double-click), a drag from a press to a release ("drag:VKIV:100,120>300,200"),
 //   a typed character ("key:a", or "key:#8" by its code), or the picture of a view of the active
 //   window written to a file ("shot:VKIV:/tmp/plan.png"; the file's ending names the image format:
-//   png, ppm, bmp...); clicks and drags take modifier endings "+shift", "+alt" and "+ctrl"
-//   ("VKIV:100,120+shift");
+//   png, ppm, bmp...; "shot:SCRN:/tmp/all.png" takes the whole screen); clicks and drags take
+//   modifier endings "+shift", "+alt" and "+ctrl" ("VKIV:100,120+shift"); a view that the active
+//   window lacks is looked for in the shown palettes, front first;
 // - and, when KIV_AUTOMATION_FILES is set, answer the open and save dialogs with its paths in
 //   order (';' between them; an empty entry cancels), cancelling any dialog beyond them.
 // No modal dialog is shown: the question before a changed document closes is answered "Don't

@@ -11,8 +11,11 @@
 #include "params/BlocParam.h"
 #include "params/CercleParam.h"
 #include "params/CotaParam.h"
+#include "params/ContourParam.h"
 #include "params/ElargirBlocParam.h"
 #include "params/OuvParam.h"
+#include "params/PntBParam.h"
+#include "params/RaccordParam.h"
 #include "params/PreferenceDoc.h"
 #include "params/SegParam.h"
 #include "params/ViewParams.h"
@@ -155,6 +158,86 @@ void InitPalCot(PalKiV& p) {
   IBCheckBox(&p, C("hist"), &c->fHistorique, nullptr);
 }
 
+void InitPalRaccord(PalKiV& p) {
+  PreferenceDoc* prefs = Prefs(p);
+  RaccordParam* r = prefs != nullptr ? prefs->fRaccordParam : nullptr;
+  if (r == nullptr) return;
+  Calque(p, r, false);
+  IEdit(&p, C("refe"), &r->fReference, nullptr);
+  IEdit(&p, C("coup"), &r->fCoupe, nullptr);
+  IBCheckBox(&p, C("srac"), &r->fRaccord, nullptr);
+}
+
+void InitPalRaccordSeg(PalKiV& p) {
+  PreferenceDoc* prefs = Prefs(p);
+  RaccordParam* r = prefs != nullptr ? prefs->fRaccordParam : nullptr;
+  if (r == nullptr) return;
+  Calque(p, r, false);
+  IEdit(&p, C("refe"), &r->fReference, nullptr);
+}
+
+void InitPalContour(PalKiV& p) {
+  PreferenceDoc* prefs = Prefs(p);
+  ContourParam* c = prefs != nullptr ? prefs->fContourParam : nullptr;
+  if (c == nullptr) return;
+  IBCheckBox(&p, C("uni "), &c->fUni, ActionCheckBoxContour);
+  IBCheckBox(&p, C("clos"), &c->fFerme, nullptr);
+  IBCheckBox(&p, C("cont"), &c->fContour, nullptr);
+  ISelTx(&p, C("txtr"), &c->fTexture, nullptr, nullptr);
+  ISelEp(&p, C("epai"), &c->fEpaisseur, nullptr, nullptr);
+  IColor(&p, C("coul"), &c->fCouleur, nullptr, nullptr);
+  IColor(&p, C("cint"), &c->fCouleurInterieur, nullptr, nullptr);
+  Calque(p, c, true);
+  IEdit(&p, C("rayo"), &c->fRayon, nullptr);
+  IEdit(&p, C("text"), &c->fNomPiece, nullptr);
+  IEdit(&p, C("haut"), &c->fHauteurPiece, nullptr);
+  IEdit(&p, C("plgn"), &c->fNbCotes, nullptr);
+  if (platform::View* uni = p.findSubView(C("uni "))) ActionCheckBoxContour(uni);
+}
+
+void InitPalPntB(PalKiV& p) {
+  PreferenceDoc* prefs = Prefs(p);
+  PntBParam* b = prefs != nullptr ? prefs->fPntBParam : nullptr;
+  if (b == nullptr) return;
+  IEdit(&p, C("forc"), &b->fTaille, nullptr);
+  IEdit(&p, C("posi"), &b->fPosition, nullptr);
+  IEdit(&p, C("prop"), &b->fProportion, nullptr);
+  IEdit(&p, C("nomb"), &b->fNombre, nullptr);
+  Calque(p, b, true);
+}
+
+void InitPalRot(PalKiV& p) {
+  PreferenceDoc* prefs = Prefs(p);
+  RotParam* r = prefs != nullptr ? prefs->fRotParam : nullptr;
+  if (r == nullptr) return;
+  IEdit(&p, C("angl"), &r->fAngle, nullptr);
+  IEdit(&p, C("pbas"), &r->fBase, nullptr);
+  IEdit(&p, C("phau"), &r->fHaut, nullptr);
+  IEdit(&p, C("nomb"), &r->fNombre, nullptr);
+}
+
+void InitPalProj(PalKiV& p) {
+  PreferenceDoc* prefs = Prefs(p);
+  ProjParam* r = prefs != nullptr ? prefs->fProjParam : nullptr;
+  if (r == nullptr) return;
+  IEdit(&p, C("pas-"), &r->fPas, nullptr);
+  IEdit(&p, C("angl"), &r->fPasAngle, nullptr);
+  IBCheckBox(&p, C("hori"), &r->fHorizontal, nullptr);
+  IBCheckBox(&p, C("enav"), &r->fNavigation, nullptr);
+}
+
+void InitPalGreen(PalKiV& p) {
+  PreferenceDoc* prefs = Prefs(p);
+  GreenParam* g = prefs != nullptr ? prefs->fGreenParam : nullptr;
+  if (g == nullptr) return;
+  IEdit(&p, C("pas-"), &g->fPas, nullptr);
+  IBCheckBox(&p, C("uplt"), &g->fUplt, nullptr);
+  IBCheckBox(&p, C("uplp"), &g->fUplp, nullptr);
+  IBCheckBox(&p, C("uzoo"), &g->fZoom, nullptr);
+  // The clip-type radios bind themselves; the page only shows their value.
+  for (uint32_t id : {C("clpn"), C("clpc"), C("clps")}) UpdateValue(&p, id);
+}
+
 struct Page {
   uint32_t id;
   InitPage page;
@@ -165,25 +248,25 @@ const Page kPages[] = {
     {1001, nullptr, 352},
     {1003, InitPalBloc, 355},
     {1004, InitPalOuv, 356},
-    {1008, nullptr, 362},
+    {1008, InitPalRaccord, 362},
     {1010, InitPalSel, 357},
     {1012, InitPalSeg, 359},
     {1013, InitPalCer, 360},
     {1014, InitPalCot, 361},
-    {1015, nullptr, 365},
+    {1015, InitPalGreen, 365},
     {1017, nullptr, 353},
     {1018, InitPalDeformerBloc, 366},
-    {1019, nullptr, 367},
+    {1019, InitPalProj, 367},
     {1020, nullptr, 368},
     {1021, nullptr, 369},
     {1022, nullptr, 370},
     {1023, nullptr, 364},
-    {1025, nullptr, 371},
+    {1025, InitPalRot, 371},
     {1026, InitPalSel2, 358},
     {1039, nullptr, 372},
-    {1047, nullptr, 373},
-    {1048, nullptr, 374},
-    {1064, nullptr, 363},
+    {1047, InitPalPntB, 373},
+    {1048, InitPalContour, 374},
+    {1064, InitPalRaccordSeg, 363},
     {1065, nullptr, 376},
     {1068, nullptr, 375},
     {1077, nullptr, 377},

@@ -23,6 +23,7 @@ constexpr uint32_t kPctb = platform::fourCharCode("pctb");
 constexpr uint32_t kPtbs = platform::fourCharCode("ptbs");
 constexpr int32_t kEcranLargeur = 512;
 constexpr int32_t kEcranHauteur = 342;
+constexpr int16_t kMessageSansPalette = 5;  // the operation could not be completed
 
 platform::Point gPositionPalettes{40, 60};
 bool gEnregistre = false;
@@ -241,9 +242,16 @@ PalKiV* CreatePal(int16_t gabarit, uint32_t id, TKivDoc* doc, platform::Point po
   palette->SetPopUp(gabarit == kGabaritPopUp);
   palette->setIdentifier(id);
   palette->Preparer();
+  // At the position asked, but whole on the screen when it fits there.
   const platform::Rect f = palette->frame();
-  palette->setFrame(platform::Rect{position.x, position.y, position.x + f.width(),
-                                   position.y + f.height()},
+  platform::Point coin = position;
+  if (platform::WindowSystem* ws = app->windowSystem()) {
+    const platform::Rect ecran = ws->screenBounds();
+    const platform::Point pleine = palette->TaillePleine();
+    coin.x = std::max(ecran.left, std::min(coin.x, ecran.right - std::max(f.width(), pleine.x)));
+    coin.y = std::max(ecran.top, std::min(coin.y, ecran.bottom - std::max(f.height(), pleine.y)));
+  }
+  palette->setFrame(platform::Rect{coin.x, coin.y, coin.x + f.width(), coin.y + f.height()},
                     false);
   if (doc != nullptr) doc->MAJPictButton();
   return palette;
@@ -277,7 +285,7 @@ void TCmdOpenPalette::doIt() {
     if (fId == 0) return;
     palette = CreatePal(kGabaritPalette, fId, fDoc, fPosition);
     if (palette == nullptr) {
-      if (fDoc != nullptr) fDoc->AfficheMessage("%s", GetKivMessage(5));
+      if (fDoc != nullptr) fDoc->AfficheMessage("%s", GetKivMessage(kMessageSansPalette));
       return;
     }
     palette->open();

@@ -11,7 +11,9 @@
 #include "foundation/Messages.h"
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
+#include "platform/Text.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/HelpTags.h"
 #include "ui/Binders.h"
 #include "ui/PalKiV.h"
 #include "ui/TPictButton.h"
@@ -57,6 +59,14 @@ int16_t PalettesUIAtLaunch() {
         if (platform::Application* app = platform::Application::current())
           app->postCommand(std::make_unique<TCmdOpenPalette>(32236, &doc, id, position, mode));
       });
+  // The help tag of a picture button: the prompt of its tool.
+  static bool aide = false;
+  if (!aide)
+    platform::addHelpTextSource([](const platform::View& v) -> std::string {
+      auto* b = dynamic_cast<const TPictButton*>(&v);
+      return b != nullptr ? platform::macRomanToUtf8(b->helpText()) : std::string();
+    });
+  aide = true;
   InstallerRafraichissementPalette(
       [](platform::Window& fenetre, uint32_t cle) { UpdateValue(&fenetre, cle); });
   RegistreCommandes& r = RegistreCommandes::Instance();

@@ -304,7 +304,7 @@ void TPictButtonTracker::Debut() {
   if (fPopUp == nullptr || fDetachee == nullptr) {
     // A family without its palette: said, and the press issues nothing.
     fEchec = true;
-    if (doc != nullptr) doc->AfficheMessage("%s", GetKivMessage(5));
+    if (doc != nullptr) Poster(std::make_unique<TCommandMessageKiV>(doc, 5));
     return;
   }
   // The pop-up is not a palette of the document: it has no id while it lives. It opens with its

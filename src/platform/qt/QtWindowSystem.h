@@ -45,6 +45,8 @@ class QtContentWidget : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // A help tag: the help text of the view under the pointer.
+  bool event(QEvent* event) override;
 
  private:
   // The views' drawing of the event's area into the picture.
