@@ -174,6 +174,10 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   platform::Window* CreatePalWin(int16_t id, const platform::LongRect* frame, bool keepSize);
   // The coordinates window (1002) at the place its window parameters keep (32235).
   platform::Window* CreatePalCoord();
+  // The document's palettes follow its windows: the hidden ones show when one of its windows
+  // becomes active, the shown ones hide when it stops being active (48 at most each time).
+  void ActivateFloatWindow(platform::Window* window);
+  void DisactivateFloatWindow();
   // The bound items of the first window `id` (those of identifier `key`, or all for 0) show their
   // data again; UpdatePalPref does the same in the document preference windows.
   void UpdatePalKiV(int16_t id, uint32_t key);

@@ -3,6 +3,7 @@
 // when asked for again. The coordinates window (1002) is the one the tools fill as the pointer
 // moves.
 #include <memory>
+#include <vector>
 
 #include "app/PreparationPalette.h"
 #include "app/RegistreCommandes.h"
@@ -52,6 +53,34 @@ void InstallerOuverturePalette(OuvrirPalette ouvrir) { gOuvrir = ouvrir; }
 void PosterOuverturePalette(TKivDoc& doc, uint32_t id, const platform::Point& position,
                             uint8_t mode) {
   if (gOuvrir != nullptr) gOuvrir(doc, id, position, mode);
+}
+
+namespace {
+constexpr size_t kMaxPalettesSuivies = 48;
+}  // namespace
+
+void TKivDoc::ActivateFloatWindow(platform::Window*) {
+  platform::Application* app = platform::Application::current();
+  if (app == nullptr) return;
+  // From the back to the front, so that they keep their order.
+  std::vector<platform::Window*> caches;
+  const auto& fenetres = app->windows();
+  for (auto it = fenetres.rbegin(); it != fenetres.rend() && caches.size() < kMaxPalettesSuivies;
+       ++it)
+    if ((*it)->document() == this && (*it)->isFloating() && (*it)->isOpen() && !(*it)->isShown())
+      caches.push_back(*it);
+  for (platform::Window* w : caches) w->showWindow(true);
+}
+
+void TKivDoc::DisactivateFloatWindow() {
+  platform::Application* app = platform::Application::current();
+  if (app == nullptr) return;
+  std::vector<platform::Window*> montres;
+  for (platform::Window* w : app->windows()) {
+    if (montres.size() >= kMaxPalettesSuivies) break;
+    if (w->document() == this && w->isFloating() && w->isOpen() && w->isShown()) montres.push_back(w);
+  }
+  for (platform::Window* w : montres) w->showWindow(false);
 }
 
 platform::Window* TKivDoc::GetPal(uint32_t id) const {

@@ -8,6 +8,9 @@
 #include "OutilsEssai.h"
 #include "app/CommandesKiV.h"
 #include "app/RegistreCommandes.h"
+#include "database/ElemCoupe.h"
+#include "database/StyleHachure.h"
+#include "params/CoupeParam.h"
 #include "params/OuvParam.h"
 #include "params/PreferenceApp.h"
 #include "platform/Resources.h"
@@ -293,6 +296,54 @@ TEST_F(PalettesOutils, OpenPalettesAreKeptAndReopened) {
   PalKiV* q = Palette(1003);
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(q->frame(), cadre);
+}
+
+}  // namespace
+
+namespace {
+
+// A hatch style is in use while a section plane fills with it, the document's or a saved one's.
+TEST_F(PalettesOutils, AHatchThatSectionsFillWithIsInUse) {
+  SHachureListe* hachures = base_->GetListeHachure();
+  ASSERT_NE(hachures, nullptr);
+  // A style nothing uses yet (the document's own section planes fill with some).
+  StyleHachure* style = nullptr;
+  for (uint32_t i = 1; i <= hachures->GetNbElem() && style == nullptr; ++i) {
+    auto* s = static_cast<StyleHachure*>(hachures->GetElement(i));
+    if (s != nullptr && s->IsNotUsed(base_) == 1) style = s;
+  }
+  ASSERT_NE(style, nullptr);
+  const uint32_t id = style->GetID();
+  CoupeParam& coupe = *doc_->GetPrefs()->fCoupeParam;
+  coupe.fPlan[2].fHachure.Set(id);
+  EXPECT_EQ(style->IsNotUsed(base_), 0);
+  EXPECT_EQ(style->GetCompteur(), 1);
+  // Saved with a section, then cleared in the document: still in use.
+  ASSERT_EQ(base_->GetCoupeListe()->AddCoupeListe("A", &coupe), 0);
+  coupe.fPlan[2].fHachure.Set(0u);
+  style = static_cast<StyleHachure*>(hachures->GetElement(id));
+  EXPECT_EQ(style->IsNotUsed(base_), 0);
+  hachures->Unlock();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PalettesOutils, PalettesShowOnlyWithTheirDocument) {
+  PalKiV* premiere = Palette(1001);
+  ASSERT_NE(premiere, nullptr);
+  platform::Window* fenetre = vue_->window();
+  TKivDoc* premier = doc_;
+  DocumentOutils::Ouvrir();
+  app_.processCommands();
+  ASSERT_NE(doc_, premier);
+  EXPECT_FALSE(premiere->isShown());
+  ASSERT_NE(Palette(1001), nullptr);
+  EXPECT_TRUE(Palette(1001)->isShown());
+  fenetre->select();
+  EXPECT_TRUE(premiere->isShown());
+  EXPECT_FALSE(Palette(1001)->isShown());
 }
 
 }  // namespace

@@ -60,10 +60,12 @@ TEST(ProgrammePalettesTest, AWallOfThePagesThicknessFromTheToolButton) {
   Image tout;
   ASSERT_TRUE(tout.Lire(ecran)) << "no picture of the screen";
   ASSERT_GE(tout.largeur, 1200);
-  // The tool palette's face (light) right of the 800-pixel document window.
+  // The tool palette's face (light) right of the 800-pixel document window: its template puts it
+  // at 440 on a 512-pixel screen, moved right by the rest of the real screen.
+  const int gauche = 440 + tout.largeur - 512;
   int clairs = 0;
   for (int y = 40; y < 300; y += 4)
-    for (int x = 1210; x < 1260; x += 4)
+    for (int x = gauche + 2; x < gauche + 52; x += 4)
       if ((tout.Couleur(x, y) & 0xFF) > 0xC0) ++clairs;
   EXPECT_GT(clairs, 100);
 }
