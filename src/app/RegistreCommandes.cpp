@@ -53,6 +53,13 @@ int16_t RegistreCommandes::Executer(TKivDoc& doc, int16_t commande) const {
   return doc.ActiverOutil(e.fabrique(commande), 0);
 }
 
+std::vector<int16_t> RegistreCommandes::Outils() const {
+  std::vector<int16_t> outils;
+  for (const auto& [numero, entree] : fEntrees)
+    if (entree.fabrique) outils.push_back(numero);
+  return outils;
+}
+
 std::vector<int16_t> RegistreCommandes::Commandes() const {
   std::vector<int16_t> commandes;
   for (const auto& entree : fEntrees) commandes.push_back(entree.first);

@@ -45,6 +45,8 @@ class RegistreCommandes {
   int16_t Executer(TKivDoc& doc, int16_t commande) const;
   // Every registered number, in increasing order.
   std::vector<int16_t> Commandes() const;
+  // The numbers registered with a tool factory, in increasing order.
+  std::vector<int16_t> Outils() const;
   // Enables in the menus every command registered for this kind of document.
   void Activer(TKivDoc& doc, platform::MenuSetup& menus) const;
 

@@ -1,5 +1,6 @@
 #include "app/TKiVWin.h"
 
+#include "app/TKivDoc.h"
 #include "foundation/FourCC.h"
 
 namespace {
@@ -43,4 +44,13 @@ void TKiVWin::setFrame(const platform::Rect& frame, bool invalidate) {
   for (uint32_t id : {FourCC("HIST"), FourCC("SNAP"), FourCC("GRID"), FourCC("GRDO"),
                       FourCC("LAYR"), FourCC("DRWG"), FourCC("PERS"), FourCC("PIPE")})
     if (platform::View* v = findSubView(id)) v->setFrame(Decale(v->frame(), 0, dv), true);
+}
+
+void TKiVWin::activate(bool active) {
+  auto* doc = dynamic_cast<TKivDoc*>(document());
+  if (doc == nullptr) return;
+  if (active)
+    doc->ActivateFloatWindow(this);
+  else
+    doc->DisactivateFloatWindow();
 }

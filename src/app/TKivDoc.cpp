@@ -310,7 +310,8 @@ int16_t TKivDoc::InitFonctionEtat(int16_t command) {
     return r;
   }
   // The commands posted once the views exist pass silently until their family takes them.
-  if (command == kCommandeApresVues || command == kCommandeFinVues) return 3;
+  if (command == kCommandeApresVues || command == kCommandeFinVues || command == kCommandeOutils)
+    return 3;
   return Inconnue(command);
 }
 
@@ -469,7 +470,9 @@ void TKivDoc::doPostMakeViews(bool forPrinting) {
     if (fBase != nullptr && fBase->GetCommandeActive() > 0 &&
         fBase->GetCommandeActive() != kCommandeOutilDefaut)
       app->postCommand(std::make_unique<TCommandKiV>(fBase->GetCommandeActive(), this));
+    app->postCommand(std::make_unique<TCommandKiV>(kCommandeOutils, this));
     if (!IsLayout()) app->postCommand(std::make_unique<TCommandKiV>(kCommandeApresVues, this));
+    RouvrirPalettes();
     app->postCommand(std::make_unique<TCommandMessageKiV>(this, kMessageOuvert));
     app->postCommand(std::make_unique<TCommandKiV>(kCommandeFinVues, this));
   }
@@ -1143,6 +1146,8 @@ int16_t TKivDoc::BDoKeyDown(const uint8_t* typed) {
       if (fFonctionRepetitive != nullptr) {
         if (ToucheEgale(t, gKey_A)) {
           fFonctionRepetitive->SwapParam1();
+          // The wall page shows the alignment the key gave.
+          UpdatePalKiV(1003, 0);
         } else {
           fFonctionRepetitive->SwapParam2();
         }

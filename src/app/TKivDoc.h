@@ -92,6 +92,8 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // State commands posted once the views exist (drawing documents only for the first).
   static constexpr platform::CommandNumber kCommandeApresVues = 32230;
   static constexpr platform::CommandNumber kCommandeFinVues = 32302;
+  // The tool palette, opened once the views exist.
+  static constexpr platform::CommandNumber kCommandeOutils = 31000;
   // The perspective result turned into a new document, into a named drawing: they keep it.
   static constexpr int16_t kCommandeDocPers = 27011;
   static constexpr int16_t kCommandeDessinPers = 27014;
@@ -173,6 +175,19 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   platform::Window* CreatePalWin(int16_t id, const platform::LongRect* frame, bool keepSize);
   // The coordinates window (1002) at the place its window parameters keep (32235).
   platform::Window* CreatePalCoord();
+  // The document's palettes follow its windows: the hidden ones show when one of its windows
+  // becomes active, the shown ones hide when it stops being active (48 at most each time).
+  void ActivateFloatWindow(platform::Window* window);
+  void DisactivateFloatWindow();
+  // The bound items of the first window `id` (those of identifier `key`, or all for 0) show their
+  // data again; UpdatePalPref does the same in the document preference windows.
+  void UpdatePalKiV(int16_t id, uint32_t key);
+  void UpdatePalPref(uint32_t key);
+  // The tool palette (1001, or 1017 for a layout) at the place its window parameters keep (31000).
+  platform::Window* CreatePalTool();
+  // Once the views exist: the option palettes open at their kept frames and sizes, when the
+  // application preferences ask for it.
+  void RouvrirPalettes();
   // The document's open floating window with that identifier; null when none.
   platform::Window* GetPal(uint32_t id) const;
   static constexpr int16_t kPaletteCoordonnees = 1002;

@@ -653,12 +653,13 @@ void TKivDoc::SetPalPrefsKiv() {
       gPref->fCadrePrefApp[3] = cadre.bottom;
     }
   }
-  // The option palettes; their full size is their own affair, so none is recorded at it.
+  // The option palettes, and whether each shows its full size (the largest its limits allow).
   for (int i = 0; i < WindowParam::kNbPalettes; ++i)
     if (platform::Window* w =
             FenetreDuDocument(*this, static_cast<uint32_t>(WindowParam::kNumerosPalettes[i]))) {
       p->fPalette[i] = VersLRect(w->frame());
-      p->fPleineTaille[i] = 0;
+      const platform::Point taille{w->frame().width(), w->frame().height()};
+      p->fPleineTaille[i] = taille == w->maximumSize() ? 1 : 0;
     }
 }
 

@@ -1,15 +1,87 @@
 // The document's floating windows made from their templates: a palette is made once per document,
-// placed where its window parameters keep it, and brought forward when asked for again. The
-// coordinates window (1002) is the one the tools fill as the pointer moves.
+// prepared by the palette library, placed where its window parameters keep it, and brought forward
+// when asked for again. The coordinates window (1002) is the one the tools fill as the pointer
+// moves.
 #include <memory>
+#include <vector>
 
+#include "app/PreparationPalette.h"
 #include "app/RegistreCommandes.h"
 #include "app/TKivDoc.h"
 #include "app/TKivDocEtat.h"
+#include "foundation/FourCC.h"
 #include "foundation/Messages.h"
+#include "params/PreferenceApp.h"
 #include "params/ViewParams.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Window.h"
+
+namespace {
+PreparerPalette gPreparer = nullptr;
+OuvrirPalette gOuvrir = nullptr;
+RafraichirPalette gRafraichir = nullptr;
+}  // namespace
+
+void InstallerRafraichissementPalette(RafraichirPalette rafraichir) { gRafraichir = rafraichir; }
+
+void RafraichirFenetrePalette(platform::Window& fenetre, uint32_t cle) {
+  if (gRafraichir != nullptr) gRafraichir(fenetre, cle);
+}
+
+void TKivDoc::UpdatePalKiV(int16_t id, uint32_t key) {
+  for (platform::Window* w : windows())
+    if (w->identifier() == static_cast<uint32_t>(id)) {
+      RafraichirFenetrePalette(*w, key);
+      return;
+    }
+}
+
+void TKivDoc::UpdatePalPref(uint32_t key) {
+  for (platform::Window* w : windows())
+    if (w->identifier() == FourCC("PRF1") || w->identifier() == FourCC("PRF2"))
+      RafraichirFenetrePalette(*w, key);
+}
+
+void InstallerPreparationPalette(PreparerPalette preparer) { gPreparer = preparer; }
+
+void PreparerFenetrePalette(platform::Window& palette) {
+  if (gPreparer != nullptr) gPreparer(palette);
+}
+
+void InstallerOuverturePalette(OuvrirPalette ouvrir) { gOuvrir = ouvrir; }
+
+void PosterOuverturePalette(TKivDoc& doc, uint32_t id, const platform::Point& position,
+                            uint8_t mode) {
+  if (gOuvrir != nullptr) gOuvrir(doc, id, position, mode);
+}
+
+namespace {
+constexpr size_t kMaxPalettesSuivies = 48;
+}  // namespace
+
+void TKivDoc::ActivateFloatWindow(platform::Window*) {
+  platform::Application* app = platform::Application::current();
+  if (app == nullptr) return;
+  // From the back to the front, so that they keep their order.
+  std::vector<platform::Window*> caches;
+  const auto& fenetres = app->windows();
+  for (auto it = fenetres.rbegin(); it != fenetres.rend() && caches.size() < kMaxPalettesSuivies;
+       ++it)
+    if ((*it)->document() == this && (*it)->isFloating() && (*it)->isOpen() && !(*it)->isShown())
+      caches.push_back(*it);
+  for (platform::Window* w : caches) w->showWindow(true);
+}
+
+void TKivDoc::DisactivateFloatWindow() {
+  platform::Application* app = platform::Application::current();
+  if (app == nullptr) return;
+  std::vector<platform::Window*> montres;
+  for (platform::Window* w : app->windows()) {
+    if (montres.size() >= kMaxPalettesSuivies) break;
+    if (w->document() == this && w->isFloating() && w->isOpen() && w->isShown()) montres.push_back(w);
+  }
+  for (platform::Window* w : montres) w->showWindow(false);
+}
 
 platform::Window* TKivDoc::GetPal(uint32_t id) const {
   for (platform::Window* w : windows())
@@ -35,6 +107,7 @@ platform::Window* TKivDoc::CreatePalWin(int16_t id, const platform::LongRect* fr
   w->setFloating(true);
   // A palette never takes its document with it when it closes.
   w->setClosesDocument(false);
+  PreparerFenetrePalette(*w);
   if (frame != nullptr && frame->left != 0 && frame->top != 0 && frame->right != 0 &&
       frame->bottom != 0) {
     platform::Rect r{frame->left, frame->top, frame->right, frame->bottom};
@@ -56,6 +129,30 @@ platform::Window* TKivDoc::CreatePalCoord() {
   if (fPrefs != nullptr && fPrefs->fWindowParam != nullptr)
     cadre = &fPrefs->fWindowParam->fFenetre[WindowParam::kFenetrePalette1002];
   return CreatePalWin(kPaletteCoordonnees, cadre, true);
+}
+
+platform::Window* TKivDoc::CreatePalTool() {
+  const platform::LongRect* cadre = nullptr;
+  if (fPrefs != nullptr && fPrefs->fWindowParam != nullptr)
+    cadre = &fPrefs->fWindowParam->fFenetre[WindowParam::kFenetreOutils];
+  platform::Window* w =
+      CreatePalWin(static_cast<int16_t>(IsLayout() ? 1017 : kPaletteOutils), cadre, false);
+  if (w != nullptr)
+    if (platform::View* v = w->findSubView(FourCC("SNAK"))) v->setEnabled(false);
+  return w;
+}
+
+void TKivDoc::RouvrirPalettes() {
+  if (gPref == nullptr || gPref->fRouvrePalettes == 0) return;
+  const WindowParam* p = fPrefs != nullptr ? fPrefs->fWindowParam : nullptr;
+  if (p == nullptr) return;
+  for (int i = 0; i < WindowParam::kNbPalettes; ++i) {
+    const platform::LongRect& r = p->fPalette[i];
+    if (r.isEmpty()) continue;
+    // A palette kept at its full size comes back at it, any other reduced.
+    PosterOuverturePalette(*this, static_cast<uint32_t>(WindowParam::kNumerosPalettes[i]),
+                           platform::Point{r.left, r.top}, p->fPleineTaille[i] != 0 ? 0 : 1);
+  }
 }
 
 namespace {

@@ -11,6 +11,8 @@
 #include "database/BaseDD.h"
 #include "database/ChampsTexte.h"
 #include "database/ECalque.h"
+#include "database/ElemCoupe.h"
+#include "database/ServicesDocument.h"
 #include "database/ServicesElements.h"
 #include "foundation/ELBDD.h"
 #include "foundation/FileArchive.h"
@@ -18,6 +20,7 @@
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TextHelpers.h"
+#include "params/PreferenceDoc.h"
 #include "geometry/XPoint3.h"
 
 namespace {
@@ -144,10 +147,43 @@ int16_t StyleHachure::Effacer() {
   return 1;
 }
 
+namespace {
+
+// The section planes of a section block that fill with hatch `id`.
+int32_t CompterDansCoupe(const CoupeParam& coupe, uint32_t id) {
+  int32_t n = 0;
+  for (const CoupePlan& plan : coupe.fPlan)
+    if (plan.fHachure.GetValeur() == id) ++n;
+  return n;
+}
+
+// The uses of hatch `id` by the document's section block and by its saved sections.
+int32_t CompterDansCoupes(BaseDD* base, uint32_t id) {
+  if (base == nullptr) return 0;
+  int32_t n = 0;
+  if (const PreferenceDoc* prefs = ServicesDocument::Actifs().PreferenceDuDocument(base->GetDocument());
+      prefs != nullptr && prefs->fCoupeParam != nullptr)
+    n += CompterDansCoupe(*prefs->fCoupeParam, id);
+  CoupeListe* coupes = base->GetCoupeListe();
+  if (coupes == nullptr) return n;
+  const bool verrouillee = coupes->IsLocked();
+  for (uint32_t i = 1; i <= coupes->GetNbElem(); ++i) {
+    auto* c = static_cast<ElemCoupe*>(coupes->GetElement(i));
+    if (c != nullptr && !c->EstEffacable()) n += CompterDansCoupe(*c->GetCoupeParam(), id);
+  }
+  if (!verrouillee) coupes->Unlock();
+  return n;
+}
+
+}  // namespace
+
+// In use while a contour or a room names it as its brush, or a section plane (the document's or a
+// saved section's) fills with it.
 void StyleHachure::MAJNbUsed(void* base) {
   ServicesElements* elements = ServicesElements::Actifs();
-  SetCompteur(
-      elements != nullptr ? elements->CompterStyleHachure(static_cast<BaseDD*>(base), GetID()) : 0);
+  auto* b = static_cast<BaseDD*>(base);
+  const int32_t n = elements != nullptr ? elements->CompterStyleHachure(b, GetID()) : 0;
+  SetCompteur(n + CompterDansCoupes(b, GetID()));
 }
 
 int16_t StyleHachure::IsNotUsed(void* base) {

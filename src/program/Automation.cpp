@@ -4,10 +4,12 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -350,6 +352,15 @@ void command(TApplicationKiV& app, platform::CommandNumber command, const char* 
 // The view as the window shows it, drawn anew into an image file.
 void picture(TApplicationKiV& app, platform::QtWindowSystem& windows, const Step& step) {
   constexpr const char* kVariable = "KIV_AUTOMATION_SCRIPT";
+  // "SCRN": the whole screen, palettes and all.
+  if (step.click.view == viewIdentifier("SCRN")) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr ||
+        !screen->grabWindow(0).toImage().save(QString::fromStdString(step.path)))
+      std::fprintf(stderr, "kiv: %s: the picture \"%s\" could not be written\n", kVariable,
+                   step.path.c_str());
+    return;
+  }
   platform::View* view = windowView(app, step.click.window, step.click.view, kVariable);
   if (view == nullptr) return;
   platform::QtContentWidget* content = contentOf(windows, *view->window());

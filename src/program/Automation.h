@@ -11,13 +11,15 @@
 //   in a row make a double-click), a drag from a press to a release ("drag:VKIV:100,120>300,200"),
 //   a typed character ("key:a", or "key:#8" by its code), or the picture of a view of the active
 //   window written to a file ("shot:VKIV:/tmp/plan.png"; the file's ending names the image format:
-//   png, ppm, bmp...); clicks and drags take modifier endings "+shift", "+alt" and "+ctrl"
-//   ("VKIV:100,120+shift"); a view may be that of another window, named by its title in
-//   brackets ("[plan.kiv]VKIV:100,120", "shot:[plan.kiv]VKIV:/tmp/plan.png"); a drag whose
-//   release names a window ("drag:[a.kiv]VKIV:100,120>[b.kiv]VKIV:300,200") goes from one window
-//   to the other through the window system's events and its drag and drop, as a hand's would
-//   (there the keyboard's own state is read once the drag has begun); "move:[b.kiv]600,400" moves
-//   a window as the user would, its content's corner to that point of the screen;
+//   png, ppm, bmp...; "shot:SCRN:/tmp/all.png" takes the whole screen); clicks and drags take
+//   modifier endings "+shift", "+alt" and "+ctrl" ("VKIV:100,120+shift"); a view that the active
+//   window lacks is looked for in the shown palettes, front first; a view may be that of another
+//   window, named by its title in brackets ("[plan.kiv]VKIV:100,120",
+//   "shot:[plan.kiv]VKIV:/tmp/plan.png"); a drag whose release names a window
+//   ("drag:[a.kiv]VKIV:100,120>[b.kiv]VKIV:300,200") goes from one window to the other through the
+//   window system's events and its drag and drop, as a hand's would (there the keyboard's own
+//   state is read once the drag has begun); "move:[b.kiv]600,400" moves a window as the user
+//   would, its content's corner to that point of the screen;
 // - and, when KIV_AUTOMATION_FILES is set, answer the open and save dialogs with its paths in
 //   order (';' between them; an empty entry cancels), cancelling any dialog beyond them.
 // No dialog of the simple kind is shown: the question before a changed document closes is answered

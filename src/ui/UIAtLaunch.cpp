@@ -9,6 +9,7 @@
 #include "ui/DialoguesDessin.h"
 #include "ui/DialoguesElements.h"
 #include "ui/PagesPreferences.h"
+#include "ui/PalettesAtLaunch.h"
 #include "ui/ServiceCouleurQt.h"
 #include "ui/UBItem.h"
 
@@ -22,6 +23,7 @@ int16_t UIAtLaunch() {
   PreferencesAtLaunch();
   InstallerDialoguesElements();
   InstallerDialoguesDessin();
+  PalettesUIAtLaunch();
   if (QApplication::instance() != nullptr && ui::ChoixMenuInstalle() == nullptr) {
     gChoixQt = new ChoixMenuQt;
     ui::InstallerChoixMenu(gChoixQt);

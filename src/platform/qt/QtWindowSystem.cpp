@@ -20,11 +20,13 @@
 #include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 #include <cstdio>
 #include <unordered_map>
 
 #include "platform/framework/DialogTemplate.h"
+#include "platform/framework/HelpTags.h"
 #include "platform/framework/Services.h"
 #include "platform/qt/QtDrag.h"
 #include "platform/qt/QtKeyboard.h"
@@ -242,6 +244,20 @@ QtContentWidget* QtContentWidget::underPointer(const QPointF& global, QPointF* l
   }
   *local = under->mapFromGlobal(global);
   return under;
+}
+
+bool QtContentWidget::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip || window_ == nullptr) return QWidget::event(event);
+  auto* help = static_cast<QHelpEvent*>(event);
+  View* view = window_->findViewAt(toPoint(QPointF(help->pos())));
+  const std::string text = view != nullptr ? helpTextFor(*view) : std::string();
+  if (text.empty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), QString::fromStdString(text), this);
+  }
+  return true;
 }
 
 void QtContentWidget::mouseMoveEvent(QMouseEvent* event) {

@@ -54,6 +54,8 @@ class QtContentWidget : public QWidget {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // A help tag: the help text of the view under the pointer.
+  bool event(QEvent* event) override;
 
  private:
   // The views' drawing of the event's area into the picture.

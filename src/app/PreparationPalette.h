@@ -1,0 +1,31 @@
+// How the document prepares a palette window it made from a template and opens the palettes it
+// remembered: the palette library lays a palette out, binds its page and opens it; the document only
+// calls what that library installed at start-up.
+#pragma once
+
+#include <cstdint>
+
+class TKivDoc;
+namespace platform {
+class Window;
+struct Point;
+}
+
+using PreparerPalette = void (*)(platform::Window& palette);
+void InstallerPreparationPalette(PreparerPalette preparer);
+// Runs the installed preparation; nothing when none is installed.
+void PreparerFenetrePalette(platform::Window& palette);
+
+// Posts the opening of palette `id` of `doc` at `position` (global) with a size mode (0 full,
+// 1 reduced, 2 full with the option key, 3 swapped).
+using OuvrirPalette = void (*)(TKivDoc& doc, uint32_t id, const platform::Point& position,
+                               uint8_t mode);
+void InstallerOuverturePalette(OuvrirPalette ouvrir);
+void PosterOuverturePalette(TKivDoc& doc, uint32_t id, const platform::Point& position,
+                            uint8_t mode);
+
+// Makes the bound items of a window show their data again: all of them for key 0, else those of
+// identifier `key`.
+using RafraichirPalette = void (*)(platform::Window& fenetre, uint32_t cle);
+void InstallerRafraichissementPalette(RafraichirPalette rafraichir);
+void RafraichirFenetrePalette(platform::Window& fenetre, uint32_t cle);

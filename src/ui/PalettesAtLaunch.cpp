@@ -1,0 +1,77 @@
+// Start-up of the palettes: classes, the hooks the document calls to prepare, open and refresh
+// palettes, and the commands that open the tool palette (31000), the working-plane palette (32230)
+// and the OpenGL palette (32126).
+#include "ui/PalettesAtLaunch.h"
+
+#include <memory>
+
+#include "app/PreparationPalette.h"
+#include "app/RegistreCommandes.h"
+#include "app/TKivDoc.h"
+#include "foundation/Messages.h"
+#include "params/PreferenceDoc.h"
+#include "params/ViewParams.h"
+#include "platform/Text.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/HelpTags.h"
+#include "ui/Binders.h"
+#include "ui/PalKiV.h"
+#include "ui/TPictButton.h"
+
+namespace {
+
+int16_t Ouvrir(TKivDoc& doc, platform::Window* w) {
+  if (w == nullptr) {
+    doc.AfficheMessage("%s", GetKivMessage(TKivDoc::kMessageRefus));
+    return 3;
+  }
+  return 0;
+}
+
+int16_t OuvrirOutils(TKivDoc& doc, int16_t) { return Ouvrir(doc, doc.CreatePalTool()); }
+
+// A palette at the frame its window parameters keep, moved there keeping its own size.
+int16_t OuvrirPaletteCadre(TKivDoc& doc, int16_t id, int16_t rang) {
+  const platform::LongRect* cadre = nullptr;
+  if (doc.GetPrefs() != nullptr && doc.GetPrefs()->fWindowParam != nullptr)
+    cadre = &doc.GetPrefs()->fWindowParam->fFenetre[rang];
+  return Ouvrir(doc, doc.CreatePalWin(id, cadre, true));
+}
+
+int16_t OuvrirPlan(TKivDoc& doc, int16_t) {
+  return OuvrirPaletteCadre(doc, TKivDoc::kPalettePlan, WindowParam::kFenetrePalette1015);
+}
+
+// The OpenGL palette, then at its full size.
+int16_t OuvrirOpenGL(TKivDoc& doc, int16_t) {
+  const int16_t r = OuvrirPaletteCadre(doc, 1068, WindowParam::kFenetrePalette1068);
+  if (auto* p = dynamic_cast<PalKiV*>(doc.GetPal(1068)); r == 0 && p != nullptr) p->MaxSize();
+  return r;
+}
+
+}  // namespace
+
+int16_t PalettesUIAtLaunch() {
+  InitUPalKiV();
+  InitUPictButton();
+  InstallerOuverturePalette(
+      [](TKivDoc& doc, uint32_t id, const platform::Point& position, uint8_t mode) {
+        if (platform::Application* app = platform::Application::current())
+          app->postCommand(std::make_unique<TCmdOpenPalette>(32236, &doc, id, position, mode));
+      });
+  // The help tag of a picture button: the prompt of its tool.
+  static bool aide = false;
+  if (!aide)
+    platform::addHelpTextSource([](const platform::View& v) -> std::string {
+      auto* b = dynamic_cast<const TPictButton*>(&v);
+      return b != nullptr ? platform::macRomanToUtf8(b->helpText()) : std::string();
+    });
+  aide = true;
+  InstallerRafraichissementPalette(
+      [](platform::Window& fenetre, uint32_t cle) { UpdateValue(&fenetre, cle); });
+  RegistreCommandes& r = RegistreCommandes::Instance();
+  r.Commande(TKivDoc::kCommandeOutils, OuvrirOutils);
+  r.Commande(TKivDoc::kCommandeApresVues, OuvrirPlan, RegistreCommandes::Documents::kDessins);
+  r.Commande(32126, OuvrirOpenGL, RegistreCommandes::Documents::kDessins);
+  return 0;
+}

@@ -1,0 +1,349 @@
+// The palettes of a drawing document: every tool on a button, the tool palette beside the window,
+// the family buttons (a click, a slide into the pop-up, a tear-off), the double clicks, the pages
+// bound to the parameter blocks the tools read, and the palettes kept between runs.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "OutilsEssai.h"
+#include "app/CommandesKiV.h"
+#include "app/RegistreCommandes.h"
+#include "database/ElemCoupe.h"
+#include "database/StyleHachure.h"
+#include "params/CoupeParam.h"
+#include "params/OuvParam.h"
+#include "params/PreferenceApp.h"
+#include "platform/Resources.h"
+#include "platform/framework/HelpTags.h"
+#include "support/DialogueScripte.h"
+#include "ui/BEditVal.h"
+#include "ui/PalKiV.h"
+#include "ui/TPictButton.h"
+#include "ui/UIAtLaunch.h"
+
+using outils_essai::DocumentOutils;
+using outils_essai::Proche;
+
+namespace {
+
+class PalettesOutils : public DocumentOutils {
+ protected:
+  void SetUp() override {
+    InstallerBibliothequeUI();
+    DocumentOutils::SetUp();
+    app_.processCommands();
+  }
+  void TearDown() override {
+    DocumentOutils::TearDown();
+    ViderDemarrages();
+  }
+  PalKiV* Palette(uint32_t id) { return dynamic_cast<PalKiV*>(doc_->GetPal(id)); }
+  PalKiV* Ouvrir(uint32_t id, uint8_t mode, platform::Point ou = {40, 700}) {
+    app_.postCommand(std::make_unique<TCmdOpenPalette>(32236, doc_, id, ou, mode));
+    app_.processCommands();
+    return Palette(id);
+  }
+  template <class T>
+  T* Item(PalKiV* p, const char* id) {
+    return p != nullptr ? dynamic_cast<T*>(p->findSubView(kivtest::Code(id))) : nullptr;
+  }
+  // Types a value into a field of a palette and ends the typing with Return.
+  void Taper(PalKiV* p, const char* id, const char* texte) {
+    auto* champ = Item<BEditVal>(p, id);
+    ASSERT_NE(champ, nullptr) << id;
+    champ->becomeTarget();
+    champ->setText(texte);
+    host_.typeKey(platform::KeyEvent::ofChar(platform::kReturnChar));
+  }
+  // The family button of the tool palette that stands for palette `famille`.
+  TPictButton* Famille(int16_t famille) {
+    TPictButton* trouve = nullptr;
+    std::function<void(platform::View&)> f = [&](platform::View& v) {
+      if (auto* b = dynamic_cast<TPictButton*>(&v); b != nullptr && b->GetPopViewID() == famille)
+        trouve = b;
+      for (const auto& s : v.subViews()) f(*s);
+    };
+    if (PalKiV* outils = Palette(1001)) f(*outils);
+    return trouve;
+  }
+  // The button of a window that shows `picture`.
+  static TPictButton* Bouton(platform::View& racine, int32_t picture) {
+    for (const auto& s : racine.subViews()) {
+      if (auto* b = dynamic_cast<TPictButton*>(s.get()); b != nullptr && b->GetPictID() == picture)
+        return b;
+      if (TPictButton* b = Bouton(*s, picture)) return b;
+    }
+    return nullptr;
+  }
+  int32_t Actif() const {
+    return doc_->FonctionActive() != nullptr ? static_cast<int32_t>(doc_->FonctionActive()->GetCommande())
+                                             : 0;
+  }
+};
+
+// The pictures of every button of the palette templates.
+void Images(const platform::ViewNode& n, std::set<int32_t>* images) {
+  const uint32_t sig = n.signature;
+  if (sig == kSignaturePictButton || sig == kSignaturePictButtonState ||
+      sig == kSignaturePictArrow || sig == kSignaturePictDiamond)
+    images->insert(n.intSetting("picture", 0));
+  for (const platform::ViewNode& s : n.subviews) Images(s, images);
+}
+
+TEST_F(PalettesOutils, EveryToolIsOnAButton) {
+  std::set<int32_t> images;
+  for (int16_t id = 1001; id <= 1077; ++id)
+    if (const platform::ViewTemplate* t = app_.bundle().findView(id)) Images(t->root, &images);
+  std::set<int32_t> avecAlternatives = images;
+  for (int32_t i : images) avecAlternatives.insert(ImageAlternative(i));
+  std::vector<int16_t> outils = RegistreCommandes::Instance().Outils();
+  // The tools that their commands start, beside those made by a factory.
+  const std::vector<int16_t> commandes = RegistreCommandes::Instance().Commandes();
+  for (int16_t c : {9998, 9997, 9996, 27000, 27012, 27013, 32208, 32219})
+    if (std::find(commandes.begin(), commandes.end(), c) != commandes.end()) outils.push_back(c);
+  ASSERT_GT(outils.size(), 150u);
+  std::string manquants;
+  for (int16_t c : outils)
+    if (avecAlternatives.count(c) == 0) manquants += " " + std::to_string(c);
+  EXPECT_EQ(manquants, "");
+}
+
+TEST_F(PalettesOutils, TheToolPaletteFloatsBesideTheDocumentWindow) {
+  PalKiV* outils = Palette(1001);
+  ASSERT_NE(outils, nullptr);
+  EXPECT_TRUE(outils->isFloating());
+  EXPECT_TRUE(outils->isShown());
+  EXPECT_FALSE(outils->isActive());
+  EXPECT_EQ(outils->standardSignature(), kSignaturePalKiV);
+  EXPECT_GE(outils->frame().left, vue_->window()->frame().right);
+  EXPECT_EQ(outils->title(), GetKivMessage(352));
+  EXPECT_NE(Palette(1015), nullptr);
+  // Clicking a tool leaves the document window active.
+  TPictButton* murs = Famille(1003);
+  ASSERT_NE(murs, nullptr);
+  // Its help tag is the tool's prompt.
+  EXPECT_EQ(platform::helpTextFor(*murs), "Click the start of the wall.");
+  host_.click(*murs, platform::Point{5, 5});
+  app_.processCommands();
+  EXPECT_EQ(Actif(), 1000);
+  EXPECT_TRUE(vue_->window()->isActive());
+  EXPECT_FALSE(outils->isActive());
+  // The active tool's buttons show pressed.
+  EXPECT_TRUE(murs->IsEnfonce());
+}
+
+TEST_F(PalettesOutils, AFamilyPopUpGivesItsToolOrTearsOff) {
+  TPictButton* famille = Famille(1012);
+  ASSERT_NE(famille, nullptr);
+  ASSERT_EQ(famille->GetPictID(), 1200);
+  const platform::Point centre{12, 12};
+  // A slide onto a tool of the pop-up: that tool, and the family button shows it.
+  host_.pressMouse(*famille, centre);
+  host_.moveMouse(*famille, platform::Point{13, 12});
+  platform::Window* popup = nullptr;
+  for (platform::Window* w : doc_->windows())
+    if (auto* p = dynamic_cast<PalKiV*>(w); p != nullptr && p->EstPopUp() && p->isShown()) popup = p;
+  ASSERT_NE(popup, nullptr);
+  TPictButton* perp = Bouton(*popup, 1202);
+  ASSERT_NE(perp, nullptr);
+  const platform::Point vers = famille->globalToLocal(perp->localToGlobal(platform::Point{8, 8}));
+  host_.moveMouse(*famille, vers);
+  host_.releaseMouse(*famille, vers);
+  app_.processCommands();
+  EXPECT_EQ(Actif(), 1202);
+  EXPECT_EQ(famille->GetPictID(), 1202);
+  EXPECT_EQ(Palette(1012), nullptr);
+
+  // 5 pixels beyond the pop-up's bottom keeps it and chooses nothing; 20 pixels tear it off.
+  for (int32_t dehors : {5, 20}) {
+    // Apart in time, so that the press is no double click.
+    host_.advanceClock(120);
+    host_.pressMouse(*famille, centre);
+    host_.moveMouse(*famille, platform::Point{13, 12});
+    PalKiV* p = nullptr;
+    for (platform::Window* w : doc_->windows())
+      if (auto* q = dynamic_cast<PalKiV*>(w); q != nullptr && q->EstPopUp() && q->isShown()) p = q;
+    ASSERT_NE(p, nullptr);
+    const platform::Point bas{p->frame().left + 10, p->frame().bottom + dehors};
+    host_.moveMouse(*famille, famille->globalToLocal(bas));
+    host_.moveMouse(*famille, famille->globalToLocal(bas));
+    host_.releaseMouse(*famille, famille->globalToLocal(bas));
+    app_.processCommands();
+    EXPECT_EQ(Actif(), 1202) << dehors;
+    PalKiV* detachee = Palette(1012);
+    if (dehors == 5) {
+      EXPECT_EQ(detachee, nullptr);
+    } else {
+      ASSERT_NE(detachee, nullptr);
+      EXPECT_TRUE(detachee->isShown());
+      // Centred on the pointer.
+      EXPECT_EQ(detachee->frame().left + detachee->frame().width() / 2, bas.x);
+    }
+  }
+}
+
+TEST_F(PalettesOutils, AFamilyWithoutItsPaletteIssuesNothing) {
+  PalKiV* outils = Palette(1001);
+  ASSERT_NE(outils, nullptr);
+  platform::ViewNode n;
+  n.signature = kSignaturePictButton;
+  n.frame = platform::ViewFrame{4, 4, 28, 28};
+  n.settings["picture"] = 1000;
+  n.settings["popup"] = 1099;
+  auto bouton = std::make_unique<TPictButton>();
+  bouton->readTemplate(n);
+  bouton->doPostCreate(doc_);
+  auto* b = static_cast<TPictButton*>(outils->addSubView(std::move(bouton)));
+  const int32_t avant = Actif();
+  host_.click(*b, platform::Point{5, 5});
+  app_.processCommands();
+  EXPECT_EQ(Actif(), avant);
+  EXPECT_EQ(Ligne(), GetKivMessage(5));
+}
+
+TEST_F(PalettesOutils, DoubleClicksSwapAPaletteOrOpenAFamily) {
+  TPictButton* famille = Famille(1003);
+  ASSERT_NE(famille, nullptr);
+  host_.click(*famille, platform::Point{5, 5});
+  host_.click(*famille, platform::Point{5, 5});
+  app_.processCommands();
+  PalKiV* murs = Palette(1003);
+  ASSERT_NE(murs, nullptr);
+  EXPECT_EQ(murs->Taille(), murs->TaillePleine());
+  // Below the tool palette, moved left as far as it needs to stay on the screen.
+  const platform::Rect outils = Palette(1001)->frame();
+  EXPECT_GT(murs->frame().top, outils.bottom);
+  EXPECT_EQ(murs->frame().left,
+            std::min(outils.left + 1, host_.screenBounds().right - murs->frame().width()));
+  TPictButton* mur = Bouton(*murs, 1000);
+  ASSERT_NE(mur, nullptr);
+  host_.click(*mur, platform::Point{5, 5});
+  host_.click(*mur, platform::Point{5, 5});
+  app_.processCommands();
+  EXPECT_EQ(Palette(1003), murs);
+  EXPECT_EQ(murs->Taille(), murs->TailleReduite());
+}
+
+TEST_F(PalettesOutils, OpeningAnOpenPaletteKeepsItAndAppliesTheSizeMode) {
+  PalKiV* p = Ouvrir(1003, kTaillePleine);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->Taille(), p->TaillePleine());
+  EXPECT_EQ(Ouvrir(1003, kTaillePleineAvecOption), p);
+  p->MinSize();
+  EXPECT_EQ(Ouvrir(1003, kTaillePleineAvecOption), p);
+  EXPECT_EQ(p->Taille(), p->TailleReduite());
+  EXPECT_EQ(Ouvrir(1003, kTailleEchange), p);
+  EXPECT_EQ(p->Taille(), p->TaillePleine());
+  // An id without a template opens nothing and says so.
+  EXPECT_EQ(Ouvrir(1099, kTaillePleine), nullptr);
+  EXPECT_EQ(Ligne(), GetKivMessage(5));
+}
+
+TEST_F(PalettesOutils, TheWallPageSetsTheNextWall) {
+  PalKiV* p = Ouvrir(1003, kTaillePleine);
+  ASSERT_NE(p, nullptr);
+  Taper(p, "larg", "20");
+  EXPECT_EQ(Blocs().fLargeur.Get(), 20000.0);
+  const uint32_t mur = Mur(0, 0, 500000, 0);
+  ASSERT_NE(mur, 0u);
+  EXPECT_TRUE(Proche(Coin(mur, 0), XPoint3(0, 10000, 0)));
+  EXPECT_TRUE(Proche(Coin(mur, 3), XPoint3(0, -10000, 0)));
+  // A value changed elsewhere shows on the page again.
+  Blocs().fHauteur.Set(300000.0);
+  doc_->UpdatePalKiV(1003, 0);
+  EXPECT_EQ(Item<BEditVal>(p, "haut")->text().substr(0, 3), "300");
+}
+
+TEST_F(PalettesOutils, TheOpeningPageComputesTheLintel) {
+  PalKiV* p = Ouvrir(1004, kTaillePleine);
+  ASSERT_NE(p, nullptr);
+  auto* radio = Item<TPictRadio>(p, "call");
+  ASSERT_NE(radio, nullptr);
+  host_.click(*radio, platform::Point{4, 4});
+  OuvParam& o = *doc_->GetPrefs()->fOuvParam;
+  EXPECT_EQ(o.fCalcul, kOuvCalculLinteau);
+  EXPECT_FALSE(Item<BEditVal>(p, "lint")->isEnabled());
+  EXPECT_TRUE(Item<BEditVal>(p, "aleg")->isEnabled());
+  EXPECT_EQ(radio->GetPictID(), 700);
+  EXPECT_EQ(Item<TPictRadio>(p, "cala")->GetPictID(), 701);
+  Taper(p, "haut", "120");
+  Taper(p, "aleg", "80");
+  EXPECT_DOUBLE_EQ(o.fLinteau.Get(), 200000.0);
+  EXPECT_EQ(Item<BEditVal>(p, "lint")->text().substr(0, 3), "200");
+  // Another choice: the sill is computed from the lintel and the height.
+  host_.click(*Item<TPictRadio>(p, "cala"), platform::Point{4, 4});
+  EXPECT_FALSE(Item<BEditVal>(p, "aleg")->isEnabled());
+  EXPECT_TRUE(Item<BEditVal>(p, "lint")->isEnabled());
+  Taper(p, "lint", "210");
+  EXPECT_DOUBLE_EQ(o.fAllege.Get(), 90000.0);
+}
+
+TEST_F(PalettesOutils, OpenPalettesAreKeptAndReopened) {
+  PalKiV* p = Ouvrir(1003, kTaillePleine, platform::Point{900, 500});
+  ASSERT_NE(p, nullptr);
+  const platform::Rect cadre = p->frame();
+  doc_->SetPalPrefsKiv();
+  const WindowParam& w = *doc_->GetPrefs()->fWindowParam;
+  EXPECT_EQ(w.fPalette[1].left, cadre.left);
+  EXPECT_EQ(w.fPalette[1].top, cadre.top);
+  EXPECT_EQ(w.fPleineTaille[1], 1);
+  p->close();
+  ASSERT_EQ(Palette(1003), nullptr);
+  gPref->fRouvrePalettes = 1;
+  doc_->RouvrirPalettes();
+  app_.processCommands();
+  gPref->fRouvrePalettes = 0;
+  PalKiV* q = Palette(1003);
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(q->frame(), cadre);
+}
+
+}  // namespace
+
+namespace {
+
+// A hatch style is in use while a section plane fills with it, the document's or a saved one's.
+TEST_F(PalettesOutils, AHatchThatSectionsFillWithIsInUse) {
+  SHachureListe* hachures = base_->GetListeHachure();
+  ASSERT_NE(hachures, nullptr);
+  // A style nothing uses yet (the document's own section planes fill with some).
+  StyleHachure* style = nullptr;
+  for (uint32_t i = 1; i <= hachures->GetNbElem() && style == nullptr; ++i) {
+    auto* s = static_cast<StyleHachure*>(hachures->GetElement(i));
+    if (s != nullptr && s->IsNotUsed(base_) == 1) style = s;
+  }
+  ASSERT_NE(style, nullptr);
+  const uint32_t id = style->GetID();
+  CoupeParam& coupe = *doc_->GetPrefs()->fCoupeParam;
+  coupe.fPlan[2].fHachure.Set(id);
+  EXPECT_EQ(style->IsNotUsed(base_), 0);
+  EXPECT_EQ(style->GetCompteur(), 1);
+  // Saved with a section, then cleared in the document: still in use.
+  ASSERT_EQ(base_->GetCoupeListe()->AddCoupeListe("A", &coupe), 0);
+  coupe.fPlan[2].fHachure.Set(0u);
+  style = static_cast<StyleHachure*>(hachures->GetElement(id));
+  EXPECT_EQ(style->IsNotUsed(base_), 0);
+  hachures->Unlock();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PalettesOutils, PalettesShowOnlyWithTheirDocument) {
+  PalKiV* premiere = Palette(1001);
+  ASSERT_NE(premiere, nullptr);
+  platform::Window* fenetre = vue_->window();
+  TKivDoc* premier = doc_;
+  DocumentOutils::Ouvrir();
+  app_.processCommands();
+  ASSERT_NE(doc_, premier);
+  EXPECT_FALSE(premiere->isShown());
+  ASSERT_NE(Palette(1001), nullptr);
+  EXPECT_TRUE(Palette(1001)->isShown());
+  fenetre->select();
+  EXPECT_TRUE(premiere->isShown());
+  EXPECT_FALSE(Palette(1001)->isShown());
+}
+
+}  // namespace
