@@ -389,7 +389,7 @@ void TKivDoc::ProblemeFinPers(int16_t result, uint32_t arenaBytes, int32_t count
                 static_cast<int>(result));
   const double libre = static_cast<double>(MemoireDisponible()) / 1048576.0;
   const char* format = GetKivMessage(kMessageProbleme);
-  if (!ArgumentsConviennent(format, "ffs")) format = "%f %f %s";
+  if (!ArgumentsConviennent(format, "dds")) format = "%f %f %s";
   char texte[256];
   std::snprintf(texte, sizeof texte, format, static_cast<double>(arenaBytes) / 1048576.0, libre,
                 pb);

@@ -24,7 +24,8 @@ class Window;
 inline constexpr int32_t kPlaceBloc = 1030;
 
 // Templates of the building element dialogs.
-inline constexpr int16_t kDialElement3D = 1039;  // the plain 3D element (1029 is the grid page's)
+// The plain 3D element (1029 is the grid page's, 1039 a palette's).
+inline constexpr int16_t kDialElement3D = 1099;
 inline constexpr int16_t kDialBloc = 1030;
 inline constexpr int16_t kDialOuv = 1036;
 inline constexpr int16_t kDialMultiFace = 1037;

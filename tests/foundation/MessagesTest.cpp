@@ -294,11 +294,15 @@ TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
       {{1999, 145}, "l"},             // hidden-line steps: the step's number
       {{1999, 146}, "l"},
       {{1999, 147}, "l"},
+      {{1999, 148}, "dds"},           // perspective without room: MB needed, MB free, the cause
       {{1999, 161}, "s"},             // command nobody takes: its name
+      {{1999, 165}, "llsssss"},       // perspective done: elements, of how many, five durations
+      {{1999, 174}, "l"},             // perspective stopped: the step
       {{1999, 162}, "iiii"},          // database figures: elements, bytes, selected, their bytes
       {{1999, 176}, "s"},             // document that cannot be opened: its name
       {{1999, 232}, "i"},             // generated layer name: the layer number
       {{1999, 236}, "i"},             // generated drawing name: the drawing number
+      {{1999, 297}, "l"},             // hidden-line step of the light: its number
       {{1999, 327}, "ii"},            // blocks cut by the working plane: how many, of how many
       {{1999, 328}, "i"},             // every selected block cut: how many
       {{1999, 330}, "iiiiiiiiiiii"},  // element counts of a document, by kind
