@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "app/Fonction.h"
 #include "app/TKiVScrollBar.h"
 #include "app/TKiVPrintHandler.h"
 #include "app/TKiVView.h"
@@ -30,6 +31,7 @@
 #include "perspective/ServicesElementsPers.h"
 #include "perspective/ServicesPersResultats.h"
 #include "platform/FileAccess.h"
+#include "render/ProcDessinGL.h"
 #include "platform/Files.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Services.h"
@@ -134,6 +136,14 @@ int16_t TKivDoc_AtLaunch() {
   if (PreferenceApp::InitGlobalsPrefsKiv() != 0) return -1;
   if (ElemBase::AtLaunch() != 0) return -1;
   if (BaseDD::AtLaunch() != 0) return -1;
+  // The OpenGL frame keeps the active tool's last point within its depth box.
+  InstallerDernierPointOutilGL([](const BaseDD& base, XPoint3* point) {
+    TKivDoc* doc = base.GetDocument();
+    Fonction* outil = doc != nullptr ? doc->FonctionActive() : nullptr;
+    if (outil == nullptr) return false;
+    *point = outil->GetLastPnt3();
+    return true;
+  });
   // The environment record that every document written in this run carries.
   gFileEntete.IFileEntete();
   if (BuildingAtLaunch() != 0) return -1;

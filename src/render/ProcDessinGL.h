@@ -124,6 +124,12 @@ bool ReticuleGL(TDessin& device, const XPoint3& point, double angle);
 using ExplosionTrameGL = void (*)(const Trame& grid, ProcDessin& sink);
 void InstallerExplosionTrameGL(ExplosionTrameGL explosion);
 
+// The last 3D point of the active tool of the database's document, which the document's library
+// installs at start-up; the OpenGL frame's depth box is widened to contain it. Without it, or when
+// it answers false, the box is the scene's alone.
+using DernierPointOutilGL = bool (*)(const BaseDD& base, XPoint3* point);
+void InstallerDernierPointOutilGL(DernierPointOutilGL dernier);
+
 // The database's box list: the twelve edges of the box of a and b through the device's OpenGL
 // sink, in the box colour. Nothing without a context.
 void CompilerBoiteGL(BaseDD& base, TDessin& device, const XPoint3& a, const XPoint3& b);

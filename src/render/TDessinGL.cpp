@@ -34,6 +34,7 @@ constexpr int16_t kMessageSansOpenGL = 700;
 constexpr int16_t kListeTrame = 0, kListeBande = 1, kListeBoite = 2;
 
 ExplosionTrameGL gExplosionTrame = nullptr;
+DernierPointOutilGL gDernierPointOutil = nullptr;
 
 XVecteur3 Unitaire(XVecteur3 v) {
   v.Normer(1.0);
@@ -312,6 +313,18 @@ int16_t BaseDD::FlushGL(TDessin* device, EqListe*) {
   const XVecteur3 taille = b - a;
   a = a + (-taille);
   b = b + taille;
+  // The active tool's last point (clamped to the coordinates a box can hold) must be seen too.
+  XPoint3 dernier;
+  if (gDernierPointOutil != nullptr && gDernierPointOutil(*this, &dernier)) {
+    const auto elargir = [](double c, double& bas, double& haut) {
+      c = std::clamp(c, -1e20, 1e20);
+      bas = std::min(bas, c);
+      haut = std::max(haut, c);
+    };
+    elargir(dernier.x, a.x, b.x);
+    elargir(dernier.y, a.y, b.y);
+    elargir(dernier.z, a.z, b.z);
+  }
 
   double m[16];
   g->matrixMode(gl::kProjection);
@@ -363,6 +376,8 @@ void CreerTrameGL(BaseDD& base, Trame* grid, TDessin& device) {
 }
 
 void InstallerExplosionTrameGL(ExplosionTrameGL explosion) { gExplosionTrame = explosion; }
+
+void InstallerDernierPointOutilGL(DernierPointOutilGL dernier) { gDernierPointOutil = dernier; }
 
 // =============================================================================================
 // The box and the rubber band

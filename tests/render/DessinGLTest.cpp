@@ -9,6 +9,7 @@
 
 #include "DessinEssai.h"
 #include "database/BaseDD.h"
+#include "database/Photo.h"
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
@@ -409,3 +410,34 @@ TEST_F(Modele, WithoutAContextTheViewDrawsPlainLines) {
 }
 
 }  // namespace
+
+// The frame's depth box holds the active tool's last point, each coordinate kept within 1e20.
+TEST_F(DessinGL, TheDepthBoxTakesTheToolsLastPointClamped) {
+  InstallerDernierPointOutilGL([](const BaseDD&, XPoint3* p) {
+    *p = XPoint3(0, 0, 1e30);
+    return true;
+  });
+  d->BeginDrawing(1);
+  d->EndDrawing(&base);
+  InstallerDernierPointOutilGL(nullptr);
+  const auto matrices = rec().named("loadMatrix");
+  ASSERT_FALSE(matrices.empty());
+
+  // The empty scene's box, widened by its size, then by the point at z = 1e20 (the plan's depth).
+  XPoint3 a, b;
+  base.GetEncombrement(&a, &b);
+  const XVecteur3 taille = b - a;
+  a = a + (-taille);
+  b = b + taille;
+  int32_t w, h;
+  d->GetGLWidthHeight(w, h);
+  Photo photo;
+  d->GetCurrentPhoto(&photo);
+  const int16_t slot = static_cast<int16_t>(d->GetIndexPhoto());
+  double sans[16], avec[16];
+  photo.CalculMatrixProjection(slot, w, h, a, b, sans);
+  b.z = 1e20;
+  photo.CalculMatrixProjection(slot, w, h, a, b, avec);
+  EXPECT_EQ(matrices[0].args, std::vector<double>(avec, avec + 16));
+  EXPECT_NE(matrices[0].args, std::vector<double>(sans, sans + 16));
+}
