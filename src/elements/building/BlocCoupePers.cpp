@@ -5,6 +5,7 @@
 
 #include "database/FamillePers.h"
 #include "elements/building/Bloc.h"
+#include "elements/building/BlocContourFace.h"
 #include "elements/building/Ouv.h"
 #include "foundation/BilanPers.h"
 #include "geometry/PlanProj.h"
@@ -19,25 +20,6 @@
 #include "hiddenline/VolBloc.h"
 #include "hiddenline/VolPers.h"
 #include "hiddenline/VolTrou.h"
-
-namespace {
-
-// The four corners of contour index i (bottom, sides 0 to 3, top).
-void Contour1Face(const XPoint3* bas, const XPoint3* haut, int32_t i, XPoint3* t) {
-  if (i == 0) {
-    for (int32_t k = 0; k < 4; ++k) t[k] = bas[k];
-  } else if (i == 5) {
-    for (int32_t k = 0; k < 4; ++k) t[k] = haut[3 - k];
-  } else {
-    const int32_t c = i - 1, d = i % 4;
-    t[0] = bas[c];
-    t[1] = haut[c];
-    t[2] = haut[d];
-    t[3] = bas[d];
-  }
-}
-
-}  // namespace
 
 int32_t Bloc::PointsCoupe(const XPlan& plan, XPoint3* out) const {
   XPoint3 bas[4], haut[4];

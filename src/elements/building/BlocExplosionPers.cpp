@@ -13,6 +13,7 @@
 #include <new>
 
 #include "elements/building/Bloc.h"
+#include "elements/building/BlocContourFace.h"
 #include "elements/building/MultiFace.h"
 #include "elements/building/Ouv.h"
 #include "foundation/BilanPers.h"
@@ -54,21 +55,6 @@ EqListe* ListeAuxiliaire() {
     liste->Init(sizeof(zone), kCodeCA);
   }
   return liste;
-}
-
-// The four corners of contour index i.
-void Contour1Face(const XPoint3* bas, const XPoint3* haut, int32_t i, XPoint3* t) {
-  if (i == 0) {
-    for (int32_t k = 0; k < 4; ++k) t[k] = bas[k];
-  } else if (i == 5) {
-    for (int32_t k = 0; k < 4; ++k) t[k] = haut[3 - k];
-  } else {
-    const int32_t c = i - 1, d = i % 4;
-    t[0] = bas[c];
-    t[1] = haut[c];
-    t[2] = haut[d];
-    t[3] = bas[d];
-  }
 }
 
 // A segment that the masks may cut and that has something to draw with.

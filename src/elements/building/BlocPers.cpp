@@ -6,6 +6,7 @@
 
 #include "database/FamillePers.h"
 #include "elements/building/Bloc.h"
+#include "elements/building/BlocContourFace.h"
 #include "elements/building/MultiFace.h"
 #include "elements/building/Ouv.h"
 #include "foundation/BilanPers.h"
@@ -49,21 +50,6 @@ constexpr Arete kAretes[12] = {{1, 0, 1},     {2, 1, 2},     {4, 2, 3},     {8, 
 uint32_t Faclip_(int32_t n) { return Faclip::EvalueTaille(n); }
 constexpr uint32_t kVolBloc = sizeof(VolBloc);
 constexpr uint32_t kVolTrou = sizeof(VolTrou);
-
-// The four corners of contour index i.
-void Contour1Face(const XPoint3* bas, const XPoint3* haut, int32_t i, XPoint3* t) {
-  if (i == 0) {
-    for (int32_t k = 0; k < 4; ++k) t[k] = bas[k];
-  } else if (i == 5) {
-    for (int32_t k = 0; k < 4; ++k) t[k] = haut[3 - k];
-  } else {
-    const int32_t c = i - 1, d = i % 4;
-    t[0] = bas[c];
-    t[1] = haut[c];
-    t[2] = haut[d];
-    t[3] = bas[d];
-  }
-}
 
 // The two outlines of an opening's box on the wall's sides: A = (b0, b1, t1, t0) and
 // B = (b3, b2, t2, t3); side i of its hole runs from A[i] to B[i].
