@@ -7,4 +7,10 @@ inline constexpr int16_t kCommandeSansOpenGL = 32270;   // plain drawing
 inline constexpr int16_t kCommandeLignesOpenGL = 32271;  // OpenGL lines
 inline constexpr int16_t kCommandeFacesOpenGL = 32272;   // OpenGL shaded faces
 
+class TKivDoc;
+
 void EnregistrerOpenGL();
+
+// When the document's view draws through OpenGL: releases its context, sets it up again and has
+// every list compiled anew in the next frame (a change of pixel format). Nothing otherwise.
+void ReconstruireContexteGL(TKivDoc& doc);

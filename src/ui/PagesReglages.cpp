@@ -16,6 +16,7 @@
 #include "database/ElemD.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
+#include "interaction/CommandesOpenGL.h"
 #include "params/ElemParam.h"
 #include "params/PersParam.h"
 #include "params/PreferenceApp.h"
@@ -275,6 +276,12 @@ void ActionActiveOpenGL(void* item) {
   if (TKivDoc* doc = DocDe(item)) doc->Tracer(1);
 }
 
+// The accelerated pixel format: a new context, then the page's OpenGL action.
+void ActionActiveHardWare(void* item) {
+  if (TKivDoc* doc = DocDe(item)) ReconstruireContexteGL(*doc);
+  ActionActiveOpenGL(item);
+}
+
 // The export version chosen for DWG/DXF.
 EShort gOdExportVersion;
 
@@ -416,7 +423,7 @@ void SelectPalOpenGL(TKivDoc& doc, int32_t commande) {
     IBRadio(w, FourCC("segm"), &prefs->fGreenParam->fModeOpenGL, 1, ActionActiveOpenGL);
     IBRadio(w, FourCC("face"), &prefs->fGreenParam->fModeOpenGL, 2, ActionActiveOpenGL);
   }
-  IBCheckBox(w, FourCC("accl"), &g.fAccelere, ActionActiveOpenGL);
+  IBCheckBox(w, FourCC("accl"), &g.fAccelere, ActionActiveHardWare);
   if (platform::View* v = w->findSubView(FourCC("accl"))) v->show(false);
   IBCheckBox(w, FourCC("slin"), &g.fLignesLisses, ActionRedraw);
   IBCheckBox(w, FourCC("dirl"), &g.fLumiereDirect, ActionRedraw);

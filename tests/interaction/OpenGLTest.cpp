@@ -14,10 +14,12 @@
 namespace {
 
 platform::gfx::GLRecordingContext* gContexte = nullptr;
+int gContextesFaits = 0;
 
 std::unique_ptr<platform::gfx::GLContext> Enregistreur() {
   auto c = std::make_unique<platform::gfx::GLRecordingContext>();
   gContexte = c.get();
+  ++gContextesFaits;
   return c;
 }
 
@@ -82,6 +84,25 @@ TEST_F(OpenGLTest, TheSwitchKeepsTheCameraAndDrawsThroughTheContext) {
   EXPECT_EQ(ModeParam(), kOpenGLAucun);
   EXPECT_FALSE(Dessin()->UseOpenGL());
   EXPECT_EQ(Dessin()->GL(), nullptr);
+}
+
+// A new pixel format: a context of its own, every list compiled into it; nothing without OpenGL.
+TEST_F(OpenGLTest, ANewPixelFormatRebuildsTheContextAndItsLists) {
+  platform::gfx::setGLContextFactory(Enregistreur);
+  const uint32_t segment = AjouterSegment(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
+  ReconstruireContexteGL(*doc_);
+  EXPECT_EQ(gContexte, nullptr) << "the plain drawing keeps no context";
+
+  ASSERT_EQ(Commande(kCommandeFacesOpenGL), 3);
+  ASSERT_NE(gContexte, nullptr);
+  const int faits = gContextesFaits;
+  ReconstruireContexteGL(*doc_);
+  EXPECT_EQ(gContextesFaits, faits + 1);
+  EXPECT_EQ(Dessin()->GL(), &gContexte->recorder);
+  doc_->Tracer(3);
+  host_.updateAll();
+  EXPECT_GE(gContexte->frames, 1);
+  EXPECT_EQ(SommetsDe(segment), 2);
 }
 
 TEST_F(OpenGLTest, WithoutAContextTheViewStaysPlain) {
