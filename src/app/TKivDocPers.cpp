@@ -27,6 +27,10 @@
 #include "database/ECalque.h"
 #include "database/ElemBase.h"
 #include "database/ElemD.h"
+#include "database/EnvironnementTrv.h"
+#include "database/StyleCotation.h"
+#include "database/StyleHachure.h"
+#include "database/StyleTexte.h"
 #include "foundation/BilanPers.h"
 #include "foundation/Messages.h"
 #include "foundation/Palette.h"
@@ -89,6 +93,27 @@ TDessin* Dessin(const TKivDoc& doc) {
 
 PersParam* Reglages(const TKivDoc& doc) {
   return doc.GetPrefs() != nullptr ? doc.GetPrefs()->fPersParam : nullptr;
+}
+
+// The source list cloned whole in place of the target's, when both exist; both left unlocked.
+void ClonerListe(Liste* source, Liste* cible) {
+  if (source == nullptr || cible == nullptr) return;
+  source->Unlock();
+  cible->Unlock();
+  source->LClone(cible);
+  source->Unlock();
+  cible->Unlock();
+}
+
+// What the elements of a result need from the base they were computed from: its saved views,
+// layers, hatch, dimension and text styles, and its length unit.
+void CopierReglagesBase(BaseDD& source, BaseDD& cible) {
+  ClonerListe(source.GetListeEnvTrv(), cible.GetListeEnvTrv());
+  ClonerListe(source.GetListeCalque(), cible.GetListeCalque());
+  ClonerListe(source.GetListeHachure(), cible.GetListeHachure());
+  ClonerListe(source.GetListeStyleCot(), cible.GetListeStyleCot());
+  ClonerListe(source.GetListeStyleTxt(), cible.GetListeStyleTxt());
+  cible.SetUniteLongeur(source.GetUniteLongeurIndex());
 }
 
 // A duration of microseconds as hours, minutes, seconds and hundredths.
@@ -452,11 +477,7 @@ void TKivDoc::CreateNewDocForPers() {
   const uint32_t taille = groupe->GetTailleBDDSeg();
   if (cible->GetNouveau(taille) != nullptr) {
     cible->Unlock();
-    if (fBase->GetListeCalque() != nullptr && cible->GetListeCalque() != nullptr) {
-      fBase->GetListeCalque()->LClone(cible->GetListeCalque());
-      fBase->GetListeCalque()->Unlock();
-      cible->GetListeCalque()->Unlock();
-    }
+    CopierReglagesBase(*fBase, *cible);
     const PersParam* reglages = Reglages(*this);
     groupe->GetBDDLum(cible, d->GetProj(),
                       reglages != nullptr && reglages->fModeOmbre != 0 ? 1 : 0);

@@ -17,11 +17,14 @@
 #include "database/ElemBase.h"
 #include "database/ElemD.h"
 #include "database/ElemTypes.h"
+#include "database/EnvironnementTrv.h"
+#include "database/StyleTexte.h"
 #include "elements/building/Bloc.h"
 #include "elements/drafting/Segment3.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TObject.h"
+#include "foundation/UniteListe.h"
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PersGroupe.h"
 #include "hiddenline/PrmPers.h"
@@ -223,6 +226,46 @@ TEST_F(PerspectiveDocTest, TheResultAsANewDocument) {
   EXPECT_GT(segments, 4);
   EXPECT_TRUE(b->IsModified());
   EXPECT_EQ(doc_->GetMemoirePers(), nullptr);
+}
+
+// 27011: the new document also takes the source's saved views, styles and length unit, which
+// its elements may refer to.
+TEST_F(PerspectiveDocTest, TheNewDocumentTakesTheSourceSettings) {
+  Maison();
+  BaseDD* source = doc_->GetBase();
+  EnvironnementTrv vue;
+  vue.IEnvironnementTrv("Entree");
+  ASSERT_EQ(source->GetListeEnvTrv()->Ajouter(&vue), 1u);
+  source->GetListeEnvTrv()->Unlock();
+  const uint32_t style = source->GetListeStyleTxt()->AddStyleTexte(0, "Cartouche", 777, 900, 1, 0,
+                                                                   1, 1, "Courier", "Courier New");
+  source->GetListeStyleTxt()->Unlock();
+  ASSERT_NE(style, 0u);
+  const uint32_t defaut = source->GetUniteLongeurIndex();
+  const uint32_t unite = defaut == 3 ? 4 : 3;
+  ASSERT_GE(gPref->fUniteListe->GetNbElem(), unite);
+  source->SetUniteLongeur(unite);
+  ASSERT_EQ(source->GetUniteLongeurIndex(), unite);
+  // The current unit of the application goes back to the default, as when another document
+  // was last active.
+  gPref->fUnite.Set(static_cast<double>(defaut));
+
+  ASSERT_EQ(doc_->DoMenuChoice(TKivDoc::kCommandeDocPers), 3);
+  auto* nouveau = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+  ASSERT_TRUE(nouveau != nullptr && nouveau != doc_);
+  BaseDD* b = nouveau->GetBase();
+  char nom[256] = {};
+  ASSERT_EQ(b->GetListeEnvTrv()->GetNbElem(), 1u);
+  b->GetListeEnvTrv()->GetElement(1)->GetName(nom);
+  b->GetListeEnvTrv()->Unlock();
+  EXPECT_STREQ(nom, "Entree");
+  StyleTexte* s = b->GetListeStyleTxt()->GetStyle(style);
+  ASSERT_NE(s, nullptr);
+  s->GetName(nom);
+  b->GetListeStyleTxt()->Unlock();
+  EXPECT_STREQ(nom, "Cartouche");
+  EXPECT_EQ(b->GetUniteLongeurIndex(), unite);
+  gPref->fUnite.Set(static_cast<double>(defaut));
 }
 
 // 27014: the named drawing records the mode of the result held and takes the displayable
