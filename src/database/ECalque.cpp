@@ -256,3 +256,21 @@ int16_t LReglageCalque::ReadListe(TKivFile* file) {
   Compacter();
   return status;
 }
+
+int16_t LReglageCalque::AgrandirReglage(uint32_t id, uint32_t nb) {
+  const EReglageCalque* r = GetReglage(id);
+  const uint32_t avant = r != nullptr ? static_cast<uint32_t>(r->GetNb()) : 0;
+  const uint32_t taille = r != nullptr ? r->GetTaille() : 0;
+  Unlock();
+  if (r == nullptr || nb > static_cast<uint32_t>(kMaxEtatsReglage)) return -1;
+  if (nb <= avant) return 0;
+  const int64_t delta =
+      static_cast<int64_t>(EReglageCalque::TaillePour(nb)) - static_cast<int64_t>(taille);
+  if (delta > 0 && AgrandirElement(id, static_cast<int32_t>(delta), 0) != 0) return -1;
+  EReglageCalque* grand = GetReglage(id);
+  int16_t* etats = grand->Etats();
+  for (uint32_t i = avant; i < nb; ++i) etats[i] = kCalqueCache;
+  grand->fNb = static_cast<int32_t>(nb);
+  Unlock();
+  return 0;
+}

@@ -133,6 +133,8 @@ class EReglageCalque : public ElemListe {
     return reinterpret_cast<int16_t*>(reinterpret_cast<char*>(this) + sizeof(EReglageCalque));
   }
 
+  friend class LReglageCalque;
+
   uint8_t fEfface;
   char fNom[kTailleNomCalque];
   int32_t fNb;
@@ -169,6 +171,10 @@ class LReglageCalque : public ListeTrier {
   int16_t AddNewLCalque(LCalque* layers, TKivDoc* doc);
   // Reads the 'RCAL' chunk after its tag, then drops erased presets from the end.
   int16_t ReadListe(TKivFile* file) override;
+  // Grows preset `id` to hold nb layers, each added layer stored hidden (as applying the preset
+  // made it before). Nothing when it holds as many already; -1 when there is no such preset, nb is
+  // beyond the most a preset holds, or there is no room. The list is left unlocked.
+  int16_t AgrandirReglage(uint32_t id, uint32_t nb);
 
   EReglageCalque* GetReglage(uint32_t id) { return static_cast<EReglageCalque*>(GetElement(id)); }
 };

@@ -23,6 +23,7 @@
 #include "database/StyleTexte.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
+#include "foundation/TKivFile.h"
 #include "foundation/UniteListe.h"
 #include "params/PersParam.h"
 #include "params/PreferenceApp.h"
@@ -69,6 +70,8 @@ constexpr int16_t kVueReglage = 1053;
 constexpr int16_t kMessageReglage = 181;
 // Lines of a layer file that could not be read, said once.
 constexpr int16_t kMessageLignesSautees = 910;
+// A file chosen for its layers that holds none.
+constexpr int16_t kMessageAucunCalque = 912;
 
 TKivDoc* DocDe(void* item) {
   auto* v = static_cast<platform::View*>(item);
@@ -241,15 +244,73 @@ void ActionLayerInverseVisibleCache(void* item) {
   RedessinCalques(doc, false);
 }
 
+// A native drawing document (not a layout, not a preference file): its header says so.
+bool EstDocumentDessin(const std::filesystem::path& chemin) {
+  TKivFile f;
+  f.Specify(chemin);
+  if (!f.Exists() || f.OpenDataFork(kPermRead) != 0) return false;
+  FileHead head;
+  const bool oui = head.Read(&f) == 0 && head.GetWord(0) == gPrefDataHead.GetWord(0) &&
+                   head.IsCompatible(gPrefDataHead);
+  f.CloseDataFork();
+  return oui;
+}
+
+// Copies the live layers of another document (active, visible or hidden), in their order, after
+// the document's own or in their place. The number of layers copied; with none the document's
+// layers stay as they were.
+int32_t CopierCalquesDocument(BaseDD& base, const std::filesystem::path& chemin, bool ajout) {
+  BaseDD autre;
+  if (autre.IBaseDD(nullptr, 0, 1) != 0) return 0;
+  // What could be read is taken; a part the reader gave up on only loses its layers.
+  LireDocumentKiV(autre, chemin, nullptr);
+  LCalque* source = autre.GetListeCalque();
+  if (source == nullptr) return 0;
+  std::vector<ECalque> copies;
+  for (uint32_t i = 1; i <= source->GetNbElem(); ++i) {
+    const ECalque* c = source->GetCalque(i);
+    if (c == nullptr || c->GetState() < kCalqueActif || c->GetState() > kCalqueCache) continue;
+    ECalque copie(*c);
+    if (copie.EstEffacable()) continue;
+    copie.SetMarqueListe(0);
+    copie.SetTailleUtilise(0);
+    copies.push_back(copie);
+  }
+  source->Unlock();
+  if (copies.empty()) return 0;
+  LCalque* calques = base.GetListeCalque();
+  calques->Unlock();
+  if (!ajout) calques->Vider(true);
+  int32_t n = 0;
+  for (ECalque& c : copies)
+    if (calques->Ajouter(&c) != 0) ++n;
+  // The parameter blocks' layers stay within the list.
+  base.ForceInListe();
+  return n;
+}
+
+// Layers of a file said to be none: the message and the layers left alone.
+void AucunCalqueLu(TKivDoc& doc) { doc.AfficheMessage("%s", GetKivMessage(kMessageAucunCalque)); }
+
 void LireListeCalques(TKivDoc& doc, TKiVCalqueList* liste, bool ajout) {
   platform::FileDialogHost* host = platform::fileDialogHost();
   if (host == nullptr) return;
   const std::optional<std::filesystem::path> chemin =
       host->chooseFileToOpen(GetKivMessage(kMessageLireCalques), {});
   if (!chemin) return;
+  if (EstDocumentDessin(*chemin)) {
+    if (CopierCalquesDocument(*doc.GetBase(), *chemin, ajout) == 0) return AucunCalqueLu(doc);
+    doc.setChanged(true);
+    doc.GetBase()->GetListeCalque()->Trier(3);
+    if (liste != nullptr) liste->InitCalqueList(doc.GetBase(), nullptr, nullptr);
+    if (TriParam* t = Tri(&doc)) t->fTriCalques = doc.GetBase()->GetListeCalque()->GetOrdre();
+    RedessinCalques(&doc, true);
+    return;
+  }
   std::ifstream in(*chemin, std::ios::binary);
   if (!in) return;
   const LectureListeCalques lecture = LireTexteListeCalques(in);
+  if (lecture.lignes.empty()) return AucunCalqueLu(doc);
   LCalque* calques = doc.GetBase()->GetListeCalque();
   AppliquerListeCalques(*calques, lecture, ajout);
   doc.setChanged(true);
@@ -286,7 +347,6 @@ void ActionLayer(void* item) {
   } else if (id == FourCC("writ")) {
     EcrireListeCalques(*doc);
   } else if (id == FourCC("read")) {
-    doc->setChanged(true);
     const uint32_t r = Question(kVueLireCalques, kMessageLireCalques);
     if (r == FourCC("cncl")) return;
     LireListeCalques(*doc, ListeCalques(item), r == FourCC("addi"));
@@ -337,9 +397,14 @@ void ActionReglageCalque(void* item) {
       e->Edit(doc);
     reglages->Unlock();
   } else if (reponse == FourCC("upda")) {
-    if (auto* e = static_cast<EReglageCalque*>(reglages->GetElementTrier(uint32_t(choix - 2))))
-      e->SetState(base->GetListeCalque());
+    const ElemListe* e = reglages->GetElementTrier(uint32_t(choix - 2));
+    const uint32_t id = e != nullptr ? e->GetID() : 0;
     reglages->Unlock();
+    // A preset made before the later layers first takes room for them.
+    if (id != 0 && reglages->AgrandirReglage(id, base->GetListeCalque()->GetNbElem()) == 0) {
+      reglages->GetReglage(id)->SetState(base->GetListeCalque());
+      reglages->Unlock();
+    }
   }
   doc->setChanged(true);
 }

@@ -329,6 +329,63 @@ TEST_F(Preferences, TheLayerPageReadsALayerFileOverTheLayers) {
   EXPECT_TRUE(doc_->isChanged());
 }
 
+TEST_F(Preferences, TheLayerPageReadsTheLayersOfAnotherDrawing) {
+  kivtest::TempHome home("prefs-calques-doc");
+  // Another drawing with an erased layer between two live ones.
+  const std::filesystem::path autre = home.root() / "autre.kiv";
+  {
+    BaseDD base;
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+    LCalque* l = base.GetListeCalque();
+    l->Vider();
+    l->AddECalque("FACADE");
+    l->AddECalque("EFFACE");
+    l->AddECalque("JARDIN");
+    l->GetCalque(2)->Effacer();
+    l->GetCalque(3)->SetState(kCalqueCache);
+    l->Unlock();
+    ASSERT_EQ(SauverDocumentKiV(base, autre, gPrefDataHead), 0);
+  }
+  const std::filesystem::path rien = home.root() / "rien.txt";
+  std::ofstream(rien) << "neither a drawing nor a layer list\n";
+  Commande(32114);
+  platform::Window* w = Fenetre("PRF2");
+  auto* liste = dynamic_cast<TKiVCalqueList*>(w->findSubView(Code("LIST")));
+  ASSERT_NE(liste, nullptr);
+  LCalque* calques = doc_->GetBase()->GetListeCalque();
+  const uint32_t avant = calques->GetNbElem();
+  auto lire = [&](const std::filesystem::path& f, const char* reponse) {
+    host_.dialogs().answerDialog(Code(reponse));
+    host_.dialogs().answerFile(f);
+    Cliquer(w->findSubView(Code("read")), platform::Point{5, 5});
+  };
+  auto nom = [&](uint32_t i) {
+    char n[64] = {};
+    calques->GetCalque(i)->GetName(n);
+    calques->Unlock();
+    return std::string(n);
+  };
+  gAfficheMessageBuffer[0] = 0;
+  lire(rien, "okok");
+  EXPECT_EQ(calques->GetNbElem(), avant);
+  EXPECT_FALSE(doc_->isChanged());
+  EXPECT_NE(std::string(gAfficheMessageBuffer), "");
+  // Added after the document's own layers, the erased one left out.
+  lire(autre, "addi");
+  ASSERT_EQ(calques->GetNbElem(), avant + 2);
+  EXPECT_EQ(nom(avant + 1), "FACADE");
+  EXPECT_EQ(nom(avant + 2), "JARDIN");
+  EXPECT_EQ(calques->GetCalque(avant + 2)->GetState(), kCalqueCache);
+  calques->Unlock();
+  EXPECT_TRUE(doc_->isChanged());
+  EXPECT_EQ(liste->NbLignes(), static_cast<int32_t>(avant + 2));
+  // In place of them.
+  lire(autre, "okok");
+  ASSERT_EQ(calques->GetNbElem(), 2u);
+  EXPECT_EQ(nom(1), "FACADE");
+  EXPECT_EQ(liste->NbLignes(), 2);
+}
+
 TEST_F(Preferences, AReplacingPresetReadThatGivesNothingKeepsThePresets) {
   kivtest::TempHome home("prefs-reglages");
   LReglageCalque* reglages = doc_->GetBase()->GetReglageCalque();
@@ -355,6 +412,35 @@ TEST_F(Preferences, AReplacingPresetReadThatGivesNothingKeepsThePresets) {
   std::ifstream in(ecrit);
   const std::string texte((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(texte.find("\nA\t1\nB\t3\nA\t1\nB\t3\n//THE END"), std::string::npos) << texte;
+}
+
+TEST_F(Preferences, UpdatingAPresetMadeForFewerLayersStoresEveryLayer) {
+  LCalque* calques = doc_->GetBase()->GetListeCalque();
+  LReglageCalque* reglages = doc_->GetBase()->GetReglageCalque();
+  // A preset of one layer, then the document grows to four.
+  ASSERT_EQ(LireTexteReglagesCalques("LAYERSETUP\nUN\t2\n", *calques, *reglages), 1);
+  while (calques->GetNbElem() < 4) ASSERT_NE(calques->AddECalque("PLUS"), 0u);
+  const int16_t etats[] = {kCalqueActif, kCalqueVisible, kCalqueCache, kCalqueVisible};
+  for (uint32_t i = 1; i <= 4; ++i) calques->GetCalque(i)->SetState(etats[i - 1]);
+  calques->Unlock();
+  Commande(32114);
+  platform::Window* w = Fenetre("PRF2");
+  auto* rcal = dynamic_cast<BPopMenu*>(w->findSubView(Code("rcal")));
+  ASSERT_NE(rcal, nullptr);
+  ChoixFixe choix;
+  choix.item = 3;
+  ui::ChoixMenu* avant = ui::ChoixMenuInstalle();
+  ui::InstallerChoixMenu(&choix);
+  gPref->fInverseOption = 1;
+  host_.dialogs().answerDialog(Code("upda"));
+  Cliquer(rcal, platform::Point{10, 10});
+  gPref->fInverseOption = 0;
+  ui::InstallerChoixMenu(avant);
+  EReglageCalque* r = reglages->GetReglage(1);
+  ASSERT_EQ(r->GetNb(), 4);
+  for (uint32_t i = 1; i <= 4; ++i) EXPECT_EQ(*r->GetCalquePos(i), etats[i - 1]) << i;
+  reglages->Unlock();
+  EXPECT_TRUE(doc_->isChanged());
 }
 
 TEST_F(Preferences, ThePlaneCountShowsTheOptionalPlanesRows) {
