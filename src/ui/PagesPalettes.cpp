@@ -260,7 +260,7 @@ const Page kPages[] = {
     {1020, nullptr, 368},
     {1021, nullptr, 369},
     {1022, nullptr, 370},
-    {1023, nullptr, 364},
+    {1023, InitPalTexte, 364},
     {1025, InitPalRot, 371},
     {1026, InitPalSel2, 358},
     {1039, nullptr, 372},

@@ -19,3 +19,9 @@ void ActionCalculAHL(void* radio);
 void ActionAlegeLinteau(void* champ);
 // The contour page: a plain interior shows its colour, else its hatch.
 void ActionCheckBoxContour(void* boite);
+// The text page, and its sample: the text field 'text' of the view's window shown in the text
+// style, size and colour of the next text.
+void InitPalTexte(PalKiV& palette);
+void DrawTextSample(void* vue);
+// The font size of the text samples; 0 is the system's size.
+extern int16_t gSampleTexteSize;

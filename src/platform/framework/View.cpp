@@ -281,6 +281,11 @@ void Control::setText(std::string text, bool redraw) {
   if (redraw) invalidateAll();
 }
 
+void Control::setTextStyle(TextStyle style, bool redraw) {
+  textStyle_ = std::move(style);
+  if (redraw) invalidateAll();
+}
+
 void EditText::readTemplate(const ViewNode& node) {
   Control::readTemplate(node);
   maxChars_ = node.intSetting("maxChars", 255);

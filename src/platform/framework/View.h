@@ -188,11 +188,24 @@ class Control : public View {
   const std::string& text() const { return text_; }  // Mac Roman bytes
   void setText(std::string text, bool redraw = true);
 
+  // How the text shows: a font by name (empty: the system's), face bits (1 bold, 2 italic,
+  // 4 underline), a size in points (0: the system's) and a packed 0x00RRGGBB colour.
+  struct TextStyle {
+    std::string font;
+    int16_t face = 0;
+    int16_t size = 0;
+    uint32_t colour = 0;
+    bool operator==(const TextStyle&) const = default;
+  };
+  const TextStyle& textStyle() const { return textStyle_; }
+  void setTextStyle(TextStyle style, bool redraw = true);
+
  private:
   int32_t value_ = 0;
   int32_t minimum_ = 0;
   int32_t maximum_ = 1;
   std::string text_;
+  TextStyle textStyle_;
 };
 
 // An edit field: while it is the target, typed characters go into its text (at most "maxChars"

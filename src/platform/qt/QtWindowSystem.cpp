@@ -11,6 +11,8 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QEventLoop>
+#include <QColor>
+#include <QFont>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMenu>
@@ -141,7 +143,20 @@ void paintControl(QPainter& painter, const Control& control, const QRect& box) {
     painter.drawText(box.adjusted(side + 5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
   } else if (kind == kEditTextSignature) {
     painter.drawRect(box.adjusted(0, 0, -1, -1));
+    const Control::TextStyle& style = control.textStyle();
+    painter.save();
+    QFont font = painter.font();
+    if (!style.font.empty()) font.setFamily(toQString(style.font));
+    font.setBold((style.face & 1) != 0);
+    font.setItalic((style.face & 2) != 0);
+    font.setUnderline((style.face & 4) != 0);
+    if (style.size > 0) font.setPointSize(style.size);
+    painter.setFont(font);
+    if (control.isEnabled())
+      painter.setPen(QColor((style.colour >> 16) & 0xFF, (style.colour >> 8) & 0xFF,
+                            style.colour & 0xFF));
     painter.drawText(box.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter.restore();
   } else if (!text.isEmpty()) {
     painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
   }
