@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FichierSimple.h"
+#include "MurEssai.h"
 #include "database/BaseDD.h"
 #include "database/FichierKiV.h"
 #include "database/Historique.h"
@@ -28,33 +29,6 @@ fs::path Chemin(const char* nom) {
   return fs::temp_directory_path() / ("kiv-bench-blocs-" + std::to_string(getpid()) + "-" + nom);
 }
 
-// Wall i: 5 m long, 20 cm thick, on a grid; its history of three points and seven parameters.
-void AjouterMur(BaseDD& base, uint32_t i) {
-  const uint32_t taille = sizeof(Bloc) + Historique::GetTaille(3, 7);
-  void* place = base.GetNouveau(taille);
-  Bloc* b = new (place) Bloc;
-  b->IBloc(&base, nullptr);
-  b->SetTaille(taille);
-  b->SetTailleMax(taille);
-  Historique* h = nullptr;
-  b->GetNewHistorique(&h, kFnBlocMur, 3, 7);
-  const XPoint3 p1(1000000.0 * (i % 300), 1000000.0 * (i / 300), 0);
-  const XPoint3 p2 = p1 + XVecteur3(500000, 100000.0 * (i % 3), 0);
-  const XVecteur3 v(0, 0, 1000);
-  PntC a, c, n;
-  a.Init(&p1);
-  c.Init(&p2);
-  n.Init(&v);
-  h->SetPntC(a, 1);
-  h->SetPntC(c, 2);
-  h->SetPntC(n, 3);
-  const double params[7] = {20000, 0, 250000, 1.0 + i % 3, 0, 0, 0};
-  for (uint32_t k = 0; k < 7; ++k) h->SetParam(params[k], k + 1);
-  b->ExecuteHistos();
-  base.AjouterElement(b, 0, 0);
-  base.Unlock();
-}
-
 BaseDD& Document() {
   static BaseDD* base = [] {
     BaseDD::AtLaunch();
@@ -65,7 +39,7 @@ BaseDD& Document() {
     XPlan::InitEcart(0.1);
     auto* b = new BaseDD;
     b->IBaseDD(nullptr, 0, 1);
-    for (uint32_t i = 1; i <= kNbMurs; ++i) AjouterMur(*b, i);
+    for (uint32_t i = 1; i <= kNbMurs; ++i) AjouterMur(*b, i, 300);
     return b;
   }();
   return *base;

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "MurEssai.h"
 #include "database/BaseDD.h"
 #include "database/Historique.h"
 #include "database/PntC.h"
@@ -27,32 +28,6 @@ namespace {
 constexpr uint32_t kNbMurs = 10000;
 constexpr int16_t kLargeur = 800, kHauteur = 600;
 
-// Wall i: 5 m long, 20 cm thick, 2.5 m high, on a grid of 100 × 100.
-void AjouterMur(BaseDD& base, uint32_t i) {
-  const uint32_t taille = sizeof(Bloc) + Historique::GetTaille(3, 7);
-  Bloc* b = new (base.GetNouveau(taille)) Bloc;
-  b->IBloc(&base, nullptr);
-  b->SetTaille(taille);
-  b->SetTailleMax(taille);
-  Historique* h = nullptr;
-  b->GetNewHistorique(&h, kFnBlocMur, 3, 7);
-  const XPoint3 p1(1000000.0 * (i % 100), 1000000.0 * (i / 100), 0);
-  const XPoint3 p2 = p1 + XVecteur3(500000, 100000.0 * (i % 3), 0);
-  const XVecteur3 v(0, 0, 1000);
-  PntC a, c, n;
-  a.Init(&p1);
-  c.Init(&p2);
-  n.Init(&v);
-  h->SetPntC(a, 1);
-  h->SetPntC(c, 2);
-  h->SetPntC(n, 3);
-  const double params[7] = {20000, 0, 250000, 1.0 + i % 3, 0, 0, 0};
-  for (uint32_t k = 0; k < 7; ++k) h->SetParam(params[k], k + 1);
-  b->ExecuteHistos();
-  base.AjouterElement(b, 0, 0);
-  base.Unlock();
-}
-
 struct Scene {
   ServicesRendu rendu;
   ServicesBatiment batiment;
@@ -69,7 +44,7 @@ struct Scene {
     ServicesDocument::Installer(&rendu);
     XPlan::InitEcart(0.1);
     base.IBaseDD(nullptr, 0, 1);
-    for (uint32_t i = 1; i <= kNbMurs; ++i) AjouterMur(base, i);
+    for (uint32_t i = 1; i <= kNbMurs; ++i) AjouterMur(base, i, 100);
     prefs.fOpenGLParam = new OpenGLParam;
     d.ITDessinDevice(nullptr, 0, 0);
     d.SetPreference(&prefs);
