@@ -9,6 +9,7 @@ std::map<uint32_t, DialogueElement>& Table() {
   return table;
 }
 DialogueSelection gDialogueSelection = nullptr;
+DialogueHauteurs gDialogueHauteurs = nullptr;
 }  // namespace
 
 void InstallerDialogueElement(uint32_t type, DialogueElement dialogue) {
@@ -26,3 +27,6 @@ DialogueElement DialogueElementDe(uint32_t type) {
 
 void InstallerDialogueSelection(DialogueSelection dialogue) { gDialogueSelection = dialogue; }
 DialogueSelection DialogueSelectionInstalle() { return gDialogueSelection; }
+
+void InstallerDialogueHauteurs(DialogueHauteurs dialogue) { gDialogueHauteurs = dialogue; }
+DialogueHauteurs DialogueHauteursInstalle() { return gDialogueHauteurs; }

@@ -21,3 +21,9 @@ void InstallerDialogueElement(uint32_t type, DialogueElement dialogue);
 DialogueElement DialogueElementDe(uint32_t type);
 void InstallerDialogueSelection(DialogueSelection dialogue);
 DialogueSelection DialogueSelectionInstalle();
+
+// The heights of the vertical edges a, b, c (0 to 3) of a block, which the block top tool asks
+// for; 1 when OK changed the block. Without one installed the tool changes nothing.
+using DialogueHauteurs = int16_t (*)(ElemBase& bloc, TKivDoc* doc, int16_t a, int16_t b, int16_t c);
+void InstallerDialogueHauteurs(DialogueHauteurs dialogue);
+DialogueHauteurs DialogueHauteursInstalle();

@@ -11,14 +11,11 @@
 #include "app/TKivDoc.h"
 #include "database/Action.h"
 #include "database/BaseDD.h"
+#include "database/ElemBaseDial.h"
 #include "database/ElemTypes.h"
 #include "database/Historique.h"
 #include "elements/building/Bloc.h"
-#include "database/ChampsTexteDial.h"
-#include "foundation/ELBDD.h"
-#include "foundation/FourCC.h"
 #include "foundation/Messages.h"
-#include "platform/framework/Dialogs.h"
 #include "params/BlocParam.h"
 #include "params/ElargirBlocParam.h"
 #include "params/PreferenceDoc.h"
@@ -319,62 +316,55 @@ int16_t FoncEdit3Z::Do() {
   if (ElemBase* b = fBase->GetElemBase(id)) b->EffaceFamille(d);
   fBase->Unlock();
   d->EndDrawing(fBase);
-  EditerTroisHauteurs(*fBase, id, aretes[0], aretes[1], aretes[2]);
+  if (DialogueHauteurs dialogue = DialogueHauteursInstalle()) {
+    if (ElemBase* b = fBase->GetElemBase(id)) dialogue(*b, fDoc, aretes[0], aretes[1], aretes[2]);
+    fBase->Unlock();
+  }
   fDoc->Tracer(3);
   return 0;
 }
 
-bool EditerTroisHauteurs(BaseDD& base, uint32_t id, int16_t e1, int16_t e2, int16_t e3) {
-  using platform::ItemValue;
-  const int16_t aretes[3] = {e1, e2, e3};
-  const uint32_t items[3] = {FourCC("1zzz"), FourCC("2zzz"), FourCC("3zzz")};
+// Outline: each picked top corner goes onto its edge at the height asked (an edge of no length
+// takes the block's local vertical as its direction); the top plane through the three is laid on a copy of
+// the block (the fourth top corner slides along its edge onto it); a coherent copy is taken over
+// after one undo snapshot. Anything else leaves the block untouched.
+int16_t AppliquerTroisHauteurs(BaseDD& base, uint32_t id, const int16_t aretes[3],
+                               const double hauteurs[3]) {
   auto* b = static_cast<Bloc*>(base.GetElemBase(id));
   if (b == nullptr || b->GetType() != kTypeBloc) {
     base.Unlock();
-    return false;
+    return 0;
   }
   XPoint3 bas[4], haut[4];
   b->GetCoins(bas, haut);
-  base.Unlock();
-  ELBDD longueurs[3];
-  char textes[3][kTailleTexteValeur] = {};
-  platform::DialogValues valeurs;
-  for (int k = 0; k < 3; ++k) {
-    longueurs[k].Set((haut[aretes[k]] - bas[aretes[k]]).Norme());
-    longueurs[k].Get(textes[k]);
-    valeurs[items[k]] = ItemValue::ofText(textes[k]);
-  }
-  const platform::DialogReply reponse = platform::poseDialog(kVueTroisHauteurs, valeurs);
-  if (reponse.failed() || reponse.dismisser != FourCC("okok")) return false;
-  XPoint3 sommets[3];
-  for (int k = 0; k < 3; ++k) {
-    const int16_t i = aretes[k];
-    // A field left as it was shown keeps the exact height.
-    std::string t = TexteRendu(reponse, items[k]);
-    double l = (haut[i] - bas[i]).Norme();
-    if (t != textes[k] && longueurs[k].SetStr(t.data()) != 0) l = longueurs[k].Get();
-    XVecteur3 v = haut[i] - bas[i];
-    if (v.Norme() == 0.0) return true;
-    v.Normer(l);
-    sommets[k] = bas[i] + v;
-    haut[i] = sommets[k];
-  }
-  b = static_cast<Bloc*>(base.GetElemBase(id));
-  if (b == nullptr) {
-    base.Unlock();
-    return true;
-  }
+  XVecteur3 verticale = b->GetVerticaleLocale();
   Bloc essai;
   essai.IBloc(*b);
   base.Unlock();
+  if (verticale.EstVide()) verticale = XVecteur3(0.0, 0.0, 1.0);
+  verticale.Normer(1.0);
+  // An edge of no length is given the local vertical as its direction, so that its top corner
+  // can rise along it (or, for the fourth, slide along it onto the new top).
+  for (int i = 0; i < 4; ++i)
+    if ((haut[i] - bas[i]).Norme() == 0.0) haut[i] = bas[i] + verticale;
+  XPoint3 sommets[3];
+  for (int k = 0; k < 3; ++k) {
+    const int16_t i = aretes[k];
+    if (i < 0 || i > 3) return 0;
+    XVecteur3 v = haut[i] - bas[i];
+    v.Normer(hauteurs[k]);
+    sommets[k] = bas[i] + v;
+    haut[i] = sommets[k];
+  }
   essai.SetPtBasHaut(bas, haut);
   XPlan dessus(sommets[0], sommets[1], sommets[2]);
   // The top plane's normal points out of the block, as the face planes' do.
-  if (dessus.GetNormal() * (haut[0] - bas[0]) < 0.0) {
+  if (dessus.GetNormal() * verticale < 0.0) {
     const XVecteur3 n = -dessus.GetNormal();
     dessus.Init(sommets[0], n);
   }
-  if (!essai.AjusteSurPlan(&dessus, 5, 1) || !essai.IsCoherent()) return true;
+  if (dessus.GetNormal().EstVide() || !essai.AjusteSurPlan(&dessus, 5, 1) || !essai.IsCoherent())
+    return 0;
   essai.GetCoins(bas, haut);
   base.ReserveData();
   base.Unlock();
@@ -383,7 +373,7 @@ bool EditerTroisHauteurs(BaseDD& base, uint32_t id, int16_t e1, int16_t e2, int1
     c->Modified();
   }
   base.Unlock();
-  return true;
+  return 1;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -67,11 +67,13 @@ class FoncEdit3Z : public FoncDeformer {
   static int16_t AreteVerticale(const Bloc& b, const XPoint3& p);
 };
 
-// The dialog of the heights of the vertical edges e1, e2 and e3 of block `id`: on OK each of the
-// three top corners goes onto its edge at the height given, and the top face is laid through them
-// (the fourth top corner slides along its edge onto that plane); a coherent result is applied as
-// one undo step. True when the dialog ended with OK.
-bool EditerTroisHauteurs(BaseDD& base, uint32_t id, int16_t e1, int16_t e2, int16_t e3);
+// The heights of the vertical edges aretes[0..2] of block `id` set to hauteurs[0..2]: each of the
+// three top corners goes onto its edge at its height (along the block's local vertical when the
+// edge has no length), and the top face is laid through them (the fourth top corner slides along
+// its edge onto that plane). A coherent result is applied as one undo step: 1; otherwise the block
+// is left as it was: 0.
+int16_t AppliquerTroisHauteurs(BaseDD& base, uint32_t id, const int16_t aretes[3],
+                               const double hauteurs[3]);
 
 constexpr int16_t kCmdReprendBloc = 1002;  // the picked block's sizes into the block parameters
 

@@ -23,6 +23,7 @@
 #include "platform/framework/Window.h"
 #include "ui/BControles.h"
 #include "ui/Binders.h"
+#include "ui/DialoguesBiblio.h"
 #include "ui/TKiVDisclosureTriangle.h"
 
 namespace {
@@ -313,8 +314,8 @@ int16_t EditOuv(ElemBase& e, TKivDoc* doc) {
 
 int16_t EditHuisserie(ElemBase& e, TKivDoc* doc) {
   auto* acc = dynamic_cast<Accessoire3D*>(&e);
-  // A 3D library object that is no frame has the plain dialog until its own exists.
-  if (acc == nullptr || !e.Is(kAccHuisserie)) return EditElement3D(e, doc);
+  // A 3D library object that is no frame has its own dialog.
+  if (acc == nullptr || !e.Is(kAccHuisserie)) return EditAccessoire3D(e, doc);
   BaseDD* base = e.GetBase();
   const uint32_t id = e.GetID();
   AttributsElement a;
@@ -410,10 +411,12 @@ void InstallerDialoguesElements() {
   InstallerDialogueElement(kTypeMultiFace, &EditMultiFace);
   InstallerDialogueElement(kTypeHuisserie, &EditHuisserie);
   InstallerDialogueSelection(&EditAllSelection);
+  InstallerDialoguesBiblio();
 }
 
 void RetirerDialoguesElements() {
   for (uint32_t type : {0u, kTypeBloc, kTypeOuverture, kTypeMultiFace, kTypeHuisserie})
     InstallerDialogueElement(type, nullptr);
   InstallerDialogueSelection(nullptr);
+  RetirerDialoguesBiblio();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class BaseDD;
+class EUShort;
 class TKivDoc;
 namespace platform {
 class View;
@@ -42,6 +43,8 @@ ComptesAffichage CompterAffichage(BaseDD* base);
 // The print scale of a scale item "a/b": b / a; false, nothing given, when the text is not two
 // non-zero integers around '/'.
 bool EchelleImpression(const std::string& texte, double* echelle);
+// The chosen print scale item, for the whole run (the print page's and the placed drawing's).
+extern EUShort gScalePrintIndex;
 
 // ---- Document list pages (window 'PRF2')
 void SelectPalPrefLayer(TKivDoc& doc, int32_t commande);

@@ -269,9 +269,6 @@ void ActionPrintScaleSelection(void* item) {
   IEdit(RacineDe(item), FourCC("echl"), &doc->GetBase()->GetEchelleImp(), nullptr);
 }
 
-// The chosen print scale item, for the whole run.
-EUShort gScalePrintIndex;
-
 void ActionActiveOpenGL(void* item) {
   if (TKivDoc* doc = DocDe(item)) doc->Tracer(1);
 }
@@ -286,6 +283,8 @@ void ActionActiveHardWare(void* item) {
 EShort gOdExportVersion;
 
 }  // namespace
+
+EUShort gScalePrintIndex;
 
 // ---- Rules of the display page
 

@@ -309,13 +309,10 @@ TEST_F(BlocTest, HeightsOfThreeEdgesSetTheTop) {
   for (auto [x, y] : {std::pair{0.0, 20000.0}, {10000, 20000}, {500000, -20000}}) Clic(x, y);
   EXPECT_TRUE(host_.dialogs().posedDialogs().empty());
   EXPECT_EQ(Ligne(), GetKivMessage(TKivDoc::kMessageRefus));
-  // Edges 0, 1 and 2: the heights shown; edge 2 raised to 3 m, the top laid through the three.
-  host_.dialogs().answerDialog(FourCC("okok"), {{FourCC("3zzz"), platform::ItemValue::ofText("300")}});
-  for (auto [x, y] : {std::pair{0.0, 20000.0}, {500000, 20000}, {500000, -20000}}) Clic(x, y);
-  ASSERT_EQ(host_.dialogs().posedDialogs().size(), 1u);
-  const auto& posee = host_.dialogs().posedDialogs()[0];
-  EXPECT_EQ(posee.templateNumber, kVueTroisHauteurs);
-  EXPECT_EQ(posee.initial.at(FourCC("1zzz")).text, posee.initial.at(FourCC("3zzz")).text);
+  // Edges 0, 1 and 2, edge 2 raised to 3 m: the top laid through the three.
+  const int16_t aretes[3] = {0, 1, 2};
+  const double hauteurs[3] = {250000, 250000, 300000};
+  EXPECT_EQ(AppliquerTroisHauteurs(*base_, mur, aretes, hauteurs), 1);
   EXPECT_TRUE(Proche(Coin(mur, 4), XPoint3(0, 20000, 250000)));
   EXPECT_TRUE(Proche(Coin(mur, 5), XPoint3(500000, 20000, 250000)));
   EXPECT_TRUE(Proche(Coin(mur, 6), XPoint3(500000, -20000, 300000)));

@@ -75,6 +75,7 @@ class Accessoire2D : public Accessoire {
   void SetNumDrawing(int16_t n) { fNumDrawing = n; }
   int16_t GetNumCoupe() const { return fNumCoupe; }
   int16_t GetNumReglageCalque() const { return fNumReglageCalque; }
+  void SetNumReglageCalque(int16_t n) { fNumReglageCalque = n; }
   // The pen of the frame outline; a change marks the display list stale.
   int16_t GetTexture() const override { return fTexture; }
   int16_t GetEpaisseur() const override { return fEpaisseur; }

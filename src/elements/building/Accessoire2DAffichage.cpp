@@ -33,8 +33,13 @@ EqListe* Accessoire2D::GetEClip(const PVec3& oeil, unsigned char* place) const {
 //  1. the list is compiled (or, while the device draws straight into a band, drawn at once);
 //  2. with a frame, the clip state is pushed and planes 0 to 3 keep x >= xmin, x <= xmax,
 //     y >= ymin, y <= ymax of the frame's box, all four switched on;
-//  3. the family's explosion, in the selection colour when selected;
-//  4. the clip state popped, so that the planes and switches in force before come back when the
+//  3. when the sub-base's saved view names a camera slot (1 to 6), the device looks through that
+//     camera while the content is recorded: its target and observer placed as the sub-base
+//     places them, the scale and centre of the device's plan camera; it is written into that
+//     slot, which keeps it;
+//  4. the family's explosion, in the selection colour when selected;
+//  5. the camera slot and camera selected before are selected again;
+//  6. the clip state popped, so that the planes and switches in force before come back when the
 //     list is played.
 void Accessoire2D::TraceGL(ProcDessin* sink) {
   TDessin* device = sink != nullptr ? sink->device : nullptr;
@@ -64,9 +69,28 @@ void Accessoire2D::TraceGL(ProcDessin* sink) {
       g->enable(gl::kClipPlane0 + i);
     }
   }
+  BaseDD* sb = GetAccBase();
+  const uint32_t slotAvant = device->GetIndexPhoto();
+  Photo photoAvant;
+  device->GetCurrentPhoto(&photoAvant);
+  const int32_t slot = sb != nullptr ? sb->GetIndexPhoto() : 0;
+  const bool camera = slot >= 1 && slot <= 6;
+  if (camera) {
+    Photo vue = sb->GetPhoto();
+    sb->TransformePt(&vue.fCible);
+    sb->TransformePt(&vue.fObservateur);
+    Photo plan;
+    device->GetPhoto(0, &plan);
+    vue.fNumerateur = plan.fNumerateur;
+    vue.fDenominateur = plan.fDenominateur;
+    vue.fCentre = plan.fCentre;
+    device->SetPhoto(static_cast<uint32_t>(slot), vue);
+    device->SetIndexPhoto(static_cast<uint32_t>(slot));
+    device->SelectPhoto(static_cast<uint32_t>(slot));
+  }
   // The content is drawn by the sub-base's elements: a selected drawing forces the selection
   // colour there too.
-  BaseDD* bases[2] = {GetBase(), Is(kElemSelect) ? GetAccBase() : nullptr};
+  BaseDD* bases[2] = {GetBase(), Is(kElemSelect) ? sb : nullptr};
   uint32_t anciennes[2] = {0, 0};
   uint8_t anciensOn[2] = {0, 0};
   const bool forcer = Is(kElemSelect);
@@ -78,6 +102,7 @@ void Accessoire2D::TraceGL(ProcDessin* sink) {
   DoExplosionFamille(*sink);
   for (int i = 1; forcer && i >= 0; --i)
     if (bases[i] != nullptr) bases[i]->SetCouleurForcee(anciensOn[i], anciennes[i]);
+  if (camera) device->SelectPhoto(slotAvant, photoAvant);
   if (cadre) g->popAttrib();
   if (!direct) {
     g->endList();

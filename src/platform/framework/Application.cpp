@@ -633,7 +633,14 @@ void Application::beginTracking(View& view, std::unique_ptr<Tracker> tracker,
   moved_ = false;
   Tracker* t = tracker_.get();
   t->trackFeedback(TrackPhase::Begin, anchor_, anchor_, anchor_, false, true);
-  if (t->trackMouse(TrackPhase::Begin, anchor_, anchor_, anchor_, false) == nullptr) endTracking();
+  Tracker* still;
+  {
+    // The press itself may pose a modal dialog (a tool's last click), whose presses end it.
+    TrackerCall call;
+    still = t->trackMouse(TrackPhase::Begin, anchor_, anchor_, anchor_, false);
+  }
+  if (tracker_.get() != t) return;
+  if (still == nullptr) endTracking();
 }
 
 void Application::sendMouseToTracker(TrackPhase phase, Point next) {

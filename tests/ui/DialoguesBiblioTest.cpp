@@ -1,0 +1,389 @@
+// The library element dialogs answered by the scripted runner: the 3D library object (its
+// repetition items by construction, OK rewriting the history in one undo step, Cancel leaving the
+// saved bytes), the placed drawing (a scale item 1/100 gives 100 and keeps the centre, the layout
+// follows what the library entry is, not what its name contains), and the heights of three edges
+// of a block (a top that cannot be built changes nothing and says so; an edge of no length rises
+// along the block's vertical).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "database/BddListe.h"
+#include "database/ElemD.h"
+#include "database/FichierKiV.h"
+#include "database/Historique.h"
+#include "elements/building/Accessoire.h"
+#include "elements/building/Accessoire2D.h"
+#include "foundation/TFileName.h"
+#include "params/Acc2Param.h"
+#include "params/Acc3Param.h"
+#include "platform/Files.h"
+#include "support/DialogueScripte.h"
+#include "support/DocumentMemoire.h"
+#include "tools/FoncAcc.h"
+#include "tools/FoncDessinPlace.h"
+#include "tools/FoncEditBloc.h"
+#include "tools/OutilsEssai.h"
+#include "ui/DialoguesBiblio.h"
+#include "ui/DialoguesElements.h"
+#include "ui/UBItem.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using outils_essai::Proche;
+
+const fs::path kBibliotheque = fs::path(KIV_TEST_DATA) / "bibliotheque";
+
+class DialoguesBiblio : public outils_essai::DocumentOutils {
+ protected:
+  void SetUp() override {
+    DocumentOutils::SetUp();
+    InitUBItem();
+    InstallerDialoguesElements();
+    platform::forgetPositions();
+    ElemBddListe::gProfondeur = 0;
+    delai_ = platform::doubleClickTicks();
+    platform::setDoubleClickTicks(6000);
+  }
+  void TearDown() override {
+    platform::setDoubleClickTicks(delai_);
+    RetirerDialoguesElements();
+    DocumentOutils::TearDown();
+  }
+  template <class T = ElemBase>
+  T* E(uint32_t id) {
+    auto* e = static_cast<T*>(base_->GetElemBase(id));
+    base_->Unlock();
+    return e;
+  }
+  std::vector<uint8_t> Octets() { return kivtest::EcrireChunks(*base_); }
+  void Poser(double x, double y) {
+    host_.moveMouse(*vue_, Pixel(x, y));
+    Clic(x, y);
+  }
+  void Annuler() { ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler)); }
+  // Names a file in one of the base's library lists; its entry number.
+  uint32_t Nommer(BddListe* liste, const fs::path& p, uint32_t genre) {
+    ElemBddListe e;
+    const std::string nom = platform::pathToColonName(p);
+    e.IElemBddListe(TFileName(nom.c_str(), false, 0), kBddModeAbsolu, genre);
+    const uint32_t id = liste->Ajouter(&e);
+    liste->Unlock();
+    e.OublierBase();
+    return id;
+  }
+  // One library object placed by `commande` through the clicks, with its history.
+  uint32_t Objet(int16_t commande, std::vector<XPoint3> clics) {
+    if (base_->GetAcc3Liste()->GetNbElem() == 0) {
+      EXPECT_EQ(Nommer(base_->GetAcc3Liste(), kBibliotheque / "Meubles/Chaise.kiv", kBddAcc3), 1u);
+      EXPECT_EQ(Nommer(base_->GetAcc3Liste(), kBibliotheque / "Meubles/Table.kiv", kBddAcc3), 2u);
+    }
+    doc_->GetPrefs()->fAcc3Param->fAccessoire.Set(1);
+    doc_->GetPrefs()->fPrefSnap->fOption[PrefSnap::kHistorique] = historique_;
+    EXPECT_TRUE(host_.chooseCommand(commande));
+    for (const XPoint3& p : clics) Poser(p.x, p.y);
+    const std::vector<uint32_t> ids = Vivants(kTypeAccessoire3D);
+    return ids.empty() ? 0 : ids.back();
+  }
+  double Param(uint32_t id, uint32_t j) {
+    double v = -1;
+    Historique* h = nullptr;
+    if (E(id)->GetHistorique(&h) == 0 && h != nullptr) h->GetParam(&v, j);
+    return v;
+  }
+  // Whether each item shows in the posed dialog, read as a step of the script.
+  kivtest::DialogueScripte& Lire(kivtest::DialogueScripte& s, std::vector<const char*> ids,
+                                 std::vector<bool>* vus) {
+    return s.Etape([&s, ids, vus] {
+      vus->clear();
+      for (const char* id : ids) {
+        auto* v = s.Item<platform::View>(id);
+        vus->push_back(v != nullptr && v->isShown());
+      }
+    });
+  }
+
+  uint8_t historique_ = 1;
+  uint32_t delai_ = 0;
+};
+
+// ---- 3D library object ---------------------------------------------------------------------------
+
+TEST_F(DialoguesBiblio, ASingleObjectRewritesItsHistoryInOneUndoStepAndCancelChangesNothing) {
+  const uint32_t id = Objet(kCmdPoseAcc, {XPoint3(200000, 100000, 0)});
+  ASSERT_NE(id, 0u);
+  const std::vector<uint8_t> avant = Octets();
+  kivtest::DialogueScripte script(app_);
+  std::vector<bool> vus;
+  Lire(script, {"repx", "repy", "stac", "pasx", "pasy", "stas", "prox"}, &vus);
+  script.Mettre("prox", "2").Presser("mono").Choisir("popd", 2).Presser("cncl");
+  EXPECT_EQ(E(id)->Edit(doc_), 0);
+  EXPECT_EQ(script.Posees(), std::vector<int16_t>{1033});
+  EXPECT_EQ(vus, (std::vector<bool>{false, false, false, false, false, false, true}));
+  EXPECT_EQ(Octets(), avant);
+
+  // Through a double click this time.
+  script.Mettre("prox", "2").Mettre("angl", "90").Presser("mono").Choisir("popd", 2)
+      .Presser("okok");
+  ASSERT_TRUE(host_.chooseCommand(9997));
+  Clic(200000, 100000);
+  Clic(200000, 100000);
+  app_.processCommands();
+  ASSERT_EQ(script.Posees().size(), 2u);
+  Accessoire3D* a = E<Accessoire3D>(id);
+  EXPECT_NEAR(a->GetDirX().Norme(), 2000.0, 1e-9) << "replayed from the rewritten history";
+  EXPECT_EQ(a->GetOrientationDegres(), 90.0);
+  EXPECT_EQ(a->GetBibID(), 2u);
+  EXPECT_TRUE(a->Is(kAccMonoCouleur));
+  XVecteur3 v;
+  Historique* h = nullptr;
+  ASSERT_EQ(a->GetHistorique(&h), 0);
+  h->GetVec(&v, 2);
+  EXPECT_NEAR(v.Norme(), 2000.0, 1e-9);
+  Annuler();
+  a = E<Accessoire3D>(id);
+  EXPECT_NEAR(a->GetDirX().Norme(), 1000.0, 1e-9);
+  EXPECT_EQ(a->GetBibID(), 1u);
+  EXPECT_FALSE(a->Is(kAccMonoCouleur));
+}
+
+// Along a line only the X step shows; its value goes into parameter 4 and the row is rebuilt.
+TEST_F(DialoguesBiblio, ARowShowsOnlyItsStepWhichTheHistoryTakes) {
+  doc_->GetPrefs()->fAcc3Param->fPasX.Set(60000.0);
+  const uint32_t id = Objet(kCmdPoseAccLigne, {XPoint3(0, 0, 0), XPoint3(300000, 0, 0)});
+  ASSERT_NE(id, 0u);
+  ASSERT_EQ(Param(id, 4), 60000.0);
+  const uint32_t avant = E<Accessoire3D>(id)->GetNbRepX();
+  kivtest::DialogueScripte script(app_);
+  std::vector<bool> vus;
+  std::string pas;
+  Lire(script, {"pasx", "stax", "pasy", "stay", "repx"}, &vus)
+      .Etape([&] { pas = script.Item<platform::Control>("pasx")->text(); })
+      .Mettre("pasx", "125")
+      .Presser("okok");
+  EXPECT_EQ(E(id)->Edit(doc_), 1);
+  EXPECT_EQ(vus, (std::vector<bool>{true, true, false, false, false}));
+  EXPECT_EQ(pas.find("60"), 0u) << pas;
+  EXPECT_EQ(Param(id, 4), 125000.0);
+  EXPECT_LT(E<Accessoire3D>(id)->GetNbRepX(), avant);
+  EXPECT_NEAR(E<Accessoire3D>(id)->GetPasX().Norme(), 125000.0, 1e-6);
+}
+
+// Without a history the counts show beside non-zero steps and are written.
+TEST_F(DialoguesBiblio, WithoutHistoryTheCountsAreEdited) {
+  historique_ = 0;
+  doc_->GetPrefs()->fAcc3Param->fPasX.Set(60000.0);
+  const uint32_t id = Objet(kCmdPoseAccLigne, {XPoint3(0, 0, 0), XPoint3(300000, 0, 0)});
+  ASSERT_NE(id, 0u);
+  ASSERT_FALSE(E(id)->HasHistorique());
+  kivtest::DialogueScripte script(app_);
+  std::vector<bool> vus;
+  Lire(script, {"repx", "pasx", "stac"}, &vus).Mettre("repx", "3").Mettre("pasx", "70").Presser("okok");
+  EXPECT_EQ(E(id)->Edit(doc_), 1);
+  EXPECT_EQ(vus, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(E<Accessoire3D>(id)->GetNbRepX(), 3u);
+  EXPECT_NEAR(E<Accessoire3D>(id)->GetPasX().Norme(), 70000.0, 1e-6);
+  // A single object without history has no repetition item.
+  const uint32_t seul = Objet(kCmdPoseAcc, {XPoint3(600000, 0, 0)});
+  Lire(script, {"repx", "repy", "pasx", "pasy", "stas", "stac"}, &vus).Presser("cncl");
+  EXPECT_EQ(E(seul)->Edit(doc_), 0);
+  EXPECT_EQ(vus, std::vector<bool>(6, false));
+}
+
+// ---- Placed drawing ------------------------------------------------------------------------------
+
+class DialogueDessinPlace : public DialoguesBiblio {
+ protected:
+  void SetUp() override {
+    DialoguesBiblio::SetUp();
+    ASSERT_TRUE(host_.chooseCommand(11));
+    app_.processCommands();
+    Suivre(dynamic_cast<TKivDoc*>(app_.documents().back().get()));
+    ASSERT_TRUE(doc_->IsLayout());
+  }
+  // A library document of one block of 5 cm by 2.5 cm with a plan, saved as `nom`, as entry 1;
+  // then the files named, as entries 2, 3...; a drawing of entry 1 placed at (5000, 5000).
+  uint32_t Placer(const char* nom, std::vector<const char*> fichiers) {
+    const fs::path p = temp_.root() / nom;
+    {
+      BaseDD lib;
+      EXPECT_EQ(lib.IBaseDD(nullptr, 0, 1), 0);
+      void* place = lib.GetNouveau(sizeof(Bloc));
+      Bloc* bloc = new (place) Bloc(XPoint3(0, 0, 0), XPoint3(5000, 2500, 1500));
+      bloc->IElemBase(&lib, nullptr);
+      bloc->SetTailleMax(bloc->GetTaille());
+      EXPECT_EQ(lib.AjouterElement(bloc, 0, 0), 0);
+      lib.Unlock();
+      EXPECT_EQ(lib.GetDrawingListe()->AddDListe("Plan", nullptr), 0);
+      lib.GetDrawingListe()->Unlock();
+      EXPECT_EQ(SauverDocumentKiV(lib, p, gPrefDataHead), 0);
+    }
+    EXPECT_EQ(Nommer(base_->GetAcc2Liste(), p, kBddAcc2), 1u);
+    for (const char* f : fichiers) Nommer(base_->GetAcc2Liste(), temp_.root() / f, kBddAcc2);
+    doc_->GetPrefs()->fAcc2Param->fBibliotheque.Set(1);
+    EXPECT_TRUE(host_.chooseCommand(kCmdPoseDrawing));
+    Poser(5000, 5000);
+    const std::vector<uint32_t> ids = Vivants(kTypeAccessoire2D);
+    return ids.empty() ? 0 : ids.back();
+  }
+  XPoint3 Centre(uint32_t id) {
+    XPoint3 mn, mx;
+    Accessoire2D* a = E<Accessoire2D>(id);
+    a->CalculEncombrement();
+    a->GetEncombrement(&mn, &mx);
+    return XPoint3((mn.x + mx.x) / 2, (mn.y + mx.y) / 2, (mn.z + mx.z) / 2);
+  }
+};
+
+const std::vector<const char*> kItemsPdf = {"nump", "mdia", "bmml", "popr", "lset", "notx"};
+
+// The print scale item 1/100 puts 100 into the scale field; OK scales about the centre of the
+// drawing's extent in plan.
+TEST_F(DialogueDessinPlace, AScaleItemOfOneHundredthScalesAboutTheCentre) {
+  const uint32_t id = Placer("Plan.kiv", {});
+  ASSERT_NE(id, 0u);
+  const XPoint3 centre = Centre(id);
+  const std::vector<uint8_t> avant = Octets();
+  kivtest::DialogueScripte script(app_);
+  std::string echelle;
+  std::vector<bool> vus;
+  Lire(script, kItemsPdf, &vus).Choisir("scal", 5).Presser("cncl");
+  EXPECT_EQ(E(id)->Edit(doc_), 0);
+  EXPECT_EQ(Octets(), avant);
+  EXPECT_EQ(vus, (std::vector<bool>{false, false, false, true, true, true}));
+  script.Choisir("scal", 5)
+      .Etape([&] { echelle = script.Item<platform::Control>("echl")->text(); })
+      .Presser("okok");
+  // Reached by a double click.
+  ASSERT_TRUE(host_.chooseCommand(9997));
+  Clic(centre.x, centre.y);
+  Clic(centre.x, centre.y);
+  app_.processCommands();
+  EXPECT_EQ(script.Posees(), (std::vector<int16_t>{1038, 1038}));
+  EXPECT_EQ(echelle.find("100"), 0u) << echelle;
+  EXPECT_DOUBLE_EQ(E<Accessoire2D>(id)->GetEchelle(), 0.01);
+  EXPECT_NEAR(Centre(id).x, centre.x, 1e-6);
+  EXPECT_NEAR(Centre(id).y, centre.y, 1e-6);
+  Annuler();
+  EXPECT_DOUBLE_EQ(E<Accessoire2D>(id)->GetEchelle(), 1.0);
+}
+
+// The layout follows what the entry is: a PDF file switches to the page items, a picture hides
+// both kinds, and a drawing document whose name merely contains ".pdf" keeps the drawing items.
+TEST_F(DialogueDessinPlace, TheLayoutFollowsTheKindOfTheEntryChosen) {
+  const uint32_t id = Placer("Plan.pdf.kiv", {"Page.pdf", "Photo.png", "Photo.jpg.kiv"});
+  ASSERT_NE(id, 0u);
+  fs::copy_file(temp_.root() / "Plan.pdf.kiv", temp_.root() / "Photo.jpg.kiv");
+  struct Cas {
+    int16_t position;  // the entry's menu item: 2 behind the new-entry item and its separator
+    std::vector<bool> vus;
+    uint8_t pdf, ext;
+  };
+  const Cas cas[] = {
+      {4, {true, true, true, false, false, false}, 1, 0},
+      {5, {false, false, false, false, false, false}, 0, 1},
+      {6, {false, false, false, true, true, true}, 0, 0},
+      {3, {false, false, false, true, true, true}, 0, 0},
+  };
+  for (const Cas& c : cas) {
+    kivtest::DialogueScripte script(app_);
+    std::vector<bool> vus;
+    script.Choisir("popd", c.position);
+    Lire(script, kItemsPdf, &vus).Presser("cncl");
+    EXPECT_EQ(E(id)->Edit(doc_), 0);
+    EXPECT_EQ(vus, c.vus) << c.position;
+    EXPECT_EQ(gEditedAccIsPdf, c.pdf) << c.position;
+    EXPECT_EQ(gEditedAccIsExt, c.ext) << c.position;
+  }
+  // OK follows the new kind: the PDF page's box is written, the entry taken.
+  kivtest::DialogueScripte script(app_);
+  script.Choisir("popd", 4).Presser("mdia").Mettre("nump", "2").Presser("okok");
+  EXPECT_EQ(E(id)->Edit(doc_), 1);
+  Accessoire2D* a = E<Accessoire2D>(id);
+  EXPECT_EQ(a->GetBibID(), 2u);
+  EXPECT_TRUE(a->IsImagePDF());
+  EXPECT_TRUE(a->Is(kAcc2PageEntiere));
+  EXPECT_EQ(a->GetNumDrawing(), 2);
+}
+
+// ---- Heights of three edges ----------------------------------------------------------------------
+
+class DialogueTroisHauteurs : public DialoguesBiblio {
+ protected:
+  int16_t Editer(uint32_t mur, int16_t a, int16_t b, int16_t c) {
+    return EditTroisHauteurs(*E(mur), doc_, a, b, c);
+  }
+};
+
+TEST_F(DialogueTroisHauteurs, OkSetsTheTopThroughTheThreeHeightsInOneUndoStep) {
+  const uint32_t mur = Mur(0, 0, 500000, 0);
+  ASSERT_NE(mur, 0u);
+  const std::vector<uint8_t> avant = Octets();
+  kivtest::DialogueScripte script(app_);
+  std::string premier;
+  script.Etape([&] { premier = script.Item<platform::Control>("zzz1")->text(); })
+      .Mettre("zzz3", "300")
+      .Presser("cncl");
+  EXPECT_EQ(Editer(mur, 0, 1, 2), 0);
+  EXPECT_EQ(Octets(), avant);
+  EXPECT_EQ(premier.find("250"), 0u) << premier;
+  script.Mettre("zzz3", "300").Presser("okok");
+  EXPECT_EQ(Editer(mur, 0, 1, 2), 1);
+  EXPECT_EQ(script.Posees(), (std::vector<int16_t>{1072, 1072}));
+  EXPECT_TRUE(Proche(Coin(mur, 4), XPoint3(0, 20000, 250000)));
+  EXPECT_TRUE(Proche(Coin(mur, 6), XPoint3(500000, -20000, 300000)));
+  EXPECT_TRUE(Proche(Coin(mur, 7), XPoint3(0, -20000, 300000)));
+  Annuler();
+  EXPECT_TRUE(Proche(Coin(mur, 6), XPoint3(500000, -20000, 250000)));
+}
+
+// A top that cannot be built leaves the block as it was, answers 0 and says so.
+TEST_F(DialogueTroisHauteurs, ATopThatCannotBeBuiltChangesNothingAndSaysSo) {
+  const uint32_t mur = Mur(0, 0, 500000, 0);
+  ASSERT_NE(mur, 0u);
+  const std::vector<uint8_t> avant = Octets();
+  kivtest::DialogueScripte script(app_);
+  script.Mettre("zzz2", "-300").Presser("okok");
+  EXPECT_EQ(Editer(mur, 0, 1, 2), 0);
+  EXPECT_EQ(Octets(), avant);
+  EXPECT_EQ(Ligne(), GetKivMessage(TKivDoc::kMessageRefus));
+}
+
+// An edge of no length rises along the block's vertical.
+TEST_F(DialogueTroisHauteurs, AFlatBlockRisesAlongItsVertical) {
+  const uint32_t mur = Mur(0, 0, 500000, 0);
+  ASSERT_NE(mur, 0u);
+  {
+    XPoint3 bas[4], haut[4];
+    E<Bloc>(mur)->GetCoins(bas, haut);
+    E<Bloc>(mur)->SetPtBasHaut(bas, bas);
+  }
+  ASSERT_TRUE(Proche(Coin(mur, 4), Coin(mur, 0)));
+  kivtest::DialogueScripte script(app_);
+  script.Mettre("zzz1", "100").Mettre("zzz2", "100").Mettre("zzz3", "100").Presser("okok");
+  EXPECT_EQ(Editer(mur, 0, 1, 2), 1);
+  for (uint32_t i = 0; i < 4; ++i) {
+    const XPoint3 b = Coin(mur, i);
+    EXPECT_TRUE(Proche(Coin(mur, i + 4), XPoint3(b.x, b.y, b.z + 100000))) << i;
+  }
+}
+
+// The block top tool asks through the dialog, which shares the block dialog's place.
+TEST_F(DialogueTroisHauteurs, TheToolAsksThroughTheDialog) {
+  const uint32_t mur = Mur(0, 0, 500000, 0);
+  ASSERT_NE(mur, 0u);
+  kivtest::DialogueScripte script(app_);
+  script.Etape([&] { script.Fenetre()->moveTo(platform::Point{321, 123}, false); })
+      .Mettre("zzz3", "300")
+      .Presser("okok");
+  ASSERT_TRUE(host_.chooseCommand(kCmdEdit3Z));
+  for (auto [x, y] : {std::pair{0.0, 20000.0}, {500000, 20000}, {500000, -20000}}) Clic(x, y);
+  EXPECT_EQ(script.Posees(), std::vector<int16_t>{1072});
+  EXPECT_TRUE(Proche(Coin(mur, 6), XPoint3(500000, -20000, 300000)));
+  EXPECT_EQ(platform::rememberedPosition(kPlaceBloc), (platform::Point{321, 123}));
+}
+
+}  // namespace
