@@ -271,6 +271,23 @@ TEST_F(DialogueDessinPlace, AScaleItemOfOneHundredthScalesAboutTheCentre) {
   EXPECT_DOUBLE_EQ(E<Accessoire2D>(id)->GetEchelle(), 1.0);
 }
 
+// The tool that moves the content inside the frame opens the dialog on a double click and moves
+// nothing.
+TEST_F(DialogueDessinPlace, TheMoveInsideToolOpensTheDialogOnADoubleClick) {
+  const uint32_t id = Placer("Plan.kiv", {});
+  ASSERT_NE(id, 0u);
+  const XPoint3 centre = Centre(id);
+  const XPoint3 origine = E<Accessoire2D>(id)->GetOrigineStockee();
+  kivtest::DialogueScripte script(app_);
+  script.Presser("cncl");
+  ASSERT_TRUE(host_.chooseCommand(kCmdMoveInClipAcc2));
+  Poser(centre.x, centre.y);
+  Clic(centre.x, centre.y);
+  app_.processCommands();
+  EXPECT_EQ(script.Posees(), std::vector<int16_t>{1038});
+  EXPECT_TRUE(Proche(E<Accessoire2D>(id)->GetOrigineStockee(), origine));
+}
+
 // The layout follows what the entry is: a PDF file switches to the page items, a picture hides
 // both kinds, and a drawing document whose name merely contains ".pdf" keeps the drawing items.
 TEST_F(DialogueDessinPlace, TheLayoutFollowsTheKindOfTheEntryChosen) {
