@@ -172,7 +172,7 @@ TEST_F(DialoguesBiblio, ARowShowsOnlyItsStepWhichTheHistoryTakes) {
   EXPECT_NEAR(E<Accessoire3D>(id)->GetPasX().Norme(), 125000.0, 1e-6);
 }
 
-// Without a history the counts show beside non-zero steps and are written.
+// Without a history the counts show beside non-zero steps and are written, clamped to 1 to 1000.
 TEST_F(DialoguesBiblio, WithoutHistoryTheCountsAreEdited) {
   historique_ = 0;
   doc_->GetPrefs()->fAcc3Param->fPasX.Set(60000.0);
@@ -186,6 +186,10 @@ TEST_F(DialoguesBiblio, WithoutHistoryTheCountsAreEdited) {
   EXPECT_EQ(vus, (std::vector<bool>{true, true, true}));
   EXPECT_EQ(E<Accessoire3D>(id)->GetNbRepX(), 3u);
   EXPECT_NEAR(E<Accessoire3D>(id)->GetPasX().Norme(), 70000.0, 1e-6);
+  // A count above the limit is clamped to it.
+  script.Mettre("repx", "5000").Presser("okok");
+  EXPECT_EQ(E(id)->Edit(doc_), 1);
+  EXPECT_EQ(E<Accessoire3D>(id)->GetNbRepX(), 1000u);
   // A single object without history has no repetition item.
   const uint32_t seul = Objet(kCmdPoseAcc, {XPoint3(600000, 0, 0)});
   Lire(script, {"repx", "repy", "pasx", "pasy", "stas", "stac"}, &vus).Presser("cncl");
