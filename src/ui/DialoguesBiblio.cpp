@@ -258,8 +258,8 @@ void Disposer(platform::Window* f, bool pdf, bool ext, bool redessiner) {
 // document is not loaded: no list, no first item, no action).
 void LierListes(platform::Window* f, uint32_t bib) {
   BaseDD* lib = gEdition.base != nullptr && bib != 0 ? gEdition.base->GetAcc2Base(bib) : nullptr;
-  IPopMenu(f, FourCC("popr"), gEdition.dessin, lib != nullptr ? lib->GetDrawingListe() : nullptr,
-           0, nullptr, nullptr, nullptr);
+  IPopMenu(f, FourCC("popr"), gEdition.dessin, lib != nullptr ? lib->GetDrawingListe() : nullptr, 0,
+           nullptr, nullptr, nullptr);
   if (lib != nullptr)
     IPopMenu(f, FourCC("lset"), gEdition.reglage, lib->GetReglageCalque(), 0,
              GetKivMessage(kMessageSansReglage), &ActionSelectReglageCalque, nullptr);

@@ -126,7 +126,10 @@ TEST_F(DialoguesBiblio, ASingleObjectRewritesItsHistoryInOneUndoStepAndCancelCha
   EXPECT_EQ(Octets(), avant);
 
   // Through a double click this time.
-  script.Mettre("prox", "2").Mettre("angl", "90").Presser("mono").Choisir("popd", 2)
+  script.Mettre("prox", "2")
+      .Mettre("angl", "90")
+      .Presser("mono")
+      .Choisir("popd", 2)
       .Presser("okok");
   ASSERT_TRUE(host_.chooseCommand(9997));
   Clic(200000, 100000);
@@ -181,7 +184,10 @@ TEST_F(DialoguesBiblio, WithoutHistoryTheCountsAreEdited) {
   ASSERT_FALSE(E(id)->HasHistorique());
   kivtest::DialogueScripte script(app_);
   std::vector<bool> vus;
-  Lire(script, {"repx", "pasx", "stac"}, &vus).Mettre("repx", "3").Mettre("pasx", "70").Presser("okok");
+  Lire(script, {"repx", "pasx", "stac"}, &vus)
+      .Mettre("repx", "3")
+      .Mettre("pasx", "70")
+      .Presser("okok");
   EXPECT_EQ(E(id)->Edit(doc_), 1);
   EXPECT_EQ(vus, (std::vector<bool>{true, true, true}));
   EXPECT_EQ(E<Accessoire3D>(id)->GetNbRepX(), 3u);
