@@ -154,6 +154,7 @@ TEST_F(DialoguesBiblio, ASingleObjectRewritesItsHistoryInOneUndoStepAndCancelCha
 }
 
 // Along a line only the X step shows; its value goes into parameter 4 and the row is rebuilt.
+// Reached by the Edit menu.
 TEST_F(DialoguesBiblio, ARowShowsOnlyItsStepWhichTheHistoryTakes) {
   doc_->GetPrefs()->fAcc3Param->fPasX.Set(60000.0);
   const uint32_t id = Objet(kCmdPoseAccLigne, {XPoint3(0, 0, 0), XPoint3(300000, 0, 0)});
@@ -167,7 +168,14 @@ TEST_F(DialoguesBiblio, ARowShowsOnlyItsStepWhichTheHistoryTakes) {
       .Etape([&] { pas = script.Item<platform::Control>("pasx")->text(); })
       .Mettre("pasx", "125")
       .Presser("okok");
-  EXPECT_EQ(E(id)->Edit(doc_), 1);
+  // Through the Edit menu this time.
+  ASSERT_TRUE(host_.chooseCommand(9997));
+  Clic(E<Accessoire3D>(id)->GetOrigineStockee().x, E<Accessoire3D>(id)->GetOrigineStockee().y);
+  ASSERT_EQ(base_->GetNbSelection(0), 1u);
+  base_->Unlock();
+  ASSERT_EQ(doc_->DoMenuChoice(319), 0);
+  app_.processCommands();
+  EXPECT_EQ(script.Posees(), std::vector<int16_t>{1033});
   EXPECT_EQ(vus, (std::vector<bool>{true, true, false, false, false}));
   EXPECT_EQ(pas.find("60"), 0u) << pas;
   EXPECT_EQ(Param(id, 4), 125000.0);
