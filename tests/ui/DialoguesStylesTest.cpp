@@ -89,6 +89,19 @@ class DialoguesStyles : public outils_essai::DocumentOutils {
     }
     return page;
   }
+  // The item of style `id` in a style pop-up: behind "New…" and the separator, in sorted order.
+  static int16_t Position(Liste* liste, uint32_t id) {
+    liste->Trier(1);
+    int16_t p = 0;
+    for (uint32_t i = 1, n = 0; i <= liste->GetNbElemTrier(); ++i) {
+      ElemListe* e = liste->GetElementTrier(i);
+      if (e == nullptr || e->EstEffacable()) continue;
+      ++n;
+      if (e->GetID() == id) p = static_cast<int16_t>(n + 2);
+    }
+    liste->Unlock();
+    return p;
+  }
   // The modifiers held while the pop-up action runs.
   void Tenir(platform::Modifiers m) {
     platform::keyboardState().modifierSource = [m] { return m; };
@@ -295,36 +308,51 @@ TEST_F(DialoguesStyles, AStyleInUseIsNotDeletedFromItsPopUp) {
   SCotListe* cotes = base_->GetListeStyleCot();
   static_cast<StyleCotation*>(cotes->GetElement(1))->SetStyleTexteIndex(utilise);
   cotes->Unlock();
-  // The position of a style in the pop-up: behind "New…" and the separator, in sorted order.
-  auto Position = [&](uint32_t id) -> int16_t {
-    textes->Trier(1);
-    int16_t p = 0;
-    for (uint32_t i = 1, n = 0; i <= textes->GetNbElemTrier(); ++i) {
-      ElemListe* e = textes->GetElementTrier(i);
-      if (e == nullptr || e->EstEffacable()) continue;
-      ++n;
-      if (e->GetID() == id) p = static_cast<int16_t>(n + 2);
-    }
-    textes->Unlock();
-    return p;
-  };
   Tenir(platform::kOptionKey | platform::kShiftKey);
   auto page = Palette(1023);
   host_.dialogs().answerDialog(platform::fourCharCode("okok"));  // the refusal
-  page->Choisir("styl", Position(utilise)).Poser();
+  page->Choisir("styl", Position(textes, utilise)).Poser();
   ASSERT_EQ(host_.dialogs().posedDialogs().size(), 1u);
   EXPECT_EQ(host_.dialogs().posedDialogs()[0].templateNumber, 1056);
   EXPECT_FALSE(textes->GetStyle(utilise)->EstEffacable());
   textes->Unlock();
 
   host_.dialogs().answerDialog(platform::fourCharCode("okok"));  // the question
-  page->Choisir("styl", Position(libre)).Poser();
+  page->Choisir("styl", Position(textes, libre)).Poser();
   ASSERT_EQ(host_.dialogs().posedDialogs().size(), 2u);
   EXPECT_EQ(host_.dialogs().posedDialogs()[1].templateNumber, 1055);
   EXPECT_TRUE(textes->GetStyle(libre)->EstEffacable());
   textes->Unlock();
   EXPECT_NE(tp.fStyle.GetValeur(), libre);
   EXPECT_NE(tp.fStyle.GetValeur(), 0u);
+}
+
+// The dimension page's style pop-up: Option on a style opens its dialog; Option-Shift on a style
+// that no dimension uses deletes it after the question, and the next dimension takes the first
+// style left.
+TEST_F(DialoguesStyles, TheDimensionPopUpEditsAndDeletesAStyle) {
+  CotaParam& c = *doc_->GetPrefs()->fCotaParam;
+  SCotListe* cotes = base_->GetListeStyleCot();
+  cotes->Trier(1);
+  const uint32_t cible = cotes->GetElementTrier(1)->GetID();
+  const uint32_t suivant = cotes->GetElementTrier(2)->GetID();
+  const bool cumul = static_cast<StyleCotation*>(cotes->GetElement(cible))->Is(kCotCumu);
+  cotes->Unlock();
+  Tenir(platform::kOptionKey);
+  kivtest::DialogueScripte dialogues(app_);
+  dialogues.Presser("cumu").Presser("okok");
+  auto page = Palette(1014);
+  page->Choisir("styl", Position(cotes, cible)).Poser();
+  EXPECT_EQ(dialogues.Posees(), std::vector<int16_t>{kVueStyleCotation});
+  EXPECT_NE(static_cast<StyleCotation*>(cotes->GetElement(cible))->Is(kCotCumu), cumul);
+  cotes->Unlock();
+
+  Tenir(platform::kOptionKey | platform::kShiftKey);
+  host_.dialogs().answerDialog(platform::fourCharCode("okok"));  // the question
+  page->Choisir("styl", Position(cotes, cible)).Poser();
+  EXPECT_TRUE(static_cast<StyleCotation*>(cotes->GetElement(cible))->EstEffacable());
+  cotes->Unlock();
+  EXPECT_EQ(c.fStyle.GetValeur(), suivant);
 }
 
 }  // namespace
