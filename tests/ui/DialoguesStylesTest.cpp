@@ -30,6 +30,7 @@
 #include "tools/OutilsEssai.h"
 #include "ui/ActionsStyles.h"
 #include "ui/BEditVal.h"
+#include "ui/BPopMenu.h"
 #include "ui/DialoguesStyles.h"
 #include "ui/PalKiV.h"
 #include "ui/UIAtLaunch.h"
@@ -216,6 +217,7 @@ TEST_F(DialoguesStyles, DimensionStyleTakesTheTextStyleAddedFromItsPopUp) {
   auto* s0 = static_cast<StyleCotation*>(cotes->GetElement(1));
   s0->SetUniteIndex(3);
   s0->FlagOFF(kCotCumu);
+  const uint32_t styleAvant = s0->GetStyleTexteIndex();
   cotes->Unlock();
   const std::vector<uint8_t> avant = Octets();
   {
@@ -225,14 +227,20 @@ TEST_F(DialoguesStyles, DimensionStyleTakesTheTextStyleAddedFromItsPopUp) {
     EXPECT_EQ(Octets(), avant);
   }
   kivtest::DialogueScripte script(app_);
+  uint32_t apresAnnulation = 0;
   script.Presser("cumu")
       .Choisir("unit", 1)
+      .Choisir("styl", 1)  // an add cancelled: the style shown before stays
+      .Presser("cncl")
+      .Etape([&] { apresAnnulation = script.Item<BPopMenu>("styl")->GetVal(); })
       .Choisir("styl", 1)      // the text style dialog, posed within
       .Mettre("name", "Ajout")
       .Presser("okok")         // ends the text style dialog
       .Presser("okok");        // ends the dimension style dialog
   EXPECT_EQ(Editer<StyleCotation>(cotes, 1), 1);
-  EXPECT_EQ(script.Posees(), (std::vector<int16_t>{kVueStyleCotation, kVueStyleTexte}));
+  EXPECT_EQ(script.Posees(),
+            (std::vector<int16_t>{kVueStyleCotation, kVueStyleTexte, kVueStyleTexte}));
+  EXPECT_EQ(apresAnnulation, styleAvant);
   ASSERT_EQ(textes->GetNbElem(), nbTextes + 1);
   const uint32_t ajout = textes->GetNamedElementIndex("Ajout", 1);
   textes->Unlock();
