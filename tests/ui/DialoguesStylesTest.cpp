@@ -25,6 +25,8 @@
 #include "params/PreferenceApp.h"
 #include "params/TexteParam.h"
 #include "platform/framework/Services.h"
+#include "platform/gfx/FontService.h"
+#include "render/Fontes.h"
 #include "support/DialogueScripte.h"
 #include "support/DocumentMemoire.h"
 #include "tools/OutilsEssai.h"
@@ -203,6 +205,36 @@ TEST_F(DialoguesStyles, TextStyleOKWritesTheFaceAndHeightAndCancelNothing) {
     styles->Unlock();
     EXPECT_TRUE(E(texte)->Is(kElemModifie));
   }
+}
+
+// The font pop-up lists the font table; a font the table lacks opens on its first font, and the
+// font chosen is the style's after OK.
+TEST_F(DialoguesStyles, TheTextStyleFontIsChosenFromTheFontTable) {
+  platform::gfx::FixedFonts service({{"Courier", 22}, {"Times", 20}});
+  Fontes fontes;
+  fontes.Init(service);
+  InstallerFontes(&fontes, &service);
+  char deuxieme[256] = {};
+  fontes.IndToName(2, deuxieme);
+  STxtListe* styles = base_->GetListeStyleTxt();
+  const uint32_t id =
+      styles->AddStyleTexte(0, "Essai", 1000.0, 1250.0, 1.0, 0, 1, 1, "Nowhere", "Nowhere");
+  kivtest::DialogueScripte script(app_);
+  int16_t ouvert = 0, nb = 0;
+  script.Etape([&] {
+          auto* polices = script.Item<BPopMenu>("pol1");
+          ouvert = polices->ItemCourant();
+          nb = polices->NbItems();
+        })
+      .Choisir("pol1", 2)
+      .Presser("okok");
+  const int16_t r = Editer<StyleTexte>(styles, id);
+  InstallerFontes(nullptr, nullptr);
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(ouvert, 1);
+  EXPECT_EQ(nb, 2);
+  EXPECT_STREQ(styles->GetStyle(id)->GetPoliceName(), deuxieme);
+  styles->Unlock();
 }
 
 // The first item of the dimension style's text style pop-up adds a text style, which becomes the
