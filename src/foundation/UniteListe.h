@@ -16,6 +16,14 @@ class TKivFile;
 constexpr int16_t kVueDialogueUnite = 1027;
 constexpr int16_t kMessageUniteExiste = 220;
 
+class ElemUnite;
+
+// The unit dialog lives in the palettes and dialogs library, far above: it is installed here at that
+// library's start-up (null removes it); 1 when OK wrote the unit. Without one, Edit shows message 5
+// and changes nothing.
+using DialogueUnite = int16_t (*)(ElemUnite& unite, TKivDoc* doc);
+void InstallerDialogueUnite(DialogueUnite dialogue);
+
 class ElemUnite : public ElemListe {
  public:
   // The centimetre preset, erased mark 0.
@@ -32,8 +40,9 @@ class ElemUnite : public ElemListe {
   // True unless this record is the current unit of the application preferences
   // (ServicesProgramme::IDUniteCourante).
   int16_t IsNotUsed(void* data) override;
-  // The unit dialog on a working copy of the unit, which is the current length unit while the
-  // dialog is open; when confirmed the record takes the edited unit (IUnite) and the result is 1.
+  // The installed unit dialog: it edits a working copy of the unit, which is the current length
+  // unit while the dialog is open; when confirmed the record takes the edited unit and the result
+  // is 1.
   int16_t Edit(TKivDoc* doc) override;
   // The erased mark (1 byte), then the unit (10341 bytes).
   int16_t Read(TKivFile* file) override;

@@ -11,6 +11,7 @@
 #include "params/TexteParam.h"
 #include "render/Fontes.h"
 #include "tools/FoncTexte.h"
+#include "ui/ActionsStyles.h"
 #include "ui/BEditVal.h"
 #include "ui/Binders.h"
 #include "ui/PagesPalettes.h"
@@ -22,9 +23,6 @@ int16_t gSampleTexteSize = 0;
 namespace {
 
 constexpr uint32_t C(const char (&s)[5]) { return platform::fourCharCode(s); }
-
-// The style pop-up: the sample follows the style chosen.
-void ActionStyleTexte(void* popup) { DrawTextSample(static_cast<platform::View*>(popup)); }
 
 }  // namespace
 
@@ -38,7 +36,7 @@ void InitPalTexte(PalKiV& p) {
   IBCheckBox(&p, C("hau0"), &t->fAvecHauteur, ActionCheckBoxValue);
   IEdit(&p, C("hau1"), &t->fHauteur, nullptr);
   IPopMenu(&p, C("styl"), &t->fStyle, doc->GetBase()->GetListeStyleTxt(), 1, GetKivMessage(403),
-           ActionStyleTexte, nullptr);
+           ActionAddStyleTexte, nullptr);
   DrawTextSample(&p);
   IPopMenu(&p, C("lmnu"), &t->fCalque, doc->GetBase()->GetListeCalque(), 0, GetKivMessage(205),
            ActionEditDestination, reinterpret_cast<char*>(t));

@@ -6,6 +6,8 @@
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
+#include "database/StyleCotation.h"
+#include "database/StyleHachure.h"
 #include "foundation/Messages.h"
 #include "foundation/EValue.h"
 #include "params/BlocParam.h"
@@ -19,6 +21,7 @@
 #include "params/PreferenceDoc.h"
 #include "params/SegParam.h"
 #include "params/ViewParams.h"
+#include "ui/ActionsStyles.h"
 #include "ui/BEditVal.h"
 #include "ui/BPopMenu.h"
 #include "ui/Binders.h"
@@ -156,6 +159,9 @@ void InitPalCot(PalKiV& p) {
   if (c == nullptr) return;
   Calque(p, c, true);
   IBCheckBox(&p, C("hist"), &c->fHistorique, nullptr);
+  if (BaseDD* base = p.Document()->GetBase())
+    IPopMenu(&p, C("styl"), &c->fStyle, base->GetListeStyleCot(), 1, GetKivMessage(403),
+             ActionAddStyleCotation, nullptr);
 }
 
 void InitPalRaccord(PalKiV& p) {
@@ -192,6 +198,9 @@ void InitPalContour(PalKiV& p) {
   IEdit(&p, C("text"), &c->fNomPiece, nullptr);
   IEdit(&p, C("haut"), &c->fHauteurPiece, nullptr);
   IEdit(&p, C("plgn"), &c->fNbCotes, nullptr);
+  if (BaseDD* base = p.Document()->GetBase())
+    IPopMenu(&p, C("hach"), &c->fHachure, base->GetListeHachure(), 1, GetKivMessage(403),
+             ActionAddHachure, nullptr);
   if (platform::View* uni = p.findSubView(C("uni "))) ActionCheckBoxContour(uni);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,14 @@ inline std::string NomElement(ElemListe* e) {
 
 // Message texts, scripted dialogs (also for files) and a private $KIV_HOME for every test; no
 // dialog may have met an error.
+// The dialog of a record kind as a test answers it: the answer sees the record the dialog was
+// given, may change it as the user would, and says whether OK ended it (1) or not (0).
+template <class Record>
+struct DialogueEssai {
+  static inline std::function<int16_t(Record&)> reponse;
+  static int16_t Poser(Record& record, class TKivDoc*) { return reponse ? reponse(record) : 0; }
+};
+
 class DialoguesTest : public testing::Test {
  protected:
   explicit DialoguesTest(const char* prefixe) : home_(prefixe) {}

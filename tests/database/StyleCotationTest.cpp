@@ -11,6 +11,7 @@
 #include "database/BaseDD.h"
 #include "database/ServicesEssai.h"
 #include "database/StyleCotation.h"
+#include "database/StylesDial.h"
 #include "foundation/FourCC.h"
 #include "foundation/TKivFile.h"
 #include "params/CotaParam.h"
@@ -21,7 +22,6 @@ namespace {
 
 using kivtest::EcrireListe;
 using kivtest::LireListe;
-using platform::ItemValue;
 
 // Tag of the list chunk.
 constexpr uint32_t kChunk = FourCC("SCO1");
@@ -215,11 +215,15 @@ class SCotDialAddTest : public kivtest::DialAddTest<SCotListeTest> {
     prefs_.fCotaParam->fStyle = EULong(3);
     ServicesDocument::Installer(&document_);
     liste_.Modified(0);
+    InstallerDialogueStyleCotation(&Dialogue::Poser);
   }
   void TearDown() override {
+    InstallerDialogueStyleCotation(nullptr);
+    Dialogue::reponse = nullptr;
     ServicesDocument::Installer(nullptr);
     DialAddTest::TearDown();
   }
+  using Dialogue = kivtest::DialogueEssai<StyleCotation>;
 
   PreferenceDoc prefs_;
   DocumentEssai document_{&prefs_};
@@ -229,15 +233,20 @@ TEST_F(SCotDialAddTest, NewStyleStartsFromTheToolStyleAndReusesTheFirstErasedPla
   Style(7).Effacer();
   Style(5).Effacer();
   liste_.Unlock();
-  dialogues_.answerDialog(FourCC("okok"), {{FourCC("ttop"), ItemValue::ofNumber(1)},
-                                           {FourCC("ext2"), ItemValue::ofText("4")}});
+  std::string propose;
+  bool cumulatif = false;
+  Dialogue::reponse = [&](StyleCotation& c) -> int16_t {
+    propose = Nom(c);
+    cumulatif = c.Is(kCotCumu);
+    c.SetFlag(kCotTtop, 1);
+    c.SetExt2Type(4);
+    c.SetName(propose.c_str());  // the name field given back as shown
+    return 1;
+  };
   EXPECT_EQ(liste_.DialAdd(nullptr), 5u);
   EXPECT_TRUE(liste_.IsModified());
-
-  const auto& pose = dialogues_.posedDialogs().at(0);
-  EXPECT_EQ(pose.templateNumber, kVueStyleCotation);
-  EXPECT_EQ(pose.initial.at(FourCC("name")).text, "[(l)-,150,->60,258,6]");  // style 3
-  EXPECT_EQ(pose.initial.at(FourCC("cumu")).value, 1);
+  EXPECT_EQ(propose, "[(l)-,150,->60,258,6]");  // style 3
+  EXPECT_TRUE(cumulatif);
 
   StyleCotation& s = Style(5);
   EXPECT_FALSE(s.EstEffacable());
@@ -252,17 +261,26 @@ TEST_F(SCotDialAddTest, NewStyleStartsFromTheToolStyleAndReusesTheFirstErasedPla
 
 TEST_F(SCotDialAddTest, WithoutAToolStyleAndWithATakenNameOrCancel) {
   prefs_.fCotaParam->fStyle = EULong(0);
-  dialogues_.answerDialog(FourCC("okok"));
+  Dialogue::reponse = [](StyleCotation& c) -> int16_t {
+    c.SetName("");
+    return 1;
+  };
   EXPECT_EQ(liste_.DialAdd(nullptr), 10u);
   EXPECT_EQ(Nom(Style(10)), "[60<-,100,->60,0,1]");
   liste_.Unlock();
 
   liste_.Modified(0);
-  dialogues_.answerDialog(FourCC("okok"), {{FourCC("name"), ItemValue::ofText("Angle")}});
+  Dialogue::reponse = [](StyleCotation& c) -> int16_t {
+    c.SetName("Angle");
+    return 1;
+  };
   dialogues_.answerDialog(FourCC("okok"));  // question 222
   EXPECT_EQ(liste_.DialAdd(nullptr), 0u);
   EXPECT_EQ(dialogues_.posedDialogs().back().templateNumber, 1056);
-  dialogues_.answerDialog(FourCC("cncl"), {{FourCC("name"), ItemValue::ofText("Other")}});
+  Dialogue::reponse = [](StyleCotation& c) -> int16_t {
+    c.SetName("Other");
+    return 0;
+  };
   EXPECT_EQ(liste_.DialAdd(nullptr), 0u);
   EXPECT_EQ(liste_.GetNbElem(), 10u);
   EXPECT_FALSE(liste_.IsModified());

@@ -10,19 +10,17 @@
 #include "ListeEssai.h"
 #include "database/BaseDD.h"
 #include "database/StyleHachure.h"
+#include "database/StylesDial.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "platform/headless/HeadlessDialogs.h"
 
 using kivtest::EcrireListe;
-using kivtest::kCncl;
 using kivtest::kNom;
 using kivtest::kOkok;
 using kivtest::LireListe;
 using kivtest::NomElement;
 using kivtest::Poser;
-using platform::fourCharCode;
-using platform::ItemValue;
 
 namespace {
 
@@ -38,8 +36,14 @@ class StyleHachureTest : public kivtest::DialoguesTest {
   void SetUp() override {
     DialoguesTest::SetUp();
     liste_.IListe(kTypeSHachureListe, nullptr, 10);
+    InstallerDialogueStyleHachure(&Dialogue::Poser);
   }
-  void TearDown() override { DialoguesTest::TearDown(); }
+  void TearDown() override {
+    InstallerDialogueStyleHachure(nullptr);
+    Dialogue::reponse = nullptr;
+    DialoguesTest::TearDown();
+  }
+  using Dialogue = kivtest::DialogueEssai<StyleHachure>;
 
   // A line style as the database makes its defaults: only the name, kind, angle, spacing, colour
   // and character vary.
@@ -211,31 +215,33 @@ TEST_F(StyleHachureTest, DialAddReusesAnErasedSlotAndRefusesANameInUse) {
   liste_.GetStyle(1)->Effacer();
   liste_.Unlock();
 
-  dialogues_.answerDialog(kOkok, {{kNom, ItemValue::ofText("Dense")},
-                                  {fourCharCode("ptrn"), ItemValue::ofNumber(1)},
-                                  {fourCharCode("hach"), ItemValue::ofNumber(0)},
-                                  {fourCharCode("coul"), ItemValue::ofText("#00FF80")},
-                                  {fourCharCode("bros"), ItemValue::ofText("not a number")}});
+  std::string propose;
+  Dialogue::reponse = [&](StyleHachure& s) -> int16_t {
+    propose = NomElement(&s);
+    s.SetName("Dense");
+    s.fType = kHachureMotifBitmap;
+    s.fCouleur = 0x0000FF80;
+    return 1;
+  };
   EXPECT_EQ(liste_.DialAdd(nullptr), 1u);
-  EXPECT_EQ(dialogues_.posedDialogs().back().templateNumber, 1062);
-  EXPECT_EQ(dialogues_.posedDialogs().back().initial.at(kNom).text, "New Hatching");
+  EXPECT_EQ(propose, "New Hatching");
   StyleHachure* s = liste_.GetStyle(1);
   EXPECT_FALSE(s->EstEffacable());
   EXPECT_EQ(s->GetID(), 1u);
   EXPECT_EQ(NomElement(s), "Dense");
   EXPECT_EQ(s->fType, kHachureMotifBitmap);
   EXPECT_EQ(s->fCouleur, 0x0000FF80u);
-  EXPECT_EQ(s->fMotifBitmap, 0u);
-  EXPECT_EQ(s->fAngle, kPi4);  // fields left as shown keep their exact values
-  EXPECT_EQ(s->fPas, 20000.0);
   liste_.Unlock();
 
-  dialogues_.answerDialog(kCncl);
+  Dialogue::reponse = [](StyleHachure&) -> int16_t { return 0; };
   EXPECT_EQ(liste_.DialAdd(nullptr), 0u);
-  dialogues_.answerDialog(kOkok, {{kNom, ItemValue::ofText("H45-200")}});
+  Dialogue::reponse = [](StyleHachure& h) -> int16_t {
+    h.SetName("H45-200");
+    return 1;
+  };
   dialogues_.answerDialog(kOkok);  // question 222
   EXPECT_EQ(liste_.DialAdd(nullptr), 0u);
-  dialogues_.answerDialog(kOkok);
+  Dialogue::reponse = [](StyleHachure&) -> int16_t { return 1; };
   EXPECT_EQ(liste_.DialAdd(nullptr), 3u);
   EXPECT_EQ(liste_.GetNbElem(), 3u);
   EXPECT_FALSE(liste_.IsLocked());

@@ -18,6 +18,7 @@
 #include "database/ServicesEssai.h"
 #include "database/StyleCotation.h"
 #include "database/StyleTexte.h"
+#include "database/StylesDial.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "params/PreferenceDoc.h"
@@ -26,13 +27,10 @@
 
 namespace fs = std::filesystem;
 using kivtest::EcrireListe;
-using kivtest::kCncl;
 using kivtest::kNom;
 using kivtest::kOkok;
 using kivtest::LireListe;
 using kivtest::NomElement;
-using platform::fourCharCode;
-using platform::ItemValue;
 
 namespace {
 
@@ -49,11 +47,15 @@ class StyleTexteTest : public kivtest::DialoguesTest {
   void SetUp() override {
     DialoguesTest::SetUp();
     liste_.IListe(kTypeSTxtListe, nullptr, 10);
+    InstallerDialogueStyleTexte(&Dialogue::Poser);
   }
   void TearDown() override {
+    InstallerDialogueStyleTexte(nullptr);
+    Dialogue::reponse = nullptr;
     ServicesDocument::Installer(nullptr);
     DialoguesTest::TearDown();
   }
+  using Dialogue = kivtest::DialogueEssai<StyleTexte>;
 
   // The eight styles a new database starts with.
   void StylesParDefaut() {
@@ -267,10 +269,15 @@ TEST_F(StyleTexteTest, DialAddStartsFromTheCurrentStyleAndReusesAnErasedSlot) {
   DocumentEssai document(&prefs);
   ServicesDocument::Installer(&document);
 
-  dialogues_.answerDialog(kOkok, {{fourCharCode("bold"), ItemValue::ofNumber(1)}});
+  std::string propose;
+  Dialogue::reponse = [&](StyleTexte& t) -> int16_t {
+    propose = NomElement(&t);
+    t.SetFace(1);
+    t.SetName(propose.c_str());  // the name field given back as shown
+    return 1;
+  };
   EXPECT_EQ(liste_.DialAdd(nullptr), 4u);
-  EXPECT_EQ(dialogues_.posedDialogs().back().templateNumber, 1045);
-  EXPECT_EQ(dialogues_.posedDialogs().back().initial.at(kNom).text, "[Times,-,TL,  ,50,63]");
+  EXPECT_EQ(propose, "[Times,-,TL,  ,50,63]");
   StyleTexte* s = liste_.GetStyle(4);
   EXPECT_FALSE(s->EstEffacable());
   EXPECT_EQ(s->GetID(), 4u);
@@ -281,11 +288,15 @@ TEST_F(StyleTexteTest, DialAddStartsFromTheCurrentStyleAndReusesAnErasedSlot) {
 
   // Without a current style the defaults are taken; a name in use is refused.
   ServicesDocument::Installer(nullptr);
-  dialogues_.answerDialog(kOkok, {{kNom, ItemValue::ofText("Times  1\"")}});
+  Dialogue::reponse = [&](StyleTexte& t) -> int16_t {
+    propose = NomElement(&t);
+    t.SetName("Times  1\"");
+    return 1;
+  };
   dialogues_.answerDialog(kOkok);  // question 222
   EXPECT_EQ(liste_.DialAdd(nullptr), 0u);
-  EXPECT_EQ(dialogues_.posedDialogs()[1].initial.at(kNom).text, "[Times,-,TL,  ,500,125]");
-  dialogues_.answerDialog(kCncl);
+  EXPECT_EQ(propose, "[Times,-,TL,  ,500,125]");
+  Dialogue::reponse = [](StyleTexte&) -> int16_t { return 0; };
   EXPECT_EQ(liste_.DialAdd(nullptr), 0u);
   EXPECT_EQ(liste_.GetNbElem(), 8u);
   EXPECT_FALSE(liste_.IsLocked());

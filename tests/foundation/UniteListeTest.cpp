@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,9 @@
 namespace {
 
 using platform::fourCharCode;
-using platform::ItemValue;
 
 constexpr platform::ItemId kOkok = fourCharCode("okok");
 constexpr platform::ItemId kCncl = fourCharCode("cncl");
-constexpr platform::ItemId kNom = fourCharCode("name");
 
 // The application preferences' current unit and the document's unit as a test sets them.
 class ProgrammeEssai : public ServicesProgramme {
@@ -172,19 +171,36 @@ TEST_F(UniteListeTest, ChunkRoundTripsAndRefusesImpossibleRecords) {
   EXPECT_EQ(EcrireListe(relue), avant);
 }
 
-// Dialog scripts: each answer dismisses the unit dialog (or the question) with the given values.
+// The unit dialog as the test answers it: the answer sees the unit given to the dialog and the
+// length unit in force meanwhile, may change the unit, and says whether OK ended it; the questions
+// are scripted.
+std::function<int16_t(Unite&)> gReponse;
+int16_t DialogueEssai(ElemUnite& e, TKivDoc*) {
+  return gReponse ? gReponse(*e.GetUnitePtr()) : 0;
+}
+
 class DialAddTest : public UniteListeTest {
  protected:
   void SetUp() override {
     UniteListeTest::SetUp();
     liste_.AddSomeUnit();
     liste_.Modified(0);
+    InstallerDialogueUnite(&DialogueEssai);
   }
   void TearDown() override {
+    InstallerDialogueUnite(nullptr);
+    gReponse = nullptr;
     EXPECT_TRUE(dialogues_.errors().empty()) << dialogues_.errors().front();
     EXPECT_TRUE(dialogues_.scriptDone());
     EXPECT_EQ(liste_.GetNbLock(), 0);
     UniteListeTest::TearDown();
+  }
+  // An answer that names the unit and confirms (or cancels).
+  static std::function<int16_t(Unite&)> Nommer(const char* nom, int16_t ok = 1) {
+    return [nom, ok](Unite& u) -> int16_t {
+      u.Nom().SetStr(const_cast<char*>(nom));
+      return ok;
+    };
   }
 
   platform::HeadlessDialogs dialogues_;
@@ -195,67 +211,58 @@ TEST_F(DialAddTest, ANewUnitIsAddedFromTheEditedValues) {
   Unite pieds;
   pieds.InitPouce3(16);
   programme_.fUniteDocument = &pieds;
-  dialogues_.answerDialog(kOkok, {{kNom, ItemValue::ofText("Pieds 1/8")},
-                                  {fourCharCode("nbsu"), ItemValue::ofText("8")},
-                                  {fourCharCode("deno"), ItemValue::ofText("8")},
-                                  {fourCharCode("pas "), ItemValue::ofText("3.175")},
-                                  {fourCharCode("suf0"), ItemValue::ofText("in.")}});
+  std::string propose;
+  gReponse = [&](Unite& u) -> int16_t {
+    propose = u.GetNamePtr();  // the document's unit to start from
+    u.Nom().SetStr(const_cast<char*>("Pieds 1/8"));
+    u.SousUnitesParUnite().Set(8);
+    u.Denominateur().Set(8);
+    u.Pas().Set(3.175);
+    u.Suffixe(0).SetStr(const_cast<char*>("in."));
+    return 1;
+  };
   EXPECT_EQ(liste_.DialAdd(nullptr), 27u);
   EXPECT_TRUE(liste_.IsModified());
-
-  const auto& pose = dialogues_.posedDialogs().at(0);
-  EXPECT_EQ(pose.templateNumber, kVueDialogueUnite);
-  EXPECT_EQ(pose.initial.at(kNom).text, "X' X X/16\"");  // the document's unit to start from
-  EXPECT_EQ(pose.initial.at(fourCharCode("suf3")).text, "' ");
-  EXPECT_EQ(pose.initial.at(fourCharCode("affs")).value, 1);
-  EXPECT_STREQ(ELBDD::GetUnit()->GetNamePtr(), "X,X cm");  // the current unit is back
-
+  EXPECT_EQ(propose, "X' X X/16\"");
   EXPECT_EQ(Nom(27), "Pieds 1/8");
   EXPECT_EQ(Ecrire(27, 168910), "5' 6 1/2in.");
 }
 
 TEST_F(DialAddTest, AnEqualUnitCanBeChosenInstead) {
   // The name of unit 9: asked, and accepted.
-  dialogues_.answerDialog(kOkok, {{kNom, ItemValue::ofText("X' X X/4\"")}});
+  gReponse = Nommer("X' X X/4\"");
   dialogues_.answerDialog(kOkok);
   EXPECT_EQ(liste_.DialAdd(nullptr), 9u);
   EXPECT_EQ(liste_.GetNbElem(), 26u);
-  ASSERT_EQ(dialogues_.posedDialogs().size(), 2u);
-  EXPECT_EQ(dialogues_.posedDialogs()[1].templateNumber, 1055);
+  ASSERT_EQ(dialogues_.posedDialogs().size(), 1u);
+  EXPECT_EQ(dialogues_.posedDialogs()[0].templateNumber, 1055);
 
   // Declined: the unit dialog comes back; cancelling it then still gives the equal unit.
-  dialogues_.answerDialog(kOkok, {{kNom, ItemValue::ofText("X mm")}});
-  dialogues_.answerDialog(kCncl);
+  int fois = 0;
+  gReponse = [&](Unite& u) -> int16_t {
+    u.Nom().SetStr(const_cast<char*>("X mm"));
+    return ++fois == 1 ? 1 : 0;
+  };
   dialogues_.answerDialog(kCncl);
   EXPECT_EQ(liste_.DialAdd(nullptr), 2u);
   EXPECT_EQ(liste_.GetNbElem(), 26u);
 
   // Declined, then a new name: added.
-  dialogues_.answerDialog(kOkok, {{kNom, ItemValue::ofText("X mm")}});
+  fois = 0;
+  gReponse = [&](Unite& u) -> int16_t {
+    u.Nom().SetStr(const_cast<char*>(++fois == 1 ? "X mm" : "Mine"));
+    return 1;
+  };
   dialogues_.answerDialog(kCncl);
-  dialogues_.answerDialog(kOkok, {{kNom, ItemValue::ofText("Mine")}});
   EXPECT_EQ(liste_.DialAdd(nullptr), 27u);
   EXPECT_EQ(Nom(27), "Mine");
 }
 
 TEST_F(DialAddTest, CancellingAddsNothing) {
-  dialogues_.answerDialog(kCncl, {{kNom, ItemValue::ofText("Other")}});
+  gReponse = Nommer("Other", 0);
   EXPECT_EQ(liste_.DialAdd(nullptr), 0u);
   EXPECT_EQ(liste_.GetNbElem(), 26u);
   EXPECT_FALSE(liste_.IsModified());
-}
-
-TEST_F(DialAddTest, ImpossibleCountsAndStepsAreNotTaken) {
-  dialogues_.answerDialog(kOkok, {{kNom, ItemValue::ofText("Odd")},
-                                  {fourCharCode("mult"), ItemValue::ofText("0")},
-                                  {fourCharCode("nbsu"), ItemValue::ofText("-10")},
-                                  {fourCharCode("pas "), ItemValue::ofText("-1")}});
-  ASSERT_EQ(liste_.DialAdd(nullptr), 27u);
-  Unite* u = static_cast<ElemUnite*>(liste_.GetElement(27))->GetUnitePtr();
-  EXPECT_EQ(u->MultSousUnite().GetValeur(), 1);
-  EXPECT_EQ(u->SousUnitesParUnite().GetValeur(), 0);
-  EXPECT_EQ(u->GetRapCmUnite(), 1.0);  // the centimetre step kept
-  liste_.Unlock();
 }
 
 }  // namespace
