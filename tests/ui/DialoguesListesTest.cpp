@@ -195,6 +195,23 @@ TEST_F(DialoguesListes, ASavedViewIsRenamedThroughTheNamedEntryDialog) {
   EXPECT_EQ(script.Posees(), std::vector<int16_t>{1042});
 }
 
+// Each name dialog reopens where it was left; the layer's keeps a place of its own.
+TEST_F(DialoguesListes, TheNameDialogsRememberTheirOwnPlaces) {
+  EnvironnementTrv vue;
+  vue.IEnvironnementTrv(nullptr);
+  kivtest::DialogueScripte script(app_);
+  script.Etape([&] { script.Fenetre()->moveTo(platform::Point{210, 160}, false); })
+      .Presser("cncl");
+  vue.Edit(doc_);
+  const platform::Point modele = script.OuvertA();
+  script.Presser("cncl");
+  vue.Edit(doc_);
+  EXPECT_EQ(script.OuvertA(), (platform::Point{210, 160}));
+  script.Presser("cncl");
+  Calque(1)->Edit(doc_);
+  EXPECT_EQ(script.OuvertA(), modele);
+}
+
 // ---- Saved section ----------------------------------------------------------------------------
 
 class DialogueCoupe : public DialoguesListes {
