@@ -183,6 +183,24 @@ TEST_F(DialoguesListes, TheLayerNameDialogWritesOnOkAndRefusesAnEmptyName) {
   EXPECT_NE(avant, "Walls");
 }
 
+TEST_F(DialoguesListes, ANewLayerSettingIsNamedInItsDialog) {
+  LReglageCalque* reglages = base_->GetReglageCalque();
+  ASSERT_NE(reglages, nullptr);
+  const uint32_t avant = reglages->GetNbElem();
+  reglages->Unlock();
+  kivtest::DialogueScripte script(app_);
+  script.Mettre("name", "Plans").Presser("cncl");
+  reglages->AddNewLCalque(doc_);
+  EXPECT_EQ(reglages->GetNbElem(), avant);
+  script.Mettre("name", "Plans").Presser("okok");
+  reglages->AddNewLCalque(doc_);
+  ASSERT_EQ(reglages->GetNbElem(), avant + 1);
+  auto* nouveau = static_cast<EReglageCalque*>(reglages->GetElement(avant + 1));
+  EXPECT_EQ(Nom(nouveau), "Plans");
+  reglages->Unlock();
+  EXPECT_EQ(script.Posees(), (std::vector<int16_t>{1042, 1042}));
+}
+
 // A saved view has no dialog of its own: the named-entry dialog renames it, 31 characters at most.
 TEST_F(DialoguesListes, ASavedViewIsRenamedThroughTheNamedEntryDialog) {
   EnvironnementTrv vue;
