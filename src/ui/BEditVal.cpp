@@ -120,7 +120,7 @@ bool BEditVal::HorsLimites(std::string* min, std::string* max) const {
 
 bool BEditVal::willingToResignTarget() {
   if (fRefusEnCours) return false;
-  // Palettes and pages keep their own rule: the value clamps what it takes.
+  // Palettes and pages store what is typed as the value takes it (its kind's own rules).
   platform::ModalWindow* dialogue = platform::modalDialogOf(window());
   if (dialogue == nullptr || dialogue->cancelling()) return true;
   std::string min, max;
@@ -142,6 +142,7 @@ std::unique_ptr<BEditVal> BEditVal::Clone() const {
   copie->fReelSauve = fReelSauve;
   copie->fPermission = fPermission;
   copie->fMasqueControle = fMasqueControle;
+  copie->fMessage = fMessage;
   return copie;
 }
 
