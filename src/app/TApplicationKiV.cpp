@@ -34,6 +34,8 @@
 #include "render/ProcDessinGL.h"
 #include "platform/Files.h"
 #include "platform/framework/Dialogs.h"
+#include "platform/framework/ModalWindow.h"
+#include "platform/framework/Window.h"
 #include "platform/framework/Services.h"
 #include "render/TDessinDevice.h"
 
@@ -361,12 +363,24 @@ std::string TApplicationKiV::DateAPropos(const char* date) {
   return {};
 }
 
+// The window of its template, its fields filled, posed until dismissed; a field whose text cannot
+// be had keeps the template's.
 void TApplicationKiV::doAboutBox() {
-  platform::DialogValues valeurs;
-  valeurs[FourCC("date")] = platform::ItemValue::ofText(DateAPropos(__DATE__));
+  std::string erreur;
+  platform::Window* w = makeWindow(kGabaritAPropos, nullptr, &erreur);
+  if (w == nullptr) {
+    reportFailure(erreur);
+    return;
+  }
+  platform::ModalWindow boite(*w);
+  auto montrer = [w](uint32_t id, const std::string& texte) {
+    if (auto* champ = dynamic_cast<platform::Control*>(w->findSubView(id)))
+      champ->setText(texte);
+  };
+  if (const std::string date = DateAPropos(__DATE__); !date.empty()) montrer(FourCC("date"), date);
   if (const platform::VersionInfo* version = bundle().findVersion(1))
-    valeurs[FourCC("vers")] = platform::ItemValue::ofText(version->text);
-  platform::poseDialog(kGabaritAPropos, valeurs);
+    montrer(FourCC("vers"), version->text);
+  boite.pose();
 }
 
 // ---- Commands and menus

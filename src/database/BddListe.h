@@ -107,6 +107,10 @@ class ElemBddListe : public SElemListe {
   int16_t IsNotUsed(void*) override { return 0; }
   void MAJNbUsed(void* base) override;
   int16_t Edit(TKivDoc* doc) override;
+  // The library entry dialog: the identifier of the button that closed it ('okok', 'open', 'repl',
+  // 'upda', 'remo'; anything else cancels). The buttons that go on store the chosen path mode.
+  uint32_t Question(TKivDoc* doc);
+  // Acts on the entry dialog's answer: opens, removes, replaces or re-reads the library.
   int16_t EditPlus(TKivDoc* doc, Liste* liste) override;
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;

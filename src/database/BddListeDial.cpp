@@ -6,6 +6,7 @@
 #include "database/AjoutListe.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
+#include "database/ListesDial.h"
 #include "database/ServicesDocument.h"
 #include "foundation/Messages.h"
 #include "params/PreferenceApp.h"
@@ -24,13 +25,24 @@ int16_t ElemBddListe::SetBddListe() {
 
 int16_t ElemBddListe::Edit(TKivDoc*) { return SetBddListe() == 0 ? 1 : 0; }
 
-int16_t ElemBddListe::EditPlus(TKivDoc* doc, Liste* liste) {
+namespace {
+DialogueBdd gDialogueBdd = nullptr;
+}  // namespace
+
+void InstallerDialogueBdd(DialogueBdd dialogue) { gDialogueBdd = dialogue; }
+DialogueBdd DialogueBddInstalle() { return gDialogueBdd; }
+
+uint32_t ElemBddListe::Question(TKivDoc* doc) {
+  if (gDialogueBdd != nullptr) return gDialogueBdd(*this, doc);
   char nom[TFileName::kLgNom];
   GetName(nom);
   const platform::DialogReply reponse =
       platform::poseDialog(kVueBddEntree, {{FourCC("stat"), platform::ItemValue::ofText(nom)}});
-  if (reponse.cancelled()) return 1;
-  const uint32_t choix = reponse.dismisser;
+  return reponse.failed() ? platform::kCancelItem : reponse.dismisser;
+}
+
+int16_t ElemBddListe::EditPlus(TKivDoc* doc, Liste* liste) {
+  const uint32_t choix = Question(doc);
   auto* base = liste != nullptr ? static_cast<BaseDD*>(liste->GetProprietaire()) : nullptr;
   if (choix == FourCC("open")) {
     OpenNewDocument();
@@ -41,7 +53,7 @@ int16_t ElemBddListe::EditPlus(TKivDoc* doc, Liste* liste) {
         liste->Modified(1);
       }
     } else {
-      Question(kVueBddEnUsage, kMsgBddEnUsage);
+      ::Question(kVueBddEnUsage, kMsgBddEnUsage);
     }
   } else if (choix == FourCC("repl")) {
     if (Edit(doc) != 0) {

@@ -1,6 +1,7 @@
 // The name dialogs of layers and layer presets, and the adding of a layer or a preset through them.
 // The records and lists are in ECalque.cpp.
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -8,24 +9,11 @@
 #include "database/ChampsTexteDial.h"
 #include "database/ECalque.h"
 #include "database/ServicesDocument.h"
+#include "foundation/ListeDial.h"
 #include "foundation/Messages.h"
 #include "foundation/TextHelpers.h"
-#include "platform/framework/Dialogs.h"
 
 namespace {
-
-constexpr int16_t kDialogueNom = 1042;
-constexpr uint32_t kItemNom = platform::fourCharCode("name");
-constexpr uint32_t kItemOk = platform::fourCharCode("okok");
-
-// The name dialog on a name field; the text typed when confirmed, or false.
-bool DialogueNom(const char* champ, std::string* texte) {
-  const platform::DialogReply reply =
-      platform::poseDialog(kDialogueNom, {{kItemNom, platform::ItemValue::ofText(champ)}});
-  if (reply.failed() || reply.dismisser != kItemOk) return false;
-  *texte = TexteRendu(reply, kItemNom);
-  return true;
-}
 
 // Message n formatted with one number when its text asks for one.
 void FormaterAvecNumero(char* out, size_t taille, int16_t n, uint32_t numero) {
@@ -43,9 +31,12 @@ void FormaterAvecNumero(char* out, size_t taille, int16_t n, uint32_t numero) {
 // =============================================================================================
 // ECalque
 
-int16_t ECalque::Edit(TKivDoc*) {
-  std::string texte;
-  if (!DialogueNom(fNom, &texte) || texte.empty()) return 0;
+// The name field itself, with the default length limit; an empty name is refused.
+int16_t ECalque::Edit(TKivDoc* doc) {
+  std::string texte(fNom, strnlen(fNom, sizeof fNom));
+  if (!DemanderNom(DemandeNom{kDialogueNomListe, kPlaceNomCalque, kLongueurTexteMax, doc}, &texte) ||
+      texte.empty())
+    return 0;
   SetName(texte.c_str());
   return 1;
 }
@@ -54,8 +45,10 @@ int16_t ECalque::Edit(TKivDoc*) {
 // EReglageCalque
 
 int16_t EReglageCalque::Edit(TKivDoc*) {
-  std::string texte;
-  if (!DialogueNom(fNom, &texte)) return 0;
+  std::string texte(fNom, strnlen(fNom, sizeof fNom));
+  if (!DemanderNom(DemandeNom{kDialogueNomListe, kPlaceNomReglage, kLongueurTexteMax, nullptr},
+                   &texte))
+    return 0;
   SetName(texte.c_str());
   return 1;
 }

@@ -35,8 +35,8 @@ class ElemCoupe : public ElemListe {
   void GetName(char* buffer) override;
   bool EstEffacable() override { return fEfface != 0; }
   int16_t Effacer() override;
-  // The saved-section dialog: the name (the section values themselves are edited with the
-  // section parameters); the record changes only when confirmed, and the result is then 1.
+  // The saved-section dialog (the installed window: the name and the section parameters; without
+  // it the name alone); the record changes only when confirmed, and the result is then 1.
   int16_t Edit(TKivDoc* doc) override;
   // Erased, version, name (as stored), then the section block.
   int16_t Read(TKivFile* file) override;

@@ -1,8 +1,9 @@
-// The dialogs of saved sections: the saved-section dialog of the record, and the saving of the
-// document's section parameters under a name typed in the name dialog. The record and the list are
-// in ElemCoupe.cpp.
+// The dialogs of saved sections: the saved-section dialog of the record (the installed window, or
+// the plain dialog of its name), and the saving of the document's section parameters under a name
+// typed in the name dialog. The record and the list are in ElemCoupe.cpp.
 #include "database/ChampsTexteDial.h"
 #include "database/ElemCoupe.h"
+#include "database/ListesDial.h"
 #include "database/ServicesDocument.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
@@ -13,7 +14,15 @@
 // =============================================================================================
 // ElemCoupe
 
-int16_t ElemCoupe::Edit(TKivDoc*) {
+namespace {
+DialogueCoupe gDialogueCoupe = nullptr;
+}  // namespace
+
+void InstallerDialogueCoupe(DialogueCoupe dialogue) { gDialogueCoupe = dialogue; }
+DialogueCoupe DialogueCoupeInstalle() { return gDialogueCoupe; }
+
+int16_t ElemCoupe::Edit(TKivDoc* doc) {
+  if (gDialogueCoupe != nullptr) return gDialogueCoupe(*this, doc);
   char nom[kTailleNom] = {};
   GetName(nom);
   const platform::DialogReply reponse =

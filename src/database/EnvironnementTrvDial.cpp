@@ -7,6 +7,7 @@
 #include "database/EnvironnementTrv.h"
 #include "database/ServicesDocument.h"
 #include "foundation/FourCC.h"
+#include "foundation/ListeDial.h"
 #include "foundation/Messages.h"
 #include "platform/framework/Dialogs.h"
 
@@ -20,11 +21,8 @@ int16_t EnvironnementTrv::Edit(TKivDoc*) {
   char nom[kTailleNom] = {};
   GetName(nom);
   nom[kNomMax] = 0;
-  const platform::DialogReply reponse =
-      platform::poseDialog(kVueNomListe, {{FourCC("name"), platform::ItemValue::ofText(nom)}});
-  if (reponse.cancelled() || reponse.dismisser != FourCC("okok")) return 0;
-  std::string texte = TexteRendu(reponse, FourCC("name"));
-  if (texte.size() > kNomMax) texte.resize(kNomMax);
+  std::string texte = nom;
+  if (!DemanderNom(DemandeNom{}, &texte)) return 0;
   if (texte == gEnvEffacerStr) return 0;
   SetName(texte.c_str());
   return 1;

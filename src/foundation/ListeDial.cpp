@@ -1,5 +1,8 @@
-// The dialogs of list records: the name dialog of a named record, and the adding through a dialog
-// of a list that has none, which adds nothing. The records and lists themselves are in Liste.cpp.
+// The dialogs of list records: the name dialog of a named record (through the installed window, or
+// the plain dialog of its template), and the adding through a dialog of a list that has none,
+// which adds nothing. The records and lists themselves are in Liste.cpp.
+#include "foundation/ListeDial.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -10,29 +13,49 @@
 
 platform::ScreenPoint gElemListeEditLocation;
 
-// The name dialog of a named record: the name (at most 31 characters) in the field 'name'; the
-// record takes the text only when the user confirms with 'okok'. The dialog opens where it was last
-// closed.
-int16_t ElemListe::Edit(TKivDoc*) {
-  constexpr uint32_t kTailleNom = 256;
-  constexpr int16_t kDialogueNom = 1042;
-  constexpr uint32_t kItemNom = platform::fourCharCode("name");
-  constexpr uint32_t kItemOk = platform::fourCharCode("okok");
-  constexpr size_t kNomMax = 31;
-  char nom[kTailleNom] = {};
-  GetName(nom);
-  nom[kNomMax] = 0;
+namespace {
+
+DialogueNom gDialogueNom = nullptr;
+
+constexpr uint32_t kItemNom = platform::fourCharCode("name");
+constexpr uint32_t kItemOk = platform::fourCharCode("okok");
+
+// The plain dialog: opens where it was last closed (one place for every plain name dialog).
+bool NomSimple(const DemandeNom& demande, std::string* nom) {
   std::optional<platform::ScreenPoint> place;
   if (gElemListeEditLocation != platform::ScreenPoint{}) place = gElemListeEditLocation;
-  const platform::DialogReply reply =
-      platform::poseDialog(kDialogueNom, {{kItemNom, platform::ItemValue::ofText(nom)}}, place);
+  const platform::DialogReply reply = platform::poseDialog(
+      demande.modele, {{kItemNom, platform::ItemValue::ofText(*nom)}}, place);
   if (reply.position) gElemListeEditLocation = *reply.position;
-  if (reply.failed() || reply.dismisser != kItemOk) return 0;
-  std::string texte;
+  if (reply.failed() || reply.dismisser != kItemOk) return false;
   const auto it = reply.values.find(kItemNom);
-  if (it != reply.values.end()) texte = it->second.text;
-  if (texte.size() > kNomMax) texte.resize(kNomMax);
-  SetName(texte.c_str());
+  *nom = it != reply.values.end() ? it->second.text : std::string();
+  return true;
+}
+
+}  // namespace
+
+void InstallerDialogueNom(DialogueNom dialogue) { gDialogueNom = dialogue; }
+DialogueNom DialogueNomInstalle() { return gDialogueNom; }
+
+bool DemanderNom(const DemandeNom& demande, std::string* nom) {
+  const bool ok = gDialogueNom != nullptr ? gDialogueNom(demande, nom) : NomSimple(demande, nom);
+  if (ok && demande.longueurMax >= 0 && nom->size() > static_cast<size_t>(demande.longueurMax))
+    nom->resize(static_cast<size_t>(demande.longueurMax));
+  return ok;
+}
+
+// The name dialog of a named record: the name (at most 31 characters) in the field 'name'; the
+// record takes the text only when the user confirms with 'okok'.
+int16_t ElemListe::Edit(TKivDoc*) {
+  constexpr uint32_t kTailleNom = 256;
+  constexpr size_t kNomMax = 31;
+  char texte[kTailleNom] = {};
+  GetName(texte);
+  texte[kNomMax] = 0;
+  std::string nom = texte;
+  if (!DemanderNom(DemandeNom{}, &nom)) return 0;
+  SetName(nom.c_str());
   return 1;
 }
 

@@ -1,12 +1,17 @@
 // The value edit field: binding, the exact write-back of an untouched text, and the key rules.
 #include "ui/BEditVal.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "app/TKivDoc.h"
 #include "foundation/ELBDD.h"
 #include "foundation/EValue.h"
+#include "foundation/Messages.h"
 #include "platform/framework/Dialogs.h"
+#include "platform/framework/ModalWindow.h"
 #include "platform/framework/Window.h"
 
 namespace {
@@ -28,11 +33,102 @@ int32_t Analyser(EValue* valeur, const std::string& texte) {
   return valeur->SetStr(tampon.data());
 }
 
+// The number an integer kind reads from the text (scanned as a real, without the separator
+// exchange); false when the text holds none.
+bool LireNombre(const std::string& texte, double& v) {
+  size_t debut = texte.find_first_not_of(" \t");
+  if (debut == std::string::npos) return false;
+  if (texte[debut] == '+') ++debut;
+  const char* fin = texte.data() + texte.size();
+  const auto [apres, erreur] = std::from_chars(texte.data() + debut, fin, v);
+  return erreur == std::errc() && !std::isnan(v);
+}
+
+// The text of a limit of a kind that is not a real.
+std::string TexteEntier(double v) {
+  char texte[64];
+  std::snprintf(texte, sizeof texte, "%.0f", v);
+  return texte;
+}
+
 }  // namespace
 
 void BEditVal::readTemplate(const platform::ViewNode& node) {
   EditText::readTemplate(node);
   fMasqueControle = static_cast<uint32_t>(node.intSetting("controlMask", kMasqueParDefaut));
+  fMessage = static_cast<int16_t>(node.intSetting("message", kMessageHorsLimites));
+}
+
+// Outline: only a changed, non-empty text can be refused. Reals and lengths are read into a copy
+// of the value by the value's own parser (a length through the current unit), integers scanned as
+// the integer kinds scan them (a real, before their clamping); the number is compared with the
+// value's limits. Angles fold into their turn and strings are cut, so neither is ever outside.
+bool BEditVal::HorsLimites(std::string* min, std::string* max) const {
+  if (fValeur == nullptr) return false;
+  const std::string texte = text();
+  if (texte.empty() || texte == fTexteReference) return false;
+  double v = 0.0, bas = 0.0, haut = 0.0;
+  std::string texteBas, texteHaut;
+  std::vector<char> tampon(texte.begin(), texte.end());
+  tampon.push_back('\0');
+  switch (fValeur->GetTypeCode()) {
+    case kEValueLongueur: {
+      auto* l = dynamic_cast<ELBDD*>(fValeur);
+      if (l == nullptr) return false;
+      ELBDD copie(*l);
+      if (copie.SetStr(tampon.data()) == 0 && copie.Get() == l->Get()) return false;
+      v = copie.Get();
+      bas = l->Min();
+      haut = l->Max();
+      char t[kTailleTexteValeur];
+      ELBDD(bas).Get(t);
+      texteBas = t;
+      ELBDD(haut).Get(t);
+      texteHaut = t;
+      break;
+    }
+    case kEValueReel: {
+      auto* r = dynamic_cast<EReel*>(fValeur);
+      if (r == nullptr) return false;
+      EReel copie(*r);
+      if (copie.SetStr(tampon.data()) == 0 && copie.Get() == r->Get()) return false;
+      v = copie.Get();
+      bas = r->Min();
+      haut = r->Max();
+      char t[kTailleTexteValeur];
+      EReel(bas).Get(t);
+      texteBas = t;
+      EReel(haut).Get(t);
+      texteHaut = t;
+      break;
+    }
+    case kEValueLong:
+    case kEValueShort:
+      if (!LireNombre(texte, v)) return false;
+      bas = fValeur->Min();
+      haut = fValeur->Max();
+      texteBas = TexteEntier(bas);
+      texteHaut = TexteEntier(haut);
+      break;
+    default: return false;
+  }
+  if (std::isnan(v) || (v >= bas && v <= haut)) return false;
+  if (min != nullptr) *min = texteBas;
+  if (max != nullptr) *max = texteHaut;
+  return true;
+}
+
+bool BEditVal::willingToResignTarget() {
+  if (fRefusEnCours) return false;
+  // Palettes and pages store what is typed as the value takes it (its kind's own rules).
+  platform::ModalWindow* dialogue = platform::modalDialogOf(window());
+  if (dialogue == nullptr || dialogue->cancelling()) return true;
+  std::string min, max;
+  if (!HorsLimites(&min, &max)) return true;
+  fRefusEnCours = true;
+  Question1(fMessage, min.c_str(), max.c_str());
+  fRefusEnCours = false;
+  return false;
 }
 
 std::unique_ptr<BEditVal> BEditVal::Clone() const {
@@ -46,6 +142,7 @@ std::unique_ptr<BEditVal> BEditVal::Clone() const {
   copie->fReelSauve = fReelSauve;
   copie->fPermission = fPermission;
   copie->fMasqueControle = fMasqueControle;
+  copie->fMessage = fMessage;
   return copie;
 }
 
@@ -135,8 +232,12 @@ void BEditVal::becameTarget() {
 }
 
 void BEditVal::resignedTarget() {
-  StoreValue();
-  if (fProc != nullptr) fProc(this);
+  // A cancelled dialog writes nothing back: its working values are not worth storing into.
+  platform::ModalWindow* dialogue = platform::modalDialogOf(window());
+  if (dialogue == nullptr || !dialogue->cancelling()) {
+    StoreValue();
+    if (fProc != nullptr) fProc(this);
+  }
   EditText::resignedTarget();
 }
 

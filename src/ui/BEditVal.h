@@ -2,7 +2,9 @@
 // (an angle in degrees, a length in the document's unit). It remembers the exact value and the
 // text it showed; a text left as shown writes the exact value back, so a rounded display never
 // degrades the value. Only a changed text is parsed. Typed keys follow the rules of palettes and
-// of modal dialogs, and control characters pass only when the field's mask allows them.
+// of modal dialogs, and control characters pass only when the field's mask allows them. In a posed
+// dialog a number typed outside the value's limits is refused: the field shows its message and
+// keeps the target.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,8 @@
 class EValue;
 
 inline constexpr uint32_t kSignatureBEditVal = platform::fourCharCode("bevl");
+// The message of a field whose template names none ("message"): the limits, as two texts.
+inline constexpr int16_t kMessageHorsLimites = 950;
 
 class BEditVal : public platform::EditText {
  public:
@@ -41,6 +45,9 @@ class BEditVal : public platform::EditText {
   void SetPermission(uint8_t permission) { fPermission = permission; }
   uint8_t GetPermission() const { return fPermission; }
 
+  // In a posed dialog, a typed number outside the bound value's limits keeps the field the target
+  // after showing the field's message; nothing is stored. The dialog's cancel is never refused.
+  bool willingToResignTarget() override;
   void becameTarget() override;
   void resignedTarget() override;
   bool doKeyEvent(const platform::KeyEvent& event) override;
@@ -52,6 +59,12 @@ class BEditVal : public platform::EditText {
   // Whether the control character `c` (0 to 31) is allowed by the mask.
   bool ControleAdmis(uint8_t c) const { return c < 32 && (fMasqueControle >> c & 1u) != 0; }
   const std::string& GetTexteReference() const { return fTexteReference; }
+  // Whether the text shown, once stored, would put a number outside the bound value's limits; the
+  // limits in the value's own text form into `min` and `max` when it would. A text left as shown,
+  // an empty one, one without a number, an angle (which folds into its turn) and a string are
+  // never outside.
+  bool HorsLimites(std::string* min = nullptr, std::string* max = nullptr) const;
+  int16_t GetMessage() const { return fMessage; }
 
  private:
   // Saves the bound value's exact value and the shown text as the reference.
@@ -68,4 +81,6 @@ class BEditVal : public platform::EditText {
   double fReelSauve = 0.0;      // reals, angles (radians) and lengths
   uint8_t fPermission = 1;
   uint32_t fMasqueControle = 0;
+  int16_t fMessage = kMessageHorsLimites;
+  bool fRefusEnCours = false;  // the refusal's message is being shown
 };

@@ -1,8 +1,10 @@
 // The binders, the refresh of bound items and the shared item actions.
 #include "ui/Binders.h"
 
+#include "app/TKivDoc.h"
 #include "foundation/EValue.h"
 #include "foundation/Liste.h"
+#include "params/ElemParam.h"
 #include "platform/framework/Services.h"
 #include "platform/framework/View.h"
 #include "platform/framework/Window.h"
@@ -273,6 +275,8 @@ void ActionEditDestination(void* popup) {
   // afterwards the pop-up shows the bound layer again. Other items are already stored.
   auto* menu = static_cast<BPopMenu*>(popup);
   if (menu == nullptr || menu->ItemCourant() != 1) return;
+  if (auto* bloc = reinterpret_cast<ElemParam*>(menu->GetUserRef()))
+    bloc->Edit(dynamic_cast<TKivDoc*>(menu->document()));
   menu->RestoreValue();
 }
 

@@ -74,7 +74,11 @@ void CadreDialogue::Montrer(const char* id, bool montre) {
   if (platform::View* v = fFenetre->findSubView(code)) v->show(montre, false);
 }
 
-bool CadreDialogue::Ok() { return fModal != nullptr && fModal->pose() == kItemOk; }
+bool CadreDialogue::Ok() { return Poser() == kItemOk; }
+
+platform::ItemId CadreDialogue::Poser() {
+  return fModal != nullptr ? fModal->pose() : platform::kCancelItem;
+}
 
 // ---- Attribute core ------------------------------------------------------------------------------
 

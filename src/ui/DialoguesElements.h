@@ -46,6 +46,8 @@ class CadreDialogue {
   void Montrer(const char* id, bool montre);
   // Poses the dialog; true when it ended with 'okok'.
   bool Ok();
+  // Poses the dialog; the item that ended it (the cancel item when there is no window).
+  platform::ItemId Poser();
 
  private:
   platform::Window* fFenetre = nullptr;

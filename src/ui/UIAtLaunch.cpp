@@ -8,6 +8,7 @@
 #include "ui/Controles.h"
 #include "ui/DialoguesDessin.h"
 #include "ui/DialoguesElements.h"
+#include "ui/DialoguesListes.h"
 #include "ui/DialoguesStyles.h"
 #include "ui/PagesPreferences.h"
 #include "ui/PalettesAtLaunch.h"
@@ -24,6 +25,7 @@ int16_t UIAtLaunch() {
   PreferencesAtLaunch();
   InstallerDialoguesElements();
   InstallerDialoguesDessin();
+  InstallerDialoguesListes();
   InstallerDialoguesStyles();
   PalettesUIAtLaunch();
   if (QApplication::instance() != nullptr && ui::ChoixMenuInstalle() == nullptr) {
@@ -39,6 +41,7 @@ int16_t UIAtLaunch() {
 
 void UIAtExit() {
   RetirerDialoguesElements();
+  RetirerDialoguesListes();
   RetirerDialoguesStyles();
   if (gChoixQt != nullptr && ui::ChoixMenuInstalle() == gChoixQt) ui::InstallerChoixMenu(nullptr);
   delete gChoixQt;

@@ -28,6 +28,7 @@
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
 #include "platform/Files.h"
+#include "platform/framework/ModalWindow.h"
 #include "platform/framework/Services.h"
 #include "platform/framework/Window.h"
 #include "platform/headless/HeadlessHost.h"
@@ -572,15 +573,29 @@ TEST_F(DocumentTest, TheMenusHoldSaveACopyRevertAndAbout) {
   EXPECT_TRUE(host_.chooseCommand(platform::kCommandRevert));
   EXPECT_FALSE(doc->isChanged());
 
-  host_.dialogs().answerDialog(fourCharCode("okok"));
-  EXPECT_TRUE(host_.chooseCommand(platform::kCommandAbout));
-  ASSERT_EQ(host_.dialogs().posedDialogs().size(), 1u);
-  const auto& apropos = host_.dialogs().posedDialogs()[0];
-  EXPECT_EQ(apropos.templateNumber, TApplicationKiV::kGabaritAPropos);
-  EXPECT_EQ(apropos.initial.at(fourCharCode("vers")).text, "0.1");
-  EXPECT_TRUE(std::regex_match(apropos.initial.at(fourCharCode("date")).text,
-                               std::regex(R"(\d{4}-\d{1,3})")));
-  EXPECT_TRUE(host_.dialogs().errors().empty()) << host_.dialogs().errors().front();
+  // The about box is its template's window, posed with the version and the build day in its
+  // fields.
+  struct Lecteur : platform::ModalRunner {
+    int16_t modele = 0;
+    std::string version, date;
+    void runModal(platform::ModalWindow& boite) override {
+      modele = boite.templateNumber();
+      auto texte = [&](uint32_t id) {
+        auto* champ = dynamic_cast<platform::Control*>(boite.window().findSubView(id));
+        return champ != nullptr ? champ->text() : std::string();
+      };
+      version = texte(fourCharCode("vers"));
+      date = texte(fourCharCode("date"));
+      boite.dismiss(fourCharCode("okok"));
+    }
+  } lecteur;
+  {
+    platform::ScopedModalRunner portee(&lecteur);
+    EXPECT_TRUE(host_.chooseCommand(platform::kCommandAbout));
+  }
+  EXPECT_EQ(lecteur.modele, TApplicationKiV::kGabaritAPropos);
+  EXPECT_EQ(lecteur.version, "0.1");
+  EXPECT_TRUE(std::regex_match(lecteur.date, std::regex(R"(\d{4}-\d{1,3})")));
   // The day of the year counts no leap day.
   const struct {
     const char* date;

@@ -317,6 +317,7 @@ TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
       {{1999, 510}, "s"},             // a document that cannot be read again: its name
       {{1999, 553}, "iiii"},  // the database's information: elements, selected, bytes, undo depth
       {{1999, 910}, "i"},             // lines of a layer file skipped: how many
+      {{1999, 950}, "ss"},            // a number outside its field's limits: the two limits
       {{1999, 1026}, "s"},            // library document not found: its name
       {{1999, 1028}, "s"},            // library document unreadable: its name
       {{1999, 1029}, "i"},  // too many library documents in one reading: how many were read

@@ -111,12 +111,16 @@ ItemId ModalWindow::pose() {
 
 bool ModalWindow::dismiss(ItemId item) {
   if (dismissed()) return true;
+  const ItemId ending = item != kNoItem ? item : cancelItem();
   // The field being edited stores its text as it lets the target go, or refuses.
   if (!closed_)
-    if (Application* app = Application::current();
-        app != nullptr && app->target() != window_ && !window_->becomeTarget())
-      return false;
-  dismisser_ = item != kNoItem ? item : cancelItem();
+    if (Application* app = Application::current(); app != nullptr && app->target() != window_) {
+      ending_ = ending;
+      const bool released = window_->becomeTarget();
+      ending_ = kNoItem;
+      if (!released) return false;
+    }
+  dismisser_ = ending;
   if (posing_ && gModalRunner != nullptr) gModalRunner->endModal(*this);
   return true;
 }

@@ -79,6 +79,9 @@ class ModalWindow : public EventHandler {
   // Ends the loop with `item`. The item that has the target must let it go first (a field whose
   // text is refused keeps it): false, and the dialog goes on, when it does not.
   bool dismiss(ItemId item);
+  // True while the dialog asks its target to let go because it is being cancelled: a field then
+  // neither refuses nor stores.
+  bool cancelling() const { return ending_ != kNoItem && ending_ == cancelItem(); }
   // The items Return and Escape stand for.
   ItemId defaultItem() const;
   ItemId cancelItem() const;
@@ -95,6 +98,7 @@ class ModalWindow : public EventHandler {
   Window* window_;
   int32_t placement_;
   ItemId dismisser_ = kNoItem;
+  ItemId ending_ = kNoItem;  // the item dismiss() is ending the dialog with, while it asks
   bool posing_ = false;
   bool closed_ = false;
 };
