@@ -307,14 +307,23 @@ void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut&
   PersGroupe* g = s.GetObjet();
   for (const auto& q : quads) {
     if (!VolBloc::IsTableau(plans, q)) continue;
-    PersFac f;
-    f.Init(q, seg);
-    f.PartVisible(*aux);
-    if (s.IsSeg()) f.GetSegContour(*g);
+    // A reveal that lies in the material and meets no other hole is whole: its outline is its
+    // four sides, and nothing cuts its face.
+    const bool entier = aux->ExactVoirNP(4, q) == kCodeVI;
+    if (s.IsSeg()) {
+      if (entier) {
+        for (int32_t k = 0; k < 4; ++k) g->AjouteSeg(q[k], q[(k + 1) % 4], seg);
+      } else {
+        PersFac f;
+        f.Init(q, seg);
+        f.PartVisible(*aux);
+        f.GetSegContour(*g);
+      }
+    }
     if (s.IsFac()) {
       PersFac ff;
       ff.Init(q, fac);
-      ff.PartVisible(*aux);
+      if (!entier) ff.PartVisible(*aux);
       g->Ajoute(ff);
     }
   }
