@@ -305,6 +305,16 @@ void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut&
   }
   for (int32_t k = 0; k < 4; ++k) quads[4][k] = a[k], quads[5][k] = b[k];
   PersGroupe* g = s.GetObjet();
+  // Sides already given by a whole reveal: a neighbour's shared side is not given twice.
+  XPoint3 donnes[24][2];
+  int32_t nbDonnes = 0;
+  auto donne = [&](const XPoint3& p1, const XPoint3& p2) {
+    for (int32_t k = 0; k < nbDonnes; ++k)
+      if ((donnes[k][0] == p1 && donnes[k][1] == p2) || (donnes[k][0] == p2 && donnes[k][1] == p1))
+        return;
+    if (nbDonnes < 24) donnes[nbDonnes][0] = p1, donnes[nbDonnes][1] = p2, ++nbDonnes;
+    g->AjouteSeg(p1, p2, seg);
+  };
   for (const auto& q : quads) {
     if (!VolBloc::IsTableau(plans, q)) continue;
     // A reveal that lies in the material and meets no other hole is whole: its outline is its
@@ -312,7 +322,7 @@ void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut&
     const bool entier = aux->ExactVoirNP(4, q) == kCodeVI;
     if (s.IsSeg()) {
       if (entier) {
-        for (int32_t k = 0; k < 4; ++k) g->AjouteSeg(q[k], q[(k + 1) % 4], seg);
+        for (int32_t k = 0; k < 4; ++k) donne(q[k], q[(k + 1) % 4]);
       } else {
         PersFac f;
         f.Init(q, seg);
