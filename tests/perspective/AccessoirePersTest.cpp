@@ -157,6 +157,34 @@ TEST_F(AccessoirePersTest, RepeatedAccessoryHalfHiddenIsPartlyVisible) {
   EXPECT_EQ(gBilanPers.GetNbBug(), 0);
 }
 
+// With a section, 3 x 2 repetitions give one object-and-mask sub-group per placement, and the
+// section masks' room counts the six placements.
+TEST_F(AccessoirePersTest, SectionObjectsAndMasksOneSubGroupPerPlacement) {
+  const uint32_t un = Rangees(1, 1);
+  const uint32_t six = Rangees(3, 2);
+  base.Unlock();
+  PrmPers prm = pers_essai::Contexte(XPoint3(-2000000, -3000000, 1500000));
+  prm.SetCoupe(XPlan(XPoint3(0, 0, 100000), XVecteur3(0, 0, 1)));
+  const uint32_t liste = EqListe::EvalueTaille() + Faclip::EvalueTaille(11);
+  const int32_t t1 = Acc(un)->GetTailleMasqueCoupe(prm);
+  base.Unlock();
+  const int32_t t6 = Acc(six)->GetTailleMasqueCoupe(prm);
+  base.Unlock();
+  EXPECT_GT(t1, static_cast<int32_t>(liste));
+  EXPECT_EQ(t6 - static_cast<int32_t>(liste), 6 * (t1 - static_cast<int32_t>(liste)));
+  prm.RAZTailles();
+  prm.MAJTailles(0, 400000, 400000);
+  prm.AjusteTailles();
+  ASSERT_TRUE(fArene.Reserve(prm.GetTaillePlace()));
+  prm.SetPlace(fArene.fZone.get(), fArene.fTaille);
+  const int32_t masques = prm.GetMasque()->GetNbElem();
+  Acc(six)->CreeObjMasqueCoupe(prm);
+  base.Unlock();
+  EXPECT_EQ(prm.GetObjet()->GetNbElem(), 6);
+  EXPECT_EQ(prm.GetMasque()->GetNbElem() - masques, 6);
+  EXPECT_EQ(base.GetAcc3Base(lib)->UseMatrice(), 0);
+}
+
 TEST_F(AccessoirePersTest, MissingLibraryAddsNothing) {
   const uint32_t id = AjouterAcc(lib + 7, XPoint3(0, 0, 0));
   PrmPers prm = Passe();
