@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "elements/building/AccessoireEssai.h"
+#include "elements/building/MultiFace.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PersGroupe.h"
 #include "hiddenline/PersSeg.h"
@@ -84,6 +85,104 @@ TEST_F(AccessoirePersTest, ThreeByTwoRepetitionsGiveSixPlacementsInOneSubGroup) 
   BaseDD* b = base.GetAcc3Base(lib);
   EXPECT_EQ(b->UseMatrice(), 0);
   EXPECT_FALSE(b->IsLocked());
+}
+
+// A library of one edge 0.1 m long along X, repeated at 2 m steps along X: the mask hides the
+// half space x > 3 m, so the first column is seen and the second hidden. The accessory answers for
+// all its placements, not only the one its library carries at the moment of the question.
+TEST_F(AccessoirePersTest, RepeatedAccessoryHalfHiddenIsPartlyVisible) {
+  {
+    BaseDD l;
+    ASSERT_EQ(l.IBaseDD(nullptr, 0, 1), 0);
+    const uint32_t taille = MultiFace::EvalueTaille(2, 1, 0, 0);
+    auto* s = new (l.GetNouveau(taille)) MultiFace;
+    s->IElemBase(&l, nullptr);
+    s->SetTailleMax(taille);
+    s->IMultiFace(&l, nullptr, 0, 0, 0, 0);
+    s->AjouterSegment(XPoint3(0, 0, 0), XPoint3(10000, 0, 0));
+    s->SetTailleMax(s->GetTaille());
+    ASSERT_EQ(l.AjouterElement(s, 0, 0), 0);
+    l.Unlock();
+    ASSERT_EQ(SauverDocumentKiV(l, root_ / "Libs" / "Trait.kiv", gPrefDataHead), 0);
+  }
+  const uint32_t trait = Nommer(root_ / "Libs" / "Trait.kiv");
+  auto rangees = [&](uint32_t nx) {
+    return AjouterAcc(trait, XPoint3(0, 0, 0), [&](Accessoire3D* a) {
+      a->SetInsertPtType(-1);
+      a->SetPasX(XVecteur3(200000, 0, 0));
+      a->SetPasY(XVecteur3(0, 300000, 0));
+      a->SetNbRep(nx, 1);
+    });
+  };
+  const uint32_t deux = rangees(2);
+  const uint32_t quatre = rangees(4);
+  const uint32_t un = rangees(1);
+  base.Unlock();
+
+  std::vector<uint64_t> zone(1000, 0);
+  auto* masque = new (zone.data()) EqListe;
+  masque->Init(8000, kCodeCA);
+  masque->AjouteFixe(kCodePA);
+  XPlan plan;
+  plan.Init(XPoint3(300000, 0, 0), XVecteur3(-1, 0, 0));
+  masque->AjouteFac(1, &plan);
+  const XPoint3 loin[2] = {XPoint3(400000, 0, 0), XPoint3(410000, 0, 0)};
+  ASSERT_EQ(masque->ExactVoirB(loin), kCodeCA);
+
+  struct Cas {
+    uint32_t id;
+    CodeVue vue;
+  };
+  const Cas cas[] = {{deux, kCodeVI}, {quatre, kCodePA}, {un, kCodeVI}};
+  for (const Cas& c : cas) {
+    EXPECT_EQ(Acc(c.id)->ExactVisibleGlobal(*masque), c.vue) << c.id;
+    base.Unlock();
+  }
+  // Every column hidden but the first, and the library placed back as it was.
+  plan.Init(XPoint3(100000, 0, 0), XVecteur3(-1, 0, 0));
+  masque->Init(8000, kCodeCA);
+  masque->AjouteFixe(kCodePA);
+  masque->AjouteFac(1, &plan);
+  EXPECT_EQ(Acc(deux)->ExactVisibleGlobal(*masque), kCodePA);
+  base.Unlock();
+  plan.Init(XPoint3(-100000, 0, 0), XVecteur3(-1, 0, 0));
+  masque->Init(8000, kCodeCA);
+  masque->AjouteFixe(kCodePA);
+  masque->AjouteFac(1, &plan);
+  EXPECT_EQ(Acc(quatre)->ExactVisibleGlobal(*masque), kCodeCA);
+  base.Unlock();
+  BaseDD* b = base.GetAcc3Base(trait);
+  EXPECT_EQ(b->UseMatrice(), 0);
+  EXPECT_FALSE(b->IsLocked());
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
+// With a section, 3 x 2 repetitions give one object-and-mask sub-group per placement, and the
+// section masks' room counts the six placements.
+TEST_F(AccessoirePersTest, SectionObjectsAndMasksOneSubGroupPerPlacement) {
+  const uint32_t un = Rangees(1, 1);
+  const uint32_t six = Rangees(3, 2);
+  base.Unlock();
+  PrmPers prm = pers_essai::Contexte(XPoint3(-2000000, -3000000, 1500000));
+  prm.SetCoupe(XPlan(XPoint3(0, 0, 100000), XVecteur3(0, 0, 1)));
+  const uint32_t liste = EqListe::EvalueTaille() + Faclip::EvalueTaille(11);
+  const int32_t t1 = Acc(un)->GetTailleMasqueCoupe(prm);
+  base.Unlock();
+  const int32_t t6 = Acc(six)->GetTailleMasqueCoupe(prm);
+  base.Unlock();
+  EXPECT_GT(t1, static_cast<int32_t>(liste));
+  EXPECT_EQ(t6 - static_cast<int32_t>(liste), 6 * (t1 - static_cast<int32_t>(liste)));
+  prm.RAZTailles();
+  prm.MAJTailles(0, 400000, 400000);
+  prm.AjusteTailles();
+  ASSERT_TRUE(fArene.Reserve(prm.GetTaillePlace()));
+  prm.SetPlace(fArene.fZone.get(), fArene.fTaille);
+  const int32_t masques = prm.GetMasque()->GetNbElem();
+  Acc(six)->CreeObjMasqueCoupe(prm);
+  base.Unlock();
+  EXPECT_EQ(prm.GetObjet()->GetNbElem(), 6);
+  EXPECT_EQ(prm.GetMasque()->GetNbElem() - masques, 6);
+  EXPECT_EQ(base.GetAcc3Base(lib)->UseMatrice(), 0);
 }
 
 TEST_F(AccessoirePersTest, MissingLibraryAddsNothing) {

@@ -5,12 +5,18 @@
 #include <deque>
 
 #include "database/StyleHachure.h"
+#include "elements/drafting/Cercle.h"
 #include "elements/drafting/Contour.h"
+#include "elements/drafting/Cotation.h"
 #include "elements/drafting/CotationEssai.h"
 #include "DocumentPers.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PersFac.h"
+#include "hiddenline/CoupSeg.h"
+#include "hiddenline/PCercle.h"
+#include "hiddenline/PersCer.h"
 #include "hiddenline/PersGroupe.h"
+#include "hiddenline/PersSeg.h"
 
 namespace {
 
@@ -183,6 +189,132 @@ TEST_F(DessinPersTest, OpaqueContourHidesWhatLiesBehindIt) {
   EXPECT_FALSE(cache(enL, dessusL, XPoint3(27000, 8000, -1000)));  // in the notch of the L
   EXPECT_FALSE(cache(lignes, dessus, XPoint3(5000, 5000, -10000)));
   EXPECT_FALSE(cache(carre, XPoint3(-50000, 5000, 0), XPoint3(50000, 5000, 0)));  // edge-on
+}
+
+// The arc of a circle on its perspective circle's turn: the whole turn for a full circle, the
+// interval between start and end that holds the intermediate point (the complement when the
+// interval does not), nothing with an anomaly when start and end meet.
+TEST_F(DessinPersTest, ArcRecordOnTheTurnOfItsCircle) {
+  struct Cas {
+    XPoint3 d, f, i;
+    bool entier;
+    CodeVue etat;
+  };
+  const Cas cas[] = {
+      {XPoint3(1000, 0, 0), XPoint3(1000, 0, 0), XPoint3(-1000, 0, 0), true, kCodeVI},
+      {XPoint3(1000, 0, 0), XPoint3(-1000, 0, 0), XPoint3(0, 1000, 0), false, kCodePA},
+      {XPoint3(1000, 0, 0), XPoint3(-1000, 0, 0), XPoint3(0, -1000, 0), false, kCodePA},
+      {XPoint3(0, 1000, 0), XPoint3(0, -1000, 0), XPoint3(1000, 0, 0), false, kCodePA},
+      {XPoint3(0, 1000, 0), XPoint3(0, -1000, 0), XPoint3(-1000, 0, 0), false, kCodePA},
+  };
+  for (const Cas& c : cas) {
+    auto* k = static_cast<Cercle*>(E(AjouterCercle(c.d, c.f, c.i, c.entier)));
+    PersCer pc;
+    k->GetCercleSeul(pc);
+    CoupSeg& coupe = pc.GetCoupe();
+    ASSERT_EQ(coupe.VisibleGlobal(), c.etat);
+    if (c.etat != kCodePA) continue;
+    // The intermediate point and the point opposite to it on the turn.
+    auto vu = [&](const XPoint3& p) {
+      const int32_t x = pc.GetPos(p);
+      for (int32_t j = 0; j < coupe.GetNbSousSegment(); ++j)
+        if (coupe.GetDebutSousSegment(j) <= x && x <= coupe.GetFinSousSegment(j)) return true;
+      return false;
+    };
+    EXPECT_TRUE(vu(c.i)) << c.i.x << " " << c.i.y;
+    EXPECT_FALSE(vu(XPoint3(-c.i.x, -c.i.y, 0))) << c.i.x << " " << c.i.y;
+  }
+  base.Unlock();
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+  PersCer pc;
+  pc.Init(XPoint3(0, 0, 0), XVecteur3(0, 0, 1), 1000);
+  CoupSeg coupe;
+  auto* ferme = static_cast<Cercle*>(
+      E(AjouterCercle(XPoint3(1000, 0, 0), XPoint3(1000, 0, 0), XPoint3(-1000, 0, 0), false)));
+  ferme->GetCoup(pc, coupe);
+  base.Unlock();
+  EXPECT_EQ(coupe.VisibleGlobal(), kCodeCA);
+  EXPECT_EQ(pers_essai::NbBug(200), 1);
+}
+
+// Circles and dimensions answer the masks from their own geometry: the mask hides x > 5 m.
+TEST_F(DessinPersTest, CircleAndDimensionAnswerMasksFromTheirGeometry) {
+  constexpr double kM = 100000.0;
+  std::vector<uint64_t> zone(1000, 0);
+  auto* l = new (zone.data()) EqListe;
+  l->Init(8000, kCodeCA);
+  l->AjouteFixe(kCodePA);
+  XPlan plan;
+  plan.Init(XPoint3(5 * kM, 0, 0), XVecteur3(-1, 0, 0));
+  l->AjouteFac(1, &plan);
+  struct Cas {
+    double x;  // the circle's centre, the dimension's middle
+    CodeVue vue;
+  };
+  for (const Cas& c : {Cas{0, kCodeVI}, Cas{10 * kM, kCodeCA}, Cas{5 * kM, kCodePA}}) {
+    const uint32_t cercle = AjouterCercle(XPoint3(c.x + kM, 0, 0), XPoint3(c.x - kM, 0, 0),
+                                          XPoint3(c.x, kM, 0), true);
+    EXPECT_EQ(E(cercle)->ExactVisibleGlobal(*l), c.vue) << c.x;
+    const uint32_t cote =
+        AjouterCotL(XPoint3(c.x - kM, 0, 0), XPoint3(c.x + kM, 0, 0), {2 * kM}, kStandard);
+    EXPECT_EQ(E(cote)->ExactVisibleGlobal(*l), c.vue) << c.x;
+    base.Unlock();
+  }
+}
+
+// Two arc sub-elements of three arcs each: room for 2 x 6 segments, and the segments joining their
+// points in order from each one's first point.
+TEST_F(DessinPersTest, ContourArcsBecomeSegmentsJoiningTheirPoints) {
+  const uint32_t id = Ajouter(kTypeContour, sizeof(Contour) + 2 * (4 + 24 * 6), [&](ElemBase* e) {
+    auto* k = static_cast<Contour*>(e);
+    for (int n = 0; n < 2; ++n) {
+      EXPECT_EQ(k->AddNewType(kSousElArcs, 3), 0);
+      for (int i = 0; i < 6; ++i) {
+        const XPoint3 p(1000.0 * i, 5000.0 * n, 0);
+        EXPECT_EQ(k->AddPt(&p), 0);
+      }
+    }
+    k->SetTaille(k->CalculTailleSansHist());
+    k->CalculEncombrement();
+  }, true);
+  PrmPers prm = Contexte(XPoint3(0, 0, 50000), false, false, true);
+  EXPECT_EQ(E(id)->GetTailleCer(prm), static_cast<int32_t>(12 * PersSeg::EvalueTaille()));
+  E(id)->CreeCer(prm);
+  base.Unlock();
+  std::vector<pers_essai::Piece> pieces = pers_essai::Pieces(*prm.GetObjet());
+  double longueur = 0;
+  for (const pers_essai::Piece& p : pieces) longueur += (p[1] - p[0]).Norme();
+  EXPECT_NEAR(longueur, 2 * 5000.0, 1e-6);
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
+// In a section run an opaque contour masks only when it lies in an opaque part; the room of its
+// masks is counted once per domain it meets. A contour that is not opaque takes no part in an
+// oriented pass.
+TEST_F(DessinPersTest, OpaqueContourInASectionMasksOnlyInOpaqueParts) {
+  const uint32_t carre = Carre(10000, Style(kHachureMotifBitmap), kContourRempli);
+  const uint32_t lignes = Carre(10000, Style(kHachureLignes), kContourRempli | kContourTrace);
+  base.Unlock();
+  int32_t ajouts = 0, cas = 0;
+  for (const XVecteur3& n : {XVecteur3(0, 0, 1), XVecteur3(0, 0, -1)}) {
+    PrmPers prm = Contexte(XPoint3(5000, 5000, 50000), true, false, false);
+    prm.SetCoupe(XPlan(XPoint3(0, 0, 20000), n));
+    const int32_t avant = prm.GetMasque()->GetNbElem();
+    E(carre)->CreeMasqueCoupe(prm);
+    const int32_t ajout = prm.GetMasque()->GetNbElem() - avant;
+    ajouts += ajout;
+    cas += 1;
+    EXPECT_EQ(E(carre)->GetTailleMasqueCoupe(prm), E(carre)->GetTailleMasque(prm));
+    base.Unlock();
+  }
+  EXPECT_EQ(cas, 2);
+  EXPECT_EQ(ajouts, 1);
+  PrmPers prm = Contexte(XPoint3(5000, 5000, 50000), true, true, false);
+  E(lignes)->CreeObjOrient(prm);
+  EXPECT_EQ(prm.GetObjet()->GetNbElem(), 0);
+  E(carre)->CreeObjOrient(prm);
+  EXPECT_EQ(prm.GetObjet()->GetNbElem(), 1);
+  base.Unlock();
 }
 
 }  // namespace

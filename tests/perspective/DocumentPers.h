@@ -34,10 +34,12 @@ inline PrmPers Contexte(const XPoint3& oeil, bool faces = false) {
   return prm;
 }
 
-class DocumentPers : public building_essai::BaseBlocs {
+// On the given fixture of blocks (the plain one, or one that also makes libraries).
+template <class Base>
+class DocumentPersSur : public Base {
  protected:
   void SetUp() override {
-    BaseBlocs::SetUp();
+    Base::SetUp();
     ASSERT_EQ(InitPers(), 0);
   }
   void TearDown() override {
@@ -46,11 +48,11 @@ class DocumentPers : public building_essai::BaseBlocs {
     PVL::InitEpsilon(1);
     XPlan::InitEcart(0.0);
     LPlan::InitEcart(0);
-    BaseBlocs::TearDown();
+    Base::TearDown();
   }
 
   // A box block between the corners a and b.
-  uint32_t Bloc3D(const XPoint3& a, const XPoint3& b) { return AjouterBoite(a, b); }
+  uint32_t Bloc3D(const XPoint3& a, const XPoint3& b) { return this->AjouterBoite(a, b); }
 
   // An opening through the wall, from u0 to u1 along its length and z0 to z1 in height; the wall
   // runs along x (its thickness from y0 to y1) or along y (thickness from x0 to x1).
@@ -63,13 +65,14 @@ class DocumentPers : public building_essai::BaseBlocs {
       bas[i] = selonX ? XPoint3(u[i], e[i], z0) : XPoint3(e[i], u[i], z0);
       haut[i] = selonX ? XPoint3(u[i], e[i], z1) : XPoint3(e[i], u[i], z1);
     }
-    return Ajouter(kTypeOuverture, sizeof(Ouv), [&](ElemBase* o) {
-      static_cast<Ouv*>(o)->IOuv(bas, haut, &base, nullptr, 0, mur);
+    return this->Ajouter(kTypeOuverture, sizeof(Ouv), [&](ElemBase* o) {
+      static_cast<Ouv*>(o)->IOuv(bas, haut, &this->base, nullptr, 0, mur);
       static_cast<Ouv*>(o)->SetOuvSansTab(sansTableau ? 1 : 0);
     });
   }
-
 };
+
+using DocumentPers = DocumentPersSur<building_essai::BaseBlocs>;
 
 // How many times a code was reported since the register was cleared.
 inline int32_t NbBug(int32_t code) {

@@ -1,5 +1,5 @@
 // The ray-casting oracle of the engine's tests run on documents built as elements: walls with
-// windows and doors, a slab under them, converted by the database walk and cut by the visibility
+// windows and doors, a slab under them, an accessory of boxes, an opaque contour, converted by the database walk and cut by the visibility
 // pass. Every visible piece is checked against the rays, and every clearly unobstructed point of
 // the walls' edges and of their openings' outlines must lie on a visible piece; eyes from fixed
 // seeds, in perspective and with a hiding section.
@@ -8,6 +8,10 @@
 #include <random>
 
 #include "DocumentPers.h"
+#include "database/StyleHachure.h"
+#include "elements/building/AccessoireEssai.h"
+#include "elements/drafting/Contour.h"
+#include "elements/drafting/Drafting.h"
 #include "hiddenline/OracleRayons.h"
 
 namespace {
@@ -20,8 +24,13 @@ using oracle::V3;
 V3 En(const XPoint3& p) { return {p.x, p.y, p.z}; }
 XPoint3 X(const V3& v) { return XPoint3(v[0], v[1], v[2]); }
 
-class OracleElementsTest : public DocumentPers {
+class OracleElementsTest : public DocumentPersSur<accessoire_essai::BaseAccessoires> {
  protected:
+  void SetUp() override {
+    DocumentPersSur::SetUp();
+    ASSERT_EQ(DraftingAtLaunch(), 0);
+  }
+
   struct Trou {
     double u0, u1, z0, z1;
   };
@@ -63,6 +72,53 @@ class OracleElementsTest : public DocumentPers {
     Bloc3D(X(min), X(max));
     fMurs.push_back(Mur{{min, max}, {}, 0});
     AjouteAretesBoite(fMurs.back().matiere);
+  }
+
+  // An accessory whose library holds one box from the origin to taille, placed at origine and
+  // repeated nx by ny times at the steps px along X and py along Y: every placement's box goes
+  // to the oracle.
+  void AjouteAccessoire(const V3& origine, const V3& taille, uint32_t nx, uint32_t ny, double px,
+                        double py) {
+    const std::filesystem::path f = root_ / "Libs" / "Caisse.kiv";
+    Librairie(f, XPoint3(0, 0, 0), X(taille));
+    const uint32_t lib = Nommer(f);
+    AjouterAcc(lib, X(origine), [&](Accessoire3D* a) {
+      a->SetInsertPtType(-1);
+      a->SetPasX(XVecteur3(px, 0, 0));
+      a->SetPasY(XVecteur3(0, py, 0));
+      a->SetNbRep(nx, ny);
+    });
+    base.Unlock();
+    for (uint32_t i = 0; i < nx; ++i)
+      for (uint32_t j = 0; j < ny; ++j) {
+        const V3 min = {origine[0] + i * px, origine[1] + j * py, origine[2]};
+        const V3 max = {min[0] + taille[0], min[1] + taille[1], min[2] + taille[2]};
+        fMurs.push_back(Mur{{min, max}, {}, 0});
+        AjouteAretesBoite(fMurs.back().matiere);
+      }
+  }
+
+  // A horizontal rectangle filled with a pattern, from min to max at height min[2]: it hides like
+  // a box without thickness.
+  void AjouteContourOpaque(const V3& min, const V3& max) {
+    SHachureListe* l = base.GetListeHachure();
+    const uint32_t style = l->AddStyleHachure(0, kHachureMotifBitmap, "Motif", 0, 1000, 0, 0, 0, 0,
+                                              0, "", 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+    l->Unlock();
+    const double z = min[2];
+    const XPoint3 pts[4] = {XPoint3(min[0], min[1], z), XPoint3(max[0], min[1], z),
+                            XPoint3(max[0], max[1], z), XPoint3(min[0], max[1], z)};
+    Ajouter(kTypeContour, sizeof(Contour) + 4 + 24 * 4, [&](ElemBase* e) {
+      auto* k = static_cast<Contour*>(e);
+      EXPECT_EQ(k->AddNewType(kSousElPolyligne, 4), 0);
+      for (const XPoint3& p : pts) EXPECT_EQ(k->AddPt(&p), 0);
+      k->SetTaille(k->CalculTailleSansHist());
+      k->FlagON(kContourFerme | kContourRempli);
+      k->SetBrosse(style);
+      k->CalculEncombrement();
+    });
+    base.Unlock();
+    fMurs.push_back(Mur{{min, {max[0], max[1], z}}, {}, 0});
   }
 
   void AjouteAretesBoite(const BoiteO& b) {
@@ -159,6 +215,50 @@ TEST_F(OracleElementsTest, RoomWithWindowsAndADoorOnASlab) {
   for (int k = 0; k < 4; ++k) Verifie(XPoint3(x(alea), y(alea), z(alea)), fMurs);
   Verifie(XPoint3(2.4 * kM, 2.6 * kM, 1.6 * kM), fMurs);   // in the room
   Verifie(XPoint3(3.35 * kM, 0.1 * kM, 1.5 * kM), fMurs);  // in the door
+}
+
+// The room furnished with an accessory of boxes repeated 2 x 2 times: every placement hides and
+// is hidden like a block of its own, in perspective and cut by a hiding section.
+TEST_F(OracleElementsTest, RoomWithAnAccessoryOfBoxes) {
+  AjouteDalle({-1 * kM, -1 * kM, -0.3 * kM}, {6 * kM, 6 * kM, 0});
+  AjouteMur({0, 0, 0}, {4.8 * kM, 0.2 * kM, 2.5 * kM}, true,
+            {{0.5 * kM, 1.9 * kM, 0.8 * kM, 2.0 * kM}, {2.9 * kM, 3.8 * kM, 0, 2.1 * kM}});
+  AjouteMur({0, 0.2 * kM, 0}, {0.2 * kM, 4.8 * kM, 2.5 * kM}, false, {});
+  AjouteAccessoire({1.0 * kM, 1.5 * kM, 0}, {0.5 * kM, 0.4 * kM, 0.9 * kM}, 2, 2, 1.2 * kM,
+                   1.5 * kM);
+  std::mt19937 alea(52);
+  std::uniform_real_distribution<double> x(-3 * kM, 8 * kM);
+  std::uniform_real_distribution<double> y(-9 * kM, -1.5 * kM);
+  std::uniform_real_distribution<double> z(0.2 * kM, 4 * kM);
+  for (int k = 0; k < 3; ++k) Verifie(XPoint3(x(alea), y(alea), z(alea)), fMurs);
+  Verifie(XPoint3(3.35 * kM, 0.1 * kM, 1.5 * kM), fMurs);  // in the door
+  Verifie(XPoint3(4 * kM, 6 * kM, 3 * kM), fMurs);         // behind, above the boxes
+  // A hiding section at x = 2 m, between the two columns: what lies beyond hides nothing.
+  constexpr double kX = 2.0 * kM;
+  fCoupe = true;
+  fPlan = XPlan(XPoint3(kX, 0, 0), XVecteur3(1, 0, 0));
+  std::vector<Mur> gardes;
+  for (Mur m : fMurs) {
+    if (m.matiere.min[0] >= kX) continue;
+    m.matiere.max[0] = std::min(m.matiere.max[0], kX);
+    gardes.push_back(m);
+  }
+  Verifie(XPoint3(-3 * kM, y(alea), z(alea)), gardes);
+}
+
+// Two walls and a slab behind a horizontal opaque contour (a pattern-filled rectangle at 1.8 m):
+// from eyes above it, no visible piece lies behind it.
+TEST_F(OracleElementsTest, OpaqueContourHidesWallsBehindIt) {
+  AjouteDalle({-1 * kM, -1 * kM, -0.3 * kM}, {6 * kM, 6 * kM, 0});
+  AjouteMur({0, 4.8 * kM, 0}, {4.8 * kM, 5 * kM, 2.5 * kM}, true,
+            {{1.5 * kM, 3.1 * kM, 0.8 * kM, 2.0 * kM}});
+  AjouteMur({0, 0.2 * kM, 0}, {0.2 * kM, 4.8 * kM, 2.5 * kM}, false, {});
+  AjouteContourOpaque({0.5 * kM, 0.5 * kM, 1.8 * kM}, {4.5 * kM, 4.5 * kM, 1.8 * kM});
+  std::mt19937 alea(53);
+  std::uniform_real_distribution<double> x(0.5 * kM, 4.5 * kM);
+  std::uniform_real_distribution<double> y(-3 * kM, 0);
+  std::uniform_real_distribution<double> z(2.5 * kM, 4 * kM);
+  for (int k = 0; k < 4; ++k) Verifie(XPoint3(x(alea), y(alea), z(alea)), fMurs);
 }
 
 // The same room cut by a hiding section at x = 2.4 m: the material beyond the plane hides

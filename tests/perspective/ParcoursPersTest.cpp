@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentPers.h"
+#include "geometry/XDroite.h"
 #include "hiddenline/Attribut.h"
 #include "hiddenline/Envelope.h"
 #include "hiddenline/EqListe.h"
@@ -271,6 +272,116 @@ TEST_F(MultiFacePersTest, FreeMeshVolumesMasksAndObjects) {
   mf->CreeObj(prm);
   EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersSeg), 1);
   EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersFac), 2);
+  base.Unlock();
+}
+
+// A mesh of a shelf lying at z = 0.5 m, a triangle and a quadrilateral standing across that height
+// and a floor below it.
+class MaillageCoupeTest : public DocumentPers {
+ protected:
+  uint32_t Maillage() {
+    return Ajouter(kTypeMultiFace, MultiFace::EvalueTaille(16, 0, 1, 3), [&](ElemBase* e) {
+      auto* mf = static_cast<MultiFace*>(e);
+      mf->IMultiFace(&base, nullptr, 0, 0, 0, 0);
+      const double h = 0.5 * kM;
+      mf->AjouterFacette4(XPoint3(0, 0, h), XPoint3(kM, 0, h), XPoint3(kM, kM, h),
+                          XPoint3(0, kM, h));
+      mf->AjouterFacette3(XPoint3(2 * kM, 0, 0), XPoint3(3 * kM, 0, 0), XPoint3(2 * kM, 0, kM));
+      mf->AjouterFacette4(XPoint3(4 * kM, 0, 0), XPoint3(4 * kM, kM, 0), XPoint3(4 * kM, kM, kM),
+                          XPoint3(4 * kM, 0, kM));
+      mf->AjouterFacette4(XPoint3(0, 0, -kM), XPoint3(kM, 0, -kM), XPoint3(kM, kM, -kM),
+                          XPoint3(0, kM, -kM));
+    });
+  }
+  PrmPers Section(const XPlan& plan) {
+    PrmPers prm = Contexte(XPoint3(-20 * kM, -30 * kM, 15 * kM), true);
+    prm.RAZTailles();
+    prm.MAJTailles(0, 200000, 0);
+    prm.AjusteTailles();
+    EXPECT_TRUE(fArene.Reserve(prm.GetTaillePlace()));
+    prm.SetPlace(fArene.fZone.get(), fArene.fTaille);
+    prm.SetCoupe(plan);
+    return prm;
+  }
+  MultiFace* MF(uint32_t id) { return static_cast<MultiFace*>(base.GetElemBase(id)); }
+  ArenePers fArene;
+};
+
+// The plane at the shelf's height takes the shelf whole and the lines where it cuts the triangle
+// and the standing quadrilateral, in one nested group; a plane above the mesh leaves no group.
+TEST_F(MaillageCoupeTest, SectionPlaneTakesFacetsInItAndCutLinesOfTheOthers) {
+  const uint32_t id = Maillage();
+  struct Cas {
+    double z;
+    int32_t groupes, faces, segments;
+  };
+  for (const Cas& c : {Cas{0.5 * kM, 1, 1, 2}, Cas{5 * kM, 0, 0, 0}}) {
+    PrmPers prm = Section(XPlan(XPoint3(0, 0, c.z), XVecteur3(0, 0, 1)));
+    MF(id)->CreeFaceCoupeSeule(prm, 0);
+    PersGroupe& r = *prm.GetObjet();
+    EXPECT_EQ(r.GetNbElem(), c.groupes) << c.z;
+    EXPECT_EQ(Nombre(r, kTypePersFac), c.faces) << c.z;
+    EXPECT_EQ(Nombre(r, kTypePersSeg), c.segments) << c.z;
+    std::vector<pers_essai::Piece> coupes = Pieces(r);
+    for (const pers_essai::Piece& p : coupes) {
+      EXPECT_NEAR(p[0].z, c.z, 1e-6);
+      EXPECT_NEAR(p[1].z, c.z, 1e-6);
+    }
+    base.Unlock();
+  }
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
+// Section masks only from the parts of the mesh in opaque domains; their room is counted once per
+// domain the mesh's box meets.
+TEST_F(MaillageCoupeTest, SectionMasksOnlyWhereTheMeshMeetsOpaqueParts) {
+  const uint32_t id = Maillage();
+  int32_t ajouts[2] = {0, 0};
+  const XPlan plans[2] = {XPlan(XPoint3(0, 0, 5 * kM), XVecteur3(0, 0, 1)),
+                          XPlan(XPoint3(0, 0, 5 * kM), XVecteur3(0, 0, -1))};
+  for (int k = 0; k < 2; ++k) {
+    PrmPers prm = Section(plans[k]);
+    const int32_t avant = prm.GetMasque()->GetNbElem();
+    MF(id)->CreeMasqueCoupe(prm);
+    ajouts[k] = prm.GetMasque()->GetNbElem() - avant;
+    EXPECT_EQ(MF(id)->IsMasqueCoupe(prm), ajouts[k] > 0);
+    EXPECT_EQ(MF(id)->GetTailleMasqueCoupe(prm), MF(id)->GetTailleMasque(prm)) << k;
+    base.Unlock();
+  }
+  // The mesh lies wholly on one side of the plane: opaque for one orientation only.
+  EXPECT_EQ(ajouts[0] + ajouts[1], 1);
+  PrmPers travers = Section(XPlan(XPoint3(0, 0, 0), XVecteur3(0, 0, 1)));
+  EXPECT_GT(MF(id)->GetTailleMasqueCoupe(travers), MF(id)->GetTailleMasque(travers));
+  base.Unlock();
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
+// A segment through the shared edge of two triangles meets both: below the capacity the crossings
+// come in the order found, repeats kept; at the capacity they are sorted without repeats.
+TEST_F(MaillageCoupeTest, CrossingsUnsortedBelowCapacitySortedAtIt) {
+  const uint32_t id = Ajouter(kTypeMultiFace, MultiFace::EvalueTaille(8, 0, 2, 1), [&](ElemBase* e) {
+    auto* mf = static_cast<MultiFace*>(e);
+    mf->IMultiFace(&base, nullptr, 0, 0, 0, 0);
+    mf->AjouterFacette3(XPoint3(0, 0, 0), XPoint3(kM, 0, 0), XPoint3(0, kM, 0));
+    mf->AjouterFacette3(XPoint3(kM, 0, 0), XPoint3(kM, kM, 0), XPoint3(0, kM, 0));
+    mf->AjouterFacette4(XPoint3(0, 0, -0.5 * kM), XPoint3(kM, 0, -0.5 * kM),
+                        XPoint3(kM, kM, -0.5 * kM), XPoint3(0, kM, -0.5 * kM));
+  });
+  const XPoint3 a(0.5 * kM, 0.5 * kM, -kM), b(0.5 * kM, 0.5 * kM, kM);
+  double t[8] = {};
+  ASSERT_EQ(MF(id)->InterBip(a, b, t, 8), 3);
+  EXPECT_NEAR(t[0], kM, 1e-6);
+  EXPECT_NEAR(t[1], kM, 1e-6);
+  EXPECT_NEAR(t[2], 0.5 * kM, 1e-6);
+  ASSERT_EQ(MF(id)->InterBip(a, b, t, 3), 2);
+  EXPECT_NEAR(t[0], 0.5 * kM, 1e-6);
+  EXPECT_NEAR(t[1], kM, 1e-6);
+  // The line forms answer positions along the line, sorted; a segment short of the facets, none.
+  XDroite l;
+  l.Init(a, b);
+  ASSERT_EQ(MF(id)->InterDroite2(l, t, 8), 2);
+  EXPECT_LT(t[0], t[1]);
+  EXPECT_EQ(MF(id)->InterBip(a, XPoint3(0.5 * kM, 0.5 * kM, -0.8 * kM), t, 8), 0);
   base.Unlock();
 }
 

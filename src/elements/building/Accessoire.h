@@ -187,6 +187,24 @@ class Accessoire3D : public Accessoire {
   void CreeMasqueCoupe(PrmPers& prm) override;
   void CreeObj(PrmPers& prm) override;
   void CreeObjCoupe(PrmPers& prm) override;
+  void CreeSeg(PrmPers& prm) override;
+  void CreeFac(PrmPers& prm) override;
+  void CreeCer(PrmPers& prm) override;
+  void CreeObjOrient(PrmPers& prm) override;
+  void CreeObjSansCoupe(PrmPers& prm) override;
+  void CreeObjInterCoupe(PrmPers& prm, int32_t interval) override;
+  void CreeFaceCoupe(PrmPers& prm, int32_t plane) override;
+  void CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) override;
+  void CreeMasqueSansCoupe(PrmPers& prm) override;
+  void CreeMasqueInterCoupe(PrmPers& prm, int32_t interval) override;
+  // Objects and masks in one sub-group; with sections, one such sub-group per placement.
+  void CreeObjMasque(PrmPers& prm) override;
+  void CreeObjMasqueCoupe(PrmPers& prm) override;
+  // A head as soon as it has a child.
+  bool IsChefDeFamille() const override;
+  // The library elements' section masks at every placement, after one list and its global entry.
+  int32_t GetTailleMasqueCoupe(PrmPers& prm) override;
+  int32_t GetTailleCer(PrmPers& prm) override;
   // The library's elements at every placement, combined: '__PA' as soon as two answers differ.
   int32_t ExactVisibleGlobal(EqListe& masks) override;
   int32_t GetTailleSeg(PrmPers& prm) override;

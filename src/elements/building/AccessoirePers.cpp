@@ -124,6 +124,146 @@ void Accessoire3D::CreeObjCoupe(PrmPers& prm) {
   prm.AjouteSousObjet();
 }
 
+// ---- the other operations: the same frame, each sub-element's own operation ----
+
+namespace {
+
+// One object sub-group for the accessory, filled at every placement.
+template <class F>
+void SousObjets(const Accessoire3D& a, PrmPers& prm, int32_t code, const char* classe, F f) {
+  PrmPers s;
+  if (!s.InitSousObjet(prm)) {
+    gBilanPers.SetBug(code, __LINE__, kFichierProc, classe);
+    return;
+  }
+  if (a.PourChaquePlacement([&](ElemBase& e) { f(e, s); })) prm.AjouteSousObjet();
+}
+
+template <class F>
+void SousMasques(const Accessoire3D& a, PrmPers& prm, int32_t code, const char* classe, F f) {
+  PrmPers s;
+  if (!s.InitSousMasque(prm, prm.GetCacheInt())) {
+    gBilanPers.SetBug(code, __LINE__, kFichierProc, classe);
+    return;
+  }
+  s.GetMasque()->AjouteFixe(kCodePA);
+  if (!a.PourChaquePlacement([&](ElemBase& e) { f(e, s); })) return;
+  prm.AjouteSousMasque();
+  prm.SetObsInStone(s);
+}
+
+}  // namespace
+
+void Accessoire3D::CreeSeg(PrmPers& prm) {
+  if (prm.IsSeg())
+    SousObjets(*this, prm, 796, "PersAccCreeSeg", [](ElemBase& e, PrmPers& s) { e.CreeSeg(s); });
+}
+
+void Accessoire3D::CreeFac(PrmPers& prm) {
+  if (prm.IsFac())
+    SousObjets(*this, prm, 797, "PersAccCreeFac", [](ElemBase& e, PrmPers& s) { e.CreeFac(s); });
+}
+
+void Accessoire3D::CreeCer(PrmPers& prm) {
+  if (prm.IsCer())
+    SousObjets(*this, prm, 798, "PersAccCreeCer", [](ElemBase& e, PrmPers& s) { e.CreeCer(s); });
+}
+
+void Accessoire3D::CreeObjOrient(PrmPers& prm) {
+  SousObjets(*this, prm, 800, "PersAccCreeObjOrient",
+             [](ElemBase& e, PrmPers& s) { e.CreeObjOrient(s); });
+}
+
+void Accessoire3D::CreeObjSansCoupe(PrmPers& prm) {
+  SousObjets(*this, prm, 808, "PersAccCObjSansCoupe",
+             [](ElemBase& e, PrmPers& s) { e.CreeObjSansCoupe(s); });
+}
+
+void Accessoire3D::CreeObjInterCoupe(PrmPers& prm, int32_t interval) {
+  SousObjets(*this, prm, 811, "PersAccCObjInterCoupe",
+             [&](ElemBase& e, PrmPers& s) { e.CreeObjInterCoupe(s, interval); });
+}
+
+void Accessoire3D::CreeFaceCoupe(PrmPers& prm, int32_t plane) {
+  SousObjets(*this, prm, 809, "PersAccCFaceCoupe",
+             [&](ElemBase& e, PrmPers& s) { e.CreeFaceCoupe(s, plane); });
+}
+
+void Accessoire3D::CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) {
+  SousObjets(*this, prm, 810, "PersAccCFaceCoupeSeule",
+             [&](ElemBase& e, PrmPers& s) { e.CreeFaceCoupeSeule(s, plane); });
+}
+
+void Accessoire3D::CreeMasqueSansCoupe(PrmPers& prm) {
+  SousMasques(*this, prm, 805, "PersAccCMasqueSansCoupe",
+              [](ElemBase& e, PrmPers& s) { e.CreeMasqueSansCoupe(s); });
+}
+
+void Accessoire3D::CreeMasqueInterCoupe(PrmPers& prm, int32_t interval) {
+  SousMasques(*this, prm, 806, "PersAccCMasqueInterCoupe",
+              [&](ElemBase& e, PrmPers& s) { e.CreeMasqueInterCoupe(s, interval); });
+}
+
+void Accessoire3D::CreeObjMasque(PrmPers& prm) {
+  PrmPers s;
+  if (!s.InitSousObjMasque(prm, prm.GetCacheInt())) {
+    gBilanPers.SetBug(803, __LINE__, kFichierProc, "PersAccCreeObjMasque");
+    return;
+  }
+  s.GetMasque()->AjouteFixe(kCodePA);
+  if (!PourChaquePlacement([&](ElemBase& e) { e.FCreeObjMasque(s, nullptr, 1); })) return;
+  prm.AjouteSousObjMasque();
+  prm.SetObsInStone(s);
+}
+
+// Written out: one object-and-mask sub-group per placement.
+void Accessoire3D::CreeObjMasqueCoupe(PrmPers& prm) {
+  BaseDD* base = nullptr;
+  uint8_t use = 0;
+  TMatrice4 saved;
+  BeforeLoop(base, use, saved);
+  if (base == nullptr) {
+    Bug(873, __LINE__);
+    return;
+  }
+  const uint32_t n = GetNbElem();
+  bool fin = false;
+  for (uint32_t i = 0; i < GetNbRepX() && !fin; ++i)
+    for (uint32_t j = 0; j < GetNbRepY() && !fin; ++j) {
+      InLoop(base, static_cast<int32_t>(i), static_cast<int32_t>(j));
+      PrmPers s;
+      if (!s.InitSousObjMasque(prm, prm.GetCacheInt())) {
+        Bug(875, __LINE__);
+        fin = true;
+        break;
+      }
+      s.GetMasque()->AjouteFixe(kCodePA);
+      for (uint32_t k = 1; k <= n; ++k) {
+        ElemBase* e = GetElem(k);
+        if (e != nullptr && IsGoodForPers(*e, nullptr, true)) e->FCreeObjMasqueCoupe(s, nullptr, 1);
+      }
+      prm.AjouteSousObjMasque();
+      prm.SetObsInStone(s);
+    }
+  Libere();
+  AfterLoop(base, use, saved);
+}
+
+bool Accessoire3D::IsChefDeFamille() const {
+  for (ElemBase* c : EnfantsDe(const_cast<Accessoire3D*>(this), false)) {
+    (void)c;
+    return true;
+  }
+  return false;
+}
+
+int32_t Accessoire3D::GetTailleMasqueCoupe(PrmPers& prm) {
+  uint32_t t = EqListe::EvalueTaille() + Faclip::EvalueTaille(11);
+  PourChaquePlacement(
+      [&](ElemBase& e) { t += static_cast<uint32_t>(e.GetTailleMasqueCoupe(prm)); });
+  return static_cast<int32_t>(t);
+}
+
 // Every placement is asked, not only the one the library carries at the moment.
 int32_t Accessoire3D::ExactVisibleGlobal(EqListe& masks) {
   XPoint3 min, max;
@@ -179,6 +319,10 @@ int32_t Accessoire3D::GetTailleSeg(PrmPers& prm) {
 
 int32_t Accessoire3D::GetTailleFac(PrmPers& prm) {
   return Somme(*this, sizeof(PersGroupe), [&](ElemBase& e) { return e.GetTailleFac(prm); });
+}
+
+int32_t Accessoire3D::GetTailleCer(PrmPers& prm) {
+  return Somme(*this, sizeof(PersGroupe), [&](ElemBase& e) { return e.GetTailleCer(prm); });
 }
 
 int32_t Accessoire3D::GetTailleObj(PrmPers& prm) {

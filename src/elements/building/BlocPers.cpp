@@ -82,6 +82,19 @@ void AjouteTrou(ElemBase* ouv, const XPlan* plans, VolBloc& v) {
   v.Ajoute(plans, cotes, 4);
 }
 
+// The holes of the block's drawable openings (all but sauf) as prisms pushed out by the gap: what
+// lies in one is out of the material. The block's edges lie on its surface and its reveals across
+// its material, so the holes alone (with, for the reveals, the block's faces pushed out) cut them
+// as the block's whole masks would, at a fraction of the cost.
+void MasqueTrous(Bloc& bloc, EqListe& l, EqPers* clip, const ElemBase* sauf) {
+  for (ElemBase* o = bloc.GetFirstOuverture(); o != nullptr; o = bloc.GetNextOuverture(o)) {
+    if (o == sauf || !o->Is(kElemDessinable) || !OuvertureAdmise(o, clip)) continue;
+    VolTrou t;
+    static_cast<Ouv*>(o)->CreeVol(t);
+    if (!t.EstVide()) t.GetAntiEqTrouEtroite(l);
+  }
+}
+
 }  // namespace
 
 // ---- volume ----
@@ -197,16 +210,15 @@ void Bloc::CreeMasqueCoupe(PrmPers& prm) {
 
 // ---- objects ----
 
-// Outline: the block's material with its holes as masks seen from no eye; each edge whose bit is
-// set keeps the parts that lie on the material (the bottom edge under a door goes).
+// Outline: each edge whose bit is set keeps the parts that lie outside the openings' holes (the
+// bottom edge under a door goes).
 void Bloc::CreeSegSeul(PrmPers& prm, const Attribut& a) {
   XPoint3 c[8];
   GetPtBasHaut(c, c + 4);
   EqListe* aux = EqPers::fAuxil;
   aux->Init(kCodeCA);
-  PrmPers w;
-  w.InitSp1(prm, aux);
-  CreeMasque(w);
+  aux->AjouteFixe(kCodePA);
+  MasqueTrous(*this, *aux, prm.GetClip(), nullptr);
   for (const Arete& e : kAretes) {
     if (!VisibiliteIs(e.bit)) continue;
     PersSeg s;
@@ -276,21 +288,14 @@ void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut&
   // The block's material with every hole but this opening's.
   EqListe* aux = EqPers::fAuxil;
   aux->Init(kCodeCA);
-  PrmPers w;
-  w.InitSp1(s, aux);
+  aux->AjouteFixe(kCodePA);
   {
-    VolGroupe* g = VolPers::fAuxil;
-    g->Init();
-    auto* v = new (g->GetSuivant()) VolBloc;
+    alignas(8) unsigned char zone[sizeof(VolBloc)];
+    auto* v = new (zone) VolBloc;
     CreeVol(*v);
-    v->SetTaille(g->GetTailleDispo());
-    for (ElemBase* o = GetFirstOuverture(); o != nullptr; o = GetNextOuverture(o))
-      if (o != ouv && o->Is(kElemDessinable) && OuvertureAdmise(o, nullptr)) AjouteTrou(o, plans, *v);
-    g->AjouteLeSuivant();
-    w.SetVolume(g);
-    w.CalculMasque();
-    g->Init();
+    v->CalculAntiEqSLarge(*aux);
   }
+  MasqueTrous(*this, *aux, nullptr, ouv);
   XPoint3 a[4], b[4];
   GetTableau(*static_cast<BlocGeo*>(ouv), a, b);
   XPoint3 quads[6][4];
@@ -300,16 +305,35 @@ void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut&
   }
   for (int32_t k = 0; k < 4; ++k) quads[4][k] = a[k], quads[5][k] = b[k];
   PersGroupe* g = s.GetObjet();
+  // Sides already given by a whole reveal: a neighbour's shared side is not given twice.
+  XPoint3 donnes[24][2];
+  int32_t nbDonnes = 0;
+  auto donne = [&](const XPoint3& p1, const XPoint3& p2) {
+    for (int32_t k = 0; k < nbDonnes; ++k)
+      if ((donnes[k][0] == p1 && donnes[k][1] == p2) || (donnes[k][0] == p2 && donnes[k][1] == p1))
+        return;
+    if (nbDonnes < 24) donnes[nbDonnes][0] = p1, donnes[nbDonnes][1] = p2, ++nbDonnes;
+    g->AjouteSeg(p1, p2, seg);
+  };
   for (const auto& q : quads) {
     if (!VolBloc::IsTableau(plans, q)) continue;
-    PersFac f;
-    f.Init(q, seg);
-    f.PartVisible(*aux);
-    if (s.IsSeg()) f.GetSegContour(*g);
+    // A reveal that lies in the material and meets no other hole is whole: its outline is its
+    // four sides, and nothing cuts its face.
+    const bool entier = aux->ExactVoirNP(4, q) == kCodeVI;
+    if (s.IsSeg()) {
+      if (entier) {
+        for (int32_t k = 0; k < 4; ++k) donne(q[k], q[(k + 1) % 4]);
+      } else {
+        PersFac f;
+        f.Init(q, seg);
+        f.PartVisible(*aux);
+        f.GetSegContour(*g);
+      }
+    }
     if (s.IsFac()) {
       PersFac ff;
       ff.Init(q, fac);
-      ff.PartVisible(*aux);
+      if (!entier) ff.PartVisible(*aux);
       g->Ajoute(ff);
     }
   }

@@ -126,6 +126,27 @@ class MultiFace : public Element3D {
   int32_t GetTailleFac(PrmPers& prm) override;
   int32_t GetTailleVolume(PrmPers& prm) override;
   int32_t GetTailleMasque(PrmPers& prm) override;
+  // Sections: masks only where the mesh's box meets opaque parts, one per opaque domain it
+  // crosses; the cut of plane i is the edges and facets lying in it and the lines where it cuts
+  // the other facets, in a nested group dressed with the plane's attribute.
+  bool IsMasqueCoupe(PrmPers& prm) override;
+  void CreeMasqueCoupe(PrmPers& prm) override;
+  void CreeMasqueSansCoupe(PrmPers& prm) override;
+  void CreeMasqueInterCoupe(PrmPers& prm, int32_t interval) override;
+  void CreeObjCoupe(PrmPers& prm) override;
+  void CreeObjSansCoupe(PrmPers& prm) override;
+  void CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) override;
+  int32_t GetTailleMasqueCoupe(PrmPers& prm) override;
+  // Where a segment or a line crosses the facets: distances from the segment's first point, or
+  // positions along the line. Once max crossings are found they are sorted without repeats;
+  // below that the segment forms answer them in the order found.
+  int32_t InterBip(const XPoint3& a, const XPoint3& b, double* params, int32_t max) override;
+  int32_t InterBipSO(const XPoint3& a, const XPoint3& b, double* params, int32_t max) override;
+  int32_t InterDroite(const XPoint3& a, const XPoint3& b, double* params, int32_t max) override;
+  int32_t InterDroiteCoupe(const XPoint3& a, const XPoint3& b, double* params, int32_t max,
+                           PrmCoupe& section) override;
+  int32_t InterBip2(XDroite& line, double* params, int32_t max) override;
+  int32_t InterDroite2(XDroite& line, double* params, int32_t max) override;
   // Its edges (unless it replaces a block face and the sink wants faces only), triangles and
   // quadrilaterals, each facet after its normal: the block face's for a face of a block, else its
   // own; the last non-zero status of the sink, else 0.

@@ -10,6 +10,9 @@
 #include "database/ElemTypes.h"
 #include "database/Element3D.h"
 
+class CoupSeg;
+class PCercle;
+class PersCer;
 class PrmPers;
 class Historique;
 class Segment3;
@@ -98,6 +101,16 @@ class Cercle : public ElementTEB {
   int32_t GetTailleObj(PrmPers& prm) override;
   void CreeCer(PrmPers& prm) override;
   void CreeObj(PrmPers& prm) override;
+  // The whole circle through the centre, with the normal and radius; the arc on it (the whole turn
+  // for a full circle); the arc as the visible part of a perspective circle's turn ('__CA', with
+  // an anomaly, when start and end meet); the perspective circle carrying that cut.
+  void GetSupport(PCercle& c) const;
+  void GetCoup(PCercle& c) const;
+  void GetSupportArc(PCercle& c) const;
+  void GetCoup(const PersCer& c, CoupSeg& coupe) const;
+  void GetCercleSeul(PersCer& c) const;
+  // The masks' answer for the whole support circle.
+  int32_t ExactVisibleGlobal(EqListe& masks) override;
   // True when the first mask of the list hides the element's box; false for a list without one.
   bool IsIn(EqListe* masks) override;
 

@@ -9,6 +9,7 @@
 #include "database/ElemTypes.h"
 #include "database/Element3D.h"
 
+class Attribut;
 class PrmPers;
 class Historique;
 class StyleHachure;
@@ -157,6 +158,22 @@ class Contour : public ElementTEB {
   // triangles of its first polyline; nothing for an empty observer or a contour seen edge-on.
   void CreeMasque(PrmPers& prm) override;
   int32_t GetTailleMasque(PrmPers& prm) override;
+  // In a section run the same masks, from its parts in opaque domains only; their room once per
+  // domain its box meets.
+  void CreeMasqueCoupe(PrmPers& prm) override;
+  void CreeMasqueSansCoupe(PrmPers& prm) override;
+  void CreeMasqueInterCoupe(PrmPers& prm, int32_t interval) override;
+  int32_t GetTailleMasqueCoupe(PrmPers& prm) override;
+  // Only an opaque contour takes part in an oriented pass.
+  void CreeObjOrient(PrmPers& prm) override;
+  // Its arcs as the segments joining their points in order, from the first point on.
+  void CreeCer(PrmPers& prm) override;
+  int32_t GetTailleCer(PrmPers& prm) override;
+  // '__PA' as soon as one edge gets an answer; '__VI' with an anomaly when none does.
+  int32_t ExactVisibleGlobal(EqListe& masks) override;
+  // The attribute of the fill: the interior colour for a solid fill, else the style's pen and
+  // colour; the contour's own when the style cannot be found.
+  void SetAttributHachure(Attribut& a) const;
 
   // ---- Records: the current form and the two older ones, each checked against the record's
   // end and the element's room ----

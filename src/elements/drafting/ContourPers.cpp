@@ -1,6 +1,7 @@
 // The contour in a perspective: its outline (with end symbols) and hatch lines as segments in a
 // nested group of its own, and, for a contour filled with a pattern, one facet covering exactly its
-// inside; an opaque contour hides what lies behind it. Sizes from counting sinks.
+// inside; an opaque contour hides what lies behind it, in a section only from its parts in opaque
+// domains. Sizes from counting sinks.
 #include <cmath>
 #include <vector>
 
@@ -11,7 +12,10 @@
 #include "elements/drafting/RelaisPers.h"
 #include "foundation/BilanPers.h"
 #include "hiddenline/EqListe.h"
+#include "hiddenline/Envelope.h"
 #include "hiddenline/EqPers.h"
+#include "hiddenline/PersSeg.h"
+#include "hiddenline/PrmCoupe.h"
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PersGroupe.h"
 #include "hiddenline/PrmPers.h"
@@ -84,18 +88,29 @@ void Contour::CreeSeg(PrmPers& prm) {
   }
   const int32_t genre = GenreStyle(*this);
   if (!Is(kContourRempli) || genre == kHachureMotifBitmap) return;
-  Attribut a = GetAttributPers(*this);
+  Attribut a;
+  SetAttributHachure(a);
+  puits.SetAttribut(a);
+  if (DoExplosionHachure(r) != 0) Bug(682, __LINE__);
+}
+
+void Contour::SetAttributHachure(Attribut& a) const {
+  a = GetAttributPers(*this);
   StyleHachure st;
   if (Is(kContourCouleurInt)) {
-    a.SetTexture(0), a.SetEpais(0), a.SetBrosse(0);
+    a.SetTexture(0);
+    a.SetEpais(0);
+    a.SetBrosse(0);
+    a.SetCouleurSeg(GetCouleur(0));
     a.SetCouleurFac(GetCouleurInt());
   } else if (CopieStyle(&st)) {
+    a.SetTexture(st.fTypePlume);
+    a.SetEpais(st.fEpaisseur);
+    a.SetBrosse(st.fMotifBitmap);
     a.SetCouleur(st.GetCouleur(nullptr, 1));
   } else {
     Bug(747, __LINE__);
   }
-  puits.SetAttribut(a);
-  if (DoExplosionHachure(r) != 0) Bug(682, __LINE__);
 }
 
 // The facet: the rectangle enclosing the outline in the contour's plane, cut down to the inside
@@ -113,8 +128,10 @@ void Contour::CreeFac(PrmPers& prm) {
   }
   XPoint3 rect[4];
   if (!englobe.GetEnglobante(rect)) return;
+  Attribut a;
+  SetAttributHachure(a);
   PersFac f;
-  f.Init(rect, GetAttributPers(*this));
+  f.Init(rect, a);
   ProcActionConcave concave;
   concave.Init(&f);
   RelaisPers rc(concave);
@@ -194,13 +211,17 @@ int32_t Contour::GetTailleMasque(PrmPers&) {
                               GetNbPt() * Faclip::EvalueTaille(4));
 }
 
-void Contour::CreeMasque(PrmPers& prm) {
-  if (!IsOpaque()) return;
+// The triangles of the first polyline, each handed to f as a facet volume, in a mask sub-list of
+// its own; nothing for an empty observer, a contour seen edge-on or one without an inside.
+namespace {
+
+template <class F>
+void MasqueTriangles(const Contour& c, PrmPers& prm, F f) {
   const PVec3 obs = prm.GetObs();
   if (obs.IsNul()) return;
-  const std::vector<XPoint3> p = PremierContour(*this);
+  const std::vector<XPoint3> p = PremierContour(c);
   if (p.size() < 3) return;
-  const XVecteur3 n = GetNormal(0);
+  const XVecteur3 n = c.GetNormal(0);
   const XVecteur3 d = obs.IsPoint() ? p[0] - obs.GetXPoint() : obs.GetXVecteur();
   const double nn = n.Norme(), dd = d.Norme();
   if (nn == 0 || dd == 0 || std::fabs(n * d) <= 1e-9 * nn * dd) return;  // seen edge-on
@@ -211,16 +232,100 @@ void Contour::CreeMasque(PrmPers& prm) {
     Bug(0, __LINE__);
     return;
   }
-  EqListe& liste = *s.GetMasque();
-  liste.AjouteFixe(kCodePA);
+  s.GetMasque()->AjouteFixe(kCodePA);
   for (size_t k = 0; k + 2 < tri.size(); k += 3) {
-    VolFac3 f;
-    f.Init(p[static_cast<size_t>(tri[k])], p[static_cast<size_t>(tri[k + 1])],
+    VolFac3 v;
+    v.Init(p[static_cast<size_t>(tri[k])], p[static_cast<size_t>(tri[k + 1])],
            p[static_cast<size_t>(tri[k + 2])]);
-    if (prm.IsCacheInt())
-      f.CalculEqV(liste, obs);
-    else
-      f.CalculAntiEq(liste, obs);
+    f(v, s);
   }
   prm.AjouteSousMasque();
+  prm.SetObsInStone(s);
+}
+
+}  // namespace
+
+void Contour::CreeMasque(PrmPers& prm) {
+  if (!IsOpaque()) return;
+  const bool cache = prm.IsCacheInt();
+  MasqueTriangles(*this, prm, [&](VolFac3& v, PrmPers& s) {
+    if (cache)
+      v.CalculEqV(*s.GetMasque(), prm.GetObs());
+    else
+      v.CalculAntiEq(*s.GetMasque(), prm.GetObs());
+  });
+}
+
+void Contour::CreeMasqueCoupe(PrmPers& prm) {
+  if (IsOpaque()) ElemBase::CreeMasqueCoupe(prm);
+}
+
+void Contour::CreeMasqueSansCoupe(PrmPers& prm) {
+  if (IsOpaque()) MasqueTriangles(*this, prm, [](VolFac3& v, PrmPers& s) { v.CalculMasque(s); });
+}
+
+void Contour::CreeMasqueInterCoupe(PrmPers& prm, int32_t interval) {
+  if (!IsOpaque()) return;
+  MasqueTriangles(*this, prm,
+                  [&](VolFac3& v, PrmPers& s) { v.CalculMasqueInterCoupe(s, interval); });
+}
+
+int32_t Contour::GetTailleMasqueCoupe(PrmPers& prm) {
+  XPoint3 min, max;
+  if (!IsOpaque() || !GetEncombrement(&min, &max)) return 0;
+  Envelope b;
+  b.InitMinMax(min, max);
+  return prm.GetCoupe().GetNbDomaine3D(b) * GetTailleMasque(prm);
+}
+
+void Contour::CreeObjOrient(PrmPers& prm) {
+  if (IsOpaque()) CreeObj(prm);
+}
+
+// ---- arcs and visibility ----
+
+int32_t Contour::GetTailleCer(PrmPers&) {
+  uint32_t t = 0;
+  SousElContour* s = nullptr;
+  while (GetSousElem(s, &s) && s != nullptr)
+    if (s->fType == kSousElArcs) t += NbPtSousElem(s) * PersSeg::EvalueTaille();
+  return static_cast<int32_t>(t);
+}
+
+void Contour::CreeCer(PrmPers& prm) {
+  PersGroupe* g = prm.GetObjet();
+  if (g == nullptr) {
+    Bug(203, __LINE__);
+    return;
+  }
+  const Attribut a = GetAttributPers(*this);
+  SousElContour* s = nullptr;
+  while (GetSousElem(s, &s) && s != nullptr) {
+    if (s->fType != kSousElArcs) continue;
+    XPoint3 prec;
+    GetPnt(s, &prec, 0);
+    for (uint32_t i = 0; i < NbPtSousElem(s); ++i) {
+      XPoint3 q;
+      GetPnt(s, &q, i);
+      g->AjouteSeg(prec, q, a);
+      prec = q;
+    }
+  }
+}
+
+int32_t Contour::ExactVisibleGlobal(EqListe& masks) {
+  SousElContour* s = nullptr;
+  while (GetSousElem(s, &s) && s != nullptr) {
+    XPoint3 prec;
+    GetPnt(s, &prec, 0);
+    for (uint32_t i = 0; i < NbPtSousElem(s); ++i) {
+      XPoint3 deux[2];
+      GetPnt(s, &deux[0], i);
+      deux[1] = prec;
+      if (masks.ExactVoirB(deux) != kCodeND) return kCodePA;
+      prec = deux[0];
+    }
+  }
+  Bug(527, __LINE__);
+  return kCodeVI;
 }

@@ -84,6 +84,11 @@ class Cotation : public ElementPlat {
   int32_t GetTailleObj(PrmPers& prm) override;
   void CreeSeg(PrmPers& prm) override;
   void CreeObj(PrmPers& prm) override;
+  // The four corners of the rectangle of the dimension's plane that encloses its box; false
+  // without a box.
+  bool GetContour(XPoint3* coins) const;
+  // The masks' answer for that rectangle.
+  int32_t ExactVisibleGlobal(EqListe& masks) override;
 
   // ---- The dimension slots ----
   virtual XVecteur3* GetTangenteDep(XVecteur3* v) const { return v; }

@@ -5,6 +5,7 @@
 #include "database/FamillePers.h"
 #include "elements/drafting/Cotation.h"
 #include "foundation/BilanPers.h"
+#include "hiddenline/EqListe.h"
 #include "hiddenline/PFace4.h"
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PersGroupe.h"
@@ -42,17 +43,32 @@ void Cotation::CreeSeg(PrmPers& prm) {
   XPlan plan;
   GetPlan(plan, 0);
   if (VueDeProfil(plan, prm.GetObs())) return;
-  XPoint3 min, max;
-  if (!GetEncombrement(&min, &max)) return;
-  XPoint3 coins[8];
-  for (int k = 0; k < 8; ++k)
-    coins[k] = XPoint3((k & 1) ? max.x : min.x, (k & 2) ? max.y : min.y, (k & 4) ? max.z : min.z);
-  PFace4 q;
-  if (!q.InitFaceEnglobante(plan, coins, 8)) return;
+  XPoint3 coins[4];
+  if (!GetContour(coins)) return;
   PersFace f;
-  f.Init(q.GetPoints(), GetAttributPers(*this));
+  f.Init(coins, GetAttributPers(*this));
   f.SetTypeFace(kTypeFaceCotation);
   prm.GetObjet()->Ajoute(f);
+}
+
+bool Cotation::GetContour(XPoint3* coins) const {
+  XPoint3 min, max;
+  if (!const_cast<Cotation*>(this)->GetEncombrement(&min, &max)) return false;
+  XPlan plan;
+  GetPlan(plan, 0);
+  XPoint3 boite[8];
+  for (int k = 0; k < 8; ++k)
+    boite[k] = XPoint3((k & 1) ? max.x : min.x, (k & 2) ? max.y : min.y, (k & 4) ? max.z : min.z);
+  PFace4 q;
+  if (!q.InitFaceEnglobante(plan, boite, 8)) return false;
+  for (int k = 0; k < 4; ++k) coins[k] = q.GetPoints()[k];
+  return true;
+}
+
+int32_t Cotation::ExactVisibleGlobal(EqListe& masks) {
+  XPoint3 coins[4];
+  if (!GetContour(coins)) return kCodeVI;
+  return masks.ExactVoir4P(coins);
 }
 
 void Cotation::CreeObj(PrmPers& prm) {
