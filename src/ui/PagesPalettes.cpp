@@ -24,6 +24,9 @@
 #include "ui/Binders.h"
 #include "ui/PalKiV.h"
 #include "ui/TPictButton.h"
+#include "ui/PagesBiblio.h"
+#include "ui/PagesSelection.h"
+#include "ui/PagesVueGL.h"
 
 namespace {
 
@@ -258,17 +261,17 @@ const Page kPages[] = {
     {1018, InitPalDeformerBloc, 366},
     {1019, InitPalProj, 367},
     {1020, nullptr, 368},
-    {1021, nullptr, 369},
-    {1022, nullptr, 370},
+    {1021, InitPalAcc, 369},
+    {1022, InitPalHui, 370},
     {1023, InitPalTexte, 364},
     {1025, InitPalRot, 371},
     {1026, InitPalSel2, 358},
-    {1039, nullptr, 372},
+    {1039, InitPalAcc2D, 372},
     {1047, InitPalPntB, 373},
     {1048, InitPalContour, 374},
     {1064, InitPalRaccordSeg, 363},
-    {1065, nullptr, 376},
-    {1068, nullptr, 375},
+    {1065, InitPalSelCrit, 376},
+    {1068, InitPalOpenGL, 375},
     {1077, nullptr, 377},
 };
 
