@@ -199,6 +199,21 @@ TEST_F(PagesBibliotheques, ThePlacedDrawingPageFillsItsDrawingsFromTheLibraryCho
   base_->Unlock();
 }
 
+TEST_F(PagesBibliotheques, AToolWithoutItsLibraryOpensItsPalette) {
+  const struct {
+    int16_t commande;
+    uint32_t palette;
+  } cas[] = {{kCmdPoseAcc, 1021}, {kCmdPoseHui, 1022}};
+  for (const auto& c : cas) {
+    EXPECT_EQ(doc_->DoMenuChoice(c.commande), 3);
+    app_.processCommands();
+    auto* p = dynamic_cast<PalKiV*>(doc_->GetPal(c.palette));
+    ASSERT_NE(p, nullptr) << c.palette;
+    EXPECT_TRUE(p->isShown());
+    EXPECT_EQ(p->Taille(), p->TaillePleine());
+  }
+}
+
 TEST_F(PagesBibliotheques, ALibraryIsAddedFromItsPopUp) {
   gPref->fModeDossierAcc3 = kBddModeAbsolu;
   PalKiV* p = Ouvrir(1021);
