@@ -82,8 +82,8 @@ uint32_t Utilisations(BaseDD& base, uint32_t quoi, uint32_t id) {
 // separator) is offered to the library entry dialog.
 // - 'remo': the parameter block forgets the library, the entry takes its use count and is
 //   erased only when nothing uses it; then the pop-up shows no library, the list is sorted again
-//   and the palette of that library page shows its values anew. A used library stays, and the
-//   user is told.
+//   and the palette of that library page shows its values anew. A used library stays, still
+//   chosen, and the user is told.
 // - 'repl': the user locates the library file again; the extents follow; every view is redrawn.
 // - 'upda': the library document is read again; every view is redrawn.
 // - 'open': the library document opens in a window of its own.
@@ -102,6 +102,7 @@ void ChoixOption(BPopMenu& pop, const Bibliotheque& b) {
   const uint32_t reponse = QuestionBiblio(*entree);
   b.liste->Unlock();
   if (reponse == C("remo")) {
+    const uint32_t avant = b.valeur->GetValeur();
     b.valeur->Set(0u);
     // The drawing page lets go of the library's lists before the library may go.
     if (b.quoi == kBddAcc2)
@@ -119,6 +120,8 @@ void ChoixOption(BPopMenu& pop, const Bibliotheque& b) {
       doc->UpdatePalKiV(b.palette, 0);
       b.liste->Modified(1);
     } else {
+      // The library stays, and stays chosen.
+      b.valeur->Set(avant);
       Question(kVueBddEnUsage, kMsgBddEnUsage);
     }
   } else if (reponse == C("repl")) {

@@ -294,6 +294,7 @@ TEST_F(PagesBibliotheques, ALibraryInUseIsNotRemoved) {
   EXPECT_EQ(e->GetCompteur(), 1);
   liste->Unlock();
   EXPECT_EQ(Item<BPopMenu>(p, "popa")->NbItems(), 3);
+  EXPECT_EQ(doc_->GetPrefs()->fAcc3Param->fAccessoire.GetValeur(), 1u);
 }
 
 }  // namespace
