@@ -26,6 +26,7 @@
 #include "ui/TPictButton.h"
 #include "ui/PagesBiblio.h"
 #include "ui/PagesSelection.h"
+#include "ui/PagesVues.h"
 #include "ui/PagesVueGL.h"
 
 namespace {
@@ -227,6 +228,7 @@ void InitPalProj(PalKiV& p) {
   IEdit(&p, C("angl"), &r->fPasAngle, nullptr);
   IBCheckBox(&p, C("hori"), &r->fHorizontal, nullptr);
   IBCheckBox(&p, C("enav"), &r->fNavigation, nullptr);
+  InitPalProjPers(p);
 }
 
 void InitPalGreen(PalKiV& p) {
@@ -239,6 +241,7 @@ void InitPalGreen(PalKiV& p) {
   IBCheckBox(&p, C("uzoo"), &g->fZoom, nullptr);
   // The clip-type radios bind themselves; the page only shows their value.
   for (uint32_t id : {C("clpn"), C("clpc"), C("clps")}) UpdateValue(&p, id);
+  InitPalGreenVues(p);
 }
 
 struct Page {

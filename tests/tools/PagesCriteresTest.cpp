@@ -1,7 +1,8 @@
 // The view pages of the palettes: the drawing mode and a light value chosen on the OpenGL page
 // reach the shaded view (through a recorded OpenGL context); the arrow icons turn the observer at
-// every step of a press; the criteria select, add and remove exactly the elements that have the
-// ticked attributes.
+// every step of a press; a saved working environment chosen on the working-plane page restores
+// the view, and chosen on the projection page shows its side box; the criteria select, add and
+// remove exactly the elements that have the ticked attributes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,14 +10,17 @@
 
 #include "OutilsEssai.h"
 #include "database/ElemBase.h"
+#include "database/EnvironnementTrv.h"
 #include "foundation/Palette.h"
 #include "interaction/CommandesOpenGL.h"
+#include "params/PersParam.h"
 #include "params/ViewParams.h"
 #include "platform/gfx/GLInterface.h"
 #include "platform/gfx/GLRecorder.h"
 #include "support/DialogueScripte.h"
 #include "ui/BControles.h"
 #include "ui/BEditVal.h"
+#include "ui/BPopMenu.h"
 #include "ui/BSmallIcon.h"
 #include "ui/DialogueEditAll.h"
 #include "ui/PalKiV.h"
@@ -91,6 +95,46 @@ TEST_F(PagesCriteres, TheOpenGLPageDrivesTheShadedView) {
   // Back to the plain drawing.
   Presser(p, "nogl");
   EXPECT_EQ(d_->GetModeOpenGL(), kOpenGLAucun);
+}
+
+TEST_F(PagesCriteres, ASavedEnvironmentIsRestoredFromTheWorkingPlanePage) {
+  XPoint3 t;
+  XVecteur3 plan;
+  d_->GetPlanProj(t, plan);
+  EnvironnementTrv e;
+  ASSERT_EQ(e.IEnvironnementTrv(d_, "Plan"), 0);
+  EnvListe* liste = base_->GetListeEnvTrv();
+  const uint32_t id = liste->Ajouter(&e);
+  liste->Unlock();
+  ASSERT_NE(id, 0u);
+  ASSERT_EQ(doc_->DoMenuChoice(32201), 0);
+  XVecteur3 axo;
+  d_->GetPlanProj(t, axo);
+  ASSERT_GT((axo - plan).Norme(), 1e-3);
+  const auto choisir = [&](platform::Window* p, const char* id_pop) {
+    auto* pop = Item<BPopMenu>(p, id_pop);
+    ASSERT_NE(pop, nullptr) << id_pop;
+    pop->RestoreValue();
+    for (int16_t i = 1; i <= pop->NbItems(); ++i)
+      if (pop->IdentifiantItem(i) == id) pop->SetItemCourant(i, false);
+    pop->doEvent(platform::kPopupHit, pop);
+  };
+  for (uint32_t palette : {1015u, 1019u})
+    app_.postCommand(std::make_unique<TCmdOpenPalette>(32236, doc_, palette,
+                                                       platform::Point{40, 600}, kTaillePleine));
+  app_.processCommands();
+  GreenParam& g = *doc_->GetPrefs()->fGreenParam;
+  g.fUplp = g.fUplt = g.fZoom = 1;
+  choisir(doc_->GetPal(1015), "popg");
+  XVecteur3 apres;
+  d_->GetPlanProj(t, apres);
+  EXPECT_LT((apres - plan).Norme(), 1e-9);
+  // On the projection page the environment shows the side box.
+  platform::Window* projection = doc_->GetPal(1019);
+  EXPECT_FALSE(Item<platform::View>(projection, "sens")->isShown());
+  choisir(projection, "plan");
+  EXPECT_EQ(doc_->GetPrefs()->fPersParam->fEnvironnement.GetValeur(), id);
+  EXPECT_TRUE(Item<platform::View>(projection, "sens")->isShown());
 }
 
 TEST_F(PagesCriteres, CriteriaSelectAddAndRemoveTheElementsThatMatch) {
