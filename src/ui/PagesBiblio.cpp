@@ -149,6 +149,39 @@ PalKiV* PaletteDe(platform::View* v) {
   return v != nullptr ? dynamic_cast<PalKiV*>(v->window()) : nullptr;
 }
 
+// Outline: the drawing and layer-setting pop-ups are emptied and made inactive, then, when the
+// block's library loads, filled from its drawings and layer settings and made active again. After
+// a change of library (`nouvelle`) the first drawing and the first layer setting are chosen and
+// the layer settings start with the item that keeps the library's own layers.
+void LierDessins(PalKiV& p, Acc2Param& a, bool nouvelle) {
+  TKivDoc* doc = p.Document();
+  BaseDD* base = doc != nullptr ? doc->GetBase() : nullptr;
+  if (base == nullptr) return;
+  auto* popr = dynamic_cast<BPopMenu*>(p.findSubView(C("popr")));
+  auto* lset = dynamic_cast<BPopMenu*>(p.findSubView(C("lset")));
+  IPopMenu(&p, C("popr"), &a.fDessin, nullptr, 0, nullptr, nullptr, nullptr);
+  IPopMenu(&p, C("lset"), &a.fReglageCalque1, nullptr, 0, nullptr, nullptr, nullptr);
+  for (BPopMenu* m : {popr, lset}) {
+    if (m == nullptr) continue;
+    m->SupprimerItems();
+    m->setEnabled(false);
+  }
+  BaseDD* bib = base->GetAcc2Base(a.fBibliotheque.GetValeur());
+  if (bib != nullptr) {
+    if (nouvelle) {
+      a.fDessin.Set(static_cast<int16_t>(1));
+      a.fReglageCalque1.Set(1u);
+    }
+    IPopMenu(&p, C("popr"), &a.fDessin, bib->GetDrawingListe(), 0, nullptr, nullptr, nullptr);
+    IPopMenu(&p, C("lset"), &a.fReglageCalque1, bib->GetReglageCalque(), 0,
+             nouvelle ? GetKivMessage(kMessageReglages) : nullptr, nullptr, nullptr);
+    for (BPopMenu* m : {popr, lset})
+      if (m != nullptr) m->setEnabled(true);
+  }
+  for (BPopMenu* m : {popr, lset})
+    if (m != nullptr) m->invalidateAll();
+}
+
 }  // namespace
 
 void InitPalAcc(PalKiV& p) {
@@ -195,7 +228,7 @@ void InitPalAcc2D(PalKiV& p) {
   IEdit(&p, C("angl"), &a->fAngle, nullptr);
   IPopMenu(&p, C("popd"), &a->fBibliotheque, doc->GetBase()->GetAcc2Liste(), 1,
            GetKivMessage(kMessageNouveau), ActionAddDocAcc2D, nullptr);
-  UpdatePalAcc2D(p);
+  LierDessins(p, *a, false);
 }
 
 void ActionAddDocAcc(void* popup) {
@@ -230,37 +263,12 @@ void UpdatePalAcc(PalKiV& p) { UpdateValue(&p, C("popa")); }
 
 void UpdatePalHui(PalKiV& p) { UpdateValue(&p, C("poph")); }
 
-// Outline: 'popd' edits the block's library itself; the drawing and layer-setting pop-ups are
-// emptied and made inactive, then, when that library loads, filled from its drawings and layer
-// settings (the first of each chosen) and made active again.
+// After a change of library the drawing and layer setting start again from the first of each.
 void UpdatePalAcc2D(PalKiV& p) {
   TKivDoc* doc = p.Document();
   PreferenceDoc* prefs = doc != nullptr ? doc->GetPrefs() : nullptr;
   Acc2Param* a = prefs != nullptr ? prefs->fAcc2Param : nullptr;
-  BaseDD* base = doc != nullptr ? doc->GetBase() : nullptr;
-  if (a == nullptr || base == nullptr) return;
-  auto* popr = dynamic_cast<BPopMenu*>(p.findSubView(C("popr")));
-  auto* lset = dynamic_cast<BPopMenu*>(p.findSubView(C("lset")));
-  for (BPopMenu* m : {popr, lset}) {
-    if (m == nullptr) continue;
-    m->SupprimerItems();
-    m->setEnabled(false);
-  }
-  IPopMenu(&p, C("popr"), &a->fDessin, nullptr, 0, nullptr, nullptr, nullptr);
-  IPopMenu(&p, C("lset"), &a->fReglageCalque1, nullptr, 0, nullptr, nullptr, nullptr);
-  for (BPopMenu* m : {popr, lset})
-    if (m != nullptr) m->SupprimerItems();
-  BaseDD* bib = base->GetAcc2Base(a->fBibliotheque.GetValeur());
-  if (bib != nullptr) {
-    a->fDessin.Set(static_cast<int16_t>(1));
-    IPopMenu(&p, C("popr"), &a->fDessin, bib->GetDrawingListe(), 0, nullptr, nullptr, nullptr);
-    a->fReglageCalque1.Set(1u);
-    IPopMenu(&p, C("lset"), &a->fReglageCalque1, bib->GetReglageCalque(), 0,
-             GetKivMessage(kMessageReglages), nullptr, nullptr);
-    for (BPopMenu* m : {popr, lset})
-      if (m != nullptr) m->setEnabled(true);
-  }
-  for (BPopMenu* m : {popr, lset})
-    if (m != nullptr) m->invalidateAll();
+  if (a == nullptr) return;
+  LierDessins(p, *a, true);
   if (platform::View* popd = p.findSubView(C("popd"))) popd->invalidateAll();
 }

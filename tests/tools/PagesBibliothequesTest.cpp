@@ -187,6 +187,13 @@ TEST_F(PagesBibliotheques, ThePlacedDrawingPageFillsItsDrawingsFromTheLibraryCho
   Choisir(popr, 0, false, 2);
   Acc2Param& a = *doc_->GetPrefs()->fAcc2Param;
   EXPECT_EQ(a.fDessin.GetValeur(), 2);
+  // Opened again, the page shows the drawing kept.
+  p->close();
+  app_.processCommands();
+  p = Ouvrir(1039);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(a.fDessin.GetValeur(), 2);
+  EXPECT_EQ(Item<BPopMenu>(p, "popr")->ItemCourant(), 2);
   Taper(p, "angl", "90");
   EXPECT_EQ(a.fAngle.Get(), 90.0);
   ASSERT_TRUE(host_.chooseCommand(kCmdPoseDrawing));
