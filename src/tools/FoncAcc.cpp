@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/PreparationPalette.h"
 #include "app/RegistreCommandes.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
@@ -23,17 +24,6 @@
 #include "tools/NouvelElement.h"
 
 namespace {
-
-// The command that opens a library palette; the palettes act on it.
-class TCmdOpenPalette : public platform::Command {
- public:
-  TCmdOpenPalette(uint32_t palette)
-      : platform::Command(kCmdOuvrirPalette, nullptr, false, false), fPalette(palette) {}
-  uint32_t GetPalette() const { return fPalette; }
-
- private:
-  uint32_t fPalette;
-};
 
 // The insertion points in the order of the keys: the bottom ring, its centre, the middle ring,
 // the box centre, the top ring, its centre, the library's origin.
@@ -68,10 +58,14 @@ uint32_t AccessoireSous(BaseDD* base, TKivDoc* doc, TDessin* d, XPoint3 p, uint3
 
 }  // namespace
 
+// The library palette opens at its full size below the tool palette, where the buttons open
+// theirs.
 int16_t BibliothequeManquante(TKivDoc& doc, int16_t message, uint32_t palette) {
   doc.AfficheMessageSon(0x40000, "%s", GetKivMessage(message));
-  if (platform::Application* app = platform::Application::current())
-    app->postCommand(std::make_unique<TCmdOpenPalette>(palette));
+  platform::Point ou{40, 60};
+  if (platform::Window* outils = doc.GetPal(TKivDoc::kPaletteOutils))
+    ou = platform::Point{outils->frame().left + 1, outils->frame().bottom + 24};
+  PosterOuverturePalette(doc, palette, ou, 0);
   return 3;
 }
 

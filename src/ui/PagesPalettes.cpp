@@ -27,6 +27,10 @@
 #include "ui/Binders.h"
 #include "ui/PalKiV.h"
 #include "ui/TPictButton.h"
+#include "ui/PagesBiblio.h"
+#include "ui/PagesSelection.h"
+#include "ui/PagesVues.h"
+#include "ui/PagesVueGL.h"
 
 namespace {
 
@@ -233,6 +237,7 @@ void InitPalProj(PalKiV& p) {
   IEdit(&p, C("angl"), &r->fPasAngle, nullptr);
   IBCheckBox(&p, C("hori"), &r->fHorizontal, nullptr);
   IBCheckBox(&p, C("enav"), &r->fNavigation, nullptr);
+  InitPalProjPers(p);
 }
 
 void InitPalGreen(PalKiV& p) {
@@ -245,6 +250,7 @@ void InitPalGreen(PalKiV& p) {
   IBCheckBox(&p, C("uzoo"), &g->fZoom, nullptr);
   // The clip-type radios bind themselves; the page only shows their value.
   for (uint32_t id : {C("clpn"), C("clpc"), C("clps")}) UpdateValue(&p, id);
+  InitPalGreenVues(p);
 }
 
 struct Page {
@@ -267,17 +273,17 @@ const Page kPages[] = {
     {1018, InitPalDeformerBloc, 366},
     {1019, InitPalProj, 367},
     {1020, nullptr, 368},
-    {1021, nullptr, 369},
-    {1022, nullptr, 370},
+    {1021, InitPalAcc, 369},
+    {1022, InitPalHui, 370},
     {1023, InitPalTexte, 364},
     {1025, InitPalRot, 371},
     {1026, InitPalSel2, 358},
-    {1039, nullptr, 372},
+    {1039, InitPalAcc2D, 372},
     {1047, InitPalPntB, 373},
     {1048, InitPalContour, 374},
     {1064, InitPalRaccordSeg, 363},
-    {1065, nullptr, 376},
-    {1068, nullptr, 375},
+    {1065, InitPalSelCrit, 376},
+    {1068, InitPalOpenGL, 375},
     {1077, nullptr, 377},
 };
 

@@ -12,6 +12,7 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/Services.h"
 #include "ui/BEditVal.h"
+#include "ui/BSmallIcon.h"
 #include "ui/PagesPalettes.h"
 #include "ui/TPictButton.h"
 #include "ui/TKiVDisclosureTriangle.h"
@@ -212,8 +213,10 @@ void PalKiV::zoom() {
 
 bool PalKiV::doIdle(platform::IdlePhase) {
   const bool option = platform::keyboardState().optionDown();
+  const bool controle = (platform::keyboardState().modifiers() & platform::kControlKey) != 0;
   const std::function<void(platform::View&)> suivre = [&](platform::View& v) {
     if (auto* b = dynamic_cast<TPictButton*>(&v)) b->SetUpPict(option);
+    if (auto* i = dynamic_cast<BSmallIcon*>(&v)) i->SetUpIcon(controle);
     for (const auto& s : v.subViews()) suivre(*s);
   };
   suivre(*this);

@@ -48,7 +48,8 @@ class PalKiV : public platform::Window {
   // The zoom box swaps the sizes, then gives the typing back to the drawing view unless the
   // palette's first value field is active.
   void zoom() override;
-  // At idle the buttons follow the option key (their alternate pictures).
+  // At idle the buttons follow the option key (their alternate pictures), the arrow icons the
+  // Control key.
   bool doIdle(platform::IdlePhase phase) override;
 
   platform::Point TailleReduite() const { return {fMinW, fMinH}; }

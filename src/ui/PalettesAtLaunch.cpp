@@ -1,6 +1,6 @@
 // Start-up of the palettes: classes, the hooks the document calls to prepare, open and refresh
-// palettes, and the commands that open the tool palette (31000), the working-plane palette (32230)
-// and the OpenGL palette (32126).
+// palettes, and the commands that open the tool palette (31000), the working-plane palette (32230),
+// the OpenGL palette (32126) and the selection-criteria palette (320).
 #include "ui/PalettesAtLaunch.h"
 
 #include <memory>
@@ -14,6 +14,7 @@
 #include "platform/Text.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/HelpTags.h"
+#include "ui/BSmallIcon.h"
 #include "ui/Binders.h"
 #include "ui/PalKiV.h"
 #include "ui/TPictButton.h"
@@ -49,11 +50,20 @@ int16_t OuvrirOpenGL(TKivDoc& doc, int16_t) {
   return r;
 }
 
+// The selection-criteria palette at the frame its window parameters keep.
+int16_t OuvrirCriteres(TKivDoc& doc, int16_t) {
+  const platform::LongRect* cadre = nullptr;
+  if (doc.GetPrefs() != nullptr && doc.GetPrefs()->fWindowParam != nullptr)
+    cadre = &doc.GetPrefs()->fWindowParam->fFenetre[WindowParam::kFenetrePalette1065];
+  return Ouvrir(doc, doc.CreatePalWin(1065, cadre, false));
+}
+
 }  // namespace
 
 int16_t PalettesUIAtLaunch() {
   InitUPalKiV();
   InitUPictButton();
+  InitUIconKiV();
   InstallerOuverturePalette(
       [](TKivDoc& doc, uint32_t id, const platform::Point& position, uint8_t mode) {
         if (platform::Application* app = platform::Application::current())
@@ -63,6 +73,8 @@ int16_t PalettesUIAtLaunch() {
   static bool aide = false;
   if (!aide)
     platform::addHelpTextSource([](const platform::View& v) -> std::string {
+      if (auto* i = dynamic_cast<const BSmallIcon*>(&v))
+        return platform::macRomanToUtf8(i->helpText());
       auto* b = dynamic_cast<const TPictButton*>(&v);
       return b != nullptr ? platform::macRomanToUtf8(b->helpText()) : std::string();
     });
@@ -73,5 +85,6 @@ int16_t PalettesUIAtLaunch() {
   r.Commande(TKivDoc::kCommandeOutils, OuvrirOutils);
   r.Commande(TKivDoc::kCommandeApresVues, OuvrirPlan, RegistreCommandes::Documents::kDessins);
   r.Commande(32126, OuvrirOpenGL, RegistreCommandes::Documents::kDessins);
+  r.Commande(320, OuvrirCriteres, RegistreCommandes::Documents::kDessins);
   return 0;
 }

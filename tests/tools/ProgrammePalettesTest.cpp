@@ -1,6 +1,7 @@
 // The palettes in the real program on a display: the tool palette beside the document window, the
 // wall tool picked from its button, its page opened by a double click, the thickness typed on the
-// page, and a wall drawn with it.
+// page, and a wall drawn with it; the library objects' page opened from its family button, a scale
+// typed on it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +19,7 @@ namespace {
 using programme_essai::Image;
 using programme_essai::Lancer;
 using programme_essai::LireTout;
+using programme_essai::PixelsDifferents;
 
 TEST(ProgrammePalettesTest, AWallOfThePagesThicknessFromTheToolButton) {
   const char* display = std::getenv("DISPLAY");
@@ -68,6 +70,35 @@ TEST(ProgrammePalettesTest, AWallOfThePagesThicknessFromTheToolButton) {
     for (int x = gauche + 2; x < gauche + 52; x += 4)
       if ((tout.Couleur(x, y) & 0xFF) > 0xC0) ++clairs;
   EXPECT_GT(clairs, 100);
+}
+
+TEST(ProgrammePalettesTest, TheLibraryObjectsPageOpensFromItsFamilyButton) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0')
+    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
+  kivtest::HeldDisplay held;
+  ASSERT_TRUE(held.held()) << "the test's display cannot be opened";
+  kivtest::TempHome home("programme-palettes-biblio");
+  const fs::path avant = home.root() / "avant.ppm";
+  const fs::path apres = home.root() / "apres.ppm";
+  const fs::path erreurs = home.root() / "errors.txt";
+
+  // The library objects' family button of the tool palette (second column, sixth row): the tool
+  // wants a library, so its page opens; the scale along x typed there shows on the page.
+  std::string script = "base:42,146; base:42,146; shot:dilx:" + avant.string() + "; dilx:20,10; ";
+  for (int i = 0; i < 8; ++i) script += "key:#8; ";
+  script += "key:3; key:#13; shot:dilx:" + apres.string() + "; 32; 36";
+  const int statut = Lancer({{"QT_QPA_PLATFORM", "xcb"},
+                             {"KIV_AUTOMATION_SCRIPT", script},
+                             {"KIV_AUTOMATION_FILES", (home.root() / "plan.kiv").string()}},
+                            erreurs);
+  const std::string sortie = LireTout(erreurs);
+  ASSERT_EQ(statut, 0) << sortie;
+  EXPECT_EQ(sortie.find("kiv:"), std::string::npos) << sortie;
+  Image a, b;
+  ASSERT_TRUE(a.Lire(avant)) << "no picture of the scale field";
+  ASSERT_TRUE(b.Lire(apres)) << "no picture of the scale field after typing";
+  EXPECT_GT(PixelsDifferents(a, b, -1, -1), 5);
 }
 
 }  // namespace
