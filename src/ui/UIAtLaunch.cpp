@@ -8,6 +8,7 @@
 #include "ui/Controles.h"
 #include "ui/DialoguesDessin.h"
 #include "ui/DialoguesElements.h"
+#include "ui/DialoguesVues.h"
 #include "ui/PagesPreferences.h"
 #include "ui/PalettesAtLaunch.h"
 #include "ui/ServiceCouleurQt.h"
@@ -23,6 +24,7 @@ int16_t UIAtLaunch() {
   PreferencesAtLaunch();
   InstallerDialoguesElements();
   InstallerDialoguesDessin();
+  InstallerDialoguesVues();
   PalettesUIAtLaunch();
   if (QApplication::instance() != nullptr && ui::ChoixMenuInstalle() == nullptr) {
     gChoixQt = new ChoixMenuQt;
@@ -37,6 +39,7 @@ int16_t UIAtLaunch() {
 
 void UIAtExit() {
   RetirerDialoguesElements();
+  RetirerDialoguesVues();
   if (gChoixQt != nullptr && ui::ChoixMenuInstalle() == gChoixQt) ui::InstallerChoixMenu(nullptr);
   delete gChoixQt;
   gChoixQt = nullptr;

@@ -633,7 +633,13 @@ void Application::beginTracking(View& view, std::unique_ptr<Tracker> tracker,
   moved_ = false;
   Tracker* t = tracker_.get();
   t->trackFeedback(TrackPhase::Begin, anchor_, anchor_, anchor_, false, true);
-  if (t->trackMouse(TrackPhase::Begin, anchor_, anchor_, anchor_, false) == nullptr) endTracking();
+  Tracker* still;
+  {
+    TrackerCall call;
+    still = t->trackMouse(TrackPhase::Begin, anchor_, anchor_, anchor_, false);
+  }
+  if (tracker_.get() != t) return;  // a modal dialog posed by the press ended it
+  if (still == nullptr) endTracking();
 }
 
 void Application::sendMouseToTracker(TrackPhase phase, Point next) {
