@@ -6,11 +6,8 @@
 #include "ui/DialoguesVues.h"
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
 #include <vector>
 
-#include "app/CommandesKiV.h"
 #include "app/RegistreCommandes.h"
 #include "app/TKiVView.h"
 #include "app/TKivDoc.h"
@@ -59,7 +56,6 @@ struct TravailD {
   uint8_t sens = 0;
   EUShort vue;
   EUShort coupe;
-  TKivDoc* doc = nullptr;
 };
 TravailD* gTravailD = nullptr;
 
@@ -375,7 +371,6 @@ int16_t EditElemD(ElemD& dessin, TKivDoc* doc, bool court) {
   if (base == nullptr) return 0;
   CurElemD() = dessin;
   TravailD t;
-  t.doc = doc;
   char nom[ElemD::kTailleNom] = {};
   dessin.GetName(nom);
   t.nom.SetLimits(0, ElemD::kTailleNom - 1);
