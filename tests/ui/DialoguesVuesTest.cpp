@@ -269,14 +269,18 @@ TEST_F(DialoguesVues, TheViewpointToolFollowsTheCameraDialog) {
   EXPECT_EQ(Pers().fSelection, 0);
   EXPECT_EQ(d_->GetIndexPhoto(), avant);
 
-  script.Presser("selc").Presser("okok");
+  // The views showed the perspective; 'ared' cleared, the one-shot perspective is computed.
+  Pers().fPersAffichee = 1;
+  script.Presser("selc").Presser("ared").Presser("okok");
   ASSERT_TRUE(host_.chooseCommand(FoncPers::kCommande2Clics));
   Clic(0, 100000);
   Clic(0, -200000);
   app_.processCommands();
   EXPECT_EQ(script.Posees(), (std::vector<int16_t>{1024, 1024}));
   EXPECT_EQ(Pers().fSelection, 1);
+  EXPECT_EQ(Pers().fPersAffichee, 0);
   EXPECT_EQ(d_->GetIndexPhoto(), 2u);
+  EXPECT_NE(doc_->GetPrmPers(), nullptr);
 }
 
 }  // namespace
