@@ -1,5 +1,8 @@
 // The drawing dialogs of named drawings (the whole dialog and the short one), and the adding of a
-// drawing through them. The record and the list are in ElemD.cpp.
+// drawing through them. The windows are the palettes and dialogs library's, through the hook; the
+// plain value dialogs stand in without it. The record and the list are in ElemD.cpp.
+#include "database/ElemDDial.h"
+
 #include <cstdio>
 #include <string>
 
@@ -21,12 +24,18 @@ constexpr struct {
 } kRadiosMode[] = {
     {FourCC("nono"), kDessinPlan}, {FourCC("pers"), kDessinPers}, {FourCC("cutp"), kDessinCoupe}};
 
+DialogueElemD gDialogueElemD = nullptr;
+
 }  // namespace
+
+void InstallerDialogueElemD(DialogueElemD dialogue) { gDialogueElemD = dialogue; }
+DialogueElemD DialogueElemDInstalle() { return gDialogueElemD; }
 
 // =============================================================================================
 // ElemD
 
-int16_t ElemD::Edit(TKivDoc*) {
+int16_t ElemD::Edit(TKivDoc* doc) {
+  if (gDialogueElemD != nullptr) return gDialogueElemD(*this, doc, false);
   using platform::ItemValue;
   char nom[kTailleNom] = {};
   GetName(nom);
@@ -52,7 +61,8 @@ int16_t ElemD::Edit(TKivDoc*) {
   return 1;
 }
 
-int16_t ElemD::Edit2(TKivDoc*) {
+int16_t ElemD::Edit2(TKivDoc* doc) {
+  if (gDialogueElemD != nullptr) return gDialogueElemD(*this, doc, true);
   using platform::ItemValue;
   char nom[kTailleNom] = {};
   GetName(nom);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "app/CommandesKiV.h"
 #include "app/RegistreCommandes.h"
@@ -31,6 +32,8 @@ constexpr int16_t kCommandeCalculPers = 27002;
 // Markers of the rubber bands: the point looked at and the eye.
 constexpr int kMarqueCible = 6;
 constexpr int kMarqueOeil = 2;
+
+DialogueCamera gDialogueCamera = nullptr;
 
 void Poster(TKivDoc* doc, int16_t commande) {
   if (platform::Application* app = platform::Application::current())
@@ -145,10 +148,13 @@ int16_t FoncPers::Do() {
   return 0;
 }
 
-// No camera dialog is offered here: the camera is taken as written. The commands follow this
-// tool's action, once the click is over.
+void InstallerDialogueCamera(DialogueCamera dialogue) { gDialogueCamera = dialogue; }
+
+// The commands follow this tool's action, once the click is over.
 int16_t FoncPers::DialEditPers() {
   if (fDoc == nullptr) return 0;
+  TDessin* d = GetDessin();
+  if (gDialogueCamera != nullptr && d != nullptr && gDialogueCamera(*fDoc, *d) == 0) return 0;
   Poster(fDoc, FoncChoixProj::kCommande);
   Poster(fDoc, kCommandeMontrerPers);
   PreferenceDoc* prefs = fDoc->GetPrefs();

@@ -8,7 +8,15 @@
 #include "app/Fonction.h"
 #include "geometry/XPoint2.h"
 
+class TDessin;
 class TKivDoc;
+
+// The camera dialog the palettes and dialogs library installs: it shows camera slot 2 of the
+// device and the perspective switches; after OK the settings and the slot hold what it shows (1),
+// after cancel nothing changed (0).
+using DialogueCamera = int16_t (*)(TKivDoc& doc, TDessin& dessin);
+// Null removes it: the camera is then taken as placed.
+void InstallerDialogueCamera(DialogueCamera dialogue);
 
 // The perspective viewpoint: the point looked at, then the eye, both raised along the working
 // plane's normal by the perspective heights (27000) or by a third click's drag (27012).
@@ -22,8 +30,10 @@ class FoncPers : public FonctionT {
   void Reticule(XPoint3& point) override;
   int16_t Do() override;
   bool EstRepetitive() override { return false; }
-  // The camera just written into slot 2 is accepted: the picker follows, slot 2 is shown and,
-  // unless the views show the hidden-line perspective already, the perspective is computed.
+  // The camera just written into slot 2 is offered for exact typing (when a camera dialog is
+  // installed); once accepted the picker follows, slot 2 is shown and, unless the views show the
+  // hidden-line perspective already, the perspective is computed. Cancel leaves slot 2 as the
+  // mouse placed it and nothing follows.
   virtual int16_t DialEditPers();
 
  private:

@@ -10,6 +10,7 @@
 #include "ui/DialoguesElements.h"
 #include "ui/DialoguesListes.h"
 #include "ui/DialoguesStyles.h"
+#include "ui/DialoguesVues.h"
 #include "ui/PagesPreferences.h"
 #include "ui/PalettesAtLaunch.h"
 #include "ui/ServiceCouleurQt.h"
@@ -27,6 +28,7 @@ int16_t UIAtLaunch() {
   InstallerDialoguesDessin();
   InstallerDialoguesListes();
   InstallerDialoguesStyles();
+  InstallerDialoguesVues();
   PalettesUIAtLaunch();
   if (QApplication::instance() != nullptr && ui::ChoixMenuInstalle() == nullptr) {
     gChoixQt = new ChoixMenuQt;
@@ -43,6 +45,7 @@ void UIAtExit() {
   RetirerDialoguesElements();
   RetirerDialoguesListes();
   RetirerDialoguesStyles();
+  RetirerDialoguesVues();
   if (gChoixQt != nullptr && ui::ChoixMenuInstalle() == gChoixQt) ui::InstallerChoixMenu(nullptr);
   delete gChoixQt;
   gChoixQt = nullptr;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 
 #include "ListeEssai.h"
 #include "database/ElemD.h"
+#include "database/ElemDDial.h"
 #include "database/ElementEssai.h"
 #include "database/ServicesEssai.h"
 #include "foundation/FourCC.h"
@@ -24,7 +26,6 @@
 
 namespace {
 
-using platform::ItemValue;
 
 // A document whose drawing device shows a camera from a slot, when it has a device; the camera
 // goes only to the expected document when one is expected.
@@ -278,6 +279,34 @@ TEST_F(DListeTest, ANewDrawingTakesTheDocumentSettings) {
   EXPECT_EQ(Nom(2), "Elevation");
 }
 
+// The drawing dialog as the tests answer it: each opening takes the next answer (OK with the
+// fields it sets, or cancel) and records whether it was the short one and the name it showed.
+struct ReponseDessin {
+  bool ok = true;
+  const char* nom = nullptr;
+  int32_t mode = -1;
+  int16_t coupe = -1;
+};
+std::deque<ReponseDessin> gReponsesDessin;
+std::vector<std::pair<bool, std::string>> gDialoguesDessin;
+
+int16_t DialogueDessinEssai(ElemD& d, TKivDoc*, bool court) {
+  char nom[ElemD::kTailleNom] = {};
+  d.GetName(nom);
+  gDialoguesDessin.emplace_back(court, nom);
+  if (gReponsesDessin.empty()) {
+    ADD_FAILURE() << "a drawing dialog was opened without an answer";
+    return 0;
+  }
+  const ReponseDessin r = gReponsesDessin.front();
+  gReponsesDessin.pop_front();
+  if (!r.ok) return 0;
+  if (r.nom != nullptr) d.SetName(r.nom);
+  if (r.mode >= 0) d.SetMode(r.mode);
+  if (r.coupe >= 0) d.SetCoupe(r.coupe);
+  return 1;
+}
+
 // Drawing dialog scripts; message 236 names new drawings, alert 50 is posted.
 class DDialAddTest : public kivtest::DialAddTest<DListeTest> {
  protected:
@@ -287,8 +316,13 @@ class DDialAddTest : public kivtest::DialAddTest<DListeTest> {
     gMess = new ResSTR(1999);
     ServicesDocument::Installer(&document_);
     liste_.Modified(0);
+    gReponsesDessin.clear();
+    gDialoguesDessin.clear();
+    InstallerDialogueElemD(&DialogueDessinEssai);
   }
   void TearDown() override {
+    InstallerDialogueElemD(nullptr);
+    EXPECT_TRUE(gReponsesDessin.empty());
     ServicesDocument::Installer(nullptr);
     delete gMess;
     gMess = nullptr;
@@ -310,13 +344,9 @@ TEST_F(DDialAddTest, ADeletedDrawingIsReusedWithItsID) {
   Remplir(5);
   D(3).Effacer();
   liste_.Unlock();
-  dialogues_.answerDialog(FourCC("okok"), {{FourCC("pers"), ItemValue::ofNumber(1)},
-                                           {FourCC("nono"), ItemValue::ofNumber(0)},
-                                           {FourCC("mctp"), ItemValue::ofText("4")}});
+  gReponsesDessin.push_back({true, nullptr, kDessinPers, 4});
   EXPECT_EQ(liste_.DialAdd(nullptr), 3u);
-  const auto& pose = dialogues_.posedDialogs().at(0);
-  EXPECT_EQ(pose.templateNumber, kVueElemD);
-  EXPECT_EQ(pose.initial.at(FourCC("name")).text, "Drawing 3");
+  EXPECT_EQ(gDialoguesDessin.at(0), std::make_pair(false, std::string("Drawing 3")));
   EXPECT_EQ(Nom(3), "Drawing 3");
   EXPECT_FALSE(D(3).EstEffacable());
   EXPECT_EQ(D(3).GetID(), 3u);
@@ -330,12 +360,12 @@ TEST_F(DDialAddTest, ADeletedDrawingIsReusedWithItsID) {
   // The short dialog from a model, and a name already taken.
   ElemD modele;
   modele.SetCoupe(9);
-  dialogues_.answerDialog(FourCC("okok"), {{FourCC("name"), ItemValue::ofText("Copy")}});
+  gReponsesDessin.push_back({true, "Copy"});
   EXPECT_EQ(liste_.DialAdd2(nullptr, &modele), 6u);
-  EXPECT_EQ(dialogues_.posedDialogs().back().templateNumber, kVueElemD2);
+  EXPECT_TRUE(gDialoguesDessin.back().first);
   EXPECT_EQ(D(6).GetCoupe(), 9);
   liste_.Unlock();
-  dialogues_.answerDialog(FourCC("okok"), {{FourCC("name"), ItemValue::ofText("D5")}});
+  gReponsesDessin.push_back({true, "D5"});
   dialogues_.answerDialog(FourCC("okok"));  // question 222
   EXPECT_EQ(liste_.DialAdd(nullptr), 0u);
   EXPECT_EQ(liste_.GetNbElem(), 6u);
@@ -349,7 +379,7 @@ TEST_F(DDialAddTest, TwelveLiveDrawingsOrAHundredAndTwentyEightRecords) {
 
   D(7).Effacer();
   liste_.Unlock();
-  dialogues_.answerDialog(FourCC("okok"));
+  gReponsesDessin.push_back({});
   EXPECT_EQ(liste_.DialAdd(nullptr), 7u);
 
   // 128 records, only 11 of them live: refused without a message.

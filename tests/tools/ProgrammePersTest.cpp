@@ -1,7 +1,7 @@
 // A small house in the real program, seen in perspective with its hidden lines: four walls drawn by
-// clicks with a window in the south wall, the viewpoint placed by two clicks (which computes the
-// hidden lines), the same view as a wire-frame after a redraw, then a section, and the result as a
-// new document. The pictures are taken from the window.
+// clicks with a window in the south wall, the viewpoint placed by two clicks and its camera dialog
+// confirmed (which computes the hidden lines), the same view as a wire-frame after a redraw, then a
+// section, and the result as a new document. The pictures are taken from the window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,7 +84,7 @@ TEST(ProgrammePersTest, AHouseInPerspectiveWithItsHiddenLinesThenASectionAndANew
   const int statut = Lancer(
       {{"QT_QPA_PLATFORM", "xcb"},
        {"KIV_AUTOMATION_SCRIPT",
-        murs + "1100; VKIV:392,386; 27000; VKIV:392,284; VKIV:392,524; shot:VKIV:" +
+        murs + "1100; VKIV:392,386; 27000; VKIV:392,284; VKIV:392,524; okok:10,10; shot:VKIV:" +
             cachees.string() + "; 31013; shot:VKIV:" + filDeFer.string() + "; 27003; shot:VKIV:" +
             coupe.string() + "; 27011; shot:VKIV:" + nouveau.string() + "; 32; 36"},
        {"KIV_AUTOMATION_FILES", fichier.string()}},

@@ -45,13 +45,14 @@ TEST(ProgrammeVuesTest, AWallInPlanInAxonometryAndInPerspective) {
   // The plan shows 5 cm a pixel around the origin at (392, 284): a wall of 20 m along x, 40 cm
   // below the origin, 40 cm thick and 2.5 m high. The axonometric preset looks level from -X +Y
   // at 1 m above the origin, at the same scale. The perspective's eye is 10 m before the wall,
-  // looking along +y at a point 4.2 m beyond it, both at 1.68 m. The viewpoint computes the
-  // hidden lines, cut to the field of view; the redraw after it shows the whole wire-frame.
+  // looking along +y at a point 4.2 m beyond it, both at 1.68 m. The viewpoint, once its camera
+  // dialog is confirmed, computes the hidden lines, cut to the field of view; the redraw after it
+  // shows the whole wire-frame.
   ASSERT_TRUE(seance.Lancer(
       {{"KIV_AUTOMATION_SCRIPT",
         "1000; VKIV:200,292; VKIV:600,292; shot:VKIV:" + plan.string() +
             "; 32337; shot:VKIV:" + axo.string() +
-            "; 32200; 27000; VKIV:392,200; VKIV:392,484; 31013; shot:VKIV:" + pers.string() +
+            "; 32200; 27000; VKIV:392,200; VKIV:392,484; okok:10,10; 31013; shot:VKIV:" + pers.string() +
             "; 36"}}));
   // Nothing is said but the answer to the question before closing the changed document.
   seance.Muette("kiv: dialog 150");
