@@ -84,6 +84,8 @@ class Cotation : public ElementPlat {
   int32_t GetTailleObj(PrmPers& prm) override;
   void CreeSeg(PrmPers& prm) override;
   void CreeObj(PrmPers& prm) override;
+  // Drawn whole in every section.
+  void CreeObjCoupe(PrmPers& prm) override { CreeObjCoupeEntier(prm); }
 
   // ---- The dimension slots ----
   virtual XVecteur3* GetTangenteDep(XVecteur3* v) const { return v; }

@@ -120,6 +120,8 @@ class Texte : public ElementPlat {
   void GetContour(XPoint3* coins) const { Get4Pt(coins, nullptr); }
   // Answers in perspective and to the pick sight from the four frame corners (TextePers.cpp).
   int32_t ExactVisibleGlobal(EqListe& masks) override;
+  // Drawn whole in every section.
+  void CreeObjCoupe(PrmPers& prm) override { CreeObjCoupeEntier(prm); }
   bool IsInSight(Viseur& sight) override;
   bool GetPointProche(Viseur& sight, XPoint3* out) override;
   double DistanceOeil(Viseur& sight) override;
