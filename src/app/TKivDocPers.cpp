@@ -55,8 +55,10 @@
 #include "perspective/LumiereVue.h"
 #include "perspective/ParcoursPers.h"
 #include "platform/Memory.h"
+#include "platform/Text.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Services.h"
+#include "platform/framework/Window.h"
 #include "render/Interruption.h"
 #include "render/Projection.h"
 #include "render/TDessin.h"
@@ -147,6 +149,20 @@ class DessinPersDevice final : public DessinPers {
  private:
   TDessin& fD;
 };
+
+// The name of the named drawing last applied to the base's document, in UTF-8; empty when none is
+// (or it was switched off, or erased since).
+std::string NomDessinCourant(BaseDD& base) {
+  const int32_t id = base.GetDrawingCourant();
+  DListe* dessins = base.GetDrawingListe();
+  if (id <= 0 || dessins == nullptr || static_cast<uint32_t>(id) > dessins->GetNbElem())
+    return {};
+  auto* d = static_cast<ElemD*>(dessins->GetElement(static_cast<uint32_t>(id)));
+  char nom[ElemD::kTailleNom + 1] = {};
+  if (d != nullptr && !d->EstEffacable()) d->GetName(nom);
+  dessins->Unlock();
+  return platform::macRomanToUtf8(nom);
+}
 
 // Whether the view's camera is one whose redraw shows the hidden-line result.
 bool CameraPers(TDessin& d) {
@@ -570,6 +586,15 @@ void TKivDoc::CreateNewDocForPers() {
     if (ElemBase* e = cible->GetElemBase(i)) e->SetFlag(kFlagAffichage, true);
   cible->Unlock();
   if (app != nullptr) app->postCommand(std::make_unique<TCommandKiV>(kCommandeVueEntiere, nouveau));
+  // With Option, a document showing one of its named drawings names the new one after it and
+  // saves it at once.
+  const std::string nom = NomDessinCourant(*fBase);
+  if (!nom.empty() && OptionEnfoncee()) {
+    nouveau->setTitle(nom);
+    for (platform::Window* w : nouveau->windows()) w->setTitle(nom);
+    if (app != nullptr)
+      app->postCommand(std::make_unique<TCommandKiV>(platform::kCommandSave, nouveau));
+  }
   LibereMemoirePers();
 }
 
