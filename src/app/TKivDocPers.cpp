@@ -37,6 +37,7 @@
 #include "database/StyleTexte.h"
 #include "elements/building/Accessoire2D.h"
 #include "foundation/BilanPers.h"
+#include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/Palette.h"
 #include "foundation/TObject.h"
@@ -187,6 +188,12 @@ void Eclairer(PrmPers& prm, const PersParam& reglages, Projection* projection) {
   lumiere.Ombrer(prm);
 }
 
+// The clip-type radios of the working-plane palette show the device's clip type again.
+void MontrerTypeClip(TKivDoc& doc) {
+  for (uint32_t item : {FourCC("clpn"), FourCC("clpc"), FourCC("clps")})
+    doc.UpdatePalKiV(TKivDoc::kPalettePlan, item);
+}
+
 // The commands of the perspective menu.
 int16_t Commande(TKivDoc& doc, int16_t commande) { return doc.DoCmdPers(commande); }
 
@@ -322,6 +329,7 @@ void TKivDoc::CalculPers() {
   if (d != nullptr) {
     clip = d->GetTypeClip();
     d->SetTypeClip(kClipAucun);
+    MontrerTypeClip(*this);
     d->MiseAJourClipVol();
   }
   gBilanPers.RAZGenerale();
@@ -356,6 +364,7 @@ void TKivDoc::CalculPers() {
   }
   if (d != nullptr) {
     d->SetTypeClip(clip);
+    MontrerTypeClip(*this);
     d->MiseAJourClipVol();
   }
   fResultatPers = resultat;
