@@ -8,10 +8,13 @@
 
 #include "DocumentPers.h"
 #include "elements/drafting/CotationEssai.h"
+#include "database/FamillePers.h"
 #include "elements/drafting/PntB.h"
+#include "elements/drafting/Segment3.h"
 #include "hiddenline/PersCer.h"
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PersGroupe.h"
+#include "hiddenline/PersSeg.h"
 
 namespace {
 
@@ -157,6 +160,30 @@ TEST_F(CoupePlatTest, FlatElementOnAPlaneIsWholeOtherwiseClippedByDomain) {
   ASSERT_EQ(c.size(), 3u);
   EXPECT_EQ(c[0], kBleu);
   EXPECT_EQ(c[1], kJaune);
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0) << building_essai::DernierBug();
+}
+
+// A segment makes one output segment; in a section a vertical one crossing both planes comes in a
+// piece per domain with that domain's colour, and one lying on a cut plane with its own colour.
+TEST_F(CoupePlatTest, SegmentsWholeOrPieceByDomain) {
+  const uint32_t debout = AjouterSegment(XPoint3(0, 0, -500), XPoint3(0, 0, 1500));
+  const uint32_t couche = AjouterSegment(XPoint3(0, 0, 0), XPoint3(2000, 0, 0));
+  PrmPers plain = Section(true, false, false);
+  plain.UnSetCoupe();
+  Disposer(plain);
+  Seg(debout)->CreeObj(plain);
+  EXPECT_EQ(Nombre(*plain.GetObjet(), kTypePersSeg), 1);
+  PrmPers prm = Section(true, false, false);
+  Disposer(prm);
+  Seg(debout)->CreeObjCoupe(prm);
+  const uint32_t propre = GetAttributPers(*Seg(debout)).GetCouleurSeg();
+  EXPECT_EQ(Couleurs(*prm.GetObjet(), kTypePersSeg),
+            (std::vector<uint32_t>{kBleu, kJaune, propre}));
+  PrmPers plan = Section(true, false, false);
+  Disposer(plan);
+  Seg(couche)->CreeObjCoupe(plan);
+  base.Unlock();
+  EXPECT_EQ(Couleurs(*plan.GetObjet(), kTypePersSeg), std::vector<uint32_t>{propre});
   EXPECT_EQ(gBilanPers.GetNbBug(), 0) << building_essai::DernierBug();
 }
 
