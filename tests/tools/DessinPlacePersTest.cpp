@@ -13,6 +13,7 @@
 #include "database/ElemCoupe.h"
 #include "database/ElemD.h"
 #include "database/ElemTypes.h"
+#include "database/EnvironnementTrv.h"
 #include "database/FichierKiV.h"
 #include "elements/building/Accessoire2D.h"
 #include "foundation/TFileName.h"
@@ -46,10 +47,10 @@ class DessinPlacePersTest : public DocumentOutils {
     DocumentOutils::TearDown();
   }
 
-  // A library document of the box with two named drawings seen from the same corner, the first in
-  // perspective, the second in section on the plane across the box's length at its middle, and a
-  // saved section of the default settings (the part behind the plane hidden); entry 1 of the
-  // sheet's 2D list.
+  // A library document of the box with three named drawings seen from the same corner, the first
+  // in perspective, the second in section on the plane across the box's length at its middle, the
+  // third in section on the plane of its saved view (across the box at 1 m), and a saved section
+  // of the default settings (the part behind the plane hidden); entry 1 of the sheet's 2D list.
   void Bibliotheque() {
     const fs::path p = temp_.root() / "Vue.kiv";
     BaseDD lib;
@@ -59,20 +60,30 @@ class DessinPlacePersTest : public DocumentOutils {
     bloc->IElemBase(&lib, nullptr);
     bloc->SetTailleMax(bloc->GetTaille());
     bloc->SetDrawingFlag(2, true);
+    bloc->SetDrawingFlag(3, true);
     ASSERT_EQ(lib.AjouterElement(bloc, 0, 0), 0);
     lib.Unlock();
     DListe* dessins = lib.GetDrawingListe();
-    const int32_t modes[2] = {kDessinPers, kDessinCoupe};
-    for (uint32_t i = 1; i <= 2; ++i) {
-      ASSERT_EQ(dessins->AddDListe(i == 1 ? "Pers" : "Coupe", nullptr), 0);
+    const int32_t modes[3] = {kDessinPers, kDessinCoupe, kDessinCoupe};
+    const char* noms[3] = {"Pers", "Coupe", "Vue"};
+    for (uint32_t i = 1; i <= 3; ++i) {
+      ASSERT_EQ(dessins->AddDListe(noms[i - 1], nullptr), 0);
       auto* d = static_cast<ElemD*>(dessins->GetElement(i));
       d->SetMode(modes[i - 1]);
+      if (i == 3) d->SetEnv(1);
       d->SetIndexPhoto(2);
       d->SetPhoto(Photo(XPoint3(250000, 125000, 75000), XPoint3(-2000000, -3000000, 1500000), 1,
                         100, XPoint2(0, 0)));
       d->SetPlan(XPlan(XPoint3(250000, 0, 0), XVecteur3(1, 0, 0)));
       dessins->Unlock();
     }
+    // Saved view 1: its working plane across the box at 1 m.
+    EnvironnementTrv vue;
+    vue.IEnvironnementTrv("Un metre");
+    vue.SetVue(XPoint2(0, 0), 1, 100, XPoint3(100000, 0, 0), XVecteur3(1, 0, 0), XPoint3(0, 0, 0),
+               XPoint3(0, 0, 1000), 0, 0);
+    ASSERT_EQ(lib.GetListeEnvTrv()->Ajouter(&vue), 1u);
+    lib.GetListeEnvTrv()->Unlock();
     CoupeParam coupe;
     ASSERT_EQ(lib.GetCoupeListe()->AddCoupeListe("S", &coupe), 0);
     lib.GetCoupeListe()->Unlock();
@@ -148,6 +159,16 @@ TEST_F(DessinPlacePersTest, PerspectiveAndSectionShowTheHiddenLineResult) {
   EXPECT_GT(c.Aire(), 0.2 * p.Aire());
   EXPECT_NE(Date(pers).GetAn(), 0);
   EXPECT_NE(Date(coupe).GetAn(), 0);
+}
+
+// A section on a saved view is cut by that view's plane, not by the drawing's own.
+TEST_F(DessinPlacePersTest, ASectionOnASavedViewIsCutByItsPlane) {
+  Bibliotheque();
+  const uint32_t milieu = Placer(2), vue = Placer(3);
+  ASSERT_NE(vue, milieu);
+  const Contenu m = Lire(milieu), v = Lire(vue);
+  ASSERT_GT(v.segments, 0u);
+  EXPECT_LT(v.Aire(), 0.8 * m.Aire());
 }
 
 // A recomputation stopped by Escape leaves the former view and its date in place.
