@@ -549,11 +549,13 @@ int16_t CalculVueAccessoire2D(const Accessoire2D& acc, BaseDD& bibliotheque, con
   TMemo arene;
   int32_t compte = 0;
   const bool visible = dessin.GetMode() == kDessinPers || dessin.GetMode() == kDessinCoupe;
-  const int16_t r = CalculPersBase(bibliotheque, prm, arene, &compte, nullptr, visible);
+  int16_t r = CalculPersBase(bibliotheque, prm, arene, &compte, nullptr, visible);
   if (r == kCalculPersFait) {
     Eclairer(prm, reglages, projection.get());
     sousBase.Vider();
-    bibliotheque.PersToBaseDD(&sousBase, &prm, &reglages, projection.get());
+    // A sub-base that cannot take the result is said like an arena refused.
+    if (bibliotheque.PersToBaseDD(&sousBase, &prm, &reglages, projection.get()) != 0)
+      r = kCalculPersSansMemoire;
     sousBase.DeselectAll(nullptr, 0);
   }
   arene.Unlock();

@@ -62,9 +62,9 @@ bool TracerVuePers(TKivDoc& doc, TDessin& device);
 // The computed view of a placed drawing: named drawing `dessin` of the library computed with the
 // settings it records (lines only, unlit, when the placed drawing asks so; the library's texts and
 // dimensions hidden when it asks so), in its own section and saved view, and on success written
-// into the sub-base in place of its content. 0 written, 1 stopped, 2 no memory for the run, 3 no
-// projection for the drawing's camera; the sub-base is unchanged unless 0. Every path releases
-// the run's memory.
+// into the sub-base in place of its content. 0 written, 1 stopped, 2 no memory for the run (the
+// sub-base then unchanged) or for its result (the sub-base then emptied), 3 no projection for the
+// drawing's camera (unchanged). Every path releases the run's memory.
 int16_t CalculVueAccessoire2D(const Accessoire2D& acc, BaseDD& bibliotheque, const ElemD& dessin,
                               BaseDD& sousBase);
 

@@ -109,8 +109,8 @@ class Accessoire2D : public Accessoire {
   // the content it has.
   void RecalculPers() const;
   // The hidden-line run of named drawing `dessin` of the library, written into the sub-base (the
-  // perspective driver installs it at start-up): 0 the sub-base holds the new view; 1 stopped, 2
-  // no memory for the run, the sub-base then unchanged.
+  // perspective driver installs it at start-up): 0 the sub-base holds the new view; 1 stopped (the
+  // sub-base unchanged), 2 no memory for the run or its result; any other value, nothing done.
   using CalculVue = int16_t (*)(const Accessoire2D& acc, BaseDD& bibliotheque, const ElemD& dessin,
                                 BaseDD& sousBase);
   static void InstallerCalculVue(CalculVue f);
