@@ -91,7 +91,8 @@ TEST_F(PersVersBaseTest, TheResultAndActiveLayersOrNothing) {
   EXPECT_EQ(source.PersToBaseDD(&cible, &prm, nullptr, nullptr), 0);
   uint32_t segments = 0;
   for (uint32_t i = 1; i <= cible.GetNbElem(); ++i)
-    if (ElemBase* e = cible.GetElemBase(i); e != nullptr && e->GetType() == kTypeSegment3) ++segments;
+    if (ElemBase* e = cible.GetElemBase(i); e != nullptr && e->GetType() == kTypeSegment3)
+      ++segments;
   cible.Unlock();
   EXPECT_EQ(segments, 2u);
   EXPECT_EQ(cible.GetListeCalque()->GetNbElem(), source.GetListeCalque()->GetNbElem());
