@@ -13,10 +13,12 @@
 #include "app/TKivDocPers.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "app/CommandesKiV.h"
@@ -26,12 +28,16 @@
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
 #include "database/ElemBase.h"
+#include "database/ElemCoupe.h"
 #include "database/ElemD.h"
+#include "database/ElemTypes.h"
 #include "database/EnvironnementTrv.h"
 #include "database/StyleCotation.h"
 #include "database/StyleHachure.h"
 #include "database/StyleTexte.h"
+#include "elements/building/Accessoire2D.h"
 #include "foundation/BilanPers.h"
+#include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/Palette.h"
 #include "foundation/TObject.h"
@@ -42,6 +48,7 @@
 #include "hiddenline/PersGroupe.h"
 #include "hiddenline/PrmPers.h"
 #include "hiddenline/ServicesPers.h"
+#include "params/CoupeParam.h"
 #include "params/PersParam.h"
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
@@ -49,8 +56,10 @@
 #include "perspective/LumiereVue.h"
 #include "perspective/ParcoursPers.h"
 #include "platform/Memory.h"
+#include "platform/Text.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Services.h"
+#include "platform/framework/Window.h"
 #include "render/Interruption.h"
 #include "render/Projection.h"
 #include "render/TDessin.h"
@@ -93,27 +102,6 @@ TDessin* Dessin(const TKivDoc& doc) {
 
 PersParam* Reglages(const TKivDoc& doc) {
   return doc.GetPrefs() != nullptr ? doc.GetPrefs()->fPersParam : nullptr;
-}
-
-// The source list cloned whole in place of the target's, when both exist; both left unlocked.
-void ClonerListe(Liste* source, Liste* cible) {
-  if (source == nullptr || cible == nullptr) return;
-  source->Unlock();
-  cible->Unlock();
-  source->LClone(cible);
-  source->Unlock();
-  cible->Unlock();
-}
-
-// What the elements of a result need from the base they were computed from: its saved views,
-// layers, hatch, dimension and text styles, and its length unit.
-void CopierReglagesBase(BaseDD& source, BaseDD& cible) {
-  ClonerListe(source.GetListeEnvTrv(), cible.GetListeEnvTrv());
-  ClonerListe(source.GetListeCalque(), cible.GetListeCalque());
-  ClonerListe(source.GetListeHachure(), cible.GetListeHachure());
-  ClonerListe(source.GetListeStyleCot(), cible.GetListeStyleCot());
-  ClonerListe(source.GetListeStyleTxt(), cible.GetListeStyleTxt());
-  cible.SetUniteLongeur(source.GetUniteLongeurIndex());
 }
 
 // A duration of microseconds as hours, minutes, seconds and hundredths.
@@ -163,6 +151,20 @@ class DessinPersDevice final : public DessinPers {
   TDessin& fD;
 };
 
+// The name of the named drawing last applied to the base's document, in UTF-8; empty when none is
+// (or it was switched off, or erased since).
+std::string NomDessinCourant(BaseDD& base) {
+  const int32_t id = base.GetDrawingCourant();
+  DListe* dessins = base.GetDrawingListe();
+  if (id <= 0 || dessins == nullptr || static_cast<uint32_t>(id) > dessins->GetNbElem())
+    return {};
+  auto* d = static_cast<ElemD*>(dessins->GetElement(static_cast<uint32_t>(id)));
+  char nom[ElemD::kTailleNom + 1] = {};
+  if (d != nullptr && !d->EstEffacable()) d->GetName(nom);
+  dessins->Unlock();
+  return platform::macRomanToUtf8(nom);
+}
+
 // Whether the view's camera is one whose redraw shows the hidden-line result.
 bool CameraPers(TDessin& d) {
   const uint32_t slot = d.GetIndexPhoto();
@@ -184,6 +186,12 @@ void Eclairer(PrmPers& prm, const PersParam& reglages, Projection* projection) {
     return;
   }
   lumiere.Ombrer(prm);
+}
+
+// The clip-type radios of the working-plane palette show the device's clip type again.
+void MontrerTypeClip(TKivDoc& doc) {
+  for (uint32_t item : {FourCC("clpn"), FourCC("clpc"), FourCC("clps")})
+    doc.UpdatePalKiV(TKivDoc::kPalettePlan, item);
 }
 
 // The commands of the perspective menu.
@@ -321,6 +329,7 @@ void TKivDoc::CalculPers() {
   if (d != nullptr) {
     clip = d->GetTypeClip();
     d->SetTypeClip(kClipAucun);
+    MontrerTypeClip(*this);
     d->MiseAJourClipVol();
   }
   gBilanPers.RAZGenerale();
@@ -355,6 +364,7 @@ void TKivDoc::CalculPers() {
   }
   if (d != nullptr) {
     d->SetTypeClip(clip);
+    MontrerTypeClip(*this);
     d->MiseAJourClipVol();
   }
   fResultatPers = resultat;
@@ -450,7 +460,106 @@ int16_t PersAtLaunch() {
     registre.Commande(c, Commande, RegistreCommandes::Documents::kDessins);
     registre.Possible(c, AvecBase);
   }
+  Accessoire2D::InstallerCalculVue(CalculVueAccessoire2D);
   return 0;
+}
+
+// =============================================================================================
+// The computed view of a placed drawing
+
+namespace {
+
+// The settings a named drawing records, in the document's perspective settings.
+void ReglagesDuDessin(const ReglagesPers& r, PersParam& p) {
+  p.fOptionDessin = r.fLong;
+  p.fSegments = r.fOctet[0];
+  p.fMonochrome = r.fOctet[1];
+  p.fCouleurTrait.Set(r.fCouleur[0]);
+  p.fCouleurOmbrage.Set(r.fCouleur[1]);
+  p.fFaces = r.fOption[0];
+  p.fModeOmbre = r.fOption[1];
+  p.fOption3 = r.fOption[2];
+  p.fOption4 = r.fOption[3];
+  p.fJour.Set(r.fShort[0]);
+  p.fMois.Set(r.fShort[1]);
+  p.fAnnee.Set(r.fShort[2]);
+  p.fHeure.Set(r.fShort[3]);
+  p.fMinute.Set(r.fShort[4]);
+  p.fLatitude.Set(r.fLatitude * M_PI / 180.0);
+  p.fAttenuationOmbre.Set(r.fAttenuation[0]);
+  p.fAttenuationLumiere.Set(r.fAttenuation[1]);
+  p.fNord.Set(r.fAngle[0]);
+  p.fAngleVision.Set(r.fAngle[1]);
+  p.fEtatPers = r.fFin[0];
+  p.fOption7 = r.fFin[1];
+}
+
+// Texts and dimensions of the base left out of the drawing.
+void CacherTextes(BaseDD& base) {
+  constexpr uint32_t kDessinable = 0x20, kSimplifie = 0x2000, kListeGLPerimee = 0x20000;
+  for (uint32_t id = 1; id <= base.GetNbElem(); ++id) {
+    ElemBase* e = base.GetElemBase(id);
+    const uint32_t genre = e != nullptr ? (e->GetType() & 0xFF) : 0;
+    if (genre != (kTypeTexte & 0xFF) && genre != (kTypeCotationL & 0xFF)) continue;
+    e->SetFlag(kSimplifie, false);
+    e->SetFlag(kDessinable, false);
+    e->FlagON(kListeGLPerimee);
+  }
+  base.Unlock();
+}
+
+// Entry n (from 1) of the base's section list into `coupe`; false without it.
+bool SectionDuDessin(BaseDD& base, uint32_t n, CoupeParam& coupe) {
+  CoupeListe* liste = base.GetCoupeListe();
+  if (liste == nullptr || n == 0 || n > liste->GetNbElem()) return false;
+  auto* e = static_cast<ElemCoupe*>(liste->GetElement(n));
+  const bool ok = e != nullptr && e->GetCoupeParam() != nullptr;
+  if (ok) coupe = *e->GetCoupeParam();
+  liste->Unlock();
+  return ok;
+}
+
+}  // namespace
+
+int16_t CalculVueAccessoire2D(const Accessoire2D& acc, BaseDD& bibliotheque, const ElemD& dessin,
+                              BaseDD& sousBase) {
+  PersParam reglages;
+  ReglagesDuDessin(dessin.GetReglagesPers(), reglages);
+  if (acc.Is(kAcc2TraitsSeuls)) {
+    reglages.fSegments = reglages.fMonochrome = 1;
+    reglages.fCouleurTrait.Set(ColorFromClut(0));
+    reglages.fFaces = reglages.fModeOmbre = 0;
+  }
+  if (acc.Is(kAcc2SansTextes)) CacherTextes(bibliotheque);
+  // The drawing's own section (the first one when it names none) and its own saved view, whose
+  // plane the section is built on.
+  CoupeParam coupe;
+  const uint32_t numero = dessin.GetCoupe() > 0 ? static_cast<uint32_t>(dessin.GetCoupe()) : 1;
+  const bool section =
+      dessin.GetMode() == kDessinCoupe && SectionDuDessin(bibliotheque, numero, coupe);
+  reglages.fEtatPers = section ? 1 : 0;
+  reglages.fCoupe.Set(static_cast<uint16_t>(numero));
+  reglages.fEnvironnement.Set(static_cast<uint16_t>(dessin.GetEnv() > 0 ? dessin.GetEnv() : 0));
+  reglages.fSensCoupe = dessin.GetSens();
+  std::unique_ptr<Projection> projection(dessin.GetPhoto().InitProjection(
+      static_cast<int16_t>(dessin.GetIndexPhoto()), dessin.GetPlan()));
+  if (projection == nullptr) return kCalculPersSansResultat;
+  PrmPers prm;
+  prm.Init(&bibliotheque, projection.get(), nullptr, &reglages, section ? &coupe : nullptr);
+  TMemo arene;
+  int32_t compte = 0;
+  const bool visible = dessin.GetMode() == kDessinPers || dessin.GetMode() == kDessinCoupe;
+  int16_t r = CalculPersBase(bibliotheque, prm, arene, &compte, nullptr, visible);
+  if (r == kCalculPersFait) {
+    Eclairer(prm, reglages, projection.get());
+    sousBase.Vider();
+    // A sub-base that cannot take the result is said like an arena refused.
+    if (bibliotheque.PersToBaseDD(&sousBase, &prm, &reglages, projection.get()) != 0)
+      r = kCalculPersSansMemoire;
+    sousBase.DeselectAll(nullptr, 0);
+  }
+  arene.Unlock();
+  return r;
 }
 
 // =============================================================================================
@@ -474,20 +583,9 @@ void TKivDoc::CreateNewDocForPers() {
       fPrefs->SaveDocumentPrefs(kPrefTemporaire) == 0)
     nouveau->GetPrefs()->RestoreDocumentPrefs(kPrefTemporaire);
   BaseDD* cible = nouveau->GetBase();
-  const uint32_t taille = groupe->GetTailleBDDSeg();
-  if (cible->GetNouveau(taille) != nullptr) {
-    cible->Unlock();
-    CopierReglagesBase(*fBase, *cible);
-    const PersParam* reglages = Reglages(*this);
-    groupe->GetBDDLum(cible, d->GetProj(),
-                      reglages != nullptr && reglages->fModeOmbre != 0 ? 1 : 0);
-    fBase->Unlock();
-    cible->Unlock();
-    cible->Modified(1);
-  } else {
-    // A refused room is said, not passed over: the new document stays empty.
-    ProblemeFinPers(kCalculPersSansMemoire, taille, 0);
-  }
+  // A refused room is said, not passed over: the new document stays empty.
+  if (fBase->PersToBaseDD(cible, prm, Reglages(*this), d->GetProj()) != 0)
+    ProblemeFinPers(kCalculPersSansMemoire, groupe->GetTailleBDDSeg(), 0);
   if (LCalque* calques = cible->GetListeCalque()) {
     for (uint32_t i = 1; i <= calques->GetNbElem(); ++i)
       if (auto* c = static_cast<ECalque*>(calques->GetElement(i));
@@ -499,6 +597,15 @@ void TKivDoc::CreateNewDocForPers() {
     if (ElemBase* e = cible->GetElemBase(i)) e->SetFlag(kFlagAffichage, true);
   cible->Unlock();
   if (app != nullptr) app->postCommand(std::make_unique<TCommandKiV>(kCommandeVueEntiere, nouveau));
+  // With Option, a document showing one of its named drawings names the new one after it and
+  // saves it at once.
+  const std::string nom = NomDessinCourant(*fBase);
+  if (!nom.empty() && OptionEnfoncee()) {
+    nouveau->setTitle(nom);
+    for (platform::Window* w : nouveau->windows()) w->setTitle(nom);
+    if (app != nullptr)
+      app->postCommand(std::make_unique<TCommandKiV>(platform::kCommandSave, nouveau));
+  }
   LibereMemoirePers();
 }
 

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+class Accessoire2D;
 class BaseDD;
+class ElemD;
 class PrmPers;
 class TDessin;
 class TKivDoc;
@@ -57,5 +59,14 @@ int64_t MemoireDisponible();
 // wire-frame: false when there is none for this device (the caller then draws the model).
 bool TracerVuePers(TKivDoc& doc, TDessin& device);
 
-// The perspective commands in the command table.
+// The computed view of a placed drawing: named drawing `dessin` of the library computed with the
+// settings it records (lines only, unlit, when the placed drawing asks so; the library's texts and
+// dimensions hidden when it asks so), in its own section and saved view, and on success written
+// into the sub-base in place of its content. 0 written, 1 stopped, 2 no memory for the run (the
+// sub-base then unchanged) or for its result (the sub-base then emptied), 3 no projection for the
+// drawing's camera (unchanged). Every path releases the run's memory.
+int16_t CalculVueAccessoire2D(const Accessoire2D& acc, BaseDD& bibliotheque, const ElemD& dessin,
+                              BaseDD& sousBase);
+
+// The perspective commands in the command table, and the computation of placed drawings.
 int16_t PersAtLaunch();

@@ -28,6 +28,8 @@ class ElemBase;
 class ElemParam;
 class MultiFace;
 class PreferenceDoc;
+class PersParam;
+class PrmPers;
 class Projection;
 class ProcAction;
 class CotationA;
@@ -351,6 +353,13 @@ class BaseDD : public Liste {
   // A new empty face mesh of that room with the attribute of faces; not registered: the caller
   // fills and registers it (the list stays locked until then).
   MultiFace* GetMultiFace(uint32_t taille, const Attribut& a);
+  // The visible result of a run on this base (PersToBaseDD.cpp in src/perspective), written into
+  // the target as elements, lit when the settings ask for shadows, together with what they need
+  // of this base: its saved views, its layers (every one active), hatch, dimension and text styles
+  // and length unit. 0; -1 without an output group or without room in the target, which is then
+  // left as it was.
+  int16_t PersToBaseDD(BaseDD* target, PrmPers* prm, const PersParam* settings,
+                       Projection* projection);
   // A closed, filled contour of one polyline through the n points, in the brush's hatch style,
   // its outline not drawn.
   bool AjouterContourN(const XPoint3* points, int32_t n, const Attribut& a, uint32_t brosse);

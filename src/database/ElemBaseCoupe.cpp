@@ -1,12 +1,15 @@
 // What an element makes of a section run, unless its kind says otherwise: on each useful cut plane
 // its cut face (the matter of the element lying in the plane, found from its own volumes), in each
 // useful domain its ordinary objects clipped to the domain and dressed with the domain's override,
-// and masks only from its parts in opaque domains.
+// and masks only from its parts in opaque domains. Flat elements lying on a cut plane are built
+// whole there; texts and dimensions are built whole in every section.
 #include <cstdint>
 #include <new>
 
 #include "database/ElemBase.h"
+#include "database/Element3D.h"
 #include "foundation/BilanPers.h"
+#include "geometry/XPlan.h"
 #include "hiddenline/Attribut.h"
 #include "hiddenline/Envelope.h"
 #include "hiddenline/EqListe.h"
@@ -149,5 +152,61 @@ void ElemBase::CreeObjInterCoupe(PrmPers& prm, int32_t interval) {
   ModifAttribut m;
   coupe.GetAttributInter(m, interval);
   s.ModifierObjet(m);
+  prm.AjouteSousObjet();
+}
+
+// =============================================================================================
+// Flat elements
+
+bool ElementPlat::IsOnPlan(const XPlan& plane) {
+  XPlan propre;
+  GetPlan(propre, 0);
+  XPoint3 bas[4], haut[4];
+  Boite(*this).GetBasHaut(bas, haut);
+  for (int32_t i = 0; i < 4; ++i) {
+    if (!plane.ContientPresque(propre.Projette(bas[i]))) return false;
+    if (!plane.ContientPresque(propre.Projette(haut[i]))) return false;
+  }
+  return true;
+}
+
+void ElementPlat::CreeObjCoupe(PrmPers& prm) {
+  PrmPers s;
+  if (!s.InitSousObjet(prm)) {
+    gBilanPers.SetBug(685, __LINE__, kFichier, "ElementPlat");
+    return;
+  }
+  const PrmCoupe& coupe = prm.GetCoupe();
+  const int32_t n = coupe.GetNbPlan();
+  bool dansUnPlan = false;
+  for (int32_t k = 0; k < n && !dansUnPlan; ++k)
+    dansUnPlan = coupe.IsUtilePlan(k) && IsOnPlan(coupe.GetPlan(k));
+  if (dansUnPlan) {
+    CreeObj(s);
+  } else {
+    for (int32_t k = 0; k <= n; ++k)
+      if (coupe.IsUtileInterPlan(k)) CreeObjInterCoupe(s, k);
+  }
+  prm.AjouteSousObjet();
+}
+
+void ElementPlat::CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) {
+  if (!IsOnPlan(prm.GetCoupe().GetPlan(plane))) return;
+  PrmPers s;
+  if (!s.InitSousObjet(prm)) {
+    gBilanPers.SetBug(205, __LINE__, kFichier, "ElementPlat");
+    return;
+  }
+  CreeObj(s);
+  prm.AjouteSousObjet();
+}
+
+void ElementPlat::CreeObjCoupeEntier(PrmPers& prm) {
+  PrmPers s;
+  if (!s.InitSousObjet(prm)) {
+    gBilanPers.SetBug(884, __LINE__, kFichier, "ElementTx");
+    return;
+  }
+  CreeObj(s);
   prm.AjouteSousObjet();
 }

@@ -77,6 +77,18 @@ class ElementPlat : public Element3D {
   // The same drawn on a device through a drawing sink (defined with the devices, src/render).
   static int16_t TraceExtremite(TDessin& device, XPoint3& end, XVecteur3& dir, XVecteur3& normal,
                                 int16_t kind);
+
+  // ---- Sections (ElemBaseCoupe.cpp) ----
+  // The element's box, flattened onto its own plane, lies almost on the plane.
+  bool IsOnPlan(const XPlan& plane);
+  // Lying on a useful cut plane the element is built whole with its own attribute; otherwise its
+  // objects come domain by domain. A flat element has no cut face of its own.
+  void CreeObjCoupe(PrmPers& prm) override;
+  void CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) override;
+
+ protected:
+  // Texts and dimensions: built whole in every section, neither cut nor clipped to domains.
+  void CreeObjCoupeEntier(PrmPers& prm);
 };
 
 template <class Sink>

@@ -51,11 +51,14 @@ void FMAJTaillesC(ElemBase& e, PrmPers& prm, bool racine) {
   const uint32_t v0 = prm.GetTailleVolume(), m0 = prm.GetTailleMasque(), o0 = prm.GetTailleObjet();
   e.MAJTaillesC(prm);
   if (prm.GetTailleVolume() == v0 && prm.GetTailleMasque() == m0 && prm.GetTailleObjet() == o0) {
-    // An element kind without its own rule: its estimates as they stand.
+    // An element kind without its own rule: its estimates as they stand. In a section its objects
+    // come once per domain its box meets, in a block of their own.
     const int32_t coupe = e.GetTailleMasqueCoupe(prm), masque = e.GetTailleMasque(prm);
+    const bool section = !prm.IsCacheSansCoupe() && prm.ExistePlanCoupe();
+    const int32_t objets = section ? e.GetTailleObjCoupe(prm) : e.GetTailleObj(prm);
     prm.MAJTailles(static_cast<uint32_t>(e.GetTailleVolume(prm)),
                    static_cast<uint32_t>(std::max(coupe, masque)),
-                   static_cast<uint32_t>(e.GetTailleObj(prm)) + PersGroupe::EvalueTaille());
+                   static_cast<uint32_t>(objets) + PersGroupe::EvalueTaille());
   }
   if (e.IsChefDeFamille()) prm.MAJTailles(0, 0, PersGroupe::EvalueTaille());
   for (ElemBase* c : EnfantsDe(&e)) FMAJTaillesC(*c, prm, false);

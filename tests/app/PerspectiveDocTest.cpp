@@ -3,6 +3,7 @@
 // Escape or refused its memory, the result as a new document and the view as a named drawing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -37,6 +38,8 @@
 #include "platform/headless/HeadlessHost.h"
 #include "render/TDessin.h"
 #include "support/TempHome.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -226,6 +229,36 @@ TEST_F(PerspectiveDocTest, TheResultAsANewDocument) {
   EXPECT_GT(segments, 4);
   EXPECT_TRUE(b->IsModified());
   EXPECT_EQ(doc_->GetMemoirePers(), nullptr);
+}
+
+// 27011 with Option, in a document showing one of its named drawings: the new document takes the
+// drawing's name and is saved at once under it; without a drawing shown, Option changes nothing.
+TEST_F(PerspectiveDocTest, WithOptionTheNewDocumentIsNamedAfterTheDrawingShownAndSaved) {
+  Maison();
+  BaseDD* base = doc_->GetBase();
+  ASSERT_EQ(base->GetDrawingListe()->AddDListe("Facade", nullptr), 0);
+  const uint32_t id = base->GetDrawingListe()->GetNbElem();
+  base->GetDrawingListe()->Unlock();
+  platform::keyboardState().setModifiers(platform::kOptionKey);
+  for (const bool montre : {false, true}) {
+    SCOPED_TRACE(montre);
+    base->SetDrawingCourant(montre ? static_cast<int32_t>(id) : 0);
+    const size_t fichiers = host_.dialogs().posedFileDialogs().size();
+    if (montre) host_.dialogs().answerFile(temp_.root() / "Facade.kiv");
+    ASSERT_EQ(doc_->DoMenuChoice(TKivDoc::kCommandeDocPers), 3);
+    auto* nouveau = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+    ASSERT_TRUE(nouveau != nullptr && nouveau != doc_);
+    app_.processCommands();
+    if (!montre) {
+      EXPECT_NE(nouveau->title(), "Facade");
+      EXPECT_EQ(host_.dialogs().posedFileDialogs().size(), fichiers);
+      continue;
+    }
+    EXPECT_EQ(nouveau->title(), "Facade.kiv");
+    ASSERT_EQ(host_.dialogs().posedFileDialogs().size(), fichiers + 1);
+    EXPECT_EQ(host_.dialogs().posedFileDialogs().back().proposedName, "Facade");
+    EXPECT_TRUE(fs::exists(temp_.root() / "Facade.kiv"));
+  }
 }
 
 // 27011: the new document also takes the source's saved views, styles and length unit, which

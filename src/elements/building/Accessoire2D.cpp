@@ -18,6 +18,7 @@
 #include "database/ElemTypes.h"
 #include "database/FichierKiV.h"
 #include "database/Historique.h"
+#include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "params/Acc2Param.h"
 #include "platform/Images.h"
@@ -212,23 +213,36 @@ bool Accessoire2D::UsePers() const {
   return pers;
 }
 
-// Outline: only a plain drawing (plan mode, plan camera) is copied here: the library shows only
-// the drawing and the layers of the preset, its elements are cloned into the sub-base and both
-// selections are dropped. A computed view (perspective, axonometry, section) is the result of the
-// hidden-line computation that the sub-base keeps from its last run; it is not replaced.
+namespace {
+
+Accessoire2D::CalculVue gCalculVue = nullptr;
+
+}  // namespace
+
+void Accessoire2D::InstallerCalculVue(CalculVue f) { gCalculVue = f; }
+
+// Outline: the library shows only the drawing and the layers of the preset. A plain drawing (plan
+// mode, plan camera) has its elements cloned into the sub-base and both selections dropped. A
+// computed view (perspective, axonometry, section) is the result of the hidden-line run on the
+// library, which replaces the sub-base's content only when it ends well.
 void Accessoire2D::RecalculPers() const {
   if (fSousBase == nullptr || fBibID == 0) return;
   BaseDD* lib = GetBibliotheque();
   if (lib == nullptr) return;
   lib->ShowOnlyDrawingAndLayer(fNumDrawing, fNumReglageCalque);
   DListe* dessins = lib->GetDrawingListe();
-  if (dessins == nullptr || lib->GetCoupeListe() == nullptr || fNumDrawing < 1 ||
-      static_cast<uint32_t>(fNumDrawing) > dessins->GetNbElem())
+  if (dessins == nullptr || lib->GetCoupeListe() == nullptr || lib->GetListeEnvTrv() == nullptr ||
+      fNumDrawing < 1 || static_cast<uint32_t>(fNumDrawing) > dessins->GetNbElem())
     return;
-  const auto* d = static_cast<ElemD*>(dessins->GetElement(static_cast<uint32_t>(fNumDrawing)));
-  const bool plan = d->GetMode() == kDessinPlan && d->GetIndexPhoto() == 0;
+  const ElemD d = *static_cast<ElemD*>(dessins->GetElement(static_cast<uint32_t>(fNumDrawing)));
   dessins->Unlock();
-  if (!plan) return;
+  if (d.GetMode() != kDessinPlan || d.GetIndexPhoto() != 0) {
+    if (gCalculVue == nullptr) return;
+    const int16_t r = gCalculVue(*this, *lib, d, *fSousBase);
+    if (r == 0) fDateCalcul.Now();
+    if (r == 2) PostAlerte(kAlerteCalculAcc2);
+    return;
+  }
   lib->LClone(fSousBase);
   lib->Unlock();
   fSousBase->Unlock();

@@ -13,6 +13,7 @@
 #include "foundation/BDate.h"
 
 struct BornesLecture;
+class ElemD;
 class EqListe;
 class PVec3;
 
@@ -25,6 +26,8 @@ enum : uint32_t {
   kAcc2PageEntiere = 0x40000000u,   // PDF: the media box instead of the crop box
   kAcc2Multiplie = 0x20000000u,     // PDF: multiply blend mode
   kAcc2RecalculAuto = 0x10000000u,  // recomputed by the automatic recomputation
+  kAcc2TraitsSeuls = 0x40000000u,   // a computed view: lines only, in palette colour 0, unlit
+  kAcc2SansTextes = 0x20000000u,    // a computed view: the library's texts and dimensions hidden
   kAcc2AvecClip = 0x4000000u,       // has a clip frame
   kAcc2BougerDansClip = 0x1000000u, // transient: a transformation moves the content, not the frame
 };
@@ -34,6 +37,9 @@ enum : uint32_t {
   kFnAcces2D = 2100,
   kFnAcces2DFit = 2105,
 };
+
+// The alert of a placed drawing whose view could not be computed for lack of memory.
+constexpr int16_t kAlerteCalculAcc2 = 239;
 
 // The record tag before the embedded sub-base.
 inline constexpr uint32_t kTagSousBase = FourCC("DRAR");
@@ -99,8 +105,16 @@ class Accessoire2D : public Accessoire {
   // Whether the named drawing uses a computed view (perspective, axonometry, section).
   bool UsePers() const;
   // Fills the sub-base again from the library: the plain drawing is copied (elements of the drawing
-  // on the layers of the preset); a computed view keeps the content it has.
+  // on the layers of the preset); a computed view is computed again by the hidden-line run and
+  // takes its date, unless the run is stopped or lacks memory (alert 239): the sub-base then keeps
+  // the content it has.
   void RecalculPers() const;
+  // The hidden-line run of named drawing `dessin` of the library, written into the sub-base (the
+  // perspective driver installs it at start-up): 0 the sub-base holds the new view; 1 stopped (the
+  // sub-base unchanged), 2 no memory for the run or its result; any other value, nothing done.
+  using CalculVue = int16_t (*)(const Accessoire2D& acc, BaseDD& bibliotheque, const ElemD& dessin,
+                                BaseDD& sousBase);
+  static void InstallerCalculVue(CalculVue f);
   // The placement: T(origin) x R(orientation about z) x S(scale).
   void GetMatriceTrans(TMatrice4* m) const;
 
@@ -172,7 +186,7 @@ class Accessoire2D : public Accessoire {
   int16_t fEpaisseur;
   double fReserve2;
   mutable uint8_t fUsePersCache;
-  BDate fDateCalcul;
+  mutable BDate fDateCalcul;  // when the computed view was last made
   mutable BaseDD* fSousBase;  // owned; none until first needed
 };
 

@@ -89,6 +89,8 @@ class Cotation : public ElementPlat {
   bool GetContour(XPoint3* coins) const;
   // The masks' answer for that rectangle.
   int32_t ExactVisibleGlobal(EqListe& masks) override;
+  // Drawn whole in every section.
+  void CreeObjCoupe(PrmPers& prm) override { CreeObjCoupeEntier(prm); }
 
   // ---- The dimension slots ----
   virtual XVecteur3* GetTangenteDep(XVecteur3* v) const { return v; }

@@ -53,6 +53,27 @@ class PntB : public ElemBase {
   // count as in; false for a list without one.
   bool IsIn(EqListe* masks) override;
 
+  // ---- Perspective and section (PntBPers.cpp): one output point, no volume and no mask. Its
+  // records go straight into the block it is given; the walk's own block is counted by the size
+  // pass. In a section the point comes with the override of the cut plane it lies on, or of the
+  // shown domain it lies in.
+  int32_t ExactVisibleGlobal(EqListe& masks) override;
+  int32_t GetTaillePnt(PrmPers& prm) override;
+  int32_t GetTailleObj(PrmPers& prm) override;
+  void CreePnt(PrmPers& prm) override;
+  void CreeObj(PrmPers& prm) override;
+  void CreeObjOrient(PrmPers& prm) override { CreeObj(prm); }
+  void CreeObjMasque(PrmPers& prm) override { CreeObj(prm); }
+  void CreeObjSansCoupe(PrmPers& prm) override { CreeObj(prm); }
+  void CreeObjMasqueCoupe(PrmPers& prm) override { CreeObjCoupe(prm); }
+  void CreeMasque(PrmPers&) override {}
+  bool IsMasqueCoupe(PrmPers&) override { return false; }
+  void CreeMasqueCoupe(PrmPers&) override {}
+  bool IsObjCoupe(PrmPers& prm) override;
+  void CreeObjCoupe(PrmPers& prm) override;
+  void CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) override;
+  void CreeObjInterCoupe(PrmPers& prm, int32_t interval) override;
+
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;

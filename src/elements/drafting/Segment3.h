@@ -95,6 +95,23 @@ class Segment3 : public ElementTE {
   double DistanceOeil(Viseur& sight) override;
   double DistanceLat(Viseur& sight) override;
 
+  // ---- objects in perspective and section (Segment3Objets.cpp): one output segment, no volume
+  // and no mask; its records go straight into the block it is given. In a section a segment lying
+  // on a useful cut plane comes whole with its own attribute, and in every domain the piece that
+  // domain holds, with the domain's override.
+  int32_t GetTailleSeg(PrmPers& prm) override;
+  int32_t GetTailleObj(PrmPers& prm) override;
+  void CreeSeg(PrmPers& prm) override;
+  void CreeObj(PrmPers& prm) override;
+  void CreeObjOrient(PrmPers& prm) override { CreeObj(prm); }
+  void CreeObjMasque(PrmPers& prm) override { CreeObj(prm); }
+  void CreeObjMasqueCoupe(PrmPers& prm) override { CreeObjCoupe(prm); }
+  bool IsMasqueCoupe(PrmPers&) override { return false; }
+  void CreeMasqueCoupe(PrmPers&) override {}
+  void CreeObjCoupe(PrmPers& prm) override;
+  void CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) override;
+  void CreeObjInterCoupe(PrmPers& prm, int32_t interval) override;
+
   int16_t FCreaSeg(Historique* h);
   int16_t FCreaSegPerPar(Historique* h);
   int16_t FCreaSegTang(Historique* h);

@@ -120,6 +120,19 @@ class Texte : public ElementPlat {
   void GetContour(XPoint3* coins) const { Get4Pt(coins, nullptr); }
   // Answers in perspective and to the pick sight from the four frame corners (TextePers.cpp).
   int32_t ExactVisibleGlobal(EqListe& masks) override;
+  // Drawn whole in every section.
+  void CreeObjCoupe(PrmPers& prm) override { CreeObjCoupeEntier(prm); }
+  // One text face over the frame, carrying the characters' origin, directions and line height;
+  // none when the eye lies in the text's plane (TexteObjets.cpp). Built whether segments or
+  // circles are asked for.
+  int32_t GetTailleSeg(PrmPers& prm) override;
+  int32_t GetTailleObj(PrmPers& prm) override;
+  void CreeSeg(PrmPers& prm) override;
+  void CreeObj(PrmPers& prm) override;
+  void CreeObjOrient(PrmPers& prm) override { CreeObj(prm); }
+  void CreeObjMasque(PrmPers& prm) override { CreeObj(prm); }
+  void CreeObjMasqueCoupe(PrmPers& prm) override { CreeObjCoupe(prm); }
+  bool IsMasqueCoupe(PrmPers&) override { return false; }
   bool IsInSight(Viseur& sight) override;
   bool GetPointProche(Viseur& sight, XPoint3* out) override;
   double DistanceOeil(Viseur& sight) override;

@@ -1,0 +1,219 @@
+// Drafting elements in a section of two horizontal cut planes (z = 0 and z = 1000): the room the
+// size pass reserves for elements cut into several domains, construction points on a plane or in
+// a domain, flat elements lying on a cut plane or crossing it, and dimensions drawn whole.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+#include "DocumentPers.h"
+#include "elements/drafting/CotationEssai.h"
+#include "database/FamillePers.h"
+#include "elements/drafting/PntB.h"
+#include "elements/drafting/Segment3.h"
+#include "hiddenline/PersCer.h"
+#include "hiddenline/PersFac.h"
+#include "hiddenline/PersGroupe.h"
+#include "hiddenline/PersSeg.h"
+
+namespace {
+
+using pers_essai::Nombre;
+using pers_essai::Parcourt;
+
+constexpr uint32_t kRouge = 0xFF0000, kVert = 0x00FF00, kBleu = 0x0000FF, kJaune = 0xFFFF00;
+
+ModifAttribut Couleur(uint32_t c) {
+  ModifAttribut m;
+  m.SetAttribut();
+  m.SetFlagsVariable();
+  m.SetCouleurFixe(c);
+  return m;
+}
+
+class CoupePlatTest : public cotation_essai::BaseCotation {
+ protected:
+  void SetUp() override {
+    BaseCotation::SetUp();
+    ASSERT_EQ(InitPers(), 0);
+  }
+  void TearDown() override {
+    FinPers();
+    BaseCotation::TearDown();
+  }
+
+  // A section of the planes z = 0 and z = 1000 seen from above and aside, asking for the given
+  // kinds: the lower plane red, the upper one green; the domains below, between and above blue,
+  // yellow and left as they are.
+  PrmPers Section(bool seg, bool cer, bool pnt) {
+    PrmPers prm = pers_essai::Contexte(XPoint3(30000, -40000, 20000));
+    prm.SetFiltre(seg, false, cer, pnt);
+    XPlan plans[2];
+    plans[0].Init(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+    plans[1].Init(XPoint3(0, 0, 1000), XVecteur3(0, 0, 1));
+    prm.SetCoupe(plans[0]);
+    PrmCoupe& c = prm.GetCoupe();
+    c.SetPlan(plans, 2, 0);
+    c.SetAttributPlan(Couleur(kRouge), 0);
+    c.SetAttributPlan(Couleur(kVert), 1);
+    c.SetAttributInter(Couleur(kBleu), 0);
+    c.SetAttributInter(Couleur(kJaune), 1);
+    return prm;
+  }
+
+  // The context laid out in an arena of its own, with room for the given object bytes.
+  void Disposer(PrmPers& prm, uint32_t objets = 100000) {
+    prm.RAZTailles();
+    prm.MAJTailles(0, 100000, objets);
+    prm.AjusteTailles();
+    ArenePers& a = fArenes.emplace_back();
+    ASSERT_TRUE(a.Reserve(prm.GetTaillePlace()));
+    prm.SetPlace(a.fZone.get(), a.fTaille);
+  }
+
+  uint32_t AjouterPntB(const XPoint3& p) {
+    return Ajouter(kTypePntB, sizeof(PntB), [&](ElemBase* e) {
+      static_cast<PntB*>(e)->SetPnt(&p);
+      static_cast<PntB*>(e)->SetForce(50);
+    });
+  }
+
+  // The colours of the non-empty objects of one type, in walk order.
+  static std::vector<uint32_t> Couleurs(PersGroupe& g, int32_t type) {
+    std::vector<uint32_t> c;
+    Parcourt(g, [&](PersObj& o, int32_t) {
+      if (o.IsType(type) && !o.EstVide()) c.push_back(o.GetAttribut().GetCouleurSeg());
+    });
+    return c;
+  }
+
+  std::deque<ArenePers> fArenes;
+};
+
+// Vertical circles crossing both planes come in a piece per domain: the size pass reserves the
+// room of every piece, so the element pass in exactly that room refuses nothing.
+TEST_F(CoupePlatTest, SizePassCoversElementsCutIntoDomains) {
+  constexpr int32_t kN = 400;
+  for (int32_t i = 0; i < kN; ++i)
+    AjouterCercle(XPoint3(3000.0 * i + 800, 0, 500), XPoint3(3000.0 * i, 0, 1300),
+                  XPoint3(3000.0 * i - 800, 0, 500), true);
+  PrmPers prm = Section(false, true, false);
+  EXPECT_EQ(GetTaillePers(base, prm), kN);
+  ArenePers arene;
+  ASSERT_TRUE(arene.Reserve(prm.GetTaillePlace()));
+  prm.SetPlace(arene.fZone.get(), arene.fTaille);
+  GetEltPers(base, prm);
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0) << building_essai::DernierBug();
+  EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersCer), 3 * kN);
+}
+
+// A point on a cut plane takes the plane's override, one inside a domain the domain's, one in a
+// domain that hides all gives nothing; it never makes a mask, and nothing when points are not
+// asked for.
+TEST_F(CoupePlatTest, ConstructionPointsOnPlanesAndInDomains) {
+  struct Cas {
+    double z;
+    std::vector<uint32_t> couleurs;
+  };
+  const Cas cas[] = {{0, {kRouge}}, {1000, {kVert}}, {-400, {kBleu}}, {400, {kJaune}},
+                     {1400, {}}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.z);
+    const uint32_t id = AjouterPntB(XPoint3(100, 200, c.z));
+    PrmPers prm = Section(true, false, true);
+    ModifAttribut cache;
+    cache.SetAttribut();
+    cache.SetFlagsVariable();
+    cache.SetTextureFixe(-1);
+    prm.GetCoupe().SetAttributInter(cache, 2);
+    Disposer(prm);
+    PntB* p = Pnt(id);
+    EXPECT_FALSE(p->IsMasqueCoupe(prm));
+    p->CreeObjCoupe(prm);
+    EXPECT_EQ(Couleurs(*prm.GetObjet(), kTypePersPnt), c.couleurs);
+    PrmPers sans = Section(true, false, false);
+    Disposer(sans);
+    Pnt(id)->CreeObjCoupe(sans);
+    EXPECT_EQ(Nombre(*sans.GetObjet(), kTypePersPnt), 0);
+    base.Unlock();
+  }
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0) << building_essai::DernierBug();
+}
+
+// A circle lying on the lower plane is built whole in its own colour; a vertical one crossing
+// both planes comes clipped, a piece per domain in that domain's colour.
+TEST_F(CoupePlatTest, FlatElementOnAPlaneIsWholeOtherwiseClippedByDomain) {
+  const uint32_t couche = AjouterCercle(XPoint3(1000, 0, 0), XPoint3(0, 1000, 0),
+                                        XPoint3(-1000, 0, 0), true);
+  const uint32_t debout = AjouterCercle(XPoint3(800, 0, 500), XPoint3(0, 0, 1300),
+                                        XPoint3(-800, 0, 500), true);
+  PrmPers prm = Section(false, true, false);
+  Disposer(prm);
+  const uint32_t propre = base.GetElemBase(couche)->GetCouleur(1);
+  base.GetElemBase(couche)->CreeObjCoupe(prm);
+  EXPECT_EQ(Couleurs(*prm.GetObjet(), kTypePersCer), std::vector<uint32_t>{propre});
+  PrmPers prm2 = Section(false, true, false);
+  Disposer(prm2);
+  base.GetElemBase(debout)->CreeObjCoupe(prm2);
+  base.Unlock();
+  std::vector<uint32_t> c = Couleurs(*prm2.GetObjet(), kTypePersCer);
+  ASSERT_EQ(c.size(), 3u);
+  EXPECT_EQ(c[0], kBleu);
+  EXPECT_EQ(c[1], kJaune);
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0) << building_essai::DernierBug();
+}
+
+// A segment makes one output segment; in a section a vertical one crossing both planes comes in a
+// piece per domain with that domain's colour, and one lying on a cut plane with its own colour.
+TEST_F(CoupePlatTest, SegmentsWholeOrPieceByDomain) {
+  const uint32_t debout = AjouterSegment(XPoint3(0, 0, -500), XPoint3(0, 0, 1500));
+  const uint32_t couche = AjouterSegment(XPoint3(0, 0, 0), XPoint3(2000, 0, 0));
+  PrmPers plain = Section(true, false, false);
+  plain.UnSetCoupe();
+  Disposer(plain);
+  Seg(debout)->CreeObj(plain);
+  EXPECT_EQ(Nombre(*plain.GetObjet(), kTypePersSeg), 1);
+  PrmPers prm = Section(true, false, false);
+  Disposer(prm);
+  Seg(debout)->CreeObjCoupe(prm);
+  const uint32_t propre = GetAttributPers(*Seg(debout)).GetCouleurSeg();
+  EXPECT_EQ(Couleurs(*prm.GetObjet(), kTypePersSeg),
+            (std::vector<uint32_t>{kBleu, kJaune, propre}));
+  PrmPers plan = Section(true, false, false);
+  Disposer(plan);
+  Seg(couche)->CreeObjCoupe(plan);
+  base.Unlock();
+  EXPECT_EQ(Couleurs(*plan.GetObjet(), kTypePersSeg), std::vector<uint32_t>{propre});
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0) << building_essai::DernierBug();
+}
+
+// A dimension in a domain is drawn whole as in a plain perspective: its own face, not clipped
+// nor dressed with the domain's override.
+TEST_F(CoupePlatTest, DimensionIsDrawnWholeInASection) {
+  const uint32_t id = AjouterCotL(XPoint3(0, 0, 400), XPoint3(10, 0, 400), {1000, 2000}, 1);
+  auto face = [&](bool coupe) {
+    PrmPers prm = Section(true, false, false);
+    if (!coupe) prm.UnSetCoupe();
+    Disposer(prm);
+    if (coupe)
+      base.GetElemBase(id)->CreeObjCoupe(prm);
+    else
+      base.GetElemBase(id)->CreeObj(prm);
+    base.Unlock();
+    std::vector<std::pair<Envelope, uint32_t>> faces;
+    Parcourt(*prm.GetObjet(), [&](PersObj& o, int32_t) {
+      if (o.IsType(kTypePersFace) && !o.EstVide())
+        faces.push_back({o.GetVolume(), o.GetAttribut().GetCouleurSeg()});
+    });
+    return faces;
+  };
+  const auto plain = face(false), coupee = face(true);
+  ASSERT_EQ(plain.size(), 1u);
+  ASSERT_EQ(coupee.size(), 1u);
+  EXPECT_NE(coupee[0].second, kJaune);
+  EXPECT_EQ(coupee[0].second, plain[0].second);
+  EXPECT_TRUE(building_essai::Proche(coupee[0].first.GetMin(), plain[0].first.GetMin()));
+  EXPECT_TRUE(building_essai::Proche(coupee[0].first.GetMax(), plain[0].first.GetMax()));
+}
+
+}  // namespace
