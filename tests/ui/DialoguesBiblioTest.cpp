@@ -183,7 +183,7 @@ TEST_F(DialoguesBiblio, ARowShowsOnlyItsStepWhichTheHistoryTakes) {
   EXPECT_NEAR(E<Accessoire3D>(id)->GetPasX().Norme(), 125000.0, 1e-6);
 }
 
-// Without a history the counts show beside non-zero steps and are written, clamped to 1 to 1000.
+// Without a history the counts show beside non-zero steps and are written; 1 to 1000 are taken.
 TEST_F(DialoguesBiblio, WithoutHistoryTheCountsAreEdited) {
   historique_ = 0;
   doc_->GetPrefs()->fAcc3Param->fPasX.Set(60000.0);
@@ -200,9 +200,16 @@ TEST_F(DialoguesBiblio, WithoutHistoryTheCountsAreEdited) {
   EXPECT_EQ(vus, (std::vector<bool>{true, true, true}));
   EXPECT_EQ(E<Accessoire3D>(id)->GetNbRepX(), 3u);
   EXPECT_NEAR(E<Accessoire3D>(id)->GetPasX().Norme(), 70000.0, 1e-6);
-  // A count above the limit is clamped to it.
-  script.Mettre("repx", "5000").Presser("okok");
+  // A count above the limit is refused and the dialog stays open until one within it is typed.
+  host_.dialogs().answerDialog(platform::fourCharCode("okok"));  // the refusal
+  bool ouvert = false;
+  script.Mettre("repx", "5000")
+      .Presser("okok")
+      .Etape([&] { ouvert = true; })
+      .Mettre("repx", "1000")
+      .Presser("okok");
   EXPECT_EQ(E(id)->Edit(doc_), 1);
+  EXPECT_TRUE(ouvert);
   EXPECT_EQ(E<Accessoire3D>(id)->GetNbRepX(), 1000u);
   // A single object without history has no repetition item.
   const uint32_t seul = Objet(kCmdPoseAcc, {XPoint3(600000, 0, 0)});
