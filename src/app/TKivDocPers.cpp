@@ -469,31 +469,6 @@ int16_t PersAtLaunch() {
 
 namespace {
 
-// The settings a named drawing records, in the document's perspective settings.
-void ReglagesDuDessin(const ReglagesPers& r, PersParam& p) {
-  p.fOptionDessin = r.fLong;
-  p.fSegments = r.fOctet[0];
-  p.fMonochrome = r.fOctet[1];
-  p.fCouleurTrait.Set(r.fCouleur[0]);
-  p.fCouleurOmbrage.Set(r.fCouleur[1]);
-  p.fFaces = r.fOption[0];
-  p.fModeOmbre = r.fOption[1];
-  p.fOption3 = r.fOption[2];
-  p.fOption4 = r.fOption[3];
-  p.fJour.Set(r.fShort[0]);
-  p.fMois.Set(r.fShort[1]);
-  p.fAnnee.Set(r.fShort[2]);
-  p.fHeure.Set(r.fShort[3]);
-  p.fMinute.Set(r.fShort[4]);
-  p.fLatitude.Set(r.fLatitude * M_PI / 180.0);
-  p.fAttenuationOmbre.Set(r.fAttenuation[0]);
-  p.fAttenuationLumiere.Set(r.fAttenuation[1]);
-  p.fNord.Set(r.fAngle[0]);
-  p.fAngleVision.Set(r.fAngle[1]);
-  p.fEtatPers = r.fFin[0];
-  p.fOption7 = r.fFin[1];
-}
-
 // Texts and dimensions of the base left out of the drawing.
 void CacherTextes(BaseDD& base) {
   constexpr uint32_t kDessinable = 0x20, kSimplifie = 0x2000, kListeGLPerimee = 0x20000;
@@ -524,7 +499,7 @@ bool SectionDuDessin(BaseDD& base, uint32_t n, CoupeParam& coupe) {
 int16_t CalculVueAccessoire2D(const Accessoire2D& acc, BaseDD& bibliotheque, const ElemD& dessin,
                               BaseDD& sousBase) {
   PersParam reglages;
-  ReglagesDuDessin(dessin.GetReglagesPers(), reglages);
+  EcrireReglagesPers(dessin.GetReglagesPers(), reglages);
   if (acc.Is(kAcc2TraitsSeuls)) {
     reglages.fSegments = reglages.fMonochrome = 1;
     reglages.fCouleurTrait.Set(ColorFromClut(0));

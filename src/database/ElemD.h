@@ -10,6 +10,7 @@
 #include "foundation/ListeTrier.h"
 #include "geometry/XPlan.h"
 
+class PersParam;
 class TDessin;
 class TKivDoc;
 class TKivFile;
@@ -44,6 +45,11 @@ struct ReglagesPers {
   ReglagesPers();
   bool operator==(const ReglagesPers&) const = default;
 };
+
+// The recorded perspective settings from the document's (every one but the section flag when
+// `sansCoupe`), and back (all of them).
+void LireReglagesPers(ReglagesPers& r, PersParam& p, bool sansCoupe);
+void EcrireReglagesPers(const ReglagesPers& r, PersParam& p);
 
 class ElemD : public ElemListe {
  public:

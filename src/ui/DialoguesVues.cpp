@@ -232,57 +232,6 @@ void Convertir(TravailCamera& t, bool absolu) {
 
 }  // namespace
 
-// ---- Settings ------------------------------------------------------------------------------------
-
-void LireReglagesPers(ReglagesPers& r, PersParam& p, bool sansCoupe) {
-  r.fLong = p.fOptionDessin;
-  r.fOctet[0] = p.fSegments;
-  r.fOctet[1] = p.fMonochrome;
-  r.fCouleur[0] = p.fCouleurTrait.GetValeur();
-  r.fCouleur[1] = p.fCouleurOmbrage.GetValeur();
-  r.fOption[0] = p.fFaces;
-  r.fOption[1] = p.fModeOmbre;
-  r.fOption[2] = p.fOption3;
-  r.fOption[3] = p.fOption4;
-  r.fShort[0] = static_cast<int16_t>(p.fJour.GetValeur());
-  r.fShort[1] = static_cast<int16_t>(p.fMois.GetValeur());
-  r.fShort[2] = static_cast<int16_t>(p.fAnnee.GetValeur());
-  r.fShort[3] = static_cast<int16_t>(p.fHeure.GetValeur());
-  r.fShort[4] = static_cast<int16_t>(p.fMinute.GetValeur());
-  r.fLatitude = p.fLatitude.GetAngleDegres();
-  r.fAttenuation[0] = static_cast<uint16_t>(p.fAttenuationOmbre.GetValeur());
-  r.fAttenuation[1] = static_cast<uint16_t>(p.fAttenuationLumiere.GetValeur());
-  r.fAngle[0] = static_cast<double>(p.fNord);
-  r.fAngle[1] = static_cast<double>(p.fAngleVision);
-  if (!sansCoupe) r.fFin[0] = p.fEtatPers;
-  r.fFin[1] = p.fOption7;
-}
-
-void EcrireReglagesPers(const ReglagesPers& r, PersParam& p) {
-  p.fOptionDessin = r.fLong;
-  p.fSegments = r.fOctet[0];
-  p.fMonochrome = r.fOctet[1];
-  p.fCouleurTrait.Set(r.fCouleur[0]);
-  p.fCouleurOmbrage.Set(r.fCouleur[1]);
-  p.fFaces = r.fOption[0];
-  p.fModeOmbre = r.fOption[1];
-  p.fMenuOmbre.Set(static_cast<double>(r.fOption[1] + 1));
-  p.fOption3 = r.fOption[2];
-  p.fOption4 = r.fOption[3];
-  p.fJour.Set(r.fShort[0]);
-  p.fMois.Set(r.fShort[1]);
-  p.fAnnee.Set(r.fShort[2]);
-  p.fHeure.Set(r.fShort[3]);
-  p.fMinute.Set(r.fShort[4]);
-  p.fLatitude.SetAngleDegres(r.fLatitude);
-  p.fAttenuationOmbre.Set(r.fAttenuation[0]);
-  p.fAttenuationLumiere.Set(r.fAttenuation[1]);
-  p.fNord.Set(r.fAngle[0]);
-  p.fAngleVision.Set(r.fAngle[1]);
-  p.fEtatPers = r.fFin[0];
-  p.fOption7 = r.fFin[1];
-}
-
 // ---- Drawing dialogs -----------------------------------------------------------------------------
 
 ElemD& CurElemD() {

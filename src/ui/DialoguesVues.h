@@ -33,11 +33,6 @@ int16_t EditElemD(ElemD& dessin, TKivDoc* doc, bool court);
 // The camera dialog on slot 2 of `dessin`; 1 after OK (settings and slot written), 0 after cancel.
 int16_t EditCamera(TKivDoc& doc, TDessin& dessin);
 
-// The recorded perspective settings from the document's (every one but the section flag when
-// `sansCoupe`), and back (all of them).
-void LireReglagesPers(ReglagesPers& r, PersParam& p, bool sansCoupe);
-void EcrireReglagesPers(const ReglagesPers& r, PersParam& p);
-
 // The item actions.
 void ActionUpdateD(void* bouton);
 void ActionCallPers(void* vue);
