@@ -1,14 +1,15 @@
 // A perspective run of a document built as elements: the engine benchmark's grid of n x n rooms
 // (walls 4.8 m x 0.2 m x 2.5 m every 5 m, two windows each, as blocks with their openings), seen
-// from the same eye. Prints, for n = 8, 16, 24 (a second run: the arena kept from the first),
-// the time of the size pass, of the element pass
-// (conversion of every element: volumes, masks, objects), of the visibility pass and of the whole
-// run, and the share of the walk and conversion in it; then times whole runs with Google
-// Benchmark. The engine-only figures of the same scene are bench_moteur's.
+// from the same eye. Prints, for n = 8, 16, 24 (medians of several runs after a first one that
+// takes the arena), the time of the size pass, of the element pass (conversion of every element:
+// volumes, masks, objects), of the visibility pass and of the whole run, and the share of the walk
+// and conversion in it; then times whole runs with Google Benchmark. The engine-only figures of the same scene are bench_moteur's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -173,27 +174,47 @@ void BM_DocumentPers(benchmark::State& state) {
 }
 BENCHMARK(BM_DocumentPers)->Arg(8)->Arg(16)->Arg(24)->Unit(benchmark::kMillisecond);
 
+// The median of each figure over several runs: the machine may be shared.
+Mesure Mediane(std::vector<Mesure> runs) {
+  auto mediane = [&](double Mesure::*champ) {
+    std::sort(runs.begin(), runs.end(),
+              [&](const Mesure& a, const Mesure& b) { return a.*champ < b.*champ; });
+    return runs[runs.size() / 2].*champ;
+  };
+  Mesure m;
+  m.taille = mediane(&Mesure::taille);
+  m.elements = mediane(&Mesure::elements);
+  m.visibilite = mediane(&Mesure::visibilite);
+  m.total = mediane(&Mesure::total);
+  m.pieces = runs.front().pieces;
+  return m;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::printf("%4s %7s %9s %10s %11s %9s %8s %8s\n", "n", "walls", "tailles_s", "elements_s",
-              "visibilite_s", "total_s", "walk_%", "pieces");
+  constexpr int kRuns = 9;
+  std::printf("medians of %d runs, in ms\n", kRuns);
+  std::printf("%4s %7s %9s %10s %11s %9s %8s %8s\n", "n", "walls", "tailles", "elements",
+              "visibilite", "total", "walk_%", "pieces");
   for (int n : {8, 16, 24}) {
     std::unique_ptr<BaseDD> base = Document(n);
     ArenePers arene;
     Run(*base, n, arene);  // the first run takes the arena's pages
-    const Mesure m = Run(*base, n, arene);
-    std::printf("%4d %7d %9.3f %10.3f %11.3f %9.3f %7.1f%% %8d\n", n, 2 * n * (n + 1), m.taille,
-                m.elements, m.visibilite, m.total, 100.0 * (m.taille + m.elements) / m.total,
-                m.pieces);
+    std::vector<Mesure> runs;
+    for (int k = 0; k < kRuns; ++k) runs.push_back(Run(*base, n, arene));
+    const Mesure m = Mediane(runs);
+    std::printf("%4d %7d %9.2f %10.2f %11.2f %9.2f %7.1f%% %8d\n", n, 2 * n * (n + 1),
+                1e3 * m.taille, 1e3 * m.elements, 1e3 * m.visibilite, 1e3 * m.total,
+                100.0 * (m.taille + m.elements) / m.total, m.pieces);
   }
-  std::printf("\nthe element pass by step\n%4s %9s %9s %9s\n", "n", "volumes_s", "masques_s",
-              "objets_s");
+  std::printf("\nthe element pass by step, in ms\n%4s %9s %9s %9s\n", "n", "volumes",
+              "masques", "objets");
   for (int n : {8, 16, 24}) {
     std::unique_ptr<BaseDD> base = Document(n);
     double v = 0, m = 0, o = 0;
     Decomposition(*base, n, v, m, o);
-    std::printf("%4d %9.3f %9.3f %9.3f\n", n, v, m, o);
+    std::printf("%4d %9.2f %9.2f %9.2f\n", n, 1e3 * v, 1e3 * m, 1e3 * o);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

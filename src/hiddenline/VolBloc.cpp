@@ -21,6 +21,14 @@ CodeVue Opposee(CodeVue v) { return v == kCodeCA ? kCodeVI : (v == kCodeVI ? kCo
 
 }  // namespace
 
+// The block's faces 0 to 5 with their corners, each made at its first use: every hole's border
+// masks meet the same faces.
+struct FacesBloc {
+  XPoint3 coins[6][4];
+  PersFac face[6];
+  bool pret[6] = {false, false, false, false, false, false};
+};
+
 // ---- set-up ----
 
 VolBloc& VolBloc::Init(const PFace4& bas, const PFace4& haut) {
@@ -849,12 +857,13 @@ int32_t VolBloc::Masques(PrmMasque& prm, const XPlan* plans, int32_t d, bool int
     else
       CalculMasqueC(prm2);
   }
+  FacesBloc faces;
   VolTrou* t = GetFirst();
   for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) {
     if (inter)
-      CalculMasqueB(prm2, *t, coupes, m);
+      CalculMasqueB(prm2, *t, coupes, m, &faces);
     else
-      CalculMasqueB(prm2, *t);
+      CalculMasqueB(prm2, *t, &faces);
   }
   g->AjouteLeSuivant();
   liste->AjouteLeSuivant();
@@ -964,7 +973,7 @@ void VolBloc::CalculMasqueIPC(PrmMasque& prm, int32_t domaine) {
   }
 }
 
-void VolBloc::CalculMasqueB(PrmMasque& prm, VolTrou& trou) {
+void VolBloc::CalculMasqueB(PrmMasque& prm, VolTrou& trou, FacesBloc* faces) {
   if (EstVide()) {
     Bug(408, __LINE__);
     return;
@@ -976,10 +985,11 @@ void VolBloc::CalculMasqueB(PrmMasque& prm, VolTrou& trou) {
     Bug(409, __LINE__);
     return;
   }
-  CalculMasqueT(prm, n, plans);
+  CalculMasqueT(prm, n, plans, faces);
 }
 
-void VolBloc::CalculMasqueB(PrmMasque& prm, VolTrou& trou, const XPlan* coupes, int32_t m) {
+void VolBloc::CalculMasqueB(PrmMasque& prm, VolTrou& trou, const XPlan* coupes, int32_t m,
+                            FacesBloc* faces) {
   if (EstVide()) {
     Bug(921, __LINE__);
     return;
@@ -991,11 +1001,11 @@ void VolBloc::CalculMasqueB(PrmMasque& prm, VolTrou& trou, const XPlan* coupes, 
     Bug(923, __LINE__);
     return;
   }
-  CalculMasqueT(prm, n, plans, coupes, m);
+  CalculMasqueT(prm, n, plans, coupes, m, faces);
 }
 
-void VolBloc::CalculMasqueT(PrmMasque& prm, int32_t n, XPlan* plans) {
-  switch (MasqueT(prm, n, plans, nullptr, 0)) {
+void VolBloc::CalculMasqueT(PrmMasque& prm, int32_t n, XPlan* plans, FacesBloc* faces) {
+  switch (MasqueT(prm, n, plans, nullptr, 0, faces)) {
     case 1: Bug(410, __LINE__); break;
     case 2: Bug(411, __LINE__); break;
     case 3: Bug(412, __LINE__); break;
@@ -1005,8 +1015,8 @@ void VolBloc::CalculMasqueT(PrmMasque& prm, int32_t n, XPlan* plans) {
 }
 
 void VolBloc::CalculMasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* coupes,
-                            int32_t m) {
-  switch (MasqueT(prm, n, plans, coupes, m)) {
+                            int32_t m, FacesBloc* faces) {
+  switch (MasqueT(prm, n, plans, coupes, m, faces)) {
     case 1: Bug(924, __LINE__); break;
     case 2: Bug(925, __LINE__); break;
     case 3: Bug(926, __LINE__); break;
@@ -1018,7 +1028,8 @@ void VolBloc::CalculMasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan
 // g (the run's hidden code) in the list; in it g2, the faces turned to the eye seen around the
 // limiting planes, and g3, the faces turned away and the limiting region itself. With cut planes,
 // faces 6 and 7 are the block's sections by them.
-int32_t VolBloc::MasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* coupes, int32_t m) {
+int32_t VolBloc::MasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* coupes, int32_t m,
+                         FacesBloc* faces) {
   EqListe* liste = prm.GetMasque();
   if (liste == nullptr) {
     return 1;
@@ -1044,7 +1055,7 @@ int32_t VolBloc::MasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* c
     }
     g2->AjouteFixe(kCodePA);
     for (int32_t i = 0; i < nbFace; ++i)
-      if (v[i] == kCodeVI) BorOuv(prm, *g2, i, f[i], n, plans, coupes, m);
+      if (v[i] == kCodeVI) BorOuv(prm, *g2, i, f[i], n, plans, coupes, m, faces);
     if (g2->GetNbElem() < 2) return 0;
     g->AjouteLeSuivant();
   }
@@ -1055,7 +1066,7 @@ int32_t VolBloc::MasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* c
   g3->AjouteFixe(kCodePA);
   if (!oeil.IsNul()) {
     for (int32_t i = 0; i < nbFace; ++i)
-      if (v[i] == kCodeCA) BorOuv(prm, *g3, i, f[i], n, plans, coupes, m);
+      if (v[i] == kCodeCA) BorOuv(prm, *g3, i, f[i], n, plans, coupes, m, faces);
   }
   for (int32_t j = 0; j < n; ++j) {
     if (prm.IsSBordInt())
@@ -1076,8 +1087,16 @@ void VolBloc::BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& fac
 }
 
 void VolBloc::BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& face, int32_t n,
-                     const XPlan* plans, const XPlan* coupes, int32_t m) {
-  constexpr int32_t kMax = 10;
+                     const XPlan* plans, const XPlan* coupes, int32_t m, FacesBloc* faces) {
+  if (i < 6 && faces != nullptr) {
+    if (!faces->pret[i]) {
+      GetFace(faces->coins[i], i);
+      faces->face[i].Init(faces->coins[i]);
+      faces->pret[i] = true;
+    }
+    Bord(prm, liste, face, n, plans, faces->coins[i], faces->face[i]);
+    return;
+  }
   XPoint3 c[4];
   if (i < 6)
     GetFace(c, i);
@@ -1085,6 +1104,12 @@ void VolBloc::BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& fac
     return;
   PersFac pf;
   pf.Init(c);
+  Bord(prm, liste, face, n, plans, c, pf);
+}
+
+void VolBloc::Bord(PrmMasque& prm, EqListe& liste, const XPlan& face, int32_t n,
+                   const XPlan* plans, const XPoint3* c, const PersFac& pf) {
+  constexpr int32_t kMax = 10;
   const PVec3 oeil = prm.GetObs();
   const XVecteur3 normale = face.GetNormal();
   XPlan out[kMax];

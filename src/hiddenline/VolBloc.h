@@ -11,6 +11,7 @@
 
 class BipO;
 class Bloc;
+struct FacesBloc;
 class PFace4;
 class PersFac;
 class PrmMasque;
@@ -164,17 +165,20 @@ class VolBloc final : public VolPers {
   void CalculMasqueC(PrmMasque& prm);
   void CalculMasqueIPC(PrmMasque& prm, int32_t domaine);
   // The border masks around one hole's reveals; with the m cut planes of a domain, the block's
-  // sections by them count as faces 6 and 7.
-  void CalculMasqueB(PrmMasque& prm, VolTrou& trou);
-  void CalculMasqueB(PrmMasque& prm, VolTrou& trou, const XPlan* coupes, int32_t m);
+  // sections by them count as faces 6 and 7. faces, when given, keeps the block's faces from one
+  // hole to the next.
+  void CalculMasqueB(PrmMasque& prm, VolTrou& trou, FacesBloc* faces = nullptr);
+  void CalculMasqueB(PrmMasque& prm, VolTrou& trou, const XPlan* coupes, int32_t m,
+                     FacesBloc* faces = nullptr);
   // The masks of the block's faces around n limiting planes (shifted and reversed in place).
-  void CalculMasqueT(PrmMasque& prm, int32_t n, XPlan* plans);
-  void CalculMasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* coupes, int32_t m);
+  void CalculMasqueT(PrmMasque& prm, int32_t n, XPlan* plans, FacesBloc* faces = nullptr);
+  void CalculMasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* coupes, int32_t m,
+                     FacesBloc* faces = nullptr);
   // Face i seen around the limiting planes (room for 10 planes).
   void BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& face, int32_t n,
               const XPlan* plans);
   void BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& face, int32_t n,
-              const XPlan* plans, const XPlan* coupes, int32_t m);
+              const XPlan* plans, const XPlan* coupes, int32_t m, FacesBloc* faces = nullptr);
 
  private:
   enum Ajustage : int8_t { kSans, kVIInt, kVIExt, kCAInt, kCAExt };
@@ -210,7 +214,11 @@ class VolBloc final : public VolPers {
   int32_t Masques(PrmMasque& prm, const XPlan* plans, int32_t d, bool inter, int32_t domaine,
                   const XPlan* coupes, int32_t m);
   int32_t InOuv(PrmMasque& prm, bool inter, int32_t domaine);
-  int32_t MasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* coupes, int32_t m);
+  int32_t MasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* coupes, int32_t m,
+                  FacesBloc* faces);
+  // BorOuv's body for the face of corners c, made into the output face pf.
+  void Bord(PrmMasque& prm, EqListe& liste, const XPlan& face, int32_t n, const XPlan* plans,
+            const XPoint3* c, const PersFac& pf);
 
   uint8_t fFace[6] = {1, 1, 1, 1, 1, 1};
   XPoint3 fInt[6];

@@ -19,6 +19,7 @@ class PersSur;
 class PFace4;
 class PrmPers;
 class VolBloc;
+struct TrousBloc;
 class XDroiteInfinie;
 
 constexpr uint32_t kTailleOrigineBloc = kTailleOrigineBlocGeo + 8;
@@ -247,10 +248,13 @@ class Bloc : public BlocGeo {
   // Writes the eight corners from a bottom outline and two offsets along the block's up direction.
   void PoserCoins(const XPoint3 bas[4], const XPoint3 haut[4]);
   // Edges, faces and the reveals of every opening into the group of the context.
-  void CreeSegSeul(PrmPers& prm, const Attribut& a);
+  // trous, when given, holds the hiding planes of the openings' holes, made once for the block.
+  void CreeSegSeul(PrmPers& prm, const Attribut& a, const TrousBloc* trous = nullptr);
   void CreeFacSeul(PrmPers& prm, const Attribut& a);
+  // vol is the block's volume, plans its reveal-test planes and trous its holes' hiding planes,
+  // all made once for all its openings.
   void CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut& seg, PrmPers& prm,
-                         const XPlan* plans);
+                         const VolBloc& vol, const XPlan* plans, const TrousBloc& trous);
   void FamilleObjMasque(PrmPers& prm, EqPers* clip, uint8_t flag, bool coupe, int32_t code);
   // Where the plane meets the twelve edges; their number.
   int32_t PointsCoupe(const XPlan& plan, XPoint3* out) const;

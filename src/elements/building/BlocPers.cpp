@@ -3,6 +3,7 @@
 // cut by the block's own material before it enters the result. Sizes for the size pass.
 #include <functional>
 #include <new>
+#include <vector>
 
 #include "database/FamillePers.h"
 #include "elements/building/Bloc.h"
@@ -82,16 +83,44 @@ void AjouteTrou(ElemBase* ouv, const XPlan* plans, VolBloc& v) {
   v.Ajoute(plans, cotes, 4);
 }
 
+}  // namespace
+
+// The hiding planes of each drawable opening's hole (the prism pushed out by the gap), in the
+// order of the openings; an empty hole has none.
+struct TrousBloc {
+  struct Trou {
+    ElemBase* ouv;
+    int32_t n;
+    XPlan plans[6];
+  };
+  std::vector<Trou> trous;
+
+  explicit TrousBloc(Bloc& bloc) {
+    trous.reserve(bloc.GetNbOuverture());
+    for (ElemBase* o = bloc.GetFirstOuverture(); o != nullptr; o = bloc.GetNextOuverture(o)) {
+      if (!o->Is(kElemDessinable)) continue;
+      Trou& t = trous.emplace_back();
+      t.ouv = o;
+      t.n = 0;
+      VolTrou v;
+      static_cast<Ouv*>(o)->CreeVol(v);
+      if (v.EstVide()) continue;
+      t.n = v.GetEqTrouBase(t.plans, kCodeCA);
+      for (int32_t i = 0; i < t.n; ++i) t.plans[i].EcarterP();
+    }
+  }
+};
+
+namespace {
+
 // The holes of the block's drawable openings (all but sauf) as prisms pushed out by the gap: what
 // lies in one is out of the material. The block's edges lie on its surface and its reveals across
 // its material, so the holes alone (with, for the reveals, the block's faces pushed out) cut them
 // as the block's whole masks would, at a fraction of the cost.
-void MasqueTrous(Bloc& bloc, EqListe& l, EqPers* clip, const ElemBase* sauf) {
-  for (ElemBase* o = bloc.GetFirstOuverture(); o != nullptr; o = bloc.GetNextOuverture(o)) {
-    if (o == sauf || !o->Is(kElemDessinable) || !OuvertureAdmise(o, clip)) continue;
-    VolTrou t;
-    static_cast<Ouv*>(o)->CreeVol(t);
-    if (!t.EstVide()) t.GetAntiEqTrouEtroite(l);
+void MasqueTrous(const TrousBloc& trous, EqListe& l, EqPers* clip, const ElemBase* sauf) {
+  for (const TrousBloc::Trou& t : trous.trous) {
+    if (t.ouv == sauf || t.n == 0 || !OuvertureAdmise(t.ouv, clip)) continue;
+    l.AjouteFac(t.n, t.plans);
   }
 }
 
@@ -212,13 +241,18 @@ void Bloc::CreeMasqueCoupe(PrmPers& prm) {
 
 // Outline: each edge whose bit is set keeps the parts that lie outside the openings' holes (the
 // bottom edge under a door goes).
-void Bloc::CreeSegSeul(PrmPers& prm, const Attribut& a) {
+void Bloc::CreeSegSeul(PrmPers& prm, const Attribut& a, const TrousBloc* trous) {
   XPoint3 c[8];
   GetPtBasHaut(c, c + 4);
   EqListe* aux = EqPers::fAuxil;
   aux->Init(kCodeCA);
   aux->AjouteFixe(kCodePA);
-  MasqueTrous(*this, *aux, prm.GetClip(), nullptr);
+  if (trous != nullptr) {
+    MasqueTrous(*trous, *aux, prm.GetClip(), nullptr);
+  } else {
+    const TrousBloc propres(*this);
+    MasqueTrous(propres, *aux, prm.GetClip(), nullptr);
+  }
   for (const Arete& e : kAretes) {
     if (!VisibiliteIs(e.bit)) continue;
     PersSeg s;
@@ -279,7 +313,8 @@ void Bloc::CreeFacSeul(PrmPers& prm, const Attribut& a) {
 // then the two outlines (the back of a niche), each quadrilateral that lies across the material
 // gives its outline and its face, cut by the block with the other openings' holes.
 void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut& seg,
-                             PrmPers& prm, const XPlan* plans) {
+                             PrmPers& prm, const VolBloc& vol, const XPlan* plans,
+                             const TrousBloc& trous) {
   PrmPers s;
   if (!s.InitSousObjet(prm)) {
     Bug(220, __LINE__);
@@ -289,13 +324,8 @@ void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut&
   EqListe* aux = EqPers::fAuxil;
   aux->Init(kCodeCA);
   aux->AjouteFixe(kCodePA);
-  {
-    alignas(8) unsigned char zone[sizeof(VolBloc)];
-    auto* v = new (zone) VolBloc;
-    CreeVol(*v);
-    v->CalculAntiEqSLarge(*aux);
-  }
-  MasqueTrous(*this, *aux, nullptr, ouv);
+  vol.CalculAntiEqSLarge(*aux);
+  MasqueTrous(trous, *aux, nullptr, ouv);
   XPoint3 a[4], b[4];
   GetTableau(*static_cast<BlocGeo*>(ouv), a, b);
   XPoint3 quads[6][4];
@@ -352,7 +382,8 @@ void Bloc::CreeObjBis(PrmPers& prm, EqPers* clip, uint8_t /*flag*/) {
   }
   const Attribut fac = GetAttributPers(*this);
   const Attribut seg = GetAttributPers(*this);
-  if (s.IsSeg()) CreeSegSeul(s, seg);
+  const TrousBloc trous(*this);
+  if (s.IsSeg()) CreeSegSeul(s, seg, &trous);
   if (s.IsFac()) CreeFacSeul(s, fac);
   if (GetNbOuverture() > 0) {
     alignas(8) unsigned char zone[sizeof(VolBloc)];
@@ -362,7 +393,7 @@ void Bloc::CreeObjBis(PrmPers& prm, EqPers* clip, uint8_t /*flag*/) {
     v->FaceTestTableaux(plans);
     for (ElemBase* o = GetFirstOuverture(); o != nullptr; o = GetNextOuverture(o))
       if (!o->Is(kOuvSansTableau) && o->Is(kElemDessinable) && OuvertureAdmise(o, clip))
-        CreeObjPourUneOuv(o, fac, seg, s, plans);
+        CreeObjPourUneOuv(o, fac, seg, s, *v, plans, trous);
   }
   prm.AjouteSousObjet();
 }
