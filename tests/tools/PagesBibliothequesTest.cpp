@@ -307,6 +307,30 @@ TEST_F(PagesBibliotheques, ALibraryInUseIsNotRemoved) {
   EXPECT_EQ(doc_->GetPrefs()->fAcc3Param->fAccessoire.GetValeur(), 1u);
 }
 
+// A picture's size from its data: the frame of a picture (big-endian top, left, bottom, right after
+// the size word) or a PNG header; anything else, or an empty frame, has none.
+TEST(TailleImage, ReadsTheFrameOfAPictureOrAPngHeader) {
+  const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13,
+                                    'I',  'H', 'D', 'R', 0,    0,    1,    0x2C, 0, 0, 0, 40};
+  const struct {
+    std::vector<uint8_t> donnees;
+    bool lu;
+    int32_t w, h;
+  } cas[] = {
+      {png, true, 300, 40},
+      // Frame (-10, 5) to (90, 205): 200 wide, 100 high.
+      {{0, 0, 0xFF, 0xF6, 0, 5, 0, 90, 0, 205, 0x11, 0x01}, true, 200, 100},
+      {{0, 0, 0, 10, 0, 10, 0, 10, 0, 50}, false, 0, 0},
+      {{1, 2, 3}, false, 0, 0},
+  };
+  for (const auto& c : cas) {
+    int32_t w = 0, h = 0;
+    EXPECT_EQ(TailleImage(c.donnees, &w, &h), c.lu) << c.w;
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+  }
+}
+
 // A library chosen shows the application's picture 0 (library documents keep no preview here) in
 // 'PICT', at the picture's size about the item's centre, on the accessory and frame pages.
 TEST_F(PagesBibliotheques, ALibraryChosenShowsItsPictureCentredInThePage) {
