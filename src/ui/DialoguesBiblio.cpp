@@ -30,6 +30,7 @@
 #include "ui/Binders.h"
 #include "ui/DialoguesDessin.h"
 #include "ui/DialoguesElements.h"
+#include "ui/PagesBiblio.h"
 #include "ui/PagesPreferences.h"
 
 uint8_t gEditedAccIsPdf = 0;
@@ -272,12 +273,10 @@ void LierListes(platform::Window* f, uint32_t bib) {
 void ActionAddDocAcc2Dbis(void* item) {
   auto* popup = dynamic_cast<BPopMenu*>(static_cast<platform::View*>(item));
   if (popup == nullptr) return;
-  // The new-entry item adds a library document, which becomes the value; any other item has
-  // already stored its entry.
-  if (popup->ItemCourant() == 1) {
-    popup->Add();
-    popup->invalidateAll();
-  }
+  // The palette's action: the new-entry item adds a library document, which becomes the value; a
+  // choice with the option key asks what to do with that library (open, remove, locate, read
+  // again); a plain choice has already stored its entry.
+  ActionAddDocAcc2D(popup);
   const uint32_t bib = popup->GetValCur() != nullptr ? popup->GetVal() : 0;
   GenreEntree(bib, &gEditedAccIsPdf, &gEditedAccIsExt);
   platform::Window* f = FenetreDe(item);

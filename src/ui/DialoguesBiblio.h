@@ -29,8 +29,9 @@ extern uint8_t gEditedAccIsPdf;
 extern uint8_t gEditedAccIsExt;
 
 // Actions of the placed-drawing dialog.
-// The library pop-up: the new-entry item adds a library document; the layout then follows the
-// entry chosen, and the drawing and layer-setting pop-ups show that entry's lists.
+// The library pop-up, as on the palette page: the new-entry item adds a library document, an
+// option choice asks what to do with the library; the layout then follows the entry chosen, and
+// the drawing and layer-setting pop-ups show that entry's lists.
 void ActionAddDocAcc2Dbis(void* popup);
 // The two first items (no layer setting) give the value 0.
 void ActionSelectReglageCalque(void* popup);

@@ -14,7 +14,10 @@
 #include "params/Acc3Param.h"
 #include "params/HuiParam.h"
 #include "params/PreferenceDoc.h"
+#include "platform/Resources.h"
+#include "platform/framework/Application.h"
 #include "platform/framework/Dialogs.h"
+#include "ui/ApercusBiblio.h"
 #include "ui/BPopMenu.h"
 #include "ui/Binders.h"
 #include "ui/PalKiV.h"
@@ -35,16 +38,6 @@ PreferenceDoc* Prefs(platform::View* v) {
 BaseDD* Base(platform::View* v) {
   auto* doc = v != nullptr ? dynamic_cast<TKivDoc*>(v->document()) : nullptr;
   return doc != nullptr ? doc->GetBase() : nullptr;
-}
-
-// The library entry dialog: the entry's name shown, the button that closed it returned (0 when
-// cancelled).
-uint32_t QuestionBiblio(ElemBddListe& entree) {
-  char nom[TFileName::kLgNom] = {};
-  entree.GetName(nom);
-  const platform::DialogReply reponse =
-      platform::poseDialog(kVueBddEntree, {{C("stat"), platform::ItemValue::ofText(nom)}});
-  return reponse.cancelled() ? 0 : reponse.dismisser;
 }
 
 // What a library pop-up acts on: its list, the parameter field it chooses, the palette refreshed
@@ -99,7 +92,7 @@ void ChoixOption(BPopMenu& pop, const Bibliotheque& b) {
     return;
   }
   // The dialog may read files; the entry is fetched again after it.
-  const uint32_t reponse = QuestionBiblio(*entree);
+  const uint32_t reponse = entree->Question(doc);
   b.liste->Unlock();
   if (reponse == C("remo")) {
     const uint32_t avant = b.valeur->GetValeur();
@@ -143,6 +136,49 @@ void ChoixOption(BPopMenu& pop, const Bibliotheque& b) {
     entree->OpenNewDocument();
     b.liste->Unlock();
   }
+}
+
+// The picture the library pages show for a library: library documents keep no preview picture
+// of their own here, so every entry shows the application's picture 0.
+const std::vector<uint8_t>* ImageBibliotheque() {
+  const platform::Application* app = platform::Application::current();
+  const platform::ResourceBundle& bundle =
+      app != nullptr ? app->bundle() : platform::ResourceBundle::shared();
+  return bundle.pictureData(0);
+}
+
+// The preview of the library the pop-up shows: the item 'PICT' beside it takes the picture's size
+// about the centre of its frame and shows it. Nothing without an entry, a picture or the item.
+void MontrerApercu(BPopMenu& pop, const Bibliotheque& b) {
+  const uint32_t id = pop.GetValCur() != nullptr ? pop.GetVal() : 0;
+  if (b.liste == nullptr || id == 0) return;
+  const bool existe = b.liste->GetEntree(id) != nullptr;
+  b.liste->Unlock();
+  if (!existe) return;
+  const std::vector<uint8_t>* image = ImageBibliotheque();
+  platform::View* dessus = pop.superView();
+  auto* item =
+      dessus != nullptr ? dynamic_cast<TVueImage*>(dessus->findSubView(C("PICT"))) : nullptr;
+  int32_t w = 0, h = 0;
+  if (image == nullptr || item == nullptr || !TailleImage(*image, &w, &h)) return;
+  const platform::Rect f = item->frame();
+  const int32_t cx = (f.left + f.right) / 2, cy = (f.top + f.bottom) / 2;
+  const int32_t gauche = cx - w / 2, haut = cy - h / 2;
+  item->setFrame(platform::Rect{gauche, haut, gauche + w, haut + h}, true);
+  item->SetImage(*image, true);
+}
+
+// A plain choice of a 2D library traces its document into the item 'DIS2' of the window, when
+// the window has one of some height and the library loads.
+void DessinerApercu2D(BPopMenu& pop, const Bibliotheque& b) {
+  const uint32_t id = pop.GetValCur() != nullptr ? pop.GetVal() : 0;
+  platform::Window* w = pop.window();
+  auto* item = w != nullptr ? dynamic_cast<TVueBiblio2D*>(w->findSubView(C("DIS2"))) : nullptr;
+  if (item == nullptr || item->frame().height() <= 0 || b.liste == nullptr || id == 0) return;
+  ElemBddListe* entree = b.liste->GetEntree(id);
+  const bool charge = entree != nullptr && entree->GetBase() != nullptr;
+  b.liste->Unlock();
+  if (charge) item->SetBibliotheque(id);
 }
 
 PalKiV* PaletteDe(platform::View* v) {
@@ -242,26 +278,40 @@ void ActionAddDocAcc(void* popup) {
   } else if (IsKivOptionKeyDown()) {
     ChoixOption(*pop, b);
   }
-  // A plain choice: the pop-up has stored the library chosen.
+  // A plain choice: the pop-up has stored the library chosen. In every case its preview follows.
+  MontrerApercu(*pop, b);
 }
 
 void ActionAddDocAcc2D(void* popup) {
   auto* pop = static_cast<BPopMenu*>(popup);
   if (pop == nullptr) return;
   const Bibliotheque b = BibliothequeDe(*pop);
-  if (b.liste == nullptr) return;
   if (pop->ItemCourant() == 1) {
     pop->Add();
     pop->invalidateAll();
+  } else if (b.liste == nullptr) {
+    return;
   } else if (IsKivOptionKeyDown()) {
     ChoixOption(*pop, b);
+  } else {
+    DessinerApercu2D(*pop, b);
   }
   if (PalKiV* palette = PaletteDe(pop)) UpdatePalAcc2D(*palette);
 }
 
-void UpdatePalAcc(PalKiV& p) { UpdateValue(&p, C("popa")); }
+namespace {
 
-void UpdatePalHui(PalKiV& p) { UpdateValue(&p, C("poph")); }
+void MontrerValeur(PalKiV& p, uint32_t id) {
+  UpdateValue(&p, id);
+  if (auto* pop = dynamic_cast<BPopMenu*>(p.findSubView(id)))
+    MontrerApercu(*pop, BibliothequeDe(*pop));
+}
+
+}  // namespace
+
+void UpdatePalAcc(PalKiV& p) { MontrerValeur(p, C("popa")); }
+
+void UpdatePalHui(PalKiV& p) { MontrerValeur(p, C("poph")); }
 
 // After a change of library the drawing and layer setting start again from the first of each.
 void UpdatePalAcc2D(PalKiV& p) {

@@ -11,6 +11,7 @@
 #include "params/PreferenceApp.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Services.h"
+#include "ui/ApercusBiblio.h"
 #include "ui/BEditVal.h"
 #include "ui/BSmallIcon.h"
 #include "ui/PagesPalettes.h"
@@ -226,6 +227,7 @@ bool PalKiV::doIdle(platform::IdlePhase) {
 void InitUPalKiV() {
   if (gEnregistre) return;
   platform::ViewRegistry::shared().add<PalKiV>("PalKiV", kSignaturePalKiV);
+  InitUApercus();
   InstallerPreparationPalette([](platform::Window& w) {
     if (auto* p = dynamic_cast<PalKiV*>(&w)) p->Preparer();
   });

@@ -1,9 +1,10 @@
 // The library object pages of the palettes on the checked-in library folder: what is set on the
 // accessory, frame and placed-drawing pages reaches the next object placed; the library pop-ups
 // add a library, remove one that nothing uses and refuse to remove one in use, and a removal shows
-// that page's values again.
+// that page's values again; a library chosen shows its picture, or its drawing traced.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -20,11 +21,13 @@
 #include "params/HuiParam.h"
 #include "params/PreferenceApp.h"
 #include "platform/Files.h"
+#include "platform/gfx/Recorder.h"
 #include "support/DialogueScripte.h"
 #include "tools/FoncAcc.h"
 #include "tools/FoncDessinPlace.h"
 #include "tools/FoncHui.h"
 #include "tools/FoncOuv.h"
+#include "ui/ApercusBiblio.h"
 #include "ui/BEditVal.h"
 #include "ui/BPopMenu.h"
 #include "ui/PalKiV.h"
@@ -302,6 +305,100 @@ TEST_F(PagesBibliotheques, ALibraryInUseIsNotRemoved) {
   liste->Unlock();
   EXPECT_EQ(Item<BPopMenu>(p, "popa")->NbItems(), 3);
   EXPECT_EQ(doc_->GetPrefs()->fAcc3Param->fAccessoire.GetValeur(), 1u);
+}
+
+// A picture's size from its data: the frame of a picture (big-endian top, left, bottom, right after
+// the size word) or a PNG header; anything else, or an empty frame, has none.
+TEST(TailleImage, ReadsTheFrameOfAPictureOrAPngHeader) {
+  const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13,
+                                    'I',  'H', 'D', 'R', 0,    0,    1,    0x2C, 0, 0, 0, 40};
+  const struct {
+    std::vector<uint8_t> donnees;
+    bool lu;
+    int32_t w, h;
+  } cas[] = {
+      {png, true, 300, 40},
+      // Frame (-10, 5) to (90, 205): 200 wide, 100 high.
+      {{0, 0, 0xFF, 0xF6, 0, 5, 0, 90, 0, 205, 0x11, 0x01}, true, 200, 100},
+      {{0, 0, 0, 10, 0, 10, 0, 10, 0, 50}, false, 0, 0},
+      {{1, 2, 3}, false, 0, 0},
+  };
+  for (const auto& c : cas) {
+    int32_t w = 0, h = 0;
+    EXPECT_EQ(TailleImage(c.donnees, &w, &h), c.lu) << c.w;
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+  }
+}
+
+// A library chosen shows the application's picture 0 (library documents keep no preview here) in
+// 'PICT', at the picture's size about the item's centre, on the accessory and frame pages.
+TEST_F(PagesBibliotheques, ALibraryChosenShowsItsPictureCentredInThePage) {
+  const std::vector<uint8_t>* image = app_.bundle().pictureData(0);
+  ASSERT_NE(image, nullptr);
+  const struct {
+    uint32_t palette;
+    const char* pop;
+    const char* fichier;
+    uint32_t quoi;
+  } cas[] = {{1021, "popa", "Meubles/Chaise.kiv", kBddAcc3},
+             {1022, "poph", "Huisseries/Porte.kiv", kBddHui}};
+  for (const auto& c : cas) {
+    BddListe* liste = c.quoi == kBddHui ? base_->GetHuiListe() : base_->GetAcc3Liste();
+    const uint32_t id = Nommer(liste, kBibliotheque / c.fichier, c.quoi);
+    PalKiV* p = Ouvrir(c.palette);
+    auto* pict = Item<TVueImage>(p, "PICT");
+    ASSERT_NE(pict, nullptr) << c.pop;
+    EXPECT_TRUE(pict->GetImage().empty()) << c.pop;
+    const platform::Rect f = pict->frame();
+    const int32_t cx = (f.left + f.right) / 2, cy = (f.top + f.bottom) / 2;
+    Choisir(Item<BPopMenu>(p, c.pop), id);
+    EXPECT_EQ(pict->GetImage(), *image) << c.pop;
+    EXPECT_EQ(pict->frame(), (platform::Rect{cx - 16, cy - 16, cx + 16, cy + 16})) << c.pop;
+    platform::gfx::Recorder r;
+    pict->draw(&r, pict->extent());
+    const std::vector<platform::gfx::Record> dessins = r.only("drawImage");
+    ASSERT_EQ(dessins.size(), 1u) << c.pop;
+    EXPECT_EQ(dessins[0].args, (std::vector<double>{0, 0, 32, 32, 1.0 * image->size()}));
+  }
+}
+
+// A plain choice of a 2D library traces its document into 'DIS2' at the scale of its extents:
+// the 5 m by 2.5 m block fills the item's height less its margins, centred, twice as wide as
+// high; an entry removed since draws nothing.
+TEST_F(PagesBibliotheques, A2DLibraryChosenIsTracedIntoThePreview) {
+  ASSERT_TRUE(host_.chooseCommand(11));
+  app_.processCommands();
+  Suivre(dynamic_cast<TKivDoc*>(app_.documents().back().get()));
+  PalKiV* p = Ouvrir(1039);
+  ASSERT_NE(p, nullptr);
+  auto* dis2 = Item<TVueBiblio2D>(p, "DIS2");
+  ASSERT_NE(dis2, nullptr);
+  const uint32_t id = Nommer(base_->GetAcc2Liste(), DeuxDessins(), kBddAcc2);
+  Choisir(Item<BPopMenu>(p, "popd"), id);
+  ASSERT_EQ(dis2->GetBibliotheque(), id);
+  const platform::Rect e = dis2->extent();
+  platform::gfx::Recorder r;
+  dis2->draw(&r, e);
+  double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+  for (const char* op : {"moveTo", "lineTo", "moveToPoint", "addLineToPoint"})
+    for (const platform::gfx::Record& t : r.only(op)) {
+      x0 = std::min(x0, t.args[0]);
+      x1 = std::max(x1, t.args[0]);
+      y0 = std::min(y0, t.args[1]);
+      y1 = std::max(y1, t.args[1]);
+    }
+  ASSERT_LT(x0, x1) << "nothing traced";
+  EXPECT_NEAR(y1 - y0, e.height() / 1.1, 2.0);
+  EXPECT_NEAR(x1 - x0, 2 * (y1 - y0), 2.0);
+  EXPECT_NEAR((x0 + x1) / 2, e.width() / 2.0, 2.0);
+  EXPECT_NEAR((y0 + y1) / 2, e.height() / 2.0, 2.0);
+  // Removed, the library is no longer traced.
+  host_.dialogs().answerDialog(FourCC("remo"));
+  Choisir(Item<BPopMenu>(p, "popd"), id, true);
+  platform::gfx::Recorder apres;
+  dis2->draw(&apres, e);
+  EXPECT_EQ(apres.count("lineTo") + apres.count("addLineToPoint"), 0u);
 }
 
 }  // namespace

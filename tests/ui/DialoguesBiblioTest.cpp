@@ -1,9 +1,9 @@
 // The library element dialogs answered by the scripted runner: the 3D library object (its
 // repetition items by construction, OK rewriting the history in one undo step, Cancel leaving the
 // saved bytes), the placed drawing (a scale item 1/100 gives 100 and keeps the centre, the layout
-// follows what the library entry is, not what its name contains), and the heights of three edges
-// of a block (a top that cannot be built changes nothing and says so; an edge of no length rises
-// along the block's vertical).
+// follows what the library entry is, not what its name contains, an option choice of a library
+// asks the library question), and the heights of three edges of a block (a top that cannot be
+// built changes nothing and says so; an edge of no length rises along the block's vertical).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,8 +25,10 @@
 #include "tools/FoncDessinPlace.h"
 #include "tools/FoncEditBloc.h"
 #include "tools/OutilsEssai.h"
+#include "ui/BPopMenu.h"
 #include "ui/DialoguesBiblio.h"
 #include "ui/DialoguesElements.h"
+#include "ui/DialoguesListes.h"
 #include "ui/UBItem.h"
 
 namespace fs = std::filesystem;
@@ -351,6 +353,42 @@ TEST_F(DialogueDessinPlace, TheLayoutFollowsTheKindOfTheEntryChosen) {
   EXPECT_EQ(a->GetNumDrawing(), 2);
 }
 
+// With the option key the library pop-up asks what to do with the library chosen, as on the
+// palette page: a library that nothing uses is removed there and the pop-up shows none; the
+// placed drawing keeps its own.
+TEST_F(DialogueDessinPlace, AnOptionChoiceOfALibraryAsksTheLibraryQuestion) {
+  InstallerDialoguesListes();
+  const uint32_t id = Placer("Plan.kiv", {"Autre.kiv"});
+  ASSERT_NE(id, 0u);
+  kivtest::DialogueScripte script(app_);
+  uint32_t valeur = 99;
+  script
+      .Etape([&] {
+        auto* popd = script.Item<BPopMenu>("popd");
+        ASSERT_NE(popd, nullptr);
+        popd->RestoreValue();
+        int16_t position = 0;
+        for (int16_t i = 1; i <= popd->NbItems(); ++i)
+          if (popd->IdentifiantItem(i) == 2) position = i;
+        ASSERT_GT(position, 0);
+        platform::keyboardState().setModifiers(platform::kOptionKey);
+        popd->SetItemCourant(position, false);
+        popd->doEvent(platform::kPopupHit, popd);
+        platform::keyboardState().setModifiers(platform::kNoModifier);
+        valeur = popd->GetVal();
+      })
+      .Presser("remo")
+      .Presser("cncl");
+  EXPECT_EQ(E(id)->Edit(doc_), 0);
+  RetirerDialoguesListes();
+  EXPECT_EQ(script.Posees(), (std::vector<int16_t>{1038, 1058}));
+  EXPECT_EQ(valeur, 0u);
+  ElemBddListe* e = base_->GetAcc2Liste()->GetEntree(2);
+  EXPECT_TRUE(e->EstEffacable());
+  base_->GetAcc2Liste()->Unlock();
+  EXPECT_EQ(E<Accessoire2D>(id)->GetBibID(), 1u);
+}
+
 // ---- Heights of three edges ----------------------------------------------------------------------
 
 class DialogueTroisHauteurs : public DialoguesBiblio {
@@ -418,7 +456,9 @@ TEST_F(DialogueTroisHauteurs, TheToolAsksThroughTheDialog) {
   const uint32_t mur = Mur(0, 0, 500000, 0);
   ASSERT_NE(mur, 0u);
   kivtest::DialogueScripte script(app_);
-  script.Etape([&] { script.Fenetre()->moveTo(platform::Point{321, 123}, false); })
+  script.Etape([&] {
+          script.Fenetre()->moveTo(platform::Point{321, 123}, false);
+        })
       .Mettre("zzz3", "300")
       .Presser("okok");
   ASSERT_TRUE(host_.chooseCommand(kCmdEdit3Z));
