@@ -1,4 +1,4 @@
-// Groupe: box and distance from its members, record of an Element3D.
+// Groupe: box and distance from its members, record of an Element3D; its room in perspective.
 #include "database/Groupe.h"
 
 #include <cstring>
@@ -7,6 +7,7 @@
 #include "database/ServicesDocument.h"
 #include "foundation/BilanPers.h"
 #include "geometry/XPlan.h"
+#include "hiddenline/PersGroupe.h"
 
 Groupe::Groupe() { SetTaille(static_cast<uint32_t>(sizeof(Groupe))); }
 
@@ -79,3 +80,8 @@ int32_t Groupe::ExactVisibleGlobal(EqListe& masks) {
   gBilanPers.SetBug(528, __LINE__, "Groupe", "Groupe");
   return kCodeVI;
 }
+
+int32_t Groupe::GetTailleSeg(PrmPers&) { return static_cast<int32_t>(PersGroupe::EvalueTaille()); }
+int32_t Groupe::GetTailleFac(PrmPers&) { return static_cast<int32_t>(PersGroupe::EvalueTaille()); }
+int32_t Groupe::GetTailleCer(PrmPers&) { return static_cast<int32_t>(PersGroupe::EvalueTaille()); }
+int32_t Groupe::GetTailleObj(PrmPers&) { return 0; }

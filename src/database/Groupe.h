@@ -31,6 +31,12 @@ class Groupe : public Element3D {
   // Partly seen ('__PA') as soon as a member gives a defined answer; '__VI' with anomaly 528 when
   // none does (or there is no member): what a group shows is decided by its members.
   int32_t ExactVisibleGlobal(EqListe& masks) override;
+  // Room in perspective: one output group header for each kind of object the group may hold; as
+  // an object of its own it needs nothing (its members' records go to their own groups).
+  int32_t GetTailleSeg(PrmPers& prm) override;
+  int32_t GetTailleFac(PrmPers& prm) override;
+  int32_t GetTailleCer(PrmPers& prm) override;
+  int32_t GetTailleObj(PrmPers& prm) override;
 };
 
 // Registers the group in the table of element type codes.

@@ -18,11 +18,15 @@
 #include "elements/drafting/Texte.h"
 #include "foundation/ELBDD.h"
 #include "foundation/FourCC.h"
+#include "foundation/Liste.h"
+#include "foundation/Messages.h"
 #include "params/CotaParam.h"
 #include "params/PreferenceDoc.h"
 #include "params/TexteParam.h"
 #include "platform/framework/Window.h"
+#include "ui/ActionsStyles.h"
 #include "ui/BControles.h"
+#include "ui/BPopMenu.h"
 #include "ui/Binders.h"
 #include "ui/DialogueEditAll.h"
 #include "ui/DialoguesElements.h"
@@ -32,6 +36,8 @@ namespace {
 constexpr uint32_t kSelectionEditable = 0x83E3;
 constexpr int16_t kDialEditAll = 1040;
 constexpr int16_t kDialEditAllPntB = 1079;
+// "New…", the first item of the style pop-ups.
+constexpr int16_t kMessageNouveauStyle = 403;
 
 // The value items and the apply box each ticks when it changes.
 constexpr struct {
@@ -78,6 +84,72 @@ void ActionCheck(void* boite) {
   liste->ResetDrawing(gBaseEnCours, p.fElements != 0, p.fOuvertures != 0, p.fHuisseries != 0);
   liste->invalidateAll();
 }
+
+namespace {
+
+// Whether `id` names a style of the list that is not deleted.
+bool StyleVivant(Liste& liste, uint32_t id) {
+  if (id == 0) return false;
+  const bool verrouillee = liste.IsLocked();
+  ElemListe* e = liste.GetElement(id);
+  const bool vivant = e != nullptr && !e->EstEffacable();
+  if (!verrouillee) liste.Unlock();
+  return vivant;
+}
+
+// The first style of the sorted list that is not deleted; 0 when none.
+uint32_t PremierStyleVivant(Liste& liste) {
+  const bool verrouillee = liste.IsLocked();
+  liste.Trier(1);
+  uint32_t id = 0;
+  const uint32_t n = liste.GetNbElemTrier();
+  for (uint32_t i = 1; i <= n && id == 0; ++i) {
+    ElemListe* e = liste.GetElementTrier(i);
+    if (e != nullptr && !e->EstEffacable()) id = e->GetID();
+  }
+  if (!verrouillee) liste.Unlock();
+  return id;
+}
+
+// The apply box is ticked before the palette's action runs (the choice of a style is a change).
+// When that action added nothing from the first item (its dialog cancelled), or left the pop-up on
+// a style it deleted, the box goes back to what it was; after a deletion the pop-up shows the
+// first style left.
+void ActionStyle2(void* item, void (*action)(void*)) {
+  auto* p = dynamic_cast<BPopMenu*>(static_cast<platform::View*>(item));
+  Liste* liste = p != nullptr ? p->GetListe() : nullptr;
+  if (liste == nullptr) {
+    ActionAutoCheck(item);
+    action(item);
+    return;
+  }
+  platform::Window* fenetre = p->window();
+  auto* boite = fenetre != nullptr
+                    ? dynamic_cast<BCheckBox*>(fenetre->findSubView(BoiteAuto(p->identifier())))
+                    : nullptr;
+  const auto cocheeAvant = boite != nullptr ? boite->value() : 0;
+  const bool ajout = p->ItemCourant() <= p->GetNbFixes();
+  const uint32_t nbAvant = liste->GetNbElem();
+  ActionAutoCheck(item);
+  action(item);
+  // A cancelled add: the palette's action has put back the style shown before.
+  const bool annule = ajout && liste->GetNbElem() == nbAvant;
+  if (!annule) {
+    if (StyleVivant(*liste, p->GetVal())) return;
+    p->SetVal(PremierStyleVivant(*liste));
+    p->RestoreValue();
+  }
+  if (boite != nullptr) {
+    boite->setValue(cocheeAvant);
+    boite->StoreValue();
+  }
+}
+
+}  // namespace
+
+void ActionAddStyleTexte2(void* item) { ActionStyle2(item, &ActionAddStyleTexte); }
+void ActionAddStyleCotation2(void* item) { ActionStyle2(item, &ActionAddStyleCotation); }
+void ActionAddHachure2(void* item) { ActionStyle2(item, &ActionAddHachure); }
 
 void EditAllP::SetElem(ElemBase* e) {
   if (e == nullptr) return;
@@ -197,11 +269,11 @@ int16_t EditAllSelection(BaseDD& base, TKivDoc* doc, bool points) {
     IBCheckBox(f, FourCC("bref"), &p.fReferenceOn, nullptr);
     IEdit(f, FourCC("refe"), &p.fReference, &ActionAutoCheck);
     IBCheckBox(f, FourCC("btxt"), &p.fStyleTexteOn, nullptr);
-    IPopMenu(f, FourCC("tsty"), &p.fStyleTexte, base.GetListeStyleTxt(), 1, nullptr,
-             &ActionAutoCheck, nullptr);
+    IPopMenu(f, FourCC("tsty"), &p.fStyleTexte, base.GetListeStyleTxt(), 1,
+             GetKivMessage(kMessageNouveauStyle), &ActionAddStyleTexte2, nullptr);
     IBCheckBox(f, FourCC("bcot"), &p.fStyleCotationOn, nullptr);
-    IPopMenu(f, FourCC("csty"), &p.fStyleCotation, base.GetListeStyleCot(), 1, nullptr,
-             &ActionAutoCheck, nullptr);
+    IPopMenu(f, FourCC("csty"), &p.fStyleCotation, base.GetListeStyleCot(), 1,
+             GetKivMessage(kMessageNouveauStyle), &ActionAddStyleCotation2, nullptr);
     IBCheckBox(f, FourCC("btra"), &p.fTransparenceOn, nullptr);
     IBCheckBox(f, FourCC("tran"), &p.fTransparence, &ActionAutoCheck);
     IBCheckBox(f, FourCC("celm"), &p.fElements, &ActionCheck);
@@ -218,8 +290,8 @@ int16_t EditAllSelection(BaseDD& base, TKivDoc* doc, bool points) {
   if (auto* liste = dynamic_cast<TKiVDrawingFlagList2*>(f->findSubView(FourCC("DRAF"))))
     liste->ResetDrawing(&base, true, true, true);
   IBCheckBox(f, FourCC("bbrs"), &p.fBrosseOn, nullptr);
-  IPopMenu(f, FourCC("hsty"), &p.fBrosse, base.GetListeHachure(), 1, nullptr, &ActionAutoCheck,
-           nullptr);
+  IPopMenu(f, FourCC("hsty"), &p.fBrosse, base.GetListeHachure(), 1,
+           GetKivMessage(kMessageNouveauStyle), &ActionAddHachure2, nullptr);
   IBCheckBox(f, FourCC("btxr"), &p.fTextureOn, nullptr);
   ISelTx(f, FourCC("txtr"), &p.fTexture, &ActionAutoCheck, nullptr);
   IBCheckBox(f, FourCC("bepa"), &p.fEpaisseurOn, nullptr);

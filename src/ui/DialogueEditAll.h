@@ -42,3 +42,10 @@ uint32_t BoiteAuto(uint32_t item);
 void ActionAutoCheck(void* item);
 // A scope box changed: the drawing list recounts its states for the scopes.
 void ActionCheck(void* boite);
+// The style pop-ups of the edit-all dialog: the change ticks the apply box, then the pop-up does
+// what the palettes' style pop-ups do (the first item adds a style, which the pop-up then shows).
+// An add cancelled, or a deletion that takes away the style shown, leaves the box as it was and
+// the pop-up on a style that exists.
+void ActionAddStyleTexte2(void* popup);
+void ActionAddStyleCotation2(void* popup);
+void ActionAddHachure2(void* popup);

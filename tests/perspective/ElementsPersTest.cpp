@@ -1,5 +1,6 @@
 // Elements in perspective: an opening's outlines, depth edges, wire outline and reveal faces; where
-// lines and segments meet a segment, with and without a section; a segment picked by a sight.
+// lines and segments meet a segment, with and without a section; a segment picked by a sight; the
+// room a group takes in the size pass.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "hiddenline/PersSeg.h"
 #include "hiddenline/PrmCoupe.h"
 #include "params/ElemParam.h"
+#include "perspective/ActionBDD.h"
 #include "render/Viseur.h"
 #include "support/PointsProches.h"
 
@@ -168,6 +170,28 @@ TEST_F(ElementsPersTest, GroupWithoutMembersIsSeenAndReported) {
   Groupe g;
   EXPECT_EQ(g.ExactVisibleGlobal(*l), kCodeVI);
   EXPECT_EQ(Nb(528), 1);
+}
+
+// In the size pass a group counts one output group header for each kind of object wanted, beside
+// the headers every element gets; as an object of its own it counts nothing.
+TEST_F(ElementsPersTest, GroupCountsAHeaderForEachKindOfObjectWanted) {
+  const uint32_t h = PersGroupe::EvalueTaille();
+  struct Cas {
+    bool seg, fac, cer;
+    uint32_t attendu;
+  };
+  for (const Cas& c : {Cas{true, false, false, h}, Cas{true, true, true, 3 * h},
+                       Cas{false, true, false, h}, Cas{false, false, true, h}}) {
+    Groupe g;
+    PrmPers prm;
+    prm.SetFiltre(c.seg, c.fac, c.cer, true);
+    ActionBDD action;
+    action.Init(&prm);
+    const SizeBufPers t = action.FGetTailleObjet(g);
+    EXPECT_EQ(t.fSeg + t.fFac + t.fCer + t.fPnt, c.attendu) << c.seg << c.fac << c.cer;
+    EXPECT_EQ(t.fGroupe, 2 * h);
+    EXPECT_EQ(g.GetTailleObj(prm), 0);
+  }
 }
 
 TEST_F(ElementsPersTest, SectionRemovesCrossingsItDoesNotShow) {

@@ -2,10 +2,15 @@
 // opens the block dialog, OK writes in one undo step, Cancel leaves the saved bytes as they were;
 // the edge box hides the edges or shows them again with a replay; the Edit menu reaches the same
 // dialog; the edit-all dialog ticks the apply box of a changed value, writes only what is ticked
-// and leaves drawings alone unless switched; the block's two dialogs share one place.
+// and leaves drawings alone unless switched; its style pop-ups add a style through the style's
+// dialog; the block's two dialogs share one place.
 #include <gtest/gtest.h>
 
 #include "database/ElemBaseDial.h"
+#include "database/ElemTypes.h"
+#include "database/StyleHachure.h"
+#include "database/StyleTexte.h"
+#include "elements/drafting/Texte.h"
 #include "elements/building/Ouv.h"
 #include "params/ViewParams.h"
 #include "tools/FoncOuv.h"
@@ -14,8 +19,10 @@
 #include "support/DocumentMemoire.h"
 #include "tools/OutilsEssai.h"
 #include "ui/BControles.h"
+#include "ui/BPopMenu.h"
 #include "ui/DialogueEditAll.h"
 #include "ui/DialoguesElements.h"
+#include "ui/DialoguesStyles.h"
 #include "ui/UBItem.h"
 
 namespace {
@@ -51,6 +58,18 @@ class DialoguesElements : public outils_essai::DocumentOutils {
     return e;
   }
   std::vector<uint8_t> Octets() { return kivtest::EcrireChunks(*base_); }
+  // An element of the kind, made in the base as read from a file.
+  uint32_t Ajouter(uint32_t code) {
+    const uint32_t place = 4096;
+    void* lieu = base_->GetNouveau(place);
+    ElemBase* e = ConstruireElem(lieu, code);
+    e->IElemBase(base_, nullptr);
+    e->SetTailleMax(e->GetTaille());
+    EXPECT_EQ(base_->AjouterElement(e, 0, 0), 0);
+    const uint32_t id = e->GetID();
+    base_->Unlock();
+    return id;
+  }
 
   uint32_t delai_ = 0;
 };
@@ -223,6 +242,86 @@ TEST_F(DialoguesElements, EditAllWithOnlyTheOpeningsScopeChangesTheOpenings) {
   EXPECT_EQ(E(ouvs[0])->GetReference(), 55);
   EXPECT_EQ(E(a)->GetReference(), 0);
   EXPECT_EQ(E(b)->GetReference(), 0);
+}
+
+// Edit-all over a text and a contour: the first item of the text style and hatch pop-ups adds a
+// style through the style's dialog. An add cancelled leaves the boxes, the pop-ups and the document
+// as they were; an add made shows the new style, ticks the apply box, and OK gives it to the
+// element of that kind.
+TEST_F(DialoguesElements, EditAllStylePopUpsAddAStyleThatTheSelectionTakes) {
+  InstallerDialoguesStyles();
+  struct Retrait {
+    ~Retrait() { RetirerDialoguesStyles(); }
+  } retrait;
+  const uint32_t texte = Ajouter(kTypeTexte);
+  const uint32_t contour = Ajouter(kTypeContour);
+  base_->SelectAll(doc_);
+  ASSERT_EQ(base_->GetNbSelection(0), 2u);
+  base_->Unlock();
+  STxtListe* textes = base_->GetListeStyleTxt();
+  SHachureListe* hachures = base_->GetListeHachure();
+  const uint32_t nbTextes = textes->GetNbElem(), nbHachures = hachures->GetNbElem();
+  const uint32_t brosse = E(contour)->GetBrosse();
+  const std::vector<uint8_t> avant = Octets();
+
+  // What the dialog shows once the pop-ups have been used: the boxes and the pop-ups' values.
+  struct Etat {
+    int32_t btxt = -1, bbrs = -1;
+    uint32_t tsty = 0, hsty = 0;
+  };
+  auto Lire = [](kivtest::DialogueScripte& script, Etat& etat) {
+    return [&script, &etat] {
+      etat.btxt = script.Item<BCheckBox>("btxt")->value();
+      etat.bbrs = script.Item<BCheckBox>("bbrs")->value();
+      etat.tsty = script.Item<BPopMenu>("tsty")->GetVal();
+      etat.hsty = script.Item<BPopMenu>("hsty")->GetVal();
+    };
+  };
+  {
+    kivtest::DialogueScripte script(app_);
+    Etat debut, fin;
+    script.Etape(Lire(script, debut))
+        .Choisir("tsty", 1)
+        .Mettre("name", "Annulee")
+        .Presser("cncl")
+        .Choisir("hsty", 1)
+        .Mettre("name", "Annulee")
+        .Presser("cncl")
+        .Etape(Lire(script, fin))
+        .Presser("okok");
+    EXPECT_EQ(EditAllSelection(*base_, doc_, false), 1);
+    EXPECT_EQ(script.Posees(), (std::vector<int16_t>{1040, kVueStyleTexte, kVueStyleHachure}));
+    EXPECT_EQ(fin.btxt, 0);
+    EXPECT_EQ(fin.bbrs, 0);
+    EXPECT_EQ(fin.tsty, debut.tsty);
+    EXPECT_EQ(textes->GetNbElem(), nbTextes);
+    EXPECT_EQ(hachures->GetNbElem(), nbHachures);
+    EXPECT_EQ(Octets(), avant);
+  }
+  kivtest::DialogueScripte script(app_);
+  Etat fin;
+  script.Choisir("tsty", 1)
+      .Mettre("name", "Ajout")
+      .Presser("okok")
+      .Choisir("hsty", 1)
+      .Mettre("name", "Ajout")
+      .Presser("okok")
+      .Etape(Lire(script, fin))
+      .Presser("okok");
+  EXPECT_EQ(EditAllSelection(*base_, doc_, false), 1);
+  ASSERT_EQ(textes->GetNbElem(), nbTextes + 1);
+  ASSERT_EQ(hachures->GetNbElem(), nbHachures + 1);
+  const uint32_t styleAjoute = textes->GetNamedElementIndex("Ajout", 1);
+  textes->Unlock();
+  const uint32_t hachureAjoutee = hachures->GetNamedElementIndex("Ajout", 1);
+  hachures->Unlock();
+  EXPECT_EQ(fin.btxt, 1);
+  EXPECT_EQ(fin.bbrs, 1);
+  EXPECT_EQ(fin.tsty, styleAjoute);
+  EXPECT_EQ(fin.hsty, hachureAjoutee);
+  EXPECT_EQ(static_cast<Texte*>(E(texte))->GetStyleIndex(), styleAjoute);
+  EXPECT_EQ(E(contour)->GetBrosse(), hachureAjoutee);
+  EXPECT_NE(hachureAjoutee, brosse);
 }
 
 }  // namespace
