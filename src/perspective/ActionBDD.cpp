@@ -14,12 +14,12 @@ constexpr const char* kFichierProc = "Source/S2/Pers/S/PersProc";
 
 // ---- sizes ----
 
-void SizeBufPers::Inc(const SizeBufPers& a) {
+void TailleFamillePers::Inc(const TailleFamillePers& a) {
   fVolume += a.fVolume, fMasque += a.fMasque, fCoupe += a.fCoupe;
   fSeg += a.fSeg, fFac += a.fFac, fCer += a.fCer, fPnt += a.fPnt, fGroupe += a.fGroupe;
 }
 
-void SizeBufPers::Multiplie(uint32_t n) {
+void TailleFamillePers::Multiplie(uint32_t n) {
   fVolume *= n, fMasque *= n, fCoupe *= n;
   fSeg *= n, fFac *= n, fCer *= n, fPnt *= n, fGroupe *= n;
 }
@@ -42,9 +42,9 @@ bool ActionBDD::IsRien() const {
   return !fSeg && !fFac && !fCer && !fPnt;
 }
 
-SizeBufPers ActionBDD::FGetTailleObjet(ElemBase& e) {
+TailleFamillePers ActionBDD::FGetTailleObjet(ElemBase& e) {
   PrmPers& prm = *fPrm;
-  SizeBufPers t;
+  TailleFamillePers t;
   t.fSeg = fSeg ? static_cast<uint32_t>(e.GetTailleSeg(prm)) : 0;
   t.fFac = fFac ? static_cast<uint32_t>(e.GetTailleFac(prm)) : 0;
   t.fCer = fCer ? static_cast<uint32_t>(e.GetTailleCer(prm)) : 0;
@@ -59,8 +59,8 @@ SizeBufPers ActionBDD::FGetTailleObjet(ElemBase& e) {
   return t;
 }
 
-SizeBufPers ActionBDD::CalculeTailleObjet(ElemBase& e) {
-  SizeBufPers t = FGetTailleObjet(e);
+TailleFamillePers ActionBDD::CalculeTailleObjet(ElemBase& e) {
+  TailleFamillePers t = FGetTailleObjet(e);
   if (!fSeg && !fFac && !fCer && !fPnt) t.RAZTailleObj();
   uint32_t n = 1;
   if (!fPrm->IsCacheSansCoupe()) {
@@ -77,7 +77,7 @@ SizeBufPers ActionBDD::CalculeTailleObjet(ElemBase& e) {
 }
 
 void ActionBDD::MAJTailleObjet(ElemBase& e) {
-  const SizeBufPers t = CalculeTailleObjet(e);
+  const TailleFamillePers t = CalculeTailleObjet(e);
   fPrm->MAJTailles(t.fVolume, t.fMasque + t.fCoupe, t.fSeg + t.fFac + t.fCer + t.fPnt + t.fGroupe);
 }
 

@@ -12,10 +12,10 @@ class ElemBase;
 class EqPers;
 
 // The estimate of one element with its family, in the eight counts of the size pass.
-struct SizeBufPers {
+struct TailleFamillePers {
   uint32_t fVolume = 0, fMasque = 0, fCoupe = 0;
   uint32_t fSeg = 0, fFac = 0, fCer = 0, fPnt = 0, fGroupe = 0;
-  void Inc(const SizeBufPers& a);
+  void Inc(const TailleFamillePers& a);
   void Multiplie(uint32_t n);
   void RAZTailleObj() { fSeg = fFac = fCer = fPnt = fGroupe = 0; }
   uint32_t GetSize() const { return fVolume + fMasque + fCoupe + fSeg + fFac + fCer + fPnt + fGroupe; }
@@ -44,8 +44,8 @@ class ActionBDD {
   // Bytes of the result so far; the estimate of one element.
   uint32_t GetTailleObjet() const { return fPrm->GetTailleActuelle(); }
   uint32_t GetTailleObjet(ElemBase& e) { return CalculeTailleObjet(e).GetSize(); }
-  SizeBufPers CalculeTailleObjet(ElemBase& e);
-  SizeBufPers FGetTailleObjet(ElemBase& e);
+  TailleFamillePers CalculeTailleObjet(ElemBase& e);
+  TailleFamillePers FGetTailleObjet(ElemBase& e);
 
   // One top-level element: its volumes and masks (unless transparent), then its objects in an
   // object sub-group of its own.

@@ -187,7 +187,7 @@ TEST_F(ElementsPersTest, GroupCountsAHeaderForEachKindOfObjectWanted) {
     prm.SetFiltre(c.seg, c.fac, c.cer, true);
     ActionBDD action;
     action.Init(&prm);
-    const SizeBufPers t = action.FGetTailleObjet(g);
+    const TailleFamillePers t = action.FGetTailleObjet(g);
     EXPECT_EQ(t.fSeg + t.fFac + t.fCer + t.fPnt, c.attendu) << c.seg << c.fac << c.cer;
     EXPECT_EQ(t.fGroupe, 2 * h);
     EXPECT_EQ(g.GetTailleObj(prm), 0);
