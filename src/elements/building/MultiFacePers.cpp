@@ -221,6 +221,26 @@ void PourChaqueFacette(const MultiFace& mf, F f) {
   }
 }
 
+// One sub-list of masks holding each facet's masks as `calcul` makes them, behind a fixed partly
+// visible entry; the anomalies `sansObs` (no observer) and `sansPlace` (no room) otherwise.
+template <class F>
+void MasquesDesFacettes(const MultiFace& mf, PrmPers& prm, int32_t sansObs, int32_t sansPlace,
+                        F calcul) {
+  if (prm.GetObs().IsNul()) {
+    Bug(sansObs, __LINE__);
+    return;
+  }
+  PrmPers s;
+  if (!s.InitSousMasque(prm, prm.GetCacheInt())) {
+    Bug(sansPlace, __LINE__);
+    return;
+  }
+  s.GetMasque()->AjouteFixe(kCodePA);
+  PourChaqueFacette(mf, [&](VolPers& v) { calcul(v, s); });
+  prm.AjouteSousMasque();
+  prm.SetObsInStone(s);
+}
+
 }  // namespace
 
 bool MultiFace::IsMasqueCoupe(PrmPers& prm) {
@@ -234,35 +254,13 @@ void MultiFace::CreeMasqueCoupe(PrmPers& prm) {
 
 void MultiFace::CreeMasqueSansCoupe(PrmPers& prm) {
   if (Vide(*this) || !HasFacettes()) return;
-  if (prm.GetObs().IsNul()) {
-    Bug(176, __LINE__);
-    return;
-  }
-  PrmPers s;
-  if (!s.InitSousMasque(prm, prm.GetCacheInt())) {
-    Bug(177, __LINE__);
-    return;
-  }
-  s.GetMasque()->AjouteFixe(kCodePA);
-  PourChaqueFacette(*this, [&](VolPers& v) { v.CalculMasque(s); });
-  prm.AjouteSousMasque();
-  prm.SetObsInStone(s);
+  MasquesDesFacettes(*this, prm, 176, 177, [](VolPers& v, PrmPers& s) { v.CalculMasque(s); });
 }
 
 void MultiFace::CreeMasqueInterCoupe(PrmPers& prm, int32_t interval) {
-  if (prm.GetObs().IsNul()) {
-    Bug(178, __LINE__);
-    return;
-  }
-  PrmPers s;
-  if (!s.InitSousMasque(prm, prm.GetCacheInt())) {
-    Bug(179, __LINE__);
-    return;
-  }
-  s.GetMasque()->AjouteFixe(kCodePA);
-  PourChaqueFacette(*this, [&](VolPers& v) { v.CalculMasqueInterCoupe(s, interval); });
-  prm.AjouteSousMasque();
-  prm.SetObsInStone(s);
+  MasquesDesFacettes(*this, prm, 178, 179, [interval](VolPers& v, PrmPers& s) {
+    v.CalculMasqueInterCoupe(s, interval);
+  });
 }
 
 void MultiFace::CreeObjSansCoupe(PrmPers& prm) {
