@@ -77,19 +77,7 @@ class CadreDessinPlaceTest : public outils_essai::DocumentOutils {
   // to 8000, its y from -3000 to 1000. Its identifier.
   uint32_t Decale(const fs::path* fichier = nullptr) {
     const fs::path plan = temp_.root() / "Plan.kiv";
-    {
-      BaseDD lib;
-      EXPECT_EQ(lib.IBaseDD(nullptr, 0, 1), 0);
-      void* place = lib.GetNouveau(sizeof(Bloc));
-      Bloc* bloc = new (place) Bloc(XPoint3(0, 0, 0), XPoint3(5000, 2500, 1500));
-      bloc->IElemBase(&lib, nullptr);
-      bloc->SetTailleMax(bloc->GetTaille());
-      EXPECT_EQ(lib.AjouterElement(bloc, 0, 0), 0);
-      lib.Unlock();
-      EXPECT_EQ(lib.GetDrawingListe()->AddDListe("Plan", nullptr), 0);
-      lib.GetDrawingListe()->Unlock();
-      EXPECT_EQ(SauverDocumentKiV(lib, plan, gPrefDataHead), 0);
-    }
+    EXPECT_TRUE(outils_essai::EcrirePlanUnBloc(plan));
     EXPECT_TRUE(host_.chooseCommand(11));
     app_.processCommands();
     Suivre(dynamic_cast<TKivDoc*>(app_.documents().back().get()));

@@ -55,19 +55,7 @@ class CameraDessinPlaceTest : public outils_essai::DocumentOutils {
   // A layout sheet with a plan of one block placed at (5000, 5000); its identifier.
   uint32_t Placer() {
     const fs::path p = temp_.root() / "Plan.kiv";
-    {
-      BaseDD lib;
-      EXPECT_EQ(lib.IBaseDD(nullptr, 0, 1), 0);
-      void* place = lib.GetNouveau(sizeof(Bloc));
-      Bloc* bloc = new (place) Bloc(XPoint3(0, 0, 0), XPoint3(5000, 2500, 1500));
-      bloc->IElemBase(&lib, nullptr);
-      bloc->SetTailleMax(bloc->GetTaille());
-      EXPECT_EQ(lib.AjouterElement(bloc, 0, 0), 0);
-      lib.Unlock();
-      EXPECT_EQ(lib.GetDrawingListe()->AddDListe("Plan", nullptr), 0);
-      lib.GetDrawingListe()->Unlock();
-      EXPECT_EQ(SauverDocumentKiV(lib, p, gPrefDataHead), 0);
-    }
+    EXPECT_TRUE(outils_essai::EcrirePlanUnBloc(p));
     EXPECT_TRUE(host_.chooseCommand(11));
     app_.processCommands();
     Suivre(dynamic_cast<TKivDoc*>(app_.documents().back().get()));

@@ -39,17 +39,7 @@ class DessinPlaceTest : public DocumentOutils {
   // sheet's 2D drawing list as entry 1.
   void Bibliotheque() {
     const fs::path p = temp_.root() / "Plan.kiv";
-    BaseDD lib;
-    ASSERT_EQ(lib.IBaseDD(nullptr, 0, 1), 0);
-    void* place = lib.GetNouveau(sizeof(Bloc));
-    Bloc* bloc = new (place) Bloc(XPoint3(0, 0, 0), XPoint3(5000, 2500, 1500));
-    bloc->IElemBase(&lib, nullptr);
-    bloc->SetTailleMax(bloc->GetTaille());
-    ASSERT_EQ(lib.AjouterElement(bloc, 0, 0), 0);
-    lib.Unlock();
-    ASSERT_EQ(lib.GetDrawingListe()->AddDListe("Plan", nullptr), 0);
-    lib.GetDrawingListe()->Unlock();
-    ASSERT_EQ(SauverDocumentKiV(lib, p, gPrefDataHead), 0);
+    ASSERT_TRUE(outils_essai::EcrirePlanUnBloc(p));
     ElemBddListe e;
     const std::string nom = platform::pathToColonName(p);
     e.IElemBddListe(TFileName(nom.c_str(), false, 0), kBddModeAbsolu, kBddAcc2);

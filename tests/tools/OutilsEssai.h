@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,12 @@
 #include "app/TKiVView.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
+#include "database/ElemD.h"
+#include "database/FichierKiV.h"
 #include "database/Raccord.h"
 #include "elements/building/Bloc.h"
 #include "foundation/Messages.h"
+#include "foundation/TKivFile.h"
 #include "params/BlocParam.h"
 #include "params/PreferenceDoc.h"
 #include "params/RaccordParam.h"
@@ -38,6 +42,25 @@ inline ::testing::AssertionResult Proche(const XPoint3& a, const XPoint3& b, dou
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
                                        << b.x << ", " << b.y << ", " << b.z << ")";
+}
+
+// A library document saved at `fichier`: one block from (0, 0, 0) to (5000, 2500, 1500) and one
+// named drawing, "Plan".
+inline ::testing::AssertionResult EcrirePlanUnBloc(const std::filesystem::path& fichier) {
+  BaseDD lib;
+  if (lib.IBaseDD(nullptr, 0, 1) != 0) return ::testing::AssertionFailure() << "no database";
+  void* place = lib.GetNouveau(sizeof(Bloc));
+  Bloc* bloc = new (place) Bloc(XPoint3(0, 0, 0), XPoint3(5000, 2500, 1500));
+  bloc->IElemBase(&lib, nullptr);
+  bloc->SetTailleMax(bloc->GetTaille());
+  if (lib.AjouterElement(bloc, 0, 0) != 0) return ::testing::AssertionFailure() << "block refused";
+  lib.Unlock();
+  const bool dessin = lib.GetDrawingListe()->AddDListe("Plan", nullptr) == 0;
+  lib.GetDrawingListe()->Unlock();
+  if (!dessin) return ::testing::AssertionFailure() << "drawing refused";
+  if (SauverDocumentKiV(lib, fichier, gPrefDataHead) != 0)
+    return ::testing::AssertionFailure() << "not saved";
+  return ::testing::AssertionSuccess();
 }
 
 // A segment drawn on the recording surface, in pixels.

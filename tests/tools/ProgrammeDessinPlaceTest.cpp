@@ -85,20 +85,7 @@ TEST_F(ProgrammeDessinPlaceTest, ASheetWithAPlanAndAPdfPageOpensSavesAndOpensAga
   const fs::path feuille = temp_.root() / "Feuille.kiv";
   const fs::path erreurs = temp_.root() / "errors.txt";
   EcrirePdf(page);
-  {
-    // The plan: one block of 5 by 2.5 cm with one named drawing.
-    BaseDD lib;
-    ASSERT_EQ(lib.IBaseDD(nullptr, 0, 1), 0);
-    void* place = lib.GetNouveau(sizeof(Bloc));
-    Bloc* bloc = new (place) Bloc(XPoint3(0, 0, 0), XPoint3(5000, 2500, 1500));
-    bloc->IElemBase(&lib, nullptr);
-    bloc->SetTailleMax(bloc->GetTaille());
-    ASSERT_EQ(lib.AjouterElement(bloc, 0, 0), 0);
-    lib.Unlock();
-    ASSERT_EQ(lib.GetDrawingListe()->AddDListe("Plan", nullptr), 0);
-    lib.GetDrawingListe()->Unlock();
-    ASSERT_EQ(SauverDocumentKiV(lib, plan, gPrefDataHead), 0);
-  }
+  ASSERT_TRUE(outils_essai::EcrirePlanUnBloc(plan));
   // The sheet: the plan fitted into (-9000, -5000)-(-1000, 1000), 1.6 times its size, its outline
   // from y = -4000 to y = 0; the page fitted into (1000, -4000)-(9000, 0).
   ASSERT_TRUE(host_.chooseCommand(11));

@@ -235,19 +235,7 @@ class DialogueDessinPlace : public DialoguesBiblio {
   // then the files named, as entries 2, 3...; a drawing of entry 1 placed at (5000, 5000).
   uint32_t Placer(const char* nom, std::vector<const char*> fichiers) {
     const fs::path p = temp_.root() / nom;
-    {
-      BaseDD lib;
-      EXPECT_EQ(lib.IBaseDD(nullptr, 0, 1), 0);
-      void* place = lib.GetNouveau(sizeof(Bloc));
-      Bloc* bloc = new (place) Bloc(XPoint3(0, 0, 0), XPoint3(5000, 2500, 1500));
-      bloc->IElemBase(&lib, nullptr);
-      bloc->SetTailleMax(bloc->GetTaille());
-      EXPECT_EQ(lib.AjouterElement(bloc, 0, 0), 0);
-      lib.Unlock();
-      EXPECT_EQ(lib.GetDrawingListe()->AddDListe("Plan", nullptr), 0);
-      lib.GetDrawingListe()->Unlock();
-      EXPECT_EQ(SauverDocumentKiV(lib, p, gPrefDataHead), 0);
-    }
+    EXPECT_TRUE(outils_essai::EcrirePlanUnBloc(p));
     EXPECT_EQ(Nommer(base_->GetAcc2Liste(), p, kBddAcc2), 1u);
     for (const char* f : fichiers) Nommer(base_->GetAcc2Liste(), temp_.root() / f, kBddAcc2);
     doc_->GetPrefs()->fAcc2Param->fBibliotheque.Set(1);
