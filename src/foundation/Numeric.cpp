@@ -159,11 +159,6 @@ double Abs(double v) { return std::fabs(v); }
 int16_t Signe(char v) { return SigneInt(v); }
 int16_t Signe(int16_t v) { return SigneInt(v); }
 int16_t Signe(int32_t v) { return SigneInt(v); }
-int16_t Signe(double v) {
-  if (v < -0.001) return -1;
-  if (v > 0.001) return 1;
-  return 0;
-}
 
 char PGCD(char a, char b) { return Gcd(a, b); }
 int16_t PGCD(int16_t a, int16_t b) { return Gcd(a, b); }

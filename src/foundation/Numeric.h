@@ -69,7 +69,7 @@ double Abs(double v);
 int16_t Signe(char v);
 int16_t Signe(int16_t v);
 int16_t Signe(int32_t v);
-int16_t Signe(double v);
+inline int16_t Signe(double v) { return v < -0.001 ? -1 : (v > 0.001 ? 1 : 0); }
 
 // Greatest common divisor of the absolute values; a zero argument is ignored, all zeros give 0.
 char PGCD(char a, char b);

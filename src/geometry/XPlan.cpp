@@ -168,22 +168,9 @@ XPlan& XPlan::Ecarter(double x) {
 
 // ---- distances ----
 
-double XPlan::Distance(const XPoint3& p) const {
-  double n = fNormale.Norme();
-  if (n == 0.0) {
-    Signale(864, __LINE__);
-    return 0.0;
-  }
-  return std::fabs(*this * p) / n;
-}
-
-double XPlan::DistanceAlgebrique(const XPoint3& p) const {
-  double n = fNormale.Norme();
-  if (n == 0.0) {
-    Signale(865, __LINE__);
-    return 0.0;
-  }
-  return (*this * p) / n;
+double XPlan::NormaleNulle(int32_t code, int32_t ligne) {
+  Signale(code, ligne);
+  return 0.0;
 }
 
 bool XPlan::ContientPresque(int32_t n, const XPoint3* t) const {

@@ -3,6 +3,7 @@
 // the hidden-line engine, the sections and the snapping classify, clip and intersect with it.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -216,8 +217,14 @@ class XPlan {
   XPlan& EcarterM() { return Ecarter(-fEcart); }
 
   // ---- distances and near tests ----
-  double Distance(const XPoint3& p) const;
-  double DistanceAlgebrique(const XPoint3& p) const;
+  double Distance(const XPoint3& p) const {
+    const double n = fNormale.Norme();
+    return n == 0.0 ? NormaleNulle(864, __LINE__) : std::fabs(*this * p) / n;
+  }
+  double DistanceAlgebrique(const XPoint3& p) const {
+    const double n = fNormale.Norme();
+    return n == 0.0 ? NormaleNulle(865, __LINE__) : (*this * p) / n;
+  }
   bool ContientPresque(const XPoint3& p) const { return Distance(p) <= fEcart; }
   bool ContientPresqueC(const XPoint3& p) const { return Distance(p) <= 2.0 * fEcart; }
   bool ContientPresque(int32_t n, const XPoint3* t) const;
@@ -300,6 +307,9 @@ class XPlan {
   int32_t Cacher(XPolygoneCacher& t, int32_t n) const;
 
  private:
+  // The anomaly of a distance to a plane without normal; the distance taken as 0.
+  static double NormaleNulle(int32_t code, int32_t ligne);
+
   XPoint3 fOrigine;
   XVecteur3 fNormale;
 };
