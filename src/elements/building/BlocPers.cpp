@@ -3,6 +3,7 @@
 // cut by the block's own material before it enters the result. Sizes for the size pass.
 #include <functional>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "database/FamillePers.h"
@@ -124,6 +125,129 @@ void MasqueTrous(const TrousBloc& trous, EqListe& l, EqPers* clip, const ElemBas
   }
 }
 
+// The edges (bits in kAretes' order) that no hole can cut: an edge is out of a hole when one of
+// the hole's planes has both its ends on its outer side or on it, by the plane products that the
+// cut itself takes, so the cut would leave it whole. Each plane is asked once of the eight corners.
+uint32_t AretesHorsTrous(const TrousBloc& trous, const XPoint3* c) {
+  uint32_t hors = (1u << 12) - 1;
+  for (const TrousBloc::Trou& t : trous.trous) {
+    if (t.n == 0) continue;  // no plane, nothing in the list
+    uint32_t dehors[6];
+    for (int32_t i = 0; i < t.n; ++i) {
+      dehors[i] = 0;
+      for (int32_t k = 0; k < 8; ++k)
+        if (t.plans[i] * c[k] >= 0.0) dehors[i] |= 1u << k;
+    }
+    for (int32_t e = 0; e < 12; ++e) {
+      const uint32_t bouts = (1u << kAretes[e].a) | (1u << kAretes[e].b);
+      bool hors1 = false;
+      for (int32_t i = 0; i < t.n && !hors1; ++i) hors1 = (dehors[i] & bouts) == bouts;
+      if (!hors1) hors &= ~(1u << e);
+    }
+  }
+  return hors;
+}
+
+// The corners of an opening's reveals: a[0..3] are bits 0 to 3, b[0..3] bits 4 to 7. Reveal i
+// (sill, jamb, head, jamb) is (a[i], a[i+1], b[i+1], b[i]); then the outlines a and b.
+constexpr uint32_t kCoinsTableau[6] = {0x33, 0x66, 0xCC, 0x99, 0x0F, 0xF0};
+
+// The block's reveal test (a quadrilateral lies across the material: no plane has its four corners
+// near it or on its visible side) with each plane asked once of the eight corners.
+class TableauxOuv {
+ public:
+  TableauxOuv(const XPlan* plans, const XPoint3* coins) {
+    for (int32_t i = 0; i < 6; ++i) {
+      fDehors[i] = 0;
+      for (int32_t k = 0; k < 8; ++k)
+        if (plans[i].ContientPresque(coins[k]) || plans[i].Voir(coins[k]) == kCodeVI)
+          fDehors[i] |= 1u << k;
+    }
+  }
+  bool IsTableau(uint32_t q) const {
+    for (uint32_t d : fDehors)
+      if ((d & q) == q) return false;
+    return true;
+  }
+
+ private:
+  uint32_t fDehors[6];
+};
+
+// A mask list's precise answer for quadrilaterals drawn from eight corners: the planes of its
+// plane-set members are asked once of each corner and each quadrilateral's answer is read from
+// the sides of its own corners, as the members would give it; other members are asked as usual.
+class ReponsesCoins {
+ public:
+  ReponsesCoins(EqListe& l, const XPoint3* coins) : fListe(l) {
+    fNb = l.GetNbElem() - 1;
+    if (l.EstVide() || fNb > kMembres) return;
+    EqPers* m = l.GetFirst();
+    for (int32_t i = 0; i < fNb; ++i, m = i < fNb ? l.GetNext(m) : nullptr) {
+      Membre& r = fMembres[i];
+      r.eq = m;
+      auto* f = dynamic_cast<Faclip*>(m);
+      if (f == nullptr || f->GetNbEq() > kPlans) continue;
+      r.faclip = f;
+      for (int32_t j = 0; j < f->GetNbEq(); ++j) {
+        const XPlan& q = f->GetEq(j);
+        r.vis[j] = r.cac[j] = 0;
+        for (int32_t k = 0; k < 8; ++k) {
+          const int16_t sens = q.Sens(coins[k]);
+          if (sens > 0) r.vis[j] |= 1u << k;
+          else if (sens < 0) r.cac[j] |= 1u << k;
+        }
+      }
+    }
+    fComplet = true;
+  }
+
+  // ExactVoirNP of the list for the four corners t, whose bits in the eight are q.
+  CodeVue ExactVoir4(uint32_t q, const XPoint3* t) {
+    if (!fComplet) return fListe.ExactVoirNP(4, t);
+    const CodeVue vue = fListe.GetVue(), init = fListe.GetVueInit();
+    const CodeVue a = fListe.GetGlobal()->VoirNP(4, t);
+    if (a == init) return a;
+    CodeVue r = init;
+    for (int32_t i = 0; i < fNb; ++i) {
+      const CodeVue c = Reponse(fMembres[i], q, t);
+      if (c == vue) return c;
+      if (c == kCodePA) r = kCodePA;
+    }
+    return r;
+  }
+
+ private:
+  static constexpr int32_t kMembres = 8;
+  static constexpr int32_t kPlans = 8;
+  struct Membre {
+    EqPers* eq = nullptr;
+    Faclip* faclip = nullptr;
+    uint32_t vis[kPlans];
+    uint32_t cac[kPlans];
+  };
+
+  // A plane of n points: visible when some are visible and none hidden, hidden the other way
+  // round, '__PA' otherwise; the set escapes at its first plane giving fVue.
+  static CodeVue Reponse(const Membre& m, uint32_t q, const XPoint3* t) {
+    if (m.faclip == nullptr) return m.eq->ExactVoirNP(4, t);
+    const CodeVue vue = m.faclip->GetVue();
+    CodeVue r = m.faclip->GetVueInit();
+    for (int32_t j = 0; j < m.faclip->GetNbEq(); ++j) {
+      const bool vis = (m.vis[j] & q) != 0, cac = (m.cac[j] & q) != 0;
+      const CodeVue c = vis && !cac ? kCodeVI : (cac && !vis ? kCodeCA : kCodePA);
+      if (c == vue) return vue;
+      if (c == kCodePA) r = kCodePA;
+    }
+    return r;
+  }
+
+  EqListe& fListe;
+  Membre fMembres[kMembres];
+  int32_t fNb = 0;
+  bool fComplet = false;
+};
+
 }  // namespace
 
 // ---- volume ----
@@ -244,20 +368,27 @@ void Bloc::CreeMasqueCoupe(PrmPers& prm) {
 void Bloc::CreeSegSeul(PrmPers& prm, const Attribut& a, const TrousBloc* trous) {
   XPoint3 c[8];
   GetPtBasHaut(c, c + 4);
+  std::optional<TrousBloc> propres;
+  if (trous == nullptr) trous = &propres.emplace(*this);
+  // Most edges pass by every hole: only those a hole may cut go through the holes' list, which is
+  // built for the first of them.
+  const uint32_t hors = AretesHorsTrous(*trous, c);
   EqListe* aux = EqPers::fAuxil;
   aux->Init(kCodeCA);
-  aux->AjouteFixe(kCodePA);
-  if (trous != nullptr) {
-    MasqueTrous(*trous, *aux, prm.GetClip(), nullptr);
-  } else {
-    const TrousBloc propres(*this);
-    MasqueTrous(propres, *aux, prm.GetClip(), nullptr);
-  }
-  for (const Arete& e : kAretes) {
+  bool liste = false;
+  for (int32_t i = 0; i < 12; ++i) {
+    const Arete& e = kAretes[i];
     if (!VisibiliteIs(e.bit)) continue;
     PersSeg s;
     s.Init(c[e.a], c[e.b], a);
-    aux->PartVisible(s);
+    if ((hors & (1u << i)) == 0) {
+      if (!liste) {
+        aux->AjouteFixe(kCodePA);
+        MasqueTrous(*trous, *aux, prm.GetClip(), nullptr);
+        liste = true;
+      }
+      aux->PartVisible(s);
+    }
     if (!s.EstVide()) prm.GetObjet()->Ajoute(s);
   }
   aux->Init(kCodeCA);
@@ -326,7 +457,9 @@ void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut&
   aux->AjouteFixe(kCodePA);
   vol.CalculAntiEqSLarge(*aux);
   MasqueTrous(trous, *aux, nullptr, ouv);
-  XPoint3 a[4], b[4];
+  XPoint3 coins[8];
+  XPoint3* a = coins;
+  XPoint3* b = coins + 4;
   GetTableau(*static_cast<BlocGeo*>(ouv), a, b);
   XPoint3 quads[6][4];
   for (int32_t i = 0; i < 4; ++i) {
@@ -334,6 +467,11 @@ void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut&
     quads[i][0] = a[i], quads[i][1] = a[j], quads[i][2] = b[j], quads[i][3] = b[i];
   }
   for (int32_t k = 0; k < 4; ++k) quads[4][k] = a[k], quads[5][k] = b[k];
+  const TableauxOuv tableaux(plans, coins);
+  ReponsesCoins reponses(*aux, coins);
+  // The group's outlines are all whole reveals' sides, given once each, unless a cut reveal
+  // gave its own.
+  bool contours = false;
   PersGroupe* g = s.GetObjet();
   // Sides already given by a whole reveal: a neighbour's shared side is not given twice.
   XPoint3 donnes[24][2];
@@ -345,11 +483,12 @@ void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut&
     if (nbDonnes < 24) donnes[nbDonnes][0] = p1, donnes[nbDonnes][1] = p2, ++nbDonnes;
     g->AjouteSeg(p1, p2, seg);
   };
-  for (const auto& q : quads) {
-    if (!VolBloc::IsTableau(plans, q)) continue;
+  for (int32_t n = 0; n < 6; ++n) {
+    const XPoint3* q = quads[n];
+    if (!tableaux.IsTableau(kCoinsTableau[n])) continue;
     // A reveal that lies in the material and meets no other hole is whole: its outline is its
     // four sides, and nothing cuts its face.
-    const bool entier = aux->ExactVoirNP(4, q) == kCodeVI;
+    const bool entier = reponses.ExactVoir4(kCoinsTableau[n], q) == kCodeVI;
     if (s.IsSeg()) {
       if (entier) {
         for (int32_t k = 0; k < 4; ++k) donne(q[k], q[(k + 1) % 4]);
@@ -358,6 +497,7 @@ void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut&
         f.Init(q, seg);
         f.PartVisible(*aux);
         f.GetSegContour(*g);
+        contours = true;
       }
     }
     if (s.IsFac()) {
@@ -368,7 +508,7 @@ void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut&
     }
   }
   // Neighbouring reveals share their edges through the wall.
-  g->KillDoubleSeg();
+  if (contours) g->KillDoubleSeg();
   aux->Init(kCodeCA);
   prm.AjouteSousObjet();
 }
