@@ -1,6 +1,7 @@
 // The block in a perspective: its occluding volume (the block with the holes of its openings), the
 // masks made from it, and its output objects (edges, faces, the reveals of its openings), each
 // cut by the block's own material before it enters the result. Sizes for the size pass.
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <optional>
@@ -150,7 +151,15 @@ uint32_t AretesHorsTrous(const TrousBloc& trous, const XPoint3* c) {
 
 // The corners of an opening's reveals: a[0..3] are bits 0 to 3, b[0..3] bits 4 to 7. Reveal i
 // (sill, jamb, head, jamb) is (a[i], a[i+1], b[i+1], b[i]); then the outlines a and b.
-constexpr uint32_t kCoinsTableau[6] = {0x33, 0x66, 0xCC, 0x99, 0x0F, 0xF0};
+constexpr int32_t kQuadTableau[6][4] = {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6},
+                                        {3, 0, 4, 7}, {0, 1, 2, 3}, {4, 5, 6, 7}};
+constexpr uint32_t BitsCoins(const int32_t* q) {
+  return (1u << q[0]) | (1u << q[1]) | (1u << q[2]) | (1u << q[3]);
+}
+constexpr uint32_t kCoinsTableau[6] = {BitsCoins(kQuadTableau[0]), BitsCoins(kQuadTableau[1]),
+                                       BitsCoins(kQuadTableau[2]), BitsCoins(kQuadTableau[3]),
+                                       BitsCoins(kQuadTableau[4]), BitsCoins(kQuadTableau[5])};
+static_assert(kCoinsTableau[0] == 0x33 && kCoinsTableau[5] == 0xF0);
 
 // The block's reveal test (a quadrilateral lies across the material: no plane has its four corners
 // near it or on its visible side) with each plane asked once of the eight corners.
@@ -160,7 +169,7 @@ class TableauxOuv {
     for (int32_t i = 0; i < 6; ++i) {
       fDehors[i] = 0;
       for (int32_t k = 0; k < 8; ++k)
-        if (plans[i].ContientPresque(coins[k]) || plans[i].Voir(coins[k]) == kCodeVI)
+        if (plans[i].Voir(coins[k]) == kCodeVI || plans[i].ContientPresque(coins[k]))
           fDehors[i] |= 1u << k;
     }
   }
@@ -461,37 +470,47 @@ void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut&
   XPoint3* a = coins;
   XPoint3* b = coins + 4;
   GetTableau(*static_cast<BlocGeo*>(ouv), a, b);
-  XPoint3 quads[6][4];
-  for (int32_t i = 0; i < 4; ++i) {
-    const int32_t j = (i + 1) % 4;
-    quads[i][0] = a[i], quads[i][1] = a[j], quads[i][2] = b[j], quads[i][3] = b[i];
-  }
-  for (int32_t k = 0; k < 4; ++k) quads[4][k] = a[k], quads[5][k] = b[k];
   const TableauxOuv tableaux(plans, coins);
   ReponsesCoins reponses(*aux, coins);
   // The group's outlines are all whole reveals' sides, given once each, unless a cut reveal
   // gave its own.
   bool contours = false;
   PersGroupe* g = s.GetObjet();
-  // Sides already given by a whole reveal: a neighbour's shared side is not given twice.
+  // Sides already given by a whole reveal: a neighbour's shared side is not given twice. With
+  // eight distinct corners two sides are the same points exactly when they join the same two
+  // corners, so a side is known by its corners' bits.
+  bool distincts = true;
+  for (int32_t i = 0; i < 8 && distincts; ++i)
+    for (int32_t j = 0; j <= i && distincts; ++j) distincts = (coins[i] == coins[j]) == (i == j);
+  uint64_t cotesVus = 0;
   XPoint3 donnes[24][2];
   int32_t nbDonnes = 0;
-  auto donne = [&](const XPoint3& p1, const XPoint3& p2) {
-    for (int32_t k = 0; k < nbDonnes; ++k)
-      if ((donnes[k][0] == p1 && donnes[k][1] == p2) || (donnes[k][0] == p2 && donnes[k][1] == p1))
-        return;
-    if (nbDonnes < 24) donnes[nbDonnes][0] = p1, donnes[nbDonnes][1] = p2, ++nbDonnes;
+  auto donne = [&](int32_t i, int32_t j) {
+    const XPoint3& p1 = coins[i];
+    const XPoint3& p2 = coins[j];
+    if (distincts) {
+      const uint64_t bit = uint64_t{1} << (8 * std::min(i, j) + std::max(i, j));
+      if ((cotesVus & bit) != 0) return;
+      cotesVus |= bit;
+    } else {
+      for (int32_t k = 0; k < nbDonnes; ++k)
+        if ((donnes[k][0] == p1 && donnes[k][1] == p2) ||
+            (donnes[k][0] == p2 && donnes[k][1] == p1))
+          return;
+      if (nbDonnes < 24) donnes[nbDonnes][0] = p1, donnes[nbDonnes][1] = p2, ++nbDonnes;
+    }
     g->AjouteSeg(p1, p2, seg);
   };
   for (int32_t n = 0; n < 6; ++n) {
-    const XPoint3* q = quads[n];
     if (!tableaux.IsTableau(kCoinsTableau[n])) continue;
+    const int32_t* ci = kQuadTableau[n];
+    const XPoint3 q[4] = {coins[ci[0]], coins[ci[1]], coins[ci[2]], coins[ci[3]]};
     // A reveal that lies in the material and meets no other hole is whole: its outline is its
     // four sides, and nothing cuts its face.
     const bool entier = reponses.ExactVoir4(kCoinsTableau[n], q) == kCodeVI;
     if (s.IsSeg()) {
       if (entier) {
-        for (int32_t k = 0; k < 4; ++k) donne(q[k], q[(k + 1) % 4]);
+        for (int32_t k = 0; k < 4; ++k) donne(ci[k], ci[(k + 1) % 4]);
       } else {
         PersFac f;
         f.Init(q, seg);
