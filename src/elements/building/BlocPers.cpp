@@ -453,18 +453,16 @@ void Bloc::CreeFacSeul(PrmPers& prm, const Attribut& a) {
 // then the two outlines (the back of a niche), each quadrilateral that lies across the material
 // gives its outline and its face, cut by the block with the other openings' holes.
 void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut& seg,
-                             PrmPers& prm, const VolBloc& vol, const XPlan* plans,
-                             const TrousBloc& trous) {
+                             PrmPers& prm, const XPlan* plans, const TrousBloc& trous) {
   PrmPers s;
   if (!s.InitSousObjet(prm)) {
     Bug(220, __LINE__);
     return;
   }
-  // The block's material with every hole but this opening's.
+  // The block's material with every hole but this opening's: the auxiliary list holds the
+  // material, the holes go on top of it for this opening only.
   EqListe* aux = EqPers::fAuxil;
-  aux->Init(kCodeCA);
-  aux->AjouteFixe(kCodePA);
-  vol.CalculAntiEqSLarge(*aux);
+  const int32_t matiere = aux->GetNbElem();
   MasqueTrous(trous, *aux, nullptr, ouv);
   XPoint3 coins[8];
   XPoint3* a = coins;
@@ -476,30 +474,25 @@ void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut&
   // gave its own.
   bool contours = false;
   PersGroupe* g = s.GetObjet();
-  // Sides already given by a whole reveal: a neighbour's shared side is not given twice. With
-  // eight distinct corners two sides are the same points exactly when they join the same two
-  // corners, so a side is known by its corners' bits.
-  bool distincts = true;
-  for (int32_t i = 0; i < 8 && distincts; ++i)
-    for (int32_t j = 0; j <= i && distincts; ++j) distincts = (coins[i] == coins[j]) == (i == j);
+  // Sides already given by a whole reveal: a neighbour's shared side is not given twice. Two
+  // sides are the same points when their corners are equal two by two, so each corner stands for
+  // the first one equal to it and a side is known by its two such corners; a corner equal to
+  // nothing, itself included (not a number), makes a side that matches none.
+  int32_t rep[8];
+  for (int32_t i = 0; i < 8; ++i) {
+    rep[i] = coins[i] == coins[i] ? i : -1;
+    for (int32_t j = 0; j < i && rep[i] == i; ++j)
+      if (rep[j] >= 0 && coins[j] == coins[i]) rep[i] = rep[j];
+  }
   uint64_t cotesVus = 0;
-  XPoint3 donnes[24][2];
-  int32_t nbDonnes = 0;
   auto donne = [&](int32_t i, int32_t j) {
-    const XPoint3& p1 = coins[i];
-    const XPoint3& p2 = coins[j];
-    if (distincts) {
-      const uint64_t bit = uint64_t{1} << (8 * std::min(i, j) + std::max(i, j));
+    if (rep[i] >= 0 && rep[j] >= 0) {
+      const uint64_t bit = uint64_t{1}
+                           << (8 * std::min(rep[i], rep[j]) + std::max(rep[i], rep[j]));
       if ((cotesVus & bit) != 0) return;
       cotesVus |= bit;
-    } else {
-      for (int32_t k = 0; k < nbDonnes; ++k)
-        if ((donnes[k][0] == p1 && donnes[k][1] == p2) ||
-            (donnes[k][0] == p2 && donnes[k][1] == p1))
-          return;
-      if (nbDonnes < 24) donnes[nbDonnes][0] = p1, donnes[nbDonnes][1] = p2, ++nbDonnes;
     }
-    g->AjouteSeg(p1, p2, seg);
+    g->AjouteSeg(coins[i], coins[j], seg);
   };
   for (int32_t n = 0; n < 6; ++n) {
     if (!tableaux.IsTableau(kCoinsTableau[n])) continue;
@@ -528,7 +521,7 @@ void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut&
   }
   // Neighbouring reveals share their edges through the wall.
   if (contours) g->KillDoubleSeg();
-  aux->Init(kCodeCA);
+  while (aux->GetNbElem() > matiere) aux->EnleveLeDernier();
   prm.AjouteSousObjet();
 }
 
@@ -550,9 +543,15 @@ void Bloc::CreeObjBis(PrmPers& prm, EqPers* clip, uint8_t /*flag*/) {
     CreeVol(*v);
     XPlan plans[6];
     v->FaceTestTableaux(plans);
+    // The block's material, the same for every opening's reveals.
+    EqListe* aux = EqPers::fAuxil;
+    aux->Init(kCodeCA);
+    aux->AjouteFixe(kCodePA);
+    v->CalculAntiEqSLarge(*aux);
     for (ElemBase* o = GetFirstOuverture(); o != nullptr; o = GetNextOuverture(o))
       if (!o->Is(kOuvSansTableau) && o->Is(kElemDessinable) && OuvertureAdmise(o, clip))
-        CreeObjPourUneOuv(o, fac, seg, s, *v, plans, trous);
+        CreeObjPourUneOuv(o, fac, seg, s, plans, trous);
+    aux->Init(kCodeCA);
   }
   prm.AjouteSousObjet();
 }
