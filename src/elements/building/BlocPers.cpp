@@ -2,6 +2,7 @@
 // masks made from it, and its output objects (edges, faces, the reveals of its openings), each
 // cut by the block's own material before it enters the result. Sizes for the size pass.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <new>
 #include <optional>
@@ -165,12 +166,19 @@ static_assert(kCoinsTableau[0] == 0x33 && kCoinsTableau[5] == 0xF0);
 // near it or on its visible side) with each plane asked once of the eight corners.
 class TableauxOuv {
  public:
+  // A corner is out by a plane when it is on its visible side, or within the near distance of
+  // it: the plane product that gives the side also gives the distance, over the normal's length.
   TableauxOuv(const XPlan* plans, const XPoint3* coins) {
     for (int32_t i = 0; i < 6; ++i) {
+      const XPlan& q = plans[i];
+      const double norme = q.GetNormal().Norme();
       fDehors[i] = 0;
-      for (int32_t k = 0; k < 8; ++k)
-        if (plans[i].Voir(coins[k]) == kCodeVI || plans[i].ContientPresque(coins[k]))
-          fDehors[i] |= 1u << k;
+      for (int32_t k = 0; k < 8; ++k) {
+        const double d = q * coins[k];
+        const bool pres = norme != 0.0 ? std::fabs(d) / norme <= XPlan::fEcart
+                                       : q.ContientPresque(coins[k]);  // reported there
+        if (Signe(d) > 0 || pres) fDehors[i] |= 1u << k;
+      }
     }
   }
   bool IsTableau(uint32_t q) const {
@@ -183,12 +191,13 @@ class TableauxOuv {
   uint32_t fDehors[6];
 };
 
-// A mask list's precise answer for quadrilaterals drawn from eight corners: the planes of its
-// plane-set members are asked once of each corner and each quadrilateral's answer is read from
-// the sides of its own corners, as the members would give it; other members are asked as usual.
+// A mask list's precise answer for quadrilaterals drawn from eight corners: each plane of its
+// plane-set members is asked of the eight corners once, when first needed, and each
+// quadrilateral's answer is read from the sides of its own corners, as the member would give it;
+// other members are asked as usual.
 class ReponsesCoins {
  public:
-  ReponsesCoins(EqListe& l, const XPoint3* coins) : fListe(l) {
+  ReponsesCoins(EqListe& l, const XPoint3* coins) : fListe(l), fCoins(coins) {
     fNb = l.GetNbElem() - 1;
     if (l.EstVide() || fNb > kMembres) return;
     EqPers* m = l.GetFirst();
@@ -196,17 +205,7 @@ class ReponsesCoins {
       Membre& r = fMembres[i];
       r.eq = m;
       auto* f = dynamic_cast<Faclip*>(m);
-      if (f == nullptr || f->GetNbEq() > kPlans) continue;
-      r.faclip = f;
-      for (int32_t j = 0; j < f->GetNbEq(); ++j) {
-        const XPlan& q = f->GetEq(j);
-        r.vis[j] = r.cac[j] = 0;
-        for (int32_t k = 0; k < 8; ++k) {
-          const int16_t sens = q.Sens(coins[k]);
-          if (sens > 0) r.vis[j] |= 1u << k;
-          else if (sens < 0) r.cac[j] |= 1u << k;
-        }
-      }
+      if (f != nullptr && f->GetNbEq() <= kPlans) r.faclip = f;
     }
     fComplet = true;
   }
@@ -232,17 +231,19 @@ class ReponsesCoins {
   struct Membre {
     EqPers* eq = nullptr;
     Faclip* faclip = nullptr;
+    uint32_t faits = 0;  // the planes whose sides are known
     uint32_t vis[kPlans];
     uint32_t cac[kPlans];
   };
 
   // A plane of n points: visible when some are visible and none hidden, hidden the other way
   // round, '__PA' otherwise; the set escapes at its first plane giving fVue.
-  static CodeVue Reponse(const Membre& m, uint32_t q, const XPoint3* t) {
+  CodeVue Reponse(Membre& m, uint32_t q, const XPoint3* t) {
     if (m.faclip == nullptr) return m.eq->ExactVoirNP(4, t);
     const CodeVue vue = m.faclip->GetVue();
     CodeVue r = m.faclip->GetVueInit();
     for (int32_t j = 0; j < m.faclip->GetNbEq(); ++j) {
+      if ((m.faits & (1u << j)) == 0) Cotes(m, j);
       const bool vis = (m.vis[j] & q) != 0, cac = (m.cac[j] & q) != 0;
       const CodeVue c = vis && !cac ? kCodeVI : (cac && !vis ? kCodeCA : kCodePA);
       if (c == vue) return vue;
@@ -250,8 +251,21 @@ class ReponsesCoins {
     }
     return r;
   }
+  void Cotes(Membre& m, int32_t j) {
+    const XPlan& p = m.faclip->GetEq(j);
+    m.vis[j] = m.cac[j] = 0;
+    for (int32_t k = 0; k < 8; ++k) {
+      const int16_t sens = p.Sens(fCoins[k]);
+      if (sens > 0)
+        m.vis[j] |= 1u << k;
+      else if (sens < 0)
+        m.cac[j] |= 1u << k;
+    }
+    m.faits |= 1u << j;
+  }
 
   EqListe& fListe;
+  const XPoint3* fCoins;
   Membre fMembres[kMembres];
   int32_t fNb = 0;
   bool fComplet = false;
