@@ -3,6 +3,8 @@
 // lacks room and a run stopped by the user.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DocumentPers.h"
 #include "geometry/XDroite.h"
 #include "hiddenline/Attribut.h"
@@ -137,6 +139,52 @@ TEST_F(ParcoursPersTest, EdgeWordZeroGivesFacesOnly) {
   PrmPers prm = Passe(true);
   EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersSeg), 0);
   EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersFac), 6);
+}
+
+// What lies in another opening's hole is out of the material: the bottom edges under a door go,
+// and where two windows overlap, each one's reveals lose the part inside the other's hole, and
+// the rest of them and of the edges stays.
+TEST_F(ParcoursPersTest, EdgesAndRevealsLeaveOutWhatLiesInAnotherHole) {
+  struct Trou {
+    double u0, u1, z0, z1;
+  };
+  const Trou trous[3] = {{2.9 * kM, 3.8 * kM, 0, 2.1 * kM},
+                         {0.5 * kM, 1.9 * kM, 0.8 * kM, 2.0 * kM},
+                         {1.5 * kM, 2.5 * kM, 0.5 * kM, 1.5 * kM}};
+  const uint32_t mur = Bloc3D(XPoint3(0, 0, 0), XPoint3(4.8 * kM, 0.2 * kM, 2.5 * kM));
+  for (const Trou& t : trous) Ouverture(mur, true, 0, 0.2 * kM, t.u0, t.u1, t.z0, t.z1);
+  const std::vector<Piece> pieces = Pieces(*Passe(false).GetObjet());
+  auto point = [](const Piece& p, double f) { return p[0] + (p[1] - p[0]) * f; };
+  const double e = 0.01 * kM;
+  for (const Piece& p : pieces)
+    for (int k = 0; k <= 8; ++k) {
+      const XPoint3 m = point(p, k / 8.0);
+      for (const Trou& t : trous)
+        EXPECT_FALSE(m.x > t.u0 + e && m.x < t.u1 - e && m.z > t.z0 + e && m.z < t.z1 - e)
+            << "in a hole: " << m.x << " " << m.y << " " << m.z;
+      EXPECT_FALSE(m.z < e && m.x > trous[0].u0 + e && m.x < trous[0].u1 - e)
+          << "under the door: " << m.x << " " << m.y;
+    }
+  auto present = [&](const XPoint3& q) {
+    for (const Piece& p : pieces) {
+      const XVecteur3 d = p[1] - p[0];
+      const double l2 = d * d;
+      const double f = l2 == 0 ? 0 : std::clamp(((q - p[0]) * d) / l2, 0.0, 1.0);
+      if ((point(p, f) - q).Norme() < e) return true;
+    }
+    return false;
+  };
+  // Points of the outlines on the wall's faces.
+  const XPoint3 restes[] = {
+      XPoint3(1 * kM, 0, 0),                // the bottom edge beside the door
+      XPoint3(4.3 * kM, 0.2 * kM, 0),       // and on the other side of it
+      XPoint3(1 * kM, 0, 0.8 * kM),         // the first window's sill, out of the second's hole
+      XPoint3(0.5 * kM, 0.2 * kM, 1.4 * kM),  // its far jamb
+      XPoint3(1.9 * kM, 0, 1.7 * kM),       // its near jamb, above the second window
+      XPoint3(2.2 * kM, 0.2 * kM, 1.5 * kM),  // the second window's head, out of the first's hole
+      XPoint3(2 * kM, 0, 0.5 * kM),         // its sill
+  };
+  for (const XPoint3& q : restes) EXPECT_TRUE(present(q)) << q.x << " " << q.y << " " << q.z;
 }
 
 // A window's reveals come in a sub-group of their own; an opening without reveals gets none,

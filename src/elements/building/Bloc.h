@@ -251,10 +251,10 @@ class Bloc : public BlocGeo {
   // trous, when given, holds the hiding planes of the openings' holes, made once for the block.
   void CreeSegSeul(PrmPers& prm, const Attribut& a, const TrousBloc* trous = nullptr);
   void CreeFacSeul(PrmPers& prm, const Attribut& a);
-  // vol is the block's volume, plans its reveal-test planes and trous its holes' hiding planes,
-  // all made once for all its openings.
+  // plans are the block's reveal-test planes and trous its holes' hiding planes, made once for
+  // all its openings; the auxiliary mask list holds the block's material (its anti-volume).
   void CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut& seg, PrmPers& prm,
-                         const VolBloc& vol, const XPlan* plans, const TrousBloc& trous);
+                         const XPlan* plans, const TrousBloc& trous);
   void FamilleObjMasque(PrmPers& prm, EqPers* clip, uint8_t flag, bool coupe, int32_t code);
   // Where the plane meets the twelve edges; their number.
   int32_t PointsCoupe(const XPlan& plan, XPoint3* out) const;

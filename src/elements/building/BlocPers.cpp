@@ -1,8 +1,11 @@
 // The block in a perspective: its occluding volume (the block with the holes of its openings), the
 // masks made from it, and its output objects (edges, faces, the reveals of its openings), each
 // cut by the block's own material before it enters the result. Sizes for the size pass.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "database/FamillePers.h"
@@ -124,6 +127,150 @@ void MasqueTrous(const TrousBloc& trous, EqListe& l, EqPers* clip, const ElemBas
   }
 }
 
+// The edges (bits in kAretes' order) that no hole can cut: an edge is out of a hole when one of
+// the hole's planes has both its ends on its outer side or on it, by the plane products that the
+// cut itself takes, so the cut would leave it whole. Each plane is asked once of the eight corners.
+uint32_t AretesHorsTrous(const TrousBloc& trous, const XPoint3* c) {
+  uint32_t hors = (1u << 12) - 1;
+  for (const TrousBloc::Trou& t : trous.trous) {
+    if (t.n == 0) continue;  // no plane, nothing in the list
+    uint32_t dehors[6];
+    for (int32_t i = 0; i < t.n; ++i) {
+      dehors[i] = 0;
+      for (int32_t k = 0; k < 8; ++k)
+        if (t.plans[i] * c[k] >= 0.0) dehors[i] |= 1u << k;
+    }
+    for (int32_t e = 0; e < 12; ++e) {
+      const uint32_t bouts = (1u << kAretes[e].a) | (1u << kAretes[e].b);
+      bool hors1 = false;
+      for (int32_t i = 0; i < t.n && !hors1; ++i) hors1 = (dehors[i] & bouts) == bouts;
+      if (!hors1) hors &= ~(1u << e);
+    }
+  }
+  return hors;
+}
+
+// The corners of an opening's reveals: a[0..3] are bits 0 to 3, b[0..3] bits 4 to 7. Reveal i
+// (sill, jamb, head, jamb) is (a[i], a[i+1], b[i+1], b[i]); then the outlines a and b.
+constexpr int32_t kQuadTableau[6][4] = {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6},
+                                        {3, 0, 4, 7}, {0, 1, 2, 3}, {4, 5, 6, 7}};
+constexpr uint32_t BitsCoins(const int32_t* q) {
+  return (1u << q[0]) | (1u << q[1]) | (1u << q[2]) | (1u << q[3]);
+}
+constexpr uint32_t kCoinsTableau[6] = {BitsCoins(kQuadTableau[0]), BitsCoins(kQuadTableau[1]),
+                                       BitsCoins(kQuadTableau[2]), BitsCoins(kQuadTableau[3]),
+                                       BitsCoins(kQuadTableau[4]), BitsCoins(kQuadTableau[5])};
+static_assert(kCoinsTableau[0] == 0x33 && kCoinsTableau[5] == 0xF0);
+
+// The block's reveal test (a quadrilateral lies across the material: no plane has its four corners
+// near it or on its visible side) with each plane asked once of the eight corners.
+class TableauxOuv {
+ public:
+  // A corner is out by a plane when it is on its visible side, or within the near distance of
+  // it: the plane product that gives the side also gives the distance, over the normal's length.
+  TableauxOuv(const XPlan* plans, const XPoint3* coins) {
+    for (int32_t i = 0; i < 6; ++i) {
+      const XPlan& q = plans[i];
+      const double norme = q.GetNormal().Norme();
+      fDehors[i] = 0;
+      for (int32_t k = 0; k < 8; ++k) {
+        const double d = q * coins[k];
+        const bool pres = norme != 0.0 ? std::fabs(d) / norme <= XPlan::fEcart
+                                       : q.ContientPresque(coins[k]);  // reported there
+        if (Signe(d) > 0 || pres) fDehors[i] |= 1u << k;
+      }
+    }
+  }
+  bool IsTableau(uint32_t q) const {
+    for (uint32_t d : fDehors)
+      if ((d & q) == q) return false;
+    return true;
+  }
+
+ private:
+  uint32_t fDehors[6];
+};
+
+// A mask list's precise answer for quadrilaterals drawn from eight corners: each plane of its
+// plane-set members is asked of the eight corners once, when first needed, and each
+// quadrilateral's answer is read from the sides of its own corners, as the member would give it;
+// other members are asked as usual.
+class ReponsesCoins {
+ public:
+  ReponsesCoins(EqListe& l, const XPoint3* coins) : fListe(l), fCoins(coins) {
+    fNb = l.GetNbElem() - 1;
+    if (l.EstVide() || fNb > kMembres) return;
+    EqPers* m = l.GetFirst();
+    for (int32_t i = 0; i < fNb; ++i, m = i < fNb ? l.GetNext(m) : nullptr) {
+      Membre& r = fMembres[i];
+      r.eq = m;
+      auto* f = dynamic_cast<Faclip*>(m);
+      if (f != nullptr && f->GetNbEq() <= kPlans) r.faclip = f;
+    }
+    fComplet = true;
+  }
+
+  // ExactVoirNP of the list for the four corners t, whose bits in the eight are q.
+  CodeVue ExactVoir4(uint32_t q, const XPoint3* t) {
+    if (!fComplet) return fListe.ExactVoirNP(4, t);
+    const CodeVue vue = fListe.GetVue(), init = fListe.GetVueInit();
+    const CodeVue a = fListe.GetGlobal()->VoirNP(4, t);
+    if (a == init) return a;
+    CodeVue r = init;
+    for (int32_t i = 0; i < fNb; ++i) {
+      const CodeVue c = Reponse(fMembres[i], q, t);
+      if (c == vue) return c;
+      if (c == kCodePA) r = kCodePA;
+    }
+    return r;
+  }
+
+ private:
+  static constexpr int32_t kMembres = 8;
+  static constexpr int32_t kPlans = 8;
+  struct Membre {
+    EqPers* eq = nullptr;
+    Faclip* faclip = nullptr;
+    uint32_t faits = 0;  // the planes whose sides are known
+    uint32_t vis[kPlans];
+    uint32_t cac[kPlans];
+  };
+
+  // A plane of n points: visible when some are visible and none hidden, hidden the other way
+  // round, '__PA' otherwise; the set escapes at its first plane giving fVue.
+  CodeVue Reponse(Membre& m, uint32_t q, const XPoint3* t) {
+    if (m.faclip == nullptr) return m.eq->ExactVoirNP(4, t);
+    const CodeVue vue = m.faclip->GetVue();
+    CodeVue r = m.faclip->GetVueInit();
+    for (int32_t j = 0; j < m.faclip->GetNbEq(); ++j) {
+      if ((m.faits & (1u << j)) == 0) Cotes(m, j);
+      const bool vis = (m.vis[j] & q) != 0, cac = (m.cac[j] & q) != 0;
+      const CodeVue c = vis && !cac ? kCodeVI : (cac && !vis ? kCodeCA : kCodePA);
+      if (c == vue) return vue;
+      if (c == kCodePA) r = kCodePA;
+    }
+    return r;
+  }
+  void Cotes(Membre& m, int32_t j) {
+    const XPlan& p = m.faclip->GetEq(j);
+    m.vis[j] = m.cac[j] = 0;
+    for (int32_t k = 0; k < 8; ++k) {
+      const int16_t sens = p.Sens(fCoins[k]);
+      if (sens > 0)
+        m.vis[j] |= 1u << k;
+      else if (sens < 0)
+        m.cac[j] |= 1u << k;
+    }
+    m.faits |= 1u << j;
+  }
+
+  EqListe& fListe;
+  const XPoint3* fCoins;
+  Membre fMembres[kMembres];
+  int32_t fNb = 0;
+  bool fComplet = false;
+};
+
 }  // namespace
 
 // ---- volume ----
@@ -244,20 +391,27 @@ void Bloc::CreeMasqueCoupe(PrmPers& prm) {
 void Bloc::CreeSegSeul(PrmPers& prm, const Attribut& a, const TrousBloc* trous) {
   XPoint3 c[8];
   GetPtBasHaut(c, c + 4);
+  std::optional<TrousBloc> propres;
+  if (trous == nullptr) trous = &propres.emplace(*this);
+  // Most edges pass by every hole: only those a hole may cut go through the holes' list, which is
+  // built for the first of them.
+  const uint32_t hors = AretesHorsTrous(*trous, c);
   EqListe* aux = EqPers::fAuxil;
   aux->Init(kCodeCA);
-  aux->AjouteFixe(kCodePA);
-  if (trous != nullptr) {
-    MasqueTrous(*trous, *aux, prm.GetClip(), nullptr);
-  } else {
-    const TrousBloc propres(*this);
-    MasqueTrous(propres, *aux, prm.GetClip(), nullptr);
-  }
-  for (const Arete& e : kAretes) {
+  bool liste = false;
+  for (int32_t i = 0; i < 12; ++i) {
+    const Arete& e = kAretes[i];
     if (!VisibiliteIs(e.bit)) continue;
     PersSeg s;
     s.Init(c[e.a], c[e.b], a);
-    aux->PartVisible(s);
+    if ((hors & (1u << i)) == 0) {
+      if (!liste) {
+        aux->AjouteFixe(kCodePA);
+        MasqueTrous(*trous, *aux, prm.GetClip(), nullptr);
+        liste = true;
+      }
+      aux->PartVisible(s);
+    }
     if (!s.EstVide()) prm.GetObjet()->Ajoute(s);
   }
   aux->Init(kCodeCA);
@@ -313,51 +467,63 @@ void Bloc::CreeFacSeul(PrmPers& prm, const Attribut& a) {
 // then the two outlines (the back of a niche), each quadrilateral that lies across the material
 // gives its outline and its face, cut by the block with the other openings' holes.
 void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut& seg,
-                             PrmPers& prm, const VolBloc& vol, const XPlan* plans,
-                             const TrousBloc& trous) {
+                             PrmPers& prm, const XPlan* plans, const TrousBloc& trous) {
   PrmPers s;
   if (!s.InitSousObjet(prm)) {
     Bug(220, __LINE__);
     return;
   }
-  // The block's material with every hole but this opening's.
+  // The block's material with every hole but this opening's: the auxiliary list holds the
+  // material, the holes go on top of it for this opening only.
   EqListe* aux = EqPers::fAuxil;
-  aux->Init(kCodeCA);
-  aux->AjouteFixe(kCodePA);
-  vol.CalculAntiEqSLarge(*aux);
+  const int32_t matiere = aux->GetNbElem();
   MasqueTrous(trous, *aux, nullptr, ouv);
-  XPoint3 a[4], b[4];
+  XPoint3 coins[8];
+  XPoint3* a = coins;
+  XPoint3* b = coins + 4;
   GetTableau(*static_cast<BlocGeo*>(ouv), a, b);
-  XPoint3 quads[6][4];
-  for (int32_t i = 0; i < 4; ++i) {
-    const int32_t j = (i + 1) % 4;
-    quads[i][0] = a[i], quads[i][1] = a[j], quads[i][2] = b[j], quads[i][3] = b[i];
-  }
-  for (int32_t k = 0; k < 4; ++k) quads[4][k] = a[k], quads[5][k] = b[k];
+  const TableauxOuv tableaux(plans, coins);
+  ReponsesCoins reponses(*aux, coins);
+  // The group's outlines are all whole reveals' sides, given once each, unless a cut reveal
+  // gave its own.
+  bool contours = false;
   PersGroupe* g = s.GetObjet();
-  // Sides already given by a whole reveal: a neighbour's shared side is not given twice.
-  XPoint3 donnes[24][2];
-  int32_t nbDonnes = 0;
-  auto donne = [&](const XPoint3& p1, const XPoint3& p2) {
-    for (int32_t k = 0; k < nbDonnes; ++k)
-      if ((donnes[k][0] == p1 && donnes[k][1] == p2) || (donnes[k][0] == p2 && donnes[k][1] == p1))
-        return;
-    if (nbDonnes < 24) donnes[nbDonnes][0] = p1, donnes[nbDonnes][1] = p2, ++nbDonnes;
-    g->AjouteSeg(p1, p2, seg);
+  // Sides already given by a whole reveal: a neighbour's shared side is not given twice. Two
+  // sides are the same points when their corners are equal two by two, so each corner stands for
+  // the first one equal to it and a side is known by its two such corners; a corner equal to
+  // nothing, itself included (not a number), makes a side that matches none.
+  int32_t rep[8];
+  for (int32_t i = 0; i < 8; ++i) {
+    rep[i] = coins[i] == coins[i] ? i : -1;
+    for (int32_t j = 0; j < i && rep[i] == i; ++j)
+      if (rep[j] >= 0 && coins[j] == coins[i]) rep[i] = rep[j];
+  }
+  uint64_t cotesVus = 0;
+  auto donne = [&](int32_t i, int32_t j) {
+    if (rep[i] >= 0 && rep[j] >= 0) {
+      const uint64_t bit = uint64_t{1}
+                           << (8 * std::min(rep[i], rep[j]) + std::max(rep[i], rep[j]));
+      if ((cotesVus & bit) != 0) return;
+      cotesVus |= bit;
+    }
+    g->AjouteSeg(coins[i], coins[j], seg);
   };
-  for (const auto& q : quads) {
-    if (!VolBloc::IsTableau(plans, q)) continue;
+  for (int32_t n = 0; n < 6; ++n) {
+    if (!tableaux.IsTableau(kCoinsTableau[n])) continue;
+    const int32_t* ci = kQuadTableau[n];
+    const XPoint3 q[4] = {coins[ci[0]], coins[ci[1]], coins[ci[2]], coins[ci[3]]};
     // A reveal that lies in the material and meets no other hole is whole: its outline is its
     // four sides, and nothing cuts its face.
-    const bool entier = aux->ExactVoirNP(4, q) == kCodeVI;
+    const bool entier = reponses.ExactVoir4(kCoinsTableau[n], q) == kCodeVI;
     if (s.IsSeg()) {
       if (entier) {
-        for (int32_t k = 0; k < 4; ++k) donne(q[k], q[(k + 1) % 4]);
+        for (int32_t k = 0; k < 4; ++k) donne(ci[k], ci[(k + 1) % 4]);
       } else {
         PersFac f;
         f.Init(q, seg);
         f.PartVisible(*aux);
         f.GetSegContour(*g);
+        contours = true;
       }
     }
     if (s.IsFac()) {
@@ -368,8 +534,8 @@ void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut&
     }
   }
   // Neighbouring reveals share their edges through the wall.
-  g->KillDoubleSeg();
-  aux->Init(kCodeCA);
+  if (contours) g->KillDoubleSeg();
+  while (aux->GetNbElem() > matiere) aux->EnleveLeDernier();
   prm.AjouteSousObjet();
 }
 
@@ -391,9 +557,15 @@ void Bloc::CreeObjBis(PrmPers& prm, EqPers* clip, uint8_t /*flag*/) {
     CreeVol(*v);
     XPlan plans[6];
     v->FaceTestTableaux(plans);
+    // The block's material, the same for every opening's reveals.
+    EqListe* aux = EqPers::fAuxil;
+    aux->Init(kCodeCA);
+    aux->AjouteFixe(kCodePA);
+    v->CalculAntiEqSLarge(*aux);
     for (ElemBase* o = GetFirstOuverture(); o != nullptr; o = GetNextOuverture(o))
       if (!o->Is(kOuvSansTableau) && o->Is(kElemDessinable) && OuvertureAdmise(o, clip))
-        CreeObjPourUneOuv(o, fac, seg, s, *v, plans, trous);
+        CreeObjPourUneOuv(o, fac, seg, s, plans, trous);
+    aux->Init(kCodeCA);
   }
   prm.AjouteSousObjet();
 }
