@@ -7,7 +7,9 @@
 // lies on their hidden side (plane k - 1 reversed). Without planes everything is in domain 0.
 #include "hiddenline/PrmCoupe.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "foundation/BilanPers.h"
 #include "hiddenline/Envelope.h"
@@ -46,9 +48,25 @@ void PrmCoupe::Reset(ModifAttribut& m) {
   m.SetFlagsVariable();
 }
 
-PrmCoupe& PrmCoupe::Init() {
+PrmCoupe::PrmCoupe(Standard) {
   Init(XPoint3(0.0, 0.0, 0.0));
   fType = kSansCoupe;
+}
+
+// Every parameter block starts with the standard section: copied from one made once rather than
+// rebuilt (the fields the standard section sets, the others as they stand).
+PrmCoupe& PrmCoupe::Init() {
+  static const PrmCoupe standard{Standard{}};
+  fType = standard.fType;
+  fNbPlan = standard.fNbPlan;
+  fPrincipal = standard.fPrincipal;
+  fPlanRef = standard.fPlanRef;
+  for (int32_t j = 0; j < standard.fNbPlan; ++j) fPlan[j] = standard.fPlan[j];
+  std::copy(std::begin(standard.fAttributPlan), std::end(standard.fAttributPlan), fAttributPlan);
+  std::copy(std::begin(standard.fAttributInter), std::end(standard.fAttributInter), fAttributInter);
+  std::copy(std::begin(standard.fOpaque), std::end(standard.fOpaque), fOpaque);
+  std::copy(std::begin(standard.fGenre), std::end(standard.fGenre), fGenre);
+  fNbClip = standard.fNbClip;
   return *this;
 }
 

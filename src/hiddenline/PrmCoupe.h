@@ -171,6 +171,9 @@ class PrmCoupe {
   void CacherExtInterplan(PersSur& surface, int32_t k) const;
 
  private:
+  // The standard section as Init() builds it, made once.
+  struct Standard {};
+  explicit PrmCoupe(Standard);
   static int32_t Borne(int32_t k, int32_t n) { return k < 0 ? 0 : (k >= n ? n - 1 : k); }
   static void Reset(ModifAttribut& m);
   void SetGenreTous(int32_t g) {
