@@ -129,14 +129,23 @@ void MasqueTrous(const TrousBloc& trous, EqListe& l, EqPers* clip, const ElemBas
 
 // ---- volume ----
 
+// The first face mesh of each kind widens the face it replaces and switches it off; one walk of
+// the children finds them all (it stops once each kind is found).
 void Bloc::CreeVol(VolBloc& v) {
   XPoint3 bas[4], haut[4];
   GetPtBasHaut(bas, haut);
   v.Init(bas, haut);
-  for (int32_t i = 0; i < 6; ++i) {
-    ElemBase* e = GetEnfantMultiFace(kTypeMF[i]);
-    if (e == nullptr) continue;
+  MultiFace* mfs[6] = {};
+  int32_t trouves = 0;
+  for (ElemBase* e = GetFirstEnfant(kTypeMultiFace); e != nullptr && trouves < 6;
+       e = GetNextEnfant(e, kTypeMultiFace)) {
     auto* mf = static_cast<MultiFace*>(e);
+    for (int32_t i = 0; i < 6; ++i)
+      if (kTypeMF[i] == mf->GetTypeMF() && mfs[i] == nullptr) mfs[i] = mf, ++trouves;
+  }
+  for (int32_t i = 0; i < 6; ++i) {
+    MultiFace* mf = mfs[i];
+    if (mf == nullptr) continue;
     for (uint32_t k = 0; k < mf->GetNbPoint(); ++k) v.Epaissir(i, mf->GetPoint(k));
     v.UnSetFace(i);
   }
