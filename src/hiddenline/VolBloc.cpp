@@ -376,11 +376,21 @@ CodeVue VolBloc::IsInStone(const XPoint3& p) {
   return r;
 }
 
+// A corner is out of the material for a plane when it lies almost on it or on its visible side;
+// the plane's norm is taken once for its four corners (a plane without one reports it at each).
 bool VolBloc::IsTableau(const XPlan* plans, const XPoint3* coins) {
   for (int32_t i = 0; i < 6; ++i) {
+    const XPlan& q = plans[i];
+    const double norme = q.GetNormal().Norme();
     bool dehors = true;
-    for (int32_t k = 0; k < 4 && dehors; ++k)
-      dehors = plans[i].ContientPresque(coins[k]) || plans[i].Voir(coins[k]) == kCodeVI;
+    for (int32_t k = 0; k < 4 && dehors; ++k) {
+      if (norme == 0.0) {
+        dehors = q.ContientPresque(coins[k]) || q.Voir(coins[k]) == kCodeVI;
+        continue;
+      }
+      const double d = q * coins[k];
+      dehors = std::fabs(d) / norme <= XPlan::fEcart || Signe(d) > 0;
+    }
     if (dehors) return false;
   }
   return true;
