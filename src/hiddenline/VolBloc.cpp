@@ -80,15 +80,17 @@ namespace {
 bool AuDela(const FaceBord& f, int32_t n, const XPlan* plans) {
   for (int32_t j = 0; j < n; ++j) {
     const XPlan& q = plans[j];
-    // Rounding moves a product of points of this size by some 1e-15 of it: a thousand times less.
-    const double g = Grand(q.GetOrigine());
-    const double marge = q * (1e-12 * (f.grand > g ? f.grand : g));
     double d[4];
     bool loin = true;
     for (int32_t i = 0; i < 4 && loin; ++i) {
       d[i] = q * f.face.GetCoin(i);
-      loin = Signe(d[i] - marge) > 0;
+      loin = Signe(d[i]) > 0;
     }
+    if (!loin) continue;
+    // Rounding moves a product of points of this size by some 1e-15 of it: a thousand times less.
+    const double g = Grand(q.GetOrigine());
+    const double marge = q * (1e-12 * (f.grand > g ? f.grand : g));
+    for (int32_t i = 0; i < 4 && loin; ++i) loin = Signe(d[i] - marge) > 0;
     if (!loin || Signe(d[1] + d[2] - d[0] - marge) <= 0) continue;
     bool visible = false;
     for (int32_t u = 0; u < 4 && !visible; ++u) visible = q.Voir(f.coins[u]) == kCodeVI;
@@ -389,7 +391,7 @@ bool VolBloc::IsTableau(const XPlan* plans, const XPoint3* coins) {
         continue;
       }
       const double d = q * coins[k];
-      dehors = std::fabs(d) / norme <= XPlan::fEcart || Signe(d) > 0;
+      dehors = Signe(d) > 0 || std::fabs(d) / norme <= XPlan::fEcart;
     }
     if (dehors) return false;
   }
