@@ -130,6 +130,22 @@ VolBloc& VolBloc::Init(const XPoint3* bas, const XPoint3* haut) {
   return *this;
 }
 
+VolBloc& VolBloc::InitForme(const VolBloc& autre) {
+  for (int32_t i = 0; i < 6; ++i) {
+    fFace[i] = autre.fFace[i];
+    fInt[i] = autre.fInt[i];
+    fExt[i] = autre.fExt[i];
+  }
+  for (int32_t i = 0; i < 4; ++i) {
+    fBas[i] = autre.fBas[i];
+    fHaut[i] = autre.fHaut[i];
+  }
+  SetIDElem(autre.GetIDElem());
+  fTaille = 0;
+  fNbElem = 0;
+  return *this;
+}
+
 void VolBloc::Epaissir(int32_t i, const XPoint3& p1, const XPoint3& p2, const XPoint3& p3,
                        const XPoint3& p4) {
   const XPoint3 t[4] = {p1, p2, p3, p4};
@@ -391,7 +407,7 @@ bool VolBloc::IsTableau(const XPlan* plans, const XPoint3* coins) {
         continue;
       }
       const double d = q * coins[k];
-      dehors = Signe(d) > 0 || std::fabs(d) / norme <= XPlan::fEcart;
+      dehors = std::fabs(d) / norme <= XPlan::fEcart || Signe(d) > 0;
     }
     if (dehors) return false;
   }

@@ -30,6 +30,8 @@ class VolBloc final : public VolPers {
   // ---- set-up ----
   VolBloc& Init(const XPoint3* bas, const XPoint3* haut);
   VolBloc& Init(const PFace4& bas, const PFace4& haut);
+  // The corners, working corners, switched-off faces and ID of another block, without its holes.
+  VolBloc& InitForme(const VolBloc& autre);
   // The block element's corners, in a record of the minimum size (no room for holes). Its body is
   // with the block element, which the engine does not see.
   VolBloc& InitSansOuv(const Bloc& bloc);

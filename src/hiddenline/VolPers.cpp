@@ -64,6 +64,10 @@ VolPers* VolPers::Retenu(const void* element, const void* clip) {
   return gRetenue.volume;
 }
 
+VolPers* VolPers::Retenu(const void* element) {
+  return element == nullptr || element != gRetenue.element ? nullptr : gRetenue.volume;
+}
+
 void VolPers::Signale(int32_t code, int32_t ligne, const char* classe) {
   gBilanPers.SetBug(code, ligne, kFichier, classe);
 }

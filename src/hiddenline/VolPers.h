@@ -50,6 +50,8 @@ class VolPers : public PersElem {
   // or none.
   static void Retiens(const void* element, const void* clip, VolPers& v);
   static VolPers* Retenu(const void* element, const void* clip);
+  // The same whatever the clip, for what does not depend on it.
+  static VolPers* Retenu(const void* element);
 
   static uint32_t EvalueTaille() { return sizeof(VolPers); }
   static uint32_t EvalueTaille(int32_t) { return sizeof(VolPers); }

@@ -402,8 +402,8 @@ TEST_F(VolumeTest, GroupRunMaskOpensASubListForSeveralMembers) {
 
 }  // namespace
 
-// The walk keeps the volume its element has just built, for that element and clip, while the
-// element is walked; an element built twice (placements) keeps none, nor does a build outside
+// The walk keeps the volume its element has just built, for that element and clip (or any clip),
+// while the element is walked; an element built twice (placements) keeps none, nor does a build outside
 // the walk or of another element.
 TEST(VolumeRetenuTest, KeptOnceForTheWalkedElementOnly) {
   VolFac3 a;
@@ -418,8 +418,10 @@ TEST(VolumeRetenuTest, KeptOnceForTheWalkedElementOnly) {
     VolPers::Retiens(&element, &clip, a);
     EXPECT_EQ(VolPers::Retenu(&element, &clip), &a);
     EXPECT_EQ(VolPers::Retenu(&element, nullptr), nullptr);
+    EXPECT_EQ(VolPers::Retenu(&element), &a);
     VolPers::Retiens(&element, &clip, b);
     EXPECT_EQ(VolPers::Retenu(&element, &clip), nullptr);
+    EXPECT_EQ(VolPers::Retenu(&element), nullptr);
   }
   const VolPers::Retenue suivante(&element);
   EXPECT_EQ(VolPers::Retenu(&element, &clip), nullptr);

@@ -130,8 +130,13 @@ void MasqueTrous(const TrousBloc& trous, EqListe& l, EqPers* clip, const ElemBas
 // ---- volume ----
 
 // The first face mesh of each kind widens the face it replaces and switches it off; one walk of
-// the children finds them all (it stops once each kind is found).
+// the children finds them all (it stops once each kind is found). The walked block takes its
+// shape from the volume its volumes pass has just built.
 void Bloc::CreeVol(VolBloc& v) {
+  if (VolPers* r = VolPers::Retenu(static_cast<const ElemBase*>(this))) {
+    v.InitForme(*static_cast<VolBloc*>(r));
+    return;
+  }
   XPoint3 bas[4], haut[4];
   GetPtBasHaut(bas, haut);
   v.Init(bas, haut);
