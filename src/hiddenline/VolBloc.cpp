@@ -1,10 +1,12 @@
 // The block volume: its corners and working corners, its questions, its plane sets and its masks.
 #include "hiddenline/VolBloc.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 
 #include "foundation/BilanPers.h"
+#include "foundation/Numeric.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PFace4.h"
 #include "hiddenline/PersFac.h"
@@ -19,15 +21,88 @@ void Bug(int32_t code, int32_t ligne) { gBilanPers.SetBug(code, ligne, kFichier,
 
 CodeVue Opposee(CodeVue v) { return v == kCodeCA ? kCodeVI : (v == kCodeVI ? kCodeCA : v); }
 
+// The largest coordinate of a point, in magnitude.
+double Grand(const XPoint3& p) {
+  const double x = std::fabs(p.x), y = std::fabs(p.y), z = std::fabs(p.z);
+  return x > y ? (x > z ? x : z) : (y > z ? y : z);
+}
+
 }  // namespace
 
-// The block's faces 0 to 5 with their corners, each made at its first use: every hole's border
-// masks meet the same faces.
-struct FacesBloc {
-  XPoint3 coins[6][4];
-  PersFac face[6];
-  bool pret[6] = {false, false, false, false, false, false};
+// One face of the block as the border masks meet it: its corners, the face made of them, and the
+// planes through its edges and the eye, the far corners hidden and pushed out (a plane the eye
+// empties is left out).
+struct FaceBord {
+  XPoint3 coins[4];
+  PersFac face;
+  XPlan cotes[4];
+  int32_t nbCotes = 0;
+  // The largest coordinate of the face's parallelogram.
+  double grand = 0.0;
+
+  void Init(const XPoint3* c, const PVec3& oeil) {
+    for (int32_t u = 0; u < 4; ++u) coins[u] = c[u];
+    face.Init(coins);
+    grand = 0.0;
+    for (int32_t i = 0; i < 4; ++i) {
+      const double g = Grand(face.GetCoin(i));
+      if (g > grand) grand = g;
+    }
+    nbCotes = 0;
+    for (int32_t u = 0; u < 4; ++u) {
+      XPlan q;
+      q.Init(c[u], c[(u + 1) % 4], oeil);
+      if (q.EstVide()) continue;
+      q.MakeCach(c[(u + 2) % 4]).MakeCach(c[(u + 3) % 4]).EcarterP();
+      cotes[nbCotes++] = q;
+    }
+  }
 };
+
+// The block's faces 0 to 5, each made at its first use, and the six face planes with the eye's
+// side of each: every hole's border masks meet the same faces from the same eye.
+struct FacesBloc {
+  FaceBord face[6];
+  bool pret[6] = {false, false, false, false, false, false};
+  XPlan plans[6];
+  CodeVue vues[6];
+  bool vus = false;
+};
+
+namespace {
+
+// The face lies beyond one of the limiting planes: the four corners of its parallelogram (the grid
+// its crossings are read on) are on the plane's visible side, clear of the zero band by more than
+// rounding can move a point of the grid, and so is the grid's own fourth corner; one corner of its
+// outline is visible too. Then its crossing with that plane is empty, its crossing with any other
+// lies beyond that one, and the face gives no border. False whenever a plane has no normal: the
+// crossings report it.
+bool AuDela(const FaceBord& f, int32_t n, const XPlan* plans) {
+  for (int32_t j = 0; j < n; ++j) {
+    const XPlan& q = plans[j];
+    double d[4];
+    bool loin = true;
+    for (int32_t i = 0; i < 4 && loin; ++i) {
+      d[i] = q * f.face.GetCoin(i);
+      loin = Signe(d[i]) > 0;
+    }
+    if (!loin) continue;
+    // Rounding moves a product of points of this size by some 1e-15 of it: a thousand times less.
+    const double g = Grand(q.GetOrigine());
+    const double marge = q * (1e-12 * (f.grand > g ? f.grand : g));
+    for (int32_t i = 0; i < 4 && loin; ++i) loin = Signe(d[i] - marge) > 0;
+    if (!loin || Signe(d[1] + d[2] - d[0] - marge) <= 0) continue;
+    bool visible = false;
+    for (int32_t u = 0; u < 4 && !visible; ++u) visible = q.Voir(f.coins[u]) == kCodeVI;
+    if (!visible) continue;
+    for (int32_t l = 0; l < n; ++l)
+      if (plans[l].GetNormal().Norme() == 0.0) return false;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 // ---- set-up ----
 
@@ -50,6 +125,22 @@ VolBloc& VolBloc::Init(const XPoint3* bas, const XPoint3* haut) {
   for (int32_t i = 2; i <= 4; ++i)
     Epaissir(i, fBas[i - 1], fBas[i % 4], fHaut[i - 1], fHaut[i % 4]);
   Epaissir(5, fHaut, 4);
+  fTaille = 0;
+  fNbElem = 0;
+  return *this;
+}
+
+VolBloc& VolBloc::InitForme(const VolBloc& autre) {
+  for (int32_t i = 0; i < 6; ++i) {
+    fFace[i] = autre.fFace[i];
+    fInt[i] = autre.fInt[i];
+    fExt[i] = autre.fExt[i];
+  }
+  for (int32_t i = 0; i < 4; ++i) {
+    fBas[i] = autre.fBas[i];
+    fHaut[i] = autre.fHaut[i];
+  }
+  SetIDElem(autre.GetIDElem());
   fTaille = 0;
   fNbElem = 0;
   return *this;
@@ -303,11 +394,21 @@ CodeVue VolBloc::IsInStone(const XPoint3& p) {
   return r;
 }
 
+// A corner is out of the material for a plane when it lies almost on it or on its visible side;
+// the plane's norm is taken once for its four corners (a plane without one reports it at each).
 bool VolBloc::IsTableau(const XPlan* plans, const XPoint3* coins) {
   for (int32_t i = 0; i < 6; ++i) {
+    const XPlan& q = plans[i];
+    const double norme = q.GetNormal().Norme();
     bool dehors = true;
-    for (int32_t k = 0; k < 4 && dehors; ++k)
-      dehors = plans[i].ContientPresque(coins[k]) || plans[i].Voir(coins[k]) == kCodeVI;
+    for (int32_t k = 0; k < 4 && dehors; ++k) {
+      if (norme == 0.0) {
+        dehors = q.ContientPresque(coins[k]) || q.Voir(coins[k]) == kCodeVI;
+        continue;
+      }
+      const double d = q * coins[k];
+      dehors = std::fabs(d) / norme <= XPlan::fEcart || Signe(d) > 0;
+    }
     if (dehors) return false;
   }
   return true;
@@ -1044,10 +1145,18 @@ int32_t VolBloc::MasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* c
   const int32_t nbFace = 6 + m;
   const PVec3 oeil = prm.GetObs();
   XPlan f[8];
-  Prepare(f, true, kSans, 0);
-  for (int32_t k = 0; k < m; ++k) f[6 + k] = coupes[k];
   CodeVue v[8];
-  for (int32_t i = 0; i < nbFace; ++i) v[i] = f[i].Voir(oeil);
+  if (faces != nullptr && faces->vus) {
+    for (int32_t i = 0; i < 6; ++i) f[i] = faces->plans[i], v[i] = faces->vues[i];
+  } else {
+    Prepare(f, true, kSans, 0);
+    for (int32_t i = 0; i < 6; ++i) v[i] = f[i].Voir(oeil);
+    if (faces != nullptr) {
+      for (int32_t i = 0; i < 6; ++i) faces->plans[i] = f[i], faces->vues[i] = v[i];
+      faces->vus = true;
+    }
+  }
+  for (int32_t k = 0; k < m; ++k) f[6 + k] = coupes[k], v[6 + k] = f[6 + k].Voir(oeil);
   if (!oeil.IsNul()) {
     EqListe* g2 = g->GetSGroupe(prm.GetCacheExt());
     if (g2 == nullptr) {
@@ -1090,11 +1199,12 @@ void VolBloc::BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& fac
                      const XPlan* plans, const XPlan* coupes, int32_t m, FacesBloc* faces) {
   if (i < 6 && faces != nullptr) {
     if (!faces->pret[i]) {
-      GetFace(faces->coins[i], i);
-      faces->face[i].Init(faces->coins[i]);
+      XPoint3 c[4];
+      GetFace(c, i);
+      faces->face[i].Init(c, prm.GetObs());
       faces->pret[i] = true;
     }
-    Bord(prm, liste, face, n, plans, faces->coins[i], faces->face[i]);
+    Bord(prm, liste, face, n, plans, faces->face[i]);
     return;
   }
   XPoint3 c[4];
@@ -1102,21 +1212,23 @@ void VolBloc::BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& fac
     GetFace(c, i);
   else if (!GetFace(c, i, coupes, m))
     return;
-  PersFac pf;
-  pf.Init(c);
-  Bord(prm, liste, face, n, plans, c, pf);
+  FaceBord f;
+  f.Init(c, prm.GetObs());
+  Bord(prm, liste, face, n, plans, f);
 }
 
 void VolBloc::Bord(PrmMasque& prm, EqListe& liste, const XPlan& face, int32_t n,
-                   const XPlan* plans, const XPoint3* c, const PersFac& pf) {
+                   const XPlan* plans, const FaceBord& f) {
+  if (AuDela(f, n, plans)) return;
   constexpr int32_t kMax = 10;
   const PVec3 oeil = prm.GetObs();
   const XVecteur3 normale = face.GetNormal();
+  const XPoint3* c = f.coins;
   XPlan out[kMax];
   int32_t k = 0;
   for (int32_t j = 0; j < n; ++j) {
     BipO b;
-    if (pf.IntersectionS(b, plans[j]) == 0) continue;
+    if (f.face.IntersectionS(b, plans[j]) == 0) continue;
     const XPoint3 s = b.GetDeb();
     const XPoint3 e = b.GetFin();
     bool dehors = false;
@@ -1141,16 +1253,12 @@ void VolBloc::Bord(PrmMasque& prm, EqListe& liste, const XPlan& face, int32_t n,
       for (int32_t u = 0; u < 4; ++u)
         if (plans[j].Voir(c[u]) == kCodeVI) return;
   }
-  for (int32_t u = 0; u < 4; ++u) {
-    XPlan q;
-    q.Init(c[u], c[(u + 1) % 4], oeil);
-    if (q.EstVide()) continue;
+  for (int32_t u = 0; u < f.nbCotes; ++u) {
     if (k == kMax) {
       Bug(0, __LINE__);
       break;
     }
-    q.MakeCach(c[(u + 2) % 4]).MakeCach(c[(u + 3) % 4]).EcarterP();
-    out[k++] = q;
+    out[k++] = f.cotes[u];
   }
   for (int32_t j = 0; j < k; ++j) {
     if (prm.IsSBordInt())

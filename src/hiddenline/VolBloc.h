@@ -11,6 +11,7 @@
 
 class BipO;
 class Bloc;
+struct FaceBord;
 struct FacesBloc;
 class PFace4;
 class PersFac;
@@ -29,6 +30,8 @@ class VolBloc final : public VolPers {
   // ---- set-up ----
   VolBloc& Init(const XPoint3* bas, const XPoint3* haut);
   VolBloc& Init(const PFace4& bas, const PFace4& haut);
+  // The corners, working corners, switched-off faces and ID of another block, without its holes.
+  VolBloc& InitForme(const VolBloc& autre);
   // The block element's corners, in a record of the minimum size (no room for holes). Its body is
   // with the block element, which the engine does not see.
   VolBloc& InitSansOuv(const Bloc& bloc);
@@ -216,9 +219,9 @@ class VolBloc final : public VolPers {
   int32_t InOuv(PrmMasque& prm, bool inter, int32_t domaine);
   int32_t MasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* coupes, int32_t m,
                   FacesBloc* faces);
-  // BorOuv's body for the face of corners c, made into the output face pf.
+  // BorOuv's body for one face.
   void Bord(PrmMasque& prm, EqListe& liste, const XPlan& face, int32_t n, const XPlan* plans,
-            const XPoint3* c, const PersFac& pf);
+            const FaceBord& f);
 
   uint8_t fFace[6] = {1, 1, 1, 1, 1, 1};
   XPoint3 fInt[6];

@@ -30,6 +30,44 @@ void VolPers::InitAuxil(void* buffer, uint32_t octets) {
   fAuxil->Init(octets);
 }
 
+namespace {
+
+// The kept volume: the walk's element, the clip, the volume, and how often the element's volume
+// was built.
+struct Retenue {
+  const void* element = nullptr;
+  const void* clip = nullptr;
+  VolPers* volume = nullptr;
+  int32_t fois = 0;
+} gRetenue;
+
+}  // namespace
+
+VolPers::Retenue::Retenue(const void* element) : fAvant(gRetenue.element) {
+  gRetenue = {element, nullptr, nullptr, 0};
+}
+
+VolPers::Retenue::~Retenue() { gRetenue = {fAvant, nullptr, nullptr, 0}; }
+
+void VolPers::Retiens(const void* element, const void* clip, VolPers& v) {
+  if (element == nullptr || element != gRetenue.element) return;
+  if (++gRetenue.fois == 1) {
+    gRetenue.clip = clip;
+    gRetenue.volume = &v;
+  } else {
+    gRetenue.volume = nullptr;
+  }
+}
+
+VolPers* VolPers::Retenu(const void* element, const void* clip) {
+  if (element == nullptr || element != gRetenue.element || clip != gRetenue.clip) return nullptr;
+  return gRetenue.volume;
+}
+
+VolPers* VolPers::Retenu(const void* element) {
+  return element == nullptr || element != gRetenue.element ? nullptr : gRetenue.volume;
+}
+
 void VolPers::Signale(int32_t code, int32_t ligne, const char* classe) {
   gBilanPers.SetBug(code, ligne, kFichier, classe);
 }

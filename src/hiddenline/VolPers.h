@@ -30,6 +30,29 @@ class VolPers : public PersElem {
   static VolGroupe* fAuxil;
   static void InitAuxil(void* buffer, uint32_t octets);
 
+  // The volume the walk's element has just committed in its volumes pass, whole (every part
+  // built, no anomaly), for its masks to be computed from it rather than from a copy built again
+  // in the scratch group. A Retenue lives around one element of the walk and keeps the element's
+  // own volume only, built once: the record lies in the run's volume area, which the next run lays
+  // out afresh, and an element built more than once (or within another's placements) may stand
+  // elsewhere each time.
+  class Retenue {
+   public:
+    explicit Retenue(const void* element);
+    ~Retenue();
+    Retenue(const Retenue&) = delete;
+    Retenue& operator=(const Retenue&) = delete;
+
+   private:
+    const void* fAvant;
+  };
+  // Keeps v as the volume of the element for the clip; the kept volume of that element and clip,
+  // or none.
+  static void Retiens(const void* element, const void* clip, VolPers& v);
+  static VolPers* Retenu(const void* element, const void* clip);
+  // The same whatever the clip, for what does not depend on it.
+  static VolPers* Retenu(const void* element);
+
   static uint32_t EvalueTaille() { return sizeof(VolPers); }
   static uint32_t EvalueTaille(int32_t) { return sizeof(VolPers); }
 

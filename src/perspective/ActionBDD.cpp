@@ -5,6 +5,7 @@
 #include "foundation/BilanPers.h"
 #include "hiddenline/Envelope.h"
 #include "hiddenline/PersGroupe.h"
+#include "hiddenline/VolPers.h"
 
 namespace {
 
@@ -81,8 +82,11 @@ void ActionBDD::MAJTailleObjet(ElemBase& e) {
   fPrm->MAJTailles(t.fVolume, t.fMasque + t.fCoupe, t.fSeg + t.fFac + t.fCer + t.fPnt + t.fGroupe);
 }
 
+// The element's masks, and its objects' own masks, read the volume its volumes pass has just
+// built.
 void ActionBDD::ActionObj(ElemBase& e) {
   PrmPers& prm = *fPrm;
+  const VolPers::Retenue retenue(&e);
   if (!e.IsTransparent()) {
     if (fVolume != 0) FCreeVolume(e, prm);
     if (fMasque != 0)

@@ -2,6 +2,7 @@
 // an eye and the run's masks; the envelope's planes, masks and section rectangle through it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -123,6 +124,39 @@ TEST_F(VolBlocTest, WorkingCornersOfPlanarAndWarpedFaces) {
   q.MakeCach(ref);
   EXPECT_NEAR(q.DistanceAlgebrique(v.GetInt(5)) - q.DistanceAlgebrique(haut[3]), -0.1, 1e-6);
   EXPECT_NEAR(q.DistanceAlgebrique(v.GetExt(5)), 0.0, 1e-6);
+}
+
+// A face gives the border of a hole's region unless it lies beyond one of the region's planes
+// (x from x0 to x1, z from z0 to z1, the region on their hidden side); a face lying on such a
+// plane, as a door's sill on the bottom face or its jamb on the wall's end, still gives it.
+TEST_F(VolBlocTest, FacesBorderingAHolesRegion) {
+  auto region = [](double x0, double x1, double z0, double z1) {
+    return std::array<XPlan, 4>{XPlan(P(x0, 0, 0), XVecteur3(-1, 0, 0)),
+                                XPlan(P(x1, 0, 0), XVecteur3(1, 0, 0)),
+                                XPlan(P(0, 0, z0), XVecteur3(0, 0, -1)),
+                                XPlan(P(0, 0, z1), XVecteur3(0, 0, 1))};
+  };
+  const std::array<XPlan, 4> fenetre = region(500, 1900, 800, 2000);
+  const std::array<XPlan, 4> porte = region(0, 1000, 0, 2100);
+  const struct {
+    const char* nom;
+    const std::array<XPlan, 4>& plans;
+    int32_t face;
+    bool borde;
+  } cas[] = {
+      {"window, front", fenetre, 1, true},  {"window, back", fenetre, 3, true},
+      {"window, top", fenetre, 5, false},   {"window, bottom", fenetre, 0, false},
+      {"window, end", fenetre, 4, false},   {"door, bottom", porte, 0, true},
+      {"door, end", porte, 4, true},        {"door, far end", porte, 2, false},
+  };
+  for (const auto& c : cas) {
+    Vide();
+    XPlan q;
+    XPoint3 ref;
+    fMur.GetFace(q, c.face, ref);
+    fMur.BorOuv(fPrm, *fListe, c.face, q, 4, c.plans.data());
+    EXPECT_EQ(fListe->GetNbElem() > 1, c.borde) << c.nom;
+  }
 }
 
 TEST_F(VolBlocTest, EmptyBlocksAddNothing) {

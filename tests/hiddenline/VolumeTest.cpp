@@ -401,3 +401,28 @@ TEST_F(VolumeTest, GroupRunMaskOpensASubListForSeveralMembers) {
 }
 
 }  // namespace
+
+// The walk keeps the volume its element has just built, for that element and clip (or any clip),
+// while the element is walked; an element built twice (placements) keeps none, nor does a build outside
+// the walk or of another element.
+TEST(VolumeRetenuTest, KeptOnceForTheWalkedElementOnly) {
+  VolFac3 a;
+  VolFac3 b;
+  const int element = 0, autre = 0, clip = 0;
+  VolPers::Retiens(&element, &clip, a);
+  EXPECT_EQ(VolPers::Retenu(&element, &clip), nullptr);
+  {
+    const VolPers::Retenue marche(&element);
+    VolPers::Retiens(&autre, &clip, b);
+    EXPECT_EQ(VolPers::Retenu(&autre, &clip), nullptr);
+    VolPers::Retiens(&element, &clip, a);
+    EXPECT_EQ(VolPers::Retenu(&element, &clip), &a);
+    EXPECT_EQ(VolPers::Retenu(&element, nullptr), nullptr);
+    EXPECT_EQ(VolPers::Retenu(&element), &a);
+    VolPers::Retiens(&element, &clip, b);
+    EXPECT_EQ(VolPers::Retenu(&element, &clip), nullptr);
+    EXPECT_EQ(VolPers::Retenu(&element), nullptr);
+  }
+  const VolPers::Retenue suivante(&element);
+  EXPECT_EQ(VolPers::Retenu(&element, &clip), nullptr);
+}

@@ -77,13 +77,14 @@ bool OuvertureAdmise(ElemBase* o, EqPers* clip) {
 }
 
 // The hole of an opening appended to the block's volume, its sides judged as reveals against the
-// block's reveal-test planes; the opening owns it.
-void AjouteTrou(ElemBase* ouv, const XPlan* plans, VolBloc& v) {
+// block's reveal-test planes; the opening owns it. False when the block could not take it (the
+// block reports it).
+bool AjouteTrou(ElemBase* ouv, const XPlan* plans, VolBloc& v) {
   XPoint3 a[4], b[4];
   GetTableau(*static_cast<BlocGeo*>(ouv), a, b);
   BipO cotes[4];
   for (int32_t i = 0; i < 4; ++i) cotes[i].Init(a[i], b[i]);
-  v.Ajoute(plans, cotes, 4);
+  return v.Ajoute(plans, cotes, 4);
 }
 
 }  // namespace
@@ -275,36 +276,70 @@ class ReponsesCoins {
 
 // ---- volume ----
 
+// The first face mesh of each kind widens the face it replaces and switches it off; one walk of
+// the children finds them all (it stops once each kind is found). The walked block takes its
+// shape from the volume its volumes pass has just built.
 void Bloc::CreeVol(VolBloc& v) {
+  if (VolPers* r = VolPers::Retenu(static_cast<const ElemBase*>(this))) {
+    v.InitForme(*static_cast<VolBloc*>(r));
+    return;
+  }
   XPoint3 bas[4], haut[4];
   GetPtBasHaut(bas, haut);
   v.Init(bas, haut);
-  for (int32_t i = 0; i < 6; ++i) {
-    ElemBase* e = GetEnfantMultiFace(kTypeMF[i]);
-    if (e == nullptr) continue;
+  MultiFace* mfs[6] = {};
+  int32_t trouves = 0;
+  for (ElemBase* e = GetFirstEnfant(kTypeMultiFace); e != nullptr && trouves < 6;
+       e = GetNextEnfant(e, kTypeMultiFace)) {
     auto* mf = static_cast<MultiFace*>(e);
+    for (int32_t i = 0; i < 6; ++i)
+      if (kTypeMF[i] == mf->GetTypeMF() && mfs[i] == nullptr) mfs[i] = mf, ++trouves;
+  }
+  for (int32_t i = 0; i < 6; ++i) {
+    MultiFace* mf = mfs[i];
+    if (mf == nullptr) continue;
     for (uint32_t k = 0; k < mf->GetNbPoint(); ++k) v.Epaissir(i, mf->GetPoint(k));
     v.UnSetFace(i);
   }
   v.SetIDElem(static_cast<int32_t>(GetID()));
 }
 
-void Bloc::CreeVolumeBis(PrmPers& prm, EqPers* clip, uint8_t /*flag*/) {
-  VolGroupe* g = prm.GetVolume();
-  if (g == nullptr) return;
-  const uint32_t place = g->GetTailleDispo();
+namespace {
+
+// The block's volume with the holes of its admitted openings, built at the group's end and
+// committed; the record when it was built whole (every hole added, the group took it), else none.
+VolBloc* ConstruitVolume(Bloc& bloc, VolGroupe& g, EqPers* clip) {
+  const uint32_t place = g.GetTailleDispo();
   if (place < sizeof(VolBloc)) {
     Bug(571, __LINE__);
-    return;
+    return nullptr;
   }
-  auto* v = new (g->GetSuivant()) VolBloc;
-  CreeVol(*v);
+  auto* v = new (g.GetSuivant()) VolBloc;
+  bloc.CreeVol(*v);
   v->SetTaille(place);
   XPlan plans[6];
   v->FaceTestTableaux(plans);
-  for (ElemBase* o = GetFirstOuverture(); o != nullptr; o = GetNextOuverture(o))
-    if (o->Is(kElemDessinable) && OuvertureAdmise(o, clip)) AjouteTrou(o, plans, *v);
-  g->AjouteLeSuivant();
+  bool entier = true;
+  for (ElemBase* o = bloc.GetFirstOuverture(); o != nullptr; o = bloc.GetNextOuverture(o))
+    if (o->Is(kElemDessinable) && OuvertureAdmise(o, clip) && !AjouteTrou(o, plans, *v))
+      entier = false;
+  return g.AjouteLeSuivant() && entier ? v : nullptr;
+}
+
+// The volume the volumes pass has just committed for the block and clip, when the scratch group
+// would take a copy of it whole: built again there, from the same element and clip, it would be
+// the same record, and so would its masks.
+VolBloc* VolumeRetenu(Bloc& bloc, EqPers* clip, VolGroupe& aux) {
+  VolPers* v = VolPers::Retenu(static_cast<const ElemBase*>(&bloc), clip);
+  if (v == nullptr || v->GetTaille() > aux.GetTailleDispo()) return nullptr;
+  return static_cast<VolBloc*>(v);
+}
+
+}  // namespace
+
+void Bloc::CreeVolumeBis(PrmPers& prm, EqPers* clip, uint8_t /*flag*/) {
+  VolGroupe* g = prm.GetVolume();
+  if (g != nullptr) ConstruitVolume(*this, *g, clip);
 }
 
 void Bloc::CreeVolume(PrmPers& prm) {
@@ -314,7 +349,8 @@ void Bloc::CreeVolume(PrmPers& prm) {
     Bug(222, __LINE__);
     return;
   }
-  CreeVolumeBis(prm, prm.GetClip(), prm.IsOnlySelect() ? 0 : 1);
+  if (VolBloc* v = ConstruitVolume(*this, *g, prm.GetClip()))
+    VolPers::Retiens(static_cast<const ElemBase*>(this), prm.GetClip(), *v);
 }
 
 void Bloc::CreeVolOuv(VolBloc& v) {
@@ -344,15 +380,21 @@ CodeVue Bloc::IsInStone(const XPoint3& p) {
 
 // ---- masks ----
 
+// The masks are those of the block's volume in the scratch group, or of the same volume as the
+// volumes pass has just built it.
 void Bloc::CreeMasqueBis(PrmPers& prm, EqPers* clip, uint8_t flag) {
   if (prm.GetMasque() == nullptr) return;
   VolGroupe* aux = VolPers::fAuxil;
   aux->Init();
   PrmPers w(prm);
   w.SetVolume(aux);
-  CreeVolumeBis(w, clip, flag);
-  w.CalculMasque();
-  aux->Init();
+  if (VolBloc* v = VolumeRetenu(*this, clip, *aux)) {
+    v->CalculMasque(w);
+  } else {
+    CreeVolumeBis(w, clip, flag);
+    w.CalculMasque();
+    aux->Init();
+  }
   prm.SetObsInStone(w);
 }
 
@@ -372,13 +414,26 @@ void Bloc::CreeMasqueCoupe(PrmPers& prm) {
   aux->Init();
   PrmPers w(prm);
   w.SetVolume(aux);
-  CreeVolumeBis(w, prm.GetClip(), prm.IsOnlySelect() ? 0 : 1);
+  VolBloc* v = VolumeRetenu(*this, prm.GetClip(), *aux);
+  if (v == nullptr) CreeVolumeBis(w, prm.GetClip(), prm.IsOnlySelect() ? 0 : 1);
   if (cote == kCodeCA) {
     w.UnSetCoupe();
-    w.CalculMasque();
+    if (v != nullptr)
+      v->CalculMasque(w);
+    else
+      w.CalculMasque();
   } else {
-    for (int32_t d = 0; d < w.GetNbInterPlan(); ++d)
-      if (w.IsOpaque(d)) w.CalculMasqueInterCoupe(d);
+    // The box the scratch group would have for the one volume.
+    Envelope boite;
+    boite.Init();
+    if (v != nullptr) v->MAJ(boite);
+    for (int32_t d = 0; d < w.GetNbInterPlan(); ++d) {
+      if (!w.IsOpaque(d)) continue;
+      if (v == nullptr)
+        w.CalculMasqueInterCoupe(d);
+      else if (w.IsInInterPlan(boite, d) != kCodeVI)
+        v->CalculMasqueInterCoupe(w, d);
+    }
   }
   aux->Init();
   prm.SetObsInStone(w);

@@ -11,6 +11,7 @@
 #include "elements/building/Ouv.h"
 #include "geometry/PVX.h"
 #include "hiddenline/EqListe.h"
+#include "hiddenline/VolBloc.h"
 #include "support/MemoryFile.h"
 
 using building_essai::BaseBlocs;
@@ -276,6 +277,19 @@ TEST_F(FaceDeBlocTest, FaceIsRebuiltFromItsBlock) {
   base.Unlock();
   EXPECT_EQ(base.ExecuteHistorique(f), -1);
   EXPECT_EQ(static_cast<MultiFace*>(base.GetElemBase(f))->GetNbFacette4(), 1u);
+}
+
+// The first face mesh of each kind stands for the block face it replaces (kinds 4, 0, 1, 2, 3, 5
+// for faces 0 to 5): the block's occluding volume switches those faces off, and only those.
+TEST_F(FaceDeBlocTest, MeshesSwitchOffTheFacesTheyReplaceInTheVolume) {
+  const uint32_t b = AjouterBoite(XPoint3(0, 0, 0), XPoint3(1000, 2000, 3000));
+  AjouterFaceDeBloc(b, 1);
+  AjouterFaceDeBloc(b, 4);
+  AjouterFaceDeBloc(b, 1);
+  VolBloc v;
+  GetBloc(b)->CreeVol(v);
+  for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(v.IsFace(i), i != 0 && i != 2) << "face " << i;
+  base.Unlock();
 }
 
 TEST_F(FaceDeBlocTest, OnlyTheFaceHistoriesRebuild) {
