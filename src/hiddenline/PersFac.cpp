@@ -461,9 +461,11 @@ int32_t PersSur::GetBipoint(int32_t out[2][2], const XPlan& q) const {
   double d[4];
   int16_t s[4];
   bool plus = false, moins = false;
-  // The corners in field order: (0, 0), (F, 0), (0, F), (F, F).
+  // The corners in field order: (0, 0), (F, 0), (0, F), (F, F). The plane's norm is taken once
+  // (a plane without normal reports itself at each distance, as the distance does).
+  const double norme = q.GetNormal().Norme();
   for (int32_t i = 0; i < 4; ++i) {
-    d[i] = q.DistanceAlgebrique(fCoin[i]);
+    d[i] = norme != 0.0 ? (q * fCoin[i]) / norme : q.DistanceAlgebrique(fCoin[i]);
     s[i] = static_cast<int16_t>(Signe(d[i]));
     if (s[i] > 0) plus = true;
     if (s[i] < 0) moins = true;
