@@ -211,9 +211,6 @@ int32_t PrdReduit(int32_t a, int32_t b) {
   return SaturerLong(static_cast<double>(a) * static_cast<double>(b) / kUnD);
 }
 int32_t PrdReduit(int32_t a, double b) { return SaturerLong(static_cast<double>(a) * b / kUnD); }
-double PrdReduit(double a, int16_t b) { return a * static_cast<double>(b) / kUnD; }
-double PrdReduit(double a, int32_t b) { return a * static_cast<double>(b) / kUnD; }
-double PrdReduit(double a, double b) { return a * b / kUnD; }
 
 int32_t Coeff(double a, double b) {
   if (b == 0.0) return 0;

@@ -107,9 +107,13 @@ int16_t PrdReduit(int16_t a, double b);
 int32_t PrdReduit(int32_t a, int16_t b);
 int32_t PrdReduit(int32_t a, int32_t b);
 int32_t PrdReduit(int32_t a, double b);
-double PrdReduit(double a, int16_t b);
-double PrdReduit(double a, int32_t b);
-double PrdReduit(double a, double b);
+inline double PrdReduit(double a, int16_t b) {
+  return a * static_cast<double>(b) / static_cast<double>(kUnReduit);
+}
+inline double PrdReduit(double a, int32_t b) {
+  return a * static_cast<double>(b) / static_cast<double>(kUnReduit);
+}
+inline double PrdReduit(double a, double b) { return a * b / static_cast<double>(kUnReduit); }
 
 // a / b as a fraction: positive results rounded half up and capped at one (1048576000), negative
 // results truncated toward zero; saturated to the long range; 0 when b is 0.

@@ -179,13 +179,6 @@ XVecteur3& XVecteur3::Limiter(const XVecteur3& lim) {
   return *this;
 }
 
-XVecteur3& XVecteur3::PrdReduit(int32_t n) {
-  x = ::PrdReduit(x, n);
-  y = ::PrdReduit(y, n);
-  z = ::PrdReduit(z, n);
-  return *this;
-}
-
 // The cosine is bounded to -1..1: rounding can carry it just past either end for (nearly) parallel
 // vectors, and the angle there is 0 or pi.
 double XVecteur3::Angle(const XVecteur3& v) const {

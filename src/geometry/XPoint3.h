@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "foundation/Numeric.h"
 #include "geometry/PVX.h"
 
 class XVecteur3;
@@ -299,7 +300,12 @@ class XVecteur3 {
   XVecteur3& Limiter(double L);
   XVecteur3& Limiter(const XVecteur3& lim);
   // Each component times n / 1048576000 (n a fixed-point fraction).
-  XVecteur3& PrdReduit(int32_t n);
+  XVecteur3& PrdReduit(int32_t n) {
+    x = ::PrdReduit(x, n);
+    y = ::PrdReduit(y, n);
+    z = ::PrdReduit(z, n);
+    return *this;
+  }
 
   XVecteur3 GetFauxVecteur(double L) const {
     XVecteur3 r(*this);
