@@ -4,11 +4,15 @@
 // takes the arena), the time of the size pass, of the element pass (conversion of every element:
 // volumes, masks, objects), of the visibility pass and of the whole run, and the share of the walk
 // and conversion in it; then times whole runs with Google Benchmark. The engine-only figures of the same scene are bench_moteur's.
+//   bench_pers --pieces N FILE   writes the visible pieces of grid N, one a line: the two ends'
+//                                coordinates, then the count of anomalies the run reported.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -108,7 +112,7 @@ struct Mesure {
 };
 
 // The arena is kept from run to run, as a driver keeps it.
-Mesure Run(BaseDD& base, int n, ArenePers& arene) {
+Mesure Run(BaseDD& base, int n, ArenePers& arene, std::FILE* pieces = nullptr) {
   Mesure m;
   gBilanPers.RAZGenerale();
   PrmPers prm = Contexte(n);
@@ -127,11 +131,19 @@ Mesure Run(BaseDD& base, int n, ArenePers& arene) {
     PersObj* o = g.GetFirst();
     for (int32_t i = 0; i < g.GetNbElem(); ++i, o = g.GetNext(o)) {
       if (o->IsType(kTypePersGroupe)) compte(static_cast<PersGroupe&>(*o));
-      if (o->IsType(kTypePersSeg) && !o->EstVide())
-        m.pieces += static_cast<PersSeg*>(o)->GetNbSousElement();
+      if (o->IsType(kTypePersSeg) && !o->EstVide()) {
+        auto* s = static_cast<PersSeg*>(o);
+        m.pieces += s->GetNbSousElement();
+        for (int32_t k = 0; pieces != nullptr && k < s->GetNbSousElement(); ++k) {
+          const XPoint3 a = s->GetDebutSousElement(k), b = s->GetFinSousElement(k);
+          std::fprintf(pieces, "%.17g %.17g %.17g %.17g %.17g %.17g\n", a.x, a.y, a.z, b.x, b.y,
+                       b.z);
+        }
+      }
     }
   };
   compte(*prm.GetObjet());
+  if (pieces != nullptr) std::fprintf(pieces, "anomalies %d\n", gBilanPers.GetNbBug());
   return m;
 }
 
@@ -193,6 +205,15 @@ Mesure Mediane(std::vector<Mesure> runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--pieces") == 0) {
+    const int n = std::atoi(argv[2]);
+    std::FILE* f = std::fopen(argv[3], "w");
+    if (f == nullptr) return 1;
+    std::unique_ptr<BaseDD> base = Document(n);
+    ArenePers arene;
+    Run(*base, n, arene, f);
+    return std::fclose(f) == 0 ? 0 : 1;
+  }
   constexpr int kRuns = 9;
   std::printf("medians of %d runs, in ms\n", kRuns);
   std::printf("%4s %7s %9s %10s %11s %9s %8s %8s\n", "n", "walls", "tailles", "elements",
