@@ -31,16 +31,15 @@ double Grand(const XPoint3& p) {
 
 // One face of the block as the border masks meet it: its corners, the face made of them, and the
 // planes through its edges and the eye, the far corners hidden and pushed out (a plane the eye
-// empties is left out).
+// empties is left out). Most faces lie beyond a hole's planes and give no border: the edge planes
+// are made at their first use.
 struct FaceBord {
   XPoint3 coins[4];
   PersFac face;
-  XPlan cotes[4];
-  int32_t nbCotes = 0;
   // The largest coordinate of the face's parallelogram.
   double grand = 0.0;
 
-  void Init(const XPoint3* c, const PVec3& oeil) {
+  void Init(const XPoint3* c) {
     for (int32_t u = 0; u < 4; ++u) coins[u] = c[u];
     face.Init(coins);
     grand = 0.0;
@@ -48,15 +47,28 @@ struct FaceBord {
       const double g = Grand(face.GetCoin(i));
       if (g > grand) grand = g;
     }
-    nbCotes = 0;
-    for (int32_t u = 0; u < 4; ++u) {
-      XPlan q;
-      q.Init(c[u], c[(u + 1) % 4], oeil);
-      if (q.EstVide()) continue;
-      q.MakeCach(c[(u + 2) % 4]).MakeCach(c[(u + 3) % 4]).EcarterP();
-      cotes[nbCotes++] = q;
-    }
+    nbCotes = -1;
   }
+
+  // The edge planes for this eye (the same eye at every call for one face), and their count.
+  const XPlan* Cotes(const PVec3& oeil, int32_t& n) const {
+    if (nbCotes < 0) {
+      nbCotes = 0;
+      for (int32_t u = 0; u < 4; ++u) {
+        XPlan q;
+        q.Init(coins[u], coins[(u + 1) % 4], oeil);
+        if (q.EstVide()) continue;
+        q.MakeCach(coins[(u + 2) % 4]).MakeCach(coins[(u + 3) % 4]).EcarterP();
+        cotes[nbCotes++] = q;
+      }
+    }
+    n = nbCotes;
+    return cotes;
+  }
+
+ private:
+  mutable XPlan cotes[4];
+  mutable int32_t nbCotes = -1;
 };
 
 // The block's faces 0 to 5, each made at its first use, and the six face planes with the eye's
@@ -1201,7 +1213,7 @@ void VolBloc::BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& fac
     if (!faces->pret[i]) {
       XPoint3 c[4];
       GetFace(c, i);
-      faces->face[i].Init(c, prm.GetObs());
+      faces->face[i].Init(c);
       faces->pret[i] = true;
     }
     Bord(prm, liste, face, n, plans, faces->face[i]);
@@ -1213,7 +1225,7 @@ void VolBloc::BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& fac
   else if (!GetFace(c, i, coupes, m))
     return;
   FaceBord f;
-  f.Init(c, prm.GetObs());
+  f.Init(c);
   Bord(prm, liste, face, n, plans, f);
 }
 
@@ -1253,12 +1265,14 @@ void VolBloc::Bord(PrmMasque& prm, EqListe& liste, const XPlan& face, int32_t n,
       for (int32_t u = 0; u < 4; ++u)
         if (plans[j].Voir(c[u]) == kCodeVI) return;
   }
-  for (int32_t u = 0; u < f.nbCotes; ++u) {
+  int32_t nbCotes = 0;
+  const XPlan* cotes = f.Cotes(oeil, nbCotes);
+  for (int32_t u = 0; u < nbCotes; ++u) {
     if (k == kMax) {
       Bug(0, __LINE__);
       break;
     }
-    out[k++] = f.cotes[u];
+    out[k++] = cotes[u];
   }
   for (int32_t j = 0; j < k; ++j) {
     if (prm.IsSBordInt())
