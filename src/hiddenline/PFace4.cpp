@@ -437,3 +437,36 @@ bool GetFaceEnglobante(const XPlan& plan, XPoint3* out, const XPoint3* t, int32_
   AZero(out);
   return false;
 }
+
+// ---- the clear parallelogram ----
+
+// Why the corner tests answer -1 for these corners. Let u = t1 - t0 = t2 - t3 and v = t3 - t0 =
+// t2 - t1 as computed, and e the rounding unit 2^-53. Every side test takes a difference of
+// corners times a normal of length 1000 and calls it "on the plane" within 0.001; the plane gap
+// only adds "on the plane" answers. The conditions give 2^-5 <= |u|, |v| <= 2^25 and
+// sin(u, v) >= 2^-10, so |u ^ v| >= 2^-15 |u| and both diagonals are at most 2^26 long.
+// - The differences the tests take are u, v, -u or -v exactly (a - b is the exact negative of
+//   b - a). The face normal is that of u and w = t2 - t0 = u + v + r, |r| <= 4e (|u| + |v|): its
+//   rounding (4e |u| |w|) and r (|u| |r|) turn it from u ^ v by less than 8e 2^26 / 2^-15 = 2^-9.
+// - Bow-tie and re-entrant corner: t1 and t3 lie on either side of the diagonal t0 t2, at
+//   1000 |u ^ v| / |w| >= 1000 2^-15 / 2 > 0.015 in the plane product, and t0 and t2 likewise of
+//   t1 t3. The normals' directions move the product by at most 2^-9 of itself and the rounding of
+//   the plane and the product by at most 16e 1000 2^25 < 6e-5: the answers stay strictly
+//   opposite, so there is no bow-tie and no re-entrant corner.
+// - Inner corner, first corner: t0 is on the line through t1 along u and on the line through t3
+//   along v. Each product d . N, N = 1000 (n ^ d) / |n ^ d| (d = u or v, n within 2^-9 of the
+//   perpendicular to d), is zero but for rounding: at most 1000 |d| e (4 / 0.99 + 9) < 5e-5, well
+//   within 0.001. Both answers are "on the plane" and the search ends with -1.
+// The thresholds are taken on computed squares, whose rounding is some 1e-15 of them.
+bool EstParallelogrammeNet(const XPoint3* t) {
+  const XVecteur3 u = t[1] - t[0];
+  const XVecteur3 v = t[3] - t[0];
+  if (!(t[2] - t[3] == u) || !(t[2] - t[1] == v)) return false;
+  constexpr double kMin = 1.0 / 1024.0;                    // (2^-5)^2
+  constexpr double kMax = 1125899906842624.0;              // (2^25)^2
+  constexpr double kSinus = 1.0 / 1048576.0;               // (2^-10)^2
+  const double uu = u * u, vv = v * v;
+  if (!(uu >= kMin && uu <= kMax && vv >= kMin && vv <= kMax)) return false;
+  const XVecteur3 a = u ^ v;
+  return a * a >= kSinus * uu * vv;
+}

@@ -136,6 +136,12 @@ class PFace4 : public PGeo {
   XPoint3 fP[4];
 };
 
+// Corners t[0] to t[3] that make an exact parallelogram in doubles (t1 - t0 = t2 - t3 and t3 - t0 =
+// t2 - t1 as computed), with sides of length 1/32 to 2^25 and an angle between them clearly away
+// from 0 and 180 degrees. For such corners CoinConcave and CoinInterne both answer -1 and report
+// nothing, whatever the tolerances (see PFace4.cpp): a face built on them is the plain rectangle.
+bool EstParallelogrammeNet(const XPoint3* t);
+
 // The four corners of a face that encloses n points of a plane (see PFace4.cpp); false when they do
 // not make a usable face.
 bool GetFaceEnglobante(const XPlan& plan, XPoint3* out, const XPoint3* t, int32_t n);

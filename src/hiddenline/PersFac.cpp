@@ -93,6 +93,11 @@ void PersSur::SetContour3(const XPoint3* t) {
 // spanned at the re-entrant corner does not hold the dart. A convex quadrilateral is cut at a
 // corner inside the parallelogram of the others (a trapezoid's short side).
 void PersSur::InitContour(const XPoint3* t) {
+  // The common face, a clear parallelogram, is its own rectangle (EstParallelogrammeNet).
+  if (EstParallelogrammeNet(t)) {
+    InitRectangle(t);
+    return;
+  }
   const PFace4 face(t[0], t[1], t[2], t[3]);
   int32_t c = face.CoinConcave();
   if (c < 0) c = face.CoinInterne();

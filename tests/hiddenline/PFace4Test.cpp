@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
 
 #include "MoteurTest.h"
 #include "hiddenline/Envelope.h"
@@ -293,4 +295,73 @@ TEST_F(PFace4Test, EnclosingFace) {
   ASSERT_TRUE(f.InitFaceEnglobante(cinq, 5));
   EXPECT_TRUE(Proche(f.GetCentre(), P(300, 250)));
   EXPECT_NEAR(f.GetAire(), 1000.0 * 700.0, 1e-6);
+}
+
+TEST_F(PFace4Test, ClearParallelograms) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* nom;
+    XPoint3 t[4];
+    bool net;
+  } cas[] = {
+      {"square", {P(0, 0), P(1000, 0), P(1000, 1000), P(0, 1000)}, true},
+      {"slanted, in space", {P(1, 2, 3), P(901, 2, 303), P(951, 602, 303), P(51, 602, 3)}, true},
+      {"fourth corner off", {P(0, 0), P(1000, 0), P(1000, 1000.001), P(0, 1000)}, false},
+      {"trapezoid", {P(0, 0), P(1000, 0), P(700, 500), P(300, 500)}, false},
+      {"side of 1/32", {P(0, 0), P(0.03125, 0), P(0.03125, 9), P(0, 9)}, true},
+      {"side of 1/64", {P(0, 0), P(0.015625, 0), P(0.015625, 9), P(0, 9)}, false},
+      {"side of 2^25", {P(0, 0), P(33554432, 0), P(33554432, 1), P(0, 1)}, true},
+      {"side of 2^26", {P(0, 0), P(67108864, 0), P(67108864, 1), P(0, 1)}, false},
+      // The sine of the angle between the sides about 2^-10, then 2^-11.
+      {"thin", {P(0, 0), P(1024, 0), P(2048, 1.0001), P(1024, 1.0001)}, true},
+      {"too thin", {P(0, 0), P(1024, 0), P(2048, 0.5), P(1024, 0.5)}, false},
+      {"flat", {P(0, 0), P(1000, 0), P(3000, 0), P(2000, 0)}, false},
+      {"one point", {P(5, 5, 5), P(5, 5, 5), P(5, 5, 5), P(5, 5, 5)}, false},
+      {"not a number", {P(0, 0), P(nan, 0), P(nan, 1000), P(0, 1000)}, false},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    EXPECT_EQ(EstParallelogrammeNet(c.t), c.net);
+  }
+}
+
+// Whatever the plane gap, the corner tests answer -1 and report nothing for every clear
+// parallelogram: far from the origin, long or short, thin, in any direction. The corners are
+// dyadic so that the parallelograms are exact.
+TEST_F(PFace4Test, ClearParallelogramsHaveNoCornerToCut) {
+  std::mt19937 alea(1931);
+  std::uniform_real_distribution<double> un(-1.0, 1.0);
+  auto dyadique = [](double x) { return std::round(x * 1048576.0) / 1048576.0; };
+  auto direction = [&] {
+    XVecteur3 d(un(alea), un(alea), un(alea));
+    return d.Normer(1.0);
+  };
+  int32_t nets = 0;
+  for (int32_t k = 0; k < 4000; ++k) {
+    const XPoint3 o(std::round(un(alea) * 16777216.0), std::round(un(alea) * 16777216.0),
+                    std::round(un(alea) * 16777216.0));
+    const XVecteur3 a = direction();
+    XVecteur3 b = a ^ direction();
+    b.Normer(1.0);
+    // Lengths from 2^-6 to 2^26 and sines from 2^-12 to 1, on both sides of the limits.
+    const double lu = std::exp2(-6.0 + 16.0 * (un(alea) + 1.0));
+    const double lv = std::exp2(-6.0 + 16.0 * (un(alea) + 1.0));
+    const double sinus = std::exp2(-6.0 * (un(alea) + 1.0));
+    const double cosinus = std::sqrt(1.0 - sinus * sinus) * (un(alea) < 0 ? -1.0 : 1.0);
+    XVecteur3 u = a * lu, v = (a * cosinus + b * sinus) * lv;
+    u = XVecteur3(dyadique(u.x), dyadique(u.y), dyadique(u.z));
+    v = XVecteur3(dyadique(v.x), dyadique(v.y), dyadique(v.z));
+    const XPoint3 t[4] = {o, o + u, o + u + v, o + v};
+    if (!EstParallelogrammeNet(t)) continue;
+    ++nets;
+    const PFace4 f(t[0], t[1], t[2], t[3]);
+    for (double ecart : {0.0, 0.1}) {
+      XPlan::InitEcart(ecart);
+      gBilanPers.RAZGenerale();
+      ASSERT_EQ(f.CoinConcave(), -1) << k << " gap " << ecart;
+      ASSERT_EQ(f.CoinInterne(), -1) << k << " gap " << ecart;
+      ASSERT_EQ(Total(), 0) << k;
+    }
+  }
+  EXPECT_GT(nets, 1500);
 }

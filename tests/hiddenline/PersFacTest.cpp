@@ -96,6 +96,51 @@ TEST_F(PersFacTest, QuadrilateralsKeepTheirShape) {
   EXPECT_EQ(Total(), 0);
 }
 
+// Quadrilaterals on either side of the limits of the clear parallelogram: the anomalies of each,
+// and its face, the plain rectangle of its corners or the part of the parallelogram it keeps.
+TEST_F(PersFacTest, BorderlineQuadrilateralsReportTheirFaults) {
+  const struct {
+    const char* nom;
+    XPoint3 c[4];
+    int32_t n544, n931, n932;
+    bool rectangle;
+    double aire;
+  } cas[] = {
+      {"square", {P(0, 0), P(1000, 0), P(1000, 1000), P(0, 1000)}, 0, 0, 0, true, 0},
+      {"side of 1/32", {P(0, 0), P(0.03125, 0), P(0.03125, 9), P(0, 9)}, 0, 0, 0, true, 0},
+      {"side of 1/64", {P(0, 0), P(0.015625, 0), P(0.015625, 9), P(0, 9)}, 0, 0, 0, true, 0},
+      {"side of 2^25", {P(0, 0), P(33554432, 0), P(33554432, 1), P(0, 1)}, 0, 0, 0, true, 0},
+      {"side of 2^26", {P(0, 0), P(67108864, 0), P(67108864, 1), P(0, 1)}, 0, 0, 0, true, 0},
+      {"thin", {P(0, 0), P(1024, 0), P(2048, 1.0001), P(1024, 1.0001)}, 0, 0, 0, true, 0},
+      {"too thin", {P(0, 0), P(1024, 0), P(2048, 0.5), P(1024, 0.5)}, 0, 0, 0, true, 0},
+      {"flat", {P(0, 0), P(1000, 0), P(3000, 0), P(2000, 0)}, 1, 0, 0, true, 0},
+      {"one point", {P(5, 5, 5), P(5, 5, 5), P(5, 5, 5), P(5, 5, 5)}, 1, 0, 0, true, 0},
+      {"bow-tie", {P(0, 0), P(1000, 0), P(0, 1000), P(1000, 1000)}, 1, 0, 0, false, 0},
+      {"near corners", {P(0, 0), P(1, 0), P(1000, 1000), P(0, 1000)}, 0, 0, 0, false, 500500},
+      {"dart", {P(0, 0), P(1000, 0), P(300, 300), P(0, 1.5)}, 0, 0, 0, false, 150222.375},
+      // Darts whose cut parallelogram starts at two near corners: the triangle of the last three.
+      {"dart, near 0-1", {P(0, 0), P(1, 0), P(0.2, 100), P(0, 1000)}, 0, 1, 0, false, 350},
+      {"dart, near 0-2", {P(0, 0), P(1000, 0), P(1, 0.5), P(0, 1)}, 0, 0, 1, false, 0},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    gBilanPers.RAZGenerale();
+    PersFac f;
+    f.Init(c.c);
+    EXPECT_EQ(Nb(544), c.n544);
+    EXPECT_EQ(Nb(931), c.n931);
+    EXPECT_EQ(Nb(932), c.n932);
+    EXPECT_EQ(Total(), c.n544 + c.n931 + c.n932);
+    if (c.rectangle) {
+      EXPECT_EQ(f.VisibleGlobal(), kCodeVI);
+      for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(f.GetCoin(i), c.c[i < 2 ? i : 5 - i]) << i;
+    } else {
+      EXPECT_NE(f.VisibleGlobal(), kCodeVI);
+      EXPECT_NEAR(f.GetAire(), c.aire, 1e-9 * c.aire);
+    }
+  }
+}
+
 TEST_F(PersFacTest, TriangleAndPolygon) {
   PersFac f;
   const XPoint3 tri[3] = {P(0, 0), P(1000, 0), P(0, 1000)};
