@@ -72,13 +72,38 @@ struct FaceBord {
 };
 
 // The block's faces 0 to 5, each made at its first use, and the six face planes with the eye's
-// side of each: every hole's border masks meet the same faces from the same eye.
+// side of each: every hole's border masks meet the same faces from the same eye. A block whose
+// holes give no border makes none of its faces.
 struct FacesBloc {
-  FaceBord face[6];
-  bool pret[6] = {false, false, false, false, false, false};
+  FacesBloc() = default;
+  FacesBloc(const FacesBloc&) = delete;
+  FacesBloc& operator=(const FacesBloc&) = delete;
+  ~FacesBloc() {
+    for (int32_t i = 0; i < 6; ++i)
+      if (pret[i]) Face(i).~FaceBord();
+  }
+
+  // Face i, made from its corners at the first call.
+  FaceBord& Face(int32_t i, const VolBloc& bloc) {
+    if (!pret[i]) {
+      XPoint3 c[4];
+      bloc.GetFace(c, i);
+      new (zone[i]) FaceBord;
+      pret[i] = true;
+      Face(i).Init(c);
+    }
+    return Face(i);
+  }
+
   XPlan plans[6];
   CodeVue vues[6];
   bool vus = false;
+
+ private:
+  FaceBord& Face(int32_t i) { return *std::launder(reinterpret_cast<FaceBord*>(zone[i])); }
+
+  alignas(FaceBord) unsigned char zone[6][sizeof(FaceBord)];
+  bool pret[6] = {false, false, false, false, false, false};
 };
 
 namespace {
@@ -833,7 +858,7 @@ int32_t VolBloc::MasqueBlocSeulEnv(PrmMasque& prm, XPlan* plans) {
   return MasqueSeul(prm, plans, true);
 }
 
-int32_t VolBloc::MasqueSeul(PrmMasque& prm, XPlan* plans, bool env) {
+int32_t VolBloc::MasqueSeul(PrmMasque& prm, XPlan* plans, bool env, FacesBloc* faces) {
   if (EstVide()) {
     Bug(402, __LINE__);
     return 0;
@@ -842,7 +867,12 @@ int32_t VolBloc::MasqueSeul(PrmMasque& prm, XPlan* plans, bool env) {
   XPlan f[6];
   Prepare(f, true, kSans, 0);
   bool vi[6];
-  for (int32_t i = 0; i < 6; ++i) vi[i] = f[i].Voir(oeil) == kCodeVI;
+  for (int32_t i = 0; i < 6; ++i) {
+    const CodeVue v = f[i].Voir(oeil);
+    vi[i] = v == kCodeVI;
+    if (faces != nullptr) faces->plans[i] = f[i], faces->vues[i] = v;
+  }
+  if (faces != nullptr) faces->vus = true;
   for (int32_t i = 0; i < 6; ++i) {
     if (prm.IsFaceInt())
       f[i].AjusterVI(fInt[i]).EcarterM();
@@ -888,7 +918,8 @@ int32_t VolBloc::MasqueSeul(PrmMasque& prm, XPlan* plans, bool env) {
 
 void VolBloc::CalculMasque(PrmMasque& prm) {
   XPlan plans[kPlansMax];
-  const int32_t d = MasqueBlocSeul(prm, plans);
+  FacesBloc faces;
+  const int32_t d = MasqueSeul(prm, plans, false, &faces);
   if (d == 0) {
     Bug(398, __LINE__);
     return;
@@ -902,7 +933,7 @@ void VolBloc::CalculMasque(PrmMasque& prm) {
     CalculMasqueInOuv(prm);
     return;
   }
-  switch (Masques(prm, plans, d, false, 0, nullptr, 0)) {
+  switch (Masques(prm, plans, d, false, 0, nullptr, 0, faces)) {
     case 1: Bug(399, __LINE__); break;
     case 2: Bug(400, __LINE__); break;
     case 3: Bug(401, __LINE__); break;
@@ -912,7 +943,8 @@ void VolBloc::CalculMasque(PrmMasque& prm) {
 
 void VolBloc::CalculMasqueInterCoupe(PrmMasque& prm, int32_t domaine) {
   XPlan plans[kPlansMax];
-  const int32_t d = MasqueBlocSeul(prm, plans);
+  FacesBloc faces;
+  const int32_t d = MasqueSeul(prm, plans, false, &faces);
   if (d == 0) {
     Bug(414, __LINE__);
     return;
@@ -926,7 +958,7 @@ void VolBloc::CalculMasqueInterCoupe(PrmMasque& prm, int32_t domaine) {
     CalculMasqueInOuv(prm, domaine);
     return;
   }
-  switch (Masques(prm, plans, d, true, domaine, coupes, m)) {
+  switch (Masques(prm, plans, d, true, domaine, coupes, m, faces)) {
     case 1: Bug(415, __LINE__); break;
     case 2: Bug(416, __LINE__); break;
     case 3: Bug(417, __LINE__); break;
@@ -938,7 +970,7 @@ void VolBloc::CalculMasqueInterCoupe(PrmMasque& prm, int32_t domaine) {
 // (escape the other way) lets it through: g2 holds the shadow set again and, for each hole and
 // for the parts the section leaves out, the regions seen through them.
 int32_t VolBloc::Masques(PrmMasque& prm, const XPlan* plans, int32_t d, bool inter, int32_t domaine,
-                         const XPlan* coupes, int32_t m) {
+                         const XPlan* coupes, int32_t m, FacesBloc& faces) {
   EqListe* liste = prm.GetMasque();
   if (liste == nullptr) {
     return 1;
@@ -970,7 +1002,6 @@ int32_t VolBloc::Masques(PrmMasque& prm, const XPlan* plans, int32_t d, bool int
     else
       CalculMasqueC(prm2);
   }
-  FacesBloc faces;
   VolTrou* t = GetFirst();
   for (int32_t k = 0; k < fNbElem; ++k, t = GetNext(t)) {
     if (inter)
@@ -1210,13 +1241,7 @@ void VolBloc::BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& fac
 void VolBloc::BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& face, int32_t n,
                      const XPlan* plans, const XPlan* coupes, int32_t m, FacesBloc* faces) {
   if (i < 6 && faces != nullptr) {
-    if (!faces->pret[i]) {
-      XPoint3 c[4];
-      GetFace(c, i);
-      faces->face[i].Init(c);
-      faces->pret[i] = true;
-    }
-    Bord(prm, liste, face, n, plans, faces->face[i]);
+    Bord(prm, liste, face, n, plans, faces->Face(i, *this));
     return;
   }
   XPoint3 c[4];

@@ -189,7 +189,8 @@ class VolBloc final : public VolPers {
   void Prepare(XPlan* plans, bool cache, Ajustage a, int32_t s) const;
   // The six planes prepared so, added to the list as one clip.
   void AjouteClip6(EqListe& liste, bool cache, Ajustage a, int32_t s) const;
-  int32_t MasqueSeul(PrmMasque& prm, XPlan* plans, bool env);
+  // faces, when given, takes the six face planes and the eye's side of each.
+  int32_t MasqueSeul(PrmMasque& prm, XPlan* plans, bool env, FacesBloc* faces = nullptr);
   // The silhouette plane of the edge p-q for the run's observer.
   static XPlan BorLat(PrmMasque& prm, const XPoint3& p, const XPoint3& q, const XPoint3& r1,
                       const XPoint3& r2);
@@ -215,7 +216,7 @@ class VolBloc final : public VolPers {
   // then each nested list in order); their callers report it.
   // CalculMasque from step 4 on, for the whole block or for a domain (cut planes coupes).
   int32_t Masques(PrmMasque& prm, const XPlan* plans, int32_t d, bool inter, int32_t domaine,
-                  const XPlan* coupes, int32_t m);
+                  const XPlan* coupes, int32_t m, FacesBloc& faces);
   int32_t InOuv(PrmMasque& prm, bool inter, int32_t domaine);
   int32_t MasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* coupes, int32_t m,
                   FacesBloc* faces);
