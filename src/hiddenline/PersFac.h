@@ -168,6 +168,13 @@ class PersFac final : public PersSur {
     fCoupure = &fCoupe;
     Init();
   }
+  // The face of four corners, as a new face after Init(quatre).
+  explicit PersFac(const XPoint3* quatre) {
+    fCoupure = &fCoupe;
+    PersObj::Init();
+    fCoupe.Init(kCodeCA);
+    Init(quatre);
+  }
   PersFac(const PersFac&) = delete;
   PersFac& operator=(const PersFac&) = delete;
 

@@ -39,15 +39,11 @@ struct FaceBord {
   // The largest coordinate of the face's parallelogram.
   double grand = 0.0;
 
-  void Init(const XPoint3* c) {
-    for (int32_t u = 0; u < 4; ++u) coins[u] = c[u];
-    face.Init(coins);
-    grand = 0.0;
+  explicit FaceBord(const XPoint3* c) : coins{c[0], c[1], c[2], c[3]}, face(coins) {
     for (int32_t i = 0; i < 4; ++i) {
       const double g = Grand(face.GetCoin(i));
       if (g > grand) grand = g;
     }
-    nbCotes = -1;
   }
 
   // The edge planes for this eye (the same eye at every call for one face), and their count.
@@ -88,9 +84,8 @@ struct FacesBloc {
     if (!pret[i]) {
       XPoint3 c[4];
       bloc.GetFace(c, i);
-      new (zone[i]) FaceBord;
+      new (zone[i]) FaceBord(c);
       pret[i] = true;
-      Face(i).Init(c);
     }
     return Face(i);
   }
@@ -1249,8 +1244,7 @@ void VolBloc::BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& fac
     GetFace(c, i);
   else if (!GetFace(c, i, coupes, m))
     return;
-  FaceBord f;
-  f.Init(c);
+  const FaceBord f(c);
   Bord(prm, liste, face, n, plans, f);
 }
 

@@ -138,6 +138,15 @@ TEST_F(PersFacTest, BorderlineQuadrilateralsReportTheirFaults) {
       EXPECT_NE(f.VisibleGlobal(), kCodeVI);
       EXPECT_NEAR(f.GetAire(), c.aire, 1e-9 * c.aire);
     }
+    // Built straight from the corners: the same face and the same reports.
+    gBilanPers.RAZGenerale();
+    PersFac g(c.c);
+    EXPECT_EQ(Total(), c.n544 + c.n931 + c.n932);
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(g.GetCoin(i), f.GetCoin(i)) << i;
+    EXPECT_EQ(g.VisibleGlobal(), f.VisibleGlobal());
+    EXPECT_EQ(g.GetNbSousFacette(), f.GetNbSousFacette());
+    EXPECT_EQ(g.GetAire(), f.GetAire());
+    EXPECT_EQ(g.GetLum(0), f.GetLum(0));
   }
 }
 
