@@ -27,6 +27,13 @@ double Grand(const XPoint3& p) {
   return x > y ? (x > z ? x : z) : (y > z ? y : z);
 }
 
+// One of n planes has no normal.
+bool SansNormale(int32_t n, const XPlan* plans) {
+  for (int32_t l = 0; l < n; ++l)
+    if (plans[l].GetNormal().Norme() == 0.0) return true;
+  return false;
+}
+
 }  // namespace
 
 // One face of the block as the border masks meet it: its corners, the face made of them, and the
@@ -38,6 +45,8 @@ struct FaceBord {
   PersFac face;
   // The largest coordinate of the face's parallelogram.
   double grand = 0.0;
+  // One of the limiting planes the face meets now has no normal.
+  bool sansNormale = false;
 
   explicit FaceBord(const XPoint3* c) : coins{c[0], c[1], c[2], c[3]}, face(coins) {
     for (int32_t i = 0; i < 4; ++i) {
@@ -90,9 +99,16 @@ struct FacesBloc {
     return Face(i);
   }
 
+  // Whether one of the n limiting planes of the hole at hand has no normal: -1 until asked.
+  bool SansNormale(int32_t n, const XPlan* limites) {
+    if (normales < 0) normales = ::SansNormale(n, limites) ? 1 : 0;
+    return normales == 1;
+  }
+
   XPlan plans[6];
   CodeVue vues[6];
   bool vus = false;
+  int32_t normales = -1;
 
  private:
   FaceBord& Face(int32_t i) { return *std::launder(reinterpret_cast<FaceBord*>(zone[i])); }
@@ -127,9 +143,7 @@ bool AuDela(const FaceBord& f, int32_t n, const XPlan* plans) {
     bool visible = false;
     for (int32_t u = 0; u < 4 && !visible; ++u) visible = q.Voir(f.coins[u]) == kCodeVI;
     if (!visible) continue;
-    for (int32_t l = 0; l < n; ++l)
-      if (plans[l].GetNormal().Norme() == 0.0) return false;
-    return true;
+    return !f.sansNormale;
   }
   return false;
 }
@@ -1184,6 +1198,7 @@ int32_t VolBloc::MasqueT(PrmMasque& prm, int32_t n, XPlan* plans, const XPlan* c
   const PVec3 oeil = prm.GetObs();
   XPlan f[8];
   CodeVue v[8];
+  if (faces != nullptr) faces->normales = -1;
   if (faces != nullptr && faces->vus) {
     for (int32_t i = 0; i < 6; ++i) f[i] = faces->plans[i], v[i] = faces->vues[i];
   } else {
@@ -1236,7 +1251,9 @@ void VolBloc::BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& fac
 void VolBloc::BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& face, int32_t n,
                      const XPlan* plans, const XPlan* coupes, int32_t m, FacesBloc* faces) {
   if (i < 6 && faces != nullptr) {
-    Bord(prm, liste, face, n, plans, faces->Face(i, *this));
+    FaceBord& f = faces->Face(i, *this);
+    f.sansNormale = faces->SansNormale(n, plans);
+    Bord(prm, liste, face, n, plans, f);
     return;
   }
   XPoint3 c[4];
@@ -1244,7 +1261,8 @@ void VolBloc::BorOuv(PrmMasque& prm, EqListe& liste, int32_t i, const XPlan& fac
     GetFace(c, i);
   else if (!GetFace(c, i, coupes, m))
     return;
-  const FaceBord f(c);
+  FaceBord f(c);
+  f.sansNormale = SansNormale(n, plans);
   Bord(prm, liste, face, n, plans, f);
 }
 

@@ -157,6 +157,18 @@ TEST_F(VolBlocTest, FacesBorderingAHolesRegion) {
     fMur.BorOuv(fPrm, *fListe, c.face, q, 4, c.plans.data());
     EXPECT_EQ(fListe->GetNbElem() > 1, c.borde) << c.nom;
   }
+  // With a plane without normal no face is passed over: its crossings with the plane report it.
+  std::array<XPlan, 4> sans = fenetre;
+  sans[3] = XPlan(P(0, 0, 2000), XVecteur3(0, 0, 0));
+  for (int32_t face : {4, 1}) {
+    gBilanPers.RAZGenerale();
+    Vide();
+    XPlan q;
+    XPoint3 ref;
+    fMur.GetFace(q, face, ref);
+    fMur.BorOuv(fPrm, *fListe, face, q, 4, sans.data());
+    EXPECT_EQ(Nb(865), 4) << face;
+  }
 }
 
 TEST_F(VolBlocTest, EmptyBlocksAddNothing) {
