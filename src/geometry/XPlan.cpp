@@ -160,12 +160,6 @@ XPlan& XPlan::AjusterCA(const Point3& p) { return AjusterCA(EnDoubles(p)); }
 
 XPlan& XPlan::AjusterCA(const BipO& b) { return Commun::AjusterCA(*this, b); }
 
-XPlan& XPlan::Ecarter(double x) {
-  XVecteur3 d(fNormale);
-  fOrigine += d.Normer(x);
-  return *this;
-}
-
 // ---- distances ----
 
 double XPlan::NormaleNulle(int32_t code, int32_t ligne) {

@@ -212,7 +212,11 @@ class XPlan {
   XPlan& AjusterCA(const Point3& p);
   XPlan& AjusterCA(const BipO& b);
   // Moves the origin by x along the normal (towards the visible side when x > 0).
-  XPlan& Ecarter(double x);
+  XPlan& Ecarter(double x) {
+    XVecteur3 d(fNormale);
+    fOrigine += d.Normer(x);
+    return *this;
+  }
   XPlan& EcarterP() { return Ecarter(fEcart); }
   XPlan& EcarterM() { return Ecarter(-fEcart); }
 
