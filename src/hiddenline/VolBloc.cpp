@@ -19,6 +19,13 @@ constexpr const char* kFichier = "Source/S2/Pers/S/PVolBloc";
 
 void Bug(int32_t code, int32_t ligne) { gBilanPers.SetBug(code, ligne, kFichier, "VolBloc"); }
 
+// The corner off face i that GetFace gives to orient its plane.
+const XPoint3& RefFace(const VolBloc& v, int32_t i) {
+  if (i == 0) return v.GetHaut(0);
+  if (i == 5) return v.GetBas(0);
+  return v.GetBas((i + 1) % 4);
+}
+
 CodeVue Opposee(CodeVue v) { return v == kCodeCA ? kCodeVI : (v == kCodeVI ? kCodeCA : v); }
 
 // The largest coordinate of a point, in magnitude.
@@ -486,30 +493,22 @@ void VolBloc::CalculFaceS(XPlan* plans) const {
 }
 
 void VolBloc::MakeCachCentre(XPlan* plans) const {
-  XPlan q;
-  XPoint3 ref;
-  for (int32_t i = 0; i < 6; ++i) {
-    GetFace(q, i, ref);
-    plans[i].MakeCach(ref);
-  }
+  for (int32_t i = 0; i < 6; ++i) plans[i].MakeCach(RefFace(*this, i));
 }
 
 void VolBloc::MakeVisiCentre(XPlan* plans) const {
-  XPlan q;
-  XPoint3 ref;
-  for (int32_t i = 0; i < 6; ++i) {
-    GetFace(q, i, ref);
-    plans[i].MakeVisi(ref);
-  }
+  for (int32_t i = 0; i < 6; ++i) plans[i].MakeVisi(RefFace(*this, i));
 }
 
+// Each face plane is built once and turned by its orienting point at once.
 void VolBloc::Prepare(XPlan* plans, bool cache, Ajustage a, int32_t s) const {
-  CalculFaceS(plans);
-  if (cache)
-    MakeCachCentre(plans);
-  else
-    MakeVisiCentre(plans);
   for (int32_t i = 0; i < 6; ++i) {
+    XPoint3 ref;
+    GetFace(plans[i], i, ref);
+    if (cache)
+      plans[i].MakeCach(ref);
+    else
+      plans[i].MakeVisi(ref);
     switch (a) {
       case kVIInt: plans[i].AjusterVI(fInt[i]); break;
       case kVIExt: plans[i].AjusterVI(fExt[i]); break;

@@ -96,6 +96,13 @@ struct TrousBloc {
     ElemBase* ouv;
     int32_t n;
     XPlan plans[6];
+    // Whether the opening takes part without a clip mask: -1 until first asked.
+    mutable int8_t admise = -1;
+    bool Admise(EqPers* clip) const {
+      if (clip != nullptr) return OuvertureAdmise(ouv, clip);
+      if (admise < 0) admise = OuvertureAdmise(ouv, nullptr) ? 1 : 0;
+      return admise != 0;
+    }
   };
   std::vector<Trou> trous;
 
@@ -123,7 +130,7 @@ namespace {
 // as the block's whole masks would, at a fraction of the cost.
 void MasqueTrous(const TrousBloc& trous, EqListe& l, EqPers* clip, const ElemBase* sauf) {
   for (const TrousBloc::Trou& t : trous.trous) {
-    if (t.ouv == sauf || t.n == 0 || !OuvertureAdmise(t.ouv, clip)) continue;
+    if (t.ouv == sauf || t.n == 0 || !t.Admise(clip)) continue;
     l.AjouteFac(t.n, t.plans);
   }
 }
@@ -601,8 +608,9 @@ void Bloc::CreeObjBis(PrmPers& prm, EqPers* clip, uint8_t /*flag*/) {
     Bug(570, __LINE__);
     return;
   }
+  // Faces and segments take the same attribute.
   const Attribut fac = GetAttributPers(*this);
-  const Attribut seg = GetAttributPers(*this);
+  const Attribut& seg = fac;
   const TrousBloc trous(*this);
   if (s.IsSeg()) CreeSegSeul(s, seg, &trous);
   if (s.IsFac()) CreeFacSeul(s, fac);
@@ -617,9 +625,10 @@ void Bloc::CreeObjBis(PrmPers& prm, EqPers* clip, uint8_t /*flag*/) {
     aux->Init(kCodeCA);
     aux->AjouteFixe(kCodePA);
     v->CalculAntiEqSLarge(*aux);
-    for (ElemBase* o = GetFirstOuverture(); o != nullptr; o = GetNextOuverture(o))
-      if (!o->Is(kOuvSansTableau) && o->Is(kElemDessinable) && OuvertureAdmise(o, clip))
-        CreeObjPourUneOuv(o, fac, seg, s, plans, trous);
+    // The holes are the drawable openings in their order.
+    for (const TrousBloc::Trou& t : trous.trous)
+      if (!t.ouv->Is(kOuvSansTableau) && t.Admise(clip))
+        CreeObjPourUneOuv(t.ouv, fac, seg, s, plans, trous);
     aux->Init(kCodeCA);
   }
   prm.AjouteSousObjet();
