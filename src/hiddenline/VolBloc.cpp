@@ -26,6 +26,32 @@ const XPoint3& RefFace(const VolBloc& v, int32_t i) {
   return v.GetBas((i + 1) % 4);
 }
 
+// The six face planes as GetFace gives them and the side of each one's orienting point, for the
+// corners they were made from: a block's volume, its masks and its objects ask for them many
+// times in a row, and they depend on the corners alone.
+struct FacesBrutes {
+  bool pret = false;
+  XPoint3 coins[8];
+  XPlan plans[6];
+  int16_t sens[6];
+};
+thread_local FacesBrutes tFaces;
+
+const FacesBrutes& Brutes(const VolBloc& v) {
+  XPoint3 coins[8];
+  for (int32_t i = 0; i < 4; ++i) coins[i] = v.GetBas(i), coins[4 + i] = v.GetHaut(i);
+  FacesBrutes& f = tFaces;
+  if (f.pret && std::memcmp(coins, f.coins, sizeof(coins)) == 0) return f;
+  for (int32_t i = 0; i < 6; ++i) {
+    XPoint3 ref;
+    v.GetFace(f.plans[i], i, ref);
+    f.sens[i] = f.plans[i].Sens(ref);
+  }
+  std::memcpy(static_cast<void*>(f.coins), coins, sizeof(coins));
+  f.pret = true;
+  return f;
+}
+
 CodeVue Opposee(CodeVue v) { return v == kCodeCA ? kCodeVI : (v == kCodeVI ? kCodeCA : v); }
 
 // The largest coordinate of a point, in magnitude.
@@ -160,13 +186,11 @@ void VolBloc::Epaissir(int32_t i, const XPoint3& p1, const XPoint3& p2, const XP
 }
 
 void VolBloc::Epaissir(int32_t i, const XPoint3* t, int32_t n) {
-  XPlan q;
-  XPoint3 ref;
-  GetFace(q, i, ref);
-  XPlan dehors = q;
-  dehors.MakeCach(ref).AjusterCA(fExt[i]);
-  XPlan dedans = q;
-  dedans.MakeVisi(ref).AjusterCA(fInt[i]);
+  const FacesBrutes& f = Brutes(*this);
+  XPlan dehors = f.plans[i];
+  dehors.MakeCach(f.sens[i]).AjusterCA(fExt[i]);
+  XPlan dedans = f.plans[i];
+  dedans.MakeVisi(f.sens[i]).AjusterCA(fInt[i]);
   bool sort = false;
   bool entre = false;
   for (int32_t k = 0; k < n; ++k) {
@@ -488,8 +512,8 @@ bool VolBloc::GetFace(XPoint3* t, int32_t i, const XPlan* coupes, int32_t m) con
 // ---- plane sets into six planes ----
 
 void VolBloc::CalculFaceS(XPlan* plans) const {
-  XPoint3 ref;
-  for (int32_t i = 0; i < 6; ++i) GetFace(plans[i], i, ref);
+  const FacesBrutes& f = Brutes(*this);
+  for (int32_t i = 0; i < 6; ++i) plans[i] = f.plans[i];
 }
 
 void VolBloc::MakeCachCentre(XPlan* plans) const {
@@ -502,13 +526,13 @@ void VolBloc::MakeVisiCentre(XPlan* plans) const {
 
 // Each face plane is built once and turned by its orienting point at once.
 void VolBloc::Prepare(XPlan* plans, bool cache, Ajustage a, int32_t s) const {
+  const FacesBrutes& f = Brutes(*this);
   for (int32_t i = 0; i < 6; ++i) {
-    XPoint3 ref;
-    GetFace(plans[i], i, ref);
+    plans[i] = f.plans[i];
     if (cache)
-      plans[i].MakeCach(ref);
+      plans[i].MakeCach(f.sens[i]);
     else
-      plans[i].MakeVisi(ref);
+      plans[i].MakeVisi(f.sens[i]);
     switch (a) {
       case kVIInt: plans[i].AjusterVI(fInt[i]); break;
       case kVIExt: plans[i].AjusterVI(fExt[i]); break;
