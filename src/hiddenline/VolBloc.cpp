@@ -428,9 +428,15 @@ CodeVue VolBloc::IsInStone(const XPoint3& p) {
 // A corner is out of the material for a plane when it lies almost on it or on its visible side;
 // the plane's norm is taken once for its four corners (a plane without one reports it at each).
 bool VolBloc::IsTableau(const XPlan* plans, const XPoint3* coins) {
+  double normes[6];
+  for (int32_t i = 0; i < 6; ++i) normes[i] = plans[i].GetNormal().Norme();
+  return IsTableau(plans, normes, coins);
+}
+
+bool VolBloc::IsTableau(const XPlan* plans, const double* normes, const XPoint3* coins) {
   for (int32_t i = 0; i < 6; ++i) {
     const XPlan& q = plans[i];
-    const double norme = q.GetNormal().Norme();
+    const double norme = normes[i];
     bool dehors = true;
     for (int32_t k = 0; k < 4 && dehors; ++k) {
       if (norme == 0.0) {

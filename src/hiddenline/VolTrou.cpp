@@ -108,19 +108,25 @@ void VolTrou::Quad(XPoint3* t, int32_t i) const {
   t[3] = Cote(i + 1).GetDeb();
 }
 
+// The planes' norms are taken once for every side.
 void VolTrou::SetTableaux(const XPlan* plans) {
+  double normes[6];
+  for (int32_t i = 0; i < 6; ++i) normes[i] = plans[i].GetNormal().Norme();
   for (int32_t j = 0; j < fNbElem; ++j) {
     XPoint3 q[4];
     Quad(q, j);
-    SetTableau(j, EstUtile(j) && VolBloc::IsTableau(plans, q));
+    SetTableau(j, EstUtile(j) && VolBloc::IsTableau(plans, normes, q));
   }
 }
 
 void VolTrou::SetTableaux(const XPlan* plans, PrmMasque& coupe) {
+  double normes[6];
+  for (int32_t i = 0; i < 6; ++i) normes[i] = plans[i].GetNormal().Norme();
   for (int32_t j = 0; j < fNbElem; ++j) {
     XPoint3 q[4];
     Quad(q, j);
-    SetTableau(j, EstUtile(j) && coupe.IsOpaque(q, 4) != kCodeVI && VolBloc::IsTableau(plans, q));
+    SetTableau(j, EstUtile(j) && coupe.IsOpaque(q, 4) != kCodeVI &&
+                      VolBloc::IsTableau(plans, normes, q));
   }
 }
 

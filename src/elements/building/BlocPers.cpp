@@ -109,10 +109,12 @@ struct TrousBloc {
     }
   };
   std::vector<Trou> trous;
+  // The context of an opening's reveals, made for the first one.
+  mutable std::optional<PrmPers> sous;
 
   // volume: the block's kept volume for no clip mask, or none.
   TrousBloc(Bloc& bloc, VolBloc* volume) {
-    trous.reserve(bloc.GetNbOuverture());
+    trous.reserve(4);
     for (ElemBase* o = bloc.GetFirstOuverture(); o != nullptr; o = bloc.GetNextOuverture(o))
       if (o->Is(kElemDessinable)) trous.emplace_back().ouv = o;
     if (volume != nullptr) Retenus(*volume);
@@ -594,7 +596,8 @@ void Bloc::CreeFacSeul(PrmPers& prm, const Attribut& a) {
 // gives its outline and its face, cut by the block with the other openings' holes.
 void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut& seg,
                              PrmPers& prm, const XPlan* plans, const TrousBloc& trous) {
-  PrmPers s;
+  // The block's openings share one context, set afresh from the block's for each.
+  PrmPers& s = trous.sous ? *trous.sous : trous.sous.emplace();
   if (!s.InitSousObjet(prm)) {
     Bug(220, __LINE__);
     return;
@@ -685,7 +688,7 @@ void Bloc::CreeObjBis(PrmPers& prm, EqPers* clip, uint8_t /*flag*/) {
   const TrousBloc trous(*this, static_cast<VolBloc*>(retenu));
   if (s.IsSeg()) CreeSegSeul(s, seg, &trous);
   if (s.IsFac()) CreeFacSeul(s, fac);
-  if (GetNbOuverture() > 0) {
+  if (GetFirstOuverture() != nullptr) {
     alignas(8) unsigned char zone[sizeof(VolBloc)];
     auto* v = new (zone) VolBloc;
     CreeVol(*v);
