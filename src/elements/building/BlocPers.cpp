@@ -112,12 +112,14 @@ struct TrousBloc {
   // The context of an opening's reveals, made for the first one.
   mutable std::optional<PrmPers> sous;
 
-  // volume: the block's kept volume for no clip mask, or none.
-  TrousBloc(Bloc& bloc, VolBloc* volume) {
+  // The block's kept volume for no clip mask, or none.
+  const VolBloc* volume;
+
+  TrousBloc(Bloc& bloc, VolBloc* retenu) : volume(retenu) {
     trous.reserve(4);
     for (ElemBase* o = bloc.GetFirstOuverture(); o != nullptr; o = bloc.GetNextOuverture(o))
       if (o->Is(kElemDessinable)) trous.emplace_back().ouv = o;
-    if (volume != nullptr) Retenus(*volume);
+    if (retenu != nullptr) Retenus(*retenu);
     for (Trou& t : trous) {
       BipO cotes[4];
       if (t.retenu != nullptr)
@@ -144,6 +146,10 @@ struct TrousBloc {
   // Each admitted opening to its hole in the volume, when the counts agree and every hole has
   // its four sides.
   void Retenus(VolBloc& volume) {
+    // As many holes as drawable openings: the volumes pass admitted each of them, and would again.
+    const bool toutes = volume.GetNbElem() == static_cast<int32_t>(trous.size());
+    if (toutes)
+      for (const Trou& t : trous) t.admise = 1;
     int32_t n = 0;
     for (const Trou& t : trous) n += t.Admise(nullptr) ? 1 : 0;
     if (n != volume.GetNbElem()) return;
@@ -517,10 +523,15 @@ void Bloc::CreeMasqueCoupe(PrmPers& prm) {
 // Outline: each edge whose bit is set keeps the parts that lie outside the openings' holes (the
 // bottom edge under a door goes).
 void Bloc::CreeSegSeul(PrmPers& prm, const Attribut& a, const TrousBloc* trous) {
-  XPoint3 c[8];
-  GetPtBasHaut(c, c + 4);
   std::optional<TrousBloc> propres;
   if (trous == nullptr) trous = &propres.emplace(*this, nullptr);
+  // The corners, as the kept volume holds them when there is one.
+  XPoint3 c[8];
+  if (trous->volume != nullptr)
+    for (int32_t i = 0; i < 4; ++i)
+      c[i] = trous->volume->GetBas(i), c[4 + i] = trous->volume->GetHaut(i);
+  else
+    GetPtBasHaut(c, c + 4);
   // Most edges pass by every hole: only those a hole may cut go through the holes' list, which is
   // built for the first of them.
   const uint32_t hors = AretesHorsTrous(*trous, c);
@@ -613,7 +624,8 @@ void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut&
   const TrousBloc::Trou* trou = trous.Cherche(ouv);
   const VolTrou* retenu = trou != nullptr ? trou->retenu : nullptr;
   if (retenu != nullptr)
-    for (int32_t i = 0; i < 4; ++i) a[i] = retenu->GetCote(i).GetDeb(), b[i] = retenu->GetCote(i).GetFin();
+    for (int32_t i = 0; i < 4; ++i)
+      a[i] = retenu->GetCote(i).GetDeb(), b[i] = retenu->GetCote(i).GetFin();
   else
     GetTableau(*static_cast<BlocGeo*>(ouv), a, b);
   const TableauxOuv tableaux(plans, coins, retenu);
