@@ -38,16 +38,21 @@ struct FacesBrutes {
 thread_local FacesBrutes tFaces;
 
 const FacesBrutes& Brutes(const VolBloc& v) {
-  XPoint3 coins[8];
-  for (int32_t i = 0; i < 4; ++i) coins[i] = v.GetBas(i), coins[4 + i] = v.GetHaut(i);
+  // The bottom and top corners each lie in one array of four.
+  const XPoint3* bas = &v.GetBas(0);
+  const XPoint3* haut = &v.GetHaut(0);
+  constexpr size_t kQuatre = 4 * sizeof(XPoint3);
   FacesBrutes& f = tFaces;
-  if (f.pret && std::memcmp(coins, f.coins, sizeof(coins)) == 0) return f;
+  if (f.pret && std::memcmp(bas, f.coins, kQuatre) == 0 &&
+      std::memcmp(haut, f.coins + 4, kQuatre) == 0)
+    return f;
   for (int32_t i = 0; i < 6; ++i) {
     XPoint3 ref;
     v.GetFace(f.plans[i], i, ref);
     f.sens[i] = f.plans[i].Sens(ref);
   }
-  std::memcpy(static_cast<void*>(f.coins), coins, sizeof(coins));
+  std::memcpy(static_cast<void*>(f.coins), bas, kQuatre);
+  std::memcpy(static_cast<void*>(f.coins + 4), haut, kQuatre);
   f.pret = true;
   return f;
 }

@@ -523,8 +523,10 @@ void Bloc::CreeMasqueCoupe(PrmPers& prm) {
 // Outline: each edge whose bit is set keeps the parts that lie outside the openings' holes (the
 // bottom edge under a door goes).
 void Bloc::CreeSegSeul(PrmPers& prm, const Attribut& a, const TrousBloc* trous) {
-  std::optional<TrousBloc> propres;
-  if (trous == nullptr) trous = &propres.emplace(*this, nullptr);
+  if (trous == nullptr) {
+    const TrousBloc propres(*this, nullptr);
+    return CreeSegSeul(prm, a, &propres);
+  }
   // The corners, as the kept volume holds them when there is one.
   XPoint3 c[8];
   if (trous->volume != nullptr)
