@@ -558,7 +558,36 @@ void VolBloc::Prepare(XPlan* plans, bool cache, Ajustage a, int32_t s) const {
 
 void VolBloc::CalculFace(XPlan* plans) const { Prepare(plans, true, kVIInt, 0); }
 void VolBloc::CalculAntiFace(XPlan* plans) const { Prepare(plans, false, kVIExt, 0); }
-void VolBloc::FaceTestTableaux(XPlan* plans) const { Prepare(plans, true, kVIInt, -1); }
+namespace {
+
+// The reveal-test planes of the last block asked, by its corners, inner working corners and the
+// gap they were made with: its volumes and objects passes ask for them in turn.
+struct TestTableaux {
+  bool pret = false;
+  XPoint3 bas[4], haut[4], inte[6];
+  double ecart = 0.0;
+  XPlan plans[6];
+};
+thread_local TestTableaux tTest;
+
+}  // namespace
+
+void VolBloc::FaceTestTableaux(XPlan* plans) const {
+  TestTableaux& t = tTest;
+  if (t.pret && t.ecart == XPlan::fEcart && std::memcmp(fBas, t.bas, sizeof(fBas)) == 0 &&
+      std::memcmp(fHaut, t.haut, sizeof(fHaut)) == 0 &&
+      std::memcmp(fInt, t.inte, sizeof(fInt)) == 0) {
+    for (int32_t i = 0; i < 6; ++i) plans[i] = t.plans[i];
+    return;
+  }
+  Prepare(plans, true, kVIInt, -1);
+  std::memcpy(static_cast<void*>(t.bas), fBas, sizeof(fBas));
+  std::memcpy(static_cast<void*>(t.haut), fHaut, sizeof(fHaut));
+  std::memcpy(static_cast<void*>(t.inte), fInt, sizeof(fInt));
+  t.ecart = XPlan::fEcart;
+  for (int32_t i = 0; i < 6; ++i) t.plans[i] = plans[i];
+  t.pret = true;
+}
 
 void VolBloc::AjusterICA(XPlan* plans) const {
   for (int32_t i = 0; i < 6; ++i) plans[i].AjusterCA(fInt[i]);
