@@ -6,6 +6,8 @@
 #include <functional>
 #include <new>
 #include <optional>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "database/FamillePers.h"
@@ -284,7 +286,9 @@ class ReponsesCoins {
     for (int32_t i = 0; i < fNb; ++i, m = i < fNb ? l.GetNext(m) : nullptr) {
       Membre& r = fMembres[i];
       r.eq = m;
-      auto* f = dynamic_cast<Faclip*>(m);
+      // Faclip is final: the member is one exactly when its type is.
+      static_assert(std::is_final_v<Faclip>);
+      auto* f = typeid(*m) == typeid(Faclip) ? static_cast<Faclip*>(m) : nullptr;
       if (f != nullptr && f->GetNbEq() <= kPlans) r.faclip = f;
     }
     fComplet = true;
