@@ -707,9 +707,15 @@ void Bloc::CreeObjBis(PrmPers& prm, EqPers* clip, uint8_t /*flag*/) {
   if (s.IsSeg()) CreeSegSeul(s, seg, &trous);
   if (s.IsFac()) CreeFacSeul(s, fac);
   if (GetFirstOuverture() != nullptr) {
+    // The walked block's kept volume has the shape CreeVol would copy from it.
+    const VolBloc* v =
+        static_cast<const VolBloc*>(VolPers::Retenu(static_cast<const ElemBase*>(this)));
     alignas(8) unsigned char zone[sizeof(VolBloc)];
-    auto* v = new (zone) VolBloc;
-    CreeVol(*v);
+    if (v == nullptr) {
+      auto* w = new (zone) VolBloc;
+      CreeVol(*w);
+      v = w;
+    }
     XPlan plans[6];
     v->FaceTestTableaux(plans);
     // The block's material, the same for every opening's reveals.
