@@ -19,6 +19,44 @@ constexpr const char* kFichier = "Source/S2/Pers/S/PVolBloc";
 
 void Bug(int32_t code, int32_t ligne) { gBilanPers.SetBug(code, ligne, kFichier, "VolBloc"); }
 
+// The corner off face i that GetFace gives to orient its plane.
+const XPoint3& RefFace(const VolBloc& v, int32_t i) {
+  if (i == 0) return v.GetHaut(0);
+  if (i == 5) return v.GetBas(0);
+  return v.GetBas((i + 1) % 4);
+}
+
+// The six face planes as GetFace gives them and the side of each one's orienting point, for the
+// corners they were made from: a block's volume, its masks and its objects ask for them many
+// times in a row, and they depend on the corners alone.
+struct FacesBrutes {
+  bool pret = false;
+  XPoint3 coins[8];
+  XPlan plans[6];
+  int16_t sens[6];
+};
+thread_local FacesBrutes tFaces;
+
+const FacesBrutes& Brutes(const VolBloc& v) {
+  // The bottom and top corners each lie in one array of four.
+  const XPoint3* bas = &v.GetBas(0);
+  const XPoint3* haut = &v.GetHaut(0);
+  constexpr size_t kQuatre = 4 * sizeof(XPoint3);
+  FacesBrutes& f = tFaces;
+  if (f.pret && std::memcmp(bas, f.coins, kQuatre) == 0 &&
+      std::memcmp(haut, f.coins + 4, kQuatre) == 0)
+    return f;
+  for (int32_t i = 0; i < 6; ++i) {
+    XPoint3 ref;
+    v.GetFace(f.plans[i], i, ref);
+    f.sens[i] = f.plans[i].Sens(ref);
+  }
+  std::memcpy(static_cast<void*>(f.coins), bas, kQuatre);
+  std::memcpy(static_cast<void*>(f.coins + 4), haut, kQuatre);
+  f.pret = true;
+  return f;
+}
+
 CodeVue Opposee(CodeVue v) { return v == kCodeCA ? kCodeVI : (v == kCodeVI ? kCodeCA : v); }
 
 // The largest coordinate of a point, in magnitude.
@@ -199,13 +237,11 @@ void VolBloc::Epaissir(int32_t i, const XPoint3& p1, const XPoint3& p2, const XP
 }
 
 void VolBloc::Epaissir(int32_t i, const XPoint3* t, int32_t n) {
-  XPlan q;
-  XPoint3 ref;
-  GetFace(q, i, ref);
-  XPlan dehors = q;
-  dehors.MakeCach(ref).AjusterCA(fExt[i]);
-  XPlan dedans = q;
-  dedans.MakeVisi(ref).AjusterCA(fInt[i]);
+  const FacesBrutes& f = Brutes(*this);
+  XPlan dehors = f.plans[i];
+  dehors.MakeCach(f.sens[i]).AjusterCA(fExt[i]);
+  XPlan dedans = f.plans[i];
+  dedans.MakeVisi(f.sens[i]).AjusterCA(fInt[i]);
   bool sort = false;
   bool entre = false;
   for (int32_t k = 0; k < n; ++k) {
@@ -443,9 +479,15 @@ CodeVue VolBloc::IsInStone(const XPoint3& p) {
 // A corner is out of the material for a plane when it lies almost on it or on its visible side;
 // the plane's norm is taken once for its four corners (a plane without one reports it at each).
 bool VolBloc::IsTableau(const XPlan* plans, const XPoint3* coins) {
+  double normes[6];
+  for (int32_t i = 0; i < 6; ++i) normes[i] = plans[i].GetNormal().Norme();
+  return IsTableau(plans, normes, coins);
+}
+
+bool VolBloc::IsTableau(const XPlan* plans, const double* normes, const XPoint3* coins) {
   for (int32_t i = 0; i < 6; ++i) {
     const XPlan& q = plans[i];
-    const double norme = q.GetNormal().Norme();
+    const double norme = normes[i];
     bool dehors = true;
     for (int32_t k = 0; k < 4 && dehors; ++k) {
       if (norme == 0.0) {
@@ -527,35 +569,27 @@ bool VolBloc::GetFace(XPoint3* t, int32_t i, const XPlan* coupes, int32_t m) con
 // ---- plane sets into six planes ----
 
 void VolBloc::CalculFaceS(XPlan* plans) const {
-  XPoint3 ref;
-  for (int32_t i = 0; i < 6; ++i) GetFace(plans[i], i, ref);
+  const FacesBrutes& f = Brutes(*this);
+  for (int32_t i = 0; i < 6; ++i) plans[i] = f.plans[i];
 }
 
 void VolBloc::MakeCachCentre(XPlan* plans) const {
-  XPlan q;
-  XPoint3 ref;
-  for (int32_t i = 0; i < 6; ++i) {
-    GetFace(q, i, ref);
-    plans[i].MakeCach(ref);
-  }
+  for (int32_t i = 0; i < 6; ++i) plans[i].MakeCach(RefFace(*this, i));
 }
 
 void VolBloc::MakeVisiCentre(XPlan* plans) const {
-  XPlan q;
-  XPoint3 ref;
-  for (int32_t i = 0; i < 6; ++i) {
-    GetFace(q, i, ref);
-    plans[i].MakeVisi(ref);
-  }
+  for (int32_t i = 0; i < 6; ++i) plans[i].MakeVisi(RefFace(*this, i));
 }
 
+// Each face plane is built once and turned by its orienting point at once.
 void VolBloc::Prepare(XPlan* plans, bool cache, Ajustage a, int32_t s) const {
-  CalculFaceS(plans);
-  if (cache)
-    MakeCachCentre(plans);
-  else
-    MakeVisiCentre(plans);
+  const FacesBrutes& f = Brutes(*this);
   for (int32_t i = 0; i < 6; ++i) {
+    plans[i] = f.plans[i];
+    if (cache)
+      plans[i].MakeCach(f.sens[i]);
+    else
+      plans[i].MakeVisi(f.sens[i]);
     switch (a) {
       case kVIInt: plans[i].AjusterVI(fInt[i]); break;
       case kVIExt: plans[i].AjusterVI(fExt[i]); break;
@@ -570,7 +604,36 @@ void VolBloc::Prepare(XPlan* plans, bool cache, Ajustage a, int32_t s) const {
 
 void VolBloc::CalculFace(XPlan* plans) const { Prepare(plans, true, kVIInt, 0); }
 void VolBloc::CalculAntiFace(XPlan* plans) const { Prepare(plans, false, kVIExt, 0); }
-void VolBloc::FaceTestTableaux(XPlan* plans) const { Prepare(plans, true, kVIInt, -1); }
+namespace {
+
+// The reveal-test planes of the last block asked, by its corners, inner working corners and the
+// gap they were made with: its volumes and objects passes ask for them in turn.
+struct TestTableaux {
+  bool pret = false;
+  XPoint3 bas[4], haut[4], inte[6];
+  double ecart = 0.0;
+  XPlan plans[6];
+};
+thread_local TestTableaux tTest;
+
+}  // namespace
+
+void VolBloc::FaceTestTableaux(XPlan* plans) const {
+  TestTableaux& t = tTest;
+  if (t.pret && t.ecart == XPlan::fEcart && std::memcmp(fBas, t.bas, sizeof(fBas)) == 0 &&
+      std::memcmp(fHaut, t.haut, sizeof(fHaut)) == 0 &&
+      std::memcmp(fInt, t.inte, sizeof(fInt)) == 0) {
+    for (int32_t i = 0; i < 6; ++i) plans[i] = t.plans[i];
+    return;
+  }
+  Prepare(plans, true, kVIInt, -1);
+  std::memcpy(static_cast<void*>(t.bas), fBas, sizeof(fBas));
+  std::memcpy(static_cast<void*>(t.haut), fHaut, sizeof(fHaut));
+  std::memcpy(static_cast<void*>(t.inte), fInt, sizeof(fInt));
+  t.ecart = XPlan::fEcart;
+  for (int32_t i = 0; i < 6; ++i) t.plans[i] = plans[i];
+  t.pret = true;
+}
 
 void VolBloc::AjusterICA(XPlan* plans) const {
   for (int32_t i = 0; i < 6; ++i) plans[i].AjusterCA(fInt[i]);

@@ -83,6 +83,8 @@ class VolBloc final : public VolPers {
   CodeVue IsInStone(const XPoint3& p);
   // The four corners lie across the material: no plane has all of them on it or visible.
   static bool IsTableau(const XPlan* plans, const XPoint3* coins);
+  // The same with the planes' norms given.
+  static bool IsTableau(const XPlan* plans, const double* normes, const XPoint3* coins);
   bool IsTableau(const XPoint3* coins);
 
   // The corners of face i; face i's plane through its three points and its orienting point.

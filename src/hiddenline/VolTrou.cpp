@@ -23,7 +23,11 @@ constexpr double kReculFace = 1.0;
 // the code's side.
 XPlan& PlanDeFace(XPlan& p, const VolTrou& trou, int32_t nb, int32_t i, CodeVue code) {
   p.Init(trou.GetCote(i), trou.GetCote(i + 1));
-  for (int32_t j = 2; j < nb; ++j) p.Orienter(trou.GetCote(i + j), code);
+  // A side orients by its start, then by its end.
+  for (int32_t j = 2; j < nb; ++j) {
+    const BipO& c = trou.GetCote(i + j);
+    p.Orienter(c.GetDeb(), code).Orienter(c.GetFin(), code);
+  }
   return p;
 }
 
@@ -41,10 +45,13 @@ int32_t PlansDeFaces(XPlan* plans, const VolTrou& trou, int32_t nb, Garder garde
       break;
     }
     XPlan& p = PlanDeFace(plans[n++], trou, nb, i, code);
+    const BipO& a = trou.GetCote(i);
+    const BipO& b = trou.GetCote(i + 1);
+    // Each side's start, then its end.
     if (ajuste == kCodeVI)
-      p.AjusterVI(trou.GetCote(i)).AjusterVI(trou.GetCote(i + 1));
+      p.AjusterVI(a.GetDeb()).AjusterVI(a.GetFin()).AjusterVI(b.GetDeb()).AjusterVI(b.GetFin());
     else
-      p.AjusterCA(trou.GetCote(i)).AjusterCA(trou.GetCote(i + 1));
+      p.AjusterCA(a.GetDeb()).AjusterCA(a.GetFin()).AjusterCA(b.GetDeb()).AjusterCA(b.GetFin());
   }
   return n;
 }
@@ -108,19 +115,25 @@ void VolTrou::Quad(XPoint3* t, int32_t i) const {
   t[3] = Cote(i + 1).GetDeb();
 }
 
+// The planes' norms are taken once for every side.
 void VolTrou::SetTableaux(const XPlan* plans) {
+  double normes[6];
+  for (int32_t i = 0; i < 6; ++i) normes[i] = plans[i].GetNormal().Norme();
   for (int32_t j = 0; j < fNbElem; ++j) {
     XPoint3 q[4];
     Quad(q, j);
-    SetTableau(j, EstUtile(j) && VolBloc::IsTableau(plans, q));
+    SetTableau(j, EstUtile(j) && VolBloc::IsTableau(plans, normes, q));
   }
 }
 
 void VolTrou::SetTableaux(const XPlan* plans, PrmMasque& coupe) {
+  double normes[6];
+  for (int32_t i = 0; i < 6; ++i) normes[i] = plans[i].GetNormal().Norme();
   for (int32_t j = 0; j < fNbElem; ++j) {
     XPoint3 q[4];
     Quad(q, j);
-    SetTableau(j, EstUtile(j) && coupe.IsOpaque(q, 4) != kCodeVI && VolBloc::IsTableau(plans, q));
+    SetTableau(j, EstUtile(j) && coupe.IsOpaque(q, 4) != kCodeVI &&
+                      VolBloc::IsTableau(plans, normes, q));
   }
 }
 

@@ -139,8 +139,11 @@ class VolTrou final : public VolPers {
  private:
   BipO& Cote(int32_t i) { return reinterpret_cast<BipO*>(fCote)[Mod(i)]; }
   const BipO& Cote(int32_t i) const { return reinterpret_cast<const BipO*>(fCote)[Mod(i)]; }
+  // Sides are asked within two turns of the ring: those need no division.
   int32_t Mod(int32_t i) const {
     const int32_t n = fNbElem > 0 ? fNbElem : 1;
+    if (i >= 0 && i < n) return i;
+    if (i >= n && i - n < n) return i - n;
     return ((i % n) + n) % n;
   }
   // The reveal quadrilateral of side i: start i, end i, end i+1, start i+1.

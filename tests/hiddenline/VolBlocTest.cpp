@@ -126,6 +126,38 @@ TEST_F(VolBlocTest, WorkingCornersOfPlanarAndWarpedFaces) {
   EXPECT_NEAR(q.DistanceAlgebrique(v.GetExt(5)), 0.0, 1e-6);
 }
 
+// Two blocks with the same bottom and different tops, and a third with the corners of the first
+// and its top slab widened down to 2000, their questions asked in turn: each answers from its
+// own face planes (the top face's plane, and reveal tests near the tops).
+TEST_F(VolBlocTest, BlocksAskedInTurnAnswerFromTheirOwnFaces) {
+  const XPoint3 bas[4] = {kBas[0], kBas[1], kBas[2], kBas[3]};
+  XPoint3 haut[4];
+  for (int32_t i = 0; i < 4; ++i) haut[i] = kHaut[i] + XVecteur3(0, 0, -1000);
+  VolBloc bas1500;
+  bas1500.Init(bas, haut);
+  // A side across the thickness between z = 1600 and 2000: a reveal of the tall wall only.
+  const XPoint3 cote[4] = {P(500, 0, 1600), P(500, 200, 1600), P(500, 200, 2000),
+                           P(500, 0, 2000)};
+  VolBloc epais;
+  epais.Init(kBas, kHaut);
+  epais.Epaissir(5, P(100, 100, 2000));
+  const XPoint3 haute[4] = {P(500, 0, 2100), P(500, 200, 2100), P(500, 200, 2400),
+                            P(500, 0, 2400)};
+  for (int32_t tour = 0; tour < 2; ++tour) {
+    EXPECT_TRUE(fMur.IsTableau(haute)) << tour;
+    EXPECT_FALSE(epais.IsTableau(haute)) << tour;
+    XPlan f[6], g[6];
+    fMur.CalculFace(f);
+    bas1500.CalculFace(g);
+    EXPECT_EQ(f[5].Voir(P(100, 100, 2000)), kCodeCA) << tour;
+    EXPECT_EQ(g[5].Voir(P(100, 100, 2000)), kCodeVI) << tour;
+    EXPECT_TRUE(fMur.IsTableau(cote)) << tour;
+    EXPECT_FALSE(bas1500.IsTableau(cote)) << tour;
+    EXPECT_EQ(fMur.IsIn(P(100, 100, 2000)), kCodeCA) << tour;
+    EXPECT_EQ(bas1500.IsIn(P(100, 100, 2000)), kCodeVI) << tour;
+  }
+}
+
 // A face gives the border of a hole's region unless it lies beyond one of the region's planes
 // (x from x0 to x1, z from z0 to z1, the region on their hidden side); a face lying on such a
 // plane, as a door's sill on the bottom face or its jamb on the wall's end, still gives it.

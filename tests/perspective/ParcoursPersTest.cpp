@@ -221,6 +221,68 @@ TEST_F(ParcoursPersTest, InStoneAnswersForWindowJambAndMasonry) {
     EXPECT_EQ(b->IsInStone(c.p), c.vue) << c.p.x << " " << c.p.y << " " << c.p.z;
 }
 
+// A wall's edges and reveals read the sides and reveal flags of its openings from the volume its
+// volumes pass has kept: through holes, a niche, a door, an opening without reveals, and a wall
+// whose bottom plane has no normal (its reveal test reports each distance it cannot take). The
+// segments and the reports are those the wall gives with no volume kept.
+TEST_F(ParcoursPersTest, WallObjectsAreTheSameWithTheKeptVolume) {
+  for (bool sansNormale : {false, true}) {
+    const double y = sansNormale ? 10 * kM : 0;  // the second wall beside the first
+    const uint32_t mur = Bloc3D(XPoint3(0, y, 0), XPoint3(4.8 * kM, y + 0.2 * kM, 2.5 * kM));
+    if (sansNormale) {
+      // Bottom corners 0, 1, 2 on one line: the bottom plane has no normal.
+      Bloc* b = GetBloc(mur);
+      XPoint3 bas[4], haut[4];
+      b->GetCoins(bas, haut);
+      bas[1] = bas[0] + (bas[2] - bas[0]) * 0.5;
+      b->SetPtBasHaut(bas, haut);
+    }
+    const double e0 = y, e1 = y + 0.2 * kM;
+    Ouverture(mur, true, e0, e1, 0.5 * kM, 1.9 * kM, 0.8 * kM, 2 * kM);
+    Ouverture(mur, true, e0, y + 0.1 * kM, 2.1 * kM, 2.6 * kM, 1 * kM, 1.6 * kM);  // a niche
+    Ouverture(mur, true, e0, e1, 2.9 * kM, 3.8 * kM, 0, 2.1 * kM);                 // a door
+    Ouverture(mur, true, e0, e1, 4 * kM, 4.5 * kM, 1 * kM, 2 * kM, true);
+    ElemBase& e = *base.GetElemBase(mur);
+    // The wall's segments (their pieces' ends, in order) and the reports of its objects pass,
+    // after its volumes pass with its volume kept or not.
+    auto objets = [&](bool garde, int32_t* bugs) {
+      PrmPers prm = Contexte(XPoint3(-20 * kM, -30 * kM, 15 * kM));
+      GetTaillePers(base, prm);
+      EXPECT_TRUE(fArene.Reserve(prm.GetTaillePlace()));
+      prm.SetPlace(fArene.fZone.get(), fArene.fTaille);
+      const VolPers::Retenue marche(garde ? &e : nullptr);
+      FCreeVolume(e, prm);
+      gBilanPers.RAZGenerale();
+      PrmPers sous;
+      EXPECT_TRUE(sous.InitSousObjet(prm));
+      e.FCreeObj(sous, 1);
+      prm.AjouteSousObjet();
+      *bugs = 0;
+      for (int k = 0; k < gBilanPers.GetNbType(); ++k) *bugs += gBilanPers.GetNombre(k);
+      std::vector<XPoint3> coins;
+      Parcourt(*prm.GetObjet(), [&](PersObj& o, int32_t) {
+        if (!o.IsType(kTypePersSeg)) return;
+        auto& s = static_cast<PersSeg&>(o);
+        for (int32_t j = 0; j < s.GetNbSousElement(); ++j)
+          coins.insert(coins.end(), {s.GetDebutSousElement(j), s.GetFinSousElement(j)});
+      });
+      return coins;
+    };
+    int32_t bugsGarde = 0, bugsSeul = 0;
+    const std::vector<XPoint3> garde = objets(true, &bugsGarde);
+    const std::vector<XPoint3> seul = objets(false, &bugsSeul);
+    // The edges, and the reveals' sides of the wall with all its face planes.
+    EXPECT_GT(garde.size(), sansNormale ? 2u * 12 : 2u * 40) << sansNormale;
+    ASSERT_EQ(garde.size(), seul.size()) << sansNormale;
+    for (size_t i = 0; i < garde.size(); ++i)
+      EXPECT_TRUE(garde[i] == seul[i]) << sansNormale << " " << i;
+    EXPECT_EQ(bugsGarde, bugsSeul) << sansNormale;
+    if (sansNormale) {
+      EXPECT_GT(NbBug(864), 0);
+    }
+  }
+}
+
 // A transparent block makes objects but neither volume nor mask.
 TEST_F(ParcoursPersTest, TransparentBlockMakesObjectsOnly) {
   const uint32_t id = Bloc3D(XPoint3(0, 0, 0), XPoint3(4 * kM, 0.2 * kM, 2.5 * kM));

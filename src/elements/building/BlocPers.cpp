@@ -6,6 +6,8 @@
 #include <functional>
 #include <new>
 #include <optional>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "database/FamillePers.h"
@@ -90,28 +92,78 @@ bool AjouteTrou(ElemBase* ouv, const XPlan* plans, VolBloc& v) {
 }  // namespace
 
 // The hiding planes of each drawable opening's hole (the prism pushed out by the gap), in the
-// order of the openings; an empty hole has none.
+// order of the openings; an empty hole has none. When the volumes pass has just kept the block's
+// volume for no clip mask, its holes are those of the admitted openings, in the same order, built
+// from the same corners: each such opening's sides and reveal flags are read there.
 struct TrousBloc {
   struct Trou {
     ElemBase* ouv;
     int32_t n;
     XPlan plans[6];
+    // The opening's hole in the kept volume, or none.
+    const VolTrou* retenu = nullptr;
+    // Whether the opening takes part without a clip mask: -1 until first asked.
+    mutable int8_t admise = -1;
+    bool Admise(EqPers* clip) const {
+      if (clip != nullptr) return OuvertureAdmise(ouv, clip);
+      if (admise < 0) admise = OuvertureAdmise(ouv, nullptr) ? 1 : 0;
+      return admise != 0;
+    }
   };
   std::vector<Trou> trous;
+  // The context of an opening's reveals, made for the first one.
+  mutable std::optional<PrmPers> sous;
 
-  explicit TrousBloc(Bloc& bloc) {
-    trous.reserve(bloc.GetNbOuverture());
-    for (ElemBase* o = bloc.GetFirstOuverture(); o != nullptr; o = bloc.GetNextOuverture(o)) {
-      if (!o->Is(kElemDessinable)) continue;
-      Trou& t = trous.emplace_back();
-      t.ouv = o;
-      t.n = 0;
+  // The block's kept volume for no clip mask, or none.
+  const VolBloc* volume;
+
+  TrousBloc(Bloc& bloc, VolBloc* retenu) : volume(retenu) {
+    trous.reserve(4);
+    for (ElemBase* o = bloc.GetFirstOuverture(); o != nullptr; o = bloc.GetNextOuverture(o))
+      if (o->Is(kElemDessinable)) trous.emplace_back().ouv = o;
+    if (retenu != nullptr) Retenus(*retenu);
+    for (Trou& t : trous) {
+      BipO cotes[4];
+      if (t.retenu != nullptr)
+        for (int32_t i = 0; i < 4; ++i)
+          cotes[i].Init(t.retenu->GetCote(i).GetDeb(), t.retenu->GetCote(i).GetFin());
+      else
+        static_cast<Ouv*>(t.ouv)->GetTableau(cotes);
       VolTrou v;
-      static_cast<Ouv*>(o)->CreeVol(v);
+      v.Init(cotes, 4);
+      t.n = 0;
       if (v.EstVide()) continue;
       t.n = v.GetEqTrouBase(t.plans, kCodeCA);
       for (int32_t i = 0; i < t.n; ++i) t.plans[i].EcarterP();
     }
+  }
+
+  const Trou* Cherche(const ElemBase* ouv) const {
+    for (const Trou& t : trous)
+      if (t.ouv == ouv) return &t;
+    return nullptr;
+  }
+
+ private:
+  // Each admitted opening to its hole in the volume, when the counts agree and every hole has
+  // its four sides.
+  void Retenus(VolBloc& volume) {
+    // As many holes as drawable openings: the volumes pass admitted each of them, and would again.
+    const bool toutes = volume.GetNbElem() == static_cast<int32_t>(trous.size());
+    if (toutes)
+      for (const Trou& t : trous) t.admise = 1;
+    int32_t n = 0;
+    for (const Trou& t : trous) n += t.Admise(nullptr) ? 1 : 0;
+    if (n != volume.GetNbElem()) return;
+    VolTrou* h = volume.GetFirst();
+    for (int32_t k = 0; k < n; ++k, h = volume.GetNext(h))
+      if (h->GetNbElem() != 4) return;
+    h = volume.GetFirst();
+    for (Trou& t : trous)
+      if (t.Admise(nullptr)) {
+        t.retenu = h;
+        h = volume.GetNext(h);
+      }
   }
 };
 
@@ -123,7 +175,7 @@ namespace {
 // as the block's whole masks would, at a fraction of the cost.
 void MasqueTrous(const TrousBloc& trous, EqListe& l, EqPers* clip, const ElemBase* sauf) {
   for (const TrousBloc::Trou& t : trous.trous) {
-    if (t.ouv == sauf || t.n == 0 || !OuvertureAdmise(t.ouv, clip)) continue;
+    if (t.ouv == sauf || t.n == 0 || !t.Admise(clip)) continue;
     l.AjouteFac(t.n, t.plans);
   }
 }
@@ -164,33 +216,62 @@ constexpr uint32_t kCoinsTableau[6] = {BitsCoins(kQuadTableau[0]), BitsCoins(kQu
 static_assert(kCoinsTableau[0] == 0x33 && kCoinsTableau[5] == 0xF0);
 
 // The block's reveal test (a quadrilateral lies across the material: no plane has its four corners
-// near it or on its visible side) with each plane asked once of the eight corners.
+// near it or on its visible side). With the opening's hole in the kept volume, the four reveals
+// are read from its reveal flags (the same test on the same corners, judged by the same planes)
+// and the two outlines asked plane by plane, each plane up to the first corner it keeps;
+// otherwise, or when a plane has no normal (its distances are reported, once a corner), each plane
+// is asked of the eight corners once.
 class TableauxOuv {
  public:
-  // A corner is out by a plane when it is on its visible side, or within the near distance of
-  // it: the plane product that gives the side also gives the distance, over the normal's length.
-  TableauxOuv(const XPlan* plans, const XPoint3* coins) {
+  TableauxOuv(const XPlan* plans, const XPoint3* coins, const VolTrou* trou)
+      : fPlans(plans), fCoins(coins), fTrou(trou) {
+    bool nul = false;
     for (int32_t i = 0; i < 6; ++i) {
-      const XPlan& q = plans[i];
-      const double norme = q.GetNormal().Norme();
+      fNorme[i] = plans[i].GetNormal().Norme();
+      nul = nul || fNorme[i] == 0.0;
+    }
+    if (fTrou != nullptr && !nul) return;
+    fTrou = nullptr;
+    for (int32_t i = 0; i < 6; ++i) {
       fDehors[i] = 0;
-      for (int32_t k = 0; k < 8; ++k) {
-        const double d = q * coins[k];
-        const bool pres = norme != 0.0 ? std::fabs(d) / norme <= XPlan::fEcart
-                                       : q.ContientPresque(coins[k]);  // reported there
-        if (Signe(d) > 0 || pres) fDehors[i] |= 1u << k;
-      }
+      for (int32_t k = 0; k < 8; ++k)
+        if (Dehors(i, k)) fDehors[i] |= 1u << k;
     }
   }
-  bool IsTableau(uint32_t q) const {
-    for (uint32_t d : fDehors)
-      if ((d & q) == q) return false;
-    return true;
-  }
+  // Quadrilateral n of kQuadTableau.
+  bool IsTableau(int32_t n) const;
 
  private:
+  // A corner is out by a plane when it is on its visible side, or within the near distance of
+  // it: the plane product that gives the side also gives the distance, over the normal's length.
+  bool Dehors(int32_t i, int32_t k) const {
+    const XPlan& q = fPlans[i];
+    const double d = q * fCoins[k];
+    const bool pres = fNorme[i] != 0.0 ? std::fabs(d) / fNorme[i] <= XPlan::fEcart
+                                       : q.ContientPresque(fCoins[k]);  // reported there
+    return Signe(d) > 0 || pres;
+  }
+
+  const XPlan* fPlans;
+  const XPoint3* fCoins;
+  const VolTrou* fTrou;
+  double fNorme[6];
   uint32_t fDehors[6];
 };
+
+bool TableauxOuv::IsTableau(int32_t n) const {
+  if (fTrou != nullptr && n < 4) return fTrou->EstTableau(n);
+  const uint32_t q = kCoinsTableau[n];
+  for (int32_t i = 0; i < 6; ++i) {
+    bool tous = true;
+    if (fTrou == nullptr)
+      tous = (fDehors[i] & q) == q;
+    else
+      for (int32_t k = 0; k < 4 && tous; ++k) tous = Dehors(i, kQuadTableau[n][k]);
+    if (tous) return false;
+  }
+  return true;
+}
 
 // A mask list's precise answer for quadrilaterals drawn from eight corners: each plane of its
 // plane-set members is asked of the eight corners once, when first needed, and each
@@ -205,7 +286,9 @@ class ReponsesCoins {
     for (int32_t i = 0; i < fNb; ++i, m = i < fNb ? l.GetNext(m) : nullptr) {
       Membre& r = fMembres[i];
       r.eq = m;
-      auto* f = dynamic_cast<Faclip*>(m);
+      // Faclip is final: the member is one exactly when its type is.
+      static_assert(std::is_final_v<Faclip>);
+      auto* f = typeid(*m) == typeid(Faclip) ? static_cast<Faclip*>(m) : nullptr;
       if (f != nullptr && f->GetNbEq() <= kPlans) r.faclip = f;
     }
     fComplet = true;
@@ -444,10 +527,17 @@ void Bloc::CreeMasqueCoupe(PrmPers& prm) {
 // Outline: each edge whose bit is set keeps the parts that lie outside the openings' holes (the
 // bottom edge under a door goes).
 void Bloc::CreeSegSeul(PrmPers& prm, const Attribut& a, const TrousBloc* trous) {
+  if (trous == nullptr) {
+    const TrousBloc propres(*this, nullptr);
+    return CreeSegSeul(prm, a, &propres);
+  }
+  // The corners, as the kept volume holds them when there is one.
   XPoint3 c[8];
-  GetPtBasHaut(c, c + 4);
-  std::optional<TrousBloc> propres;
-  if (trous == nullptr) trous = &propres.emplace(*this);
+  if (trous->volume != nullptr)
+    for (int32_t i = 0; i < 4; ++i)
+      c[i] = trous->volume->GetBas(i), c[4 + i] = trous->volume->GetHaut(i);
+  else
+    GetPtBasHaut(c, c + 4);
   // Most edges pass by every hole: only those a hole may cut go through the holes' list, which is
   // built for the first of them.
   const uint32_t hors = AretesHorsTrous(*trous, c);
@@ -523,7 +613,8 @@ void Bloc::CreeFacSeul(PrmPers& prm, const Attribut& a) {
 // gives its outline and its face, cut by the block with the other openings' holes.
 void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut& seg,
                              PrmPers& prm, const XPlan* plans, const TrousBloc& trous) {
-  PrmPers s;
+  // The block's openings share one context, set afresh from the block's for each.
+  PrmPers& s = trous.sous ? *trous.sous : trous.sous.emplace();
   if (!s.InitSousObjet(prm)) {
     Bug(220, __LINE__);
     return;
@@ -536,8 +627,14 @@ void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut&
   XPoint3 coins[8];
   XPoint3* a = coins;
   XPoint3* b = coins + 4;
-  GetTableau(*static_cast<BlocGeo*>(ouv), a, b);
-  const TableauxOuv tableaux(plans, coins);
+  const TrousBloc::Trou* trou = trous.Cherche(ouv);
+  const VolTrou* retenu = trou != nullptr ? trou->retenu : nullptr;
+  if (retenu != nullptr)
+    for (int32_t i = 0; i < 4; ++i)
+      a[i] = retenu->GetCote(i).GetDeb(), b[i] = retenu->GetCote(i).GetFin();
+  else
+    GetTableau(*static_cast<BlocGeo*>(ouv), a, b);
+  const TableauxOuv tableaux(plans, coins, retenu);
   ReponsesCoins reponses(*aux, coins);
   // The group's outlines are all whole reveals' sides, given once each, unless a cut reveal
   // gave its own.
@@ -564,7 +661,7 @@ void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut&
     g->AjouteSeg(coins[i], coins[j], seg);
   };
   for (int32_t n = 0; n < 6; ++n) {
-    if (!tableaux.IsTableau(kCoinsTableau[n])) continue;
+    if (!tableaux.IsTableau(n)) continue;
     const int32_t* ci = kQuadTableau[n];
     const XPoint3 q[4] = {coins[ci[0]], coins[ci[1]], coins[ci[2]], coins[ci[3]]};
     // A reveal that lies in the material and meets no other hole is whole: its outline is its
@@ -601,15 +698,24 @@ void Bloc::CreeObjBis(PrmPers& prm, EqPers* clip, uint8_t /*flag*/) {
     Bug(570, __LINE__);
     return;
   }
+  // Faces and segments take the same attribute.
   const Attribut fac = GetAttributPers(*this);
-  const Attribut seg = GetAttributPers(*this);
-  const TrousBloc trous(*this);
+  const Attribut& seg = fac;
+  VolPers* retenu = clip == nullptr ? VolPers::Retenu(static_cast<const ElemBase*>(this), nullptr)
+                                     : nullptr;
+  const TrousBloc trous(*this, static_cast<VolBloc*>(retenu));
   if (s.IsSeg()) CreeSegSeul(s, seg, &trous);
   if (s.IsFac()) CreeFacSeul(s, fac);
-  if (GetNbOuverture() > 0) {
+  if (GetFirstOuverture() != nullptr) {
+    // The walked block's kept volume has the shape CreeVol would copy from it.
+    const VolBloc* v =
+        static_cast<const VolBloc*>(VolPers::Retenu(static_cast<const ElemBase*>(this)));
     alignas(8) unsigned char zone[sizeof(VolBloc)];
-    auto* v = new (zone) VolBloc;
-    CreeVol(*v);
+    if (v == nullptr) {
+      auto* w = new (zone) VolBloc;
+      CreeVol(*w);
+      v = w;
+    }
     XPlan plans[6];
     v->FaceTestTableaux(plans);
     // The block's material, the same for every opening's reveals.
@@ -617,9 +723,10 @@ void Bloc::CreeObjBis(PrmPers& prm, EqPers* clip, uint8_t /*flag*/) {
     aux->Init(kCodeCA);
     aux->AjouteFixe(kCodePA);
     v->CalculAntiEqSLarge(*aux);
-    for (ElemBase* o = GetFirstOuverture(); o != nullptr; o = GetNextOuverture(o))
-      if (!o->Is(kOuvSansTableau) && o->Is(kElemDessinable) && OuvertureAdmise(o, clip))
-        CreeObjPourUneOuv(o, fac, seg, s, plans, trous);
+    // The holes are the drawable openings in their order.
+    for (const TrousBloc::Trou& t : trous.trous)
+      if (!t.ouv->Is(kOuvSansTableau) && t.Admise(clip))
+        CreeObjPourUneOuv(t.ouv, fac, seg, s, plans, trous);
     aux->Init(kCodeCA);
   }
   prm.AjouteSousObjet();

@@ -50,9 +50,12 @@ void Ouv::PointsAr(XPoint3* t) const {
   t[3] = haut[3];
 }
 
+// Both outlines from one reading of the corners.
 int32_t Ouv::PointsAvAr(XPoint3* av, XPoint3* ar) const {
-  PointsAv(av);
-  PointsAr(ar);
+  XPoint3 bas[4], haut[4];
+  GetPtBasHaut(bas, haut);
+  av[0] = bas[0], av[1] = bas[1], av[2] = haut[1], av[3] = haut[0];
+  ar[0] = bas[3], ar[1] = bas[2], ar[2] = haut[2], ar[3] = haut[3];
   return 4;
 }
 
