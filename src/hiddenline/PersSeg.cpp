@@ -101,10 +101,7 @@ void PersSeg::SetVraieTaille() {
 }
 
 PersObj* PersSeg::Copie(void* dest, uint32_t capacite) {
-  PersSeg* s = new (dest) PersSeg;
-  s->SetTaille(capacite);
-  s->Init(*this);
-  return s;
+  return new (dest) PersSeg(fP, fCoupe, fAttribut, capacite);
 }
 
 Envelope PersSeg::GetVolume() {
