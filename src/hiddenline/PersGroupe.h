@@ -23,8 +23,9 @@ class PersGroupe final : public PersObj {
   static constexpr int32_t kMemoireDouble = 16;
   static constexpr int32_t kNbMorceauMax = 12;
 
-  PersGroupe() { Init(0u); }
-  explicit PersGroupe(uint32_t capacite) { Init(capacite); }
+  // The member defaults are the state Init(0) gives; the other form is Init(capacite).
+  PersGroupe() = default;
+  explicit PersGroupe(uint32_t capacite) { SetTaille(capacite); }
   PersGroupe(const PersGroupe&) = delete;
   PersGroupe& operator=(const PersGroupe&) = delete;
 

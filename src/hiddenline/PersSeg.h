@@ -43,14 +43,25 @@ class PersSeg final : public PersObj {
   // Attribute cleared, both ends at the origin, record undefined.
   PersSeg& Init();
   PersSeg& Init(const XPoint3& p0, const XPoint3& p1);
-  PersSeg& Init(const XPoint3& p0, const XPoint3& p1, const Attribut& a);
+  PersSeg& Init(const XPoint3& p0, const XPoint3& p1, const Attribut& a) {
+    SetAttribut(a);
+    return SetContour(p0, p1);
+  }
   PersSeg& Init(const XPoint3* deux, CoupSeg& coupe, const Attribut& a);
   // Attribute, ends and record of another segment (not its colours); or with another record.
   PersSeg& Init(PersSeg& autre);
   PersSeg& Init(const PersSeg& autre, CoupSeg& coupe);
   // The two ends, wholly visible.
-  PersSeg& SetContour(const XPoint3& p0, const XPoint3& p1);
-  PersSeg& SetCoupe(CodeVue code);
+  PersSeg& SetContour(const XPoint3& p0, const XPoint3& p1) {
+    fP[0] = p0;
+    fP[1] = p1;
+    return SetCoupe(kCodeVI);
+  }
+  PersSeg& SetCoupe(CodeVue code) {
+    fCoupe.Init(code);
+    fTaille = 0;
+    return *this;
+  }
 
   // ---- reading ----
   XPoint3 GetDebut() const { return fP[0]; }

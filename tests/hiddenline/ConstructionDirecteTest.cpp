@@ -97,6 +97,20 @@ TEST_F(ConstructionDirecteTest, SegmentsAppendedInOneCall) {
           return g.AjouteSuivantSeg(*s);
         },
         [&](PersGroupe& g) { return g.AjouteSeg(deux, pieces, fAttr); }, enveloppe);
+    // A nested group opened behind the members, given a segment and committed.
+    ComparerGroupes(
+        [&](PersGroupe& g) {
+          const uint32_t dispo = g.GetTailleDispo();
+          PersGroupe* n = new (g.GetSuivant()) PersGroupe;
+          n->Init(dispo);
+          n->AjouteSeg(deux[0], deux[1], fAttr);
+          return g.AjouteLeSuivant();
+        },
+        [&](PersGroupe& g) {
+          g.GetSGroupe()->AjouteSeg(deux[0], deux[1], fAttr);
+          return g.AjouteLeSuivant();
+        },
+        enveloppe);
     // Copies of a wholly visible and of a cut segment, through the object interface or not.
     for (PersSeg* s : {&visible, &coupe})
       ComparerGroupes([&](PersGroupe& g) { return g.Ajoute(static_cast<PersObj&>(*s)); },
