@@ -29,12 +29,6 @@ void* TObject::operator new(std::size_t size) noexcept {
   return *h;
 }
 
-void* TObject::operator new(std::size_t size, void* buffer) noexcept {
-  gHObj = nullptr;
-  std::memset(buffer, 0, size);
-  return buffer;
-}
-
 void TObject::operator delete(void*) {
   Handle h = gHObj;
   if (h == nullptr) return;
@@ -49,12 +43,6 @@ void TObject::operator delete(void*) {
 
 // Called only when a constructor of a placement-built object throws: nothing to release.
 void TObject::operator delete(void*, void*) {}
-
-// The handle is taken out of transit, so that a TObject embedded in the object (a member, built
-// after the bases) or built on the stack later holds none.
-TObject::TObject() : fHObj(gHObj) { gHObj = nullptr; }
-
-TObject::~TObject() { gHObj = fHObj; }
 
 int32_t TObject::GetObjSize() const {
   if (fHObj == nullptr) return 0;

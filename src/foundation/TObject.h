@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/Memory.h"
 
@@ -31,12 +32,19 @@ class TObject {
  public:
   static void* operator new(std::size_t size) noexcept;
   // Placement form: zero-fills the buffer; the object owns no block and deleting it frees nothing.
-  static void* operator new(std::size_t size, void* buffer) noexcept;
+  // Inline, so that the records built in place by the thousand clear their known size directly.
+  static void* operator new(std::size_t size, void* buffer) noexcept {
+    gHObj = nullptr;
+    std::memset(buffer, 0, size);
+    return buffer;
+  }
   static void operator delete(void* pointer);
   static void operator delete(void* pointer, void* buffer);
 
-  TObject();
-  ~TObject();
+  // The handle is taken out of transit, so that a TObject embedded in the object (a member, built
+  // after the bases) or built on the stack later holds none.
+  TObject() : fHObj(gHObj) { gHObj = nullptr; }
+  ~TObject() { gHObj = fHObj; }
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
 

@@ -163,10 +163,9 @@ bool EqListe::AjouteFixe(CodeVue code) {
     Signale(16, __LINE__, "EqListe");
     return false;
   }
-  EqFixe* e = new (Suivant()) EqFixe;
-  e->Init(code);
-  e->SetTaille(sizeof(EqFixe));
-  return AjouteMembre(*e);
+  new (Suivant()) EqFixe(code);
+  EngageMembre(sizeof(EqFixe));
+  return true;
 }
 
 bool EqListe::AjouteAlias(EqPers& m) {
@@ -180,10 +179,18 @@ bool EqListe::AjouteAlias(EqPers& m) {
   return AjouteMembre(*a);
 }
 
+// A set of planes is built at its final size and committed at once; an empty one is built in the
+// free room and dropped as AjouteLeSuivant drops it.
 bool EqListe::AjoutePlans(int32_t n, const XPlan* t, CodeVue v, CodeVue vi, int32_t code) {
-  if (IsNotTailleDispo(Faclip::EvalueTaille(n))) {
+  const uint32_t taille = Faclip::EvalueTaille(n);
+  if (IsNotTailleDispo(taille)) {
     Signale(code, __LINE__, "EqListe");
     return false;
+  }
+  if (n > 0) {
+    new (Suivant()) Faclip(v, vi, n, t);
+    EngageMembre(taille);
+    return true;
   }
   Faclip* f = GetSFaclip(n);
   f->SetVue(v, vi);

@@ -14,7 +14,9 @@
 // ('__VI', '__CA') is the volume a face hides; the clip form ('__CA', '__VI') a clip volume.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "geometry/XPlan.h"
 #include "geometry/XPoint3.h"
@@ -131,6 +133,13 @@ class EqFixe final : public EqPaire {
   EqFixe& Init(CodeVue v) { return Init(v, v == kCodePA ? kCodeVI : v); }
   EqFixe& Init(CodeVue v, CodeVue vi);
 
+  EqFixe() = default;
+  // The state Init(v), then a capacity of its own size, give.
+  explicit EqFixe(CodeVue v) {
+    SetVue(v, v == kCodePA ? kCodeVI : v);
+    fTaille = fTailleMax = sizeof(EqFixe);
+  }
+
   void CalculTaille() override { fTaille = sizeof(EqFixe); }
   uint32_t GetTailleMini() override { return sizeof(EqFixe); }
   bool EstVide() override { return false; }
@@ -170,6 +179,17 @@ class Faclip final : public EqPaire {
     return capacite < EvalueTaille(1)
                ? 0
                : static_cast<int32_t>((capacite - sizeof(Faclip)) / sizeof(XPlan));
+  }
+
+  Faclip() = default;
+  // n > 0 planes with that answer pair, sized as a committed member: the state SetVue(v, vi),
+  // SetPlan(n, t) then SetVraieTaille give.
+  Faclip(CodeVue v, CodeVue vi, int32_t n, const XPlan* t) {
+    fVue = v;
+    fVueInit = vi;
+    std::memcpy(static_cast<void*>(Eq()), t, sizeof(XPlan) * static_cast<size_t>(n));
+    fNbElem = n;
+    fTaille = fTailleMax = EvalueTaille(n);
   }
 
   // ---- answers and planes: face pair, clip pair, or (code '__VI') the clip pair and otherwise

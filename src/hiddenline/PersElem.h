@@ -107,7 +107,18 @@ class PersElem : public TObject, public ProtocoleTaille<PersElem> {
   // Commits the member built at GetSuivant(): when the free room holds its size, the count grows
   // by one and the size by the member's; otherwise nothing changes and the answer is false, for the
   // group to report its anomaly.
-  bool AjouteMembre(PersElem& membre);
+  bool AjouteMembre(PersElem& membre) {
+    const uint32_t taille = membre.GetTaille();
+    if (IsNotTailleDispo(taille)) return false;
+    EngageMembre(taille);
+    return true;
+  }
+  // The same for a member of that size whose room the caller has just checked (the size is fresh
+  // after the check).
+  void EngageMembre(uint32_t taille) {
+    fTaille += taille;
+    ++fNbElem;
+  }
 
   int32_t fNbElem = 0;
   int32_t fIDElem = 0;

@@ -58,8 +58,7 @@ void PersGroupe::CalculTaille() {
 }
 
 PersObj* PersGroupe::Copie(void* dest, uint32_t capacite) {
-  PersGroupe* g = new (dest) PersGroupe;
-  g->SetTaille(capacite);
+  PersGroupe* g = new (dest) PersGroupe(capacite);
   g->Init(*this);
   return g;
 }
@@ -67,22 +66,20 @@ PersObj* PersGroupe::Copie(void* dest, uint32_t capacite) {
 // ---- building in place ----
 
 PersGroupe* PersGroupe::GetSGroupe() {
-  if (IsNotTailleDispo(sizeof(PersGroupe))) {
+  const uint32_t dispo = GetTailleDispo();
+  if (dispo < sizeof(PersGroupe)) {
     Bug(272, __LINE__);
     return nullptr;
   }
-  const uint32_t dispo = GetTailleDispo();
-  PersGroupe* g = new (Suivant()) PersGroupe;
-  g->Init(dispo);
-  return g;
+  return new (Suivant()) PersGroupe(dispo);
 }
 
 PersSeg* PersGroupe::GetSSeg() {
-  if (IsNotTailleDispo(PersSeg::EvalueTaille())) {
+  const uint32_t dispo = GetTailleDispo();
+  if (dispo < PersSeg::EvalueTaille()) {
     Bug(785, __LINE__);
     return nullptr;
   }
-  const uint32_t dispo = GetTailleDispo();
   PersSeg* s = new (Suivant()) PersSeg;
   s->SetTaille(dispo);
   return s;
@@ -99,13 +96,21 @@ PersCer* PersGroupe::GetSCer() {
   return c;
 }
 
-bool PersGroupe::Engage(PersObj& m, int32_t code) {
+template <class M>
+bool PersGroupe::Engage(M& m, int32_t code) {
   m.SetVraieTaille();
   if (!AjouteMembre(m)) {
     if (code != 0) Bug(code, __LINE__);
     return false;
   }
   fVisibleGlobal = kCodePA;
+  return true;
+}
+
+bool PersGroupe::EngageSeg(PersSeg& s) {
+  EngageMembre(s.GetTaille());
+  fVisibleGlobal = kCodePA;
+  if (!fVolume.EstNouvelle()) s.MAJVolume(fVolume);
   return true;
 }
 
@@ -144,54 +149,52 @@ bool PersGroupe::AjouteSuivantCer(PersCer& c) {
 
 // ---- appending ----
 
+// A segment with a fresh record is built at its final size: the room for the smallest segment is
+// all it needs.
 bool PersGroupe::AjouteSeg(const XPoint3& p1, const XPoint3& p2, const Attribut& a) {
-  PersSeg* s = IsTailleDispo(PersSeg::EvalueTaille()) ? GetSSeg() : nullptr;
-  if (s == nullptr) {
+  if (IsNotTailleDispo(PersSeg::EvalueTaille())) {
     Bug(278, __LINE__);
     return false;
   }
-  s->Init(p1, p2, a);
-  return AjouteSuivantSeg(*s);
+  return EngageSeg(*new (Suivant()) PersSeg(p1, p2, a));
 }
 
 bool PersGroupe::AjouteSeg(const XPoint3* deux, const Attribut& a) {
-  PersSeg* s = IsTailleDispo(PersSeg::EvalueTaille()) ? GetSSeg() : nullptr;
-  if (s == nullptr) {
+  if (IsNotTailleDispo(PersSeg::EvalueTaille())) {
     Bug(275, __LINE__);
     return false;
   }
-  s->Init(deux[0], deux[1], a);
-  return AjouteSuivantSeg(*s);
+  return EngageSeg(*new (Suivant()) PersSeg(deux[0], deux[1], a));
 }
 
+// A segment with a given record takes all the free room until the record is in, then shrinks.
 bool PersGroupe::AjouteSeg(const XPoint3* deux, CoupSeg& coupe, const Attribut& a) {
-  PersSeg* s = IsTailleDispo(PersSeg::EvalueTaille()) ? GetSSeg() : nullptr;
-  if (s == nullptr) {
+  const uint32_t dispo = GetTailleDispo();
+  if (dispo < PersSeg::EvalueTaille()) {
     Bug(276, __LINE__);
     return false;
   }
-  s->Init(deux, coupe, a);
-  return AjouteSuivantSeg(*s);
+  return AjouteSuivantSeg(*new (Suivant()) PersSeg(deux, coupe, a, dispo));
 }
 
 bool PersGroupe::AjouteSeg(PersSeg& src) {
-  PersSeg* s = IsTailleDispo(PersSeg::EvalueTaille()) ? GetSSeg() : nullptr;
-  if (s == nullptr) {
+  const uint32_t dispo = GetTailleDispo();
+  if (dispo < PersSeg::EvalueTaille()) {
     Bug(279, __LINE__);
     return false;
   }
-  s->Init(src);
-  return AjouteSuivantSeg(*s);
+  return AjouteSuivantSeg(*new (Suivant()) PersSeg(src.GetPoints(), src.GetCoupe(),
+                                                  src.GetAttribut(), dispo));
 }
 
 bool PersGroupe::AjouteSeg(PersSeg& src, CoupSeg& coupe) {
-  PersSeg* s = IsTailleDispo(PersSeg::EvalueTaille()) ? GetSSeg() : nullptr;
-  if (s == nullptr) {
+  const uint32_t dispo = GetTailleDispo();
+  if (dispo < PersSeg::EvalueTaille()) {
     Bug(280, __LINE__);
     return false;
   }
-  s->Init(src, coupe);
-  return AjouteSuivantSeg(*s);
+  return AjouteSuivantSeg(
+      *new (Suivant()) PersSeg(src.GetPoints(), coupe, src.GetAttribut(), dispo));
 }
 
 bool PersGroupe::AjouteCer(PersCer& src) {
@@ -262,6 +265,30 @@ bool PersGroupe::Ajoute(PersObj& o) {
     return false;
   }
   PersObj* c = o.Copie(Suivant(), GetTailleDispo());
+  if (!Engage(*c, 274)) return false;
+  if (!fVolume.EstNouvelle()) c->MAJVolume(fVolume);
+  return true;
+}
+
+// The same for a segment, without going through the object interface. A wholly visible one is
+// copied as a fresh segment of the same ends and attribute, which is what the copy comes to.
+bool PersGroupe::Ajoute(PersSeg& o) {
+  if (o.GetCoupe().GetEtat() == kCodeVI) {
+    if (o.GetAttribut().EstVide()) return false;
+    if (IsNotTailleDispo(PersSeg::EvalueTaille())) {
+      Bug(274, __LINE__);
+      return false;
+    }
+    const XPoint3* p = o.GetPoints();
+    return EngageSeg(*new (Suivant()) PersSeg(p[0], p[1], o.GetAttribut()));
+  }
+  if (o.EstVide()) return false;
+  const uint32_t dispo = GetTailleDispo();
+  if (dispo < PersSeg::EvalueTaille(o.GetCoupe().GetNbCoupure())) {
+    Bug(274, __LINE__);
+    return false;
+  }
+  PersSeg* c = new (Suivant()) PersSeg(o.GetPoints(), o.GetCoupe(), o.GetAttribut(), dispo);
   if (!Engage(*c, 274)) return false;
   if (!fVolume.EstNouvelle()) c->MAJVolume(fVolume);
   return true;

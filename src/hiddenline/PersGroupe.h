@@ -23,7 +23,9 @@ class PersGroupe final : public PersObj {
   static constexpr int32_t kMemoireDouble = 16;
   static constexpr int32_t kNbMorceauMax = 12;
 
-  PersGroupe() { Init(0u); }
+  // The member defaults are the state Init(0) gives; the other form is Init(capacite).
+  PersGroupe() = default;
+  explicit PersGroupe(uint32_t capacite) { SetTaille(capacite); }
   PersGroupe(const PersGroupe&) = delete;
   PersGroupe& operator=(const PersGroupe&) = delete;
 
@@ -64,6 +66,7 @@ class PersGroupe final : public PersObj {
   bool AjoutePnt(PersPnt& p, const Attribut& a);
   // A copy of any output object; an empty one is skipped without a word.
   bool Ajoute(PersObj& o);
+  bool Ajoute(PersSeg& s);
 
   // ---- the PersObj operations ----
   void CalculTaille() override;
@@ -122,7 +125,10 @@ class PersGroupe final : public PersObj {
   PersObj* Membre0() { return static_cast<PersObj*>(GetSuite(sizeof(PersGroupe))); }
   PersObj* Suivant() { return static_cast<PersObj*>(GetSuivant()); }
   // Steps 2 and 4 of a commit: shrink, count, envelope, state.
-  bool Engage(PersObj& m, int32_t code);
+  template <class M>
+  bool Engage(M& m, int32_t code);
+  // The commit of a fresh segment already at its final size, its room checked.
+  bool EngageSeg(PersSeg& s);
   template <class F>
   void PourChaque(F f);
 

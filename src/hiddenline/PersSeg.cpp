@@ -33,11 +33,6 @@ PersSeg& PersSeg::Init(const XPoint3& p0, const XPoint3& p1) {
   return SetContour(p0, p1);
 }
 
-PersSeg& PersSeg::Init(const XPoint3& p0, const XPoint3& p1, const Attribut& a) {
-  SetAttribut(a);
-  return SetContour(p0, p1);
-}
-
 PersSeg& PersSeg::Init(const XPoint3* deux, CoupSeg& coupe, const Attribut& a) {
   SetAttribut(a);
   fP[0] = deux[0];
@@ -51,18 +46,6 @@ PersSeg& PersSeg::Init(PersSeg& autre) { return Init(autre, autre.fCoupe); }
 
 PersSeg& PersSeg::Init(const PersSeg& autre, CoupSeg& coupe) {
   return Init(autre.fP, coupe, autre.fAttribut);
-}
-
-PersSeg& PersSeg::SetContour(const XPoint3& p0, const XPoint3& p1) {
-  fP[0] = p0;
-  fP[1] = p1;
-  return SetCoupe(kCodeVI);
-}
-
-PersSeg& PersSeg::SetCoupe(CodeVue code) {
-  fCoupe.Init(code);
-  fTaille = 0;
-  return *this;
 }
 
 XPoint3 PersSeg::GetPoint(int32_t t) const { return Coupe(fP[0], fP[1], t); }
@@ -101,10 +84,7 @@ void PersSeg::SetVraieTaille() {
 }
 
 PersObj* PersSeg::Copie(void* dest, uint32_t capacite) {
-  PersSeg* s = new (dest) PersSeg;
-  s->SetTaille(capacite);
-  s->Init(*this);
-  return s;
+  return new (dest) PersSeg(fP, fCoupe, fAttribut, capacite);
 }
 
 Envelope PersSeg::GetVolume() {

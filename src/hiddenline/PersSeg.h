@@ -16,7 +16,26 @@ class PersSeg final : public PersObj {
   static uint32_t EvalueTaille() { return EvalueTaille(CoupSeg::kRoomMin); }
   static uint32_t EvalueTaille(int32_t n) { return Arrondi(Fixe() + CoupSeg::EvalueTaille(n)); }
 
-  PersSeg() { Init(); }
+  // The member defaults are the state Init() gives.
+  PersSeg() = default;
+  // Wholly visible from p0 to p1 with that attribute, sized as a committed member holding the
+  // smallest record: the state Init(p0, p1, a) then SetVraieTaille give, written once.
+  PersSeg(const XPoint3& p0, const XPoint3& p1, const Attribut& a) {
+    fAttribut = a;
+    fP[0] = p0;
+    fP[1] = p1;
+    fCoupe.Init(kCodeVI);
+    fTaille = fTailleMax = EvalueTaille();
+  }
+  // The two ends, a copy of the record and the attribute, in a room of that capacity: the state
+  // SetTaille(capacite) then Init(deux, coupe, a) give (the colours stay 0, the size stale).
+  PersSeg(const XPoint3* deux, CoupSeg& coupe, const Attribut& a, uint32_t capacite) {
+    SetTaille(capacite);
+    fAttribut = a;
+    fP[0] = deux[0];
+    fP[1] = deux[1];
+    fCoupe.Init(coupe);
+  }
   PersSeg(const PersSeg&) = delete;
   PersSeg& operator=(const PersSeg&) = delete;
 
@@ -24,14 +43,25 @@ class PersSeg final : public PersObj {
   // Attribute cleared, both ends at the origin, record undefined.
   PersSeg& Init();
   PersSeg& Init(const XPoint3& p0, const XPoint3& p1);
-  PersSeg& Init(const XPoint3& p0, const XPoint3& p1, const Attribut& a);
+  PersSeg& Init(const XPoint3& p0, const XPoint3& p1, const Attribut& a) {
+    SetAttribut(a);
+    return SetContour(p0, p1);
+  }
   PersSeg& Init(const XPoint3* deux, CoupSeg& coupe, const Attribut& a);
   // Attribute, ends and record of another segment (not its colours); or with another record.
   PersSeg& Init(PersSeg& autre);
   PersSeg& Init(const PersSeg& autre, CoupSeg& coupe);
   // The two ends, wholly visible.
-  PersSeg& SetContour(const XPoint3& p0, const XPoint3& p1);
-  PersSeg& SetCoupe(CodeVue code);
+  PersSeg& SetContour(const XPoint3& p0, const XPoint3& p1) {
+    fP[0] = p0;
+    fP[1] = p1;
+    return SetCoupe(kCodeVI);
+  }
+  PersSeg& SetCoupe(CodeVue code) {
+    fCoupe.Init(code);
+    fTaille = 0;
+    return *this;
+  }
 
   // ---- reading ----
   XPoint3 GetDebut() const { return fP[0]; }

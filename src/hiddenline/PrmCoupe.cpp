@@ -7,9 +7,7 @@
 // lies on their hidden side (plane k - 1 reversed). Without planes everything is in domain 0.
 #include "hiddenline/PrmCoupe.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <iterator>
 
 #include "foundation/BilanPers.h"
 #include "hiddenline/Envelope.h"
@@ -62,10 +60,11 @@ PrmCoupe& PrmCoupe::Init() {
   fPrincipal = standard.fPrincipal;
   fPlanRef = standard.fPlanRef;
   for (int32_t j = 0; j < standard.fNbPlan; ++j) fPlan[j] = standard.fPlan[j];
-  std::copy(std::begin(standard.fAttributPlan), std::end(standard.fAttributPlan), fAttributPlan);
-  std::copy(std::begin(standard.fAttributInter), std::end(standard.fAttributInter), fAttributInter);
-  std::copy(std::begin(standard.fOpaque), std::end(standard.fOpaque), fOpaque);
-  std::copy(std::begin(standard.fGenre), std::end(standard.fGenre), fGenre);
+  // The arrays member by member, so that their copies of known size are made inline.
+  for (int32_t k = 0; k < kNbPlanMax; ++k) fAttributPlan[k] = standard.fAttributPlan[k];
+  for (int32_t k = 0; k < kNbInterMax; ++k) fAttributInter[k] = standard.fAttributInter[k];
+  for (int32_t k = 0; k < kNbInterMax; ++k) fOpaque[k] = standard.fOpaque[k];
+  for (int32_t k = 0; k < kNbPlanMax; ++k) fGenre[k] = standard.fGenre[k];
   fNbClip = standard.fNbClip;
   return *this;
 }

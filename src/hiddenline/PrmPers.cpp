@@ -26,6 +26,11 @@ void Bug(int32_t code, int32_t ligne) { gBilanPers.SetBug(code, ligne, kFichier,
 // ---- defaults ----
 
 void PrmPers::Init() {
+  InitSaufCoupe();
+  fCoupe.Init();
+}
+
+void PrmPers::InitSaufCoupe() {
   RAZTailles();
   fObs.Init();
   fObjet = nullptr;
@@ -40,7 +45,6 @@ void PrmPers::Init() {
   fGenreFace = 0;
   fGenreBord = 0;
   fCacheCoupe = 0;
-  fCoupe.Init();
   fObsInStone = 0;
   fGrisaille.InitGrisaille();
 }
@@ -76,7 +80,7 @@ void PrmPers::SetGrisaille(const EULong& couleur) {
 // ---- conic clip ----
 
 void PrmPers::InitClipConique() {
-  auto* l = new (fZoneClipConique) EqListe;
+  auto* l = new (fZoneClipConique.fOctets) EqListe;
   l->Init(kTailleClipConique, kCodeCA);
   l->AjouteFixe(kCodePA);
   fClipConique = l;

@@ -40,11 +40,10 @@ class PrmPers final : public PrmMasque {
   // The room in which the conic clip list is built.
   static constexpr uint32_t kTailleClipConique = 1024;
 
-  PrmPers() {
-    fObs.Init();
-    Init();
-  }
-  // A full copy: the nested steps share their parent's arena, clip lists included.
+  // The defaults of Init(), the section built once by its own constructor.
+  PrmPers() { InitSaufCoupe(); }
+  // A full copy: the nested steps share their parent's arena, clip lists included. The room of
+  // the conic clip is not copied: a copy's conic clip is its source's list.
   PrmPers(const PrmPers&) = default;
   PrmPers& operator=(const PrmPers&) = default;
 
@@ -310,5 +309,17 @@ class PrmPers final : public PrmMasque {
   // Volumes of a run are all kept in the volume group, so their sizes add up unless a
   // preparation says otherwise.
   uint8_t fCalculVolume = 1;
-  alignas(16) unsigned char fZoneClipConique[kTailleClipConique] = {};
+  // Raw room for the conic clip list, written only by InitClipConique: neither cleared when a
+  // block is made nor copied with it (each step of a calculation makes one).
+  struct ZoneClip {
+    ZoneClip() {}
+    ZoneClip(const ZoneClip&) {}
+    ZoneClip& operator=(const ZoneClip&) { return *this; }
+    alignas(16) unsigned char fOctets[kTailleClipConique];
+  };
+
+  // Init() but for the section.
+  void InitSaufCoupe();
+
+  ZoneClip fZoneClipConique;
 };
