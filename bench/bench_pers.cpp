@@ -1,9 +1,13 @@
 // A perspective run of a document built as elements: the engine benchmark's grid of n x n rooms
 // (walls 4.8 m x 0.2 m x 2.5 m every 5 m, two windows each, as blocks with their openings), seen
 // from the same eye. Prints, for n = 8, 16, 24 (medians of several runs after a first one that
-// takes the arena), the time of the size pass, of the element pass (conversion of every element:
-// volumes, masks, objects), of the visibility pass and of the whole run, and the share of the walk
-// and conversion in it; then times whole runs with Google Benchmark. The engine-only figures of the same scene are bench_moteur's.
+// takes the arena), the time of the size pass, of the element pass (every element's volumes, masks
+// and objects), of the visibility pass and of the whole run. The run is walk, masks, visibility:
+// the masks are the engine's own mask build, called by the element pass for each kept volume (the
+// phase bench_moteur times on the same scene); the walk and conversion are the size pass and the
+// element pass without it, timed by the same pass with no mask list. Prints the share of the walk
+// and conversion in the run, and that of the whole element pass; then times whole runs with
+// Google Benchmark. The engine-only figures of the same scene are bench_moteur's.
 //   bench_pers --pieces N FILE   writes the visible pieces of grid N, one a line: the two ends'
 //                                coordinates, then the count of anomalies the run reported.
 #include <benchmark/benchmark.h>
@@ -108,8 +112,23 @@ double Depuis(std::chrono::steady_clock::time_point t0) {
 
 struct Mesure {
   double taille = 0, elements = 0, visibilite = 0, total = 0;
+  // The element pass with no mask list: everything but the engine's mask build.
+  double sansMasques = 0;
   int32_t pieces = 0;
 };
+
+// The size pass and the element pass with no mask list, in an arena of their own: each element's
+// masks step finds no list and returns, the rest of the pass is the same.
+double SansMasques(BaseDD& base, int n, ArenePers& arene) {
+  PrmPers prm = Contexte(n);
+  const auto t0 = std::chrono::steady_clock::now();
+  GetTaillePers(base, prm);
+  CalculAvecReprise(prm, arene, [&] {
+    prm.SetMasque(nullptr);
+    GetEltPers(base, prm);
+  });
+  return Depuis(t0);
+}
 
 // The arena is kept from run to run, as a driver keeps it.
 Mesure Run(BaseDD& base, int n, ArenePers& arene, std::FILE* pieces = nullptr) {
@@ -198,6 +217,7 @@ Mesure Mediane(std::vector<Mesure> runs) {
   m.elements = mediane(&Mesure::elements);
   m.visibilite = mediane(&Mesure::visibilite);
   m.total = mediane(&Mesure::total);
+  m.sansMasques = mediane(&Mesure::sansMasques);
   m.pieces = runs.front().pieces;
   return m;
 }
@@ -216,20 +236,30 @@ int main(int argc, char** argv) {
   }
   constexpr int kRuns = 9;
   std::printf("medians of %d runs, in ms\n", kRuns);
-  std::printf("%4s %7s %9s %10s %11s %9s %8s %8s\n", "n", "walls", "tailles", "elements",
-              "visibilite", "total", "walk_%", "pieces");
+  std::printf("%4s %7s %9s %10s %11s %9s %8s %8s %9s %8s\n", "n", "walls", "tailles", "elements",
+              "visibilite", "total", "pieces", "walk", "masques", "walk_%");
   for (int n : {8, 16, 24}) {
     std::unique_ptr<BaseDD> base = Document(n);
-    ArenePers arene;
-    Run(*base, n, arene);  // the first run takes the arena's pages
+    ArenePers arene, autre;
+    Run(*base, n, arene);  // the first runs take the arenas' pages
+    SansMasques(*base, n, autre);
     std::vector<Mesure> runs;
-    for (int k = 0; k < kRuns; ++k) runs.push_back(Run(*base, n, arene));
+    for (int k = 0; k < kRuns; ++k) {
+      runs.push_back(Run(*base, n, arene));
+      runs.back().sansMasques = SansMasques(*base, n, autre);
+    }
     const Mesure m = Mediane(runs);
-    std::printf("%4d %7d %9.2f %10.2f %11.2f %9.2f %7.1f%% %8d\n", n, 2 * n * (n + 1),
-                1e3 * m.taille, 1e3 * m.elements, 1e3 * m.visibilite, 1e3 * m.total,
-                100.0 * (m.taille + m.elements) / m.total, m.pieces);
+    // The walk and conversion: the size pass and the element pass without the mask build.
+    const double masques = m.taille + m.elements - m.sansMasques;
+    std::printf("%4d %7d %9.2f %10.2f %11.2f %9.2f %8d %8.2f %9.2f %7.1f%%\n", n,
+                2 * n * (n + 1), 1e3 * m.taille, 1e3 * m.elements, 1e3 * m.visibilite,
+                1e3 * m.total, m.pieces, 1e3 * m.sansMasques, 1e3 * masques,
+                100.0 * m.sansMasques / m.total);
+    std::printf("%4s the whole element pass with the size pass: %.1f %% of the run\n", "",
+                100.0 * (m.taille + m.elements) / m.total);
   }
-  std::printf("\nthe element pass by step, in ms\n%4s %9s %9s %9s\n", "n", "volumes",
+  std::printf("\nthe element pass by step, each step alone over the document in a first run (the\n"
+              "masks step builds its own volumes), in ms\n%4s %9s %9s %9s\n", "n", "volumes",
               "masques", "objets");
   for (int n : {8, 16, 24}) {
     std::unique_ptr<BaseDD> base = Document(n);
