@@ -232,6 +232,9 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
   auto construit = [&](int32_t) {
     std::unique_ptr<uint64_t[]> zone(new uint64_t[kMotsVolume]);
     // The face-based masks and the cut faces cut faces while they are built.
+    // The thread's own pool (a calculation's work buffer on the calling thread) is set aside while
+    // the scene's is in use and given back after.
+    TabFacM* const sien = CoupFac::fSurplu;
     std::unique_ptr<uint64_t[]> surpluFac(new uint64_t[kMotsSurpluFac]);
     CoupFac::InitSurplu(surpluFac.get(), kMotsSurpluFac * 8u);
     PrmScene prm;
@@ -278,6 +281,7 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
         room *= 2;
     }
     CoupFac::FinSurplu();
+    CoupFac::fSurplu = sien;
   };
   EnParallele(NbFils(fFils, nbTranchesBlocs), construit);
 
@@ -321,6 +325,7 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
   // One thread's share: chunks taken in turn until none is left or a stop is asked for.
   auto travail = [&](uint64_t& rapides, uint64_t& coupes, double& cpu) {
     const double cpu0 = SecondesFil();
+    CoupSegM* const sien = CoupSeg::fSurplu;  // given back after, as above
     std::unique_ptr<uint64_t[]> surplu(new uint64_t[kMotsSurplu]);
     CoupSeg::InitSurplu(surplu.get(), kMotsSurplu * 8u);
     EqPers::RAZCompteurs();
@@ -338,6 +343,7 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
       }
     }
     CoupSeg::FinSurplu();
+    CoupSeg::fSurplu = sien;
     rapides = EqPers::fNbTestRapide;
     coupes = EqPers::fNbCoupe;
     cpu = SecondesFil() - cpu0;

@@ -11,6 +11,9 @@
 
 #include "MoteurTest.h"
 #include "foundation/BilanPers.h"
+#include "hiddenline/BufPers.h"
+#include "hiddenline/CoupFac.h"
+#include "hiddenline/CoupSeg.h"
 #include "hiddenline/ServicesPers.h"
 #include "support/GrilleMoteur.h"
 
@@ -59,6 +62,23 @@ TEST_F(GrilleTest, EveryMaskFitsOnAnyNumberOfThreads) {
     else
       EXPECT_EQ(pieces, un);
   }
+}
+
+// A scene calculated on the calling thread gives back the thread's own overflow pools (a
+// calculation's work buffer): a later calculation on it must still find them, or the cuts it
+// keeps there read as hidden.
+TEST_F(GrilleTest, CallingThreadKeepsItsPools) {
+  ASSERT_EQ(InitBufferPers(100000), 0);
+  CoupSegM* const seg = CoupSeg::fSurplu;
+  TabFacM* const fac = CoupFac::fSurplu;
+  ASSERT_NE(seg, nullptr);
+  ASSERT_NE(fac, nullptr);
+  ScenePers s = grille::Grille(2);
+  s.SetFils(1);
+  EXPECT_FALSE(s.Calcule(grille::Oeil(2)).empty());
+  EXPECT_EQ(CoupSeg::fSurplu, seg);
+  EXPECT_EQ(CoupFac::fSurplu, fac);
+  DeleteBufPers();
 }
 
 // A stop request ends the pass at once, whether the pass runs on the calling thread, which asks
