@@ -7,7 +7,8 @@
 // phase bench_moteur times on the same scene); the walk and conversion are the size pass and the
 // element pass without it, timed by the same pass with no mask list. Prints the share of the walk
 // and conversion in the run, and that of the whole element pass; then times whole runs with
-// Google Benchmark. The engine-only figures of the same scene are bench_moteur's.
+// Google Benchmark. Beside each size, the engine-only run of the same scene (bench_moteur's, on one
+// thread): its volume and mask build and its visibility pass.
 //   bench_pers --pieces N FILE   writes the visible pieces of grid N, one a line: the two ends'
 //                                coordinates, then the count of anomalies the run reported.
 #include <benchmark/benchmark.h>
@@ -205,6 +206,26 @@ void BM_DocumentPers(benchmark::State& state) {
 }
 BENCHMARK(BM_DocumentPers)->Arg(8)->Arg(16)->Arg(24)->Unit(benchmark::kMillisecond);
 
+// The engine alone on the same scene, one thread: the medians of its volume and mask build and of
+// its visibility pass, and its visible pieces.
+void MoteurSeul(int n, int runs) {
+  ScenePers s = grille::Grille(n);
+  s.SetFils(1);
+  std::vector<double> masques, visibilite;
+  ScenePers::Bilan b;
+  for (int k = 0; k <= runs; ++k) {
+    s.Calcule(grille::Oeil(n), &b);
+    if (k == 0) continue;  // the first run takes the pages
+    masques.push_back(b.tMasques);
+    visibilite.push_back(b.tVisibilite);
+  }
+  std::sort(masques.begin(), masques.end());
+  std::sort(visibilite.begin(), visibilite.end());
+  std::printf("%4s engine alone: volumes and masks %.2f ms, visibility %.2f ms, %d pieces\n", "",
+              1e3 * masques[masques.size() / 2], 1e3 * visibilite[visibilite.size() / 2],
+              b.pieces);
+}
+
 // The median of each figure over several runs: the machine may be shared.
 Mesure Mediane(std::vector<Mesure> runs) {
   auto mediane = [&](double Mesure::*champ) {
@@ -257,6 +278,7 @@ int main(int argc, char** argv) {
                 100.0 * m.sansMasques / m.total);
     std::printf("%4s the whole element pass with the size pass: %.1f %% of the run\n", "",
                 100.0 * (m.taille + m.elements) / m.total);
+    MoteurSeul(n, kRuns);
   }
   std::printf("\nthe element pass by step, each step alone over the document in a first run (the\n"
               "masks step builds its own volumes), in ms\n%4s %9s %9s %9s\n", "n", "volumes",
