@@ -15,11 +15,6 @@ inline uint32_t Word(uint32_t n) { return (n - 1) / 32; }
 
 }  // namespace
 
-DFlag::DFlag() : fFlag{1, 0, 0, 0} {}
-
-DFlag::DFlag(const DFlag* other)
-    : fFlag{other->fFlag[0], other->fFlag[1], other->fFlag[2], other->fFlag[3]} {}
-
 bool DFlag::IsOn(uint32_t n) const {
   if (n == kTous) {
     for (uint32_t w : fFlag)

@@ -11,8 +11,11 @@ class DFlag {
  public:
   static constexpr uint32_t kTous = 0xFFFF;  // every flag at once
 
-  DFlag();  // flag 1 on, the rest off
-  explicit DFlag(const DFlag* other);
+  // Flag 1 on, the rest off. Inline: every drawing attribute holds one, and the engine makes its
+  // attributes by the thousand.
+  constexpr DFlag() : fFlag{1, 0, 0, 0} {}
+  explicit DFlag(const DFlag* other)
+      : fFlag{other->fFlag[0], other->fFlag[1], other->fFlag[2], other->fFlag[3]} {}
 
   bool IsOn(uint32_t n) const;
   void SetON(uint32_t n);

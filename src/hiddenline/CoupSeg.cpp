@@ -99,11 +99,6 @@ int32_t CoupSeg::GetNbCoupure() {
 
 uint32_t CoupSeg::GetTaille() { return EvalueTaille(fEtat == kCodePA ? GetNbCoupure() : kRoomMin); }
 
-CodeVue CoupSeg::VisibleGlobal() {
-  const CodeVue e = Ref().fEtat;
-  return e == kCodeND ? kCodeCA : e;
-}
-
 int32_t CoupSeg::GetNbSousSegment() {
   CoupSeg& r = Ref();
   if (r.fEtat == kCodeVI) return 1;
@@ -130,12 +125,6 @@ void CoupSeg::Vider() {
   if (fEtat == kCodeRF && fSurplu != nullptr) fSurplu->UnSet(fNb);
   fEtat = kCodeND;
   fNb = 0;
-}
-
-CoupSeg& CoupSeg::Init(CodeVue code) {
-  Vider();
-  fEtat = code;
-  return *this;
 }
 
 CoupSeg& CoupSeg::Init(int32_t a, int32_t b, int32_t c) {

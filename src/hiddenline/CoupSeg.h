@@ -40,7 +40,9 @@ class CoupSeg {
 
   CoupSeg() = default;
   explicit CoupSeg(int32_t n) : fMax(Room(n)) {}
-  ~CoupSeg() { Vider(); }
+  ~CoupSeg() {
+    if (fEtat == kCodeRF) Vider();
+  }
   CoupSeg(const CoupSeg&) = delete;
   CoupSeg& operator=(const CoupSeg&) = delete;
 
@@ -61,7 +63,12 @@ class CoupSeg {
     fNb = 0;
     return *this;
   }
-  CoupSeg& Init(CodeVue code);
+  CoupSeg& Init(CodeVue code) {
+    if (fEtat == kCodeRF) Vider();
+    fEtat = code;
+    fNb = 0;
+    return *this;
+  }
   // One visible piece [a, b] (c the closing value); '__CA' when a = b.
   CoupSeg& Init(int32_t a, int32_t b, int32_t c);
   // Visible on [a, b] and from c on (d the closing value); only from c on when a = b.
@@ -94,7 +101,10 @@ class CoupSeg {
 
   // ---- reading (following '__RF') ----
   // The state; '__ND' answers '__CA'. A list is not inspected.
-  CodeVue VisibleGlobal();
+  CodeVue VisibleGlobal() {
+    const CodeVue e = fEtat != kCodeRF ? fEtat : Ref().fEtat;
+    return e == kCodeND ? kCodeCA : e;
+  }
   CodeVue GetEtat() const { return fEtat; }
   bool EstVide() const { return fEtat == kCodeND; }
   int32_t GetNbSousSegment();

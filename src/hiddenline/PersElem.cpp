@@ -1,8 +1,6 @@
-// The out-of-line parts of the record header: the destructors that anchor the dispatch tables and
-// the header set-up of Init(capacity).
+// The out-of-line parts of the record header: the destructor that anchors the dispatch table of the
+// size-only records and the header set-up of Init(capacity).
 #include "hiddenline/PersElem.h"
-
-PersElem::~PersElem() = default;
 
 void PersElem::InitEntete(uint32_t taille, uint32_t capacite) {
   fNbElem = 0;

@@ -77,13 +77,22 @@ class PersElem : public TObject, public ProtocoleTaille<PersElem> {
   static void* operator new(std::size_t n, void* place) noexcept {
     return TObject::operator new(n, place);
   }
+  // The same without the zero-fill, for a constructor that writes every byte of the fixed part
+  // itself (see PersSeg::Nouveau).
+  struct SansEffacer {};
+  static void* operator new(std::size_t, void* place, SansEffacer) noexcept {
+    TObject::gHObj = nullptr;
+    return place;
+  }
   static void operator delete(void* p) { TObject::operator delete(p); }
   static void operator delete(void*, void*) {}
+  static void operator delete(void*, void*, SansEffacer) {}
 
   static uint32_t EvalueTaille() { return sizeof(PersElem); }
   static uint32_t EvalueTaille(int32_t) { return sizeof(PersElem); }
 
-  virtual ~PersElem();
+  // Inline: records made on the stack by the thousand end here.
+  virtual ~PersElem() = default;
   // Bytes a copy of the record needs: its size, unless a group states its own rule.
   virtual uint32_t GetTailleCopie() { return GetTaille(); }
   virtual void CalculTaille() = 0;

@@ -107,11 +107,9 @@ bool PersGroupe::Engage(M& m, int32_t code) {
   return true;
 }
 
-bool PersGroupe::EngageSeg(PersSeg& s) {
-  EngageMembre(s.GetTaille());
-  fVisibleGlobal = kCodePA;
-  if (!fVolume.EstNouvelle()) s.MAJVolume(fVolume);
-  return true;
+bool PersGroupe::SansPlace(int32_t code, int32_t ligne) {
+  Bug(code, ligne);
+  return false;
 }
 
 bool PersGroupe::AjouteLeSuivant() {
@@ -126,6 +124,21 @@ bool PersGroupe::AjouteLeSuivant() {
   }
   if (!Engage(*m, 298)) return false;
   if (!fVolume.EstNouvelle()) m->MAJVolume(fVolume);
+  return true;
+}
+
+bool PersGroupe::AjouteSuivantGroupe() {
+  if (IsNotTailleDispo(sizeof(PersObj))) {
+    Bug(296, __LINE__);
+    return false;
+  }
+  auto* g = static_cast<PersGroupe*>(Suivant());
+  if (g->EstVide()) {
+    Bug(297, __LINE__);
+    return false;
+  }
+  if (!Engage(*g, 298)) return false;
+  if (!fVolume.EstNouvelle()) g->MAJVolume(fVolume);
   return true;
 }
 
@@ -149,22 +162,12 @@ bool PersGroupe::AjouteSuivantCer(PersCer& c) {
 
 // ---- appending ----
 
-// A segment with a fresh record is built at its final size: the room for the smallest segment is
-// all it needs.
-bool PersGroupe::AjouteSeg(const XPoint3& p1, const XPoint3& p2, const Attribut& a) {
-  if (IsNotTailleDispo(PersSeg::EvalueTaille())) {
-    Bug(278, __LINE__);
-    return false;
-  }
-  return EngageSeg(*new (Suivant()) PersSeg(p1, p2, a));
-}
-
 bool PersGroupe::AjouteSeg(const XPoint3* deux, const Attribut& a) {
   if (IsNotTailleDispo(PersSeg::EvalueTaille())) {
     Bug(275, __LINE__);
     return false;
   }
-  return EngageSeg(*new (Suivant()) PersSeg(deux[0], deux[1], a));
+  return EngageSeg(*PersSeg::Nouveau(Suivant(), deux[0], deux[1], a));
 }
 
 // A segment with a given record takes all the free room until the record is in, then shrinks.
@@ -270,18 +273,8 @@ bool PersGroupe::Ajoute(PersObj& o) {
   return true;
 }
 
-// The same for a segment, without going through the object interface. A wholly visible one is
-// copied as a fresh segment of the same ends and attribute, which is what the copy comes to.
-bool PersGroupe::Ajoute(PersSeg& o) {
-  if (o.GetCoupe().GetEtat() == kCodeVI) {
-    if (o.GetAttribut().EstVide()) return false;
-    if (IsNotTailleDispo(PersSeg::EvalueTaille())) {
-      Bug(274, __LINE__);
-      return false;
-    }
-    const XPoint3* p = o.GetPoints();
-    return EngageSeg(*new (Suivant()) PersSeg(p[0], p[1], o.GetAttribut()));
-  }
+// A segment with visible pieces takes a copy of its record.
+bool PersGroupe::AjouteCoupe(PersSeg& o) {
   if (o.EstVide()) return false;
   const uint32_t dispo = GetTailleDispo();
   if (dispo < PersSeg::EvalueTaille(o.GetCoupe().GetNbCoupure())) {

@@ -9,11 +9,11 @@
 #include <cstdint>
 
 #include "hiddenline/PersObj.h"
+#include "hiddenline/PersSeg.h"
 
 class CoupSeg;
 class PCercle;
 class PersCer;
-class PersSeg;
 
 class PersGroupe final : public PersObj {
  public:
@@ -47,6 +47,8 @@ class PersGroupe final : public PersObj {
   // the other.
   bool AjouteLeSuivant();
   bool AjouteLeSuivant(int32_t n);
+  // The same for a nested group built past the end (GetSGroupe), its kind known.
+  bool AjouteSuivantGroupe();
   // The same for a record of a known kind, the envelope widened by its own geometry.
   bool AjouteSuivantSeg(PersSeg& s);
   bool AjouteSuivantCer(PersCer& c);
@@ -128,10 +130,36 @@ class PersGroupe final : public PersObj {
   template <class M>
   bool Engage(M& m, int32_t code);
   // The commit of a fresh segment already at its final size, its room checked.
-  bool EngageSeg(PersSeg& s);
+  bool EngageSeg(PersSeg& s) {
+    EngageMembre(s.GetTaille());
+    fVisibleGlobal = kCodePA;
+    if (!fVolume.EstNouvelle()) s.MAJVolume(fVolume);
+    return true;
+  }
+  // Reports a segment that found no room (the code of the caller); false.
+  bool SansPlace(int32_t code, int32_t ligne);
+  // Ajoute(PersSeg&) for a segment not wholly visible.
+  bool AjouteCoupe(PersSeg& o);
   template <class F>
   void PourChaque(F f);
 
   CodeVue fVisibleGlobal = kCodePA;
   Envelope fVolume;
 };
+
+// A segment with a fresh record is built at its final size: the room for the smallest segment is
+// all it needs. Inline: the reveals and edges of every block come here.
+inline bool PersGroupe::AjouteSeg(const XPoint3& p1, const XPoint3& p2, const Attribut& a) {
+  if (IsNotTailleDispo(PersSeg::EvalueTaille())) return SansPlace(278, __LINE__);
+  return EngageSeg(*PersSeg::Nouveau(Suivant(), p1, p2, a));
+}
+
+// The same for a segment, without going through the object interface. A wholly visible one is
+// copied as a fresh segment of the same ends and attribute, which is what the copy comes to.
+inline bool PersGroupe::Ajoute(PersSeg& o) {
+  if (o.GetCoupe().GetEtat() != kCodeVI) return AjouteCoupe(o);
+  if (o.GetAttribut().EstVide()) return false;
+  if (IsNotTailleDispo(PersSeg::EvalueTaille())) return SansPlace(274, __LINE__);
+  const XPoint3* p = o.GetPoints();
+  return EngageSeg(*PersSeg::Nouveau(Suivant(), p[0], p[1], o.GetAttribut()));
+}

@@ -117,6 +117,8 @@ class PersObj : public PersElem {
 
  protected:
   PersObj() = default;
+  // With that attribute, copied in as the object is made.
+  explicit PersObj(const Attribut& a) : fAttribut(a) {}
   static void Signale(int32_t code, int32_t ligne, const char* fichier, const char* classe);
 
   Attribut fAttribut;

@@ -103,8 +103,6 @@ void PersSeg::Trace(DessinPers* d) {
   for (int32_t i = 0; i < n; ++i) d->DrawSegSansClip(GetDebutSousElement(i), GetFinSousElement(i));
 }
 
-bool PersSeg::EstVide() { return fCoupe.VisibleGlobal() == kCodeCA || fAttribut.EstVide(); }
-
 void PersSeg::Vider() {
   fCoupe.Vider();
   fTaille = 0;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "hiddenline/CoupSeg.h"
 #include "hiddenline/PersObj.h"
@@ -20,10 +21,7 @@ class PersSeg final : public PersObj {
   PersSeg() = default;
   // Wholly visible from p0 to p1 with that attribute, sized as a committed member holding the
   // smallest record: the state Init(p0, p1, a) then SetVraieTaille give, written once.
-  PersSeg(const XPoint3& p0, const XPoint3& p1, const Attribut& a) {
-    fAttribut = a;
-    fP[0] = p0;
-    fP[1] = p1;
+  PersSeg(const XPoint3& p0, const XPoint3& p1, const Attribut& a) : PersObj(a), fP{p0, p1} {
     fCoupe.Init(kCodeVI);
     fTaille = fTailleMax = EvalueTaille();
   }
@@ -38,6 +36,10 @@ class PersSeg final : public PersObj {
   }
   PersSeg(const PersSeg&) = delete;
   PersSeg& operator=(const PersSeg&) = delete;
+  // The record PersSeg(p0, p1, a) builds at place, the same bytes, without zero-filling it first:
+  // the constructor writes every field, and only the bytes past the visibility record (the
+  // rounding of the size) are cleared here.
+  static PersSeg* Nouveau(void* place, const XPoint3& p0, const XPoint3& p1, const Attribut& a);
 
   // ---- set-up (each makes the stored size stale) ----
   // Attribute cleared, both ends at the origin, record undefined.
@@ -102,7 +104,7 @@ class PersSeg final : public PersObj {
   void TraceLin(DessinPers* d) override { Trace(d); }
   void TraceSur(DessinPers*, uint8_t) override {}
   // The record undefined or wholly hidden, or nothing to draw with.
-  bool EstVide() override;
+  bool EstVide() override { return fCoupe.VisibleGlobal() == kCodeCA || fAttribut.EstVide(); }
   bool EstPlein() override { return fCoupe.VisibleGlobal() == kCodeVI; }
   void Vider() override;
   CodeVue VisibleGlobal() override;
@@ -139,7 +141,7 @@ class PersSeg final : public PersObj {
   // conditionally supported; GCC gives the layout's offset).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-  static uint32_t Fixe() { return static_cast<uint32_t>(offsetof(PersSeg, fCoupe)); }
+  static constexpr uint32_t Fixe() { return static_cast<uint32_t>(offsetof(PersSeg, fCoupe)); }
 #pragma GCC diagnostic pop
   static uint32_t Arrondi(uint32_t n) { return (n + 7u) & ~7u; }
 
@@ -147,3 +149,12 @@ class PersSeg final : public PersObj {
   XPoint3 fP[2];
   CoupSeg fCoupe;  // last: its further values follow in the record's room
 };
+
+inline PersSeg* PersSeg::Nouveau(void* place, const XPoint3& p0, const XPoint3& p1,
+                                 const Attribut& a) {
+  auto* s = new (place, SansEffacer{}) PersSeg(p0, p1, a);
+  constexpr uint32_t kFin = Fixe() + sizeof(CoupSeg);
+  static_assert(kFin <= sizeof(PersSeg) && sizeof(PersSeg) - kFin < 8);
+  std::memset(reinterpret_cast<char*>(s) + kFin, 0, sizeof(PersSeg) - kFin);
+  return s;
+}

@@ -222,18 +222,20 @@ void SizePers::Dec(const PrmPers& prm) {
 
 // ---- nested steps ----
 
-bool PrmPers::InitSousObjet(PrmPers& parent) {
-  *this = parent;
+PersGroupe* PrmPers::OuvreSousObjet(const PrmPers& parent) {
   if (parent.fObjet == nullptr) {
     Bug(114, __LINE__);
-    return false;
+    return nullptr;
   }
-  fObjet = parent.fObjet->GetSGroupe();
-  if (fObjet == nullptr) {
-    Bug(115, __LINE__);
-    return false;
-  }
-  return true;
+  PersGroupe* g = parent.fObjet->GetSGroupe();
+  if (g == nullptr) Bug(115, __LINE__);
+  return g;
+}
+
+bool PrmPers::InitSousObjet(PrmPers& parent) {
+  *this = parent;
+  fObjet = OuvreSousObjet(parent);
+  return fObjet != nullptr;
 }
 
 bool PrmPers::InitSousVolume(PrmPers& parent) {
@@ -282,7 +284,7 @@ void PrmPers::AjouteSousObjet() {
   }
   auto* g = static_cast<PersGroupe*>(fObjet->GetSuivant());
   g->TestVide();
-  if (!g->EstVide()) fObjet->AjouteLeSuivant();
+  if (!g->EstVide()) fObjet->AjouteSuivantGroupe();
 }
 
 void PrmPers::AjouteSousVolume() {

@@ -251,6 +251,9 @@ class PrmPers final : public PrmMasque {
   // ---- nested steps: the sub-context points at a new group opened behind the parent's; false
   // after an anomaly ----
   bool InitSousObjet(PrmPers& parent);
+  // The group InitSousObjet opens behind the parent's output group, for a step that fills it
+  // without a context of its own (the same anomalies); none after an anomaly.
+  static PersGroupe* OuvreSousObjet(const PrmPers& parent);
   bool InitSousVolume(PrmPers& parent);
   bool InitSousMasque(PrmPers& parent, CodeVue reponse);
   bool InitSousObjMasque(PrmPers& parent, CodeVue reponse);

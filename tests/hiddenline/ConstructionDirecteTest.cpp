@@ -89,6 +89,13 @@ TEST_F(ConstructionDirecteTest, SegmentsAppendedInOneCall) {
           return g.AjouteSuivantSeg(*s);
         },
         [&](PersGroupe& g) { return g.AjouteSeg(deux[0], deux[1], fAttr); }, enveloppe);
+    ComparerGroupes(
+        [&](PersGroupe& g) {
+          PersSeg* s = g.GetSSeg();
+          s->Init(deux[0], deux[1], fAttr);
+          return g.AjouteSuivantSeg(*s);
+        },
+        [&](PersGroupe& g) { return g.AjouteSeg(deux, fAttr); }, enveloppe);
     // With a record of visible pieces.
     ComparerGroupes(
         [&](PersGroupe& g) {

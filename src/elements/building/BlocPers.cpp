@@ -15,6 +15,7 @@
 #include "elements/building/BlocContourFace.h"
 #include "elements/building/MultiFace.h"
 #include "elements/building/Ouv.h"
+#include "elements/building/ReponsesCoins.h"
 #include "foundation/BilanPers.h"
 #include "hiddenline/Attribut.h"
 #include "hiddenline/Envelope.h"
@@ -203,17 +204,18 @@ uint32_t AretesHorsTrous(const TrousBloc& trous, const XPoint3* c) {
   return hors;
 }
 
-// The corners of an opening's reveals: a[0..3] are bits 0 to 3, b[0..3] bits 4 to 7. Reveal i
-// (sill, jamb, head, jamb) is (a[i], a[i+1], b[i+1], b[i]); then the outlines a and b.
-constexpr int32_t kQuadTableau[6][4] = {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6},
-                                        {3, 0, 4, 7}, {0, 1, 2, 3}, {4, 5, 6, 7}};
-constexpr uint32_t BitsCoins(const int32_t* q) {
-  return (1u << q[0]) | (1u << q[1]) | (1u << q[2]) | (1u << q[3]);
-}
-constexpr uint32_t kCoinsTableau[6] = {BitsCoins(kQuadTableau[0]), BitsCoins(kQuadTableau[1]),
-                                       BitsCoins(kQuadTableau[2]), BitsCoins(kQuadTableau[3]),
-                                       BitsCoins(kQuadTableau[4]), BitsCoins(kQuadTableau[5])};
-static_assert(kCoinsTableau[0] == 0x33 && kCoinsTableau[5] == 0xF0);
+// The bit of the side between corners i and j, either way round, in a word of 64.
+struct BitsCotes {
+  uint64_t b[8][8];
+};
+constexpr BitsCotes kBitsCotes = [] {
+  BitsCotes t{};
+  for (int32_t i = 0; i < 8; ++i)
+    for (int32_t j = 0; j < 8; ++j)
+      t.b[i][j] = uint64_t{1} << (8 * std::min(i, j) + std::max(i, j));
+  return t;
+}();
+constexpr const auto& kBitCote = kBitsCotes.b;
 
 // The block's reveal test (a quadrilateral lies across the material: no plane has its four corners
 // near it or on its visible side). With the opening's hole in the kept volume, the four reveals
@@ -272,88 +274,6 @@ bool TableauxOuv::IsTableau(int32_t n) const {
   }
   return true;
 }
-
-// A mask list's precise answer for quadrilaterals drawn from eight corners: each plane of its
-// plane-set members is asked of the eight corners once, when first needed, and each
-// quadrilateral's answer is read from the sides of its own corners, as the member would give it;
-// other members are asked as usual.
-class ReponsesCoins {
- public:
-  ReponsesCoins(EqListe& l, const XPoint3* coins) : fListe(l), fCoins(coins) {
-    fNb = l.GetNbElem() - 1;
-    if (l.EstVide() || fNb > kMembres) return;
-    EqPers* m = l.GetFirst();
-    for (int32_t i = 0; i < fNb; ++i, m = i < fNb ? l.GetNext(m) : nullptr) {
-      Membre& r = fMembres[i];
-      r.eq = m;
-      // Faclip is final: the member is one exactly when its type is.
-      static_assert(std::is_final_v<Faclip>);
-      auto* f = typeid(*m) == typeid(Faclip) ? static_cast<Faclip*>(m) : nullptr;
-      if (f != nullptr && f->GetNbEq() <= kPlans) r.faclip = f;
-    }
-    fComplet = true;
-  }
-
-  // ExactVoirNP of the list for the four corners t, whose bits in the eight are q.
-  CodeVue ExactVoir4(uint32_t q, const XPoint3* t) {
-    if (!fComplet) return fListe.ExactVoirNP(4, t);
-    const CodeVue vue = fListe.GetVue(), init = fListe.GetVueInit();
-    const CodeVue a = fListe.GetGlobal()->VoirNP(4, t);
-    if (a == init) return a;
-    CodeVue r = init;
-    for (int32_t i = 0; i < fNb; ++i) {
-      const CodeVue c = Reponse(fMembres[i], q, t);
-      if (c == vue) return c;
-      if (c == kCodePA) r = kCodePA;
-    }
-    return r;
-  }
-
- private:
-  static constexpr int32_t kMembres = 8;
-  static constexpr int32_t kPlans = 8;
-  struct Membre {
-    EqPers* eq = nullptr;
-    Faclip* faclip = nullptr;
-    uint32_t faits = 0;  // the planes whose sides are known
-    uint32_t vis[kPlans];
-    uint32_t cac[kPlans];
-  };
-
-  // A plane of n points: visible when some are visible and none hidden, hidden the other way
-  // round, '__PA' otherwise; the set escapes at its first plane giving fVue.
-  CodeVue Reponse(Membre& m, uint32_t q, const XPoint3* t) {
-    if (m.faclip == nullptr) return m.eq->ExactVoirNP(4, t);
-    const CodeVue vue = m.faclip->GetVue();
-    CodeVue r = m.faclip->GetVueInit();
-    for (int32_t j = 0; j < m.faclip->GetNbEq(); ++j) {
-      if ((m.faits & (1u << j)) == 0) Cotes(m, j);
-      const bool vis = (m.vis[j] & q) != 0, cac = (m.cac[j] & q) != 0;
-      const CodeVue c = vis && !cac ? kCodeVI : (cac && !vis ? kCodeCA : kCodePA);
-      if (c == vue) return vue;
-      if (c == kCodePA) r = kCodePA;
-    }
-    return r;
-  }
-  void Cotes(Membre& m, int32_t j) {
-    const XPlan& p = m.faclip->GetEq(j);
-    m.vis[j] = m.cac[j] = 0;
-    for (int32_t k = 0; k < 8; ++k) {
-      const int16_t sens = p.Sens(fCoins[k]);
-      if (sens > 0)
-        m.vis[j] |= 1u << k;
-      else if (sens < 0)
-        m.cac[j] |= 1u << k;
-    }
-    m.faits |= 1u << j;
-  }
-
-  EqListe& fListe;
-  const XPoint3* fCoins;
-  Membre fMembres[kMembres];
-  int32_t fNb = 0;
-  bool fComplet = false;
-};
 
 }  // namespace
 
@@ -613,9 +533,9 @@ void Bloc::CreeFacSeul(PrmPers& prm, const Attribut& a) {
 // gives its outline and its face, cut by the block with the other openings' holes.
 void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut& seg,
                              PrmPers& prm, const XPlan* plans, const TrousBloc& trous) {
-  // The block's openings share one context, set afresh from the block's for each.
-  PrmPers& s = trous.sous ? *trous.sous : trous.sous.emplace();
-  if (!s.InitSousObjet(prm)) {
+  // The opening's sub-group, filled here without a context of its own.
+  PersGroupe* g = PrmPers::OuvreSousObjet(prm);
+  if (g == nullptr) {
     Bug(220, __LINE__);
     return;
   }
@@ -639,22 +559,26 @@ void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut&
   // The group's outlines are all whole reveals' sides, given once each, unless a cut reveal
   // gave its own.
   bool contours = false;
-  PersGroupe* g = s.GetObjet();
   // Sides already given by a whole reveal: a neighbour's shared side is not given twice. Two
   // sides are the same points when their corners are equal two by two, so each corner stands for
   // the first one equal to it and a side is known by its two such corners; a corner equal to
-  // nothing, itself included (not a number), makes a side that matches none.
+  // nothing, itself included (not a number), makes a side that matches none. (Such a corner is
+  // never found equal to another, so the first corner equal to one has a representative.)
   int32_t rep[8];
   for (int32_t i = 0; i < 8; ++i) {
-    rep[i] = coins[i] == coins[i] ? i : -1;
-    for (int32_t j = 0; j < i && rep[i] == i; ++j)
-      if (rep[j] >= 0 && coins[j] == coins[i]) rep[i] = rep[j];
+    rep[i] = i;
+    for (int32_t j = 0; j < i; ++j)
+      if (coins[j] == coins[i]) {
+        rep[i] = rep[j];
+        break;
+      }
+    if (!(coins[i] == coins[i])) rep[i] = -1;
   }
   uint64_t cotesVus = 0;
   auto donne = [&](int32_t i, int32_t j) {
-    if (rep[i] >= 0 && rep[j] >= 0) {
-      const uint64_t bit = uint64_t{1}
-                           << (8 * std::min(rep[i], rep[j]) + std::max(rep[i], rep[j]));
+    const int32_t ri = rep[i], rj = rep[j];
+    if (ri >= 0 && rj >= 0) {
+      const uint64_t bit = kBitCote[ri][rj];
       if ((cotesVus & bit) != 0) return;
       cotesVus |= bit;
     }
@@ -663,11 +587,16 @@ void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut&
   for (int32_t n = 0; n < 6; ++n) {
     if (!tableaux.IsTableau(n)) continue;
     const int32_t* ci = kQuadTableau[n];
-    const XPoint3 q[4] = {coins[ci[0]], coins[ci[1]], coins[ci[2]], coins[ci[3]]};
     // A reveal that lies in the material and meets no other hole is whole: its outline is its
     // four sides, and nothing cuts its face.
-    const bool entier = reponses.ExactVoir4(kCoinsTableau[n], q) == kCodeVI;
-    if (s.IsSeg()) {
+    const bool entier = reponses.ExactVoir4(n) == kCodeVI;
+    if (entier && !prm.IsFac()) {
+      if (prm.IsSeg())
+        for (int32_t k = 0; k < 4; ++k) donne(ci[k], ci[(k + 1) % 4]);
+      continue;
+    }
+    const XPoint3 q[4] = {coins[ci[0]], coins[ci[1]], coins[ci[2]], coins[ci[3]]};
+    if (prm.IsSeg()) {
       if (entier) {
         for (int32_t k = 0; k < 4; ++k) donne(ci[k], ci[(k + 1) % 4]);
       } else {
@@ -678,7 +607,7 @@ void Bloc::CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut&
         contours = true;
       }
     }
-    if (s.IsFac()) {
+    if (prm.IsFac()) {
       PersFac ff;
       ff.Init(q, fac);
       if (!entier) ff.PartVisible(*aux);
