@@ -120,9 +120,14 @@ void VolTrou::SetTableaux(const XPlan* plans) {
   double normes[6];
   for (int32_t i = 0; i < 6; ++i) normes[i] = plans[i].GetNormal().Norme();
   for (int32_t j = 0; j < fNbElem; ++j) {
-    XPoint3 q[4];
-    Quad(q, j);
-    SetTableau(j, EstUtile(j) && VolBloc::IsTableau(plans, normes, q));
+    if (!EstUtile(j)) {
+      SetTableau(j, false);
+      continue;
+    }
+    // The reveal quadrilateral, as Quad gives it.
+    const BipO& a = Cote(j);
+    const BipO& b = Cote(j + 1);
+    SetTableau(j, VolBloc::IsTableau(plans, normes, a.GetDeb(), a.GetFin(), b.GetFin(), b.GetDeb()));
   }
 }
 
