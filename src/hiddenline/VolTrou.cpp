@@ -84,7 +84,8 @@ VolTrou& VolTrou::Init() {
 
 VolTrou& VolTrou::Init(const BipO* t, int32_t n) {
   fNbElem = std::min(GetNbMax(), n);
-  for (int32_t i = 0; i < fNbElem; ++i) Cote(i) = t[i];
+  BipO* cotes = reinterpret_cast<BipO*>(fCote);
+  for (int32_t i = 0; i < fNbElem; ++i) cotes[i] = t[i];
   fTaille = 0;
   return *this;
 }

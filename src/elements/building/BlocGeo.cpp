@@ -84,9 +84,14 @@ XPoint3* BlocGeo::GetPtHaut(XPoint3* out, uint32_t i) const {
   return out;
 }
 void BlocGeo::GetPtBasHaut(XPoint3 bas[4], XPoint3 haut[4]) const {
+  BaseDD* base = GetBase();
   for (uint32_t i = 0; i < 4; ++i) {
-    bas[i] = GetPtBas(i);
-    haut[i] = GetPtHaut(i);
+    bas[i] = fPtBas[i];
+    haut[i] = fPtHaut[i];
+    if (base != nullptr) {
+      base->TransformePt(&bas[i]);
+      base->TransformePt(&haut[i]);
+    }
   }
 }
 void BlocGeo::SetPtBasHaut(const XPoint3 bas[4], const XPoint3 haut[4]) {
