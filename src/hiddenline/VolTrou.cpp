@@ -130,7 +130,8 @@ void VolTrou::SetTableaux(const XPlan* plans) {
     }
     // The reveal quadrilateral, as Quad gives it.
     const BipO& b = cotes[j + 1 < n ? j + 1 : 0];
-    const bool r = VolBloc::IsTableau(plans, normes, a.GetDeb(), a.GetFin(), b.GetFin(), b.GetDeb());
+    const bool r =
+        VolBloc::IsTableau(plans, normes, a.GetDeb(), a.GetFin(), b.GetFin(), b.GetDeb());
     a.SetTableau(r ? 1 : 0);
   }
 }
