@@ -85,46 +85,48 @@ Envelope& Envelope::Ajoute(int32_t n, const XPoint3* t) {
 
 namespace {
 
-// A finite coordinate other than -0: among such values the smallest (largest) has the same bits
-// whichever way it is found, std::fmin (std::fmax) in any order included.
-inline bool Propre(double c) {
-  const uint64_t b = std::bit_cast<uint64_t>(c);
-  return (b & 0x7ff0000000000000u) != 0x7ff0000000000000u && b != 0x8000000000000000u;
-}
-inline bool Propre(const XPoint3& p) { return Propre(p.x) & Propre(p.y) & Propre(p.z); }
+// The bits of a coordinate as a signed integer: -0 alone gives the smallest one.
+inline int64_t Bits(double c) { return std::bit_cast<int64_t>(c); }
+constexpr int64_t kMoinsZero = std::numeric_limits<int64_t>::min();
 
 }  // namespace
 
 // Finite extremes make a ready box (its centre and radius cannot come out undefined), so each call
-// but the last would only widen the extremes, and on clean coordinates the order of the folds does
-// not matter: one pass, the centre and radius once. Otherwise the calls in turn.
+// but the last would only widen the extremes; and among finite coordinates other than -0 the
+// smallest (largest) has the same bits whichever way it is found, std::fmin (std::fmax) in any
+// order included. Then one pass, the centre and radius once; otherwise the calls in turn. A finite
+// sum of the coordinates rules out infinities and NaN.
 Envelope& Envelope::Ajoute(int32_t nb, const int32_t* n, const XPoint3* const* t) {
   if (EstPleine()) return *this;
   const bool prete = EstPrete();
   constexpr double kInf = std::numeric_limits<double>::infinity();
-  bool propre = true;
+  double somme = 0.0;
+  int64_t bits = 0;
   int32_t total = 0;
   double x0 = kInf, y0 = kInf, z0 = kInf, x1 = -kInf, y1 = -kInf, z1 = -kInf;
+  auto prend = [&](const XPoint3& p) {
+    somme += p.x;
+    somme += p.y;
+    somme += p.z;
+    bits = std::min(bits, std::min(Bits(p.x), std::min(Bits(p.y), Bits(p.z))));
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), z0 = std::min(z0, p.z);
+    x1 = std::max(x1, p.x), y1 = std::max(y1, p.y), z1 = std::max(z1, p.z);
+  };
   for (int32_t k = 0; k < nb; ++k) {
     const XPoint3* p = t[k];
     const int32_t m = n[k];
     if (m <= 0) continue;
     total += m;
-    for (int32_t i = 0; i < m; ++i) {
-      propre &= Propre(p[i]);
-      x0 = std::min(x0, p[i].x), y0 = std::min(y0, p[i].y), z0 = std::min(z0, p[i].z);
-      x1 = std::max(x1, p[i].x), y1 = std::max(y1, p[i].y), z1 = std::max(z1, p[i].z);
-    }
+    for (int32_t i = 0; i < m; ++i) prend(p[i]);
   }
   if (total == 0) return *this;
-  if (prete) propre &= Propre(fMin) & Propre(fMax);
-  if (!propre) {
+  if (prete) {
+    prend(fMin);
+    prend(fMax);
+  }
+  if (!std::isfinite(somme) || bits == kMoinsZero) {
     for (int32_t k = 0; k < nb; ++k) Ajoute(n[k], t[k]);
     return *this;
-  }
-  if (prete) {
-    x0 = std::min(x0, fMin.x), y0 = std::min(y0, fMin.y), z0 = std::min(z0, fMin.z);
-    x1 = std::max(x1, fMax.x), y1 = std::max(y1, fMax.y), z1 = std::max(z1, fMax.z);
   }
   return InitMinMax(XPoint3(x0, y0, z0), XPoint3(x1, y1, z1));
 }

@@ -157,6 +157,7 @@ TEST_F(EnvelopeTest, SeveralArraysAsOneCallPerArray) {
   const std::vector<std::vector<XPoint3>> cas[] = {
       {{P(1, 2, 3), P(-4, 0, 9)}, {P(7, -1, 0)}, {}},
       {{P(0, 0, 0)}, {P(-0.0, 1, -0.0)}, {P(0, -0.0, 0)}},
+      {{P(-0.0, -0.0, -0.0)}, {P(0, 1, 0)}},  // against the box's own +0 extremes
       {{P(1, 1, 1)}, {P(inf, 0, 0), P(-inf, 0, 0)}, {P(2, 2, 2)}},
       {{P(nan, 1, 1)}, {P(3, nan, 1), P(0, 0, 0)}},
       {{}, {}},
