@@ -73,6 +73,8 @@ class Envelope {
   // The two points of a segment.
   Envelope& Ajoute(const XPoint3* s) { return Ajoute(s[0], s[1]); }
   Envelope& Ajoute(int32_t n, const XPoint3* t);
+  // The same for nb arrays in turn (n[k] points of t[k]), the centre and radius worked out once.
+  Envelope& Ajoute(int32_t nb, const int32_t* n, const XPoint3* const* t);
   Envelope& Ajoute(const PFace4& f);
   // The circle's box: the cube of half-side the radius around the centre.
   Envelope& Ajoute(const PCercle& c);

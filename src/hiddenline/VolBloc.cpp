@@ -194,6 +194,57 @@ VolBloc& VolBloc::Init(const PFace4& bas, const PFace4& haut) {
   return Init(bas.GetPoints(), haut.GetPoints());
 }
 
+namespace {
+
+// Widens a face's slab so that it holds the points pt(0) .. pt(n - 1) (empty points skipped): q is
+// the face's plane, s its orienting point's side, inte and ext its working corners.
+template <class Point>
+void Epaissit(const XPlan& q, int16_t s, XPoint3& inte, XPoint3& ext, int32_t n, Point pt) {
+  XPlan dehors = q;
+  dehors.MakeCach(s);
+  XPlan dedans = q;
+  dedans.MakeVisi(s);
+  if (s != 0 && std::memcmp(&inte, &ext, sizeof(XPoint3)) == 0) {
+    // The two planes differ by their normal's sign alone and are adjusted on the same point
+    // (AjusterCA): its two products are opposite to the bit, and so are the two pushes.
+    const int16_t cote = dehors.Sens(ext);
+    if (cote == 0) {
+      XVecteur3 d(dehors.GetNormal());
+      d.Normer(0.01);
+      XPoint3 o = ext;
+      dehors.SetOrigine(o += d);
+      o = ext;
+      dedans.SetOrigine(o += -d);
+    } else if (cote > 0) {
+      dehors.SetOrigine(ext).Ecarter(0.01);
+    } else {
+      dedans.SetOrigine(ext).Ecarter(0.01);
+    }
+  } else {
+    dehors.AjusterCA(ext);
+    dedans.AjusterCA(inte);
+  }
+  bool sort = false;
+  bool entre = false;
+  for (int32_t k = 0; k < n; ++k) {
+    const XPoint3& p = pt(k);
+    if (p.EstVide()) continue;
+    if (dehors.Voir(p) == kCodeVI) {
+      dehors.SetOrigine(p);
+      sort = true;
+    }
+    if (dedans.Voir(p) == kCodeVI) {
+      dedans.SetOrigine(p);
+      entre = true;
+    }
+  }
+  if (entre) inte = dedans.EcarterP().GetOrigine();
+  if (sort) ext = dehors.EcarterP().GetOrigine();
+}
+
+}  // namespace
+
+// Each face is widened to hold its own four corners, from the face planes made once.
 VolBloc& VolBloc::Init(const XPoint3* bas, const XPoint3* haut) {
   for (int32_t i = 0; i < 4; ++i) {
     fBas[i] = bas[i];
@@ -204,11 +255,17 @@ VolBloc& VolBloc::Init(const XPoint3* bas, const XPoint3* haut) {
     fInt[i] = fExt[i] = coin[i];
     fFace[i] = 1;
   }
-  Epaissir(0, fBas, 4);
-  Epaissir(1, fBas[0], fBas[1], fHaut[0], fHaut[1]);
-  for (int32_t i = 2; i <= 4; ++i)
-    Epaissir(i, fBas[i - 1], fBas[i % 4], fHaut[i - 1], fHaut[i % 4]);
-  Epaissir(5, fHaut, 4);
+  const FacesBrutes& f = Brutes(*this);
+  Epaissit(f.plans[0], f.sens[0], fInt[0], fExt[0], 4,
+           [this](int32_t k) -> const XPoint3& { return fBas[k]; });
+  for (int32_t i = 1; i <= 4; ++i) {
+    // Side i: b(i-1), b(i%4), t(i-1), t(i%4).
+    const XPoint3* const c[4] = {&fBas[i - 1], &fBas[i % 4], &fHaut[i - 1], &fHaut[i % 4]};
+    Epaissit(f.plans[i], f.sens[i], fInt[i], fExt[i], 4,
+             [&c](int32_t k) -> const XPoint3& { return *c[k]; });
+  }
+  Epaissit(f.plans[5], f.sens[5], fInt[5], fExt[5], 4,
+           [this](int32_t k) -> const XPoint3& { return fHaut[k]; });
   fTaille = 0;
   fNbElem = 0;
   return *this;
@@ -238,25 +295,8 @@ void VolBloc::Epaissir(int32_t i, const XPoint3& p1, const XPoint3& p2, const XP
 
 void VolBloc::Epaissir(int32_t i, const XPoint3* t, int32_t n) {
   const FacesBrutes& f = Brutes(*this);
-  XPlan dehors = f.plans[i];
-  dehors.MakeCach(f.sens[i]).AjusterCA(fExt[i]);
-  XPlan dedans = f.plans[i];
-  dedans.MakeVisi(f.sens[i]).AjusterCA(fInt[i]);
-  bool sort = false;
-  bool entre = false;
-  for (int32_t k = 0; k < n; ++k) {
-    if (t[k].EstVide()) continue;
-    if (dehors.Voir(t[k]) == kCodeVI) {
-      dehors.SetOrigine(t[k]);
-      sort = true;
-    }
-    if (dedans.Voir(t[k]) == kCodeVI) {
-      dedans.SetOrigine(t[k]);
-      entre = true;
-    }
-  }
-  if (entre) fInt[i] = dedans.EcarterP().GetOrigine();
-  if (sort) fExt[i] = dehors.EcarterP().GetOrigine();
+  Epaissit(f.plans[i], f.sens[i], fInt[i], fExt[i], n,
+           [t](int32_t k) -> const XPoint3& { return t[k]; });
 }
 
 // ---- holes ----
@@ -409,9 +449,9 @@ Envelope VolBloc::GetVolume() {
 }
 
 void VolBloc::MAJ(Envelope& e) {
-  e.Ajoute(4, fBas);
-  e.Ajoute(4, fHaut);
-  e.Ajoute(6, fExt);
+  const int32_t n[3] = {4, 4, 6};
+  const XPoint3* const t[3] = {fBas, fHaut, fExt};
+  e.Ajoute(3, n, t);
 }
 
 bool VolBloc::EstVide() {
@@ -485,17 +525,24 @@ bool VolBloc::IsTableau(const XPlan* plans, const XPoint3* coins) {
 }
 
 bool VolBloc::IsTableau(const XPlan* plans, const double* normes, const XPoint3* coins) {
+  return IsTableau(plans, normes, coins[0], coins[1], coins[2], coins[3]);
+}
+
+bool VolBloc::IsTableau(const XPlan* plans, const double* normes, const XPoint3& c0,
+                        const XPoint3& c1, const XPoint3& c2, const XPoint3& c3) {
+  const XPoint3* const coins[4] = {&c0, &c1, &c2, &c3};
   for (int32_t i = 0; i < 6; ++i) {
     const XPlan& q = plans[i];
     const double norme = normes[i];
     bool dehors = true;
-    for (int32_t k = 0; k < 4 && dehors; ++k) {
-      if (norme == 0.0) {
-        dehors = q.ContientPresque(coins[k]) || q.Voir(coins[k]) == kCodeVI;
-        continue;
+    if (norme == 0.0) {
+      for (int32_t k = 0; k < 4 && dehors; ++k)
+        dehors = q.ContientPresque(*coins[k]) || q.Voir(*coins[k]) == kCodeVI;
+    } else {
+      for (int32_t k = 0; k < 4 && dehors; ++k) {
+        const double d = q * *coins[k];
+        dehors = Signe(d) > 0 || std::fabs(d) / norme <= XPlan::fEcart;
       }
-      const double d = q * coins[k];
-      dehors = std::fabs(d) / norme <= XPlan::fEcart || Signe(d) > 0;
     }
     if (dehors) return false;
   }

@@ -85,6 +85,8 @@ class VolBloc final : public VolPers {
   static bool IsTableau(const XPlan* plans, const XPoint3* coins);
   // The same with the planes' norms given.
   static bool IsTableau(const XPlan* plans, const double* normes, const XPoint3* coins);
+  static bool IsTableau(const XPlan* plans, const double* normes, const XPoint3& c0,
+                        const XPoint3& c1, const XPoint3& c2, const XPoint3& c3);
   bool IsTableau(const XPoint3* coins);
 
   // The corners of face i; face i's plane through its three points and its orienting point.

@@ -84,7 +84,8 @@ VolTrou& VolTrou::Init() {
 
 VolTrou& VolTrou::Init(const BipO* t, int32_t n) {
   fNbElem = std::min(GetNbMax(), n);
-  for (int32_t i = 0; i < fNbElem; ++i) Cote(i) = t[i];
+  BipO* cotes = reinterpret_cast<BipO*>(fCote);
+  for (int32_t i = 0; i < fNbElem; ++i) cotes[i] = t[i];
   fTaille = 0;
   return *this;
 }
@@ -119,10 +120,19 @@ void VolTrou::Quad(XPoint3* t, int32_t i) const {
 void VolTrou::SetTableaux(const XPlan* plans) {
   double normes[6];
   for (int32_t i = 0; i < 6; ++i) normes[i] = plans[i].GetNormal().Norme();
-  for (int32_t j = 0; j < fNbElem; ++j) {
-    XPoint3 q[4];
-    Quad(q, j);
-    SetTableau(j, EstUtile(j) && VolBloc::IsTableau(plans, normes, q));
+  BipO* cotes = reinterpret_cast<BipO*>(fCote);
+  const int32_t n = fNbElem;
+  for (int32_t j = 0; j < n; ++j) {
+    BipO& a = cotes[j];
+    if (a.EstUtile() == 0) {
+      a.SetTableau(0);
+      continue;
+    }
+    // The reveal quadrilateral, as Quad gives it.
+    const BipO& b = cotes[j + 1 < n ? j + 1 : 0];
+    const bool r =
+        VolBloc::IsTableau(plans, normes, a.GetDeb(), a.GetFin(), b.GetFin(), b.GetDeb());
+    a.SetTableau(r ? 1 : 0);
   }
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 #include "MoteurTest.h"
 #include "geometry/XDroite.h"
@@ -141,6 +144,40 @@ TEST_F(EnvelopeTest, StateRadiiAndCube) {
   EXPECT_EQ(bas[2], P(10, 20, 0));
   EXPECT_EQ(bas[3], P(0, 20, 0));
   EXPECT_EQ(haut[2], P(10, 20, 30));
+}
+
+// Several arrays at once give the very bytes of one call per array, from every state, with
+// signed zeros, infinities and NaN among the coordinates, and with an empty array among them.
+TEST_F(EnvelopeTest, SeveralArraysAsOneCallPerArray) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  Envelope cube;
+  cube.Init(P(5, 5, 5), 2.0);  // its radius is the half-side: a needless recentring would show
+  const Envelope depart[] = {Envelope(), Vide(), Pleine(), cube, Boite(P(-1, 0, 0), P(0, 2, 3))};
+  const std::vector<std::vector<XPoint3>> cas[] = {
+      {{P(1, 2, 3), P(-4, 0, 9)}, {P(7, -1, 0)}, {}},
+      {{P(0, 0, 0)}, {P(-0.0, 1, -0.0)}, {P(0, -0.0, 0)}},
+      {{P(-0.0, -0.0, -0.0)}, {P(0, 1, 0)}},  // against the box's own +0 extremes
+      {{P(1, 1, 1)}, {P(inf, 0, 0), P(-inf, 0, 0)}, {P(2, 2, 2)}},
+      {{P(nan, 1, 1)}, {P(3, nan, 1), P(0, 0, 0)}},
+      {{}, {}},
+  };
+  for (const Envelope& e0 : depart) {
+    for (const auto& lots : cas) {
+      std::vector<int32_t> n;
+      std::vector<const XPoint3*> t;
+      Envelope attendue = e0;
+      for (const auto& lot : lots) {
+        n.push_back(static_cast<int32_t>(lot.size()));
+        t.push_back(lot.data());
+        attendue.Ajoute(n.back(), lot.data());
+      }
+      Envelope e = e0;
+      e.Ajoute(static_cast<int32_t>(n.size()), n.data(), t.data());
+      EXPECT_EQ(std::memcmp(&e, &attendue, sizeof(Envelope)), 0)
+          << "state " << e0.GetRayon() << ", " << lots.size() << " arrays";
+    }
+  }
 }
 
 TEST_F(EnvelopeTest, GonfleThickensFlatAxesOnly) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <new>
@@ -124,6 +125,55 @@ TEST_F(VolBlocTest, WorkingCornersOfPlanarAndWarpedFaces) {
   q.MakeCach(ref);
   EXPECT_NEAR(q.DistanceAlgebrique(v.GetInt(5)) - q.DistanceAlgebrique(haut[3]), -0.1, 1e-6);
   EXPECT_NEAR(q.DistanceAlgebrique(v.GetExt(5)), 0.0, 1e-6);
+}
+
+// Warped blocks: each face's working corners are those of its slab widened step by step from
+// the face's start corner (b0, b0, b1, b2, t0, t0), to the bit, whichever way its corners stick
+// out, on a face whose start corner is its plane's origin or not (face 4).
+TEST_F(VolBlocTest, WarpedFacesWidenToTheBit) {
+  auto pousse = [](const XPoint3* c, int32_t k, const XVecteur3& v, XPoint3* out) {
+    for (int32_t i = 0; i < 4; ++i) out[i] = c[i];
+    out[k] += v;
+  };
+  struct Forme {
+    XPoint3 bas[4], haut[4];
+  };
+  std::vector<Forme> formes(4);
+  pousse(kBas, 1, XVecteur3(0, 0, 0), formes[0].bas);
+  pousse(kHaut, 2, XVecteur3(0, 0, 100), formes[0].haut);
+  pousse(kBas, 1, XVecteur3(0, -50, 30), formes[1].bas);
+  pousse(kHaut, 3, XVecteur3(-70, 40, -20), formes[1].haut);
+  pousse(kBas, 3, XVecteur3(60, 0, -45), formes[2].bas);
+  pousse(kHaut, 0, XVecteur3(-80, -25, 0), formes[2].haut);
+  pousse(kBas, 0, XVecteur3(0.004, -0.003, 0.002), formes[3].bas);
+  pousse(kHaut, 0, XVecteur3(0.005, 0.0, -0.004), formes[3].haut);
+  for (size_t f = 0; f < formes.size(); ++f) {
+    const Forme& fo = formes[f];
+    VolBloc v;
+    v.Init(fo.bas, fo.haut);
+    const XPoint3 depart[6] = {fo.bas[0], fo.bas[0], fo.bas[1], fo.bas[2], fo.haut[0], fo.haut[0]};
+    for (int32_t i = 0; i < 6; ++i) {
+      XPoint3 c[4];
+      v.GetFace(c, i);
+      XPlan q;
+      XPoint3 ref;
+      v.GetFace(q, i, ref);
+      const int16_t s = q.Sens(ref);
+      XPlan dehors = q, dedans = q;
+      dehors.MakeCach(s).AjusterCA(depart[i]);
+      dedans.MakeVisi(s).AjusterCA(depart[i]);
+      XPoint3 inte = depart[i], ext = depart[i];
+      bool sort = false, entre = false;
+      for (const XPoint3& p : c) {
+        if (dehors.Voir(p) == kCodeVI) dehors.SetOrigine(p), sort = true;
+        if (dedans.Voir(p) == kCodeVI) dedans.SetOrigine(p), entre = true;
+      }
+      if (entre) inte = dedans.EcarterP().GetOrigine();
+      if (sort) ext = dehors.EcarterP().GetOrigine();
+      EXPECT_EQ(std::memcmp(&inte, &v.GetInt(i), sizeof(XPoint3)), 0) << f << " face " << i;
+      EXPECT_EQ(std::memcmp(&ext, &v.GetExt(i), sizeof(XPoint3)), 0) << f << " face " << i;
+    }
+  }
 }
 
 // Two blocks with the same bottom and different tops, and a third with the corners of the first

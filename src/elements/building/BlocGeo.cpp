@@ -84,9 +84,14 @@ XPoint3* BlocGeo::GetPtHaut(XPoint3* out, uint32_t i) const {
   return out;
 }
 void BlocGeo::GetPtBasHaut(XPoint3 bas[4], XPoint3 haut[4]) const {
+  BaseDD* base = GetBase();
   for (uint32_t i = 0; i < 4; ++i) {
-    bas[i] = GetPtBas(i);
-    haut[i] = GetPtHaut(i);
+    bas[i] = fPtBas[i];
+    haut[i] = fPtHaut[i];
+    if (base != nullptr) {
+      base->TransformePt(&bas[i]);
+      base->TransformePt(&haut[i]);
+    }
   }
 }
 void BlocGeo::SetPtBasHaut(const XPoint3 bas[4], const XPoint3 haut[4]) {
@@ -310,14 +315,30 @@ bool BlocGeo::IsCoherent() const {
 
 // ---- Element interface ----
 bool BlocGeo::CalculEncombrement() {
-  XPoint3 min = GetPtBas(0);
+  XPoint3 bas[4], haut[4];
+  GetPtBasHaut(bas, haut);
+  EncombrementDe(bas, haut);
+  return true;
+}
+
+// MAJLasso over the corners from the first: as min and max start equal and only move apart, no
+// coordinate is below the one and above the other, and its two tests can be made apart.
+void BlocGeo::EncombrementDe(const XPoint3 bas[4], const XPoint3 haut[4]) {
+  XPoint3 min = bas[0];
   XPoint3 max = min;
+  auto lasso = [&min, &max](const XPoint3& p) {
+    min.x = p.x < min.x ? p.x : min.x;
+    min.y = p.y < min.y ? p.y : min.y;
+    min.z = p.z < min.z ? p.z : min.z;
+    max.x = p.x > max.x ? p.x : max.x;
+    max.y = p.y > max.y ? p.y : max.y;
+    max.z = p.z > max.z ? p.z : max.z;
+  };
   for (uint32_t i = 0; i < 4; ++i) {
-    GetPtBas(i).MAJLasso(min, max);
-    GetPtHaut(i).MAJLasso(min, max);
+    lasso(bas[i]);
+    lasso(haut[i]);
   }
   SetEncombrement(min, max);
-  return true;
 }
 
 int16_t BlocGeo::ModifierElem(TMatrice4* m, uint8_t force) {

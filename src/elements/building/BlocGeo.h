@@ -102,6 +102,8 @@ class BlocGeo : public Element3D {
 
   // ---- Element interface ----
   bool CalculEncombrement() override;
+  // What CalculEncombrement stores, from the corners as GetPtBasHaut gives them.
+  void EncombrementDe(const XPoint3 bas[4], const XPoint3 haut[4]);
   int16_t ModifierElem(TMatrice4* m, uint8_t force) override;
   int16_t GetPt(XPoint3* out, uint32_t p) const override;
   void GetPlan(XPlan& plane, uint32_t f) const override;

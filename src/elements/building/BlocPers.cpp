@@ -79,14 +79,22 @@ bool OuvertureAdmise(ElemBase* o, EqPers* clip) {
   return clip->ExactVoir(e) != kCodeCA;
 }
 
+// The same for an opening whose corners the caller has just read (GetPtBasHaut): an opening is a
+// block geometry, and a stale box is worked out from them.
+bool OuvertureAdmise(BlocGeo& o, const XPoint3* bas, const XPoint3* haut, EqPers* clip) {
+  if (o.Is(kElemEncombrement)) o.EncombrementDe(bas, haut);
+  return OuvertureAdmise(&o, clip);
+}
+
 // The hole of an opening appended to the block's volume, its sides judged as reveals against the
-// block's reveal-test planes; the opening owns it. False when the block could not take it (the
-// block reports it).
-bool AjouteTrou(ElemBase* ouv, const XPlan* plans, VolBloc& v) {
-  XPoint3 a[4], b[4];
-  GetTableau(*static_cast<BlocGeo*>(ouv), a, b);
+// block's reveal-test planes; the opening owns it. Its sides as GetTableau gives them, from the
+// opening's corners. False when the block could not take it (the block reports it).
+bool AjouteTrou(const XPoint3* bas, const XPoint3* haut, const XPlan* plans, VolBloc& v) {
   BipO cotes[4];
-  for (int32_t i = 0; i < 4; ++i) cotes[i].Init(a[i], b[i]);
+  cotes[0].Init(bas[0], bas[3]);
+  cotes[1].Init(bas[1], bas[2]);
+  cotes[2].Init(haut[1], haut[2]);
+  cotes[3].Init(haut[0], haut[3]);
   return v.Ajoute(plans, cotes, 4);
 }
 
@@ -323,9 +331,13 @@ VolBloc* ConstruitVolume(Bloc& bloc, VolGroupe& g, EqPers* clip) {
   XPlan plans[6];
   v->FaceTestTableaux(plans);
   bool entier = true;
-  for (ElemBase* o = bloc.GetFirstOuverture(); o != nullptr; o = bloc.GetNextOuverture(o))
-    if (o->Is(kElemDessinable) && OuvertureAdmise(o, clip) && !AjouteTrou(o, plans, *v))
-      entier = false;
+  for (ElemBase* o = bloc.GetFirstOuverture(); o != nullptr; o = bloc.GetNextOuverture(o)) {
+    if (!o->Is(kElemDessinable)) continue;
+    auto& ouv = *static_cast<BlocGeo*>(o);
+    XPoint3 bas[4], haut[4];
+    ouv.GetPtBasHaut(bas, haut);
+    if (OuvertureAdmise(ouv, bas, haut, clip) && !AjouteTrou(bas, haut, plans, *v)) entier = false;
+  }
   return g.AjouteLeSuivant() && entier ? v : nullptr;
 }
 
@@ -359,8 +371,12 @@ void Bloc::CreeVolume(PrmPers& prm) {
 void Bloc::CreeVolOuv(VolBloc& v) {
   XPlan plans[6];
   v.FaceTestTableaux(plans);
-  for (ElemBase* o = GetFirstOuverture(); o != nullptr; o = GetNextOuverture(o))
-    if (o->Is(kElemDessinable)) AjouteTrou(o, plans, v);
+  for (ElemBase* o = GetFirstOuverture(); o != nullptr; o = GetNextOuverture(o)) {
+    if (!o->Is(kElemDessinable)) continue;
+    XPoint3 bas[4], haut[4];
+    static_cast<BlocGeo*>(o)->GetPtBasHaut(bas, haut);
+    AjouteTrou(bas, haut, plans, v);
+  }
 }
 
 // In the block's volume, then against each opening's hole in turn: inside a hole is out of the
