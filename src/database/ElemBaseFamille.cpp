@@ -144,11 +144,15 @@ uint32_t ElemBase::GetTailleFamille() {
   return n;
 }
 
+// The chain walk written out: at most one child per element of the database, as EnfantsDe(this,
+// false) gives them. Every walker asks it of every element it meets.
 bool ElemBase::IsChefDeFamille() const {
-  if (fIDPere != 0 || fIDMere != 0) return false;
-  for (ElemBase* c : EnfantsDe(const_cast<ElemBase*>(this), false)) {
+  if (fIDPere != 0 || fIDMere != 0 || fIDFils == 0) return false;
+  auto* moi = const_cast<ElemBase*>(this);
+  uint32_t reste = fBase != nullptr ? fBase->GetNbElem() : 0;
+  for (ElemBase* c = moi->GetFirstEnfant(); c != nullptr && reste > 0;
+       c = moi->GetNextEnfant(c), --reste)
     if (c->GetType() != kTypeOuverture || c->fIDFils != 0) return true;
-  }
   return false;
 }
 
