@@ -92,8 +92,13 @@ MonteeFamille::MonteeFamille() { ++gMontee; }
 MonteeFamille::~MonteeFamille() { --gMontee; }
 bool MonteeFamille::Permise() const { return gMontee <= kProfondeurMaxFamille; }
 
+// Element(id) in place: every step of every walk over children takes one.
+static ElemBase* Lien(BaseDD* base, uint32_t id) {
+  return id != 0 && base != nullptr ? base->GetElemBase(id) : nullptr;
+}
+
 ElemBase* ElemBase::GetFirstEnfant() {
-  ElemBase* c = Element(fIDFils);
+  ElemBase* c = Lien(fBase, fIDFils);
   if (c == nullptr || c == this) return nullptr;
   const uint32_t id = GetID();
   return c->fIDPere == id || c->fIDMere == id ? c : nullptr;
@@ -112,9 +117,9 @@ ElemBase* ElemBase::GetNextEnfant(ElemBase* child) {
   const uint32_t id = GetID();
   ElemBase* suivant = nullptr;
   if (child->fIDPere == id)
-    suivant = Element(child->fIDFrereP);
+    suivant = Lien(fBase, child->fIDFrereP);
   else if (child->fIDMere == id)
-    suivant = Element(child->fIDFrereM);
+    suivant = Lien(fBase, child->fIDFrereM);
   if (suivant == nullptr || suivant == child || suivant == this) return nullptr;
   return suivant->fIDPere == id || suivant->fIDMere == id ? suivant : nullptr;
 }
