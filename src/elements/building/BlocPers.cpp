@@ -596,14 +596,21 @@ void Bloc::CreeSegSeul(PrmPers& prm, const Attribut& a, const TrousBloc* trous) 
   aux->Init(kCodeCA);
   bool liste = false;
   {
-    // One segment serves every edge: each Init sets its ends, attribute and record afresh (the
-    // record's pieces given back first). A whole edge is empty only when the attribute is.
+    // One segment serves every edge: each takes its ends and a whole record afresh (the
+    // record's pieces given back first), and the attribute again after a cut, which may have
+    // changed it. A whole edge is empty only when the attribute is.
     PersSeg s;
+    s.SetAttribut(a);
+    bool attribut = true;  // s holds a as it is
     const bool sansAttribut = a.EstVide();
     for (int32_t i = 0; i < 12; ++i) {
       const Arete& e = kAretes[i];
       if (!VisibiliteIs(e.bit)) continue;
-      s.Init(c[e.a], c[e.b], a);
+      if (!attribut) {
+        s.SetAttribut(a);
+        attribut = true;
+      }
+      s.SetContour(c[e.a], c[e.b]);
       if ((hors & (1u << i)) != 0) {
         if (!sansAttribut) prm.GetObjet()->Ajoute(s);
         continue;
@@ -614,6 +621,7 @@ void Bloc::CreeSegSeul(PrmPers& prm, const Attribut& a, const TrousBloc* trous) 
         liste = true;
       }
       aux->PartVisible(s);
+      attribut = false;
       if (!s.EstVide()) prm.GetObjet()->Ajoute(s);
     }
   }
@@ -802,7 +810,9 @@ void Bloc::FCreeObj(PrmPers& prm, uint8_t flag) {
   };
   if (!IsChefDeFamille()) {
     CreeObjBis(prm, clip, flag);
-    enfants(prm);
+    // A top-level block that heads no family has openings alone for children (without children
+    // of their own): the walk would pass them all by.
+    if (GetIDPere() != 0 || GetIDMere() != 0) enfants(prm);
     return;
   }
   PrmPers s;
