@@ -92,8 +92,13 @@ MonteeFamille::MonteeFamille() { ++gMontee; }
 MonteeFamille::~MonteeFamille() { --gMontee; }
 bool MonteeFamille::Permise() const { return gMontee <= kProfondeurMaxFamille; }
 
+// Element(id) in place: every step of every walk over children takes one.
+static ElemBase* Lien(BaseDD* base, uint32_t id) {
+  return id != 0 && base != nullptr ? base->GetElemBase(id) : nullptr;
+}
+
 ElemBase* ElemBase::GetFirstEnfant() {
-  ElemBase* c = Element(fIDFils);
+  ElemBase* c = Lien(fBase, fIDFils);
   if (c == nullptr || c == this) return nullptr;
   const uint32_t id = GetID();
   return c->fIDPere == id || c->fIDMere == id ? c : nullptr;
@@ -112,9 +117,9 @@ ElemBase* ElemBase::GetNextEnfant(ElemBase* child) {
   const uint32_t id = GetID();
   ElemBase* suivant = nullptr;
   if (child->fIDPere == id)
-    suivant = Element(child->fIDFrereP);
+    suivant = Lien(fBase, child->fIDFrereP);
   else if (child->fIDMere == id)
-    suivant = Element(child->fIDFrereM);
+    suivant = Lien(fBase, child->fIDFrereM);
   if (suivant == nullptr || suivant == child || suivant == this) return nullptr;
   return suivant->fIDPere == id || suivant->fIDMere == id ? suivant : nullptr;
 }
@@ -144,11 +149,15 @@ uint32_t ElemBase::GetTailleFamille() {
   return n;
 }
 
+// The chain walk written out: at most one child per element of the database, as EnfantsDe(this,
+// false) gives them. Every walker asks it of every element it meets.
 bool ElemBase::IsChefDeFamille() const {
-  if (fIDPere != 0 || fIDMere != 0) return false;
-  for (ElemBase* c : EnfantsDe(const_cast<ElemBase*>(this), false)) {
+  if (fIDPere != 0 || fIDMere != 0 || fIDFils == 0) return false;
+  auto* moi = const_cast<ElemBase*>(this);
+  uint32_t reste = fBase != nullptr ? fBase->GetNbElem() : 0;
+  for (ElemBase* c = moi->GetFirstEnfant(); c != nullptr && reste > 0;
+       c = moi->GetNextEnfant(c), --reste)
     if (c->GetType() != kTypeOuverture || c->fIDFils != 0) return true;
-  }
   return false;
 }
 

@@ -117,9 +117,16 @@ bool IsGoodForPers(ElemBase& e, EqPers* clip, bool tous) {
 void DoFamille(ElemBase& e, PrmPers& prm, CreePers& f) {
   EqPers* clip = prm.GetClip();
   const bool tous = !prm.IsOnlySelect();
+  // A child without children of its own heads no family: its family entry would convert it
+  // alone, in the same context.
   auto enfants = [&](PrmPers& p) {
-    for (ElemBase* c : EnfantsDe(&e))
-      if (IsChildForPers(*c, clip, tous)) f.ActionEnf(p, *c);
+    for (ElemBase* c : EnfantsDe(&e)) {
+      if (!IsChildForPers(*c, clip, tous)) continue;
+      if (c->GetIDFils() == 0)
+        f.ActionObj(p, *c);
+      else
+        f.ActionEnf(p, *c);
+    }
   };
   if (!e.IsChefDeFamille()) {
     f.ActionObj(prm, e);

@@ -22,7 +22,9 @@ bool IsChildForPers(ElemBase& e, EqPers* clip, bool tous);
 bool IsGoodForPers(ElemBase& e, EqPers* clip, bool tous);
 
 // A family functor: opens the family's sub-context, converts an element, converts a child
-// (through the child's own family entry, so that families nest), commits.
+// (through the child's own family entry, so that families nest), commits. A child's family entry
+// is DoFamille with a functor of the same kind, so a child without children is converted by
+// ActionObj alone.
 class CreePers {
  public:
   virtual ~CreePers() = default;

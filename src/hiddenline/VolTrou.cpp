@@ -19,23 +19,45 @@ void Bug(int32_t code, int32_t ligne) {
 // How far into the material a reveal face is moved to be cut by the block's self-hiding mask.
 constexpr double kReculFace = 1.0;
 
-// The plane of side face i of a hole of nb sides, through sides i and i + 1, the other sides on
-// the code's side.
-XPlan& PlanDeFace(XPlan& p, const VolTrou& trou, int32_t nb, int32_t i, CodeVue code) {
-  p.Init(trou.GetCote(i), trou.GetCote(i + 1));
-  // A side orients by its start, then by its end.
+// Side i of a ring of nb sides, for i within two turns of the ring: the side Cote(i) gives.
+const BipO& CoteAnneau(const BipO* c, int32_t nb, int32_t i) {
+  const int32_t n = nb > 0 ? nb : 1;
+  if (i >= 0 && i < n) return c[i];
+  if (i >= n && i - n < n) return c[i - n];
+  return c[((i % n) + n) % n];
+}
+
+// XPlan::Orienter on a point, written out: the planes of a hole turn sixteen times or more.
+void OrienterSur(XPlan& p, const XPoint3& q, CodeVue code) {
+  const int16_t s = p.Sens(q);
+  if ((s > 0 && code == kCodeCA) || (s < 0 && code == kCodeVI)) p.Inverser();
+}
+
+// The plane of side face i of a ring of nb sides, through sides i and i + 1, the other sides on
+// the code's side (each by its start, then by its end). The plane through a side's start spanned
+// by the side and the way to the next side's start, as XPlan::Init(BipO, BipO) makes it.
+XPlan& PlanDeFace(XPlan& p, const BipO* c, int32_t nb, int32_t i, CodeVue code) {
+  // i is a side of the ring: i + j stays within two turns for every j below nb.
+  auto cote = [&](int32_t k) -> const BipO& { return c[k < nb ? k : k - nb]; };
+  const BipO& a = c[i];
+  const XPoint3 o = a.GetDeb();
+  p.Init(o, a.GetFin() - o, cote(i + 1).GetDeb() - o);
   for (int32_t j = 2; j < nb; ++j) {
-    const BipO& c = trou.GetCote(i + j);
-    p.Orienter(c.GetDeb(), code).Orienter(c.GetFin(), code);
+    const BipO& d = cote(i + j);
+    OrienterSur(p, d.GetDeb(), code);
+    OrienterSur(p, d.GetFin(), code);
   }
   return p;
+}
+XPlan& PlanDeFace(XPlan& p, const VolTrou& trou, int32_t nb, int32_t i, CodeVue code) {
+  return PlanDeFace(p, &trou.GetCote(0), nb, i, code);
 }
 
 // The planes of the side faces that garder(i) keeps, at most four (a fifth is a bug, and the set
 // stops there): each with the other sides on the code's side, its origin then adjusted on its two
 // sides for '__VI' (AjusterVI) or '__CA' (AjusterCA). Their count.
 template <class Garder>
-int32_t PlansDeFaces(XPlan* plans, const VolTrou& trou, int32_t nb, Garder garder, CodeVue code,
+int32_t PlansDeFaces(XPlan* plans, const BipO* c, int32_t nb, Garder garder, CodeVue code,
                      CodeVue ajuste) {
   int32_t n = 0;
   for (int32_t i = 0; i < nb; ++i) {
@@ -44,16 +66,22 @@ int32_t PlansDeFaces(XPlan* plans, const VolTrou& trou, int32_t nb, Garder garde
       Bug(0, __LINE__);  // more sides than the set holds: bounded
       break;
     }
-    XPlan& p = PlanDeFace(plans[n++], trou, nb, i, code);
-    const BipO& a = trou.GetCote(i);
-    const BipO& b = trou.GetCote(i + 1);
-    // Each side's start, then its end.
+    XPlan& p = PlanDeFace(plans[n++], c, nb, i, code);
+    const BipO& a = c[i];
+    const BipO& b = c[i + 1 < nb ? i + 1 : 0];
+    // Each side's start, then its end. The first start is the plane's origin, which no adjustment
+    // to '__VI' moves (its product is exactly 0).
     if (ajuste == kCodeVI)
-      p.AjusterVI(a.GetDeb()).AjusterVI(a.GetFin()).AjusterVI(b.GetDeb()).AjusterVI(b.GetFin());
+      p.AjusterVI(a.GetFin()).AjusterVI(b.GetDeb()).AjusterVI(b.GetFin());
     else
       p.AjusterCA(a.GetDeb()).AjusterCA(a.GetFin()).AjusterCA(b.GetDeb()).AjusterCA(b.GetFin());
   }
   return n;
+}
+template <class Garder>
+int32_t PlansDeFaces(XPlan* plans, const VolTrou& trou, int32_t nb, Garder garder, CodeVue code,
+                     CodeVue ajuste) {
+  return PlansDeFaces(plans, &trou.GetCote(0), nb, garder, code, ajuste);
 }
 
 // A set shifted (1 EcarterP, -1 EcarterM) and appended as a clip form for '__VI', a face form for
@@ -232,13 +260,24 @@ int32_t VolTrou::GetEqTrouBase2(XPlan* plans, CodeVue code) const {
 }
 
 int32_t VolTrou::GetEqTrouBase(XPlan* plans, CodeVue code) const {
-  int32_t n = GetEqTrouBase2(plans, code);
+  return GetEqTrouBase(&Cote(0), fNbElem, plans, code);
+}
+
+int32_t VolTrou::GetEqTrouBase(const BipO* c, int32_t nb, XPlan* plans, CodeVue code) {
+  int32_t n = PlansDeFaces(
+      plans, c, nb, [c](int32_t i) { return c[i].EstUtile() != 0; }, code, kCodeVI);
+  // The start and end outlines, through the first three sides' ends, turned by the other ends.
+  auto pt = [&](int32_t k, bool fin) {
+    const BipO& b = CoteAnneau(c, nb, k);
+    return fin ? b.GetFin() : b.GetDeb();
+  };
   for (int32_t bout = 0; bout < 2; ++bout) {
     XPlan& p = plans[n++];
-    auto pt = [&](int32_t k, bool fin) { return fin ? Cote(k).GetFin() : Cote(k).GetDeb(); };
-    p.Init(pt(0, bout == 1), pt(1, bout == 1), pt(2, bout == 1));
-    for (int32_t k = 0; k < fNbElem; ++k) p.Orienter(pt(k, bout == 0), code);
-    for (int32_t k = 0; k < fNbElem; ++k) p.AjusterVI(pt(k, bout == 1));
+    const bool fin = bout == 1;
+    p.Init(pt(0, fin), pt(1, fin), pt(2, fin));
+    for (int32_t k = 0; k < nb; ++k) OrienterSur(p, fin ? c[k].GetDeb() : c[k].GetFin(), code);
+    // The first point is the plane's origin, which AjusterVI leaves (its product is exactly 0).
+    for (int32_t k = 1; k < nb; ++k) p.AjusterVI(fin ? c[k].GetFin() : c[k].GetDeb());
   }
   return n;
 }

@@ -67,6 +67,8 @@ class VolTrou final : public VolPers {
   // ---- plane sets ----
   // The useful side planes, then the start and end planes; the inside on the code's side.
   int32_t GetEqTrouBase(XPlan* plans, CodeVue code) const;
+  // The same for a ring of sides given apart (the sides a hole would hold after Init(cotes, nb)).
+  static int32_t GetEqTrouBase(const BipO* cotes, int32_t nb, XPlan* plans, CodeVue code);
   // The useful side planes alone: the prism open at both ends.
   int32_t GetEqTrouBase2(XPlan* plans, CodeVue code) const;
   // The hole family: the closed prism, inside visible (clip form) or hidden (face form), as it is,

@@ -95,7 +95,7 @@ void ActionBDD::ActionObj(ElemBase& e) {
       FCreeMasqueCoupe(e, prm);
   }
   if (!fSeg && !fFac && !fCer && !fPnt) return;
-  PrmPers sous;
+  PrmPers& sous = fSous;
   if (!sous.InitSousObjet(prm)) {
     gBilanPers.SetBug(791, __LINE__, kFichierProc, "ActionBDD");
     return;

@@ -58,4 +58,7 @@ class ActionBDD {
   uint8_t fVolume = 0, fMasque = 0, fMasqueCoupe = 0;
   bool fSeg = true, fFac = false, fCer = false, fPnt = false;
   PrmPers* fPrm = nullptr;
+  // The object sub-context of the element at hand: each element sets it afresh from the context
+  // (a whole copy), so one serves them all.
+  PrmPers fSous;
 };

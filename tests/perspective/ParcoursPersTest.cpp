@@ -187,6 +187,29 @@ TEST_F(ParcoursPersTest, EdgesAndRevealsLeaveOutWhatLiesInAnotherHole) {
   for (const XPoint3& q : restes) EXPECT_TRUE(present(q)) << q.x << " " << q.y << " " << q.z;
 }
 
+// A wall with many openings: each one's reveals come in their own sub-group, and the last one, a
+// door, still takes the bottom edges under it away.
+TEST_F(ParcoursPersTest, WallWithManyOpeningsKeepsEveryHole) {
+  const uint32_t mur = Bloc3D(XPoint3(0, 0, 0), XPoint3(8 * kM, 0.2 * kM, 2.5 * kM));
+  for (int i = 0; i < 6; ++i)
+    Ouverture(mur, true, 0, 0.2 * kM, (0.3 + i) * kM, (0.9 + i) * kM, 0.9 * kM, 2 * kM);
+  Ouverture(mur, true, 0, 0.2 * kM, 6.5 * kM, 7.5 * kM, 0, 2.1 * kM);
+  PrmPers prm = Passe(true);
+  int32_t ouvertures = 0;
+  Parcourt(*prm.GetObjet(), [&](PersObj& o, int32_t profondeur) {
+    ouvertures += o.IsType(kTypePersGroupe) && profondeur == 2;
+  });
+  EXPECT_EQ(ouvertures, 7);
+  // The wall's faces, four of them longer than 5 m in two pieces; the door has no sill.
+  EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersFac), 6 + 4 + 7 * 4 - 1);
+  const double e = 0.01 * kM;
+  for (const Piece& p : Pieces(*prm.GetObjet()))
+    for (const XPoint3& m : {p[0], p[1], p[0] + (p[1] - p[0]) * 0.5})
+      EXPECT_FALSE(m.z < e && m.x > 6.5 * kM + e && m.x < 7.5 * kM - e)
+          << "under the door: " << m.x << " " << m.y;
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0) << building_essai::DernierBug();
+}
+
 // A window's reveals come in a sub-group of their own; an opening without reveals gets none,
 // though its hole still goes through the block's volume.
 TEST_F(ParcoursPersTest, OpeningsWithAndWithoutReveals) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "database/BaseDD.h"
 #include "database/Historique.h"
 #include "database/Raccord.h"
 #include "elements/building/MultiFace.h"
@@ -70,9 +71,19 @@ uint32_t Bloc::GetSegIndice(uint32_t* premier, uint32_t* second) const {
 // ---- Family ----
 ElemBase* Bloc::GetFirstOuverture() { return GetFirstEnfant(kTypeOuverture); }
 ElemBase* Bloc::GetNextOuverture(ElemBase* o) { return GetNextEnfant(o, kTypeOuverture); }
+// One walk of the chain, with the bound GetNextEnfant(o, type) sets: at most as many other children
+// in a row as the database has elements.
 uint32_t Bloc::GetNbOuverture() {
-  uint32_t n = 0;
-  for (ElemBase* o = GetFirstOuverture(); o != nullptr; o = GetNextOuverture(o)) ++n;
+  const uint32_t borne = GetBase() != nullptr ? GetBase()->GetNbElem() : 0;
+  uint32_t n = 0, reste = borne;
+  for (ElemBase* c = GetFirstEnfant(); c != nullptr; c = GetNextEnfant(c)) {
+    if (c->GetType() == kTypeOuverture) {
+      ++n;
+      reste = borne;
+    } else if (reste-- == 0) {
+      break;
+    }
+  }
   return n;
 }
 

@@ -2,7 +2,9 @@
 // masks made from it, and its output objects (edges, faces, the reveals of its openings), each
 // cut by the block's own material before it enters the result. Sizes for the size pass.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <new>
 #include <optional>
@@ -119,7 +121,33 @@ struct TrousBloc {
       return admise != 0;
     }
   };
-  std::vector<Trou> trous;
+  // The holes in their order: in place for the usual few openings, on the heap past them.
+  class Liste {
+   public:
+    Liste() = default;
+    Liste(const Liste&) = delete;
+    Liste& operator=(const Liste&) = delete;
+    Trou& emplace_back() {
+      if (fNb < kEnPlace) return *new (EnPlace() + fNb++) Trou();
+      if (fNb == kEnPlace) fTas.assign(EnPlace(), EnPlace() + kEnPlace);
+      ++fNb;
+      return fTas.emplace_back();
+    }
+    size_t size() const { return static_cast<size_t>(fNb); }
+    Trou* begin() { return fNb <= kEnPlace ? EnPlace() : fTas.data(); }
+    Trou* end() { return begin() + fNb; }
+    const Trou* begin() const { return const_cast<Liste*>(this)->begin(); }
+    const Trou* end() const { return begin() + fNb; }
+
+   private:
+    static constexpr int32_t kEnPlace = 4;
+    Trou* EnPlace() { return reinterpret_cast<Trou*>(fZone); }
+    alignas(Trou) unsigned char fZone[kEnPlace * sizeof(Trou)];
+    std::vector<Trou> fTas;
+    int32_t fNb = 0;
+  };
+  static_assert(std::is_trivially_copyable_v<Trou> && std::is_trivially_destructible_v<Trou>);
+  Liste trous;
   // The context of an opening's reveals, made for the first one.
   mutable std::optional<PrmPers> sous;
 
@@ -127,22 +155,29 @@ struct TrousBloc {
   const VolBloc* volume;
 
   TrousBloc(Bloc& bloc, VolBloc* retenu) : volume(retenu) {
-    trous.reserve(4);
     for (ElemBase* o = bloc.GetFirstOuverture(); o != nullptr; o = bloc.GetNextOuverture(o))
       if (o->Is(kElemDessinable)) trous.emplace_back().ouv = o;
     if (retenu != nullptr) Retenus(*retenu);
+    // A fresh side is useful and a reveal, so a hole of four fresh sides is never empty, and its
+    // planes read nothing but the sides' ends and usefulness: a kept hole whose four sides are all
+    // useful gives them as they are.
     for (Trou& t : trous) {
-      BipO cotes[4];
-      if (t.retenu != nullptr)
+      bool utiles = t.retenu != nullptr;
+      for (int32_t i = 0; i < 4 && utiles; ++i) utiles = t.retenu->EstUtile(i);
+      if (utiles) {
+        t.n = VolTrou::GetEqTrouBase(&t.retenu->GetCote(0), 4, t.plans, kCodeCA);
+      } else {
+        BipO cotes[4];
+        if (t.retenu != nullptr)
+          for (int32_t i = 0; i < 4; ++i)
+            cotes[i].Init(t.retenu->GetCote(i).GetDeb(), t.retenu->GetCote(i).GetFin());
+        else
+          static_cast<Ouv*>(t.ouv)->GetTableau(cotes);
+        bool vide = true;
         for (int32_t i = 0; i < 4; ++i)
-          cotes[i].Init(t.retenu->GetCote(i).GetDeb(), t.retenu->GetCote(i).GetFin());
-      else
-        static_cast<Ouv*>(t.ouv)->GetTableau(cotes);
-      VolTrou v;
-      v.Init(cotes, 4);
-      t.n = 0;
-      if (v.EstVide()) continue;
-      t.n = v.GetEqTrouBase(t.plans, kCodeCA);
+          vide = vide && !(cotes[i].EstUtile() && cotes[i].EstTableau());
+        t.n = vide ? 0 : VolTrou::GetEqTrouBase(cotes, 4, t.plans, kCodeCA);
+      }
       for (int32_t i = 0; i < t.n; ++i) t.plans[i].EcarterP();
     }
   }
@@ -189,25 +224,41 @@ void MasqueTrous(const TrousBloc& trous, EqListe& l, EqPers* clip, const ElemBas
   }
 }
 
+// For the eight corners' bits: the edges (bits in kAretes' order) with both ends among them; for
+// the twelve edges' bits: the corners they end at.
+constexpr std::array<uint16_t, 256> kAretesEntre = [] {
+  std::array<uint16_t, 256> t{};
+  for (uint32_t m = 0; m < 256; ++m)
+    for (int32_t e = 0; e < 12; ++e)
+      if ((m >> kAretes[e].a & 1u) != 0 && (m >> kAretes[e].b & 1u) != 0)
+        t[m] = static_cast<uint16_t>(t[m] | 1u << e);
+  return t;
+}();
+constexpr std::array<uint8_t, 4096> kBoutsDe = [] {
+  std::array<uint8_t, 4096> t{};
+  for (uint32_t m = 0; m < 4096; ++m)
+    for (int32_t e = 0; e < 12; ++e)
+      if ((m >> e & 1u) != 0)
+        t[m] = static_cast<uint8_t>(t[m] | 1u << kAretes[e].a | 1u << kAretes[e].b);
+  return t;
+}();
+
 // The edges (bits in kAretes' order) that no hole can cut: an edge is out of a hole when one of
 // the hole's planes has both its ends on its outer side or on it, by the plane products that the
-// cut itself takes, so the cut would leave it whole. Each plane is asked once of the eight corners.
+// cut itself takes, so the cut would leave it whole. A hole's planes are asked in turn of the
+// ends of the edges that no plane before has put out, and no edge a hole may cut is asked again.
 uint32_t AretesHorsTrous(const TrousBloc& trous, const XPoint3* c) {
   uint32_t hors = (1u << 12) - 1;
   for (const TrousBloc::Trou& t : trous.trous) {
-    if (t.n == 0) continue;  // no plane, nothing in the list
-    uint32_t dehors[6];
-    for (int32_t i = 0; i < t.n; ++i) {
-      dehors[i] = 0;
+    uint32_t restent = hors;  // the edges no plane of this hole has put out yet
+    for (int32_t i = 0; i < t.n && restent != 0; ++i) {
+      const uint32_t bouts = kBoutsDe[restent];
+      uint32_t dehors = 0;
       for (int32_t k = 0; k < 8; ++k)
-        if (t.plans[i] * c[k] >= 0.0) dehors[i] |= 1u << k;
+        if ((bouts >> k & 1u) != 0 && t.plans[i] * c[k] >= 0.0) dehors |= 1u << k;
+      restent &= ~static_cast<uint32_t>(kAretesEntre[dehors]);
     }
-    for (int32_t e = 0; e < 12; ++e) {
-      const uint32_t bouts = (1u << kAretes[e].a) | (1u << kAretes[e].b);
-      bool hors1 = false;
-      for (int32_t i = 0; i < t.n && !hors1; ++i) hors1 = (dehors[i] & bouts) == bouts;
-      if (!hors1) hors &= ~(1u << e);
-    }
+    if (t.n > 0) hors &= ~restent;  // a hole without planes has nothing in the list
   }
   return hors;
 }
@@ -480,20 +531,35 @@ void Bloc::CreeSegSeul(PrmPers& prm, const Attribut& a, const TrousBloc* trous) 
   EqListe* aux = EqPers::fAuxil;
   aux->Init(kCodeCA);
   bool liste = false;
-  for (int32_t i = 0; i < 12; ++i) {
-    const Arete& e = kAretes[i];
-    if (!VisibiliteIs(e.bit)) continue;
+  {
+    // One segment serves every edge: each takes its ends and a whole record afresh (the
+    // record's pieces given back first), and the attribute again after a cut, which may have
+    // changed it. A whole edge is empty only when the attribute is.
     PersSeg s;
-    s.Init(c[e.a], c[e.b], a);
-    if ((hors & (1u << i)) == 0) {
+    s.SetAttribut(a);
+    bool attribut = true;  // s holds a as it is
+    const bool sansAttribut = a.EstVide();
+    for (int32_t i = 0; i < 12; ++i) {
+      const Arete& e = kAretes[i];
+      if (!VisibiliteIs(e.bit)) continue;
+      if (!attribut) {
+        s.SetAttribut(a);
+        attribut = true;
+      }
+      s.SetContour(c[e.a], c[e.b]);
+      if ((hors & (1u << i)) != 0) {
+        if (!sansAttribut) prm.GetObjet()->Ajoute(s);
+        continue;
+      }
       if (!liste) {
         aux->AjouteFixe(kCodePA);
         MasqueTrous(*trous, *aux, prm.GetClip(), nullptr);
         liste = true;
       }
       aux->PartVisible(s);
+      attribut = false;
+      if (!s.EstVide()) prm.GetObjet()->Ajoute(s);
     }
-    if (!s.EstVide()) prm.GetObjet()->Ajoute(s);
   }
   aux->Init(kCodeCA);
 }
@@ -689,7 +755,9 @@ void Bloc::FCreeObj(PrmPers& prm, uint8_t flag) {
   };
   if (!IsChefDeFamille()) {
     CreeObjBis(prm, clip, flag);
-    enfants(prm);
+    // A top-level block that heads no family has openings alone for children (without children
+    // of their own): the walk would pass them all by.
+    if (GetIDPere() != 0 || GetIDMere() != 0) enfants(prm);
     return;
   }
   PrmPers s;
