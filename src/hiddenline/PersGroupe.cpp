@@ -112,12 +112,15 @@ bool PersGroupe::SansPlace(int32_t code, int32_t ligne) {
   return false;
 }
 
-bool PersGroupe::AjouteLeSuivant() {
+// The member past the end taken as an M: a known kind is asked without going through the object
+// interface.
+template <class M>
+bool PersGroupe::EngageSuivant() {
   if (IsNotTailleDispo(sizeof(PersObj))) {
     Bug(296, __LINE__);
     return false;
   }
-  PersObj* m = Suivant();
+  auto* m = static_cast<M*>(Suivant());
   if (m->EstVide()) {
     Bug(297, __LINE__);
     return false;
@@ -127,20 +130,8 @@ bool PersGroupe::AjouteLeSuivant() {
   return true;
 }
 
-bool PersGroupe::AjouteSuivantGroupe() {
-  if (IsNotTailleDispo(sizeof(PersObj))) {
-    Bug(296, __LINE__);
-    return false;
-  }
-  auto* g = static_cast<PersGroupe*>(Suivant());
-  if (g->EstVide()) {
-    Bug(297, __LINE__);
-    return false;
-  }
-  if (!Engage(*g, 298)) return false;
-  if (!fVolume.EstNouvelle()) g->MAJVolume(fVolume);
-  return true;
-}
+bool PersGroupe::AjouteLeSuivant() { return EngageSuivant<PersObj>(); }
+bool PersGroupe::AjouteSuivantGroupe() { return EngageSuivant<PersGroupe>(); }
 
 bool PersGroupe::AjouteLeSuivant(int32_t n) {
   bool ok = true;

@@ -129,6 +129,9 @@ class PersGroupe final : public PersObj {
   // Steps 2 and 4 of a commit: shrink, count, envelope, state.
   template <class M>
   bool Engage(M& m, int32_t code);
+  // AjouteLeSuivant for a member of kind M.
+  template <class M>
+  bool EngageSuivant();
   // The commit of a fresh segment already at its final size, its room checked.
   bool EngageSeg(PersSeg& s) {
     EngageMembre(s.GetTaille());

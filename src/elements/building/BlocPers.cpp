@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <functional>
 #include <new>
-#include <optional>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -148,8 +147,6 @@ struct TrousBloc {
   };
   static_assert(std::is_trivially_copyable_v<Trou> && std::is_trivially_destructible_v<Trou>);
   Liste trous;
-  // The context of an opening's reveals, made for the first one.
-  mutable std::optional<PrmPers> sous;
 
   // The block's kept volume for no clip mask, or none.
   const VolBloc* volume;
