@@ -201,29 +201,9 @@ namespace {
 template <class Point>
 void Epaissit(const XPlan& q, int16_t s, XPoint3& inte, XPoint3& ext, int32_t n, Point pt) {
   XPlan dehors = q;
-  dehors.MakeCach(s);
+  dehors.MakeCach(s).AjusterCA(ext);
   XPlan dedans = q;
-  dedans.MakeVisi(s);
-  if (s != 0 && std::memcmp(&inte, &ext, sizeof(XPoint3)) == 0) {
-    // The two planes differ by their normal's sign alone and are adjusted on the same point
-    // (AjusterCA): its two products are opposite to the bit, and so are the two pushes.
-    const int16_t cote = dehors.Sens(ext);
-    if (cote == 0) {
-      XVecteur3 d(dehors.GetNormal());
-      d.Normer(0.01);
-      XPoint3 o = ext;
-      dehors.SetOrigine(o += d);
-      o = ext;
-      dedans.SetOrigine(o += -d);
-    } else if (cote > 0) {
-      dehors.SetOrigine(ext).Ecarter(0.01);
-    } else {
-      dedans.SetOrigine(ext).Ecarter(0.01);
-    }
-  } else {
-    dehors.AjusterCA(ext);
-    dedans.AjusterCA(inte);
-  }
+  dedans.MakeVisi(s).AjusterCA(inte);
   bool sort = false;
   bool entre = false;
   for (int32_t k = 0; k < n; ++k) {
