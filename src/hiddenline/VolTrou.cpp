@@ -19,34 +19,16 @@ void Bug(int32_t code, int32_t ligne) {
 // How far into the material a reveal face is moved to be cut by the block's self-hiding mask.
 constexpr double kReculFace = 1.0;
 
-// Side i of a ring of nb sides, for i within two turns of the ring: the side Cote(i) gives.
-const BipO& CoteAnneau(const BipO* c, int32_t nb, int32_t i) {
-  const int32_t n = nb > 0 ? nb : 1;
-  if (i >= 0 && i < n) return c[i];
-  if (i >= n && i - n < n) return c[i - n];
-  return c[((i % n) + n) % n];
-}
-
-// XPlan::Orienter on a point, written out: the planes of a hole turn sixteen times or more.
-void OrienterSur(XPlan& p, const XPoint3& q, CodeVue code) {
-  const int16_t s = p.Sens(q);
-  if ((s > 0 && code == kCodeCA) || (s < 0 && code == kCodeVI)) p.Inverser();
-}
+// Side i of a ring of nb sides: the side Cote(i) gives.
+const BipO& CoteAnneau(const BipO* c, int32_t nb, int32_t i) { return c[VolTrou::Rang(i, nb)]; }
 
 // The plane of side face i of a ring of nb sides, through sides i and i + 1, the other sides on
-// the code's side (each by its start, then by its end). The plane through a side's start spanned
-// by the side and the way to the next side's start, as XPlan::Init(BipO, BipO) makes it.
+// the code's side (each by its start, then by its end).
 XPlan& PlanDeFace(XPlan& p, const BipO* c, int32_t nb, int32_t i, CodeVue code) {
   // i is a side of the ring: i + j stays within two turns for every j below nb.
   auto cote = [&](int32_t k) -> const BipO& { return c[k < nb ? k : k - nb]; };
-  const BipO& a = c[i];
-  const XPoint3 o = a.GetDeb();
-  p.Init(o, a.GetFin() - o, cote(i + 1).GetDeb() - o);
-  for (int32_t j = 2; j < nb; ++j) {
-    const BipO& d = cote(i + j);
-    OrienterSur(p, d.GetDeb(), code);
-    OrienterSur(p, d.GetFin(), code);
-  }
+  p.Init(c[i], cote(i + 1));
+  for (int32_t j = 2; j < nb; ++j) p.Orienter(cote(i + j), code);
   return p;
 }
 XPlan& PlanDeFace(XPlan& p, const VolTrou& trou, int32_t nb, int32_t i, CodeVue code) {
@@ -275,7 +257,7 @@ int32_t VolTrou::GetEqTrouBase(const BipO* c, int32_t nb, XPlan* plans, CodeVue 
     XPlan& p = plans[n++];
     const bool fin = bout == 1;
     p.Init(pt(0, fin), pt(1, fin), pt(2, fin));
-    for (int32_t k = 0; k < nb; ++k) OrienterSur(p, fin ? c[k].GetDeb() : c[k].GetFin(), code);
+    for (int32_t k = 0; k < nb; ++k) p.Orienter(fin ? c[k].GetDeb() : c[k].GetFin(), code);
     // The first point is the plane's origin, which AjusterVI leaves (its product is exactly 0).
     for (int32_t k = 1; k < nb; ++k) p.AjusterVI(fin ? c[k].GetFin() : c[k].GetDeb());
   }

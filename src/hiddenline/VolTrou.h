@@ -41,6 +41,14 @@ class VolTrou final : public VolPers {
   // is no reveal.
   void SetTableaux(const XPlan* plans, PrmMasque& coupe);
   const BipO& GetCote(int32_t i) const { return Cote(i); }
+  // Side i of a ring of nb sides as its index. Sides are asked within two turns of the ring:
+  // those need no division.
+  static int32_t Rang(int32_t i, int32_t nb) {
+    const int32_t n = nb > 0 ? nb : 1;
+    if (i >= 0 && i < n) return i;
+    if (i >= n && i - n < n) return i - n;
+    return ((i % n) + n) % n;
+  }
 
   // ---- questions ----
   void CalculTaille() override { fTaille = EvalueTaille(fNbElem); }
@@ -141,13 +149,7 @@ class VolTrou final : public VolPers {
  private:
   BipO& Cote(int32_t i) { return reinterpret_cast<BipO*>(fCote)[Mod(i)]; }
   const BipO& Cote(int32_t i) const { return reinterpret_cast<const BipO*>(fCote)[Mod(i)]; }
-  // Sides are asked within two turns of the ring: those need no division.
-  int32_t Mod(int32_t i) const {
-    const int32_t n = fNbElem > 0 ? fNbElem : 1;
-    if (i >= 0 && i < n) return i;
-    if (i >= n && i - n < n) return i - n;
-    return ((i % n) + n) % n;
-  }
+  int32_t Mod(int32_t i) const { return Rang(i, fNbElem); }
   // The reveal quadrilateral of side i: start i, end i, end i+1, start i+1.
   void Quad(XPoint3* t, int32_t i) const;
   // A hole or contour set with the inside on the code's side, shifted (1 EcarterP, -1 EcarterM),
