@@ -1,36 +1,91 @@
 // The value edit field: binding, the exact write-back of an untouched text, and the key rules.
 #include "ui/BEditVal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "app/TKivDoc.h"
 #include "foundation/ELBDD.h"
 #include "foundation/EValue.h"
 #include "foundation/Messages.h"
+#include "foundation/TAngle.h"
+#include "foundation/Unite.h"
+#include "platform/Locale.h"
 #include "platform/framework/Dialogs.h"
+#include "platform/framework/EventHandler.h"
 #include "platform/framework/ModalWindow.h"
 #include "platform/framework/Window.h"
+#include "platform/gfx/Surface.h"
 
 namespace {
 
 constexpr uint32_t kIdentTexte = platform::fourCharCode("text");
 // Backspace, Return and the four arrows: the mask of a template that gives none.
 constexpr uint32_t kMasqueParDefaut = (1u << 8) | (1u << 13) | (0xFu << 28);
+constexpr platform::CommandNumber kCommandeToutChoisir = 110;
+// The windows of the preference pages.
+constexpr uint32_t kFenetresPref[] = {platform::fourCharCode("PRF1"), platform::fourCharCode("PRF2"),
+                                      platform::fourCharCode("PRFA")};
 
-// The value's text form.
+// The decimals of the length unit: those of its sub-units when it shows them as a power of ten
+// after its separator; none otherwise.
+int32_t DecimalesUnite(Unite& unite) {
+  if (!unite.IsMetric() || unite.GetDrapeau(Unite::kAfficheSous) == 0) return 0;
+  int32_t f = unite.SousUnitesParUnite().GetValeur(), n = 0;
+  while (f >= 10 && f % 10 == 0) {
+    f /= 10;
+    ++n;
+  }
+  return f == 1 ? n : 0;
+}
+
+// The unit's decimal separator: the single ',' or '.' it writes between units and sub-units, else
+// the locale's.
+char SeparateurUnite(Unite& unite) {
+  const char* s = unite.IsMetric() ? unite.Suffixe(2).GetPtr() : nullptr;
+  if (s != nullptr && (s[0] == ',' || s[0] == '.') && s[1] == 0) return s[0];
+  return platform::currentLocale().decimalSeparator;
+}
+
+bool KindReelOuAngle(EValue* valeur) {
+  const uint32_t k = valeur->GetTypeCode();
+  return k == kEValueReel || k == kEValueAngle;
+}
+
+// The value's text form: reals and angles (in degrees) as the document writes numbers.
 std::string TexteDe(EValue* valeur) {
+  if (valeur->GetTypeCode() == kEValueAngle) {
+    if (auto* angle = dynamic_cast<EAngle*>(valeur)) return TexteNombre(angle->GetAngleDegres());
+  } else if (valeur->GetTypeCode() == kEValueReel) {
+    if (auto* reel = dynamic_cast<EReel*>(valeur)) return TexteNombre(reel->Get());
+  }
   std::vector<char> tampon(kTailleTexteValeur, '\0');
   valeur->Get(tampon.data(), kTailleTexteValeur);
   return std::string(tampon.data());
 }
 
-int32_t Analyser(EValue* valeur, const std::string& texte) {
+// The text as the value's parser reads it: a real or an angle typed with either separator (the
+// unit's one as shown, or the locale's) reads as the number meant.
+std::vector<char> TexteLu(EValue* valeur, const std::string& texte) {
   std::vector<char> tampon(texte.begin(), texte.end());
+  if (KindReelOuAngle(valeur) && platform::currentLocale().decimalSeparator != ',')
+    for (char& c : tampon)
+      if (c == ',') c = '.';
   tampon.push_back('\0');
+  return tampon;
+}
+
+int32_t Analyser(EValue* valeur, const std::string& texte) {
+  std::vector<char> tampon = TexteLu(valeur, texte);
   return valeur->SetStr(tampon.data());
+}
+
+bool ContientChiffre(const std::string& texte) {
+  return texte.find_first_of("0123456789") != std::string::npos;
 }
 
 // The number an integer kind reads from the text (scanned as a real, without the separator
@@ -53,6 +108,27 @@ std::string TexteEntier(double v) {
 
 }  // namespace
 
+std::string TexteNombre(double v, int32_t decimalesMax) {
+  Unite& unite = *ELBDD::GetUnit();
+  const int32_t minimum = DecimalesUnite(unite);
+  const int32_t decimales = std::max(minimum, decimalesMax);
+  if (!std::isfinite(v)) return "0";
+  char texte[400];
+  std::snprintf(texte, sizeof texte, "%.*f", static_cast<int>(decimales), v);
+  std::string t = texte;
+  const size_t point = t.find('.');
+  if (point != std::string::npos) {
+    size_t fin = t.size();
+    while (fin > point + 1 + static_cast<size_t>(minimum) && t[fin - 1] == '0') --fin;
+    if (fin == point + 1) fin = point;
+    t.resize(fin);
+    if (fin > point) t[point] = SeparateurUnite(unite);
+  }
+  // No "-0" for a value that rounds to zero.
+  if (!t.empty() && t[0] == '-' && t.find_first_of("123456789") == std::string::npos) t.erase(0, 1);
+  return t;
+}
+
 void BEditVal::readTemplate(const platform::ViewNode& node) {
   EditText::readTemplate(node);
   fMasqueControle = static_cast<uint32_t>(node.intSetting("controlMask", kMasqueParDefaut));
@@ -69,8 +145,7 @@ bool BEditVal::HorsLimites(std::string* min, std::string* max) const {
   if (texte.empty() || texte == fTexteReference) return false;
   double v = 0.0, bas = 0.0, haut = 0.0;
   std::string texteBas, texteHaut;
-  std::vector<char> tampon(texte.begin(), texte.end());
-  tampon.push_back('\0');
+  std::vector<char> tampon = TexteLu(fValeur, texte);
   switch (fValeur->GetTypeCode()) {
     case kEValueLongueur: {
       auto* l = dynamic_cast<ELBDD*>(fValeur);
@@ -95,11 +170,8 @@ bool BEditVal::HorsLimites(std::string* min, std::string* max) const {
       v = copie.Get();
       bas = r->Min();
       haut = r->Max();
-      char t[kTailleTexteValeur];
-      EReel(bas).Get(t);
-      texteBas = t;
-      EReel(haut).Get(t);
-      texteHaut = t;
+      texteBas = TexteNombre(bas, 6);
+      texteHaut = TexteNombre(haut, 6);
       break;
     }
     case kEValueLong:
@@ -118,11 +190,69 @@ bool BEditVal::HorsLimites(std::string* min, std::string* max) const {
   return true;
 }
 
+bool BEditVal::SansNombre() const {
+  if (fValeur == nullptr) return false;
+  switch (fValeur->GetTypeCode()) {
+    case kEValueReel:
+    case kEValueAngle:
+    case kEValueLongueur:
+    case kEValueLong:
+    case kEValueShort: break;
+    default: return false;
+  }
+  const std::string texte = text();
+  return !texte.empty() && texte != fTexteReference && !ContientChiffre(texte);
+}
+
+bool BEditVal::TextesLimites(std::string* min, std::string* max) const {
+  if (fValeur == nullptr) return false;
+  switch (fValeur->GetTypeCode()) {
+    case kEValueLongueur: {
+      auto* l = dynamic_cast<ELBDD*>(fValeur);
+      if (l == nullptr) return false;
+      char t[kTailleTexteValeur];
+      ELBDD(l->Min()).Get(t);
+      *min = t;
+      ELBDD(l->Max()).Get(t);
+      *max = t;
+      return true;
+    }
+    case kEValueAngle:
+      *min = TexteNombre(fValeur->Min() * 180.0 / TAngle::kPi, 6);
+      *max = TexteNombre(fValeur->Max() * 180.0 / TAngle::kPi, 6);
+      return true;
+    case kEValueReel:
+      *min = TexteNombre(fValeur->Min(), 6);
+      *max = TexteNombre(fValeur->Max(), 6);
+      return true;
+    case kEValueLong:
+    case kEValueShort:
+      *min = TexteEntier(fValeur->Min());
+      *max = TexteEntier(fValeur->Max());
+      return true;
+    default: return false;
+  }
+}
+
 bool BEditVal::willingToResignTarget() {
   if (fRefusEnCours) return false;
-  // Palettes and pages store what is typed as the value takes it (its kind's own rules).
-  platform::ModalWindow* dialogue = platform::modalDialogOf(window());
-  if (dialogue == nullptr || dialogue->cancelling()) return true;
+  platform::Window* w = window();
+  platform::ModalWindow* dialogue = platform::modalDialogOf(w);
+  if (dialogue == nullptr) {
+    // A preference page refuses a number outside the limits or a text without one, then shows the
+    // value again; palettes store what is typed as the value takes it (its kind's own rules).
+    const bool page = w != nullptr && std::find(std::begin(kFenetresPref), std::end(kFenetresPref),
+                                                w->identifier()) != std::end(kFenetresPref);
+    std::string min, max;
+    if (!page || !(HorsLimites(&min, &max) || (SansNombre() && TextesLimites(&min, &max))))
+      return true;
+    fRefusEnCours = true;
+    Question1(fMessage, min.c_str(), max.c_str());
+    fRefusEnCours = false;
+    SetEValue(fValeur, true);
+    return true;
+  }
+  if (dialogue->cancelling()) return true;
   std::string min, max;
   if (!HorsLimites(&min, &max)) return true;
   fRefusEnCours = true;
@@ -228,10 +358,45 @@ void BEditVal::SetEnable(bool actif) { setEnabled(fPermission != 0 ? actif : fal
 
 void BEditVal::becameTarget() {
   EditText::becameTarget();
+  fToutChoisi = true;
   invalidateAll();
 }
 
+void BEditVal::ChoisirTout() {
+  fToutChoisi = true;
+  invalidateAll();
+}
+
+bool BEditVal::doMouseCommand(platform::Point where, const platform::MouseEvent& event,
+                              platform::Point hysteresis) {
+  const bool pris = EditText::doMouseCommand(where, event, hysteresis);
+  if (isTarget()) ChoisirTout();
+  return pris;
+}
+
+bool BEditVal::doMenuCommand(platform::CommandNumber command) {
+  if (command == kCommandeToutChoisir) {
+    ChoisirTout();
+    return true;
+  }
+  return EditText::doMenuCommand(command);
+}
+
+void BEditVal::doSetupMenus(platform::MenuSetup& menus) {
+  EditText::doSetupMenus(menus);
+  menus.enable(kCommandeToutChoisir);
+}
+
+// The selected text shows under a light highlight.
+void BEditVal::draw(platform::gfx::Surface* surface, const platform::Rect& area) {
+  EditText::draw(surface, area);
+  if (surface == nullptr || !fToutChoisi || !isTarget() || text().empty()) return;
+  surface->setFillColour(0.2, 0.45, 0.9, 0.35);
+  surface->fillRect(2, 2, frame().width() - 4, frame().height() - 4);
+}
+
 void BEditVal::resignedTarget() {
+  fToutChoisi = false;
   // A cancelled dialog writes nothing back: its working values are not worth storing into.
   platform::ModalWindow* dialogue = platform::modalDialogOf(window());
   if (dialogue == nullptr || !dialogue->cancelling()) {
@@ -266,5 +431,15 @@ bool BEditVal::doKeyEvent(const platform::KeyEvent& event) {
   }
   if (c == platform::kTabChar) return EditText::doKeyEvent(event);
   if (c < 32 && !ControleAdmis(c)) return true;
+  if (fToutChoisi) {
+    // The selected text goes: a character typed takes its place, Backspace or Delete empty it.
+    fToutChoisi = false;
+    if (c == platform::kBackspaceChar || c == platform::kDeleteChar) {
+      setText("");
+      return true;
+    }
+    if (c >= 32) setText("");
+    invalidateAll();
+  }
   return EditText::doKeyEvent(event);
 }

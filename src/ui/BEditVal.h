@@ -4,7 +4,10 @@
 // degrades the value. Only a changed text is parsed. Typed keys follow the rules of palettes and
 // of modal dialogs, and control characters pass only when the field's mask allows them. In a posed
 // dialog a number typed outside the value's limits is refused: the field shows its message and
-// keeps the target.
+// keeps the target; on a preference page such a text, or one without a number, is refused with the
+// same message and the field shows its value again. Reals and angles are shown as the document
+// writes numbers: the length unit's separator and decimals. A click, Tab or Select All selects the
+// whole text, so that the next character typed replaces it.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +22,13 @@ class EValue;
 inline constexpr uint32_t kSignatureBEditVal = platform::fourCharCode("bevl");
 // The message of a field whose template names none ("message"): the limits, as two texts.
 inline constexpr int16_t kMessageHorsLimites = 950;
+// The most decimals a real or an angle shows in a field (never fewer than the length unit's).
+inline constexpr int32_t kDecimalesNombre = 2;
+
+// A number as the document writes it: the decimal separator of the length unit (of the locale for
+// a unit without one), at least the unit's decimals and at most `decimalesMax`, the zeros beyond
+// the unit's dropped.
+std::string TexteNombre(double v, int32_t decimalesMax = kDecimalesNombre);
 
 class BEditVal : public platform::EditText {
  public:
@@ -51,6 +61,14 @@ class BEditVal : public platform::EditText {
   void becameTarget() override;
   void resignedTarget() override;
   bool doKeyEvent(const platform::KeyEvent& event) override;
+  bool doMouseCommand(platform::Point where, const platform::MouseEvent& event,
+                      platform::Point hysteresis) override;
+  bool doMenuCommand(platform::CommandNumber command) override;
+  void doSetupMenus(platform::MenuSetup& menus) override;
+  void draw(platform::gfx::Surface* surface, const platform::Rect& area) override;
+  // The whole text is selected: the next character typed replaces it.
+  bool ToutChoisi() const { return fToutChoisi; }
+  void ChoisirTout();
 
   EValue* GetEValue() const { return fValeur; }
   ProcItem GetProc() const { return fProc; }
@@ -64,6 +82,9 @@ class BEditVal : public platform::EditText {
   // an empty one, one without a number, an angle (which folds into its turn) and a string are
   // never outside.
   bool HorsLimites(std::string* min = nullptr, std::string* max = nullptr) const;
+  // Whether the text shown is a changed, non-empty text without a digit in a field of a number,
+  // an angle or a length.
+  bool SansNombre() const;
   int16_t GetMessage() const { return fMessage; }
 
  private:
@@ -72,6 +93,8 @@ class BEditVal : public platform::EditText {
   // Editing ends from a key: the document's drawing view becomes the target; true when the key is
   // taken.
   void FinEdition();
+  // The limits of the bound value in its own text form; false for a kind without limits.
+  bool TextesLimites(std::string* min, std::string* max) const;
 
   EValue* fValeur = nullptr;
   ProcItem fProc = nullptr;
@@ -83,4 +106,5 @@ class BEditVal : public platform::EditText {
   uint32_t fMasqueControle = 0;
   int16_t fMessage = kMessageHorsLimites;
   bool fRefusEnCours = false;  // the refusal's message is being shown
+  bool fToutChoisi = false;    // the whole text is selected
 };

@@ -494,16 +494,6 @@ void BColor::DrawItemColor(Surface* s, uint32_t couleur, double w, double h) {
   s->saveState();
   Couleur(s, couleur);
   s->fillRect(l, t, r - l, b - t);
-  const uint32_t position = PositionDe(couleur);
-  if (CouleurDe(position) == couleur && r - l > 12) {
-    const bool clair =
-        ((couleur >> 16) & 0xFF) > 127 || ((couleur >> 8) & 0xFF) > 127 || (couleur & 0xFF) > 127;
-    const double g = clair ? 0 : 1;
-    s->setFillColour(g, g, g, 1);
-    char texte[12];
-    std::snprintf(texte, sizeof texte, "%d", int(position));
-    TexteCentre(s, 0, 0, texte);
-  }
   s->restoreState();
 }
 

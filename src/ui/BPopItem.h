@@ -145,7 +145,7 @@ class BColor : public BPopItem {
   void draw(platform::gfx::Surface* surface, const platform::Rect& area) override;
   void DrawPopupView(platform::gfx::Surface* s) override;
 
-  // A swatch of `couleur` in a w × h cell, with its grid position when it is a table colour.
+  // A swatch of `couleur` in a w × h cell: the colour alone.
   static void DrawItemColor(platform::gfx::Surface* s, uint32_t couleur, double w, double h);
   // The grid position of the table colour nearest to a colour, and the colour of a position.
   static uint32_t PositionDe(uint32_t couleur);

@@ -35,6 +35,7 @@
 #include "foundation/Messages.h"
 #include "foundation/TAngle.h"
 #include "params/PreferenceDoc.h"
+#include "ui/BEditVal.h"
 #include "params/TexteParam.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/ModalWindow.h"
@@ -511,7 +512,10 @@ int16_t EditCercle(ElemBase& e, TKivDoc* doc) {
     XPoint3 centre;
     XVecteur3 vx, vy;
     c.GetParam(a0, a1, pas, n, centre, vx, vy);
-    std::snprintf(info, sizeof info, "( %s / %.1f / %.1f )", rayon.c_str(), a0, a1);
+    // The sweep's ends in degrees, written as the fields write angles.
+    std::snprintf(info, sizeof info, "( %s / %s / %s )", rayon.c_str(),
+                  TexteNombre(a0 * 180.0 / TAngle::kPi).c_str(),
+                  TexteNombre(a1 * 180.0 / TAngle::kPi).c_str());
   }
   return EditTrait(e, doc, kVueCercle, info);
 }

@@ -16,6 +16,7 @@
 #include "elements/building/Accessoire.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/Ouv.h"
+#include "foundation/ELBDD.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/Unite.h"
@@ -43,8 +44,8 @@ void TexteDeuxLongueurs(BaseDD* base, double a, double b, char* out, size_t tail
     unite->NumToPouce(a, ta, sizeof ta);
     unite->NumToPouce(b, tb, sizeof tb);
   } else {
-    std::snprintf(ta, sizeof ta, "%.0f", a);
-    std::snprintf(tb, sizeof tb, "%.0f", b);
+    ELBDD(a).Get(ta, static_cast<int32_t>(sizeof ta));
+    ELBDD(b).Get(tb, static_cast<int32_t>(sizeof tb));
   }
   std::snprintf(out, taille, "( %s / %s )", ta, tb);
 }

@@ -6,6 +6,8 @@
 #include "ItemsEssai.h"
 #include "foundation/ELBDD.h"
 #include "foundation/EValue.h"
+#include "foundation/Unite.h"
+#include "platform/Locale.h"
 #include "ui/BEditVal.h"
 
 namespace {
@@ -67,9 +69,7 @@ TEST_F(Items, RestoreValueTakesTheNewValueAsItsReference) {
   champ->Init(&reel, nullptr);
   reel.Set(0.123456789123);
   champ->RestoreValue();
-  char attendu[64];
-  reel.Get(attendu, sizeof attendu);
-  EXPECT_EQ(champ->text(), attendu);
+  EXPECT_EQ(champ->text(), TexteNombre(reel.Get()));
   EXPECT_FALSE(champ->StoreValue());
   EXPECT_EQ(reel.Get(), 0.123456789123);
   // Cleared, it goes back to that value, not to the one of binding.
@@ -152,6 +152,52 @@ TEST_F(Items, WithoutPermissionEnablingDisables) {
   champ->SetPermission(0);
   champ->SetEnable(true);
   EXPECT_FALSE(champ->isEnabled());
+}
+
+// Reals and angles are written as the document writes lengths: the unit's separator, at least its
+// decimals and at most two; a text typed with either separator reads as the number meant.
+TEST_F(Items, RealsAndAnglesShowTheUnitsSeparatorAndDecimals) {
+  Unite avant;
+  avant = *ELBDD::GetUnit();
+  // A unit without a separator of its own takes the locale's.
+  platform::setLocaleForTesting({'.', ',', platform::DateOrder::DayMonthYear});
+  struct Cas {
+    void (Unite::*preset)();
+    double v;
+    const char* texte;
+  } cas[] = {
+      {&Unite::Initcm, 45.0, "45,0"},           {&Unite::Initcm, 22.5, "22,5"},
+      {&Unite::Initcm, 162.474432, "162,47"},   {&Unite::Initcm, -0.001, "0,0"},
+      {&Unite::Initcm, -3.25, "-3,25"},         {&Unite::Initmm_100, 1.5, "1,50"},
+      {&Unite::Initmm, 45.0, "45"},             {&Unite::Initmm, 0.126, "0.13"},
+  };
+  for (const Cas& c : cas) {
+    Unite u;
+    (u.*c.preset)();
+    ELBDD::SetUnit(&u);
+    EXPECT_EQ(TexteNombre(c.v), c.texte) << c.v;
+  }
+  Unite cm;
+  cm.Initcm();
+  ELBDD::SetUnit(&cm);
+  EAngle angle;
+  angle.SetAngleDegres(45.0);
+  EReel reel(0.123456);
+  auto page = Page();
+  BEditVal* champAngle = page->Item<BEditVal>("angl");
+  BEditVal* champReel = page->Item<BEditVal>("larg");
+  champAngle->Init(&angle, nullptr);
+  champReel->Init(&reel, nullptr);
+  EXPECT_EQ(champAngle->text(), "45,0");
+  EXPECT_EQ(champReel->text(), "0,12");
+  champAngle->setText("30,5");
+  EXPECT_TRUE(champAngle->StoreValue());
+  EXPECT_NEAR(angle.GetAngleDegres(), 30.5, 1e-9);
+  champReel->setText("2.75");
+  EXPECT_TRUE(champReel->StoreValue());
+  EXPECT_EQ(reel.Get(), 2.75);
+  ELBDD::SetUnit(&avant);
+  platform::resetLocale();
 }
 
 }  // namespace

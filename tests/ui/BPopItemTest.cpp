@@ -221,12 +221,13 @@ std::vector<std::u16string> Textes(platform::View* item) {
   return textes;
 }
 
-TEST_F(PopItems, AClosedColourShowsItsPositionOnlyWhenItIsATableColour) {
+// A closed colour item shows its colour alone, a table colour as any other: no number.
+TEST_F(PopItems, AClosedColourShowsTheColourWithoutANumber) {
   auto page = Page(9003);
   EULong couleur(BColor::CouleurDe(40));
   IColor(page->Fenetre(), Code("coul"), &couleur, nullptr, nullptr);
   platform::View* item = page->Item<platform::View>("coul");
-  EXPECT_EQ(Textes(item), (std::vector<std::u16string>{u"40"}));
+  EXPECT_TRUE(Textes(item).empty());
   couleur.Set(BColor::CouleurDe(40) ^ 0x000001);
   EXPECT_TRUE(Textes(item).empty());
 }

@@ -218,6 +218,62 @@ TEST_F(Preferences, TheGridStepTypedOnThePageIsTheDocumentsGridStep) {
   EXPECT_EQ(std::string(texte).substr(0, 3), "250");
 }
 
+// A page refuses a text without a number, or a number outside the field's limits, with the
+// field's message, and the field shows its value again; a number within them is taken.
+TEST_F(Preferences, AGridStepThatIsNoStepIsRefusedAndShownAgain) {
+  Commande(32101);
+  platform::Window* w = Fenetre("PRF1");
+  auto* champ = dynamic_cast<BEditVal*>(w->findSubView(Code("grdx")));
+  ASSERT_NE(champ, nullptr);
+  Trame* t = doc_->GetPrefs()->fTrame;
+  const double pas = t->fPasX.Get();
+  const std::string montre = champ->text();
+  const size_t avant = host_.dialogs().posedDialogs().size();
+  for (const char* texte : {"abc", "-5"}) {
+    champ->becomeTarget();
+    champ->setText(texte);
+    w->becomeTarget();
+    EXPECT_FALSE(champ->isTarget()) << texte;
+    EXPECT_EQ(champ->text(), montre) << texte;
+    EXPECT_EQ(t->fPasX.Get(), pas) << texte;
+  }
+  const auto& poses = host_.dialogs().posedDialogs();
+  ASSERT_EQ(poses.size(), avant + 2);
+  for (size_t i = avant; i < poses.size(); ++i) {
+    EXPECT_EQ(poses[i].templateNumber, 1056);
+    const auto texte = poses[i].initial.find(Code("stat"));
+    ASSERT_NE(texte, poses[i].initial.end());
+    EXPECT_NE(texte->second.text.find("between"), std::string::npos) << texte->second.text;
+  }
+  champ->becomeTarget();
+  champ->setText("250");
+  w->becomeTarget();
+  EXPECT_EQ(host_.dialogs().posedDialogs().size(), avant + 2);
+  EXPECT_NE(t->fPasX.Get(), pas);
+}
+
+// A click into a field, or Select All, selects its text: what is typed next replaces it.
+TEST_F(Preferences, TypingIntoAClickedFieldReplacesItsText) {
+  Commande(32101);
+  platform::Window* w = Fenetre("PRF1");
+  auto* champ = dynamic_cast<BEditVal*>(w->findSubView(Code("grdx")));
+  ASSERT_NE(champ, nullptr);
+  ASSERT_FALSE(champ->text().empty());
+  auto taper = [&](const std::string& texte) {
+    for (char c : texte) app_.keyDown(platform::KeyEvent::ofChar(static_cast<uint8_t>(c)));
+  };
+  Cliquer(champ, {5, 5});
+  ASSERT_TRUE(champ->isTarget());
+  taper("30");
+  EXPECT_EQ(champ->text(), "30");
+  EXPECT_TRUE(app_.menuCommand(110));
+  taper("7");
+  EXPECT_EQ(champ->text(), "7");
+  Cliquer(champ, {5, 5});
+  app_.keyDown(platform::KeyEvent::ofChar(platform::kBackspaceChar));
+  EXPECT_EQ(champ->text(), "");
+}
+
 TEST_F(Preferences, OnTheUnitsPageOnlyTheMarkColumnChangesTheUnit) {
   ASSERT_NE(gPref, nullptr);
   const uint32_t avant = gPref->fUnite.GetValeur();

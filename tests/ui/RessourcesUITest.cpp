@@ -2,13 +2,19 @@
 // identifiers and classes the code looks for, and the page of key shortcuts opens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "platform/Images.h"
 #include "platform/Resources.h"
 #include "platform/framework/View.h"
 #include "platform/qt/QtImages.h"
 #include "support/DialogueScripte.h"
+#include "ui/ImagesBoutons.h"
+#include "ui/TPictButton.h"
 
 namespace {
 
@@ -52,6 +58,79 @@ TEST(RessourcesUI, EveryNumberTheItemsAskForIsInTheBundle) {
   ASSERT_TRUE(lecteur.pdfPageBox(pdf, 1, true, &boite));
   EXPECT_GT(boite.width, 100);
   EXPECT_GT(boite.height, 100);
+}
+
+// Every view of every template, depth first, with the template's number.
+void ParcourirVues(const platform::ResourceBundle& bundle,
+                   const std::function<void(int16_t, const platform::ViewNode&)>& f) {
+  for (int32_t n = -32768; n <= 32767; ++n) {
+    const platform::ViewTemplate* modele = bundle.findView(static_cast<int16_t>(n));
+    if (modele == nullptr) continue;
+    std::function<void(const platform::ViewNode&)> parcourir = [&](const platform::ViewNode& v) {
+      f(modele->id, v);
+      for (const platform::ViewNode& sous : v.subviews) parcourir(sous);
+    };
+    parcourir(modele->root);
+  }
+}
+
+// Keys are named as this keyboard names them: Ctrl and Alt, never the other system's Command and
+// Option keys, in every text shown to the user (message lists, menus, the texts of templates).
+TEST(RessourcesUI, KeysAreNamedCtrlAndAlt) {
+  platform::ResourceBundle bundle;
+  std::string erreur;
+  ASSERT_TRUE(bundle.load(KIV_TEST_RESOURCES, &erreur)) << erreur;
+  const std::regex autreClavier(R"(\bOption\b|\boption key|\b(Command|Cmd)(-|\+| key|:)|\bcommand key)");
+  std::vector<std::string> fautifs;
+  auto examiner = [&](const std::string& ou, const std::string& texte) {
+    if (std::regex_search(texte, autreClavier)) fautifs.push_back(ou + ": " + texte);
+  };
+  for (int32_t n = -32768; n <= 32767; ++n) {
+    const auto id = static_cast<int16_t>(n);
+    if (const platform::StringList* liste = bundle.findStringList(id)) {
+      for (int32_t i = 1; i <= liste->count(); ++i)
+        examiner("STR# " + std::to_string(n) + " " + std::to_string(i), liste->at(i));
+    }
+    if (const platform::Menu* menu = bundle.findMenu(id)) {
+      examiner("MENU " + std::to_string(n), menu->title);
+      for (const platform::MenuItem& item : menu->items) examiner("MENU " + std::to_string(n), item.text);
+    }
+  }
+  ParcourirVues(bundle, [&](int16_t numero, const platform::ViewNode& v) {
+    for (const auto& [cle, valeur] : v.settings)
+      if (const auto* texte = std::get_if<std::string>(&valeur))
+        examiner("View " + std::to_string(numero) + " " + cle, *texte);
+  });
+  EXPECT_TRUE(fautifs.empty()) << ::testing::PrintToString(fautifs);
+}
+
+// Every picture button of every template, and the picture it shows with Alt, has a drawing of
+// its own: none falls back on the first letters of its command's name.
+TEST(RessourcesUI, EveryPaletteButtonHasAPicture) {
+  platform::ResourceBundle bundle;
+  std::string erreur;
+  ASSERT_TRUE(bundle.load(KIV_TEST_RESOURCES, &erreur)) << erreur;
+  const uint32_t classes[] = {kivtest::Code("pctb"), kivtest::Code("ptbs"), kivtest::Code("pctd"),
+                              kivtest::Code("pcta"), kivtest::Code("ptbr")};
+  std::vector<int32_t> sansImage;
+  int32_t boutons = 0;
+  auto verifier = [&](int32_t image) {
+    if (!ImageDessinee(image) &&
+        std::find(sansImage.begin(), sansImage.end(), image) == sansImage.end())
+      sansImage.push_back(image);
+  };
+  ParcourirVues(bundle, [&](int16_t, const platform::ViewNode& v) {
+    if (std::find(std::begin(classes), std::end(classes), v.signature) == std::end(classes)) return;
+    ++boutons;
+    const int32_t image = v.intSetting("picture", 0);
+    verifier(image);
+    verifier(ImageAlternative(image));
+  });
+  // The directions the pads show while held, with and without Alt.
+  for (int32_t image : {3001, 3002, 3003, 3004, 3010, 3011, 3012, 3013, 3014, 3021, 3022})
+    verifier(image);
+  EXPECT_GT(boutons, 100);
+  EXPECT_TRUE(sansImage.empty()) << ::testing::PrintToString(sansImage);
 }
 
 }  // namespace
