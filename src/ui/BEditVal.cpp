@@ -84,6 +84,20 @@ int32_t Analyser(EValue* valeur, const std::string& texte) {
   return valeur->SetStr(tampon.data());
 }
 
+// A limit beyond what the unit writes (the lengths' open ends) is no limit to name: no text.
+constexpr double kBorneOuverte = 1e20;
+
+std::string TexteLongueur(double v) {
+  if (!(std::fabs(v) < kBorneOuverte)) return {};
+  char t[kTailleTexteValeur];
+  ELBDD(v).Get(t);
+  return t;
+}
+
+std::string TexteBorne(double v) {
+  return std::fabs(v) < kBorneOuverte ? TexteNombre(v, 6) : std::string();
+}
+
 bool ContientChiffre(const std::string& texte) {
   return texte.find_first_of("0123456789") != std::string::npos;
 }
@@ -155,11 +169,8 @@ bool BEditVal::HorsLimites(std::string* min, std::string* max) const {
       v = copie.Get();
       bas = l->Min();
       haut = l->Max();
-      char t[kTailleTexteValeur];
-      ELBDD(bas).Get(t);
-      texteBas = t;
-      ELBDD(haut).Get(t);
-      texteHaut = t;
+      texteBas = TexteLongueur(bas);
+      texteHaut = TexteLongueur(haut);
       break;
     }
     case kEValueReel: {
@@ -170,8 +181,8 @@ bool BEditVal::HorsLimites(std::string* min, std::string* max) const {
       v = copie.Get();
       bas = r->Min();
       haut = r->Max();
-      texteBas = TexteNombre(bas, 6);
-      texteHaut = TexteNombre(haut, 6);
+      texteBas = TexteBorne(bas);
+      texteHaut = TexteBorne(haut);
       break;
     }
     case kEValueLong:
@@ -210,11 +221,8 @@ bool BEditVal::TextesLimites(std::string* min, std::string* max) const {
     case kEValueLongueur: {
       auto* l = dynamic_cast<ELBDD*>(fValeur);
       if (l == nullptr) return false;
-      char t[kTailleTexteValeur];
-      ELBDD(l->Min()).Get(t);
-      *min = t;
-      ELBDD(l->Max()).Get(t);
-      *max = t;
+      *min = TexteLongueur(l->Min());
+      *max = TexteLongueur(l->Max());
       return true;
     }
     case kEValueAngle:
@@ -222,8 +230,8 @@ bool BEditVal::TextesLimites(std::string* min, std::string* max) const {
       *max = TexteNombre(fValeur->Max() * 180.0 / TAngle::kPi, 6);
       return true;
     case kEValueReel:
-      *min = TexteNombre(fValeur->Min(), 6);
-      *max = TexteNombre(fValeur->Max(), 6);
+      *min = TexteBorne(fValeur->Min());
+      *max = TexteBorne(fValeur->Max());
       return true;
     case kEValueLong:
     case kEValueShort:
@@ -232,6 +240,18 @@ bool BEditVal::TextesLimites(std::string* min, std::string* max) const {
       return true;
     default: return false;
   }
+}
+
+void BEditVal::Refuser(const std::string& min, const std::string& max) {
+  // A field's own message names both limits; the default one says only the limits there are.
+  if (fMessage != kMessageHorsLimites || (!min.empty() && !max.empty()))
+    Question1(fMessage, min.c_str(), max.c_str());
+  else if (!min.empty())
+    Question1(kMessageAuMoins, min.c_str());
+  else if (!max.empty())
+    Question1(kMessageAuPlus, max.c_str());
+  else
+    Question1(kMessageNombre);
 }
 
 bool BEditVal::willingToResignTarget() {
@@ -247,7 +267,7 @@ bool BEditVal::willingToResignTarget() {
     if (!page || !(HorsLimites(&min, &max) || (SansNombre() && TextesLimites(&min, &max))))
       return true;
     fRefusEnCours = true;
-    Question1(fMessage, min.c_str(), max.c_str());
+    Refuser(min, max);
     fRefusEnCours = false;
     SetEValue(fValeur, true);
     return true;
@@ -256,7 +276,7 @@ bool BEditVal::willingToResignTarget() {
   std::string min, max;
   if (!HorsLimites(&min, &max)) return true;
   fRefusEnCours = true;
-  Question1(fMessage, min.c_str(), max.c_str());
+  Refuser(min, max);
   fRefusEnCours = false;
   return false;
 }
@@ -429,7 +449,19 @@ bool BEditVal::doKeyEvent(const platform::KeyEvent& event) {
     FinEdition();
     return true;
   }
-  if (c == platform::kTabChar) return EditText::doKeyEvent(event);
+  if (c == platform::kTabChar) {
+    // Outside a posed dialog Tab goes to the next field of this window (Shift-Tab: the one
+    // before), whichever window the application holds as the front one.
+    platform::Window* w = window();
+    if (modal || w == nullptr) return EditText::doKeyEvent(event);
+    const std::vector<platform::View*> cibles =
+        platform::findSubViewTargets(*w, !event.has(platform::kShiftKey));
+    auto ici = std::find(cibles.begin(), cibles.end(), static_cast<platform::View*>(this));
+    if (cibles.empty() || ici == cibles.end()) return EditText::doKeyEvent(event);
+    platform::View* suivante = ici + 1 == cibles.end() ? cibles.front() : *(ici + 1);
+    if (suivante != this) suivante->becomeTarget();
+    return true;
+  }
   if (c < 32 && !ControleAdmis(c)) return true;
   if (fToutChoisi) {
     // The selected text goes: a character typed takes its place, Backspace or Delete empty it.

@@ -22,6 +22,10 @@ class EValue;
 inline constexpr uint32_t kSignatureBEditVal = platform::fourCharCode("bevl");
 // The message of a field whose template names none ("message"): the limits, as two texts.
 inline constexpr int16_t kMessageHorsLimites = 950;
+// What that message says of a value with one limit only (a length at least 0, say), or none.
+inline constexpr int16_t kMessageAuMoins = 953;
+inline constexpr int16_t kMessageAuPlus = 954;
+inline constexpr int16_t kMessageNombre = 955;
 // The most decimals a real or an angle shows in a field (never fewer than the length unit's).
 inline constexpr int32_t kDecimalesNombre = 2;
 
@@ -95,6 +99,8 @@ class BEditVal : public platform::EditText {
   void FinEdition();
   // The limits of the bound value in its own text form; false for a kind without limits.
   bool TextesLimites(std::string* min, std::string* max) const;
+  // Shows the field's message for the limits (an empty text: no limit on that side).
+  void Refuser(const std::string& min, const std::string& max);
 
   EValue* fValeur = nullptr;
   ProcItem fProc = nullptr;

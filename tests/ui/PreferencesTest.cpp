@@ -243,7 +243,8 @@ TEST_F(Preferences, AGridStepThatIsNoStepIsRefusedAndShownAgain) {
     EXPECT_EQ(poses[i].templateNumber, 1056);
     const auto texte = poses[i].initial.find(Code("stat"));
     ASSERT_NE(texte, poses[i].initial.end());
-    EXPECT_NE(texte->second.text.find("between"), std::string::npos) << texte->second.text;
+    // The step has no upper limit: the message names the lower one alone.
+    EXPECT_EQ(texte->second.text, "The value must be 0,0 or more.");
   }
   champ->becomeTarget();
   champ->setText("250");
@@ -272,6 +273,13 @@ TEST_F(Preferences, TypingIntoAClickedFieldReplacesItsText) {
   Cliquer(champ, {5, 5});
   app_.keyDown(platform::KeyEvent::ofChar(platform::kBackspaceChar));
   EXPECT_EQ(champ->text(), "");
+  // Tab goes on to the next field, its text selected.
+  auto* suivant = dynamic_cast<BEditVal*>(w->findSubView(Code("grdy")));
+  ASSERT_NE(suivant, nullptr);
+  app_.keyDown(platform::KeyEvent::ofChar(platform::kTabChar));
+  EXPECT_TRUE(suivant->isTarget());
+  taper("55");
+  EXPECT_EQ(suivant->text(), "55");
 }
 
 TEST_F(Preferences, OnTheUnitsPageOnlyTheMarkColumnChangesTheUnit) {

@@ -86,6 +86,7 @@ KeyEvent toKeyEvent(const QKeyEvent& event) {
       {Qt::Key_Return, kReturnChar, kReturnKeyCode},
       {Qt::Key_Enter, kEnterChar, kEnterKeyCode},
       {Qt::Key_Tab, kTabChar, kTabKeyCode},
+      {Qt::Key_Backtab, kTabChar, kTabKeyCode},  // Shift-Tab
       {Qt::Key_Backspace, kBackspaceChar, kBackspaceKeyCode},
       {Qt::Key_Delete, kDeleteChar, kDeleteKeyCode},
       {Qt::Key_Home, kHomeChar, kHomeKeyCode},

@@ -56,6 +56,9 @@ class QtContentWidget : public QWidget {
   void dropEvent(QDropEvent* event) override;
   // A help tag: the help text of the view under the pointer.
   bool event(QEvent* event) override;
+  // Tab and Shift-Tab go to the window's fields as keys (the framework moves between them), not to
+  // Qt's focus chain.
+  bool focusNextPrevChild(bool) override { return false; }
 
  private:
   // The views' drawing of the event's area into the picture.
