@@ -422,6 +422,10 @@ void BEditVal::resignedTarget() {
   if (dialogue == nullptr || !dialogue->cancelling()) {
     StoreValue();
     if (fProc != nullptr) fProc(this);
+    // A number typed in is shown again as the value writes it ("30" becomes "30,0").
+    if (fValeur != nullptr && fValeur->GetTypeCode() != kEValueStr && !text().empty() &&
+        text() != fTexteReference)
+      SetEValue(fValeur, true);
   }
   EditText::resignedTarget();
 }

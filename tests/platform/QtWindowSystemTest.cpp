@@ -162,6 +162,7 @@ TEST(QtKeyTableTest, QtKeysBecomeTheSystemsCodes) {
       {Qt::Key_Escape, Qt::NoModifier, "\x1b", kEscapeChar, kEscapeKeyCode, kNoModifier},
       {Qt::Key_Left, Qt::AltModifier, "", kLeftArrowChar, kLeftArrowKeyCode, kOptionKey},
       {Qt::Key_Down, Qt::ShiftModifier, "", kDownArrowChar, kDownArrowKeyCode, kShiftKey},
+      {Qt::Key_Backtab, Qt::ShiftModifier, "", kTabChar, kTabKeyCode, kShiftKey},
       {Qt::Key_F1, Qt::NoModifier, "", kFunctionKeyChar, 0x7A, kNoModifier},
       {Qt::Key_F12, Qt::NoModifier, "", kFunctionKeyChar, 0x6F, kNoModifier},
       {Qt::Key_S, Qt::ControlModifier, "\x13", 's', 0, kCommandKey},

@@ -249,6 +249,7 @@ TEST_F(Preferences, AGridStepThatIsNoStepIsRefusedAndShownAgain) {
   champ->becomeTarget();
   champ->setText("250");
   w->becomeTarget();
+  EXPECT_EQ(champ->text(), "250,0");  // shown again as the unit writes it
   EXPECT_EQ(host_.dialogs().posedDialogs().size(), avant + 2);
   EXPECT_NE(t->fPasX.Get(), pas);
 }
