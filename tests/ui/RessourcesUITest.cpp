@@ -74,13 +74,14 @@ void ParcourirVues(const platform::ResourceBundle& bundle,
   }
 }
 
-// Keys are named as this keyboard names them: Ctrl and Alt, never the other system's Command and
-// Option keys, in every text shown to the user (message lists, menus, the texts of templates).
+// Keys are named as the keyboard names them, Ctrl and Alt, in every text shown to the user
+// (message lists, menus, the texts of templates): no "Command" or "Option" key.
 TEST(RessourcesUI, KeysAreNamedCtrlAndAlt) {
   platform::ResourceBundle bundle;
   std::string erreur;
   ASSERT_TRUE(bundle.load(KIV_TEST_RESOURCES, &erreur)) << erreur;
-  const std::regex autreClavier(R"(\bOption\b|\boption key|\b(Command|Cmd)(-|\+| key|:)|\bcommand key)");
+  const std::regex autreClavier(
+      R"(\bOption\b|\boption key|\b(Command|Cmd)(-|\+| key|:)|\bcommand key)");
   std::vector<std::string> fautifs;
   auto examiner = [&](const std::string& ou, const std::string& texte) {
     if (std::regex_search(texte, autreClavier)) fautifs.push_back(ou + ": " + texte);
