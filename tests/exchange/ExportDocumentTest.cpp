@@ -94,10 +94,11 @@ TEST_F(ExportDocument, AHouseIsExportedInEveryFormatAndReadBackByItsProgram) {
   const fs::path png = temp_.root() / "maison.png";
   // The plotter reader knows eight pens: it draws the others with one of them, and says so.
   EXPECT_EQ(
-      Commande("hp2xx -q -m png -f - < '" + hpgl.string() + "' > '" + png.string() + "'", &sortie),
+      Commande("(hp2xx -q -m png -f - < '" + hpgl.string() + "' > '" + png.string() + "')", &sortie),
       0)
       << sortie;
-  EXPECT_GT(fs::exists(png) ? fs::file_size(png) : 0u, 0u) << sortie;
+  EXPECT_EQ(Commande("identify -format '%m' '" + png.string() + "'", &sortie), 0) << sortie;
+  EXPECT_EQ(sortie, "PNG");
 
   const fs::path txt = temp_.root() / "maison.txt";
   Exporter(10013, txt);
