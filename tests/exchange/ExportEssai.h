@@ -144,15 +144,18 @@ inline uint32_t Cote(BaseDD& base, const XPoint3& o, const XPoint3& e0, double v
 }
 
 // A house of 6 m by 4 m: four walls 20 cm thick and 2.5 m high, a door in the south wall and a
-// window in the east wall, the room inside, a dimension along the south wall and a text.
-inline void Maison(BaseDD& base, uint32_t style) {
+// window in the east wall (unless `ouvertures` is false), the room inside, a dimension along the
+// south wall and a text.
+inline void Maison(BaseDD& base, uint32_t style, bool ouvertures = true) {
   const double e = 20000, h = 250000;
   const uint32_t sud = Boite(base, XPoint3(0, 0, 0), XPoint3(600000, e, h));
   Boite(base, XPoint3(0, 400000 - e, 0), XPoint3(600000, 400000, h));
   Boite(base, XPoint3(0, e, 0), XPoint3(e, 400000 - e, h));
   const uint32_t est = Boite(base, XPoint3(600000 - e, e, 0), XPoint3(600000, 400000 - e, h));
-  Ouverture(base, sud, XPoint3(100000, 0, 0), XPoint3(190000, e, 210000));
-  Ouverture(base, est, XPoint3(600000 - e, 150000, 90000), XPoint3(600000, 270000, 215000));
+  if (ouvertures) {
+    Ouverture(base, sud, XPoint3(100000, 0, 0), XPoint3(190000, e, 210000));
+    Ouverture(base, est, XPoint3(600000 - e, 150000, 90000), XPoint3(600000, 270000, 215000));
+  }
   Piece(base,
         {XPoint3(e, e, 0), XPoint3(600000 - e, e, 0), XPoint3(600000 - e, 400000 - e, 0),
          XPoint3(e, 400000 - e, 0)},
