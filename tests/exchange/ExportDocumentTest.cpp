@@ -103,10 +103,11 @@ TEST_F(ExportDocument, AHouseIsExportedInEveryFormatAndReadBackByItsProgram) {
   const fs::path txt = temp_.root() / "maison.txt";
   Exporter(10013, txt);
   const std::string metre = Lire(txt);
-  const size_t blocs = metre.find(std::string(GetKivMessage(kMessageMetreBlocsColonnes)) + "\r");
+  const size_t blocs = metre.find(std::string(GetKivMessage(kMessageMetreBlocsColonnes)) + "\n");
   ASSERT_NE(blocs, std::string::npos) << metre;
+  EXPECT_EQ(metre.find('\r'), std::string::npos);
   int rangees = 0;
-  for (size_t i = blocs; i < metre.size(); ++i) rangees += metre[i] == '\r' ? 1 : 0;
+  for (size_t i = blocs; i < metre.size(); ++i) rangees += metre[i] == '\n' ? 1 : 0;
   EXPECT_EQ(rangees, 5) << metre;  // the heading and the four walls
   EXPECT_NE(metre.find("Living"), std::string::npos) << metre;
 
