@@ -1,7 +1,7 @@
 // The exports of a document through the Export menu and the save dialog: a house exported in every
 // format and read back by the program each format is made for, the notice of the 3D-scene format,
-// and exports that fail (a folder without write permission, a view without a picture) leaving a
-// message, no file and the document as it was.
+// and exports that fail (a folder without write permission, a view without a picture, a folder
+// that does not exist) leaving a message, no file and the document as it was.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -158,8 +158,20 @@ TEST_F(ExportDocument, AFailedExportLeavesAMessageNoFileAndTheDocumentAsItWas) {
   EXPECT_FALSE(fs::exists(jpeg));
   { std::ofstream(jpeg) << "ancienne"; }
   Exporter(10015, jpeg);
-  EXPECT_EQ(host_.messages().size(), 3u);
+  ASSERT_EQ(host_.messages().size(), 3u);
   EXPECT_EQ(Lire(jpeg), "ancienne");
+  EXPECT_NE(host_.messages().back().find("previous version is unchanged"), std::string::npos)
+      << host_.messages().back();
+  // Into a folder that does not exist: nothing stood there, so nothing is said of a previous
+  // version.
+  const fs::path absent = temp_.root() / "absent" / "maison.wrl";
+  Exporter(10011, absent);
+  ASSERT_EQ(host_.messages().size(), 4u);
+  EXPECT_NE(host_.messages().back().find("maison.wrl"), std::string::npos);
+  EXPECT_NE(host_.messages().back().find("folder"), std::string::npos) << host_.messages().back();
+  EXPECT_EQ(host_.messages().back().find("previous version"), std::string::npos)
+      << host_.messages().back();
+  EXPECT_FALSE(fs::exists(absent.parent_path()));
   for (const auto& f : fs::directory_iterator(temp_.root()))
     EXPECT_EQ(f.path().filename().string().find(".maison"), std::string::npos) << f.path();
   ExpectInchange();
