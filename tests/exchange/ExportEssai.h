@@ -84,14 +84,23 @@ inline uint32_t Boite(BaseDD& base, const XPoint3& a, const XPoint3& b) {
   });
 }
 
-// An opening of the block between two opposite corners, its family brought up to date.
+// An opening of the block between two opposite corners, its family brought up to date. As the
+// opening tools make it, its corners 0 to 1 run along the wall and 0 to 3 through it (across the
+// block's thinner side).
 inline uint32_t Ouverture(BaseDD& base, uint32_t bloc, const XPoint3& a, const XPoint3& b) {
+  XPoint3 min, max;
+  base.GetElemBase(bloc)->GetEncombrement(&min, &max);
+  const bool traverseY = max.y - min.y < max.x - min.x;
   const uint32_t id = Ajouter(base, kTypeOuverture, sizeof(Ouv), [&](ElemBase* e) {
     auto* o = static_cast<Ouv*>(e);
     o->IOuv(&base, nullptr, 0, bloc);
     const Bloc boite(a, b);
+    XPoint3 c[4], h[4];
+    boite.GetCoins(c, h);
+    // The box's corners go round from 0 to 1 along y: a wall across y takes them the other way.
+    const int ordre[4] = {0, traverseY ? 3 : 1, 2, traverseY ? 1 : 3};
     XPoint3 bas[4], haut[4];
-    boite.GetCoins(bas, haut);
+    for (int i = 0; i < 4; ++i) bas[i] = c[ordre[i]], haut[i] = h[ordre[i]];
     o->SetPtBasHaut(bas, haut);
     e->CalculEncombrement();
   });

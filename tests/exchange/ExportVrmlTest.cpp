@@ -167,10 +167,7 @@ double AireDansLePlan(const std::string& texte, int axe, double valeur) {
 // A wall goes out as its faces, the window's hole cut out of them and its reveals added, without
 // edges or outlines: each side of a wall of 4 m by 2.5 m keeps 9 m2 round a window of 1 m by 1 m,
 // its ends are whole, and the four reveals are 0.2 m deep.
-// The block explosion this export receives loses, today, the pieces of the wall's faces beside the
-// window and the two jambs' reveals (the hole's side planes reach the faces as a slab): the test
-// stays off until that explosion is mended.
-TEST_F(Vrml, DISABLED_AWallIsExportedAsItsFacesWithItsOpeningsCutOut) {
+TEST_F(Vrml, AWallIsExportedAsItsFacesWithItsOpeningsCutOut) {
   const uint32_t mur = Boite(base, XPoint3(0, 0, 0), XPoint3(400000, 20000, 250000));
   EXPECT_EQ(Compte(Exporter(), "IndexedFaceSet"), 6);
   Ouverture(base, mur, XPoint3(100000, 0, 100000), XPoint3(200000, 20000, 200000));
