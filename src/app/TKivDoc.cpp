@@ -747,9 +747,17 @@ int32_t TKivDoc::doSave(platform::CommandNumber command) {
 }
 
 std::string TKivDoc::saveFailureText(const std::filesystem::path& target, int32_t status) const {
-  int16_t n = kMessageNonSauve;
-  if (status == kFilePermission) n = kMessageEcritureInterdite;
-  if (status == kFileDiskFull) n = kMessageDisquePlein;
+  // Without a file at the name there is no previous version to speak of: the same messages
+  // without it (511 to 513), and 514 when the folder itself is missing.
+  std::error_code ec;
+  const bool ancien = std::filesystem::exists(target, ec);
+  const std::filesystem::path dossier =
+      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  if (!ancien && !std::filesystem::is_directory(dossier, ec))
+    return MessageAvecNom(514, target.filename().string());
+  int16_t n = ancien ? kMessageNonSauve : 513;
+  if (status == kFilePermission) n = ancien ? kMessageEcritureInterdite : 511;
+  if (status == kFileDiskFull) n = ancien ? kMessageDisquePlein : 512;
   return MessageAvecNom(n, target.filename().string());
 }
 

@@ -4,8 +4,10 @@
 #include "exchange/Importation.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "database/BaseDD.h"
@@ -24,12 +26,16 @@ const char* const gLabelCompteur[11] = {"Lines",        "Texts", "Arcs/Circles",
 namespace {
 
 bool gFirstImport = true;
+// While the document reader tries its loaders on a file, each try's log goes here (in memory),
+// so that the file is named once and only the try that counts is told.
+FILE* gEssai = nullptr;
 
 // The progress callback: the import shows no progress window, so it returns at once.
 void AfficheProgression(int16_t, uint32_t*, uint32_t*, int16_t, char*, void*) {}
 
 void OuvrirJournal(const char* fileName) {
-  gImportLogFile = nullptr;
+  gImportLogFile = gEssai;
+  if (gEssai != nullptr) return;
   if (gFirstImport) {
     gImportLogFile = fopenInPrefDir("KivImport.txt", "w");
     if (gImportLogFile != nullptr) {
@@ -43,8 +49,31 @@ void OuvrirJournal(const char* fileName) {
 }
 
 void FermerJournal() {
-  if (gImportLogFile != nullptr) std::fclose(gImportLogFile);
+  if (gImportLogFile != nullptr && gImportLogFile != gEssai) std::fclose(gImportLogFile);
   gImportLogFile = nullptr;
+}
+
+// The file's entry in the log: its name, then what was told of it.
+void Journaliser(const char* fileName, const std::string& texte) {
+  OuvrirJournal(fileName);
+  if (gImportLogFile != nullptr) std::fputs(texte.c_str(), gImportLogFile);
+  FermerJournal();
+}
+
+// One loader's try on the file, its log kept in `texte`.
+template <class Essai>
+int16_t Essayer(std::string& texte, Essai&& essai) {
+  char* tampon = nullptr;
+  size_t taille = 0;
+  gEssai = open_memstream(&tampon, &taille);
+  const int16_t status = essai();
+  if (gEssai != nullptr) {
+    std::fclose(gEssai);
+    gEssai = nullptr;
+    texte.append(tampon, taille);
+  }
+  std::free(tampon);
+  return status;
 }
 
 // The switch of the import settings for a kind; every switch is on without settings.
@@ -171,24 +200,33 @@ int16_t ImporterFichier(BaseDD& base, PreferenceDoc* prefs, const std::filesyste
   if (status != 0) return status;
   TKivFile* f = fichier.GetFichier();
   const std::string nom = path.filename().string();
+  // The log names the file once and tells the try that read it, or every try when none could.
+  std::string tous;
   for (int essai = 0; essai < 2; ++essai) {
     status = f->OpenDataFork(kPermRead);
-    if (status != 0) return status;
+    if (status != 0) break;
     base.Vider();
-    if (essai == 0) {
-      Old2DMacLoader l;
-      status = l.IOld2DMacLoader(f);
-      l.SetRessources(fichier.GetRessources());
-      if (status == 0) status = Importer(base, prefs, &l, nom.c_str());
-    } else {
+    std::string texte;
+    status = Essayer(texte, [&]() -> int16_t {
+      if (essai == 0) {
+        Old2DMacLoader l;
+        int16_t s = l.IOld2DMacLoader(f);
+        l.SetRessources(fichier.GetRessources());
+        return s == 0 ? Importer(base, prefs, &l, nom.c_str()) : s;
+      }
       Old3DMacLoader l;
-      status = l.IOld3DMacLoader(f);
+      int16_t s = l.IOld3DMacLoader(f);
       l.SetRessources(fichier.GetRessources());
-      if (status == 0) status = Importer(base, prefs, &l, nom.c_str());
-    }
+      return s == 0 ? Importer(base, prefs, &l, nom.c_str()) : s;
+    });
     f->CloseDataFork();
-    if (status == 0) return 0;
+    if (status == 0) {
+      Journaliser(nom.c_str(), texte);
+      return 0;
+    }
+    tous += texte;
   }
+  if (!tous.empty()) Journaliser(nom.c_str(), tous);
   base.Vider();
   return status;
 }

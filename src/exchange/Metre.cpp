@@ -1,7 +1,9 @@
-// The quantity survey's sections and rows. Every single write ORs its status into the result; a
-// failed write does not stop the survey.
+// The quantity survey's sections and rows, in UTF-8 with a line feed after each. Every single write
+// ORs its status into the result; a failed write does not stop the survey.
 #include "exchange/Metre.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "database/BaseDD.h"
@@ -18,19 +20,52 @@
 #include "foundation/Unite.h"
 #include "geometry/Geo3D.h"
 #include "hiddenline/PFace4.h"
+#include "platform/Locale.h"
+#include "platform/Text.h"
 
 namespace {
 
 constexpr double kMetre = 100000.0;
 
 int16_t Tab(TKivFile* f) { return f->Write('\t'); }
-int16_t Fin(TKivFile* f) { return f->Write('\r'); }
+int16_t Fin(TKivFile* f) { return f->Write('\n'); }
+
+// A text of the model or of the messages (8-bit) as the file's UTF-8.
+int16_t EnUtf8(TKivFile* f, const char* texte) {
+  return f->WriteStr(platform::macRomanToUtf8(texte != nullptr ? texte : "").c_str());
+}
+
+// The decimal separator of every number of the survey: the one the base's length unit writes
+// when it counts in decimals (so that "250,0" and "72,960000" stand side by side), else the
+// user's.
+char Separateur(BaseDD* base) {
+  if (Unite* u = base != nullptr ? base->GetUniteLongeur() : nullptr) {
+    const char* s = u->Suffixe(2).GetPtr();
+    if ((s[0] == ',' || s[0] == '.') && s[1] == 0) return s[0];
+  }
+  return platform::currentLocale().decimalSeparator;
+}
+
+// A number with six decimals and the survey's separator.
+int16_t Nombre(TKivFile* f, BaseDD* base, double v) {
+  const double x = std::fabs(v);
+  double entier = std::trunc(x);
+  double fraction = std::round((x - entier) * 1000000.0);
+  if (fraction >= 1000000.0) {
+    entier += 1.0;
+    fraction -= 1000000.0;
+  }
+  char texte[400];
+  std::snprintf(texte, sizeof texte, "%s%.0f%c%06ld", v < 0.0 ? "-" : "", entier,
+                Separateur(base), static_cast<long>(fraction));
+  return f->WriteStr(texte);
+}
 
 // A length as text in the base's length unit.
 int16_t Longueur(TKivFile* f, BaseDD* base, double l) {
   char texte[kTailleTexteUnite] = "";
   if (Unite* u = base != nullptr ? base->GetUniteLongeur() : nullptr) u->NumToPouce(l, texte);
-  return f->WriteStr(texte);
+  return EnUtf8(f, texte);
 }
 
 // The short name of entry `id` of a library list, "" when there is none.
@@ -40,7 +75,7 @@ int16_t NomCourt(TKivFile* f, BddListe* liste, uint32_t id) {
     if (auto* entree = static_cast<ElemBddListe*>(liste->GetElement(id))) entree->GetShortName(nom);
     liste->Unlock();
   }
-  return f->WriteStr(nom);
+  return EnUtf8(f, nom);
 }
 
 bool Vivant(const ElemBase& e) { return (e.GetFlag() & kElemTue) == 0; }
@@ -64,20 +99,21 @@ double MesureSurface(const Bloc& bloc) {
 int16_t WritePiece(ContourPiece& piece, TKivFile* f) {
   char texte[kTailleTextePiece] = "";
   int16_t s = 0;
+  BaseDD* base = piece.GetBase();
   piece.GetTexteHauteurMoyenne(texte);
-  s |= f->WriteStr(texte);
+  s |= EnUtf8(f, texte);
   s |= Tab(f);
   texte[0] = 0;
   piece.GetTextePerimetre(texte);
-  s |= f->WriteStr(texte);
+  s |= EnUtf8(f, texte);
   s |= Tab(f);
-  s |= f->WriteStrReel(piece.GetValeurSurface());
+  s |= Nombre(f, base, piece.GetValeurSurface());
   s |= Tab(f);
-  s |= f->WriteStrReel(piece.GetValeurVolume());
+  s |= Nombre(f, base, piece.GetValeurVolume());
   s |= Tab(f);
   texte[0] = 0;
   piece.GenererTexte(texte);
-  s |= f->WriteStr(texte);
+  s |= EnUtf8(f, texte);
   s |= Fin(f);
   return s;
 }
@@ -112,7 +148,7 @@ int16_t WriteAccessoire(Accessoire3D& acc, TKivFile* f) {
     if (ECalque* c = calques->GetCalque(acc.GetCalque())) c->GetName(nom);
     calques->Unlock();
   }
-  s |= f->WriteStr(nom);
+  s |= EnUtf8(f, nom);
   s |= Fin(f);
   return s;
 }
@@ -124,9 +160,9 @@ int16_t WriteBloc(Bloc& bloc, TKivFile* f) {
   s |= Tab(f);
   s |= f->WriteStrLong(bloc.GetCalque());
   s |= Tab(f);
-  s |= f->WriteStrReel(MesureVolume(bloc) / kMetre / kMetre / kMetre);
+  s |= Nombre(f, bloc.GetBase(), MesureVolume(bloc) / kMetre / kMetre / kMetre);
   s |= Tab(f);
-  s |= f->WriteStrReel(MesureSurface(bloc) / kMetre / kMetre);
+  s |= Nombre(f, bloc.GetBase(), MesureSurface(bloc) / kMetre / kMetre);
   s |= Tab(f);
   s |= f->WriteStrLong(0);
   s |= Fin(f);
@@ -146,11 +182,12 @@ int16_t WriteMetreFile(BaseDD& base, TKivFile* f, TKivDoc*) {
     return s;
   };
   auto titre = [&](int16_t n) {
-    int16_t s = f->WriteStr(GetKivMessage(n));
+    int16_t s = EnUtf8(f, GetKivMessage(n));
     return static_cast<int16_t>(s | Fin(f));
   };
   int16_t s = Fin(f);
   s |= titre(kMessageMetrePieces);
+  s |= titre(kMessageMetrePiecesColonnes);
   s |= pourChaque([&](ElemBase& e) -> int16_t {
     return e.GetType() == kTypeContourPiece ? WritePiece(static_cast<ContourPiece&>(e), f) : 0;
   });

@@ -1,7 +1,8 @@
-// The quantity survey: a tab-separated text of the model in four sections (rooms, door and window
-// frames, placed 3D accessories, blocks), rows ended by a carriage return, numbers with the
-// user's decimal separator and lengths in the document's length unit. Killed elements are left
-// out; elements on hidden layers are listed like the others.
+// The quantity survey: a tab-separated UTF-8 text of the model in four sections (rooms, door and
+// window frames, placed 3D accessories, blocks), rows ended by a line feed, the rooms and the
+// blocks under a line of column headings, lengths in the document's length unit and every number
+// with one decimal separator (the length unit's when it counts in decimals, else the user's).
+// Killed elements are left out; elements on hidden layers are listed like the others.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ class TKivFile;
 
 // Section titles, from the message table.
 constexpr int16_t kMessageMetrePieces = 309;
+constexpr int16_t kMessageMetrePiecesColonnes = 429;
 constexpr int16_t kMessageMetreHuisseries = 425;
 constexpr int16_t kMessageMetreAccessoires = 426;
 constexpr int16_t kMessageMetreBlocs = 427;

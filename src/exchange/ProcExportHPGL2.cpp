@@ -32,6 +32,69 @@ constexpr int16_t kTableCouleurs = 8;
 // Plotter units: the whole part, held within 32 bits.
 int32_t Entier(double v) { return SaturerLong(std::trunc(v)); }
 
+// A rectangle of the projection plane, empty until a point is added.
+struct Cadre {
+  XPoint2 min{0.0, 0.0}, max{0.0, 0.0};
+  bool vide = true;
+
+  void Ajouter(const XPoint2& p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    if (vide) {
+      min = max = p;
+      vide = false;
+      return;
+    }
+    min = XPoint2(std::min(min.x, p.x), std::min(min.y, p.y));
+    max = XPoint2(std::max(max.x, p.x), std::max(max.y, p.y));
+  }
+};
+
+// The projection of a box: its eight corners, which hold every point inside it in a parallel
+// view and in a perspective that sees the box in front.
+Cadre CadreDeBoite(const Projection& projection, const XPoint3& a, const XPoint3& b) {
+  Cadre c;
+  for (int i = 0; i < 8; ++i)
+    c.Ajouter(projection.Projette(
+        XPoint3((i & 1) != 0 ? b.x : a.x, (i & 2) != 0 ? b.y : a.y, (i & 4) != 0 ? b.z : a.z)));
+  return c;
+}
+
+// The plot's first pass: what the pen would reach, in the projection plane, and nothing written.
+// A label counts for the cells of its characters, as the plotter sizes them from the height.
+class MesureHPGL2 : public ProcExportHPGL2 {
+ public:
+  explicit MesureHPGL2(const Projection* p)
+      : ProcExportHPGL2(nullptr, XPoint2(0, 0), XPoint2(0, 0), nullptr, kModeExplosion, p,
+                        nullptr) {}
+
+  void ActionPlume(uint32_t, uint32_t, uint32_t, uint32_t) override {}
+  int16_t ActionSeg(const XPoint3& p, const XPoint3& q) override {
+    cadre.Ajouter(projection->Projette(p));
+    cadre.Ajouter(projection->Projette(q));
+    return 0;
+  }
+  int16_t ActionTxt(const XPoint3& o, const XVecteur3& h, const XVecteur3& w, double, double,
+                    const char* text) override {
+    const double hauteur = h.Norme();
+    if (hauteur == 0.0 || w.Norme() == 0.0 || text == nullptr) return 0;
+    XPoint2 haut = HauteurVue(o, h);
+    const double n = std::hypot(haut.x, haut.y);
+    if (n < 1.0) return 0;
+    haut = XPoint2(haut.x / n, haut.y / n);
+    const XPoint2 a = projection->Projette(o);
+    const XPoint2 sens(haut.y, -haut.x);
+    // A character's cell is one and a half widths wide, the width half the height.
+    const double longueur = 0.75 * hauteur * static_cast<double>(std::strlen(text));
+    for (int i = 0; i < 4; ++i) {
+      const double l = (i & 1) != 0 ? longueur : 0.0, v = (i & 2) != 0 ? hauteur : 0.0;
+      cadre.Ajouter(XPoint2(a.x + sens.x * l + haut.x * v, a.y + sens.y * l + haut.y * v));
+    }
+    return 0;
+  }
+
+  Cadre cadre;
+};
+
 }  // namespace
 
 ProcExportHPGL2::ProcExportHPGL2(TKivFile* f, XPoint2 o, XPoint2 loin, BaseDD* base, int32_t m,
@@ -59,6 +122,7 @@ ProcExportHPGL2::ProcExportHPGL2(TKivFile* f, XPoint2 o, XPoint2 loin, BaseDD* b
 ProcExportHPGL2::~ProcExportHPGL2() { WL(";\n"); }
 
 void ProcExportHPGL2::WL(const char* format, ...) {
+  if (file == nullptr) return;
   char ligne[256];
   va_list args;
   va_start(args, format);
@@ -66,6 +130,12 @@ void ProcExportHPGL2::WL(const char* format, ...) {
   va_end(args);
   int32_t n = static_cast<int32_t>(std::strlen(ligne));
   if (n > 0) erreur |= file->Write(ligne, &n);
+}
+
+XPoint2 ProcExportHPGL2::HauteurVue(const XPoint3& o, const XVecteur3& h) const {
+  if (projection == nullptr) return XPoint2(h.x, h.y);
+  const XPoint2 a = projection->Projette(o), b = projection->Projette(o + h);
+  return XPoint2(b.x - a.x, b.y - a.y);
 }
 
 XPoint2 ProcExportHPGL2::GetCoordPapier(const XPoint3& p) const {
@@ -149,16 +219,14 @@ int16_t ProcExportHPGL2::ActionCer(const XPoint3& p1, const XPoint3& p2, const X
 int16_t ProcExportHPGL2::ActionTxt(const XPoint3& o, const XVecteur3& h, const XVecteur3& w,
                                    double, double, const char* text) {
   if (h.Norme() == 0.0 || w.Norme() == 0.0 || text == nullptr) return 0;
+  // The height vector as the view shows it; a text seen edge on shows nothing (and would give
+  // the plotter a direction of 0, 0, which it refuses).
+  const XPoint2 hp = HauteurVue(o, h);
+  if (std::hypot(hp.x, hp.y) < 1.0) return 0;
   const XPoint2 p = GetCoordPapier(o);
   WL("PU%d,%d\n", Entier(p.x), Entier(p.y));
   const double s = h.Norme() / 400.0 * scale;
   WL("SI%.2f,%.2f\n", s / 2.0, s);
-  // The height vector as the view shows it.
-  XPoint2 hp(h.x, h.y);
-  if (projection != nullptr) {
-    const XPoint2 a = projection->Projette(o), b = projection->Projette(o + h);
-    hp = XPoint2(b.x - a.x, b.y - a.y);
-  }
   WL("DI%d,%d\n", Entier(hp.y), Entier(-hp.x));
   // The label whole, whatever its length.
   erreur |= EcrireC(file, "LB");
@@ -170,30 +238,46 @@ int16_t ProcExportHPGL2::ActionTxt(const XPoint3& o, const XVecteur3& h, const X
 
 int16_t WriteHPGL2File(BaseDD& base, TKivFile* file, const Projection& projection,
                        const PrintingParam* impression) {
-  XPoint3 min, max;
-  base.GetEncombrement(&min, &max);
-  int16_t erreur = 0;
-  {
-    ProcExportHPGL2 sink(file, projection.Projette(min), projection.Projette(max), &base,
-                         kModeExplosion, &projection, impression);
-    const bool verrouille = base.IsLocked();
+  const bool verrouille = base.IsLocked();
+  // Every element the plot takes, in database order, into the sink.
+  auto parcourir = [&](ProcExportHPGL2& sink, bool fenetres) {
     const uint32_t nb = base.GetNbElem();
     for (uint32_t id = 1; id <= nb; ++id) {
       ElemBase* e = base.GetElemBase(id);
       if (e == nullptr || sink.ActionOnElem(e) == 0) continue;
-      const bool dessin = e->GetType() == kTypeAccessoire2D;
+      const bool dessin = fenetres && e->GetType() == kTypeAccessoire2D;
       if (dessin) {
         XPoint3 a, b;
         e->GetEncombrement(&a, &b);
-        const XPoint2 pa = sink.GetCoordPapier(a), pb = sink.GetCoordPapier(b);
+        const Cadre c = CadreDeBoite(projection, a, b);
+        const XPoint2 pa(std::rint((c.min.x - sink.origin.x) * sink.scale),
+                         std::rint((c.min.y - sink.origin.y) * sink.scale));
+        const XPoint2 pb(std::rint((c.max.x - sink.origin.x) * sink.scale),
+                         std::rint((c.max.y - sink.origin.y) * sink.scale));
         sink.WL("IW%d,%d,%d,%d\n", Entier(pa.x), Entier(pa.y), Entier(pb.x), Entier(pb.y));
       }
       e->DoExplosion(sink);
       if (dessin) sink.WL("IW\n");
     }
-    if (!verrouille) base.Unlock();
+  };
+  // The paper's origin and the input window come from what is plotted, so that the whole view
+  // is on the paper whatever the projection; the base's extents serve when nothing is.
+  MesureHPGL2 mesure(&projection);
+  parcourir(mesure, false);
+  Cadre cadre = mesure.cadre;
+  if (cadre.vide) {
+    XPoint3 min, max;
+    base.GetEncombrement(&min, &max);
+    cadre = CadreDeBoite(projection, min, max);
+  }
+  int16_t erreur = 0;
+  {
+    ProcExportHPGL2 sink(file, cadre.min, cadre.max, &base, kModeExplosion, &projection,
+                         impression);
+    parcourir(sink, true);
     erreur = sink.Erreur();
   }
+  if (!verrouille) base.Unlock();
   return erreur;
 }
 

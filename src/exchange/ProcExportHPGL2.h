@@ -21,8 +21,9 @@ class ProcExportHPGL2 : public ProcAction {
  public:
   // Writes the header: begin plot, the 16-bit colour range, the input window over the drawing,
   // the move to the print origin and the 256 pens of the colour table. `origine` and `loin` are
-  // the projections of the base's extents; the scale is 40 / R / 100 plotter units per length
-  // unit, R the base's print scale denominator.
+  // the lower and upper corners, in the projection plane, of what is plotted: `origine` is the
+  // paper's (0, 0). The scale is 40 / R / 100 plotter units per length unit, R the base's print
+  // scale denominator. Without a file nothing is written.
   ProcExportHPGL2(TKivFile* file, XPoint2 origine, XPoint2 loin, BaseDD* base, int32_t mode,
                   const Projection* projection, const PrintingParam* impression);
   // Ends the plot: ";".
@@ -38,10 +39,13 @@ class ProcExportHPGL2 : public ProcAction {
   int16_t ActionCer(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3) override;
   int16_t ActionArc(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3) override;
   // A label at the origin: character size from the height, direction from the projected height
-  // vector turned a quarter turn clockwise, the whole text however long.
+  // vector turned a quarter turn clockwise, the whole text however long. Nothing for a text seen
+  // edge on.
   int16_t ActionTxt(const XPoint3& origin, const XVecteur3& h, const XVecteur3& w, double a,
                     double b, const char* text) override;
 
+  // The height vector of a text at o as the view shows it, in the projection plane.
+  XPoint2 HauteurVue(const XPoint3& o, const XVecteur3& h) const;
   // The paper point of a database point.
   XPoint2 GetCoordPapier(const XPoint3& p) const;
   // One command line in the C locale.
@@ -68,6 +72,8 @@ class ProcExportHPGL2 : public ProcAction {
 // The drawing of the document's main view as an HPGL/2 plot: the OR of the writes' statuses; -1,
 // nothing written, when the document has no drawing view.
 int16_t WriteHPGL2File(BaseDD& base, TKivFile* file, TKivDoc* doc);
-// The same through a given projection and print parameters (none: 0.35 mm for every pen).
+// The same through a given projection and print parameters (none: 0.35 mm for every pen). The
+// elements are walked twice: once to find what the pen reaches, which sets the paper's origin and
+// the input window, then to plot.
 int16_t WriteHPGL2File(BaseDD& base, TKivFile* file, const Projection& projection,
                        const PrintingParam* impression);

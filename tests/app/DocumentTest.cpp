@@ -552,8 +552,13 @@ TEST_F(DocumentTest, FilesThatCannotBeOpenedOrSavedSayWhy) {
        "unchanged."},
       {-36, "\xD2plan.kiv\xD3 could not be saved. The previous version is unchanged."},
   };
+  // A previous version stands at the name...
+  std::ofstream(Home() / "plan.kiv") << "10FK";
   for (const auto& s : sauvegardes)
     EXPECT_EQ(doc->saveFailureText(Home() / "plan.kiv", s.status), s.texte) << s.status;
+  // ...or none does.
+  fs::remove(Home() / "plan.kiv");
+  EXPECT_EQ(doc->saveFailureText(Home() / "plan.kiv", -36), "\xD2plan.kiv\xD3 could not be saved.");
   // A real failure is said in those words, without a status number.
   doc->setChanged(true);
   EXPECT_NE(SaveAs(doc, Home() / "no-such-folder" / "plan.kiv"), platform::kNoErr);

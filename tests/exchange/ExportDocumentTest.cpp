@@ -1,7 +1,7 @@
 // The exports of a document through the Export menu and the save dialog: a house exported in every
 // format and read back by the program each format is made for, the notice of the 3D-scene format,
-// and exports that fail (a folder without write permission, a view without a picture) leaving a
-// message, no file and the document as it was.
+// and exports that fail (a folder without write permission, a view without a picture, a folder
+// that does not exist) leaving a message, no file and the document as it was.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -94,18 +94,20 @@ TEST_F(ExportDocument, AHouseIsExportedInEveryFormatAndReadBackByItsProgram) {
   const fs::path png = temp_.root() / "maison.png";
   // The plotter reader knows eight pens: it draws the others with one of them, and says so.
   EXPECT_EQ(
-      Commande("hp2xx -q -m png -f - < '" + hpgl.string() + "' > '" + png.string() + "'", &sortie),
+      Commande("(hp2xx -q -m png -f - < '" + hpgl.string() + "' > '" + png.string() + "')", &sortie),
       0)
       << sortie;
-  EXPECT_GT(fs::exists(png) ? fs::file_size(png) : 0u, 0u) << sortie;
+  EXPECT_EQ(Commande("identify -format '%m' '" + png.string() + "'", &sortie), 0) << sortie;
+  EXPECT_EQ(sortie, "PNG");
 
   const fs::path txt = temp_.root() / "maison.txt";
   Exporter(10013, txt);
   const std::string metre = Lire(txt);
-  const size_t blocs = metre.find(std::string(GetKivMessage(kMessageMetreBlocsColonnes)) + "\r");
+  const size_t blocs = metre.find(std::string(GetKivMessage(kMessageMetreBlocsColonnes)) + "\n");
   ASSERT_NE(blocs, std::string::npos) << metre;
+  EXPECT_EQ(metre.find('\r'), std::string::npos);
   int rangees = 0;
-  for (size_t i = blocs; i < metre.size(); ++i) rangees += metre[i] == '\r' ? 1 : 0;
+  for (size_t i = blocs; i < metre.size(); ++i) rangees += metre[i] == '\n' ? 1 : 0;
   EXPECT_EQ(rangees, 5) << metre;  // the heading and the four walls
   EXPECT_NE(metre.find("Living"), std::string::npos) << metre;
 
@@ -156,8 +158,20 @@ TEST_F(ExportDocument, AFailedExportLeavesAMessageNoFileAndTheDocumentAsItWas) {
   EXPECT_FALSE(fs::exists(jpeg));
   { std::ofstream(jpeg) << "ancienne"; }
   Exporter(10015, jpeg);
-  EXPECT_EQ(host_.messages().size(), 3u);
+  ASSERT_EQ(host_.messages().size(), 3u);
   EXPECT_EQ(Lire(jpeg), "ancienne");
+  EXPECT_NE(host_.messages().back().find("previous version is unchanged"), std::string::npos)
+      << host_.messages().back();
+  // Into a folder that does not exist: nothing stood there, so nothing is said of a previous
+  // version.
+  const fs::path absent = temp_.root() / "absent" / "maison.wrl";
+  Exporter(10011, absent);
+  ASSERT_EQ(host_.messages().size(), 4u);
+  EXPECT_NE(host_.messages().back().find("maison.wrl"), std::string::npos);
+  EXPECT_NE(host_.messages().back().find("folder"), std::string::npos) << host_.messages().back();
+  EXPECT_EQ(host_.messages().back().find("previous version"), std::string::npos)
+      << host_.messages().back();
+  EXPECT_FALSE(fs::exists(absent.parent_path()));
   for (const auto& f : fs::directory_iterator(temp_.root()))
     EXPECT_EQ(f.path().filename().string().find(".maison"), std::string::npos) << f.path();
   ExpectInchange();

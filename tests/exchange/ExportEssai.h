@@ -84,14 +84,23 @@ inline uint32_t Boite(BaseDD& base, const XPoint3& a, const XPoint3& b) {
   });
 }
 
-// An opening of the block between two opposite corners, its family brought up to date.
+// An opening of the block between two opposite corners, its family brought up to date. As the
+// opening tools make it, its corners 0 to 1 run along the wall and 0 to 3 through it (across the
+// block's thinner side).
 inline uint32_t Ouverture(BaseDD& base, uint32_t bloc, const XPoint3& a, const XPoint3& b) {
+  XPoint3 min, max;
+  base.GetElemBase(bloc)->GetEncombrement(&min, &max);
+  const bool traverseY = max.y - min.y < max.x - min.x;
   const uint32_t id = Ajouter(base, kTypeOuverture, sizeof(Ouv), [&](ElemBase* e) {
     auto* o = static_cast<Ouv*>(e);
     o->IOuv(&base, nullptr, 0, bloc);
     const Bloc boite(a, b);
+    XPoint3 c[4], h[4];
+    boite.GetCoins(c, h);
+    // The box's corners go round from 0 to 1 along y: a wall across y takes them the other way.
+    const int ordre[4] = {0, traverseY ? 3 : 1, 2, traverseY ? 1 : 3};
     XPoint3 bas[4], haut[4];
-    boite.GetCoins(bas, haut);
+    for (int i = 0; i < 4; ++i) bas[i] = c[ordre[i]], haut[i] = h[ordre[i]];
     o->SetPtBasHaut(bas, haut);
     e->CalculEncombrement();
   });
@@ -144,15 +153,18 @@ inline uint32_t Cote(BaseDD& base, const XPoint3& o, const XPoint3& e0, double v
 }
 
 // A house of 6 m by 4 m: four walls 20 cm thick and 2.5 m high, a door in the south wall and a
-// window in the east wall, the room inside, a dimension along the south wall and a text.
-inline void Maison(BaseDD& base, uint32_t style) {
+// window in the east wall (unless `ouvertures` is false), the room inside, a dimension along the
+// south wall and a text.
+inline void Maison(BaseDD& base, uint32_t style, bool ouvertures = true) {
   const double e = 20000, h = 250000;
   const uint32_t sud = Boite(base, XPoint3(0, 0, 0), XPoint3(600000, e, h));
   Boite(base, XPoint3(0, 400000 - e, 0), XPoint3(600000, 400000, h));
   Boite(base, XPoint3(0, e, 0), XPoint3(e, 400000 - e, h));
   const uint32_t est = Boite(base, XPoint3(600000 - e, e, 0), XPoint3(600000, 400000 - e, h));
-  Ouverture(base, sud, XPoint3(100000, 0, 0), XPoint3(190000, e, 210000));
-  Ouverture(base, est, XPoint3(600000 - e, 150000, 90000), XPoint3(600000, 270000, 215000));
+  if (ouvertures) {
+    Ouverture(base, sud, XPoint3(100000, 0, 0), XPoint3(190000, e, 210000));
+    Ouverture(base, est, XPoint3(600000 - e, 150000, 90000), XPoint3(600000, 270000, 215000));
+  }
   Piece(base,
         {XPoint3(e, e, 0), XPoint3(600000 - e, e, 0), XPoint3(600000 - e, 400000 - e, 0),
          XPoint3(e, 400000 - e, 0)},

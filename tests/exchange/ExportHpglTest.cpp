@@ -3,13 +3,19 @@
 // labels whole with the projected direction, and which elements are plotted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
 #include <string>
 
 #include "ExportEssai.h"
 #include "exchange/ProcExportHPGL2.h"
 #include "foundation/Palette.h"
 #include "params/PrintingParam.h"
+#include "render/PConique.h"
 #include "render/ProjAxo.h"
+#include "support/TempHome.h"
 
 namespace {
 
@@ -17,9 +23,10 @@ using namespace export_essai;
 
 class Hpgl : public BaseExport {
  protected:
-  std::string Exporter() {
+  std::string Exporter() { return Exporter(plan); }
+  std::string Exporter(const Projection& projection) {
     const std::string texte =
-        Ecrit([&](TKivFile* f) { return WriteHPGL2File(base, f, plan, &impression); });
+        Ecrit([&](TKivFile* f) { return WriteHPGL2File(base, f, projection, &impression); });
     base.Unlock();
     return texte;
   }
@@ -122,6 +129,68 @@ TEST_F(Hpgl, KilledHiddenAndChildElementsAreNotPlotted) {
   base.Unlock();
   const std::string trace = Trace(Exporter());
   EXPECT_EQ(trace.substr(trace.find("PU")), "PU0,0PD0,400\n");
+}
+
+// The house seen from above, from its south-west corner high and low, face on and in
+// perspective: the input window of the header holds every point the pen moves to, and its lower
+// corner is the drawing's. The plotter reader draws the lot.
+TEST_F(Hpgl, TheInputWindowHoldsTheWholeViewWhateverTheProjection) {
+  Maison(base, style);
+  base.Unlock();
+  ProjectionAxo haut, bas;
+  haut.Init(XPoint3(-800000, -600000, 900000), XPoint3(300000, 200000, 0));
+  bas.Init(XPoint3(-800000, -600000, -200000), XPoint3(300000, 200000, 125000));
+  ProjY face;
+  ProjectionConique perspective;
+  perspective.Init(XPoint3(-700000, -900000, 600000), XPoint3(300000, 200000, 100000));
+  const struct {
+    const char* nom;
+    const Projection& projection;
+  } vues[] = {{"plan", plan}, {"haut", haut}, {"bas", bas}, {"face", face},
+              {"perspective", perspective}};
+  kivtest::TempHome home("hpgl-fenetre");
+  for (const auto& vue : vues) {
+    SCOPED_TRACE(vue.nom);
+    const std::string texte = Exporter(vue.projection);
+    std::smatch iw;
+    ASSERT_TRUE(std::regex_search(texte, iw, std::regex("\\nIW0,0,(-?\\d+),(-?\\d+)\\n")));
+    const long largeur = std::stol(iw[1]), hauteur = std::stol(iw[2]);
+    long xmin = largeur, ymin = hauteur;
+    int points = 0;
+    const std::regex pt("P[UD](-?\\d+),(-?\\d+)");
+    for (auto i = std::sregex_iterator(texte.begin(), texte.end(), pt); i != std::sregex_iterator();
+         ++i, ++points) {
+      const long x = std::stol((*i)[1]), y = std::stol((*i)[2]);
+      EXPECT_TRUE(x >= 0 && x <= largeur && y >= 0 && y <= hauteur)
+          << (*i)[0] << " outside IW0,0," << largeur << "," << hauteur;
+      if (i->position() > static_cast<long>(texte.find("PC255,"))) {
+        xmin = std::min(xmin, x);
+        ymin = std::min(ymin, y);
+      }
+    }
+    EXPECT_GT(points, 50);
+    EXPECT_EQ(xmin, 0);
+    EXPECT_EQ(ymin, 0);
+
+    const std::filesystem::path hpgl = home.root() / (std::string(vue.nom) + ".hpgl");
+    const std::filesystem::path png = home.root() / (std::string(vue.nom) + ".png");
+    { std::ofstream(hpgl, std::ios::binary) << texte; }
+    std::string sortie;
+    // (Its own file names are held in a short buffer: the files go through its standard streams.)
+    EXPECT_EQ(Commande("(hp2xx -q -m png -f - < '" + hpgl.string() + "' > '" + png.string() + "')",
+                       &sortie),
+              0)
+        << sortie;
+    EXPECT_EQ(Commande("identify -format '%m' '" + png.string() + "'", &sortie), 0) << sortie;
+    EXPECT_EQ(sortie, "PNG");
+    const char* garde = std::getenv("KIV_KEEP_PLOTS");
+    if (garde != nullptr)
+      std::filesystem::copy_file(hpgl, std::filesystem::path(garde) / hpgl.filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+    if (garde != nullptr && std::filesystem::exists(png))
+      std::filesystem::copy_file(png, std::filesystem::path(garde) / png.filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The quantity survey: the titles of an empty drawing, a block's row with the user's decimal
-// separator, frame rows (turned or not, with or without their opening), which elements are listed,
-// and a room's row.
+// The quantity survey: the titles of an empty drawing, UTF-8 lines ended by a line feed, one decimal
+// separator for lengths and numbers, frame rows (turned or not, with or without their opening),
+// which elements are listed, and a room's row under its column headings.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -40,12 +40,12 @@ class Metre : public BaseExport {
   // The rows between a section's title and the next empty line.
   std::vector<std::string> Rangees(const std::string& texte, int16_t titre) {
     std::vector<std::string> out;
-    size_t i = texte.find(std::string(GetKivMessage(titre)) + "\r");
+    size_t i = texte.find(std::string(GetKivMessage(titre)) + "\n");
     if (i == std::string::npos) return out;
-    i = texte.find('\r', i) + 1;
-    if (titre == kMessageMetreBlocs) i = texte.find('\r', i) + 1;
-    while (i < texte.size() && texte[i] != '\r') {
-      const size_t fin = texte.find('\r', i);
+    i = texte.find('\n', i) + 1;
+    if (titre == kMessageMetreBlocs || titre == kMessageMetrePieces) i = texte.find('\n', i) + 1;
+    while (i < texte.size() && texte[i] != '\n') {
+      const size_t fin = texte.find('\n', i);
       out.push_back(texte.substr(i, fin - i));
       i = fin + 1;
     }
@@ -81,11 +81,58 @@ class Metre : public BaseExport {
 };
 
 TEST_F(Metre, AnEmptyDrawingGivesOnlyTheTitles) {
-  auto m = [](int16_t n) { return std::string(GetKivMessage(n)) + "\r"; };
-  EXPECT_EQ(Exporter(), "\r" + m(309) + "\r" + m(425) + "\r" + m(426) + "\r" + m(427) + m(428));
+  auto m = [](int16_t n) { return std::string(GetKivMessage(n)) + "\n"; };
+  EXPECT_EQ(Exporter(),
+            "\n" + m(309) + m(429) + "\n" + m(425) + "\n" + m(426) + "\n" + m(427) + m(428));
 }
 
-TEST_F(Metre, ABlockRowGivesItsVolumeAndAreaWithTheUsersSeparator) {
+// Whatever the user's separator, the numbers take the one of the lengths beside them when the
+// length unit counts in decimals; a unit in feet and inches leaves the user's.
+TEST_F(Metre, NumbersAndLengthsShareOneDecimalSeparator) {
+  Boite(base, XPoint3(0, 0, 0), XPoint3(100000, 100000, 100000));
+  Piece(base,
+        {XPoint3(0, 0, 0), XPoint3(400000, 0, 0), XPoint3(400000, 300000, 0),
+         XPoint3(0, 300000, 0)},
+        "Salon");
+  Unite& unite = *base.GetUniteLongeur();
+  const struct {
+    char utilisateur, unite, attendu;
+  } cas[] = {{'.', ',', ','}, {',', ',', ','}, {',', '.', '.'}, {'.', 0, '.'}, {',', 0, ','}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::string("user ") + c.utilisateur + " unit " + (c.unite != 0 ? c.unite : '-'));
+    const platform::ScopedLocale locale({c.utilisateur, ' ', platform::DateOrder::DayMonthYear});
+    if (c.unite != 0) {
+      unite.Initcm();
+      char separateur[2] = {c.unite, 0};
+      unite.Suffixe(2).SetStr(separateur);
+    } else {
+      unite.InitPiedPouce();
+    }
+    const std::string texte = Exporter();
+    const std::string sep(1, c.attendu);
+    EXPECT_NE(texte.find("\t1" + sep + "000000\t1" + sep + "000000\t0\n"), std::string::npos)
+        << texte;
+    const std::vector<std::string> piece = Champs(Rangees(texte, kMessageMetrePieces).at(0));
+    EXPECT_EQ(piece.at(2).substr(0, 3), "12" + sep) << texte;
+    if (c.unite != 0) {
+      EXPECT_NE(piece.at(1).find(c.unite), std::string::npos) << piece.at(1);
+    }
+  }
+  unite.Initcm();
+}
+
+// Lines end with a line feed alone; texts of the model are written in UTF-8.
+TEST_F(Metre, TheSurveyIsUtf8WithLineFeeds) {
+  Piece(base,
+        {XPoint3(0, 0, 0), XPoint3(400000, 0, 0), XPoint3(400000, 300000, 0),
+         XPoint3(0, 300000, 0)},
+        "Entr\x8E" "e");  // "Entrée" in the model's 8-bit characters
+  const std::string texte = Exporter();
+  EXPECT_EQ(texte.find('\r'), std::string::npos);
+  EXPECT_NE(texte.find("\tEntr\xC3\xA9" "e\n"), std::string::npos) << texte;
+}
+
+TEST_F(Metre, ABlockRowGivesItsVolumeAndArea) {
   const platform::ScopedLocale virgule({',', '.', platform::DateOrder::DayMonthYear});
   const uint32_t cube = Boite(base, XPoint3(0, 0, 0), XPoint3(100000, 100000, 100000));
   const uint32_t cache = Boite(base, XPoint3(0, 0, 0), XPoint3(200000, 100000, 50000));
@@ -127,7 +174,7 @@ TEST_F(Metre, ARoomRowGivesItsQuantitiesAndLabel) {
   const std::vector<std::string> champs = Champs(rangees[0]);
   ASSERT_EQ(champs.size(), 5u) << rangees[0];
   EXPECT_EQ(champs[1], Longueur(1400000));
-  EXPECT_EQ(champs[2], "12.000000");
+  EXPECT_EQ(champs[2], "12,000000");  // the separator of the lengths
   EXPECT_EQ(champs[4], "Salon");
 }
 

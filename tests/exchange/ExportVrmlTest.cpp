@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 
+#include <QColor>
+#include <QImage>
 #include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "ExportEssai.h"
 #include "exchange/EcritureExport.h"
@@ -25,9 +30,13 @@ const char kEntete[] =
     "0.0312]\n"
     "}\n"
     "Transform { rotation 1 0 0 -1.57 children [\n";
+// A line shows its own colour; a face is lit.
 const char kApparence[] =
     "Shape { appearance Appearance { material Material { diffuseColor 1.0000 0.5020 0.0000 "
     "emissiveColor 1.0000 0.5020 0.0000}} geometry ";
+const char kApparenceFace[] =
+    "Shape { appearance Appearance { material Material { diffuseColor 1.0000 0.5020 0.0000 "
+    "emissiveColor 0.0000 0.0000 0.0000}} geometry ";
 
 class Vrml : public BaseExport {
  protected:
@@ -63,12 +72,12 @@ TEST_F(Vrml, EachPrimitiveIsOneShapeLine) {
                 "IndexedLineSet {coord Coordinate { point [1.000000 2.500000 -0.500000,0.000000 "
                 "0.000000 0.000000]} coordIndex[0,1,-1,1,0,-1]}}\n");
   EXPECT_EQ(Primitive([&](ProcExport& s) { s.ActionFac3(o, x, y); }),
-            std::string(kApparence) +
+            std::string(kApparenceFace) +
                 "IndexedFaceSet {coord Coordinate { point [0.000000 0.000000 0.000000,1.000000 "
                 "0.000000 0.000000,0.000000 1.000000 0.000000]} solid FALSE "
                 "coordIndex[0,1,2,-1,2,1,0,-1]}}\n");
   EXPECT_EQ(Primitive([&](ProcExport& s) { s.ActionFac4(o, x, p, y); }),
-            std::string(kApparence) +
+            std::string(kApparenceFace) +
                 "IndexedFaceSet {coord Coordinate { point [0.000000 0.000000 0.000000,1.000000 "
                 "0.000000 0.000000,1.000000 2.500000 -0.500000,0.000000 1.000000 0.000000]} solid "
                 "FALSE coordIndex[0,1,2,3,-1,3,2,1,0,-1]}}\n");
@@ -107,16 +116,71 @@ TEST_F(Vrml, OnlyElementsThatStandOnTheirOwnAndAreShownAreExported) {
   EXPECT_EQ(Compte(Exporter(), "Shape {"), 1);
 }
 
+// A wall's faces carry its colour; a black wall's are the light grey of the shaded views, its
+// lines stay black.
+TEST_F(Vrml, FacesCarryTheirElementsColourAndBlackOnesAreLightGrey) {
+  const uint32_t mur = Boite(base, XPoint3(0, 0, 0), XPoint3(400000, 20000, 250000));
+  base.GetElemBase(mur)->SetCouleur(0xFF8000);
+  base.Unlock();
+  std::string texte = Exporter();
+  EXPECT_EQ(Compte(texte, kApparenceFace), 6) << texte;
+  base.GetElemBase(mur)->SetCouleur(0);
+  Segment(base, XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
+  base.Unlock();
+  texte = Exporter();
+  EXPECT_EQ(Compte(texte, "diffuseColor 0.9373 0.9373 0.9373 emissiveColor 0.0000 0.0000 0.0000}} "
+                          "geometry IndexedFaceSet"),
+            6)
+      << texte;
+  EXPECT_EQ(Compte(texte, "diffuseColor 0.0000 0.0000 0.0000 emissiveColor 0.0000 0.0000 0.0000}} "
+                          "geometry IndexedLineSet"),
+            1)
+      << texte;
+}
+
+// The area of the faces of a world that lie in the plane where coordinate `axe` is `valeur`
+// (metres, to a micrometre), each face counted once.
+double AireDansLePlan(const std::string& texte, int axe, double valeur) {
+  double aire = 0;
+  const std::string debut = "point [";
+  for (size_t i = texte.find("IndexedFaceSet"); i != std::string::npos;
+       i = texte.find("IndexedFaceSet", i + 1)) {
+    const size_t a = texte.find(debut, i) + debut.size(), b = texte.find(']', a);
+    std::vector<XPoint3> pts;
+    std::istringstream in(texte.substr(a, b - a));
+    std::string p;
+    while (std::getline(in, p, ',')) {
+      XPoint3 q;
+      std::istringstream(p) >> q.x >> q.y >> q.z;
+      pts.push_back(q);
+    }
+    bool dedans = true;
+    for (const XPoint3& q : pts) dedans = dedans && std::fabs((&q.x)[axe] - valeur) < 1e-5;
+    if (!dedans) continue;
+    XVecteur3 somme(0, 0, 0);
+    for (size_t k = 1; k + 1 < pts.size(); ++k) somme = somme + ((pts[k] - pts[0]) ^ (pts[k + 1] - pts[0]));
+    aire += somme.Norme() / 2;
+  }
+  return aire;
+}
+
 // A wall goes out as its faces, the window's hole cut out of them and its reveals added, without
-// edges or outlines.
+// edges or outlines: each side of a wall of 4 m by 2.5 m keeps 9 m2 round a window of 1 m by 1 m,
+// its ends are whole, and the four reveals are 0.2 m deep.
 TEST_F(Vrml, AWallIsExportedAsItsFacesWithItsOpeningsCutOut) {
   const uint32_t mur = Boite(base, XPoint3(0, 0, 0), XPoint3(400000, 20000, 250000));
   EXPECT_EQ(Compte(Exporter(), "IndexedFaceSet"), 6);
   Ouverture(base, mur, XPoint3(100000, 0, 100000), XPoint3(200000, 20000, 200000));
   const std::string texte = Exporter();
   EXPECT_EQ(Compte(texte, "IndexedLineSet"), 0);
-  // Each wall face with the window is sent in pieces round the hole, the reveals one each.
-  EXPECT_GT(Compte(texte, "IndexedFaceSet"), 6 + 4);
+  const struct {
+    int axe;
+    double valeur, aire;
+  } plans[] = {{1, 0.0, 9.0}, {1, 0.2, 9.0}, {0, 0.0, 0.5},  {0, 4.0, 0.5}, {2, 2.5, 0.8},
+               {0, 1.0, 0.2}, {0, 2.0, 0.2}, {2, 1.0, 0.2}, {2, 2.0, 0.2}};
+  for (const auto& p : plans)
+    EXPECT_NEAR(AireDansLePlan(texte, p.axe, p.valeur), p.aire, 1e-4)
+        << "axis " << p.axe << " at " << p.valeur << "\n" << texte;
 }
 
 TEST_F(Vrml, TheExportLeavesTheDatabaseAsItWas) {
@@ -157,6 +221,58 @@ TEST_F(Vrml, NumbersAreWrittenInTheCLocaleWhateverTheUsersLocale) {
   EXPECT_STREQ(essai, "0,5");  // the locale is in force for printf
   EXPECT_NE(texte.find("point [1.000000 2.500000 -0.500000,"), std::string::npos) << texte;
   EXPECT_NE(texte.find("skyColor[0.0000 0.0000 0.2000,"), std::string::npos);
+}
+
+// What a VRML viewer shows of the house from the south-east and above: the walls are lit, not a
+// black shape, and the door and the window let the inside be seen, so that the picture differs
+// from the one of the same walls without openings. The viewer reads the export through a scene of
+// the test's own that sets the point of view.
+TEST_F(Vrml, AViewerShowsTheLitWallsAndTheirOpenings) {
+  kivtest::TempHome home("vrml-vue");
+  auto rendu = [&](bool ouvertures, const std::string& nom) {
+    base.Vider();
+    Maison(base, style, ouvertures);
+    base.Unlock();
+    const std::filesystem::path wrl = home.root() / (nom + ".wrl");
+    const std::filesystem::path scene = home.root() / (nom + "-vue.wrl");
+    const std::filesystem::path png = home.root() / (nom + ".png");
+    { std::ofstream(wrl, std::ios::binary) << Exporter(); }
+    {
+      std::ofstream(scene) << "#VRML V2.0 utf8\nViewpoint { position 0 0 12 }\n"
+                              "Transform { rotation 1 0 0 0.5 children [ Transform { rotation 0 1 "
+                              "0 -0.6 children [ Transform { translation -3 -1.25 2 children [ "
+                              "Inline { url \""
+                           << wrl.filename().string() << "\" } ] } ] } ] }\n";
+    }
+    std::string sortie;
+    EXPECT_EQ(Commande("cd '" + home.root().string() + "' && view3dscene '" + scene.string() +
+                           "' --geometry 400x300 --screenshot 0 '" + png.string() + "'",
+                       &sortie),
+              0)
+        << sortie;
+    if (const char* garde = std::getenv("KIV_KEEP_PLOTS"))
+      if (std::filesystem::exists(png))
+        std::filesystem::copy_file(png, std::filesystem::path(garde) / png.filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    return QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage avec = rendu(true, "maison"), sans = rendu(false, "murs");
+  ASSERT_FALSE(avec.isNull());
+  ASSERT_EQ(avec.size(), sans.size());
+  const double total = static_cast<double>(avec.width()) * avec.height();
+  int noirs = 0, differents = 0;
+  for (int y = 0; y < avec.height(); ++y)
+    for (int x = 0; x < avec.width(); ++x) {
+      const QColor a = avec.pixelColor(x, y), b = sans.pixelColor(x, y);
+      noirs += a.red() < 16 && a.green() < 16 && a.blue() < 16 ? 1 : 0;
+      differents += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                            std::abs(a.blue() - b.blue()) > 24
+                        ? 1
+                        : 0;
+    }
+  // The room's outline and the dimension are black lines; the walls are not black.
+  EXPECT_LT(noirs / total, 0.01) << noirs;
+  EXPECT_GT(differents / total, 0.01) << differents;
 }
 
 }  // namespace

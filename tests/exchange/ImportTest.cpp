@@ -162,6 +162,25 @@ TEST_F(Import, LogSaysWhatWasDoneAndLaterImportsAppend) {
   EXPECT_NE(second.find("Lines : 2"), std::string::npos);
 }
 
+// A model is read by the second loader the reader tries: the log names it once, with what that
+// loader did and nothing of the first one's refusal.
+TEST_F(Import, TheLogNamesEachImportedFileOnce) {
+  ASSERT_EQ(Ouvrir(kDonnees / "maison3d.mod"), 0);
+  ASSERT_EQ(Ouvrir(kDonnees / "plan2d.drw"), 0);
+  const std::string journal = Journal();
+  auto compte = [&](const std::string& motif) {
+    int n = 0;
+    for (size_t i = journal.find(motif); i != std::string::npos; i = journal.find(motif, i + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(compte("File : maison3d.mod\n"), 1) << journal;
+  EXPECT_EQ(compte("File : plan2d.drw\n"), 1) << journal;
+  EXPECT_EQ(compte("File : "), 2) << journal;
+  EXPECT_EQ(compte("Translated Objects :"), 2) << journal;
+  EXPECT_EQ(journal.find("Loading error"), std::string::npos) << journal;
+}
+
 TEST_F(Import, DamagedFilesFailWithTheLoadingErrorInTheLog) {
   Octets court = ancien::Segment(0, 1, 1, 2, 2);
   court[3] = 3;

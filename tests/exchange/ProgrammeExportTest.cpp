@@ -53,7 +53,7 @@ TEST(ProgrammeExport, AChainIsExportedInEveryFormatFromTheExportMenu) {
             0)
       << lu;
   EXPECT_GT(fs::file_size(d / "plan.png"), 0u);
-  EXPECT_EQ(LireTout(d / "plan.txt").rfind("\r", 0), 0u);
+  EXPECT_EQ(LireTout(d / "plan.txt").rfind("\n", 0), 0u);
 
   for (const char* nom : {"bitmap.pict", "vecteurs.pict"}) {
     SCOPED_TRACE(nom);
