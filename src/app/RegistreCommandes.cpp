@@ -35,6 +35,13 @@ void RegistreCommandes::Possible(int16_t commande, Condition condition) {
   fEntrees[commande].possible = std::move(condition);
 }
 
+void RegistreCommandes::Passagere(int16_t commande) { fEntrees[commande].passagere = true; }
+
+bool RegistreCommandes::EstPassagere(int16_t commande) const {
+  auto trouve = fEntrees.find(commande);
+  return trouve != fEntrees.end() && trouve->second.passagere;
+}
+
 bool RegistreCommandes::AvecSelection(TKivDoc& doc) {
   BaseDD* base = doc.GetBase();
   return base != nullptr && base->GetNbSelection(0) > 0;

@@ -36,6 +36,11 @@ class RegistreCommandes {
   void Commande(int16_t commande, Execution action, Documents documents = Documents::kTous);
   // The enable condition of a registered number (kept when the number is registered again).
   void Possible(int16_t commande, Condition condition);
+  // Marks a command that does something when it runs (select all, paste) besides leaving a tool:
+  // the document never keeps it as its tool, and an opened document never runs it again. The
+  // mark is kept when the number is registered again.
+  void Passagere(int16_t commande);
+  bool EstPassagere(int16_t commande) const;
   void Retirer(int16_t commande);
   // The usual condition: at least one element is selected and editable.
   static bool AvecSelection(TKivDoc& doc);
@@ -56,6 +61,7 @@ class RegistreCommandes {
     Execution action;
     Documents documents = Documents::kTous;
     Condition possible;
+    bool passagere = false;
   };
   std::map<int16_t, Entree> fEntrees;
 };

@@ -50,52 +50,6 @@ char gCurrentAsFirstItem[256];
 ServicesElementsPers gServicesDessin;
 ServicesPersResultats gServicesPers;
 
-// Command keys that the menus do not carry themselves: modifiers held with the Command key and the
-// letter give a menu and an item. The first row that matches wins.
-struct ToucheCommande {
-  platform::Modifiers modifiers;
-  char lettre;
-  int16_t menu;
-  int16_t item;
-};
-constexpr platform::Modifiers kShift = platform::kShiftKey;
-constexpr platform::Modifiers kOption = platform::kOptionKey;
-constexpr platform::Modifiers kControl = platform::kControlKey;
-constexpr ToucheCommande kTouches[] = {
-    {kControl | kOption, 'd', 6, 1},
-    {kShift, 'a', 3, 10},
-    {kShift, 'd', 8, 1},
-    {kShift, 'e', 6, 6},
-    {kShift, 'n', 66, 2},
-    {kShift, 'p', 2, 11},
-    {kShift, 'r', 6, 4},
-    {kShift, 's', 2, 6},
-    {kShift, 'w', 6, 3},
-    {kShift, 'z', 6, 9},
-    {kOption, 'a', 3, 11},
-    {kOption, 'b', 3, 15},
-    {kOption, 'c', 5, 4},
-    {kOption, 'm', 5, 3},
-    {kOption, 'n', 5, 1},
-    {kOption, 'p', 5, 7},
-    {kOption, 'u', 5, 6},
-    {kOption, 'w', 5, 5},
-    {kOption, 'z', 3, 2},
-    {kControl, 'a', 6, 7},
-    {kControl, 'e', 3, 24},
-};
-
-bool ChoixDeTouche(platform::Modifiers held, char lettre, int16_t* menu, int16_t* item) {
-  if (lettre >= 'A' && lettre <= 'Z') lettre = static_cast<char>(lettre - 'A' + 'a');
-  for (const ToucheCommande& t : kTouches) {
-    if ((held & t.modifiers) != t.modifiers || t.lettre != lettre) continue;
-    *menu = t.menu;
-    *item = t.item;
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 uint32_t PremierMotFichier(const std::filesystem::path& file) {
@@ -385,14 +339,19 @@ void TApplicationKiV::doAboutBox() {
 
 // ---- Commands and menus
 
+bool TApplicationKiV::ChoixCommandeTouche(const platform::KeyEvent& event, int16_t* menu,
+                                          int16_t* item) {
+  const char lettre = event.text[0] != 0 ? event.text[0] : static_cast<char>(event.charCode);
+  // A row whose menu this bundle does not carry leaves the key to the menus' own equivalents.
+  if (ChoixDeTouche(event.modifiers, lettre, menu, item) && menuBar().commandAt(*menu, *item) != 0)
+    return true;
+  return menuBar().choiceForKey(lettre, event.modifiers, menu, item);
+}
+
 bool TApplicationKiV::doCommandKeyEvent(const platform::KeyEvent& event) {
   setupMenus();
-  const char lettre = event.text[0] != 0 ? event.text[0] : static_cast<char>(event.charCode);
   int16_t menu = 0, item = 0;
-  // A row whose menu this bundle does not carry leaves the key to the menus' own equivalents.
-  if (ChoixDeTouche(event.modifiers, lettre, &menu, &item) && menuBar().commandAt(menu, item) != 0)
-    return menuEvent(menu, item);
-  return Application::doCommandKeyEvent(event);
+  return ChoixCommandeTouche(event, &menu, &item) && menuEvent(menu, item);
 }
 
 bool TApplicationKiV::menuEvent(int16_t menu, int16_t item) {

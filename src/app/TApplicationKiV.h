@@ -109,6 +109,9 @@ class TApplicationKiV : public platform::Application {
   static std::string DateAPropos(const char* date);
 
   bool doCommandKeyEvent(const platform::KeyEvent& event) override;
+  // The menu choice that a key typed with the Command key makes: the command-key table first,
+  // then the menus' own equivalents; false when the key makes none.
+  bool ChoixCommandeTouche(const platform::KeyEvent& event, int16_t* menu, int16_t* item);
   bool menuEvent(int16_t menu, int16_t item) override;
   bool doMenuCommand(platform::CommandNumber command) override;
   void doSetupMenus(platform::MenuSetup& menus) override;

@@ -296,8 +296,19 @@ int16_t TKivDoc::InitFonction(int16_t command) {
     default: break;
   }
   Fonction* avant = fFonctionActive;
-  r = RegistreCommandes::Instance().Executer(*this, command);
-  if (r == 0 && fFonctionActive != avant) fCommandeActive = command;
+  const RegistreCommandes& registre = RegistreCommandes::Instance();
+  r = registre.Executer(*this, command);
+  if (r == 0 && fFonctionActive != avant) {
+    // A command that acts when it runs is not the tool it leaves: the tool's own command is, or
+    // the default tool's.
+    int32_t outil = command;
+    if (registre.EstPassagere(command)) {
+      outil = fFonctionActive != nullptr ? static_cast<int32_t>(fFonctionActive->GetCommande()) : 0;
+      if (outil <= 0 || outil > INT16_MAX || registre.EstPassagere(static_cast<int16_t>(outil)))
+        outil = kCommandeOutilDefaut;
+    }
+    fCommandeActive = outil;
+  }
   if (r != 2) return r;
   return Inconnue(command);
 }
@@ -466,10 +477,12 @@ void TKivDoc::doPostMakeViews(bool forPrinting) {
   if (fBase != nullptr) fBase->DoPostCreate();
   if (fMainWindow == nullptr) return;
   if (platform::Application* app = platform::Application::current()) {
-    // The tool active at the last save comes back once the document is up.
-    if (fBase != nullptr && fBase->GetCommandeActive() > 0 &&
-        fBase->GetCommandeActive() != kCommandeOutilDefaut)
-      app->postCommand(std::make_unique<TCommandKiV>(fBase->GetCommandeActive(), this));
+    // The tool active at the last save comes back once the document is up; a command that acts
+    // when it runs (which an older save may hold) is not run again.
+    const int32_t outil = fBase != nullptr ? fBase->GetCommandeActive() : 0;
+    if (outil > 0 && outil <= INT16_MAX && outil != kCommandeOutilDefaut &&
+        !RegistreCommandes::Instance().EstPassagere(static_cast<int16_t>(outil)))
+      app->postCommand(std::make_unique<TCommandKiV>(outil, this));
     app->postCommand(std::make_unique<TCommandKiV>(kCommandeOutils, this));
     if (!IsLayout()) app->postCommand(std::make_unique<TCommandKiV>(kCommandeApresVues, this));
     RouvrirPalettes();
@@ -650,6 +663,28 @@ TKivDoc::ExportationFichier gExportation = nullptr;
 
 void TKivDoc::InstallerExportation(ExportationFichier exportation) { gExportation = exportation; }
 
+namespace {
+
+// The refusal of a format that is not written.
+constexpr int16_t kMessageFormatNonEcrit = 189;
+
+// Whether a save in this output format writes a file (the exports need the exchange library).
+bool FormatEcrit(int16_t format) {
+  switch (format) {
+    case 1: return true;
+    // Drawing exchange (2, 3) and the 3D scene (9, 10) have no writer.
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 11: return gExportation != nullptr;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 int32_t TKivDoc::doRead(const std::filesystem::path& path, bool) {
   if (fBase == nullptr) return -1;
   fDernierOuvert = path.filename().string();
@@ -707,10 +742,10 @@ int32_t TKivDoc::doWrite(const std::filesystem::path& path, bool makingCopy) {
   const int16_t format = gOutputFormat;
   gOutputFormat = 1;
   if (fBase == nullptr) return -1;
-  // The exports are the exchange library's; without it they are refused before the file is
+  // The exports are the exchange library's; a format nobody writes is refused before the file is
   // touched.
-  if (format >= 2 && format <= 11)
-    return gExportation != nullptr ? gExportation(*this, format, path) : kExportRefusee;
+  if (!FormatEcrit(format)) return kExportRefusee;
+  if (format != 1) return gExportation(*this, format, path);
   fBase->SetCommandeActive(fCommandeActive);
   if (gDessinDocument != nullptr && GetKiVView() != nullptr)
     gDessinDocument->EtatVersBase(*this, *fBase);
@@ -734,6 +769,14 @@ int32_t TKivDoc::doSave(platform::CommandNumber command) {
   // never over the file it came from.
   if ((fImageLiee || fImporte) && command == platform::kCommandSave)
     command = platform::kCommandSaveAs;
+  // A format that is not written is refused before the save dialog, so that no file is made or
+  // emptied; the choice of format lasts for this save only.
+  if (!FormatEcrit(gOutputFormat)) {
+    gOutputFormat = 1;
+    if (platform::Application* app = platform::Application::current())
+      app->reportFailure(GetKivMessage(kMessageFormatNonEcrit));
+    return kExportRefusee;
+  }
   const int32_t status = FileBasedDocument::doSave(command);
   if (status == platform::kNoErr && command != platform::kCommandSaveCopy) {
     fImageLiee = false;
@@ -741,12 +784,14 @@ int32_t TKivDoc::doSave(platform::CommandNumber command) {
   }
   if (status == kExportRefusee) {
     if (platform::Application* app = platform::Application::current())
-      app->reportFailure(GetKivMessage(kMessageRefus));
+      app->reportFailure(GetKivMessage(kMessageFormatNonEcrit));
   }
   return status;
 }
 
 std::string TKivDoc::saveFailureText(const std::filesystem::path& target, int32_t status) const {
+  // The refusal of a format says so itself.
+  if (status == kExportRefusee) return {};
   // Without a file at the name there is no previous version to speak of: the same messages
   // without it (511 to 513), and 514 when the folder itself is missing.
   std::error_code ec;

@@ -363,6 +363,7 @@ int16_t EditionAtLaunch() {
   }
   r.Commande(105, &Edition);
   r.Possible(105, &PressePapierPlein);
+  r.Passagere(105);
   r.Commande(333, &Edition);
   r.Possible(333, &AvecDeuxSelectionnes);
   r.Commande(334, &Edition);

@@ -418,7 +418,8 @@ void TKivDoc::PrintMessageFinPers(const uint64_t stamps[5], int32_t count) {
 }
 
 void TKivDoc::ProblemeFinPers(int16_t result, uint32_t arenaBytes, int32_t count) {
-  if (result == 0) return;
+  // The user's own stop is no failure: the progress line has said so already.
+  if (result == kCalculPersFait || result == kCalculPersArret) return;
   char pb[96];
   std::snprintf(pb, sizeof pb, " for %ld entities Pb=%d", static_cast<long>(count),
                 static_cast<int>(result));

@@ -89,3 +89,47 @@ bool ToucheEgale(const ChaineTouche& tapee, ToucheKiV record) {
   const ChaineTouche& r = gTouchesKiV[record];
   return r[0] != 0 && tapee[0] == r[0] && r[0] <= 2 && std::memcmp(tapee + 1, r + 1, r[0]) == 0;
 }
+
+namespace {
+
+constexpr platform::Modifiers kShift = platform::kShiftKey;
+constexpr platform::Modifiers kOption = platform::kOptionKey;
+constexpr platform::Modifiers kControl = platform::kControlKey;
+constexpr ToucheCommande kTouches[] = {
+    {kControl | kOption, 'd', 6, 1},
+    {kShift, 'a', 3, 10},
+    {kShift, 'd', 8, 1},
+    {kShift, 'e', 6, 6},
+    {kShift, 'h', 6, 9},  // copy by half turn
+    {kShift, 'n', 66, 2},
+    {kShift, 'p', 2, 11},
+    {kShift, 'r', 6, 4},
+    {kShift, 's', 2, 6},
+    {kShift, 'w', 6, 3},
+    {kOption, 'a', 3, 11},
+    {kOption, 'b', 3, 15},
+    {kOption, 'c', 5, 4},
+    {kOption, 'm', 5, 3},
+    {kOption, 'n', 5, 1},
+    {kOption, 'p', 5, 7},
+    {kOption, 'u', 5, 6},
+    {kOption, 'w', 5, 5},
+    {kOption, 'z', 3, 2},
+    {kControl, 'a', 6, 7},
+    {kControl, 'e', 3, 24},
+};
+
+}  // namespace
+
+std::span<const ToucheCommande> TouchesCommande() { return kTouches; }
+
+bool ChoixDeTouche(platform::Modifiers held, char lettre, int16_t* menu, int16_t* item) {
+  if (lettre >= 'A' && lettre <= 'Z') lettre = static_cast<char>(lettre - 'A' + 'a');
+  for (const ToucheCommande& t : kTouches) {
+    if ((held & t.modifiers) != t.modifiers || t.lettre != lettre) continue;
+    *menu = t.menu;
+    *item = t.item;
+    return true;
+  }
+  return false;
+}

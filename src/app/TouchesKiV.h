@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "platform/framework/Events.h"
 
 enum ToucheKiV : int16_t {
   gKey_Sup,
@@ -88,3 +91,18 @@ void InitTouchesKiV();
 // True when the typed string equals the record (same length, same bytes); an empty record
 // matches nothing.
 bool ToucheEgale(const ChaineTouche& tapee, ToucheKiV record);
+
+// ---- Command keys that the menus do not carry themselves
+// Modifiers held with the Command key (Ctrl) and a letter give a menu and an item; the first row
+// that matches wins. A row whose item has no command leaves the key to the menus' own equivalents.
+// Shift+Ctrl+Z is Redo's, from the Edit menu: no row takes it.
+struct ToucheCommande {
+  platform::Modifiers modifiers;
+  char lettre;  // lower case
+  int16_t menu;
+  int16_t item;
+};
+std::span<const ToucheCommande> TouchesCommande();
+// The row's menu and item for the modifiers held and the letter typed (either case); false when
+// no row matches.
+bool ChoixDeTouche(platform::Modifiers held, char lettre, int16_t* menu, int16_t* item);

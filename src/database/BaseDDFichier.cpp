@@ -362,7 +362,18 @@ int16_t WriteListeElements(BaseDD& base, TKivFile* file, uint32_t tag) {
   int16_t status = file->Write(&tag);
   status |= file->Write(&longueur);
   status |= file->Write(&nb);
-  for (uint32_t id = 1; id <= nb; ++id) status |= base.GetElemBase(id)->WriteElemBase(file);
+  // The selection and the measured box are the session's, not the document's (a read element
+  // measures its box anew): an element is written unselected with its box to be measured, as a
+  // new element is, whatever was done on the screen before the save.
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBase* e = base.GetElemBase(id);
+    const uint32_t etats = e->GetFlag() & (kElemSelect | kElemEncombrement);
+    e->FlagOFF(kElemSelect);
+    e->FlagON(kElemEncombrement);
+    status |= e->WriteElemBase(file);
+    e->FlagOFF(kElemSelect | kElemEncombrement);
+    e->FlagON(etats);
+  }
   base.Unlock();
   return status;
 }
@@ -629,6 +640,8 @@ int16_t ReadListeElements(BaseDD& base, TKivFile* file) {
     // shown (joints, actions: not alive) keep their stored bits, so that a document read and
     // saved again gives the same bytes.
     if (e->Is(kElemVivant)) e->FlagON(kElemDansClip | kElemDessinCourant);
+    // A document opens with nothing selected, whatever an older save kept.
+    e->FlagOFF(kElemSelect);
     const uint32_t taille = TailleLue(e);
     e->SetTaille(taille);
     e->SetTailleMax(taille);

@@ -734,4 +734,5 @@ void EnregistrerSelection() {
                     static_cast<int16_t>(FoncSelect::kCommandeDeplacement), kCommandeSelection})
     registre.Commande(c, FoncSelect::Activer);
   registre.Commande(kCommandeToutSelectionner, ToutSelectionner);
+  registre.Passagere(kCommandeToutSelectionner);
 }

@@ -4,7 +4,10 @@
 // presses and scroll bars; the palette buttons of the active tool; the perspective result.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "app/TKiVScrollBar.h"
 #include "app/TKiVView.h"
 #include "app/TKivDoc.h"
+#include "app/TouchesKiV.h"
 #include "database/BaseDD.h"
 #include "database/EnvironnementTrv.h"
 #include "foundation/Messages.h"
@@ -23,6 +27,7 @@
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
+#include "platform/framework/Menus.h"
 #include "platform/framework/Services.h"
 #include "platform/framework/Window.h"
 #include "platform/gfx/Recorder.h"
@@ -233,6 +238,66 @@ TEST_F(CommandRoutingTest, UndoAndRedoFromTheMenuFollowTheirEnabling) {
   EXPECT_TRUE(host_.chooseCommand(TKivDoc::kCommandeRefaire));
   EXPECT_TRUE(app_.isEnabled(TKivDoc::kCommandeAnnuler));
   EXPECT_FALSE(app_.isEnabled(TKivDoc::kCommandeRefaire));
+}
+
+// Every shortcut a menu shows does that item's command and no two items show the same one; every
+// row of the command-key table that reaches an item is the shortcut that item shows, so no key
+// does what its menu does not say.
+TEST_F(CommandRoutingTest, EveryShortcutShownInAMenuDoesThatItemsCommand) {
+  auto marques = [](platform::Modifiers m) {
+    uint8_t r = 0;
+    if (m & platform::kShiftKey) r |= platform::kMenuShift;
+    if (m & platform::kOptionKey) r |= platform::kMenuOption;
+    if (m & platform::kControlKey) r |= platform::kMenuControl;
+    return r;
+  };
+  platform::MenuBarModel& barre = app_.menuBar();
+  std::map<std::pair<uint8_t, char>, int32_t> montrees;
+  for (const platform::MenuModel& m : barre.menus()) {
+    for (const platform::MenuModelItem& e : m.items) {
+      const platform::MenuItem& i = e.item;
+      if (i.key == 0 || i.command == 0) continue;
+      SCOPED_TRACE(m.title + " > " + i.text);
+      const char lettre = static_cast<char>(std::toupper(static_cast<unsigned char>(i.key)));
+      EXPECT_TRUE(montrees.emplace(std::make_pair(i.modifiers, lettre), i.command).second)
+          << "shown by two items";
+      platform::Modifiers tenues = platform::kCommandKey;
+      if (i.modifiers & platform::kMenuShift) tenues |= platform::kShiftKey;
+      if (i.modifiers & platform::kMenuOption) tenues |= platform::kOptionKey;
+      if (i.modifiers & platform::kMenuControl) tenues |= platform::kControlKey;
+      const char tapee = (tenues & platform::kShiftKey)
+                             ? lettre
+                             : static_cast<char>(std::tolower(static_cast<unsigned char>(lettre)));
+      int16_t menu = 0, item = 0;
+      ASSERT_TRUE(app_.ChoixCommandeTouche(
+          platform::KeyEvent::ofChar(static_cast<uint8_t>(tapee), tenues), &menu, &item));
+      EXPECT_EQ(barre.commandAt(menu, item), i.command);
+    }
+  }
+  EXPECT_EQ(montrees.count({platform::kMenuShift, 'Z'}), 1u) << "Redo";
+  for (const ToucheCommande& t : TouchesCommande()) {
+    const int32_t commande = barre.commandAt(t.menu, t.item);
+    // The window menu's entries come and go with the windows: their keys are in the README.
+    const platform::MenuModel* menu = barre.findMenu(t.menu);
+    if (commande == 0 || menu->items[static_cast<size_t>(t.item) - 1].added) continue;
+    const char lettre = static_cast<char>(std::toupper(static_cast<unsigned char>(t.lettre)));
+    const auto trouvee = montrees.find({marques(t.modifiers), lettre});
+    ASSERT_NE(trouvee, montrees.end()) << "a key no menu shows: " << lettre << " for " << commande;
+    EXPECT_EQ(trouvee->second, commande) << lettre;
+  }
+
+  // Through the keyboard: Shift+Ctrl+Z redoes, Shift+Ctrl+H copies by a half turn.
+  RegistreCommandes::Instance().Outil(
+      11015, [](int16_t c) { return new OutilEssai(static_cast<uint32_t>(c), true); });
+  BaseDD* base = doc_->GetBase();
+  ASSERT_EQ(base->ReserveData(), 0);
+  ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+  ASSERT_TRUE(app_.isEnabled(TKivDoc::kCommandeRefaire));
+  app_.keyDown(platform::KeyEvent::ofChar('Z', platform::kCommandKey | platform::kShiftKey));
+  EXPECT_FALSE(app_.isEnabled(TKivDoc::kCommandeRefaire)) << "redone";
+  EXPECT_NE(doc_->GetCommandeActive(), 11015);
+  app_.keyDown(platform::KeyEvent::ofChar('H', platform::kCommandKey | platform::kShiftKey));
+  EXPECT_EQ(doc_->GetCommandeActive(), 11015);
 }
 
 TEST_F(CommandRoutingTest, ClickStepsSamePointAndMouseUp) {

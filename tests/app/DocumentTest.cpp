@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/CommandesKiV.h"
+#include "app/Fonction.h"
+#include "app/RegistreCommandes.h"
 #include "app/ServicesKiv.h"
 #include "app/TApplicationKiV.h"
 #include "app/TKiVView.h"
@@ -162,6 +164,50 @@ TEST_F(DocumentTest, NewDocumentSavesClosesAndReopens) {
       << Journal();
 }
 
+// A command that acts when it runs (select all here) leaves a tool but is not the document's
+// tool: the file keeps the default tool, and a file that holds such a command (an older save) does
+// not run it again when it opens.
+TEST_F(DocumentTest, ACommandThatActsIsNeverTheDocumentsTool) {
+  static int gRuns = 0;
+  gRuns = 0;
+  RegistreCommandes& registre = RegistreCommandes::Instance();
+  registre.Commande(110, [](TKivDoc& doc, int16_t commande) -> int16_t {
+    ++gRuns;
+    return doc.ActiverOutil(new FonctionT(static_cast<uint32_t>(commande)), 0);
+  });
+  registre.Passagere(110);
+  registre.Outil(1000, [](int16_t c) { return new FonctionT(static_cast<uint32_t>(c)); });
+  TKivDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(doc->doMenuCommand(1000));
+  EXPECT_EQ(doc->GetCommandeActive(), 1000);
+  EXPECT_TRUE(doc->doMenuCommand(110));
+  EXPECT_EQ(gRuns, 1);
+  EXPECT_EQ(doc->FonctionActive()->GetCommande(), 110u);
+  EXPECT_EQ(doc->GetCommandeActive(), TKivDoc::kCommandeOutilDefaut);
+
+  const fs::path plan = Home() / "plan.kiv";
+  ASSERT_EQ(SaveAs(doc, plan), platform::kNoErr);
+  doc->SetCommandeActive(110);
+  const fs::path ancien = Home() / "ancien.kiv";
+  ASSERT_EQ(SaveAs(doc, ancien, TApplicationKiV::kCommandeCopie), platform::kNoErr);
+  doc->close();
+  for (const fs::path& f : {plan, ancien}) {
+    SCOPED_TRACE(f.filename().string());
+    auto* again = dynamic_cast<TKivDoc*>(app_.openFile(f));
+    ASSERT_NE(again, nullptr) << app_.lastError();
+    app_.processCommands();
+    EXPECT_EQ(gRuns, 1) << "select all ran again";
+    EXPECT_EQ(again->GetCommandeActive(), TKivDoc::kCommandeOutilDefaut);
+    if (f == plan) {
+      EXPECT_EQ(again->GetBase()->GetCommandeActive(), TKivDoc::kCommandeOutilDefaut);
+    }
+    again->close();
+  }
+  registre.Retirer(110);
+  registre.Retirer(1000);
+}
+
 TEST_F(DocumentTest, LayoutsComeFromCommandElevenAndFromTheirFirstWord) {
   TKivDoc* sheet = NewDocument(TApplicationKiV::kCommandeLayout);
   ASSERT_NE(sheet, nullptr);
@@ -299,15 +345,20 @@ TEST_F(DocumentTest, FailedSavesKeepTheOldFileAndTheChange) {
   const std::string before = ReadAll(plan);
   doc->setChanged(true);
 
-  // Exports without a writer yet are refused before the file is touched; the next write is native.
+  // Without the exchange library no export is written: each is refused before the save dialog,
+  // with one message; the next write is native.
   for (int16_t format : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) {
     SCOPED_TRACE(format);
+    const size_t messages = host_.messages().size();
     gOutputFormat = format;
-    EXPECT_NE(SaveAs(doc, plan, TApplicationKiV::kCommandeCopie), platform::kNoErr);
+    EXPECT_EQ(doc->doSave(TApplicationKiV::kCommandeCopie), TKivDoc::kExportRefusee);
     EXPECT_EQ(gOutputFormat, 1);
     EXPECT_EQ(ReadAll(plan), before);
     EXPECT_TRUE(doc->isChanged());
+    ASSERT_EQ(host_.messages().size(), messages + 1);
+    EXPECT_EQ(host_.messages().back(), GetKivMessage(189));
   }
+  EXPECT_EQ(host_.dialogs().posedFileDialogs().size(), 1u) << "only the first save's";
   const fs::path missing = Home() / "no-such-folder" / "plan.kiv";
   EXPECT_NE(SaveAs(doc, missing), platform::kNoErr);
   EXPECT_TRUE(doc->isChanged());
@@ -317,6 +368,44 @@ TEST_F(DocumentTest, FailedSavesKeepTheOldFileAndTheChange) {
   EXPECT_EQ(doc->doSave(platform::kCommandSave), platform::kNoErr);
   EXPECT_FALSE(doc->isChanged());
   EXPECT_EQ(ReadAll(plan).substr(0, 4), "10FK");
+}
+
+// The formats nobody writes (drawing exchange, the 3D scene) are refused before any dialog, by
+// Save a Copy and by Save As alike, with the exchange library there: the file the user would have
+// chosen is neither made nor emptied. The written formats still reach the exchange library.
+TEST_F(DocumentTest, FormatsThatAreNotWrittenNeverTouchAFile) {
+  TKivDoc::InstallerExportation([](TKivDoc&, int16_t format, const fs::path& path) -> int32_t {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "export " << format;
+    return 0;
+  });
+  TKivDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  const fs::path scene = Home() / "scene.Q3DB";
+  std::ofstream(scene, std::ios::binary) << "kept";
+  for (const platform::CommandNumber command :
+       {TApplicationKiV::kCommandeCopie, platform::kCommandSaveAs}) {
+    for (int16_t format : {2, 3, 9, 10}) {
+      SCOPED_TRACE(testing::Message() << command << " " << format);
+      const size_t poses = host_.dialogs().posedFileDialogs().size();
+      host_.dialogs().answerFile(scene);
+      gOutputFormat = format;
+      EXPECT_EQ(doc->doSave(command), TKivDoc::kExportRefusee);
+      EXPECT_EQ(gOutputFormat, 1);
+      EXPECT_EQ(ReadAll(scene), "kept");
+      ASSERT_FALSE(host_.messages().empty());
+      EXPECT_EQ(host_.messages().back(), GetKivMessage(189));
+      EXPECT_EQ(host_.messages().back().find("FINIR"), std::string::npos);
+      // No dialog was posed: its answer is still waiting.
+      EXPECT_EQ(host_.dialogs().posedFileDialogs().size(), poses);
+      EXPECT_EQ(host_.dialogs().chooseNameToSave("", ""), scene);
+    }
+  }
+  const fs::path image = Home() / "vue.PICT";
+  host_.dialogs().answerFile(image);
+  gOutputFormat = 6;
+  EXPECT_EQ(doc->doSave(TApplicationKiV::kCommandeCopie), platform::kNoErr);
+  EXPECT_EQ(ReadAll(image), "export 6");
+  TKivDoc::InstallerExportation(nullptr);
 }
 
 TEST_F(DocumentTest, SaveDialogAndFileFollowTheOutputFormat) {

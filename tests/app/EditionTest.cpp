@@ -172,7 +172,7 @@ TEST_F(EditionTest, EachActionIsOneUndoStepThatGivesBackTheSavedBytes) {
       {336, "show all", true, [](TKivDoc& d) { d.DoMenuChoice(335); }},
       {337, "swap hidden", true, rien},
       {338, "isolate", true, rien},
-      {318, "deselect all", true, rien},
+      {318, "deselect all", false, rien},  // the selection is not saved
       {9991, "select joined", false, rien},
       {9992, "select antecedents", false, rien},
       {9993, "select dependants", false, rien},
@@ -190,7 +190,7 @@ TEST_F(EditionTest, EachActionIsOneUndoStepThatGivesBackTheSavedBytes) {
     Segment(base_, 100000, 0, 100000, 50000, true);
     Segment(base_, 300000, 0, 400000, 0, false);
     c.preparer(*doc_);
-    // Drawn once, the new elements have their boxes (a flag of theirs that the file keeps).
+    // Drawn once, as on the screen (the file keeps neither the measured boxes nor the selection).
     doc_->Tracer(1);
     const std::string avant = Octets();
     const uint32_t profondeur = base_->GetUndoDepth();

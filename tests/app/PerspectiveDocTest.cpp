@@ -171,20 +171,22 @@ TEST_F(PerspectiveDocTest, SectionSwitchesOptionAndTheNumbersLeftOver) {
   for (int16_t c = 27004; c <= 27010; ++c) EXPECT_EQ(doc_->DoCmdPers(c), 2) << c;
 }
 
-// Escape held during a run stops it: message 174, then alert 148 with Pb=1; the view stays the
-// wire-frame. An arena the memory cannot give is alert 148 with Pb=2.
-TEST_F(PerspectiveDocTest, EscapeAndNoMemoryEndInAlert148) {
+// Escape held during a run stops it: message 174 on the line and no alert, the user's stop being
+// no failure; the view stays the wire-frame. An arena the memory cannot give is alert 148 with
+// Pb=2.
+TEST_F(PerspectiveDocTest, EscapeStopsQuietlyAndNoMemoryEndsInAlert148) {
   Maison();
-  host_.dialogs().answerDialog(platform::kOkItem);
   // The keys are polled at every check (no time passes in the headless host).
   gPref->fIntervalleClavier = EReel(0.0);
   platform::keyboardState().press(platform::kEscapeKeyCode);
   doc_->DoMenuChoice(27001);
   platform::keyboardState().clear();
   EXPECT_EQ(doc_->GetResultatPers(), kCalculPersArret);
-  EXPECT_NE(Ligne().find("stopped"), std::string::npos) << Ligne();
+  const std::string arret = Ligne();
+  EXPECT_NE(arret.find("stopped"), std::string::npos) << arret;
   app_.processCommands();
-  EXPECT_NE(DerniereAlerte().find("Pb=1"), std::string::npos) << DerniereAlerte();
+  EXPECT_TRUE(host_.dialogs().posedDialogs().empty()) << DerniereAlerte();
+  EXPECT_EQ(Ligne(), arret);
   EXPECT_FALSE(vue_->GetDessin()->IsPers());
 
   host_.dialogs().answerDialog(platform::kOkItem);

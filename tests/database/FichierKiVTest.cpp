@@ -259,6 +259,42 @@ TEST_F(FichierKiVTest, SaveReadSaveGivesIdenticalBytes) {
   EXPECT_EQ(Ecrire(lue), premier);
 }
 
+// The selection belongs to the session: a document saved with its elements selected writes the
+// bytes it writes without a selection, leaves them selected on the screen, and a file that holds
+// selected elements (an older save) opens with nothing selected.
+TEST_F(FichierKiVTest, TheSelectionIsNeitherWrittenNorRead) {
+  Remplir(base);
+  const std::vector<uint8_t> sans = Ecrire(base);
+  std::vector<uint32_t> choisis;
+  for (uint32_t id = 1; id <= base.GetNbElem(); ++id) {
+    ElemBase* e = base.GetElemBase(id);
+    if (e->Is(kElemTue)) continue;
+    e->FlagON(kElemSelect);
+    choisis.push_back(id);
+  }
+  ASSERT_FALSE(choisis.empty());
+  base.Unlock();
+  EXPECT_EQ(Ecrire(base), sans);
+  for (uint32_t id : choisis) EXPECT_TRUE(base.GetElemBase(id)->Is(kElemSelect)) << id;
+  base.Unlock();
+
+  // An older save's selected bits: the flag word follows the element's nine header words.
+  std::vector<uint8_t> ancien = sans;
+  const size_t data = Chercher(ancien, "DATA");
+  ASSERT_NE(data, std::string::npos);
+  const size_t drapeaux = data + 12 + 12 + 4 + 2 + 4 * 6 + 2;
+  ASSERT_LT(drapeaux, ancien.size());
+  ASSERT_EQ(ancien[drapeaux] & kElemSelect, 0);
+  ancien[drapeaux] |= kElemSelect;
+  BaseDD lue;
+  ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(Lire(lue, ancien), 0);
+  for (uint32_t id = 1; id <= lue.GetNbElem(); ++id)
+    EXPECT_FALSE(lue.GetElemBase(id)->Is(kElemSelect)) << id;
+  lue.Unlock();
+  EXPECT_EQ(Ecrire(lue), sans);
+}
+
 // A database read into again keeps its element block: the test build moves a block on every
 // resize, so the same record address shows that no page was given back and taken anew.
 TEST_F(FichierKiVTest, ReadingAgainReusesTheElementBlock) {
