@@ -176,7 +176,6 @@ int16_t WriteJPGFile(TKivFile* file, TKivDoc* doc) {
   return file->Write(jpeg.data(), &n);
 }
 
-int16_t WriteQd3dFile(TKivFile*, TKivDoc*) {
-  Question1("%s", "BaseDD::WriteQd3dFile 291298 A FINIR");
-  return 0;
-}
+// The 3D scene format is not written: the document refuses it before any file is opened, and a
+// call that still comes here fails without touching the file.
+int16_t WriteQd3dFile(TKivFile*, TKivDoc*) { return -1; }
