@@ -3,9 +3,13 @@
 // and the plain drawing kept where no context can be made.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "DocumentEssai.h"
+#include "elements/building/Bloc.h"
+#include "elements/building/Ouv.h"
 #include "interaction/CommandesOpenGL.h"
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
@@ -44,6 +48,66 @@ class OpenGLTest : public essai::DocumentInteraction {
         n += calls[j].name == "vertex" ? 1 : 0;
     }
     return n;
+  }
+  // The filled polygons (triangles and quadrilaterals) compiled into the element's list the last
+  // time it was compiled.
+  std::vector<std::vector<XPoint3>> FacesDe(uint32_t id) {
+    const double nom = doc_->GetBase()->GetElemBase(id)->GetIndexGL();
+    doc_->GetBase()->Unlock();
+    namespace gl = platform::gfx::gl;
+    std::vector<std::vector<XPoint3>> faces;
+    const auto& calls = gContexte->recorder.calls();
+    for (size_t i = 0; i < calls.size(); ++i) {
+      if (calls[i].name != "newList" || calls[i].args[0] != nom) continue;
+      faces.clear();
+      size_t par = 0;
+      for (size_t j = i + 1; j < calls.size() && calls[j].name != "endList"; ++j) {
+        const auto& c = calls[j];
+        if (c.name == "begin") {
+          par = c.args[0] == gl::kQuads ? 4 : c.args[0] == gl::kTriangles ? 3 : 0;
+          if (par != 0) faces.emplace_back();
+        } else if (c.name == "vertex" && par != 0) {
+          if (faces.back().size() == par) faces.emplace_back();
+          faces.back().emplace_back(c.args[0], c.args[1], c.args[2]);
+        } else if (c.name == "end") {
+          par = 0;
+        }
+      }
+    }
+    return faces;
+  }
+  // A box block and an opening through it (its corners bottom then top), added as the tools add
+  // them: the opening a child of the block.
+  template <class Init>
+  uint32_t Ajouter(uint32_t code, uint32_t place, Init init) {
+    BaseDD* base = doc_->GetBase();
+    base->Unlock();
+    void* lieu = base->GetNouveau(place);
+    EXPECT_NE(lieu, nullptr);
+    if (lieu == nullptr) return 0;
+    ElemBase* e = ConstruireElem(lieu, code);
+    e->IElemBase(base, nullptr);
+    e->SetTailleMax(place);
+    init(e);
+    e->SetTailleMax(e->GetTaille());
+    EXPECT_EQ(base->AjouterElement(e, 0, 0), 0);
+    const uint32_t id = e->GetID();
+    e->ClnMajFrere();
+    base->Unlock();
+    return id;
+  }
+  uint32_t AjouterBloc(const XPoint3& a, const XPoint3& b) {
+    return Ajouter(kTypeBloc, sizeof(Bloc), [&](ElemBase* e) {
+      const Bloc boite(a, b);
+      XPoint3 bas[4], haut[4];
+      boite.GetCoins(bas, haut);
+      static_cast<Bloc*>(e)->SetPtBasHaut(bas, haut);
+    });
+  }
+  uint32_t AjouterOuverture(uint32_t bloc, const XPoint3 (&bas)[4], const XPoint3 (&haut)[4]) {
+    return Ajouter(kTypeOuverture, sizeof(Ouv), [&](ElemBase* e) {
+      static_cast<Ouv*>(e)->IOuv(bas, haut, doc_->GetBase(), nullptr, 0, bloc);
+    });
   }
   // The command, then the drawing it asked for.
   int16_t Commande(int16_t c) {
@@ -103,6 +167,71 @@ TEST_F(OpenGLTest, ANewPixelFormatRebuildsTheContextAndItsLists) {
   host_.updateAll();
   EXPECT_GE(gContexte->frames, 1);
   EXPECT_EQ(SommetsDe(segment), 2);
+}
+
+// Whether point p lies on polygon f (a convex face given by its corners, in its own plane).
+bool Couvre(const std::vector<XPoint3>& f, const XPoint3& p) {
+  const XVecteur3 n = (f[1] - f[0]) ^ (f[2] - f[0]);
+  if (n.Norme() == 0.0 || std::fabs(n * (p - f[0])) > 1e-6 * n.Norme()) return false;
+  double signe = 0.0;
+  for (size_t i = 0; i < f.size(); ++i) {
+    const double s = ((f[(i + 1) % f.size()] - f[i]) ^ (p - f[i])) * n;
+    if (s * signe < 0.0) return false;
+    if (s != 0.0) signe = s;
+  }
+  return true;
+}
+
+double Aire(const std::vector<XPoint3>& f) {
+  XVecteur3 s(0, 0, 0);
+  for (size_t i = 1; i + 1 < f.size(); ++i) s += (f[i] - f[0]) ^ (f[i + 1] - f[0]);
+  return s.Norme() / 2.0;
+}
+
+// A wall 4 m long, 20 cm thick and 2.5 m high with a window of 1 m by 1 m: the shaded view gets
+// the wall's faces with the window's hole and its four reveals, the lines view the hole's outline.
+TEST_F(OpenGLTest, TheShadedViewDrawsAWallWithItsWindowsHole) {
+  platform::gfx::setGLContextFactory(Enregistreur);
+  const uint32_t mur = AjouterBloc(XPoint3(0, 0, 0), XPoint3(400000, 20000, 250000));
+  const XPoint3 bas[4] = {{100000, 0, 100000}, {200000, 0, 100000}, {200000, 20000, 100000},
+                          {100000, 20000, 100000}};
+  XPoint3 haut[4];
+  for (int i = 0; i < 4; ++i) haut[i] = XPoint3(bas[i].x, bas[i].y, 200000);
+  AjouterOuverture(mur, bas, haut);
+  ASSERT_EQ(Dessin()->SelectPhoto(1), 0);
+  ASSERT_EQ(Commande(kCommandeFacesOpenGL), 3);
+  ASSERT_NE(gContexte, nullptr);
+
+  const auto faces = FacesDe(mur);
+  ASSERT_FALSE(faces.empty());
+  double aire = 0.0;
+  int tableaux[4] = {0, 0, 0, 0};  // faces in the planes x = 1 m, x = 2 m, z = 1 m, z = 2 m
+  for (const auto& f : faces) {
+    aire += Aire(f);
+    for (const XPoint3 centre : {XPoint3(150000, 0, 150000), XPoint3(150000, 20000, 150000)})
+      EXPECT_FALSE(Couvre(f, centre)) << "a face covers the window at y = " << centre.y;
+    const auto dans = [&f](auto coord, double v) {
+      for (const XPoint3& p : f)
+        if (std::fabs(coord(p) - v) > 1e-3) return false;
+      return true;
+    };
+    const auto x = [](const XPoint3& p) { return p.x; };
+    const auto z = [](const XPoint3& p) { return p.z; };
+    const bool auDroit = f[0].x > 100000 - 1e-3 && f[0].x < 200000 + 1e-3;
+    tableaux[0] += dans(x, 100000) ? 1 : 0;
+    tableaux[1] += dans(x, 200000) ? 1 : 0;
+    tableaux[2] += dans(z, 100000) && auDroit ? 1 : 0;
+    tableaux[3] += dans(z, 200000) && auDroit ? 1 : 0;
+  }
+  for (int k = 0; k < 4; ++k) EXPECT_GE(tableaux[k], 1) << "reveal " << k;
+  // 22.6 m² of faces less the window on both sides, plus four reveals 20 cm deep.
+  EXPECT_NEAR(aire / 1e10, 22.6 - 2.0 + 4 * 0.2, 1e-3);
+
+  // The lines view draws no face, but the window's outline on both sides of the wall.
+  gContexte->recorder.forget();
+  ASSERT_EQ(Commande(kCommandeLignesOpenGL), 3);
+  EXPECT_TRUE(FacesDe(mur).empty());
+  EXPECT_GT(SommetsDe(mur), 2 * 12);
 }
 
 TEST_F(OpenGLTest, WithoutAContextTheViewStaysPlain) {

@@ -13,28 +13,9 @@
 #include "hiddenline/EqListe.h"
 #include "params/PreferenceApp.h"
 #include "render/ProcAction.h"
-#include "render/ProcDessinGL.h"
 #include "render/TDessin.h"
 
 namespace {
-
-// The six faces of a block's corners (0-3 bottom, 4-7 top), each after its outward normal.
-void FacesDuBloc(const XPoint3* c, ProcAction& sink) {
-  XPoint3 centre(0, 0, 0);
-  for (int i = 0; i < 8; ++i) centre = centre + XVecteur3(c[i].x / 8, c[i].y / 8, c[i].z / 8);
-  const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
-                           {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
-  for (const auto& f : faces) {
-    const XPoint3 &a = c[f[0]], &b = c[f[1]], &p = c[f[2]], &d = c[f[3]];
-    XVecteur3 n = (p - a) ^ (d - b);
-    if (n.Norme() == 0.0) continue;
-    if (n * (a - centre) < 0.0) n = -n;
-    n.Normer(1.0);
-    sink.ActionNormal(n);
-    sink.ActionFac4(a, b, p, d);
-  }
-}
-
 
 constexpr double kLoin = 2e20;
 constexpr int32_t kMaxSection = 6;
@@ -170,23 +151,13 @@ int16_t BlocGeo::DoExplosionGreen(ProcDessin& sink) const {
 int16_t BlocGeo::CoupeGreen(TDessin* device) { return CoupeGreenPar(*this, device); }
 
 // The pen, then the block's visible edges and its faces with the openings cut out and the face
-// meshes in place of faces (the hidden-line explosion), then the openings' own explosions. The
-// OpenGL views draw the six faces and the visible edges as they are, every frame.
+// meshes in place of faces (the hidden-line explosion), then the openings' own explosions. Every
+// sink gets the same explosion: the shaded OpenGL view (a faces-only sink) its faces with the
+// holes and reveals, the OpenGL lines view its edges and the holes' outlines.
 int16_t Bloc::DoExplosion(ProcAction& sink) const {
   sink.ActionPlume(static_cast<uint32_t>(GetTexture()), static_cast<uint32_t>(GetEpaisseur()),
                    GetCouleur(sink.ownColour), static_cast<uint32_t>(GetPattern()));
-  int16_t r = 0;
-  if (dynamic_cast<ProcDessinGL*>(&sink) != nullptr) {
-    XPoint3 c[8];
-    GetPtBasHaut(c, c + 4);
-    if (sink.mode == kModeFaces && dynamic_cast<ProcDessinGLS*>(&sink) == nullptr)
-      FacesDuBloc(c, sink);
-    uint32_t de[12], a[12];
-    const uint32_t n = GetSegIndice(de, a);
-    for (uint32_t k = 0; k < n; ++k) sink.ActionSeg(c[de[k]], c[a[k]]);
-  } else {
-    r = DoSegFac34(sink);
-  }
+  int16_t r = DoSegFac34(sink);
   for (ElemBase* e : EnfantsDe(const_cast<Bloc*>(this)))
     if (e->GetType() == kTypeOuverture) r |= e->DoExplosion(sink);
   return r;
