@@ -513,6 +513,14 @@ std::optional<Rect> Session::Frame(const std::string& title) const {
   return std::nullopt;
 }
 
+bool Session::CloseByWindowManager(const std::string& title) {
+  const auto frame = Frame(title);
+  const auto inside = Window(title);
+  if (!frame || !inside) return false;
+  Click(frame->x + frame->w - 11, frame->y + (inside->y - frame->y) / 2);
+  return true;
+}
+
 std::vector<std::string> Session::Titles() const {
   Display* d = X(x_);
   std::vector<std::string> titles;

@@ -88,6 +88,9 @@ class Session {
   std::optional<Rect> Window(const std::string& title) const;
   // The window manager's frame around the window titled `title` (its title bar and borders).
   std::optional<Rect> Frame(const std::string& title) const;
+  // Clicks the close button of the window manager's title bar over the window titled `title` (the
+  // last button at its right); false when there is no such window.
+  bool CloseByWindowManager(const std::string& title);
   // The titles of the viewable top-level windows of the program.
   std::vector<std::string> Titles() const;
   // Waits for a window whose title is not among `before`; its title, empty after the timeout.

@@ -158,21 +158,15 @@ TEST(Journey, House) {
   const std::string named = WaitTitle(s, "house");
   ASSERT_FALSE(named.empty()) << "the window does not take the document's name";
 
-  // A new document, the house's window closed (Ctrl+W in it), the house opened again from the
-  // new document's File menu, and saved under another name: the same bytes. The house was just
-  // saved: closing it asks nothing.
+  // A new document, the house's window closed by its close control, the house opened again from
+  // the new document's File menu and saved under another name: the same bytes. The house was
+  // just saved: closing it asks nothing.
   before = s.Titles();
   s.Key("ctrl+n");
   const std::string fresh = s.WaitNewWindow(before);
   ASSERT_FALSE(fresh.empty()) << "no new document";
-  // The new window stands in front, a little lower: the house's title bar, above it, brings the
-  // house to the front.
-  const auto frame = s.Frame(named);
-  ASSERT_TRUE(frame);
-  s.Click(frame->x + 100, frame->y + 4);
   s.Settle();
-  s.SetDocument(named);
-  ASSERT_TRUE(s.Menu("File", "Close")) << s.error();
+  ASSERT_TRUE(s.CloseByWindowManager(named));
   if (!s.WaitGone(named)) {
     s.Record("house-not-closed");
     FAIL() << "the saved house's window stayed open";
@@ -223,11 +217,9 @@ TEST(Journey, Preferences) {
     const std::string title = s.WaitNewWindow(before);
     ASSERT_FALSE(title.empty()) << "no window opened";
     s.Settle();
-    const auto frame = s.Frame(title);
     const auto inside = s.Window(title);
-    ASSERT_TRUE(frame && inside);
-    // The close button: the last of the title bar, right of the window's middle.
-    s.Click(frame->x + frame->w - 11, frame->y + (inside->y - frame->y) / 2);
+    ASSERT_TRUE(inside);
+    ASSERT_TRUE(s.CloseByWindowManager(title));
     EXPECT_TRUE(s.WaitGone(title)) << "the window " << title << " stayed";
     // Where the window stood, inside the plan: a wall by two clicks.
     const Rect area{std::max(inside->x, w->x + 40), std::max(inside->y, w->y + 80), 0, 0};
