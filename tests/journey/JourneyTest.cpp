@@ -236,3 +236,84 @@ TEST(Journey, Preferences) {
   }
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
+
+// Every element's dialog opened by a double click on the element with the arrow tool, and left
+// once by OK and once by Cancel: each time the dialog goes and the program runs on. The opening's
+// dialog also through Building ▸ Opening Properties and a click on the opening.
+TEST(Journey, Dialogs) {
+  JOURNEY_SESSION(s, "dialogs");
+  const auto w = s.Window("Untitled");
+  ASSERT_TRUE(w);
+  const House h = HouseIn(*w);
+  DrawWalls(s, h);
+  ASSERT_TRUE(s.Menu("Building", "Opening")) << s.error();
+  s.Click(h.x + 60, h.y + 4);
+  ASSERT_TRUE(s.Menu("Drafting", "Room Within Walls")) << s.error();
+  s.Click(h.x + 120, h.y + 100);
+  s.Click(h.x + House::kW + 40, h.y + House::kH + 40);
+  s.Click(h.x + 120, h.y + 100);
+  // Right of the house: a segment, a circle, a point, a rectangle and a dimension.
+  const int x = w->x + 480, y = w->y + 150;
+  ASSERT_TRUE(s.Menu("Drafting", "Segment")) << s.error();
+  s.Click(x, y);
+  s.Click(x + 220, y);
+  ASSERT_TRUE(s.Menu("Drafting", "Circle by Centre and Point")) << s.error();
+  s.Click(x + 60, y + 100);
+  s.Click(x + 100, y + 100);
+  ASSERT_TRUE(s.Menu("Drafting", "Point")) << s.error();
+  s.Click(x + 180, y + 100);
+  ASSERT_TRUE(s.Menu("Drafting", "Rectangle")) << s.error();
+  s.Click(x, y + 170);
+  s.Click(x + 120, y + 250);
+  ASSERT_TRUE(s.Menu("Drafting", "Dimension Between Two Points")) << s.error();
+  s.Click(x + 160, y + 170);
+  s.Click(x + 260, y + 170);
+  s.Click(x + 210, y + 200);
+  ASSERT_TRUE(s.Menu("Modify", "Select")) << s.error();
+  s.Settle();
+  s.Record("elements");
+
+  struct Case {
+    const char* element;
+    const char* dialog;
+    int px, py;
+  };
+  const Case cases[] = {
+      {"wall", "Block", h.x - 4, h.y + 100},
+      {"opening", "Opening", h.x + 60, h.y},
+      {"room", "Room", h.x + 120, h.y + 100},
+      {"segment", "Segment", x + 110, y},
+      {"circle", "Circle", x + 60, y + 60},
+      {"point", "Point", x + 180, y + 100},
+      {"contour", "Contour", x + 60, y + 170},
+      {"dimension", "Linear dimension", x + 210, y + 200},
+  };
+  for (const Case& c : cases) {
+    for (const char* button : {"okok", "cncl"}) {
+      SCOPED_TRACE(std::string(c.element) + " " + button);
+      s.DoubleClick(c.px, c.py);
+      if (!s.WaitWindow(c.dialog, 5000)) {
+        s.Record(std::string("no-dialog-") + c.element);
+        ADD_FAILURE() << "no dialog \"" << c.dialog << "\"";
+        s.Key("Escape");
+        break;
+      }
+      ASSERT_TRUE(s.DialogButton(c.dialog, button)) << s.error();
+      EXPECT_TRUE(s.WaitGone(c.dialog, 5000)) << "the dialog stayed";
+      ASSERT_TRUE(s.Running()) << s.Errors();
+      s.Settle();
+    }
+  }
+  // The opening's dialog through its command, a click on the opening.
+  for (const char* button : {"okok", "cncl"}) {
+    SCOPED_TRACE(std::string("Opening Properties ") + button);
+    ASSERT_TRUE(s.Menu("Building", "Opening Properties")) << s.error();
+    s.Click(h.x + 60, h.y + 4);
+    ASSERT_TRUE(s.WaitWindow("Opening", 5000)) << "no dialog";
+    ASSERT_TRUE(s.DialogButton("Opening", button)) << s.error();
+    EXPECT_TRUE(s.WaitGone("Opening", 5000)) << "the dialog stayed";
+    ASSERT_TRUE(s.Running()) << s.Errors();
+    s.Settle();
+  }
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
