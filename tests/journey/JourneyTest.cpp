@@ -4,7 +4,11 @@
 // export read back by the program it is made for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <climits>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -315,5 +319,143 @@ TEST(Journey, Dialogs) {
     ASSERT_TRUE(s.Running()) << s.Errors();
     s.Settle();
   }
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
+
+namespace {
+
+// The coordinates drawn with the pen down in an HPGL/2 plot: their bounding box.
+Rect PenDownBox(const std::string& plot) {
+  int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+  bool down = false;
+  std::string command;
+  for (size_t i = 0; i < plot.size();) {
+    if (std::isalpha(static_cast<unsigned char>(plot[i])) && i + 1 < plot.size() &&
+        std::isalpha(static_cast<unsigned char>(plot[i + 1]))) {
+      command = plot.substr(i, 2);
+      if (command == "PD") down = true;
+      if (command == "PU") down = false;
+      i += 2;
+      std::vector<int> numbers;
+      while (i < plot.size() && plot[i] != ';' &&
+             !std::isalpha(static_cast<unsigned char>(plot[i]))) {
+        if (std::isdigit(static_cast<unsigned char>(plot[i])) || plot[i] == '-') {
+          size_t used = 0;
+          numbers.push_back(std::stoi(plot.substr(i), &used));
+          i += used;
+        } else {
+          ++i;
+        }
+      }
+      if (down && (command == "PD" || command == "PA"))
+        for (size_t k = 0; k + 1 < numbers.size(); k += 2) {
+          x0 = std::min(x0, numbers[k]);
+          x1 = std::max(x1, numbers[k]);
+          y0 = std::min(y0, numbers[k + 1]);
+          y1 = std::max(y1, numbers[k + 1]);
+        }
+    } else {
+      ++i;
+    }
+  }
+  if (x0 > x1) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+// Every item of the Export menu, its file named in the save dialog, read back by the program made
+// for it: the VRML reader, the plotter reader, ImageMagick. The plot holds the whole house (its
+// drawn extent has the house's proportions) and the model has colours.
+TEST(Journey, Exports) {
+  JOURNEY_SESSION(s, "exports");
+  const auto w = s.Window("Untitled");
+  ASSERT_TRUE(w);
+  const House h = HouseIn(*w);
+  DrawWalls(s, h);
+  struct Case {
+    const char* item;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"VRML 2.0 Model…", "house.wrl"},   {"HPGL/2 Plot…", "house.hpgl"},
+      {"Quantity Survey…", "house.txt"},  {"Bitmap Picture…", "bitmap.pict"},
+      {"JPEG Picture…", "house.jpg"},     {"Vector Picture…", "vector.pict"},
+      {"3D Scene…", "scene.kiv"},
+  };
+  const std::vector<std::string> env = {"DISPLAY=" + s.displayName()};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    const fs::path file = s.folder() / c.file;
+    const std::vector<std::string> before = s.Titles();
+    ASSERT_TRUE(s.Menu("Export", c.item)) << s.error();
+    ASSERT_TRUE(s.AnswerFileDialog(before, file)) << s.error();
+    if (std::string(c.item) == "JPEG Picture…") {
+      ASSERT_TRUE(s.WaitWindow("JPEG Settings")) << "no settings asked";
+      ASSERT_TRUE(s.DialogButton("JPEG Settings", "okok")) << s.error();
+    }
+    if (std::string(c.item) == "3D Scene…") {
+      // Not written yet: the program says so. Nothing is left behind, not even an empty file.
+      if (s.WaitWindow("KiV", 3000)) {
+        ASSERT_TRUE(s.DialogButton("KiV", "okok")) << s.error();
+        EXPECT_TRUE(s.WaitGone("KiV"));
+        s.Settle();
+        for (const auto& entry : fs::directory_iterator(s.folder()))
+          EXPECT_EQ(entry.path().filename().string().find("scene"), std::string::npos)
+              << entry.path() << " left behind";
+        continue;
+      }
+    }
+    if (!WaitFile(file)) {
+      s.Record(std::string("export-") + c.file);
+      ADD_FAILURE() << "nothing written";
+    }
+    ASSERT_TRUE(s.Running()) << s.Errors();
+  }
+  const fs::path d = s.folder();
+  std::string out;
+  EXPECT_EQ(journey::Run({"tovrmlx3d", (d / "house.wrl").string()}, env, &out), 0) << out;
+  // Some shape has a colour: the walls are not all black.
+  const std::string vrml = Bytes(d / "house.wrl");
+  bool coloured = false;
+  for (size_t at = vrml.find("Color "); at != std::string::npos; at = vrml.find("Color ", at + 1)) {
+    double r = 0, g = 0, b = 0;
+    if (std::sscanf(vrml.c_str() + at + 6, "%lf %lf %lf", &r, &g, &b) == 3 && r + g + b > 0.05)
+      coloured = true;
+  }
+  EXPECT_TRUE(coloured) << "every colour of the model is black";
+
+  EXPECT_EQ(journey::Run({"hp2xx", "-q", "-m", "png", "-f", (d / "plot.png").string(),
+                          (d / "house.hpgl").string()},
+                         env, &out),
+            0)
+      << out;
+  EXPECT_TRUE(fs::exists(d / "plot.png"));
+  // The walls' outline is 12.4 m by 10.4 m: the plot's drawn extent has its proportions.
+  const Rect box = PenDownBox(Bytes(d / "house.hpgl"));
+  ASSERT_GT(box.h, 0) << "nothing drawn in the plot";
+  EXPECT_NEAR(static_cast<double>(box.w) / box.h, 12.4 / 10.4, 0.1)
+      << "the plot's extent " << box.w << " by " << box.h << " is not the house's";
+  // And it lies within the plot's clipping window, clear of its edges: no line is cut there.
+  const std::string plot = Bytes(d / "house.hpgl");
+  int iw[4] = {0, 0, 0, 0};
+  if (const size_t at = plot.find("IW"); at != std::string::npos &&
+      std::sscanf(plot.c_str() + at + 2, "%d,%d,%d,%d", &iw[0], &iw[1], &iw[2], &iw[3]) == 4) {
+    EXPECT_TRUE(box.x > iw[0] && box.y > iw[1] && box.x + box.w < iw[2] && box.y + box.h < iw[3])
+        << "the drawing " << box.x << "," << box.y << " to " << box.x + box.w << ","
+        << box.y + box.h << " reaches the edges of the clipping window " << iw[0] << "," << iw[1]
+        << " to " << iw[2] << "," << iw[3];
+  }
+
+  EXPECT_GT(Bytes(d / "house.txt").size(), 10u);
+  for (const char* pict : {"bitmap.pict", "vector.pict"}) {
+    EXPECT_EQ(journey::Run({"identify", "-format", "%m", std::string("PICT:") + (d / pict).string()},
+                           env, &out),
+              0)
+        << pict << ": " << out;
+    EXPECT_EQ(out.rfind("PICT", 0), 0u) << pict << ": " << out;
+  }
+  EXPECT_EQ(journey::Run({"identify", "-format", "%m", (d / "house.jpg").string()}, env, &out), 0);
+  EXPECT_EQ(out, "JPEG");
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
