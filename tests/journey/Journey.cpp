@@ -142,7 +142,7 @@ struct MenuPlace {
 // Where `item` of `menu` lies in its popup, for a screen `screenHeight` pixels high.
 std::optional<MenuPlace> PlaceInMenu(const std::string& menu, const std::string& item,
                                      int screenHeight) {
-  const nlohmann::json menus = ReadJson(fs::path(KIV_TEST_RESOURCES) / "menus.json");
+  static const nlohmann::json menus = ReadJson(fs::path(KIV_TEST_RESOURCES) / "menus.json");
   if (menus.is_discarded()) return std::nullopt;
   const auto& bar = menus["MBAR"]["128"];
   for (size_t k = 0; k < bar.size(); ++k) {
@@ -191,12 +191,16 @@ void CollectItems(const nlohmann::json& view, int dx, int dy, Template* t) {
   }
 }
 
-// The dialog templates titled `title`.
+// The dialog templates titled `title`; the bundle is read once.
 std::vector<Template> Templates(const std::string& title) {
+  static std::vector<nlohmann::json> bundle = [] {
+    std::vector<nlohmann::json> files;
+    for (const auto& entry : fs::directory_iterator(KIV_TEST_RESOURCES))
+      if (entry.path().extension() == ".json") files.push_back(ReadJson(entry.path()));
+    return files;
+  }();
   std::vector<Template> found;
-  for (const auto& entry : fs::directory_iterator(KIV_TEST_RESOURCES)) {
-    if (entry.path().extension() != ".json") continue;
-    const nlohmann::json doc = ReadJson(entry.path());
+  for (const nlohmann::json& doc : bundle) {
     if (doc.is_discarded() || !doc.contains("View")) continue;
     for (const auto& [number, view] : doc["View"].items()) {
       if (!view.is_object() || !view.contains("settings") || !view["settings"].is_object()) continue;
@@ -451,51 +455,72 @@ void Session::DoubleClick(int x, int y) {
 }
 
 void Session::Key(const std::string& keys) {
-  std::vector<std::string> args = {"key", "--delay", "30"};
+  std::vector<std::string> args = {"key", "--delay", "12"};
   std::istringstream in(keys);
   for (std::string k; in >> k;) args.push_back(k);
   Xdotool(args);
 }
 
-void Session::Type(const std::string& text) { Xdotool({"type", "--delay", "20", text}); }
+void Session::Type(const std::string& text) { Xdotool({"type", "--delay", "4", text}); }
 
-Shot Session::Screen() const {
-  Display* d = X(x_);
-  Shot shot;
+namespace {
+
+// The root window's bytes as the server gives them (32 bits a pixel on this server), compared as
+// they are while waiting for the screen to be still, and turned into a Shot once.
+struct Grab {
+  int w = 0, h = 0, bytesPerLine = 0, bitsPerPixel = 0;
+  bool lsb = true;
+  std::string bytes;
+};
+
+Grab GrabRoot(Display* d) {
+  Grab g;
   XWindowAttributes a{};
   XGetWindowAttributes(d, DefaultRootWindow(d), &a);
   XImage* image = XGetImage(d, DefaultRootWindow(d), 0, 0, static_cast<unsigned>(a.width),
                             static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
-  if (image == nullptr) return shot;
-  shot.w = a.width;
-  shot.h = a.height;
-  shot.rgb.resize(static_cast<size_t>(shot.w) * shot.h);
-  if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst) {
-    for (int y = 0; y < shot.h; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(image->data + y * image->bytes_per_line);
-      for (int x = 0; x < shot.w; ++x) shot.rgb[static_cast<size_t>(y) * shot.w + x] = row[x] & 0xFFFFFFu;
-    }
-  } else {
-    for (int y = 0; y < shot.h; ++y)
-      for (int x = 0; x < shot.w; ++x)
-        shot.rgb[static_cast<size_t>(y) * shot.w + x] =
-            static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
-  }
+  if (image == nullptr) return g;
+  g.w = a.width;
+  g.h = a.height;
+  g.bytesPerLine = image->bytes_per_line;
+  g.bitsPerPixel = image->bits_per_pixel;
+  g.lsb = image->byte_order == LSBFirst;
+  g.bytes.assign(image->data, static_cast<size_t>(image->bytes_per_line) * image->height);
   XDestroyImage(image);
+  return g;
+}
+
+Shot ToShot(const Grab& g) {
+  Shot shot;
+  if (g.bitsPerPixel != 32 || !g.lsb) return shot;
+  shot.w = g.w;
+  shot.h = g.h;
+  shot.rgb.resize(static_cast<size_t>(g.w) * g.h);
+  uint32_t* out = shot.rgb.data();
+  for (int y = 0; y < g.h; ++y) {
+    std::memcpy(out, g.bytes.data() + static_cast<size_t>(y) * g.bytesPerLine,
+                static_cast<size_t>(g.w) * 4);
+    out += g.w;
+  }
+  for (uint32_t& c : shot.rgb) c &= 0xFFFFFFu;
   return shot;
 }
 
+}  // namespace
+
+Shot Session::Screen() const { return ToShot(GrabRoot(X(x_))); }
+
 Shot Session::Settle(int timeoutMs) {
   XSync(X(x_), False);
-  Shot last = Screen();
+  Grab last = GrabRoot(X(x_));
   const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
   while (Clock::now() < end) {
-    Sleep(60);
-    Shot now = Screen();
-    if (now.rgb == last.rgb) return now;
+    Sleep(40);
+    Grab now = GrabRoot(X(x_));
+    if (now.bytes == last.bytes) break;
     last = std::move(now);
   }
-  return last;
+  return ToShot(last);
 }
 
 std::optional<Rect> Session::Window(const std::string& title) const {

@@ -298,9 +298,8 @@ TEST(Journey, Dialogs) {
       s.DoubleClick(c.px, c.py);
       if (!s.WaitWindow(c.dialog, 5000)) {
         s.Record(std::string("no-dialog-") + c.element);
-        ADD_FAILURE() << "no dialog \"" << c.dialog << "\"";
-        s.Key("Escape");
-        break;
+        FAIL() << "no dialog \"" << c.dialog << "\""
+               << (s.Running() ? "" : "; the program ended:\n" + s.Errors().substr(0, 3000));
       }
       ASSERT_TRUE(s.DialogButton(c.dialog, button)) << s.error();
       EXPECT_TRUE(s.WaitGone(c.dialog, 5000)) << "the dialog stayed";
