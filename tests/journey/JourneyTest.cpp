@@ -284,7 +284,7 @@ TEST(Journey, Dialogs) {
   };
   const Case cases[] = {
       {"wall", "Block", h.x - 4, h.y + 100},
-      {"opening", "Opening", h.x + 60, h.y},
+      {"opening", "Opening", h.x + 46, h.y},  // on its jamb, which is its own line
       {"room", "Room", h.x + 120, h.y + 100},
       {"segment", "Segment", x + 110, y},
       {"circle", "Circle", x + 60, y + 60},
