@@ -302,7 +302,10 @@ TEST(Journey, Dialogs) {
                << (s.Running() ? "" : "; the program ended:\n" + s.Errors().substr(0, 3000));
       }
       ASSERT_TRUE(s.DialogButton(c.dialog, button)) << s.error();
-      EXPECT_TRUE(s.WaitGone(c.dialog, 5000)) << "the dialog stayed";
+      if (!s.WaitGone(c.dialog, 5000)) {
+        s.Record(std::string("dialog-stayed-") + c.element);
+        FAIL() << "the dialog stayed";
+      }
       ASSERT_TRUE(s.Running()) << s.Errors();
       s.Settle();
     }
