@@ -7,8 +7,9 @@
 // The menus are found the way a user finds them: the menu bar's titles read on the screen at the
 // top of the document window, and an item clicked where the menu's popup shows it. The popup's
 // rows are laid out from the menu resource (22 pixels an item, 2 a separator, a new column when
-// the screen's height is reached), and the
-// popup's own size on the screen must agree with that layout before anything is clicked.
+// the screen's height is reached), and the popup's height on the screen must agree with that
+// layout before anything is clicked. Dialog buttons are clicked where the dialog's template puts
+// them. KIV_JOURNEY_KEEP=1 keeps a passing journey's folder (pictures, error stream, files).
 #pragma once
 
 #include <sys/types.h>
