@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -316,6 +317,8 @@ pid_t Session::Spawn(const std::vector<std::string>& argv, const std::vector<std
   const pid_t pid = fork();
   if (pid == 0) {
     setpgid(0, 0);
+    // Ended with the test program, even when it is killed (a timeout) before it stops them.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd >= 0) {
@@ -355,6 +358,7 @@ bool Session::StartServer() {
   const pid_t pid = fork();
   if (pid == 0) {
     setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     close(pipefd[0]);
     const int fd = open((folder_ / "xvfb.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd >= 0) {
