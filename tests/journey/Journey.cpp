@@ -1,0 +1,758 @@
+// The journey session: processes started and stopped by their own ids, the X queries made through
+// Xlib on a connection of the test's own, the input sent with xdotool.
+#include "journey/Journey.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+#include <utility>
+
+namespace journey {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+Display* X(void* x) { return static_cast<Display*>(x); }
+
+// Windows come and go while they are looked at: a query on a window just destroyed fails, and
+// the answer is taken as empty rather than ending the test program.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+// The window's title: _NET_WM_NAME (UTF-8) or else WM_NAME.
+std::string TitleOf(Display* d, ::Window w) {
+  static Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
+  static Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after,
+                         &data) == Success &&
+      data != nullptr && count > 0) {
+    title.assign(reinterpret_cast<char*>(data), count);
+  }
+  if (data != nullptr) XFree(data);
+  if (!title.empty()) return title;
+  char* name = nullptr;
+  if (XFetchName(d, w, &name) && name != nullptr) {
+    title = name;
+    XFree(name);
+  }
+  return title;
+}
+
+bool IsProgram(Display* d, ::Window w) {
+  XClassHint hint{};
+  if (!XGetClassHint(d, w, &hint)) return false;
+  const bool kiv = hint.res_name != nullptr && std::strcmp(hint.res_name, "kiv") == 0;
+  if (hint.res_name) XFree(hint.res_name);
+  if (hint.res_class) XFree(hint.res_class);
+  return kiv;
+}
+
+Rect Absolute(Display* d, ::Window w) {
+  XWindowAttributes a{};
+  XGetWindowAttributes(d, w, &a);
+  int x = 0, y = 0;
+  ::Window child;
+  XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+  return {x, y, a.width, a.height};
+}
+
+bool Viewable(Display* d, ::Window w) {
+  XWindowAttributes a{};
+  a.map_state = IsUnmapped;
+  return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
+}
+
+// Each viewable top-level window (a child of the root: a frame of the window manager, or an
+// unmanaged popup) with the program's client window inside it, the top of the stack last.
+struct TopLevel {
+  ::Window top;
+  ::Window client;
+  bool overrideRedirect;
+};
+
+::Window FindClient(Display* d, ::Window w, int depth) {
+  if (IsProgram(d, w)) return w;
+  if (depth == 0) return 0;
+  ::Window root, parent, *children = nullptr;
+  unsigned int n = 0;
+  ::Window found = 0;
+  if (XQueryTree(d, w, &root, &parent, &children, &n)) {
+    for (unsigned int i = 0; i < n && found == 0; ++i) found = FindClient(d, children[i], depth - 1);
+    if (children) XFree(children);
+  }
+  return found;
+}
+
+std::vector<TopLevel> TopLevels(Display* d) {
+  std::vector<TopLevel> tops;
+  ::Window root, parent, *children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return tops;
+  for (unsigned int i = 0; i < n; ++i) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+    const ::Window client = FindClient(d, children[i], 3);
+    if (client != 0 && Viewable(d, client))
+      tops.push_back({children[i], client, a.override_redirect != 0});
+  }
+  if (children) XFree(children);
+  return tops;
+}
+
+// --- menus and dialog templates, read from the resource bundle
+
+nlohmann::json ReadJson(const fs::path& file) {
+  std::ifstream in(file);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+constexpr int kItem = 22, kSeparator = 2;
+
+struct MenuPlace {
+  int index = -1;        // the menu's place in the menu bar
+  int column = 0, top = 0;
+  int columns = 1, height = 0;
+  int titles = 0;        // the titles of the menu bar
+};
+
+// Where `item` of `menu` lies in its popup, for a screen `screenHeight` pixels high.
+std::optional<MenuPlace> PlaceInMenu(const std::string& menu, const std::string& item,
+                                     int screenHeight) {
+  static const nlohmann::json menus = ReadJson(fs::path(KIV_TEST_RESOURCES) / "menus.json");
+  if (menus.is_discarded()) return std::nullopt;
+  const auto& bar = menus["MBAR"]["128"];
+  for (size_t k = 0; k < bar.size(); ++k) {
+    const auto& m = menus["MENU"][std::to_string(bar[k].get<int>())];
+    if (m.value("title", "") != menu) continue;
+    MenuPlace place;
+    place.index = static_cast<int>(k);
+    place.titles = static_cast<int>(bar.size());
+    int y = 0, column = 0;
+    bool found = false;
+    for (const auto& it : m["items"]) {
+      const int h = it.value("separator", false) ? kSeparator : kItem;
+      if (y + h > screenHeight - 2) {
+        ++column;
+        y = 0;
+      }
+      if (!found && it.value("text", "") == item) {
+        place.column = column;
+        place.top = y;
+        found = true;
+      }
+      y += h;
+      place.height = std::max(place.height, y);
+    }
+    place.columns = column + 1;
+    if (!found) return std::nullopt;
+    return place;
+  }
+  return std::nullopt;
+}
+
+struct Template {
+  int w = 0, h = 0;
+  std::vector<std::pair<std::string, Rect>> items;
+};
+
+void CollectItems(const nlohmann::json& view, int dx, int dy, Template* t) {
+  if (!view.contains("subviews")) return;
+  for (const auto& s : view["subviews"]) {
+    if (!s.contains("frame")) continue;
+    const auto& f = s["frame"];
+    const Rect r{dx + f[0].get<int>(), dy + f[1].get<int>(), f[2].get<int>() - f[0].get<int>(),
+                 f[3].get<int>() - f[1].get<int>()};
+    if (s.contains("id") && s["id"].is_string()) t->items.emplace_back(s["id"].get<std::string>(), r);
+    CollectItems(s, r.x, r.y, t);
+  }
+}
+
+// The dialog templates titled `title`; the bundle is read once.
+std::vector<Template> Templates(const std::string& title) {
+  static std::vector<nlohmann::json> bundle = [] {
+    std::vector<nlohmann::json> files;
+    for (const auto& entry : fs::directory_iterator(KIV_TEST_RESOURCES))
+      if (entry.path().extension() == ".json") files.push_back(ReadJson(entry.path()));
+    return files;
+  }();
+  std::vector<Template> found;
+  for (const nlohmann::json& doc : bundle) {
+    if (doc.is_discarded() || !doc.contains("View")) continue;
+    for (const auto& [number, view] : doc["View"].items()) {
+      if (!view.is_object() || !view.contains("settings") || !view["settings"].is_object()) continue;
+      if (view["settings"].value("title", "") != title || !view.contains("frame")) continue;
+      const auto& f = view["frame"];
+      Template t;
+      t.w = f[2].get<int>() - f[0].get<int>();
+      t.h = f[3].get<int>() - f[1].get<int>();
+      CollectItems(view, 0, 0, &t);
+      found.push_back(std::move(t));
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+fs::path Program() { return KIV_EXECUTABLE; }
+
+int Shot::inkIn(const Rect& r) const {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x) n += inked(x, y) ? 1 : 0;
+  return n;
+}
+
+int Shot::differences(const Shot& other, const Rect& r) const {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x) n += at(x, y) != other.at(x, y) ? 1 : 0;
+  return n;
+}
+
+void Shot::save(const fs::path& file) const {
+  std::ofstream out(file, std::ios::binary);
+  out << "P6\n" << w << " " << h << "\n255\n";
+  for (uint32_t c : rgb) {
+    const char p[3] = {static_cast<char>(c >> 16), static_cast<char>(c >> 8), static_cast<char>(c)};
+    out.write(p, 3);
+  }
+}
+
+int Run(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+        std::string* output, int timeoutMs) {
+  int pipefd[2];
+  if (pipe(pipefd) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    dup2(pipefd[1], STDOUT_FILENO);
+    dup2(pipefd[1], STDERR_FILENO);
+    close(pipefd[0]);
+    close(pipefd[1]);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(pipefd[1]);
+  std::string text;
+  fcntl(pipefd[0], F_SETFL, O_NONBLOCK);
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  int status = 0;
+  bool done = false;
+  while (!done) {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipefd[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) {
+      done = true;
+    } else if (Clock::now() > end) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      close(pipefd[0]);
+      if (output) *output = text + "\n(killed after the timeout)";
+      return -1;
+    } else {
+      Sleep(5);
+    }
+  }
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(pipefd[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  close(pipefd[0]);
+  if (output) *output = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+Session::Session(const std::string& name) {
+  folder_ = fs::temp_directory_path() / ("kiv-journey-" + name + "-" + std::to_string(getpid()));
+  fs::remove_all(folder_);
+  fs::create_directories(folder_ / "home");
+}
+
+Session::~Session() {
+  Stop(&program_);
+  if (x_ != nullptr) XCloseDisplay(X(x_));
+  Stop(&wm_);
+  Stop(&server_);
+  // A failing journey keeps its folder (pictures, error stream) for the record.
+  if (!::testing::Test::HasFailure() && std::getenv("KIV_JOURNEY_KEEP") == nullptr) {
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  } else {
+    std::fprintf(stderr, "journey: the session's files are kept in %s\n", folder_.c_str());
+  }
+}
+
+pid_t Session::Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                     const fs::path& output) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    // Ended with the test program, even when it is killed (a timeout) before it stops them.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+      dup2(fd, STDOUT_FILENO);
+      dup2(fd, STDERR_FILENO);
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+void Session::Stop(pid_t* pid) {
+  if (*pid <= 0) return;
+  int status = 0;
+  if (waitpid(*pid, &status, WNOHANG) == 0) {
+    kill(*pid, SIGTERM);
+    const auto end = Clock::now() + std::chrono::seconds(3);
+    while (waitpid(*pid, &status, WNOHANG) == 0) {
+      if (Clock::now() > end) {
+        kill(*pid, SIGKILL);
+        waitpid(*pid, &status, 0);
+        break;
+      }
+      Sleep(10);
+    }
+  }
+  *pid = -1;
+}
+
+bool Session::StartServer() {
+  int pipefd[2];
+  if (pipe(pipefd) != 0) return false;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    close(pipefd[0]);
+    const int fd = open((folder_ / "xvfb.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+      dup2(fd, STDOUT_FILENO);
+      dup2(fd, STDERR_FILENO);
+    }
+    const std::string displayfd = std::to_string(pipefd[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", displayfd.c_str(), "-screen", "0", "1280x1024x24",
+           "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipefd[1]);
+  server_ = pid;
+  std::string number;
+  char c;
+  const auto end = Clock::now() + std::chrono::seconds(15);
+  fcntl(pipefd[0], F_SETFL, O_NONBLOCK);
+  while (Clock::now() < end) {
+    const ssize_t n = read(pipefd[0], &c, 1);
+    if (n == 1) {
+      if (c == '\n') break;
+      number += c;
+    } else if (n == 0) {
+      break;
+    } else {
+      Sleep(5);
+    }
+  }
+  close(pipefd[0]);
+  if (number.empty()) {
+    error_ = "Xvfb gave no display number";
+    return false;
+  }
+  display_ = std::atoi(number.c_str());
+  XSetErrorHandler(IgnoreXErrors);
+  x_ = XOpenDisplay(displayName().c_str());
+  if (x_ == nullptr) {
+    error_ = "cannot connect to " + displayName();
+    return false;
+  }
+  return true;
+}
+
+bool Session::Start() {
+  if (!StartServer()) return false;
+  Display* d = X(x_);
+  // The window manager announces itself on the root window when it is ready.
+  wm_ = Spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + displayName()}, folder_ / "wm.txt");
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  for (const auto end = Clock::now() + std::chrono::seconds(15);;) {
+    Atom type;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                       &count, &after, &data);
+    if (data) XFree(data);
+    if (count > 0) break;
+    if (Clock::now() > end) {
+      error_ = "the window manager did not start";
+      return false;
+    }
+    Sleep(20);
+  }
+  std::vector<std::string> env = {"DISPLAY=" + displayName(), "QT_QPA_PLATFORM=xcb",
+                                   "KIV_HOME=" + (folder_ / "home").string()};
+  if (std::getenv("LSAN_OPTIONS") == nullptr)
+    env.push_back(std::string("LSAN_OPTIONS=suppressions=") + KIV_LSAN_SUPPRESSIONS);
+  program_ = Spawn({Program().string()}, env, folder_ / "errors.txt");
+  if (!WaitWindow(document_, 30000)) {
+    error_ = "the document window did not open: " + Errors();
+    return false;
+  }
+  Settle();
+  return true;
+}
+
+void Session::Xdotool(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {"xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::string out;
+  if (Run(argv, {"DISPLAY=" + displayName()}, &out) != 0)
+    ADD_FAILURE() << "xdotool failed: " << out;
+}
+
+void Session::Move(int x, int y) {
+  Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+}
+
+void Session::Click(int x, int y, int button) {
+  Move(x, y);
+  Xdotool({"click", std::to_string(button)});
+}
+
+void Session::DoubleClick(int x, int y) {
+  Move(x, y);
+  Xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
+}
+
+void Session::Key(const std::string& keys) {
+  std::vector<std::string> args = {"key", "--delay", "12"};
+  std::istringstream in(keys);
+  for (std::string k; in >> k;) args.push_back(k);
+  Xdotool(args);
+}
+
+void Session::Type(const std::string& text) { Xdotool({"type", "--delay", "4", text}); }
+
+namespace {
+
+// The root window's bytes as the server gives them (32 bits a pixel on this server), compared as
+// they are while waiting for the screen to be still, and turned into a Shot once.
+struct Grab {
+  int w = 0, h = 0, bytesPerLine = 0, bitsPerPixel = 0;
+  bool lsb = true;
+  std::string bytes;
+};
+
+Grab GrabRoot(Display* d) {
+  Grab g;
+  XWindowAttributes a{};
+  XGetWindowAttributes(d, DefaultRootWindow(d), &a);
+  XImage* image = XGetImage(d, DefaultRootWindow(d), 0, 0, static_cast<unsigned>(a.width),
+                            static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return g;
+  g.w = a.width;
+  g.h = a.height;
+  g.bytesPerLine = image->bytes_per_line;
+  g.bitsPerPixel = image->bits_per_pixel;
+  g.lsb = image->byte_order == LSBFirst;
+  g.bytes.assign(image->data, static_cast<size_t>(image->bytes_per_line) * image->height);
+  XDestroyImage(image);
+  return g;
+}
+
+Shot ToShot(const Grab& g) {
+  Shot shot;
+  if (g.bitsPerPixel != 32 || !g.lsb) return shot;
+  shot.w = g.w;
+  shot.h = g.h;
+  shot.rgb.resize(static_cast<size_t>(g.w) * g.h);
+  uint32_t* out = shot.rgb.data();
+  for (int y = 0; y < g.h; ++y) {
+    std::memcpy(out, g.bytes.data() + static_cast<size_t>(y) * g.bytesPerLine,
+                static_cast<size_t>(g.w) * 4);
+    out += g.w;
+  }
+  for (uint32_t& c : shot.rgb) c &= 0xFFFFFFu;
+  return shot;
+}
+
+}  // namespace
+
+Shot Session::Screen() const { return ToShot(GrabRoot(X(x_))); }
+
+Shot Session::Settle(int timeoutMs) {
+  XSync(X(x_), False);
+  Grab last = GrabRoot(X(x_));
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (Clock::now() < end) {
+    Sleep(40);
+    Grab now = GrabRoot(X(x_));
+    if (now.bytes == last.bytes) break;
+    last = std::move(now);
+  }
+  return ToShot(last);
+}
+
+std::optional<Rect> Session::Window(const std::string& title) const {
+  Display* d = X(x_);
+  std::optional<Rect> found;
+  for (const TopLevel& t : TopLevels(d))
+    if (TitleOf(d, t.client) == title) found = Absolute(d, t.client);
+  return found;
+}
+
+std::optional<Rect> Session::Frame(const std::string& title) const {
+  Display* d = X(x_);
+  for (const TopLevel& t : TopLevels(d))
+    if (TitleOf(d, t.client) == title) return Absolute(d, t.top);
+  return std::nullopt;
+}
+
+bool Session::CloseByWindowManager(const std::string& title) {
+  const auto frame = Frame(title);
+  const auto inside = Window(title);
+  if (!frame || !inside) return false;
+  Click(frame->x + frame->w - 11, frame->y + (inside->y - frame->y) / 2);
+  return true;
+}
+
+std::vector<std::string> Session::Titles() const {
+  Display* d = X(x_);
+  std::vector<std::string> titles;
+  for (const TopLevel& t : TopLevels(d))
+    if (!t.overrideRedirect) titles.push_back(TitleOf(d, t.client));
+  return titles;
+}
+
+std::optional<Rect> Session::WaitWindow(const std::string& title, int timeoutMs) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (auto r = Window(title)) return r;
+    if (Clock::now() > end || !Running()) return std::nullopt;
+    Sleep(20);
+  }
+}
+
+bool Session::WaitGone(const std::string& title, int timeoutMs) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (!Window(title)) return true;
+    if (Clock::now() > end) return false;
+    Sleep(20);
+  }
+}
+
+bool Session::Menu(const std::string& menu, const std::string& item) {
+  Display* d = X(x_);
+  const Shot screen = Screen();
+  const auto place = PlaceInMenu(menu, item, screen.h);
+  if (!place) {
+    error_ = "no item \"" + item + "\" in the menu \"" + menu + "\"";
+    return false;
+  }
+  const auto window = Window(document_);
+  if (!window) {
+    error_ = "no document window \"" + document_ + "\"";
+    return false;
+  }
+  // The popup of the program on the screen, of the menu's size.
+  auto popup = [&]() -> std::optional<Rect> {
+    for (const TopLevel& t : TopLevels(d))
+      if (t.overrideRedirect) {
+        const Rect r = Absolute(d, t.client);
+        if (r.h == place->height) return r;
+      }
+    return std::nullopt;
+  };
+  // The menu bar's titles, at the window's top: runs of dark text pixels apart by more than a
+  // letter's gap, one run a title, in the order of the menu bar.
+  std::vector<std::pair<int, int>> titles;
+  for (int x = window->x, gap = 99; x < window->x + window->w; ++x) {
+    bool text = false;
+    for (int y = window->y + 2; y < window->y + 16 && !text; ++y) {
+      const uint32_t c = screen.at(x, y);
+      text = ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 128;
+    }
+    if (text) {
+      if (gap > 8) titles.emplace_back(x, x);
+      titles.back().second = x;
+      gap = 0;
+    } else {
+      ++gap;
+    }
+  }
+  if (static_cast<int>(titles.size()) != place->titles) {
+    error_ = "the menu bar shows " + std::to_string(titles.size()) + " titles, not " +
+             std::to_string(place->titles);
+    Record("menu-bar");
+    return false;
+  }
+  const auto& title = titles[static_cast<size_t>(place->index)];
+  Click((title.first + title.second) / 2, window->y + 9);
+  std::optional<Rect> p;
+  for (const auto end = Clock::now() + std::chrono::seconds(5); !(p = popup());) {
+    if (Clock::now() > end) {
+      error_ = "the menu \"" + menu + "\" did not open with a popup " +
+               std::to_string(place->height) + " pixels high";
+      Record("menu-" + menu);
+      Key("Escape Escape");
+      return false;
+    }
+    Sleep(20);
+  }
+  if (p->w % place->columns != 0 && place->columns > 1) {
+    error_ = "the menu \"" + menu + "\" is not laid out in " + std::to_string(place->columns) +
+             " columns";
+    return false;
+  }
+  const int columnWidth = p->w / place->columns;
+  Click(p->x + place->column * columnWidth + 40, p->y + place->top + kItem / 2);
+  for (const auto end = Clock::now() + std::chrono::seconds(5); popup();) {
+    if (Clock::now() > end) {
+      error_ = "the menu \"" + menu + "\" stayed open after a click on \"" + item + "\"";
+      Record("menu-" + menu);
+      Key("Escape Escape");
+      return false;
+    }
+    Sleep(20);
+  }
+  return true;
+}
+
+std::optional<Rect> Session::DialogItem(const std::string& title, const std::string& id) {
+  const auto window = WaitWindow(title);
+  if (!window) {
+    error_ = "no dialog \"" + title + "\"";
+    return std::nullopt;
+  }
+  const std::vector<Template> templates = Templates(title);
+  const Template* chosen = nullptr;
+  for (const Template& t : templates)
+    if (t.w == window->w && t.h == window->h) chosen = &t;
+  if (chosen == nullptr && templates.size() == 1) chosen = &templates[0];
+  if (chosen == nullptr) {
+    error_ = "no template for the dialog \"" + title + "\" of " + std::to_string(window->w) + "x" +
+             std::to_string(window->h);
+    return std::nullopt;
+  }
+  for (const auto& [name, r] : chosen->items)
+    if (name == id) return Rect{window->x + r.x, window->y + r.y, r.w, r.h};
+  error_ = "no item \"" + id + "\" in the dialog \"" + title + "\"";
+  return std::nullopt;
+}
+
+bool Session::DialogButton(const std::string& title, const std::string& id) {
+  const auto r = DialogItem(title, id);
+  if (!r) return false;
+  Settle();
+  Click(r->cx(), r->cy());
+  return true;
+}
+
+std::string Session::WaitNewWindow(const std::vector<std::string>& before, int timeoutMs) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    for (const std::string& t : Titles())
+      if (std::find(before.begin(), before.end(), t) == before.end()) return t;
+    if (Clock::now() > end || !Running()) return {};
+    Sleep(20);
+  }
+}
+
+bool Session::AnswerFileDialog(const std::vector<std::string>& before, const fs::path& path) {
+  const std::string title = WaitNewWindow(before);
+  if (title.empty()) {
+    error_ = "no file dialog opened; windows:";
+    for (const std::string& t : Titles()) error_ += " \"" + t + "\"";
+    Record("no-file-dialog");
+    return false;
+  }
+  Settle();
+  // The name field has the focus: its text replaced by the whole path.
+  Key("ctrl+a");
+  Type(path.string());
+  Key("Return");
+  if (!WaitGone(title)) {
+    error_ = "the file dialog \"" + title + "\" stayed open";
+    Record("file-dialog");
+    return false;
+  }
+  return true;
+}
+
+bool Session::Running() {
+  if (program_ <= 0) return false;
+  int status = 0;
+  const pid_t r = waitpid(program_, &status, WNOHANG);
+  if (r == program_) {
+    programStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    program_ = -1;
+    return false;
+  }
+  return true;
+}
+
+int Session::WaitExit(int timeoutMs) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (Running()) {
+    if (Clock::now() > end) {
+      Stop(&program_);
+      return -1;
+    }
+    Sleep(20);
+  }
+  return programStatus_;
+}
+
+std::string Session::Errors() const {
+  std::ifstream in(folder_ / "errors.txt", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool Session::ErrorsClean() const {
+  const std::string e = Errors();
+  for (const char* bad : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "Segmentation",
+                          "Aborted", "terminate called"})
+    if (e.find(bad) != std::string::npos) return false;
+  return true;
+}
+
+void Session::Record(const std::string& name) { Screen().save(folder_ / (name + ".ppm")); }
+
+}  // namespace journey

@@ -1,0 +1,152 @@
+// A user's journey through the real program: an X server of the test's own (Xvfb), a window
+// manager on it (openbox, for the windows' close controls), the program started there with a
+// temporary preferences folder, and nothing but real input to drive it: the pointer and the keys
+// of xdotool. What the program did is read back from the screen (the root window's pixels), from
+// the windows the server knows and from the files it wrote.
+//
+// The menus are found the way a user finds them: the menu bar's titles read on the screen at the
+// top of the document window, and an item clicked where the menu's popup shows it. The popup's
+// rows are laid out from the menu resource (22 pixels an item, 2 a separator, a new column when
+// the screen's height is reached), and the popup's height on the screen must agree with that
+// layout before anything is clicked. Dialog buttons are clicked where the dialog's template puts
+// them. KIV_JOURNEY_KEEP=1 keeps a passing journey's folder (pictures, error stream, files).
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace journey {
+
+namespace fs = std::filesystem;
+
+// A rectangle on the screen, in root-window pixels.
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+  int cx() const { return x + w / 2; }
+  int cy() const { return y + h / 2; }
+  bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+};
+
+// The root window's pixels at one moment.
+struct Shot {
+  int w = 0, h = 0;
+  std::vector<uint32_t> rgb;  // 0xRRGGBB, row after row
+  uint32_t at(int x, int y) const {
+    return (x < 0 || y < 0 || x >= w || y >= h) ? 0xFFFFFFu : rgb[static_cast<size_t>(y) * w + x];
+  }
+  // Drawn: anything darker than the plan's white paper.
+  bool inked(int x, int y) const {
+    const uint32_t c = at(x, y);
+    return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 200;
+  }
+  // Inked pixels in the rectangle.
+  int inkIn(const Rect& r) const;
+  // Pixels that differ from `other` in the rectangle.
+  int differences(const Shot& other, const Rect& r) const;
+  // Writes a binary PPM, for a failing test's record.
+  void save(const fs::path& file) const;
+};
+
+// Runs a command with these variables added; its exit status and what it printed (both streams).
+int Run(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+        std::string* output = nullptr, int timeoutMs = 30000);
+
+class Session {
+ public:
+  // `name` names the temporary folder (KIV_HOME is its home/ sub-folder).
+  explicit Session(const std::string& name);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Starts the X server, the window manager and the program; false with the reason in error().
+  bool Start();
+  const std::string& error() const { return error_; }
+  const fs::path& folder() const { return folder_; }
+  std::string displayName() const { return ":" + std::to_string(display_); }
+
+  // --- real input
+  void Move(int x, int y);
+  void Click(int x, int y, int button = 1);
+  void DoubleClick(int x, int y);
+  void Key(const std::string& keys);  // xdotool key names: "ctrl+s", "Escape Return"
+  void Type(const std::string& text);
+
+  // --- the screen and the windows
+  Shot Screen() const;
+  // Waits until the screen is still for a moment (the program has handled what it was sent).
+  Shot Settle(int timeoutMs = 5000);
+  // The client area of the viewable window titled `title`, waited for; nullopt after the timeout.
+  std::optional<Rect> WaitWindow(const std::string& title, int timeoutMs = 10000);
+  // Waits until no viewable window is titled `title`; false after the timeout.
+  bool WaitGone(const std::string& title, int timeoutMs = 10000);
+  std::optional<Rect> Window(const std::string& title) const;
+  // The window manager's frame around the window titled `title` (its title bar and borders).
+  std::optional<Rect> Frame(const std::string& title) const;
+  // Clicks the close button of the window manager's title bar over the window titled `title` (the
+  // last button at its right); false when there is no such window.
+  bool CloseByWindowManager(const std::string& title);
+  // The titles of the viewable top-level windows of the program.
+  std::vector<std::string> Titles() const;
+  // Waits for a window whose title is not among `before`; its title, empty after the timeout.
+  std::string WaitNewWindow(const std::vector<std::string>& before, int timeoutMs = 10000);
+
+  // --- the program
+  // The title of the document window that the menus are taken from.
+  void SetDocument(const std::string& title) { document_ = title; }
+  const std::string& document() const { return document_; }
+  // Clicks `item` of the menu `menu` (titles of the menu resource); false, with the reason in
+  // error(), when the menu or the item cannot be found where the layout puts it.
+  bool Menu(const std::string& menu, const std::string& item);
+  // Clicks the button `id` ("okok", "cncl") of the dialog titled `title`, where its template
+  // puts it; false when the dialog is not there or its template is not found.
+  bool DialogButton(const std::string& title, const std::string& id);
+  // A dialog item's rectangle on the screen, from its template.
+  std::optional<Rect> DialogItem(const std::string& title, const std::string& id);
+  // Answers the file dialog that opens after `before` (the window titles before the command that
+  // opens it) with `path` typed into its name field.
+  bool AnswerFileDialog(const std::vector<std::string>& before, const fs::path& path);
+  // The program is still running.
+  bool Running();
+  // Waits for the program's end (after Quit); its exit status, -1 when killed or by a signal.
+  int WaitExit(int timeoutMs = 20000);
+  // What the program wrote on its error stream.
+  std::string Errors() const;
+  // Sanitizer reports or crashes in the error stream.
+  bool ErrorsClean() const;
+
+  // A picture of the screen kept in the session's folder under `name` (for a failure's record).
+  void Record(const std::string& name);
+
+ private:
+  void Xdotool(const std::vector<std::string>& args);
+  bool StartServer();
+  pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+              const fs::path& output);
+  void Stop(pid_t* pid);
+
+  fs::path folder_;
+  std::string error_;
+  std::string document_ = "Untitled";
+  int display_ = -1;
+  void* x_ = nullptr;  // Display*
+  pid_t server_ = -1, wm_ = -1, program_ = -1;
+  int programStatus_ = -2;
+};
+
+// The path of the program under test.
+fs::path Program();
+
+}  // namespace journey
+
+// Opens a journey's session `s` named `name`: fails the test when the X server, the window manager
+// or the program cannot be started.
+#define JOURNEY_SESSION(s, name)   \
+  journey::Session s(name);        \
+  ASSERT_TRUE(s.Start()) << s.error()

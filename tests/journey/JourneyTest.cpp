@@ -1,0 +1,463 @@
+// Journeys through the real program with real input only (see Journey.h): a small house modelled,
+// saved, reopened and saved again; every element's dialog opened by a double click and left by OK
+// and by Cancel; every preference window closed by the window manager's close control; every
+// export read back by the program it is made for.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "journey/Journey.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using journey::Rect;
+using journey::Session;
+using journey::Shot;
+
+[[maybe_unused]] std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Waits until `file` exists and its size stays the same for a moment.
+[[maybe_unused]] bool WaitFile(const fs::path& file, int timeoutMs = 10000) {
+  std::error_code ec;
+  uintmax_t last = static_cast<uintmax_t>(-1);
+  for (int waited = 0; waited < timeoutMs; waited += 100) {
+    const uintmax_t size = fs::file_size(file, ec);
+    if (!ec && size > 0 && size == last) return true;
+    last = ec ? static_cast<uintmax_t>(-1) : size;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+// The house of the journeys, in the document window `w`: a closed chain of four walls round a
+// rectangle 240 by 200 pixels (12 m by 10 m at 5 cm a pixel), its top left corner at `o`.
+struct House {
+  int x, y;                  // the top left corner of the walls' centre lines
+  static constexpr int kW = 240, kH = 200;
+  Rect Plan() const { return {x - 30, y - 30, kW + 60, kH + 90}; }
+};
+
+House HouseIn(const Rect& w) { return {w.x + 180, w.y + 150}; }
+
+// Draws the house's walls by a closed chain, then joins the closing corner with an L joint.
+void DrawWalls(Session& s, const House& h) {
+  ASSERT_TRUE(s.Menu("Building", "Chain of Walls")) << s.error();
+  for (auto [dx, dy] : {std::pair{0, 0}, {House::kW, 0}, {House::kW, House::kH}, {0, House::kH},
+                        {0, 0}})
+    s.Click(h.x + dx, h.y + dy);
+  s.Key("Escape");
+  const Shot walls = s.Settle();
+  // Each wall is 40 cm (8 pixels) thick: its two faces are drawn 4 pixels either side.
+  for (int t = 20; t < House::kW - 20; t += 20) {
+    EXPECT_TRUE(walls.inked(h.x + t, h.y - 4) && walls.inked(h.x + t, h.y + 4)) << t;
+    EXPECT_TRUE(walls.inked(h.x + t, h.y + House::kH - 4)) << t;
+  }
+  for (int t = 20; t < House::kH - 20; t += 20)
+    EXPECT_TRUE(walls.inked(h.x - 4, h.y + t) && walls.inked(h.x + House::kW + 4, h.y + t)) << t;
+  // The closing corner stays square: the last wall's outer face starts at the corner's centre line.
+  EXPECT_FALSE(walls.inked(h.x - 4, h.y - 2));
+
+  ASSERT_TRUE(s.Menu("Building", "L Joint")) << s.error();
+  s.Click(h.x, h.y + 20);
+  s.Click(h.x + 20, h.y);
+  s.Move(h.x + House::kW + 100, h.y + House::kH + 100);
+  const Shot joined = s.Settle();
+  // Mitred now: the outer faces meet at the outer corner, the mitre runs across the corner.
+  EXPECT_TRUE(joined.inked(h.x - 4, h.y - 2));
+  EXPECT_TRUE(joined.inked(h.x - 2, h.y - 4));
+  EXPECT_TRUE(joined.inked(h.x, h.y) || joined.inked(h.x - 1, h.y - 1) || joined.inked(h.x + 1, h.y + 1));
+  if (::testing::Test::HasFailure()) s.Record("walls");
+}
+
+// The house of DrawWalls with a door and two windows: three openings clicked on the walls' inner
+// faces; each cuts the wall's faces where it lies.
+void CutOpenings(Session& s, const House& h) {
+  ASSERT_TRUE(s.Menu("Building", "Opening")) << s.error();
+  const std::vector<std::pair<int, int>> places = {
+      {h.x + 60, h.y + 4}, {h.x + 170, h.y + 4}, {h.x + House::kW - 4, h.y + 100}};
+  for (auto [x, y] : places) {
+    const Shot before = s.Settle();
+    s.Click(x, y);
+    s.Move(h.x + House::kW + 100, h.y + House::kH + 100);
+    const Shot after = s.Settle();
+    EXPECT_GT(after.differences(before, {x - 20, y - 20, 40, 40}), 10) << x << "," << y;
+  }
+}
+
+}  // namespace
+
+// The title of a viewable window of the session that contains `part`, waited for.
+std::string WaitTitle(Session& s, const std::string& part, int timeoutMs = 10000) {
+  for (int waited = 0; waited < timeoutMs; waited += 50) {
+    for (const std::string& t : s.Titles())
+      if (t.find(part) != std::string::npos) return t;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return {};
+}
+
+TEST(Journey, House) {
+  JOURNEY_SESSION(s, "house");
+  const auto w = s.Window("Untitled");
+  ASSERT_TRUE(w);
+  const House h = HouseIn(*w);
+  DrawWalls(s, h);
+  CutOpenings(s, h);
+
+  // A room found within the walls: a point inside, a corner of the search area beyond them, then
+  // the place of its label.
+  {
+    const Shot before = s.Settle();
+    ASSERT_TRUE(s.Menu("Drafting", "Room Within Walls")) << s.error();
+    s.Click(h.x + 120, h.y + 100);
+    s.Click(h.x + House::kW + 40, h.y + House::kH + 40);
+    s.Click(h.x + 120, h.y + 100);
+    s.Move(w->x + w->w - 60, w->y + w->h - 60);
+    const Shot room = s.Settle();
+    // Its label where it was clicked.
+    EXPECT_GT(room.differences(before, {h.x + 100, h.y + 90, 40, 20}), 0);
+    if (::testing::Test::HasFailure()) s.Record("room");
+  }
+
+  // A chain of dimensions along the bottom wall's outer face: four points, the last one clicked
+  // again to end the chain, then a click below the wall for the dimension line.
+  {
+    ASSERT_TRUE(s.Menu("Drafting", "Chain of Dimensions")) << s.error();
+    const int face = h.y + House::kH + 4, line = h.y + House::kH + 40;
+    for (int dx : {-4, 80, 160, House::kW + 4, House::kW + 4}) s.Click(h.x + dx, face);
+    s.Click(h.x + 120, line);
+    s.Move(w->x + w->w - 60, w->y + w->h - 60);
+    const Shot dims = s.Settle();
+    // The dimension line runs along the wall, on the row clicked, from the first point to the last.
+    int along = 0;
+    for (int x = h.x + 4; x < h.x + House::kW - 4; ++x) {
+      bool ink = false;
+      for (int dy = -2; dy <= 2; ++dy) ink = ink || dims.inked(x, line + dy);
+      along += ink ? 1 : 0;
+    }
+    EXPECT_GT(along, (House::kW - 8) * 9 / 10) << "the dimension line is not along the wall";
+    if (::testing::Test::HasFailure()) s.Record("dimensions");
+  }
+
+  // Saved by Ctrl+S, its name typed in the file dialog.
+  const fs::path saved = s.folder() / "house.kiv", again = s.folder() / "house-again.kiv";
+  std::vector<std::string> before = s.Titles();
+  s.Key("ctrl+s");
+  ASSERT_TRUE(s.AnswerFileDialog(before, saved)) << s.error();
+  ASSERT_TRUE(WaitFile(saved)) << "nothing saved";
+  EXPECT_EQ(Bytes(saved).substr(0, 4), "10FK");
+  const std::string named = WaitTitle(s, "house");
+  ASSERT_FALSE(named.empty()) << "the window does not take the document's name";
+
+  // A new document, the house's window closed by its close control, the house opened again from
+  // the new document's File menu and saved under another name: the same bytes. The house was
+  // just saved: closing it asks nothing.
+  before = s.Titles();
+  s.Key("ctrl+n");
+  const std::string fresh = s.WaitNewWindow(before);
+  ASSERT_FALSE(fresh.empty()) << "no new document";
+  s.Settle();
+  ASSERT_TRUE(s.CloseByWindowManager(named));
+  if (!s.WaitGone(named)) {
+    s.Record("house-not-closed");
+    FAIL() << "the saved house's window stayed open";
+  }
+  s.SetDocument(fresh);
+  before = s.Titles();
+  ASSERT_TRUE(s.Menu("File", "Open…")) << s.error();
+  ASSERT_TRUE(s.AnswerFileDialog(before, saved)) << s.error();
+  ASSERT_FALSE(s.WaitNewWindow(before).empty()) << "the house did not open again";
+  s.SetDocument(WaitTitle(s, "house"));
+  s.Settle();
+  before = s.Titles();
+  ASSERT_TRUE(s.Menu("File", "Save As…")) << s.error();
+  ASSERT_TRUE(s.AnswerFileDialog(before, again)) << s.error();
+  ASSERT_TRUE(WaitFile(again));
+  EXPECT_TRUE(Bytes(again) == Bytes(saved)) << "the house saved again differs from the house read";
+
+  // Quit: the new document is unchanged, nothing is asked.
+  s.Key("ctrl+q");
+  EXPECT_EQ(s.WaitExit(), 0) << s.Errors();
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
+
+// Every preference window of the Options menu, closed by the window manager's close control (the
+// button at the right of its title bar): the window goes, and a click where it stood reaches the
+// plan: a wall drawn there shows.
+TEST(Journey, Preferences) {
+  JOURNEY_SESSION(s, "preferences");
+  const auto w = s.Window("Untitled");
+  ASSERT_TRUE(w);
+  // A wall drawn by two clicks at the plan's foot shows: the clicks reach the wall tool.
+  auto wall = [&](int x0, int x1, int y) {
+    if (!s.Menu("Building", "Wall")) return false;
+    s.Click(x0, y);
+    s.Click(x1, y);
+    s.Move(w->x + w->w - 40, w->y + w->h - 40);
+    const Shot shot = s.Settle();
+    int faces = 0;
+    for (int x = x0 + 10; x < x1 - 10; x += 10) faces += shot.inked(x, y - 4) && shot.inked(x, y + 4);
+    return faces >= (x1 - x0 - 20) / 10 - 1;
+  };
+  ASSERT_TRUE(wall(w->x + 60, w->x + 400, w->y + w->h - 60)) << "no wall in a plain plan";
+  for (const char* item : {"Grid…", "Document Settings…", "Document Lists…",
+                           "Application Preferences…", "Key Shortcuts"}) {
+    SCOPED_TRACE(item);
+    const std::vector<std::string> before = s.Titles();
+    ASSERT_TRUE(s.Menu("Options", item)) << s.error();
+    const std::string title = s.WaitNewWindow(before);
+    ASSERT_FALSE(title.empty()) << "no window opened";
+    s.Settle();
+    const auto inside = s.Window(title);
+    ASSERT_TRUE(inside);
+    ASSERT_TRUE(s.CloseByWindowManager(title));
+    EXPECT_TRUE(s.WaitGone(title)) << "the window " << title << " stayed";
+    // Where the window stood, inside the plan: a wall by two clicks.
+    const Rect area{std::max(inside->x, w->x + 40), std::max(inside->y, w->y + 80), 0, 0};
+    const int x0 = area.x + 20, x1 = std::min(inside->x + inside->w, w->x + w->w - 60) - 20;
+    const int y = std::min(area.y + 60 + 20 * static_cast<int>(before.size() % 5),
+                           w->y + w->h - 60);
+    EXPECT_TRUE(wall(x0, x1, y)) << "no wall where the window stood";
+    if (::testing::Test::HasFailure()) s.Record("after-closing");
+    ASSERT_TRUE(s.Running());
+    s.Key("Escape");
+    // The next wall one row lower.
+    s.Key("ctrl+z");
+    s.Settle();
+  }
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
+
+// Every element's dialog opened by a double click on the element with the arrow tool, and left
+// once by OK and once by Cancel: each time the dialog goes and the program runs on. The opening's
+// dialog also through Building ▸ Opening Properties and a click on the opening.
+TEST(Journey, Dialogs) {
+  JOURNEY_SESSION(s, "dialogs");
+  const auto w = s.Window("Untitled");
+  ASSERT_TRUE(w);
+  const House h = HouseIn(*w);
+  DrawWalls(s, h);
+  ASSERT_TRUE(s.Menu("Building", "Opening")) << s.error();
+  s.Click(h.x + 60, h.y + 4);
+  ASSERT_TRUE(s.Menu("Drafting", "Room Within Walls")) << s.error();
+  s.Click(h.x + 120, h.y + 100);
+  s.Click(h.x + House::kW + 40, h.y + House::kH + 40);
+  s.Click(h.x + 120, h.y + 100);
+  // Right of the house: a segment, a circle, a point, a rectangle and a dimension.
+  const int x = w->x + 480, y = w->y + 150;
+  ASSERT_TRUE(s.Menu("Drafting", "Segment")) << s.error();
+  s.Click(x, y);
+  s.Click(x + 220, y);
+  ASSERT_TRUE(s.Menu("Drafting", "Circle by Centre and Point")) << s.error();
+  s.Click(x + 60, y + 100);
+  s.Click(x + 100, y + 100);
+  ASSERT_TRUE(s.Menu("Drafting", "Point")) << s.error();
+  s.Click(x + 180, y + 100);
+  ASSERT_TRUE(s.Menu("Drafting", "Rectangle")) << s.error();
+  s.Click(x, y + 170);
+  s.Click(x + 120, y + 250);
+  ASSERT_TRUE(s.Menu("Drafting", "Dimension Between Two Points")) << s.error();
+  s.Click(x + 160, y + 170);
+  s.Click(x + 260, y + 170);
+  s.Click(x + 210, y + 200);
+  ASSERT_TRUE(s.Menu("Modify", "Select")) << s.error();
+  s.Settle();
+  s.Record("elements");
+
+  struct Case {
+    const char* element;
+    const char* dialog;
+    int px, py;
+  };
+  const Case cases[] = {
+      {"wall", "Block", h.x - 4, h.y + 100},
+      {"opening", "Opening", h.x + 46, h.y},  // on its jamb, which is its own line
+      {"room", "Room", h.x + 120, h.y + 100},
+      {"segment", "Segment", x + 110, y},
+      {"circle", "Circle", x + 60, y + 60},
+      {"point", "Point", x + 180, y + 100},
+      {"contour", "Contour", x + 60, y + 170},
+      {"dimension", "Linear dimension", x + 210, y + 200},
+  };
+  for (const Case& c : cases) {
+    for (const char* button : {"okok", "cncl"}) {
+      SCOPED_TRACE(std::string(c.element) + " " + button);
+      s.DoubleClick(c.px, c.py);
+      if (!s.WaitWindow(c.dialog, 5000)) {
+        s.Record(std::string("no-dialog-") + c.element);
+        FAIL() << "no dialog \"" << c.dialog << "\""
+               << (s.Running() ? "" : "; the program ended:\n" + s.Errors().substr(0, 3000));
+      }
+      ASSERT_TRUE(s.DialogButton(c.dialog, button)) << s.error();
+      if (!s.WaitGone(c.dialog, 5000)) {
+        s.Record(std::string("dialog-stayed-") + c.element);
+        FAIL() << "the dialog stayed";
+      }
+      ASSERT_TRUE(s.Running()) << s.Errors();
+      s.Settle();
+    }
+  }
+  // The opening's dialog through its command, a click on the opening.
+  for (const char* button : {"okok", "cncl"}) {
+    SCOPED_TRACE(std::string("Opening Properties ") + button);
+    ASSERT_TRUE(s.Menu("Building", "Opening Properties")) << s.error();
+    s.Click(h.x + 60, h.y + 4);
+    ASSERT_TRUE(s.WaitWindow("Opening", 5000)) << "no dialog";
+    ASSERT_TRUE(s.DialogButton("Opening", button)) << s.error();
+    EXPECT_TRUE(s.WaitGone("Opening", 5000)) << "the dialog stayed";
+    ASSERT_TRUE(s.Running()) << s.Errors();
+    s.Settle();
+  }
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
+
+namespace {
+
+// The coordinates drawn with the pen down in an HPGL/2 plot: their bounding box.
+Rect PenDownBox(const std::string& plot) {
+  int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+  bool down = false;
+  std::string command;
+  for (size_t i = 0; i < plot.size();) {
+    if (std::isalpha(static_cast<unsigned char>(plot[i])) && i + 1 < plot.size() &&
+        std::isalpha(static_cast<unsigned char>(plot[i + 1]))) {
+      command = plot.substr(i, 2);
+      if (command == "PD") down = true;
+      if (command == "PU") down = false;
+      i += 2;
+      std::vector<int> numbers;
+      while (i < plot.size() && plot[i] != ';' &&
+             !std::isalpha(static_cast<unsigned char>(plot[i]))) {
+        if (std::isdigit(static_cast<unsigned char>(plot[i])) || plot[i] == '-') {
+          size_t used = 0;
+          numbers.push_back(std::stoi(plot.substr(i), &used));
+          i += used;
+        } else {
+          ++i;
+        }
+      }
+      if (down && (command == "PD" || command == "PA"))
+        for (size_t k = 0; k + 1 < numbers.size(); k += 2) {
+          x0 = std::min(x0, numbers[k]);
+          x1 = std::max(x1, numbers[k]);
+          y0 = std::min(y0, numbers[k + 1]);
+          y1 = std::max(y1, numbers[k + 1]);
+        }
+    } else {
+      ++i;
+    }
+  }
+  if (x0 > x1) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+// Every item of the Export menu, its file named in the save dialog, read back by the program made
+// for it: the VRML reader, the plotter reader, ImageMagick. The plot holds the whole house (its
+// drawn extent has the house's proportions) and the model has colours.
+TEST(Journey, Exports) {
+  JOURNEY_SESSION(s, "exports");
+  const auto w = s.Window("Untitled");
+  ASSERT_TRUE(w);
+  const House h = HouseIn(*w);
+  DrawWalls(s, h);
+  struct Case {
+    const char* item;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"VRML 2.0 Model…", "house.wrl"},   {"HPGL/2 Plot…", "house.hpgl"},
+      {"Quantity Survey…", "house.txt"},  {"Bitmap Picture…", "bitmap.pict"},
+      {"JPEG Picture…", "house.jpg"},     {"Vector Picture…", "vector.pict"},
+      {"3D Scene…", "scene.kiv"},
+  };
+  const std::vector<std::string> env = {"DISPLAY=" + s.displayName()};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    const fs::path file = s.folder() / c.file;
+    const std::vector<std::string> before = s.Titles();
+    ASSERT_TRUE(s.Menu("Export", c.item)) << s.error();
+    ASSERT_TRUE(s.AnswerFileDialog(before, file)) << s.error();
+    if (std::string(c.item) == "JPEG Picture…") {
+      ASSERT_TRUE(s.WaitWindow("JPEG Settings")) << "no settings asked";
+      ASSERT_TRUE(s.DialogButton("JPEG Settings", "okok")) << s.error();
+    }
+    if (std::string(c.item) == "3D Scene…") {
+      // Not written yet: the program says so. Nothing is left behind, not even an empty file.
+      if (s.WaitWindow("KiV", 3000)) {
+        ASSERT_TRUE(s.DialogButton("KiV", "okok")) << s.error();
+        EXPECT_TRUE(s.WaitGone("KiV"));
+        s.Settle();
+        for (const auto& entry : fs::directory_iterator(s.folder()))
+          EXPECT_EQ(entry.path().filename().string().find("scene"), std::string::npos)
+              << entry.path() << " left behind";
+        continue;
+      }
+    }
+    if (!WaitFile(file)) {
+      s.Record(std::string("export-") + c.file);
+      ADD_FAILURE() << "nothing written";
+    }
+    ASSERT_TRUE(s.Running()) << s.Errors();
+  }
+  const fs::path d = s.folder();
+  std::string out;
+  EXPECT_EQ(journey::Run({"tovrmlx3d", (d / "house.wrl").string()}, env, &out), 0) << out;
+  // Some shape has a colour: the walls are not all black.
+  const std::string vrml = Bytes(d / "house.wrl");
+  bool coloured = false;
+  for (size_t at = vrml.find("Color "); at != std::string::npos; at = vrml.find("Color ", at + 1)) {
+    double r = 0, g = 0, b = 0;
+    if (std::sscanf(vrml.c_str() + at + 6, "%lf %lf %lf", &r, &g, &b) == 3 && r + g + b > 0.05)
+      coloured = true;
+  }
+  EXPECT_TRUE(coloured) << "every colour of the model is black";
+
+  EXPECT_EQ(journey::Run({"hp2xx", "-q", "-m", "png", "-f", (d / "plot.png").string(),
+                          (d / "house.hpgl").string()},
+                         env, &out),
+            0)
+      << out;
+  EXPECT_TRUE(fs::exists(d / "plot.png"));
+  // The walls' outline is 12.4 m by 10.4 m: the plot's drawn extent has its proportions.
+  const Rect box = PenDownBox(Bytes(d / "house.hpgl"));
+  ASSERT_GT(box.h, 0) << "nothing drawn in the plot";
+  EXPECT_NEAR(static_cast<double>(box.w) / box.h, 12.4 / 10.4, 0.1)
+      << "the plot's extent " << box.w << " by " << box.h << " is not the house's";
+  // And it lies within the plot's clipping window, clear of its edges: no line is cut there.
+  const std::string plot = Bytes(d / "house.hpgl");
+  int iw[4] = {0, 0, 0, 0};
+  if (const size_t at = plot.find("IW"); at != std::string::npos &&
+      std::sscanf(plot.c_str() + at + 2, "%d,%d,%d,%d", &iw[0], &iw[1], &iw[2], &iw[3]) == 4) {
+    EXPECT_TRUE(box.x > iw[0] && box.y > iw[1] && box.x + box.w < iw[2] && box.y + box.h < iw[3])
+        << "the drawing " << box.x << "," << box.y << " to " << box.x + box.w << ","
+        << box.y + box.h << " reaches the edges of the clipping window " << iw[0] << "," << iw[1]
+        << " to " << iw[2] << "," << iw[3];
+  }
+
+  EXPECT_GT(Bytes(d / "house.txt").size(), 10u);
+  for (const char* pict : {"bitmap.pict", "vector.pict"}) {
+    EXPECT_EQ(journey::Run({"identify", "-format", "%m", std::string("PICT:") + (d / pict).string()},
+                           env, &out),
+              0)
+        << pict << ": " << out;
+    EXPECT_EQ(out.rfind("PICT", 0), 0u) << pict << ": " << out;
+  }
+  EXPECT_EQ(journey::Run({"identify", "-format", "%m", (d / "house.jpg").string()}, env, &out), 0);
+  EXPECT_EQ(out, "JPEG");
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
