@@ -5,6 +5,7 @@
 // record back as the window first showed it and poses the window again.
 #include "interaction/SaisieClavier.h"
 
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "app/TKivDoc.h"
 #include "foundation/ELBDD.h"
 #include "foundation/FourCC.h"
+#include "foundation/Messages.h"
 #include "foundation/Unite.h"
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
@@ -87,6 +89,62 @@ void Lire(EReel& v, uint32_t item, const std::string& texte) {
       if (*c == ',') *c = '.';
   }
   v.SetStr(tampon);
+}
+
+// The message of a value outside its field's limits, and the largest whole number of the unit
+// (or of degrees) that a field reads: a longer run of digits would be cut to it.
+constexpr int16_t kMessageHorsLimites = 950;
+constexpr double kEntierMax = 2147483647.0;
+
+// Whether a typed text holds a run of digits beyond what the field reads.
+bool HorsLimites(const std::string& texte) {
+  double v = 0.0;
+  for (char c : texte) {
+    if (c >= '0' && c <= '9') {
+      v = v * 10.0 + (c - '0');
+      if (v > kEntierMax) return true;
+    } else {
+      v = 0.0;
+    }
+  }
+  return false;
+}
+
+// The first field of the chosen form whose changed text is outside the limits; 0 when none.
+uint32_t ChampHorsLimites(const platform::DialogValues& posees,
+                          const platform::DialogReply& reponse) {
+  int32_t forme = gEditClickType;
+  for (int32_t i = 0; i < 4; ++i) {
+    auto r = reponse.values.find(kRadios[i]);
+    if (r != reponse.values.end() && r->second.value != 0 && posees.at(kRadios[i]).value == 0)
+      forme = i + 1;
+  }
+  for (const Champ& c : kChamps) {
+    if (c.forme != forme) continue;
+    auto r = reponse.values.find(c.item);
+    if (r == reponse.values.end() || r->second.text == posees.at(c.item).text) continue;
+    if (HorsLimites(r->second.text)) return c.item;
+  }
+  return 0;
+}
+
+// The field's limits in its own text form, and the message that gives them.
+void RefuserChamp(uint32_t item) {
+  std::string bas, haut;
+  if (item == FourCC("angl")) {
+    bas = "-180";
+    haut = "180";
+  } else {
+    char t[kTailleTexteValeur];
+    ELBDD max;
+    std::snprintf(t, sizeof t, "%.0f", kEntierMax);
+    max.SetStr(t);
+    ELBDD(-max.Get()).Get(t, sizeof t);
+    bas = t;
+    max.Get(t, sizeof t);
+    haut = t;
+  }
+  Question1(kMessageHorsLimites, bas.c_str(), haut.c_str());
 }
 
 void Convertir(KbdPnt3& k, int32_t forme) {
@@ -166,14 +224,26 @@ uint32_t EditClickPt(TKivDoc& doc, XPoint3* point, const XPoint3& reference) {
   gReference = gEdite;
 
   platform::DialogReply reponse;
+  platform::DialogValues posees = Valeurs(gEdite);
+  platform::DialogValues montrees = posees;
   for (;;) {
-    const platform::DialogValues posees = Valeurs(gEdite);
-    reponse = platform::poseDialog(kFenetreSaisieClavier, posees, gEditLocation);
+    reponse = platform::poseDialog(kFenetreSaisieClavier, montrees, gEditLocation);
     if (reponse.position) gEditLocation = reponse.position;
     if (reponse.failed()) break;
     if (reponse.dismisser == kRevenir) {
       gEdite = gReference;
+      posees = Valeurs(gEdite);
+      montrees = posees;
       continue;
+    }
+    // A value beyond its field's limits is refused: the message, then the window again with
+    // what was typed, until it is mended or the window is left otherwise.
+    if (reponse.dismisser == kOk) {
+      if (const uint32_t item = ChampHorsLimites(posees, reponse); item != 0) {
+        RefuserChamp(item);
+        montrees = reponse.values;
+        continue;
+      }
     }
     Appliquer(posees, reponse);
     break;

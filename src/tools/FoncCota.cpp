@@ -15,6 +15,7 @@
 #include "params/CotaParam.h"
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
+#include "render/Projection.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -124,6 +125,8 @@ uint32_t FoncCota::Ajouter(Cotation* c, uint8_t nouvelleEtape) {
     if (TDessin* d = GetDessin()) c->TraceUneFamille(d);
   }
   fBase->Unlock();
+  // The view shows the new dimension at once, not at its next redraw.
+  if (id != 0 && fDoc != nullptr) fDoc->Tracer(3);
   return id;
 }
 
@@ -244,10 +247,35 @@ void FoncCrCotChaine::Fin() {
   fMemePoint = 0;
 }
 
-// Outline: the measuring direction is perpendicular, in the working plane, to the way from the
-// last chain point L to the placing point P: (P - L) ^ normal, both at length 1000 before the
-// product and the result brought to 1000. The replay projects every chain point along it onto the
-// dimension line through P.
+// Outline: a placing point beside the chain (not past its last point L, seen from the first) puts
+// the dimension line through it along the chain, from the first point to the last, projected on
+// the working plane. Past L, the way from L to the placing point P turns the measuring direction:
+// it is perpendicular to it in the working plane, (P - L) ^ normal, both at length 1000 before the
+// product and the result brought to 1000; the two meet when P lies square to the chain at L. The
+// replay projects every chain point onto the dimension line through P along that direction.
+bool FoncCrCotChaine::DirectionDeLaChaine(const XPoint3& p, XVecteur3* direction) const {
+  if (fBase == nullptr || fPoints.size() < 2) return false;
+  XPoint3 premier, l;
+  fPoints.front().GetPt(&premier, fBase);
+  fPoints.back().GetPt(&l, fBase);
+  fBase->Unlock();
+  XVecteur3 n = Normale().GetVecStocke();
+  XVecteur3 w = l - premier;
+  if (!n.EstVide()) w = w - n * ((w * n) / (n * n));
+  if (w.EstVide() || (p - l) * w > 0.0) return false;
+  w.Normer(1000.0);
+  if (direction != nullptr) *direction = w;
+  return true;
+}
+
+bool FoncCrCotChaine::AvecContrainte(XPoint2& point) {
+  // Along the chain the direction is fixed: the placing point stays where it is clicked.
+  if (fNbClicks != 3) return true;
+  TDessin* d = GetDessin();
+  Projection* proj = d != nullptr ? d->GetProj() : nullptr;
+  return proj == nullptr || !DirectionDeLaChaine(proj->Saisie(point), nullptr);
+}
+
 CotationL* FoncCrCotChaine::CalculNewCotation(const PntC& placement) {
   if (fBase == nullptr || fPoints.size() < 2) return nullptr;
   XPoint3 l, p;
@@ -256,13 +284,16 @@ CotationL* FoncCrCotChaine::CalculNewCotation(const PntC& placement) {
   fBase->Unlock();
   if (l == p) return nullptr;
   const PntC normale = Normale();
-  XVecteur3 n = normale.GetVecStocke();
-  XVecteur3 v = p - l;
-  v.Normer(1000.0);
-  n.Normer(1000.0);
-  XVecteur3 dir = v ^ n;
-  if (dir.Norme() == 0.0) return nullptr;
-  dir.Normer(1000.0);
+  XVecteur3 dir;
+  if (!DirectionDeLaChaine(p, &dir)) {
+    XVecteur3 n = normale.GetVecStocke();
+    XVecteur3 v = p - l;
+    v.Normer(1000.0);
+    n.Normer(1000.0);
+    dir = v ^ n;
+    if (dir.Norme() == 0.0) return nullptr;
+    dir.Normer(1000.0);
+  }
   PntC direction;
   direction.Init(&dir);
 

@@ -103,6 +103,8 @@ class FoncCrCotChaine : public FoncCota {
  public:
   explicit FoncCrCotChaine(uint32_t commande);
   bool ForceContrainte() override { return fNbClicks == 3; }
+  // No 15-degree constraint while the placing point lies beside the chain.
+  bool AvecContrainte(XPoint2& point) override;
   void Reticule(XPoint3& point) override;
   int16_t Do() override;
 
@@ -110,6 +112,9 @@ class FoncCrCotChaine : public FoncCota {
 
  private:
   CotationL* CalculNewCotation(const PntC& placement);
+  // Whether a placing point at p lies beside the chain, which is then measured along its own
+  // direction (first to last point in the working plane, length 1000, into direction).
+  bool DirectionDeLaChaine(const XPoint3& p, XVecteur3* direction) const;
   void Fin();
 
   std::vector<PntC> fPoints;

@@ -242,6 +242,41 @@ TEST_F(TypedPointTest, EachFormTypesThePoint) {
   EXPECT_EQ(host_.dialogs().posedDialogs().back().initial.at(FourCC("rbdi")).value, 0);
 }
 
+// A number beyond what a field reads is refused with the limits, the window posed again with what
+// was typed; the mended value is then taken.
+TEST_F(TypedPointTest, AValueBeyondItsFieldIsRefusedAndTheWindowStays) {
+  struct Cas {
+    const char* nom;
+    platform::DialogValues trop;
+    uint32_t item;
+  } cas[] = {
+      {"world x", {{FourCC("xxxx"), platform::ItemValue::ofText("99999999999")}}, FourCC("xxxx")},
+      {"negative distance",
+       {{FourCC("rbdi"), platform::ItemValue::ofNumber(1)},
+        {FourCC("rrrr"), platform::ItemValue::ofText("-12345678901,5")}},
+       FourCC("rrrr")},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    SetEditClickType(1);
+    outil_->fLastClickPt = kReference;
+    outil_->SetEtape(0);
+    const size_t avant = host_.dialogs().posedDialogs().size();
+    host_.dialogs().answerDialog(FourCC("okok"), c.trop);
+    host_.dialogs().answerDialog(platform::kOkItem);
+    platform::DialogValues bon = c.trop;
+    bon[c.item] = platform::ItemValue::ofText(Texte(100000));
+    host_.dialogs().answerDialog(FourCC("okok"), bon);
+    const XPoint3 p = Presse(kPointeur);
+    ASSERT_EQ(host_.dialogs().posedDialogs().size(), avant + 3);
+    EXPECT_EQ(Pose(avant + 1).templateNumber, 1056);
+    EXPECT_EQ(Pose(avant + 2).templateNumber, kFenetreSaisieClavier);
+    EXPECT_EQ(Pose(avant + 2).initial.at(c.item).text, c.trop.at(c.item).text);
+    EXPECT_GT(p.x, kReference.x + 1000);
+    EXPECT_LT(std::fabs(p.x), 1e6);
+  }
+}
+
 TEST_F(TypedPointTest, RevertIgnoreAndAWindowThatCannotShow) {
   // 'rvrt' poses the window again as it first was; its place is kept for the next opening.
   host_.dialogs().answerDialog(FourCC("rvrt"),

@@ -83,6 +83,14 @@ class CotaTest : public DocumentOutils {
     base_->Unlock();
     return r;
   }
+  // Whether a segment of at least a metre runs along y in the plan.
+  bool LigneHorizontale(const std::vector<outils_essai::Trait>& traits, double y) {
+    const double py = Pixel(0, y).y, metre = std::fabs(Pixel(100000, 0).x - Pixel(0, 0).x);
+    for (const outils_essai::Trait& t : traits)
+      if (std::fabs(t.y0 - py) <= 1 && std::fabs(t.y1 - py) <= 1 && std::fabs(t.x1 - t.x0) >= metre)
+        return true;
+    return false;
+  }
   uint32_t Drapeaux(uint32_t id) {
     const uint32_t f = base_->GetElemBase(id)->GetFlag();
     base_->Unlock();
@@ -139,6 +147,37 @@ TEST_F(CotaTest, TheMeasuringDirectionIsAcrossTheWayToThePlacingPoint) {
   Clic(200000, 100000);
   ASSERT_EQ(Cotes().size(), 1u);
   EXPECT_NEAR(Derniere().valeurs[0], std::rint(100000 / std::sqrt(2.0)), 1);
+}
+
+// Points along a wall, then a click below the wall anywhere along it: the chain measures along the
+// wall, its line through the click, and shows at once.
+TEST_F(CotaTest, AChainPlacedBesideItsPointsMeasuresAlongThem) {
+  struct Cas {
+    double x, y;
+  };
+  for (const Cas& c : {Cas{520000, -100000}, Cas{200000, -150000}, Cas{-50000, -80000},
+                       Cas{1040000, -60000}, Cas{700000, 90000}}) {
+    ASSERT_TRUE(host_.chooseCommand(kCmdCotaChaine));
+    Traits();
+    Chaine({{0, 0}, {400000, 0}, {540000, 0}, {1040000, 0}});
+    port_.clearLog();
+    host_.moveMouse(*vue_, Pixel(c.x, c.y));
+    Clic(c.x, c.y);
+    const std::vector<uint32_t> ids = Cotes();
+    ASSERT_FALSE(ids.empty());
+    const Lue l = Lire(ids.back());
+    ASSERT_EQ(l.nbSous, 3u) << c.x << " " << c.y;
+    EXPECT_NEAR(l.valeurs[0], 400000, 1) << c.x << " " << c.y;
+    EXPECT_NEAR(l.valeurs[1], 140000, 1);
+    EXPECT_NEAR(l.valeurs[2], 500000, 1);
+    const XPoint3 o = Cote(ids.back())->GetOrigine(), e = Cote(ids.back())->GetExtremite();
+    base_->Unlock();
+    EXPECT_NEAR(o.y, c.y, 1) << c.x << " " << c.y;
+    EXPECT_NEAR(e.y, c.y, 1);
+    // The dimension line along the wall, drawn without a further redraw.
+    EXPECT_TRUE(LigneHorizontale(TraitsDuJournal(), c.y)) << c.x << " " << c.y;
+    Annuler();
+  }
 }
 
 TEST_F(CotaTest, APlacingPointOnTheLastChainPointIsRefused) {
