@@ -97,3 +97,22 @@ TDessin* ServicesKiv::DessinDuDocument(TKivDoc* doc) {
   auto* vue = doc != nullptr ? dynamic_cast<TKiVView*>(doc->GetKiVView()) : nullptr;
   return vue != nullptr ? vue->GetDessin() : nullptr;
 }
+
+namespace {
+
+void ModeleDessine(TKivDoc* doc) {
+  if (doc == nullptr) doc = ServicesKiv::DocumentActif();
+  if (doc != nullptr) TKiVView::ModeleChange(*doc);
+}
+
+}  // namespace
+
+void ServicesKiv::EffacerFamilleDuDocument(TKivDoc* doc, ElemBase* e) {
+  ServicesRendu::EffacerFamilleDuDocument(doc, e);
+  ModeleDessine(doc);
+}
+
+void ServicesKiv::FinDessinDocument(TKivDoc* doc, BaseDD* base) {
+  ServicesRendu::FinDessinDocument(doc, base);
+  ModeleDessine(doc);
+}

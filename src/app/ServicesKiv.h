@@ -21,6 +21,10 @@ class ServicesKiv : public ServicesRendu {
   bool ToucheOptionEnfoncee() override;
   // The device of the document's main drawing view (the active document's without one).
   TDessin* DessinDuDocument(TKivDoc* doc) override;
+  // Drawn on the device outside an update, which shows nothing by itself: the document's views
+  // trace the model anew at the next update.
+  void EffacerFamilleDuDocument(TKivDoc* doc, ElemBase* e) override;
+  void FinDessinDocument(TKivDoc* doc, BaseDD* base) override;
 
   // The document of the active window; null when it is not a document of ours.
   static TKivDoc* DocumentActif();

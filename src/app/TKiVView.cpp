@@ -386,6 +386,13 @@ void TKiVView::draw(platform::gfx::Surface* surface, const platform::Rect& area)
   fEnDessin = false;
 }
 
+void TKiVView::ModeleChange(TKivDoc& doc) {
+  for (platform::Window* w : doc.windows()) {
+    auto* vue = dynamic_cast<TKiVView*>(w->findSubView(kIdentifiantVue));
+    if (vue != nullptr && !vue->fEnDessin) vue->InvalidateAll();
+  }
+}
+
 void TKiVView::GarderImage(platform::gfx::Surface& surface, bool complete) {
   fImageValide = false;
   if (!complete) return;
@@ -481,11 +488,14 @@ bool TKiVView::doMouseCommand(platform::Point where, const platform::MouseEvent&
                               platform::Point) {
   auto* doc = dynamic_cast<TKivDoc*>(document());
   if (doc == nullptr) return false;
-  // A first click in a view that is not the target only makes it the target.
+  // A first click in a view that is not the target only makes it the target, unless the target
+  // was in a palette: a palette is used on the way to the drawing, whose click goes on to the tool.
   platform::Application* app = platform::Application::current();
   if (app != nullptr && app->target() != this) {
-    becomeTarget();
-    return true;
+    auto* cible = dynamic_cast<platform::View*>(app->target());
+    const platform::Window* fenetre = cible != nullptr ? cible->window() : nullptr;
+    const bool palette = fenetre != nullptr && fenetre->isFloating();
+    if (!becomeTarget() || !palette) return true;
   }
   fPositionPress = fPositionPointeur;
   fTenirPress = true;

@@ -34,7 +34,8 @@ class TKiVView : public platform::View {
   TDessin* GetDessin() const { return fDessin.get(); }
 
   void draw(platform::gfx::Surface* surface, const platform::Rect& area) override;
-  // A first press in a view that is not the target only makes it the target. Otherwise a press
+  // A first press in a view that is not the target only makes it the target (when the target was
+  // in a palette, it then goes on as any press). Otherwise a press
   // starts the tracker (a still click is a press and a release at one place); a press whose button
   // is already up is a press and a release at the current point, without a new snap. Moving the
   // pointer feeds the active tool the snapped point and its rubber band.
@@ -50,6 +51,8 @@ class TKiVView : public platform::View {
   std::unique_ptr<platform::DragTracker> doMakeDragTracker(
       const platform::DragContent& content) override;
   static constexpr uint32_t kSaveurDrag = FourCC("KIV1");
+  // The identifier of the drawing view in its window.
+  static constexpr uint32_t kIdentifiantVue = FourCC("VKIV");
   // The view position of the last snap.
   platform::Point PositionPointeur() const { return fPositionPointeur; }
   // The key "q" alone stops here; every other key goes along the target chain.
@@ -83,6 +86,11 @@ class TKiVView : public platform::View {
     fImageValide = false;
     invalidateAll();
   }
+  // The document's model was drawn outside an update (a selection or a family changed on the
+  // device between BeginDrawing and EndDrawing). The views draw only when they are updated, so
+  // every drawing view of the document traces its model anew at the next update; nothing for a
+  // view that is being drawn.
+  static void ModeleChange(TKivDoc& doc);
   // The ranges, page steps and values of the window's scroll bars 'vsrl' and 'hsrl' from the
   // view's size and its device's centre and scale: a bar's value is the centre in pixels (the
   // vertical one negated, the view's v running down). Nothing when either bar is missing.

@@ -431,6 +431,7 @@ int16_t TKivDoc::AlloueMemoirePers(int32_t size) {
 void TKivDoc::doSetupMenus(platform::MenuSetup& menus) {
   FileBasedDocument::doSetupMenus(menus);
   RegistreCommandes::Instance().Activer(*this, menus);
+  CocherBascules(*this, menus);
   if (fBase != nullptr) {
     menus.enable(10101, fBase->IsUndoable());
     menus.enable(10102, fBase->IsRedoable());

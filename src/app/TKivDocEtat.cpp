@@ -152,6 +152,20 @@ int16_t Basculer(TKivDoc& doc, int16_t commande) {
   return 2;
 }
 
+}  // namespace
+
+void CocherBascules(TKivDoc& doc, platform::MenuSetup& menus) {
+  if (PrefSnap* snap = Snap(doc)) {
+    for (const Bascule& b : kBascules) menus.check(b.commande, snap->fOption[b.octet] != 0);
+    menus.check(31025, snap->fOption[PrefSnap::kHistorique] != 0);
+  }
+  if (PreferenceDoc* prefs = doc.GetPrefs(); prefs != nullptr && prefs->fTrame != nullptr)
+    menus.check(31027, prefs->fTrame->fActive != 0);
+  if (BaseDD* base = doc.GetBase()) menus.check(31039, base->GetDrawingCourant() > 0);
+}
+
+namespace {
+
 // 31025: history recording on or off, said with a sound; with Option the snap page instead. The
 // message stays on the line (3: no prompt after it).
 int16_t SwapHistorique(TKivDoc& doc, int16_t) {

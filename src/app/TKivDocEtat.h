@@ -7,9 +7,15 @@
 #include <cstdint>
 
 class TKivDoc;
+namespace platform {
+class MenuSetup;
+}
 
 // Registers the state commands in the tool command table; 0.
 int16_t EtatAtLaunch();
+// The switches' check marks in the menus: each snap mode and automatic history (the snap bytes),
+// history recording, grid snapping and the current drawing shown alone, marked while on.
+void CocherBascules(TKivDoc& doc, platform::MenuSetup& menus);
 // Registers the commands that open the document's palettes (TKivDocPalettes.cpp); 0.
 int16_t PalettesAtLaunch();
 

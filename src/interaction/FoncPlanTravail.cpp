@@ -385,6 +385,30 @@ int16_t FoncCoup::Do() {
   return 0;
 }
 
+// ---- The plan's working plane
+
+namespace {
+
+// The working plane holds the direction of view: no line of sight meets it in one point.
+bool VuDeChant(const TDessin& d) {
+  XPoint3 o, t;
+  XVecteur3 n, v;
+  d.GetPlanTravail(o, n);
+  d.GetPlanProj(t, v);
+  const double nn = n.Norme(), vv = v.Norme();
+  return nn == 0 || vv == 0 || std::fabs(n * v) <= 1e-6 * nn * vv;
+}
+
+}  // namespace
+
+void PlanTravailDuPlan(TKivDoc& doc, TDessin& d) {
+  if (d.GetProj() == nullptr || !VuDeChant(d)) return;
+  d.PermuteGreen();
+  if (!VuDeChant(d)) return;
+  d.PermuteGreen();
+  doc.ChangePlanTrv(32220, &d);
+}
+
 // ---- Registration
 
 void EnregistrerPlanTravail() {

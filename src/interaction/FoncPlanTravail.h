@@ -9,6 +9,7 @@
 #include "app/Fonction.h"
 #include "geometry/XPoint2.h"
 
+class TDessin;
 class TKivDoc;
 
 // The plane of a face or of an element: a press on it, then the release orients the normal by the
@@ -108,6 +109,12 @@ class FoncCoup : public FoncChoixGreenPer {
 
   int16_t Do() override;
 };
+
+// The plan is shown again: a working plane seen edge-on from above (the section plane left by
+// the section-plane tool) gives no point of the plan, so the plan takes back the previous working
+// plane when that one is seen from above, else the horizontal plane through the origin. The plane
+// left is kept as the previous one.
+void PlanTravailDuPlan(TKivDoc& doc, TDessin& d);
 
 // Registers the tools in the tool command table, for drawing documents.
 void EnregistrerPlanTravail();

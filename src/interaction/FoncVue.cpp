@@ -11,6 +11,7 @@
 #include "foundation/TAngle.h"
 #include "geometry/TMatrice4.h"
 #include "geometry/XPlan.h"
+#include "interaction/FoncPlanTravail.h"
 #include "interaction/FoncPointDeVue.h"
 #include "interaction/FoncZoom.h"
 #include "params/PreferenceDoc.h"
@@ -126,6 +127,7 @@ void RafraichirClips(TKivDoc& doc) {
 
 void MontrerSlot(TKivDoc& doc, TDessin& d, uint32_t slot) {
   d.SelectPhoto(slot);
+  if (slot == kSlotPlan) PlanTravailDuPlan(doc, d);
   RafraichirClips(doc);
   doc.UpdateScrolls();
   doc.Retracer();

@@ -743,6 +743,21 @@ TEST_F(CommandRoutingTest, AFirstClickTargetsAndAReleasedPressClicksWhereThePoin
   host_.click(*vue, {100, 100});
   EXPECT_EQ(app_.target(), vue);
   EXPECT_EQ(outil->GetEtape(), 0);
+  // The target in a palette (a field of it, here the palette itself): the view becomes the target
+  // and the click goes on to the tool.
+  platform::Window* palette = app_.adoptWindow(std::make_unique<platform::Window>(), doc_);
+  palette->setFloating(true);
+  palette->setFrame(platform::Rect{600, 0, 640, 40});
+  palette->open();
+  palette->showWindow(true);
+  ASSERT_TRUE(app_.setTarget(palette));
+  host_.advanceClock(100);
+  host_.click(*vue, {100, 100});
+  EXPECT_EQ(app_.target(), vue);
+  EXPECT_EQ(outil->GetEtape(), 1);
+  outil->SetEtape(0);
+  palette->close();
+  app_.processCommands();
 
   // A press already released: one click at the current point, not snapped again where the press
   // happened.

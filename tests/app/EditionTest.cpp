@@ -346,12 +346,15 @@ TEST_F(EditionTest, CommandsWithoutAnEditableSelectionChangeNothing) {
   EXPECT_EQ(Ligne(), GetKivMessage(555));
 }
 
-TEST_F(EditionTest, DeselectAllTakesAnUndoStepWithoutAFullRedraw) {
+// Deselect All is one undo step. Its drawing of the families on the device shows nothing by
+// itself: the view traces the model once at its next update, so that the selection is seen gone.
+TEST_F(EditionTest, DeselectAllTakesAnUndoStepAndShowsAtTheNextUpdate) {
   const uint32_t id = Segment(base_, 0, 0, 100000, 0, true);
+  host_.updateAll();
   dessin_.traces = 0;
   ASSERT_TRUE(host_.chooseCommand(318));
   host_.updateAll();
-  EXPECT_EQ(dessin_.traces, 0);
+  EXPECT_EQ(dessin_.traces, 1);
   EXPECT_FALSE(Elem(id)->Is(kElemSelect));
   ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
   EXPECT_TRUE(Elem(id)->Is(kElemSelect));

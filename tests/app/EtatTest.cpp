@@ -179,6 +179,44 @@ TEST_F(EtatTest, SnapSwitchesFlipTheirByteAndTheirButtons) {
   }
 }
 
+// The switches show their state in the menus: marked while on, unmarked once off, whether the
+// command or a palette changed it.
+TEST_F(EtatTest, SwitchesShowTheirStateAsACheckMark) {
+  PrefSnap* snap = Prefs()->fPrefSnap;
+  const struct {
+    int16_t commande;
+    uint8_t* octet;
+  } cas[] = {
+      {31025, &snap->fOption[PrefSnap::kHistorique]},
+      {31026, &snap->fOption[PrefSnap::kSnap]},
+      {31043, &snap->fOption[PrefSnap::kHistoriqueAuto]},
+      {31045, &snap->fOption[PrefSnap::kSnapZ]},
+      {31046, &snap->fOption[PrefSnap::kSnapX]},
+      {31047, &snap->fOption[PrefSnap::kSnapP]},
+      {31048, &snap->fOption[PrefSnap::kSnapO]},
+      {31049, &snap->fOption[PrefSnap::kSnapL]},
+      {31050, &snap->fOption[PrefSnap::kSnapExtremite]},
+      {31051, &snap->fOption[PrefSnap::kSnapGreen1]},
+      {31052, &snap->fOption[PrefSnap::kSnapGreen2]},
+      {31056, &snap->fOption[PrefSnap::kSnapV]},
+      {31027, &Prefs()->fTrame->fActive},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.commande);
+    for (uint8_t etat : {1, 0, 1}) {
+      *c.octet = etat;
+      EXPECT_EQ(app_.setupMenus().isChecked(c.commande), etat != 0);
+      const platform::MenuModelItem* item = app_.menuBar().findCommand(c.commande);
+      ASSERT_NE(item, nullptr);
+      EXPECT_EQ(item->checked, etat != 0) << "what the menu shows";
+    }
+  }
+  // The snap switch through its command.
+  const bool avant = snap->fOption[PrefSnap::kSnap] != 0;
+  ASSERT_TRUE(host_.chooseCommand(31026));
+  EXPECT_EQ(app_.setupMenus().isChecked(31026), !avant);
+}
+
 // History recording: 3, so its own message stays on the line; with Option the snap page.
 TEST_F(EtatTest, HistoryRecordingKeepsItsMessage) {
   PrefSnap* snap = Prefs()->fPrefSnap;

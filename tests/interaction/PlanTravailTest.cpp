@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -367,6 +368,51 @@ TEST_F(PlanTravailTest, SectionPlaneCameraSlots) {
     Dessin()->GetCurrentPhoto(&camera);
     EXPECT_TRUE(MemeDirection(camera.fObservateur - camera.fCible, XVecteur3(0, -1, 0)));
     EXPECT_EQ(doc_->FonctionActive(), outil);
+  }
+}
+
+// Back in the plan after a section view, the plan takes back a working plane seen from above, so
+// that the pointer snaps to points of the plan again (the clicks and double clicks of the selection
+// reach it): the plane before the section when there is one, else the horizontal plane through the
+// origin. The section plane stays the previous plane.
+TEST_F(PlanTravailTest, ThePlanTakesBackAPlaneSeenFromAbove) {
+  const struct {
+    const char* nom;
+    std::function<void()> poser;  // leaves a plane seen edge-on in the plan
+    XPoint3 origine;               // of the plane the plan takes back
+  } cas[] = {
+      {"after a section view",
+       [&] {
+         Dessin()->SetPlanTravail(XPoint3(0, 0, 30000), XVecteur3(0, 0, 1));
+         ASSERT_EQ(doc_->DoMenuChoice(FoncCoup::kSection), 0);
+         Cliquer(XPoint3(30000, 20000, 0));
+         Cliquer(XPoint3(130000, 20000, 0));
+         ASSERT_EQ(Dessin()->GetIndexPhoto(), 4u);
+       },
+       XPoint3(0, 0, 30000)},
+      {"the previous plane edge-on too",
+       [&] {
+         Dessin()->SetPlanTravail(XPoint3(0, 0, 0), XVecteur3(0, 1, 0));
+         Dessin()->ChangeOldGreen();
+         Dessin()->SetPlanTravail(XPoint3(5000, 0, 0), XVecteur3(1, 0, 0));
+       },
+       XPoint3(0, 0, 0)},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ASSERT_EQ(Dessin()->SelectPhoto(0), 0);
+    c.poser();
+    const XVecteur3 laisse = Normale();
+    ASSERT_NEAR(laisse.z, 0, 1e-9);
+    ASSERT_EQ(doc_->DoMenuChoice(316), 0);  // the selection tool
+    ASSERT_TRUE(host_.chooseCommand(32200));
+    EXPECT_EQ(Dessin()->GetIndexPhoto(), 0u);
+    EXPECT_TRUE(MemeDirection(Normale(), XVecteur3(0, 0, 1)));
+    EXPECT_TRUE(Proche(Origine(), c.origine));
+    host_.moveMouse(*vue_, Pixel(XPoint3(50000, 50000, 0)));
+    EXPECT_TRUE(vue_->PointValide()) << "the pointer snaps a point of the plan";
+    ASSERT_TRUE(host_.chooseCommand(32007));
+    EXPECT_TRUE(MemeDirection(Normale(), laisse)) << "the plane left is the previous plane";
   }
 }
 

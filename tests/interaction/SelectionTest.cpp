@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "DocumentEssai.h"
 #include "database/ElemBase.h"
 #include "elements/drafting/PntB.h"
 #include "foundation/Messages.h"
+#include "foundation/Palette.h"
 #include "interaction/FoncSelect.h"
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
@@ -152,6 +154,36 @@ TEST_F(SelectionTest, ClicksSelectOneElementAndShiftTogglesOne) {
   Clic(XPoint3(100000, 0, 0));
   EXPECT_EQ(host_.beeps(), apres);
   gPref->fBipSelection = bip;
+}
+
+// A change of the selection shows at the view's next drawing, never the model's picture kept from
+// before it: the click that selects a segment traces it in the selection colour, the click on
+// nothing traces it again (Deselect All: EditionTest).
+TEST_F(SelectionTest, TheViewShowsEachChangeOfTheSelectionAtOnce) {
+  const uint32_t a = Segment(XPoint3(0, 0, 0), XPoint3(200000, 0, 0));
+  const RGBColour rouge = BColor2RGBColor(CouleurSelection());
+  // The strokes drawn through a change and the view's update after it, of one colour or all.
+  auto traits = [&](const std::function<void()>& changer, const RGBColour* c) {
+    port_.clearLog();
+    changer();
+    host_.updateAll();
+    size_t n = 0;
+    for (const platform::gfx::Record& r : port_.log())
+      if (r.op == "strokePath" && (c == nullptr || (r.fore.red == c->red &&
+                                                    r.fore.green == c->green &&
+                                                    r.fore.blue == c->blue)))
+        ++n;
+    return n;
+  };
+  host_.updateAll();  // the model's picture is kept
+  const platform::Point loin = Pixel(XPoint3(100000, 300000, 0));
+  // A move of the pointer alone shows the kept picture and the band.
+  const size_t bande = traits([&] { host_.moveMouse(*vue_, loin); }, nullptr);
+  EXPECT_GT(traits([&] { Clic(XPoint3(100000, 0, 0)); }, &rouge), 0u) << "the click that selects";
+  ASSERT_TRUE(Selectionne(a));
+  EXPECT_GT(traits([&] { Clic(XPoint3(100000, 500000, 0)); }, nullptr), bande)
+      << "the click on nothing";
+  ASSERT_FALSE(Selectionne(a));
 }
 
 TEST_F(SelectionTest, APressThatWandersWithinTenPixelsIsAClick) {

@@ -12,6 +12,7 @@
 
 #include "platform/Resources.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/ModalWindow.h"
 #include "platform/framework/Services.h"
 #include "platform/headless/HeadlessHost.h"
 #include "support/TempHome.h"
@@ -83,6 +84,32 @@ class NotingTracker : public Tracker {
   void redoIt() override { note("redo"); }
 };
 
+// A tracker whose phase `posing` poses dialog 150 as a modal window, as a tool's last click
+// opens the dialog of the element it hit. It notes its phases and, once the dialog is done, the
+// item that ended it (reading its own field: the tracker must still be alive then).
+class DialogTracker : public Tracker {
+ public:
+  DialogTracker(View* view, Point start, TrackPhase posing)
+      : Tracker(601, view, false, false, view, start), posing_(posing) {}
+  Tracker* trackMouse(TrackPhase phase, Point, Point, Point next, bool moved) override {
+    note("track " + std::to_string(int(phase)) + " " + std::to_string(next.x) + "," +
+         std::to_string(next.y) + (moved ? " moved" : ""));
+    if (phase == posing_) {
+      Window* w = Application::current()->makeWindow(150, view()->document());
+      if (w == nullptr) return this;
+      ModalWindow dialog(*w);
+      ended_ = fourCharText(dialog.pose());
+      note("dialog ended by " + ended_);
+    }
+    return this;
+  }
+  void doIt() override { note("do"); }
+
+ private:
+  TrackPhase posing_;
+  std::string ended_;
+};
+
 // A posted command that notes when it runs.
 class NoteCommand : public Command {
  public:
@@ -148,6 +175,10 @@ class Board : public View {
     note("press " + std::to_string(where.x) + "," + std::to_string(where.y) + " clicks " +
          std::to_string(e.clickCount) + (e.modifiers & kShiftKey ? " shift" : ""));
     if (e.modifiers & kShiftKey) trackMouse(std::make_unique<NotingTracker>(this, where), e);
+    if (e.modifiers & kControlKey)
+      trackMouse(std::make_unique<DialogTracker>(
+                     this, where, e.modifiers & kOptionKey ? TrackPhase::End : TrackPhase::Begin),
+                 e);
     return true;
   }
   bool doIdle(IdlePhase phase) override {
@@ -399,6 +430,75 @@ TEST_F(FrameworkTest, ATrackerFollowsPressMovesAndReleaseThenRunsAsAnUndoableCom
   EXPECT_TRUE(host_.chooseCommand(kCommandUndo));
   EXPECT_TRUE(host_.chooseCommand(kCommandUndo));
   EXPECT_EQ(log_, (std::vector<std::string>{"undo", "redo"}));
+}
+
+// A modal dialog posed by a press's own phase has the rest of the press: the pointer moves over
+// it (another window, to which the press would otherwise be dragged), presses and lets go of its
+// Cancel button there. None of it reaches the press's tracker, which lives on through the dialog
+// and then ends where it was last followed: its end phase when the dialog came at the press, its
+// command run either way. A press that follows is a press of its own.
+TEST_F(FrameworkTest, AModalDialogPosedByAPressTakesTheRestOfThePress) {
+  gBoardsDrag = true;
+  TextDocument* doc = newDocument();
+  ASSERT_NE(doc, nullptr);
+  Board& view = board(doc);
+  // The user's hand in the dialog.
+  struct Hand : ModalRunner {
+    HeadlessHost* host = nullptr;
+    Application* app = nullptr;
+    bool tracking = true, dragging = true;
+    void runModal(ModalWindow& dialog) override {
+      View& cancel = *dialog.window().findSubView(fourCharCode("cncl"));
+      host->moveMouse(dialog.window(), Point{150, 40});
+      host->moveMouse(cancel, Point{5, 5});
+      tracking = app->tracking();
+      dragging = app->dragging();
+      host->pressMouse(cancel, Point{5, 5});
+      host->releaseMouse(cancel, Point{6, 5});
+    }
+  } hand;
+  hand.host = &host_;
+  hand.app = &app_;
+  ScopedModalRunner runner(&hand);
+
+  const struct {
+    const char* name;
+    Modifiers modifiers;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"at the press",
+       kControlKey,
+       {"press 10,10 clicks 1", "track 0 10,10", "dialog ended by cncl",
+        "track 2 10,10", "do"}},
+      {"at the release",
+       kControlKey | kOptionKey,
+       {"press 10,10 clicks 1", "track 0 10,10", "track 1 40,30 moved",
+        "track 2 41,31 moved", "dialog ended by cncl", "do"}},
+  };
+  for (const auto& c : cases) {
+    host_.advanceClock(100);  // no double click
+    log_.clear();
+    hand.tracking = hand.dragging = true;
+    host_.pressMouse(view, Point{10, 10}, c.modifiers);
+    if (c.modifiers & kOptionKey) {
+      host_.moveMouse(view, Point{40, 30}, c.modifiers);
+      host_.releaseMouse(view, Point{41, 31}, c.modifiers);
+    }
+    EXPECT_EQ(log_, c.log) << c.name;
+    EXPECT_FALSE(hand.tracking) << c.name;
+    EXPECT_FALSE(hand.dragging) << c.name;
+    EXPECT_FALSE(app_.tracking()) << c.name;
+    // The board's button is up already: a release there finds no press.
+    host_.releaseMouse(view, Point{10, 10});
+    EXPECT_EQ(log_.size(), c.log.size()) << c.name;
+  }
+
+  host_.advanceClock(100);
+  log_.clear();
+  host_.pressMouse(view, Point{20, 20}, kShiftKey);
+  host_.releaseMouse(view, Point{20, 20}, kShiftKey);
+  EXPECT_EQ(log_, (std::vector<std::string>{"press 20,20 clicks 1 shift", "track 0 20,20",
+                                            "track 2 20,20", "do"}));
 }
 
 // A followed press whose pointer goes over another window becomes a drag: enter, within, and at the

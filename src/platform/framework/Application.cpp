@@ -23,16 +23,6 @@ void collectViews(View& view, std::vector<EventHandler*>& out) {
   out.push_back(&view);
   for (const auto& sub : view.subViews()) collectViews(*sub, out);
 }
-
-// Tracker calls under way, and the trackers ended meanwhile, kept until the outermost call returns.
-int gTrackerCalls = 0;
-std::vector<std::unique_ptr<Tracker>> gRetiredTrackers;
-struct TrackerCall {
-  TrackerCall() { ++gTrackerCalls; }
-  ~TrackerCall() {
-    if (--gTrackerCalls == 0) gRetiredTrackers.clear();
-  }
-};
 }  // namespace
 
 Application::Application(uint32_t mainFileType, uint32_t creator)
@@ -42,6 +32,8 @@ Application::Application(uint32_t mainFileType, uint32_t creator)
 
 Application::~Application() {
   tracker_.reset();
+  heldPresses_.clear();
+  retiredTrackers_.clear();
   posted_.clear();
   lastCommand_.reset();
   documents_.clear();
@@ -297,10 +289,6 @@ void Application::mouseUp(Window& window, Point where, Modifiers modifiers) {
     endDrag(true);
   } else if (tracking()) {
     sendMouseToTracker(TrackPhase::End, trackView_->windowToLocal(where));
-    if (tracker_ != nullptr) {
-      trackView_ = nullptr;
-      runCommand(std::move(tracker_));
-    }
   }
   afterEvent();
 }
@@ -547,6 +535,8 @@ void Application::updateActiveWindow() {
 
 void Application::windowClosed(Window* window) {
   if (trackView_ != nullptr && trackView_->window() == window) endTracking();
+  for (HeldPress& held : heldPresses_)
+    if (held.view != nullptr && held.view->window() == window) held.view = nullptr;
   if (dragOver_ != nullptr && dragOver_->window() == window) {
     dragTracker_.reset();
     dragOver_ = nullptr;
@@ -627,20 +617,13 @@ void Application::afterEvent() {
 
 void Application::beginTracking(View& view, std::unique_ptr<Tracker> tracker,
                                 const MouseEvent& event) {
+  if (tracker_ != nullptr) endTracking();
   tracker_ = std::move(tracker);
   trackView_ = &view;
   anchor_ = previous_ = event.where;
   moved_ = false;
-  Tracker* t = tracker_.get();
-  t->trackFeedback(TrackPhase::Begin, anchor_, anchor_, anchor_, false, true);
-  Tracker* still;
-  {
-    // The press itself may pose a modal dialog (a tool's last click), whose presses end it.
-    TrackerCall call;
-    still = t->trackMouse(TrackPhase::Begin, anchor_, anchor_, anchor_, false);
-  }
-  if (tracker_.get() != t) return;
-  if (still == nullptr) endTracking();
+  tracker_->trackFeedback(TrackPhase::Begin, anchor_, anchor_, anchor_, false, true);
+  followPress(TrackPhase::Begin, anchor_);
 }
 
 void Application::sendMouseToTracker(TrackPhase phase, Point next) {
@@ -651,26 +634,65 @@ void Application::sendMouseToTracker(TrackPhase phase, Point next) {
   if (!moved_ && (std::abs(next.x - anchor_.x) > h.x || std::abs(next.y - anchor_.y) > h.y))
     moved_ = true;
   t->trackFeedback(phase, anchor_, previous_, previous_, moved_, false);
-  Tracker* still;
-  {
-    TrackerCall call;
-    still = t->trackMouse(phase, anchor_, previous_, next, moved_);
+  followPress(phase, next);
+}
+
+void Application::followPress(TrackPhase phase, Point next) {
+  Tracker* t = tracker_.get();
+  trackerCalls_.push_back(t);
+  Tracker* still = t->trackMouse(phase, anchor_, previous_, next, moved_);
+  trackerCalls_.pop_back();
+  if (trackerCalls_.empty()) retiredTrackers_.clear();
+
+  if (!heldPresses_.empty() && heldPresses_.back().tracker.get() == t) {
+    // The phase posed a modal dialog, which had the release: the press comes back to end.
+    HeldPress held = std::move(heldPresses_.back());
+    heldPresses_.pop_back();
+    if (tracker_ != nullptr) endTracking();
+    if (held.view == nullptr) return;  // its window closed meanwhile
+    tracker_ = std::move(held.tracker);
+    trackView_ = held.view;
+    anchor_ = held.anchor;
+    previous_ = held.previous;
+    moved_ = held.moved;
+    if (still != nullptr && phase != TrackPhase::End) {
+      followPress(TrackPhase::End, previous_);
+      return;
+    }
+  } else if (tracker_.get() != t) {
+    return;  // the press ended during the phase
   }
-  if (tracker_.get() != t) return;  // a modal dialog posed by the tracker ended the press
   if (still == nullptr) {
+    endTracking();
+  } else if (phase == TrackPhase::End) {
+    trackView_ = nullptr;
+    runCommand(std::move(tracker_));
+  } else {
+    if (phase == TrackPhase::Continue)
+      t->trackFeedback(phase, anchor_, previous_, next, moved_, true);
+    previous_ = next;
+  }
+}
+
+void Application::modalStateBegins() {
+  if (tracker_ == nullptr) return;
+  if (dragging_) endDrag(false);
+  if (tracker_ == nullptr) return;
+  if (std::find(trackerCalls_.begin(), trackerCalls_.end(), tracker_.get()) ==
+      trackerCalls_.end()) {
     endTracking();
     return;
   }
-  if (phase != TrackPhase::End) t->trackFeedback(phase, anchor_, previous_, next, moved_, true);
-  previous_ = next;
+  heldPresses_.push_back(HeldPress{std::move(tracker_), trackView_, anchor_, previous_, moved_});
+  trackView_ = nullptr;
 }
 
 void Application::endTracking() {
   if (dragging_) endDrag(false);
-  // A tracker that is running (it posed a modal dialog, whose first press ends the press it
-  // followed) is destroyed once its call returns.
-  if (gTrackerCalls > 0 && tracker_ != nullptr)
-    gRetiredTrackers.push_back(std::move(tracker_));
+  // A tracker whose phase is running is destroyed once no phase runs any more.
+  if (tracker_ != nullptr &&
+      std::find(trackerCalls_.begin(), trackerCalls_.end(), tracker_.get()) != trackerCalls_.end())
+    retiredTrackers_.push_back(std::move(tracker_));
   tracker_.reset();
   trackView_ = nullptr;
 }
@@ -733,8 +755,7 @@ void Application::endDrag(bool drop) {
   dragOver_ = nullptr;
   dragContent_ = DragContent{};
   // The press the drag came from ends without its end phase.
-  tracker_.reset();
-  trackView_ = nullptr;
+  endTracking();
   if (command != nullptr) postCommand(std::move(command));
 }
 

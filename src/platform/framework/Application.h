@@ -197,8 +197,19 @@ class Application : public EventHandler {
   bool undone() const { return undone_; }
 
   // ---- Trackers ------------------------------------------------------------------------------
+  // Follows a press in `view`: the tracker has its begin phase now, a phase at each pointer
+  // movement and its end phase at the release, after which it runs as a command.
+  //
+  // A modal dialog takes the rest of a press: the user lets the button go in it. A dialog posed
+  // while a press is followed (modalStateBegins) therefore puts the press aside: the dialog's own
+  // presses, moves and release never reach its tracker, nor turn it into a drag. When the tracker's
+  // own phase posed the dialog, the tracker lives on until that phase returns; the press then ends
+  // where it was last followed, with the end phase it did not have yet, as a release there would
+  // end it. A press put aside by anything else ends without its end phase.
   void beginTracking(View& view, std::unique_ptr<Tracker> tracker, const MouseEvent& event);
   bool tracking() const { return tracker_ != nullptr; }
+  // A modal dialog is about to be posed (ScopedModalState).
+  void modalStateBegins();
 
   // ---- Drag and drop -------------------------------------------------------------------------
   // A press followed in a view that will drag becomes a drag when the pointer goes over another
@@ -238,6 +249,8 @@ class Application : public EventHandler {
                           const std::filesystem::path* file);
   void endTracking();
   void sendMouseToTracker(TrackPhase phase, Point inView);
+  // Gives the tracker of the press one phase and carries out what it answered.
+  void followPress(TrackPhase phase, Point next);
   void dragTo(Window* window, Point where);
   void endDrag(bool drop);
 
@@ -272,6 +285,18 @@ class Application : public EventHandler {
   View* trackView_ = nullptr;
   Point anchor_, previous_;
   bool moved_ = false;
+  // The trackers whose phase is running, innermost last; the ones ended meanwhile, destroyed when
+  // no phase runs any more; the presses put aside by a modal dialog that their own phase posed,
+  // innermost last (the view becomes null when its window closes meanwhile).
+  struct HeldPress {
+    std::unique_ptr<Tracker> tracker;
+    View* view;
+    Point anchor, previous;
+    bool moved;
+  };
+  std::vector<Tracker*> trackerCalls_;
+  std::vector<std::unique_ptr<Tracker>> retiredTrackers_;
+  std::vector<HeldPress> heldPresses_;
   // The last press, for click counting.
   uint32_t lastClickTime_ = 0;
   Point lastClickWhere_;

@@ -1,6 +1,8 @@
 // The current dialog hosts and the small helpers shared by both back ends.
 #include "platform/framework/Dialogs.h"
 
+#include "platform/framework/Application.h"
+
 namespace platform {
 
 namespace {
@@ -32,7 +34,11 @@ DialogReply poseDialog(int16_t templateNumber, const DialogValues& initial,
 }
 
 bool inModalState() { return gModalDepth > 0; }
-ScopedModalState::ScopedModalState() { ++gModalDepth; }
+ScopedModalState::ScopedModalState() {
+  // The dialog takes the rest of the press being followed.
+  if (Application* app = Application::current()) app->modalStateBegins();
+  ++gModalDepth;
+}
 ScopedModalState::~ScopedModalState() { --gModalDepth; }
 
 ScopedDialogHosts::ScopedDialogHosts(DialogHost* dialogs, FileDialogHost* files)
