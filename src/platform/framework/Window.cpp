@@ -44,6 +44,14 @@ void Window::doSetupMenus(MenuSetup& menus) {
   if (closeBox_) menus.enable(kCommandClose);
 }
 
+bool Window::doMenuCommand(CommandNumber command) {
+  if (command == kCommandClose && closeBox_ && !inModalState()) {
+    goAwayByUser();
+    return true;
+  }
+  return View::doMenuCommand(command);
+}
+
 View* Window::requiredSubView(uint32_t id, uint32_t signature, std::string* error) {
   View* view = findSubView(id);
   if (view != nullptr && (signature == 0 || view->signature() == signature)) return view;

@@ -34,6 +34,10 @@ class Window : public View {
   EventHandler* nextHandler() const override;
   // Close is enabled exactly when the window has a close box; in the modal state Quit is not.
   void doSetupMenus(MenuSetup& menus) override;
+  // Close chosen while the target is in this window closes this window, as its close box does:
+  // a palette or a settings window goes, never the document behind it (which closes only with
+  // its last document window).
+  bool doMenuCommand(CommandNumber command) override;
 
   // The subview `id`, which must be of class `signature` (any class when 0). Null, with the error
   // naming the template, the view and the class, when the window lacks it.

@@ -365,6 +365,14 @@ void QtContentWidget::keyReleaseEvent(QKeyEvent* event) {
   system_.app().keyUp(toKeyEvent(*event));
 }
 
+void QtContentWidget::closeEvent(QCloseEvent* event) {
+  if (isWindow()) {
+    system_.closeRequested(window_, event);
+  } else {
+    QWidget::closeEvent(event);
+  }
+}
+
 void QtContentWidget::resizeEvent(QResizeEvent*) {
   if (system_.syncing() || window_ == nullptr) return;
   const Rect f = window_->frame();
@@ -379,11 +387,7 @@ QtDocumentWindow::QtDocumentWindow(QtWindowSystem& system, Window& window)
   setCentralWidget(content_);
 }
 
-void QtDocumentWindow::closeEvent(QCloseEvent* event) {
-  // The framework decides: the window closes through it (and this widget goes with it).
-  event->ignore();
-  if (window_ != nullptr && window_->hasCloseBox()) window_->goAwayByUser();
-}
+void QtDocumentWindow::closeEvent(QCloseEvent* event) { system_.closeRequested(window_, event); }
 
 void QtDocumentWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
@@ -549,6 +553,17 @@ bool QtWindowSystem::userActivation(QWidget* top) {
   if (requestedActive_ == nullptr) return true;
   if (requestedActive_ == top) requestedActive_ = nullptr;
   return false;
+}
+
+void QtWindowSystem::closeRequested(Window* window, QCloseEvent* event) {
+  // A widget whose window is gone may go.
+  if (window == nullptr) return;
+  event->ignore();
+  if (ModalWindow* dialog = modalDialogOf(window)) {
+    dialog->dismiss(dialog->cancelItem());
+  } else if (window->hasCloseBox()) {
+    window->goAwayByUser();
+  }
 }
 
 void QtWindowSystem::windowClosed(Window& window) {
