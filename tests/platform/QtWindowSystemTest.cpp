@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -392,6 +393,21 @@ TEST_F(QtWindowSystemTest, TheCloseControlClosesEveryWindowAsItsOwnCloseDoes) {
   QApplication::sendEvent(content, &closeKey);
   EXPECT_FALSE(isListed(palette));
   EXPECT_EQ(app_.documents().size(), 1u) << "Close in a palette closed the document";
+  EXPECT_EQ(app_.target(), drawing);
+
+  // A settings window takes the keyboard: clicked anywhere (no field of it the target), the keys
+  // typed there act on it, and Close closes it, not the document.
+  Window* settings = app_.makeWindow(601, doc);
+  settings->setTakesKeyboard(true);
+  settings->select();
+  EXPECT_EQ(app_.target(), drawing) << "opening it leaves the target";
+  QWidget* settingsWidget = system_->widget(*settings);
+  EXPECT_FALSE(settingsWidget->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+  QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+  QApplication::sendEvent(settingsWidget, &focus);
+  QApplication::sendEvent(settingsWidget, &closeKey);
+  EXPECT_FALSE(isListed(settings));
+  EXPECT_EQ(app_.documents().size(), 1u) << "Close typed in a settings window closed the document";
   EXPECT_EQ(app_.target(), drawing);
 
   // A window without a close box stays; a posed dialog is cancelled by its close control.

@@ -350,6 +350,8 @@ std::unique_ptr<Document> Application::doMakeDocument(CommandNumber, const std::
 
 std::vector<FileTypeFilter> Application::fileTypeFilters(CommandNumber) const { return {}; }
 
+std::vector<FileTypeFilter> Application::saveFileTypes(CommandNumber) const { return {}; }
+
 std::string Application::openPrompt(CommandNumber) const { return "Choose a file to open"; }
 
 std::filesystem::path Application::openStartFile(CommandNumber) const { return {}; }

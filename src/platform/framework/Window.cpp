@@ -24,6 +24,7 @@ void Window::readTemplate(const ViewNode& node) {
   View::readTemplate(node);
   title_ = macRomanToUtf8(node.textSetting("title"));
   closeBox_ = node.intSetting("closeBox", 1) != 0;
+  takesKeyboard_ = node.intSetting("keyboard", takesKeyboard_ ? 1 : 0) != 0;
   if (node.intSetting("floating", floating_ ? 1 : 0) != 0) floating_ = true;
   // A window is hidden until it is shown; the template says whether opening shows it.
   show(false, false);

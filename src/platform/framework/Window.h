@@ -51,6 +51,11 @@ class Window : public View {
   // A floating window (a palette) stays above document windows and never becomes active.
   bool isFloating() const { return floating_; }
   void setFloating(bool on) { floating_ = on; }
+  // A floating window that takes the keyboard when clicked (a settings window with fields, as
+  // opposed to a tool palette, which leaves the keys to the document window): the keys typed there
+  // act on it, Close closes it. Template setting "keyboard".
+  bool takesKeyboard() const { return takesKeyboard_; }
+  void setTakesKeyboard(bool on) { takesKeyboard_ = on; }
   bool hasCloseBox() const { return closeBox_; }
   void setCloseBox(bool on) { closeBox_ = on; }
   // When set (the default), closing the document's last such window closes the document; palettes
@@ -128,6 +133,7 @@ class Window : public View {
   std::string title_;
   bool floating_ = false;
   bool closeBox_ = true;
+  bool takesKeyboard_ = false;
   bool closesDocument_ = true;
   int16_t menuBar_ = 0;
   int16_t templateNumber_ = 0;

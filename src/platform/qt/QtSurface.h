@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLine>
 #include <QPainter>
+#include <optional>
 #include <QPainterPath>
 #include <array>
 #include <memory>
@@ -96,10 +97,11 @@ class QtSurface : public gfx::Surface {
   void fillRect(double x, double y, double w, double h) override;
   void clearRect(double x, double y, double w, double h) override;
   void clipToRect(double x, double y, double w, double h) override;
-  void resetClip() override {
-    leaveLineState();
-    painter_.setClipping(false);
-  }
+  // Back to the area the surface was lent for (setBaseClip), never beyond it.
+  void resetClip() override;
+  // The area a drawer may touch, in the painter's present coordinates: a view drawn into its
+  // window's picture stays within its own part, whatever clip it resets.
+  void setBaseClip(const QRect& area);
   void setShouldAntialias(bool on) override;
   void saveState() override;
   void restoreState() override;
@@ -128,6 +130,7 @@ class QtSurface : public gfx::Surface {
   QImage image_;
   QPaintDevice* device_ = nullptr;
   QPainter painter_;
+  std::optional<QRect> baseClip_;  // in device pixels
   // The run of thin lines under way: the painter holds one saved state since the first of them,
   // and the pen of the last one, for this colour, background and mode.
   struct EtatLigne {

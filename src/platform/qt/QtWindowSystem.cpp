@@ -11,6 +11,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QColor>
 #include <QFont>
 #include <QFontDatabase>
@@ -203,7 +204,9 @@ void QtContentWidget::drawInto(QPaintEvent* event) {
       const Point corner = view.localToWindow(Point{0, 0});
       painter.save();
       painter.translate(corner.x, corner.y);
-      painter.setClipRect(viewArea.left, viewArea.top, viewArea.width(), viewArea.height());
+      // A drawer that resets its clip stays within the view all the same (the scroll bars beside a
+      // perspective are not painted over).
+      surface.setBaseClip(QRect(viewArea.left, viewArea.top, viewArea.width(), viewArea.height()));
       // Scroll bars and controls, as the toolkit shows them, before the view's own drawing.
       const QRect box(0, 0, view.frame().width(), view.frame().height());
       if (auto* bar = dynamic_cast<ScrollBar*>(&view)) {
@@ -242,6 +245,9 @@ void QtContentWidget::mousePressEvent(QMouseEvent* event) {
   if (!clickButton(*event)) return;
   if (event->button() == Qt::RightButton) gSecondaryDown = true;
   if (window_ == nullptr) return;
+  // The press comes before or after the focus the window manager gives: the target follows it
+  // before the press is handled, so that the press acts at once.
+  if (!window_->isFloating()) system_.keyboardCameTo(*window_);
   system_.app().mouseDown(*window_, toPoint(event->position()), clickModifiers(*event));
 }
 
@@ -363,6 +369,11 @@ void QtContentWidget::keyReleaseEvent(QKeyEvent* event) {
     return;
   }
   system_.app().keyUp(toKeyEvent(*event));
+}
+
+void QtContentWidget::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  if (window_ != nullptr) system_.keyboardCameTo(*window_);
 }
 
 void QtContentWidget::closeEvent(QCloseEvent* event) {
@@ -492,18 +503,30 @@ void QtWindowSystem::windowOpened(Window& window) {
   if (window.isFloating()) {
     // A palette: above the document windows, never active, no focus taken from them.
     auto* palette = new QtContentWidget(*this, window, nullptr);
-    palette->setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus);
-    palette->setAttribute(Qt::WA_ShowWithoutActivating);
-    palette->setFocusPolicy(Qt::NoFocus);
-    // Kept above its document's windows by the window manager.
+    if (window.takesKeyboard()) {
+      // A settings window: above the document windows too, but it takes the keyboard.
+      palette->setWindowFlags(Qt::Tool);
+    } else {
+      palette->setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+      palette->setAttribute(Qt::WA_ShowWithoutActivating);
+      palette->setFocusPolicy(Qt::NoFocus);
+    }
+    // Kept above its document's windows by the window manager; an application's palette (the
+    // application settings) above the window it was opened from.
+    QWidget* owner = nullptr;
     if (Document* doc = window.document())
       for (Window* w : doc->windows())
-        if (QWidget* owner = widget(*w); owner != nullptr && !w->isFloating()) {
-          palette->winId();
-          owner->winId();
-          palette->windowHandle()->setTransientParent(owner->windowHandle());
+        if (!w->isFloating() && widget(*w) != nullptr) {
+          owner = widget(*w);
           break;
         }
+    if (owner == nullptr && window.document() == nullptr && app_.activeWindow() != nullptr)
+      owner = widget(*app_.activeWindow());
+    if (owner != nullptr && owner != palette) {
+      palette->winId();
+      owner->winId();
+      palette->windowHandle()->setTransientParent(owner->windowHandle());
+    }
     top = palette;
   } else {
     auto* main = new QtDocumentWindow(*this, window);
@@ -563,6 +586,19 @@ void QtWindowSystem::closeRequested(Window* window, QCloseEvent* event) {
     dialog->dismiss(dialog->cancelItem());
   } else if (window->hasCloseBox()) {
     window->goAwayByUser();
+  }
+}
+
+void QtWindowSystem::keyboardCameTo(Window& window) {
+  auto* inView = dynamic_cast<View*>(app_.target());
+  Window* holder = inView != nullptr ? inView->window() : nullptr;
+  if (holder == &window) return;
+  if (window.isFloating()) {
+    if (!window.takesKeyboard()) return;
+    (window.targetView() != nullptr ? window.targetView() : &window)->becomeTarget();
+  } else if (holder != nullptr && holder->isFloating() && holder->takesKeyboard() &&
+             &window == app_.activeWindow()) {
+    (window.targetView() != nullptr ? window.targetView() : &window)->becomeTarget();
   }
 }
 

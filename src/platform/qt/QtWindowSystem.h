@@ -49,6 +49,7 @@ class QtContentWidget : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   // A palette's close control (the widget is then a window of its own).
   void closeEvent(QCloseEvent* event) override;
   // A drag of the program's own, from one of its views, over this window.
@@ -122,6 +123,10 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
   // own close does (a posed dialog is cancelled), so that it leaves the window list, its target and
   // the screen together. A window without a close box stays.
   void closeRequested(Window* window, QCloseEvent* event);
+  // The keyboard came to `window` (Qt's focus, or a press in it): keys typed in a settings window
+  // act on that window, so it becomes the target unless the target is in it already; back in a
+  // document window, the target leaves the settings window for the document window's own.
+  void keyboardCameTo(Window& window);
 
   void windowOpened(Window& window) override;
   void windowClosed(Window& window) override;
