@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QRect>
 #include <QPainter>
 #include <cmath>
 
@@ -50,26 +49,6 @@ TEST(QtSurface, ExclusiveOrDrawnTwiceLeavesThePicture) {
   EXPECT_EQ(apres.pixel(30, 25), avant.pixel(30, 25));
   EXPECT_EQ(apres.pixel(10, 5), qRgb(0, 255, 255));  // red inverted
   EXPECT_EQ(apres.pixel(30, 5), qRgb(0, 0, 0));      // white inverted
-}
-
-// A view drawn into its window's picture gets the surface for its own area (translated to its
-// corner): a drawer that resets its clip, under a transform of its own, still paints only there,
-// so the scroll bars beside the view stay as they were.
-TEST(QtSurface, AResetClipStaysWithinTheAreaLent) {
-  QtSurface s(40, 40);
-  s.painter().save();
-  s.painter().translate(10, 0);
-  s.setBaseClip(QRect(0, 0, 20, 40));  // pixels 10 to 29 across
-  s.clipToRect(0, 0, 5, 5);
-  s.resetClip();
-  s.concatTransform(1, 0, 0, 1, -10, 0);
-  s.setFillColour(0, 0, 0, 1);
-  s.fillRect(0, 0, 40, 40);
-  s.painter().restore();
-  const QImage image = Fin(s);
-  EXPECT_TRUE(Blanc(image, 5, 20)) << "painted left of the area";
-  EXPECT_FALSE(Blanc(image, 20, 20));
-  EXPECT_TRUE(Blanc(image, 35, 20)) << "painted right of the area";
 }
 
 // Runs of thin lines are drawn in batches: in exclusive-or, crossing and touching lines give the

@@ -474,24 +474,6 @@ void QtSurface::clearRect(double x, double y, double w, double h) {
   painter_.restore();
 }
 
-void QtSurface::setBaseClip(const QRect& area) {
-  leaveLineState();
-  baseClip_ = painter_.transform().mapRect(area);
-  painter_.setClipRect(area);
-}
-
-void QtSurface::resetClip() {
-  leaveLineState();
-  if (!baseClip_) {
-    painter_.setClipping(false);
-    return;
-  }
-  const QTransform transform = painter_.transform();
-  painter_.resetTransform();
-  painter_.setClipRect(*baseClip_);
-  painter_.setTransform(transform);
-}
-
 void QtSurface::clipToRect(double x, double y, double w, double h) {
   leaveLineState();
   // Within the clip already in force, as the context's clip always is.

@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QLine>
 #include <QPainter>
-#include <optional>
 #include <QPainterPath>
 #include <array>
 #include <memory>
@@ -97,11 +96,10 @@ class QtSurface : public gfx::Surface {
   void fillRect(double x, double y, double w, double h) override;
   void clearRect(double x, double y, double w, double h) override;
   void clipToRect(double x, double y, double w, double h) override;
-  // Back to the area the surface was lent for (setBaseClip), never beyond it.
-  void resetClip() override;
-  // The area a drawer may touch, in the painter's present coordinates: a view drawn into its
-  // window's picture stays within its own part, whatever clip it resets.
-  void setBaseClip(const QRect& area);
+  void resetClip() override {
+    leaveLineState();
+    painter_.setClipping(false);
+  }
   void setShouldAntialias(bool on) override;
   void saveState() override;
   void restoreState() override;
@@ -130,7 +128,6 @@ class QtSurface : public gfx::Surface {
   QImage image_;
   QPaintDevice* device_ = nullptr;
   QPainter painter_;
-  std::optional<QRect> baseClip_;  // in device pixels
   // The run of thin lines under way: the painter holds one saved state since the first of them,
   // and the pen of the last one, for this colour, background and mode.
   struct EtatLigne {

@@ -204,9 +204,7 @@ void QtContentWidget::drawInto(QPaintEvent* event) {
       const Point corner = view.localToWindow(Point{0, 0});
       painter.save();
       painter.translate(corner.x, corner.y);
-      // A drawer that resets its clip stays within the view all the same (the scroll bars beside a
-      // perspective are not painted over).
-      surface.setBaseClip(QRect(viewArea.left, viewArea.top, viewArea.width(), viewArea.height()));
+      painter.setClipRect(viewArea.left, viewArea.top, viewArea.width(), viewArea.height());
       // Scroll bars and controls, as the toolkit shows them, before the view's own drawing.
       const QRect box(0, 0, view.frame().width(), view.frame().height());
       if (auto* bar = dynamic_cast<ScrollBar*>(&view)) {
