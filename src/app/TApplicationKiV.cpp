@@ -266,6 +266,12 @@ std::vector<platform::FileTypeFilter> TApplicationKiV::fileTypeFilters(
   };
 }
 
+std::vector<platform::FileTypeFilter> TApplicationKiV::saveFileTypes(
+    platform::CommandNumber command) const {
+  if (DoMakeFile(command).type != FourCC("KF01")) return {};
+  return {{"KiV documents", {"*.kiv"}}, {"All files", {"*"}}};
+}
+
 std::string TApplicationKiV::openPrompt(platform::CommandNumber command) const {
   if (command == platform::kCommandOpen) return GetKivMessage(kMessageOuvrir);
   if (command == kChoixBibliotheque) return GetKivMessage(kMessageChoixBibliotheque);

@@ -96,6 +96,10 @@ class TApplicationKiV : public platform::Application {
   std::vector<platform::FileTypeFilter> fileTypeFilters(
       platform::CommandNumber command) const override;
   std::string openPrompt(platform::CommandNumber command) const override;
+  // A document is saved as a KiV document ("*.kiv" first, then any file); an export offers every
+  // file, its name carrying the format's own ending.
+  std::vector<platform::FileTypeFilter> saveFileTypes(
+      platform::CommandNumber command) const override;
   // New with a choice (41) opens at the last document opened, when that file still exists.
   std::filesystem::path openStartFile(platform::CommandNumber command) const override;
   TypeFichier DoMakeFile(platform::CommandNumber command) const;

@@ -225,6 +225,7 @@ platform::Window* SelectPalKivPref(platform::Window* fenetre, int16_t commande,
     }
     fenetre->setIdentifier(id);
     fenetre->setFloating(true);
+    fenetre->setTakesKeyboard(true);
     fenetre->setClosesDocument(false);
     fenetre->setTitle(GetKivMessage(titre));
   }

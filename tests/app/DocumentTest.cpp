@@ -656,6 +656,25 @@ TEST_F(DocumentTest, FilesThatCannotBeOpenedOrSavedSayWhy) {
   EXPECT_EQ(host_.messages().back().find("error"), std::string::npos);
 }
 
+// The save dialog offers a KiV document: the document's name with ".kiv", that type first.
+TEST_F(DocumentTest, TheSaveDialogProposesAKiVDocument) {
+  TKivDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  const auto proposed = [&](platform::CommandNumber command) {
+    host_.dialogs().cancelFile();
+    EXPECT_EQ(doc->doSave(command), platform::kUserCancelled);
+    return host_.dialogs().posedFileDialogs().back();
+  };
+  const auto untitled = proposed(platform::kCommandSaveAs);
+  EXPECT_EQ(untitled.proposedName, "Untitled.kiv");
+  ASSERT_FALSE(untitled.filters.empty());
+  EXPECT_EQ(untitled.filters.front().label, "KiV documents");
+  EXPECT_EQ(untitled.filters.front().patterns, std::vector<std::string>{"*.kiv"});
+  ASSERT_EQ(SaveAs(doc, Home() / "plan.kiv"), platform::kNoErr);
+  EXPECT_EQ(proposed(platform::kCommandSaveAs).proposedName, "plan.kiv");
+  EXPECT_EQ(proposed(platform::kCommandSaveCopy).proposedName, "plan copy.kiv");
+}
+
 TEST_F(DocumentTest, TheMenusHoldSaveACopyRevertAndAbout) {
   for (platform::CommandNumber c :
        {platform::kCommandSaveCopy, platform::kCommandRevert, platform::kCommandAbout})
@@ -664,8 +683,15 @@ TEST_F(DocumentTest, TheMenusHoldSaveACopyRevertAndAbout) {
   ASSERT_NE(doc, nullptr);
   ASSERT_EQ(SaveAs(doc, Home() / "plan.kiv"), platform::kNoErr);
   doc->GetBase()->Modified(1);
+  // Revert asks before it drops the changes; cancelled, they stay.
+  host_.dialogs().answerDialog(platform::kCancelItem);
+  EXPECT_TRUE(host_.chooseCommand(platform::kCommandRevert));
+  EXPECT_TRUE(doc->isChanged());
+  host_.dialogs().answerDialog(platform::kRevertItem);
   EXPECT_TRUE(host_.chooseCommand(platform::kCommandRevert));
   EXPECT_FALSE(doc->isChanged());
+  EXPECT_TRUE(host_.dialogs().scriptDone());
+  EXPECT_TRUE(host_.dialogs().errors().empty());
 
   // The about box is its template's window, posed with the version and the build day in its
   // fields.

@@ -258,7 +258,7 @@ TEST_F(PerspectiveDocTest, WithOptionTheNewDocumentIsNamedAfterTheDrawingShownAn
     }
     EXPECT_EQ(nouveau->title(), "Facade.kiv");
     ASSERT_EQ(host_.dialogs().posedFileDialogs().size(), fichiers + 1);
-    EXPECT_EQ(host_.dialogs().posedFileDialogs().back().proposedName, "Facade");
+    EXPECT_EQ(host_.dialogs().posedFileDialogs().back().proposedName, "Facade.kiv");
     EXPECT_TRUE(fs::exists(temp_.root() / "Facade.kiv"));
   }
 }

@@ -62,6 +62,10 @@ const char* const kBundle = R"({
       {"id": "stat", "class": "stat", "frame": [10, 10, 290, 50], "settings": {"text": "Save ^0?"}},
       {"id": "save", "class": "butn", "frame": [10, 70, 90, 90]},
       {"id": "nsav", "class": "butn", "frame": [100, 70, 190, 90]},
+      {"id": "cncl", "class": "butn", "frame": [200, 70, 290, 90]}]},
+    "151": {"class": "dlog", "frame": [0, 0, 300, 100], "subviews": [
+      {"id": "stat", "class": "stat", "frame": [10, 10, 290, 50], "settings": {"text": "Revert ^0?"}},
+      {"id": "rvrt", "class": "butn", "frame": [10, 70, 90, 90]},
       {"id": "cncl", "class": "butn", "frame": [200, 70, 290, 90]}]}}
 })";
 
@@ -661,12 +665,22 @@ TEST_F(FrameworkTest, SaveAsRevertAndOpenGoThroughTheFile) {
   EXPECT_EQ(doc->file(), file);
   EXPECT_EQ(host_.dialogs().posedFileDialogs().size(), 2u);
 
-  // Revert reads the file again.
+  // Revert asks first: cancelled, the changes stay; agreed, the file is read again.
   doc->text = "window";
   doc->setChanged(true);
+  host_.dialogs().answerDialog(kCancelItem);
+  EXPECT_TRUE(host_.chooseCommand(kCommandRevert));
+  EXPECT_EQ(doc->text, "window");
+  EXPECT_TRUE(doc->isChanged());
+  ASSERT_FALSE(host_.dialogs().posedDialogs().empty());
+  EXPECT_EQ(host_.dialogs().posedDialogs().back().templateNumber, kRevertDialog);
+  EXPECT_EQ(host_.dialogs().posedDialogs().back().initial.at(fourCharCode("stat")).text,
+            "Revert room.txt?");
+  host_.dialogs().answerDialog(kRevertItem);
   EXPECT_TRUE(host_.chooseCommand(kCommandRevert));
   EXPECT_EQ(doc->text, "door");
   EXPECT_FALSE(doc->isChanged());
+  EXPECT_TRUE(host_.dialogs().scriptDone());
 
   // Open reads a second document from the file; a file it cannot read leaves no document.
   host_.dialogs().answerFile(file);

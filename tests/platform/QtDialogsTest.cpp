@@ -249,6 +249,21 @@ TEST_F(QtBackEndTest, FileDialogsGivePathsOrNothing) {
   });
   EXPECT_EQ(dialogs.chooseNameToSave("Save", "Plan d\u2019\u00E9t\u00E9 \u2116 1"), std::nullopt);
 
+  // The types a save offers are the dialog's filters, the first one chosen.
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->nameFilters(),
+              (QStringList{QStringLiteral("KiV documents (*.kiv)"), QStringLiteral("All files (*)")}));
+    EXPECT_EQ(box->selectedNameFilter(), QStringLiteral("KiV documents (*.kiv)"));
+    EXPECT_EQ(box->selectedFiles().value(0).section(QLatin1Char('/'), -1),
+              QStringLiteral("Untitled.kiv"));
+    box->reject();
+  });
+  EXPECT_EQ(dialogs.chooseNameToSaveAs("Save", "Untitled.kiv",
+                                       {{"KiV documents", {"*.kiv"}}, {"All files", {"*"}}}),
+            std::nullopt);
+
   // The dialog kept its settings beside the program's preferences, not in the user's
   // configuration folder.
   EXPECT_TRUE(fs::exists(folder_ / "QtProject.conf"));

@@ -16,12 +16,16 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QCloseEvent>
+#include <QFocusEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +35,7 @@
 #include "platform/Resources.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Clipboard.h"
+#include "platform/framework/ModalWindow.h"
 #include "platform/framework/Services.h"
 #include "platform/gfx/Surface.h"
 #include "platform/qt/QtWindowSystem.h"
@@ -342,6 +347,86 @@ TEST_F(QtWindowSystemTest, MenuItemsSendTheirCommandsAndTheLoopEnds) {
   });
   EXPECT_EQ(app_.run(), 0);
   EXPECT_EQ(gReceived, (std::vector<CommandNumber>{kCommandNew, 7000}));
+  EXPECT_TRUE(app_.documents().empty());
+}
+
+// The close control of the window manager reaches a window as a close event on its Qt window;
+// it closes the window as the framework's own close does, whatever the window's kind.
+void closeByWindowManager(QWidget* top) {
+  ASSERT_NE(top, nullptr);
+  top->winId();
+  QCloseEvent close;
+  QApplication::sendEvent(top->windowHandle(), &close);
+}
+
+TEST_F(QtWindowSystemTest, TheCloseControlClosesEveryWindowAsItsOwnCloseDoes) {
+  ASSERT_TRUE(app_.menuCommand(kCommandNew));
+  Window* window = app_.activeWindow();
+  ASSERT_NE(window, nullptr);
+  Document* doc = app_.documents().front().get();
+  View* drawing = window->findSubView(fourCharCode("VKIV"));
+  const auto openPalette = [&] {
+    Window* palette = app_.makeWindow(601, doc);
+    palette->select();
+    // A click in one of its fields made that field the target.
+    palette->findSubView(fourCharCode("larg"))->becomeTarget();
+    return palette;
+  };
+  const auto isListed = [&](Window* w) {
+    return std::find(app_.windows().begin(), app_.windows().end(), w) != app_.windows().end();
+  };
+
+  // A palette closed by its close control leaves the window list, the screen and the target: the
+  // drawing is the target again (its commands are enabled, its presses draw), the document open.
+  Window* palette = openPalette();
+  QPointer<QWidget> widget = system_->widget(*palette);
+  ASSERT_TRUE(waitFor([&] { return widget->isVisible(); }));
+  closeByWindowManager(widget);
+  EXPECT_FALSE(isListed(palette)) << "the palette stays as a ghost";
+  EXPECT_TRUE(widget.isNull() || !widget->isVisible());
+  EXPECT_EQ(app_.target(), drawing);
+  EXPECT_EQ(app_.documents().size(), 1u);
+
+  // Close typed with the target in a palette closes the palette, not the document.
+  palette = openPalette();
+  auto* content = dynamic_cast<QtDocumentWindow*>(system_->widget(*window))->content();
+  QKeyEvent closeKey(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, "\x17");
+  QApplication::sendEvent(content, &closeKey);
+  EXPECT_FALSE(isListed(palette));
+  EXPECT_EQ(app_.documents().size(), 1u) << "Close in a palette closed the document";
+  EXPECT_EQ(app_.target(), drawing);
+
+  // A settings window takes the keyboard: clicked anywhere (no field of it the target), the keys
+  // typed there act on it, and Close closes it, not the document.
+  Window* settings = app_.makeWindow(601, doc);
+  settings->setTakesKeyboard(true);
+  settings->select();
+  EXPECT_EQ(app_.target(), drawing) << "opening it leaves the target";
+  QWidget* settingsWidget = system_->widget(*settings);
+  EXPECT_FALSE(settingsWidget->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+  QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+  QApplication::sendEvent(settingsWidget, &focus);
+  QApplication::sendEvent(settingsWidget, &closeKey);
+  EXPECT_FALSE(isListed(settings));
+  EXPECT_EQ(app_.documents().size(), 1u) << "Close typed in a settings window closed the document";
+  EXPECT_EQ(app_.target(), drawing);
+
+  // A window without a close box stays; a posed dialog is cancelled by its close control.
+  palette = openPalette();
+  palette->setCloseBox(false);
+  closeByWindowManager(system_->widget(*palette));
+  EXPECT_TRUE(isListed(palette));
+  palette->setCloseBox(true);
+  palette->close();
+  Window* dialogWindow = app_.makeWindow(601, doc);
+  dialogWindow->setFloating(false);
+  ModalWindow dialog(*dialogWindow);
+  QTimer::singleShot(0, [&] { closeByWindowManager(system_->widget(*dialogWindow)); });
+  EXPECT_EQ(dialog.pose(), dialog.cancelItem());
+  EXPECT_EQ(app_.documents().size(), 1u);
+
+  // The document window's close control closes the document.
+  closeByWindowManager(system_->widget(*window));
   EXPECT_TRUE(app_.documents().empty());
 }
 

@@ -338,6 +338,8 @@ std::unique_ptr<Document> Application::doMakeDocument(CommandNumber, const std::
 
 std::vector<FileTypeFilter> Application::fileTypeFilters(CommandNumber) const { return {}; }
 
+std::vector<FileTypeFilter> Application::saveFileTypes(CommandNumber) const { return {}; }
+
 std::string Application::openPrompt(CommandNumber) const { return "Choose a file to open"; }
 
 std::filesystem::path Application::openStartFile(CommandNumber) const { return {}; }
@@ -541,7 +543,8 @@ void Application::windowClosed(Window* window) {
     dragTracker_.reset();
     dragOver_ = nullptr;
   }
-  if (viewIsIn(target_, window)) target_ = nullptr;
+  const bool heldTarget = viewIsIn(target_, window);
+  if (heldTarget) target_ = nullptr;
   if (lastClickWindow_ == window) lastClickWindow_ = nullptr;
   if (pointerWindow_ == window) pointerWindow_ = nullptr;
   order_.erase(std::remove(order_.begin(), order_.end(), window), order_.end());
@@ -557,6 +560,12 @@ void Application::windowClosed(Window* window) {
       break;
     }
   updateActiveWindow();
+  // The target was in the window that went (a palette's field, a settings page): it goes back to
+  // the active window, so that its commands and keys are there again at once.
+  if (heldTarget && target_ == nullptr && active_ != nullptr && !active_->closing_) {
+    View* next = active_->targetView() != nullptr ? active_->targetView() : active_;
+    next->becomeTarget();
+  }
   invalidateMenus();
   // As on a desktop without a menu bar of its own, the program ends with its last window.
   if (started_ && !quitting_ && !closingAll_ && openWindowCount(false) == 0 &&

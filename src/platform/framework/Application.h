@@ -159,6 +159,9 @@ class Application : public EventHandler {
   // document is dropped and the failure shown).
   Document* openFile(const std::filesystem::path& file, CommandNumber command = kCommandOpen);
   virtual std::vector<FileTypeFilter> fileTypeFilters(CommandNumber command) const;
+  // The file types a document's save dialog offers for `command`, the documents' own first; none
+  // by default.
+  virtual std::vector<FileTypeFilter> saveFileTypes(CommandNumber command) const;
   virtual std::string openPrompt(CommandNumber command) const;
   // The file the open dialog of `command` starts at; empty by default.
   virtual std::filesystem::path openStartFile(CommandNumber command) const;

@@ -102,6 +102,13 @@ class FileDialogHost {
   // file names are). No value when the user cancels.
   virtual std::optional<std::filesystem::path> chooseNameToSave(
       const std::string& prompt, const std::string& proposedName) = 0;
+  // The same, offering the file types of `filters`, the first one chosen; none: every file.
+  virtual std::optional<std::filesystem::path> chooseNameToSaveAs(
+      const std::string& prompt, const std::string& proposedName,
+      const std::vector<FileTypeFilter>& filters) {
+    (void)filters;
+    return chooseNameToSave(prompt, proposedName);
+  }
 };
 
 // The hosts the program uses; null until a back end installs one.

@@ -3,6 +3,8 @@
 #include "platform/framework/Document.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <system_error>
 
 #include "platform/Text.h"
@@ -59,29 +61,39 @@ void Document::forgetWindow(Window* window) {
   windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
 }
 
-bool Document::allowClose() {
-  if (!isChanged()) return true;
-  // The question's text names the document where it says ^0.
+namespace {
+// Poses the question of template `dialog` about the document named `title` (UTF-8), whose text
+// names it where it says ^0; the item that dismissed it, or none when it could not be shown (the
+// failure is reported, naming `about`).
+std::optional<ItemId> askAbout(int16_t dialog, const std::string& title, const std::string& about) {
   constexpr uint32_t kQuestionText = fourCharCode("stat");
   std::string question = "^0";
   if (Application* app = Application::current())
-    if (const ViewTemplate* dialog = app->bundle().findView(kSaveChangesDialog))
-      if (const ViewNode* text = dialog->root.find(kQuestionText))
+    if (const ViewTemplate* found = app->bundle().findView(dialog))
+      if (const ViewNode* text = found->root.find(kQuestionText))
         if (!text->textSetting("text").empty()) question = text->textSetting("text");
-  const std::string name = utf8ToMacRoman(title_);
+  const std::string name = utf8ToMacRoman(title);
   for (size_t at = question.find("^0"); at != std::string::npos;
        at = question.find("^0", at + name.size()))
     question.replace(at, 2, name);
   DialogValues initial;
   initial[kQuestionText] = ItemValue::ofText(question);
-  const DialogReply reply = poseDialog(kSaveChangesDialog, initial);
+  const DialogReply reply = poseDialog(dialog, initial);
   if (reply.failed()) {
     if (Application* app = Application::current())
-      app->reportFailure("the question before closing \"" + name + "\": " + reply.error);
-    return false;
+      app->reportFailure("the question " + about + " \"" + name + "\": " + reply.error);
+    return std::nullopt;
   }
-  if (reply.dismisser == kSaveItem) return doSave(kCommandSave) == kNoErr;
-  return reply.dismisser == kDontSaveItem;
+  return reply.dismisser;
+}
+}  // namespace
+
+bool Document::allowClose() {
+  if (!isChanged()) return true;
+  const std::optional<ItemId> answer = askAbout(kSaveChangesDialog, title_, "before closing");
+  if (!answer) return false;
+  if (*answer == kSaveItem) return doSave(kCommandSave) == kNoErr;
+  return *answer == kDontSaveItem;
 }
 
 bool Document::close() {
@@ -131,14 +143,39 @@ std::string FileBasedDocument::savePrompt(CommandNumber command) const {
 }
 
 std::string FileBasedDocument::proposedSaveName(CommandNumber command) const {
-  return command == kCommandSaveCopy ? title() + " copy" : title();
+  if (command != kCommandSaveCopy) return title();
+  // "plan.kiv" is copied as "plan copy.kiv".
+  const std::filesystem::path name(title());
+  const std::string extension = name.has_stem() ? name.extension().string() : std::string();
+  return title().substr(0, title().size() - extension.size()) + " copy" + extension;
+}
+
+std::vector<FileTypeFilter> FileBasedDocument::saveFileTypes(CommandNumber command) const {
+  Application* app = Application::current();
+  return app != nullptr ? app->saveFileTypes(command) : std::vector<FileTypeFilter>{};
 }
 
 std::optional<std::filesystem::path> FileBasedDocument::poseSaveDialog(CommandNumber command) {
   FileDialogHost* host = fileDialogHost();
   if (host == nullptr) return std::nullopt;
+  const std::vector<FileTypeFilter> types = saveFileTypes(command);
+  std::string name = proposedSaveName(command);
+  // "Untitled" is offered as "Untitled.kiv" when the document's own type is "*.kiv".
+  if (!types.empty() && !types.front().patterns.empty()) {
+    const std::string& pattern = types.front().patterns.front();
+    if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0) {
+      const std::string extension = pattern.substr(1);
+      const auto lower = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+      };
+      if (name.size() < extension.size() ||
+          lower(name.substr(name.size() - extension.size())) != lower(extension))
+        name += extension;
+    }
+  }
   ScopedModalState modal;
-  return host->chooseNameToSave(savePrompt(command), proposedSaveName(command));
+  return host->chooseNameToSaveAs(savePrompt(command), name, types);
 }
 
 int32_t FileBasedDocument::doSave(CommandNumber command) {
@@ -178,8 +215,15 @@ int32_t FileBasedDocument::doSave(CommandNumber command) {
   return kNoErr;
 }
 
+bool FileBasedDocument::allowRevert() {
+  if (!isChanged()) return true;
+  const std::optional<ItemId> answer = askAbout(kRevertDialog, title(), "before reverting");
+  return answer && *answer == kRevertItem;
+}
+
 int32_t FileBasedDocument::revert() {
   if (!hasFile()) return kFileNotFound;
+  if (!allowRevert()) return kUserCancelled;
   const int32_t status = readFile(false);
   if (status == kNoErr) {
     setChanged(false);

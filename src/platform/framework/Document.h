@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/FourCharCode.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/framework/EventHandler.h"
 
 namespace platform {
@@ -26,6 +27,10 @@ class Window;
 inline constexpr int16_t kSaveChangesDialog = 150;
 inline constexpr uint32_t kSaveItem = fourCharCode("save");
 inline constexpr uint32_t kDontSaveItem = fourCharCode("nsav");
+// The question asked before a changed document goes back to its saved version: 'stat' names the
+// document where it says ^0; 'rvrt' reverts, 'cncl' keeps the document as it is.
+inline constexpr int16_t kRevertDialog = 151;
+inline constexpr uint32_t kRevertItem = fourCharCode("rvrt");
 
 // Status codes of document operations (0 is success).
 inline constexpr int32_t kNoErr = 0;
@@ -127,12 +132,18 @@ class FileBasedDocument : public Document {
   // space, writes. 0 on success; kUserCancelled when the user cancelled the file dialog; the
   // writer's status when it failed (the document keeps its file and changed state then).
   int32_t doSave(CommandNumber command) override;
-  // Reads the document again from its file, dropping the changes.
+  // Reads the document again from its file, dropping the changes, once the user agreed to lose
+  // them (allowRevert); kUserCancelled, the document untouched, when not.
   virtual int32_t revert();
+  // Asks whether to drop the changes: true to go on.
+  virtual bool allowRevert();
 
   // The prompt and the suggested name of the save dialog for a command.
   virtual std::string savePrompt(CommandNumber command) const;
   virtual std::string proposedSaveName(CommandNumber command) const;
+  // The file types the save dialog offers, the document's own first (the application's by
+  // default); the proposed name gets the first type's extension when it lacks it.
+  virtual std::vector<FileTypeFilter> saveFileTypes(CommandNumber command) const;
   // The save dialog itself; no value when cancelled.
   virtual std::optional<std::filesystem::path> poseSaveDialog(CommandNumber command);
   // What the user is told when a save to `target` fails with `status` (kDiskFull when the disk

@@ -24,6 +24,7 @@ void Window::readTemplate(const ViewNode& node) {
   View::readTemplate(node);
   title_ = macRomanToUtf8(node.textSetting("title"));
   closeBox_ = node.intSetting("closeBox", 1) != 0;
+  takesKeyboard_ = node.intSetting("keyboard", takesKeyboard_ ? 1 : 0) != 0;
   if (node.intSetting("floating", floating_ ? 1 : 0) != 0) floating_ = true;
   // A window is hidden until it is shown; the template says whether opening shows it.
   show(false, false);
@@ -42,6 +43,14 @@ void Window::doSetupMenus(MenuSetup& menus) {
   }
   View::doSetupMenus(menus);
   if (closeBox_) menus.enable(kCommandClose);
+}
+
+bool Window::doMenuCommand(CommandNumber command) {
+  if (command == kCommandClose && closeBox_ && !inModalState()) {
+    goAwayByUser();
+    return true;
+  }
+  return View::doMenuCommand(command);
 }
 
 View* Window::requiredSubView(uint32_t id, uint32_t signature, std::string* error) {

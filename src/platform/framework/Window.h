@@ -34,6 +34,10 @@ class Window : public View {
   EventHandler* nextHandler() const override;
   // Close is enabled exactly when the window has a close box; in the modal state Quit is not.
   void doSetupMenus(MenuSetup& menus) override;
+  // Close chosen while the target is in this window closes this window, as its close box does:
+  // a palette or a settings window goes, never the document behind it (which closes only with
+  // its last document window).
+  bool doMenuCommand(CommandNumber command) override;
 
   // The subview `id`, which must be of class `signature` (any class when 0). Null, with the error
   // naming the template, the view and the class, when the window lacks it.
@@ -47,6 +51,11 @@ class Window : public View {
   // A floating window (a palette) stays above document windows and never becomes active.
   bool isFloating() const { return floating_; }
   void setFloating(bool on) { floating_ = on; }
+  // A floating window that takes the keyboard when clicked (a settings window with fields, as
+  // opposed to a tool palette, which leaves the keys to the document window): the keys typed there
+  // act on it, Close closes it. Template setting "keyboard".
+  bool takesKeyboard() const { return takesKeyboard_; }
+  void setTakesKeyboard(bool on) { takesKeyboard_ = on; }
   bool hasCloseBox() const { return closeBox_; }
   void setCloseBox(bool on) { closeBox_ = on; }
   // When set (the default), closing the document's last such window closes the document; palettes
@@ -124,6 +133,7 @@ class Window : public View {
   std::string title_;
   bool floating_ = false;
   bool closeBox_ = true;
+  bool takesKeyboard_ = false;
   bool closesDocument_ = true;
   int16_t menuBar_ = 0;
   int16_t templateNumber_ = 0;

@@ -148,4 +148,12 @@ std::optional<std::filesystem::path> HeadlessDialogs::chooseNameToSave(
   return nextFileAnswer("save");
 }
 
+std::optional<std::filesystem::path> HeadlessDialogs::chooseNameToSaveAs(
+    const std::string& prompt, const std::string& proposedName,
+    const std::vector<FileTypeFilter>& filters) {
+  posedFileDialogs_.push_back(
+      PosedFileDialog{FileDialogKind::Save, prompt, filters, proposedName, {}});
+  return nextFileAnswer("save");
+}
+
 }  // namespace platform

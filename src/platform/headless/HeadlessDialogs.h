@@ -45,7 +45,7 @@ class HeadlessDialogs : public DialogHost, public FileDialogHost {
   struct PosedFileDialog {
     FileDialogKind kind = FileDialogKind::Open;
     std::string prompt;
-    std::vector<FileTypeFilter> filters;  // open dialogs
+    std::vector<FileTypeFilter> filters;  // open dialogs, and save dialogs that offer types
     std::string proposedName;             // save dialogs
     std::filesystem::path startAt;        // open dialogs: where they open, when said
   };
@@ -74,6 +74,9 @@ class HeadlessDialogs : public DialogHost, public FileDialogHost {
       const std::filesystem::path& startAt) override;
   std::optional<std::filesystem::path> chooseNameToSave(const std::string& prompt,
                                                         const std::string& proposedName) override;
+  std::optional<std::filesystem::path> chooseNameToSaveAs(
+      const std::string& prompt, const std::string& proposedName,
+      const std::vector<FileTypeFilter>& filters) override;
 
  private:
   struct DialogAnswer {

@@ -216,12 +216,20 @@ std::optional<std::filesystem::path> QtDialogs::chooseFileToOpenAt(
 
 std::optional<std::filesystem::path> QtDialogs::chooseNameToSave(const std::string& prompt,
                                                                  const std::string& proposedName) {
+  return chooseNameToSaveAs(prompt, proposedName, {});
+}
+
+std::optional<std::filesystem::path> QtDialogs::chooseNameToSaveAs(
+    const std::string& prompt, const std::string& proposedName,
+    const std::vector<FileTypeFilter>& filters) {
   // A '/' cannot stand in a Linux file name: it becomes ':' there, as the colon names map it.
   QString name = QString::fromStdString(proposedName);
   name.replace(QLatin1Char('/'), QLatin1Char(':'));
   const QString start = QDir::current().filePath(name);
-  const QString chosen =
-      QFileDialog::getSaveFileName(QApplication::activeWindow(), toQString(prompt), start);
+  const QString types = fileDialogFilter(filters);
+  QString first = types.section(QStringLiteral(";;"), 0, 0);
+  const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(),
+                                                      toQString(prompt), start, types, &first);
   if (chosen.isEmpty()) return std::nullopt;
   return std::filesystem::path(chosen.toStdString());
 }

@@ -62,6 +62,10 @@ class QtDialogs : public DialogHost, public FileDialogHost {
       const std::filesystem::path& startAt) override;
   std::optional<std::filesystem::path> chooseNameToSave(const std::string& prompt,
                                                         const std::string& proposedName) override;
+  // The types offered as the dialog's filters, the first one chosen.
+  std::optional<std::filesystem::path> chooseNameToSaveAs(
+      const std::string& prompt, const std::string& proposedName,
+      const std::vector<FileTypeFilter>& filters) override;
 
  private:
   const ResourceBundle* bundle_;

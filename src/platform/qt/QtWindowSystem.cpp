@@ -11,6 +11,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QColor>
 #include <QFont>
 #include <QFontDatabase>
@@ -243,6 +244,9 @@ void QtContentWidget::mousePressEvent(QMouseEvent* event) {
   if (!clickButton(*event)) return;
   if (event->button() == Qt::RightButton) gSecondaryDown = true;
   if (window_ == nullptr) return;
+  // The press comes before or after the focus the window manager gives: the target follows it
+  // before the press is handled, so that the press acts at once.
+  if (!window_->isFloating()) system_.keyboardCameTo(*window_);
   system_.app().mouseDown(*window_, toPoint(event->position()), clickModifiers(*event));
 }
 
@@ -366,6 +370,19 @@ void QtContentWidget::keyReleaseEvent(QKeyEvent* event) {
   system_.app().keyUp(toKeyEvent(*event));
 }
 
+void QtContentWidget::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  if (window_ != nullptr) system_.keyboardCameTo(*window_);
+}
+
+void QtContentWidget::closeEvent(QCloseEvent* event) {
+  if (isWindow()) {
+    system_.closeRequested(window_, event);
+  } else {
+    QWidget::closeEvent(event);
+  }
+}
+
 void QtContentWidget::resizeEvent(QResizeEvent*) {
   if (system_.syncing() || window_ == nullptr) return;
   const Rect f = window_->frame();
@@ -380,11 +397,7 @@ QtDocumentWindow::QtDocumentWindow(QtWindowSystem& system, Window& window)
   setCentralWidget(content_);
 }
 
-void QtDocumentWindow::closeEvent(QCloseEvent* event) {
-  // The framework decides: the window closes through it (and this widget goes with it).
-  event->ignore();
-  if (window_ != nullptr && window_->hasCloseBox()) window_->goAwayByUser();
-}
+void QtDocumentWindow::closeEvent(QCloseEvent* event) { system_.closeRequested(window_, event); }
 
 void QtDocumentWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
@@ -489,18 +502,30 @@ void QtWindowSystem::windowOpened(Window& window) {
   if (window.isFloating()) {
     // A palette: above the document windows, never active, no focus taken from them.
     auto* palette = new QtContentWidget(*this, window, nullptr);
-    palette->setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus);
-    palette->setAttribute(Qt::WA_ShowWithoutActivating);
-    palette->setFocusPolicy(Qt::NoFocus);
-    // Kept above its document's windows by the window manager.
+    if (window.takesKeyboard()) {
+      // A settings window: above the document windows too, but it takes the keyboard.
+      palette->setWindowFlags(Qt::Tool);
+    } else {
+      palette->setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+      palette->setAttribute(Qt::WA_ShowWithoutActivating);
+      palette->setFocusPolicy(Qt::NoFocus);
+    }
+    // Kept above its document's windows by the window manager; an application's palette (the
+    // application settings) above the window it was opened from.
+    QWidget* owner = nullptr;
     if (Document* doc = window.document())
       for (Window* w : doc->windows())
-        if (QWidget* owner = widget(*w); owner != nullptr && !w->isFloating()) {
-          palette->winId();
-          owner->winId();
-          palette->windowHandle()->setTransientParent(owner->windowHandle());
+        if (!w->isFloating() && widget(*w) != nullptr) {
+          owner = widget(*w);
           break;
         }
+    if (owner == nullptr && window.document() == nullptr && app_.activeWindow() != nullptr)
+      owner = widget(*app_.activeWindow());
+    if (owner != nullptr && owner != palette) {
+      palette->winId();
+      owner->winId();
+      palette->windowHandle()->setTransientParent(owner->windowHandle());
+    }
     top = palette;
   } else {
     auto* main = new QtDocumentWindow(*this, window);
@@ -550,6 +575,30 @@ bool QtWindowSystem::userActivation(QWidget* top) {
   if (requestedActive_ == nullptr) return true;
   if (requestedActive_ == top) requestedActive_ = nullptr;
   return false;
+}
+
+void QtWindowSystem::closeRequested(Window* window, QCloseEvent* event) {
+  // A widget whose window is gone may go.
+  if (window == nullptr) return;
+  event->ignore();
+  if (ModalWindow* dialog = modalDialogOf(window)) {
+    dialog->dismiss(dialog->cancelItem());
+  } else if (window->hasCloseBox()) {
+    window->goAwayByUser();
+  }
+}
+
+void QtWindowSystem::keyboardCameTo(Window& window) {
+  auto* inView = dynamic_cast<View*>(app_.target());
+  Window* holder = inView != nullptr ? inView->window() : nullptr;
+  if (holder == &window) return;
+  if (window.isFloating()) {
+    if (!window.takesKeyboard()) return;
+    (window.targetView() != nullptr ? window.targetView() : &window)->becomeTarget();
+  } else if (holder != nullptr && holder->isFloating() && holder->takesKeyboard() &&
+             &window == app_.activeWindow()) {
+    (window.targetView() != nullptr ? window.targetView() : &window)->becomeTarget();
+  }
 }
 
 void QtWindowSystem::windowClosed(Window& window) {

@@ -49,6 +49,9 @@ class QtContentWidget : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  // A palette's close control (the widget is then a window of its own).
+  void closeEvent(QCloseEvent* event) override;
   // A drag of the program's own, from one of its views, over this window.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -71,7 +74,8 @@ class QtContentWidget : public QWidget {
   QImage picture_;  // what the views drew, the widget's size
 };
 
-// A document window's top-level widget: its close box asks the framework.
+// A document window's top-level widget (dialogs posed from templates too): its close box asks the
+// framework.
 class QtDocumentWindow : public QMainWindow {
  public:
   QtDocumentWindow(QtWindowSystem& system, Window& window);
@@ -117,6 +121,15 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
   void setHoverWidget(QWidget* widget) { hover_ = widget; }
   // Whether the activation of `top` came from the user rather than from the framework's request.
   bool userActivation(QWidget* top);
+  // The close control of `window`'s top-level widget, whatever its kind (document window, dialog,
+  // palette, settings window): Qt closes nothing itself; the framework closes the window as its
+  // own close does (a posed dialog is cancelled), so that it leaves the window list, its target and
+  // the screen together. A window without a close box stays.
+  void closeRequested(Window* window, QCloseEvent* event);
+  // The keyboard came to `window` (Qt's focus, or a press in it): keys typed in a settings window
+  // act on that window, so it becomes the target unless the target is in it already; back in a
+  // document window, the target leaves the settings window for the document window's own.
+  void keyboardCameTo(Window& window);
 
   void windowOpened(Window& window) override;
   void windowClosed(Window& window) override;
