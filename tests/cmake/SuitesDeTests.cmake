@@ -1,0 +1,23 @@
+# Run after a test program is linked: lists its tests and writes a CTest file with one test per
+# suite ("Suite.*"), so that each suite runs in one process of its own. A process per test case
+# costs the sanitizer start-up and the program's set-up thousands of times over; a suite keeps its
+# cases together, as they were written, and suites still run in parallel.
+#   -D PROGRAMME=<test program> -D SORTIE=<CTest file to write> -D DELAI=<seconds a suite may take>
+execute_process(COMMAND "${PROGRAMME}" --gtest_list_tests
+                OUTPUT_VARIABLE liste RESULT_VARIABLE resultat TIMEOUT 60)
+if(NOT resultat EQUAL 0)
+  message(FATAL_ERROR "${PROGRAMME} --gtest_list_tests failed (${resultat}):\n${liste}")
+endif()
+string(REPLACE "\n" ";" lignes "${liste}")
+set(contenu "")
+foreach(ligne IN LISTS lignes)
+  # A suite's line starts in the first column and ends with a dot (a typed or parameterised suite
+  # is followed by a comment, "  # TypeParam = ...").
+  if(ligne MATCHES "^([A-Za-z0-9_/]+)\\.")
+    set(suite "${CMAKE_MATCH_1}")
+    string(APPEND contenu
+      "add_test([=[${suite}]=] \"${PROGRAMME}\" [=[--gtest_filter=${suite}.*]=])\n"
+      "set_tests_properties([=[${suite}]=] PROPERTIES TIMEOUT ${DELAI})\n")
+  endif()
+endforeach()
+file(WRITE "${SORTIE}" "${contenu}")
