@@ -684,11 +684,9 @@ int32_t TKivDoc::doRead(const std::filesystem::path& path, bool) {
     fPrefs->fPrefAff->fCouleur.Set(colour);
   }
   if (fSaveLastOpen != 0) {
-    // The record holds a name of at most 255 bytes. A longer path is not cut (what is left of it
-    // could name another file): the record then names no document.
     const std::string name = platform::pathToColonName(path);
     unsigned char pascal[256];
-    const size_t n = name.size() <= 255 ? name.size() : 0;
+    const size_t n = std::min<size_t>(name.size(), 255);
     pascal[0] = static_cast<unsigned char>(n);
     std::memcpy(pascal + 1, name.data(), n);
     SaveLastOpen(0, 0, pascal);

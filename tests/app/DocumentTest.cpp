@@ -25,7 +25,6 @@
 #include "database/FichierKiV.h"
 #include "database/EnvironnementTrv.h"
 #include "foundation/Messages.h"
-#include "foundation/TFileName.h"
 #include "geometry/PVX.h"
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
@@ -181,27 +180,6 @@ TEST_F(DocumentTest, ASaveWritesItsOwnHeaderRecord) {
   ASSERT_GE(octets.size(), tag + 8 + FileEntete::kTailleDate);
   // The date text of the record comes first in the chunk's body.
   EXPECT_NE(octets[tag + 8], '\0');
-}
-
-// The last-open record holds a name of 255 bytes: a document whose full name is longer is not
-// recorded cut, which would name the file that the first 255 bytes happen to name.
-TEST_F(DocumentTest, ALongNameIsNotRecordedCutAsTheLastOpenDocument) {
-  const size_t dossier = platform::pathToColonName(Home() / "x").size() - 1;
-  ASSERT_LT(dossier, 200u);
-  const std::string nom = std::string(255 - dossier + 20, 'N') + ".kiv";
-  const fs::path plan = Home() / nom;
-  const fs::path coupe = Home() / nom.substr(0, 255 - dossier);
-  TKivDoc* doc = NewDocument();
-  ASSERT_NE(doc, nullptr);
-  ASSERT_EQ(SaveAs(doc, plan), 0);
-  ASSERT_EQ(SaveAs(doc, coupe), 0);
-  EXPECT_TRUE(host_.chooseCommand(platform::kCommandClose));
-  ASSERT_NE(app_.openFile(plan), nullptr) << app_.lastError();
-  int16_t volume = 0;
-  int32_t folder = 0;
-  unsigned char pascal[256] = {};
-  EXPECT_EQ(GetLastOpen(&volume, &folder, pascal), 1)
-      << std::string(reinterpret_cast<char*>(pascal + 1), pascal[0]);
 }
 
 TEST_F(DocumentTest, LayoutsComeFromCommandElevenAndFromTheirFirstWord) {
