@@ -25,6 +25,7 @@
 #include "params/PrintingParam.h"
 #include "platform/framework/Commands.h"
 #include "platform/framework/Services.h"
+#include "render/Interruption.h"
 #include "render/TDessinPrinter.h"
 
 namespace {
@@ -97,6 +98,14 @@ int32_t TKiVPrintHandler::PagesV() const {
   const PreferenceDoc* p = fDoc.GetPrefs();
   if (p == nullptr || p->fPrintingParam == nullptr) return 1;
   return std::max<int32_t>(1, p->fPrintingParam->fNbPagesV.GetValeur());
+}
+
+void TKiVPrintHandler::AfficherPage(int16_t n, int32_t page, int32_t nombre) {
+  const char* format = GetKivMessage(n);
+  if (ArgumentsConviennent(format, "ii"))
+    fDoc.AfficheMessage(format, page, nombre);
+  else
+    fDoc.AfficheMessage("%s", format);
 }
 
 void TKiVPrintHandler::Message(int16_t n, const char* detail) {
@@ -197,15 +206,31 @@ int16_t TKiVPrintHandler::Imprimer(const platform::PrintSettings& s) {
   }
   imprimante.SetPreference(fDoc.GetPrefs());
   const double e = k * kPouce / s.resolution;
+  // A print of many pages tells which page it is at, and Escape stops it between two pages: the
+  // pages done so far go out.
+  const int32_t nombre = derniere - premiere + 1;
+  KbArretStart(0);
   for (int32_t n = premiere; n <= derniere; ++n) {
+    if (nombre > 1) AfficherPage(kMessagePage, n - premiere + 1, nombre);
     platform::gfx::Surface* page = job->newPage();
     if (page == nullptr) {
+      KbArretEnd();
       job->finish(&erreur);
       Message(kMessageEchec, erreur.c_str());
       return kMessageEchec;
     }
     DessinerPage(imprimante, *page, n, s.printableWidth(), s.printableHeight(), f, g, e);
+    if (n < derniere && KbArretClavier() != 0) {
+      KbArretEnd();
+      if (!job->finish(&erreur)) {
+        Message(kMessageEchec, erreur.c_str());
+        return kMessageEchec;
+      }
+      AfficherPage(kMessageArrete, n - premiere + 1, nombre);
+      return kMessageArrete;
+    }
   }
+  KbArretEnd();
   if (!job->finish(&erreur)) {
     Message(kMessageEchec, erreur.c_str());
     return kMessageEchec;
@@ -280,15 +305,29 @@ void TKiVPrintHandler::DrawCadreImpression(TKivDoc& doc, TDessin& device, const 
   device.MoveTo2(o.x - vx, o.y - vy, 1);
   device.LineTo2(o.x + vx, o.y - vy);
   device.LineTo2(o.x + vx, o.y + vy);
+  // The pages touch: their top and left edges are one line per row and one per column, drawn
+  // across the whole (as many lines as pages across and down, not their product), and only those
+  // that cross the view.
   const double wx = static_cast<double>(h / 2) * ex, wy = static_cast<double>(v / 2) * ey;
+  const Rect2& vue = device.GetUserRect();
+  const bool tout = vue.xmax > vue.xmin && vue.ymax > vue.ymin;  // a view without an area: all
+  const double haut = CentrePage(o, 1, ny, nx, ny, static_cast<int32_t>(h),
+                                 static_cast<int32_t>(v), ex, ey).y + wy;
+  const double gauche = CentrePage(o, 1, 1, nx, ny, static_cast<int32_t>(h),
+                                   static_cast<int32_t>(v), ex, ey).x - wx;
   for (int32_t i = 1; i <= nx; ++i) {
-    for (int32_t j = 1; j <= ny; ++j) {
-      const XPoint2 c = CentrePage(o, i, j, nx, ny, static_cast<int32_t>(h),
-                                   static_cast<int32_t>(v), ex, ey);
-      device.MoveTo2(c.x + wx, c.y + wy, 1);
-      device.LineTo2(c.x - wx, c.y + wy);
-      device.LineTo2(c.x - wx, c.y - wy);
-    }
+    const double x = CentrePage(o, i, 1, nx, ny, static_cast<int32_t>(h),
+                                static_cast<int32_t>(v), ex, ey).x - wx;
+    if (tout && (x < vue.xmin || x > vue.xmax)) continue;
+    device.MoveTo2(x, haut, 1);
+    device.LineTo2(x, o.y - vy);
+  }
+  for (int32_t j = 1; j <= ny; ++j) {
+    const double y = CentrePage(o, 1, j, nx, ny, static_cast<int32_t>(h),
+                                static_cast<int32_t>(v), ex, ey).y + wy;
+    if (tout && (y < vue.ymin || y > vue.ymax)) continue;
+    device.MoveTo2(o.x + vx, y, 1);
+    device.LineTo2(gauche, y);
   }
   device.EndPath();
 }

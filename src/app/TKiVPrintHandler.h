@@ -37,6 +37,8 @@ class TKiVPrintHandler {
   static constexpr int16_t kMessagePagePetite = 752;      // the page is smaller than its margins
   static constexpr int16_t kMessageEchec = 753;           // the output could not be written
   static constexpr int16_t kMessageImprime = 754;         // the pages went out
+  static constexpr int16_t kMessagePage = 755;            // page n of m is being printed
+  static constexpr int16_t kMessageArrete = 756;          // Escape stopped the print after n of m
   static constexpr int16_t kQuestionImprimante = 8;       // no printer is available
   static constexpr int16_t kCommandeCadrage = 32305;      // the print framing tool
 
@@ -73,6 +75,8 @@ class TKiVPrintHandler {
   void DessinerPage(TDessin& imprimante, platform::gfx::Surface& page, int32_t numero, int32_t h,
                     int32_t v, int32_t f, int32_t g, double e);
   void Message(int16_t n, const char* detail = nullptr);
+  // Message n, which takes the page number and the number of pages.
+  void AfficherPage(int16_t n, int32_t page, int32_t nombre);
 
   TKivDoc& fDoc;
   platform::PrintSettings fReglages;

@@ -416,8 +416,11 @@ int16_t WriteKiVFile(BaseDD& base, TKivFile* file) {
   const int32_t longueur = kTailleFileEntete;
   int16_t status = file->Write(&tag);
   status |= file->Write(&longueur);
-  gFileEntete.fNumero = 3;
-  status |= gFileEntete.Write(file);
+  // The header record tells the environment of this save: it is made for it, not taken from the
+  // program's record, which the reading of another file may have changed or emptied.
+  FileEntete entete;
+  entete.IFileEntete();
+  status |= entete.Write(file);
   if (gPref == nullptr || gPref->fSauveSansParam == 0) {
     const uint32_t prm = FourCC("PRM8");
     int32_t annexe = 0;

@@ -1,17 +1,14 @@
-// Formatting in the C locale and the safe export file: temporary name, flush, fsync, rename.
+// Formatting in the C locale; the export file is written as every whole file is (EcritureSure).
 #include "exchange/EcritureExport.h"
 
-#include <fcntl.h>
 #include <locale.h>
-#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
-#include "foundation/FourCC.h"
+#include "foundation/EcritureSure.h"
 #include "foundation/TKivFile.h"
-#include "platform/FileAccess.h"
 
 namespace {
 
@@ -55,35 +52,5 @@ int16_t EcrireC(TKivFile* file, const char* format, ...) {
 
 int16_t EcrireFichierExport(const std::filesystem::path& path, uint32_t type,
                             const std::function<int16_t(TKivFile*)>& ecrire) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path cible = fs::absolute(path, ec);
-  if (ec || cible.filename().empty()) return kFileParamError;
-  platform::removeStaleSaveTemporaries(cible);
-  const fs::path temp = platform::saveTemporaryPath(cible, static_cast<int32_t>(getpid()));
-  fs::remove(temp, ec);
-  int16_t status = 0;
-  {
-    TKivFile f(type, FourCC("    "));
-    f.Specify(temp);
-    status = f.CreateCFile();
-    if (status == 0) status = f.OpenDataFork(kPermWrite);
-    if (status == 0) {
-      status = ecrire(&f);
-      const int16_t flush = f.Flush();
-      const int16_t fermeture = f.CloseDataFork();
-      if (status == 0) status = flush != 0 ? flush : fermeture;
-    }
-  }
-  if (status == 0) {
-    const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) status = kFileIoError;
-    if (fd >= 0) ::close(fd);
-  }
-  if (status == 0) {
-    fs::rename(temp, cible, ec);
-    if (ec) status = kFileIoError;
-  }
-  if (status != 0) fs::remove(temp, ec);
-  return status;
+  return EcrireFichierSur(path, type, ecrire);
 }

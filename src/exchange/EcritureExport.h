@@ -19,6 +19,7 @@ int16_t EcrireC(TKivFile* file, const char* format, ...) __attribute__((format(p
 
 // Writes `path` through `ecrire` on a temporary file beside it, flushed, synced and renamed over
 // `path`. A writer's non-zero status, or any failure of the file, leaves `path` as it was and no
-// temporary file behind; the status is then returned (kFilePermission, kFileDiskFull, ...).
+// temporary file behind; the status is then returned (kFilePermission, kFileDiskFull, ...). A
+// writer that throws leaves no temporary file either; the exception is passed on.
 int16_t EcrireFichierExport(const std::filesystem::path& path, uint32_t type,
                             const std::function<int16_t(TKivFile*)>& ecrire);

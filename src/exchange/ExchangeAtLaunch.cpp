@@ -10,6 +10,7 @@
 #include "database/BaseDD.h"
 #include "exchange/Exportation.h"
 #include "exchange/Importation.h"
+#include "exchange/LecturePoints.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ int16_t ImporterDocument(TKivDoc& doc, const std::filesystem::path& path) {
 
 constexpr int16_t kCommandeImporterPoints = 23012;
 
-// The points of a text file; when none was added the message that says so stays on the line.
+// The points of a text file; when none was added, or lines were skipped, the message that says
+// so stays on the line.
 int16_t ImporterPoints(TKivDoc& doc, int16_t) {
   BaseDD* base = doc.GetBase();
   if (base == nullptr) return 2;
@@ -31,7 +33,7 @@ int16_t ImporterPoints(TKivDoc& doc, int16_t) {
   doc.ReadTextPointFile();
   if (base->GetNbElem() == avant) return 3;
   doc.Tracer(2);
-  return 0;
+  return LignesSauteesPoints() != 0 ? 3 : 0;
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The document's import of points from a text file (TKivDoc::ReadTextPointFile, declared with the
 // document): the file is read through TFileText, one point per line, and its command (23012) is
 // entered in the command table by the library's start-up.
+#include "exchange/LecturePoints.h"
+
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 
 #include "app/TKivDoc.h"
@@ -18,12 +21,16 @@
 namespace {
 
 constexpr int16_t kMessageAucunPoint = 556;
+constexpr int16_t kMessageLignesSautees = 557;  // takes the number of lines
+
+int32_t gLignesSautees = 0;
 
 // The millimetres of the file in the model's tenths of a millimetre.
 constexpr double kEchelle = 10.0;
 
 // Up to n decimal numbers at the start of a line, separated by blanks, read in the C locale
-// whatever the user's; how many were read.
+// whatever the user's; how many were read. "nan", "inf" and numbers that become infinite once in
+// the model's unit end the reading as a word would.
 int32_t LireNombres(const char* ligne, double* out, int32_t n) {
   const char* p = ligne;
   const char* fin = ligne;
@@ -33,7 +40,7 @@ int32_t LireNombres(const char* ligne, double* out, int32_t n) {
     while (p < fin && (*p == ' ' || *p == '\t')) ++p;
     if (p < fin && *p == '+') ++p;
     const auto [suite, erreur] = std::from_chars(p, fin, out[lus]);
-    if (erreur != std::errc() || suite == p) break;
+    if (erreur != std::errc() || suite == p || !std::isfinite(kEchelle * out[lus])) break;
     p = suite;
     ++lus;
   }
@@ -42,11 +49,22 @@ int32_t LireNombres(const char* ligne, double* out, int32_t n) {
 
 }  // namespace
 
+int32_t LignesSauteesPoints() { return gLignesSautees; }
+
+bool LirePointLigne(const char* ligne, XPoint3& point) {
+  double xyz[3];
+  if (ligne == nullptr || LireNombres(ligne, xyz, 3) < 3) return false;
+  point = XPoint3(kEchelle * xyz[0], kEchelle * xyz[1], kEchelle * xyz[2]);
+  return true;
+}
+
 // Outline: the user chooses the file; it is read whole (comments and blank runs removed); room is
 // reserved for one point per line that gives one; each line that starts with three numbers x y z
 // gives a point at (10 x, 10 y, 10 z) with the point parameters and their marker size, the first
-// one added as a new undo step and the others within it. A line with fewer numbers is skipped.
+// one added as a new undo step and the others within it. A line with fewer numbers is skipped and
+// counted in a message, blank lines aside.
 int16_t TKivDoc::ReadTextPointFile() {
+  gLignesSautees = 0;
   BaseDD* base = fBase;
   PntBParam* param = fPrefs != nullptr ? fPrefs->fPntBParam : nullptr;
   if (base == nullptr || param == nullptr) return -1;
@@ -62,8 +80,8 @@ int16_t TKivDoc::ReadTextPointFile() {
   // block grows once; a file of blank or foreign lines reserves nothing.
   uint32_t valables = 0;
   for (uint32_t i = 1; i <= nb; ++i) {
-    double xyz[3];
-    if (LireNombres(texte.Line(i), xyz, 3) == 3) ++valables;
+    XPoint3 p;
+    if (LirePointLigne(texte.Line(i), p)) ++valables;
   }
   base->Unlock();
   const uint64_t place = static_cast<uint64_t>(valables) * (taille + 8);
@@ -71,15 +89,20 @@ int16_t TKivDoc::ReadTextPointFile() {
     base->GetNouveau(static_cast<uint32_t>(place));
   base->Unlock();
   uint32_t ajoutes = 0;
+  int32_t sautees = 0;
   const double force = param->fTaille.Get();
   for (uint32_t i = 1; i <= nb; ++i) {
-    double xyz[3];
-    if (LireNombres(texte.Line(i), xyz, 3) < 3) continue;
+    XPoint3 p;
+    const char* ligne = texte.Line(i);
+    if (!LirePointLigne(ligne, p)) {
+      while (*ligne == ' ' || *ligne == '\t') ++ligne;
+      if (*ligne != '\0') ++sautees;
+      continue;
+    }
     void* lieu = base->GetNouveau(taille);
     ElemBase* e = lieu != nullptr ? ConstruireElem(lieu, kTypePntB) : nullptr;
     if (e == nullptr) break;
     auto* point = static_cast<PntB*>(e);
-    const XPoint3 p(kEchelle * xyz[0], kEchelle * xyz[1], kEchelle * xyz[2]);
     point->IPntB(&p, base, param, force);
     point->SetTaille(taille);
     point->SetTailleMax(taille);
@@ -89,6 +112,15 @@ int16_t TKivDoc::ReadTextPointFile() {
     ++ajoutes;
   }
   base->Unlock();
-  if (ajoutes == 0) AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageAucunPoint));
+  gLignesSautees = sautees;
+  if (ajoutes == 0) {
+    AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageAucunPoint));
+  } else if (sautees != 0) {
+    const char* format = GetKivMessage(kMessageLignesSautees);
+    if (ArgumentsConviennent(format, "i"))
+      AfficheMessage(format, sautees);
+    else
+      AfficheMessage("%s", format);
+  }
   return status;
 }

@@ -2,6 +2,8 @@
 // pairs).
 #include "params/PrintingParam.h"
 
+#include <algorithm>
+
 #include "foundation/FileArchive.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
@@ -11,6 +13,16 @@ namespace {
 constexpr int32_t kPremiereCouleurPlume = 250;
 // The frame's default colour: base colour 3.
 constexpr int32_t kCouleurCadre = 3;
+
+// A page count within 1 to kMaxPages, and its limits (which the print page's edit keeps to) within
+// them too: narrower limits stay, wider ones or none that fit are brought to 1 to kMaxPages.
+void BornerPages(EShort& pages) {
+  const double min = std::max<double>(pages.Min(), PrintingParam::kMinPages);
+  const double max = std::min<double>(pages.Max(), PrintingParam::kMaxPages);
+  if (pages.SetLimits(min, max) != 0)
+    pages.SetLimits(PrintingParam::kMinPages, PrintingParam::kMaxPages);
+  pages.Set(pages.GetValeur());
+}
 }  // namespace
 
 PrintingParam::PrintingParam()
@@ -24,6 +36,8 @@ PrintingParam::PrintingParam()
     fEpaisseur[i] = EReel(0.0);
     fCouleur[i] = EULong(ColorFromClut(kPremiereCouleurPlume + i));
   }
+  BornerPages(fNbPagesH);
+  BornerPages(fNbPagesV);
 }
 
 PrintingParam::~PrintingParam() = default;
@@ -41,6 +55,11 @@ void PrintingParam::Transfer(Archive& ar) {
 
 int16_t PrintingParam::Write(TKivFile* file) const { return WriteFields(*this, file); }
 
-int16_t PrintingParam::Read(TKivFile* file) { return ReadFields(*this, file); }
+int16_t PrintingParam::Read(TKivFile* file) {
+  const int16_t status = ReadFields(*this, file);
+  BornerPages(fNbPagesH);
+  BornerPages(fNbPagesV);
+  return status;
+}
 
 void PrintingParam::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }

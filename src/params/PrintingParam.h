@@ -13,12 +13,16 @@ class TKivFile;
 class PrintingParam : public TObject {
  public:
   static constexpr int kNbPlumes = 5;
+  // Pages across and down: at least 1 each, at most what their field holds.
+  static constexpr int16_t kMinPages = 1;
+  static constexpr int16_t kMaxPages = 32767;
 
   PrintingParam();
   ~PrintingParam();
 
   int16_t Write(TKivFile* file) const;
-  // The frame colour and the pen colours pass through the file's colour mapping.
+  // The frame colour and the pen colours pass through the file's colour mapping. The page counts
+  // read are brought within 1 to kMaxPages, whatever limits the file gave them.
   int16_t Read(TKivFile* file);
   void DoNeedDiskSpace(int32_t& size) const;
   // Stored fields in order: one description for Write, Read and DoNeedDiskSpace.

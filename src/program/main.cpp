@@ -13,12 +13,14 @@
 #include "app/TApplicationKiV.h"
 #include "app/TKiVView.h"
 #include "exchange/ExchangeAtLaunch.h"
+#include "foundation/Messages.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Printing.h"
 #include "platform/framework/Services.h"
 #include "platform/gfx/Surface.h"
+#include "platform/qt/QtApplication.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtPrinting.h"
@@ -66,8 +68,10 @@ int main(int argc, char** argv) {
   const bool scripted = automation.scripted();
 
   platform::beginToolkitStart();
-  QApplication application(argc, argv);
+  platform::QtApplication application(argc, argv);
   platform::endToolkitStart();
+  // An event whose handling failed is dropped with "the operation could not be completed".
+  platform::QtApplication::setFailureText([] { return std::string(GetKivMessage(5)); });
   QApplication::setApplicationName(QStringLiteral("KiV"));
 
   platform::ResourceBundle& bundle = platform::ResourceBundle::shared();

@@ -65,12 +65,16 @@ void BTextListView::InsererLignes(int32_t avant, int32_t n) {
   if (n <= 0) return;
   const int32_t position = avant <= 0 || avant > NbLignes() ? NbLignes() : avant - 1;
   fSelection.insert(fSelection.begin() + position, size_t(n), uint8_t{0});
+  // The anchor stays on its row, which may have moved down.
+  if (fAncre > position) fAncre += n;
   invalidateAll();
 }
 
 void BTextListView::SupprimerLignesFin(int32_t n) {
   n = std::clamp(n, 0, NbLignes());
   fSelection.resize(fSelection.size() - size_t(n));
+  // An anchor on a row that went is no anchor: the next Shift-click selects its row alone.
+  if (fAncre > NbLignes()) fAncre = 0;
   invalidateAll();
 }
 
@@ -137,7 +141,7 @@ void BTextListView::ClicCellule(int32_t ligne, platform::Modifiers modifiers) {
       SelectionnerLigne(ligne, true);
     return;
   }
-  if ((modifiers & platform::kShiftKey) != 0 && fAncre >= 1) {
+  if ((modifiers & platform::kShiftKey) != 0 && fAncre >= 1 && fAncre <= NbLignes()) {
     const int32_t de = std::min(fAncre, ligne), a = std::max(fAncre, ligne);
     for (int32_t r = de; r <= a; ++r) fSelection[size_t(r - 1)] = 1;
     invalidateAll();

@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <vector>
+
 #include "database/ECalque.h"
 #include "platform/Clock.h"
+#include "platform/FileAccess.h"
 
 namespace {
 
@@ -42,7 +45,30 @@ bool LireDonnees(const char* p, int16_t& etat, std::string& nom) {
   return true;
 }
 
+// The next line of a text, its line feed taken off: at most one character more than a line may
+// keep is stored (so that a longer line shows), the rest is passed over. False at the end.
+bool LigneBornee(std::istream& in, std::string& ligne) {
+  ligne.clear();
+  std::streambuf* tampon = in.rdbuf();
+  if (tampon == nullptr) return false;
+  bool lue = false;
+  for (int c = tampon->sbumpc(); c != std::char_traits<char>::eof(); c = tampon->sbumpc()) {
+    lue = true;
+    if (c == '\n') return true;
+    if (ligne.size() <= kLongueurLigneCalque) ligne += static_cast<char>(c);
+  }
+  return lue;
+}
+
 }  // namespace
+
+int LireFichierCalques(const std::filesystem::path& chemin, std::string* texte) {
+  std::vector<uint8_t> octets;
+  const int erreur = platform::readRegularFile(chemin, kTailleMaxFichierCalques, &octets);
+  if (erreur != 0) return erreur;
+  texte->assign(octets.begin(), octets.end());
+  return 0;
+}
 
 std::string DateFichierCalques() {
   const std::tm t = platform::localDateTime();
@@ -82,7 +108,7 @@ std::string TexteListeCalques(LCalque& calques, const std::string& date) {
 LectureListeCalques LireTexteListeCalques(std::istream& in) {
   LectureListeCalques lecture;
   std::string ligne;
-  while (std::getline(in, ligne)) {
+  while (LigneBornee(in, ligne)) {
     const bool longue = ligne.size() > kLongueurLigneCalque;
     if (longue) ligne.resize(kLongueurLigneCalque);
     if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <istream>
 #include <string>
 #include <vector>
@@ -14,6 +15,14 @@ class LReglageCalque;
 
 // The date of a file's heading: the C library's date text, its line end turned into a blank.
 std::string DateFichierCalques();
+
+// Largest layer file read: a list or a setup of 32767 layers is far smaller.
+inline constexpr uint64_t kTailleMaxFichierCalques = 16 * 1024 * 1024;
+
+// The bytes of a layer file, read only when it is a regular file of at most
+// kTailleMaxFichierCalques bytes (a FIFO or a device is refused without waiting on it): 0, or why
+// it cannot be read as an errno value (ENODEV, EISDIR, EFBIG, ENOENT ...).
+int LireFichierCalques(const std::filesystem::path& chemin, std::string* texte);
 
 // ---- Layer list text
 
@@ -31,7 +40,7 @@ struct LectureListeCalques {
   bool fin = false;     // "FIN" ended the reading
 };
 
-// Characters taken from one line; the rest of a longer line is dropped.
+// Characters taken from one line; the rest of a longer line is dropped unread into memory.
 inline constexpr size_t kLongueurLigneCalque = 253;
 inline constexpr size_t kLongueurNomLu = 32;
 

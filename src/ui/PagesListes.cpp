@@ -2,9 +2,8 @@
 // the layer page with its buttons, its presets and its layer list text. The search shared by the
 // layer and drawing pages selects the first name that begins with the text.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -21,6 +20,7 @@
 #include "database/StyleCotation.h"
 #include "database/StyleHachure.h"
 #include "database/StyleTexte.h"
+#include "foundation/EcritureSure.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
@@ -289,6 +289,16 @@ int32_t CopierCalquesDocument(BaseDD& base, const std::filesystem::path& chemin,
   return n;
 }
 
+// A layer file written as every file is, through a temporary file that takes its place once
+// complete: a failed write leaves the file there as it was, and says so.
+void EcrireFichierCalques(TKivDoc& doc, const std::filesystem::path& chemin,
+                          const std::string& texte) {
+  const int16_t status = EcrireFichierSur(chemin, FourCC("TEXT"), texte);
+  if (status == 0) return;
+  if (platform::Application* app = platform::Application::current())
+    app->reportFailure(doc.saveFailureText(chemin, status));
+}
+
 // Layers of a file said to be none: the message and the layers left alone.
 void AucunCalqueLu(TKivDoc& doc) { doc.AfficheMessage("%s", GetKivMessage(kMessageAucunCalque)); }
 
@@ -307,8 +317,13 @@ void LireListeCalques(TKivDoc& doc, TKiVCalqueList* liste, bool ajout) {
     RedessinCalques(&doc, true);
     return;
   }
-  std::ifstream in(*chemin, std::ios::binary);
-  if (!in) return;
+  // A file that is no regular file (a FIFO, a device) is passed over; one too large to be a
+  // layer list reads no layer.
+  std::string texte;
+  const int erreur = LireFichierCalques(*chemin, &texte);
+  if (erreur == EFBIG) return AucunCalqueLu(doc);
+  if (erreur != 0) return;
+  std::istringstream in(std::move(texte));
   const LectureListeCalques lecture = LireTexteListeCalques(in);
   if (lecture.lignes.empty()) return AucunCalqueLu(doc);
   LCalque* calques = doc.GetBase()->GetListeCalque();
@@ -333,8 +348,7 @@ void EcrireListeCalques(TKivDoc& doc) {
   if (!chemin) return;
   const std::string texte =
       TexteListeCalques(*doc.GetBase()->GetListeCalque(), DateFichierCalques());
-  std::ofstream out(*chemin, std::ios::binary | std::ios::trunc);
-  if (out) out.write(texte.data(), static_cast<std::streamsize>(texte.size()));
+  EcrireFichierCalques(doc, *chemin, texte);
 }
 
 void ActionLayer(void* item) {
@@ -543,9 +557,7 @@ void ExportLayerSetup(TKivDoc& doc) {
   const std::optional<std::filesystem::path> chemin =
       host->chooseNameToSave(GetKivMessage(kMessageEcrireReglages), GetKivMessage(kNomReglages));
   if (!chemin) return;
-  const std::string texte = TexteReglagesCalques(*reglages, DateFichierCalques());
-  std::ofstream out(*chemin, std::ios::binary | std::ios::trunc);
-  if (out) out.write(texte.data(), static_cast<std::streamsize>(texte.size()));
+  EcrireFichierCalques(doc, *chemin, TexteReglagesCalques(*reglages, DateFichierCalques()));
 }
 
 int32_t ImportLayerSetup(TKivDoc& doc, bool ajout) {
@@ -555,9 +567,8 @@ int32_t ImportLayerSetup(TKivDoc& doc, bool ajout) {
   const std::optional<std::filesystem::path> chemin =
       host->chooseFileToOpen(GetKivMessage(kMessageLireReglages), {});
   if (!chemin) return 0;
-  std::ifstream in(*chemin, std::ios::binary);
-  if (!in) return 0;
-  const std::string texte((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string texte;
+  if (LireFichierCalques(*chemin, &texte) != 0) return 0;
   int32_t lus = 0;
   if (ajout) {
     lus = LireTexteReglagesCalques(texte, *base->GetListeCalque(), *base->GetReglageCalque());

@@ -24,6 +24,7 @@
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
 #include "database/ElemD.h"
+#include "database/FichierKiV.h"
 #include "database/EnvironnementTrv.h"
 #include "foundation/Messages.h"
 #include "geometry/PVX.h"
@@ -206,6 +207,25 @@ TEST_F(DocumentTest, ACommandThatActsIsNeverTheDocumentsTool) {
   }
   registre.Retirer(110);
   registre.Retirer(1000);
+}
+
+// The header record of a saved document tells the environment of that save, whatever state the
+// program's own record is in (reading a foreign file leaves it empty).
+TEST_F(DocumentTest, ASaveWritesItsOwnHeaderRecord) {
+  TKivDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  const FileEntete avant = gFileEntete;
+  gFileEntete = FileEntete();
+  const fs::path file = Home() / "entete.kiv";
+  ASSERT_EQ(SaveAs(doc, file), 0);
+  gFileEntete = avant;
+  const std::string octets = ReadAll(file);
+  size_t tag = octets.find("KF01", 32);
+  if (tag == std::string::npos) tag = octets.find("10FK", 32);
+  ASSERT_NE(tag, std::string::npos);
+  ASSERT_GE(octets.size(), tag + 8 + FileEntete::kTailleDate);
+  // The date text of the record comes first in the chunk's body.
+  EXPECT_NE(octets[tag + 8], '\0');
 }
 
 TEST_F(DocumentTest, LayoutsComeFromCommandElevenAndFromTheirFirstWord) {

@@ -6,15 +6,21 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "ExportEssai.h"
 #include "app/ServicesKiv.h"
 #include "app/TApplicationKiV.h"
 #include "app/TKivDoc.h"
+#include "exchange/EcritureExport.h"
 #include "exchange/ExchangeAtLaunch.h"
 #include "exchange/Metre.h"
+#include "foundation/FourCC.h"
 #include "foundation/Messages.h"
+#include "foundation/TKivFile.h"
 #include "platform/headless/HeadlessHost.h"
 #include "support/TempHome.h"
 
@@ -179,3 +185,23 @@ TEST_F(ExportDocument, AFailedExportLeavesAMessageNoFileAndTheDocumentAsItWas) {
 }
 
 }  // namespace
+
+// A writer that throws half-way leaves the file at the name as it was and no temporary file
+// beside it; the exception goes on to the caller.
+TEST(EcritureExport, AWriterThatThrowsLeavesTheOldFileAndNoTemporary) {
+  kivtest::TempHome home("export-exception");
+  const std::filesystem::path f = home.root() / "plan.txt";
+  std::ofstream(f) << "OLD";
+  EXPECT_THROW(EcrireFichierExport(f, FourCC("TEXT"),
+                                   [](TKivFile* k) -> int16_t {
+                                     int32_t n = 3;
+                                     k->Write("NEW", &n);
+                                     throw std::runtime_error("writer failed");
+                                   }),
+               std::runtime_error);
+  std::ifstream in(f);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "OLD");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.root()),
+                          std::filesystem::directory_iterator()),
+            1);
+}

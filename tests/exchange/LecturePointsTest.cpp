@@ -2,7 +2,10 @@
 // of the document in one undo step; lines that do not start with three numbers are skipped.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <string>
 #include <fstream>
 #include <vector>
 
@@ -95,6 +98,27 @@ TEST_F(LecturePoints, EachLineOfThreeNumbersIsAPointAndTheImportIsOneUndoStep) {
   EXPECT_EQ(doc_->GetBase()->GetUndoDepth(), profondeur + 1);
   ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
   EXPECT_TRUE(Points().empty());
+}
+
+// Numbers that are no coordinates ("nan", "inf", or so large that they become infinite in the
+// model's unit) refuse their line, and the lines refused are counted in the message.
+TEST_F(LecturePoints, NonFiniteCoordinatesRefuseTheirLine) {
+  host_.dialogs().answerFile(Fichier("1 2 3\n"
+                                     "nan 2 3\n"
+                                     "1 inf 3\n"
+                                     "1 2 -infinity\n"
+                                     "1 2 1e308\n"
+                                     "NAN INF NAN\n"
+                                     "4 5 6\n"));
+  ASSERT_TRUE(host_.chooseCommand(kImporterPoints));
+  const std::vector<XPoint3> points = Points();
+  ASSERT_EQ(points.size(), 2u);
+  for (const XPoint3& p : points)
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  EXPECT_DOUBLE_EQ(points[1].z, 60);
+  char attendu[256];
+  std::snprintf(attendu, sizeof attendu, GetKivMessage(557), 5);
+  EXPECT_STREQ(gAfficheMessageBuffer, attendu);
 }
 
 TEST_F(LecturePoints, AFileWithoutPointsOrNoFileAddsNothing) {

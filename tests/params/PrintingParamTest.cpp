@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "foundation/Palette.h"
@@ -75,6 +76,39 @@ TEST(PrintingParamTest, StoredFormIsFieldByField) {
   EXPECT_EQ(q.fNbPagesV.Max(), 20.0);
   EXPECT_EQ(q.fCadreVisible, 1);
   EXPECT_EQ(q.fEpaisseur[4].Get(), 1.25);
+}
+
+// Page counts from a file are at least 1 and at most what the field holds, whatever limits the
+// file gave them; limits narrower than those stay.
+TEST(PrintingParamTest, PageCountsReadAreBounded) {
+  const struct {
+    int16_t valeur, min, max;
+    int16_t lue;
+    double maxLu;
+  } cas[] = {
+      {0, -32768, 32767, 1, 32767},   {-7, -100, 100, 1, 100}, {32767, 0, 32767, 32767, 32767},
+      {5, 1, 20, 5, 20},              {-3, -10, -1, 1, 32767},
+  };
+  for (const auto& c : cas) {
+    PrintingParam p;
+    std::vector<uint8_t> bytes = Ecrire(p);
+    for (size_t champ : {size_t{0}, size_t{6}}) {
+      std::memcpy(&bytes[champ], &c.valeur, 2);
+      std::memcpy(&bytes[champ + 2], &c.min, 2);
+      std::memcpy(&bytes[champ + 4], &c.max, 2);
+    }
+    PrintingParam q;
+    ASSERT_EQ(Lire(q, bytes), 0);
+    EXPECT_EQ(q.fNbPagesH.GetValeur(), c.lue) << c.valeur;
+    EXPECT_EQ(q.fNbPagesV.GetValeur(), c.lue) << c.valeur;
+    EXPECT_EQ(q.fNbPagesH.Max(), c.maxLu) << c.valeur;
+    EXPECT_GE(q.fNbPagesV.Min(), 1.0) << c.valeur;
+  }
+  // Typed on the print page, a count keeps to the same limits.
+  PrintingParam p;
+  char texte[] = "0";
+  p.fNbPagesH.SetStr(texte);
+  EXPECT_GE(p.fNbPagesH.GetValeur(), 1);
 }
 
 TEST(PrintingParamTest, OldFilesColourIndexesBecomeColours) {

@@ -13,12 +13,18 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <cstdlib>
+#include <iterator>
+#include <new>
+#include <stdexcept>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/Resources.h"
 #include "platform/framework/Dialogs.h"
+#include "platform/framework/Printing.h"
+#include "platform/qt/QtApplication.h"
 #include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtPrinting.h"
 #include "platform/qt/QtToolkit.h"
 #include "support/TempHome.h"
 
@@ -49,12 +55,13 @@ const char* const kBundle = R"({
 })";
 
 void ensureApplication() {
+  // The program's own application class, so that its event guard is what the tests go through.
   static QApplication* application = [] {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "test_platform";
     static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
+    return new QtApplication(argc, argv);
   }();
   (void)application;
 }
@@ -268,4 +275,67 @@ TEST_F(QtBackEndTest, FileDialogsGivePathsOrNothing) {
   // configuration folder.
   EXPECT_TRUE(fs::exists(folder_ / "QtProject.conf"));
   EXPECT_FALSE(fs::exists(fs::path(config) / "QtProject.conf"));
+}
+
+namespace {
+
+// An object whose events fail as a handler out of memory would.
+class Defaillant : public QObject {
+ public:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) throw std::bad_alloc();
+    if (e->type() == QEvent::User + 1) throw std::runtime_error("broken");
+    return QObject::event(e);
+  }
+};
+
+}  // namespace
+
+// An exception out of an event handler stops at the delivery of that event: the failure is said,
+// the event counts as not handled, and the next events are delivered as usual.
+TEST_F(QtBackEndTest, AFailingEventHandlerDoesNotEndTheProgram) {
+  int textes = 0;
+  QtApplication::setFailureText([&textes] {
+    ++textes;
+    return std::string("refused");
+  });
+  Defaillant objet;
+  const int avant = QtApplication::failedEvents();
+  for (int type : {int(QEvent::User), int(QEvent::User) + 1}) {
+    QEvent e(static_cast<QEvent::Type>(type));
+    EXPECT_FALSE(QApplication::sendEvent(&objet, &e)) << type;
+  }
+  // Posted and delivered by the event loop.
+  QApplication::postEvent(&objet, new QEvent(QEvent::User));
+  QApplication::processEvents();
+  EXPECT_EQ(QtApplication::failedEvents(), avant + 3);
+  EXPECT_EQ(textes, 3);
+  QEvent ordinaire(static_cast<QEvent::Type>(QEvent::User + 2));
+  QApplication::sendEvent(&objet, &ordinaire);
+  EXPECT_EQ(QtApplication::failedEvents(), avant + 3);
+  QtApplication::setFailureText(nullptr);
+}
+
+// A print to a file is written under a name that no file of the user's holds: a file named as the
+// output with a suffix stays as it was, and only the output appears beside it.
+TEST_F(QtBackEndTest, PrintingToAFileLeavesTheFilesBesideItAlone) {
+  for (const char* nom : {"plan.pdf", "plan.ps"}) {
+    const fs::path dossier = folder_ / (std::string(nom) + ".d");
+    fs::create_directories(dossier);
+    const fs::path sortie = dossier / nom;
+    const fs::path voisin = dossier / (std::string(nom) + ".partial");
+    std::ofstream(voisin) << "MINE";
+    PrintSettings s;
+    s.file = sortie;
+    QtPrinting printing(false);
+    std::string erreur;
+    std::unique_ptr<PrintJob> job = printing.openJob(s, &erreur);
+    ASSERT_NE(job, nullptr) << erreur;
+    ASSERT_NE(job->newPage(), nullptr) << nom;
+    ASSERT_TRUE(job->finish(&erreur)) << erreur;
+    std::ifstream in(voisin);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "MINE") << nom;
+    EXPECT_TRUE(fs::exists(sortie)) << nom;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator()), 2) << nom;
+  }
 }

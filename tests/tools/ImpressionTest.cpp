@@ -187,6 +187,19 @@ TEST_F(ImpressionTest, FrameShownInTheViewNeverOnPaper) {
                  std::fabs(t.x1 - t.x0) > 150);
 }
 
+// The frame of the most pages the print page allows is drawn with one line per row and column of
+// pages, and only those that cross the view: a redraw stays as quick as with one page.
+TEST_F(ImpressionTest, TheFrameOfManyPagesIsDrawnInFewLines) {
+  Impression().fCadreVisible = 1;
+  Impression().fNbPagesH.Set(PrintingParam::kMaxPages);
+  Impression().fNbPagesV.Set(PrintingParam::kMaxPages);
+  const size_t traits = Traits().size();
+  Impression().fCadreVisible = 0;
+  const size_t sans = Traits().size();
+  EXPECT_GE(traits, sans);
+  EXPECT_LT(traits, sans + 1000);
+}
+
 TEST_F(ImpressionTest, TiledOverTwoByThreePages) {
   Impression().fNbPagesH.Set(2);
   Impression().fNbPagesV.Set(3);

@@ -131,6 +131,31 @@ TEST_F(Calques, RowsAlternateWhiteAndPaleBlueAndTheSelectionIsHighlighted) {
   EXPECT_EQ(liste->CouleurFond(2), BTextListView::kSurligne);
 }
 
+// A Shift-click extends the selection from the anchor row: the anchor follows its row when rows
+// are added above it and is dropped with it when the rows at the end are removed.
+TEST_F(Calques, TheShiftClickAnchorFollowsItsRow) {
+  auto page = Page(9003);
+  LCalque& l = Remplir({"A", "B", "C", "D", "E", "F"});
+  EUShort courant(1);
+  ASSERT_EQ(IListElemListe(page->Fenetre(), Code("LIST"), &courant, &l, nullptr), 0);
+  auto* liste = page->Item<BListElemListe>("LIST");
+  ASSERT_EQ(liste->NbLignes(), 6);
+  auto choisies = [&] {
+    std::vector<int32_t> r;
+    for (int32_t i = 1; i <= liste->NbLignes(); ++i)
+      if (liste->EstSelectionnee(i)) r.push_back(i);
+    return r;
+  };
+  liste->SelectionnerLigne(6, false);
+  liste->SupprimerLignesFin(3);
+  liste->ClicCellule(2, platform::kShiftKey);
+  EXPECT_EQ(choisies(), std::vector<int32_t>{2});
+  // The anchor (row 2) moves down with two rows added above it.
+  liste->InsererLignes(1, 2);
+  liste->ClicCellule(5, platform::kShiftKey);
+  EXPECT_EQ(choisies(), (std::vector<int32_t>{4, 5}));
+}
+
 TEST_F(Calques, TheMarkFollowsTheBoundIdentifierWhateverTheSortedRow) {
   auto page = Page(9003);
   LCalque& l = Remplir({"E", "D", "C", "B", "A"});

@@ -4,6 +4,10 @@
 // search rules, and the key-shortcut window's paging.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -477,6 +481,68 @@ TEST_F(Preferences, AReplacingPresetReadThatGivesNothingKeepsThePresets) {
   std::ifstream in(ecrit);
   const std::string texte((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(texte.find("\nA\t1\nB\t3\nA\t1\nB\t3\n//THE END"), std::string::npos) << texte;
+}
+
+// Layer files named in the dialogs: a FIFO is passed over without waiting on a writer, a file
+// too large to be one is refused before it is read, and neither reaches the layers or presets.
+TEST_F(Preferences, LayerFilesThatAreNoFilesOrTooLargeAreRefused) {
+  kivtest::TempHome home("prefs-calques-fifo");
+  const std::filesystem::path fifo = home.root() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::filesystem::path grand = home.root() / "grand.txt";
+  std::ofstream(grand) << "LAYERSETUP\nA\t1\n";
+  std::filesystem::resize_file(grand, kTailleMaxFichierCalques + 1);
+  Commande(32114);
+  platform::Window* w = Fenetre("PRF2");
+  LCalque* calques = doc_->GetBase()->GetListeCalque();
+  const uint32_t avant = calques->GetNbElem();
+  host_.dialogs().answerDialog(Code("okok"));
+  host_.dialogs().answerFile(fifo);
+  Cliquer(w->findSubView(Code("read")), platform::Point{5, 5});
+  EXPECT_EQ(calques->GetNbElem(), avant);
+  const uint32_t reglages = doc_->GetBase()->GetReglageCalque()->GetNbElem();
+  for (const std::filesystem::path& f : {fifo, grand}) {
+    host_.dialogs().answerFile(f);
+    EXPECT_EQ(ImportLayerSetup(*doc_, true), 0) << f;
+  }
+  EXPECT_EQ(doc_->GetBase()->GetReglageCalque()->GetNbElem(), reglages);
+}
+
+// A layer file that cannot be written whole (here the file size limit is reached) leaves the file
+// at the name as it was, and the failure is said.
+TEST_F(Preferences, AFailedLayerWriteKeepsTheOldFileAndSaysSo) {
+  kivtest::TempHome home("prefs-calques-ecrire");
+  const std::filesystem::path fichier = home.root() / "LAYERS.txt";
+  std::ofstream(fichier) << "OLD";
+  ASSERT_EQ(LireTexteReglagesCalques("LAYERSETUP\nGARDE\t12\n",
+                                     *doc_->GetBase()->GetListeCalque(),
+                                     *doc_->GetBase()->GetReglageCalque()),
+            1);
+  Commande(32114);
+  platform::Window* w = Fenetre("PRF2");
+  const auto signalAvant = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limite{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limite), 0);
+  const rlimit petite{16, limite.rlim_max};
+  for (int cas = 0; cas < 2; ++cas) {
+    const size_t echecs = app_.failures().size();
+    host_.dialogs().answerFile(fichier);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &petite), 0);
+    if (cas == 0)
+      Cliquer(w->findSubView(Code("writ")), platform::Point{5, 5});
+    else
+      ExportLayerSetup(*doc_);
+    ::setrlimit(RLIMIT_FSIZE, &limite);
+    std::ifstream in(fichier);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "OLD") << cas;
+    EXPECT_EQ(app_.failures().size(), echecs + 1) << cas;
+  }
+  std::signal(SIGXFSZ, signalAvant);
+  // No temporary file left beside it.
+  int32_t fichiers = 0;
+  for (const auto& e : std::filesystem::directory_iterator(home.root()))
+    if (e.path().filename().string().find("LAYERS") != std::string::npos) ++fichiers;
+  EXPECT_EQ(fichiers, 1);
 }
 
 TEST_F(Preferences, UpdatingAPresetMadeForFewerLayersStoresEveryLayer) {

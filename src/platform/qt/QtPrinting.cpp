@@ -11,6 +11,9 @@
 #include <QPrinterInfo>
 #include <system_error>
 
+#include <unistd.h>
+
+#include "platform/FileAccess.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/gfx/PostScriptSurface.h"
 #include "platform/qt/QtSurface.h"
@@ -21,10 +24,12 @@ namespace {
 
 constexpr double kPointsParMm = 72.0 / 25.4;
 
+// The hidden temporary file of a print to `file`, named as a save's own (".<name>.tmp<pid>"): no
+// file of the user's can stand at that name while the job runs. Those that crashed jobs left go.
 std::filesystem::path Temporaire(const std::filesystem::path& file) {
-  std::filesystem::path t = file;
-  t += ".partial";
-  return t;
+  if (file.empty()) return {};
+  removeStaleSaveTemporaries(file);
+  return saveTemporaryPath(file, static_cast<int32_t>(::getpid()));
 }
 
 // The settings onto a printer: paper, orientation, margins, resolution.
@@ -62,10 +67,11 @@ bool Renommer(const std::filesystem::path& from, const std::filesystem::path& to
 
 class JobQPrinter : public PrintJob {
  public:
-  JobQPrinter(const PrintSettings& s) : printer_(QPrinter::HighResolution), file_(s.file) {
+  JobQPrinter(const PrintSettings& s)
+      : printer_(QPrinter::HighResolution), file_(s.file), temp_(Temporaire(s.file)) {
     if (!file_.empty()) {
       printer_.setOutputFormat(QPrinter::PdfFormat);
-      printer_.setOutputFileName(QString::fromStdString(Temporaire(file_).string()));
+      printer_.setOutputFileName(QString::fromStdString(temp_.string()));
     }
     Appliquer(s, printer_);
     printer_.setFullPage(false);
@@ -89,22 +95,23 @@ class JobQPrinter : public PrintJob {
     }
     if (!ok) {
       std::error_code ec;
-      std::filesystem::remove(Temporaire(file_), ec);
+      std::filesystem::remove(temp_, ec);
       if (error != nullptr) *error = "\"" + file_.string() + "\" cannot be written";
       return false;
     }
-    return Renommer(Temporaire(file_), file_, error);
+    return Renommer(temp_, file_, error);
   }
 
  private:
   QPrinter printer_;
   std::filesystem::path file_;
+  std::filesystem::path temp_;
   std::unique_ptr<QtSurface> surface_;
 };
 
 class JobPostScript : public PrintJob {
  public:
-  explicit JobPostScript(const PrintSettings& s) : file_(s.file) {
+  explicit JobPostScript(const PrintSettings& s) : file_(s.file), temp_(Temporaire(s.file)) {
     gfx::PostScriptSurface::Page page;
     page.width = s.printableWidth();
     page.height = s.printableHeight();
@@ -113,7 +120,7 @@ class JobPostScript : public PrintJob {
     page.top = s.marginTop * kPointsParMm;
     page.paperWidth = s.pageWidth() * kPointsParMm;
     page.paperHeight = s.pageHeight() * kPointsParMm;
-    surface_ = std::make_unique<gfx::PostScriptSurface>(Temporaire(file_), page);
+    surface_ = std::make_unique<gfx::PostScriptSurface>(temp_, page);
   }
   bool ok() const { return surface_->ok(); }
   gfx::Surface* newPage() override {
@@ -123,15 +130,16 @@ class JobPostScript : public PrintJob {
   bool finish(std::string* error) override {
     if (!surface_->close()) {
       std::error_code ec;
-      std::filesystem::remove(Temporaire(file_), ec);
+      std::filesystem::remove(temp_, ec);
       if (error != nullptr) *error = "\"" + file_.string() + "\" cannot be written";
       return false;
     }
-    return Renommer(Temporaire(file_), file_, error);
+    return Renommer(temp_, file_, error);
   }
 
  private:
   std::filesystem::path file_;
+  std::filesystem::path temp_;
   std::unique_ptr<gfx::PostScriptSurface> surface_;
 };
 
