@@ -211,7 +211,8 @@ int16_t ImportercText(TCanonique* c, ContexteImport& ctx) {
   if (status != 0) return status;
   ctx.attendu = -1;
   r = reinterpret_cast<TCanTexte*>(c);
-  const double hauteur = r->fHauteur;
+  // A height stored negative is the same size: the style and the text take its magnitude.
+  const double hauteur = std::fabs(r->fHauteur);
   const double direction = r->fDirection.fAngle;
   const double interligne = GetNbLigne(texte) > 1 ? r->fInterligne : 1.25 * hauteur;
   char fonte[256];

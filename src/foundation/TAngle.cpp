@@ -4,12 +4,19 @@
 
 #include <cmath>
 
+// Where a turn added or taken away is lost in the rounding (a minimum too small to count beside
+// 2 pi), the fold would pass over the turn: 0 would give 2 pi and 2 pi would give 0 again at each
+// folding. The turn's start is taken then, which folds onto itself.
 double TAngle::Plier(double r, double mini) {
-  if (r < mini) return r + kDeuxPi * std::ceil((mini - r) / kDeuxPi);
+  if (r < mini) {
+    const double p = r + kDeuxPi * std::ceil((mini - r) / kDeuxPi);
+    return p < mini || p >= mini + kDeuxPi ? mini : p;
+  }
   if (r >= mini + kDeuxPi) {
     // The 2^-62 term folds r = mini + 2 pi onto mini; for two turns or more it is lost in the
     // rounding and the result stays at mini + 2 pi.
-    return r - kDeuxPi * std::ceil((r - mini) / kDeuxPi - 1.0 + 2.168404344971009e-19);
+    const double p = r - kDeuxPi * std::ceil((r - mini) / kDeuxPi - 1.0 + 2.168404344971009e-19);
+    return p < mini ? mini : p;
   }
   return r;
 }

@@ -74,6 +74,13 @@ int32_t DecoupFac::GetTailleRuban(const int32_t* t) const {
   return borne;
 }
 
+int32_t DecoupFac::DerniereLigne(const int32_t* t) const {
+  const int32_t borne = fMax - static_cast<int32_t>(t - Val());
+  int32_t i = 0;
+  while (i + 5 < borne && !EstFinLigne(t, i)) i += 3;
+  return i + 2 < borne ? i : -1;
+}
+
 void DecoupFac::CalculNbCoupure() {
   const int32_t* v = Val();
   int32_t suite = 0;
@@ -101,7 +108,7 @@ int32_t DecoupFac::HautRuban(int32_t debut) const { return debut + GetTailleRuba
 
 int32_t DecoupFac::GetRubanSuivant(int32_t index) const {
   const int32_t h = HautRuban(index);
-  if (h >= fNb || Val()[h] == F) return -1;
+  if (h + 1 >= fNb || Val()[h] == F) return -1;
   return h + 1;
 }
 
@@ -417,6 +424,13 @@ int32_t DecoupFac::GetListeSousRuban(const int32_t* sa, const int32_t* sb, doubl
   return n;
 }
 
+// Index of the end line of a sub-strip (the last group that fits when it has none).
+int32_t DecoupFac::FinSousRuban(const int32_t* s) {
+  int32_t i = 0;
+  while (i + 6 < kSousRuban && !EstFinLigne(s, i)) i += 3;
+  return i;
+}
+
 // One output strip from two sub-strips over the same band: walk the regions of both from the left;
 // the region written takes the key when either current region has it (or, for the exclusive or, the
 // first's tag turned when the second is visible); its right line is the nearer of the two current
@@ -426,6 +440,8 @@ void DecoupFac::FusionRuban(const int32_t* sa, const int32_t* sb, int32_t haut, 
   int32_t* v = Val();
   const int32_t debut = fNb;
   const double bande = static_cast<double>(haut) - (debut > 0 ? v[debut - 1] : 0);
+  // Each input stops at its end line: an input there does not step on, the other does.
+  const int32_t fa = FinSousRuban(sa), fb = FinSousRuban(sb);
   int32_t pos = debut, ra = 0, rb = 0;
   while (pos < fMax - 7) {
     const CodeVue ta = sa[ra], tb = sb[rb];
@@ -439,21 +455,19 @@ void DecoupFac::FusionRuban(const int32_t* sa, const int32_t* sb, int32_t haut, 
     const int32_t xab = sa[ra + 1], xat = sa[ra + 2], xbb = sb[rb + 1], xbt = sb[rb + 2];
     const int64_t d1 = static_cast<int64_t>(xab) - xbb;
     const int64_t d2 = static_cast<int64_t>(xat) - xbt;
-    bool fin = false;
+    bool pasA = false, pasB = false;
     if (d1 == 0 && d2 == 0) {
       v[pos + 1] = xab;
       v[pos + 2] = xat;
-      fin = xab == F && xat == F;
-      ra += 3;
-      rb += 3;
+      pasA = pasB = true;
     } else if (d1 <= 0 && d2 <= 0) {
       v[pos + 1] = xab;
       v[pos + 2] = xat;
-      ra += 3;
+      pasA = true;
     } else if (d1 >= 0 && d2 >= 0) {
       v[pos + 1] = xbb;
       v[pos + 2] = xbt;
-      rb += 3;
+      pasB = true;
     } else {
       v[pos + 1] = std::min(xab, xbb);
       v[pos + 2] = std::min(xat, xbt);
@@ -463,19 +477,27 @@ void DecoupFac::FusionRuban(const int32_t* sa, const int32_t* sb, int32_t haut, 
           bande * static_cast<double>(m) / static_cast<double>(a1 + a2) > 2.0)
         Signale(concave ? 0 : 759, __LINE__);
       if (d1 + d2 < 0) {
-        ra += 3;
+        pasA = true;
       } else if (d1 + d2 > 0) {
-        rb += 3;
+        pasB = true;
       } else if (a1 == 1) {
-        ra += 3;
-        rb += 3;
-        fin = v[pos + 1] == F && v[pos + 2] == F;
+        pasA = pasB = true;
       } else {
         Signale(concave ? 0 : 245, __LINE__);
-        ra += 3;
+        pasA = true;
       }
+      // A line reaching out of the square crosses the other input's end line: the input that has
+      // run out stays on its end line and the other steps on.
+      if (pasA && !pasB && ra == fa) pasB = true;
+      else if (pasB && !pasA && rb == fb) pasA = true;
     }
+    const int32_t ra0 = ra, rb0 = rb;
+    if (pasA && ra < fa) ra += 3;
+    if (pasB && rb < fb) rb += 3;
+    // The strip is complete at the end line, or when neither input has a line left to step to.
+    const bool fin = (v[pos + 1] == F && v[pos + 2] == F) || (ra == ra0 && rb == rb0);
     if (fin) {
+      v[pos + 1] = v[pos + 2] = F;
       v[pos + 3] = haut;
       fNb = pos + 4;
       return;
@@ -753,8 +775,11 @@ void DecoupFac::CacherPetiteFacette() {
 int32_t DecoupFac::GetSegH(const int32_t* bas, const int32_t* haut, int32_t* pieces,
                            int32_t max) const {
   static const int32_t kCache[3] = {kCodeCA, F, F};
-  if (bas == nullptr) bas = kCache;
-  if (haut == nullptr) haut = kCache;
+  // Each walk stops at its strip's end line, or at the last line that fits in the room.
+  const int32_t fb = bas == nullptr ? -1 : DerniereLigne(bas);
+  const int32_t fh = haut == nullptr ? -1 : DerniereLigne(haut);
+  if (fb < 0) bas = kCache;
+  if (fh < 0) haut = kCache;
   int32_t ib = 0, ih = 0, de = 0, n = 0, ecrits = 0;
   for (;;) {
     const int32_t eb = bas[ib + 2], eh = haut[ih + 1];
@@ -769,8 +794,10 @@ int32_t DecoupFac::GetSegH(const int32_t* bas, const int32_t* haut, int32_t* pie
     }
     if (a >= F) break;
     de = a;
-    if (eb == a) ib += 3;
-    if (eh == a) ih += 3;
+    bool suite = false;
+    if (eb == a && ib < fb) ib += 3, suite = true;
+    if (eh == a && ih < fh) ih += 3, suite = true;
+    if (!suite) break;
   }
   return pieces != nullptr ? ecrits : n;
 }

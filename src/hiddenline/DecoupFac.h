@@ -130,6 +130,9 @@ class DecoupFac {
   int32_t Suivant(int32_t& bas, int32_t& haut, int32_t i, CodeVue tag);
   int32_t CompteTags(CodeVue tag);
   int32_t HautRuban(int32_t debut) const;
+  // Index of the end line of the strip at t (inside this table), or of its last group that fits in
+  // the room when it has none; -1 when not even one group fits.
+  int32_t DerniereLigne(const int32_t* t) const;
   // Top of the first strip whose top is above v.
   int32_t HautAuDessus(int32_t v);
   void Balayage(DecoupFac& a, DecoupFac& b, CodeVue cle, bool concave);
@@ -137,6 +140,7 @@ class DecoupFac {
   void GetSousRuban(int32_t* dest, double lo, double hi);
   static int32_t GetListeSousRuban(const int32_t* sa, const int32_t* sb, double lo, double hi,
                                    double* niveaux);
+  static int32_t FinSousRuban(const int32_t* s);
   void FusionRuban(const int32_t* sa, const int32_t* sb, int32_t haut, CodeVue cle, bool concave);
   void TermineRuban(int32_t position);
   static bool RubanFusionable(const int32_t* bas, int32_t lgBas, int32_t vBas, int32_t vJonction,

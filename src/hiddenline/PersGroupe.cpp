@@ -154,6 +154,7 @@ bool PersGroupe::AjouteSuivantCer(PersCer& c) {
 // ---- appending ----
 
 bool PersGroupe::AjouteSeg(const XPoint3* deux, const Attribut& a) {
+  if (!Finis(deux[0], deux[1])) return SansPlace(0, __LINE__);
   if (IsNotTailleDispo(PersSeg::EvalueTaille())) {
     Bug(275, __LINE__);
     return false;
@@ -163,6 +164,7 @@ bool PersGroupe::AjouteSeg(const XPoint3* deux, const Attribut& a) {
 
 // A segment with a given record takes all the free room until the record is in, then shrinks.
 bool PersGroupe::AjouteSeg(const XPoint3* deux, CoupSeg& coupe, const Attribut& a) {
+  if (!Finis(deux[0], deux[1])) return SansPlace(0, __LINE__);
   const uint32_t dispo = GetTailleDispo();
   if (dispo < PersSeg::EvalueTaille()) {
     Bug(276, __LINE__);

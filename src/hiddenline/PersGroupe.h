@@ -6,6 +6,7 @@
 // so that one quick mask question can pass over the whole group.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "hiddenline/PersObj.h"
@@ -141,6 +142,12 @@ class PersGroupe final : public PersObj {
   }
   // Reports a segment that found no room (the code of the caller); false.
   bool SansPlace(int32_t code, int32_t ligne);
+  // Both ends finite: a segment with an infinite or undefined end has no length and no place in
+  // the run; it is left out with anomaly 0.
+  static bool Finis(const XPoint3& p, const XPoint3& q) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(q.x) &&
+           std::isfinite(q.y) && std::isfinite(q.z);
+  }
   // Ajoute(PersSeg&) for a segment not wholly visible.
   bool AjouteCoupe(PersSeg& o);
   template <class F>
@@ -153,6 +160,7 @@ class PersGroupe final : public PersObj {
 // A segment with a fresh record is built at its final size: the room for the smallest segment is
 // all it needs. Inline: the reveals and edges of every block come here.
 inline bool PersGroupe::AjouteSeg(const XPoint3& p1, const XPoint3& p2, const Attribut& a) {
+  if (!Finis(p1, p2)) return SansPlace(0, __LINE__);
   if (IsNotTailleDispo(PersSeg::EvalueTaille())) return SansPlace(278, __LINE__);
   return EngageSeg(*PersSeg::Nouveau(Suivant(), p1, p2, a));
 }

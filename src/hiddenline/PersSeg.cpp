@@ -3,6 +3,7 @@
 #include "hiddenline/PersSeg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <vector>
 
@@ -130,7 +131,8 @@ void PersSeg::LumiereSimple() { fCouleur[0] = fCouleur[1] = fAttribut.GetCouleur
 // is taken in double and capped at the whole length, so that it cannot overflow.
 void PersSeg::KillPetitSeg() {
   const double l = GetLongueur();
-  if (l == 0.0) {
+  // No length (or none that can be measured: an end out of the number range): nothing to show.
+  if (l == 0.0 || !std::isfinite(l)) {
     Vider();
     return;
   }

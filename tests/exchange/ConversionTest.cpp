@@ -75,10 +75,11 @@ TEST_F(Conversion, TextLineSpacingComesFromTheRecordOnlyForSeveralLines) {
     m.Ajouter<TCanTexte>(kCanTexte, {{0, 0, 0}}, texte("un", 100, 900));
     m.Ajouter<TCanTexte>(kCanTexte, {{0, 5000, 0}}, texte("un\rdeux", 100, 300));
     m.Ajouter<TCanTexte>(kCanTexte, {{0, 9000, 0}}, texte("", 100, 300));  // empty: nothing
+    m.Ajouter<TCanTexte>(kCanTexte, {{0, 12000, 0}}, texte("bas", -1000, 0));
   });
   ASSERT_EQ(Importer(l), 0);
   const auto textes = Elements(kTypeTexte);
-  ASSERT_EQ(textes.size(), 2u);
+  ASSERT_EQ(textes.size(), 3u);
   StyleTexte s1, s2;
   auto* t1 = static_cast<Texte*>(textes[0]);
   auto* t2 = static_cast<Texte*>(textes[1]);
@@ -89,6 +90,19 @@ TEST_F(Conversion, TextLineSpacingComesFromTheRecordOnlyForSeveralLines) {
   EXPECT_EQ(t1->GetCharTexte(), "un");
   EXPECT_DOUBLE_EQ(t1->GetLargeurParagraphe(), 0.0);
   EXPECT_FALSE(t1->Is(kElemHistorique));
+  // A height stored negative makes a style of its magnitude, and the text keeps its vectors
+  // however often it is laid out.
+  auto* t3 = static_cast<Texte*>(textes[2]);
+  StyleTexte s3;
+  ASSERT_TRUE(t3->GetStyleTexte(s3));
+  EXPECT_DOUBLE_EQ(s3.GetHauteurTexte(), 1000);
+  XPoint3 coins[4];
+  t3->Get4Pt(coins, nullptr);
+  const XVecteur3 vh = t3->VecHauteurStocke(), vl = t3->VecLargeurStocke();
+  EXPECT_GT(vh.y, 0.0);
+  t3->Get4Pt(coins, nullptr);
+  EXPECT_EQ(t3->VecHauteurStocke(), vh);
+  EXPECT_EQ(t3->VecLargeurStocke(), vl);
 }
 
 TEST_F(Conversion, DimensionTextSitsAQuarterOfItsHeightBelowTheOffset) {

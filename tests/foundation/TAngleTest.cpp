@@ -40,6 +40,14 @@ TEST(TAngleTest, FoldsIntoTheTurnThatStartsAtTheMinimum) {
   EXPECT_NEAR(b.GetAngleRadian(), -kPi / 2, 1e-12);
   b = 5 * kPi;
   EXPECT_NEAR(b.GetAngleRadian(), kPi, 1e-12);
+
+  // A minimum too small to count beside 2 pi: 0 and 2 pi fold onto the minimum, which folds onto
+  // itself, so that an angle read again and again keeps its value.
+  for (double r : {0.0, 2 * kPi, -2 * kPi}) {
+    const TAngle p(r, 1.36e-312);
+    EXPECT_EQ(p.GetAngleRadian(), 1.36e-312) << r;
+    EXPECT_EQ(TAngle(p.GetAngleRadian(), 1.36e-312).GetAngleRadian(), p.GetAngleRadian()) << r;
+  }
 }
 
 TEST(TAngleTest, SlopeGivesTheDirectionOrNothingForAZeroVector) {

@@ -253,6 +253,37 @@ TEST_F(CoupFacTest, HorizontalOutlinePieces) {
   EXPECT_EQ(ruban, 0);
 }
 
+// The positions a far face gives just outside the square make tables whose lines or top pass FULL:
+// the walks over them stay within their strips and their room.
+TEST_F(CoupFacTest, PositionsOutsideTheSquare) {
+  CoupFac c;  // room 48, on the stack
+  // A strip whose top passes FULL: the walk over its outline does not look for a strip above it.
+  Met(c, {VI, F, 0, CA, F, F, F + 1});
+  EXPECT_EQ(c.GetNbContourH(), 1);  // the bottom side
+  int32_t ruban, v, p[8];
+  EXPECT_EQ(c.GetFirstSegH(ruban, v, p, 4), 1);
+  EXPECT_EQ(c.GetNextSegH(ruban, v, p, 4), 0);
+  EXPECT_EQ(v, F);
+  // A strip with no end line in its room: the walk ends at the room's last line.
+  Table sansFin;
+  for (int32_t i = 0; i < 16; ++i) sansFin.insert(sansFin.end(), {i % 2 ? CA : VI, i + 1, i + 1});
+  Met(c, sansFin);
+  EXPECT_GE(c.GetNbContourH(), 1);
+
+  // A line reaching past the right side, merged with a table whose end line it crosses: the output
+  // strip ends at the end line, within both sub-strips.
+  CoupFacE1 a, b;
+  Met(a, {VI, F, F + 115, CA, F, F, F});
+  Met(b, {VI, 0, 0, VI, F, F, F});
+  for (CodeVue cle : {kCodeVI, kCodeCA}) {
+    DecoupFac r;
+    r.Fusion(a.GetTable(), b.GetTable(), cle);
+    EXPECT_TRUE(r.EstFerme());
+    r.FusionConcave(a.GetTable(), b.GetTable());
+    EXPECT_TRUE(r.EstFerme());
+  }
+}
+
 // Random faces cut by random planes and merged by union, intersection and exclusive or, checked at
 // sample points (away from every plane's trace) against the same combination of the planes' sides.
 TEST_F(CoupFacTest, RandomMergesMatchPointSamples) {

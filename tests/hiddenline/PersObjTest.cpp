@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -393,6 +394,19 @@ TEST_F(PersObjTest, SmallPiecesOfSegments) {
   p.Init(P(3, 3), P(3, 3), fAttr);
   p.KillPetitSeg();
   EXPECT_TRUE(p.EstVide());
+  // An end out of the number range: no length, nothing shown, and no place in a group.
+  for (double x : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    PersSeg n;
+    n.Init(P(0, 0), P(x, 0), fAttr);
+    n.KillPetitSeg();
+    EXPECT_TRUE(n.EstVide()) << x;
+    std::vector<uint64_t> z;
+    PersGroupe* g = Groupe(z, 8000);
+    const XPoint3 deux[2] = {P(0, 0), P(0, x)};
+    EXPECT_FALSE(g->AjouteSeg(P(0, 0), P(x, 0), fAttr));
+    EXPECT_FALSE(g->AjouteSeg(deux, fAttr));
+    EXPECT_EQ(g->GetNbElem(), 0);
+  }
   DessinEnregistre d;
   p.Trace(&d);
   EXPECT_EQ(d.fLog.size(), 1u);  // the pen only: no piece

@@ -105,7 +105,9 @@ void Texte::Get4Pt(XPoint3* coins, XPoint3* references) const {
     if (norme > 0.0) {
       const double k = hs / norme;
       // A k within rounding of 1 leaves them: rescaling on every layout would make them drift.
-      if (k != 0.0 && std::fabs(k - 1.0) > 1e-12 && std::isfinite(k)) {
+      // A style height of no size or below zero leaves them too: rescaled by a negative k they
+      // would turn over at every layout.
+      if (k > 0.0 && std::fabs(k - 1.0) > 1e-12 && std::isfinite(k)) {
         fVecHauteur.Normer(hs);
         fVecLargeur = fVecLargeur * k;
       }

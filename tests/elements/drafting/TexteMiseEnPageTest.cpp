@@ -169,6 +169,14 @@ TEST_F(TexteMiseEnPage, StyleChangeRescalesTheStoredVectors) {
   XPoint3 k[4];
   Txt(propre)->Get4Pt(k, nullptr);
   EXPECT_NEAR(k[3].x - k[0].x, 1500 + 2 * 375, 1e-9);
+  // A style height below zero leaves the vectors: laid out twice, the text is as it was.
+  Style(fStyle)->SetHauteurTexte(-1000);
+  base.GetListeStyleTxt()->Unlock();
+  for (int fois = 0; fois < 2; ++fois) {
+    Txt(libre)->Get4Pt(k, nullptr);
+    EXPECT_EQ(Txt(libre)->VecHauteurStocke(), XVecteur3(0, 2000, 0));
+    EXPECT_EQ(Txt(libre)->VecLargeurStocke(), XVecteur3(2000, 0, 0));
+  }
 }
 
 TEST_F(TexteMiseEnPage, TurningOverTwiceGivesTheOriginal) {
