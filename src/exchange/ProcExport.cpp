@@ -3,6 +3,8 @@
 // "%.6f" of the length units over 100000 (metres).
 #include "exchange/ProcExport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "database/BaseDD.h"
@@ -103,7 +105,13 @@ void ProcExport::Ligne(const std::vector<XPoint3>& points, bool ferme) {
 }
 
 int16_t ProcExport::ActionArc(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3) {
-  Ligne(PointsArc(p1, p2, p3), false);
+  std::vector<XPoint3> points = PointsArc(p1, p2, p3);
+  // Three aligned points make no circle: the arc is then its chord, never a line of non-numbers.
+  const bool fini = std::all_of(points.begin(), points.end(), [](const XPoint3& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
+  });
+  if (points.empty() || !fini) points = {p1, p2};
+  Ligne(points, false);
   return 0;
 }
 

@@ -2,16 +2,19 @@
 // the move of a drawing's content inside its frame, and the frame edits, each one undo step.
 #include "tools/FoncDessinPlace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "app/RegistreCommandes.h"
+#include "app/TKiVView.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "database/ElemTypes.h"
 #include "elements/building/Accessoire2D.h"
 #include "foundation/Messages.h"
+#include "foundation/Numeric.h"
 #include "geometry/Geo3D.h"
 #include "geometry/XDroite.h"
 #include "params/Acc2Param.h"
@@ -19,6 +22,7 @@
 #include "params/ViewParams.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Services.h"
+#include "platform/gfx/Surface.h"
 #include "render/TDessin.h"
 #include "tools/FoncAcc.h"
 #include "tools/NouvelElement.h"
@@ -219,19 +223,68 @@ void FonctionMoveInClipAccessoire2D::Reticule(XPoint3& point) {
   TDessin* d = GetDessin();
   if (fBase == nullptr || d == nullptr) return;
   Accessoire2D* cible = DessinVivant(fBase, fCible);
-  fBase->Unlock();
   if (cible == nullptr) {
+    fBase->Unlock();
     FoncPoseDrawingFit::Reticule(point);
     return;
   }
   if (fEtape == 1) {
-    // The drag shown as the segment from the first click to the pointer.
     XPoint3 a;
     GetPnt3(&a, 1);
-    d->StartPath();
-    d->DrawSeg(a, GetLastPnt3(), 0);
-    d->EndPath();
+    // The drawing's picture follows the pointer inside its fixed frame; without the view's
+    // picture, the drag is the segment from the first click to the pointer.
+    if (!GlisserImage(*cible, *d, a, GetLastPnt3())) {
+      d->StartPath();
+      d->DrawSeg(a, GetLastPnt3(), 0);
+      d->EndPath();
+    }
   }
+  fBase->Unlock();
+}
+
+bool FonctionMoveInClipAccessoire2D::GlisserImage(Accessoire2D& cible, TDessin& d,
+                                                  const XPoint3& a, const XPoint3& b) {
+  TKiVView* vue = GetVue();
+  platform::gfx::Surface* image = vue != nullptr ? vue->ImageModele() : nullptr;
+  platform::gfx::Surface* cible_ = d.GetCurrentCGContext();
+  if (cible_ == nullptr) cible_ = d.GetGrafPort();
+  if (image == nullptr || cible_ == nullptr) return false;
+  XPoint3 pts[4] = {a, b, {}, {}};
+  if (!cible.GetEncombrement(&pts[2], &pts[3])) return false;
+  DevPointReel dev[4];
+  if (d.User3ToDeviceCoord(pts, dev, 4) != 0) return false;
+  CTempRegion_AC region;
+  cible.GetClipRgn(&region, &d);
+  const std::vector<CTempRegion_AC::Bande> bandes = region.Bandes();
+  if (bandes.empty()) return false;
+  // The picture's rectangle under the drawing's extent, and the drag in pixels.
+  const int32_t gauche = std::max(0, static_cast<int32_t>(std::floor(std::fmin(dev[2].x, dev[3].x))));
+  const int32_t haut = std::max(0, static_cast<int32_t>(std::floor(std::fmin(dev[2].y, dev[3].y))));
+  const int32_t droite =
+      std::min(image->width(), static_cast<int32_t>(std::ceil(std::fmax(dev[2].x, dev[3].x))));
+  const int32_t bas =
+      std::min(image->height(), static_cast<int32_t>(std::ceil(std::fmax(dev[2].y, dev[3].y))));
+  const int32_t dx = arrondit(dev[1].x - dev[0].x), dy = arrondit(dev[1].y - dev[0].y);
+  cible_->saveState();
+  cible_->setFillColour(1.0, 1.0, 1.0, 1.0);
+  for (const CTempRegion_AC::Bande& bande : bandes) {
+    // Row y of the frame shows row y - dy of the picture, shifted by dx; the rest is erased.
+    const int32_t sy = bande.y - dy;
+    int32_t x0 = bande.x0, x1 = bande.x0;
+    if (sy >= haut && sy < bas) {
+      x0 = std::max(bande.x0, gauche + dx);
+      x1 = std::min(bande.x1, droite + dx);
+    }
+    if (x1 > x0) {
+      cible_->copyBits(*image, {x0 - dx, sy, x1 - dx, sy + 1}, {x0, bande.y, x1, bande.y + 1});
+    } else {
+      x0 = x1 = bande.x0;
+    }
+    if (x0 > bande.x0) cible_->fillRect(bande.x0, bande.y, x0 - bande.x0, 1);
+    if (bande.x1 > x1) cible_->fillRect(x1, bande.y, bande.x1 - x1, 1);
+  }
+  cible_->restoreState();
+  return true;
 }
 
 int16_t FonctionMoveInClipAccessoire2D::Do0() {

@@ -10,6 +10,7 @@
 #include "app/Fonction.h"
 
 class Accessoire2D;
+class TDessin;
 
 constexpr int16_t kCmdPoseDrawing = 2100;
 constexpr int16_t kCmdAddClipAcc2 = 2101;
@@ -63,6 +64,10 @@ class FonctionMoveInClipAccessoire2D : public FoncPoseDrawingFit {
   uint32_t GetCible() const { return fCible; }
 
  private:
+  // The view's picture of the drawing, moved from a to b, drawn masked by the drawing's frame (the
+  // rest of the frame erased); false when there is no picture, frame or extent to do it with.
+  bool GlisserImage(Accessoire2D& cible, TDessin& d, const XPoint3& a, const XPoint3& b);
+
   uint32_t fCible = 0;
 };
 

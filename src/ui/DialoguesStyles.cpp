@@ -38,7 +38,8 @@
 
 EShort gPoliceIndex;
 int16_t gPoliceFace = 0;
-EVStr gSampleTexte;
+// The sample the text-style dialog shows; the user may edit it there.
+EVStr gSampleTexte(const_cast<char*>("abcdefgh ABCDEFGH 0123456789\n1cm 1'2\""));
 
 namespace {
 
@@ -203,7 +204,6 @@ int16_t EditStyleTexte(StyleTexte& s, TKivDoc* doc) {
   gPoliceFace = s.GetFace();
   if (gFontes == nullptr || gFontes->NameToInd(s.GetPoliceName(), &gPoliceIndex) != 0)
     gPoliceIndex.Set(1);
-  if (gSampleTexte.GetPtr()[0] == 0) gSampleTexte.SetStr(const_cast<char*>("AaBbCc 0123"));
   EVStr nom;
   LireNom(s, nom);
   ELBDD hauteur(s.GetHauteurTexte()), interligne(s.GetInterligne());

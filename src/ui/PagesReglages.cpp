@@ -537,12 +537,12 @@ void SelectPalPrefCoul(int32_t commande) {
   platform::Window* w = SelectPalPrefApp(static_cast<int16_t>(commande));
   if (w == nullptr || gPref == nullptr) return;
   if (platform::View* v = w->findSubView(FourCC("navi"))) v->show(false);
-  IBCheckBox(w, FourCC("ispb"), &gPref->fPaletteFocus, nullptr);
+  IBCheckBox(w, FourCC("ispb"), &gPref->fInverseBoutons, nullptr);
   IBCheckBox(w, FourCC("orgr"), &gPref->fOrientationPlan, nullptr);
   IBCheckBox(w, FourCC("dbcp"), &gPref->fDoubleClicPalette, nullptr);
-  IBCheckBox(w, FourCC("pafo"), &gPref->fRouvrePalettes, nullptr);
+  IBCheckBox(w, FourCC("pafo"), &gPref->fPaletteFocus, nullptr);
   IBCheckBox(w, FourCC("beep"), &gPref->fBipSelection, nullptr);
-  IBCheckBox(w, FourCC("palo"), &gPref->fInverseBoutons, nullptr);
+  IBCheckBox(w, FourCC("palo"), &gPref->fRouvrePalettes, nullptr);
   IBCheckBox(w, FourCC("iopt"), &gPref->fInverseOption, nullptr);
   IBCheckBox(w, FourCC("nobp"), &gPref->fMessagesMuets, nullptr);
   IEdit(w, FourCC("flus"), &gPref->fIntervalleFlush, nullptr);

@@ -99,6 +99,12 @@ TEST_F(Vrml, EachPrimitiveIsOneShapeLine) {
                 XPoint3(100000 * std::cos(a / 3), 100000 * std::sin(a / 3), 0));
   });
   EXPECT_NE(arc.find("coordIndex[0,1,2,-1]}}\n"), std::string::npos) << arc;
+
+  // Three aligned points make no circle: the arc is written as its chord, with numbers only.
+  const std::string aligne = Primitive([&](ProcExport& s) { s.ActionArc(o, x, XPoint3(50000, 0, 0)); });
+  EXPECT_EQ(aligne, std::string(kApparence) +
+                        "IndexedLineSet {coord Coordinate { point [0.000000 0.000000 0.000000,"
+                        "1.000000 0.000000 0.000000,]} coordIndex[0,1,-1]}}\n");
 }
 
 TEST_F(Vrml, OnlyElementsThatStandOnTheirOwnAndAreShownAreExported) {

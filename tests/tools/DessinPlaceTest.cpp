@@ -3,6 +3,7 @@
 // added, dragged by a corner or a side, and fitted, each one undo step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -142,6 +143,36 @@ TEST_F(DessinPlaceTest, TheContentMovesInsideAFixedFrame) {
   Poser(15000, 11000);
   ASSERT_EQ(Dessins().size(), 2u);
   EXPECT_TRUE(Proche(Coin(Dessins()[1], 2), XPoint3(15000, 11000, 0)));
+}
+
+// While the content is dragged, the view's picture of it follows the pointer row by row, cut by the
+// frame; no segment stands for the drag.
+TEST_F(DessinPlaceTest, TheDraggedContentIsShownCutByItsFrame) {
+  Bibliotheque();
+  ASSERT_NE(Cadre(), 0u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdMoveInClipAcc2));
+  Poser(5000, 2500);
+  host_.moveMouse(*vue_, Pixel(6500, 3500));
+  port_.clearLog();
+  vue_->invalidateAll();
+  host_.updateAll();
+  const platform::Point c0 = Pixel(0, 0), c1 = Pixel(10000, 5000);
+  const platform::Point p0 = Pixel(5000, 2500), p1 = Pixel(6500, 3500);
+  const int32_t gauche = std::min(c0.x, c1.x), droite = std::max(c0.x, c1.x);
+  const int32_t haut = std::min(c0.y, c1.y), bas = std::max(c0.y, c1.y);
+  int32_t lignes = 0;
+  for (const platform::gfx::Record& r : port_.log()) {
+    if (r.op != "copyBits" || r.args.size() < 8 || r.args[7] - r.args[5] != 1) continue;
+    ++lignes;
+    EXPECT_GE(r.args[4], gauche - 1);
+    EXPECT_LE(r.args[6], droite + 1);
+    EXPECT_GE(r.args[5], haut - 1);
+    EXPECT_LE(r.args[7], bas + 1);
+    EXPECT_EQ(r.args[4] - r.args[0], p1.x - p0.x);
+    EXPECT_EQ(r.args[5] - r.args[1], p1.y - p0.y);
+  }
+  EXPECT_GT(lignes, 0);
+  EXPECT_FALSE(Trace(TraitsDuJournal(), 5000, 2500, 6500, 3500));
 }
 
 TEST_F(DessinPlaceTest, AFrameIsAddedOnceAndThenReplaced) {

@@ -113,6 +113,12 @@ class DialoguesStyles : public outils_essai::DocumentOutils {
 
 // OK: the typed spacing and the pattern kind are written, and the contour and the room that use
 // the style (not the contour with another hatch) rebuild their display lists. Cancel: same bytes.
+// The sample is there from launch, before any text-style dialog was opened: two lines, the
+// second ending in an inch mark.
+TEST(TexteEchantillon, TheSampleHoldsItsTwoLinesFromLaunch) {
+  EXPECT_STREQ(gSampleTexte.GetPtr(), "abcdefgh ABCDEFGH 0123456789\n1cm 1'2\"");
+}
+
 TEST_F(DialoguesStyles, HatchOKWritesAndRebuildsEveryContourKindThatUsesIt) {
   SHachureListe* hachures = base_->GetListeHachure();
   const uint32_t id = hachures->AddStyleHachure(0, kHachureLignes, "Essai", 0.5, 20000.0, 0.0, 0,

@@ -623,6 +623,31 @@ TEST_F(Preferences, WithTheOptionKeyInvertedTheSortButtonsSortByUse) {
   gPref->fInverseOption = 0;
 }
 
+TEST_F(Preferences, TheBehaviourBoxesShowAndSetTheirOwnFlags) {
+  struct Cas {
+    const char* boite;
+    uint8_t PreferenceApp::*drapeau;
+  };
+  const Cas cas[] = {{"pafo", &PreferenceApp::fPaletteFocus},
+                     {"palo", &PreferenceApp::fRouvrePalettes},
+                     {"ispb", &PreferenceApp::fInverseBoutons}};
+  for (const Cas& c : cas) {
+    for (const Cas& autre : cas) gPref->*autre.drapeau = 0;
+    gPref->*c.drapeau = 1;
+    SelectPalPrefCoul(32119);
+    platform::Window* w = FenetrePref(nullptr, Code("PRFA"));
+    ASSERT_NE(w, nullptr);
+    for (const Cas& autre : cas) {
+      auto* boite = dynamic_cast<platform::Control*>(w->findSubView(Code(autre.boite)));
+      ASSERT_NE(boite, nullptr) << autre.boite;
+      EXPECT_EQ(boite->value(), &autre == &c ? 1 : 0) << c.boite << " set, " << autre.boite;
+    }
+    // A click on the box turns its own flag off again.
+    Cliquer(w->findSubView(Code(c.boite)), platform::Point{5, 5});
+    EXPECT_EQ(gPref->*c.drapeau, 0) << c.boite;
+  }
+}
+
 TEST_F(Preferences, PrintScaleItems) {
   struct Cas {
     const char* texte;

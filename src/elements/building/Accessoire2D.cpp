@@ -19,6 +19,7 @@
 #include "database/FichierKiV.h"
 #include "database/Historique.h"
 #include "foundation/Messages.h"
+#include "foundation/Numeric.h"
 #include "foundation/TKivFile.h"
 #include "params/Acc2Param.h"
 #include "platform/Images.h"
@@ -152,6 +153,59 @@ uint32_t Accessoire2D::Coins(XPoint3* coins) const {
   const uint32_t n = std::min<uint32_t>(clip.GetNbPt(), 4);
   for (uint32_t i = 0; i < n; ++i) coins[i] = clip.GetPt(i);
   return n;
+}
+
+void CTempRegion_AC::MoveTo(int32_t x, int32_t y) {
+  fContour.clear();
+  fContour.emplace_back(x, y);
+}
+
+void CTempRegion_AC::LineTo(int32_t x, int32_t y) { fContour.emplace_back(x, y); }
+
+std::vector<CTempRegion_AC::Bande> CTempRegion_AC::Bandes() const {
+  std::vector<Bande> bandes;
+  const size_t n = fContour.size();
+  if (n < 3) return bandes;
+  int32_t haut = fContour[0].second, bas = haut;
+  for (const auto& p : fContour) {
+    haut = std::min(haut, p.second);
+    bas = std::max(bas, p.second);
+  }
+  std::vector<double> xs;
+  for (int32_t y = haut; y < bas; ++y) {
+    const double yc = y + 0.5;
+    xs.clear();
+    for (size_t i = 0; i < n; ++i) {
+      const auto& a = fContour[i];
+      const auto& b = fContour[(i + 1) % n];
+      if ((a.second <= yc) == (b.second <= yc)) continue;
+      xs.push_back(a.first + (yc - a.second) * (b.first - a.first) / (b.second - a.second));
+    }
+    std::sort(xs.begin(), xs.end());
+    for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+      // The pixels whose centres lie between the two crossings.
+      const int32_t x0 = static_cast<int32_t>(std::ceil(xs[i] - 0.5));
+      const int32_t x1 = static_cast<int32_t>(std::ceil(xs[i + 1] - 0.5));
+      if (x1 > x0) bandes.push_back({y, x0, x1});
+    }
+  }
+  return bandes;
+}
+
+void Accessoire2D::GetClipRgn(CTempRegion_AC* r, TDessin* d) const {
+  if (r == nullptr) return;
+  r->Vider();
+  XPoint3 coins[4];
+  if (d == nullptr || Coins(coins) != 4) return;
+  int32_t px[4], py[4];
+  for (int i = 0; i < 4; ++i) {
+    double x = 0, y = 0;
+    d->UserToDeviceCoord(coins[i].x, coins[i].y, &x, &y);
+    px[i] = arrondit(x);
+    py[i] = arrondit(y);
+  }
+  r->MoveTo(px[3], py[3]);
+  for (int i = 0; i < 4; ++i) r->LineTo(px[i], py[i]);
 }
 
 Historique* Accessoire2D::GetHistoriquePos() {
@@ -358,42 +412,71 @@ std::vector<uint8_t> Accessoire2D::OctetsSousBase() const {
 
 int16_t Accessoire2D::Read(TKivFile* file) { return ReadBorne(file, BornesLecture{}); }
 
-// Outline: the fixed items, the clip when flagged (its count bounded by the room and the record's
-// end), the date; then the sub-base: made empty for a computed view (the saved result is used),
-// else filled from the library; the tag, the length L of the embedded lists, the lists read into
-// the sub-base, and the reading resumes exactly L bytes after the length whatever the lists held.
-int16_t Accessoire2D::ReadBorne(TKivFile* file, const BornesLecture& bornes) {
+// The fixed items of a record (the texture, thickness, layer preset and second reserved value only
+// when the form has them), then the clip when flagged, its count bounded by the room and the
+// record's end.
+int16_t Accessoire2D::LireFixe(TKivFile* file, const BornesLecture& bornes, bool complet) {
   int16_t status = Accessoire::Read(file);
   status |= file->Read(&fEchelle);
   status |= file->Read(&fOrientation);
   status |= file->Read(&fNumDrawing);
   status |= file->Read(&fReserve1);
   status |= file->Read(&fNumCoupe);
-  status |= file->Read(&fNumReglageCalque);
-  status |= file->Read(&fTexture);
-  status |= file->Read(&fEpaisseur);
-  status |= file->Read(&fReserve2);
-  if (status != 0) return status;
-  if (HasClip()) {
-    uint32_t n = 0;
-    status |= file->Read(&n);
-    int32_t ici = 0;
-    file->GetDataMark(ici);
-    const uint64_t octets = 24ull * n;
-    const uint64_t place = bornes.fPlace >= sizeof(Accessoire2D) + 4u
-                               ? bornes.fPlace - sizeof(Accessoire2D) - 4u
-                               : 0;
-    if (status != 0 || octets > place ||
-        static_cast<int64_t>(ici) + static_cast<int64_t>(octets) > bornes.fFin)
-      return -1;
-    std::memcpy(OctetsClip(), &n, 4);
-    ClipAccessoire2D clip(OctetsClip());
-    for (uint32_t i = 0; i < n; ++i) {
-      XPoint3 p;
-      status |= file->Read(&p);
-      clip.SetPt(&p, i);
-    }
+  if (complet) {
+    status |= file->Read(&fNumReglageCalque);
+    status |= file->Read(&fTexture);
+    status |= file->Read(&fEpaisseur);
+    status |= file->Read(&fReserve2);
+  } else {
+    fNumReglageCalque = fTexture = fEpaisseur = 0;
+    fReserve2 = 0;
   }
+  if (status != 0) return status;
+  if (!HasClip()) return 0;
+  uint32_t n = 0;
+  status |= file->Read(&n);
+  int32_t ici = 0;
+  file->GetDataMark(ici);
+  const uint64_t octets = 24ull * n;
+  const uint64_t place =
+      bornes.fPlace >= sizeof(Accessoire2D) + 4u ? bornes.fPlace - sizeof(Accessoire2D) - 4u : 0;
+  if (status != 0 || octets > place ||
+      static_cast<int64_t>(ici) + static_cast<int64_t>(octets) > bornes.fFin)
+    return -1;
+  std::memcpy(OctetsClip(), &n, 4);
+  ClipAccessoire2D clip(OctetsClip());
+  for (uint32_t i = 0; i < n; ++i) {
+    XPoint3 p;
+    status |= file->Read(&p);
+    clip.SetPt(&p, i);
+  }
+  return status;
+}
+
+// Older forms hold neither the date nor the sub-base: the sub-base is made on first need.
+int16_t Accessoire2D::LireAncien(TKivFile* file, const BornesLecture& bornes, bool complet) {
+  const int16_t status = LireFixe(file, bornes, complet);
+  fDateCalcul = BDate{};
+  fSousBase = nullptr;
+  fUsePersCache = status == 0 && UsePers() ? 1 : 0;
+  return status;
+}
+
+int16_t Accessoire2D::Read030300(TKivFile* file, const BornesLecture& bornes) {
+  return LireAncien(file, bornes, false);
+}
+
+int16_t Accessoire2D::Read040600(TKivFile* file, const BornesLecture& bornes) {
+  return LireAncien(file, bornes, true);
+}
+
+// Outline: the fixed items, the clip when flagged (its count bounded by the room and the record's
+// end), the date; then the sub-base: made empty for a computed view (the saved result is used),
+// else filled from the library; the tag, the length L of the embedded lists, the lists read into
+// the sub-base, and the reading resumes exactly L bytes after the length whatever the lists held.
+int16_t Accessoire2D::ReadBorne(TKivFile* file, const BornesLecture& bornes) {
+  int16_t status = LireFixe(file, bornes, true);
+  if (status != 0) return status;
   int16_t an = 0;
   uint8_t mdhms[5] = {};
   status |= file->Read(&an);
@@ -777,6 +860,11 @@ int16_t Accessoire2D::ModifierElem(TMatrice4* m, uint8_t force) {
 }
 
 int16_t EnregistrerAccessoire2D() {
-  return EnregistrerTypeElemBorne<Accessoire2D, &Accessoire2D::ReadBorne>(
+  int16_t s = EnregistrerTypeElemBorne<Accessoire2D, &Accessoire2D::ReadBorne>(
       kTypeAccessoire2D, kTailleOrigineAccessoire2D);
+  s |= EnregistrerTypeElemBorne<Accessoire2D, &Accessoire2D::Read030300>(
+      kTypeAccessoire2D030300, kTailleOrigineAccessoire2D);
+  s |= EnregistrerTypeElemBorne<Accessoire2D, &Accessoire2D::Read040600>(
+      kTypeAccessoire2D040600, kTailleOrigineAccessoire2D);
+  return s;
 }

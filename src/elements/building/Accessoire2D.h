@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "elements/building/Accessoire.h"
@@ -14,11 +15,34 @@
 
 struct BornesLecture;
 class ElemD;
+class TDessin;
 class EqListe;
 class PVec3;
 
 // Original-layout size of the class part (record headers store memory sizes in it).
 constexpr uint32_t kTailleOrigineAccessoire2D = kTailleOrigineAccessoire + 52;
+// The codes of the older record forms.
+constexpr uint32_t kTypeAccessoire2D030300 = 17;
+constexpr uint32_t kTypeAccessoire2D040600 = 0x10000011;
+
+// A region of device pixels bounded by a closed polygon (even-odd rule): the pixels whose centres
+// lie inside, as spans of rows.
+class CTempRegion_AC {
+ public:
+  struct Bande {
+    int32_t y, x0, x1;  // the pixels x0 to x1 - 1 of row y
+  };
+  void Vider() { fContour.clear(); }
+  // The polygon: its first point opens it, the others follow; it closes on its first point.
+  void MoveTo(int32_t x, int32_t y);
+  void LineTo(int32_t x, int32_t y);
+  bool IsEmpty() const { return Bandes().empty(); }
+  const std::vector<std::pair<int32_t, int32_t>>& Contour() const { return fContour; }
+  std::vector<Bande> Bandes() const;
+
+ private:
+  std::vector<std::pair<int32_t, int32_t>> fContour;
+};
 
 // Element flag bits with a placed-drawing meaning.
 enum : uint32_t {
@@ -91,6 +115,9 @@ class Accessoire2D : public Accessoire {
   // The clip frame; none without the clip flag.
   bool HasClip() const { return Is(kAcc2AvecClip); }
   ClipAccessoire2D GetClipAccessoire2D();
+  // The frame in device pixels of d (corners rounded half away from zero), as the closed polygon
+  // from corner 3 through corners 0, 1, 2 and back; empty without a frame.
+  void GetClipRgn(CTempRegion_AC* r, TDessin* d) const;
 
   // ---- Library and sub-base ----
   // The file URL of entry BibID of the 2D drawing list when it names a PDF, JPEG or PNG file.
@@ -144,6 +171,10 @@ class Accessoire2D : public Accessoire {
   // The current record within its bounds: a clip count that does not fit before the record's end
   // or in the room is refused.
   int16_t ReadBorne(TKivFile* file, const BornesLecture& bornes);
+  // Older forms: without texture, thickness, layer preset, date or sub-base (code 17); without
+  // date or sub-base (code 0x10000011).
+  int16_t Read030300(TKivFile* file, const BornesLecture& bornes);
+  int16_t Read040600(TKivFile* file, const BornesLecture& bornes);
   int16_t Write(TKivFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;
   void GetVElemParam(ElemParam* param) override;
@@ -160,6 +191,8 @@ class Accessoire2D : public Accessoire {
   void MajListeAnnexe(BaseDD* source) override;
 
  private:
+  int16_t LireFixe(TKivFile* file, const BornesLecture& bornes, bool complet);
+  int16_t LireAncien(TKivFile* file, const BornesLecture& bornes, bool complet);
   int16_t FCreaAcces2D(Historique* h);
   int16_t FCreaAcces2DFit(Historique* h);
   uint8_t* OctetsClip() { return reinterpret_cast<uint8_t*>(this) + sizeof(Accessoire2D); }

@@ -12,6 +12,7 @@
 #include "AccessoireEssai.h"
 #include "database/Historique.h"
 #include "database/ElemD.h"
+#include "database/ElemTypes.h"
 #include "elements/building/Accessoire2D.h"
 #include "foundation/TKivFile.h"
 #include "platform/Images.h"
@@ -349,6 +350,78 @@ TEST_F(Accessoire2DTest, ABadRecordIsRefusedWithoutReadingPastItsEnd) {
     bornes.fPlace = static_cast<uint32_t>(place.size());
     bornes.fFin = static_cast<int32_t>(c.octets.size());
     EXPECT_EQ(lu->ReadBorne(&f, bornes), c.attendu) << c.quoi;
+    lu->~Accessoire2D();
+  }
+  base.Unlock();
+}
+
+// The two older forms, made from a current record: code 17 stops the fixed items after the section
+// (no layer preset, texture, thickness or reserved double); code 0x10000011 has them all; neither
+// has the date or the sub-base. Each is read through the type table, and the word after it follows.
+TEST_F(Accessoire2DTest, OlderRecordsAreReadThroughTheirOwnCodes) {
+  Accessoire2D* a = Dessin(Cadre(0));
+  std::vector<uint8_t> octets;
+  {
+    TKivFile f;
+    f.SpecifyMemory(&octets);
+    ASSERT_EQ(f.OpenDataFork(kPermReadWrite), 0);
+    ASSERT_EQ(a->Write(&f), 0);
+    ASSERT_EQ(f.CloseDataFork(), 0);
+  }
+  const double echelle = a->GetEchelle();
+  const bool clip = a->HasClip();
+  base.Unlock();
+  ASSERT_TRUE(clip);
+  // Drawing 2, section 5, layer preset 4, texture 3, thickness 6.
+  const size_t courts = 84 + 4 + 24 + 8 + 8, debutClip = courts + 12 + 8,
+               finClip = debutClip + 4 + 4 * 24;
+  const int16_t valeurs[6] = {2, 0, 5, 4, 3, 6};
+  std::memcpy(octets.data() + courts, valeurs, sizeof valeurs);
+  const uint32_t marque = 0x12345678;
+  auto morceau = [&](size_t de, size_t a) {
+    return std::vector<uint8_t>(octets.begin() + de, octets.begin() + a);
+  };
+  struct Cas {
+    uint32_t code;
+    std::vector<uint8_t> record;
+    int16_t reglage, texture, epaisseur;
+  };
+  std::vector<Cas> cas = {{kTypeAccessoire2D030300, morceau(0, courts + 6), 0, 0, 0},
+                          {kTypeAccessoire2D040600, morceau(0, debutClip), 4, 3, 6}};
+  for (Cas& c : cas) {
+    const std::vector<uint8_t> suite = morceau(debutClip, finClip);
+    c.record.insert(c.record.end(), suite.begin(), suite.end());
+    c.record.resize(c.record.size() + 4);
+    std::memcpy(c.record.data() + c.record.size() - 4, &marque, 4);
+  }
+  std::vector<uint8_t> place(sizeof(Accessoire2D) + ClipAccessoire2D::Taille(4) + 64);
+  for (const Cas& c : cas) {
+    ElemBase* e = ConstruireElem(place.data(), c.code);
+    ASSERT_NE(e, nullptr) << std::hex << c.code;
+    auto* lu = static_cast<Accessoire2D*>(e);
+    lu->IElemBase(&base, nullptr);
+    TKivFile f;
+    f.SpecifyMemory(c.record.data(), c.record.size());
+    ASSERT_EQ(f.OpenDataFork(kPermRead), 0);
+    ASSERT_EQ(f.SetDataMark(12, kMarkFromStart), 0);
+    BornesLecture bornes;
+    bornes.fPlace = static_cast<uint32_t>(place.size());
+    bornes.fFin = static_cast<int32_t>(c.record.size());
+    EXPECT_EQ(LireElem(lu, c.code, &f, bornes), 0) << std::hex << c.code;
+    uint32_t suivant = 0;
+    EXPECT_EQ(f.Read(&suivant), 0);
+    EXPECT_EQ(suivant, marque) << std::hex << c.code;
+    EXPECT_EQ(lu->GetType(), kTypeAccessoire2D);
+    EXPECT_EQ(lu->GetEchelle(), echelle);
+    EXPECT_TRUE(lu->HasClip());
+    EXPECT_EQ(lu->GetNumDrawing(), 2);
+    EXPECT_EQ(lu->GetNumCoupe(), 5);
+    EXPECT_EQ(lu->GetNumReglageCalque(), c.reglage);
+    EXPECT_EQ(lu->GetTexture(), c.texture);
+    EXPECT_EQ(lu->GetEpaisseur(), c.epaisseur);
+    EXPECT_TRUE(Proche(lu->GetClipAccessoire2D().GetPt(2), XPoint3(200, 100, 0)));
+    EXPECT_EQ(lu->GetDateCalcul().GetAn(), 0);
+    EXPECT_EQ(lu->GetSousBase(), nullptr);
     lu->~Accessoire2D();
   }
   base.Unlock();
