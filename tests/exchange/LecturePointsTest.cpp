@@ -120,7 +120,9 @@ TEST_F(LecturePoints, CopyPutsAPictureOnTheSystemClipboard) {
   host_.dialogs().answerFile(Fichier("0 0 0\n1000 500 0\n"));
   ASSERT_TRUE(host_.chooseCommand(kImporterPoints));
   ASSERT_EQ(Points().size(), 2u);
-  ASSERT_TRUE(host_.chooseCommand(110));
+  BaseDD* base = doc_->GetBase();
+  for (uint32_t id = 1; id <= base->GetNbElem(); ++id) base->GetElemBase(id)->FlagON(kElemSelect);
+  base->Unlock();
   ASSERT_TRUE(host_.chooseCommand(104));
   EXPECT_EQ(host_.clipboard().pictureFlavour(), FourCC("PICT"));
   const std::vector<uint8_t>& picture = host_.clipboard().picture();

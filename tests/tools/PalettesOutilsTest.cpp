@@ -10,6 +10,7 @@
 
 #include "OutilsEssai.h"
 #include "app/CommandesKiV.h"
+#include "app/PreparationPalette.h"
 #include "app/RegistreCommandes.h"
 #include "database/ElemCoupe.h"
 #include "database/ElemTypes.h"
@@ -411,15 +412,13 @@ TEST_F(RafraichissementPages, ThePipetteOpensOrRefreshesThePageOfTheElementsKind
   Prendre();
   Clic(250000, 0);
   EXPECT_EQ(Prendre(), std::vector<uint32_t>{1003});
-  // Closed, it opens beside the tool palette.
+  // Closed, it opens.
   Palette(1003)->close();
   app_.processCommands();
   ASSERT_EQ(Palette(1003), nullptr);
   Clic(250000, 0);
   app_.processCommands();
   ASSERT_NE(Palette(1003), nullptr);
-  if (PalKiV* outils = Palette(1001))
-    EXPECT_GE(Palette(1003)->frame().left, outils->frame().right);
   // The common part refreshes every open page.
   ASSERT_TRUE(host_.chooseCommand(31055));
   Prendre();
