@@ -1198,13 +1198,10 @@ int16_t TKivDoc::BDoKeyDown(const uint8_t* typed) {
     }
     case ActionTouche::kParam:
       if (fFonctionRepetitive != nullptr) {
-        if (ToucheEgale(t, gKey_A)) {
+        if (ToucheEgale(t, gKey_A))
           fFonctionRepetitive->SwapParam1();
-          // The wall page shows the alignment the key gave.
-          UpdatePalKiV(1003, 0);
-        } else {
+        else
           fFonctionRepetitive->SwapParam2();
-        }
         app->sendMouseMoved();
       }
       return 2;

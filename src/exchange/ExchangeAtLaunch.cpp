@@ -1,13 +1,15 @@
 // Start-up of the exchange library: the document's hook for files that are not documents reads
 // them through the legacy loaders into the document's database; the import of a text file of
 // points becomes a command of the Edit menu; the exports become the document's writing of the
-// output formats and the commands of the Export menu.
+// output formats and the commands of the Export menu; a copy's picture for the clipboard is drawn
+// here.
 #include "exchange/ExchangeAtLaunch.h"
 
 #include "app/RegistreCommandes.h"
 #include "app/TApplicationKiV.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
+#include "exchange/ExportImage.h"
 #include "exchange/Exportation.h"
 #include "exchange/Importation.h"
 #include "exchange/LecturePoints.h"
@@ -36,10 +38,18 @@ int16_t ImporterPoints(TKivDoc& doc, int16_t) {
   return LignesSauteesPoints() != 0 ? 3 : 0;
 }
 
+// The picture of a copy: the paste buffer drawn through the document's drawing device.
+bool FabriquerPicture(TKivDoc& doc, BaseDD& base, std::vector<uint8_t>* picture) {
+  *picture = CreatePictHandle(doc, base);
+  base.Unlock();
+  return !picture->empty();
+}
+
 }  // namespace
 
 int16_t ExchangeAtLaunch() {
   TKivDoc::InstallerImportation(&ImporterDocument);
+  TKivDoc::InstallerFabriquePicture(&FabriquerPicture);
   RegistreCommandes::Instance().Commande(kCommandeImporterPoints, &ImporterPoints);
   ExportationAtLaunch();
   return 0;
@@ -47,6 +57,7 @@ int16_t ExchangeAtLaunch() {
 
 void ExchangeAtExit() {
   TKivDoc::InstallerImportation(nullptr);
+  TKivDoc::InstallerFabriquePicture(nullptr);
   RegistreCommandes::Instance().Retirer(kCommandeImporterPoints);
   ExportationAtExit();
 }

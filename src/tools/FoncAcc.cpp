@@ -211,11 +211,13 @@ int16_t FoncPoseAcc::Do() {
 void FoncPoseAcc::SwapParam1() {
   if (Acc3Param* p = Parametres(fDoc))
     p->fPointInsertion.Set(PointInsertionSuivant(p->fPointInsertion.GetValeur(), true));
+  if (fDoc != nullptr) fDoc->UpdatePalKiV(1021, 0);
 }
 
 void FoncPoseAcc::SwapParam2() {
   if (Acc3Param* p = Parametres(fDoc))
     p->fPointInsertion.Set(PointInsertionSuivant(p->fPointInsertion.GetValeur(), false));
+  if (fDoc != nullptr) fDoc->UpdatePalKiV(1021, 0);
 }
 
 FoncPoseAccLigne::FoncPoseAccLigne(uint32_t commande) : FoncPoseAcc(commande) {}

@@ -166,6 +166,7 @@ void FoncBloc2Pt::SwapParam1() {
     position = kBlocDroite;
   else if (position == kBlocDroite)
     position = kBlocGauche;
+  fDoc->UpdatePalKiV(1003, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -255,4 +255,5 @@ void FoncCrBloc::SwapParam1() {
   } else if (position == kBlocDroite) {
     position = kBlocGauche;
   }
+  fDoc->UpdatePalKiV(1003, 0);
 }

@@ -422,6 +422,7 @@ int16_t FoncReprendBloc::Do() {
     p.fCalque.Set(b->GetCalque());
     p.fDessins = b->GetDrawingFlag();
     p.fReference.Set(b->GetReference());
+    fDoc->UpdatePalKiV(1003, 0);
   }
   fBase->Unlock();
   return 0;

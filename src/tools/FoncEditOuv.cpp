@@ -3,6 +3,7 @@
 // of the model. The undo snapshot is taken before the edit, so one undo gives the opening back.
 #include "tools/FoncEditOuv.h"
 
+#include "app/PreparationPalette.h"
 #include "app/RegistreCommandes.h"
 #include "app/TKivDoc.h"
 #include "database/Action.h"
@@ -27,6 +28,7 @@
 #include "params/SegParam.h"
 #include "params/TexteParam.h"
 #include "params/ViewParams.h"
+#include "platform/framework/Window.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -307,6 +309,22 @@ void Commun(const ElemParam& src, ElemParam& dst) {
 
 }  // namespace
 
+void FoncPipette::UpdatePal(uint32_t n) {
+  if (fDoc != nullptr && fDoc->GetPal(n) != nullptr) fDoc->UpdatePalKiV(static_cast<int16_t>(n), 0);
+}
+
+void FoncPipette::OpenOrSelectPal(uint32_t n) {
+  if (fDoc == nullptr) return;
+  if (fDoc->GetPal(n) != nullptr) {
+    UpdatePal(n);
+    return;
+  }
+  platform::Point ou{40, 60};
+  if (platform::Window* outils = fDoc->GetPal(TKivDoc::kPaletteOutils))
+    ou = platform::Point{outils->frame().right + 20, outils->frame().top};
+  PosterOuverturePalette(*fDoc, n, ou, 0);
+}
+
 int16_t FoncPipette::Do() {
   fEtape = 0;
   TDessin* d = GetDessin();
@@ -331,24 +349,29 @@ int16_t FoncPipette::Do() {
   }
   if (fCommande == static_cast<uint32_t>(kCmdPipette)) {
     ElemParam* bloc = nullptr;
+    uint32_t palette = 0;  // a group's block is shown by the preferences page 32103
     switch (e->GetType()) {
-      case kTypeBloc: bloc = prefs->fBlocParam; break;
-      case kTypePntB: bloc = prefs->fPntBParam; break;
-      case kTypeSegment3: bloc = prefs->fSegParam; break;
-      case kTypeAccessoire3D: bloc = prefs->fAcc3Param; break;
+      case kTypeBloc: bloc = prefs->fBlocParam, palette = 1003; break;
+      case kTypePntB: bloc = prefs->fPntBParam, palette = 1047; break;
+      case kTypeSegment3: bloc = prefs->fSegParam, palette = 1012; break;
+      case kTypeAccessoire3D: bloc = prefs->fAcc3Param, palette = 1021; break;
       case kTypeGroupe: bloc = prefs->fElemParam; break;
-      case kTypeCercle: bloc = prefs->fCercleParam; break;
+      case kTypeCercle: bloc = prefs->fCercleParam, palette = 1013; break;
       case 0xC:
       case kTypeCotationL:
-      case kTypeCotationA: bloc = prefs->fCotaParam; break;
-      case kTypeTexte: bloc = prefs->fTexteParam; break;
+      case kTypeCotationA: bloc = prefs->fCotaParam, palette = 1014; break;
+      case kTypeTexte: bloc = prefs->fTexteParam, palette = 1023; break;
       case kTypeContourPiece:
-      case kTypeContour: bloc = prefs->fContourParam; break;
-      case kTypeAccessoire2D: bloc = prefs->fAcc2Param; break;
+      case kTypeContour: bloc = prefs->fContourParam, palette = 1048; break;
+      case kTypeAccessoire2D: bloc = prefs->fAcc2Param, palette = 1039; break;
       default: break;  // openings, multi-faces, joins: nothing
     }
     if (bloc != nullptr) e->GetVElemParam(bloc);
     fBase->Unlock();
+    if (palette != 0)
+      OpenOrSelectPal(palette);
+    else if (bloc != nullptr)
+      fDoc->doMenuCommand(32103);
     return 0;
   }
   ElemParam commun;
@@ -384,6 +407,7 @@ int16_t FoncPipette::Do() {
     prefs->fTexteParam->fCouleur.Set(couleur);
   }
   if (prefs->fElemParam != nullptr) Commun(commun, *prefs->fElemParam);
+  for (uint32_t n : {1039u, 1021u, 1003u, 1013u, 1048u, 1014u, 1047u, 1012u, 1023u}) UpdatePal(n);
   return 0;
 }
 

@@ -61,6 +61,11 @@ class FoncPipette : public FonctionT {
 
   uint32_t GetIdElem() const { return fIdElem; }
 
+  // Shows palette n's values again when it is open.
+  void UpdatePal(uint32_t n);
+  // The same, or when palette n is closed opens it beside the tool palette.
+  void OpenOrSelectPal(uint32_t n);
+
  private:
   uint32_t fIdElem = 0;  // the element under the pointer, 0 = none
 };

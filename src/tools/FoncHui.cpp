@@ -210,6 +210,7 @@ int16_t FoncReprendHui::Agir(uint32_t, uint32_t frame) {
   p->fCalque.Set(a->GetCalque());
   p->fDessins = a->GetDrawingFlag();
   p->fReference.Set(a->GetReference());
+  fDoc->UpdatePalKiV(1022, 0);
   return 0;
 }
 

@@ -720,6 +720,7 @@ int16_t FoncReprendOuv::Do() {
   op.fDessins = o->GetDrawingFlag();
   op.fReference.Set(o->GetReference());
   fBase->Unlock();
+  fDoc->UpdatePalKiV(1004, 0);
   return 0;
 }
 

@@ -243,6 +243,7 @@ void FoncCrSeg::SwapParam1() {
   p->fTypeSegment = p->fTypeSegment >= kCoteDroit || p->fTypeSegment < kCoteGauche
                         ? kCoteGauche
                         : p->fTypeSegment + 1;
+  fDoc->UpdatePalKiV(1012, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

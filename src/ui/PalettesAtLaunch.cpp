@@ -16,6 +16,7 @@
 #include "platform/framework/HelpTags.h"
 #include "ui/BSmallIcon.h"
 #include "ui/Binders.h"
+#include "ui/PagesBiblio.h"
 #include "ui/PalKiV.h"
 #include "ui/TPictButton.h"
 
@@ -60,6 +61,17 @@ int16_t OuvrirCriteres(TKivDoc& doc, int16_t) {
 
 }  // namespace
 
+// A page shows its values again; the library pages show their library's preview as well.
+void RafraichirPalKiV(platform::Window& fenetre, uint32_t cle) {
+  UpdateValue(&fenetre, cle);
+  auto* p = dynamic_cast<PalKiV*>(&fenetre);
+  if (p == nullptr || cle != 0) return;
+  if (p->identifier() == 1021)
+    UpdatePalAcc(*p);
+  else if (p->identifier() == 1022)
+    UpdatePalHui(*p);
+}
+
 int16_t PalettesUIAtLaunch() {
   InitUPalKiV();
   InitUPictButton();
@@ -79,8 +91,7 @@ int16_t PalettesUIAtLaunch() {
       return b != nullptr ? platform::macRomanToUtf8(b->helpText()) : std::string();
     });
   aide = true;
-  InstallerRafraichissementPalette(
-      [](platform::Window& fenetre, uint32_t cle) { UpdateValue(&fenetre, cle); });
+  InstallerRafraichissementPalette(RafraichirPalKiV);
   RegistreCommandes& r = RegistreCommandes::Instance();
   r.Commande(TKivDoc::kCommandeOutils, OuvrirOutils);
   r.Commande(TKivDoc::kCommandeApresVues, OuvrirPlan, RegistreCommandes::Documents::kDessins);

@@ -5,3 +5,10 @@
 #include <cstdint>
 
 int16_t PalettesUIAtLaunch();
+
+namespace platform {
+class Window;
+}
+
+// The refresh the document asks of its palettes: the bound items of key cle (all for 0).
+void RafraichirPalKiV(platform::Window& fenetre, uint32_t cle);

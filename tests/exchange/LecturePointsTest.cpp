@@ -16,6 +16,7 @@
 #include "database/ElemTypes.h"
 #include "elements/drafting/PntB.h"
 #include "exchange/ExchangeAtLaunch.h"
+#include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "params/PntBParam.h"
 #include "params/PreferenceDoc.h"
@@ -135,6 +136,24 @@ TEST_F(LecturePoints, AFileWithoutPointsOrNoFileAddsNothing) {
   ASSERT_TRUE(host_.chooseCommand(kImporterPoints));
   EXPECT_TRUE(Points().empty());
   EXPECT_TRUE(host_.dialogs().scriptDone());
+}
+
+// A copy of the imported points puts their picture, drawn as the view draws them, on the system
+// clipboard.
+TEST_F(LecturePoints, CopyPutsAPictureOnTheSystemClipboard) {
+  host_.dialogs().answerFile(Fichier("0 0 0\n1000 500 0\n"));
+  ASSERT_TRUE(host_.chooseCommand(kImporterPoints));
+  ASSERT_EQ(Points().size(), 2u);
+  BaseDD* base = doc_->GetBase();
+  for (uint32_t id = 1; id <= base->GetNbElem(); ++id) base->GetElemBase(id)->FlagON(kElemSelect);
+  base->Unlock();
+  ASSERT_TRUE(host_.chooseCommand(104));
+  EXPECT_EQ(host_.clipboard().pictureFlavour(), FourCC("PICT"));
+  const std::vector<uint8_t>& picture = host_.clipboard().picture();
+  // Size, frame, the version 2 header, and the end opcode last.
+  ASSERT_GT(picture.size(), 40u);
+  EXPECT_EQ(picture[picture.size() - 2], 0x00);
+  EXPECT_EQ(picture[picture.size() - 1], 0xFF);
 }
 
 }  // namespace

@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "OutilsEssai.h"
 #include "app/CommandesKiV.h"
+#include "app/PreparationPalette.h"
 #include "app/RegistreCommandes.h"
 #include "database/ElemCoupe.h"
+#include "database/ElemTypes.h"
 #include "database/StyleHachure.h"
 #include "params/CoupeParam.h"
 #include "params/OuvParam.h"
@@ -18,6 +23,7 @@
 #include "support/DialogueScripte.h"
 #include "ui/BEditVal.h"
 #include "ui/PalKiV.h"
+#include "ui/PalettesAtLaunch.h"
 #include "ui/TPictButton.h"
 #include "ui/UIAtLaunch.h"
 
@@ -344,6 +350,97 @@ TEST_F(PalettesOutils, PalettesShowOnlyWithTheirDocument) {
   fenetre->select();
   EXPECT_TRUE(premiere->isShown());
   EXPECT_FALSE(Palette(1001)->isShown());
+}
+
+// The pages a tool or a key changes are shown again, each by the tool that changed it.
+class RafraichissementPages : public PalettesOutils {
+ protected:
+  static std::vector<uint32_t>& Vus() {
+    static std::vector<uint32_t> vus;
+    return vus;
+  }
+  void SetUp() override {
+    PalettesOutils::SetUp();
+    for (uint32_t id : {1003u, 1012u}) ASSERT_NE(Ouvrir(id, kTaillePleine), nullptr) << id;
+    Vus().clear();
+    InstallerRafraichissementPalette([](platform::Window& w, uint32_t cle) {
+      Vus().push_back(w.identifier());
+      RafraichirPalKiV(w, cle);
+    });
+  }
+  void TearDown() override {
+    InstallerRafraichissementPalette(RafraichirPalKiV);
+    PalettesOutils::TearDown();
+  }
+  std::vector<uint32_t> Prendre() { return std::exchange(Vus(), {}); }
+};
+
+TEST_F(RafraichissementPages, TheParameterKeysRefreshTheActiveToolsPage) {
+  struct Cas {
+    int16_t outil;
+    char touche;
+    uint32_t page;
+  };
+  for (const Cas& c : {Cas{1000, 'A', 1003}, Cas{1000, 'a', 1003}, Cas{1200, 'A', 1012},
+                       Cas{1200, 'a', 1012}}) {
+    ASSERT_TRUE(host_.chooseCommand(c.outil));
+    Prendre();
+    host_.typeKey(platform::KeyEvent::ofChar(c.touche));
+    EXPECT_EQ(Prendre(), std::vector<uint32_t>{c.page}) << c.outil << ' ' << c.touche;
+  }
+}
+
+TEST_F(RafraichissementPages, TakingAWallsSizesShowsThemOnTheWallPage) {
+  const uint32_t mur = Mur(0, 0, 500000, 0);
+  ASSERT_NE(mur, 0u);
+  Blocs().fHauteur.Set(1.0);
+  PalKiV* p = Palette(1003);
+  doc_->UpdatePalKiV(1003, 0);
+  const std::string avant = Item<BEditVal>(p, "haut")->text();
+  ASSERT_TRUE(host_.chooseCommand(1002));
+  Prendre();
+  Clic(250000, 0);
+  EXPECT_EQ(Prendre(), std::vector<uint32_t>{1003});
+  EXPECT_NE(Blocs().fHauteur.Get(), 1.0);
+  EXPECT_NE(Item<BEditVal>(p, "haut")->text(), avant);
+}
+
+TEST_F(RafraichissementPages, ThePipetteOpensOrRefreshesThePageOfTheElementsKind) {
+  ASSERT_NE(Mur(0, 0, 500000, 0), 0u);
+  // The wall page is open: it shows the wall's values again.
+  ASSERT_TRUE(host_.chooseCommand(31054));
+  Prendre();
+  Clic(250000, 0);
+  EXPECT_EQ(Prendre(), std::vector<uint32_t>{1003});
+  // Closed, it opens.
+  Palette(1003)->close();
+  app_.processCommands();
+  ASSERT_EQ(Palette(1003), nullptr);
+  Clic(250000, 0);
+  app_.processCommands();
+  ASSERT_NE(Palette(1003), nullptr);
+  // The common part refreshes every open page.
+  ASSERT_TRUE(host_.chooseCommand(31055));
+  Prendre();
+  Clic(250000, 0);
+  const std::vector<uint32_t> vus = Prendre();
+  EXPECT_EQ(std::set<uint32_t>(vus.begin(), vus.end()), (std::set<uint32_t>{1003, 1012}));
+}
+
+TEST_F(RafraichissementPages, TakingAnOpeningsSizesRefreshesTheOpeningPage) {
+  ASSERT_NE(Ouvrir(1004, kTaillePleine), nullptr);
+  ASSERT_NE(Mur(0, 0, 500000, 0), 0u);
+  auto poser = [&](double x, double y) {
+    host_.moveMouse(*vue_, Pixel(x, y));
+    Clic(x, y);
+  };
+  ASSERT_TRUE(host_.chooseCommand(1100));
+  poser(200000, 10000);
+  ASSERT_FALSE(Vivants(kTypeOuverture).empty());
+  ASSERT_TRUE(host_.chooseCommand(1106));
+  Prendre();
+  poser(200000, 0);
+  EXPECT_EQ(Prendre(), std::vector<uint32_t>{1004});
 }
 
 }  // namespace
