@@ -43,8 +43,8 @@ TEST(ProgrammeVuesTest, AWallInPlanInAxonometryAndInPerspective) {
                  pers = seance.Racine() / "pers.ppm";
 
   // The plan shows 5 cm a pixel around the origin at (392, 284): a wall of 20 m along x, 40 cm
-  // below the origin, 40 cm thick and 2.5 m high. The axonometric preset looks level from -X +Y
-  // at 1 m above the origin, at the same scale. The perspective's eye is 10 m before the wall,
+  // below the origin, 40 cm thick and 2.5 m high. The axonometric preset looks down from -X +Y
+  // at a point 1 m above the origin, at the same scale. The perspective's eye is 10 m before the wall,
   // looking along +y at a point 4.2 m beyond it, both at 1.68 m. The viewpoint, once its camera
   // dialog is confirmed, computes the hidden lines, cut to the field of view; the redraw after it
   // shows the whole wire-frame.
@@ -70,12 +70,14 @@ TEST(ProgrammeVuesTest, AWallInPlanInAxonometryAndInPerspective) {
   EXPECT_NEAR(p.haut, 288, 2);
   EXPECT_NEAR(p.bas, 296, 2);
 
-  // Axonometry along (1, -1, 0): the 20 m shortened to 2 x 144 pixels around the middle, the
-  // height standing up: the floor 1 m (20 pixels) below the middle, the top 2.5 m above it.
+  // Axonometry along (1, -1, -1), at the isometric angle: the 20.4 m of the wall's length and
+  // thickness shortened to 2 x 144 pixels around the middle. A metre up, or a metre along the wall
+  // towards its higher (left) end, raises the picture by 20 / sqrt(6) pixels: the wall's highest
+  // corner is 14 of them above the middle (1 m above the origin), its lowest 11.4 below.
   EXPECT_NEAR(a.gauche, 392 - 144, 3);
   EXPECT_NEAR(a.droite, 392 + 144, 3);
-  EXPECT_NEAR(a.bas, 284 + 20, 3);
-  EXPECT_NEAR(a.haut, 284 + 20 - 50, 3);
+  EXPECT_NEAR(a.haut, 284 - 114, 3);
+  EXPECT_NEAR(a.bas, 284 + 93, 3);
 
   // Perspective: the wall's near face, 9.4 m from the eye, is drawn on the plane through the
   // point looked at, 14.2 m away: enlarged 1.51 times, its 20 m span 604 pixels wide from 290
