@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "ProgrammeEssai.h"
@@ -22,12 +24,15 @@ struct Boite {
   int gauche = 1 << 30, haut = 1 << 30, droite = -1, bas = -1, nombre = 0;
 };
 
-Boite Encadrer(const Image& image, int px, int py, int marge) {
+// `ailleurs` leaves out more pixels (lines drawn across the whole view).
+Boite Encadrer(const Image& image, int px, int py, int marge,
+               const std::function<bool(int, int)>& ailleurs = nullptr) {
   Boite b;
   for (int y = 0; y < image.hauteur; ++y)
     for (int x = 0; x < image.largeur; ++x) {
       const int dx = std::abs(x - px), dy = std::abs(y - py);
       if (dx <= 1 || dy <= 1 || (dx <= marge && dy <= marge) || !image.Sombre(x, y)) continue;
+      if (ailleurs && ailleurs(x, y)) continue;
       b.gauche = std::min(b.gauche, x);
       b.droite = std::max(b.droite, x);
       b.haut = std::min(b.haut, y);
@@ -61,7 +66,13 @@ TEST(ProgrammeVuesTest, AWallInPlanInAxonometryAndInPerspective) {
   ASSERT_TRUE(enPlan.Lire(plan));
   ASSERT_TRUE(enAxo.Lire(axo));
   ASSERT_TRUE(enPers.Lire(pers));
-  const Boite p = Encadrer(enPlan, 600, 292, 1), a = Encadrer(enAxo, 600, 292, 1),
+  // Seen from above, the working plane's axes show: through the wall's first end (at (250, 212)
+  // in the axonometry) they run at 30 degrees either way across the whole view.
+  const auto axes = [](int x, int y) {
+    const double montee = (x - 250) / std::sqrt(3.0);
+    return std::fabs(y - (212 + montee)) <= 1.5 || std::fabs(y - (212 - montee)) <= 1.5;
+  };
+  const Boite p = Encadrer(enPlan, 600, 292, 1), a = Encadrer(enAxo, 600, 292, 1, axes),
               v = Encadrer(enPers, 392, 484, 12);
 
   // Plan: a thin band 8 pixels high from the first click to the second.
