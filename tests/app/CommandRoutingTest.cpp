@@ -878,6 +878,33 @@ TEST_F(CommandRoutingTest, ScrollBarsShowAndMoveTheCentreInPixels) {
   }
 }
 
+// A perspective cannot be panned: its window shows neither bar, and a parallel view brings both
+// back, able to scroll again.
+TEST_F(CommandRoutingTest, ScrollBarsLeaveThePerspectiveAndComeBackWithThePlan) {
+  auto* vue = dynamic_cast<TKiVView*>(doc_->GetKiVView());
+  platform::Window* w = doc_->GetKiVWin();
+  ASSERT_TRUE(vue != nullptr && w != nullptr);
+  platform::View* barres[] = {w->findSubView(platform::fourCharCode("vsrl")),
+                              w->findSubView(platform::fourCharCode("hsrl"))};
+  // The camera slots of the plan (0), the axonometry (1) and the perspective (2).
+  struct Cas {
+    uint32_t slot;
+    bool barres;
+  } cas[] = {{2, false}, {0, true}, {2, false}, {1, true}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.slot);
+    vue->GetDessin()->SelectPhoto(c.slot);
+    doc_->UpdateScrolls();
+    ASSERT_NE(vue->GetDessin()->GetProj(), nullptr);
+    EXPECT_EQ(vue->GetDessin()->GetProj()->EstDeTypeConique() != 0, !c.barres);
+    for (platform::View* b : barres) {
+      ASSERT_NE(b, nullptr);
+      EXPECT_EQ(b->isShown(), c.barres);
+      EXPECT_EQ(b->isEnabled(), c.barres);
+    }
+  }
+}
+
 // The view state a document brings back (its camera's centre and scale) shows on the bars at once:
 // a page scroll then starts from the centre shown, not from the one before.
 TEST_F(CommandRoutingTest, ScrollBarsFollowTheViewADocumentBringsBack) {
