@@ -39,7 +39,9 @@ struct Preset {
 };
 
 // The elevations and the eight directions around the target; the axonometric ones take their
-// scale and centre from slot 5.
+// scale and centre from slot 5. The elevations look level; the four axonometries look down on the
+// model as the default axonometric camera does, along (+-1, +-1, -1): the isometric angle, at
+// which every horizontal face keeps 1 / sqrt(3) of its area and vertical edges stay vertical.
 constexpr Preset kPresets[] = {
     {32205, kSlotElevationX, {-1000.0, 0.0, 100000.0}},
     {32338, kSlotElevationX, {-1000.0, 0.0, 100000.0}},
@@ -49,10 +51,10 @@ constexpr Preset kPresets[] = {
     {32340, kSlotElevationY, {0.0, -1000.0, 100000.0}},
     {32253, kSlotElevationY, {0.0, 1000.0, 100000.0}},
     {32336, kSlotElevationY, {0.0, 1000.0, 100000.0}},
-    {32337, kSlotAxo, {-1000.0, 1000.0, 100000.0}},
-    {32339, kSlotAxo, {-1000.0, -1000.0, 100000.0}},
-    {32341, kSlotAxo, {1000.0, -1000.0, 100000.0}},
-    {32343, kSlotAxo, {1000.0, 1000.0, 100000.0}},
+    {32337, kSlotAxo, {-1000.0, 1000.0, 101000.0}},
+    {32339, kSlotAxo, {-1000.0, -1000.0, 101000.0}},
+    {32341, kSlotAxo, {1000.0, -1000.0, 101000.0}},
+    {32343, kSlotAxo, {1000.0, 1000.0, 101000.0}},
 };
 
 const Preset* ChercherPreset(int16_t commande) {

@@ -336,6 +336,9 @@ void TDessin2D::BeginDrawing(uint8_t erase) {
   if (gUseQuartz) {
     fViewContext = fPort;
     if (fViewContext != nullptr) {
+      // The clip lives in a state of its own, so that lifting it gives back the clip the port
+      // came with (a window's view is clipped to its own area).
+      fViewContext->saveState();
       fViewContext->clipToRect(fBornes.left, fBornes.top, fBornes.right - fBornes.left,
                                fBornes.bottom - fBornes.top);
       fViewContext->setShouldAntialias(false);
@@ -373,7 +376,7 @@ void TDessin2D::EndDrawing(BaseDD*) {
   fDrawArea = fRectUser;
   if (fViewContext != nullptr) {
     fViewContext->flush();
-    fViewContext->resetClip();
+    fViewContext->restoreState();
     fViewContext = nullptr;
     fContexteCourant = nullptr;
   }

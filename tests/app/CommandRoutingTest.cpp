@@ -402,6 +402,29 @@ TEST_F(CommandRoutingTest, TheDrawingViewDrawsTheDatabaseThroughItsOwnDevice) {
   EXPECT_EQ(slot, static_cast<int32_t>(vue->GetDessin()->GetIndexPhoto()));
 }
 
+// The window clips each view to its own area before the view draws; the view's drawing device
+// clips to its bounds within that clip and, a pass done, gives back the view's clip rather than
+// none, so that nothing drawn after the pass (the band, the overlays) lands on the scroll bars.
+TEST_F(CommandRoutingTest, TheDrawingDeviceGivesBackTheClipOfTheView) {
+  auto* vue = dynamic_cast<TKiVView*>(doc_->GetKiVView());
+  ASSERT_TRUE(vue != nullptr && vue->GetDessin() != nullptr);
+  TDessin* d = vue->GetDessin();
+  platform::gfx::Recorder port{400, 300};
+  const platform::Rect e = vue->extent();
+  port.clipToRect(0, 0, e.width(), e.height());
+  // The program draws through the drawing context, as it does once started.
+  const bool avant = gUseQuartz;
+  gUseQuartz = true;
+  d->GetDrawPort(&port, 0);
+  d->BeginDrawing(1);
+  d->EndDrawing(nullptr);
+  d->ReleaseDrawPort(&port, 0);
+  gUseQuartz = avant;
+  EXPECT_EQ(port.count("clipToRect"), 2u) << "the pass clips to the device's bounds";
+  EXPECT_EQ(port.count("resetClip"), 0u);
+  EXPECT_EQ(port.count("saveState"), port.count("restoreState"));
+}
+
 TEST_F(CommandRoutingTest, StillClicksAndDragsThroughTheView) {
   auto* vue = dynamic_cast<TKiVView*>(doc_->GetKiVView());
   ASSERT_NE(vue, nullptr);
@@ -875,6 +898,33 @@ TEST_F(CommandRoutingTest, ScrollBarsShowAndMoveTheCentreInPixels) {
     libre.SetValues(0, 0, c.maximum, false);
     libre.SetPageStep(c.pas);
     EXPECT_EQ(libre.GetPageStep(), c.attendu) << c.maximum << " " << c.pas;
+  }
+}
+
+// A perspective cannot be panned: its window shows neither bar, and a parallel view brings both
+// back, able to scroll again.
+TEST_F(CommandRoutingTest, ScrollBarsLeaveThePerspectiveAndComeBackWithThePlan) {
+  auto* vue = dynamic_cast<TKiVView*>(doc_->GetKiVView());
+  platform::Window* w = doc_->GetKiVWin();
+  ASSERT_TRUE(vue != nullptr && w != nullptr);
+  platform::View* barres[] = {w->findSubView(platform::fourCharCode("vsrl")),
+                              w->findSubView(platform::fourCharCode("hsrl"))};
+  // The camera slots of the plan (0), the axonometry (1) and the perspective (2).
+  struct Cas {
+    uint32_t slot;
+    bool barres;
+  } cas[] = {{2, false}, {0, true}, {2, false}, {1, true}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.slot);
+    vue->GetDessin()->SelectPhoto(c.slot);
+    doc_->UpdateScrolls();
+    ASSERT_NE(vue->GetDessin()->GetProj(), nullptr);
+    EXPECT_EQ(vue->GetDessin()->GetProj()->EstDeTypeConique() != 0, !c.barres);
+    for (platform::View* b : barres) {
+      ASSERT_NE(b, nullptr);
+      EXPECT_EQ(b->isShown(), c.barres);
+      EXPECT_EQ(b->isEnabled(), c.barres);
+    }
   }
 }
 

@@ -87,8 +87,8 @@ TEST_F(VueTest, PresetsWriteTheirSlotAndShowIt) {
       {32252, 5, {1000, 0, 100000}},     {32342, 5, {1000, 0, 100000}},
       {32206, 6, {0, -1000, 100000}},    {32340, 6, {0, -1000, 100000}},
       {32253, 6, {0, 1000, 100000}},     {32336, 6, {0, 1000, 100000}},
-      {32337, 1, {-1000, 1000, 100000}}, {32339, 1, {-1000, -1000, 100000}},
-      {32341, 1, {1000, -1000, 100000}}, {32343, 1, {1000, 1000, 100000}},
+      {32337, 1, {-1000, 1000, 101000}}, {32339, 1, {-1000, -1000, 101000}},
+      {32341, 1, {1000, -1000, 101000}}, {32343, 1, {1000, 1000, 101000}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.commande);
@@ -103,6 +103,15 @@ TEST_F(VueTest, PresetsWriteTheirSlotAndShowIt) {
     EXPECT_EQ(Dessin()->GetDen(), source.fDenominateur);
     EXPECT_EQ(Dessin()->GetCentre(), source.fCentre);
     EXPECT_TRUE(Proche(Dessin()->GetObsClic(), c.obs, 1e-6)) << "the view looks from there";
+    // A square metre of floor: seen edge-on in an elevation; in an axonometry from above at the
+    // isometric angle, shortened to 1 / sqrt(3) of its area.
+    const XPoint3 sol[4] = {{0, 0, 0}, {100000, 0, 0}, {100000, 100000, 0}, {0, 100000, 0}};
+    XPoint2 q[4];
+    for (int i = 0; i < 4; ++i) q[i] = Dessin()->GetProj()->Projette(sol[i]);
+    double aire = 0.0;
+    for (int i = 0; i < 4; ++i) aire += q[i].x * q[(i + 1) % 4].y - q[(i + 1) % 4].x * q[i].y;
+    aire = std::fabs(aire) / 2.0 / 1e10;
+    EXPECT_NEAR(aire, c.slot == 1 ? 1.0 / std::sqrt(3.0) : 0.0, 1e-9);
   }
 }
 

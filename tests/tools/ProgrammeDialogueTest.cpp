@@ -3,6 +3,7 @@
 // ticked and OK pressed; the axonometry then shows none of the wall's edges but its footprint.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -55,13 +56,17 @@ TEST(ProgrammeDialogueTest, ADoubleClickedWallIsChangedThroughItsDialog) {
   for (int y = 0; y < vueDialogue.hauteur; ++y)
     for (int x = 0; x < vueDialogue.largeur; ++x) sombres += vueDialogue.Sombre(x, y) ? 1 : 0;
   EXPECT_GT(sombres, 200);
-  // The axonometry showed the wall's top edge (row 254) over its footprint (row 304); once the
-  // edges are hidden only the footprint is left.
+  // The axonometry looks down along (1, -1, -1): the wall's long edges run down to the right at
+  // 30 degrees. Through the middle column (392) its two top edges are at rows 250 and 256 and its
+  // footprint's outer edge at row 297; once the edges are hidden only the footprint is left.
   for (int x = 300; x <= 500; x += 40) {
-    EXPECT_TRUE(vueAvant.SombrePres(x, 254, true)) << x;
-    EXPECT_TRUE(vueAvant.SombrePres(x, 304, true)) << x;
-    EXPECT_FALSE(vueApres.SombrePres(x, 254, true)) << x;
-    EXPECT_TRUE(vueApres.SombrePres(x, 304, true)) << x;
+    const int d = static_cast<int>(std::lround((x - 392) / std::sqrt(3.0)));
+    for (int haut : {250, 256}) {
+      EXPECT_TRUE(vueAvant.SombrePres(x, haut + d, true)) << x << "," << haut + d;
+      EXPECT_FALSE(vueApres.SombrePres(x, haut + d, true)) << x << "," << haut + d;
+    }
+    EXPECT_TRUE(vueAvant.SombrePres(x, 297 + d, true)) << x << "," << 297 + d;
+    EXPECT_TRUE(vueApres.SombrePres(x, 297 + d, true)) << x << "," << 297 + d;
   }
 }
 

@@ -45,32 +45,38 @@ TEST(ProgrammeOpenGLTest, ARoomOfFourWallsIsShadedWithItsHiddenFacesRemoved) {
 
   Image vue;
   ASSERT_TRUE(vue.Lire(image)) << "no picture of the view";
-  // The axonometry looks along (1, -1, 0): the north wall's outer face (normal +y) on the left
-  // of the middle, the west wall's (normal -x) on the right, 2.5 m (50 pixels) high. The walls
-  // are black, drawn light grey (0xEFFF); the light comes from (-1, -3, 2) at infinity with the
-  // default parameters: global ambient 0.2, ambient 0.5, diffuse 0.2 (the scale's factor cancels
-  // against the shrunken normals). So the north face, turned from the light, is lit by the
-  // ambient parts alone and the west face also by its diffuse part.
+  // The axonometry looks down along (1, -1, -1): the north wall's outer face (normal +y) at the
+  // lower left, the west wall's (normal -x) at the lower right, each 2.5 m (40 pixels) high and
+  // running at 30 degrees from the near corner below the middle. The walls are black, drawn light
+  // grey (0xEFFF); the light comes from (-1, -3, 2) at infinity with the default parameters:
+  // global ambient 0.2, ambient 0.5, diffuse 0.2 (the scale's factor cancels against the shrunken
+  // normals). So the north face, turned from the light, is lit by the ambient parts alone and the
+  // west face also by its diffuse part.
   const double gris = 0xEFFF / 65535.0;
   const double diffus = 0.2 * 1.0 / std::sqrt(14.0);  // n . L of the west face
   const int nord = static_cast<int>(std::lround(255 * gris * 0.7));
   const int ouest = static_cast<int>(std::lround(255 * gris * (0.7 + diffus)));
   ASSERT_GT(ouest - nord, 8);
   auto teinte = [&vue](int x, int y) { return static_cast<int>(vue.Couleur(x, y) & 0xFF); };
+  // Down the faces from 4 pixels below their top edge, which rises to the left face's back end
+  // (at 260, row 268) and to the right face's (at 525, row 267).
   int vus = 0;
-  for (int y = 262; y <= 296; y += 6)
+  for (int k = 4; k <= 34; k += 6)
     for (int x = 0; x <= 120; x += 10) {
-      EXPECT_TRUE(Gris(vue.Couleur(260 + x, y))) << 260 + x << "," << y;
-      EXPECT_NEAR(teinte(260 + x, y), nord, 2) << 260 + x << "," << y;
-      EXPECT_NEAR(teinte(405 + x, y), ouest, 2) << 405 + x << "," << y;
+      const int d = static_cast<int>(std::lround(x / std::sqrt(3.0)));
+      EXPECT_TRUE(Gris(vue.Couleur(260 + x, 268 + d + k))) << 260 + x << "," << 268 + d + k;
+      EXPECT_NEAR(teinte(260 + x, 268 + d + k), nord, 2) << 260 + x << "," << 268 + d + k;
+      EXPECT_NEAR(teinte(405 + x, 337 - d + k), ouest, 2) << 405 + x << "," << 337 - d + k;
       ++vus;
     }
   EXPECT_EQ(vus, 78);
-  // The far walls (south and east) face the viewer with the same normals the other way round:
-  // drawn after the near ones, they would swap the two shades without the depth buffer. Above
-  // and below the walls the background stays white.
-  EXPECT_EQ(vue.Couleur(392, 230), 0xFFFFFFu);
-  EXPECT_EQ(vue.Couleur(392, 330), 0xFFFFFFu);
+  // Each wall's other long face has the same normal the other way round, and the far walls
+  // (south and east), drawn after the near ones, have the near ones' normals reversed: without
+  // the depth buffer the faces behind would change the shades. Above and below the room, and on
+  // the floor inside it, the background stays white.
+  EXPECT_EQ(vue.Couleur(392, 150), 0xFFFFFFu);
+  EXPECT_EQ(vue.Couleur(392, 280), 0xFFFFFFu);
+  EXPECT_EQ(vue.Couleur(392, 400), 0xFFFFFFu);
 
   // The OpenGL mode is not kept with the document: opened again, the view is drawn plain.
   Image rouverte;

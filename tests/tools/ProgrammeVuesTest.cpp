@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "ProgrammeEssai.h"
@@ -22,12 +24,15 @@ struct Boite {
   int gauche = 1 << 30, haut = 1 << 30, droite = -1, bas = -1, nombre = 0;
 };
 
-Boite Encadrer(const Image& image, int px, int py, int marge) {
+// `ailleurs` leaves out more pixels (lines drawn across the whole view).
+Boite Encadrer(const Image& image, int px, int py, int marge,
+               const std::function<bool(int, int)>& ailleurs = nullptr) {
   Boite b;
   for (int y = 0; y < image.hauteur; ++y)
     for (int x = 0; x < image.largeur; ++x) {
       const int dx = std::abs(x - px), dy = std::abs(y - py);
       if (dx <= 1 || dy <= 1 || (dx <= marge && dy <= marge) || !image.Sombre(x, y)) continue;
+      if (ailleurs && ailleurs(x, y)) continue;
       b.gauche = std::min(b.gauche, x);
       b.droite = std::max(b.droite, x);
       b.haut = std::min(b.haut, y);
@@ -43,8 +48,8 @@ TEST(ProgrammeVuesTest, AWallInPlanInAxonometryAndInPerspective) {
                  pers = seance.Racine() / "pers.ppm";
 
   // The plan shows 5 cm a pixel around the origin at (392, 284): a wall of 20 m along x, 40 cm
-  // below the origin, 40 cm thick and 2.5 m high. The axonometric preset looks level from -X +Y
-  // at 1 m above the origin, at the same scale. The perspective's eye is 10 m before the wall,
+  // below the origin, 40 cm thick and 2.5 m high. The axonometric preset looks down from -X +Y
+  // at a point 1 m above the origin, at the same scale. The perspective's eye is 10 m before the wall,
   // looking along +y at a point 4.2 m beyond it, both at 1.68 m. The viewpoint, once its camera
   // dialog is confirmed, computes the hidden lines, cut to the field of view; the redraw after it
   // shows the whole wire-frame.
@@ -61,7 +66,13 @@ TEST(ProgrammeVuesTest, AWallInPlanInAxonometryAndInPerspective) {
   ASSERT_TRUE(enPlan.Lire(plan));
   ASSERT_TRUE(enAxo.Lire(axo));
   ASSERT_TRUE(enPers.Lire(pers));
-  const Boite p = Encadrer(enPlan, 600, 292, 1), a = Encadrer(enAxo, 600, 292, 1),
+  // Seen from above, the working plane's axes show: through the wall's first end (at (250, 212)
+  // in the axonometry) they run at 30 degrees either way across the whole view.
+  const auto axes = [](int x, int y) {
+    const double montee = (x - 250) / std::sqrt(3.0);
+    return std::fabs(y - (212 + montee)) <= 1.5 || std::fabs(y - (212 - montee)) <= 1.5;
+  };
+  const Boite p = Encadrer(enPlan, 600, 292, 1), a = Encadrer(enAxo, 600, 292, 1, axes),
               v = Encadrer(enPers, 392, 484, 12);
 
   // Plan: a thin band 8 pixels high from the first click to the second.
@@ -70,12 +81,14 @@ TEST(ProgrammeVuesTest, AWallInPlanInAxonometryAndInPerspective) {
   EXPECT_NEAR(p.haut, 288, 2);
   EXPECT_NEAR(p.bas, 296, 2);
 
-  // Axonometry along (1, -1, 0): the 20 m shortened to 2 x 144 pixels around the middle, the
-  // height standing up: the floor 1 m (20 pixels) below the middle, the top 2.5 m above it.
+  // Axonometry along (1, -1, -1), at the isometric angle: the 20.4 m of the wall's length and
+  // thickness shortened to 2 x 144 pixels around the middle. A metre up, or a metre along the wall
+  // towards its higher (left) end, raises the picture by 20 / sqrt(6) pixels: the wall's highest
+  // corner is 14 of them above the middle (1 m above the origin), its lowest 11.4 below.
   EXPECT_NEAR(a.gauche, 392 - 144, 3);
   EXPECT_NEAR(a.droite, 392 + 144, 3);
-  EXPECT_NEAR(a.bas, 284 + 20, 3);
-  EXPECT_NEAR(a.haut, 284 + 20 - 50, 3);
+  EXPECT_NEAR(a.haut, 284 - 114, 3);
+  EXPECT_NEAR(a.bas, 284 + 93, 3);
 
   // Perspective: the wall's near face, 9.4 m from the eye, is drawn on the plane through the
   // point looked at, 14.2 m away: enlarged 1.51 times, its 20 m span 604 pixels wide from 290
