@@ -981,7 +981,16 @@ void TKivDoc::DoTrackMouse(const XPoint3& point, int16_t phase) {
   if (platform::Application* app = platform::Application::current()) app->sendMouseMoved();
 }
 
+namespace {
+
+// The count of messages when the press's step showed one of its own (a refusal, a reason); 0 when
+// it showed none. The release does not cover it with a prompt.
+uint32_t gMessageDuClic = 0;
+
+}  // namespace
+
 void TKivDoc::DoTrackMouseBegin(XPoint3 point) {
+  gMessageDuClic = 0;
   Fonction* outil = fFonctionActive;
   if (outil == nullptr) return;
   const uint32_t messages = gNbMessages;
@@ -997,6 +1006,7 @@ void TKivDoc::DoTrackMouseBegin(XPoint3 point) {
   outil->fPressDerniere = outil->fPositionCourante;
   outil->DoMouseDown();
   if (fBase != nullptr) fBase->ReleaseHold();
+  gMessageDuClic = gNbMessages != messages ? gNbMessages : 0;
   AfficheEtape(messages);
 }
 
@@ -1021,7 +1031,10 @@ void TKivDoc::DoTrackMouseEnd(const XPoint3& point) {
     fFonctionActive = fFonctionRepetitive;
     MAJPictButton();
   }
-  if (clic || fFonctionActive != outil) AfficheEtape(messages);
+  // A message of the press's step stays until the next step: the tool handed back at the release
+  // shows its prompt only over the press's own prompt.
+  const bool messageDuClic = gMessageDuClic != 0 && gMessageDuClic == gNbMessages;
+  if (clic || (fFonctionActive != outil && !messageDuClic)) AfficheEtape(messages);
 }
 
 // ---- Single keys

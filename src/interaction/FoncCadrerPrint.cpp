@@ -7,6 +7,8 @@
 #include "database/BaseDD.h"
 #include "params/PreferenceDoc.h"
 #include "params/PrintingParam.h"
+#include "platform/framework/Commands.h"
+#include "platform/framework/Services.h"
 #include "render/TDessin.h"
 
 int16_t FoncCadrerPrint::IFonction(TKivDoc* doc, uint32_t commande) {
@@ -47,8 +49,13 @@ int16_t FoncCadrerPrint::Do() {
   return 0;
 }
 
+// Page setup given with Option held comes here through the framing command: the tool then carries
+// page setup's number, as the print handler would have built it.
 int16_t FoncCadrerPrint::Commande(TKivDoc& doc, int16_t commande) {
-  return doc.ActiverOutil(new FoncCadrerPrint(commande), static_cast<uint32_t>(commande));
+  const int16_t numero = platform::keyboardState().optionDown()
+                             ? static_cast<int16_t>(platform::kCommandPageSetup)
+                             : commande;
+  return doc.ActiverOutil(new FoncCadrerPrint(numero), static_cast<uint32_t>(numero));
 }
 
 void EnregistrerCadrage() {

@@ -149,8 +149,18 @@ int16_t FoncDeformerBloc::Editer(uint32_t id) {
     }
     fBase->Unlock();
   }
-  const bool garder = prefs->fPrefSnap != nullptr &&
-                      prefs->fPrefSnap->fOption[PrefSnap::kHistorique] != 0;
+  bool garder = prefs->fPrefSnap != nullptr &&
+                prefs->fPrefSnap->fOption[PrefSnap::kHistorique] != 0;
+  // An edit by a distance or an angle applies again at each replay of its action; only a block
+  // rebuilt from a history of its own comes back to its shape before it. On a block without one
+  // the edit is kept as the block's new shape alone, as with the histories off.
+  const bool relatif = fCommande == kCmdElargirBloc || fCommande == kCmdRetrecirBloc ||
+                       fCommande == kCmdTournerFaceAngle;
+  if (garder && relatif) {
+    ElemBase* b = fBase->GetElemBase(id);
+    if (b == nullptr || !b->HasHistorique()) garder = false;
+    fBase->Unlock();
+  }
   ElargirBlocParam& ep = *prefs->fElargirBlocParam;
   const double distance = ep.fElargissement.Get();
   const uint32_t taille = static_cast<uint32_t>(sizeof(Action)) +

@@ -233,7 +233,14 @@ int16_t FoncDeformerOuv::Editer(uint32_t id) {
         break;
     }
     r = action->ExecuteHistos();
-    if (r == 0 && garder) {
+    // A shift by two clicks applies again at each replay of its action: on an opening that is not
+    // rebuilt from a history of its own it is kept as the opening's new place alone.
+    bool ajouter = garder;
+    if (ajouter && fCommande == kCmdDeplacerOuv) {
+      ElemBase* ouv = fBase->GetElemBase(cible);
+      ajouter = ouv != nullptr && ouv->HasHistorique();
+    }
+    if (r == 0 && ajouter) {
       fBase->AjouterElement(action, 1, 0);
       if (ElemBase* ouv = fBase->GetElemBase(cible)) ouv->MiseAJourFamille(1);
     }

@@ -98,7 +98,7 @@ int16_t FoncPntBase::Serie(uint32_t fn, const PntC* refs, int32_t nbRefs, double
 void FoncPntBase::Reperes(const XPoint3& a, const XVecteur3& v, double k) {
   TDessin* d = GetDessin();
   PntBParam* p = Param();
-  if (d == nullptr || p == nullptr || k > kMaxPointsSerie) return;
+  if (d == nullptr || p == nullptr || k - 1.0 > kMaxPointsSerie) return;
   for (int32_t i = 1; i < static_cast<int32_t>(k); ++i) {
     PntB repere;
     const XPoint3 q = a + v * (i / k);
@@ -220,7 +220,8 @@ int16_t FoncCrDPntB::Do() {
   GetPnt3(&a, 1);
   GetPnt3(&b, 2);
   const double k = Parts(Distance(a, b), p->fPosition.Get());
-  if (k > kMaxPointsSerie || k < 1.0) return -1;
+  // k parts, k - 1 points between the clicks.
+  if (k - 1.0 > kMaxPointsSerie || k < 1.0) return -1;
   const PntC refs[2] = {GetPntC(1), GetPntC(2)};
   return Serie(kFnPntBPourcent, refs, 2, k, 1, static_cast<int32_t>(k) - 1);
 }
@@ -275,6 +276,7 @@ int16_t FoncCrNCerPntB::Do() {
     if (l < 0.0) return -1;
     k = FoncCrDPntB::Parts(l, p->fPosition.Get());
   }
-  if (k > kMaxPointsSerie || k < 1.0) return -1;
+  // k parts, k + 1 points with both ends.
+  if (k + 1.0 > kMaxPointsSerie || k < 1.0) return -1;
   return Serie(kFnPntBSurElement, &ref, 1, k, 0, static_cast<int32_t>(k));
 }

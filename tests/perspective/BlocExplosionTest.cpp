@@ -119,10 +119,14 @@ TEST_F(BlocExplosionTest, SegmentsCrossingTheWallMeetItsJambsOnly) {
   // Without the openings the segment runs in the material from face to face: nothing inside.
   EXPECT_EQ(Mur().InterBipSO(a, b, t, 8), 0);
 
-  // The same through the infinite line, as signed distances along it from a.
-  ASSERT_EQ(Mur().InterDroite(a, b, t, 8), 2);
-  EXPECT_NEAR(t[0], 110000, 1);
-  EXPECT_NEAR(t[1], 210000, 1);
+  // The infinite line meets the block's volume where it enters and leaves the material: the
+  // wall's end faces and the jambs, as signed distances along it from a.
+  ASSERT_EQ(Mur().InterDroite(a, b, t, 8), 4);
+  std::sort(t, t + 4);
+  EXPECT_NEAR(t[0], 10000, 1);
+  EXPECT_NEAR(t[1], 110000, 1);
+  EXPECT_NEAR(t[2], 210000, 1);
+  EXPECT_NEAR(t[3], 410000, 1);
 
   // A line farther from the block than its diagonal.
   EXPECT_EQ(Mur().InterDroite(XPoint3(0, 2000000, 0), XPoint3(1, 2000000, 0), t, 8), 0);

@@ -246,6 +246,29 @@ TEST_F(BlocTest, FaceEditsAreOneUndoStepWithOrWithoutHistory) {
   EXPECT_EQ(Vivants(kTypeAction).size(), 2u);
 }
 
+TEST_F(BlocTest, AFaceEditAppliesOnceWhateverTheBlocksOwnHistory) {
+  // Walls made with and without a history of their own, edited with the history on: the face
+  // moves by the distance once, also after the replay of every history.
+  for (uint8_t historiqueMur : {1, 0}) {
+    SCOPED_TRACE(int(historiqueMur));
+    doc_->GetPrefs()->fPrefSnap->fOption[PrefSnap::kHistorique] = historiqueMur;
+    const uint32_t mur = Mur(0, 0, 300000, 0);
+    ASSERT_NE(mur, 0u);
+    doc_->GetPrefs()->fPrefSnap->fOption[PrefSnap::kHistorique] = 1;
+    ASSERT_TRUE(host_.chooseCommand(kCmdElargirBloc));
+    Clic(150000, 20000);
+    EXPECT_TRUE(Proche(Coin(mur, 0), XPoint3(0, 30000, 0), 1e-6));
+    base_->ExecuteAllHistorique(1);
+    base_->Unlock();
+    EXPECT_TRUE(Proche(Coin(mur, 0), XPoint3(0, 30000, 0), 1e-6));
+    EXPECT_TRUE(Proche(Coin(mur, 3), XPoint3(0, -20000, 0), 1e-6));
+    Annuler();
+    EXPECT_TRUE(Proche(Coin(mur, 0), XPoint3(0, 20000, 0), 1e-6));
+    Annuler();
+    EXPECT_TRUE(Vivants(kTypeBloc).empty());
+  }
+}
+
 TEST_F(BlocTest, EditsByAPointFollowThePointer) {
   doc_->GetPrefs()->fPrefSnap->fOption[PrefSnap::kHistorique] = 1;
   const uint32_t mur = Mur(0, 0, 300000, 0);

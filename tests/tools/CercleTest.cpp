@@ -144,17 +144,28 @@ TEST_F(CercleTest, ThreePointsAndArcsByDirections) {
   EXPECT_TRUE(Refuse(200000, 300000));
   EXPECT_EQ(Cercles_().size(), avant);
 
-  // The parameter radius whatever the distance of the second click.
+  // Centre, then the start and end directions clicked at unequal distances: the parameter radius
+  // (1312) or the start click's (1313); the intermediate point on the bisector of the two rays.
   Cercles().fRayon.Set(150000);
-  ASSERT_TRUE(host_.chooseCommand(kCmdArcCentreRayon));
-  Clic(0, -400000);
-  Clic(400000, -400000);
-  Clic(0, -300000);
-  f = Lire(Dernier());
-  EXPECT_TRUE(Proche(f.centre, {0, -400000, 0}, 1e-3));
-  EXPECT_NEAR(f.rayon, 150000, 1e-3);
-  EXPECT_TRUE(Proche(f.dep, {150000, -400000, 0}, 1e-3));
-  EXPECT_TRUE(Proche(f.fin, {0, -250000, 0}, 1e-3));
+  const double k = std::sqrt(0.5);
+  struct Cas {
+    int16_t commande;
+    double rayon;
+  };
+  for (const Cas& c : {Cas{kCmdArcCentreRayon, 150000}, Cas{kCmdArcCentreDir, 400000}}) {
+    SCOPED_TRACE(c.commande);
+    ASSERT_TRUE(host_.chooseCommand(c.commande));
+    Clic(0, -400000);
+    Clic(400000, -400000);
+    Clic(0, -300000);
+    f = Lire(Dernier());
+    EXPECT_TRUE(Proche(f.centre, {0, -400000, 0}, 1e-3));
+    EXPECT_NEAR(f.rayon, c.rayon, 1e-3);
+    EXPECT_TRUE(Proche(f.dep, {c.rayon, -400000, 0}, 1e-3));
+    EXPECT_TRUE(Proche(f.fin, {0, -400000 + c.rayon, 0}, 1e-3));
+    EXPECT_TRUE(Proche(f.inter, {k * c.rayon, -400000 + k * c.rayon, 0}, 1e-3));
+    EXPECT_FALSE(f.entier);
+  }
 }
 
 TEST_F(CercleTest, TangentCircles) {
@@ -173,6 +184,13 @@ TEST_F(CercleTest, TangentCircles) {
   Forme f = Lire(Dernier());
   EXPECT_TRUE(Proche(f.centre, {100000, 125000, 0}, 1e-3));
   EXPECT_NEAR(f.rayon, 125000, 1e-3);
+  // The point straight across from the touching point: the circle of that diameter.
+  EXPECT_FALSE(Refuse(-100000, 0));
+  Clic(-100000, 200000);
+  f = Lire(Dernier());
+  EXPECT_TRUE(Proche(f.centre, {-100000, 100000, 0}, 1e-3));
+  EXPECT_NEAR(f.rayon, 100000, 1e-3);
+  EXPECT_TRUE(f.entier);
 
   // Both picks on one segment: refused, nothing added, back to the first pick.
   ASSERT_TRUE(host_.chooseCommand(kCmdCercleTang2));

@@ -276,6 +276,9 @@ TEST_F(ImpressionTest, FramingToolMovesThePrintOrigin) {
   platform::keyboardState().setModifiers(platform::kNoModifier);
   ASSERT_TRUE(choisi);
   ASSERT_NE(doc_->FonctionActive(), nullptr);
+  // Built by page setup, the tool carries page setup's number; built by its own command, its own.
+  EXPECT_EQ(doc_->FonctionActive()->GetCommande(), uint32_t(platform::kCommandPageSetup));
+  ASSERT_TRUE(host_.chooseCommand(TKiVPrintHandler::kCommandeCadrage));
   EXPECT_EQ(doc_->FonctionActive()->GetCommande(), 32305u);
   EXPECT_EQ(Impression().fCadreVisible, 1);
   Clic(100000, 50000);

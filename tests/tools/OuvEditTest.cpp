@@ -113,6 +113,18 @@ TEST_F(OuvEditTest, TheLastOpeningHoveredStaysPickedAndWithoutHistoryNoActionIsK
   EXPECT_NEAR(b.y0, -20000, 1e-6) << "faces 0 and 2 stay on the wall's faces";
   // The history toggle is off: the new shape stays, no action is kept.
   EXPECT_EQ(Actions(), 0u);
+
+  // With the toggle on, the opening made without a history of its own is shifted once, also
+  // when every history is replayed.
+  Historique(1);
+  ASSERT_TRUE(host_.chooseCommand(kCmdDeplacerOuv));
+  Poser(250000, 0);
+  Poser(300000, 0);
+  EXPECT_NEAR(Etendue(o).x0, 230000, 1e-6);
+  base_->ExecuteAllHistorique(1);
+  base_->Unlock();
+  EXPECT_NEAR(Etendue(o).x0, 230000, 1e-6);
+  EXPECT_NEAR(Etendue(o).x1, 370000, 1e-6);
 }
 
 TEST_F(OuvEditTest, NothingPickedAndCopiesOfOpeningsWithHistory) {

@@ -281,6 +281,14 @@ TEST_F(OuvTest, TakingTheSizesOfAnOpening) {
   Ouvs().fHauteur.Set(1.0);
   Ouvs().fAllege.Set(1.0);
   Ouvs().fSansTableau = 0;
+  // Nothing under the click: the one-shot tool hands back at the release, and its reason stays on
+  // the message line over the prompt of the tool it hands back to.
+  ASSERT_TRUE(host_.chooseCommand(kCmdReprendOuv));
+  gAfficheMessageBuffer[0] = 0;
+  Poser(400000, 0);
+  EXPECT_EQ(Ligne(), GetKivMessage(kMessageCliquerOuv));
+  EXPECT_EQ(doc_->FonctionActive()->GetCommande(), static_cast<uint32_t>(kCmdOuv));
+  EXPECT_DOUBLE_EQ(Ouvs().fLargeur.Get(), 1.0);
   ASSERT_TRUE(host_.chooseCommand(kCmdReprendOuv));
   Poser(200000, 0);
   // Each length stored as 10 x rint((d + 5) / 10).

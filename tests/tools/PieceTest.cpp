@@ -86,15 +86,15 @@ TEST_F(PieceTest, RoomWithinWallsHasTheFloorsAreaTheClipboardAndItsLabelInOneSte
   ASSERT_EQ(pieces.size(), 1u);
   const uint32_t piece = pieces[0];
 
-  // The outline follows the walls' inner faces to the unit.
+  // The outline is the four inner corners of the walls, each once, exactly.
   const std::vector<XPoint3> pts = Points(piece);
-  ASSERT_GE(pts.size(), 4u);
+  ASSERT_EQ(pts.size(), 4u);
   for (const XPoint3& p : pts) {
-    const bool surBord = std::min({std::fabs(p.x - 20000), std::fabs(p.x - 380000),
-                                   std::fabs(p.y - 20000), std::fabs(p.y - 280000)}) <= 1.0;
-    EXPECT_TRUE(surBord) << p.x << ", " << p.y;
-    EXPECT_TRUE(p.x > 20000 - 1 && p.x < 380000 + 1 && p.y > 20000 - 1 && p.y < 280000 + 1);
+    EXPECT_TRUE(p.x == 20000 || p.x == 380000) << p.x << ", " << p.y;
+    EXPECT_TRUE(p.y == 20000 || p.y == 280000) << p.x << ", " << p.y;
   }
+  for (size_t i = 0; i < pts.size(); ++i)
+    EXPECT_FALSE(pts[i] == pts[(i + 1) % pts.size()]) << i;
   EXPECT_NEAR(Surface(piece), 3.6 * 2.6, 1e-4);
 
   const ElemBase* e = P(piece);

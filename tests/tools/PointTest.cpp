@@ -124,6 +124,14 @@ TEST_F(PointTest, SeriesDivideALineIntoEqualParts) {
   Clic(1000000, 0);
   EXPECT_TRUE(Refuse());
   EXPECT_TRUE(Points().empty());
+
+  // The limit counts the points made: 10001 parts of the line are 10000 points, which are made.
+  Pts().fPosition.Set(100);
+  Clic(0, 0);
+  Effacer();
+  Clic(1000000, 0);
+  EXPECT_FALSE(Refuse());
+  EXPECT_EQ(Vivants(kTypePntB).size(), 10000u);
 }
 
 TEST_F(PointTest, SeriesAlongASegmentOrACircleIncludeBothEnds) {
@@ -175,6 +183,13 @@ TEST_F(PointTest, SeriesAlongASegmentOrACircleIncludeBothEnds) {
   ASSERT_TRUE(host_.chooseCommand(kCmdDCerPntB));
   Effacer();
   Clic(300000, 700000);
+  EXPECT_TRUE(Refuse());
+  EXPECT_EQ(Points().size(), 4u);
+
+  // 10000 parts of the segment, both ends included, are 10001 points: over the limit, refused.
+  Pts().fPosition.Set(100.01);
+  Effacer();
+  Clic(300000, 0);
   EXPECT_TRUE(Refuse());
   EXPECT_EQ(Points().size(), 4u);
 }

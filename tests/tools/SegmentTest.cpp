@@ -11,6 +11,7 @@
 #include "database/Action.h"
 #include "database/Historique.h"
 #include "elements/drafting/Segment3.h"
+#include "params/CercleParam.h"
 #include "params/SegParam.h"
 #include "tools/FoncCercle.h"
 #include "tools/FoncEditSegment.h"
@@ -290,6 +291,27 @@ TEST_F(SegmentTest, JoinsMeetAtACornerOrReachTheTarget) {
   EXPECT_TRUE(Proche(Ends(s3).a, {0, 200000, 0}));
   Clic(280000, 300000, platform::kShiftKey);
   EXPECT_TRUE(Proche(Ends(s4).b, {500000, 300000, 0}));
+}
+
+TEST_F(SegmentTest, TJoinReachesTheNearFaceOfABlockOrACircle) {
+  // A wall 40 cm thick along x = 600000 (its faces at 580000 and 620000) and a circle of radius
+  // 100000 about (300000, -500000).
+  const uint32_t mur = Mur(600000, -200000, 600000, 600000);
+  ASSERT_NE(mur, 0u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdCercleCentre));
+  doc_->GetPrefs()->fCercleParam->fRayon.Set(100000);
+  Clic(300000, -500000);
+  const uint32_t s1 = Segment(0, 0, 400000, 0);
+  const uint32_t s2 = Segment(300000, -100000, 300000, 200000);
+  ASSERT_TRUE(s1 != 0 && s2 != 0);
+  ASSERT_TRUE(host_.chooseCommand(kCmdRaccordTSeg));
+  EXPECT_FALSE(Refuse(380000, 0));
+  EXPECT_FALSE(Refuse(600000, 100000));
+  EXPECT_TRUE(Proche(Ends(s1).b, {580000, 0, 0}, 1e-6));
+  EXPECT_TRUE(Proche(Ends(s1).a, {0, 0, 0}));
+  EXPECT_FALSE(Refuse(300000, -80000));
+  EXPECT_FALSE(Refuse(300000, -400000));
+  EXPECT_TRUE(Proche(Ends(s2).a, {300000, -400000, 0}, 1e-6));
 }
 
 TEST_F(SegmentTest, EndMovesSlideMoveAndCarrySharedEnds) {

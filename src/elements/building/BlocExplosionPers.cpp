@@ -468,7 +468,10 @@ int32_t Bloc::InterBip3(const XDroiteInfinie& line, double a, double b, double* 
                         int32_t max) {
   const XPoint3 p1 = line.GetPointPosition(a - kMarge);
   const XPoint3 p2 = line.GetPointPosition(b + kMarge);
-  const int32_t n = InterBip(p1, p2, params, max);
+  // The stretch reaches past the block at both ends, so every end of its pieces in the material
+  // is where the line crosses a face: all of them are answers (the filter of InterBip keeps only
+  // ends within the block and would leave none).
+  const int32_t n = CoupeSegment(p1, p2, params, max, true, false);
   for (int32_t i = 0; i < n; ++i) params[i] += a - kMarge;
   return n;
 }

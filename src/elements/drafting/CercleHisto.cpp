@@ -192,7 +192,8 @@ int16_t Cercle::PoseDirections(Historique* h, int16_t code, bool avecRayon) {
   const XVecteur3 hn = l.Vec(4);
   const XVecteur3 o = fPDep - p;
   XVecteur3 w = fPFin - p;
-  XVecteur3 s = o + w;
+  // The bisector of the two rays: the sum of their unit vectors, whatever the clicks' distances.
+  XVecteur3 s = Echelle(o, 1.0) + Echelle(w, 1.0);
   XVecteur3 v = o;
   if (avecRayon) {
     v.Normer(l.Param(1));
@@ -229,9 +230,16 @@ int16_t Cercle::FCreaTang1(Historique* h, int16_t code) {
   const double r = Distance(fPFin, x);
   if (r > 1e20) return -1;
   const XVecteur3 somme = Echelle(fPDep - x, 1.0) * r + (fPFin - x);
-  // The two points opposite across the centre leave no middle of the shorter arc.
-  if (somme.Norme() <= 1e-9 * r) return -1;
-  fPInter = x + Echelle(somme, r);
+  // The two points opposite across the centre (the second point straight across from the touching
+  // point) have two half circles between them: the one a quarter turn counterclockwise about the
+  // normal from the touching point.
+  if (somme.Norme() <= 1e-9 * r) {
+    const XVecteur3 quart = hn ^ (fPDep - x);
+    if (quart.EstPresqueVide()) return -1;
+    fPInter = x + Echelle(quart, r);
+  } else {
+    fPInter = x + Echelle(somme, r);
+  }
   if (h->GetNumFonction() == kFnCercleTang1)
     FlagON(kCercleEntier);
   else

@@ -304,6 +304,47 @@ int16_t ContourPiece::ExecuteHisto(Historique* h) {
   }
 }
 
+namespace {
+
+// The region's outline as the room's points: the search works to a few hundredths of a unit, so a
+// coordinate that close to a whole unit is put back on it; a point repeated (the outline closed on
+// its first point) or lying on the line of its two neighbours is no vertex of the room.
+int32_t NettoyerContour(XPoint3* pts, int32_t count) {
+  constexpr double kArrondi = 0.05;
+  auto recaler = [](double& v) {
+    const double r = std::round(v);
+    if (std::fabs(v - r) <= kArrondi) v = r;
+  };
+  for (int32_t i = 0; i < count; ++i) {
+    recaler(pts[i].x);
+    recaler(pts[i].y);
+    recaler(pts[i].z);
+  }
+  std::vector<XPoint3> v(pts, pts + count);
+  bool change = true;
+  while (change && v.size() >= 3) {
+    change = false;
+    for (size_t i = 0; i < v.size() && v.size() >= 3; ++i) {
+      const XPoint3& a = v[(i + v.size() - 1) % v.size()];
+      const XPoint3& b = v[i];
+      const XPoint3& c = v[(i + 1) % v.size()];
+      const XVecteur3 ab = b - a, bc = c - b;
+      const bool double_ = ab.Norme() <= kArrondi;
+      const double l = ab.Norme() * bc.Norme();
+      const bool aligne = l > 0.0 && (ab ^ bc).Norme() <= 1e-9 * l && ab * bc > 0.0;
+      if (double_ || aligne) {
+        v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+        change = true;
+        break;
+      }
+    }
+  }
+  std::copy(v.begin(), v.end(), pts);
+  return static_cast<int32_t>(v.size());
+}
+
+}  // namespace
+
 // The outline of the region around the seed point, at most 100 points; under three is no room.
 int16_t ContourPiece::FCrPieceAuto(Historique* h) {
   dessin::LectureHisto l{h, GetBase()};
@@ -316,6 +357,8 @@ int16_t ContourPiece::FCrPieceAuto(Historique* h) {
   GenerateurSurface g = gGenerateur != nullptr ? gGenerateur : GenererSurfaceRectangle;
   g(GetBase(), P, normal, Q - P, 100, pts, count, aire);
   if (count < 3 || count > 100) return -1;
+  count = NettoyerContour(pts, count);
+  if (count < 3) return -1;
   if (RemplacerPolyligne(pts, count, h->GetTaille()) != 0) return -1;
   SetNormal(normal);
   FinConstruction(h);

@@ -277,7 +277,9 @@ int32_t Texte::CoinProche(XPoint3* p) {
 int16_t Texte::Retourner() {
   XPoint3 coins[4], references[14];
   Get4Pt(coins, references);
-  const XVecteur3 normale = references[4] - references[6];
+  XVecteur3 normale = references[4] - references[6];
+  // A box without width (no glyph measured) still has its reading direction: the width vector.
+  if (normale.EstPresqueVide()) normale = -GetVecLargeur();
   TMatrice4 miroir;
   miroir.SetSymetriePlan(&references[5], &normale);
   return ModifierElem(&miroir, 0);

@@ -301,8 +301,9 @@ TEST_F(CercleTest, PointConstructions) {
   Points(id, &d, &i, &f);
   EXPECT_TRUE(Proche(d, XPoint3(20, 0, 0)));
   EXPECT_TRUE(Proche(f, XPoint3(0, -20, 0)));
-  // The intermediate point lies opposite the sum of the two clicked directions.
-  EXPECT_TRUE(Proche(i, XPoint3() - XVecteur3(10, -3, 0).Normer(20)));
+  // The intermediate point lies opposite the bisector of the two rays, whatever the distances
+  // of the clicks.
+  EXPECT_TRUE(Proche(i, XPoint3() - XVecteur3(1, -1, 0).Normer(20)));
 }
 
 TEST_F(CercleTest, TangentToOneElement) {
@@ -325,12 +326,17 @@ TEST_F(CercleTest, TangentToOneElement) {
   EXPECT_EQ(r, 0);
   EXPECT_TRUE(Proche(Cer(id)->GetCentre(), XPoint3(22.5, 0, 0)));
   EXPECT_FALSE(Cer(id)->EstEntier());
-  // Refusals: no element; the second point on the construction line (no middle between the
-  // two points, which lie opposite across the centre).
+  // No element: refused.
   Histo(kFnCercleTang1, {Vecteur(h), Libre(XPoint3(5, 3, 0)), Libre(XPoint3(0, 4, 0))}, {}, &r);
   EXPECT_EQ(r, -1);
-  Histo(kFnCercleTang1, {Vecteur(h), Sur(XPoint3(5, 3, 0), s), Libre(XPoint3(5, 10, 0))}, {}, &r);
-  EXPECT_EQ(r, -1);
+  // The second point on the construction line, straight across from the touching point: the
+  // circle of that diameter, its intermediate point a quarter turn counterclockwise.
+  id = Histo(kFnCercleTang1, {Vecteur(h), Sur(XPoint3(5, 3, 0), s), Libre(XPoint3(5, 10, 0))}, {},
+             &r);
+  EXPECT_EQ(r, 0);
+  Points(id, &d, &i, &f);
+  EXPECT_TRUE(Proche(Cer(id)->GetCentre(), XPoint3(5, 5, 0)));
+  EXPECT_TRUE(Proche(i, XPoint3(10, 5, 0)));
 }
 
 TEST_F(CercleTest, OtherFunctionsAndIncoherentResultsFail) {

@@ -202,6 +202,24 @@ TEST_F(TexteMiseEnPage, TurningOverTwiceGivesTheOriginal) {
   EXPECT_TRUE(Proche(XPoint3() + t->VecLargeurStocke(), XPoint3() + vl, 1e-9));
 }
 
+TEST_F(TexteMiseEnPage, TurningOverATextWithoutMeasuredWidth) {
+  // No glyph measured (no font service): the box has no width, the text still turns about its
+  // insertion line.
+  InstallerFontes(nullptr, nullptr);
+  const uint32_t id = AjouterTexte(u"abcd", XPoint3(300, 700, 50));
+  Texte* t = Txt(id);
+  const XPoint3 o = t->OrigineStockee();
+  const XVecteur3 vh = t->VecHauteurStocke(), vl = t->VecLargeurStocke();
+  XPoint3 c[4];
+  t->Get4Pt(c, nullptr);
+  ASSERT_TRUE(Proche(c[0], c[3]));
+  EXPECT_EQ(t->Retourner(), 1);
+  EXPECT_TRUE(Proche(XPoint3() + t->VecLargeurStocke(), XPoint3() - vl));
+  EXPECT_TRUE(Proche(XPoint3() + t->VecHauteurStocke(), XPoint3() + vh));
+  EXPECT_TRUE(Proche(t->OrigineStockee(), o, 1e-6));
+  EXPECT_TRUE(Proche(XPoint3() + t->GetNormal(0), XPoint3(0, 0, -1)));
+}
+
 // The box of "abcd" runs from (-250, -500) to (2250, 1250).
 TEST_F(TexteMiseEnPage, HitTests) {
   const uint32_t id = AjouterTexte(u"abcd", XPoint3());
