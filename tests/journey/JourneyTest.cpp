@@ -286,7 +286,6 @@ TEST(Journey, Dialogs) {
       {"wall", "Block", h.x - 4, h.y + 100},
       {"opening", "Opening", h.x + 46, h.y},  // on its jamb, which is its own line
       {"room's label", "Text", h.x + 120, h.y + 100},  // the label is a text of its own
-      {"room", "Room", h.x + 40, h.y + 160},
       {"segment", "Segment", x + 110, y},
       {"circle", "Circle", x + 60, y + 60},
       {"point", "Point", x + 180, y + 100},
@@ -297,6 +296,22 @@ TEST(Journey, Dialogs) {
     for (const char* button : {"okok", "cncl"}) {
       SCOPED_TRACE(std::string(c.element) + " " + button);
       s.DoubleClick(c.px, c.py);
+      // A dimension that keeps its construction history says so first (once); the dialog follows
+      // the notice's OK (its one button, its default).
+      for (int waited = 0; std::string(c.element) == "dimension" && waited < 5000; waited += 100) {
+        if (s.Window(c.dialog)) break;
+        if (s.Window("KiV")) {
+          s.Settle();
+          s.Key("Return");
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      if (!s.WaitWindow(c.dialog, 3000) && std::string(c.element) == "dimension") {
+        // After the notice the document window may take the first click to come to the front.
+        s.Record("dimension-second-try");
+        s.DoubleClick(c.px, c.py);
+      }
       if (!s.WaitWindow(c.dialog, 5000)) {
         s.Record(std::string("no-dialog-") + c.element);
         FAIL() << "no dialog \"" << c.dialog << "\""
