@@ -117,6 +117,29 @@ TEST(Journey, House) {
   DrawWalls(s, h);
   CutOpenings(s, h);
 
+  // A door in the bottom wall: the Openings page opened by a double click on the tool palette's
+  // openings button (which takes the opening tool too), its sill typed as 0, then the click.
+  {
+    const auto tools = s.Window("Tools");
+    ASSERT_TRUE(tools);
+    s.DoubleClick(tools->x + 42, tools->y + 42);
+    ASSERT_TRUE(s.WaitWindow("Openings")) << "the openings page did not open";
+    const auto sill = s.DialogItem("Openings", "aleg");
+    ASSERT_TRUE(sill) << s.error();
+    s.Settle();
+    s.Click(sill->cx(), sill->cy());
+    s.Key("ctrl+a");
+    s.Type("0");
+    s.Key("Tab");
+    const int x = h.x + 120, y = h.y + House::kH - 4;
+    const Shot before = s.Settle();
+    s.Click(x, y);
+    s.Move(h.x + House::kW + 100, h.y + House::kH + 100);
+    const Shot after = s.Settle();
+    EXPECT_GT(after.differences(before, {x - 20, y - 20, 40, 40}), 10) << "no door cut";
+    if (::testing::Test::HasFailure()) s.Record("door");
+  }
+
   // A room found within the walls: a point inside, a corner of the search area beyond them, then
   // the place of its label.
   {
