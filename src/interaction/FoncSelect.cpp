@@ -15,6 +15,8 @@
 #include "database/ElemTypes.h"
 #include "database/Groupe.h"
 #include "database/ServicesDocument.h"
+#include "elements/building/Bloc.h"
+#include "elements/building/Ouv.h"
 #include "foundation/Messages.h"
 #include "geometry/GeoEspace.h"
 #include "geometry/PVec3.h"
@@ -89,6 +91,37 @@ void CoinsBoite(const XPoint3& a, const XPoint3& b, XPoint3* coins) {
   for (int i = 0; i < 4; ++i) coins[i + 4] = XPoint3(coins[i].x, coins[i].y, b.z);
 }
 
+// The opening of the wall `mur` under the point p of the working plane (normal n, of length 1): the
+// one whose inside, grown by `marge` on each side, the line through p along n crosses at the
+// opening's middle; 0 for none. A click on an opening's middle or on its jamb lands on the wall's
+// drawing, and the opening is what it shows there.
+uint32_t OuvertureSous(Bloc& mur, const XPoint3& p, const XVecteur3& n, double marge) {
+  for (ElemBase* e = mur.GetFirstOuverture(); e != nullptr; e = mur.GetNextOuverture(e)) {
+    if (e->Is(kElemTue) || e->GetType() != kTypeOuverture) continue;
+    const auto& ouv = static_cast<const Ouv&>(*e);
+    XPoint3 bas[4], haut[4];
+    ouv.GetPtBasHaut(bas, haut);
+    XPoint3 centre(0, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+      centre.x += (bas[i].x + haut[i].x) / 8.0;
+      centre.y += (bas[i].y + haut[i].y) / 8.0;
+      centre.z += (bas[i].z + haut[i].z) / 8.0;
+    }
+    const XPoint3 q = p + n * ((centre - p) * n);
+    bool dedans = true;
+    for (uint32_t f = 0; f < 6 && dedans; ++f) {
+      XPlan plan;
+      ouv.GetPlan(plan, f);
+      const double norme = plan.GetNormal().Norme();
+      if (norme == 0.0) continue;
+      const double c = plan * centre, d = (plan * q) / norme;
+      dedans = (c >= 0.0 ? d : -d) >= -marge;
+    }
+    if (dedans) return e->GetID();
+  }
+  return 0;
+}
+
 }  // namespace
 
 // ---- Construction
@@ -147,6 +180,7 @@ void FoncSelect::DoAfterClear() {
   c.ForceALaVole();
   fCourant.IPntS(nullptr, &c, nullptr, nullptr);
   fPique = 0;
+  fOuverture = 0;
 }
 
 int16_t FoncSelect::Do0() {
@@ -183,10 +217,28 @@ uint32_t FoncSelect::Piquer(const PntC& clic, XPoint3 point) {
   return id;
 }
 
+uint32_t FoncSelect::OuvertureDuClic(uint32_t pique, const XPoint3& point) {
+  if (fBase == nullptr || pique == 0) return 0;
+  uint32_t id = 0;
+  ElemBase* e = fBase->GetElemBase(pique);
+  if (e != nullptr && e->GetType() == kTypeBloc) {
+    TDessin* d = GetDessin();
+    SelectParam* s = ParamSelect(fDoc);
+    const double rayon =
+        d != nullptr && s != nullptr ? s->GetRayonCalage(d->GetNum(), d->GetDen()) : 0;
+    XVecteur3 n = NormalePlan();
+    n.Normer(1.0);
+    id = OuvertureSous(*static_cast<Bloc*>(e), point, n, rayon);
+  }
+  fBase->Unlock();
+  return id;
+}
+
 int16_t FoncSelect::Do1() {
   XPoint3 p;
   GetPnt3(&p, 1);
   fPique = Piquer(fClicks[0].GetPntC(), p);
+  fOuverture = OuvertureDuClic(fPique, p);
   return FonctionT::Do1();
 }
 
@@ -246,6 +298,14 @@ void FoncSelect::Reticule(XPoint3& point) {
 }
 
 // ---- Release
+
+// The opening's dialog; a change redraws the document, its wall drawn anew around it.
+void FoncSelect::EditerOuverture(uint32_t id) {
+  ElemBase* o = fBase->GetElemBase(id);
+  fBase->Unlock();
+  const int16_t change = o != nullptr ? o->Edit(fDoc) : 0;
+  if (change != 0 && fDoc != nullptr) fDoc->Tracer(3);
+}
 
 void FoncSelect::EditerSelection(uint32_t id) {
   fBase->ReserveData();
@@ -335,7 +395,12 @@ int16_t FoncSelect::Do() {
       CalculerSelectVolume();
     } else {
       platform::Application* app = platform::Application::current();
-      if (app != nullptr && app->doubleClick()) EditerSelection(fPique);
+      if (app != nullptr && app->doubleClick()) {
+        if (fOuverture != 0 && fBase->GetNbSelection(1) < 2)
+          EditerOuverture(fOuverture);
+        else
+          EditerSelection(fPique);
+      }
     }
     return 0;
   } else {

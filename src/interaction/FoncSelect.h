@@ -73,6 +73,10 @@ class FoncSelect : public FonctionT {
   // The element under the click as the picking rule finds it (its family head, an opening passes);
   // 0 for none.
   uint32_t Piquer(const PntC& clic, XPoint3 point);
+  // The opening of the wall `pique` under the clicked point (in the view, within the picking
+  // radius of it); 0 when `pique` is no wall or no opening lies there. A double click there opens
+  // the opening's dialog rather than the wall's.
+  uint32_t OuvertureDuClic(uint32_t pique, const XPoint3& point);
   // The two points carried onto the working plane when the selection parameters ask for it.
   void ProjeterSurPlan(XPoint3& p, XPoint3& q) const;
   // The working plane's normal as the view's projection gives it.
@@ -90,10 +94,12 @@ class FoncSelect : public FonctionT {
   int32_t fLimite = kLimiteApercu;
   Parallelepipede fVolume;
   uint32_t fPique = 0;
+  uint32_t fOuverture = 0;  // the opening of the picked wall under the click
   uint8_t fGlisse = 0;
   TMatrice4 fMatrice;
 
  private:
+  void EditerOuverture(uint32_t id);
   // Message 5 with the alert sound; -1.
   int16_t Refus();
   // The selection carried along the arc (11004) or copied along it (11013).

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/Fonction.h"
@@ -262,7 +263,8 @@ int16_t EditCotationL(ElemBase& e, TKivDoc* doc) {
   if (base == nullptr || c.GetNbSousCotL() == 0) return 0;
   platform::Window* w = Fenetre(kVueCotationL, doc);
   if (w == nullptr) return 0;
-  platform::ModalWindow dialogue(*w);
+  // Gone, its window with it, before the notice that may follow OK.
+  std::optional<platform::ModalWindow> dialogue(std::in_place, *w);
 
   // The part nearest the last click of the active tool.
   uint32_t i = 1;
@@ -301,7 +303,7 @@ int16_t EditCotationL(ElemBase& e, TKivDoc* doc) {
     Montrer(w, "nhst", false);
   }
   gEtatCotation = &etat;
-  const bool ok = PoserOK(dialogue);
+  const bool ok = PoserOK(*dialogue);
   gEtatCotation = nullptr;
   if (!ok) return 0;
 
@@ -317,6 +319,7 @@ int16_t EditCotationL(ElemBase& e, TKivDoc* doc) {
   modele.Get(texte, sizeof texte);
   s->SetTexte(texte);
   c.Modified();
+  dialogue.reset();
   if (c.HasHistorique()) Question1(kMessageCotationHistorique);
   return 1;
 }

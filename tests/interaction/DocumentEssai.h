@@ -17,6 +17,8 @@
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "database/ElemTypes.h"
+#include "elements/building/Bloc.h"
+#include "elements/building/Ouv.h"
 #include "elements/drafting/Segment3.h"
 #include "interaction/InteractionAtLaunch.h"
 #include "platform/framework/Services.h"
@@ -92,6 +94,42 @@ class DocumentInteraction : public ::testing::Test {
     const uint32_t id = e->GetID();
     base->Unlock();
     return id;
+  }
+
+  // An element of type `code` and size `place` added to the database as the tools add them,
+  // `init` filling it before it goes in; its ID.
+  template <class Init>
+  uint32_t Ajouter(uint32_t code, uint32_t place, Init init) {
+    BaseDD* base = doc_->GetBase();
+    base->Unlock();
+    void* lieu = base->GetNouveau(place);
+    EXPECT_NE(lieu, nullptr);
+    if (lieu == nullptr) return 0;
+    ElemBase* e = ConstruireElem(lieu, code);
+    e->IElemBase(base, nullptr);
+    e->SetTailleMax(place);
+    init(e);
+    e->SetTailleMax(e->GetTaille());
+    EXPECT_EQ(base->AjouterElement(e, 0, 0), 0);
+    const uint32_t id = e->GetID();
+    e->ClnMajFrere();
+    base->Unlock();
+    return id;
+  }
+  // A box block between two opposite corners.
+  uint32_t AjouterBloc(const XPoint3& a, const XPoint3& b) {
+    return Ajouter(kTypeBloc, sizeof(Bloc), [&](ElemBase* e) {
+      const Bloc boite(a, b);
+      XPoint3 bas[4], haut[4];
+      boite.GetCoins(bas, haut);
+      static_cast<Bloc*>(e)->SetPtBasHaut(bas, haut);
+    });
+  }
+  // An opening through the block `bloc` (its corners bottom then top), a child of the block.
+  uint32_t AjouterOuverture(uint32_t bloc, const XPoint3 (&bas)[4], const XPoint3 (&haut)[4]) {
+    return Ajouter(kTypeOuverture, sizeof(Ouv), [&](ElemBase* e) {
+      static_cast<Ouv*>(e)->IOuv(bas, haut, doc_->GetBase(), nullptr, 0, bloc);
+    });
   }
 
   // The texts a recorded drawing showed, in order.

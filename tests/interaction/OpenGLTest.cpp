@@ -76,39 +76,6 @@ class OpenGLTest : public essai::DocumentInteraction {
     }
     return faces;
   }
-  // A box block and an opening through it (its corners bottom then top), added as the tools add
-  // them: the opening a child of the block.
-  template <class Init>
-  uint32_t Ajouter(uint32_t code, uint32_t place, Init init) {
-    BaseDD* base = doc_->GetBase();
-    base->Unlock();
-    void* lieu = base->GetNouveau(place);
-    EXPECT_NE(lieu, nullptr);
-    if (lieu == nullptr) return 0;
-    ElemBase* e = ConstruireElem(lieu, code);
-    e->IElemBase(base, nullptr);
-    e->SetTailleMax(place);
-    init(e);
-    e->SetTailleMax(e->GetTaille());
-    EXPECT_EQ(base->AjouterElement(e, 0, 0), 0);
-    const uint32_t id = e->GetID();
-    e->ClnMajFrere();
-    base->Unlock();
-    return id;
-  }
-  uint32_t AjouterBloc(const XPoint3& a, const XPoint3& b) {
-    return Ajouter(kTypeBloc, sizeof(Bloc), [&](ElemBase* e) {
-      const Bloc boite(a, b);
-      XPoint3 bas[4], haut[4];
-      boite.GetCoins(bas, haut);
-      static_cast<Bloc*>(e)->SetPtBasHaut(bas, haut);
-    });
-  }
-  uint32_t AjouterOuverture(uint32_t bloc, const XPoint3 (&bas)[4], const XPoint3 (&haut)[4]) {
-    return Ajouter(kTypeOuverture, sizeof(Ouv), [&](ElemBase* e) {
-      static_cast<Ouv*>(e)->IOuv(bas, haut, doc_->GetBase(), nullptr, 0, bloc);
-    });
-  }
   // The command, then the drawing it asked for.
   int16_t Commande(int16_t c) {
     const int16_t r = doc_->DoMenuChoice(c);

@@ -11,6 +11,7 @@
 
 #include "DocumentEssai.h"
 #include "database/ElemBase.h"
+#include "database/ElemBaseDial.h"
 #include "elements/drafting/PntB.h"
 #include "foundation/Messages.h"
 #include "foundation/Palette.h"
@@ -351,6 +352,51 @@ TEST_F(SelectionTest, DoubleClickOnTheSelectionOpensTheDialogOrSaysThereIsNone) 
   Clic(XPoint3(100000, 0, 0));
   EXPECT_EQ(std::string(gAfficheMessageBuffer), GetKivMessage(TKivDoc::kMessageRefus));
   platform::setDoubleClickTicks(delai);
+}
+
+// A wall 20 m long and 40 cm thick with a window 1 m wide above the plan's level: a double click
+// on the window's middle or on its jambs opens the window's dialog, on the wall beside it the
+// wall's; the wall is what the first click selects.
+TEST_F(SelectionTest, ADoubleClickOnAnOpeningOpensTheOpeningsDialog) {
+  static std::vector<uint32_t> edites;
+  edites.clear();
+  const DialogueElement noter = [](ElemBase& e, TKivDoc*) -> int16_t {
+    edites.push_back(e.GetType());
+    return 0;
+  };
+  InstallerDialogueElement(kTypeBloc, noter);
+  InstallerDialogueElement(kTypeOuverture, noter);
+  const uint32_t mur = AjouterBloc(XPoint3(0, 0, 0), XPoint3(2000000, 40000, 250000));
+  const XPoint3 bas[4] = {{800000, 0, 100000}, {900000, 0, 100000}, {900000, 40000, 100000},
+                          {800000, 40000, 100000}};
+  XPoint3 haut[4];
+  for (int i = 0; i < 4; ++i) haut[i] = XPoint3(bas[i].x, bas[i].y, 200000);
+  AjouterOuverture(mur, bas, haut);
+  Montrer();
+  const uint32_t delai = platform::doubleClickTicks();
+  platform::setDoubleClickTicks(6000);
+  const struct {
+    XPoint3 clic;
+    uint32_t edite;
+  } cas[] = {
+      {{850000, 20000, 0}, kTypeOuverture},  // its middle
+      {{800000, 20000, 0}, kTypeOuverture},  // a jamb
+      {{900000, 0, 0}, kTypeOuverture},      // a jamb on the wall's face
+      {{300000, 20000, 0}, kTypeBloc},       // the wall beside it
+      {{1600000, 40000, 0}, kTypeBloc},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.clic.x);
+    Clic(XPoint3(1000000, 2000000, 0));  // nothing: the selection cleared, the clicks counted anew
+    edites.clear();
+    Clic(c.clic);
+    EXPECT_TRUE(Selectionne(mur));
+    Clic(c.clic);
+    EXPECT_EQ(edites, std::vector<uint32_t>{c.edite});
+  }
+  platform::setDoubleClickTicks(delai);
+  InstallerDialogueElement(kTypeBloc, nullptr);
+  InstallerDialogueElement(kTypeOuverture, nullptr);
 }
 
 TEST_F(SelectionTest, TheNextToolKeepsOrDropsTheSelection) {

@@ -669,8 +669,14 @@ std::optional<Rect> Session::DialogItem(const std::string& title, const std::str
              std::to_string(window->h);
     return std::nullopt;
   }
+  // A dialog folded by its disclosure triangle is shorter than its template: the items below the
+  // fold (beyond the window's foot) came up by what it lost.
+  const int folded = chosen->h > window->h ? chosen->h - window->h : 0;
   for (const auto& [name, r] : chosen->items)
-    if (name == id) return Rect{window->x + r.x, window->y + r.y, r.w, r.h};
+    if (name == id) {
+      const int y = r.y + r.h > window->h ? r.y - folded : r.y;
+      return Rect{window->x + r.x, window->y + y, r.w, r.h};
+    }
   error_ = "no item \"" + id + "\" in the dialog \"" + title + "\"";
   return std::nullopt;
 }

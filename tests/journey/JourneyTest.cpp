@@ -117,6 +117,29 @@ TEST(Journey, House) {
   DrawWalls(s, h);
   CutOpenings(s, h);
 
+  // A door in the bottom wall: the Openings page opened by a double click on the tool palette's
+  // openings button (which takes the opening tool too), its sill typed as 0, then the click.
+  {
+    const auto tools = s.Window("Tools");
+    ASSERT_TRUE(tools);
+    s.DoubleClick(tools->x + 42, tools->y + 42);
+    ASSERT_TRUE(s.WaitWindow("Openings")) << "the openings page did not open";
+    const auto sill = s.DialogItem("Openings", "aleg");
+    ASSERT_TRUE(sill) << s.error();
+    s.Settle();
+    s.Click(sill->cx(), sill->cy());
+    s.Key("ctrl+a");
+    s.Type("0");
+    s.Key("Tab");
+    const int x = h.x + 120, y = h.y + House::kH - 4;
+    const Shot before = s.Settle();
+    s.Click(x, y);
+    s.Move(h.x + House::kW + 100, h.y + House::kH + 100);
+    const Shot after = s.Settle();
+    EXPECT_GT(after.differences(before, {x - 20, y - 20, 40, 40}), 10) << "no door cut";
+    if (::testing::Test::HasFailure()) s.Record("door");
+  }
+
   // A room found within the walls: a point inside, a corner of the search area beyond them, then
   // the place of its label.
   {
@@ -285,7 +308,7 @@ TEST(Journey, Dialogs) {
   const Case cases[] = {
       {"wall", "Block", h.x - 4, h.y + 100},
       {"opening", "Opening", h.x + 46, h.y},  // on its jamb, which is its own line
-      {"room", "Room", h.x + 120, h.y + 100},
+      {"room's label", "Text", h.x + 120, h.y + 100},  // the label is a text of its own
       {"segment", "Segment", x + 110, y},
       {"circle", "Circle", x + 60, y + 60},
       {"point", "Point", x + 180, y + 100},
@@ -296,6 +319,22 @@ TEST(Journey, Dialogs) {
     for (const char* button : {"okok", "cncl"}) {
       SCOPED_TRACE(std::string(c.element) + " " + button);
       s.DoubleClick(c.px, c.py);
+      // A dimension that keeps its construction history says so first (once); the dialog follows
+      // the notice's OK (its one button, its default).
+      for (int waited = 0; std::string(c.element) == "dimension" && waited < 5000; waited += 100) {
+        if (s.Window(c.dialog)) break;
+        if (s.Window("KiV")) {
+          s.Settle();
+          s.Key("Return");
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      if (!s.WaitWindow(c.dialog, 3000) && std::string(c.element) == "dimension") {
+        // After the notice the document window may take the first click to come to the front.
+        s.Record("dimension-second-try");
+        s.DoubleClick(c.px, c.py);
+      }
       if (!s.WaitWindow(c.dialog, 5000)) {
         s.Record(std::string("no-dialog-") + c.element);
         FAIL() << "no dialog \"" << c.dialog << "\""
@@ -326,49 +365,32 @@ TEST(Journey, Dialogs) {
 
 namespace {
 
-// The coordinates drawn with the pen down in an HPGL/2 plot: their bounding box.
-Rect PenDownBox(const std::string& plot) {
-  int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
-  bool down = false;
-  std::string command;
-  for (size_t i = 0; i < plot.size();) {
-    if (std::isalpha(static_cast<unsigned char>(plot[i])) && i + 1 < plot.size() &&
-        std::isalpha(static_cast<unsigned char>(plot[i + 1]))) {
-      command = plot.substr(i, 2);
-      if (command == "PD") down = true;
-      if (command == "PU") down = false;
-      i += 2;
-      std::vector<int> numbers;
-      while (i < plot.size() && plot[i] != ';' &&
-             !std::isalpha(static_cast<unsigned char>(plot[i]))) {
-        if (std::isdigit(static_cast<unsigned char>(plot[i])) || plot[i] == '-') {
-          size_t used = 0;
-          numbers.push_back(std::stoi(plot.substr(i), &used));
-          i += used;
-        } else {
-          ++i;
-        }
-      }
-      if (down && (command == "PD" || command == "PA"))
-        for (size_t k = 0; k + 1 < numbers.size(); k += 2) {
-          x0 = std::min(x0, numbers[k]);
-          x1 = std::max(x1, numbers[k]);
-          y0 = std::min(y0, numbers[k + 1]);
-          y1 = std::max(y1, numbers[k + 1]);
-        }
-    } else {
-      ++i;
-    }
-  }
-  if (x0 > x1) return {};
-  return {x0, y0, x1 - x0, y1 - y0};
+// A binary PPM picture (as ImageMagick writes it) read into a Shot; empty when unreadable.
+Shot ReadPpm(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string magic;
+  int w = 0, h = 0, depth = 0;
+  if (!(in >> magic >> w >> h >> depth) || magic != "P6" || depth != 255 || w <= 0 || h <= 0)
+    return {};
+  in.get();
+  std::vector<unsigned char> bytes(static_cast<size_t>(w) * h * 3);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+    return {};
+  Shot shot;
+  shot.w = w;
+  shot.h = h;
+  shot.rgb.resize(static_cast<size_t>(w) * h);
+  for (size_t i = 0; i < shot.rgb.size(); ++i)
+    shot.rgb[i] = (uint32_t{bytes[3 * i]} << 16) | (uint32_t{bytes[3 * i + 1]} << 8) | bytes[3 * i + 2];
+  return shot;
 }
 
 }  // namespace
 
 // Every item of the Export menu, its file named in the save dialog, read back by the program made
 // for it: the VRML reader, the plotter reader, ImageMagick. The plot holds the whole house (its
-// drawn extent has the house's proportions) and the model has colours.
+// drawn extent has the house's proportions) and the model has colours. The 3D scene, which the
+// program does not write, is refused before any file is asked for.
 TEST(Journey, Exports) {
   JOURNEY_SESSION(s, "exports");
   const auto w = s.Window("Untitled");
@@ -391,22 +413,23 @@ TEST(Journey, Exports) {
     const fs::path file = s.folder() / c.file;
     const std::vector<std::string> before = s.Titles();
     ASSERT_TRUE(s.Menu("Export", c.item)) << s.error();
+    if (std::string(c.item) == "3D Scene…") {
+      // Not written: the program says so before any file is asked for, and makes none.
+      const std::string said = s.WaitNewWindow(before);
+      ASSERT_EQ(said, "KiV") << "no message, or a file dialog";
+      s.Key("Return");  // the message's one button, its default
+      EXPECT_TRUE(s.WaitGone("KiV"));
+      s.Settle();
+      EXPECT_NE(s.Errors().find("does not write this format"), std::string::npos) << s.Errors();
+      for (const auto& entry : fs::directory_iterator(s.folder()))
+        EXPECT_EQ(entry.path().filename().string().find("scene"), std::string::npos)
+            << entry.path() << " left behind";
+      continue;
+    }
     ASSERT_TRUE(s.AnswerFileDialog(before, file)) << s.error();
     if (std::string(c.item) == "JPEG Picture…") {
       ASSERT_TRUE(s.WaitWindow("JPEG Settings")) << "no settings asked";
       ASSERT_TRUE(s.DialogButton("JPEG Settings", "okok")) << s.error();
-    }
-    if (std::string(c.item) == "3D Scene…") {
-      // Not written yet: the program says so. Nothing is left behind, not even an empty file.
-      if (s.WaitWindow("KiV", 3000)) {
-        ASSERT_TRUE(s.DialogButton("KiV", "okok")) << s.error();
-        EXPECT_TRUE(s.WaitGone("KiV"));
-        s.Settle();
-        for (const auto& entry : fs::directory_iterator(s.folder()))
-          EXPECT_EQ(entry.path().filename().string().find("scene"), std::string::npos)
-              << entry.path() << " left behind";
-        continue;
-      }
     }
     if (!WaitFile(file)) {
       s.Record(std::string("export-") + c.file);
@@ -427,27 +450,36 @@ TEST(Journey, Exports) {
   }
   EXPECT_TRUE(coloured) << "every colour of the model is black";
 
+  // The plotter reader draws the plot: the whole outline of the walls, 12.4 m by 10.4 m, fills
+  // its picture, and each of the outline's four sides is drawn whole (nothing cut at the plot's
+  // window, which is the drawing's extent).
   EXPECT_EQ(journey::Run({"hp2xx", "-q", "-m", "png", "-f", (d / "plot.png").string(),
                           (d / "house.hpgl").string()},
                          env, &out),
             0)
       << out;
-  EXPECT_TRUE(fs::exists(d / "plot.png"));
-  // The walls' outline is 12.4 m by 10.4 m: the plot's drawn extent has its proportions.
-  const Rect box = PenDownBox(Bytes(d / "house.hpgl"));
-  ASSERT_GT(box.h, 0) << "nothing drawn in the plot";
-  EXPECT_NEAR(static_cast<double>(box.w) / box.h, 12.4 / 10.4, 0.1)
-      << "the plot's extent " << box.w << " by " << box.h << " is not the house's";
-  // And it lies within the plot's clipping window, clear of its edges: no line is cut there.
-  const std::string plot = Bytes(d / "house.hpgl");
-  int iw[4] = {0, 0, 0, 0};
-  if (const size_t at = plot.find("IW"); at != std::string::npos &&
-      std::sscanf(plot.c_str() + at + 2, "%d,%d,%d,%d", &iw[0], &iw[1], &iw[2], &iw[3]) == 4) {
-    EXPECT_TRUE(box.x > iw[0] && box.y > iw[1] && box.x + box.w < iw[2] && box.y + box.h < iw[3])
-        << "the drawing " << box.x << "," << box.y << " to " << box.x + box.w << ","
-        << box.y + box.h << " reaches the edges of the clipping window " << iw[0] << "," << iw[1]
-        << " to " << iw[2] << "," << iw[3];
-  }
+  EXPECT_EQ(journey::Run({"convert", (d / "plot.png").string(), "-trim", "+repage",
+                          (d / "plot.ppm").string()},
+                         env, &out),
+            0)
+      << out;
+  const Shot plot = ReadPpm(d / "plot.ppm");
+  ASSERT_GT(plot.h, 100) << "nothing drawn in the plot";
+  EXPECT_NEAR(static_cast<double>(plot.w) / plot.h, 12.4 / 10.4, 0.05)
+      << "the plot's drawing, " << plot.w << " by " << plot.h << ", is not the house";
+  auto drawn = [&](int x0, int y0, int dx, int dy, int n) {
+    int ink = 0;
+    for (int i = 0; i < n; ++i) {
+      const uint32_t c = plot.at(x0 + i * dx, y0 + i * dy);
+      ink += ((c >> 16) & 0xFF) < 250 || ((c >> 8) & 0xFF) < 250 || (c & 0xFF) < 250;
+    }
+    return ink * 100 / n;
+  };
+  EXPECT_GT(drawn(0, 0, 1, 0, plot.w), 95) << "top";
+  EXPECT_GT(drawn(0, plot.h - 1, 1, 0, plot.w), 95) << "bottom";
+  EXPECT_GT(drawn(0, 0, 0, 1, plot.h), 95) << "left";
+  EXPECT_GT(drawn(plot.w - 1, 0, 0, 1, plot.h), 95) << "right";
+  if (::testing::Test::HasFailure()) plot.save(d / "plot-read.ppm");
 
   EXPECT_GT(Bytes(d / "house.txt").size(), 10u);
   for (const char* pict : {"bitmap.pict", "vector.pict"}) {
