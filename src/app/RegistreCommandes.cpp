@@ -11,7 +11,12 @@ RegistreCommandes& RegistreCommandes::Instance() {
   return registre;
 }
 
+void RegistreCommandes::Noter(int16_t commande) {
+  if (!fEnregistrees.insert(commande).second) fDoublons.push_back(commande);
+}
+
 void RegistreCommandes::Outil(int16_t commande, Fabrique fabrique, Documents documents) {
+  Noter(commande);
   Entree& e = fEntrees[commande];
   e.fabrique = std::move(fabrique);
   e.action = nullptr;
@@ -25,6 +30,7 @@ void RegistreCommandes::Outils(int16_t premiere, int16_t derniere, Fabrique fabr
 }
 
 void RegistreCommandes::Commande(int16_t commande, Execution action, Documents documents) {
+  Noter(commande);
   Entree& e = fEntrees[commande];
   e.fabrique = nullptr;
   e.action = std::move(action);
@@ -47,7 +53,15 @@ bool RegistreCommandes::AvecSelection(TKivDoc& doc) {
   return base != nullptr && base->GetNbSelection(0) > 0;
 }
 
-void RegistreCommandes::Retirer(int16_t commande) { fEntrees.erase(commande); }
+void RegistreCommandes::Retirer(int16_t commande) {
+  fEntrees.erase(commande);
+  fEnregistrees.erase(commande);
+}
+
+bool RegistreCommandes::Enregistree(int16_t commande) const {
+  auto trouve = fEntrees.find(commande);
+  return trouve != fEntrees.end() && (trouve->second.fabrique || trouve->second.action);
+}
 
 int16_t RegistreCommandes::Executer(TKivDoc& doc, int16_t commande) const {
   auto trouve = fEntrees.find(commande);

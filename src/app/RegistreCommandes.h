@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 class Fonction;
@@ -29,7 +30,9 @@ class RegistreCommandes {
 
   static RegistreCommandes& Instance();
 
-  // A later registration of a number replaces the earlier one.
+  // Each number is registered once per start-up, by the library that owns it. A later registration
+  // of a number still replaces the earlier one, but is noted among the duplicates (see Doublons),
+  // since which of the two wins would then depend on the order of the start-ups.
   void Outil(int16_t commande, Fabrique fabrique, Documents documents = Documents::kTous);
   void Outils(int16_t premiere, int16_t derniere, Fabrique fabrique,
               Documents documents = Documents::kTous);
@@ -41,10 +44,26 @@ class RegistreCommandes {
   // mark is kept when the number is registered again.
   void Passagere(int16_t commande);
   bool EstPassagere(int16_t commande) const;
+  // Forgets the number (its duplicates noted so far stay noted).
   void Retirer(int16_t commande);
   // The usual condition: at least one element is selected and editable.
   static bool AvecSelection(TKivDoc& doc);
-  void Vider() { fEntrees.clear(); }
+  void Vider() {
+    fEntrees.clear();
+    Recenser();
+  }
+  // Starts the count of registrations anew, the entries kept: the application's launch calls it
+  // first, so that a launch after an earlier one in the same process notes only its own
+  // duplicates.
+  void Recenser() {
+    fEnregistrees.clear();
+    fDoublons.clear();
+  }
+  // The numbers registered again while registered since the last count began, in the order
+  // of the second registrations.
+  const std::vector<int16_t>& Doublons() const { return fDoublons; }
+  // Whether the number has a tool factory or an action (for some kind of document).
+  bool Enregistree(int16_t commande) const;
 
   // The command for this kind of document: 2 when nobody registered it for it.
   int16_t Executer(TKivDoc& doc, int16_t commande) const;
@@ -63,5 +82,9 @@ class RegistreCommandes {
     Condition possible;
     bool passagere = false;
   };
+  void Noter(int16_t commande);
+
   std::map<int16_t, Entree> fEntrees;
+  std::set<int16_t> fEnregistrees;
+  std::vector<int16_t> fDoublons;
 };

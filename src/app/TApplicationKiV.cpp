@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/Fonction.h"
+#include "app/RegistreCommandes.h"
 #include "app/TKiVScrollBar.h"
 #include "app/TKiVPrintHandler.h"
 #include "app/TKiVView.h"
@@ -83,6 +84,8 @@ void AjouterDemarrage(Demarrage demarrage) {
 void ViderDemarrages() { Demarrages().clear(); }
 
 int16_t TKivDoc_AtLaunch() {
+  // Every library registers its commands below: each number once.
+  RegistreCommandes::Instance().Recenser();
   const std::string application = platform::pathToColonName(platform::applicationFolder());
   TKivDoc::WriteJournalES(application.c_str(), "Launch KIV");
   delete gMess;

@@ -342,7 +342,10 @@ int16_t ImpressionAtLaunch() {
   if (TDessinPrinter::AllouerBufferPostScript(2048) != 0) PS_USE_POSTSCRIPT = 0;
   RegistreCommandes& r = RegistreCommandes::Instance();
   for (int16_t c : {int16_t(platform::kCommandPageSetup), int16_t(platform::kCommandPrint),
-                    int16_t(32304), int16_t(32306)})
+                    int16_t(32304), int16_t(32306)}) {
+    // Takes over the state commands' answer without a print handler.
+    r.Retirer(c);
     r.Commande(c, Imprimer);
+  }
   return 0;
 }

@@ -215,7 +215,8 @@ int16_t BasculerDessin(TKivDoc& doc, int16_t) {
   }
   doc.Tracer(3);
   doc.UpdatePictButtonState(FourCC("DRWG"), n > 0);
-  return 0;
+  // The message stays on the line in place of the prompt.
+  return 3;
 }
 
 // ---- Redraws, replays and library checks

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "app/BoutonImage.h"
 #include "app/CommandesKiV.h"
 #include "app/RegistreCommandes.h"
 #include "app/TKiVView.h"
@@ -59,6 +60,7 @@
 #include "platform/Text.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Services.h"
+#include "platform/framework/View.h"
 #include "platform/framework/Window.h"
 #include "render/Interruption.h"
 #include "render/Projection.h"
@@ -454,8 +456,57 @@ int16_t TKivDoc::DoCmdPers(int16_t command) {
   }
 }
 
+namespace {
+
+bool gOffscreenActivation = false;
+
+// 31041, 31042, 31057: the views' display mode, redrawn.
+int16_t AffichagePers(TKivDoc& doc, int16_t commande) {
+  UpdatePersOnOff(doc, commande);
+  doc.Tracer(3);
+  return 0;
+}
+
+// 32225: the offscreen buffer of the screen's passes on or off, said on the message line.
+int16_t BasculerOffscreen(TKivDoc& doc, int16_t) {
+  gOffscreenActivation = !gOffscreenActivation;
+  doc.AfficheMessage("Screen Buffer : %s", gOffscreenActivation ? "enabled" : "disabled");
+  // The message stays on the line in place of the prompt.
+  return 3;
+}
+
+}  // namespace
+
+bool OffscreenActivation() { return gOffscreenActivation; }
+
+void UpdatePersOnOff(TKivDoc& doc, int16_t commande) {
+  PreferenceDoc* prefs = doc.GetPrefs();
+  PersParam* pers = prefs != nullptr ? prefs->fPersParam : nullptr;
+  if (pers == nullptr) return;
+  int16_t suivante = kCommandeAffichePlan;
+  if (commande == kCommandeAffichePlan) {
+    pers->fPersAffichee = 1;
+    pers->fEtatPers = 0;
+    suivante = kCommandeAffichePers;
+  } else if (commande == kCommandeAffichePers) {
+    pers->fPersAffichee = 1;
+    pers->fEtatPers = 1;
+    suivante = kCommandeAfficheCoupe;
+  } else {
+    pers->fPersAffichee = 0;
+  }
+  platform::Window* w = doc.GetKiVWin();
+  if (w == nullptr) return;
+  if (auto* b = dynamic_cast<BoutonImage*>(w->findSubView(FourCC("PERS"))))
+    b->SetPictureRsrcID(suivante, true);
+}
+
 int16_t PersAtLaunch() {
+  gOffscreenActivation = false;
   RegistreCommandes& registre = RegistreCommandes::Instance();
+  for (int16_t c : {kCommandeAffichePers, kCommandeAffichePlan, kCommandeAfficheCoupe})
+    registre.Commande(c, AffichagePers);
+  registre.Commande(32225, BasculerOffscreen);
   for (int16_t c : {int16_t{27001}, int16_t{27002}, int16_t{27003}, TKivDoc::kCommandeDocPers,
                     TKivDoc::kCommandeDessinPers}) {
     registre.Commande(c, Commande, RegistreCommandes::Documents::kDessins);

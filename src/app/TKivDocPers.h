@@ -68,5 +68,17 @@ bool TracerVuePers(TKivDoc& doc, TDessin& device);
 int16_t CalculVueAccessoire2D(const Accessoire2D& acc, BaseDD& bibliotheque, const ElemD& dessin,
                               BaseDD& sousBase);
 
+// The perspective display modes of the views, in the order of their cycle: perspective shown,
+// section shown, plain drawing.
+inline constexpr int16_t kCommandeAffichePers = 31041;
+inline constexpr int16_t kCommandeAffichePlan = 31042;
+inline constexpr int16_t kCommandeAfficheCoupe = 31057;
+// The views' display mode after one of the three commands, in the document's perspective
+// parameters: 31042 perspective, 31041 section, any other plain drawing (the state kept). The
+// main window's 'PERS' button then shows the command that comes next in the cycle.
+void UpdatePersOnOff(TKivDoc& doc, int16_t commande);
+// Whether the screen's drawing passes go through an offscreen buffer (command 32225 turns it over).
+bool OffscreenActivation();
+
 // The perspective commands in the command table, and the computation of placed drawings.
 int16_t PersAtLaunch();

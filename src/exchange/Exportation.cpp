@@ -76,7 +76,11 @@ int32_t ExporterDocument(TKivDoc& doc, int16_t format, const std::filesystem::pa
 void ExportationAtLaunch() {
   TKivDoc::InstallerExportation(&ExporterDocument);
   RegistreCommandes& r = RegistreCommandes::Instance();
-  for (const CommandeExport& c : kCommandes) r.Commande(c.commande, &Exporter);
+  // Takes over the document's placeholders of these numbers.
+  for (const CommandeExport& c : kCommandes) {
+    r.Retirer(c.commande);
+    r.Commande(c.commande, &Exporter);
+  }
 }
 
 void ExportationAtExit() {

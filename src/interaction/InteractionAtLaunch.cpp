@@ -1,6 +1,5 @@
 // Start-up of the interaction library: the selection tool (9996 to 9998, 110, 316), the
-// manipulation tools (11000 to 11020), the box tool (32208), the grid switch (31027), the grid's
-// page (32101), the zoom family (31007 to 31022, 31044), the view commands, the viewpoint tools
+// manipulation tools (11000 to 11020), the box tool (32208), the grid switch (31027), the zoom family (31007 to 31022, 31044), the view commands, the viewpoint tools
 // and the working-plane, grid and section-plane tools in the tool command table; the typed entry
 // of a Control-click and the grid drawing as the document's and the drawing view's hooks.
 #include "interaction/InteractionAtLaunch.h"
@@ -18,7 +17,6 @@
 #include "interaction/FoncManipulation.h"
 #include "interaction/FoncSelect.h"
 #include "interaction/FoncZoom.h"
-#include "interaction/PageTrame.h"
 #include "interaction/SaisieClavier.h"
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
@@ -28,7 +26,8 @@
 namespace {
 
 constexpr int16_t kCommandeTrame = 31027;
-constexpr int16_t kCommandePrefTrame = 32101;  // the grid's preference page
+// The grid's preference page, registered by the palettes and dialogs library.
+constexpr int16_t kCommandePrefTrame = 32101;
 
 // 31027: snapping to the grid on or off, said on the message line (the command's text of step 1
 // when on, of step 0 when off); with Option the grid's page instead.
@@ -55,7 +54,6 @@ int16_t InteractionAtLaunch() {
   RegistreCommandes& registre = RegistreCommandes::Instance();
   registre.Commande(FoncDefBoite::kCommande, FoncDefBoite::Commande);
   registre.Commande(kCommandeTrame, SwapTrame);
-  registre.Commande(kCommandePrefTrame, PageTrame);
   EnregistrerZoom();
   EnregistrerVues();
   EnregistrerOpenGL();

@@ -454,6 +454,39 @@ int16_t FoncCouperBloc::Do() {
     return 0;
   }
 
+  if (fCommande == static_cast<uint32_t>(kCmdCouperFace) ||
+      fCommande == static_cast<uint32_t>(kCmdCouperPlanTravail)) {
+    // The block under the click: lengthwise at the join cut length inside its nearest face, or
+    // by the working plane.
+    ElemBase* e = fBase->ChercherUn(&p1, rayon, 0x87E2, BlocSeul);
+    if (e == nullptr) {
+      fBase->Unlock();
+      return -1;
+    }
+    const uint32_t id = e->GetID();
+    XPlan plan(origine, w);
+    if (fCommande == static_cast<uint32_t>(kCmdCouperFace)) {
+      auto* b = static_cast<Bloc*>(e);
+      const int32_t f = b->FaceProche(&p1, d, 0);
+      if (f < 0) {
+        fBase->Unlock();
+        return -1;
+      }
+      b->GetPlan(plan, static_cast<uint32_t>(f));
+      XVecteur3 n = plan.GetNormal();
+      n.Normer(1.0);
+      const double coupe =
+          prefs->fRaccordParam != nullptr ? prefs->fRaccordParam->fCoupe.Get() : 10000.0;
+      plan.SetOrigine(plan.GetOrigine() + n * (coupe * plan.Sens(p1)));
+    }
+    fBase->Unlock();
+    fBase->ReserveData();
+    fBase->SetHold(1);
+    CoupeBloc(*fDoc, id, plan, true, true);
+    fBase->ReleaseHold();
+    return 0;
+  }
+
   // Along the line of the two clicks: everything it crosses, in one step.
   XPoint3 p2;
   GetPnt3(&p2, 2);
@@ -534,7 +567,7 @@ int16_t CommandeCouperSelection(TKivDoc& doc, int16_t) {
 
 void EnregistrerCoupes() {
   RegistreCommandes& r = RegistreCommandes::Instance();
-  for (int16_t c : {kCmdCouperBloc, kCmdCouperLigne})
+  for (int16_t c : {kCmdCouperBloc, kCmdCouperFace, kCmdCouperPlanTravail, kCmdCouperLigne})
     r.Outil(c, [](int16_t commande) -> Fonction* {
       return new FoncCouperBloc(static_cast<uint32_t>(commande));
     });
@@ -544,5 +577,7 @@ void EnregistrerCoupes() {
 
 void RetirerCoupes() {
   RegistreCommandes& r = RegistreCommandes::Instance();
-  for (int16_t c : {kCmdCouperBloc, kCmdCouperSelection, kCmdCouperLigne}) r.Retirer(c);
+  for (int16_t c : {kCmdCouperBloc, kCmdCouperFace, kCmdCouperPlanTravail, kCmdCouperSelection,
+                    kCmdCouperLigne})
+    r.Retirer(c);
 }

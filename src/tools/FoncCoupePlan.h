@@ -1,4 +1,5 @@
-// Cutting blocks and segments in two by a plane: a wall cut across at a click (23000), everything a
+// Cutting blocks and segments in two by a plane: a wall cut across at a click (23000), a wall split
+// lengthwise near its clicked face (23001), a block cut by the working plane (23002), everything a
 // drawn line crosses cut along it (23010), every selected block cut by the working plane (23003).
 // A cut block gives way to two new blocks without history; its openings are copied into the
 // half or halves they lie in and its L joins are made again on the half that carries their end.
@@ -12,6 +13,8 @@ class Bloc;
 class XPlan;
 
 constexpr int16_t kCmdCouperBloc = 23000;       // across the clicked face, at the click
+constexpr int16_t kCmdCouperFace = 23001;       // the clicked face moved in by the join cut length
+constexpr int16_t kCmdCouperPlanTravail = 23002;  // the clicked block by the working plane
 constexpr int16_t kCmdCouperSelection = 23003;  // every selected block, by the working plane
 constexpr int16_t kCmdCouperLigne = 23010;      // along a line of two clicks
 

@@ -214,6 +214,28 @@ int16_t FoncReprendHui::Agir(uint32_t, uint32_t frame) {
   return 0;
 }
 
+FoncEditHui::FoncEditHui() : FoncHui(kCmdEditHui) {}
+
+int16_t FoncEditHui::Agir(uint32_t ouverture, uint32_t frame) {
+  TDessin* d = GetDessin();
+  if (d != nullptr) {
+    d->BeginDrawing(0);
+    if (ElemBase* o = fBase->GetElemBase(ouverture)) o->EffaceFamille(d);
+    fBase->Unlock();
+    d->EndDrawing(fBase);
+  }
+  if (ElemBase* h = Vivant(fBase, frame, kTypeAccessoire3D)) {
+    fBase->Unlock();
+    h->Edit(fDoc);
+  }
+  fBase->Unlock();
+  if (d != nullptr) {
+    if (ElemBase* o = fBase->GetElemBase(ouverture)) o->TraceUneFamille(d);
+    fBase->Unlock();
+  }
+  return 0;
+}
+
 FoncRotHui::FoncRotHui() : FoncHui(kCmdRotHui) {}
 FoncRotHui::FoncRotHui(uint32_t commande) : FoncHui(commande) {}
 
@@ -285,6 +307,7 @@ Fonction* Fabriquer(int16_t c) {
   switch (c) {
     case kCmdEffaceHui: return new FoncEffaceHui;
     case kCmdReprendHui: return new FoncReprendHui;
+    case kCmdEditHui: return new FoncEditHui;
     case kCmdRotHui: return new FoncRotHui;
     case kCmdRot2Hui: return new FoncRot2Hui;
     case kCmdOpenHui: return new FoncOpenHui;
@@ -292,9 +315,9 @@ Fonction* Fabriquer(int16_t c) {
   }
 }
 
-constexpr int16_t kCommandesHui[] = {kCmdEffaceHui,  kCmdReprendHui,        kCmdRotHui,
-                                     kCmdPermuteHuiDossier, kCmdPermuteHui, kCmdOpenHui,
-                                     kCmdRot2Hui};
+constexpr int16_t kCommandesHui[] = {kCmdEffaceHui, kCmdReprendHui,        kCmdEditHui,
+                                     kCmdRotHui,    kCmdPermuteHuiDossier, kCmdPermuteHui,
+                                     kCmdOpenHui,   kCmdRot2Hui};
 
 }  // namespace
 

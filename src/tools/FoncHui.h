@@ -1,6 +1,6 @@
 // The door and window frame tools: putting a frame of the frame library into the opening under
 // the click (1750), deleting it (1751), taking its settings into the frame parameters (1752),
-// mirroring and half-turning it (1754), turning it a quarter turn in the wall (1758), swapping its
+// editing it in its dialog (1753), mirroring and half-turning it (1754), turning it a quarter turn in the wall (1758), swapping its
 // library document (1755 same folder, 1756 next) and opening that document (1757).
 #pragma once
 
@@ -14,6 +14,7 @@ class Accessoire3D;
 constexpr int16_t kCmdPoseHui = 1750;
 constexpr int16_t kCmdEffaceHui = 1751;
 constexpr int16_t kCmdReprendHui = 1752;
+constexpr int16_t kCmdEditHui = 1753;
 constexpr int16_t kCmdRotHui = 1754;
 constexpr int16_t kCmdPermuteHuiDossier = 1755;
 constexpr int16_t kCmdPermuteHui = 1756;
@@ -70,6 +71,15 @@ class FoncReprendHui : public FoncHui {
  protected:
   int16_t Agir(uint32_t ouverture, uint32_t frame) override;
   bool DireSansHuisserie() const override { return false; }
+};
+
+// 1753: the frame's property dialog; the dialog takes the undo step when confirmed.
+class FoncEditHui : public FoncHui {
+ public:
+  FoncEditHui();
+
+ protected:
+  int16_t Agir(uint32_t ouverture, uint32_t frame) override;
 };
 
 // 1754: mirror, every other click also a half turn; 1758 (FoncRot2Hui): a quarter turn in the

@@ -348,6 +348,8 @@ int16_t TexteAtLaunch() {
   }
   RegistreCommandes& r = RegistreCommandes::Instance();
   for (int16_t c : {kCmdTexte, kCmdTexte2Pt, kCmdTexteParagraphe}) r.Commande(c, &CommandeTexte);
+  // Takes over the document's flip of the selection, which it runs when something is selected.
+  r.Retirer(kCmdRetournerTexte);
   r.Commande(kCmdRetournerTexte, &CommandeRetournerTexte);
   // Enabled without a selection too: the tool then turns the texts clicked.
   r.Possible(kCmdRetournerTexte, nullptr);

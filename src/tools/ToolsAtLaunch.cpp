@@ -91,6 +91,8 @@ int16_t ToolsAtLaunch() {
   r.Outil(kCmdCentreTextCot, &Fabriquer<FoncCentreTextCot>);
   r.Outil(kCmdSupSousCot, &Fabriquer<FoncSupSousCot>);
   // Turning dimensions over acts on the selection when there is one, else it is a tool.
+  // Takes over the document's flip of the selection, which it runs when something is selected.
+  r.Retirer(kCmdRetournerCot);
   r.Commande(kCmdRetournerCot, &CommandeRetournerCot);
   r.Possible(kCmdRetournerCot, [](TKivDoc&) { return true; });
   // Drafting: texts.

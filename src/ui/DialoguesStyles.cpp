@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/CommandesKiV.h"
+#include "app/RegistreCommandes.h"
 #include "app/TKiVView.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
@@ -457,14 +458,34 @@ int16_t EditUnite(ElemUnite& e, TKivDoc* doc) {
 // =============================================================================================
 // Installation
 
+namespace {
+constexpr int16_t kPaletteTexte = 1023;
+}  // namespace
+
+int16_t TextStylesImportExportText(TKivDoc& doc, int16_t commande) {
+  BaseDD* base = doc.GetBase();
+  if (base == nullptr) return 2;
+  const uint32_t mode =
+      commande == kCommandeImporterStylesTexte ? FourCC("read") : FourCC("writ");
+  // A cancelled file dialog or a file that cannot be opened ends the command quietly.
+  TextStylesImportExport(base->GetListeStyleTxt(), mode);
+  doc.UpdatePalKiV(kPaletteTexte, FourCC("styl"));
+  return 0;
+}
+
 void InstallerDialoguesStyles() {
   InstallerDialogueStyleHachure(&EditStyleHachure);
   InstallerDialogueStyleTexte(&EditStyleTexte);
   InstallerDialogueStyleCotation(&EditStyleCotation);
   InstallerDialogueUnite(&EditUnite);
+  RegistreCommandes& r = RegistreCommandes::Instance();
+  r.Commande(kCommandeImporterStylesTexte, &TextStylesImportExportText);
+  r.Commande(kCommandeExporterStylesTexte, &TextStylesImportExportText);
 }
 
 void RetirerDialoguesStyles() {
+  RegistreCommandes::Instance().Retirer(kCommandeImporterStylesTexte);
+  RegistreCommandes::Instance().Retirer(kCommandeExporterStylesTexte);
   InstallerDialogueStyleHachure(nullptr);
   InstallerDialogueStyleTexte(nullptr);
   InstallerDialogueStyleCotation(nullptr);

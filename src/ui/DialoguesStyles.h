@@ -50,5 +50,12 @@ extern EShort gPoliceIndex;
 extern int16_t gPoliceFace;
 extern EVStr gSampleTexte;
 
+// The text style exchange commands of the document: 1497 reads a style file into the document's
+// text styles, 1498 writes them to one; the text palette's style pop-up is refreshed after either.
+inline constexpr int16_t kCommandeImporterStylesTexte = 1497;
+inline constexpr int16_t kCommandeExporterStylesTexte = 1498;
+int16_t TextStylesImportExportText(TKivDoc& doc, int16_t commande);
+
+// The dialogs in the styles' hooks, and the exchange commands in the command table.
 void InstallerDialoguesStyles();
 void RetirerDialoguesStyles();

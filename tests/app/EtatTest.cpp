@@ -17,6 +17,7 @@
 #include "app/TApplicationKiV.h"
 #include "app/TKiVView.h"
 #include "app/TKivDoc.h"
+#include "app/TKivDocPers.h"
 #include "app/TKivDocEtat.h"
 #include "database/BaseDD.h"
 #include "database/ElemTypes.h"
@@ -24,6 +25,7 @@
 #include "elements/drafting/Segment3.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
+#include "params/PersParam.h"
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
@@ -45,6 +47,13 @@ class BoutonEssai : public platform::View, public BoutonImage {
   bool IsEnfonce() const override { return fEnfonce; }
   void SetEnfonce(bool enfonce) override { fEnfonce = enfonce; }
   bool fEnfonce = false;
+};
+
+// A picture button that keeps the picture it is given.
+class BoutonImageEssai : public BoutonEssai {
+ public:
+  void SetPictureRsrcID(int32_t image, bool) override { fImage = image; }
+  int32_t fImage = 0;
 };
 
 class EtatTest : public ::testing::Test {
@@ -256,15 +265,65 @@ TEST_F(EtatTest, TheCurrentDrawingAloneOrEveryDrawing) {
   ASSERT_FALSE(montre(hors));
 
   recus_.clear();
-  EXPECT_EQ(doc_->DoMenuChoice(31039), 0);
+  // The message says which, and stays on the line in place of the prompt.
+  EXPECT_EQ(doc_->DoMenuChoice(31039), 3);
+  EXPECT_EQ(Ligne(), GetKivMessage(225));
   EXPECT_EQ(Base()->GetDrawingCourant(), -3);
   EXPECT_TRUE(montre(dans));
   EXPECT_TRUE(montre(hors));
-  doc_->DoMenuChoice(31039);
+  EXPECT_EQ(doc_->DoMenuChoice(31039), 3);
+  EXPECT_EQ(Ligne(), GetKivMessage(226));
   EXPECT_EQ(Base()->GetDrawingCourant(), 3);
   EXPECT_TRUE(montre(dans));
   EXPECT_FALSE(montre(hors));
   EXPECT_TRUE(recus_.empty());
+}
+
+// The views' perspective display: 31042, 31041, 31057 in a row show the perspective, then the
+// section, then the plain drawing, and the 'H' key steps the same cycle; the main window's 'PERS'
+// button shows the command that comes next.
+TEST_F(EtatTest, ThePerspectiveDisplayCycle) {
+  PersParam* pers = Prefs()->fPersParam;
+  ASSERT_NE(pers, nullptr);
+  auto* bouton = new BoutonImageEssai;
+  bouton->setIdentifier(FourCC("PERS"));
+  doc_->GetKiVWin()->addSubView(std::unique_ptr<platform::View>(bouton));
+  struct Etat {
+    uint8_t affichee, etat;
+    int32_t image;
+  };
+  auto etat = [&] { return Etat{pers->fPersAffichee, pers->fEtatPers, bouton->fImage}; };
+  auto egal = [](const Etat& a, const Etat& b) {
+    return a.affichee == b.affichee && a.etat == b.etat && a.image == b.image;
+  };
+  pers->fPersAffichee = 0;
+  pers->fEtatPers = 0;
+  EXPECT_EQ(doc_->DoMenuChoice(31042), 0);
+  EXPECT_TRUE(egal(etat(), {1, 0, 31041}));
+  EXPECT_EQ(doc_->DoMenuChoice(31041), 0);
+  EXPECT_TRUE(egal(etat(), {1, 1, 31057}));
+  EXPECT_EQ(doc_->DoMenuChoice(31057), 0);
+  EXPECT_TRUE(egal(etat(), {0, 1, 31042}));
+  EXPECT_NE(Ligne(), GetKivMessage(TKivDoc::kMessageIndisponible));
+
+  // The key: off -> perspective -> section -> off.
+  ASSERT_TRUE(app_.setTarget(doc_->GetKiVView()));
+  pers->fEtatPers = 0;
+  for (const Etat& attendu : {Etat{1, 0, 31041}, Etat{1, 1, 31057}, Etat{0, 1, 31042}}) {
+    host_.pressKey(platform::KeyEvent::ofChar('h', platform::kNoModifier));
+    EXPECT_TRUE(egal(etat(), attendu)) << int(pers->fPersAffichee) << int(pers->fEtatPers);
+    EXPECT_NE(Ligne(), GetKivMessage(TKivDoc::kMessageIndisponible));
+  }
+}
+
+// 32225 turns the screen buffer over and says so.
+TEST_F(EtatTest, TheScreenBufferSwitch) {
+  const bool avant = OffscreenActivation();
+  EXPECT_EQ(doc_->DoMenuChoice(32225), 3);
+  EXPECT_NE(OffscreenActivation(), avant);
+  EXPECT_EQ(Ligne(), std::string("Screen Buffer : ") + (avant ? "disabled" : "enabled"));
+  EXPECT_EQ(doc_->DoMenuChoice(32225), 3);
+  EXPECT_EQ(OffscreenActivation(), avant);
 }
 
 // The plane moves from the horizontal plane through (0, 0, 500) with a step of 1000 and an angle

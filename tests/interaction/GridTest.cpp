@@ -12,6 +12,7 @@
 #include "DocumentEssai.h"
 #include "foundation/FourCC.h"
 #include "foundation/Liste.h"
+#include "app/RegistreCommandes.h"
 #include "interaction/PageTrame.h"
 #include "foundation/Palette.h"
 #include "params/PreferenceApp.h"
@@ -51,12 +52,15 @@ class GridTest : public essai::DocumentInteraction {
  protected:
   void SetUp() override {
     DocumentInteraction::SetUp();
+    // The grid's page as the command of the preference pages (the palettes library's).
+    RegistreCommandes::Instance().Commande(32101, PageTrame);
     trame_ = doc_->GetPrefs()->fTrame;
     orientation_ = gPref->fOrientationPlan;
     gPref->fOrientationPlan = 0;
   }
   void TearDown() override {
     gPref->fOrientationPlan = orientation_;
+    RegistreCommandes::Instance().Retirer(32101);
     DocumentInteraction::TearDown();
   }
   Releve Exploser() {

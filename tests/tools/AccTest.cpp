@@ -10,6 +10,7 @@
 
 #include "OutilsEssai.h"
 #include "database/BddListe.h"
+#include "database/ElemBaseDial.h"
 #include "database/FichierKiV.h"
 #include "database/Historique.h"
 #include "elements/building/Accessoire.h"
@@ -459,6 +460,27 @@ TEST_F(HuiTest, SwapAndDeleteActOnTheFrameOfTheOpening) {
   EXPECT_NE(Ligne().find(GetKivMessage(kMessagePasDOuverture)), std::string::npos);
   Annuler();
   EXPECT_EQ(Objets().size(), 1u);
+}
+
+TEST_F(HuiTest, EditingAFrameOpensItsDialogAndAsksForAnOpening) {
+  const uint32_t id = Poser1750();
+  ASSERT_NE(id, 0u);
+  std::vector<uint32_t> edites;
+  static std::vector<uint32_t>* gEdites = nullptr;
+  gEdites = &edites;
+  InstallerDialogueElement(kTypeHuisserie, [](ElemBase& e, TKivDoc*) -> int16_t {
+    gEdites->push_back(e.GetID());
+    return 0;
+  });
+  Cliquer(kCmdEditHui);
+  EXPECT_EQ(edites, std::vector<uint32_t>{id});
+  EXPECT_EQ(doc_->FonctionActive()->GetCommande(), static_cast<uint32_t>(kCmdEditHui));
+  // Far from any opening: asked for one, no dialog.
+  Poser(400000, 300000);
+  EXPECT_EQ(edites.size(), 1u);
+  EXPECT_NE(Ligne().find(GetKivMessage(kMessagePasDOuverture)), std::string::npos);
+  InstallerDialogueElement(kTypeHuisserie, nullptr);
+  gEdites = nullptr;
 }
 
 TEST_F(HuiTest, TakingTheFrameSettingsIsAOneShotTool) {

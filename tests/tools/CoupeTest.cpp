@@ -3,6 +3,9 @@
 // the halves that carry them, and each cut is one undo step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "OutilsEssai.h"
 #include "database/Raccord.h"
 #include "elements/building/Ouv.h"
@@ -120,6 +123,43 @@ TEST_F(CoupeTest, AWindowOnOneSideGoesToThatHalfOnly) {
   EXPECT_EQ(Enfants(kTypeOuverture, blocs[0]).size(), 1u);
   EXPECT_TRUE(Enfants(kTypeOuverture, blocs[1]).empty());
   EXPECT_EQ(Vivants(kTypeOuverture).size(), 1u);
+}
+
+// A wall split lengthwise the join cut length (10 cm) inside the face nearest the click,
+// and a wall cut by the working plane under the click.
+TEST_F(CoupeTest, AWallSplitLengthwiseOrCutByTheWorkingPlane) {
+  ASSERT_EQ(Mur(0, 0, 500000, 0), 1u);
+  const double bord = Coin(1, 0).y;
+  // The click where it is made, not on the grid nor on a point of the wall.
+  doc_->GetPrefs()->fTrame->fActive = 0;
+  doc_->GetPrefs()->fPrefSnap->fOption[PrefSnap::kSnap] = 0;
+  ASSERT_TRUE(host_.chooseCommand(kCmdCouperFace));
+  Clic(250000, bord > 0 ? bord - 8000 : bord + 8000);
+  std::vector<uint32_t> blocs = Vivants(kTypeBloc);
+  ASSERT_EQ(blocs.size(), 2u) << Ligne();
+  std::vector<double> ys;
+  for (uint32_t b : blocs)
+    for (uint32_t k = 0; k < 4; ++k) ys.push_back(Coin(b, k).y);
+  const double coupe = bord > 0 ? bord - 10000 : bord + 10000;
+  EXPECT_NE(std::find_if(ys.begin(), ys.end(), [&](double y) { return std::fabs(y - coupe) < 1e-6; }),
+            ys.end());
+  ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+  ASSERT_EQ(Vivants(kTypeBloc), std::vector<uint32_t>{1});
+
+  d_->SetPlanTravail(XPoint3(0, 0, 100000), XVecteur3(0, 0, 1));
+  ASSERT_TRUE(host_.chooseCommand(kCmdCouperPlanTravail));
+  Clic(250000, 0);
+  blocs = Vivants(kTypeBloc);
+  ASSERT_EQ(blocs.size(), 2u) << Ligne();
+  EXPECT_NEAR(Coin(blocs[0], 0).z, 100000, 1e-6);
+  EXPECT_NEAR(Coin(blocs[1], 4).z, 100000, 1e-6);
+  ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+
+  // Above the wall the plane misses it: the wall stays.
+  d_->SetPlanTravail(XPoint3(0, 0, 400000), XVecteur3(0, 0, 1));
+  ASSERT_TRUE(host_.chooseCommand(kCmdCouperPlanTravail));
+  Clic(250000, 0);
+  EXPECT_EQ(Vivants(kTypeBloc), std::vector<uint32_t>{1});
 }
 
 TEST_F(CoupeTest, ALineCutsTwoWallsAndASegmentInOneStep) {

@@ -6,7 +6,10 @@
 // that is not deleted.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -211,6 +214,33 @@ TEST_F(DialoguesStyles, TextStyleOKWritesTheFaceAndHeightAndCancelNothing) {
     styles->Unlock();
     EXPECT_TRUE(E(texte)->Is(kElemModifie));
   }
+}
+
+// 1498 writes the text styles to the file chosen, 1497 reads them back from one: the styles of the
+// file take over the document's in order. A cancelled file dialog changes nothing.
+TEST_F(DialoguesStyles, TextStylesWrittenToAFileAndReadBack) {
+  STxtListe* styles = base_->GetListeStyleTxt();
+  const uint32_t id = styles->AddStyleTexte(0, "Exporte", 3000.0, 3750.0, 1.0, 0, 1, 1, "Times",
+                                            "Times New Roman");
+  ASSERT_NE(id, 0u);
+  const std::filesystem::path fichier = temp_.root() / "styles.txt";
+  host_.dialogs().answerFile(fichier);
+  EXPECT_TRUE(host_.chooseCommand(kCommandeExporterStylesTexte));
+  std::ifstream lu(fichier);
+  const std::string texte((std::istreambuf_iterator<char>(lu)), std::istreambuf_iterator<char>());
+  EXPECT_NE(texte.find("Exporte"), std::string::npos) << texte;
+
+  styles->GetStyle(id)->SetHauteurTexte(1000.0);
+  styles->Unlock();
+  host_.dialogs().cancelFile();
+  EXPECT_TRUE(host_.chooseCommand(kCommandeImporterStylesTexte));
+  EXPECT_DOUBLE_EQ(styles->GetStyle(id)->GetHauteurTexte(), 1000.0);
+  styles->Unlock();
+  host_.dialogs().answerFile(fichier);
+  EXPECT_TRUE(host_.chooseCommand(kCommandeImporterStylesTexte));
+  EXPECT_DOUBLE_EQ(styles->GetStyle(id)->GetHauteurTexte(), 3000.0);
+  styles->Unlock();
+  EXPECT_NE(Ligne(), GetKivMessage(TKivDoc::kMessageIndisponible));
 }
 
 // The font pop-up lists the font table; a font the table lacks opens on its first font, and the
