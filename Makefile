@@ -15,7 +15,7 @@ LAUNCHER = $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILE
 
 # Seconds each harness runs under `make fuzz`.
 FUZZ_SECONDS ?= 60
-HARNAIS := document liste pref_app pref_doc styles_texte ressources elements import_2d import_3d texte calques points
+HARNAIS := document liste pref_app pref_doc styles_texte ressources elements import_2d import_3d texte calques points suite import_suite
 
 deps:
 	@scripts/install-deps
