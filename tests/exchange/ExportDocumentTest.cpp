@@ -130,14 +130,17 @@ TEST_F(ExportDocument, AHouseIsExportedInEveryFormatAndReadBackByItsProgram) {
   EXPECT_TRUE(host_.messages().empty()) << host_.messages().front();
 }
 
-TEST_F(ExportDocument, The3DSceneFormatShowsItsNoticeAndWritesNothing) {
+// The 3D scene format is not written: it is refused with its message before any file dialog,
+// and no file is made.
+TEST_F(ExportDocument, The3DSceneFormatIsRefusedAndWritesNothing) {
   Maison();
   const fs::path scene = temp_.root() / "maison.q3d";
-  host_.dialogs().answerDialog(platform::kOkItem);
+  const size_t messages = host_.messages().size();
   Exporter(10019, scene);
-  ASSERT_EQ(host_.dialogs().posedDialogs().size(), 1u);
-  EXPECT_TRUE(fs::exists(scene));
-  EXPECT_EQ(fs::file_size(scene), 0u);
+  EXPECT_TRUE(host_.dialogs().posedDialogs().empty());
+  ASSERT_EQ(host_.messages().size(), messages + 1);
+  EXPECT_EQ(host_.messages().back(), GetKivMessage(189));
+  EXPECT_FALSE(fs::exists(scene));
   ExpectInchange();
 }
 

@@ -315,9 +315,18 @@ TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
       {{1999, 506}, "i"},             // the title of a new document: its rank
       {{1999, 509}, "s"},             // a file that is no document file: its name
       {{1999, 510}, "s"},             // a document that cannot be read again: its name
+      {{1999, 511}, "s"},             // a first save refused by the folder's rights: its name
+      {{1999, 512}, "s"},             // a first save on a full disk: its name
+      {{1999, 513}, "s"},             // a first save that failed: its name
+      {{1999, 514}, "s"},             // a save into a missing folder: its name
       {{1999, 553}, "iiii"},  // the database's information: elements, selected, bytes, undo depth
+      {{1999, 557}, "i"},   // lines of a point file skipped: how many
+      {{1999, 755}, "ii"},  // the page being printed: its rank and the page count
+      {{1999, 756}, "ii"},  // printing stopped: the pages printed and the page count
       {{1999, 910}, "i"},             // lines of a layer file skipped: how many
       {{1999, 950}, "ss"},            // a number outside its field's limits: the two limits
+      {{1999, 953}, "s"},             // a number under its field's only limit: the limit
+      {{1999, 954}, "s"},             // a number over its field's only limit: the limit
       {{1999, 1026}, "s"},            // library document not found: its name
       {{1999, 1028}, "s"},            // library document unreadable: its name
       {{1999, 1029}, "i"},  // too many library documents in one reading: how many were read
