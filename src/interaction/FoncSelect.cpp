@@ -91,6 +91,8 @@ void CoinsBoite(const XPoint3& a, const XPoint3& b, XPoint3* coins) {
   for (int i = 0; i < 4; ++i) coins[i + 4] = XPoint3(coins[i].x, coins[i].y, b.z);
 }
 
+}  // namespace
+
 // The opening of the wall `mur` under the point p of the working plane (normal n, of length 1): the
 // one whose inside, grown by `marge` on each side, the line through p along n crosses at the
 // opening's middle; 0 for none. A click on an opening's middle or on its jamb lands on the wall's
@@ -121,8 +123,6 @@ uint32_t OuvertureSous(Bloc& mur, const XPoint3& p, const XVecteur3& n, double m
   }
   return 0;
 }
-
-}  // namespace
 
 // ---- Construction
 

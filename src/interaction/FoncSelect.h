@@ -10,7 +10,16 @@
 #include "geometry/Parallelepipede.h"
 #include "geometry/TMatrice4.h"
 
+class Bloc;
 class EqListe;
+class XPoint3;
+class XVecteur3;
+
+// The opening of the wall `mur` under the point p of the working plane (normal n, of length 1):
+// the one whose inside, grown by `marge` on each side, the line through p along n crosses at the
+// opening's middle; 0 for none. The selection's double click and the opening tools both find an
+// opening by a click beside it in plan.
+uint32_t OuvertureSous(Bloc& mur, const XPoint3& p, const XVecteur3& n, double marge);
 
 class FoncSelect : public FonctionT {
  public:

@@ -16,6 +16,7 @@
 #include "elements/building/Bloc.h"
 #include "elements/building/Ouv.h"
 #include "foundation/Messages.h"
+#include "interaction/FoncSelect.h"
 #include "params/ElemParam.h"
 #include "params/HuiParam.h"
 #include "params/OuvParam.h"
@@ -593,21 +594,7 @@ uint32_t FoncEffaceOuv::Chercher(XPoint3 p) {
       XVecteur3 n;
       d->GetPlanTravail(origine, n);
       n.Normer(1.0);
-      auto* bloc = static_cast<Bloc*>(b);
-      for (ElemBase* e = bloc->GetFirstOuverture(); e != nullptr && id == 0;
-           e = bloc->GetNextOuverture(e)) {
-        if (e->Is(kElemTue)) continue;
-        const auto& ouv = static_cast<const Ouv&>(*e);
-        XPoint3 bas[4], haut[4];
-        ouv.GetPtBasHaut(bas, haut);
-        XPoint3 centre(0, 0, 0);
-        for (int i = 0; i < 4; ++i) {
-          centre.x += (bas[i].x + haut[i].x) / 8.0;
-          centre.y += (bas[i].y + haut[i].y) / 8.0;
-          centre.z += (bas[i].z + haut[i].z) / 8.0;
-        }
-        if (Dans(ouv, p + n * ((centre - p) * n))) id = e->GetID();
-      }
+      id = OuvertureSous(*static_cast<Bloc*>(b), p, n, kTolerance);
     }
   }
   fBase->Unlock();
