@@ -157,7 +157,8 @@ void AppliquerTout(TKivDoc& doc, TDessin& dessin) {
       commande = p->fEtatPers != 0 ? kCommandeCoupe : kCommandePers;
     }
   }
-  Emettre(doc, commande);
+  // The display cycle steps from the given mode to the next one: the mode before the one wanted.
+  doc.DoSelPers(commande);
   if (BaseDD* base = doc.GetBase()) {
     uint32_t id = d.GetID();
     base->DoToAll(&BaseDD::ShowOnlyDrawing, &id);

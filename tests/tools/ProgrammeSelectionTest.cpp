@@ -5,6 +5,7 @@
 // file reopens as the last one.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -25,6 +26,24 @@ bool Mur(const Image& vue, int y, int x0, int x1) {
     if (!vue.SombrePres(x, y - 4, true) || !vue.SombrePres(x, y + 4, true)) return false;
   return true;
 }
+// The pixels of the saved plan's picture `avant` that differ from the reopened one's `relue`
+// (outside the pointer's cross at row `ligne` and column `colonne`), where a wall still selected
+// when the file was saved counts as drawn like the same wall unselected: the undo gives the walls
+// back their selection at once, a reopened file shows none.
+constexpr uint32_t kSelection = 0xbb0000;
+constexpr uint32_t kMurTrace = 0x00bb00;
+int AutresPixels(const Image& relue, const Image& avant, int ligne, int colonne) {
+  if (relue.largeur != avant.largeur || relue.hauteur != avant.hauteur) return -1;
+  int autres = 0;
+  for (int y = 0; y < avant.hauteur; ++y)
+    for (int x = 0; x < avant.largeur; ++x) {
+      if (y == ligne || x == colonne) continue;
+      const uint32_t a = avant.Couleur(x, y), r = relue.Couleur(x, y);
+      if (a != r && !(a == kSelection && r == kMurTrace)) ++autres;
+    }
+  return autres;
+}
+
 // Nothing on the row's band between x0 and x1 but the pointer's cross at column croix.
 bool Vide(const Image& vue, int y, int x0, int x1, int croix) {
   for (int x = x0; x <= x1; x += 10)
@@ -60,13 +79,15 @@ TEST(ProgrammeSelectionTest, AWallMovedTurnedAndTheTurnUndoneInTheRealProgram) {
   EXPECT_TRUE(Mur(avant, 200, 200, 600));
   EXPECT_TRUE(Vide(avant, 200, 100, 180, 350));
   EXPECT_TRUE(Vide(avant, 292, 100, 700, 350));
+  // The turn was made on the wall the move tool selected: its undo shows the wall selected again.
+  EXPECT_EQ(avant.Couleur(400, 196), kSelection);
 
   // Opened again, the plan is the one after the undo, but for the pointer's cross.
   Image relue;
   std::string rouverture;
   ASSERT_TRUE(Rouvrir(plan, seance.Racine() / "rouverte.ppm", erreurs, &relue, &rouverture))
       << rouverture;
-  EXPECT_EQ(PixelsDifferents(relue, avant, 200, 350), 0)
+  EXPECT_EQ(AutresPixels(relue, avant, 200, 350), 0)
       << "the reopened plan differs from the one saved";
 }
 
@@ -117,7 +138,7 @@ TEST(ProgrammeSelectionTest, TwoWallsBoxedDraggedTurnedDeletedAndUndoneInTheReal
   std::string rouverture;
   ASSERT_TRUE(Rouvrir(plan, seance.Racine() / "rouverte.ppm", erreurs, &relue, &rouverture))
       << rouverture;
-  EXPECT_EQ(PixelsDifferents(relue, avant, 150, 400), 0)
+  EXPECT_EQ(AutresPixels(relue, avant, 150, 400), 0)
       << "the reopened plan differs from the one saved";
 }
 
