@@ -416,10 +416,12 @@ int16_t WriteKiVFile(BaseDD& base, TKivFile* file) {
   const int32_t longueur = kTailleFileEntete;
   int16_t status = file->Write(&tag);
   status |= file->Write(&longueur);
-  // The header record tells the environment of this save: it is made for it, not taken from the
-  // program's record, which the reading of another file may have changed or emptied.
-  FileEntete entete;
-  entete.IFileEntete();
+  // The header record is the program's own, filled when it started; one left empty (the reading
+  // of another file may have cleared it) is filled for this save, so no document carries an empty
+  // record. The body is always written in format 3.
+  FileEntete entete = gFileEntete;
+  if (entete.fDate[0] == '\0') entete.IFileEntete();
+  entete.fNumero = 3;
   status |= entete.Write(file);
   if (gPref == nullptr || gPref->fSauveSansParam == 0) {
     const uint32_t prm = FourCC("PRM8");
