@@ -3,6 +3,7 @@
 // the current slot (the plan's camera is fixed, so they leave the plan as it is).
 #include "interaction/FoncVue.h"
 
+#include "app/PreparationPalette.h"
 #include "app/RegistreCommandes.h"
 #include "app/TKiVView.h"
 #include "app/TKivDoc.h"
@@ -86,7 +87,7 @@ int16_t Equivalent(int16_t commande) {
 
 // The other numbers of the family.
 constexpr int16_t kAutres[] = {32200, 32201, 32202, 32203, 32344, 32211, 32212, 32213, 32214, 32215,
-                               32216, 32217, 32219, 32231, 32232, 32233, 32234, 32243, 32244};
+                               32216, 32217, 32219, 32231, 32232, 32233, 32234, 32243, 32244, 32345};
 
 bool Servie(int16_t c) {
   if (ChercherPreset(c) != nullptr) return true;
@@ -250,6 +251,23 @@ int16_t ChangeObsCible(TKivDoc& doc, int16_t commande, TDessin* d) {
   return 0;
 }
 
+// The views palette opens up and to the left of the pointer, so that its buttons come under it;
+// full size when Option is down.
+namespace {
+
+constexpr uint32_t kPaletteVues = 1077;
+
+void PaletteAuPointeur(TKivDoc& doc) {
+  platform::Point ou;
+  if (auto* vue = dynamic_cast<TKiVView*>(doc.GetKiVView()))
+    ou = vue->localToGlobal(vue->PositionPointeur());
+  ou.x -= 54;
+  ou.y -= 43;
+  PosterOuverturePalette(doc, kPaletteVues, ou, 2);
+}
+
+}  // namespace
+
 int16_t DoCmdPlan(TKivDoc& doc, int16_t commande) {
   if (commande < 32200) {
     const int16_t equivalent = Equivalent(commande);
@@ -297,6 +315,7 @@ int16_t DoCmdPlan(TKivDoc& doc, int16_t commande) {
       if (doc.GetBase() != nullptr && doc.GetBase()->GetIndexPhoto() < 7) RafraichirClips(doc);
       return 0;
     case 32244: return Viser(doc, *d);
+    case 32345: PaletteAuPointeur(doc); return 0;
     default: return 2;
   }
 }

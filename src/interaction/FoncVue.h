@@ -1,6 +1,6 @@
 // The view commands (3000 to 3022, 32200 to 32345): which camera slot the drawing view shows, the
 // preset elevations and axonometric directions, the arrow-key moves of the observer (turn, tilt,
-// slide, advance), re-centring the camera and aiming it at the pointer.
+// slide, advance), re-centring the camera, aiming it at the pointer and the views palette.
 #pragma once
 
 #include <cstdint>

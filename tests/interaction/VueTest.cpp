@@ -8,6 +8,7 @@
 #include <set>
 
 #include "DocumentEssai.h"
+#include "app/PreparationPalette.h"
 #include "foundation/FourCC.h"
 #include "interaction/FoncPointDeVue.h"
 #include "params/PersParam.h"
@@ -423,3 +424,31 @@ TEST_F(VueTest, TheViewAndPerspectiveMenusHoldTheViewCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+struct OuverturePostee {
+  TKivDoc* doc = nullptr;
+  uint32_t id = 0;
+  platform::Point position;
+  uint8_t mode = 255;
+};
+OuverturePostee gOuverture;
+
+}  // namespace
+
+// Key 8 opens the views palette up and to the left of the pointer, at full size only with Option.
+TEST_F(VueTest, KeyEightOpensTheViewsPaletteAtThePointer) {
+  InstallerOuverturePalette([](TKivDoc& doc, uint32_t id, const platform::Point& p, uint8_t mode) {
+    gOuverture = OuverturePostee{&doc, id, p, mode};
+  });
+  const platform::Point ici{320, 240};
+  host_.moveMouse(*vue_, ici);
+  ASSERT_EQ(vue_->PositionPointeur(), ici);
+  Touche('8');
+  InstallerOuverturePalette(nullptr);
+  EXPECT_EQ(gOuverture.doc, doc_);
+  EXPECT_EQ(gOuverture.id, 1077u);
+  EXPECT_EQ(gOuverture.mode, 2);
+  EXPECT_EQ(gOuverture.position, (vue_->localToGlobal(ici) - platform::Point{54, 43}));
+}
