@@ -30,27 +30,6 @@
 
 namespace {
 
-// Once per process, as the program's launch does it: the element table with the database's own
-// kinds, the building and drafting kinds and their drawers, the drafting folder's answers to the
-// database, the launch tolerances, the document's parameter record, a silent alert handler and
-// the font table.
-void Preparer() {
-  static bool fait = false;
-  if (fait) return;
-  fait = true;
-  DemarrerElements();
-  LPlan::InitEcart(30);
-  PVX::InitEpsilon(2.0);
-  PVL::InitEpsilon(50);
-  static PreferenceDoc prefs;
-  prefs.InitPreference(nullptr);
-  static ServicesHarnais services(&prefs);
-  ServicesDocument::Installer(&services);
-  // Fixed font metrics, as the tests give them, so that texts are laid out and drawn.
-  static const platform::gfx::FixedFonts polices{{{"Times", 20}, {"Liberation Serif", 21}}};
-  InstallerFontes(nullptr, &polices);
-}
-
 // The database written as a document, header first.
 std::vector<uint8_t> Ecrire(BaseDD& base, const FileHead& tete) {
   std::vector<uint8_t> copie;
@@ -79,24 +58,6 @@ class Oublieux : public platform::gfx::Recorder {
   }
 };
 
-// Counts every primitive an explosion sends.
-class Compteur : public ProcAction {
- public:
-  int16_t ActionPnt(const XPoint3&) override { return ++n, 0; }
-  int16_t ActionSeg(const XPoint3&, const XPoint3&) override { return ++n, 0; }
-  int16_t ActionCer(const XPoint3&, const XPoint3&, const XPoint3&) override { return ++n, 0; }
-  int16_t ActionArc(const XPoint3&, const XPoint3&, const XPoint3&) override { return ++n, 0; }
-  int16_t ActionFac3(const XPoint3&, const XPoint3&, const XPoint3&) override { return ++n, 0; }
-  int16_t ActionFac4(const XPoint3&, const XPoint3&, const XPoint3&, const XPoint3&) override {
-    return ++n, 0;
-  }
-  int16_t ActionTxt(const XPoint3&, const XVecteur3&, const XVecteur3&, double, double,
-                    const char*) override {
-    return ++n, 0;
-  }
-  uint64_t n = 0;
-};
-
 // The database drawn on a plan device of 800 x 600 at 1/5000 around the origin, then exploded.
 void Dessiner(BaseDD& base) {
   gUseQuartz = false;
@@ -108,7 +69,7 @@ void Dessiner(BaseDD& base) {
   base.TraceBDD(&d);
   base.Unlock();
   d.ReleaseDrawPort(&port, 0);
-  Compteur compteur;
+  CompteurPrimitives compteur;
   base.Do(compteur);
   base.Unlock();
 }
@@ -116,7 +77,7 @@ void Dessiner(BaseDD& base) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Preparer();
+  PreparerElements();
   BaseDD base;
   if (base.IBaseDD(nullptr, 0, 1) != 0) return 0;
   if (LireDocumentHarnais(base, data, size) != 0) return 0;

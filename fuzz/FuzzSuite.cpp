@@ -6,36 +6,10 @@
 #include "DocumentHarnais.h"
 #include "ElementsHarnais.h"
 #include "Harnais.h"
-#include "ServicesHarnais.h"
 #include "SuiteHarnais.h"
-#include "geometry/LPlan.h"
-#include "geometry/PVX.h"
-#include "params/PreferenceDoc.h"
-#include "platform/gfx/FontService.h"
-#include "render/Fontes.h"
-
-namespace {
-
-void Preparer() {
-  static bool fait = false;
-  if (fait) return;
-  fait = true;
-  DemarrerElements();
-  LPlan::InitEcart(30);
-  PVX::InitEpsilon(2.0);
-  PVL::InitEpsilon(50);
-  static PreferenceDoc prefs;
-  prefs.InitPreference(nullptr);
-  static ServicesHarnais services(&prefs);
-  ServicesDocument::Installer(&services);
-  static const platform::gfx::FixedFonts polices{{{"Times", 20}, {"Liberation Serif", 21}}};
-  InstallerFontes(nullptr, &polices);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Preparer();
+  PreparerElements();
   BaseDD base;
   if (base.IBaseDD(nullptr, 1, 1) != 0) return 0;
   if (LireDocumentHarnais(base, data, size) != 0) return 0;

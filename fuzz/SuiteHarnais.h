@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ElementsHarnais.h"
 #include "database/BaseDD.h"
 #include "database/FichierKiV.h"
 #include "exchange/Metre.h"
@@ -29,24 +30,6 @@
 #include "render/ProjAxo.h"
 
 namespace suite_harnais {
-
-// Counts every primitive an explosion sends.
-class Compteur : public ProcAction {
- public:
-  int16_t ActionPnt(const XPoint3&) override { return ++n, 0; }
-  int16_t ActionSeg(const XPoint3&, const XPoint3&) override { return ++n, 0; }
-  int16_t ActionCer(const XPoint3&, const XPoint3&, const XPoint3&) override { return ++n, 0; }
-  int16_t ActionArc(const XPoint3&, const XPoint3&, const XPoint3&) override { return ++n, 0; }
-  int16_t ActionFac3(const XPoint3&, const XPoint3&, const XPoint3&) override { return ++n, 0; }
-  int16_t ActionFac4(const XPoint3&, const XPoint3&, const XPoint3&, const XPoint3&) override {
-    return ++n, 0;
-  }
-  int16_t ActionTxt(const XPoint3&, const XVecteur3&, const XVecteur3&, double, double,
-                    const char*) override {
-    return ++n, 0;
-  }
-  uint64_t n = 0;
-};
 
 // The database drawn on a plan device of 800 x 600 around the origin, as the view shows it.
 inline void Dessiner(BaseDD& base) {
@@ -113,7 +96,7 @@ void ApresLecture(BaseDD& base, Lire lire) {
   PVX::InitEpsilon(2.0);
   PVL::InitEpsilon(50);
   Dessiner(base);
-  Compteur compteur;
+  CompteurPrimitives compteur;
   base.Do(compteur);
   base.Unlock();
   Exporter([&](TKivFile* f) { return WriteVrmlFile(base, f, nullptr); });

@@ -56,8 +56,8 @@ int16_t Nombre(TKivFile* f, BaseDD* base, double v) {
     fraction -= 1000000.0;
   }
   char texte[400];
-  std::snprintf(texte, sizeof texte, "%s%.0f%c%06ld", v < 0.0 ? "-" : "", entier,
-                Separateur(base), static_cast<long>(fraction));
+  std::snprintf(texte, sizeof texte, "%s%.0f%c%06d", v < 0.0 ? "-" : "", entier,
+                Separateur(base), static_cast<int32_t>(fraction));
   return f->WriteStr(texte);
 }
 
