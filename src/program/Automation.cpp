@@ -392,6 +392,9 @@ void runScript(TApplicationKiV& app, platform::QtWindowSystem& windows,
     QTimer::singleShot(10,
                        [&app, &windows, steps, next] { runScript(app, windows, steps, next + 1); });
   };
+  // What the window system has still to say (windows shown, moved, raised) is taken in first, so
+  // that a step never meets a window half set up, however fast the machine.
+  QGuiApplication::sync();
   windows.setModalStarted(goOn);
   switch (step.kind) {
     case Step::Kind::kCommand: command(app, step.command, kVariable); break;

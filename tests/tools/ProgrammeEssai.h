@@ -45,12 +45,13 @@ inline int Lancer(const std::vector<std::pair<std::string, std::string>>& variab
     _exit(127);
   }
   if (pid < 0) return -1;
-  // The process's descriptor becomes readable when it ends: wait on it, a minute at most.
+  // The process's descriptor becomes readable when it ends: wait on it, five minutes at most (a
+  // guard against a hang only: a loaded machine may take well over a minute for a long script).
   const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   if (pidfd >= 0) {
     pollfd attente{pidfd, POLLIN, 0};
     int pret;
-    do pret = poll(&attente, 1, 60000);
+    do pret = poll(&attente, 1, 300000);
     while (pret < 0 && errno == EINTR);
     close(pidfd);
     if (pret == 0) kill(pid, SIGKILL);

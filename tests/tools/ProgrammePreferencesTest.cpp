@@ -63,10 +63,10 @@ TEST(ProgrammePreferencesTest, TheGridPageChangesThePlanAndTheUnitIsKeptForTheNe
   ASSERT_TRUE(b.Lire(grille)) << sortie;
   ASSERT_TRUE(c.Lire(pas)) << sortie;
   // The grid's crosses mark the plan; three times the step across shows fewer of them.
-  EXPECT_GT(Marques(b), Marques(a) + 400);
-  EXPECT_GT(PixelsDifferents(b, c, -1, -1), 0);
-  EXPECT_LT(Marques(c), Marques(b) * 3 / 4);
-  EXPECT_GT(Marques(c), Marques(a) + 200);
+  EXPECT_GT(Marques(b), Marques(a) + 400) << sortie;
+  EXPECT_GT(PixelsDifferents(b, c, -1, -1), 0) << sortie;
+  EXPECT_LT(Marques(c), Marques(b) * 3 / 4) << sortie;
+  EXPECT_GT(Marques(c), Marques(a) + 200) << sortie;
 
   // The application preferences written at the exit hold the unit chosen.
   PreferenceApp pref;
