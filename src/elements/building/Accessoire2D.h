@@ -23,7 +23,7 @@ class PVec3;
 constexpr uint32_t kTailleOrigineAccessoire2D = kTailleOrigineAccessoire + 52;
 // The most sub-bases of placed drawings read one inside the other from a file; deeper ones keep
 // the content they have.
-constexpr int32_t kProfondeurSousBase = 8;
+constexpr int32_t kProfondeurSousBase = 4;
 // The codes of the older record forms.
 constexpr uint32_t kTypeAccessoire2D030300 = 17;
 constexpr uint32_t kTypeAccessoire2D040600 = 0x10000011;

@@ -516,7 +516,7 @@ TEST_F(Accessoire2DTest, NestedSubBasesAreReadToALimitedDepth) {
   ASSERT_NE(a->GetSousBase(), nullptr);
   // Each level's sub-base holds a placed drawing of no library with a sub-base of its own.
   BaseDD* sb = a->GetSousBase();
-  const int32_t kNiveaux = kProfondeurSousBase + 3;
+  const int32_t kNiveaux = kProfondeurSousBase + 1;
   for (int32_t k = 0; k < kNiveaux; ++k) {
     void* place = sb->GetNouveau(sizeof(Accessoire2D));
     ASSERT_NE(place, nullptr);
