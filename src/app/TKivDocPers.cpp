@@ -579,8 +579,8 @@ int16_t CalculVueAccessoire2D(const Accessoire2D& acc, BaseDD& bibliotheque, con
   int16_t r = CalculPersBase(bibliotheque, prm, arene, &compte, nullptr, visible);
   if (r == kCalculPersFait) {
     Eclairer(prm, reglages, projection.get());
-    sousBase.Vider();
-    // A sub-base that cannot take the result is said like an arena refused.
+    // The view goes into the new base it is given, never into the sub-base in use: a result that
+    // cannot be written is said like an arena refused, and the placed drawing keeps its content.
     if (bibliotheque.PersToBaseDD(&sousBase, &prm, &reglages, projection.get()) != 0)
       r = kCalculPersSansMemoire;
     sousBase.DeselectAll(nullptr, 0);

@@ -1,7 +1,9 @@
 // The block volume: its corners and working corners, its questions, its plane sets and its masks.
 #include "hiddenline/VolBloc.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -442,13 +444,21 @@ bool VolBloc::EstVide() {
   return false;
 }
 
-// The larger of the block's own estimate and its builder's, so that neither undersizes the area.
-// A list with its fixed entry and the block's set of at most 11 planes, then for each hole three
-// times a list with its fixed entry and a set of 4 planes.
+uint32_t VolBloc::EvalueTailleMasque(uint32_t nbTrous) {
+  const uint64_t n = nbTrous;
+  const uint64_t liste = EqListe::EvalueTaille(), fixe = EqFixe::EvalueTaille();
+  const uint64_t propre =
+      liste + fixe + Faclip::EvalueTaille(kPlansMax) + n * 3 * (liste + fixe + Faclip::EvalueTaille(4));
+  const uint64_t element =
+      n == 0 ? Faclip::EvalueTaille(kPlansMax)
+             : 3 * Faclip::EvalueTaille(kPlansMax) + 2 * liste +
+                   n * (Faclip::EvalueTaille(6) + 6 * Faclip::EvalueTaille(8) + 3 * (fixe + liste));
+  const uint64_t t = std::max(propre, element);
+  return t > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(t);
+}
+
 uint32_t VolBloc::GetTailleMasque() {
-  const uint32_t liste = EqListe::EvalueTaille() + EqFixe::EvalueTaille();
-  const uint32_t trou = 3 * (liste + Faclip::EvalueTaille(4));
-  return liste + Faclip::EvalueTaille(kPlansMax) + trou * static_cast<uint32_t>(fNbElem);
+  return EvalueTailleMasque(static_cast<uint32_t>(std::max<int32_t>(fNbElem, 0)));
 }
 
 CodeVue VolBloc::Voir(const XPlan& q) {

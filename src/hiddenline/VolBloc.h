@@ -76,6 +76,13 @@ class VolBloc final : public VolPers {
   // A bottom corner on its top corner, or two consecutive bottom or top corners equal.
   bool EstVide() override;
   uint32_t GetTailleMasque() override;
+  // The mask room of a block with that many holes: the larger of two recipes, so that neither the
+  // volume's nor the element's estimate undersizes the area. The volume's own: a list with its
+  // fixed entry and the block's set of at most 11 planes, then for each hole three times a list
+  // with its fixed entry and a set of 4 planes. The element's, which also covers the masks of the
+  // holes seen from the eye: one 11-plane set alone without holes; with holes three of them and two
+  // lists, then for each hole a 6-plane set, six 8-plane sets and three lists with their entries.
+  static uint32_t EvalueTailleMasque(uint32_t nbTrous);
   CodeVue Voir(const XPlan& q) override;
   // Outside '__VI', on the surface '__PA', inside '__CA'.
   CodeVue IsIn(const XPoint3& p);

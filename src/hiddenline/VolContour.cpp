@@ -181,6 +181,8 @@ void VolContourCV::Equation(EqListe& liste, const PVec3& oeil, bool anti) {
 
 // ============================== concave outline ==============================
 
+// What Equation builds at most: the nested list with its fixed entry, the concave mask with a face
+// for every edge, and the support plane.
 uint32_t VolContourCC::GetTailleMasque() {
   return EqListe::EvalueTaille() + EqFixe::EvalueTaille() + Faclip::EvalueTaille(1) +
          EqConcave::EvalueTaille() + static_cast<uint32_t>(fNbElem) * EqConcave::TailleFace();

@@ -426,6 +426,14 @@ void VolClip::CalculMasqueInterCoupe(PrmMasque& prm, int32_t domaine) {
 
 // ============================== light cone ==============================
 
+namespace {
+
+// The planes of a cone without an eye: an infinite cone is its lateral planes alone (a spot of 10
+// faces gets all 10); a finite one gives one of them up to its base plane.
+constexpr int32_t kPlansCone = 10;
+
+}  // namespace
+
 VolCone& VolCone::Init() {
   fNbElem = 0;
   fType = kVide;
@@ -554,8 +562,8 @@ void VolCone::CalculEqV(EqListe& liste, const PVec3& oeil) {
     Signale(855, __LINE__, "VolCone");
     return;
   }
-  XPlan plans[10];
-  int32_t m = GetFace(plans, 9);
+  XPlan plans[kPlansCone];
+  int32_t m = GetFace(plans, IsFini() ? kPlansCone - 1 : kPlansCone);
   if (IsFini()) m += GetFaceOuv(plans[m]);
   liste.AjouteFac(m, plans);
 }
@@ -582,8 +590,8 @@ void VolCone::CalculAntiEq(EqListe& liste, const PVec3& oeil) {
     Signale(857, __LINE__, "VolCone");
     return;
   }
-  XPlan plans[10];
-  int32_t m = GetFace(plans, 9);
+  XPlan plans[kPlansCone];
+  int32_t m = GetFace(plans, IsFini() ? kPlansCone - 1 : kPlansCone);
   if (IsFini()) m += GetFaceOuv(plans[m]);
   for (int32_t i = 0; i < m; ++i) plans[i].Inverser();
   liste.AjouteClip(m, plans);

@@ -69,6 +69,8 @@ int16_t BaseDD::GenererSurface(const XPoint3& point, const XVecteur3& normal,
   face.EnleveAutourDe(point);
   face.Simplifier();
   count = face.GetContourVI(out, max);
+  // The outline comes back closed; its callers take each corner once.
+  if (count > 1 && out[count - 1] == out[0]) --count;
   area = face.GetAire();
   return 0;
 }

@@ -66,6 +66,9 @@ int16_t BaseDD::GenererRoof(const XPoint3& point, const XVecteur3& normal, const
   }
   PansMultiFace pans(*m);
   toit.GetToutPan(pans, angle);
+  // The mesh's one colour is that of its lines, the roof's line colour: the face colour of the
+  // roof is the selection's, and a new roof would look selected.
+  m->SetAttribut(attribut);
   AjouterElement(m, 1, 0);
   Unlock();
   return 0;

@@ -296,7 +296,11 @@ bool Light::Ombrer(VolGroupe& volumes, PersGroupe& source, PersGroupe& resultat,
     return false;
   }
   aTester->PartieVisibleCache(*eclaire, *ombre, *masque);
+  // The pieces start from their attribute's colour, so that a rule keeping the object's colour
+  // (the clear rule of a spot or a point light) keeps that one rather than none.
+  ombre->LumiereSimple();
   ombre->Colorer(fCouleurOmbre);
+  eclaire->LumiereSimple();
   eclaire->Colorer(fCouleurClaire);
   resultat.AjouteLeSuivant();
   ombre->TestVide();
@@ -335,6 +339,7 @@ PersGroupe* Light::CalculClipOmbre(PersGroupe& source, PersGroupe& resultat, cha
       return nullptr;
     }
     source.PartieVisibleCache(*vu, *g, *fClip);
+    vu->LumiereSimple();
     vu->Colorer(fCouleurClip);
     resultat.AjouteLeSuivant();
   }

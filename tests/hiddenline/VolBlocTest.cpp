@@ -113,6 +113,7 @@ TEST_F(VolBlocTest, WorkingCornersOfPlanarAndWarpedFaces) {
   EXPECT_TRUE(Proche(e.GetMax(), P(4800, 200, 2500)));
   EXPECT_EQ(fMur.GetTailleMasque(),
             EqListe::EvalueTaille() + EqFixe::EvalueTaille() + Faclip::EvalueTaille(11));
+  EXPECT_EQ(VolBloc::EvalueTailleMasque(0), fMur.GetTailleMasque());
 
   // Top corner t2 raised by 100: the top face's plane runs through t0, t1, t2, so t3 lies below
   // it; the inner corner ends 0.1 beyond t3, the outer one stays on the plane.
@@ -446,12 +447,18 @@ TEST_F(TrouTest, HolesAreJudgedAndCounted) {
   EXPECT_EQ(reinterpret_cast<char*>(premier) + premier->GetTaille(),
             reinterpret_cast<char*>(fBloc) + fBloc->GetTaille());
   EXPECT_EQ(VolTrou::EvalueTaille(6) - VolTrou::EvalueTaille(4), 2 * sizeof(BipO));
-  // Mask room: a list with its fixed entry and an 11-plane set for the block, then three times a
-  // list with its fixed entry and a 4-plane set per hole.
+  // Mask room: the larger of the volume's recipe (a list with its fixed entry and an 11-plane
+  // set for the block, then three times a list with its fixed entry and a 4-plane set per hole)
+  // and the element's (three 11-plane sets and two lists, then per hole a 6-plane set, six 8-plane
+  // sets and three lists with their entries): with holes the element's is the larger.
   const uint32_t liste = EqListe::EvalueTaille() + EqFixe::EvalueTaille();
-  const uint32_t bloc = liste + Faclip::EvalueTaille(11);
-  const uint32_t trou = 3 * (liste + Faclip::EvalueTaille(4));
-  EXPECT_EQ(fBloc->GetTailleMasque(), bloc + trou);
+  const uint32_t propre = liste + Faclip::EvalueTaille(11) + 3 * (liste + Faclip::EvalueTaille(4));
+  const uint32_t element = 3 * Faclip::EvalueTaille(11) + 2 * EqListe::EvalueTaille() +
+                           Faclip::EvalueTaille(6) + 6 * Faclip::EvalueTaille(8) + 3 * liste;
+  ASSERT_GT(element, propre);
+  EXPECT_EQ(fBloc->GetTailleMasque(), element);
+  EXPECT_EQ(VolBloc::EvalueTailleMasque(2), 2 * element - 3 * Faclip::EvalueTaille(11) -
+                                                2 * EqListe::EvalueTaille());
   VolTrou* t = fBloc->GetFirst();
   for (int32_t i = 0; i < 4; ++i) EXPECT_TRUE(t->EstTableau(i)) << i;
   EXPECT_FALSE(t->EstVide());

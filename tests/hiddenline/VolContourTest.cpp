@@ -153,6 +153,10 @@ TEST_F(VolContourTest, ConcaveOutlineHidesThroughItsPencilOnly) {
   EXPECT_EQ(f->GetNbEq(), 1);
   EXPECT_EQ(f->GetVueInit(), kCodeCA);
   EXPECT_LE(g->GetTaille(), v->GetTailleMasque());
+  // The estimate is what is built, the nested list's fixed entry included, with a face for every
+  // edge; the edges along the counting direction leave theirs unused.
+  EXPECT_EQ(g->GetTaille() + (6 - c->GetNbElem()) * EqConcave::TailleFace(),
+            v->GetTailleMasque());
   Verifie({{P(500, 500, -1000), kCodeCA},
            {P(1500, 1500, -1000), kCodeVI},
            {P(500, 500, 1000), kCodeVI},

@@ -137,7 +137,7 @@ TEST_F(VolConvexeTest, ConeWithoutEyeIsItsLateralPlanesAndBase) {
   c.CalculAntiEq(*fListe, SansOeil());
   ASSERT_EQ(NbMembres(), 1);
   auto* f = static_cast<Faclip*>(Membre(0));
-  EXPECT_EQ(f->GetNbEq(), 9);
+  EXPECT_EQ(f->GetNbEq(), 10);
   EXPECT_EQ(f->GetVue(), kCodeCA);  // clip form: the inside is lit
   Verifie({{P(0, 0, 5000), kCodeVI}, {P(0, 0, -100), kCodeCA}, {P(3000, 0, 1000), kCodeCA}});
 

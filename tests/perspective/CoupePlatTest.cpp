@@ -107,6 +107,25 @@ TEST_F(CoupePlatTest, SizePassCoversElementsCutIntoDomains) {
   EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersCer), 3 * kN);
 }
 
+// A construction point counts its point and the walk's block for it into the object total, and
+// nothing for volumes or masks; without points asked for, only the block.
+TEST_F(CoupePlatTest, ConstructionPointsCountTheirObjectsOnly) {
+  const uint32_t id = AjouterPntB(XPoint3(100, 200, 400));
+  for (bool pnt : {true, false}) {
+    PrmPers prm = pers_essai::Contexte(XPoint3(30000, -40000, 20000));
+    prm.SetFiltre(true, false, false, pnt);
+    prm.RAZTailles();
+    const uint32_t v = prm.GetTailleVolume(), m = prm.GetTailleMasque(), o = prm.GetTailleObjet();
+    Pnt(id)->MAJTailles(prm);
+    EXPECT_EQ(prm.GetTailleVolume(), v) << pnt;
+    EXPECT_EQ(prm.GetTailleMasque(), m) << pnt;
+    EXPECT_EQ(prm.GetTailleObjet() - o,
+              (pnt ? PersPnt::EvalueTaille() : 0u) + PersGroupe::EvalueTaille())
+        << pnt;
+    base.Unlock();
+  }
+}
+
 // A point on a cut plane takes the plane's override, one inside a domain the domain's, one in a
 // domain that hides all gives nothing; it never makes a mask, and nothing when points are not
 // asked for.

@@ -25,6 +25,7 @@
 #include "hiddenline/PersSeg.h"
 #include "hiddenline/PrmCoupe.h"
 #include "params/ElemParam.h"
+#include "render/ProcAction.h"
 #include "perspective/ActionBDD.h"
 #include "render/Viseur.h"
 #include "support/PointsProches.h"
@@ -104,6 +105,64 @@ TEST_F(ElementsPersTest, OpeningOutlinesEdgesAndWireOutline) {
   o.CreeFacX(*g);
   EXPECT_EQ(g->GetNbElem(), 4);
   EXPECT_FALSE(o.IsGoodForRoomDetector());
+}
+
+// The reveals into a sink: each reveal's normal into the hole, then its face and, but for a
+// faces-only sink, its outline; a reveal the first list hides sends its normal alone.
+TEST_F(ElementsPersTest, OpeningRevealsIntoASink) {
+  struct Puits : ProcAction {
+    int16_t ActionSeg(const XPoint3&, const XPoint3&) override {
+      ++segments;
+      return 0;
+    }
+    int16_t ActionFac4(const XPoint3& a, const XPoint3& b, const XPoint3& c,
+                       const XPoint3& d) override {
+      aire += 0.5 * ((c - a) ^ (d - b)).Norme();
+      return 0;
+    }
+    int16_t ActionNormal(const XVecteur3& n) override {
+      normales.push_back(n);
+      return 0;
+    }
+    int segments = 0;
+    double aire = 0;
+    std::vector<XVecteur3> normales;
+  };
+  Ouv o;
+  Ouverture(o, 2000);
+  // Lists of the engine's form: a global '__PA' entry, then nothing (all seen) or a fixed '__CA'
+  // member (all hidden).
+  std::vector<uint64_t> z1(512, 0), z2(512, 0), z3(512, 0);
+  auto liste = [](std::vector<uint64_t>& z, bool cache) {
+    auto* l = new (z.data()) EqListe;
+    l->Init(static_cast<uint32_t>(z.size() * 8), kCodeCA);
+    l->AjouteFixe(kCodePA);
+    if (cache) l->AjouteFixe(kCodeCA);
+    return l;
+  };
+  EqListe* vu = liste(z1, false);
+  EqListe* contours = liste(z2, false);
+  EqListe* cache = liste(z3, true);
+  const XVecteur3 attendues[4] = {XVecteur3(0, 0, 1), XVecteur3(-1, 0, 0), XVecteur3(0, 0, -1),
+                                  XVecteur3(1, 0, 0)};
+  struct Cas {
+    EqListe* faces;
+    int32_t mode;
+    double aire;
+    bool segments;
+  } cas[] = {{vu, kModeExplosion, 2 * (1000.0 * 400 + 2000.0 * 400), true},
+             {vu, kModeFaces, 2 * (1000.0 * 400 + 2000.0 * 400), false},
+             {cache, kModeExplosion, 0, false}};
+  for (const Cas& c : cas) {
+    Puits p;
+    p.mode = c.mode;
+    EXPECT_EQ(o.Decompose(*c.faces, *contours, p), 0);
+    ASSERT_EQ(p.normales.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_TRUE(kivtest::Proche(XPoint3() + p.normales[i], XPoint3() + attendues[i])) << i;
+    EXPECT_NEAR(p.aire, c.aire, 1) << c.mode;
+    EXPECT_EQ(p.segments > 0, c.segments) << c.mode;
+  }
 }
 
 TEST_F(ElementsPersTest, SegmentMetBySegmentsAndLines) {

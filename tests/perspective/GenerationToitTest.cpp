@@ -11,6 +11,7 @@
 #include "elements/building/MultiFace.h"
 #include "elements/drafting/Drafting.h"
 #include "foundation/BilanPers.h"
+#include "foundation/Palette.h"
 #include "foundation/TAngle.h"
 #include "geometry/PVX.h"
 #include "geometry/XPlan.h"
@@ -107,6 +108,8 @@ TEST_F(GenerationToitTest, HippedRoofOverTheRoomTheWallsClose) {
   EXPECT_NEAR(ymax, 350000, 10);
   EXPECT_NEAR(zmax, 450000, 10);
   EXPECT_EQ(faite, 2);
+  // The roof's lines in the roof's line colour, not the selection's.
+  EXPECT_EQ(m->GetCouleur(1), ColorFromClut(0));
   base.Unlock();
   EXPECT_EQ(gBilanPers.GetNbBug(), 0);
 }

@@ -17,6 +17,7 @@
 #include "hiddenline/Attribut.h"
 #include "hiddenline/BufPers.h"
 #include "hiddenline/EqListe.h"
+#include "hiddenline/EqPers.h"
 #include "hiddenline/PFace4.h"
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PersGroupe.h"
@@ -272,11 +273,32 @@ TEST_F(LightTest, SunAndViewLightSetUps) {
   EXPECT_NEAR(entier.GetSource().GetXVecteur().y, un.GetDirSoleil().y, 1e-12);
 }
 
+// A point light keeps the clear rule inactive: what it lights keeps its own colour, what the roof
+// hides from it goes black. The point 20 m above the roof's centre throws the roof's shadow twice
+// as wide on the ground.
+TEST_F(LightTest, LitPiecesKeepTheirColourUnderAnInactiveClearRule) {
+  Toit();
+  Sol();
+  Light l;
+  l.InitPonctuelle(P(500000, 500000, 2000000));
+  ASSERT_TRUE(l.GetCouleurClaire().IsInactive());
+  l.Ombrer(*fVolumes, *fResultat);
+  const std::vector<Morceau> m = Morceaux();
+  const uint32_t noir = l.GetCouleurOmbre().GetCouleurPropre();
+  EXPECT_NEAR(Longueur(m, noir), 2000000, 10);
+  EXPECT_NEAR(Longueur(m, kCouleur), 1000000, 10);
+}
+
 TEST_F(LightTest, SpotLightsThroughItsCone) {
   Light l;
   l.InitSpot(P(0, 0, 1000000), XVecteur3(0, 0, -1));
   ASSERT_TRUE(l.GetSource().IsPoint());
   ASSERT_FALSE(l.GetClip()->EstVide());
+  // One set of as many planes as the cone has faces, after the clip's fixed entry.
+  ASSERT_EQ(l.GetClip()->GetNbElem(), 2);
+  auto* cone = static_cast<Faclip*>(l.GetClip()->GetFirst());
+  EXPECT_EQ(cone->GetNbEq(), Light::kFacesSpot);
+  EXPECT_EQ(Light::kFacesSpot, 10);
   // A cone of 60 degrees: the ground within tan(60) x 10 m of the axis is in it.
   EXPECT_EQ(l.GetClip()->ExactVoirP(P(1000000, 0)), kCodeVI);
   EXPECT_EQ(l.GetClip()->ExactVoirP(P(3000000, 0)), kCodeCA);

@@ -88,7 +88,10 @@ TEST_F(ParcoursPersTest, PlainBlockGivesOneSubGroupOfEdgesAndFaces) {
   EXPECT_EQ(segs, 12);
   EXPECT_EQ(facs, 6);
   EXPECT_EQ(groupes, 0);
-  EXPECT_EQ(GetBloc(id)->GetTailleMasque(prm), static_cast<int32_t>(Faclip::EvalueTaille(11)));
+  // The block's mask room is its volume's: a list with its fixed entry and an 11-plane set.
+  EXPECT_EQ(GetBloc(id)->GetTailleMasque(prm),
+            static_cast<int32_t>(EqListe::EvalueTaille() + EqFixe::EvalueTaille() +
+                                 Faclip::EvalueTaille(11)));
   EXPECT_EQ(gBilanPers.GetNbBug(), 0);
 }
 

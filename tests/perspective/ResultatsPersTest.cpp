@@ -339,7 +339,8 @@ TEST_F(DetecteurTest, WallsCloseTheRegionAroundThePoint) {
   ASSERT_EQ(base.GenererSurface(centre, XVecteur3(0, 0, 1), XVecteur3(1e6, 1e6, 0), 100, contour, n,
                                 aire),
             0);
-  EXPECT_GE(n, 4);
+  // Each corner once: the outline is not closed by a repeat of its first point.
+  EXPECT_EQ(n, 4);
   EXPECT_NEAR(aire, 4e12, 1e6);
 
   // Walls 20 cm thick around the room x in [0, 400000], y in [0, 300000].
@@ -351,7 +352,8 @@ TEST_F(DetecteurTest, WallsCloseTheRegionAroundThePoint) {
                                 aire),
             0);
   EXPECT_NEAR(aire, 400000.0 * 300000.0, 400000.0 * 300000.0 * 1e-3);
-  ASSERT_GE(n, 4);
+  ASSERT_EQ(n, 4);
+  EXPECT_FALSE(contour[n - 1].EstProcheDe(contour[0]));
   for (int32_t i = 0; i < n; ++i) {
     EXPECT_GT(contour[i].x, -1000) << i;
     EXPECT_LT(contour[i].x, 401000) << i;

@@ -271,14 +271,24 @@ namespace {
 
 Accessoire2D::CalculVue gCalculVue = nullptr;
 
+// How many placed drawings' sub-bases are being read, one inside the other.
+int32_t gProfondeurLecture = 0;
+
 }  // namespace
 
 void Accessoire2D::InstallerCalculVue(CalculVue f) { gCalculVue = f; }
 
+void Accessoire2D::RemplacerSousBase(BaseDD* neuve) const {
+  if (neuve == nullptr) return;
+  delete fSousBase;
+  fSousBase = neuve;
+}
+
 // Outline: the library shows only the drawing and the layers of the preset. A plain drawing (plan
 // mode, plan camera) has its elements cloned into the sub-base and both selections dropped. A
 // computed view (perspective, axonometry, section) is the result of the hidden-line run on the
-// library, which replaces the sub-base's content only when it ends well.
+// library. Either is made in a new base, which takes the sub-base's place only when it is
+// complete: a run stopped or short of memory, or a copy that fails, leaves the former content.
 void Accessoire2D::RecalculPers() const {
   if (fSousBase == nullptr || fBibID == 0) return;
   BaseDD* lib = GetBibliotheque();
@@ -292,15 +302,29 @@ void Accessoire2D::RecalculPers() const {
   dessins->Unlock();
   if (d.GetMode() != kDessinPlan || d.GetIndexPhoto() != 0) {
     if (gCalculVue == nullptr) return;
-    const int16_t r = gCalculVue(*this, *lib, d, *fSousBase);
-    if (r == 0) fDateCalcul.Now();
+    BaseDD* neuve = NouvelleSousBase();
+    if (neuve == nullptr) return;
+    const int16_t r = gCalculVue(*this, *lib, d, *neuve);
+    if (r == 0) {
+      neuve->Unlock();
+      RemplacerSousBase(neuve);
+      fDateCalcul.Now();
+    } else {
+      delete neuve;
+    }
     if (r == 2) PostAlerte(kAlerteCalculAcc2);
     return;
   }
-  lib->LClone(fSousBase);
+  BaseDD* neuve = NouvelleSousBase();
+  const int16_t copie = neuve != nullptr ? lib->LClone(neuve) : -1;
   lib->Unlock();
-  fSousBase->Unlock();
   lib->DeselectAll(nullptr, 0);
+  if (copie != 0) {
+    delete neuve;
+    return;
+  }
+  neuve->Unlock();
+  RemplacerSousBase(neuve);
   fSousBase->DeselectAll(nullptr, 0);
 }
 
@@ -501,14 +525,19 @@ int16_t Accessoire2D::ReadBorne(TKivFile* file, const BornesLecture& bornes) {
   file->GetDataMark(debut);
   const int64_t fin = static_cast<int64_t>(debut) + longueur;
   if (fin > bornes.fFin || fin > static_cast<int64_t>(debut) + file->OctetsRestants()) return -1;
-  if (fSousBase != nullptr) {
-    BaseDD lue;
-    if (lue.IBaseDD(nullptr, 0, 1) == 0 && ReadListes(lue, file, nullptr) == 0) {
-      fSousBase->Vider();
-      lue.LClone(fSousBase);
-      lue.Unlock();
-      fSousBase->Unlock();
+  // The saved lists replace the sub-base only when they are read whole. A placed drawing inside
+  // the sub-base of another reads its own lists in turn: past kProfondeurSousBase levels the
+  // lists are skipped and the sub-base keeps what it has.
+  if (fSousBase != nullptr && gProfondeurLecture < kProfondeurSousBase) {
+    ++gProfondeurLecture;
+    BaseDD* lue = NouvelleSousBase();
+    if (lue != nullptr && ReadListes(*lue, file, nullptr) == 0) {
+      lue->Unlock();
+      RemplacerSousBase(lue);
+    } else {
+      delete lue;
     }
+    --gProfondeurLecture;
   }
   return file->SetDataMark(static_cast<int32_t>(fin), kMarkFromStart);
 }

@@ -21,6 +21,9 @@ class PVec3;
 
 // Original-layout size of the class part (record headers store memory sizes in it).
 constexpr uint32_t kTailleOrigineAccessoire2D = kTailleOrigineAccessoire + 52;
+// The most sub-bases of placed drawings read one inside the other from a file; deeper ones keep
+// the content they have.
+constexpr int32_t kProfondeurSousBase = 4;
 // The codes of the older record forms.
 constexpr uint32_t kTypeAccessoire2D030300 = 17;
 constexpr uint32_t kTypeAccessoire2D040600 = 0x10000011;
@@ -136,9 +139,10 @@ class Accessoire2D : public Accessoire {
   // takes its date, unless the run is stopped or lacks memory (alert 239): the sub-base then keeps
   // the content it has.
   void RecalculPers() const;
-  // The hidden-line run of named drawing `dessin` of the library, written into the sub-base (the
-  // perspective driver installs it at start-up): 0 the sub-base holds the new view; 1 stopped (the
-  // sub-base unchanged), 2 no memory for the run or its result; any other value, nothing done.
+  // The hidden-line run of named drawing `dessin` of the library, written into `sousBase`, an empty
+  // base that replaces the sub-base only when the run ends well (the perspective driver installs
+  // it at start-up): 0 `sousBase` holds the new view; 1 stopped, 2 no memory for the run or its
+  // result; any other value, nothing done.
   using CalculVue = int16_t (*)(const Accessoire2D& acc, BaseDD& bibliotheque, const ElemD& dessin,
                                 BaseDD& sousBase);
   static void InstallerCalculVue(CalculVue f);
@@ -206,6 +210,8 @@ class Accessoire2D : public Accessoire {
   template <class F>
   void AvecPlacement(BaseDD* sb, const TMatrice4& m, F f) const;
   static BaseDD* NouvelleSousBase();
+  // The sub-base gives way to `neuve` (deleted when null).
+  void RemplacerSousBase(BaseDD* neuve) const;
   // The recorded list bytes of the sub-base (its lists, the 3D accessory list left out).
   std::vector<uint8_t> OctetsSousBase() const;
 

@@ -315,7 +315,8 @@ void Bloc::DecomposeFaces(EqListe& x, EqListe& a, ProcAction& sink) const {
 }
 
 // The reveals of an opening: each side of its hole lying across the material, cut by X, its
-// outline cut by F; the back of a niche as well.
+// outline cut by F; the back of a niche as well. An opening whose four sides all cross the
+// material gives them itself (Ouv::Decompose).
 void Bloc::DecomposeTableaux(const Ouv& o, const XPlan* plans, EqListe& x, EqListe& f,
                              ProcAction& sink) const {
   XPoint3 av[4], ar[4];
@@ -326,13 +327,17 @@ void Bloc::DecomposeTableaux(const Ouv& o, const XPlan* plans, EqListe& x, EqLis
     quads[i][0] = av[i], quads[i][1] = av[j], quads[i][2] = ar[j], quads[i][3] = ar[i];
   }
   for (int32_t k = 0; k < 4; ++k) quads[4][k] = av[k], quads[5][k] = ar[k];
+  bool quatre = true;
+  for (int32_t k = 0; k < 4 && quatre; ++k) quatre = VolBloc::IsTableau(plans, quads[k]);
+  if (quatre) o.Decompose(x, f, sink);
   XPoint3 centre;
   o.GetPt(&centre, 26);
   Attribut attr;
   attr.Init();
   attr.SetEpais(1);
   VersProcAction vers(sink);
-  for (const auto& q : quads) {
+  for (int32_t k = quatre ? 4 : 0; k < 6; ++k) {
+    const XPoint3* q = quads[k];
     if (!VolBloc::IsTableau(plans, q)) continue;
     PersFac fac;
     fac.Init(q, attr);

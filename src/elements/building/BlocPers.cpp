@@ -804,12 +804,10 @@ int32_t Bloc::GetTailleObj(PrmPers& prm) {
   return t;
 }
 
+// The same room as the block's volume asks for (the larger of its two recipes).
 int32_t Bloc::GetTailleMasque(PrmPers&) {
-  const uint32_t n = GetNbOuverture();
-  if (n == 0) return static_cast<int32_t>(Faclip_(11));
-  const uint32_t liste = EqListe::EvalueTaille(), fixe = EqFixe::EvalueTaille();
-  return static_cast<int32_t>(3 * Faclip_(11) + 2 * liste +
-                              n * (Faclip_(6) + 6 * Faclip_(8) + 3 * (fixe + liste)));
+  const uint32_t t = VolBloc::EvalueTailleMasque(GetNbOuverture());
+  return t > INT32_MAX ? INT32_MAX : static_cast<int32_t>(t);
 }
 
 int32_t Bloc::GetTailleMasqueCoupe(PrmPers& prm) {

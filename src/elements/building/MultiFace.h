@@ -109,6 +109,8 @@ class MultiFace : public Element3D {
   void CalculFiltreVoisin2(EqListe& liste, uint32_t idBloc);
   void CalculFiltreOuv(EqListe& liste, uint32_t idBloc);
   void CalculFiltreOuvSansTab(EqListe& liste, uint32_t idBloc);
+  // The same in a new list filling the database's second work buffer; none without that buffer.
+  EqListe* CalculFiltreOuvSansTableau(uint32_t idBloc);
 
   // ---- Perspective (MultiFacePers.cpp): a mesh always taken as concave; its facets occlude one
   // by one, its edges and facets are its objects ----

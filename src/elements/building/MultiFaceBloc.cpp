@@ -283,6 +283,13 @@ void MultiFace::CalculFiltreOuvSansTab(EqListe& liste, uint32_t idBloc) {
   FiltreOuv(Element(idBloc), liste, true);
 }
 
+EqListe* MultiFace::CalculFiltreOuvSansTableau(uint32_t idBloc) {
+  EqListe* liste = ListeDans(BaseDD::gBuffer2Ptr, BaseDD::gBuffer2Size);
+  if (liste == nullptr) return nullptr;
+  CalculFiltreOuvSansTab(*liste, idBloc);
+  return liste;
+}
+
 // ---- L joints ----
 
 void MultiFace::AjoutSegments(EqListe* masque, uint32_t idBloc) {

@@ -15,6 +15,7 @@
 #include "hiddenline/Envelope.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/EqPers.h"
+#include "hiddenline/PFace4.h"
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PersGroupe.h"
 #include "hiddenline/PersSeg.h"
@@ -357,12 +358,13 @@ namespace {
 
 // The crossings of the line l (ends as given) with the facets: the point where it meets a facet's
 // plane within its ends and that the facet's clip does not answer hidden; each handed to garde,
-// which answers false to stop.
+// which answers false to stop. A warped quadrilateral has no plane of its own: it is asked as its
+// two triangles (0, 1, 2) and (2, 3, 0), and gives at most one crossing.
 template <class G>
 void Croisements(const MultiFace& mf, const XDroite& l, bool presque, G garde) {
   bool fini = false;
+  // The crossing with one facet, if any, handed on; whether there was one.
   auto facette = [&](const XPoint3* t, int32_t k) {
-    if (fini) return;
     alignas(16) unsigned char zone[512];
     auto* clip = new (zone) Faclip;
     clip->SetTaille(sizeof zone);
@@ -370,23 +372,24 @@ void Croisements(const MultiFace& mf, const XDroite& l, bool presque, G garde) {
     if (k == 3) {
       VolFac3 v;
       v.Init(t);
-      if (v.EstVide()) return;
+      if (v.EstVide()) return false;
       v.CalculEqC(*clip);
       q.Init(t[0], t[1], t[2]);
     } else {
       VolFac4 v;
       v.Init(t);
-      if (v.EstVide()) return;
+      if (v.EstVide()) return false;
       v.CalculEqC(*clip);
       q.Init(t[0], t[1], t[2]);
       if (q.EstVide()) q.Init(t[0], t[2], t[3]);
     }
-    if (q.EstVide()) return;
+    if (q.EstVide()) return false;
     double u = 0.0;
-    if (!l.Intersecte(q, u)) return;
+    if (!l.Intersecte(q, u)) return false;
     const XPoint3 x = l.GetPoint(u);
-    if ((presque ? clip->VoirPresque(x) : clip->VoirP(x)) == kCodeCA) return;
+    if ((presque ? clip->VoirPresque(x) : clip->VoirP(x)) == kCodeCA) return false;
     fini = !garde(x);
+    return true;
   };
   for (uint32_t i = 0; i < mf.GetNbFacette3() && !fini; ++i) {
     XPoint3 t[3];
@@ -396,7 +399,12 @@ void Croisements(const MultiFace& mf, const XDroite& l, bool presque, G garde) {
   for (uint32_t i = 0; i < mf.GetNbFacette4() && !fini; ++i) {
     XPoint3 t[4];
     mf.GetFacette4(i, t[0], t[1], t[2], t[3]);
-    facette(t, 4);
+    if (PFace4(t[0], t[1], t[2], t[3]).EstCoplanaire()) {
+      facette(t, 4);
+      continue;
+    }
+    const XPoint3 t1[3] = {t[0], t[1], t[2]}, t2[3] = {t[2], t[3], t[0]};
+    if (!facette(t1, 3)) facette(t2, 3);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "elements/building/BlocGeo.h"
 
 class BipO;
+class EqListe;
 class EqPers;
 class Historique;
 class PersGroupe;
@@ -98,6 +99,11 @@ class Ouv : public BlocGeo {
   void CreeSegReticule(PersGroupe& groupe) const;
   // The four reveals (A[i], A[i+1], B[i+1], B[i]) as faces, reveal 0 (the bottom) first.
   void CreeFacX(PersGroupe& groupe) const;
+  // The reveals into a geometry sink, for the explosion of the block: for each one its normal,
+  // pointing into the hole (sent even when nothing of it is left), then the parts of it the first
+  // list leaves visible as faces and, unless the sink wants faces only, their outlines cut by the
+  // second list as segments. The last non-zero answer of the sink, else 0.
+  int16_t Decompose(EqListe& faces, EqListe& contours, ProcAction& sink) const;
 
  private:
   // The constructions from history (function numbers above), in OuvHisto.cpp.

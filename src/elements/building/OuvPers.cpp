@@ -6,14 +6,38 @@
 // the first side of the hole.
 #include "elements/building/Ouv.h"
 #include "geometry/PVec3.h"
+#include "hiddenline/ActionPers.h"
 #include "hiddenline/Attribut.h"
 #include "hiddenline/Envelope.h"
+#include "hiddenline/EqListe.h"
 #include "hiddenline/EqPers.h"
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PersGroupe.h"
 #include "hiddenline/VolTrou.h"
+#include "render/ProcAction.h"
 
 namespace {
+
+// The engine's walks into a geometry sink; every answer goes on, the last non-zero is kept.
+class VersSink final : public ProcActionP {
+ public:
+  explicit VersSink(ProcAction& s) : fSink(s) {}
+  int16_t ActionSeg(const XPoint3& p, const XPoint3& q) override {
+    return Garde(fSink.ActionSeg(p, q));
+  }
+  int16_t ActionFac4(const XPoint3& a, const XPoint3& b, const XPoint3& c,
+                     const XPoint3& d) override {
+    return Garde(fSink.ActionFac4(a, b, c, d));
+  }
+  int16_t Garde(int16_t s) {
+    if (s != 0) fStatut = s;
+    return 0;
+  }
+  int16_t fStatut = 0;
+
+ private:
+  ProcAction& fSink;
+};
 
 // The opening's own attribute: its colours, texture, thickness, brush, layer, identifier and base.
 Attribut AttributOuv(const Ouv& o) {
@@ -112,4 +136,32 @@ void Ouv::CreeFacX(PersGroupe& groupe) const {
     f.Init(q, a);
     groupe.Ajoute(f);
   }
+}
+
+// The faces of the box that the reveals lie on: the bottom, the second side, the top, the first.
+int16_t Ouv::Decompose(EqListe& faces, EqListe& contours, ProcAction& sink) const {
+  static constexpr uint32_t kFaceBoite[4] = {4, 1, 5, 3};
+  XPoint3 av[4], ar[4];
+  PointsAvAr(av, ar);
+  XPoint3 centre;
+  GetPt(&centre, 26);
+  Attribut a;
+  a.Init();
+  a.SetEpais(1);
+  VersSink vers(sink);
+  for (int32_t i = 0; i < 4; ++i) {
+    const int32_t j = (i + 1) % 4;
+    const XPoint3 q[4] = {av[i], av[j], ar[j], ar[i]};
+    PersFac f;
+    f.Init(q, a);
+    faces.PartVisible(f);
+    // The box's face turned outwards, then reversed: into the hole.
+    XVecteur3 n = GetNormal(kFaceBoite[i]);
+    if (n * (q[0] - centre) > 0.0) n = -n;
+    vers.Garde(sink.ActionNormal(n));
+    if (f.EstVide()) continue;
+    f.BalayageSousFac(vers);
+    if (sink.mode != kModeFaces) f.BalayageContour(vers, contours);
+  }
+  return vers.fStatut;
 }

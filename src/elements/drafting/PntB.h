@@ -60,6 +60,10 @@ class PntB : public ElemBase {
   int32_t ExactVisibleGlobal(EqListe& masks) override;
   int32_t GetTaillePnt(PrmPers& prm) override;
   int32_t GetTailleObj(PrmPers& prm) override;
+  // Its point and the walk's block that holds it, into the object total only: no volume, no mask.
+  // In a section, once for each domain its place meets.
+  void MAJTailles(PrmPers& prm) override;
+  void MAJTaillesC(PrmPers& prm) override;
   void CreePnt(PrmPers& prm) override;
   void CreeObj(PrmPers& prm) override;
   void CreeObjOrient(PrmPers& prm) override { CreeObj(prm); }

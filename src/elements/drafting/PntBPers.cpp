@@ -30,6 +30,15 @@ int32_t PntB::GetTaillePnt(PrmPers&) { return static_cast<int32_t>(PersPnt::Eval
 
 int32_t PntB::GetTailleObj(PrmPers& prm) { return prm.IsPnt() ? GetTaillePnt(prm) : 0; }
 
+void PntB::MAJTailles(PrmPers& prm) {
+  prm.MAJTaiObj(static_cast<uint32_t>(GetTailleObj(prm)) + PersGroupe::EvalueTaille());
+}
+
+void PntB::MAJTaillesC(PrmPers& prm) {
+  if (prm.IsCacheSansCoupe() || !prm.ExistePlanCoupe()) return MAJTailles(prm);
+  prm.MAJTaiObj(static_cast<uint32_t>(GetTailleObjCoupe(prm)) + PersGroupe::EvalueTaille());
+}
+
 void PntB::CreePnt(PrmPers& prm) { Ajouter(prm, GetPnt(), fForce, GetAttributPers(*this)); }
 
 void PntB::CreeObj(PrmPers& prm) {

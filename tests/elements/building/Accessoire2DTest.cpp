@@ -85,8 +85,9 @@ class Accessoire2DTest : public BaseAccessoires {
   }
   // A library document of one box block from a to b with one named drawing in plan, named in the
   // 2D drawing list; its number.
-  uint32_t Plan(const XPoint3& a, const XPoint3& b) {
-    const fs::path p = root_ / "Plan.kiv";
+  // With `vue`, the named drawing is a perspective, a computed view.
+  uint32_t Plan(const XPoint3& a, const XPoint3& b, bool vue = false) {
+    const fs::path p = root_ / (vue ? "Vue.kiv" : "Plan.kiv");
     BaseDD lib;
     EXPECT_EQ(lib.IBaseDD(nullptr, 0, 1), 0);
     void* place = lib.GetNouveau(sizeof(Bloc));
@@ -97,6 +98,10 @@ class Accessoire2DTest : public BaseAccessoires {
     lib.Unlock();
     EXPECT_EQ(lib.GetDrawingListe()->AddDListe("Plan", nullptr), 0);
     lib.GetDrawingListe()->Unlock();
+    if (vue) {
+      static_cast<ElemD*>(lib.GetDrawingListe()->GetElement(1))->SetMode(kDessinPers);
+      lib.GetDrawingListe()->Unlock();
+    }
     EXPECT_EQ(SauverDocumentKiV(lib, p, gPrefDataHead), 0);
     return Nommer2D(p);
   }
@@ -441,6 +446,124 @@ TEST_F(Accessoire2DTest, KillingFreesTheSubBaseAndACloneHasItsOwn) {
   // Drawn again later, it builds a new one.
   EXPECT_NE(a->GetAccBase(), nullptr);
   base.Unlock();
+}
+
+// A stand-in for the hidden-line run of a computed view: what a run writes before it answers.
+struct VueEssai {
+  static int16_t Calcul(const Accessoire2D&, BaseDD&, const ElemD&, BaseDD& sousBase) {
+    // What a run writes before it gives up: the base emptied, a block of its own.
+    sousBase.Vider();
+    void* place = sousBase.GetNouveau(sizeof(Bloc));
+    Bloc* bloc = new (place) Bloc(XPoint3(0, 0, 0), XPoint3(1, 1, 1));
+    bloc->IElemBase(&sousBase, nullptr);
+    bloc->SetTailleMax(bloc->GetTaille());
+    sousBase.AjouterElement(bloc, 0, 0);
+    sousBase.Unlock();
+    ++appels;
+    return reponse;
+  }
+  static inline int16_t reponse = 0;
+  static inline int32_t appels = 0;
+};
+
+// A computed view is made in a base of its own: a run that fails or is stopped, whatever it wrote
+// there, leaves the placed drawing its former content and date; one that ends well replaces both.
+TEST_F(Accessoire2DTest, ARecomputeThatFailsKeepsTheFormerView) {
+  const uint32_t lib = Plan(XPoint3(-15, -15, 0), XPoint3(35, 35, 10), true);
+  Accessoire2D::InstallerCalculVue(&VueEssai::Calcul);
+  VueEssai::reponse = 0;
+  const uint32_t id = Cadre(lib);
+  Dessin(id)->RecalculPers();
+  base.Unlock();
+  ASSERT_GE(VueEssai::appels, 1);
+  auto nombre = [&] {
+    BaseDD* sb = Dessin(id)->GetSousBase();
+    const uint32_t n = sb != nullptr ? sb->GetNbElem() : 0;
+    if (sb != nullptr) sb->Unlock();
+    base.Unlock();
+    return n;
+  };
+  ASSERT_EQ(nombre(), 1u);
+  // A second block in the library's view: a run that ends well shows it.
+  BaseDD* sb = Dessin(id)->GetSousBase();
+  void* place = sb->GetNouveau(sizeof(Bloc));
+  Bloc* bloc = new (place) Bloc(XPoint3(5, 5, 5), XPoint3(6, 6, 6));
+  bloc->IElemBase(sb, nullptr);
+  bloc->SetTailleMax(bloc->GetTaille());
+  ASSERT_EQ(sb->AjouterElement(bloc, 0, 0), 0);
+  sb->Unlock();
+  base.Unlock();
+  ASSERT_EQ(nombre(), 2u);
+  for (int16_t r : {int16_t{1}, int16_t{2}}) {
+    VueEssai::reponse = r;
+    const int32_t appels = VueEssai::appels;
+    Dessin(id)->RecalculPers();
+    base.Unlock();
+    EXPECT_EQ(VueEssai::appels, appels + 1) << r;
+    EXPECT_EQ(nombre(), 2u) << r;
+  }
+  VueEssai::reponse = 0;
+  Dessin(id)->RecalculPers();
+  base.Unlock();
+  EXPECT_EQ(nombre(), 1u);
+  Accessoire2D::InstallerCalculVue(nullptr);
+}
+
+// The sub-bases of placed drawings one inside the other are read only so deep from a file.
+TEST_F(Accessoire2DTest, NestedSubBasesAreReadToALimitedDepth) {
+  const uint32_t lib = Plan(XPoint3(-15, -15, 0), XPoint3(35, 35, 10));
+  Accessoire2D* a = Dessin(Cadre(lib));
+  ASSERT_NE(a->GetSousBase(), nullptr);
+  // Each level's sub-base holds a placed drawing of no library with a sub-base of its own.
+  BaseDD* sb = a->GetSousBase();
+  const int32_t kNiveaux = kProfondeurSousBase + 1;
+  for (int32_t k = 0; k < kNiveaux; ++k) {
+    void* place = sb->GetNouveau(sizeof(Accessoire2D));
+    ASSERT_NE(place, nullptr);
+    auto* e = new (place) Accessoire2D;
+    e->IAccessoire2D(sb, nullptr, 0, 0);
+    e->SetTaille(sizeof(Accessoire2D));
+    ASSERT_EQ(sb->AjouterElement(e, 0, 0), 0);
+    auto* f = static_cast<Accessoire2D*>(sb->GetElemBase(sb->GetNbElem()));
+    BaseDD* suivante = f->GetAccBase();
+    sb->Unlock();
+    ASSERT_NE(suivante, nullptr);
+    sb = suivante;
+  }
+  std::vector<uint8_t> octets;
+  {
+    TKivFile f;
+    f.SpecifyMemory(&octets);
+    ASSERT_EQ(f.OpenDataFork(kPermReadWrite), 0);
+    ASSERT_EQ(a->Write(&f), 0);
+    ASSERT_EQ(f.CloseDataFork(), 0);
+  }
+  base.Unlock();
+  std::vector<uint8_t> place(sizeof(Accessoire2D) + ClipAccessoire2D::Taille(4) + 64);
+  BaseDD hote;
+  ASSERT_EQ(hote.IBaseDD(nullptr, 0, 1), 0);
+  auto* lu = new (place.data()) Accessoire2D;
+  lu->IElemBase(&hote, nullptr);
+  TKivFile f;
+  f.SpecifyMemory(octets.data(), octets.size());
+  ASSERT_EQ(f.OpenDataFork(kPermRead), 0);
+  ASSERT_EQ(f.SetDataMark(12, kMarkFromStart), 0);
+  BornesLecture bornes;
+  bornes.fPlace = static_cast<uint32_t>(place.size());
+  bornes.fFin = static_cast<int32_t>(octets.size());
+  EXPECT_EQ(lu->ReadBorne(&f, bornes), 0);
+  // Down the chain: a level read holds the next placed drawing; the first one not read is empty.
+  int32_t profondeur = 0;
+  for (BaseDD* b = lu->GetSousBase(); b != nullptr && b->GetNbElem() > 0; ++profondeur) {
+    ElemBase* dernier = b->GetElemBase(b->GetNbElem());
+    BaseDD* suivante = dernier != nullptr && dernier->GetType() == kTypeAccessoire2D
+                           ? static_cast<Accessoire2D*>(dernier)->GetSousBase()
+                           : nullptr;
+    b->Unlock();
+    b = suivante;
+  }
+  EXPECT_EQ(profondeur, kProfondeurSousBase);
+  lu->~Accessoire2D();
 }
 
 TEST_F(Accessoire2DTest, ADocumentWithAPlacedDrawingIsSavedAndReadBack) {

@@ -3,6 +3,7 @@
 // a block rebuilt from its history.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "geometry/PVX.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/VolBloc.h"
+#include "render/ProcAction.h"
 #include "support/MemoryFile.h"
 
 using building_essai::BaseBlocs;
@@ -247,6 +249,70 @@ TEST_F(MultiFaceTest, OlderRecordWidensSixteenBitCounts) {
 }
 
 // ---- Face of a block ----
+// A warped quadrilateral has no plane of its own: a segment through it finds its crossing in one
+// of its two triangles, once; a flat one as before.
+TEST_F(MultiFaceTest, SegmentCrossesAWarpedQuadrilateralOnce) {
+  struct Cas {
+    double z2;  // the height of the third corner
+    XPoint3 a, b;
+    int32_t n;
+    double t;
+  };
+  // Raised, the third corner makes the triangles z = 0.3 y (0, 1, 2) and z = 0.3 x (2, 3, 0).
+  const Cas cas[] = {{0, XPoint3(300, 700, -1000), XPoint3(300, 700, 1000), 1, 1000},
+                     {300, XPoint3(300, 700, -1000), XPoint3(300, 700, 1000), 1, 1090},
+                     {300, XPoint3(800, 300, -1000), XPoint3(800, 300, 1000), 1, 1090},
+                     {300, XPoint3(1300, 300, -1000), XPoint3(1300, 300, 1000), 0, 0}};
+  for (const Cas& c : cas) {
+    Maille a;
+    MultiFace* m = a.m;
+    ASSERT_EQ(m->SetNbPointSegFac3Fac4(0, 0, 0, 0), 0);
+    m->AjouterFacette4(XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(1000, 1000, c.z2),
+                       XPoint3(0, 1000, 0));
+    ASSERT_EQ(m->GetNbFacette4(), 1u);
+    ASSERT_TRUE(m->CalculEncombrement());
+    double t[4] = {};
+    ASSERT_EQ(m->InterBip(c.a, c.b, t, 4), c.n) << c.z2 << " " << c.a.x;
+    if (c.n == 1) {
+      EXPECT_NEAR(t[0], c.t, 1) << c.z2 << " " << c.a.x;
+    }
+  }
+}
+
+// The explosion of a free mesh sends every edge, a zero-length one included, each facet after its
+// own normal.
+TEST_F(MultiFaceTest, ExplosionSendsEveryEdge) {
+  Maille a;
+  MultiFace* m = a.m;
+  ASSERT_EQ(m->SetNbPointSegFac3Fac4(0, 0, 0, 0), 0);
+  m->AjouterSegment(XPoint3(0, 0, 0), XPoint3(1000, 0, 0));
+  m->AjouterSegment(XPoint3(500, 500, 0), XPoint3(500, 500, 0));
+  m->AjouterFacette3(XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(0, 1000, 0));
+  ASSERT_EQ(m->GetNbSegment(), 2u);
+  struct Puits : ProcAction {
+    int16_t ActionSeg(const XPoint3& p, const XPoint3& q) override {
+      longueurs.push_back((q - p).Norme());
+      return 0;
+    }
+    int16_t ActionFac3(const XPoint3&, const XPoint3&, const XPoint3&) override {
+      ++facettes;
+      return 0;
+    }
+    int16_t ActionNormal(const XVecteur3& n) override {
+      normales.push_back(n);
+      return 0;
+    }
+    std::vector<double> longueurs;
+    std::vector<XVecteur3> normales;
+    int facettes = 0;
+  } puits;
+  EXPECT_EQ(m->DoSegFac34(puits), 0);
+  EXPECT_EQ(puits.longueurs, (std::vector<double>{1000, 0}));
+  EXPECT_EQ(puits.facettes, 1);
+  ASSERT_EQ(puits.normales.size(), 1u);
+  EXPECT_NEAR(std::fabs(puits.normales[0].z), 1, 1e-12);
+}
+
 using FaceDeBlocTest = BaseBlocs;
 
 TEST_F(FaceDeBlocTest, FaceIsRebuiltFromItsBlock) {
@@ -398,6 +464,34 @@ TEST_F(FaceDeBlocTest, WallFaceIsCutByItsWindow) {
     longueur += (b - a).Norme();
   }
   EXPECT_NEAR(longueur, 2 * (10000.0 + 3000) + 2 * (2000.0 + 1000), 20);
+  base.Unlock();
+}
+
+// The filter of the openings without reveals, in a list of its own in the second work buffer: the
+// window's hole hides (narrowed by the tolerance) only once it is marked without reveals.
+TEST_F(FaceDeBlocTest, FilterOfOpeningsWithoutRevealsInTheWorkBuffer) {
+  const uint32_t mur = AjouterBoite(XPoint3(0, 0, 0), XPoint3(10000, 1000, 3000));
+  const uint32_t fenetre = Ajouter(kTypeOuverture, sizeof(Ouv), [&](ElemBase* e) {
+    const Bloc boite(XPoint3(4000, 0, 1000), XPoint3(6000, 1000, 2000));
+    XPoint3 bas[4], haut[4];
+    boite.GetCoins(bas, haut);
+    static_cast<Ouv*>(e)->IOuv(bas, haut, &base, nullptr, 0, mur);
+  });
+  base.Unlock();
+  const uint32_t id = AjouterFaceDeBloc(mur, 1);
+  auto* m = static_cast<MultiFace*>(base.GetElemBase(id));
+  EqListe* l = m->CalculFiltreOuvSansTableau(mur);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(reinterpret_cast<char*>(l), BaseDD::gBuffer2Ptr);
+  EXPECT_EQ(l->GetTailleMax(), BaseDD::gBuffer2Size);
+  EXPECT_EQ(l->GetNbElem(), 1);  // its fixed entry: the window has reveals
+  static_cast<Ouv*>(base.GetElemBase(fenetre))->SetOuvSansTab(1);
+  m = static_cast<MultiFace*>(base.GetElemBase(id));
+  l = m->CalculFiltreOuvSansTableau(mur);
+  ASSERT_NE(l, nullptr);
+  EXPECT_GT(l->GetNbElem(), 1);
+  EXPECT_EQ(l->ExactVoirP(XPoint3(5000, 500, 1500)), kCodeCA);
+  EXPECT_EQ(l->ExactVoirP(XPoint3(2000, 500, 1500)), kCodeVI);
   base.Unlock();
 }
 
