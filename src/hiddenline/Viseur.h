@@ -3,6 +3,9 @@
 // (conic views) or a small cube (no viewing direction). The sight holds that region as a mask of
 // the hidden-line engine and answers, for any geometry, whether it reaches into the sight, which
 // of its points is nearest to the sighted line, and how far that point lies along and across it.
+// It sits with the engine, below the database, so that the element root can ask it about its box;
+// its forms for blocks, contours, circles and dimensions are declared here and defined with those
+// elements (elements/building/BlocViseur.cpp, elements/drafting/ViseurDessin.cpp).
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 // Elements in perspective: an opening's outlines, depth edges, wire outline and reveal faces; where
-// lines and segments meet a segment, with and without a section; a segment picked by a sight; the
-// room a group takes in the size pass.
+// lines and segments meet a segment, with and without a section; a segment picked by a sight, any
+// other element by its box; the global mask of an element's box; the room a group takes in the
+// size pass.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,5 +1,6 @@
 // The pick sight: its volumes by kind, what a sight that is not ready answers, and the nearest
-// points of segments, faces and boxes with their eye and lateral distances.
+// points of segments, faces and boxes with their eye and lateral distances and their feet on the
+// sighted line; a segment tested through its pieces.
 #include <gtest/gtest.h>
 
 #include <cstdint>
