@@ -545,10 +545,6 @@ int32_t ElemBase::InterDroite2(XDroite& line, double* params, int32_t max) {
   if (coupee.EstVide()) return 0;
   return InterBip2(coupee, params, max);
 }
-bool ElemBase::IsInSight(Viseur&) { return false; }
-bool ElemBase::GetPointProche(Viseur&, XPoint3*) { return false; }
-double ElemBase::DistanceOeil(Viseur&) { return kDistanceInfinie; }
-double ElemBase::DistanceLat(Viseur&) { return kDistanceInfinie; }
 void ElemBase::MAJTailles(PrmPers&) {}
 void ElemBase::MAJTaillesC(PrmPers&) {}
 int32_t ElemBase::GetTailleSeg(PrmPers&) { return 0; }
@@ -574,7 +570,6 @@ void ElemBase::CreeObj(PrmPers& prm) {
 void ElemBase::CreeObjOrient(PrmPers& prm) { CreeObj(prm); }
 void ElemBase::CreeVolume(PrmPers&) {}
 void ElemBase::CreeMasque(PrmPers& prm) { CreeVolume(prm); }
-void ElemBase::CreeMasqueGlobal(PrmPers&) {}
 void ElemBase::CreeObjMasque(PrmPers& prm) { CreeObj(prm); }
 void ElemBase::CreeObjMasqueCoupe(PrmPers& prm) { CreeObj(prm); }
 void ElemBase::CreeMasqueSansCoupe(PrmPers&) {}

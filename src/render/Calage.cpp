@@ -15,10 +15,10 @@
 #include "database/ServicesElements.h"
 #include "geometry/XDroite.h"
 #include "geometry/XPlan.h"
+#include "hiddenline/Viseur.h"
 #include "params/ViewParams.h"
 #include "render/Projection.h"
 #include "render/TDessin.h"
-#include "render/Viseur.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "geometry/XPlan.h"
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
-#include "render/Viseur.h"
+#include "hiddenline/Viseur.h"
 
 // The empty root of the projection parameters.
 class PrmP {};

@@ -1,12 +1,14 @@
 // Elements in perspective: an opening's outlines, depth edges, wire outline and reveal faces; where
-// lines and segments meet a segment, with and without a section; a segment picked by a sight; the
-// room a group takes in the size pass.
+// lines and segments meet a segment, with and without a section; a segment picked by a sight, any
+// other element by its box; the global mask of an element's box; the room a group takes in the
+// size pass.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "database/Action.h"
 #include "database/BaseDD.h"
 #include "database/Groupe.h"
 #include "database/InterFamille.h"
@@ -24,10 +26,11 @@
 #include "hiddenline/PersObj.h"
 #include "hiddenline/PersSeg.h"
 #include "hiddenline/PrmCoupe.h"
+#include "hiddenline/PrmPers.h"
+#include "hiddenline/Viseur.h"
 #include "params/ElemParam.h"
 #include "render/ProcAction.h"
 #include "perspective/ActionBDD.h"
-#include "render/Viseur.h"
 #include "support/PointsProches.h"
 
 namespace {
@@ -280,6 +283,61 @@ TEST_F(ElementsPersTest, SegmentAnswersTheSight) {
   loin.SetAxoInfinie(P(0, 300, 1000), P(0, 300, 0), 20);
   loin.CalculMasque();
   EXPECT_FALSE(s.IsInSight(loin));
+}
+
+// An element without a finer geometry of its own (here an opening alone) answers the sight by its
+// box; a sight that is not ready gets no answer.
+TEST_F(ElementsPersTest, RootAnswersTheSightByItsBox) {
+  Ouv o;
+  Ouverture(o, 2000);  // the box (0, -400, 0) to (1000, 0, 2000)
+  o.CalculEncombrement();
+  Viseur v;
+  v.SetAxoInfinie(P(500, -200, 10000), P(500, -200, 0), 20);
+  v.CalculMasque();
+  EXPECT_TRUE(o.IsInSight(v));
+  XPoint3 q;
+  ASSERT_TRUE(o.GetPointProche(v, &q));
+  EXPECT_TRUE(kivtest::Proche(q, P(500, -200, 1000)));  // the line passes through the sphere
+  EXPECT_NEAR(o.DistanceOeil(v), 9000, 1e-9);
+  EXPECT_NEAR(o.DistanceLat(v), 0, 1e-9);
+
+  Viseur loin;
+  loin.SetAxoInfinie(P(5000, 5000, 10000), P(5000, 5000, 0), 20);
+  loin.CalculMasque();
+  EXPECT_FALSE(o.IsInSight(loin));
+  EXPECT_GT(o.DistanceLat(loin), 4000);
+
+  Viseur brut;
+  brut.SetAxoInfinie(P(500, -200, 10000), P(500, -200, 0), 20);
+  EXPECT_FALSE(o.IsInSight(brut));
+  EXPECT_EQ(Nb(144), 1);
+}
+
+// The global mask of an element: its box's mask, or one member answering "partly" for an element
+// without a box; without a mask list, an anomaly.
+TEST_F(ElementsPersTest, GlobalMaskOfTheBoxOrPartly) {
+  std::vector<uint64_t> zone(2000, 0);
+  auto* l = new (zone.data()) EqListe;
+  l->Init(16000, kCodeCA);
+  l->AjouteFixe(kCodePA);
+  PrmPers prm;
+  prm.SetMasque(l);
+  Action vide;  // an element without a box
+  vide.CreeMasqueGlobal(prm);
+  EXPECT_EQ(l->GetNbElem(), 2);
+  EXPECT_EQ(l->ExactVoirP(P(1e6, 0, 0)), kCodePA);
+
+  Ouv o;
+  Ouverture(o, 2000);
+  o.CalculEncombrement();
+  o.CreeMasqueGlobal(prm);
+  EXPECT_EQ(l->GetNbElem(), 3);
+  EXPECT_EQ(Nb(146), 0);
+
+  PrmPers sansListe;
+  sansListe.SetMasque(nullptr);
+  vide.CreeMasqueGlobal(sansListe);
+  EXPECT_EQ(Nb(146), 1);
 }
 
 // A segment heading a family of two segment children, all crossed by one query line.

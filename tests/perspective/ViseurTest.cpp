@@ -1,5 +1,6 @@
 // The pick sight: its volumes by kind, what a sight that is not ready answers, and the nearest
-// points of segments, faces and boxes with their eye and lateral distances.
+// points of segments, faces and boxes with their eye and lateral distances and their feet on the
+// sighted line; a segment tested through its pieces.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,7 +8,7 @@
 #include "foundation/BilanPers.h"
 #include "geometry/PVX.h"
 #include "hiddenline/Envelope.h"
-#include "render/Viseur.h"
+#include "hiddenline/Viseur.h"
 #include "support/PointsProches.h"
 
 namespace {
@@ -190,6 +191,43 @@ TEST_F(ViseurTest, NearestPointOfABoxAndCopies) {
   copie = brut;
   EXPECT_FALSE(copie.IsReady());
   EXPECT_TRUE(copie.IsConique());
+}
+
+// A segment is in sight when a piece of it lies inside, whatever its box says.
+TEST_F(ViseurTest, SegmentTestedThroughItsPieces) {
+  Viseur v = Vertical(0, 0);
+  struct Cas {
+    XPoint3 a, b;
+    bool attendu;
+  };
+  const Cas cas[] = {
+      {P(-500, 0, 0), P(500, 0, 0), true},        // across, both ends outside
+      {P(-500, 50, 0), P(500, 50, 0), false},     // beside
+      {P(-500, 100, 0), P(100, -500, 0), false},  // its box holds the line, not the segment
+      {P(-5, 0, 10), P(5, 0, -10), true},         // wholly inside
+  };
+  for (const Cas& c : cas) EXPECT_EQ(v.IsInSightSeg(c.a, c.b), c.attendu) << c.a.x << " " << c.a.y;
+  Viseur brut;
+  brut.SetAxoInfinie(P(0, 0, 1000), P(0, 0, 0), 10);
+  EXPECT_TRUE(brut.IsInSightSeg(P(-500, 50, 0), P(500, 50, 0)));
+  EXPECT_EQ(Nb(446), 1);
+}
+
+// The foot of the nearest point on the sighted line, for each form of geometry.
+TEST_F(ViseurTest, FootOfTheNearestPoint) {
+  Viseur v = Vertical(0, 0);
+  EXPECT_TRUE(kivtest::Proche(v.GetPosViseur(P(30, 40, 200)), P(0, 0, 200)));
+  EXPECT_TRUE(kivtest::Proche(v.GetPosViseur(P(-500, 100, 200), P(500, 100, 200)), P(0, 0, 200)));
+  const XPoint3 carre[4] = {P(-10, -10, 50), P(10, -10, 50), P(10, 10, 50), P(-10, 10, 50)};
+  EXPECT_TRUE(kivtest::Proche(v.GetPosViseur4(carre), P(0, 0, 50)));
+  EXPECT_TRUE(kivtest::Proche(v.GetPosViseurEnv(P(-100, -100, 0), P(100, 100, 600)), P(0, 0, 300)));
+  EXPECT_NEAR(v.DistanceOeilEnv(P(-100, -100, 0), P(100, 100, 600)), 700, 1e-9);
+  EXPECT_NEAR(v.DistanceLatEnv(P(-100, -100, 0), P(100, 100, 600)), 0, 1e-9);
+  // A point sight: the point is its own foot.
+  Viseur p;
+  p.SetPonctuel(P(0, 0, 100), 10);
+  p.CalculMasque();
+  EXPECT_TRUE(kivtest::Proche(p.GetPosViseur(P(3, 4, 100)), P(3, 4, 100)));
 }
 
 }  // namespace

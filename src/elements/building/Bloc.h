@@ -226,6 +226,11 @@ class Bloc : public BlocGeo {
   int32_t InterBip3(const XDroiteInfinie& line, double a, double b, double* params, int32_t max);
   // The line misses the block's box.
   bool EstTropLoin(const XDroiteInfinie& line);
+  // The pick sight's answers for its own geometry: its box, then its six faces.
+  bool IsInSight(Viseur& sight) override;
+  bool GetPointProche(Viseur& sight, XPoint3* out) override;
+  double DistanceOeil(Viseur& sight) override;
+  double DistanceLat(Viseur& sight) override;
 
   // ---- Room detector (defined with the perspective generation, src/perspective, which builds
   // the engine's masks of elements) ----

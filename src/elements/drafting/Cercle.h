@@ -111,6 +111,11 @@ class Cercle : public ElementTEB {
   void GetCercleSeul(PersCer& c) const;
   // The masks' answer for the whole support circle.
   int32_t ExactVisibleGlobal(EqListe& masks) override;
+  // The pick sight's answers for its own geometry: its support arc.
+  bool IsInSight(Viseur& sight) override;
+  bool GetPointProche(Viseur& sight, XPoint3* out) override;
+  double DistanceOeil(Viseur& sight) override;
+  double DistanceLat(Viseur& sight) override;
   // True when the first mask of the list hides the element's box; false for a list without one.
   bool IsIn(EqListe* masks) override;
 

@@ -10,6 +10,8 @@
 #include "database/Element3D.h"
 
 class Attribut;
+class EqListe;
+class PersFac;
 class PrmPers;
 class Historique;
 class StyleHachure;
@@ -174,6 +176,27 @@ class Contour : public ElementTEB {
   // The attribute of the fill: the interior colour for a solid fill, else the style's pen and
   // colour; the contour's own when the style cannot be found.
   void SetAttributHachure(Attribut& a) const;
+  // The pick sight's answers for its own geometry: its plane, inside and outline.
+  bool IsInSight(Viseur& sight) override;
+  bool GetPointProche(Viseur& sight, XPoint3* out) override;
+  double DistanceOeil(Viseur& sight) override;
+  double DistanceLat(Viseur& sight) override;
+  // The rectangle enclosing the outline in the contour's plane; false (201) without a plane or
+  // (748) when the outline cannot be walked.
+  bool GetFaceEnglobante(XPoint3* quatre) const;
+  // The contour's plane; false when it is not planar or its plane is empty.
+  bool GetPlanSupport(XPlan& plane) const;
+  // The facet showing exactly the contour's inside, in the attribute of its fill; false when
+  // there is no enclosing rectangle or the outline cannot be walked.
+  bool Converti(PersFac& facet) const;
+  // The faces through the sides of the first sub-element (closed back to its first point) swept
+  // towards the eye or along the direction, as one concave set of the list: answering '__CA' by
+  // escape and '__VI' by default (GetFac, the mask of the edges), or the reverse (GetClip, the
+  // clip of the outline, which skips a side of length 0).
+  void GetFac(EqListe& masks, const XPoint3& eye, const XVecteur3& v) const;
+  void GetFac(EqListe& masks, const XVecteur3& direction, const XVecteur3& v) const;
+  void GetClip(EqListe& masks, const XPoint3& eye, const XVecteur3& v) const;
+  void GetClip(EqListe& masks, const XVecteur3& direction, const XVecteur3& v) const;
 
   // ---- Records: the current form and the two older ones, each checked against the record's
   // end and the element's room ----

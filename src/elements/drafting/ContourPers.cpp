@@ -113,34 +113,116 @@ void Contour::SetAttributHachure(Attribut& a) const {
   }
 }
 
-// The facet: the rectangle enclosing the outline in the contour's plane, cut down to the inside
-// by the outline itself.
-void Contour::CreeFac(PrmPers& prm) {
-  if (prm.GetObjet() == nullptr) return;
-  XPlan plan;
+bool Contour::GetPlanSupport(XPlan& plan) const {
+  if (!IsPlan()) return false;
   GetPlan(plan, 0);
+  return !plan.EstVide();
+}
+
+bool Contour::GetFaceEnglobante(XPoint3* quatre) const {
+  XPlan plan;
+  if (!GetPlanSupport(plan)) {
+    Bug(201, __LINE__);
+    return false;
+  }
   FaceEnglobante englobe;
   englobe.Init(plan);
   RelaisPers r(englobe);
   if (DoExplosionContour(r) != 0) {
     Bug(748, __LINE__);
-    return;
+    return false;
   }
+  return englobe.GetEnglobante(quatre);
+}
+
+// The rectangle enclosing the outline in the contour's plane, cut down to the inside by the
+// outline itself.
+bool Contour::Converti(PersFac& f) const {
   XPoint3 rect[4];
-  if (!englobe.GetEnglobante(rect)) return;
+  if (!GetFaceEnglobante(rect)) return false;
   Attribut a;
   SetAttributHachure(a);
-  PersFac f;
   f.Init(rect, a);
   ProcActionConcave concave;
   concave.Init(&f);
   RelaisPers rc(concave);
   if (DoExplosionContour(rc) != 0) {
     Bug(0, __LINE__);
-    return;
+    return false;
   }
   concave.Termine();
-  prm.GetObjet()->Ajoute(f);
+  return true;
+}
+
+void Contour::CreeFac(PrmPers& prm) {
+  if (prm.GetObjet() == nullptr) return;
+  PersFac f;
+  if (Converti(f)) prm.GetObjet()->Ajoute(f);
+}
+
+// ---- the faces through the outline's sides ----
+
+namespace {
+
+// The sides of the first sub-element, closed back to its first point, each handed to f; one
+// concave set of the list answering `vi` outside the outline, committed at the end. False when
+// the list has no room for the set.
+template <class F>
+bool Cotes(const Contour& c, EqListe& masks, CodeVue vi, F f) {
+  EqConcave* k = masks.GetSEqConcave();
+  if (k == nullptr) return false;
+  k->SetVueInit(vi);
+  SousElContour* s = nullptr;
+  if (c.GetSousElem(nullptr, &s) && s != nullptr) {
+    const uint32_t n = Contour::NbPtSousElem(s);
+    XPoint3 premier, prec;
+    c.GetPnt(s, &premier, 0);
+    prec = premier;
+    for (uint32_t i = 1; i <= n; ++i) {
+      XPoint3 q = premier;
+      if (i < n) c.GetPnt(s, &q, i);
+      f(*k, prec, q);
+      prec = q;
+    }
+  }
+  masks.AjouteLeSuivant();
+  return true;
+}
+
+}  // namespace
+
+void Contour::GetFac(EqListe& masks, const XPoint3& eye, const XVecteur3& v) const {
+  if (!Cotes(*this, masks, kCodeVI, [&](EqConcave& k, const XPoint3& a, const XPoint3& b) {
+        k.AjouteFaceContour(a, b, eye, v);
+      }))
+    Bug(0, __LINE__);
+}
+
+void Contour::GetFac(EqListe& masks, const XVecteur3& direction, const XVecteur3& v) const {
+  if (!Cotes(*this, masks, kCodeVI, [&](EqConcave& k, const XPoint3& a, const XPoint3& b) {
+        k.AjouteFaceContour(a, b, direction, v);
+      }))
+    Bug(0, __LINE__);
+}
+
+void Contour::GetClip(EqListe& masks, const XPoint3& eye, const XVecteur3& v) const {
+  if (!Cotes(*this, masks, kCodeCA, [&](EqConcave& k, const XPoint3& a, const XPoint3& b) {
+        if (a == b)
+          Bug(943, __LINE__);
+        else
+          k.AjouteFaceContour(a, b, eye, v);
+      }))
+    Bug(942, __LINE__);
+}
+
+void Contour::GetClip(EqListe& masks, const XVecteur3& direction, const XVecteur3& v) const {
+  if (!Cotes(*this, masks, kCodeCA, [&](EqConcave& k, const XPoint3& a, const XPoint3& b) {
+        if (a == b)
+          Bug(941, __LINE__);
+        else
+          k.AjouteFaceContour(a, b, direction, v);
+      }))
+    Bug(940, __LINE__);
 }
 
 // ---- masks of an opaque contour ----

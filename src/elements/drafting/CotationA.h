@@ -12,6 +12,7 @@
 #include "geometry/XPoint2.h"
 
 class Historique;
+class PCercle;
 class Projection;
 class StyleCotation;
 
@@ -65,6 +66,14 @@ class CotationA : public Cotation {
 
   void GetPlanTexte(XVecteur3& x, XVecteur3& y, XVecteur3& z) const override;
   XVecteur3* GetTangenteDep(XVecteur3* v) const override;
+  // The arc of the dimension: about the centre, with the normal, from the origin through the
+  // middle of the angle to the extremity.
+  void GetSupportArc(PCercle& c) const;
+  // The pick sight's answers for its own geometry: its arc.
+  bool IsInSight(Viseur& sight) override;
+  bool GetPointProche(Viseur& sight, XPoint3* out) override;
+  double DistanceOeil(Viseur& sight) override;
+  double DistanceLat(Viseur& sight) override;
 
   // ---- Element interface ----
   uint32_t GetType() const override { return kTypeCotationA; }

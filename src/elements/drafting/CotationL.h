@@ -110,6 +110,11 @@ class CotationL : public Cotation {
   int16_t GetPt(XPoint3* out, uint32_t i) const override;
   int32_t CoinProche(XPoint3* p) override;
   void PointProche(XPoint3* p) override;
+  // The pick sight's answers for its own geometry: the segment from its first point to its last.
+  bool IsInSight(Viseur& sight) override;
+  bool GetPointProche(Viseur& sight, XPoint3* out) override;
+  double DistanceOeil(Viseur& sight) override;
+  double DistanceLat(Viseur& sight) override;
 
   // ---- Record ----
   int16_t Read(TKivFile* file) override;

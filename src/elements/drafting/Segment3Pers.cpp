@@ -7,7 +7,7 @@
 #include "hiddenline/Envelope.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PrmCoupe.h"
-#include "render/Viseur.h"
+#include "hiddenline/Viseur.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A text in perspective: what a mask list and the pick sight answer for its four frame corners.
 #include "elements/drafting/Texte.h"
 #include "hiddenline/EqListe.h"
-#include "render/Viseur.h"
+#include "hiddenline/Viseur.h"
 
 int32_t Texte::ExactVisibleGlobal(EqListe& masks) {
   XPoint3 c[4];

@@ -3,6 +3,9 @@
 // (conic views) or a small cube (no viewing direction). The sight holds that region as a mask of
 // the hidden-line engine and answers, for any geometry, whether it reaches into the sight, which
 // of its points is nearest to the sighted line, and how far that point lies along and across it.
+// It sits with the engine, below the database, so that the element root can ask it about its box;
+// its forms for blocks, contours, circles and dimensions are declared here and defined with those
+// elements (elements/building/BlocViseur.cpp, elements/drafting/ViseurDessin.cpp).
 #pragma once
 
 #include <cstddef>
@@ -12,6 +15,11 @@
 #include "geometry/XPlan.h"
 #include "geometry/XPoint3.h"
 
+class Bloc;
+class Cercle;
+class Contour;
+class CotationA;
+class CotationL;
 class Envelope;
 class EqListe;
 class PCercle;
@@ -122,6 +130,8 @@ class Viseur {
   bool IsInSightEnv(const XPoint3& min, const XPoint3& max);
   bool IsInSight(const XPlan& q);
   bool IsInSight(const PCercle& c);
+  // A segment cut by the mask as a perspective segment: in sight when some part of it is inside.
+  bool IsInSightSeg(const XPoint3& p1, const XPoint3& p2);
 
   XPoint3 GetPointProche(const XPoint3& p) { return p; }
   XPoint3 GetPointProche(const XPoint3& p1, const XPoint3& p2);
@@ -138,19 +148,52 @@ class Viseur {
   double CalculeDistanceOeil(const XPoint3& p) const;
   // From the point to its foot.
   double CalculeDistanceLat(const XPoint3& p) const;
-  // Eye and lateral distances of the nearest point of a geometry.
+  // The foot on the sighted line, the eye and the lateral distances of the nearest point of a
+  // geometry (any geometry GetPointProche takes).
+  template <class... G>
+  XPoint3 GetPosViseur(const G&... g) {
+    return CalculPosViseur(GetPointProche(g...));
+  }
   template <class... G>
   double DistanceOeil(const G&... g) {
-    return CalculeDistanceOeil(CalculPosViseur(GetPointProche(g...)));
+    return CalculeDistanceOeil(GetPosViseur(g...));
   }
   template <class... G>
   double DistanceLat(const G&... g) {
     return CalculeDistanceLat(GetPointProche(g...));
   }
-  double DistanceOeil4(const XPoint3* quatre) {
-    return CalculeDistanceOeil(CalculPosViseur(GetPointProche4(quatre)));
-  }
+  XPoint3 GetPosViseur4(const XPoint3* quatre) { return CalculPosViseur(GetPointProche4(quatre)); }
+  double DistanceOeil4(const XPoint3* quatre) { return CalculeDistanceOeil(GetPosViseur4(quatre)); }
   double DistanceLat4(const XPoint3* quatre) { return CalculeDistanceLat(GetPointProche4(quatre)); }
+  // A box given by its two corners.
+  XPoint3 GetPosViseurEnv(const XPoint3& min, const XPoint3& max) {
+    return CalculPosViseur(GetPointProcheEnv(min, max));
+  }
+  double DistanceOeilEnv(const XPoint3& min, const XPoint3& max) {
+    return CalculeDistanceOeil(GetPosViseurEnv(min, max));
+  }
+  double DistanceLatEnv(const XPoint3& min, const XPoint3& max) {
+    return CalculeDistanceLat(GetPointProcheEnv(min, max));
+  }
+
+  // ---- the drafting elements and the blocks (defined in their folders) ----
+  // Circles and angular dimensions by their support arc, linear dimensions by their first and
+  // last points, contours by their plane, inside and outline.
+  bool IsInSight(const Cercle& c);
+  XPoint3 GetPointProche(const Cercle& c);
+  bool IsInSight(const CotationA& c);
+  XPoint3 GetPointProche(const CotationA& c);
+  bool IsInSight(const CotationL& c);
+  XPoint3 GetPointProche(const CotationL& c);
+  double DistanceOeil(const CotationL& c);
+  double DistanceLat(const CotationL& c);
+  bool IsInSight(const Contour& c);
+  XPoint3 GetPointProche(const Contour& c);
+  // A block by its box, then its six faces (bottom, the four sides, top); one face by its number.
+  bool IsInSight(const Bloc& b);
+  XPoint3 GetPointProche(const Bloc& b);
+  bool IsInSight(const Bloc& b, int32_t face);
+  XPoint3 GetPointProche(const Bloc& b, int32_t face);
 
   // The crossing of the segment with the line observer-target, else its end nearer the observer.
   XPoint3 GetIntersectionSeg(const XPoint3& p1, const XPoint3& p2) const;

@@ -9,7 +9,7 @@
 //   kind 5 the two planes across d at the width's distance from the target;
 //   the pyramid (4): the four planes through the observer and c(i), c(i+1).
 // Each plane keeps the sight on its hidden side. Kinds 6 and 7: one fixed member, '__CA' or '__VI'.
-#include "render/Viseur.h"
+#include "hiddenline/Viseur.h"
 
 #include <cmath>
 #include <new>
@@ -20,6 +20,7 @@
 #include "hiddenline/Envelope.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PCercle.h"
+#include "hiddenline/PersSeg.h"
 
 namespace {
 
@@ -297,6 +298,20 @@ bool Viseur::IsInSight(const PCercle& c) {
   c.GetCoupInterne(interne);
   coupe.AjouterPA(interne, kCodeCA);
   return coupe.VisibleGlobal() != kCodeCA;
+}
+
+// The box first; then a segment record of the smallest size (a convex mask leaves at most two
+// visible pieces) cut by the mask, whose hidden part is the part inside the sight.
+bool Viseur::IsInSightSeg(const XPoint3& p1, const XPoint3& p2) {
+  if (!IsReady()) {
+    Bug(446, __LINE__);
+    return true;
+  }
+  if (!IsInSightEnv(p1, p2)) return false;
+  PersSeg s;
+  s.Init(p1, p2);
+  s.PartVisible(*Liste());
+  return s.VisibleGlobal() != kCodeVI;
 }
 
 // ---- foot and distances ----
