@@ -458,7 +458,8 @@ TEST_F(OracleElementsTest, SectionThroughACircle) {
 }
 
 // A group holding a wall with a window and a box that was killed but is still in the group's
-// chain (as a file holds it): the wall is drawn as the rays see it, and nothing of the box.
+// chain (as a file holds it): the wall is drawn as the rays see it, and nothing of the box, in
+// perspective and in a section.
 TEST_F(OracleElementsTest, KilledChildOfAGroupIsNotDrawn) {
   AjouteDalle({-1 * kM, -1 * kM, -0.3 * kM}, {6 * kM, 6 * kM, 0});
   const uint32_t groupe = Ajouter(kTypeGroupe, sizeof(Groupe), [](ElemBase*) {});
@@ -475,9 +476,18 @@ TEST_F(OracleElementsTest, KilledChildOfAGroupIsNotDrawn) {
   ASSERT_TRUE(base.GetElemBase(groupe)->IsChefDeFamille());
   base.Unlock();
   const oracle::Boite g = tue.Gonfle(oracle::kBande);
+  // In perspective, then with a hiding section at x = 2.4 m through the window.
+  constexpr double kX = 2.4 * kM;
+  std::vector<Mur> gardes;
+  for (Mur m : fMurs) {
+    m.matiere.max[0] = std::min(m.matiere.max[0], kX);
+    gardes.push_back(m);
+  }
   for (const XPoint3& oeil : {XPoint3(2.4 * kM, -8 * kM, 1.5 * kM), XPoint3(-3 * kM, -6 * kM, 3 * kM),
-                              XPoint3(6 * kM, -5 * kM, 0.5 * kM)}) {
-    const std::vector<Piece> vus = Verifie(oeil, fMurs);
+                              XPoint3(6 * kM, -5 * kM, 0.5 * kM), XPoint3(8 * kM, -6 * kM, 2 * kM)}) {
+    fCoupe = oeil.x > 7 * kM;
+    if (fCoupe) fPlan = XPlan(XPoint3(kX, 0, 0), XVecteur3(1, 0, 0));
+    const std::vector<Piece> vus = Verifie(oeil, fCoupe ? gardes : fMurs);
     for (const Piece& v : vus)
       for (int k = 0; k <= 8; ++k) {
         const V3 a = En(v[0]), b = En(v[1]);
