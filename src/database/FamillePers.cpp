@@ -121,7 +121,8 @@ class CreePersObjCoupe final : public CreePers {
 // Objects and masks at once: a head opens an object sub-group and a mask sub-list together.
 class CreePersObjMasque final : public CreePers {
  public:
-  CreePersObjMasque(EqPers* clip, uint8_t tous, bool coupe) : fClip(clip), fTous(tous), fCoupe(coupe) {}
+  CreePersObjMasque(EqPers* clip, uint8_t tous, bool coupe)
+      : fClip(clip), fTous(tous), fCoupe(coupe) {}
   bool NewPrm(PrmPers& sous, PrmPers& parent, ElemBase&) override {
     if (!sous.InitSousObjMasque(parent, parent.GetCacheInt())) {
       Bug(fCoupe ? 819 : 676, __LINE__, fCoupe ? "CreePersObjMasqueCoupe" : "CreePersObjMasque");
@@ -224,7 +225,6 @@ void FCreeMasqueCoupe(ElemBase& e, PrmPers& prm) {
   CreePersMasqueCoupe f;
   DoFamille(e, prm, f);
 }
-
 
 void FCreeObjFamille(ElemBase& e, PrmPers& prm, uint8_t tous) {
   CreePersObj f(tous);

@@ -1,16 +1,17 @@
 // The ray-casting oracle of the engine's tests run on documents built as elements: walls with
-// windows and doors, a slab under them, an accessory of boxes, an opaque contour, converted by the database walk and cut by the visibility
-// pass. Every visible piece is checked against the rays, and every clearly unobstructed point of
-// the walls' edges and of their openings' outlines must lie on a visible piece; eyes from fixed
-// seeds, in perspective and with a hiding section.
+// windows and doors, a slab under them, an accessory of boxes, an opaque contour, a circle, a group
+// with a killed member, converted by the database walk and cut by the visibility pass. Every
+// visible piece is checked against the rays, and every clearly unobstructed point of the walls'
+// edges, of their openings' outlines and of the circles must lie on a visible piece; eyes from
+// fixed seeds, in perspective and with a hiding section.
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "DocumentPers.h"
+#include "database/Groupe.h"
 #include "database/StyleHachure.h"
 #include "elements/building/AccessoireEssai.h"
-#include "database/Groupe.h"
 #include "elements/building/Bloc.h"
 #include "elements/drafting/Cercle.h"
 #include "elements/drafting/Contour.h"
@@ -187,7 +188,8 @@ class OracleElementsTest : public DocumentPersSur<accessoire_essai::BaseAccessoi
         bool vu = false;
         for (const Arc& a : arcs) {
           const int32_t pos = a.cercle->GetPos(X(p));
-          const int64_t d = static_cast<int64_t>(a.deb) - marge, f = static_cast<int64_t>(a.fin) + marge;
+          const int64_t d = static_cast<int64_t>(a.deb) - marge,
+                        f = static_cast<int64_t>(a.fin) + marge;
           vu = vu || (a.deb <= a.fin ? pos >= d && pos <= f : pos >= d || pos <= f);
         }
         EXPECT_TRUE(vu) << "unobstructed circle point missing at " << p[0] << " " << p[1] << " "

@@ -6,19 +6,19 @@
 #include <algorithm>
 
 #include "DocumentPers.h"
+#include "foundation/TObject.h"
 #include "geometry/XDroite.h"
 #include "hiddenline/Attribut.h"
+#include "hiddenline/BufPers.h"
 #include "hiddenline/Envelope.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/EqPers.h"
 #include "hiddenline/PFace4.h"
 #include "hiddenline/ServicesPers.h"
 #include "hiddenline/TableM.h"
-#include "hiddenline/BufPers.h"
 #include "hiddenline/VolPers.h"
-#include "foundation/TObject.h"
-#include "platform/Memory.h"
 #include "perspective/ActionBDD.h"
+#include "platform/Memory.h"
 
 namespace {
 
@@ -73,7 +73,8 @@ TEST_F(ParcoursPersTest, SizePassOfAnEmptyDatabaseAndTheObjectTotalRule) {
     uint32_t total, ajuste;
   };
   // A total of 0 stands for the empty result's own sizes (nothing added).
-  for (const Cas& c : {Cas{90000, 108000}, Cas{80000, 100000}, Cas{100001, 120001}, Cas{0, 100000}}) {
+  for (const Cas& c :
+       {Cas{90000, 108000}, Cas{80000, 100000}, Cas{100001, 120001}, Cas{0, 100000}}) {
     PrmPers p;
     // From the empty result's sizes to the total.
     if (c.total != 0) p.MAJTailles(0, 0, c.total - p.GetTailleObjet());
