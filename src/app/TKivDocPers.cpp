@@ -49,6 +49,7 @@
 #include "hiddenline/PersGroupe.h"
 #include "hiddenline/PrmPers.h"
 #include "hiddenline/ServicesPers.h"
+#include "hiddenline/TableM.h"
 #include "params/CoupeParam.h"
 #include "params/PersParam.h"
 #include "params/PreferenceApp.h"
@@ -257,6 +258,9 @@ int16_t CalculPersBase(BaseDD& base, PrmPers& prm, TMemo& arene, int32_t* nombre
                        RapportPers* rapport, bool visible) {
   KbArretStart(0);
   int16_t resultat = kCalculPersFait;
+  // The lists this run shortens for lack of pool room (the count is not reset here: a placed
+  // drawing computed inside a run shares its pools).
+  const int32_t raccourcis = PersIncomplet::GetNb();
   [&] {
     if (rapport != nullptr) {
       rapport->Stamp(0);
@@ -298,6 +302,7 @@ int16_t CalculPersBase(BaseDD& base, PrmPers& prm, TMemo& arene, int32_t* nombre
       rapport->Affiche(2);
     }
     if (visible) prm.CalculVisible();
+    if (PersIncomplet::GetNb() != raccourcis) resultat = kCalculPersIncomplet;
     if (rapport != nullptr) {
       rapport->Stamp(2);
       rapport->Stamp(3);
@@ -351,7 +356,7 @@ void TKivDoc::CalculPers() {
       RapportPers rapport(this);
       resultat = CalculPersBase(*fBase, *prm, *fMemoirePers, &compte, &rapport, true);
       if (resultat == kCalculPersArret) rapport.Affiche(5);
-      if (resultat == kCalculPersFait) {
+      if (resultat == kCalculPersFait || resultat == kCalculPersIncomplet) {
         if (reglages != nullptr && reglages->fFaces != 0 && reglages->fModeOmbre != 0) {
           rapport.Affiche(4);
           Eclairer(*prm, *reglages, d != nullptr ? d->GetProj() : nullptr);
@@ -371,8 +376,8 @@ void TKivDoc::CalculPers() {
   }
   fResultatPers = resultat;
   if (prm != nullptr) ProblemeFinPers(resultat, taille, compte);
-  // A run that did not end well leaves the view to the wire-frame.
-  if (resultat != kCalculPersFait && d != nullptr) {
+  // A run that did not end well leaves the view to the wire-frame; an incomplete one is shown.
+  if (resultat != kCalculPersFait && resultat != kCalculPersIncomplet && d != nullptr) {
     d->SetPers(0);
     if (auto* vue = dynamic_cast<TKiVView*>(GetKiVView())) vue->InvalidateAll();
   }
@@ -577,7 +582,7 @@ int16_t CalculVueAccessoire2D(const Accessoire2D& acc, BaseDD& bibliotheque, con
   int32_t compte = 0;
   const bool visible = dessin.GetMode() == kDessinPers || dessin.GetMode() == kDessinCoupe;
   int16_t r = CalculPersBase(bibliotheque, prm, arene, &compte, nullptr, visible);
-  if (r == kCalculPersFait) {
+  if (r == kCalculPersFait || r == kCalculPersIncomplet) {
     Eclairer(prm, reglages, projection.get());
     // The view goes into the new base it is given, never into the sub-base in use: a result that
     // cannot be written is said like an arena refused, and the placed drawing keeps its content.

@@ -41,7 +41,9 @@ enum : int16_t {
   kCalculPersFait = 0,
   kCalculPersArret = 1,        // stopped with Escape
   kCalculPersSansMemoire = 2,  // the arena could not be had
-  kCalculPersSansResultat = 3  // the result memory itself could not be made
+  kCalculPersIncomplet = 3,    // computed, but lists were shortened for lack of room: the
+                               // picture is drawn and the user told it is incomplete
+  kCalculPersSansResultat = 4  // the result memory itself could not be made
 };
 
 // One computation on a database: the histories replayed, the size pass (its count in `nombre`),

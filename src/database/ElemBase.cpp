@@ -13,6 +13,7 @@
 #include "database/ECalque.h"
 #include "database/ElemBaseDial.h"
 #include "database/ElemTypes.h"
+#include "database/FamillePers.h"
 #include "database/Groupe.h"
 #include "database/Historique.h"
 #include "database/PntC.h"
@@ -576,19 +577,11 @@ void ElemBase::CreeMasqueSansCoupe(PrmPers&) {}
 void ElemBase::CreeMasqueInterCoupe(PrmPers&, int32_t) {}
 void ElemBase::CreeObjSansCoupe(PrmPers& prm) { CreeObj(prm); }
 
-void ElemBase::FCreeObj(PrmPers& prm, uint8_t flag) {
-  CreeObj(prm);
-  for (ElemBase* c : EnfantsDe(this)) c->FCreeObj(prm, flag);
-}
+void ElemBase::FCreeObj(PrmPers& prm, uint8_t flag) { FCreeObjFamille(*this, prm, flag); }
 void ElemBase::FCreeObjMasque(PrmPers& prm, EqPers* mask, uint8_t flag) {
-  CreeObjMasque(prm);
-  for (ElemBase* c : EnfantsDe(this)) c->FCreeObjMasque(prm, mask, flag);
+  FCreeObjMasqueFamille(*this, prm, mask, flag, false);
 }
 void ElemBase::FCreeObjMasqueCoupe(PrmPers& prm, EqPers* mask, uint8_t flag) {
-  CreeObjMasqueCoupe(prm);
-  for (ElemBase* c : EnfantsDe(this)) c->FCreeObjMasqueCoupe(prm, mask, flag);
+  FCreeObjMasqueFamille(*this, prm, mask, flag, true);
 }
-void ElemBase::FCreeObjCoupe(PrmPers& prm) {
-  CreeObjCoupe(prm);
-  for (ElemBase* c : EnfantsDe(this)) c->FCreeObjCoupe(prm);
-}
+void ElemBase::FCreeObjCoupe(PrmPers& prm) { FCreeObjCoupeFamille(*this, prm); }

@@ -86,6 +86,74 @@ class CreePersMasqueCoupe final : public CreePers {
   }
 };
 
+// The object leaves: ActionObj builds the element's own objects, ActionEnf the child's family
+// (its own entry, which a kind may replace), in an object sub-group for a head.
+bool OuvreObjet(PrmPers& sous, PrmPers& parent, int32_t code, const char* nom) {
+  if (sous.InitSousObjet(parent)) return true;
+  Bug(code, __LINE__, nom);
+  return false;
+}
+
+class CreePersObj final : public CreePers {
+ public:
+  explicit CreePersObj(uint8_t tous) : fTous(tous) {}
+  bool NewPrm(PrmPers& sous, PrmPers& parent, ElemBase&) override {
+    return OuvreObjet(sous, parent, 830, "CreePersObj");
+  }
+  void IncPrm(PrmPers&, PrmPers& parent) override { parent.AjouteSousObjet(); }
+  void ActionObj(PrmPers& prm, ElemBase& e) override { e.CreeObj(prm); }
+  void ActionEnf(PrmPers& prm, ElemBase& c) override { c.FCreeObj(prm, fTous); }
+
+ private:
+  uint8_t fTous;
+};
+
+class CreePersObjCoupe final : public CreePers {
+ public:
+  bool NewPrm(PrmPers& sous, PrmPers& parent, ElemBase&) override {
+    return OuvreObjet(sous, parent, 823, "CreePersObjCoupe");
+  }
+  void IncPrm(PrmPers&, PrmPers& parent) override { parent.AjouteSousObjet(); }
+  void ActionObj(PrmPers& prm, ElemBase& e) override { e.CreeObjCoupe(prm); }
+  void ActionEnf(PrmPers& prm, ElemBase& c) override { c.FCreeObjCoupe(prm); }
+};
+
+// Objects and masks at once: a head opens an object sub-group and a mask sub-list together.
+class CreePersObjMasque final : public CreePers {
+ public:
+  CreePersObjMasque(EqPers* clip, uint8_t tous, bool coupe)
+      : fClip(clip), fTous(tous), fCoupe(coupe) {}
+  bool NewPrm(PrmPers& sous, PrmPers& parent, ElemBase&) override {
+    if (!sous.InitSousObjMasque(parent, parent.GetCacheInt())) {
+      Bug(fCoupe ? 819 : 676, __LINE__, fCoupe ? "CreePersObjMasqueCoupe" : "CreePersObjMasque");
+      return false;
+    }
+    sous.GetMasque()->AjouteFixe(kCodePA);
+    return true;
+  }
+  void IncPrm(PrmPers& sous, PrmPers& parent) override {
+    parent.AjouteSousObjMasque();
+    parent.SetObsInStone(sous);
+  }
+  void ActionObj(PrmPers& prm, ElemBase& e) override {
+    if (fCoupe)
+      e.CreeObjMasqueCoupe(prm);
+    else
+      e.CreeObjMasque(prm);
+  }
+  void ActionEnf(PrmPers& prm, ElemBase& c) override {
+    if (fCoupe)
+      c.FCreeObjMasqueCoupe(prm, fClip, fTous);
+    else
+      c.FCreeObjMasque(prm, fClip, fTous);
+  }
+
+ private:
+  EqPers* fClip;
+  uint8_t fTous;
+  bool fCoupe;
+};
+
 }  // namespace
 
 Attribut GetAttributPers(const ElemBase& e) {
@@ -158,3 +226,17 @@ void FCreeMasqueCoupe(ElemBase& e, PrmPers& prm) {
   DoFamille(e, prm, f);
 }
 
+void FCreeObjFamille(ElemBase& e, PrmPers& prm, uint8_t tous) {
+  CreePersObj f(tous);
+  DoFamille(e, prm, f);
+}
+
+void FCreeObjCoupeFamille(ElemBase& e, PrmPers& prm) {
+  CreePersObjCoupe f;
+  DoFamille(e, prm, f);
+}
+
+void FCreeObjMasqueFamille(ElemBase& e, PrmPers& prm, EqPers* clip, uint8_t tous, bool coupe) {
+  CreePersObjMasque f(clip, tous, coupe);
+  DoFamille(e, prm, f);
+}

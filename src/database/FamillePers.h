@@ -45,3 +45,10 @@ void FCreeVolume(ElemBase& e, PrmPers& prm);
 void FCreeMasque(ElemBase& e, PrmPers& prm);
 void FCreeMasqueCoupe(ElemBase& e, PrmPers& prm);
 
+// The object entries of the element root (ElemBase::FCreeObj, FCreeObjCoupe, FCreeObjMasque and
+// FCreeObjMasqueCoupe): the family walk with the object leaves, so that a head's objects and its
+// admitted children's land in one sub-group and a killed, hidden or (with the selection only)
+// unselected child gives nothing.
+void FCreeObjFamille(ElemBase& e, PrmPers& prm, uint8_t tous);
+void FCreeObjCoupeFamille(ElemBase& e, PrmPers& prm);
+void FCreeObjMasqueFamille(ElemBase& e, PrmPers& prm, EqPers* clip, uint8_t tous, bool coupe);

@@ -36,7 +36,12 @@ DecoupageBufPers DecoupeBufPers(uint32_t n) {
 
 int16_t InitBufferPers(uint32_t n) {
   n = std::max(n, kTailleBufPersMini);
+  // The wrapper itself lives in a block of its own, which may be refused like the buffer.
   auto* memo = new TMemo;
+  if (memo == nullptr) {
+    gBilanPers.SetBug(89, __LINE__, kFichier, kClasse);
+    return kMemoPasDeMemoire;
+  }
   int16_t err = memo->Init(static_cast<int32_t>(n));
   if (err != 0) {
     gBilanPers.SetBug(89, __LINE__, kFichier, kClasse);

@@ -41,10 +41,31 @@ CodeVue Domaine(int32_t n, int32_t k, Cote cote) {
 
 // ---- defaults ----
 
-void PrmCoupe::Reset(ModifAttribut& m) {
-  m.SetAttribut();
-  m.SetFlagsVariable();
+// The attribute defaults with every field fixed: what a setting does not free stays at its default
+// (a cut face on layer 1, brush 0).
+void PrmCoupe::Reset(ModifAttribut& m) { m.Init(); }
+
+namespace {
+
+// Colour, texture and thickness fixed to the settings' values where their switches are on, left
+// to the element where they are off.
+template <class Reglage>
+void Surcharges(ModifAttribut& m, const Reglage& r) {
+  if (r.fUseCouleur != 0)
+    m.SetCouleurFixe(r.fCouleur.GetValeur());
+  else
+    m.CouleurVariable();
+  if (r.fUseTexture != 0)
+    m.SetTextureFixe(r.fTexture.GetValeur());
+  else
+    m.TextureVariable();
+  if (r.fUseEpaisseur != 0)
+    m.SetEpaisFixe(r.fEpaisseur.GetValeur());
+  else
+    m.EpaisVariable();
 }
+
+}  // namespace
 
 PrmCoupe::PrmCoupe(Standard) {
   Init(XPoint3(0.0, 0.0, 0.0));
@@ -154,9 +175,7 @@ PrmCoupe& PrmCoupe::Init(const CoupeParam& param, const XPlan& base, BaseDD* bdd
     const CoupePlan& c = param.fPlan[i];
     ModifAttribut& m = fraiche.fAttributPlan[i];
     Reset(m);
-    if (c.fUseCouleur != 0) m.SetCouleurFixe(c.fCouleur.GetValeur());
-    if (c.fUseTexture != 0) m.SetTextureFixe(c.fTexture.GetValeur());
-    if (c.fUseEpaisseur != 0) m.SetEpaisFixe(c.fEpaisseur.GetValeur());
+    Surcharges(m, c);
     m.SetHachureFixe(c.fUseRemplissage != 0 ? c.fHachure.GetValeur() : 0, bdd);
     if (c.fUseRemplissage == 0) m.SetTextureFixe(-1);
   }
@@ -170,9 +189,7 @@ PrmCoupe& PrmCoupe::Init(const CoupeParam& param, const XPlan& base, BaseDD* bdd
       fraiche.fOpaque[i] = 0;
       continue;
     }
-    if (r.fUseCouleur != 0) m.SetCouleurFixe(r.fCouleur.GetValeur());
-    if (r.fUseTexture != 0) m.SetTextureFixe(r.fTexture.GetValeur());
-    if (r.fUseEpaisseur != 0) m.SetEpaisFixe(r.fEpaisseur.GetValeur());
+    Surcharges(m, r);
     if (r.fMode == CoupeRendu::kMode2) fraiche.fOpaque[i] = 0;
     if (r.fMode == CoupeRendu::kMode3) fraiche.fOpaque[i] = 1;
   }

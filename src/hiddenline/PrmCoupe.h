@@ -93,7 +93,8 @@ class PrmCoupe {
   bool IsCoupeExt(int32_t k) const { return fGenre[Borne(k, kNbPlanMax)] == 2; }
   bool IsCoupeLimite(int32_t k) const { return fGenre[Borne(k, kNbPlanMax)] == 0; }
 
-  // ---- overrides: a reset override changes nothing (every field variable) ----
+  // ---- overrides: a reset override fixes every field to the attribute defaults (layer 1, brush 0,
+  // colours 0); the setters of all planes and all domains leave the layer to the element ----
   void SetAttributPlan();
   void SetAttributInter();
   void SetAttributPlan(int32_t k) { Reset(fAttributPlan[Borne(k, kNbPlanMax)]); }

@@ -130,31 +130,31 @@ void PrmPers::SetCoupe(const XPlan& plan) {
 }
 
 CodeVue PrmPers::IsOpaque(const Envelope& e) {
-  return fCacheCoupe != 0 ? fCoupe.IsOpaque(e) : kCodeCA;
+  return IsCacheCoupe() ? fCoupe.IsOpaque(e) : kCodeCA;
 }
 
 CodeVue PrmPers::IsOpaque(const XPoint3* t, int32_t n) {
-  return fCacheCoupe != 0 ? fCoupe.IsOpaque(n, t) : kCodeCA;
+  return IsCacheCoupe() ? fCoupe.IsOpaque(n, t) : kCodeCA;
 }
 
 CodeVue PrmPers::IsInInterPlan(int32_t n, const XPoint3* t, int32_t d) {
-  return fCacheCoupe != 0 ? fCoupe.IsInInterPlan(n, t, d) : kCodeCA;
+  return IsCacheCoupe() ? fCoupe.IsInInterPlan(n, t, d) : kCodeCA;
 }
 
 CodeVue PrmPers::IsInInterPlan(const Envelope& e, int32_t d) {
-  return fCacheCoupe != 0 ? fCoupe.IsInInterPlan(e, d) : kCodeCA;
+  return IsCacheCoupe() ? fCoupe.IsInInterPlan(e, d) : kCodeCA;
 }
 
 int32_t PrmPers::GetInterPlan(XPlan* plans, int32_t d) {
-  return fCacheCoupe != 0 ? fCoupe.GetContourIP(plans, d) : 0;
+  return IsCacheCoupe() ? fCoupe.GetContourIP(plans, d) : 0;
 }
 
 int32_t PrmPers::GetPlanOpaque(XPlan* plans, int32_t d) {
-  return fCacheCoupe != 0 ? fCoupe.GetPlanOpaque(plans, d) : 0;
+  return IsCacheCoupe() ? fCoupe.GetPlanOpaque(plans, d) : 0;
 }
 
 int32_t PrmPers::GetNbDomaine(const Envelope& e) {
-  return fCacheCoupe != 0 ? fCoupe.GetNbDomaine3D(e) : 1;
+  return IsCacheCoupe() ? fCoupe.GetNbDomaine3D(e) : 1;
 }
 
 // ---- sizes and arena ----
@@ -166,7 +166,7 @@ void PrmPers::RAZTailles() {
 }
 
 void PrmPers::AjusteTailles() {
-  const uint32_t t = fTailleObjet + fTailleObjet / 5;
+  const uint32_t t = Somme(fTailleObjet, fTailleObjet / 5);
   fTailleObjet = t > kTailleObjetMini ? t : kTailleObjetMini;
 }
 

@@ -167,14 +167,16 @@ class PrmPers final : public PrmMasque {
   void UnSetCoupe() { fCacheCoupe = 0; }
   // The section has planes.
   bool ExistePlanCoupe() const { return fCoupe.IsCoupe() && fCoupe.GetNbPlan() > 0; }
-  bool IsCacheCoupe() override { return fCacheCoupe != 0; }
+  // Hidden lines are computed with the section: a section kind and the flag equal to 1. Without
+  // either (a plain perspective whose flag was kept) they are computed without it.
+  bool IsCacheCoupe() override { return fCoupe.IsCoupe() && fCacheCoupe == 1; }
   void GetPlanPrincipal(XPlan& p) override { fCoupe.GetPlanPrincipal(p); }
   const XPlan& GetPlanCoupe() const { return fCoupe.GetPlan(fCoupe.GetPrincipal()); }
-  int32_t GetNbInterPlan() override { return fCacheCoupe != 0 ? fCoupe.GetNbInterPlan() : 1; }
+  int32_t GetNbInterPlan() override { return IsCacheCoupe() ? fCoupe.GetNbInterPlan() : 1; }
   bool IsUtileInterPlan(int32_t d) override {
-    return fCacheCoupe == 0 || fCoupe.IsUtileInterPlan(d);
+    return !IsCacheCoupe() || fCoupe.IsUtileInterPlan(d);
   }
-  bool IsOpaque(int32_t d) override { return fCacheCoupe == 0 || fCoupe.IsOpaque(d); }
+  bool IsOpaque(int32_t d) override { return !IsCacheCoupe() || fCoupe.IsOpaque(d); }
   CodeVue IsOpaque(const Envelope& e) override;
   CodeVue IsOpaque(const XPoint3* t, int32_t n) override;
   CodeVue IsInInterPlan(int32_t n, const XPoint3* t, int32_t d) override;
@@ -189,27 +191,30 @@ class PrmPers final : public PrmMasque {
   // fixed entry.
   void RAZTailles();
   // The volume total grows by `volume` while volumes add up, else it is raised to it; objects.
+  // Every total saturates at the largest 32-bit value instead of wrapping: a model too large for
+  // the arena asks for more than can be had and is refused, never laid out in a wrapped, tiny one.
+  static uint32_t Somme(uint32_t a, uint32_t b) { return a > UINT32_MAX - b ? UINT32_MAX : a + b; }
   uint32_t MAJTailles(uint32_t volume, uint32_t masque, uint32_t objets) {
     if (fCalculVolume != 0) {
-      fTailleVolume += volume;
+      fTailleVolume = Somme(fTailleVolume, volume);
     } else if (fTailleVolume < volume) {
       fTailleVolume = volume;
     }
-    fTailleMasque += masque;
-    fTailleObjet += objets;
+    fTailleMasque = Somme(fTailleMasque, masque);
+    fTailleObjet = Somme(fTailleObjet, objets);
     return objets;
   }
   uint32_t MAJTailles(const SizeBufPers& b);
   uint32_t MAJTaiObj(uint32_t n) {
-    fTailleObjet += n;
+    fTailleObjet = Somme(fTailleObjet, n);
     return n;
   }
   uint32_t MAJTaiVol(uint32_t n) {
-    fTailleVolume += n;
+    fTailleVolume = Somme(fTailleVolume, n);
     return n;
   }
   uint32_t MAJTaiMasque(uint32_t n) {
-    fTailleMasque += n;
+    fTailleMasque = Somme(fTailleMasque, n);
     return n;
   }
   void AjusterTaiObj(uint32_t n) {
@@ -229,13 +234,13 @@ class PrmPers final : public PrmMasque {
   uint32_t GetTailleMasque() const { return fTailleMasque; }
   // Every area doubled (a run that ran short is tried again once in twice the room).
   void DoubleTailles() {
-    fTailleObjet *= 2;
-    fTailleVolume *= 2;
-    fTailleMasque *= 2;
+    fTailleObjet = Somme(fTailleObjet, fTailleObjet);
+    fTailleVolume = Somme(fTailleVolume, fTailleVolume);
+    fTailleMasque = Somme(fTailleMasque, fTailleMasque);
   }
   // The arena's bytes: the three areas and the reserve.
   uint32_t GetTaillePlace() const {
-    return fTailleObjet + fTailleVolume + fTailleMasque + kTailleReserve;
+    return Somme(Somme(Somme(fTailleObjet, fTailleVolume), fTailleMasque), kTailleReserve);
   }
   // Lays the arena out as objects | masks | volumes, each area rounded down to 8 bytes (a third of
   // the arena each when it is smaller than asked: anomaly 100), with the result group, the main

@@ -21,6 +21,7 @@
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PersGroupe.h"
 #include "hiddenline/ServicesPers.h"
+#include "hiddenline/TableM.h"
 #include "perspective/ActionBDD.h"
 
 namespace {
@@ -249,10 +250,13 @@ int16_t CalculAvecReprise(PrmPers& prm, ArenePers& arene, const std::function<vo
 }
 
 int16_t CalculPers(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre, bool visible) {
+  const int32_t raccourcis = PersIncomplet::GetNb();
   const int32_t compte = GetTaillePers(base, prm);
   if (nombre != nullptr) *nombre = compte;
   const int16_t resultat = CalculAvecReprise(prm, arene, [&] { GetEltPers(base, prm); });
   if (resultat == kPersArret || resultat == kPersSansMemoire) return resultat;
   if (visible) prm.CalculVisible();
-  return KbArret() ? static_cast<int16_t>(kPersArret) : resultat;
+  if (KbArret()) return kPersArret;
+  // Lists shortened for lack of pool room leave a partial picture, said as such.
+  return PersIncomplet::GetNb() != raccourcis ? static_cast<int16_t>(kPersTropPetit) : resultat;
 }

@@ -52,8 +52,9 @@ enum : int16_t {
   kPersFait = 0,
   kPersArret = 1,       // stopped by the user
   kPersSansMemoire = 2, // the arena could not be had
-  kPersTropPetit = 3,   // the records did not fit even in twice the room: the result is partial
-                        // (the driver says so with alert 148, Pb = 4)
+  kPersTropPetit = 3,   // the result is partial: records did not fit even in twice the room, or
+                        // visibility lists were shortened for lack of pool room (the document's
+                        // run says so with alert 148, Pb = 3)
 };
 
 // One run: the size pass, the arena reserved and laid out, the element pass, the clip and, when

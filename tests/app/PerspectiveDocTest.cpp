@@ -26,12 +26,15 @@
 #include "foundation/Messages.h"
 #include "foundation/TObject.h"
 #include "foundation/UniteListe.h"
+#include "hiddenline/BufPers.h"
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PersGroupe.h"
 #include "hiddenline/PrmPers.h"
+#include "hiddenline/TableM.h"
 #include "params/PersParam.h"
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
+#include "perspective/ParcoursPers.h"
 #include "platform/Memory.h"
 #include "platform/framework/Services.h"
 #include "platform/gfx/Recorder.h"
@@ -200,6 +203,36 @@ TEST_F(PerspectiveDocTest, EscapeStopsQuietlyAndNoMemoryEndsInAlert148) {
   // The view is usable at once: the next run computes.
   doc_->DoMenuChoice(27001);
   EXPECT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+}
+
+// A run whose visibility lists had to be shortened (pools that cannot hold them and may not grow)
+// shows its picture and tells the user it is incomplete: alert 148 with Pb=3.
+TEST_F(PerspectiveDocTest, IncompletePictureIsShownAndSaidSo) {
+  // Walls seen through a comb of posts: their long edges are cut in many pieces.
+  for (int i = 0; i < 20; ++i) {
+    const double y = 2 * kM + 0.5 * kM * i;
+    Boite(XPoint3(0, y, 0), XPoint3(10 * kM, y + 0.2 * kM, 2.5 * kM));
+    const double x = 0.25 * kM + 0.5 * kM * i;
+    Boite(XPoint3(x, 0, 0), XPoint3(x + 0.1 * kM, 0.1 * kM, 5 * kM));
+  }
+  TDessin* d = vue_->GetDessin();
+  ASSERT_EQ(d->SelectPhoto(2), 0);
+  d->ResetPhoto(XPoint3(5 * kM, 6 * kM, 1.2 * kM), XPoint3(5 * kM, -15 * kM, 8 * kM));
+  d->SetAutoScale(doc_->GetBase());
+  FinPers();
+  ASSERT_EQ(InitBufferPers(100000), 0);
+  TableM::SetCroissanceMax(0);
+  host_.dialogs().answerDialog(platform::kOkItem);
+  doc_->DoMenuChoice(27001);
+  TableM::SetCroissanceMax(TableM::kCroissanceDefaut);
+  EXPECT_EQ(doc_->GetResultatPers(), kCalculPersIncomplet);
+  EXPECT_TRUE(vue_->GetDessin()->IsPers());
+  ASSERT_NE(doc_->GetPrmPers(), nullptr);
+  EXPECT_GT(doc_->GetPrmPers()->GetObjet()->GetNbElem(), 0);
+  app_.processCommands();
+  EXPECT_NE(DerniereAlerte().find("Pb=3"), std::string::npos) << DerniereAlerte();
+  FinPers();
+  ASSERT_EQ(InitBufferPers(), 0);
 }
 
 // A document with nothing in it computes an empty result without a word of failure.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MoteurTest.h"
+#include "foundation/BilanPers.h"
 #include "foundation/TObject.h"
 #include "hiddenline/BufPers.h"
 #include "hiddenline/CoupFac.h"
@@ -11,8 +12,10 @@
 #include "hiddenline/EqPers.h"
 #include "hiddenline/PersGroupe.h"
 #include "hiddenline/PersObj.h"
+#include "hiddenline/PrmPers.h"
 #include "hiddenline/ServicesPers.h"
 #include "hiddenline/VolPers.h"
+#include "platform/Memory.h"
 
 namespace {
 
@@ -106,6 +109,42 @@ TEST_F(BufPersTest, ReleaseAtExitAndWithoutBuffer) {
   EXPECT_EQ(Nb(91), 1);
   EXPECT_EQ(Classe(91), "Fonc. globales");
   EXPECT_EQ(Fichier(91), "Source/S2/Pers/S/PersApel");
+}
+
+// A buffer refused, or even the block that would hold it, gives the memory error and no buffer;
+// nothing is dereferenced.
+TEST_F(BufPersTest, RefusedBufferAnswersTheMemoryError) {
+  for (int64_t permis : {int64_t{0}, int64_t{4096}}) {
+    SCOPED_TRACE(permis);
+    gBilanPers.RAZGenerale();
+    {
+      platform::ScopedAllocationLimit limite(permis);
+      EXPECT_EQ(InitBufferPers(100000), kMemoPasDeMemoire);
+    }
+    EXPECT_EQ(GetBufPers(), nullptr);
+    EXPECT_EQ(Nb(89), 1);
+  }
+}
+
+// The size totals saturate rather than wrap: a model too large asks for more than an arena can be,
+// never for a wrapped, tiny one.
+TEST_F(BufPersTest, ArenaSizesSaturateInsteadOfWrapping) {
+  PrmPers prm;
+  prm.RAZTailles();
+  prm.SetCalculVolume();
+  for (int i = 0; i < 3; ++i) prm.MAJTailles(0x60000000u, 0x60000000u, 0x60000000u);
+  EXPECT_EQ(prm.GetTailleObjet(), UINT32_MAX);
+  EXPECT_EQ(prm.GetTailleVolume(), UINT32_MAX);
+  EXPECT_EQ(prm.GetTailleMasque(), UINT32_MAX);
+  prm.AjusteTailles();
+  EXPECT_EQ(prm.GetTailleObjet(), UINT32_MAX);
+  EXPECT_EQ(prm.GetTaillePlace(), UINT32_MAX);
+  PrmPers deux;
+  deux.RAZTailles();
+  deux.MAJTailles(0, 0x90000000u, 0x90000000u);
+  EXPECT_EQ(deux.GetTaillePlace(), UINT32_MAX);  // each area fits, their sum does not
+  deux.DoubleTailles();
+  EXPECT_EQ(deux.GetTailleObjet(), UINT32_MAX);
 }
 
 }  // namespace

@@ -28,6 +28,24 @@ class BlocCoupeTest : public DocumentPers {
   ArenePers arene;
 };
 
+// The section multiplier of a block's object room: a block wholly in the removed part counts
+// none, one wholly shown once, one across the shown plane once per domain it meets.
+TEST_F(BlocCoupeTest, ObjectRoomFollowsWhatTheSectionShows) {
+  const uint32_t retire = Bloc3D(XPoint3(3 * kM, 0, 0), XPoint3(4 * kM, 0.2 * kM, 2.5 * kM));
+  const uint32_t montre = Bloc3D(XPoint3(0, 0, 0), XPoint3(1 * kM, 0.2 * kM, 2.5 * kM));
+  const uint32_t coupe = Bloc3D(XPoint3(1 * kM, 1 * kM, 0), XPoint3(3 * kM, 1.2 * kM, 2.5 * kM));
+  PrmPers prm = Prepare(XPlan(XPoint3(2 * kM, 0, 0), XVecteur3(1, 0, 0)), false);
+  ModifAttribut cache;
+  cache.SetAttribut();
+  cache.SetFlagsVariable();
+  cache.SetTextureFixe(-1);
+  prm.GetCoupe().SetAttributInter(cache, 1);
+  EXPECT_EQ(GetBloc(retire)->GetMultiCoupeObj(prm), 0);
+  EXPECT_EQ(GetBloc(montre)->GetMultiCoupeObj(prm), 1);
+  EXPECT_EQ(GetBloc(coupe)->GetMultiCoupeObj(prm), 2);
+  base.Unlock();
+}
+
 // A wall 4 m long cut at x = 2 m: one sub-group holding the cut face with its outline, then one
 // sub-group per domain; the opaque domain has the wall's faces, the one seen through has lines
 // only, and each holds only what lies on its side of the plane.

@@ -11,6 +11,7 @@
 #include "database/FamillePers.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
+#include "hiddenline/EqListe.h"
 #include "hiddenline/PersCer.h"
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PersGroupe.h"
@@ -179,6 +180,14 @@ TEST_F(CoupePlatTest, FlatElementOnAPlaneIsWholeOtherwiseClippedByDomain) {
   ASSERT_EQ(c.size(), 3u);
   EXPECT_EQ(c[0], kBleu);
   EXPECT_EQ(c[1], kJaune);
+  // Objects and masks in one step make the same pieces: a circle hides nothing.
+  PrmPers prm3 = Section(false, true, false);
+  Disposer(prm3);
+  EXPECT_FALSE(base.GetElemBase(debout)->IsMasqueCoupe(prm3));
+  base.GetElemBase(debout)->CreeObjMasqueCoupe(prm3);
+  base.Unlock();
+  EXPECT_EQ(Couleurs(*prm3.GetObjet(), kTypePersCer), c);
+  EXPECT_EQ(prm3.GetMasque()->GetNbElem(), 1);  // the fixed global entry alone
   EXPECT_EQ(gBilanPers.GetNbBug(), 0) << building_essai::DernierBug();
 }
 

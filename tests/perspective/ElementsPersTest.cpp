@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "database/Action.h"
@@ -31,6 +33,7 @@
 #include "params/ElemParam.h"
 #include "render/ProcAction.h"
 #include "perspective/ActionBDD.h"
+#include "perspective/ParcoursPers.h"
 #include "support/PointsProches.h"
 
 namespace {
@@ -166,6 +169,25 @@ TEST_F(ElementsPersTest, OpeningRevealsIntoASink) {
     EXPECT_NEAR(p.aire, c.aire, 1) << c.mode;
     EXPECT_EQ(p.segments > 0, c.segments) << c.mode;
   }
+}
+
+// An opening is taken by its block whatever its display and selection flags, as long as it has a
+// box (asked for first: a moved opening's box is not computed yet); it answers no section
+// question from its own box.
+TEST_F(ElementsPersTest, OpeningIsTakenByItsBlockAndAsksNoSection) {
+  Ouv o;
+  Ouverture(o, 2000);
+  o.FlagON(kElemEncombrement);  // moved: its box is to be computed again
+  EXPECT_TRUE(o.IsChildForPers(nullptr, false));
+  o.FlagOFF(kElemDessinable | kElemSelect);
+  EXPECT_TRUE(o.IsChildForPers(nullptr, false));
+
+  PrmPers prm;
+  prm.SetCoupe(XPlan(P(500, 0, 0), XVecteur3(1, 0, 0)));
+  ASSERT_TRUE(prm.IsCacheCoupe());
+  EXPECT_FALSE(o.IsObjCoupe(prm));
+  EXPECT_FALSE(o.IsMasqueCoupe(prm));
+  EXPECT_EQ(o.GetTailleObj(prm), 0);
 }
 
 TEST_F(ElementsPersTest, SegmentMetBySegmentsAndLines) {
@@ -422,6 +444,58 @@ TEST_F(FamilleInterTest, ResultElementShowsInTheFirstDrawingOnly) {
   EXPECT_TRUE(d.IsOn(1));
   EXPECT_FALSE(d.IsOn(7));
   base.Unlock();
+}
+
+// The family walk of the objects: a head and its admitted children in one sub-group; a killed
+// child (still in the chain, as a file holds it), a hidden one and, with the selection only, an
+// unselected one give nothing, while the head's own objects are built.
+TEST_F(FamilleInterTest, KilledHiddenOrUnselectedChildrenGiveNoObjects) {
+  struct Cas {
+    const char* nom;
+    std::function<void(ElemBase&)> regle;
+    bool selection;
+  };
+  const Cas cas[] = {{"killed", [](ElemBase& e) { e.FlagON(kElemTue); }, false},
+                     {"hidden", [](ElemBase& e) { e.FlagOFF(0x40); }, false},
+                     {"unselected", [](ElemBase& e) { e.FlagOFF(kElemSelect); }, true}};
+  for (const Cas& c : cas) {
+    for (bool masque : {false, true}) {
+      SCOPED_TRACE(std::string(c.nom) + (masque ? " with masks" : ""));
+      for (uint32_t id = 1; id <= 3; ++id) {
+        base.GetElemBase(id)->FlagON(kElemDessinable | 0x8003);
+        base.GetElemBase(id)->FlagOFF(kElemTue);
+      }
+      c.regle(*base.GetElemBase(3));
+      base.Unlock();
+      PrmPers prm;
+      prm.SetFiltre(true, false, false, false);
+      prm.SetOnlySelect(c.selection);
+      prm.RAZTailles();
+      prm.MAJTailles(0, 100000, 100000);
+      prm.AjusteTailles();
+      ArenePers arene;
+      ASSERT_TRUE(arene.Reserve(prm.GetTaillePlace()));
+      prm.SetPlace(arene.fZone.get(), arene.fTaille);
+      ElemBase* chef = base.GetElemBase(1);
+      ASSERT_TRUE(chef->IsChefDeFamille());
+      if (masque)
+        chef->FCreeObjMasque(prm, nullptr, c.selection ? 0 : 1);
+      else
+        chef->FCreeObj(prm, c.selection ? 0 : 1);
+      base.Unlock();
+      PersGroupe& tout = *prm.GetObjet();
+      ASSERT_EQ(tout.GetNbElem(), 1);
+      ASSERT_TRUE(tout.GetFirst()->IsType(kTypePersGroupe));
+      auto& famille = static_cast<PersGroupe&>(*tout.GetFirst());
+      EXPECT_EQ(famille.GetNbElem(), 2);
+      std::vector<double> y;
+      PersObj* m = famille.GetFirst();
+      for (int32_t i = 0; i < famille.GetNbElem(); ++i, m = famille.GetNext(m))
+        if (m->IsType(kTypePersSeg)) y.push_back(static_cast<PersSeg*>(m)->GetDebut().y);
+      EXPECT_EQ(y, (std::vector<double>{0.0, 100.0}));
+      EXPECT_EQ(Nb(0), 0);
+    }
+  }
 }
 
 }  // namespace

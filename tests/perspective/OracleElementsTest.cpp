@@ -1,18 +1,23 @@
 // The ray-casting oracle of the engine's tests run on documents built as elements: walls with
-// windows and doors, a slab under them, an accessory of boxes, an opaque contour, converted by the database walk and cut by the visibility
-// pass. Every visible piece is checked against the rays, and every clearly unobstructed point of
-// the walls' edges and of their openings' outlines must lie on a visible piece; eyes from fixed
-// seeds, in perspective and with a hiding section.
+// windows and doors, a slab under them, an accessory of boxes, an opaque contour, a circle, a group
+// with a killed member, converted by the database walk and cut by the visibility pass. Every
+// visible piece is checked against the rays, and every clearly unobstructed point of the walls'
+// edges, of their openings' outlines and of the circles must lie on a visible piece; eyes from
+// fixed seeds, in perspective and with a hiding section.
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "DocumentPers.h"
+#include "database/Groupe.h"
 #include "database/StyleHachure.h"
 #include "elements/building/AccessoireEssai.h"
+#include "elements/building/Bloc.h"
+#include "elements/drafting/Cercle.h"
 #include "elements/drafting/Contour.h"
 #include "elements/drafting/Drafting.h"
 #include "hiddenline/OracleRayons.h"
+#include "hiddenline/PersCer.h"
 
 namespace {
 
@@ -121,6 +126,79 @@ class OracleElementsTest : public DocumentPersSur<accessoire_essai::BaseAccessoi
     fMurs.push_back(Mur{{min, {max[0], max[1], z}}, {}, 0});
   }
 
+  // A whole circle of radius r round c in the vertical plane y = c[1]: it hides nothing, and the
+  // run is then asked for circles too.
+  void AjouteCercle(const V3& c, double r) {
+    const XPoint3 dep(c[0] + r, c[1], c[2]), fin(c[0] - r, c[1], c[2]), inter(c[0], c[1], c[2] + r);
+    Ajouter(kTypeCercle, sizeof(Cercle), [&](ElemBase* e) {
+      auto* k = static_cast<Cercle*>(e);
+      k->SetPDep(&dep);
+      k->SetPFin(&fin);
+      k->SetPInter(&inter);
+      k->FlagON(kCercleEntier);
+      k->CalculEncombrement();
+    });
+    base.Unlock();
+    fCercles.push_back({c, r});
+  }
+
+  // A box block that is a child of the element `pere`.
+  uint32_t BoiteEnfant(uint32_t pere, const V3& min, const V3& max) {
+    return Ajouter(kTypeBloc, sizeof(Bloc), [&](ElemBase* e) {
+      const Bloc boite(X(min), X(max));
+      XPoint3 bas[4], haut[4];
+      boite.GetCoins(bas, haut);
+      static_cast<Bloc*>(e)->SetPtBasHaut(bas, haut);
+      e->SetIDPere(pere);
+    });
+  }
+
+  // The circles' visible arcs: every point drawn is seen, and every point of a circle that nothing
+  // comes near on its way to the eye is drawn.
+  void VerifieCercles(PersGroupe& g, const V3& oeil, const std::vector<Mur>& murs) {
+    struct Arc {
+      PersCer* cercle;
+      int32_t deb, fin;
+    };
+    std::vector<Arc> arcs;
+    Parcourt(g, [&](PersObj& o, int32_t) {
+      if (!o.IsType(kTypePersCer) || o.EstVide()) return;
+      auto& c = static_cast<PersCer&>(o);
+      for (int32_t j = 0; j < c.GetNbSousElement(); ++j)
+        arcs.push_back({&c, c.GetCoefDebutSousElement(j), c.GetCoefFinSousElement(j)});
+    });
+    for (const Arc& a : arcs) {
+      const double l = static_cast<double>(a.fin) - a.deb;
+      for (int k = 1; k < 8; ++k) {
+        const V3 p = En(a.cercle->GetPoint(a.deb + static_cast<int32_t>(l * k / 8)));
+        EXPECT_FALSE(oracle::Touche(murs, oeil, p, -oracle::kBande))
+            << "visible arc hidden at " << p[0] << " " << p[1] << " " << p[2];
+      }
+    }
+    int32_t juges = 0;
+    for (const auto& [c, r] : fCercles) {
+      // The band round a point, along the turn: pieces that meet at a cut plane may leave a gap
+      // far below it.
+      const int32_t marge = static_cast<int32_t>(oracle::kBande / r * PersCer::kTour / (2 * M_PI));
+      for (int k = 0; k < 64; ++k) {
+        const double t = 2 * M_PI * k / 64;
+        const V3 p = {c[0] + r * std::cos(t), c[1], c[2] + r * std::sin(t)};
+        if (oracle::Touche(murs, oeil, p, oracle::kBande)) continue;
+        ++juges;
+        bool vu = false;
+        for (const Arc& a : arcs) {
+          const int32_t pos = a.cercle->GetPos(X(p));
+          const int64_t d = static_cast<int64_t>(a.deb) - marge,
+                        f = static_cast<int64_t>(a.fin) + marge;
+          vu = vu || (a.deb <= a.fin ? pos >= d && pos <= f : pos >= d || pos <= f);
+        }
+        EXPECT_TRUE(vu) << "unobstructed circle point missing at " << p[0] << " " << p[1] << " "
+                        << p[2];
+      }
+    }
+    fJugesCercles += juges;
+  }
+
   void AjouteAretesBoite(const BoiteO& b) {
     V3 c[8];
     for (int k = 0; k < 8; ++k)
@@ -135,6 +213,7 @@ class OracleElementsTest : public DocumentPersSur<accessoire_essai::BaseAccessoi
   std::vector<Piece> Verifie(const XPoint3& oeilP, const std::vector<Mur>& murs) {
     SCOPED_TRACE(testing::Message() << "eye " << oeilP.x << " " << oeilP.y << " " << oeilP.z);
     PrmPers prm = Contexte(oeilP);
+    if (!fCercles.empty()) prm.SetFiltre(true, false, true, false);
     if (fCoupe) prm.SetCoupe(fPlan);
     ArenePers arene;
     EXPECT_EQ(CalculPers(base, prm, arene, nullptr, true), kPersFait);
@@ -185,12 +264,15 @@ class OracleElementsTest : public DocumentPersSur<accessoire_essai::BaseAccessoi
     cherche(fAretesBoites, true);
     cherche(fAretes, false);
     EXPECT_GT(juges, 0);
+    if (!fCercles.empty()) VerifieCercles(*prm.GetObjet(), oeil, murs);
     return vus;
   }
 
   std::vector<Mur> fMurs;
   std::vector<std::array<V3, 2>> fAretes;       // openings' outlines and edges through the wall
   std::vector<std::array<V3, 2>> fAretesBoites; // the walls' and slab's own edges
+  std::vector<std::pair<V3, double>> fCercles;  // centre and radius, in planes y = constant
+  int32_t fJugesCercles = 0;
   bool fCoupe = false;
   XPlan fPlan;
 };
@@ -345,6 +427,77 @@ TEST_F(OracleElementsTest, WindowEdgesSeenHeadOnThroughIt) {
                       e[0][2] + f * (e[1][2] - e[0][2])};
         EXPECT_TRUE(oracle::Couvert(vus, p, En))
             << "window edge hidden at " << p[0] << " " << p[1] << " " << p[2];
+      }
+  }
+}
+
+// A circle standing across the cut of a hiding section, in the room: on both sides of the plane it
+// is drawn where it is seen, through the window and past the walls' parts beyond the plane, which
+// hide nothing; from behind the kept wall it is hidden.
+TEST_F(OracleElementsTest, SectionThroughACircle) {
+  AjouteMur({0, 0, 0}, {4.8 * kM, 0.2 * kM, 2.5 * kM}, true,
+            {{1.5 * kM, 3.1 * kM, 0.8 * kM, 2.0 * kM}});
+  AjouteMur({0, 0.2 * kM, 0}, {0.2 * kM, 4.8 * kM, 2.5 * kM}, false, {});
+  AjouteMur({4.6 * kM, 0.2 * kM, 0}, {4.8 * kM, 4.8 * kM, 2.5 * kM}, false, {});
+  constexpr double kX = 2.4 * kM;
+  AjouteCercle({kX, 2.5 * kM, 1.2 * kM}, 0.8 * kM);
+  fCoupe = true;
+  fPlan = XPlan(XPoint3(kX, 0, 0), XVecteur3(1, 0, 0));
+  std::vector<Mur> gardes;
+  for (Mur m : fMurs) {
+    if (m.matiere.min[0] >= kX) continue;
+    m.matiere.max[0] = std::min(m.matiere.max[0], kX);
+    gardes.push_back(m);
+  }
+  std::mt19937 alea(54);
+  std::uniform_real_distribution<double> y(-9 * kM, -2 * kM);
+  std::uniform_real_distribution<double> z(0.5 * kM, 4 * kM);
+  for (const XPoint3& oeil : {XPoint3(9 * kM, 2.5 * kM, 1.4 * kM), XPoint3(8 * kM, y(alea), z(alea)),
+                              XPoint3(2.3 * kM, y(alea), 1.4 * kM),
+                              XPoint3(-3 * kM, 2.5 * kM, 1.2 * kM)})
+    Verifie(oeil, gardes);
+  EXPECT_GT(fJugesCercles, 0);
+}
+
+// A group holding a wall with a window and a box that was killed but is still in the group's
+// chain (as a file holds it): the wall is drawn as the rays see it, and nothing of the box, in
+// perspective and in a section.
+TEST_F(OracleElementsTest, KilledChildOfAGroupIsNotDrawn) {
+  AjouteDalle({-1 * kM, -1 * kM, -0.3 * kM}, {6 * kM, 6 * kM, 0});
+  const uint32_t groupe = Ajouter(kTypeGroupe, sizeof(Groupe), [](ElemBase*) {});
+  const V3 min = {0, 0, 0}, max = {4.8 * kM, 0.2 * kM, 2.5 * kM};
+  const uint32_t mur = BoiteEnfant(groupe, min, max);
+  Ouverture(mur, true, 0, 0.2 * kM, 1.5 * kM, 3.1 * kM, 0.8 * kM, 2.0 * kM);
+  fMurs.push_back(Mur{{min, max}, {{{1.5 * kM, 0, 0.8 * kM}, {3.1 * kM, 0.2 * kM, 2.0 * kM}}}, 1});
+  AjouteAretesBoite(fMurs.back().matiere);
+  const oracle::Boite tue{{1 * kM, -2 * kM, 0}, {2 * kM, -1.5 * kM, 1 * kM}};
+  const uint32_t boite = BoiteEnfant(groupe, tue.min, tue.max);
+  base.GetElemBase(boite)->FlagON(kElemTue);
+  base.GetElemBase(groupe)->CalculEncombrement();
+  base.Unlock();
+  ASSERT_TRUE(base.GetElemBase(groupe)->IsChefDeFamille());
+  base.Unlock();
+  const oracle::Boite g = tue.Gonfle(oracle::kBande);
+  // In perspective, then with a hiding section at x = 2.4 m through the window.
+  constexpr double kX = 2.4 * kM;
+  std::vector<Mur> gardes;
+  for (Mur m : fMurs) {
+    m.matiere.max[0] = std::min(m.matiere.max[0], kX);
+    gardes.push_back(m);
+  }
+  for (const XPoint3& oeil : {XPoint3(2.4 * kM, -8 * kM, 1.5 * kM), XPoint3(-3 * kM, -6 * kM, 3 * kM),
+                              XPoint3(6 * kM, -5 * kM, 0.5 * kM), XPoint3(8 * kM, -6 * kM, 2 * kM)}) {
+    fCoupe = oeil.x > 7 * kM;
+    if (fCoupe) fPlan = XPlan(XPoint3(kX, 0, 0), XVecteur3(1, 0, 0));
+    const std::vector<Piece> vus = Verifie(oeil, fCoupe ? gardes : fMurs);
+    for (const Piece& v : vus)
+      for (int k = 0; k <= 8; ++k) {
+        const V3 a = En(v[0]), b = En(v[1]);
+        const V3 p = {a[0] + (b[0] - a[0]) * k / 8, a[1] + (b[1] - a[1]) * k / 8,
+                      a[2] + (b[2] - a[2]) * k / 8};
+        EXPECT_FALSE(p[0] > g.min[0] && p[0] < g.max[0] && p[1] > g.min[1] && p[1] < g.max[1] &&
+                     p[2] > g.min[2] && p[2] < g.max[2])
+            << "the killed box drawn at " << p[0] << " " << p[1] << " " << p[2];
       }
   }
 }

@@ -6,15 +6,19 @@
 #include <algorithm>
 
 #include "DocumentPers.h"
+#include "foundation/TObject.h"
 #include "geometry/XDroite.h"
 #include "hiddenline/Attribut.h"
+#include "hiddenline/BufPers.h"
 #include "hiddenline/Envelope.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/EqPers.h"
 #include "hiddenline/PFace4.h"
 #include "hiddenline/ServicesPers.h"
+#include "hiddenline/TableM.h"
 #include "hiddenline/VolPers.h"
 #include "perspective/ActionBDD.h"
+#include "platform/Memory.h"
 
 namespace {
 
@@ -50,6 +54,17 @@ TEST_F(ParcoursPersTest, StartUpSetsTolerancesGreyShadingAndScratchRecords) {
   EXPECT_NE(PersObj::fAuxil, nullptr);
 }
 
+// A start-up whose work buffer is refused answers the buffer's error.
+TEST_F(ParcoursPersTest, StartUpWithTheBufferRefusedAnswersItsError) {
+  FinPers();
+  {
+    platform::ScopedAllocationLimit limite(0);
+    EXPECT_EQ(InitPers(), kMemoPasDeMemoire);
+  }
+  EXPECT_EQ(NbBug(89), 1);
+  ASSERT_EQ(InitPers(), 0);
+}
+
 TEST_F(ParcoursPersTest, SizePassOfAnEmptyDatabaseAndTheObjectTotalRule) {
   PrmPers prm = Contexte(XPoint3(0, 0, 0));
   EXPECT_EQ(GetTaillePers(base, prm), 0);
@@ -57,10 +72,12 @@ TEST_F(ParcoursPersTest, SizePassOfAnEmptyDatabaseAndTheObjectTotalRule) {
   struct Cas {
     uint32_t total, ajuste;
   };
-  for (const Cas& c : {Cas{90000, 108000}, Cas{80000, 100000}, Cas{100001, 120001}, Cas{0, 100000}}) {
+  // A total of 0 stands for the empty result's own sizes (nothing added).
+  for (const Cas& c :
+       {Cas{90000, 108000}, Cas{80000, 100000}, Cas{100001, 120001}, Cas{0, 100000}}) {
     PrmPers p;
-    // From the empty result's sizes to the total (the arithmetic wraps).
-    p.MAJTailles(0, 0, c.total - p.GetTailleObjet());
+    // From the empty result's sizes to the total.
+    if (c.total != 0) p.MAJTailles(0, 0, c.total - p.GetTailleObjet());
     p.AjusteTailles();
     EXPECT_EQ(p.GetTailleObjet(), c.ajuste) << c.total;
   }
@@ -345,6 +362,49 @@ TEST_F(ParcoursPersTest, RunShortOfRoomIsRetriedOnceInTwiceTheRoom) {
     EXPECT_EQ(passes, c.segments <= 200 ? 1 : 2);
     EXPECT_GT(prm.GetObjet()->GetNbElem(), 0);
   }
+}
+
+// A plain perspective whose section-hiding flag was left set (no section kind) is computed
+// without the section, and says nothing about it.
+TEST_F(ParcoursPersTest, KeptSectionFlagWithoutASectionIsAPlainPerspective) {
+  Bloc3D(XPoint3(0, 0, 0), XPoint3(4 * kM, 0.2 * kM, 2.5 * kM));
+  PrmPers prm = Contexte(XPoint3(-20 * kM, -30 * kM, 15 * kM));
+  prm.SetCacheCoupe(1);
+  EXPECT_TRUE(prm.IsCacheSansCoupe());
+  GetTaillePers(base, prm);
+  ASSERT_TRUE(fArene.Reserve(prm.GetTaillePlace()));
+  prm.SetPlace(fArene.fZone.get(), fArene.fTaille);
+  GetEltPers(base, prm);
+  EXPECT_EQ(NbBug(693), 0);
+  EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersSeg), 12);
+}
+
+// Twenty walls seen through a comb of posts: their long edges are cut in many pieces. With pools
+// that cannot hold every list and may not grow, lists are shortened and the run says its picture
+// is partial; with room, the same run is complete.
+TEST_F(ParcoursPersTest, RunWithShortenedListsSaysItIsPartial) {
+  for (int i = 0; i < 20; ++i) {
+    const double y = 2 * kM + 0.5 * kM * i;
+    Bloc3D(XPoint3(0, y, 0), XPoint3(10 * kM, y + 0.2 * kM, 2.5 * kM));
+  }
+  for (int i = 0; i < 20; ++i) {
+    const double x = 0.25 * kM + 0.5 * kM * i;
+    Bloc3D(XPoint3(x, 0, 0), XPoint3(x + 0.1 * kM, 0.1 * kM, 5 * kM));
+  }
+  const XPoint3 oeil(5 * kM, -15 * kM, 8 * kM);
+  {
+    PrmPers prm = Contexte(oeil);
+    ArenePers arene;
+    EXPECT_EQ(CalculPers(base, prm, arene, nullptr, true), kPersFait);
+  }
+  FinPers();
+  ASSERT_EQ(InitBufferPers(100000), 0);
+  TableM::SetCroissanceMax(0);
+  PrmPers prm = Contexte(oeil);
+  ArenePers arene;
+  EXPECT_EQ(CalculPers(base, prm, arene, nullptr, true), kPersTropPetit);
+  TableM::SetCroissanceMax(TableM::kCroissanceDefaut);
+  EXPECT_GT(NbBug(229), 0);
 }
 
 // The size pass covers what the element pass builds: no element outgrows its estimate.

@@ -8,6 +8,7 @@
 
 #include "foundation/BilanPers.h"
 #include "geometry/XPlan.h"
+#include "hiddenline/Attribut.h"
 #include "hiddenline/Envelope.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PrmCoupe.h"
@@ -253,6 +254,50 @@ TEST_F(SectionTest, SettingsGiveOffsetPlanesDomainKindsAndClosedLastDomain) {
   EXPECT_FALSE(c.IsUtileInterPlan(0));
   const bool opaque[5] = {false, false, true, true, false};
   for (int32_t k = 0; k < 5; ++k) EXPECT_EQ(c.IsOpaque(k), opaque[k]) << k;
+}
+
+// What the settings do not free stays fixed at the attribute defaults: a cut face comes on layer 1
+// with brush 0; a domain leaves the layer to the element. Colour, texture and thickness are fixed
+// only where their switches are on, the element's own otherwise.
+TEST_F(SectionTest, SettingsFixLayerAndBrushAndLeaveUnsetPensToTheElement) {
+  CoupeParam param;
+  param.fNbPlans.Set(static_cast<int16_t>(2));
+  param.fPlan[0].fUseRemplissage = 1;
+  param.fPlan[0].fUseCouleur = 1;
+  param.fPlan[0].fCouleur.Set(0x123456u);
+  param.fPlan[0].fUseEpaisseur = 0;
+  param.fRendu[1].fUseCouleur = 0;
+  param.fRendu[1].fMode = 2;
+  param.fRendu[1].fUseEpaisseur = 1;
+  param.fRendu[1].fEpaisseur.Set(static_cast<int16_t>(3));
+  PrmCoupe c;
+  c.Init(param, Horizontal(0), nullptr);
+  auto applique = [](const ModifAttribut& m) {
+    Attribut a;
+    a.Init();
+    a.SetLayer(5);
+    a.SetBrosse(7);
+    a.SetCouleur(0xABCDEF);
+    a.SetTexture(2);
+    a.SetEpais(4);
+    m.Modifier(a);
+    return a;
+  };
+  ModifAttribut m;
+  c.GetAttributPlan(m, 0);
+  const Attribut face = applique(m);
+  EXPECT_EQ(face.GetLayer(), 1u);
+  EXPECT_EQ(face.GetBrosse(), 0u);
+  EXPECT_EQ(face.GetCouleurSeg(), 0x123456u);
+  EXPECT_EQ(face.GetTexture(), 2);
+  EXPECT_EQ(face.GetEpais(), 4);
+  c.GetAttributInter(m, 1);
+  const Attribut domaine = applique(m);
+  EXPECT_EQ(domaine.GetLayer(), 5u);
+  EXPECT_EQ(domaine.GetBrosse(), 0u);
+  EXPECT_EQ(domaine.GetCouleurSeg(), 0xABCDEFu);
+  EXPECT_EQ(domaine.GetTexture(), 2);
+  EXPECT_EQ(domaine.GetEpais(), 3);
 }
 
 }  // namespace

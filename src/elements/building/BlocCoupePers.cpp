@@ -319,5 +319,7 @@ int32_t Bloc::GetMultiCoupeObj(PrmPers& prm) {
   if (!GetEncombrement(&min, &max)) return 1;
   Envelope e;
   e.InitMinMax(min, max);
-  return prm.GetNbDomaine(e);
+  // A block wholly in the removed part counts no object room; one wholly shown counts once.
+  const CodeVue v = prm.GetCoupe().IsAffichable(e);
+  return v == kCodeCA ? 0 : (v == kCodeVI ? 1 : prm.GetNbDomaine(e));
 }

@@ -93,6 +93,24 @@ class Ouv : public BlocGeo {
   // Taken by its block even when unselected or hidden: not empty, with a box not hidden whole by
   // the clip. The flag is not read.
   bool IsChildForPers(EqPers* clip, bool tous) const;
+  // The opening builds nothing by itself, in a perspective or a section: its block takes its hole.
+  // Its own box never decides a section question.
+  int32_t GetTailleObj(PrmPers&) override { return 0; }
+  bool IsObjCoupe(PrmPers&) override { return false; }
+  bool IsMasqueCoupe(PrmPers&) override { return false; }
+  void CreeObj(PrmPers&) override {}
+  void CreeObjOrient(PrmPers&) override {}
+  void CreeVolume(PrmPers&) override {}
+  void CreeMasque(PrmPers&) override {}
+  void CreeObjMasque(PrmPers&) override {}
+  void CreeMasqueCoupe(PrmPers&) override {}
+  void CreeMasqueSansCoupe(PrmPers&) override {}
+  void CreeMasqueInterCoupe(PrmPers&, int32_t) override {}
+  void CreeObjCoupe(PrmPers&) override {}
+  void CreeObjSansCoupe(PrmPers&) override {}
+  void CreeFaceCoupe(PrmPers&, int32_t) override {}
+  void CreeFaceCoupeSeule(PrmPers&, int32_t) override {}
+  void CreeObjInterCoupe(PrmPers&, int32_t) override {}
   bool IsGoodForRoomDetector() const { return false; }
   // The wire outline: for each i the depth edge, the front edge and the back edge, twelve
   // segments in the opening's attribute (the group takes it when still empty).

@@ -102,10 +102,12 @@ void Ouv::CreeVol(VolTrou& trou, int32_t k) const {
   trou.Init(k, cotes, 4);
 }
 
+// The box first: an opening's emptiness is read from its stored box, which asking for the box
+// computes when it is not yet.
 bool Ouv::IsChildForPers(EqPers* clip, bool /*tous*/) const {
-  if (EstVide()) return false;
   XPoint3 min, max;
   if (!const_cast<Ouv*>(this)->GetEncombrement(&min, &max)) return false;
+  if (EstVide()) return false;
   if (clip == nullptr) return true;
   Envelope e;
   e.InitMinMax(min, max);

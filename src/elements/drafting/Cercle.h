@@ -101,6 +101,10 @@ class Cercle : public ElementTEB {
   int32_t GetTailleObj(PrmPers& prm) override;
   void CreeCer(PrmPers& prm) override;
   void CreeObj(PrmPers& prm) override;
+  // A circle hides nothing: in the objects-and-masks pass of a section it is built as in any
+  // section, cut domain by domain (or whole on a cut plane), and it never asks for section masks.
+  void CreeObjMasqueCoupe(PrmPers& prm) override { CreeObjCoupe(prm); }
+  bool IsMasqueCoupe(PrmPers&) override { return false; }
   // The whole circle through the centre, with the normal and radius; the arc on it (the whole turn
   // for a full circle); the arc as the visible part of a perspective circle's turn ('__CA', with
   // an anomaly, when start and end meet); the perspective circle carrying that cut.
