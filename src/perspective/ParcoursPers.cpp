@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <new>
+#include <vector>
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
@@ -20,6 +21,7 @@
 #include "hiddenline/BufPers.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PersGroupe.h"
+#include "hiddenline/VolPers.h"
 #include "hiddenline/ServicesPers.h"
 #include "perspective/ActionBDD.h"
 
@@ -71,10 +73,50 @@ bool Admis(ElemBase* e, PrmPers& prm) {
   return e != nullptr && IsGoodForPers(*e, prm.GetClip(), !prm.IsOnlySelect());
 }
 
+// The element and its whole family in the box.
+void AjouteEncombrement(ElemBase& e, Envelope& boite) {
+  XPoint3 min, max;
+  if (e.GetEncombrement(&min, &max)) boite.Ajoute(min, max);
+  for (ElemBase* c : EnfantsDe(&e)) AjouteEncombrement(*c, boite);
+}
+
+// A place in the volume group: member i at v (v the group's end when i is its count).
+struct Curseur {
+  int32_t i = 0;
+  VolPers* v = nullptr;
+};
+
+// The box of what the main list's members from `premier` on stand for: the volumes the element
+// added from `premierVolume` on and the element's family. A member of an element that gives no
+// box keeps a new one: every object meets it. The cursor follows the volume group's end, so that
+// each volume is read once.
+void NoteBoites(PrmPers& prm, ElemBase& e, int32_t premier, int32_t premierVolume, Curseur& c) {
+  std::vector<Envelope>* boites = prm.GetBoitesMasque();
+  EqListe* liste = prm.GetMasque();
+  VolGroupe* volumes = prm.GetVolume();
+  if (boites == nullptr || liste == nullptr) return;
+  Envelope boite;
+  if (volumes != nullptr) {
+    if (c.v == nullptr || c.i > premierVolume) c = Curseur{0, volumes->GetFirst()};
+    for (; c.i < premierVolume; ++c.i) c.v = volumes->GetNext(c.v);
+    for (; c.i < volumes->GetNbElem(); ++c.i, c.v = volumes->GetNext(c.v)) {
+      const Envelope b = c.v->GetVolume();
+      if (b.EstPrete()) boite.Ajoute(b);
+    }
+  }
+  const int32_t nb = liste->GetNbElem();
+  if (nb <= premier) return;
+  if (boite.EstPrete()) AjouteEncombrement(e, boite);
+  boites->resize(static_cast<size_t>(premier), Envelope());
+  boites->resize(static_cast<size_t>(nb), boite);
+}
+
 void DoPers(BaseDD& base, ActionBDD& action, PrmPers& prm) {
   action.InitGrisaille();
   const uint32_t n = base.GetNbElem();
   bool arret = false;
+  if (std::vector<Envelope>* boites = prm.GetBoitesMasque()) boites->clear();
+  Curseur curseur;
   for (uint32_t i = 1; i <= n; ++i) {
     if (KbArret()) {
       arret = true;
@@ -84,7 +126,10 @@ void DoPers(BaseDD& base, ActionBDD& action, PrmPers& prm) {
     if (!Admis(e, prm)) continue;
     const uint32_t avant = action.GetTailleObjet();
     const uint32_t estime = action.GetTailleObjet(*e);
+    const int32_t masques = prm.GetMasque() != nullptr ? prm.GetMasque()->GetNbElem() : 0;
+    const int32_t volumes = prm.GetVolume() != nullptr ? prm.GetVolume()->GetNbElem() : 0;
     action.ActionObj(*e);
+    NoteBoites(prm, *e, masques, volumes, curseur);
     if (action.GetTailleObjet() > avant + estime) Bug(691, __LINE__);
   }
   action.Cliper();
@@ -249,10 +294,49 @@ int16_t CalculAvecReprise(PrmPers& prm, ArenePers& arene, const std::function<vo
 }
 
 int16_t CalculPers(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre, bool visible) {
+  std::vector<Envelope> boites;
+  prm.SetBoitesMasque(&boites);
   const int32_t compte = GetTaillePers(base, prm);
   if (nombre != nullptr) *nombre = compte;
-  const int16_t resultat = CalculAvecReprise(prm, arene, [&] { GetEltPers(base, prm); });
-  if (resultat == kPersArret || resultat == kPersSansMemoire) return resultat;
+  int16_t resultat = CalculAvecReprise(prm, arene, [&] { GetEltPers(base, prm); });
+  if (resultat != kPersArret && resultat != kPersSansMemoire) {
+    if (visible) prm.CalculVisible();
+    if (KbArret()) resultat = kPersArret;
+  }
+  prm.SetBoitesMasque(nullptr);
+  return resultat;
+}
+
+int16_t CalculPersDocument(BaseDD& base, PrmPers& prm, const std::function<char*(uint32_t)>& arene,
+                           const std::function<void(int32_t, double)>& etape, int32_t* nombre,
+                           bool visible) {
+  std::vector<Envelope> boites;
+  const std::function<void(double)> suivi = [&](double part) {
+    if (etape) etape(2, part);
+  };
+  // The context keeps neither once the run is over.
+  struct Rend {
+    PrmPers& prm;
+    ~Rend() {
+      prm.SetBoitesMasque(nullptr);
+      prm.SetSuivi(nullptr);
+    }
+  } rend{prm};
+  prm.SetBoitesMasque(&boites);
+  prm.SetSuivi(&suivi);
+  const int32_t compte = GetTaillePers(base, prm);
+  if (nombre != nullptr) *nombre = compte;
+  if (KbArret()) return kPersArret;
+  const uint32_t taille = prm.GetTaillePlace();
+  char* place = arene(taille);
+  if (place == nullptr) return kPersSansMemoire;
+  prm.SetPlace(place, taille);
+  if (KbArret()) return kPersArret;
+  GetEltPers(base, prm);
+  prm.AppliqueClippingConique();
+  if (KbArret()) return kPersArret;
+  if (etape) etape(2, 0.0);
   if (visible) prm.CalculVisible();
-  return KbArret() ? static_cast<int16_t>(kPersArret) : resultat;
+  if (etape) etape(3, 0.0);
+  return KbArret() ? static_cast<int16_t>(kPersArret) : static_cast<int16_t>(kPersFait);
 }
