@@ -216,8 +216,9 @@ bool VisibiliteGroupe(EqListe& liste, const std::vector<Envelope>* boites, const
   if (liste.EstVide() || objets.GetEtat() == kCodeCA) return !KbArret();
   if (liste.Voir(objets.GetVolume()) == kCodeVI) return !KbArret();
   IndexMasque index;
-  const bool indexe = boites != nullptr && obs.IsPoint();
-  if (indexe) index.Init(obs.GetXPoint(), liste, *boites);
+  const bool indexe = boites != nullptr && (obs.IsPoint() || obs.IsVecteur());
+  if (indexe && obs.IsPoint()) index.Init(obs.GetXPoint(), liste, *boites);
+  if (indexe && obs.IsVecteur()) index.InitParallele(obs.GetXVecteur(), liste, *boites);
 
   std::vector<PersObj*> hauts;
   hauts.reserve(static_cast<size_t>(objets.GetNbElem()));

@@ -80,7 +80,8 @@ class PasseVisible {
 };
 
 // The visibility of a document's result: every object of the group cut by the list, on `fils`
-// threads (0: one per core). With the observer a point and a box for each member of the list
+// threads (0: one per core). With an observer (a point or a direction) and a box for each member
+// of the list
 // (boites[i] the box of what member i stands for; a box not ready for a member met by every
 // object), each object meets only the members the culling index finds for it; else every member.
 // The pieces are the same as the whole list's pass gives, whatever the number of threads. False

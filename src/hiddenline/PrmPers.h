@@ -275,7 +275,7 @@ class PrmPers final : public PrmMasque {
   void CalculMasqueInterCoupe(int32_t d);
   // The result group cut by the main list, then the pieces too small to draw hidden (122 without
   // group). The cut runs on the threads asked for; with the boxes of the list's members, an
-  // observer point and no hiding section, each object meets only the members that may hide part
+  // observer and no hiding section, each object meets only the members that may hide part
   // of it. The pieces are the same either way.
   void CalculVisible();
   // The boxes of the main list's members as the element pass records them (none: none kept), the

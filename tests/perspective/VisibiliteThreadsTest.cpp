@@ -56,6 +56,12 @@ class VisibiliteThreadsTest : public DocumentPers {
   // turn, as the list's own pass does); the pieces, and how many segments keep theirs in a pool.
   std::vector<Piece> Run(int n, int32_t fils, int32_t* enPool = nullptr) {
     PrmPers prm = Contexte(Oeil(n));
+    if (fParallele) {
+      PVec3 o;
+      o.Init(XPoint3(-1.0, -1.5, -1.0));
+      o.SetVecteur();
+      prm.SetObs(o);
+    }
     if (fCoupe) prm.SetCoupe(XPlan(XPoint3(2.5 * n * kM, 0, 0), XVecteur3(1, 0, 0)));
     ArenePers arene;
     if (fils < 0) {
@@ -76,17 +82,21 @@ class VisibiliteThreadsTest : public DocumentPers {
     }
     return Pieces(*prm.GetObjet());
   }
-  bool fCoupe = false;  // a hiding section across the middle of the building
+  bool fCoupe = false;      // a hiding section across the middle of the building
+  bool fParallele = false;  // an eye at infinity
 };
 
-// Plain masks and a hiding section, whose cuts leave records in the pools before the pass.
+// A point eye, an eye at infinity and a hiding section, whose cuts leave records in the pools
+// before the pass.
 TEST_F(VisibiliteThreadsTest, IndexAndThreadsGiveTheWholeListsPieces) {
   for (int n : {4, 8}) {
     base.Vider();
     Batiment(n);
-    for (bool coupe : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "n " << n << (coupe ? " section" : ""));
-      fCoupe = coupe;
+    for (int cas : {0, 1, 2}) {
+      fParallele = cas == 1;
+      fCoupe = cas == 2;
+      SCOPED_TRACE(testing::Message() << "n " << n << (fParallele ? " parallel" : "")
+                                      << (fCoupe ? " section" : ""));
       const std::vector<Piece> reference = Run(n, -1);
       ASSERT_FALSE(reference.empty());
       int32_t enPool = 0;
