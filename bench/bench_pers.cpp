@@ -294,7 +294,7 @@ MesureDoc RunDocument(BaseDD& base, int n, int32_t fils) {
       },
       [&](int32_t etape, double part) {
         if (etape == 2 && part == 0.0) t2 = std::chrono::steady_clock::now();
-        if (etape == 3) t3 = std::chrono::steady_clock::now();
+        if (etape == 3 && part == 0.0) t3 = std::chrono::steady_clock::now();
       },
       nullptr, true);
   d.total = Depuis(t0);

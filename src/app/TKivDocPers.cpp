@@ -295,7 +295,7 @@ int16_t CalculPersBase(BaseDD& base, PrmPers& prm, TMemo& arene, int32_t* nombre
   };
   auto etape = [&](int32_t n, double part) {
     if (rapport == nullptr) return;
-    if (n == 2 && part > 0.0) {
+    if (part > 0.0) {
       rapport->Avance(part);
       return;
     }

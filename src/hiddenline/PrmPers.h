@@ -286,6 +286,7 @@ class PrmPers final : public PrmMasque {
   void SetFils(int32_t n) { fFils = n; }
   int32_t GetFils() const { return fFils; }
   void SetSuivi(const std::function<void(double)>* suivi) { fSuivi = suivi; }
+  const std::function<void(double)>* GetSuivi() const { return fSuivi; }
   // The result group cut by the clip mask, when there is one.
   void AppliqueClipping();
   // The grey-shading override on every object when the observer stands inside a solid.

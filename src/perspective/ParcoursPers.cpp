@@ -130,6 +130,8 @@ void DoPers(BaseDD& base, ActionBDD& action, PrmPers& prm) {
     const int32_t volumes = prm.GetVolume() != nullptr ? prm.GetVolume()->GetNbElem() : 0;
     action.ActionObj(*e);
     NoteBoites(prm, *e, masques, volumes, curseur);
+    if (prm.GetSuivi() != nullptr && (*prm.GetSuivi()) && i % 256 == 0)
+      (*prm.GetSuivi())(static_cast<double>(i) / static_cast<double>(n));
     if (action.GetTailleObjet() > avant + estime) Bug(691, __LINE__);
   }
   action.Cliper();
@@ -311,8 +313,10 @@ int16_t CalculPersDocument(BaseDD& base, PrmPers& prm, const std::function<char*
                            const std::function<void(int32_t, double)>& etape, int32_t* nombre,
                            bool visible) {
   std::vector<Envelope> boites;
+  // The element pass advances step 1, the visibility pass step 2.
+  int32_t courante = 1;
   const std::function<void(double)> suivi = [&](double part) {
-    if (etape) etape(2, part);
+    if (etape && part > 0.0) etape(courante, part);
   };
   // The context keeps neither once the run is over.
   struct Rend {
@@ -335,6 +339,7 @@ int16_t CalculPersDocument(BaseDD& base, PrmPers& prm, const std::function<char*
   GetEltPers(base, prm);
   prm.AppliqueClippingConique();
   if (KbArret()) return kPersArret;
+  courante = 2;
   if (etape) etape(2, 0.0);
   if (visible) prm.CalculVisible();
   if (etape) etape(3, 0.0);

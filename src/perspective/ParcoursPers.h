@@ -65,8 +65,9 @@ int16_t CalculPers(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre
 // command makes them: the size pass (the admitted element count in `nombre`), the arena asked of
 // `arene` (nullptr: refused) and laid out, the element pass with the boxes of the masks kept for
 // the culling index, the conic clip and (when `visible`) the visibility pass on the context's
-// threads. `etape` hears of step 2 (elements converted) and 3 (visibility done) as they begin and,
-// during the visibility pass, of the share of it done (step 2, share in (0, 1]). A stop request is
+// threads. `etape` hears of step 2 (elements converted) and 3 (visibility done) as they begin
+// (share 0) and, during the element pass and the visibility pass, of the share of each done
+// (steps 1 and 2, share in (0, 1]). A stop request is
 // asked between the steps. kPersFait, kPersArret or kPersSansMemoire.
 int16_t CalculPersDocument(BaseDD& base, PrmPers& prm,
                            const std::function<char*(uint32_t octets)>& arene,
