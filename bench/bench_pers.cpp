@@ -13,7 +13,7 @@
 // (CalculPersDocument, the steps of TKivDoc::CalculPers) against the engine-only run of the same
 // scene (ScenePers), each on one thread and on one per core: the whole run, its visibility pass,
 // their ratio, the growth exponents from n = 32 to 128 and the memory the document run added
-// (its peak resident size above the size before it).
+// (its peak resident size above the size before it) beside the arena it reserved.
 //   bench_pers --pieces N FILE   writes the visible pieces of grid N, one a line: the two ends'
 //                                coordinates, then the count of anomalies the run reported.
 //   bench_pers --grand N...      only the document run against the engine, for those n.
@@ -272,6 +272,7 @@ int64_t Statut(const char* champ) {
 struct MesureDoc {
   double total = 0, visibilite = 0;
   int64_t memoire = 0;
+  uint32_t arene = 0;  // the arena's bytes
   int32_t pieces = 0;
 };
 
@@ -300,6 +301,7 @@ MesureDoc RunDocument(BaseDD& base, int n, int32_t fils) {
   d.total = Depuis(t0);
   d.visibilite = std::chrono::duration<double>(t3 - t2).count();
   d.memoire = Statut("VmHWM:") - avant;
+  d.arene = prm.GetTaillePlace();
   if (r != kPersFait) std::printf("document run of grid %d: result %d\n", n, r);
   std::function<void(PersGroupe&)> compte = [&](PersGroupe& g) {
     PersObj* o = g.GetFirst();
@@ -323,9 +325,9 @@ void DocumentContreMoteur(const std::vector<int>& tailles) {
   std::printf("\nthe document run (the program's Perspective command's steps) against the engine alone\n"
               "on the same scene; medians, in ms; 1: one thread, N: one per core (%u)\n",
               std::thread::hardware_concurrency());
-  std::printf("%4s %6s %10s %10s %10s %10s %10s %10s %10s %10s %7s %7s %9s %8s %8s\n", "n",
+  std::printf("%4s %6s %10s %10s %10s %10s %10s %10s %10s %10s %7s %7s %9s %8s %8s%9s\n", "n",
               "walls", "doc_1", "docvis_1", "doc_N", "docvis_N", "eng_1", "engvis_1", "eng_N",
-              "engvis_N", "doc/eng1", "doc/engN", "mem_MB", "pieces", "eng_pcs");
+              "engvis_N", "doc/eng1", "doc/engN", "mem_MB", "pieces", "eng_pcs", "arena_MB");
   std::vector<double> vis1, tot1;
   for (int n : tailles) {
     std::unique_ptr<BaseDD> base = Document(n);
@@ -359,11 +361,11 @@ void DocumentContreMoteur(const std::vector<int>& tailles) {
     int32_t pieces = 0;
     moteur(1, e1, ev1, pieces);
     moteur(0, eN, evN, pieces);
-    std::printf("%4d %6d %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %7.2f %7.2f %9.1f %8d %8d\n",
+    std::printf("%4d %6d %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %7.2f %7.2f %9.1f %8d %8d %9.1f\n",
                 n, 2 * n * (n + 1), 1e3 * d1.total, 1e3 * v1.visibilite, 1e3 * dN.total,
                 1e3 * vN.visibilite, 1e3 * e1, 1e3 * ev1, 1e3 * eN, 1e3 * evN, d1.total / e1,
                 dN.total / eN, static_cast<double>(un.front().memoire) / 1048576.0,
-                d1.pieces, pieces);
+                d1.pieces, pieces, static_cast<double>(un.front().arene) / 1048576.0);
     std::fflush(stdout);
     vis1.push_back(v1.visibilite);
     tot1.push_back(d1.total);
