@@ -9,17 +9,28 @@
 // and conversion in the run, and that of the whole element pass; then times whole runs with
 // Google Benchmark. Beside each size, the engine-only run of the same scene (bench_moteur's, on one
 // thread): its volume and mask build and its visibility pass.
+// Then, for n = 32, 64, 96, 128, the document run as the program's Perspective command makes it
+// (CalculPersDocument, the steps of TKivDoc::CalculPers) against the engine-only run of the same
+// scene (ScenePers), each on one thread and on one per core: the whole run, its visibility pass,
+// their ratio, the growth exponents from n = 32 to 128 and the memory the document run added
+// (its peak resident size above the size before it) beside the arena it reserved.
 //   bench_pers --pieces N FILE   writes the visible pieces of grid N, one a line: the two ends'
 //                                coordinates, then the count of anomalies the run reported.
+//   bench_pers --grand N...      only the document run against the engine, for those n.
+//   bench_pers --ecrire N FILE   writes the document of grid N with the program's writer.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <fstream>
+#include <string>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "database/BaseDD.h"
@@ -33,7 +44,9 @@
 #include "hiddenline/PersSeg.h"
 #include "hiddenline/PrmPers.h"
 #include "perspective/ParcoursPers.h"
+#include "hiddenline/ScenePers.h"
 #include "support/GrilleMoteur.h"
+#include "FichierSimple.h"
 
 namespace {
 
@@ -243,9 +256,141 @@ Mesure Mediane(std::vector<Mesure> runs) {
   return m;
 }
 
+
+// ---- the document run of the program against the engine alone ----
+
+// A field of /proc/self/status, in bytes.
+int64_t Statut(const char* champ) {
+  std::ifstream f("/proc/self/status");
+  std::string ligne;
+  const size_t n = std::strlen(champ);
+  while (std::getline(f, ligne))
+    if (ligne.compare(0, n, champ) == 0) return 1024 * std::atoll(ligne.c_str() + n + 1);
+  return 0;
+}
+
+struct MesureDoc {
+  double total = 0, visibilite = 0;
+  int64_t memoire = 0;
+  uint32_t arene = 0;  // the arena's bytes
+  int32_t pieces = 0;
+};
+
+// One run through the steps of the program's command; `fils` threads for the visibility pass. A
+// fresh arena, so that the memory the run adds is the whole of it.
+MesureDoc RunDocument(BaseDD& base, int n, int32_t fils) {
+  MesureDoc d;
+  gBilanPers.RAZGenerale();
+  PrmPers prm = Contexte(n);
+  prm.SetFils(fils);
+  ArenePers arene;
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const int64_t avant = Statut("VmRSS:");
+  const auto t0 = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point t2 = t0, t3 = t0;
+  const int16_t r = CalculPersDocument(
+      base, prm,
+      [&](uint32_t octets) {
+        return arene.Reserve(octets) ? reinterpret_cast<char*>(arene.fZone.get()) : nullptr;
+      },
+      [&](int32_t etape, double part) {
+        if (etape == 2 && part == 0.0) t2 = std::chrono::steady_clock::now();
+        if (etape == 3 && part == 0.0) t3 = std::chrono::steady_clock::now();
+      },
+      nullptr, true);
+  d.total = Depuis(t0);
+  d.visibilite = std::chrono::duration<double>(t3 - t2).count();
+  d.memoire = Statut("VmHWM:") - avant;
+  d.arene = prm.GetTaillePlace();
+  if (r != kPersFait) std::printf("document run of grid %d: result %d\n", n, r);
+  std::function<void(PersGroupe&)> compte = [&](PersGroupe& g) {
+    PersObj* o = g.GetFirst();
+    for (int32_t i = 0; i < g.GetNbElem(); ++i, o = g.GetNext(o)) {
+      if (o->IsType(kTypePersGroupe)) compte(static_cast<PersGroupe&>(*o));
+      if (o->IsType(kTypePersSeg) && !o->EstVide())
+        d.pieces += static_cast<PersSeg*>(o)->GetNbSousElement();
+    }
+  };
+  compte(*prm.GetObjet());
+  return d;
+}
+
+template <class T>
+T MedianeDe(std::vector<T> v, double T::*champ) {
+  std::sort(v.begin(), v.end(), [&](const T& a, const T& b) { return a.*champ < b.*champ; });
+  return v[v.size() / 2];
+}
+
+void DocumentContreMoteur(const std::vector<int>& tailles) {
+  std::printf("\nthe document run (the program's Perspective command's steps) against the engine alone\n"
+              "on the same scene; medians, in ms; 1: one thread, N: one per core (%u)\n",
+              std::thread::hardware_concurrency());
+  std::printf("%4s %6s %10s %10s %10s %10s %10s %10s %10s %10s %7s %7s %9s %8s %8s%9s\n", "n",
+              "walls", "doc_1", "docvis_1", "doc_N", "docvis_N", "eng_1", "engvis_1", "eng_N",
+              "engvis_N", "doc/eng1", "doc/engN", "mem_MB", "pieces", "eng_pcs", "arena_MB");
+  std::vector<double> vis1, tot1;
+  for (int n : tailles) {
+    std::unique_ptr<BaseDD> base = Document(n);
+    const int runs = n <= 64 ? 3 : 1;
+    std::vector<MesureDoc> un, tous;
+    for (int k = 0; k < runs; ++k) {
+      un.push_back(RunDocument(*base, n, 1));
+      tous.push_back(RunDocument(*base, n, 0));
+    }
+    const MesureDoc d1 = MedianeDe(un, &MesureDoc::total), dN = MedianeDe(tous, &MesureDoc::total);
+    const MesureDoc v1 = MedianeDe(un, &MesureDoc::visibilite),
+                    vN = MedianeDe(tous, &MesureDoc::visibilite);
+    base.reset();
+    ScenePers s = grille::Grille(n);
+    auto moteur = [&](int32_t fils, double& total, double& vis, int32_t& pieces) {
+      s.SetFils(fils);
+      std::vector<double> t, v;
+      for (int k = 0; k < runs; ++k) {
+        ScenePers::Bilan b;
+        s.Calcule(grille::Oeil(n), &b);
+        t.push_back(b.tMasques + b.tIndex + b.tVisibilite);
+        v.push_back(b.tVisibilite);
+        pieces = b.pieces;
+      }
+      std::sort(t.begin(), t.end());
+      std::sort(v.begin(), v.end());
+      total = t[t.size() / 2];
+      vis = v[v.size() / 2];
+    };
+    double e1 = 0, ev1 = 0, eN = 0, evN = 0;
+    int32_t pieces = 0;
+    moteur(1, e1, ev1, pieces);
+    moteur(0, eN, evN, pieces);
+    std::printf("%4d %6d %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %7.2f %7.2f %9.1f %8d %8d %9.1f\n",
+                n, 2 * n * (n + 1), 1e3 * d1.total, 1e3 * v1.visibilite, 1e3 * dN.total,
+                1e3 * vN.visibilite, 1e3 * e1, 1e3 * ev1, 1e3 * eN, 1e3 * evN, d1.total / e1,
+                dN.total / eN, static_cast<double>(un.front().memoire) / 1048576.0,
+                d1.pieces, pieces, static_cast<double>(un.front().arene) / 1048576.0);
+    std::fflush(stdout);
+    vis1.push_back(v1.visibilite);
+    tot1.push_back(d1.total);
+  }
+  if (tailles.size() >= 2) {
+    const double r = std::log(static_cast<double>(tailles.back()) / tailles.front());
+    std::printf("growth from n = %d to %d, one thread: visibility n^%.2f, whole run n^%.2f\n",
+                tailles.front(), tailles.back(), std::log(vis1.back() / vis1.front()) / r,
+                std::log(tot1.back() / tot1.front()) / r);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--ecrire") == 0) {
+    std::unique_ptr<BaseDD> base = Document(std::atoi(argv[2]));
+    return banc::EcrireDocument(*base, argv[3]) == 0 ? 0 : 1;
+  }
+  if (argc >= 3 && std::strcmp(argv[1], "--grand") == 0) {
+    std::vector<int> tailles;
+    for (int i = 2; i < argc; ++i) tailles.push_back(std::atoi(argv[i]));
+    DocumentContreMoteur(tailles);
+    return 0;
+  }
   if (argc == 4 && std::strcmp(argv[1], "--pieces") == 0) {
     const int n = std::atoi(argv[2]);
     std::FILE* f = std::fopen(argv[3], "w");
@@ -289,6 +434,7 @@ int main(int argc, char** argv) {
     Decomposition(*base, n, v, m, o);
     std::printf("%4d %9.2f %9.2f %9.2f\n", n, 1e3 * v, 1e3 * m, 1e3 * o);
   }
+  DocumentContreMoteur({32, 64, 96, 128});
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   return 0;

@@ -12,6 +12,7 @@
 // is written to its file at the end of every run.
 #include "app/TKivDocPers.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -221,18 +222,40 @@ void RapportPers::Stamp(int32_t i) {
 
 void RapportPers::Affiche(int32_t etape) {
   if (etape < 1 || etape > kNbTemps) return;
-  const char* format = GetKivMessage(kMessageEtape[etape - 1]);
+  fEtape = etape;
+  Montre(etape < kNbTemps ? static_cast<double>(etape) : -1.0);
+}
+
+void RapportPers::Avance(double part) {
+  if (fEtape < 1 || fEtape >= kNbTemps) return;
+  Montre(static_cast<double>(fEtape) + std::clamp(part, 0.0, 1.0));
+}
+
+// The step's message; past half a second, a bar of the share of the steps done (none with a
+// negative share). The line is repainted at once, and only when its text changes: the run keeps
+// the event loop waiting.
+void RapportPers::Montre(double fait) {
+  const char* format = GetKivMessage(kMessageEtape[fEtape - 1]);
   if (!ArgumentsConviennent(format, "l")) format = "%ld";
-  int n = std::snprintf(fTexte, sizeof fTexte, format, static_cast<long>(etape));
-  // Past half a second, a bar of the steps done (the stop, step 5, shows none).
-  if (etape < kNbTemps && Maintenant() - fTemps[0] > kDureeBarre && n >= 0 &&
-      n < static_cast<int>(sizeof fTexte) - 12) {
-    char barre[12] = "  [....]";
-    for (int32_t k = 0; k < 4; ++k)
-      if (k < etape) barre[3 + k] = '#';
-    std::snprintf(fTexte + n, sizeof fTexte - static_cast<size_t>(n), "%s", barre);
+  char texte[sizeof fTexte];
+  int n = std::snprintf(texte, sizeof texte, format, static_cast<long>(fEtape));
+  constexpr int32_t kCases = 20;
+  if (fait >= 0.0 && Maintenant() - fTemps[0] > kDureeBarre && n >= 0 &&
+      n < static_cast<int>(sizeof texte) - (kCases + 6)) {
+    const int32_t pleines = std::clamp(
+        static_cast<int32_t>(std::lround(fait * kCases / (kNbTemps - 1))), 0, kCases);
+    char barre[kCases + 6] = "  [";
+    for (int32_t k = 0; k < kCases; ++k) barre[3 + k] = k < pleines ? '#' : '.';
+    barre[3 + kCases] = ']';
+    barre[4 + kCases] = '\0';
+    std::snprintf(texte + n, sizeof texte - static_cast<size_t>(n), "%s", barre);
   }
-  if (fDoc != nullptr) fDoc->AfficheMessage("%s", fTexte);
+  if (std::strcmp(texte, fTexte) == 0) return;
+  std::memcpy(fTexte, texte, sizeof fTexte);
+  if (fDoc == nullptr) return;
+  fDoc->AfficheMessage("%s", fTexte);
+  if (platform::Window* w = fDoc->GetKiVWin())
+    if (platform::View* ligne = w->findSubView(FourCC("mess"))) ligne->update();
 }
 
 // =============================================================================================
@@ -257,61 +280,38 @@ int64_t MemoireDisponible() {
 int16_t CalculPersBase(BaseDD& base, PrmPers& prm, TMemo& arene, int32_t* nombre,
                        RapportPers* rapport, bool visible) {
   KbArretStart(0);
-  int16_t resultat = kCalculPersFait;
-  // The lists this run shortens for lack of pool room (the count is not reset here: a placed
-  // drawing computed inside a run shares its pools).
-  const int32_t raccourcis = PersIncomplet::GetNb();
-  [&] {
-    if (rapport != nullptr) {
-      rapport->Stamp(0);
-      rapport->Affiche(1);
-    }
-    base.ExecuteAllHistorique(1);
-    const int32_t compte = GetTaillePers(base, prm);
-    if (nombre != nullptr) *nombre = compte;
-    if (KbArret()) {
-      resultat = kCalculPersArret;
-      return;
-    }
-    const uint32_t taille = prm.GetTaillePlace();
-    // An arena the system cannot give is refused before it is asked for.
+  if (rapport != nullptr) {
+    rapport->Stamp(0);
+    rapport->Affiche(1);
+  }
+  base.ExecuteAllHistorique(1);
+  // An arena the system cannot give is refused before it is asked for.
+  auto reserve = [&](uint32_t taille) -> char* {
     if (static_cast<int64_t>(taille) > MemoireDisponible() ||
         taille > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ||
-        arene.Init(static_cast<int32_t>(taille)) != 0) {
-      resultat = kCalculPersSansMemoire;
-      return;
-    }
+        arene.Init(static_cast<int32_t>(taille)) != 0)
+      return nullptr;
     char* place = nullptr;
-    if (arene.Lock(place) != 0 || place == nullptr) {
-      resultat = kCalculPersSansMemoire;
+    return arene.Lock(place) != 0 ? nullptr : place;
+  };
+  auto etape = [&](int32_t n, double part) {
+    if (rapport == nullptr) return;
+    if (part > 0.0) {
+      rapport->Avance(part);
       return;
     }
-    prm.SetPlace(place, taille);
-    if (KbArret()) {
-      resultat = kCalculPersArret;
-      return;
-    }
-    GetEltPers(base, prm);
-    prm.AppliqueClippingConique();
-    if (KbArret()) {
-      resultat = kCalculPersArret;
-      return;
-    }
-    if (rapport != nullptr) {
-      rapport->Stamp(1);
-      rapport->Affiche(2);
-    }
-    if (visible) prm.CalculVisible();
-    if (PersIncomplet::GetNb() != raccourcis) resultat = kCalculPersIncomplet;
-    if (rapport != nullptr) {
-      rapport->Stamp(2);
-      rapport->Stamp(3);
-      rapport->Affiche(3);
-    }
-    if (KbArret()) resultat = kCalculPersArret;
-  }();
+    rapport->Stamp(n - 1);
+    if (n == 3) rapport->Stamp(3);
+    rapport->Affiche(n);
+  };
+  const int16_t r = CalculPersDocument(base, prm, reserve, etape, nombre, visible);
   KbArretEnd();
-  return resultat;
+  switch (r) {
+    case kPersFait: return kCalculPersFait;
+    case kPersArret: return kCalculPersArret;
+    case kPersTropPetit: return kCalculPersIncomplet;
+    default: return kCalculPersSansMemoire;
+  }
 }
 
 // =============================================================================================
@@ -330,7 +330,17 @@ PrmPers* TKivDoc::MakeNewPrmPers() {
   return fPrmPers;
 }
 
+namespace {
+// A run is on: a repaint of the message line during it neither draws nor starts a result.
+bool gEnCalcul = false;
+}  // namespace
+
 void TKivDoc::CalculPers() {
+  if (gEnCalcul) return;
+  struct EnCalcul {
+    EnCalcul() { gEnCalcul = true; }
+    ~EnCalcul() { gEnCalcul = false; }
+  } enCalcul;
   TDessin* d = Dessin(*this);
   int16_t clip = 0;
   if (d != nullptr) {
@@ -392,7 +402,7 @@ void TKivDoc::TracerResultatPers() {
 }
 
 bool TracerVuePers(TKivDoc& doc, TDessin& d) {
-  if (d.UseOpenGL() || Dessin(doc) != &d) return false;
+  if (gEnCalcul || d.UseOpenGL() || Dessin(doc) != &d) return false;
   PrmPers* prm = doc.GetPrmPers();
   // A view whose settings show the hidden-line result computes it when none is held.
   const PersParam* reglages = Reglages(doc);

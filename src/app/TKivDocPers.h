@@ -15,8 +15,9 @@ class TMemo;
 
 // The progress of one run: five microsecond stamps (start, elements converted, visibility done,
 // lighting done, traced) and the progress steps on the front document's message line (messages
-// 145, 146, 147, 297 and 174, each receiving the step number). Once the run has lasted half a
-// second the message carries a bar of the steps done.
+// 145, 146, 147, 297 and 174, each receiving the step number), the line repainted at once. Once
+// the run has lasted half a second the message carries a bar of the share done, which the
+// visibility pass advances as it goes.
 class RapportPers {
  public:
   static constexpr int32_t kNbTemps = 5;
@@ -26,12 +27,17 @@ class RapportPers {
   // Stamp i (0 to 4) takes the current time.
   void Stamp(int32_t i);
   void Affiche(int32_t etape);
+  // The share (0 to 1) of the current step done, shown on its bar.
+  void Avance(double part);
   const uint64_t* GetTemps() const { return fTemps; }
   // The text the last step showed ("" before any).
   const char* GetTexte() const { return fTexte; }
 
  private:
+  void Montre(double fait);
+
   TKivDoc* fDoc = nullptr;
+  int32_t fEtape = 0;
   uint64_t fTemps[kNbTemps];
   char fTexte[256] = {};
 };

@@ -184,6 +184,18 @@ CoupFac& CoupFac::Init(CodeVue code) {
   return *this;
 }
 
+void CoupFac::Rapatrie(TabFacM& autre) {
+  if (fEtat != kCodeRF) return;
+  CoupFac* e = autre.Get(fIndex);
+  fEtat = kCodeND;
+  fIndex = -1;
+  if (e == nullptr) {
+    fEtat = kCodeCA;
+    return;
+  }
+  Init(*e);
+}
+
 // A table longer than this room goes to a pool element able to hold it; when none can be had, a
 // shortened table stays here (anomaly 765).
 CoupFac& CoupFac::Init(const CoupFac& srcConst) {

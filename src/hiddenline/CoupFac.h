@@ -61,6 +61,10 @@ class CoupFac {
   }
   CoupFac& Init(CodeVue code);
   CoupFac& Init(const CoupFac& src);
+  // A '__RF' record whose element lies in another thread's pools: the table copied into this
+  // thread's pools (or shortened here when no element can be had). The other pools keep their
+  // element until they are released as a whole.
+  void Rapatrie(TabFacM& autre);
   // The face with corners in grid order cut by one plane.
   CoupFac& InitCoup(const XPoint3* coins, const XPlan& q);
   CoupFac& InitDemi(int32_t genre);

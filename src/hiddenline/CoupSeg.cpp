@@ -205,6 +205,18 @@ CoupSeg& CoupSeg::Init(const CoupSeg& srcConst) {
   return InitTable(src.Val(), n);
 }
 
+void CoupSeg::Rapatrie(CoupSegM& autre) {
+  if (fEtat != kCodeRF) return;
+  CoupSeg* e = autre.Get(fNb);
+  fEtat = kCodeND;
+  fNb = 0;
+  if (e == nullptr) {
+    fEtat = kCodeCA;
+    return;
+  }
+  Init(*e);
+}
+
 // Shortening keeps k values before the closing one, k of the parity that keeps the count's parity
 // (so the state at the second end), the last k - 1 being replaced by the last transition.
 CoupSeg& CoupSeg::InitTable(const int32_t* t, int32_t n) {

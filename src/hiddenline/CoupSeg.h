@@ -82,6 +82,10 @@ class CoupSeg {
   CoupSeg& InitCoup(const PCercle& c, const XPlan& q);
   // A copy; a list longer than the room goes to the pool.
   CoupSeg& Init(const CoupSeg& src);
+  // A '__RF' record whose element lies in another thread's pool: the list copied into this
+  // thread's pool (or shortened here when no element can be had). The other pool keeps its element
+  // until it is released as a whole.
+  void Rapatrie(CoupSegM& autre);
   // '__PA' with the list of n values (the closing one included), shortened to the room when it
   // does not fit (the state at the second end and the last transition kept).
   CoupSeg& InitTable(const int32_t* t, int32_t n);

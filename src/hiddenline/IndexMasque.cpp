@@ -46,9 +46,12 @@ bool IndexMasque::Projette(int32_t n, const XPoint3* t, Boite& b) const {
   b.x1 = b.y1 = -HUGE_VAL;
   for (int32_t i = 0; i < n; ++i) {
     const double r[3] = {t[i].x - fOeil.x, t[i].y - fOeil.y, t[i].z - fOeil.z};
-    const double w = r[0] * fAxe[2][0] + r[1] * fAxe[2][1] + r[2] * fAxe[2][2];
-    // Nearly level with the eye the image runs away: such a body counts as not in front.
-    if (!(w > 1e-6 * Norme(r))) return false;
+    double w = 1.0;
+    if (!fParallele) {
+      w = r[0] * fAxe[2][0] + r[1] * fAxe[2][1] + r[2] * fAxe[2][2];
+      // Nearly level with the eye the image runs away: such a body counts as not in front.
+      if (!(w > 1e-6 * Norme(r))) return false;
+    }
     const double x = (r[0] * fAxe[0][0] + r[1] * fAxe[0][1] + r[2] * fAxe[0][2]) / w;
     const double y = (r[0] * fAxe[1][0] + r[1] * fAxe[1][1] + r[2] * fAxe[1][2]) / w;
     b.x0 = std::min(b.x0, x);
@@ -71,16 +74,8 @@ int32_t IndexMasque::Ligne(double y) const {
 
 void IndexMasque::Init(const XPoint3& oeil, EqListe& liste, const std::vector<Envelope>& boites) {
   fOeil = oeil;
+  fParallele = false;
   const int32_t nb = liste.GetNbElem();
-  fAdresses.assign(static_cast<size_t>(std::max(nb, 1)), nullptr);
-  EqPers* m = liste.GetFirst();
-  for (int32_t i = 1; i < nb; ++i, m = liste.GetNext(m)) fAdresses[static_cast<size_t>(i)] = m;
-  fGrille.clear();
-  fToujours.clear();
-  fDebut.clear();
-  fCases.clear();
-  fNx = fNy = 0;
-
   // The depth axis towards the centre of the members' boxes.
   Envelope tout;
   for (int32_t i = 1; i < nb && i < static_cast<int32_t>(boites.size()); ++i)
@@ -91,6 +86,31 @@ void IndexMasque::Init(const XPoint3& oeil, EqListe& liste, const std::vector<En
     const double v[3] = {c.x - oeil.x, c.y - oeil.y, c.z - oeil.z};
     if (Norme(v) > 0.0) std::copy(v, v + 3, d);
   }
+  Construit(d, liste, boites);
+}
+
+void IndexMasque::InitParallele(const XVecteur3& direction, EqListe& liste,
+                                const std::vector<Envelope>& boites) {
+  fOeil = XPoint3(0.0, 0.0, 0.0);
+  fParallele = true;
+  double d[3] = {direction.x, direction.y, direction.z};
+  if (!(Norme(d) > 0.0)) d[2] = 1.0;
+  Construit(d, liste, boites);
+}
+
+void IndexMasque::Construit(const double* profondeur, EqListe& liste,
+                            const std::vector<Envelope>& boites) {
+  const XPoint3 oeil = fOeil;
+  const int32_t nb = liste.GetNbElem();
+  fAdresses.assign(static_cast<size_t>(std::max(nb, 1)), nullptr);
+  EqPers* m = liste.GetFirst();
+  for (int32_t i = 1; i < nb; ++i, m = liste.GetNext(m)) fAdresses[static_cast<size_t>(i)] = m;
+  fGrille.clear();
+  fToujours.clear();
+  fDebut.clear();
+  fCases.clear();
+  fNx = fNy = 0;
+  double d[3] = {profondeur[0], profondeur[1], profondeur[2]};
   Unitaire(d);
   const double z[3] = {0.0, 0.0, 1.0};
   const double x[3] = {1.0, 0.0, 0.0};
@@ -118,7 +138,11 @@ void IndexMasque::Init(const XPoint3& oeil, EqListe& liste, const std::vector<En
       XPoint3 coins[8];
       g.GetBasHaut(coins, coins + 4);
       devant = Projette(8, coins, b);
-      if (devant) {
+      if (devant && fParallele) {
+        // Every depth is in front of an eye at infinity.
+        b.proche = -HUGE_VAL;
+        b.membre = i;
+      } else if (devant) {
         const XPoint3 p(std::clamp(oeil.x, g.GetMin().x, g.GetMax().x),
                         std::clamp(oeil.y, g.GetMin().y, g.GetMax().y),
                         std::clamp(oeil.z, g.GetMin().z, g.GetMax().z));
@@ -174,8 +198,8 @@ void IndexMasque::Cherche(int32_t n, const XPoint3* t, Requete& r) const {
     for (size_t i = 1; i < fAdresses.size(); ++i) r.fMembres.push_back(fAdresses[i]);
     return;
   }
-  double loin = 0.0;
-  for (int32_t i = 0; i < n; ++i) {
+  double loin = fParallele ? HUGE_VAL : 0.0;
+  for (int32_t i = 0; i < n && !fParallele; ++i) {
     const double v[3] = {t[i].x - fOeil.x, t[i].y - fOeil.y, t[i].z - fOeil.z};
     loin = std::max(loin, Norme(v));
   }

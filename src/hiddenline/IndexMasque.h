@@ -40,6 +40,10 @@ class IndexMasque {
   // member i stands for (member 0, the global entry, and members of a full or new box are met by
   // every object). boites holds one box per member.
   void Init(const XPoint3& oeil, EqListe& liste, const std::vector<Envelope>& boites);
+  // The same for an eye at infinity looking along the direction (either way): the picture plane is
+  // square to it, and a member may hide whatever its picture box overlaps, at any depth.
+  void InitParallele(const XVecteur3& direction, EqListe& liste,
+                     const std::vector<Envelope>& boites);
 
   // The members that may hide something of an object lying in the convex hull of the n points.
   void Cherche(int32_t n, const XPoint3* t, Requete& r) const;
@@ -61,7 +65,10 @@ class IndexMasque {
   int32_t Colonne(double x) const;
   int32_t Ligne(double y) const;
 
+  void Construit(const double* profondeur, EqListe& liste, const std::vector<Envelope>& boites);
+
   XPoint3 fOeil;
+  bool fParallele = false;
   double fAxe[3][3] = {};  // right, up, depth
   std::vector<EqPers*> fAdresses;  // member i's address
   std::vector<Boite> fGrille;      // members in the grid

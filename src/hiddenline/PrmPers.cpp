@@ -9,6 +9,7 @@
 #include "hiddenline/Envelope.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/EqPers.h"
+#include "hiddenline/PasseVisible.h"
 #include "hiddenline/PersGroupe.h"
 #include "hiddenline/SizePers.h"
 #include "hiddenline/VolConvexe.h"
@@ -314,7 +315,13 @@ void PrmPers::CalculVisible() {
     Bug(122, __LINE__);
     return;
   }
-  if (fMasque != nullptr && !fMasque->EstVide()) fObjet->PartVisible(*fMasque);
+  if (fMasque != nullptr && !fMasque->EstVide()) {
+    static const std::function<void(double)> kSansSuivi;
+    // The boxes of the members tell what a member may hide only without a hiding section: the
+    // section's domains answer for the masks beyond their volumes' shadows.
+    VisibiliteGroupe(*fMasque, fCacheCoupe == 0 ? fBoitesMasque : nullptr, fObs, *fObjet, fFils,
+                     fSuivi != nullptr ? *fSuivi : kSansSuivi);
+  }
   fObjet->KillPetitSeg();
 }
 

@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "geometry/PVec3.h"
 #include "geometry/XPlan.h"
@@ -22,6 +24,7 @@ class BaseDD;
 class CoupeParam;
 class EqListe;
 class EqPers;
+class Envelope;
 class EULong;
 class PersGroupe;
 class PersParam;
@@ -276,8 +279,19 @@ class PrmPers final : public PrmMasque {
   void CalculMasque();
   void CalculMasqueInterCoupe(int32_t d);
   // The result group cut by the main list, then the pieces too small to draw hidden (122 without
-  // group).
+  // group). The cut runs on the threads asked for; with the boxes of the list's members, an
+  // observer and no hiding section, each object meets only the members that may hide part
+  // of it. The pieces are the same either way.
   void CalculVisible();
+  // The boxes of the main list's members as the element pass records them (none: none kept), the
+  // threads of the visibility pass (0: one per core) and its progress (the share done, asked on
+  // the calling thread). The caller keeps them alive for the length of the run.
+  void SetBoitesMasque(std::vector<Envelope>* boites) { fBoitesMasque = boites; }
+  std::vector<Envelope>* GetBoitesMasque() const { return fBoitesMasque; }
+  void SetFils(int32_t n) { fFils = n; }
+  int32_t GetFils() const { return fFils; }
+  void SetSuivi(const std::function<void(double)>* suivi) { fSuivi = suivi; }
+  const std::function<void(double)>* GetSuivi() const { return fSuivi; }
   // The result group cut by the clip mask, when there is one.
   void AppliqueClipping();
   // The grey-shading override on every object when the observer stands inside a solid.
@@ -300,6 +314,9 @@ class PrmPers final : public PrmMasque {
   EqListe* fMasque = nullptr;
   EqPers* fClip = nullptr;
   EqListe* fClipConique = nullptr;
+  std::vector<Envelope>* fBoitesMasque = nullptr;
+  const std::function<void(double)>* fSuivi = nullptr;
+  int32_t fFils = 0;
   PVec3 fObs;
   ModifAttribut fGrisaille;
   PrmFiltre fFiltre;

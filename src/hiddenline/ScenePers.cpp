@@ -18,6 +18,7 @@
 #include "hiddenline/Envelope.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/IndexMasque.h"
+#include "hiddenline/PasseVisible.h"
 #include "hiddenline/PersSeg.h"
 #include "hiddenline/PrmMasque.h"
 #include "hiddenline/ServicesPers.h"
@@ -32,9 +33,7 @@ constexpr uint32_t kMotsVolume = 1024;
 constexpr uint32_t kTailleListe = 65536;
 // A section or face-based masks: a block's entries may take this many times its estimate.
 constexpr uint32_t kFacteurCoupe = 4;
-// Edges per chunk of the pass; the segment pool of each thread, in 8-byte words (a thread holds
-// one segment at a time: a few elements serve, and the pool grows on the heap when they do not);
-// the face pool of the mask build.
+// Edges per chunk of the pass; the face pool of the mask build, in 8-byte words.
 constexpr size_t kTranche = 64;
 // Blocks per chunk of the mask build. A chunk list has twice its blocks' estimates (a block's
 // masks may outgrow its estimate by half) and room of its own for the members being built; a
@@ -42,7 +41,6 @@ constexpr size_t kTranche = 64;
 constexpr size_t kTrancheBlocs = 16;
 constexpr uint32_t kTailleTranche = 65536;
 constexpr int32_t kEssaisTranche = 4;
-constexpr uint32_t kMotsSurplu = 1u << 13;
 constexpr uint32_t kMotsSurpluFac = 1u << 16;
 
 // The run with the perspective command's own mask mode: a point eye, what lies inside the volumes
@@ -91,52 +89,6 @@ class PrmScene final : public PrmMasque {
 
 double Secondes(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// The calling thread's processor time.
-double SecondesFil() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-// Runs travail(f) for f = 0 .. fils - 1, each on a thread of its own (on the calling thread when
-// fils is 1). While they work, the calling thread asks for a stop request every 10 ms at most, well
-// within the tenth of a second a stop may take, and passes it on to them.
-template <class F>
-void EnParallele(int32_t fils, F travail) {
-  if (fils <= 1) {
-    travail(0);
-    return;
-  }
-  std::atomic<bool> arret{false};
-  std::atomic<int32_t> restants{fils};
-  std::mutex m;
-  std::condition_variable fini;
-  std::vector<std::thread> pool;
-  for (int32_t f = 0; f < fils; ++f)
-    pool.emplace_back([&, f] {
-      SetArretRelais(&arret);
-      travail(f);
-      SetArretRelais(nullptr);
-      std::lock_guard<std::mutex> verrou(m);
-      if (--restants == 0) fini.notify_one();
-    });
-  {
-    std::unique_lock<std::mutex> verrou(m);
-    while (restants > 0) {
-      if (!arret && KbArret()) arret = true;
-      fini.wait_for(verrou, std::chrono::milliseconds(10));
-    }
-  }
-  for (std::thread& t : pool) t.join();
-}
-
-// Threads for n chunks of work: fils (0: one per core), at least 1, at most n.
-int32_t NbFils(int32_t fils, size_t n) {
-  if (fils <= 0) fils = static_cast<int32_t>(std::thread::hardware_concurrency());
-  return static_cast<int32_t>(
-      std::clamp<size_t>(static_cast<size_t>(std::max(fils, 1)), 1, std::max<size_t>(n, 1)));
 }
 
 }  // namespace
@@ -235,6 +187,7 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
     // The thread's own pool (a calculation's work buffer on the calling thread) is set aside while
     // the scene's is in use and given back after.
     TabFacM* const sien = CoupFac::fSurplu;
+    CoupFac::fSurplu = nullptr;  // set aside, not released: its records stay where they are
     std::unique_ptr<uint64_t[]> surpluFac(new uint64_t[kMotsSurpluFac]);
     CoupFac::InitSurplu(surpluFac.get(), kMotsSurpluFac * 8u);
     PrmScene prm;
@@ -321,48 +274,26 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
   b.aretes = static_cast<int32_t>(aretes.size());
   const size_t nbTranches = (aretes.size() + kTranche - 1) / kTranche;
   std::vector<std::vector<Piece>> tranches(nbTranches);
-  std::atomic<size_t> suivante{0};
-  // One thread's share: chunks taken in turn until none is left or a stop is asked for.
-  auto travail = [&](uint64_t& rapides, uint64_t& coupes, double& cpu) {
-    const double cpu0 = SecondesFil();
-    CoupSegM* const sien = CoupSeg::fSurplu;  // given back after, as above
-    std::unique_ptr<uint64_t[]> surplu(new uint64_t[kMotsSurplu]);
-    CoupSeg::InitSurplu(surplu.get(), kMotsSurplu * 8u);
-    EqPers::RAZCompteurs();
-    IndexMasque::Requete r;
-    for (size_t k = suivante++; k < nbTranches && !KbArret(); k = suivante++) {
-      std::vector<Piece>& vus = tranches[k];
-      const size_t fin = std::min(aretes.size(), (k + 1) * kTranche);
-      for (size_t i = k * kTranche; i < fin; ++i) {
-        PersSeg s;
-        s.Init(aretes[i][0], aretes[i][1]);
-        index.PartVisible(*liste, s, 2, aretes[i].data(), r);
-        if (s.EstVide()) continue;
-        for (int32_t j = 0; j < s.GetNbSousElement(); ++j)
-          vus.push_back({s.GetDebutSousElement(j), s.GetFinSousElement(j)});
-      }
-    }
-    CoupSeg::FinSurplu();
-    CoupSeg::fSurplu = sien;
-    rapides = EqPers::fNbTestRapide;
-    coupes = EqPers::fNbCoupe;
-    cpu = SecondesFil() - cpu0;
-  };
-  const int32_t fils = NbFils(fFils, nbTranches);
-  b.fils = fils;
-  std::vector<uint64_t> rapides(static_cast<size_t>(fils), 0), coupes(static_cast<size_t>(fils), 0);
-  std::vector<double> cpu(static_cast<size_t>(fils), 0.0);
-  EnParallele(fils, [&](int32_t f) {
-    const size_t k = static_cast<size_t>(f);
-    travail(rapides[k], coupes[k], cpu[k]);
-  });
+  PasseVisible passe;
+  passe.SetFils(fFils);
+  passe.Execute(aretes.size(), kTranche,
+                [&](size_t k, size_t debut, size_t fin, PasseVisible::Fil& f) {
+                  std::vector<Piece>& vus = tranches[k];
+                  for (size_t i = debut; i < fin; ++i) {
+                    PersSeg s;
+                    s.Init(aretes[i][0], aretes[i][1]);
+                    index.PartVisible(*liste, s, 2, aretes[i].data(), f.requete);
+                    if (s.EstVide()) continue;
+                    for (int32_t j = 0; j < s.GetNbSousElement(); ++j)
+                      vus.push_back({s.GetDebutSousElement(j), s.GetFinSousElement(j)});
+                  }
+                });
+  b.fils = passe.GetFils();
   std::vector<Piece> vus;
   for (const std::vector<Piece>& t : tranches) vus.insert(vus.end(), t.begin(), t.end());
-  for (size_t f = 0; f < rapides.size(); ++f) {
-    b.rapides += rapides[f];
-    b.coupes += coupes[f];
-    b.cpuVisibilite += cpu[f];
-  }
+  b.rapides = passe.GetRapides();
+  b.coupes = passe.GetCoupes();
+  b.cpuVisibilite = passe.GetCpu();
   b.tVisibilite = Secondes(t2);
   b.pieces = static_cast<int32_t>(vus.size());
   if (bilan != nullptr) *bilan = b;

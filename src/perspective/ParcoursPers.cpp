@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <new>
+#include <vector>
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
@@ -20,6 +21,7 @@
 #include "hiddenline/BufPers.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PersGroupe.h"
+#include "hiddenline/VolPers.h"
 #include "hiddenline/ServicesPers.h"
 #include "hiddenline/TableM.h"
 #include "perspective/ActionBDD.h"
@@ -72,10 +74,50 @@ bool Admis(ElemBase* e, PrmPers& prm) {
   return e != nullptr && IsGoodForPers(*e, prm.GetClip(), !prm.IsOnlySelect());
 }
 
+// The element and its whole family in the box.
+void AjouteEncombrement(ElemBase& e, Envelope& boite) {
+  XPoint3 min, max;
+  if (e.GetEncombrement(&min, &max)) boite.Ajoute(min, max);
+  for (ElemBase* c : EnfantsDe(&e)) AjouteEncombrement(*c, boite);
+}
+
+// A place in the volume group: member i at v (v the group's end when i is its count).
+struct Curseur {
+  int32_t i = 0;
+  VolPers* v = nullptr;
+};
+
+// The box of what the main list's members from `premier` on stand for: the volumes the element
+// added from `premierVolume` on and the element's family. A member of an element that gives no
+// box keeps a new one: every object meets it. The cursor follows the volume group's end, so that
+// each volume is read once.
+void NoteBoites(PrmPers& prm, ElemBase& e, int32_t premier, int32_t premierVolume, Curseur& c) {
+  std::vector<Envelope>* boites = prm.GetBoitesMasque();
+  EqListe* liste = prm.GetMasque();
+  VolGroupe* volumes = prm.GetVolume();
+  if (boites == nullptr || liste == nullptr) return;
+  Envelope boite;
+  if (volumes != nullptr) {
+    if (c.v == nullptr || c.i > premierVolume) c = Curseur{0, volumes->GetFirst()};
+    for (; c.i < premierVolume; ++c.i) c.v = volumes->GetNext(c.v);
+    for (; c.i < volumes->GetNbElem(); ++c.i, c.v = volumes->GetNext(c.v)) {
+      const Envelope b = c.v->GetVolume();
+      if (b.EstPrete()) boite.Ajoute(b);
+    }
+  }
+  const int32_t nb = liste->GetNbElem();
+  if (nb <= premier) return;
+  if (boite.EstPrete()) AjouteEncombrement(e, boite);
+  boites->resize(static_cast<size_t>(premier), Envelope());
+  boites->resize(static_cast<size_t>(nb), boite);
+}
+
 void DoPers(BaseDD& base, ActionBDD& action, PrmPers& prm) {
   action.InitGrisaille();
   const uint32_t n = base.GetNbElem();
   bool arret = false;
+  if (std::vector<Envelope>* boites = prm.GetBoitesMasque()) boites->clear();
+  Curseur curseur;
   for (uint32_t i = 1; i <= n; ++i) {
     if (KbArret()) {
       arret = true;
@@ -85,7 +127,12 @@ void DoPers(BaseDD& base, ActionBDD& action, PrmPers& prm) {
     if (!Admis(e, prm)) continue;
     const uint32_t avant = action.GetTailleObjet();
     const uint32_t estime = action.GetTailleObjet(*e);
+    const int32_t masques = prm.GetMasque() != nullptr ? prm.GetMasque()->GetNbElem() : 0;
+    const int32_t volumes = prm.GetVolume() != nullptr ? prm.GetVolume()->GetNbElem() : 0;
     action.ActionObj(*e);
+    NoteBoites(prm, *e, masques, volumes, curseur);
+    if (prm.GetSuivi() != nullptr && (*prm.GetSuivi()) && i % 256 == 0)
+      (*prm.GetSuivi())(static_cast<double>(i) / static_cast<double>(n));
     if (action.GetTailleObjet() > avant + estime) Bug(691, __LINE__);
   }
   action.Cliper();
@@ -251,12 +298,59 @@ int16_t CalculAvecReprise(PrmPers& prm, ArenePers& arene, const std::function<vo
 
 int16_t CalculPers(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre, bool visible) {
   const int32_t raccourcis = PersIncomplet::GetNb();
+  std::vector<Envelope> boites;
+  prm.SetBoitesMasque(&boites);
   const int32_t compte = GetTaillePers(base, prm);
   if (nombre != nullptr) *nombre = compte;
-  const int16_t resultat = CalculAvecReprise(prm, arene, [&] { GetEltPers(base, prm); });
-  if (resultat == kPersArret || resultat == kPersSansMemoire) return resultat;
-  if (visible) prm.CalculVisible();
+  int16_t resultat = CalculAvecReprise(prm, arene, [&] { GetEltPers(base, prm); });
+  if (resultat != kPersArret && resultat != kPersSansMemoire) {
+    if (visible) prm.CalculVisible();
+    if (KbArret()) resultat = kPersArret;
+    // Lists shortened for lack of pool room leave a partial picture, said as such.
+    else if (PersIncomplet::GetNb() != raccourcis) resultat = kPersTropPetit;
+  }
+  prm.SetBoitesMasque(nullptr);
+  return resultat;
+}
+
+int16_t CalculPersDocument(BaseDD& base, PrmPers& prm, const std::function<char*(uint32_t)>& arene,
+                           const std::function<void(int32_t, double)>& etape, int32_t* nombre,
+                           bool visible) {
+  // The lists this run shortens for lack of pool room (the count is not reset here: a placed
+  // drawing computed inside a run shares its pools).
+  const int32_t raccourcis = PersIncomplet::GetNb();
+  std::vector<Envelope> boites;
+  // The element pass advances step 1, the visibility pass step 2.
+  int32_t courante = 1;
+  const std::function<void(double)> suivi = [&](double part) {
+    if (etape && part > 0.0) etape(courante, part);
+  };
+  // The context keeps neither once the run is over.
+  struct Rend {
+    PrmPers& prm;
+    ~Rend() {
+      prm.SetBoitesMasque(nullptr);
+      prm.SetSuivi(nullptr);
+    }
+  } rend{prm};
+  prm.SetBoitesMasque(&boites);
+  prm.SetSuivi(&suivi);
+  const int32_t compte = GetTaillePers(base, prm);
+  if (nombre != nullptr) *nombre = compte;
   if (KbArret()) return kPersArret;
-  // Lists shortened for lack of pool room leave a partial picture, said as such.
-  return PersIncomplet::GetNb() != raccourcis ? static_cast<int16_t>(kPersTropPetit) : resultat;
+  const uint32_t taille = prm.GetTaillePlace();
+  char* place = arene(taille);
+  if (place == nullptr) return kPersSansMemoire;
+  prm.SetPlace(place, taille);
+  if (KbArret()) return kPersArret;
+  GetEltPers(base, prm);
+  prm.AppliqueClippingConique();
+  if (KbArret()) return kPersArret;
+  courante = 2;
+  if (etape) etape(2, 0.0);
+  if (visible) prm.CalculVisible();
+  if (etape) etape(3, 0.0);
+  if (KbArret()) return kPersArret;
+  return PersIncomplet::GetNb() != raccourcis ? static_cast<int16_t>(kPersTropPetit)
+                                              : static_cast<int16_t>(kPersFait);
 }

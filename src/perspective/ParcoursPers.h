@@ -62,6 +62,20 @@ enum : int16_t {
 // once with the three areas doubled. nombre receives the admitted element count.
 int16_t CalculPers(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre, bool visible);
 
+// The steps of a document's run after its histories are replayed, as the program's Perspective
+// command makes them: the size pass (the admitted element count in `nombre`), the arena asked of
+// `arene` (nullptr: refused) and laid out, the element pass with the boxes of the masks kept for
+// the culling index, the conic clip and (when `visible`) the visibility pass on the context's
+// threads. `etape` hears of step 2 (elements converted) and 3 (visibility done) as they begin
+// (share 0) and, during the element pass and the visibility pass, of the share of each done
+// (steps 1 and 2, share in (0, 1]). A stop request is
+// asked between the steps. kPersFait, kPersArret, kPersSansMemoire or kPersTropPetit (lists were
+// shortened for lack of pool room: the picture is partial).
+int16_t CalculPersDocument(BaseDD& base, PrmPers& prm,
+                           const std::function<char*(uint32_t octets)>& arene,
+                           const std::function<void(int32_t etape, double part)>& etape,
+                           int32_t* nombre, bool visible);
+
 // The arena laid out from the context's totals and the pass run in it; when the pass had records
 // refused for lack of room, laid out again with every area doubled and the pass run once more.
 // kPersFait, kPersTropPetit (the second result kept), kPersSansMemoire or kPersArret.

@@ -1,0 +1,285 @@
+// The visibility pass on several threads, and the pass of a document's result through it.
+#include "hiddenline/PasseVisible.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <ctime>
+#include <mutex>
+#include <thread>
+
+#include "hiddenline/CoupFac.h"
+#include "hiddenline/CoupSeg.h"
+#include "hiddenline/EqListe.h"
+#include "hiddenline/EqPers.h"
+#include "hiddenline/PersCer.h"
+#include "hiddenline/PersFac.h"
+#include "hiddenline/PersGroupe.h"
+#include "hiddenline/PersSeg.h"
+#include "hiddenline/ServicesPers.h"
+
+namespace {
+
+// Each thread's segment pool and face pools, in 8-byte words: a few elements serve most runs, and
+// the pools grow on the heap when they do not.
+constexpr size_t kMotsSegments = 1u << 13;
+constexpr size_t kMotsFaces = 1u << 16;
+// Top-level objects of a document's result per chunk.
+constexpr size_t kTrancheObjets = 8;
+
+// The calling thread's processor time.
+double SecondesFil() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+}  // namespace
+
+void EnParallele(int32_t fils, const std::function<void(int32_t)>& travail,
+                 const std::function<void()>& attente) {
+  if (fils <= 1) {
+    travail(0);
+    return;
+  }
+  std::atomic<bool> arret{false};
+  std::atomic<int32_t> restants{fils};
+  std::mutex m;
+  std::condition_variable fini;
+  std::vector<std::thread> pool;
+  for (int32_t f = 0; f < fils; ++f)
+    pool.emplace_back([&, f] {
+      SetArretRelais(&arret);
+      travail(f);
+      SetArretRelais(nullptr);
+      std::lock_guard<std::mutex> verrou(m);
+      if (--restants == 0) fini.notify_one();
+    });
+  {
+    std::unique_lock<std::mutex> verrou(m);
+    while (restants > 0) {
+      if (!arret && KbArret()) arret = true;
+      if (attente) {
+        verrou.unlock();
+        attente();
+        verrou.lock();
+        if (restants == 0) break;
+      }
+      fini.wait_for(verrou, std::chrono::milliseconds(10));
+    }
+  }
+  for (std::thread& t : pool) t.join();
+}
+
+int32_t NbFils(int32_t fils, size_t n) {
+  if (fils <= 0) fils = static_cast<int32_t>(std::thread::hardware_concurrency());
+  return static_cast<int32_t>(
+      std::clamp<size_t>(static_cast<size_t>(std::max(fils, 1)), 1, std::max<size_t>(n, 1)));
+}
+
+// ---- PasseVisible ----
+
+struct PasseVisible::Pools {
+  std::unique_ptr<uint64_t[]> segments{new uint64_t[kMotsSegments]};
+  std::unique_ptr<uint64_t[]> faces{new uint64_t[kMotsFaces]};
+  CoupSegM* seg = nullptr;
+  TabFacM* fac = nullptr;
+};
+
+PasseVisible::PasseVisible() = default;
+PasseVisible::~PasseVisible() { Libere(); }
+
+bool PasseVisible::Execute(size_t n, size_t tranche, const Travail& travail) {
+  Libere();
+  const size_t nbTranches = tranche == 0 ? 0 : (n + tranche - 1) / tranche;
+  const int32_t fils = NbFils(fFils, nbTranches);
+  fFilsUtilises.assign(static_cast<size_t>(fils), Fil{});
+  fPools.clear();
+  for (int32_t f = 0; f < fils; ++f) fPools.push_back(std::make_unique<Pools>());
+  fQui.assign(nbTranches, -1);
+  std::atomic<size_t> suivante{0}, faites{0};
+  std::atomic<bool> arrete{false};
+  EnParallele(
+      fils,
+      [&](int32_t f) {
+        Fil& fil = fFilsUtilises[static_cast<size_t>(f)];
+        fil.numero = f;
+        Pools& p = *fPools[static_cast<size_t>(f)];
+        const double cpu0 = SecondesFil();
+        // The calling thread's own pools (when it works itself) are set aside, not released:
+        // records of earlier steps are kept in them.
+        CoupSegM* const segSien = CoupSeg::fSurplu;
+        TabFacM* const facSien = CoupFac::fSurplu;
+        CoupSeg::fSurplu = nullptr;
+        CoupFac::fSurplu = nullptr;
+        CoupSeg::InitSurplu(p.segments.get(), kMotsSegments * 8u);
+        CoupFac::InitSurplu(p.faces.get(), kMotsFaces * 8u);
+        p.seg = CoupSeg::fSurplu;
+        p.fac = CoupFac::fSurplu;
+        EqPers::RAZCompteurs();
+        for (size_t k = suivante++; k < nbTranches; k = suivante++) {
+          if (KbArret()) {
+            arrete = true;
+            break;
+          }
+          fQui[k] = f;
+          travail(k, k * tranche, std::min(n, (k + 1) * tranche), fil);
+          ++faites;
+        }
+        // The pools stay with the pass until the records are home.
+        CoupSeg::fSurplu = segSien;
+        CoupFac::fSurplu = facSien;
+        fil.rapides = EqPers::fNbTestRapide;
+        fil.coupes = EqPers::fNbCoupe;
+        fil.cpu = SecondesFil() - cpu0;
+      },
+      [&] {
+        if (fSuivi && nbTranches > 0)
+          fSuivi(static_cast<double>(faites.load()) / static_cast<double>(nbTranches));
+      });
+  if (fSuivi) fSuivi(1.0);
+  return !arrete && !KbArret();
+}
+
+void PasseVisible::Rapatrie(size_t tranche, PersObj& objet) {
+  if (tranche >= fQui.size() || fQui[tranche] < 0) return;
+  Pools& p = *fPools[static_cast<size_t>(fQui[tranche])];
+  switch (objet.GetType()) {
+    case kTypePersSeg:
+      static_cast<PersSeg&>(objet).GetCoupe().Rapatrie(*p.seg);
+      break;
+    case kTypePersCer:
+      static_cast<PersCer&>(objet).GetCoupe().Rapatrie(*p.seg);
+      break;
+    case kTypePersFac:
+    case kTypePersFace:
+      static_cast<PersSur&>(objet).GetCoupure().Rapatrie(*p.fac);
+      break;
+    default: break;
+  }
+}
+
+void PasseVisible::Libere() {
+  for (std::unique_ptr<Pools>& p : fPools) {
+    if (p->seg != nullptr) p->seg->LibereCroissance();
+    if (p->fac != nullptr) p->fac->LibereCroissance();
+    p->seg = nullptr;
+    p->fac = nullptr;
+  }
+  fPools.clear();
+  fQui.clear();
+}
+
+uint64_t PasseVisible::GetRapides() const {
+  uint64_t n = 0;
+  for (const Fil& f : fFilsUtilises) n += f.rapides;
+  return n;
+}
+
+uint64_t PasseVisible::GetCoupes() const {
+  uint64_t n = 0;
+  for (const Fil& f : fFilsUtilises) n += f.coupes;
+  return n;
+}
+
+double PasseVisible::GetCpu() const {
+  double s = 0.0;
+  for (const Fil& f : fFilsUtilises) s += f.cpu;
+  return s;
+}
+
+// ---- a document's result ----
+
+namespace {
+
+// Whether the object's record lies in a pool element.
+bool EnPool(PersObj& o) {
+  switch (o.GetType()) {
+    case kTypePersSeg: return static_cast<PersSeg&>(o).GetCoupe().GetIndexSurplu() >= 0;
+    case kTypePersCer: return static_cast<PersCer&>(o).GetCoupe().GetIndexSurplu() >= 0;
+    case kTypePersFac:
+    case kTypePersFace: return static_cast<PersSur&>(o).GetCoupure().GetIndexSurplu() >= 0;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+// Outline: the index over the list's members (when there is an observer point and the members'
+// boxes); the top-level objects of the group in chunks; each thread cuts its chunks' objects, each
+// by the members found for the hull of its box (every member without the index), as the whole
+// list's pass cuts it, then notes the objects whose records went to its pools. Each object meets
+// the members in the list's order and makes the same cuts, less those that could change nothing.
+bool VisibiliteGroupe(EqListe& liste, const std::vector<Envelope>* boites, const PVec3& obs,
+                      PersGroupe& objets, int32_t fils, const std::function<void(double)>& suivi) {
+  if (liste.EstVide() || objets.GetEtat() == kCodeCA) return !KbArret();
+  if (liste.Voir(objets.GetVolume()) == kCodeVI) return !KbArret();
+  IndexMasque index;
+  const bool indexe = boites != nullptr && (obs.IsPoint() || obs.IsVecteur());
+  if (indexe && obs.IsPoint()) index.Init(obs.GetXPoint(), liste, *boites);
+  if (indexe && obs.IsVecteur()) index.InitParallele(obs.GetXVecteur(), liste, *boites);
+
+  std::vector<PersObj*> hauts;
+  hauts.reserve(static_cast<size_t>(objets.GetNbElem()));
+  PersObj* o = objets.GetFirst();
+  for (int32_t i = 0; i < objets.GetNbElem(); ++i, o = objets.GetNext(o)) hauts.push_back(o);
+  const size_t nbTranches = (hauts.size() + kTrancheObjets - 1) / kTrancheObjets;
+  std::vector<std::vector<PersObj*>> enPool(nbTranches), differes(nbTranches);
+
+  // An object cut as the whole list's pass cuts it.
+  auto coupe = [&](PersObj& x, IndexMasque::Requete& r) {
+    const Envelope b = x.GetVolume();
+    if (!indexe || !b.EstPrete()) {
+      // An object of unknown extent meets every member.
+      liste.PartVisible(x);
+    } else if (x.GetType() == kTypePersSeg) {
+      index.PartVisible(liste, x, 2, static_cast<PersSeg&>(x).GetPoints(), r);
+    } else {
+      XPoint3 coins[8];
+      b.GetBasHaut(coins, coins + 4);
+      index.PartVisible(liste, x, 8, coins, r);
+    }
+  };
+  // The objects of x's family whose records lie in a pool.
+  std::function<void(PersObj&, std::vector<PersObj*>&)> note = [&](PersObj& x,
+                                                                   std::vector<PersObj*>& v) {
+    if (x.GetType() != kTypePersGroupe) {
+      if (EnPool(x)) v.push_back(&x);
+      return;
+    }
+    auto& g = static_cast<PersGroupe&>(x);
+    PersObj* m = g.GetFirst();
+    for (int32_t i = 0; i < g.GetNbElem(); ++i, m = g.GetNext(m)) note(*m, v);
+  };
+
+  // An object that already keeps a record in the calling thread's pools (a section or a clip cut
+  // it into many pieces) is left to the calling thread, after the others.
+  PasseVisible passe;
+  passe.SetFils(fils);
+  passe.SetSuivi(suivi);
+  const bool fini = passe.Execute(
+      hauts.size(), kTrancheObjets,
+      [&](size_t k, size_t debut, size_t fin, PasseVisible::Fil& f) {
+        std::vector<PersObj*> avant;
+        for (size_t i = debut; i < fin; ++i) {
+          PersObj& x = *hauts[i];
+          avant.clear();
+          note(x, avant);
+          if (!avant.empty()) {
+            differes[k].push_back(&x);
+            continue;
+          }
+          coupe(x, f.requete);
+          note(x, enPool[k]);
+        }
+      });
+  // The records home, in the objects' order.
+  for (size_t k = 0; k < nbTranches; ++k)
+    for (PersObj* x : enPool[k]) passe.Rapatrie(k, *x);
+  IndexMasque::Requete r;
+  for (size_t k = 0; k < nbTranches && fini; ++k)
+    for (PersObj* x : differes[k]) coupe(*x, r);
+  passe.Libere();
+  return fini && !KbArret();
+}

@@ -1,0 +1,91 @@
+// PasseVisible, the visibility pass on several threads: the work cut into chunks that the threads
+// take in turn, each thread with its own segment and face pools, query scratch and counts, the
+// calling thread asking for the stop request while the others work. The plain scene of the
+// engine's tests and a document's run both cut their objects through it.
+//
+// A record whose pieces outgrew its room keeps them in a pool element of the thread that cut it.
+// The pass keeps every thread's pools until the caller has brought those records home, chunk by
+// chunk in the order of the work, into the calling thread's own pools: the pieces, and where they
+// are kept, are then the same whatever the number of threads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "geometry/PVec3.h"
+#include "hiddenline/Envelope.h"
+#include "hiddenline/IndexMasque.h"
+
+class EqListe;
+class PersGroupe;
+class PersObj;
+
+// Runs travail(f) for f = 0 .. fils - 1, each on a thread of its own (on the calling thread when
+// fils is 1). While they work, the calling thread asks for a stop request every 10 ms at most,
+// well within the tenth of a second a stop may take, passes it on to them, and calls attente
+// (when given) as often.
+void EnParallele(int32_t fils, const std::function<void(int32_t)>& travail,
+                 const std::function<void()>& attente = {});
+// Threads for n chunks of work: fils (0: one per core), at least 1, at most n.
+int32_t NbFils(int32_t fils, size_t n);
+
+class PasseVisible {
+ public:
+  // What one thread holds while it works.
+  struct Fil {
+    int32_t numero = 0;
+    IndexMasque::Requete requete;
+    uint64_t rapides = 0;  // quick tests
+    uint64_t coupes = 0;   // exact cuts
+    double cpu = 0.0;      // processor seconds
+  };
+  // The work of one chunk: its number and the range of units it covers.
+  using Travail = std::function<void(size_t tranche, size_t debut, size_t fin, Fil& fil)>;
+
+  PasseVisible();
+  ~PasseVisible();
+  PasseVisible(const PasseVisible&) = delete;
+  PasseVisible& operator=(const PasseVisible&) = delete;
+
+  // Threads: 0 (the default) one per core. Progress: called on the calling thread while the
+  // others work (and once at the end), with the share of the chunks done.
+  void SetFils(int32_t n) { fFils = n; }
+  void SetSuivi(std::function<void(double)> suivi) { fSuivi = std::move(suivi); }
+
+  // n units in chunks of `tranche` units; false when a stop was asked for (chunks not begun are
+  // left undone).
+  bool Execute(size_t n, size_t tranche, const Travail& travail);
+
+  // After Execute: a record of an object the chunk's thread cut, kept in that thread's pools,
+  // moved into the calling thread's own pools. Objects without such a record are left alone.
+  void Rapatrie(size_t tranche, PersObj& objet);
+  // Every thread's pools given back.
+  void Libere();
+
+  int32_t GetFils() const { return static_cast<int32_t>(fFilsUtilises.size()); }
+  uint64_t GetRapides() const;
+  uint64_t GetCoupes() const;
+  double GetCpu() const;
+
+ private:
+  struct Pools;
+  int32_t fFils = 0;
+  std::function<void(double)> fSuivi;
+  std::vector<std::unique_ptr<Pools>> fPools;  // one per thread
+  std::vector<Fil> fFilsUtilises;
+  std::vector<int32_t> fQui;  // the thread of each chunk
+};
+
+// The visibility of a document's result: every object of the group cut by the list, on `fils`
+// threads (0: one per core). With an observer (a point or a direction) and a box for each member
+// of the list
+// (boites[i] the box of what member i stands for; a box not ready for a member met by every
+// object), each object meets only the members the culling index finds for it; else every member.
+// The pieces are the same as the whole list's pass gives, whatever the number of threads. False
+// when a stop was asked for.
+bool VisibiliteGroupe(EqListe& liste, const std::vector<Envelope>* boites, const PVec3& obs,
+                      PersGroupe& objets, int32_t fils,
+                      const std::function<void(double)>& suivi = {});
