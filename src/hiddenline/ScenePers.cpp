@@ -102,14 +102,24 @@ double SecondesFil() {
 
 // Runs travail(f) for f = 0 .. fils - 1, each on a thread of its own (on the calling thread when
 // fils is 1). While they work, the calling thread asks for a stop request every 10 ms at most, well
-// within the tenth of a second a stop may take, and passes it on to them.
+// within the tenth of a second a stop may take, and passes it on to them. An allocation refused
+// to one of them stops them all; false then.
 template <class F>
-void EnParallele(int32_t fils, F travail) {
-  if (fils <= 1) {
-    travail(0);
-    return;
-  }
+bool EnParallele(int32_t fils, F travail) {
   std::atomic<bool> arret{false};
+  std::atomic<bool> refus{false};
+  auto garde = [&](int32_t f) {
+    try {
+      travail(f);
+    } catch (const std::bad_alloc&) {
+      refus = true;
+      arret = true;
+    }
+  };
+  if (fils <= 1) {
+    garde(0);
+    return !refus;
+  }
   std::atomic<int32_t> restants{fils};
   std::mutex m;
   std::condition_variable fini;
@@ -117,7 +127,7 @@ void EnParallele(int32_t fils, F travail) {
   for (int32_t f = 0; f < fils; ++f)
     pool.emplace_back([&, f] {
       SetArretRelais(&arret);
-      travail(f);
+      garde(f);
       SetArretRelais(nullptr);
       std::lock_guard<std::mutex> verrou(m);
       if (--restants == 0) fini.notify_one();
@@ -130,7 +140,28 @@ void EnParallele(int32_t fils, F travail) {
     }
   }
   for (std::thread& t : pool) t.join();
+  return !refus;
 }
+
+// Ends a pass's own overflow pools on its thread (their growth released) and gives the thread's
+// own back (a calculation's work buffer on the calling thread), however the pass ends. Made after
+// the room of the pass's pools, so that it is done before that room goes.
+class RendPools {
+ public:
+  RendPools(TabFacM* fac, CoupSegM* seg) : fFac(fac), fSeg(seg) {}
+  RendPools(const RendPools&) = delete;
+  RendPools& operator=(const RendPools&) = delete;
+  ~RendPools() {
+    if (CoupFac::fSurplu != fFac) CoupFac::FinSurplu();
+    if (CoupSeg::fSurplu != fSeg) CoupSeg::FinSurplu();
+    CoupFac::fSurplu = fFac;
+    CoupSeg::fSurplu = fSeg;
+  }
+
+ private:
+  TabFacM* const fFac;
+  CoupSegM* const fSeg;
+};
 
 // Threads for n chunks of work: fils (0: one per core), at least 1, at most n.
 int32_t NbFils(int32_t fils, size_t n) {
@@ -236,6 +267,7 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
     // the scene's is in use and given back after.
     TabFacM* const sien = CoupFac::fSurplu;
     std::unique_ptr<uint64_t[]> surpluFac(new uint64_t[kMotsSurpluFac]);
+    const RendPools rend(sien, CoupSeg::fSurplu);
     CoupFac::InitSurplu(surpluFac.get(), kMotsSurpluFac * 8u);
     PrmScene prm;
     prm.fObs.Init(oeil);
@@ -280,10 +312,12 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
            ++essai)
         room *= 2;
     }
-    CoupFac::FinSurplu();
-    CoupFac::fSurplu = sien;
   };
-  EnParallele(NbFils(fFils, nbTranchesBlocs), construit);
+  if (!EnParallele(NbFils(fFils, nbTranchesBlocs), construit)) {
+    b.sansMemoire = true;
+    if (bilan != nullptr) *bilan = b;
+    return {};
+  }
 
   // The main list holds the chunks' members as they were built.
   taille = kTailleListe;
@@ -327,6 +361,7 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
     const double cpu0 = SecondesFil();
     CoupSegM* const sien = CoupSeg::fSurplu;  // given back after, as above
     std::unique_ptr<uint64_t[]> surplu(new uint64_t[kMotsSurplu]);
+    const RendPools rend(CoupFac::fSurplu, sien);
     CoupSeg::InitSurplu(surplu.get(), kMotsSurplu * 8u);
     EqPers::RAZCompteurs();
     IndexMasque::Requete r;
@@ -342,8 +377,6 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
           vus.push_back({s.GetDebutSousElement(j), s.GetFinSousElement(j)});
       }
     }
-    CoupSeg::FinSurplu();
-    CoupSeg::fSurplu = sien;
     rapides = EqPers::fNbTestRapide;
     coupes = EqPers::fNbCoupe;
     cpu = SecondesFil() - cpu0;
@@ -352,10 +385,15 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
   b.fils = fils;
   std::vector<uint64_t> rapides(static_cast<size_t>(fils), 0), coupes(static_cast<size_t>(fils), 0);
   std::vector<double> cpu(static_cast<size_t>(fils), 0.0);
-  EnParallele(fils, [&](int32_t f) {
+  const bool servi = EnParallele(fils, [&](int32_t f) {
     const size_t k = static_cast<size_t>(f);
     travail(rapides[k], coupes[k], cpu[k]);
   });
+  if (!servi) {
+    b.sansMemoire = true;
+    if (bilan != nullptr) *bilan = b;
+    return {};
+  }
   std::vector<Piece> vus;
   for (const std::vector<Piece>& t : tranches) vus.insert(vus.end(), t.begin(), t.end());
   for (size_t f = 0; f < rapides.size(); ++f) {
