@@ -11,7 +11,7 @@ export CCACHE_NOHASHDIR := 1
 export CCACHE_SLOPPINESS := time_macros,include_file_mtime,include_file_ctime
 LAUNCHER = $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-.PHONY: run test bench fuzz deps build-release build-test build-bench build-fuzz clean
+.PHONY: run test bench fuzz tsan deps build-release build-test build-bench build-fuzz build-tsan clean
 
 # Seconds each harness runs under `make fuzz`.
 FUZZ_SECONDS ?= 60
@@ -29,6 +29,13 @@ build/test/build.ninja: | deps
 build/bench/build.ninja: | deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIV_TESTS=OFF -DKIV_BENCH=ON $(LAUNCHER)
 
+# The engine's tests under ThreadSanitizer (its visibility pass and mask build run on several
+# threads), in a build of their own.
+build/tsan/build.ninja: | deps
+	cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIV_WERROR=ON \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=thread -O1 -fno-omit-frame-pointer" \
+	  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread $(LAUNCHER)
+
 build/fuzz/build.ninja: | deps
 	@command -v clang++ >/dev/null || { echo "make fuzz needs clang (libFuzzer); the stored inputs replay in make test"; exit 1; }
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -43,6 +50,9 @@ build-test: deps build/test/build.ninja
 build-bench: deps build/bench/build.ninja
 	cmake --build build/bench -j $(JOBS)
 
+build-tsan: deps build/tsan/build.ninja
+	cmake --build build/tsan -j $(JOBS) --target test_hiddenline
+
 build-fuzz: deps build/fuzz/build.ninja
 	cmake --build build/fuzz -j $(JOBS) $(addprefix --target fuzz_,$(HARNAIS))
 
@@ -56,6 +66,11 @@ fuzz: build-fuzz
 	  KIV_RESOURCES=$(CURDIR)/resources build/fuzz/fuzz/fuzz_$$h -max_total_time=$(FUZZ_SECONDS) \
 	    -artifact_prefix=build/fuzz/crashes/$$h/ build/fuzz/corpus/$$h fuzz/corpus/$$h || echec=1; \
 	done; exit $$echec
+
+# Any report of a race fails the run.
+tsan: build-tsan
+	cd build/tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66 $(TSAN_OPTIONS)" \
+	  tests/hiddenline/test_hiddenline
 
 run: build-release
 	build/release/src/program/kiv

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "app/BoutonImage.h"
@@ -304,7 +305,12 @@ int16_t CalculPersBase(BaseDD& base, PrmPers& prm, TMemo& arene, int32_t* nombre
     if (n == 3) rapport->Stamp(3);
     rapport->Affiche(n);
   };
-  const int16_t r = CalculPersDocument(base, prm, reserve, etape, nombre, visible);
+  int16_t r = kPersSansMemoire;
+  try {
+    r = CalculPersDocument(base, prm, reserve, etape, nombre, visible);
+  } catch (const std::bad_alloc&) {
+    // Refused to one of the visibility pass's threads: the run ends as without memory.
+  }
   KbArretEnd();
   switch (r) {
     case kPersFait: return kCalculPersFait;

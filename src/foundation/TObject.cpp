@@ -12,7 +12,7 @@ using platform::Handle;
 
 int32_t gTObjectCount = 0;
 int32_t gTMemoCount = 0;
-Handle TObject::gHObj = nullptr;
+constinit thread_local Handle TObject::gHObj = nullptr;
 
 // ---------------------------------------------------------------------------------------------
 // TObject

@@ -57,8 +57,8 @@ class TObject {
   platform::Handle GetObjHandle() const { return fHObj; }
 
   // The handle in transit between operator new and the constructor, and between the destructor and
-  // operator delete.
-  static platform::Handle gHObj;
+  // operator delete. Each thread has its own: records are built on several threads at once.
+  static constinit thread_local platform::Handle gHObj;
 
  private:
   platform::Handle fHObj;

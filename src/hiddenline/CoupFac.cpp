@@ -100,7 +100,8 @@ CoupFac& CoupFac::Ref() {
   if (fEtat != kCodeRF) return *this;
   CoupFac* e = fSurplu != nullptr ? fSurplu->Get(fIndex) : nullptr;
   if (e != nullptr) return *e;
-  static CoupFac sCache;
+  // A lost element reads as a hidden record; each thread has its own.
+  static thread_local CoupFac sCache;
   sCache.fEtat = kCodeCA;
   return sCache;
 }

@@ -18,12 +18,13 @@ constexpr int32_t F = DecoupFac::kPlein;
 constexpr int32_t kNiveauxMax = 100;
 constexpr int32_t kRegionsMax = DecoupFac::kSousRuban / 3 + 2;
 
-// The sub-strips of the two merged tables; the merges are not reentrant.
-int32_t sRubA[DecoupFac::kSousRuban];
-int32_t sRubB[DecoupFac::kSousRuban];
-// The regions of a table during zone operations.
-CoupElem sRegions[kRegionsMax];
-int32_t sIndex[kRegionsMax];
+// The sub-strips of the two merged tables; the merges are not reentrant. Each thread has its own:
+// the masks and the visibility pass are built on several threads at once.
+thread_local int32_t sRubA[DecoupFac::kSousRuban];
+thread_local int32_t sRubB[DecoupFac::kSousRuban];
+// The regions of a table during zone operations, the thread's own likewise.
+thread_local CoupElem sRegions[kRegionsMax];
+thread_local int32_t sIndex[kRegionsMax];
 
 bool EstFinLigne(const int32_t* t, int32_t i) { return t[i + 1] == F && t[i + 2] == F; }
 // The opposite tag of the zone operations: '__CA' gives '__VI', anything else '__CA'.

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <ctime>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "hiddenline/CoupFac.h"
@@ -37,13 +38,24 @@ double SecondesFil() {
 
 }  // namespace
 
-void EnParallele(int32_t fils, const std::function<void(int32_t)>& travail,
+bool EnParallele(int32_t fils, const std::function<void(int32_t)>& travail,
                  const std::function<void()>& attente) {
-  if (fils <= 1) {
-    travail(0);
-    return;
-  }
   std::atomic<bool> arret{false};
+  std::atomic<bool> refus{false};
+  // An allocation refused to one of them stops them all; a std::thread must never end by an
+  // exception.
+  auto garde = [&](int32_t f) {
+    try {
+      travail(f);
+    } catch (const std::bad_alloc&) {
+      refus = true;
+      arret = true;
+    }
+  };
+  if (fils <= 1) {
+    garde(0);
+    return !refus;
+  }
   std::atomic<int32_t> restants{fils};
   std::mutex m;
   std::condition_variable fini;
@@ -51,7 +63,7 @@ void EnParallele(int32_t fils, const std::function<void(int32_t)>& travail,
   for (int32_t f = 0; f < fils; ++f)
     pool.emplace_back([&, f] {
       SetArretRelais(&arret);
-      travail(f);
+      garde(f);
       SetArretRelais(nullptr);
       std::lock_guard<std::mutex> verrou(m);
       if (--restants == 0) fini.notify_one();
@@ -70,6 +82,7 @@ void EnParallele(int32_t fils, const std::function<void(int32_t)>& travail,
     }
   }
   for (std::thread& t : pool) t.join();
+  return !refus;
 }
 
 int32_t NbFils(int32_t fils, size_t n) {
@@ -100,7 +113,7 @@ bool PasseVisible::Execute(size_t n, size_t tranche, const Travail& travail) {
   fQui.assign(nbTranches, -1);
   std::atomic<size_t> suivante{0}, faites{0};
   std::atomic<bool> arrete{false};
-  EnParallele(
+  const bool servi = EnParallele(
       fils,
       [&](int32_t f) {
         Fil& fil = fFilsUtilises[static_cast<size_t>(f)];
@@ -118,6 +131,16 @@ bool PasseVisible::Execute(size_t n, size_t tranche, const Travail& travail) {
         p.seg = CoupSeg::fSurplu;
         p.fac = CoupFac::fSurplu;
         EqPers::RAZCompteurs();
+        // The pools stay with the pass until the records are home; the thread's own come back
+        // however its share ends.
+        struct Rend {
+          CoupSegM* seg;
+          TabFacM* fac;
+          ~Rend() {
+            CoupSeg::fSurplu = seg;
+            CoupFac::fSurplu = fac;
+          }
+        } rend{segSien, facSien};
         for (size_t k = suivante++; k < nbTranches; k = suivante++) {
           if (KbArret()) {
             arrete = true;
@@ -127,9 +150,6 @@ bool PasseVisible::Execute(size_t n, size_t tranche, const Travail& travail) {
           travail(k, k * tranche, std::min(n, (k + 1) * tranche), fil);
           ++faites;
         }
-        // The pools stay with the pass until the records are home.
-        CoupSeg::fSurplu = segSien;
-        CoupFac::fSurplu = facSien;
         fil.rapides = EqPers::fNbTestRapide;
         fil.coupes = EqPers::fNbCoupe;
         fil.cpu = SecondesFil() - cpu0;
@@ -138,6 +158,8 @@ bool PasseVisible::Execute(size_t n, size_t tranche, const Travail& travail) {
         if (fSuivi && nbTranches > 0)
           fSuivi(static_cast<double>(faites.load()) / static_cast<double>(nbTranches));
       });
+  // An allocation refused to a worker is the caller's, once every thread is done.
+  if (!servi) throw std::bad_alloc();
   if (fSuivi) fSuivi(1.0);
   return !arrete && !KbArret();
 }

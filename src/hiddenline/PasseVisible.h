@@ -26,8 +26,8 @@ class PersObj;
 // Runs travail(f) for f = 0 .. fils - 1, each on a thread of its own (on the calling thread when
 // fils is 1). While they work, the calling thread asks for a stop request every 10 ms at most,
 // well within the tenth of a second a stop may take, passes it on to them, and calls attente
-// (when given) as often.
-void EnParallele(int32_t fils, const std::function<void(int32_t)>& travail,
+// (when given) as often. An allocation refused to one of them stops them all: false then.
+bool EnParallele(int32_t fils, const std::function<void(int32_t)>& travail,
                  const std::function<void()>& attente = {});
 // Threads for n chunks of work: fils (0: one per core), at least 1, at most n.
 int32_t NbFils(int32_t fils, size_t n);
@@ -56,7 +56,8 @@ class PasseVisible {
   void SetSuivi(std::function<void(double)> suivi) { fSuivi = std::move(suivi); }
 
   // n units in chunks of `tranche` units; false when a stop was asked for (chunks not begun are
-  // left undone).
+  // left undone). An allocation refused to a worker is thrown again (std::bad_alloc) on the
+  // calling thread once every thread is done.
   bool Execute(size_t n, size_t tranche, const Travail& travail);
 
   // After Execute: a record of an object the chunk's thread cut, kept in that thread's pools,

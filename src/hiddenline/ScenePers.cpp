@@ -91,6 +91,26 @@ double Secondes(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// Ends a pass's own overflow pools on its thread (their growth released) and gives the thread's
+// own back (a calculation's work buffer on the calling thread), however the pass ends. Made after
+// the room of the pass's pools, so that it is done before that room goes.
+class RendPools {
+ public:
+  RendPools(TabFacM* fac, CoupSegM* seg) : fFac(fac), fSeg(seg) {}
+  RendPools(const RendPools&) = delete;
+  RendPools& operator=(const RendPools&) = delete;
+  ~RendPools() {
+    if (CoupFac::fSurplu != fFac) CoupFac::FinSurplu();
+    if (CoupSeg::fSurplu != fSeg) CoupSeg::FinSurplu();
+    CoupFac::fSurplu = fFac;
+    CoupSeg::fSurplu = fSeg;
+  }
+
+ private:
+  TabFacM* const fFac;
+  CoupSegM* const fSeg;
+};
+
 }  // namespace
 
 void ScenePers::AjouteBloc(const XPoint3* bas, const XPoint3* haut) {
@@ -189,6 +209,7 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
     TabFacM* const sien = CoupFac::fSurplu;
     CoupFac::fSurplu = nullptr;  // set aside, not released: its records stay where they are
     std::unique_ptr<uint64_t[]> surpluFac(new uint64_t[kMotsSurpluFac]);
+    const RendPools rend(sien, CoupSeg::fSurplu);
     CoupFac::InitSurplu(surpluFac.get(), kMotsSurpluFac * 8u);
     PrmScene prm;
     prm.fObs.Init(oeil);
@@ -233,10 +254,12 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
            ++essai)
         room *= 2;
     }
-    CoupFac::FinSurplu();
-    CoupFac::fSurplu = sien;
   };
-  EnParallele(NbFils(fFils, nbTranchesBlocs), construit);
+  if (!EnParallele(NbFils(fFils, nbTranchesBlocs), construit)) {
+    b.sansMemoire = true;
+    if (bilan != nullptr) *bilan = b;
+    return {};
+  }
 
   // The main list holds the chunks' members as they were built.
   taille = kTailleListe;
@@ -276,7 +299,8 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
   std::vector<std::vector<Piece>> tranches(nbTranches);
   PasseVisible passe;
   passe.SetFils(fFils);
-  passe.Execute(aretes.size(), kTranche,
+  try {
+    passe.Execute(aretes.size(), kTranche,
                 [&](size_t k, size_t debut, size_t fin, PasseVisible::Fil& f) {
                   std::vector<Piece>& vus = tranches[k];
                   for (size_t i = debut; i < fin; ++i) {
@@ -288,6 +312,12 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
                       vus.push_back({s.GetDebutSousElement(j), s.GetFinSousElement(j)});
                   }
                 });
+  } catch (const std::bad_alloc&) {
+    // Refused to one of the workers: the run ends without pieces.
+    b.sansMemoire = true;
+    if (bilan != nullptr) *bilan = b;
+    return {};
+  }
   b.fils = passe.GetFils();
   std::vector<Piece> vus;
   for (const std::vector<Piece>& t : tranches) vus.insert(vus.end(), t.begin(), t.end());

@@ -32,6 +32,9 @@ class ScenePers {
     double tVisibilite = 0.0;
     double cpuVisibilite = 0.0;  // processor seconds of the pass, every thread's summed
     int32_t fils = 1;            // threads of the visibility pass
+    // An allocation was refused to the mask build or the pass: the run gave no pieces (the
+    // document's run says so with its out-of-memory alert).
+    bool sansMemoire = false;
   };
 
   // A block of bottom corners b0..b3 and top corners t0..t3 above them.

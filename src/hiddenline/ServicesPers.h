@@ -87,11 +87,30 @@ class ServicesPers {
 
 // Installs the services (none to go back to the defaults); the caller keeps ownership.
 void InstalleServicesPers(ServicesPers* s);
+
+namespace arret_pers {
+// The beat of the stop request: a timer moves it on every interval while someone asks; each
+// thread remembers the beat of its last answer, and asks again only when the beat has moved.
+extern std::atomic<uint32_t> gBattement;
+extern constinit thread_local uint32_t tBattementVu;
+// Asks for the stop request now and remembers the beat.
+bool Demande();
+}  // namespace arret_pers
+
 // The user's stop request through the installed services; false when none are installed. On a
 // worker thread of a pass, the pass's own stop flag, which the calling thread keeps up to date:
-// the services are only ever asked from the thread that runs the calculation.
-bool KbArret();
+// the services are only ever asked from the thread that runs the calculation. The loops ask after
+// every unit of work, so the request is only looked at once an interval (two milliseconds) has
+// passed since the thread last looked; in between the answer is "go on". A stop, once given, is
+// looked at again on every call.
+inline bool KbArret() {
+  return arret_pers::gBattement.load(std::memory_order_relaxed) != arret_pers::tBattementVu &&
+         arret_pers::Demande();
+}
 // Makes the calling thread read the given flag as its stop request (none: the services again).
 void SetArretRelais(const std::atomic<bool>* arret);
+// The interval between two looks at the stop request, in microseconds; 0 looks at every call.
+void SetIntervalleArret(int32_t microsecondes);
+int32_t GetIntervalleArret();
 // The installed services; none before start-up.
 ServicesPers* GetServicesPers();

@@ -11,6 +11,7 @@
 
 #include "MoteurTest.h"
 #include "foundation/BilanPers.h"
+#include "geometry/XPlan.h"
 #include "hiddenline/BufPers.h"
 #include "hiddenline/CoupFac.h"
 #include "hiddenline/CoupSeg.h"
@@ -63,6 +64,38 @@ TEST_F(GrilleTest, EveryMaskFitsOnAnyNumberOfThreads) {
       EXPECT_EQ(pieces, un);
   }
 }
+
+// The workers share no scratch: with the plain masks, the face-based masks and a section, eight
+// threads give the pieces of one, in the same order, run after run (the races between workers
+// changed a few pieces in some runs only). One suite per mask mode, so that they run side by side.
+enum class ModeMasque { kPlain, kFaces, kSection };
+
+void HuitFilsCommeUn(ModeMasque mode) {
+  for (int n : {8, 16}) {
+    SCOPED_TRACE(testing::Message() << "n " << n);
+    ScenePers s = grille::Grille(n);
+    if (mode == ModeMasque::kFaces) s.SetMasque2(true);
+    // Across the building, through rooms and walls alike.
+    if (mode == ModeMasque::kSection)
+      s.SetCoupe(XPlan(grille::M(2.5 * n + 0.1, 0, 0), XVecteur3(1, 0.2, 0)));
+    gBilanPers.RAZGenerale();
+    s.SetFils(1);
+    const std::vector<ScenePers::Piece> un = s.Calcule(grille::Oeil(n));
+    ASSERT_FALSE(un.empty());
+    s.SetFils(8);
+    int differents = 0;
+    for (int run = 0; run < 10; ++run) differents += s.Calcule(grille::Oeil(n)) != un;
+    EXPECT_EQ(differents, 0);
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+  }
+}
+
+class FilsMasquesTest : public MoteurTest {};
+class FilsFacesTest : public MoteurTest {};
+class FilsCoupeTest : public MoteurTest {};
+TEST_F(FilsMasquesTest, EightThreadsGiveThePiecesOfOne) { HuitFilsCommeUn(ModeMasque::kPlain); }
+TEST_F(FilsFacesTest, EightThreadsGiveThePiecesOfOne) { HuitFilsCommeUn(ModeMasque::kFaces); }
+TEST_F(FilsCoupeTest, EightThreadsGiveThePiecesOfOne) { HuitFilsCommeUn(ModeMasque::kSection); }
 
 // A scene calculated on the calling thread gives back the thread's own overflow pools (a
 // calculation's work buffer): a later calculation on it must still find them, or the cuts it

@@ -499,7 +499,7 @@ TEST_F(PersObjTest, CircleTracesWholeOrByVisibleArcs) {
   EXPECT_TRUE(e.EstVide());
 }
 
-// The pass polls the stop request between members.
+// The pass polls the stop request between members (here looked at on every call).
 TEST_F(PersObjTest, VisibilityPassStopsWhenAsked) {
   struct Arret : ServicesPers {
     bool KbArret() override { return ++fAppels > 4; }
@@ -510,9 +510,12 @@ TEST_F(PersObjTest, VisibilityPassStopsWhenAsked) {
   l->AjouteFixe(kCodeCA);
   PersGroupe* r = Groupe(fZg, 8000);
   for (int i = 0; i < 4; ++i) r->AjouteSeg(P(0, i), P(10, i), fAttr);
+  const int32_t intervalle = GetIntervalleArret();
+  SetIntervalleArret(0);
   InstalleServicesPers(&arret);
   r->PartVisible(*l);
   InstalleServicesPers(nullptr);
+  SetIntervalleArret(intervalle);
   int cachés = 0;
   for (PersObj* m = r->GetFirst(); m != nullptr && cachés < 4; m = r->GetNext(m)) {
     if (!m->EstVide()) break;
@@ -520,6 +523,39 @@ TEST_F(PersObjTest, VisibilityPassStopsWhenAsked) {
   }
   EXPECT_GT(cachés, 0);
   EXPECT_LT(cachés, 4);
+}
+
+// The stop request is asked after every unit of work, but the services are only asked once the
+// interval has passed: within one interval, once (twice when the timer's last beat of the
+// interval before falls in). A stop once given is asked again at every call, so that it is seen
+// until the services take it back; new services are asked at once.
+TEST_F(PersObjTest, ServicesAreAskedOncePerInterval) {
+  struct Compte : ServicesPers {
+    bool KbArret() override {
+      ++fAppels;
+      return fArret;
+    }
+    ElemBase* GetElemOrigine(BaseDD*, uint32_t) override { return nullptr; }
+    int fAppels = 0;
+    bool fArret = false;
+  } compte;
+  const int32_t intervalle = GetIntervalleArret();
+  SetIntervalleArret(1000000000);  // a quarter of an hour
+  InstalleServicesPers(&compte);
+  for (int i = 0; i < 100000; ++i) ASSERT_FALSE(KbArret());
+  EXPECT_GE(compte.fAppels, 1);
+  EXPECT_LE(compte.fAppels, 2);
+  compte.fArret = true;
+  InstalleServicesPers(&compte);
+  compte.fAppels = 0;
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(KbArret());
+  EXPECT_EQ(compte.fAppels, 10);
+  compte.fArret = false;
+  compte.fAppels = 0;
+  for (int i = 0; i < 10; ++i) EXPECT_FALSE(KbArret());
+  EXPECT_EQ(compte.fAppels, 1);
+  InstalleServicesPers(nullptr);
+  SetIntervalleArret(intervalle);
 }
 
 TEST_F(PersObjTest, LightingColoursEndsAndGroups) {
