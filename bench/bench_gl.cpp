@@ -1,18 +1,35 @@
 // OpenGL benchmarks on the machine's renderer (Mesa's software one under Xvfb): 10^4 walls
 // compiled into their display lists (every list rebuilt), one frame of the axonometry replayed
 // from the lists and read back into the view's picture, and a pointer move (the band list
-// compiled, then the frame). Run under xvfb-run.
+// compiled, then the frame). Then the grid buildings of n x n rooms (walls 4.8 m x 0.2 m x 2.5 m
+// every 5 m, two windows each, as blocks with their openings) for n = 32, 64, 96, 128: the first
+// shaded frame (every list compiled), a frame from the lists, a whole redraw, the way back to the
+// plain drawing and the way back to the shaded view, and the memory the lists take. Run under
+// xvfb-run.
+//   bench_gl --immeubles [n ...]   prints only the buildings' table (the sizes given, or all).
+//   bench_gl --comparer n [stem]   compares building n's first frame drawn from lists filled one
+//                                  vertex at a time and from vertex arrays (pixels that differ).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QGuiApplication>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <vector>
 
 #include "MurEssai.h"
 #include "database/BaseDD.h"
+#include "database/ElemTypes.h"
 #include "database/Historique.h"
 #include "database/PntC.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/Building.h"
+#include "elements/building/Ouv.h"
 #include "geometry/XPlan.h"
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
@@ -118,11 +135,246 @@ void BM_RedessinGL(benchmark::State& state) {
 }
 BENCHMARK(BM_RedessinGL)->Unit(benchmark::kMillisecond);
 
+// ---- The grid buildings
+
+constexpr double kMetre = 100000.0;
+XPoint3 M(double x, double y, double z) { return XPoint3(x * kMetre, y * kMetre, z * kMetre); }
+
+uint32_t Ajouter(BaseDD& base, uint32_t code, uint32_t place, const XPoint3* bas,
+                 const XPoint3* haut, uint32_t mur) {
+  base.Unlock();
+  ElemBase* e = ConstruireElem(base.GetNouveau(place), code);
+  e->IElemBase(&base, nullptr);
+  e->SetTailleMax(place);
+  if (code == kTypeOuverture)
+    static_cast<Ouv*>(e)->IOuv(bas, haut, &base, nullptr, 0, mur);
+  else
+    static_cast<Bloc*>(e)->SetPtBasHaut(bas, haut);
+  e->SetTailleMax(e->GetTaille());
+  base.AjouterElement(e, 0, 0);
+  const uint32_t id = e->GetID();
+  e->ClnMajFrere();
+  base.Unlock();
+  return id;
+}
+
+// A wall and its two windows.
+void MurFenetres(BaseDD& base, double x0, double y0, double x1, double y1, bool selonX) {
+  const XPoint3 bas[4] = {M(x0, y0, 0), M(x0, y1, 0), M(x1, y1, 0), M(x1, y0, 0)};
+  const XPoint3 haut[4] = {M(x0, y0, 2.5), M(x0, y1, 2.5), M(x1, y1, 2.5), M(x1, y0, 2.5)};
+  const uint32_t mur = Ajouter(base, kTypeBloc, sizeof(Bloc), bas, haut, 0);
+  const double debut = selonX ? x0 : y0;
+  for (double d : {0.5, 2.9}) {
+    const double a = debut + d, b = a + 1.4;
+    const double u[4] = {a, b, b, a};
+    const double e[4] = {selonX ? y0 : x0, selonX ? y0 : x0, selonX ? y1 : x1, selonX ? y1 : x1};
+    XPoint3 ob[4], oh[4];
+    for (int i = 0; i < 4; ++i) {
+      ob[i] = selonX ? M(u[i], e[i], 0.8) : M(e[i], u[i], 0.8);
+      oh[i] = selonX ? M(u[i], e[i], 2.0) : M(e[i], u[i], 2.0);
+    }
+    Ajouter(base, kTypeOuverture, sizeof(Ouv), ob, oh, mur);
+  }
+}
+
+// The process's CPU time (every thread's: the renderer's too), in seconds. On a shared machine
+// the wall clock also counts the time others took; with LP_NUM_THREADS=0 Mesa's software renderer
+// draws in the calling thread, and the CPU time is what the wall time is on a quiet machine.
+double Cpu() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// A moment: the wall clock and the CPU time.
+struct Instant {
+  std::chrono::steady_clock::time_point mur = std::chrono::steady_clock::now();
+  double cpu = Cpu();
+};
+
+struct Duree {
+  double mur, cpu;
+};
+
+Duree Depuis(const Instant& t0) {
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - t0.mur).count(),
+          Cpu() - t0.cpu};
+}
+
+double MoRss() {
+  long pages = 0, rss = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &rss) != 2) rss = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(rss) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+struct Immeuble {
+  BaseDD base;
+  PreferenceDoc prefs;
+  platform::QtSurface image{kLargeur, kHauteur};
+  TDessin d;
+  uint32_t murs = 0;
+
+  explicit Immeuble(int n) {
+    base.IBaseDD(nullptr, 0, 1);
+    for (int i = 0; i <= n; ++i)
+      for (int j = 0; j < n; ++j) {
+        MurFenetres(base, 5.0 * j, 5.0 * i, 5.0 * j + 4.8, 5.0 * i + 0.2, true);
+        MurFenetres(base, 5.0 * i, 5.0 * j + 0.2, 5.0 * i + 0.2, 5.0 * j + 5.0, false);
+        murs += 2;
+      }
+    base.Unlock();
+    prefs.fOpenGLParam = new OpenGLParam;
+    d.ITDessinDevice(nullptr, 0, 0);
+    d.SetPreference(&prefs);
+    d.GetDrawPort(&image, 0);
+    d.SetDrawArea(kLargeur, kHauteur);
+    d.SelectPhoto(1);
+    d.SetAutoScale(&base);
+  }
+  ~Immeuble() { d.SetPreference(nullptr); }
+
+  // A whole redraw of the view, as the document's redraw does it.
+  void Redessin() {
+    d.BeginDrawing(1);
+    base.Trace(&d, nullptr, 1);
+    d.EndDrawing(&base);
+  }
+};
+
+// Each figure is printed as CPU time / wall time.
+void Immeubles(const std::vector<int>& tailles) {
+  std::printf("CPU / wall, seconds unless said\n");
+  std::printf("%5s %7s %15s %15s %17s %17s %15s %15s %9s %15s\n", "n", "walls", "first frame",
+              "its elements", "frame (ms)", "redraw (ms)", "to plain", "to shaded", "lists MB",
+              "plain redraw");
+  const auto deux = [](Duree d, double k = 1.0) {
+    static char texte[8][40];
+    static int i = 0;
+    char* t = texte[i++ % 8];
+    std::snprintf(t, 40, "%.3g/%.3g", k * d.cpu, k * d.mur);
+    return t;
+  };
+  const auto mediane = [](std::vector<Duree> v) {
+    std::sort(v.begin(), v.end(), [](const Duree& a, const Duree& b) { return a.cpu < b.cpu; });
+    return v[v.size() / 2];
+  };
+  for (int n : tailles) {
+    auto im = std::make_unique<Immeuble>(n);
+    // The plain drawing first, as a document opens.
+    Instant t;
+    im->Redessin();
+    const Duree plain = Depuis(t);
+    im->d.SetModeOpenGL(kOpenGLFaces);
+    // As the view's command does it: the elements' lists first, then the view's drawing (the
+    // working-plane lists, the model list and the frame).
+    t = Instant();
+    im->d.SetupOpenGL();
+    // The memory of the elements' lists: what their compile adds (the renderer's own start-up
+    // comes with the first frame).
+    const double avant = MoRss();
+    CompilerListesGL(im->base, im->d, nullptr);
+    const double listes = MoRss() - avant;
+    const Duree elements = Depuis(t);
+    im->Redessin();
+    const Duree premiere = Depuis(t);
+    if (im->d.GL() == nullptr) {
+      std::printf("no OpenGL context\n");
+      return;
+    }
+    std::vector<Duree> images, redessins;
+    for (int k = 0; k < 5; ++k) {
+      t = Instant();
+      im->base.FlushGL(&im->d, nullptr);
+      images.push_back(Depuis(t));
+    }
+    for (int k = 0; k < 3; ++k) {
+      t = Instant();
+      im->Redessin();
+      redessins.push_back(Depuis(t));
+    }
+    // Back to the plain drawing as the view's OpenGL command does it, then shaded again.
+    t = Instant();
+    QuitterOpenGL(im->d);
+    im->Redessin();
+    const Duree versPlan = Depuis(t);
+    t = Instant();
+    ReprendreOpenGL(im->d, &im->base, kOpenGLFaces);
+    im->Redessin();
+    const Duree versOmbre = Depuis(t);
+    std::printf("%5d %7u %15s %15s %17s %17s %15s %15s %9.0f %15s\n", n, im->murs, deux(premiere),
+                deux(elements), deux(mediane(images), 1000), deux(mediane(redessins), 1000),
+                deux(versPlan), deux(versOmbre), listes, deux(plain));
+    std::fflush(stdout);
+  }
+}
+
+// The picture of the building's first frame with the elements' lists filled one vertex at a time
+// (the sink outside a batch) and with vertex arrays (the lists as the program compiles them): the
+// pixels that differ, and both pictures written as PNG files when a stem is given.
+int Comparer(int n, const char* souche) {
+  Immeuble im(n);
+  im.d.SetModeOpenGL(kOpenGLFaces);
+  if (im.d.SetupOpenGL() != 0 || im.d.GL() == nullptr) {
+    std::printf("no OpenGL context\n");
+    return 1;
+  }
+  platform::gfx::GLInterface& g = *im.d.GL();
+  ProcDessin* sink = im.d.GetProcDessin();
+  for (uint32_t id = 1; id <= im.base.GetNbElem(); ++id) {
+    ElemBase* e = im.base.GetElemBase(id);
+    if (!e->Is(kElemAffichable) || e->GetIDPere() != 0) continue;
+    const uint32_t nom = g.genLists(1);
+    e->SetIndexGL(nom);
+    g.newList(nom, platform::gfx::gl::kCompile);
+    e->DoExplosionFamille(*sink);
+    g.endList();
+    e->FlagOFF(kElemListeGL);
+  }
+  im.base.Unlock();
+  im.Redessin();
+  const QImage un = im.image.image().copy();
+  for (uint32_t id = 1; id <= im.base.GetNbElem(); ++id)
+    im.base.GetElemBase(id)->FlagON(kElemListeGL);
+  im.base.Unlock();
+  im.Redessin();
+  const QImage lot = im.image.image().copy();
+  int64_t differents = 0;
+  for (int y = 0; y < un.height(); ++y)
+    for (int x = 0; x < un.width(); ++x) differents += un.pixel(x, y) != lot.pixel(x, y);
+  std::printf("n = %d: %lld pixels of %d differ\n", n, static_cast<long long>(differents),
+              un.width() * un.height());
+  if (souche != nullptr) {
+    un.save(QString(souche) + "-un.png");
+    lot.save(QString(souche) + "-lot.png");
+  }
+  return differents == 0 ? 0 : 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   platform::installQtGL();
+  const bool comparer = argc > 2 && std::strcmp(argv[1], "--comparer") == 0;
+  if (comparer || (argc > 1 && std::strcmp(argv[1], "--immeubles") == 0)) {
+    BaseDD::AtLaunch();
+    ElemBase::AtLaunch();
+    BuildingAtLaunch();
+    static ServicesRendu rendu;
+    static ServicesBatiment batiment;
+    ServicesElements::Installer(&batiment);
+    ServicesDocument::Installer(&rendu);
+    XPlan::InitEcart(0.1);
+    if (comparer) return Comparer(std::atoi(argv[2]), argc > 3 ? argv[3] : nullptr);
+    std::vector<int> tailles;
+    for (int i = 2; i < argc; ++i) tailles.push_back(std::atoi(argv[i]));
+    if (tailles.empty()) tailles = {32, 64, 96, 128};
+    Immeubles(tailles);
+    return 0;
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

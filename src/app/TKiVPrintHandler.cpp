@@ -206,12 +206,15 @@ int16_t TKiVPrintHandler::Imprimer(const platform::PrintSettings& s) {
   }
   imprimante.SetPreference(fDoc.GetPrefs());
   const double e = k * kPouce / s.resolution;
-  // A print of many pages tells which page it is at, and Escape stops it between two pages: the
-  // pages done so far go out.
+  // A print of many pages tells which page it is at (the message line drawn at once), and Escape
+  // stops it between two pages: the pages done so far go out.
   const int32_t nombre = derniere - premiere + 1;
   KbArretStart(0);
   for (int32_t n = premiere; n <= derniere; ++n) {
-    if (nombre > 1) AfficherPage(kMessagePage, n - premiere + 1, nombre);
+    if (nombre > 1) {
+      AfficherPage(kMessagePage, n - premiere + 1, nombre);
+      TKiVView::MontrerMaintenant(fDoc);
+    }
     platform::gfx::Surface* page = job->newPage();
     if (page == nullptr) {
       KbArretEnd();

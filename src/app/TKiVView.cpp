@@ -394,6 +394,14 @@ void TKiVView::ModeleChange(TKivDoc& doc) {
   }
 }
 
+void TKiVView::MontrerMaintenant(TKivDoc& doc) {
+  platform::Application* app = platform::Application::current();
+  if (app == nullptr || app->windowSystem() == nullptr) return;
+  for (platform::Window* w : doc.windows())
+    if (w != nullptr && w->isOpen() && !w->invalidArea().empty())
+      app->windowSystem()->updateNow(*w);
+}
+
 void TKiVView::GarderImage(platform::gfx::Surface& surface, bool complete) {
   fImageValide = false;
   if (!complete) return;

@@ -91,6 +91,9 @@ class TKiVView : public platform::View {
   // every drawing view of the document traces its model anew at the next update; nothing for a
   // view that is being drawn.
   static void ModeleChange(TKivDoc& doc);
+  // During long work: what became invalid in the document's windows (its message line) is drawn
+  // now, without taking any event.
+  static void MontrerMaintenant(TKivDoc& doc);
   // The ranges, page steps and values of the window's scroll bars 'vsrl' and 'hsrl' from the
   // view's size and its device's centre and scale: a bar's value is the centre in pixels (the
   // vertical one negated, the view's v running down). Nothing when either bar is missing.

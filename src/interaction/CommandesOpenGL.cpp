@@ -8,6 +8,7 @@
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "foundation/Messages.h"
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
 #include "render/ProcDessinGL.h"
@@ -28,7 +29,23 @@ void MarquerListes(TKivDoc& doc) {
   }
 }
 
-// 'nogl' releases the context; every mode marks every list for a rebuild and redraws the view.
+constexpr int16_t kMessageAvancement = 701, kMessageArrete = 702;
+
+// The stale lists compiled before the view is drawn: a large model's take a while, so the message
+// line tells how far they are, and Escape stops (what is compiled is kept for the next time).
+// False when stopped.
+bool CompilerAvecAvancement(TKivDoc& doc, TDessin& dessin) {
+  BaseDD* base = doc.GetBase();
+  if (base == nullptr || dessin.SetupOpenGL() != 0) return true;
+  return CompilerListesGL(*base, dessin, [&doc](uint32_t faits, uint32_t total) {
+    doc.AfficheMessage(GetKivMessage(kMessageAvancement), static_cast<int>(faits),
+                       static_cast<int>(total));
+    TKiVView::MontrerMaintenant(doc);
+  });
+}
+
+// 'nogl' keeps the context and its lists for the way back; a mode compiles the lists again only
+// when they were made in the other mode or the model changed meanwhile. The view is redrawn.
 int16_t ActiveOpenGL(TKivDoc& doc, int16_t commande) {
   if (!HasOpenGL()) return 3;
   auto* vue = dynamic_cast<TKiVView*>(doc.GetKiVView());
@@ -37,9 +54,17 @@ int16_t ActiveOpenGL(TKivDoc& doc, int16_t commande) {
   if (dessin == nullptr || prefs == nullptr || prefs->fGreenParam == nullptr) return 2;
   const int32_t mode = ModeDe(commande);
   prefs->fGreenParam->fModeOpenGL = mode;
-  if (mode == kOpenGLAucun) dessin->CleanupOpenGL();
-  dessin->SetModeOpenGL(mode);
-  MarquerListes(doc);
+  if (mode == kOpenGLAucun) {
+    QuitterOpenGL(*dessin);
+  } else {
+    ReprendreOpenGL(*dessin, doc.GetBase(), mode);
+    if (!CompilerAvecAvancement(doc, *dessin)) {
+      // Stopped: the view stays plain.
+      prefs->fGreenParam->fModeOpenGL = kOpenGLAucun;
+      QuitterOpenGL(*dessin);
+      doc.AfficheMessage("%s", GetKivMessage(kMessageArrete));
+    }
+  }
   doc.Tracer(3);
   return 3;
 }

@@ -53,7 +53,51 @@ double Positif(double a) {
   return a < 0.0 ? a + 2.0 * M_PI : a;
 }
 
+// The brush's 8 × 8 RGBA texels, row 0 at the bottom: dark where the pattern is set, light
+// elsewhere, half transparent; a brush beyond the list is solid.
+void TexelsDeBrosse(uint32_t brosse, uint8_t* texels) {
+  uint8_t rangs[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  const platform::PatternList* list = platform::ResourceBundle::shared().findPatternList(1000);
+  const platform::Pattern* motif = list != nullptr ? list->at(brosse + 1) : nullptr;
+  if (motif != nullptr)
+    for (int i = 0; i < 8; ++i) rangs[i] = motif->rows[i];
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c) {
+      uint8_t* px = texels + (r * 8 + c) * 4;
+      const bool plein = (rangs[7 - r] >> (7 - c)) & 1;
+      px[0] = px[1] = px[2] = plein ? 17 : 238;
+      px[3] = 127;
+    }
+}
+
+void ReglerTexture(GLInterface& g) {
+  g.pixelStore(gl::kUnpackAlignment, 1);
+  g.texParameter(gl::kTextureWrapS, static_cast<int32_t>(gl::kRepeat));
+  g.texParameter(gl::kTextureWrapT, static_cast<int32_t>(gl::kRepeat));
+  g.texParameter(gl::kTextureMagFilter, static_cast<int32_t>(gl::kLinear));
+  g.texParameter(gl::kTextureMinFilter, static_cast<int32_t>(gl::kLinear));
+  g.texEnv(gl::kTextureEnvMode, static_cast<int32_t>(gl::kDecal));
+}
+
 }  // namespace
+
+std::vector<uint32_t> CreerTexturesBrossesGL(GLInterface& g) {
+  const platform::PatternList* list = platform::ResourceBundle::shared().findPatternList(1000);
+  const uint32_t n =
+      list != nullptr ? static_cast<uint32_t>(std::max<int16_t>(list->count(), 0)) : 0;
+  std::vector<uint32_t> noms;
+  uint8_t texels[8 * 8 * 4];
+  for (uint32_t b = 0; b <= n; ++b) {
+    // The last one stands for every brush beyond the list: its pattern is missing too.
+    TexelsDeBrosse(b < n ? b : n, texels);
+    noms.push_back(g.genTexture());
+    g.bindTexture(noms.back());
+    ReglerTexture(g);
+    g.build2DMipmaps(8, 8, texels);
+  }
+  g.bindTexture(0);
+  return noms;
+}
 
 uint16_t GetGLTexture(uint32_t lineType) {
   return lineType <= 15 ? kStipples[lineType] : static_cast<uint16_t>(lineType);
@@ -73,22 +117,85 @@ int16_t ProcDessinGL::ActionOnElem(ElemBase* e) {
   return e != nullptr && e->Is(kElemAffichable) ? 1 : 0;
 }
 
-void ProcDessinGL::TextureDeBrosse(uint32_t brosse) {
-  uint8_t rangs[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  const platform::PatternList* list = platform::ResourceBundle::shared().findPatternList(1000);
-  const platform::Pattern* motif = list != nullptr ? list->at(brosse + 1) : nullptr;
-  if (motif != nullptr)
-    for (int i = 0; i < 8; ++i) rangs[i] = motif->rows[i];
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c) {
-      uint8_t* px = patternTexture + (r * 8 + c) * 4;
-      const bool plein = (rangs[7 - r] >> (7 - c)) & 1;
-      px[0] = px[1] = px[2] = plein ? 17 : 238;
-      px[3] = 127;
+void ProcDessinGL::TextureDeBrosse(uint32_t brosse) { TexelsDeBrosse(brosse, patternTexture); }
+
+// =============================================================================================
+// Batches
+
+void ProcDessinGL::DebutLot() {
+  Vider();
+  enLot_ = true;
+  normaleDonnee_ = false;
+}
+
+void ProcDessinGL::FinLot() {
+  Vider();
+  if (normaleEnAttente_)
+    if (GLInterface* g = Gl()) g->normal(normal.x, normal.y, normal.z);
+  normaleEnAttente_ = false;
+  enLot_ = false;
+}
+
+void ProcDessinGL::CoordTexture(const XPoint3& p, float tc[2]) const {
+  const XVecteur3 o = p - textureOrigin;
+  tc[0] = static_cast<float>(o * textureAxisU);
+  tc[1] = static_cast<float>(o * textureAxisV);
+}
+
+void ProcDessinGL::Ajouter(uint32_t mode, bool texture, const XPoint3& p, const float* tc) {
+  const bool coordonnees = tc != nullptr;
+  if (!positions_.empty() && (mode != modeLot_ || texture != textureLot_ ||
+                              normaleDonnee_ != normalesLot_ || coordonnees != coordonneesLot_))
+    Vider();
+  if (positions_.empty()) {
+    modeLot_ = mode;
+    textureLot_ = texture;
+    normalesLot_ = normaleDonnee_;
+    coordonneesLot_ = coordonnees;
+  }
+  positions_.insert(positions_.end(), {float(p.x), float(p.y), float(p.z)});
+  if (normalesLot_)
+    normales_.insert(normales_.end(), {float(normal.x), float(normal.y), float(normal.z)});
+  if (coordonnees) coordonnees_.insert(coordonnees_.end(), {tc[0], tc[1]});
+}
+
+void ProcDessinGL::Vider() {
+  if (positions_.empty()) return;
+  GLInterface* g = Gl();
+  if (g != nullptr) {
+    if (textureLot_) {
+      const uint32_t nom = device->TextureBrosseGL(brush);
+      if (nom != 0) {
+        g->bindTexture(nom);
+        g->texEnv(gl::kTextureEnvMode, static_cast<int32_t>(gl::kDecal));
+      } else {
+        // No texture object for this context: the pattern goes into the list with the faces.
+        ReglerTexture(*g);
+        g->build2DMipmaps(8, 8, patternTexture);
+      }
+      g->enable(gl::kTexture2D);
     }
+    const int32_t n = static_cast<int32_t>(positions_.size() / 3);
+    g->drawArrays(modeLot_, n, positions_.data(), normalesLot_ ? normales_.data() : nullptr,
+                  coordonneesLot_ ? coordonnees_.data() : nullptr);
+    if (textureLot_) {
+      g->disable(gl::kTexture2D);
+      // Faces drawn one by one load their pattern into the default texture.
+      if (device->TextureBrosseGL(brush) != 0) g->bindTexture(0);
+    }
+    // The arrays leave the current normal and texture coordinate undefined: they are what the
+    // primitives drawn one by one would have left.
+    if (normalesLot_ || normaleEnAttente_) g->normal(normal.x, normal.y, normal.z);
+    normaleEnAttente_ = false;
+    if (coordonneesLot_) g->texCoord(coordonnees_[coordonnees_.size() - 2], coordonnees_.back());
+  }
+  positions_.clear();
+  normales_.clear();
+  coordonnees_.clear();
 }
 
 void ProcDessinGL::ActionPlume(uint32_t type, uint32_t width, uint32_t colour, uint32_t b) {
+  Vider();
   if (!brosseConnue || b != brush) {
     brosseConnue = true;
     brush = b;
@@ -107,7 +214,9 @@ void ProcDessinGL::ActionPlume(uint32_t type, uint32_t width, uint32_t colour, u
 }
 
 int16_t ProcDessinGL::ActionPnt(const XPoint3& p) {
-  if (GLInterface* g = Gl()) {
+  if (enLot_) {
+    Ajouter(gl::kPoints, false, p, nullptr);
+  } else if (GLInterface* g = Gl()) {
     g->begin(gl::kPoints);
     g->vertex(p.x, p.y, p.z);
     g->end();
@@ -116,7 +225,10 @@ int16_t ProcDessinGL::ActionPnt(const XPoint3& p) {
 }
 
 int16_t ProcDessinGL::ActionSeg(const XPoint3& a, const XPoint3& b) {
-  if (GLInterface* g = Gl()) {
+  if (enLot_) {
+    Ajouter(gl::kLines, false, a, nullptr);
+    Ajouter(gl::kLines, false, b, nullptr);
+  } else if (GLInterface* g = Gl()) {
     g->begin(gl::kLines);
     g->vertex(a.x, a.y, a.z);
     g->vertex(b.x, b.y, b.z);
@@ -138,6 +250,7 @@ int16_t ProcDessinGL::ActionPathLineTo(const XPoint3& p) {
 
 void ProcDessinGL::Bande(const XPoint3& c, const XVecteur3& u, const XVecteur3& v, double a0,
                          double step, int32_t n) {
+  Vider();
   GLInterface* g = Gl();
   if (g == nullptr) return;
   g->enable(gl::kLineStipple);
@@ -184,7 +297,9 @@ int16_t ProcDessinGL::ActionArc(const XPoint3& start, const XPoint3& end, const 
 }
 
 int16_t ProcDessinGL::ActionFac3(const XPoint3& a, const XPoint3& b, const XPoint3& c) {
-  if (GLInterface* g = Gl()) {
+  if (enLot_) {
+    for (const XPoint3* p : {&a, &b, &c}) Ajouter(gl::kTriangles, false, *p, nullptr);
+  } else if (GLInterface* g = Gl()) {
     g->begin(gl::kTriangles);
     for (const XPoint3* p : {&a, &b, &c}) g->vertex(p->x, p->y, p->z);
     g->end();
@@ -206,19 +321,24 @@ void ProcDessinGL::ResetBMP() {
   XPlan(XPoint3(0, 0, 0), normal).GetVecDir(textureAxisU, textureAxisV);
   textureAxisU.Normer(kTexel);
   textureAxisV.Normer(kTexel);
+  // A batch sets the texture when it draws.
   GLInterface* g = Gl();
-  if (g == nullptr) return;
-  g->pixelStore(gl::kUnpackAlignment, 1);
-  g->texParameter(gl::kTextureWrapS, static_cast<int32_t>(gl::kRepeat));
-  g->texParameter(gl::kTextureWrapT, static_cast<int32_t>(gl::kRepeat));
-  g->texParameter(gl::kTextureMagFilter, static_cast<int32_t>(gl::kLinear));
-  g->texParameter(gl::kTextureMinFilter, static_cast<int32_t>(gl::kLinear));
-  g->texEnv(gl::kTextureEnvMode, static_cast<int32_t>(gl::kDecal));
+  if (g != nullptr && !enLot_) ReglerTexture(*g);
 }
 
 int16_t ProcDessinGL::ActionFac4T(const XPoint3& a, const XPoint3& b, const XPoint3& c,
                                   const XPoint3& d) {
   if (normalChanged != 0) ResetBMP();
+  if (enLot_) {
+    // Texture coordinates matter only to a textured face (each gives its own).
+    const bool texture = brush != 0;
+    for (const XPoint3* p : {&a, &b, &c, &d}) {
+      float tc[2];
+      if (texture) CoordTexture(*p, tc);
+      Ajouter(gl::kQuads, texture, *p, texture ? tc : nullptr);
+    }
+    return 0;
+  }
   GLInterface* g = Gl();
   if (g == nullptr) return 0;
   if (texturePixels != nullptr) g->build2DMipmaps(textureWidth, textureHeight, texturePixels);
@@ -237,7 +357,12 @@ int16_t ProcDessinGL::ActionFac4T(const XPoint3& a, const XPoint3& b, const XPoi
 int16_t ProcDessinGL::ActionNormal(const XVecteur3& n) {
   normal = n;
   normalChanged = 1;
-  if (GLInterface* g = Gl()) g->normal(n.x, n.y, n.z);
+  if (enLot_) {
+    normaleDonnee_ = true;
+    normaleEnAttente_ = true;
+  } else if (GLInterface* g = Gl()) {
+    g->normal(n.x, n.y, n.z);
+  }
   return 0;
 }
 
@@ -245,6 +370,7 @@ int16_t ProcDessinGL::ActionNormal(const XVecteur3& n) {
 // spacing and paragraph width are not interpreted.
 int16_t ProcDessinGL::ActionTxt(const XPoint3& origin, const XVecteur3& height,
                                 const XVecteur3& width, double, double, const char* text) {
+  Vider();
   const double h = height.Norme(), w = width.Norme();
   GLInterface* g = Gl();
   if (h == 0.0 || w == 0.0 || text == nullptr || g == nullptr) return 0;
@@ -266,6 +392,7 @@ int16_t ProcDessinGL::ActionTxt(const XPoint3& origin, const XVecteur3& height,
 // ProcDessinGLS
 
 void ProcDessinGLS::ActionPlume(uint32_t type, uint32_t width, uint32_t colour, uint32_t) {
+  Vider();
   penColour = colour;
   GLInterface* g = Gl();
   if (g == nullptr) return;
@@ -322,7 +449,9 @@ void Init_KiV(BaseDD* base, TDessin* device) {
   if (gKIVList != 0) g->deleteLists(gKIVList, 1);
   gKIVList = g->genLists(1);
   g->newList(gKIVList, gl::kCompile);
+  sink.DebutLot();
   base->Do(sink);
+  sink.FinLot();
   g->endList();
   g->error();
 }

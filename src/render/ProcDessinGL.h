@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "geometry/XPoint3.h"
 #include "render/ProcAction.h"
@@ -61,6 +63,16 @@ class ProcDessinGL : public ProcDessin {
 
   // The texture axes of the current normal (one texel spans 5 cm) and the texture settings.
   void ResetBMP();
+
+  // Between DebutLot and FinLot the points, segments and faces are gathered and drawn as vertex
+  // arrays, one draw for each run of primitives of one kind, with the normals and texture
+  // coordinates they would have had one by one; a pen, a circle or a text first draws what is
+  // gathered. Outside a batch each primitive is drawn at once. FinLot draws the rest.
+  void DebutLot();
+  void FinLot();
+  bool EnLot() const { return enLot_; }
+  // Draws what is gathered (nothing outside a batch).
+  void Vider();
   // The device's GL interface; none without a context (then nothing is drawn).
   platform::gfx::GLInterface* Gl() const;
 
@@ -85,6 +97,26 @@ class ProcDessinGL : public ProcDessin {
 
   bool brosseConnue = false;
   XPoint3 positionChemin;
+
+ private:
+  // Adds one vertex of a primitive of `mode` to the batch, drawing the batch first when it holds
+  // another kind; `tc` its texture coordinate (textured faces only).
+  void Ajouter(uint32_t mode, bool texture, const XPoint3& p, const float* tc);
+  // The texture coordinate of p on the current axes.
+  void CoordTexture(const XPoint3& p, float tc[2]) const;
+
+  bool enLot_ = false;
+  // Whether a normal was given since the batch began (before that the current GL normal is not
+  // known, and the vertices take it as it is).
+  bool normaleDonnee_ = false;
+  // A normal given in the batch that is not yet the current GL normal.
+  bool normaleEnAttente_ = false;
+  // The batch: its primitive kind, whether textured, whether its vertices carry normals.
+  uint32_t modeLot_ = 0;
+  bool textureLot_ = false;
+  bool normalesLot_ = false;
+  bool coordonneesLot_ = false;
+  std::vector<float> positions_, normales_, coordonnees_;
 };
 
 class ProcDessinGLS : public ProcDessinGL {
@@ -99,6 +131,11 @@ class ProcDessinGLS : public ProcDessinGL {
   }
 };
 
+// The brushes' textures of a new context: one texture object for each pattern of the brush list
+// and, last, one for a brush beyond the list (solid), each 8 × 8 with its mipmaps, repeated and
+// linearly filtered. Called outside any list.
+std::vector<uint32_t> CreerTexturesBrossesGL(platform::gfx::GLInterface& g);
+
 // Light 0 and the material of a frame from the document's OpenGL parameters, with the diffuse
 // and specular parts multiplied by k = 2 × the scale of the device's current camera.
 void SetLighting(OpenGLParam* param, TDessin* device);
@@ -108,6 +145,22 @@ extern uint32_t gKIVList;
 void Init_KiV(BaseDD* base, TDessin* device);
 // Clears the frame and replays gKIVList; the GL error code.
 uint32_t Draw(TDessin* device);
+
+// The view leaves OpenGL for its plain drawing: the context and the lists it holds stay, so that
+// coming back shows them without compiling them again.
+void QuitterOpenGL(TDessin& device);
+// The view draws through OpenGL again, in `mode`: every element's list is marked for compiling
+// when the lists were compiled in the other mode or in no context, or when the database changed
+// since they were compiled (base may be absent); otherwise they are shown as they are.
+void ReprendreOpenGL(TDessin& device, BaseDD* base, int32_t mode);
+
+// Compiles the elements' lists that are stale (none yet, or marked), as a frame does, and notes
+// the database's state and the mode they stand for. With `avancement`, it is told of the elements
+// walked and their count before the first and then at most every quarter second, and the key poll
+// is asked: false when it asked to stop (the elements left stay to compile; those compiled are
+// kept). Without a context, true and nothing is done.
+bool CompilerListesGL(BaseDD& base, TDessin& device,
+                      const std::function<void(uint32_t faits, uint32_t total)>& avancement);
 
 // The database's grid list compiled with the grid's points (when the list has a name), its stale
 // mark cleared.

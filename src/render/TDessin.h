@@ -122,6 +122,11 @@ class TDessin : public TDessin2D {
   void ResetPalGreen();
   bool IsNewGreen() const { return fNewGreen != 0; }
   void SetNewGreen(uint8_t on) { fNewGreen = on; }
+  // What the elements' working-plane lists in the OpenGL context were compiled for: the
+  // database, the plane, its colour and the OpenGL mode (TDessinGL.cpp). True when they still
+  // stand for `base` as the device is now; Noter records the device as it is now.
+  bool ListesGreenAJour(const BaseDD* base) const;
+  void NoterListesGreen(const BaseDD* base);
 
   // ---- Camera slots (indices 0..6; any other index is refused) ----
   uint32_t GetIndexPhoto() const { return fIndexPhoto; }
@@ -262,6 +267,14 @@ class TDessin : public TDessin2D {
   int16_t fModeMultiFace;  // 0 faces and edges, 1 edges only, 2 faces only
   int16_t fPasse = 0;
   uint8_t fNewGreen;
+  struct ListesGreen {
+    const BaseDD* base = nullptr;
+    XPoint3 origine{0, 0, 0};
+    XVecteur3 normale{0, 0, 0};
+    uint32_t couleur = 0;
+    int32_t mode = -1;
+    uint32_t generation = 0;
+  } fListesGreen;
   ProcDessin* fProcDessin;  // owned
   ProcDessin* fProcDessinGL[2] = {nullptr, nullptr};  // owned: lines, faces
 };

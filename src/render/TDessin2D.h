@@ -5,6 +5,8 @@
 // device derives from it; dialog items use it bare to draw samples.
 #pragma once
 
+#include <vector>
+
 #include "database/StyleTexte.h"
 #include "geometry/Rect2.h"
 #include "geometry/XPoint2.h"
@@ -121,6 +123,13 @@ class TDessin2D : public TDessinDevice {
   void GetGLWidthHeight(int32_t& width, int32_t& height) const;
   // The GL calls of the context; none without one.
   platform::gfx::GLInterface* GL() const;
+  // The OpenGL mode the elements' lists in the context were compiled in (-1 none yet).
+  int32_t GetModeListesGL() const { return fModeListesGL; }
+  void SetModeListesGL(int32_t mode) { fModeListesGL = mode; }
+  // Counts the contexts the device made: lists of an earlier one are gone.
+  uint32_t GetGenerationGL() const { return fGenerationGL; }
+  // The texture object of a brush in the context (made with it); 0 when it has none.
+  uint32_t TextureBrosseGL(uint32_t brush) const;
   // 1 while a tool's rubber band is compiled into the database's band list.
   uint8_t GetBandeGL() const { return fBandeGL; }
   void SetBandeGL(uint8_t on) { fBandeGL = on; }
@@ -141,5 +150,9 @@ class TDessin2D : public TDessinDevice {
   int32_t fModeOpenGL;
   platform::gfx::GLContext* fContexteGL = nullptr;  // owned
   uint8_t fSansGL = 0;  // the context could not be made: plain drawing
+  // The brushes' textures of the context, the last one solid.
+  std::vector<uint32_t> fTexturesGL;
+  int32_t fModeListesGL = -1;
+  uint32_t fGenerationGL = 0;  // counts the contexts made
   uint8_t fBandeGL = 0;
 };

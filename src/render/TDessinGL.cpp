@@ -5,6 +5,7 @@
 // camera's matrices and the document's lighting. Without a context everything here does nothing
 // and answers 0, and the device draws as it does without OpenGL.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "database/BaseDD.h"
@@ -18,6 +19,7 @@
 #include "params/Trame.h"
 #include "params/ViewParams.h"
 #include "platform/gfx/GLInterface.h"
+#include "render/Interruption.h"
 #include "render/ProcDessinGL.h"
 #include "render/Projection.h"
 #include "render/ServicesRendu.h"
@@ -34,6 +36,9 @@ constexpr int16_t kMessageSansOpenGL = 700;
 constexpr int16_t kListeTrame = 0, kListeBande = 1, kListeBoite = 2;
 
 ExplosionTrameGL gExplosionTrame = nullptr;
+// While the lists are compiled with their progress shown, the windows drawn meanwhile compile
+// nothing themselves.
+bool gCompilationSuivie = false;
 DernierPointOutilGL gDernierPointOutil = nullptr;
 
 XVecteur3 Unitaire(XVecteur3 v) {
@@ -63,6 +68,11 @@ bool Racine(const ElemBase* e) {
          !e->Is(kElemTardif);
 }
 
+// What the device's OpenGL sink gathered is drawn before a line of the device's own.
+void ViderLots(TDessin& device) {
+  if (auto* lot = dynamic_cast<ProcDessinGL*>(device.GetProcDessin())) lot->Vider();
+}
+
 }  // namespace
 
 // =============================================================================================
@@ -82,11 +92,15 @@ int16_t TDessin2D::SetupOpenGL() {
       return -1;
     }
     fContexteGL = contexte.release();
+    ++fGenerationGL;
+    fTexturesGL.clear();
   }
   int32_t w, h;
   GetGLWidthHeight(w, h);
   if (w <= 0 || h <= 0 || !fContexteGL->makeCurrent(w, h)) return -1;
   platform::gfx::setCurrentGL(&fContexteGL->gl());
+  // The brushes' textures, once for the context, before any list is compiled in it.
+  if (fTexturesGL.empty()) fTexturesGL = CreerTexturesBrossesGL(fContexteGL->gl());
   fContexteGL->gl().viewport(0, 0, w, h);
   return 0;
 }
@@ -96,6 +110,13 @@ void TDessin2D::CleanupOpenGL() {
   if (platform::gfx::currentGL() == &fContexteGL->gl()) platform::gfx::setCurrentGL(nullptr);
   delete fContexteGL;
   fContexteGL = nullptr;
+  fTexturesGL.clear();
+  fModeListesGL = -1;
+}
+
+uint32_t TDessin2D::TextureBrosseGL(uint32_t brush) const {
+  if (fContexteGL == nullptr || fTexturesGL.empty()) return 0;
+  return fTexturesGL[std::min<size_t>(brush, fTexturesGL.size() - 1)];
 }
 
 void TDessin2D::SwapBuffers() {
@@ -117,6 +138,38 @@ GLInterface* TDessin2D::GL() const {
 // =============================================================================================
 // The model device
 
+bool TDessin::ListesGreenAJour(const BaseDD* base) const {
+  XPoint3 o;
+  XVecteur3 n;
+  GetPlanTravail(o, n);
+  const uint32_t couleur = gPref != nullptr ? gPref->fCouleurPlanTravail.GetValeur() : 0;
+  return fListesGreen.base == base && fListesGreen.origine == o && fListesGreen.normale == n &&
+         fListesGreen.couleur == couleur && fListesGreen.mode == fModeOpenGL &&
+         fListesGreen.generation == GetGenerationGL() && fContexteGL != nullptr;
+}
+
+void TDessin::NoterListesGreen(const BaseDD* base) {
+  fListesGreen.base = base;
+  GetPlanTravail(fListesGreen.origine, fListesGreen.normale);
+  fListesGreen.couleur = gPref != nullptr ? gPref->fCouleurPlanTravail.GetValeur() : 0;
+  fListesGreen.mode = fModeOpenGL;
+  fListesGreen.generation = GetGenerationGL();
+}
+
+void QuitterOpenGL(TDessin& device) { device.SetModeOpenGL(kOpenGLAucun); }
+
+void ReprendreOpenGL(TDessin& device, BaseDD* base, int32_t mode) {
+  const bool garder = device.GL() != nullptr && device.GetModeListesGL() == mode &&
+                      base != nullptr && base->ModifiedCount() == base->GetModifiedCountGL();
+  device.SetModeOpenGL(mode);
+  if (garder || base == nullptr) return;
+  base->SetChangeGL(1);
+  const uint32_t nb = base->GetNbElem();
+  for (uint32_t id = 1; id <= nb; ++id)
+    if (ElemBase* e = base->GetElemBase(id)) e->FlagON(kElemListeGL | kElemListeGreenGL);
+  base->Unlock();
+}
+
 ProcDessin* TDessin::GetProcDessin() const {
   TDessin* self = const_cast<TDessin*>(this);
   if (self->UseOpenGL()) {
@@ -135,6 +188,7 @@ void TDessin::EndDrawing(BaseDD* base) {
 bool SegmentGL(TDessin& device, const XPoint3& a, const XPoint3& b) {
   GLInterface* g = device.GL();
   if (g == nullptr) return false;
+  ViderLots(device);
   uint32_t type, largeur, couleur;
   device.GetPen(&type, &largeur, &couleur);
   const RGBColour c = BColor2RGBColor(couleur);
@@ -153,6 +207,7 @@ bool ReticuleGL(TDessin& device, const XPoint3& p, double angle) {
   GLInterface* g = device.GL();
   Projection* projection = device.GetProj();
   if (g == nullptr || projection == nullptr) return false;
+  ViderLots(device);
   PlanProj travail, proj;
   projection->GetPlanTravail(travail);
   projection->GetPlanProj(proj);
@@ -190,9 +245,17 @@ void ServicesRendu::CompilerListeGL(ElemBase& e, ProcDessin* sink, uint8_t green
   TDessin* device = sink != nullptr ? sink->device : nullptr;
   GLInterface* g = device != nullptr ? device->GL() : nullptr;
   if (g == nullptr) return;
+  // The family's primitives go in as vertex arrays (the sinks of other devices one by one).
+  auto* lot = dynamic_cast<ProcDessinGL*>(sink);
+  const auto exploser = [&] {
+    const bool dejaEnLot = lot != nullptr && lot->EnLot();
+    if (lot != nullptr && !dejaEnLot) lot->DebutLot();
+    green != 0 ? e.DoExplosionGreenFamille(*sink) : e.DoExplosionFamille(*sink);
+    if (lot != nullptr && !dejaEnLot) lot->FinLot();
+  };
   // A tool's band is drawn straight into the band list being compiled.
   if (device->GetBandeGL() == 1) {
-    green != 0 ? e.DoExplosionGreenFamille(*sink) : e.DoExplosionFamille(*sink);
+    exploser();
     return;
   }
   uint32_t nom = green != 0 ? e.GetIndexGreenGL() : e.GetIndexGL();
@@ -201,7 +264,7 @@ void ServicesRendu::CompilerListeGL(ElemBase& e, ProcDessin* sink, uint8_t green
     green != 0 ? e.SetIndexGreenGL(nom) : e.SetIndexGL(nom);
   }
   g->newList(nom, gl::kCompile);
-  green != 0 ? e.DoExplosionGreenFamille(*sink) : e.DoExplosionFamille(*sink);
+  exploser();
   g->endList();
   e.FlagOFF(green != 0 ? kElemListeGreenGL : kElemListeGL);
 }
@@ -215,20 +278,29 @@ void ServicesRendu::DetruireListeGL(uint32_t name) {
 
 int16_t BaseDD::CreerGL(TDessin* device) {
   GLInterface* g = device != nullptr ? device->GL() : nullptr;
-  if (g == nullptr) return 0;
+  if (g == nullptr || gCompilationSuivie) return 0;
   const RGBColour fond = BColor2RGBColor(GetCouleurFondGL());
   g->clearColour(float(fond.red / 65535.0), float(fond.green / 65535.0),
                  float(fond.blue / 65535.0), 1.0f);
   g->enable(gl::kDepthTest);
-  SetModifiedCountGL(ModifiedCount());
+  CompilerListesGL(*this, *device, nullptr);
   ProcDessin* sink = device->GetProcDessin();
   const uint32_t nb = GetNbElem();
+  // The working-plane lists follow the plane: all of them are compiled again when it moved (or
+  // its colour, the mode or the database changed), else only those marked or never compiled;
+  // again only those the model list calls.
+  const bool toutesGreen = !device->ListesGreenAJour(this);
   for (uint32_t id = 1; id <= nb; ++id) {
     ElemBase* e = GetElemBase(id);
-    if (e != nullptr && (e->GetIndexGL() == 0 || e->Is(kElemListeGL))) e->TraceGL(sink);
+    if (e == nullptr) continue;
+    if (!Racine(e)) {
+      // Its list stands for an earlier plane: it is compiled when the element shows.
+      if (toutesGreen && e->GetIndexGreenGL() != 0) e->FlagON(kElemListeGreenGL);
+      continue;
+    }
+    if (toutesGreen || e->GetIndexGreenGL() == 0 || e->Is(kElemListeGreenGL)) e->TraceGreenGL(sink);
   }
-  for (uint32_t id = 1; id <= nb; ++id)
-    if (ElemBase* e = GetElemBase(id)) e->TraceGreenGL(sink);
+  device->NoterListesGreen(this);
   // The grid lies in the working plane: a new plane makes its list stale.
   if (device->IsNewGreen()) fListeGLPerimee[kListeTrame] = 1;
   device->SetNewGreen(0);
@@ -365,12 +437,55 @@ int16_t BaseDD::FlushGL(TDessin* device, EqListe*) {
   return 1;
 }
 
+bool CompilerListesGL(BaseDD& base, TDessin& device,
+                      const std::function<void(uint32_t, uint32_t)>& avancement) {
+  if (device.GL() == nullptr) return true;
+  base.SetModifiedCountGL(base.ModifiedCount());
+  device.SetModeListesGL(device.GetModeOpenGL());
+  ProcDessin* sink = device.GetProcDessin();
+  const uint32_t nb = base.GetNbElem();
+  const bool suivi = static_cast<bool>(avancement);
+  const bool verrouillee = base.IsLocked();
+  if (suivi) KbArretStart(0);
+  gCompilationSuivie = suivi;
+  const auto quart = std::chrono::milliseconds(250);
+  auto dernier = std::chrono::steady_clock::now();
+  bool fini = true, montre = false;
+  for (uint32_t id = 1; id <= nb; ++id) {
+    // Only the lists the model list calls: a child is drawn in its family's list, and a hidden
+    // element keeps its mark until it shows.
+    ElemBase* e = base.GetElemBase(id);
+    if (e != nullptr && Racine(e) && (e->GetIndexGL() == 0 || e->Is(kElemListeGL)))
+      e->TraceGL(sink);
+    // The clock is read every 64 elements, the keys at most as often as the poll allows.
+    if (!suivi || (id & 63) != 0) continue;
+    if (KbArretClavier() != 0) {
+      fini = false;
+      break;
+    }
+    const auto maintenant = std::chrono::steady_clock::now();
+    if (maintenant - dernier >= quart) {
+      dernier = maintenant;
+      montre = true;
+      avancement(id, nb);
+    }
+  }
+  if (!verrouillee) base.Unlock();
+  if (suivi) KbArretEnd();
+  gCompilationSuivie = false;
+  if (montre && fini) avancement(nb, nb);
+  return fini;
+}
+
 void CreerTrameGL(BaseDD& base, Trame* grid, TDessin& device) {
   GLInterface* g = device.GL();
   if (g == nullptr || base.GetListeGL(kListeTrame) == 0) return;
   g->newList(static_cast<uint32_t>(base.GetListeGL(kListeTrame)), gl::kCompile);
   ProcDessin* sink = device.GetProcDessin();
+  auto* lot = dynamic_cast<ProcDessinGL*>(sink);
+  if (lot != nullptr) lot->DebutLot();
   if (grid != nullptr && sink != nullptr && gExplosionTrame != nullptr) gExplosionTrame(*grid, *sink);
+  if (lot != nullptr) lot->FinLot();
   g->endList();
   base.SetListeGLPerimee(kListeTrame, 0);
 }

@@ -110,11 +110,31 @@ TEST_F(OpenGLTest, TheSwitchKeepsTheCameraAndDrawsThroughTheContext) {
   EXPECT_EQ(SommetsDe(segment), 2);
   EXPECT_GE(gContexte->recorder.count("materialv"), 1);  // the lines sink's pen
 
-  // Back to the plain drawing: the context is released.
+  // Back to the plain drawing: the context and its lists stay; the same mode again shows them
+  // without compiling them, the other mode or a changed model compiles them again.
   EXPECT_EQ(Commande(kCommandeSansOpenGL), 3);
   EXPECT_EQ(ModeParam(), kOpenGLAucun);
   EXPECT_FALSE(Dessin()->UseOpenGL());
-  EXPECT_EQ(Dessin()->GL(), nullptr);
+  ASSERT_EQ(Dessin()->GL(), &gContexte->recorder);
+  const int images = gContexte->frames;
+  gContexte->recorder.forget();
+  EXPECT_EQ(Commande(kCommandeLignesOpenGL), 3);
+  EXPECT_EQ(gContexte->frames, images + 1);
+  EXPECT_EQ(SommetsDe(segment), 0) << "the segment's list is not compiled again";
+  EXPECT_EQ(gContexte->recorder.count("deleteLists"), 0);
+  struct Cas {
+    int16_t commande;
+    bool modifier;
+    int sommets;
+  };
+  for (const Cas& c : {Cas{kCommandeFacesOpenGL, false, 2}, Cas{kCommandeFacesOpenGL, false, 0},
+                       Cas{kCommandeFacesOpenGL, true, 2}}) {
+    EXPECT_EQ(Commande(kCommandeSansOpenGL), 3);
+    if (c.modifier) doc_->GetBase()->Modified(1);
+    gContexte->recorder.forget();
+    EXPECT_EQ(Commande(c.commande), 3);
+    EXPECT_EQ(SommetsDe(segment), c.sommets) << c.commande << " " << c.modifier;
+  }
 }
 
 // A new pixel format: a context of its own, every list compiled into it; nothing without OpenGL.

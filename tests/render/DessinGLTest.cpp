@@ -5,14 +5,18 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "DessinEssai.h"
 #include "database/BaseDD.h"
 #include "database/Photo.h"
+#include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
+#include "platform/framework/Services.h"
 #include "platform/gfx/GLRecorder.h"
 #include "render/ProcDessinGL.h"
 #include "render/ServicesRendu.h"
@@ -168,6 +172,147 @@ TEST_F(DessinGL, FacesAreLitAndTexturedOnlyInFacesMode) {
               2 * 1000.0 / 40000.0, 1e-6);
 }
 
+// What a recording of GL calls draws: each primitive with its vertices' position, normal, colour
+// and, when texturing is on, texture coordinate and texture (its pixels, parameters and mode),
+// with the line width and stipple it is drawn with; then the state the calls leave. Vertices are
+// compared as the single floats OpenGL keeps.
+std::vector<std::string> ImageDe(const std::vector<GLRecorder::Call>& calls) {
+  std::vector<std::string> out;
+  struct Texture {
+    std::string pixels;
+    std::map<double, double> parametres;
+  };
+  std::map<double, Texture> textures;  // by name
+  std::map<double, double> env;
+  double lie = 0, mode = -1;
+  size_t parPrimitive = 0;
+  std::string primitive;
+  size_t sommets = 0;
+  bool texture = false, pointille = false;
+  std::string normale = "?", couleur = "?", coord = "?", largeur = "?", motif = "?";
+  const auto f = [](double v) { return std::to_string(static_cast<float>(v)); };
+  for (const auto& c : calls) {
+    const auto& a = c.args;
+    if (c.name == "normal") {
+      normale = f(a[0]) + "," + f(a[1]) + "," + f(a[2]);
+    } else if (c.name == "colour3us") {
+      couleur = f(a[0]) + "," + f(a[1]) + "," + f(a[2]);
+    } else if (c.name == "texCoord") {
+      coord = f(a[0]) + "," + f(a[1]);
+    } else if (c.name == "lineWidth") {
+      largeur = f(a[0]);
+    } else if (c.name == "lineStipple") {
+      motif = f(a[0]) + "/" + f(a[1]);
+    } else if (c.name == "enable" || c.name == "disable") {
+      if (a[0] == gl::kTexture2D) texture = c.name == "enable";
+      if (a[0] == gl::kLineStipple) pointille = c.name == "enable";
+    } else if (c.name == "bindTexture") {
+      lie = a[0];
+    } else if (c.name == "build2DMipmaps") {
+      textures[lie].pixels = f(a[0]) + "x" + f(a[1]) + "#" + f(a[6]);
+    } else if (c.name == "texParameter") {
+      textures[lie].parametres[a[0]] = a[1];
+    } else if (c.name == "texEnv") {
+      env[a[0]] = a[1];
+    } else if (c.name == "begin") {
+      mode = a[0];
+      parPrimitive = mode == gl::kPoints      ? 1
+                     : mode == gl::kLines     ? 2
+                     : mode == gl::kTriangles ? 3
+                     : mode == gl::kQuads     ? 4
+                                              : 0;  // 0: a strip, one primitive
+      primitive = "mode" + f(mode) + " w" + largeur + (pointille ? " stipple" + motif : "");
+      sommets = 0;
+    } else if (c.name == "vertex") {
+      primitive += " (" + f(a[0]) + "," + f(a[1]) + "," + f(a[2]) + " n" + normale + " c" + couleur;
+      if (texture) {
+        std::string modeEnv, parametres;
+        for (const auto& [k, v] : env) modeEnv += f(k) + "=" + f(v);
+        for (const auto& [k, v] : textures[lie].parametres) parametres += f(k) + "=" + f(v) + ";";
+        primitive +=
+            " t" + coord + " tex[" + textures[lie].pixels + " " + parametres + "] env" + modeEnv;
+      }
+      primitive += ")";
+      if (parPrimitive != 0 && ++sommets == parPrimitive) {
+        out.push_back(primitive);
+        primitive = "mode" + f(mode) + " w" + largeur + (pointille ? " stipple" + motif : "");
+        sommets = 0;
+      }
+    } else if (c.name == "end") {
+      if (parPrimitive == 0) out.push_back(primitive);
+      mode = -1;
+    } else if (c.name != "drawArrays" && c.name != "genTexture" && c.name != "pixelStore") {
+      out.push_back(c.name);  // any other call, in its place
+    }
+  }
+  // The texture coordinate left does not count: only a textured face uses one, and each gives its
+  // own.
+  out.push_back("after: n" + normale + " c" + couleur + (texture ? " textured" : "") +
+                (pointille ? " stippled" : ""));
+  return out;
+}
+
+// The faces, lines and points of a sink drawn one by one and gathered into vertex arrays give the
+// same picture: the same primitives with the same normals, colours, textures and line styles, and
+// the same state after them.
+TEST_F(DessinGL, VertexArraysDrawWhatTheVerticesOneByOneDraw) {
+  const XPoint3 p[4] = {{0, 0, 0}, {1000, 0, 0}, {1000, 0, 1000}, {0, 0, 1000}};
+  const XPoint3 q[4] = {{0, 500, 0}, {0, 1500, 0}, {0, 1500, 1000}, {0, 500, 1000}};
+  const auto dessiner = [&](ProcDessinGL& s) {
+    s.ActionSeg(p[0], p[2]);  // before any normal: the current one stands
+    s.ActionPlume(0, 0, 0x808080, 5);
+    s.ActionNormal(XVecteur3(0, -1, 0));
+    s.ActionFac4(p[0], p[1], p[2], p[3]);
+    s.ActionFac4(p[3], p[2], p[1], p[0]);
+    s.ActionNormal(XVecteur3(1, 0, 0));
+    s.ActionFac4T(q[0], q[1], q[2], q[3]);
+    s.ActionFac3(q[0], q[1], q[2]);
+    s.ActionSeg(q[0], q[2]);
+    s.ActionPnt(q[3]);
+    s.ActionCer(p[0], p[1], p[2]);
+    s.ActionSeg(p[1], p[3]);
+    s.ActionPlume(3, 1, 0xFF0000, 2);  // another brush and stipple
+    s.ActionFac4(q[3], q[2], q[1], q[0]);
+    s.ActionPlume(0, 0, 0x00FF00, 0);  // no brush: no texture
+    s.ActionNormal(XVecteur3(0, 0, 1));
+    s.ActionFac4(p[0], p[1], q[1], q[0]);
+    s.ActionNormal(XVecteur3(0, 1, 0));  // a normal with nothing after it
+  };
+  for (int lignes = 0; lignes < 2; ++lignes) {
+    std::unique_ptr<ProcDessinGL> un, lot;
+    if (lignes != 0) {
+      un = std::make_unique<ProcDessinGLS>(d, 1);
+      lot = std::make_unique<ProcDessinGLS>(d, 1);
+    } else {
+      un = std::make_unique<ProcDessinGL>(d, 2);
+      lot = std::make_unique<ProcDessinGL>(d, 2);
+    }
+    // A context of its own, so that the recording holds the brushes' textures.
+    d->CleanupOpenGL();
+    ASSERT_EQ(d->SetupOpenGL(), 0);
+    contexte = gDernier;
+    const size_t debut = rec().calls().size();
+    dessiner(*un);
+    const std::vector<GLRecorder::Call> seuls(rec().calls().begin(), rec().calls().end());
+    rec().forget();
+    const auto prefixe = std::vector<GLRecorder::Call>(seuls.begin(), seuls.begin() + debut);
+    // The same state before both: the textures made with the context.
+    std::vector<GLRecorder::Call> enLot = prefixe;
+    lot->DebutLot();
+    dessiner(*lot);
+    lot->FinLot();
+    enLot.insert(enLot.end(), rec().calls().begin(), rec().calls().end());
+    EXPECT_GE(rec().count("drawArrays"), 1);
+    EXPECT_EQ(ImageDe(enLot), ImageDe(seuls)) << "lines sink " << lignes;
+    if (lignes == 0) {
+      // One draw for each run of one kind, one texture binding for the textured run.
+      EXPECT_LE(rec().count("drawArrays"), 9) << rec().listing();
+      EXPECT_EQ(rec().count("build2DMipmaps"), 0);
+      EXPECT_LT(rec().count("begin"), Nombre(seuls, "begin"));
+    }
+  }
+}
+
 TEST_F(DessinGL, ElementsWithoutTheirDisplayableBitsAreSkipped) {
   const uint32_t id = AjouterBoite(base, XPoint3(0, 0, 0), XPoint3(1000, 1000, 1000));
   ElemBoite* e = Boite(base, id);
@@ -223,12 +368,23 @@ TEST_F(DessinGL, AFrameCompilesEachElementOnceAndReplaysTheModelList) {
   ASSERT_EQ(matrices.size(), 2u);
   EXPECT_EQ(matrices[1].args, std::vector<double>(vue, vue + 16));
 
-  // A second frame compiles nothing; a changed element is compiled again, alone.
+  // A second frame compiles nothing but the model list; a changed element is compiled again,
+  // alone; a new working plane compiles every working-plane list again.
   rec().forget();
   d->BeginDrawing(1);
   base.Trace(d, nullptr, 1);
   d->EndDrawing(&base);
   EXPECT_EQ(rec().count("vertex"), 0);
+  ASSERT_EQ(rec().count("newList"), 1) << rec().listing();
+  EXPECT_EQ(rec().named("newList")[0].args[0], base.GetListeGLBase());
+  rec().forget();
+  d->SetPlanTravail(XPoint3(0, 0, 100), XVecteur3(0, 0, 1));
+  Image();
+  int vertes = 0;
+  for (const auto& c : rec().named("newList"))
+    for (uint32_t id : {1u, deux}) vertes += c.args[0] == Boite(base, id)->GetIndexGreenGL();
+  EXPECT_EQ(vertes, 2);
+  base.Unlock();
   Boite(base, deux)->FlagON(kElemListeGL);
   rec().forget();
   d->BeginDrawing(1);
@@ -236,8 +392,44 @@ TEST_F(DessinGL, AFrameCompilesEachElementOnceAndReplaysTheModelList) {
   d->EndDrawing(&base);
   EXPECT_EQ(rec().count("vertex"), 4);
   EXPECT_EQ(rec().named("newList")[0].args[0], Boite(base, deux)->GetIndexGL());
-  EXPECT_EQ(contexte->frames, 3);
+  EXPECT_EQ(contexte->frames, 4);
   d->SetPreference(nullptr);
+}
+
+// The lists of a large model compiled before its first frame: Escape stops between elements and
+// keeps what is compiled; the next time compiles only the rest.
+TEST_F(DessinGL, EscapeStopsTheCompileOfTheListsAndTheNextOneGoesOn) {
+  constexpr uint32_t kNombre = 200;
+  for (uint32_t i = 0; i < kNombre; ++i)
+    AjouterBoite(base, XPoint3(2000.0 * i, 0, 0), XPoint3(2000.0 * i + 1000, 1000, 1000));
+  base.Unlock();
+  PreferenceApp prefs;
+  prefs.fIntervalleClavier = EReel(0.0);  // the keys are looked at whenever asked
+  PreferenceApp* avant = gPref;
+  gPref = &prefs;
+  const auto compilees = [this] {
+    uint32_t n = 0;
+    for (uint32_t id = 1; id <= kNombre; ++id) n += Boite(base, id)->GetIndexGL() != 0;
+    base.Unlock();
+    return n;
+  };
+  uint32_t total = 0;
+  const auto avancement = [&total](uint32_t, uint32_t n) { total = n; };
+  platform::keyboardState().press(platform::kEscapeKeyCode);
+  EXPECT_FALSE(CompilerListesGL(base, *d, avancement));
+  platform::keyboardState().clear();
+  const uint32_t avantArret = compilees();
+  EXPECT_GT(avantArret, 0u);
+  EXPECT_LT(avantArret, kNombre);
+  rec().forget();
+  EXPECT_TRUE(CompilerListesGL(base, *d, avancement));
+  EXPECT_EQ(compilees(), kNombre);
+  EXPECT_EQ(static_cast<uint32_t>(rec().count("newList")), kNombre - avantArret);
+  // Nothing stale is left for the frame.
+  rec().forget();
+  Image();
+  EXPECT_EQ(rec().count("vertex"), 0);
+  gPref = avant;
 }
 
 TEST_F(DessinGL, TheWholeDatabaseListReleasesItsPredecessor) {

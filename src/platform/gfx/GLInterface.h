@@ -42,6 +42,12 @@ class GLInterface {
   virtual void begin(uint32_t mode) = 0;
   virtual void end() = 0;
   virtual void vertex(double x, double y, double z) = 0;
+  // `count` vertices of primitives `mode` at once, from packed arrays: three floats a position,
+  // three a normal, two a texture coordinate. A null array is left off (the current normal or
+  // texture coordinate stands for every vertex); after the call the current normal and texture
+  // coordinate are undefined. Inside a list the arrays are copied into it.
+  virtual void drawArrays(uint32_t mode, int32_t count, const float* positions,
+                          const float* normals, const float* texCoords) = 0;
   virtual void normal(double x, double y, double z) = 0;
   virtual void texCoord(float s, float t) = 0;
   virtual void colour3us(uint16_t r, uint16_t g, uint16_t b) = 0;
@@ -86,6 +92,11 @@ class GLInterface {
   // matrix mode); inside a list both are recorded and act when the list is played.
   virtual void pushAttrib(uint32_t mask) = 0;
   virtual void popAttrib() = 0;
+
+  // Texture objects: a new name, and the texture that the texture calls below and drawing use
+  // (0 the default one). Binding is recorded in a list; making a name is not.
+  virtual uint32_t genTexture() = 0;
+  virtual void bindTexture(uint32_t name) = 0;
 
   // Textures: an RGBA picture with its mipmaps.
   virtual void pixelStore(uint32_t name, int32_t value) = 0;

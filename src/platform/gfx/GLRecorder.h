@@ -21,6 +21,10 @@ class GLRecorder : public GLInterface {
   void begin(uint32_t mode) override { note("begin", {double(mode)}); }
   void end() override { note("end", {}); }
   void vertex(double x, double y, double z) override { note("vertex", {x, y, z}); }
+  // Noted as "drawArrays" (mode, count), then as the immediate calls it stands for: begin, then
+  // for each vertex its normal and texture coordinate when given and the vertex, then end.
+  void drawArrays(uint32_t mode, int32_t count, const float* positions, const float* normals,
+                  const float* texCoords) override;
   void normal(double x, double y, double z) override { note("normal", {x, y, z}); }
   void texCoord(float s, float t) override { note("texCoord", {s, t}); }
   void colour3us(uint16_t r, uint16_t g, uint16_t b) override {
@@ -84,6 +88,8 @@ class GLRecorder : public GLInterface {
   }
   void pushAttrib(uint32_t mask) override { note("pushAttrib", {double(mask)}); }
   void popAttrib() override { note("popAttrib", {}); }
+  uint32_t genTexture() override;
+  void bindTexture(uint32_t name) override { note("bindTexture", {double(name)}); }
   void pixelStore(uint32_t name, int32_t value) override {
     note("pixelStore", {double(name), double(value)});
   }
@@ -93,6 +99,7 @@ class GLRecorder : public GLInterface {
   void texEnv(uint32_t name, int32_t value) override {
     note("texEnv", {double(name), double(value)});
   }
+  // Noted with the size, the first pixel and a digest of every pixel.
   void build2DMipmaps(int32_t width, int32_t height, const uint8_t* rgba) override;
   void strokeCharacter(char c) override { note("strokeCharacter", {double(c)}); }
 
@@ -110,6 +117,7 @@ class GLRecorder : public GLInterface {
   }
   std::vector<Call> calls_;
   uint32_t nextList_ = 1;
+  uint32_t nextTexture_ = 1;
 };
 
 // A context over a recorder: always current; each frame shown is counted, its target kept.

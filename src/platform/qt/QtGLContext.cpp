@@ -10,6 +10,8 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QSurfaceFormat>
+#include <malloc.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -61,6 +63,24 @@ class QtGL : public gfx::GLContext, public gfx::GLInterface {
   void begin(uint32_t mode) override { glBegin(mode); }
   void end() override { glEnd(); }
   void vertex(double x, double y, double z) override { glVertex3d(x, y, z); }
+  void drawArrays(uint32_t mode, int32_t count, const float* positions, const float* normals,
+                  const float* texCoords) override {
+    if (count <= 0 || positions == nullptr) return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, positions);
+    if (normals != nullptr) {
+      glEnableClientState(GL_NORMAL_ARRAY);
+      glNormalPointer(GL_FLOAT, 0, normals);
+    }
+    if (texCoords != nullptr) {
+      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+      glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+    }
+    glDrawArrays(mode, 0, count);
+    if (texCoords != nullptr) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (normals != nullptr) glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+  }
   void normal(double x, double y, double z) override { glNormal3d(x, y, z); }
   void texCoord(float s, float t) override { glTexCoord2f(s, t); }
   void colour3us(uint16_t r, uint16_t g, uint16_t b) override { glColor3us(r, g, b); }
@@ -100,6 +120,12 @@ class QtGL : public gfx::GLContext, public gfx::GLInterface {
   void clipPlane(uint32_t plane, const double* e) override { glClipPlane(plane, e); }
   void pushAttrib(uint32_t mask) override { glPushAttrib(mask); }
   void popAttrib() override { glPopAttrib(); }
+  uint32_t genTexture() override {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    return name;
+  }
+  void bindTexture(uint32_t name) override { glBindTexture(GL_TEXTURE_2D, name); }
   void pixelStore(uint32_t name, int32_t value) override { glPixelStorei(name, value); }
   void texParameter(uint32_t name, int32_t value) override {
     glTexParameteri(GL_TEXTURE_2D, name, value);
@@ -138,6 +164,13 @@ std::unique_ptr<gfx::GLContext> newQtGL() {
 
 }  // namespace
 
-void installQtGL() { gfx::setGLContextFactory(newQtGL); }
+// Mesa's software renderer takes and gives back tens of megabytes for every frame of a large
+// model: with the C library's default, each give-back shrinks the heap and the next frame faults
+// every page in again (three times the frame's time). The heap keeps up to 256 MB it no longer
+// uses.
+void installQtGL() {
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  gfx::setGLContextFactory(newQtGL);
+}
 
 }  // namespace platform
