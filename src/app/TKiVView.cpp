@@ -25,7 +25,6 @@
 #include "platform/framework/Window.h"
 #include "platform/gfx/Surface.h"
 #include "render/ProcDessinGL.h"
-#include "render/Projection.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -469,15 +468,12 @@ void TKiVView::UpdateScrolls() {
     if (v->identifier() == FourCC("hsrl")) horizontale = dynamic_cast<TKiVScrollBar*>(v.get());
   }
   if (verticale == nullptr || horizontale == nullptr) return;
-  // A perspective has no plane to pan across: both bars leave the window while it is shown and
-  // come back with the next parallel view.
-  const bool parallele =
-      fDessin->GetProj() == nullptr || fDessin->GetProj()->EstDeTypeConique() == 0;
+  // Every view keeps both bars, a perspective too: they pan its projection plane as they pan the
+  // plan, and a bar hidden by an earlier state comes back.
   for (TKiVScrollBar* barre : {verticale, horizontale}) {
-    barre->setEnabled(parallele);
-    if (barre->isShown() != parallele) barre->show(parallele, true);
+    barre->setEnabled(true);
+    if (!barre->isShown()) barre->show(true, true);
   }
-  if (!parallele) return;
   const double s = static_cast<double>(fDessin->GetDen()) / fDessin->GetNum();  // units per pixel
   const XPoint2 c = fDessin->GetCentre();
   const platform::Rect e = extent();

@@ -76,6 +76,9 @@ constexpr int16_t kMessageFin = 165;
 constexpr int16_t kMessageProbleme = 148;
 // A run that lasts longer than this shows a progress bar.
 constexpr uint64_t kDureeBarre = 500000;
+// Ticks in which the events of a key queued during a run still arrive once it ends (the redraw
+// that follows a stop comes first).
+constexpr uint32_t kDelaiToucheArret = 300;
 // Bytes of the output group header added to the arena in the failure report.
 constexpr uint32_t kTailleGroupe = 184;
 // Camera slots of a perspective (2), a cut (3) and a section (4).
@@ -371,7 +374,14 @@ void TKivDoc::CalculPers() {
     } else {
       RapportPers rapport(this);
       resultat = CalculPersBase(*fBase, *prm, *fMemoirePers, &compte, &rapport, true);
-      if (resultat == kCalculPersArret) rapport.Affiche(5);
+      if (resultat == kCalculPersArret) {
+        rapport.Affiche(5);
+        // The Escape that stopped the run was seen on the keyboard itself; its press, queued
+        // meanwhile, is the run's and issues nothing more.
+        if (gKbDown == 0)
+          platform::keyboardState().takeByWork(platform::kEscapeKeyCode,
+                                               platform::frameworkTicks() + kDelaiToucheArret);
+      }
       if (resultat == kCalculPersFait || resultat == kCalculPersIncomplet) {
         if (reglages != nullptr && reglages->fFaces != 0 && reglages->fModeOmbre != 0) {
           rapport.Affiche(4);

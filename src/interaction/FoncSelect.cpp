@@ -17,6 +17,7 @@
 #include "database/ServicesDocument.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/Ouv.h"
+#include "elements/drafting/Contour.h"
 #include "foundation/Messages.h"
 #include "geometry/GeoEspace.h"
 #include "geometry/PVec3.h"
@@ -39,6 +40,30 @@ constexpr uint32_t kPiqueSelect = 0x87E3;    // the same, selected
 constexpr uint32_t kCandidatBoite = 0x83E2;  // the same without the view clip
 // Room for the plane equations of a lasso.
 constexpr uint32_t kTailleEquations = 1000;
+
+// A room stands for an area of the plan: a press inside it that is near no element picks it, the
+// innermost one where rooms lie inside each other (the later one of two equal rooms). The list
+// is left unlocked.
+uint32_t PieceAutour(BaseDD& base, XPoint3 point, FiltreElem filtre) {
+  uint32_t id = 0;
+  double aire = 0.0;
+  const uint32_t nb = base.GetNbElem();
+  for (uint32_t i = 1; i <= nb; ++i) {
+    ElemBase* e = base.GetElemBase(i);
+    if (e == nullptr || e->GetType() != kTypeContourPiece || !e->Is(kPiquable) ||
+        (filtre != nullptr && filtre(e)))
+      continue;
+    auto* piece = static_cast<Contour*>(e);
+    if (!piece->Is(kContourFerme) || !piece->Contient(&point)) continue;
+    const double a = piece->GetSurface(nullptr);
+    if (id == 0 || a <= aire) {
+      id = e->GetID();
+      aire = a;
+    }
+  }
+  base.Unlock();
+  return id;
+}
 
 bool ShiftEnfonce() { return (platform::keyboardState().modifiers() & platform::kShiftKey) != 0; }
 
@@ -214,6 +239,7 @@ uint32_t FoncSelect::Piquer(const PntC& clic, XPoint3 point) {
     if (e != nullptr) id = e->GetID();
     fBase->Unlock();
   }
+  if (id == 0) id = PieceAutour(*fBase, point, fFiltre);
   return id;
 }
 

@@ -195,7 +195,7 @@ void DrawTextSample2(void* vue) {
   auto* doc = dynamic_cast<TKivDoc*>(champ->document());
   PreferenceDoc* prefs = doc != nullptr ? doc->GetPrefs() : nullptr;
   if (prefs != nullptr && prefs->fTexteParam != nullptr)
-    style.colour = Index2BColor(prefs->fTexteParam->fCouleur.GetValeur());
+    style.colour = prefs->fTexteParam->fCouleur.GetValeur() & 0xFFFFFFu;
   champ->setTextStyle(style, false);
   champ->invalidateAll();
 }

@@ -51,7 +51,7 @@ void InitPalTexte(PalKiV& p) {
 
 // Outline: the field ends its typing; the style of TexteParam, looked up in the document's text
 // styles, gives the font (when the font table knows its name) and the face; the size is the
-// samples' size; the colour is the block's text colour.
+// samples' size; the colour is the block's text colour, as packed (never a table index).
 void DrawTextSample(void* vue) {
   auto* v = static_cast<platform::View*>(vue);
   platform::View* racine = v;
@@ -76,7 +76,8 @@ void DrawTextSample(void* vue) {
     }
   }
   style.size = gSampleTexteSize;
-  style.colour = Index2BColor(t->fCouleur.GetValeur());
+  // The colour is a packed colour, as the text will be drawn in (black is 0, not an index).
+  style.colour = t->fCouleur.GetValeur() & 0xFFFFFFu;
   champ->setTextStyle(style, false);
   champ->invalidateAll();
 }

@@ -295,6 +295,8 @@ void TCmdOpenPalette::doIt() {
     }
     palette->open();
     palette->showWindow(true);
+    // A page the user opens shows in front of the pages opened before, which may share its place.
+    palette->select();
   }
   switch (fMode) {
     case kTaillePleine: palette->MaxSize(); break;

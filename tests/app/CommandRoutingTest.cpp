@@ -901,30 +901,34 @@ TEST_F(CommandRoutingTest, ScrollBarsShowAndMoveTheCentreInPixels) {
   }
 }
 
-// A perspective cannot be panned: its window shows neither bar, and a parallel view brings both
-// back, able to scroll again.
-TEST_F(CommandRoutingTest, ScrollBarsLeaveThePerspectiveAndComeBackWithThePlan) {
+// Both bars stay in every view, a perspective's too, and pan it as they pan the plan: going from
+// the plan to a perspective and back keeps them shown and working.
+TEST_F(CommandRoutingTest, ScrollBarsStayInEveryViewAndPanThePerspective) {
   auto* vue = dynamic_cast<TKiVView*>(doc_->GetKiVView());
   platform::Window* w = doc_->GetKiVWin();
   ASSERT_TRUE(vue != nullptr && w != nullptr);
-  platform::View* barres[] = {w->findSubView(platform::fourCharCode("vsrl")),
-                              w->findSubView(platform::fourCharCode("hsrl"))};
+  auto* horizontale = dynamic_cast<TKiVScrollBar*>(w->findSubView(platform::fourCharCode("hsrl")));
+  platform::View* barres[] = {w->findSubView(platform::fourCharCode("vsrl")), horizontale};
   // The camera slots of the plan (0), the axonometry (1) and the perspective (2).
-  struct Cas {
-    uint32_t slot;
-    bool barres;
-  } cas[] = {{2, false}, {0, true}, {2, false}, {1, true}};
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.slot);
-    vue->GetDessin()->SelectPhoto(c.slot);
+  for (uint32_t slot : {2u, 0u, 2u, 1u, 0u}) {
+    SCOPED_TRACE(slot);
+    vue->GetDessin()->SelectPhoto(slot);
     doc_->UpdateScrolls();
     ASSERT_NE(vue->GetDessin()->GetProj(), nullptr);
-    EXPECT_EQ(vue->GetDessin()->GetProj()->EstDeTypeConique() != 0, !c.barres);
+    EXPECT_EQ(vue->GetDessin()->GetProj()->EstDeTypeConique() != 0, slot == 2);
     for (platform::View* b : barres) {
       ASSERT_NE(b, nullptr);
-      EXPECT_EQ(b->isShown(), c.barres);
-      EXPECT_EQ(b->isEnabled(), c.barres);
+      EXPECT_TRUE(b->isShown());
+      EXPECT_TRUE(b->isEnabled());
     }
+    if (slot != 2) continue;
+    // An arrow of the horizontal bar moves the perspective's centre by an eighth of a page.
+    TDessin* d = vue->GetDessin();
+    const double avant = d->GetCentre().x;
+    const int32_t valeur = horizontale->value(), page = horizontale->GetPageStep();
+    host_.click(*horizontale, {horizontale->extent().right - 2, 8});
+    EXPECT_EQ(horizontale->value(), valeur + page / 8);
+    EXPECT_GT(d->GetCentre().x, avant);
   }
 }
 

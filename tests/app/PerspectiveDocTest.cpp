@@ -192,6 +192,33 @@ TEST_F(PerspectiveDocTest, EscapeStopsQuietlyAndNoMemoryEndsInAlert148) {
   EXPECT_EQ(Ligne(), arret);
   EXPECT_FALSE(vue_->GetDessin()->IsPers());
 
+  // Escape pressed while the run holds the loop is seen on the keyboard itself; its press and
+  // release, delivered once the run is over, are the run's: they restart no tool and put no other
+  // message on the line. The next Escape is the user's again.
+  platform::KeyboardState::KeyMap vivant{};
+  vivant[platform::kEscapeKeyCode / 8] = static_cast<uint8_t>(1u << (platform::kEscapeKeyCode % 8));
+  platform::keyboardState().liveKeys = [&vivant](platform::KeyboardState::KeyMap& touches) {
+    touches = vivant;
+  };
+  doc_->DoMenuChoice(27001);
+  platform::keyboardState().liveKeys = nullptr;
+  EXPECT_EQ(doc_->GetResultatPers(), kCalculPersArret);
+  ASSERT_NE(Ligne().find("stopped"), std::string::npos) << Ligne();
+  const auto* outil = doc_->FonctionActive();
+  const platform::KeyEvent echap =
+      platform::KeyEvent::ofChar(platform::kEscapeChar, platform::kNoModifier,
+                                 platform::kEscapeKeyCode);
+  host_.pressKey(echap);
+  EXPECT_FALSE(platform::keyboardState().escapeDown()) << "the stop's Escape was delivered";
+  app_.keyUp(echap);
+  app_.processCommands();
+  EXPECT_NE(Ligne().find("stopped"), std::string::npos) << Ligne();
+  EXPECT_EQ(doc_->FonctionActive(), outil) << "the stop's Escape restarted the tool";
+  host_.pressKey(echap);
+  EXPECT_TRUE(platform::keyboardState().escapeDown()) << "a later Escape is not heard";
+  app_.keyUp(echap);
+  app_.processCommands();
+
   host_.dialogs().answerDialog(platform::kOkItem);
   {
     platform::ScopedAllocationLimit limite(1000);

@@ -12,6 +12,7 @@
 #include "DocumentEssai.h"
 #include "database/ElemBase.h"
 #include "database/ElemBaseDial.h"
+#include "elements/drafting/ContourPiece.h"
 #include "elements/drafting/PntB.h"
 #include "foundation/Messages.h"
 #include "foundation/Palette.h"
@@ -397,6 +398,60 @@ TEST_F(SelectionTest, ADoubleClickOnAnOpeningOpensTheOpeningsDialog) {
   platform::setDoubleClickTicks(delai);
   InstallerDialogueElement(kTypeBloc, nullptr);
   InstallerDialogueElement(kTypeOuverture, nullptr);
+}
+
+// A room stands for an area: a double click anywhere inside it opens its dialog, the innermost
+// room's where rooms nest; an element near the click inside the room is still the one taken, and
+// a click outside every room takes nothing.
+TEST_F(SelectionTest, ADoubleClickInsideARoomOpensTheRoomsDialog) {
+  static std::vector<uint32_t> edites;
+  const DialogueElement noter = [](ElemBase& e, TKivDoc*) -> int16_t {
+    edites.push_back(e.GetID());
+    return 0;
+  };
+  InstallerDialogueElement(kTypeContourPiece, noter);
+  InstallerDialogueElement(kTypeSegment3, noter);
+  auto piece = [&](double x0, double y0, double x1, double y1) {
+    return Ajouter(kTypeContourPiece, 2048, [&](ElemBase* e) {
+      auto* c = static_cast<ContourPiece*>(e);
+      c->FlagON(kContourFerme | kContourTrace);
+      c->AddNewType(kSousElPolyligne, 4);
+      for (XPoint3 p : {XPoint3(x0, y0, 0), XPoint3(x1, y0, 0), XPoint3(x1, y1, 0),
+                        XPoint3(x0, y1, 0)})
+        c->AddPt(&p);
+      c->SetTaille(c->CalculTailleSansHist());
+    });
+  };
+  const uint32_t salle = piece(0, 0, 1000000, 800000);
+  const uint32_t placard = piece(700000, 500000, 900000, 700000);
+  const uint32_t trait = Segment(XPoint3(100000, 100000, 0), XPoint3(400000, 100000, 0));
+  Montrer();
+  const uint32_t delai = platform::doubleClickTicks();
+  platform::setDoubleClickTicks(6000);
+  const struct {
+    XPoint3 clic;
+    uint32_t edite;  // 0: nothing taken
+  } cas[] = {
+      {{500000, 400000, 0}, salle},    // far from every outline
+      {{800000, 600000, 0}, placard},  // inside both rooms
+      {{250000, 100000, 0}, trait},    // on the segment inside the room
+      {{1500000, 400000, 0}, 0},       // outside
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.clic.x);
+    Clic(XPoint3(3000000, 3000000, 0));  // nothing: the selection cleared, the clicks counted anew
+    edites.clear();
+    Clic(c.clic);
+    if (c.edite != 0) {
+      EXPECT_TRUE(Selectionne(c.edite));
+    }
+    Clic(c.clic);
+    EXPECT_EQ(edites, c.edite != 0 ? std::vector<uint32_t>{c.edite} : std::vector<uint32_t>{});
+  }
+  EXPECT_FALSE(Selectionne(salle) || Selectionne(placard) || Selectionne(trait));
+  platform::setDoubleClickTicks(delai);
+  InstallerDialogueElement(kTypeContourPiece, nullptr);
+  InstallerDialogueElement(kTypeSegment3, nullptr);
 }
 
 TEST_F(SelectionTest, TheNextToolKeepsOrDropsTheSelection) {

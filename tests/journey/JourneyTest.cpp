@@ -175,6 +175,30 @@ TEST(Journey, House) {
     if (::testing::Test::HasFailure()) s.Record("dimensions");
   }
 
+  // A text in the living room: the Texts page opened by a double click on the tool palette's text
+  // button (which takes the text tool too), the text typed in its field, then the click where it
+  // goes. The default style's text is too small to read at this scale: the saved document holds it.
+  const std::string words = "Studio";
+  {
+    const auto tools = s.Window("Tools");
+    ASSERT_TRUE(tools);
+    s.DoubleClick(tools->x + 42, tools->y + 94);
+    ASSERT_TRUE(s.WaitWindow("Texts")) << "the texts page did not open";
+    const auto field = s.DialogItem("Texts", "text");
+    ASSERT_TRUE(field) << s.error();
+    s.Settle();
+    const Shot empty = s.Screen();
+    s.Click(field->cx(), field->cy());
+    s.Type(words);
+    const Shot typed = s.Settle();
+    // What is typed shows in the field.
+    EXPECT_GT(typed.differences(empty, *field), 20) << "nothing typed shows in the text field";
+    s.Click(h.x + 60, h.y + 60);
+    s.Move(w->x + w->w - 60, w->y + w->h - 60);
+    s.Settle();
+    if (::testing::Test::HasFailure()) s.Record("text");
+  }
+
   // Saved by Ctrl+S, its name typed in the file dialog.
   const fs::path saved = s.folder() / "house.kiv", again = s.folder() / "house-again.kiv";
   std::vector<std::string> before = s.Titles();
@@ -182,6 +206,7 @@ TEST(Journey, House) {
   ASSERT_TRUE(s.AnswerFileDialog(before, saved)) << s.error();
   ASSERT_TRUE(WaitFile(saved)) << "nothing saved";
   EXPECT_EQ(Bytes(saved).substr(0, 4), "10FK");
+  EXPECT_NE(Bytes(saved).find(words), std::string::npos) << "the text typed is not in the document";
   const std::string named = WaitTitle(s, "house");
   ASSERT_FALSE(named.empty()) << "the window does not take the document's name";
 
@@ -309,6 +334,7 @@ TEST(Journey, Dialogs) {
       {"wall", "Block", h.x - 4, h.y + 100},
       {"opening", "Opening", h.x + 46, h.y},  // on its jamb, which is its own line
       {"room's label", "Text", h.x + 120, h.y + 100},  // the label is a text of its own
+      {"room", "Room", h.x + 40, h.y + 40},            // anywhere inside it, far from its outline
       {"segment", "Segment", x + 110, y},
       {"circle", "Circle", x + 60, y + 60},
       {"point", "Point", x + 180, y + 100},

@@ -3,12 +3,16 @@
 // for content), palettes that never take activation, menu items sending their commands along the
 // chain, the loop ending on Quit or with the last window, views that read back what they drew, and
 // the system clipboard.
+#include <QtGui/qguiapplication_platform.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -17,14 +21,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QCloseEvent>
-#include <QFocusEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -214,8 +213,8 @@ TEST_F(QtWindowSystemTest, DocumentWindowShowsWithItsMenuBar) {
   for (const auto& [button, modifiers] :
        {std::pair{Qt::RightButton, kControlKey}, std::pair{Qt::LeftButton, kNoModifier}}) {
     keyboardState().clear();
-    QMouseEvent down(QEvent::MouseButtonPress, QPointF(100, 100), QPointF(100, 100), button,
-                     button, Qt::NoModifier);
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(100, 100), QPointF(100, 100), button, button,
+                     Qt::NoModifier);
     QApplication::sendEvent(content, &down);
     EXPECT_EQ(keyboardState().modifiers(), modifiers) << int(button);
     QMouseEvent up(QEvent::MouseButtonRelease, QPointF(100, 100), QPointF(100, 100), button,
@@ -326,6 +325,55 @@ TEST_F(QtWindowSystemTest, AViewReadsBackWhatItDrew) {
   EXPECT_EQ(image.pixel(20, 20), qRgb(255, 0, 0)) << "the kept pixels are the view's drawing";
   EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255));
   EXPECT_EQ(image.pixel(35, 35), qRgb(255, 255, 255));
+}
+
+// A view that ends its drawing with thin lines (drawn in a state of their own until something
+// else is drawn), or that leaves a state of its surface saved and moved, does not take the views
+// drawn after it along: each is drawn at its own corner.
+class VueDesequilibree : public View {
+ public:
+  explicit VueDesequilibree(bool etat) : etat_(etat) {}
+  void draw(gfx::Surface* s, const Rect&) override {
+    if (s == nullptr) return;
+    if (etat_) {
+      s->saveState();
+      s->concatTransform(1, 0, 0, 1, 0, 16);
+      return;
+    }
+    s->foreColour({0xFFFF, 0, 0});
+    s->moveTo(10, 10);
+    s->lineTo(40, 10);
+  }
+  bool etat_;
+};
+class VuePleine : public View {
+ public:
+  void draw(gfx::Surface* s, const Rect&) override {
+    if (s == nullptr) return;
+    s->setFillColour(0, 0, 1, 1);
+    s->fillRect(0, 0, frame().width(), frame().height());
+  }
+};
+
+TEST_F(QtWindowSystemTest, AViewThatLeavesAStateSavedMovesNoOtherView) {
+  for (bool etat : {false, true}) {
+    SCOPED_TRACE(etat ? "a state left saved" : "thin lines last");
+    ASSERT_TRUE(app_.menuCommand(kCommandNew));
+    Window* window = app_.activeWindow();
+    ASSERT_NE(window, nullptr);
+    auto premiere = std::make_unique<VueDesequilibree>(etat);
+    premiere->setFrame(Rect{0, 16, 150, 100});
+    window->addSubView(std::move(premiere));
+    auto barre = std::make_unique<VuePleine>();
+    barre->setFrame(Rect{0, 100, 150, 116});
+    window->addSubView(std::move(barre));
+    auto* top = dynamic_cast<QtDocumentWindow*>(system_->widget(*window));
+    ASSERT_NE(top, nullptr);
+    const QImage image = top->content()->grab(QRect(0, 0, 150, 140)).toImage();
+    EXPECT_EQ(image.pixel(75, 102), qRgb(0, 0, 255)) << "the bar is not where it stands";
+    EXPECT_EQ(image.pixel(75, 98), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(75, 125), qRgb(255, 255, 255)) << "the bar is drawn lower";
+  }
 }
 
 TEST_F(QtWindowSystemTest, MenuItemsSendTheirCommandsAndTheLoopEnds) {

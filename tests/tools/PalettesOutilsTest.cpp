@@ -245,6 +245,24 @@ TEST_F(PalettesOutils, OpeningAnOpenPaletteKeepsItAndAppliesTheSizeMode) {
   EXPECT_EQ(Ligne(), GetKivMessage(5));
 }
 
+// The pages of the tool families open at the same place: the one just opened, or opened again,
+// is the one in front, over the others.
+TEST_F(PalettesOutils, APageOpenedComesInFrontOfThePagesOpenBefore) {
+  auto devant = [&]() -> platform::Window* {
+    for (platform::Window* w : app_.windows())
+      if (w->isFloating() && w->isShown()) return w;
+    return nullptr;
+  };
+  PalKiV* ouvertures = Ouvrir(1004, kTaillePleine);
+  ASSERT_NE(ouvertures, nullptr);
+  EXPECT_EQ(devant(), ouvertures);
+  PalKiV* textes = Ouvrir(1023, kTaillePleine);
+  ASSERT_NE(textes, nullptr);
+  EXPECT_EQ(devant(), textes);
+  EXPECT_EQ(Ouvrir(1004, kTaillePleine), ouvertures);
+  EXPECT_EQ(devant(), ouvertures);
+}
+
 TEST_F(PalettesOutils, TheWallPageSetsTheNextWall) {
   PalKiV* p = Ouvrir(1003, kTaillePleine);
   ASSERT_NE(p, nullptr);

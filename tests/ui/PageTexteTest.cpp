@@ -113,11 +113,13 @@ TEST_F(PageTexte, TheTextShowsInTheStyleAndColourOfTheNextText) {
   EXPECT_EQ(champ->textStyle().face, 1 | 4);
   EXPECT_EQ(champ->textStyle().colour, 0x00336699u);
   EXPECT_EQ(champ->textStyle().size, gSampleTexteSize);
-  // A colour index is shown as its colour; a style that is not there gives the plain system font.
-  t.fCouleur.Set(5u);
+  // Black, the default text colour, is the packed colour 0: the text shows black, not in the
+  // first entry of the colour table (white, on the field's white). A style that is not there
+  // gives the plain system font.
+  t.fCouleur.Set(0u);
   t.fStyle.Set(gras + 100);
   DrawTextSample(champ);
-  EXPECT_EQ(champ->textStyle().colour, Index2BColor(5));
+  EXPECT_EQ(champ->textStyle().colour, 0u);
   EXPECT_EQ(champ->textStyle().face, 0);
   EXPECT_EQ(champ->textStyle().font, "");
 }

@@ -190,6 +190,8 @@ bool Application::fillFontMenu(int16_t menu, CommandNumber first) {
 // ---- Events -------------------------------------------------------------------------------------
 
 void Application::keyDown(const KeyEvent& event) {
+  if (event.keyCode != 0 && keyboardState().takenByWork(event.keyCode, false, frameworkTicks()))
+    return;
   keyboardState().setModifiers(event.modifiers);
   if (event.keyCode != 0) keyboardState().press(event.keyCode);
   if (event.has(kCommandKey)) {
@@ -217,6 +219,10 @@ bool Application::tab(bool forward) {
 }
 
 void Application::keyUp(const KeyEvent& event) {
+  if (event.keyCode != 0 && keyboardState().takenByWork(event.keyCode, true, frameworkTicks())) {
+    keyboardState().release(event.keyCode);
+    return;
+  }
   keyboardState().setModifiers(event.modifiers);
   if (event.keyCode != 0) keyboardState().release(event.keyCode);
   EventHandler* start = target_ != nullptr ? target_ : this;

@@ -64,6 +64,24 @@ class KeyboardState {
   KeyMap keysDownNow() const;
   std::function<void(KeyMap&)> liveKeys;
   bool escapeDown() const { return isDown(kEscapeKeyCode); }
+  // A key that long work saw going down while no event came in, and took as its own (Escape that
+  // stopped it): the press and release queued meanwhile, delivered until the tick `until`, reach
+  // no one. A key whose press was delivered already is no queued press: nothing is taken.
+  void takeByWork(uint8_t keyCode, uint32_t until) {
+    if (isDown(keyCode)) return;
+    taken_ = keyCode;
+    takenUntil_ = until;
+  }
+  // Whether the event of `keyCode` at tick `now` is one that work took; its release ends the take.
+  bool takenByWork(uint8_t keyCode, bool release, uint32_t now) {
+    if (taken_ == 0 || keyCode != taken_) return false;
+    if (static_cast<int32_t>(now - takenUntil_) > 0) {
+      taken_ = 0;
+      return false;
+    }
+    if (release) taken_ = 0;
+    return true;
+  }
   bool arrowDown() const {
     return isDown(kLeftArrowKeyCode) || isDown(kRightArrowKeyCode) || isDown(kUpArrowKeyCode) ||
            isDown(kDownArrowKeyCode);
@@ -72,6 +90,8 @@ class KeyboardState {
  private:
   std::set<uint8_t> down_;
   Modifiers modifiers_ = kNoModifier;
+  uint8_t taken_ = 0;
+  uint32_t takenUntil_ = 0;
 };
 
 KeyboardState& keyboardState();

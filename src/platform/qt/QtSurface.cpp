@@ -492,6 +492,11 @@ void QtSurface::saveState() {
   painter_.save();
 }
 
+void QtSurface::restoreTo(size_t depth) {
+  leaveLineState();
+  while (saved_.size() > depth) restoreState();
+}
+
 void QtSurface::restoreState() {
   leaveLineState();
   if (saved_.empty()) return;

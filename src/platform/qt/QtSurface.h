@@ -103,6 +103,10 @@ class QtSurface : public gfx::Surface {
   void setShouldAntialias(bool on) override;
   void saveState() override;
   void restoreState() override;
+  // The number of states saved and not yet restored; restoreTo ends the lines being drawn and
+  // gives back the states saved since the depth was read.
+  size_t stateDepth() const { return saved_.size(); }
+  void restoreTo(size_t depth);
   void concatTransform(double a, double b, double c, double d, double tx, double ty) override;
   bool drawImage(double x, double y, double w, double h, const std::vector<uint8_t>& file) override;
   void selectFont(const std::string& name, double size) override;

@@ -216,7 +216,11 @@ void QtContentWidget::drawInto(QPaintEvent* event) {
       } else if (auto* control = dynamic_cast<Control*>(&view)) {
         paintControl(painter, *control, box);
       }
+      // A view that leaves a state saved keeps it to itself: the next view is drawn at its own
+      // corner and in its own clip, not in what the last one left.
+      const size_t depth = surface.stateDepth();
       view.draw(target, viewArea);
+      surface.restoreTo(depth);
       painter.restore();
     });
   };
