@@ -79,8 +79,14 @@ test: build-test
 	cd build/test && xvfb-run -a -s "-screen 0 1280x1024x24" \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600
 
+# Each benchmark program runs as the tests run (under xvfb-run, for those that open windows); one
+# that fails is reported and the others still run.
 bench: build-bench
-	@set -e; for b in build/bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@echec=0; for b in build/bench/bench/bench_*; do \
+	  [ -x "$$b" ] || continue; \
+	  echo "== $$b"; \
+	  xvfb-run -a -s "-screen 0 1280x1024x24" "$$b" || { echo "== $$b failed"; echec=1; }; \
+	done; exit $$echec
 
 clean:
 	rm -rf build

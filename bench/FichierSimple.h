@@ -30,6 +30,25 @@ inline int16_t EcrireDocument(BaseDD& base, const std::filesystem::path& chemin)
   return status;
 }
 
+// Reads the document at `chemin` into a fresh database at each iteration, as opening a document
+// does (the database is made and thrown away outside the timing); `nb` elements expected.
+inline void LirePremiereFois(benchmark::State& state, const std::filesystem::path& chemin,
+                             uint32_t nb) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* neuve = new BaseDD;
+    neuve->IBaseDD(nullptr, 0, 1);
+    state.ResumeTiming();
+    if (LireDocumentKiV(*neuve, chemin, nullptr) != 0) state.SkipWithError("read failed");
+    state.PauseTiming();
+    if (neuve->GetNbElem() != nb) state.SkipWithError("elements missing");
+    delete neuve;
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(std::filesystem::file_size(chemin)));
+}
+
 inline void EcrireSimple(benchmark::State& state, const std::vector<uint8_t>& octets,
                          const std::filesystem::path& chemin) {
   for (auto _ : state) {

@@ -79,6 +79,14 @@ void BM_LireDocumentMurs(benchmark::State& state) {
   fs::remove(chemin);
 }
 
+// The first read: into a fresh database, as a document opens.
+void BM_LirePremiereFoisMurs(benchmark::State& state) {
+  const fs::path chemin = Chemin("premiere.kiv");
+  banc::EcrireDocument(Document(), chemin);
+  banc::LirePremiereFois(state, chemin, kNbMurs);
+  fs::remove(chemin);
+}
+
 // The same number of bytes with stdio, in the 4- and 8-byte pieces a document is made of.
 const std::vector<uint8_t>& Octets() {
   static std::vector<uint8_t> octets = [] {
@@ -103,6 +111,7 @@ BENCHMARK(BM_RejouerMurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EcrireDocumentMurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EcrireSimple)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireDocumentMurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LirePremiereFoisMurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireSimple)->Unit(benchmark::kMillisecond);
 
 }  // namespace

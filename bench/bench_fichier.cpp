@@ -98,6 +98,14 @@ void BM_LireDocument(benchmark::State& state) {
   fs::remove(chemin);
 }
 
+// The first read: into a fresh database, as a document opens.
+void BM_LirePremiereFois(benchmark::State& state) {
+  const fs::path chemin = Chemin("premiere.kiv");
+  banc::EcrireDocument(Document(), chemin);
+  banc::LirePremiereFois(state, chemin, kNbElements);
+  fs::remove(chemin);
+}
+
 // The same number of bytes written and read with stdio, in the 4- and 8-byte pieces a document is
 // made of (one long then one double, over and over).
 std::vector<uint8_t>& Octets() {
@@ -122,6 +130,7 @@ void BM_LireSimple(benchmark::State& state) {
 BENCHMARK(BM_EcrireDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EcrireSimple)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LirePremiereFois)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireSimple)->Unit(benchmark::kMillisecond);
 
 }  // namespace

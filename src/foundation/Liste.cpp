@@ -14,6 +14,7 @@
 #include "foundation/EValue.h"
 #include "foundation/KivPrintf.h"
 #include "foundation/TKivFile.h"
+#include "platform/PrepareMemory.h"
 
 namespace {
 
@@ -285,7 +286,12 @@ int16_t Liste::ReserverPlace(uint32_t n) {
   if (need <= static_cast<uint64_t>(GetTailleBloc())) return 0;
   if (fNbLock != 0) return kMemoVerrouille;
   if (need > INT32_MAX) return kMemoPasDeMemoire;
-  return fBloc.ResizeSansEffacer(static_cast<int32_t>(need));
+  const int16_t status = fBloc.ResizeSansEffacer(static_cast<int32_t>(need));
+  // The reader writes all of it next: the memory is taken now, not page by page as it writes.
+  if (status == 0 && fBloc.GetAddress() != nullptr)
+    platform::prepareForWriting(fBloc.GetAddress() + fTailleData,
+                                static_cast<int64_t>(GetTailleBloc()) - fTailleData);
+  return status;
 }
 
 uint32_t Liste::AjouterNouveau() {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/PrepareMemory.h"
+
 using platform::Handle;
 
 int32_t gTObjectCount = 0;
@@ -243,6 +245,8 @@ uint8_t* TamponLecture::Reserver(size_t n) {
   std::free(b.octets);
   b.octets = octets;
   b.capacite = capacite;
+  // The chunk is read into it whole next.
+  platform::prepareForWriting(reinterpret_cast<char*>(octets), static_cast<int64_t>(n));
   return octets;
 }
 

@@ -3,7 +3,12 @@
 // never moved; the handle is the address of its first field. Fixed blocks carry their size in a
 // header.
 #include "platform/Memory.h"
+#include "platform/PrepareMemory.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -194,6 +199,27 @@ bool resize(Handle h, int32_t size, bool clear) {
 }
 
 }  // namespace
+
+void prepareForWriting(char* p, int64_t n) {
+#if defined(__linux__)
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+  // Worth it for blocks of a few large pages at least; whole pages inside the range only.
+  constexpr int64_t kMinimum = int64_t{4} << 20;
+  if (p == nullptr || n < kMinimum) return;
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t debut = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
+  const uintptr_t fin = (reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(n)) & ~(page - 1);
+  if (fin <= debut) return;
+  void* zone = reinterpret_cast<void*>(debut);
+  ::madvise(zone, fin - debut, MADV_HUGEPAGE);
+  ::madvise(zone, fin - debut, MADV_POPULATE_WRITE);
+#else
+  (void)p;
+  (void)n;
+#endif
+}
 
 bool setHandleSize(Handle h, int32_t size) { return resize(h, size, false); }
 

@@ -256,8 +256,17 @@ void BListElemListe::Add() {
   if (fListe != nullptr) {
     const uint32_t id = fListe->DialAdd(Document());
     if (id != 0) {
-      InsererLignes(0, 1);
-      SelectionnerLigne(static_cast<int32_t>(id), false);
+      // The new record takes its place in the sorted rows: its row is the one showing its
+      // identifier, whatever the order.
+      AjusterLignes(false);
+      int32_t ligne = 0;
+      for (int32_t r = 1; r <= NbLignes() && ligne == 0; ++r) {
+        ElemListe* e = RecordA(r);
+        if (e != nullptr && e->GetID() == id) ligne = r;
+      }
+      fListe->Unlock();
+      SelectionnerLigne(ligne, false);
+      invalidateAll();
     }
   }
   StoreValue();

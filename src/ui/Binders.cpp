@@ -14,6 +14,7 @@
 #include "ui/BPopMenu.h"
 #include "ui/TKiVCalqueList.h"
 #include "ui/TKiVDrawingFlagList.h"
+#include "ui/TPictButton.h"
 
 namespace {
 
@@ -265,6 +266,8 @@ void UpdateValue(platform::View* vue, uint32_t id) {
       cl->MAJAffichable();
     else if (auto* le = dynamic_cast<BListElemListe*>(s))
       le->RestoreValue();
+    else if (auto* pr = dynamic_cast<TPictRadio*>(s))
+      pr->RestoreValue();
     else
       UpdateValue(s, id);
   }

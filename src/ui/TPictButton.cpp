@@ -270,6 +270,10 @@ int16_t TPictRadio::StoreValue() {
   return 1;
 }
 
+void TPictRadio::RestoreValue() {
+  if (fValeur != nullptr && *fValeur == fVaut && fProc != nullptr) fProc(this);
+}
+
 bool TPictRadio::doMouseCommand(platform::Point, const platform::MouseEvent&, platform::Point) {
   StoreValue();
   if (fProc != nullptr) fProc(this);

@@ -99,6 +99,9 @@ class TPictRadio : public TPictButton {
                       platform::Point hysteresis) override;
   void Init(int32_t* valeur, int32_t vaut, ProcItem proc);
   int16_t StoreValue();
+  // Shows the bound long again: when it holds this button's value, the callback shows the choice
+  // as a click would (nothing is stored).
+  void RestoreValue();
   int32_t GetVaut() const { return fVaut; }
 
  private:

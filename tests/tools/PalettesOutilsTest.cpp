@@ -22,6 +22,7 @@
 #include "platform/framework/HelpTags.h"
 #include "support/DialogueScripte.h"
 #include "ui/BEditVal.h"
+#include "ui/PagesPalettes.h"
 #include "ui/PalKiV.h"
 #include "ui/PalettesAtLaunch.h"
 #include "ui/TPictButton.h"
@@ -261,6 +262,33 @@ TEST_F(PalettesOutils, APageOpenedComesInFrontOfThePagesOpenBefore) {
   EXPECT_EQ(devant(), textes);
   EXPECT_EQ(Ouvrir(1004, kTaillePleine), ouvertures);
   EXPECT_EQ(devant(), ouvertures);
+}
+
+// Every palette of the page table has its template; the views palette holds the three slots and
+// the ring of views around the plan, and its buttons show the view they name.
+TEST_F(PalettesOutils, EveryPaletteOpensAndTheViewsPaletteShowsItsViews) {
+  for (uint32_t id = 1001; id <= 1077; ++id) {
+    InitPage page = nullptr;
+    int16_t titre = 0;
+    if (!PageDeLaPalette(id, &page, &titre)) continue;
+    EXPECT_NE(Ouvrir(id, kTaillePleine), nullptr) << id;
+  }
+  PalKiV* vues = Palette(1077);
+  ASSERT_NE(vues, nullptr);
+  EXPECT_EQ(vues->title(), GetKivMessage(377));
+  for (int32_t c : {32200, 32201, 32202, 32336, 32337, 32338, 32339, 32340, 32341, 32342, 32343, 32344})
+    EXPECT_NE(Bouton(*vues, c), nullptr) << c;
+  const struct {
+    int32_t bouton;
+    uint32_t slot;
+  } cas[] = {{32338, 5}, {32336, 6}, {32343, 1}, {32344, 0}, {32202, 2}, {32201, 1}, {32200, 0}};
+  for (const auto& k : cas) {
+    TPictButton* b = Bouton(*vues, k.bouton);
+    ASSERT_NE(b, nullptr);
+    host_.click(*b, platform::Point{5, 5});
+    app_.processCommands();
+    EXPECT_EQ(d_->GetIndexPhoto(), k.slot) << k.bouton;
+  }
 }
 
 TEST_F(PalettesOutils, TheWallPageSetsTheNextWall) {

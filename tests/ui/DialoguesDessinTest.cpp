@@ -150,7 +150,8 @@ TEST_F(DialoguesDessin, TextOKWritesTheFieldsAndBothAnswersGiveTheTextParameters
     script.Etape([&] { preteEnCours = tp->fStyle.GetValeur() == 1; })
         .Mettre("MLTE", "New text")
         .Presser("hauf")
-        .Mettre("haut", Texte_(2500))
+        // (shown at first: the style's height, 2540, as the text is laid out)
+        .Mettre("haut", Texte_(3500))
         // What the colour and style items write into the borrowed values.
         .Etape([&] {
           tp->fCouleur.Set(3);
@@ -172,7 +173,7 @@ TEST_F(DialoguesDessin, TextOKWritesTheFieldsAndBothAnswersGiveTheTextParameters
     EXPECT_EQ(t->GetCouleur(1), 3u);
     EXPECT_EQ(t->GetStyleIndex(), 4u);
     EXPECT_TRUE(t->Is(kTexteHauteurPropre));
-    EXPECT_NEAR(t->GetVecHauteur().Norme(), 2500.0, 1e-6);
+    EXPECT_NEAR(t->GetVecHauteur().Norme(), 3500.0, 1e-6);
   }
 }
 

@@ -337,6 +337,39 @@ TEST_F(Calques, DeletingEveryRowKeepsRecordsInUseAndTheLastOne) {
   }
 }
 
+// Adding a record selects the row that shows it in the sorted list, and binds its identifier.
+TEST_F(Calques, AnAddedRecordIsSelectedAtItsSortedRow) {
+  class ListeAjout : public ListeEssai {
+   public:
+    uint32_t DialAdd(TKivDoc*) override {
+      Ajout(fNom, 0);
+      return GetNbElem();
+    }
+    const char* fNom = "";
+  };
+  auto page = Page(9003);
+  const struct {
+    int16_t ordre;
+    const char* nom;
+    int32_t ligne;  // of the new record, identifier 4
+  } cas[] = {{kTriNomCroissant, "B", 2}, {kTriNomDecroissant, "B", 3}, {kTriAucun, "B", 4},
+             {kTriNomCroissant, "0", 1}};
+  for (const auto& k : cas) {
+    ListeAjout l;
+    for (const char* nom : {"A", "C", "D"}) l.Ajout(nom, 0);
+    l.Trier(k.ordre);
+    l.fNom = k.nom;
+    EUShort courant(1);
+    IListElemListe(page->Fenetre(), Code("LIST"), &courant, &l, nullptr);
+    auto* liste = page->Item<BListElemListe>("LIST");
+    liste->Add();
+    EXPECT_EQ(liste->NbLignes(), 4) << k.ordre;
+    EXPECT_EQ(liste->PremiereSelection(), k.ligne) << k.ordre << k.nom;
+    EXPECT_EQ(courant.GetValeur(), 4) << k.ordre << k.nom;
+    IListElemListe(page->Fenetre(), Code("LIST"), &courant, nullptr, nullptr);  // unbind
+  }
+}
+
 TEST_F(Calques, ADoubleClickRenamesTheLayerToAtMost31Characters) {
   auto page = Page(9003);
   Remplir({"A", "B"});

@@ -5,6 +5,7 @@
 
 #include "ItemsEssai.h"
 #include "ui/BEditVal.h"
+#include "ui/Binders.h"
 #include "ui/PalKiV.h"
 #include "ui/TPictButton.h"
 
@@ -163,6 +164,20 @@ TEST_F(Palettes, APictureRadioStoresItsValueWithoutBevel) {
   EXPECT_EQ(choix, 2);
   EXPECT_EQ(items_essai::Appels::n, 1);
   EXPECT_EQ(items_essai::Appels::dernier, radio);
+  // A refresh shows the value set elsewhere: the chosen radio calls back (as a click would) and
+  // stores nothing; a radio that is not chosen stays quiet.
+  const struct {
+    int32_t valeur;
+    uint32_t id;
+    int32_t appels;
+  } cas[] = {{2, 0, 1}, {2, kivtest::Code("radi"), 1}, {1, 0, 0}, {2, kivtest::Code("autr"), 0}};
+  for (const auto& k : cas) {
+    choix = k.valeur;
+    items_essai::Appels::Zero();
+    UpdateValue(p, k.id);
+    EXPECT_EQ(items_essai::Appels::n, k.appels) << k.valeur << " " << k.id;
+    EXPECT_EQ(choix, k.valeur);
+  }
 }
 
 }  // namespace

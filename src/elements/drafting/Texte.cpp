@@ -83,14 +83,24 @@ XPoint3 Texte::GetOrigine() const {
   return p;
 }
 
+double Texte::EchelleStyle() const {
+  if (Is(kTexteHauteurPropre)) return 1.0;
+  const double norme = fVecHauteur.Norme();
+  if (!(norme > 0.0)) return 1.0;
+  StyleTexte style;
+  GetStyleTexte(style);
+  const double k = style.GetHauteurTexte() / norme;
+  return k > 0.0 && std::isfinite(k) && std::fabs(k - 1.0) > 1e-12 ? k : 1.0;
+}
+
 XVecteur3 Texte::GetVecHauteur() const {
-  XVecteur3 v = fVecHauteur;
+  XVecteur3 v = fVecHauteur * EchelleStyle();
   if (GetBase() != nullptr) GetBase()->TransformeVec(&v);
   return v;
 }
 
 XVecteur3 Texte::GetVecLargeur() const {
-  XVecteur3 v = fVecLargeur;
+  XVecteur3 v = fVecLargeur * EchelleStyle();
   if (GetBase() != nullptr) GetBase()->TransformeVec(&v);
   return v;
 }

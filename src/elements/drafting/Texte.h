@@ -66,7 +66,8 @@ class Texte : public ElementPlat {
   void SetOrigine(const XPoint3* p) { fOrigine = *p; }
   void SetVecHauteur(const XVecteur3* v) { fVecHauteur = *v; }
   void SetVecLargeur(const XVecteur3* v) { fVecLargeur = *v; }
-  // Through the database's placement.
+  // Through the database's placement; the two vectors as laid out: without own height, at the
+  // style's height (the stored ones are left as they are).
   XPoint3 GetOrigine() const;
   void GetOrigine(XPoint3* out) const override { *out = GetOrigine(); }
   XVecteur3* GetVecHauteur(XVecteur3* out) const;
@@ -193,6 +194,10 @@ class Texte : public ElementPlat {
   int16_t FCreaTxtPiece(Historique* h);
 
  private:
+  // The factor from the stored vectors to the laid-out ones: the style height over the stored
+  // height without own height; 1 with own height, within rounding of 1, or for a style height
+  // of no size, below zero or not finite (such a factor would turn the text over or empty it).
+  double EchelleStyle() const;
   // Reads n bytes of Mac Roman text (the count already read) and stores them.
   int16_t LireChaine(TKivFile* file, int16_t n, const BornesLecture& bornes);
   // Character height and line spacing in model units for the style (h and il of the layout).
@@ -208,8 +213,8 @@ class Texte : public ElementPlat {
   int16_t fEncadrement;
   XPoint3 fOrigine;
   mutable XPoint3 fOrigineTrace;  // the layout's cache, not stored
-  mutable XVecteur3 fVecHauteur;  // the layout rescales it to the style height
-  mutable XVecteur3 fVecLargeur;
+  XVecteur3 fVecHauteur;  // as stored; laid out at the style height (EchelleStyle)
+  XVecteur3 fVecLargeur;
   uint32_t fStyleIndex;
   double fLargeurParagraphe;
   double fReserveReel1;

@@ -88,8 +88,8 @@ void Texte::HauteurInterligne(const StyleTexte& style, double* h, double* il) co
 }
 
 // Outline:
-//   1. without own height, the stored vectors take the style height (k = hs / |VecHauteur|, left
-//      alone within 1e-12 of 1).
+//   1. without own height, the vectors are laid out at the style height (k = hs / |VecHauteur|,
+//      1 within 1e-12 of 1); the stored ones are never written.
 //   2. u runs along the reading direction over r L, v up over h; T = (N - 1) il + h.
 //   3. corners A top left, B bottom left, C bottom right, D top right around the lines, widened by
 //      the margin m = |h - il| in whole units (sideways along the unit of u, zero for a text of
@@ -100,19 +100,6 @@ void Texte::Get4Pt(XPoint3* coins, XPoint3* references) const {
   StyleTexte style;
   GetStyleTexte(style);
   const double hs = style.GetHauteurTexte();
-  if (!Is(kTexteHauteurPropre)) {
-    const double norme = fVecHauteur.Norme();
-    if (norme > 0.0) {
-      const double k = hs / norme;
-      // A k within rounding of 1 leaves them: rescaling on every layout would make them drift.
-      // A style height of no size or below zero leaves them too: rescaled by a negative k they
-      // would turn over at every layout.
-      if (k > 0.0 && std::fabs(k - 1.0) > 1e-12 && std::isfinite(k)) {
-        fVecHauteur.Normer(hs);
-        fVecLargeur = fVecLargeur * k;
-      }
-    }
-  }
   double L = 0.0;
   uint32_t N = 1;
   LargeurTexteNBLigne(&L, &N, nullptr, 0);
@@ -234,8 +221,10 @@ int16_t Texte::SetOrientation(TAngle& angle) {
   const XPoint3 O = GetOrigine();
   const double delta = Angle3Pt(O + vl, O, O + vh, n).GetAngleRadian();
   const double t = angle.GetAngleRadian();
-  fVecLargeur = (X * std::cos(t) + Y * std::sin(t)).Normer(vl.Norme());
-  fVecHauteur = (X * std::cos(t + delta) + Y * std::sin(t + delta)).Normer(vh.Norme());
+  // The stored lengths are kept (the getters give them at the style height).
+  const double k = EchelleStyle();
+  fVecLargeur = (X * std::cos(t) + Y * std::sin(t)).Normer(vl.Norme() / k);
+  fVecHauteur = (X * std::cos(t + delta) + Y * std::sin(t + delta)).Normer(vh.Norme() / k);
   return 0;
 }
 
