@@ -4,21 +4,16 @@
 // same eye. Only the hidden-line removal is timed on either side: on OpenCASCADE's, loading the
 // meshed walls, the projector, Update and pulling the visible edges (HLRBRep_PolyHLRToShape);
 // on ours, a whole ScenePers::Calcule (masks, culling index, visibility pass) on one thread and on
-// one thread per core the process may run on. The runs are interleaved; the figures are medians,
-// the ratios same-run ratios (OpenCASCADE's time over ours).
+// one thread per core the process may run on. The runs are interleaved; each figure is given as
+// the median and as the best of the runs, the ratios are same-run ratios (OpenCASCADE's time over
+// ours): x1 and x1cpu against our one thread by elapsed and processor time, xN against our
+// threads by elapsed time. The summed lengths of the visible edges of both sides, drawn by the same
+// projector, check that both saw the same picture; "pareil" that our one thread and our threads
+// gave the same pieces.
 //   bench_occt [--reps K] [n ...]   grids n (default 16 24 32), K runs of each side (default 5)
 // Run it under `taskset -c C` on a single core for the one-thread figures.
 #include <sched.h>
 #include <time.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <vector>
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -36,9 +31,17 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Solid.hxx>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <gp_Ax2.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Pnt2d.hxx>
+#include <string>
+#include <vector>
 
 #include "geometry/LPlan.h"
 #include "geometry/PVX.h"
@@ -59,8 +62,7 @@ void Tolerances() {
 }
 
 double Maintenant() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 double Processeur() {
@@ -187,22 +189,23 @@ double Longueur(const std::vector<ScenePers::Piece>& pieces, const HLRAlgo_Proje
   for (const auto& p : pieces) {
     gp_Pnt2d a;
     gp_Pnt2d b;
-    projecteur.Project(gp_Pnt(p[0].x / grille::kMetre, p[0].y / grille::kMetre,
-                              p[0].z / grille::kMetre),
-                       a);
-    projecteur.Project(gp_Pnt(p[1].x / grille::kMetre, p[1].y / grille::kMetre,
-                              p[1].z / grille::kMetre),
-                       b);
+    projecteur.Project(
+        gp_Pnt(p[0].x / grille::kMetre, p[0].y / grille::kMetre, p[0].z / grille::kMetre), a);
+    projecteur.Project(
+        gp_Pnt(p[1].x / grille::kMetre, p[1].y / grille::kMetre, p[1].z / grille::kMetre), b);
     l += a.Distance(b);
   }
   return l;
 }
 
+double Minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+// The runs of one side, seconds; read in milliseconds, as the median or the best of the runs.
 struct Temps {
   std::vector<double> mur;
   std::vector<double> cpu;
-  double Mur() const { return 1000.0 * Mediane(mur); }
-  double Cpu() const { return 1000.0 * Mediane(cpu); }
+  double Mur(bool meilleur) const { return 1000.0 * (meilleur ? Minimum(mur) : Mediane(mur)); }
+  double Cpu(bool meilleur) const { return 1000.0 * (meilleur ? Minimum(cpu) : Mediane(cpu)); }
   void Ajoute(double m, double c) {
     mur.push_back(m);
     cpu.push_back(c);
@@ -239,8 +242,8 @@ void Grille(int n, int reps, int fils) {
     double l = 0.0;
     Mesure(res.visibles, a, l);
     if (r > 0 && a != aretesOcct)
-      std::fprintf(stderr, "bench_occt: n = %d, run %d gave %d visible edges, run 1 %d\n", n,
-                   r + 1, a, aretesOcct);
+      std::fprintf(stderr, "bench_occt: n = %d, run %d gave %d visible edges, run 1 %d\n", n, r + 1,
+                   a, aretesOcct);
     aretesOcct = a;
     longueurOcct = l;
 
@@ -255,13 +258,18 @@ void Grille(int n, int reps, int fils) {
     moteurN.Ajoute(Maintenant() - t0, Processeur() - c0);
   }
   const bool pareil = grille::Texte(piecesUn) == grille::Texte(piecesTous);
-  std::printf("%4d %6zu %7.1f | %9.1f %9.1f %9.1f %7d %10.1f | %9.2f %9.2f %9.2f %5d %7d %10.1f "
-              "%6s | %7.1f %7.1f %7.1f\n",
-              n, murs.size(), tPrepare, occt.Mur(), occt.Cpu(), update.Mur(), aretesOcct,
-              longueurOcct, moteur1.Mur(), moteur1.Cpu(), moteurN.Mur(), fils,
-              static_cast<int>(piecesUn.size()), Longueur(piecesUn, projecteur),
-              pareil ? "oui" : "NON", occt.Mur() / moteur1.Mur(), occt.Cpu() / moteur1.Cpu(),
-              occt.Mur() / moteurN.Mur());
+  const int pieces = static_cast<int>(piecesUn.size());
+  const double longueur = Longueur(piecesUn, projecteur);
+  for (bool meilleur : {false, true}) {
+    std::printf(
+        "%4d %4s %6zu %7.1f | %9.1f %9.1f %9.1f %7d %10.1f | %9.2f %9.2f %9.2f %5d %7d "
+        "%10.1f %6s | %7.1f %7.1f %7.1f\n",
+        n, meilleur ? "min" : "med", murs.size(), tPrepare, occt.Mur(meilleur), occt.Cpu(meilleur),
+        update.Mur(meilleur), aretesOcct, longueurOcct, moteur1.Mur(meilleur),
+        moteur1.Cpu(meilleur), moteurN.Mur(meilleur), fils, pieces, longueur,
+        pareil ? "oui" : "NON", occt.Mur(meilleur) / moteur1.Mur(meilleur),
+        occt.Cpu(meilleur) / moteur1.Cpu(meilleur), occt.Mur(meilleur) / moteurN.Mur(meilleur));
+  }
   std::fflush(stdout);
 }
 
@@ -283,11 +291,14 @@ int main(int argc, char** argv) {
   }
   if (tailles.empty()) tailles = {16, 24, 32};
   const int fils = Coeurs();
-  std::printf("OpenCASCADE HLRBRep_PolyAlgo against the engine; medians of %d runs, ms\n", reps);
-  std::printf("%4s %6s %7s | %9s %9s %9s %7s %10s | %9s %9s %9s %5s %7s %10s %6s | %7s %7s %7s\n",
-              "n", "murs", "prep_s", "occt_ms", "occt_cpu", "update", "aretes", "longueur",
-              "moteur1", "cpu1", "moteurN", "fils", "pieces", "longueur", "pareil", "x1", "x1cpu",
-              "xN");
+  std::printf(
+      "OpenCASCADE HLRBRep_PolyAlgo against the engine, %d runs each, ms: their median (med)"
+      " and best (min)\n",
+      reps);
+  std::printf(
+      "%4s %4s %6s %7s | %9s %9s %9s %7s %10s | %9s %9s %9s %5s %7s %10s %6s | %7s %7s %7s\n", "n",
+      "", "murs", "prep_s", "occt_ms", "occt_cpu", "update", "aretes", "longueur", "moteur1",
+      "cpu1", "moteurN", "fils", "pieces", "longueur", "pareil", "x1", "x1cpu", "xN");
   for (int n : tailles) Grille(n, reps, fils);
   return 0;
 }
