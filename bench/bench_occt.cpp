@@ -33,7 +33,6 @@
 #include <TopoDS_Solid.hxx>
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
