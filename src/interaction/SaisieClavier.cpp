@@ -1,6 +1,7 @@
-// Window 1028, the typed entry of a Control-click, posed through the platform's modal dialogs. The
-// window gives back its items only when it ends, so the conversion of the form the user typed in
-// happens then: a field of the chosen form whose text was changed is read, and the form is
+// Window 1028, the typed entry of a Control-click. The window the user interface installs converts
+// as the user types; without it the entry is posed through the platform's modal dialogs, which give
+// back their items only when they end, so the conversion of the form the user typed in happens
+// then: a field of the chosen form whose text was changed is read, and the form is
 // converted into all the others; ticking 'abso' first switches the record's mode. 'rvrt' puts the
 // record back as the window first showed it and poses the window again.
 #include "interaction/SaisieClavier.h"
@@ -28,6 +29,7 @@ int32_t gEditClickType = 1;
 std::optional<platform::ScreenPoint> gEditLocation;
 KbdPnt3 gReference;
 KbdPnt3 gEdite;
+FenetreSaisie gFenetre = nullptr;
 
 constexpr uint32_t kOk = FourCC("okok");
 constexpr uint32_t kRevenir = FourCC("rvrt");
@@ -193,17 +195,30 @@ void Appliquer(const platform::DialogValues& posees, const platform::DialogReply
   if (tape) Convertir(gEdite, gEditClickType);
 }
 
+// The typed point confirmed: made absolute, it replaces the clicked one and becomes the tool's
+// current record, a free point with the working-plane x and y as its view and projected points.
+void Confirmer(Fonction* outil, XPoint3* point) {
+  if (gEdite.GetMode() == KbdPnt3::kRelatif) gEdite.SetMode(KbdPnt3::kAbsolu);
+  *point = gEdite.GetPoint();
+  if (outil == nullptr) return;
+  PntC libre;
+  libre.Init(point);
+  const XPoint2 trv(gEdite.fXTrv.Get(), gEdite.fYTrv.Get());
+  outil->SetLastPntS(&trv, &libre, point, &trv);
+}
+
 }  // namespace
 
 int32_t GetEditClickType() { return gEditClickType; }
 void SetEditClickType(int32_t type) { gEditClickType = type >= 1 && type <= 4 ? type : 1; }
-const KbdPnt3& GetKbdPntReference() { return gReference; }
-const KbdPnt3& GetKbdPntEdite() { return gEdite; }
+KbdPnt3& GetKbdPntReference() { return gReference; }
+KbdPnt3& GetKbdPntEdite() { return gEdite; }
+void InstallerFenetreSaisie(FenetreSaisie fenetre) { gFenetre = fenetre; }
 
 // Outline: the plane (the tool's own when it has one) and the grid angle; the record built
 // relative to the reference and each field's value taken as it reads in the window, so that
-// Revert comes back to what was shown; posed at the window's last place until an item other than
-// 'rvrt' ends it; its place kept; the drawing view invalidated; on 'okok' the point made absolute.
+// Revert comes back to what was shown; the installed window posed on it, or else the platform's
+// dialog posed at the window's last place until an item other than 'rvrt' ends it; its place kept; the drawing view invalidated; on 'okok' the point made absolute.
 uint32_t EditClickPt(TKivDoc& doc, XPoint3* point, const XPoint3& reference) {
   Fonction* outil = doc.FonctionActive();
   auto* vue = dynamic_cast<TKiVView*>(doc.GetKiVView());
@@ -222,6 +237,13 @@ uint32_t EditClickPt(TKivDoc& doc, XPoint3* point, const XPoint3& reference) {
   for (const Champ& c : kChamps)
     Lire(Valeur(gEdite, c.item), c.item, TexteChamp(Valeur(gEdite, c.item), c.item));
   gReference = gEdite;
+
+  if (gFenetre != nullptr) {
+    const uint32_t fin = gFenetre(doc);
+    if (vue != nullptr) vue->invalidateAll();
+    if (fin == kOk) Confirmer(outil, point);
+    return fin;
+  }
 
   platform::DialogReply reponse;
   platform::DialogValues posees = Valeurs(gEdite);
@@ -251,15 +273,6 @@ uint32_t EditClickPt(TKivDoc& doc, XPoint3* point, const XPoint3& reference) {
   if (vue != nullptr) vue->invalidateAll();
   if (reponse.failed()) return reponse.dismisser;
 
-  if (reponse.dismisser == kOk) {
-    if (gEdite.GetMode() == KbdPnt3::kRelatif) gEdite.SetMode(KbdPnt3::kAbsolu);
-    *point = gEdite.GetPoint();
-    if (outil != nullptr) {
-      PntC libre;
-      libre.Init(point);
-      const XPoint2 trv(gEdite.fXTrv.Get(), gEdite.fYTrv.Get());
-      outil->SetLastPntS(&trv, &libre, point, &trv);
-    }
-  }
+  if (reponse.dismisser == kOk) Confirmer(outil, point);
   return reponse.dismisser;
 }

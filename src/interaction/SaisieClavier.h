@@ -23,6 +23,13 @@ uint32_t EditClickPt(TKivDoc& doc, XPoint3* point, const XPoint3& reference);
 // 2 working plane, 3 polar, 4 distance.
 int32_t GetEditClickType();
 void SetEditClickType(int32_t type);
-// The two records of the last entry: as the window first showed it, and as it was left.
-const KbdPnt3& GetKbdPntReference();
-const KbdPnt3& GetKbdPntEdite();
+// The two records of the last entry: as the window first showed it, and as it was left (the
+// window edits them in place).
+KbdPnt3& GetKbdPntReference();
+KbdPnt3& GetKbdPntEdite();
+
+// A window that runs the entry itself, converting as the user types: posed on the two records
+// (already made ready), it gives back the item that ended it. Without one the platform's modal
+// dialog is posed and the record converted as it ends.
+using FenetreSaisie = uint32_t (*)(TKivDoc& doc);
+void InstallerFenetreSaisie(FenetreSaisie fenetre);

@@ -11,6 +11,7 @@
 #include "ui/DialoguesListes.h"
 #include "ui/DialoguesStyles.h"
 #include "ui/DialoguesVues.h"
+#include "ui/FenetreSaisieClavier.h"
 #include "ui/PagesPreferences.h"
 #include "ui/PalettesAtLaunch.h"
 #include "ui/ServiceCouleurQt.h"
@@ -29,6 +30,7 @@ int16_t UIAtLaunch() {
   InstallerDialoguesListes();
   InstallerDialoguesStyles();
   InstallerDialoguesVues();
+  InstallerFenetreSaisieClavier();
   PalettesUIAtLaunch();
   if (QApplication::instance() != nullptr && ui::ChoixMenuInstalle() == nullptr) {
     gChoixQt = new ChoixMenuQt;
@@ -46,6 +48,7 @@ void UIAtExit() {
   RetirerDialoguesListes();
   RetirerDialoguesStyles();
   RetirerDialoguesVues();
+  RetirerFenetreSaisieClavier();
   if (gChoixQt != nullptr && ui::ChoixMenuInstalle() == gChoixQt) ui::InstallerChoixMenu(nullptr);
   delete gChoixQt;
   gChoixQt = nullptr;
