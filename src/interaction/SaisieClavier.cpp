@@ -276,3 +276,7 @@ uint32_t EditClickPt(TKivDoc& doc, XPoint3* point, const XPoint3& reference) {
   if (reponse.dismisser == kOk) Confirmer(outil, point);
   return reponse.dismisser;
 }
+
+bool TexteSaisieHorsLimites(const std::string& texte) { return HorsLimites(texte); }
+
+void RefuserChampSaisie(uint32_t item) { RefuserChamp(item); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "interaction/KbdPnt3.h"
 
@@ -33,3 +34,7 @@ KbdPnt3& GetKbdPntEdite();
 // dialog is posed and the record converted as it ends.
 using FenetreSaisie = uint32_t (*)(TKivDoc& doc);
 void InstallerFenetreSaisie(FenetreSaisie fenetre);
+// Whether a text typed in one of the window's fields holds a number beyond what the field reads;
+// the field's message with its limits (message 950).
+bool TexteSaisieHorsLimites(const std::string& texte);
+void RefuserChampSaisie(uint32_t item);

@@ -54,17 +54,26 @@ int32_t FormeDe(uint32_t item) {
 }
 
 // A value field that stores and reports each change of its text, not only when it lets the focus
-// go.
+// go. A number beyond what the field reads is not stored, and the field keeps the focus with its
+// message when the window would end but by its cancel.
 class ChampSaisie : public BEditVal {
  public:
   bool doKeyEvent(const platform::KeyEvent& event) override {
     const std::string avant = text();
     const bool pris = BEditVal::doKeyEvent(event);
-    if (text() != avant && GetEValue() != nullptr) {
+    if (text() != avant && GetEValue() != nullptr && !TexteSaisieHorsLimites(text())) {
       StoreValue();
       if (ProcItem proc = GetProc()) proc(this);
     }
     return pris;
+  }
+  bool willingToResignTarget() override {
+    platform::ModalWindow* dialogue = platform::modalDialogOf(window());
+    if ((dialogue == nullptr || !dialogue->cancelling()) && TexteSaisieHorsLimites(text())) {
+      RefuserChampSaisie(identifier());
+      return false;
+    }
+    return BEditVal::willingToResignTarget();
   }
 };
 

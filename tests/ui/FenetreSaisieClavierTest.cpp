@@ -167,4 +167,32 @@ TEST_F(FenetreSaisieClavierTest, AbsoluteAndRevertActAtOnce) {
   EXPECT_EQ(point, kPointeur);
 }
 
+// A number too long for its field is neither stored nor converted while it is typed, and OK is
+// refused with the field's message; the window stays until the user mends it or cancels.
+TEST_F(FenetreSaisieClavierTest, ANumberBeyondTheFieldIsRefusedAtOk) {
+  host_.dialogs().answerDialog(Code("okok"));
+  kivtest::DialogueScripte s(app_);
+  const KbdPnt3& k = GetKbdPntEdite();
+  double neuf = 0.0;
+  bool ouvert = false;
+  for (char c : std::string("999999999")) s.Touche(c);
+  s.Etape([&] { neuf = k.fX.Get(); });
+  s.Touche('9').Touche('9');
+  s.Etape([&] {
+     // Eleven nines do not fit: the record keeps the last number that did.
+     EXPECT_EQ(k.fX.Get(), neuf);
+   })
+      .Presser("okok")
+      .Etape([&] { ouvert = true; })
+      .Presser("ignr");
+  XPoint3 point = kPointeur;
+  EXPECT_EQ(EditClickPt(*doc_, &point, kReference), Code("ignr"));
+  EXPECT_TRUE(ouvert) << "OK was taken with a number beyond the field";
+  EXPECT_EQ(point, kPointeur);
+  int refus = 0;
+  for (const auto& d : host_.dialogs().posedDialogs())
+    if (d.templateNumber == 1056) ++refus;
+  EXPECT_EQ(refus, 1);
+}
+
 }  // namespace
