@@ -193,8 +193,13 @@ int16_t TKivDoc::DoCmdEdit(int16_t command) {
       return 0;
     case 319:
       if (Refuser(*this, selection, kMessageSansSelection)) return 3;
-      base->ReserveData();
-      if (EditerSelection(*this, *base)) Tracer(2);
+      {
+        const uint32_t avant = base->GetNbReserves();
+        base->ReserveData();
+        const bool change = EditerSelection(*this, *base);
+        base->FinGeste(avant, change);
+        if (change) Tracer(2);
+      }
       return 0;
     case 333:
       if (Refuser(*this, selection, kMessageSansSelection)) return 3;
@@ -245,7 +250,7 @@ int16_t TKivDoc::DoCmdEdit(int16_t command) {
       }
       return 0;
     case 20007:
-      base->ReserveData();
+      // A box that only tells: no undo step.
       InformationBase(*base);
       return 0;
     case 23004:

@@ -258,6 +258,11 @@ class BaseDD : public Liste {
   void ReleaseHold() { fHold = 0; }
   uint8_t GetHold() const { return fHold; }
   uint32_t GetUndoDepth() const { return fUndoDepth; }
+  // A gesture is one undo step, and none when it changes nothing: with `avant` the count of
+  // snapshots taken (GetNbReserves) before it, FinGeste drops every snapshot taken since when
+  // nothing changed, and all but the first (the state before the gesture, taken again) otherwise.
+  uint32_t GetNbReserves() const { return fNbReserves; }
+  void FinGeste(uint32_t avant, bool change);
   uint32_t GetRedoCount() const { return fRedoCount; }
   uint8_t IsUndoEnabled() const { return fUndoOn; }
   Liste* GetUndoSlot(uint32_t i) const { return i < kNbUndo ? fUndo[i] : nullptr; }
@@ -472,6 +477,7 @@ class BaseDD : public Liste {
   ListeUnRe* fUndo[kNbUndo];
   uint32_t fUndoDepth;
   uint32_t fRedoCount;
+  uint32_t fNbReserves = 0;  // snapshots taken, for FinGeste
   uint8_t fUndoOn;
   EnvListe* fEnvListe;
   DListe* fDListe;

@@ -91,11 +91,29 @@ int16_t BaseDD::ReserveData() {
   if (status != 0) {
     retablir();
     Question1(3);
-  } else if (fUndoDepth < kNbUndo) {
-    ++fUndoDepth;
+  } else {
+    if (fUndoDepth < kNbUndo) ++fUndoDepth;
+    ++fNbReserves;
   }
   fRedoCount = 0;
   return status;
+}
+
+// The newest snapshot is dropped by turning the ring back one slot; its list goes last, to be
+// reused by the next snapshot. What the snapshot's own shift pushed out of the ring stays lost, so
+// the depth counts one less than before it when the ring was full.
+void BaseDD::FinGeste(uint32_t avant, bool change) {
+  const uint32_t garder = avant + (change ? 1 : 0);
+  while (fNbReserves > garder) {
+    --fNbReserves;
+    if (fUndoOn == 0 || fUndo[0] == nullptr || fUndoDepth == 0) break;
+    ListeUnRe* dernier = fUndo[0];
+    fUndo[0] = fUndo[1];
+    fUndo[1] = fUndo[2];
+    fUndo[2] = fUndo[3];
+    fUndo[3] = dernier;
+    --fUndoDepth;
+  }
 }
 
 // The element list's copy into a slot: the slot's records are destroyed in place, its index and

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -78,6 +79,14 @@ std::deque<int32_t>& OrdreDossiers() {
 void RetenirDossier(int32_t id, const fs::path& p) {
   auto& dossiers = Dossiers();
   auto& ordre = OrdreDossiers();
+  const auto connu = dossiers.find(id);
+  if (connu != dossiers.end() && connu->second != p) {
+    // The identifier's folder has gone and another took its number (or it was renamed): it is
+    // known from now on, not since the first one was.
+    if (const auto it = std::find(ordre.begin(), ordre.end(), id); it != ordre.end())
+      ordre.erase(it);
+    dossiers.erase(connu);
+  }
   if (dossiers.find(id) == dossiers.end()) {
     const int32_t application = gTFN_Application.GetSpec().parID;
     while (dossiers.size() >= kMaxDossiersConnus && !ordre.empty()) {

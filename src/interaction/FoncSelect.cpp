@@ -334,6 +334,8 @@ void FoncSelect::EditerOuverture(uint32_t id) {
 }
 
 void FoncSelect::EditerSelection(uint32_t id) {
+  // A dialog left by Cancel, or by OK without a change, takes no undo step.
+  const uint32_t avant = fBase->GetNbReserves();
   fBase->ReserveData();
   const uint32_t n = fBase->GetNbSelection(1);
   if (n < 2) {
@@ -341,6 +343,7 @@ void FoncSelect::EditerSelection(uint32_t id) {
     ElemBase* e = fBase->GetElemBase(id);
     const int16_t change = e != nullptr ? e->Edit(fDoc) : 0;
     fBase->Unlock();
+    fBase->FinGeste(avant, change != 0);
     if (change != 0 && (e = fBase->GetElemBase(id)) != nullptr) {
       TDessin* d = GetDessin();
       char* ancien = nullptr;
@@ -365,6 +368,7 @@ void FoncSelect::EditerSelection(uint32_t id) {
   }
   fBase->Unlock();
   const int16_t change = compte[2] == n ? fBase->EditAllPntB(fDoc) : fBase->EditAll(fDoc);
+  fBase->FinGeste(avant, change != 0);
   if (change != 0 && fDoc != nullptr) fDoc->Tracer(2);
 }
 

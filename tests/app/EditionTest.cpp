@@ -406,14 +406,31 @@ TEST_F(EditionTest, RemovingEveryHistoryIsAskedFirst) {
 TEST_F(EditionTest, DatabaseInformationTellsWhatTheDrawingHolds) {
   Segment(base_, 0, 0, 100000, 0, true);
   Segment(base_, 0, 0, 0, 100000, false);
+  ASSERT_TRUE(host_.chooseCommand(318));  // one step to undo
   host_.dialogs().answerDialog(FourCC("okok"));
   ASSERT_TRUE(host_.chooseCommand(20007));
   ASSERT_EQ(host_.dialogs().posedDialogs().size(), 1u);
   std::string texte;
   for (const auto& [item, valeur] : host_.dialogs().posedDialogs()[0].initial) texte += valeur.text;
-  EXPECT_EQ(texte.rfind("Elements: 2 (1 selected), in ", 0), 0u) << texte;
+  EXPECT_EQ(texte.rfind("Elements: 2 (0 selected), in ", 0), 0u) << texte;
   EXPECT_NE(texte.find("Changes that can be undone: 1."), std::string::npos) << texte;
   EXPECT_TRUE(host_.dialogs().errors().empty());
+  // A box that only tells takes no undo step.
+  EXPECT_EQ(base_->GetUndoDepth(), 1u);
+}
+
+// Edit Selection left by Cancel changes nothing and takes no undo step: undo goes back past it.
+TEST_F(EditionTest, EditSelectionLeftByCancelTakesNoUndoStep) {
+  const uint32_t premier = Segment(base_, 0, 0, 100000, 0, true);
+  ASSERT_TRUE(host_.chooseCommand(318));
+  Segment(base_, 0, 0, 0, 100000, true);
+  const uint32_t profondeur = base_->GetUndoDepth();
+  host_.dialogs().answerDialog(platform::kCancelItem);
+  ASSERT_TRUE(host_.chooseCommand(319));
+  EXPECT_EQ(base_->GetUndoDepth(), profondeur);
+  ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+  ASSERT_EQ(base_->GetNbElem(), 1u);  // the state before the deselection
+  EXPECT_TRUE(Elem(premier)->Is(kElemSelect));
 }
 
 TEST_F(EditionTest, PointFromTwoConstructionPoints) {

@@ -157,6 +157,43 @@ TEST_F(UndoTest, NewChangeAfterUndoForgetsTheRedoState) {
   EXPECT_EQ(Lire(base), (Etat{XPoint3(1, 0, 0)}));
 }
 
+// A gesture is one undo step whatever snapshots it took, and none when it changed nothing (a
+// dialog left by Cancel): undo then goes back past it to the change before.
+TEST_F(UndoTest, AGestureIsOneStepAndNoneWhenItChangesNothing) {
+  const struct {
+    const char* quoi;
+    int ajouts;      // additions before the gesture, each a step (five fill the ring)
+    int cliches;     // snapshots the gesture takes
+    bool change;
+    uint32_t profondeur;  // the undo depth after it
+  } cas[] = {
+      {"cancelled", 2, 1, false, 2},
+      {"cancelled, ring full", 5, 1, false, 3},  // the oldest step was pushed out by the snapshot
+      {"cancelled after a second snapshot", 2, 2, false, 2},
+      {"changed after two snapshots", 2, 2, true, 3},
+      {"changed, ring full", 5, 2, true, 3},  // each snapshot pushed one out
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    BaseDD b;
+    ASSERT_EQ(b.IBaseDD(nullptr, 1, 1), 0);
+    for (int i = 1; i <= c.ajouts; ++i) Ajouter(b, {XPoint3(i, 0, 0)}, 1);
+    const Etat avant = Lire(b);
+    Etat precedent = avant;
+    precedent.pop_back();
+    const uint32_t nb = b.GetNbReserves();
+    Modele m;
+    m.courant = avant;
+    for (int i = 0; i < c.cliches; ++i) ASSERT_EQ(b.ReserveData(), 0);
+    if (c.change) Deplacer(b, m, 10);
+    b.FinGeste(nb, c.change);
+    EXPECT_EQ(b.GetNbReserves(), nb + (c.change ? 1 : 0));
+    EXPECT_EQ(b.GetUndoDepth(), c.profondeur);
+    b.Undo(nullptr);
+    EXPECT_EQ(Lire(b), c.change ? avant : precedent);
+  }
+}
+
 // A companion added with the hold leaves it set: other tools' snapshots are skipped until an
 // addition with a snapshot request or the document releases it.
 TEST_F(UndoTest, HoldSkipsSnapshotsUntilReleased) {

@@ -252,6 +252,24 @@ TEST_F(TFileNameTest, FolderTableForgetsTheOldestFolderWhenFull) {
   EXPECT_EQ(GetDossierChemin(premier), root_ / "home");
 }
 
+// A folder whose number was known under another name (renamed here; a removed folder's number
+// taken by a new one is the same case) counts as known from the moment it is seen again: a full
+// table forgets the folders seen before it first, whatever earlier tests left in the table.
+TEST_F(TFileNameTest, AFolderSeenUnderANewNameIsForgottenAfterOlderOnes) {
+  fs::create_directories(root_ / "before");
+  const int32_t renomme = GetDossierId(root_ / "before");
+  const int32_t premier = GetDossierId(root_ / "home");
+  fs::rename(root_ / "before", root_ / "after");
+  ASSERT_EQ(GetDossierId(root_ / "after"), renomme);
+  for (size_t i = 0; i <= 2 * kMaxDossiersConnus && !GetDossierChemin(premier).empty(); ++i) {
+    const fs::path d = root_ / "many" / std::to_string(i);
+    fs::create_directories(d);
+    GetDossierId(d);
+  }
+  ASSERT_EQ(GetDossierChemin(premier), fs::path());
+  EXPECT_EQ(GetDossierChemin(renomme), root_ / "after");
+}
+
 TEST_F(TFileNameTest, CountsFilesByExtensionInAnyCase) {
   fs::create_directories(root_ / "app" / "Prefs");
   for (const char* n : {"a.PRF", "b.prf", "prf", ".prf", "c.txt"})

@@ -357,7 +357,7 @@ TEST_F(SelectionTest, DoubleClickOnTheSelectionOpensTheDialogOrSaysThereIsNone) 
 
 // A wall 20 m long and 40 cm thick with a window 1 m wide above the plan's level: a double click
 // on the window's middle or on its jambs opens the window's dialog, on the wall beside it the
-// wall's; the wall is what the first click selects.
+// wall's; the wall is what the first click selects. A dialog left without a change is no undo step.
 TEST_F(SelectionTest, ADoubleClickOnAnOpeningOpensTheOpeningsDialog) {
   static std::vector<uint32_t> edites;
   edites.clear();
@@ -390,10 +390,12 @@ TEST_F(SelectionTest, ADoubleClickOnAnOpeningOpensTheOpeningsDialog) {
     SCOPED_TRACE(c.clic.x);
     Clic(XPoint3(1000000, 2000000, 0));  // nothing: the selection cleared, the clicks counted anew
     edites.clear();
+    const uint32_t profondeur = base_->GetUndoDepth();
     Clic(c.clic);
     EXPECT_TRUE(Selectionne(mur));
     Clic(c.clic);
     EXPECT_EQ(edites, std::vector<uint32_t>{c.edite});
+    EXPECT_EQ(base_->GetUndoDepth(), profondeur) << "a dialog left without a change takes no step";
   }
   platform::setDoubleClickTicks(delai);
   InstallerDialogueElement(kTypeBloc, nullptr);

@@ -221,6 +221,34 @@ TEST_F(QtWindowSystemTest, DocumentWindowShowsWithItsMenuBar) {
                    Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(content, &up);
   }
+  // A right press whose release went to a window it posed, or to no one: Control is not held for
+  // the next move or press, which would take a plain click for a Control-click.
+  for (const bool releaseElsewhere : {true, false}) {
+    keyboardState().clear();
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(100, 100), QPointF(100, 100),
+                     Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(content, &down);
+    ASSERT_EQ(keyboardState().modifiers(), kControlKey);
+    if (releaseElsewhere) {
+      QWidget other;
+      QMouseEvent up(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::RightButton,
+                     Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(&other, &up);
+      EXPECT_EQ(keyboardState().modifiers(), kNoModifier);
+    } else {
+      QMouseEvent move(QEvent::MouseMove, QPointF(120, 100), QPointF(120, 100), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(content, &move);
+      EXPECT_EQ(keyboardState().modifiers(), kNoModifier);
+    }
+    QMouseEvent left(QEvent::MouseButtonPress, QPointF(100, 100), QPointF(100, 100),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(content, &left);
+    EXPECT_EQ(keyboardState().modifiers(), kNoModifier);
+    QMouseEvent leftUp(QEvent::MouseButtonRelease, QPointF(100, 100), QPointF(100, 100),
+                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(content, &leftUp);
+  }
   keyboardState().clear();
 
   // A palette floats without taking activation.

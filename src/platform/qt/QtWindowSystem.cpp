@@ -246,7 +246,9 @@ bool clickButton(const QMouseEvent& event) {
 
 void QtContentWidget::mousePressEvent(QMouseEvent* event) {
   if (!clickButton(*event)) return;
-  if (event->button() == Qt::RightButton) gSecondaryDown = true;
+  // The buttons held now, not the last press alone: the release of a right press that posed a
+  // modal window reaches that window, or no one, and Control must not stay held after it.
+  gSecondaryDown = (event->buttons() & Qt::RightButton) != 0;
   if (window_ == nullptr) return;
   // The press comes before or after the focus the window manager gives: the target follows it
   // before the press is handled, so that the press acts at once.
@@ -285,6 +287,7 @@ bool QtContentWidget::event(QEvent* event) {
 }
 
 void QtContentWidget::mouseMoveEvent(QMouseEvent* event) {
+  gSecondaryDown = (event->buttons() & Qt::RightButton) != 0;
   system_.setHoverWidget(this);
   QPointF local;
   QtContentWidget* under = underPointer(event->globalPosition(), &local);
@@ -438,6 +441,11 @@ void QtDocumentWindow::moveEvent(QMoveEvent* event) {
 // ---- Key state ----------------------------------------------------------------------------------
 
 bool QtKeyWatcher::eventFilter(QObject* watched, QEvent* event) {
+  // A right release anywhere (a dialog posed by the press included) ends the secondary click.
+  if (event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton &&
+      dynamic_cast<QtContentWidget*>(watched) == nullptr)
+    gSecondaryDown = false;
   // Every key, wherever the focus is (dialogs included), keeps the state of the keys down.
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
     const KeyEvent key = toKeyEvent(*static_cast<QKeyEvent*>(event));
