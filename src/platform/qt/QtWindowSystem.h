@@ -39,6 +39,8 @@ class QtContentWidget : public QWidget {
   QtContentWidget(QtWindowSystem& system, Window& window, QWidget* parent);
   // The framework's window is gone: the widget, about to be deleted, takes no more events to it.
   void detach() { window_ = nullptr; }
+  // The framework's window takes the widget's size (put off while a run goes).
+  void syncSize();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -106,6 +108,8 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
  public:
   explicit QtWindowSystem(Application& app);
   ~QtWindowSystem() override;
+  // A long run ended: the program's deferred work it held back is posted again.
+  void afterBusy();
 
   Application& app() { return app_; }
   // Message boxes for failures; off in scripted sessions (the message still goes to stderr).
