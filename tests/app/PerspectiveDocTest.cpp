@@ -247,6 +247,7 @@ class ServeurEchap : public platform::BusyServer {
 
 TEST_F(PerspectiveDocTest, AnEscapeTapServedDuringTheRunStopsIt) {
   Maison();
+  const int32_t filDeFer = Traces();
   ServeurEchap serveur;
   platform::setBusyServer(&serveur);
   doc_->DoMenuChoice(27001);
@@ -264,6 +265,8 @@ TEST_F(PerspectiveDocTest, AnEscapeTapServedDuringTheRunStopsIt) {
   EXPECT_TRUE(host_.dialogs().posedDialogs().empty()) << DerniereAlerte();
   EXPECT_EQ(Ligne(), arret);
   EXPECT_FALSE(vue_->GetDessin()->IsPers());
+  EXPECT_FALSE(platform::BusyScope::stopRequested()) << "the stop outlives the run";
+  EXPECT_EQ(Traces(), filDeFer) << "the view draws the wire-frame again";
   const platform::KeyEvent echap =
       platform::KeyEvent::ofChar(platform::kEscapeChar, platform::kNoModifier,
                                  platform::kEscapeKeyCode);

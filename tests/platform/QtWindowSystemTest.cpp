@@ -619,6 +619,7 @@ TEST_F(QtWindowSystemTest, ABusyRunDrawsTheWindowsSwallowsInputAndStopsOnEscape)
   }
   EXPECT_FALSE(BusyScope::active());
   EXPECT_TRUE(waitFor([&] { return minuterie; }));
+  EXPECT_TRUE(waitFor([&] { return tenue->dessins_ > 0; })) << "the held view is drawn after";
   // Out of the run, the same click reaches the view.
   clic();
   EXPECT_TRUE(waitFor([&] { return servie->clics_ == 1; }));

@@ -33,6 +33,8 @@ BusyScope::~BusyScope() {
   if (gDepth > 0 && --gDepth == 0) {
     gOwner = std::thread::id();
     gHeld.clear();
+    // The stop was the run's: later work does not see it.
+    gStop.store(false, std::memory_order_relaxed);
     if (gServer != nullptr) gServer->busyEnded();
   }
 }

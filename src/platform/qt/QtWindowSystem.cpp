@@ -46,7 +46,7 @@
 
 namespace platform {
 
-// A widget whose new size waits for the end of the run.
+// A widget with work put off to the end of the run (its new size, its held views to draw).
 void putOffSize(QtContentWidget* widget);
 
 namespace {
@@ -222,7 +222,12 @@ void QtContentWidget::drawInto(QPaintEvent* event) {
     const std::function<void(View&)> retenues = [&](View& v) {
       if (BusyScope::holds(&v)) {
         const Point corner = v.localToWindow(Point{0, 0});
-        blanc -= QRect(corner.x, corner.y, v.frame().width(), v.frame().height());
+        const QRect cadre(corner.x, corner.y, v.frame().width(), v.frame().height());
+        blanc -= cadre;
+        if (cadre.intersects(event->rect())) {
+          heldSkipped_ += cadre.intersected(event->rect());
+          putOffSize(this);
+        }
       }
       for (const auto& sous : v.subViews())
         if (sous != nullptr) retenues(*sous);
@@ -426,6 +431,14 @@ void QtContentWidget::closeEvent(QCloseEvent* event) {
 
 void QtContentWidget::resizeEvent(QResizeEvent*) { syncSize(); }
 
+void QtContentWidget::runEnded() {
+  syncSize();
+  if (window_ == nullptr || heldSkipped_.isEmpty()) return;
+  const QRect r = heldSkipped_.boundingRect();
+  heldSkipped_ = QRegion();
+  window_->invalidate(Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+}
+
 void QtContentWidget::syncSize() {
   if (system_.syncing() || window_ == nullptr) return;
   // The views must not change size under a run: the run's end brings the new size.
@@ -514,7 +527,7 @@ class QtBusyServer : public QObject, public BusyServer {
     std::vector<QPointer<QtContentWidget>> widgets;
     widgets.swap(putOff_);
     for (const QPointer<QtContentWidget>& w : widgets)
-      if (w != nullptr) w->syncSize();
+      if (w != nullptr) w->runEnded();
     system_.afterBusy();
   }
 

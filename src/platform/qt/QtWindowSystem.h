@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -41,6 +42,8 @@ class QtContentWidget : public QWidget {
   void detach() { window_ = nullptr; }
   // The framework's window takes the widget's size (put off while a run goes).
   void syncSize();
+  // A run ended: the size it put off is taken and the views it held are drawn again.
+  void runEnded();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -66,6 +69,8 @@ class QtContentWidget : public QWidget {
   bool focusNextPrevChild(bool) override { return false; }
 
  private:
+  // The parts of held views a paint left as they were while a run went.
+  QRegion heldSkipped_;
   // The views' drawing of the event's area into the picture.
   void drawInto(QPaintEvent* event);
   // The content widget a pointer event at `global` is for, and the position in it.
