@@ -62,6 +62,7 @@
 #include "platform/Memory.h"
 #include "platform/Text.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/Busy.h"
 #include "platform/framework/Services.h"
 #include "platform/framework/View.h"
 #include "platform/framework/Window.h"
@@ -299,6 +300,8 @@ int16_t CalculPersBase(BaseDD& base, PrmPers& prm, TMemo& arene, int32_t* nombre
     return arene.Lock(place) != 0 ? nullptr : place;
   };
   auto etape = [&](int32_t n, double part) {
+    // The windows are served between the steps (in a run that serves them).
+    platform::BusyScope::serve();
     if (rapport == nullptr) return;
     if (part > 0.0) {
       rapport->Avance(part);
@@ -350,6 +353,10 @@ void TKivDoc::CalculPers() {
     EnCalcul() { gEnCalcul = true; }
     ~EnCalcul() { gEnCalcul = false; }
   } enCalcul;
+  // The windows stay drawn while the run goes, the views it works on as they were; no command
+  // reaches the document and Escape stops the run.
+  platform::BusyScope occupe;
+  platform::BusyScope::hold(GetKiVView());
   TDessin* d = Dessin(*this);
   int16_t clip = 0;
   if (d != nullptr) {
@@ -377,8 +384,9 @@ void TKivDoc::CalculPers() {
       if (resultat == kCalculPersArret) {
         rapport.Affiche(5);
         // The Escape that stopped the run was seen on the keyboard itself; its press, queued
-        // meanwhile, is the run's and issues nothing more.
-        if (gKbDown == 0)
+        // meanwhile, is the run's and issues nothing more. One that came as an event during the
+        // run was swallowed there.
+        if (gKbDown == 0 && !platform::BusyScope::stopRequested())
           platform::keyboardState().takeByWork(platform::kEscapeKeyCode,
                                                platform::frameworkTicks() + kDelaiToucheArret);
       }

@@ -11,6 +11,7 @@
 #include "foundation/Messages.h"
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
+#include "platform/framework/Busy.h"
 #include "render/ProcDessinGL.h"
 #include "render/TDessin.h"
 
@@ -37,10 +38,13 @@ constexpr int16_t kMessageAvancement = 701, kMessageArrete = 702;
 bool CompilerAvecAvancement(TKivDoc& doc, TDessin& dessin) {
   BaseDD* base = doc.GetBase();
   if (base == nullptr || dessin.SetupOpenGL() != 0) return true;
+  // The windows are served meanwhile: no command reaches the document, Escape stops.
+  platform::BusyScope occupe;
   return CompilerListesGL(*base, dessin, [&doc](uint32_t faits, uint32_t total) {
     doc.AfficheMessage(GetKivMessage(kMessageAvancement), static_cast<int>(faits),
                        static_cast<int>(total));
     TKiVView::MontrerMaintenant(doc);
+    platform::BusyScope::serve();
   });
 }
 

@@ -11,6 +11,7 @@
 #include "hiddenline/EqListe.h"
 #include "params/PreferenceApp.h"
 #include "platform/Clock.h"
+#include "platform/framework/Busy.h"
 #include "platform/framework/Events.h"
 #include "platform/framework/Services.h"
 #include "render/Interruption.h"
@@ -74,12 +75,19 @@ void KbArretStart(uint8_t arrowStops) {
 
 uint8_t KbArretClavier() {
   if (gKbArret != 0) return gKbArret;
+  // In a run that serves the window's events, Escape comes as an event: a tap of any length.
+  platform::BusyScope::serve();
+  if (platform::BusyScope::stopRequested()) {
+    gKbArret = 1;
+    gKbDown = 0;
+    return 1;
+  }
   const double intervalle = gPref != nullptr ? static_cast<double>(gPref->fIntervalleClavier) : 0.1;
   const uint32_t maintenant = platform::tickCount();
   if (static_cast<double>(maintenant - gKbDernierTick) < 60.0 * intervalle) return 0;
   gKbDernierTick = maintenant;
-  // The keyboard as it is now, not as the last delivered events left it: no event comes in while
-  // the work runs.
+  // The keyboard as it is now, not as the last delivered events left it: outside a run that
+  // serves them, no event comes in while the work runs.
   const platform::KeyboardState::KeyMap touches = platform::keyboardState().keysDownNow();
   // Escape alone among the keys of its group of eight codes.
   if (SeulesTouches(touches, 48, {platform::kEscapeKeyCode})) {

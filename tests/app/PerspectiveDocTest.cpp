@@ -36,6 +36,7 @@
 #include "params/PreferenceDoc.h"
 #include "perspective/ParcoursPers.h"
 #include "platform/Memory.h"
+#include "platform/framework/Busy.h"
 #include "platform/framework/Services.h"
 #include "platform/gfx/Recorder.h"
 #include "platform/headless/HeadlessHost.h"
@@ -230,6 +231,49 @@ TEST_F(PerspectiveDocTest, EscapeStopsQuietlyAndNoMemoryEndsInAlert148) {
   // The view is usable at once: the next run computes.
   doc_->DoMenuChoice(27001);
   EXPECT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+}
+
+// A tap of Escape that comes as an event while the run serves the windows (the keyboard never
+// shows it down at a poll) stops the run: message 174 alone on the line, no alert, and the next
+// Escape is the user's.
+class ServeurEchap : public platform::BusyServer {
+ public:
+  void serveBusy() override {
+    ++servis_;
+    platform::BusyScope::requestStop();
+  }
+  int servis_ = 0;
+};
+
+TEST_F(PerspectiveDocTest, AnEscapeTapServedDuringTheRunStopsIt) {
+  Maison();
+  const int32_t filDeFer = Traces();
+  ServeurEchap serveur;
+  platform::setBusyServer(&serveur);
+  doc_->DoMenuChoice(27001);
+  platform::setBusyServer(nullptr);
+  EXPECT_GE(serveur.servis_, 1);
+  EXPECT_FALSE(platform::BusyScope::active());
+  EXPECT_EQ(doc_->GetResultatPers(), kCalculPersArret);
+  const std::string arret = Ligne();
+  // The message of the stop, with its step.
+  std::string attendu = GetKivMessage(174);
+  ASSERT_NE(attendu.find("%ld"), std::string::npos) << attendu;
+  attendu.replace(attendu.find("%ld"), 3, "5");
+  EXPECT_EQ(arret, attendu);
+  app_.processCommands();
+  EXPECT_TRUE(host_.dialogs().posedDialogs().empty()) << DerniereAlerte();
+  EXPECT_EQ(Ligne(), arret);
+  EXPECT_FALSE(vue_->GetDessin()->IsPers());
+  EXPECT_FALSE(platform::BusyScope::stopRequested()) << "the stop outlives the run";
+  EXPECT_EQ(Traces(), filDeFer) << "the view draws the wire-frame again";
+  const platform::KeyEvent echap =
+      platform::KeyEvent::ofChar(platform::kEscapeChar, platform::kNoModifier,
+                                 platform::kEscapeKeyCode);
+  host_.pressKey(echap);
+  EXPECT_TRUE(platform::keyboardState().escapeDown()) << "the next Escape is not heard";
+  app_.keyUp(echap);
+  app_.processCommands();
 }
 
 // A run whose visibility lists had to be shortened (pools that cannot hold them and may not grow)

@@ -33,6 +33,7 @@
 #include "platform/FourCharCode.h"
 #include "platform/Resources.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/Busy.h"
 #include "platform/framework/Clipboard.h"
 #include "platform/framework/ModalWindow.h"
 #include "platform/framework/Services.h"
@@ -576,4 +577,78 @@ TEST_F(QtWindowSystemTest, LongWorkSeesEscapeBeforeItsEventIsDelivered) {
   EXPECT_FALSE(escapeDown());
   QApplication::processEvents();
   keyboardState().clear();
+}
+
+// A long run that serves the events: the windows are drawn (except the views the run holds, whose
+// pixels stay), a click reaches no view, Escape becomes the run's stop request and timers wait
+// for the end of the run.
+class VueComptee : public View {
+ public:
+  void draw(gfx::Surface* s, const Rect&) override {
+    ++dessins_;
+    if (s == nullptr) return;
+    s->setFillColour(0, 0, 1, 1);
+    s->fillRect(0, 0, frame().width(), frame().height());
+  }
+  bool doMouseCommand(Point, const MouseEvent&, Point) override { return ++clics_, true; }
+  int dessins_ = 0, clics_ = 0;
+};
+
+TEST_F(QtWindowSystemTest, ABusyRunDrawsTheWindowsSwallowsInputAndStopsOnEscape) {
+  ASSERT_TRUE(app_.menuCommand(kCommandNew));
+  Window* window = app_.activeWindow();
+  ASSERT_NE(window, nullptr);
+  const auto ajoute = [&](const Rect& cadre) {
+    auto vue = std::make_unique<VueComptee>();
+    vue->setFrame(cadre);
+    return static_cast<VueComptee*>(window->addSubView(std::move(vue)));
+  };
+  VueComptee* servie = ajoute(Rect{50, 40, 150, 120});
+  VueComptee* tenue = ajoute(Rect{200, 40, 300, 120});
+  auto* top = dynamic_cast<QtDocumentWindow*>(system_->widget(*window));
+  ASSERT_NE(top, nullptr);
+  QtContentWidget* contenu = top->content();
+  ASSERT_TRUE(waitFor([&] { return contenu->isVisible() && servie->dessins_ > 0; }));
+  const auto clic = [&] {
+    const QPointF at(100, 80), global = contenu->mapToGlobal(at);
+    QCoreApplication::postEvent(contenu, new QMouseEvent(QEvent::MouseButtonPress, at, global,
+                                                         Qt::LeftButton, Qt::LeftButton,
+                                                         Qt::NoModifier));
+    QCoreApplication::postEvent(contenu, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                         Qt::LeftButton, Qt::NoButton,
+                                                         Qt::NoModifier));
+  };
+  bool minuterie = false;
+  {
+    BusyScope occupe;
+    BusyScope::hold(tenue);
+    EXPECT_FALSE(BusyScope::stopRequested());
+    servie->dessins_ = tenue->dessins_ = 0;
+    servie->invalidateAll();
+    tenue->invalidateAll();
+    clic();
+    QCoreApplication::postEvent(contenu,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QCoreApplication::postEvent(contenu,
+                                new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    QTimer::singleShot(1, [&minuterie] { minuterie = true; });
+    QElapsedTimer attente;
+    attente.start();
+    while (attente.elapsed() < 20) {
+    }
+    BusyScope::serveNow();
+    EXPECT_TRUE(BusyScope::stopRequested()) << "Escape asks the run to stop";
+    EXPECT_EQ(servie->clics_, 0) << "the click is swallowed";
+    EXPECT_GE(servie->dessins_, 1) << "the window is drawn";
+    EXPECT_EQ(tenue->dessins_, 0) << "the run's own view is not drawn";
+    const QImage image = contenu->grab(QRect(200, 40, 100, 80)).toImage();
+    EXPECT_EQ(image.pixel(50, 40), qRgb(0, 0, 255)) << "its pixels stay";
+    EXPECT_FALSE(minuterie) << "timers wait for the end of the run";
+  }
+  EXPECT_FALSE(BusyScope::active());
+  EXPECT_TRUE(waitFor([&] { return minuterie; }));
+  EXPECT_TRUE(waitFor([&] { return tenue->dessins_ > 0; })) << "the held view is drawn after";
+  // Out of the run, the same click reaches the view.
+  clic();
+  EXPECT_TRUE(waitFor([&] { return servie->clics_ == 1; }));
 }

@@ -20,14 +20,21 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
+#include <QRegion>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
+#include <QThread>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
 #include <unordered_map>
 
+#include "platform/framework/Busy.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/HelpTags.h"
 #include "platform/framework/Services.h"
@@ -39,10 +46,16 @@
 
 namespace platform {
 
+// A widget with work put off to the end of the run (its new size, its held views to draw).
+void putOffSize(QtContentWidget* widget);
+
 namespace {
 
 constexpr int kMaxMenuDepth = 8;
 const char* const kCommandProperty = "kivCommand";
+// Views being painted: a run started from a paint serves nothing (the toolkit does not paint
+// within a paint); its Escape is seen by the key poll.
+int gPainting = 0;
 
 QString menuText(const std::string& macRoman) {
   QString text = toQString(macRoman);
@@ -180,12 +193,19 @@ QtContentWidget::QtContentWidget(QtWindowSystem& system, Window& window, QWidget
 // model's pixels). Each view's surface has its origin at the view's corner and is clipped to its
 // area.
 void QtContentWidget::paintEvent(QPaintEvent* event) {
+  ++gPainting;
+  struct Painted {
+    ~Painted() { --gPainting; }
+  } painted;
   const qreal ratio = devicePixelRatioF();
   const QSize taille = size() * ratio;
   if (picture_.size() != taille) {
+    const QImage avant = picture_;
     picture_ = QImage(taille, QImage::Format_ARGB32_Premultiplied);
     picture_.setDevicePixelRatio(ratio);
     picture_.fill(Qt::white);
+    // Views held by a run keep their pixels.
+    if (BusyScope::active() && !avant.isNull()) QPainter(&picture_).drawImage(0, 0, avant);
   }
   drawInto(event);
   QPainter widget(this);
@@ -196,12 +216,34 @@ void QtContentWidget::paintEvent(QPaintEvent* event) {
 void QtContentWidget::drawInto(QPaintEvent* event) {
   QtSurface surface(&picture_);
   QPainter& painter = surface.painter();
+  // While a run goes, the views it holds are not drawn: their pixels stay.
+  QRegion blanc(event->rect());
+  if (BusyScope::active() && window_ != nullptr) {
+    const std::function<void(View&)> retenues = [&](View& v) {
+      if (BusyScope::holds(&v)) {
+        const Point corner = v.localToWindow(Point{0, 0});
+        const QRect cadre(corner.x, corner.y, v.frame().width(), v.frame().height());
+        blanc -= cadre;
+        if (cadre.intersects(event->rect())) {
+          heldSkipped_ += cadre.intersected(event->rect());
+          putOffSize(this);
+        }
+      }
+      for (const auto& sous : v.subViews())
+        if (sous != nullptr) retenues(*sous);
+    };
+    retenues(*window_);
+  }
+  painter.save();
+  painter.setClipRegion(blanc);
   painter.fillRect(event->rect(), Qt::white);
+  painter.restore();
   if (window_ == nullptr) return;
   const QRect r = event->rect();
   const Rect area{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
   const auto drawViews = [&](gfx::Surface* target) {
     window_->drawContents(area, [&](View& view, const Rect& viewArea) {
+      if (BusyScope::active() && BusyScope::holds(&view)) return;
       const Point corner = view.localToWindow(Point{0, 0});
       painter.save();
       painter.translate(corner.x, corner.y);
@@ -390,8 +432,23 @@ void QtContentWidget::closeEvent(QCloseEvent* event) {
   }
 }
 
-void QtContentWidget::resizeEvent(QResizeEvent*) {
+void QtContentWidget::resizeEvent(QResizeEvent*) { syncSize(); }
+
+void QtContentWidget::runEnded() {
+  syncSize();
+  if (window_ == nullptr || heldSkipped_.isEmpty()) return;
+  const QRect r = heldSkipped_.boundingRect();
+  heldSkipped_ = QRegion();
+  window_->invalidate(Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+}
+
+void QtContentWidget::syncSize() {
   if (system_.syncing() || window_ == nullptr) return;
+  // The views must not change size under a run: the run's end brings the new size.
+  if (BusyScope::active()) {
+    putOffSize(this);
+    return;
+  }
   const Rect f = window_->frame();
   if (f.width() != width() || f.height() != height())
     window_->setFrame(Rect{f.left, f.top, f.left + width(), f.top + height()});
@@ -460,6 +517,93 @@ bool QtKeyWatcher::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
+// ---- Long runs ----------------------------------------------------------------------------------
+
+namespace {
+
+// A run's serving of the events: timers wait (the posted commands and the scripts' steps run after
+// the run), paints and window geometry pass, input is swallowed and Escape asks the run to stop.
+class QtBusyServer : public QObject, public BusyServer {
+ public:
+  QtBusyServer(QtWindowSystem& system, QObject& deferred) : system_(system), deferred_(deferred) {}
+  void putOff(QtContentWidget* widget) {
+    for (const QPointer<QtContentWidget>& w : putOff_)
+      if (w == widget) return;
+    putOff_.emplace_back(widget);
+  }
+  void busyEnded() override {
+    std::vector<QPointer<QtContentWidget>> widgets;
+    widgets.swap(putOff_);
+    for (const QPointer<QtContentWidget>& w : widgets)
+      if (w != nullptr) w->runEnded();
+    system_.afterBusy();
+  }
+
+  void serveBusy() override {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr || gPainting > 0 || QThread::currentThread() != app->thread()) return;
+    app->installEventFilter(this);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
+    app->removeEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) BusyScope::requestStop();
+        return true;
+      case QEvent::KeyRelease: {
+        // A key pressed before the run and let go during it is up again.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const KeyEvent k = toKeyEvent(*key);
+        if (k.keyCode != 0 && !key->isAutoRepeat()) keyboardState().release(k.keyCode);
+        return true;
+      }
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu:
+      case QEvent::TabletPress:
+      case QEvent::TabletRelease:
+      case QEvent::TabletMove:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+      case QEvent::InputMethod:
+      case QEvent::Close:
+      case QEvent::Timer:
+        return true;
+      // The program's own deferred work (posted commands, menu choices, menu rebuilds) waits for
+      // the end of the run, which posts again what is still pending.
+      case QEvent::MetaCall:
+        return watched == &deferred_;
+      default:
+        return QObject::eventFilter(watched, event);
+    }
+  }
+
+ private:
+  QtWindowSystem& system_;
+  QObject& deferred_;
+  std::vector<QPointer<QtContentWidget>> putOff_;
+};
+
+std::unique_ptr<QtBusyServer> gBusyServer;
+
+}  // namespace
+
+void putOffSize(QtContentWidget* widget) {
+  if (gBusyServer != nullptr) gBusyServer->putOff(widget);
+}
+
 // ---- Window system ------------------------------------------------------------------------------
 
 QtWindowSystem::QtWindowSystem(Application& app) : app_(app) {
@@ -473,6 +617,8 @@ QtWindowSystem::QtWindowSystem(Application& app) : app_(app) {
     return m;
   };
   QApplication::instance()->installEventFilter(&keyWatcher_);
+  gBusyServer = std::make_unique<QtBusyServer>(*this, keyWatcher_);
+  setBusyServer(gBusyServer.get());
   // Long work that delivers no event still sees Escape and the arrows go down.
   if (liveKeyboardAvailable()) keyboardState().liveKeys = readLiveKeys;
   setBeepPlayer([](int n) {
@@ -484,6 +630,8 @@ QtWindowSystem::QtWindowSystem(Application& app) : app_(app) {
 
 QtWindowSystem::~QtWindowSystem() {
   QApplication::instance()->removeEventFilter(&keyWatcher_);
+  setBusyServer(nullptr);
+  gBusyServer.reset();
   keyboardState().modifierSource = nullptr;
   keyboardState().liveKeys = nullptr;
   for (Window* w : app_.windows()) {
@@ -799,6 +947,17 @@ void QtWindowSystem::setCursor(int16_t cursor) {
     }
   QApplication::setOverrideCursor(
       QCursor(QBitmap::fromImage(bits), QBitmap::fromImage(mask), shape->hotH, shape->hotV));
+}
+
+void QtWindowSystem::afterBusy() {
+  if (commandsPending_) {
+    commandsPending_ = false;
+    commandsPosted();
+  }
+  if (menusPending_) {
+    menusPending_ = false;
+    rebuildMenuBars();
+  }
 }
 
 void QtWindowSystem::commandsPosted() {

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -39,6 +40,10 @@ class QtContentWidget : public QWidget {
   QtContentWidget(QtWindowSystem& system, Window& window, QWidget* parent);
   // The framework's window is gone: the widget, about to be deleted, takes no more events to it.
   void detach() { window_ = nullptr; }
+  // The framework's window takes the widget's size (put off while a run goes).
+  void syncSize();
+  // A run ended: the size it put off is taken and the views it held are drawn again.
+  void runEnded();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -64,6 +69,8 @@ class QtContentWidget : public QWidget {
   bool focusNextPrevChild(bool) override { return false; }
 
  private:
+  // The parts of held views a paint left as they were while a run went.
+  QRegion heldSkipped_;
   // The views' drawing of the event's area into the picture.
   void drawInto(QPaintEvent* event);
   // The content widget a pointer event at `global` is for, and the position in it.
@@ -106,6 +113,8 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
  public:
   explicit QtWindowSystem(Application& app);
   ~QtWindowSystem() override;
+  // A long run ended: the program's deferred work it held back is posted again.
+  void afterBusy();
 
   Application& app() { return app_; }
   // Message boxes for failures; off in scripted sessions (the message still goes to stderr).

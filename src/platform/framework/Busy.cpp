@@ -1,0 +1,74 @@
+#include "platform/framework/Busy.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace platform {
+namespace {
+
+BusyServer* gServer = nullptr;
+int gDepth = 0;
+bool gServing = false;
+std::thread::id gOwner;
+std::chrono::steady_clock::time_point gLastServed;
+std::atomic<bool> gStop{false};
+std::vector<const void*> gHeld;
+
+}  // namespace
+
+void setBusyServer(BusyServer* server) { gServer = server; }
+
+BusyScope::BusyScope() {
+  if (gDepth++ == 0) {
+    gStop.store(false, std::memory_order_relaxed);
+    gOwner = std::this_thread::get_id();
+    // The first progress point serves at once.
+    gLastServed = std::chrono::steady_clock::time_point();
+  }
+}
+
+BusyScope::~BusyScope() {
+  if (gDepth > 0 && --gDepth == 0) {
+    gOwner = std::thread::id();
+    gHeld.clear();
+    // The stop was the run's: later work does not see it.
+    gStop.store(false, std::memory_order_relaxed);
+    if (gServer != nullptr) gServer->busyEnded();
+  }
+}
+
+void BusyScope::serve() {
+  if (gDepth == 0) return;
+  if (std::chrono::steady_clock::now() - gLastServed < std::chrono::milliseconds(kServeMs)) return;
+  serveNow();
+}
+
+void BusyScope::serveNow() {
+  if (gDepth == 0 || gServing || gServer == nullptr || std::this_thread::get_id() != gOwner) return;
+  gServing = true;
+  gServer->serveBusy();
+  gServing = false;
+  gLastServed = std::chrono::steady_clock::now();
+}
+
+void BusyScope::hold(const void* view) {
+  if (gDepth > 0 && view != nullptr && !holds(view)) gHeld.push_back(view);
+}
+
+bool BusyScope::holds(const void* view) {
+  for (const void* v : gHeld)
+    if (v == view) return true;
+  return false;
+}
+
+bool BusyScope::active() { return gDepth > 0; }
+
+bool BusyScope::stopRequested() { return gStop.load(std::memory_order_relaxed); }
+
+void BusyScope::requestStop() {
+  if (gDepth > 0) gStop.store(true, std::memory_order_relaxed);
+}
+
+}  // namespace platform
