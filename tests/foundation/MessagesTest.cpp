@@ -305,6 +305,7 @@ TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
       {{1999, 297}, "l"},             // hidden-line step of the light: its number
       {{1999, 327}, "ii"},            // blocks cut by the working plane: how many, of how many
       {{1999, 328}, "i"},             // every selected block cut: how many
+      {{1999, 701}, "ii"},            // OpenGL lists built: how many, of how many
       {{1999, 330}, "iiiiiiiiiiii"},  // element counts of a document, by kind
       {{1999, 424}, "i"},             // parts of a document skipped in one reading: how many
       {{1999, 500}, "s"},             // a folder opened as a document: its name
