@@ -32,34 +32,14 @@ KbdPnt3 gEdite;
 FenetreSaisie gFenetre = nullptr;
 
 constexpr uint32_t kOk = FourCC("okok");
-constexpr uint32_t kRevenir = FourCC("rvrt");
-constexpr uint32_t kAbsolu = FourCC("abso");
-constexpr uint32_t kRadios[4] = {FourCC("rb3d"), FourCC("rb2d"), FourCC("rbra"), FourCC("rbdi")};
+constexpr uint32_t kRevenir = kSaisieRevenir;
+constexpr uint32_t kAbsolu = kSaisieAbsolu;
+constexpr const uint32_t (&kRadios)[4] = kSaisieRadios;
 
-// The eight numeric fields and the entry form each belongs to.
-struct Champ {
-  uint32_t item;
-  int32_t forme;
-};
+using Champ = ChampSaisieForme;
+constexpr const ChampSaisieForme (&kChamps)[8] = kSaisieChamps;
 
-const Champ kChamps[] = {
-    {FourCC("xxxx"), 1}, {FourCC("yyyy"), 1}, {FourCC("zzzz"), 1}, {FourCC("xxx2"), 2},
-    {FourCC("yyy2"), 2}, {FourCC("angl"), 3}, {FourCC("rayo"), 3}, {FourCC("rrrr"), 4},
-};
-
-// The record's value behind a field.
-EReel& Valeur(KbdPnt3& k, uint32_t item) {
-  switch (item) {
-    case FourCC("xxxx"): return k.fX;
-    case FourCC("yyyy"): return k.fY;
-    case FourCC("zzzz"): return k.fZ;
-    case FourCC("xxx2"): return k.fXTrv;
-    case FourCC("yyy2"): return k.fYTrv;
-    case FourCC("angl"): return k.fAnglePol;
-    case FourCC("rayo"): return k.fRayonPol;
-    default: return k.fDistance;
-  }
-}
+EReel& Valeur(KbdPnt3& k, uint32_t item) { return ValeurSaisie(k, item); }
 
 // The decimal separator of the length unit (its text after the whole units, ',' in "X,XX m"), or
 // 0 when its lengths are written without one.
@@ -280,3 +260,16 @@ uint32_t EditClickPt(TKivDoc& doc, XPoint3* point, const XPoint3& reference) {
 bool TexteSaisieHorsLimites(const std::string& texte) { return HorsLimites(texte); }
 
 void RefuserChampSaisie(uint32_t item) { RefuserChamp(item); }
+
+EReel& ValeurSaisie(KbdPnt3& k, uint32_t item) {
+  switch (item) {
+    case FourCC("xxxx"): return k.fX;
+    case FourCC("yyyy"): return k.fY;
+    case FourCC("zzzz"): return k.fZ;
+    case FourCC("xxx2"): return k.fXTrv;
+    case FourCC("yyy2"): return k.fYTrv;
+    case FourCC("angl"): return k.fAnglePol;
+    case FourCC("rayo"): return k.fRayonPol;
+    default: return k.fDistance;
+  }
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/FourCC.h"
 #include "interaction/KbdPnt3.h"
 
 class TKivDoc;
@@ -34,6 +35,21 @@ KbdPnt3& GetKbdPntEdite();
 // dialog is posed and the record converted as it ends.
 using FenetreSaisie = uint32_t (*)(TKivDoc& doc);
 void InstallerFenetreSaisie(FenetreSaisie fenetre);
+// The window's items: its four form radios (world, working plane, polar, distance), the absolute
+// box, Revert, and its eight numeric fields with the form each belongs to.
+constexpr uint32_t kSaisieRadios[4] = {FourCC("rb3d"), FourCC("rb2d"), FourCC("rbra"), FourCC("rbdi")};
+constexpr uint32_t kSaisieAbsolu = FourCC("abso");
+constexpr uint32_t kSaisieRevenir = FourCC("rvrt");
+struct ChampSaisieForme {
+  uint32_t item;
+  int32_t forme;
+};
+constexpr ChampSaisieForme kSaisieChamps[8] = {
+    {FourCC("xxxx"), 1}, {FourCC("yyyy"), 1}, {FourCC("zzzz"), 1}, {FourCC("xxx2"), 2},
+    {FourCC("yyy2"), 2}, {FourCC("angl"), 3}, {FourCC("rayo"), 3}, {FourCC("rrrr"), 4},
+};
+// The record's value behind one of the numeric fields.
+EReel& ValeurSaisie(KbdPnt3& k, uint32_t item);
 // Whether a text typed in one of the window's fields holds a number beyond what the field reads;
 // the field's message with its limits (message 950).
 bool TexteSaisieHorsLimites(const std::string& texte);

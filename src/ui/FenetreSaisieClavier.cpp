@@ -18,34 +18,16 @@
 namespace {
 
 constexpr uint32_t kBase = FourCC("base");
-constexpr uint32_t kAbsolu = FourCC("abso");
-constexpr uint32_t kRevenir = FourCC("rvrt");
-constexpr uint32_t kRadios[4] = {FourCC("rb3d"), FourCC("rb2d"), FourCC("rbra"), FourCC("rbdi")};
+constexpr uint32_t kAbsolu = kSaisieAbsolu;
+constexpr uint32_t kRevenir = kSaisieRevenir;
+constexpr const uint32_t (&kRadios)[4] = kSaisieRadios;
 
-// The eight numeric fields and the form each belongs to.
-struct Champ {
-  uint32_t item;
-  int32_t forme;
-};
-constexpr Champ kChamps[] = {
-    {FourCC("xxxx"), 1}, {FourCC("yyyy"), 1}, {FourCC("zzzz"), 1}, {FourCC("xxx2"), 2},
-    {FourCC("yyy2"), 2}, {FourCC("angl"), 3}, {FourCC("rayo"), 3}, {FourCC("rrrr"), 4},
-};
+using Champ = ChampSaisieForme;
+constexpr const ChampSaisieForme (&kChamps)[8] = kSaisieChamps;
 // The field of each form that takes the key focus when the form is chosen.
 constexpr uint32_t kCibles[4] = {FourCC("xxxx"), FourCC("xxx2"), FourCC("rayo"), FourCC("rrrr")};
 
-EValue* Valeur(KbdPnt3& k, uint32_t item) {
-  switch (item) {
-    case FourCC("xxxx"): return &k.fX;
-    case FourCC("yyyy"): return &k.fY;
-    case FourCC("zzzz"): return &k.fZ;
-    case FourCC("xxx2"): return &k.fXTrv;
-    case FourCC("yyy2"): return &k.fYTrv;
-    case FourCC("angl"): return &k.fAnglePol;
-    case FourCC("rayo"): return &k.fRayonPol;
-    default: return &k.fDistance;
-  }
-}
+EValue* Valeur(KbdPnt3& k, uint32_t item) { return &ValeurSaisie(k, item); }
 
 int32_t FormeDe(uint32_t item) {
   for (const Champ& c : kChamps)
