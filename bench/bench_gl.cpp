@@ -137,45 +137,6 @@ BENCHMARK(BM_RedessinGL)->Unit(benchmark::kMillisecond);
 
 // ---- The grid buildings
 
-constexpr double kMetre = 100000.0;
-XPoint3 M(double x, double y, double z) { return XPoint3(x * kMetre, y * kMetre, z * kMetre); }
-
-uint32_t Ajouter(BaseDD& base, uint32_t code, uint32_t place, const XPoint3* bas,
-                 const XPoint3* haut, uint32_t mur) {
-  base.Unlock();
-  ElemBase* e = ConstruireElem(base.GetNouveau(place), code);
-  e->IElemBase(&base, nullptr);
-  e->SetTailleMax(place);
-  if (code == kTypeOuverture)
-    static_cast<Ouv*>(e)->IOuv(bas, haut, &base, nullptr, 0, mur);
-  else
-    static_cast<Bloc*>(e)->SetPtBasHaut(bas, haut);
-  e->SetTailleMax(e->GetTaille());
-  base.AjouterElement(e, 0, 0);
-  const uint32_t id = e->GetID();
-  e->ClnMajFrere();
-  base.Unlock();
-  return id;
-}
-
-// A wall and its two windows.
-void MurFenetres(BaseDD& base, double x0, double y0, double x1, double y1, bool selonX) {
-  const XPoint3 bas[4] = {M(x0, y0, 0), M(x0, y1, 0), M(x1, y1, 0), M(x1, y0, 0)};
-  const XPoint3 haut[4] = {M(x0, y0, 2.5), M(x0, y1, 2.5), M(x1, y1, 2.5), M(x1, y0, 2.5)};
-  const uint32_t mur = Ajouter(base, kTypeBloc, sizeof(Bloc), bas, haut, 0);
-  const double debut = selonX ? x0 : y0;
-  for (double d : {0.5, 2.9}) {
-    const double a = debut + d, b = a + 1.4;
-    const double u[4] = {a, b, b, a};
-    const double e[4] = {selonX ? y0 : x0, selonX ? y0 : x0, selonX ? y1 : x1, selonX ? y1 : x1};
-    XPoint3 ob[4], oh[4];
-    for (int i = 0; i < 4; ++i) {
-      ob[i] = selonX ? M(u[i], e[i], 0.8) : M(e[i], u[i], 0.8);
-      oh[i] = selonX ? M(u[i], e[i], 2.0) : M(e[i], u[i], 2.0);
-    }
-    Ajouter(base, kTypeOuverture, sizeof(Ouv), ob, oh, mur);
-  }
-}
 
 // The process's CPU time (every thread's: the renderer's too), in seconds. On a shared machine
 // the wall clock also counts the time others took; with LP_NUM_THREADS=0 Mesa's software renderer
