@@ -16,6 +16,7 @@
 #include "elements/building/BlocContourFace.h"
 #include "elements/building/MultiFace.h"
 #include "elements/building/Ouv.h"
+#include "elements/building/VersProcAction.h"
 #include "foundation/BilanPers.h"
 #include "geometry/XDroite.h"
 #include "hiddenline/ActionPers.h"
@@ -64,27 +65,6 @@ void InitSegment(PersSeg& s, const XPoint3& p, const XPoint3& q) {
   a.SetEpais(1);
   s.Init(p, q, a);
 }
-
-// The engine's walks feed a geometry sink; every answer goes on, the last non-zero is kept.
-class VersProcAction final : public ProcActionP {
- public:
-  explicit VersProcAction(ProcAction& s) : fSink(s) {}
-  int16_t ActionSeg(const XPoint3& p, const XPoint3& q) override {
-    return Garde(fSink.ActionSeg(p, q));
-  }
-  int16_t ActionFac4(const XPoint3& a, const XPoint3& b, const XPoint3& c,
-                     const XPoint3& d) override {
-    return Garde(fSink.ActionFac4(a, b, c, d));
-  }
-  int16_t fStatut = 0;
-
- private:
-  int16_t Garde(int16_t s) {
-    if (s != 0) fStatut = s;
-    return 0;
-  }
-  ProcAction& fSink;
-};
 
 // The normal of length 1 of a face pointing away from the block's centre.
 XVecteur3 NormaleSortante(XVecteur3 n, const XPoint3* face, const XPoint3& centre) {

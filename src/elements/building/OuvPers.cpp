@@ -5,6 +5,7 @@
 // quadrilateral (front i, front i+1, back i+1, back i): the bottom, the second side, the top and
 // the first side of the hole.
 #include "elements/building/Ouv.h"
+#include "elements/building/VersProcAction.h"
 #include "geometry/PVec3.h"
 #include "hiddenline/ActionPers.h"
 #include "hiddenline/Attribut.h"
@@ -17,27 +18,6 @@
 #include "render/ProcAction.h"
 
 namespace {
-
-// The engine's walks into a geometry sink; every answer goes on, the last non-zero is kept.
-class VersSink final : public ProcActionP {
- public:
-  explicit VersSink(ProcAction& s) : fSink(s) {}
-  int16_t ActionSeg(const XPoint3& p, const XPoint3& q) override {
-    return Garde(fSink.ActionSeg(p, q));
-  }
-  int16_t ActionFac4(const XPoint3& a, const XPoint3& b, const XPoint3& c,
-                     const XPoint3& d) override {
-    return Garde(fSink.ActionFac4(a, b, c, d));
-  }
-  int16_t Garde(int16_t s) {
-    if (s != 0) fStatut = s;
-    return 0;
-  }
-  int16_t fStatut = 0;
-
- private:
-  ProcAction& fSink;
-};
 
 // The opening's own attribute: its colours, texture, thickness, brush, layer, identifier and base.
 Attribut AttributOuv(const Ouv& o) {
@@ -150,7 +130,7 @@ int16_t Ouv::Decompose(EqListe& faces, EqListe& contours, ProcAction& sink) cons
   Attribut a;
   a.Init();
   a.SetEpais(1);
-  VersSink vers(sink);
+  VersProcAction vers(sink);
   for (int32_t i = 0; i < 4; ++i) {
     const int32_t j = (i + 1) % 4;
     const XPoint3 q[4] = {av[i], av[j], ar[j], ar[i]};
