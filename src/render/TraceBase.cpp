@@ -46,6 +46,7 @@ bool TraceDirectement(const ElemBase* e) {
 uint8_t gKbArret = 0;
 int32_t gKbProfondeur = 0;
 uint32_t gKbDernierTick = 0;
+bool gKbPremierRegard = false;  // the run's first look at the keyboard is not put off
 
 // Whether exactly the keys of `voulues` are down among the eight codes from `premier` (a multiple
 // of 8) in the map of the keys down.
@@ -69,6 +70,8 @@ void KbArretStart(uint8_t arrowStops) {
     gKbArret = 0;
     gKbArretFlecheStop = arrowStops;
     gKbDernierTick = platform::tickCount();
+    // A key already held when the run starts stops it however short the run.
+    gKbPremierRegard = true;
   }
   ++gKbProfondeur;
 }
@@ -84,7 +87,9 @@ uint8_t KbArretClavier() {
   }
   const double intervalle = gPref != nullptr ? static_cast<double>(gPref->fIntervalleClavier) : 0.1;
   const uint32_t maintenant = platform::tickCount();
-  if (static_cast<double>(maintenant - gKbDernierTick) < 60.0 * intervalle) return 0;
+  if (!gKbPremierRegard && static_cast<double>(maintenant - gKbDernierTick) < 60.0 * intervalle)
+    return 0;
+  gKbPremierRegard = false;
   gKbDernierTick = maintenant;
   // The keyboard as it is now, not as the last delivered events left it: outside a run that
   // serves them, no event comes in while the work runs.

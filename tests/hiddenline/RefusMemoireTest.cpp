@@ -44,7 +44,9 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); 
 
 namespace {
 
-// The first allocation of the workers falls in the mask build, the last in the visibility pass.
+// The first allocation of the workers falls in the mask build, one of the last in the visibility
+// pass (how many a run makes varies a little with the chunks each thread takes: the latest one
+// that a run reaches is refused).
 TEST(RefusMemoireTest, RefusedAllocationInAWorkerEndsTheRunWithoutPieces) {
   gTest = std::this_thread::get_id();
   ScenePers s = grille::Grille(4);
@@ -56,16 +58,22 @@ TEST(RefusMemoireTest, RefusedAllocationInAWorkerEndsTheRunWithoutPieces) {
   const long parRun = gAllocationsFils;
   ASSERT_FALSE(toutes.empty());
   ASSERT_GT(parRun, 1);
-  for (long rang : {0L, parRun - 1}) {
-    SCOPED_TRACE(rang);
-    gAvantRefus = rang;
-    ScenePers::Bilan b;
-    EXPECT_TRUE(s.Calcule(grille::Oeil(4), &b).empty());
-    EXPECT_TRUE(b.sansMemoire);
-    EXPECT_LT(gAvantRefus, 0);  // the allocation was refused
-    gAvantRefus = -1;
-    EXPECT_EQ(s.Calcule(grille::Oeil(4), &b), toutes);
-    EXPECT_FALSE(b.sansMemoire);
+  for (long premier : {0L, parRun - 1}) {
+    SCOPED_TRACE(premier);
+    bool refuse = false;
+    for (long rang = premier; !refuse && rang >= 0 && rang > premier - parRun / 2; --rang) {
+      gAvantRefus = rang;
+      ScenePers::Bilan b;
+      const std::vector<ScenePers::Piece> pieces = s.Calcule(grille::Oeil(4), &b);
+      refuse = gAvantRefus < 0;
+      gAvantRefus = -1;
+      if (!refuse) continue;  // this run made fewer allocations
+      EXPECT_TRUE(pieces.empty());
+      EXPECT_TRUE(b.sansMemoire);
+      EXPECT_EQ(s.Calcule(grille::Oeil(4), &b), toutes);
+      EXPECT_FALSE(b.sansMemoire);
+    }
+    EXPECT_TRUE(refuse) << "no run reached the allocation to refuse";
   }
 }
 
