@@ -711,7 +711,14 @@ bool Session::AnswerFileDialog(const std::vector<std::string>& before, const fs:
   // The name field has the focus: its text replaced by the whole path.
   Key("ctrl+a");
   Type(path.string());
+  Settle();
   Key("Return");
+  // On a loaded machine the name field's completion list may come up late and take the first
+  // Return, as it would a user's, who presses Return again.
+  if (!WaitGone(title, 3000)) {
+    Settle();
+    Key("Return");
+  }
   if (!WaitGone(title)) {
     error_ = "the file dialog \"" + title + "\" stayed open";
     Record("file-dialog");
