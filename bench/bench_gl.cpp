@@ -45,6 +45,18 @@ namespace {
 constexpr uint32_t kNbMurs = 10000;
 constexpr int16_t kLargeur = 800, kHauteur = 600;
 
+// The drawing of a benchmark scene: its OpenGL settings, the picture it draws into, the plan
+// view scaled to the whole base.
+void PreparerVue(TDessin& d, PreferenceDoc& prefs, platform::QtSurface& image, BaseDD& base) {
+  prefs.fOpenGLParam = new OpenGLParam;
+  d.ITDessinDevice(nullptr, 0, 0);
+  d.SetPreference(&prefs);
+  d.GetDrawPort(&image, 0);
+  d.SetDrawArea(kLargeur, kHauteur);
+  d.SelectPhoto(1);
+  d.SetAutoScale(&base);
+}
+
 struct Scene {
   ServicesRendu rendu;
   ServicesBatiment batiment;
@@ -62,13 +74,7 @@ struct Scene {
     XPlan::InitEcart(0.1);
     base.IBaseDD(nullptr, 0, 1);
     for (uint32_t i = 1; i <= kNbMurs; ++i) AjouterMur(base, i, 100);
-    prefs.fOpenGLParam = new OpenGLParam;
-    d.ITDessinDevice(nullptr, 0, 0);
-    d.SetPreference(&prefs);
-    d.GetDrawPort(&image, 0);
-    d.SetDrawArea(kLargeur, kHauteur);
-    d.SelectPhoto(1);
-    d.SetAutoScale(&base);
+    PreparerVue(d, prefs, image, base);
     d.SetModeOpenGL(kOpenGLFaces);
     d.BeginDrawing(1);
     base.Trace(&d, nullptr, 1);
@@ -187,13 +193,7 @@ struct Immeuble {
         murs += 2;
       }
     base.Unlock();
-    prefs.fOpenGLParam = new OpenGLParam;
-    d.ITDessinDevice(nullptr, 0, 0);
-    d.SetPreference(&prefs);
-    d.GetDrawPort(&image, 0);
-    d.SetDrawArea(kLargeur, kHauteur);
-    d.SelectPhoto(1);
-    d.SetAutoScale(&base);
+    PreparerVue(d, prefs, image, base);
   }
   ~Immeuble() { d.SetPreference(nullptr); }
 
