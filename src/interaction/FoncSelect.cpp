@@ -126,14 +126,7 @@ uint32_t OuvertureSous(Bloc& mur, const XPoint3& p, const XVecteur3& n, double m
   for (ElemBase* e = mur.GetFirstOuverture(); e != nullptr; e = mur.GetNextOuverture(e)) {
     if (e->Is(kElemTue) || e->GetType() != kTypeOuverture) continue;
     const auto& ouv = static_cast<const Ouv&>(*e);
-    XPoint3 bas[4], haut[4];
-    ouv.GetPtBasHaut(bas, haut);
-    XPoint3 centre(0, 0, 0);
-    for (int i = 0; i < 4; ++i) {
-      centre.x += (bas[i].x + haut[i].x) / 8.0;
-      centre.y += (bas[i].y + haut[i].y) / 8.0;
-      centre.z += (bas[i].z + haut[i].z) / 8.0;
-    }
+    const XPoint3 centre = ouv.GetCentre();
     const XPoint3 q = p + n * ((centre - p) * n);
     bool dedans = true;
     for (uint32_t f = 0; f < 6 && dedans; ++f) {

@@ -378,14 +378,7 @@ namespace {
 
 // Whether the line from a to b goes in and out of the block's sides, both ends outside.
 bool Traverse(const Bloc& b, const XPoint3& a, const XPoint3& fin) {
-  XPoint3 bas[4], haut[4];
-  b.GetPtBasHaut(bas, haut);
-  XPoint3 centre(0, 0, 0);
-  for (int i = 0; i < 4; ++i) {
-    centre.x += (bas[i].x + haut[i].x) / 8.0;
-    centre.y += (bas[i].y + haut[i].y) / 8.0;
-    centre.z += (bas[i].z + haut[i].z) / 8.0;
-  }
+  const XPoint3 centre = b.GetCentre();
   double t0 = 0.0, t1 = 1.0;
   bool dehorsA = false, dehorsB = false;
   for (uint32_t f = 0; f < 4; ++f) {

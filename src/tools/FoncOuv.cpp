@@ -39,22 +39,9 @@ Bloc* BlocVivant(BaseDD* base, uint32_t id) {
                                                                        : nullptr;
 }
 
-// The middle of g's eight corners.
-XPoint3 Centre(const BlocGeo& g) {
-  XPoint3 bas[4], haut[4];
-  g.GetPtBasHaut(bas, haut);
-  XPoint3 centre(0, 0, 0);
-  for (int i = 0; i < 4; ++i) {
-    centre.x += (bas[i].x + haut[i].x) / 8.0;
-    centre.y += (bas[i].y + haut[i].y) / 8.0;
-    centre.z += (bas[i].z + haut[i].z) / 8.0;
-  }
-  return centre;
-}
-
 // Whether p lies within the hexahedron of g, each face tested on the side of its centre.
 bool Dans(const BlocGeo& g, const XPoint3& p) {
-  const XPoint3 centre = Centre(g);
+  const XPoint3 centre = g.GetCentre();
   for (uint32_t f = 0; f < 6; ++f) {
     XPlan plan;
     g.GetPlan(plan, f);
@@ -70,7 +57,7 @@ bool Dans(const BlocGeo& g, const XPoint3& p) {
 // Where the line through p along v enters and leaves the hexahedron of g (p + t v for t in
 // [*t0, *t1]); false when it misses it or only touches it.
 bool Traversee(const BlocGeo& g, const XPoint3& p, const XVecteur3& v, double* t0, double* t1) {
-  const XPoint3 centre = Centre(g);
+  const XPoint3 centre = g.GetCentre();
   double a = -2e20, b = 2e20;
   for (uint32_t f = 0; f < 6; ++f) {
     XPlan plan;

@@ -83,6 +83,18 @@ XPoint3* BlocGeo::GetPtHaut(XPoint3* out, uint32_t i) const {
   *out = GetPtHaut(i);
   return out;
 }
+XPoint3 BlocGeo::GetCentre() const {
+  XPoint3 bas[4], haut[4];
+  GetPtBasHaut(bas, haut);
+  XPoint3 centre(0, 0, 0);
+  for (int i = 0; i < 4; ++i) {
+    centre.x += (bas[i].x + haut[i].x) / 8.0;
+    centre.y += (bas[i].y + haut[i].y) / 8.0;
+    centre.z += (bas[i].z + haut[i].z) / 8.0;
+  }
+  return centre;
+}
+
 void BlocGeo::GetPtBasHaut(XPoint3 bas[4], XPoint3 haut[4]) const {
   BaseDD* base = GetBase();
   for (uint32_t i = 0; i < 4; ++i) {

@@ -30,6 +30,8 @@ class BlocGeo : public Element3D {
   XPoint3* GetPtBas(XPoint3* out, uint32_t i) const;
   XPoint3* GetPtHaut(XPoint3* out, uint32_t i) const;
   void GetPtBasHaut(XPoint3 bas[4], XPoint3 haut[4]) const;
+  // The middle of the eight corners.
+  XPoint3 GetCentre() const;
   // Corner k (0..3 bottom, 4..7 top); -1 without writing for k > 7.
   int16_t GetPt8(XPoint3* out, uint32_t k) const;
   void SetPtBas(const XPoint3& p, uint32_t i) { fPtBas[i & 3] = p; }
