@@ -256,6 +256,13 @@ class PrmPers final : public PrmMasque {
   uint32_t GetTailleActuelleV() const;
   uint32_t GetTailleActuelleM() const;
 
+  // ---- volumes past their element ----
+  // Once an element's masks are built, its volumes are read again only by the lighting of the
+  // result's faces. A run without faces keeps none past its element: the volume group is emptied,
+  // and the next element builds its volumes in the same room.
+  bool GardeVolumes() const { return IsFac(); }
+  void OublieVolumes();
+
   // ---- nested steps: the sub-context points at a new group opened behind the parent's; false
   // after an anomaly ----
   bool InitSousObjet(PrmPers& parent);

@@ -131,6 +131,7 @@ void DoPers(BaseDD& base, ActionBDD& action, PrmPers& prm) {
     const int32_t volumes = prm.GetVolume() != nullptr ? prm.GetVolume()->GetNbElem() : 0;
     action.ActionObj(*e);
     NoteBoites(prm, *e, masques, volumes, curseur);
+    prm.OublieVolumes();
     if (prm.GetSuivi() != nullptr && (*prm.GetSuivi()) && i % 256 == 0)
       (*prm.GetSuivi())(static_cast<double>(i) / static_cast<double>(n));
     if (action.GetTailleObjet() > avant + estime) Bug(691, __LINE__);
