@@ -229,6 +229,12 @@ class PrmPers final : public PrmMasque {
   void AjusterTaiMasque(uint32_t n) {
     if (fTailleMasque < n) fTailleMasque = n;
   }
+  // The volume total set back to v (a smaller or equal earlier total); the bytes taken off.
+  uint32_t RameneTailleVolume(uint32_t v) {
+    const uint32_t retire = fTailleVolume - v;
+    fTailleVolume = v;
+    return retire;
+  }
   uint32_t GetTailleRes() const { return fTailleObjet; }
   // The object total becomes max(total + total / 5, 100000).
   void AjusteTailles();
