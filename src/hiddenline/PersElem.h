@@ -59,10 +59,10 @@ class ProtocoleTaille {
 };
 
 // The header of the engine's records: dispatch, size, capacity, member count and owner element ID,
-// in this order. A record lives in an area and owns no memory block of its own, so it carries no
-// object handle: the header is 24 bytes. A record class states its sizes
-// through EvalueTaille() (a fresh record), EvalueTaille(n) (with n entries), GetTailleMini() (the
-// smallest capacity it can live in) and CalculTaille() (recompute the size and store it).
+// in this order, 24 bytes. A record lives in an area and owns no memory block of its own, so it
+// carries no object handle. A record class states its sizes through EvalueTaille() (a fresh
+// record), EvalueTaille(n) (with n entries), GetTailleMini() (the smallest capacity it can live in)
+// and CalculTaille() (recompute the size and store it).
 //
 // Building a member of a list or group: construct it in place at the group's GetSuivant() with the
 // group's GetTailleDispo() as capacity, fill it, then let the group commit it (AjouteMembre below,
@@ -132,7 +132,7 @@ class PersElem : public ProtocoleTaille<PersElem> {
   int32_t fIDElem = 0;
 };
 
-// The same size protocol for records that carry no object handle: dispatch, size and capacity.
+// The same size protocol for records without member count or owner: dispatch, size and capacity.
 class PTaille : public ProtocoleTaille<PTaille> {
  public:
   static void* operator new(std::size_t) = delete;
