@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "foundation/TObject.h"
 
 // The size and the capacity of a record and the operations on them, shared by PersElem and PTaille;
 // R is the record class, whose virtual CalculTaille recomputes a stale size.
@@ -59,32 +58,32 @@ class ProtocoleTaille {
   uint32_t fTailleMax = 0;
 };
 
-// The header of the engine's records: dispatch, object handle (0 for a record built in place),
-// size, capacity, member count and owner element ID, in this order. A record class states its sizes
-// through EvalueTaille() (a fresh record), EvalueTaille(n) (with n entries), GetTailleMini() (the
-// smallest capacity it can live in) and CalculTaille() (recompute the size and store it).
+// The header of the engine's records: dispatch, size, capacity, member count and owner element ID,
+// in this order, 24 bytes. A record lives in an area and owns no memory block of its own, so it
+// carries no object handle. A record class states its sizes through EvalueTaille() (a fresh
+// record), EvalueTaille(n) (with n entries), GetTailleMini() (the smallest capacity it can live in)
+// and CalculTaille() (recompute the size and store it).
 //
 // Building a member of a list or group: construct it in place at the group's GetSuivant() with the
 // group's GetTailleDispo() as capacity, fill it, then let the group commit it (AjouteMembre below,
 // wrapped by each group class with its own anomaly codes). A record is never destroyed on its own:
 // it lives until its area is laid out afresh.
-class PersElem : public TObject, public ProtocoleTaille<PersElem> {
+class PersElem : public ProtocoleTaille<PersElem> {
  public:
   // Records live in areas; none is ever allocated on its own.
   static void* operator new(std::size_t) = delete;
   static void* operator new[](std::size_t) = delete;
-  // Zero-fills the class's fixed part at place; the object handle stays 0.
+  // Zero-fills the class's fixed part at place.
   static void* operator new(std::size_t n, void* place) noexcept {
-    return TObject::operator new(n, place);
+    std::memset(place, 0, n);
+    return place;
   }
   // The same without the zero-fill, for a constructor that writes every byte of the fixed part
   // itself (see PersSeg::Nouveau).
   struct SansEffacer {};
-  static void* operator new(std::size_t, void* place, SansEffacer) noexcept {
-    TObject::gHObj = nullptr;
-    return place;
-  }
-  static void operator delete(void* p) { TObject::operator delete(p); }
+  static void* operator new(std::size_t, void* place, SansEffacer) noexcept { return place; }
+  // Nothing to give back: the area holds the record.
+  static void operator delete(void*) {}
   static void operator delete(void*, void*) {}
   static void operator delete(void*, void*, SansEffacer) {}
 
@@ -133,7 +132,7 @@ class PersElem : public TObject, public ProtocoleTaille<PersElem> {
   int32_t fIDElem = 0;
 };
 
-// The same size protocol for records that carry no object handle: dispatch, size and capacity.
+// The same size protocol for records without member count or owner: dispatch, size and capacity.
 class PTaille : public ProtocoleTaille<PTaille> {
  public:
   static void* operator new(std::size_t) = delete;

@@ -203,6 +203,10 @@ uint32_t PrmPers::MAJTailles(const SizeBufPers& b) {
   return MAJTailles(b.GetTailleVol(), b.GetTailleMasques(), b.GetTailleObj());
 }
 
+void PrmPers::OublieVolumes() {
+  if (fVolume != nullptr && !GardeVolumes() && fVolume->GetNbElem() != 0) fVolume->Init();
+}
+
 // ---- the size records of an element's consumption ----
 
 void SizePers::Init(const PrmPers& prm) {

@@ -229,6 +229,12 @@ class PrmPers final : public PrmMasque {
   void AjusterTaiMasque(uint32_t n) {
     if (fTailleMasque < n) fTailleMasque = n;
   }
+  // The volume total set back to v (a smaller or equal earlier total); the bytes taken off.
+  uint32_t RameneTailleVolume(uint32_t v) {
+    const uint32_t retire = fTailleVolume - v;
+    fTailleVolume = v;
+    return retire;
+  }
   uint32_t GetTailleRes() const { return fTailleObjet; }
   // The object total becomes max(total + total / 5, 100000).
   void AjusteTailles();
@@ -255,6 +261,13 @@ class PrmPers final : public PrmMasque {
   uint32_t GetTailleActuelleO() const;
   uint32_t GetTailleActuelleV() const;
   uint32_t GetTailleActuelleM() const;
+
+  // ---- volumes past their element ----
+  // Once an element's masks are built, its volumes are read again only by the lighting of the
+  // result's faces. A run without faces keeps none past its element: the volume group is emptied,
+  // and the next element builds its volumes in the same room.
+  bool GardeVolumes() const { return IsFac(); }
+  void OublieVolumes();
 
   // ---- nested steps: the sub-context points at a new group opened behind the parent's; false
   // after an anomaly ----

@@ -131,6 +131,7 @@ void DoPers(BaseDD& base, ActionBDD& action, PrmPers& prm) {
     const int32_t volumes = prm.GetVolume() != nullptr ? prm.GetVolume()->GetNbElem() : 0;
     action.ActionObj(*e);
     NoteBoites(prm, *e, masques, volumes, curseur);
+    prm.OublieVolumes();
     if (prm.GetSuivi() != nullptr && (*prm.GetSuivi()) && i % 256 == 0)
       (*prm.GetSuivi())(static_cast<double>(i) / static_cast<double>(n));
     if (action.GetTailleObjet() > avant + estime) Bug(691, __LINE__);
@@ -159,15 +160,20 @@ void FinPers() { DeleteBufPers(); }
 int32_t GetTaillePers(BaseDD& base, PrmPers& prm) {
   prm.RAZTailles();
   int32_t compte = 0;
+  // Volumes that do not outlive their element need the room of the largest family only.
+  uint32_t famille = 0;
   if (!prm.IsRien()) {
     const uint32_t n = base.GetNbElem();
     for (uint32_t i = 1; i <= n; ++i) {
       ElemBase* e = base.GetElemBase(i);
       if (!Admis(e, prm)) continue;
+      const uint32_t v0 = prm.GetTailleVolume();
       FMAJTaillesC(*e, prm, true);
+      if (!prm.GardeVolumes()) famille = std::max(famille, prm.RameneTailleVolume(v0));
       ++compte;
     }
   }
+  prm.MAJTaiVol(famille);
   prm.AjusteTailles();
   base.Unlock();
   return compte;

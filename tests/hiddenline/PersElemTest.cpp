@@ -74,7 +74,6 @@ TEST(PersElem, ConstructionInPlaceZeroFillsTheFixedPartOnly) {
   alignas(8) unsigned char zone[sizeof(Feuille) + 8];
   std::memset(zone, 0xAB, sizeof zone);
   Feuille* f = new (zone) Feuille();
-  EXPECT_EQ(f->GetObjHandle(), nullptr);
   EXPECT_EQ(f->GetNbElem(), 0);
   EXPECT_EQ(f->GetIDElem(), 0);
   EXPECT_EQ(f->fValeur, 0.0);

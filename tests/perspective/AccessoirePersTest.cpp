@@ -39,8 +39,9 @@ class AccessoirePersTest : public BaseAccessoires {
     });
   }
 
-  PrmPers Passe() {
-    PrmPers prm = pers_essai::Contexte(XPoint3(-2000000, -3000000, 1500000));
+  // With faces the volumes outlive their element (the lighting reads them).
+  PrmPers Passe(bool faces = false) {
+    PrmPers prm = pers_essai::Contexte(XPoint3(-2000000, -3000000, 1500000), faces);
     GetTaillePers(base, prm);
     EXPECT_TRUE(fArene.Reserve(prm.GetTaillePlace()));
     prm.SetPlace(fArene.fZone.get(), fArene.fTaille);
@@ -66,7 +67,7 @@ TEST_F(AccessoirePersTest, ThreeByTwoRepetitionsGiveSixPlacementsInOneSubGroup) 
   Acc(un)->FlagON(kElemTue);
   base.Unlock();
 
-  PrmPers prm = Passe();
+  PrmPers prm = Passe(true);
   PersGroupe& r = *prm.GetObjet();
   ASSERT_EQ(r.GetNbElem(), 1);
   auto* walk = static_cast<PersGroupe*>(r.GetFirst());

@@ -337,6 +337,36 @@ TEST_F(ParcoursPersTest, TransparentBlockMakesObjectsOnly) {
   EXPECT_EQ(prm.GetMasque()->GetNbElem(), 1);  // the fixed global entry alone
 }
 
+// Three walls with openings. Without faces no volume outlives its element: the size pass asks
+// the volume room of one wall, the volume group ends empty, and the masks and segments are those
+// of a run that keeps them all (a run with faces, whose lighting may read them).
+TEST_F(ParcoursPersTest, RunWithoutFacesKeepsNoVolumePastItsElement) {
+  for (int i = 0; i < 3; ++i) {
+    const double y = 5.0 * kM * i;
+    const uint32_t mur = Bloc3D(XPoint3(0, y, 0), XPoint3(4.8 * kM, y + 0.2 * kM, 2.5 * kM));
+    Ouverture(mur, true, y, y + 0.2 * kM, 0.5 * kM, 1.9 * kM, 0.8 * kM, 2 * kM);
+  }
+  uint32_t volumes[2] = {};
+  for (bool faces : {false, true}) {
+    PrmPers p = Contexte(XPoint3(-20 * kM, -30 * kM, 15 * kM), faces);
+    GetTaillePers(base, p);
+    volumes[faces] = p.GetTailleVolume() - VolGroupe::EvalueTaille();
+  }
+  EXPECT_GT(volumes[0], 0u);
+  EXPECT_EQ(3 * volumes[0], volumes[1]);
+  PrmPers garde = Passe(true);
+  EXPECT_EQ(garde.GetVolume()->GetNbElem(), 3);
+  const uint32_t masques = garde.GetTailleActuelleM();
+  const int32_t segments = Nombre(*garde.GetObjet(), kTypePersSeg);
+  ArenePers autre;
+  std::swap(autre, fArene);  // the first result stays where it is
+  PrmPers seul = Passe(false);
+  EXPECT_EQ(seul.GetVolume()->GetNbElem(), 0);
+  EXPECT_EQ(seul.GetTailleActuelleM(), masques);
+  EXPECT_EQ(Nombre(*seul.GetObjet(), kTypePersSeg), segments);
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0) << building_essai::DernierBug();
+}
+
 // A pass whose records do not fit is run again once in twice the room; still short, its partial
 // result is kept and the run says so.
 TEST_F(ParcoursPersTest, RunShortOfRoomIsRetriedOnceInTwiceTheRoom) {
