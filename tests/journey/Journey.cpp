@@ -514,15 +514,20 @@ Shot ToShot(const Grab& g) {
 
 Shot Session::Screen() const { return ToShot(GrabRoot(X(x_))); }
 
-Shot Session::Settle(int timeoutMs) {
+Shot Session::Settle(int timeoutMs, int stillMs) {
   XSync(X(x_), False);
   Grab last = GrabRoot(X(x_));
   const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto since = Clock::now();
   while (Clock::now() < end) {
     Sleep(40);
     Grab now = GrabRoot(X(x_));
-    if (now.bytes == last.bytes) break;
+    if (now.bytes == last.bytes) {
+      if (Clock::now() - since >= std::chrono::milliseconds(stillMs)) break;
+      continue;
+    }
     last = std::move(now);
+    since = Clock::now();
   }
   return ToShot(last);
 }
@@ -618,7 +623,7 @@ bool Session::Menu(const std::string& menu, const std::string& item) {
   if (static_cast<int>(titles.size()) != place->titles) {
     error_ = "the menu bar shows " + std::to_string(titles.size()) + " titles, not " +
              std::to_string(place->titles);
-    Record("menu-bar");
+    screen.save(folder_ / "menu-bar.ppm");
     return false;
   }
   const auto& title = titles[static_cast<size_t>(place->index)];

@@ -80,8 +80,8 @@ class Session {
 
   // --- the screen and the windows
   Shot Screen() const;
-  // Waits until the screen is still for a moment (the program has handled what it was sent).
-  Shot Settle(int timeoutMs = 5000);
+  // Waits until the screen is still for `stillMs` (the program has handled what it was sent).
+  Shot Settle(int timeoutMs = 5000, int stillMs = 40);
   // The client area of the viewable window titled `title`, waited for; nullopt after the timeout.
   std::optional<Rect> WaitWindow(const std::string& title, int timeoutMs = 10000);
   // Waits until no viewable window is titled `title`; false after the timeout.
