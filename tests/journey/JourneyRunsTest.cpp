@@ -3,11 +3,13 @@
 // its shaded view and back to the plan, a print of many pages stopped by Escape; and files that
 // must neither crash nor hang the program.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -145,9 +147,10 @@ TEST(Journey, LargeBuilding) {
       ADD_FAILURE() << s.error();
       return was;
     }
-    if (!WaitScreen(s, 120000, [&](const Shot& now) { return now.differences(was, view) > 1000; }))
-      ADD_FAILURE() << item << ": the view did not change";
-    return s.Settle(60000, 1000);
+    if (!s.WaitIdle(120000)) ADD_FAILURE() << item << ": the program stays busy";
+    const Shot now = s.Settle(60000, 500);
+    if (now.differences(was, view) < 1000) ADD_FAILURE() << item << ": the view did not change";
+    return now;
   };
   redrawn("Axonometry from -X -Y");
   const Shot wire = redrawn("Fit Drawing");
@@ -270,6 +273,108 @@ TEST(Journey, LargeBuilding) {
     EXPECT_LT(written, 400) << "Escape did not stop the print";
     EXPECT_EQ(s.Titles(), before) << "a window opened: an alert?";
     if (::testing::Test::HasFailure()) s.Record("print-stopped");
+  }
+  ASSERT_TRUE(s.Running());
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
+
+namespace {
+
+void Write(const fs::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+}  // namespace
+
+// Files that must neither crash nor hang the program (it is built with the address sanitizer
+// here): an old drawing whose block has extreme coordinates, opened by File ▸ Open… and exported
+// as a VRML model and an HPGL plot; a FIFO chosen for the layer page's Read, which says that no
+// layer was read and leaves the program answering; point files with "nan" and "inf" lines
+// imported from the Edit menu, whose message counts the lines skipped.
+TEST(Journey, Files) {
+  JOURNEY_SESSION(s, "files");
+  const fs::path drawing = s.folder() / "block.drw";
+  fs::copy_file(fs::path(KIV_JOURNEY_FUZZ) / "import_suite" / "legacy-block-fusionruban-overread.bin",
+                drawing);
+  std::vector<std::string> before = s.Titles();
+  ASSERT_TRUE(s.Menu("File", "Open…")) << s.error();
+  ASSERT_TRUE(s.AnswerFileDialog(before, drawing)) << s.error();
+  const std::string title = s.WaitNewWindow(before, 60000);
+  ASSERT_FALSE(title.empty()) << "the old drawing did not open" << s.Errors();
+  s.SetDocument(title);
+  ASSERT_TRUE(s.WaitIdle()) << s.Errors();
+  s.Settle(30000, 500);
+  const auto w = s.Window(title);
+  ASSERT_TRUE(w);
+  const Rect line = MessageLine(*w);
+
+  // Its block exploded by the exports.
+  for (const auto& [item, file] : {std::pair{"VRML 2.0 Model…", "block.wrl"},
+                                   std::pair{"HPGL/2 Plot…", "block.hpgl"}}) {
+    SCOPED_TRACE(item);
+    before = s.Titles();
+    ASSERT_TRUE(s.Menu("Export", item)) << s.error();
+    ASSERT_TRUE(s.AnswerFileDialog(before, s.folder() / file)) << s.error();
+    ASSERT_TRUE(s.WaitIdle()) << s.Errors();
+    // Whatever it says (a message, an alert), it is still running, and clean.
+    if (s.WaitNewWindow(before, 1000) == "KiV") {
+      s.Settle();
+      s.Key("Return");
+      EXPECT_TRUE(s.WaitGone("KiV"));
+    }
+    ASSERT_TRUE(s.Running()) << s.Errors();
+    ASSERT_TRUE(s.ErrorsClean()) << s.Errors();
+  }
+
+  // The layer page's Read of a FIFO: the question answered Add, the FIFO named in the file
+  // dialog; the program says no layer was read and goes on answering.
+  {
+    const fs::path fifo = s.folder() / "layers";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string quiet = Picture(s.Settle(), line);
+    ASSERT_TRUE(s.Menu("Options", "Document Lists…")) << s.error();
+    const auto lists = s.WaitWindow("Document lists");
+    ASSERT_TRUE(lists) << "no document lists";
+    s.Settle();
+    before = s.Titles();
+    // The layer page is the first; its Read button is laid out at (72, 354) of the page, and the
+    // page at (175, 35) of the window.
+    s.Click(lists->x + 175 + 72 + 30, lists->y + 35 + 354 + 10);
+    ASSERT_TRUE(s.WaitWindow("KiV")) << "no question";
+    ASSERT_TRUE(s.DialogButton("KiV", "addi")) << s.error();
+    ASSERT_TRUE(s.WaitGone("KiV"));
+    ASSERT_TRUE(s.AnswerFileDialog(before, fifo)) << s.error();
+    EXPECT_TRUE(s.WaitIdle(20000)) << "the program hangs on the FIFO";
+    ASSERT_TRUE(s.CloseByWindowManager("Document lists"));
+    ASSERT_TRUE(s.WaitGone("Document lists"));
+    const Shot told = s.Settle(10000, 300);
+    EXPECT_NE(Picture(told, line), quiet) << "nothing said";
+    EXPECT_GT(told.inkIn(line), 100) << "nothing said";
+    if (::testing::Test::HasFailure()) s.Record("layers-fifo");
+  }
+
+  // Points: two files, with two and three lines of non-finite numbers among finite ones. The
+  // message is the same but for its count.
+  {
+    const fs::path two = s.folder() / "two.txt", three = s.folder() / "three.txt";
+    Write(two, "100 200 0\nnan 1 2\n300 400 0\ninf 5 6\n");
+    Write(three, "100 200 0\nnan 1 2\n1 nan 3\n-inf 0 0\n500 600 0\n");
+    std::vector<std::string> said;
+    for (const fs::path& file : {two, three}) {
+      const std::string was = Picture(s.Settle(), line);
+      before = s.Titles();
+      ASSERT_TRUE(s.Menu("Edit", "Import Points…")) << s.error();
+      ASSERT_TRUE(s.AnswerFileDialog(before, file)) << s.error();
+      ASSERT_TRUE(s.WaitIdle()) << s.Errors();
+      said.push_back(Picture(s.Settle(10000, 300), line));
+      EXPECT_NE(said.back(), was) << file << ": nothing said";
+    }
+    ASSERT_EQ(said.size(), 2u);
+    int differ = 0;
+    for (size_t i = 0; i < said[0].size(); i += 3) differ += said[0].compare(i, 3, said[1], i, 3) != 0;
+    EXPECT_GT(differ, 0) << "the count is not in the message";
+    EXPECT_LT(differ, 150) << "not the same message";
+    if (::testing::Test::HasFailure()) s.Record("points");
   }
   ASSERT_TRUE(s.Running());
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
