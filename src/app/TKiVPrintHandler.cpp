@@ -23,6 +23,7 @@
 #include "foundation/Messages.h"
 #include "params/PreferenceDoc.h"
 #include "params/PrintingParam.h"
+#include "platform/framework/Busy.h"
 #include "platform/framework/Commands.h"
 #include "platform/framework/Services.h"
 #include "render/Interruption.h"
@@ -32,6 +33,8 @@ namespace {
 
 // One inch in model units of 10 micrometres.
 constexpr double kPouce = 2540.0;
+// Ticks in which the events of an Escape held when it stopped a print still arrive afterwards.
+constexpr uint32_t kDelaiToucheArret = 300;
 
 // PostScript mode as it was before a print that turned it off.
 class ModePostScript {
@@ -206,14 +209,34 @@ int16_t TKiVPrintHandler::Imprimer(const platform::PrintSettings& s) {
   }
   imprimante.SetPreference(fDoc.GetPrefs());
   const double e = k * kPouce / s.resolution;
-  // A print of many pages tells which page it is at (the message line drawn at once), and Escape
-  // stops it between two pages: the pages done so far go out.
+  // A print of many pages tells which page it is at, and Escape stops it between two pages: the
+  // pages done so far go out. The windows are served meanwhile (the message line repainted at
+  // every page, no command reaching the document), so that a tap of Escape, which comes as an
+  // event, is heard; the view whose projection the pages borrow is not drawn again until the end.
   const int32_t nombre = derniere - premiere + 1;
+  platform::BusyScope occupe;
+  platform::BusyScope::hold(fDoc.GetKiVView());
   KbArretStart(0);
   for (int32_t n = premiere; n <= derniere; ++n) {
     if (nombre > 1) {
       AfficherPage(kMessagePage, n - premiere + 1, nombre);
       TKiVView::MontrerMaintenant(fDoc);
+      platform::BusyScope::serveNow();
+    }
+    // A stop heard while the last page was drawn or the windows were served: the pages done go
+    // out. An Escape seen held on the keyboard is the print's: its queued press stops nothing
+    // more once the print is over (one that came as an event was swallowed).
+    if (n > premiere && KbArretClavier() != 0) {
+      if (gKbDown == 0 && !platform::BusyScope::stopRequested())
+        platform::keyboardState().takeByWork(platform::kEscapeKeyCode,
+                                             platform::frameworkTicks() + kDelaiToucheArret);
+      KbArretEnd();
+      if (!job->finish(&erreur)) {
+        Message(kMessageEchec, erreur.c_str());
+        return kMessageEchec;
+      }
+      AfficherPage(kMessageArrete, n - premiere, nombre);
+      return kMessageArrete;
     }
     platform::gfx::Surface* page = job->newPage();
     if (page == nullptr) {
@@ -223,15 +246,6 @@ int16_t TKiVPrintHandler::Imprimer(const platform::PrintSettings& s) {
       return kMessageEchec;
     }
     DessinerPage(imprimante, *page, n, s.printableWidth(), s.printableHeight(), f, g, e);
-    if (n < derniere && KbArretClavier() != 0) {
-      KbArretEnd();
-      if (!job->finish(&erreur)) {
-        Message(kMessageEchec, erreur.c_str());
-        return kMessageEchec;
-      }
-      AfficherPage(kMessageArrete, n - premiere + 1, nombre);
-      return kMessageArrete;
-    }
   }
   KbArretEnd();
   if (!job->finish(&erreur)) {

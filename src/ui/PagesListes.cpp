@@ -317,12 +317,11 @@ void LireListeCalques(TKivDoc& doc, TKiVCalqueList* liste, bool ajout) {
     RedessinCalques(&doc, true);
     return;
   }
-  // A file that is no regular file (a FIFO, a device) is passed over; one too large to be a
-  // layer list reads no layer.
+  // A file that is no regular file (a FIFO, a device) is passed over without waiting on it, one
+  // too large to be a layer list is not read: either reads no layer, and the user is told.
   std::string texte;
   const int erreur = LireFichierCalques(*chemin, &texte);
-  if (erreur == EFBIG) return AucunCalqueLu(doc);
-  if (erreur != 0) return;
+  if (erreur != 0) return AucunCalqueLu(doc);
   std::istringstream in(std::move(texte));
   const LectureListeCalques lecture = LireTexteListeCalques(in);
   if (lecture.lignes.empty()) return AucunCalqueLu(doc);

@@ -514,15 +514,20 @@ Shot ToShot(const Grab& g) {
 
 Shot Session::Screen() const { return ToShot(GrabRoot(X(x_))); }
 
-Shot Session::Settle(int timeoutMs) {
+Shot Session::Settle(int timeoutMs, int stillMs) {
   XSync(X(x_), False);
   Grab last = GrabRoot(X(x_));
   const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto since = Clock::now();
   while (Clock::now() < end) {
     Sleep(40);
     Grab now = GrabRoot(X(x_));
-    if (now.bytes == last.bytes) break;
+    if (now.bytes == last.bytes) {
+      if (Clock::now() - since >= std::chrono::milliseconds(stillMs)) break;
+      continue;
+    }
     last = std::move(now);
+    since = Clock::now();
   }
   return ToShot(last);
 }
@@ -576,8 +581,51 @@ bool Session::WaitGone(const std::string& title, int timeoutMs) {
   }
 }
 
+bool Session::WaitIdle(int timeoutMs) {
+  Display* d = X(x_);
+  ::Window client = 0;
+  for (const TopLevel& t : TopLevels(d))
+    if (TitleOf(d, t.client) == document_) client = t.client;
+  if (client == 0) return false;
+  const ::Window root = DefaultRootWindow(d);
+  // The answer comes to the root window, as to the window manager.
+  XSelectInput(d, root, StructureNotifyMask | SubstructureNotifyMask);
+  const long token = 0x4B000000L + ++pings_;
+  XEvent ping{};
+  ping.xclient.type = ClientMessage;
+  ping.xclient.window = client;
+  ping.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  ping.xclient.format = 32;
+  const Atom pingAtom = XInternAtom(d, "_NET_WM_PING", False);
+  ping.xclient.data.l[0] = static_cast<long>(pingAtom);
+  ping.xclient.data.l[1] = token;
+  ping.xclient.data.l[2] = static_cast<long>(client);
+  XSendEvent(d, client, False, NoEventMask, &ping);
+  XFlush(d);
+  bool answered = false;
+  for (const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+       !answered && Clock::now() < end && Running();) {
+    while (!answered && XPending(d) > 0) {
+      XEvent e;
+      XNextEvent(d, &e);
+      answered = e.type == ClientMessage && e.xclient.window == root &&
+                 static_cast<Atom>(e.xclient.data.l[0]) == pingAtom && e.xclient.data.l[1] == token;
+    }
+    if (!answered) Sleep(10);
+  }
+  XSelectInput(d, root, NoEventMask);
+  while (XPending(d) > 0) {
+    XEvent e;
+    XNextEvent(d, &e);
+  }
+  return answered;
+}
+
 bool Session::Menu(const std::string& menu, const std::string& item) {
   Display* d = X(x_);
+  // A click sent while the program is still busy with the last command would be taken late, and
+  // the menu's popup then comes too late to be clicked.
+  WaitIdle(120000);
   const Shot screen = Screen();
   const auto place = PlaceInMenu(menu, item, screen.h);
   if (!place) {
@@ -618,7 +666,7 @@ bool Session::Menu(const std::string& menu, const std::string& item) {
   if (static_cast<int>(titles.size()) != place->titles) {
     error_ = "the menu bar shows " + std::to_string(titles.size()) + " titles, not " +
              std::to_string(place->titles);
-    Record("menu-bar");
+    screen.save(folder_ / "menu-bar.ppm");
     return false;
   }
   const auto& title = titles[static_cast<size_t>(place->index)];
@@ -660,9 +708,15 @@ std::optional<Rect> Session::DialogItem(const std::string& title, const std::str
     return std::nullopt;
   }
   const std::vector<Template> templates = Templates(title);
+  // Of the templates of the window's size, one that has the item (alerts and questions share a
+  // title and often a size).
+  auto has = [&](const Template& t) {
+    return std::any_of(t.items.begin(), t.items.end(), [&](const auto& i) { return i.first == id; });
+  };
   const Template* chosen = nullptr;
   for (const Template& t : templates)
-    if (t.w == window->w && t.h == window->h) chosen = &t;
+    if (t.w == window->w && t.h == window->h && (has(t) || chosen == nullptr || !has(*chosen)))
+      chosen = &t;
   if (chosen == nullptr && templates.size() == 1) chosen = &templates[0];
   if (chosen == nullptr) {
     error_ = "no template for the dialog \"" + title + "\" of " + std::to_string(window->w) + "x" +

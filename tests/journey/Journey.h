@@ -80,8 +80,8 @@ class Session {
 
   // --- the screen and the windows
   Shot Screen() const;
-  // Waits until the screen is still for a moment (the program has handled what it was sent).
-  Shot Settle(int timeoutMs = 5000);
+  // Waits until the screen is still for `stillMs` (the program has handled what it was sent).
+  Shot Settle(int timeoutMs = 5000, int stillMs = 40);
   // The client area of the viewable window titled `title`, waited for; nullopt after the timeout.
   std::optional<Rect> WaitWindow(const std::string& title, int timeoutMs = 10000);
   // Waits until no viewable window is titled `title`; false after the timeout.
@@ -98,6 +98,11 @@ class Session {
   std::string WaitNewWindow(const std::vector<std::string>& before, int timeoutMs = 10000);
 
   // --- the program
+  // Waits until the program has handled what it was sent: its event loop answers the window
+  // manager's ping to the document window. False after the timeout (the program busy), and also
+  // at once when no document window is there.
+  bool WaitIdle(int timeoutMs = 60000);
+
   // The title of the document window that the menus are taken from.
   void SetDocument(const std::string& title) { document_ = title; }
   const std::string& document() const { return document_; }
@@ -138,6 +143,7 @@ class Session {
   void* x_ = nullptr;  // Display*
   pid_t server_ = -1, wm_ = -1, program_ = -1;
   int programStatus_ = -2;
+  long pings_ = 0;
 };
 
 // The path of the program under test.

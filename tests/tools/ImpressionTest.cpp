@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +18,9 @@
 #include "OutilsEssai.h"
 #include "ProgrammeEssai.h"
 #include "app/TKiVPrintHandler.h"
+#include "params/PreferenceApp.h"
 #include "params/PrintingParam.h"
+#include "platform/framework/Busy.h"
 #include "platform/framework/Commands.h"
 #include "platform/framework/Printing.h"
 #include "platform/qt/QtPrinting.h"
@@ -285,6 +288,69 @@ TEST_F(ImpressionTest, FramingToolMovesThePrintOrigin) {
   EXPECT_NEAR(base_->GetOrigineImpX().Get(), 100000, 1e-6);
   EXPECT_NEAR(base_->GetOrigineImpY().Get(), 50000, 1e-6);
   EXPECT_TRUE(doc_->FonctionActive()->EstRepetitive());
+}
+
+// A print of many pages serves the windows at every page, its message line telling the page; a
+// tap of Escape that comes as an event while it serves (the keyboard never shows it down at a
+// poll) stops it before the next page, and the pages done go out. So does an Escape held.
+class EchapALaPage : public platform::BusyServer {
+ public:
+  explicit EchapALaPage(std::string page) : page_(std::move(page)) {}
+  void serveBusy() override {
+    lignes_.push_back(gAfficheMessageBuffer);
+    if (lignes_.back().find(page_) != std::string::npos) platform::BusyScope::requestStop();
+  }
+  std::string page_;
+  std::vector<std::string> lignes_;
+};
+
+TEST_F(ImpressionTest, EscapeTappedOrHeldStopsAPrintOfManyPagesBetweenPages) {
+  Impression().fNbPagesH.Set(3);
+  Impression().fNbPagesV.Set(3);
+  EchapALaPage echap("page 3 of 9");
+  platform::setBusyServer(&echap);
+  const fs::path pdf = dossier_ / "arret.pdf";
+  Imprimer(pdf);
+  platform::setBusyServer(nullptr);
+  EXPECT_FALSE(platform::BusyScope::active());
+  EXPECT_FALSE(platform::BusyScope::stopRequested()) << "the stop outlives the print";
+  ASSERT_GE(echap.lignes_.size(), 3u);
+  for (int p = 1; p <= 3; ++p)
+    EXPECT_NE(std::find_if(echap.lignes_.begin(), echap.lignes_.end(),
+                           [&](const std::string& l) {
+                             return l.find("page " + std::to_string(p) + " of 9") !=
+                                    std::string::npos;
+                           }),
+              echap.lignes_.end())
+        << "page " << p << " not shown while serving";
+  EXPECT_STREQ(gAfficheMessageBuffer, "Printing stopped with Escape after 2 of 9 pages.");
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_EQ(Info(pdf, "Pages"), "2");
+
+  // Escape seen held on the keyboard itself (no event served) stops it too, after the first page;
+  // its press, delivered once the print is over, is the print's and reaches no tool. The next
+  // Escape is the user's again.
+  const EReel intervalle = gPref->fIntervalleClavier;
+  gPref->fIntervalleClavier = EReel(0.0);
+  platform::KeyboardState::KeyMap tenue{};
+  tenue[platform::kEscapeKeyCode / 8] = static_cast<uint8_t>(1u << (platform::kEscapeKeyCode % 8));
+  platform::keyboardState().liveKeys = [&tenue](platform::KeyboardState::KeyMap& touches) {
+    touches = tenue;
+  };
+  const fs::path tenu = dossier_ / "tenu.pdf";
+  Imprimer(tenu);
+  platform::keyboardState().liveKeys = nullptr;
+  EXPECT_STREQ(gAfficheMessageBuffer, "Printing stopped with Escape after 1 of 9 pages.");
+  EXPECT_EQ(Info(tenu, "Pages"), "1");
+  const platform::KeyEvent touche = platform::KeyEvent::ofChar(
+      platform::kEscapeChar, platform::kNoModifier, platform::kEscapeKeyCode);
+  host_.pressKey(touche);
+  EXPECT_FALSE(platform::keyboardState().escapeDown()) << "the stop's Escape was delivered";
+  app_.keyUp(touche);
+  host_.pressKey(touche);
+  EXPECT_TRUE(platform::keyboardState().escapeDown()) << "a later Escape is not heard";
+  app_.keyUp(touche);
+  gPref->fIntervalleClavier = intervalle;
 }
 
 // Pages laid out symmetrically about the origin, the halvings taken in whole dots.

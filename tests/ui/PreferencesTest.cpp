@@ -25,6 +25,7 @@
 #include "database/FichierKiV.h"
 #include "foundation/FourCC.h"
 #include "foundation/Liste.h"
+#include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "params/CoupeParam.h"
 #include "params/PersParam.h"
@@ -483,8 +484,9 @@ TEST_F(Preferences, AReplacingPresetReadThatGivesNothingKeepsThePresets) {
   EXPECT_NE(texte.find("\nA\t1\nB\t3\nA\t1\nB\t3\n//THE END"), std::string::npos) << texte;
 }
 
-// Layer files named in the dialogs: a FIFO is passed over without waiting on a writer, a file
-// too large to be one is refused before it is read, and neither reaches the layers or presets.
+// Layer files named in the dialogs: a FIFO is passed over without waiting on a writer (and the
+// user is told no layer was read), a file too large to be one is refused before it is read, and
+// neither reaches the layers or presets.
 TEST_F(Preferences, LayerFilesThatAreNoFilesOrTooLargeAreRefused) {
   kivtest::TempHome home("prefs-calques-fifo");
   const std::filesystem::path fifo = home.root() / "fifo";
@@ -498,8 +500,11 @@ TEST_F(Preferences, LayerFilesThatAreNoFilesOrTooLargeAreRefused) {
   const uint32_t avant = calques->GetNbElem();
   host_.dialogs().answerDialog(Code("okok"));
   host_.dialogs().answerFile(fifo);
+  gAfficheMessageBuffer[0] = 0;
   Cliquer(w->findSubView(Code("read")), platform::Point{5, 5});
   EXPECT_EQ(calques->GetNbElem(), avant);
+  // The user is told that nothing was read.
+  EXPECT_STREQ(gAfficheMessageBuffer, GetKivMessage(912));
   const uint32_t reglages = doc_->GetBase()->GetReglageCalque()->GetNbElem();
   for (const std::filesystem::path& f : {fifo, grand}) {
     host_.dialogs().answerFile(f);

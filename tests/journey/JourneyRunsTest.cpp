@@ -1,0 +1,381 @@
+// Journeys through long runs and awkward files, with real input only (see Journey.h): a large
+// building opened from the File menu, its hidden lines stopped by Escape and then run to the end,
+// its shaded view and back to the plan, a print of many pages stopped by Escape; and files that
+// must neither crash nor hang the program.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "journey/Journey.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using journey::Rect;
+using journey::Session;
+using journey::Shot;
+using Clock = std::chrono::steady_clock;
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Pixels of the rectangle for which `keep` holds.
+template <class Keep>
+int Count(const Shot& s, const Rect& r, Keep keep) {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      const uint32_t c = s.at(x, y);
+      n += keep(static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                static_cast<int>(c & 0xFF))
+               ? 1
+               : 0;
+    }
+  return n;
+}
+
+// The wire-frame draws the walls' outlines in green; the hidden-line picture is black alone.
+int Green(const Shot& s, const Rect& r) {
+  return Count(s, r, [](int red, int g, int b) { return g > red + 40 && g > b + 40; });
+}
+// The shaded view's faces are greys, neither the paper's white nor the lines' black.
+int Grey(const Shot& s, const Rect& r) {
+  return Count(s, r, [](int red, int g, int b) {
+    return std::max({red, g, b}) - std::min({red, g, b}) < 24 && red > 60 && red < 230;
+  });
+}
+
+// The pixels of a rectangle, to tell two pictures of it apart.
+std::string Picture(const Shot& s, const Rect& r) {
+  std::string p;
+  p.reserve(static_cast<size_t>(r.w) * r.h * 3);
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      const uint32_t c = s.at(x, y);
+      p.push_back(static_cast<char>(c >> 16));
+      p.push_back(static_cast<char>(c >> 8));
+      p.push_back(static_cast<char>(c));
+    }
+  return p;
+}
+
+// The document window's message line, below its menu bar, and its view below that.
+Rect MessageLine(const Rect& w) { return {w.x + 2, w.y + 20, w.w - 40, 18}; }
+Rect ViewOf(const Rect& w) { return {w.x + 5, w.y + 45, w.w - 40, w.h - 80}; }
+
+// Waits until `done` holds for a picture of the screen; the last picture, or nothing after the
+// timeout. `each` sees every picture taken.
+template <class Done>
+std::optional<Shot> WaitScreen(Session& s, int timeoutMs, Done done) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    Shot shot = s.Screen();
+    if (done(shot)) return shot;
+    if (Clock::now() > end || !s.Running()) return std::nullopt;
+    Pause(50);
+  }
+}
+
+// Waits until the message line has stayed the same for `stillMs`; false after the timeout.
+bool WaitLineStill(Session& s, const Rect& line, int stillMs, int timeoutMs) {
+  std::string last = Picture(s.Screen(), line);
+  auto since = Clock::now();
+  const auto end = since + std::chrono::milliseconds(timeoutMs);
+  while (Clock::now() < end) {
+    Pause(100);
+    std::string now = Picture(s.Screen(), line);
+    if (now != last) {
+      last = std::move(now);
+      since = Clock::now();
+    } else if (Clock::now() - since >= std::chrono::milliseconds(stillMs)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The number of pages of a PDF file, as pdfinfo reads it; -1 when it cannot.
+int PdfPages(const fs::path& pdf) {
+  std::string out;
+  if (journey::Run({"pdfinfo", pdf.string()}, {}, &out) != 0) return -1;
+  const size_t at = out.find("Pages:");
+  return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + 6);
+}
+
+}  // namespace
+
+// A building of 64 × 64 rooms (8,320 walls, two windows each), written by the program's own
+// writer, opened by File ▸ Open…. Its hidden lines, chosen from the Perspective menu, are stopped
+// by one press of Escape while the message line shows the run's steps: the view draws the
+// wire-frame again and no alert shows. Chosen again and run to the end, the message line changes
+// as the run goes (its steps and its bar) and the view shows the picture. The shaded view shows
+// its faces, and the plain drawing and the plan come back. A print of 400 pages is stopped by
+// Escape as its message line counts the pages: fewer pages are written, and no alert shows.
+TEST(Journey, LargeBuilding) {
+  JOURNEY_SESSION(s, "large-building");
+  const fs::path building = s.folder() / "building.kiv";
+  std::string out;
+  ASSERT_EQ(journey::Run({KIV_JOURNEY_BUILDING, "64", building.string()}, {}, &out, 240000), 0)
+      << out;
+
+  std::vector<std::string> before = s.Titles();
+  ASSERT_TRUE(s.Menu("File", "Open…")) << s.error();
+  ASSERT_TRUE(s.AnswerFileDialog(before, building)) << s.error();
+  const std::string title = s.WaitNewWindow(before, 120000);
+  ASSERT_EQ(title, "building.kiv") << "the building did not open";
+  s.SetDocument(title);
+  ASSERT_TRUE(s.WaitWindow(title));
+  s.Settle(120000, 1000);
+  // Where the window manager has put it.
+  const auto w = s.Window(title);
+  ASSERT_TRUE(w);
+  const Rect line = MessageLine(*w), view = ViewOf(*w);
+  // A view command redraws the whole building, which takes a while: the new picture is waited
+  // for, then a still screen.
+  auto redrawn = [&](const char* item) -> Shot {
+    const Shot was = s.Settle(60000, 1000);
+    if (!s.Menu("View", item)) {
+      ADD_FAILURE() << s.error();
+      return was;
+    }
+    if (!s.WaitIdle(120000)) ADD_FAILURE() << item << ": the program stays busy";
+    const Shot now = s.Settle(60000, 500);
+    if (now.differences(was, view) < 1000) ADD_FAILURE() << item << ": the view did not change";
+    return now;
+  };
+  redrawn("Axonometry from -X -Y");
+  const Shot wire = redrawn("Fit Drawing");
+  ASSERT_GT(Green(wire, view), 2000) << "no wire-frame of the building";
+  before = s.Titles();
+
+  // Hidden lines, stopped by Escape as soon as the message line shows the run going.
+  {
+    const std::string idle = Picture(s.Screen(), line);
+    ASSERT_TRUE(s.Menu("Perspective", "Hidden Lines")) << s.error();
+    std::set<std::string> seen;
+    const auto going = WaitScreen(s, 60000, [&](const Shot& shot) {
+      return Picture(shot, line) != idle && Green(shot, view) > 0;
+    });
+    ASSERT_TRUE(going) << "the message line never changed";
+    seen.insert(Picture(*going, line));
+    s.Key("Escape");
+    ASSERT_TRUE(WaitLineStill(s, line, 2000, 120000)) << "the message line never settles";
+    const Shot stopped = s.Settle(60000, 1000);
+    EXPECT_FALSE(seen.count(Picture(stopped, line))) << "the stop says nothing";
+    EXPECT_GT(Green(stopped, view), 2000) << "the run was not stopped: its picture shows";
+    EXPECT_EQ(s.Titles(), before) << "a window opened: an alert?";
+    // The run is over: the next command's menu opens (no input reaches the program while a run
+    // goes).
+    if (::testing::Test::HasFailure()) s.Record("hidden-lines-stopped");
+  }
+
+  // Hidden lines run to the end: the message line changes as it goes, then the picture shows.
+  {
+    const std::string idle = Picture(s.Screen(), line);
+    ASSERT_TRUE(s.Menu("Perspective", "Hidden Lines")) << s.error();
+    std::set<std::string> lines;
+    const auto done = WaitScreen(s, 240000, [&](const Shot& shot) {
+      const std::string l = Picture(shot, line);
+      if (l != idle) lines.insert(l);
+      return Green(shot, view) == 0;
+    });
+    if (!done) s.Record("hidden-lines");
+    ASSERT_TRUE(done) << "the hidden-line picture never showed";
+    const Shot picture = s.Settle(30000, 1000);
+    // The steps and the bar, then the run's summary.
+    EXPECT_GE(lines.size(), 3u) << "the message line did not change while the run went";
+    EXPECT_EQ(Green(picture, view), 0);
+    EXPECT_GT(picture.inkIn(view), 20000) << "no picture";
+    EXPECT_EQ(s.Titles(), before) << "a window opened: an alert?";
+    if (::testing::Test::HasFailure()) s.Record("hidden-lines");
+  }
+
+  // The shaded view, then the plain drawing and the plan again.
+  {
+    ASSERT_TRUE(s.Menu("View", "OpenGL Shaded Faces")) << s.error();
+    const auto shaded =
+        WaitScreen(s, 120000, [&](const Shot& shot) { return Grey(shot, view) > 20000; });
+    if (!shaded) s.Record("shaded");
+    ASSERT_TRUE(shaded) << "no shaded faces";
+    s.Settle(30000, 1000);
+    ASSERT_TRUE(s.Menu("View", "Plain Drawing")) << s.error();
+    const auto plain =
+        WaitScreen(s, 120000, [&](const Shot& shot) { return Grey(shot, view) < 1000; });
+    if (!plain) s.Record("plain");
+    ASSERT_TRUE(plain) << "the shaded faces stay";
+    s.Settle(60000, 1000);
+    const Shot plan = redrawn("Plan");
+    EXPECT_GT(Green(plan, view), 1000) << "no walls in the plan";
+    EXPECT_LT(Grey(plan, view), 1000);
+    if (::testing::Test::HasFailure()) s.Record("plan");
+  }
+
+  // A print of 20 × 20 pages, set on the print page of the document settings, to a PDF file
+  // named in the print dialog; stopped by Escape once the message line has counted two pages.
+  {
+    ASSERT_TRUE(s.Menu("Options", "Document Settings…")) << s.error();
+    const auto settings = s.WaitWindow("Document settings");
+    ASSERT_TRUE(settings) << "no document settings";
+    s.Settle();
+    // The list of pages at the left, 16 pixels a row: the print page is the sixth. Its fields are
+    // laid out from (175, 35) of the window.
+    s.Click(settings->x + 48, settings->y + 15 + 5 * 16);
+    s.Settle();
+    for (int field : {104, 128}) {  // pages across, pages down
+      s.Click(settings->x + 175 + 235, settings->y + 35 + field + 10);
+      s.Key("ctrl+a");
+      s.Type("20");
+      s.Key("Tab");
+    }
+    s.Settle();
+    ASSERT_TRUE(s.CloseByWindowManager("Document settings"));
+    ASSERT_TRUE(s.WaitGone("Document settings"));
+    s.Settle();
+
+    const fs::path pdf = s.folder() / "pages.pdf";
+    before = s.Titles();
+    const std::string idle = Picture(s.Screen(), line);
+    ASSERT_TRUE(s.Menu("File", "Print…")) << s.error();
+    const auto dialog = s.WaitWindow("Print");
+    ASSERT_TRUE(dialog) << "no print dialog";
+    s.Settle();
+    // The dialog prints to a PDF file here (no printer): its output file field, then Return for
+    // its default button, Print.
+    s.Click(dialog->x + 188, dialog->y + 119);
+    s.Key("ctrl+a");
+    s.Type(pdf.string());
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitGone("Print")) << "the print dialog stayed";
+    std::set<std::string> pages;
+    const auto counting = WaitScreen(s, 120000, [&](const Shot& shot) {
+      const std::string l = Picture(shot, line);
+      if (l != idle) pages.insert(l);
+      return pages.size() >= 2;
+    });
+    if (!counting) s.Record("print");
+    ASSERT_TRUE(counting) << "the message line does not count the pages";
+    s.Key("Escape");
+    ASSERT_TRUE(WaitLineStill(s, line, 2000, 240000));
+    const Shot stopped = s.Settle(30000);
+    EXPECT_FALSE(pages.count(Picture(stopped, line))) << "the stop says nothing";
+    ASSERT_TRUE(fs::exists(pdf)) << "the pages done were not written";
+    const int written = PdfPages(pdf);
+    EXPECT_GE(written, 2);
+    EXPECT_LT(written, 400) << "Escape did not stop the print";
+    EXPECT_EQ(s.Titles(), before) << "a window opened: an alert?";
+    if (::testing::Test::HasFailure()) s.Record("print-stopped");
+  }
+  ASSERT_TRUE(s.Running());
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
+
+namespace {
+
+void Write(const fs::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+}  // namespace
+
+// Files that must neither crash nor hang the program (it is built with the address sanitizer
+// here): an old drawing whose block has extreme coordinates, opened by File ▸ Open… and exported
+// as a VRML model and an HPGL plot; a FIFO chosen for the layer page's Read, which says that no
+// layer was read and leaves the program answering; point files with "nan" and "inf" lines
+// imported from the Edit menu, whose message counts the lines skipped.
+TEST(Journey, Files) {
+  JOURNEY_SESSION(s, "files");
+  const fs::path drawing = s.folder() / "block.drw";
+  fs::copy_file(fs::path(KIV_JOURNEY_FUZZ) / "import_suite" / "legacy-block-fusionruban-overread.bin",
+                drawing);
+  std::vector<std::string> before = s.Titles();
+  ASSERT_TRUE(s.Menu("File", "Open…")) << s.error();
+  ASSERT_TRUE(s.AnswerFileDialog(before, drawing)) << s.error();
+  const std::string title = s.WaitNewWindow(before, 60000);
+  ASSERT_FALSE(title.empty()) << "the old drawing did not open" << s.Errors();
+  s.SetDocument(title);
+  ASSERT_TRUE(s.WaitIdle()) << s.Errors();
+  s.Settle(30000, 500);
+  const auto w = s.Window(title);
+  ASSERT_TRUE(w);
+  const Rect line = MessageLine(*w);
+
+  // Its block exploded by the exports.
+  for (const auto& [item, file] : {std::pair{"VRML 2.0 Model…", "block.wrl"},
+                                   std::pair{"HPGL/2 Plot…", "block.hpgl"}}) {
+    SCOPED_TRACE(item);
+    before = s.Titles();
+    ASSERT_TRUE(s.Menu("Export", item)) << s.error();
+    ASSERT_TRUE(s.AnswerFileDialog(before, s.folder() / file)) << s.error();
+    ASSERT_TRUE(s.WaitIdle()) << s.Errors();
+    // Whatever it says (a message, an alert), it is still running, and clean.
+    if (s.WaitNewWindow(before, 1000) == "KiV") {
+      s.Settle();
+      s.Key("Return");
+      EXPECT_TRUE(s.WaitGone("KiV"));
+    }
+    ASSERT_TRUE(s.Running()) << s.Errors();
+    ASSERT_TRUE(s.ErrorsClean()) << s.Errors();
+  }
+
+  // The layer page's Read of a FIFO: the question answered Add, the FIFO named in the file
+  // dialog; the program says no layer was read and goes on answering.
+  {
+    const fs::path fifo = s.folder() / "layers";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string quiet = Picture(s.Settle(), line);
+    ASSERT_TRUE(s.Menu("Options", "Document Lists…")) << s.error();
+    const auto lists = s.WaitWindow("Document lists");
+    ASSERT_TRUE(lists) << "no document lists";
+    s.Settle();
+    before = s.Titles();
+    // The layer page is the first; its Read button is laid out at (72, 354) of the page, and the
+    // page at (175, 35) of the window.
+    s.Click(lists->x + 175 + 72 + 30, lists->y + 35 + 354 + 10);
+    ASSERT_TRUE(s.WaitWindow("KiV")) << "no question";
+    ASSERT_TRUE(s.DialogButton("KiV", "addi")) << s.error();
+    ASSERT_TRUE(s.WaitGone("KiV"));
+    ASSERT_TRUE(s.AnswerFileDialog(before, fifo)) << s.error();
+    EXPECT_TRUE(s.WaitIdle(20000)) << "the program hangs on the FIFO";
+    ASSERT_TRUE(s.CloseByWindowManager("Document lists"));
+    ASSERT_TRUE(s.WaitGone("Document lists"));
+    const Shot told = s.Settle(10000, 300);
+    EXPECT_NE(Picture(told, line), quiet) << "nothing said";
+    EXPECT_GT(told.inkIn(line), 100) << "nothing said";
+    if (::testing::Test::HasFailure()) s.Record("layers-fifo");
+  }
+
+  // Points: two files, with two and three lines of non-finite numbers among finite ones. The
+  // message is the same but for its count.
+  {
+    const fs::path two = s.folder() / "two.txt", three = s.folder() / "three.txt";
+    Write(two, "100 200 0\nnan 1 2\n300 400 0\ninf 5 6\n");
+    Write(three, "100 200 0\nnan 1 2\n1 nan 3\n-inf 0 0\n500 600 0\n");
+    std::vector<std::string> said;
+    for (const fs::path& file : {two, three}) {
+      const std::string was = Picture(s.Settle(), line);
+      before = s.Titles();
+      ASSERT_TRUE(s.Menu("Edit", "Import Points…")) << s.error();
+      ASSERT_TRUE(s.AnswerFileDialog(before, file)) << s.error();
+      ASSERT_TRUE(s.WaitIdle()) << s.Errors();
+      said.push_back(Picture(s.Settle(10000, 300), line));
+      EXPECT_NE(said.back(), was) << file << ": nothing said";
+    }
+    ASSERT_EQ(said.size(), 2u);
+    int differ = 0;
+    for (size_t i = 0; i < said[0].size(); i += 3) differ += said[0].compare(i, 3, said[1], i, 3) != 0;
+    EXPECT_GT(differ, 0) << "the count is not in the message";
+    EXPECT_LT(differ, 150) << "not the same message";
+    if (::testing::Test::HasFailure()) s.Record("points");
+  }
+  ASSERT_TRUE(s.Running());
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
