@@ -452,12 +452,28 @@ int32_t TDessin::TraceBloc(const XPoint3* coins, const uint32_t* de, const uint3
     }
   }
   if (fClipCourant != nullptr) {
-    XPoint3 debut[kMaxGreen + kMaxAretes], fin[kMaxGreen + kMaxAretes];
-    for (int32_t i = 0; i < k; ++i) {
-      debut[i] = points[iDe[i]];
-      fin[i] = points[iA[i]];
+    // The clip list judges the ends of the segments together first: a convex view volume that
+    // holds them all holds every segment between them (none is cut), and one that hides them
+    // all hides every segment; only a block across its border is cut segment by segment.
+    bool utilise[8 + 2 * kMaxGreen] = {};
+    for (int32_t i = 0; i < k; ++i) utilise[iDe[i]] = utilise[iA[i]] = true;
+    XPoint3 bouts[8 + 2 * kMaxGreen];
+    int32_t nbBouts = 0;
+    for (int32_t i = 0; i < nbPoints; ++i)
+      if (utilise[i]) bouts[nbBouts++] = points[i];
+    const CodeVue vue = fClipCourant->ExactVoirNP(nbBouts, bouts);
+    if (vue == kCodeCA) {
+      SelectPen(type, largeur, couleur);
+      return 0;
     }
-    return DrawSegmentsUniques(debut, fin, couleurs, k);
+    if (vue != kCodeVI) {
+      XPoint3 debut[kMaxGreen + kMaxAretes], fin[kMaxGreen + kMaxAretes];
+      for (int32_t i = 0; i < k; ++i) {
+        debut[i] = points[iDe[i]];
+        fin[i] = points[iA[i]];
+      }
+      return DrawSegmentsUniques(debut, fin, couleurs, k);
+    }
   }
   // Nothing to cut (the block lies wholly in the view): each point is projected once.
   DevPointReel d[8 + 2 * kMaxGreen];
