@@ -2,6 +2,7 @@
 // coordinates and is drawn by the plane device. Segments are cut by the current clip list first
 // (none: uncut) and bent into at most 10 points where the projection curves them; arcs are drawn
 // as one device arc, a rectangle arc or a polyline of at most 36 steps.
+#include <algorithm>
 #include <cmath>
 
 #include "database/ElemBase.h"
@@ -10,6 +11,7 @@
 #include "geometry/GeoEspace.h"
 #include "geometry/Parallelepipede.h"
 #include "hiddenline/CoupSeg.h"
+#include "hiddenline/Envelope.h"
 #include "hiddenline/EqListe.h"
 #include "params/PreferenceApp.h"
 #include "render/ProcAction.h"
@@ -451,17 +453,35 @@ int32_t TDessin::TraceBloc(const XPoint3* coins, const uint32_t* de, const uint3
       couleurs[k++] = couleur;
     }
   }
+  // The points the segments use.
+  bool utilise[8 + 2 * kMaxGreen] = {};
+  for (int32_t i = 0; i < k; ++i) utilise[iDe[i]] = utilise[iA[i]] = true;
   if (fClipCourant != nullptr) {
-    // The clip list judges the ends of the segments together first: a convex view volume that
-    // holds them all holds every segment between them (none is cut), and one that hides them
-    // all hides every segment; only a block across its border is cut segment by segment.
-    bool utilise[8 + 2 * kMaxGreen] = {};
-    for (int32_t i = 0; i < k; ++i) utilise[iDe[i]] = utilise[iA[i]] = true;
+    // The clip list judges the block's points together first, by their box and then, when the
+    // box lies across a border, one by one: a convex view volume that holds them all holds every
+    // segment between them (none is cut), and one that hides them all hides every segment; only
+    // a block across the border is cut segment by segment.
     XPoint3 bouts[8 + 2 * kMaxGreen];
     int32_t nbBouts = 0;
-    for (int32_t i = 0; i < nbPoints; ++i)
-      if (utilise[i]) bouts[nbBouts++] = points[i];
-    const CodeVue vue = fClipCourant->ExactVoirNP(nbBouts, bouts);
+    XPoint3 mini, maxi;
+    for (int32_t i = 0; i < nbPoints; ++i) {
+      if (!utilise[i]) continue;
+      const XPoint3& p = points[i];
+      if (nbBouts == 0) {
+        mini = maxi = p;
+      } else {
+        mini = XPoint3(std::min(mini.x, p.x), std::min(mini.y, p.y), std::min(mini.z, p.z));
+        maxi = XPoint3(std::max(maxi.x, p.x), std::max(maxi.y, p.y), std::max(maxi.z, p.z));
+      }
+      bouts[nbBouts++] = p;
+    }
+    CodeVue vue = kCodeCA;
+    if (nbBouts > 0) {
+      Envelope boite;
+      boite.InitMinMax(mini, maxi);
+      vue = fClipCourant->ExactVoir(boite);
+      if (vue != kCodeVI && vue != kCodeCA) vue = fClipCourant->ExactVoirNP(nbBouts, bouts);
+    }
     if (vue == kCodeCA) {
       SelectPen(type, largeur, couleur);
       return 0;
@@ -475,13 +495,19 @@ int32_t TDessin::TraceBloc(const XPoint3* coins, const uint32_t* de, const uint3
       return DrawSegmentsUniques(debut, fin, couleurs, k);
     }
   }
-  // Nothing to cut (the block lies wholly in the view): each point is projected once.
+  // Nothing to cut: each point is projected once, and converted to device pixels as
+  // UserToDeviceCoord does, the scale worked out once for the block.
   DevPointReel d[8 + 2 * kMaxGreen];
   bool ok[8 + 2 * kMaxGreen];
+  const double echelle = GetEchelle();
+  const double demiL = (fBornes.right - fBornes.left) / 2, demiH = (fBornes.bottom - fBornes.top) / 2;
   for (int32_t i = 0; i < nbPoints; ++i) {
+    if (!utilise[i]) continue;
     const XPoint2 q = fProj->Projette(points[i]);
-    ok[i] = UserToDeviceCoord(q.x, q.y, &d[i].x, &d[i].y) == 0;
-    d[i] = {std::rint(d[i].x), std::rint(d[i].y)};
+    const double x = (q.x - fCentre.x) * fEchelleH * echelle + demiL;
+    const double y = demiH - (q.y - fCentre.y) * fEchelleV * echelle;
+    ok[i] = !(std::fabs(x) > kLimiteDevice || std::fabs(y) > kLimiteDevice);
+    d[i] = {std::rint(x), std::rint(y)};
   }
   PixelsGardes gardes;
   for (int32_t i = 0; i < k && !gardes.Plein(); ++i) {
