@@ -121,11 +121,27 @@ class QtSurface : public gfx::Surface {
   void usePortMode(const QColor& colour);
   // Puts the painter back as it was before a run of thin lines (see lineTo), once they are drawn.
   void leaveLineState();
-  // Draws the lines of the run kept so far (they are drawn together, a batch at a time).
+  // Draws the lines kept so far: the context's stroked lines, then the port's run (each is
+  // drawn together, a batch at a time).
   void flushLines() const;
+  // Where and how lines can be written straight into the picture's pixels: the picture, its
+  // bounds within the clip, the origin and the ink.
+  struct Directe {
+    uchar* bits = nullptr;
+    qsizetype pas = 0;
+    int largeur = 0, hauteur = 0;
+    int gauche = 0, droite = -1, haut = 0, bas = -1;
+    int dx = 0, dy = 0;
+    QRgb encre = 0;
+  };
+  // Whether the painter's pen and state let lines be written straight into the pixels.
+  bool ecritureDirecte(Directe& d) const;
+  bool traceLigneDirecte(const Directe& d, int x0, int y0, int x1, int y1, bool carre) const;
   // Writes the run's lines straight into the picture's pixels when nothing but a plain pen applies;
   // false (nothing drawn) otherwise.
   bool traceDirect() const;
+  // Draws the context's kept lines, each with the pixels it has when drawn alone.
+  void traceTraits() const;
   static constexpr size_t kLignesMax = 512;
   QBrush patternBrush(const gfx::Pattern8& pattern) const;
 
@@ -140,6 +156,10 @@ class QtSurface : public gfx::Surface {
     gfx::PenMode mode = gfx::PenMode::kCopy;
   } ligne_;
   mutable std::vector<QLine> lignes_;
+  // Context paths of one straight line stroked with a thin solid pen (a plan's edges, a pixel
+  // segment each): kept and drawn together with the pen of the painter, which they share, until
+  // anything else is drawn or the pen changes. Never kept during a run of port lines.
+  mutable std::vector<QLineF> traits_;
   // Port state.
   gfx::IntPoint pen_;
   gfx::IntPoint penSize_{1, 1};
