@@ -420,30 +420,32 @@ int32_t TDessin::DrawSegmentsUniques(const XPoint3* debut, const XPoint3* fin,
 int32_t TDessin::TraceBloc(const XPoint3* coins, const uint32_t* de, const uint32_t* a, int32_t n,
                            const XPoint3* greenDe, const XPoint3* greenA, int32_t nGreen,
                            bool selectionne) {
-  constexpr int32_t kMaxGreen = 6, kMaxAretes = 12;
+  constexpr int32_t kMaxGreen = 6, kMaxAretes = 12, kMaxPoints = 8 + 2 * kMaxGreen;
   uint32_t type, largeur, couleur;
   GetPen(&type, &largeur, &couleur);
-  const uint32_t couleurGreen =
-      selectionne ? CouleurSelection()
-                  : (gPref != nullptr ? gPref->fCouleurPlanTravail.GetValeur() : ColorFromClut(2));
-  // The points: the eight corners, then the ends of the section lines; the segments as pairs of
-  // point indices, section lines first.
-  XPoint3 points[8 + 2 * kMaxGreen];
+  // The points: the eight corners, then the ends of the section lines (where the caller keeps
+  // them); the segments as pairs of point indices, section lines first.
+  const XPoint3* points[kMaxPoints];
   int32_t iDe[kMaxGreen + kMaxAretes], iA[kMaxGreen + kMaxAretes];
   uint32_t couleurs[kMaxGreen + kMaxAretes];
-  for (int32_t i = 0; i < 8; ++i) points[i] = coins[i];
+  for (int32_t i = 0; i < 8; ++i) points[i] = &coins[i];
   int32_t nbPoints = 8, k = 0;
   // A section end is mostly a corner (a wall standing on the working plane): it shares its index.
   const auto indice = [&](const XPoint3& p) {
     for (int32_t j = 0; j < nbPoints; ++j)
-      if (points[j].x == p.x && points[j].y == p.y && points[j].z == p.z) return j;
-    points[nbPoints] = p;
+      if (points[j]->x == p.x && points[j]->y == p.y && points[j]->z == p.z) return j;
+    points[nbPoints] = &p;
     return nbPoints++;
   };
-  for (int32_t i = 0; i < nGreen && i < kMaxGreen; ++i, ++k) {
-    iDe[k] = indice(greenDe[i]);
-    iA[k] = indice(greenA[i]);
-    couleurs[k] = couleurGreen;
+  if (nGreen > 0) {
+    const uint32_t couleurGreen =
+        selectionne ? CouleurSelection()
+                    : (gPref != nullptr ? gPref->fCouleurPlanTravail.GetValeur() : ColorFromClut(2));
+    for (int32_t i = 0; i < nGreen && i < kMaxGreen; ++i, ++k) {
+      iDe[k] = indice(greenDe[i]);
+      iA[k] = indice(greenA[i]);
+      couleurs[k] = couleurGreen;
+    }
   }
   if (fTypeClip != kClipSection) {
     for (int32_t i = 0; i < n && i < kMaxAretes; ++i) {
@@ -454,33 +456,37 @@ int32_t TDessin::TraceBloc(const XPoint3* coins, const uint32_t* de, const uint3
     }
   }
   // The points the segments use.
-  bool utilise[8 + 2 * kMaxGreen] = {};
+  bool utilise[kMaxPoints] = {};
   for (int32_t i = 0; i < k; ++i) utilise[iDe[i]] = utilise[iA[i]] = true;
   if (fClipCourant != nullptr) {
     // The clip list judges the block's points together first, by their box and then, when the
     // box lies across a border, one by one: a convex view volume that holds them all holds every
     // segment between them (none is cut), and one that hides them all hides every segment; only
     // a block across the border is cut segment by segment.
-    XPoint3 bouts[8 + 2 * kMaxGreen];
-    int32_t nbBouts = 0;
+    int32_t nbUtilises = 0;
     XPoint3 mini, maxi;
     for (int32_t i = 0; i < nbPoints; ++i) {
       if (!utilise[i]) continue;
-      const XPoint3& p = points[i];
-      if (nbBouts == 0) {
+      const XPoint3& p = *points[i];
+      if (nbUtilises++ == 0) {
         mini = maxi = p;
       } else {
         mini = XPoint3(std::min(mini.x, p.x), std::min(mini.y, p.y), std::min(mini.z, p.z));
         maxi = XPoint3(std::max(maxi.x, p.x), std::max(maxi.y, p.y), std::max(maxi.z, p.z));
       }
-      bouts[nbBouts++] = p;
     }
     CodeVue vue = kCodeCA;
-    if (nbBouts > 0) {
+    if (nbUtilises > 0) {
       Envelope boite;
       boite.InitMinMax(mini, maxi);
       vue = fClipCourant->ExactVoir(boite);
-      if (vue != kCodeVI && vue != kCodeCA) vue = fClipCourant->ExactVoirNP(nbBouts, bouts);
+      if (vue != kCodeVI && vue != kCodeCA) {
+        XPoint3 bouts[kMaxPoints];
+        int32_t nbBouts = 0;
+        for (int32_t i = 0; i < nbPoints; ++i)
+          if (utilise[i]) bouts[nbBouts++] = *points[i];
+        vue = fClipCourant->ExactVoirNP(nbBouts, bouts);
+      }
     }
     if (vue == kCodeCA) {
       SelectPen(type, largeur, couleur);
@@ -489,21 +495,21 @@ int32_t TDessin::TraceBloc(const XPoint3* coins, const uint32_t* de, const uint3
     if (vue != kCodeVI) {
       XPoint3 debut[kMaxGreen + kMaxAretes], fin[kMaxGreen + kMaxAretes];
       for (int32_t i = 0; i < k; ++i) {
-        debut[i] = points[iDe[i]];
-        fin[i] = points[iA[i]];
+        debut[i] = *points[iDe[i]];
+        fin[i] = *points[iA[i]];
       }
       return DrawSegmentsUniques(debut, fin, couleurs, k);
     }
   }
   // Nothing to cut: each point is projected once, and converted to device pixels as
   // UserToDeviceCoord does, the scale worked out once for the block.
-  DevPointReel d[8 + 2 * kMaxGreen];
-  bool ok[8 + 2 * kMaxGreen];
+  DevPointReel d[kMaxPoints];
+  bool ok[kMaxPoints];
   const double echelle = GetEchelle();
   const double demiL = (fBornes.right - fBornes.left) / 2, demiH = (fBornes.bottom - fBornes.top) / 2;
   for (int32_t i = 0; i < nbPoints; ++i) {
     if (!utilise[i]) continue;
-    const XPoint2 q = fProj->Projette(points[i]);
+    const XPoint2 q = fProj->Projette(*points[i]);
     const double x = (q.x - fCentre.x) * fEchelleH * echelle + demiL;
     const double y = demiH - (q.y - fCentre.y) * fEchelleV * echelle;
     ok[i] = !(std::fabs(x) > kLimiteDevice || std::fabs(y) > kLimiteDevice);

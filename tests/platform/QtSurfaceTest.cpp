@@ -111,9 +111,9 @@ TEST(QtSurface, ThinLinesInCopyModeGiveThePaintersPixels) {
 }
 
 // Context strokes of one straight line are drawn in batches: crossing lines of several colours,
-// widths and dashes, strokes that turn back on the one before, with paths of several lines,
-// port lines, fills and a clip among them, give the picture of each stroke drawn on its own as it
-// comes; the picture read in the middle of a batch holds its lines.
+// widths and dashes, strokes that turn back on the one before, with odd paths, paths of several
+// lines, port lines, fills and a clip among them, give the picture of each path stroked on its own
+// by the painter as it comes; the picture read in the middle of a batch holds its lines.
 TEST(QtSurface, StrokedLinesGiveThePaintersPixelsInOrder) {
   uint32_t graine = 777;
   const auto hasard = [&](int n) {
@@ -183,12 +183,19 @@ TEST(QtSurface, StrokedLinesGiveThePaintersPixelsInOrder) {
       }
       continue;
     }
-    const int n = sorte == 5 ? 3 : 2;  // points of the path
+    // The path: a move and one or two lines; now and then two moves, a line back to where it
+    // stands, or a line with no move before it.
+    const int n = sorte == 5 ? 3 : 2;
+    const int bizarre = sorte == 6 ? hasard(3) : -1;
     QPainterPath chemin;
     s.beginPath();
+    double x = 0, y = 0;
     for (int k = 0; k < n; ++k) {
-      const double x = hasard(80) - 8 + (i % 3 == 0) * 0.5, y = hasard(80) - 8;
-      if (k == 0) {
+      const double x0 = x, y0 = y;
+      x = hasard(80) - 8 + (i % 3 == 0) * 0.5, y = hasard(80) - 8;
+      if (k == 1 && bizarre == 1) x = x0, y = y0;
+      if (k == 0 && bizarre == 2) continue;
+      if (k == 0 || (k == 1 && bizarre == 0)) {
         s.moveToPoint(x, y);
         chemin.moveTo(x, y);
       } else {
@@ -197,7 +204,7 @@ TEST(QtSurface, StrokedLinesGiveThePaintersPixelsInOrder) {
       }
     }
     s.strokePath();
-    if (n == 2)
+    if (chemin.elementCount() == 2 && chemin.elementAt(1).isLineTo())
       p.drawLine(chemin.elementAt(0), chemin.elementAt(1));
     else
       p.drawPath(chemin);

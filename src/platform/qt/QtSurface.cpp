@@ -430,10 +430,51 @@ std::vector<uint8_t> QtSurface::grabJpeg(const LongRect& from, int32_t width, in
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
+namespace {
+// Coordinates the painter's path takes (it leaves out a point with any other).
+bool Valide(double x, double y) {
+  return std::isfinite(x) && std::isfinite(y) && std::fabs(x) < 1e128 && std::fabs(y) < 1e128;
+}
+}  // namespace
+
+// The path's points kept so far go into path_, as they would have gone in one by one.
+void QtSurface::enChemin() {
+  if (simple_ < 0) return;
+  path_.clear();
+  if (simple_ >= 1) path_.moveTo(points_[0]);
+  if (simple_ == 2) path_.lineTo(points_[1]);
+  simple_ = -1;
+}
+
+// A move after a move takes its place, as in the painter's path; a line to where the path stands
+// adds nothing.
+void QtSurface::moveToPoint(double x, double y) {
+  if (simple_ >= 0 && simple_ < 2 && Valide(x, y)) {
+    points_[0] = QPointF(x, y);
+    simple_ = 1;
+    return;
+  }
+  enChemin();
+  path_.moveTo(x, y);
+}
+
+void QtSurface::addLineToPoint(double x, double y) {
+  if (simple_ == 1 && Valide(x, y)) {
+    const QPointF p(x, y);
+    if (p == points_[0]) return;
+    points_[1] = p;
+    simple_ = 2;
+    return;
+  }
+  enChemin();
+  path_.lineTo(x, y);
+}
+
 void QtSurface::addArc(double cx, double cy, double r, double a0, double a1) {
   const QRectF box(cx - r, cy - r, 2 * r, 2 * r);
   const double start = a0 * 180.0 / M_PI;
   const double sweep = (a1 - a0) * 180.0 / M_PI;
+  enChemin();
   if (path_.elementCount() == 0) path_.arcMoveTo(box, start);
   path_.arcTo(box, start, sweep);
 }
@@ -468,30 +509,39 @@ void QtSurface::strokePath() {
     flushLines();
     painter_.setPen(strokePen_);
   }
-  if (path_.elementCount() == 2 && path_.elementAt(1).isLineTo()) {
-    const QPainterPath::Element a = path_.elementAt(0), b = path_.elementAt(1);
+  QPointF a, b;
+  bool ligne = simple_ == 2;
+  if (ligne) {
+    a = points_[0], b = points_[1];
+  } else {
+    enChemin();
+    ligne = path_.elementCount() == 2 && path_.elementAt(1).isLineTo();
+    if (ligne) a = path_.elementAt(0), b = path_.elementAt(1);
+  }
+  if (ligne) {
     if (dash_.empty() && lineWidth_ <= 1.0 && !painter_.testRenderHint(QPainter::Antialiasing)) {
-      traits_.emplace_back(a.x, a.y, b.x, b.y);
+      traits_.emplace_back(a, b);
       if (traits_.size() >= kLignesMax) flushLines();
     } else {
       flushLines();
-      painter_.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));
+      painter_.drawLine(a, b);
     }
   } else {
     flushLines();
     painter_.setBrush(Qt::NoBrush);
     painter_.drawPath(path_);
   }
-  path_.clear();
+  simple_ = 0;
 }
 
 void QtSurface::fillPath() {
   leaveLineState();
+  enChemin();
   painter_.save();
   painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter_.fillPath(path_, fill_);
   painter_.restore();
-  path_.clear();
+  simple_ = 0;
 }
 
 void QtSurface::setLineDash(double phase, const std::vector<double>& lengths) {

@@ -79,11 +79,14 @@ class QtSurface : public gfx::Surface {
   std::vector<uint8_t> grabJpeg(const LongRect& from, int32_t width, int32_t height,
                                 int32_t quality) override;
 
-  void beginPath() override { path_.clear(); }
-  void moveToPoint(double x, double y) override { path_.moveTo(x, y); }
-  void addLineToPoint(double x, double y) override { path_.lineTo(x, y); }
+  void beginPath() override { simple_ = 0; }
+  void moveToPoint(double x, double y) override;
+  void addLineToPoint(double x, double y) override;
   void addArc(double cx, double cy, double r, double a0, double a1) override;
-  void closePath() override { path_.closeSubpath(); }
+  void closePath() override {
+    enChemin();
+    path_.closeSubpath();
+  }
   void strokePath() override;
   void fillPath() override;
   void setLineWidth(double width) override {
@@ -172,8 +175,12 @@ class QtSurface : public gfx::Surface {
   int16_t face_ = 0;
   int16_t size_ = 12;
   gfx::TextMode textMode_ = gfx::TextMode::kOr;
-  // Context state.
+  // Context state. Most paths are one move and one straight line: such a path is kept as its two
+  // points, and goes into path_ as soon as it is anything more (enChemin).
   QPainterPath path_;
+  int8_t simple_ = 0;  // points kept: 0 none, 1 the move, 2 and the line's end; -1 all in path_
+  QPointF points_[2];
+  void enChemin();
   double lineWidth_ = 1.0;
   double dashPhase_ = 0.0;
   std::vector<double> dash_;
