@@ -459,10 +459,10 @@ int32_t TDessin::TraceBloc(const XPoint3* coins, const uint32_t* de, const uint3
   bool utilise[kMaxPoints] = {};
   for (int32_t i = 0; i < k; ++i) utilise[iDe[i]] = utilise[iA[i]] = true;
   if (fClipCourant != nullptr) {
-    // The clip list judges the block's points together first, by their box and then, when the
-    // box lies across a border, one by one: a convex view volume that holds them all holds every
-    // segment between them (none is cut), and one that hides them all hides every segment; only
-    // a block across the border is cut segment by segment.
+    // The clip list judges the box of the block's points first: a box that a plane of the list
+    // shows or hides strictly (by more than its half-size) has every segment between its points on
+    // that side, so that no segment is cut; only a block whose box lies across a border is cut
+    // segment by segment.
     int32_t nbUtilises = 0;
     XPoint3 mini, maxi;
     for (int32_t i = 0; i < nbPoints; ++i) {
@@ -480,13 +480,6 @@ int32_t TDessin::TraceBloc(const XPoint3* coins, const uint32_t* de, const uint3
       Envelope boite;
       boite.InitMinMax(mini, maxi);
       vue = fClipCourant->ExactVoir(boite);
-      if (vue != kCodeVI && vue != kCodeCA) {
-        XPoint3 bouts[kMaxPoints];
-        int32_t nbBouts = 0;
-        for (int32_t i = 0; i < nbPoints; ++i)
-          if (utilise[i]) bouts[nbBouts++] = *points[i];
-        vue = fClipCourant->ExactVoirNP(nbBouts, bouts);
-      }
     }
     if (vue == kCodeCA) {
       SelectPen(type, largeur, couleur);
