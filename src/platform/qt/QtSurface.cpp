@@ -105,15 +105,42 @@ void QtSurface::flushLines() const {
 // The thin lines of a plan are most of what a redraw draws, a few pixels each: on a picture of
 // 32-bit pixels under a plain pen (opaque, one pixel wide, copied, no scaling, at most a rectangle
 // of clip) they are written straight into the pixels, as the painter draws them. Anything else is
-// left to the painter.
+// left to the painter. The picture, origin and clip are read once until anything but lines is
+// drawn (leaveLineState): a plan changes pen at each block, and reading the clip costs more than
+// the lines of a block.
 bool QtSurface::ecritureDirecte(Directe& d) const {
-  if (device_ == nullptr || device_->devType() != QInternal::Image) return false;
-  auto* image = static_cast<QImage*>(device_);
-  const QImage::Format f = image->format();
-  if (f != QImage::Format_ARGB32_Premultiplied && f != QImage::Format_ARGB32 &&
-      f != QImage::Format_RGB32)
-    return false;
-  if (image->devicePixelRatio() != 1.0) return false;
+  if (!directe_.lue) {
+    directe_ = Directe{};
+    directe_.lue = true;
+    directe_.possible = false;
+    if (device_ == nullptr || device_->devType() != QInternal::Image) return false;
+    auto* image = static_cast<QImage*>(device_);
+    const QImage::Format f = image->format();
+    if (f != QImage::Format_ARGB32_Premultiplied && f != QImage::Format_ARGB32 &&
+        f != QImage::Format_RGB32)
+      return false;
+    if (image->devicePixelRatio() != 1.0) return false;
+    const QTransform& t = painter_.transform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
+        t.dy() != std::floor(t.dy()))
+      return false;
+    QRect bornes = image->rect();
+    if (painter_.hasClipping()) {
+      const QRegion clip = painter_.clipRegion();
+      if (clip.rectCount() > 1) return false;
+      bornes &= clip.boundingRect().translated(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    }
+    directe_.dx = static_cast<int>(t.dx());
+    directe_.dy = static_cast<int>(t.dy());
+    // The painter's own buffer: bits() would detach a shared picture from it.
+    directe_.bits = const_cast<uchar*>(image->constBits());
+    directe_.pas = image->bytesPerLine();
+    directe_.gauche = bornes.left(), directe_.droite = bornes.right();
+    directe_.haut = bornes.top(), directe_.bas = bornes.bottom();
+    directe_.largeur = image->width(), directe_.hauteur = image->height();
+    directe_.possible = true;
+  }
+  if (!directe_.possible) return false;
   const QPen& pen = painter_.pen();
   if (pen.style() != Qt::SolidLine || pen.widthF() != 1.0 ||
       pen.brush().style() != Qt::SolidPattern || pen.color().alpha() != 255)
@@ -121,35 +148,20 @@ bool QtSurface::ecritureDirecte(Directe& d) const {
   if (painter_.compositionMode() != QPainter::CompositionMode_SourceOver ||
       painter_.opacity() != 1.0 || painter_.testRenderHint(QPainter::Antialiasing))
     return false;
-  const QTransform& t = painter_.transform();
-  if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
-      t.dy() != std::floor(t.dy()))
-    return false;
-  QRect bornes = image->rect();
-  if (painter_.hasClipping()) {
-    const QRegion clip = painter_.clipRegion();
-    if (clip.rectCount() > 1) return false;
-    bornes &= clip.boundingRect().translated(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
-  }
-  d.dx = static_cast<int>(t.dx());
-  d.dy = static_cast<int>(t.dy());
+  d = directe_;
   d.encre = pen.color().rgba();
-  // The painter's own buffer: bits() would detach a shared picture from it.
-  d.bits = const_cast<uchar*>(image->constBits());
-  d.pas = image->bytesPerLine();
-  d.gauche = bornes.left(), d.droite = bornes.right(), d.haut = bornes.top(), d.bas = bornes.bottom();
-  d.largeur = image->width(), d.hauteur = image->height();
+  d.carre = pen.capStyle() != Qt::FlatCap;
   return true;
 }
 
 // The painter's aliased one-pixel line between whole pixels (already moved by the origin): ends in
 // 26.6 fixed point, the minor coordinate stepped in 16.16 from the middle of the first pixel, the
 // same pixels whichever way the line runs. With square caps (the port's pen) the line is half a
-// pixel longer at each end and holds both end pixels; flat (the context's pen) it stops short of
-// the last pixel along its major axis. A line with an end out of the picture is cut by the painter,
+// pixel longer at each end and holds both end pixels; with flat caps (the context's pen) it stops
+// short of the last pixel along its major axis. A line with an end out of the picture is cut by the painter,
 // which moves its first pixel: false, nothing drawn.
-bool QtSurface::traceLigneDirecte(const Directe& d, int x0, int y0, int x1, int y1,
-                                  bool carre) const {
+bool QtSurface::traceLigneDirecte(const Directe& d, int x0, int y0, int x1, int y1) const {
+  const bool carre = d.carre;
   if (x0 < 0 || y0 < 0 || x1 < 0 || y1 < 0 || x0 >= d.largeur || x1 >= d.largeur ||
       y0 >= d.hauteur || y1 >= d.hauteur)
     return false;
@@ -196,7 +208,7 @@ bool QtSurface::traceDirect() const {
   if (!ecritureDirecte(d)) return false;
   std::vector<QLine> dehors;
   for (const QLine& l : lignes_)
-    if (!traceLigneDirecte(d, l.x1() + d.dx, l.y1() + d.dy, l.x2() + d.dx, l.y2() + d.dy, true))
+    if (!traceLigneDirecte(d, l.x1() + d.dx, l.y1() + d.dy, l.x2() + d.dx, l.y2() + d.dy))
       dehors.push_back(l);
   if (!dehors.empty())
     const_cast<QPainter&>(painter_).drawLines(dehors.data(), static_cast<int>(dehors.size()));
@@ -217,7 +229,7 @@ void QtSurface::traceTraits() const {
         l.y2() == std::floor(l.y2()) && std::fabs(l.x1()) < 1e6 && std::fabs(l.y1()) < 1e6 &&
         std::fabs(l.x2()) < 1e6 && std::fabs(l.y2()) < 1e6 &&
         traceLigneDirecte(d, static_cast<int>(l.x1()) + d.dx, static_cast<int>(l.y1()) + d.dy,
-                          static_cast<int>(l.x2()) + d.dx, static_cast<int>(l.y2()) + d.dy, false))
+                          static_cast<int>(l.x2()) + d.dx, static_cast<int>(l.y2()) + d.dy))
       continue;
     painter.drawLine(l);
   }
@@ -225,6 +237,7 @@ void QtSurface::traceTraits() const {
 
 void QtSurface::leaveLineState() {
   flushLines();
+  directe_.lue = false;
   if (!ligne_.active) return;
   ligne_.active = false;
   painter_.restore();

@@ -128,18 +128,21 @@ class QtSurface : public gfx::Surface {
   // drawn together, a batch at a time).
   void flushLines() const;
   // Where and how lines can be written straight into the picture's pixels: the picture, its
-  // bounds within the clip, the origin and the ink.
+  // bounds within the clip, the origin, the ink and the pen's ends.
   struct Directe {
+    bool lue = false, possible = false;  // the picture, origin and clip read, and fit
     uchar* bits = nullptr;
     qsizetype pas = 0;
     int largeur = 0, hauteur = 0;
     int gauche = 0, droite = -1, haut = 0, bas = -1;
     int dx = 0, dy = 0;
     QRgb encre = 0;
+    bool carre = true;
   };
   // Whether the painter's pen and state let lines be written straight into the pixels.
   bool ecritureDirecte(Directe& d) const;
-  bool traceLigneDirecte(const Directe& d, int x0, int y0, int x1, int y1, bool carre) const;
+  // One line written into the pixels; false, with nothing written, for an end out of the picture.
+  bool traceLigneDirecte(const Directe& d, int x0, int y0, int x1, int y1) const;
   // Writes the run's lines straight into the picture's pixels when nothing but a plain pen applies;
   // false (nothing drawn) otherwise.
   bool traceDirect() const;
@@ -163,6 +166,7 @@ class QtSurface : public gfx::Surface {
   // segment each): kept and drawn together with the pen of the painter, which they share, until
   // anything else is drawn or the pen changes. Never kept during a run of port lines.
   mutable std::vector<QLineF> traits_;
+  mutable Directe directe_;  // what ecritureDirecte read of the picture, origin and clip
   // Port state.
   gfx::IntPoint pen_;
   gfx::IntPoint penSize_{1, 1};
