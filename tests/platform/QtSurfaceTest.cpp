@@ -136,6 +136,9 @@ TEST(QtSurface, StrokedLinesGiveThePaintersPixelsInOrder) {
   };
   for (int i = 0; i < 400; ++i) {
     const int sorte = hasard(40);
+    if (i == 120) {
+      EXPECT_EQ(differents(*s.pixels(), attendu), 0) << "in the middle of a batch";
+    }
     if (i == 250) {
       s.clipToRect(8.5, 6.25, 40, 50.5);
       p.setClipRect(QRectF(8.5, 6.25, 40, 50.5));
@@ -208,9 +211,6 @@ TEST(QtSurface, StrokedLinesGiveThePaintersPixelsInOrder) {
       p.drawLine(chemin.elementAt(0), chemin.elementAt(1));
     else
       p.drawPath(chemin);
-    if (i == 120) {
-      EXPECT_EQ(differents(*s.pixels(), attendu), 0) << "in the middle of a batch";
-    }
   }
   p.end();
   EXPECT_EQ(differents(Fin(s), attendu), 0);
