@@ -17,7 +17,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeuxPi = 2.0 * kPi;
-constexpr double kLimiteDevice = 16384.0;
 constexpr double kLimiteUser = 1e20;
 
 double Normalise(double a) {

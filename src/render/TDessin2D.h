@@ -135,6 +135,9 @@ class TDessin2D : public TDessinDevice {
   void SetBandeGL(uint8_t on) { fBandeGL = on; }
 
  protected:
+  // Device coordinates beyond this, either way, are out of the device's range.
+  static constexpr double kLimiteDevice = 16384.0;
+
   void ClipArcCommun(const XPoint2* c, const XPoint2* s, const XPoint2* e, int* count,
                      XPoint2* ends, double* angles, double* r, const XPoint2* quad) const;
 

@@ -2,6 +2,7 @@
 // coordinates and is drawn by the plane device. Segments are cut by the current clip list first
 // (none: uncut) and bent into at most 10 points where the projection curves them; arcs are drawn
 // as one device arc, a rectangle arc or a polyline of at most 36 steps.
+#include <algorithm>
 #include <cmath>
 
 #include "database/ElemBase.h"
@@ -10,6 +11,7 @@
 #include "geometry/GeoEspace.h"
 #include "geometry/Parallelepipede.h"
 #include "hiddenline/CoupSeg.h"
+#include "hiddenline/Envelope.h"
 #include "hiddenline/EqListe.h"
 #include "params/PreferenceApp.h"
 #include "render/ProcAction.h"
@@ -418,30 +420,32 @@ int32_t TDessin::DrawSegmentsUniques(const XPoint3* debut, const XPoint3* fin,
 int32_t TDessin::TraceBloc(const XPoint3* coins, const uint32_t* de, const uint32_t* a, int32_t n,
                            const XPoint3* greenDe, const XPoint3* greenA, int32_t nGreen,
                            bool selectionne) {
-  constexpr int32_t kMaxGreen = 6, kMaxAretes = 12;
+  constexpr int32_t kMaxGreen = 6, kMaxAretes = 12, kMaxPoints = 8 + 2 * kMaxGreen;
   uint32_t type, largeur, couleur;
   GetPen(&type, &largeur, &couleur);
-  const uint32_t couleurGreen =
-      selectionne ? CouleurSelection()
-                  : (gPref != nullptr ? gPref->fCouleurPlanTravail.GetValeur() : ColorFromClut(2));
-  // The points: the eight corners, then the ends of the section lines; the segments as pairs of
-  // point indices, section lines first.
-  XPoint3 points[8 + 2 * kMaxGreen];
+  // The points: the eight corners, then the ends of the section lines (where the caller keeps
+  // them); the segments as pairs of point indices, section lines first.
+  const XPoint3* points[kMaxPoints];
   int32_t iDe[kMaxGreen + kMaxAretes], iA[kMaxGreen + kMaxAretes];
   uint32_t couleurs[kMaxGreen + kMaxAretes];
-  for (int32_t i = 0; i < 8; ++i) points[i] = coins[i];
+  for (int32_t i = 0; i < 8; ++i) points[i] = &coins[i];
   int32_t nbPoints = 8, k = 0;
   // A section end is mostly a corner (a wall standing on the working plane): it shares its index.
   const auto indice = [&](const XPoint3& p) {
     for (int32_t j = 0; j < nbPoints; ++j)
-      if (points[j].x == p.x && points[j].y == p.y && points[j].z == p.z) return j;
-    points[nbPoints] = p;
+      if (points[j]->x == p.x && points[j]->y == p.y && points[j]->z == p.z) return j;
+    points[nbPoints] = &p;
     return nbPoints++;
   };
-  for (int32_t i = 0; i < nGreen && i < kMaxGreen; ++i, ++k) {
-    iDe[k] = indice(greenDe[i]);
-    iA[k] = indice(greenA[i]);
-    couleurs[k] = couleurGreen;
+  if (nGreen > 0) {
+    const uint32_t couleurGreen =
+        selectionne ? CouleurSelection()
+                    : (gPref != nullptr ? gPref->fCouleurPlanTravail.GetValeur() : ColorFromClut(2));
+    for (int32_t i = 0; i < nGreen && i < kMaxGreen; ++i, ++k) {
+      iDe[k] = indice(greenDe[i]);
+      iA[k] = indice(greenA[i]);
+      couleurs[k] = couleurGreen;
+    }
   }
   if (fTypeClip != kClipSection) {
     for (int32_t i = 0; i < n && i < kMaxAretes; ++i) {
@@ -451,21 +455,58 @@ int32_t TDessin::TraceBloc(const XPoint3* coins, const uint32_t* de, const uint3
       couleurs[k++] = couleur;
     }
   }
+  // The points the segments use.
+  bool utilise[kMaxPoints] = {};
+  for (int32_t i = 0; i < k; ++i) utilise[iDe[i]] = utilise[iA[i]] = true;
   if (fClipCourant != nullptr) {
-    XPoint3 debut[kMaxGreen + kMaxAretes], fin[kMaxGreen + kMaxAretes];
-    for (int32_t i = 0; i < k; ++i) {
-      debut[i] = points[iDe[i]];
-      fin[i] = points[iA[i]];
+    // The clip list judges the box of the block's points first: a box that a plane of the list
+    // shows or hides strictly (by more than its half-size) has every segment between its points on
+    // that side, so that no segment is cut; only a block whose box lies across a border is cut
+    // segment by segment.
+    int32_t nbUtilises = 0;
+    XPoint3 mini, maxi;
+    for (int32_t i = 0; i < nbPoints; ++i) {
+      if (!utilise[i]) continue;
+      const XPoint3& p = *points[i];
+      if (nbUtilises++ == 0) {
+        mini = maxi = p;
+      } else {
+        mini = XPoint3(std::min(mini.x, p.x), std::min(mini.y, p.y), std::min(mini.z, p.z));
+        maxi = XPoint3(std::max(maxi.x, p.x), std::max(maxi.y, p.y), std::max(maxi.z, p.z));
+      }
     }
-    return DrawSegmentsUniques(debut, fin, couleurs, k);
+    CodeVue vue = kCodeCA;
+    if (nbUtilises > 0) {
+      Envelope boite;
+      boite.InitMinMax(mini, maxi);
+      vue = fClipCourant->ExactVoir(boite);
+    }
+    if (vue == kCodeCA) {
+      SelectPen(type, largeur, couleur);
+      return 0;
+    }
+    if (vue != kCodeVI) {
+      XPoint3 debut[kMaxGreen + kMaxAretes], fin[kMaxGreen + kMaxAretes];
+      for (int32_t i = 0; i < k; ++i) {
+        debut[i] = *points[iDe[i]];
+        fin[i] = *points[iA[i]];
+      }
+      return DrawSegmentsUniques(debut, fin, couleurs, k);
+    }
   }
-  // Nothing to cut (the block lies wholly in the view): each point is projected once.
-  DevPointReel d[8 + 2 * kMaxGreen];
-  bool ok[8 + 2 * kMaxGreen];
+  // Nothing to cut: each point is projected once, and converted to device pixels as
+  // UserToDeviceCoord does, the scale worked out once for the block.
+  DevPointReel d[kMaxPoints];
+  bool ok[kMaxPoints];
+  const double echelle = GetEchelle();
+  const double demiL = (fBornes.right - fBornes.left) / 2, demiH = (fBornes.bottom - fBornes.top) / 2;
   for (int32_t i = 0; i < nbPoints; ++i) {
-    const XPoint2 q = fProj->Projette(points[i]);
-    ok[i] = UserToDeviceCoord(q.x, q.y, &d[i].x, &d[i].y) == 0;
-    d[i] = {std::rint(d[i].x), std::rint(d[i].y)};
+    if (!utilise[i]) continue;
+    const XPoint2 q = fProj->Projette(*points[i]);
+    const double x = (q.x - fCentre.x) * fEchelleH * echelle + demiL;
+    const double y = demiH - (q.y - fCentre.y) * fEchelleV * echelle;
+    ok[i] = !(std::fabs(x) > kLimiteDevice || std::fabs(y) > kLimiteDevice);
+    d[i] = {std::rint(x), std::rint(y)};
   }
   PixelsGardes gardes;
   for (int32_t i = 0; i < k && !gardes.Plein(); ++i) {

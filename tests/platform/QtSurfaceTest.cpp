@@ -110,6 +110,112 @@ TEST(QtSurface, ThinLinesInCopyModeGiveThePaintersPixels) {
   }
 }
 
+// Context strokes of one straight line are drawn in batches: crossing lines of several colours,
+// widths and dashes, strokes that turn back on the one before, with odd paths, paths of several
+// lines, port lines, fills and a clip among them, give the picture of each path stroked on its own
+// by the painter as it comes; the picture read in the middle of a batch holds its lines.
+TEST(QtSurface, StrokedLinesGiveThePaintersPixelsInOrder) {
+  uint32_t graine = 777;
+  const auto hasard = [&](int n) {
+    graine = graine * 1103515245u + 12345u;
+    return static_cast<int>((graine >> 16) % static_cast<uint32_t>(n));
+  };
+  QtSurface s(64, 64);
+  s.setShouldAntialias(false);
+  QImage attendu(64, 64, QImage::Format_ARGB32_Premultiplied);
+  attendu.fill(Qt::white);
+  QPainter p(&attendu);
+  const QColor couleurs[3] = {QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 128, 0)};
+  const auto differents = [](const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int v = 0; v < 64; ++v)
+      for (int h = 0; h < 64; ++h) n += x.pixel(h, v) != y.pixel(h, v);
+    return n;
+  };
+  for (int i = 0; i < 400; ++i) {
+    const int sorte = hasard(40);
+    if (i == 120) {
+      EXPECT_EQ(differents(*s.pixels(), attendu), 0) << "in the middle of a batch";
+    }
+    if (i == 250) {
+      s.clipToRect(8.5, 6.25, 40, 50.5);
+      p.setClipRect(QRectF(8.5, 6.25, 40, 50.5));
+    }
+    if (sorte == 0) {  // a port line
+      s.foreColour({0, 0, 0});
+      s.moveTo(hasard(64), hasard(64));
+      const int x = hasard(64), y = hasard(64);
+      p.setPen(QPen(Qt::black, 1));
+      p.drawLine(s.getPen().h, s.getPen().v, x, y);
+      s.lineTo(x, y);
+      continue;
+    }
+    if (sorte == 1) {  // a fill
+      const QRectF r(hasard(60), hasard(60), 4, 4);
+      s.setFillColour(1, 1, 0, 1);
+      s.fillRect(r.x(), r.y(), r.width(), r.height());
+      p.fillRect(r, QColor(255, 255, 0));
+      continue;
+    }
+    const QColor c = couleurs[hasard(3)];
+    const double largeur = sorte == 2 ? 3.0 : sorte == 3 ? 0.5 : 1.0;
+    const bool tirets = sorte == 4;
+    s.setStrokeColour(c.redF(), c.greenF(), c.blueF(), 1.0);
+    s.setLineWidth(largeur);
+    s.setLineDash(0, tirets ? std::vector<double>{3, 2} : std::vector<double>{});
+    QPen pen(c);
+    pen.setWidthF(largeur);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    if (tirets) pen.setDashPattern({3 / std::max(largeur, 1.0), 2 / std::max(largeur, 1.0)});
+    p.setPen(pen);
+    if (sorte >= 30) {  // strokes turning back on each other, across or down the picture
+      const int x = hasard(70) - 3, y = hasard(70) - 3, l = hasard(12) + 1;
+      const bool travers = sorte % 2 == 0;
+      for (int k = 0; k < 4; ++k) {
+        QPoint a = travers ? QPoint(x, y + k) : QPoint(x + k, y);
+        QPoint b = travers ? QPoint(x + l, y + k + hasard(2)) : QPoint(x + k + hasard(2), y + l);
+        if (k % 2 == 1) std::swap(a, b);
+        s.beginPath();
+        s.moveToPoint(a.x(), a.y());
+        s.addLineToPoint(b.x(), b.y());
+        s.strokePath();
+        p.drawLine(QPointF(a), QPointF(b));
+      }
+      continue;
+    }
+    // The path: a move and one or two lines; now and then two moves, a line back to where it
+    // stands, or a line with no move before it.
+    const int n = sorte == 5 ? 3 : 2;
+    const int bizarre = sorte == 6 ? hasard(3) : -1;
+    QPainterPath chemin;
+    s.beginPath();
+    double x = 0, y = 0;
+    for (int k = 0; k < n; ++k) {
+      const double x0 = x, y0 = y;
+      x = hasard(80) - 8 + (i % 3 == 0) * 0.5, y = hasard(80) - 8;
+      if (k == 1 && bizarre == 1) x = x0, y = y0;
+      if (k == 0 && bizarre == 2) continue;
+      if (k == 0 || (k == 1 && bizarre == 0)) {
+        s.moveToPoint(x, y);
+        chemin.moveTo(x, y);
+      } else {
+        s.addLineToPoint(x, y);
+        chemin.lineTo(x, y);
+      }
+    }
+    s.strokePath();
+    if (chemin.elementCount() == 2 && chemin.elementAt(1).isLineTo())
+      p.drawLine(chemin.elementAt(0), chemin.elementAt(1));
+    else
+      p.drawPath(chemin);
+  }
+  p.end();
+  EXPECT_EQ(differents(Fin(s), attendu), 0);
+}
+
 TEST(QtSurface, PatternsTakeForegroundAndBackground) {
   QtSurface s(16, 16);
   s.foreColour({0, 0, 0xFFFF});

@@ -6,9 +6,13 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "database/ElemBase.h"
 #include "foundation/Palette.h"
 #include "platform/gfx/Recorder.h"
 #include "platform/qt/QtFonts.h"
@@ -98,6 +102,109 @@ TEST(Peinture, PaintedAsExpected) {
   if (!same) actual.save(actualPath);
   EXPECT_TRUE(same) << differents << " pixels differ; actual image written to "
                     << actualPath.toStdString();
+}
+
+// A plan of blocks, some inside the view, some across its edge and some outside, drawn through the
+// block drawer in plan and in axonometry, with sections in two colours over the edges: the picture
+// is that of each kept segment (cut by the clip list, rounded to pixels, once per block) stroked on
+// its own with a thin pen, in the drawer's order.
+TEST(Peinture, BlocksPaintTheirSegmentsOneAtATime) {
+  constexpr int kL = 160, kH = 120;
+  static constexpr int kAretes[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                         {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  uint32_t de[12], a[12];
+  for (int k = 0; k < 12; ++k) de[k] = kAretes[k][0], a[k] = kAretes[k][1];
+  struct Mur {
+    XPoint3 coins[8], gDe[4], gA[4];
+    int32_t nGreen;
+    bool selectionne;
+    uint32_t couleur;
+  };
+  // A 9 x 9 grid of walls 20 pixels apart around the centre, larger than the 160 x 120 view.
+  std::vector<Mur> murs;
+  for (int i = 0; i < 9; ++i)
+    for (int j = 0; j < 9; ++j) {
+      Mur m{};
+      const double x = (i - 4) * 100000.0 + 3333.0, y = (j - 4) * 100000.0 - 1717.0;
+      const bool long_x = (i + j) % 2 == 0;
+      const double lx = long_x ? 83000.0 : 7000.0, ly = long_x ? 7000.0 : 83000.0;
+      for (int k = 0; k < 8; ++k)
+        m.coins[k] = XPoint3(x + ((k & 3) == 1 || (k & 3) == 2 ? lx : 0.0),
+                             y + ((k & 3) >= 2 ? ly : 0.0), k >= 4 ? 250000.0 : 0.0);
+      m.nGreen = (i * 9 + j) % 3 == 0 ? 4 : 0;
+      for (int k = 0; k < m.nGreen; ++k) {
+        m.gDe[k] = XPoint3(m.coins[k].x, m.coins[k].y, 100000.0);
+        m.gA[k] = XPoint3(m.coins[(k + 1) % 4].x, m.coins[(k + 1) % 4].y, 100000.0);
+      }
+      m.selectionne = (i * 9 + j) % 2 == 0;
+      m.couleur = (i + 2 * j) % 3 == 0 ? 0x0000FF : 0x006600;
+      murs.push_back(m);
+    }
+  const auto rgb = [](uint32_t c) {
+    const RGBColour r = BColor2RGBColor(c);
+    return QColor::fromRgbF(r.red / 65535.0, r.green / 65535.0, r.blue / 65535.0, 1.0);
+  };
+  for (const uint32_t slot : {0u, 1u}) {
+    SCOPED_TRACE(slot);
+    platform::QtSurface surface(kL, kH);
+    gUseQuartz = true;
+    TDessin d;
+    ASSERT_EQ(d.ITDessinDevice(nullptr, 0, 0), 0);
+    d.GetDrawPort(&surface, 0);
+    d.SetDrawArea(kL, kH);
+    ASSERT_EQ(d.MiseAJourClipVol(), 0);
+    ASSERT_EQ(d.SelectPhoto(slot), 0);
+    const XPoint2 centre(0, 0);
+    d.SetScale(&centre, 1, 5000, 0);
+    ASSERT_NE(d.GetClip(), nullptr);
+    d.BeginDrawing(1);
+    QImage attendu = surface.image().copy();
+    QPainter p(&attendu);
+    const DevRectReel& b = d.GetClipBounds();
+    p.setClipRect(QRectF(b.left, b.top, b.right - b.left, b.bottom - b.top));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const uint32_t vert = ColorFromClut(2);
+    for (const Mur& m : murs) {
+      d.SelectPen(0, 0, m.couleur);
+      d.TraceBloc(m.coins, de, a, 12, m.gDe, m.gA, m.nGreen, m.selectionne);
+      // The same segments, one stroke each.
+      std::vector<std::array<double, 4>> gardes;
+      for (int k = 0; k < m.nGreen + 12; ++k) {
+        XPoint3 s = k < m.nGreen ? m.gDe[k] : m.coins[de[k - m.nGreen]];
+        XPoint3 e = k < m.nGreen ? m.gA[k] : m.coins[a[k - m.nGreen]];
+        if (d.CouperSegment(d.GetClip(), s, e) != 1) continue;
+        double x0, y0, x1, y1;
+        const XPoint2 ps = d.Projette(s), pe = d.Projette(e);
+        const bool ok0 = d.UserToDeviceCoord(ps.x, ps.y, &x0, &y0) == 0;
+        const bool ok1 = d.UserToDeviceCoord(pe.x, pe.y, &x1, &y1) == 0;
+        x0 = std::rint(x0), y0 = std::rint(y0), x1 = std::rint(x1), y1 = std::rint(y1);
+        if ((!ok0 && !ok1) || (x0 == x1 && y0 == y1)) continue;
+        bool vu = false;
+        for (const auto& g : gardes)
+          vu = vu || (g == std::array{x0, y0, x1, y1}) || (g == std::array{x1, y1, x0, y0});
+        if (vu) continue;
+        gardes.push_back({x0, y0, x1, y1});
+        const uint32_t c = k >= m.nGreen ? m.couleur : m.selectionne ? CouleurSelection() : vert;
+        p.setPen(QPen(rgb(c), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        p.drawLine(QPointF(x0, y0), QPointF(x1, y1));
+      }
+    }
+    d.EndDrawing(nullptr);
+    d.ReleaseDrawPort(&surface, 0);
+    gUseQuartz = false;
+    p.end();
+    surface.painter().end();
+    const QImage obtenu = surface.image().convertToFormat(QImage::Format_RGB32);
+    const QImage voulu = attendu.convertToFormat(QImage::Format_RGB32);
+    int differents = 0, encre = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kL; ++x) {
+        differents += obtenu.pixel(x, y) != voulu.pixel(x, y);
+        encre += voulu.pixel(x, y) != qRgb(255, 255, 255);
+      }
+    EXPECT_GT(encre, 500);
+    EXPECT_EQ(differents, 0);
+  }
 }
 
 TEST(Peinture, QtFontServiceKnowsTheInstalledFamilies) {

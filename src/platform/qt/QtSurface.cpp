@@ -92,6 +92,10 @@ void QtSurface::usePortMode(const QColor& colour) {
 }
 
 void QtSurface::flushLines() const {
+  if (!traits_.empty()) {
+    traceTraits();
+    traits_.clear();
+  }
   if (lignes_.empty()) return;
   if (!traceDirect())
     const_cast<QPainter&>(painter_).drawLines(lignes_.data(), static_cast<int>(lignes_.size()));
@@ -99,96 +103,142 @@ void QtSurface::flushLines() const {
 }
 
 // The thin lines of a plan are most of what a redraw draws, a few pixels each: on a picture of
-// 32-bit pixels under a plain pen (opaque, copied, no scaling, at most a rectangle of clip) they
-// are written straight into the pixels, each from its first to its last pixel inclusive along its
-// major axis, as the painter draws them. Anything else is left to the painter.
-bool QtSurface::traceDirect() const {
-  if (device_ == nullptr || device_->devType() != QInternal::Image) return false;
-  auto* image = static_cast<QImage*>(device_);
-  const QImage::Format f = image->format();
-  if (f != QImage::Format_ARGB32_Premultiplied && f != QImage::Format_ARGB32 &&
-      f != QImage::Format_RGB32)
-    return false;
-  if (image->devicePixelRatio() != 1.0) return false;
+// 32-bit pixels under a plain pen (opaque, one pixel wide, copied, no scaling, at most a rectangle
+// of clip) they are written straight into the pixels, as the painter draws them. Anything else is
+// left to the painter. The picture, origin and clip are read once until anything but lines is
+// drawn (leaveLineState): a plan changes pen at each block, and reading the clip costs more than
+// the lines of a block.
+bool QtSurface::ecritureDirecte(Directe& d) const {
+  if (!directe_.lue) {
+    directe_ = Directe{};
+    directe_.lue = true;
+    directe_.possible = false;
+    if (device_ == nullptr || device_->devType() != QInternal::Image) return false;
+    auto* image = static_cast<QImage*>(device_);
+    const QImage::Format f = image->format();
+    if (f != QImage::Format_ARGB32_Premultiplied && f != QImage::Format_ARGB32 &&
+        f != QImage::Format_RGB32)
+      return false;
+    if (image->devicePixelRatio() != 1.0) return false;
+    const QTransform& t = painter_.transform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
+        t.dy() != std::floor(t.dy()))
+      return false;
+    QRect bornes = image->rect();
+    if (painter_.hasClipping()) {
+      const QRegion clip = painter_.clipRegion();
+      if (clip.rectCount() > 1) return false;
+      bornes &= clip.boundingRect().translated(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    }
+    directe_.dx = static_cast<int>(t.dx());
+    directe_.dy = static_cast<int>(t.dy());
+    // The painter's own buffer: bits() would detach a shared picture from it.
+    directe_.bits = const_cast<uchar*>(image->constBits());
+    directe_.pas = image->bytesPerLine();
+    directe_.gauche = bornes.left(), directe_.droite = bornes.right();
+    directe_.haut = bornes.top(), directe_.bas = bornes.bottom();
+    directe_.largeur = image->width(), directe_.hauteur = image->height();
+    directe_.possible = true;
+  }
+  if (!directe_.possible) return false;
   const QPen& pen = painter_.pen();
-  if (pen.style() != Qt::SolidLine || pen.widthF() > 1.0 || pen.brush().style() != Qt::SolidPattern ||
-      pen.color().alpha() != 255)
+  if (pen.style() != Qt::SolidLine || pen.widthF() != 1.0 ||
+      pen.brush().style() != Qt::SolidPattern || pen.color().alpha() != 255)
     return false;
   if (painter_.compositionMode() != QPainter::CompositionMode_SourceOver ||
       painter_.opacity() != 1.0 || painter_.testRenderHint(QPainter::Antialiasing))
     return false;
-  const QTransform& t = painter_.transform();
-  if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
-      t.dy() != std::floor(t.dy()))
+  d = directe_;
+  d.encre = pen.color().rgba();
+  d.carre = pen.capStyle() != Qt::FlatCap;
+  return true;
+}
+
+// The painter's aliased one-pixel line between whole pixels (already moved by the origin): ends in
+// 26.6 fixed point, the minor coordinate stepped in 16.16 from the middle of the first pixel, the
+// same pixels whichever way the line runs. With square caps (the port's pen) the line is half a
+// pixel longer at each end and holds both end pixels; with flat caps (the context's pen) it stops
+// short of the last pixel along its major axis. A line with an end out of the picture is cut by the painter,
+// which moves its first pixel: false, nothing drawn.
+bool QtSurface::traceLigneDirecte(const Directe& d, int x0, int y0, int x1, int y1) const {
+  const bool carre = d.carre;
+  if (x0 < 0 || y0 < 0 || x1 < 0 || y1 < 0 || x0 >= d.largeur || x1 >= d.largeur ||
+      y0 >= d.hauteur || y1 >= d.hauteur)
     return false;
-  QRect bornes = image->rect();
-  if (painter_.hasClipping()) {
-    const QRegion clip = painter_.clipRegion();
-    if (clip.rectCount() > 1) return false;
-    bornes &= clip.boundingRect().translated(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
-  }
-  const int dx = static_cast<int>(t.dx()), dy = static_cast<int>(t.dy());
-  const QRgb encre = pen.color().rgba();
-  // The painter's own buffer: bits() would detach a shared picture from it.
-  uchar* const bits = const_cast<uchar*>(image->constBits());
-  const qsizetype pas = image->bytesPerLine();
-  const int gauche = bornes.left(), droite = bornes.right(), haut = bornes.top(),
-            bas = bornes.bottom();
   // A line whose ends lie within the bounds keeps all its pixels within them.
-  bool verifier = true;
+  const bool verifier = !(x0 >= d.gauche && x0 <= d.droite && y0 >= d.haut && y0 <= d.bas &&
+                          x1 >= d.gauche && x1 <= d.droite && y1 >= d.haut && y1 <= d.bas);
   const auto poser = [&](int x, int y) {
-    if (!verifier || (x >= gauche && x <= droite && y >= haut && y <= bas))
-      reinterpret_cast<QRgb*>(bits + y * pas)[x] = encre;
+    if (!verifier || (x >= d.gauche && x <= d.droite && y >= d.haut && y <= d.bas))
+      reinterpret_cast<QRgb*>(d.bits + y * d.pas)[x] = d.encre;
   };
-  // The painter's aliased one-pixel line: ends in 26.6 fixed point, a square cap of half a pixel at
-  // each end, the minor coordinate stepped in 16.16 from the middle of the first pixel; the same
-  // pixels whichever way the line runs.
   const auto division = [](int64_t a, int64_t b) { return static_cast<int>(a * 65536 / b); };
-  // A line running out of the picture is cut by the painter, which moves its first pixel: such lines
-  // (all of one colour, like the others of the run) are left to it.
-  const int largeur = image->width(), hauteur = image->height();
-  std::vector<QLine> dehors;
-  for (const QLine& l : lignes_) {
-    int x0 = l.x1() + dx, y0 = l.y1() + dy, x1 = l.x2() + dx, y1 = l.y2() + dy;
-    if (x0 < 0 || y0 < 0 || x1 < 0 || y1 < 0 || x0 >= largeur || x1 >= largeur || y0 >= hauteur ||
-        y1 >= hauteur) {
-      dehors.push_back(l);
-      continue;
-    }
-    verifier = !(x0 >= gauche && x0 <= droite && y0 >= haut && y0 <= bas && x1 >= gauche &&
-                 x1 <= droite && y1 >= haut && y1 <= bas);
-    if (x0 == x1 && y0 == y1) {
-      poser(x0, y0);
-      continue;
-    }
-    if (std::abs(x1 - x0) >= std::abs(y1 - y0)) {
-      if (x0 > x1) {
-        std::swap(x0, x1);
-        std::swap(y0, y1);
-      }
-      const int pas16 = division(int64_t{y1 - y0} * 64, int64_t{x1 - x0} * 64);
-      int y = y0 * 65536 - (pas16 >> 1);
-      y += static_cast<int>((int64_t{32 + (pas16 > 0 ? 32 : 0)} * pas16) >> 6);
-      for (int x = x0; x <= x1; ++x, y += pas16) poser(x, y >> 16);
-    } else {
-      if (y0 > y1) {
-        std::swap(x0, x1);
-        std::swap(y0, y1);
-      }
-      const int pas16 = division(int64_t{x1 - x0} * 64, int64_t{y1 - y0} * 64);
-      int x = x0 * 65536 - (pas16 >> 1);
-      x += static_cast<int>((int64_t{32 + (pas16 > 0 ? 32 : 0)} * pas16) >> 6);
-      for (int y = y0; y <= y1; ++y, x += pas16) poser(x >> 16, y);
-    }
+  const int bout = carre ? 1 : 0;
+  if (x0 == x1 && y0 == y1) {
+    poser(x0, y0);
+    return true;
   }
+  if (std::abs(x1 - x0) >= std::abs(y1 - y0)) {
+    if (x0 > x1) {
+      std::swap(x0, x1);
+      std::swap(y0, y1);
+    }
+    const int pas16 = division(int64_t{y1 - y0} * 64, int64_t{x1 - x0} * 64);
+    int y = y0 * 65536 - (carre ? pas16 >> 1 : 0);
+    y += static_cast<int>((int64_t{(carre ? 32 : 0) + (pas16 > 0 ? 32 : 0)} * pas16) >> 6);
+    for (int x = x0; x < x1 + bout; ++x, y += pas16) poser(x, y >> 16);
+  } else {
+    if (y0 > y1) {
+      std::swap(x0, x1);
+      std::swap(y0, y1);
+    }
+    const int pas16 = division(int64_t{x1 - x0} * 64, int64_t{y1 - y0} * 64);
+    int x = x0 * 65536 - (carre ? pas16 >> 1 : 0);
+    x += static_cast<int>((int64_t{(carre ? 32 : 0) + (pas16 > 0 ? 32 : 0)} * pas16) >> 6);
+    for (int y = y0; y < y1 + bout; ++y, x += pas16) poser(x >> 16, y);
+  }
+  return true;
+}
+
+// The port's run: its lines have square caps, so that a batch drawn by the painter has the pixels
+// of each line drawn alone; lines running out of the picture (all of one colour, like the others
+// of the run) are left to it.
+bool QtSurface::traceDirect() const {
+  Directe d;
+  if (!ecritureDirecte(d)) return false;
+  std::vector<QLine> dehors;
+  for (const QLine& l : lignes_)
+    if (!traceLigneDirecte(d, l.x1() + d.dx, l.y1() + d.dy, l.x2() + d.dx, l.y2() + d.dy))
+      dehors.push_back(l);
   if (!dehors.empty())
     const_cast<QPainter&>(painter_).drawLines(dehors.data(), static_cast<int>(dehors.size()));
   return true;
 }
 
+// The context's lines have flat caps: the painter's line drawer, given several lines in one call,
+// lengthens a line that turns back on the one before by half a pixel. Each line the pixels do not
+// take is drawn by a call of its own: whole-pixel ends within the picture are written straight
+// into it when the pen allows, anything else is left to the painter.
+void QtSurface::traceTraits() const {
+  Directe d;
+  const bool direct = ecritureDirecte(d);
+  auto& painter = const_cast<QPainter&>(painter_);
+  for (const QLineF& l : traits_) {
+    if (direct && l.p1() != l.p2() && l.x1() == std::floor(l.x1()) &&
+        l.y1() == std::floor(l.y1()) && l.x2() == std::floor(l.x2()) &&
+        l.y2() == std::floor(l.y2()) && std::fabs(l.x1()) < 1e6 && std::fabs(l.y1()) < 1e6 &&
+        std::fabs(l.x2()) < 1e6 && std::fabs(l.y2()) < 1e6 &&
+        traceLigneDirecte(d, static_cast<int>(l.x1()) + d.dx, static_cast<int>(l.y1()) + d.dy,
+                          static_cast<int>(l.x2()) + d.dx, static_cast<int>(l.y2()) + d.dy))
+      continue;
+    painter.drawLine(l);
+  }
+}
+
 void QtSurface::leaveLineState() {
-  if (!ligne_.active) return;
   flushLines();
+  directe_.lue = false;
+  if (!ligne_.active) return;
   ligne_.active = false;
   painter_.restore();
 }
@@ -214,6 +264,7 @@ void QtSurface::lineTo(int32_t h, int32_t v) {
     // Thin lines share one saved painter state until something else is drawn; within it, a new
     // colour or mode only changes the pen, once the lines drawn so far are out.
     if (!ligne_.active) {
+      flushLines();  // the context's lines, under their own pen
       painter_.save();
       usePortMode(fore_);
       ligne_ = {true, foreCle_, backCle_, mode_};
@@ -392,18 +443,60 @@ std::vector<uint8_t> QtSurface::grabJpeg(const LongRect& from, int32_t width, in
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
+namespace {
+// Coordinates the painter's path takes (it leaves out a point with any other).
+bool Valide(double x, double y) {
+  return std::isfinite(x) && std::isfinite(y) && std::fabs(x) < 1e128 && std::fabs(y) < 1e128;
+}
+}  // namespace
+
+// The path's points kept so far go into path_, as they would have gone in one by one.
+void QtSurface::enChemin() {
+  if (simple_ < 0) return;
+  path_.clear();
+  if (simple_ >= 1) path_.moveTo(points_[0]);
+  if (simple_ == 2) path_.lineTo(points_[1]);
+  simple_ = -1;
+}
+
+// A move after a move takes its place, as in the painter's path; a line to where the path stands
+// adds nothing.
+void QtSurface::moveToPoint(double x, double y) {
+  if (simple_ >= 0 && simple_ < 2 && Valide(x, y)) {
+    points_[0] = QPointF(x, y);
+    simple_ = 1;
+    return;
+  }
+  enChemin();
+  path_.moveTo(x, y);
+}
+
+void QtSurface::addLineToPoint(double x, double y) {
+  if (simple_ == 1 && Valide(x, y)) {
+    const QPointF p(x, y);
+    if (p == points_[0]) return;
+    points_[1] = p;
+    simple_ = 2;
+    return;
+  }
+  enChemin();
+  path_.lineTo(x, y);
+}
+
 void QtSurface::addArc(double cx, double cy, double r, double a0, double a1) {
   const QRectF box(cx - r, cy - r, 2 * r, 2 * r);
   const double start = a0 * 180.0 / M_PI;
   const double sweep = (a1 - a0) * 180.0 / M_PI;
+  enChemin();
   if (path_.elementCount() == 0) path_.arcMoveTo(box, start);
   path_.arcTo(box, start, sweep);
 }
 
 // Qt counts dash lengths in pen widths (a width below 1 counts as 1). The pen is built again only
-// after a change of width, dashes or colour; a path of one straight line is drawn as a line.
+// after a change of width, dashes or colour; a path of one straight line is drawn as a line, and
+// with a thin solid aliased pen kept to be drawn with the next ones (see traceTraits).
 void QtSurface::strokePath() {
-  leaveLineState();
+  if (ligne_.active) leaveLineState();
   if (penDirty_) {
     QPen pen(stroke_);
     pen.setWidthF(lineWidth_);
@@ -420,27 +513,48 @@ void QtSurface::strokePath() {
     strokePen_ = pen;
     penDirty_ = false;
   }
-  if (painter_.compositionMode() != QPainter::CompositionMode_SourceOver)
+  if (painter_.compositionMode() != QPainter::CompositionMode_SourceOver) {
+    flushLines();
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  }
   // Setting an equal pen still makes the paint engine rebuild its stroker: skip it.
-  if (painter_.pen() != strokePen_) painter_.setPen(strokePen_);
-  if (path_.elementCount() == 2 && path_.elementAt(1).isLineTo()) {
-    const QPainterPath::Element a = path_.elementAt(0), b = path_.elementAt(1);
-    painter_.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));
+  if (painter_.pen() != strokePen_) {
+    flushLines();
+    painter_.setPen(strokePen_);
+  }
+  QPointF a, b;
+  bool ligne = simple_ == 2;
+  if (ligne) {
+    a = points_[0], b = points_[1];
   } else {
+    enChemin();
+    ligne = path_.elementCount() == 2 && path_.elementAt(1).isLineTo();
+    if (ligne) a = path_.elementAt(0), b = path_.elementAt(1);
+  }
+  if (ligne) {
+    if (dash_.empty() && lineWidth_ <= 1.0 && !painter_.testRenderHint(QPainter::Antialiasing)) {
+      traits_.emplace_back(a, b);
+      if (traits_.size() >= kLignesMax) flushLines();
+    } else {
+      flushLines();
+      painter_.drawLine(a, b);
+    }
+  } else {
+    flushLines();
     painter_.setBrush(Qt::NoBrush);
     painter_.drawPath(path_);
   }
-  path_.clear();
+  simple_ = 0;
 }
 
 void QtSurface::fillPath() {
   leaveLineState();
+  enChemin();
   painter_.save();
   painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter_.fillPath(path_, fill_);
   painter_.restore();
-  path_.clear();
+  simple_ = 0;
 }
 
 void QtSurface::setLineDash(double phase, const std::vector<double>& lengths) {

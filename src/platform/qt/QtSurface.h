@@ -79,11 +79,14 @@ class QtSurface : public gfx::Surface {
   std::vector<uint8_t> grabJpeg(const LongRect& from, int32_t width, int32_t height,
                                 int32_t quality) override;
 
-  void beginPath() override { path_.clear(); }
-  void moveToPoint(double x, double y) override { path_.moveTo(x, y); }
-  void addLineToPoint(double x, double y) override { path_.lineTo(x, y); }
+  void beginPath() override { simple_ = 0; }
+  void moveToPoint(double x, double y) override;
+  void addLineToPoint(double x, double y) override;
   void addArc(double cx, double cy, double r, double a0, double a1) override;
-  void closePath() override { path_.closeSubpath(); }
+  void closePath() override {
+    enChemin();
+    path_.closeSubpath();
+  }
   void strokePath() override;
   void fillPath() override;
   void setLineWidth(double width) override {
@@ -121,11 +124,30 @@ class QtSurface : public gfx::Surface {
   void usePortMode(const QColor& colour);
   // Puts the painter back as it was before a run of thin lines (see lineTo), once they are drawn.
   void leaveLineState();
-  // Draws the lines of the run kept so far (they are drawn together, a batch at a time).
+  // Draws the lines kept so far: the context's stroked lines, then the port's run (each is
+  // drawn together, a batch at a time).
   void flushLines() const;
+  // Where and how lines can be written straight into the picture's pixels: the picture, its
+  // bounds within the clip, the origin, the ink and the pen's ends.
+  struct Directe {
+    bool lue = false, possible = false;  // the picture, origin and clip read, and fit
+    uchar* bits = nullptr;
+    qsizetype pas = 0;
+    int largeur = 0, hauteur = 0;
+    int gauche = 0, droite = -1, haut = 0, bas = -1;
+    int dx = 0, dy = 0;
+    QRgb encre = 0;
+    bool carre = true;
+  };
+  // Whether the painter's pen and state let lines be written straight into the pixels.
+  bool ecritureDirecte(Directe& d) const;
+  // One line written into the pixels; false, with nothing written, for an end out of the picture.
+  bool traceLigneDirecte(const Directe& d, int x0, int y0, int x1, int y1) const;
   // Writes the run's lines straight into the picture's pixels when nothing but a plain pen applies;
   // false (nothing drawn) otherwise.
   bool traceDirect() const;
+  // Draws the context's kept lines, each with the pixels it has when drawn alone.
+  void traceTraits() const;
   static constexpr size_t kLignesMax = 512;
   QBrush patternBrush(const gfx::Pattern8& pattern) const;
 
@@ -140,6 +162,11 @@ class QtSurface : public gfx::Surface {
     gfx::PenMode mode = gfx::PenMode::kCopy;
   } ligne_;
   mutable std::vector<QLine> lignes_;
+  // Context paths of one straight line stroked with a thin solid pen (a plan's edges, a pixel
+  // segment each): kept and drawn together with the pen of the painter, which they share, until
+  // anything else is drawn or the pen changes. Never kept during a run of port lines.
+  mutable std::vector<QLineF> traits_;
+  mutable Directe directe_;  // what ecritureDirecte read of the picture, origin and clip
   // Port state.
   gfx::IntPoint pen_;
   gfx::IntPoint penSize_{1, 1};
@@ -152,8 +179,12 @@ class QtSurface : public gfx::Surface {
   int16_t face_ = 0;
   int16_t size_ = 12;
   gfx::TextMode textMode_ = gfx::TextMode::kOr;
-  // Context state.
+  // Context state. Most paths are one move and one straight line: such a path is kept as its two
+  // points, and goes into path_ as soon as it is anything more (enChemin).
   QPainterPath path_;
+  int8_t simple_ = 0;  // points kept: 0 none, 1 the move, 2 and the line's end; -1 all in path_
+  QPointF points_[2];
+  void enChemin();
   double lineWidth_ = 1.0;
   double dashPhase_ = 0.0;
   std::vector<double> dash_;
