@@ -7,9 +7,10 @@
 #include "perspective/ParcoursPers.h"
 
 #include <algorithm>
-#include <cstring>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -18,11 +19,15 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/ElemTypes.h"
-#include "foundation/Liste.h"
 #include "foundation/BilanPers.h"
+#include "foundation/Liste.h"
 #include "geometry/LPlan.h"
 #include "geometry/PVX.h"
 #include "geometry/XPlan.h"
@@ -285,8 +290,9 @@ bool EnPool(PersObj& o) {
   }
 }
 
-// An object moved as bytes `ecart` bytes on, its family with it: each face's record is its own
-// field again, and the objects whose records lie in a pool are noted.
+// An object copied as bytes `ecart` bytes on, its family with it, read where it was (the copy is
+// left alone but for its faces): each face's record is its own field again, and the copies whose
+// records lie in a pool are noted.
 void Deplace(PersObj& o, std::ptrdiff_t ecart, std::vector<PersObj*>& enPool) {
   const int32_t type = o.GetType();
   if (type == kTypePersGroupe) {
@@ -295,8 +301,36 @@ void Deplace(PersObj& o, std::ptrdiff_t ecart, std::vector<PersObj*>& enPool) {
     for (int32_t i = 0; i < g.GetNbElem(); ++i, m = g.GetNext(m)) Deplace(*m, ecart, enPool);
     return;
   }
-  if (type == kTypePersFac || type == kTypePersFace) static_cast<PersSur&>(o).Deplace(ecart);
-  if (EnPool(o)) enPool.push_back(&o);
+  char* const copie = reinterpret_cast<char*>(&o) + ecart;
+  if (type == kTypePersFac || type == kTypePersFace)
+    reinterpret_cast<PersSur*>(copie)->Deplace(ecart);
+  if (EnPool(o)) enPool.push_back(reinterpret_cast<PersObj*>(copie));
+}
+
+// Copies n bytes to an area's end: whole 16-byte lines go straight to memory, past the caches
+// (the run's areas are far larger than they are, and the lines are read again only by the
+// visibility pass), so that no line is read before it is written.
+void CopieLoin(char* dest, const char* source, size_t n) {
+#if defined(__SSE2__)
+  const size_t tete =
+      std::min(n, static_cast<size_t>((16 - (reinterpret_cast<uintptr_t>(dest) & 15)) & 15));
+  std::memcpy(dest, source, tete);
+  dest += tete, source += tete, n -= tete;
+  for (; n >= 64; n -= 64, dest += 64, source += 64) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 32));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 48));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dest), a);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dest + 16), b);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dest + 32), c);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dest + 48), d);
+  }
+  std::memcpy(dest, source, n);
+  _mm_sfence();
+#else
+  std::memcpy(dest, source, n);
+#endif
 }
 
 // The three areas of the arena, which grow at their ends by the chunks in the elements' order, in
@@ -350,13 +384,11 @@ class Fusion {
                               p.masques != nullptr ? p.masques->GetFirst() : nullptr,
                               p.volumes != nullptr ? p.volumes->GetFirst() : nullptr};
     for (int32_t a = 0; a < 3; ++a)
-      if (t.octets[a] > 0) std::memcpy(t.dest[a], sources[a], t.octets[a]);
+      if (t.octets[a] > 0) CopieLoin(t.dest[a], static_cast<const char*>(sources[a]), t.octets[a]);
     const std::ptrdiff_t ecart = t.dest[0] - static_cast<const char*>(sources[0]);
-    for (char* x = t.dest[0]; x < t.dest[0] + t.octets[0];) {
-      auto* o = reinterpret_cast<PersObj*>(x);
+    PersObj* o = p.objets->GetFirst();
+    for (int32_t i = 0; i < p.objets->GetNbElem(); ++i, o = p.objets->GetNext(o))
       Deplace(*o, ecart, t.enPool);
-      x += o->GetTaille();
-    }
   }
 
   // In order: the chunk's records committed, element by element, the masks' boxes noted.
@@ -380,7 +412,7 @@ class Fusion {
         if (!t.reservee) {
           char* dest = static_cast<char*>(fObjets->GetSuivant());
           if (!Place(t, *fObjets, o, 0, 274)) continue;
-          Deplace(*reinterpret_cast<PersObj*>(dest), dest - reinterpret_cast<char*>(o), t.enPool);
+          Deplace(*o, dest - reinterpret_cast<char*>(o), t.enPool);
         }
         fObjets->AjouteLeSuivant();
       }
