@@ -423,8 +423,11 @@ class Fusion {
          (fMasques != nullptr && fMasques->GetSuivant() != t.dest[1] + t.octets[1]) ||
          (fVolumes != nullptr && fVolumes->GetSuivant() != t.dest[2] + t.octets[2])))
       Bug(0, __LINE__);
-    if (t.pierre) fPrm.SetObsInStone();
+    fPierre = fPierre || t.pierre;
   }
+  // An element found the observer in its material (the context is told once the threads are
+  // done: they copy it meanwhile).
+  bool Pierre() const { return fPierre; }
 
  private:
   // The bytes of a group's members from the first.
@@ -473,6 +476,7 @@ class Fusion {
   char* fFin[3];                            // the reserved ends of the areas
   char* fPrets[3] = {nullptr, nullptr, nullptr};  // how far their pages were asked for
   bool fPlein = false;                      // room lacked: a record at a time from then on
+  bool fPierre = false;
 };
 
 // The elements from `debut` to `fin` (all of them workers' kinds) converted a chunk at a time on
@@ -610,6 +614,7 @@ bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
     for (PersObj* x : tranches[k].enPool) passe.Rapatrie(k, *x);
   passe.Libere();
   for (std::unique_ptr<Brouillon>& b : brouillons) gBrouillons.Rends(std::move(b));
+  if (fusion.Pierre()) prm.SetObsInStone();
   return fini;
 }
 
