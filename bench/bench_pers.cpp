@@ -17,6 +17,7 @@
 //   bench_pers --pieces N FILE   writes the visible pieces of grid N, one a line: the two ends'
 //                                coordinates, then the count of anomalies the run reported.
 //   bench_pers --grand N...      only the document run against the engine, for those n.
+//   bench_pers --elements N...   only the document run without its visibility pass, for those n.
 //   bench_pers --ecrire N FILE   writes the document of grid N with the program's writer.
 #include <benchmark/benchmark.h>
 
@@ -240,7 +241,7 @@ struct MesureDoc {
 
 // One run through the steps of the program's command; `fils` threads for the visibility pass. A
 // fresh arena, so that the memory the run adds is the whole of it.
-MesureDoc RunDocument(BaseDD& base, int n, int32_t fils) {
+MesureDoc RunDocument(BaseDD& base, int n, int32_t fils, bool visible = true) {
   MesureDoc d;
   gBilanPers.RAZGenerale();
   PrmPers prm = Contexte(n);
@@ -259,7 +260,7 @@ MesureDoc RunDocument(BaseDD& base, int n, int32_t fils) {
         if (etape == 2 && part == 0.0) t2 = std::chrono::steady_clock::now();
         if (etape == 3 && part == 0.0) t3 = std::chrono::steady_clock::now();
       },
-      nullptr, true);
+      nullptr, visible);
   d.total = Depuis(t0);
   d.visibilite = std::chrono::duration<double>(t3 - t2).count();
   d.memoire = Statut("VmHWM:") - avant;
@@ -340,6 +341,23 @@ void DocumentContreMoteur(const std::vector<int>& tailles) {
   }
 }
 
+// The document run without its visibility pass (the size pass and the element pass), on 1, 2
+// and 4 threads and on one per core: medians of five runs, in ms.
+void PasseElements(const std::vector<int>& tailles) {
+  std::printf("%4s %10s %10s %10s %10s\n", "n", "elem_1", "elem_2", "elem_4", "elem_N");
+  for (int n : tailles) {
+    std::unique_ptr<BaseDD> base = Document(n);
+    std::vector<MesureDoc> runs[4];
+    const int32_t fils[4] = {1, 2, 4, 0};
+    for (int k = 0; k < 5; ++k)
+      for (int f = 0; f < 4; ++f) runs[f].push_back(RunDocument(*base, n, fils[f], false));
+    std::printf("%4d", n);
+    for (int f = 0; f < 4; ++f) std::printf(" %10.1f", 1e3 * MedianeDe(runs[f], &MesureDoc::total).total);
+    std::printf("\n");
+    std::fflush(stdout);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -351,6 +369,12 @@ int main(int argc, char** argv) {
     std::vector<int> tailles;
     for (int i = 2; i < argc; ++i) tailles.push_back(std::atoi(argv[i]));
     DocumentContreMoteur(tailles);
+    return 0;
+  }
+  if (argc >= 3 && std::strcmp(argv[1], "--elements") == 0) {
+    std::vector<int> tailles;
+    for (int i = 2; i < argc; ++i) tailles.push_back(std::atoi(argv[i]));
+    PasseElements(tailles);
     return 0;
   }
   if (argc == 4 && std::strcmp(argv[1], "--pieces") == 0) {

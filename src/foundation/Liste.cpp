@@ -217,6 +217,8 @@ void CompterNbUsed(ElemListe* record, void* owner) {
 // =============================================================================================
 // Liste: making
 
+thread_local bool Liste::tPourAutre = false;
+
 Liste::Liste()
     : fNbLock(0),
       fTailleData(0),

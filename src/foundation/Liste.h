@@ -192,6 +192,19 @@ class Liste {
   virtual int16_t WriteListe(TKivFile* file, uint32_t tag);
   virtual void DoNeedDiskSpace(int32_t& size);
 
+  // For the calling thread while it lives (a worker of a perspective's element pass, while the
+  // walk holds the database): its accesses are counted by the thread it works for.
+  class PourAutre {
+   public:
+    PourAutre() : fAvant(tPourAutre) { tPourAutre = true; }
+    ~PourAutre() { tPourAutre = fAvant; }
+    PourAutre(const PourAutre&) = delete;
+    PourAutre& operator=(const PourAutre&) = delete;
+
+   private:
+    const bool fAvant;
+  };
+
   // ---- Making and filling ----
   void* GetNouveau(uint32_t n);
   // Makes room for n more bytes of records without clearing it, for a reader that builds every
@@ -283,15 +296,18 @@ class Liste {
   // Counts one more access and returns the record block's current address. While any access is
   // counted, every operation of the list that would resize, free or exchange the record block
   // refuses (or first releases the accesses, where it says so), so that no record moves under an
-  // access; an access costs no call.
+  // access; an access costs no call. A thread that works for another which holds its lists
+  // accessed throughout (a worker of a perspective's element pass, while the walk holds the
+  // database) counts none of its own: the count is not shared between threads.
   char* Verrouiller() {
-    ++fNbLock;
+    if (!tPourAutre) ++fNbLock;
     return fBloc.GetAddress();
   }
 
  private:
   Table fIndex;
   TMemo fBloc;
+  static thread_local bool tPourAutre;
   int32_t fNbLock;
   uint32_t fTailleData;
   uint32_t fType;

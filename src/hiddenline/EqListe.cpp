@@ -27,7 +27,7 @@
 #include "hiddenline/PersObj.h"
 #include "hiddenline/ServicesPers.h"
 
-EqListe* EqPers::fAuxil = nullptr;
+thread_local EqListe* EqPers::fAuxil = nullptr;
 thread_local uint64_t EqPers::fNbTestRapide = 0;
 thread_local uint64_t EqPers::fNbCoupe = 0;
 

@@ -31,8 +31,9 @@ class PersObj;
 
 class EqPers : public PersElem {
  public:
-  // The auxiliary list of the work buffer, a stack of temporary sub-lists.
-  static EqListe* fAuxil;
+  // The auxiliary list of the work buffer, a stack of temporary sub-lists; each thread has its
+  // own (none on a thread that was given none).
+  static thread_local EqListe* fAuxil;
   static void InitAuxil(void* buffer, uint32_t octets);
   // Counts of the visibility work since RAZCompteurs, for measurements: quick tests (a list's
   // global entry asked about an object before its members) and exact cuts (an object cut by a

@@ -100,6 +100,41 @@ struct PasseVisible::Pools {
   TabFacM* fac = nullptr;
 };
 
+namespace {
+
+// The threads' pools, kept from pass to pass: their pages are the process's already, and a pass
+// asks for them again at every run.
+class ReservePools {
+ public:
+  std::unique_ptr<PasseVisible::Pools> Prends() {
+    {
+      std::lock_guard<std::mutex> v(fVerrou);
+      if (!fLibres.empty()) {
+        std::unique_ptr<PasseVisible::Pools> p = std::move(fLibres.back());
+        fLibres.pop_back();
+        return p;
+      }
+    }
+    return std::make_unique<PasseVisible::Pools>();
+  }
+  void Rends(std::unique_ptr<PasseVisible::Pools> p) {
+    std::lock_guard<std::mutex> v(fVerrou);
+    if (fLibres.size() < 2 * static_cast<size_t>(std::max(1u, std::thread::hardware_concurrency())))
+      fLibres.push_back(std::move(p));
+  }
+
+ private:
+  std::mutex fVerrou;
+  std::vector<std::unique_ptr<PasseVisible::Pools>> fLibres;
+};
+
+ReservePools& Reserve() {
+  static ReservePools r;
+  return r;
+}
+
+}  // namespace
+
 PasseVisible::PasseVisible() = default;
 PasseVisible::~PasseVisible() { Libere(); }
 
@@ -108,8 +143,7 @@ bool PasseVisible::Execute(size_t n, size_t tranche, const Travail& travail) {
   const size_t nbTranches = tranche == 0 ? 0 : (n + tranche - 1) / tranche;
   const int32_t fils = NbFils(fFils, nbTranches);
   fFilsUtilises.assign(static_cast<size_t>(fils), Fil{});
-  fPools.clear();
-  for (int32_t f = 0; f < fils; ++f) fPools.push_back(std::make_unique<Pools>());
+  for (int32_t f = 0; f < fils; ++f) fPools.push_back(Reserve().Prends());
   fQui.assign(nbTranches, -1);
   std::atomic<size_t> suivante{0}, faites{0};
   std::atomic<bool> arrete{false};
@@ -188,6 +222,7 @@ void PasseVisible::Libere() {
     if (p->fac != nullptr) p->fac->LibereCroissance();
     p->seg = nullptr;
     p->fac = nullptr;
+    Reserve().Rends(std::move(p));
   }
   fPools.clear();
   fQui.clear();

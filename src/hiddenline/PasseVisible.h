@@ -71,8 +71,10 @@ class PasseVisible {
   uint64_t GetCoupes() const;
   double GetCpu() const;
 
- private:
+  // A thread's segment and face pools.
   struct Pools;
+
+ private:
   int32_t fFils = 0;
   std::function<void(double)> fSuivi;
   std::vector<std::unique_ptr<Pools>> fPools;  // one per thread

@@ -52,6 +52,10 @@ class PersSur : public PersObj {
   void CacherPetiteFacette() { fCoupure->CacherPetiteFacette(); }
   void Simplifier() { fCoupure->Simplifier(); }
   CoupFac& GetCoupure() { return *fCoupure; }
+  // The face was moved as bytes, `ecart` bytes on: its record is its own field again.
+  void Deplace(std::ptrdiff_t ecart) {
+    fCoupure = reinterpret_cast<CoupFac*>(reinterpret_cast<char*>(fCoupure) + ecart);
+  }
   const XPoint3& GetCoin(int32_t i) const { return fCoin[i & 3]; }
 
   // ---- grid ----

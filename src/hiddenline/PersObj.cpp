@@ -14,7 +14,7 @@ namespace {
 const char kFichier[] = "Source/S2/Pers/S/PersObj";
 }
 
-PersGroupe* PersObj::fAuxil = nullptr;
+thread_local PersGroupe* PersObj::fAuxil = nullptr;
 
 void PersObj::InitAuxil(void* buffer, uint32_t octets) {
   fAuxil = new (buffer) PersGroupe;

@@ -35,8 +35,9 @@ enum TypePersObj : int32_t {
 
 class PersObj : public PersElem {
  public:
-  // The auxiliary output group of the work buffer.
-  static PersGroupe* fAuxil;
+  // The auxiliary output group of the work buffer; each thread has its own (none on a thread that
+  // was given none).
+  static thread_local PersGroupe* fAuxil;
   static void InitAuxil(void* buffer, uint32_t octets);
 
   static uint32_t EvalueTaille() { return sizeof(PersObj); }

@@ -23,7 +23,7 @@ void Ecarter(XPlan& q, bool interieur, bool exterieur) {
 
 }  // namespace
 
-VolGroupe* VolPers::fAuxil = nullptr;
+thread_local VolGroupe* VolPers::fAuxil = nullptr;
 
 void VolPers::InitAuxil(void* buffer, uint32_t octets) {
   fAuxil = new (buffer) VolGroupe;
@@ -39,7 +39,9 @@ struct Retenue {
   const void* clip = nullptr;
   VolPers* volume = nullptr;
   int32_t fois = 0;
-} gRetenue;
+};
+// Each thread of an element pass walks its own elements.
+thread_local Retenue gRetenue;
 
 }  // namespace
 

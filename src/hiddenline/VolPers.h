@@ -26,8 +26,9 @@ class VolGroupe;
 
 class VolPers : public PersElem {
  public:
-  // The scratch group of the work buffer, empty between two uses.
-  static VolGroupe* fAuxil;
+  // The scratch group of the work buffer, empty between two uses; each thread has its own (none
+  // on a thread that was given none).
+  static thread_local VolGroupe* fAuxil;
   static void InitAuxil(void* buffer, uint32_t octets);
 
   // The volume the walk's element has just committed in its volumes pass, whole (every part

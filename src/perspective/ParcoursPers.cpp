@@ -7,24 +7,42 @@
 #include "perspective/ParcoursPers.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <thread>
+#include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "database/ElemTypes.h"
 #include "foundation/BilanPers.h"
+#include "foundation/Liste.h"
 #include "geometry/LPlan.h"
 #include "geometry/PVX.h"
 #include "geometry/XPlan.h"
 #include "hiddenline/Attribut.h"
 #include "hiddenline/BufPers.h"
 #include "hiddenline/EqListe.h"
+#include "hiddenline/PasseVisible.h"
+#include "hiddenline/PersCer.h"
+#include "hiddenline/PersFac.h"
 #include "hiddenline/PersGroupe.h"
 #include "hiddenline/VolPers.h"
 #include "hiddenline/ServicesPers.h"
 #include "hiddenline/TableM.h"
 #include "perspective/ActionBDD.h"
+#include "platform/PrepareMemory.h"
 
 namespace {
 
@@ -112,29 +130,547 @@ void NoteBoites(PrmPers& prm, ElemBase& e, int32_t premier, int32_t premierVolum
   boites->resize(static_cast<size_t>(nb), boite);
 }
 
+// One element through the action in the context itself, its boxes noted: the pass as one
+// thread makes it, for the kinds the workers leave to the calling thread.
+void UnElement(ElemBase& e, ActionBDD& action, PrmPers& prm, Curseur& curseur) {
+  const uint32_t avant = action.GetTailleObjet();
+  const uint32_t estime = action.GetTailleObjet(e);
+  const int32_t masques = prm.GetMasque() != nullptr ? prm.GetMasque()->GetNbElem() : 0;
+  const int32_t volumes = prm.GetVolume() != nullptr ? prm.GetVolume()->GetNbElem() : 0;
+  action.ActionObj(e);
+  NoteBoites(prm, e, masques, volumes, curseur);
+  prm.OublieVolumes();
+  if (action.GetTailleObjet() > avant + estime) Bug(691, __LINE__);
+}
+
+// ---- the element pass on the context's threads ----
+
+// Elements per chunk of work, and the least run of elements worth the threads.
+constexpr size_t kTrancheElements = 16;
+constexpr size_t kRunMini = 2 * kTrancheElements;
+// A chunk's areas hold twice its elements' estimates and this much more.
+constexpr uint32_t kMargeTranche = 1u << 16;
+
+// Whether the element's conversion may run on a worker thread: a block whose family holds blocks
+// and openings only. Their conversion reads the database and writes nothing but the context's
+// areas and the thread's own scratch; other kinds are converted on the calling thread, in turn.
+bool SurFil(ElemBase& e) {
+  const uint32_t type = e.GetType();
+  if (type != kTypeBloc && type != kTypeOuverture) return false;
+  for (ElemBase* c : EnfantsDe(&e))
+    if (!SurFil(*c)) return false;
+  return true;
+}
+
+// A chunk's own areas: objects | masks | volumes, laid out as the run's arena is.
+struct Piece {
+  std::unique_ptr<uint64_t[]> zone;
+  uint32_t capacite = 0;  // bytes
+  PersGroupe* objets = nullptr;
+  EqListe* masques = nullptr;
+  VolGroupe* volumes = nullptr;
+  // Laid out for the three areas of those sizes, the block grown when it is too small (which may
+  // throw std::bad_alloc).
+  void Prepare(uint32_t o, uint32_t m, uint32_t v, bool avecMasques, bool avecVolumes) {
+    const uint32_t total = o + m + v;
+    if (zone == nullptr || capacite < total) {
+      zone.reset();
+      capacite = 0;
+      zone.reset(new uint64_t[total / 8 + 1]);
+      capacite = total;
+    }
+    char* p = reinterpret_cast<char*>(zone.get());
+    objets = new (p) PersGroupe;
+    objets->Init(o);
+    masques = nullptr;
+    volumes = nullptr;
+    if (avecMasques) {
+      masques = new (p + o) EqListe;
+      masques->Init(m, kCodeCA);
+      masques->AjouteFixe(kCodePA);
+      masques->SetVue(kCodeCA);
+    }
+    if (avecVolumes) {
+      volumes = new (p + o + m) VolGroupe;
+      volumes->Init(v);
+    }
+  }
+};
+
+// Records kept from run to run, their pages the process's already: a run asks for them again
+// and touches them at once, and fresh pages are dear. A few per thread are in use at once.
+template <class T>
+class Reserve {
+ public:
+  std::unique_ptr<T> Prends() {
+    {
+      std::lock_guard<std::mutex> v(fVerrou);
+      if (!fLibres.empty()) {
+        std::unique_ptr<T> p = std::move(fLibres.back());
+        fLibres.pop_back();
+        return p;
+      }
+    }
+    return std::make_unique<T>();
+  }
+  void Rends(std::unique_ptr<T> p) {
+    std::lock_guard<std::mutex> v(fVerrou);
+    if (p != nullptr && fLibres.size() < kGardes) fLibres.push_back(std::move(p));
+  }
+
+ private:
+  static constexpr size_t kGardes = 64;
+  std::mutex fVerrou;
+  std::vector<std::unique_ptr<T>> fLibres;
+};
+
+// What each element of a chunk added, in its order.
+struct Part {
+  int32_t objets = 0, masques = 0, volumes = 0;
+  Envelope boite;  // of what its masks stand for
+};
+
+struct Tranche {
+  std::unique_ptr<Piece> piece;
+  std::vector<Part> parts;
+  bool pierre = false;  // an element found the observer in its material
+  // The objects of the arena whose records lie in the building thread's pools.
+  std::vector<PersObj*> enPool;
+  // A record that its area would refuse (then a record at a time); the room reserved for it, and
+  // where in each area (objects, masks, volumes) and how many bytes.
+  bool lent = false;
+  bool reservee = false;
+  char* dest[3] = {nullptr, nullptr, nullptr};
+  uint32_t octets[3] = {0, 0, 0};
+  // The pages its copier asks for first.
+  std::pair<char*, char*> pages[3];
+};
+
+// The thread's scratch records of the work buffer, its own while it converts a chunk.
+struct Brouillon {
+  const DecoupageBufPers d = DecoupeBufPers(kTailleBufPers);
+  const std::unique_ptr<uint64_t[]> zone{new uint64_t[(d.fMasque + d.fObjet + d.fVolume) / 8 + 1]};
+};
+
+Reserve<Piece> gPieces;
+Reserve<Brouillon> gBrouillons;
+
+// The thread's scratch records are those of the draft while the thread converts a chunk; its own
+// come back after.
+class Prise {
+ public:
+  explicit Prise(Brouillon& b)
+      : fMasque(EqPers::fAuxil), fObjet(PersObj::fAuxil), fVolume(VolPers::fAuxil) {
+    char* p = reinterpret_cast<char*>(b.zone.get());
+    EqPers::InitAuxil(p, b.d.fMasque);
+    PersObj::InitAuxil(p + b.d.fMasque, b.d.fObjet);
+    VolPers::InitAuxil(p + b.d.fMasque + b.d.fObjet, b.d.fVolume);
+  }
+  ~Prise() {
+    EqPers::fAuxil = fMasque;
+    PersObj::fAuxil = fObjet;
+    VolPers::fAuxil = fVolume;
+  }
+  Prise(const Prise&) = delete;
+  Prise& operator=(const Prise&) = delete;
+
+ private:
+  EqListe* const fMasque;
+  PersGroupe* const fObjet;
+  VolGroupe* const fVolume;
+};
+
+// Whether the object's record lies in a pool element.
+bool EnPool(PersObj& o) {
+  switch (o.GetType()) {
+    case kTypePersSeg: return static_cast<PersSeg&>(o).GetCoupe().GetIndexSurplu() >= 0;
+    case kTypePersCer: return static_cast<PersCer&>(o).GetCoupe().GetIndexSurplu() >= 0;
+    case kTypePersFac:
+    case kTypePersFace: return static_cast<PersSur&>(o).GetCoupure().GetIndexSurplu() >= 0;
+    default: return false;
+  }
+}
+
+// An object copied as bytes `ecart` bytes on, its family with it, read where it was (the copy is
+// left alone but for its faces): each face's record is its own field again, and the copies whose
+// records lie in a pool are noted.
+void Deplace(PersObj& o, std::ptrdiff_t ecart, std::vector<PersObj*>& enPool) {
+  const int32_t type = o.GetType();
+  if (type == kTypePersGroupe) {
+    auto& g = static_cast<PersGroupe&>(o);
+    PersObj* m = g.GetFirst();
+    for (int32_t i = 0; i < g.GetNbElem(); ++i, m = g.GetNext(m)) Deplace(*m, ecart, enPool);
+    return;
+  }
+  char* const copie = reinterpret_cast<char*>(&o) + ecart;
+  if (type == kTypePersFac || type == kTypePersFace)
+    reinterpret_cast<PersSur*>(copie)->Deplace(ecart);
+  if (EnPool(o)) enPool.push_back(reinterpret_cast<PersObj*>(copie));
+}
+
+// Copies n bytes to an area's end: whole 16-byte lines go straight to memory, past the caches
+// (the run's areas are far larger than they are, and the lines are read again only by the
+// visibility pass), so that no line is read before it is written.
+void CopieLoin(char* dest, const char* source, size_t n) {
+#if defined(__SSE2__)
+  const size_t tete =
+      std::min(n, static_cast<size_t>((16 - (reinterpret_cast<uintptr_t>(dest) & 15)) & 15));
+  std::memcpy(dest, source, tete);
+  dest += tete, source += tete, n -= tete;
+  for (; n >= 64; n -= 64, dest += 64, source += 64) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 32));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 48));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dest), a);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dest + 16), b);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dest + 32), c);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dest + 48), d);
+  }
+  std::memcpy(dest, source, n);
+  _mm_sfence();
+#else
+  std::memcpy(dest, source, n);
+#endif
+}
+
+// The three areas of the arena, which grow at their ends by the chunks in the elements' order, in
+// three steps: a chunk's room is reserved at the areas' ends (in order), its records copied there
+// (by any thread, at the same time as others), then committed one by one (in order) as the
+// element's action would have committed them. A chunk that finds no room, and every chunk after
+// it, is copied and committed a record at a time, each refused record reported. The areas' pages
+// are asked for ahead of the copies, several megabytes at a time.
+class Fusion {
+ public:
+  explicit Fusion(PrmPers& prm)
+      : fPrm(prm),
+        fObjets(prm.GetObjet()),
+        fMasques(prm.GetMasque()),
+        fVolumes(prm.GardeVolumes() ? prm.GetVolume() : nullptr) {
+    fFin[0] = static_cast<char*>(fObjets->GetSuivant());
+    fFin[1] = fMasques != nullptr ? static_cast<char*>(fMasques->GetSuivant()) : nullptr;
+    fFin[2] = fVolumes != nullptr ? static_cast<char*>(fVolumes->GetSuivant()) : nullptr;
+  }
+
+  // In order: the chunk's room at the areas' ends, unless room lacks or lacked before.
+  void Reserve(Tranche& t) {
+    Piece& p = *t.piece;
+    t.octets[0] = p.objets->GetNbElem() == 0 ? 0 : Octets(*p.objets, p.objets->GetFirst());
+    t.octets[1] = p.masques == nullptr || p.masques->GetNbElem() < 2
+                      ? 0
+                      : Octets(*p.masques, p.masques->GetFirst());
+    t.octets[2] =
+        p.volumes == nullptr || fVolumes == nullptr ? 0 : Octets(*p.volumes, p.volumes->GetFirst());
+    char* limites[3] = {Limite(fObjets), Limite(fMasques), Limite(fVolumes)};
+    for (int32_t a = 0; a < 3 && !fPlein; ++a)
+      if (t.octets[a] > 0 && limites[a] - fFin[a] < static_cast<std::ptrdiff_t>(t.octets[a]))
+        fPlein = true;
+    if (fPlein || t.lent) {
+      fPlein = true;
+      return;
+    }
+    for (int32_t a = 0; a < 3; ++a) {
+      t.dest[a] = fFin[a];
+      if (t.octets[a] == 0) continue;
+      fFin[a] += t.octets[a];
+      t.pages[a] = Pages(fPrets[a], t.dest[a], t.octets[a], limites[a]);
+    }
+    t.reservee = true;
+  }
+
+  // Any thread: the records of a chunk with its room, copied there; each face's record is its own
+  // field again, and the objects whose records lie in a pool are noted.
+  void Copie(Tranche& t) {
+    if (!t.reservee) return;
+    for (const auto& [debut, fin] : t.pages)
+      if (fin > debut) platform::prepareForWriting(debut, fin - debut);
+    Piece& p = *t.piece;
+    const void* sources[3] = {p.objets->GetFirst(),
+                              p.masques != nullptr ? p.masques->GetFirst() : nullptr,
+                              p.volumes != nullptr ? p.volumes->GetFirst() : nullptr};
+    for (int32_t a = 0; a < 3; ++a)
+      if (t.octets[a] > 0) CopieLoin(t.dest[a], static_cast<const char*>(sources[a]), t.octets[a]);
+    const std::ptrdiff_t ecart = t.dest[0] - static_cast<const char*>(sources[0]);
+    PersObj* o = p.objets->GetFirst();
+    for (int32_t i = 0; i < p.objets->GetNbElem(); ++i, o = p.objets->GetNext(o))
+      Deplace(*o, ecart, t.enPool);
+  }
+
+  // In order: the chunk's records committed, element by element, the masks' boxes noted.
+  void Engage(Tranche& t) {
+    Piece& p = *t.piece;
+    PersObj* o = p.objets->GetFirst();
+    EqPers* m = p.masques != nullptr ? p.masques->GetFirst() : nullptr;
+    VolPers* v = p.volumes != nullptr ? p.volumes->GetFirst() : nullptr;
+    std::vector<Envelope>* boites = fPrm.GetBoitesMasque();
+    for (const Part& part : t.parts) {
+      for (int32_t k = 0; k < part.volumes; ++k, v = p.volumes->GetNext(v))
+        if (fVolumes != nullptr && Place(t, *fVolumes, v, 2, 329)) fVolumes->AjouteLeSuivant();
+      const int32_t avant = fMasques != nullptr ? fMasques->GetNbElem() : 0;
+      for (int32_t k = 0; k < part.masques; ++k, m = p.masques->GetNext(m))
+        if (Place(t, *fMasques, m, 1, 19)) fMasques->AjouteLeSuivant();
+      if (boites != nullptr && fMasques != nullptr && fMasques->GetNbElem() > avant) {
+        boites->resize(static_cast<size_t>(avant), Envelope());
+        boites->resize(static_cast<size_t>(fMasques->GetNbElem()), part.boite);
+      }
+      for (int32_t k = 0; k < part.objets; ++k, o = p.objets->GetNext(o)) {
+        if (!t.reservee) {
+          char* dest = static_cast<char*>(fObjets->GetSuivant());
+          if (!Place(t, *fObjets, o, 0, 274)) continue;
+          Deplace(*o, dest - reinterpret_cast<char*>(o), t.enPool);
+        }
+        fObjets->AjouteLeSuivant();
+      }
+    }
+    // Each area ends where the chunk's room did: every record was committed where it was copied.
+    if (t.reservee &&
+        (fObjets->GetSuivant() != t.dest[0] + t.octets[0] ||
+         (fMasques != nullptr && fMasques->GetSuivant() != t.dest[1] + t.octets[1]) ||
+         (fVolumes != nullptr && fVolumes->GetSuivant() != t.dest[2] + t.octets[2])))
+      Bug(0, __LINE__);
+    fPierre = fPierre || t.pierre;
+  }
+  // An element found the observer in its material (the context is told once the threads are
+  // done: they copy it meanwhile).
+  bool Pierre() const { return fPierre; }
+
+ private:
+  // The bytes of a group's members from the first.
+  template <class Zone, class Membre>
+  static uint32_t Octets(Zone& zone, Membre* premier) {
+    return static_cast<uint32_t>(static_cast<char*>(zone.GetSuivant()) -
+                                 reinterpret_cast<char*>(premier));
+  }
+  template <class Zone>
+  static char* Limite(Zone* zone) {
+    return zone == nullptr ? nullptr : reinterpret_cast<char*>(zone) + zone->GetTailleMax();
+  }
+  // A chunk without room: the record copied at the area's end when it fits (then true), else
+  // reported.
+  template <class Zone, class Membre>
+  bool Place(Tranche& t, Zone& zone, Membre* m, int32_t a, int32_t code) {
+    if (t.reservee) return true;
+    const uint32_t n = m->GetTaille();
+    if (zone.GetTailleDispo() < n) {
+      Bug(code, __LINE__);
+      return false;
+    }
+    char* dest = static_cast<char*>(zone.GetSuivant());
+    const auto [debut, fin] = Pages(fPrets[a], dest, n, Limite(&zone));
+    if (fin > debut) platform::prepareForWriting(debut, fin - debut);
+    std::memcpy(dest, static_cast<void*>(m), n);
+    return true;
+  }
+  // The pages to ask for before the n bytes at dest, at an area's end, are written: those not
+  // asked for yet, with the next 8 MB (never past the area's limit); none when they were. The
+  // thread that copies there asks for them, outside the lock.
+  static std::pair<char*, char*> Pages(char*& pret, char* dest, uint32_t n, char* limite) {
+    constexpr std::ptrdiff_t kPas = std::ptrdiff_t{8} << 20;
+    char* const bout = dest + n;
+    if (bout <= pret) return {nullptr, nullptr};
+    char* const debut = pret != nullptr && pret > dest ? pret : dest;
+    char* const fin = limite - bout > kPas ? bout + kPas : limite;
+    pret = std::max(fin, bout);
+    return {debut, fin};
+  }
+
+  PrmPers& fPrm;
+  PersGroupe* const fObjets;
+  EqListe* const fMasques;
+  VolGroupe* const fVolumes;  // none when volumes do not outlive their element
+  char* fFin[3];                            // the reserved ends of the areas
+  char* fPrets[3] = {nullptr, nullptr, nullptr};  // how far their pages were asked for
+  bool fPlein = false;                      // room lacked: a record at a time from then on
+  bool fPierre = false;
+};
+
+// The elements from `debut` to `fin` (all of them workers' kinds) converted a chunk at a time on
+// the context's threads, each chunk into areas of its own, then appended to the run's areas in the
+// elements' order, each chunk as soon as those before it are: the areas, and the records brought
+// home from the threads' pools, are the same whatever the number of threads. False when a stop
+// was asked for (the chunks not begun are left out).
+bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
+               const ActionBDD& action, PrmPers& prm, const std::function<void(double)>& suivi) {
+  const size_t nb = (fin - debut + kTrancheElements - 1) / kTrancheElements;
+  std::vector<Tranche> tranches(nb);
+  std::vector<std::unique_ptr<Brouillon>> brouillons(static_cast<size_t>(NbFils(prm.GetFils(), nb)));
+  // Chunks holding areas: a thread waits for one to be committed before it begins another chunk
+  // beyond the limit, so that the chunks ahead of the commits stay few.
+  const size_t limite = 3 * brouillons.size();
+  size_t enVol = 0;
+  std::condition_variable engagee;
+  // Chunks built, chunks copied; the next to reserve, the next to commit.
+  std::vector<uint8_t> pret(nb, 0), copiee(nb, 0);
+  size_t reservee = 0, prochaine = 0;
+  std::mutex verrou;
+  Fusion fusion(prm);
+  const bool boites = prm.GetBoitesMasque() != nullptr;
+  const std::thread::id appelant = std::this_thread::get_id();
+
+  PasseVisible passe;
+  passe.SetFils(prm.GetFils());
+  passe.SetSuivi(suivi);
+  const bool fini = passe.Execute(nb, 1, [&](size_t k, size_t, size_t, PasseVisible::Fil& fil) {
+    std::unique_ptr<Brouillon>& b = brouillons[static_cast<size_t>(fil.numero)];
+    if (b == nullptr) b = gBrouillons.Prends();
+    const Prise prise(*b);
+    // The walk holds the database's lists for the whole pass.
+    const Liste::PourAutre pourAutre;
+    Tranche& t = tranches[k];
+    {
+      std::unique_lock<std::mutex> v(verrou);
+      while (enVol >= limite && k > prochaine && !KbArret())
+        engagee.wait_for(v, std::chrono::milliseconds(10));
+      ++enVol;
+    }
+    t.piece = gPieces.Prends();
+    const size_t premier = debut + k * kTrancheElements;
+    const size_t dernier = std::min(fin, premier + kTrancheElements);
+    // The chunk's own context and action, their areas sized from its elements' estimates.
+    PrmPers w(prm);
+    ActionBDD a(action);
+    a.Init(&w);
+    uint32_t o = 0, m = 0, vol = 0;
+    for (size_t i = premier; i < dernier; ++i) {
+      const TailleFamillePers e = a.CalculeTailleObjet(*elements[i]);
+      vol = PrmPers::Somme(vol, e.fVolume);
+      m = PrmPers::Somme(m, PrmPers::Somme(e.fMasque, e.fCoupe));
+      o = PrmPers::Somme(o, e.GetSize() - e.fVolume - e.fMasque - e.fCoupe);
+    }
+    auto place = [](uint32_t n) {
+      return (PrmPers::Somme(PrmPers::Somme(n, n), kMargeTranche) + 7u) & ~7u;
+    };
+    Piece& p = *t.piece;
+    p.Prepare(place(o), place(m), place(vol), prm.GetMasque() != nullptr,
+              prm.GetVolume() != nullptr);
+    w.SetObjet(p.objets);
+    w.SetMasque(p.masques);
+    w.SetVolume(p.volumes);
+    w.SetBoitesMasque(nullptr);
+    w.SetSuivi(nullptr);
+    w.UnSetObsInStone();
+    t.parts.assign(dernier - premier, Part());
+    VolPers* vu = nullptr;  // the last volume read for the boxes
+    int32_t nbVus = 0;
+    for (size_t i = premier; i < dernier; ++i) {
+      ElemBase& e = *elements[i];
+      Part& part = t.parts[i - premier];
+      const uint32_t avant = a.GetTailleObjet();
+      const uint32_t estime = a.GetTailleObjet(e);
+      const int32_t o0 = p.objets->GetNbElem();
+      const int32_t m0 = p.masques != nullptr ? p.masques->GetNbElem() : 0;
+      a.ActionObj(e);
+      part.objets = p.objets->GetNbElem() - o0;
+      part.masques = (p.masques != nullptr ? p.masques->GetNbElem() : 0) - m0;
+      const int32_t nbVolumes = p.volumes != nullptr ? p.volumes->GetNbElem() : 0;
+      // The box of what the element's masks stand for: its volumes and its family.
+      for (; nbVus < nbVolumes; ++nbVus) {
+        vu = vu == nullptr ? p.volumes->GetFirst() : p.volumes->GetNext(vu);
+        if (boites && part.masques > 0) {
+          const Envelope v = vu->GetVolume();
+          if (v.EstPrete()) part.boite.Ajoute(v);
+        }
+        ++part.volumes;
+      }
+      if (boites && part.masques > 0 && part.boite.EstPrete()) AjouteEncombrement(e, part.boite);
+      if (a.GetTailleObjet() > avant + estime) Bug(691, __LINE__);
+    }
+    t.pierre = w.IsObsInStone();
+    // Every record the areas will commit as it stands: none that their commits would refuse.
+    {
+      PersObj* x = p.objets->GetFirst();
+      for (int32_t i = 0; i < p.objets->GetNbElem() && !t.lent; ++i, x = p.objets->GetNext(x))
+        if (x->EstVide()) t.lent = true;
+    }
+    if (p.masques != nullptr) {
+      EqPers* x = p.masques->GetFirst();
+      for (int32_t i = 1; i < p.masques->GetNbElem() && !t.lent; ++i, x = p.masques->GetNext(x))
+        if (x->EstVide()) t.lent = true;
+    }
+    // The chunks built so far, in order: their room reserved, their records copied (here, at
+    // the same time as other threads copy theirs), then committed in order.
+    std::vector<size_t> miennes;
+    {
+      std::lock_guard<std::mutex> v(verrou);
+      pret[k] = 1;
+      for (; reservee < nb && pret[reservee] != 0; ++reservee) {
+        fusion.Reserve(tranches[reservee]);
+        miennes.push_back(reservee);
+      }
+    }
+    for (size_t r : miennes) fusion.Copie(tranches[r]);
+    {
+      std::lock_guard<std::mutex> v(verrou);
+      for (size_t r : miennes) copiee[r] = 1;
+      for (; prochaine < nb && copiee[prochaine] != 0; ++prochaine) {
+        Tranche& u = tranches[prochaine];
+        fusion.Engage(u);
+        gPieces.Rends(std::move(u.piece));
+        u.parts.clear();
+        --enVol;
+      }
+    }
+    engagee.notify_all();
+    if (suivi && std::this_thread::get_id() == appelant)
+      suivi(static_cast<double>(k + 1) / static_cast<double>(nb));
+  });
+  // The records the threads kept in their pools, home in the objects' order.
+  for (size_t k = 0; k < prochaine; ++k)
+    for (PersObj* x : tranches[k].enPool) passe.Rapatrie(k, *x);
+  passe.Libere();
+  for (std::unique_ptr<Brouillon>& b : brouillons) gBrouillons.Rends(std::move(b));
+  if (fusion.Pierre()) prm.SetObsInStone();
+  return fini;
+}
+
+// Outline: the walk takes the admitted elements in the database's order; runs of elements the
+// workers may convert go to the threads (a run long enough to be worth them), the others are
+// converted here in turn. Each element's volumes, masks (with the boxes of what they stand for)
+// and objects follow those of the element before it, whoever converted it.
 void DoPers(BaseDD& base, ActionBDD& action, PrmPers& prm) {
   action.InitGrisaille();
+  if (std::vector<Envelope>* boites = prm.GetBoitesMasque()) boites->clear();
+  std::vector<ElemBase*> elements;
+  std::vector<uint8_t> surFil;
   const uint32_t n = base.GetNbElem();
   bool arret = false;
-  if (std::vector<Envelope>* boites = prm.GetBoitesMasque()) boites->clear();
-  Curseur curseur;
-  for (uint32_t i = 1; i <= n; ++i) {
-    if (KbArret()) {
-      arret = true;
-      break;
-    }
+  for (uint32_t i = 1; i <= n && !arret; ++i) {
+    if (i % 256 == 0 && KbArret()) arret = true;
     ElemBase* e = base.GetElemBase(i);
     if (!Admis(e, prm)) continue;
-    const uint32_t avant = action.GetTailleObjet();
-    const uint32_t estime = action.GetTailleObjet(*e);
-    const int32_t masques = prm.GetMasque() != nullptr ? prm.GetMasque()->GetNbElem() : 0;
-    const int32_t volumes = prm.GetVolume() != nullptr ? prm.GetVolume()->GetNbElem() : 0;
-    action.ActionObj(*e);
-    NoteBoites(prm, *e, masques, volumes, curseur);
-    prm.OublieVolumes();
-    if (prm.GetSuivi() != nullptr && (*prm.GetSuivi()) && i % 256 == 0)
-      (*prm.GetSuivi())(static_cast<double>(i) / static_cast<double>(n));
-    if (action.GetTailleObjet() > avant + estime) Bug(691, __LINE__);
+    elements.push_back(e);
+    surFil.push_back(SurFil(*e) ? 1 : 0);
+  }
+  const size_t total = elements.size();
+  auto avance = [&](size_t faits) {
+    if (prm.GetSuivi() != nullptr && *prm.GetSuivi() && total > 0)
+      (*prm.GetSuivi())(static_cast<double>(faits) / static_cast<double>(total));
+  };
+  Curseur curseur;
+  for (size_t i = 0; i < total && !arret;) {
+    size_t j = i;
+    while (j < total && surFil[j] != 0) ++j;
+    if (j - i >= kRunMini) {
+      const size_t debut = i;
+      const double part = static_cast<double>(j - i);
+      std::function<void(double)> suivi;
+      if (prm.GetSuivi() != nullptr && *prm.GetSuivi())
+        suivi = [&, debut, part](double p) {
+          (*prm.GetSuivi())((static_cast<double>(debut) + p * part) / static_cast<double>(total));
+        };
+      arret = !Parallele(elements, i, j, action, prm, suivi);
+      i = j;
+      continue;
+    }
+    // A short run and the element that ends it, here.
+    for (const size_t fin = std::min(total, j + 1); i < fin; ++i) {
+      if (KbArret()) {
+        arret = true;
+        break;
+      }
+      UnElement(*elements[i], action, prm, curseur);
+      if ((i + 1) % 256 == 0) avance(i + 1);
+    }
   }
   action.Cliper();
   base.Unlock();
