@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
@@ -66,6 +67,63 @@ uint32_t NommerListe(BaseDD& base, GLInterface& g, int16_t i) {
 bool Racine(const ElemBase* e) {
   return e->Is(kElemAffichable) && e->GetIDPere() == 0 && e->GetIDMere() == 0 &&
          !e->Is(kElemTardif);
+}
+
+// The root elements a working-plane list holds at most: Mesa's software renderer spends tens of
+// microseconds on every list it compiles, and more the more lists there are, so the working-plane
+// drawing of a whole slice of the model goes into one list; an element that changes compiles its
+// slice again.
+constexpr size_t kRacinesParTranche = 128;
+
+void CompilerTranche(BaseDD& base, TDessin& device, ProcDessin* sink, TDessin::TrancheGreen& t) {
+  GLInterface& g = *device.GL();
+  // A new context compiles the slice under the name it had, as the elements' lists are.
+  if (t.nom == 0) t.nom = g.genLists(1);
+  g.newList(t.nom, gl::kCompile);
+  auto* lot = dynamic_cast<ProcDessinGL*>(sink);
+  for (uint32_t id : t.membres) {
+    ElemBase* e = base.GetElemBase(id);
+    if (sink != nullptr) {
+      if (lot != nullptr) lot->DebutLot();
+      e->DoExplosionGreenFamille(*sink);
+      if (lot != nullptr) lot->FinLot();
+    }
+    e->FlagOFF(kElemListeGreenGL);
+  }
+  g.endList();
+}
+
+// The working-plane slices brought up to the root elements `racines` (in order): a slice is
+// compiled again when its roots changed or one of them is marked (all of them with `toutes`); the
+// last slice takes up to kRacinesParTranche roots after the previous one, and the roots beyond go
+// into new slices.
+void CompilerTranchesGreen(BaseDD& base, TDessin& device, ProcDessin* sink, bool toutes,
+                           const std::vector<uint32_t>& racines) {
+  std::vector<TDessin::TrancheGreen>& tranches = device.TranchesGreen();
+  size_t r = 0;
+  for (size_t k = 0; k < tranches.size(); ++k) {
+    TDessin::TrancheGreen& t = tranches[k];
+    const bool derniere = k + 1 == tranches.size();
+    std::vector<uint32_t> membres;
+    while (r < racines.size() &&
+           (derniere ? membres.size() < kRacinesParTranche : racines[r] <= t.fin))
+      membres.push_back(racines[r++]);
+    if (derniere && !membres.empty()) t.fin = membres.back();
+    bool perimee = toutes || membres != t.membres;
+    for (size_t i = 0; !perimee && i < membres.size(); ++i)
+      perimee = base.GetElemBase(membres[i])->Is(kElemListeGreenGL);
+    if (!perimee) continue;
+    t.membres = std::move(membres);
+    CompilerTranche(base, device, sink, t);
+  }
+  while (r < racines.size()) {
+    TDessin::TrancheGreen t;
+    while (r < racines.size() && t.membres.size() < kRacinesParTranche)
+      t.membres.push_back(racines[r++]);
+    t.fin = t.membres.back();
+    CompilerTranche(base, device, sink, t);
+    tranches.push_back(std::move(t));
+  }
 }
 
 // What the device's OpenGL sink gathered is drawn before a line of the device's own.
@@ -258,15 +316,22 @@ void ServicesRendu::CompilerListeGL(ElemBase& e, ProcDessin* sink, uint8_t green
     exploser();
     return;
   }
-  uint32_t nom = green != 0 ? e.GetIndexGreenGL() : e.GetIndexGL();
+  if (green != 0) {
+    // The working-plane drawing lives in the device's slices: the element's is compiled again
+    // with the next frame, which compiles the model list too.
+    e.FlagON(kElemListeGreenGL);
+    if (BaseDD* base = e.GetBase()) base->SetChangeGL(1);
+    return;
+  }
+  uint32_t nom = e.GetIndexGL();
   if (nom == 0) {
     nom = g->genLists(1);
-    green != 0 ? e.SetIndexGreenGL(nom) : e.SetIndexGL(nom);
+    e.SetIndexGL(nom);
   }
   g->newList(nom, gl::kCompile);
   exploser();
   g->endList();
-  e.FlagOFF(green != 0 ? kElemListeGreenGL : kElemListeGL);
+  e.FlagOFF(kElemListeGL);
 }
 
 void ServicesRendu::DetruireListeGL(uint32_t name) {
@@ -287,19 +352,15 @@ int16_t BaseDD::CreerGL(TDessin* device) {
   ProcDessin* sink = device->GetProcDessin();
   const uint32_t nb = GetNbElem();
   // The working-plane lists follow the plane: all of them are compiled again when it moved (or
-  // its colour, the mode or the database changed), else only those marked or never compiled;
-  // again only those the model list calls.
+  // its colour, the mode or the database changed), else only the slices whose roots changed or
+  // hold a marked one. Only the roots are drawn: the model list calls nothing else.
   const bool toutesGreen = !device->ListesGreenAJour(this);
+  std::vector<uint32_t> racines;
   for (uint32_t id = 1; id <= nb; ++id) {
     ElemBase* e = GetElemBase(id);
-    if (e == nullptr) continue;
-    if (!Racine(e)) {
-      // Its list stands for an earlier plane: it is compiled when the element shows.
-      if (toutesGreen && e->GetIndexGreenGL() != 0) e->FlagON(kElemListeGreenGL);
-      continue;
-    }
-    if (toutesGreen || e->GetIndexGreenGL() == 0 || e->Is(kElemListeGreenGL)) e->TraceGreenGL(sink);
+    if (e != nullptr && Racine(e)) racines.push_back(id);
   }
+  CompilerTranchesGreen(*this, *device, sink, toutesGreen, racines);
   device->NoterListesGreen(this);
   // The grid lies in the working plane: a new plane makes its list stale.
   if (device->IsNewGreen()) fListeGLPerimee[kListeTrame] = 1;
@@ -355,10 +416,8 @@ void BaseDD::CreateGL(TDessin* device, EqListe*) {
     }
     if (clip == kClipCoupe) g->disable(gl::kClipPlane0);
   }
-  for (uint32_t id = 1; id <= nb; ++id) {
-    ElemBase* e = GetElemBase(id);
-    if (e != nullptr && Racine(e) && e->GetIndexGreenGL() != 0) g->callList(e->GetIndexGreenGL());
-  }
+  for (const TDessin::TrancheGreen& t : device->TranchesGreen())
+    if (t.nom != 0 && !t.membres.empty()) g->callList(t.nom);
   Unlock();
 }
 

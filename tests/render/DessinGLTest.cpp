@@ -354,9 +354,9 @@ TEST_F(DessinGL, AFrameCompilesEachElementOnceAndReplaysTheModelList) {
   base.Trace(d, nullptr, 1);
   d->EndDrawing(&base);
   EXPECT_EQ(contexte->frames, 1);
-  // Four lists of the database, one per element, the model list; the elements' lists hold
-  // their segments, the model list calls them.
-  EXPECT_EQ(rec().count("genLists"), 4 + 2 + 1 + 2) << rec().listing();
+  // Four lists of the database, one per element, the model list, one working-plane list for
+  // both; the elements' lists hold their segments, the model list calls them.
+  EXPECT_EQ(rec().count("genLists"), 4 + 2 + 1 + 1) << rec().listing();
   EXPECT_EQ(rec().count("vertex"), 8);
   const auto appels = rec().named("callList");
   EXPECT_EQ(appels.back().args[0], base.GetListeGLBase());
@@ -380,11 +380,11 @@ TEST_F(DessinGL, AFrameCompilesEachElementOnceAndReplaysTheModelList) {
   rec().forget();
   d->SetPlanTravail(XPoint3(0, 0, 100), XVecteur3(0, 0, 1));
   Image();
+  ASSERT_EQ(d->TranchesGreen().size(), 1u);
+  EXPECT_EQ(d->TranchesGreen()[0].membres, (std::vector<uint32_t>{1u, deux}));
   int vertes = 0;
-  for (const auto& c : rec().named("newList"))
-    for (uint32_t id : {1u, deux}) vertes += c.args[0] == Boite(base, id)->GetIndexGreenGL();
-  EXPECT_EQ(vertes, 2);
-  base.Unlock();
+  for (const auto& c : rec().named("newList")) vertes += c.args[0] == d->TranchesGreen()[0].nom;
+  EXPECT_EQ(vertes, 1);
   Boite(base, deux)->FlagON(kElemListeGL);
   rec().forget();
   d->BeginDrawing(1);
@@ -394,6 +394,87 @@ TEST_F(DessinGL, AFrameCompilesEachElementOnceAndReplaysTheModelList) {
   EXPECT_EQ(rec().named("newList")[0].args[0], Boite(base, deux)->GetIndexGL());
   EXPECT_EQ(contexte->frames, 4);
   d->SetPreference(nullptr);
+}
+
+// A box whose working-plane drawing is one segment at its lower corner.
+class BoiteVerte : public ElemBoite {
+ public:
+  BoiteVerte() { SetTaille(static_cast<uint32_t>(sizeof(BoiteVerte))); }
+  int16_t DoExplosionGreen(ProcDessin& sink) const override {
+    sink.ActionPlume(0, 2, 0x00FF00, 0);
+    sink.ActionSeg(fMin, fMin + XVecteur3(1, 0, 0));
+    return 0;
+  }
+};
+
+uint32_t AjouterBoiteVerte(BaseDD& b, double x) {
+  b.Unlock();
+  auto* e = new (b.GetNouveau(sizeof(BoiteVerte))) BoiteVerte;
+  e->SetTailleMax(sizeof(BoiteVerte));
+  e->IElemBase(&b, nullptr);
+  e->fMin = XPoint3(x, 0, 0);
+  e->fMax = XPoint3(x + 1000, 1000, 1000);
+  EXPECT_EQ(b.AjouterElement(e, 0, 0), 0);
+  b.Unlock();
+  return b.GetNbElem();
+}
+
+// The working-plane drawing of a large model goes into a few lists, each for a slice of the roots
+// in order; a marked, hidden or new root compiles its slice alone again.
+TEST_F(DessinGL, WorkingPlaneListsHoldSlicesOfTheRootsAndOnlyAChangedSliceCompilesAgain) {
+  for (int i = 0; i < 300; ++i) AjouterBoiteVerte(base, 2000.0 * i);
+  Image();
+  const auto& tranches = d->TranchesGreen();
+  ASSERT_EQ(tranches.size(), 3u);
+  EXPECT_EQ(tranches[0].membres.size(), 128u);
+  EXPECT_EQ(tranches[1].membres.size(), 128u);
+  EXPECT_EQ(tranches[2].membres.size(), 44u);
+  EXPECT_EQ(tranches[1].membres.front(), 129u);
+  // Each slice holds its roots' segments in order, the model list calls the slices in order.
+  const auto deuxieme = Contenu(tranches[1].nom);
+  ASSERT_EQ(Nombre(deuxieme, "vertex"), 2 * 128);
+  for (const auto& c : deuxieme)
+    if (c.name == "vertex") {
+      EXPECT_EQ(c.args[0], 2000.0 * 128);
+      break;
+    }
+  std::vector<uint32_t> appelees;
+  for (const auto& c : Contenu(base.GetListeGLBase()))
+    for (const auto& t : tranches)
+      if (c.name == "callList" && c.args[0] == t.nom) appelees.push_back(t.nom);
+  EXPECT_EQ(appelees, (std::vector<uint32_t>{tranches[0].nom, tranches[1].nom, tranches[2].nom}));
+
+  const auto compilees = [this] {
+    std::vector<size_t> out;
+    for (const auto& c : rec().named("newList"))
+      for (size_t k = 0; k < d->TranchesGreen().size(); ++k)
+        if (c.args[0] == d->TranchesGreen()[k].nom) out.push_back(k);
+    return out;
+  };
+  // An element drawn alone (after an edit) marks its slice for the next frame.
+  rec().forget();
+  base.GetElemBase(200)->TraceGreenGL(d->GetProcDessin());
+  base.Unlock();
+  Image();
+  EXPECT_EQ(compilees(), std::vector<size_t>{1});
+  // A root hidden leaves its slice.
+  rec().forget();
+  base.GetElemBase(5)->FlagOFF(kElemAffichable);
+  base.Unlock();
+  Image();
+  EXPECT_EQ(compilees(), std::vector<size_t>{0});
+  EXPECT_EQ(tranches[0].membres.size(), 127u);
+  EXPECT_EQ(Nombre(Contenu(tranches[0].nom), "vertex"), 2 * 127);
+  // A new root joins the last slice.
+  rec().forget();
+  AjouterBoiteVerte(base, -5000.0);
+  Image();
+  EXPECT_EQ(compilees(), std::vector<size_t>{2});
+  EXPECT_EQ(tranches[2].membres.back(), 301u);
+  // Nothing changed: no slice compiles.
+  rec().forget();
+  Image();
+  EXPECT_TRUE(compilees().empty());
 }
 
 // The lists of a large model compiled before its first frame: Escape stops between elements and
