@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "database/BaseDD.h"
@@ -37,6 +38,40 @@ constexpr int16_t kMessageSansOpenGL = 700;
 constexpr int16_t kListeTrame = 0, kListeBande = 1, kListeBoite = 2;
 
 ExplosionTrameGL gExplosionTrame = nullptr;
+// The view whose context holds each database's lists (and its elements'): the last one that
+// compiled or drew them. A view forgets its databases when its context goes.
+std::unordered_map<const BaseDD*, TDessin2D*> gVuesDesListes;
+
+void NoterVue(const BaseDD& base, TDessin2D& device) { gVuesDesListes[&base] = &device; }
+
+// The slices of the model's lists. Mesa's software renderer spends tens of microseconds on every
+// list it compiles, so a run of stale roots in a row (a model opened, a mode changed) goes into
+// lists of up to kRacinesParTranche roots, which each member names as its own. A slice stands
+// while each member is a root, names it and is unmarked, and no other root lies between its
+// first and last members; otherwise it is released and its members compiled again. An element
+// compiled alone (after an edit) takes a list of its own, which releases its slice. A few roots in
+// a row keep a list each, so that a small model's edits compile one element.
+constexpr size_t kRacinesMinTranche = 16;
+
+struct TrancheModele {
+  uint32_t nom = 0;
+  std::vector<uint32_t> membres;
+};
+
+// For each view: the database its slices are of, and the slices.
+struct TranchesModele {
+  const BaseDD* base = nullptr;
+  std::vector<TrancheModele> tranches;
+};
+std::unordered_map<const TDessin2D*, TranchesModele> gTranchesModele;
+
+bool EstTranche(const TDessin2D& device, uint32_t nom) {
+  const auto it = gTranchesModele.find(&device);
+  if (it == gTranchesModele.end()) return false;
+  for (const TrancheModele& t : it->second.tranches)
+    if (t.nom == nom) return true;
+  return false;
+}
 // While the lists are compiled with their progress shown, the windows drawn meanwhile compile
 // nothing themselves.
 bool gCompilationSuivie = false;
@@ -126,6 +161,67 @@ void CompilerTranchesGreen(BaseDD& base, TDessin& device, ProcDessin* sink, bool
   }
 }
 
+// The slices that no longer stand are released; their members are left to compile.
+void DissoudreTranches(BaseDD& base, GLInterface& g, TranchesModele& vue) {
+  if (vue.base != &base) {
+    for (const TrancheModele& t : vue.tranches) g.deleteLists(t.nom, 1);
+    vue.tranches.clear();
+    vue.base = &base;
+    return;
+  }
+  auto& tranches = vue.tranches;
+  for (size_t k = tranches.size(); k-- > 0;) {
+    const TrancheModele& t = tranches[k];
+    bool tient = true;
+    size_t m = 0;
+    for (uint32_t id = t.membres.front(); tient && id <= t.membres.back(); ++id) {
+      ElemBase* e = base.GetElemBase(id);
+      const bool membre = m < t.membres.size() && t.membres[m] == id;
+      if (membre) {
+        ++m;
+        tient = e != nullptr && Racine(e) && e->GetIndexGL() == t.nom && !e->Is(kElemListeGL);
+      } else {
+        tient = e == nullptr || !Racine(e);
+      }
+    }
+    if (tient) continue;
+    g.deleteLists(t.nom, 1);
+    for (uint32_t id : t.membres)
+      if (ElemBase* e = base.GetElemBase(id); e != nullptr && e->GetIndexGL() == t.nom) {
+        e->SetIndexGL(0);
+        e->FlagON(kElemListeGL);
+      }
+    tranches.erase(tranches.begin() + static_cast<std::ptrdiff_t>(k));
+  }
+}
+
+// The stale roots `ids` (in order): one list for them all when they are many, else one each.
+void CompilerSuite(BaseDD& base, TDessin& device, ProcDessin* sink, std::vector<uint32_t>& ids) {
+  if (ids.size() < kRacinesMinTranche) {
+    for (uint32_t id : ids) base.GetElemBase(id)->TraceGL(sink);
+    ids.clear();
+    return;
+  }
+  GLInterface& g = *device.GL();
+  TrancheModele t;
+  t.nom = g.genLists(1);
+  g.newList(t.nom, gl::kCompile);
+  // Each member draws straight into the slice, as into a band list.
+  device.SetBandeGL(2);
+  for (uint32_t id : ids) {
+    ElemBase* e = base.GetElemBase(id);
+    if (e->GetIndexGL() != 0) g.deleteLists(e->GetIndexGL(), 1);
+    e->TraceGL(sink);
+    e->SetIndexGL(t.nom);
+    e->FlagOFF(kElemListeGL);
+  }
+  device.SetBandeGL(0);
+  g.endList();
+  t.membres = std::move(ids);
+  ids.clear();
+  gTranchesModele[&device].tranches.push_back(std::move(t));
+}
+
 // What the device's OpenGL sink gathered is drawn before a line of the device's own.
 void ViderLots(TDessin& device) {
   if (auto* lot = dynamic_cast<ProcDessinGL*>(device.GetProcDessin())) lot->Vider();
@@ -156,7 +252,6 @@ int16_t TDessin2D::SetupOpenGL() {
   int32_t w, h;
   GetGLWidthHeight(w, h);
   if (w <= 0 || h <= 0 || !fContexteGL->makeCurrent(w, h)) return -1;
-  platform::gfx::setCurrentGL(&fContexteGL->gl());
   // The brushes' textures, once for the context, before any list is compiled in it.
   if (fTexturesGL.empty()) fTexturesGL = CreerTexturesBrossesGL(fContexteGL->gl());
   fContexteGL->gl().viewport(0, 0, w, h);
@@ -165,7 +260,10 @@ int16_t TDessin2D::SetupOpenGL() {
 
 void TDessin2D::CleanupOpenGL() {
   if (fContexteGL == nullptr) return;
-  if (platform::gfx::currentGL() == &fContexteGL->gl()) platform::gfx::setCurrentGL(nullptr);
+  // The lists go with the context: nothing is left to release for its databases.
+  for (auto it = gVuesDesListes.begin(); it != gVuesDesListes.end();)
+    it = it->second == this ? gVuesDesListes.erase(it) : std::next(it);
+  gTranchesModele.erase(this);
   delete fContexteGL;
   fContexteGL = nullptr;
   fTexturesGL.clear();
@@ -312,7 +410,7 @@ void ServicesRendu::CompilerListeGL(ElemBase& e, ProcDessin* sink, uint8_t green
     if (lot != nullptr && !dejaEnLot) lot->FinLot();
   };
   // A tool's band is drawn straight into the band list being compiled.
-  if (device->GetBandeGL() == 1) {
+  if (device->GetBandeGL() != 0) {
     exploser();
     return;
   }
@@ -323,7 +421,15 @@ void ServicesRendu::CompilerListeGL(ElemBase& e, ProcDessin* sink, uint8_t green
     if (BaseDD* base = e.GetBase()) base->SetChangeGL(1);
     return;
   }
+  BaseDD* base = e.GetBase();
+  if (base != nullptr) NoterVue(*base, *device);
   uint32_t nom = e.GetIndexGL();
+  if (nom != 0 && EstTranche(*device, nom)) {
+    // It leaves its slice (released with the next frame's compile) for a list of its own; the
+    // model list calls that one.
+    nom = 0;
+    if (base != nullptr) base->SetChangeGL(1);
+  }
   if (nom == 0) {
     nom = g->genLists(1);
     e.SetIndexGL(nom);
@@ -334,8 +440,20 @@ void ServicesRendu::CompilerListeGL(ElemBase& e, ProcDessin* sink, uint8_t green
   e.FlagOFF(kElemListeGL);
 }
 
-void ServicesRendu::DetruireListeGL(uint32_t name) {
-  if (GLInterface* g = platform::gfx::currentGL()) g->deleteLists(name, 1);
+// The list lives in the context of the view that compiled the database's lists, which need not be
+// the one current now (another document's window may have drawn since, and its lists go by the
+// same numbers): that context is made current for the release, and the one current before comes
+// back. A database no view drew, or whose view's context went, has nothing left to release.
+void ServicesRendu::LibererListeGL(const BaseDD* base, uint32_t name) {
+  const auto it = base != nullptr ? gVuesDesListes.find(base) : gVuesDesListes.end();
+  platform::gfx::GLContext* contexte =
+      it != gVuesDesListes.end() ? it->second->ContexteGL() : nullptr;
+  // A slice is the view's: it goes when it no longer stands, or with the context.
+  if (contexte == nullptr || EstTranche(*it->second, name)) return;
+  platform::gfx::GLContext* avant = platform::gfx::currentGLContext();
+  if (avant != contexte && !contexte->use()) return;
+  contexte->gl().deleteLists(name, 1);
+  if (avant != nullptr && avant != contexte) avant->use();
 }
 
 // =============================================================================================
@@ -344,6 +462,7 @@ void ServicesRendu::DetruireListeGL(uint32_t name) {
 int16_t BaseDD::CreerGL(TDessin* device) {
   GLInterface* g = device != nullptr ? device->GL() : nullptr;
   if (g == nullptr || gCompilationSuivie) return 0;
+  NoterVue(*this, *device);
   const RGBColour fond = BColor2RGBColor(GetCouleurFondGL());
   g->clearColour(float(fond.red / 65535.0), float(fond.green / 65535.0),
                  float(fond.blue / 65535.0), 1.0f);
@@ -404,6 +523,7 @@ void BaseDD::CreateGL(TDessin* device, EqListe*) {
   g->disable(gl::kLineSmooth);
   const uint32_t nb = GetNbElem();
   if (clip != kClipSection) {
+    uint32_t derniere = 0;
     for (uint32_t id = 1; id <= nb; ++id) {
       ElemBase* e = GetElemBase(id);
       if (e == nullptr) continue;
@@ -412,7 +532,9 @@ void BaseDD::CreateGL(TDessin* device, EqListe*) {
         continue;
       }
       ++fNbTraces;
-      if (e->GetIndexGL() != 0) g->callList(e->GetIndexGL());
+      // The members of a slice follow one another: it is called once.
+      if (e->GetIndexGL() != 0 && e->GetIndexGL() != derniere) g->callList(e->GetIndexGL());
+      derniere = e->GetIndexGL();
     }
     if (clip == kClipCoupe) g->disable(gl::kClipPlane0);
   }
@@ -425,6 +547,7 @@ int16_t BaseDD::FlushGL(TDessin* device, EqListe*) {
   if (device->GetBandeGL() == 1) return 1;
   if (device->GL() == nullptr || device->SetupOpenGL() != 0) return 0;
   GLInterface* g = device->GL();
+  NoterVue(*this, *device);
   for (int16_t i = 0; i < 4; ++i) NommerListe(*this, *g, i);
   PreferenceDoc* prefs = device->GetPreference();
   int32_t w, h;
@@ -499,6 +622,7 @@ int16_t BaseDD::FlushGL(TDessin* device, EqListe*) {
 bool CompilerListesGL(BaseDD& base, TDessin& device,
                       const std::function<void(uint32_t, uint32_t)>& avancement) {
   if (device.GL() == nullptr) return true;
+  NoterVue(base, device);
   base.SetModifiedCountGL(base.ModifiedCount());
   device.SetModeListesGL(device.GetModeOpenGL());
   ProcDessin* sink = device.GetProcDessin();
@@ -510,12 +634,21 @@ bool CompilerListesGL(BaseDD& base, TDessin& device,
   const auto quart = std::chrono::milliseconds(250);
   auto dernier = std::chrono::steady_clock::now();
   bool fini = true, montre = false;
+  TranchesModele& vue = gTranchesModele[&device];
+  DissoudreTranches(base, *device.GL(), vue);
+  std::vector<uint32_t> suite;
   for (uint32_t id = 1; id <= nb; ++id) {
     // Only the lists the model list calls: a child is drawn in its family's list, and a hidden
-    // element keeps its mark until it shows.
+    // element keeps its mark until it shows. Stale roots in a row are gathered.
     ElemBase* e = base.GetElemBase(id);
-    if (e != nullptr && Racine(e) && (e->GetIndexGL() == 0 || e->Is(kElemListeGL)))
-      e->TraceGL(sink);
+    if (e != nullptr && Racine(e)) {
+      if (e->GetIndexGL() == 0 || e->Is(kElemListeGL)) {
+        suite.push_back(id);
+        if (suite.size() == kRacinesParTranche) CompilerSuite(base, device, sink, suite);
+      } else {
+        CompilerSuite(base, device, sink, suite);
+      }
+    }
     // The clock is read every 64 elements, the keys at most as often as the poll allows.
     if (!suivi || (id & 63) != 0) continue;
     if (KbArretClavier() != 0) {
@@ -529,6 +662,7 @@ bool CompilerListesGL(BaseDD& base, TDessin& device,
       avancement(id, nb);
     }
   }
+  CompilerSuite(base, device, sink, suite);
   if (!verrouillee) base.Unlock();
   if (suivi) KbArretEnd();
   gCompilationSuivie = false;
@@ -539,6 +673,7 @@ bool CompilerListesGL(BaseDD& base, TDessin& device,
 void CreerTrameGL(BaseDD& base, Trame* grid, TDessin& device) {
   GLInterface* g = device.GL();
   if (g == nullptr || base.GetListeGL(kListeTrame) == 0) return;
+  NoterVue(base, device);
   g->newList(static_cast<uint32_t>(base.GetListeGL(kListeTrame)), gl::kCompile);
   ProcDessin* sink = device.GetProcDessin();
   auto* lot = dynamic_cast<ProcDessinGL*>(sink);
@@ -564,6 +699,7 @@ void CompilerBoiteGL(BaseDD& base, TDessin& device, const XPoint3& a, const XPoi
                         {b.x, a.y, a.z}, {b.x, a.y, b.z}, {b.x, b.y, b.z}, {b.x, b.y, a.z}};
   constexpr int kAretes[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                                   {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  NoterVue(base, device);
   const uint32_t nom = NommerListe(base, *g, kListeBoite);
   g->newList(nom, gl::kCompile);
   sink->ActionPlume(0, 0, gPref != nullptr ? gPref->fCouleurBoite.GetValeur() : ColorFromClut(5), 0);
@@ -574,6 +710,7 @@ void CompilerBoiteGL(BaseDD& base, TDessin& device, const XPoint3& a, const XPoi
 bool DebutBandeGL(BaseDD& base, TDessin& device) {
   GLInterface* g = device.GL();
   if (g == nullptr || device.GetBandeGL() != 0) return false;
+  NoterVue(base, device);
   g->newList(NommerListe(base, *g, kListeBande), gl::kCompile);
   device.SetBandeGL(1);
   return true;
