@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "database/BaseDD.h"
@@ -58,17 +60,14 @@ struct TrancheModele {
   std::vector<uint32_t> membres;
 };
 
-// For each view: the database its slices are of, and the slices.
-struct TranchesModele {
-  const BaseDD* base = nullptr;
-  std::vector<TrancheModele> tranches;
-};
-std::unordered_map<const TDessin2D*, TranchesModele> gTranchesModele;
+// The slices of each database in each view's context.
+using VueEtBase = std::pair<const TDessin2D*, const BaseDD*>;
+std::map<VueEtBase, std::vector<TrancheModele>> gTranchesModele;
 
-bool EstTranche(const TDessin2D& device, uint32_t nom) {
-  const auto it = gTranchesModele.find(&device);
+bool EstTranche(const TDessin2D& device, const BaseDD* base, uint32_t nom) {
+  const auto it = gTranchesModele.find({&device, base});
   if (it == gTranchesModele.end()) return false;
-  for (const TrancheModele& t : it->second.tranches)
+  for (const TrancheModele& t : it->second)
     if (t.nom == nom) return true;
   return false;
 }
@@ -162,14 +161,7 @@ void CompilerTranchesGreen(BaseDD& base, TDessin& device, ProcDessin* sink, bool
 }
 
 // The slices that no longer stand are released; their members are left to compile.
-void DissoudreTranches(BaseDD& base, GLInterface& g, TranchesModele& vue) {
-  if (vue.base != &base) {
-    for (const TrancheModele& t : vue.tranches) g.deleteLists(t.nom, 1);
-    vue.tranches.clear();
-    vue.base = &base;
-    return;
-  }
-  auto& tranches = vue.tranches;
+void DissoudreTranches(BaseDD& base, GLInterface& g, std::vector<TrancheModele>& tranches) {
   for (size_t k = tranches.size(); k-- > 0;) {
     const TrancheModele& t = tranches[k];
     bool tient = true;
@@ -219,7 +211,7 @@ void CompilerSuite(BaseDD& base, TDessin& device, ProcDessin* sink, std::vector<
   g.endList();
   t.membres = std::move(ids);
   ids.clear();
-  gTranchesModele[&device].tranches.push_back(std::move(t));
+  gTranchesModele[{&device, &base}].push_back(std::move(t));
 }
 
 // What the device's OpenGL sink gathered is drawn before a line of the device's own.
@@ -263,7 +255,8 @@ void TDessin2D::CleanupOpenGL() {
   // The lists go with the context: nothing is left to release for its databases.
   for (auto it = gVuesDesListes.begin(); it != gVuesDesListes.end();)
     it = it->second == this ? gVuesDesListes.erase(it) : std::next(it);
-  gTranchesModele.erase(this);
+  for (auto it = gTranchesModele.begin(); it != gTranchesModele.end();)
+    it = it->first.first == this ? gTranchesModele.erase(it) : std::next(it);
   delete fContexteGL;
   fContexteGL = nullptr;
   fTexturesGL.clear();
@@ -424,7 +417,7 @@ void ServicesRendu::CompilerListeGL(ElemBase& e, ProcDessin* sink, uint8_t green
   BaseDD* base = e.GetBase();
   if (base != nullptr) NoterVue(*base, *device);
   uint32_t nom = e.GetIndexGL();
-  if (nom != 0 && EstTranche(*device, nom)) {
+  if (nom != 0 && EstTranche(*device, base, nom)) {
     // It leaves its slice (released with the next frame's compile) for a list of its own; the
     // model list calls that one.
     nom = 0;
@@ -449,7 +442,7 @@ void ServicesRendu::LibererListeGL(const BaseDD* base, uint32_t name) {
   platform::gfx::GLContext* contexte =
       it != gVuesDesListes.end() ? it->second->ContexteGL() : nullptr;
   // A slice is the view's: it goes when it no longer stands, or with the context.
-  if (contexte == nullptr || EstTranche(*it->second, name)) return;
+  if (contexte == nullptr || EstTranche(*it->second, base, name)) return;
   platform::gfx::GLContext* avant = platform::gfx::currentGLContext();
   if (avant != contexte && !contexte->use()) return;
   contexte->gl().deleteLists(name, 1);
@@ -634,8 +627,7 @@ bool CompilerListesGL(BaseDD& base, TDessin& device,
   const auto quart = std::chrono::milliseconds(250);
   auto dernier = std::chrono::steady_clock::now();
   bool fini = true, montre = false;
-  TranchesModele& vue = gTranchesModele[&device];
-  DissoudreTranches(base, *device.GL(), vue);
+  DissoudreTranches(base, *device.GL(), gTranchesModele[{&device, &base}]);
   std::vector<uint32_t> suite;
   for (uint32_t id = 1; id <= nb; ++id) {
     // Only the lists the model list calls: a child is drawn in its family's list, and a hidden
