@@ -305,9 +305,9 @@ void BaseDD::SupprimerSousListes() {
 BaseDD::~BaseDD() {
   SupprimerSousListes();
   ServicesDocument& services = ServicesDocument::Actifs();
-  if (fListeGLBase != 0) services.DetruireListeGL(static_cast<uint32_t>(fListeGLBase));
+  if (fListeGLBase != 0) services.LibererListeGL(this, static_cast<uint32_t>(fListeGLBase));
   for (int32_t name : fListeGL)
-    if (name != 0) services.DetruireListeGL(static_cast<uint32_t>(name));
+    if (name != 0) services.LibererListeGL(this, static_cast<uint32_t>(name));
   fListeGLBase = 0;
   for (auto& n : fListeGL) n = 0;
 }

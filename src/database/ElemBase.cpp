@@ -115,8 +115,8 @@ ElemBase& ElemBase::operator=(const ElemBase& other) {
 }
 
 ElemBase::~ElemBase() {
-  if (fIndexGL != 0) ServicesDocument::Actifs().DetruireListeGL(fIndexGL);
-  if (fIndexGreenGL != 0) ServicesDocument::Actifs().DetruireListeGL(fIndexGreenGL);
+  if (fIndexGL != 0) ServicesDocument::Actifs().LibererListeGL(fBase, fIndexGL);
+  if (fIndexGreenGL != 0) ServicesDocument::Actifs().LibererListeGL(fBase, fIndexGreenGL);
 }
 
 int16_t ElemBase::IElemBase(BaseDD* base, ElemParam* param) {

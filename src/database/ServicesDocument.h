@@ -51,6 +51,9 @@ class ServicesDocument : public ServicesPreferences {
   virtual bool MetriquesPolice(const char* font, int16_t size, double* ascent, double* descent);
   // Releases an OpenGL list of an element or a database; here there is none to release.
   virtual void DetruireListeGL(uint32_t name);
+  // The same for a list of the database `base` or of one of its elements, which lives in the
+  // context of the view that compiled it; here it goes to the one above.
+  virtual void LibererListeGL(const BaseDD* base, uint32_t name);
   // Compiles an element's family (or, with green, its working-plane cut) into its own OpenGL
   // list through the device's sink; nothing here.
   virtual void CompilerListeGL(ElemBase& e, ProcDessin* sink, uint8_t green);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "database/Photo.h"
 #include "geometry/PlanProj.h"
@@ -127,6 +128,16 @@ class TDessin : public TDessin2D {
   // stand for `base` as the device is now; Noter records the device as it is now.
   bool ListesGreenAJour(const BaseDD* base) const;
   void NoterListesGreen(const BaseDD* base);
+  // The working-plane lists themselves: the root elements in the order of their numbers, cut
+  // into slices of consecutive numbers, one list for each slice (TDessinGL.cpp). A slice covers
+  // the numbers after the previous slice's last up to its own `fin`; the last slice takes the
+  // numbers after it.
+  struct TrancheGreen {
+    uint32_t nom = 0;
+    uint32_t fin = 0;
+    std::vector<uint32_t> membres;
+  };
+  std::vector<TrancheGreen>& TranchesGreen() { return fListesGreen.tranches; }
 
   // ---- Camera slots (indices 0..6; any other index is refused) ----
   uint32_t GetIndexPhoto() const { return fIndexPhoto; }
@@ -274,6 +285,7 @@ class TDessin : public TDessin2D {
     uint32_t couleur = 0;
     int32_t mode = -1;
     uint32_t generation = 0;
+    std::vector<TrancheGreen> tranches;
   } fListesGreen;
   ProcDessin* fProcDessin;  // owned
   ProcDessin* fProcDessinGL[2] = {nullptr, nullptr};  // owned: lines, faces

@@ -123,6 +123,7 @@ class TDessin2D : public TDessinDevice {
   void GetGLWidthHeight(int32_t& width, int32_t& height) const;
   // The GL calls of the context; none without one.
   platform::gfx::GLInterface* GL() const;
+  platform::gfx::GLContext* ContexteGL() const { return fContexteGL; }
   // The OpenGL mode the elements' lists in the context were compiled in (-1 none yet).
   int32_t GetModeListesGL() const { return fModeListesGL; }
   void SetModeListesGL(int32_t mode) { fModeListesGL = mode; }

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
@@ -36,6 +40,37 @@ constexpr int16_t kMessageSansOpenGL = 700;
 constexpr int16_t kListeTrame = 0, kListeBande = 1, kListeBoite = 2;
 
 ExplosionTrameGL gExplosionTrame = nullptr;
+// The view whose context holds each database's lists (and its elements'): the last one that
+// compiled or drew them. A view forgets its databases when its context goes.
+std::unordered_map<const BaseDD*, TDessin2D*> gVuesDesListes;
+
+void NoterVue(const BaseDD& base, TDessin2D& device) { gVuesDesListes[&base] = &device; }
+
+// The slices of the model's lists. Mesa's software renderer spends tens of microseconds on every
+// list it compiles, so a run of stale roots in a row (a model opened, a mode changed) goes into
+// lists of up to kRacinesParTranche roots, which each member names as its own. A slice stands
+// while each member is a root, names it and is unmarked, and no other root lies between its
+// first and last members; otherwise it is released and its members compiled again. An element
+// compiled alone (after an edit) takes a list of its own, which releases its slice. A few roots in
+// a row keep a list each, so that a small model's edits compile one element.
+constexpr size_t kRacinesMinTranche = 16;
+
+struct TrancheModele {
+  uint32_t nom = 0;
+  std::vector<uint32_t> membres;
+};
+
+// The slices of each database in each view's context.
+using VueEtBase = std::pair<const TDessin2D*, const BaseDD*>;
+std::map<VueEtBase, std::vector<TrancheModele>> gTranchesModele;
+
+bool EstTranche(const TDessin2D& device, const BaseDD* base, uint32_t nom) {
+  const auto it = gTranchesModele.find({&device, base});
+  if (it == gTranchesModele.end()) return false;
+  for (const TrancheModele& t : it->second)
+    if (t.nom == nom) return true;
+  return false;
+}
 // While the lists are compiled with their progress shown, the windows drawn meanwhile compile
 // nothing themselves.
 bool gCompilationSuivie = false;
@@ -68,6 +103,117 @@ bool Racine(const ElemBase* e) {
          !e->Is(kElemTardif);
 }
 
+// The root elements a working-plane list holds at most: Mesa's software renderer spends tens of
+// microseconds on every list it compiles, and more the more lists there are, so the working-plane
+// drawing of a whole slice of the model goes into one list; an element that changes compiles its
+// slice again.
+constexpr size_t kRacinesParTranche = 128;
+
+void CompilerTranche(BaseDD& base, TDessin& device, ProcDessin* sink, TDessin::TrancheGreen& t) {
+  GLInterface& g = *device.GL();
+  // A new context compiles the slice under the name it had, as the elements' lists are.
+  if (t.nom == 0) t.nom = g.genLists(1);
+  g.newList(t.nom, gl::kCompile);
+  auto* lot = dynamic_cast<ProcDessinGL*>(sink);
+  for (uint32_t id : t.membres) {
+    ElemBase* e = base.GetElemBase(id);
+    if (sink != nullptr) {
+      if (lot != nullptr) lot->DebutLot();
+      e->DoExplosionGreenFamille(*sink);
+      if (lot != nullptr) lot->FinLot();
+    }
+    e->FlagOFF(kElemListeGreenGL);
+  }
+  g.endList();
+}
+
+// The working-plane slices brought up to the root elements `racines` (in order): a slice is
+// compiled again when its roots changed or one of them is marked (all of them with `toutes`); the
+// last slice takes up to kRacinesParTranche roots after the previous one, and the roots beyond go
+// into new slices.
+void CompilerTranchesGreen(BaseDD& base, TDessin& device, ProcDessin* sink, bool toutes,
+                           const std::vector<uint32_t>& racines) {
+  std::vector<TDessin::TrancheGreen>& tranches = device.TranchesGreen();
+  size_t r = 0;
+  for (size_t k = 0; k < tranches.size(); ++k) {
+    TDessin::TrancheGreen& t = tranches[k];
+    const bool derniere = k + 1 == tranches.size();
+    std::vector<uint32_t> membres;
+    while (r < racines.size() &&
+           (derniere ? membres.size() < kRacinesParTranche : racines[r] <= t.fin))
+      membres.push_back(racines[r++]);
+    if (derniere && !membres.empty()) t.fin = membres.back();
+    bool perimee = toutes || membres != t.membres;
+    for (size_t i = 0; !perimee && i < membres.size(); ++i)
+      perimee = base.GetElemBase(membres[i])->Is(kElemListeGreenGL);
+    if (!perimee) continue;
+    t.membres = std::move(membres);
+    CompilerTranche(base, device, sink, t);
+  }
+  while (r < racines.size()) {
+    TDessin::TrancheGreen t;
+    while (r < racines.size() && t.membres.size() < kRacinesParTranche)
+      t.membres.push_back(racines[r++]);
+    t.fin = t.membres.back();
+    CompilerTranche(base, device, sink, t);
+    tranches.push_back(std::move(t));
+  }
+}
+
+// The slices that no longer stand are released; their members are left to compile.
+void DissoudreTranches(BaseDD& base, GLInterface& g, std::vector<TrancheModele>& tranches) {
+  for (size_t k = tranches.size(); k-- > 0;) {
+    const TrancheModele& t = tranches[k];
+    bool tient = true;
+    size_t m = 0;
+    for (uint32_t id = t.membres.front(); tient && id <= t.membres.back(); ++id) {
+      ElemBase* e = base.GetElemBase(id);
+      const bool membre = m < t.membres.size() && t.membres[m] == id;
+      if (membre) {
+        ++m;
+        tient = e != nullptr && Racine(e) && e->GetIndexGL() == t.nom && !e->Is(kElemListeGL);
+      } else {
+        tient = e == nullptr || !Racine(e);
+      }
+    }
+    if (tient) continue;
+    g.deleteLists(t.nom, 1);
+    for (uint32_t id : t.membres)
+      if (ElemBase* e = base.GetElemBase(id); e != nullptr && e->GetIndexGL() == t.nom) {
+        e->SetIndexGL(0);
+        e->FlagON(kElemListeGL);
+      }
+    tranches.erase(tranches.begin() + static_cast<std::ptrdiff_t>(k));
+  }
+}
+
+// The stale roots `ids` (in order): one list for them all when they are many, else one each.
+void CompilerSuite(BaseDD& base, TDessin& device, ProcDessin* sink, std::vector<uint32_t>& ids) {
+  if (ids.size() < kRacinesMinTranche) {
+    for (uint32_t id : ids) base.GetElemBase(id)->TraceGL(sink);
+    ids.clear();
+    return;
+  }
+  GLInterface& g = *device.GL();
+  TrancheModele t;
+  t.nom = g.genLists(1);
+  g.newList(t.nom, gl::kCompile);
+  // Each member draws straight into the slice, as into a band list.
+  device.SetBandeGL(2);
+  for (uint32_t id : ids) {
+    ElemBase* e = base.GetElemBase(id);
+    if (e->GetIndexGL() != 0) g.deleteLists(e->GetIndexGL(), 1);
+    e->TraceGL(sink);
+    e->SetIndexGL(t.nom);
+    e->FlagOFF(kElemListeGL);
+  }
+  device.SetBandeGL(0);
+  g.endList();
+  t.membres = std::move(ids);
+  ids.clear();
+  gTranchesModele[{&device, &base}].push_back(std::move(t));
+}
+
 // What the device's OpenGL sink gathered is drawn before a line of the device's own.
 void ViderLots(TDessin& device) {
   if (auto* lot = dynamic_cast<ProcDessinGL*>(device.GetProcDessin())) lot->Vider();
@@ -98,7 +244,6 @@ int16_t TDessin2D::SetupOpenGL() {
   int32_t w, h;
   GetGLWidthHeight(w, h);
   if (w <= 0 || h <= 0 || !fContexteGL->makeCurrent(w, h)) return -1;
-  platform::gfx::setCurrentGL(&fContexteGL->gl());
   // The brushes' textures, once for the context, before any list is compiled in it.
   if (fTexturesGL.empty()) fTexturesGL = CreerTexturesBrossesGL(fContexteGL->gl());
   fContexteGL->gl().viewport(0, 0, w, h);
@@ -107,7 +252,11 @@ int16_t TDessin2D::SetupOpenGL() {
 
 void TDessin2D::CleanupOpenGL() {
   if (fContexteGL == nullptr) return;
-  if (platform::gfx::currentGL() == &fContexteGL->gl()) platform::gfx::setCurrentGL(nullptr);
+  // The lists go with the context: nothing is left to release for its databases.
+  for (auto it = gVuesDesListes.begin(); it != gVuesDesListes.end();)
+    it = it->second == this ? gVuesDesListes.erase(it) : std::next(it);
+  for (auto it = gTranchesModele.begin(); it != gTranchesModele.end();)
+    it = it->first.first == this ? gTranchesModele.erase(it) : std::next(it);
   delete fContexteGL;
   fContexteGL = nullptr;
   fTexturesGL.clear();
@@ -254,23 +403,50 @@ void ServicesRendu::CompilerListeGL(ElemBase& e, ProcDessin* sink, uint8_t green
     if (lot != nullptr && !dejaEnLot) lot->FinLot();
   };
   // A tool's band is drawn straight into the band list being compiled.
-  if (device->GetBandeGL() == 1) {
+  if (device->GetBandeGL() != 0) {
     exploser();
     return;
   }
-  uint32_t nom = green != 0 ? e.GetIndexGreenGL() : e.GetIndexGL();
+  if (green != 0) {
+    // The working-plane drawing lives in the device's slices: the element's is compiled again
+    // with the next frame, which compiles the model list too.
+    e.FlagON(kElemListeGreenGL);
+    if (BaseDD* base = e.GetBase()) base->SetChangeGL(1);
+    return;
+  }
+  BaseDD* base = e.GetBase();
+  if (base != nullptr) NoterVue(*base, *device);
+  uint32_t nom = e.GetIndexGL();
+  if (nom != 0 && EstTranche(*device, base, nom)) {
+    // It leaves its slice (released with the next frame's compile) for a list of its own; the
+    // model list calls that one.
+    nom = 0;
+    if (base != nullptr) base->SetChangeGL(1);
+  }
   if (nom == 0) {
     nom = g->genLists(1);
-    green != 0 ? e.SetIndexGreenGL(nom) : e.SetIndexGL(nom);
+    e.SetIndexGL(nom);
   }
   g->newList(nom, gl::kCompile);
   exploser();
   g->endList();
-  e.FlagOFF(green != 0 ? kElemListeGreenGL : kElemListeGL);
+  e.FlagOFF(kElemListeGL);
 }
 
-void ServicesRendu::DetruireListeGL(uint32_t name) {
-  if (GLInterface* g = platform::gfx::currentGL()) g->deleteLists(name, 1);
+// The list lives in the context of the view that compiled the database's lists, which need not be
+// the one current now (another document's window may have drawn since, and its lists go by the
+// same numbers): that context is made current for the release, and the one current before comes
+// back. A database no view drew, or whose view's context went, has nothing left to release.
+void ServicesRendu::LibererListeGL(const BaseDD* base, uint32_t name) {
+  const auto it = base != nullptr ? gVuesDesListes.find(base) : gVuesDesListes.end();
+  platform::gfx::GLContext* contexte =
+      it != gVuesDesListes.end() ? it->second->ContexteGL() : nullptr;
+  // A slice is the view's: it goes when it no longer stands, or with the context.
+  if (contexte == nullptr || EstTranche(*it->second, base, name)) return;
+  platform::gfx::GLContext* avant = platform::gfx::currentGLContext();
+  if (avant != contexte && !contexte->use()) return;
+  contexte->gl().deleteLists(name, 1);
+  if (avant != nullptr && avant != contexte) avant->use();
 }
 
 // =============================================================================================
@@ -279,6 +455,7 @@ void ServicesRendu::DetruireListeGL(uint32_t name) {
 int16_t BaseDD::CreerGL(TDessin* device) {
   GLInterface* g = device != nullptr ? device->GL() : nullptr;
   if (g == nullptr || gCompilationSuivie) return 0;
+  NoterVue(*this, *device);
   const RGBColour fond = BColor2RGBColor(GetCouleurFondGL());
   g->clearColour(float(fond.red / 65535.0), float(fond.green / 65535.0),
                  float(fond.blue / 65535.0), 1.0f);
@@ -287,19 +464,15 @@ int16_t BaseDD::CreerGL(TDessin* device) {
   ProcDessin* sink = device->GetProcDessin();
   const uint32_t nb = GetNbElem();
   // The working-plane lists follow the plane: all of them are compiled again when it moved (or
-  // its colour, the mode or the database changed), else only those marked or never compiled;
-  // again only those the model list calls.
+  // its colour, the mode or the database changed), else only the slices whose roots changed or
+  // hold a marked one. Only the roots are drawn: the model list calls nothing else.
   const bool toutesGreen = !device->ListesGreenAJour(this);
+  std::vector<uint32_t> racines;
   for (uint32_t id = 1; id <= nb; ++id) {
     ElemBase* e = GetElemBase(id);
-    if (e == nullptr) continue;
-    if (!Racine(e)) {
-      // Its list stands for an earlier plane: it is compiled when the element shows.
-      if (toutesGreen && e->GetIndexGreenGL() != 0) e->FlagON(kElemListeGreenGL);
-      continue;
-    }
-    if (toutesGreen || e->GetIndexGreenGL() == 0 || e->Is(kElemListeGreenGL)) e->TraceGreenGL(sink);
+    if (e != nullptr && Racine(e)) racines.push_back(id);
   }
+  CompilerTranchesGreen(*this, *device, sink, toutesGreen, racines);
   device->NoterListesGreen(this);
   // The grid lies in the working plane: a new plane makes its list stale.
   if (device->IsNewGreen()) fListeGLPerimee[kListeTrame] = 1;
@@ -343,6 +516,7 @@ void BaseDD::CreateGL(TDessin* device, EqListe*) {
   g->disable(gl::kLineSmooth);
   const uint32_t nb = GetNbElem();
   if (clip != kClipSection) {
+    uint32_t derniere = 0;
     for (uint32_t id = 1; id <= nb; ++id) {
       ElemBase* e = GetElemBase(id);
       if (e == nullptr) continue;
@@ -351,14 +525,14 @@ void BaseDD::CreateGL(TDessin* device, EqListe*) {
         continue;
       }
       ++fNbTraces;
-      if (e->GetIndexGL() != 0) g->callList(e->GetIndexGL());
+      // The members of a slice follow one another: it is called once.
+      if (e->GetIndexGL() != 0 && e->GetIndexGL() != derniere) g->callList(e->GetIndexGL());
+      derniere = e->GetIndexGL();
     }
     if (clip == kClipCoupe) g->disable(gl::kClipPlane0);
   }
-  for (uint32_t id = 1; id <= nb; ++id) {
-    ElemBase* e = GetElemBase(id);
-    if (e != nullptr && Racine(e) && e->GetIndexGreenGL() != 0) g->callList(e->GetIndexGreenGL());
-  }
+  for (const TDessin::TrancheGreen& t : device->TranchesGreen())
+    if (t.nom != 0 && !t.membres.empty()) g->callList(t.nom);
   Unlock();
 }
 
@@ -366,6 +540,7 @@ int16_t BaseDD::FlushGL(TDessin* device, EqListe*) {
   if (device->GetBandeGL() == 1) return 1;
   if (device->GL() == nullptr || device->SetupOpenGL() != 0) return 0;
   GLInterface* g = device->GL();
+  NoterVue(*this, *device);
   for (int16_t i = 0; i < 4; ++i) NommerListe(*this, *g, i);
   PreferenceDoc* prefs = device->GetPreference();
   int32_t w, h;
@@ -440,6 +615,7 @@ int16_t BaseDD::FlushGL(TDessin* device, EqListe*) {
 bool CompilerListesGL(BaseDD& base, TDessin& device,
                       const std::function<void(uint32_t, uint32_t)>& avancement) {
   if (device.GL() == nullptr) return true;
+  NoterVue(base, device);
   base.SetModifiedCountGL(base.ModifiedCount());
   device.SetModeListesGL(device.GetModeOpenGL());
   ProcDessin* sink = device.GetProcDessin();
@@ -451,12 +627,20 @@ bool CompilerListesGL(BaseDD& base, TDessin& device,
   const auto quart = std::chrono::milliseconds(250);
   auto dernier = std::chrono::steady_clock::now();
   bool fini = true, montre = false;
+  DissoudreTranches(base, *device.GL(), gTranchesModele[{&device, &base}]);
+  std::vector<uint32_t> suite;
   for (uint32_t id = 1; id <= nb; ++id) {
     // Only the lists the model list calls: a child is drawn in its family's list, and a hidden
-    // element keeps its mark until it shows.
+    // element keeps its mark until it shows. Stale roots in a row are gathered.
     ElemBase* e = base.GetElemBase(id);
-    if (e != nullptr && Racine(e) && (e->GetIndexGL() == 0 || e->Is(kElemListeGL)))
-      e->TraceGL(sink);
+    if (e != nullptr && Racine(e)) {
+      if (e->GetIndexGL() == 0 || e->Is(kElemListeGL)) {
+        suite.push_back(id);
+        if (suite.size() == kRacinesParTranche) CompilerSuite(base, device, sink, suite);
+      } else {
+        CompilerSuite(base, device, sink, suite);
+      }
+    }
     // The clock is read every 64 elements, the keys at most as often as the poll allows.
     if (!suivi || (id & 63) != 0) continue;
     if (KbArretClavier() != 0) {
@@ -470,6 +654,7 @@ bool CompilerListesGL(BaseDD& base, TDessin& device,
       avancement(id, nb);
     }
   }
+  CompilerSuite(base, device, sink, suite);
   if (!verrouillee) base.Unlock();
   if (suivi) KbArretEnd();
   gCompilationSuivie = false;
@@ -480,6 +665,7 @@ bool CompilerListesGL(BaseDD& base, TDessin& device,
 void CreerTrameGL(BaseDD& base, Trame* grid, TDessin& device) {
   GLInterface* g = device.GL();
   if (g == nullptr || base.GetListeGL(kListeTrame) == 0) return;
+  NoterVue(base, device);
   g->newList(static_cast<uint32_t>(base.GetListeGL(kListeTrame)), gl::kCompile);
   ProcDessin* sink = device.GetProcDessin();
   auto* lot = dynamic_cast<ProcDessinGL*>(sink);
@@ -505,6 +691,7 @@ void CompilerBoiteGL(BaseDD& base, TDessin& device, const XPoint3& a, const XPoi
                         {b.x, a.y, a.z}, {b.x, a.y, b.z}, {b.x, b.y, b.z}, {b.x, b.y, a.z}};
   constexpr int kAretes[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                                   {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  NoterVue(base, device);
   const uint32_t nom = NommerListe(base, *g, kListeBoite);
   g->newList(nom, gl::kCompile);
   sink->ActionPlume(0, 0, gPref != nullptr ? gPref->fCouleurBoite.GetValeur() : ColorFromClut(5), 0);
@@ -515,6 +702,7 @@ void CompilerBoiteGL(BaseDD& base, TDessin& device, const XPoint3& a, const XPoi
 bool DebutBandeGL(BaseDD& base, TDessin& device) {
   GLInterface* g = device.GL();
   if (g == nullptr || device.GetBandeGL() != 0) return false;
+  NoterVue(base, device);
   g->newList(NommerListe(base, *g, kListeBande), gl::kCompile);
   device.SetBandeGL(1);
   return true;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "DessinEssai.h"
@@ -354,9 +355,9 @@ TEST_F(DessinGL, AFrameCompilesEachElementOnceAndReplaysTheModelList) {
   base.Trace(d, nullptr, 1);
   d->EndDrawing(&base);
   EXPECT_EQ(contexte->frames, 1);
-  // Four lists of the database, one per element, the model list; the elements' lists hold
-  // their segments, the model list calls them.
-  EXPECT_EQ(rec().count("genLists"), 4 + 2 + 1 + 2) << rec().listing();
+  // Four lists of the database, one per element, the model list, one working-plane list for
+  // both; the elements' lists hold their segments, the model list calls them.
+  EXPECT_EQ(rec().count("genLists"), 4 + 2 + 1 + 1) << rec().listing();
   EXPECT_EQ(rec().count("vertex"), 8);
   const auto appels = rec().named("callList");
   EXPECT_EQ(appels.back().args[0], base.GetListeGLBase());
@@ -380,11 +381,11 @@ TEST_F(DessinGL, AFrameCompilesEachElementOnceAndReplaysTheModelList) {
   rec().forget();
   d->SetPlanTravail(XPoint3(0, 0, 100), XVecteur3(0, 0, 1));
   Image();
+  ASSERT_EQ(d->TranchesGreen().size(), 1u);
+  EXPECT_EQ(d->TranchesGreen()[0].membres, (std::vector<uint32_t>{1u, deux}));
   int vertes = 0;
-  for (const auto& c : rec().named("newList"))
-    for (uint32_t id : {1u, deux}) vertes += c.args[0] == Boite(base, id)->GetIndexGreenGL();
-  EXPECT_EQ(vertes, 2);
-  base.Unlock();
+  for (const auto& c : rec().named("newList")) vertes += c.args[0] == d->TranchesGreen()[0].nom;
+  EXPECT_EQ(vertes, 1);
   Boite(base, deux)->FlagON(kElemListeGL);
   rec().forget();
   d->BeginDrawing(1);
@@ -394,6 +395,141 @@ TEST_F(DessinGL, AFrameCompilesEachElementOnceAndReplaysTheModelList) {
   EXPECT_EQ(rec().named("newList")[0].args[0], Boite(base, deux)->GetIndexGL());
   EXPECT_EQ(contexte->frames, 4);
   d->SetPreference(nullptr);
+}
+
+// A box whose working-plane drawing is one segment at its lower corner.
+class BoiteVerte : public ElemBoite {
+ public:
+  BoiteVerte() { SetTaille(static_cast<uint32_t>(sizeof(BoiteVerte))); }
+  int16_t DoExplosionGreen(ProcDessin& sink) const override {
+    sink.ActionPlume(0, 2, 0x00FF00, 0);
+    sink.ActionSeg(fMin, fMin + XVecteur3(1, 0, 0));
+    return 0;
+  }
+};
+
+uint32_t AjouterBoiteVerte(BaseDD& b, double x) {
+  b.Unlock();
+  auto* e = new (b.GetNouveau(sizeof(BoiteVerte))) BoiteVerte;
+  e->SetTailleMax(sizeof(BoiteVerte));
+  e->IElemBase(&b, nullptr);
+  e->fMin = XPoint3(x, 0, 0);
+  e->fMax = XPoint3(x + 1000, 1000, 1000);
+  EXPECT_EQ(b.AjouterElement(e, 0, 0), 0);
+  b.Unlock();
+  return b.GetNbElem();
+}
+
+// The working-plane drawing of a large model goes into a few lists, each for a slice of the roots
+// in order; a marked, hidden or new root compiles its slice alone again.
+TEST_F(DessinGL, WorkingPlaneListsHoldSlicesOfTheRootsAndOnlyAChangedSliceCompilesAgain) {
+  for (int i = 0; i < 300; ++i) AjouterBoiteVerte(base, 2000.0 * i);
+  Image();
+  const auto& tranches = d->TranchesGreen();
+  ASSERT_EQ(tranches.size(), 3u);
+  EXPECT_EQ(tranches[0].membres.size(), 128u);
+  EXPECT_EQ(tranches[1].membres.size(), 128u);
+  EXPECT_EQ(tranches[2].membres.size(), 44u);
+  EXPECT_EQ(tranches[1].membres.front(), 129u);
+  // Each slice holds its roots' segments in order, the model list calls the slices in order.
+  const auto deuxieme = Contenu(tranches[1].nom);
+  ASSERT_EQ(Nombre(deuxieme, "vertex"), 2 * 128);
+  for (const auto& c : deuxieme)
+    if (c.name == "vertex") {
+      EXPECT_EQ(c.args[0], 2000.0 * 128);
+      break;
+    }
+  std::vector<uint32_t> appelees;
+  for (const auto& c : Contenu(base.GetListeGLBase()))
+    for (const auto& t : tranches)
+      if (c.name == "callList" && c.args[0] == t.nom) appelees.push_back(t.nom);
+  EXPECT_EQ(appelees, (std::vector<uint32_t>{tranches[0].nom, tranches[1].nom, tranches[2].nom}));
+
+  const auto compilees = [this] {
+    std::vector<size_t> out;
+    for (const auto& c : rec().named("newList"))
+      for (size_t k = 0; k < d->TranchesGreen().size(); ++k)
+        if (c.args[0] == d->TranchesGreen()[k].nom) out.push_back(k);
+    return out;
+  };
+  // An element drawn alone (after an edit) marks its slice for the next frame.
+  rec().forget();
+  base.GetElemBase(200)->TraceGreenGL(d->GetProcDessin());
+  base.Unlock();
+  Image();
+  EXPECT_EQ(compilees(), std::vector<size_t>{1});
+  // A root hidden leaves its slice.
+  rec().forget();
+  base.GetElemBase(5)->FlagOFF(kElemAffichable);
+  base.Unlock();
+  Image();
+  EXPECT_EQ(compilees(), std::vector<size_t>{0});
+  EXPECT_EQ(tranches[0].membres.size(), 127u);
+  EXPECT_EQ(Nombre(Contenu(tranches[0].nom), "vertex"), 2 * 127);
+  // A new root joins the last slice.
+  rec().forget();
+  AjouterBoiteVerte(base, -5000.0);
+  Image();
+  EXPECT_EQ(compilees(), std::vector<size_t>{2});
+  EXPECT_EQ(tranches[2].membres.back(), 301u);
+  // Nothing changed: no slice compiles.
+  rec().forget();
+  Image();
+  EXPECT_TRUE(compilees().empty());
+}
+
+// Many stale roots in a row go into lists of a slice each, which every member names and the model
+// list calls once, in the order of the roots; a few in a row keep a list each. A member compiled
+// alone takes a list of its own; its slice goes with the next compile and the others are compiled
+// again. A member that goes does not release its slice.
+TEST_F(DessinGL, ManyStaleRootsInARowShareASliceListThatAnEditedMemberLeaves) {
+  for (int i = 0; i < 150; ++i)
+    AjouterBoite(base, XPoint3(2000.0 * i, 0, 0), XPoint3(2000.0 * i + 1000, 1000, 1000));
+  const auto nom = [this](uint32_t id) {
+    const uint32_t n = Boite(base, id)->GetIndexGL();
+    base.Unlock();
+    return n;
+  };
+  Image();
+  // 128 in the first slice, 22 in the second.
+  EXPECT_EQ(nom(1), nom(128));
+  EXPECT_EQ(nom(129), nom(150));
+  EXPECT_NE(nom(128), nom(129));
+  const auto premiere = Contenu(nom(1));
+  EXPECT_EQ(Nombre(premiere, "vertex"), 4 * 128);
+  for (const auto& c : premiere)
+    if (c.name == "vertex") {
+      EXPECT_EQ(Sommet(c), XPoint3(0, 0, 0)) << "the first root first";
+      break;
+    }
+  std::vector<double> appels;
+  for (const auto& c : Contenu(base.GetListeGLBase()))
+    if (c.name == "callList" && (c.args[0] == nom(1) || c.args[0] == nom(129)))
+      appels.push_back(c.args[0]);
+  EXPECT_EQ(appels, (std::vector<double>{double(nom(1)), double(nom(129))}));
+
+  // An edit: the element draws alone into a list of its own.
+  const uint32_t tranche = nom(1), seconde = nom(129);
+  rec().forget();
+  base.GetElemBase(50)->TraceGL(d->GetProcDessin());
+  base.Unlock();
+  EXPECT_NE(nom(50), tranche);
+  EXPECT_EQ(Nombre(Contenu(nom(50)), "vertex"), 4);
+  rec().forget();
+  Image();
+  // The slice went; the 49 before and the 78 after are more than a few: a slice each.
+  ASSERT_EQ(rec().count("deleteLists"), 1);
+  EXPECT_EQ(rec().named("deleteLists")[0].args[0], tranche);
+  EXPECT_EQ(nom(1), nom(49));
+  EXPECT_EQ(nom(51), nom(128));
+  EXPECT_NE(nom(49), nom(51));
+  EXPECT_EQ(Nombre(Contenu(nom(51)), "vertex"), 4 * 78);
+  EXPECT_EQ(nom(129), seconde) << "the second slice stays";
+
+  // A member that goes leaves its slice's list to the view.
+  rec().forget();
+  ServicesDocument::Actifs().LibererListeGL(&base, nom(60));
+  EXPECT_EQ(rec().count("deleteLists"), 0);
 }
 
 // The lists of a large model compiled before its first frame: Escape stops between elements and
@@ -421,15 +557,82 @@ TEST_F(DessinGL, EscapeStopsTheCompileOfTheListsAndTheNextOneGoesOn) {
   const uint32_t avantArret = compilees();
   EXPECT_GT(avantArret, 0u);
   EXPECT_LT(avantArret, kNombre);
+  std::set<double> dejaFaites;
+  for (uint32_t id = 1; id <= kNombre; ++id)
+    if (Boite(base, id)->GetIndexGL() != 0) dejaFaites.insert(Boite(base, id)->GetIndexGL());
+  base.Unlock();
   rec().forget();
   EXPECT_TRUE(CompilerListesGL(base, *d, avancement));
   EXPECT_EQ(compilees(), kNombre);
-  EXPECT_EQ(static_cast<uint32_t>(rec().count("newList")), kNombre - avantArret);
+  EXPECT_GT(rec().count("newList"), 0);
+  for (const auto& c : rec().named("newList")) EXPECT_EQ(dejaFaites.count(c.args[0]), 0u);
   // Nothing stale is left for the frame.
   rec().forget();
   Image();
   EXPECT_EQ(rec().count("vertex"), 0);
   gPref = avant;
+}
+
+// Two documents' views, each with its context and its lists numbered from 1: the lists of one
+// document (its elements' and its database's) are released in its own view's context whichever
+// view drew last, and the other's stay; once that view's context is gone nothing is released.
+TEST_F(DessinGL, ADocumentsListsAreReleasedInItsOwnViewsContextAndTheOthersStay) {
+  for (const bool vueFermeeAvant : {false, true}) {
+    SCOPED_TRACE(vueFermeeAvant ? "view closed first" : "database goes first");
+    auto premier = std::make_unique<TDessin>();
+    platform::gfx::Recorder port1{800, 600}, port2{800, 600};
+    const auto preparer = [](TDessin& vue, platform::gfx::Recorder& port) {
+      ASSERT_EQ(vue.ITDessinDevice(nullptr, 0, 0), 0);
+      vue.GetDrawPort(&port, 0);
+      vue.SetDrawArea(800, 600);
+      vue.SetModeOpenGL(kOpenGLFaces);
+      ASSERT_EQ(vue.SetupOpenGL(), 0);
+    };
+    preparer(*premier, port1);
+    GLRecordingContext* contexteA = gDernier;
+    auto baseA = std::make_unique<BaseDD>();
+    ASSERT_EQ(baseA->IBaseDD(nullptr, 0, 1), 0);
+    const uint32_t boiteA = AjouterBoite(*baseA, XPoint3(0, 0, 0), XPoint3(1000, 1000, 1000));
+    premier->BeginDrawing(1);
+    baseA->Trace(premier.get(), nullptr, 1);
+    premier->EndDrawing(baseA.get());
+    const uint32_t listeA = baseA->GetElemBase(boiteA)->GetIndexGL();
+    baseA->Unlock();
+
+    // The second document, drawn last: its lists have the same numbers.
+    TDessin second;
+    preparer(second, port2);
+    GLRecordingContext* contexteB = gDernier;
+    BaseDD baseB;
+    ASSERT_EQ(baseB.IBaseDD(nullptr, 0, 1), 0);
+    AjouterBoite(baseB, XPoint3(0, 0, 0), XPoint3(1000, 1000, 1000));
+    second.BeginDrawing(1);
+    baseB.Trace(&second, nullptr, 1);
+    second.EndDrawing(&baseB);
+    ASSERT_TRUE(contexteB->current());
+    contexteA->recorder.forget();
+    contexteB->recorder.forget();
+
+    // The first document closes: its elements' lists and its database's own go.
+    if (vueFermeeAvant) premier.reset();
+    baseA.reset();
+    if (!vueFermeeAvant) {
+      int element = 0;
+      for (const auto& c : contexteA->recorder.named("deleteLists")) element += c.args[0] == listeA;
+      EXPECT_EQ(element, 1);
+      EXPECT_EQ(contexteA->recorder.count("deleteLists"), 1 + 5);
+      EXPECT_TRUE(contexteB->current()) << "the current context comes back";
+    }
+    EXPECT_EQ(contexteB->recorder.count("deleteLists"), 0);
+    // The second view's next frame still draws its box from its lists.
+    contexteB->recorder.forget();
+    second.BeginDrawing(1);
+    baseB.Trace(&second, nullptr, 1);
+    second.EndDrawing(&baseB);
+    EXPECT_EQ(contexteB->recorder.count("newList"), 1) << "only the model list";
+    premier.reset();
+    second.CleanupOpenGL();
+  }
 }
 
 TEST_F(DessinGL, TheWholeDatabaseListReleasesItsPredecessor) {

@@ -5,7 +5,7 @@ namespace platform::gfx {
 
 namespace {
 GLContextFactory gFabrique = nullptr;
-GLInterface* gCourant = nullptr;
+GLContext* gCourant = nullptr;
 }  // namespace
 
 void setGLContextFactory(GLContextFactory factory) { gFabrique = factory; }
@@ -14,7 +14,7 @@ std::unique_ptr<GLContext> newGLContext() {
   return gFabrique != nullptr ? gFabrique() : nullptr;
 }
 
-GLInterface* currentGL() { return gCourant; }
-void setCurrentGL(GLInterface* gl) { gCourant = gl; }
+GLContext* currentGLContext() { return gCourant; }
+void setCurrentGLContext(GLContext* context) { gCourant = context; }
 
 }  // namespace platform::gfx

@@ -117,6 +117,9 @@ class GLContext {
   virtual bool makeCurrent(int32_t width, int32_t height) = 0;
   // Shows the frame drawn: its pixels go into the picture `target` with their top left at (x, y).
   virtual void swapBuffers(Surface* target, int32_t x, int32_t y) = 0;
+  // Makes the context current for calls that draw nothing (releasing its lists), its drawing
+  // buffer as it is; false on failure.
+  virtual bool use() = 0;
 };
 
 // The back end's maker of contexts; none installed (or a maker that answers null) means that
@@ -125,8 +128,9 @@ using GLContextFactory = std::unique_ptr<GLContext> (*)();
 void setGLContextFactory(GLContextFactory factory);
 std::unique_ptr<GLContext> newGLContext();
 
-// The interface of the context made current last (none at first); lists are released through it.
-GLInterface* currentGL();
-void setCurrentGL(GLInterface* gl);
+// The context made current last (none at first, nor once it is gone): each context notes itself
+// when it is made current and forgets itself when it goes.
+GLContext* currentGLContext();
+void setCurrentGLContext(GLContext* context);
 
 }  // namespace platform::gfx

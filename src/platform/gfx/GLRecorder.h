@@ -120,15 +120,26 @@ class GLRecorder : public GLInterface {
   uint32_t nextTexture_ = 1;
 };
 
-// A context over a recorder: always current; each frame shown is counted, its target kept.
+// A context over a recorder: it can always be made current, and notes itself as the current one;
+// each frame shown is counted, its target kept.
 class GLRecordingContext : public GLContext {
  public:
+  ~GLRecordingContext() override {
+    if (currentGLContext() == this) setCurrentGLContext(nullptr);
+  }
   GLInterface& gl() override { return recorder; }
   bool makeCurrent(int32_t width, int32_t height) override {
     this->width = width;
     this->height = height;
+    setCurrentGLContext(this);
     return true;
   }
+  bool use() override {
+    setCurrentGLContext(this);
+    return true;
+  }
+  // Whether this context is the one made current last.
+  bool current() const { return currentGLContext() == this; }
   void swapBuffers(Surface* target, int32_t, int32_t) override {
     ++frames;
     lastTarget = target;

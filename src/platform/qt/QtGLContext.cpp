@@ -24,9 +24,13 @@ namespace {
 
 class QtGL : public gfx::GLContext, public gfx::GLInterface {
  public:
+  // The framebuffer goes in its own context; the context current before comes back.
   ~QtGL() override {
+    gfx::GLContext* avant = gfx::currentGLContext();
     if (context_.makeCurrent(&surface_)) fbo_.reset();
     context_.doneCurrent();
+    gfx::setCurrentGLContext(nullptr);
+    if (avant != nullptr && avant != this) avant->use();
   }
 
   bool create() {
@@ -49,7 +53,16 @@ class QtGL : public gfx::GLContext, public gfx::GLInterface {
     if (fbo_ == nullptr || fbo_->width() != width || fbo_->height() != height)
       fbo_ = std::make_unique<QOpenGLFramebufferObject>(
           width, height, QOpenGLFramebufferObject::CombinedDepthStencil);
-    return fbo_->isValid() && fbo_->bind();
+    if (!fbo_->isValid() || !fbo_->bind()) return false;
+    gfx::setCurrentGLContext(this);
+    return true;
+  }
+
+  bool use() override {
+    if (!context_.makeCurrent(&surface_)) return false;
+    if (fbo_ != nullptr) fbo_->bind();
+    gfx::setCurrentGLContext(this);
+    return true;
   }
 
   void swapBuffers(gfx::Surface* target, int32_t x, int32_t y) override {
