@@ -72,10 +72,23 @@ int32_t IndexMasque::Ligne(double y) const {
   return c < 0.0 ? 0 : (c >= fNy ? fNy - 1 : static_cast<int32_t>(c));
 }
 
+std::vector<EqPers*> IndexMasque::Adresses(EqListe& liste) {
+  const int32_t nb = liste.GetNbElem();
+  std::vector<EqPers*> a(static_cast<size_t>(std::max(nb, 1)), nullptr);
+  EqPers* m = liste.GetFirst();
+  for (int32_t i = 1; i < nb; ++i, m = liste.GetNext(m)) a[static_cast<size_t>(i)] = m;
+  return a;
+}
+
 void IndexMasque::Init(const XPoint3& oeil, EqListe& liste, const std::vector<Envelope>& boites) {
+  Init(oeil, Adresses(liste), boites);
+}
+
+void IndexMasque::Init(const XPoint3& oeil, const std::vector<EqPers*>& membres,
+                       const std::vector<Envelope>& boites) {
   fOeil = oeil;
   fParallele = false;
-  const int32_t nb = liste.GetNbElem();
+  const int32_t nb = static_cast<int32_t>(membres.size());
   // The depth axis towards the centre of the members' boxes.
   Envelope tout;
   for (int32_t i = 1; i < nb && i < static_cast<int32_t>(boites.size()); ++i)
@@ -86,7 +99,7 @@ void IndexMasque::Init(const XPoint3& oeil, EqListe& liste, const std::vector<En
     const double v[3] = {c.x - oeil.x, c.y - oeil.y, c.z - oeil.z};
     if (Norme(v) > 0.0) std::copy(v, v + 3, d);
   }
-  Construit(d, liste, boites);
+  Construit(d, membres, boites);
 }
 
 void IndexMasque::InitParallele(const XVecteur3& direction, EqListe& liste,
@@ -95,16 +108,15 @@ void IndexMasque::InitParallele(const XVecteur3& direction, EqListe& liste,
   fParallele = true;
   double d[3] = {direction.x, direction.y, direction.z};
   if (!(Norme(d) > 0.0)) d[2] = 1.0;
-  Construit(d, liste, boites);
+  Construit(d, Adresses(liste), boites);
 }
 
-void IndexMasque::Construit(const double* profondeur, EqListe& liste,
+void IndexMasque::Construit(const double* profondeur, const std::vector<EqPers*>& membres,
                             const std::vector<Envelope>& boites) {
   const XPoint3 oeil = fOeil;
-  const int32_t nb = liste.GetNbElem();
-  fAdresses.assign(static_cast<size_t>(std::max(nb, 1)), nullptr);
-  EqPers* m = liste.GetFirst();
-  for (int32_t i = 1; i < nb; ++i, m = liste.GetNext(m)) fAdresses[static_cast<size_t>(i)] = m;
+  const int32_t nb = static_cast<int32_t>(membres.size());
+  fAdresses.assign(membres.begin(), membres.end());
+  if (fAdresses.empty()) fAdresses.push_back(nullptr);
   fGrille.clear();
   fToujours.clear();
   fDebut.clear();

@@ -40,6 +40,10 @@ class IndexMasque {
   // member i stands for (member 0, the global entry, and members of a full or new box are met by
   // every object). boites holds one box per member.
   void Init(const XPoint3& oeil, EqListe& liste, const std::vector<Envelope>& boites);
+  // The same for members kept outside the list the pass runs through: membres[i] the address of
+  // member i (membres[0], the global entry's place, is not read), boites as above.
+  void Init(const XPoint3& oeil, const std::vector<EqPers*>& membres,
+            const std::vector<Envelope>& boites);
   // The same for an eye at infinity looking along the direction (either way): the picture plane is
   // square to it, and a member may hide whatever its picture box overlaps, at any depth.
   void InitParallele(const XVecteur3& direction, EqListe& liste,
@@ -65,7 +69,9 @@ class IndexMasque {
   int32_t Colonne(double x) const;
   int32_t Ligne(double y) const;
 
-  void Construit(const double* profondeur, EqListe& liste, const std::vector<Envelope>& boites);
+  static std::vector<EqPers*> Adresses(EqListe& liste);
+  void Construit(const double* profondeur, const std::vector<EqPers*>& membres,
+                 const std::vector<Envelope>& boites);
 
   XPoint3 fOeil;
   bool fParallele = false;

@@ -69,6 +69,8 @@ class ScenePers {
     std::array<XPoint3, 4> haut;
     std::vector<Trou> trous;
   };
+  static Piece Arete(const Bloc& b, size_t j);
+
   std::vector<Bloc> fBlocs;
   bool fCoupe = false;
   XPlan fPlan;
