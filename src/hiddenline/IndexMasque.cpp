@@ -10,10 +10,11 @@
 //    through its volume beyond the volume's nearest point, so an object whose picture box misses
 //    the member's, or whose far end is nearer the eye than the member, is not hidden by it at all.
 // 3. A grid of about one cell per member covers the members' picture boxes; each member is listed
-//    in every cell its box overlaps. A question visits the cells of the object's picture box, takes
-//    each member once (a mark per question), keeps those that overlap and stand nearer, and merges
-//    them with the members met by every object, in the list's order: the pass then makes the same
-//    cuts in the same order as over the whole list, less the ones that could change nothing.
+//    in every cell its box overlaps, with its box and the first cell it is listed in. A question
+//    visits the cells of the object's picture box, takes each member once (in the first of those
+//    cells that lists it), keeps those that overlap and stand nearer, and merges them with the
+//    members met by every object, in the list's order: the pass then makes the same cuts in the
+//    same order as over the whole list, less the ones that could change nothing.
 #include "hiddenline/IndexMasque.h"
 
 #include <algorithm>
@@ -194,11 +195,11 @@ void IndexMasque::Construit(const double* profondeur, const std::vector<EqPers*>
   for (size_t k = 1; k < fDebut.size(); ++k) fDebut[k] += fDebut[k - 1];
   fCases.resize(static_cast<size_t>(fDebut.back()));
   std::vector<int32_t> suite(fDebut.begin(), fDebut.end() - 1);
-  for (size_t k = 0; k < fGrille.size(); ++k) {
-    const Boite& b = fGrille[k];
+  for (const Boite& b : fGrille) {
+    const Entree e{b, Colonne(b.x0), Ligne(b.y0)};
     for (int32_t l = Ligne(b.y0); l <= Ligne(b.y1); ++l)
       for (int32_t c = Colonne(b.x0); c <= Colonne(b.x1); ++c)
-        fCases[size_t(suite[size_t(l * fNx + c)]++)] = static_cast<int32_t>(k);
+        fCases[size_t(suite[size_t(l * fNx + c)]++)] = e;
   }
 }
 
@@ -218,20 +219,18 @@ void IndexMasque::Cherche(int32_t n, const XPoint3* t, Requete& r) const {
   r.fTrouves.clear();
   if (fNx > 0 && o.x1 >= fX0 && o.y1 >= fY0 && o.x0 <= fX0 + fPasX * fNx &&
       o.y0 <= fY0 + fPasY * fNy) {
-    if (r.fMarque.size() != fGrille.size() || r.fTour == UINT32_MAX) {
-      r.fMarque.assign(fGrille.size(), 0);
-      r.fTour = 0;
-    }
-    const uint32_t tour = ++r.fTour;
     const int32_t c0 = Colonne(o.x0), c1 = Colonne(o.x1);
-    for (int32_t l = Ligne(o.y0), l1 = Ligne(o.y1); l <= l1; ++l)
+    const int32_t l0 = Ligne(o.y0), l1 = Ligne(o.y1);
+    const int32_t* const debut = fDebut.data();
+    const Entree* const cases = fCases.data();
+    for (int32_t l = l0; l <= l1; ++l)
       for (int32_t c = c0; c <= c1; ++c) {
         const size_t cas = static_cast<size_t>(l * fNx + c);
-        for (int32_t k = fDebut[cas]; k < fDebut[cas + 1]; ++k) {
-          const size_t g = static_cast<size_t>(fCases[static_cast<size_t>(k)]);
-          if (r.fMarque[g] == tour) continue;
-          r.fMarque[g] = tour;
-          const Boite& b = fGrille[g];
+        for (int32_t k = debut[cas], fin = debut[cas + 1]; k < fin; ++k) {
+          const Entree& e = cases[k];
+          // Each member once: in the first of the question's cells that lists it.
+          if (c != std::max(e.colonne, c0) || l != std::max(e.ligne, l0)) continue;
+          const Boite& b = e.boite;
           if (b.x0 <= o.x1 && o.x0 <= b.x1 && b.y0 <= o.y1 && o.y0 <= b.y1 && b.proche < loin)
             r.fTrouves.push_back(b.membre);
         }

@@ -142,8 +142,10 @@ void RendGrande(void* p, size_t octets) {
   if (p != nullptr) munmap(p, ArrondiGrande(octets));
 }
 
-// The allocator of large arrays of a run: from PrendGrande at a huge page and above, from the
-// heap below.
+// The allocator of large arrays of a run: from PrendGrande from half a huge page up, from the heap
+// below.
+constexpr size_t kSeuilGrande = kPageGrande / 2;
+
 template <class T>
 struct AllocGrande {
   using value_type = T;
@@ -151,11 +153,11 @@ struct AllocGrande {
   template <class U>
   explicit AllocGrande(const AllocGrande<U>&) {}
   T* allocate(size_t n) {
-    if (n * sizeof(T) >= kPageGrande) return static_cast<T*>(PrendGrande(n * sizeof(T)));
+    if (n * sizeof(T) >= kSeuilGrande) return static_cast<T*>(PrendGrande(n * sizeof(T)));
     return std::allocator<T>().allocate(n);
   }
   void deallocate(T* p, size_t n) {
-    if (n * sizeof(T) >= kPageGrande)
+    if (n * sizeof(T) >= kSeuilGrande)
       RendGrande(p, n * sizeof(T));
     else
       std::allocator<T>().deallocate(p, n);
@@ -294,9 +296,7 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
     // the scene's is in use and given back after.
     TabFacM* const sien = CoupFac::fSurplu;
     CoupFac::fSurplu = nullptr;  // set aside, not released: its records stay where they are
-    const std::unique_ptr<uint64_t, void (*)(uint64_t*)> surpluFac(
-        static_cast<uint64_t*>(PrendGrande(kMotsSurpluFac * 8u)),
-        [](uint64_t* p) { RendGrande(p, kMotsSurpluFac * 8u); });
+    std::unique_ptr<uint64_t[]> surpluFac(new uint64_t[kMotsSurpluFac]);
     const RendPools rend(sien, CoupSeg::fSurplu);
     CoupFac::InitSurplu(surpluFac.get(), kMotsSurpluFac * 8u);
     PrmScene prm;
@@ -409,8 +409,7 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
   std::vector<Ecrites> tranches(nbTranches);
   std::vector<std::vector<Piece, AllocGrande<Piece>>> parFil(
       static_cast<size_t>(NbFils(fFils, nbTranches)));
-  // Room for two pieces an edge from the start: large enough for huge pages, and no growth in
-  // most runs.
+  // Room for two pieces an edge from the start, a huge page at least: no growth in most runs.
   for (auto& v : parFil)
     v.reserve(std::max(2 * nbAretes / parFil.size(), kPageGrande / sizeof(Piece)));
   PasseVisible passe;
