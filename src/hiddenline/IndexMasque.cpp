@@ -10,7 +10,7 @@
 //    through its volume beyond the volume's nearest point, so an object whose picture box misses
 //    the member's, or whose far end is nearer the eye than the member, is not hidden by it at all.
 // 3. A grid of about one cell per member covers the members' picture boxes; each member is listed
-//    in every cell its box overlaps, with its box and the first cell it is listed in. A question
+//    in every cell its box overlaps, and knows the first cell it is listed in. A question
 //    visits the cells of the object's picture box, takes each member once (in the first of those
 //    cells that lists it), keeps those that overlap and stand nearer, and merges them with the
 //    members met by every object, in the list's order: the pass then makes the same cuts in the
@@ -195,11 +195,13 @@ void IndexMasque::Construit(const double* profondeur, const std::vector<EqPers*>
   for (size_t k = 1; k < fDebut.size(); ++k) fDebut[k] += fDebut[k - 1];
   fCases.resize(static_cast<size_t>(fDebut.back()));
   std::vector<int32_t> suite(fDebut.begin(), fDebut.end() - 1);
-  for (const Boite& b : fGrille) {
-    const Entree e{b, Colonne(b.x0), Ligne(b.y0)};
-    for (int32_t l = Ligne(b.y0); l <= Ligne(b.y1); ++l)
-      for (int32_t c = Colonne(b.x0); c <= Colonne(b.x1); ++c)
-        fCases[size_t(suite[size_t(l * fNx + c)]++)] = e;
+  for (size_t k = 0; k < fGrille.size(); ++k) {
+    Boite& b = fGrille[k];
+    b.colonne = Colonne(b.x0);
+    b.ligne = Ligne(b.y0);
+    for (int32_t l = b.ligne; l <= Ligne(b.y1); ++l)
+      for (int32_t c = b.colonne; c <= Colonne(b.x1); ++c)
+        fCases[size_t(suite[size_t(l * fNx + c)]++)] = static_cast<int32_t>(k);
   }
 }
 
@@ -222,15 +224,15 @@ void IndexMasque::Cherche(int32_t n, const XPoint3* t, Requete& r) const {
     const int32_t c0 = Colonne(o.x0), c1 = Colonne(o.x1);
     const int32_t l0 = Ligne(o.y0), l1 = Ligne(o.y1);
     const int32_t* const debut = fDebut.data();
-    const Entree* const cases = fCases.data();
+    const int32_t* const cases = fCases.data();
+    const Boite* const grille = fGrille.data();
     for (int32_t l = l0; l <= l1; ++l)
       for (int32_t c = c0; c <= c1; ++c) {
         const size_t cas = static_cast<size_t>(l * fNx + c);
         for (int32_t k = debut[cas], fin = debut[cas + 1]; k < fin; ++k) {
-          const Entree& e = cases[k];
+          const Boite& b = grille[cases[k]];
           // Each member once: in the first of the question's cells that lists it.
-          if (c != std::max(e.colonne, c0) || l != std::max(e.ligne, l0)) continue;
-          const Boite& b = e.boite;
+          if (c != std::max(b.colonne, c0) || l != std::max(b.ligne, l0)) continue;
           if (b.x0 <= o.x1 && o.x0 <= b.x1 && b.y0 <= o.y1 && o.y0 <= b.y1 && b.proche < loin)
             r.fTrouves.push_back(b.membre);
         }

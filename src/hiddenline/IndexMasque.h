@@ -61,11 +61,7 @@ class IndexMasque {
     double x0, y0, x1, y1;  // on the picture plane
     double proche;          // distance from the eye to the grown box
     int32_t membre;
-  };
-  // A member as one cell lists it: its box, and the first cell it is listed in.
-  struct Entree {
-    Boite boite;
-    int32_t colonne, ligne;
+    int32_t colonne = 0, ligne = 0;  // the first cell that lists it
   };
   // The picture box of the points; false when one of them is not in front of the eye.
   bool Projette(int32_t n, const XPoint3* t, Boite& b) const;
@@ -83,7 +79,7 @@ class IndexMasque {
   std::vector<Boite> fGrille;      // members in the grid
   std::vector<int32_t> fToujours;  // members met by every object, ascending
   std::vector<int32_t> fDebut;     // per cell, its first entry in fCases (one more at the end)
-  std::vector<Entree> fCases;      // the members of each cell, cell by cell
+  std::vector<int32_t> fCases;     // indices into fGrille, cell by cell
   double fX0 = 0.0, fY0 = 0.0, fPasX = 1.0, fPasY = 1.0;
   int32_t fNx = 0, fNy = 0;
 };

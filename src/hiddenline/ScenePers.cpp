@@ -1,8 +1,6 @@
 // The plain scene: volumes and masks of every block, then the visibility pass over its edges.
 #include "hiddenline/ScenePers.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -112,62 +110,6 @@ class RendPools {
   CoupSegM* const fSeg;
 };
 
-// Large rooms of a run straight from the system, in whole huge pages the system is asked to back
-// as such: on first touch a page of fresh memory costs the system far more than the work that
-// fills it, and one huge page stands for 512 of them. Straight from the system also leaves alone
-// the heap's own threshold for large requests, which a freed block of this size would move.
-constexpr size_t kPageGrande = size_t{2} << 20;
-
-size_t ArrondiGrande(size_t octets) { return (octets + kPageGrande - 1) / kPageGrande * kPageGrande; }
-
-void* PrendGrande(size_t octets) {
-  octets = ArrondiGrande(octets);
-  void* p = mmap(nullptr, octets + kPageGrande, PROT_READ | PROT_WRITE,
-                 MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) throw std::bad_alloc();
-  // Aligned on a huge page: the room before and after goes back.
-  char* debut = static_cast<char*>(p);
-  char* aligne = reinterpret_cast<char*>(
-      (reinterpret_cast<uintptr_t>(debut) + kPageGrande - 1) / kPageGrande * kPageGrande);
-  if (aligne > debut) munmap(debut, static_cast<size_t>(aligne - debut));
-  const size_t apres = static_cast<size_t>(debut + octets + kPageGrande - (aligne + octets));
-  if (apres > 0) munmap(aligne + octets, apres);
-#ifdef MADV_HUGEPAGE
-  madvise(aligne, octets, MADV_HUGEPAGE);
-#endif
-  return aligne;
-}
-
-void RendGrande(void* p, size_t octets) {
-  if (p != nullptr) munmap(p, ArrondiGrande(octets));
-}
-
-// The allocator of large arrays of a run: from PrendGrande from half a huge page up, from the heap
-// below.
-constexpr size_t kSeuilGrande = kPageGrande / 2;
-
-template <class T>
-struct AllocGrande {
-  using value_type = T;
-  AllocGrande() = default;
-  template <class U>
-  explicit AllocGrande(const AllocGrande<U>&) {}
-  T* allocate(size_t n) {
-    if (n * sizeof(T) >= kSeuilGrande) return static_cast<T*>(PrendGrande(n * sizeof(T)));
-    return std::allocator<T>().allocate(n);
-  }
-  void deallocate(T* p, size_t n) {
-    if (n * sizeof(T) >= kSeuilGrande)
-      RendGrande(p, n * sizeof(T));
-    else
-      std::allocator<T>().deallocate(p, n);
-  }
-  template <class U>
-  bool operator==(const AllocGrande<U>&) const {
-    return true;
-  }
-};
-
 // A thread's room for the lists of the chunks it builds: large blocks taken in turn, each list
 // built at the free end of the current block and kept there, at its own size, for the run. Only
 // the room the lists take is ever touched.
@@ -261,7 +203,7 @@ std::vector<ScenePers::Piece> ScenePers::GetAretes() const {
 // A chunk's pieces stay in its own slot, so the pieces come out in the edges' order whatever the
 // threads did. The calling thread asks the services for a stop request while the others work and
 // passes it on.
-std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bilan) const {
+ScenePers::Pieces ScenePers::Calcule(const XPoint3& oeil, Bilan* bilan) const {
   Bilan b;
   const auto t0 = std::chrono::steady_clock::now();
 
@@ -407,8 +349,7 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
     size_t debut = 0, fin = 0;
   };
   std::vector<Ecrites> tranches(nbTranches);
-  std::vector<std::vector<Piece, AllocGrande<Piece>>> parFil(
-      static_cast<size_t>(NbFils(fFils, nbTranches)));
+  std::vector<Pieces> parFil(static_cast<size_t>(NbFils(fFils, nbTranches)));
   // Room for two pieces an edge from the start, a huge page at least: no growth in most runs.
   for (auto& v : parFil)
     v.reserve(std::max(2 * nbAretes / parFil.size(), kPageGrande / sizeof(Piece)));
@@ -441,14 +382,19 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
     return {};
   }
   b.fils = passe.GetFils();
-  size_t nbVus = 0;
-  for (const auto& v : parFil) nbVus += v.size();
-  std::vector<Piece> vus;
-  vus.reserve(nbVus);
-  for (const Ecrites& e : tranches) {
-    const auto& v = parFil[static_cast<size_t>(e.fil)];
-    vus.insert(vus.end(), v.begin() + static_cast<std::ptrdiff_t>(e.debut),
-               v.begin() + static_cast<std::ptrdiff_t>(e.fin));
+  // One thread wrote its pieces in order; several are merged in the chunks' order.
+  Pieces vus;
+  if (parFil.size() == 1) {
+    vus = std::move(parFil[0]);
+  } else {
+    size_t nbVus = 0;
+    for (const Pieces& v : parFil) nbVus += v.size();
+    vus.reserve(nbVus);
+    for (const Ecrites& e : tranches) {
+      const Pieces& v = parFil[static_cast<size_t>(e.fil)];
+      vus.insert(vus.end(), v.begin() + static_cast<std::ptrdiff_t>(e.debut),
+                 v.begin() + static_cast<std::ptrdiff_t>(e.fin));
+    }
   }
   b.rapides = passe.GetRapides();
   b.coupes = passe.GetCoupes();
