@@ -7,8 +7,14 @@
 // Benchmark.
 //   bench_moteur --pieces N FILE   writes the visible pieces of grid N, one a line: the two ends'
 //                                  world coordinates in metres, six numbers.
+//   bench_moteur --repete N K [F]  K whole runs of grid N on F threads (default 1; 0 one per core):
+//                                  the median of each phase and of the whole run, elapsed and
+//                                  processor milliseconds.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -93,12 +99,50 @@ void Tableau(const std::vector<int>& tailles) {
   }
 }
 
+double Processeur() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+double Mediane(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t m = v.size() / 2;
+  return v.size() % 2 == 1 ? v[m] : 0.5 * (v[m - 1] + v[m]);
+}
+
+void Repete(int n, int k, int32_t fils) {
+  ScenePers s = Grille(n);
+  s.SetFils(fils);
+  std::vector<double> tout, cpu, masques, index, visib;
+  for (int r = 0; r < std::max(k, 1); ++r) {
+    ScenePers::Bilan b;
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = Processeur();
+    benchmark::DoNotOptimize(s.Calcule(Oeil(n), &b));
+    cpu.push_back(1000.0 * (Processeur() - c0));
+    tout.push_back(
+        1000.0 * std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    masques.push_back(1000.0 * b.tMasques);
+    index.push_back(1000.0 * b.tIndex);
+    visib.push_back(1000.0 * b.tVisibilite);
+  }
+  std::printf("n %d fils %d runs %d (medians, ms): whole %.2f cpu %.2f | masks %.2f index %.3f "
+              "visibility %.2f\n",
+              n, fils, k, Mediane(tout), Mediane(cpu), Mediane(masques), Mediane(index),
+              Mediane(visib));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Tolerances();
   if (argc == 4 && std::strcmp(argv[1], "--pieces") == 0)
     return Pieces(std::atoi(argv[2]), argv[3]);
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--repete") == 0) {
+    Repete(std::atoi(argv[2]), std::atoi(argv[3]), argc == 5 ? std::atoi(argv[4]) : 1);
+    return 0;
+  }
   if (argc == 3 && std::strcmp(argv[1], "--tableau") == 0) {
     Tableau({std::atoi(argv[2])});
     return 0;

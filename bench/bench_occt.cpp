@@ -183,7 +183,7 @@ void Mesure(const TopoDS_Shape& s, int& nombre, double& longueur) {
 }
 
 // Our visible pieces drawn by the same projector: their summed length in the projection plane.
-double Longueur(const std::vector<ScenePers::Piece>& pieces, const HLRAlgo_Projector& projecteur) {
+double Longueur(const ScenePers::Pieces& pieces, const HLRAlgo_Projector& projecteur) {
   double l = 0.0;
   for (const auto& p : pieces) {
     gp_Pnt2d a;
@@ -229,8 +229,8 @@ void Grille(int n, int reps, int fils) {
   Temps moteurN;
   int aretesOcct = 0;
   double longueurOcct = 0.0;
-  std::vector<ScenePers::Piece> piecesUn;
-  std::vector<ScenePers::Piece> piecesTous;
+  ScenePers::Pieces piecesUn;
+  ScenePers::Pieces piecesTous;
   for (int r = 0; r < reps; ++r) {
     t0 = Maintenant();
     double c0 = Processeur();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "foundation/BilanPers.h"
 #include "hiddenline/TableM.h"
@@ -18,13 +19,23 @@ constexpr int32_t F = DecoupFac::kPlein;
 constexpr int32_t kNiveauxMax = 100;
 constexpr int32_t kRegionsMax = DecoupFac::kSousRuban / 3 + 2;
 
-// The sub-strips of the two merged tables; the merges are not reentrant. Each thread has its own:
-// the masks and the visibility pass are built on several threads at once.
-thread_local int32_t sRubA[DecoupFac::kSousRuban];
-thread_local int32_t sRubB[DecoupFac::kSousRuban];
-// The regions of a table during zone operations, the thread's own likewise.
-thread_local CoupElem sRegions[kRegionsMax];
-thread_local int32_t sIndex[kRegionsMax];
+// The scratch of the merges and of the zone operations, which are not reentrant. Each thread has
+// its own (the masks and the visibility pass are built on several threads at once), made at its
+// first use: a thread that never merges faces does not pay for it when it starts.
+struct Brouillon {
+  // The sub-strips of the two merged tables.
+  int32_t rubA[DecoupFac::kSousRuban];
+  int32_t rubB[DecoupFac::kSousRuban];
+  // The regions of a table during zone operations.
+  CoupElem regions[kRegionsMax];
+  int32_t index[kRegionsMax];
+};
+
+Brouillon& Sien() {
+  thread_local std::unique_ptr<Brouillon> b;
+  if (b == nullptr) b = std::make_unique<Brouillon>();
+  return *b;
+}
 
 bool EstFinLigne(const int32_t* t, int32_t i) { return t[i + 1] == F && t[i + 2] == F; }
 // The opposite tag of the zone operations: '__CA' gives '__VI', anything else '__CA'.
@@ -534,6 +545,9 @@ void DecoupFac::Balayage(DecoupFac& a, DecoupFac& b, CodeVue cle, bool concave) 
   fNb = 0;
   int32_t v = 0;
   double niveaux[kNiveauxMax];
+  Brouillon& brouillon = Sien();
+  int32_t* const rubA = brouillon.rubA;
+  int32_t* const rubB = brouillon.rubB;
   while (v < F) {
     const int32_t w = std::min(a.HautAuDessus(v), b.HautAuDessus(v));
     if (w == v + 1) {
@@ -541,17 +555,17 @@ void DecoupFac::Balayage(DecoupFac& a, DecoupFac& b, CodeVue cle, bool concave) 
       v = w;
       continue;
     }
-    a.GetSousRuban(sRubA, v, w);
-    b.GetSousRuban(sRubB, v, w);
-    const int32_t nl = GetListeSousRuban(sRubA, sRubB, v, w, niveaux);
+    a.GetSousRuban(rubA, v, w);
+    b.GetSousRuban(rubB, v, w);
+    const int32_t nl = GetListeSousRuban(rubA, rubB, v, w, niveaux);
     if (nl <= 2) {
-      FusionRuban(sRubA, sRubB, w, cle, concave);
+      FusionRuban(rubA, rubB, w, cle, concave);
     } else {
       for (int32_t k = 0; k + 1 < nl && !EstFerme(); ++k) {
         const double l1 = k + 2 == nl ? static_cast<double>(w) : niveaux[k + 1];
-        a.GetSousRuban(sRubA, niveaux[k], l1);
-        b.GetSousRuban(sRubB, niveaux[k], l1);
-        FusionRuban(sRubA, sRubB, k + 2 == nl ? w : Tronque(l1), cle, concave);
+        a.GetSousRuban(rubA, niveaux[k], l1);
+        b.GetSousRuban(rubB, niveaux[k], l1);
+        FusionRuban(rubA, rubB, k + 2 == nl ? w : Tronque(l1), cle, concave);
       }
     }
     if (EstFerme()) break;
@@ -670,26 +684,32 @@ int32_t DecoupFac::Regions(CoupElem* e, int32_t* index, int32_t max) {
 }
 
 void DecoupFac::Marquer(const CoupElem& e, CodeVue tag) {
-  const int32_t n = Regions(sRegions, sIndex, kRegionsMax);
+  Brouillon& brouillon = Sien();
+  CoupElem* const regions = brouillon.regions;
+  int32_t* const indices = brouillon.index;
+  const int32_t n = Regions(regions, indices, kRegionsMax);
   for (int32_t k = 0; k < n; ++k)
-    if (sRegions[k] == e) {
-      Val()[sIndex[k]] = tag;
+    if (regions[k] == e) {
+      Val()[indices[k]] = tag;
       return;
     }
   Signale(0, __LINE__);
 }
 
 void DecoupFac::PropagePA(CodeVue tag) {
-  const int32_t n = Regions(sRegions, sIndex, kRegionsMax);
+  Brouillon& brouillon = Sien();
+  CoupElem* const regions = brouillon.regions;
+  int32_t* const indices = brouillon.index;
+  const int32_t n = Regions(regions, indices, kRegionsMax);
   bool change = true;
   while (change) {
     change = false;
     for (int32_t k = 0; k < n; ++k) {
-      if (sRegions[k].fTag != tag) continue;
+      if (regions[k].fTag != tag) continue;
       for (int32_t j = 0; j < n; ++j)
-        if (sRegions[j].fTag == kCodePA && sRegions[k].IsAdjacent(sRegions[j])) {
-          sRegions[k].fTag = kCodePA;
-          Val()[sIndex[k]] = kCodePA;
+        if (regions[j].fTag == kCodePA && regions[k].IsAdjacent(regions[j])) {
+          regions[k].fTag = kCodePA;
+          Val()[indices[k]] = kCodePA;
           change = true;
           break;
         }

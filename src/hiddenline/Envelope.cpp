@@ -192,19 +192,6 @@ bool Envelope::Contient(const XPoint3& p) const {
   return v.x <= fDelta.x && v.y <= fDelta.y && v.z <= fDelta.z;
 }
 
-// Outline: s, the plane's value at the centre, against the largest change of that value over the
-// box, bounded twice: by the radius on each axis (cheap) and by the half-diagonal's own extents.
-// Beyond either bound the whole box lies on the centre's side; within both it may cross.
-CodeVue Envelope::VisibleGlobal(const XPlan& q) const {
-  if (EstPleine()) return kCodePA;
-  if (!EstPrete()) return kCodeCA;
-  const double s = q * fCentre;
-  if (s == 0.0) return kCodePA;
-  const double a = std::fabs(s);
-  if (a > q * fRayon || a > q.GetPosDelta(fDelta)) return s > 0.0 ? kCodeVI : kCodeCA;
-  return kCodePA;
-}
-
 CodeVue Envelope::VisibleCentral(const XPlan& q) const {
   if (EstPleine()) return kCodePA;
   if (!EstPrete()) return kCodeCA;

@@ -3,6 +3,7 @@
 // crossings, and the distance from a line to an envelope's sphere.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -100,7 +101,8 @@ class Envelope {
   }
   bool Contient(const XPoint3& p) const;
   // Which side of the plane the box lies on, from the centre's value against the box's extent
-  // ('__PA' when it may cross); '__PA' for a full box, '__CA' for an empty or new one.
+  // ('__PA' when it may cross); '__PA' for a full box, '__CA' for an empty or new one. Inline: the
+  // quick tests of the visibility pass ask it for every plane of every mask they meet.
   CodeVue VisibleGlobal(const XPlan& q) const;
   // The plane's answer for the centre; '__PA' for a full box, '__CA' for an empty or new one.
   CodeVue VisibleCentral(const XPlan& q) const;
@@ -134,6 +136,23 @@ class Envelope {
   XVecteur3 fDelta;  // max minus centre
   double fRayon = kNouvelle;
 };
+
+// Outline: s, the plane's value at the centre, against the largest change of that value over the
+// box, bounded twice: by the radius on each axis (cheap) and by the half-diagonal's own extents
+// (the plane's GetPosDelta, written out). Beyond either bound the whole box lies on the centre's
+// side; within both it may cross.
+inline CodeVue Envelope::VisibleGlobal(const XPlan& q) const {
+  if (EstPleine()) return kCodePA;
+  if (!EstPrete()) return kCodeCA;
+  const double s = q * fCentre;
+  if (s == 0.0) return kCodePA;
+  const double a = std::fabs(s);
+  if (a > q * fRayon) return s > 0.0 ? kCodeVI : kCodeCA;
+  const XVecteur3 n = q.GetNormal();
+  if (a > std::fabs(n.x * fDelta.x) + std::fabs(n.y * fDelta.y) + std::fabs(n.z * fDelta.z))
+    return s > 0.0 ? kCodeVI : kCodeCA;
+  return kCodePA;
+}
 
 // How far the line passes outside the envelope's sphere: its distance to the centre minus the
 // radius, 0 when that is not positive.

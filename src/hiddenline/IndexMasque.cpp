@@ -10,10 +10,11 @@
 //    through its volume beyond the volume's nearest point, so an object whose picture box misses
 //    the member's, or whose far end is nearer the eye than the member, is not hidden by it at all.
 // 3. A grid of about one cell per member covers the members' picture boxes; each member is listed
-//    in every cell its box overlaps. A question visits the cells of the object's picture box, takes
-//    each member once (a mark per question), keeps those that overlap and stand nearer, and merges
-//    them with the members met by every object, in the list's order: the pass then makes the same
-//    cuts in the same order as over the whole list, less the ones that could change nothing.
+//    in every cell its box overlaps, and knows the first cell it is listed in. A question
+//    visits the cells of the object's picture box, takes each member once (in the first of those
+//    cells that lists it), keeps those that overlap and stand nearer, and merges them with the
+//    members met by every object, in the list's order: the pass then makes the same cuts in the
+//    same order as over the whole list, less the ones that could change nothing.
 #include "hiddenline/IndexMasque.h"
 
 #include <algorithm>
@@ -72,10 +73,23 @@ int32_t IndexMasque::Ligne(double y) const {
   return c < 0.0 ? 0 : (c >= fNy ? fNy - 1 : static_cast<int32_t>(c));
 }
 
+std::vector<EqPers*> IndexMasque::Adresses(EqListe& liste) {
+  const int32_t nb = liste.GetNbElem();
+  std::vector<EqPers*> a(static_cast<size_t>(std::max(nb, 1)), nullptr);
+  EqPers* m = liste.GetFirst();
+  for (int32_t i = 1; i < nb; ++i, m = liste.GetNext(m)) a[static_cast<size_t>(i)] = m;
+  return a;
+}
+
 void IndexMasque::Init(const XPoint3& oeil, EqListe& liste, const std::vector<Envelope>& boites) {
+  Init(oeil, Adresses(liste), boites);
+}
+
+void IndexMasque::Init(const XPoint3& oeil, const std::vector<EqPers*>& membres,
+                       const std::vector<Envelope>& boites) {
   fOeil = oeil;
   fParallele = false;
-  const int32_t nb = liste.GetNbElem();
+  const int32_t nb = static_cast<int32_t>(membres.size());
   // The depth axis towards the centre of the members' boxes.
   Envelope tout;
   for (int32_t i = 1; i < nb && i < static_cast<int32_t>(boites.size()); ++i)
@@ -86,7 +100,7 @@ void IndexMasque::Init(const XPoint3& oeil, EqListe& liste, const std::vector<En
     const double v[3] = {c.x - oeil.x, c.y - oeil.y, c.z - oeil.z};
     if (Norme(v) > 0.0) std::copy(v, v + 3, d);
   }
-  Construit(d, liste, boites);
+  Construit(d, membres, boites);
 }
 
 void IndexMasque::InitParallele(const XVecteur3& direction, EqListe& liste,
@@ -95,16 +109,15 @@ void IndexMasque::InitParallele(const XVecteur3& direction, EqListe& liste,
   fParallele = true;
   double d[3] = {direction.x, direction.y, direction.z};
   if (!(Norme(d) > 0.0)) d[2] = 1.0;
-  Construit(d, liste, boites);
+  Construit(d, Adresses(liste), boites);
 }
 
-void IndexMasque::Construit(const double* profondeur, EqListe& liste,
+void IndexMasque::Construit(const double* profondeur, const std::vector<EqPers*>& membres,
                             const std::vector<Envelope>& boites) {
   const XPoint3 oeil = fOeil;
-  const int32_t nb = liste.GetNbElem();
-  fAdresses.assign(static_cast<size_t>(std::max(nb, 1)), nullptr);
-  EqPers* m = liste.GetFirst();
-  for (int32_t i = 1; i < nb; ++i, m = liste.GetNext(m)) fAdresses[static_cast<size_t>(i)] = m;
+  const int32_t nb = static_cast<int32_t>(membres.size());
+  fAdresses.assign(membres.begin(), membres.end());
+  if (fAdresses.empty()) fAdresses.push_back(nullptr);
   fGrille.clear();
   fToujours.clear();
   fDebut.clear();
@@ -183,9 +196,11 @@ void IndexMasque::Construit(const double* profondeur, EqListe& liste,
   fCases.resize(static_cast<size_t>(fDebut.back()));
   std::vector<int32_t> suite(fDebut.begin(), fDebut.end() - 1);
   for (size_t k = 0; k < fGrille.size(); ++k) {
-    const Boite& b = fGrille[k];
-    for (int32_t l = Ligne(b.y0); l <= Ligne(b.y1); ++l)
-      for (int32_t c = Colonne(b.x0); c <= Colonne(b.x1); ++c)
+    Boite& b = fGrille[k];
+    b.colonne = Colonne(b.x0);
+    b.ligne = Ligne(b.y0);
+    for (int32_t l = b.ligne; l <= Ligne(b.y1); ++l)
+      for (int32_t c = b.colonne; c <= Colonne(b.x1); ++c)
         fCases[size_t(suite[size_t(l * fNx + c)]++)] = static_cast<int32_t>(k);
   }
 }
@@ -206,20 +221,18 @@ void IndexMasque::Cherche(int32_t n, const XPoint3* t, Requete& r) const {
   r.fTrouves.clear();
   if (fNx > 0 && o.x1 >= fX0 && o.y1 >= fY0 && o.x0 <= fX0 + fPasX * fNx &&
       o.y0 <= fY0 + fPasY * fNy) {
-    if (r.fMarque.size() != fGrille.size() || r.fTour == UINT32_MAX) {
-      r.fMarque.assign(fGrille.size(), 0);
-      r.fTour = 0;
-    }
-    const uint32_t tour = ++r.fTour;
     const int32_t c0 = Colonne(o.x0), c1 = Colonne(o.x1);
-    for (int32_t l = Ligne(o.y0), l1 = Ligne(o.y1); l <= l1; ++l)
+    const int32_t l0 = Ligne(o.y0), l1 = Ligne(o.y1);
+    const int32_t* const debut = fDebut.data();
+    const int32_t* const cases = fCases.data();
+    const Boite* const grille = fGrille.data();
+    for (int32_t l = l0; l <= l1; ++l)
       for (int32_t c = c0; c <= c1; ++c) {
         const size_t cas = static_cast<size_t>(l * fNx + c);
-        for (int32_t k = fDebut[cas]; k < fDebut[cas + 1]; ++k) {
-          const size_t g = static_cast<size_t>(fCases[static_cast<size_t>(k)]);
-          if (r.fMarque[g] == tour) continue;
-          r.fMarque[g] = tour;
-          const Boite& b = fGrille[g];
+        for (int32_t k = debut[cas], fin = debut[cas + 1]; k < fin; ++k) {
+          const Boite& b = grille[cases[k]];
+          // Each member once: in the first of the question's cells that lists it.
+          if (c != std::max(b.colonne, c0) || l != std::max(b.ligne, l0)) continue;
           if (b.x0 <= o.x1 && o.x0 <= b.x1 && b.y0 <= o.y1 && o.y0 <= b.y1 && b.proche < loin)
             r.fTrouves.push_back(b.membre);
         }

@@ -30,8 +30,6 @@ class IndexMasque {
 
    private:
     friend class IndexMasque;
-    std::vector<uint32_t> fMarque;  // the question that last met each grid member
-    uint32_t fTour = 0;
     std::vector<int32_t> fTrouves;
     std::vector<EqPers*> fMembres;
   };
@@ -40,6 +38,10 @@ class IndexMasque {
   // member i stands for (member 0, the global entry, and members of a full or new box are met by
   // every object). boites holds one box per member.
   void Init(const XPoint3& oeil, EqListe& liste, const std::vector<Envelope>& boites);
+  // The same for members kept outside the list the pass runs through: membres[i] the address of
+  // member i (membres[0], the global entry's place, is not read), boites as above.
+  void Init(const XPoint3& oeil, const std::vector<EqPers*>& membres,
+            const std::vector<Envelope>& boites);
   // The same for an eye at infinity looking along the direction (either way): the picture plane is
   // square to it, and a member may hide whatever its picture box overlaps, at any depth.
   void InitParallele(const XVecteur3& direction, EqListe& liste,
@@ -59,13 +61,16 @@ class IndexMasque {
     double x0, y0, x1, y1;  // on the picture plane
     double proche;          // distance from the eye to the grown box
     int32_t membre;
+    int32_t colonne = 0, ligne = 0;  // the first cell that lists it
   };
   // The picture box of the points; false when one of them is not in front of the eye.
   bool Projette(int32_t n, const XPoint3* t, Boite& b) const;
   int32_t Colonne(double x) const;
   int32_t Ligne(double y) const;
 
-  void Construit(const double* profondeur, EqListe& liste, const std::vector<Envelope>& boites);
+  static std::vector<EqPers*> Adresses(EqListe& liste);
+  void Construit(const double* profondeur, const std::vector<EqPers*>& membres,
+                 const std::vector<Envelope>& boites);
 
   XPoint3 fOeil;
   bool fParallele = false;

@@ -260,7 +260,7 @@ bool PrmPers::InitSousMasque(PrmPers& parent, CodeVue reponse) {
     Bug(101, __LINE__);
     return false;
   }
-  fMasque = parent.fMasque->GetSGroupe(reponse);
+  ChangeMasque(parent.fMasque->GetSGroupe(reponse));
   if (fMasque == nullptr) {
     Bug(102, __LINE__);
     return false;
@@ -278,7 +278,7 @@ bool PrmPers::InitSousObjMasque(PrmPers& parent, CodeVue reponse) {
     Bug(108, __LINE__);
     return false;
   }
-  fMasque = m.fMasque;
+  ChangeMasque(m.fMasque);
   return true;
 }
 
@@ -321,9 +321,7 @@ void PrmPers::CalculVisible() {
   }
   if (fMasque != nullptr && !fMasque->EstVide()) {
     static const std::function<void(double)> kSansSuivi;
-    // The boxes of the members tell what a member may hide only without a hiding section: the
-    // section's domains answer for the masks beyond their volumes' shadows.
-    VisibiliteGroupe(*fMasque, fCacheCoupe == 0 ? fBoitesMasque : nullptr, fObs, *fObjet, fFils,
+    VisibiliteGroupe(*fMasque, fBoitesMasque, fObs, *fObjet, fFils,
                      fSuivi != nullptr ? *fSuivi : kSansSuivi);
   }
   fObjet->KillPetitSeg();
@@ -355,7 +353,7 @@ void PrmPers::InitSp1(const PrmPers& pers, EqListe* liste) {
 
 void PrmPers::InitSp2(const PrmPers& pers, EqListe* liste) {
   *this = pers;
-  fMasque = liste;
+  ChangeMasque(liste);
   fMasque->SetVue(kCodeCA);
   fCacheInt = 0;
   fGenreFace = 2;
@@ -365,7 +363,7 @@ void PrmPers::InitSp2(const PrmPers& pers, EqListe* liste) {
 
 void PrmPers::InitSp6(VolGroupe* volumes, EqListe* liste) {
   Init();
-  fMasque = liste;
+  ChangeMasque(liste);
   if (fMasque != nullptr) fMasque->SetVue(kCodeCA);
   fCacheInt = 0;
   fGenreFace = 2;

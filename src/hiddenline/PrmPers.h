@@ -79,7 +79,9 @@ class PrmPers final : public PrmMasque {
   void SetVolume(VolGroupe* g) { fVolume = g; }
   bool IsVolume() const { return fVolume != nullptr; }
   EqListe* GetMasque() override { return fMasque; }
-  void SetMasque(EqListe* l) { fMasque = l; }
+  // Another list than the context's drops the boxes of its members (SetBoitesMasque): they
+  // describe the list they were recorded for.
+  void SetMasque(EqListe* l) { ChangeMasque(l); }
   EqPers* GetClip() const { return fClip; }
   void SetClip(EqPers* c) { fClip = c; }
   void SetClip() { fClip = nullptr; }
@@ -292,11 +294,12 @@ class PrmPers final : public PrmMasque {
   void CalculMasque();
   void CalculMasqueInterCoupe(int32_t d);
   // The result group cut by the main list, then the pieces too small to draw hidden (122 without
-  // group). The cut runs on the threads asked for; with the boxes of the list's members, an
-  // observer and no hiding section, each object meets only the members that may hide part
-  // of it. The pieces are the same either way.
+  // group). The cut runs on the threads asked for; with the boxes of the list's members and an
+  // observer, each object meets only the members that may hide part of it. The pieces are the
+  // same either way.
   void CalculVisible();
-  // The boxes of the main list's members as the element pass records them (none: none kept), the
+  // The boxes of the main list's members as the element pass records them (none: none kept; a
+  // context given another list keeps none), the
   // threads of the visibility pass (0: one per core) and its progress (the share done, asked on
   // the calling thread). The caller keeps them alive for the length of the run.
   void SetBoitesMasque(std::vector<Envelope>* boites) { fBoitesMasque = boites; }
@@ -324,6 +327,11 @@ class PrmPers final : public PrmMasque {
  private:
   PersGroupe* fObjet = nullptr;
   VolGroupe* fVolume = nullptr;
+  void ChangeMasque(EqListe* l) {
+    if (l != fMasque) fBoitesMasque = nullptr;
+    fMasque = l;
+  }
+
   EqListe* fMasque = nullptr;
   EqPers* fClip = nullptr;
   EqListe* fClipConique = nullptr;

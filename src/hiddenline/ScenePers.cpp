@@ -29,18 +29,17 @@ namespace {
 
 // The room of one volume record (a block and its holes), in 8-byte words.
 constexpr uint32_t kMotsVolume = 1024;
-// The main list's own room beyond its members' estimates.
+// The main list's own room beyond its members' aliases.
 constexpr uint32_t kTailleListe = 65536;
-// A section or face-based masks: a block's entries may take this many times its estimate.
-constexpr uint32_t kFacteurCoupe = 4;
-// Edges per chunk of the pass; the face pool of the mask build, in 8-byte words.
+// Edges per chunk of the pass.
 constexpr size_t kTranche = 64;
-// Blocks per chunk of the mask build. A chunk list has twice its blocks' estimates (a block's
-// masks may outgrow its estimate by half) and room of its own for the members being built; a
-// chunk that still runs out of room is built again in twice the room.
+// Blocks per chunk of the mask build. A chunk list takes the free room of its thread's current
+// reserve block, a fresh block when less than an eighth of one is left; a chunk that still runs
+// out of room is built again in a block of twice the room.
 constexpr size_t kTrancheBlocs = 16;
-constexpr uint32_t kTailleTranche = 65536;
+constexpr size_t kOctetsReserve = size_t{8} << 20;
 constexpr int32_t kEssaisTranche = 4;
+// The face pool of the mask build, in 8-byte words.
 constexpr uint32_t kMotsSurpluFac = 1u << 16;
 
 // The run with the perspective command's own mask mode: a point eye, what lies inside the volumes
@@ -111,6 +110,41 @@ class RendPools {
   CoupSegM* const fSeg;
 };
 
+// A thread's room for the lists of the chunks it builds: large blocks taken in turn, each list
+// built at the free end of the current block and kept there, at its own size, for the run. Only
+// the room the lists take is ever touched.
+class Reserve {
+ public:
+  Reserve() = default;
+  Reserve(const Reserve&) = delete;
+  Reserve& operator=(const Reserve&) = delete;
+  Reserve(Reserve&&) = default;
+  Reserve& operator=(Reserve&&) = default;
+
+  // The free end of the current block and its room in bytes (0 before the first block).
+  void* Place() const { return fBlocs.empty() ? nullptr : fBlocs.back().get() + fPris; }
+  uint32_t Libre() const { return static_cast<uint32_t>((fMots - fPris) * 8u); }
+  // A new block of at least `octets` (within what a list may hold); its room.
+  uint32_t Ouvre(size_t octets) {
+    octets = std::min<size_t>(std::max(octets, kOctetsReserve), size_t{1} << 30);
+    fBlocs.emplace_back(static_cast<uint64_t*>(PrendGrande(octets)), Rend{octets});
+    fMots = octets / 8;
+    fPris = 0;
+    return Libre();
+  }
+  // The list at the free end keeps `octets`.
+  void Garde(uint32_t octets) { fPris += (octets + 7u) / 8u; }
+
+ private:
+  struct Rend {
+    size_t octets;
+    void operator()(uint64_t* p) const { RendGrande(p, octets); }
+  };
+  std::vector<std::unique_ptr<uint64_t, Rend>> fBlocs;
+  size_t fMots = 0;
+  size_t fPris = 0;
+};
+
 }  // namespace
 
 void ScenePers::AjouteBloc(const XPoint3* bas, const XPoint3* haut) {
@@ -132,24 +166,33 @@ void ScenePers::AjouteTrou(const XPoint3* debuts, const XPoint3* fins) {
   fBlocs.back().trous.push_back(t);
 }
 
+// Edge j of a block: its twelve edges (bottom, top and upright side by side), then twelve for each
+// hole in the same order over its two outlines.
+ScenePers::Piece ScenePers::Arete(const Bloc& b, size_t j) {
+  const std::array<XPoint3, 4>* bas = &b.bas;
+  const std::array<XPoint3, 4>* haut = &b.haut;
+  if (j >= 12) {
+    const Trou& t = b.trous[j / 12 - 1];
+    bas = &t.debuts;
+    haut = &t.fins;
+    j %= 12;
+  }
+  const size_t i = j / 3;
+  const size_t s = (i + 1) % 4;
+  switch (j % 3) {
+    case 0: return {(*bas)[i], (*bas)[s]};
+    case 1: return {(*haut)[i], (*haut)[s]};
+    default: return {(*bas)[i], (*haut)[i]};
+  }
+}
+
 std::vector<ScenePers::Piece> ScenePers::GetAretes() const {
   std::vector<Piece> a;
   size_t n = 0;
   for (const Bloc& b : fBlocs) n += 12 * (1 + b.trous.size());
   a.reserve(n);
-  for (const Bloc& b : fBlocs) {
-    for (int32_t i = 0; i < 4; ++i) {
-      a.push_back({b.bas[i], b.bas[(i + 1) % 4]});
-      a.push_back({b.haut[i], b.haut[(i + 1) % 4]});
-      a.push_back({b.bas[i], b.haut[i]});
-    }
-    for (const Trou& t : b.trous)
-      for (int32_t i = 0; i < 4; ++i) {
-        a.push_back({t.debuts[i], t.debuts[(i + 1) % 4]});
-        a.push_back({t.fins[i], t.fins[(i + 1) % 4]});
-        a.push_back({t.debuts[i], t.fins[i]});
-      }
-  }
+  for (const Bloc& b : fBlocs)
+    for (size_t j = 0; j < 12 * (1 + b.trous.size()); ++j) a.push_back(Arete(b, j));
   return a;
 }
 
@@ -160,10 +203,9 @@ std::vector<ScenePers::Piece> ScenePers::GetAretes() const {
 // A chunk's pieces stay in its own slot, so the pieces come out in the edges' order whatever the
 // threads did. The calling thread asks the services for a stop request while the others work and
 // passes it on.
-std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bilan) const {
+ScenePers::Pieces ScenePers::Calcule(const XPoint3& oeil, Bilan* bilan) const {
   Bilan b;
   const auto t0 = std::chrono::steady_clock::now();
-  const uint32_t facteur = fCoupe || fMasque2 ? kFacteurCoupe : 1u;
 
   // Each block's volume record (the block and its holes) built in a room of its own.
   auto initVolume = [](VolBloc* v, const Bloc& bl) {
@@ -176,32 +218,20 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
     }
   };
 
-  // The blocks' own estimates size the chunk lists. Records initialise themselves: no room is
-  // cleared.
-  std::unique_ptr<uint64_t[]> zoneVol(new uint64_t[kMotsVolume]);
-  std::vector<uint32_t> estimes(fBlocs.size());
-  {
-    VolBloc* v = new (zoneVol.get()) VolBloc;
-    for (size_t i = 0; i < fBlocs.size(); ++i) {
-      initVolume(v, fBlocs[i]);
-      estimes[i] = facteur * v->GetTailleMasque();
-    }
-    v->~VolBloc();
-  }
-
-  // A chunk of blocks: their entries after a fixed global entry, how many each block added and
-  // each block's volume box.
+  // A chunk of blocks: its list (in its thread's reserve), how many entries each block added
+  // after the list's fixed global entry and each block's volume box.
   struct TrancheMasques {
-    std::unique_ptr<uint64_t[]> zone;
+    EqListe* liste = nullptr;
     std::vector<int32_t> entrees;
     std::vector<Envelope> volumes;
-    EqListe* Liste() { return reinterpret_cast<EqListe*>(zone.get()); }
   };
-  uint32_t taille = 0;
   const size_t nbTranchesBlocs = (fBlocs.size() + kTrancheBlocs - 1) / kTrancheBlocs;
   std::vector<TrancheMasques> tranchesBlocs(nbTranchesBlocs);
+  const int32_t filsMasques = NbFils(fFils, nbTranchesBlocs);
+  std::vector<Reserve> reserves(static_cast<size_t>(filsMasques));
   std::atomic<size_t> suivanteBloc{0};
-  auto construit = [&](int32_t) {
+  auto construit = [&](int32_t f) {
+    Reserve& reserve = reserves[static_cast<size_t>(f)];
     std::unique_ptr<uint64_t[]> zone(new uint64_t[kMotsVolume]);
     // The face-based masks and the cut faces cut faces while they are built.
     // The thread's own pool (a calculation's work buffer on the calling thread) is set aside while
@@ -214,15 +244,15 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
     PrmScene prm;
     prm.fObs.Init(oeil);
     prm.fPlan = fPlan;
-    // The chunk's blocks into a list of `room` bytes; false when something did not fit.
-    auto essaie = [&](TrancheMasques& tr, size_t debut, size_t fin, uint32_t room) {
+    // The chunk's blocks into a list of `room` bytes at `place`; false when something did not fit.
+    auto essaie = [&](TrancheMasques& tr, size_t debut, size_t fin, void* place, uint32_t room) {
       const int32_t signales = BilanPers::NbSignalesFil();
       tr.entrees.clear();
       tr.volumes.clear();
-      tr.zone.reset(new uint64_t[room / 8 + 1]);
-      EqListe* liste = new (tr.zone.get()) EqListe;
+      EqListe* liste = new (place) EqListe;
       liste->Init(room, kCodeCA);
       liste->AjouteFixe(kCodePA);
+      tr.liste = liste;
       prm.fListe = liste;
       for (size_t i = debut; i < fin; ++i) {
         VolBloc* v = new (zone.get()) VolBloc;
@@ -244,73 +274,106 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
       }
       return BilanPers::NbSignalesFil() == signales;
     };
+    // A chunk's list takes the free room of the thread's current block; one that did not fit is
+    // built again in a new block twice the room.
     for (size_t k = suivanteBloc++; k < nbTranchesBlocs; k = suivanteBloc++) {
       const size_t debut = k * kTrancheBlocs;
       const size_t fin = std::min(fBlocs.size(), debut + kTrancheBlocs);
-      uint32_t room = kTailleTranche;
-      for (size_t i = debut; i < fin; ++i) room += 2 * estimes[i];
-      for (int32_t essai = 1; !essaie(tranchesBlocs[k], debut, fin, room) &&
-                              essai < kEssaisTranche && room < (1u << 30);
-           ++essai)
-        room *= 2;
+      TrancheMasques& tr = tranchesBlocs[k];
+      uint32_t room = reserve.Libre();
+      if (room < kOctetsReserve / 8) room = reserve.Ouvre(kOctetsReserve);
+      for (int32_t essai = 1;
+           !essaie(tr, debut, fin, reserve.Place(), room) && essai < kEssaisTranche; ++essai)
+        room = reserve.Ouvre(2 * static_cast<size_t>(room));
+      reserve.Garde(tr.liste->GetTaille());
     }
   };
-  if (!EnParallele(NbFils(fFils, nbTranchesBlocs), construit)) {
+  if (!EnParallele(filsMasques, construit)) {
     b.sansMemoire = true;
     if (bilan != nullptr) *bilan = b;
     return {};
   }
 
-  // The main list holds the chunks' members as they were built.
-  taille = kTailleListe;
-  for (TrancheMasques& tr : tranchesBlocs) taille += tr.Liste()->GetTaille();
+  // The main list stands for the chunks' members in the blocks' order, each by an alias; the
+  // index takes the members themselves, each with its block's volume box.
+  size_t nbMembres = 1;
+  for (const TrancheMasques& tr : tranchesBlocs)
+    for (int32_t e : tr.entrees) nbMembres += static_cast<size_t>(e);
+  std::vector<EqPers*> membres;
+  membres.reserve(nbMembres);
+  membres.push_back(nullptr);
+  std::vector<Envelope> boites;
+  boites.reserve(nbMembres);
+  boites.emplace_back();
+  boites[0].InitPleine();
+  for (TrancheMasques& tr : tranchesBlocs) {
+    EqListe* l = tr.liste;
+    EqPers* m = l->GetFirst();
+    for (size_t j = 0; j < tr.entrees.size(); ++j)
+      for (int32_t e = 0; e < tr.entrees[j]; ++e, m = l->GetNext(m)) {
+        membres.push_back(m);
+        boites.push_back(tr.volumes[j]);
+      }
+  }
+  const uint32_t taille =
+      kTailleListe + static_cast<uint32_t>(nbMembres) * EqAlias::EvalueTaille();
   std::unique_ptr<uint64_t[]> zoneMasque(new uint64_t[taille / 8 + 1]);
   EqListe* liste = new (zoneMasque.get()) EqListe;
   liste->Init(taille, kCodeCA);
   liste->AjouteFixe(kCodePA);
-  std::vector<Envelope> boites(1);
-  boites[0].InitPleine();
-  for (TrancheMasques& tr : tranchesBlocs) {
-    EqListe* l = tr.Liste();
-    EqPers* m = l->GetFirst();
-    for (size_t j = 0; j < tr.entrees.size(); ++j) {
-      for (int32_t e = 0; e < tr.entrees[j]; ++e, m = l->GetNext(m)) liste->Ajoute(*m);
-      boites.resize(static_cast<size_t>(liste->GetNbElem()), tr.volumes[j]);
-    }
-    tr.zone.reset();
-  }
+  for (size_t i = 1; i < membres.size(); ++i) liste->AjouteAlias(*membres[i]);
   for (size_t i = 0; i < fBlocs.size(); ++i) {
     b.volumes += 1;
     b.faces += 6 + 4 * static_cast<int32_t>(fBlocs[i].trous.size());
   }
   b.masques = liste->GetNbElem() - 1;
-  b.octets = liste->GetTaille();
+  for (const TrancheMasques& tr : tranchesBlocs) b.octets += tr.liste->GetTaille();
   b.tMasques = Secondes(t0);
 
   const auto t1 = std::chrono::steady_clock::now();
   IndexMasque index;
-  index.Init(oeil, *liste, boites);
+  index.Init(oeil, membres, boites);
   b.tIndex = Secondes(t1);
 
   const auto t2 = std::chrono::steady_clock::now();
-  const std::vector<Piece> aretes = GetAretes();
-  b.aretes = static_cast<int32_t>(aretes.size());
-  const size_t nbTranches = (aretes.size() + kTranche - 1) / kTranche;
-  std::vector<std::vector<Piece>> tranches(nbTranches);
+  // The edges are made as the chunks need them: the first edge of each block.
+  std::vector<size_t> premieres(fBlocs.size() + 1, 0);
+  for (size_t i = 0; i < fBlocs.size(); ++i)
+    premieres[i + 1] = premieres[i] + 12 * (1 + fBlocs[i].trous.size());
+  const size_t nbAretes = premieres.back();
+  b.aretes = static_cast<int32_t>(nbAretes);
+  const size_t nbTranches = (nbAretes + kTranche - 1) / kTranche;
+  // Each thread writes its pieces after its earlier ones; each chunk remembers where its own went.
+  struct Ecrites {
+    int32_t fil = 0;
+    size_t debut = 0, fin = 0;
+  };
+  std::vector<Ecrites> tranches(nbTranches);
+  std::vector<Pieces> parFil(static_cast<size_t>(NbFils(fFils, nbTranches)));
+  // Room for two pieces an edge from the start, a huge page at least: no growth in most runs.
+  for (auto& v : parFil)
+    v.reserve(std::max(2 * nbAretes / parFil.size(), kPageGrande / sizeof(Piece)));
   PasseVisible passe;
   passe.SetFils(fFils);
   try {
-    passe.Execute(aretes.size(), kTranche,
+    passe.Execute(nbAretes, kTranche,
                 [&](size_t k, size_t debut, size_t fin, PasseVisible::Fil& f) {
-                  std::vector<Piece>& vus = tranches[k];
+                  auto& vus = parFil[static_cast<size_t>(f.numero)];
+                  tranches[k] = {f.numero, vus.size(), vus.size()};
+                  size_t bloc = static_cast<size_t>(
+                      std::upper_bound(premieres.begin(), premieres.end(), debut) -
+                      premieres.begin() - 1);
                   for (size_t i = debut; i < fin; ++i) {
+                    while (i >= premieres[bloc + 1]) ++bloc;
+                    const Piece arete = Arete(fBlocs[bloc], i - premieres[bloc]);
                     PersSeg s;
-                    s.Init(aretes[i][0], aretes[i][1]);
-                    index.PartVisible(*liste, s, 2, aretes[i].data(), f.requete);
+                    s.Init(arete[0], arete[1]);
+                    index.PartVisible(*liste, s, 2, arete.data(), f.requete);
                     if (s.EstVide()) continue;
                     for (int32_t j = 0; j < s.GetNbSousElement(); ++j)
                       vus.push_back({s.GetDebutSousElement(j), s.GetFinSousElement(j)});
                   }
+                  tranches[k].fin = vus.size();
                 });
   } catch (const std::bad_alloc&) {
     // Refused to one of the workers: the run ends without pieces.
@@ -319,8 +382,20 @@ std::vector<ScenePers::Piece> ScenePers::Calcule(const XPoint3& oeil, Bilan* bil
     return {};
   }
   b.fils = passe.GetFils();
-  std::vector<Piece> vus;
-  for (const std::vector<Piece>& t : tranches) vus.insert(vus.end(), t.begin(), t.end());
+  // One thread wrote its pieces in order; several are merged in the chunks' order.
+  Pieces vus;
+  if (parFil.size() == 1) {
+    vus = std::move(parFil[0]);
+  } else {
+    size_t nbVus = 0;
+    for (const Pieces& v : parFil) nbVus += v.size();
+    vus.reserve(nbVus);
+    for (const Ecrites& e : tranches) {
+      const Pieces& v = parFil[static_cast<size_t>(e.fil)];
+      vus.insert(vus.end(), v.begin() + static_cast<std::ptrdiff_t>(e.debut),
+                 v.begin() + static_cast<std::ptrdiff_t>(e.fin));
+    }
+  }
   b.rapides = passe.GetRapides();
   b.coupes = passe.GetCoupes();
   b.cpuVisibilite = passe.GetCpu();

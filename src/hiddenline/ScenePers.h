@@ -13,10 +13,13 @@
 
 #include "geometry/XPlan.h"
 #include "geometry/XPoint3.h"
+#include "hiddenline/GrandesPages.h"
 
 class ScenePers {
  public:
   using Piece = std::array<XPoint3, 2>;
+  // The pieces of a run, in huge pages once they are many.
+  using Pieces = std::vector<Piece, AllocGrande<Piece>>;
 
   struct Bilan {
     int32_t faces = 0;      // faces of the blocks and side faces of the holes
@@ -57,7 +60,7 @@ class ScenePers {
   std::vector<Piece> GetAretes() const;
 
   // The visible pieces of every edge seen from the eye.
-  std::vector<Piece> Calcule(const XPoint3& oeil, Bilan* bilan = nullptr) const;
+  Pieces Calcule(const XPoint3& oeil, Bilan* bilan = nullptr) const;
 
  private:
   struct Trou {
@@ -69,6 +72,8 @@ class ScenePers {
     std::array<XPoint3, 4> haut;
     std::vector<Trou> trous;
   };
+  static Piece Arete(const Bloc& b, size_t j);
+
   std::vector<Bloc> fBlocs;
   bool fCoupe = false;
   XPlan fPlan;

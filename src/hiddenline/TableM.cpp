@@ -40,7 +40,6 @@ void TableM::Init() {
   fSuite = nullptr;
   fNbTab = 0;
   fLibre = 0;
-  for (int32_t i = 0; i < fMaxTab; ++i) InitElement(i);
   RAZStatistique();
 }
 
@@ -62,6 +61,8 @@ int32_t TableM::ChercheIci(int32_t n) {
   if (fNbTab < fMaxTab) {
     ++fNbTab;
     if (fNbTab > fAppelMax) fAppelMax = fNbTab;
+    // A new element is made empty as it is taken: placing a pool touches none of its room.
+    InitElement(fNbTab - 1);
     MarquePris(fNbTab - 1);
     return fNbTab - 1;
   }

@@ -61,7 +61,8 @@ class TableM : public Decoupage {
 
   // Capacity n, then Init().
   void Init(int32_t n);
-  // Chain base 0, no next table, nothing taken, every element empty, counters cleared.
+  // Chain base 0, no next table, nothing taken, counters cleared. Elements are made empty as they
+  // are first taken (an element past the highest one taken is never read).
   void Init();
   void RAZStatistique();
 

@@ -80,7 +80,7 @@ void HuitFilsCommeUn(ModeMasque mode) {
       s.SetCoupe(XPlan(grille::M(2.5 * n + 0.1, 0, 0), XVecteur3(1, 0.2, 0)));
     gBilanPers.RAZGenerale();
     s.SetFils(1);
-    const std::vector<ScenePers::Piece> un = s.Calcule(grille::Oeil(n));
+    const ScenePers::Pieces un = s.Calcule(grille::Oeil(n));
     ASSERT_FALSE(un.empty());
     s.SetFils(8);
     int differents = 0;

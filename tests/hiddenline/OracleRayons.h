@@ -86,9 +86,9 @@ bool Touche(const std::vector<Mur>& murs, const V3& oeil, const V3& p, double g)
 }
 
 
-// The point lies within the band of some piece.
-template <class Piece, class EnV3>
-bool Couvert(const std::vector<Piece>& vus, const V3& p, EnV3 en) {
+// The point lies within the band of some piece (any sequence of two-ended pieces).
+template <class Pieces, class EnV3>
+bool Couvert(const Pieces& vus, const V3& p, EnV3 en) {
   for (const auto& v : vus) {
     const V3 u = en(v[0]);
     const V3 w = en(v[1]);

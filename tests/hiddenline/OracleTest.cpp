@@ -70,7 +70,7 @@ class OracleTest : public MoteurTest {
   // Checks every visible piece and every scene edge against the rays; returns the pieces.
   void Verifie(const ScenePers& s, const std::vector<Mur>& murs, const XPoint3& oeilP) {
     const V3 oeil = En(oeilP);
-    const std::vector<ScenePers::Piece> vus = s.Calcule(oeilP);
+    const ScenePers::Pieces vus = s.Calcule(oeilP);
     int32_t juges = 0;
     for (const auto& v : vus) {
       const V3 a = En(v[0]);
@@ -104,7 +104,7 @@ class OracleTest : public MoteurTest {
   }
 
   // The point lies within the band of some visible piece.
-  static bool Couvert(const std::vector<ScenePers::Piece>& vus, const V3& p) {
+  static bool Couvert(const ScenePers::Pieces& vus, const V3& p) {
     return oracle::Couvert(vus, p, En);
   }
 };
@@ -192,7 +192,7 @@ TEST_F(OracleTest, WindowEdgesSeenHeadOnThroughIt) {
   for (const XPoint3& oeil : oeils) {
     SCOPED_TRACE(testing::Message() << "eye " << oeil.x << " " << oeil.y << " " << oeil.z);
     Verifie(s, murs, oeil);
-    const std::vector<ScenePers::Piece> vus = s.Calcule(oeil);
+    const ScenePers::Pieces vus = s.Calcule(oeil);
     const std::vector<ScenePers::Piece> aretes = s.GetAretes();
     ASSERT_EQ(aretes.size(), 36u);
     for (std::size_t i = 12; i < 24; ++i) {  // the window's edges follow the block's twelve

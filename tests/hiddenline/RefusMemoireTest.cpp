@@ -51,7 +51,7 @@ TEST(RefusMemoireTest, RefusedAllocationInAWorkerEndsTheRunWithoutPieces) {
   gTest = std::this_thread::get_id();
   ScenePers s = grille::Grille(4);
   s.SetFils(4);
-  const std::vector<ScenePers::Piece> toutes = s.Calcule(grille::Oeil(4));
+  const ScenePers::Pieces toutes = s.Calcule(grille::Oeil(4));
   // The first run also makes what lasts from run to run.
   gAllocationsFils = 0;
   ASSERT_EQ(s.Calcule(grille::Oeil(4)), toutes);
@@ -64,7 +64,7 @@ TEST(RefusMemoireTest, RefusedAllocationInAWorkerEndsTheRunWithoutPieces) {
     for (long rang = premier; !refuse && rang >= 0 && rang > premier - parRun / 2; --rang) {
       gAvantRefus = rang;
       ScenePers::Bilan b;
-      const std::vector<ScenePers::Piece> pieces = s.Calcule(grille::Oeil(4), &b);
+      const ScenePers::Pieces pieces = s.Calcule(grille::Oeil(4), &b);
       refuse = gAvantRefus < 0;
       gAvantRefus = -1;
       if (!refuse) continue;  // this run made fewer allocations

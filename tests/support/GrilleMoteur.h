@@ -55,7 +55,7 @@ inline XPoint3 Oeil(int n) {
   return M(c - 6.0 * n - 10.0, c - 7.5 * n - 10.0, 5.0 * n + 10.0);
 }
 
-inline std::string Texte(const std::vector<ScenePers::Piece>& pieces) {
+inline std::string Texte(const ScenePers::Pieces& pieces) {
   std::string t;
   char ligne[160];
   for (const auto& p : pieces) {
