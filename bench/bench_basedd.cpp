@@ -125,6 +125,27 @@ void BM_MemcpyMemesOctets(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(b->GetTailleData()));
 }
 
+// The same bytes copied into the oldest of four buffers in turn, as a snapshot goes into the
+// oldest of the ring's four slots: five blocks of that size are in use, not two.
+void BM_MemcpyQuatreCibles(benchmark::State& state) {
+  Module module;
+  const auto n = static_cast<uint32_t>(state.range(0));
+  auto b = Scene(n);
+  const size_t octets = b->GetTailleData() + 4u * n;
+  std::vector<char> source(octets, 1);
+  std::vector<char> cibles[4];
+  for (auto& c : cibles) c.assign(octets, 0);
+  size_t plusAncienne = 0;
+  for (auto _ : state) {
+    std::memcpy(cibles[plusAncienne].data(), source.data(), octets);
+    benchmark::DoNotOptimize(cibles[plusAncienne].data());
+    benchmark::ClobberMemory();
+    plusAncienne = (plusAncienne + 1) % 4;
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(b->GetTailleData()));
+}
+
 void BM_UndoRedo(benchmark::State& state) {
   Module module;
   const auto n = static_cast<uint32_t>(state.range(0));
@@ -150,6 +171,10 @@ BENCHMARK(BM_ExecuteAllHistorique)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReserveData)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyMemesOctets)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyQuatreCibles)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond);
