@@ -215,7 +215,7 @@ void BaseDD::PermuteData() {
     const uint32_t nb = GetNbElem();
     for (uint32_t id = 1; id <= nb; ++id) {
       ElemBase* e = GetElemBase(id);
-      if (e != nullptr && e->GetBase() != this) e->SetBase(this);
+      if (e != nullptr) e->SetBase(this);
     }
   }
   Unlock();
