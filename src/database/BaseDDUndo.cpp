@@ -116,10 +116,12 @@ void BaseDD::FinGeste(uint32_t avant, bool change) {
 }
 
 // The element list's copy into a slot: the slot's old records that own something give it back,
-// its index and record block take one byte copy each of this list's, then the twins that need it
+// its index and record block take byte copies of this list's, then the twins that need it
 // are mended. 0, or the memory status when the slot's storage cannot grow (the slot is then left
 // empty).
-// The per-element work is a walk over the records after the copy, while they are in the cache:
+// The block is copied in pieces of kMorceau bytes, each followed by the walk over the records it
+// completes, while they are in the cache (a walk after the whole copy would fetch a large list
+// from memory a second time). The walk is all the per-element work:
 // most kinds own nothing outside the block but ElemBase's OpenGL lists (the element-type table
 // says which), so their twins are right as copied and only one that holds a list has it dropped,
 // as ElemBase's EClone would; any other kind gets its EClone. The walk also notes whether every
@@ -128,6 +130,7 @@ void BaseDD::FinGeste(uint32_t avant, bool change) {
 // not all such records (see fRienARendre): a dropped record may own display lists (or copies made
 // by its EClone) that its destructor gives back.
 int16_t BaseDD::CopierElements(ListeUnRe* slot) {
+  constexpr uint32_t kMorceau = 64 * 1024;
   slot->Unlock();
   Table& index = slot->Index();
   TMemo& bloc = slot->Bloc();
@@ -168,23 +171,29 @@ int16_t BaseDD::CopierElements(ListeUnRe* slot) {
   char* source = Verrouiller();
   char* cible = nullptr;
   bloc.Lock(cible);
-  if (taille != 0) std::memcpy(cible, source, taille);
   bool rienARendre = true;
   bool baseJuste = true;
-  for (uint32_t i = 0; i < nb; ++i) {
-    auto* e = static_cast<ElemBase*>(reinterpret_cast<ElemListe*>(source + offsets[i]));
-    auto* jumeau = static_cast<ElemBase*>(reinterpret_cast<ElemListe*>(cible + offsets[i]));
-    if (!classes.CopieOctets(e)) {
-      rienARendre = false;
-      e->EClone(slot);
-      baseJuste = baseJuste && jumeau->GetBase() == this;
-      continue;
+  uint32_t i = 0;  // the next record to walk
+  for (uint32_t copie = 0; copie < taille || i < nb;) {
+    const uint32_t fin = taille - copie > kMorceau ? copie + kMorceau : taille;
+    if (fin > copie) std::memcpy(cible + copie, source + copie, fin - copie);
+    copie = fin;
+    for (; i < nb; ++i) {
+      auto* e = static_cast<ElemBase*>(reinterpret_cast<ElemListe*>(source + offsets[i]));
+      if (copie < taille && offsets[i] + e->GetTaille() > copie) break;  // its twin is not all there
+      auto* jumeau = static_cast<ElemBase*>(reinterpret_cast<ElemListe*>(cible + offsets[i]));
+      if (!classes.CopieOctets(e)) {
+        rienARendre = false;
+        e->EClone(slot);
+        baseJuste = baseJuste && jumeau->GetBase() == this;
+        continue;
+      }
+      if (TientListeGL(e)) {
+        jumeau->SetIndexGL(0);
+        jumeau->SetIndexGreenGL(0);
+      }
+      baseJuste = baseJuste && e->GetBase() == this;
     }
-    if (TientListeGL(e)) {
-      jumeau->SetIndexGL(0);
-      jumeau->SetIndexGreenGL(0);
-    }
-    baseJuste = baseJuste && e->GetBase() == this;
   }
   slot->fRienARendre = rienARendre;
   if (baseJuste) slot->fBaseDe = this;
