@@ -130,7 +130,7 @@ void BaseDD::FinGeste(uint32_t avant, bool change) {
 // not all such records (see fRienARendre): a dropped record may own display lists (or copies made
 // by its EClone) that its destructor gives back.
 int16_t BaseDD::CopierElements(ListeUnRe* slot) {
-  constexpr uint32_t kMorceau = 64 * 1024;
+  constexpr uint32_t kMorceau = 256 * 1024;
   slot->Unlock();
   Table& index = slot->Index();
   TMemo& bloc = slot->Bloc();
