@@ -349,6 +349,31 @@ TEST_F(UndoTest, SnapshotClonesAndDestroysOnlyWhatOwnsOutsideItsRecord) {
   ServicesDocument::Installer(nullptr);
 }
 
+// A list larger than the pieces the snapshot copies at a time: every twin, wherever its record
+// falls against a piece's end, drops the OpenGL lists its element keeps.
+TEST_F(UndoTest, SnapshotOfALargeListDropsEveryTwinsLists) {
+  ASSERT_EQ(EnregistrerTypeElem<ElemEssai>(0x7E5AFE01, kTailleOrigineElemBase), 0);
+  ListesGLRendues listes;
+  ServicesDocument::Installer(&listes);
+  for (int i = 0; i < 5000; ++i) Ajouter(base, {XPoint3(i, 0, 0)});
+  ASSERT_GT(base.GetTailleData(), 2u * 256 * 1024);
+  for (uint32_t id = 1; id <= base.GetNbElem(); ++id) base.GetElemBase(id)->SetIndexGL(id);
+  base.Unlock();
+  ASSERT_EQ(base.ReserveData(), 0);
+  Liste* cliche = base.GetUndoSlot(0);
+  uint32_t gardees = 0;
+  for (uint32_t id = 1; id <= base.GetNbElem(); ++id) {
+    EXPECT_EQ(static_cast<ElemBase*>(cliche->GetElement(id))->GetIndexGL(), 0u) << id;
+    gardees += base.GetElemBase(id)->GetIndexGL() == id ? 1 : 0;
+  }
+  cliche->Unlock();
+  base.Unlock();
+  EXPECT_EQ(gardees, base.GetNbElem());
+  for (uint32_t id = 1; id <= base.GetNbElem(); ++id) base.GetElemBase(id)->SetIndexGL(0);
+  base.Unlock();
+  ServicesDocument::Installer(nullptr);
+}
+
 // Elements come back from the ring naming the database they come back into, whichever database
 // took the snapshot: a copy's ring holds byte copies of the source's, and a snapshot may hold
 // elements (copied as bytes or through their EClone) that named another database when it was taken.
