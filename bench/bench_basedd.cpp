@@ -1,6 +1,7 @@
 // Database benchmarks: adding elements that each refer to the one before, replaying every history,
 // taking an undo snapshot of the whole element list (beside a memcpy of the same bytes), and an
-// undo followed by a redo. Scenes of 1k, 10k and 100k elements.
+// undo followed by a redo, a snapshot undone, and snapshots of a growing list. Scenes of 1k, 10k and
+// 100k elements.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -125,6 +126,57 @@ void BM_MemcpyMemesOctets(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(b->GetTailleData()));
 }
 
+// The same bytes copied into the oldest of four buffers in turn, as a snapshot goes into the
+// oldest of the ring's four slots: five blocks of that size are in use, not two.
+void BM_MemcpyQuatreCibles(benchmark::State& state) {
+  Module module;
+  const auto n = static_cast<uint32_t>(state.range(0));
+  auto b = Scene(n);
+  const size_t octets = b->GetTailleData() + 4u * n;
+  std::vector<char> source(octets, 1);
+  std::vector<char> cibles[4];
+  for (auto& c : cibles) c.assign(octets, 0);
+  size_t plusAncienne = 0;
+  for (auto _ : state) {
+    std::memcpy(cibles[plusAncienne].data(), source.data(), octets);
+    benchmark::DoNotOptimize(cibles[plusAncienne].data());
+    benchmark::ClobberMemory();
+    plusAncienne = (plusAncienne + 1) % 4;
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(b->GetTailleData()));
+}
+
+// One gesture undone: its snapshot, then the undo that brings the elements back from it.
+void BM_ReserveUndo(benchmark::State& state) {
+  Module module;
+  const auto n = static_cast<uint32_t>(state.range(0));
+  auto b = Scene(n);
+  for (int i = 0; i < 4; ++i) b->ReserveData();
+  for (auto _ : state) {
+    b->ReserveData();
+    b->Undo(nullptr);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(b->GetTailleData()));
+}
+
+// A drawing session: each gesture takes its snapshot and adds one element, so the slot each
+// snapshot reuses (four gestures old) is smaller than the list by four records. 2000 gestures
+// from the given size.
+void BM_ReserveDataAjout(benchmark::State& state) {
+  Module module;
+  const auto n = static_cast<uint32_t>(state.range(0));
+  auto b = Scene(n);
+  for (int i = 0; i < 4; ++i) b->ReserveData();
+  uint32_t i = n;
+  for (auto _ : state) {
+    b->ReserveData();
+    AjouterBanc(*b, ++i);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
 void BM_UndoRedo(benchmark::State& state) {
   Module module;
   const auto n = static_cast<uint32_t>(state.range(0));
@@ -153,6 +205,16 @@ BENCHMARK(BM_MemcpyMemesOctets)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyQuatreCibles)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReserveUndo)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReserveDataAjout)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoRedo)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

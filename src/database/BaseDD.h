@@ -48,6 +48,8 @@ class SHachureListe;
 // The list type of an undo slot.
 constexpr uint32_t kTypeUndo = FourCC("UNRE");
 
+class BaseDD;
+
 // One slot of the undo ring: a record list of type 'UNRE' whose storage the database can exchange
 // with its own (an undo or redo swaps storage, it copies no element).
 class ListeUnRe : public Liste {
@@ -63,6 +65,9 @@ class ListeUnRe : public Liste {
   // Set by a snapshot whose records all copied as bytes: they hold nothing to give back, so the
   // next snapshot into this slot need not destroy them. Any other content leaves it false.
   bool fRienARendre = false;
+  // Set by a snapshot whose records all name the database that took it (that database, else
+  // none): an undo into the slot leaves their database as it is. Any other content leaves it none.
+  const BaseDD* fBaseDe = nullptr;
 };
 
 // An element filter of the searches: true SKIPS the element.

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 #include <typeinfo>
-#include <vector>
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
@@ -116,45 +115,39 @@ void BaseDD::FinGeste(uint32_t avant, bool change) {
   }
 }
 
-// The element list's copy into a slot: the slot's records are destroyed in place, its index and
-// record block take byte copies of this list's, then each element's EClone runs for its twin.
-// 0, or the memory status when the slot's storage cannot grow (the slot is then left empty).
-// Outline: the slot's block only grows, so that its old records stay where they are until they
-// are reached; the records are then copied in pieces of kMorceau bytes, and for each piece the old
-// records that start in it are destroyed just before it is overwritten and the twins it holds get
-// their EClone just after, while the piece is in the cache: the slot's bytes are gone over once.
-// The per-element work left is those two calls: a dropped record may own display lists (or copies
-// made by its EClone) that its destructor gives back, and a twin must not share what its element
-// owns. Most kinds own nothing outside the block but ElemBase's OpenGL lists (the element-type
-// table says which): for those both calls are skipped, and only a record that does hold a list
-// has it dropped from its twin or given back, as ElemBase's EClone and destructor would. A slot
-// whose last snapshot was all such records (see fRienARendre) is not walked at all.
+// The element list's copy into a slot: the slot's old records that own something give it back,
+// its index and record block take byte copies of this list's, then the twins that need it
+// are mended. 0, or the memory status when the slot's storage cannot grow (the slot is then left
+// empty).
+// The block is copied in pieces of kMorceau bytes, each followed by the walk over the records it
+// completes, while they are in the cache (a walk after the whole copy would fetch a large list
+// from memory a second time). The walk is all the per-element work:
+// most kinds own nothing outside the block but ElemBase's OpenGL lists (the element-type table
+// says which), so their twins are right as copied and only one that holds a list has it dropped,
+// as ElemBase's EClone would; any other kind gets its EClone. The walk also notes whether every
+// record names this database, so that an undo into the slot need not set it again (see
+// PermuteData). The old records are walked before the copy only when the slot's last content was
+// not all such records (see fRienARendre): a dropped record may own display lists (or copies made
+// by its EClone) that its destructor gives back.
 int16_t BaseDD::CopierElements(ListeUnRe* slot) {
-  constexpr uint32_t kMorceau = 64 * 1024;
+  constexpr uint32_t kMorceau = 256 * 1024;
   slot->Unlock();
   Table& index = slot->Index();
   TMemo& bloc = slot->Bloc();
-  // The old records' offsets (in increasing order), kept aside since the slot's index takes the
-  // new ones before the old records are all reached; the walk fetches a few records ahead.
-  constexpr uint32_t kAvance = 8;
-  static std::vector<uint32_t> anciens;
-  anciens.clear();
-  if (!slot->fRienARendre) {
-    const uint32_t* o = reinterpret_cast<const uint32_t*>(index.GetBloc().GetAddress());
-    anciens.assign(o, o + index.GetNbElem());
-  }
-  slot->fRienARendre = false;
   ClassesOctets classes;
-  size_t detruits = 0;  // the old records before this one are destroyed
-  auto detruire = [&](uint64_t jusqua) {
+  if (!slot->fRienARendre && bloc.HasBlock()) {
+    constexpr uint32_t kAvance = 8;  // the walk fetches a few records ahead
     char* b = bloc.GetAddress();
-    const size_t n = anciens.size();
-    for (; detruits < n && anciens[detruits] < jusqua; ++detruits) {
-      if (detruits + kAvance < n) __builtin_prefetch(b + anciens[detruits + kAvance], 1);
-      auto* e = static_cast<ElemBase*>(reinterpret_cast<ElemListe*>(b + anciens[detruits]));
+    const uint32_t* anciens = reinterpret_cast<const uint32_t*>(index.GetBloc().GetAddress());
+    const uint32_t n = index.GetNbElem();
+    for (uint32_t i = 0; i < n; ++i) {
+      if (i + kAvance < n) __builtin_prefetch(b + anciens[i + kAvance], 1);
+      auto* e = static_cast<ElemBase*>(reinterpret_cast<ElemListe*>(b + anciens[i]));
       if (!classes.CopieOctets(e) || TientListeGL(e)) e->~ElemBase();
     }
-  };
+  }
+  slot->fRienARendre = false;
+  slot->fBaseDe = nullptr;
   index.SetNbElem(0);
   slot->SetTaille(0);
 
@@ -166,14 +159,11 @@ int16_t BaseDD::CopierElements(ListeUnRe* slot) {
   if (status == 0 && (bloc.GetSize(tailleBloc) != 0 || tailleBloc < static_cast<int32_t>(taille)))
     status = bloc.HasBlock() ? bloc.ResizeSansEffacer(static_cast<int32_t>(taille))
                              : bloc.Init(static_cast<int32_t>(taille));
-  if (status != 0) {
-    if (bloc.HasBlock()) detruire(UINT64_MAX);
-    return status;
-  }
+  if (status != 0) return status;
 
+  const uint32_t* offsets = reinterpret_cast<const uint32_t*>(GetIndex().GetBloc().GetAddress());
   if (nb != 0)
-    std::memcpy(index.GetBloc().GetAddress(), GetIndex().GetBloc().GetAddress(),
-                static_cast<size_t>(nb) * sizeof(uint32_t));
+    std::memcpy(index.GetBloc().GetAddress(), offsets, static_cast<size_t>(nb) * sizeof(uint32_t));
   index.SetNbElem(nb);
   slot->SetTaille(taille);
 
@@ -181,53 +171,61 @@ int16_t BaseDD::CopierElements(ListeUnRe* slot) {
   char* source = Verrouiller();
   char* cible = nullptr;
   bloc.Lock(cible);
-  const uint32_t* offsets = reinterpret_cast<const uint32_t*>(GetIndex().GetBloc().GetAddress());
-  uint32_t copie = 0;  // bytes copied so far
-  uint32_t id = 1;     // next element whose twin awaits its EClone
   bool rienARendre = true;
-  while (copie < taille || id <= nb) {
+  bool baseJuste = true;
+  uint32_t i = 0;  // the next record to walk
+  for (uint32_t copie = 0; copie < taille || i < nb;) {
     const uint32_t fin = taille - copie > kMorceau ? copie + kMorceau : taille;
-    detruire(fin);
     if (fin > copie) std::memcpy(cible + copie, source + copie, fin - copie);
     copie = fin;
-    for (; id <= nb; ++id) {
-      auto* e = static_cast<ElemBase*>(reinterpret_cast<ElemListe*>(source + offsets[id - 1]));
-      if (copie < taille && offsets[id - 1] + e->GetTaille() > copie) break;
+    for (; i < nb; ++i) {
+      auto* e = static_cast<ElemBase*>(reinterpret_cast<ElemListe*>(source + offsets[i]));
+      if (copie < taille && offsets[i] + e->GetTaille() > copie) break;  // its twin is not all there
+      auto* jumeau = static_cast<ElemBase*>(reinterpret_cast<ElemListe*>(cible + offsets[i]));
       if (!classes.CopieOctets(e)) {
         rienARendre = false;
         e->EClone(slot);
-      } else if (TientListeGL(e)) {
-        auto* jumeau =
-            static_cast<ElemBase*>(reinterpret_cast<ElemListe*>(cible + offsets[id - 1]));
+        baseJuste = baseJuste && jumeau->GetBase() == this;
+        continue;
+      }
+      if (TientListeGL(e)) {
         jumeau->SetIndexGL(0);
         jumeau->SetIndexGreenGL(0);
       }
+      baseJuste = baseJuste && e->GetBase() == this;
     }
   }
-  detruire(UINT64_MAX);
   slot->fRienARendre = rienARendre;
+  if (baseJuste) slot->fBaseDe = this;
   bloc.Unlock();
   if (!wasLocked) Unlock();
   slot->Unlock();
   return 0;
 }
 
+// The slot's records become the elements in use. Each must name this database: a snapshot that
+// this database took knows whether its records all do (fBaseDe), and those are left untouched;
+// any other slot (the elements an undo put aside, a copied database's snapshots) is walked.
 void BaseDD::PermuteData() {
   ListeUnRe* slot = fUndo[0];
   if (slot == nullptr) return;
   Unlock();
   slot->Unlock();
+  const bool baseJuste = slot->fBaseDe == this;
   GetIndex().Echanger(slot->Index());
   GetBloc().Echanger(slot->Bloc());
   slot->fRienARendre = false;  // the slot now holds the elements that were in use
+  slot->fBaseDe = nullptr;
   const uint32_t taille = GetTailleData();
   SetTailleData(slot->GetTailleData());
   slot->SetTaille(taille);
 
-  const uint32_t nb = GetNbElem();
-  for (uint32_t id = 1; id <= nb; ++id) {
-    ElemBase* e = GetElemBase(id);
-    if (e != nullptr) e->SetBase(this);
+  if (!baseJuste) {
+    const uint32_t nb = GetNbElem();
+    for (uint32_t id = 1; id <= nb; ++id) {
+      ElemBase* e = GetElemBase(id);
+      if (e != nullptr) e->SetBase(this);
+    }
   }
   Unlock();
   fChangeGL = 1;

@@ -26,11 +26,13 @@ namespace {
 
 using Etat = std::vector<XPoint3>;
 
-Etat Lire(BaseDD& b) {
+Etat Lire(BaseDD& b, bool verifierBase = true) {
   Etat e;
   for (uint32_t id = 1; id <= b.GetNbElem(); ++id) {
     ElemEssai* el = Elem(b, id);
-    EXPECT_EQ(el->GetBase(), &b) << id;
+    if (verifierBase) {
+      EXPECT_EQ(el->GetBase(), &b) << id;
+    }
     e.push_back(el->fPos);
   }
   b.Unlock();
@@ -345,6 +347,64 @@ TEST_F(UndoTest, SnapshotClonesAndDestroysOnlyWhatOwnsOutsideItsRecord) {
   for (int i = 0; i < 4; ++i) ASSERT_EQ(base.ReserveData(), 0);
   EXPECT_EQ(ElemPossede::gRendus - rendus, 4);
   ServicesDocument::Installer(nullptr);
+}
+
+// A list larger than the pieces the snapshot copies at a time: every twin, wherever its record
+// falls against a piece's end, drops the OpenGL lists its element keeps.
+TEST_F(UndoTest, SnapshotOfALargeListDropsEveryTwinsLists) {
+  ASSERT_EQ(EnregistrerTypeElem<ElemEssai>(0x7E5AFE01, kTailleOrigineElemBase), 0);
+  ListesGLRendues listes;
+  ServicesDocument::Installer(&listes);
+  for (int i = 0; i < 5000; ++i) Ajouter(base, {XPoint3(i, 0, 0)});
+  ASSERT_GT(base.GetTailleData(), 2u * 256 * 1024);
+  for (uint32_t id = 1; id <= base.GetNbElem(); ++id) base.GetElemBase(id)->SetIndexGL(id);
+  base.Unlock();
+  ASSERT_EQ(base.ReserveData(), 0);
+  Liste* cliche = base.GetUndoSlot(0);
+  uint32_t gardees = 0;
+  for (uint32_t id = 1; id <= base.GetNbElem(); ++id) {
+    EXPECT_EQ(static_cast<ElemBase*>(cliche->GetElement(id))->GetIndexGL(), 0u) << id;
+    gardees += base.GetElemBase(id)->GetIndexGL() == id ? 1 : 0;
+  }
+  cliche->Unlock();
+  base.Unlock();
+  EXPECT_EQ(gardees, base.GetNbElem());
+  for (uint32_t id = 1; id <= base.GetNbElem(); ++id) base.GetElemBase(id)->SetIndexGL(0);
+  base.Unlock();
+  ServicesDocument::Installer(nullptr);
+}
+
+// Elements come back from the ring naming the database they come back into, whichever database
+// took the snapshot: a copy's ring holds byte copies of the source's, and a snapshot may hold
+// elements (copied as bytes or through their EClone) that named another database when it was taken.
+TEST_F(UndoTest, UndoGivesTheElementsTheirDatabaseWhoeverTookTheSnapshot) {
+  ASSERT_EQ(EnregistrerTypeElem<ElemEssai>(0x7E5AFE01, kTailleOrigineElemBase), 0);
+  ASSERT_EQ(EnregistrerTypeElem<ElemPossede>(0x7E5AFE02, kTailleOrigineElemBase), 0);
+  Ajouter(base, {XPoint3(1, 0, 0)}, 1);
+  Ajouter(base, {XPoint3(2, 0, 0)}, 1);
+  {
+    BaseDD copie(&base);
+    copie.Undo(nullptr);
+    EXPECT_EQ(Lire(copie), (Etat{XPoint3(1, 0, 0)}));
+    copie.Redo(nullptr);
+    EXPECT_EQ(Lire(copie), (Etat{XPoint3(1, 0, 0), XPoint3(2, 0, 0)}));
+    copie.Undo(nullptr);
+    copie.Undo(nullptr);
+    EXPECT_EQ(Lire(copie), Etat{});
+  }
+
+  BaseDD autre;
+  ASSERT_EQ(autre.IBaseDD(nullptr, 1, 1), 0);
+  const uint32_t possede = AjouterDe<ElemPossede>(base);
+  for (const uint32_t etranger : {1u, possede}) {
+    SCOPED_TRACE(etranger);
+    base.GetElemBase(etranger)->SetBase(&autre);
+    base.Unlock();
+    const Etat avant = Lire(base, false);
+    Ajouter(base, {XPoint3(3, 0, 0)}, 1);
+    base.Undo(nullptr);
+    EXPECT_EQ(Lire(base), avant);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
