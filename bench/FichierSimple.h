@@ -11,24 +11,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "EcritureDocument.h"
 #include "database/BaseDD.h"
 #include "database/FichierKiV.h"
 #include "foundation/TKivFile.h"
 
 namespace banc {
-
-// The database as a document file at the path (the file header, then the chunks); the status.
-inline int16_t EcrireDocument(BaseDD& base, const std::filesystem::path& chemin) {
-  TKivFile f;
-  f.Specify(chemin);
-  std::filesystem::remove(chemin);
-  f.CreateCFile();
-  int16_t status = f.OpenDataFork(kPermWrite);
-  status |= gPrefDataHead.Write(&f);
-  status |= WriteKiVFile(base, &f);
-  status |= f.CloseDataFork();
-  return status;
-}
 
 // Reads the document at `chemin` into a fresh database at each iteration, as opening a document
 // does (the database is made and thrown away outside the timing); `nb` elements expected.

@@ -80,3 +80,13 @@ inline void MurFenetres(BaseDD& base, double x0, double y0, double x1, double y1
     AjouterBlocOuOuverture(base, kTypeOuverture, sizeof(Ouv), ob, oh, mur);
   }
 }
+
+// The n × n building: rooms 5 m square, walls 4.8 m × 0.2 m with their two windows each.
+inline void GrilleMurs(BaseDD& base, int n) {
+  for (int i = 0; i <= n; ++i)
+    for (int j = 0; j < n; ++j) {
+      MurFenetres(base, 5.0 * j, 5.0 * i, 5.0 * j + 4.8, 5.0 * i + 0.2, true);
+      MurFenetres(base, 5.0 * i, 5.0 * j + 0.2, 5.0 * i + 0.2, 5.0 * j + 5.0, false);
+    }
+  base.Unlock();
+}

@@ -186,13 +186,8 @@ struct Immeuble {
 
   explicit Immeuble(int n) {
     base.IBaseDD(nullptr, 0, 1);
-    for (int i = 0; i <= n; ++i)
-      for (int j = 0; j < n; ++j) {
-        MurFenetres(base, 5.0 * j, 5.0 * i, 5.0 * j + 4.8, 5.0 * i + 0.2, true);
-        MurFenetres(base, 5.0 * i, 5.0 * j + 0.2, 5.0 * i + 0.2, 5.0 * j + 5.0, false);
-        murs += 2;
-      }
-    base.Unlock();
+    GrilleMurs(base, n);
+    murs = static_cast<uint32_t>(2 * n * (n + 1));
     PreparerVue(d, prefs, image, base);
   }
   ~Immeuble() { d.SetPreference(nullptr); }

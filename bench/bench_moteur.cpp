@@ -26,6 +26,7 @@
 #include "geometry/XPlan.h"
 #include "hiddenline/ScenePers.h"
 #include "support/GrilleMoteur.h"
+#include "Mesures.h"
 
 namespace {
 
@@ -97,18 +98,6 @@ void Tableau(const std::vector<int>& tailles) {
                 piecesUn == piecesTous ? "oui" : "NON");
     std::fflush(stdout);
   }
-}
-
-double Processeur() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-double Mediane(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t m = v.size() / 2;
-  return v.size() % 2 == 1 ? v[m] : 0.5 * (v[m - 1] + v[m]);
 }
 
 void Repete(int n, int k, int32_t fils) {

@@ -64,12 +64,7 @@ std::unique_ptr<BaseDD> Document(int n) {
   (void)lance;
   auto base = std::make_unique<BaseDD>();
   base->IBaseDD(nullptr, 0, 1);
-  for (int i = 0; i <= n; ++i)
-    for (int j = 0; j < n; ++j) {
-      MurFenetres(*base, 5.0 * j, 5.0 * i, 5.0 * j + 4.8, 5.0 * i + 0.2, true);
-      MurFenetres(*base, 5.0 * i, 5.0 * j + 0.2, 5.0 * i + 0.2, 5.0 * j + 5.0, false);
-    }
-  base->Unlock();
+  GrilleMurs(*base, n);
   return base;
 }
 

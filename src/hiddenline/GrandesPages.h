@@ -8,13 +8,15 @@
 #include <cstddef>
 #include <memory>
 
-constexpr size_t kPageGrande = size_t{2} << 20;
+#include "platform/PrepareMemory.h"
+
+constexpr size_t kPageGrande = platform::kHugePage;
 
 // At least `octets` (a whole number of huge pages), aligned on a huge page; std::bad_alloc when the
 // system refuses.
-void* PrendGrande(size_t octets);
+inline void* PrendGrande(size_t octets) { return platform::takeHugePages(octets); }
 // Gives back what PrendGrande gave for the same `octets`.
-void RendGrande(void* p, size_t octets);
+inline void RendGrande(void* p, size_t octets) { platform::giveBackHugePages(p, octets); }
 
 // The allocator of a calculation's large arrays: from PrendGrande from half a huge page up, from
 // the heap below.

@@ -248,9 +248,6 @@ double PasseVisible::GetCpu() const {
 
 // ---- a document's result ----
 
-namespace {
-
-// Whether the object's record lies in a pool element.
 bool EnPool(PersObj& o) {
   switch (o.GetType()) {
     case kTypePersSeg: return static_cast<PersSeg&>(o).GetCoupe().GetIndexSurplu() >= 0;
@@ -260,8 +257,6 @@ bool EnPool(PersObj& o) {
     default: return false;
   }
 }
-
-}  // namespace
 
 // Outline: the index over the list's members (when there is an observer point and the members'
 // boxes); the top-level objects of the group in chunks; each thread cuts its chunks' objects, each

@@ -82,6 +82,9 @@ class PasseVisible {
   std::vector<int32_t> fQui;  // the thread of each chunk
 };
 
+// Whether the object's record lies in a pool element (a thread's, until it is brought home).
+bool EnPool(PersObj& o);
+
 // The visibility of a document's result: every object of the group cut by the list, on `fils`
 // threads (0: one per core). With an observer (a point or a direction) and a box for each member
 // of the list

@@ -280,17 +280,6 @@ class Prise {
   VolGroupe* const fVolume;
 };
 
-// Whether the object's record lies in a pool element.
-bool EnPool(PersObj& o) {
-  switch (o.GetType()) {
-    case kTypePersSeg: return static_cast<PersSeg&>(o).GetCoupe().GetIndexSurplu() >= 0;
-    case kTypePersCer: return static_cast<PersCer&>(o).GetCoupe().GetIndexSurplu() >= 0;
-    case kTypePersFac:
-    case kTypePersFace: return static_cast<PersSur&>(o).GetCoupure().GetIndexSurplu() >= 0;
-    default: return false;
-  }
-}
-
 // An object copied as bytes `ecart` bytes on, its family with it, read where it was (the copy is
 // left alone but for its faces): each face's record is its own field again, and the copies whose
 // records lie in a pool are noted.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace platform {
 
@@ -219,6 +220,36 @@ void prepareForWriting(char* p, int64_t n) {
   (void)p;
   (void)n;
 #endif
+}
+
+namespace {
+size_t wholeHugePages(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+}  // namespace
+
+// The mapping is a huge page longer than asked, so that an aligned run of the length fits in it.
+// Nothing of it goes back before the end: unmapping part of it while other threads run would make
+// the system interrupt each of them. Where the mapping starts is written just past the run, in the
+// room the alignment leaves there (a page at least).
+void* takeHugePages(size_t bytes) {
+  bytes = wholeHugePages(bytes);
+  void* p = ::mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                   -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  char* const start = static_cast<char*>(p);
+  char* const aligned = reinterpret_cast<char*>(
+      (reinterpret_cast<uintptr_t>(start) + kHugePage - 1) / kHugePage * kHugePage);
+#ifdef MADV_HUGEPAGE
+  ::madvise(aligned, bytes, MADV_HUGEPAGE);
+#endif
+  *reinterpret_cast<char**>(aligned + bytes) = start;
+  return aligned;
+}
+
+void giveBackHugePages(void* p, size_t bytes) {
+  if (p == nullptr) return;
+  bytes = wholeHugePages(bytes);
+  char* const start = *reinterpret_cast<char**>(static_cast<char*>(p) + bytes);
+  ::munmap(start, bytes + kHugePage);
 }
 
 bool setHandleSize(Handle h, int32_t size) { return resize(h, size, false); }

@@ -5,10 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "EcritureDocument.h"
 #include "MurEssai.h"
 #include "database/BaseDD.h"
-#include "database/FichierKiV.h"
-#include "foundation/TKivFile.h"
 
 int main(int argc, char** argv) {
   if (argc != 3 || std::atoi(argv[1]) <= 0) {
@@ -24,20 +23,8 @@ int main(int argc, char** argv) {
   ServicesElements::Installer(&services);
   BaseDD base;
   base.IBaseDD(nullptr, 0, 1);
-  for (int i = 0; i <= n; ++i)
-    for (int j = 0; j < n; ++j) {
-      MurFenetres(base, 5.0 * j, 5.0 * i, 5.0 * j + 4.8, 5.0 * i + 0.2, true);
-      MurFenetres(base, 5.0 * i, 5.0 * j + 0.2, 5.0 * i + 0.2, 5.0 * j + 5.0, false);
-    }
-  base.Unlock();
-  TKivFile f;
-  f.Specify(chemin);
-  std::filesystem::remove(chemin);
-  f.CreateCFile();
-  int16_t status = f.OpenDataFork(kPermWrite);
-  status |= gPrefDataHead.Write(&f);
-  status |= WriteKiVFile(base, &f);
-  status |= f.CloseDataFork();
+  GrilleMurs(base, n);
+  const int16_t status = banc::EcrireDocument(base, chemin);
   if (status != 0) {
     std::fprintf(stderr, "%s: not written (%d)\n", chemin.c_str(), status);
     return 1;

@@ -70,6 +70,25 @@ class DocumentPersSur : public Base {
       static_cast<Ouv*>(o)->SetOuvSansTab(sansTableau ? 1 : 0);
     });
   }
+
+  // n x n rooms of 5 m, walls 0.2 m thick and 2.5 m high, two windows in each; `apresMur` hears
+  // of each wall's first corner, in metres, once the wall and its windows are added.
+  void Batiment(int n, const std::function<void(double x, double y)>& apresMur = {}) {
+    constexpr double kM = 100000.0;  // one metre
+    auto mur = [&](double x0, double y0, double x1, double y1, bool selonX) {
+      const uint32_t id = Bloc3D(XPoint3(x0 * kM, y0 * kM, 0), XPoint3(x1 * kM, y1 * kM, 2.5 * kM));
+      const double debut = selonX ? x0 : y0;
+      for (double d : {0.5, 2.9})
+        Ouverture(id, selonX, (selonX ? y0 : x0) * kM, (selonX ? y1 : x1) * kM, (debut + d) * kM,
+                  (debut + d + 1.4) * kM, 0.8 * kM, 2.0 * kM);
+      if (apresMur) apresMur(x0, y0);
+    };
+    for (int i = 0; i <= n; ++i)
+      for (int j = 0; j < n; ++j) {
+        mur(5.0 * j, 5.0 * i, 5.0 * j + 4.8, 5.0 * i + 0.2, true);
+        mur(5.0 * i, 5.0 * j + 0.2, 5.0 * i + 0.2, 5.0 * j + 5.0, false);
+      }
+  }
 };
 
 using DocumentPers = DocumentPersSur<building_essai::BaseBlocs>;

@@ -21,24 +21,13 @@ constexpr double kM = 100000.0;  // one metre
 
 class ElementsThreadsTest : public DocumentPers {
  protected:
-  // n x n rooms of 5 m, walls 0.2 m thick and 2.5 m high, two windows in each; with `mailles`, a
-  // small free mesh after every fortieth wall (the walls between go to the threads in runs, the
-  // meshes to the calling thread).
-  void Batiment(int n, bool mailles) {
+  // The fixture's building; with `mailles`, a small free mesh after every fortieth wall (the walls
+  // between go to the threads in runs, the meshes to the calling thread).
+  void BatimentMailles(int n, bool mailles) {
     int32_t murs = 0;
-    auto mur = [&](double x0, double y0, double x1, double y1, bool selonX) {
-      const uint32_t id = Bloc3D(XPoint3(x0 * kM, y0 * kM, 0), XPoint3(x1 * kM, y1 * kM, 2.5 * kM));
-      const double debut = selonX ? x0 : y0;
-      for (double d : {0.5, 2.9})
-        Ouverture(id, selonX, (selonX ? y0 : x0) * kM, (selonX ? y1 : x1) * kM, (debut + d) * kM,
-                  (debut + d + 1.4) * kM, 0.8 * kM, 2.0 * kM);
-      if (mailles && ++murs % 40 == 0) Maille(x0 * kM, y0 * kM);
-    };
-    for (int i = 0; i <= n; ++i)
-      for (int j = 0; j < n; ++j) {
-        mur(5.0 * j, 5.0 * i, 5.0 * j + 4.8, 5.0 * i + 0.2, true);
-        mur(5.0 * i, 5.0 * j + 0.2, 5.0 * i + 0.2, 5.0 * j + 5.0, false);
-      }
+    Batiment(n, [&](double x, double y) {
+      if (mailles && ++murs % 40 == 0) Maille(x * kM, y * kM);
+    });
   }
   // A table top of 1 m by 1 m at 0.9 m, a metre into the room.
   void Maille(double x, double y) {
@@ -108,7 +97,7 @@ TEST_F(ElementsThreadsTest, AreasBoxesAndPiecesAreTheSameOnEveryThreadCount) {
     for (const Cas& c : cas) {
       SCOPED_TRACE(testing::Message() << "n " << n << ", " << c.nom);
       base.Vider();
-      Batiment(n, c.mailles);
+      BatimentMailles(n, c.mailles);
       fFaces = c.faces;
       fCoupe = c.coupe;
       const Etat un = Run(n, 1);

@@ -32,21 +32,6 @@ testing::AssertionResult MemesPieces(const std::vector<Piece>& a, const std::vec
 
 class VisibiliteThreadsTest : public DocumentPers {
  protected:
-  // n x n rooms of 5 m, walls 0.2 m thick and 2.5 m high, two windows in each.
-  void Batiment(int n) {
-    auto mur = [&](double x0, double y0, double x1, double y1, bool selonX) {
-      const uint32_t id = Bloc3D(XPoint3(x0 * kM, y0 * kM, 0), XPoint3(x1 * kM, y1 * kM, 2.5 * kM));
-      const double debut = selonX ? x0 : y0;
-      for (double d : {0.5, 2.9})
-        Ouverture(id, selonX, (selonX ? y0 : x0) * kM, (selonX ? y1 : x1) * kM, (debut + d) * kM,
-                  (debut + d + 1.4) * kM, 0.8 * kM, 2.0 * kM);
-    };
-    for (int i = 0; i <= n; ++i)
-      for (int j = 0; j < n; ++j) {
-        mur(5.0 * j, 5.0 * i, 5.0 * j + 4.8, 5.0 * i + 0.2, true);
-        mur(5.0 * i, 5.0 * j + 0.2, 5.0 * i + 0.2, 5.0 * j + 5.0, false);
-      }
-  }
   static XPoint3 Oeil(int n) {
     const double c = 2.5 * n;
     return XPoint3((c - 6.0 * n - 10.0) * kM, (c - 7.5 * n - 10.0) * kM, (5.0 * n + 10.0) * kM);
