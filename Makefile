@@ -51,7 +51,7 @@ build-bench: deps build/bench/build.ninja
 	cmake --build build/bench -j $(JOBS)
 
 build-tsan: deps build/tsan/build.ninja
-	cmake --build build/tsan -j $(JOBS) --target test_hiddenline
+	cmake --build build/tsan -j $(JOBS) --target test_hiddenline test_perspective
 
 build-fuzz: deps build/fuzz/build.ninja
 	cmake --build build/fuzz -j $(JOBS) $(addprefix --target fuzz_,$(HARNAIS))
@@ -71,6 +71,8 @@ fuzz: build-fuzz
 tsan: build-tsan
 	cd build/tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66 $(TSAN_OPTIONS)" \
 	  tests/hiddenline/test_hiddenline
+	cd build/tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66 $(TSAN_OPTIONS)" \
+	  tests/perspective/test_perspective --gtest_filter='*Threads*'
 
 run: build-release
 	build/release/src/program/kiv
