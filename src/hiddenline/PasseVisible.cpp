@@ -14,6 +14,7 @@
 #include "hiddenline/CoupSeg.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/EqPers.h"
+#include "hiddenline/GrandesPages.h"
 #include "hiddenline/PersCer.h"
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PersGroupe.h"
@@ -22,10 +23,10 @@
 
 namespace {
 
-// Each thread's segment pool and face pools, in 8-byte words: a few elements serve most runs, and
-// the pools grow on the heap when they do not.
-constexpr size_t kMotsSegments = 1u << 13;
-constexpr size_t kMotsFaces = 1u << 16;
+// Each thread's segment pool and face pools: a huge page each, kept from pass to pass, serves most
+// runs; the pools grow by tables of the same size when they do not.
+constexpr size_t kOctetsSegments = kPageGrande;
+constexpr size_t kOctetsFaces = kPageGrande;
 // Top-level objects of a document's result per chunk.
 constexpr size_t kTrancheObjets = 8;
 
@@ -93,9 +94,16 @@ int32_t NbFils(int32_t fils, size_t n) {
 
 // ---- PasseVisible ----
 
+namespace {
+template <size_t kOctets>
+struct RendPool {
+  void operator()(void* p) const { RendGrande(p, kOctets); }
+};
+}  // namespace
+
 struct PasseVisible::Pools {
-  std::unique_ptr<uint64_t[]> segments{new uint64_t[kMotsSegments]};
-  std::unique_ptr<uint64_t[]> faces{new uint64_t[kMotsFaces]};
+  std::unique_ptr<void, RendPool<kOctetsSegments>> segments{PrendGrande(kOctetsSegments)};
+  std::unique_ptr<void, RendPool<kOctetsFaces>> faces{PrendGrande(kOctetsFaces)};
   CoupSegM* seg = nullptr;
   TabFacM* fac = nullptr;
 };
@@ -160,8 +168,8 @@ bool PasseVisible::Execute(size_t n, size_t tranche, const Travail& travail) {
         TabFacM* const facSien = CoupFac::fSurplu;
         CoupSeg::fSurplu = nullptr;
         CoupFac::fSurplu = nullptr;
-        CoupSeg::InitSurplu(p.segments.get(), kMotsSegments * 8u);
-        CoupFac::InitSurplu(p.faces.get(), kMotsFaces * 8u);
+        CoupSeg::InitSurplu(p.segments.get(), static_cast<uint32_t>(kOctetsSegments));
+        CoupFac::InitSurplu(p.faces.get(), static_cast<uint32_t>(kOctetsFaces));
         p.seg = CoupSeg::fSurplu;
         p.fac = CoupFac::fSurplu;
         EqPers::RAZCompteurs();

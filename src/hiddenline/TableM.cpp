@@ -5,6 +5,7 @@
 #include <new>
 
 #include "foundation/BilanPers.h"
+#include "hiddenline/GrandesPages.h"
 
 std::atomic<int32_t> PersIncomplet::fNb{0};
 
@@ -14,7 +15,29 @@ std::atomic<int32_t> TableM::fNbCroissance{0};
 
 namespace {
 const char kFichier[] = "Source/S2/Pers/S/PersCoup";
+
+// A grown table of half a huge page or more lies in whole huge pages straight from the system: the
+// tables of a long run are many, and their fresh pages cost more than the records written in them.
+uint64_t OctetsPris(uint64_t octets) {
+  return octets < kPageGrande / 2 ? octets : (octets + kPageGrande - 1) / kPageGrande * kPageGrande;
 }
+
+void* PrendTable(uint64_t octets) {
+  if (octets < kPageGrande / 2) return ::operator new(static_cast<std::size_t>(octets), std::nothrow);
+  try {
+    return PrendGrande(static_cast<std::size_t>(OctetsPris(octets)));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void RendTable(void* p, uint64_t octets) {
+  if (octets < kPageGrande / 2)
+    ::operator delete(p);
+  else
+    RendGrande(p, static_cast<std::size_t>(OctetsPris(octets)));
+}
+}  // namespace
 
 void TableM::Signale(int32_t code, int32_t ligne) const {
   gBilanPers.SetBug(code, ligne, kFichier, fClasse);
@@ -112,7 +135,7 @@ TableM* TableM::Agrandit(int32_t n) {
       fCroissanceUtilisee.fetch_sub(octets);
       continue;
     }
-    void* place = ::operator new(static_cast<std::size_t>(octets), std::nothrow);
+    void* place = PrendTable(octets);
     if (place == nullptr) {
       fCroissanceUtilisee.fetch_sub(octets);
       continue;
@@ -191,7 +214,7 @@ void TableM::LibereCroissance() {
     while (!fCroissanceUtilisee.compare_exchange_weak(u, octets > u ? 0 : u - octets)) {
     }
     g->~TableM();
-    ::operator delete(static_cast<void*>(g));
+    RendTable(static_cast<void*>(g), octets);
     g = suite;
   }
 }
