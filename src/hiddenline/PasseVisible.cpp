@@ -14,7 +14,6 @@
 #include "hiddenline/CoupSeg.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/EqPers.h"
-#include "hiddenline/GrandesPages.h"
 #include "hiddenline/PersCer.h"
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PersGroupe.h"
@@ -23,10 +22,12 @@
 
 namespace {
 
-// Each thread's segment pool and face pools: a huge page each, kept from pass to pass, serves most
-// runs; the pools grow by tables of the same size when they do not.
-constexpr size_t kOctetsSegments = kPageGrande;
-constexpr size_t kOctetsFaces = kPageGrande;
+// Each thread's segment pool and face pools, in 8-byte words: a few elements serve most runs, and
+// the pools grow when they do not. Small, since a record's pool element is often taken and given
+// back while the thread cuts it: new elements are taken first, and a larger table would walk a
+// larger room through the caches.
+constexpr size_t kMotsSegments = 1u << 13;
+constexpr size_t kMotsFaces = 1u << 16;
 // Top-level objects of a document's result per chunk.
 constexpr size_t kTrancheObjets = 8;
 
@@ -94,16 +95,9 @@ int32_t NbFils(int32_t fils, size_t n) {
 
 // ---- PasseVisible ----
 
-namespace {
-template <size_t kOctets>
-struct RendPool {
-  void operator()(void* p) const { RendGrande(p, kOctets); }
-};
-}  // namespace
-
 struct PasseVisible::Pools {
-  std::unique_ptr<void, RendPool<kOctetsSegments>> segments{PrendGrande(kOctetsSegments)};
-  std::unique_ptr<void, RendPool<kOctetsFaces>> faces{PrendGrande(kOctetsFaces)};
+  std::unique_ptr<uint64_t[]> segments{new uint64_t[kMotsSegments]};
+  std::unique_ptr<uint64_t[]> faces{new uint64_t[kMotsFaces]};
   CoupSegM* seg = nullptr;
   TabFacM* fac = nullptr;
 };
@@ -168,8 +162,8 @@ bool PasseVisible::Execute(size_t n, size_t tranche, const Travail& travail) {
         TabFacM* const facSien = CoupFac::fSurplu;
         CoupSeg::fSurplu = nullptr;
         CoupFac::fSurplu = nullptr;
-        CoupSeg::InitSurplu(p.segments.get(), static_cast<uint32_t>(kOctetsSegments));
-        CoupFac::InitSurplu(p.faces.get(), static_cast<uint32_t>(kOctetsFaces));
+        CoupSeg::InitSurplu(p.segments.get(), kMotsSegments * 8u);
+        CoupFac::InitSurplu(p.faces.get(), kMotsFaces * 8u);
         p.seg = CoupSeg::fSurplu;
         p.fac = CoupFac::fSurplu;
         EqPers::RAZCompteurs();
@@ -334,7 +328,13 @@ bool VisibiliteGroupe(EqListe& liste, const std::vector<Envelope>* boites, const
           note(x, enPool[k]);
         }
       });
-  // The records home, in the objects' order.
+  // The records home, in the objects' order, into room backed ahead.
+  int32_t nbSeg = 0, nbFac = 0;
+  for (const std::vector<PersObj*>& v : enPool)
+    for (PersObj* x : v)
+      ++(x->GetType() == kTypePersFac || x->GetType() == kTypePersFace ? nbFac : nbSeg);
+  if (CoupSeg::fSurplu != nullptr) CoupSeg::fSurplu->PrepareNouveaux(nbSeg);
+  if (CoupFac::fSurplu != nullptr) CoupFac::fSurplu->PrepareNouveaux(nbFac);
   for (size_t k = 0; k < nbTranches; ++k)
     for (PersObj* x : enPool[k]) passe.Rapatrie(k, *x);
   IndexMasque::Requete r;

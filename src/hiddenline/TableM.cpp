@@ -121,11 +121,13 @@ int32_t TableM::Cherche(int32_t n) {
   return ChercheIci(n);
 }
 
-// A grown table has elements of at least this table's values and n, and as many elements as this
-// table (16 at least), halved until the memory is granted within the growth budget.
+// A grown table has elements of at least this table's values and n, and as many elements as the
+// chain up to it (16 at least), halved until the memory is granted within the growth budget: a long
+// run's chain stays short, and its tables soon lie in huge pages.
 TableM* TableM::Agrandit(int32_t n) {
   const int32_t v = n > fTailleElt ? n : fTailleElt;
-  int32_t nb = fMaxTab > 16 ? fMaxTab : 16;
+  const int32_t chaine = fBase + fMaxTab;
+  int32_t nb = chaine > 16 ? chaine : 16;
   const uint64_t octetsElt = GetEnteteElt() + 4ull * static_cast<uint64_t>(v);
   for (; nb > 0; nb /= 2) {
     const uint64_t octets = sizeof(TableM) + octetsElt * static_cast<uint64_t>(nb);
@@ -178,6 +180,13 @@ void* TableM::GetElt(int32_t i) {
   }
   if (t == nullptr || i < 0) return nullptr;
   return t->Elt(i);
+}
+
+void TableM::PrepareNouveaux(int32_t n) {
+  const int32_t fin = n > fMaxTab - fNbTab ? fMaxTab : fNbTab + n;
+  if (fin > fNbTab)
+    platform::prepareForWriting(Elt(fNbTab),
+                                static_cast<int64_t>(fin - fNbTab) * GetOctetsElt());
 }
 
 void TableM::UnSetAll() {
