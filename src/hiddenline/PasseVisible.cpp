@@ -260,6 +260,31 @@ bool EnPool(PersObj& o) {
   }
 }
 
+namespace {
+
+// Whether a record of x's family lies in a pool.
+bool FamilleEnPool(PersObj& x) {
+  if (x.GetType() != kTypePersGroupe) return EnPool(x);
+  auto& g = static_cast<PersGroupe&>(x);
+  PersObj* m = g.GetFirst();
+  for (int32_t i = 0; i < g.GetNbElem(); ++i, m = g.GetNext(m))
+    if (FamilleEnPool(*m)) return true;
+  return false;
+}
+
+// The objects of x's family whose records lie in a pool, in order.
+void NoteEnPool(PersObj& x, std::vector<PersObj*>& v) {
+  if (x.GetType() != kTypePersGroupe) {
+    if (EnPool(x)) v.push_back(&x);
+    return;
+  }
+  auto& g = static_cast<PersGroupe&>(x);
+  PersObj* m = g.GetFirst();
+  for (int32_t i = 0; i < g.GetNbElem(); ++i, m = g.GetNext(m)) NoteEnPool(*m, v);
+}
+
+}  // namespace
+
 // Outline: the index over the list's members (when there is an observer point and the members'
 // boxes); the top-level objects of the group in chunks; each thread cuts its chunks' objects, each
 // by the members found for the hull of its box (every member without the index), as the whole
@@ -295,17 +320,6 @@ bool VisibiliteGroupe(EqListe& liste, const std::vector<Envelope>* boites, const
       index.PartVisible(liste, x, 8, coins, r);
     }
   };
-  // The objects of x's family whose records lie in a pool.
-  std::function<void(PersObj&, std::vector<PersObj*>&)> note = [&](PersObj& x,
-                                                                   std::vector<PersObj*>& v) {
-    if (x.GetType() != kTypePersGroupe) {
-      if (EnPool(x)) v.push_back(&x);
-      return;
-    }
-    auto& g = static_cast<PersGroupe&>(x);
-    PersObj* m = g.GetFirst();
-    for (int32_t i = 0; i < g.GetNbElem(); ++i, m = g.GetNext(m)) note(*m, v);
-  };
 
   // An object that already keeps a record in the calling thread's pools (a section or a clip cut
   // it into many pieces) is left to the calling thread, after the others.
@@ -315,17 +329,14 @@ bool VisibiliteGroupe(EqListe& liste, const std::vector<Envelope>* boites, const
   const bool fini = passe.Execute(
       hauts.size(), kTrancheObjets,
       [&](size_t k, size_t debut, size_t fin, PasseVisible::Fil& f) {
-        std::vector<PersObj*> avant;
         for (size_t i = debut; i < fin; ++i) {
           PersObj& x = *hauts[i];
-          avant.clear();
-          note(x, avant);
-          if (!avant.empty()) {
+          if (FamilleEnPool(x)) {
             differes[k].push_back(&x);
             continue;
           }
           coupe(x, f.requete);
-          note(x, enPool[k]);
+          NoteEnPool(x, enPool[k]);
         }
       });
   // The records home, in the objects' order, into room backed ahead.
