@@ -23,7 +23,9 @@
 namespace {
 
 // Each thread's segment pool and face pools, in 8-byte words: a few elements serve most runs, and
-// the pools grow on the heap when they do not.
+// the pools grow when they do not. Small, since a record's pool element is often taken and given
+// back while the thread cuts it: new elements are taken first, and a larger table would walk a
+// larger room through the caches.
 constexpr size_t kMotsSegments = 1u << 13;
 constexpr size_t kMotsFaces = 1u << 16;
 // Top-level objects of a document's result per chunk.
@@ -258,6 +260,31 @@ bool EnPool(PersObj& o) {
   }
 }
 
+namespace {
+
+// Whether a record of x's family lies in a pool.
+bool FamilleEnPool(PersObj& x) {
+  if (x.GetType() != kTypePersGroupe) return EnPool(x);
+  auto& g = static_cast<PersGroupe&>(x);
+  PersObj* m = g.GetFirst();
+  for (int32_t i = 0; i < g.GetNbElem(); ++i, m = g.GetNext(m))
+    if (FamilleEnPool(*m)) return true;
+  return false;
+}
+
+// The objects of x's family whose records lie in a pool, in order.
+void NoteEnPool(PersObj& x, std::vector<PersObj*>& v) {
+  if (x.GetType() != kTypePersGroupe) {
+    if (EnPool(x)) v.push_back(&x);
+    return;
+  }
+  auto& g = static_cast<PersGroupe&>(x);
+  PersObj* m = g.GetFirst();
+  for (int32_t i = 0; i < g.GetNbElem(); ++i, m = g.GetNext(m)) NoteEnPool(*m, v);
+}
+
+}  // namespace
+
 // Outline: the index over the list's members (when there is an observer point and the members'
 // boxes); the top-level objects of the group in chunks; each thread cuts its chunks' objects, each
 // by the members found for the hull of its box (every member without the index), as the whole
@@ -293,17 +320,6 @@ bool VisibiliteGroupe(EqListe& liste, const std::vector<Envelope>* boites, const
       index.PartVisible(liste, x, 8, coins, r);
     }
   };
-  // The objects of x's family whose records lie in a pool.
-  std::function<void(PersObj&, std::vector<PersObj*>&)> note = [&](PersObj& x,
-                                                                   std::vector<PersObj*>& v) {
-    if (x.GetType() != kTypePersGroupe) {
-      if (EnPool(x)) v.push_back(&x);
-      return;
-    }
-    auto& g = static_cast<PersGroupe&>(x);
-    PersObj* m = g.GetFirst();
-    for (int32_t i = 0; i < g.GetNbElem(); ++i, m = g.GetNext(m)) note(*m, v);
-  };
 
   // An object that already keeps a record in the calling thread's pools (a section or a clip cut
   // it into many pieces) is left to the calling thread, after the others.
@@ -313,20 +329,23 @@ bool VisibiliteGroupe(EqListe& liste, const std::vector<Envelope>* boites, const
   const bool fini = passe.Execute(
       hauts.size(), kTrancheObjets,
       [&](size_t k, size_t debut, size_t fin, PasseVisible::Fil& f) {
-        std::vector<PersObj*> avant;
         for (size_t i = debut; i < fin; ++i) {
           PersObj& x = *hauts[i];
-          avant.clear();
-          note(x, avant);
-          if (!avant.empty()) {
+          if (FamilleEnPool(x)) {
             differes[k].push_back(&x);
             continue;
           }
           coupe(x, f.requete);
-          note(x, enPool[k]);
+          NoteEnPool(x, enPool[k]);
         }
       });
-  // The records home, in the objects' order.
+  // The records home, in the objects' order, into room backed ahead.
+  int32_t nbSeg = 0, nbFac = 0;
+  for (const std::vector<PersObj*>& v : enPool)
+    for (PersObj* x : v)
+      ++(x->GetType() == kTypePersFac || x->GetType() == kTypePersFace ? nbFac : nbSeg);
+  if (CoupSeg::fSurplu != nullptr) CoupSeg::fSurplu->PrepareNouveaux(nbSeg);
+  if (CoupFac::fSurplu != nullptr) CoupFac::fSurplu->PrepareNouveaux(nbFac);
   for (size_t k = 0; k < nbTranches; ++k)
     for (PersObj* x : enPool[k]) passe.Rapatrie(k, *x);
   IndexMasque::Requete r;

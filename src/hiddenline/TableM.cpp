@@ -5,6 +5,7 @@
 #include <new>
 
 #include "foundation/BilanPers.h"
+#include "hiddenline/GrandesPages.h"
 
 std::atomic<int32_t> PersIncomplet::fNb{0};
 
@@ -14,7 +15,29 @@ std::atomic<int32_t> TableM::fNbCroissance{0};
 
 namespace {
 const char kFichier[] = "Source/S2/Pers/S/PersCoup";
+
+// A grown table of half a huge page or more lies in whole huge pages straight from the system: the
+// tables of a long run are many, and their fresh pages cost more than the records written in them.
+uint64_t OctetsPris(uint64_t octets) {
+  return octets < kPageGrande / 2 ? octets : (octets + kPageGrande - 1) / kPageGrande * kPageGrande;
 }
+
+void* PrendTable(uint64_t octets) {
+  if (octets < kPageGrande / 2) return ::operator new(static_cast<std::size_t>(octets), std::nothrow);
+  try {
+    return PrendGrande(static_cast<std::size_t>(OctetsPris(octets)));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void RendTable(void* p, uint64_t octets) {
+  if (octets < kPageGrande / 2)
+    ::operator delete(p);
+  else
+    RendGrande(p, static_cast<std::size_t>(OctetsPris(octets)));
+}
+}  // namespace
 
 void TableM::Signale(int32_t code, int32_t ligne) const {
   gBilanPers.SetBug(code, ligne, kFichier, fClasse);
@@ -98,11 +121,13 @@ int32_t TableM::Cherche(int32_t n) {
   return ChercheIci(n);
 }
 
-// A grown table has elements of at least this table's values and n, and as many elements as this
-// table (16 at least), halved until the memory is granted within the growth budget.
+// A grown table has elements of at least this table's values and n, and as many elements as the
+// chain up to it (16 at least), halved until the memory is granted within the growth budget: a long
+// run's chain stays short, and its tables soon lie in huge pages.
 TableM* TableM::Agrandit(int32_t n) {
   const int32_t v = n > fTailleElt ? n : fTailleElt;
-  int32_t nb = fMaxTab > 16 ? fMaxTab : 16;
+  const int32_t chaine = fBase + fMaxTab;
+  int32_t nb = chaine > 16 ? chaine : 16;
   const uint64_t octetsElt = GetEnteteElt() + 4ull * static_cast<uint64_t>(v);
   for (; nb > 0; nb /= 2) {
     const uint64_t octets = sizeof(TableM) + octetsElt * static_cast<uint64_t>(nb);
@@ -112,7 +137,7 @@ TableM* TableM::Agrandit(int32_t n) {
       fCroissanceUtilisee.fetch_sub(octets);
       continue;
     }
-    void* place = ::operator new(static_cast<std::size_t>(octets), std::nothrow);
+    void* place = PrendTable(octets);
     if (place == nullptr) {
       fCroissanceUtilisee.fetch_sub(octets);
       continue;
@@ -157,6 +182,13 @@ void* TableM::GetElt(int32_t i) {
   return t->Elt(i);
 }
 
+void TableM::PrepareNouveaux(int32_t n) {
+  const int32_t fin = n > fMaxTab - fNbTab ? fMaxTab : fNbTab + n;
+  if (fin > fNbTab)
+    platform::prepareForWriting(Elt(fNbTab),
+                                static_cast<int64_t>(fin - fNbTab) * GetOctetsElt());
+}
+
 void TableM::UnSetAll() {
   for (TableM* t = this; t != nullptr; t = t->fSuite) {
     t->fNbTab = 0;
@@ -191,7 +223,7 @@ void TableM::LibereCroissance() {
     while (!fCroissanceUtilisee.compare_exchange_weak(u, octets > u ? 0 : u - octets)) {
     }
     g->~TableM();
-    ::operator delete(static_cast<void*>(g));
+    RendTable(static_cast<void*>(g), octets);
     g = suite;
   }
 }

@@ -1,8 +1,9 @@
 // TableM, the overflow pools of the visibility records: a table header followed by its elements,
 // each a complete segment or face record with a larger room. A record whose list outgrows its own
 // room moves the list into a pool element and keeps its index. Tables form a chain; when the whole
-// chain is taken, a table is grown on the heap and appended, and only when that is refused does a
-// record keep a shortened list, the calculation being then marked incomplete (PersIncomplet).
+// chain is taken, a table as large as the chain is grown (on the heap, in huge pages from half a
+// huge page up) and appended, and only when that is refused does a record keep a shortened list,
+// the calculation being then marked incomplete (PersIncomplet).
 #pragma once
 
 #include <atomic>
@@ -78,6 +79,10 @@ class TableM : public Decoupage {
   // caller's class) or past the chain's end.
   void* GetElt(int32_t i);
 
+  // The room of this table's next n new elements backed ahead of their writing (only a hint: a
+  // given-back element may answer first).
+  void PrepareNouveaux(int32_t n);
+
   // Nothing taken in this table and in every table after it; elements keep their content.
   void UnSetAll();
   // The given table and every one after it leave the chain (nothing when it is not in it).
@@ -135,7 +140,7 @@ class TableM : public Decoupage {
   int32_t fLgMax = 0;       // longest list stored through Set
   int32_t fBase = 0;        // chain index of element 0
   int32_t fTailleElt;       // values per element
-  int32_t fCroissance = 0;  // 1: grown on the heap, released at the next reset
+  int32_t fCroissance = 0;  // 1: grown, released at the next reset
   TableM* fSuite = nullptr;
   const char* fClasse;
 
