@@ -253,8 +253,18 @@ TEST(Journey, LargeBuilding) {
     s.Click(dialog->x + 188, dialog->y + 119);
     s.Key("ctrl+a");
     s.Type(pdf.string());
+    s.Settle();
     s.Key("Return");
-    ASSERT_TRUE(s.WaitGone("Print")) << "the print dialog stayed";
+    // The file field's completion list may come up late on a loaded machine and take the first
+    // Return, as it would a user's, who presses Return again.
+    if (!s.WaitGone("Print", 3000)) {
+      s.Settle();
+      s.Key("Return");
+    }
+    if (!s.WaitGone("Print")) {
+      s.Record("print-dialog");
+      FAIL() << "the print dialog stayed";
+    }
     std::set<std::string> pages;
     const auto counting = WaitScreen(s, 120000, [&](const Shot& shot) {
       const std::string l = Picture(shot, line);
