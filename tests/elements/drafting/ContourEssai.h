@@ -15,13 +15,6 @@
 
 namespace dessin_essai {
 
-// One sub-element of a stored block.
-struct SousEl {
-  int16_t type;
-  int16_t n;
-  std::vector<XPoint3> pts;
-};
-
 // Records every primitive.
 struct Enregistreur : ProcAction {
   std::vector<XPoint3> segA, segB;
@@ -56,33 +49,6 @@ struct Enregistreur : ProcAction {
 
 class BaseContour : public BaseDessin {
  protected:
-  // A contour (or room) of one polyline through pts with the given flags.
-  uint32_t AjouterContour(const std::vector<XPoint3>& pts, uint32_t flags,
-                          uint32_t code = kTypeContour) {
-    return AjouterBloc({{kSousElPolyligne, static_cast<int16_t>(pts.size()), pts}}, flags, code);
-  }
-
-  uint32_t AjouterBloc(const std::vector<SousEl>& bloc, uint32_t flags,
-                       uint32_t code = kTypeContour) {
-    uint32_t place = code == kTypeContour ? sizeof(Contour) : sizeof(ContourPiece);
-    for (const SousEl& s : bloc) place += 4 + 24 * static_cast<uint32_t>(s.pts.size());
-    return Ajouter(
-        code, place,
-        [&](ElemBase* e) {
-          auto* c = static_cast<Contour*>(e);
-          for (const SousEl& s : bloc) {
-            EXPECT_EQ(c->AddNewType(s.type, s.n), 0);
-            for (const XPoint3& p : s.pts) EXPECT_EQ(c->AddPt(&p), 0);
-          }
-          c->SetTaille(c->CalculTailleSansHist());
-          c->FlagOFF(kContourFerme | kContourRempli | kContourOption | kContourTrace |
-                     kContourCouleurInt);
-          c->FlagON(flags);
-          c->CalculEncombrement();
-        },
-        true);
-  }
-
   // A contour (or room) built by replaying a history with room for `points` points; its ID, the
   // replay's result in *resultat.
   uint32_t AjouterContourHisto(uint32_t code, uint32_t fn, const std::vector<PntC>& pcs,

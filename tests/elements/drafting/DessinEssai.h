@@ -12,6 +12,8 @@
 #include "database/PntC.h"
 #include "elements/building/Building.h"
 #include "elements/drafting/Cercle.h"
+#include "elements/drafting/Contour.h"
+#include "elements/drafting/ContourPiece.h"
 #include "elements/drafting/Drafting.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
@@ -46,6 +48,13 @@ inline PntC Sur(const XPoint3& p, uint32_t id) {
   c.SetId1(id);
   return c;
 }
+
+// One sub-element of a stored block.
+struct SousEl {
+  int16_t type;
+  int16_t n;
+  std::vector<XPoint3> pts;
+};
 
 class BaseDessin : public ::testing::Test {
  protected:
@@ -113,6 +122,33 @@ class BaseDessin : public ::testing::Test {
     const uint32_t id = e->GetID();
     base.Unlock();
     return id;
+  }
+
+  // A contour (or room) of one polyline through pts with the given flags.
+  uint32_t AjouterContour(const std::vector<XPoint3>& pts, uint32_t flags,
+                          uint32_t code = kTypeContour) {
+    return AjouterBloc({{kSousElPolyligne, static_cast<int16_t>(pts.size()), pts}}, flags, code);
+  }
+
+  uint32_t AjouterBloc(const std::vector<SousEl>& bloc, uint32_t flags,
+                       uint32_t code = kTypeContour) {
+    uint32_t place = code == kTypeContour ? sizeof(Contour) : sizeof(ContourPiece);
+    for (const SousEl& s : bloc) place += 4 + 24 * static_cast<uint32_t>(s.pts.size());
+    return Ajouter(
+        code, place,
+        [&](ElemBase* e) {
+          auto* c = static_cast<Contour*>(e);
+          for (const SousEl& s : bloc) {
+            EXPECT_EQ(c->AddNewType(s.type, s.n), 0);
+            for (const XPoint3& p : s.pts) EXPECT_EQ(c->AddPt(&p), 0);
+          }
+          c->SetTaille(c->CalculTailleSansHist());
+          c->FlagOFF(kContourFerme | kContourRempli | kContourOption | kContourTrace |
+                     kContourCouleurInt);
+          c->FlagON(flags);
+          c->CalculEncombrement();
+        },
+        true);
   }
 
   Segment3* Seg(uint32_t id) { return static_cast<Segment3*>(base.GetElemBase(id)); }

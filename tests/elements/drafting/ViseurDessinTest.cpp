@@ -45,21 +45,7 @@ Viseur Vertical(double x, double y, double largeur = 100) {
 class ViseurDessin : public cotation_essai::BaseCotation {
  protected:
   uint32_t AjouterCarre(double z, double cote, uint32_t flags = kContourFerme | kContourTrace) {
-    const std::vector<XPoint3> pts = {P(0, 0, z), P(cote, 0, z), P(cote, cote, z), P(0, cote, z)};
-    uint32_t place = sizeof(Contour) + 4 + 24 * static_cast<uint32_t>(pts.size());
-    return Ajouter(
-        kTypeContour, place,
-        [&](ElemBase* e) {
-          auto* c = static_cast<Contour*>(e);
-          EXPECT_EQ(c->AddNewType(kSousElPolyligne, static_cast<int16_t>(pts.size())), 0);
-          for (const XPoint3& p : pts) EXPECT_EQ(c->AddPt(&p), 0);
-          c->SetTaille(c->CalculTailleSansHist());
-          c->FlagOFF(kContourFerme | kContourRempli | kContourOption | kContourTrace |
-                     kContourCouleurInt);
-          c->FlagON(flags);
-          c->CalculEncombrement();
-        },
-        true);
+    return AjouterContour({P(0, 0, z), P(cote, 0, z), P(cote, cote, z), P(0, cote, z)}, flags);
   }
   // The quarter turn about the origin from (500, 0, 0) to (0, 500, 0), or three quarters the other
   // way round.
