@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -59,8 +60,14 @@ struct Encre {
   double gauche = 0, haut = 0, droite = 0, bas = 0;
 };
 
-Encre EncrePage(const fs::path& pdf, int page, int dpi = 600) {
-  const fs::path base = pdf.parent_path() / ("page" + std::to_string(page));
+// One page rendered in grey at `dpi`: w × h pixels, none when it could not be read.
+struct Image {
+  int w = 0, h = 0;
+  std::vector<unsigned char> px;
+};
+
+Image ImagePage(const fs::path& pdf, int page, int dpi) {
+  const fs::path base = pdf.parent_path() / (pdf.stem().string() + "-page" + std::to_string(page));
   Sortie("pdftoppm -gray -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
          std::to_string(page) + " -singlefile '" + pdf.string() + "' '" + base.string() + "'");
   std::ifstream in(base.string() + ".pgm", std::ios::binary);
@@ -68,10 +75,18 @@ Encre EncrePage(const fs::path& pdf, int page, int dpi = 600) {
   int w = 0, h = 0, max = 0;
   in >> magie >> w >> h >> max;
   in.get();
-  std::vector<unsigned char> px(static_cast<size_t>(w) * h);
+  std::vector<unsigned char> px(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0));
   in.read(reinterpret_cast<char*>(px.data()), static_cast<std::streamsize>(px.size()));
+  if (magie != "P5" || !in) return {};
+  return {w, h, std::move(px)};
+}
+
+Encre EncrePage(const fs::path& pdf, int page, int dpi = 600) {
+  const Image image = ImagePage(pdf, page, dpi);
+  const int w = image.w, h = image.h;
+  const std::vector<unsigned char>& px = image.px;
   Encre e;
-  if (magie != "P5" || !in) return e;
+  if (px.empty()) return e;
   int x0 = w, y0 = h, x1 = -1, y1 = -1;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
@@ -350,6 +365,62 @@ TEST_F(ImpressionTest, EscapeTappedOrHeldStopsAPrintOfManyPagesBetweenPages) {
   host_.pressKey(touche);
   EXPECT_TRUE(platform::keyboardState().escapeDown()) << "a later Escape is not heard";
   app_.keyUp(touche);
+  gPref->fIntervalleClavier = intervalle;
+}
+
+// An Escape that comes while a page is being drawn does not cut that page short: the page goes
+// out whole and the print stops before the next one. Escape comes halfway through the lines of the
+// middle page of 3 × 3, the one that carries the whole plan, held on the keyboard or as an event
+// served then.
+TEST_F(ImpressionTest, EscapeDuringAPageLetsItFinishWholeThenStops) {
+  Impression().fNbPagesH.Set(3);
+  Impression().fNbPagesV.Set(3);
+  const EReel intervalle = gPref->fIntervalleClavier;
+  gPref->fIntervalleClavier = EReel(0.0);  // every poll looks at the keyboard
+  // The polls made while page 5 is under way (its message on the line), and the one from which
+  // Escape is down (0: never).
+  int regards = 0, depuis = 0;
+  bool evenement = false;
+  platform::keyboardState().liveKeys = [&](platform::KeyboardState::KeyMap& touches) {
+    touches = {};
+    if (std::strstr(gAfficheMessageBuffer, "page 5 of 9") == nullptr) return;
+    if (++regards < depuis || depuis == 0) return;
+    if (evenement)
+      platform::BusyScope::requestStop();
+    else
+      touches[platform::kEscapeKeyCode / 8] =
+          static_cast<uint8_t>(1u << (platform::kEscapeKeyCode % 8));
+  };
+  const fs::path entier = dossier_ / "entier.pdf";
+  Imprimer(entier);
+  ASSERT_EQ(Info(entier, "Pages"), "9") << gAfficheMessageBuffer;
+  const Image attendue = ImagePage(entier, 5, 100);
+  ASSERT_FALSE(attendue.px.empty());
+  const auto encre = [](const Image& i) {
+    return std::count_if(i.px.begin(), i.px.end(), [](unsigned char p) { return p < 128; });
+  };
+  ASSERT_NE(encre(attendue), 0) << "no plan on page 5";
+  // The between-pages poll, the walk's first, then at least one per wall in each of its passes.
+  ASSERT_GE(regards, 10);
+  const int parPage = regards;
+  for (bool e : {false, true}) {
+    SCOPED_TRACE(e ? "Escape as an event" : "Escape held");
+    evenement = e;
+    regards = 0;
+    // The walk's last polls follow the walls' lines one by one: Escape comes with two walls drawn
+    // and two to go.
+    depuis = parPage - 2;
+    const fs::path arret = dossier_ / (e ? "evenement.pdf" : "tenu.pdf");
+    Imprimer(arret);
+    EXPECT_STREQ(gAfficheMessageBuffer, "Printing stopped with Escape after 5 of 9 pages.");
+    EXPECT_EQ(Info(arret, "Pages"), "5");
+    const Image page = ImagePage(arret, 5, 100);
+    EXPECT_EQ(page.w, attendue.w);
+    EXPECT_EQ(page.h, attendue.h);
+    EXPECT_EQ(encre(page), encre(attendue)) << "inked pixels of page 5";
+    EXPECT_TRUE(page.px == attendue.px) << "page 5 differs from the page printed without a stop";
+  }
+  platform::keyboardState().liveKeys = nullptr;
   gPref->fIntervalleClavier = intervalle;
 }
 
