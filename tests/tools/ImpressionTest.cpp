@@ -369,56 +369,71 @@ TEST_F(ImpressionTest, EscapeTappedOrHeldStopsAPrintOfManyPagesBetweenPages) {
 }
 
 // An Escape that comes while a page is being drawn does not cut that page short: the page goes
-// out whole and the print stops before the next one. Escape comes halfway through the lines of the
-// middle page of 3 × 3, the one that carries the whole plan, held on the keyboard or as an event
-// served then.
+// out whole and the print stops before the next one. Escape comes while the walls' lines are
+// drawn, before the last ones, on the page that carries the whole plan: the middle one of 3 × 3,
+// held on the keyboard or as an event served then, or the only one, after which nothing is left
+// to stop.
 TEST_F(ImpressionTest, EscapeDuringAPageLetsItFinishWholeThenStops) {
-  Impression().fNbPagesH.Set(3);
-  Impression().fNbPagesV.Set(3);
+  struct Cas {
+    int32_t pages;       // across and down
+    const char* ligne;   // the message line while the page is drawn (none: the whole print)
+    bool evenement;      // Escape as an event served, else held on the keyboard
+    int page;            // the page with the plan
+    const char* pdfPages;
+    std::string fin;     // the message line after the print
+  };
+  const std::string arrete = "Printing stopped with Escape after 5 of 9 pages.";
+  const Cas cas[] = {
+      {3, "page 5 of 9", false, 5, "5", arrete},
+      {3, "page 5 of 9", true, 5, "5", arrete},
+      {1, nullptr, false, 1, "1", GetKivMessage(TKiVPrintHandler::kMessageImprime)},
+  };
   const EReel intervalle = gPref->fIntervalleClavier;
   gPref->fIntervalleClavier = EReel(0.0);  // every poll looks at the keyboard
-  // The polls made while page 5 is under way (its message on the line), and the one from which
-  // Escape is down (0: never).
-  int regards = 0, depuis = 0;
-  bool evenement = false;
-  platform::keyboardState().liveKeys = [&](platform::KeyboardState::KeyMap& touches) {
-    touches = {};
-    if (std::strstr(gAfficheMessageBuffer, "page 5 of 9") == nullptr) return;
-    if (++regards < depuis || depuis == 0) return;
-    if (evenement)
-      platform::BusyScope::requestStop();
-    else
-      touches[platform::kEscapeKeyCode / 8] =
-          static_cast<uint8_t>(1u << (platform::kEscapeKeyCode % 8));
-  };
-  const fs::path entier = dossier_ / "entier.pdf";
-  Imprimer(entier);
-  ASSERT_EQ(Info(entier, "Pages"), "9") << gAfficheMessageBuffer;
-  const Image attendue = ImagePage(entier, 5, 100);
-  ASSERT_FALSE(attendue.px.empty());
   const auto encre = [](const Image& i) {
     return std::count_if(i.px.begin(), i.px.end(), [](unsigned char p) { return p < 128; });
   };
-  ASSERT_NE(encre(attendue), 0) << "no plan on page 5";
-  // The between-pages poll, the walk's first, then at least one per wall in each of its passes.
-  ASSERT_GE(regards, 10);
-  const int parPage = regards;
-  for (bool e : {false, true}) {
-    SCOPED_TRACE(e ? "Escape as an event" : "Escape held");
-    evenement = e;
+  int n = 0;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.pages << " x " << c.pages << " pages, Escape "
+                                    << (c.evenement ? "as an event" : "held"));
+    Impression().fNbPagesH.Set(c.pages);
+    Impression().fNbPagesV.Set(c.pages);
+    // The polls made while the page is under way, and the one from which Escape is down (0:
+    // never).
+    int regards = 0, depuis = 0;
+    platform::keyboardState().liveKeys = [&](platform::KeyboardState::KeyMap& touches) {
+      touches = {};
+      const bool enCours = c.ligne != nullptr
+                               ? std::strstr(gAfficheMessageBuffer, c.ligne) != nullptr
+                               : platform::BusyScope::active();
+      if (!enCours || ++regards < depuis || depuis == 0) return;
+      if (c.evenement)
+        platform::BusyScope::requestStop();
+      else
+        touches[platform::kEscapeKeyCode / 8] =
+            static_cast<uint8_t>(1u << (platform::kEscapeKeyCode % 8));
+    };
+    const fs::path entier = dossier_ / ("entier" + std::to_string(++n) + ".pdf");
+    Imprimer(entier);
+    ASSERT_EQ(Info(entier, "Pages"), std::to_string(c.pages * c.pages)) << gAfficheMessageBuffer;
+    const Image attendue = ImagePage(entier, c.page, 100);
+    ASSERT_FALSE(attendue.px.empty());
+    ASSERT_NE(encre(attendue), 0) << "no plan on page " << c.page;
+    // The walk's first poll, then at least one per wall in each of its passes; its last ones
+    // follow the walls' lines one by one.
+    ASSERT_GE(regards, 10);
+    depuis = regards - 2;
     regards = 0;
-    // The walk's last polls follow the walls' lines one by one: Escape comes with two walls drawn
-    // and two to go.
-    depuis = parPage - 2;
-    const fs::path arret = dossier_ / (e ? "evenement.pdf" : "tenu.pdf");
+    const fs::path arret = dossier_ / ("arret" + std::to_string(n) + ".pdf");
     Imprimer(arret);
-    EXPECT_STREQ(gAfficheMessageBuffer, "Printing stopped with Escape after 5 of 9 pages.");
-    EXPECT_EQ(Info(arret, "Pages"), "5");
-    const Image page = ImagePage(arret, 5, 100);
+    EXPECT_EQ(gAfficheMessageBuffer, c.fin);
+    EXPECT_EQ(Info(arret, "Pages"), c.pdfPages);
+    const Image page = ImagePage(arret, c.page, 100);
     EXPECT_EQ(page.w, attendue.w);
     EXPECT_EQ(page.h, attendue.h);
-    EXPECT_EQ(encre(page), encre(attendue)) << "inked pixels of page 5";
-    EXPECT_TRUE(page.px == attendue.px) << "page 5 differs from the page printed without a stop";
+    EXPECT_EQ(encre(page), encre(attendue)) << "inked pixels of page " << c.page;
+    EXPECT_TRUE(page.px == attendue.px) << "the page differs from the one printed without a stop";
   }
   platform::keyboardState().liveKeys = nullptr;
   gPref->fIntervalleClavier = intervalle;
