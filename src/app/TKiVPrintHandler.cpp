@@ -48,6 +48,14 @@ class ModePostScript {
   uint8_t fAvant;
 };
 
+// An Escape seen held on the keyboard when it stopped a print is the print's: its queued press
+// stops nothing more once the print is over (one that came as an event was swallowed).
+void PrendreEchapTenu() {
+  if (gKbDown == 0 && !platform::BusyScope::stopRequested())
+    platform::keyboardState().takeByWork(platform::kEscapeKeyCode,
+                                         platform::frameworkTicks() + kDelaiToucheArret);
+}
+
 TDessin* DessinEcran(TKivDoc& doc) {
   auto* vue = dynamic_cast<TKiVView*>(doc.GetKiVView());
   return vue != nullptr ? vue->GetDessin() : nullptr;
@@ -210,7 +218,8 @@ int16_t TKiVPrintHandler::Imprimer(const platform::PrintSettings& s) {
   imprimante.SetPreference(fDoc.GetPrefs());
   const double e = k * kPouce / s.resolution;
   // A print of many pages tells which page it is at, and Escape stops it between two pages: the
-  // pages done so far go out. The windows are served meanwhile (the message line repainted at
+  // pages done so far go out. A page begun is drawn whole, however late in it Escape comes: paper
+  // never shows half a plan. The windows are served meanwhile (the message line repainted at
   // every page, no command reaching the document), so that a tap of Escape, which comes as an
   // event, is heard; the view whose projection the pages borrow is not drawn again until the end.
   const int32_t nombre = derniere - premiere + 1;
@@ -224,12 +233,9 @@ int16_t TKiVPrintHandler::Imprimer(const platform::PrintSettings& s) {
       platform::BusyScope::serveNow();
     }
     // A stop heard while the last page was drawn or the windows were served: the pages done go
-    // out. An Escape seen held on the keyboard is the print's: its queued press stops nothing
-    // more once the print is over (one that came as an event was swallowed).
+    // out.
     if (n > premiere && KbArretClavier() != 0) {
-      if (gKbDown == 0 && !platform::BusyScope::stopRequested())
-        platform::keyboardState().takeByWork(platform::kEscapeKeyCode,
-                                             platform::frameworkTicks() + kDelaiToucheArret);
+      PrendreEchapTenu();
       KbArretEnd();
       if (!job->finish(&erreur)) {
         Message(kMessageEchec, erreur.c_str());
@@ -245,8 +251,13 @@ int16_t TKiVPrintHandler::Imprimer(const platform::PrintSettings& s) {
       Message(kMessageEchec, erreur.c_str());
       return kMessageEchec;
     }
-    DessinerPage(imprimante, *page, n, s.printableWidth(), s.printableHeight(), f, g, e);
+    {
+      const KbArretDiffere entiere;
+      DessinerPage(imprimante, *page, n, s.printableWidth(), s.printableHeight(), f, g, e);
+    }
   }
+  // A stop that came during the last page found nothing left to stop: every page went out.
+  if (KbArretClavier() != 0) PrendreEchapTenu();
   KbArretEnd();
   if (!job->finish(&erreur)) {
     Message(kMessageEchec, erreur.c_str());

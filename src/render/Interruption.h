@@ -19,3 +19,15 @@ void KbArretStart(uint8_t arrowStops);
 // 1 when the work must stop.
 uint8_t KbArretClavier();
 void KbArretEnd();
+
+// Work that must not be left half done (a printed page): while one lives, the polls answer that
+// the work goes on, but a stop asked for meanwhile (Escape seen down, or its press served as an
+// event) is kept, and the first poll after the last one ends answers it. The windows are still
+// served at the polls.
+class KbArretDiffere {
+ public:
+  KbArretDiffere();
+  ~KbArretDiffere();
+  KbArretDiffere(const KbArretDiffere&) = delete;
+  KbArretDiffere& operator=(const KbArretDiffere&) = delete;
+};

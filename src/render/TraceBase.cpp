@@ -47,6 +47,7 @@ uint8_t gKbArret = 0;
 int32_t gKbProfondeur = 0;
 uint32_t gKbDernierTick = 0;
 bool gKbPremierRegard = false;  // the run's first look at the keyboard is not put off
+int32_t gKbDiffere = 0;         // levels of work that finishes whole before a stop is answered
 
 // Whether exactly the keys of `voulues` are down among the eight codes from `premier` (a multiple
 // of 8) in the map of the keys down.
@@ -76,7 +77,10 @@ void KbArretStart(uint8_t arrowStops) {
   ++gKbProfondeur;
 }
 
-uint8_t KbArretClavier() {
+namespace {
+
+// Whether a stop is asked for, kept once it is.
+uint8_t RegardArret() {
   if (gKbArret != 0) return gKbArret;
   // In a run that serves the window's events, Escape comes as an event: a tap of any length.
   platform::BusyScope::serve();
@@ -113,6 +117,21 @@ uint8_t KbArretClavier() {
   gKbArret = 0;
   gKbDown = 0;
   return 0;
+}
+
+}  // namespace
+
+uint8_t KbArretClavier() {
+  if (gKbDiffere == 0) return RegardArret();
+  // The stop is noted, not answered; once it is, the windows are still served.
+  if (RegardArret() != 0) platform::BusyScope::serve();
+  return 0;
+}
+
+KbArretDiffere::KbArretDiffere() { ++gKbDiffere; }
+
+KbArretDiffere::~KbArretDiffere() {
+  if (gKbDiffere > 0) --gKbDiffere;
 }
 
 void KbArretEnd() {

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -59,8 +60,14 @@ struct Encre {
   double gauche = 0, haut = 0, droite = 0, bas = 0;
 };
 
-Encre EncrePage(const fs::path& pdf, int page, int dpi = 600) {
-  const fs::path base = pdf.parent_path() / ("page" + std::to_string(page));
+// One page rendered in grey at `dpi`: w × h pixels, none when it could not be read.
+struct Image {
+  int w = 0, h = 0;
+  std::vector<unsigned char> px;
+};
+
+Image ImagePage(const fs::path& pdf, int page, int dpi) {
+  const fs::path base = pdf.parent_path() / (pdf.stem().string() + "-page" + std::to_string(page));
   Sortie("pdftoppm -gray -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
          std::to_string(page) + " -singlefile '" + pdf.string() + "' '" + base.string() + "'");
   std::ifstream in(base.string() + ".pgm", std::ios::binary);
@@ -68,10 +75,18 @@ Encre EncrePage(const fs::path& pdf, int page, int dpi = 600) {
   int w = 0, h = 0, max = 0;
   in >> magie >> w >> h >> max;
   in.get();
-  std::vector<unsigned char> px(static_cast<size_t>(w) * h);
+  std::vector<unsigned char> px(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0));
   in.read(reinterpret_cast<char*>(px.data()), static_cast<std::streamsize>(px.size()));
+  if (magie != "P5" || !in) return {};
+  return {w, h, std::move(px)};
+}
+
+Encre EncrePage(const fs::path& pdf, int page, int dpi = 600) {
+  const Image image = ImagePage(pdf, page, dpi);
+  const int w = image.w, h = image.h;
+  const std::vector<unsigned char>& px = image.px;
   Encre e;
-  if (magie != "P5" || !in) return e;
+  if (px.empty()) return e;
   int x0 = w, y0 = h, x1 = -1, y1 = -1;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
@@ -350,6 +365,77 @@ TEST_F(ImpressionTest, EscapeTappedOrHeldStopsAPrintOfManyPagesBetweenPages) {
   host_.pressKey(touche);
   EXPECT_TRUE(platform::keyboardState().escapeDown()) << "a later Escape is not heard";
   app_.keyUp(touche);
+  gPref->fIntervalleClavier = intervalle;
+}
+
+// An Escape that comes while a page is being drawn does not cut that page short: the page goes
+// out whole and the print stops before the next one. Escape comes while the walls' lines are
+// drawn, before the last ones, on the page that carries the whole plan: the middle one of 3 × 3,
+// held on the keyboard or as an event served then, or the only one, after which nothing is left
+// to stop.
+TEST_F(ImpressionTest, EscapeDuringAPageLetsItFinishWholeThenStops) {
+  struct Cas {
+    int32_t pages;       // across and down
+    const char* ligne;   // the message line while the page is drawn (none: the whole print)
+    bool evenement;      // Escape as an event served, else held on the keyboard
+    int page;            // the page with the plan
+    const char* pdfPages;
+    std::string fin;     // the message line after the print
+  };
+  const std::string arrete = "Printing stopped with Escape after 5 of 9 pages.";
+  const Cas cas[] = {
+      {3, "page 5 of 9", false, 5, "5", arrete},
+      {3, "page 5 of 9", true, 5, "5", arrete},
+      {1, nullptr, false, 1, "1", GetKivMessage(TKiVPrintHandler::kMessageImprime)},
+  };
+  const EReel intervalle = gPref->fIntervalleClavier;
+  gPref->fIntervalleClavier = EReel(0.0);  // every poll looks at the keyboard
+  const auto encre = [](const Image& i) {
+    return std::count_if(i.px.begin(), i.px.end(), [](unsigned char p) { return p < 128; });
+  };
+  int n = 0;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.pages << " x " << c.pages << " pages, Escape "
+                                    << (c.evenement ? "as an event" : "held"));
+    Impression().fNbPagesH.Set(c.pages);
+    Impression().fNbPagesV.Set(c.pages);
+    // The polls made while the page is under way, and the one from which Escape is down (0:
+    // never).
+    int regards = 0, depuis = 0;
+    platform::keyboardState().liveKeys = [&](platform::KeyboardState::KeyMap& touches) {
+      touches = {};
+      const bool enCours = c.ligne != nullptr
+                               ? std::strstr(gAfficheMessageBuffer, c.ligne) != nullptr
+                               : platform::BusyScope::active();
+      if (!enCours || ++regards < depuis || depuis == 0) return;
+      if (c.evenement)
+        platform::BusyScope::requestStop();
+      else
+        touches[platform::kEscapeKeyCode / 8] =
+            static_cast<uint8_t>(1u << (platform::kEscapeKeyCode % 8));
+    };
+    const fs::path entier = dossier_ / ("entier" + std::to_string(++n) + ".pdf");
+    Imprimer(entier);
+    ASSERT_EQ(Info(entier, "Pages"), std::to_string(c.pages * c.pages)) << gAfficheMessageBuffer;
+    const Image attendue = ImagePage(entier, c.page, 100);
+    ASSERT_FALSE(attendue.px.empty());
+    ASSERT_NE(encre(attendue), 0) << "no plan on page " << c.page;
+    // The walk's first poll, then at least one per wall in each of its passes; its last ones
+    // follow the walls' lines one by one.
+    ASSERT_GE(regards, 10);
+    depuis = regards - 2;
+    regards = 0;
+    const fs::path arret = dossier_ / ("arret" + std::to_string(n) + ".pdf");
+    Imprimer(arret);
+    EXPECT_EQ(gAfficheMessageBuffer, c.fin);
+    EXPECT_EQ(Info(arret, "Pages"), c.pdfPages);
+    const Image page = ImagePage(arret, c.page, 100);
+    EXPECT_EQ(page.w, attendue.w);
+    EXPECT_EQ(page.h, attendue.h);
+    EXPECT_EQ(encre(page), encre(attendue)) << "inked pixels of page " << c.page;
+    EXPECT_TRUE(page.px == attendue.px) << "the page differs from the one printed without a stop";
+  }
+  platform::keyboardState().liveKeys = nullptr;
   gPref->fIntervalleClavier = intervalle;
 }
 
