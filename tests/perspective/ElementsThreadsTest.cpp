@@ -4,7 +4,12 @@
 // with element kinds that the calling thread converts between the workers' runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "DocumentPers.h"
@@ -47,6 +52,8 @@ class ElementsThreadsTest : public DocumentPers {
   struct Etat {
     std::vector<unsigned char> objets, masques, volumes, boites;
     std::vector<Piece> pieces;
+    // Where each object record starts in the objects' area, and its kind, in the area's order.
+    std::vector<std::pair<size_t, int32_t>> records;
     int32_t nbMasques = 0;
     bool pierre = false;
   };
@@ -67,6 +74,10 @@ class ElementsThreadsTest : public DocumentPers {
     EXPECT_EQ(CalculAvecReprise(prm, fArene, [&] { GetEltPers(base, prm); }), kPersFait);
     Etat e;
     e.objets = Octets(prm.GetObjet(), prm.GetObjet()->GetTaille());
+    const char* const zone = reinterpret_cast<const char*>(prm.GetObjet());
+    Parcourt(*prm.GetObjet(), [&](PersObj& o, int32_t) {
+      e.records.emplace_back(reinterpret_cast<const char*>(&o) - zone, o.GetType());
+    });
     e.masques = Octets(prm.GetMasque(), prm.GetMasque()->GetTaille());
     e.volumes = Octets(prm.GetVolume(), prm.GetVolume()->GetTaille());
     e.boites = Octets(boites.data(), boites.size() * sizeof(Envelope));
@@ -77,6 +88,21 @@ class ElementsThreadsTest : public DocumentPers {
     e.pieces = Pieces(*prm.GetObjet());
     prm.SetBoitesMasque(nullptr);
     return e;
+  }
+
+  // The first byte where the objects' areas differ: its record's kind and place in the record.
+  static std::string Ecart(const Etat& a, const Etat& b) {
+    const size_t n = std::min(a.objets.size(), b.objets.size());
+    const size_t i =
+        std::mismatch(a.objets.begin(), a.objets.begin() + n, b.objets.begin()).first -
+        a.objets.begin();
+    std::string s = "sizes " + std::to_string(a.objets.size()) + " and " +
+                    std::to_string(b.objets.size()) + ", first byte apart " + std::to_string(i);
+    const auto r = std::upper_bound(a.records.begin(), a.records.end(), std::make_pair(i, INT32_MAX));
+    if (r != a.records.begin())
+      s += ": byte " + std::to_string(i - std::prev(r)->first) + " of a record of kind " +
+           std::to_string(std::prev(r)->second);
+    return s;
   }
 
   ArenePers fArene;
@@ -106,7 +132,7 @@ TEST_F(ElementsThreadsTest, AreasBoxesAndPiecesAreTheSameOnEveryThreadCount) {
       ASSERT_FALSE(un.boites.empty());
       for (int k = 0; k < 2; ++k) {
         const Etat tous = Run(n, 8);
-        EXPECT_TRUE(tous.objets == un.objets);
+        EXPECT_TRUE(tous.objets == un.objets) << Ecart(un, tous);
         EXPECT_TRUE(tous.masques == un.masques);
         EXPECT_TRUE(tous.volumes == un.volumes);
         EXPECT_TRUE(tous.boites == un.boites);
