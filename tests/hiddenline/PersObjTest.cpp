@@ -504,16 +504,17 @@ TEST_F(PersObjTest, CircleTracesWholeOrByVisibleArcs) {
 }
 
 // Records reach the run's areas as bytes (a chunk built on a thread is moved there whole), so a
-// record must hold nothing of the storage its values were made in. A hatched face and a circle, they
-// and their hatch and circle made on storage that held other bytes (as a stack does), copy into a
-// group as the same bytes whatever those were.
+// record must hold nothing of the storage its values were made in. A hatched face and a circle,
+// made with their hatch and circle on storage that held other bytes (as a stack does), copy into
+// a group as the same bytes whatever those were.
 TEST_F(PersObjTest, CopiesHoldNothingOfTheStorageTheirValuesWereMadeIn) {
   auto copies = [&](unsigned char avant) {
     alignas(16) unsigned char zh[sizeof(PHachure)], zc[sizeof(PCercle)];
     alignas(16) unsigned char zf[sizeof(PersFace)], zk[sizeof(PersCer)];
-    for (auto [z, n] : {std::pair<unsigned char*, size_t>{zh, sizeof zh}, {zc, sizeof zc},
-                        {zf, sizeof zf}, {zk, sizeof zk}})
-      std::memset(z, avant, n);
+    std::memset(zh, avant, sizeof zh);
+    std::memset(zc, avant, sizeof zc);
+    std::memset(zf, avant, sizeof zf);
+    std::memset(zk, avant, sizeof zk);
     // Made where they stand, without the records' zero-fill.
     PHachure* h = ::new (zh) PHachure;
     h->Init(3, nullptr);
