@@ -109,6 +109,12 @@ class PCercle : public PGeo {
   int32_t fDebut = 0;
   int32_t fFin = 0;
   int32_t fEtat = kEntier;
+  // The four bytes up to the size's multiple of 8, a field like the others: a circle copied into
+  // a record (as bytes) carries none of the bytes where it was made.
+  int32_t fReserve = 0;
 };
 
 static_assert(std::is_trivially_copyable_v<PCercle>);
+static_assert(sizeof(PCercle) ==
+                  sizeof(XPoint3) + sizeof(double) + 3 * sizeof(XVecteur3) + 4 * sizeof(int32_t),
+              "no padding in a circle");

@@ -93,8 +93,12 @@ class PHachure : public PGeo {
 
  private:
   uint32_t fIndex = 0;
+  // The four bytes before the pointer are a field like the others, written by every constructor:
+  // a hatch copied into a face record (as bytes) carries none of the bytes where it was made.
+  uint32_t fReserve = 0;
   BaseDD* fBase = nullptr;
 };
 
 static_assert(std::is_trivially_copyable_v<PTexte> && std::is_trivially_copyable_v<PCotation> &&
               std::is_trivially_copyable_v<PHachure>);
+static_assert(std::has_unique_object_representations_v<PHachure>, "no padding in a hatch");

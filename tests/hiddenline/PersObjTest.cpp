@@ -3,7 +3,9 @@
 // preview path, and a wall's mask before a segment giving its visible pieces in fixed point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <string>
@@ -13,7 +15,9 @@
 #include "hiddenline/ColorLight.h"
 #include "hiddenline/DessinPers.h"
 #include "hiddenline/EqListe.h"
+#include "hiddenline/PCercle.h"
 #include "hiddenline/PersCer.h"
+#include "hiddenline/PersFac.h"
 #include "hiddenline/PersGroupe.h"
 #include "hiddenline/PersSeg.h"
 #include "hiddenline/ServicesPers.h"
@@ -497,6 +501,46 @@ TEST_F(PersObjTest, CircleTracesWholeOrByVisibleArcs) {
   e.SetCoupe(kCodeVI);
   e.TestVide();
   EXPECT_TRUE(e.EstVide());
+}
+
+// Records reach the run's areas as bytes (a chunk built on a thread is moved there whole), so a
+// record must hold nothing of the storage its values were made in. A hatched face and a circle,
+// made with their hatch and circle on storage that held other bytes (as a stack does), copy into
+// a group as the same bytes whatever those were.
+TEST_F(PersObjTest, CopiesHoldNothingOfTheStorageTheirValuesWereMadeIn) {
+  auto copies = [&](unsigned char avant) {
+    alignas(16) unsigned char zh[sizeof(PHachure)], zc[sizeof(PCercle)];
+    alignas(16) unsigned char zf[sizeof(PersFace)], zk[sizeof(PersCer)];
+    std::memset(zh, avant, sizeof zh);
+    std::memset(zc, avant, sizeof zc);
+    std::memset(zf, avant, sizeof zf);
+    std::memset(zk, avant, sizeof zk);
+    // Made where they stand, without the records' zero-fill.
+    PHachure* h = ::new (zh) PHachure;
+    h->Init(3, nullptr);
+    PCercle* c = ::new (zc) PCercle;
+    c->Init(P(0, 0, 0), XVecteur3(0, 0, 1), 100);
+    PersFace* f = ::new (zf) PersFace;
+    const XPoint3 coins[4] = {P(0, 0, 0), P(10, 0, 0), P(10, 10, 0), P(0, 10, 0)};
+    f->Init(coins, fAttr);
+    f->SetFaceCoupe(*h);
+    PersCer* k = ::new (zk) PersCer;
+    k->Init(*c, fAttr);
+    k->SetCoupe(kCodeVI);
+    // The same block each time: a face's record pointer points into the face.
+    PersGroupe* g = Groupe(fZg, 4000);
+    EXPECT_TRUE(g->Ajoute(static_cast<PersObj&>(*f)));
+    EXPECT_TRUE(g->Ajoute(static_cast<PersObj&>(*k)));
+    EXPECT_EQ(g->GetNbElem(), 2);
+    f->~PersFace();
+    k->~PersCer();
+    const auto* o = reinterpret_cast<const unsigned char*>(g);
+    return std::vector<unsigned char>(o, o + g->GetTaille());
+  };
+  const std::vector<unsigned char> a = copies(0x00), b = copies(0xFF);
+  ASSERT_EQ(a.size(), b.size());
+  EXPECT_TRUE(a == b) << "first byte that differs: "
+                      << std::mismatch(a.begin(), a.end(), b.begin()).first - a.begin();
 }
 
 // The pass polls the stop request between members (here looked at on every call).
