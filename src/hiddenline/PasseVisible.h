@@ -29,7 +29,8 @@ class PersObj;
 // (when given) as often. An allocation refused to one of them stops them all: false then.
 bool EnParallele(int32_t fils, const std::function<void(int32_t)>& travail,
                  const std::function<void()>& attente = {});
-// Threads for n chunks of work: fils (0: one per core), at least 1, at most n.
+// Threads for n chunks of work: fils (0: one per core the process may run on), at least 1, at most
+// n.
 int32_t NbFils(int32_t fils, size_t n);
 
 class PasseVisible {
