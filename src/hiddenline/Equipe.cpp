@@ -2,6 +2,7 @@
 // number and counts itself done.
 #include "hiddenline/Equipe.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -18,7 +19,7 @@ struct Ouvrier {
 
 // Never destroyed: its threads live as long as the process, waiting while nothing runs.
 struct Equipe {
-  std::mutex prise;  // held by the calculation that uses the team
+  std::atomic<bool> prise{false};  // held by the calculation that uses the team
   std::vector<std::unique_ptr<Ouvrier>> ouvriers;
   const std::function<void(int32_t)>* tache = nullptr;
   std::mutex m;
@@ -43,14 +44,14 @@ void Travaille(Ouvrier* o, int32_t f) {
 
 }  // namespace
 
-PriseEquipe::PriseEquipe() : fTenue(LEquipe().prise.try_lock()) {}
+PriseEquipe::PriseEquipe() : fTenue(!LEquipe().prise.exchange(true, std::memory_order_acquire)) {}
 
 PriseEquipe::~PriseEquipe() {
   if (!fTenue) return;
   if (fLancee)
     while (!Attend(std::chrono::milliseconds(100))) {
     }
-  LEquipe().prise.unlock();
+  LEquipe().prise.store(false, std::memory_order_release);
 }
 
 bool PriseEquipe::Lance(int32_t n, const std::function<void(int32_t)>& tache) {

@@ -8,7 +8,8 @@
 #include <functional>
 
 // Holds the team for one calculation. One calculation holds it at a time: a second one (another
-// thread's, or one started from a worker) finds it taken and starts threads of its own.
+// thread's, one started from a worker, or one the holder starts while it waits) finds it taken and
+// starts threads of its own.
 class PriseEquipe {
  public:
   PriseEquipe();

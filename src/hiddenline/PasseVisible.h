@@ -35,8 +35,9 @@ int32_t NbFils(int32_t fils, size_t n);
 
 class PasseVisible {
  public:
-  // What one thread holds while it works.
-  struct Fil {
+  // What one thread holds while it works, on cache lines of its own: its query scratch is written
+  // at every question, and a line shared with another thread's would go to and fro between them.
+  struct alignas(64) Fil {
     int32_t numero = 0;
     IndexMasque::Requete requete;
     uint64_t rapides = 0;  // quick tests
