@@ -24,7 +24,7 @@ struct Equipe {
   const std::function<void(int32_t)>* tache = nullptr;
   std::mutex m;
   std::condition_variable fini;
-  int32_t restants = 0;
+  std::atomic<int32_t> restants{0};  // written under m
 };
 
 Equipe& LEquipe() {
@@ -77,6 +77,15 @@ bool PriseEquipe::Lance(int32_t n, const std::function<void(int32_t)>& tache) {
   for (int32_t f = 0; f < n; ++f) e.ouvriers[static_cast<size_t>(f)]->signal.release();
   fLancee = true;
   return true;
+}
+
+bool PriseEquipe::AttendEveille(std::chrono::microseconds pas) {
+  Equipe& e = LEquipe();
+  const auto fin = std::chrono::steady_clock::now() + pas;
+  while (e.restants.load(std::memory_order_acquire) > 0)
+    if (std::chrono::steady_clock::now() >= fin) return false;
+  // Seen done under the lock as well, so that the last thread is out of it.
+  return Attend(std::chrono::milliseconds(0));
 }
 
 bool PriseEquipe::Attend(std::chrono::milliseconds pas) {

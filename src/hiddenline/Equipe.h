@@ -25,6 +25,9 @@ class PriseEquipe {
   bool Lance(int32_t n, const std::function<void(int32_t)>& tache);
   // Waits for the threads at most `pas`; true when they are all done.
   bool Attend(std::chrono::milliseconds pas);
+  // The same, awake: the calling thread keeps its processor, and goes on as soon as they are done
+  // rather than when the system wakes it.
+  bool AttendEveille(std::chrono::microseconds pas);
 
  private:
   bool fTenue = false;

@@ -24,9 +24,11 @@ class PersGroupe;
 class PersObj;
 
 // Runs travail(f) for f = 0 .. fils - 1, each on a thread of its own (on the calling thread when
-// fils is 1). While they work, the calling thread asks for a stop request every 10 ms at most,
-// well within the tenth of a second a stop may take, passes it on to them, and calls attente
-// (when given) as often. An allocation refused to one of them stops them all: false then.
+// fils is 1). With attente, the calling thread waits while they work: it asks for a stop request
+// every 10 ms at most, well within the tenth of a second a stop may take, passes it on to them,
+// and calls attente as often. Without, it runs travail(0) itself (asking for the stop request as
+// it goes) and passes on a stop once that is done. An allocation refused to one of them stops
+// them all: false then.
 bool EnParallele(int32_t fils, const std::function<void(int32_t)>& travail,
                  const std::function<void()>& attente = {});
 // Threads for n chunks of work: fils (0: one per core the process may run on), at least 1, at most
