@@ -52,7 +52,7 @@ int32_t Coeurs() {
 }  // namespace
 
 bool EnParallele(int32_t fils, const std::function<void(int32_t)>& travail,
-                 const std::function<void()>& attente) {
+                 const std::function<void()>& attente, bool appelant) {
   std::atomic<bool> arret{false};
   std::atomic<bool> refus{false};
   // An allocation refused to one of them stops them all; a std::thread must never end by an
@@ -82,10 +82,10 @@ bool EnParallele(int32_t fils, const std::function<void(int32_t)>& travail,
   };
   // The kept threads when they are free, else threads of this call's own.
   PriseEquipe equipe;
-  if (!attente) {
-    // Nothing else to do meanwhile: the calling thread takes share 0 itself, asking for the stop
-    // request in its own loops as a lone calculation does, and passes on what it heard once its
-    // share is done; the others' last units are then waited for awake, being short.
+  if (appelant) {
+    // The calling thread takes share 0 itself, asking for the stop request in its own loops as a
+    // lone calculation does, and passes on what it heard once its share is done; the others' last
+    // units are then waited for awake, being short.
     const std::function<void(int32_t)> autres = [&](int32_t f) { tache(f + 1); };
     if (equipe.Lance(fils - 1, autres)) {
       garde(0);
@@ -184,10 +184,6 @@ bool PasseVisible::Execute(size_t n, size_t tranche, const Travail& travail) {
   fQui.assign(nbTranches, -1);
   std::atomic<size_t> suivante{0}, faites{0};
   std::atomic<bool> arrete{false};
-  // The progress while the threads work; without a follower the calling thread works too.
-  std::function<void()> attente;
-  if (fSuivi && nbTranches > 0)
-    attente = [&] { fSuivi(static_cast<double>(faites.load()) / static_cast<double>(nbTranches)); };
   const bool servi = EnParallele(
       fils,
       [&](int32_t f) {
@@ -229,7 +225,11 @@ bool PasseVisible::Execute(size_t n, size_t tranche, const Travail& travail) {
         fil.coupes = EqPers::fNbCoupe;
         fil.cpu = SecondesFil() - cpu0;
       },
-      attente);
+      [&] {
+        if (fSuivi && nbTranches > 0)
+          fSuivi(static_cast<double>(faites.load()) / static_cast<double>(nbTranches));
+      },
+      fAppelant);
   // An allocation refused to a worker is the caller's, once every thread is done.
   if (!servi) throw std::bad_alloc();
   if (fSuivi) fSuivi(1.0);

@@ -289,7 +289,7 @@ ScenePers::Pieces ScenePers::Calcule(const XPoint3& oeil, Bilan* bilan) const {
       reserve.Garde(tr.liste->GetTaille());
     }
   };
-  if (!EnParallele(filsMasques, construit)) {
+  if (!EnParallele(filsMasques, construit, {}, true)) {
     b.sansMemoire = true;
     if (bilan != nullptr) *bilan = b;
     return {};
@@ -359,6 +359,7 @@ ScenePers::Pieces ScenePers::Calcule(const XPoint3& oeil, Bilan* bilan) const {
     p.v.reserve(std::max(2 * nbAretes / parFil.size(), kPageGrande / sizeof(Piece)));
   PasseVisible passe;
   passe.SetFils(fFils);
+  passe.SetAppelant(true);
   try {
     passe.Execute(
         nbAretes, kTranche, [&](size_t k, size_t debut, size_t fin, PasseVisible::Fil& f) {

@@ -1,10 +1,9 @@
 // The worker threads of the engine's parallel runs: kept from run to run, the calling thread taking
-// a share when it has nothing else to do, a run started from a worker served by threads of its
+// a share when asked to, a run started from a worker served by threads of its
 // own, a share refused memory ending its run without holding the threads back from the next.
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <new>
 #include <thread>
 #include <vector>
@@ -15,20 +14,17 @@ namespace {
 
 thread_local int tParts = 0;
 
-// The number of shares each thread has run so far; share 0 is the calling thread's own unless it
-// has waiting work to do.
-std::vector<int> Parts(int32_t n, bool attente = false) {
+// The number of shares each thread has run so far; share 0 is the calling thread's own when asked.
+std::vector<int> Parts(int32_t n, bool appelant = true) {
   std::vector<int> v(static_cast<size_t>(n), 0);
-  const std::thread::id appelant = std::this_thread::get_id();
-  std::function<void()> rien;
-  if (attente) rien = [] {};
+  const std::thread::id moi = std::this_thread::get_id();
   EXPECT_TRUE(EnParallele(
       n,
       [&](int32_t f) {
-        EXPECT_EQ(std::this_thread::get_id() == appelant, f == 0 && !attente) << f;
+        EXPECT_EQ(std::this_thread::get_id() == moi, f == 0 && appelant) << f;
         v[static_cast<size_t>(f)] = ++tParts;
       },
-      rien));
+      {}, appelant));
   return v;
 }
 
@@ -39,10 +35,10 @@ TEST(EquipeTest, TheSameThreadsServeRunAfterRun) {
   // More threads than before: the kept ones and new ones.
   const std::vector<int> plus = Parts(6);
   for (size_t f = 0; f < 4; ++f) EXPECT_EQ(plus[f], apres[f] + 1) << f;
-  // With waiting work the calling thread only waits: every share on a kept thread, share f on
-  // the thread of share f + 1 before.
-  const std::vector<int> attente = Parts(4, true);
-  for (size_t f = 0; f < 4; ++f) EXPECT_EQ(attente[f], plus[f + 1] + 1) << f;
+  // Unasked, the calling thread only waits: every share on a kept thread, share f on the thread
+  // of share f + 1 before.
+  const std::vector<int> seuls = Parts(4, false);
+  for (size_t f = 0; f < 4; ++f) EXPECT_EQ(seuls[f], plus[f + 1] + 1) << f;
 }
 
 TEST(EquipeTest, ARunStartedFromAWorkerRunsEveryShare) {
