@@ -1,6 +1,8 @@
 // The visibility pass on several threads, and the pass of a document's result through it.
 #include "hiddenline/PasseVisible.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -14,6 +16,7 @@
 #include "hiddenline/CoupSeg.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/EqPers.h"
+#include "hiddenline/Equipe.h"
 #include "hiddenline/PersCer.h"
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PersGroupe.h"
@@ -38,10 +41,18 @@ double SecondesFil() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
+// The cores the process may run on (fewer than the machine's when it is bound to some).
+int32_t Coeurs() {
+  cpu_set_t jeu;
+  CPU_ZERO(&jeu);
+  if (sched_getaffinity(0, sizeof jeu, &jeu) == 0) return std::max(1, CPU_COUNT(&jeu));
+  return static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 }  // namespace
 
 bool EnParallele(int32_t fils, const std::function<void(int32_t)>& travail,
-                 const std::function<void()>& attente) {
+                 const std::function<void()>& attente, bool appelant) {
   std::atomic<bool> arret{false};
   std::atomic<bool> refus{false};
   // An allocation refused to one of them stops them all; a std::thread must never end by an
@@ -58,28 +69,52 @@ bool EnParallele(int32_t fils, const std::function<void(int32_t)>& travail,
     garde(0);
     return !refus;
   }
+  // Each thread reads the calling thread's flag as its stop request.
+  const std::function<void(int32_t)> tache = [&](int32_t f) {
+    SetArretRelais(&arret);
+    garde(f);
+    SetArretRelais(nullptr);
+  };
+  // While they work: the stop request passed on, the caller's own work between waits.
+  auto entre = [&] {
+    if (!arret && KbArret()) arret = true;
+    if (attente) attente();
+  };
+  // The kept threads when they are free, else threads of this call's own.
+  PriseEquipe equipe;
+  if (appelant) {
+    // The calling thread takes share 0 itself, asking for the stop request in its own loops as a
+    // lone calculation does, and passes on what it heard once its share is done; the others' last
+    // units are then waited for awake, being short.
+    const std::function<void(int32_t)> autres = [&](int32_t f) { tache(f + 1); };
+    if (equipe.Lance(fils - 1, autres)) {
+      garde(0);
+      entre();
+      if (equipe.AttendEveille(std::chrono::microseconds(500))) return !refus;
+      while (!equipe.Attend(std::chrono::milliseconds(10))) entre();
+      return !refus;
+    }
+  } else if (equipe.Lance(fils, tache)) {
+    for (entre(); !equipe.Attend(std::chrono::milliseconds(10));) entre();
+    return !refus;
+  }
   std::atomic<int32_t> restants{fils};
   std::mutex m;
   std::condition_variable fini;
   std::vector<std::thread> pool;
   for (int32_t f = 0; f < fils; ++f)
     pool.emplace_back([&, f] {
-      SetArretRelais(&arret);
-      garde(f);
-      SetArretRelais(nullptr);
+      tache(f);
       std::lock_guard<std::mutex> verrou(m);
       if (--restants == 0) fini.notify_one();
     });
   {
     std::unique_lock<std::mutex> verrou(m);
     while (restants > 0) {
-      if (!arret && KbArret()) arret = true;
-      if (attente) {
-        verrou.unlock();
-        attente();
-        verrou.lock();
-        if (restants == 0) break;
-      }
+      verrou.unlock();
+      entre();
+      verrou.lock();
+      if (restants == 0) break;
       fini.wait_for(verrou, std::chrono::milliseconds(10));
     }
   }
@@ -88,7 +123,7 @@ bool EnParallele(int32_t fils, const std::function<void(int32_t)>& travail,
 }
 
 int32_t NbFils(int32_t fils, size_t n) {
-  if (fils <= 0) fils = static_cast<int32_t>(std::thread::hardware_concurrency());
+  if (fils <= 0) fils = Coeurs();
   return static_cast<int32_t>(
       std::clamp<size_t>(static_cast<size_t>(std::max(fils, 1)), 1, std::max<size_t>(n, 1)));
 }
@@ -193,7 +228,8 @@ bool PasseVisible::Execute(size_t n, size_t tranche, const Travail& travail) {
       [&] {
         if (fSuivi && nbTranches > 0)
           fSuivi(static_cast<double>(faites.load()) / static_cast<double>(nbTranches));
-      });
+      },
+      fAppelant);
   // An allocation refused to a worker is the caller's, once every thread is done.
   if (!servi) throw std::bad_alloc();
   if (fSuivi) fSuivi(1.0);

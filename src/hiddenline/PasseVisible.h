@@ -26,16 +26,20 @@ class PersObj;
 // Runs travail(f) for f = 0 .. fils - 1, each on a thread of its own (on the calling thread when
 // fils is 1). While they work, the calling thread asks for a stop request every 10 ms at most,
 // well within the tenth of a second a stop may take, passes it on to them, and calls attente
-// (when given) as often. An allocation refused to one of them stops them all: false then.
+// (when given) as often. With appelant, for work that runs on the calling thread as on any other,
+// the calling thread first runs travail(0) itself, asking for the stop request as it goes, as a
+// lone calculation does. An allocation refused to one of them stops them all: false then.
 bool EnParallele(int32_t fils, const std::function<void(int32_t)>& travail,
-                 const std::function<void()>& attente = {});
-// Threads for n chunks of work: fils (0: one per core), at least 1, at most n.
+                 const std::function<void()>& attente = {}, bool appelant = false);
+// Threads for n chunks of work: fils (0: one per core the process may run on), at least 1, at most
+// n.
 int32_t NbFils(int32_t fils, size_t n);
 
 class PasseVisible {
  public:
-  // What one thread holds while it works.
-  struct Fil {
+  // What one thread holds while it works, on cache lines of its own: its query scratch is written
+  // at every question, and a line shared with another thread's would go to and fro between them.
+  struct alignas(64) Fil {
     int32_t numero = 0;
     IndexMasque::Requete requete;
     uint64_t rapides = 0;  // quick tests
@@ -54,6 +58,9 @@ class PasseVisible {
   // others work (and once at the end), with the share of the chunks done.
   void SetFils(int32_t n) { fFils = n; }
   void SetSuivi(std::function<void(double)> suivi) { fSuivi = std::move(suivi); }
+  // The calling thread takes chunks itself, for work that runs on it as on any other thread; the
+  // progress is then only followed once it has no chunk left.
+  void SetAppelant(bool oui) { fAppelant = oui; }
 
   // n units in chunks of `tranche` units; false when a stop was asked for (chunks not begun are
   // left undone). An allocation refused to a worker is thrown again (std::bad_alloc) on the
@@ -77,6 +84,7 @@ class PasseVisible {
  private:
   int32_t fFils = 0;
   std::function<void(double)> fSuivi;
+  bool fAppelant = false;
   std::vector<std::unique_ptr<Pools>> fPools;  // one per thread
   std::vector<Fil> fFilsUtilises;
   std::vector<int32_t> fQui;  // the thread of each chunk

@@ -219,8 +219,9 @@ ScenePers::Pieces ScenePers::Calcule(const XPoint3& oeil, Bilan* bilan) const {
   };
 
   // A chunk of blocks: its list (in its thread's reserve), how many entries each block added
-  // after the list's fixed global entry and each block's volume box.
-  struct TrancheMasques {
+  // after the list's fixed global entry and each block's volume box. On cache lines of its own:
+  // the next chunk is another thread's, written at the same time.
+  struct alignas(64) TrancheMasques {
     EqListe* liste = nullptr;
     std::vector<int32_t> entrees;
     std::vector<Envelope> volumes;
@@ -288,7 +289,7 @@ ScenePers::Pieces ScenePers::Calcule(const XPoint3& oeil, Bilan* bilan) const {
       reserve.Garde(tr.liste->GetTaille());
     }
   };
-  if (!EnParallele(filsMasques, construit)) {
+  if (!EnParallele(filsMasques, construit, {}, true)) {
     b.sansMemoire = true;
     if (bilan != nullptr) *bilan = b;
     return {};
@@ -315,8 +316,7 @@ ScenePers::Pieces ScenePers::Calcule(const XPoint3& oeil, Bilan* bilan) const {
         boites.push_back(tr.volumes[j]);
       }
   }
-  const uint32_t taille =
-      kTailleListe + static_cast<uint32_t>(nbMembres) * EqAlias::EvalueTaille();
+  const uint32_t taille = kTailleListe + static_cast<uint32_t>(nbMembres) * EqAlias::EvalueTaille();
   std::unique_ptr<uint64_t[]> zoneMasque(new uint64_t[taille / 8 + 1]);
   EqListe* liste = new (zoneMasque.get()) EqListe;
   liste->Init(taille, kCodeCA);
@@ -349,32 +349,36 @@ ScenePers::Pieces ScenePers::Calcule(const XPoint3& oeil, Bilan* bilan) const {
     size_t debut = 0, fin = 0;
   };
   std::vector<Ecrites> tranches(nbTranches);
-  std::vector<Pieces> parFil(static_cast<size_t>(NbFils(fFils, nbTranches)));
+  // Each thread's pieces on cache lines of their own, written at every piece.
+  struct alignas(64) PiecesFil {
+    Pieces v;
+  };
+  std::vector<PiecesFil> parFil(static_cast<size_t>(NbFils(fFils, nbTranches)));
   // Room for two pieces an edge from the start, a huge page at least: no growth in most runs.
-  for (auto& v : parFil)
-    v.reserve(std::max(2 * nbAretes / parFil.size(), kPageGrande / sizeof(Piece)));
+  for (auto& p : parFil)
+    p.v.reserve(std::max(2 * nbAretes / parFil.size(), kPageGrande / sizeof(Piece)));
   PasseVisible passe;
   passe.SetFils(fFils);
+  passe.SetAppelant(true);
   try {
-    passe.Execute(nbAretes, kTranche,
-                [&](size_t k, size_t debut, size_t fin, PasseVisible::Fil& f) {
-                  auto& vus = parFil[static_cast<size_t>(f.numero)];
-                  tranches[k] = {f.numero, vus.size(), vus.size()};
-                  size_t bloc = static_cast<size_t>(
-                      std::upper_bound(premieres.begin(), premieres.end(), debut) -
-                      premieres.begin() - 1);
-                  for (size_t i = debut; i < fin; ++i) {
-                    while (i >= premieres[bloc + 1]) ++bloc;
-                    const Piece arete = Arete(fBlocs[bloc], i - premieres[bloc]);
-                    PersSeg s;
-                    s.Init(arete[0], arete[1]);
-                    index.PartVisible(*liste, s, 2, arete.data(), f.requete);
-                    if (s.EstVide()) continue;
-                    for (int32_t j = 0; j < s.GetNbSousElement(); ++j)
-                      vus.push_back({s.GetDebutSousElement(j), s.GetFinSousElement(j)});
-                  }
-                  tranches[k].fin = vus.size();
-                });
+    passe.Execute(
+        nbAretes, kTranche, [&](size_t k, size_t debut, size_t fin, PasseVisible::Fil& f) {
+          auto& vus = parFil[static_cast<size_t>(f.numero)].v;
+          tranches[k] = {f.numero, vus.size(), vus.size()};
+          size_t bloc = static_cast<size_t>(
+              std::upper_bound(premieres.begin(), premieres.end(), debut) - premieres.begin() - 1);
+          for (size_t i = debut; i < fin; ++i) {
+            while (i >= premieres[bloc + 1]) ++bloc;
+            const Piece arete = Arete(fBlocs[bloc], i - premieres[bloc]);
+            PersSeg s;
+            s.Init(arete[0], arete[1]);
+            index.PartVisible(*liste, s, 2, arete.data(), f.requete);
+            if (s.EstVide()) continue;
+            for (int32_t j = 0; j < s.GetNbSousElement(); ++j)
+              vus.push_back({s.GetDebutSousElement(j), s.GetFinSousElement(j)});
+          }
+          tranches[k].fin = vus.size();
+        });
   } catch (const std::bad_alloc&) {
     // Refused to one of the workers: the run ends without pieces.
     b.sansMemoire = true;
@@ -385,13 +389,13 @@ ScenePers::Pieces ScenePers::Calcule(const XPoint3& oeil, Bilan* bilan) const {
   // One thread wrote its pieces in order; several are merged in the chunks' order.
   Pieces vus;
   if (parFil.size() == 1) {
-    vus = std::move(parFil[0]);
+    vus = std::move(parFil[0].v);
   } else {
     size_t nbVus = 0;
-    for (const Pieces& v : parFil) nbVus += v.size();
+    for (const PiecesFil& p : parFil) nbVus += p.v.size();
     vus.reserve(nbVus);
     for (const Ecrites& e : tranches) {
-      const Pieces& v = parFil[static_cast<size_t>(e.fil)];
+      const Pieces& v = parFil[static_cast<size_t>(e.fil)].v;
       vus.insert(vus.end(), v.begin() + static_cast<std::ptrdiff_t>(e.debut),
                  v.begin() + static_cast<std::ptrdiff_t>(e.fin));
     }

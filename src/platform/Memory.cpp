@@ -3,7 +3,6 @@
 // never moved; the handle is the address of its first field. Fixed blocks carry their size in a
 // header.
 #include "platform/Memory.h"
-#include "platform/PrepareMemory.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -12,7 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
+#include <vector>
+
+#include "platform/PrepareMemory.h"
 
 namespace platform {
 
@@ -224,32 +227,124 @@ void prepareForWriting(char* p, int64_t n) {
 
 namespace {
 size_t wholeHugePages(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
-}  // namespace
 
-// The mapping is a huge page longer than asked, so that an aligned run of the length fits in it.
-// Nothing of it goes back before the end: unmapping part of it while other threads run would make
-// the system interrupt each of them. Where the mapping starts is written just past the run, in the
-// room the alignment leaves there (a page at least).
-void* takeHugePages(size_t bytes) {
-  bytes = wholeHugePages(bytes);
-  void* p = ::mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+// Where a room's mapping lies and how long the room is: written just past what the holder asked
+// for, in whole huge pages, so that it is found again from that length alone.
+struct RoomEnd {
+  char* start;    // the mapping
+  size_t length;  // of the room, from the aligned start
+};
+
+// Rooms given back, kept for the next calculation: their pages are backed already, where fresh ones
+// would be cleared by the system on first touch, and unmapping them while other threads run makes
+// the system interrupt each of those. Never destroyed: rooms may be given back at exit.
+struct KeptRooms {
+  std::mutex lock;
+  struct Room {
+    char* aligned;
+    size_t length;
+  };
+  std::vector<Room> rooms;
+  size_t bytes = 0;
+};
+
+KeptRooms& keptRooms() {
+  static KeptRooms* const k = new KeptRooms;
+  return *k;
+}
+
+// A kept room serves an ask of up to this many times less, so that a small ask does not take the
+// room a large one will look for.
+constexpr size_t kLargerAtMost = 2;
+
+RoomEnd* endOf(char* aligned, size_t asked) { return reinterpret_cast<RoomEnd*>(aligned + asked); }
+
+void unmapRoom(char* aligned, size_t length) {
+  ::munmap(endOf(aligned, length)->start, length + kHugePage);
+}
+
+// A mapping a huge page longer than the room, so that an aligned room of the length fits in it
+// (with a page at least past it for its end record); null when the system refuses.
+char* mapRoom(size_t length) {
+  void* p = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
                    -1, 0);
-  if (p == MAP_FAILED) throw std::bad_alloc();
+  if (p == MAP_FAILED) return nullptr;
   char* const start = static_cast<char*>(p);
   char* const aligned = reinterpret_cast<char*>(
       (reinterpret_cast<uintptr_t>(start) + kHugePage - 1) / kHugePage * kHugePage);
 #ifdef MADV_HUGEPAGE
-  ::madvise(aligned, bytes, MADV_HUGEPAGE);
+  ::madvise(aligned, length, MADV_HUGEPAGE);
 #endif
-  *reinterpret_cast<char**>(aligned + bytes) = start;
+  *endOf(aligned, length) = {start, length};
+  return aligned;
+}
+}  // namespace
+
+// A kept room of the length or a little larger, the smallest such; else a fresh mapping. A room
+// larger than asked gets a copy of its end record just past the ask, where giving it back looks.
+void* takeHugePages(size_t bytes) {
+  bytes = wholeHugePages(bytes);
+  KeptRooms& k = keptRooms();
+  {
+    std::lock_guard<std::mutex> guard(k.lock);
+    size_t best = k.rooms.size();
+    for (size_t i = 0; i < k.rooms.size(); ++i) {
+      const size_t l = k.rooms[i].length;
+      if (l >= bytes && l <= kLargerAtMost * bytes &&
+          (best == k.rooms.size() || l < k.rooms[best].length))
+        best = i;
+    }
+    if (best < k.rooms.size()) {
+      const KeptRooms::Room r = k.rooms[best];
+      k.rooms[best] = k.rooms.back();
+      k.rooms.pop_back();
+      k.bytes -= r.length;
+      if (r.length > bytes) *endOf(r.aligned, bytes) = *endOf(r.aligned, r.length);
+      return r.aligned;
+    }
+  }
+  char* aligned = mapRoom(bytes);
+  if (aligned == nullptr) {
+    // The kept rooms go back to the system, and the system is asked again.
+    releaseHugePages();
+    aligned = mapRoom(bytes);
+    if (aligned == nullptr) throw std::bad_alloc();
+  }
   return aligned;
 }
 
+// Kept while the kept rooms stay within their bound, else unmapped.
 void giveBackHugePages(void* p, size_t bytes) {
   if (p == nullptr) return;
-  bytes = wholeHugePages(bytes);
-  char* const start = *reinterpret_cast<char**>(static_cast<char*>(p) + bytes);
-  ::munmap(start, bytes + kHugePage);
+  char* const aligned = static_cast<char*>(p);
+  const size_t length = endOf(aligned, wholeHugePages(bytes))->length;
+  KeptRooms& k = keptRooms();
+  {
+    std::lock_guard<std::mutex> guard(k.lock);
+    if (k.bytes + length <= kKeptHugePages) {
+      k.rooms.push_back({aligned, length});
+      k.bytes += length;
+      return;
+    }
+  }
+  unmapRoom(aligned, length);
+}
+
+void releaseHugePages() {
+  KeptRooms& k = keptRooms();
+  std::vector<KeptRooms::Room> rooms;
+  {
+    std::lock_guard<std::mutex> guard(k.lock);
+    rooms.swap(k.rooms);
+    k.bytes = 0;
+  }
+  for (const KeptRooms::Room& r : rooms) unmapRoom(r.aligned, r.length);
+}
+
+size_t keptHugePages() {
+  KeptRooms& k = keptRooms();
+  std::lock_guard<std::mutex> guard(k.lock);
+  return k.bytes;
 }
 
 bool setHandleSize(Handle h, int32_t size) { return resize(h, size, false); }

@@ -14,9 +14,15 @@ void prepareForWriting(char* p, int64_t n);
 // Large rooms straight from the system, in whole huge pages it is asked to back as such.
 constexpr size_t kHugePage = size_t{2} << 20;
 // At least `bytes` (rounded up to whole huge pages), aligned on a huge page; std::bad_alloc when
-// the system refuses.
+// the system refuses. Not cleared: a room given back earlier may serve again.
 void* takeHugePages(size_t bytes);
-// Gives back what takeHugePages gave for the same `bytes`.
+// Gives back what takeHugePages gave for the same `bytes`. The room is kept for the next ask while
+// the kept rooms stay within kKeptHugePages, its pages backed already; else it goes back to the
+// system.
 void giveBackHugePages(void* p, size_t bytes);
+constexpr size_t kKeptHugePages = size_t{128} << 20;
+// The kept rooms back to the system; how many bytes are kept.
+void releaseHugePages();
+size_t keptHugePages();
 
 }  // namespace platform

@@ -1,9 +1,11 @@
-// Relocatable and fixed blocks: locking, resizing, moving mode, allocation limit.
+// Relocatable and fixed blocks: locking, resizing, moving mode, allocation limit; huge-page rooms.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/Memory.h"
+#include "platform/PrepareMemory.h"
 
 using namespace platform;
 
@@ -102,4 +104,41 @@ TEST(Memory, ClearedGrowthIsZeroAndUnclearedGrowthIsMarkedInMovingMode) {
     }
   }
   setMoveOnResize(saved);
+}
+
+// Huge-page rooms given back are kept for the next ask: a kept room serves an ask of its length or
+// down to half of it, goes back whole from that smaller ask and then serves its whole length
+// again; a much smaller ask maps a room of its own; past their bound rooms go back to the system.
+TEST(Memory, HugePageRoomsAreKeptForTheNextAsk) {
+  releaseHugePages();
+  const size_t quatre = 4 * kHugePage;
+  char* const a = static_cast<char*>(takeHugePages(quatre));
+  std::memset(a, 1, quatre);
+  giveBackHugePages(a, quatre);
+  EXPECT_EQ(keptHugePages(), quatre);
+
+  const size_t moins = 3 * kHugePage - 100;
+  char* const b = static_cast<char*>(takeHugePages(moins));
+  EXPECT_EQ(b, a);
+  EXPECT_EQ(keptHugePages(), 0u);
+  std::memset(b, 2, moins);
+  giveBackHugePages(b, moins);
+  EXPECT_EQ(keptHugePages(), quatre);
+
+  char* const c = static_cast<char*>(takeHugePages(kHugePage));
+  EXPECT_NE(c, a);
+  char* const d = static_cast<char*>(takeHugePages(quatre));
+  EXPECT_EQ(d, a);
+  std::memset(d, 3, quatre);
+  giveBackHugePages(c, kHugePage);
+  giveBackHugePages(d, quatre);
+  EXPECT_EQ(keptHugePages(), quatre + kHugePage);
+
+  std::vector<void*> rooms;
+  for (size_t pris = 0; pris <= kKeptHugePages; pris += quatre)
+    rooms.push_back(takeHugePages(quatre));
+  for (void* r : rooms) giveBackHugePages(r, quatre);
+  EXPECT_LE(keptHugePages(), kKeptHugePages);
+  releaseHugePages();
+  EXPECT_EQ(keptHugePages(), 0u);
 }

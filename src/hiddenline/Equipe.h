@@ -1,0 +1,35 @@
+// The engine's worker threads, kept from one calculation to the next. Threads started afresh for
+// every calculation cost it their start, the stacks the system maps and clears again, and each
+// thread's scratch built anew; kept threads find all of it ready.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+// Holds the team for one calculation. One calculation holds it at a time: a second one (another
+// thread's, one started from a worker, or one the holder starts while it waits) finds it taken and
+// starts threads of its own.
+class PriseEquipe {
+ public:
+  PriseEquipe();
+  // Waits for the threads started, then frees the team.
+  ~PriseEquipe();
+  PriseEquipe(const PriseEquipe&) = delete;
+  PriseEquipe& operator=(const PriseEquipe&) = delete;
+
+  bool Tenue() const { return fTenue; }
+  // Runs tache(f) for f = 0 .. n - 1, each on a kept thread of its own (the threads missing
+  // started now), and returns at once; false, and nothing run, when the team is not held or a
+  // thread could not be started. tache must not throw and must outlive the wait.
+  bool Lance(int32_t n, const std::function<void(int32_t)>& tache);
+  // Waits for the threads at most `pas`; true when they are all done.
+  bool Attend(std::chrono::milliseconds pas);
+  // The same, awake: the calling thread keeps its processor, and goes on as soon as they are done
+  // rather than when the system wakes it.
+  bool AttendEveille(std::chrono::microseconds pas);
+
+ private:
+  bool fTenue = false;
+  bool fLancee = false;
+};
