@@ -221,6 +221,7 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   TMemo* GetMemoirePers() const { return fMemoirePers; }
   // Releases the result and makes a new block of `size` bytes; the block's status (0 success).
   int16_t AlloueMemoirePers(int32_t size);
+  // Releases the result; its block is kept for the next run's arena.
   void LibereMemoirePers();
 
   // ---- Perspective run (TKivDocPers.cpp). The perspective commands 27001-27003, 27011 and 27014:
@@ -385,6 +386,9 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   Fonction* fFonctionRepetitive = nullptr;  // owned
   Fonction* fFonctionUnique = nullptr;      // owned
   TMemo* fMemoirePers = nullptr;            // owned; none without a result
+  // Owned: the block of the last result once released, kept for the next run, whose arena takes it
+  // when it is large enough and not twice too large (its pages are the process's already).
+  TMemo* fAreneGardee = nullptr;
   PrmPers* fPrmPers = nullptr;              // owned; the main view's, made on first use
   int16_t fResultatPers = 0;
   TKiVPrintHandler* fPrintHandler = nullptr;  // owned; made on first use
