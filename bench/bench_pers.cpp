@@ -286,11 +286,11 @@ void DocumentContreMoteur(const std::vector<int>& tailles) {
   std::printf("\nthe document run (the program's Perspective command's steps) against the engine alone\n"
               "on the same scene; medians, in ms; 1: one thread, N: one per core (%u). The arena is\n"
               "kept from run to run as the program keeps it: a first run in a fresh one gives mem_MB\n"
-              "(the memory it adds), the timed runs reuse its pages\n",
+              "(the memory it adds), the timed runs reuse its pages (mem2_MB: what one of them adds)\n",
               std::thread::hardware_concurrency());
-  std::printf("%4s %6s %10s %10s %10s %10s %10s %10s %10s %10s %7s %7s %9s %8s %8s%9s\n", "n",
+  std::printf("%4s %6s %10s %10s %10s %10s %10s %10s %10s %10s %7s %7s %9s %8s %8s %9s %8s\n", "n",
               "walls", "doc_1", "docvis_1", "doc_N", "docvis_N", "eng_1", "engvis_1", "eng_N",
-              "engvis_N", "doc/eng1", "doc/engN", "mem_MB", "pieces", "eng_pcs", "arena_MB");
+              "engvis_N", "doc/eng1", "doc/engN", "mem_MB", "pieces", "eng_pcs", "arena_MB", "mem2_MB");
   std::vector<double> vis1, tot1;
   for (int n : tailles) {
     std::unique_ptr<BaseDD> base = Document(n);
@@ -326,11 +326,12 @@ void DocumentContreMoteur(const std::vector<int>& tailles) {
     int32_t pieces = 0;
     moteur(1, e1, ev1, pieces);
     moteur(0, eN, evN, pieces);
-    std::printf("%4d %6d %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %7.2f %7.2f %9.1f %8d %8d %9.1f\n",
+    std::printf("%4d %6d %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %7.2f %7.2f %9.1f %8d %8d %9.1f %8.1f\n",
                 n, 2 * n * (n + 1), 1e3 * d1.total, 1e3 * v1.visibilite, 1e3 * dN.total,
                 1e3 * vN.visibilite, 1e3 * e1, 1e3 * ev1, 1e3 * eN, 1e3 * evN, d1.total / e1,
                 dN.total / eN, static_cast<double>(premier.memoire) / 1048576.0,
-                d1.pieces, pieces, static_cast<double>(un.front().arene) / 1048576.0);
+                d1.pieces, pieces, static_cast<double>(un.front().arene) / 1048576.0,
+                static_cast<double>(un.front().memoire) / 1048576.0);
     std::fflush(stdout);
     vis1.push_back(v1.visibilite);
     tot1.push_back(d1.total);

@@ -317,6 +317,7 @@ struct Brouillon {
 
 Reserve<Piece> gPieces;
 Reserve<Brouillon> gBrouillons;
+Reserve<std::vector<Envelope>> gBoites;
 
 // The thread's scratch records are those of the draft while the thread converts a chunk; its own
 // come back after.
@@ -588,8 +589,14 @@ bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
     char* const limite = reinterpret_cast<char*>(&objets) + objets.GetTailleMax();
     for (size_t k = 0; k < nb; ++k) {
       const auto [premier, dernier] = tranche(k);
-      uint64_t o = 0;
-      for (size_t i = premier; i < dernier; ++i) o += estimeObjets(i);
+      uint64_t o = 0, plusGrande = 0;
+      for (size_t i = premier; i < dernier; ++i) {
+        o += estimeObjets(i);
+        plusGrande = std::max<uint64_t>(plusGrande, estimeObjets(i));
+      }
+      // An element may build more than it keeps before it is done: room for one more of the
+      // largest of the chunk.
+      o += plusGrande;
       const uint64_t place = kEntete + ((o + 7u) & ~uint64_t{7}) + sizeof(Bouche);
       if (place > static_cast<uint64_t>(limite - p)) {
         coupure = k;
@@ -1062,7 +1069,10 @@ int16_t CalculPersDocument(BaseDD& base, PrmPers& prm, const std::function<char*
   // The lists this run shortens for lack of pool room (the count is not reset here: a placed
   // drawing computed inside a run shares its pools).
   const int32_t raccourcis = PersIncomplet::GetNb();
-  std::vector<Envelope> boites;
+  // The masks' boxes, in a list kept from run to run (a large model's is tens of megabytes, whose
+  // pages a run would take again); a run made within a run takes another.
+  std::unique_ptr<std::vector<Envelope>> boites = gBoites.Prends();
+  boites->clear();
   // The element pass advances step 1, the visibility pass step 2.
   int32_t courante = 1;
   const std::function<void(double)> suivi = [&](double part) {
@@ -1071,12 +1081,14 @@ int16_t CalculPersDocument(BaseDD& base, PrmPers& prm, const std::function<char*
   // The context keeps neither once the run is over.
   struct Rend {
     PrmPers& prm;
+    std::unique_ptr<std::vector<Envelope>>& boites;
     ~Rend() {
       prm.SetBoitesMasque(nullptr);
       prm.SetSuivi(nullptr);
+      gBoites.Rends(std::move(boites));
     }
-  } rend{prm};
-  prm.SetBoitesMasque(&boites);
+  } rend{prm, boites};
+  prm.SetBoitesMasque(boites.get());
   prm.SetSuivi(&suivi);
   const int32_t compte = GetTaillePers(base, prm);
   if (nombre != nullptr) *nombre = compte;
