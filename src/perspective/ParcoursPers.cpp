@@ -579,33 +579,41 @@ bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
   };
 
   // The chunks' rooms in the objects area, from its end: a group's header, the chunk's objects'
-  // estimates and a closing record. The chunks past the area's room are the calling thread's.
+  // estimates and a closing record. The rooms are laid out as long as the area keeps, past them,
+  // the estimates of the chunks after them (with room for one more of the largest element): those
+  // chunks are the calling thread's, whose records follow one another with no room between.
   constexpr uint32_t kEntete = sizeof(PersGroupe);
   std::vector<Tranche> tranches(nb);
   size_t coupure = nb;
   {
+    std::vector<uint64_t> places(nb), reste(nb + 1, 0);
+    uint64_t plusGrande = 0;
+    for (size_t k = 0; k < nb; ++k) {
+      const auto [premier, dernier] = tranche(k);
+      uint64_t o = 0, grande = 0;
+      for (size_t i = premier; i < dernier; ++i) {
+        o += estimeObjets(i);
+        grande = std::max<uint64_t>(grande, estimeObjets(i));
+      }
+      plusGrande = std::max(plusGrande, grande);
+      reste[k] = o;
+      // An element may build more than it keeps before it is done: room for one more of the
+      // largest of the chunk.
+      places[k] = kEntete + ((o + grande + 7u) & ~uint64_t{7}) + sizeof(Bouche);
+    }
+    for (size_t k = nb; k-- > 0;) reste[k] += reste[k + 1];
     PersGroupe& objets = *prm.GetObjet();
     char* p = static_cast<char*>(objets.GetSuivant());
     char* const limite = reinterpret_cast<char*>(&objets) + objets.GetTailleMax();
     for (size_t k = 0; k < nb; ++k) {
-      const auto [premier, dernier] = tranche(k);
-      uint64_t o = 0, plusGrande = 0;
-      for (size_t i = premier; i < dernier; ++i) {
-        o += estimeObjets(i);
-        plusGrande = std::max<uint64_t>(plusGrande, estimeObjets(i));
-      }
-      // An element may build more than it keeps before it is done: room for one more of the
-      // largest of the chunk.
-      o += plusGrande;
-      const uint64_t place = kEntete + ((o + 7u) & ~uint64_t{7}) + sizeof(Bouche);
-      if (place > static_cast<uint64_t>(limite - p)) {
+      if (places[k] + reste[k + 1] + plusGrande > static_cast<uint64_t>(limite - p)) {
         coupure = k;
         break;
       }
       tranches[k].debut = p;
       tranches[k].premier = p + kEntete;
-      tranches[k].capacite = static_cast<uint32_t>(place - sizeof(Bouche));
-      p += place;
+      tranches[k].capacite = static_cast<uint32_t>(places[k] - sizeof(Bouche));
+      p += places[k];
     }
   }
   suite = coupure < nb ? tranche(coupure).first : fin;
