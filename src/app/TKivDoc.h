@@ -219,6 +219,8 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // commands that turn the result into a document or a drawing (27011, 27014) can use it. Every
   // other command releases it first.
   TMemo* GetMemoirePers() const { return fMemoirePers; }
+  // The block of a released result, kept for the next run; none.
+  TMemo* GetAreneGardee() const { return fAreneGardee; }
   // Releases the result and makes a new block of `size` bytes; the block's status (0 success).
   int16_t AlloueMemoirePers(int32_t size);
   // Releases the result; its block is kept for the next run's arena.
