@@ -150,6 +150,8 @@ void UnElement(ElemBase& e, ActionBDD& action, PrmPers& prm, Curseur& curseur) {
 // Elements per chunk of work, and the least run of elements worth the threads.
 constexpr size_t kTrancheElements = 16;
 constexpr size_t kRunMini = 2 * kTrancheElements;
+// The least run whose elements' estimates are made on the threads.
+constexpr size_t kEstimesSurFils = 16384;
 // A chunk's mask and volume areas hold twice its elements' estimates and this much more.
 constexpr uint32_t kMargeTranche = 1u << 16;
 
@@ -556,11 +558,13 @@ bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
                                      std::min(fin, debut + (k + 1) * kTrancheElements));
   };
 
-  // Every element's estimates, on the threads.
+  // Every element's estimates: on the threads when there are enough of them to be worth starting
+  // the threads for.
   std::vector<TailleFamillePers> estimes(fin - debut);
   {
     std::atomic<size_t> suivante{0};
-    if (!EnParallele(nbFils, [&](int32_t) {
+    const int32_t filsEstimes = fin - debut >= kEstimesSurFils ? nbFils : 1;
+    if (!EnParallele(filsEstimes, [&](int32_t) {
           const Liste::PourAutre pourAutre;
           PrmPers w(prm);
           ActionBDD a(action);
