@@ -93,6 +93,9 @@ class PHachure : public PGeo {
 
  private:
   uint32_t fIndex = 0;
+  // The four bytes before the pointer, named so that every copy carries the same value: a record
+  // that holds the pattern is then the same bytes whoever built it.
+  uint32_t fLibre = 0;
   BaseDD* fBase = nullptr;
 };
 
