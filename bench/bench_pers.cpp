@@ -13,9 +13,11 @@
 // (CalculPersDocument, the steps of TKivDoc::CalculPers) against the engine-only run of the same
 // scene (ScenePers), each on one thread and on one per core: the whole run, its visibility pass,
 // their ratio, the growth exponents from n = 32 to 128 and the memory the document run added
-// (its peak resident size above the size before it) beside the arena it reserved.
-//   bench_pers --pieces N FILE   writes the visible pieces of grid N, one a line: the two ends'
-//                                coordinates, then the count of anomalies the run reported.
+// (its peak resident size above the size before it, in a first run) beside the arena it reserved;
+// the timed runs keep the arena's block from run to run, as the program does.
+//   bench_pers --pieces N FILE [T]  writes the visible pieces of grid N, one a line: the two ends'
+//                                coordinates, then the count of anomalies the run reported; on T
+//                                threads (default: one per core).
 //   bench_pers --grand N...      only the document run against the engine, for those n.
 //   bench_pers --elements N...   only the document run without its visibility pass, for those n.
 //   bench_pers --ecrire N FILE   writes the document of grid N with the program's writer.
@@ -103,10 +105,11 @@ double SansMasques(BaseDD& base, int n, ArenePers& arene) {
 }
 
 // The arena is kept from run to run, as a driver keeps it.
-Mesure Run(BaseDD& base, int n, ArenePers& arene, std::FILE* pieces = nullptr) {
+Mesure Run(BaseDD& base, int n, ArenePers& arene, std::FILE* pieces = nullptr, int32_t fils = 0) {
   Mesure m;
   gBilanPers.RAZGenerale();
   PrmPers prm = Contexte(n);
+  prm.SetFils(fils);
   const auto t0 = std::chrono::steady_clock::now();
   GetTaillePers(base, prm);
   m.taille = Depuis(t0);
@@ -234,14 +237,14 @@ struct MesureDoc {
   int32_t pieces = 0;
 };
 
-// One run through the steps of the program's command; `fils` threads for the visibility pass. A
-// fresh arena, so that the memory the run adds is the whole of it.
-MesureDoc RunDocument(BaseDD& base, int n, int32_t fils, bool visible = true) {
+// One run through the steps of the program's command; `fils` threads for the visibility pass. The
+// arena is the caller's, kept from run to run as the program keeps its block for the next run: a
+// fresh one gives the memory a first run adds, a kept one the time of the runs after it.
+MesureDoc RunDocument(BaseDD& base, int n, int32_t fils, ArenePers& arene, bool visible = true) {
   MesureDoc d;
   gBilanPers.RAZGenerale();
   PrmPers prm = Contexte(n);
   prm.SetFils(fils);
-  ArenePers arene;
   std::ofstream("/proc/self/clear_refs") << "5";
   const int64_t avant = Statut("VmRSS:");
   const auto t0 = std::chrono::steady_clock::now();
@@ -281,19 +284,23 @@ T MedianeDe(std::vector<T> v, double T::*champ) {
 
 void DocumentContreMoteur(const std::vector<int>& tailles) {
   std::printf("\nthe document run (the program's Perspective command's steps) against the engine alone\n"
-              "on the same scene; medians, in ms; 1: one thread, N: one per core (%u)\n",
+              "on the same scene; medians, in ms; 1: one thread, N: one per core (%u). The arena is\n"
+              "kept from run to run as the program keeps it: a first run in a fresh one gives mem_MB\n"
+              "(the memory it adds), the timed runs reuse its pages (mem2_MB: what one of them adds)\n",
               std::thread::hardware_concurrency());
-  std::printf("%4s %6s %10s %10s %10s %10s %10s %10s %10s %10s %7s %7s %9s %8s %8s%9s\n", "n",
+  std::printf("%4s %6s %10s %10s %10s %10s %10s %10s %10s %10s %7s %7s %9s %8s %8s %9s %8s\n", "n",
               "walls", "doc_1", "docvis_1", "doc_N", "docvis_N", "eng_1", "engvis_1", "eng_N",
-              "engvis_N", "doc/eng1", "doc/engN", "mem_MB", "pieces", "eng_pcs", "arena_MB");
+              "engvis_N", "doc/eng1", "doc/engN", "mem_MB", "pieces", "eng_pcs", "arena_MB", "mem2_MB");
   std::vector<double> vis1, tot1;
   for (int n : tailles) {
     std::unique_ptr<BaseDD> base = Document(n);
     const int runs = n <= 64 ? 3 : 1;
     std::vector<MesureDoc> un, tous;
+    ArenePers arene;
+    const MesureDoc premier = RunDocument(*base, n, 1, arene);
     for (int k = 0; k < runs; ++k) {
-      un.push_back(RunDocument(*base, n, 1));
-      tous.push_back(RunDocument(*base, n, 0));
+      un.push_back(RunDocument(*base, n, 1, arene));
+      tous.push_back(RunDocument(*base, n, 0, arene));
     }
     const MesureDoc d1 = MedianeDe(un, &MesureDoc::total), dN = MedianeDe(tous, &MesureDoc::total);
     const MesureDoc v1 = MedianeDe(un, &MesureDoc::visibilite),
@@ -319,11 +326,12 @@ void DocumentContreMoteur(const std::vector<int>& tailles) {
     int32_t pieces = 0;
     moteur(1, e1, ev1, pieces);
     moteur(0, eN, evN, pieces);
-    std::printf("%4d %6d %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %7.2f %7.2f %9.1f %8d %8d %9.1f\n",
+    std::printf("%4d %6d %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %7.2f %7.2f %9.1f %8d %8d %9.1f %8.1f\n",
                 n, 2 * n * (n + 1), 1e3 * d1.total, 1e3 * v1.visibilite, 1e3 * dN.total,
                 1e3 * vN.visibilite, 1e3 * e1, 1e3 * ev1, 1e3 * eN, 1e3 * evN, d1.total / e1,
-                dN.total / eN, static_cast<double>(un.front().memoire) / 1048576.0,
-                d1.pieces, pieces, static_cast<double>(un.front().arene) / 1048576.0);
+                dN.total / eN, static_cast<double>(premier.memoire) / 1048576.0,
+                d1.pieces, pieces, static_cast<double>(un.front().arene) / 1048576.0,
+                static_cast<double>(un.front().memoire) / 1048576.0);
     std::fflush(stdout);
     vis1.push_back(v1.visibilite);
     tot1.push_back(d1.total);
@@ -337,15 +345,18 @@ void DocumentContreMoteur(const std::vector<int>& tailles) {
 }
 
 // The document run without its visibility pass (the size pass and the element pass), on 1, 2
-// and 4 threads and on one per core: medians of five runs, in ms.
+// and 4 threads and on one per core: medians of five runs after a first that takes the arena's
+// pages, in ms.
 void PasseElements(const std::vector<int>& tailles) {
   std::printf("%4s %10s %10s %10s %10s\n", "n", "elem_1", "elem_2", "elem_4", "elem_N");
   for (int n : tailles) {
     std::unique_ptr<BaseDD> base = Document(n);
     std::vector<MesureDoc> runs[4];
     const int32_t fils[4] = {1, 2, 4, 0};
+    ArenePers arene;
+    RunDocument(*base, n, 1, arene, false);
     for (int k = 0; k < 5; ++k)
-      for (int f = 0; f < 4; ++f) runs[f].push_back(RunDocument(*base, n, fils[f], false));
+      for (int f = 0; f < 4; ++f) runs[f].push_back(RunDocument(*base, n, fils[f], arene, false));
     std::printf("%4d", n);
     for (int f = 0; f < 4; ++f) std::printf(" %10.1f", 1e3 * MedianeDe(runs[f], &MesureDoc::total).total);
     std::printf("\n");
@@ -372,13 +383,13 @@ int main(int argc, char** argv) {
     PasseElements(tailles);
     return 0;
   }
-  if (argc == 4 && std::strcmp(argv[1], "--pieces") == 0) {
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--pieces") == 0) {
     const int n = std::atoi(argv[2]);
     std::FILE* f = std::fopen(argv[3], "w");
     if (f == nullptr) return 1;
     std::unique_ptr<BaseDD> base = Document(n);
     ArenePers arene;
-    Run(*base, n, arene, f);
+    Run(*base, n, arene, f, argc == 5 ? std::atoi(argv[4]) : 0);
     return std::fclose(f) == 0 ? 0 : 1;
   }
   constexpr int kRuns = 9;

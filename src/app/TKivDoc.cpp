@@ -144,6 +144,8 @@ TKivDocLayout::TKivDocLayout() {
 
 TKivDoc::~TKivDoc() {
   LibereMemoirePers();
+  delete fAreneGardee;
+  fAreneGardee = nullptr;
   delete fPrmPers;
   fPrmPers = nullptr;
   delete fPrintHandler;
@@ -417,7 +419,10 @@ void TKivDoc::PourChaqueBouton(platform::View& racine,
 void TKivDoc::LibereMemoirePers() {
   if (fMemoirePers == nullptr) return;
   fMemoirePers->UnlockAll();
-  delete fMemoirePers;
+  if (fAreneGardee == nullptr && fMemoirePers->HasBlock())
+    fAreneGardee = fMemoirePers;
+  else
+    delete fMemoirePers;
   fMemoirePers = nullptr;
 }
 

@@ -219,8 +219,11 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // commands that turn the result into a document or a drawing (27011, 27014) can use it. Every
   // other command releases it first.
   TMemo* GetMemoirePers() const { return fMemoirePers; }
+  // The block of a released result, kept for the next run; none.
+  TMemo* GetAreneGardee() const { return fAreneGardee; }
   // Releases the result and makes a new block of `size` bytes; the block's status (0 success).
   int16_t AlloueMemoirePers(int32_t size);
+  // Releases the result; its block is kept for the next run's arena.
   void LibereMemoirePers();
 
   // ---- Perspective run (TKivDocPers.cpp). The perspective commands 27001-27003, 27011 and 27014:
@@ -385,6 +388,9 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   Fonction* fFonctionRepetitive = nullptr;  // owned
   Fonction* fFonctionUnique = nullptr;      // owned
   TMemo* fMemoirePers = nullptr;            // owned; none without a result
+  // Owned: the block of the last result once released, kept for the next run, whose arena takes it
+  // when it is large enough and not twice too large (its pages are the process's already).
+  TMemo* fAreneGardee = nullptr;
   PrmPers* fPrmPers = nullptr;              // owned; the main view's, made on first use
   int16_t fResultatPers = 0;
   TKiVPrintHandler* fPrintHandler = nullptr;  // owned; made on first use

@@ -22,6 +22,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "app/BoutonImage.h"
 #include "app/CommandesKiV.h"
@@ -290,8 +291,20 @@ int16_t CalculPersBase(BaseDD& base, PrmPers& prm, TMemo& arene, int32_t* nombre
     rapport->Affiche(1);
   }
   base.ExecuteAllHistorique(1);
-  // An arena the system cannot give is refused before it is asked for.
+  // A block the arena holds already serves when it is large enough and not twice too large (its
+  // pages are the process's already); another is given back first. An arena the system cannot give
+  // is refused before it is asked for.
   auto reserve = [&](uint32_t taille) -> char* {
+    int32_t tenue = 0;
+    if (arene.HasBlock() && arene.GetSize(tenue) == 0 && tenue >= 0 &&
+        static_cast<uint32_t>(tenue) >= taille && static_cast<uint32_t>(tenue) / 2 <= taille) {
+      char* place = nullptr;
+      return arene.Lock(place) != 0 ? nullptr : place;
+    }
+    if (arene.HasBlock()) {
+      arene.UnlockAll();
+      arene.Free();
+    }
     if (static_cast<int64_t>(taille) > MemoireDisponible() ||
         taille > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ||
         arene.Init(static_cast<int32_t>(taille)) != 0)
@@ -375,7 +388,8 @@ void TKivDoc::CalculPers() {
   if (prm != nullptr) {
     if (reglages != nullptr) fBase->UpdateScreenClipping(d, reglages->fCentrageAuto);
     LibereMemoirePers();
-    fMemoirePers = new TMemo;
+    // The block of the last result, kept, is the arena's first choice.
+    fMemoirePers = fAreneGardee != nullptr ? std::exchange(fAreneGardee, nullptr) : new TMemo;
     if (fMemoirePers == nullptr) {
       resultat = kCalculPersSansResultat;
     } else {

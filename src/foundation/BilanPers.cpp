@@ -38,10 +38,63 @@ std::mutex gVerrouBilan;
 thread_local int32_t tNbSignales = 0;
 }  // namespace
 
+namespace {
+thread_local BilanPers::Retenue* tRetenue = nullptr;
+}  // namespace
+
 int32_t BilanPers::NbSignalesFil() { return tNbSignales; }
+
+BilanPers::Retenue::Retenue() : fAvant(tRetenue) { tRetenue = this; }
+
+BilanPers::Retenue::~Retenue() {
+  tRetenue = fAvant;
+  delete[] fSignales;
+}
+
+void BilanPers::Retenue::Ajoute(int32_t code, int32_t ligne, const char* fichier,
+                                const char* classe) {
+  if (fNb == fCapacite) {
+    const int32_t capacite = fCapacite == 0 ? 4 : 2 * fCapacite;
+    auto* t = new Signale[static_cast<size_t>(capacite)];
+    if (fNb > 0) std::memcpy(t, fSignales, sizeof(Signale) * static_cast<size_t>(fNb));
+    delete[] fSignales;
+    fSignales = t;
+    fCapacite = capacite;
+  }
+  Signale& s = fSignales[fNb++];
+  s.code = code;
+  s.ligne = ligne;
+  CopierTexte(s.fichier, fichier);
+  CopierTexte(s.classe, classe);
+  s.fichier[kLgTexte] = s.classe[kLgTexte] = '\0';
+}
+
+bool BilanPers::Retenue::Contient(const int32_t* codes, int n) const {
+  for (int32_t i = 0; i < fNb; ++i)
+    for (int k = 0; k < n; ++k)
+      if (fSignales[i].code == codes[k]) return true;
+  return false;
+}
+
+void BilanPers::Retenue::Rends(BilanPers& bilan) {
+  const int32_t nb = fNb;
+  fNb = 0;
+  Retenue* const moi = tRetenue;
+  tRetenue = fAvant;
+  for (int32_t i = 0; i < nb; ++i) {
+    const Signale& s = fSignales[i];
+    bilan.SetBug(s.code, s.ligne, s.fichier, s.classe);
+    --tNbSignales;  // counted when it was held
+  }
+  tRetenue = moi;
+}
 
 int32_t BilanPers::SetBug(int32_t code, int32_t ligne, const char* fichier, const char* classe) {
   ++tNbSignales;
+  if (tRetenue != nullptr) {
+    tRetenue->Ajoute(code, ligne, fichier, classe);
+    return 1;
+  }
   std::lock_guard<std::mutex> verrou(gVerrouBilan);
   const int32_t enregistre = EnregistreBug(code, ligne, fichier, classe);
   if (enregistre && fBugVu == -1) fBugVu = 1;

@@ -21,6 +21,31 @@ class BilanPers {
   static int32_t NbSignalesFil();
   int32_t EnregistreBug(int32_t code, int32_t ligne, const char* fichier, const char* classe);
 
+  // While one lives, the reports of the thread that made it are held back rather than recorded:
+  // the work they come from may be made again. Rends records them, in their order; what is not
+  // given back is forgotten with the hold.
+  class Retenue {
+   public:
+    Retenue();
+    ~Retenue();
+    Retenue(const Retenue&) = delete;
+    Retenue& operator=(const Retenue&) = delete;
+    // Whether a held report has one of the n codes.
+    bool Contient(const int32_t* codes, int n) const;
+    void Rends(BilanPers& bilan);
+
+   private:
+    struct Signale {
+      int32_t code, ligne;
+      char fichier[kLgTexte + 1], classe[kLgTexte + 1];
+    };
+    Retenue* const fAvant;
+    Signale* fSignales = nullptr;
+    int32_t fNb = 0, fCapacite = 0;
+    friend class BilanPers;
+    void Ajoute(int32_t code, int32_t ligne, const char* fichier, const char* classe);
+  };
+
   void Init();                        // sizes 0, marker -1, total 0, kinds 0, counts 0
   void RAZGenerale();                 // same reset, before each perspective or section
   void RAZBugVrac();                  // the reset without the three sizes

@@ -7,10 +7,12 @@
 #include "perspective/ParcoursPers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -148,7 +150,9 @@ void UnElement(ElemBase& e, ActionBDD& action, PrmPers& prm, Curseur& curseur) {
 // Elements per chunk of work, and the least run of elements worth the threads.
 constexpr size_t kTrancheElements = 16;
 constexpr size_t kRunMini = 2 * kTrancheElements;
-// A chunk's areas hold twice its elements' estimates and this much more.
+// The least run whose elements' estimates are made on the threads.
+constexpr size_t kEstimesSurFils = 16384;
+// A chunk's mask and volume areas hold twice its elements' estimates and this much more.
 constexpr uint32_t kMargeTranche = 1u << 16;
 
 // Whether the element's conversion may run on a worker thread: a block whose family holds blocks
@@ -162,17 +166,58 @@ bool SurFil(ElemBase& e) {
   return true;
 }
 
-// A chunk's own areas: objects | masks | volumes, laid out as the run's arena is.
+// The room a chunk of the objects area left unused, spanned by one record: nothing to draw, cut,
+// light or write, and skipped by every walk as an empty record is. A group commits it while it is
+// open (it refuses an empty record), then it is closed.
+class Bouche final : public PersObj {
+ public:
+  explicit Bouche(uint32_t octets) : fOctets(octets) { fTaille = fTailleMax = octets; }
+  Bouche(const Bouche&) = delete;
+  Bouche& operator=(const Bouche&) = delete;
+  void Ferme() { fFermee = true; }
+
+  void CalculTaille() override { fTaille = fOctets; }
+  uint32_t GetTailleMini() override { return fOctets; }
+  PersObj* Copie(void* dest, uint32_t capacite) override { return new (dest) PersGroupe(capacite); }
+  Envelope GetVolume() override { return Envelope(); }
+  void MAJVolume(Envelope&) override {}
+  void Trace(DessinPers*) override {}
+  void TraceLin(DessinPers*) override {}
+  void TraceSur(DessinPers*, uint8_t) override {}
+  bool EstVide() override { return fFermee; }
+  bool EstPlein() override { return fFermee; }
+  void Vider() override {}
+  CodeVue VisibleGlobal() override { return kCodeCA; }
+  void CacherTout() override {}
+  void PartVisible(EqPers&) override {}
+  void PartieVisible(PersGroupe&, EqPers&) override {}
+  void PartieCache(PersGroupe&, EqPers&) override {}
+  void PartieVisibleCache(PersGroupe&, PersGroupe&, EqPers&) override {}
+  void Intersection(PersGroupe&, const XPlan&) override {}
+
+ private:
+  uint32_t fOctets;
+  bool fFermee = false;
+};
+
+// A group's members from the first: the last one, or none.
+PersObj* Dernier(PersGroupe& g) {
+  PersObj* m = g.GetFirst();
+  for (int32_t i = 1; i < g.GetNbElem(); ++i) m = g.GetNext(m);
+  return m;
+}
+
+// A chunk's own mask and volume areas, laid out as the run's arena is.
 struct Piece {
   std::unique_ptr<uint64_t[]> zone;
   uint32_t capacite = 0;  // bytes
-  PersGroupe* objets = nullptr;
   EqListe* masques = nullptr;
   VolGroupe* volumes = nullptr;
-  // Laid out for the three areas of those sizes, the block grown when it is too small (which may
+  char* premierMasque = nullptr;  // where the masks' first member after the fixed one lies
+  // Laid out for the two areas of those sizes, the block grown when it is too small (which may
   // throw std::bad_alloc).
-  void Prepare(uint32_t o, uint32_t m, uint32_t v, bool avecMasques, bool avecVolumes) {
-    const uint32_t total = o + m + v;
+  void Prepare(uint32_t m, uint32_t v, bool avecMasques, bool avecVolumes) {
+    const uint32_t total = m + v;
     if (zone == nullptr || capacite < total) {
       zone.reset();
       capacite = 0;
@@ -180,18 +225,18 @@ struct Piece {
       capacite = total;
     }
     char* p = reinterpret_cast<char*>(zone.get());
-    objets = new (p) PersGroupe;
-    objets->Init(o);
     masques = nullptr;
+    premierMasque = nullptr;
     volumes = nullptr;
     if (avecMasques) {
-      masques = new (p + o) EqListe;
+      masques = new (p) EqListe;
       masques->Init(m, kCodeCA);
       masques->AjouteFixe(kCodePA);
       masques->SetVue(kCodeCA);
+      premierMasque = static_cast<char*>(masques->GetSuivant());
     }
     if (avecVolumes) {
-      volumes = new (p + o + m) VolGroupe;
+      volumes = new (p + m) VolGroupe;
       volumes->Init(v);
     }
   }
@@ -230,20 +275,40 @@ struct Part {
   Envelope boite;  // of what its masks stand for
 };
 
+struct Fins {
+  char* objets = nullptr;
+  char* masques = nullptr;
+  char* volumes = nullptr;
+  bool pierre = false;
+};
+
 struct Tranche {
   std::unique_ptr<Piece> piece;
-  std::vector<Part> parts;
-  bool pierre = false;  // an element found the observer in its material
+  std::vector<Part> parts;  // of the elements converted
+  bool pierre = false;      // an element found the observer in its material
+  // The chunk's room in the run's objects area: its group's header, then its records from
+  // `premier` on (the group's room ends before the room of the chunk after it begins).
+  char* debut = nullptr;
+  char* premier = nullptr;
+  uint32_t capacite = 0;  // of the group, its header included
+  // Where its records end, a closing record included.
+  char* fin = nullptr;
+  // The first element whose estimates found no room left: it and every element after it are
+  // converted on the calling thread once the threads are done. None: the chunk's end.
+  size_t deborde = 0;
   // The objects of the arena whose records lie in the building thread's pools.
   std::vector<PersObj*> enPool;
-  // A record that its area would refuse (then a record at a time); the room reserved for it, and
-  // where in each area (objects, masks, volumes) and how many bytes.
+  // Where its areas end (objects, masks, volumes), with whether the observer was found in an
+  // element's material by then.
+  Fins fins;
+  // A mask or volume record that its area would refuse (then a record at a time); the room
+  // reserved for the chunk, and where in each area (masks, volumes) and how many bytes.
   bool lent = false;
   bool reservee = false;
-  char* dest[3] = {nullptr, nullptr, nullptr};
-  uint32_t octets[3] = {0, 0, 0};
+  char* dest[2] = {nullptr, nullptr};
+  uint32_t octets[2] = {0, 0};
   // The pages its copier asks for first.
-  std::pair<char*, char*> pages[3];
+  std::pair<char*, char*> pages[2];
 };
 
 // The thread's scratch records of the work buffer, its own while it converts a chunk.
@@ -254,6 +319,7 @@ struct Brouillon {
 
 Reserve<Piece> gPieces;
 Reserve<Brouillon> gBrouillons;
+Reserve<std::vector<Envelope>> gBoites;
 
 // The thread's scratch records are those of the draft while the thread converts a chunk; its own
 // come back after.
@@ -280,21 +346,15 @@ class Prise {
   VolGroupe* const fVolume;
 };
 
-// An object copied as bytes `ecart` bytes on, its family with it, read where it was (the copy is
-// left alone but for its faces): each face's record is its own field again, and the copies whose
-// records lie in a pool are noted.
-void Deplace(PersObj& o, std::ptrdiff_t ecart, std::vector<PersObj*>& enPool) {
-  const int32_t type = o.GetType();
-  if (type == kTypePersGroupe) {
+// The objects of o's family whose records lie in a pool, in order.
+void NoteEnPool(PersObj& o, std::vector<PersObj*>& enPool) {
+  if (o.GetType() == kTypePersGroupe) {
     auto& g = static_cast<PersGroupe&>(o);
     PersObj* m = g.GetFirst();
-    for (int32_t i = 0; i < g.GetNbElem(); ++i, m = g.GetNext(m)) Deplace(*m, ecart, enPool);
+    for (int32_t i = 0; i < g.GetNbElem(); ++i, m = g.GetNext(m)) NoteEnPool(*m, enPool);
     return;
   }
-  char* const copie = reinterpret_cast<char*>(&o) + ecart;
-  if (type == kTypePersFac || type == kTypePersFace)
-    reinterpret_cast<PersSur*>(copie)->Deplace(ecart);
-  if (EnPool(o)) enPool.push_back(reinterpret_cast<PersObj*>(copie));
+  if (EnPool(o)) enPool.push_back(&o);
 }
 
 // Copies n bytes to an area's end: whole 16-byte lines go straight to memory, past the caches
@@ -323,12 +383,15 @@ void CopieLoin(char* dest, const char* source, size_t n) {
 #endif
 }
 
-// The three areas of the arena, which grow at their ends by the chunks in the elements' order, in
-// three steps: a chunk's room is reserved at the areas' ends (in order), its records copied there
-// (by any thread, at the same time as others), then committed one by one (in order) as the
-// element's action would have committed them. A chunk that finds no room, and every chunk after
-// it, is copied and committed a record at a time, each refused record reported. The areas' pages
-// are asked for ahead of the copies, several megabytes at a time.
+// The run's areas, which grow at their ends by the chunks in the elements' order. The objects are
+// converted where they stay, each chunk in a room of its own laid out ahead from its estimates;
+// the chunk's records are committed in order as they stand, the room a chunk left unused spanned
+// by a closing record. The masks and volumes are built in the chunk's own areas and then brought
+// to the areas' ends in three steps: a chunk's room is reserved there (in order), its records
+// copied there (by any thread, at the same time as others), then committed one by one (in order)
+// as the element's action would have committed them. A chunk that finds no room there, and every
+// chunk after it, is copied and committed a record at a time, each refused record reported. The
+// areas' pages are asked for ahead of the copies, several megabytes at a time.
 class Fusion {
  public:
   explicit Fusion(PrmPers& prm)
@@ -336,29 +399,26 @@ class Fusion {
         fObjets(prm.GetObjet()),
         fMasques(prm.GetMasque()),
         fVolumes(prm.GardeVolumes() ? prm.GetVolume() : nullptr) {
-    fFin[0] = static_cast<char*>(fObjets->GetSuivant());
-    fFin[1] = fMasques != nullptr ? static_cast<char*>(fMasques->GetSuivant()) : nullptr;
-    fFin[2] = fVolumes != nullptr ? static_cast<char*>(fVolumes->GetSuivant()) : nullptr;
+    fFin[0] = fMasques != nullptr ? static_cast<char*>(fMasques->GetSuivant()) : nullptr;
+    fFin[1] = fVolumes != nullptr ? static_cast<char*>(fVolumes->GetSuivant()) : nullptr;
   }
 
-  // In order: the chunk's room at the areas' ends, unless room lacks or lacked before.
+  // In order: the chunk's mask and volume room at the areas' ends, unless room lacks or lacked
+  // before.
   void Reserve(Tranche& t) {
     Piece& p = *t.piece;
-    t.octets[0] = p.objets->GetNbElem() == 0 ? 0 : Octets(*p.objets, p.objets->GetFirst());
-    t.octets[1] = p.masques == nullptr || p.masques->GetNbElem() < 2
-                      ? 0
-                      : Octets(*p.masques, p.masques->GetFirst());
-    t.octets[2] =
-        p.volumes == nullptr || fVolumes == nullptr ? 0 : Octets(*p.volumes, p.volumes->GetFirst());
-    char* limites[3] = {Limite(fObjets), Limite(fMasques), Limite(fVolumes)};
-    for (int32_t a = 0; a < 3 && !fPlein; ++a)
+    t.octets[0] = p.masques == nullptr ? 0 : Octets(t.fins.masques, p.premierMasque);
+    t.octets[1] =
+        p.volumes == nullptr || fVolumes == nullptr ? 0 : Octets(t.fins.volumes, p.volumes->GetFirst());
+    char* limites[2] = {Limite(fMasques), Limite(fVolumes)};
+    for (int32_t a = 0; a < 2 && !fPlein; ++a)
       if (t.octets[a] > 0 && limites[a] - fFin[a] < static_cast<std::ptrdiff_t>(t.octets[a]))
         fPlein = true;
     if (fPlein || t.lent) {
       fPlein = true;
       return;
     }
-    for (int32_t a = 0; a < 3; ++a) {
+    for (int32_t a = 0; a < 2; ++a) {
       t.dest[a] = fFin[a];
       if (t.octets[a] == 0) continue;
       fFin[a] += t.octets[a];
@@ -367,55 +427,50 @@ class Fusion {
     t.reservee = true;
   }
 
-  // Any thread: the records of a chunk with its room, copied there; each face's record is its own
-  // field again, and the objects whose records lie in a pool are noted.
+  // Any thread: the masks and volumes of a chunk with its room, copied there.
   void Copie(Tranche& t) {
     if (!t.reservee) return;
     for (const auto& [debut, fin] : t.pages)
       if (fin > debut) platform::prepareForWriting(debut, fin - debut);
     Piece& p = *t.piece;
-    const void* sources[3] = {p.objets->GetFirst(),
-                              p.masques != nullptr ? p.masques->GetFirst() : nullptr,
+    const void* sources[2] = {p.premierMasque,
                               p.volumes != nullptr ? p.volumes->GetFirst() : nullptr};
-    for (int32_t a = 0; a < 3; ++a)
+    for (int32_t a = 0; a < 2; ++a)
       if (t.octets[a] > 0) CopieLoin(t.dest[a], static_cast<const char*>(sources[a]), t.octets[a]);
-    const std::ptrdiff_t ecart = t.dest[0] - static_cast<const char*>(sources[0]);
-    PersObj* o = p.objets->GetFirst();
-    for (int32_t i = 0; i < p.objets->GetNbElem(); ++i, o = p.objets->GetNext(o))
-      Deplace(*o, ecart, t.enPool);
   }
 
-  // In order: the chunk's records committed, element by element, the masks' boxes noted.
+  // In order: the chunk's records committed, element by element, the masks' boxes noted. Room left
+  // before the chunk's first object (the chunk's group header, or the room of chunks without
+  // objects) is spanned by a closing record first.
   void Engage(Tranche& t) {
     Piece& p = *t.piece;
-    PersObj* o = p.objets->GetFirst();
     EqPers* m = p.masques != nullptr ? p.masques->GetFirst() : nullptr;
     VolPers* v = p.volumes != nullptr ? p.volumes->GetFirst() : nullptr;
+    PersObj* o = reinterpret_cast<PersObj*>(t.premier);
     std::vector<Envelope>* boites = fPrm.GetBoitesMasque();
+    bool objets = false;
+    for (const Part& part : t.parts) objets = objets || part.objets > 0;
+    if (objets) Comble(t.premier);
     for (const Part& part : t.parts) {
       for (int32_t k = 0; k < part.volumes; ++k, v = p.volumes->GetNext(v))
-        if (fVolumes != nullptr && Place(t, *fVolumes, v, 2, 329)) fVolumes->AjouteLeSuivant();
+        if (fVolumes != nullptr && Place(t, *fVolumes, v, 1, 329)) fVolumes->AjouteLeSuivant();
       const int32_t avant = fMasques != nullptr ? fMasques->GetNbElem() : 0;
       for (int32_t k = 0; k < part.masques; ++k, m = p.masques->GetNext(m))
-        if (Place(t, *fMasques, m, 1, 19)) fMasques->AjouteLeSuivant();
+        if (Place(t, *fMasques, m, 0, 19)) fMasques->AjouteLeSuivant();
       if (boites != nullptr && fMasques != nullptr && fMasques->GetNbElem() > avant) {
         boites->resize(static_cast<size_t>(avant), Envelope());
         boites->resize(static_cast<size_t>(fMasques->GetNbElem()), part.boite);
       }
-      for (int32_t k = 0; k < part.objets; ++k, o = p.objets->GetNext(o)) {
-        if (!t.reservee) {
-          char* dest = static_cast<char*>(fObjets->GetSuivant());
-          if (!Place(t, *fObjets, o, 0, 274)) continue;
-          Deplace(*o, dest - reinterpret_cast<char*>(o), t.enPool);
-        }
+      for (int32_t k = 0; k < part.objets; ++k, o = fObjets->GetNext(o)) {
+        if (static_cast<void*>(o) != fObjets->GetSuivant()) Bug(0, __LINE__);
         fObjets->AjouteLeSuivant();
       }
     }
-    // Each area ends where the chunk's room did: every record was committed where it was copied.
-    if (t.reservee &&
-        (fObjets->GetSuivant() != t.dest[0] + t.octets[0] ||
-         (fMasques != nullptr && fMasques->GetSuivant() != t.dest[1] + t.octets[1]) ||
-         (fVolumes != nullptr && fVolumes->GetSuivant() != t.dest[2] + t.octets[2])))
+    // Each area ends where the chunk's room did: every record was committed where it lies.
+    if ((objets && fObjets->GetSuivant() != t.fin) ||
+        (t.reservee &&
+         ((fMasques != nullptr && fMasques->GetSuivant() != t.dest[0] + t.octets[0]) ||
+          (fVolumes != nullptr && fVolumes->GetSuivant() != t.dest[1] + t.octets[1]))))
       Bug(0, __LINE__);
     fPierre = fPierre || t.pierre;
   }
@@ -424,15 +479,26 @@ class Fusion {
   bool Pierre() const { return fPierre; }
 
  private:
-  // The bytes of a group's members from the first.
-  template <class Zone, class Membre>
-  static uint32_t Octets(Zone& zone, Membre* premier) {
-    return static_cast<uint32_t>(static_cast<char*>(zone.GetSuivant()) -
-                                 reinterpret_cast<char*>(premier));
+  // The bytes of a group's members from the first to `fin`.
+  template <class Membre>
+  static uint32_t Octets(const char* fin, Membre* premier) {
+    return static_cast<uint32_t>(fin - reinterpret_cast<char*>(premier));
   }
   template <class Zone>
   static char* Limite(Zone* zone) {
     return zone == nullptr ? nullptr : reinterpret_cast<char*>(zone) + zone->GetTailleMax();
+  }
+  // The objects area's end brought to `jusque` by a closing record.
+  void Comble(char* jusque) {
+    char* const fin = static_cast<char*>(fObjets->GetSuivant());
+    if (fin == jusque) return;
+    if (jusque - fin < static_cast<std::ptrdiff_t>(sizeof(Bouche))) {
+      Bug(0, __LINE__);
+      return;
+    }
+    auto* b = new (fin) Bouche(static_cast<uint32_t>(jusque - fin));
+    fObjets->AjouteLeSuivant();
+    b->Ferme();
   }
   // A chunk without room: the record copied at the area's end when it fits (then true), else
   // reported.
@@ -467,114 +533,262 @@ class Fusion {
   PersGroupe* const fObjets;
   EqListe* const fMasques;
   VolGroupe* const fVolumes;  // none when volumes do not outlive their element
-  char* fFin[3];                            // the reserved ends of the areas
-  char* fPrets[3] = {nullptr, nullptr, nullptr};  // how far their pages were asked for
-  bool fPlein = false;                      // room lacked: a record at a time from then on
+  char* fFin[2];                       // the reserved ends of the mask and volume areas
+  char* fPrets[2] = {nullptr, nullptr};  // how far their pages were asked for
+  bool fPlein = false;                 // room lacked: a record at a time from then on
   bool fPierre = false;
 };
 
 // The elements from `debut` to `fin` (all of them workers' kinds) converted a chunk at a time on
-// the context's threads, each chunk into areas of its own, then appended to the run's areas in the
-// elements' order, each chunk as soon as those before it are: the areas, and the records brought
-// home from the threads' pools, are the same whatever the number of threads. False when a stop
+// the context's threads. Each chunk's objects are converted where they stay, in a room of the
+// run's objects area laid out ahead in the elements' order from their estimates; its masks and
+// volumes in areas of its own, appended to the run's areas in the elements' order as soon as the
+// chunks before it are. The areas, and the records brought home from the threads' pools, are the
+// same whatever the number of threads. A chunk whose room would not hold an element's estimates
+// stops before that element (so that no record is refused): from it on (`suite`), the elements
+// are left to the calling thread, like those past the room of the objects area. False when a stop
 // was asked for (the chunks not begun are left out).
 bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
-               const ActionBDD& action, PrmPers& prm, const std::function<void(double)>& suivi) {
+               const ActionBDD& action, PrmPers& prm, const std::function<void(double)>& suivi,
+               size_t& suite) {
   const size_t nb = (fin - debut + kTrancheElements - 1) / kTrancheElements;
+  const int32_t nbFils = NbFils(prm.GetFils(), nb);
+  auto tranche = [&](size_t k) {
+    return std::pair<size_t, size_t>(debut + k * kTrancheElements,
+                                     std::min(fin, debut + (k + 1) * kTrancheElements));
+  };
+
+  // Every element's estimates: on the threads when there are enough of them to be worth starting
+  // the threads for.
+  std::vector<TailleFamillePers> estimes(fin - debut);
+  {
+    std::atomic<size_t> suivante{0};
+    const int32_t filsEstimes = fin - debut >= kEstimesSurFils ? nbFils : 1;
+    if (!EnParallele(filsEstimes, [&](int32_t) {
+          const Liste::PourAutre pourAutre;
+          PrmPers w(prm);
+          ActionBDD a(action);
+          a.Init(&w);
+          for (size_t k = suivante++; k < nb; k = suivante++) {
+            const auto [premier, dernier] = tranche(k);
+            for (size_t i = premier; i < dernier; ++i)
+              estimes[i - debut] = a.CalculeTailleObjet(*elements[i]);
+          }
+        }))
+      throw std::bad_alloc();
+  }
+  auto estimeObjets = [&](size_t i) {
+    const TailleFamillePers& e = estimes[i - debut];
+    return e.GetSize() - e.fVolume - e.fMasque - e.fCoupe;
+  };
+
+  // The chunks' rooms in the objects area, from its end: a group's header, the chunk's objects'
+  // estimates and a closing record. The rooms are laid out as long as the area keeps, past them,
+  // the estimates of the chunks after them (with room for one more of the largest element): those
+  // chunks are the calling thread's, whose records follow one another with no room between.
+  constexpr uint32_t kEntete = sizeof(PersGroupe);
   std::vector<Tranche> tranches(nb);
-  std::vector<std::unique_ptr<Brouillon>> brouillons(static_cast<size_t>(NbFils(prm.GetFils(), nb)));
+  size_t coupure = nb;
+  {
+    std::vector<uint64_t> places(nb), reste(nb + 1, 0);
+    uint64_t plusGrande = 0;
+    for (size_t k = 0; k < nb; ++k) {
+      const auto [premier, dernier] = tranche(k);
+      uint64_t o = 0, grande = 0;
+      for (size_t i = premier; i < dernier; ++i) {
+        o += estimeObjets(i);
+        grande = std::max<uint64_t>(grande, estimeObjets(i));
+      }
+      plusGrande = std::max(plusGrande, grande);
+      reste[k] = o;
+      // An element may build more than it keeps before it is done: room for one more of the
+      // largest of the chunk.
+      places[k] = kEntete + ((o + grande + 7u) & ~uint64_t{7}) + sizeof(Bouche);
+    }
+    for (size_t k = nb; k-- > 0;) reste[k] += reste[k + 1];
+    PersGroupe& objets = *prm.GetObjet();
+    char* p = static_cast<char*>(objets.GetSuivant());
+    char* const limite = reinterpret_cast<char*>(&objets) + objets.GetTailleMax();
+    for (size_t k = 0; k < nb; ++k) {
+      if (places[k] + reste[k + 1] + plusGrande > static_cast<uint64_t>(limite - p)) {
+        coupure = k;
+        break;
+      }
+      tranches[k].debut = p;
+      tranches[k].premier = p + kEntete;
+      tranches[k].capacite = static_cast<uint32_t>(places[k] - sizeof(Bouche));
+      p += places[k];
+    }
+  }
+  suite = coupure < nb ? tranche(coupure).first : fin;
+  if (coupure == 0) return !KbArret();
+
+  std::vector<std::unique_ptr<Brouillon>> brouillons(static_cast<size_t>(NbFils(nbFils, coupure)));
   // Chunks holding areas: a thread waits for one to be committed before it begins another chunk
   // beyond the limit, so that the chunks ahead of the commits stay few.
   const size_t limite = 3 * brouillons.size();
   size_t enVol = 0;
   std::condition_variable engagee;
-  // Chunks built, chunks copied; the next to reserve, the next to commit.
-  std::vector<uint8_t> pret(nb, 0), copiee(nb, 0);
+  // Chunks built, chunks copied; the next to reserve, the next to commit; the first chunk that
+  // stopped short (none past it is committed).
+  std::vector<uint8_t> pret(coupure, 0), copiee(coupure, 0);
   size_t reservee = 0, prochaine = 0;
+  std::atomic<size_t> court{coupure};
   std::mutex verrou;
   Fusion fusion(prm);
   const bool boites = prm.GetBoitesMasque() != nullptr;
   const std::thread::id appelant = std::this_thread::get_id();
 
   PasseVisible passe;
-  passe.SetFils(prm.GetFils());
+  passe.SetFils(nbFils);
   passe.SetSuivi(suivi);
-  const bool fini = passe.Execute(nb, 1, [&](size_t k, size_t, size_t, PasseVisible::Fil& fil) {
-    std::unique_ptr<Brouillon>& b = brouillons[static_cast<size_t>(fil.numero)];
-    if (b == nullptr) b = gBrouillons.Prends();
-    const Prise prise(*b);
-    // The walk holds the database's lists for the whole pass.
-    const Liste::PourAutre pourAutre;
+  const bool fini = passe.Execute(coupure, 1, [&](size_t k, size_t, size_t, PasseVisible::Fil& fil) {
     Tranche& t = tranches[k];
-    {
-      std::unique_lock<std::mutex> v(verrou);
-      while (enVol >= limite && k > prochaine && !KbArret())
-        engagee.wait_for(v, std::chrono::milliseconds(10));
-      ++enVol;
-    }
-    t.piece = gPieces.Prends();
-    const size_t premier = debut + k * kTrancheElements;
-    const size_t dernier = std::min(fin, premier + kTrancheElements);
-    // The chunk's own context and action, their areas sized from its elements' estimates.
-    PrmPers w(prm);
-    ActionBDD a(action);
-    a.Init(&w);
-    uint32_t o = 0, m = 0, vol = 0;
-    for (size_t i = premier; i < dernier; ++i) {
-      const TailleFamillePers e = a.CalculeTailleObjet(*elements[i]);
-      vol = PrmPers::Somme(vol, e.fVolume);
-      m = PrmPers::Somme(m, PrmPers::Somme(e.fMasque, e.fCoupe));
-      o = PrmPers::Somme(o, e.GetSize() - e.fVolume - e.fMasque - e.fCoupe);
-    }
-    auto place = [](uint32_t n) {
-      return (PrmPers::Somme(PrmPers::Somme(n, n), kMargeTranche) + 7u) & ~7u;
-    };
-    Piece& p = *t.piece;
-    p.Prepare(place(o), place(m), place(vol), prm.GetMasque() != nullptr,
-              prm.GetVolume() != nullptr);
-    w.SetObjet(p.objets);
-    w.SetMasque(p.masques);
-    w.SetVolume(p.volumes);
-    w.SetBoitesMasque(nullptr);
-    w.SetSuivi(nullptr);
-    w.UnSetObsInStone();
-    t.parts.assign(dernier - premier, Part());
-    VolPers* vu = nullptr;  // the last volume read for the boxes
-    int32_t nbVus = 0;
-    for (size_t i = premier; i < dernier; ++i) {
-      ElemBase& e = *elements[i];
-      Part& part = t.parts[i - premier];
-      const uint32_t avant = a.GetTailleObjet();
-      const uint32_t estime = a.GetTailleObjet(e);
-      const int32_t o0 = p.objets->GetNbElem();
-      const int32_t m0 = p.masques != nullptr ? p.masques->GetNbElem() : 0;
-      a.ActionObj(e);
-      part.objets = p.objets->GetNbElem() - o0;
-      part.masques = (p.masques != nullptr ? p.masques->GetNbElem() : 0) - m0;
-      const int32_t nbVolumes = p.volumes != nullptr ? p.volumes->GetNbElem() : 0;
-      // The box of what the element's masks stand for: its volumes and its family.
-      for (; nbVus < nbVolumes; ++nbVus) {
-        vu = vu == nullptr ? p.volumes->GetFirst() : p.volumes->GetNext(vu);
-        if (boites && part.masques > 0) {
-          const Envelope v = vu->GetVolume();
-          if (v.EstPrete()) part.boite.Ajoute(v);
-        }
-        ++part.volumes;
+    const auto [premier, dernier] = tranche(k);
+    t.deborde = dernier;
+    if (k <= court) {
+      std::unique_ptr<Brouillon>& b = brouillons[static_cast<size_t>(fil.numero)];
+      if (b == nullptr) b = gBrouillons.Prends();
+      const Prise prise(*b);
+      // The walk holds the database's lists for the whole pass.
+      const Liste::PourAutre pourAutre;
+      {
+        std::unique_lock<std::mutex> v(verrou);
+        while (enVol >= limite && k > prochaine && !KbArret())
+          engagee.wait_for(v, std::chrono::milliseconds(10));
+        ++enVol;
       }
-      if (boites && part.masques > 0 && part.boite.EstPrete()) AjouteEncombrement(e, part.boite);
-      if (a.GetTailleObjet() > avant + estime) Bug(691, __LINE__);
-    }
-    t.pierre = w.IsObsInStone();
-    // Every record the areas will commit as it stands: none that their commits would refuse.
-    {
-      PersObj* x = p.objets->GetFirst();
-      for (int32_t i = 0; i < p.objets->GetNbElem() && !t.lent; ++i, x = p.objets->GetNext(x))
-        if (x->EstVide()) t.lent = true;
-    }
-    if (p.masques != nullptr) {
-      EqPers* x = p.masques->GetFirst();
-      for (int32_t i = 1; i < p.masques->GetNbElem() && !t.lent; ++i, x = p.masques->GetNext(x))
-        if (x->EstVide()) t.lent = true;
+      t.piece = gPieces.Prends();
+      // The chunk's own context and action: its objects in its room of the run's area, its masks
+      // and volumes in areas sized from its elements' estimates.
+      PrmPers w(prm);
+      ActionBDD a(action);
+      a.Init(&w);
+      uint32_t m = 0, vol = 0;
+      for (size_t i = premier; i < dernier; ++i) {
+        const TailleFamillePers& e = estimes[i - debut];
+        vol = PrmPers::Somme(vol, e.fVolume);
+        m = PrmPers::Somme(m, PrmPers::Somme(e.fMasque, e.fCoupe));
+      }
+      auto place = [](uint32_t n) {
+        return (PrmPers::Somme(PrmPers::Somme(n, n), kMargeTranche) + 7u) & ~7u;
+      };
+      Piece& p = *t.piece;
+      p.Prepare(place(m), place(vol), prm.GetMasque() != nullptr, prm.GetVolume() != nullptr);
+      // Where the next chunk's records begin, when it has a room.
+      char* const suivante = k + 1 < coupure ? tranches[k + 1].premier : nullptr;
+      auto* objets = new (t.debut) PersGroupe;
+      objets->Init(t.capacite);
+      w.SetObjet(objets);
+      w.SetMasque(p.masques);
+      w.SetVolume(p.volumes);
+      w.SetBoitesMasque(nullptr);
+      w.SetSuivi(nullptr);
+      w.UnSetObsInStone();
+      t.parts.reserve(dernier - premier);
+      VolPers* vu = nullptr;  // the last volume read for the boxes
+      int32_t nbVus = 0;
+      for (size_t i = premier; i < dernier; ++i) {
+        ElemBase& e = *elements[i];
+        const TailleFamillePers& estimation = estimes[i - debut];
+        // Room for the element's estimates in each area, or the element is left to the calling
+        // thread, with every one after it.
+        if (objets->GetTailleDispo() < estimeObjets(i) ||
+            (p.masques != nullptr &&
+             p.masques->GetTailleDispo() < estimation.fMasque + estimation.fCoupe) ||
+            (p.volumes != nullptr && p.volumes->GetTailleDispo() < estimation.fVolume)) {
+          t.deborde = i;
+          break;
+        }
+        // An element that finds the room short all the same (it makes more than its estimates)
+        // is left there likewise: its records, and its reports, are forgotten.
+        const Fins fins{static_cast<char*>(objets->GetSuivant()),
+                        p.masques != nullptr ? static_cast<char*>(p.masques->GetSuivant()) : nullptr,
+                        p.volumes != nullptr ? static_cast<char*>(p.volumes->GetSuivant()) : nullptr,
+                        w.IsObsInStone()};
+        BilanPers::Retenue signales;
+        t.parts.emplace_back();
+        Part& part = t.parts.back();
+        const uint32_t avant = a.GetTailleObjet();
+        const int32_t o0 = objets->GetNbElem();
+        const int32_t m0 = p.masques != nullptr ? p.masques->GetNbElem() : 0;
+        a.ActionObj(e);
+        if (signales.Contient(kCodesPlace, static_cast<int>(std::size(kCodesPlace)))) {
+          t.parts.pop_back();
+          t.deborde = i;
+          t.fins = fins;
+          break;
+        }
+        signales.Rends(gBilanPers);
+        part.objets = objets->GetNbElem() - o0;
+        part.masques = (p.masques != nullptr ? p.masques->GetNbElem() : 0) - m0;
+        const int32_t nbVolumes = p.volumes != nullptr ? p.volumes->GetNbElem() : 0;
+        // The box of what the element's masks stand for: its volumes and its family.
+        for (; nbVus < nbVolumes; ++nbVus) {
+          vu = vu == nullptr ? p.volumes->GetFirst() : p.volumes->GetNext(vu);
+          if (boites && part.masques > 0) {
+            const Envelope v = vu->GetVolume();
+            if (v.EstPrete()) part.boite.Ajoute(v);
+          }
+          ++part.volumes;
+        }
+        if (boites && part.masques > 0 && part.boite.EstPrete()) AjouteEncombrement(e, part.boite);
+        if (a.GetTailleObjet() > avant + estimation.GetSize()) Bug(691, __LINE__);
+      }
+      // Where the chunk's areas end: after its last element converted whole.
+      if (t.fins.objets == nullptr)
+        t.fins = Fins{static_cast<char*>(objets->GetSuivant()),
+                      p.masques != nullptr ? static_cast<char*>(p.masques->GetSuivant()) : nullptr,
+                      p.volumes != nullptr ? static_cast<char*>(p.volumes->GetSuivant()) : nullptr,
+                      w.IsObsInStone()};
+      t.pierre = t.fins.pierre;
+      int32_t nbObjets = 0, nbMasques = 0;
+      for (const Part& part : t.parts) nbObjets += part.objets, nbMasques += part.masques;
+      // Every record the areas will commit as it stands: none that their commits would refuse.
+      // An object that would be refused leaves the whole chunk to the calling thread.
+      {
+        PersObj* x = objets->GetFirst();
+        bool vide = false;
+        for (int32_t i = 0; i < nbObjets && !vide; ++i, x = objets->GetNext(x)) vide = x->EstVide();
+        if (vide) {
+          t.deborde = premier;
+          t.parts.clear();
+          nbObjets = nbMasques = 0;
+          t.fins = Fins{t.premier, p.premierMasque,
+                        p.volumes != nullptr
+                            ? static_cast<char*>(static_cast<void*>(p.volumes->GetFirst()))
+                            : nullptr,
+                        false};
+          t.pierre = false;
+        }
+      }
+      if (p.masques != nullptr) {
+        EqPers* x = p.masques->GetFirst();
+        for (int32_t i = 0; i < nbMasques && !t.lent; ++i, x = p.masques->GetNext(x))
+          if (x->EstVide()) t.lent = true;
+      }
+      t.fin = t.fins.objets;
+      // The room left up to the next chunk's first record, spanned by a closing record at the end
+      // of the chunk's last object.
+      PersObj* const dernierObjet = objets->GetNbElem() > 0 ? Dernier(*objets) : nullptr;
+      if (t.deborde == dernier && suivante != nullptr && dernierObjet != nullptr &&
+          nbObjets == objets->GetNbElem() &&
+          dernierObjet->GetType() == kTypePersGroupe) {
+        auto& g = static_cast<PersGroupe&>(*dernierObjet);
+        const uint32_t octets = static_cast<uint32_t>(suivante - t.fin);
+        g.SetTaille(g.GetTaille() + octets);
+        auto* bouche = new (t.fin) Bouche(octets);
+        g.AjouteLeSuivant();
+        bouche->Ferme();
+        t.fin += octets;
+      }
+      if (t.deborde != dernier) {
+        size_t c = court.load();
+        while (k < c && !court.compare_exchange_weak(c, k)) {
+        }
+      }
+      PersObj* x = objets->GetFirst();
+      for (int32_t i = 0; i < nbObjets; ++i, x = objets->GetNext(x)) NoteEnPool(*x, t.enPool);
     }
     // The chunks built so far, in order: their room reserved, their records copied (here, at
     // the same time as other threads copy theirs), then committed in order.
@@ -582,7 +796,8 @@ bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
     {
       std::lock_guard<std::mutex> v(verrou);
       pret[k] = 1;
-      for (; reservee < nb && pret[reservee] != 0; ++reservee) {
+      for (; reservee < coupure && pret[reservee] != 0; ++reservee) {
+        if (tranches[reservee].piece == nullptr) continue;
         fusion.Reserve(tranches[reservee]);
         miennes.push_back(reservee);
       }
@@ -591,9 +806,12 @@ bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
     {
       std::lock_guard<std::mutex> v(verrou);
       for (size_t r : miennes) copiee[r] = 1;
-      for (; prochaine < nb && copiee[prochaine] != 0; ++prochaine) {
+      if (t.piece == nullptr) copiee[k] = 1;
+      for (; prochaine < coupure && copiee[prochaine] != 0; ++prochaine) {
         Tranche& u = tranches[prochaine];
-        fusion.Engage(u);
+        if (u.piece == nullptr) continue;
+        // Past the first chunk that stopped short, nothing is committed.
+        if (prochaine <= court) fusion.Engage(u);
         gPieces.Rends(std::move(u.piece));
         u.parts.clear();
         --enVol;
@@ -601,10 +819,13 @@ bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
     }
     engagee.notify_all();
     if (suivi && std::this_thread::get_id() == appelant)
-      suivi(static_cast<double>(k + 1) / static_cast<double>(nb));
+      suivi(static_cast<double>(k + 1) / static_cast<double>(coupure));
   });
+  // The chunk that stopped short, if any: the calling thread goes on from its element.
+  const size_t c = court.load();
+  if (c < coupure) suite = tranches[c].deborde;
   // The records the threads kept in their pools, home in the objects' order.
-  for (size_t k = 0; k < prochaine; ++k)
+  for (size_t k = 0; k < prochaine && k <= c; ++k)
     for (PersObj* x : tranches[k].enPool) passe.Rapatrie(k, *x);
   passe.Libere();
   for (std::unique_ptr<Brouillon>& b : brouillons) gBrouillons.Rends(std::move(b));
@@ -647,7 +868,17 @@ void DoPers(BaseDD& base, ActionBDD& action, PrmPers& prm) {
         suivi = [&, debut, part](double p) {
           (*prm.GetSuivi())((static_cast<double>(debut) + p * part) / static_cast<double>(total));
         };
-      arret = !Parallele(elements, i, j, action, prm, suivi);
+      size_t suite = j;
+      arret = !Parallele(elements, i, j, action, prm, suivi, suite);
+      // The elements the threads left, here.
+      for (i = suite; i < j && !arret; ++i) {
+        if (KbArret()) {
+          arret = true;
+          break;
+        }
+        UnElement(*elements[i], action, prm, curseur);
+        if ((i + 1) % 256 == 0) avance(i + 1);
+      }
       i = j;
       continue;
     }
@@ -850,7 +1081,10 @@ int16_t CalculPersDocument(BaseDD& base, PrmPers& prm, const std::function<char*
   // The lists this run shortens for lack of pool room (the count is not reset here: a placed
   // drawing computed inside a run shares its pools).
   const int32_t raccourcis = PersIncomplet::GetNb();
-  std::vector<Envelope> boites;
+  // The masks' boxes, in a list kept from run to run (a large model's is tens of megabytes, whose
+  // pages a run would take again); a run made within a run takes another.
+  std::unique_ptr<std::vector<Envelope>> boites = gBoites.Prends();
+  boites->clear();
   // The element pass advances step 1, the visibility pass step 2.
   int32_t courante = 1;
   const std::function<void(double)> suivi = [&](double part) {
@@ -859,12 +1093,14 @@ int16_t CalculPersDocument(BaseDD& base, PrmPers& prm, const std::function<char*
   // The context keeps neither once the run is over.
   struct Rend {
     PrmPers& prm;
+    std::unique_ptr<std::vector<Envelope>>& boites;
     ~Rend() {
       prm.SetBoitesMasque(nullptr);
       prm.SetSuivi(nullptr);
+      gBoites.Rends(std::move(boites));
     }
-  } rend{prm};
-  prm.SetBoitesMasque(&boites);
+  } rend{prm, boites};
+  prm.SetBoitesMasque(boites.get());
   prm.SetSuivi(&suivi);
   const int32_t compte = GetTaillePers(base, prm);
   if (nombre != nullptr) *nombre = compte;

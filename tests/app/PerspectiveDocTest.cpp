@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/CommandesKiV.h"
 #include "app/ServicesKiv.h"
@@ -153,6 +154,46 @@ TEST_F(PerspectiveDocTest, ARunShowsItsResultUntilTheNextCommand) {
   EXPECT_EQ(doc_->GetPrmPers(), nullptr);
   EXPECT_EQ(Traces(), filDeFer);
   EXPECT_FALSE(vue_->GetDessin()->IsPers());
+}
+
+// A run after the result is freed computes in the block the first one held (its pages are the
+// process's already) and draws the same; a larger model's run takes a block of its size.
+TEST_F(PerspectiveDocTest, ANextRunReusesTheBlockOfTheLastResult) {
+  Maison();
+  ASSERT_EQ(doc_->DoMenuChoice(27001), 3);
+  ASSERT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+  const char* const bloc = doc_->GetMemoirePers()->GetAddress();
+  // The strokes' ends, in their order.
+  auto traces = [&] {
+    std::vector<std::vector<double>> v;
+    for (const auto& r : port_.only("lineTo")) v.push_back(r.args);
+    return v;
+  };
+  const int32_t traits = Traces();
+  const auto premier = traces();
+  doc_->DoMenuChoice(31013);
+  ASSERT_EQ(doc_->GetMemoirePers(), nullptr);
+  ASSERT_NE(doc_->GetAreneGardee(), nullptr);
+  EXPECT_EQ(doc_->GetAreneGardee()->GetAddress(), bloc);
+  ASSERT_EQ(doc_->DoMenuChoice(27001), 3);
+  EXPECT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+  EXPECT_EQ(doc_->GetMemoirePers()->GetAddress(), bloc);
+  EXPECT_EQ(Traces(), traits);
+  EXPECT_TRUE(traces() == premier);
+  doc_->DoMenuChoice(31013);
+  int32_t avant = 0;
+  doc_->GetAreneGardee()->GetSize(avant);
+  // Posts inside the L, taller than its walls.
+  for (int i = 0; i < 15; ++i)
+    for (int j = 0; j < 10; ++j)
+      Boite(XPoint3((0.5 + 0.2 * i) * kM, (0.5 + 0.2 * j) * kM, 0),
+            XPoint3((0.55 + 0.2 * i) * kM, (0.55 + 0.2 * j) * kM, 4 * kM));
+  ASSERT_EQ(doc_->DoMenuChoice(27001), 3);
+  EXPECT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+  int32_t apres = 0;
+  doc_->GetMemoirePers()->GetSize(apres);
+  EXPECT_GT(apres, avant);
+  EXPECT_GT(Traces(), traits);
 }
 
 // 27002 and 27003 switch the section off and on before the run; with Option they only pass on the

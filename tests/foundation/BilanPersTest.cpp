@@ -9,6 +9,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "foundation/BilanPers.h"
 #include "support/TempHome.h"
@@ -136,6 +137,41 @@ TEST_F(BilanPersTest, NumberFieldsAreRightAlignedInSixCharacters) {
              {99, "    99\t"},    {100, "   100\t"},    {9999, "  9999\t"},
              {10000, " 10000\t"}, {123456, "123456\t"}, {-1000, "     -1000\t"}};
   for (const auto& c : cas) EXPECT_EQ(Champ(c.valeur), c.texte) << c.valeur;
+}
+
+// A hold keeps the reports of its own thread out of the register: given back they are recorded in
+// their order (into the hold around it, when there is one), else forgotten; another thread's
+// reports are recorded meanwhile.
+TEST_F(BilanPersTest, HeldReportsAreRecordedOnlyWhenGivenBack) {
+  {
+    BilanPers::Retenue oubliee;
+    bilan_.SetBug(19, 10, "Source/S2/Pers", "EqListe");
+    std::thread([&] { bilan_.SetBug(7, 70, "Source/S2/Plan", "XPlan"); }).join();
+    const int32_t codes[] = {5, 19};
+    EXPECT_TRUE(oubliee.Contient(codes, 2));
+    EXPECT_FALSE(oubliee.Contient(codes, 1));
+    EXPECT_EQ(bilan_.GetNbBug(), 1);
+  }
+  EXPECT_EQ(bilan_.GetNbBug(), 1);
+  EXPECT_EQ(bilan_.GetCode(0), 7);
+  {
+    BilanPers::Retenue dehors;
+    {
+      BilanPers::Retenue dedans;
+      bilan_.SetBug(278, 164, "Source/S2/Pers/S/PersObj", "PersGroupe");
+      bilan_.SetBug(691, 143, "Source/S2/Pers/S/PersApel", "BaseDD");
+      dedans.Rends(bilan_);
+      EXPECT_EQ(bilan_.GetNbBug(), 1);
+    }
+    const int32_t code = 278;
+    EXPECT_TRUE(dehors.Contient(&code, 1));
+    dehors.Rends(bilan_);
+  }
+  ASSERT_EQ(bilan_.GetNbType(), 3);
+  EXPECT_EQ(bilan_.GetCode(1), 278);
+  EXPECT_EQ(bilan_.GetLigne(1), 164);
+  EXPECT_STREQ(bilan_.GetClasse(1), "PersGroupe");
+  EXPECT_EQ(bilan_.GetCode(2), 691);
 }
 
 TEST_F(BilanPersTest, UnwritableFolderWritesNothing) {

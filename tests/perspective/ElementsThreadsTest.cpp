@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "DocumentPers.h"
+#include "foundation/BilanPers.h"
 #include "elements/building/MultiFace.h"
 #include "geometry/XPlan.h"
 #include "hiddenline/BufPers.h"
@@ -217,6 +218,40 @@ TEST_F(ElementsThreadsTest, TheRunIsTheSameOnEveryThreadCount) {
         EXPECT_TRUE(tous.facettes == un.facettes);
       }
     }
+  }
+}
+
+// An objects area that holds the result but not every chunk's room ahead: the chunks whose rooms
+// would leave too little for the rest are converted by the calling thread, their records packed.
+// The run needs no second, larger arena, and gives the pieces of a roomy run on every thread count.
+TEST_F(ElementsThreadsTest, AnAreaTooSmallForTheRoomsLeavesTheLastChunksToTheCallingThread) {
+  const int n = 16;
+  base.Vider();
+  BatimentMailles(n, false);
+  fFaces = true;
+  const Etat large = Run(n, 1);
+  PrmPers mesure = Contexte(Oeil(n), true);
+  GetTaillePers(base, mesure);
+  ASSERT_EQ(CalculAvecReprise(mesure, fArene, [&] { GetEltPers(base, mesure); }), kPersFait);
+  // What the roomy run took, the room between its chunks included: nine tenths of it still hold
+  // the records packed.
+  const uint32_t pris = mesure.GetObjet()->GetTaille();
+  const uint32_t volume = mesure.GetTailleVolume(), masque = mesure.GetTailleMasque();
+  for (int32_t fils : {1, 8}) {
+    SCOPED_TRACE(testing::Message() << fils << " threads");
+    gBilanPers.RAZGenerale();
+    PrmPers prm = Contexte(Oeil(n), true);
+    prm.SetFils(fils);
+    GetTaillePers(base, prm);
+    prm.RAZTailles();
+    prm.MAJTailles(volume, masque, pris - pris / 10);
+    const uint32_t objets = prm.GetTailleObjet();
+    EXPECT_EQ(CalculAvecReprise(prm, fArene, [&] { GetEltPers(base, prm); }), kPersFait);
+    EXPECT_EQ(prm.GetTailleObjet(), objets) << "the run was made again in a larger arena";
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+    prm.SetFils(1);
+    prm.CalculVisible();
+    EXPECT_TRUE(Pieces(*prm.GetObjet()) == large.pieces);
   }
 }
 
