@@ -33,6 +33,8 @@ constexpr size_t kMotsSegments = 1u << 13;
 constexpr size_t kMotsFaces = 1u << 16;
 // Top-level objects of a document's result per chunk.
 constexpr size_t kTrancheObjets = 8;
+// Top-level objects per chunk when their boxes are made.
+constexpr size_t kTrancheBoites = 64;
 
 // The calling thread's processor time.
 double SecondesFil() {
@@ -359,6 +361,22 @@ void NoteEnPool(PersObj& x, std::vector<PersObj*>& v) {
 // the same cuts, less those that could change nothing.
 bool VisibiliteGroupe(EqListe& liste, const std::vector<Envelope>* boites, const PVec3& obs,
                       PersGroupe& objets, int32_t fils, const std::function<void(double)>& suivi) {
+  std::vector<PersObj*> hauts;
+  hauts.reserve(static_cast<size_t>(objets.GetNbElem()));
+  PersObj* o = objets.GetFirst();
+  for (int32_t i = 0; i < objets.GetNbElem(); ++i, o = objets.GetNext(o)) hauts.push_back(o);
+  // The group's box is that of every segment of the result: its top-level groups' boxes are made
+  // first on the threads (each object's cut asks for its own anyway), and the group's is then
+  // the union of theirs.
+  if (!liste.EstVide() && objets.GetEtat() != kCodeCA) {
+    PasseVisible volumes;
+    volumes.SetFils(fils);
+    volumes.Execute(hauts.size(), kTrancheBoites,
+                    [&](size_t, size_t debut, size_t fin, PasseVisible::Fil&) {
+                      for (size_t i = debut; i < fin; ++i)
+                        if (hauts[i]->GetType() == kTypePersGroupe) hauts[i]->GetVolume();
+                    });
+  }
   if (liste.EstVide() || objets.GetEtat() == kCodeCA || liste.Voir(objets.GetVolume()) == kCodeVI) {
     objets.KillPetitSeg();
     return !KbArret();
@@ -367,11 +385,6 @@ bool VisibiliteGroupe(EqListe& liste, const std::vector<Envelope>* boites, const
   const bool indexe = boites != nullptr && (obs.IsPoint() || obs.IsVecteur());
   if (indexe && obs.IsPoint()) index.Init(obs.GetXPoint(), liste, *boites);
   if (indexe && obs.IsVecteur()) index.InitParallele(obs.GetXVecteur(), liste, *boites);
-
-  std::vector<PersObj*> hauts;
-  hauts.reserve(static_cast<size_t>(objets.GetNbElem()));
-  PersObj* o = objets.GetFirst();
-  for (int32_t i = 0; i < objets.GetNbElem(); ++i, o = objets.GetNext(o)) hauts.push_back(o);
   const size_t nbTranches = (hauts.size() + kTrancheObjets - 1) / kTrancheObjets;
   std::vector<std::vector<PersObj*>> enPool(nbTranches), differes(nbTranches);
   // The chunks whose objects were cut (a stop leaves the others).
