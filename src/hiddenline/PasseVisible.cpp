@@ -202,6 +202,20 @@ bool PasseVisible::Execute(size_t n, size_t tranche, const Travail& travail) {
     }
     suivies = fin;
   };
+  // The calling thread's own work, once; an allocation refused to it is thrown again once the
+  // threads are done.
+  bool refusPendant = false;
+  std::function<void()> pendant = std::move(fPendant);
+  auto faitPendant = [&] {
+    if (!pendant) return;
+    const std::function<void()> f = std::move(pendant);
+    pendant = nullptr;
+    try {
+      f();
+    } catch (const std::bad_alloc&) {
+      refusPendant = true;
+    }
+  };
   auto suite = [&] {
     size_t fin = suivies;
     while (fin < nbTranches && finies[fin].load(std::memory_order_acquire) != 0) ++fin;
@@ -250,13 +264,15 @@ bool PasseVisible::Execute(size_t n, size_t tranche, const Travail& travail) {
         fil.cpu = SecondesFil() - cpu0;
       },
       [&] {
+        faitPendant();
         suite();
         if (fSuivi && nbTranches > 0)
           fSuivi(static_cast<double>(faites.load()) / static_cast<double>(nbTranches));
       },
       fAppelant);
+  faitPendant();
   // An allocation refused to a worker is the caller's, once every thread is done.
-  if (!servi) throw std::bad_alloc();
+  if (!servi || refusPendant) throw std::bad_alloc();
   // The chunks done that are left, in order; after a stop, past the first chunk not done too.
   suite();
   for (size_t k = suivies; k < nbTranches; ++k) {
@@ -354,11 +370,12 @@ void NoteEnPool(PersObj& x, std::vector<PersObj*>& v) {
 }  // namespace
 
 // Outline: the index over the list's members (when there is an observer point and the members'
-// boxes); the top-level objects of the group in chunks; each thread cuts its chunks' objects, each
-// by the members found for the hull of its box (every member without the index), as the whole
-// list's pass cuts it and drops its pieces no longer than a length unit, then notes the objects
-// whose records went to its pools. Each object meets the members in the list's order and makes
-// the same cuts, less those that could change nothing.
+// boxes), made while the threads make the top-level objects' boxes; the top-level objects of the
+// group in chunks; each thread cuts its chunks' objects, each by the members found for the hull
+// of its box (every member without the index), as the whole list's pass cuts it and drops its
+// pieces no longer than a length unit, then notes the objects whose records went to its pools.
+// Each object meets the members in the list's order and makes the same cuts, less those that
+// could change nothing.
 bool VisibiliteGroupe(EqListe& liste, const std::vector<Envelope>* boites, const PVec3& obs,
                       PersGroupe& objets, int32_t fils, const std::function<void(double)>& suivi) {
   std::vector<PersObj*> hauts;
@@ -368,9 +385,18 @@ bool VisibiliteGroupe(EqListe& liste, const std::vector<Envelope>* boites, const
   // The group's box is that of every segment of the result: its top-level groups' boxes are made
   // first on the threads (each object's cut asks for its own anyway), and the group's is then
   // the union of theirs.
+  // The index over the list's members, made by the calling thread while the others make the
+  // boxes.
+  IndexMasque index;
+  const bool indexe = boites != nullptr && (obs.IsPoint() || obs.IsVecteur());
+  auto indexer = [&] {
+    if (indexe && obs.IsPoint()) index.Init(obs.GetXPoint(), liste, *boites);
+    if (indexe && obs.IsVecteur()) index.InitParallele(obs.GetXVecteur(), liste, *boites);
+  };
   if (!liste.EstVide() && objets.GetEtat() != kCodeCA) {
     PasseVisible volumes;
     volumes.SetFils(fils);
+    volumes.SetPendant(indexer);
     volumes.Execute(hauts.size(), kTrancheBoites,
                     [&](size_t, size_t debut, size_t fin, PasseVisible::Fil&) {
                       for (size_t i = debut; i < fin; ++i)
@@ -381,10 +407,6 @@ bool VisibiliteGroupe(EqListe& liste, const std::vector<Envelope>* boites, const
     objets.KillPetitSeg();
     return !KbArret();
   }
-  IndexMasque index;
-  const bool indexe = boites != nullptr && (obs.IsPoint() || obs.IsVecteur());
-  if (indexe && obs.IsPoint()) index.Init(obs.GetXPoint(), liste, *boites);
-  if (indexe && obs.IsVecteur()) index.InitParallele(obs.GetXVecteur(), liste, *boites);
   const size_t nbTranches = (hauts.size() + kTrancheObjets - 1) / kTrancheObjets;
   std::vector<std::vector<PersObj*>> enPool(nbTranches), differes(nbTranches);
   // The chunks whose objects were cut (a stop leaves the others).

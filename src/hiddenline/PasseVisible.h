@@ -66,6 +66,9 @@ class PasseVisible {
   // once they are done with the chunks done that are left (all of them, save after a stop). It may
   // bring the chunks' records home (Rapatrie) while the threads go on with later chunks.
   void SetApres(std::function<void(size_t debut, size_t fin)> apres) { fApres = std::move(apres); }
+  // Work of the calling thread's own that needs none of the chunks: done once, as soon as the
+  // other threads are started (once they are done when there is only one).
+  void SetPendant(std::function<void()> pendant) { fPendant = std::move(pendant); }
 
   // n units in chunks of `tranche` units; false when a stop was asked for (chunks not begun are
   // left undone). An allocation refused to a worker is thrown again (std::bad_alloc) on the
@@ -92,6 +95,7 @@ class PasseVisible {
   std::function<void(double)> fSuivi;
   bool fAppelant = false;
   std::function<void(size_t, size_t)> fApres;
+  std::function<void()> fPendant;
   std::vector<std::unique_ptr<Pools>> fPools;  // one per thread
   std::vector<Fil> fFilsUtilises;
   std::vector<int32_t> fQui;  // the thread of each chunk
