@@ -33,6 +33,8 @@ constexpr size_t kMotsSegments = 1u << 13;
 constexpr size_t kMotsFaces = 1u << 16;
 // Top-level objects of a document's result per chunk.
 constexpr size_t kTrancheObjets = 8;
+// Top-level objects per chunk when their boxes are made.
+constexpr size_t kTrancheBoites = 64;
 
 // The calling thread's processor time.
 double SecondesFil() {
@@ -184,6 +186,41 @@ bool PasseVisible::Execute(size_t n, size_t tranche, const Travail& travail) {
   fQui.assign(nbTranches, -1);
   std::atomic<size_t> suivante{0}, faites{0};
   std::atomic<bool> arrete{false};
+  // Each chunk done, its thread's writes seen by the calling thread once it reads the mark.
+  std::unique_ptr<std::atomic<uint8_t>[]> finies(new std::atomic<uint8_t>[nbTranches]);
+  for (size_t k = 0; k < nbTranches; ++k) finies[k].store(0, std::memory_order_relaxed);
+  // The chunks handed to fApres so far: a prefix of the work. An allocation refused to it is
+  // thrown again once the threads are done; it is not called again.
+  size_t suivies = 0;
+  bool refusApres = false;
+  auto apres = [&](size_t fin) {
+    if (!fApres || refusApres || suivies >= fin) return;
+    try {
+      fApres(suivies, fin);
+    } catch (const std::bad_alloc&) {
+      refusApres = true;
+    }
+    suivies = fin;
+  };
+  // The calling thread's own work, once; an allocation refused to it is thrown again once the
+  // threads are done.
+  bool refusPendant = false;
+  std::function<void()> pendant = std::move(fPendant);
+  auto faitPendant = [&] {
+    if (!pendant) return;
+    const std::function<void()> f = std::move(pendant);
+    pendant = nullptr;
+    try {
+      f();
+    } catch (const std::bad_alloc&) {
+      refusPendant = true;
+    }
+  };
+  auto suite = [&] {
+    size_t fin = suivies;
+    while (fin < nbTranches && finies[fin].load(std::memory_order_acquire) != 0) ++fin;
+    apres(fin);
+  };
   const bool servi = EnParallele(
       fils,
       [&](int32_t f) {
@@ -219,6 +256,7 @@ bool PasseVisible::Execute(size_t n, size_t tranche, const Travail& travail) {
           }
           fQui[k] = f;
           travail(k, k * tranche, std::min(n, (k + 1) * tranche), fil);
+          finies[k].store(1, std::memory_order_release);
           ++faites;
         }
         fil.rapides = EqPers::fNbTestRapide;
@@ -226,12 +264,22 @@ bool PasseVisible::Execute(size_t n, size_t tranche, const Travail& travail) {
         fil.cpu = SecondesFil() - cpu0;
       },
       [&] {
+        faitPendant();
+        suite();
         if (fSuivi && nbTranches > 0)
           fSuivi(static_cast<double>(faites.load()) / static_cast<double>(nbTranches));
       },
       fAppelant);
+  faitPendant();
   // An allocation refused to a worker is the caller's, once every thread is done.
-  if (!servi) throw std::bad_alloc();
+  if (!servi || refusPendant) throw std::bad_alloc();
+  // The chunks done that are left, in order; after a stop, past the first chunk not done too.
+  suite();
+  for (size_t k = suivies; k < nbTranches; ++k) {
+    suivies = k;
+    if (finies[k].load(std::memory_order_acquire) != 0) apres(k + 1);
+  }
+  if (refusApres) throw std::bad_alloc();
   if (fSuivi) fSuivi(1.0);
   return !arrete && !KbArret();
 }
@@ -322,25 +370,47 @@ void NoteEnPool(PersObj& x, std::vector<PersObj*>& v) {
 }  // namespace
 
 // Outline: the index over the list's members (when there is an observer point and the members'
-// boxes); the top-level objects of the group in chunks; each thread cuts its chunks' objects, each
-// by the members found for the hull of its box (every member without the index), as the whole
-// list's pass cuts it, then notes the objects whose records went to its pools. Each object meets
-// the members in the list's order and makes the same cuts, less those that could change nothing.
+// boxes), made while the threads make the top-level objects' boxes; the top-level objects of the
+// group in chunks; each thread cuts its chunks' objects, each by the members found for the hull
+// of its box (every member without the index), as the whole list's pass cuts it and drops its
+// pieces no longer than a length unit, then notes the objects whose records went to its pools.
+// Each object meets the members in the list's order and makes the same cuts, less those that
+// could change nothing.
 bool VisibiliteGroupe(EqListe& liste, const std::vector<Envelope>* boites, const PVec3& obs,
                       PersGroupe& objets, int32_t fils, const std::function<void(double)>& suivi) {
-  if (liste.EstVide() || objets.GetEtat() == kCodeCA) return !KbArret();
-  if (liste.Voir(objets.GetVolume()) == kCodeVI) return !KbArret();
-  IndexMasque index;
-  const bool indexe = boites != nullptr && (obs.IsPoint() || obs.IsVecteur());
-  if (indexe && obs.IsPoint()) index.Init(obs.GetXPoint(), liste, *boites);
-  if (indexe && obs.IsVecteur()) index.InitParallele(obs.GetXVecteur(), liste, *boites);
-
   std::vector<PersObj*> hauts;
   hauts.reserve(static_cast<size_t>(objets.GetNbElem()));
   PersObj* o = objets.GetFirst();
   for (int32_t i = 0; i < objets.GetNbElem(); ++i, o = objets.GetNext(o)) hauts.push_back(o);
+  // The group's box is that of every segment of the result: its top-level groups' boxes are made
+  // first on the threads (each object's cut asks for its own anyway), and the group's is then
+  // the union of theirs.
+  // The index over the list's members, made by the calling thread while the others make the
+  // boxes.
+  IndexMasque index;
+  const bool indexe = boites != nullptr && (obs.IsPoint() || obs.IsVecteur());
+  auto indexer = [&] {
+    if (indexe && obs.IsPoint()) index.Init(obs.GetXPoint(), liste, *boites);
+    if (indexe && obs.IsVecteur()) index.InitParallele(obs.GetXVecteur(), liste, *boites);
+  };
+  if (!liste.EstVide() && objets.GetEtat() != kCodeCA) {
+    PasseVisible volumes;
+    volumes.SetFils(fils);
+    volumes.SetPendant(indexer);
+    volumes.Execute(hauts.size(), kTrancheBoites,
+                    [&](size_t, size_t debut, size_t fin, PasseVisible::Fil&) {
+                      for (size_t i = debut; i < fin; ++i)
+                        if (hauts[i]->GetType() == kTypePersGroupe) hauts[i]->GetVolume();
+                    });
+  }
+  if (liste.EstVide() || objets.GetEtat() == kCodeCA || liste.Voir(objets.GetVolume()) == kCodeVI) {
+    objets.KillPetitSeg();
+    return !KbArret();
+  }
   const size_t nbTranches = (hauts.size() + kTrancheObjets - 1) / kTrancheObjets;
   std::vector<std::vector<PersObj*>> enPool(nbTranches), differes(nbTranches);
+  // The chunks whose objects were cut (a stop leaves the others).
+  std::vector<uint8_t> coupees(nbTranches, 0);
 
   // An object cut as the whole list's pass cuts it.
   auto coupe = [&](PersObj& x, IndexMasque::Requete& r) {
@@ -362,6 +432,18 @@ bool VisibiliteGroupe(EqListe& liste, const std::vector<Envelope>* boites, const
   PasseVisible passe;
   passe.SetFils(fils);
   passe.SetSuivi(suivi);
+  // The records home, in the objects' order, into room backed ahead: the chunks done while the
+  // threads cut the later ones.
+  passe.SetApres([&](size_t debut, size_t fin) {
+    int32_t nbSeg = 0, nbFac = 0;
+    for (size_t k = debut; k < fin; ++k)
+      for (PersObj* x : enPool[k])
+        ++(x->GetType() == kTypePersFac || x->GetType() == kTypePersFace ? nbFac : nbSeg);
+    if (CoupSeg::fSurplu != nullptr && nbSeg > 0) CoupSeg::fSurplu->PrepareNouveaux(nbSeg);
+    if (CoupFac::fSurplu != nullptr && nbFac > 0) CoupFac::fSurplu->PrepareNouveaux(nbFac);
+    for (size_t k = debut; k < fin; ++k)
+      for (PersObj* x : enPool[k]) passe.Rapatrie(k, *x);
+  });
   const bool fini = passe.Execute(
       hauts.size(), kTrancheObjets,
       [&](size_t k, size_t debut, size_t fin, PasseVisible::Fil& f) {
@@ -372,21 +454,22 @@ bool VisibiliteGroupe(EqListe& liste, const std::vector<Envelope>* boites, const
             continue;
           }
           coupe(x, f.requete);
+          x.KillPetitSeg();
           NoteEnPool(x, enPool[k]);
         }
+        coupees[k] = 1;
       });
-  // The records home, in the objects' order, into room backed ahead.
-  int32_t nbSeg = 0, nbFac = 0;
-  for (const std::vector<PersObj*>& v : enPool)
-    for (PersObj* x : v)
-      ++(x->GetType() == kTypePersFac || x->GetType() == kTypePersFace ? nbFac : nbSeg);
-  if (CoupSeg::fSurplu != nullptr) CoupSeg::fSurplu->PrepareNouveaux(nbSeg);
-  if (CoupFac::fSurplu != nullptr) CoupFac::fSurplu->PrepareNouveaux(nbFac);
-  for (size_t k = 0; k < nbTranches; ++k)
-    for (PersObj* x : enPool[k]) passe.Rapatrie(k, *x);
   IndexMasque::Requete r;
-  for (size_t k = 0; k < nbTranches && fini; ++k)
-    for (PersObj* x : differes[k]) coupe(*x, r);
+  for (size_t k = 0; k < nbTranches; ++k) {
+    for (PersObj* x : differes[k]) {
+      if (fini) coupe(*x, r);
+      x->KillPetitSeg();
+    }
+    // After a stop, the objects of chunks not begun still lose their short pieces.
+    if (coupees[k] == 0)
+      for (size_t i = k * kTrancheObjets; i < std::min(hauts.size(), (k + 1) * kTrancheObjets); ++i)
+        hauts[i]->KillPetitSeg();
+  }
   passe.Libere();
   return fini && !KbArret();
 }

@@ -61,14 +61,23 @@ class PasseVisible {
   // The calling thread takes chunks itself, for work that runs on it as on any other thread; the
   // progress is then only followed once it has no chunk left.
   void SetAppelant(bool oui) { fAppelant = oui; }
+  // What the calling thread does with the chunks done, in their order: called with a range of
+  // chunks [debut, fin) each done, as is every chunk before it, while the other threads work, and
+  // once they are done with the chunks done that are left (all of them, save after a stop). It may
+  // bring the chunks' records home (Rapatrie) while the threads go on with later chunks.
+  void SetApres(std::function<void(size_t debut, size_t fin)> apres) { fApres = std::move(apres); }
+  // Work of the calling thread's own that needs none of the chunks: done once, as soon as the
+  // other threads are started (once they are done when there is only one).
+  void SetPendant(std::function<void()> pendant) { fPendant = std::move(pendant); }
 
   // n units in chunks of `tranche` units; false when a stop was asked for (chunks not begun are
   // left undone). An allocation refused to a worker is thrown again (std::bad_alloc) on the
   // calling thread once every thread is done.
   bool Execute(size_t n, size_t tranche, const Travail& travail);
 
-  // After Execute: a record of an object the chunk's thread cut, kept in that thread's pools,
-  // moved into the calling thread's own pools. Objects without such a record are left alone.
+  // Once the chunk is done (from fApres, or after Execute): a record of an object the chunk's
+  // thread cut, kept in that thread's pools, moved into the calling thread's own pools. Objects
+  // without such a record are left alone.
   void Rapatrie(size_t tranche, PersObj& objet);
   // Every thread's pools given back.
   void Libere();
@@ -85,6 +94,8 @@ class PasseVisible {
   int32_t fFils = 0;
   std::function<void(double)> fSuivi;
   bool fAppelant = false;
+  std::function<void(size_t, size_t)> fApres;
+  std::function<void()> fPendant;
   std::vector<std::unique_ptr<Pools>> fPools;  // one per thread
   std::vector<Fil> fFilsUtilises;
   std::vector<int32_t> fQui;  // the thread of each chunk
@@ -98,8 +109,9 @@ bool EnPool(PersObj& o);
 // of the list
 // (boites[i] the box of what member i stands for; a box not ready for a member met by every
 // object), each object meets only the members the culling index finds for it; else every member.
-// The pieces are the same as the whole list's pass gives, whatever the number of threads. False
-// when a stop was asked for.
+// The pieces are the same as the whole list's pass gives, whatever the number of threads. Then
+// every object's pieces no longer than a length unit are dropped (each object's on the thread
+// that cut it). False when a stop was asked for.
 bool VisibiliteGroupe(EqListe& liste, const std::vector<Envelope>* boites, const PVec3& obs,
                       PersGroupe& objets, int32_t fils,
                       const std::function<void(double)>& suivi = {});

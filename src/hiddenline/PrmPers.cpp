@@ -320,11 +320,13 @@ void PrmPers::CalculVisible() {
     return;
   }
   if (fMasque != nullptr && !fMasque->EstVide()) {
+    // The pass drops the short pieces itself, each object's after its cut.
     static const std::function<void(double)> kSansSuivi;
     VisibiliteGroupe(*fMasque, fBoitesMasque, fObs, *fObjet, fFils,
                      fSuivi != nullptr ? *fSuivi : kSansSuivi);
+  } else {
+    fObjet->KillPetitSeg();
   }
-  fObjet->KillPetitSeg();
 }
 
 void PrmPers::AppliqueClipping() {

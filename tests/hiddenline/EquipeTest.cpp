@@ -3,7 +3,10 @@
 // own, a share refused memory ending its run without holding the threads back from the next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <new>
 #include <thread>
 #include <vector>
@@ -59,6 +62,48 @@ TEST(EquipeTest, AShareRefusedMemoryEndsItsRunAndTheNextRunIsServed) {
   std::atomic<int> faites{0};
   EXPECT_TRUE(EnParallele(3, [&](int32_t) { ++faites; }));
   EXPECT_EQ(faites, 3);
+}
+
+// A pass's chunks handed to the calling thread as they are done: each once, in the order of the
+// work, never before its thread is done with it (nor with any chunk before it); the calling
+// thread's own work done once, on it, on one thread and on several.
+TEST(EquipeTest, APassHandsItsChunksDoneOverInOrder) {
+  for (int32_t fils : {1, 4}) {
+    SCOPED_TRACE(fils);
+    constexpr size_t kUnites = 600, kTranche = 3, kTranches = (kUnites + kTranche - 1) / kTranche;
+    std::vector<uint8_t> faites(kTranches, 0);
+    std::vector<size_t> rendues;
+    int pendant = 0;
+    const std::thread::id moi = std::this_thread::get_id();
+    PasseVisible passe;
+    passe.SetFils(fils);
+    passe.SetPendant([&] {
+      EXPECT_EQ(std::this_thread::get_id(), moi);
+      ++pendant;
+    });
+    passe.SetApres([&](size_t debut, size_t fin) {
+      EXPECT_EQ(std::this_thread::get_id(), moi);
+      EXPECT_EQ(debut, rendues.size());
+      EXPECT_LT(debut, fin);
+      for (size_t k = debut; k < fin; ++k) {
+        EXPECT_EQ(faites[k], 1) << k;
+        rendues.push_back(k);
+      }
+    });
+    ASSERT_TRUE(passe.Execute(kUnites, kTranche,
+                              [&](size_t k, size_t debut, size_t fin, PasseVisible::Fil&) {
+                                EXPECT_EQ(fin - debut, std::min(kTranche, kUnites - debut));
+                                // Of unequal lengths, long enough for the calling thread to
+                                // look in between: chunks end out of their order.
+                                if (fils > 1)
+                                  std::this_thread::sleep_for(std::chrono::microseconds(
+                                      400 * static_cast<int64_t>(k % 4)));
+                                faites[k] = 1;
+                              }));
+    EXPECT_EQ(pendant, 1);
+    ASSERT_EQ(rendues.size(), kTranches);
+    for (size_t k = 0; k < kTranches; ++k) EXPECT_EQ(rendues[k], k);
+  }
 }
 
 }  // namespace
