@@ -762,16 +762,22 @@ bool Session::AnswerFileDialog(const std::vector<std::string>& before, const fs:
     return false;
   }
   Settle();
+  WaitIdle();
   // The name field has the focus: its text replaced by the whole path.
-  Key("ctrl+a");
-  Type(path.string());
-  Settle();
-  Key("Return");
-  // On a loaded machine the name field's completion list may come up late and take the first
-  // Return, as it would a user's, who presses Return again.
-  if (!WaitGone(title, 3000)) {
+  auto nomme = [&] {
+    Key("ctrl+a");
+    Type(path.string());
     Settle();
     Key("Return");
+  };
+  nomme();
+  // On a loaded machine the name field's completion list may come up late and take the first
+  // Return, or the field take the focus after the first keys, as it would a user's, who types
+  // the name again and presses Return.
+  if (!WaitGone(title, 3000)) {
+    Settle();
+    WaitIdle();
+    nomme();
   }
   if (!WaitGone(title)) {
     error_ = "the file dialog \"" + title + "\" stayed open";

@@ -356,7 +356,14 @@ TEST(Journey, Dialogs) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
-      if (!s.WaitWindow(c.dialog, 3000) && std::string(c.element) == "dimension") {
+      // A busy program (a loaded machine) opens the dialog late: the double-click is only tried
+      // again once the program answers and still shows none, else two dialogs would come.
+      bool ouvert = s.WaitWindow(c.dialog, 3000).has_value();
+      if (!ouvert) {
+        s.WaitIdle();
+        ouvert = s.WaitWindow(c.dialog, 1000).has_value();
+      }
+      if (!ouvert && std::string(c.element) == "dimension") {
         // After the notice the document window may take the first click to come to the front.
         s.Record("dimension-second-try");
         s.DoubleClick(c.px, c.py);
