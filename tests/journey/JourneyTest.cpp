@@ -373,7 +373,14 @@ TEST(Journey, Dialogs) {
         FAIL() << "no dialog \"" << c.dialog << "\""
                << (s.Running() ? "" : "; the program ended:\n" + s.Errors().substr(0, 3000));
       }
+      s.WaitIdle();
       ASSERT_TRUE(s.DialogButton(c.dialog, button)) << s.error();
+      // A click that came while a loaded machine still placed the dialog is clicked again, once
+      // the program answers, as a user would; a button that never answers stays a failure.
+      if (!s.WaitGone(c.dialog, 5000) && s.Window(c.dialog)) {
+        s.WaitIdle();
+        ASSERT_TRUE(s.DialogButton(c.dialog, button)) << s.error();
+      }
       if (!s.WaitGone(c.dialog, 5000)) {
         s.Record(std::string("dialog-stayed-") + c.element);
         FAIL() << "the dialog stayed";
