@@ -685,6 +685,13 @@ bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
       w.SetBoitesMasque(nullptr);
       w.SetSuivi(nullptr);
       w.UnSetObsInStone();
+      // Where the chunk's areas end now.
+      auto finsActuelles = [&] {
+        return Fins{static_cast<char*>(objets->GetSuivant()),
+                    p.masques != nullptr ? static_cast<char*>(p.masques->GetSuivant()) : nullptr,
+                    p.volumes != nullptr ? static_cast<char*>(p.volumes->GetSuivant()) : nullptr,
+                    w.IsObsInStone()};
+      };
       t.parts.reserve(dernier - premier);
       VolPers* vu = nullptr;  // the last volume read for the boxes
       int32_t nbVus = 0;
@@ -702,10 +709,7 @@ bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
         }
         // An element that finds the room short all the same (it makes more than its estimates)
         // is left there likewise: its records, and its reports, are forgotten.
-        const Fins fins{static_cast<char*>(objets->GetSuivant()),
-                        p.masques != nullptr ? static_cast<char*>(p.masques->GetSuivant()) : nullptr,
-                        p.volumes != nullptr ? static_cast<char*>(p.volumes->GetSuivant()) : nullptr,
-                        w.IsObsInStone()};
+        const Fins fins = finsActuelles();
         BilanPers::Retenue signales;
         t.parts.emplace_back();
         Part& part = t.parts.back();
@@ -736,11 +740,7 @@ bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
         if (a.GetTailleObjet() > avant + estimation.GetSize()) Bug(691, __LINE__);
       }
       // Where the chunk's areas end: after its last element converted whole.
-      if (t.fins.objets == nullptr)
-        t.fins = Fins{static_cast<char*>(objets->GetSuivant()),
-                      p.masques != nullptr ? static_cast<char*>(p.masques->GetSuivant()) : nullptr,
-                      p.volumes != nullptr ? static_cast<char*>(p.volumes->GetSuivant()) : nullptr,
-                      w.IsObsInStone()};
+      if (t.fins.objets == nullptr) t.fins = finsActuelles();
       t.pierre = t.fins.pierre;
       int32_t nbObjets = 0, nbMasques = 0;
       for (const Part& part : t.parts) nbObjets += part.objets, nbMasques += part.masques;
@@ -857,6 +857,15 @@ void DoPers(BaseDD& base, ActionBDD& action, PrmPers& prm) {
       (*prm.GetSuivi())(static_cast<double>(faits) / static_cast<double>(total));
   };
   Curseur curseur;
+  // The elements from `i` to `fin` converted here in turn; false when a stop was asked for.
+  auto ici = [&](size_t i, size_t fin) {
+    for (; i < fin; ++i) {
+      if (KbArret()) return false;
+      UnElement(*elements[i], action, prm, curseur);
+      if ((i + 1) % 256 == 0) avance(i + 1);
+    }
+    return true;
+  };
   for (size_t i = 0; i < total && !arret;) {
     size_t j = i;
     while (j < total && surFil[j] != 0) ++j;
@@ -871,26 +880,14 @@ void DoPers(BaseDD& base, ActionBDD& action, PrmPers& prm) {
       size_t suite = j;
       arret = !Parallele(elements, i, j, action, prm, suivi, suite);
       // The elements the threads left, here.
-      for (i = suite; i < j && !arret; ++i) {
-        if (KbArret()) {
-          arret = true;
-          break;
-        }
-        UnElement(*elements[i], action, prm, curseur);
-        if ((i + 1) % 256 == 0) avance(i + 1);
-      }
+      if (!arret) arret = !ici(suite, j);
       i = j;
       continue;
     }
     // A short run and the element that ends it, here.
-    for (const size_t fin = std::min(total, j + 1); i < fin; ++i) {
-      if (KbArret()) {
-        arret = true;
-        break;
-      }
-      UnElement(*elements[i], action, prm, curseur);
-      if ((i + 1) % 256 == 0) avance(i + 1);
-    }
+    const size_t fin = std::min(total, j + 1);
+    arret = !ici(i, fin);
+    i = fin;
   }
   action.Cliper();
   base.Unlock();
