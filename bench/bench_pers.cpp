@@ -284,7 +284,7 @@ T MedianeDe(std::vector<T> v, double T::*champ) {
 
 void DocumentContreMoteur(const std::vector<int>& tailles) {
   std::printf("\nthe document run (the program's Perspective command's steps) against the engine alone\n"
-              "on the same scene; medians, in ms; 1: one thread, N: one per core (%u). The arena is\n"
+              "on the same scene, in turn; medians, in ms; 1: one thread, N: one per core (%u). The arena is\n"
               "kept from run to run as the program keeps it: a first run in a fresh one gives mem_MB\n"
               "(the memory it adds), the timed runs reuse its pages (mem2_MB: what one of them adds)\n",
               std::thread::hardware_concurrency());
@@ -294,43 +294,50 @@ void DocumentContreMoteur(const std::vector<int>& tailles) {
   std::vector<double> vis1, tot1;
   for (int n : tailles) {
     std::unique_ptr<BaseDD> base = Document(n);
-    const int runs = n <= 64 ? 3 : 1;
+    const int runs = n <= 64 ? 7 : 3;
     std::vector<MesureDoc> un, tous;
     ArenePers arene;
     const MesureDoc premier = RunDocument(*base, n, 1, arene);
+    ScenePers s = grille::Grille(n);
+    struct MesureMoteur {
+      double total = 0, visibilite = 0;
+    };
+    auto moteur = [&](int32_t fils, int32_t& pieces) {
+      s.SetFils(fils);
+      ScenePers::Bilan b;
+      s.Calcule(grille::Oeil(n), &b);
+      pieces = b.pieces;
+      return MesureMoteur{b.tMasques + b.tIndex + b.tVisibilite, b.tVisibilite};
+    };
+    // The document and the engine in turn, round after round, so that each ratio compares runs
+    // made in the same second of a shared machine; the ratio given is the median of the rounds'.
+    std::vector<MesureMoteur> m1, mN;
+    std::vector<double> r1, rN;
+    int32_t pieces = 0;
     for (int k = 0; k < runs; ++k) {
       un.push_back(RunDocument(*base, n, 1, arene));
+      m1.push_back(moteur(1, pieces));
       tous.push_back(RunDocument(*base, n, 0, arene));
+      mN.push_back(moteur(0, pieces));
+      r1.push_back(un.back().total / m1.back().total);
+      rN.push_back(tous.back().total / mN.back().total);
     }
+    auto mediane = [](std::vector<double> v) {
+      std::sort(v.begin(), v.end());
+      return v[v.size() / 2];
+    };
     const MesureDoc d1 = MedianeDe(un, &MesureDoc::total), dN = MedianeDe(tous, &MesureDoc::total);
     const MesureDoc v1 = MedianeDe(un, &MesureDoc::visibilite),
                     vN = MedianeDe(tous, &MesureDoc::visibilite);
-    base.reset();
-    ScenePers s = grille::Grille(n);
-    auto moteur = [&](int32_t fils, double& total, double& vis, int32_t& pieces) {
-      s.SetFils(fils);
-      std::vector<double> t, v;
-      for (int k = 0; k < runs; ++k) {
-        ScenePers::Bilan b;
-        s.Calcule(grille::Oeil(n), &b);
-        t.push_back(b.tMasques + b.tIndex + b.tVisibilite);
-        v.push_back(b.tVisibilite);
-        pieces = b.pieces;
-      }
-      std::sort(t.begin(), t.end());
-      std::sort(v.begin(), v.end());
-      total = t[t.size() / 2];
-      vis = v[v.size() / 2];
-    };
-    double e1 = 0, ev1 = 0, eN = 0, evN = 0;
-    int32_t pieces = 0;
-    moteur(1, e1, ev1, pieces);
-    moteur(0, eN, evN, pieces);
+    const MesureMoteur e1 = MedianeDe(m1, &MesureMoteur::total), eN = MedianeDe(mN, &MesureMoteur::total);
+    const MesureMoteur ev1 = MedianeDe(m1, &MesureMoteur::visibilite),
+                       evN = MedianeDe(mN, &MesureMoteur::visibilite);
     std::printf("%4d %6d %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %7.2f %7.2f %9.1f %8d %8d %9.1f %8.1f\n",
                 n, 2 * n * (n + 1), 1e3 * d1.total, 1e3 * v1.visibilite, 1e3 * dN.total,
-                1e3 * vN.visibilite, 1e3 * e1, 1e3 * ev1, 1e3 * eN, 1e3 * evN, d1.total / e1,
-                dN.total / eN, static_cast<double>(premier.memoire) / 1048576.0,
-                d1.pieces, pieces, static_cast<double>(un.front().arene) / 1048576.0,
+                1e3 * vN.visibilite, 1e3 * e1.total, 1e3 * ev1.visibilite, 1e3 * eN.total,
+                1e3 * evN.visibilite, mediane(r1), mediane(rN),
+                static_cast<double>(premier.memoire) / 1048576.0, d1.pieces, pieces,
+                static_cast<double>(un.front().arene) / 1048576.0,
                 static_cast<double>(un.front().memoire) / 1048576.0);
     std::fflush(stdout);
     vis1.push_back(v1.visibilite);

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -152,6 +151,8 @@ constexpr size_t kTrancheElements = 16;
 constexpr size_t kRunMini = 2 * kTrancheElements;
 // The least run whose elements' estimates are made on the threads.
 constexpr size_t kEstimesSurFils = 16384;
+// Chunks a thread may have begun ahead of the last one committed.
+constexpr size_t kEnVolParFil = 16;
 // A chunk's mask and volume areas hold twice its elements' estimates and this much more.
 constexpr uint32_t kMargeTranche = 1u << 16;
 
@@ -242,6 +243,30 @@ struct Piece {
   }
 };
 
+// A lock held for a few microseconds at a time by threads that each have a processor: a thread
+// that finds it taken keeps its processor and tries again, rather than sleeping and being woken
+// (which costs far more than the wait); it gives the processor up only when the wait lasts.
+class VerrouCourt {
+ public:
+  void lock() {
+    for (int32_t essais = 0; fPris.exchange(true, std::memory_order_acquire);)
+      while (fPris.load(std::memory_order_relaxed))
+        if (++essais < 256)
+          Patiente();
+        else
+          std::this_thread::yield();
+  }
+  void unlock() { fPris.store(false, std::memory_order_release); }
+
+ private:
+  static void Patiente() {
+#if defined(__SSE2__)
+    _mm_pause();
+#endif
+  }
+  std::atomic<bool> fPris{false};
+};
+
 // Records kept from run to run, their pages the process's already: a run asks for them again
 // and touches them at once, and fresh pages are dear. A few per thread are in use at once.
 template <class T>
@@ -249,7 +274,7 @@ class Reserve {
  public:
   std::unique_ptr<T> Prends() {
     {
-      std::lock_guard<std::mutex> v(fVerrou);
+      std::lock_guard<VerrouCourt> v(fVerrou);
       if (!fLibres.empty()) {
         std::unique_ptr<T> p = std::move(fLibres.back());
         fLibres.pop_back();
@@ -259,13 +284,13 @@ class Reserve {
     return std::make_unique<T>();
   }
   void Rends(std::unique_ptr<T> p) {
-    std::lock_guard<std::mutex> v(fVerrou);
+    std::lock_guard<VerrouCourt> v(fVerrou);
     if (p != nullptr && fLibres.size() < kGardes) fLibres.push_back(std::move(p));
   }
 
  private:
   static constexpr size_t kGardes = 64;
-  std::mutex fVerrou;
+  VerrouCourt fVerrou;
   std::vector<std::unique_ptr<T>> fLibres;
 };
 
@@ -625,16 +650,17 @@ bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
 
   std::vector<std::unique_ptr<Brouillon>> brouillons(static_cast<size_t>(NbFils(nbFils, coupure)));
   // Chunks holding areas: a thread waits for one to be committed before it begins another chunk
-  // beyond the limit, so that the chunks ahead of the commits stay few.
-  const size_t limite = 3 * brouillons.size();
+  // beyond the limit, so that the chunks ahead of the commits stay few. A thread held up in a
+  // chunk (its processor taken for a while) holds every commit after it: the limit leaves the
+  // others room to go on meanwhile.
+  const size_t limite = kEnVolParFil * brouillons.size();
   size_t enVol = 0;
-  std::condition_variable engagee;
   // Chunks built, chunks copied; the next to reserve, the next to commit; the first chunk that
   // stopped short (none past it is committed).
   std::vector<uint8_t> pret(coupure, 0), copiee(coupure, 0);
   size_t reservee = 0, prochaine = 0;
   std::atomic<size_t> court{coupure};
-  std::mutex verrou;
+  VerrouCourt verrou;
   Fusion fusion(prm);
   const bool boites = prm.GetBoitesMasque() != nullptr;
   const std::thread::id appelant = std::this_thread::get_id();
@@ -653,9 +679,12 @@ bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
       // The walk holds the database's lists for the whole pass.
       const Liste::PourAutre pourAutre;
       {
-        std::unique_lock<std::mutex> v(verrou);
-        while (enVol >= limite && k > prochaine && !KbArret())
-          engagee.wait_for(v, std::chrono::milliseconds(10));
+        std::unique_lock<VerrouCourt> v(verrou);
+        while (enVol >= limite && k > prochaine && !KbArret()) {
+          v.unlock();
+          std::this_thread::yield();
+          v.lock();
+        }
         ++enVol;
       }
       t.piece = gPieces.Prends();
@@ -794,7 +823,7 @@ bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
     // the same time as other threads copy theirs), then committed in order.
     std::vector<size_t> miennes;
     {
-      std::lock_guard<std::mutex> v(verrou);
+      std::lock_guard<VerrouCourt> v(verrou);
       pret[k] = 1;
       for (; reservee < coupure && pret[reservee] != 0; ++reservee) {
         if (tranches[reservee].piece == nullptr) continue;
@@ -804,7 +833,7 @@ bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
     }
     for (size_t r : miennes) fusion.Copie(tranches[r]);
     {
-      std::lock_guard<std::mutex> v(verrou);
+      std::lock_guard<VerrouCourt> v(verrou);
       for (size_t r : miennes) copiee[r] = 1;
       if (t.piece == nullptr) copiee[k] = 1;
       for (; prochaine < coupure && copiee[prochaine] != 0; ++prochaine) {
@@ -817,7 +846,6 @@ bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
         --enVol;
       }
     }
-    engagee.notify_all();
     if (suivi && std::this_thread::get_id() == appelant)
       suivi(static_cast<double>(k + 1) / static_cast<double>(coupure));
   });
