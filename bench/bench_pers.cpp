@@ -294,7 +294,7 @@ void DocumentContreMoteur(const std::vector<int>& tailles) {
   std::vector<double> vis1, tot1;
   for (int n : tailles) {
     std::unique_ptr<BaseDD> base = Document(n);
-    const int runs = n <= 64 ? 7 : 3;
+    const int runs = n <= 32 ? 15 : n <= 64 ? 7 : 3;
     std::vector<MesureDoc> un, tous;
     ArenePers arene;
     const MesureDoc premier = RunDocument(*base, n, 1, arene);

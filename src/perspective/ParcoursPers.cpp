@@ -151,8 +151,9 @@ constexpr size_t kTrancheElements = 16;
 constexpr size_t kRunMini = 2 * kTrancheElements;
 // The least run whose elements' estimates are made on the threads.
 constexpr size_t kEstimesSurFils = 16384;
-// Chunks a thread may have begun ahead of the last one committed.
-constexpr size_t kEnVolParFil = 16;
+// Chunks a thread may have begun ahead of the last one committed (on eight threads, as many in
+// all as the chunks' areas kept from run to run).
+constexpr size_t kEnVolParFil = 8;
 // A chunk's mask and volume areas hold twice its elements' estimates and this much more.
 constexpr uint32_t kMargeTranche = 1u << 16;
 
