@@ -269,7 +269,8 @@ class VerrouCourt {
 };
 
 // Records kept from run to run, their pages the process's already: a run asks for them again
-// and touches them at once, and fresh pages are dear. A few per thread are in use at once.
+// and touches them at once, and fresh pages are dear. Up to kEnVolParFil chunks' areas per thread
+// are in use at once.
 template <class T>
 class Reserve {
  public:
