@@ -356,7 +356,8 @@ bool FamilleEnPool(PersObj& x) {
   return false;
 }
 
-// The objects of x's family whose records lie in a pool, in order.
+}  // namespace
+
 void NoteEnPool(PersObj& x, std::vector<PersObj*>& v) {
   if (x.GetType() != kTypePersGroupe) {
     if (EnPool(x)) v.push_back(&x);
@@ -366,8 +367,6 @@ void NoteEnPool(PersObj& x, std::vector<PersObj*>& v) {
   PersObj* m = g.GetFirst();
   for (int32_t i = 0; i < g.GetNbElem(); ++i, m = g.GetNext(m)) NoteEnPool(*m, v);
 }
-
-}  // namespace
 
 // Outline: the index over the list's members (when there is an observer point and the members'
 // boxes), made while the threads make the top-level objects' boxes; the top-level objects of the

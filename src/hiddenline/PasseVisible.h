@@ -103,6 +103,8 @@ class PasseVisible {
 
 // Whether the object's record lies in a pool element (a thread's, until it is brought home).
 bool EnPool(PersObj& o);
+// The objects of x's family whose records lie in a pool, in order, added to v.
+void NoteEnPool(PersObj& x, std::vector<PersObj*>& v);
 
 // The visibility of a document's result: every object of the group cut by the list, on `fils`
 // threads (0: one per core). With an observer (a point or a direction) and a box for each member

@@ -373,17 +373,6 @@ class Prise {
   VolGroupe* const fVolume;
 };
 
-// The objects of o's family whose records lie in a pool, in order.
-void NoteEnPool(PersObj& o, std::vector<PersObj*>& enPool) {
-  if (o.GetType() == kTypePersGroupe) {
-    auto& g = static_cast<PersGroupe&>(o);
-    PersObj* m = g.GetFirst();
-    for (int32_t i = 0; i < g.GetNbElem(); ++i, m = g.GetNext(m)) NoteEnPool(*m, enPool);
-    return;
-  }
-  if (EnPool(o)) enPool.push_back(&o);
-}
-
 // Copies n bytes to an area's end: whole 16-byte lines go straight to memory, past the caches
 // (the run's areas are far larger than they are, and the lines are read again only by the
 // visibility pass), so that no line is read before it is written.
