@@ -311,21 +311,19 @@ void DocumentContreMoteur(const std::vector<int>& tailles) {
     };
     // The document and the engine in turn, round after round, so that each ratio compares runs
     // made in the same second of a shared machine; the ratio given is the median of the rounds'.
+    struct Rapports {
+      double un = 0, tous = 0;  // document over engine, on one thread and on one per core
+    };
     std::vector<MesureMoteur> m1, mN;
-    std::vector<double> r1, rN;
+    std::vector<Rapports> rapports;
     int32_t pieces = 0;
     for (int k = 0; k < runs; ++k) {
       un.push_back(RunDocument(*base, n, 1, arene));
       m1.push_back(moteur(1, pieces));
       tous.push_back(RunDocument(*base, n, 0, arene));
       mN.push_back(moteur(0, pieces));
-      r1.push_back(un.back().total / m1.back().total);
-      rN.push_back(tous.back().total / mN.back().total);
+      rapports.push_back({un.back().total / m1.back().total, tous.back().total / mN.back().total});
     }
-    auto mediane = [](std::vector<double> v) {
-      std::sort(v.begin(), v.end());
-      return v[v.size() / 2];
-    };
     const MesureDoc d1 = MedianeDe(un, &MesureDoc::total), dN = MedianeDe(tous, &MesureDoc::total);
     const MesureDoc v1 = MedianeDe(un, &MesureDoc::visibilite),
                     vN = MedianeDe(tous, &MesureDoc::visibilite);
@@ -335,7 +333,8 @@ void DocumentContreMoteur(const std::vector<int>& tailles) {
     std::printf("%4d %6d %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %7.2f %7.2f %9.1f %8d %8d %9.1f %8.1f\n",
                 n, 2 * n * (n + 1), 1e3 * d1.total, 1e3 * v1.visibilite, 1e3 * dN.total,
                 1e3 * vN.visibilite, 1e3 * e1.total, 1e3 * ev1.visibilite, 1e3 * eN.total,
-                1e3 * evN.visibilite, mediane(r1), mediane(rN),
+                1e3 * evN.visibilite, MedianeDe(rapports, &Rapports::un).un,
+                MedianeDe(rapports, &Rapports::tous).tous,
                 static_cast<double>(premier.memoire) / 1048576.0, d1.pieces, pieces,
                 static_cast<double>(un.front().arene) / 1048576.0,
                 static_cast<double>(un.front().memoire) / 1048576.0);
