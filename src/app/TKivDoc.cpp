@@ -612,6 +612,10 @@ void TKivDoc::AfficheMessageSon(uint32_t sound, const char* format, ...) {
   va_start(args, format);
   VAfficheMessage(format, args);
   va_end(args);
+  // A message with a sound says that something was refused or went wrong: it goes on the error
+  // stream too, as the alerts do.
+  std::fprintf(stderr, "kiv: message: %s\n", platform::macRomanToUtf8(gAfficheMessageBuffer).c_str());
+  std::fflush(stderr);
 }
 
 void TKivDoc::PostAlerteCommand(int16_t n) {

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -827,5 +828,141 @@ bool Session::ErrorsClean() const {
 }
 
 void Session::Record(const std::string& name) { Screen().save(folder_ / (name + ".ppm")); }
+
+std::vector<std::string> Session::Said() {
+  const std::string e = Errors();
+  std::vector<std::string> said;
+  size_t at = std::min(said_, e.size());
+  while (at < e.size()) {
+    const size_t end = e.find('\n', at);
+    if (end == std::string::npos) break;  // a line still being written: next time
+    const std::string line = e.substr(at, end - at);
+    at = end + 1;
+    if (line.rfind("kiv: alert: ", 0) == 0 || line.rfind("kiv: message: ", 0) == 0 ||
+        line.find("an event handler failed") != std::string::npos)
+      said.push_back(line);
+  }
+  said_ = at;
+  return said;
+}
+
+std::string Session::OpenDocument(const fs::path& file, int timeoutMs) {
+  WaitIdle();
+  const std::vector<std::string> before = Titles();
+  if (!Menu("File", "Open…") || !AnswerFileDialog(before, file)) return {};
+  const std::string title = WaitNewWindow(before, timeoutMs);
+  if (title != file.filename().string()) {
+    error_ = "the document did not open: " + file.string() + (title.empty() ? "" : " (" + title + ")");
+    return {};
+  }
+  SetDocument(title);
+  WaitWindow(title);
+  WaitIdle(timeoutMs);
+  Settle(timeoutMs, 300);
+  return title;
+}
+
+std::string Session::OpenHouse(const std::string& name) {
+  const fs::path file = folder_ / name;
+  std::string out;
+  if (Run({KIV_JOURNEY_HOUSE, file.string()}, {}, &out, 60000) != 0) {
+    error_ = "the house was not written: " + out;
+    return {};
+  }
+  return OpenDocument(file);
+}
+
+bool Session::PrintToPdf(const fs::path& pdf, int timeoutMs) {
+  std::error_code ec;
+  fs::remove(pdf, ec);
+  WaitIdle();
+  if (!Menu("File", "Print…")) return false;
+  const auto dialog = WaitWindow("Print");
+  if (!dialog) {
+    error_ = "no print dialog";
+    return false;
+  }
+  Settle();
+  // The dialog prints to a PDF file here (no printer): its output file field, then Return for its
+  // default button, Print.
+  Click(dialog->x + 188, dialog->y + 119);
+  Key("ctrl+a");
+  Type(pdf.string());
+  Settle();
+  Key("Return");
+  if (!WaitGone("Print")) {
+    Record("print-dialog");
+    error_ = "the print dialog stayed";
+    return false;
+  }
+  // The file is whole once the program is idle again and its size holds.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  uintmax_t last = static_cast<uintmax_t>(-1);
+  while (std::chrono::steady_clock::now() < end) {
+    WaitIdle(timeoutMs);
+    const uintmax_t size = fs::file_size(pdf, ec);
+    if (!ec && size > 0 && size == last) return true;
+    last = ec ? static_cast<uintmax_t>(-1) : size;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  error_ = "no PDF file was written: " + pdf.string();
+  return false;
+}
+
+namespace {
+
+// A binary PPM (P6, 8 bits) read into a picture; nothing when the file is not one.
+std::optional<Shot> ReadPpm(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string magic;
+  int w = 0, h = 0, max = 0;
+  in >> magic >> w >> h >> max;
+  in.get();
+  if (!in || magic != "P6" || w <= 0 || h <= 0 || max != 255) return std::nullopt;
+  std::vector<unsigned char> bytes(static_cast<size_t>(w) * h * 3);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!in) return std::nullopt;
+  Shot shot;
+  shot.w = w;
+  shot.h = h;
+  shot.rgb.resize(static_cast<size_t>(w) * h);
+  for (size_t i = 0; i < shot.rgb.size(); ++i)
+    shot.rgb[i] = (uint32_t{bytes[3 * i]} << 16) | (uint32_t{bytes[3 * i + 1]} << 8) | bytes[3 * i + 2];
+  return shot;
+}
+
+}  // namespace
+
+std::vector<Shot> RasterisePdf(const fs::path& pdf, int dpi) {
+  const fs::path prefix = pdf.parent_path() / (pdf.stem().string() + "-page");
+  std::string out;
+  if (Run({"pdftoppm", "-r", std::to_string(dpi), pdf.string(), prefix.string()}, {}, &out,
+          120000) != 0) {
+    ADD_FAILURE() << "pdftoppm failed: " << out;
+    return {};
+  }
+  // pdftoppm numbers the pages with as many digits as the last page needs.
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(pdf.parent_path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix.filename().string() + "-", 0) == 0 && entry.path().extension() == ".ppm")
+      files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+    const std::string sa = a.stem().string(), sb = b.stem().string();
+    return sa.size() != sb.size() ? sa.size() < sb.size() : sa < sb;
+  });
+  std::vector<Shot> pages;
+  for (const fs::path& f : files)
+    if (auto page = ReadPpm(f)) pages.push_back(std::move(*page));
+  return pages;
+}
+
+int PdfPages(const fs::path& pdf) {
+  std::string out;
+  if (Run({"pdfinfo", pdf.string()}, {}, &out) != 0) return -1;
+  const size_t at = out.find("Pages:");
+  return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + 6);
+}
 
 }  // namespace journey

@@ -125,6 +125,21 @@ class Session {
   std::string Errors() const;
   // Sanitizer reports or crashes in the error stream.
   bool ErrorsClean() const;
+  // What the program said since the last call: each alert and question it posed and each message
+  // it gave with a sound (its "kiv: alert: " and "kiv: message: " lines), and each event handler
+  // that failed. A journey that did not ask for any of them fails on the first (JOURNEY_QUIET).
+  std::vector<std::string> Said();
+
+  // File > Open... of `file`: waits for its window and makes it the document the menus are taken
+  // from; its title, empty (with the reason in error()) when it did not open.
+  std::string OpenDocument(const fs::path& file, int timeoutMs = 60000);
+  // The two-storey house of the journeys (tests/journey/Maison.cpp) written into the session's
+  // folder as `name` and opened; its window's title, empty when it did not open.
+  std::string OpenHouse(const std::string& name = "house.kiv");
+
+  // File > Print... to the PDF file `pdf` (the print dialog's output file, then its default button),
+  // waited for until the file is whole; false with the reason in error().
+  bool PrintToPdf(const fs::path& pdf, int timeoutMs = 120000);
 
   // A picture of the screen kept in the session's folder under `name` (for a failure's record).
   void Record(const std::string& name);
@@ -144,7 +159,14 @@ class Session {
   pid_t server_ = -1, wm_ = -1, program_ = -1;
   int programStatus_ = -2;
   long pings_ = 0;
+  size_t said_ = 0;  // bytes of the error stream read by Said()
 };
+
+// The pages of a PDF file as pdftoppm draws them at `dpi` dots an inch (white paper, ink darker);
+// none when it cannot.
+std::vector<Shot> RasterisePdf(const fs::path& pdf, int dpi = 72);
+// The number of pages of a PDF file, as pdfinfo reads it; -1 when it cannot.
+int PdfPages(const fs::path& pdf);
 
 // The path of the program under test.
 fs::path Program();
@@ -156,3 +178,10 @@ fs::path Program();
 #define JOURNEY_SESSION(s, name)   \
   journey::Session s(name);        \
   ASSERT_TRUE(s.Start()) << s.error()
+
+// Fails the journey on the first thing the program said that it did not ask for (Session::Said).
+#define JOURNEY_QUIET(s)                                                     \
+  do {                                                                       \
+    const std::vector<std::string> said_ = (s).Said();                       \
+    ASSERT_TRUE(said_.empty()) << "the program said: " << said_.front();     \
+  } while (0)

@@ -103,14 +103,6 @@ bool WaitLineStill(Session& s, const Rect& line, int stillMs, int timeoutMs) {
   return false;
 }
 
-// The number of pages of a PDF file, as pdfinfo reads it; -1 when it cannot.
-int PdfPages(const fs::path& pdf) {
-  std::string out;
-  if (journey::Run({"pdfinfo", pdf.string()}, {}, &out) != 0) return -1;
-  const size_t at = out.find("Pages:");
-  return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + 6);
-}
-
 }  // namespace
 
 // A building of 64 × 64 rooms (8,320 walls, two windows each), written by the program's own
@@ -278,7 +270,7 @@ TEST(Journey, LargeBuilding) {
     const Shot stopped = s.Settle(30000);
     EXPECT_FALSE(pages.count(Picture(stopped, line))) << "the stop says nothing";
     ASSERT_TRUE(fs::exists(pdf)) << "the pages done were not written";
-    const int written = PdfPages(pdf);
+    const int written = journey::PdfPages(pdf);
     EXPECT_GE(written, 2);
     EXPECT_LT(written, 400) << "Escape did not stop the print";
     EXPECT_EQ(s.Titles(), before) << "a window opened: an alert?";
