@@ -146,6 +146,9 @@ TEST_F(PieceTest, RubberBandsShowTheSearchAreaThenTheLabelAndAddNothing) {
   QuatreMurs();
   ASSERT_TRUE(host_.chooseCommand(kCmdPieceAuto));
   Clic(200000, 150000);
+  // The prompt tells what the second click gives.
+  EXPECT_NE(Ligne().find(Fonction::GetTexte(kCmdPieceAuto, 1)), std::string::npos) << Ligne();
+  EXPECT_NE(Ligne().find("beyond the walls"), std::string::npos) << Ligne();
   port_.clearLog();
   host_.moveMouse(*vue_, Pixel(300000, 250000));
   const auto traits = TraitsDuJournal();
