@@ -1,7 +1,8 @@
 // The room detector: the region of the plan around a point that the walls close, found by cutting
 // a large probe face with the interior mask of every block (declared with the database and the
-// block, BaseDD.h and Bloc.h). The automatic rooms take their outline from it: the start-up of
-// the perspective generation installs it for them.
+// block, BaseDD.h and Bloc.h). The automatic rooms take their outline from it, without the blocks
+// that lie under the room's plane: the start-up of the perspective generation installs that for
+// them. The roofs take theirs from it with every block.
 #include <cmath>
 
 #include "database/BaseDD.h"
@@ -66,9 +67,13 @@ void Bloc::FiltrerRoomDetector(PersFace& face) const {
   aux->EnleveLeDernier();
 }
 
-int16_t BaseDD::GenererSurface(const XPoint3& point, const XVecteur3& normal,
-                               const XVecteur3& extent, int32_t max, XPoint3* out, int32_t& count,
-                               double& area) {
+namespace {
+
+// The probe rectangle less the interior of every block, or of the blocks that rise above the plane
+// alone (`au dessus`), kept around the point.
+int16_t Detecter(BaseDD& base, const XPoint3& point, const XVecteur3& normal,
+                 const XVecteur3& extent, int32_t max, XPoint3* out, int32_t& count, double& area,
+                 bool auDessus) {
   count = 0;
   area = 0.0;
   PFace4 sonde;
@@ -76,15 +81,15 @@ int16_t BaseDD::GenererSurface(const XPoint3& point, const XVecteur3& normal,
   if (sonde.IsAplati()) sonde.InitCentre(point, normal, extent.Norme());
   PersFace face;
   face.InitRectangle(sonde);
-  const bool verrouillee = IsLocked();
-  for (uint32_t id = 1; id <= GetNbElem(); ++id) {
-    ElemBase* e = GetElemBase(id);
+  const bool verrouillee = base.IsLocked();
+  for (uint32_t id = 1; id <= base.GetNbElem(); ++id) {
+    ElemBase* e = base.GetElemBase(id);
     if (e == nullptr || e->GetType() != kTypeBloc || e->Is(kElemTue)) continue;
     const auto* bloc = static_cast<const Bloc*>(e);
-    if (bloc->IsGoodForRoomDetector() && !SousLePlan(*bloc, point, normal))
+    if (bloc->IsGoodForRoomDetector() && !(auDessus && SousLePlan(*bloc, point, normal)))
       bloc->FiltrerRoomDetector(face);
   }
-  if (!verrouillee) Unlock();
+  if (!verrouillee) base.Unlock();
   face.EnleveAutourDe(point);
   face.Simplifier();
   count = face.GetContourVI(out, max);
@@ -94,6 +99,20 @@ int16_t BaseDD::GenererSurface(const XPoint3& point, const XVecteur3& normal,
   return 0;
 }
 
+}  // namespace
+
+int16_t BaseDD::GenererSurface(const XPoint3& point, const XVecteur3& normal,
+                               const XVecteur3& extent, int32_t max, XPoint3* out, int32_t& count,
+                               double& area) {
+  return Detecter(*this, point, normal, extent, max, out, count, area, false);
+}
+
+int16_t GenererSurfacePiece(BaseDD& base, const XPoint3& point, const XVecteur3& normal,
+                            const XVecteur3& extent, int32_t max, XPoint3* out, int32_t& count,
+                            double& area) {
+  return Detecter(base, point, normal, extent, max, out, count, area, true);
+}
+
 namespace {
 
 int16_t GenererSurfaceDeBase(BaseDD* base, const XPoint3& point, const XVecteur3& normal,
@@ -101,7 +120,7 @@ int16_t GenererSurfaceDeBase(BaseDD* base, const XPoint3& point, const XVecteur3
                              double& area) {
   if (base == nullptr)
     return GenererSurfaceRectangle(base, point, normal, extent, max, out, count, area);
-  return base->GenererSurface(point, normal, extent, max, out, count, area);
+  return GenererSurfacePiece(*base, point, normal, extent, max, out, count, area);
 }
 
 }  // namespace

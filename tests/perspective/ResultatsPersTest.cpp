@@ -25,6 +25,7 @@
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PersSeg.h"
 #include "params/ElemParam.h"
+#include "perspective/Perspective.h"
 #include "perspective/ServicesElementsPers.h"
 #include "perspective/ServicesPersResultats.h"
 #include "render/Projection.h"
@@ -364,7 +365,8 @@ TEST_F(DetecteurTest, WallsCloseTheRegionAroundThePoint) {
 
 // An upper storey: its walls stand on a slab over the whole outline, above the walls of the storey
 // below. In the plane of the slab's top the room is the floor between the upper walls; the slab
-// and the lower walls, wholly at or below that plane, do not bound it.
+// and the lower walls, wholly at or below that plane, do not bound it. (A roof over the walls'
+// tops is bounded by the walls below it: the database's detector keeps them.)
 TEST_F(DetecteurTest, TheFloorUnderTheRoomDoesNotBoundIt) {
   auto etage = [&](double z0, double z1) {
     Mur(-20000, -20000, 420000, 0, z0, z1);
@@ -380,8 +382,8 @@ TEST_F(DetecteurTest, TheFloorUnderTheRoomDoesNotBoundIt) {
   double aire = 0;
   for (const double z : {0.0, 270000.0}) {
     SCOPED_TRACE(z);
-    ASSERT_EQ(base.GenererSurface(P(200000, 150000, z), XVecteur3(0, 0, 1), XVecteur3(1e6, 1e6, 0),
-                                  100, contour, n, aire),
+    ASSERT_EQ(GenererSurfacePiece(base, P(200000, 150000, z), XVecteur3(0, 0, 1),
+                                  XVecteur3(1e6, 1e6, 0), 100, contour, n, aire),
               0);
     EXPECT_NEAR(aire, 400000.0 * 300000.0, 400000.0 * 300000.0 * 1e-3);
     ASSERT_EQ(n, 4);
