@@ -235,8 +235,12 @@ int16_t TKivDoc::DoMenuChoice(int16_t command) {
     AfficheMessage("%s", GetKivMessage(kMessageFinOutil));
     return 0;
   }
-  // Only the commands that turn the last perspective into a document or a drawing keep it.
-  if (command != kCommandeDocPers && command != kCommandeDessinPers) LibereMemoirePers();
+  // The commands that turn the last perspective into a document or a drawing keep it, and so do
+  // page setup and print, which put on paper what the view shows.
+  const bool garde = command == kCommandeDocPers || command == kCommandeDessinPers ||
+                     command == platform::kCommandPageSetup || command == platform::kCommandPrint ||
+                     command == kCommandeMiseEnPage || command == kCommandeImprimer;
+  if (!garde) LibereMemoirePers();
   Fonction* avant = fFonctionActive;
   const int16_t r =
       command < kPremiereCommandeEtat ? InitFonction(command) : InitFonctionEtat(command);

@@ -97,6 +97,9 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // The perspective result turned into a new document, into a named drawing: they keep it.
   static constexpr int16_t kCommandeDocPers = 27011;
   static constexpr int16_t kCommandeDessinPers = 27014;
+  // Page setup and print of the print menu (beside the framework's 176 and 178).
+  static constexpr int16_t kCommandeMiseEnPage = 32304;
+  static constexpr int16_t kCommandeImprimer = 32306;
   // The zoom command of the space bar.
   static constexpr int16_t kCommandeZoomEspace = 31008;
   // The tool palette and the working-plane palette.

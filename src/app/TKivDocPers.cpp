@@ -323,6 +323,17 @@ PrmPers* TKivDoc::MakeNewPrmPers() {
 namespace {
 // A run is on: a repaint of the message line during it neither draws nor starts a result.
 bool gEnCalcul = false;
+
+// The held result traced on a device in black, lit as the settings say.
+void TracerResultat(TKivDoc& doc, PrmPers& prm, TDessin& d) {
+  const PersParam* reglages = Reglages(doc);
+  const uint8_t eclaire = reglages != nullptr ? reglages->fModeOmbre : 0;
+  d.SetWrMode(1);
+  d.SelectPen(0, 0, ColorFromClut(0));
+  DessinPersDevice sortie(d);
+  prm.GetObjet()->TraceOrdre(&sortie, eclaire);
+  if (doc.GetBase() != nullptr) doc.GetBase()->Unlock();
+}
 }  // namespace
 
 void TKivDoc::CalculPers() {
@@ -414,15 +425,21 @@ bool TracerVuePers(TKivDoc& doc, TDessin& d) {
     prm = doc.GetPrmPers();
   }
   if (prm == nullptr || !d.IsPers() || prm->GetObjet() == nullptr) return false;
-  const uint8_t eclaire = reglages != nullptr ? reglages->fModeOmbre : 0;
-  d.SetWrMode(1);
-  d.SelectPen(0, 0, ColorFromClut(0));
   // Cut by the view's own volume, so that nothing is traced outside the view.
   if (EqListe* clip = d.GetClipVue()) prm->GetObjet()->PartVisible(*clip);
-  DessinPersDevice sortie(d);
-  prm->GetObjet()->TraceOrdre(&sortie, eclaire);
-  if (doc.GetBase() != nullptr) doc.GetBase()->Unlock();
+  TracerResultat(doc, *prm, d);
   d.VisualiseCible();
+  return true;
+}
+
+bool TracerVuePersSur(TKivDoc& doc, TDessin& d) {
+  TDessin* vue = Dessin(doc);
+  if (gEnCalcul || vue == nullptr || vue == &d || vue->UseOpenGL() || !vue->IsPers()) return false;
+  PrmPers* prm = doc.GetPrmPers();
+  if (prm == nullptr || prm->GetObjet() == nullptr) return false;
+  // The result is left whole: a page beside the view's area shows its own part of it, the page's
+  // bounds cutting what lies beyond them.
+  TracerResultat(doc, *prm, d);
   return true;
 }
 
