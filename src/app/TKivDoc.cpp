@@ -622,6 +622,12 @@ void TKivDoc::AfficheMessageSon(uint32_t sound, const char* format, ...) {
   std::fflush(stderr);
 }
 
+void TKivDoc::RienAAnnuler(int16_t command) {
+  AfficheMessageSon(0x40000, "%s",
+                    GetKivMessage(command == kCommandeRefaire ? kMessageRienARefaire
+                                                              : kMessageRienAAnnuler));
+}
+
 void TKivDoc::PostAlerteCommand(int16_t n) {
   if (platform::Application* app = platform::Application::current())
     app->postCommand(std::make_unique<TCommandAlerteKiV>(kCommandeAlerte, n));
