@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -258,6 +259,54 @@ TEST_F(DessinPlaceTest, FittingNeedsAFrame) {
   Poser(7500, 4000);
   EXPECT_NEAR(Dessin(id)->GetEchelle(), 2.0, 1e-9);
   base_->Unlock();
+}
+
+}  // namespace
+
+namespace {
+
+// A plan as its user makes it: two walls drawn in a drawing document, the view recorded by the
+// view-as-named-drawing command, the document saved; on the sheet the library chosen as the
+// palette chooses it (its first drawing and first layer setting) and placed by a click at full
+// size. The view of the sheet first sees only the corner of the plan at the click; once it fits
+// the whole sheet, every wall shows, the far one too.
+TEST_F(DessinPlaceTest, APlacedPlanShowsAllItsWallsOnceTheViewTakesThemIn) {
+  TKivDoc* feuille = doc_;
+  Ouvrir();
+  ASSERT_NE(Mur(0, 0, 500000, 0), 0u);
+  ASSERT_NE(Mur(500000, 0, 500000, 300000), 0u);
+  doc_->DoMenuChoice(TKivDoc::kCommandeDessinPers);
+  host_.dialogs().answerDialog(FourCC("okok"));
+  const fs::path maison = temp_.root() / "Maison.kiv";
+  ASSERT_EQ(SauverDocumentKiV(*base_, maison, gPrefDataHead), 0);
+  base_->Unlock();
+  Suivre(feuille);
+  feuille->GetKiVWin()->select();
+  ElemBddListe e;
+  const std::string nom = platform::pathToColonName(maison);
+  e.IElemBddListe(TFileName(nom.c_str(), false, 0), kBddModeAbsolu, kBddAcc2);
+  ASSERT_EQ(base_->GetAcc2Liste()->Ajouter(&e), 1u);
+  base_->GetAcc2Liste()->Unlock();
+  e.OublierBase();
+  Acc2Param& p = *doc_->GetPrefs()->fAcc2Param;
+  p.fDessin.Set(static_cast<int16_t>(1));
+  p.fReglageCalque1.Set(1u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdPoseDrawing));
+  Poser(0, 0);
+  ASSERT_EQ(Dessins().size(), 1u);
+  // The whole sheet in the view: the far wall, 5 m to the right of the click, runs up the view.
+  ASSERT_TRUE(host_.chooseCommand(31022));
+  const std::vector<outils_essai::Trait> traits = Traits();
+  const platform::Point bas = Pixel(500000, 0), haut = Pixel(500000, 300000);
+  const double longueur = std::fabs(static_cast<double>(haut.y - bas.y));
+  ASSERT_GT(longueur, 50.0);
+  // Its face towards the click, inside the drawing's box.
+  bool murLointain = false;
+  for (const outils_essai::Trait& t : traits)
+    murLointain = murLointain || (std::fabs(t.x0 - t.x1) <= 1.0 && t.x0 < bas.x &&
+                                  bas.x - t.x0 <= 0.2 * longueur &&
+                                  std::fabs(t.y1 - t.y0) >= 0.8 * longueur);
+  EXPECT_TRUE(murLointain) << traits.size() << " segments drawn";
 }
 
 }  // namespace
