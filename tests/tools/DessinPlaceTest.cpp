@@ -310,3 +310,70 @@ TEST_F(DessinPlaceTest, APlacedPlanShowsAllItsWallsOnceTheViewTakesThemIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A library of n blocks side by side, 5 cm by 2.5 cm each, with one named drawing in plan.
+::testing::AssertionResult EcrirePlan(const fs::path& fichier, int n) {
+  BaseDD lib;
+  if (lib.IBaseDD(nullptr, 0, 1) != 0) return ::testing::AssertionFailure() << "no database";
+  for (int i = 0; i < n; ++i) {
+    void* place = lib.GetNouveau(sizeof(Bloc));
+    Bloc* bloc = new (place) Bloc(XPoint3(6000 * i, 0, 0), XPoint3(6000 * i + 5000, 2500, 1500));
+    bloc->IElemBase(&lib, nullptr);
+    bloc->SetTailleMax(bloc->GetTaille());
+    if (lib.AjouterElement(bloc, 0, 0) != 0) return ::testing::AssertionFailure() << "refused";
+    lib.Unlock();
+  }
+  if (lib.GetDrawingListe()->AddDListe("Plan", nullptr) != 0)
+    return ::testing::AssertionFailure() << "drawing refused";
+  lib.GetDrawingListe()->Unlock();
+  if (SauverDocumentKiV(lib, fichier, gPrefDataHead) != 0)
+    return ::testing::AssertionFailure() << "not saved";
+  return ::testing::AssertionSuccess();
+}
+
+// After the library changes, checking the drawing libraries (31035) recomputes the placed drawings
+// marked for automatic recomputation, and every placed drawing with Option.
+TEST_F(DessinPlaceTest, CheckingTheLibrariesRecomputesThePlacedDrawings) {
+  const fs::path p = temp_.root() / "Plan.kiv";
+  ASSERT_TRUE(EcrirePlan(p, 1));
+  ElemBddListe e;
+  const std::string nom = platform::pathToColonName(p);
+  e.IElemBddListe(TFileName(nom.c_str(), false, 0), kBddModeAbsolu, kBddAcc2);
+  ASSERT_EQ(base_->GetAcc2Liste()->Ajouter(&e), 1u);
+  base_->GetAcc2Liste()->Unlock();
+  e.OublierBase();
+  ASSERT_TRUE(host_.chooseCommand(kCmdPoseDrawing));
+  Poser(0, 0);
+  Poser(10000, 5000);
+  const std::vector<uint32_t> ids = Dessins();
+  ASSERT_EQ(ids.size(), 2u);
+  Dessin(ids[1])->FlagON(kAcc2RecalculAuto);
+  base_->Unlock();
+  auto contenu = [&](uint32_t id) {
+    BaseDD* sb = Dessin(id)->GetSousBase();
+    const uint32_t n = sb != nullptr ? sb->GetNbElem() : 0;
+    if (sb != nullptr) sb->Unlock();
+    base_->Unlock();
+    return n;
+  };
+  ASSERT_EQ(contenu(ids[0]), 1u);
+  struct Cas {
+    int blocs;
+    bool option;
+    uint32_t premier, second;
+  } cas[] = {{3, false, 1, 3}, {2, true, 2, 2}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.option ? "with Option" : "without Option");
+    ASSERT_TRUE(EcrirePlan(p, c.blocs));
+    platform::keyboardState().setModifiers(c.option ? platform::kOptionKey
+                                                    : platform::kNoModifier);
+    ASSERT_TRUE(host_.chooseCommand(31035));
+    platform::keyboardState().setModifiers(platform::kNoModifier);
+    EXPECT_EQ(contenu(ids[0]), c.premier);
+    EXPECT_EQ(contenu(ids[1]), c.second);
+  }
+}
+
+}  // namespace
