@@ -34,6 +34,8 @@
 #include "geometry/XPlan.h"
 #include "hiddenline/Attribut.h"
 #include "hiddenline/BufPers.h"
+#include "hiddenline/CoupFac.h"
+#include "hiddenline/CoupSeg.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PasseVisible.h"
 #include "hiddenline/PersCer.h"
@@ -58,6 +60,28 @@ constexpr int32_t kCodesPlace[] = {
     222, 272, 274, 275, 276, 278, 279, 280, 282, 283, 285, 287, 296, 299, 300, 301, 302, 303,
     328, 329, 330, 332, 336, 387, 389, 391, 393, 395, 397, 562, 563, 570, 571, 578, 583, 584,
     627, 628, 785, 786, 791, 820, 827, 828, 867};
+
+// Runs under way on this thread. A run made within another (a placed drawing's view computed while
+// the elements are converted) shares its pools with it.
+thread_local int32_t tRunsEnCours = 0;
+
+// A run that is no other run's part starts with the calling thread's overflow pools empty: the
+// records of the runs before it are their callers' no longer, and the elements they took would
+// otherwise stay taken, the tables grown for them too, until the pools are emptied by someone else
+// (the program's command alone did), every run adding its own until the growth allowed is spent
+// and lists are shortened.
+class RunEnCours {
+ public:
+  RunEnCours() {
+    if (tRunsEnCours++ == 0) {
+      CoupSeg::RAZSurplu();
+      CoupFac::RAZSurplu();
+    }
+  }
+  ~RunEnCours() { --tRunsEnCours; }
+  RunEnCours(const RunEnCours&) = delete;
+  RunEnCours& operator=(const RunEnCours&) = delete;
+};
 
 int32_t NbManques() {
   int32_t n = 0;
@@ -1075,6 +1099,7 @@ int16_t CalculAvecReprise(PrmPers& prm, ArenePers& arene, const std::function<vo
 }
 
 int16_t CalculPers(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre, bool visible) {
+  const RunEnCours enCours;
   const int32_t raccourcis = PersIncomplet::GetNb();
   std::vector<Envelope> boites;
   prm.SetBoitesMasque(&boites);
@@ -1094,8 +1119,9 @@ int16_t CalculPers(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre
 int16_t CalculPersDocument(BaseDD& base, PrmPers& prm, const std::function<char*(uint32_t)>& arene,
                            const std::function<void(int32_t, double)>& etape, int32_t* nombre,
                            bool visible) {
-  // The lists this run shortens for lack of pool room (the count is not reset here: a placed
-  // drawing computed inside a run shares its pools).
+  const RunEnCours enCours;
+  // The lists this run shortens for lack of pool room (counted from here: a placed drawing computed
+  // inside a run shares its pools and the count).
   const int32_t raccourcis = PersIncomplet::GetNb();
   // The masks' boxes, in a list kept from run to run (a large model's is tens of megabytes, whose
   // pages a run would take again); a run made within a run takes another.

@@ -59,7 +59,9 @@ enum : int16_t {
 
 // One run: the size pass, the arena reserved and laid out, the element pass, the clip and, when
 // asked, the visibility pass. When records were dropped for lack of room, the run is made again
-// once with the three areas doubled. nombre receives the admitted element count.
+// once with the three areas doubled. nombre receives the admitted element count. A run that is no
+// other run's part first empties the calling thread's overflow pools (the records of earlier runs
+// held there are dropped); one made within a run shares them.
 int16_t CalculPers(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre, bool visible);
 
 // The steps of a document's run after its histories are replayed, as the program's Perspective
@@ -70,7 +72,8 @@ int16_t CalculPers(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre
 // (share 0) and, during the element pass and the visibility pass, of the share of each done
 // (steps 1 and 2, share in (0, 1]). A stop request is
 // asked between the steps. kPersFait, kPersArret, kPersSansMemoire or kPersTropPetit (lists were
-// shortened for lack of pool room: the picture is partial).
+// shortened for lack of pool room: the picture is partial). The calling thread's overflow pools
+// are emptied first, as by CalculPers.
 int16_t CalculPersDocument(BaseDD& base, PrmPers& prm,
                            const std::function<char*(uint32_t octets)>& arene,
                            const std::function<void(int32_t etape, double part)>& etape,
