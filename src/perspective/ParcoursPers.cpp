@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -242,13 +243,17 @@ struct Piece {
   char* premierMasque = nullptr;  // where the masks' first member after the fixed one lies
   // Laid out for the two areas of those sizes, the block grown when it is too small (which may
   // throw std::bad_alloc).
+  // A block grown takes a quarter more than asked (in whole 64 KB), so that the chunks a little
+  // larger than the one that grew it find it large enough: the kept blocks soon stop growing.
   void Prepare(uint32_t m, uint32_t v, bool avecMasques, bool avecVolumes) {
-    const uint32_t total = m + v;
+    const uint64_t total = uint64_t{m} + v;
     if (zone == nullptr || capacite < total) {
       zone.reset();
       capacite = 0;
-      zone.reset(new uint64_t[total / 8 + 1]);
-      capacite = total;
+      const uint64_t octets = std::min<uint64_t>(
+          (total + total / 4 + 0xFFFF) & ~uint64_t{0xFFFF}, std::numeric_limits<uint32_t>::max());
+      zone.reset(new uint64_t[octets / 8 + 1]);
+      capacite = static_cast<uint32_t>(octets);
     }
     char* p = reinterpret_cast<char*>(zone.get());
     masques = nullptr;
@@ -292,32 +297,67 @@ class VerrouCourt {
   std::atomic<bool> fPris{false};
 };
 
+struct Brouillon;
+// The bytes a kept record holds beyond itself.
+uint64_t Octets(const Piece& p) { return p.capacite; }
+uint64_t Octets(const Brouillon& b);
+uint64_t Octets(const std::vector<Envelope>& v) { return v.capacity() * sizeof(Envelope); }
+
 // Records kept from run to run, their pages the process's already: a run asks for them again
 // and touches them at once, and fresh pages are dear. Up to kEnVolParFil chunks' areas per thread
-// are in use at once.
+// are in use at once. What is kept has a ceiling in bytes: a record given back past it is freed.
 template <class T>
 class Reserve {
  public:
+  explicit Reserve(uint64_t plafond) : fPlafond(plafond) {}
   std::unique_ptr<T> Prends() {
     {
       std::lock_guard<VerrouCourt> v(fVerrou);
       if (!fLibres.empty()) {
         std::unique_ptr<T> p = std::move(fLibres.back());
         fLibres.pop_back();
+        fOctets -= Octets(*p);
         return p;
       }
     }
     return std::make_unique<T>();
   }
   void Rends(std::unique_ptr<T> p) {
+    if (p == nullptr) return;
+    const uint64_t octets = Octets(*p);
+    {
+      std::lock_guard<VerrouCourt> v(fVerrou);
+      if (fLibres.size() < kGardes && fOctets + octets <= fPlafond) {
+        fLibres.push_back(std::move(p));
+        fOctets += octets;
+        return;
+      }
+    }
+    p.reset();  // freed outside the lock
+  }
+  uint64_t GetOctets() {
     std::lock_guard<VerrouCourt> v(fVerrou);
-    if (p != nullptr && fLibres.size() < kGardes) fLibres.push_back(std::move(p));
+    return fOctets;
+  }
+  // Everything kept freed.
+  void Vide() {
+    std::vector<std::unique_ptr<T>> libres;
+    {
+      std::lock_guard<VerrouCourt> v(fVerrou);
+      libres.swap(fLibres);
+      fOctets = 0;
+    }
   }
 
  private:
-  static constexpr size_t kGardes = 64;
+  // More than a pass ever has in use at once (a chunk area per chunk in flight, a few past
+  // kEnVolParFil per thread): a record freed at every run and taken anew at the next would move
+  // the heap's threshold for large blocks and scatter them through its areas.
+  static constexpr size_t kGardes = 256;
+  const uint64_t fPlafond;
   VerrouCourt fVerrou;
   std::vector<std::unique_ptr<T>> fLibres;
+  uint64_t fOctets = 0;
 };
 
 // What each element of a chunk added, in its order.
@@ -368,9 +408,11 @@ struct Brouillon {
   const std::unique_ptr<uint64_t[]> zone{new uint64_t[(d.fMasque + d.fObjet + d.fVolume) / 8 + 1]};
 };
 
-Reserve<Piece> gPieces;
-Reserve<Brouillon> gBrouillons;
-Reserve<std::vector<Envelope>> gBoites;
+uint64_t Octets(const Brouillon& b) { return b.d.fMasque + b.d.fObjet + b.d.fVolume; }
+
+Reserve<Piece> gPieces(kGardePieces);
+Reserve<Brouillon> gBrouillons(kGardeBrouillons);
+Reserve<std::vector<Envelope>> gBoites(kGardeBoites);
 
 // The thread's scratch records are those of the draft while the thread converts a chunk; its own
 // come back after.
@@ -951,7 +993,10 @@ int16_t InitPers() {
   return 0;
 }
 
-void FinPers() { DeleteBufPers(); }
+void FinPers() {
+  DeleteBufPers();
+  LibereGardePers();
+}
 
 int32_t GetTaillePers(BaseDD& base, PrmPers& prm) {
   prm.RAZTailles();
@@ -1162,4 +1207,18 @@ int16_t CalculPersDocument(BaseDD& base, PrmPers& prm, const std::function<char*
   if (KbArret()) return kPersArret;
   return PersIncomplet::GetNb() != raccourcis ? static_cast<int16_t>(kPersTropPetit)
                                               : static_cast<int16_t>(kPersFait);
+}
+
+GardePers GetGardePers() {
+  GardePers g;
+  g.pieces = gPieces.GetOctets();
+  g.brouillons = gBrouillons.GetOctets();
+  g.boites = gBoites.GetOctets();
+  return g;
+}
+
+void LibereGardePers() {
+  gPieces.Vide();
+  gBrouillons.Vide();
+  gBoites.Vide();
 }
