@@ -370,9 +370,9 @@ int Serie(int n, int runs, int tous) {
   ArenePers arene;
   std::printf("grid %d, %d runs; kept from run to run, in MB: the huge-page rooms, the chunks' areas,\n"
               "the threads' scratch records and the masks' boxes\n"
-              "%6s %9s %8s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n",
-              n, runs, "run", "ms", "pieces", "anomalies", "rss_MB", "rooms", "chunks", "scratch",
-              "boxes", "heap_MB", "used_MB", "mmap_MB");
+              "%6s %9s %9s %8s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n",
+              n, runs, "run", "ms", "vis_ms", "pieces", "anomalies", "rss_MB", "rooms", "chunks", "scratch",
+              "boxes", "heap_MB", "used_MB", "mmap_MB", "arena_MB");
   int32_t moins = 0, plus = 0, differents = 0;
   double premier = 0.0;
   std::vector<double> temps;
@@ -390,8 +390,8 @@ int Serie(int n, int runs, int tous) {
     if (k % std::max(tous, 1) == 0 || k == runs - 1) {
       const GardePers g = GetGardePers();
       const struct mallinfo2 tas = mallinfo2();
-      std::printf("%6d %9.1f %8d %9d %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f\n", k,
-                  1e3 * d.total, d.pieces,
+      std::printf("%6d %9.1f %9.1f %8d %9d %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f\n", k,
+                  1e3 * d.total, 1e3 * d.visibilite, d.pieces,
                   gBilanPers.GetNbBug(), static_cast<double>(Statut("VmRSS:")) / 1048576.0,
                   static_cast<double>(platform::keptHugePages()) / 1048576.0,
                   static_cast<double>(g.pieces) / 1048576.0,
@@ -399,7 +399,8 @@ int Serie(int n, int runs, int tous) {
                   static_cast<double>(g.boites) / 1048576.0,
                   static_cast<double>(tas.arena) / 1048576.0,
                   static_cast<double>(tas.uordblks) / 1048576.0,
-                  static_cast<double>(tas.hblkhd) / 1048576.0);
+                  static_cast<double>(tas.hblkhd) / 1048576.0,
+                  static_cast<double>(d.arene) / 1048576.0);
     }
     std::fflush(stdout);
   }
