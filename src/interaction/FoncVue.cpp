@@ -39,10 +39,16 @@ struct Preset {
   XPoint3 observateur;
 };
 
+// The observer of the axonometric presets stands this much above the target for every 1000 of
+// horizontal offset along each axis: the view looks down 30 degrees (tan 30 x 1000 sqrt 2), so
+// that a floor keeps half its area. Not the isometric angle (35.26 degrees, a rise of 1000): there
+// the hips of a 45-degree roof run along the line of sight or onto its eaves, and a hipped roof
+// looks flat.
+constexpr double kHausseAxo = 816.4965809277261;
+
 // The elevations and the eight directions around the target; the axonometric ones take their
 // scale and centre from slot 5. The elevations look level; the four axonometries look down on the
-// model as the default axonometric camera does, along (+-1, +-1, -1): the isometric angle, at
-// which every horizontal face keeps 1 / sqrt(3) of its area and vertical edges stay vertical.
+// model from their diagonal side.
 constexpr Preset kPresets[] = {
     {32205, kSlotElevationX, {-1000.0, 0.0, 100000.0}},
     {32338, kSlotElevationX, {-1000.0, 0.0, 100000.0}},
@@ -52,10 +58,10 @@ constexpr Preset kPresets[] = {
     {32340, kSlotElevationY, {0.0, -1000.0, 100000.0}},
     {32253, kSlotElevationY, {0.0, 1000.0, 100000.0}},
     {32336, kSlotElevationY, {0.0, 1000.0, 100000.0}},
-    {32337, kSlotAxo, {-1000.0, 1000.0, 101000.0}},
-    {32339, kSlotAxo, {-1000.0, -1000.0, 101000.0}},
-    {32341, kSlotAxo, {1000.0, -1000.0, 101000.0}},
-    {32343, kSlotAxo, {1000.0, 1000.0, 101000.0}},
+    {32337, kSlotAxo, {-1000.0, 1000.0, 100000.0 + kHausseAxo}},
+    {32339, kSlotAxo, {-1000.0, -1000.0, 100000.0 + kHausseAxo}},
+    {32341, kSlotAxo, {1000.0, -1000.0, 100000.0 + kHausseAxo}},
+    {32343, kSlotAxo, {1000.0, 1000.0, 100000.0 + kHausseAxo}},
 };
 
 const Preset* ChercherPreset(int16_t commande) {

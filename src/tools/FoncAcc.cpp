@@ -205,6 +205,9 @@ int16_t FoncPoseAcc::Do() {
   a->CalculEncombrement();
   if (d != nullptr) a->TraceUneFamille(d);
   fBase->Unlock();
+  // The view's picture takes the new object, or the next move of the pointer, which draws the
+  // band over that picture, would take it away again while the tool stays active.
+  if (fDoc != nullptr) fDoc->Tracer(3);
   return 0;
 }
 
@@ -373,6 +376,8 @@ int16_t FoncPermuteAcc::Do() {
     if (d != nullptr) a->TraceUneFamille(d);
   }
   fBase->Unlock();
+  // The view's picture takes the object as it now is (see FoncPoseAcc::Do).
+  fDoc->Tracer(3);
   return 0;
 }
 

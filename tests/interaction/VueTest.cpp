@@ -79,6 +79,8 @@ TEST_F(VueTest, PresetsWriteTheirSlotAndShowIt) {
   six.fCentre = XPoint2(-50, 60);
   Dessin()->SetPhoto(5, cinq);
   Dessin()->SetPhoto(6, six);
+  // The axonometries look down 30 degrees from their diagonal side.
+  const double h = 100000 + 1000 * std::sqrt(2.0) * std::tan(kPi / 6);
   struct Cas {
     int16_t commande;
     uint32_t slot;
@@ -88,8 +90,8 @@ TEST_F(VueTest, PresetsWriteTheirSlotAndShowIt) {
       {32252, 5, {1000, 0, 100000}},     {32342, 5, {1000, 0, 100000}},
       {32206, 6, {0, -1000, 100000}},    {32340, 6, {0, -1000, 100000}},
       {32253, 6, {0, 1000, 100000}},     {32336, 6, {0, 1000, 100000}},
-      {32337, 1, {-1000, 1000, 101000}}, {32339, 1, {-1000, -1000, 101000}},
-      {32341, 1, {1000, -1000, 101000}}, {32343, 1, {1000, 1000, 101000}},
+      {32337, 1, {-1000, 1000, h}},      {32339, 1, {-1000, -1000, h}},
+      {32341, 1, {1000, -1000, h}},      {32343, 1, {1000, 1000, h}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.commande);
@@ -98,21 +100,21 @@ TEST_F(VueTest, PresetsWriteTheirSlotAndShowIt) {
     const Photo& source = c.slot == 6 ? six : cinq;
     const Photo p = Camera(c.slot);
     EXPECT_TRUE(Proche(p.fCible, kCible, 0));
-    EXPECT_TRUE(Proche(p.fObservateur, c.obs, 0));
+    EXPECT_TRUE(Proche(p.fObservateur, c.obs, 1e-9));
     EXPECT_EQ(Dessin()->GetIndexPhoto(), c.slot);
     EXPECT_EQ(Dessin()->GetNum(), source.fNumerateur);
     EXPECT_EQ(Dessin()->GetDen(), source.fDenominateur);
     EXPECT_EQ(Dessin()->GetCentre(), source.fCentre);
     EXPECT_TRUE(Proche(Dessin()->GetObsClic(), c.obs, 1e-6)) << "the view looks from there";
-    // A square metre of floor: seen edge-on in an elevation; in an axonometry from above at the
-    // isometric angle, shortened to 1 / sqrt(3) of its area.
+    // A square metre of floor: seen edge-on in an elevation; in an axonometry from 30 degrees
+    // above, shortened to half its area.
     const XPoint3 sol[4] = {{0, 0, 0}, {100000, 0, 0}, {100000, 100000, 0}, {0, 100000, 0}};
     XPoint2 q[4];
     for (int i = 0; i < 4; ++i) q[i] = Dessin()->GetProj()->Projette(sol[i]);
     double aire = 0.0;
     for (int i = 0; i < 4; ++i) aire += q[i].x * q[(i + 1) % 4].y - q[(i + 1) % 4].x * q[i].y;
     aire = std::fabs(aire) / 2.0 / 1e10;
-    EXPECT_NEAR(aire, c.slot == 1 ? 1.0 / std::sqrt(3.0) : 0.0, 1e-9);
+    EXPECT_NEAR(aire, c.slot == 1 ? 0.5 : 0.0, 1e-9);
   }
 }
 

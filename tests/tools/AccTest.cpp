@@ -253,6 +253,37 @@ TEST_F(AccTest, AGridPreviewsARowAfterItsFirstClickAndTheGridAfterItsSecond) {
   EXPECT_TRUE(Objets().empty());
 }
 
+// A placed object shows at once, while its tool stays active: the view keeps a picture of the
+// model, over which each move of the pointer draws the band; that picture is taken again with the
+// object in it, for the one-click tool and for the row tool alike.
+TEST_F(AccTest, APlacedObjectShowsWhileItsToolIsActive) {
+  Bibliotheques();
+  Params().fAccessoire.Set(2);
+  // The pictures the view has kept of the model so far.
+  const auto prises = [this] {
+    auto* image = dynamic_cast<platform::gfx::Recorder*>(vue_->ImageModele());
+    size_t n = 0;
+    if (image != nullptr)
+      for (const platform::gfx::Record& r : image->log()) n += r.op == "copyBits" ? 1 : 0;
+    return n;
+  };
+  for (int16_t commande : {kCmdPoseAcc, kCmdPoseAccLigne}) {
+    SCOPED_TRACE(commande);
+    ASSERT_TRUE(host_.chooseCommand(commande));
+    host_.updateAll();
+    const double y = commande == kCmdPoseAcc ? 100000 : 400000;
+    if (commande == kCmdPoseAccLigne) Poser(0, y);
+    host_.moveMouse(*vue_, Pixel(200000, y));
+    const size_t avant = prises(), objets = Objets().size();
+    Poser(200000, y);
+    ASSERT_EQ(Objets().size(), objets + 1);
+    host_.moveMouse(*vue_, Pixel(900000, -300000));
+    host_.updateAll();
+    EXPECT_TRUE(vue_->ImageModeleValide());
+    EXPECT_GT(prises(), avant) << "the view's picture is the one from before the object";
+  }
+}
+
 TEST_F(AccTest, NothingBuiltIsAFailureThatLeavesTheDocumentAsItWas) {
   Bibliotheques();
   ASSERT_TRUE(host_.chooseCommand(kCmdPoseAccLigne));

@@ -56,17 +56,18 @@ TEST(ProgrammeDialogueTest, ADoubleClickedWallIsChangedThroughItsDialog) {
   for (int y = 0; y < vueDialogue.hauteur; ++y)
     for (int x = 0; x < vueDialogue.largeur; ++x) sombres += vueDialogue.Sombre(x, y) ? 1 : 0;
   EXPECT_GT(sombres, 200);
-  // The axonometry looks down along (1, -1, -1): the wall's long edges run down to the right at
-  // 30 degrees. Through the middle column (392) its two top edges are at rows 250 and 256 and its
-  // footprint's outer edge at row 297; once the edges are hidden only the footprint is left.
+  // The axonometry looks down 30 degrees along (1, -1): the wall's long edges run down to the
+  // right at a slope of one half (the sine of 30 degrees). Through the middle column (392) its two
+  // top edges are at rows 249 and 255 and its footprint's outer edge at row 298; once the edges
+  // are hidden only the footprint is left.
   for (int x = 300; x <= 500; x += 40) {
-    const int d = static_cast<int>(std::lround((x - 392) / std::sqrt(3.0)));
-    for (int haut : {250, 256}) {
+    const int d = static_cast<int>(std::lround((x - 392) / 2.0));
+    for (int haut : {249, 255}) {
       EXPECT_TRUE(vueAvant.SombrePres(x, haut + d, true)) << x << "," << haut + d;
       EXPECT_FALSE(vueApres.SombrePres(x, haut + d, true)) << x << "," << haut + d;
     }
-    EXPECT_TRUE(vueAvant.SombrePres(x, 297 + d, true)) << x << "," << 297 + d;
-    EXPECT_TRUE(vueApres.SombrePres(x, 297 + d, true)) << x << "," << 297 + d;
+    EXPECT_TRUE(vueAvant.SombrePres(x, 298 + d, true)) << x << "," << 298 + d;
+    EXPECT_TRUE(vueApres.SombrePres(x, 298 + d, true)) << x << "," << 298 + d;
   }
 }
 

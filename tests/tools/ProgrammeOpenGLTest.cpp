@@ -45,9 +45,9 @@ TEST(ProgrammeOpenGLTest, ARoomOfFourWallsIsShadedWithItsHiddenFacesRemoved) {
 
   Image vue;
   ASSERT_TRUE(vue.Lire(image)) << "no picture of the view";
-  // The axonometry looks down along (1, -1, -1): the north wall's outer face (normal +y) at the
-  // lower left, the west wall's (normal -x) at the lower right, each 2.5 m (40 pixels) high and
-  // running at 30 degrees from the near corner below the middle. The walls are black, drawn light
+  // The axonometry looks down 30 degrees along (1, -1): the north wall's outer face (normal +y) at
+  // the lower left, the west wall's (normal -x) at the lower right, each 2.5 m (43 pixels) high
+  // and running at a slope of one half from the near corner below the middle. The walls are black, drawn light
   // grey (0xEFFF); the light comes from (-1, -3, 2) at infinity with the default parameters:
   // global ambient 0.2, ambient 0.5, diffuse 0.2 (the scale's factor cancels against the shrunken
   // normals). So the north face, turned from the light, is lit by the ambient parts alone and the
@@ -59,14 +59,14 @@ TEST(ProgrammeOpenGLTest, ARoomOfFourWallsIsShadedWithItsHiddenFacesRemoved) {
   ASSERT_GT(ouest - nord, 8);
   auto teinte = [&vue](int x, int y) { return static_cast<int>(vue.Couleur(x, y) & 0xFF); };
   // Down the faces from 4 pixels below their top edge, which rises to the left face's back end
-  // (at 260, row 268) and to the right face's (at 525, row 267).
+  // (at 260, row 266) and to the right face's (at 525, row 265).
   int vus = 0;
   for (int k = 4; k <= 34; k += 6)
     for (int x = 0; x <= 120; x += 10) {
-      const int d = static_cast<int>(std::lround(x / std::sqrt(3.0)));
-      EXPECT_TRUE(Gris(vue.Couleur(260 + x, 268 + d + k))) << 260 + x << "," << 268 + d + k;
-      EXPECT_NEAR(teinte(260 + x, 268 + d + k), nord, 2) << 260 + x << "," << 268 + d + k;
-      EXPECT_NEAR(teinte(405 + x, 337 - d + k), ouest, 2) << 405 + x << "," << 337 - d + k;
+      const int d = x / 2;
+      EXPECT_TRUE(Gris(vue.Couleur(260 + x, 266 + d + k))) << 260 + x << "," << 266 + d + k;
+      EXPECT_NEAR(teinte(260 + x, 266 + d + k), nord, 2) << 260 + x << "," << 266 + d + k;
+      EXPECT_NEAR(teinte(405 + x, 325 - d + k), ouest, 2) << 405 + x << "," << 325 - d + k;
       ++vus;
     }
   EXPECT_EQ(vus, 78);

@@ -66,11 +66,11 @@ TEST(ProgrammeVuesTest, AWallInPlanInAxonometryAndInPerspective) {
   ASSERT_TRUE(enPlan.Lire(plan));
   ASSERT_TRUE(enAxo.Lire(axo));
   ASSERT_TRUE(enPers.Lire(pers));
-  // Seen from above, the working plane's axes show: through the wall's first end (at (250, 212)
-  // in the axonometry) they run at 30 degrees either way across the whole view.
+  // Seen from above, the working plane's axes show: through the wall's first end (at (250, 225)
+  // in the axonometry) they run at a slope of one half either way across the whole view.
   const auto axes = [](int x, int y) {
-    const double montee = (x - 250) / std::sqrt(3.0);
-    return std::fabs(y - (212 + montee)) <= 1.5 || std::fabs(y - (212 - montee)) <= 1.5;
+    const double montee = (x - 250) / 2.0;
+    return std::fabs(y - (225 + montee)) <= 1.5 || std::fabs(y - (225 - montee)) <= 1.5;
   };
   const Boite p = Encadrer(enPlan, 600, 292, 1), a = Encadrer(enAxo, 600, 292, 1, axes),
               v = Encadrer(enPers, 392, 484, 12);
@@ -81,14 +81,15 @@ TEST(ProgrammeVuesTest, AWallInPlanInAxonometryAndInPerspective) {
   EXPECT_NEAR(p.haut, 288, 2);
   EXPECT_NEAR(p.bas, 296, 2);
 
-  // Axonometry along (1, -1, -1), at the isometric angle: the 20.4 m of the wall's length and
-  // thickness shortened to 2 x 144 pixels around the middle. A metre up, or a metre along the wall
-  // towards its higher (left) end, raises the picture by 20 / sqrt(6) pixels: the wall's highest
-  // corner is 14 of them above the middle (1 m above the origin), its lowest 11.4 below.
+  // Axonometry along (1, -1), looking down 30 degrees: the 20.4 m of the wall's length and
+  // thickness shortened to 2 x 144 pixels around the middle. A metre up raises the picture by
+  // 20 cos 30 pixels, a metre further from the eye by 20 sin 30: the wall's highest corner (1.5 m
+  // above the point looked at, 7.78 m beyond it) is 104 pixels above the middle, its lowest (1 m
+  // below, 6.65 m nearer) 84 below.
   EXPECT_NEAR(a.gauche, 392 - 144, 3);
   EXPECT_NEAR(a.droite, 392 + 144, 3);
-  EXPECT_NEAR(a.haut, 284 - 114, 3);
-  EXPECT_NEAR(a.bas, 284 + 93, 3);
+  EXPECT_NEAR(a.haut, 284 - 104, 3);
+  EXPECT_NEAR(a.bas, 284 + 84, 3);
 
   // Perspective: the wall's near face, 9.4 m from the eye, is drawn on the plane through the
   // point looked at, 14.2 m away: enlarged 1.51 times, its 20 m span 604 pixels wide from 290

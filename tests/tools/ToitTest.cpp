@@ -71,4 +71,57 @@ TEST_F(ToitTest, WithoutWallsTheSearchAreaIsRoofed) {
   EXPECT_NEAR(e[3], 50000 + kDebordToit, 1);
 }
 
+
+// Seen in each axonometric preset, the roof's eaves, hips and ridge are lines of their own: none
+// shrinks to a point and none lies along another (at the isometric angle the back hip of a
+// 45-degree roof runs along the line of sight and the side hips onto the back eaves, and the roof
+// looks flat).
+TEST_F(ToitTest, EveryRoofEdgeShowsInTheAxonometricPresets) {
+  ASSERT_NE(Mur(0, 0, 400000, 0), 0u);
+  ASSERT_NE(Mur(400000, 0, 400000, 300000), 0u);
+  ASSERT_NE(Mur(400000, 300000, 0, 300000), 0u);
+  ASSERT_NE(Mur(0, 300000, 0, 0), 0u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdToit));
+  Clic(200000, 150000);
+  Clic(800000, 700000);
+  const std::vector<uint32_t> toits = Vivants(kTypeMultiFace);
+  ASSERT_EQ(toits.size(), 1u);
+  // The distinct edges: four eaves, four hips, the ridge.
+  std::vector<std::pair<XPoint3, XPoint3>> aretes;
+  auto* m = static_cast<MultiFace*>(base_->GetElemBase(toits[0]));
+  for (uint32_t i = 0; i < m->GetNbSegment(); ++i) {
+    XPoint3 a, b;
+    m->GetSegment(i, a, b);
+    if (a == b) continue;
+    bool vu = false;
+    for (const auto& [p, q] : aretes) vu = vu || (p == a && q == b) || (p == b && q == a);
+    if (!vu) aretes.emplace_back(a, b);
+  }
+  base_->Unlock();
+  ASSERT_EQ(aretes.size(), 9u);
+
+  for (int16_t preset : {32337, 32339, 32341, 32343}) {
+    SCOPED_TRACE(preset);
+    ASSERT_TRUE(host_.chooseCommand(preset));
+    std::vector<std::pair<XPoint2, XPoint2>> vues;
+    for (const auto& [a, b] : aretes) vues.emplace_back(d_->Projette(a), d_->Projette(b));
+    const double longueur = 20000.0;  // 20 cm in the view's units
+    for (size_t i = 0; i < vues.size(); ++i) {
+      const auto& [a, b] = vues[i];
+      const double l = std::hypot(b.x - a.x, b.y - a.y);
+      EXPECT_GT(l, longueur) << "edge " << i << " seen end-on";
+      for (size_t j = i + 1; j < vues.size() && l > longueur; ++j) {
+        // Edge j along edge i: both its ends on i's line and its middle within i.
+        const auto& [c, d] = vues[j];
+        const double ux = (b.x - a.x) / l, uy = (b.y - a.y) / l;
+        auto ecart = [&](const XPoint2& p) { return std::fabs((p.x - a.x) * uy - (p.y - a.y) * ux); };
+        const XPoint2 mil((c.x + d.x) / 2, (c.y + d.y) / 2);
+        const double t = (mil.x - a.x) * ux + (mil.y - a.y) * uy;
+        EXPECT_FALSE(ecart(c) < 100.0 && ecart(d) < 100.0 && t > 0 && t < l)
+            << "edges " << i << " and " << j << " drawn on one line";
+      }
+    }
+  }
+}
+
 }  // namespace
