@@ -144,8 +144,10 @@ void FoncPoseDrawing::Reticule(XPoint3& point) {
 }
 
 namespace {
-// Adds a drawing just built as a new undo step and draws it.
-void Ajouter(BaseDD* base, TDessin* d, Accessoire2D* a) {
+// Adds a drawing just built as a new undo step and draws it. The main view is then drawn again
+// whole, as when a drawing moves in its frame: the content drawn by the family alone did not stay
+// in the view's picture, and the view showed nothing where the drawing was placed.
+void Ajouter(TKivDoc* doc, BaseDD* base, TDessin* d, Accessoire2D* a) {
   if (a == nullptr || base->AjouterElement(a, 1, 0) == -1) {
     Abandonner(a);
     base->Unlock();
@@ -154,13 +156,14 @@ void Ajouter(BaseDD* base, TDessin* d, Accessoire2D* a) {
   a->CalculEncombrement();
   if (d != nullptr) a->TraceUneFamille(d);
   base->Unlock();
+  if (doc != nullptr) doc->Tracer(3);
 }
 }  // namespace
 
 int16_t FoncPoseDrawing::Do() {
   fEtape = 0;
   if (fBase == nullptr) return -1;
-  Ajouter(fBase, GetDessin(), CalculNewDrawing(GetPntC(1)));
+  Ajouter(fDoc, fBase, GetDessin(), CalculNewDrawing(GetPntC(1)));
   return 0;
 }
 
@@ -207,7 +210,7 @@ void FoncPoseDrawingFit::Reticule(XPoint3& point) {
 int16_t FoncPoseDrawingFit::Do() {
   fEtape = 0;
   if (fBase == nullptr) return -1;
-  Ajouter(fBase, GetDessin(), CalculNewDrawing(GetPntC(2)));
+  Ajouter(fDoc, fBase, GetDessin(), CalculNewDrawing(GetPntC(2)));
   return 0;
 }
 
@@ -349,7 +352,7 @@ int16_t FonctionMoveInClipAccessoire2D::Do() {
     if (fDoc != nullptr) fDoc->Tracer(3);
     return 0;
   }
-  Ajouter(fBase, d, CalculNewDrawing(GetPntC(2)));
+  Ajouter(fDoc, fBase, d, CalculNewDrawing(GetPntC(2)));
   return 0;
 }
 

@@ -1,4 +1,326 @@
-// The journey a layout sheet with placed drawings, printed and read back from the PDF.
+// The journey a layout sheet with placed drawings, printed and read back from the PDF: a house
+// with a plan and a perspective recorded as named drawings, a sheet that places the plan at 1/100
+// and the perspective in a frame, with a title; on paper the plan has the house's size where it
+// was placed, and the perspective stays inside its frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "journey/Journey.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using journey::Rect;
+using journey::Session;
+using journey::Shot;
+
+// The sheet's page frame on the screen: the rectangle of its cyan outline in the view `v`.
+std::optional<Rect> PageFrame(const Shot& shot, const Rect& v) {
+  auto cyan = [&](int x, int y) {
+    const uint32_t c = shot.at(x, y);
+    const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    return r < 100 && g > 150 && b > 150;
+  };
+  int x0 = INT32_MAX, y0 = INT32_MAX, x1 = -1, y1 = -1;
+  for (int y = v.y; y < v.y + v.h; ++y)
+    for (int x = v.x; x < v.x + v.w; ++x)
+      if (cyan(x, y)) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  if (x1 - x0 < 100 || y1 - y0 < 100) return std::nullopt;
+  return Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// The box of the ink of a rectangle of a page; empty (w = 0) when there is none.
+Rect InkBox(const Shot& page, const Rect& r) {
+  int x0 = INT32_MAX, y0 = INT32_MAX, x1 = -1, y1 = -1;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x)
+      if (page.inked(x, y)) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return {};
+  return Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// Names the drawing the view-as-named-drawing command offers and accepts it.
+void NameDrawing(Session& s, const std::string& name) {
+  ASSERT_TRUE(s.Menu("Perspective", "View as a Named Drawing…")) << s.error();
+  const auto field = s.DialogItem("Drawing", "name");
+  ASSERT_TRUE(field) << s.error();
+  s.Settle();
+  s.Click(field->cx(), field->cy());
+  s.Key("ctrl+a");
+  s.Type(name);
+  ASSERT_TRUE(s.DialogButton("Drawing", "okok")) << s.error();
+  ASSERT_TRUE(s.WaitGone("Drawing"));
+  s.WaitIdle();
+  s.Settle();
+}
+
+// Chooses the last drawing of the placed drawings' palette's drawing pop-up: its menu opens below
+// it, on the drawing chosen or on none; Up takes the last.
+void ChooseLastDrawing(Session& s) {
+  const auto popup = s.DialogItem("Placed drawings", "popr");
+  ASSERT_TRUE(popup) << s.error();
+  const Rect below{popup->x, popup->y + popup->h, popup->w, 40};
+  const Shot before = s.Settle();
+  s.Click(popup->cx(), popup->cy());
+  bool open = false;
+  for (int waited = 0; !open && waited < 5000; waited += 50) {
+    open = s.Screen().differences(before, below) > 100;
+    if (!open) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(open) << "the drawings' menu did not open";
+  s.Settle();
+  s.Key("Up Return");
+  s.WaitIdle();
+  s.Settle();
+}
+
+}  // namespace
+
+TEST(Journey, Layout) {
+  JOURNEY_SESSION(s, "layout");
+  const std::string house = s.OpenHouse();
+  ASSERT_FALSE(house.empty()) << s.error();
+  JOURNEY_QUIET(s);
+  const auto hw = s.Window(house);
+  ASSERT_TRUE(hw);
+
+  // The house's plan as a named drawing; then a perspective from the front left, computed, as a
+  // second one; the house saved.
+  NameDrawing(s, "Plan");
+  JOURNEY_QUIET(s);
+  ASSERT_TRUE(s.Menu("Perspective", "Perspective Viewpoint")) << s.error();
+  s.Settle();
+  s.Click(hw->cx() + 100, hw->cy() - 20);
+  s.Click(hw->x + 60, hw->y + hw->h - 40);
+  ASSERT_TRUE(s.WaitWindow("Perspective camera")) << "no camera dialog";
+  s.WaitIdle();
+  ASSERT_TRUE(s.DialogButton("Perspective camera", "okok")) << s.error();
+  ASSERT_TRUE(s.WaitGone("Perspective camera"));
+  s.WaitIdle();
+  s.Settle();
+  s.Said();  // the run's own report of its time
+  NameDrawing(s, "Vue");
+  JOURNEY_QUIET(s);
+  s.Key("ctrl+s");
+  s.WaitIdle();
+  s.Settle();
+  JOURNEY_QUIET(s);
+
+  // A new layout sheet, saved.
+  std::vector<std::string> before = s.Titles();
+  ASSERT_TRUE(s.Menu("File", "New Layout")) << s.error();
+  const std::string untitled = s.WaitNewWindow(before);
+  ASSERT_FALSE(untitled.empty());
+  s.SetDocument(untitled);
+  s.WaitIdle();
+  s.Settle();
+  before = s.Titles();
+  s.Key("ctrl+s");
+  ASSERT_TRUE(s.AnswerFileDialog(before, s.folder() / "sheet.kiv")) << s.error();
+  s.SetDocument("sheet.kiv");
+  s.WaitIdle();
+  const auto w = s.WaitWindow("sheet.kiv");
+  ASSERT_TRUE(w);
+  const Shot empty = s.Settle();
+  JOURNEY_QUIET(s);
+  const std::optional<Rect> page = PageFrame(empty, {w->x, w->y + 40, w->w - 20, w->h - 60});
+  ASSERT_TRUE(page) << "no page frame on the sheet";
+
+  // The placed drawings' palette, from the layout tools' button (a double click, which takes the
+  // placing tool too: it says that no library is chosen yet); its library: New… the house.
+  const auto tools = s.Window("Layout tools");
+  ASSERT_TRUE(tools);
+  s.DoubleClick(tools->x + 42, tools->y + 172);
+  ASSERT_TRUE(s.WaitWindow("Placed drawings")) << "the placed drawings' palette did not open";
+  s.WaitIdle();
+  s.Settle();
+  {
+    const std::vector<std::string> said = s.Said();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("No drawing library"), std::string::npos) << said[0];
+  }
+  const auto library = s.DialogItem("Placed drawings", "popd");
+  ASSERT_TRUE(library) << s.error();
+  before = s.Titles();
+  s.Click(library->cx(), library->cy());
+  s.Settle();
+  s.Key("Down Return");
+  ASSERT_TRUE(s.AnswerFileDialog(before, s.folder() / house)) << s.error();
+  s.WaitIdle();
+  s.Settle();
+  JOURNEY_QUIET(s);
+  const auto palette = s.Window("Placed drawings");
+  ASSERT_TRUE(palette);
+
+  // Where things go on the page, by fractions of the page frame.
+  auto at = [&](double fx, double fy) {
+    return std::pair<int, int>{page->x + static_cast<int>(fx * page->w),
+                               page->y + static_cast<int>(fy * page->h)};
+  };
+  const auto [p0x, p0y] = at(0.12, 0.05);  // the plan's frame
+  const auto [p1x, p1y] = at(0.88, 0.47);
+  const auto [v0x, v0y] = at(0.20, 0.52);  // the perspective's frame
+  const auto [v1x, v1y] = at(0.80, 0.80);
+  const auto [tx, ty] = at(0.30, 0.95);    // the title
+
+  // The plan by a click, where its origin goes, at the palette's scale: its corner shows there.
+  s.Click(palette->x + 16, palette->y + 16);  // the palette's first button
+  s.WaitIdle();
+  ASSERT_TRUE(s.CloseByWindowManager("Placed drawings"));
+  ASSERT_TRUE(s.WaitGone("Placed drawings"));
+  ASSERT_TRUE(s.Menu("Drafting", "Placed Drawing")) << s.error();
+  s.Click(p0x + 40, p1y - 40);
+  s.WaitIdle();
+  s.Move(w->x + w->w - 60, w->y + 60);
+  s.WaitIdle();
+  const Shot placed = s.Settle();
+  JOURNEY_QUIET(s);
+  {
+    // Full size: the front wall runs right from the click, the left wall up from it, far beyond
+    // the view; the inner faces of the walls 40 cm (800 pixels) away lie outside it.
+    int along = 0;
+    for (int x = p0x + 60; x < p0x + 260; ++x) along += placed.inked(x, p1y - 40) ? 1 : 0;
+    EXPECT_GT(along, 180) << "no wall where the plan was placed";
+    if (::testing::Test::HasFailure()) s.Record("placed");
+  }
+  s.Key("ctrl+z");
+  s.WaitIdle();
+  s.Settle();
+  JOURNEY_QUIET(s);
+
+  // The plan again, in a frame, then at 1/100 by its dialog; the frame's outline hidden.
+  ASSERT_TRUE(s.Menu("Drafting", "Placed Drawing in a Frame")) << s.error();
+  s.Click(p0x, p0y);
+  s.Click(p1x, p1y);
+  s.WaitIdle();
+  s.Settle();
+  JOURNEY_QUIET(s);
+  ASSERT_TRUE(s.Menu("Modify", "Select")) << s.error();
+  s.Settle();
+  s.DoubleClick((p0x + p1x) / 2, (p0y + p1y) / 2);
+  ASSERT_TRUE(s.WaitWindow("Placed drawing")) << "no dialog for the placed plan";
+  s.WaitIdle();
+  {
+    const auto scale = s.DialogItem("Placed drawing", "echl");
+    ASSERT_TRUE(scale) << s.error();
+    s.Settle();
+    s.Click(scale->cx(), scale->cy());
+    s.Key("ctrl+a");
+    s.Type("100");
+    const auto frame = s.DialogItem("Placed drawing", "sfrm");
+    ASSERT_TRUE(frame) << s.error();
+    s.Click(frame->x + 8, frame->cy());
+    s.Settle();
+    ASSERT_TRUE(s.DialogButton("Placed drawing", "okok")) << s.error();
+    ASSERT_TRUE(s.WaitGone("Placed drawing"));
+  }
+  s.WaitIdle();
+  s.Settle();
+  JOURNEY_QUIET(s);
+
+  // The perspective, the palette's last drawing, fitted into a frame.
+  s.DoubleClick(tools->x + 42, tools->y + 172);
+  ASSERT_TRUE(s.WaitWindow("Placed drawings"));
+  s.WaitIdle();
+  s.Settle();
+  ChooseLastDrawing(s);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(s.CloseByWindowManager("Placed drawings"));
+  ASSERT_TRUE(s.WaitGone("Placed drawings"));
+  ASSERT_TRUE(s.Menu("Drafting", "Placed Drawing in a Frame")) << s.error();
+  s.Click(v0x, v0y);
+  s.Click(v1x, v1y);
+  s.WaitIdle();
+  s.Settle();
+  JOURNEY_QUIET(s);
+
+  // The title, typed in the texts' palette and placed by a click.
+  const std::string title = "MAISON";
+  ASSERT_TRUE(s.Menu("Drafting", "Text")) << s.error();
+  s.DoubleClick(tools->x + 42, tools->y + 94);
+  ASSERT_TRUE(s.WaitWindow("Texts")) << "the texts' palette did not open";
+  {
+    const auto field = s.DialogItem("Texts", "text");
+    ASSERT_TRUE(field) << s.error();
+    s.Settle();
+    s.Click(field->cx(), field->cy());
+    s.Key("ctrl+a");
+    s.Type(title);
+    s.Key("Tab");
+    s.Settle();
+  }
+  ASSERT_TRUE(s.CloseByWindowManager("Texts"));
+  ASSERT_TRUE(s.WaitGone("Texts"));
+  s.Click(tx, ty);
+  s.Move(w->x + w->w - 60, w->y + 60);
+  s.WaitIdle();
+  s.Settle();
+  JOURNEY_QUIET(s);
+
+  // Printed: the page read back at 100 dots an inch.
+  const fs::path pdf = s.folder() / "sheet.pdf";
+  ASSERT_TRUE(s.PrintToPdf(pdf)) << s.error();
+  for (const std::string& said : s.Said())
+    EXPECT_NE(said.find("went out"), std::string::npos) << said;
+  ASSERT_EQ(journey::PdfPages(pdf), 1);
+  const std::vector<Shot> pages = journey::RasterisePdf(pdf, 100);
+  ASSERT_EQ(pages.size(), 1u);
+  const Shot& paper = pages[0];
+  // The page frame on the screen is the printed area, 0.5 mm a pixel, centred on the paper.
+  const double mm = 100.0 / 25.4;  // paper pixels a millimetre
+  auto onPaper = [&](int sx, int sy) {
+    const double dx = (sx - (page->x + page->w / 2.0)) * 0.5, dy = (sy - (page->y + page->h / 2.0)) * 0.5;
+    return std::pair<int, int>{static_cast<int>(paper.w / 2.0 + dx * mm),
+                               static_cast<int>(paper.h / 2.0 + dy * mm)};
+  };
+  {
+    // The plan: the house's outside, 10.4 m by 8.4 m, is 104 mm by 84 mm, centred in its frame.
+    const auto [a0, b0] = onPaper(p0x, p0y);
+    const auto [a1, b1] = onPaper(p1x, p1y);
+    const Rect ink = InkBox(paper, {a0 - 20, b0 - 20, a1 - a0 + 40, b1 - b0 + 40});
+    ASSERT_GT(ink.w, 0) << "no plan on the paper";
+    EXPECT_NEAR(ink.w / mm, 104.0, 104.0 * 0.02);
+    EXPECT_NEAR(ink.h / mm, 84.0, 84.0 * 0.02);
+    EXPECT_NEAR(ink.cx(), (a0 + a1) / 2.0, 3 * mm);
+    EXPECT_NEAR(ink.cy(), (b0 + b1) / 2.0, 3 * mm);
+  }
+  {
+    // The perspective: its lines inside its frame (whose outline is drawn), none just outside.
+    const auto [a0, b0] = onPaper(v0x, v0y);
+    const auto [a1, b1] = onPaper(v1x, v1y);
+    const Rect inside{a0 + 6, b0 + 6, a1 - a0 - 12, b1 - b0 - 12};
+    int ink = 0;
+    for (int y = inside.y; y < inside.y + inside.h; ++y)
+      for (int x = inside.x; x < inside.x + inside.w; ++x) ink += paper.inked(x, y) ? 1 : 0;
+    EXPECT_GT(ink, 500) << "no perspective inside its frame";
+    const Rect around = InkBox(paper, {a0 - 30, b0 - 30, a1 - a0 + 60, b1 - b0 + 60});
+    EXPECT_GE(around.x, a0 - 6);
+    EXPECT_LE(around.x + around.w, a1 + 6);
+    EXPECT_GE(around.y, b0 - 6);
+    EXPECT_LE(around.y + around.h, b1 + 6);
+  }
+  {
+    // The title where it was clicked.
+    const auto [a, b] = onPaper(tx, ty);
+    const Rect ink = InkBox(paper, {a - 10, b - 80, 300, 100});
+    EXPECT_GT(ink.w, 10) << "no title on the paper";
+  }
+  if (::testing::Test::HasFailure()) {
+    s.Record("end");
+    paper.save(s.folder() / "page.ppm");
+  }
+
+  JOURNEY_QUIET(s);
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
