@@ -21,7 +21,14 @@
 //   bench_pers --grand N...      only the document run against the engine, for those n.
 //   bench_pers --elements N...   only the document run without its visibility pass, for those n.
 //   bench_pers --ecrire N FILE   writes the document of grid N with the program's writer.
+//   bench_pers --serie N RUNS [EVERY]  the document run of grid N made RUNS times in one process,
+//                                as the program's command makes it (one thread per core, the arena
+//                                kept): every EVERY runs (default 1) the run's time, its pieces
+//                                and the anomalies, and the memory resident after it; then the
+//                                least and most pieces and the first run's time against the
+//                                median of the others.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -43,11 +50,13 @@
 #include "elements/building/Building.h"
 #include "elements/building/Ouv.h"
 #include "foundation/BilanPers.h"
+#include "hiddenline/BufPers.h"
 #include "hiddenline/PersGroupe.h"
 #include "hiddenline/PersSeg.h"
 #include "hiddenline/PrmPers.h"
 #include "perspective/ParcoursPers.h"
 #include "hiddenline/ScenePers.h"
+#include "platform/PrepareMemory.h"
 #include "support/GrilleMoteur.h"
 #include "FichierSimple.h"
 #include "MurEssai.h"
@@ -94,6 +103,7 @@ struct Mesure {
 // The size pass and the element pass with no mask list, in an arena of their own: each element's
 // masks step finds no list and returns, the rest of the pass is the same.
 double SansMasques(BaseDD& base, int n, ArenePers& arene) {
+  RAZBufPers();
   PrmPers prm = Contexte(n);
   const auto t0 = std::chrono::steady_clock::now();
   GetTaillePers(base, prm);
@@ -104,10 +114,12 @@ double SansMasques(BaseDD& base, int n, ArenePers& arene) {
   return Depuis(t0);
 }
 
-// The arena is kept from run to run, as a driver keeps it.
+// The arena is kept from run to run, as a driver keeps it; the pools are emptied first, as the
+// drivers do.
 Mesure Run(BaseDD& base, int n, ArenePers& arene, std::FILE* pieces = nullptr, int32_t fils = 0) {
   Mesure m;
   gBilanPers.RAZGenerale();
+  RAZBufPers();
   PrmPers prm = Contexte(n);
   prm.SetFils(fils);
   const auto t0 = std::chrono::steady_clock::now();
@@ -350,6 +362,56 @@ void DocumentContreMoteur(const std::vector<int>& tailles) {
   }
 }
 
+// A long series of document runs in one process: every run should give the first one's pieces,
+// and the memory resident should settle once the first runs have taken what is kept from run to
+// run.
+int Serie(int n, int runs, int tous) {
+  std::unique_ptr<BaseDD> base = Document(n);
+  ArenePers arene;
+  std::printf("grid %d, %d runs; kept from run to run, in MB: the huge-page rooms, the chunks' areas,\n"
+              "the threads' scratch records and the masks' boxes\n"
+              "%6s %9s %9s %8s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n",
+              n, runs, "run", "ms", "vis_ms", "pieces", "anomalies", "rss_MB", "rooms", "chunks", "scratch",
+              "boxes", "heap_MB", "used_MB", "mmap_MB", "arena_MB");
+  int32_t moins = 0, plus = 0, differents = 0;
+  double premier = 0.0;
+  std::vector<double> temps;
+  for (int k = 0; k < runs; ++k) {
+    const MesureDoc d = RunDocument(*base, n, 0, arene);
+    if (k == 0) {
+      moins = plus = d.pieces;
+      premier = d.total;
+    } else {
+      temps.push_back(d.total);
+    }
+    if (d.pieces != moins || d.pieces != plus) ++differents;
+    moins = std::min(moins, d.pieces);
+    plus = std::max(plus, d.pieces);
+    if (k % std::max(tous, 1) == 0 || k == runs - 1) {
+      const GardePers g = GetGardePers();
+      const struct mallinfo2 tas = mallinfo2();
+      std::printf("%6d %9.1f %9.1f %8d %9d %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f\n", k,
+                  1e3 * d.total, 1e3 * d.visibilite, d.pieces,
+                  gBilanPers.GetNbBug(), static_cast<double>(Statut("VmRSS:")) / 1048576.0,
+                  static_cast<double>(platform::keptHugePages()) / 1048576.0,
+                  static_cast<double>(g.pieces) / 1048576.0,
+                  static_cast<double>(g.brouillons) / 1048576.0,
+                  static_cast<double>(g.boites) / 1048576.0,
+                  static_cast<double>(tas.arena) / 1048576.0,
+                  static_cast<double>(tas.uordblks) / 1048576.0,
+                  static_cast<double>(tas.hblkhd) / 1048576.0,
+                  static_cast<double>(d.arene) / 1048576.0);
+    }
+    std::fflush(stdout);
+  }
+  std::sort(temps.begin(), temps.end());
+  std::printf("pieces from %d to %d, %d runs unlike the first; first run %.1f ms, later runs' "
+              "median %.1f ms\n",
+              moins, plus, differents, 1e3 * premier,
+              temps.empty() ? 0.0 : 1e3 * temps[temps.size() / 2]);
+  return moins == plus ? 0 : 1;
+}
+
 // The document run without its visibility pass (the size pass and the element pass), on 1, 2
 // and 4 threads and on one per core: medians of five runs after a first that takes the arena's
 // pages, in ms.
@@ -377,6 +439,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<BaseDD> base = Document(std::atoi(argv[2]));
     return banc::EcrireDocument(*base, argv[3]) == 0 ? 0 : 1;
   }
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--serie") == 0)
+    return Serie(std::atoi(argv[2]), std::atoi(argv[3]), argc == 5 ? std::atoi(argv[4]) : 1);
   if (argc >= 3 && std::strcmp(argv[1], "--grand") == 0) {
     std::vector<int> tailles;
     for (int i = 2; i < argc; ++i) tailles.push_back(std::atoi(argv[i]));

@@ -357,10 +357,21 @@ bool TApplicationKiV::ChoixCommandeTouche(const platform::KeyEvent& event, int16
   return menuBar().choiceForKey(lettre, event.modifiers, menu, item);
 }
 
+// The key of an item that cannot be chosen now does nothing, as the menu would; only Undo and Redo
+// say so, since the message line would otherwise still tell of the last change undone or redone.
 bool TApplicationKiV::doCommandKeyEvent(const platform::KeyEvent& event) {
-  setupMenus();
+  const platform::MenuSetup& menus = setupMenus();
   int16_t menu = 0, item = 0;
-  return ChoixCommandeTouche(event, &menu, &item) && menuEvent(menu, item);
+  if (!ChoixCommandeTouche(event, &menu, &item)) return false;
+  const platform::CommandNumber command = menuBar().commandAt(menu, item);
+  if ((command == TKivDoc::kCommandeAnnuler || command == TKivDoc::kCommandeRefaire) &&
+      !menus.isEnabled(command)) {
+    platform::Window* active = activeWindow();
+    auto* doc = active != nullptr ? dynamic_cast<TKivDoc*>(active->document()) : nullptr;
+    if (doc != nullptr) doc->RienAAnnuler(static_cast<int16_t>(command));
+    return doc != nullptr;
+  }
+  return menuEvent(menu, item);
 }
 
 bool TApplicationKiV::menuEvent(int16_t menu, int16_t item) {

@@ -18,6 +18,7 @@
 
 #include "app/RegistreCommandes.h"
 #include "app/TKiVView.h"
+#include "app/TKivDocPers.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "foundation/Messages.h"
@@ -299,7 +300,8 @@ void TKiVPrintHandler::DessinerPage(TDessin& imprimante, platform::gfx::Surface&
   // The paper is blank already: the pass erases nothing.
   imprimante.BeginDrawing(0);
   imprimante.SetWrMode(kModeCopie);
-  if (ecran != nullptr) base->Trace(&imprimante, nullptr, 1);
+  // What the view shows: its hidden-line result when it shows one, else the model.
+  if (ecran != nullptr && !TracerVuePersSur(fDoc, imprimante)) base->Trace(&imprimante, nullptr, 1);
   imprimante.EndDrawing(base);
   imprimante.ReleaseDrawPort(&page, 0);
   platform::gfx::setCurrentPort(nullptr);

@@ -235,8 +235,12 @@ int16_t TKivDoc::DoMenuChoice(int16_t command) {
     AfficheMessage("%s", GetKivMessage(kMessageFinOutil));
     return 0;
   }
-  // Only the commands that turn the last perspective into a document or a drawing keep it.
-  if (command != kCommandeDocPers && command != kCommandeDessinPers) LibereMemoirePers();
+  // The commands that turn the last perspective into a document or a drawing keep it, and so do
+  // page setup and print, which put on paper what the view shows.
+  const bool garde = command == kCommandeDocPers || command == kCommandeDessinPers ||
+                     command == platform::kCommandPageSetup || command == platform::kCommandPrint ||
+                     command == kCommandeMiseEnPage || command == kCommandeImprimer;
+  if (!garde) LibereMemoirePers();
   Fonction* avant = fFonctionActive;
   const int16_t r =
       command < kPremiereCommandeEtat ? InitFonction(command) : InitFonctionEtat(command);
@@ -616,6 +620,12 @@ void TKivDoc::AfficheMessageSon(uint32_t sound, const char* format, ...) {
   // stream too, as the alerts do.
   std::fprintf(stderr, "kiv: message: %s\n", platform::macRomanToUtf8(gAfficheMessageBuffer).c_str());
   std::fflush(stderr);
+}
+
+void TKivDoc::RienAAnnuler(int16_t command) {
+  AfficheMessageSon(0x40000, "%s",
+                    GetKivMessage(command == kCommandeRefaire ? kMessageRienARefaire
+                                                              : kMessageRienAAnnuler));
 }
 
 void TKivDoc::PostAlerteCommand(int16_t n) {

@@ -88,6 +88,8 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   static constexpr int16_t kMessageInconnue = 161;      // nobody takes the command (its name)
   static constexpr int16_t kMessageIndisponible = 508;  // the same for a command without a name
   static constexpr int16_t kMessageFinOutil = 175;  // the tool is finished
+  static constexpr int16_t kMessageRienAAnnuler = 558;
+  static constexpr int16_t kMessageRienARefaire = 559;
   static constexpr platform::CommandNumber kCommandeAlerte = 31800;
   // State commands posted once the views exist (drawing documents only for the first).
   static constexpr platform::CommandNumber kCommandeApresVues = 32230;
@@ -97,6 +99,9 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // The perspective result turned into a new document, into a named drawing: they keep it.
   static constexpr int16_t kCommandeDocPers = 27011;
   static constexpr int16_t kCommandeDessinPers = 27014;
+  // Page setup and print of the print menu (beside the framework's 176 and 178).
+  static constexpr int16_t kCommandeMiseEnPage = 32304;
+  static constexpr int16_t kCommandeImprimer = 32306;
   // The zoom command of the space bar.
   static constexpr int16_t kCommandeZoomEspace = 31008;
   // The tool palette and the working-plane palette.
@@ -352,6 +357,8 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
       __attribute__((format(printf, 3, 4)));
   void PostAlerteCommand(int16_t n);
   void PostAlerteStrCommand(const char* text);
+  // The key of Undo (or Redo) pressed with nothing left to undo (or redo): said with a sound.
+  void RienAAnnuler(int16_t command);
 
   // ---- Journal: "Journal.txt" in the preferences folder, one line per event: the local time
   // (day/month/year-hours:minutes:seconds), a tab, then the message followed by one space when it

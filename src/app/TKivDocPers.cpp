@@ -67,6 +67,7 @@
 #include "platform/framework/Services.h"
 #include "platform/framework/View.h"
 #include "platform/framework/Window.h"
+#include "render/DessinPersDevice.h"
 #include "render/Interruption.h"
 #include "render/Projection.h"
 #include "render/TDessin.h"
@@ -124,42 +125,6 @@ std::string Duree(uint64_t us) {
       static_cast<unsigned long long>(c % 100));
   return t;
 }
-
-// The engine's output traced on a model device: pens, fills, arcs and marks through the device,
-// the preview paths in its device coordinates.
-class DessinPersDevice final : public DessinPers {
- public:
-  explicit DessinPersDevice(TDessin& d) : fD(d) {}
-  void SelectPen(int32_t texture, int32_t epais, uint32_t couleur) override {
-    fD.SelectPen(static_cast<uint32_t>(texture), static_cast<uint32_t>(epais), couleur);
-  }
-  void SelectBrush(uint32_t brosse, uint32_t couleur) override { fD.SelectBrush(brosse, couleur); }
-  void DrawSegSansClip(const XPoint3& p, const XPoint3& q) override { fD.DrawSegSansClip(p, q); }
-  void FillArea(const XPoint3* t, int32_t n) override { fD.FillArea(t, n); }
-  void DrawArc(const XPoint3& a, const XPoint3& b, const XPoint3& c, uint8_t entier) override {
-    fD.DrawArc(&a, &b, &c, entier);
-  }
-  void DrawPntB(const XPoint3& p, double, const Attribut& a) override {
-    fD.DrawMarker(&p, 0, a.GetCouleurSeg());
-  }
-  XPoint2 Projette(const XPoint3& p) override { return fD.Projette(p); }
-  XPoint2 UserToDeviceCoord(const XPoint2& p) override {
-    XPoint2 r;
-    fD.UserToDeviceCoord(p.x, p.y, &r.x, &r.y);
-    return r;
-  }
-  void StartPath() override { fD.StartPath(); }
-  void DrawSegRc(const XPoint2* debuts, const XPoint2* fins, int32_t n, uint8_t flag) override {
-    for (int32_t i = 0; i < n; ++i) {
-      DevPointReel a{debuts[i].x, debuts[i].y}, b{fins[i].x, fins[i].y};
-      fD.DrawSegRc(&a, &b, 1, flag);
-    }
-  }
-  void EndPath() override { fD.EndPath(); }
-
- private:
-  TDessin& fD;
-};
 
 // The name of the named drawing last applied to the base's document, in UTF-8; empty when none is
 // (or it was switched off, or erased since).
@@ -358,6 +323,17 @@ PrmPers* TKivDoc::MakeNewPrmPers() {
 namespace {
 // A run is on: a repaint of the message line during it neither draws nor starts a result.
 bool gEnCalcul = false;
+
+// The held result traced on a device in black, lit as the settings say.
+void TracerResultat(TKivDoc& doc, PrmPers& prm, TDessin& d) {
+  const PersParam* reglages = Reglages(doc);
+  const uint8_t eclaire = reglages != nullptr ? reglages->fModeOmbre : 0;
+  d.SetWrMode(1);
+  d.SelectPen(0, 0, ColorFromClut(0));
+  DessinPersDevice sortie(d);
+  prm.GetObjet()->TraceOrdre(&sortie, eclaire);
+  if (doc.GetBase() != nullptr) doc.GetBase()->Unlock();
+}
 }  // namespace
 
 void TKivDoc::CalculPers() {
@@ -449,15 +425,21 @@ bool TracerVuePers(TKivDoc& doc, TDessin& d) {
     prm = doc.GetPrmPers();
   }
   if (prm == nullptr || !d.IsPers() || prm->GetObjet() == nullptr) return false;
-  const uint8_t eclaire = reglages != nullptr ? reglages->fModeOmbre : 0;
-  d.SetWrMode(1);
-  d.SelectPen(0, 0, ColorFromClut(0));
   // Cut by the view's own volume, so that nothing is traced outside the view.
   if (EqListe* clip = d.GetClipVue()) prm->GetObjet()->PartVisible(*clip);
-  DessinPersDevice sortie(d);
-  prm->GetObjet()->TraceOrdre(&sortie, eclaire);
-  if (doc.GetBase() != nullptr) doc.GetBase()->Unlock();
+  TracerResultat(doc, *prm, d);
   d.VisualiseCible();
+  return true;
+}
+
+bool TracerVuePersSur(TKivDoc& doc, TDessin& d) {
+  TDessin* vue = Dessin(doc);
+  if (gEnCalcul || vue == nullptr || vue == &d || vue->UseOpenGL() || !vue->IsPers()) return false;
+  PrmPers* prm = doc.GetPrmPers();
+  if (prm == nullptr || prm->GetObjet() == nullptr) return false;
+  // The result is left whole: a page beside the view's area shows its own part of it, the page's
+  // bounds cutting what lies beyond them.
+  TracerResultat(doc, *prm, d);
   return true;
 }
 

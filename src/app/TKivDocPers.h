@@ -66,6 +66,10 @@ int64_t MemoireDisponible();
 // The held result of the document drawn on the device of one of its views, in place of the
 // wire-frame: false when there is none for this device (the caller then draws the model).
 bool TracerVuePers(TKivDoc& doc, TDessin& device);
+// The held result that the document's main view shows, traced on another device of the document
+// (a printed page) through that device's own projection and scale: false when the view shows the
+// wire-frame (the caller then draws the model).
+bool TracerVuePersSur(TKivDoc& doc, TDessin& device);
 
 // The computed view of a placed drawing: named drawing `dessin` of the library computed with the
 // settings it records (lines only, unlit, when the placed drawing asks so; the library's texts and

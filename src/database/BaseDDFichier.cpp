@@ -354,6 +354,30 @@ void DoNeedDiskSpaceFichier(BaseDD& base, int32_t& size) {
   DoNeedDiskListesSpace(base, size);
 }
 
+namespace {
+
+// The flag word as the document keeps it. The bits that tell of the session are the screen's, not
+// the document's: the selection and the selection tools' marks are written off; the box and the
+// display lists as to be made anew, as a read leaves them; a shown element as inside the view and
+// in the current drawing, as a read puts it; an element that is never shown as the first drawing
+// after a read leaves it (inside the view when it hangs on another element, outside otherwise).
+// So whatever was done on the screen before a save (a zoom, the OpenGL view, a selection, a
+// deletion not yet drawn), the element is written as a read and a save give it back.
+uint32_t DrapeauxDuFichier(const ElemBase& e) {
+  uint32_t f = e.GetFlag() & ~(kElemSelect | kElemMarqueSelection | kElemMarqueLien);
+  f |= kElemModifie;
+  if ((f & kElemVivant) != 0) {
+    f |= kElemDansClip | kElemDessinCourant;
+  } else if ((f & kElemTardif) != 0 || e.GetIDPere() != 0 || e.GetIDMere() != 0) {
+    f |= kElemDansClip;
+  } else {
+    f &= ~kElemDansClip;
+  }
+  return f;
+}
+
+}  // namespace
+
 int16_t WriteListeElements(BaseDD& base, TKivFile* file, uint32_t tag) {
   int32_t taille = 0;
   DoNeedDataDiskSpace(base, taille);
@@ -362,16 +386,14 @@ int16_t WriteListeElements(BaseDD& base, TKivFile* file, uint32_t tag) {
   int16_t status = file->Write(&tag);
   status |= file->Write(&longueur);
   status |= file->Write(&nb);
-  // The selection and the measured box are the session's, not the document's (a read element
-  // measures its box anew): an element is written unselected with its box to be measured, as a
-  // new element is, whatever was done on the screen before the save.
   for (uint32_t id = 1; id <= nb; ++id) {
     ElemBase* e = base.GetElemBase(id);
-    const uint32_t etats = e->GetFlag() & (kElemSelect | kElemEncombrement);
-    e->FlagOFF(kElemSelect);
-    e->FlagON(kElemEncombrement);
+    const uint32_t etats = e->GetFlag();
+    const uint32_t fichier = DrapeauxDuFichier(*e);
+    e->FlagOFF(0xFFFFFFFFu);
+    e->FlagON(fichier);
     status |= e->WriteElemBase(file);
-    e->FlagOFF(kElemSelect | kElemEncombrement);
+    e->FlagOFF(0xFFFFFFFFu);
     e->FlagON(etats);
   }
   base.Unlock();

@@ -3,6 +3,7 @@
 // histories and joints, recentring, library use counts and styles copied from another database.
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
@@ -12,6 +13,7 @@
 #include "database/Historique.h"
 #include "database/Raccord.h"
 #include "database/ServicesDocument.h"
+#include "database/ServicesElements.h"
 #include "database/StyleCotation.h"
 #include "database/StyleHachure.h"
 #include "database/StyleTexte.h"
@@ -408,9 +410,24 @@ void BaseDD::Recentre() {
 
 // ---------------------------------------------------------------------------------------------
 // Library documents. Placed 2D drawings recompute their content through their own element kind,
-// which comes with the building elements; until then RecalculAcc2 has nothing to recompute.
+// which comes with the building elements (the element services): every living one, or only
+// those marked for automatic recomputation. Each is looked up again by its identifier, since a
+// recomputation may ask the user (a library file missing) while the records are unlocked.
 
-void BaseDD::RecalculAcc2(uint8_t) {}
+void BaseDD::RecalculAcc2(uint8_t all) {
+  ServicesElements* services = ServicesElements::Actifs();
+  if (services == nullptr) return;
+  // The element flag of a placed drawing marked for automatic recomputation.
+  constexpr uint32_t kRecalculAuto = 0x10000000u;
+  std::vector<uint32_t> dessins;
+  PourTous(*this, [&](uint32_t id, ElemBase* e) {
+    if (e->GetType() == kTypeAccessoire2D && !e->Is(kElemTue) &&
+        (all != 0 || e->Is(kRecalculAuto)))
+      dessins.push_back(id);
+  });
+  for (uint32_t id : dessins) services->RecalculAcc2(this, id);
+  if (!dessins.empty()) ContenuChange();
+}
 
 // Only the library documents already loaded are marked: loading one here could ask the user about
 // a missing file in the middle of a perspective, and a document loaded later arrives with every

@@ -27,6 +27,7 @@ class Element3D : public ElemBase {
   uint32_t GetCouleur(uint8_t own) const override;
   void SetCouleur(uint32_t colour) override { fCouleur = colour; }
   int16_t GetReserve3D() const { return fReserve3D; }
+  void SetReserve3D(int16_t v) { fReserve3D = v; }
 
   // Stores the box and clears 0x1000.
   void SetEncombrement(const XPoint3& min, const XPoint3& max);
@@ -55,7 +56,7 @@ class Element3D : public ElemBase {
  private:
   XPoint3 fMin;
   XPoint3 fMax;
-  int16_t fReserve3D;  // copied and stored, never interpreted
+  int16_t fReserve3D;  // copied and stored; a block keeps its hatch in it
   uint32_t fCouleur;   // 0x00RRGGBB
 };
 

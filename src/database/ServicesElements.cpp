@@ -53,6 +53,7 @@ bool ServicesElements::CercleIsCoherent(ElemBase*) { return true; }
 int16_t ServicesElements::IntersectionElement(ElemBase*, ElemBase*, XPoint3*) { return -1; }
 void ServicesElements::CotationGetPoints(ElemBase*, XPoint3*, XPoint3*) {}
 void ServicesElements::ExploseAcc3D(BaseDD*, uint32_t) {}
+void ServicesElements::RecalculAcc2(BaseDD*, uint32_t) {}
 void ServicesElements::ExploseCotationL(BaseDD*, uint32_t) {}
 int16_t ServicesElements::CreerCotaL(BaseDD*, CotationL*, Projection*) { return -1; }
 int16_t ServicesElements::CreerCotaA(BaseDD*, CotationA*, Projection*) { return -1; }

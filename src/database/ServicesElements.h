@@ -100,6 +100,9 @@ class ServicesElements {
   // BaseDD::ExploseAcc3D: replaces 3D accessory id of the base by copies of its library's elements,
   // one set per repetition. Nothing while no folder answers.
   virtual void ExploseAcc3D(BaseDD* base, uint32_t id);
+  // BaseDD::RecalculAcc2: fills placed drawing id (0x20000011) of the base again from its library,
+  // as its own recomputation does. Nothing while no folder answers.
+  virtual void RecalculAcc2(BaseDD* base, uint32_t id);
 
   // ---- Dimensions ----
   // The first and last measured points of a linear dimension (0x10C), through the placement.

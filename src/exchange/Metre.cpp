@@ -2,9 +2,11 @@
 // ORs its status into the result; a failed write does not stop the survey.
 #include "exchange/Metre.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
@@ -20,6 +22,7 @@
 #include "foundation/Unite.h"
 #include "geometry/Geo3D.h"
 #include "hiddenline/PFace4.h"
+#include "params/PreferenceApp.h"
 #include "platform/Locale.h"
 #include "platform/Text.h"
 
@@ -35,15 +38,11 @@ int16_t EnUtf8(TKivFile* f, const char* texte) {
   return f->WriteStr(platform::macRomanToUtf8(texte != nullptr ? texte : "").c_str());
 }
 
-// The decimal separator of every number of the survey: the one the base's length unit writes
-// when it counts in decimals (so that "250,0" and "72,960000" stand side by side), else the
-// user's.
+// The decimal separator of every number of the survey: the document's, the one its length unit
+// writes when it counts in decimals (so that "250,0" and "72,960000" stand side by side), else the
+// user's. The rooms' labels take the same.
 char Separateur(BaseDD* base) {
-  if (Unite* u = base != nullptr ? base->GetUniteLongeur() : nullptr) {
-    const char* s = u->Suffixe(2).GetPtr();
-    if ((s[0] == ',' || s[0] == '.') && s[1] == 0) return s[0];
-  }
-  return platform::currentLocale().decimalSeparator;
+  return Unite::SeparateurDecimal(base != nullptr ? base->GetUniteLongeur() : nullptr);
 }
 
 // A number with six decimals and the survey's separator.
@@ -80,7 +79,143 @@ int16_t NomCourt(TKivFile* f, BddListe* liste, uint32_t id) {
 
 bool Vivant(const ElemBase& e) { return (e.GetFlag() & kElemTue) == 0; }
 
+// The rooms' column headings, each quantity with its unit: the lengths in the document's length
+// unit, the area and the volume in the application's units. The message's four conversions take
+// the units; a wording without them is written as it stands.
+int16_t TitresPieces(TKivFile* f, BaseDD& base) {
+  char longueur[kTailleTexteUnite] = "", surface[64] = "", volume[64] = "", format[256] = "";
+  if (Unite* u = base.GetUniteLongeur()) u->GetMot(longueur, sizeof longueur);
+  const int32_t systeme = gPref != nullptr ? gPref->fSystemeSurface : 0;
+  const int16_t unites[3][2] = {{kMessageM2, kMessageM3},
+                                {kMessagePied2, kMessagePied3},
+                                {kMessageYard2, kMessageYard3}};
+  const int16_t* u = unites[systeme >= 0 && systeme <= 2 ? systeme : 0];
+  std::snprintf(surface, sizeof surface, "%s", GetKivMessage(u[0]));
+  std::snprintf(volume, sizeof volume, "%s", GetKivMessage(u[1]));
+  std::snprintf(format, sizeof format, "%s", GetKivMessage(kMessageMetrePiecesColonnes));
+  char texte[1024];
+  if (ArgumentsConviennent(format, "ssss"))
+    std::snprintf(texte, sizeof texte, format, longueur, longueur, surface, volume);
+  else
+    std::snprintf(texte, sizeof texte, "%s", format);
+  return static_cast<int16_t>(EnUtf8(f, texte) | Fin(f));
+}
+
+// -- The part of an opening inside its wall, to take it from the wall's volume.
+
+using Polygone = std::vector<XPoint3>;
+using Polyedre = std::vector<Polygone>;
+
+// The six faces of a block of eight corners.
+Polyedre Faces(const XPoint3 bas[4], const XPoint3 haut[4]) {
+  Polyedre p = {{bas[0], bas[1], bas[2], bas[3]}, {haut[0], haut[1], haut[2], haut[3]}};
+  for (int32_t i = 0; i < 4; ++i)
+    p.push_back({bas[i], bas[(i + 1) % 4], haut[(i + 1) % 4], haut[i]});
+  return p;
+}
+
+XPoint3 Centre(const Polyedre& p) {
+  XPoint3 c(0, 0, 0);
+  double n = 0;
+  for (const Polygone& f : p)
+    for (const XPoint3& a : f) {
+      c.x += a.x;
+      c.y += a.y;
+      c.z += a.z;
+      ++n;
+    }
+  return n > 0 ? XPoint3(c.x / n, c.y / n, c.z / n) : c;
+}
+
+// What lies on the side of the plane (origine, normale) that the normal points to, closed by the
+// plane's cut.
+Polyedre Couper(const Polyedre& p, const XPoint3& origine, const XVecteur3& normale) {
+  const double l = normale.Norme();
+  if (l == 0.0) return p;
+  const XVecteur3 n = normale * (1.0 / l);
+  constexpr double kSur = 1e-3;  // a hundredth of a micrometre
+  // Nothing on the other side: the solid stays whole (a face lying in the plane is not a cut).
+  bool coupee = false;
+  for (const Polygone& f : p)
+    for (const XPoint3& a : f) coupee = coupee || (a - origine) * n < -kSur;
+  if (!coupee) return p;
+  Polyedre sortie;
+  Polygone coupe;
+  for (const Polygone& f : p) {
+    Polygone g;
+    for (size_t i = 0; i < f.size(); ++i) {
+      const XPoint3& a = f[i];
+      const XPoint3& b = f[(i + 1) % f.size()];
+      const double da = (a - origine) * n, db = (b - origine) * n;
+      if (da >= -kSur) g.push_back(a);
+      if (std::fabs(da) <= kSur) coupe.push_back(a);
+      if ((da < -kSur && db > kSur) || (da > kSur && db < -kSur)) {
+        const XPoint3 x = a + (b - a) * (da / (da - db));
+        g.push_back(x);
+        coupe.push_back(x);
+      }
+    }
+    if (g.size() >= 3) sortie.push_back(g);
+  }
+  if (coupe.size() >= 3) {
+    // The cut's corners in turn about their centre.
+    const XPoint3 c = Centre({coupe});
+    XVecteur3 u = n.GetOrtho();
+    u.Normer(1.0);
+    const XVecteur3 v = n ^ u;
+    std::sort(coupe.begin(), coupe.end(), [&](const XPoint3& a, const XPoint3& b) {
+      return std::atan2((a - c) * v, (a - c) * u) < std::atan2((b - c) * v, (b - c) * u);
+    });
+    sortie.push_back(coupe);
+  }
+  return sortie;
+}
+
+// The volume of a convex solid given by its faces: pyramids from a point inside over each face.
+double Volume(const Polyedre& p) {
+  const XPoint3 r = Centre(p);
+  double v = 0;
+  for (const Polygone& f : p)
+    for (size_t i = 1; i + 1 < f.size(); ++i)
+      v += std::fabs(((f[i] - r) ^ (f[i + 1] - r)) * (f[0] - r)) / 6.0;
+  return v;
+}
+
+// The part of the opening `ouv` that lies inside the block `bloc`, in cubic length units: the
+// opening's solid cut by each face plane of the block.
+double VolumeDansBloc(const BlocGeo& ouv, const Bloc& bloc) {
+  XPoint3 bas[4], haut[4];
+  bloc.GetCoins(bas, haut);
+  const Polyedre murs = Faces(bas, haut);
+  const XPoint3 centre = Centre(murs);
+  XPoint3 obas[4], ohaut[4];
+  ouv.GetCoins(obas, ohaut);
+  Polyedre reste = Faces(obas, ohaut);
+  for (const Polygone& f : murs) {
+    XVecteur3 n = (f[2] - f[0]) ^ (f[3] - f[1]);
+    if (n.Norme() == 0.0) continue;
+    if ((centre - f[0]) * n < 0) n = n * -1.0;
+    reste = Couper(reste, f[0], n);
+    if (reste.empty()) return 0.0;
+  }
+  return Volume(reste);
+}
+
 }  // namespace
+
+double MesureVolumeNette(const Bloc& bloc) {
+  double v = MesureVolume(bloc);
+  BaseDD* base = bloc.GetBase();
+  if (base == nullptr) return v;
+  const uint32_t id = bloc.GetID();
+  for (uint32_t i = 1; i <= base->GetNbElem(); ++i) {
+    ElemBase* e = base->GetElemBase(i);
+    if (e == nullptr || e->GetType() != kTypeOuverture || !Vivant(*e) || e->GetIDPere() != id)
+      continue;
+    v -= VolumeDansBloc(*static_cast<BlocGeo*>(e), bloc);
+  }
+  return v > 0 ? v : 0;
+}
 
 double MesureVolume(const Bloc& bloc) {
   XPoint3 bas[4], haut[4];
@@ -160,11 +295,9 @@ int16_t WriteBloc(Bloc& bloc, TKivFile* f) {
   s |= Tab(f);
   s |= f->WriteStrLong(bloc.GetCalque());
   s |= Tab(f);
-  s |= Nombre(f, bloc.GetBase(), MesureVolume(bloc) / kMetre / kMetre / kMetre);
+  s |= Nombre(f, bloc.GetBase(), MesureVolumeNette(bloc) / kMetre / kMetre / kMetre);
   s |= Tab(f);
   s |= Nombre(f, bloc.GetBase(), MesureSurface(bloc) / kMetre / kMetre);
-  s |= Tab(f);
-  s |= f->WriteStrLong(0);
   s |= Fin(f);
   return s;
 }
@@ -185,9 +318,8 @@ int16_t WriteMetreFile(BaseDD& base, TKivFile* f, TKivDoc*) {
     int16_t s = EnUtf8(f, GetKivMessage(n));
     return static_cast<int16_t>(s | Fin(f));
   };
-  int16_t s = Fin(f);
-  s |= titre(kMessageMetrePieces);
-  s |= titre(kMessageMetrePiecesColonnes);
+  int16_t s = titre(kMessageMetrePieces);
+  s |= TitresPieces(f, base);
   s |= pourChaque([&](ElemBase& e) -> int16_t {
     return e.GetType() == kTypeContourPiece ? WritePiece(static_cast<ContourPiece&>(e), f) : 0;
   });

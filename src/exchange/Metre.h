@@ -1,8 +1,10 @@
 // The quantity survey: a tab-separated UTF-8 text of the model in four sections (rooms, door and
 // window frames, placed 3D accessories, blocks), rows ended by a line feed, the rooms and the
-// blocks under a line of column headings, lengths in the document's length unit and every number
-// with one decimal separator (the length unit's when it counts in decimals, else the user's).
-// Killed elements are left out; elements on hidden layers are listed like the others.
+// blocks under a line of column headings that names each column's unit, lengths in the document's
+// length unit and every number, the rooms' labels included, with the document's one decimal
+// separator (the length unit's when it counts in decimals, else the user's). A block's volume is
+// what is left of it once its openings are taken out. Killed elements are left out; elements on
+// hidden layers are listed like the others.
 #pragma once
 
 #include <cstdint>
@@ -35,4 +37,6 @@ int16_t WriteBloc(Bloc& bloc, TKivFile* file);
 // A block's volume in cubic length units (three pyramids from its first bottom corner over the
 // faces that do not hold it) and the area of its bottom face in square length units.
 double MesureVolume(const Bloc& bloc);
+// The block's volume less the part of each of its live openings that lies inside it.
+double MesureVolumeNette(const Bloc& bloc);
 double MesureSurface(const Bloc& bloc);

@@ -10,6 +10,7 @@
 #include "foundation/FileArchive.h"
 #include "foundation/Numeric.h"
 #include "foundation/TKivFile.h"
+#include "platform/Locale.h"
 
 namespace {
 
@@ -472,3 +473,25 @@ int16_t Unite::Read(TKivFile* file) {
 }
 
 void Unite::DoNeedDiskSpace(int32_t& size) const { SizeFields(*this, size); }
+
+// =============================================================================================
+// The document's decimal form
+
+char Unite::SeparateurDecimal(Unite* unite) {
+  if (unite != nullptr) {
+    const char* s = unite->Suffixe(2).GetPtr();
+    if ((s[0] == ',' || s[0] == '.') && s[1] == 0) return s[0];
+  }
+  return platform::currentLocale().decimalSeparator;
+}
+
+void Unite::GetMot(char* out, int32_t taille) const {
+  if (taille <= 0) return;
+  const char* nom = fNom.GetPtr();
+  const char* mot = std::strrchr(nom, ' ');
+  mot = mot != nullptr ? mot + 1 : nom;
+  bool lettres = *mot != 0;
+  for (const char* c = mot; *c != 0; ++c)
+    lettres = lettres && ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z'));
+  std::snprintf(out, static_cast<size_t>(taille), "%s", lettres ? mot : nom);
+}

@@ -53,6 +53,12 @@ class Unite : public TObject {
   int16_t PouceToNum(char* text, double* longueur);
 
   const char* GetNamePtr() const { return fNom.GetPtr(); }
+  // The decimal separator of the document's numbers: the one this unit writes between its units
+  // and their decimals when it counts in decimals (',' or '.'), else the user's.
+  static char SeparateurDecimal(Unite* unite);
+  // The unit's word for a heading ("cm" of "X,X cm"): the last word of its name when it is made
+  // of letters, else the whole name.
+  void GetMot(char* out, int32_t taille) const;
   bool IsMetric() const { return fDenominateur.GetValeur() == 0; }
   double GetRapCmUnite() const { return fPas.Get(); }
 

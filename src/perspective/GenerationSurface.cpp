@@ -21,6 +21,24 @@ void Bug(int32_t code, int32_t ligne) {
   gBilanPers.SetBug(code, ligne, "Source/S2/Pers/S/PersBloc", "Bloc");
 }
 
+// How far above the search plane a block must rise to bound the room there (1 mm).
+constexpr double kAuDessusDuPlan = 100.0;
+
+// A block that lies wholly at or below the search plane (the floor the room stands on, a slab
+// whose top is the plane, the storey below) holds the room up and does not bound it: only the
+// blocks that stand on the plane or pass through it do.
+bool SousLePlan(const Bloc& bloc, const XPoint3& point, const XVecteur3& normal) {
+  const double n = normal.Norme();
+  if (n == 0.0) return false;
+  XPoint3 bas[4], haut[4];
+  bloc.GetCoins(bas, haut);
+  for (int32_t i = 0; i < 4; ++i)
+    if (((bas[i] - point) * normal) / n > kAuDessusDuPlan ||
+        ((haut[i] - point) * normal) / n > kAuDessusDuPlan)
+      return false;
+  return true;
+}
+
 }  // namespace
 
 void Bloc::CreeMasqueInt(EqListe& liste) const {
@@ -63,7 +81,8 @@ int16_t BaseDD::GenererSurface(const XPoint3& point, const XVecteur3& normal,
     ElemBase* e = GetElemBase(id);
     if (e == nullptr || e->GetType() != kTypeBloc || e->Is(kElemTue)) continue;
     const auto* bloc = static_cast<const Bloc*>(e);
-    if (bloc->IsGoodForRoomDetector()) bloc->FiltrerRoomDetector(face);
+    if (bloc->IsGoodForRoomDetector() && !SousLePlan(*bloc, point, normal))
+      bloc->FiltrerRoomDetector(face);
   }
   if (!verrouillee) Unlock();
   face.EnleveAutourDe(point);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,8 @@
 #include "geometry/XPlan.h"
 #include "hiddenline/Attribut.h"
 #include "hiddenline/BufPers.h"
+#include "hiddenline/CoupFac.h"
+#include "hiddenline/CoupSeg.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PasseVisible.h"
 #include "hiddenline/PersCer.h"
@@ -58,6 +61,28 @@ constexpr int32_t kCodesPlace[] = {
     222, 272, 274, 275, 276, 278, 279, 280, 282, 283, 285, 287, 296, 299, 300, 301, 302, 303,
     328, 329, 330, 332, 336, 387, 389, 391, 393, 395, 397, 562, 563, 570, 571, 578, 583, 584,
     627, 628, 785, 786, 791, 820, 827, 828, 867};
+
+// Runs under way on this thread. A run made within another (a placed drawing's view computed while
+// the elements are converted) shares its pools with it.
+thread_local int32_t tRunsEnCours = 0;
+
+// A run that is no other run's part starts with the calling thread's overflow pools empty: the
+// records of the runs before it are their callers' no longer, and the elements they took would
+// otherwise stay taken, the tables grown for them too, until the pools are emptied by someone else
+// (the program's command alone did), every run adding its own until the growth allowed is spent
+// and lists are shortened.
+class RunEnCours {
+ public:
+  RunEnCours() {
+    if (tRunsEnCours++ == 0) {
+      CoupSeg::RAZSurplu();
+      CoupFac::RAZSurplu();
+    }
+  }
+  ~RunEnCours() { --tRunsEnCours; }
+  RunEnCours(const RunEnCours&) = delete;
+  RunEnCours& operator=(const RunEnCours&) = delete;
+};
 
 int32_t NbManques() {
   int32_t n = 0;
@@ -218,13 +243,17 @@ struct Piece {
   char* premierMasque = nullptr;  // where the masks' first member after the fixed one lies
   // Laid out for the two areas of those sizes, the block grown when it is too small (which may
   // throw std::bad_alloc).
+  // A block grown takes a quarter more than asked (in whole 64 KB), so that the chunks a little
+  // larger than the one that grew it find it large enough: the kept blocks soon stop growing.
   void Prepare(uint32_t m, uint32_t v, bool avecMasques, bool avecVolumes) {
-    const uint32_t total = m + v;
+    const uint64_t total = uint64_t{m} + v;
     if (zone == nullptr || capacite < total) {
       zone.reset();
       capacite = 0;
-      zone.reset(new uint64_t[total / 8 + 1]);
-      capacite = total;
+      const uint64_t octets = std::min<uint64_t>(
+          (total + total / 4 + 0xFFFF) & ~uint64_t{0xFFFF}, std::numeric_limits<uint32_t>::max());
+      zone.reset(new uint64_t[octets / 8 + 1]);
+      capacite = static_cast<uint32_t>(octets);
     }
     char* p = reinterpret_cast<char*>(zone.get());
     masques = nullptr;
@@ -268,32 +297,67 @@ class VerrouCourt {
   std::atomic<bool> fPris{false};
 };
 
+struct Brouillon;
+// The bytes a kept record holds beyond itself.
+uint64_t Octets(const Piece& p) { return p.capacite; }
+uint64_t Octets(const Brouillon& b);
+uint64_t Octets(const std::vector<Envelope>& v) { return v.capacity() * sizeof(Envelope); }
+
 // Records kept from run to run, their pages the process's already: a run asks for them again
 // and touches them at once, and fresh pages are dear. Up to kEnVolParFil chunks' areas per thread
-// are in use at once.
+// are in use at once. What is kept has a ceiling in bytes: a record given back past it is freed.
 template <class T>
 class Reserve {
  public:
+  explicit Reserve(uint64_t plafond) : fPlafond(plafond) {}
   std::unique_ptr<T> Prends() {
     {
       std::lock_guard<VerrouCourt> v(fVerrou);
       if (!fLibres.empty()) {
         std::unique_ptr<T> p = std::move(fLibres.back());
         fLibres.pop_back();
+        fOctets -= Octets(*p);
         return p;
       }
     }
     return std::make_unique<T>();
   }
   void Rends(std::unique_ptr<T> p) {
+    if (p == nullptr) return;
+    const uint64_t octets = Octets(*p);
+    {
+      std::lock_guard<VerrouCourt> v(fVerrou);
+      if (fLibres.size() < kGardes && fOctets + octets <= fPlafond) {
+        fLibres.push_back(std::move(p));
+        fOctets += octets;
+        return;
+      }
+    }
+    p.reset();  // freed outside the lock
+  }
+  uint64_t GetOctets() {
     std::lock_guard<VerrouCourt> v(fVerrou);
-    if (p != nullptr && fLibres.size() < kGardes) fLibres.push_back(std::move(p));
+    return fOctets;
+  }
+  // Everything kept freed.
+  void Vide() {
+    std::vector<std::unique_ptr<T>> libres;
+    {
+      std::lock_guard<VerrouCourt> v(fVerrou);
+      libres.swap(fLibres);
+      fOctets = 0;
+    }
   }
 
  private:
-  static constexpr size_t kGardes = 64;
+  // More than a pass ever has in use at once (a chunk area per chunk in flight, a few past
+  // kEnVolParFil per thread): a record freed at every run and taken anew at the next would move
+  // the heap's threshold for large blocks and scatter them through its areas.
+  static constexpr size_t kGardes = 256;
+  const uint64_t fPlafond;
   VerrouCourt fVerrou;
   std::vector<std::unique_ptr<T>> fLibres;
+  uint64_t fOctets = 0;
 };
 
 // What each element of a chunk added, in its order.
@@ -344,9 +408,11 @@ struct Brouillon {
   const std::unique_ptr<uint64_t[]> zone{new uint64_t[(d.fMasque + d.fObjet + d.fVolume) / 8 + 1]};
 };
 
-Reserve<Piece> gPieces;
-Reserve<Brouillon> gBrouillons;
-Reserve<std::vector<Envelope>> gBoites;
+uint64_t Octets(const Brouillon& b) { return b.d.fMasque + b.d.fObjet + b.d.fVolume; }
+
+Reserve<Piece> gPieces(kGardePieces);
+Reserve<Brouillon> gBrouillons(kGardeBrouillons);
+Reserve<std::vector<Envelope>> gBoites(kGardeBoites);
 
 // The thread's scratch records are those of the draft while the thread converts a chunk; its own
 // come back after.
@@ -927,7 +993,10 @@ int16_t InitPers() {
   return 0;
 }
 
-void FinPers() { DeleteBufPers(); }
+void FinPers() {
+  DeleteBufPers();
+  LibereGardePers();
+}
 
 int32_t GetTaillePers(BaseDD& base, PrmPers& prm) {
   prm.RAZTailles();
@@ -1075,6 +1144,7 @@ int16_t CalculAvecReprise(PrmPers& prm, ArenePers& arene, const std::function<vo
 }
 
 int16_t CalculPers(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre, bool visible) {
+  const RunEnCours enCours;
   const int32_t raccourcis = PersIncomplet::GetNb();
   std::vector<Envelope> boites;
   prm.SetBoitesMasque(&boites);
@@ -1094,8 +1164,9 @@ int16_t CalculPers(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre
 int16_t CalculPersDocument(BaseDD& base, PrmPers& prm, const std::function<char*(uint32_t)>& arene,
                            const std::function<void(int32_t, double)>& etape, int32_t* nombre,
                            bool visible) {
-  // The lists this run shortens for lack of pool room (the count is not reset here: a placed
-  // drawing computed inside a run shares its pools).
+  const RunEnCours enCours;
+  // The lists this run shortens for lack of pool room (counted from here: a placed drawing computed
+  // inside a run shares its pools and the count).
   const int32_t raccourcis = PersIncomplet::GetNb();
   // The masks' boxes, in a list kept from run to run (a large model's is tens of megabytes, whose
   // pages a run would take again); a run made within a run takes another.
@@ -1136,4 +1207,18 @@ int16_t CalculPersDocument(BaseDD& base, PrmPers& prm, const std::function<char*
   if (KbArret()) return kPersArret;
   return PersIncomplet::GetNb() != raccourcis ? static_cast<int16_t>(kPersTropPetit)
                                               : static_cast<int16_t>(kPersFait);
+}
+
+GardePers GetGardePers() {
+  GardePers g;
+  g.pieces = gPieces.GetOctets();
+  g.brouillons = gBrouillons.GetOctets();
+  g.boites = gBoites.GetOctets();
+  return g;
+}
+
+void LibereGardePers() {
+  gPieces.Vide();
+  gBrouillons.Vide();
+  gBoites.Vide();
 }

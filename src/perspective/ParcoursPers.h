@@ -15,7 +15,7 @@ class BaseDD;
 // geometry tolerances set (plane gaps 30 and 0.1, point tolerances 50 and 2.0) and the
 // grey-shading defaults; 0, or the work buffer's error code.
 int16_t InitPers();
-// Releases the work buffer.
+// Releases the work buffer and what the runs kept for the next ones.
 void FinPers();
 
 // The size pass: resets the context's totals, adds every admitted element's needs (raised by a
@@ -57,9 +57,25 @@ enum : int16_t {
                         // run says so with alert 148, Pb = 3)
 };
 
+// What document runs keep for the runs after them, each with its ceiling in bytes (a record given
+// back past it is freed): the chunks' own mask and volume areas of the element pass (up to eight
+// per thread in use at once), the threads' scratch records, and the masks' boxes lists. The
+// threads' overflow pools, the huge-page rooms and a document's arena are kept by their owners.
+constexpr uint64_t kGardePieces = 64ull << 20;
+constexpr uint64_t kGardeBrouillons = 16ull << 20;
+constexpr uint64_t kGardeBoites = 64ull << 20;
+struct GardePers {
+  uint64_t pieces = 0, brouillons = 0, boites = 0;
+};
+GardePers GetGardePers();
+// Everything kept freed.
+void LibereGardePers();
+
 // One run: the size pass, the arena reserved and laid out, the element pass, the clip and, when
 // asked, the visibility pass. When records were dropped for lack of room, the run is made again
-// once with the three areas doubled. nombre receives the admitted element count.
+// once with the three areas doubled. nombre receives the admitted element count. A run that is no
+// other run's part first empties the calling thread's overflow pools (the records of earlier runs
+// held there are dropped); one made within a run shares them.
 int16_t CalculPers(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre, bool visible);
 
 // The steps of a document's run after its histories are replayed, as the program's Perspective
@@ -70,7 +86,8 @@ int16_t CalculPers(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre
 // (share 0) and, during the element pass and the visibility pass, of the share of each done
 // (steps 1 and 2, share in (0, 1]). A stop request is
 // asked between the steps. kPersFait, kPersArret, kPersSansMemoire or kPersTropPetit (lists were
-// shortened for lack of pool room: the picture is partial).
+// shortened for lack of pool room: the picture is partial). The calling thread's overflow pools
+// are emptied first, as by CalculPers.
 int16_t CalculPersDocument(BaseDD& base, PrmPers& prm,
                            const std::function<char*(uint32_t octets)>& arene,
                            const std::function<void(int32_t etape, double part)>& etape,

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "database/BaseDD.h"
+#include "database/StyleHachure.h"
+#include "database/StyleTexte.h"
 #include "elements/building/MultiFace.h"
 #include "elements/drafting/Cercle.h"
+#include "elements/drafting/Contour.h"
 #include "elements/drafting/CotationA.h"
 #include "elements/drafting/CotationL.h"
 #include "elements/drafting/PntB.h"
@@ -18,7 +21,9 @@
 #include "hiddenline/PersFac.h"
 #include "params/ElemParam.h"
 #include "perspective/ActionSF.h"
+#include "render/DessinPersDevice.h"
 #include "render/Projection.h"
+#include "render/TDessin.h"
 
 namespace {
 
@@ -46,7 +51,125 @@ class QuadsDansMultiFace : public ActionSF {
   Projection* fP;
 };
 
+// The model device behind the engine's drawing interface; none for any other interface.
+TDessin* Modele(DessinPers* d) {
+  auto* m = dynamic_cast<DessinPersDevice*>(d);
+  return m != nullptr ? &m->GetDessin() : nullptr;
+}
+
+// The visible sub-facets of a cut face, each loaded into the 4-point contour and drawn.
+class QuadsEnContour : public ActionSF {
+ public:
+  QuadsEnContour(Contour4& c, TDessin& d) : fC(c), fD(d) {}
+  bool ActionFace4(const XPoint3* quatre) override {
+    fC.Set4Pt(quatre);
+    fC.FlagON(kElemEncombrement);
+    fC.Trace(&fD);
+    return true;
+  }
+
+ private:
+  Contour4& fC;
+  TDessin& fD;
+};
+
 }  // namespace
+
+int32_t ServicesPersResultats::GetGenreHachure(const PHachure& h) {
+  BaseDD* base = h.GetBase();
+  SHachureListe* liste = base != nullptr ? base->GetListeHachure() : nullptr;
+  if (liste == nullptr) return 0;
+  const bool verrouillee = liste->IsLocked();
+  int32_t genre = 0;
+  if (StyleHachure* style = liste->GetStyle(h.GetIndex()); style != nullptr && style->fEfface == 0)
+    genre = style->fType;
+  if (!verrouillee) liste->Unlock();
+  return genre;
+}
+
+// Outline: the contour lives on the stack for the trace only; it carries the face's colours and
+// pens, names the face's hatch style by its brush in the hatch's base, is filled and never
+// outlined (the cut face's outline is made of the engine's own segments). Each visible piece of
+// the face becomes its four points in turn.
+void ServicesPersResultats::TraceFaceCoupe(PersFace& face, DessinPers* d, bool hachure) {
+  TDessin* dessin = Modele(d);
+  if (dessin == nullptr) return;
+  const Attribut& a = face.GetAttribut();
+  const PHachure& h = face.GetHachure();
+  Contour4 c;
+  c.SetCouleur(a.GetCouleurSeg());
+  c.SetCouleurInt(a.GetCouleurFac());
+  c.SetTexture(static_cast<uint32_t>(a.GetTexture() < 0 ? 0 : a.GetTexture()));
+  c.SetEpaisseur(static_cast<uint32_t>(a.GetEpais() < 0 ? 0 : a.GetEpais()));
+  c.FlagON(kElemDessinable);
+  c.FlagON(kContourRempli | kContourOption);
+  c.FlagOFF(kContourTrace | kContourFerme);
+  c.FlagOFF(kElemSelect | kElemSeul);
+  c.SetBrosse(h.GetIndex());
+  c.SetBase(h.GetBase());
+  if (hachure) c.FlagON(kContourFerme);
+  QuadsEnContour quads(c, *dessin);
+  face.DoExploseSousFacK(quads);
+}
+
+// Outline: the origin element is looked up in its base, whose element list stays locked while
+// it is drawn and is released at the end. A text draws in its style and colour at the face's
+// frame, its box too when it is framed; a linear dimension draws with the face's matrix as the
+// base's placement (the base's own put back after); an angular one draws as a copy moved by that
+// matrix.
+void ServicesPersResultats::TraceFaceSupport(PersFace& face, DessinPers* d) {
+  TDessin* dessin = Modele(d);
+  if (dessin == nullptr) return;
+  BaseDD* base = face.GetAttribut().GetBase();
+  ElemBase* origine = face.GetAttribut().GetElemOrigine();
+  const uint32_t type = origine != nullptr ? origine->GetType() : 0;
+  if (type == kTypeTexte) {
+    auto* t = static_cast<Texte*>(origine);
+    StyleTexte style;
+    t->GetStyleTexte(style);
+    XPoint3 o;
+    XVecteur3 hauteur, largeur;
+    double interligne = 0.0, paragraphe = 0.0;
+    t->GetParamDessin(style, o, hauteur, largeur, interligne, paragraphe);
+    dessin->SetStyleTexte(style);
+    dessin->SelectPen(0, 0, t->GetCouleur(0));
+    if (t->GetEncadrement() == kTexteCadre) {
+      XPoint3 coins[4];
+      t->Get4Pt(coins, nullptr);
+      dessin->StartPath();
+      dessin->DrawPLine(coins, 4, 1);
+      dessin->EndPath();
+    }
+    const PTexte& cadre = face.GetPTexte();
+    dessin->DrawText(cadre.GetOrigine(), cadre.GetHaut(), cadre.GetBase(), cadre.GetTaille(),
+                     paragraphe, t->GetTexte());
+  } else if (type == kTypeCotationL && base != nullptr) {
+    TMatrice4 matrice;
+    XVecteur3 v;
+    base->GetMatrice(&matrice, &v);
+    const uint8_t utilise = base->UseMatrice();
+    const TMatrice4& m = face.GetPCotation().GetMatrice();
+    base->SetMatrice(&m, &v);
+    base->SetUseMatrice(1);
+    origine->Trace(dessin);
+    base->SetMatrice(&matrice, &v);
+    base->SetUseMatrice(utilise);
+  } else if (type == kTypeCotationA) {
+    // Elements are copied as bytes; the copy is never destroyed as an object.
+    const size_t taille = std::max<size_t>(origine->GetTaille(), sizeof(CotationA));
+    std::vector<uint64_t> place((taille + 7) / 8, 0);
+    std::memcpy(static_cast<void*>(place.data()), static_cast<const void*>(origine),
+                std::min<size_t>(origine->GetTaille(), taille));
+    auto* copie = reinterpret_cast<CotationA*>(place.data());
+    copie->FlagOFF(kElemHistorique);
+    TMatrice4 m = face.GetPCotation().GetMatrice();
+    copie->ModifierElem(&m, 1);
+    copie->Trace(dessin);
+  } else {
+    Bug(0, __LINE__, "PersFace");
+  }
+  if (base != nullptr) base->Unlock();
+}
 
 XPoint3 ServicesPersResultats::ProjettePlan(Projection* p, const XPoint3& point) {
   return p != nullptr ? p->BDDToProj2Z0(point) : point;

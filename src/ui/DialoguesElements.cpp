@@ -25,6 +25,7 @@
 #include "ui/BControles.h"
 #include "ui/Binders.h"
 #include "ui/DialoguesBiblio.h"
+#include "ui/DialoguesListes.h"
 #include "ui/TKiVDisclosureTriangle.h"
 
 namespace {
@@ -133,6 +134,7 @@ int16_t EditBloc(ElemBase& e, TKivDoc* doc) {
   auto* bloc = dynamic_cast<Bloc*>(&e);
   const uint8_t sansAretes = bloc != nullptr && (bloc->GetVisibilite() & kToutesAretes) == 0;
   uint8_t nseg = sansAretes;
+  EULong hachure(bloc != nullptr ? bloc->GetHachure() : 0);
   char info[160] = "";
   if (bloc != nullptr) TexteDeuxLongueurs(base, bloc->GetLargeur(), bloc->GetLongeur(), info, sizeof info);
 
@@ -142,7 +144,10 @@ int16_t EditBloc(ElemBase& e, TKivDoc* doc) {
   IBCheckBox(cadre.Fenetre(), FourCC("tran"), &transparent, nullptr);
   IBCheckBox(cadre.Fenetre(), FourCC("nseg"), &nseg, nullptr);
   IStatic(cadre.Fenetre(), FourCC("info"), info);
-  cadre.Montrer("bros", false);
+  // The hatch its cut faces show in a section: a style of the document, or "No Fill".
+  IPopMenu(cadre.Fenetre(), FourCC("hach"), &hachure,
+           base != nullptr ? reinterpret_cast<Liste*>(base->GetListeHachure()) : nullptr, 0,
+           base != nullptr ? GetKivMessage(kMessageSansRemplissage) : nullptr, nullptr, nullptr);
   if (!cadre.Ok()) return 0;
 
   if (base != nullptr) base->ReserveData();
@@ -154,6 +159,7 @@ int16_t EditBloc(ElemBase& e, TKivDoc* doc) {
   a.EcrireBase(*el, true);
   el->SetFlag(kElemTransparent, transparent != 0);
   bool rejouer = false;
+  if (auto* b = dynamic_cast<Bloc*>(el)) b->SetHachure(hachure.GetValeur());
   if (auto* b = dynamic_cast<Bloc*>(el); b != nullptr && nseg != sansAretes) {
     if (nseg != 0) {
       b->VisibiliteOFF(kToutesAretes);

@@ -224,10 +224,39 @@ TEST_F(CommandRoutingTest, ToolsThatCannotStartAreDeletedAndReported) {
   EXPECT_EQ(doc_->FonctionActive(), avant);
 }
 
+// The menu items follow the ring; their keys, pressed with nothing to undo or redo, do nothing but
+// say so with a sound, in place of the message of the last change undone.
 TEST_F(CommandRoutingTest, UndoAndRedoFromTheMenuFollowTheirEnabling) {
   BaseDD* base = doc_->GetBase();
   EXPECT_FALSE(app_.isEnabled(TKivDoc::kCommandeAnnuler));
   EXPECT_FALSE(app_.isEnabled(TKivDoc::kCommandeRefaire));
+  const platform::KeyEvent annuler = platform::KeyEvent::ofChar('z', platform::kCommandKey);
+  const platform::KeyEvent refaire =
+      platform::KeyEvent::ofChar('Z', platform::kCommandKey | platform::kShiftKey);
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(base->ReserveData(), 0);
+  const uint32_t avant = base->GetNOFonc();
+  for (int i = 0; i < 4; ++i) {
+    app_.keyDown(annuler);
+    EXPECT_EQ(Ligne(), "Undo: The last change is undone.") << i;
+  }
+  EXPECT_EQ(base->GetRedoCount(), 4u);
+  for (int i = 0; i < 2; ++i) {
+    const int bips = host_.beeps();
+    app_.keyDown(annuler);
+    EXPECT_EQ(Ligne(), "Nothing to undo.");
+    EXPECT_GT(host_.beeps(), bips);
+  }
+  EXPECT_EQ(base->GetRedoCount(), 4u) << "an undo past the ring changed the ring";
+  for (int i = 0; i < 4; ++i) app_.keyDown(refaire);
+  EXPECT_EQ(Ligne(), "Redo: The change undone is made again.");
+  const int bips = host_.beeps();
+  app_.keyDown(refaire);
+  EXPECT_EQ(Ligne(), "Nothing to redo.");
+  EXPECT_GT(host_.beeps(), bips);
+  EXPECT_EQ(base->GetUndoDepth(), 4u);
+  EXPECT_EQ(base->GetNOFonc(), avant);
+  for (int i = 0; i < 4; ++i) host_.chooseCommand(TKivDoc::kCommandeAnnuler);
+
   ASSERT_EQ(base->ReserveData(), 0);
   base->SetHold(1);
   EXPECT_TRUE(app_.isEnabled(TKivDoc::kCommandeAnnuler));

@@ -259,25 +259,72 @@ TEST_F(FichierKiVTest, SaveReadSaveGivesIdenticalBytes) {
   EXPECT_EQ(Ecrire(lue), premier);
 }
 
-// The selection belongs to the session: a document saved with its elements selected writes the
-// bytes it writes without a selection, leaves them selected on the screen, and a file that holds
-// selected elements (an older save) opens with nothing selected.
-TEST_F(FichierKiVTest, TheSelectionIsNeitherWrittenNorRead) {
+// The session's states of the elements belong to the screen, not to the document: a document saved
+// after a selection, a zoom that left elements outside the view, the OpenGL view (which compiles
+// the display lists), the selection tools' marks or a drawing that left elements out writes the
+// bytes it writes without them, keeps them in memory, and reads back into a document that saves
+// the same bytes again.
+TEST_F(FichierKiVTest, TheSessionsStatesAreNeitherWrittenNorRead) {
   Remplir(base);
   const std::vector<uint8_t> sans = Ecrire(base);
-  std::vector<uint32_t> choisis;
-  for (uint32_t id = 1; id <= base.GetNbElem(); ++id) {
-    ElemBase* e = base.GetElemBase(id);
-    if (e->Is(kElemTue)) continue;
-    e->FlagON(kElemSelect);
-    choisis.push_back(id);
+  struct Cas {
+    const char* quoi;
+    uint32_t on, off;
+  };
+  const Cas cas[] = {
+      {"selected", kElemSelect, 0},
+      {"outside the view", 0, kElemDansClip},
+      {"drawn in OpenGL", 0, kElemListeGL | kElemListeGreenGL},
+      {"box measured", 0, kElemEncombrement},
+      {"marked by the selection tools", kElemMarqueSelection | kElemMarqueLien, 0},
+      {"not in the current drawing", 0, kElemDessinCourant},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    std::vector<uint32_t> avant;
+    for (uint32_t id = 1; id <= base.GetNbElem(); ++id) {
+      ElemBase* e = base.GetElemBase(id);
+      avant.push_back(e->GetFlag());
+      if (!e->Is(kElemVivant)) continue;
+      e->FlagON(c.on);
+      e->FlagOFF(c.off);
+    }
+    std::vector<uint32_t> pendant;
+    for (uint32_t id = 1; id <= base.GetNbElem(); ++id)
+      pendant.push_back(base.GetElemBase(id)->GetFlag());
+    base.Unlock();
+    const std::vector<uint8_t> avec = Ecrire(base);
+    EXPECT_TRUE(avec == sans);
+    BaseDD lue;
+    ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+    ASSERT_EQ(Lire(lue, avec), 0);
+    EXPECT_TRUE(Ecrire(lue) == sans);
+    for (uint32_t id = 1; id <= base.GetNbElem(); ++id) {
+      ElemBase* e = base.GetElemBase(id);
+      EXPECT_EQ(e->GetFlag(), pendant[id - 1]) << "the save changed the screen's states of " << id;
+      e->FlagOFF(0xFFFFFFFFu);
+      e->FlagON(avant[id - 1]);
+    }
+    base.Unlock();
   }
-  ASSERT_FALSE(choisis.empty());
-  base.Unlock();
-  EXPECT_EQ(Ecrire(base), sans);
-  for (uint32_t id : choisis) EXPECT_TRUE(base.GetElemBase(id)->Is(kElemSelect)) << id;
-  base.Unlock();
 
+  // An element deleted and not drawn since is written as it is once drawn (no longer in the view):
+  // a read and the first drawing after it give that state back.
+  const uint32_t id = base.GetNbElem() + 1;
+  ASSERT_EQ(kivtest::AjouterElement(base, kTypeGroupe), id);
+  base.GetElemBase(id)->Tuer(50);
+  base.GetElemBase(id)->FlagOFF(kElemDansClip);
+  base.Unlock();
+  const std::vector<uint8_t> dessine = Ecrire(base);
+  base.GetElemBase(id)->FlagON(kElemDansClip);
+  base.Unlock();
+  EXPECT_TRUE(Ecrire(base) == dessine);
+}
+
+// A file that holds selected elements (an older save) opens with nothing selected.
+TEST_F(FichierKiVTest, SelectedElementsOfAnOlderSaveOpenUnselected) {
+  Remplir(base);
+  const std::vector<uint8_t> sans = Ecrire(base);
   // An older save's selected bits: the flag word follows the element's nine header words.
   std::vector<uint8_t> ancien = sans;
   const size_t data = Chercher(ancien, "DATA");

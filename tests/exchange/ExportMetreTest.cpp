@@ -80,10 +80,16 @@ class Metre : public BaseExport {
   }
 };
 
+// The first line is the rooms' title; each column heading names its unit, the lengths' from the
+// document's length unit, and no heading line ends with a tab.
 TEST_F(Metre, AnEmptyDrawingGivesOnlyTheTitles) {
   auto m = [](int16_t n) { return std::string(GetKivMessage(n)) + "\n"; };
-  EXPECT_EQ(Exporter(),
-            "\n" + m(309) + m(429) + "\n" + m(425) + "\n" + m(426) + "\n" + m(427) + m(428));
+  EXPECT_EQ(Exporter(), m(309) + "Mean height (cm)\tPerimeter (cm)\tArea (m2)\tVolume (m3)\tLabel\n" +
+                            "\n" + m(425) + "\n" + m(426) + "\n" + m(427) +
+                            "Number\tReference\tLayer\tVolume (m3)\tArea (m2)\n");
+  base.GetUniteLongeur()->Initm1000();
+  EXPECT_EQ(Exporter().find("Mean height (m)\tPerimeter (m)\t"), m(309).size());
+  base.GetUniteLongeur()->Initcm();
 }
 
 // Whatever the user's separator, the numbers take the one of the lengths beside them when the
@@ -93,7 +99,7 @@ TEST_F(Metre, NumbersAndLengthsShareOneDecimalSeparator) {
   Piece(base,
         {XPoint3(0, 0, 0), XPoint3(400000, 0, 0), XPoint3(400000, 300000, 0),
          XPoint3(0, 300000, 0)},
-        "Salon");
+        "Salon ^S");
   Unite& unite = *base.GetUniteLongeur();
   const struct {
     char utilisateur, unite, attendu;
@@ -110,10 +116,12 @@ TEST_F(Metre, NumbersAndLengthsShareOneDecimalSeparator) {
     }
     const std::string texte = Exporter();
     const std::string sep(1, c.attendu);
-    EXPECT_NE(texte.find("\t1" + sep + "000000\t1" + sep + "000000\t0\n"), std::string::npos)
+    EXPECT_NE(texte.find("\t1" + sep + "000000\t1" + sep + "000000\n"), std::string::npos)
         << texte;
     const std::vector<std::string> piece = Champs(Rangees(texte, kMessageMetrePieces).at(0));
     EXPECT_EQ(piece.at(2).substr(0, 3), "12" + sep) << texte;
+    // The label's area too.
+    EXPECT_EQ(piece.at(4), "Salon 12" + sep + "0 m2") << texte;
     if (c.unite != 0) {
       EXPECT_NE(piece.at(1).find(c.unite), std::string::npos) << piece.at(1);
     }
@@ -142,8 +150,29 @@ TEST_F(Metre, ABlockRowGivesItsVolumeAndArea) {
   const std::string calque = std::to_string(base.GetElemBase(cube)->GetCalque());
   base.Unlock();
   EXPECT_EQ(Rangees(Exporter(), kMessageMetreBlocs),
-            (std::vector<std::string>{"1\t0\t" + calque + "\t1,000000\t1,000000\t0",
-                                      "2\t0\t" + calque + "\t1,000000\t2,000000\t0"}));
+            (std::vector<std::string>{"1\t0\t" + calque + "\t1,000000\t1,000000",
+                                      "2\t0\t" + calque + "\t1,000000\t2,000000"}));
+}
+
+// A wall's volume is what is left once its openings are taken out: of an opening that reaches out
+// of the wall, only the part inside it; the openings of another wall or killed ones take nothing.
+TEST_F(Metre, AWallsVolumeIsNetOfItsOpenings) {
+  // 6 m x 0.2 m x 2.5 m: 3 m3.
+  const uint32_t mur = Boite(base, XPoint3(0, 0, 0), XPoint3(600000, 20000, 250000));
+  const uint32_t autre = Boite(base, XPoint3(0, 100000, 0), XPoint3(600000, 120000, 250000));
+  // A door 0.9 m x 2.1 m through the wall, a window 1.2 m x 1 m standing 10 cm out on each side.
+  Ouverture(base, mur, XPoint3(100000, 0, 0), XPoint3(190000, 20000, 210000));
+  Ouverture(base, mur, XPoint3(300000, -10000, 100000), XPoint3(420000, 30000, 200000));
+  const uint32_t tuee = Ouverture(base, autre, XPoint3(100000, 100000, 0),
+                                  XPoint3(190000, 120000, 210000));
+  base.GetElemBase(tuee)->FlagON(kElemTue);
+  base.Unlock();
+  const std::vector<std::string> rangees = Rangees(Exporter(), kMessageMetreBlocs);
+  ASSERT_EQ(rangees.size(), 2u);
+  // 3 - 0.9 x 0.2 x 2.1 - 1.2 x 0.2 x 1.
+  EXPECT_EQ(Champs(rangees[0]).at(3), "2,382000") << rangees[0];
+  EXPECT_EQ(Champs(rangees[0]).at(4), "1,200000") << rangees[0];
+  EXPECT_EQ(Champs(rangees[1]).at(3), "3,000000") << rangees[1];
 }
 
 TEST_F(Metre, FrameRowsTellTurnedFramesAndMeasureTheirOpening) {
@@ -175,6 +204,10 @@ TEST_F(Metre, ARoomRowGivesItsQuantitiesAndLabel) {
   ASSERT_EQ(champs.size(), 5u) << rangees[0];
   EXPECT_EQ(champs[1], Longueur(1400000));
   EXPECT_EQ(champs[2], "12,000000");  // the separator of the lengths
+  // As many headings as fields.
+  const std::string texte = Exporter();
+  const size_t titres = texte.find('\n') + 1;
+  EXPECT_EQ(Champs(texte.substr(titres, texte.find('\n', titres) - titres)).size(), champs.size());
   EXPECT_EQ(champs[4], "Salon");
 }
 

@@ -516,6 +516,9 @@ Shot ToShot(const Grab& g) {
 Shot Session::Screen() const { return ToShot(GrabRoot(X(x_))); }
 
 Shot Session::Settle(int timeoutMs, int stillMs) {
+  // The program has handled what it was sent before the screen is watched: a still screen alone
+  // may only be a busy program that has not drawn yet.
+  WaitIdle(timeoutMs);
   XSync(X(x_), False);
   Grab last = GrabRoot(X(x_));
   const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -822,7 +825,7 @@ std::string Session::Errors() const {
 bool Session::ErrorsClean() const {
   const std::string e = Errors();
   for (const char* bad : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "Segmentation",
-                          "Aborted", "terminate called"})
+                          "Aborted", "terminate called", "an event handler failed"})
     if (e.find(bad) != std::string::npos) return false;
   return true;
 }

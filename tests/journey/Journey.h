@@ -80,7 +80,7 @@ class Session {
 
   // --- the screen and the windows
   Shot Screen() const;
-  // Waits until the screen is still for `stillMs` (the program has handled what it was sent).
+  // Waits until the program is idle (WaitIdle), then until the screen is still for `stillMs`.
   Shot Settle(int timeoutMs = 5000, int stillMs = 40);
   // The client area of the viewable window titled `title`, waited for; nullopt after the timeout.
   std::optional<Rect> WaitWindow(const std::string& title, int timeoutMs = 10000);
@@ -123,7 +123,7 @@ class Session {
   int WaitExit(int timeoutMs = 20000);
   // What the program wrote on its error stream.
   std::string Errors() const;
-  // Sanitizer reports or crashes in the error stream.
+  // Sanitizer reports, crashes or failed event handlers in the error stream.
   bool ErrorsClean() const;
   // What the program said since the last call: each alert and question it posed and each message
   // it gave with a sound (its "kiv: alert: " and "kiv: message: " lines), and each event handler

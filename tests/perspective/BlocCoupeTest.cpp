@@ -2,8 +2,12 @@
 // only grazes the block along one of its edges.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "DocumentPers.h"
 #include "elements/building/Bloc.h"
+#include "database/StyleHachure.h"
+#include "hiddenline/Attribut.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PersFac.h"
 
@@ -78,6 +82,51 @@ TEST_F(BlocCoupeTest, CutFaceThenTheWallDomainByDomain) {
   }
   EXPECT_EQ(coupes, 1);
   EXPECT_EQ(domaines, 2);
+}
+
+// The cut face's hatch: the wall's own when it names a style of the document, else the one the
+// plane's override gives (a plane without one leaves the face plain).
+TEST_F(BlocCoupeTest, CutFaceCarriesTheWallsHatchOrElseTheSections) {
+  const XPlan plan(XPoint3(2 * kM, 0, 0), XVecteur3(1, 0, 0));
+  struct Cas {
+    const char* quoi;
+    uint32_t mur;      // the wall's hatch
+    uint32_t section;  // the plane's hatch (0: none)
+    uint32_t attendue; // the cut face's hatch, 0 for a plain face
+  };
+  const std::vector<Cas> cas = {
+      {"the wall's own over the section's", 3, 1, 3},
+      {"the wall's own, the section without", 3, 0, 3},
+      {"none of the wall's: the section's", 0, 1, 1},
+      {"a style the document lacks: the section's", 77, 1, 1},
+      {"neither: plain", 0, 0, 0},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    const uint32_t id = Bloc3D(XPoint3(0, 0, 0), XPoint3(4 * kM, 0.2 * kM, 2.5 * kM));
+    GetBloc(id)->SetHachure(c.mur);
+    base.Unlock();
+    PrmPers prm = Prepare(plan, true);
+    ModifAttribut m;
+    m.Init();
+    m.SetFlagsVariable();
+    m.SetHachureFixe(c.section, &base);
+    prm.GetCoupe().SetAttributPlan(m, 0);
+    GetBloc(id)->CreeFaceCoupeSeuleBis(prm, 0, nullptr, 1);
+    base.Unlock();
+    PersGroupe& tout = *prm.GetObjet();
+    PersFace* face = nullptr;
+    PersObj* o = tout.GetFirst();
+    for (int32_t i = 0; i < tout.GetNbElem(); ++i, o = tout.GetNext(o))
+      if (o->IsType(kTypePersFace)) face = static_cast<PersFace*>(o);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->GetTypeFace(), c.attendue != 0 ? PersFace::kFaceCoupe : PersFace::kFaceSimple);
+    if (c.attendue != 0) {
+      EXPECT_EQ(face->GetHachure().GetIndex(), c.attendue);
+      EXPECT_EQ(face->GetHachure().GetBase(), &base);
+    }
+    EXPECT_FALSE(base.GetListeHachure()->IsLocked());
+  }
 }
 
 // A plane through the wall's top front edge, leaning away from the wall: the edge lies in the

@@ -318,13 +318,12 @@ namespace {
 // with no wall around the point the whole probe rectangle does.
 class DetecteurTest : public ResultatsPersTest {
  protected:
-  void Mur(double x0, double y0, double x1, double y1) {
+  void Mur(double x0, double y0, double x1, double y1, double z0 = 0, double z1 = 250000) {
     void* lieu = base.GetNouveau(sizeof(Bloc));
     ASSERT_NE(lieu, nullptr);
     auto* b = new (lieu) Bloc();
-    const XPoint3 bas[4] = {P(x0, y0), P(x1, y0), P(x1, y1), P(x0, y1)};
-    const XPoint3 haut[4] = {P(x0, y0, 250000), P(x1, y0, 250000), P(x1, y1, 250000),
-                             P(x0, y1, 250000)};
+    const XPoint3 bas[4] = {P(x0, y0, z0), P(x1, y0, z0), P(x1, y1, z0), P(x0, y1, z0)};
+    const XPoint3 haut[4] = {P(x0, y0, z1), P(x1, y0, z1), P(x1, y1, z1), P(x0, y1, z1)};
     b->IBloc(bas, haut, &base, nullptr, 0);
     ASSERT_EQ(base.AjouterElement(b, 0, 0), 0);
     base.Unlock();
@@ -361,6 +360,36 @@ TEST_F(DetecteurTest, WallsCloseTheRegionAroundThePoint) {
     EXPECT_LT(contour[i].y, 301000) << i;
   }
   EXPECT_FALSE(base.IsLocked());
+}
+
+// An upper storey: its walls stand on a slab over the whole outline, above the walls of the storey
+// below. In the plane of the slab's top the room is the floor between the upper walls; the slab
+// and the lower walls, wholly at or below that plane, do not bound it.
+TEST_F(DetecteurTest, TheFloorUnderTheRoomDoesNotBoundIt) {
+  auto etage = [&](double z0, double z1) {
+    Mur(-20000, -20000, 420000, 0, z0, z1);
+    Mur(-20000, 300000, 420000, 320000, z0, z1);
+    Mur(-20000, 0, 0, 300000, z0, z1);
+    Mur(400000, 0, 420000, 300000, z0, z1);
+  };
+  etage(0, 250000);
+  Mur(-20000, -20000, 420000, 320000, 250000, 270000);  // the slab
+  etage(270000, 520000);
+  XPoint3 contour[100];
+  int32_t n = 0;
+  double aire = 0;
+  for (const double z : {0.0, 270000.0}) {
+    SCOPED_TRACE(z);
+    ASSERT_EQ(base.GenererSurface(P(200000, 150000, z), XVecteur3(0, 0, 1), XVecteur3(1e6, 1e6, 0),
+                                  100, contour, n, aire),
+              0);
+    EXPECT_NEAR(aire, 400000.0 * 300000.0, 400000.0 * 300000.0 * 1e-3);
+    ASSERT_EQ(n, 4);
+    for (int32_t i = 0; i < n; ++i) {
+      EXPECT_TRUE(std::fabs(contour[i].x) < 1000 || std::fabs(contour[i].x - 400000) < 1000) << i;
+      EXPECT_TRUE(std::fabs(contour[i].y) < 1000 || std::fabs(contour[i].y - 300000) < 1000) << i;
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -258,6 +259,121 @@ TEST_F(DessinPlaceTest, FittingNeedsAFrame) {
   Poser(7500, 4000);
   EXPECT_NEAR(Dessin(id)->GetEchelle(), 2.0, 1e-9);
   base_->Unlock();
+}
+
+}  // namespace
+
+namespace {
+
+// A plan as its user makes it: two walls drawn in a drawing document, the view recorded by the
+// view-as-named-drawing command, the document saved; on the sheet the library chosen as the
+// palette chooses it (its first drawing and first layer setting) and placed by a click at full
+// size. The view of the sheet first sees only the corner of the plan at the click; once it fits
+// the whole sheet, every wall shows, the far one too.
+TEST_F(DessinPlaceTest, APlacedPlanShowsAllItsWallsOnceTheViewTakesThemIn) {
+  TKivDoc* feuille = doc_;
+  Ouvrir();
+  ASSERT_NE(Mur(0, 0, 500000, 0), 0u);
+  ASSERT_NE(Mur(500000, 0, 500000, 300000), 0u);
+  doc_->DoMenuChoice(TKivDoc::kCommandeDessinPers);
+  host_.dialogs().answerDialog(FourCC("okok"));
+  const fs::path maison = temp_.root() / "Maison.kiv";
+  ASSERT_EQ(SauverDocumentKiV(*base_, maison, gPrefDataHead), 0);
+  base_->Unlock();
+  Suivre(feuille);
+  feuille->GetKiVWin()->select();
+  ElemBddListe e;
+  const std::string nom = platform::pathToColonName(maison);
+  e.IElemBddListe(TFileName(nom.c_str(), false, 0), kBddModeAbsolu, kBddAcc2);
+  ASSERT_EQ(base_->GetAcc2Liste()->Ajouter(&e), 1u);
+  base_->GetAcc2Liste()->Unlock();
+  e.OublierBase();
+  Acc2Param& p = *doc_->GetPrefs()->fAcc2Param;
+  p.fDessin.Set(static_cast<int16_t>(1));
+  p.fReglageCalque1.Set(1u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdPoseDrawing));
+  Poser(0, 0);
+  ASSERT_EQ(Dessins().size(), 1u);
+  // The whole sheet in the view: the far wall, 5 m to the right of the click, runs up the view.
+  ASSERT_TRUE(host_.chooseCommand(31022));
+  const std::vector<outils_essai::Trait> traits = Traits();
+  const platform::Point bas = Pixel(500000, 0), haut = Pixel(500000, 300000);
+  const double longueur = std::fabs(static_cast<double>(haut.y - bas.y));
+  ASSERT_GT(longueur, 50.0);
+  // Its face towards the click, inside the drawing's box.
+  bool murLointain = false;
+  for (const outils_essai::Trait& t : traits)
+    murLointain = murLointain || (std::fabs(t.x0 - t.x1) <= 1.0 && t.x0 < bas.x &&
+                                  bas.x - t.x0 <= 0.2 * longueur &&
+                                  std::fabs(t.y1 - t.y0) >= 0.8 * longueur);
+  EXPECT_TRUE(murLointain) << traits.size() << " segments drawn";
+}
+
+}  // namespace
+
+namespace {
+
+// A library of n blocks side by side, 5 cm by 2.5 cm each, with one named drawing in plan.
+::testing::AssertionResult EcrirePlan(const fs::path& fichier, int n) {
+  BaseDD lib;
+  if (lib.IBaseDD(nullptr, 0, 1) != 0) return ::testing::AssertionFailure() << "no database";
+  for (int i = 0; i < n; ++i) {
+    void* place = lib.GetNouveau(sizeof(Bloc));
+    Bloc* bloc = new (place) Bloc(XPoint3(6000 * i, 0, 0), XPoint3(6000 * i + 5000, 2500, 1500));
+    bloc->IElemBase(&lib, nullptr);
+    bloc->SetTailleMax(bloc->GetTaille());
+    if (lib.AjouterElement(bloc, 0, 0) != 0) return ::testing::AssertionFailure() << "refused";
+    lib.Unlock();
+  }
+  if (lib.GetDrawingListe()->AddDListe("Plan", nullptr) != 0)
+    return ::testing::AssertionFailure() << "drawing refused";
+  lib.GetDrawingListe()->Unlock();
+  if (SauverDocumentKiV(lib, fichier, gPrefDataHead) != 0)
+    return ::testing::AssertionFailure() << "not saved";
+  return ::testing::AssertionSuccess();
+}
+
+// After the library changes, checking the drawing libraries (31035) recomputes the placed drawings
+// marked for automatic recomputation, and every placed drawing with Option.
+TEST_F(DessinPlaceTest, CheckingTheLibrariesRecomputesThePlacedDrawings) {
+  const fs::path p = temp_.root() / "Plan.kiv";
+  ASSERT_TRUE(EcrirePlan(p, 1));
+  ElemBddListe e;
+  const std::string nom = platform::pathToColonName(p);
+  e.IElemBddListe(TFileName(nom.c_str(), false, 0), kBddModeAbsolu, kBddAcc2);
+  ASSERT_EQ(base_->GetAcc2Liste()->Ajouter(&e), 1u);
+  base_->GetAcc2Liste()->Unlock();
+  e.OublierBase();
+  ASSERT_TRUE(host_.chooseCommand(kCmdPoseDrawing));
+  Poser(0, 0);
+  Poser(10000, 5000);
+  const std::vector<uint32_t> ids = Dessins();
+  ASSERT_EQ(ids.size(), 2u);
+  Dessin(ids[1])->FlagON(kAcc2RecalculAuto);
+  base_->Unlock();
+  auto contenu = [&](uint32_t id) {
+    BaseDD* sb = Dessin(id)->GetSousBase();
+    const uint32_t n = sb != nullptr ? sb->GetNbElem() : 0;
+    if (sb != nullptr) sb->Unlock();
+    base_->Unlock();
+    return n;
+  };
+  ASSERT_EQ(contenu(ids[0]), 1u);
+  struct Cas {
+    int blocs;
+    bool option;
+    uint32_t premier, second;
+  } cas[] = {{3, false, 1, 3}, {2, true, 2, 2}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.option ? "with Option" : "without Option");
+    ASSERT_TRUE(EcrirePlan(p, c.blocs));
+    platform::keyboardState().setModifiers(c.option ? platform::kOptionKey
+                                                    : platform::kNoModifier);
+    ASSERT_TRUE(host_.chooseCommand(31035));
+    platform::keyboardState().setModifiers(platform::kNoModifier);
+    EXPECT_EQ(contenu(ids[0]), c.premier);
+    EXPECT_EQ(contenu(ids[1]), c.second);
+  }
 }
 
 }  // namespace

@@ -115,6 +115,56 @@ class SansSortie : public platform::PrintHost {
   }
 };
 
+// A printer that keeps what each page of its last job was given to draw.
+class ImprimanteEnregistreuse : public platform::PrintHost {
+ public:
+  bool hasPrinter() const override { return true; }
+  bool poseSetupDialog(platform::PrintSettings&) override { return true; }
+  bool poseJobDialog(platform::PrintSettings& s) override {
+    s.file.clear();
+    return true;
+  }
+  std::unique_ptr<platform::PrintJob> openJob(const platform::PrintSettings& s,
+                                              std::string*) override {
+    pages_.clear();
+    return std::make_unique<Job>(*this, s.printableWidth(), s.printableHeight());
+  }
+  size_t Pages() const { return pages_.size(); }
+  // The segments stroked on page n (from 0): the port's lines and the context's path lines.
+  std::vector<outils_essai::Trait> Traits(size_t n) const {
+    std::vector<outils_essai::Trait> out;
+    if (n >= pages_.size()) return out;
+    double x = 0, y = 0;
+    for (const platform::gfx::Record& r : pages_[n]->log()) {
+      if (r.op == "lineTo" && r.args.size() >= 4) {
+        out.push_back({r.args[0], r.args[1], r.args[2], r.args[3]});
+      } else if (r.op == "moveToPoint" && r.args.size() >= 2) {
+        x = r.args[0], y = r.args[1];
+      } else if (r.op == "addLineToPoint" && r.args.size() >= 2) {
+        out.push_back({x, y, r.args[0], r.args[1]});
+        x = r.args[0], y = r.args[1];
+      }
+    }
+    return out;
+  }
+
+ private:
+  class Job : public platform::PrintJob {
+   public:
+    Job(ImprimanteEnregistreuse& p, int32_t w, int32_t h) : p_(p), w_(w), h_(h) {}
+    platform::gfx::Surface* newPage() override {
+      p_.pages_.push_back(std::make_unique<platform::gfx::Recorder>(w_, h_));
+      return p_.pages_.back().get();
+    }
+    bool finish(std::string*) override { return true; }
+
+   private:
+    ImprimanteEnregistreuse& p_;
+    int32_t w_, h_;
+  };
+  std::vector<std::unique_ptr<platform::gfx::Recorder>> pages_;
+};
+
 class ImpressionTest : public DocumentOutils {
  protected:
   void SetUp() override {
@@ -177,6 +227,29 @@ TEST_F(ImpressionTest, PlanAtOneToFiftyOnOnePdfPage) {
   EXPECT_NEAR(e.bas - e.haut, 68.0, 0.1);
   EXPECT_NEAR((e.gauche + e.droite) / 2, 105.0, 0.25);
   EXPECT_NEAR((e.haut + e.bas) / 2, 148.5, 0.25);
+}
+
+// A view that shows its hidden-line picture prints that picture, not the wire-frame of the model,
+// and still shows it once printed.
+TEST_F(ImpressionTest, PrintsTheHiddenLinePictureTheViewShows) {
+  ImprimanteEnregistreuse imprimante;
+  platform::setPrintHost(&imprimante);
+  ASSERT_TRUE(host_.chooseCommand(32339));  // axonometry from -X -Y
+  const size_t ecranFilaire = Traits().size();
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandPrint));
+  ASSERT_EQ(imprimante.Pages(), 1u) << gAfficheMessageBuffer;
+  const size_t filaire = imprimante.Traits(0).size();
+  ASSERT_TRUE(host_.chooseCommand(27001));  // hidden lines
+  ASSERT_TRUE(d_->IsPers());
+  const size_t ecranCache = Traits().size();
+  ASSERT_LT(ecranCache, ecranFilaire);
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandPrint));
+  ASSERT_EQ(imprimante.Pages(), 1u) << gAfficheMessageBuffer;
+  const size_t cache = imprimante.Traits(0).size();
+  EXPECT_GT(cache, 0u);
+  EXPECT_LT(cache, filaire) << "the wire-frame was printed";
+  EXPECT_EQ(Traits().size(), ecranCache) << "the view lost its picture to the print";
+  platform::setPrintHost(&qtPrinting_);
 }
 
 TEST_F(ImpressionTest, FrameShownInTheViewNeverOnPaper) {

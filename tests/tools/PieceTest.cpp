@@ -14,9 +14,11 @@
 #include "elements/drafting/ContourPiece.h"
 #include "elements/drafting/Texte.h"
 #include "params/ContourParam.h"
+#include "params/OuvParam.h"
 #include "params/TexteParam.h"
 #include "platform/Text.h"
 #include "tools/FoncCrBloc.h"
+#include "tools/FoncOuv.h"
 #include "tools/FoncPiece.h"
 
 using outils_essai::DocumentOutils;
@@ -106,20 +108,21 @@ TEST_F(PieceTest, RoomWithinWallsHasTheFloorsAreaTheClipboardAndItsLabelInOneSte
   EXPECT_EQ(h.nbPntC, 3u);
   EXPECT_EQ(h.nbParam, 3u);
 
-  // The clipboard holds the area and the volume, one tab between them.
+  // The clipboard holds the area and the volume, one tab between them, with the decimal comma of
+  // the document's lengths.
   char surface[kTailleTextePiece], volume[kTailleTextePiece];
   P(piece)->GetTexteSurface(surface);
   P(piece)->GetTexteVolume(volume);
   base_->Unlock();
   EXPECT_EQ(host_.clipboard().text(), std::string(surface) + "\t" + volume);
-  EXPECT_EQ(std::string(surface), "9.36 m2");
+  EXPECT_EQ(std::string(surface), "9,36 m2");
 
   // The label click: a text that refers to the room and shows its area.
   EXPECT_EQ(Outil()->GetEtape(), 2);
   Clic(150000, 100000);
   const std::vector<uint32_t> textes = Vivants(kTypeTexte);
   ASSERT_EQ(textes.size(), 1u);
-  EXPECT_EQ(Chaine(textes[0]), "Room 9.36 m2");
+  EXPECT_EQ(Chaine(textes[0]), "Room 9,36 m2");
   const Histoire l = Lire(textes[0]);
   EXPECT_EQ(l.fonction, static_cast<uint32_t>(kFnTxtPiece));
   EXPECT_EQ(l.troisieme.GetId1(), piece);
@@ -130,7 +133,7 @@ TEST_F(PieceTest, RoomWithinWallsHasTheFloorsAreaTheClipboardAndItsLabelInOneSte
   base_->Unlock();
   ASSERT_EQ(base_->GetElemBase(textes[0])->ExecuteHistos(), 0);
   base_->Unlock();
-  EXPECT_EQ(Chaine(textes[0]), "Hall 9.36 m2");
+  EXPECT_EQ(Chaine(textes[0]), "Hall 9,36 m2");
 
   // One undo takes the room and its label.
   Annuler();
@@ -143,6 +146,9 @@ TEST_F(PieceTest, RubberBandsShowTheSearchAreaThenTheLabelAndAddNothing) {
   QuatreMurs();
   ASSERT_TRUE(host_.chooseCommand(kCmdPieceAuto));
   Clic(200000, 150000);
+  // The prompt tells what the second click gives.
+  EXPECT_NE(Ligne().find(Fonction::GetTexte(kCmdPieceAuto, 1)), std::string::npos) << Ligne();
+  EXPECT_NE(Ligne().find("beyond the walls"), std::string::npos) << Ligne();
   port_.clearLog();
   host_.moveMouse(*vue_, Pixel(300000, 250000));
   const auto traits = TraitsDuJournal();
@@ -157,6 +163,27 @@ TEST_F(PieceTest, RubberBandsShowTheSearchAreaThenTheLabelAndAddNothing) {
   host_.moveMouse(*vue_, Pixel(160000, 100000));
   EXPECT_EQ(base_->GetNbElem(), n);
   EXPECT_EQ(Vivants(kTypeTexte).size(), 0u);
+}
+
+// A door down to the floor does not open the room to the outside: the room stops at the wall's
+// faces across the door's gap.
+TEST_F(PieceTest, ADoorsGapDoesNotLetTheRoomOut) {
+  QuatreMurs();
+  OuvParam& ouv = *doc_->GetPrefs()->fOuvParam;
+  ouv.fAllege.Set(0.0);
+  ouv.fHauteur.Set(210000.0);
+  ouv.fLargeur.Set(90000.0);
+  ASSERT_TRUE(host_.chooseCommand(kCmdOuv));
+  host_.moveMouse(*vue_, Pixel(200000, -10000));
+  Clic(200000, -10000);
+  ASSERT_EQ(Vivants(kTypeOuverture).size(), 1u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdPieceAuto));
+  Clic(200000, 150000);
+  Clic(800000, 700000);
+  const std::vector<uint32_t> pieces = Vivants(kTypeContourPiece);
+  ASSERT_EQ(pieces.size(), 1u) << Ligne();
+  EXPECT_EQ(Points(pieces[0]).size(), 4u);
+  EXPECT_NEAR(Surface(pieces[0]), 3.6 * 2.6, 1e-4);
 }
 
 TEST_F(PieceTest, AClickOutsideAnyClosedSetOfWallsMakesNoRoom) {
@@ -205,7 +232,7 @@ TEST_F(PieceTest, DrawnRoomsRecordOneFunctionAndKeepTheirFillInTheirFlags) {
     const Histoire h = Lire(piece);
     EXPECT_EQ(h.fonction, static_cast<uint32_t>(kCmdPiece)) << c.commande;
     EXPECT_EQ(h.nbPntC, 4u) << c.commande;
-    EXPECT_EQ(host_.clipboard().text().substr(0, 8), "10.0 m2\t") << c.commande;
+    EXPECT_EQ(host_.clipboard().text().substr(0, 8), "10,0 m2\t") << c.commande;
     Clic(250000, 100000);
     EXPECT_EQ(Vivants(kTypeTexte).size(), c.remplie ? 2u : 1u) << c.commande;
   }
@@ -255,7 +282,7 @@ TEST_F(PieceTest, LabelOfAnExistingRoomIsAnUndoStepOfItsOwn) {
   Clic(300000, 100000);
   const std::vector<uint32_t> textes = Vivants(kTypeTexte);
   ASSERT_EQ(textes.size(), 1u);
-  EXPECT_EQ(Chaine(textes[0]), "Room 6.00 m2");
+  EXPECT_EQ(Chaine(textes[0]), "Room 6,00 m2");
   EXPECT_EQ(outil->GetPiece(), 0u);
   EXPECT_EQ(base_->GetElemBase(textes[0])->GetCalquePropre(), 2);
   base_->Unlock();

@@ -94,7 +94,13 @@ TEST(ProgrammePalettesTest, TheLibraryObjectsPageOpensFromItsFamilyButton) {
                             erreurs);
   const std::string sortie = LireTout(erreurs);
   ASSERT_EQ(statut, 0) << sortie;
-  EXPECT_EQ(sortie.find("kiv:"), std::string::npos) << sortie;
+  // The tool says why it opens the page, and nothing else is said.
+  const std::string attendu =
+      "kiv: message: No 3D object library is loaded: choose one in the objects palette first.\n";
+  std::string reste = sortie;
+  if (const size_t at = reste.find(attendu); at != std::string::npos) reste.erase(at, attendu.size());
+  EXPECT_NE(sortie.find(attendu), std::string::npos) << sortie;
+  EXPECT_EQ(reste.find("kiv:"), std::string::npos) << sortie;
   Image a, b;
   ASSERT_TRUE(a.Lire(avant)) << "no picture of the scale field";
   ASSERT_TRUE(b.Lire(apres)) << "no picture of the scale field after typing";

@@ -91,6 +91,42 @@ TEST_F(DialoguesElements, ADoubleClickedWallIsEditedByItsDialogInOneUndoStep) {
   EXPECT_FALSE(E(mur)->Is(kElemTransparent));
 }
 
+// The Hatch row offers the document's hatch styles after "No Fill": the wall takes the chosen
+// one in the dialog's undo step, and the dialog shows it when opened again.
+TEST_F(DialoguesElements, TheHatchRowChoosesTheWallsHatchStyle) {
+  const uint32_t mur = Mur(0, 0, 500000, 0);
+  ASSERT_NE(mur, 0u);
+  uint32_t avant = 99;
+  bool montre = false;
+  {
+    kivtest::DialogueScripte script(app_);
+    script
+        .Etape([&] {
+          auto* menu = script.Item<BPopMenu>("hach");
+          ASSERT_NE(menu, nullptr);
+          montre = menu->isShown();
+          avant = menu->GetVal();
+        })
+        .Choisir("hach", 5)  // "No Fill", the separator, then the third style
+        .Presser("okok");
+    DoubleClic(250000, 0);
+    EXPECT_EQ(script.Posees(), std::vector<int16_t>{1030});
+  }
+  EXPECT_TRUE(montre);
+  EXPECT_EQ(avant, 0u);
+  EXPECT_EQ(static_cast<Bloc*>(E(mur))->GetHachure(), 3u);
+  uint32_t relu = 0;
+  {
+    kivtest::DialogueScripte script(app_);
+    script.Etape([&] { relu = script.Item<BPopMenu>("hach")->GetVal(); }).Presser("cncl");
+    ASSERT_EQ(doc_->DoMenuChoice(319), 0);
+    app_.processCommands();
+  }
+  EXPECT_EQ(relu, 3u);
+  ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+  EXPECT_EQ(static_cast<Bloc*>(E(mur))->GetHachure(), 0u);
+}
+
 TEST_F(DialoguesElements, CancelLeavesTheDocumentAsItWas) {
   const uint32_t mur = Mur(0, 0, 500000, 0);
   ASSERT_NE(mur, 0u);

@@ -776,6 +776,11 @@ void Accessoire2D::Trace(TDessin* device) {
     alignas(16) unsigned char place[kTailleMasque];
     Projection* proj = device->GetProj();
     EqListe* masque = proj != nullptr ? GetEClip(proj->GetObs(), place) : nullptr;
+    // The sub-base's walk judges its elements against the device's clip volume and the frame.
+    // With neither (a device without clip volume, or one lent without it because the drawing lies
+    // wholly inside the view), nothing limits the content: every element is inside, whatever an
+    // earlier drawing on a smaller view left marked.
+    if (masque == nullptr && device->GetClip() == nullptr) sb->DoToAll(BaseDD::Action, nullptr);
     AvecPlacement(sb, m, [&] {
       device->SetNewClip(1);
       device->DrawAccessoire(*this, masque);

@@ -12,11 +12,13 @@ class Attribut;
 class EqListe;
 class EqPers;
 class Historique;
+class ModifAttribut;
 class Ouv;
 class PersFace;
 class PersSeg;
 class PersSur;
 class PFace4;
+class PHachure;
 class PrmPers;
 class VolBloc;
 struct TrousBloc;
@@ -67,6 +69,14 @@ class Bloc : public BlocGeo {
   void VisibiliteFaceON(int16_t f);
   void VisibiliteFaceOFF(int16_t f);
   uint32_t GetSegIndice(uint32_t* premier, uint32_t* second) const override;
+  // The hatch style (its identifier in the base's hatch list, 0 for none) that shows on the
+  // block's cut faces in a section, in place of the section's own hatch. It lives in the
+  // record's reserved short, so the record keeps its layout on disk; identifiers beyond that
+  // short's range are not kept (0).
+  uint32_t GetHachure() const { return static_cast<uint16_t>(GetReserve3D()); }
+  void SetHachure(uint32_t index) {
+    SetReserve3D(static_cast<int16_t>(index <= 0x7FFF ? index : 0));
+  }
 
   // ---- Family ----
   ElemBase* GetFirstOuverture();
@@ -140,7 +150,10 @@ class Bloc : public BlocGeo {
   // objects domain by domain, each in a sub-group (BlocCoupePers.cpp).
   void FCreeObjCoupe(PrmPers& prm) override;
   void CreeObjCoupeBis(PrmPers& prm, EqPers* clip, uint8_t flag);
-  // The cut face in plane i (hatched when the plane's override has a hatch style), its outline
+  // The hatch of the block's faces cut on a plane with that override (see BlocCoupePers.cpp);
+  // index 0 for none.
+  void HachureCoupe(const ModifAttribut* attrPlan, PHachure& h) const;
+  // The cut face in plane i (hatched as HachureCoupe says), its outline
   // kept off the faces given to face meshes and off openings without reveals; for a plane that
   // only touches the block, the edge lying in it and the line along which it touches.
   void CreeFaceCoupeSeuleBis(PrmPers& prm, int32_t i, EqPers* clip, uint8_t flag);

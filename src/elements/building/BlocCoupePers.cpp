@@ -3,7 +3,9 @@
 // the cut faces with their outlines, and the block's objects domain by domain.
 #include <new>
 
+#include "database/BaseDD.h"
 #include "database/FamillePers.h"
+#include "database/StyleHachure.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/BlocContourFace.h"
 #include "elements/building/Ouv.h"
@@ -174,12 +176,32 @@ void Bloc::CalculFiltreContour(EqListe& liste) {
   liste.AjouteLeSuivant();
 }
 
+// The block's own hatch when it names a live style of the block's base (a reserved short that
+// older files filled with anything else names none); otherwise the hatch the plane's override
+// gives the cut faces, if any.
+void Bloc::HachureCoupe(const ModifAttribut* attrPlan, PHachure& h) const {
+  h.Init();
+  BaseDD* base = GetBase();
+  SHachureListe* liste = base != nullptr ? base->GetListeHachure() : nullptr;
+  if (GetHachure() != 0 && liste != nullptr) {
+    const bool verrouillee = liste->IsLocked();
+    const StyleHachure* style = liste->GetStyle(GetHachure());
+    if (style != nullptr && style->fEfface == 0) h.Init(GetHachure(), base);
+    if (!verrouillee) liste->Unlock();
+    if (h.GetIndex() != 0) return;
+  }
+  if (attrPlan != nullptr && attrPlan->IsHachureFixe())
+    h.Init(attrPlan->GetHachure(), attrPlan->GetBaseHachure());
+}
+
 void Bloc::CreeFaceCoupeSeuleBis(PrmPers& prm, int32_t i, EqPers* clip, uint8_t flag) {
   PersGroupe* groupe = prm.GetObjet();
   if (groupe == nullptr) return;
   const XPlan plan = Plan(prm, i);
   const ModifAttribut* attrPlan = AttributPlan(prm, i);
-  const bool hachure = attrPlan != nullptr && attrPlan->GetHachure() != 0;
+  PHachure h;
+  HachureCoupe(attrPlan, h);
+  const bool hachure = h.GetIndex() != 0;
   alignas(8) unsigned char zone[kTailleListeCoupe];
   auto filtre = [&]() {
     EqListe* l = ListeDans(zone, sizeof(zone));
@@ -192,8 +214,6 @@ void Bloc::CreeFaceCoupeSeuleBis(PrmPers& prm, int32_t i, EqPers* clip, uint8_t 
     face.Init(f.GetPoints(), GetAttributPers(*this));
     CoupeFaceBis(face, clip, flag);
     if (hachure) {
-      PHachure h;
-      h.Init(attrPlan->GetHachure(), attrPlan->GetBaseHachure());
       face.SetFaceCoupe(h);
     } else {
       face.SetFaceSimple();

@@ -3,6 +3,7 @@
 #include "elements/building/Building.h"
 
 #include "database/Action.h"
+#include "database/BaseDD.h"
 #include "database/Raccord.h"
 #include "elements/building/Accessoire.h"
 #include "elements/building/Accessoire2D.h"
@@ -199,6 +200,18 @@ uint32_t ServicesBatiment::ClasseAccessoire(ElemBase* e) {
 uint32_t ServicesBatiment::LireBibID(ElemBase* e) {
   if (e == nullptr || e->GetType() != kTypeAccessoire3D) return ServicesElements::LireBibID(e);
   return static_cast<Accessoire*>(e)->GetBibID();
+}
+
+void ServicesBatiment::RecalculAcc2(BaseDD* base, uint32_t id) {
+  if (base == nullptr) return;
+  // The records stay locked while the drawing reads its library and refills its sub-base.
+  ElemBase* e = base->GetElemBase(id);
+  if (e != nullptr && e->GetType() == kTypeAccessoire2D && !e->Is(kElemTue)) {
+    static_cast<Accessoire2D*>(e)->RecalculPers();
+    e->FlagON(kElemListeGL);
+    e->CalculEncombrement();
+  }
+  base->Unlock();
 }
 
 bool ServicesBatiment::MultiFaceIsCoherent(ElemBase* e) {

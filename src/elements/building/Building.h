@@ -55,4 +55,7 @@ class ServicesBatiment : public ServicesElements {
   // Each repetition of the accessory becomes a copy of its library's elements, placed, on the
   // accessory's layer and drawings; the accessory is then killed. Nothing without room.
   void ExploseAcc3D(BaseDD* base, uint32_t id) override;
+  // The placed drawing's recomputation (Accessoire2D::RecalculPers); its extent is measured again
+  // and its display list made stale.
+  void RecalculAcc2(BaseDD* base, uint32_t id) override;
 };

@@ -28,10 +28,19 @@ GenerateurSurface gGenerateur = nullptr;
 int32_t SystemeSurface() { return gPref != nullptr ? gPref->fSystemeSurface : 0; }
 int32_t DecimalesSurface() { return gPref != nullptr ? gPref->fDecimalesSurface : 1; }
 
-// "value unit", cut to the texts' size.
-void Joindre(char* out, double valeur, int32_t mode, int16_t message) {
+// The decimal separator of the quantities of a room of this base: the document's, as its lengths
+// write it.
+char Separateur(BaseDD* base) {
+  return Unite::SeparateurDecimal(base != nullptr ? base->GetUniteLongeur() : nullptr);
+}
+
+// "value unit", the value with the document's decimal separator, cut to the texts' size.
+void Joindre(char* out, double valeur, int32_t mode, int16_t message, char separateur) {
   char nombre[kTailleTextePiece];
   GetTexteValue(valeur, nombre, mode);
+  if (separateur != 0)
+    for (char* c = nombre; *c != '\0'; ++c)
+      if (*c == '.') *c = separateur;
   // Cut to the text's size when longer.
   if (std::snprintf(out, kTailleTextePiece, "%s %s", nombre, GetKivMessage(message)) < 0)
     out[0] = '\0';
@@ -113,9 +122,9 @@ void Contour::GetTexteSurface(char* out) {
   const double S = GetSurface(nullptr);
   const double f = S / kPied / kPied;
   switch (SystemeSurface()) {
-    case 0: Joindre(out, S, DecimalesSurface(), kMessageM2); break;
-    case 1: Joindre(out, f, DecimalesSurface(), kMessagePied2); break;
-    case 2: Joindre(out, f / 3 / 3, DecimalesSurface(), kMessageYard2); break;
+    case 0: Joindre(out, S, DecimalesSurface(), kMessageM2, Separateur(GetBase())); break;
+    case 1: Joindre(out, f, DecimalesSurface(), kMessagePied2, Separateur(GetBase())); break;
+    case 2: Joindre(out, f / 3 / 3, DecimalesSurface(), kMessageYard2, Separateur(GetBase())); break;
     default: break;
   }
 }
@@ -176,9 +185,9 @@ void ContourPiece::GetTexteVolume(char* out) {
   const double V = GetVolumePiece();
   const double g = V / kPied / kPied / kPied;
   switch (SystemeSurface()) {
-    case 0: Joindre(out, V, DecimalesSurface(), kMessageM3); break;
-    case 1: Joindre(out, g, DecimalesSurface(), kMessagePied3); break;
-    case 2: Joindre(out, g / 27, DecimalesSurface(), kMessageYard3); break;
+    case 0: Joindre(out, V, DecimalesSurface(), kMessageM3, Separateur(GetBase())); break;
+    case 1: Joindre(out, g, DecimalesSurface(), kMessagePied3, Separateur(GetBase())); break;
+    case 2: Joindre(out, g / 27, DecimalesSurface(), kMessageYard3, Separateur(GetBase())); break;
     default: break;
   }
 }

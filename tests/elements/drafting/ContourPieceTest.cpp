@@ -10,6 +10,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Unite.h"
 #include "params/PreferenceApp.h"
+#include "platform/Locale.h"
 
 using dessin_essai::BaseContour;
 
@@ -24,6 +25,12 @@ class ContourPieceTest : public BaseContour {
     gPref = &fPrefs;
     fPrefs.fSystemeSurface = 0;
     fPrefs.fDecimalesSurface = 1;
+    // Lengths in centimetres with a decimal point: the quantities take the same.
+    Separateur(".");
+  }
+  void Separateur(const char* s) {
+    char texte[2] = {s[0], 0};
+    base.GetUniteLongeur()->Suffixe(2).SetStr(texte);
   }
   void TearDown() override {
     gPref = fAvant;
@@ -101,6 +108,35 @@ TEST_F(ContourPieceTest, AreaAndVolumeTextsInEachUnit) {
   char v[kTailleTextePiece];
   P(id)->GetTexteVolume(v);
   EXPECT_EQ(fPrefs.fDecimalesVolume, 6);
+  base.Unlock();
+}
+
+// The area and volume texts, and so the labels, write their decimals as the document's lengths
+// do; a unit without decimals leaves the user's separator.
+TEST_F(ContourPieceTest, QuantitiesTakeTheDocumentsDecimalSeparator) {
+  const uint32_t id = Piece(4, 5, 250000, "Room ^S / ^V");
+  Unite& unite = *base.GetUniteLongeur();
+  const struct {
+    const char* separateur;  // the unit's, none for feet and inches
+    char utilisateur;
+    const char* label;
+  } cas[] = {{",", '.', "Room 20,0 m2 / 50,0 m3"},
+             {".", ',', "Room 20.0 m2 / 50.0 m3"},
+             {nullptr, ',', "Room 20,0 m2 / 50,0 m3"},
+             {nullptr, '.', "Room 20.0 m2 / 50.0 m3"}};
+  for (const auto& k : cas) {
+    const platform::ScopedLocale locale({k.utilisateur, ' ', platform::DateOrder::DayMonthYear});
+    if (k.separateur != nullptr) {
+      unite.Initcm();
+      Separateur(k.separateur);
+    } else {
+      unite.InitPiedPouce();
+    }
+    EXPECT_EQ(Label(id), k.label) << (k.separateur != nullptr ? k.separateur : "ft") << " "
+                                  << k.utilisateur;
+  }
+  unite.Initcm();
+  Separateur(".");
   base.Unlock();
 }
 
