@@ -1,5 +1,5 @@
-// The journey of a hipped roof on the two-storey house: the working plane raised to the top of the
-// upper walls by a typed point, the roof made with the Hipped Roof tool by two clicks, then the
+// The journey of a hipped roof on the two-storey house: the working plane raised near the top of
+// the upper walls by a typed point, the roof made with the Hipped Roof tool by two clicks, then the
 // house seen in the axonometry presets from -X -Y and +X -Y, wire frame and hidden lines: every
 // hip and the ridge are drawn where they lie, and the back corner of the eaves is hidden by the
 // roof.
@@ -24,10 +24,10 @@ struct P3 {
 };
 
 // The house (Maison.cpp) in metres: outside 10.4 by 8.4, walls 40 cm thick up to 5.2 m. The roof
-// over the room inside the upper walls (0.4 to 10.0 by 0.4 to 8.0), its eaves 50 cm out at 5.2 m,
+// over the room inside the upper walls (0.4 to 10.0 by 0.4 to 8.0), its eaves 50 cm out at 5.1 m,
 // its panes at 45 degrees: a ridge 4.3 m above the eaves, along x from 4.2 to 6.2 at y = 4.2.
-constexpr double kEaveX0 = -0.1, kEaveX1 = 10.5, kEaveY0 = -0.1, kEaveY1 = 8.5, kEaveZ = 5.2;
-constexpr P3 kRidge0{4.2, 4.2, 9.5}, kRidge1{6.2, 4.2, 9.5};
+constexpr double kEaveX0 = -0.1, kEaveX1 = 10.5, kEaveY0 = -0.1, kEaveY1 = 8.5, kEaveZ = 5.1;
+constexpr P3 kRidge0{4.2, 4.2, 9.4}, kRidge1{6.2, 4.2, 9.4};
 
 // The four eave corners counter-clockwise from (x0, y0), and the ridge end each hip rises to.
 std::array<P3, 4> Eaves() {
@@ -161,8 +161,9 @@ TEST(Journey, Roof) {
                               static_cast<int>(std::lround(plan.y + plan.h - 1 - y * parMetre))};
   };
 
-  // The working plane moved to the top of the upper walls: a secondary click (the Control-click) for the typed
-  // point, its height typed in absolute world coordinates.
+  // The working plane moved to 5.1 m, 10 cm below the top of the upper walls, where they close
+  // the room: a secondary click (the Control-click) for the typed point, its height typed in
+  // absolute world coordinates (centimetres).
   ASSERT_TRUE(s.Menu("Plane", "Move the Plane to a Point")) << s.error();
   const auto coin = pixel(2, 2);
   s.Click(coin[0], coin[1], 3);
@@ -177,7 +178,7 @@ TEST(Journey, Roof) {
     ASSERT_TRUE(z) << s.error();
     s.Click(z->cx(), z->cy());
     s.Key("ctrl+a");
-    s.Type("520");
+    s.Type("510");
     s.Settle();
     s.Record("saisie2");
     ASSERT_TRUE(s.DialogButton("Typed point", "okok")) << s.error();
