@@ -11,7 +11,6 @@
 #include "foundation/KivPrintf.h"
 #include "foundation/ServicesProgramme.h"
 #include "platform/Resources.h"
-#include "platform/Text.h"
 #include "platform/framework/Dialogs.h"
 
 const char ResSTR::fUndefined[] = "Undefined Message";
@@ -39,17 +38,9 @@ const char* Message(ResSTR* liste, int16_t n, char* tampon) {
   return tampon;
 }
 
-// Every alert and question is also written on the error stream, in UTF-8, for whoever reads
-// what the program said (a person at a terminal, a test that drives the program).
-void NoterSurErreurs(const char* texte) {
-  std::fprintf(stderr, "kiv: alert: %s\n", platform::macRomanToUtf8(texte).c_str());
-  std::fflush(stderr);
-}
-
 // Shows text (cut at 255 characters) in the 'View' template of an alert.
 void MontrerAlerte(int16_t alerte, char* texte) {
   texte[255] = '\0';
-  NoterSurErreurs(texte);
   platform::DialogValues valeurs;
   valeurs[kTexteQuestion] = platform::ItemValue::ofText(texte);
   const platform::DialogReply reponse = platform::poseDialog(VueAlerte(alerte), valeurs);
@@ -179,7 +170,6 @@ uint32_t QuestionMessage(int16_t viewId, int n, const char* types, ...) {
 }
 
 uint32_t QuestionStr(int16_t viewId, const char* text) {
-  NoterSurErreurs(text ? text : "");
   platform::DialogValues valeurs;
   valeurs[kTexteQuestion] = platform::ItemValue::ofText(text ? text : "");
   std::optional<platform::ScreenPoint> place;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/Text.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/Window.h"
 #include "platform/qt/QtText.h"
@@ -177,6 +178,13 @@ DialogReply QtDialogs::poseDialogAt(int16_t templateNumber, const DialogValues& 
                                  Point{size.width(), size.height()}, true, true, true, Point{});
       box.move(at.x, at.y);
     }
+  }
+  // An alert's or a question's text (its 'stat' item) is written on the error stream too, in
+  // UTF-8, for whoever reads what the program said: a person at a terminal, a test driving it.
+  if (const auto text = initial.find(fourCharCode("stat"));
+      text != initial.end() && !text->second.text.empty()) {
+    std::fprintf(stderr, "kiv: alert: %s\n", macRomanToUtf8(text->second.text).c_str());
+    std::fflush(stderr);
   }
   box.exec();
   reply.dismisser = box.dismisser();
