@@ -53,7 +53,10 @@ TEST(ProgrammeExport, AChainIsExportedInEveryFormatFromTheExportMenu) {
             0)
       << lu;
   EXPECT_GT(fs::file_size(d / "plan.png"), 0u);
-  EXPECT_EQ(LireTout(d / "plan.txt").rfind("\n", 0), 0u);
+  // The survey starts with its rooms' title, not with an empty line.
+  const std::string metre = LireTout(d / "plan.txt");
+  ASSERT_FALSE(metre.empty());
+  EXPECT_NE(metre[0], '\n') << metre;
 
   for (const char* nom : {"bitmap.pict", "vecteurs.pict"}) {
     SCOPED_TRACE(nom);
