@@ -280,8 +280,14 @@ void TDessin2D::GetGLWidthHeight(int32_t& width, int32_t& height) const {
   height = static_cast<int32_t>(fBornes.bottom - fBornes.top);
 }
 
+// Every view has its own context and the calls go to the one current: a list compiled, called or
+// released through the view's interface while another window's context is current would land
+// there (and under a name that context may have handed out for one of its own lists). The view's
+// context is made current first.
 GLInterface* TDessin2D::GL() const {
-  return fContexteGL != nullptr ? &fContexteGL->gl() : nullptr;
+  if (fContexteGL == nullptr) return nullptr;
+  if (platform::gfx::currentGLContext() != fContexteGL && !fContexteGL->use()) return nullptr;
+  return &fContexteGL->gl();
 }
 
 // =============================================================================================

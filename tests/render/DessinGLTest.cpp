@@ -635,6 +635,74 @@ TEST_F(DessinGL, ADocumentsListsAreReleasedInItsOwnViewsContextAndTheOthersStay)
   }
 }
 
+// Two documents' windows, the second drawn last: whatever the first view compiles, draws or
+// empties afterwards (an element's list, its whole model, its rubber band, its box) goes into the
+// first view's own context, made current for it, never into the one current before.
+TEST_F(DessinGL, AViewCompilesItsListsInItsOwnContextWhicheverWindowDrewLast) {
+  platform::gfx::Recorder port1{800, 600}, port2{800, 600};
+  const auto preparer = [](TDessin& vue, platform::gfx::Recorder& port) {
+    ASSERT_EQ(vue.ITDessinDevice(nullptr, 0, 0), 0);
+    vue.GetDrawPort(&port, 0);
+    vue.SetDrawArea(800, 600);
+    vue.SetModeOpenGL(kOpenGLFaces);
+    ASSERT_EQ(vue.SetupOpenGL(), 0);
+  };
+  const auto image = [](TDessin& vue, BaseDD& b) {
+    vue.BeginDrawing(1);
+    b.Trace(&vue, nullptr, 1);
+    vue.EndDrawing(&b);
+    b.Unlock();
+  };
+  TDessin maison, autre;
+  preparer(maison, port1);
+  GLRecordingContext* contexteA = gDernier;
+  BaseDD baseA;
+  ASSERT_EQ(baseA.IBaseDD(nullptr, 0, 1), 0);
+  const uint32_t boite = AjouterBoite(baseA, XPoint3(0, 0, 0), XPoint3(1000, 1000, 1000));
+  image(maison, baseA);
+  preparer(autre, port2);
+  GLRecordingContext* contexteB = gDernier;
+  BaseDD baseB;
+  ASSERT_EQ(baseB.IBaseDD(nullptr, 0, 1), 0);
+  AjouterBoite(baseB, XPoint3(0, 0, 0), XPoint3(500, 500, 500));
+
+  struct Cas {
+    const char* quoi;
+    std::function<void()> faire;
+  };
+  const Cas cas[] = {
+      {"an element's list",
+       [&] { baseA.GetElemBase(boite)->TraceGL(maison.GetProcDessin()); }},
+      {"the model's lists",
+       [&] {
+         ReprendreOpenGL(maison, &baseA, kOpenGLLignes);
+         CompilerListesGL(baseA, maison, nullptr);
+         baseA.Unlock();
+       }},
+      {"the rubber band",
+       [&] {
+         ASSERT_TRUE(DebutBandeGL(baseA, maison));
+         FinBandeGL(baseA, maison);
+         ViderBandeGL(baseA, maison);
+       }},
+      {"the box", [&] { CompilerBoiteGL(baseA, maison, XPoint3(0, 0, 0), XPoint3(9, 9, 9)); }},
+      {"a frame", [&] { image(maison, baseA); }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    image(autre, baseB);
+    ASSERT_TRUE(contexteB->current());
+    contexteA->recorder.forget();
+    contexteB->recorder.forget();
+    c.faire();
+    EXPECT_GT(contexteA->recorder.calls().size(), 0u);
+    EXPECT_EQ(contexteA->recorder.strays(), 0) << "calls sent while another context was current";
+    EXPECT_EQ(contexteB->recorder.calls().size(), 0u);
+  }
+  maison.CleanupOpenGL();
+  autre.CleanupOpenGL();
+}
+
 TEST_F(DessinGL, TheWholeDatabaseListReleasesItsPredecessor) {
   AjouterBoite(base, XPoint3(0, 0, 0), XPoint3(1000, 1000, 1000));
   Init_KiV(&base, d);

@@ -104,7 +104,13 @@ class GLRecorder : public GLInterface {
   void strokeCharacter(char c) override { note("strokeCharacter", {double(c)}); }
 
   const std::vector<Call>& calls() const { return calls_; }
-  void forget() { calls_.clear(); }
+  void forget() {
+    calls_.clear();
+    strays_ = 0;
+  }
+  // How many calls came while the recorder's context was not the current one (a real context
+  // would not have received them).
+  int strays() const { return strays_; }
   // How many calls of this name, and the calls of this name in order.
   int count(const std::string& name) const;
   std::vector<Call> named(const std::string& name) const;
@@ -113,8 +119,12 @@ class GLRecorder : public GLInterface {
 
  private:
   void note(const char* name, std::vector<double> args) {
+    if (owner_ != nullptr && currentGLContext() != owner_) ++strays_;
     calls_.push_back({name, std::move(args)});
   }
+  friend class GLRecordingContext;
+  const GLContext* owner_ = nullptr;
+  int strays_ = 0;
   std::vector<Call> calls_;
   uint32_t nextList_ = 1;
   uint32_t nextTexture_ = 1;
@@ -124,6 +134,7 @@ class GLRecorder : public GLInterface {
 // each frame shown is counted, its target kept.
 class GLRecordingContext : public GLContext {
  public:
+  GLRecordingContext() { recorder.owner_ = this; }
   ~GLRecordingContext() override {
     if (currentGLContext() == this) setCurrentGLContext(nullptr);
   }
