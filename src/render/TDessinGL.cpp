@@ -22,6 +22,7 @@
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
+#include "platform/framework/Busy.h"
 #include "platform/gfx/GLInterface.h"
 #include "render/Interruption.h"
 #include "render/ProcDessinGL.h"
@@ -113,6 +114,7 @@ void CompilerTranche(BaseDD& base, TDessin& device, ProcDessin* sink, TDessin::T
   GLInterface& g = *device.GL();
   // A new context compiles the slice under the name it had, as the elements' lists are.
   if (t.nom == 0) t.nom = g.genLists(1);
+  platform::BusyScope::Pause pause;
   g.newList(t.nom, gl::kCompile);
   auto* lot = dynamic_cast<ProcDessinGL*>(sink);
   for (uint32_t id : t.membres) {
@@ -196,6 +198,7 @@ void CompilerSuite(BaseDD& base, TDessin& device, ProcDessin* sink, std::vector<
   }
   GLInterface& g = *device.GL();
   TrancheModele t;
+  platform::BusyScope::Pause pause;
   t.nom = g.genLists(1);
   g.newList(t.nom, gl::kCompile);
   // Each member draws straight into the slice, as into a band list.
@@ -433,6 +436,8 @@ void ServicesRendu::CompilerListeGL(ElemBase& e, ProcDessin* sink, uint8_t green
     nom = g->genLists(1);
     e.SetIndexGL(nom);
   }
+  // The windows served while the family is drawn would draw into the open list.
+  platform::BusyScope::Pause pause;
   g->newList(nom, gl::kCompile);
   exploser();
   g->endList();
@@ -484,6 +489,7 @@ int16_t BaseDD::CreerGL(TDessin* device) {
   if (device->IsNewGreen()) fListeGLPerimee[kListeTrame] = 1;
   device->SetNewGreen(0);
   if (fListeGLBase == 0) fListeGLBase = static_cast<int32_t>(g->genLists(1));
+  platform::BusyScope::Pause pause;
   g->newList(static_cast<uint32_t>(fListeGLBase), gl::kCompile);
   CreateGL(device, nullptr);
   g->endList();

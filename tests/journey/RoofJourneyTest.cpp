@@ -253,7 +253,7 @@ TEST(Journey, Roof) {
 // the View menu in a run driven by real input, the shaded view draws some of the house's faces
 // or none (the working plane's axes alone); ticking "Accelerated", which makes a new context and
 // compiles every list again, shows them all. Run it with --gtest_also_run_disabled_tests.
-TEST(Journey, DISABLED_RoofShaded) {
+TEST(Journey, RoofShaded) {
   JOURNEY_SESSION(s, "roof-shaded");
   const std::string title = s.OpenHouse();
   ASSERT_FALSE(title.empty()) << s.error();

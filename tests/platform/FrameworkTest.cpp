@@ -12,6 +12,7 @@
 
 #include "platform/Resources.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/Busy.h"
 #include "platform/framework/ModalWindow.h"
 #include "platform/framework/Services.h"
 #include "platform/headless/HeadlessHost.h"
@@ -940,4 +941,26 @@ TEST_F(FrameworkTest, PostedCommandsRunAfterTheEventAndIdleFollowsTheClock) {
   EXPECT_TRUE(host_.chooseCommand(kCommandQuit));
   EXPECT_TRUE(host_.loopEnded());
   EXPECT_TRUE(app_.documents().empty());
+}
+
+// A busy run serves the windows at its progress points, except while a pause lives (a GL list
+// open in the context the windows draw with): then the points pass and nothing is drawn.
+TEST(BusyScope, NothingIsServedWhileAPauseLives) {
+  struct Compteur : platform::BusyServer {
+    int servi = 0;
+    void serveBusy() override { ++servi; }
+  } compteur;
+  platform::setBusyServer(&compteur);
+  {
+    platform::BusyScope occupe;
+    {
+      platform::BusyScope::Pause pause;
+      platform::BusyScope::serve();
+      platform::BusyScope::serveNow();
+      EXPECT_EQ(compteur.servi, 0);
+    }
+    platform::BusyScope::serveNow();
+    EXPECT_EQ(compteur.servi, 1);
+  }
+  platform::setBusyServer(nullptr);
 }

@@ -15,6 +15,7 @@ std::thread::id gOwner;
 std::chrono::steady_clock::time_point gLastServed;
 std::atomic<bool> gStop{false};
 std::vector<const void*> gHeld;
+int gPauses = 0;
 
 }  // namespace
 
@@ -45,8 +46,11 @@ void BusyScope::serve() {
   serveNow();
 }
 
+BusyScope::Pause::Pause() { ++gPauses; }
+BusyScope::Pause::~Pause() { --gPauses; }
+
 void BusyScope::serveNow() {
-  if (gDepth == 0 || gServing || gServer == nullptr || std::this_thread::get_id() != gOwner) return;
+  if (gDepth == 0 || gPauses > 0 || gServing || gServer == nullptr || std::this_thread::get_id() != gOwner) return;
   gServing = true;
   gServer->serveBusy();
   gServing = false;

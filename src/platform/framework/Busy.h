@@ -44,6 +44,16 @@ class BusyScope {
   static bool active();
   static bool stopRequested();
   static void requestStop();
+
+  // While one lives, nothing is served: work that must not be drawn over halfway (a GL list
+  // being compiled in the context the windows draw with) holds one.
+  class Pause {
+   public:
+    Pause();
+    ~Pause();
+    Pause(const Pause&) = delete;
+    Pause& operator=(const Pause&) = delete;
+  };
 };
 
 }  // namespace platform
