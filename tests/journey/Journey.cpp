@@ -20,6 +20,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -747,6 +748,16 @@ bool Session::DialogButton(const std::string& title, const std::string& id) {
   return true;
 }
 
+std::string Session::WaitTitle(const std::string& part, int timeoutMs) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    for (const std::string& t : Titles())
+      if (t.find(part) != std::string::npos) return t;
+    if (Clock::now() > end) return {};
+    Sleep(50);
+  }
+}
+
 std::string Session::WaitNewWindow(const std::vector<std::string>& before, int timeoutMs) {
   const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
@@ -912,9 +923,23 @@ bool Session::PrintToPdf(const fs::path& pdf, int timeoutMs) {
   return false;
 }
 
-namespace {
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
-// A binary PPM (P6, 8 bits) read into a picture; nothing when the file is not one.
+bool WaitFile(const fs::path& file, int timeoutMs) {
+  std::error_code ec;
+  uintmax_t last = static_cast<uintmax_t>(-1);
+  for (int waited = 0; waited < timeoutMs; waited += 100) {
+    const uintmax_t size = fs::file_size(file, ec);
+    if (!ec && size > 0 && size == last) return true;
+    last = ec ? static_cast<uintmax_t>(-1) : size;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
 std::optional<Shot> ReadPpm(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::string magic;
@@ -934,7 +959,6 @@ std::optional<Shot> ReadPpm(const fs::path& file) {
   return shot;
 }
 
-}  // namespace
 
 std::vector<Shot> RasterisePdf(const fs::path& pdf, int dpi) {
   const fs::path prefix = pdf.parent_path() / (pdf.stem().string() + "-page");

@@ -94,6 +94,8 @@ class Session {
   bool CloseByWindowManager(const std::string& title);
   // The titles of the viewable top-level windows of the program.
   std::vector<std::string> Titles() const;
+  // The title of a viewable window that contains `part`, waited for; empty after the timeout.
+  std::string WaitTitle(const std::string& part, int timeoutMs = 10000);
   // Waits for a window whose title is not among `before`; its title, empty after the timeout.
   std::string WaitNewWindow(const std::vector<std::string>& before, int timeoutMs = 10000);
 
@@ -161,6 +163,13 @@ class Session {
   long pings_ = 0;
   size_t said_ = 0;  // bytes of the error stream read by Said()
 };
+
+// The whole content of a file (empty when it cannot be read).
+std::string ReadBytes(const fs::path& file);
+// Waits until `file` exists and its size stays the same for a moment; false after the timeout.
+bool WaitFile(const fs::path& file, int timeoutMs = 20000);
+// A binary PPM picture (P6, 8 bits, as pdftoppm and ImageMagick write it); none when unreadable.
+std::optional<Shot> ReadPpm(const fs::path& file);
 
 // The pages of a PDF file as pdftoppm draws them at `dpi` dots an inch (white paper, ink darker);
 // none when it cannot.

@@ -24,24 +24,6 @@ using journey::Rect;
 using journey::Session;
 using journey::Shot;
 
-[[maybe_unused]] std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Waits until `file` exists and its size stays the same for a moment.
-[[maybe_unused]] bool WaitFile(const fs::path& file, int timeoutMs = 10000) {
-  std::error_code ec;
-  uintmax_t last = static_cast<uintmax_t>(-1);
-  for (int waited = 0; waited < timeoutMs; waited += 100) {
-    const uintmax_t size = fs::file_size(file, ec);
-    if (!ec && size > 0 && size == last) return true;
-    last = ec ? static_cast<uintmax_t>(-1) : size;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return false;
-}
-
 // The house of the journeys, in the document window `w`: a closed chain of four walls round a
 // rectangle 240 by 200 pixels (12 m by 10 m at 5 cm a pixel), its top left corner at `o`.
 struct House {
@@ -98,16 +80,6 @@ void CutOpenings(Session& s, const House& h) {
 }
 
 }  // namespace
-
-// The title of a viewable window of the session that contains `part`, waited for.
-std::string WaitTitle(Session& s, const std::string& part, int timeoutMs = 10000) {
-  for (int waited = 0; waited < timeoutMs; waited += 50) {
-    for (const std::string& t : s.Titles())
-      if (t.find(part) != std::string::npos) return t;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return {};
-}
 
 TEST(Journey, House) {
   JOURNEY_SESSION(s, "house");
@@ -204,10 +176,10 @@ TEST(Journey, House) {
   std::vector<std::string> before = s.Titles();
   s.Key("ctrl+s");
   ASSERT_TRUE(s.AnswerFileDialog(before, saved)) << s.error();
-  ASSERT_TRUE(WaitFile(saved)) << "nothing saved";
-  EXPECT_EQ(Bytes(saved).substr(0, 4), "10FK");
-  EXPECT_NE(Bytes(saved).find(words), std::string::npos) << "the text typed is not in the document";
-  const std::string named = WaitTitle(s, "house");
+  ASSERT_TRUE(journey::WaitFile(saved)) << "nothing saved";
+  EXPECT_EQ(journey::ReadBytes(saved).substr(0, 4), "10FK");
+  EXPECT_NE(journey::ReadBytes(saved).find(words), std::string::npos) << "the text typed is not in the document";
+  const std::string named = s.WaitTitle("house");
   ASSERT_FALSE(named.empty()) << "the window does not take the document's name";
 
   // A new document, the house's window closed by its close control, the house opened again from
@@ -228,13 +200,13 @@ TEST(Journey, House) {
   ASSERT_TRUE(s.Menu("File", "Open…")) << s.error();
   ASSERT_TRUE(s.AnswerFileDialog(before, saved)) << s.error();
   ASSERT_FALSE(s.WaitNewWindow(before).empty()) << "the house did not open again";
-  s.SetDocument(WaitTitle(s, "house"));
+  s.SetDocument(s.WaitTitle("house"));
   s.Settle();
   before = s.Titles();
   ASSERT_TRUE(s.Menu("File", "Save As…")) << s.error();
   ASSERT_TRUE(s.AnswerFileDialog(before, again)) << s.error();
-  ASSERT_TRUE(WaitFile(again));
-  EXPECT_TRUE(Bytes(again) == Bytes(saved)) << "the house saved again differs from the house read";
+  ASSERT_TRUE(journey::WaitFile(again));
+  EXPECT_TRUE(journey::ReadBytes(again) == journey::ReadBytes(saved)) << "the house saved again differs from the house read";
 
   // Quit: the new document is unchanged, nothing is asked.
   s.Key("ctrl+q");
@@ -403,30 +375,6 @@ TEST(Journey, Dialogs) {
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
 
-namespace {
-
-// A binary PPM picture (as ImageMagick writes it) read into a Shot; empty when unreadable.
-Shot ReadPpm(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string magic;
-  int w = 0, h = 0, depth = 0;
-  if (!(in >> magic >> w >> h >> depth) || magic != "P6" || depth != 255 || w <= 0 || h <= 0)
-    return {};
-  in.get();
-  std::vector<unsigned char> bytes(static_cast<size_t>(w) * h * 3);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-    return {};
-  Shot shot;
-  shot.w = w;
-  shot.h = h;
-  shot.rgb.resize(static_cast<size_t>(w) * h);
-  for (size_t i = 0; i < shot.rgb.size(); ++i)
-    shot.rgb[i] = (uint32_t{bytes[3 * i]} << 16) | (uint32_t{bytes[3 * i + 1]} << 8) | bytes[3 * i + 2];
-  return shot;
-}
-
-}  // namespace
-
 // Every item of the Export menu, its file named in the save dialog, read back by the program made
 // for it: the VRML reader, the plotter reader, ImageMagick. The plot holds the whole house (its
 // drawn extent has the house's proportions) and the model has colours. The 3D scene, which the
@@ -471,7 +419,7 @@ TEST(Journey, Exports) {
       ASSERT_TRUE(s.WaitWindow("JPEG Settings")) << "no settings asked";
       ASSERT_TRUE(s.DialogButton("JPEG Settings", "okok")) << s.error();
     }
-    if (!WaitFile(file)) {
+    if (!journey::WaitFile(file)) {
       s.Record(std::string("export-") + c.file);
       ADD_FAILURE() << "nothing written";
     }
@@ -481,7 +429,7 @@ TEST(Journey, Exports) {
   std::string out;
   EXPECT_EQ(journey::Run({"tovrmlx3d", (d / "house.wrl").string()}, env, &out), 0) << out;
   // Some shape has a colour: the walls are not all black.
-  const std::string vrml = Bytes(d / "house.wrl");
+  const std::string vrml = journey::ReadBytes(d / "house.wrl");
   bool coloured = false;
   for (size_t at = vrml.find("Color "); at != std::string::npos; at = vrml.find("Color ", at + 1)) {
     double r = 0, g = 0, b = 0;
@@ -503,7 +451,7 @@ TEST(Journey, Exports) {
                          env, &out),
             0)
       << out;
-  const Shot plot = ReadPpm(d / "plot.ppm");
+  const Shot plot = journey::ReadPpm(d / "plot.ppm").value_or(Shot{});
   ASSERT_GT(plot.h, 100) << "nothing drawn in the plot";
   EXPECT_NEAR(static_cast<double>(plot.w) / plot.h, 12.4 / 10.4, 0.05)
       << "the plot's drawing, " << plot.w << " by " << plot.h << ", is not the house";
@@ -521,7 +469,7 @@ TEST(Journey, Exports) {
   EXPECT_GT(drawn(plot.w - 1, 0, 0, 1, plot.h), 95) << "right";
   if (::testing::Test::HasFailure()) plot.save(d / "plot-read.ppm");
 
-  EXPECT_GT(Bytes(d / "house.txt").size(), 10u);
+  EXPECT_GT(journey::ReadBytes(d / "house.txt").size(), 10u);
   for (const char* pict : {"bitmap.pict", "vector.pict"}) {
     EXPECT_EQ(journey::Run({"identify", "-format", "%m", std::string("PICT:") + (d / pict).string()},
                            env, &out),

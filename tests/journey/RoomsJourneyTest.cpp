@@ -22,19 +22,6 @@ using journey::Rect;
 using journey::Session;
 using journey::Shot;
 
-// Waits until `file` exists and its size stays the same for a moment.
-bool WaitFile(const fs::path& file, int timeoutMs = 20000) {
-  std::error_code ec;
-  uintmax_t last = static_cast<uintmax_t>(-1);
-  for (int waited = 0; waited < timeoutMs; waited += 100) {
-    const uintmax_t size = fs::file_size(file, ec);
-    if (!ec && size > 0 && size == last) return true;
-    last = ec ? static_cast<uintmax_t>(-1) : size;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return false;
-}
-
 std::vector<std::string> Split(const std::string& text, char sep) {
   std::vector<std::string> out(1);
   for (char c : text) {
@@ -172,7 +159,7 @@ TEST(Journey, Rooms) {
   const std::vector<std::string> before = s.Titles();
   ASSERT_TRUE(s.Menu("Export", "Quantity Survey…")) << s.error();
   ASSERT_TRUE(s.AnswerFileDialog(before, survey)) << s.error();
-  ASSERT_TRUE(WaitFile(survey)) << "no survey written";
+  ASSERT_TRUE(journey::WaitFile(survey)) << "no survey written";
   ASSERT_TRUE(s.WaitIdle());
   JOURNEY_QUIET(s);
 

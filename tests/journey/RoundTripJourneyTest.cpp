@@ -17,34 +17,6 @@ using journey::Rect;
 using journey::Session;
 using journey::Shot;
 
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Waits until `file` exists and its size stays the same for a moment.
-bool WaitFile(const fs::path& file, int timeoutMs = 20000) {
-  std::error_code ec;
-  uintmax_t last = static_cast<uintmax_t>(-1);
-  for (int waited = 0; waited < timeoutMs; waited += 100) {
-    const uintmax_t size = fs::file_size(file, ec);
-    if (!ec && size > 0 && size == last) return true;
-    last = ec ? static_cast<uintmax_t>(-1) : size;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return false;
-}
-
-// The title of a viewable window of the session that contains `part`, waited for.
-std::string WaitTitle(Session& s, const std::string& part, int timeoutMs = 10000) {
-  for (int waited = 0; waited < timeoutMs; waited += 50) {
-    for (const std::string& t : s.Titles())
-      if (t.find(part) != std::string::npos) return t;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return {};
-}
-
 // Where two files first differ and how many bytes differ, for the failure's message.
 std::string Difference(const std::string& a, const std::string& b) {
   size_t first = std::string::npos, count = 0;
@@ -197,8 +169,8 @@ TEST(Journey, RoundTrip) {
   std::vector<std::string> before = s.Titles();
   step.Key("ctrl+s");
   ASSERT_TRUE(s.AnswerFileDialog(before, saved)) << s.error();
-  ASSERT_TRUE(WaitFile(saved)) << "nothing saved";
-  const std::string named = WaitTitle(s, "roundtrip");
+  ASSERT_TRUE(journey::WaitFile(saved)) << "nothing saved";
+  const std::string named = s.WaitTitle("roundtrip");
   ASSERT_FALSE(named.empty()) << "the window does not take the document's name";
   JOURNEY_QUIET(s);
   before = s.Titles();
@@ -214,10 +186,10 @@ TEST(Journey, RoundTrip) {
   before = s.Titles();
   ASSERT_TRUE(s.Menu("File", "Save As…")) << s.error();
   ASSERT_TRUE(s.AnswerFileDialog(before, again)) << s.error();
-  ASSERT_TRUE(WaitFile(again)) << "nothing saved";
-  s.SetDocument(WaitTitle(s, "roundtrip-again"));
+  ASSERT_TRUE(journey::WaitFile(again)) << "nothing saved";
+  s.SetDocument(s.WaitTitle("roundtrip-again"));
   JOURNEY_QUIET(s);
-  const std::string first = Bytes(saved), second = Bytes(again);
+  const std::string first = journey::ReadBytes(saved), second = journey::ReadBytes(again);
   EXPECT_TRUE(first == second) << "the document read and saved again differs: "
                                << Difference(first, second);
 
