@@ -5,9 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "EcritureDocument.h"
-#include "MurEssai.h"
-#include "database/BaseDD.h"
+#include "journey/EcritureBatiment.h"
 
 int main(int argc, char** argv) {
   if (argc != 3 || std::atoi(argv[1]) <= 0) {
@@ -15,19 +13,5 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int n = std::atoi(argv[1]);
-  const std::filesystem::path chemin = argv[2];
-  BaseDD::AtLaunch();
-  ElemBase::AtLaunch();
-  BuildingAtLaunch();
-  static ServicesBatiment services;
-  ServicesElements::Installer(&services);
-  BaseDD base;
-  base.IBaseDD(nullptr, 0, 1);
-  GrilleMurs(base, n);
-  const int16_t status = banc::EcrireDocument(base, chemin);
-  if (status != 0) {
-    std::fprintf(stderr, "%s: not written (%d)\n", chemin.c_str(), status);
-    return 1;
-  }
-  return 0;
+  return EcrireBatiment(argv[2], [n](BaseDD& base) { GrilleMurs(base, n); });
 }

@@ -8,9 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "EcritureDocument.h"
-#include "MurEssai.h"
-#include "database/BaseDD.h"
+#include "journey/EcritureBatiment.h"
 
 namespace {
 
@@ -50,28 +48,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
     return 2;
   }
-  const std::filesystem::path chemin = argv[1];
-  BaseDD::AtLaunch();
-  ElemBase::AtLaunch();
-  BuildingAtLaunch();
-  static ServicesBatiment services;
-  ServicesElements::Installer(&services);
-  BaseDD base;
-  base.IBaseDD(nullptr, 0, 1);
-
-  const auto [avant, arriere] = Etage(base, 0, 2.5);
-  Ouverture(base, avant, 2.0, 2.9, 0, 0.4, 0, 2.1);
-  Ouverture(base, arriere, 4.0, 5.4, 8.0, 8.4, 0.9, 2.1);
-  Pave(base, 0, 0, 10.4, 8.4, 2.5, 2.7);
-  const auto [avant1, arriere1] = Etage(base, 2.7, 5.2);
-  Ouverture(base, avant1, 6.0, 7.4, 0, 0.4, 3.6, 4.8);
-  Ouverture(base, arriere1, 2.0, 3.4, 8.0, 8.4, 3.6, 4.8);
-  base.Unlock();
-
-  const int16_t status = banc::EcrireDocument(base, chemin);
-  if (status != 0) {
-    std::fprintf(stderr, "%s: not written (%d)\n", chemin.c_str(), status);
-    return 1;
-  }
-  return 0;
+  return EcrireBatiment(argv[1], [](BaseDD& base) {
+    const auto [avant, arriere] = Etage(base, 0, 2.5);
+    Ouverture(base, avant, 2.0, 2.9, 0, 0.4, 0, 2.1);
+    Ouverture(base, arriere, 4.0, 5.4, 8.0, 8.4, 0.9, 2.1);
+    Pave(base, 0, 0, 10.4, 8.4, 2.5, 2.7);
+    const auto [avant1, arriere1] = Etage(base, 2.7, 5.2);
+    Ouverture(base, avant1, 6.0, 7.4, 0, 0.4, 3.6, 4.8);
+    Ouverture(base, arriere1, 2.0, 3.4, 8.0, 8.4, 3.6, 4.8);
+    base.Unlock();
+  });
 }

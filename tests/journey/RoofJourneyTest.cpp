@@ -249,10 +249,9 @@ TEST(Journey, Roof) {
 }
 
 // The shaded view of the house, with the OpenGL palette open as it comes ("Accelerated" off):
-// the house's faces fill in greys the box where the wire frame shows it. Not yet so: chosen from
-// the View menu in a run driven by real input, the shaded view draws some of the house's faces
-// or none (the working plane's axes alone); ticking "Accelerated", which makes a new context and
-// compiles every list again, shows them all. Run it with --gtest_also_run_disabled_tests.
+// the house's faces fill in greys the box where the wire frame shows it, chosen from the View
+// menu in a run driven by real input (a view drawn while the lists compile, or lists compiled in
+// another window's context, once left some faces or all of them out).
 TEST(Journey, RoofShaded) {
   JOURNEY_SESSION(s, "roof-shaded");
   const std::string title = s.OpenHouse();
