@@ -27,6 +27,8 @@ struct Equipe {
   std::atomic<int32_t> restants{0};  // written under m
 };
 
+std::atomic<bool> gRefuse{false};
+
 Equipe& LEquipe() {
   static Equipe* const e = new Equipe;
   return *e;
@@ -44,6 +46,14 @@ void Travaille(Ouvrier* o, int32_t f) {
 
 }  // namespace
 
+std::thread NouveauFil(std::function<void()> f) {
+  if (gRefuse.load(std::memory_order_relaxed))
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+  return std::thread(std::move(f));
+}
+
+void RefuseNouveauxFils(bool oui) { gRefuse.store(oui, std::memory_order_relaxed); }
+
 PriseEquipe::PriseEquipe() : fTenue(!LEquipe().prise.exchange(true, std::memory_order_acquire)) {}
 
 PriseEquipe::~PriseEquipe() {
@@ -60,9 +70,16 @@ bool PriseEquipe::Lance(int32_t n, const std::function<void(int32_t)>& tache) {
   try {
     e.ouvriers.reserve(static_cast<size_t>(n));
     while (static_cast<int32_t>(e.ouvriers.size()) < n) {
-      auto o = std::make_unique<Ouvrier>();
-      std::thread(Travaille, o.get(), static_cast<int32_t>(e.ouvriers.size())).detach();
-      e.ouvriers.push_back(std::move(o));
+      // Kept before its thread starts: the thread lives on it, and the room for it is reserved.
+      e.ouvriers.push_back(std::make_unique<Ouvrier>());
+      Ouvrier* const o = e.ouvriers.back().get();
+      const auto f = static_cast<int32_t>(e.ouvriers.size() - 1);
+      try {
+        NouveauFil([o, f] { Travaille(o, f); }).detach();
+      } catch (...) {
+        e.ouvriers.pop_back();
+        throw;
+      }
     }
   } catch (const std::system_error&) {
     return false;

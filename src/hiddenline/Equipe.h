@@ -6,10 +6,18 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <thread>
+
+// A new thread running f; throws std::system_error when the system gives none (or while new
+// threads are refused, below).
+std::thread NouveauFil(std::function<void()> f);
+// Every new thread refused from now on (true), as by a system that has none left to give, or no
+// longer (false). For the tests of the runs that must go on without their threads.
+void RefuseNouveauxFils(bool oui);
 
 // Holds the team for one calculation. One calculation holds it at a time: a second one (another
-// thread's, one started from a worker, or one the holder starts while it waits) finds it taken and
-// starts threads of its own.
+// thread's calculation) finds it taken and starts threads of its own. A pass asked for within a
+// pass runs on the thread that asks, and never comes here.
 class PriseEquipe {
  public:
   PriseEquipe();

@@ -8,8 +8,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
+#include <exception>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 
 #include "hiddenline/CoupFac.h"
@@ -53,34 +55,85 @@ int32_t Coeurs() {
 
 }  // namespace
 
+namespace {
+
+// Passes under way on this thread, as the calling thread or as one of a pass's threads. A pass
+// asked for within one (a section's sub-context converted on a worker) runs on the thread that
+// asks: the pass around it has the cores already.
+thread_local int32_t tEnPasse = 0;
+
+class DansPasse {
+ public:
+  DansPasse() { ++tEnPasse; }
+  ~DansPasse() { --tEnPasse; }
+  DansPasse(const DansPasse&) = delete;
+  DansPasse& operator=(const DansPasse&) = delete;
+};
+
+}  // namespace
+
+// Outline: every share runs inside a guard that catches whatever it throws (a std::thread must
+// never end by an exception): a refused allocation is noted, any other failure kept (the first);
+// either stops the others. The shares run on the kept threads when they are free, else on threads
+// of the call's own; the shares whose threads cannot be had run on the calling thread. Once every
+// share is done, the failure kept is thrown again on the calling thread, as if it had met it.
 bool EnParallele(int32_t fils, const std::function<void(int32_t)>& travail,
                  const std::function<void()>& attente, bool appelant) {
   std::atomic<bool> arret{false};
   std::atomic<bool> refus{false};
-  // An allocation refused to one of them stops them all; a std::thread must never end by an
-  // exception.
+  std::mutex mErreur;
+  std::exception_ptr erreur;
+  auto echoue = [&](std::exception_ptr e) {
+    {
+      std::lock_guard<std::mutex> verrou(mErreur);
+      if (!erreur) erreur = std::move(e);
+    }
+    arret = true;
+  };
   auto garde = [&](int32_t f) {
     try {
       travail(f);
     } catch (const std::bad_alloc&) {
       refus = true;
       arret = true;
+    } catch (...) {
+      echoue(std::current_exception());
     }
   };
-  if (fils <= 1) {
-    garde(0);
-    return !refus;
+  // Once every share is done.
+  auto bilan = [&] {
+    if (erreur) std::rethrow_exception(erreur);
+    return !refus.load();
+  };
+  if (fils <= 1 || tEnPasse > 0) {
+    const DansPasse dans;
+    for (int32_t f = 0; f < std::max(fils, 1) && !arret; ++f) garde(f);
+    return bilan();
   }
+  const DansPasse dans;
   // Each thread reads the calling thread's flag as its stop request.
   const std::function<void(int32_t)> tache = [&](int32_t f) {
+    const DansPasse sienne;
     SetArretRelais(&arret);
     garde(f);
     SetArretRelais(nullptr);
   };
-  // While they work: the stop request passed on, the caller's own work between waits.
+  // While they work: the stop request passed on, the caller's own work between waits (no more
+  // of it once it failed).
+  bool attenteFaillie = false;
   auto entre = [&] {
     if (!arret && KbArret()) arret = true;
-    if (attente) attente();
+    if (!attente || attenteFaillie) return;
+    try {
+      attente();
+    } catch (const std::bad_alloc&) {
+      attenteFaillie = true;
+      refus = true;
+      arret = true;
+    } catch (...) {
+      attenteFaillie = true;
+      echoue(std::current_exception());
+    }
   };
   // The kept threads when they are free, else threads of this call's own.
   PriseEquipe equipe;
@@ -92,24 +145,46 @@ bool EnParallele(int32_t fils, const std::function<void(int32_t)>& travail,
     if (equipe.Lance(fils - 1, autres)) {
       garde(0);
       entre();
-      if (equipe.AttendEveille(std::chrono::microseconds(500))) return !refus;
-      while (!equipe.Attend(std::chrono::milliseconds(10))) entre();
-      return !refus;
+      if (!equipe.AttendEveille(std::chrono::microseconds(500)))
+        while (!equipe.Attend(std::chrono::milliseconds(10))) entre();
+      return bilan();
     }
   } else if (equipe.Lance(fils, tache)) {
     for (entre(); !equipe.Attend(std::chrono::milliseconds(10));) entre();
-    return !refus;
+    return bilan();
   }
-  std::atomic<int32_t> restants{fils};
+  int32_t restants = 0;  // under m
   std::mutex m;
   std::condition_variable fini;
   std::vector<std::thread> pool;
-  for (int32_t f = 0; f < fils; ++f)
-    pool.emplace_back([&, f] {
-      tache(f);
-      std::lock_guard<std::mutex> verrou(m);
-      if (--restants == 0) fini.notify_one();
-    });
+  // Share 0 is the calling thread's when asked; the others on threads as long as they can be had.
+  int32_t f = appelant ? 1 : 0;
+  try {
+    pool.reserve(static_cast<size_t>(fils));
+    for (; f < fils; ++f) {
+      {
+        std::lock_guard<std::mutex> verrou(m);
+        ++restants;
+      }
+      try {
+        pool.push_back(NouveauFil([&, f] {
+          tache(f);
+          std::lock_guard<std::mutex> verrou(m);
+          if (--restants == 0) fini.notify_one();
+        }));
+      } catch (...) {
+        std::lock_guard<std::mutex> verrou(m);
+        --restants;
+        throw;
+      }
+    }
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
+  // The shares without a thread, here.
+  if (appelant) garde(0);
+  for (; f < fils; ++f)
+    if (!arret) garde(f);
   {
     std::unique_lock<std::mutex> verrou(m);
     while (restants > 0) {
@@ -121,10 +196,13 @@ bool EnParallele(int32_t fils, const std::function<void(int32_t)>& travail,
     }
   }
   for (std::thread& t : pool) t.join();
-  return !refus;
+  return bilan();
 }
 
+int32_t NbCoeurs() { return Coeurs(); }
+
 int32_t NbFils(int32_t fils, size_t n) {
+  if (tEnPasse > 0) return 1;
   if (fils <= 0) fils = Coeurs();
   return static_cast<int32_t>(
       std::clamp<size_t>(static_cast<size_t>(std::max(fils, 1)), 1, std::max<size_t>(n, 1)));

@@ -28,12 +28,18 @@ class PersObj;
 // well within the tenth of a second a stop may take, passes it on to them, and calls attente
 // (when given) as often. With appelant, for work that runs on the calling thread as on any other,
 // the calling thread first runs travail(0) itself, asking for the stop request as it goes, as a
-// lone calculation does. An allocation refused to one of them stops them all: false then.
+// lone calculation does. The shares whose threads cannot be had run on the calling thread, and so
+// does every share of a call made within another's share (or its calling thread's wait): a pass
+// inside a pass runs on the thread that asks. An allocation refused to one of them stops them all:
+// false then. Any other failure of a share (or of attente) stops them too, and is thrown again on
+// the calling thread once they are all done.
 bool EnParallele(int32_t fils, const std::function<void(int32_t)>& travail,
                  const std::function<void()>& attente = {}, bool appelant = false);
 // Threads for n chunks of work: fils (0: one per core the process may run on), at least 1, at most
-// n.
+// n; 1 within a pass.
 int32_t NbFils(int32_t fils, size_t n);
+// The cores the process may run on (fewer than the machine's when it is bound to some).
+int32_t NbCoeurs();
 
 class PasseVisible {
  public:
@@ -72,7 +78,7 @@ class PasseVisible {
 
   // n units in chunks of `tranche` units; false when a stop was asked for (chunks not begun are
   // left undone). An allocation refused to a worker is thrown again (std::bad_alloc) on the
-  // calling thread once every thread is done.
+  // calling thread once every thread is done, as is any other failure of a worker.
   bool Execute(size_t n, size_t tranche, const Travail& travail);
 
   // Once the chunk is done (from fApres, or after Execute): a record of an object the chunk's
