@@ -52,6 +52,7 @@
 #include "foundation/BilanPers.h"
 #include "hiddenline/BufPers.h"
 #include "hiddenline/PersGroupe.h"
+#include "hiddenline/PasseVisible.h"
 #include "hiddenline/PersSeg.h"
 #include "hiddenline/PrmPers.h"
 #include "perspective/ParcoursPers.h"
@@ -62,6 +63,10 @@
 #include "MurEssai.h"
 
 namespace {
+
+// A run that answered other than a whole picture: its figures time something else than the
+// program's run, and the program exits with a failure.
+bool gPartiel = false;
 
 std::unique_ptr<BaseDD> Document(int n) {
   static bool lance = [] {
@@ -98,6 +103,7 @@ struct Mesure {
   // The element pass with no mask list: everything but the engine's mask build.
   double sansMasques = 0;
   int32_t pieces = 0;
+  int16_t resultat = kPersFait;  // the driver's answer: only a whole picture is timed
 };
 
 // The size pass and the element pass with no mask list, in an arena of their own: each element's
@@ -114,8 +120,9 @@ double SansMasques(BaseDD& base, int n, ArenePers& arene) {
   return Depuis(t0);
 }
 
-// The arena is kept from run to run, as a driver keeps it; the pools are emptied first, as the
-// drivers do.
+// One run through the driver of the program's runs, in the arena kept from run to run as the
+// program keeps it. The size pass ends when the driver asks for the arena, the element pass when
+// it announces the visibility pass.
 Mesure Run(BaseDD& base, int n, ArenePers& arene, std::FILE* pieces = nullptr, int32_t fils = 0) {
   Mesure m;
   gBilanPers.RAZGenerale();
@@ -123,16 +130,27 @@ Mesure Run(BaseDD& base, int n, ArenePers& arene, std::FILE* pieces = nullptr, i
   PrmPers prm = Contexte(n);
   prm.SetFils(fils);
   const auto t0 = std::chrono::steady_clock::now();
-  GetTaillePers(base, prm);
-  m.taille = Depuis(t0);
-  const auto t1 = std::chrono::steady_clock::now();
-  const int16_t r = CalculAvecReprise(prm, arene, [&] { GetEltPers(base, prm); });
-  m.elements = Depuis(t1);
-  const auto t2 = std::chrono::steady_clock::now();
-  prm.CalculVisible();
-  m.visibilite = Depuis(t2);
+  auto t1 = t0, t2 = t0;
+  m.resultat = CalculPersDocument(
+      base, prm,
+      [&](uint32_t octets) -> char* {
+        if (t1 == t0) t1 = std::chrono::steady_clock::now();
+        return arene.Reserve(octets) ? reinterpret_cast<char*>(arene.fZone.get()) : nullptr;
+      },
+      [&](int32_t etape, double part) {
+        if (etape == 2 && part == 0.0) t2 = std::chrono::steady_clock::now();
+      },
+      nullptr, true);
+  const auto t3 = std::chrono::steady_clock::now();
+  m.taille = std::chrono::duration<double>(t1 - t0).count();
+  m.elements = std::chrono::duration<double>(t2 - t1).count();
+  m.visibilite = std::chrono::duration<double>(t3 - t2).count();
   m.total = Depuis(t0);
-  if (r != kPersFait) std::printf("run of grid %d: result %d\n", n, r);
+  if (m.resultat != kPersFait) {
+    std::fprintf(stderr, "run of grid %d: result %d, not a whole picture\n", n, m.resultat);
+    gPartiel = true;
+    return m;
+  }
   std::function<void(PersGroupe&)> compte = [&](PersGroupe& g) {
     PersObj* o = g.GetFirst();
     for (int32_t i = 0; i < g.GetNbElem(); ++i, o = g.GetNext(o)) {
@@ -185,7 +203,13 @@ void BM_DocumentPers(benchmark::State& state) {
   std::unique_ptr<BaseDD> base = Document(n);
   Mesure m;
   ArenePers arene;
-  for (auto _ : state) m = Run(*base, n, arene);
+  for (auto _ : state) {
+    m = Run(*base, n, arene);
+    if (m.resultat != kPersFait) {
+      state.SkipWithError("the run gave a partial picture");
+      break;
+    }
+  }
   state.counters["walk_s"] = m.taille + m.elements;
   state.counters["visibilite_s"] = m.visibilite;
   state.counters["pieces"] = m.pieces;
@@ -247,6 +271,7 @@ struct MesureDoc {
   int64_t memoire = 0;
   uint32_t arene = 0;  // the arena's bytes
   int32_t pieces = 0;
+  int16_t resultat = kPersFait;
 };
 
 // One run through the steps of the program's command; `fils` threads for the visibility pass. The
@@ -275,7 +300,12 @@ MesureDoc RunDocument(BaseDD& base, int n, int32_t fils, ArenePers& arene, bool 
   d.visibilite = std::chrono::duration<double>(t3 - t2).count();
   d.memoire = Statut("VmHWM:") - avant;
   d.arene = prm.GetTaillePlace();
-  if (r != kPersFait) std::printf("document run of grid %d: result %d\n", n, r);
+  d.resultat = r;
+  if (r != kPersFait) {
+    std::fprintf(stderr, "document run of grid %d: result %d, not a whole picture\n", n, r);
+    gPartiel = true;
+    return d;
+  }
   std::function<void(PersGroupe&)> compte = [&](PersGroupe& g) {
     PersObj* o = g.GetFirst();
     for (int32_t i = 0; i < g.GetNbElem(); ++i, o = g.GetNext(o)) {
@@ -296,10 +326,11 @@ T MedianeDe(std::vector<T> v, double T::*champ) {
 
 void DocumentContreMoteur(const std::vector<int>& tailles) {
   std::printf("\nthe document run (the program's Perspective command's steps) against the engine alone\n"
-              "on the same scene, in turn; medians, in ms; 1: one thread, N: one per core (%u). The arena is\n"
+              "on the same scene, in turn; medians, in ms; 1: one thread, N: one per core this process may\n"
+              "run on (%d). The arena is\n"
               "kept from run to run as the program keeps it: a first run in a fresh one gives mem_MB\n"
               "(the memory it adds), the timed runs reuse its pages (mem2_MB: what one of them adds)\n",
-              std::thread::hardware_concurrency());
+              NbCoeurs());
   std::printf("%4s %6s %10s %10s %10s %10s %10s %10s %10s %10s %7s %7s %9s %8s %8s %9s %8s\n", "n",
               "walls", "doc_1", "docvis_1", "doc_N", "docvis_N", "eng_1", "engvis_1", "eng_N",
               "engvis_N", "doc/eng1", "doc/engN", "mem_MB", "pieces", "eng_pcs", "arena_MB", "mem2_MB");
@@ -409,7 +440,7 @@ int Serie(int n, int runs, int tous) {
               "median %.1f ms\n",
               moins, plus, differents, 1e3 * premier,
               temps.empty() ? 0.0 : 1e3 * temps[temps.size() / 2]);
-  return moins == plus ? 0 : 1;
+  return moins == plus && !gPartiel ? 0 : 1;
 }
 
 // The document run without its visibility pass (the size pass and the element pass), on 1, 2
@@ -445,13 +476,13 @@ int main(int argc, char** argv) {
     std::vector<int> tailles;
     for (int i = 2; i < argc; ++i) tailles.push_back(std::atoi(argv[i]));
     DocumentContreMoteur(tailles);
-    return 0;
+    return gPartiel ? 1 : 0;
   }
   if (argc >= 3 && std::strcmp(argv[1], "--elements") == 0) {
     std::vector<int> tailles;
     for (int i = 2; i < argc; ++i) tailles.push_back(std::atoi(argv[i]));
     PasseElements(tailles);
-    return 0;
+    return gPartiel ? 1 : 0;
   }
   if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--pieces") == 0) {
     const int n = std::atoi(argv[2]);
@@ -459,8 +490,8 @@ int main(int argc, char** argv) {
     if (f == nullptr) return 1;
     std::unique_ptr<BaseDD> base = Document(n);
     ArenePers arene;
-    Run(*base, n, arene, f, argc == 5 ? std::atoi(argv[4]) : 0);
-    return std::fclose(f) == 0 ? 0 : 1;
+    const Mesure m = Run(*base, n, arene, f, argc == 5 ? std::atoi(argv[4]) : 0);
+    return std::fclose(f) == 0 && m.resultat == kPersFait ? 0 : 1;
   }
   constexpr int kRuns = 9;
   std::printf("medians of %d runs, in ms\n", kRuns);
@@ -499,5 +530,5 @@ int main(int argc, char** argv) {
   DocumentContreMoteur({32, 64, 96, 128});
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return gPartiel ? 1 : 0;
 }

@@ -716,6 +716,7 @@ bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
   // stopped short (none past it is committed).
   std::vector<uint8_t> pret(coupure, 0), copiee(coupure, 0);
   size_t reservee = 0, prochaine = 0;
+  bool engage = false;  // a thread is committing chunks
   std::atomic<size_t> court{coupure};
   VerrouCourt verrou;
   Fusion fusion(prm);
@@ -876,31 +877,53 @@ bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
       PersObj* x = objets->GetFirst();
       for (int32_t i = 0; i < nbObjets; ++i, x = objets->GetNext(x)) NoteEnPool(*x, t.enPool);
     }
-    // The chunks built so far, in order: their room reserved, their records copied (here, at
-    // the same time as other threads copy theirs), then committed in order.
-    std::vector<size_t> miennes;
+    // The chunks built so far, in order: their room reserved (under the lock: a few pointers
+    // moved), their records copied (here, outside it, at the same time as other threads copy
+    // theirs), then committed in order by one thread at a time, outside the lock too: a commit
+    // grows the masks' boxes list and may ask for pages.
+    size_t de = 0, a = 0;  // the chunks this thread reserved
+    bool engageur = false;
     {
       std::lock_guard<VerrouCourt> v(verrou);
       pret[k] = 1;
-      for (; reservee < coupure && pret[reservee] != 0; ++reservee) {
-        if (tranches[reservee].piece == nullptr) continue;
-        fusion.Reserve(tranches[reservee]);
-        miennes.push_back(reservee);
-      }
+      de = reservee;
+      for (; reservee < coupure && pret[reservee] != 0; ++reservee)
+        if (tranches[reservee].piece != nullptr) fusion.Reserve(tranches[reservee]);
+      a = reservee;
     }
-    for (size_t r : miennes) fusion.Copie(tranches[r]);
+    for (size_t r = de; r < a; ++r)
+      if (tranches[r].piece != nullptr) fusion.Copie(tranches[r]);
     {
       std::lock_guard<VerrouCourt> v(verrou);
-      for (size_t r : miennes) copiee[r] = 1;
+      for (size_t r = de; r < a; ++r) copiee[r] = 1;
       if (t.piece == nullptr) copiee[k] = 1;
-      for (; prochaine < coupure && copiee[prochaine] != 0; ++prochaine) {
-        Tranche& u = tranches[prochaine];
+      // The commits are this thread's unless another's are under way: that one sees these
+      // chunks copied before it gives the commits up (it looks under the lock).
+      engageur = !engage;
+      engage = true;
+    }
+    while (engageur) {
+      size_t debut = 0, fin = 0;
+      {
+        std::lock_guard<VerrouCourt> v(verrou);
+        debut = fin = prochaine;
+        while (fin < coupure && copiee[fin] != 0) ++fin;
+        if (fin == debut) engage = engageur = false;
+      }
+      size_t rendues = 0;
+      for (size_t r = debut; r < fin; ++r) {
+        Tranche& u = tranches[r];
         if (u.piece == nullptr) continue;
         // Past the first chunk that stopped short, nothing is committed.
-        if (prochaine <= court) fusion.Engage(u);
+        if (r <= court) fusion.Engage(u);
         gPieces.Rends(std::move(u.piece));
         u.parts.clear();
-        --enVol;
+        ++rendues;
+      }
+      if (fin > debut) {
+        std::lock_guard<VerrouCourt> v(verrou);
+        prochaine = fin;
+        enVol -= rendues;
       }
     }
     if (suivi && std::this_thread::get_id() == appelant)
@@ -1128,12 +1151,27 @@ bool ArenePers::Reserve(uint32_t octets) {
   return fZone != nullptr;
 }
 
-int16_t CalculAvecReprise(PrmPers& prm, ArenePers& arene, const std::function<void()>& passe) {
+namespace {
+
+// The arena asked of `reserve` for the context's totals and the pass run in it; when the pass had
+// records refused for lack of room, the areas doubled and the pass run once more, in a new arena.
+// The records a first pass left in the calling thread's overflow pools are dropped with it (when
+// the run is no other run's part: the pools are then the run's alone).
+int16_t AvecReprise(PrmPers& prm, const std::function<char*(uint32_t)>& reserve,
+                    const std::function<void()>& passe) {
   int16_t resultat = kPersFait;
   for (int32_t essai = 0; essai < 2; ++essai) {
-    if (essai == 1) prm.DoubleTailles();
-    if (!arene.Reserve(prm.GetTaillePlace())) return kPersSansMemoire;
-    prm.SetPlace(arene.fZone.get(), arene.fTaille);
+    if (essai == 1) {
+      prm.DoubleTailles();
+      if (tRunsEnCours == 1) {
+        CoupSeg::RAZSurplu();
+        CoupFac::RAZSurplu();
+      }
+    }
+    const uint32_t taille = prm.GetTaillePlace();
+    char* const place = reserve(taille);
+    if (place == nullptr) return kPersSansMemoire;
+    prm.SetPlace(place, taille);
     const int32_t manques = NbManques();
     passe();
     if (KbArret()) return kPersArret;
@@ -1143,22 +1181,24 @@ int16_t CalculAvecReprise(PrmPers& prm, ArenePers& arene, const std::function<vo
   return resultat;
 }
 
+}  // namespace
+
+int16_t CalculAvecReprise(PrmPers& prm, ArenePers& arene, const std::function<void()>& passe) {
+  return AvecReprise(
+      prm,
+      [&](uint32_t octets) {
+        return arene.Reserve(octets) ? reinterpret_cast<char*>(arene.fZone.get()) : nullptr;
+      },
+      passe);
+}
+
 int16_t CalculPers(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre, bool visible) {
-  const RunEnCours enCours;
-  const int32_t raccourcis = PersIncomplet::GetNb();
-  std::vector<Envelope> boites;
-  prm.SetBoitesMasque(&boites);
-  const int32_t compte = GetTaillePers(base, prm);
-  if (nombre != nullptr) *nombre = compte;
-  int16_t resultat = CalculAvecReprise(prm, arene, [&] { GetEltPers(base, prm); });
-  if (resultat != kPersArret && resultat != kPersSansMemoire) {
-    if (visible) prm.CalculVisible();
-    if (KbArret()) resultat = kPersArret;
-    // Lists shortened for lack of pool room leave a partial picture, said as such.
-    else if (PersIncomplet::GetNb() != raccourcis) resultat = kPersTropPetit;
-  }
-  prm.SetBoitesMasque(nullptr);
-  return resultat;
+  return CalculPersDocument(
+      base, prm,
+      [&](uint32_t octets) {
+        return arene.Reserve(octets) ? reinterpret_cast<char*>(arene.fZone.get()) : nullptr;
+      },
+      {}, nombre, visible);
 }
 
 int16_t CalculPersDocument(BaseDD& base, PrmPers& prm, const std::function<char*(uint32_t)>& arene,
@@ -1192,12 +1232,10 @@ int16_t CalculPersDocument(BaseDD& base, PrmPers& prm, const std::function<char*
   const int32_t compte = GetTaillePers(base, prm);
   if (nombre != nullptr) *nombre = compte;
   if (KbArret()) return kPersArret;
-  const uint32_t taille = prm.GetTaillePlace();
-  char* place = arene(taille);
-  if (place == nullptr) return kPersSansMemoire;
-  prm.SetPlace(place, taille);
-  if (KbArret()) return kPersArret;
-  GetEltPers(base, prm);
+  // Records refused for lack of room: the element pass made again once in twice the room; still
+  // short, the picture is partial and the run says so.
+  const int16_t elements = AvecReprise(prm, arene, [&] { GetEltPers(base, prm); });
+  if (elements == kPersSansMemoire || elements == kPersArret) return elements;
   prm.AppliqueClippingConique();
   if (KbArret()) return kPersArret;
   courante = 2;
@@ -1205,8 +1243,9 @@ int16_t CalculPersDocument(BaseDD& base, PrmPers& prm, const std::function<char*
   if (visible) prm.CalculVisible();
   if (etape) etape(3, 0.0);
   if (KbArret()) return kPersArret;
-  return PersIncomplet::GetNb() != raccourcis ? static_cast<int16_t>(kPersTropPetit)
-                                              : static_cast<int16_t>(kPersFait);
+  return elements == kPersTropPetit || PersIncomplet::GetNb() != raccourcis
+             ? static_cast<int16_t>(kPersTropPetit)
+             : static_cast<int16_t>(kPersFait);
 }
 
 GardePers GetGardePers() {

@@ -71,23 +71,23 @@ GardePers GetGardePers();
 // Everything kept freed.
 void LibereGardePers();
 
-// One run: the size pass, the arena reserved and laid out, the element pass, the clip and, when
-// asked, the visibility pass. When records were dropped for lack of room, the run is made again
-// once with the three areas doubled. nombre receives the admitted element count. A run that is no
-// other run's part first empties the calling thread's overflow pools (the records of earlier runs
-// held there are dropped); one made within a run shares them.
+// One run made by the driver of the program's runs (CalculPersDocument), in an arena the caller
+// keeps from run to run, with no progress to follow. nombre receives the admitted element count.
 int16_t CalculPers(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre, bool visible);
 
-// The steps of a document's run after its histories are replayed, as the program's Perspective
-// command makes them: the size pass (the admitted element count in `nombre`), the arena asked of
-// `arene` (nullptr: refused) and laid out, the element pass with the boxes of the masks kept for
-// the culling index, the conic clip and (when `visible`) the visibility pass on the context's
-// threads. `etape` hears of step 2 (elements converted) and 3 (visibility done) as they begin
-// (share 0) and, during the element pass and the visibility pass, of the share of each done
-// (steps 1 and 2, share in (0, 1]). A stop request is
-// asked between the steps. kPersFait, kPersArret, kPersSansMemoire or kPersTropPetit (lists were
-// shortened for lack of pool room: the picture is partial). The calling thread's overflow pools
-// are emptied first, as by CalculPers.
+// The driver of every run, the program's Perspective command's as its tools': the size pass (the
+// admitted element count in `nombre`), the arena asked of `arene` (nullptr: refused) and laid out,
+// the element pass with the boxes of the masks kept for the culling index (when records were
+// refused for lack of room, the arena asked again for every area doubled and the pass made once
+// more), the conic clip and (when `visible`) the visibility pass on the context's threads through
+// the culling index. `etape` hears of step 2 (elements converted) and 3 (visibility done) as they
+// begin (share 0) and, during the element pass and the visibility pass, of the share of each done
+// (steps 1 and 2, share in (0, 1]). A stop request is asked between the steps. kPersFait,
+// kPersArret, kPersSansMemoire or kPersTropPetit (records still refused in the doubled room, or
+// lists shortened for lack of pool room: the picture is partial). A run that is no other run's
+// part first empties the calling thread's overflow pools (the records of earlier runs held there
+// are dropped); one made within a run shares them. A failure of one of the pass's threads is
+// thrown on the calling thread (a refused allocation as std::bad_alloc).
 int16_t CalculPersDocument(BaseDD& base, PrmPers& prm,
                            const std::function<char*(uint32_t octets)>& arene,
                            const std::function<void(int32_t etape, double part)>& etape,

@@ -394,6 +394,45 @@ TEST_F(ParcoursPersTest, RunShortOfRoomIsRetriedOnceInTwiceTheRoom) {
   }
 }
 
+// The program's run whose first arena is laid out short of its records (the objects' total
+// undercut, as by elements that build more than their estimates): the element pass is made again
+// in twice the room and gives the roomy run's picture; still short, the run says it is partial.
+TEST_F(ParcoursPersTest, TheProgramsRunRetriesRecordsRefusedForLackOfRoom) {
+  Batiment(3);
+  const XPoint3 oeil(-20 * kM, -30 * kM, 15 * kM);
+  PrmPers ample = Contexte(oeil);
+  ASSERT_EQ(CalculPers(base, ample, fArene, nullptr, true), kPersFait);
+  const std::vector<Piece> reference = Pieces(*ample.GetObjet());
+  ASSERT_FALSE(reference.empty());
+  struct Cas {
+    double part;  // of the objects' total the first arena is laid out for
+    int16_t resultat;
+  };
+  for (const Cas& c : {Cas{0.6, kPersFait}, Cas{0.1, kPersTropPetit}}) {
+    SCOPED_TRACE(c.part);
+    PrmPers prm = Contexte(oeil);
+    ArenePers arene;
+    int32_t demandes = 0;
+    const int16_t r = CalculPersDocument(
+        base, prm,
+        [&](uint32_t octets) -> char* {
+          if (demandes++ == 0) {
+            const uint32_t v = prm.GetTailleVolume(), m = prm.GetTailleMasque();
+            const auto o = static_cast<uint32_t>(c.part * prm.GetTailleObjet());
+            prm.RAZTailles();
+            prm.MAJTailles(v, m, o);
+          }
+          return arene.Reserve(octets) ? reinterpret_cast<char*>(arene.fZone.get()) : nullptr;
+        },
+        {}, nullptr, true);
+    EXPECT_EQ(r, c.resultat);
+    EXPECT_EQ(demandes, 2);
+    if (c.resultat == kPersFait) {
+      EXPECT_TRUE(Pieces(*prm.GetObjet()) == reference);
+    }
+  }
+}
+
 // A plain perspective whose section-hiding flag was left set (no section kind) is computed
 // without the section, and says nothing about it.
 TEST_F(ParcoursPersTest, KeptSectionFlagWithoutASectionIsAPlainPerspective) {
@@ -686,7 +725,7 @@ TEST_F(ArretPersTest, StopRequestEndsTheRun) {
   EXPECT_EQ(CalculPers(base, prm, arene, &n, true), kPersArret);
   InstalleServicesPers(nullptr);
   EXPECT_EQ(n, 1);
-  EXPECT_EQ(prm.GetObjet()->GetNbElem(), 0);
+  EXPECT_TRUE(prm.GetObjet() == nullptr || prm.GetObjet()->GetNbElem() == 0);
 }
 
 }  // namespace
