@@ -29,8 +29,8 @@ build/test/build.ninja: | deps
 build/bench/build.ninja: | deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIV_TESTS=OFF -DKIV_BENCH=ON $(LAUNCHER)
 
-# The engine's tests under ThreadSanitizer (its visibility pass and mask build run on several
-# threads), in a build of their own.
+# The engine's tests and the perspective tests on threads under ThreadSanitizer (the element pass,
+# the mask build and the visibility pass run on several threads), in a build of their own.
 build/tsan/build.ninja: | deps
 	cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIV_WERROR=ON \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=thread -O1 -fno-omit-frame-pointer" \
@@ -67,12 +67,18 @@ fuzz: build-fuzz
 	    -artifact_prefix=build/fuzz/crashes/$$h/ build/fuzz/corpus/$$h fuzz/corpus/$$h || echec=1; \
 	done; exit $$echec
 
-# Any report of a race fails the run.
+# Any report of a race fails the run. The perspective tests on threads include a document's whole
+# run (walls, openings, faces, a section, drafting elements). TSAN_RUNS: how many times (a race
+# may show in one run out of many).
+TSAN_RUNS ?= 1
 tsan: build-tsan
-	cd build/tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66 $(TSAN_OPTIONS)" \
-	  tests/hiddenline/test_hiddenline
-	cd build/tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66 $(TSAN_OPTIONS)" \
-	  tests/perspective/test_perspective --gtest_filter='*Threads*'
+	@for i in $$(seq $(TSAN_RUNS)); do \
+	  echo "== tsan run $$i of $(TSAN_RUNS)"; \
+	  (cd build/tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66 $(TSAN_OPTIONS)" \
+	    tests/hiddenline/test_hiddenline) || exit 1; \
+	  (cd build/tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66 $(TSAN_OPTIONS)" \
+	    tests/perspective/test_perspective --gtest_filter='*Threads*') || exit 1; \
+	done
 
 run: build-release
 	build/release/src/program/kiv

@@ -176,6 +176,8 @@ constexpr size_t kTrancheElements = 16;
 constexpr size_t kRunMini = 2 * kTrancheElements;
 // The least run whose elements' estimates are made on the threads.
 constexpr size_t kEstimesSurFils = 16384;
+// The element of the walk from which the objects' estimates are halved (see EstimesCourtsEssai).
+std::atomic<size_t> gEstimesCourts{SIZE_MAX};
 // Chunks a thread may have begun ahead of the last one committed (on eight threads, as many in
 // all as the chunks' areas kept from run to run).
 constexpr size_t kEnVolParFil = 8;
@@ -661,7 +663,8 @@ bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
   }
   auto estimeObjets = [&](size_t i) {
     const TailleFamillePers& e = estimes[i - debut];
-    return e.GetSize() - e.fVolume - e.fMasque - e.fCoupe;
+    const uint32_t o = e.GetSize() - e.fVolume - e.fMasque - e.fCoupe;
+    return i >= gEstimesCourts.load(std::memory_order_relaxed) ? o / 2 : o;
   };
 
   // The chunks' rooms in the objects area, from its end: a group's header, the chunk's objects'
@@ -1247,6 +1250,8 @@ int16_t CalculPersDocument(BaseDD& base, PrmPers& prm, const std::function<char*
              ? static_cast<int16_t>(kPersTropPetit)
              : static_cast<int16_t>(kPersFait);
 }
+
+void EstimesCourtsEssai(size_t premier) { gEstimesCourts.store(premier); }
 
 GardePers GetGardePers() {
   GardePers g;

@@ -3,6 +3,7 @@
 // it. Everything works on a document's database and the run's context; nothing is drawn here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,6 +69,10 @@ struct GardePers {
   uint64_t pieces = 0, brouillons = 0, boites = 0;
 };
 GardePers GetGardePers();
+// For the tests of the element pass on the threads: from the premier-th admitted element on, the
+// objects' estimates the chunks' rooms are laid out from are halved, as for elements that build
+// more than their estimates (SIZE_MAX, the default: none).
+void EstimesCourtsEssai(size_t premier);
 // Everything kept freed.
 void LibereGardePers();
 

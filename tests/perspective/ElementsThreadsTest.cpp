@@ -1,13 +1,18 @@
 // The element pass on the context's threads: the run's three areas, the boxes of the masks and
-// the pieces are those of one thread, byte for byte, whatever the number of threads: with faces
-// (whose records point into themselves and are moved with the chunks), with a hiding section, and
-// with element kinds that the calling thread converts between the workers' runs. And the whole
-// run, its visibility pass on the threads too: the objects' area and the pieces of one thread.
+// the pieces are those of one thread, whatever the number of threads, every byte a run writes
+// compared (the arena filled with another byte before each run, the chunks' kept areas given back
+// between runs): with faces (whose records point into themselves and are moved with the chunks),
+// with a hiding section, with element kinds that
+// the calling thread converts between the workers' runs, with elements that build more than their
+// estimates (their chunks stop short), and with enough elements for their estimates to be made on
+// the threads. And the whole run, its visibility pass on the threads too: the objects' area and
+// the pieces of one thread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -16,10 +21,15 @@
 
 #include "DocumentPers.h"
 #include "foundation/BilanPers.h"
+#include "database/StyleHachure.h"
 #include "elements/building/MultiFace.h"
+#include "elements/drafting/Cercle.h"
+#include "elements/drafting/Contour.h"
+#include "elements/drafting/Drafting.h"
 #include "geometry/XPlan.h"
 #include "hiddenline/BufPers.h"
 #include "hiddenline/EqListe.h"
+#include "hiddenline/PasseVisible.h"
 #include "hiddenline/VolPers.h"
 
 namespace {
@@ -48,20 +58,43 @@ class ElementsThreadsTest : public DocumentPers {
                           XPoint3(x + 2 * kM, y + 2 * kM, h), XPoint3(x + kM, y + 2 * kM, h));
     });
   }
-  static XPoint3 Oeil(int n) {
+  XPoint3 Oeil(int n) const {
+    if (n == 0) return fOeil;
     const double c = 2.5 * n;
     return XPoint3((c - 6.0 * n - 10.0) * kM, (c - 7.5 * n - 10.0) * kM, (5.0 * n + 10.0) * kM);
   }
 
-  // Where each object record starts in the objects' area, and its kind, in the area's order.
-  using Records = std::vector<std::pair<size_t, int32_t>>;
+  // Each object record's place in the objects' area, its kind and its size, in the area's order.
+  struct Record {
+    size_t place;
+    int32_t type;
+    uint32_t taille;
+    bool operator==(const Record&) const = default;
+  };
+  using Records = std::vector<Record>;
   static Records Releve(PersGroupe& objets) {
     Records r;
     const char* const zone = reinterpret_cast<const char*>(&objets);
     Parcourt(objets, [&](PersObj& o, int32_t) {
-      r.emplace_back(reinterpret_cast<const char*>(&o) - zone, o.GetType());
+      r.push_back({static_cast<size_t>(reinterpret_cast<const char*>(&o) - zone), o.GetType(),
+                   o.GetTaille()});
     });
     return r;
+  }
+  // The objects' area as the run wrote it: the room a chunk left unused is spanned by a record of
+  // the plain kind that writes its header only; its inside is left out (its place, kind and size
+  // are among the records).
+  static std::vector<unsigned char> Ecrits(PersGroupe& objets) {
+    std::vector<unsigned char> v = Octets(&objets, objets.GetTaille());
+    const char* const zone = reinterpret_cast<const char*>(&objets);
+    Parcourt(objets, [&](PersObj& o, int32_t) {
+      if (o.GetType() != kTypePersObj) return;
+      const size_t debut = static_cast<size_t>(reinterpret_cast<const char*>(&o) - zone);
+      std::fill(v.begin() + static_cast<std::ptrdiff_t>(debut),
+                v.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(debut + o.GetTaille(), v.size())),
+                0);
+    });
+    return v;
   }
   // The first byte where two objects' areas differ: its record's kind and place in the record.
   static std::string Ecart(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
@@ -70,10 +103,11 @@ class ElementsThreadsTest : public DocumentPers {
     const size_t i = std::mismatch(a.begin(), a.begin() + n, b.begin()).first - a.begin();
     std::string s = "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
                     ", first byte apart " + std::to_string(i);
-    const auto r = std::upper_bound(records.begin(), records.end(), std::make_pair(i, INT32_MAX));
+    const auto r = std::upper_bound(records.begin(), records.end(), i,
+                                    [](size_t x, const Record& y) { return x < y.place; });
     if (r != records.begin())
-      s += ": byte " + std::to_string(i - std::prev(r)->first) + " of a record of kind " +
-           std::to_string(std::prev(r)->second);
+      s += ": byte " + std::to_string(i - std::prev(r)->place) + " of a record of kind " +
+           std::to_string(std::prev(r)->type);
     if (i + 4 <= n) {
       int32_t x, y;
       std::memcpy(&x, &a[i & ~size_t{3}], 4);
@@ -82,12 +116,19 @@ class ElementsThreadsTest : public DocumentPers {
     }
     return s;
   }
+  // The objects whose records lie in a pool.
+  static int32_t NbEnPool(PersGroupe& objets) {
+    int32_t n = 0;
+    Parcourt(objets, [&](PersObj& o, int32_t) { n += EnPool(o) ? 1 : 0; });
+    return n;
+  }
 
   struct Etat {
     std::vector<unsigned char> objets, masques, volumes, boites;
     std::vector<Piece> pieces;
     Records records;
     int32_t nbMasques = 0;
+    int32_t enPool = 0;  // objects whose records lie in a pool after the element pass
     bool pierre = false;
   };
   static std::vector<unsigned char> Octets(const void* p, size_t n) {
@@ -96,25 +137,33 @@ class ElementsThreadsTest : public DocumentPers {
   }
 
   // The element pass on `fils` threads in the fixture's arena (the same block every run, so that
-  // the records' own addresses agree), then the visibility pass on one thread.
-  Etat Run(int n, int32_t fils) {
+  // the records' own addresses agree), filled with `octet` first, then the visibility pass on
+  // one thread.
+  Etat Run(int n, int32_t fils, unsigned char octet, bool visibilite = true) {
     PrmPers prm = Contexte(Oeil(n), fFaces);
     if (fCoupe) prm.SetCoupe(XPlan(XPoint3(2.5 * n * kM, 0, 0), XVecteur3(1, 0, 0)));
     prm.SetFils(fils);
     std::vector<Envelope> boites;
     prm.SetBoitesMasque(&boites);
+    RAZBufPers();
+    gBilanPers.RAZGenerale();
     GetTaillePers(base, prm);
-    EXPECT_EQ(CalculAvecReprise(prm, fArene, [&] { GetEltPers(base, prm); }), kPersFait);
+    EXPECT_TRUE(fArene.Reserve(prm.GetTaillePlace()));
+    std::memset(fArene.fZone.get(), octet, fArene.fTaille);
+    prm.SetPlace(fArene.fZone.get(), fArene.fTaille);
+    GetEltPers(base, prm);
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
     Etat e;
-    e.objets = Octets(prm.GetObjet(), prm.GetObjet()->GetTaille());
+    e.objets = Ecrits(*prm.GetObjet());
     e.records = Releve(*prm.GetObjet());
+    e.enPool = NbEnPool(*prm.GetObjet());
     e.masques = Octets(prm.GetMasque(), prm.GetMasque()->GetTaille());
     e.volumes = Octets(prm.GetVolume(), prm.GetVolume()->GetTaille());
     e.boites = Octets(boites.data(), boites.size() * sizeof(Envelope));
     e.nbMasques = prm.GetMasque()->GetNbElem();
     e.pierre = prm.IsObsInStone();
     prm.SetFils(1);
-    prm.CalculVisible();
+    if (visibilite) prm.CalculVisible();
     e.pieces = Pieces(*prm.GetObjet());
     prm.SetBoitesMasque(nullptr);
     return e;
@@ -128,15 +177,21 @@ class ElementsThreadsTest : public DocumentPers {
     std::vector<std::array<XPoint3, 4>> facettes;
     Records records;
   };
-  Resultat Calcul(int n, int32_t fils) {
+  Resultat Calcul(int n, int32_t fils, unsigned char octet) {
     PrmPers prm = Contexte(Oeil(n), fFaces);
     if (fCoupe) prm.SetCoupe(XPlan(XPoint3(2.5 * n * kM, 0, 0), XVecteur3(1, 0, 0)));
     prm.SetFils(fils);
-    // Each run with the pools emptied, as the document's runs begin.
-    RAZBufPers();
-    EXPECT_EQ(CalculPers(base, prm, fArene, nullptr, true), kPersFait);
+    EXPECT_EQ(CalculPersDocument(
+                  base, prm,
+                  [&](uint32_t octets) -> char* {
+                    if (!fArene.Reserve(octets)) return nullptr;
+                    std::memset(fArene.fZone.get(), octet, fArene.fTaille);
+                    return reinterpret_cast<char*>(fArene.fZone.get());
+                  },
+                  {}, nullptr, true),
+              kPersFait);
     Resultat r;
-    r.objets = Octets(prm.GetObjet(), prm.GetObjet()->GetTaille());
+    r.objets = Ecrits(*prm.GetObjet());
     r.records = Releve(*prm.GetObjet());
     r.pieces = Pieces(*prm.GetObjet());
     Parcourt(*prm.GetObjet(), [&](PersObj& o, int32_t) {
@@ -155,19 +210,23 @@ class ElementsThreadsTest : public DocumentPers {
   }
 
   ArenePers fArene;
+  XPoint3 fOeil;  // the eye of the runs of n = 0
   bool fFaces = false;
   bool fCoupe = false;
 };
 
+// Runs on one thread and on eight, each in an arena filled with another byte, the chunks' kept
+// areas given back before one of them so that they are taken afresh.
 TEST_F(ElementsThreadsTest, AreasBoxesAndPiecesAreTheSameOnEveryThreadCount) {
   struct Cas {
     const char* nom;
-    bool faces, coupe, mailles;
+    bool faces, coupe, mailles, courts;
   };
-  const Cas cas[] = {{"segments", false, false, false},
-                     {"faces", true, false, false},
-                     {"section", true, true, false},
-                     {"meshes between the walls", true, false, true}};
+  const Cas cas[] = {{"segments", false, false, false, false},
+                     {"faces", true, false, false, false},
+                     {"section", true, true, false, false},
+                     {"meshes between the walls", true, false, true, false},
+                     {"elements beyond their estimates", true, false, false, true}};
   for (int n : {8, 16}) {
     for (const Cas& c : cas) {
       SCOPED_TRACE(testing::Message() << "n " << n << ", " << c.nom);
@@ -175,22 +234,49 @@ TEST_F(ElementsThreadsTest, AreasBoxesAndPiecesAreTheSameOnEveryThreadCount) {
       BatimentMailles(n, c.mailles);
       fFaces = c.faces;
       fCoupe = c.coupe;
-      const Etat un = Run(n, 1);
+      const Etat juste = Run(n, 1, 0);
+      // From the middle of the second chunk on, the chunks' rooms are too small: the first
+      // chunk that finds it out stops short and the calling thread converts the rest.
+      if (c.courts) EstimesCourtsEssai(24);
+      const Etat un = Run(n, 1, 0);
       ASSERT_FALSE(un.pieces.empty());
       ASSERT_GT(un.nbMasques, 1);
       ASSERT_FALSE(un.boites.empty());
+      EXPECT_TRUE(un.pieces == juste.pieces);
       for (int k = 0; k < 2; ++k) {
-        const Etat tous = Run(n, 8);
+        if (k == 1) LibereGardePers();
+        const Etat tous = Run(n, 8, k == 0 ? 0xFF : 0xA5);
+        EXPECT_TRUE(tous.records == un.records);
         EXPECT_TRUE(tous.objets == un.objets) << Ecart(un.objets, tous.objets, un.records);
         EXPECT_TRUE(tous.masques == un.masques);
         EXPECT_TRUE(tous.volumes == un.volumes);
         EXPECT_TRUE(tous.boites == un.boites);
+        EXPECT_EQ(tous.enPool, un.enPool);
         EXPECT_EQ(tous.pierre, un.pierre);
         EXPECT_TRUE(tous.pieces == un.pieces) << tous.pieces.size() << " pieces against "
                                              << un.pieces.size();
       }
+      EstimesCourtsEssai(SIZE_MAX);
     }
   }
+}
+
+// Enough elements for their estimates to be made on the threads: a field of small boxes.
+TEST_F(ElementsThreadsTest, ManyElementsHaveTheirEstimatesMadeOnTheThreads) {
+  base.Vider();
+  constexpr int kCote = 129;  // 129 x 128 boxes: more than 16,384
+  for (int i = 0; i < kCote; ++i)
+    for (int j = 0; j < kCote - 1; ++j)
+      Bloc3D(XPoint3(2 * i * kM, 2 * j * kM, 0), XPoint3((2 * i + 1) * kM, (2 * j + 1) * kM, kM));
+  fOeil = XPoint3(-40 * kM, -60 * kM, 50 * kM);
+  const Etat un = Run(0, 1, 0, false);
+  ASSERT_GT(un.records.size(), 16384u);
+  const Etat tous = Run(0, 8, 0xFF, false);
+  EXPECT_TRUE(tous.records == un.records);
+  EXPECT_TRUE(tous.objets == un.objets) << Ecart(un.objets, tous.objets, un.records);
+  EXPECT_TRUE(tous.masques == un.masques);
+  EXPECT_TRUE(tous.volumes == un.volumes);
+  EXPECT_TRUE(tous.boites == un.boites);
 }
 
 // The whole run, the visibility pass included, on one thread and on eight: the same objects' area
@@ -208,11 +294,13 @@ TEST_F(ElementsThreadsTest, TheRunIsTheSameOnEveryThreadCount) {
       SCOPED_TRACE(testing::Message() << "n " << n << ", " << c.nom);
       fFaces = c.faces;
       fCoupe = c.coupe;
-      const Resultat un = Calcul(n, 1);
+      const Resultat un = Calcul(n, 1, 0);
       ASSERT_FALSE(un.pieces.empty());
       ASSERT_EQ(un.facettes.empty(), !c.faces);
       for (int k = 0; k < 3; ++k) {
-        const Resultat tous = Calcul(n, 8);
+        if (k == 2) LibereGardePers();
+        const Resultat tous = Calcul(n, 8, static_cast<unsigned char>(0x55 * (k + 1)));
+        EXPECT_TRUE(tous.records == un.records);
         EXPECT_TRUE(tous.objets == un.objets) << Ecart(un.objets, tous.objets, un.records);
         EXPECT_TRUE(tous.pieces == un.pieces);
         EXPECT_TRUE(tous.facettes == un.facettes);
@@ -229,7 +317,7 @@ TEST_F(ElementsThreadsTest, AnAreaTooSmallForTheRoomsLeavesTheLastChunksToTheCal
   base.Vider();
   BatimentMailles(n, false);
   fFaces = true;
-  const Etat large = Run(n, 1);
+  const Etat large = Run(n, 1, 0);
   PrmPers mesure = Contexte(Oeil(n), true);
   GetTaillePers(base, mesure);
   ASSERT_EQ(CalculAvecReprise(mesure, fArene, [&] { GetEltPers(base, mesure); }), kPersFait);
@@ -253,6 +341,72 @@ TEST_F(ElementsThreadsTest, AnAreaTooSmallForTheRoomsLeavesTheLastChunksToTheCal
     prm.CalculVisible();
     EXPECT_TRUE(Pieces(*prm.GetObjet()) == large.pieces);
   }
+}
+
+// A document's run as the program makes it, on one thread and on eight: walls with their windows,
+// free faces, a hiding section, and drafting elements (a filled contour on the floor of every
+// fifth room, a circle before every seventh wall), which the calling thread converts between the
+// workers' runs. The same objects and pieces; under the thread checker, no race.
+class DocumentThreadsTest : public ElementsThreadsTest {
+ protected:
+  void SetUp() override {
+    ElementsThreadsTest::SetUp();
+    ASSERT_EQ(DraftingAtLaunch(), 0);
+  }
+  void Contour(double x, double y, uint32_t style) {
+    const double z = 0.05 * kM;
+    const XPoint3 pts[4] = {XPoint3(x + 0.5 * kM, y + 0.5 * kM, z), XPoint3(x + 4 * kM, y + 0.5 * kM, z),
+                            XPoint3(x + 4 * kM, y + 4 * kM, z), XPoint3(x + 0.5 * kM, y + 4 * kM, z)};
+    Ajouter(kTypeContour, sizeof(::Contour) + 4 + 24 * 4, [&](ElemBase* e) {
+      auto* k = static_cast<::Contour*>(e);
+      EXPECT_EQ(k->AddNewType(kSousElPolyligne, 4), 0);
+      for (const XPoint3& p : pts) EXPECT_EQ(k->AddPt(&p), 0);
+      k->SetTaille(k->CalculTailleSansHist());
+      k->FlagON(kContourFerme | kContourRempli);
+      k->SetBrosse(style);
+      k->CalculEncombrement();
+    });
+    base.Unlock();
+  }
+  void Cercle(double x, double y) {
+    const double r = 0.4 * kM;
+    const XPoint3 c(x + 2 * kM, y - 0.5 * kM, 1.2 * kM);
+    const XPoint3 dep(c.x + r, c.y, c.z), fin(c.x - r, c.y, c.z), inter(c.x, c.y, c.z + r);
+    Ajouter(kTypeCercle, sizeof(::Cercle), [&](ElemBase* e) {
+      auto* k = static_cast<::Cercle*>(e);
+      k->SetPDep(&dep);
+      k->SetPFin(&fin);
+      k->SetPInter(&inter);
+      k->FlagON(kCercleEntier);
+      k->CalculEncombrement();
+    });
+    base.Unlock();
+  }
+};
+
+TEST_F(DocumentThreadsTest, ABuildingWithEveryKindIsTheSameOnEveryThreadCount) {
+  constexpr int n = 6;
+  SHachureListe* l = base.GetListeHachure();
+  const uint32_t style = l->AddStyleHachure(0, kHachureMotifBitmap, "Motif", 0, 1000, 0, 0, 0, 0,
+                                            0, "", 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  l->Unlock();
+  int32_t murs = 0;
+  Batiment(n, [&](double x, double y) {
+    ++murs;
+    if (murs % 5 == 0) Contour(x * kM, y * kM, style);
+    if (murs % 7 == 0) Cercle(x * kM, y * kM);
+    if (murs % 11 == 0) Maille(x * kM, y * kM);
+  });
+  fFaces = true;
+  fCoupe = true;
+  const Resultat un = Calcul(n, 1, 0);
+  ASSERT_FALSE(un.pieces.empty());
+  ASSERT_FALSE(un.facettes.empty());
+  const Resultat tous = Calcul(n, 8, 0xFF);
+  EXPECT_TRUE(tous.records == un.records);
+  EXPECT_TRUE(tous.objets == un.objets) << Ecart(un.objets, tous.objets, un.records);
+  EXPECT_TRUE(tous.pieces == un.pieces);
+  EXPECT_TRUE(tous.facettes == un.facettes);
 }
 
 }  // namespace
