@@ -886,6 +886,9 @@ bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
     // grows the masks' boxes list and may ask for pages.
     size_t de = 0, a = 0;  // the chunks this thread reserved
     bool engageur = false;
+    // Read while the chunk is this thread's alone: once it is marked built, another thread may
+    // reserve, copy and commit it (and give its areas back) meanwhile.
+    const bool sansPiece = t.piece == nullptr;
     {
       std::lock_guard<VerrouCourt> v(verrou);
       pret[k] = 1;
@@ -899,7 +902,7 @@ bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
     {
       std::lock_guard<VerrouCourt> v(verrou);
       for (size_t r = de; r < a; ++r) copiee[r] = 1;
-      if (t.piece == nullptr) copiee[k] = 1;
+      if (sansPiece) copiee[k] = 1;
       // The commits are this thread's unless another's are under way: that one sees these
       // chunks copied before it gives the commits up (it looks under the lock).
       engageur = !engage;
