@@ -158,8 +158,8 @@ bool TKiVPrintHandler::DoPrintCommand(int32_t command) {
     Message(kMessagePagePetite);
     return false;
   }
+  // The dialog starts from the output of the last print: its file, or the printer.
   platform::PrintSettings s = fReglages;
-  s.file.clear();
   s.firstPage = 1;
   s.lastPage = PagesH() * PagesV();
   if (!host->poseJobDialog(s)) return false;
@@ -168,7 +168,6 @@ bool TKiVPrintHandler::DoPrintCommand(int32_t command) {
     return false;
   }
   fReglages = s;
-  fReglages.file.clear();
   const ModePostScript mode(option);
   return Imprimer(s) == 0;
 }

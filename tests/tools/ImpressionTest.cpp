@@ -229,6 +229,19 @@ TEST_F(ImpressionTest, PlanAtOneToFiftyOnOnePdfPage) {
   EXPECT_NEAR((e.haut + e.bas) / 2, 148.5, 0.25);
 }
 
+// The next print offers the file of the last print to a file again.
+TEST_F(ImpressionTest, TheNextPrintOffersTheLastOutputFile) {
+  const fs::path pdf = dossier_ / "plan.pdf";
+  Imprimer(pdf);
+  ASSERT_TRUE(fs::exists(pdf)) << gAfficheMessageBuffer;
+  Imprimer(dossier_ / "again.pdf");
+  const auto& poses = host_.dialogs().posedFileDialogs();
+  ASSERT_EQ(poses.size(), 2u);
+  EXPECT_EQ(poses[0].proposedName, "print.pdf");
+  EXPECT_EQ(poses[1].proposedName, pdf.string());
+  EXPECT_TRUE(fs::exists(dossier_ / "again.pdf")) << gAfficheMessageBuffer;
+}
+
 // A view that shows its hidden-line picture prints that picture, not the wire-frame of the model,
 // and still shows it once printed.
 TEST_F(ImpressionTest, PrintsTheHiddenLinePictureTheViewShows) {
