@@ -22,6 +22,7 @@
 #include "app/TKiVView.h"
 #include "app/TKivDocEtat.h"
 #include "app/TouchesKiV.h"
+#include "database/ApercuDocument.h"
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
 #include "database/ElemCoupe.h"
@@ -771,6 +772,10 @@ int32_t TKivDoc::doWrite(const std::filesystem::path& path, bool makingCopy) {
     gDessinDocument->EtatVersBase(*this, *fBase);
   const bool modifie = fBase->IsModified();
   const int16_t status = SauverDocumentKiV(*fBase, path, Entete());
+  // The document carries a picture of its view beside it, which the library pages show.
+  auto* vue = dynamic_cast<TKiVView*>(GetKiVView());
+  if (status == 0 && vue != nullptr && vue->GetDessin() != nullptr)
+    EcrireApercuDocument(path, vue->GetDessin()->PreviewPict(150, 0));
   // A copy leaves the document as changed as it was.
   if (makingCopy && modifie) fBase->Modified(1);
   return status;

@@ -10,6 +10,7 @@
 #include <new>
 #include <system_error>
 
+#include "database/ApercuDocument.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/FichierKiV.h"
@@ -305,6 +306,14 @@ void ElemBddListe::GetShortName(char* out) {
 
 int16_t ElemBddListe::OpenNewDocument() {
   return ServicesDocument::Actifs().OuvrirDocument(fFichier);
+}
+
+std::vector<uint8_t> ElemBddListe::GetPictHandle() const {
+  if (GetCompteur() == -1) return {};
+  const std::filesystem::path chemin = fFichier.ToPath();
+  std::error_code ec;
+  if (chemin.empty() || !std::filesystem::is_regular_file(chemin, ec)) return {};
+  return LireApercuDocument(chemin);
 }
 
 // A byte copy of the list does not own the original's database: the copy starts unloaded.

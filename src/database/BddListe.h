@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/FourCC.h"
 #include "foundation/ListeTrier.h"
@@ -97,6 +98,9 @@ class ElemBddListe : public SElemListe {
   // Asks the program to open the library file as a document window (ServicesDocument); its
   // status, -1 without a program.
   int16_t OpenNewDocument();
+  // The library document's preview picture (ApercuDocument.h): the bytes of an image file; none
+  // for an unset or erased name, a missing file or a document saved without a preview.
+  std::vector<uint8_t> GetPictHandle() const;
 
   // ---- ElemListe ----
   int16_t EClone(Liste* copy) override;
