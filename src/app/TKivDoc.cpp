@@ -759,6 +759,25 @@ int32_t TKivDoc::doRead(const std::filesystem::path& path, bool) {
   return platform::kNoErr;
 }
 
+namespace {
+
+// The picture of a document's view as last drawn whole, its longer side at most 150 pixels; the
+// device's own picture of the view when the view keeps none.
+std::vector<uint8_t> ApercuVue(TKiVView& vue) {
+  constexpr int32_t kCote = 150;
+  platform::gfx::Surface* image = vue.ImageModele();
+  if (image == nullptr)
+    return vue.GetDessin() != nullptr ? vue.GetDessin()->PreviewPict(kCote, 0)
+                                      : std::vector<uint8_t>{};
+  const int32_t w = image->width(), h = image->height();
+  if (w <= 0 || h <= 0) return {};
+  const double r = std::max(1.0, static_cast<double>(std::max(w, h)) / kCote);
+  return image->grabJpeg(platform::LongRect{0, 0, w, h}, static_cast<int32_t>(w / r),
+                         static_cast<int32_t>(h / r), 90);
+}
+
+}  // namespace
+
 int32_t TKivDoc::doWrite(const std::filesystem::path& path, bool makingCopy) {
   const int16_t format = gOutputFormat;
   gOutputFormat = 1;
@@ -773,9 +792,9 @@ int32_t TKivDoc::doWrite(const std::filesystem::path& path, bool makingCopy) {
   const bool modifie = fBase->IsModified();
   const int16_t status = SauverDocumentKiV(*fBase, path, Entete());
   // The document carries a picture of its view beside it, which the library pages show.
-  auto* vue = dynamic_cast<TKiVView*>(GetKiVView());
-  if (status == 0 && vue != nullptr && vue->GetDessin() != nullptr)
-    EcrireApercuDocument(path, vue->GetDessin()->PreviewPict(150, 0));
+  if (status == 0) {
+    if (auto* vue = dynamic_cast<TKiVView*>(GetKiVView())) EcrireApercuDocument(path, ApercuVue(*vue));
+  }
   // A copy leaves the document as changed as it was.
   if (makingCopy && modifie) fBase->Modified(1);
   return status;
