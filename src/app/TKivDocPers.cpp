@@ -275,10 +275,14 @@ int16_t CalculPersBase(BaseDD& base, PrmPers& prm, TMemo& arene, int32_t* nombre
     rapport->Affiche(1);
   }
   base.ExecuteAllHistorique(1);
+  // The windows are served (and Escape heard) between the long stretches before the element pass
+  // too: the histories, the size pass, the arena.
+  platform::BusyScope::serve();
   // A block the arena holds already serves when it is large enough and not twice too large (its
   // pages are the process's already); another is given back first. An arena the system cannot give
   // is refused before it is asked for.
   auto reserve = [&](uint32_t taille) -> char* {
+    platform::BusyScope::serve();
     int32_t tenue = 0;
     if (arene.HasBlock() && arene.GetSize(tenue) == 0 && tenue >= 0 &&
         static_cast<uint32_t>(tenue) >= taille && static_cast<uint32_t>(tenue) / 2 <= taille) {
