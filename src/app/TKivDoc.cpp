@@ -599,8 +599,20 @@ void TKivDoc::VAfficheMessage(const char* format, va_list args) {
   ++gNbMessages;
   std::vsnprintf(gAfficheMessageBuffer, sizeof gAfficheMessageBuffer, format, args);
   if (fMainWindow == nullptr) return;
-  if (auto* line = dynamic_cast<platform::Control*>(fMainWindow->findSubView(kLigneMessage)))
-    line->setText(gAfficheMessageBuffer);
+  auto* line = dynamic_cast<platform::Control*>(fMainWindow->findSubView(kLigneMessage));
+  if (line == nullptr) return;
+  line->setText(gAfficheMessageBuffer);
+  // Each new text of the line goes on the error stream too, as the alerts' texts do, for whoever
+  // follows the program from a terminal or drives it from a test.
+  static std::string dernier;
+  if (dernier != gAfficheMessageBuffer) {
+    dernier = gAfficheMessageBuffer;
+    std::string texte = platform::macRomanToUtf8(dernier);
+    std::replace(texte.begin(), texte.end(), '\n', ' ');
+    std::replace(texte.begin(), texte.end(), '\r', ' ');
+    std::fprintf(stderr, "kiv: line: %s\n", texte.c_str());
+    std::fflush(stderr);
+  }
 }
 
 void TKivDoc::AfficheMessage(const char* format, ...) {
