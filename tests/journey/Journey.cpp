@@ -839,9 +839,7 @@ bool Session::AnswerAlert(const std::string& text, const std::string& id) {
   }
   Settle();
   const std::vector<std::string> said = Said();
-  const std::string prefix = "kiv: alert: ";
-  if (said.size() != 1 || said[0].rfind(prefix, 0) != 0 ||
-      said[0].find(text) == std::string::npos) {
+  if (said.size() != 1 || said[0].find(text) == std::string::npos) {
     error_ = "the alert does not say \"" + text + "\"; the program said:";
     for (const std::string& line : said) error_ += "\n  " + line;
     Record("alert");
@@ -910,9 +908,11 @@ std::vector<std::string> Session::Said() {
     if (end == std::string::npos) break;  // a line still being written: next time
     const std::string line = e.substr(at, end - at);
     at = end + 1;
-    if (line.rfind("kiv: alert: ", 0) == 0 || line.rfind("kiv: message: ", 0) == 0 ||
-        line.find("an event handler failed") != std::string::npos)
-      said.push_back(line);
+    // Every line of the program's own but the message line's texts: its alerts and questions
+    // ("kiv: alert: "), its messages with a sound ("kiv: message: "), its message boxes and the
+    // faults it reports ("kiv: ..."); and each event handler that failed.
+    const bool own = line.rfind("kiv: ", 0) == 0 && line.rfind("kiv: line: ", 0) != 0;
+    if (own || line.find("an event handler failed") != std::string::npos) said.push_back(line);
   }
   said_ = at;
   return said;

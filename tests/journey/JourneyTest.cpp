@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -552,7 +553,59 @@ TEST(Journey, Exports) {
   EXPECT_GT(drawn(plot.w - 1, 0, 0, 1, plot.h), 95) << "right";
   if (::testing::Test::HasFailure()) plot.save(d / "plot-read.ppm");
 
-  EXPECT_GT(journey::ReadBytes(d / "house.txt").size(), 10u);
+  // The survey, read as a table: its sections' titles, each followed by its headings and its
+  // rows, tab-separated, a blank line after each. No room, opening or accessory; the four walls as
+  // blocks, 40 cm thick and 2.5 m high: 12 m and 10 m long on the centre lines (the mitred corners
+  // add to one face what they take from the other), volumes of 12 and 10 m3 on footprints of 4.8
+  // and 4 m2, in the order they were drawn.
+  {
+    std::map<std::string, std::vector<std::vector<std::string>>> sections;
+    std::vector<std::string> titles;
+    std::string section;
+    const std::string survey = journey::ReadBytes(d / "house.txt");
+    size_t begin = 0;
+    for (size_t end; begin < survey.size(); begin = end + 1) {
+      end = survey.find('\n', begin);
+      if (end == std::string::npos) end = survey.size();
+      std::string line = survey.substr(begin, end - begin);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.empty()) {
+        section.clear();
+      } else if (section.empty()) {
+        section = line;
+        titles.push_back(line);
+        sections[section];
+      } else {
+        std::vector<std::string> fields(1);
+        for (char c : line) {
+          if (c == '\t') fields.emplace_back();
+          else fields.back() += c;
+        }
+        sections[section].push_back(fields);
+      }
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Rooms", "Door and window frames", "Accessories",
+                                                "Blocks"}))
+        << survey;
+    for (const char* empty : {"Rooms", "Door and window frames", "Accessories"})
+      EXPECT_LE(sections[empty].size(), 1u) << empty << " has rows:\n" << survey;
+    const auto& blocks = sections["Blocks"];
+    ASSERT_EQ(blocks.size(), 5u) << "not four walls:\n" << survey;
+    EXPECT_EQ(blocks[0], (std::vector<std::string>{"Number", "Reference", "Layer", "Volume (m3)",
+                                                   "Area (m2)"}));
+    auto number = [](std::string field) {
+      std::replace(field.begin(), field.end(), ',', '.');
+      return std::strtod(field.c_str(), nullptr);
+    };
+    const double volumes[] = {12, 10, 12, 10};
+    for (size_t i = 1; i < blocks.size(); ++i) {
+      SCOPED_TRACE("wall " + std::to_string(i));
+      ASSERT_EQ(blocks[i].size(), 5u);
+      EXPECT_EQ(blocks[i][0], std::to_string(i));
+      EXPECT_NEAR(number(blocks[i][3]), volumes[i - 1], 1e-3);
+      EXPECT_NEAR(number(blocks[i][4]), volumes[i - 1] * 0.4, 1e-3);
+    }
+  }
   for (const char* pict : {"bitmap.pict", "vector.pict"}) {
     EXPECT_EQ(journey::Run({"identify", "-format", "%m", std::string("PICT:") + (d / pict).string()},
                            env, &out),
