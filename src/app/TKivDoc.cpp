@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -602,10 +603,11 @@ void TKivDoc::VAfficheMessage(const char* format, va_list args) {
   auto* line = dynamic_cast<platform::Control*>(fMainWindow->findSubView(kLigneMessage));
   if (line == nullptr) return;
   line->setText(gAfficheMessageBuffer);
-  // Each new text of the line goes on the error stream too, as the alerts' texts do, for whoever
-  // follows the program from a terminal or drives it from a test.
+  // With KIV_ECHO_MESSAGE_LINE set, each new text of the line goes on the error stream too, for
+  // whoever drives the program from outside and reads what it tells the user.
+  static const bool echo = std::getenv("KIV_ECHO_MESSAGE_LINE") != nullptr;
   static std::string dernier;
-  if (dernier != gAfficheMessageBuffer) {
+  if (echo && dernier != gAfficheMessageBuffer) {
     dernier = gAfficheMessageBuffer;
     std::string texte = platform::macRomanToUtf8(dernier);
     std::replace(texte.begin(), texte.end(), '\n', ' ');

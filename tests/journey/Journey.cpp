@@ -425,8 +425,10 @@ bool Session::Start() {
     }
     Sleep(20);
   }
+  // The message line's texts written on the error stream too (Lines).
   std::vector<std::string> env = {"DISPLAY=" + displayName(), "QT_QPA_PLATFORM=xcb",
-                                   "KIV_HOME=" + (folder_ / "home").string()};
+                                   "KIV_HOME=" + (folder_ / "home").string(),
+                                   "KIV_ECHO_MESSAGE_LINE=1"};
   if (std::getenv("LSAN_OPTIONS") == nullptr)
     env.push_back(std::string("LSAN_OPTIONS=suppressions=") + KIV_LSAN_SUPPRESSIONS);
   program_ = Spawn({Program().string()}, env, folder_ / "errors.txt");

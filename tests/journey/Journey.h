@@ -144,7 +144,7 @@ class Session {
   // did not ask for any of them fails on the first (JOURNEY_QUIET).
   std::vector<std::string> Said();
   // The texts the document window's message line showed since the last call, in their order (the
-  // program writes each new one on its error stream: its "kiv: line: " lines).
+  // program started here writes each new one on its error stream: its "kiv: line: " lines).
   std::vector<std::string> Lines();
 
   // File > Open... of `file`: waits for its window and makes it the document the menus are taken
