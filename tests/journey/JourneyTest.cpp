@@ -300,7 +300,6 @@ void MakeChange(Session& s, const std::string& dialog, const Change& c) {
   } else {
     s.Click(item->x + 8, item->cy());
   }
-  s.Settle();
 }
 
 }  // namespace
@@ -344,12 +343,11 @@ TEST(Journey, Dialogs) {
   auto drawn = [&] {
     s.Click(w->x + 60, w->y + w->h - 60);
     s.Move(w->x + 60, w->y + w->h - 40);
-    return s.Settle(10000, 200);
+    return s.Settle();
   };
   auto saved = [&] {
     s.Key("ctrl+s");
     s.WaitIdle();
-    s.Settle();
     return journey::ReadBytes(file);
   };
   drawn();
