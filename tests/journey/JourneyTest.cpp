@@ -1,7 +1,8 @@
 // Journeys through the real program with real input only (see Journey.h): a small house modelled,
-// saved, reopened and saved again; every element's dialog opened by a double click and left by OK
-// and by Cancel; every preference window closed by the window manager's close control; every
-// export read back by the program it is made for.
+// saved, reopened and saved again; every element's dialog opened by a double click, a field of it
+// changed and left by Cancel, then by OK, the document saved after each; every preference window
+// closed by the window manager's close control; every export read back by the program it is made
+// for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
