@@ -24,6 +24,7 @@
 #include "params/HuiParam.h"
 #include "params/PreferenceDoc.h"
 #include "platform/Files.h"
+#include "platform/Images.h"
 
 const char gElemBddListeEffacerStr[] = "zzzzzzzzzzzz";
 const char gElemBddListeUnusedStr[] = "Unused";
@@ -148,6 +149,7 @@ int16_t ElemBddListe::IElemBddListe(const TFileName& file, int16_t mode, uint32_
   if (kind != 0) fQuoi = kind;
   SetCompteur(0);
   fFichier = file;
+  fGenre = kGenreInconnu;
   fMode = mode;
   DetruireBase();
   fCharge = 0;
@@ -158,6 +160,7 @@ int16_t ElemBddListe::IElemBddListe(const TFileName& file, int16_t mode, uint32_
 int16_t ElemBddListe::IElemBddListe(const ElemBddListe& other) {
   fQuoi = other.fQuoi;
   fFichier = other.fFichier;
+  fGenre = other.fGenre;
   fFichierRef = other.fFichierRef;
   fMode = other.fMode;
   SetCompteur(0);
@@ -324,10 +327,29 @@ int16_t ElemBddListe::EClone(Liste* copy) {
   return 0;
 }
 
+std::string ElemBddListe::GetURLImage() {
+  if (EstEffacable() || fGenre == kGenreDocument) return {};
+  const std::filesystem::path chemin = fFichier.ToPath();
+  // A name that does not resolve now may later (its folder met meanwhile): it is not told yet.
+  if (chemin.empty()) return {};
+  std::string url = platform::fileUrl(chemin);
+  auto finit = [&](const char* suffixe) {
+    const size_t n = std::strlen(suffixe);
+    return url.size() >= n && url.compare(url.size() - n, n, suffixe) == 0;
+  };
+  if (finit(".pdf") || finit(".jpg") || finit(".png")) {
+    fGenre = kGenreImage;
+    return url;
+  }
+  fGenre = kGenreDocument;
+  return {};
+}
+
 int16_t ElemBddListe::Effacer() {
   if (GetCompteur() != 0) return 0;
   SetCompteur(-1);
   fFichier.IFileName(gElemBddListeEffacerStr, false, 0);
+  fGenre = kGenreInconnu;
   DetruireBase();
   fCharge = 0;
   return 1;
@@ -375,6 +397,7 @@ int16_t ElemBddListe::Read(TKivFile* file) {
                                                                  : static_cast<int32_t>(compteur));
   DetruireBase();
   fCharge = 0;
+  fGenre = kGenreInconnu;
   fFichierRef = FichierDuFlux(file);
 
   if (EstEffacable()) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/FourCC.h"
@@ -120,6 +121,11 @@ class ElemBddListe : public SElemListe {
   int16_t Write(TKivFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override { size += kTailleDisque; }
 
+  // The URL of the library file when it is a picture (a PDF page, a JPEG or a PNG image), else
+  // empty. Which of the two the file is, is told once per file name and kept: accessories ask at
+  // each placement of each of their elements, and a name's resolution is not free.
+  std::string GetURLImage();
+
   // Forgets the loaded database without destroying it (a byte copy of the entry does not own it).
   void OublierBase() {
     fBase = nullptr;
@@ -140,6 +146,9 @@ class ElemBddListe : public SElemListe {
   BaseDD* fBase;
   uint8_t fCharge;
   uint8_t fEchec = 0;
+  // What the file of fFichier is: not yet told, a document, a picture (GetURLImage).
+  enum : uint8_t { kGenreInconnu, kGenreDocument, kGenreImage };
+  uint8_t fGenre = kGenreInconnu;
 };
 
 // Text that replaces the file name of an erased entry, and the name every getter gives it.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -453,6 +454,57 @@ TEST(Journey, Files) {
       }
       if (::testing::Test::HasFailure()) s.Record("points-" + c.file.stem().string());
     }
+  }
+  ASSERT_TRUE(s.Running());
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
+
+// A document with an odd coordinate saved as a quantity survey: a room whose outline has a point
+// that is no number. The survey is read back as a table: no field holds "nan", "inf" or a wrapped
+// integer; the room's area and volume are left empty and every other number parses.
+TEST(Journey, OddSurvey) {
+  JOURNEY_SESSION(s, "oddsurvey");
+  const fs::path document = s.folder() / "room.kiv";
+  fs::copy_file(fs::path(KIV_JOURNEY_FUZZ) / "suite" / "survey-nan-room-area.kiv", document);
+  const std::string title = s.OpenDocument(document);
+  ASSERT_FALSE(title.empty()) << s.error() << s.Errors();
+  ASSERT_TRUE(s.WaitIdle()) << s.Errors();
+  JOURNEY_QUIET(s);
+  const fs::path survey = s.folder() / "room.txt";
+  const std::vector<std::string> before = s.Titles();
+  ASSERT_TRUE(s.Menu("Export", "Quantity Survey…")) << s.error();
+  ASSERT_TRUE(s.AnswerFileDialog(before, survey)) << s.error();
+  ASSERT_TRUE(journey::WaitFile(survey)) << "no survey written";
+  ASSERT_TRUE(s.WaitIdle()) << s.Errors();
+  JOURNEY_QUIET(s);
+
+  std::ifstream in(survey, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* faux : {"nan", "inf", "2147483648"})
+    EXPECT_EQ(text.find(faux), std::string::npos) << faux << " in\n" << text;
+  // The rooms' rows, between their headings and the next empty line: five fields each.
+  std::vector<std::vector<std::string>> lignes(1, std::vector<std::string>(1));
+  for (char c : text) {
+    if (c == '\n')
+      lignes.emplace_back(1);
+    else if (c == '\t')
+      lignes.back().emplace_back();
+    else
+      lignes.back().back() += c;
+  }
+  ASSERT_GE(lignes.size(), 4u) << text;
+  std::vector<std::vector<std::string>> pieces;
+  for (size_t i = 2; i < lignes.size() && lignes[i].size() > 1; ++i) pieces.push_back(lignes[i]);
+  ASSERT_EQ(pieces.size(), 1u) << text;
+  ASSERT_EQ(pieces[0].size(), 5u) << text;
+  EXPECT_EQ(pieces[0][2], "") << "the area: " << text;
+  EXPECT_EQ(pieces[0][3], "") << "the volume: " << text;
+  for (const std::string& champ : {pieces[0][0], pieces[0][1]}) {
+    std::string t = champ;
+    std::replace(t.begin(), t.end(), ',', '.');
+    char* fin = nullptr;
+    std::strtod(t.c_str(), &fin);
+    EXPECT_TRUE(fin != t.c_str() && *fin == '\0') << champ;
   }
   ASSERT_TRUE(s.Running());
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
