@@ -209,9 +209,12 @@ TEST(Journey, PlaneStep) {
   ASSERT_TRUE(reduite) << "no working-plane palette";
   s.WaitIdle();
   s.Settle();
-  // The palette opens at its reduced size, its buttons alone: a double click on a button gives
-  // it its full size, with the step field.
-  s.DoubleClick(reduite->x + 16, reduite->y + 16);
+  // The palette opens at its reduced size, its buttons alone: a double click on the working-plane
+  // family's button of the tool palette (at (4, 212)-(28, 236) in it) gives it its full size, with
+  // the step field.
+  const auto outils = s.WaitWindow("Tools");
+  ASSERT_TRUE(outils) << "no tool palette";
+  s.DoubleClick(outils->x + 16, outils->y + 224);
   s.WaitIdle();
   s.Settle(5000, 200);
   ASSERT_TRUE(s.Menu("Modify", "Select")) << s.error();
@@ -231,18 +234,27 @@ TEST(Journey, PlaneStep) {
   ASSERT_TRUE(s.Menu("Plane", "Step Forward")) << s.error();
   ASSERT_TRUE(s.WaitIdle());
   JOURNEY_QUIET(s);
-  const fs::path saved = s.folder() / "house.kiv";
-  const std::string avant = journey::ReadBytes(saved);
+  const std::string avant = journey::ReadBytes(s.folder() / "house.kiv");
   ASSERT_FALSE(avant.empty());
   ASSERT_EQ(avant.find(Bytes(375000.0)), std::string::npos);
-  s.Key("ctrl+s");
+  ASSERT_NE(avant.find(Bytes(0.0) + Bytes(0.0) + Bytes(0.0) + Bytes(0.0) + Bytes(0.0) + Bytes(1.0)),
+            std::string::npos)
+      << "the house's plane is not the ground";
+  // Saved under a new name (moving the plane changes no element, so Save has nothing to do).
+  const fs::path saved = s.folder() / "house-step.kiv";
+  const std::vector<std::string> before = s.Titles();
+  ASSERT_TRUE(s.Menu("File", "Save As…")) << s.error();
+  ASSERT_TRUE(s.AnswerFileDialog(before, saved)) << s.error();
+  ASSERT_TRUE(journey::WaitFile(saved)) << "nothing saved";
+  s.SetDocument(s.WaitTitle("house-step"));
   ASSERT_TRUE(s.WaitIdle());
   JOURNEY_QUIET(s);
-  ASSERT_TRUE(journey::WaitFile(saved));
   const std::string bytes = journey::ReadBytes(saved);
   ASSERT_FALSE(bytes.empty());
-  // The plane's origin went up 375 cm (375000 units) from the ground: no wall or opening of the
-  // house has that height.
-  EXPECT_NE(bytes.find(Bytes(375000.0)), std::string::npos) << "the plane did not move by 375 cm";
+  // The plane, its origin then its normal: from the ground (0, 0, 0) it went up 375 cm (375000
+  // units) along its normal, which the step gives the length of a million.
+  const std::string plan = Bytes(0.0) + Bytes(0.0) + Bytes(375000.0) + Bytes(0.0) + Bytes(0.0) +
+                           Bytes(1000000.0);
+  EXPECT_NE(bytes.find(plan), std::string::npos) << "the plane did not move by 375 cm";
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }

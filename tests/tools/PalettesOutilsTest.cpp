@@ -471,6 +471,7 @@ TEST_F(RafraichissementPages, ThePipetteOpensOrRefreshesThePageOfTheElementsKind
   ASSERT_NE(Palette(1003), nullptr);
   // The common part refreshes every open page, and the element page of the preferences when
   // that is the page shown.
+  ASSERT_TRUE(host_.chooseCommand(31055));
   ASSERT_TRUE(host_.chooseCommand(32103));
   platform::Window* prefs = FenetrePref(doc_, FourCC("PRF1"));
   ASSERT_NE(prefs, nullptr);
@@ -479,7 +480,10 @@ TEST_F(RafraichissementPages, ThePipetteOpensOrRefreshesThePageOfTheElementsKind
     return champ != nullptr ? champ->text() : std::string("no field");
   };
   const std::string avant = reference();
-  ASSERT_TRUE(host_.chooseCommand(31055));
+  // The preference window away from the wall clicked.
+  const platform::Rect f = prefs->frame();
+  prefs->setFrame(platform::Rect{3000, 3000, 3000 + f.width(), 3000 + f.height()}, false);
+  doc_->GetKiVWin()->select();
   ASSERT_TRUE(app_.setTarget(vue_));
   Prendre();
   Clic(250000, 0);
