@@ -227,7 +227,7 @@ int16_t TKiVPrintHandler::Imprimer(const platform::PrintSettings& s) {
   // event, is heard; the view whose projection the pages borrow is not drawn again until the end.
   const int32_t nombre = derniere - premiere + 1;
   platform::BusyScope occupe;
-  platform::BusyScope::hold(fDoc.GetKiVView());
+  TenirVuesDocument(fDoc);
   KbArretStart(0);
   for (int32_t n = premiere; n <= derniere; ++n) {
     if (nombre > 1) {

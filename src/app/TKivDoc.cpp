@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -607,8 +608,21 @@ void TKivDoc::VAfficheMessage(const char* format, va_list args) {
   ++gNbMessages;
   std::vsnprintf(gAfficheMessageBuffer, sizeof gAfficheMessageBuffer, format, args);
   if (fMainWindow == nullptr) return;
-  if (auto* line = dynamic_cast<platform::Control*>(fMainWindow->findSubView(kLigneMessage)))
-    line->setText(gAfficheMessageBuffer);
+  auto* line = dynamic_cast<platform::Control*>(fMainWindow->findSubView(kLigneMessage));
+  if (line == nullptr) return;
+  line->setText(gAfficheMessageBuffer);
+  // With KIV_ECHO_MESSAGE_LINE set, each new text of the line goes on the error stream too, for
+  // whoever drives the program from outside and reads what it tells the user.
+  static const bool echo = std::getenv("KIV_ECHO_MESSAGE_LINE") != nullptr;
+  static std::string dernier;
+  if (echo && dernier != gAfficheMessageBuffer) {
+    dernier = gAfficheMessageBuffer;
+    std::string texte = platform::macRomanToUtf8(dernier);
+    std::replace(texte.begin(), texte.end(), '\n', ' ');
+    std::replace(texte.begin(), texte.end(), '\r', ' ');
+    std::fprintf(stderr, "kiv: line: %s\n", texte.c_str());
+    std::fflush(stderr);
+  }
 }
 
 void TKivDoc::AfficheMessage(const char* format, ...) {

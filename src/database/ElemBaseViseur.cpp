@@ -33,8 +33,9 @@ bool ElemBase::IsInSight(Viseur& sight) {
     Bug(144, __LINE__);
     return false;
   }
+  // A sight declared ready whose mask was never built holds a list without a single member.
   EqListe* masque = sight.GetMasque();
-  if (masque == nullptr) {
+  if (masque == nullptr || masque->GetNbElem() == 0) {
     Bug(526, __LINE__);
     return false;
   }

@@ -27,6 +27,7 @@ namespace {
 
 int32_t gQualiteJPEG = 85;
 constexpr int32_t kCoteMax = 2048;
+constexpr int32_t kCadrePICT = 1024;
 constexpr int16_t kFenetreQualite = 1730;
 
 // The JPEG settings: the quality the user gives, kept for the next exports. A cancelled dialog or
@@ -132,11 +133,12 @@ int16_t EcrirePICT(TKivFile* file, const std::vector<uint8_t>& picture) {
   return s;
 }
 
+// A view without a picture gives an empty export: nothing written, and no failure.
 int16_t WritePICTbmpFile(TKivFile* file, TKivDoc* doc) {
   PixelsRGB pixels;
-  if (!DecoderJPEG(ImageVue(doc, 100), &pixels)) return -1;
+  if (!DecoderJPEG(ImageVue(doc, 100), &pixels)) return 0;
   const std::vector<uint8_t> picture = PictureDePixels(pixels);
-  if (picture.empty()) return -1;
+  if (picture.empty()) return 0;
   return EcrirePICT(file, picture);
 }
 
@@ -144,9 +146,14 @@ std::vector<uint8_t> CreatePictHandle(TKivDoc& doc, BaseDD& base) {
   TKiVView* vue = Vue(&doc);
   TDessin* dessin = vue != nullptr ? vue->GetDessin() : nullptr;
   if (dessin == nullptr) return {};
-  const platform::Rect e = vue->extent();
-  int32_t w = e.width(), h = e.height();
-  if (w <= 0 || h <= 0) w = h = 1024;
+  // The frame: the device's offscreen picture when it has one, else 1024 pixels square.
+  int32_t w = kCadrePICT, h = kCadrePICT;
+  if (const platform::gfx::Surface* hors = dessin->GetOffScreen()) {
+    if (hors->width() > 0 && hors->height() > 0) {
+      w = hors->width();
+      h = hors->height();
+    }
+  }
   SurfacePICT picture(w, h);
   dessin->SetPreference(doc.GetPrefs());
   dessin->GetDrawPort(&picture, 0);
@@ -162,7 +169,8 @@ int16_t WritePICTvecFile(TKivFile* file, TKivDoc* doc) {
   if (doc == nullptr || doc->GetBase() == nullptr) return -1;
   const std::vector<uint8_t> picture = CreatePictHandle(*doc, *doc->GetBase());
   doc->GetBase()->Unlock();
-  if (picture.empty()) return -1;
+  // A picture that cannot be made gives an empty export, as a view without one does.
+  if (picture.empty()) return 0;
   return EcrirePICT(file, picture);
 }
 

@@ -219,18 +219,31 @@ int16_t KnowLoader::AlloueEntitee(Point3** points, ObjTyp kind, uint32_t n) {
   return AlloueEntiteeDe(points, kind, n, -1);
 }
 
+const RessourcesMac* KnowLoader::Ressources() {
+  if (fRessources != nullptr) return fRessources;
+  if (!fRessourcesCherchees) {
+    fRessourcesCherchees = true;
+    if (fFichier != nullptr && !fFichier->GetPath().empty()) {
+      auto r = std::make_shared<RessourcesMac>();
+      if (r->Lire(FichierMac::TrouverRessources(fFichier->GetPath()))) fRessourcesFichier = r;
+    }
+  }
+  return fRessourcesFichier.get();
+}
+
 void KnowLoader::NommerCalques(LCalque* layers, uint32_t dernier, uint32_t nommesParRessource,
                                const char* prefixe) {
   uint32_t haut = 0;
   for (uint32_t i = 1; i <= dernier; ++i)
     if (fCalques != nullptr && fCalques->IsOn(i)) haut = i;
+  const RessourcesMac* ressources = haut > 0 ? Ressources() : nullptr;
   for (uint32_t i = 1; i <= haut; ++i) {
     if (layers->GetNbElem() < i && layers->AddECalque("") == 0) break;
     char nom[64] = "";
     if (fCalques->IsOn(i)) {
       std::string s;
-      if (i <= nommesParRessource && fRessources != nullptr)
-        s = fRessources->Chaine(240, static_cast<int32_t>(i));
+      if (i <= nommesParRessource && ressources != nullptr)
+        s = ressources->Chaine(240, static_cast<int32_t>(i));
       if (s.empty())
         std::snprintf(nom, sizeof nom, "%s%ld", prefixe, static_cast<long>(i - 1));
       else

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "foundation/DFlag.h"
@@ -225,6 +226,9 @@ class KnowLoader {
   // The resource fork found beside the file (null: none); the loader does not own it.
   void SetRessources(const RessourcesMac* r) { fRessources = r; }
   const RessourcesMac* GetRessources() const { return fRessources; }
+  // The resources given, or else those the file's own resource fork holds (opened once, from the
+  // file's place on disk); null when there are none.
+  const RessourcesMac* Ressources();
 
   TCanonique* GetCurEnt() const { return fCurEnt; }
   const DFlagDouble* GetCalquesUtilises() const { return fCalques; }
@@ -275,6 +279,8 @@ class KnowLoader {
   TKivFile* fFichier = nullptr;
   DFlagDouble* fCalques = nullptr;
   const RessourcesMac* fRessources = nullptr;
+  std::shared_ptr<RessourcesMac> fRessourcesFichier;  // opened by Ressources()
+  bool fRessourcesCherchees = false;
 };
 
 // The factor of the Mac loaders: 1000 × the import scale of the application preferences (1000

@@ -404,10 +404,11 @@ int16_t Old2DMacLoader::LoadLayerNames(LCalque* layers) {
 }
 
 int16_t Old2DMacLoader::LoadLayerPresets(LReglageCalque* presets, LCalque* layers) {
-  if (presets == nullptr || layers == nullptr || fRessources == nullptr) return 0;
+  const RessourcesMac* ressources = Ressources();
+  if (presets == nullptr || layers == nullptr || ressources == nullptr) return 0;
   const uint32_t type = FourCC("eCa2");
   for (int32_t k = 1;; ++k) {
-    const RessourcesMac::Ressource* r = fRessources->ChercherIndex(type, k);
+    const RessourcesMac::Ressource* r = ressources->ChercherIndex(type, k);
     if (r == nullptr) break;
     const uint32_t n = layers->GetNbElem();
     const uint32_t taille = EReglageCalque::TaillePour(n);
@@ -420,7 +421,7 @@ int16_t Old2DMacLoader::LoadLayerPresets(LReglageCalque* presets, LCalque* layer
       presets->Unlock();
       continue;
     }
-    const uint8_t* etats = fRessources->Donnees(*r);
+    const uint8_t* etats = ressources->Donnees(*r);
     for (uint32_t i = 0; i < 256 && i < r->taille; ++i) {
       int16_t* pos = reglage->GetCalquePos(i + 1);
       if (pos == nullptr) break;

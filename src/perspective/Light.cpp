@@ -10,7 +10,8 @@
 // A block refused, too small, or a step that fails leaves the result whole and simply lit.
 #include "perspective/Light.h"
 
-#include "hiddenline/PrmPers.h"
+#include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "foundation/BilanPers.h"
@@ -18,8 +19,8 @@
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PFace4.h"
 #include "hiddenline/PersGroupe.h"
-#include "hiddenline/PrmPers.h"
 #include "hiddenline/PrmMasque.h"
+#include "hiddenline/PrmPers.h"
 #include "hiddenline/VolBloc.h"
 #include "hiddenline/VolConvexe.h"
 #include "hiddenline/VolPers.h"
@@ -225,10 +226,14 @@ uint32_t Light::GetTailleOmbrage(VolGroupe& volumes, PersGroupe& source) {
   return volumes.GetTailleMasque() + 7u * source.GetTaille();
 }
 
+// The copy is asked for the result group's room, then trimmed to what the result holds: a small
+// result in a roomy group is shadowed as a large one is; only a group too small for the shadow
+// work, or a block too small for its records, is lit simply.
 void Light::Ombrer(VolGroupe& volumes, PersGroupe& resultat) {
   const uint32_t taille = resultat.GetTaille();
+  const uint32_t demande = std::max(taille, resultat.GetTailleMax());
   TmpBuffer bloc;
-  void* p = bloc.InitPossible(static_cast<int32_t>(taille));
+  void* p = bloc.InitPossible(static_cast<int32_t>(std::min<uint32_t>(demande, INT32_MAX)));
   const uint32_t obtenu = p != nullptr ? static_cast<uint32_t>(bloc.GetTaille()) : 0u;
   if (p == nullptr || obtenu <= kTailleMini || obtenu < taille) {
     resultat.LumiereSimple();

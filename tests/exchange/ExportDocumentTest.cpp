@@ -17,6 +17,7 @@
 #include "app/TKivDoc.h"
 #include "exchange/EcritureExport.h"
 #include "exchange/ExchangeAtLaunch.h"
+#include "exchange/ExportImage.h"
 #include "exchange/Metre.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
@@ -142,6 +143,23 @@ TEST_F(ExportDocument, The3DSceneFormatIsRefusedAndWritesNothing) {
   EXPECT_EQ(host_.messages().back(), GetKivMessage(189));
   EXPECT_FALSE(fs::exists(scene));
   ExpectInchange();
+}
+
+// Pictures of a view that has no offscreen picture here: the vector picture of an empty database
+// is framed 1024 pixels square and holds the frame, the clip and the colours only; the bitmap
+// export finds no picture of the view and writes nothing, without failing.
+TEST_F(ExportDocument, PicturesOfAViewWithoutAnOffscreenPicture) {
+  int16_t status = -1;
+  const std::string vecteurs =
+      Ecrit([&](TKivFile* f) { return WritePICTvecFile(f, doc_); }, &status);
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(vecteurs.size(), 512u + 72u);
+  EXPECT_EQ(vecteurs.substr(512 + 2, 8), std::string("\x00\x00\x00\x00\x04\x00\x04\x00", 8));
+  EXPECT_EQ(vecteurs.substr(512 + 10, 4), std::string("\x00\x11\x02\xFF", 4));
+
+  status = -1;
+  EXPECT_EQ(Ecrit([&](TKivFile* f) { return WritePICTbmpFile(f, doc_); }, &status), "");
+  EXPECT_EQ(status, 0);
 }
 
 TEST_F(ExportDocument, AFailedExportLeavesAMessageNoFileAndTheDocumentAsItWas) {

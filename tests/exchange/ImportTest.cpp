@@ -9,12 +9,14 @@
 #include <fstream>
 #include <optional>
 
+#include "ChargeurEssai.h"
 #include "EcrivainAncien.h"
 #include "ImportEssai.h"
 #include "database/BddListe.h"
 #include "database/ECalque.h"
 #include "elements/building/Accessoire.h"
 #include "exchange/Old2DMacLoader.h"
+#include "exchange/Old3DMacLoader.h"
 #include "platform/framework/Dialogs.h"
 
 namespace {
@@ -138,6 +140,41 @@ TEST_F(Import, Model3DWithItsRsrcSidecarOrDefaultNames) {
   ASSERT_EQ(Ouvrir(kDonnees / "nu3d.mod"), 0);
   EXPECT_EQ(NomCalque(1), "3D_0");
   EXPECT_EQ(NomCalque(3), "3D_2");
+}
+
+// A loader given only the file opens the file's resource fork itself (here its AppleDouble and
+// ".rsrc" sidecars): the layer names and presets stored there, not the default names.
+TEST_F(Import, LoadersOpenTheResourceForkOfTheirFile) {
+  {
+    TKivFile f;
+    f.Specify(kDonnees / "plan2d.drw");
+    ASSERT_EQ(f.OpenDataFork(kPermRead), 0);
+    Old2DMacLoader l;
+    ASSERT_EQ(l.IOld2DMacLoader(&f), 0);
+    ASSERT_EQ(ancien::Charger(l), 0);
+    EXPECT_EQ(l.LoadAnnexeResource(&base), 0);
+    f.CloseDataFork();
+    EXPECT_EQ(NomCalque(1), "Murs");
+    EXPECT_EQ(NomCalque(2), "");
+    EXPECT_EQ(NomCalque(3), "Cotes");
+    LReglageCalque* reglages = base.GetReglageCalque();
+    ASSERT_GE(reglages->GetNbElem(), 1u);
+    char nom[256] = "";
+    reglages->GetReglage(reglages->GetNbElem())->GetName(nom);
+    reglages->Unlock();
+    EXPECT_STREQ(nom, "Rez");
+  }
+  base.Vider();
+  TKivFile f;
+  f.Specify(kDonnees / "maison3d.mod");
+  ASSERT_EQ(f.OpenDataFork(kPermRead), 0);
+  Old3DMacLoader l;
+  ASSERT_EQ(l.IOld3DMacLoader(&f), 0);
+  ASSERT_EQ(ancien::Charger(l), 0);
+  EXPECT_EQ(l.LoadAnnexeResource(&base), 0);
+  f.CloseDataFork();
+  EXPECT_EQ(NomCalque(1), "Dalles");
+  EXPECT_EQ(NomCalque(3), "3D_2");  // its string is empty
 }
 
 TEST_F(Import, LogSaysWhatWasDoneAndLaterImportsAppend) {

@@ -191,6 +191,28 @@ TEST_F(CoupePlatTest, FlatElementOnAPlaneIsWholeOtherwiseClippedByDomain) {
   EXPECT_EQ(gBilanPers.GetNbBug(), 0) << building_essai::DernierBug();
 }
 
+// Through a whole section run as well: the circle lying on the lower plane comes whole in its
+// own colour, the vertical one crossing both planes in its pieces of the domains shown.
+TEST_F(CoupePlatTest, CirclesOnAPlaneOrAcrossItComeOutOfARun) {
+  struct Cas {
+    XPoint3 a, b, c;
+    int32_t pieces;
+  };
+  const Cas cas[] = {
+      {XPoint3(1000, 0, 0), XPoint3(0, 1000, 0), XPoint3(-1000, 0, 0), 1},
+      {XPoint3(800, 0, 500), XPoint3(0, 0, 1300), XPoint3(-800, 0, 500), 3},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.pieces);
+    base.Vider();
+    AjouterCercle(c.a, c.b, c.c, true);
+    PrmPers prm = Section(false, true, false);
+    ArenePers arene;
+    EXPECT_EQ(CalculPers(base, prm, arene, nullptr, true), kPersFait);
+    EXPECT_EQ(Couleurs(*prm.GetObjet(), kTypePersCer).size(), static_cast<size_t>(c.pieces));
+  }
+}
+
 // A segment makes one output segment; in a section a vertical one crossing both planes comes in a
 // piece per domain with that domain's colour, and one lying on a cut plane with its own colour.
 TEST_F(CoupePlatTest, SegmentsWholeOrPieceByDomain) {

@@ -333,6 +333,12 @@ TEST_F(ElementsPersTest, RootAnswersTheSightByItsBox) {
   brut.SetAxoInfinie(P(500, -200, 10000), P(500, -200, 0), 20);
   EXPECT_FALSE(o.IsInSight(brut));
   EXPECT_EQ(Nb(144), 1);
+
+  // Declared ready without its mask ever being built: no mask to ask, whatever the geometry.
+  brut.SetReady();
+  EXPECT_FALSE(o.IsInSight(brut));
+  EXPECT_EQ(Nb(526), 1);
+  EXPECT_EQ(Nb(144), 1);
 }
 
 // The global mask of an element: its box's mask, or one member answering "partly" for an element

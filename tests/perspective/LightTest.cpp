@@ -71,7 +71,7 @@ class LightTest : public ::testing::Test {
     ASSERT_TRUE(fVolumes->AjouteFac4(t));
   }
   // A segment on the ground along y = 500000 from x = -1000000 to 2000000, and posts far away
-  // beside it: a result of a few hundred bytes is not worth the shadow work.
+  // beside it.
   void Sol() {
     ASSERT_TRUE(fResultat->AjouteSeg(P(-1000000, 500000), P(2000000, 500000), fAttr));
     for (int i = 0; i < 10; ++i)
@@ -316,13 +316,33 @@ TEST_F(LightTest, NoRoomMeansSimpleLighting) {
   EXPECT_EQ(l.CalculClipOmbre(*fResultat, *fResultat, reinterpret_cast<char*>(zone.data()), 1024),
             nullptr);
   EXPECT_EQ(gBilanPers.GetNbBug(), 2);
-  // A result too small to be worth copying is only lit.
+  // A result group without room for the shadow work is only lit.
   gBilanPers.RAZGenerale();
-  ASSERT_TRUE(fResultat->AjoutePnt(P(0, 0)));
-  l.Ombrer(*fVolumes, *fResultat);
+  alignas(8) unsigned char zonePetite[1024];
+  auto* petit = new (zonePetite) PersGroupe;
+  petit->Init(sizeof zonePetite);
+  ASSERT_TRUE(petit->AjoutePnt(P(0, 0)));
+  l.Ombrer(*fVolumes, *petit);
   ASSERT_GE(gBilanPers.GetNbType(), 1);
   EXPECT_EQ(gBilanPers.GetCode(0), 735);
-  EXPECT_EQ(fResultat->GetNbElem(), 1);
+  EXPECT_EQ(petit->GetNbElem(), 1);
+}
+
+// A result of a few records in a roomy group is shadowed as any other: the slab's shadow lies on
+// the one ground segment under it.
+TEST_F(LightTest, ASmallResultIsShadowedToo) {
+  Toit();
+  ASSERT_TRUE(fResultat->AjouteSeg(P(-1000000, 500000), P(2000000, 500000), fAttr));
+  ASSERT_LT(fResultat->GetTaille(), 1024u);
+  Light l;
+  l.InitTest();
+  l.SetSource(XVecteur3(0, 0, 1));
+  l.Ombrer(*fVolumes, *fResultat);
+  const std::vector<Morceau> m = Morceaux();
+  const uint32_t noir = l.GetCouleurOmbre().GetCouleurPropre();
+  EXPECT_NEAR(Longueur(m, noir), 1000000, 10);
+  EXPECT_NEAR(Longueur(m, kCouleur), 2000000, 10);
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0);
 }
 
 }  // namespace

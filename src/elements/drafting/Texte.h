@@ -67,7 +67,7 @@ class Texte : public ElementPlat {
   void SetVecHauteur(const XVecteur3* v) { fVecHauteur = *v; }
   void SetVecLargeur(const XVecteur3* v) { fVecLargeur = *v; }
   // Through the database's placement; the two vectors as laid out: without own height, at the
-  // style's height (the stored ones are left as they are).
+  // style's height (the next layout brings the stored ones there).
   XPoint3 GetOrigine() const;
   void GetOrigine(XPoint3* out) const override { *out = GetOrigine(); }
   XVecteur3* GetVecHauteur(XVecteur3* out) const;
@@ -213,8 +213,9 @@ class Texte : public ElementPlat {
   int16_t fEncadrement;
   XPoint3 fOrigine;
   mutable XPoint3 fOrigineTrace;  // the layout's cache, not stored
-  XVecteur3 fVecHauteur;  // as stored; laid out at the style height (EchelleStyle)
-  XVecteur3 fVecLargeur;
+  // Brought to the style height by the layout; read at that height before any layout.
+  mutable XVecteur3 fVecHauteur;
+  mutable XVecteur3 fVecLargeur;
   uint32_t fStyleIndex;
   double fLargeurParagraphe;
   double fReserveReel1;

@@ -88,8 +88,11 @@ void Texte::HauteurInterligne(const StyleTexte& style, double* h, double* il) co
 }
 
 // Outline:
-//   1. without own height, the vectors are laid out at the style height (k = hs / |VecHauteur|,
-//      1 within 1e-12 of 1); the stored ones are never written.
+//   1. without own height, the stored vectors take the style height (k = hs / |VecHauteur|): a
+//      style whose height changed rescales its texts, keeping the proportion of the two vectors.
+//      A k within rounding of 1 leaves them (rescaling at every layout would make them drift), and
+//      so does a style height of no size, below zero or not finite (rescaled by such a k the text
+//      would empty or turn over at every layout).
 //   2. u runs along the reading direction over r L, v up over h; T = (N - 1) il + h.
 //   3. corners A top left, B bottom left, C bottom right, D top right around the lines, widened by
 //      the margin m = |h - il| in whole units (sideways along the unit of u, zero for a text of
@@ -100,6 +103,11 @@ void Texte::Get4Pt(XPoint3* coins, XPoint3* references) const {
   StyleTexte style;
   GetStyleTexte(style);
   const double hs = style.GetHauteurTexte();
+  const double k = EchelleStyle();
+  if (k != 1.0) {
+    fVecHauteur = fVecHauteur * k;
+    fVecLargeur = fVecLargeur * k;
+  }
   double L = 0.0;
   uint32_t N = 1;
   LargeurTexteNBLigne(&L, &N, nullptr, 0);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "BlocEssai.h"
@@ -279,8 +280,8 @@ TEST_F(MultiFaceTest, SegmentCrossesAWarpedQuadrilateralOnce) {
   }
 }
 
-// The explosion of a free mesh sends every edge, a zero-length one included, each facet after its
-// own normal.
+// The explosion of a free mesh sends every edge, a zero-length one included, then each triangle
+// and each quadrilateral after its own normal, whatever the sink's mode.
 TEST_F(MultiFaceTest, ExplosionSendsEveryEdge) {
   Maille a;
   MultiFace* m = a.m;
@@ -288,29 +289,41 @@ TEST_F(MultiFaceTest, ExplosionSendsEveryEdge) {
   m->AjouterSegment(XPoint3(0, 0, 0), XPoint3(1000, 0, 0));
   m->AjouterSegment(XPoint3(500, 500, 0), XPoint3(500, 500, 0));
   m->AjouterFacette3(XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(0, 1000, 0));
+  m->AjouterFacette4(XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(1000, 1000, 0),
+                     XPoint3(0, 1000, 0));
   ASSERT_EQ(m->GetNbSegment(), 2u);
   struct Puits : ProcAction {
     int16_t ActionSeg(const XPoint3& p, const XPoint3& q) override {
       longueurs.push_back((q - p).Norme());
+      ordre += "seg ";
       return 0;
     }
     int16_t ActionFac3(const XPoint3&, const XPoint3&, const XPoint3&) override {
-      ++facettes;
+      ordre += "fac3 ";
+      return 0;
+    }
+    int16_t ActionFac4(const XPoint3&, const XPoint3&, const XPoint3&, const XPoint3&) override {
+      ordre += "fac4 ";
       return 0;
     }
     int16_t ActionNormal(const XVecteur3& n) override {
       normales.push_back(n);
+      ordre += "normal ";
       return 0;
     }
     std::vector<double> longueurs;
     std::vector<XVecteur3> normales;
-    int facettes = 0;
-  } puits;
-  EXPECT_EQ(m->DoSegFac34(puits), 0);
-  EXPECT_EQ(puits.longueurs, (std::vector<double>{1000, 0}));
-  EXPECT_EQ(puits.facettes, 1);
-  ASSERT_EQ(puits.normales.size(), 1u);
-  EXPECT_NEAR(std::fabs(puits.normales[0].z), 1, 1e-12);
+    std::string ordre;
+  };
+  for (int32_t mode : {kModeExplosion, kModeFaces}) {
+    Puits puits;
+    puits.mode = mode;
+    EXPECT_EQ(m->DoSegFac34(puits), 0);
+    EXPECT_EQ(puits.ordre, "seg seg normal fac3 normal fac4 ") << mode;
+    EXPECT_EQ(puits.longueurs, (std::vector<double>{1000, 0}));
+    ASSERT_EQ(puits.normales.size(), 2u);
+    EXPECT_NEAR(std::fabs(puits.normales[0].z), 1, 1e-12);
+  }
 }
 
 using FaceDeBlocTest = BaseBlocs;

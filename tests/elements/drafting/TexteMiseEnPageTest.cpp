@@ -1,5 +1,5 @@
 // Text layout: line breaking and measuring, the box and its reference points for every attach
-// point and line spacing, a style change scaling the layout (never the stored vectors), turning a text over, and
+// point and line spacing, a style change rescaling the stored vectors, turning a text over, and
 // the hit tests on the box.
 #include <gtest/gtest.h>
 
@@ -152,43 +152,41 @@ TEST_F(TexteMiseEnPage, TextWithoutWidthHasOnlyItsHeight) {
   }
 }
 
-// A style twice as high lays its texts without own height out twice as high; laying out never
-// writes the element: its stored vectors are the same after any number of layouts, whatever the
-// style.
-TEST_F(TexteMiseEnPage, StyleChangeScalesTheLayoutNotTheStoredVectors) {
+// A style twice as high doubles both stored vectors of its texts without own height at their next
+// layout, and further layouts leave them; a style height of no size or below zero leaves them as
+// they are however often the text is laid out (rescaled by such a factor it would turn over).
+TEST_F(TexteMiseEnPage, StyleChangeRescalesTheStoredVectorsOnce) {
   const uint32_t libre = AjouterTexte(u"abc", XPoint3());
   const uint32_t propre = AjouterTexte(u"abc", XPoint3());
   Txt(propre)->FlagON(kTexteHauteurPropre);
-  auto octets = [&](uint32_t id) {
+  auto stockes = [&](uint32_t id) {
     const Texte* t = Txt(id);
     return std::vector<XVecteur3>{t->OrigineStockee() - XPoint3(), t->VecHauteurStocke(),
                                   t->VecLargeurStocke()};
   };
-  const auto avantLibre = octets(libre), avantPropre = octets(propre);
+  const auto avantPropre = stockes(propre);
   XPoint3 k[4];
   Txt(libre)->Get4Pt(k, nullptr);
   const double hauteur1000 = (k[0] - k[1]).Norme();
-  for (const double hs : {2000.0, -1000.0, 0.0}) {
-    SCOPED_TRACE(hs);
-    Style(fStyle)->SetHauteurTexte(hs);
+  struct Cas {
+    double hs, attendue;
+  };
+  for (const Cas& c : {Cas{2000, 2000}, Cas{-1000, 2000}, Cas{0, 2000}, Cas{500, 500}}) {
+    SCOPED_TRACE(c.hs);
+    Style(fStyle)->SetHauteurTexte(c.hs);
     base.GetListeStyleTxt()->Unlock();
-    for (int fois = 0; fois < 2; ++fois) {
+    for (int fois = 0; fois < 3; ++fois) {
       for (uint32_t id : {libre, propre}) Txt(id)->CalculEncombrement();
       Txt(libre)->Get4Pt(k, nullptr);
-      EXPECT_EQ(octets(libre), avantLibre);
-      EXPECT_EQ(octets(propre), avantPropre);
+      EXPECT_EQ(Txt(libre)->VecHauteurStocke(), XVecteur3(0, c.attendue, 0)) << fois;
+      EXPECT_EQ(Txt(libre)->VecLargeurStocke(), XVecteur3(c.attendue, 0, 0)) << fois;
+      EXPECT_EQ(Txt(libre)->GetVecHauteur(), XVecteur3(0, c.attendue, 0)) << fois;
+      EXPECT_EQ(stockes(propre), avantPropre);
     }
-    // Laid out at the style height (a height of no size or below zero leaves the stored one).
-    const double attendue = hs > 0 ? hs : 1000;
-    EXPECT_EQ(Txt(libre)->GetVecHauteur(), XVecteur3(0, attendue, 0));
-    EXPECT_EQ(Txt(libre)->GetVecLargeur(), XVecteur3(attendue, 0, 0));
-    EXPECT_EQ(Txt(propre)->GetVecHauteur(), XVecteur3(0, 1000, 0));
-    if (hs == 2000.0) {
+    if (c.hs == 2000.0) {
       EXPECT_GT((k[0] - k[1]).Norme(), 1.9 * hauteur1000);
     }
   }
-  EXPECT_EQ(Txt(libre)->VecHauteurStocke(), XVecteur3(0, 1000, 0));
-  EXPECT_EQ(Txt(libre)->VecLargeurStocke(), XVecteur3(1000, 0, 0));
   // The own height measures the text: 3 characters at height 1000 are 1500 wide, and the spacing
   // follows the height (625), so the margin is 375.
   Style(fStyle)->SetHauteurTexte(2000);
