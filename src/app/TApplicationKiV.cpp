@@ -162,7 +162,7 @@ int16_t TKivDoc_AtExit() {
 TApplicationKiV::TApplicationKiV() : Application(FourCC("KF01"), FourCC("KIV1")) {
   gApplicationKiV = this;
   gUseQuartz = true;
-  registry().add<TKiVWin>("TKiVWin", FourCC("bwin"));
+  InitUWinKiV(registry());
   registry().add<TKiVView>("TKiVView", FourCC("bvie"));
   registry().add<TKiVScrollBar>("TKiVScrollBar", FourCC("ksbr"));
 }

@@ -418,7 +418,10 @@ void TKivDoc::MAJPictButton() {
 
 void TKivDoc::PourChaqueBouton(platform::View& racine,
                                const std::function<void(BoutonImage&)>& action) {
-  if (auto* b = dynamic_cast<BoutonImage*>(&racine)) action(*b);
+  // The state buttons ('ptbs') show a switch of the document, not the tool.
+  const bool etat = racine.signature() == FourCC("ptbs") ||
+                    racine.standardSignature() == FourCC("ptbs");
+  if (auto* b = dynamic_cast<BoutonImage*>(&racine); b != nullptr && !etat) action(*b);
   for (const auto& v : racine.subViews()) PourChaqueBouton(*v, action);
 }
 
@@ -476,6 +479,7 @@ void TKivDoc::doMakeViews(bool) {
     fBase->GetPhoto() = camera;
   }
   window->setTargetView(drawing);
+  MontrerBascules(*this, false);
 }
 
 void TKivDoc::doPostMakeViews(bool forPrinting) {
@@ -488,6 +492,10 @@ void TKivDoc::doPostMakeViews(bool forPrinting) {
   FileBasedDocument::doPostMakeViews(forPrinting);
   if (fBase != nullptr) fBase->DoPostCreate();
   if (fMainWindow == nullptr) return;
+  // The perspective display kept with the document comes back, and the 'PERS' button shows the
+  // mode that follows it: the cycle is stepped once from the mode before the kept one.
+  if (const PersParam* pers = fPrefs != nullptr ? fPrefs->fPersParam : nullptr)
+    DoSelPers(pers->fPersAffichee == 0 ? 31042 : (pers->fEtatPers != 0 ? 31057 : 31041));
   if (platform::Application* app = platform::Application::current()) {
     // The tool active at the last save comes back once the document is up; a command that acts
     // when it runs (which an older save may hold) is not run again.
