@@ -1,6 +1,8 @@
-// What the document benchmarks share: a database written as a whole document file, and the
-// baselines — the same number of bytes written and read with stdio, in the 4- and 8-byte pieces a
-// document is made of (one 32-bit value then one double, over and over).
+// What the document benchmarks share: a database written as a whole document file, the document
+// read again into a database that holds it, and the baselines — the same number of bytes written
+// with stdio in the 4- and 8-byte pieces a document is made of (one 32-bit value then one double,
+// over and over), and the same document file read with stdio in large blocks, as fast as a plain
+// read of it goes.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -56,30 +58,47 @@ inline void EcrireSimple(benchmark::State& state, const std::vector<uint8_t>& oc
   std::filesystem::remove(chemin);
 }
 
-inline void LireSimple(benchmark::State& state, const std::vector<uint8_t>& octets,
-                       const std::filesystem::path& chemin) {
-  {
-    FILE* f = std::fopen(chemin.c_str(), "wb");
-    std::fwrite(octets.data(), 1, octets.size(), f);
-    std::fclose(f);
+// The document at `chemin` read again into a database that already holds it, as reverting to the
+// saved document does: the old records are emptied and the file read. One read first, outside the
+// timing, fills the database and takes the memory the records need, so that every timed iteration
+// does the same work; the first read into a fresh database is LirePremiereFois. `nb` elements
+// expected.
+inline void RelireDocument(benchmark::State& state, const std::filesystem::path& chemin,
+                           uint32_t nb) {
+  BaseDD lue;
+  lue.IBaseDD(nullptr, 0, 1);
+  if (LireDocumentKiV(lue, chemin, nullptr) != 0) state.SkipWithError("read failed");
+  for (auto _ : state) {
+    if (LireDocumentKiV(lue, chemin, nullptr) != 0) state.SkipWithError("read failed");
   }
-  std::vector<uint8_t> lu(octets.size());
+  if (lue.GetNbElem() != nb) state.SkipWithError("elements missing");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(std::filesystem::file_size(chemin)));
+}
+
+// The document file at `chemin` read whole with stdio in blocks of 1 MiB into a buffer of its
+// size: the bytes the document read takes from the file, at the speed of a plain read.
+inline void LireSimple(benchmark::State& state, const std::filesystem::path& chemin) {
+  constexpr size_t kBloc = size_t{1} << 20;
+  std::vector<uint8_t> lu(std::filesystem::file_size(chemin));
   for (auto _ : state) {
     FILE* f = std::fopen(chemin.c_str(), "rb");
+    if (f == nullptr) {
+      state.SkipWithError("open failed");
+      break;
+    }
     size_t at = 0;
-    bool long_ = true;
     while (at < lu.size()) {
-      const size_t n = std::min<size_t>(long_ ? 4 : 8, lu.size() - at);
-      if (std::fread(lu.data() + at, 1, n, f) != n) break;
+      const size_t n = std::fread(lu.data() + at, 1, std::min(kBloc, lu.size() - at), f);
+      if (n == 0) break;
       at += n;
-      long_ = !long_;
     }
     std::fclose(f);
+    if (at != lu.size()) state.SkipWithError("short read");
     benchmark::DoNotOptimize(lu.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(octets.size()));
-  std::filesystem::remove(chemin);
+                          static_cast<int64_t>(lu.size()));
 }
 
 }  // namespace banc

@@ -84,17 +84,11 @@ void BM_EcrireDocument(benchmark::State& state) {
   fs::remove(chemin);
 }
 
+// The document read again into the database that holds it (see banc::RelireDocument).
 void BM_LireDocument(benchmark::State& state) {
   const fs::path chemin = Chemin("lire.kiv");
   banc::EcrireDocument(Document(), chemin);
-  BaseDD lue;
-  lue.IBaseDD(nullptr, 0, 1);
-  for (auto _ : state) {
-    if (LireDocumentKiV(lue, chemin, nullptr) != 0) state.SkipWithError("read failed");
-    if (lue.GetNbElem() != kNbElements) state.SkipWithError("elements missing");
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(fs::file_size(chemin)));
+  banc::RelireDocument(state, chemin, kNbElements);
   fs::remove(chemin);
 }
 
@@ -123,8 +117,12 @@ void BM_EcrireSimple(benchmark::State& state) {
   banc::EcrireSimple(state, Octets(), Chemin("simple.bin"));
 }
 
+// The same document file read with stdio in large blocks.
 void BM_LireSimple(benchmark::State& state) {
-  banc::LireSimple(state, Octets(), Chemin("simple-lire.bin"));
+  const fs::path chemin = Chemin("simple-lire.kiv");
+  banc::EcrireDocument(Document(), chemin);
+  banc::LireSimple(state, chemin);
+  fs::remove(chemin);
 }
 
 BENCHMARK(BM_EcrireDocument)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,11 @@
 // every 5 m, two windows each, as blocks with their openings) for n = 32, 64, 96, 128: the first
 // shaded frame (every list compiled), a frame from the lists, a whole redraw, the way back to the
 // plain drawing and the way back to the shaded view, and the memory the lists take. Run under
-// xvfb-run.
+// xvfb-run; without arguments (as `make bench` runs it) the benchmarks, then the buildings' table.
+// Mesa's software renderer draws in the calling thread (LP_NUM_THREADS=0 unless the environment
+// says otherwise), and every figure is the CPU time of the whole process first: the work of the
+// frame, the same on a quiet machine and on a shared one, where the wall time also counts the
+// time others took.
 //   bench_gl --immeubles [n ...]   prints only the buildings' table (the sizes given, or all).
 //   bench_gl --comparer n [stem]   compares building n's first frame drawn from lists filled one
 //                                  vertex at a time and from vertex arrays (pixels that differ).
@@ -100,7 +104,7 @@ void BM_ReconstruireListesGL(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kNbMurs);
 }
-BENCHMARK(BM_ReconstruireListesGL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReconstruireListesGL)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // One frame from the lists: camera, lighting, replay, pixels into the view's picture.
 void BM_ImageGL(benchmark::State& state) {
@@ -109,7 +113,7 @@ void BM_ImageGL(benchmark::State& state) {
   for (auto _ : state) s.base.FlushGL(&s.d, nullptr);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kNbMurs);
 }
-BENCHMARK(BM_ImageGL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImageGL)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // A pointer move over the view: the band list compiled again (a crosshair) and the frame shown
 // again from the lists.
@@ -125,7 +129,7 @@ void BM_BandeGL(benchmark::State& state) {
     s.base.FlushGL(&s.d, nullptr);
   }
 }
-BENCHMARK(BM_BandeGL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BandeGL)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // A whole redraw of the view: the pass, the working-plane lists and the model list compiled
 // again, and the frame.
@@ -139,7 +143,7 @@ void BM_RedessinGL(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kNbMurs);
 }
-BENCHMARK(BM_RedessinGL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedessinGL)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // ---- The grid buildings
 
@@ -312,6 +316,8 @@ int Comparer(int n, const char* souche) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  setenv("LP_NUM_THREADS", "0", 0);
+  const bool seul = argc == 1;
   QGuiApplication app(argc, argv);
   platform::installQtGL();
   const bool comparer = argc > 2 && std::strcmp(argv[1], "--comparer") == 0;
@@ -334,5 +340,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (seul) {
+    std::printf("\n");
+    Immeubles({32, 64, 96, 128});
+  }
   return 0;
 }

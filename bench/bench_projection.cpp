@@ -3,6 +3,7 @@
 // matrix product of the same points. The counter gives the time per point.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,10 +49,15 @@ void Compteur(benchmark::State& state) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Each kind is timed on memory already written once: the first pass over a fresh output takes
+// its pages from the system, which is not the projection's work (and fell on whichever kind ran
+// first).
 void Projeter(benchmark::State& state, const std::function<Projection*()>& cree) {
   const std::vector<XPoint3>& pts = Points();
   std::unique_ptr<Projection> p(cree());
   std::vector<XPoint2> sortie(pts.size());
+  for (size_t i = 0; i < pts.size(); ++i) sortie[i] = p->Projette(pts[i]);
+  benchmark::ClobberMemory();
   for (auto _ : state) {
     for (size_t i = 0; i < pts.size(); ++i) sortie[i] = p->Projette(pts[i]);
     benchmark::DoNotOptimize(sortie.data());
@@ -68,6 +74,10 @@ void BM_Matrice4x4(benchmark::State& state) {
     for (int j = 0; j < 4; ++j) m[i][j] = 0.25 * (i + 1) - 0.125 * j;
   std::vector<XPoint3> sortie(pts.size());
   std::vector<double> poids(pts.size());
+  // Written once before the timing, as the projections' outputs are.
+  std::fill(sortie.begin(), sortie.end(), XPoint3());
+  std::fill(poids.begin(), poids.end(), 1.0);
+  benchmark::ClobberMemory();
   for (auto _ : state) {
     for (size_t i = 0; i < pts.size(); ++i) {
       const XPoint3& q = pts[i];

@@ -29,3 +29,9 @@ void PosterOuverturePalette(TKivDoc& doc, uint32_t id, const platform::Point& po
 using RafraichirPalette = void (*)(platform::Window& fenetre, uint32_t cle);
 void InstallerRafraichissementPalette(RafraichirPalette rafraichir);
 void RafraichirFenetrePalette(platform::Window& fenetre, uint32_t cle);
+
+// The page command a preference window ('PRF1', 'PRF2', 'PRFA') shows in its page list; 0 when it
+// shows none or when no palette library is installed.
+using PageAffichee = int16_t (*)(platform::Window& fenetre);
+void InstallerPageAffichee(PageAffichee page);
+int16_t PagePreferenceAffichee(platform::Window& fenetre);

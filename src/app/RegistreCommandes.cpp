@@ -1,5 +1,6 @@
 #include "app/RegistreCommandes.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "app/TKivDoc.h"
@@ -48,10 +49,22 @@ bool RegistreCommandes::EstPassagere(int16_t commande) const {
   return trouve != fEntrees.end() && trouve->second.passagere;
 }
 
-bool RegistreCommandes::AvecSelection(TKivDoc& doc) {
+namespace {
+// The count of the selection during a menu set-up, for its document (none outside a set-up).
+const TKivDoc* gDocActivation = nullptr;
+int64_t gSelectionActivation = -1;
+}  // namespace
+
+uint32_t RegistreCommandes::NbSelection(TKivDoc& doc) {
+  if (gDocActivation == &doc && gSelectionActivation >= 0)
+    return static_cast<uint32_t>(gSelectionActivation);
   BaseDD* base = doc.GetBase();
-  return base != nullptr && base->GetNbSelection(0) > 0;
+  const uint32_t n = base != nullptr ? base->GetNbSelection(0) : 0;
+  if (gDocActivation == &doc) gSelectionActivation = n;
+  return n;
 }
+
+bool RegistreCommandes::AvecSelection(TKivDoc& doc) { return NbSelection(doc) > 0; }
 
 void RegistreCommandes::Retirer(int16_t commande) {
   fEntrees.erase(commande);
@@ -89,6 +102,17 @@ std::vector<int16_t> RegistreCommandes::Commandes() const {
 
 void RegistreCommandes::Activer(TKivDoc& doc, platform::MenuSetup& menus) const {
   const bool layout = doc.IsLayout();
+  // The set-up changes nothing: the selection is counted once for all its conditions.
+  struct Compte {
+    explicit Compte(const TKivDoc& d) {
+      gDocActivation = &d;
+      gSelectionActivation = -1;
+    }
+    ~Compte() {
+      gDocActivation = nullptr;
+      gSelectionActivation = -1;
+    }
+  } compte(doc);
   for (const auto& [commande, e] : fEntrees) {
     if (e.documents == Documents::kDessins && layout) continue;
     if (e.documents == Documents::kMisesEnPage && !layout) continue;

@@ -48,6 +48,9 @@ class RegistreCommandes {
   void Retirer(int16_t commande);
   // The usual condition: at least one element is selected and editable.
   static bool AvecSelection(TKivDoc& doc);
+  // The selected elements of the document's base; counted once for a whole menu set-up (Activer),
+  // whose conditions ask for it command after command.
+  static uint32_t NbSelection(TKivDoc& doc);
   void Vider() {
     fEntrees.clear();
     Recenser();

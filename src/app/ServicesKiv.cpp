@@ -98,6 +98,10 @@ TDessin* ServicesKiv::DessinDuDocument(TKivDoc* doc) {
   return vue != nullptr ? vue->GetDessin() : nullptr;
 }
 
+void ServicesKiv::ResetPalGreen(TView* view) {
+  if (auto* vue = dynamic_cast<TKiVView*>(view)) vue->ResetPalGreen();
+}
+
 namespace {
 
 void ModeleDessine(TKivDoc* doc) {

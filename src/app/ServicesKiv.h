@@ -21,6 +21,8 @@ class ServicesKiv : public ServicesRendu {
   bool ToucheOptionEnfoncee() override;
   // The device of the document's main drawing view (the active document's without one).
   TDessin* DessinDuDocument(TKivDoc* doc) override;
+  // The drawing view's working-plane palette (TKiVView::ResetPalGreen).
+  void ResetPalGreen(TView* view) override;
   // Drawn on the device outside an update, which shows nothing by itself: the document's views
   // trace the model anew at the next update.
   void EffacerFamilleDuDocument(TKivDoc* doc, ElemBase* e) override;

@@ -20,6 +20,7 @@
 #include "database/ElemBase.h"
 #include "database/FichierKiV.h"
 #include "elements/drafting/Drafting.h"
+#include "foundation/BDate.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TFileName.h"
@@ -161,7 +162,7 @@ int16_t TKivDoc_AtExit() {
 TApplicationKiV::TApplicationKiV() : Application(FourCC("KF01"), FourCC("KIV1")) {
   gApplicationKiV = this;
   gUseQuartz = true;
-  registry().add<TKiVWin>("TKiVWin", FourCC("bwin"));
+  InitUWinKiV(registry());
   registry().add<TKiVView>("TKiVView", FourCC("bvie"));
   registry().add<TKiVScrollBar>("TKiVScrollBar", FourCC("ksbr"));
 }
@@ -313,14 +314,15 @@ TypeFichier TApplicationKiV::DoMakeFile(platform::CommandNumber command) const {
 std::string TApplicationKiV::DateAPropos(const char* date) {
   static const char* const kMois[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  static constexpr int32_t kDecalage[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
   char mois[4] = {};
   int32_t jour = 0, annee = 0;
   if (date == nullptr || std::sscanf(date, "%3s %d %d", mois, &jour, &annee) != 3) return {};
   for (int i = 0; i < 12; ++i) {
     if (std::strcmp(mois, kMois[i]) != 0) continue;
-    char texte[32];
-    std::snprintf(texte, sizeof texte, "%d-%d", annee, jour + kDecalage[i]);
+    char texte[BDate::kTexteDateCourt] = {};
+    BDate(static_cast<int16_t>(annee), static_cast<int16_t>(i + 1), static_cast<int16_t>(jour), 0,
+          0, 0)
+        .GetShortDateTexte(texte);
     return texte;
   }
   return {};

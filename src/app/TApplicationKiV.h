@@ -108,8 +108,8 @@ class TApplicationKiV : public platform::Application {
   // in 'date'; shown until dismissed.
   void doAboutBox() override;
   static constexpr int16_t kGabaritAPropos = 1059;
-  // A build date as the compiler writes it ("Apr  5 2018") shown as the year, a dash and the day
-  // of the year without leap-year correction ("2018-95"); empty when it cannot be read.
+  // A build date as the compiler writes it ("Apr  5 2018") as the desktop writes short dates, in
+  // the user's date order ("05/04/2018" day first); empty when it cannot be read.
   static std::string DateAPropos(const char* date);
 
   bool doCommandKeyEvent(const platform::KeyEvent& event) override;

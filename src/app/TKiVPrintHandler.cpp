@@ -34,6 +34,8 @@ namespace {
 
 // One inch in model units of 10 micrometres.
 constexpr double kPouce = 2540.0;
+// The most pages the print frame draws one by one in a view.
+constexpr int64_t kPagesCadre = 4096;
 // Ticks in which the events of an Escape held when it stopped a print still arrive afterwards.
 constexpr uint32_t kDelaiToucheArret = 300;
 
@@ -158,8 +160,8 @@ bool TKiVPrintHandler::DoPrintCommand(int32_t command) {
     Message(kMessagePagePetite);
     return false;
   }
+  // The dialog starts from the output of the last print: its file, or the printer.
   platform::PrintSettings s = fReglages;
-  s.file.clear();
   s.firstPage = 1;
   s.lastPage = PagesH() * PagesV();
   if (!host->poseJobDialog(s)) return false;
@@ -168,7 +170,6 @@ bool TKiVPrintHandler::DoPrintCommand(int32_t command) {
     return false;
   }
   fReglages = s;
-  fReglages.file.clear();
   const ModePostScript mode(option);
   return Imprimer(s) == 0;
 }
@@ -225,7 +226,7 @@ int16_t TKiVPrintHandler::Imprimer(const platform::PrintSettings& s) {
   // event, is heard; the view whose projection the pages borrow is not drawn again until the end.
   const int32_t nombre = derniere - premiere + 1;
   platform::BusyScope occupe;
-  platform::BusyScope::hold(fDoc.GetKiVView());
+  TenirVuesDocument(fDoc);
   KbArretStart(0);
   for (int32_t n = premiere; n <= derniere; ++n) {
     if (nombre > 1) {
@@ -330,34 +331,63 @@ void TKiVPrintHandler::DrawCadreImpression(TKivDoc& doc, TDessin& device, const 
                         : XPoint2(base->GetOrigineImpX().Get(), base->GetOrigineImpY().Get());
   device.SelectPen(0, 0, p.fCouleurCadre.GetValeur());
   device.StartPath();
-  // The bottom and right edges of the whole, then the top and left edges of every page.
+  // The bottom and right edges of the whole, the halving of its size taken in whole dots.
   const double vx = static_cast<double>(h * nx / 2) * ex, vy = static_cast<double>(v * ny / 2) * ey;
-  device.MoveTo2(o.x - vx, o.y - vy, 1);
-  device.LineTo2(o.x + vx, o.y - vy);
-  device.LineTo2(o.x + vx, o.y + vy);
-  // The pages touch: their top and left edges are one line per row and one per column, drawn
-  // across the whole (as many lines as pages across and down, not their product), and only those
-  // that cross the view.
+  Rect2 tout;
+  tout.IRect2(XPoint2(o.x - vx, o.y - vy), XPoint2(o.x + vx, o.y + vy));
+  device.MoveTo2(tout.xmin, tout.ymin, 1);
+  device.LineTo2(tout.xmax, tout.ymin);
+  device.LineTo2(tout.xmax, tout.ymax);
+  // Then the top and left edges of every page, from its top right corner, each page half a page
+  // (in whole dots) about its centre; together they draw every inner line once. Only the pages
+  // that meet the view are drawn, so that the most pages the print settings allow cost no more
+  // than those on the screen.
   const double wx = static_cast<double>(h / 2) * ex, wy = static_cast<double>(v / 2) * ey;
   const Rect2& vue = device.GetUserRect();
-  const bool tout = vue.xmax > vue.xmin && vue.ymax > vue.ymin;  // a view without an area: all
-  const double haut = CentrePage(o, 1, ny, nx, ny, static_cast<int32_t>(h),
-                                 static_cast<int32_t>(v), ex, ey).y + wy;
-  const double gauche = CentrePage(o, 1, 1, nx, ny, static_cast<int32_t>(h),
-                                   static_cast<int32_t>(v), ex, ey).x - wx;
-  for (int32_t i = 1; i <= nx; ++i) {
-    const double x = CentrePage(o, i, 1, nx, ny, static_cast<int32_t>(h),
-                                static_cast<int32_t>(v), ex, ey).x - wx;
-    if (tout && (x < vue.xmin || x > vue.xmax)) continue;
-    device.MoveTo2(x, haut, 1);
-    device.LineTo2(x, o.y - vy);
+  const bool limitee = vue.xmax > vue.xmin && vue.ymax > vue.ymin;  // a view without an area: all
+  // The pages whose centre lies within a page of the view, from the centres' spacing.
+  const auto rang = [](double debut, double pas, double bas, double haut, int32_t n, int32_t* i0,
+                       int32_t* i1) {
+    *i0 = 1;
+    *i1 = n;
+    if (!(pas > 0)) return;
+    const double a = std::floor((bas - debut) / pas), b = std::ceil((haut - debut) / pas);
+    *i0 = static_cast<int32_t>(std::clamp(a, 1.0, static_cast<double>(n) + 1));
+    *i1 = static_cast<int32_t>(std::clamp(b + 2, 0.0, static_cast<double>(n)));
+  };
+  int32_t i0 = 1, i1 = nx, j0 = 1, j1 = ny;
+  if (limitee) {
+    const XPoint2 premier = CentrePage(o, 1, 1, nx, ny, static_cast<int32_t>(h),
+                                       static_cast<int32_t>(v), ex, ey);
+    rang(premier.x, static_cast<double>(h) * ex, vue.xmin - wx, vue.xmax + wx, nx, &i0, &i1);
+    rang(premier.y, static_cast<double>(v) * ey, vue.ymin - wy, vue.ymax + wy, ny, &j0, &j1);
   }
-  for (int32_t j = 1; j <= ny; ++j) {
-    const double y = CentrePage(o, 1, j, nx, ny, static_cast<int32_t>(h),
-                                static_cast<int32_t>(v), ex, ey).y + wy;
-    if (tout && (y < vue.ymin || y > vue.ymax)) continue;
-    device.MoveTo2(o.x + vx, y, 1);
-    device.LineTo2(gauche, y);
+  if (static_cast<int64_t>(std::max(0, i1 - i0 + 1)) * std::max(0, j1 - j0 + 1) <= kPagesCadre) {
+    for (int32_t i = i0; i <= i1; ++i)
+      for (int32_t j = j0; j <= j1; ++j) {
+        const XPoint2 c = CentrePage(o, i, j, nx, ny, static_cast<int32_t>(h),
+                                     static_cast<int32_t>(v), ex, ey);
+        Rect2 page;
+        page.IRect2(XPoint2(c.x - wx, c.y - wy), XPoint2(c.x + wx, c.y + wy));
+        device.MoveTo2(page.xmax, page.ymax, 1);
+        device.LineTo2(page.xmin, page.ymax);
+        device.LineTo2(page.xmin, page.ymin);
+      }
+  } else {
+    // Pages too small to tell apart on the screen: one line per column and per row of those in
+    // the view, across the whole.
+    for (int32_t i = i0; i <= i1; ++i) {
+      const double x = CentrePage(o, i, 1, nx, ny, static_cast<int32_t>(h),
+                                  static_cast<int32_t>(v), ex, ey).x - wx;
+      device.MoveTo2(x, tout.ymax, 1);
+      device.LineTo2(x, tout.ymin);
+    }
+    for (int32_t j = j0; j <= j1; ++j) {
+      const double y = CentrePage(o, 1, j, nx, ny, static_cast<int32_t>(h),
+                                  static_cast<int32_t>(v), ex, ey).y + wy;
+      device.MoveTo2(tout.xmax, y, 1);
+      device.LineTo2(tout.xmin, y);
+    }
   }
   device.EndPath();
 }

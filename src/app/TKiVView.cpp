@@ -200,22 +200,34 @@ class TTrackerKiV : public platform::Tracker {
  public:
   TTrackerKiV(TKiVView* vue, platform::Point debut)
       : Tracker(kCommandeSuivi, vue, false, false, vue, debut), fVue(vue) {}
-  platform::Tracker* trackMouse(platform::TrackPhase phase, platform::Point, platform::Point,
-                                platform::Point next, bool) override {
-    auto* doc = dynamic_cast<TKivDoc*>(fVue->document());
-    if (doc == nullptr || platform::inModalState() || !fVue->extent().contains(next)) return this;
-    const bool suite = phase == platform::TrackPhase::Continue;
-    fVue->DoReticule(next, !suite);
-    // A continuing phase comes from a pointer movement whose band is drawn already: the document
-    // has nothing more to do with it.
-    if (suite || !fVue->PointValide()) return this;
-    if (phase == platform::TrackPhase::Begin) doc->SetPointDepot(fVue->PointCourant());
-    doc->DoTrackMouse(fVue->PointCourant(), static_cast<int16_t>(phase));
-    fVue->SetPointValide(false);
+  platform::Tracker* trackMouse(platform::TrackPhase phase, platform::Point anchor,
+                                platform::Point previous, platform::Point next,
+                                bool moved) override {
+    Suivre(phase, next);
+    // While the press lasts the pointer shows the drag of the active tool; once it is over, what
+    // the view shows under it (the tool may have changed).
+    if (platform::Application* app = platform::Application::current())
+      if (platform::WindowSystem* ws = app->windowSystem())
+        ws->setCursor(phase == platform::TrackPhase::End ? fVue->cursorAt(next)
+                                                           : fVue->trackingCursor());
+    (void)anchor, (void)previous, (void)moved;
     return this;
   }
 
  private:
+  void Suivre(platform::TrackPhase phase, platform::Point next) {
+    auto* doc = dynamic_cast<TKivDoc*>(fVue->document());
+    if (doc == nullptr || platform::inModalState() || !fVue->extent().contains(next)) return;
+    const bool suite = phase == platform::TrackPhase::Continue;
+    fVue->DoReticule(next, !suite);
+    // A continuing phase comes from a pointer movement whose band is drawn already: the document
+    // has nothing more to do with it.
+    if (suite || !fVue->PointValide()) return;
+    if (phase == platform::TrackPhase::Begin) doc->SetPointDepot(fVue->PointCourant());
+    doc->DoTrackMouse(fVue->PointCourant(), static_cast<int16_t>(phase));
+    fVue->SetPointValide(false);
+  }
+
   static constexpr platform::CommandNumber kCommandeSuivi = 403;
   TKiVView* fVue;
 };
@@ -311,7 +323,7 @@ constexpr double kLBDDMax = 1e20;
 }  // namespace
 
 TKiVView::TKiVView() : fDessin(std::make_unique<TDessin>()) {
-  if (fDessin->ITDessinDevice(nullptr, 0, 0) != 0) fDessin.reset();
+  if (fDessin->ITDessinDevice(this, 0, 0) != 0) fDessin.reset();
 }
 
 TKiVView::~TKiVView() {
@@ -458,6 +470,14 @@ void TKiVView::frameChanged(const platform::Rect& oldFrame) {
   UpdateScrolls();
 }
 
+void TKiVView::ResetPalGreen() {
+  auto* doc = dynamic_cast<TKivDoc*>(document());
+  platform::Window* palette = doc != nullptr ? doc->GetPal(TKivDoc::kPalettePlan) : nullptr;
+  if (palette == nullptr) return;
+  if (auto* popup = dynamic_cast<platform::Control*>(palette->findSubView(FourCC("popg"))))
+    popup->setValue(1, true);
+}
+
 void TKiVView::UpdateScrolls() {
   platform::View* parent = superView();
   if (parent == nullptr || fDessin == nullptr || fDessin->GetNum() == 0) return;
@@ -526,6 +546,41 @@ bool TKiVView::doMouseCommand(platform::Point where, const platform::MouseEvent&
 }
 
 bool TKiVView::willDrag() const { return document() != nullptr; }
+
+namespace {
+
+constexpr int16_t kCurseurOutil = 1000;  // the plain arrow
+constexpr uint32_t kOutilSelection = 9997;
+constexpr uint32_t kOutilRotation = 9996;
+
+uint32_t OutilActif(const platform::View& vue) {
+  auto* doc = dynamic_cast<TKivDoc*>(vue.document());
+  return doc != nullptr && doc->FonctionActive() != nullptr ? doc->FonctionActive()->GetCommande()
+                                                            : 0;
+}
+
+// The bundle has no cursor 1000: the tools without a cursor of their own keep the arrow.
+int16_t Curseur(int16_t id) { return id == kCurseurOutil ? platform::kArrowCursor : id; }
+
+}  // namespace
+
+int16_t TKiVView::GetWillDragCursorID() const {
+  const uint32_t outil = OutilActif(*this);
+  return outil == kOutilSelection ? 1001 : outil == kOutilRotation ? 1003 : kCurseurOutil;
+}
+
+int16_t TKiVView::GetIsDraggingCursorID() const {
+  const uint32_t outil = OutilActif(*this);
+  return outil == kOutilSelection ? 1002 : outil == kOutilRotation ? 1004 : kCurseurOutil;
+}
+
+int16_t TKiVView::trackingCursor() const { return Curseur(GetIsDraggingCursorID()); }
+
+int16_t TKiVView::cursorAt(platform::Point where) const {
+  platform::Application* app = platform::Application::current();
+  if (app == nullptr || app->target() != this) return platform::View::cursorAt(where);
+  return Curseur(GetWillDragCursorID());
+}
 
 void TKiVView::doAddDragContent(platform::DragContent& content) {
   platform::DragItem item;

@@ -17,12 +17,13 @@
 #include "geometry/XPoint3.h"
 #include "platform/framework/View.h"
 #include "platform/gfx/Surface.h"
+#include "render/TView.h"
 
 class DessinDocument;
 class TDessin;
 class TKivDoc;
 
-class TKiVView : public platform::View {
+class TKiVView : public platform::View, public TView {
  public:
   TKiVView();
   // Gives up the band's overlay when this view holds it.
@@ -46,6 +47,14 @@ class TKiVView : public platform::View {
   // window; only drawing views take it ('KIV1', promised: the elements go through the application's
   // paste buffer).
   bool willDrag() const override;
+  // The pointer over the view while it is the target, and while a press in it is followed (the
+  // view's tracker shows it): the cursor the active tool gives a drag (the selection tool 9997 moves, 1001 then 1002; the
+  // rotation tool 9996 turns, 1003 then 1004); 1000, the plain arrow, for every other tool and
+  // without one.
+  int16_t GetWillDragCursorID() const;
+  int16_t GetIsDraggingCursorID() const;
+  int16_t cursorAt(platform::Point where) const override;
+  int16_t trackingCursor() const;
   void doAddDragContent(platform::DragContent& content) override;
   bool acceptsDrag(const platform::DragContent& content) const override;
   std::unique_ptr<platform::DragTracker> doMakeDragTracker(
@@ -98,6 +107,9 @@ class TKiVView : public platform::View {
   // view's size and its device's centre and scale: a bar's value is the centre in pixels (the
   // vertical one negated, the view's v running down). Nothing when either bar is missing.
   void UpdateScrolls();
+  // The working plane changed: the working-plane palette's saved-view pop-up 'popg' goes back to
+  // its first item, since the plane no longer is the saved view's.
+  void ResetPalGreen();
 
   // ---- Rubber band
   // The active tool's rubber band at the point, in the overlay of the surface being drawn: its

@@ -54,3 +54,24 @@ void TKiVWin::activate(bool active) {
   else
     doc->DisactivateFloatWindow();
 }
+
+void TKiVWinBouton::readTemplate(const platform::ViewNode& node) {
+  platform::View::readTemplate(node);
+  fPicture = node.intSetting("picture", 0);
+}
+
+void TKiVWinBouton::SetPictureRsrcID(int32_t picture, bool redraw) {
+  fPicture = picture;
+  if (redraw) invalidateAll();
+}
+
+void TKiVWinBouton::SetEnfonce(bool pressed) {
+  fEnfonce = pressed;
+  invalidateAll();
+}
+
+void InitUWinKiV(platform::ViewRegistry& registry) {
+  registry.add<TKiVWin>("TKiVWin", FourCC("bwin"));
+  for (uint32_t signature : {FourCC("pctb"), FourCC("ptbs")})
+    if (!registry.has(signature)) registry.add<TKiVWinBouton>("TKiVWinBouton", signature);
+}

@@ -4,6 +4,9 @@
 // while the window is active and hide when it is not.
 #pragma once
 
+#include <cstdint>
+
+#include "app/BoutonImage.h"
 #include "platform/framework/Window.h"
 
 class TKiVWin : public platform::Window {
@@ -11,3 +14,24 @@ class TKiVWin : public platform::Window {
   void setFrame(const platform::Rect& frame, bool invalidate = true) override;
   void activate(bool active) override;
 };
+
+// A button of the window's bottom bar ('HIST', 'SNAP', 'GRID', 'GRDO', 'LAYR', 'DRWG', 'PERS',
+// 'PIPE') as the document knows it: the picture it shows (its command) and whether it shows
+// pressed. The palette library registers its picture buttons under the same signatures, which draw
+// and issue their command; this one stands in where that library is not linked.
+class TKiVWinBouton : public platform::View, public BoutonImage {
+ public:
+  void readTemplate(const platform::ViewNode& node) override;
+  int32_t GetPictID() const override { return fPicture; }
+  void SetPictureRsrcID(int32_t picture, bool redraw) override;
+  int16_t GetPopViewID() const override { return 0; }
+  bool IsEnfonce() const override { return fEnfonce; }
+  void SetEnfonce(bool pressed) override;
+
+ private:
+  int32_t fPicture = 0;
+  bool fEnfonce = false;
+};
+
+// Registers the window, and the bar's buttons unless a class is registered for them already.
+void InitUWinKiV(platform::ViewRegistry& registry);

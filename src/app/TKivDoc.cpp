@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "app/TKiVView.h"
 #include "app/TKivDocEtat.h"
 #include "app/TouchesKiV.h"
+#include "database/ApercuDocument.h"
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
 #include "database/ElemCoupe.h"
@@ -416,7 +418,10 @@ void TKivDoc::MAJPictButton() {
 
 void TKivDoc::PourChaqueBouton(platform::View& racine,
                                const std::function<void(BoutonImage&)>& action) {
-  if (auto* b = dynamic_cast<BoutonImage*>(&racine)) action(*b);
+  // The state buttons ('ptbs') show a switch of the document, not the tool.
+  const bool etat = racine.signature() == FourCC("ptbs") ||
+                    racine.standardSignature() == FourCC("ptbs");
+  if (auto* b = dynamic_cast<BoutonImage*>(&racine); b != nullptr && !etat) action(*b);
   for (const auto& v : racine.subViews()) PourChaqueBouton(*v, action);
 }
 
@@ -474,6 +479,7 @@ void TKivDoc::doMakeViews(bool) {
     fBase->GetPhoto() = camera;
   }
   window->setTargetView(drawing);
+  MontrerBascules(*this, false);
 }
 
 void TKivDoc::doPostMakeViews(bool forPrinting) {
@@ -486,6 +492,10 @@ void TKivDoc::doPostMakeViews(bool forPrinting) {
   FileBasedDocument::doPostMakeViews(forPrinting);
   if (fBase != nullptr) fBase->DoPostCreate();
   if (fMainWindow == nullptr) return;
+  // The perspective display kept with the document comes back, and the 'PERS' button shows the
+  // mode that follows it: the cycle is stepped once from the mode before the kept one.
+  if (const PersParam* pers = fPrefs != nullptr ? fPrefs->fPersParam : nullptr)
+    DoSelPers(pers->fPersAffichee == 0 ? 31042 : (pers->fEtatPers != 0 ? 31057 : 31041));
   if (platform::Application* app = platform::Application::current()) {
     // The tool active at the last save comes back once the document is up; a command that acts
     // when it runs (which an older save may hold) is not run again.
@@ -599,8 +609,21 @@ void TKivDoc::VAfficheMessage(const char* format, va_list args) {
   ++gNbMessages;
   std::vsnprintf(gAfficheMessageBuffer, sizeof gAfficheMessageBuffer, format, args);
   if (fMainWindow == nullptr) return;
-  if (auto* line = dynamic_cast<platform::Control*>(fMainWindow->findSubView(kLigneMessage)))
-    line->setText(gAfficheMessageBuffer);
+  auto* line = dynamic_cast<platform::Control*>(fMainWindow->findSubView(kLigneMessage));
+  if (line == nullptr) return;
+  line->setText(gAfficheMessageBuffer);
+  // With KIV_ECHO_MESSAGE_LINE set, each new text of the line goes on the error stream too, for
+  // whoever drives the program from outside and reads what it tells the user.
+  static const bool echo = std::getenv("KIV_ECHO_MESSAGE_LINE") != nullptr;
+  static std::string dernier;
+  if (echo && dernier != gAfficheMessageBuffer) {
+    dernier = gAfficheMessageBuffer;
+    std::string texte = platform::macRomanToUtf8(dernier);
+    std::replace(texte.begin(), texte.end(), '\n', ' ');
+    std::replace(texte.begin(), texte.end(), '\r', ' ');
+    std::fprintf(stderr, "kiv: line: %s\n", texte.c_str());
+    std::fflush(stderr);
+  }
 }
 
 void TKivDoc::AfficheMessage(const char* format, ...) {
@@ -758,6 +781,25 @@ int32_t TKivDoc::doRead(const std::filesystem::path& path, bool) {
   return platform::kNoErr;
 }
 
+namespace {
+
+// The picture of a document's view as last drawn whole, its longer side at most 150 pixels; the
+// device's own picture of the view when the view keeps none.
+std::vector<uint8_t> ApercuVue(TKiVView& vue) {
+  constexpr int32_t kCote = 150;
+  platform::gfx::Surface* image = vue.ImageModele();
+  if (image == nullptr)
+    return vue.GetDessin() != nullptr ? vue.GetDessin()->PreviewPict(kCote, 0)
+                                      : std::vector<uint8_t>{};
+  const int32_t w = image->width(), h = image->height();
+  if (w <= 0 || h <= 0) return {};
+  const double r = std::max(1.0, static_cast<double>(std::max(w, h)) / kCote);
+  return image->grabJpeg(platform::LongRect{0, 0, w, h}, static_cast<int32_t>(w / r),
+                         static_cast<int32_t>(h / r), 90);
+}
+
+}  // namespace
+
 int32_t TKivDoc::doWrite(const std::filesystem::path& path, bool makingCopy) {
   const int16_t format = gOutputFormat;
   gOutputFormat = 1;
@@ -771,6 +813,10 @@ int32_t TKivDoc::doWrite(const std::filesystem::path& path, bool makingCopy) {
     gDessinDocument->EtatVersBase(*this, *fBase);
   const bool modifie = fBase->IsModified();
   const int16_t status = SauverDocumentKiV(*fBase, path, Entete());
+  // The document carries a picture of its view beside it, which the library pages show.
+  if (status == 0) {
+    if (auto* vue = dynamic_cast<TKiVView*>(GetKiVView())) EcrireApercuDocument(path, ApercuVue(*vue));
+  }
   // A copy leaves the document as changed as it was.
   if (makingCopy && modifie) fBase->Modified(1);
   return status;

@@ -383,7 +383,7 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // After a click: the prompt of the step the active tool has come to, unless the click showed a
   // message of its own (the message count is no longer `messagesAvant`).
   void AfficheEtape(uint32_t messagesAvant);
-  // Every picture button at or below the view.
+  // Every picture button at or below the view, the state buttons left out.
   static void PourChaqueBouton(platform::View& racine,
                                const std::function<void(BoutonImage&)>& action);
   // Message 161 with the number; 2.

@@ -47,7 +47,7 @@ bool AvecElements(TKivDoc& doc) {
 }
 
 bool AvecDeuxSelectionnes(TKivDoc& doc) {
-  return doc.GetBase() != nullptr && doc.GetBase()->GetNbSelection(0) >= 2;
+  return RegistreCommandes::NbSelection(doc) >= 2;
 }
 
 bool AvecGroupeSelectionne(TKivDoc& doc) {

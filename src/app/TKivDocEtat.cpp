@@ -164,6 +164,17 @@ void CocherBascules(TKivDoc& doc, platform::MenuSetup& menus) {
   if (BaseDD* base = doc.GetBase()) menus.check(31039, base->GetDrawingCourant() > 0);
 }
 
+void MontrerBascules(TKivDoc& doc, bool dessin) {
+  if (PrefSnap* snap = Snap(doc)) {
+    doc.UpdatePictButtonState(FourCC("HIST"), snap->fOption[PrefSnap::kHistorique] != 0);
+    doc.UpdatePictButtonState(FourCC("SNAP"), snap->fOption[PrefSnap::kSnap] != 0);
+  }
+  if (PreferenceDoc* prefs = doc.GetPrefs(); prefs != nullptr && prefs->fTrame != nullptr)
+    doc.UpdatePictButtonState(FourCC("GRID"), prefs->fTrame->fActive != 0);
+  if (BaseDD* base = doc.GetBase(); dessin && base != nullptr)
+    doc.UpdatePictButtonState(FourCC("DRWG"), base->GetDrawingCourant() > 0);
+}
+
 namespace {
 
 // 31025: history recording on or off, said with a sound; with Option the snap page instead. The

@@ -16,6 +16,9 @@ int16_t EtatAtLaunch();
 // The switches' check marks in the menus: each snap mode and automatic history (the snap bytes),
 // history recording, grid snapping and the current drawing shown alone, marked while on.
 void CocherBascules(TKivDoc& doc, platform::MenuSetup& menus);
+// The state buttons show the document's switches: 'HIST' history recording, 'SNAP' snapping,
+// 'GRID' the snap grid, and, with `dessin`, 'DRWG' the current drawing shown alone.
+void MontrerBascules(TKivDoc& doc, bool dessin);
 // Registers the commands that open the document's palettes (TKivDocPalettes.cpp); 0.
 int16_t PalettesAtLaunch();
 

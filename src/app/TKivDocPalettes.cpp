@@ -20,7 +20,14 @@ namespace {
 PreparerPalette gPreparer = nullptr;
 OuvrirPalette gOuvrir = nullptr;
 RafraichirPalette gRafraichir = nullptr;
+PageAffichee gPageAffichee = nullptr;
 }  // namespace
+
+void InstallerPageAffichee(PageAffichee page) { gPageAffichee = page; }
+
+int16_t PagePreferenceAffichee(platform::Window& fenetre) {
+  return gPageAffichee != nullptr ? gPageAffichee(fenetre) : 0;
+}
 
 void InstallerRafraichissementPalette(RafraichirPalette rafraichir) { gRafraichir = rafraichir; }
 
@@ -70,6 +77,8 @@ void TKivDoc::ActivateFloatWindow(platform::Window*) {
     if ((*it)->document() == this && (*it)->isFloating() && (*it)->isOpen() && !(*it)->isShown())
       caches.push_back(*it);
   for (platform::Window* w : caches) w->showWindow(true);
+  // The document comes forward: its window's state buttons show its switches.
+  MontrerBascules(*this, true);
 }
 
 void TKivDoc::DisactivateFloatWindow() {

@@ -185,7 +185,17 @@ RapportPers::RapportPers() {
   for (uint64_t& s : fTemps) s = t;
 }
 
-RapportPers::RapportPers(TKivDoc* doc) : RapportPers() { fDoc = doc; }
+RapportPers::RapportPers(TKivDoc* doc) : RapportPers() {
+  fDoc = doc;
+  if (doc != nullptr && platform::BusyScope::active())
+    platform::BusyScope::setProgress([this] {
+      if (fEtape >= 1 && fEtape < kNbTemps) Montre(fFait);
+    });
+}
+
+RapportPers::~RapportPers() {
+  if (fDoc != nullptr) platform::BusyScope::setProgress(nullptr);
+}
 
 void RapportPers::Stamp(int32_t i) {
   if (i >= 0 && i < kNbTemps) fTemps[i] = Maintenant();
@@ -202,24 +212,29 @@ void RapportPers::Avance(double part) {
   Montre(static_cast<double>(fEtape) + std::clamp(part, 0.0, 1.0));
 }
 
-// The step's message; past half a second, a bar of the share of the steps done (none with a
-// negative share). The line is repainted at once, and only when its text changes: the run keeps
-// the event loop waiting.
+// The step's message; past half a second, a bar of the share of the steps done and the seconds
+// the run has taken (none with a negative share). The line is repainted at once, and only when
+// its text changes: the run keeps the event loop waiting.
 void RapportPers::Montre(double fait) {
+  if (fait >= 0.0) fFait = fait;
   const char* format = GetKivMessage(kMessageEtape[fEtape - 1]);
   if (!ArgumentsConviennent(format, "l")) format = "%ld";
   char texte[sizeof fTexte];
   int n = std::snprintf(texte, sizeof texte, format, static_cast<long>(fEtape));
   constexpr int32_t kCases = 20;
-  if (fait >= 0.0 && Maintenant() - fTemps[0] > kDureeBarre && n >= 0 &&
-      n < static_cast<int>(sizeof texte) - (kCases + 6)) {
+  const uint64_t ecoule = Maintenant() - fTemps[0];
+  if (fait >= 0.0 && ecoule > kDureeBarre && n >= 0 &&
+      n < static_cast<int>(sizeof texte) - (kCases + 20)) {
     const int32_t pleines = std::clamp(
         static_cast<int32_t>(std::lround(fait * kCases / (kNbTemps - 1))), 0, kCases);
     char barre[kCases + 6] = "  [";
     for (int32_t k = 0; k < kCases; ++k) barre[3 + k] = k < pleines ? '#' : '.';
     barre[3 + kCases] = ']';
     barre[4 + kCases] = '\0';
-    std::snprintf(texte + n, sizeof texte - static_cast<size_t>(n), "%s", barre);
+    const uint64_t secondes = ecoule / 1000000;
+    std::snprintf(texte + n, sizeof texte - static_cast<size_t>(n), "%s %llu:%02llu", barre,
+                  static_cast<unsigned long long>(secondes / 60),
+                  static_cast<unsigned long long>(secondes % 60));
   }
   if (std::strcmp(texte, fTexte) == 0) return;
   std::memcpy(fTexte, texte, sizeof fTexte);
@@ -250,16 +265,24 @@ int64_t MemoireDisponible() {
 
 int16_t CalculPersBase(BaseDD& base, PrmPers& prm, TMemo& arene, int32_t* nombre,
                        RapportPers* rapport, bool visible) {
-  KbArretStart(0);
+  // The stretch of the stop keys ends however the run does.
+  struct Stretch {
+    Stretch() { KbArretStart(0); }
+    ~Stretch() { KbArretEnd(); }
+  } stretch;
   if (rapport != nullptr) {
     rapport->Stamp(0);
     rapport->Affiche(1);
   }
   base.ExecuteAllHistorique(1);
+  // The windows are served (and Escape heard) between the long stretches before the element pass
+  // too: the histories, the size pass, the arena.
+  platform::BusyScope::serve();
   // A block the arena holds already serves when it is large enough and not twice too large (its
   // pages are the process's already); another is given back first. An arena the system cannot give
   // is refused before it is asked for.
   auto reserve = [&](uint32_t taille) -> char* {
+    platform::BusyScope::serve();
     int32_t tenue = 0;
     if (arene.HasBlock() && arene.GetSize(tenue) == 0 && tenue >= 0 &&
         static_cast<uint32_t>(tenue) >= taille && static_cast<uint32_t>(tenue) / 2 <= taille) {
@@ -295,7 +318,6 @@ int16_t CalculPersBase(BaseDD& base, PrmPers& prm, TMemo& arene, int32_t* nombre
   } catch (const std::bad_alloc&) {
     // Refused to one of the visibility pass's threads: the run ends as without memory.
   }
-  KbArretEnd();
   switch (r) {
     case kPersFait: return kCalculPersFait;
     case kPersArret: return kCalculPersArret;
@@ -323,6 +345,45 @@ PrmPers* TKivDoc::MakeNewPrmPers() {
 namespace {
 // A run is on: a repaint of the message line during it neither draws nor starts a result.
 bool gEnCalcul = false;
+// A view is tracing a result (a run it asks for leaves the tracing to it).
+int gDansTrace = 0;
+
+// The summary of the last computed run, said once its picture is traced: the stamps up to the
+// lighting, the entity count, and the document (none once said).
+struct Resume {
+  const TKivDoc* doc = nullptr;
+  uint64_t temps[RapportPers::kNbTemps] = {};
+  int32_t compte = 0;
+};
+Resume gResume;
+
+// The summary said, the tracing having taken `trace` microseconds.
+void DireResume(TKivDoc& doc, uint64_t trace) {
+  gResume.doc = nullptr;
+  gResume.temps[4] = gResume.temps[3] + trace;
+  doc.PrintMessageFinPers(gResume.temps, gResume.compte);
+}
+
+// The document's main view drawn again once the current long run is over (the document still
+// open then).
+void RedessinerApresRun(TKivDoc& doc) {
+  TKivDoc* d = &doc;
+  platform::BusyScope::atEnd([d] {
+    platform::Application* app = platform::Application::current();
+    if (app == nullptr) return;
+    for (const auto& ouvert : app->documents())
+      if (ouvert.get() == d) {
+        if (auto* vue = dynamic_cast<TKiVView*>(d->GetKiVView())) vue->InvalidateAll();
+        return;
+      }
+  });
+}
+
+void TenirVues(platform::View& v) {
+  if (dynamic_cast<TKiVView*>(&v) != nullptr) platform::BusyScope::hold(&v);
+  for (const auto& sous : v.subViews())
+    if (sous != nullptr) TenirVues(*sous);
+}
 
 // The held result traced on a device in black, lit as the settings say.
 void TracerResultat(TKivDoc& doc, PrmPers& prm, TDessin& d) {
@@ -336,74 +397,111 @@ void TracerResultat(TKivDoc& doc, PrmPers& prm, TDessin& d) {
 }
 }  // namespace
 
+void TenirVuesDocument(TKivDoc& doc) {
+  for (platform::Window* w : doc.windows())
+    if (w != nullptr) TenirVues(*w);
+}
+
 void TKivDoc::CalculPers() {
   if (gEnCalcul) return;
-  struct EnCalcul {
-    EnCalcul() { gEnCalcul = true; }
-    ~EnCalcul() { gEnCalcul = false; }
-  } enCalcul;
-  // The windows stay drawn while the run goes, the views it works on as they were; no command
-  // reaches the document and Escape stops the run.
-  platform::BusyScope occupe;
-  platform::BusyScope::hold(GetKiVView());
-  TDessin* d = Dessin(*this);
-  int16_t clip = 0;
-  if (d != nullptr) {
-    clip = d->GetTypeClip();
-    d->SetTypeClip(kClipAucun);
-    MontrerTypeClip(*this);
-    d->MiseAJourClipVol();
-  }
-  gBilanPers.RAZGenerale();
-  RAZBufPers();
   int16_t resultat = kCalculPersFait;
-  int32_t compte = 0;
-  uint32_t taille = 0;
-  PrmPers* prm = MakeNewPrmPers();
-  PersParam* reglages = Reglages(*this);
-  if (prm != nullptr) {
-    if (reglages != nullptr) fBase->UpdateScreenClipping(d, reglages->fCentrageAuto);
-    LibereMemoirePers();
-    // The block of the last result, kept, is the arena's first choice.
-    fMemoirePers = fAreneGardee != nullptr ? std::exchange(fAreneGardee, nullptr) : new TMemo;
-    if (fMemoirePers == nullptr) {
-      resultat = kCalculPersSansResultat;
-    } else {
-      RapportPers rapport(this);
-      resultat = CalculPersBase(*fBase, *prm, *fMemoirePers, &compte, &rapport, true);
-      if (resultat == kCalculPersArret) {
-        rapport.Affiche(5);
-        // The Escape that stopped the run was seen on the keyboard itself; its press, queued
-        // meanwhile, is the run's and issues nothing more. One that came as an event during the
-        // run was swallowed there.
-        if (gKbDown == 0 && !platform::BusyScope::stopRequested())
-          platform::keyboardState().takeByWork(platform::kEscapeKeyCode,
-                                               platform::frameworkTicks() + kDelaiToucheArret);
+  TDessin* d = Dessin(*this);
+  {
+    struct EnCalcul {
+      EnCalcul() { gEnCalcul = true; }
+      ~EnCalcul() { gEnCalcul = false; }
+    } enCalcul;
+    // The windows stay drawn while the run goes, the views of the document as they were; no
+    // command reaches the document and Escape stops the run.
+    platform::BusyScope occupe;
+    TenirVuesDocument(*this);
+    // The view's clip type, put back whichever way the run ends (a failure that leaves it
+    // included).
+    struct RendClip {
+      TKivDoc& doc;
+      TDessin* d;
+      int16_t clip = 0;
+      bool rendu = false;
+      void Rends() {
+        if (rendu || d == nullptr) return;
+        rendu = true;
+        d->SetTypeClip(clip);
+        MontrerTypeClip(doc);
+        d->MiseAJourClipVol();
       }
-      if (resultat == kCalculPersFait || resultat == kCalculPersIncomplet) {
-        if (reglages != nullptr && reglages->fFaces != 0 && reglages->fModeOmbre != 0) {
-          rapport.Affiche(4);
-          Eclairer(*prm, *reglages, d != nullptr ? d->GetProj() : nullptr);
-        }
-        rapport.Stamp(3);
-        TracerResultatPers();
-        rapport.Stamp(4);
-        PrintMessageFinPers(rapport.GetTemps(), compte);
-      }
+      ~RendClip() { Rends(); }
+    } rendClip{*this, d};
+    if (d != nullptr) {
+      rendClip.clip = d->GetTypeClip();
+      d->SetTypeClip(kClipAucun);
+      MontrerTypeClip(*this);
+      d->MiseAJourClipVol();
     }
-    taille = prm->GetTaillePlace() + kTailleGroupe;
+    gBilanPers.RAZGenerale();
+    RAZBufPers();
+    gResume.doc = nullptr;
+    int32_t compte = 0;
+    uint32_t taille = 0;
+    PrmPers* prm = MakeNewPrmPers();
+    PersParam* reglages = Reglages(*this);
+    if (prm != nullptr) {
+      if (reglages != nullptr) fBase->UpdateScreenClipping(d, reglages->fCentrageAuto);
+      LibereMemoirePers();
+      // The block of the last result, kept, is the arena's first choice.
+      fMemoirePers = fAreneGardee != nullptr ? std::exchange(fAreneGardee, nullptr) : new TMemo;
+      if (fMemoirePers == nullptr) {
+        resultat = kCalculPersSansResultat;
+      } else {
+        RapportPers rapport(this);
+        resultat = CalculPersBase(*fBase, *prm, *fMemoirePers, &compte, &rapport, true);
+        const bool eclairage = reglages != nullptr && reglages->fFaces != 0 &&
+                               reglages->fModeOmbre != 0;
+        if (resultat == kCalculPersFait || resultat == kCalculPersIncomplet) {
+          if (eclairage) {
+            rapport.Affiche(4);
+            Eclairer(*prm, *reglages, d != nullptr ? d->GetProj() : nullptr);
+          }
+          // Escape pressed since the visibility was done stops the run as well, up to the
+          // tracing.
+          platform::BusyScope::serveNow();
+          if (platform::BusyScope::stopRequested()) resultat = kCalculPersArret;
+        }
+        if (resultat == kCalculPersArret) {
+          rapport.Affiche(5);
+          // The Escape that stopped the run was seen on the keyboard itself; its press, queued
+          // meanwhile, is the run's and issues nothing more. One that came as an event during
+          // the run was swallowed there.
+          if (gKbDown == 0 && !platform::BusyScope::stopRequested())
+            platform::keyboardState().takeByWork(platform::kEscapeKeyCode,
+                                                 platform::frameworkTicks() + kDelaiToucheArret);
+        }
+        if (resultat == kCalculPersFait || resultat == kCalculPersIncomplet) {
+          rapport.Stamp(3);
+          // Said once the picture is traced, with the time its tracing took.
+          gResume.doc = this;
+          std::memcpy(gResume.temps, rapport.GetTemps(), sizeof gResume.temps);
+          gResume.compte = compte;
+        }
+      }
+      taille = prm->GetTaillePlace() + kTailleGroupe;
+    }
+    rendClip.Rends();
+    fResultatPers = resultat;
+    if (prm != nullptr) ProblemeFinPers(resultat, taille, compte);
+    // A run that did not end well leaves the view to the wire-frame; an incomplete one is shown.
+    if (resultat != kCalculPersFait && resultat != kCalculPersIncomplet && d != nullptr) {
+      d->SetPers(0);
+      if (auto* vue = dynamic_cast<TKiVView*>(GetKiVView())) vue->InvalidateAll();
+    }
   }
-  if (d != nullptr) {
-    d->SetTypeClip(clip);
-    MontrerTypeClip(*this);
-    d->MiseAJourClipVol();
-  }
-  fResultatPers = resultat;
-  if (prm != nullptr) ProblemeFinPers(resultat, taille, compte);
-  // A run that did not end well leaves the view to the wire-frame; an incomplete one is shown.
-  if (resultat != kCalculPersFait && resultat != kCalculPersIncomplet && d != nullptr) {
-    d->SetPers(0);
-    if (auto* vue = dynamic_cast<TKiVView*>(GetKiVView())) vue->InvalidateAll();
+  if (gResume.doc == this) {
+    // The picture is traced now, the last step of the run; then the keys pressed while it was
+    // (an Escape too late to stop anything) are taken as the run's, as during the run, and the
+    // line keeps the summary.
+    TracerResultatPers();
+    if (gResume.doc == this && gDansTrace == 0) DireResume(*this, 0);
+    platform::BusyScope apres;
+    platform::BusyScope::serveNow();
   }
   gBilanPers.WriteFile();
 }
@@ -412,23 +510,39 @@ void TKivDoc::TracerResultatPers() {
   TDessin* d = Dessin(*this);
   if (d == nullptr) return;
   d->SetPers(1);
-  if (auto* vue = dynamic_cast<TKiVView*>(GetKiVView())) vue->InvalidateAll();
+  auto* vue = dynamic_cast<TKiVView*>(GetKiVView());
+  if (vue == nullptr) return;
+  vue->InvalidateAll();
+  // Drawn at once, unless the view's own drawing asked for the run: it traces the result next.
+  if (gDansTrace == 0) vue->update();
 }
 
 bool TracerVuePers(TKivDoc& doc, TDessin& d) {
   if (gEnCalcul || d.UseOpenGL() || Dessin(doc) != &d) return false;
+  struct DansTrace {
+    DansTrace() { ++gDansTrace; }
+    ~DansTrace() { --gDansTrace; }
+  } dansTrace;
   PrmPers* prm = doc.GetPrmPers();
-  // A view whose settings show the hidden-line result computes it when none is held.
+  // A view whose settings show the hidden-line result computes it when none is held; not while
+  // another long run serves the windows (a print, a shaded view being built): the view shows the
+  // wire-frame until that run is over, then is drawn again and computes.
   const PersParam* reglages = Reglages(doc);
   if (prm == nullptr && reglages != nullptr && reglages->fPersAffichee != 0 && CameraPers(d)) {
+    if (platform::BusyScope::active()) {
+      RedessinerApresRun(doc);
+      return false;
+    }
     doc.CalculPers();
     prm = doc.GetPrmPers();
   }
   if (prm == nullptr || !d.IsPers() || prm->GetObjet() == nullptr) return false;
+  const uint64_t debut = Maintenant();
   // Cut by the view's own volume, so that nothing is traced outside the view.
   if (EqListe* clip = d.GetClipVue()) prm->GetObjet()->PartVisible(*clip);
   TracerResultat(doc, *prm, d);
   d.VisualiseCible();
+  if (gResume.doc == &doc) DireResume(doc, Maintenant() - debut);
   return true;
 }
 

@@ -17,13 +17,19 @@ class TMemo;
 // lighting done, traced) and the progress steps on the front document's message line (messages
 // 145, 146, 147, 297 and 174, each receiving the step number), the line repainted at once. Once
 // the run has lasted half a second the message carries a bar of the share done, which the
-// visibility pass advances as it goes.
+// element and visibility passes advance as they go, and the time the run has taken so far, in
+// seconds: shown again at every serving of the windows, the line changes at least once a second
+// through the stretches that have no progress of their own.
 class RapportPers {
  public:
   static constexpr int32_t kNbTemps = 5;
   // The current time in every stamp.
   RapportPers();
+  // With a document, the report also shows itself at each serving of the run's scope.
   explicit RapportPers(TKivDoc* doc);
+  ~RapportPers();
+  RapportPers(const RapportPers&) = delete;
+  RapportPers& operator=(const RapportPers&) = delete;
   // Stamp i (0 to 4) takes the current time.
   void Stamp(int32_t i);
   void Affiche(int32_t etape);
@@ -38,6 +44,7 @@ class RapportPers {
 
   TKivDoc* fDoc = nullptr;
   int32_t fEtape = 0;
+  double fFait = 0.0;
   uint64_t fTemps[kNbTemps];
   char fTexte[256] = {};
 };
@@ -79,6 +86,12 @@ bool TracerVuePersSur(TKivDoc& doc, TDessin& device);
 // drawing's camera (unchanged). Every path releases the run's memory.
 int16_t CalculVueAccessoire2D(const Accessoire2D& acc, BaseDD& bibliotheque, const ElemD& dessin,
                               BaseDD& sousBase);
+
+// While a run holds the document (its own workers reading the database, or its printing walking
+// it), none of its drawing views, in any of its windows, is drawn again: they keep their last
+// picture, so that no drawing writes into the elements' flag words meanwhile. Within a run's scope
+// (platform::BusyScope).
+void TenirVuesDocument(TKivDoc& doc);
 
 // The perspective display modes of the views, in the order of their cycle: perspective shown,
 // section shown, plain drawing.

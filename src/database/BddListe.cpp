@@ -10,6 +10,7 @@
 #include <new>
 #include <system_error>
 
+#include "database/ApercuDocument.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/FichierKiV.h"
@@ -23,6 +24,7 @@
 #include "params/HuiParam.h"
 #include "params/PreferenceDoc.h"
 #include "platform/Files.h"
+#include "platform/Images.h"
 
 const char gElemBddListeEffacerStr[] = "zzzzzzzzzzzz";
 const char gElemBddListeUnusedStr[] = "Unused";
@@ -147,6 +149,7 @@ int16_t ElemBddListe::IElemBddListe(const TFileName& file, int16_t mode, uint32_
   if (kind != 0) fQuoi = kind;
   SetCompteur(0);
   fFichier = file;
+  fGenre = kGenreInconnu;
   fMode = mode;
   DetruireBase();
   fCharge = 0;
@@ -157,6 +160,7 @@ int16_t ElemBddListe::IElemBddListe(const TFileName& file, int16_t mode, uint32_
 int16_t ElemBddListe::IElemBddListe(const ElemBddListe& other) {
   fQuoi = other.fQuoi;
   fFichier = other.fFichier;
+  fGenre = other.fGenre;
   fFichierRef = other.fFichierRef;
   fMode = other.fMode;
   SetCompteur(0);
@@ -307,6 +311,14 @@ int16_t ElemBddListe::OpenNewDocument() {
   return ServicesDocument::Actifs().OuvrirDocument(fFichier);
 }
 
+std::vector<uint8_t> ElemBddListe::GetPictHandle() const {
+  if (GetCompteur() == -1) return {};
+  const std::filesystem::path chemin = fFichier.ToPath();
+  std::error_code ec;
+  if (chemin.empty() || !std::filesystem::is_regular_file(chemin, ec)) return {};
+  return LireApercuDocument(chemin);
+}
+
 // A byte copy of the list does not own the original's database: the copy starts unloaded.
 int16_t ElemBddListe::EClone(Liste* copy) {
   if (copy == nullptr) return 0;
@@ -315,10 +327,29 @@ int16_t ElemBddListe::EClone(Liste* copy) {
   return 0;
 }
 
+std::string ElemBddListe::GetURLImage() {
+  if (EstEffacable() || fGenre == kGenreDocument) return {};
+  const std::filesystem::path chemin = fFichier.ToPath();
+  // A name that does not resolve now may later (its folder met meanwhile): it is not told yet.
+  if (chemin.empty()) return {};
+  std::string url = platform::fileUrl(chemin);
+  auto finit = [&](const char* suffixe) {
+    const size_t n = std::strlen(suffixe);
+    return url.size() >= n && url.compare(url.size() - n, n, suffixe) == 0;
+  };
+  if (finit(".pdf") || finit(".jpg") || finit(".png")) {
+    fGenre = kGenreImage;
+    return url;
+  }
+  fGenre = kGenreDocument;
+  return {};
+}
+
 int16_t ElemBddListe::Effacer() {
   if (GetCompteur() != 0) return 0;
   SetCompteur(-1);
   fFichier.IFileName(gElemBddListeEffacerStr, false, 0);
+  fGenre = kGenreInconnu;
   DetruireBase();
   fCharge = 0;
   return 1;
@@ -366,6 +397,7 @@ int16_t ElemBddListe::Read(TKivFile* file) {
                                                                  : static_cast<int32_t>(compteur));
   DetruireBase();
   fCharge = 0;
+  fGenre = kGenreInconnu;
   fFichierRef = FichierDuFlux(file);
 
   if (EstEffacable()) {

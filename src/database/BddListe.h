@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "foundation/FourCC.h"
 #include "foundation/ListeTrier.h"
@@ -97,6 +99,9 @@ class ElemBddListe : public SElemListe {
   // Asks the program to open the library file as a document window (ServicesDocument); its
   // status, -1 without a program.
   int16_t OpenNewDocument();
+  // The library document's preview picture (ApercuDocument.h): the bytes of an image file; none
+  // for an unset or erased name, a missing file or a document saved without a preview.
+  std::vector<uint8_t> GetPictHandle() const;
 
   // ---- ElemListe ----
   int16_t EClone(Liste* copy) override;
@@ -115,6 +120,11 @@ class ElemBddListe : public SElemListe {
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override { size += kTailleDisque; }
+
+  // The URL of the library file when it is a picture (a PDF page, a JPEG or a PNG image), else
+  // empty. Which of the two the file is, is told once per file name and kept: accessories ask at
+  // each placement of each of their elements, and a name's resolution is not free.
+  std::string GetURLImage();
 
   // Forgets the loaded database without destroying it (a byte copy of the entry does not own it).
   void OublierBase() {
@@ -136,6 +146,9 @@ class ElemBddListe : public SElemListe {
   BaseDD* fBase;
   uint8_t fCharge;
   uint8_t fEchec = 0;
+  // What the file of fFichier is: not yet told, a document, a picture (GetURLImage).
+  enum : uint8_t { kGenreInconnu, kGenreDocument, kGenreImage };
+  uint8_t fGenre = kGenreInconnu;
 };
 
 // Text that replaces the file name of an erased entry, and the name every getter gives it.

@@ -20,6 +20,7 @@ int16_t ElemBddListe::SetBddListe() {
   const int16_t status = choix.SelectFile(nullptr, nullptr);
   if (status != 0) return status;
   fFichier = choix;
+  fGenre = kGenreInconnu;
   return IElemBddListe(fQuoi);
 }
 

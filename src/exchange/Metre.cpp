@@ -45,8 +45,11 @@ char Separateur(BaseDD* base) {
   return Unite::SeparateurDecimal(base != nullptr ? base->GetUniteLongeur() : nullptr);
 }
 
-// A number with six decimals and the survey's separator.
+// A number with six decimals and the survey's separator. A quantity that is no number (a NaN or an
+// infinity, from a model with an odd coordinate) leaves its field empty: a spreadsheet reads it as
+// a missing value, where any digits would be a false one.
 int16_t Nombre(TKivFile* f, BaseDD* base, double v) {
+  if (!std::isfinite(v)) return 0;
   const double x = std::fabs(v);
   double entier = std::trunc(x);
   double fraction = std::round((x - entier) * 1000000.0);
@@ -214,7 +217,8 @@ double MesureVolumeNette(const Bloc& bloc) {
       continue;
     v -= VolumeDansBloc(*static_cast<BlocGeo*>(e), bloc);
   }
-  return v > 0 ? v : 0;
+  // A volume that is no number stays one (its field is left empty): 0 would be a false figure.
+  return v < 0 ? 0 : v;
 }
 
 double MesureVolume(const Bloc& bloc) {

@@ -182,7 +182,7 @@ void BilanPers::WriteFile() const {
     std::fprintf(f, "%12.*s", kLgTexte, fFichier[k]);
     std::fprintf(f, "\t%.*s\n", kLgTexte, fClasse[k]);
   }
-  std::fprintf(f, "\n%d annomalie", static_cast<int>(fNbBug));
+  std::fprintf(f, "\n%d anomalie", static_cast<int>(fNbBug));
   if (fNbBug > 1) std::fputc('s', f);
   std::fprintf(f, "\n%d type", static_cast<int>(fNbType));
   if (fNbType > 1) std::fputc('s', f);

@@ -151,10 +151,32 @@ XPoint3 PFace4::GetPoint(double u, double v) const {
 
 XPoint3 PFace4::GetCentre() const { return Milieu(fP[0], fP[1], fP[2], fP[3]); }
 
+namespace {
+
+// The vector brought near unit length by its largest component; an empty or non-finite one as it
+// is.
+XVecteur3 PresUnitaire(const XVecteur3& v) {
+  const double m = std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+  return m > 0.0 && std::isfinite(m) ? XVecteur3(v.x / m, v.y / m, v.z / m) : v;
+}
+
+// A vector along a ^ b. An edge of tiny extent (a corner read as 1e-300) or of huge extent gives a
+// product whose components, or their squares, fall outside the doubles: its length comes out 0 or
+// infinite and rescaling it gives a NaN. Such edges are first brought near unit length, which
+// keeps the product's direction.
+XVecteur3 Orthogonal(const XVecteur3& a, const XVecteur3& b) {
+  const XVecteur3 n = a ^ b;
+  const double l = n.Norme();
+  if (l > 0.0 && std::isfinite(l)) return n;
+  return PresUnitaire(PresUnitaire(a) ^ PresUnitaire(b));
+}
+
+}  // namespace
+
 XVecteur3 PFace4::GetNormal() const {
-  XVecteur3 n = (fP[1] - fP[0]) ^ (fP[2] - fP[0]);
-  if (n.EstVide()) n = (fP[2] - fP[1]) ^ (fP[3] - fP[1]);
-  if (n.EstVide()) n = (fP[3] - fP[2]) ^ (fP[0] - fP[2]);
+  XVecteur3 n = Orthogonal(fP[1] - fP[0], fP[2] - fP[0]);
+  if (n.EstVide()) n = Orthogonal(fP[2] - fP[1], fP[3] - fP[1]);
+  if (n.EstVide()) n = Orthogonal(fP[3] - fP[2], fP[0] - fP[2]);
   return n.Normer(1.0);
 }
 

@@ -6,6 +6,7 @@
 #include "app/RegistreCommandes.h"
 #include "app/TKiVView.h"
 #include "app/TKivDoc.h"
+#include "app/TKivDocPers.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "foundation/Messages.h"
@@ -40,6 +41,7 @@ bool CompilerAvecAvancement(TKivDoc& doc, TDessin& dessin) {
   if (base == nullptr || dessin.SetupOpenGL() != 0) return true;
   // The windows are served meanwhile: no command reaches the document, Escape stops.
   platform::BusyScope occupe;
+  TenirVuesDocument(doc);
   return CompilerListesGL(*base, dessin, [&doc](uint32_t faits, uint32_t total) {
     doc.AfficheMessage(GetKivMessage(kMessageAvancement), static_cast<int>(faits),
                        static_cast<int>(total));

@@ -336,7 +336,9 @@ int16_t DoCmdZoom(TKivDoc& doc, int16_t commande) {
     }
     case 31010:
     case 31018: {
-      const XPoint2 c = commande == 31010 ? CentrePointeur(doc, *d) : d->GetCentre();
+      // Zooming out keeps the drawing's centre: the pointer is on the menu, and centring on its
+      // last place in the view would throw the drawing aside.
+      const XPoint2 c = d->GetCentre();
       if (n % 2 == 0)
         Appliquer(doc, *d, c, n / 2, den);
       else

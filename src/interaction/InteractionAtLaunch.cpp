@@ -6,8 +6,9 @@
 
 #include "app/RegistreCommandes.h"
 #include "app/TKiVView.h"
-#include "app/TKivDoc.h"
 #include "app/Fonction.h"
+#include "app/TKivDoc.h"
+#include "foundation/FourCC.h"
 #include "interaction/CommandesOpenGL.h"
 #include "interaction/FoncCadrerPrint.h"
 #include "interaction/FoncDefBoite.h"
@@ -40,6 +41,7 @@ int16_t SwapTrame(TKivDoc& doc, int16_t) {
   if (prefs == nullptr || prefs->fTrame == nullptr) return 2;
   prefs->fTrame->SwapTrame();
   doc.AfficheMessage("%s", Fonction::GetTexte(kCommandeTrame, prefs->fTrame->fActive != 0 ? 1 : 0));
+  doc.UpdatePictButtonState(FourCC("GRID"), prefs->fTrame->fActive != 0);
   return 3;
 }
 

@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <system_error>
 #include <vector>
@@ -205,7 +206,14 @@ bool isRelativeColonName(std::string_view name) {
   return !name.empty() && (name[0] == kColon || name.find(kColon) == std::string_view::npos);
 }
 
+namespace {
+std::atomic<uint64_t> gColonNameResolutions{0};
+}  // namespace
+
+uint64_t colonNameResolutions() { return gColonNameResolutions.load(std::memory_order_relaxed); }
+
 std::optional<fs::path> colonNameToPath(std::string_view name, const fs::path& baseFolder) {
+  gColonNameResolutions.fetch_add(1, std::memory_order_relaxed);
   if (name.empty() || name.find('\0') != std::string_view::npos) return std::nullopt;
 
   Walk walk;

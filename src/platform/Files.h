@@ -16,6 +16,7 @@
 // their place (see the `exact` flags).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -58,6 +59,9 @@ bool isRelativeColonName(std::string_view name);
 // The result is lexically normal. No file system access.
 std::optional<std::filesystem::path> colonNameToPath(std::string_view name,
                                                      const std::filesystem::path& baseFolder);
+// How many colon names colonNameToPath has been asked to resolve in this run: callers that keep
+// what a name gives (a library's kind of file) are checked by it.
+uint64_t colonNameResolutions();
 
 // The colon name of a path: absolute paths give "Root:..." and relative ones ":..." (with one more
 // ':' for each leading ".."). A path ending with '/' gives a name ending with ':'. Empty for an

@@ -25,12 +25,15 @@ constexpr uint32_t kMasterTag = 0x4B4D4850;  // 'KMHP'
 constexpr uint32_t kDeadTag = 0x44454144;    // 'DEAD'
 constexpr uint32_t kPtrTag = 0x4B505452;     // 'KPTR'
 constexpr int kFillPattern = 0xA5;
+// From this size on, a growing relocatable block keeps room to grow (see resize).
+constexpr size_t kGrandBloc = size_t{1} << 20;
 
 struct Master {
   char* data;  // must stay first: a handle points here
   int32_t size;
   bool locked;
   uint32_t tag;
+  size_t room;  // bytes allocated at data: size, or more for a large block that grows
 };
 
 struct PtrHeader {
@@ -93,6 +96,7 @@ Handle newHandleClear(int32_t size) {
   }
   m->data = data;
   m->size = size;
+  m->room = size > 0 ? static_cast<size_t>(size) : 1;
   m->locked = false;
   m->tag = kMasterTag;
   gAllocated += size;
@@ -176,25 +180,44 @@ bool resize(Handle h, int32_t size, bool clear) {
     gLastError = kMemOk;
     return true;
   }
+  // A large block that grows within its room stays where it is: only its new bytes are cleared.
+  if (!mustMove && delta > 0 && static_cast<size_t>(size) <= m->room) {
+    if (clear) std::memset(m->data + m->size, 0, static_cast<size_t>(delta));
+    m->size = size;
+    gAllocated += delta;
+    gLastError = kMemOk;
+    return true;
+  }
+  // A large block that grows past its room by a small step takes half as much again, so that a
+  // block grown a little at a time (a record list's, record after record) is copied a logarithmic
+  // number of times, and its new room is taken from the system in one run rather than page by
+  // page as the steps reach it: pages taken in small steps between other blocks' end up
+  // scattered, and every later access to the block pays for it. A block grown at once to what it
+  // needs gets that.
+  size_t room = size > 0 ? static_cast<size_t>(size) : 1;
+  if (!mustMove && delta > 0 && room >= kGrandBloc && delta < size / 8) room += room / 2;
   char* fresh = nullptr;
-  if (mustMove || (clear && delta > m->size)) {
-    fresh = rawAlloc(size);
+  if (mustMove || (delta > 0 && room > static_cast<size_t>(size)) ||
+      (clear && delta > m->size)) {
+    fresh = static_cast<char*>(std::calloc(1, room));
     if (fresh == nullptr) {
       gLastError = kMemFull;
       return false;
     }
+    if (room > static_cast<size_t>(size)) prepareForWriting(fresh, static_cast<int64_t>(room));
     std::memcpy(fresh, m->data, static_cast<size_t>(size < m->size ? size : m->size));
     std::free(m->data);
     // Bytes nobody asked to clear carry a pattern in moving mode, so that reading one shows.
     if (!clear && delta > 0) std::memset(fresh + m->size, kFillPattern, static_cast<size_t>(delta));
   } else {
-    fresh = static_cast<char*>(std::realloc(m->data, size > 0 ? static_cast<size_t>(size) : 1));
+    fresh = static_cast<char*>(std::realloc(m->data, room));
     if (fresh == nullptr) {
       gLastError = kMemFull;
       return false;
     }
     if (clear && delta > 0) std::memset(fresh + m->size, 0, static_cast<size_t>(delta));
   }
+  m->room = room;
   m->data = fresh;
   m->size = size;
   gAllocated += delta;

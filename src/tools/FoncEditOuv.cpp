@@ -14,6 +14,7 @@
 #include "database/Historique.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/Ouv.h"
+#include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "params/Acc2Param.h"
 #include "params/Acc3Param.h"
@@ -32,6 +33,9 @@
 #include "render/TDessin.h"
 
 namespace {
+
+// The preference page of the common element block.
+constexpr int16_t kPageElements = 32103;
 
 // Faces 0 and 2 lie on the wall's faces: only the jambs, the sill and the head are moved.
 constexpr uint32_t kFacesSurMur = 5;
@@ -356,7 +360,7 @@ int16_t FoncPipette::Do() {
   }
   if (fCommande == static_cast<uint32_t>(kCmdPipette)) {
     ElemParam* bloc = nullptr;
-    uint32_t palette = 0;  // a group's block is shown by the preferences page 32103
+    uint32_t palette = 0;  // a group's block is shown by the element page of the preferences
     switch (e->GetType()) {
       case kTypeBloc: bloc = prefs->fBlocParam, palette = 1003; break;
       case kTypePntB: bloc = prefs->fPntBParam, palette = 1047; break;
@@ -378,7 +382,7 @@ int16_t FoncPipette::Do() {
     if (palette != 0)
       OpenOrSelectPal(palette);
     else if (bloc != nullptr)
-      fDoc->doMenuCommand(32103);
+      fDoc->doMenuCommand(kPageElements);
     return 0;
   }
   ElemParam commun;
@@ -415,6 +419,12 @@ int16_t FoncPipette::Do() {
   }
   if (prefs->fElemParam != nullptr) Commun(commun, *prefs->fElemParam);
   for (uint32_t n : {1039u, 1021u, 1003u, 1013u, 1048u, 1014u, 1047u, 1012u, 1023u}) UpdatePal(n);
+  // The preference window showing the element page (the common block) shows it again.
+  for (platform::Window* w : fDoc->windows())
+    if (w->identifier() == FourCC("PRF1") && w->isOpen()) {
+      if (PagePreferenceAffichee(*w) == kPageElements) fDoc->doMenuCommand(kPageElements);
+      break;
+    }
   return 0;
 }
 

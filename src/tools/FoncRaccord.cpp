@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <type_traits>
+#include <vector>
 
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
@@ -397,6 +398,29 @@ int16_t FoncRaccord::DoPaire(bool droit) {
 }
 
 namespace {
+// The corners of the two blocks, the database released.
+std::vector<XPoint3> CoinsDesBlocs(BaseDD* base, uint32_t bloc1, uint32_t bloc2) {
+  std::vector<XPoint3> coins;
+  for (const uint32_t id : {bloc1, bloc2}) {
+    if (const Bloc* b = BlocDe(base, id)) {
+      XPoint3 bas[4], haut[4];
+      b->GetCoins(bas, haut);
+      coins.insert(coins.end(), bas, bas + 4);
+      coins.insert(coins.end(), haut, haut + 4);
+    }
+    base->Unlock();
+  }
+  return coins;
+}
+
+// The same corners to within a length unit.
+bool MemesCoins(const std::vector<XPoint3>& a, const std::vector<XPoint3>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if ((a[i] - b[i]).Norme() > 1.0) return false;
+  return true;
+}
+
 // An end face of a block (1 or 3), in the low byte of a face code.
 bool FaceDeBout(int16_t code) {
   const int16_t face = static_cast<int16_t>(code & 0xFF);
@@ -446,11 +470,16 @@ int16_t FoncRaccordL::Do() {
   EffacerBlocs();
   fBase->ReserveData();
   RaccordParam* param = fDoc->GetPrefs()->fRaccordParam;
+  const std::vector<XPoint3> avant = CoinsDesBlocs(fBase, fIdBloc1, fIdBloc2);
   uint8_t tue = 0;
   const int16_t r = FaireRaccordL(fBase, param, fIdBloc1, fFaceBloc1, fIdBloc2, fFaceBloc2,
                                   param != nullptr ? param->fRaccord : 1, &tue, 1);
   const bool blocs = BlocDe(fBase, fIdBloc1) != nullptr && BlocDe(fBase, fIdBloc2) != nullptr;
   fBase->Unlock();
+  // A joint that leaves both walls as they were says so (one that replaced an earlier joint has
+  // said that).
+  if (r == 0 && tue == 0 && MemesCoins(CoinsDesBlocs(fBase, fIdBloc1, fIdBloc2), avant))
+    PrintMessage("%s", GetKivMessage(kMessageRaccordLSansEffet));
   if (blocs) {
     RetracerBlocs();
   } else {

@@ -33,6 +33,21 @@ bool TailleImage(const std::vector<uint8_t>& d, int32_t* largeur, int32_t* haute
     if (lw > 0x7FFF || lh > 0x7FFF) return false;
     w = static_cast<int32_t>(lw);
     h = static_cast<int32_t>(lh);
+  } else if (d.size() >= 4 && d[0] == 0xFF && d[1] == 0xD8) {
+    // A JPEG file: the frame header (a start-of-frame marker other than the table markers C4,
+    // C8 and CC) holds the height and then the width.
+    size_t i = 2;
+    while (i + 9 < d.size() && d[i] == 0xFF) {
+      const uint8_t m = d[i + 1];
+      const size_t longueur = static_cast<size_t>(Mot(d, i + 2)) & 0xFFFF;
+      if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+        h = Mot(d, i + 5) & 0xFFFF;
+        w = Mot(d, i + 7) & 0xFFFF;
+        break;
+      }
+      if (longueur < 2) break;
+      i += 2 + longueur;
+    }
   } else if (d.size() >= 10) {
     w = Mot(d, 8) - Mot(d, 4);
     h = Mot(d, 6) - Mot(d, 2);

@@ -15,8 +15,9 @@ inline constexpr uint32_t kSignatureVueImage = platform::fourCharCode("vpic");
 inline constexpr uint32_t kSignatureVueBiblio2D = platform::fourCharCode("vdis");
 
 // The width and height of a picture from its data: the frame of a picture (its top, left, bottom,
-// right as big-endian 16-bit numbers after the 2-byte size) or the header of a PNG file. False
-// when the data is neither or its frame is empty.
+// right as big-endian 16-bit numbers after the 2-byte size), the header of a PNG file or the frame
+// header of a JPEG file (a document's preview). False when the data is none of them or its frame
+// is empty.
 bool TailleImage(const std::vector<uint8_t>& image, int32_t* largeur, int32_t* hauteur);
 
 // A picture drawn over the whole item; nothing while it has none.

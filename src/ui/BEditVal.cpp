@@ -419,15 +419,17 @@ void BEditVal::resignedTarget() {
   fToutChoisi = false;
   // A cancelled dialog writes nothing back: its working values are not worth storing into.
   platform::ModalWindow* dialogue = platform::modalDialogOf(window());
-  if (dialogue == nullptr || !dialogue->cancelling()) {
-    StoreValue();
-    if (fProc != nullptr) fProc(this);
-    // A number typed in is shown again as the value writes it ("30" becomes "30,0").
-    if (fValeur != nullptr && fValeur->GetTypeCode() != kEValueStr && !text().empty() &&
-        text() != fTexteReference)
-      SetEValue(fValeur, true);
-  }
+  if (dialogue == nullptr || !dialogue->cancelling()) Valider();
   EditText::resignedTarget();
+}
+
+void BEditVal::Valider() {
+  StoreValue();
+  if (fProc != nullptr) fProc(this);
+  // A number typed in is shown again as the value writes it ("30" becomes "30,0").
+  if (fValeur != nullptr && fValeur->GetTypeCode() != kEValueStr && !text().empty() &&
+      text() != fTexteReference)
+    SetEValue(fValeur, true);
 }
 
 void BEditVal::FinEdition() {
@@ -463,7 +465,15 @@ bool BEditVal::doKeyEvent(const platform::KeyEvent& event) {
     auto ici = std::find(cibles.begin(), cibles.end(), static_cast<platform::View*>(this));
     if (cibles.empty() || ici == cibles.end()) return EditText::doKeyEvent(event);
     platform::View* suivante = ici + 1 == cibles.end() ? cibles.front() : *(ici + 1);
-    if (suivante != this) suivante->becomeTarget();
+    if (suivante != this) {
+      suivante->becomeTarget();
+    } else {
+      // The only field of its window keeps the keys: it takes what was typed all the same, and
+      // its text is chosen again for the next entry.
+      Valider();
+      Capturer();
+      ChoisirTout();
+    }
     return true;
   }
   if (c < 32 && !ControleAdmis(c)) return true;

@@ -97,6 +97,9 @@ class BEditVal : public platform::EditText {
   // Editing ends from a key: the document's drawing view becomes the target; true when the key is
   // taken.
   void FinEdition();
+  // What is typed goes into the bound value, the field's action runs and the field shows the value
+  // as it writes it: when the field gives up the keys, and when Tab finds no other field.
+  void Valider();
   // The limits of the bound value in its own text form; false for a kind without limits.
   bool TextesLimites(std::string* min, std::string* max) const;
   // Shows the field's message for the limits (an empty text: no limit on that side).

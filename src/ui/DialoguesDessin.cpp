@@ -425,6 +425,10 @@ int16_t EditContourOuPiece(ElemBase& e, TKivDoc* doc, bool piece) {
     hauteur.Set(p.GetHauteurMoyenne());
     IEdit(w, FourCC("text"), &modele, nullptr);
     IEdit(w, FourCC("haut"), &hauteur, nullptr);
+    // What the template gives for this room, its fields expanded.
+    char texte[kTailleTextePiece] = {};
+    p.GenererTexte(texte);
+    IStatic(w, FourCC("etiq"), texte);
   } else {
     IBExtCot(w, FourCC("ext0"), &extremite, -1, nullptr, nullptr);
     IEdit(w, FourCC("extv"), &tailleExtremite, nullptr);

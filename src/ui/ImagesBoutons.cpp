@@ -241,6 +241,17 @@ constexpr Image kImages[] = {
     {31037, "M 2 5 L 14 5 M 2 11 L 14 11 M 5 2 L 5 14 M 11 2 L 11 14 M 1 1 L 4 1 L 4 4 L 1 4 L 1 1"},
     {31038, "M 2 5 L 14 5 M 2 11 L 14 11 M 5 2 L 5 14 M 11 2 L 11 14 M 12 12 L 15 12 L 15 15 L 12 15 L 12 12"},
     {31055, "M 2 2 L 10 2 L 10 10 L 2 10 L 2 2 M 6 6 L 14 14 M 11.1 13.4 L 14 14 L 13.4 11.1"},
+    // The buttons along the bottom of the document window: history (a clock), snap (a cross on
+    // a point), grid (its points), layers (three sheets), the named drawing (a page), and the
+    // perspective display each shows next: perspective (a box), section (the box cut), plan.
+    {31025, "O 8 8 6 M 8 8 L 8 4 M 8 8 L 11 10"},
+    {31026, "M 8 1 L 8 15 M 1 8 L 15 8 M 5 5 L 11 5 L 11 11 L 5 11 L 5 5"},
+    {31027, "R 3 3 5 5 R 7 3 9 5 R 11 3 13 5 R 3 7 5 9 R 7 7 9 9 R 11 7 13 9 R 3 11 5 13 R 7 11 9 13 R 11 11 13 13"},
+    {31028, "M 2 5 L 8 2 L 14 5 L 8 8 L 2 5 M 2 8 L 8 11 L 14 8 M 2 11 L 8 14 L 14 11"},
+    {31039, "M 3 1 L 11 1 L 14 4 L 14 15 L 3 15 L 3 1 M 5 6 L 12 6 M 5 9 L 12 9 M 5 12 L 10 12"},
+    {31042, "M 2 6 L 10 6 L 10 14 L 2 14 L 2 6 M 2 6 L 6 2 L 14 2 L 10 6 M 14 2 L 14 10 L 10 14"},
+    {31041, "M 2 6 L 10 6 L 10 14 L 2 14 L 2 6 M 2 6 L 6 2 L 14 2 L 10 6 M 14 2 L 14 10 L 10 14 R 2 10 10 14"},
+    {31057, "M 2 2 L 14 2 L 14 14 L 2 14 L 2 2 M 2 8 L 9 8 M 9 2 L 9 11"},
     {32011, "R 2 6 14 10 M 1 8 L 15 8 M 8 8 L 8 2 M 9.1 3.7 L 8 2 L 6.9 3.7"},
     {32012, "M 1 12 L 5 6 L 15 6 L 11 12 L 1 12 M 8 9 L 8 1"},
     {32014, "M 1 12 L 5 6 L 15 6 L 11 12 L 1 12 R 3 10 5 12 R 11 10 13 12 R 7 6 9 8"},

@@ -138,13 +138,17 @@ void ChoixOption(BPopMenu& pop, const Bibliotheque& b) {
   }
 }
 
-// The picture the library pages show for a library: library documents keep no preview picture
-// of their own here, so every entry shows the application's picture 0.
-const std::vector<uint8_t>* ImageBibliotheque() {
+// The picture the library pages show for a library: the preview its document was saved with, or
+// the application's picture 0 for a library without one.
+std::vector<uint8_t> ImageBibliotheque(const ElemBddListe& entree) {
+  std::vector<uint8_t> apercu = entree.GetPictHandle();
+  int32_t w = 0, h = 0;
+  if (!apercu.empty() && TailleImage(apercu, &w, &h)) return apercu;
   const platform::Application* app = platform::Application::current();
   const platform::ResourceBundle& bundle =
       app != nullptr ? app->bundle() : platform::ResourceBundle::shared();
-  return bundle.pictureData(0);
+  const std::vector<uint8_t>* image = bundle.pictureData(0);
+  return image != nullptr ? *image : std::vector<uint8_t>{};
 }
 
 // The preview of the library the pop-up shows: the item 'PICT' beside it takes the picture's size
@@ -152,20 +156,21 @@ const std::vector<uint8_t>* ImageBibliotheque() {
 void MontrerApercu(BPopMenu& pop, const Bibliotheque& b) {
   const uint32_t id = pop.GetValCur() != nullptr ? pop.GetVal() : 0;
   if (b.liste == nullptr || id == 0) return;
-  const bool existe = b.liste->GetEntree(id) != nullptr;
+  const ElemBddListe* entree = b.liste->GetEntree(id);
+  const std::vector<uint8_t> image =
+      entree != nullptr ? ImageBibliotheque(*entree) : std::vector<uint8_t>{};
   b.liste->Unlock();
-  if (!existe) return;
-  const std::vector<uint8_t>* image = ImageBibliotheque();
+  if (entree == nullptr) return;
   platform::View* dessus = pop.superView();
   auto* item =
       dessus != nullptr ? dynamic_cast<TVueImage*>(dessus->findSubView(C("PICT"))) : nullptr;
   int32_t w = 0, h = 0;
-  if (image == nullptr || item == nullptr || !TailleImage(*image, &w, &h)) return;
+  if (image.empty() || item == nullptr || !TailleImage(image, &w, &h)) return;
   const platform::Rect f = item->frame();
   const int32_t cx = (f.left + f.right) / 2, cy = (f.top + f.bottom) / 2;
   const int32_t gauche = cx - w / 2, haut = cy - h / 2;
   item->setFrame(platform::Rect{gauche, haut, gauche + w, haut + h}, true);
-  item->SetImage(*image, true);
+  item->SetImage(image, true);
 }
 
 // A plain choice of a 2D library traces its document into the item 'DIS2' of the window, when

@@ -4,6 +4,7 @@
 // pages and the key-shortcut window are reached from any document.
 #include <memory>
 
+#include "app/PreparationPalette.h"
 #include "app/RegistreCommandes.h"
 #include "app/TKivDoc.h"
 #include "app/TKivDocEtat.h"
@@ -104,6 +105,10 @@ int16_t PreferencesAtLaunch() {
   registre.Commande(32109, PageSansListe);
   for (int16_t c : {32198, 32115, 32116, 32119, 32122}) registre.Commande(c, PageApplication);
   registre.Commande(31053, Raccourcis);
+  InstallerPageAffichee([](platform::Window& fenetre) -> int16_t {
+    const TKiVListPrefView* liste = ListePref(&fenetre);
+    return liste != nullptr ? liste->GetPage() : 0;
+  });
   // The last pages of both groups: the document dispatches the page remembered in their place, so
   // these are registered only for the menus to enable them.
   for (int16_t c : {32189, 32199})

@@ -31,6 +31,7 @@
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
 #include "platform/Files.h"
+#include "platform/Locale.h"
 #include "platform/framework/ModalWindow.h"
 #include "platform/framework/Services.h"
 #include "platform/framework/Window.h"
@@ -735,17 +736,21 @@ TEST_F(DocumentTest, TheMenusHoldSaveACopyRevertAndAbout) {
   }
   EXPECT_EQ(lecteur.modele, TApplicationKiV::kGabaritAPropos);
   EXPECT_EQ(lecteur.version, "0.1");
-  EXPECT_TRUE(std::regex_match(lecteur.date, std::regex(R"(\d{4}-\d{1,3})")));
-  // The day of the year counts no leap day.
+  EXPECT_TRUE(std::regex_match(lecteur.date, std::regex(R"(\d{2,4}/\d{2}/\d{2,4})")));
+  // The build date as the desktop writes short dates, in its date order.
   const struct {
+    platform::DateOrder ordre;
     const char* date;
     const char* vu;
-  } dates[] = {{"Apr  5 2018", "2018-95"},
-               {"Jan  1 2024", "2024-1"},
-               {"Dec 31 2024", "2024-365"},
-               {"Xyz 31 2024", ""},
-               {"", ""}};
-  for (const auto& d : dates) EXPECT_EQ(TApplicationKiV::DateAPropos(d.date), d.vu) << d.date;
+  } dates[] = {{platform::DateOrder::DayMonthYear, "Apr  5 2018", "05/04/2018"},
+               {platform::DateOrder::MonthDayYear, "Apr  5 2018", "04/05/2018"},
+               {platform::DateOrder::YearMonthDay, "Dec 31 2024", "2024/12/31"},
+               {platform::DateOrder::DayMonthYear, "Xyz 31 2024", ""},
+               {platform::DateOrder::DayMonthYear, "", ""}};
+  for (const auto& d : dates) {
+    platform::ScopedLocale locale({'.', ',', d.ordre});
+    EXPECT_EQ(TApplicationKiV::DateAPropos(d.date), d.vu) << d.date;
+  }
 }
 
 TEST_F(DocumentTest, CommandKeysOfTheTableAndOfTheMenus) {

@@ -49,13 +49,6 @@ class BoutonEssai : public platform::View, public BoutonImage {
   bool fEnfonce = false;
 };
 
-// A picture button that keeps the picture it is given.
-class BoutonImageEssai : public BoutonEssai {
- public:
-  void SetPictureRsrcID(int32_t image, bool) override { fImage = image; }
-  int32_t fImage = 0;
-};
-
 class EtatTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -285,14 +278,13 @@ TEST_F(EtatTest, TheCurrentDrawingAloneOrEveryDrawing) {
 TEST_F(EtatTest, ThePerspectiveDisplayCycle) {
   PersParam* pers = Prefs()->fPersParam;
   ASSERT_NE(pers, nullptr);
-  auto* bouton = new BoutonImageEssai;
-  bouton->setIdentifier(FourCC("PERS"));
-  doc_->GetKiVWin()->addSubView(std::unique_ptr<platform::View>(bouton));
+  auto* bouton = dynamic_cast<BoutonImage*>(doc_->GetKiVWin()->findSubView(FourCC("PERS")));
+  ASSERT_NE(bouton, nullptr) << "the window has no 'PERS' button";
   struct Etat {
     uint8_t affichee, etat;
     int32_t image;
   };
-  auto etat = [&] { return Etat{pers->fPersAffichee, pers->fEtatPers, bouton->fImage}; };
+  auto etat = [&] { return Etat{pers->fPersAffichee, pers->fEtatPers, bouton->GetPictID()}; };
   auto egal = [](const Etat& a, const Etat& b) {
     return a.affichee == b.affichee && a.etat == b.etat && a.image == b.image;
   };
@@ -314,6 +306,71 @@ TEST_F(EtatTest, ThePerspectiveDisplayCycle) {
     EXPECT_TRUE(egal(etat(), attendu)) << int(pers->fPersAffichee) << int(pers->fEtatPers);
     EXPECT_NE(Ligne(), GetKivMessage(TKivDoc::kMessageIndisponible));
   }
+}
+
+// The document window's bottom bar: the eight buttons of its template, each showing the command
+// it issues; the state buttons show the document's switches when the document comes forward and
+// follow the commands that turn them over.
+TEST_F(EtatTest, TheBottomBarShowsTheDocumentsSwitches) {
+  platform::Window* w = doc_->GetKiVWin();
+  ASSERT_NE(w, nullptr);
+  auto bouton = [w](const char* id) {
+    const uint32_t code = (uint32_t(uint8_t(id[0])) << 24) | (uint32_t(uint8_t(id[1])) << 16) |
+                          (uint32_t(uint8_t(id[2])) << 8) | uint32_t(uint8_t(id[3]));
+    return dynamic_cast<BoutonImage*>(w->findSubView(code));
+  };
+  const std::pair<const char*, int32_t> barre[] = {
+      {"HIST", 31025}, {"SNAP", 31026}, {"GRID", 31027}, {"GRDO", 31029},
+      {"LAYR", 31028}, {"DRWG", 31039}, {"PERS", 31042}, {"PIPE", 31054}};
+  for (const auto& [id, image] : barre) {
+    ASSERT_NE(bouton(id), nullptr) << id;
+    EXPECT_EQ(bouton(id)->GetPictID(), image) << id;
+  }
+  PrefSnap* snap = Prefs()->fPrefSnap;
+  Trame* trame = Prefs()->fTrame;
+  for (uint8_t on : {1, 0}) {
+    SCOPED_TRACE(int(on));
+    snap->fOption[PrefSnap::kHistorique] = snap->fOption[PrefSnap::kSnap] = on;
+    trame->fActive = on;
+    Base()->SetDrawingCourant(on != 0 ? 2 : -2);
+    doc_->ActivateFloatWindow(w);
+    // A change of tool leaves the state buttons as they are.
+    doc_->MAJPictButton();
+    for (const char* id : {"HIST", "SNAP", "GRID", "DRWG"})
+      EXPECT_EQ(bouton(id)->IsEnfonce(), on != 0) << id;
+  }
+  struct Cas {
+    int16_t commande;
+    const char* id;
+    const uint8_t* octet;
+  } cas[] = {{31025, "HIST", &snap->fOption[PrefSnap::kHistorique]},
+             {31026, "SNAP", &snap->fOption[PrefSnap::kSnap]}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.id);
+    for (int fois = 0; fois < 2; ++fois) {
+      doc_->DoMenuChoice(c.commande);
+      EXPECT_EQ(bouton(c.id)->IsEnfonce(), *c.octet != 0);
+    }
+  }
+}
+
+// Opening a document steps the perspective display to the mode its parameters give: for a document
+// read from its file, the plain drawing (whether the views show the perspective is not kept in
+// the file), through 31057; its section switch stays as it was saved.
+TEST_F(EtatTest, ADocumentOpensWithItsPerspectiveDisplay) {
+  Prefs()->fPersParam->fPersAffichee = 1;
+  Prefs()->fPersParam->fEtatPers = 1;
+  const std::filesystem::path fichier = temp_.root() / "pers.kiv";
+  host_.dialogs().answerFile(fichier);
+  ASSERT_EQ(doc_->doSave(platform::kCommandSaveAs), platform::kNoErr);
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandClose));
+  Noter(31057);
+  doc_ = dynamic_cast<TKivDoc*>(app_.openFile(fichier));
+  ASSERT_NE(doc_, nullptr) << app_.lastError();
+  app_.processCommands();
+  EXPECT_EQ(recus_, std::vector<int16_t>{31057});
+  EXPECT_EQ(Prefs()->fPersParam->fPersAffichee, 0);
+  EXPECT_EQ(Prefs()->fPersParam->fEtatPers, 1);
 }
 
 // 32225 turns the screen buffer over and says so.

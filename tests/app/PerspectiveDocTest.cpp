@@ -3,10 +3,15 @@
 // Escape or refused its memory, the result as a new document and the view as a named drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/CommandesKiV.h"
@@ -41,6 +46,7 @@
 #include "platform/framework/Services.h"
 #include "platform/gfx/Recorder.h"
 #include "platform/headless/HeadlessHost.h"
+#include "render/Interruption.h"
 #include "render/TDessin.h"
 #include "support/TempHome.h"
 
@@ -315,6 +321,167 @@ TEST_F(PerspectiveDocTest, AnEscapeTapServedDuringTheRunStopsIt) {
   EXPECT_TRUE(platform::keyboardState().escapeDown()) << "the next Escape is not heard";
   app_.keyUp(echap);
   app_.processCommands();
+}
+
+// A run whose work fails halfway (here its serving of the windows throws, as a handler refused
+// memory would) puts back what it had changed before the failure goes on to the loop's guard: the
+// view's clip type, the stop keys' stretch and the busy state; the next run serves and computes.
+TEST_F(PerspectiveDocTest, ARunThatFailsPutsBackWhatItChanged) {
+  Maison();
+  TDessin* d = vue_->GetDessin();
+  d->SetTypeClip(kClipCoupe);
+  struct Defaillant : platform::BusyServer {
+    int servis = 0;
+    bool echoue = true;
+    void serveBusy() override {
+      ++servis;
+      if (echoue) throw std::runtime_error("refused");
+    }
+  } serveur;
+  platform::setBusyServer(&serveur);
+  EXPECT_THROW(doc_->DoMenuChoice(27001), std::runtime_error);
+  EXPECT_EQ(serveur.servis, 1);
+  EXPECT_EQ(d->GetTypeClip(), kClipCoupe) << "the run's clip type stays";
+  EXPECT_FALSE(platform::BusyScope::active());
+  KbArretStart(1);
+  EXPECT_EQ(gKbArretFlecheStop, 1) << "the run's stretch of the stop keys is still open";
+  KbArretEnd();
+  serveur.echoue = false;
+  doc_->DoMenuChoice(27001);
+  platform::setBusyServer(nullptr);
+  EXPECT_GT(serveur.servis, 1) << "the windows are no longer served";
+  EXPECT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+  EXPECT_EQ(d->GetTypeClip(), kClipCoupe);
+}
+
+// While a run holds the document, none of its drawing views is drawn, in its second window no more
+// than in its main one (a drawing writes into the elements' flag words, which the run's workers
+// read): the windows are served, their message lines drawn, and the views keep their picture until
+// the run is over, when the second is drawn again (the main one shows the run's picture).
+TEST_F(PerspectiveDocTest, WhileARunHoldsTheDocumentNoneOfItsViewsIsDrawn) {
+  Maison();
+  doc_->DoMenuChoice(32260);
+  TKiVView* seconde = nullptr;
+  for (platform::Window* w : doc_->windows())
+    if (w != vue_->window())
+      if (auto* v = dynamic_cast<TKiVView*>(w->findSubView(FourCC("VKIV")))) seconde = v;
+  ASSERT_NE(seconde, nullptr) << "no second window";
+  host_.updateAll();
+  struct Peintre : platform::BusyServer {
+    platform::HeadlessHost& host;
+    platform::Application& app;
+    std::vector<uint32_t> dessinees;
+    Peintre(platform::HeadlessHost& h, platform::Application& a) : host(h), app(a) {}
+    void serveBusy() override {
+      // While the run computes (its steps on the line).
+      if (std::string(gAfficheMessageBuffer).find("step") == std::string::npos) return;
+      for (platform::Window* w : app.windows()) w->invalidateAll();
+      host.clearDrawn();
+      host.updateAll();
+      for (const auto& d : host.drawn()) dessinees.push_back(d.identifier);
+    }
+  } peintre(host_, app_);
+  platform::setBusyServer(&peintre);
+  doc_->DoMenuChoice(27001);
+  platform::setBusyServer(nullptr);
+  EXPECT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+  ASSERT_FALSE(peintre.dessinees.empty()) << "the windows were not served";
+  EXPECT_EQ(std::count(peintre.dessinees.begin(), peintre.dessinees.end(), FourCC("VKIV")), 0)
+      << "a view of the document was drawn during the run";
+  EXPECT_GT(std::count(peintre.dessinees.begin(), peintre.dessinees.end(), FourCC("mess")), 0);
+  host_.clearDrawn();
+  host_.updateAll();
+  std::set<const platform::View*> apres;
+  for (const auto& d : host_.drawn()) apres.insert(d.view);
+  EXPECT_TRUE(apres.count(seconde)) << "the second view is not drawn again";
+}
+
+// A view whose settings show the hidden-line result computes it when drawn, but not while another
+// long run (a print) serves the windows: it is drawn again, and computes, once that run is over.
+TEST_F(PerspectiveDocTest, APaintDuringAnotherRunStartsNoRun) {
+  Maison();
+  doc_->GetPrefs()->fPersParam->fPersAffichee = 1;
+  {
+    platform::BusyScope autreRun;
+    vue_->invalidateAll();
+    host_.updateAll();
+    EXPECT_EQ(doc_->GetPrmPers(), nullptr) << "a paint started a run within another one";
+  }
+  host_.updateAll();
+  EXPECT_NE(doc_->GetPrmPers(), nullptr) << "the view was not drawn again after the run";
+  EXPECT_TRUE(vue_->GetDessin()->IsPers());
+}
+
+// Escape pressed once the visibility is done (the run's last stretch before its picture) still
+// stops the run: it comes as an event at the run's serving after that step, the line says the stop
+// and the view shows the wire-frame. Pressed while the picture is being traced, too late to stop
+// anything, it is the run's all the same: the line keeps the summary.
+TEST_F(PerspectiveDocTest, AnEscapeAfterTheVisibilityIsTheRuns) {
+  Maison();
+  // The third step's message, up to its bar.
+  char etape3[256];
+  std::snprintf(etape3, sizeof etape3, GetKivMessage(147), 3L);
+  struct EchapTardif : platform::BusyServer {
+    std::string quand;
+    int apres = 0;
+    void serveBusy() override {
+      if (std::string(gAfficheMessageBuffer).find(quand) != std::string::npos) {
+        ++apres;
+        platform::BusyScope::requestStop();
+      }
+    }
+  } serveur;
+  serveur.quand = etape3;
+  platform::setBusyServer(&serveur);
+  doc_->DoMenuChoice(27001);
+  EXPECT_GE(serveur.apres, 1) << "the windows are not served after the visibility";
+  EXPECT_EQ(doc_->GetResultatPers(), kCalculPersArret);
+  EXPECT_NE(Ligne().find("stopped"), std::string::npos) << Ligne();
+  EXPECT_FALSE(vue_->GetDessin()->IsPers());
+
+  // Pressed while the picture is traced: served right after it, taken by the run.
+  serveur.quand = "elements:";
+  serveur.apres = 0;
+  doc_->DoMenuChoice(27001);
+  platform::setBusyServer(nullptr);
+  EXPECT_EQ(serveur.apres, 1);
+  EXPECT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+  EXPECT_NE(Ligne().find("elements:"), std::string::npos) << Ligne();
+  EXPECT_TRUE(vue_->GetDessin()->IsPers());
+  EXPECT_FALSE(platform::BusyScope::stopRequested());
+}
+
+// The summary says how long the tracing of the picture took: the run traces it before saying it.
+// A surface that takes its time over its first line shows it.
+TEST_F(PerspectiveDocTest, TheSummaryTimesTheTracing) {
+  struct Lent : platform::gfx::Recorder {
+    using Recorder::Recorder;
+    bool attendu = false;
+    void Attendre() {
+      if (attendu) return;
+      attendu = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    void lineTo(int32_t h, int32_t v) override {
+      Attendre();
+      Recorder::lineTo(h, v);
+    }
+    void addLineToPoint(double x, double y) override {
+      Attendre();
+      Recorder::addLineToPoint(x, y);
+    }
+  } lent{600, 400};
+  Maison();
+  host_.setSurfaceSource([&](platform::View& v) -> platform::gfx::Surface* {
+    return &v == vue_ ? &lent : nullptr;
+  });
+  doc_->DoMenuChoice(27001);
+  ASSERT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+  EXPECT_TRUE(lent.attendu) << "the picture was not traced by the run";
+  const std::string resume = Ligne();
+  const size_t trace = resume.find("draw ");
+  ASSERT_NE(trace, std::string::npos) << resume;
+  EXPECT_NE(resume.substr(trace + 5, 10), "0:00:00.00") << resume;
 }
 
 // A run whose visibility lists had to be shortened (pools that cannot hold them and may not grow)

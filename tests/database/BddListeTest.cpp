@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BaseDDEssai.h"
+#include "database/ApercuDocument.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "database/ElemTypes.h"
@@ -214,6 +215,44 @@ TEST_F(BddListeTest, AddingTheSameLibraryTwiceGivesOneEntry) {
 
 // A library document is loaded on demand and its database owned by the entry; copies of the list
 // start unloaded, so that every database has one owner.
+// A library document's preview is the picture its fork's note names, read from the AppleDouble
+// file beside it or from a plain fork; none without a fork, a file, a note or the named picture.
+TEST_F(BddListeTest, ThePreviewBesideALibraryDocumentIsItsPicture) {
+  const fs::path lib = root_ / "app" / "Libs" / "Door.kiv";
+  const fs::path autre = root_ / "app" / "Libs" / "Window.kiv";
+  Document(lib, 1);
+  Document(autre, 1);
+  const std::vector<uint8_t> image = {0xFF, 0xD8, 1, 2, 3, 0xFF, 0xD9};
+  ElemBddListe e;
+  e.IElemBddListe(Fichier(lib), kBddModeAbsolu, kBddAcc3);
+  EXPECT_TRUE(e.GetPictHandle().empty());
+  ASSERT_TRUE(EcrireApercuDocument(lib, image));
+  EXPECT_TRUE(fs::exists(lib.parent_path() / "._Door.kiv"));
+  EXPECT_EQ(e.GetPictHandle(), image);
+
+  // A plain fork "name.rsrc" serves too; a note naming a picture the fork lacks gives nothing.
+  std::vector<uint8_t> fourche = FourcheApercu(image);
+  EXPECT_EQ(ImageDeFourche(fourche), image);
+  {
+    std::ofstream f(root_ / "app" / "Libs" / "Window.kiv.rsrc", std::ios::binary);
+    f.write(reinterpret_cast<const char*>(fourche.data()), static_cast<std::streamsize>(fourche.size()));
+  }
+  ElemBddListe fenetre;
+  fenetre.IElemBddListe(Fichier(autre), kBddModeAbsolu, kBddAcc3);
+  EXPECT_EQ(fenetre.GetPictHandle(), image);
+  // The note's picture number (its bytes 10 and 11, after the note's length at the data start).
+  fourche[256 + 4 + 10] = 0x12;
+  EXPECT_TRUE(ImageDeFourche(fourche).empty());
+  EXPECT_TRUE(ImageDeFourche(image).empty());
+  EXPECT_TRUE(ImageDeFourche({}).empty());
+
+  // An erased entry and a missing file have none.
+  fs::remove(lib);
+  EXPECT_TRUE(e.GetPictHandle().empty());
+  EXPECT_EQ(fenetre.Effacer(), 1);
+  EXPECT_TRUE(fenetre.GetPictHandle().empty());
+}
+
 TEST_F(BddListeTest, LibraryLoadsOnDemandAndCopiesDoNotShareIt) {
   const fs::path lib = root_ / "app" / "Libs" / "Door.kiv";
   Document(lib, 3);

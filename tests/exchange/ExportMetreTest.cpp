@@ -3,6 +3,7 @@
 // which elements are listed, and a room's row under its column headings.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -152,6 +153,60 @@ TEST_F(Metre, ABlockRowGivesItsVolumeAndArea) {
   EXPECT_EQ(Rangees(Exporter(), kMessageMetreBlocs),
             (std::vector<std::string>{"1\t0\t" + calque + "\t1,000000\t1,000000",
                                       "2\t0\t" + calque + "\t1,000000\t2,000000"}));
+}
+
+// A block or a room whose quantity is no number (a corner or a point read as NaN or infinite)
+// leaves the field empty; the other fields and rows are written as usual.
+TEST_F(Metre, AQuantityThatIsNoNumberLeavesItsFieldEmpty) {
+  const platform::ScopedLocale virgule({',', '.', platform::DateOrder::DayMonthYear});
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const uint32_t sain = Boite(base, XPoint3(0, 0, 0), XPoint3(100000, 100000, 100000));
+  for (const XPoint3& coin : {XPoint3(nan, 0, 0), XPoint3(inf, 0, 0), XPoint3(0, -inf, 0)}) {
+    const uint32_t bloc = Boite(base, XPoint3(0, 0, 0), XPoint3(100000, 100000, 100000));
+    static_cast<Bloc*>(base.GetElemBase(bloc))->SetPtBas(coin, 2);
+  }
+  Piece(base, {XPoint3(0, 0, 0), XPoint3(nan, 0, 0), XPoint3(400000, 300000, 0)}, "Salon");
+  base.Unlock();
+  const std::string texte = Exporter();
+  EXPECT_EQ(texte.find("nan"), std::string::npos) << texte;
+  EXPECT_EQ(texte.find("inf"), std::string::npos) << texte;
+  EXPECT_EQ(texte.find("2147483648"), std::string::npos) << texte;
+  const std::vector<std::string> blocs = Rangees(texte, kMessageMetreBlocs);
+  ASSERT_EQ(blocs.size(), 4u);
+  EXPECT_EQ(Champs(blocs[0]).at(3), "1,000000");
+  EXPECT_EQ(sain, 1u);
+  for (size_t i = 1; i < blocs.size(); ++i) {
+    const std::vector<std::string> champs = Champs(blocs[i]);
+    ASSERT_EQ(champs.size(), 5u) << blocs[i];
+    EXPECT_EQ(champs[0], std::to_string(i + 1));
+    EXPECT_EQ(champs[3], "") << blocs[i];
+    EXPECT_EQ(champs[4], "") << blocs[i];
+  }
+  const std::vector<std::string> pieces = Rangees(texte, kMessageMetrePieces);
+  ASSERT_EQ(pieces.size(), 1u);
+  const std::vector<std::string> champs = Champs(pieces[0]);
+  ASSERT_EQ(champs.size(), 5u) << pieces[0];
+  EXPECT_EQ(champs[2], "") << pieces[0];
+  EXPECT_EQ(champs[4], "Salon");
+}
+
+// A wall read with one corner coordinate tiny (5000 read as 9.75e-310) still has a volume: the
+// normal of its side is not lost to the underflow of its squared length.
+TEST_F(Metre, AWallWithATinyCornerCoordinateHasAVolume) {
+  const platform::ScopedLocale virgule({',', '.', platform::DateOrder::DayMonthYear});
+  const XPoint3 bas[4] = {XPoint3(0, 0, 0), XPoint3(0, 200, 0), XPoint3(9.75e-310, 200, 0),
+                          XPoint3(5000, 0, 0)};
+  const XPoint3 haut[4] = {XPoint3(0, 0, 2500), XPoint3(0, 200, 2500), XPoint3(5000, 200, 2500),
+                           XPoint3(5000, 0, 2500)};
+  const uint32_t mur = Boite(base, XPoint3(0, 0, 0), XPoint3(1, 1, 1));
+  static_cast<Bloc*>(base.GetElemBase(mur))->SetPtBasHaut(bas, haut);
+  base.Unlock();
+  const std::vector<std::string> rangees = Rangees(Exporter(), kMessageMetreBlocs);
+  ASSERT_EQ(rangees.size(), 1u);
+  const std::string volume = Champs(rangees[0]).at(3);
+  EXPECT_NE(volume, "") << rangees[0];
+  EXPECT_NE(volume, "0,000000") << rangees[0];
 }
 
 // A wall's volume is what is left once its openings are taken out: of an opening that reaches out

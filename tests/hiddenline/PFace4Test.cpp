@@ -149,6 +149,36 @@ TEST_F(PFace4Test, MeasuresAndSetting) {
   EXPECT_EQ(f.GetConfondu(), 0);
 }
 
+// A face with an edge of tiny extent, or of huge extent, still has a unit normal, and the tiny one
+// finite measures: the squares of its cross product fall outside the doubles and its length reads
+// 0 or infinite.
+TEST_F(PFace4Test, AFaceOfTinyOrHugeExtentHasAUnitNormal) {
+  const struct {
+    PFace4 f;
+    XVecteur3 normale;
+  } cas[] = {
+      // A wall's side whose corner 5000 was read as 9.75e-310.
+      {PFace4(XPoint3(0, 200, 0), XPoint3(9.75e-310, 200, 0), XPoint3(5000, 200, 2500),
+              XPoint3(0, 200, 2500)),
+       XVecteur3(0, -1, 0)},
+      {PFace4(XPoint3(0, 0, 0), XPoint3(1e-200, 0, 0), XPoint3(1e-200, 1e-200, 0),
+              XPoint3(0, 1e-200, 0)),
+       XVecteur3(0, 0, 1)},
+      {PFace4(XPoint3(0, 0, 0), XPoint3(1e200, 0, 0), XPoint3(1e200, 1e200, 0),
+              XPoint3(0, 1e200, 0)),
+       XVecteur3(0, 0, 1)},
+  };
+  for (const auto& c : cas) {
+    const XVecteur3 n = c.f.GetNormal();
+    EXPECT_TRUE(Proche(XPoint3(n.x, n.y, n.z), XPoint3(c.normale.x, c.normale.y, c.normale.z)))
+        << n.x << " " << n.y << " " << n.z;
+  }
+  // The wall's side: the volume of the pyramid from a point 1000 off the face.
+  EXPECT_DOUBLE_EQ(cas[0].f.GetMesureVolumePyramide(XPoint3(0, 1200, 0)),
+                   1000.0 * cas[0].f.GetAire() / 3.0);
+  EXPECT_TRUE(Proche(cas[0].f.Projette(XPoint3(1, 1200, 3)), XPoint3(1, 200, 3)));
+}
+
 TEST_F(PFace4Test, CentredRectangles) {
   PFace4 f;
   f.InitCentre(P(0, 0), XVecteur3(0, 0, 1), 100.0);

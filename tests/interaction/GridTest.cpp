@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BoutonImage.h"
 #include "DocumentEssai.h"
 #include "foundation/FourCC.h"
 #include "foundation/Liste.h"
@@ -177,12 +178,17 @@ TEST_F(GridTest, CommandSwitchesGridSnappingAndSaysWhichWay) {
   const auto finit = [](const std::string& texte, const std::string& fin) {
     return texte.size() >= fin.size() && texte.compare(texte.size() - fin.size(), fin.size(), fin) == 0;
   };
+  // The window's 'GRID' button shows the switch.
+  auto* bouton = dynamic_cast<BoutonImage*>(doc_->GetKiVWin()->findSubView(FourCC("GRID")));
+  ASSERT_NE(bouton, nullptr);
   trame_->fActive = 0;
   EXPECT_EQ(doc_->DoMenuChoice(31027), 3);
   EXPECT_EQ(trame_->fActive, 1);
+  EXPECT_TRUE(bouton->IsEnfonce());
   EXPECT_TRUE(finit(message(), "Grid snapping on.")) << message();
   EXPECT_EQ(doc_->DoMenuChoice(31027), 3);
   EXPECT_EQ(trame_->fActive, 0);
+  EXPECT_FALSE(bouton->IsEnfonce());
   EXPECT_TRUE(finit(message(), "Grid snapping off.")) << message();
   // With Option the grid's page instead: what it confirms becomes the grid's.
   platform::keyboardState().setModifiers(platform::kOptionKey);

@@ -122,6 +122,34 @@ TEST_F(SelectionTest, TheDefaultToolIsTheMovingSelectionTool) {
   EXPECT_EQ(doc_->FonctionActive()->GetCommande(), FoncSelect::kCommandeDeplacement);
 }
 
+// Over the drawing view the pointer shows what a drag does: the moving selection tool's cursors,
+// the rotating one's, the plain arrow for other tools and while the view is not the target.
+TEST_F(SelectionTest, ThePointerShowsWhatADragOfTheToolDoes) {
+  const platform::Point a{200, 200}, b{260, 230};
+  ASSERT_TRUE(app_.setTarget(vue_));
+  struct Cas {
+    int16_t commande;
+    int16_t survol, glisse;
+  } cas[] = {{9997, 1001, 1002}, {9996, 1003, 1004}, {32010, platform::kArrowCursor,
+                                                     platform::kArrowCursor}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.commande);
+    ASSERT_EQ(doc_->DoMenuChoice(c.commande), 0);
+    host_.moveMouse(*vue_, a);
+    EXPECT_EQ(host_.cursor(), c.survol);
+    host_.pressMouse(*vue_, a);
+    host_.moveMouse(*vue_, b);
+    EXPECT_EQ(host_.cursor(), c.glisse);
+    // Released, what the tool active then gives (a one-shot tool hands back to the one before).
+    host_.releaseMouse(*vue_, b);
+    EXPECT_EQ(host_.cursor(), vue_->cursorAt(b));
+  }
+  ASSERT_EQ(doc_->DoMenuChoice(9997), 0);
+  app_.setTarget(&app_);
+  host_.moveMouse(*vue_, a);
+  EXPECT_EQ(host_.cursor(), platform::kArrowCursor);
+}
+
 TEST_F(SelectionTest, ClicksSelectOneElementAndShiftTogglesOne) {
   const uint32_t a = Segment(XPoint3(0, 0, 0), XPoint3(200000, 0, 0));
   const uint32_t b = Segment(XPoint3(0, 100000, 0), XPoint3(200000, 100000, 0));

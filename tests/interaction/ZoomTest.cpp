@@ -66,9 +66,9 @@ TEST_F(ZoomTest, ScaleStepsAndThePreviousViewThatUndoesThem) {
     Vue attendue;
   } cas[] = {
       {31009, 2, 5001, {surPointeur, 4, 5001}},  // odd denominator: N doubled
-      {31010, 4, 5001, {surPointeur, 2, 5001}},  // and halved back
+      {31010, 4, 5001, {centre, 2, 5001}},  // and halved back, the centre kept
       {31009, 1, 5000, {surPointeur, 1, 2500}},  // even denominator halved
-      {31010, 1, 5000, {surPointeur, 1, 10000}},
+      {31010, 1, 5000, {centre, 1, 10000}},
       {31018, 4, 5000, {centre, 2, 5000}},
       {31018, 3, 5000, {centre, 3, 10000}},
       {31019, 10, 7, {centre, 2, 7}},
@@ -95,6 +95,38 @@ TEST_F(ZoomTest, ScaleStepsAndThePreviousViewThatUndoesThem) {
     EXPECT_EQ(Courante(), avant);
     EXPECT_EQ(Commande(31007), 0);
     EXPECT_EQ(Courante(), c.attendue) << "a second 31007 comes back";
+  }
+}
+
+// Fitting the drawing in an axonometry brings every corner of both of two tables into the view,
+// with the margin all round.
+TEST_F(ZoomTest, FitDrawingInAnAxonometryShowsEveryElementWhole) {
+  const XPoint3 tables[2][2] = {{XPoint3(0, 0, 0), XPoint3(100000, 200000, 75000)},
+                                {XPoint3(600000, 300000, 0), XPoint3(700000, 500000, 75000)}};
+  for (const auto& t : tables) ASSERT_NE(AjouterBloc(t[0], t[1]), 0u);
+  for (const int16_t vue : {int16_t{0}, int16_t{32339}}) {
+    SCOPED_TRACE(vue);
+    if (vue != 0) {
+      ASSERT_EQ(Commande(vue), 0);
+    }
+    app_.processCommands();
+    ASSERT_EQ(Commande(31022), 0);
+    app_.processCommands();
+    const DevRectReel b = Dessin()->GetClipBounds();
+    int32_t x0 = 1 << 20, y0 = 1 << 20, x1 = -(1 << 20), y1 = -(1 << 20);
+    for (const auto& t : tables)
+      for (int c = 0; c < 8; ++c) {
+        const platform::Point p = Pixel(XPoint3((c & 1) ? t[1].x : t[0].x, (c & 2) ? t[1].y : t[0].y,
+                                                (c & 4) ? t[1].z : t[0].z));
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+      }
+    EXPECT_GT(x0, b.left) << x0;
+    EXPECT_LT(x1, b.right) << x1;
+    EXPECT_GT(y0, b.top) << y0;
+    EXPECT_LT(y1, b.bottom) << y1;
+    // The limiting direction fills the view less its margins.
+    const double remplissage = std::max((x1 - x0) / (b.right - b.left), (y1 - y0) / (b.bottom - b.top));
+    EXPECT_NEAR(remplissage, 1 / 1.1, 0.02);
   }
 }
 

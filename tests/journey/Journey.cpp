@@ -425,8 +425,10 @@ bool Session::Start() {
     }
     Sleep(20);
   }
+  // The message line's texts written on the error stream too (Lines).
   std::vector<std::string> env = {"DISPLAY=" + displayName(), "QT_QPA_PLATFORM=xcb",
-                                   "KIV_HOME=" + (folder_ / "home").string()};
+                                   "KIV_HOME=" + (folder_ / "home").string(),
+                                   "KIV_ECHO_MESSAGE_LINE=1"};
   if (std::getenv("LSAN_OPTIONS") == nullptr)
     env.push_back(std::string("LSAN_OPTIONS=suppressions=") + KIV_LSAN_SUPPRESSIONS);
   program_ = Spawn({Program().string()}, env, folder_ / "errors.txt");
@@ -446,7 +448,19 @@ void Session::Xdotool(const std::vector<std::string>& args) {
     ADD_FAILURE() << "xdotool failed: " << out;
 }
 
+void Session::Ready() {
+  // No window of the program: nothing to wait for (its start, its end).
+  if (WaitIdle(120000) || !Running()) return;
+  bool shown = false;
+  {
+    Display* d = X(x_);
+    for (const TopLevel& t : TopLevels(d)) shown = shown || !t.overrideRedirect;
+  }
+  if (shown) ADD_FAILURE() << "the program stays busy: input would be taken late";
+}
+
 void Session::Move(int x, int y) {
+  Ready();
   Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
 }
 
@@ -461,13 +475,21 @@ void Session::DoubleClick(int x, int y) {
 }
 
 void Session::Key(const std::string& keys) {
+  Ready();
+  Interrupt(keys);
+}
+
+void Session::Interrupt(const std::string& keys) {
   std::vector<std::string> args = {"key", "--delay", "12"};
   std::istringstream in(keys);
   for (std::string k; in >> k;) args.push_back(k);
   Xdotool(args);
 }
 
-void Session::Type(const std::string& text) { Xdotool({"type", "--delay", "4", text}); }
+void Session::Type(const std::string& text) {
+  Ready();
+  Xdotool({"type", "--delay", "4", text});
+}
 
 namespace {
 
@@ -588,9 +610,14 @@ bool Session::WaitGone(const std::string& title, int timeoutMs) {
 
 bool Session::WaitIdle(int timeoutMs) {
   Display* d = X(x_);
-  ::Window client = 0;
-  for (const TopLevel& t : TopLevels(d))
+  // The document window, or else any window of the program's (between a document's close and the
+  // next one's choice, or while a dialog is up alone): each answers from the one event loop.
+  ::Window client = 0, other = 0;
+  for (const TopLevel& t : TopLevels(d)) {
     if (TitleOf(d, t.client) == document_) client = t.client;
+    else if (!t.overrideRedirect) other = t.client;
+  }
+  if (client == 0) client = other;
   if (client == 0) return false;
   const ::Window root = DefaultRootWindow(d);
   // The answer comes to the root window, as to the window manager.
@@ -777,26 +804,57 @@ bool Session::AnswerFileDialog(const std::vector<std::string>& before, const fs:
     return false;
   }
   Settle();
-  WaitIdle();
-  // The name field has the focus: its text replaced by the whole path.
-  auto nomme = [&] {
-    Key("ctrl+a");
-    Type(path.string());
-    Settle();
-    Key("Return");
-  };
-  nomme();
-  // On a loaded machine the name field's completion list may come up late and take the first
-  // Return, or the field take the focus after the first keys, as it would a user's, who types
-  // the name again and presses Return.
-  if (!WaitGone(title, 3000)) {
-    Settle();
-    WaitIdle();
-    nomme();
-  }
-  if (!WaitGone(title)) {
-    error_ = "the file dialog \"" + title + "\" stayed open";
+  // The name field has the focus: its text replaced by the whole path. The path goes within
+  // quotes, as the dialog takes names typed (several names are quoted each): its completion list,
+  // filled from a thread of its own, then finds nothing to offer and never comes up late over
+  // the field to take the Return.
+  Key("ctrl+a");
+  Type("\"" + path.string() + "\"");
+  Settle();
+  if (Popup()) {
+    error_ = "a list covers the file dialog \"" + title + "\"'s name field";
     Record("file-dialog");
+    return false;
+  }
+  Key("Return");
+  if (!WaitGone(title)) {
+    error_ = "the file dialog \"" + title + "\" stayed open after Return";
+    Record("file-dialog");
+    return false;
+  }
+  return true;
+}
+
+bool Session::Popup() const {
+  Display* d = X(x_);
+  for (const TopLevel& t : TopLevels(d))
+    if (t.overrideRedirect) return true;
+  return false;
+}
+
+bool Session::AnswerAlert(const std::string& text, const std::string& id) {
+  const std::string kAlert = "KiV";
+  if (!WaitWindow(kAlert)) {
+    error_ = "no alert saying \"" + text + "\"";
+    Record("no-alert");
+    return false;
+  }
+  Settle();
+  const std::vector<std::string> said = Said();
+  if (said.size() != 1 || said[0].find(text) == std::string::npos) {
+    error_ = "the alert does not say \"" + text + "\"; the program said:";
+    for (const std::string& line : said) error_ += "\n  " + line;
+    Record("alert");
+    return false;
+  }
+  if (id.empty()) {
+    Key("Return");
+  } else if (!DialogButton(kAlert, id)) {
+    return false;
+  }
+  if (!WaitGone(kAlert)) {
+    error_ = "the alert \"" + text + "\" stayed after its answer";
+    Record("alert");
     return false;
   }
   return true;
@@ -852,12 +910,30 @@ std::vector<std::string> Session::Said() {
     if (end == std::string::npos) break;  // a line still being written: next time
     const std::string line = e.substr(at, end - at);
     at = end + 1;
-    if (line.rfind("kiv: alert: ", 0) == 0 || line.rfind("kiv: message: ", 0) == 0 ||
-        line.find("an event handler failed") != std::string::npos)
-      said.push_back(line);
+    // Every line of the program's own but the message line's texts: its alerts and questions
+    // ("kiv: alert: "), its messages with a sound ("kiv: message: "), its message boxes and the
+    // faults it reports ("kiv: ..."); and each event handler that failed.
+    const bool own = line.rfind("kiv: ", 0) == 0 && line.rfind("kiv: line: ", 0) != 0;
+    if (own || line.find("an event handler failed") != std::string::npos) said.push_back(line);
   }
   said_ = at;
   return said;
+}
+
+std::vector<std::string> Session::Lines() {
+  const std::string e = Errors();
+  const std::string prefix = "kiv: line: ";
+  std::vector<std::string> lines;
+  size_t at = std::min(lines_, e.size());
+  while (at < e.size()) {
+    const size_t end = e.find('\n', at);
+    if (end == std::string::npos) break;
+    if (e.compare(at, prefix.size(), prefix) == 0)
+      lines.push_back(e.substr(at + prefix.size(), end - at - prefix.size()));
+    at = end + 1;
+  }
+  lines_ = at;
+  return lines;
 }
 
 std::string Session::OpenDocument(const fs::path& file, int timeoutMs) {
@@ -903,10 +979,15 @@ bool Session::PrintToPdf(const fs::path& pdf, int timeoutMs) {
   Key("ctrl+a");
   Type(pdf.string());
   Settle();
+  if (Popup()) {
+    Record("print-dialog");
+    error_ = "a list covers the print dialog's file field";
+    return false;
+  }
   Key("Return");
   if (!WaitGone("Print")) {
     Record("print-dialog");
-    error_ = "the print dialog stayed";
+    error_ = "the print dialog stayed after Return";
     return false;
   }
   // The file is whole once the program is idle again and its size holds.

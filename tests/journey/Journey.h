@@ -71,12 +71,15 @@ class Session {
   const fs::path& folder() const { return folder_; }
   std::string displayName() const { return ":" + std::to_string(display_); }
 
-  // --- real input
+  // --- real input, each sent once the program has handled what it was sent before (WaitIdle):
+  // a program still busy fails the journey rather than take the input late.
   void Move(int x, int y);
   void Click(int x, int y, int button = 1);
   void DoubleClick(int x, int y);
   void Key(const std::string& keys);  // xdotool key names: "ctrl+s", "Escape Return"
   void Type(const std::string& text);
+  // Keys sent at once, to a program busy with a run that they stop.
+  void Interrupt(const std::string& keys);
 
   // --- the screen and the windows
   Shot Screen() const;
@@ -117,8 +120,16 @@ class Session {
   // A dialog item's rectangle on the screen, from its template.
   std::optional<Rect> DialogItem(const std::string& title, const std::string& id);
   // Answers the file dialog that opens after `before` (the window titles before the command that
-  // opens it) with `path` typed into its name field.
+  // opens it) with `path` typed into its name field and Return; false, with the reason in error(),
+  // when no dialog opens or it stays.
   bool AnswerFileDialog(const std::vector<std::string>& before, const fs::path& path);
+  // Waits for the program's alert or question (its window titled "KiV"), checks that it is all
+  // the program said (Said) and that its text holds `text`, then answers it by its button `id`
+  // (from its template: "okok", "cncl", ...), or by Return for its default button when `id` is
+  // empty; false, with the reason in error(), when it does not come, says something else or stays.
+  bool AnswerAlert(const std::string& text, const std::string& id = {});
+  // A popup of the program is on the screen (a menu, a list).
+  bool Popup() const;
   // The program is still running.
   bool Running();
   // Waits for the program's end (after Quit); its exit status, -1 when killed or by a signal.
@@ -127,10 +138,14 @@ class Session {
   std::string Errors() const;
   // Sanitizer reports, crashes or failed event handlers in the error stream.
   bool ErrorsClean() const;
-  // What the program said since the last call: each alert and question it posed and each message
-  // it gave with a sound (its "kiv: alert: " and "kiv: message: " lines), and each event handler
-  // that failed. A journey that did not ask for any of them fails on the first (JOURNEY_QUIET).
+  // What the program said since the last call: each alert, question and message box it posed and
+  // each message it gave with a sound (its "kiv: alert: ", "kiv: message: " and other "kiv: "
+  // lines, the message line's texts aside), and each event handler that failed. A journey that
+  // did not ask for any of them fails on the first (JOURNEY_QUIET).
   std::vector<std::string> Said();
+  // The texts the document window's message line showed since the last call, in their order (the
+  // program started here writes each new one on its error stream: its "kiv: line: " lines).
+  std::vector<std::string> Lines();
 
   // File > Open... of `file`: waits for its window and makes it the document the menus are taken
   // from; its title, empty (with the reason in error()) when it did not open.
@@ -148,6 +163,8 @@ class Session {
 
  private:
   void Xdotool(const std::vector<std::string>& args);
+  // Waits until the program is idle before input; fails the journey when it stays busy.
+  void Ready();
   bool StartServer();
   pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
               const fs::path& output);
@@ -162,6 +179,7 @@ class Session {
   int programStatus_ = -2;
   long pings_ = 0;
   size_t said_ = 0;  // bytes of the error stream read by Said()
+  size_t lines_ = 0;  // and by Lines()
 };
 
 // The whole content of a file (empty when it cannot be read).

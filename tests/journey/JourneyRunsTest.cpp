@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -159,12 +160,13 @@ TEST(Journey, LargeBuilding) {
     });
     ASSERT_TRUE(going) << "the message line never changed";
     seen.insert(Picture(*going, line));
-    s.Key("Escape");
+    s.Interrupt("Escape");
     ASSERT_TRUE(WaitLineStill(s, line, 2000, 120000)) << "the message line never settles";
     const Shot stopped = s.Settle(60000, 1000);
     EXPECT_FALSE(seen.count(Picture(stopped, line))) << "the stop says nothing";
     EXPECT_GT(Green(stopped, view), 2000) << "the run was not stopped: its picture shows";
     EXPECT_EQ(s.Titles(), before) << "a window opened: an alert?";
+    JOURNEY_QUIET(s);
     // The run is over: the next command's menu opens (no input reaches the program while a run
     // goes).
     if (::testing::Test::HasFailure()) s.Record("hidden-lines-stopped");
@@ -188,6 +190,7 @@ TEST(Journey, LargeBuilding) {
     EXPECT_EQ(Green(picture, view), 0);
     EXPECT_GT(picture.inkIn(view), 20000) << "no picture";
     EXPECT_EQ(s.Titles(), before) << "a window opened: an alert?";
+    JOURNEY_QUIET(s);
     if (::testing::Test::HasFailure()) s.Record("hidden-lines");
   }
 
@@ -246,13 +249,8 @@ TEST(Journey, LargeBuilding) {
     s.Key("ctrl+a");
     s.Type(pdf.string());
     s.Settle();
+    ASSERT_FALSE(s.Popup()) << "a list covers the file field";
     s.Key("Return");
-    // The file field's completion list may come up late on a loaded machine and take the first
-    // Return, as it would a user's, who presses Return again.
-    if (!s.WaitGone("Print", 3000)) {
-      s.Settle();
-      s.Key("Return");
-    }
     if (!s.WaitGone("Print")) {
       s.Record("print-dialog");
       FAIL() << "the print dialog stayed";
@@ -265,7 +263,7 @@ TEST(Journey, LargeBuilding) {
     });
     if (!counting) s.Record("print");
     ASSERT_TRUE(counting) << "the message line does not count the pages";
-    s.Key("Escape");
+    s.Interrupt("Escape");
     ASSERT_TRUE(WaitLineStill(s, line, 2000, 240000));
     const Shot stopped = s.Settle(30000);
     EXPECT_FALSE(pages.count(Picture(stopped, line))) << "the stop says nothing";
@@ -274,6 +272,7 @@ TEST(Journey, LargeBuilding) {
     EXPECT_GE(written, 2);
     EXPECT_LT(written, 400) << "Escape did not stop the print";
     EXPECT_EQ(s.Titles(), before) << "a window opened: an alert?";
+    JOURNEY_QUIET(s);
     if (::testing::Test::HasFailure()) s.Record("print-stopped");
   }
   ASSERT_TRUE(s.Running());
@@ -286,13 +285,61 @@ void Write(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 
+// The centres of the groups of pixels of the rectangle that differ from `base`, left to right:
+// pixels within `gap` of each other make one group.
+std::vector<std::pair<double, double>> Groups(const Shot& shot, const Shot& base, const Rect& r,
+                                              int gap = 6) {
+  std::vector<std::pair<int, int>> ink;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x)
+      if (shot.at(x, y) != base.at(x, y)) ink.emplace_back(x, y);
+  std::vector<int> group(ink.size(), -1);
+  std::vector<std::pair<double, double>> centres;
+  for (size_t i = 0; i < ink.size(); ++i) {
+    if (group[i] >= 0) continue;
+    const int g = static_cast<int>(centres.size());
+    std::vector<size_t> todo = {i};
+    group[i] = g;
+    double sx = 0, sy = 0;
+    int n = 0;
+    while (!todo.empty()) {
+      const size_t k = todo.back();
+      todo.pop_back();
+      sx += ink[k].first;
+      sy += ink[k].second;
+      ++n;
+      for (size_t j = 0; j < ink.size(); ++j)
+        if (group[j] < 0 && std::abs(ink[j].first - ink[k].first) <= gap &&
+            std::abs(ink[j].second - ink[k].second) <= gap) {
+          group[j] = g;
+          todo.push_back(j);
+        }
+    }
+    centres.emplace_back(sx / n, sy / n);
+  }
+  std::sort(centres.begin(), centres.end());
+  return centres;
+}
+
+// The message line showed `text` since the last look.
+::testing::AssertionResult Showed(Session& s, const std::string& text) {
+  const std::vector<std::string> lines = s.Lines();
+  if (std::find(lines.begin(), lines.end(), text) != lines.end())
+    return ::testing::AssertionSuccess();
+  ::testing::AssertionResult r = ::testing::AssertionFailure();
+  r << "the message line did not show \"" << text << "\"; it showed:";
+  for (const std::string& l : lines) r << "\n  " << l;
+  return r;
+}
+
 }  // namespace
 
 // Files that must neither crash nor hang the program (it is built with the address sanitizer
 // here): an old drawing whose block has extreme coordinates, opened by File ▸ Open… and exported
 // as a VRML model and an HPGL plot; a FIFO chosen for the layer page's Read, which says that no
 // layer was read and leaves the program answering; point files with "nan" and "inf" lines
-// imported from the Edit menu, whose message counts the lines skipped.
+// imported from the Edit menu into a new document: the finite points are added where their
+// numbers put them, and the message counts the lines skipped.
 TEST(Journey, Files) {
   JOURNEY_SESSION(s, "files");
   const fs::path drawing = s.folder() / "block.drw";
@@ -306,9 +353,7 @@ TEST(Journey, Files) {
   s.SetDocument(title);
   ASSERT_TRUE(s.WaitIdle()) << s.Errors();
   s.Settle(30000, 500);
-  const auto w = s.Window(title);
-  ASSERT_TRUE(w);
-  const Rect line = MessageLine(*w);
+  JOURNEY_QUIET(s);
 
   // Its block exploded by the exports.
   for (const auto& [item, file] : {std::pair{"VRML 2.0 Model…", "block.wrl"},
@@ -318,12 +363,10 @@ TEST(Journey, Files) {
     ASSERT_TRUE(s.Menu("Export", item)) << s.error();
     ASSERT_TRUE(s.AnswerFileDialog(before, s.folder() / file)) << s.error();
     ASSERT_TRUE(s.WaitIdle()) << s.Errors();
-    // Whatever it says (a message, an alert), it is still running, and clean.
-    if (s.WaitNewWindow(before, 1000) == "KiV") {
-      s.Settle();
-      s.Key("Return");
-      EXPECT_TRUE(s.WaitGone("KiV"));
-    }
+    EXPECT_TRUE(journey::WaitFile(s.folder() / file)) << "nothing written";
+    s.Settle();
+    EXPECT_EQ(s.Titles(), before) << "a window opened";
+    JOURNEY_QUIET(s);
     ASSERT_TRUE(s.Running()) << s.Errors();
     ASSERT_TRUE(s.ErrorsClean()) << s.Errors();
   }
@@ -333,50 +376,135 @@ TEST(Journey, Files) {
   {
     const fs::path fifo = s.folder() / "layers";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::string quiet = Picture(s.Settle(), line);
     ASSERT_TRUE(s.Menu("Options", "Document Lists…")) << s.error();
     const auto lists = s.WaitWindow("Document lists");
     ASSERT_TRUE(lists) << "no document lists";
     s.Settle();
+    JOURNEY_QUIET(s);
+    s.Lines();
     before = s.Titles();
     // The layer page is the first; its Read button is laid out at (72, 354) of the page, and the
     // page at (175, 35) of the window.
     s.Click(lists->x + 175 + 72 + 30, lists->y + 35 + 354 + 10);
-    ASSERT_TRUE(s.WaitWindow("KiV")) << "no question";
-    ASSERT_TRUE(s.DialogButton("KiV", "addi")) << s.error();
-    ASSERT_TRUE(s.WaitGone("KiV"));
+    ASSERT_TRUE(s.AnswerAlert("add its layers, or replace", "addi")) << s.error();
     ASSERT_TRUE(s.AnswerFileDialog(before, fifo)) << s.error();
     EXPECT_TRUE(s.WaitIdle(20000)) << "the program hangs on the FIFO";
     ASSERT_TRUE(s.CloseByWindowManager("Document lists"));
     ASSERT_TRUE(s.WaitGone("Document lists"));
-    const Shot told = s.Settle(10000, 300);
-    EXPECT_NE(Picture(told, line), quiet) << "nothing said";
-    EXPECT_GT(told.inkIn(line), 100) << "nothing said";
+    s.Settle(10000, 300);
+    JOURNEY_QUIET(s);
+    EXPECT_TRUE(Showed(s, "The chosen file holds no layers: the document's layers are unchanged."));
     if (::testing::Test::HasFailure()) s.Record("layers-fifo");
   }
 
-  // Points: two files, with two and three lines of non-finite numbers among finite ones. The
-  // message is the same but for its count.
+  // Points, in a new document: two files, with two and three lines of non-finite numbers among
+  // finite ones. The message counts the lines skipped, and each file's finite points are added:
+  // on one diagonal, each as far right of the last as it is above it.
   {
+    before = s.Titles();
+    s.Key("ctrl+n");
+    const std::string fresh = s.WaitNewWindow(before);
+    ASSERT_FALSE(fresh.empty()) << "no new document";
+    s.SetDocument(fresh);
+    ASSERT_TRUE(s.WaitWindow(fresh));
+    // Where the window manager has put it.
+    s.Settle();
+    const auto w = s.Window(fresh);
+    ASSERT_TRUE(w);
+    const Rect view = ViewOf(*w);
+    s.Move(w->x + w->w - 10, w->y + w->h - 10);
+    const Shot empty = s.Settle();
+    JOURNEY_QUIET(s);
     const fs::path two = s.folder() / "two.txt", three = s.folder() / "three.txt";
-    Write(two, "100 200 0\nnan 1 2\n300 400 0\ninf 5 6\n");
-    Write(three, "100 200 0\nnan 1 2\n1 nan 3\n-inf 0 0\n500 600 0\n");
-    std::vector<std::string> said;
-    for (const fs::path& file : {two, three}) {
-      const std::string was = Picture(s.Settle(), line);
+    Write(two, "4000 8000 0\nnan 1 2\n16000 20000 0\ninf 5 6\n");
+    Write(three, "4000 8000 0\nnan 1 2\n1 nan 3\n-inf 0 0\n28000 32000 0\n");
+    struct Case {
+      fs::path file;
+      int skipped;
+      size_t points;  // the places of the document's points after it
+    };
+    for (const Case& c : {Case{two, 2, 2}, Case{three, 3, 3}}) {
+      SCOPED_TRACE(c.file.filename().string());
+      s.Lines();
       before = s.Titles();
       ASSERT_TRUE(s.Menu("Edit", "Import Points…")) << s.error();
-      ASSERT_TRUE(s.AnswerFileDialog(before, file)) << s.error();
+      ASSERT_TRUE(s.AnswerFileDialog(before, c.file)) << s.error();
       ASSERT_TRUE(s.WaitIdle()) << s.Errors();
-      said.push_back(Picture(s.Settle(10000, 300), line));
-      EXPECT_NE(said.back(), was) << file << ": nothing said";
+      s.Settle(10000, 300);
+      JOURNEY_QUIET(s);
+      EXPECT_TRUE(Showed(s, std::to_string(c.skipped) +
+                                " lines of the point file could not be read (they do not start "
+                                "with three finite numbers) and were skipped."));
+      s.Move(w->x + w->w - 10, w->y + w->h - 10);
+      const Shot shot = s.Settle(10000, 300);
+      const auto points = Groups(shot, empty, view);
+      if (points.size() != c.points) {
+        s.Record("points-" + c.file.stem().string());
+        std::string where;
+        for (const auto& [px, py] : points) where += " (" + std::to_string(px) + ", " + std::to_string(py) + ")";
+        FAIL() << points.size() << " points, not " << c.points << ":" << where;
+      }
+      // From left to right, each a step right and up from the last, the steps alike.
+      const double dx = points[1].first - points[0].first, dy = points[1].second - points[0].second;
+      EXPECT_GT(dx, 20);
+      EXPECT_NEAR(dy, -dx, 2) << "not 2 m across for 2 m up";
+      for (size_t i = 2; i < points.size(); ++i) {
+        EXPECT_NEAR(points[i].first - points[i - 1].first, dx, 2) << i;
+        EXPECT_NEAR(points[i].second - points[i - 1].second, dy, 2) << i;
+      }
+      if (::testing::Test::HasFailure()) s.Record("points-" + c.file.stem().string());
     }
-    ASSERT_EQ(said.size(), 2u);
-    int differ = 0;
-    for (size_t i = 0; i < said[0].size(); i += 3) differ += said[0].compare(i, 3, said[1], i, 3) != 0;
-    EXPECT_GT(differ, 0) << "the count is not in the message";
-    EXPECT_LT(differ, 150) << "not the same message";
-    if (::testing::Test::HasFailure()) s.Record("points");
+  }
+  ASSERT_TRUE(s.Running());
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
+
+// A document with an odd coordinate saved as a quantity survey: a room whose outline has a point
+// that is no number. The survey is read back as a table: no field holds "nan", "inf" or a wrapped
+// integer; the room's area and volume are left empty and every other number parses.
+TEST(Journey, OddSurvey) {
+  JOURNEY_SESSION(s, "oddsurvey");
+  const fs::path document = s.folder() / "room.kiv";
+  fs::copy_file(fs::path(KIV_JOURNEY_FUZZ) / "suite" / "survey-nan-room-area.kiv", document);
+  const std::string title = s.OpenDocument(document);
+  ASSERT_FALSE(title.empty()) << s.error() << s.Errors();
+  ASSERT_TRUE(s.WaitIdle()) << s.Errors();
+  JOURNEY_QUIET(s);
+  const fs::path survey = s.folder() / "room.txt";
+  const std::vector<std::string> before = s.Titles();
+  ASSERT_TRUE(s.Menu("Export", "Quantity Survey…")) << s.error();
+  ASSERT_TRUE(s.AnswerFileDialog(before, survey)) << s.error();
+  ASSERT_TRUE(journey::WaitFile(survey)) << "no survey written";
+  ASSERT_TRUE(s.WaitIdle()) << s.Errors();
+  JOURNEY_QUIET(s);
+
+  std::ifstream in(survey, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* faux : {"nan", "inf", "2147483648"})
+    EXPECT_EQ(text.find(faux), std::string::npos) << faux << " in\n" << text;
+  // The rooms' rows, between their headings and the next empty line: five fields each.
+  std::vector<std::vector<std::string>> lignes(1, std::vector<std::string>(1));
+  for (char c : text) {
+    if (c == '\n')
+      lignes.emplace_back(1);
+    else if (c == '\t')
+      lignes.back().emplace_back();
+    else
+      lignes.back().back() += c;
+  }
+  ASSERT_GE(lignes.size(), 4u) << text;
+  std::vector<std::vector<std::string>> pieces;
+  for (size_t i = 2; i < lignes.size() && lignes[i].size() > 1; ++i) pieces.push_back(lignes[i]);
+  ASSERT_EQ(pieces.size(), 1u) << text;
+  ASSERT_EQ(pieces[0].size(), 5u) << text;
+  EXPECT_EQ(pieces[0][2], "") << "the area: " << text;
+  EXPECT_EQ(pieces[0][3], "") << "the volume: " << text;
+  for (const std::string& champ : {pieces[0][0], pieces[0][1]}) {
+    std::string t = champ;
+    std::replace(t.begin(), t.end(), ',', '.');
+    char* fin = nullptr;
+    std::strtod(t.c_str(), &fin);
+    EXPECT_TRUE(fin != t.c_str() && *fin == '\0') << champ;
   }
   ASSERT_TRUE(s.Running());
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();

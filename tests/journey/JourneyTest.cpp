@@ -1,7 +1,8 @@
 // Journeys through the real program with real input only (see Journey.h): a small house modelled,
-// saved, reopened and saved again; every element's dialog opened by a double click and left by OK
-// and by Cancel; every preference window closed by the window manager's close control; every
-// export read back by the program it is made for.
+// saved, reopened and saved again; every element's dialog opened by a double click, a field of it
+// changed and left by Cancel, then by OK, the document saved after each; every preference window
+// closed by the window manager's close control; every export read back by the program it is made
+// for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,6 +64,7 @@ void DrawWalls(Session& s, const House& h) {
   EXPECT_TRUE(joined.inked(h.x - 2, h.y - 4));
   EXPECT_TRUE(joined.inked(h.x, h.y) || joined.inked(h.x - 1, h.y - 1) || joined.inked(h.x + 1, h.y + 1));
   if (::testing::Test::HasFailure()) s.Record("walls");
+  JOURNEY_QUIET(s);
 }
 
 // The house of DrawWalls with a door and two windows: three openings clicked on the walls' inner
@@ -76,6 +79,7 @@ void CutOpenings(Session& s, const House& h) {
     s.Move(h.x + House::kW + 100, h.y + House::kH + 100);
     const Shot after = s.Settle();
     EXPECT_GT(after.differences(before, {x - 20, y - 20, 40, 40}), 10) << x << "," << y;
+    JOURNEY_QUIET(s);
   }
 }
 
@@ -110,6 +114,7 @@ TEST(Journey, House) {
     const Shot after = s.Settle();
     EXPECT_GT(after.differences(before, {x - 20, y - 20, 40, 40}), 10) << "no door cut";
     if (::testing::Test::HasFailure()) s.Record("door");
+    JOURNEY_QUIET(s);
   }
 
   // A room found within the walls: a point inside, a corner of the search area beyond them, then
@@ -125,6 +130,7 @@ TEST(Journey, House) {
     // Its label where it was clicked.
     EXPECT_GT(room.differences(before, {h.x + 100, h.y + 90, 40, 20}), 0);
     if (::testing::Test::HasFailure()) s.Record("room");
+    JOURNEY_QUIET(s);
   }
 
   // A chain of dimensions along the bottom wall's outer face: four points, the last one clicked
@@ -145,6 +151,7 @@ TEST(Journey, House) {
     }
     EXPECT_GT(along, (House::kW - 8) * 9 / 10) << "the dimension line is not along the wall";
     if (::testing::Test::HasFailure()) s.Record("dimensions");
+    JOURNEY_QUIET(s);
   }
 
   // A text in the living room: the Texts page opened by a double click on the tool palette's text
@@ -169,6 +176,7 @@ TEST(Journey, House) {
     s.Move(w->x + w->w - 60, w->y + w->h - 60);
     s.Settle();
     if (::testing::Test::HasFailure()) s.Record("text");
+    JOURNEY_QUIET(s);
   }
 
   // Saved by Ctrl+S, its name typed in the file dialog.
@@ -181,6 +189,8 @@ TEST(Journey, House) {
   EXPECT_NE(journey::ReadBytes(saved).find(words), std::string::npos) << "the text typed is not in the document";
   const std::string named = s.WaitTitle("house");
   ASSERT_FALSE(named.empty()) << "the window does not take the document's name";
+  s.Settle();
+  JOURNEY_QUIET(s);
 
   // A new document, the house's window closed by its close control, the house opened again from
   // the new document's File menu and saved under another name: the same bytes. The house was
@@ -207,6 +217,8 @@ TEST(Journey, House) {
   ASSERT_TRUE(s.AnswerFileDialog(before, again)) << s.error();
   ASSERT_TRUE(journey::WaitFile(again));
   EXPECT_TRUE(journey::ReadBytes(again) == journey::ReadBytes(saved)) << "the house saved again differs from the house read";
+  s.Settle();
+  JOURNEY_QUIET(s);
 
   // Quit: the new document is unchanged, nothing is asked.
   s.Key("ctrl+q");
@@ -253,17 +265,46 @@ TEST(Journey, Preferences) {
     EXPECT_TRUE(wall(x0, x1, y)) << "no wall where the window stood";
     if (::testing::Test::HasFailure()) s.Record("after-closing");
     ASSERT_TRUE(s.Running());
+    JOURNEY_QUIET(s);
     s.Key("Escape");
     // The next wall one row lower.
     s.Key("ctrl+z");
     s.Settle();
+    JOURNEY_QUIET(s);
   }
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
 
 // Every element's dialog opened by a double click on the element with the arrow tool, and left
-// once by OK and once by Cancel: each time the dialog goes and the program runs on. The opening's
-// dialog also through Building ▸ Opening Properties and a click on the opening.
+// once by Cancel and once by OK, a field of it changed each time; the document saved after each:
+// after Cancel the saved bytes and the drawing are the same as before, after OK the bytes differ
+// (and hold the text typed, for a text). The opening's dialog also through Building ▸ Opening
+// Properties and a click on the opening.
+namespace {
+
+// A change made in an element's dialog: a value typed into the field `item` (at its end, after
+// selecting its whole text), or a click on the check box `item`.
+struct Change {
+  enum Kind { kType, kToggle } kind;
+  const char* item;
+  const char* value = "";
+};
+
+// Makes the change in the dialog titled `dialog`; a failure of the test when it cannot.
+void MakeChange(Session& s, const std::string& dialog, const Change& c) {
+  const auto item = s.DialogItem(dialog, c.item);
+  ASSERT_TRUE(item) << s.error();
+  if (c.kind == Change::kType) {
+    s.Click(item->x + item->w - 6, item->y + 8);
+    s.Key("ctrl+a");
+    s.Type(c.value);
+  } else {
+    s.Click(item->x + 8, item->cy());
+  }
+}
+
+}  // namespace
+
 TEST(Journey, Dialogs) {
   JOURNEY_SESSION(s, "dialogs");
   const auto w = s.Window("Untitled");
@@ -295,82 +336,123 @@ TEST(Journey, Dialogs) {
   s.Click(x + 210, y + 200);
   ASSERT_TRUE(s.Menu("Modify", "Select")) << s.error();
   s.Settle();
-  s.Record("elements");
+  JOURNEY_QUIET(s);
+
+  // The drawing with nothing selected (a click on the empty plan, far from every element), and
+  // the document saved: the file's bytes.
+  const fs::path file = s.folder() / "elements.kiv";
+  auto drawn = [&] {
+    s.Click(w->x + 60, w->y + w->h - 60);
+    s.Move(w->x + 60, w->y + w->h - 40);
+    return s.Settle();
+  };
+  auto saved = [&] {
+    s.Key("ctrl+s");
+    s.WaitIdle();
+    return journey::ReadBytes(file);
+  };
+  drawn();
+  {
+    const std::vector<std::string> before = s.Titles();
+    s.Key("ctrl+s");
+    ASSERT_TRUE(s.AnswerFileDialog(before, file)) << s.error();
+    ASSERT_TRUE(journey::WaitFile(file)) << "nothing saved";
+    s.SetDocument(s.WaitTitle("elements"));
+    s.Settle();
+    JOURNEY_QUIET(s);
+  }
 
   struct Case {
     const char* element;
     const char* dialog;
     int px, py;
+    Change change;
+    Rect area;  // where the element is drawn
   };
   const Case cases[] = {
-      {"wall", "Block", h.x - 4, h.y + 100},
-      {"opening", "Opening", h.x + 46, h.y},  // on its jamb, which is its own line
-      {"room's label", "Text", h.x + 120, h.y + 100},  // the label is a text of its own
-      {"room", "Room", h.x + 40, h.y + 40},            // anywhere inside it, far from its outline
-      {"segment", "Segment", x + 110, y},
-      {"circle", "Circle", x + 60, y + 60},
-      {"point", "Point", x + 180, y + 100},
-      {"contour", "Contour", x + 60, y + 170},
-      {"dimension", "Linear dimension", x + 210, y + 200},
+      {"wall", "Block", h.x - 4, h.y + 100, {Change::kToggle, "tran"}, h.Plan()},
+      // On its jamb, which is its own line.
+      {"opening", "Opening", h.x + 46, h.y, {Change::kToggle, "stab"}, {h.x + 20, h.y - 30, 80, 60}},
+      // The room's label is a text of its own.
+      {"room's label", "Text", h.x + 120, h.y + 100, {Change::kType, "MLTE", "Hall"},
+       {h.x + 70, h.y + 80, 100, 40}},
+      // Anywhere inside the room, far from its outline.
+      {"room", "Room", h.x + 40, h.y + 40, {Change::kType, "text", "Kitchen"}, h.Plan()},
+      {"segment", "Segment", x + 110, y, {Change::kType, "refe", "7"}, {x - 10, y - 20, 240, 40}},
+      {"circle", "Circle", x + 60, y + 60, {Change::kType, "refe", "8"}, {x + 10, y + 50, 100, 100}},
+      {"point", "Point", x + 180, y + 100, {Change::kType, "forc", "4"}, {x + 160, y + 80, 40, 40}},
+      {"contour", "Contour", x + 60, y + 170, {Change::kToggle, "cont"}, {x - 10, y + 160, 140, 100}},
+      {"dimension", "Linear dimension", x + 210, y + 200, {Change::kType, "text", "Bay"},
+       {x + 150, y + 160, 120, 60}},
   };
   for (const Case& c : cases) {
-    for (const char* button : {"okok", "cncl"}) {
+    Shot was = drawn();
+    std::string bytes = journey::ReadBytes(file);
+    for (const char* button : {"cncl", "okok"}) {
       SCOPED_TRACE(std::string(c.element) + " " + button);
       s.DoubleClick(c.px, c.py);
-      // A dimension that keeps its construction history says so first (once); the dialog follows
-      // the notice's OK (its one button, its default).
-      for (int waited = 0; std::string(c.element) == "dimension" && waited < 5000; waited += 100) {
-        if (s.Window(c.dialog)) break;
-        if (s.Window("KiV")) {
-          s.Settle();
-          s.Key("Return");
-          break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      }
-      // A busy program (a loaded machine) opens the dialog late: the double-click is only tried
-      // again once the program answers and still shows none, else two dialogs would come.
-      bool ouvert = s.WaitWindow(c.dialog, 3000).has_value();
-      if (!ouvert) {
-        s.WaitIdle();
-        ouvert = s.WaitWindow(c.dialog, 1000).has_value();
-      }
-      if (!ouvert && std::string(c.element) == "dimension") {
-        // After the notice the document window may take the first click to come to the front.
-        s.Record("dimension-second-try");
-        s.DoubleClick(c.px, c.py);
-      }
-      if (!s.WaitWindow(c.dialog, 5000)) {
+      if (!s.WaitWindow(c.dialog)) {
         s.Record(std::string("no-dialog-") + c.element);
         FAIL() << "no dialog \"" << c.dialog << "\""
                << (s.Running() ? "" : "; the program ended:\n" + s.Errors().substr(0, 3000));
       }
-      s.WaitIdle();
+      MakeChange(s, c.dialog, c.change);
+      if (::testing::Test::HasFatalFailure()) return;
       ASSERT_TRUE(s.DialogButton(c.dialog, button)) << s.error();
-      // A click that came while a loaded machine still placed the dialog is clicked again, once
-      // the program answers, as a user would; a button that never answers stays a failure.
-      if (!s.WaitGone(c.dialog, 5000) && s.Window(c.dialog)) {
-        s.WaitIdle();
-        ASSERT_TRUE(s.DialogButton(c.dialog, button)) << s.error();
+      // A dimension that keeps its construction history says so once its change is made (the
+      // notice's one button, its default).
+      if (std::string(c.element) == "dimension" && std::string(button) == "okok") {
+        ASSERT_TRUE(s.AnswerAlert("keeps its construction history")) << s.error();
       }
-      if (!s.WaitGone(c.dialog, 5000)) {
+      if (!s.WaitGone(c.dialog)) {
         s.Record(std::string("dialog-stayed-") + c.element);
         FAIL() << "the dialog stayed";
       }
       ASSERT_TRUE(s.Running()) << s.Errors();
-      s.Settle();
+      JOURNEY_QUIET(s);
+      const Shot now = drawn();
+      const std::string after = saved();
+      JOURNEY_QUIET(s);
+      if (std::string(button) == "cncl") {
+        EXPECT_EQ(now.differences(was, c.area), 0) << "Cancel changed the drawing";
+        EXPECT_TRUE(after == bytes) << "Cancel changed the document";
+      } else {
+        EXPECT_FALSE(after == bytes) << "OK did not change the document";
+        if (c.change.kind == Change::kType && std::string(c.change.value).size() > 1) {
+          EXPECT_NE(after.find(c.change.value), std::string::npos) << "the text typed is not saved";
+        }
+      }
+      if (::testing::Test::HasFailure()) s.Record(std::string("changed-") + c.element + "-" + button);
+      was = now;
+      bytes = after;
     }
   }
-  // The opening's dialog through its command, a click on the opening.
-  for (const char* button : {"okok", "cncl"}) {
+  // The opening's dialog through its command, a click on the opening; its reveals put back.
+  Shot was = drawn();
+  std::string bytes = journey::ReadBytes(file);
+  for (const char* button : {"cncl", "okok"}) {
     SCOPED_TRACE(std::string("Opening Properties ") + button);
     ASSERT_TRUE(s.Menu("Building", "Opening Properties")) << s.error();
     s.Click(h.x + 60, h.y + 4);
-    ASSERT_TRUE(s.WaitWindow("Opening", 5000)) << "no dialog";
+    ASSERT_TRUE(s.WaitWindow("Opening")) << "no dialog";
+    MakeChange(s, "Opening", {Change::kToggle, "stab"});
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(s.DialogButton("Opening", button)) << s.error();
-    EXPECT_TRUE(s.WaitGone("Opening", 5000)) << "the dialog stayed";
+    ASSERT_TRUE(s.WaitGone("Opening")) << "the dialog stayed";
     ASSERT_TRUE(s.Running()) << s.Errors();
-    s.Settle();
+    JOURNEY_QUIET(s);
+    ASSERT_TRUE(s.Menu("Modify", "Select")) << s.error();
+    const Shot now = drawn();
+    const std::string after = saved();
+    JOURNEY_QUIET(s);
+    if (std::string(button) == "cncl") {
+      EXPECT_EQ(now.differences(was, {h.x + 20, h.y - 30, 80, 60}), 0) << "Cancel changed the drawing";
+      EXPECT_TRUE(after == bytes) << "Cancel changed the document";
+    } else {
+      EXPECT_FALSE(after == bytes) << "OK did not change the document";
+    }
+    was = now;
+    bytes = after;
   }
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
@@ -403,12 +485,11 @@ TEST(Journey, Exports) {
     ASSERT_TRUE(s.Menu("Export", c.item)) << s.error();
     if (std::string(c.item) == "3D Scene…") {
       // Not written: the program says so before any file is asked for, and makes none.
-      const std::string said = s.WaitNewWindow(before);
-      ASSERT_EQ(said, "KiV") << "no message, or a file dialog";
-      s.Key("Return");  // the message's one button, its default
-      EXPECT_TRUE(s.WaitGone("KiV"));
+      ASSERT_EQ(s.WaitNewWindow(before), "KiV") << "no alert, or a file dialog";
+      // Its one button, its default.
+      ASSERT_TRUE(s.AnswerAlert("does not write this format")) << s.error();
       s.Settle();
-      EXPECT_NE(s.Errors().find("does not write this format"), std::string::npos) << s.Errors();
+      JOURNEY_QUIET(s);
       for (const auto& entry : fs::directory_iterator(s.folder()))
         EXPECT_EQ(entry.path().filename().string().find("scene"), std::string::npos)
             << entry.path() << " left behind";
@@ -424,6 +505,8 @@ TEST(Journey, Exports) {
       ADD_FAILURE() << "nothing written";
     }
     ASSERT_TRUE(s.Running()) << s.Errors();
+    s.Settle();
+    JOURNEY_QUIET(s);
   }
   const fs::path d = s.folder();
   std::string out;
@@ -469,7 +552,59 @@ TEST(Journey, Exports) {
   EXPECT_GT(drawn(plot.w - 1, 0, 0, 1, plot.h), 95) << "right";
   if (::testing::Test::HasFailure()) plot.save(d / "plot-read.ppm");
 
-  EXPECT_GT(journey::ReadBytes(d / "house.txt").size(), 10u);
+  // The survey, read as a table: its sections' titles, each followed by its headings and its
+  // rows, tab-separated, a blank line after each. No room, opening or accessory; the four walls as
+  // blocks, 40 cm thick and 2.5 m high: 12 m and 10 m long on the centre lines (the mitred corners
+  // add to one face what they take from the other), volumes of 12 and 10 m3 on footprints of 4.8
+  // and 4 m2, in the order they were drawn.
+  {
+    std::map<std::string, std::vector<std::vector<std::string>>> sections;
+    std::vector<std::string> titles;
+    std::string section;
+    const std::string survey = journey::ReadBytes(d / "house.txt");
+    size_t begin = 0;
+    for (size_t end; begin < survey.size(); begin = end + 1) {
+      end = survey.find('\n', begin);
+      if (end == std::string::npos) end = survey.size();
+      std::string line = survey.substr(begin, end - begin);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.empty()) {
+        section.clear();
+      } else if (section.empty()) {
+        section = line;
+        titles.push_back(line);
+        sections[section];
+      } else {
+        std::vector<std::string> fields(1);
+        for (char c : line) {
+          if (c == '\t') fields.emplace_back();
+          else fields.back() += c;
+        }
+        sections[section].push_back(fields);
+      }
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Rooms", "Door and window frames", "Accessories",
+                                                "Blocks"}))
+        << survey;
+    for (const char* empty : {"Rooms", "Door and window frames", "Accessories"})
+      EXPECT_LE(sections[empty].size(), 1u) << empty << " has rows:\n" << survey;
+    const auto& blocks = sections["Blocks"];
+    ASSERT_EQ(blocks.size(), 5u) << "not four walls:\n" << survey;
+    EXPECT_EQ(blocks[0], (std::vector<std::string>{"Number", "Reference", "Layer", "Volume (m3)",
+                                                   "Area (m2)"}));
+    auto number = [](std::string field) {
+      std::replace(field.begin(), field.end(), ',', '.');
+      return std::strtod(field.c_str(), nullptr);
+    };
+    const double volumes[] = {12, 10, 12, 10};
+    for (size_t i = 1; i < blocks.size(); ++i) {
+      SCOPED_TRACE("wall " + std::to_string(i));
+      ASSERT_EQ(blocks[i].size(), 5u);
+      EXPECT_EQ(blocks[i][0], std::to_string(i));
+      EXPECT_NEAR(number(blocks[i][3]), volumes[i - 1], 1e-3);
+      EXPECT_NEAR(number(blocks[i][4]), volumes[i - 1] * 0.4, 1e-3);
+    }
+  }
   for (const char* pict : {"bitmap.pict", "vector.pict"}) {
     EXPECT_EQ(journey::Run({"identify", "-format", "%m", std::string("PICT:") + (d / pict).string()},
                            env, &out),

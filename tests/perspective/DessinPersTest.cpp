@@ -170,6 +170,20 @@ TEST_F(DessinPersTest, OpaqueContourHidesWhatLiesBehindIt) {
     k->SetBrosse(motif);
     k->CalculEncombrement();
   }, true);
+  // A half disc: an arc from (40000, 0) over (45000, 5000) to (50000, 0), closed by its chord.
+  const XPoint3 a(40000, 0, 0), m(45000, 5000, 0), b(50000, 0, 0);
+  const uint32_t disque = Ajouter(kTypeContour, sizeof(Contour) + 8 + 24 * 3, [&](ElemBase* e) {
+    auto* k = static_cast<Contour*>(e);
+    EXPECT_EQ(k->AddNewType(kSousElArcs, 1), 0);
+    EXPECT_EQ(k->AddPt(&a), 0);
+    EXPECT_EQ(k->AddPt(&m), 0);
+    EXPECT_EQ(k->AddNewType(kSousElPolyligne, 1), 0);
+    EXPECT_EQ(k->AddPt(&b), 0);
+    k->SetTaille(k->CalculTailleSansHist());
+    k->FlagON(kContourFerme | kContourRempli);
+    k->SetBrosse(motif);
+    k->CalculEncombrement();
+  }, true);
   const uint32_t lignes = Carre(10000, Style(kHachureLignes), kContourRempli);
   base.Unlock();
   // Is the point under the plane hidden from the eye above it?
@@ -189,6 +203,13 @@ TEST_F(DessinPersTest, OpaqueContourHidesWhatLiesBehindIt) {
   EXPECT_FALSE(cache(enL, dessusL, XPoint3(27000, 8000, -1000)));  // in the notch of the L
   EXPECT_FALSE(cache(lignes, dessus, XPoint3(5000, 5000, -10000)));
   EXPECT_FALSE(cache(carre, XPoint3(-50000, 5000, 0), XPoint3(50000, 5000, 0)));  // edge-on
+  // An outline that starts with an arc masks along the arc: inside the bulge beyond the chord's
+  // triangle, not outside the circle.
+  const XPoint3 dessusD(45000, 2000, 50000);
+  EXPECT_TRUE(cache(disque, dessusD, XPoint3(42000, 3500, -1000)));
+  EXPECT_TRUE(cache(disque, dessusD, XPoint3(45000, 1000, -1000)));
+  EXPECT_FALSE(cache(disque, dessusD, XPoint3(40500, 4000, -1000)));
+  EXPECT_FALSE(cache(disque, dessusD, XPoint3(45000, -1000, -1000)));
 }
 
 // The arc of a circle on its perspective circle's turn: the whole turn for a full circle, the

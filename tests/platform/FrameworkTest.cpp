@@ -6,7 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -147,6 +150,19 @@ class NotingDragTracker : public DragTracker {
 
 bool gBoardsDrag = false;  // the boards drag what they follow, and accept it
 
+// A tracker that fails at its move phase, as one whose work is refused memory; the live ones are
+// counted.
+int gFailingTrackers = 0;
+class FailingTracker : public NotingTracker {
+ public:
+  FailingTracker(View* view, Point start) : NotingTracker(view, start) { ++gFailingTrackers; }
+  ~FailingTracker() override { --gFailingTrackers; }
+  Tracker* trackMouse(TrackPhase phase, Point a, Point b, Point next, bool moved) override {
+    if (phase == TrackPhase::Continue) throw std::bad_alloc();
+    return NotingTracker::trackMouse(phase, a, b, next, moved);
+  }
+};
+
 // The drawing board: claims 700, notes keys, presses, idle; tracks presses with the Shift key.
 class Board : public View {
  public:
@@ -174,12 +190,16 @@ class Board : public View {
   }
   bool doKeyEvent(const KeyEvent& e) override {
     if (e.charCode == 'q') return note("view key q"), true;
+    if (e.charCode == 'f') throw std::runtime_error("refused");
     return View::doKeyEvent(e);
   }
   bool doMouseCommand(Point where, const MouseEvent& e, Point) override {
     note("press " + std::to_string(where.x) + "," + std::to_string(where.y) + " clicks " +
          std::to_string(e.clickCount) + (e.modifiers & kShiftKey ? " shift" : ""));
-    if (e.modifiers & kShiftKey) trackMouse(std::make_unique<NotingTracker>(this, where), e);
+    if ((e.modifiers & kShiftKey) && (e.modifiers & kCommandKey))
+      trackMouse(std::make_unique<FailingTracker>(this, where), e);
+    else if (e.modifiers & kShiftKey)
+      trackMouse(std::make_unique<NotingTracker>(this, where), e);
     if (e.modifiers & kControlKey)
       trackMouse(std::make_unique<DialogTracker>(
                      this, where, e.modifiers & kOptionKey ? TrackPhase::End : TrackPhase::Begin),
@@ -941,6 +961,79 @@ TEST_F(FrameworkTest, PostedCommandsRunAfterTheEventAndIdleFollowsTheClock) {
   EXPECT_TRUE(host_.chooseCommand(kCommandQuit));
   EXPECT_TRUE(host_.loopEnded());
   EXPECT_TRUE(app_.documents().empty());
+}
+
+// A handler that lets an exception out, stopped by the toolkit's guard (here `deliver`), is said
+// once it has unwound, from the loop's next pass, with one sound and one message for a burst of
+// failures (a repaint failing again and again): the next user key opens a new burst. What the
+// handlers had begun is put back: the failed press is over and its tracker gone, and the commands
+// posted after a failed one run.
+TEST_F(FrameworkTest, AFailedHandlerIsSaidAfterItUnwoundOncePerBurstAndLeavesNothingHalfDone) {
+  TextDocument* doc = newDocument();
+  ASSERT_NE(doc, nullptr);
+  Board& view = board(doc);
+  Application::setHandlerFailureText([] { return std::string("could not be completed"); });
+  const size_t said = host_.messages().size();
+  const int beeps = host_.beeps();
+  const auto deliver = [&](const std::function<void()>& event) {
+    try {
+      event();
+    } catch (const std::exception&) {
+      app_.handlerFailed();
+    }
+  };
+
+  // A press whose tracker fails at the first move: said after the event, the press ended, the
+  // tracker destroyed.
+  deliver([&] { host_.pressMouse(view, Point{10, 10}, kShiftKey | kCommandKey); });
+  deliver([&] { host_.moveMouse(view, Point{40, 40}, kShiftKey | kCommandKey); });
+  EXPECT_EQ(app_.failedHandlers(), 1);
+  EXPECT_EQ(host_.messages().size(), said) << "said from inside the guard";
+  EXPECT_FALSE(app_.tracking());
+  EXPECT_EQ(gFailingTrackers, 0) << "the failed tracker lives on";
+  app_.processCommands();
+  ASSERT_EQ(host_.messages().size(), said + 1);
+  EXPECT_EQ(host_.messages().back(), "could not be completed");
+  EXPECT_EQ(host_.beeps(), beeps + 1);
+
+  // Failures with no user event between them (a repaint failing again under the message) belong
+  // to the burst already said.
+  for (int i = 0; i < 3; ++i) {
+    app_.handlerFailed();
+    app_.processCommands();
+  }
+  EXPECT_EQ(host_.messages().size(), said + 1);
+  EXPECT_EQ(host_.beeps(), beeps + 1);
+
+  // The next press is followed as usual.
+  log_.clear();
+  host_.pressMouse(view, Point{50, 50}, kShiftKey);
+  host_.releaseMouse(view, Point{30, 30}, kShiftKey);
+  EXPECT_EQ(log_, (std::vector<std::string>{"press 50,50 clicks 1 shift", "track 0 50,50",
+                                            "track 2 30,30 moved", "do"}));
+
+  // A posted command that fails after that press is said; the commands after it still run, at
+  // the next pass.
+  struct FailingCommand : Command {
+    FailingCommand() : Command(0, nullptr, false, false) {}
+    void doIt() override { throw std::bad_alloc(); }
+  };
+  log_.clear();
+  app_.postCommand(std::make_unique<FailingCommand>());
+  app_.postCommand(std::make_unique<NoteCommand>("after", nullptr));
+  deliver([&] { app_.processCommands(); });
+  app_.postCommand(std::make_unique<NoteCommand>("later", nullptr));
+  app_.processCommands();
+  EXPECT_EQ(log_, (std::vector<std::string>{"after", "later"}));
+  EXPECT_EQ(host_.messages().size(), said + 2);
+
+  // The user's next key that fails is said again.
+  deliver([&] { host_.pressKey(KeyEvent::ofChar('f')); });
+  app_.processCommands();
+  EXPECT_EQ(host_.messages().size(), said + 3);
+  EXPECT_EQ(host_.beeps(), beeps + 3);
+  EXPECT_EQ(app_.failedHandlers(), 6);
+  Application::setHandlerFailureText(nullptr);
 }
 
 // A busy run serves the windows at its progress points, except while a pause lives (a GL list

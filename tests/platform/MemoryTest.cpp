@@ -106,6 +106,41 @@ TEST(Memory, ClearedGrowthIsZeroAndUnclearedGrowthIsMarkedInMovingMode) {
   setMoveOnResize(saved);
 }
 
+// A large block grown a little at a time, as a record list grows record after record, keeps room
+// to grow: it moves a few times rather than at every step, and each growth is still cleared and
+// keeps what the block held, also after a shrink (whose bytes past the end come back cleared).
+TEST(Memory, ALargeBlockGrownInSmallStepsMovesAFewTimesAndStaysCleared) {
+  const bool saved = moveOnResize();
+  setMoveOnResize(false);
+  constexpr int32_t kDebut = 1 << 20, kPas = 10000, kPasNombre = 300;
+  Handle h = newHandleClear(kDebut);
+  ASSERT_NE(h, nullptr);
+  std::memset(*h, 0x11, kDebut);
+  int deplacements = 0;
+  int32_t taille = kDebut;
+  for (int k = 0; k < kPasNombre; ++k) {
+    char* avant = *h;
+    ASSERT_TRUE(setHandleSizeClear(h, taille + kPas));
+    deplacements += *h != avant;
+    for (int32_t i = taille; i < taille + kPas; ++i) ASSERT_EQ((*h)[i], 0) << i;
+    std::memset(*h + taille, 0x22, kPas);
+    taille += kPas;
+  }
+  EXPECT_EQ(getHandleSize(h), taille);
+  EXPECT_LE(deplacements, 6);
+  for (int32_t i = 0; i < taille; ++i) ASSERT_EQ((*h)[i], i < kDebut ? 0x11 : 0x22) << i;
+  ASSERT_TRUE(setHandleSizeClear(h, kDebut));
+  ASSERT_TRUE(setHandleSizeClear(h, kDebut + kPas));
+  for (int32_t i = kDebut; i < kDebut + kPas; ++i) ASSERT_EQ((*h)[i], 0) << i;
+  // A locked block does not grow into its room either.
+  lockHandle(h);
+  EXPECT_FALSE(setHandleSize(h, kDebut + 2 * kPas));
+  EXPECT_EQ(memoryError(), kMemLocked);
+  unlockHandle(h);
+  disposeHandle(h);
+  setMoveOnResize(saved);
+}
+
 // Huge-page rooms given back are kept for the next ask: a kept room serves an ask of its length or
 // down to half of it, goes back whole from that smaller ask and then serves its whole length
 // again; a much smaller ask maps a room of its own; past their bound rooms go back to the system.

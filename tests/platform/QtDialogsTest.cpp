@@ -20,12 +20,14 @@
 #include <fstream>
 
 #include "platform/Resources.h"
+#include "platform/framework/Application.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Printing.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtPrinting.h"
 #include "platform/qt/QtToolkit.h"
+#include "platform/qt/QtWindowSystem.h"
 #include "support/TempHome.h"
 
 namespace fs = std::filesystem;
@@ -291,25 +293,31 @@ class Defaillant : public QObject {
 
 }  // namespace
 
-// An exception out of an event handler stops at the delivery of that event: the failure is said,
-// the event counts as not handled, and the next events are delivered as usual.
+// An exception out of an event handler stops at the delivery of that event: the event counts as
+// not handled and the next events are delivered as usual. The guard says nothing itself: the
+// application says the failures once they have unwound, from the loop, one burst once.
 TEST_F(QtBackEndTest, AFailingEventHandlerDoesNotEndTheProgram) {
   int textes = 0;
   QtApplication::setFailureText([&textes] {
     ++textes;
     return std::string("refused");
   });
+  Application app(fourCharCode("TEXT"), fourCharCode("KIV1"));
+  QtWindowSystem windows(app);
+  windows.setMessageBoxes(false);
   Defaillant objet;
   const int avant = QtApplication::failedEvents();
   for (int type : {int(QEvent::User), int(QEvent::User) + 1}) {
     QEvent e(static_cast<QEvent::Type>(type));
     EXPECT_FALSE(QApplication::sendEvent(&objet, &e)) << type;
   }
-  // Posted and delivered by the event loop.
+  EXPECT_EQ(textes, 0) << "said from inside the guard";
+  // Posted and delivered by the event loop, which then says the burst.
   QApplication::postEvent(&objet, new QEvent(QEvent::User));
-  QApplication::processEvents();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
   EXPECT_EQ(QtApplication::failedEvents(), avant + 3);
-  EXPECT_EQ(textes, 3);
+  EXPECT_EQ(textes, 1);
+  EXPECT_EQ(app.failures(), std::vector<std::string>{"refused"});
   QEvent ordinaire(static_cast<QEvent::Type>(QEvent::User + 2));
   QApplication::sendEvent(&objet, &ordinaire);
   EXPECT_EQ(QtApplication::failedEvents(), avant + 3);

@@ -246,6 +246,29 @@ TEST_F(BlocTest, FaceEditsAreOneUndoStepWithOrWithoutHistory) {
   EXPECT_EQ(Vivants(kTypeAction).size(), 2u);
 }
 
+// With the histories on, an edit undone and made again is recorded again: one action, the face
+// moved once, and the replay of every history keeps it there.
+TEST_F(BlocTest, AFaceEditUndoneAndMadeAgainIsRecordedAgain) {
+  doc_->GetPrefs()->fPrefSnap->fOption[PrefSnap::kHistorique] = 1;
+  const uint32_t mur = Mur(0, 0, 300000, 0);
+  ASSERT_NE(mur, 0u);
+  for (int fois = 1; fois <= 2; ++fois) {
+    SCOPED_TRACE(fois);
+    ASSERT_TRUE(host_.chooseCommand(kCmdElargirBloc));
+    Clic(150000, 20000);
+    EXPECT_EQ(Vivants(kTypeAction).size(), 1u);
+    EXPECT_TRUE(Proche(Coin(mur, 0), XPoint3(0, 30000, 0), 1e-6));
+    base_->ExecuteAllHistorique(1);
+    base_->Unlock();
+    EXPECT_TRUE(Proche(Coin(mur, 0), XPoint3(0, 30000, 0), 1e-6));
+    if (fois == 1) {
+      Annuler();
+      EXPECT_TRUE(Vivants(kTypeAction).empty());
+      EXPECT_TRUE(Proche(Coin(mur, 0), XPoint3(0, 20000, 0), 1e-6));
+    }
+  }
+}
+
 TEST_F(BlocTest, AFaceEditAppliesOnceWhateverTheBlocksOwnHistory) {
   // Walls made with and without a history of their own, edited with the history on: the face
   // moves by the distance once, also after the replay of every history.

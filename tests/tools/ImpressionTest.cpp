@@ -7,6 +7,10 @@
 
 #include <QGuiApplication>
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
+#include <set>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -229,6 +233,19 @@ TEST_F(ImpressionTest, PlanAtOneToFiftyOnOnePdfPage) {
   EXPECT_NEAR((e.haut + e.bas) / 2, 148.5, 0.25);
 }
 
+// The next print offers the file of the last print to a file again.
+TEST_F(ImpressionTest, TheNextPrintOffersTheLastOutputFile) {
+  const fs::path pdf = dossier_ / "plan.pdf";
+  Imprimer(pdf);
+  ASSERT_TRUE(fs::exists(pdf)) << gAfficheMessageBuffer;
+  Imprimer(dossier_ / "again.pdf");
+  const auto& poses = host_.dialogs().posedFileDialogs();
+  ASSERT_EQ(poses.size(), 2u);
+  EXPECT_EQ(poses[0].proposedName, "print.pdf");
+  EXPECT_EQ(poses[1].proposedName, pdf.string());
+  EXPECT_TRUE(fs::exists(dossier_ / "again.pdf")) << gAfficheMessageBuffer;
+}
+
 // A view that shows its hidden-line picture prints that picture, not the wire-frame of the model,
 // and still shows it once printed.
 TEST_F(ImpressionTest, PrintsTheHiddenLinePictureTheViewShows) {
@@ -289,6 +306,58 @@ TEST_F(ImpressionTest, TheFrameOfManyPagesIsDrawnInFewLines) {
   const size_t sans = Traits().size();
   EXPECT_GE(traits, sans);
   EXPECT_LT(traits, sans + 1000);
+}
+
+// The frame's path: the bottom and right edges of the whole, then the top and left edges of each
+// page from its top right corner. At 10 dots an inch a printable width of 75 dots halves into 37:
+// a page is 74 dots wide about its centre, and the last page's top edge starts 1 dot (12700
+// units at 1:50) in from the whole's right edge, which the halving of 150 dots puts at 75 dots.
+TEST_F(ImpressionTest, TheFramesPathIsTheWholeThenEachPage) {
+  platform::PrintSettings& s = doc_->GetPrintHandler()->Reglages();
+  s.resolution = 10;
+  s.paperWidth = 210.6;
+  ASSERT_EQ(s.printableWidth(), 75);
+  const int32_t hauteur = s.printableHeight();
+  const double e = 2540.0 / 10 * 50;
+  // Every page in the view.
+  const XPoint2 centre(200000, 150000);
+  ASSERT_EQ(d_->SetScale(&centre, 1, 20000, 0), 0);
+  // The segments drawn, rounded to the pixel, with the frame shown or not.
+  auto segments = [&](bool cadre) {
+    Impression().fCadreVisible = cadre ? 1 : 0;
+    std::multiset<std::array<int32_t, 4>> out;
+    for (const auto& t : Traits())
+      out.insert({static_cast<int32_t>(std::lround(t.x0)), static_cast<int32_t>(std::lround(t.y0)),
+                  static_cast<int32_t>(std::lround(t.x1)), static_cast<int32_t>(std::lround(t.y1))});
+    return out;
+  };
+  struct Cas {
+    int16_t nx, ny;
+  } cas[] = {{1, 1}, {2, 3}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.nx << " x " << c.ny);
+    Impression().fNbPagesH.Set(c.nx);
+    Impression().fNbPagesV.Set(c.ny);
+    const auto sans = segments(false), avec = segments(true);
+    std::vector<std::array<int32_t, 4>> cadre;
+    std::set_difference(avec.begin(), avec.end(), sans.begin(), sans.end(),
+                        std::back_inserter(cadre));
+    // Two edges of the whole, two of each page.
+    EXPECT_EQ(cadre.size(), 2u + 2u * static_cast<size_t>(c.nx * c.ny));
+    // The segments that start within a pixel of a point of the model.
+    auto depuis = [&](double x, double y) {
+      const platform::Point p = Pixel(x, y);
+      return std::count_if(cadre.begin(), cadre.end(), [&](const auto& t) {
+        return std::abs(t[0] - p.x) <= 1 && std::abs(t[1] - p.y) <= 1;
+      });
+    };
+    // The whole from its bottom left corner.
+    EXPECT_EQ(depuis(200000 - (75 * c.nx / 2) * e, 150000 - (hauteur * c.ny / 2) * e), 1);
+    // The top right page from its own top right corner, not from the whole's edge.
+    const double xmax = 200000 + (75 * (c.nx - 1) / 2 + 37) * e;
+    const double ymax = 150000 + (hauteur * (c.ny - 1) / 2 + hauteur / 2) * e;
+    EXPECT_EQ(depuis(xmax, ymax), 1);
+  }
 }
 
 TEST_F(ImpressionTest, TiledOverTwoByThreePages) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "OutilsEssai.h"
+#include "database/ApercuDocument.h"
 #include "database/BddListe.h"
 #include "database/ElemD.h"
 #include "database/FichierKiV.h"
@@ -361,6 +362,30 @@ TEST_F(PagesBibliotheques, ALibraryChosenShowsItsPictureCentredInThePage) {
     ASSERT_EQ(dessins.size(), 1u) << c.pop;
     EXPECT_EQ(dessins[0].args, (std::vector<double>{0, 0, 32, 32, 1.0 * image->size()}));
   }
+}
+
+// A library document saved with a preview shows that picture at its own size; the page goes back
+// to the program's picture for a library without one.
+TEST_F(PagesBibliotheques, ALibraryWithAPreviewShowsItInsteadOfTheProgramsPicture) {
+  const fs::path chaise = temp_.root() / "Chaise.kiv";
+  fs::copy_file(kBibliotheque / "Meubles/Chaise.kiv", chaise);
+  // A JPEG frame header of 40 by 30 pixels.
+  const std::vector<uint8_t> apercu = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x1E,
+                                       0x00, 0x28, 0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x01,
+                                       0x03, 0x11, 0x01, 0xFF, 0xD9};
+  ASSERT_TRUE(EcrireApercuDocument(chaise, apercu));
+  const uint32_t avec = Nommer(base_->GetAcc3Liste(), chaise, kBddAcc3);
+  const uint32_t sans = Nommer(base_->GetAcc3Liste(), kBibliotheque / "Meubles/Chaise.kiv", kBddAcc3);
+  PalKiV* p = Ouvrir(1021);
+  auto* pict = Item<TVueImage>(p, "PICT");
+  ASSERT_NE(pict, nullptr);
+  const platform::Rect f = pict->frame();
+  const int32_t cx = (f.left + f.right) / 2, cy = (f.top + f.bottom) / 2;
+  Choisir(Item<BPopMenu>(p, "popa"), avec);
+  EXPECT_EQ(pict->GetImage(), apercu);
+  EXPECT_EQ(pict->frame(), (platform::Rect{cx - 20, cy - 15, cx + 20, cy + 15}));
+  Choisir(Item<BPopMenu>(p, "popa"), sans);
+  EXPECT_EQ(pict->GetImage(), *app_.bundle().pictureData(0));
 }
 
 // A plain choice of a 2D library traces its document into 'DIS2' at the scale of its extents:

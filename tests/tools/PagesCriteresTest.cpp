@@ -129,6 +129,12 @@ TEST_F(PagesCriteres, ASavedEnvironmentIsRestoredFromTheWorkingPlanePage) {
   XVecteur3 apres;
   d_->GetPlanProj(t, apres);
   EXPECT_LT((apres - plan).Norme(), 1e-9);
+  // Once the working plane moves, the pop-up no longer names the saved view: it goes back to its
+  // first item.
+  auto* popg = Item<BPopMenu>(doc_->GetPal(1015), "popg");
+  ASSERT_NE(popg->ItemCourant(), 1);
+  ASSERT_EQ(doc_->DoMenuChoice(32220), 0);
+  EXPECT_EQ(popg->ItemCourant(), 1);
   // On the projection page the environment shows the side box.
   platform::Window* projection = doc_->GetPal(1019);
   EXPECT_FALSE(Item<platform::View>(projection, "sens")->isShown());

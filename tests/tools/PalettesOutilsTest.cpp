@@ -15,6 +15,8 @@
 #include "database/ElemCoupe.h"
 #include "database/ElemTypes.h"
 #include "database/StyleHachure.h"
+#include "foundation/FourCC.h"
+#include "params/ElemParam.h"
 #include "params/CoupeParam.h"
 #include "params/OuvParam.h"
 #include "params/PreferenceApp.h"
@@ -22,6 +24,7 @@
 #include "platform/framework/HelpTags.h"
 #include "support/DialogueScripte.h"
 #include "ui/BEditVal.h"
+#include "ui/FenetrePref.h"
 #include "ui/PagesPalettes.h"
 #include "ui/PalKiV.h"
 #include "ui/PalettesAtLaunch.h"
@@ -452,6 +455,7 @@ TEST_F(RafraichissementPages, TakingAWallsSizesShowsThemOnTheWallPage) {
 }
 
 TEST_F(RafraichissementPages, ThePipetteOpensOrRefreshesThePageOfTheElementsKind) {
+  Blocs().fReference.Set(42);
   ASSERT_NE(Mur(0, 0, 500000, 0), 0u);
   // The wall page is open: it shows the wall's values again.
   ASSERT_TRUE(host_.chooseCommand(31054));
@@ -465,12 +469,29 @@ TEST_F(RafraichissementPages, ThePipetteOpensOrRefreshesThePageOfTheElementsKind
   Clic(250000, 0);
   app_.processCommands();
   ASSERT_NE(Palette(1003), nullptr);
-  // The common part refreshes every open page.
+  // The common part refreshes every open page, and the element page of the preferences when
+  // that is the page shown.
   ASSERT_TRUE(host_.chooseCommand(31055));
+  ASSERT_TRUE(host_.chooseCommand(32103));
+  platform::Window* prefs = FenetrePref(doc_, FourCC("PRF1"));
+  ASSERT_NE(prefs, nullptr);
+  auto reference = [&] {
+    auto* champ = dynamic_cast<BEditVal*>(prefs->findSubView(FourCC("refe")));
+    return champ != nullptr ? champ->text() : std::string("no field");
+  };
+  const std::string avant = reference();
+  // The preference window away from the wall clicked.
+  const platform::Rect f = prefs->frame();
+  prefs->setFrame(platform::Rect{3000, 3000, 3000 + f.width(), 3000 + f.height()}, false);
+  doc_->GetKiVWin()->select();
+  ASSERT_TRUE(app_.setTarget(vue_));
   Prendre();
   Clic(250000, 0);
   const std::vector<uint32_t> vus = Prendre();
   EXPECT_EQ(std::set<uint32_t>(vus.begin(), vus.end()), (std::set<uint32_t>{1003, 1012}));
+  EXPECT_EQ(doc_->GetPrefs()->fElemParam->fReference.GetValeur(), 42);
+  EXPECT_NE(reference(), avant);
+  EXPECT_EQ(reference(), "42");
 }
 
 TEST_F(RafraichissementPages, TakingAnOpeningsSizesRefreshesTheOpeningPage) {

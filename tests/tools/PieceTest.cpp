@@ -127,6 +127,14 @@ TEST_F(PieceTest, RoomWithinWallsHasTheFloorsAreaTheClipboardAndItsLabelInOneSte
   EXPECT_EQ(l.fonction, static_cast<uint32_t>(kFnTxtPiece));
   EXPECT_EQ(l.troisieme.GetId1(), piece);
   EXPECT_EQ(Outil()->GetEtape(), 0);
+  // The label is as high as the text settings say (20 cm at first), not the first style's inch.
+  {
+    auto* t = static_cast<Texte*>(base_->GetElemBase(textes[0]));
+    EXPECT_TRUE(t->Is(kTexteHauteurPropre));
+    EXPECT_NEAR(t->GetVecHauteur().Norme(), doc_->GetPrefs()->fTexteParam->fHauteur.Get(), 1e-6);
+    EXPECT_NEAR(t->GetVecHauteur().Norme(), 20000.0, 1e-6);
+    base_->Unlock();
+  }
 
   // The label follows the room when it is replayed.
   P(piece)->SetTexteBase("Hall ^S");

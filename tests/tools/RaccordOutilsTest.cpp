@@ -87,6 +87,24 @@ TEST_F(RaccordOutilsTest, LJointByTheEndsReplacesOnlyWithAJointThatHolds) {
   EXPECT_TRUE(Proche(Coin(w1, 2), XPoint3(480000, -20000, 0)));
 }
 
+// An L joint that leaves both walls as they were says so: the corner was mitred already by a
+// joint that was not kept.
+TEST_F(RaccordOutilsTest, AnLJointThatChangesNothingSaysSo) {
+  const uint32_t w1 = Mur(0, 0, 500000, 0);
+  const uint32_t w2 = Mur(500000, 0, 500000, 400000);
+  ASSERT_TRUE(w1 != 0 && w2 != 0);
+  doc_->GetPrefs()->fRaccordParam->fRaccord = 0;
+  ASSERT_TRUE(host_.chooseCommand(kCmdRaccordL));
+  EXPECT_FALSE(Refuse(470000, 0));
+  EXPECT_FALSE(Refuse(500000, 30000));
+  ASSERT_TRUE(Proche(Coin(w1, 1), XPoint3(480000, 20000, 0)));
+  EXPECT_NE(Ligne(), GetKivMessage(kMessageRaccordLSansEffet));
+  EXPECT_FALSE(Refuse(470000, 0));
+  EXPECT_FALSE(Refuse(500000, 30000));
+  EXPECT_EQ(Ligne(), GetKivMessage(kMessageRaccordLSansEffet));
+  EXPECT_TRUE(Proche(Coin(w1, 1), XPoint3(480000, 20000, 0)));
+}
+
 TEST_F(RaccordOutilsTest, TJointGoesToTheFacingSideAndARefusedOneLeavesTheEarlier) {
   const uint32_t w1 = Mur(0, 0, 1000000, 0);
   const uint32_t w2 = Mur(500000, 400000, 500000, 50000);

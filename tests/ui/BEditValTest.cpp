@@ -8,6 +8,7 @@
 #include "foundation/EValue.h"
 #include "foundation/Unite.h"
 #include "platform/Locale.h"
+#include "platform/framework/Window.h"
 #include "ui/BEditVal.h"
 
 namespace {
@@ -140,6 +141,31 @@ TEST_F(Items, ReturnEndsTheTypingInAPalette) {
   BEditVal* texte = page->Item<BEditVal>("text");
   texte->Init(&reel, nullptr);
   EXPECT_FALSE(texte->doKeyEvent(platform::KeyEvent::ofChar(platform::kReturnChar)));
+}
+
+// Tab in the only field of a window (a palette's step) takes what was typed as Tab to another
+// field would: the value, the field's action, the text as the value writes it; the field keeps
+// the keys with its text chosen.
+TEST_F(Items, TabInTheOnlyFieldOfAWindowTakesWhatWasTyped) {
+  EReel reel(10.0);
+  platform::Window* w = app_.adoptWindow(std::make_unique<platform::Window>(), nullptr);
+  auto* champ = static_cast<BEditVal*>(w->addSubView(std::make_unique<BEditVal>()));
+  champ->setFrame(platform::Rect{0, 0, 80, 20});
+  champ->Init(&reel, Appels::Proc);
+  Appels::Zero();
+  ASSERT_TRUE(app_.setTarget(champ));
+  for (char c : {'2', '7', '0'}) app_.keyDown(platform::KeyEvent::ofChar(c));
+  EXPECT_EQ(champ->text(), "270");
+  app_.keyDown(platform::KeyEvent::ofChar(platform::kTabChar));
+  EXPECT_EQ(reel.Get(), 270.0);
+  EXPECT_EQ(Appels::n, 1);
+  EXPECT_NE(champ->text(), "270") << "the text is not shown as the value writes it";
+  EXPECT_EQ(champ->text().rfind("270", 0), 0u) << champ->text();
+  EXPECT_EQ(app_.target(), champ);
+  // The next number typed takes the place of the chosen text.
+  for (char c : {'5', '0'}) app_.keyDown(platform::KeyEvent::ofChar(c));
+  app_.keyDown(platform::KeyEvent::ofChar(platform::kTabChar));
+  EXPECT_EQ(reel.Get(), 50.0);
 }
 
 TEST_F(Items, WithoutPermissionEnablingDisables) {

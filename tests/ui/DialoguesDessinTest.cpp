@@ -313,11 +313,18 @@ TEST_F(DialoguesDessin, ATextWithAHistoryHidesItsGeometryFields) {
 // A room whose label text is gone keeps its new label template and mean height.
 TEST_F(DialoguesDessin, ARoomWithoutLabelTextKeepsItsNewTemplate) {
   const uint32_t id = Ajouter(kTypeContourPiece, sizeof(ContourPiece), [](ElemBase* e) {
-    static_cast<ContourPiece*>(e)->SetTexteBase("Room");
+    static_cast<ContourPiece*>(e)->SetTexteBase("Room ^S");
   });
   kivtest::DialogueScripte script(app_);
-  script.Mettre("text", "Kitchen ^0").Mettre("haut", Texte_(250000)).Presser("okok");
+  std::string montre;
+  script.Etape([&] { montre = script.Item<platform::Control>("etiq")->text(); })
+      .Mettre("text", "Kitchen ^0")
+      .Mettre("haut", Texte_(250000))
+      .Presser("okok");
   EXPECT_EQ(Editer(id), 1);
+  // The dialog shows the label the template gives, not the template.
+  EXPECT_EQ(montre.rfind("Room ", 0), 0u) << montre;
+  EXPECT_EQ(montre.find('^'), std::string::npos) << montre;
   char modele[kTailleTextePiece] = {};
   auto* p = Elem<ContourPiece>(id);
   p->GetTexteBase(modele);

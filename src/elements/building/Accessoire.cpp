@@ -94,16 +94,9 @@ std::string Accessoire::GetURLFromImageExt() const {
   BddListe* liste = ListeDe(GetBase());
   if (liste == nullptr) return {};
   ElemBddListe* entree = fBibID != 0 ? liste->GetEntree(fBibID) : nullptr;
-  std::string url;
-  if (entree != nullptr && !entree->EstEffacable())
-    url = platform::fileUrl(entree->GetFichier().ToPath());
+  std::string url = entree != nullptr ? entree->GetURLImage() : std::string();
   liste->Unlock();
-  auto finit = [&](const char* suffixe) {
-    const size_t n = std::strlen(suffixe);
-    return url.size() >= n && url.compare(url.size() - n, n, suffixe) == 0;
-  };
-  if (finit(".pdf") || finit(".jpg") || finit(".png")) return url;
-  return {};
+  return url;
 }
 
 bool Accessoire::IsImageExt() const { return !GetURLFromImageExt().empty(); }

@@ -219,16 +219,9 @@ std::string Accessoire2D::GetURLFromImageExt() const {
   BaseDD* base = GetBase();
   BddListe* liste = base != nullptr ? base->GetAcc2Liste() : nullptr;
   if (liste == nullptr || fBibID == 0 || fBibID > liste->GetNbElem()) return {};
-  ElemBddListe* entree = liste->GetEntree(fBibID);
-  std::string url;
-  if (!entree->EstEffacable()) url = platform::fileUrl(entree->GetFichier().ToPath());
+  std::string url = liste->GetEntree(fBibID)->GetURLImage();
   liste->Unlock();
-  auto finit = [&](const char* suffixe) {
-    const size_t n = std::strlen(suffixe);
-    return url.size() >= n && url.compare(url.size() - n, n, suffixe) == 0;
-  };
-  if (finit(".pdf") || finit(".jpg") || finit(".png")) return url;
-  return {};
+  return url;
 }
 
 BaseDD* Accessoire2D::GetBibliotheque() const {

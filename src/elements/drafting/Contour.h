@@ -157,7 +157,8 @@ class Contour : public ElementTEB {
   void CreeSeg(PrmPers& prm) override;
   void CreeFac(PrmPers& prm) override;
   // An opaque contour hides what lies behind it from the observer: a mask sub-list of the
-  // triangles of its first polyline; nothing for an empty observer or a contour seen edge-on.
+  // triangles of its whole outline, arcs followed in steps; nothing for an empty observer or a
+  // contour seen edge-on.
   void CreeMasque(PrmPers& prm) override;
   int32_t GetTailleMasque(PrmPers& prm) override;
   // In a section run the same masks, from its parts in opaque domains only; their room once per
@@ -186,8 +187,8 @@ class Contour : public ElementTEB {
   bool GetFaceEnglobante(XPoint3* quatre) const;
   // The contour's plane; false when it is not planar or its plane is empty.
   bool GetPlanSupport(XPlan& plane) const;
-  // The facet showing exactly the contour's inside, in the attribute of its fill; false when
-  // there is no enclosing rectangle or the outline cannot be walked.
+  // The facet showing exactly the contour's inside (arcs followed in steps), in the attribute of
+  // its fill; false when there is no enclosing rectangle or the outline cannot be walked.
   bool Converti(PersFac& facet) const;
   // The faces through the sides of the first sub-element (closed back to its first point) swept
   // towards the eye or along the direction, as one concave set of the list: answering '__CA' by
@@ -295,6 +296,13 @@ void DrawContourPatVec1(TDessin& device, Contour& c);
 // One polyline sub-element filled solid in the interior colour (colour-fill flag) or with the
 // style's bitmap brush; the brush is left solid in the contour's colour.
 void DrawContourPatBit(TDessin& device, Contour& c, const SousElContour* s);
+// The style's vector pattern, or its text, stamped at every corner of a grid of the style's tile
+// over the contour's box (in the contour's plane: the horizontal of the plane, then the
+// direction across it), inside the sub-element's outline by the surface's clip; without a style
+// tiles of 50 cm and no pattern. The clip and pen come back as they were. Nothing draws them
+// from the contour drawer.
+void DrawContourPatVec2(TDessin& device, Contour& c, const SousElContour* s);
+void DrawContourPatChar(TDessin& device, Contour& c, const SousElContour* s);
 
 // Registers the contour under its three codes.
 int16_t EnregistrerContour();

@@ -4,6 +4,8 @@
 // plane, containment, nearest side and point, area, perimeter, extents, work-plane cut).
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "database/BaseDD.h"
@@ -15,6 +17,12 @@
 #include "foundation/Palette.h"
 #include "geometry/GeoEspace.h"
 #include "geometry/XPlan.h"
+#include "hiddenline/Attribut.h"
+#include "hiddenline/EqListe.h"
+#include "hiddenline/PersFac.h"
+#include "platform/Text.h"
+#include "platform/gfx/Surface.h"
+#include "render/DessinPersDevice.h"
 #include "render/ProcAction.h"
 #include "render/ProcEncombrement.h"
 #include "render/ProcPlanTravail.h"
@@ -495,12 +503,15 @@ void DrawContourPatVec1(TDessin& device, Contour& c) {
   c.DoExplosionPatVec(proc);
 }
 
+// The fill is the contour's facet cut by the device's clip list, as lines are: in a cut or a
+// perspective what hides the contour hides its fill too.
 void DrawContourPatBit(TDessin& device, Contour& c, const SousElContour* s) {
   if (s == nullptr || s->fType != kSousElPolyligne) return;
   const int32_t n = static_cast<int32_t>(Contour::NbPtSousElem(s));
-  if (n < 3 || AllouerBuffersFillArea(n) != 0) return;
-  std::vector<XPoint3> pts(static_cast<size_t>(n));
-  for (int32_t i = 0; i < n; ++i) pts[static_cast<size_t>(i)] = c.GetPnt(s, nullptr, static_cast<uint32_t>(i));
+  if (n <= 0 || AllouerBuffersFillArea(n) != 0 || gBuffer0ForArea == nullptr) return;
+  XPoint3* tampon = nullptr;
+  if (gBuffer0ForArea->Lock(tampon) != 0) return;
+  for (int32_t i = 0; i < n; ++i) tampon[i] = c.GetPnt(s, nullptr, static_cast<uint32_t>(i));
   uint32_t motif = 0, couleur = ColorFromClut(0);
   StyleHachure style;
   if (c.Is(kContourCouleurInt)) {
@@ -510,8 +521,117 @@ void DrawContourPatBit(TDessin& device, Contour& c, const SousElContour* s) {
     couleur = style.GetCouleur(c.GetBase(), 0);
   }
   device.SelectBrush(motif, couleur);
-  device.FillArea(pts.data(), n);
+  PersFac facette;
+  if (c.Converti(facette)) {
+    // The facet fills with the brush chosen here, not with its perspective attribute's.
+    Attribut a = facette.GetAttribut();
+    a.SetBrosse(motif);
+    a.SetCouleurFac(couleur);
+    facette.SetAttribut(a);
+    if (EqListe* clip = device.GetClip()) facette.PartVisible(*clip);
+    DessinPersDevice sortie(device);
+    facette.TraceSur(&sortie, 0);
+  }
   device.SelectBrush(0, c.GetCouleur(0));
+  gBuffer0ForArea->Unlock();
+}
+
+namespace {
+
+// The tiled fills: the pattern or text stamped at each corner of a grid over the contour, inside
+// the sub-element's outline by the surface's clip.
+template <class Motif>
+void DrawContourTuiles(TDessin& device, Contour& c, const SousElContour* s, Motif motif) {
+  if (s == nullptr) return;
+  const uint32_t n = Contour::NbPtSousElem(s);
+  if (n < 3) return;
+  double o = 0.0, sx = 50000.0, sy = 50000.0, h = 50000.0;
+  uint32_t type = 0, largeur = 0, couleur = 0;
+  device.GetPen(&type, &largeur, &couleur);
+  struct RendPlume {
+    TDessin& d;
+    uint32_t t, l, c;
+    ~RendPlume() { d.SelectPen(t, l, c); }
+  } rend{device, type, largeur, couleur};
+  StyleHachure style;
+  const bool aStyle = c.CopieStyle(&style);
+  if (aStyle) {
+    o = style.fDecalage;
+    sx = style.fLargeurCellule;
+    sy = style.fHauteurCellule;
+    h = style.fHauteurMotif;
+    device.SelectPen(static_cast<uint32_t>(style.fTypePlume), static_cast<uint32_t>(style.fEpaisseur),
+                     style.GetCouleur(c.GetBase(), 0));
+  }
+  if (!(sx > 0.0) || !(sy > 0.0)) return;
+  platform::gfx::Surface* surface = device.GetCurrentCGContext();
+  if (surface == nullptr) surface = platform::gfx::currentPort();
+  if (surface == nullptr) return;
+  // The outline in whole device pixels, closed on its first point.
+  std::vector<double> region;
+  for (uint32_t i = 0; i <= n; ++i) {
+    const XPoint3 p = c.GetPnt(s, nullptr, i < n ? i : 0);
+    DevPointReel d;
+    if (device.User3ToDeviceCoord(&p, &d, 1) != 0) return;
+    region.push_back(std::round(d.x));
+    region.push_back(std::round(d.y));
+  }
+  XPoint3 mini, maxi;
+  if (!c.GetEncombrement(&mini, &maxi)) return;
+  const XVecteur3 N = c.GetNormal(0);
+  XVecteur3 U = N ^ XVecteur3(0.0, 0.0, 1.0);
+  if (U.Norme() <= 1e-5) U = XVecteur3(1.0, 0.0, 0.0);
+  U.Normer(1.0);
+  XVecteur3 V = N ^ U;
+  if (V.Norme() <= 1e-5) V = XVecteur3(0.0, 1.0, 0.0);
+  V.Normer(1.0);
+  const XPoint3 centre = Milieu(mini, maxi);
+  const double L = (maxi - mini).Norme();
+  // Tile indices whose corners, from o on in steps of sx and sy, reach L/2 beyond the centre
+  // either way, and one more tile before, which reaches in; at most the pattern's cell cap.
+  const int64_t i0 = static_cast<int64_t>(std::floor((-L / 2 - o) / sx)) - 1;
+  const int64_t i1 = static_cast<int64_t>(std::ceil((L / 2 - o) / sx));
+  const int64_t j0 = static_cast<int64_t>(std::floor((-L / 2 - o) / sy)) - 1;
+  const int64_t j1 = static_cast<int64_t>(std::ceil((L / 2 - o) / sy));
+  if ((i1 - i0 + 1) * (j1 - j0 + 1) > kMaxCellulesMotif) return;
+  surface->saveState();
+  surface->clipToPolygon(region);
+  for (int64_t i = i0; i <= i1; ++i)
+    for (int64_t j = j0; j <= j1; ++j) {
+      XPoint3 coin = centre + U * (static_cast<double>(i) * sx + o) + V * (static_cast<double>(j) * sy + o);
+      motif(coin, U, V, h, aStyle ? &style : nullptr);
+    }
+  surface->restoreState();
+  device.PenNotApplied();
+}
+
+}  // namespace
+
+void DrawContourPatVec2(TDessin& device, Contour& c, const SousElContour* s) {
+  DrawContourTuiles(device, c, s,
+                    [&](XPoint3& coin, const XVecteur3& U, const XVecteur3& V, double,
+                        const StyleHachure* style) {
+                      if (style == nullptr) return;
+                      ProcPatVec proc(&device, &coin);
+                      const uint32_t nb = std::min<uint32_t>(style->fNbSegments, kMaxSegmentsHachure);
+                      for (uint32_t k = 0; k < nb; ++k) {
+                        const XPoint2& a = style->GetDebut(k);
+                        const XPoint2& b = style->GetFin(k);
+                        proc.ActionSeg(XPoint3(0, 0, 0) + U * a.x + V * a.y,
+                                       XPoint3(0, 0, 0) + U * b.x + V * b.y);
+                      }
+                    });
+}
+
+void DrawContourPatChar(TDessin& device, Contour& c, const SousElContour* s) {
+  DrawContourTuiles(device, c, s,
+                    [&](XPoint3& coin, const XVecteur3& U, const XVecteur3& V, double h,
+                        const StyleHachure* style) {
+                      if (style == nullptr || style->fCaractere[0] == 0) return;
+                      std::string texte(style->fCaractere,
+                                        strnlen(style->fCaractere, sizeof style->fCaractere));
+                      device.DrawText(coin, V * h, U * h, 0.0, 0.0, platform::macRomanToUtf16(texte));
+                    });
 }
 
 void DrawContour(TDessin& device, Contour& c) {

@@ -2,6 +2,7 @@
 // nested group of its own, and, for a contour filled with a pattern, one facet covering exactly its
 // inside; an opaque contour hides what lies behind it, in a section only from its parts in opaque
 // domains. Sizes from counting sinks.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "elements/drafting/Contour.h"
 #include "elements/drafting/RelaisPers.h"
 #include "foundation/BilanPers.h"
+#include "geometry/GeoEspace.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/Envelope.h"
 #include "hiddenline/EqPers.h"
@@ -33,6 +35,79 @@ int32_t GenreStyle(const Contour& c) {
   StyleHachure st;
   return c.CopieStyle(&st) ? st.fType : 0;
 }
+
+// The points of the arc from a to b through m, after a and up to b, in steps of at most 10
+// degrees; b alone when the three points are aligned.
+void PointsArc(const XPoint3& a, const XPoint3& b, const XPoint3& m, std::vector<XPoint3>& out) {
+  constexpr double kPas = M_PI / 18.0;
+  XPoint3 c;
+  XVecteur3 n = (m - a) ^ (b - m);
+  if (n.EstVide() || !CentreCercle3Pt(a, b, m, c)) {
+    out.push_back(b);
+    return;
+  }
+  n.Normer(1.0);
+  XVecteur3 u = a - c;
+  const double r = u.Norme();
+  XVecteur3 v = n ^ u;
+  v.Normer(r);
+  // Turning about n takes a through m to b.
+  const XVecteur3 w = b - c;
+  double balayage = std::atan2((w * v) / r, (w * u) / r);
+  if (balayage <= 1e-12) balayage += 2.0 * M_PI;
+  const int32_t pas = std::max<int32_t>(1, static_cast<int32_t>(std::ceil(balayage / kPas - 1e-9)));
+  for (int32_t k = 1; k < pas; ++k) {
+    const double t = balayage * k / pas;
+    out.push_back(c + u * std::cos(t) + v * std::sin(t));
+  }
+  out.push_back(b);
+}
+
+// Hands the outline on as straight segments, each arc as the chords of its points.
+class RelaisSegments final : public ProcAction {
+ public:
+  explicit RelaisSegments(ProcActionP& cible) : fCible(cible) {}
+  int16_t ActionSeg(const XPoint3& a, const XPoint3& b) override { return fCible.ActionSeg(a, b); }
+  int16_t ActionArc(const XPoint3& a, const XPoint3& b, const XPoint3& m) override {
+    std::vector<XPoint3> pts;
+    PointsArc(a, b, m, pts);
+    XPoint3 prec = a;
+    for (const XPoint3& q : pts) {
+      if (const int16_t r = fCible.ActionSeg(prec, q); r != 0) return r;
+      prec = q;
+    }
+    return 0;
+  }
+
+ private:
+  ProcActionP& fCible;
+};
+
+// The corners of the outline as one polygon, arcs as their points.
+class ProcPolygone final : public ProcAction {
+ public:
+  int16_t ActionPathMoveTo(const XPoint3& p) override {
+    Ajouter(p);
+    return ProcAction::ActionPathMoveTo(p);
+  }
+  int16_t ActionPathLineTo(const XPoint3& p) override {
+    Ajouter(p);
+    currentPoint = p;
+    return 0;
+  }
+  int16_t ActionArc(const XPoint3& a, const XPoint3& b, const XPoint3& m) override {
+    std::vector<XPoint3> pts;
+    PointsArc(a, b, m, pts);
+    for (const XPoint3& q : pts) Ajouter(q);
+    return 0;
+  }
+  std::vector<XPoint3> points;
+
+ private:
+  void Ajouter(const XPoint3& p) {
+    if (points.empty() || !(points.back() == p)) points.push_back(p);
+  }
+};
 
 }  // namespace
 
@@ -145,7 +220,7 @@ bool Contour::Converti(PersFac& f) const {
   f.Init(rect, a);
   ProcActionConcave concave;
   concave.Init(&f);
-  RelaisPers rc(concave);
+  RelaisSegments rc(concave);
   if (DoExplosionContour(rc) != 0) {
     Bug(0, __LINE__);
     return false;
@@ -272,28 +347,26 @@ std::vector<int32_t> Trianguler(const std::vector<XPoint3>& p, const XVecteur3& 
   return tri;
 }
 
-// The corners of the contour's first polyline, a closing point equal to the first left out.
+// The corners of the contour's outline, every sub-element in turn and each arc as points along
+// it, a closing point equal to the first left out.
 std::vector<XPoint3> PremierContour(const Contour& c) {
-  std::vector<XPoint3> p;
-  SousElContour* s = nullptr;
-  if (!c.GetSousElem(nullptr, &s) || s == nullptr || s->fType != kSousElPolyligne) return p;
-  for (uint32_t i = 0; i < Contour::NbPtSousElem(s); ++i) {
-    XPoint3 q;
-    c.GetPnt(s, &q, i);
-    if (p.empty() || !(q == p.back())) p.push_back(q);
-  }
+  ProcPolygone poly;
+  c.DoExplosionContourBase(poly);
+  std::vector<XPoint3>& p = poly.points;
   if (p.size() > 1 && p.back() == p.front()) p.pop_back();
   return p;
 }
 
 }  // namespace
 
+// One room a corner of the outline, arcs counted by the points that follow them.
 int32_t Contour::GetTailleMasque(PrmPers&) {
+  const uint32_t n = std::max<uint32_t>(GetNbPt(), static_cast<uint32_t>(PremierContour(*this).size()));
   return static_cast<int32_t>(EqListe::EvalueTaille() + Faclip::EvalueTaille(1) +
-                              GetNbPt() * Faclip::EvalueTaille(4));
+                              n * Faclip::EvalueTaille(4));
 }
 
-// The triangles of the first polyline, each handed to f as a facet volume, in a mask sub-list of
+// The triangles of the outline, each handed to f as a facet volume, in a mask sub-list of
 // its own; nothing for an empty observer, a contour seen edge-on or one without an inside.
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 
 #include "platform/Text.h"
 #include "platform/framework/Services.h"
@@ -22,6 +23,28 @@ bool viewIsIn(const EventHandler* handler, const Window* window) {
 void collectViews(View& view, std::vector<EventHandler*>& out) {
   out.push_back(&view);
   for (const auto& sub : view.subViews()) collectViews(*sub, out);
+}
+
+// Runs `undo` when the scope is left by an exception: what a handler had begun is put back as it
+// was, so that the next events find the application as before the failed one.
+template <class Undo>
+class OnFailure {
+ public:
+  explicit OnFailure(Undo undo) : undo_(std::move(undo)), count_(std::uncaught_exceptions()) {}
+  ~OnFailure() {
+    if (std::uncaught_exceptions() > count_) undo_();
+  }
+  OnFailure(const OnFailure&) = delete;
+  OnFailure& operator=(const OnFailure&) = delete;
+
+ private:
+  Undo undo_;
+  int count_;
+};
+
+std::function<std::string()>& failureText() {
+  static std::function<std::string()> text;
+  return text;
 }
 }  // namespace
 
@@ -63,6 +86,7 @@ bool Application::quit(int status) {
   if (quitting_ || closingAll_) return true;
   // Every document may refuse (its save question cancelled): the quit stops there.
   closingAll_ = true;
+  const OnFailure reopen([this] { closingAll_ = false; });
   while (!documents_.empty()) {
     Document* doc = documents_.back().get();
     if (!doc->close()) {
@@ -149,6 +173,7 @@ bool Application::doCommandKeyEvent(const KeyEvent& event) {
 }
 
 bool Application::menuEvent(int16_t menu, int16_t item) {
+  burstSaid_ = false;
   const CommandNumber command = menuBar_.commandAt(menu, item);
   return command != 0 && menuCommand(command);
 }
@@ -190,6 +215,7 @@ bool Application::fillFontMenu(int16_t menu, CommandNumber first) {
 // ---- Events -------------------------------------------------------------------------------------
 
 void Application::keyDown(const KeyEvent& event) {
+  burstSaid_ = false;
   if (event.keyCode != 0 && keyboardState().takenByWork(event.keyCode, false, frameworkTicks()))
     return;
   keyboardState().setModifiers(event.modifiers);
@@ -231,6 +257,7 @@ void Application::keyUp(const KeyEvent& event) {
 }
 
 void Application::mouseDown(Window& window, Point where, Modifiers modifiers, bool stillDown) {
+  burstSaid_ = false;
   keyboardState().setModifiers(modifiers);
   pointerWindow_ = &window;
   pointer_ = where;
@@ -593,14 +620,19 @@ void Application::postCommand(std::unique_ptr<Command> command) {
 void Application::processCommands() {
   if (processing_) return;
   processing_ = true;
-  while (!posted_.empty()) {
-    std::unique_ptr<Command> command = std::move(posted_.front());
-    posted_.pop_front();
-    runCommand(std::move(command));
+  {
+    // A command that fails is dropped; those after it run at the next pass.
+    const OnFailure done([this] { processing_ = false; });
+    while (!posted_.empty()) {
+      std::unique_ptr<Command> command = std::move(posted_.front());
+      posted_.pop_front();
+      runCommand(std::move(command));
+    }
   }
   processing_ = false;
   closedWindows_.clear();
   closedDocuments_.clear();
+  reportHandlerFailures();
 }
 
 void Application::runCommand(std::unique_ptr<Command> command) {
@@ -637,6 +669,8 @@ void Application::beginTracking(View& view, std::unique_ptr<Tracker> tracker,
   trackView_ = &view;
   anchor_ = previous_ = event.where;
   moved_ = false;
+  // A press whose tracker fails ends there, without its end phase.
+  const OnFailure end([this] { endTracking(); });
   tracker_->trackFeedback(TrackPhase::Begin, anchor_, anchor_, anchor_, false, true);
   followPress(TrackPhase::Begin, anchor_);
 }
@@ -648,6 +682,9 @@ void Application::sendMouseToTracker(TrackPhase phase, Point next) {
   const Point h = hysteresis();
   if (!moved_ && (std::abs(next.x - anchor_.x) > h.x || std::abs(next.y - anchor_.y) > h.y))
     moved_ = true;
+  const OnFailure end([this, t] {
+    if (tracker_.get() == t) endTracking();
+  });
   t->trackFeedback(phase, anchor_, previous_, previous_, moved_, false);
   followPress(phase, next);
 }
@@ -655,7 +692,21 @@ void Application::sendMouseToTracker(TrackPhase phase, Point next) {
 void Application::followPress(TrackPhase phase, Point next) {
   Tracker* t = tracker_.get();
   trackerCalls_.push_back(t);
-  Tracker* still = t->trackMouse(phase, anchor_, previous_, next, moved_);
+  Tracker* still = nullptr;
+  {
+    // A phase that fails is no longer running, and its press ends (a press it had put aside for
+    // a dialog with it): the tracker goes once no phase runs any more.
+    const OnFailure failed([this, t] {
+      trackerCalls_.pop_back();
+      if (!heldPresses_.empty() && heldPresses_.back().tracker.get() == t) {
+        retiredTrackers_.push_back(std::move(heldPresses_.back().tracker));
+        heldPresses_.pop_back();
+      }
+      if (tracker_.get() == t) endTracking();
+      if (trackerCalls_.empty()) retiredTrackers_.clear();
+    });
+    still = t->trackMouse(phase, anchor_, previous_, next, moved_);
+  }
   trackerCalls_.pop_back();
   if (trackerCalls_.empty()) retiredTrackers_.clear();
 
@@ -780,6 +831,35 @@ void Application::reportFailure(const std::string& text) {
   lastError_ = text;
   failures_.push_back(text);
   if (windowSystem_ != nullptr) windowSystem_->showMessage(text);
+}
+
+void Application::handlerFailed() noexcept {
+  ++failedHandlers_;
+  ++unsaidHandlers_;
+  // The report runs from the loop, after this event.
+  if (reportAsked_ || windowSystem_ == nullptr) return;
+  reportAsked_ = true;
+  try {
+    windowSystem_->commandsPosted();
+  } catch (...) {
+    // Then the next event's pass says it.
+  }
+}
+
+void Application::reportHandlerFailures() {
+  reportAsked_ = false;
+  if (unsaidHandlers_ == 0) return;
+  unsaidHandlers_ = 0;
+  if (burstSaid_) return;
+  burstSaid_ = true;
+  std::string text = failureText() ? failureText()() : std::string();
+  if (text.empty()) text = "This operation could not be completed.";
+  playBeeps(1);
+  reportFailure(text);
+}
+
+void Application::setHandlerFailureText(std::function<std::string()> text) {
+  failureText() = std::move(text);
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -234,6 +235,20 @@ class Application : public EventHandler {
   // ---- Failures ------------------------------------------------------------------------------
   // Shows a failure to the user and keeps it as the last error.
   void reportFailure(const std::string& text);
+
+  // An event's handler let an exception out, which the toolkit's guard stopped: it is kept, and
+  // said from the loop once the handler has unwound (never from the guard itself, where a modal
+  // alert would serve the very events that fail). The failures of one burst, until the user's next
+  // key, press or menu choice, are said once with a sound: a view whose drawing fails at every
+  // repaint gives one alert, not one more under each. Safe in the guard: it neither throws nor
+  // serves events.
+  void handlerFailed() noexcept;
+  // Says the failures kept since the last report (processCommands calls it).
+  void reportHandlerFailures();
+  // The text said for a failed handler (asked at the report: the messages are loaded after the
+  // application is made); a plain English text without one.
+  static void setHandlerFailureText(std::function<std::string()> text);
+  int32_t failedHandlers() const { return failedHandlers_; }
   const std::string& lastError() const { return lastError_; }
   const std::vector<std::string>& failures() const { return failures_; }
 
@@ -316,6 +331,11 @@ class Application : public EventHandler {
 
   std::string lastError_;
   std::vector<std::string> failures_;
+  // Failed handlers: all of them, those not yet said, and whether the burst has been said.
+  int32_t failedHandlers_ = 0;
+  int32_t unsaidHandlers_ = 0;
+  bool burstSaid_ = false;
+  bool reportAsked_ = false;
 };
 
 }  // namespace platform

@@ -15,6 +15,8 @@ std::thread::id gOwner;
 std::chrono::steady_clock::time_point gLastServed;
 std::atomic<bool> gStop{false};
 std::vector<const void*> gHeld;
+std::vector<std::function<void()>> gAtEnd;
+std::function<void()> gProgress;
 int gPauses = 0;
 
 }  // namespace
@@ -34,10 +36,26 @@ BusyScope::~BusyScope() {
   if (gDepth > 0 && --gDepth == 0) {
     gOwner = std::thread::id();
     gHeld.clear();
+    gProgress = nullptr;
     // The stop was the run's: later work does not see it.
     gStop.store(false, std::memory_order_relaxed);
     if (gServer != nullptr) gServer->busyEnded();
+    std::vector<std::function<void()>> pending;
+    pending.swap(gAtEnd);
+    for (const auto& work : pending) work();
   }
+}
+
+void BusyScope::setProgress(std::function<void()> progress) {
+  if (gDepth > 0) gProgress = std::move(progress);
+}
+
+void BusyScope::atEnd(std::function<void()> work) {
+  if (gDepth == 0) {
+    work();
+    return;
+  }
+  gAtEnd.push_back(std::move(work));
 }
 
 void BusyScope::serve() {
@@ -51,10 +69,16 @@ BusyScope::Pause::~Pause() { --gPauses; }
 
 void BusyScope::serveNow() {
   if (gDepth == 0 || gPauses > 0 || gServing || gServer == nullptr || std::this_thread::get_id() != gOwner) return;
-  gServing = true;
+  // A serving that fails is over all the same: the next progress point serves again.
+  struct Serving {
+    Serving() { gServing = true; }
+    ~Serving() {
+      gServing = false;
+      gLastServed = std::chrono::steady_clock::now();
+    }
+  } serving;
+  if (gProgress) gProgress();
   gServer->serveBusy();
-  gServing = false;
-  gLastServed = std::chrono::steady_clock::now();
 }
 
 void BusyScope::hold(const void* view) {

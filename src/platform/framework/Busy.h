@@ -5,6 +5,8 @@
 // serves; every thread may read the stop request.
 #pragma once
 
+#include <functional>
+
 namespace platform {
 
 // What the toolkit does when a run serves its events.
@@ -40,6 +42,14 @@ class BusyScope {
   // stay as they were; the window's other views are drawn.
   static void hold(const void* view);
   static bool holds(const void* view);
+
+  // Called at each serving, before the events are delivered, while the outermost scope lives: a
+  // run shows there how long it has been going, so that its message line moves even through a
+  // stretch without a step of its own. Null: none.
+  static void setProgress(std::function<void()> progress);
+
+  // Runs `work` once the outermost scope has ended (at once when no scope is open).
+  static void atEnd(std::function<void()> work);
 
   static bool active();
   static bool stopRequested();

@@ -60,7 +60,8 @@ class PrintHost {
   // The page setup dialog on the settings; false when cancelled (nothing changed then).
   virtual bool poseSetupDialog(PrintSettings& settings) = 0;
   // The job dialog: the pages offered are settings.firstPage to settings.lastPage; the user picks
-  // the pages and the printer or an output file. False when cancelled.
+  // the pages and the printer or an output file, settings.file (the last one) offered first when
+  // set. False when cancelled.
   virtual bool poseJobDialog(PrintSettings& settings) = 0;
   // Opens a job on the settings' output; null with the reason when it cannot be opened.
   virtual std::unique_ptr<PrintJob> openJob(const PrintSettings& settings, std::string* error) = 0;

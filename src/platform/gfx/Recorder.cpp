@@ -154,6 +154,10 @@ void Recorder::clipToRect(double x, double y, double w, double h) {
   state_.clip[0] = x, state_.clip[1] = y, state_.clip[2] = w, state_.clip[3] = h;
   add("clipToRect", {x, y, w, h});
 }
+void Recorder::clipToPolygon(const std::vector<double>& xy) {
+  state_.clipped = true;
+  add("clipToPolygon", xy);
+}
 void Recorder::resetClip() {
   state_.clipped = false;
   add("resetClip");

@@ -94,6 +94,7 @@ class Recorder : public Surface {
   void fillRect(double x, double y, double w, double h) override;
   void clearRect(double x, double y, double w, double h) override;
   void clipToRect(double x, double y, double w, double h) override;
+  void clipToPolygon(const std::vector<double>& xy) override;
   void resetClip() override;
   void setShouldAntialias(bool on) override;
   void saveState() override;

@@ -1,6 +1,8 @@
 // The current port, the beep handler and the fixed font service.
 #include "platform/gfx/Surface.h"
 
+#include <algorithm>
+
 #include "platform/gfx/FontService.h"
 
 namespace platform::gfx {
@@ -9,6 +11,21 @@ namespace {
 Surface* gCurrentPort = nullptr;
 void (*gBeep)() = nullptr;
 }  // namespace
+
+void Surface::clipToPolygon(const std::vector<double>& xy) {
+  if (xy.size() < 2) {
+    clipToRect(0, 0, 0, 0);
+    return;
+  }
+  double x0 = xy[0], y0 = xy[1], x1 = xy[0], y1 = xy[1];
+  for (size_t i = 0; i + 1 < xy.size(); i += 2) {
+    x0 = std::min(x0, xy[i]);
+    x1 = std::max(x1, xy[i]);
+    y0 = std::min(y0, xy[i + 1]);
+    y1 = std::max(y1, xy[i + 1]);
+  }
+  clipToRect(x0, y0, x1 - x0, y1 - y0);
+}
 
 Surface* currentPort() { return gCurrentPort; }
 void setCurrentPort(Surface* port) { gCurrentPort = port; }

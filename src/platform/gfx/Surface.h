@@ -130,6 +130,10 @@ class Surface {
   virtual void clearRect(double x, double y, double w, double h) = 0;
   // Context operations draw only inside the rectangle from now on; resetClip lifts it.
   virtual void clipToRect(double x, double y, double w, double h) = 0;
+  // The same inside the polygon of the points (x0, y0, x1, y1, ...), within the clip in force;
+  // saveState and restoreState keep and give back the clip from before. A surface that cannot
+  // clip to a polygon clips to its bounding rectangle.
+  virtual void clipToPolygon(const std::vector<double>& xy);
   virtual void resetClip() = 0;
   virtual void setShouldAntialias(bool on) = 0;
   // Saves and restores the context state (colours, line width, dashes, clip, transform).

@@ -1,6 +1,8 @@
 // The headless window system and the script a test drives it with.
 #include "platform/headless/HeadlessHost.h"
 
+#include "platform/framework/Busy.h"
+
 namespace platform {
 
 HeadlessHost::HeadlessHost(Application& app, const ResourceBundle* bundle)
@@ -70,6 +72,13 @@ void HeadlessHost::updateNow(Window& window) {
   const Rect area = window.takeInvalidArea();
   if (area.empty() || !window.isShown()) return;
   window.drawContents(area, [this](View& view, const Rect& viewArea) {
+    // As on the screen, a view a run holds keeps its picture until the run is over, then is
+    // drawn again.
+    if (BusyScope::active() && BusyScope::holds(&view)) {
+      View* held = &view;
+      BusyScope::atEnd([held, viewArea] { held->invalidate(viewArea); });
+      return;
+    }
     drawn_.push_back(DrawnArea{&view, view.identifier(), viewArea});
     view.draw(surfaceSource_ ? surfaceSource_(view) : nullptr, viewArea);
   });

@@ -10,24 +10,14 @@ namespace platform {
 
 namespace {
 
-std::function<std::string()>& TexteEchec() {
-  static std::function<std::string()> texte;
-  return texte;
-}
-
 int gEchecs = 0;
 
-// Says that an event failed, without letting anything out: this runs inside Qt's delivery.
-void SignalerEchec(const char* quoi) noexcept {
+// Counts the failure and writes it on the error stream, letting nothing out.
+void Signaler(const char* quoi) noexcept {
   ++gEchecs;
   try {
     qWarning("an event handler failed: %s", quoi);
-    QApplication::beep();
-    std::string texte = TexteEchec() ? TexteEchec()() : std::string();
-    if (texte.empty()) texte = "This operation could not be completed.";
-    if (Application* app = Application::current()) app->reportFailure(texte);
   } catch (...) {
-    // Nothing more can be said: even the message could not be made.
   }
 }
 
@@ -35,19 +25,23 @@ void SignalerEchec(const char* quoi) noexcept {
 
 QtApplication::QtApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
+// The guard only notes the failure: the message is said by the application from its loop once the
+// handler has unwound, a burst of failures once (a modal alert posed here would serve the events
+// that fail, a failing repaint stacking alerts under each other).
 bool QtApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& e) {
-    SignalerEchec(e.what());
+    Signaler(e.what());
   } catch (...) {
-    SignalerEchec("unknown exception");
+    Signaler("unknown exception");
   }
+  if (Application* app = Application::current()) app->handlerFailed();
   return false;
 }
 
 void QtApplication::setFailureText(std::function<std::string()> text) {
-  TexteEchec() = std::move(text);
+  Application::setHandlerFailureText(std::move(text));
 }
 
 int QtApplication::failedEvents() { return gEchecs; }

@@ -160,14 +160,17 @@ bool QtPrinting::poseSetupDialog(PrintSettings& settings) {
 bool QtPrinting::poseJobDialog(PrintSettings& settings) {
   if (!interactive_) {
     FileDialogHost* files = fileDialogHost();
+    const std::string propose = settings.file.empty() ? "print.pdf" : settings.file.string();
     settings.file.clear();
     if (files != nullptr) {
-      if (auto chosen = files->chooseNameToSave("Print to file", "print.pdf")) settings.file = *chosen;
+      if (auto chosen = files->chooseNameToSave("Print to file", propose)) settings.file = *chosen;
     }
     return true;
   }
   QPrinter printer(QPrinter::HighResolution);
   Appliquer(settings, printer);
+  // The file of the last print to a file is offered again.
+  if (!settings.file.empty()) printer.setOutputFileName(QString::fromStdString(settings.file.string()));
   QPrintDialog dialog(&printer);
   dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);

@@ -595,6 +595,16 @@ void QtSurface::clipToRect(double x, double y, double w, double h) {
                        painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
 }
 
+void QtSurface::clipToPolygon(const std::vector<double>& xy) {
+  leaveLineState();
+  QPolygonF polygone;
+  for (size_t i = 0; i + 1 < xy.size(); i += 2) polygone << QPointF(xy[i], xy[i + 1]);
+  QPainterPath chemin;
+  chemin.addPolygon(polygone);
+  chemin.closeSubpath();
+  painter_.setClipPath(chemin, painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+}
+
 void QtSurface::setShouldAntialias(bool on) {
   leaveLineState();
   painter_.setRenderHint(QPainter::Antialiasing, on);

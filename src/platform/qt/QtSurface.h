@@ -99,6 +99,7 @@ class QtSurface : public gfx::Surface {
   void fillRect(double x, double y, double w, double h) override;
   void clearRect(double x, double y, double w, double h) override;
   void clipToRect(double x, double y, double w, double h) override;
+  void clipToPolygon(const std::vector<double>& xy) override;
   void resetClip() override {
     leaveLineState();
     painter_.setClipping(false);

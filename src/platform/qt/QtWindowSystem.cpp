@@ -945,7 +945,8 @@ void QtWindowSystem::setCursor(int16_t cursor) {
       bits.setPixel(x, y, (shape->data[y] >> (15 - x)) & 1 ? 1 : 0);
       mask.setPixel(x, y, (shape->mask[y] >> (15 - x)) & 1 ? 1 : 0);
     }
-  QApplication::setOverrideCursor(
+  // On the window, not as the application's override: the arrow above takes it back.
+  hover_->setCursor(
       QCursor(QBitmap::fromImage(bits), QBitmap::fromImage(mask), shape->hotH, shape->hotV));
 }
 

@@ -300,6 +300,34 @@ TEST_F(AccessoireDessin, EachRepetitionDrawsThePlacedLibraryAndPreviewDrawsBoxes
   EXPECT_EQ(base.GetNbUseAcc(lib), 1u);
 }
 
+// A library's file name is resolved once, not at each placement: a grid of placements draws with
+// no more resolutions than one placement, and an entry named anew is told anew.
+TEST_F(AccessoireDessin, ALibrarysNameIsResolvedOncePerLibrary) {
+  const uint32_t grille = AjouterAcc(lib, XPoint3(), [](Accessoire3D* a) {
+    a->SetPasX(XVecteur3(200000, 0, 0));
+    a->SetPasY(XVecteur3(0, 200000, 0));
+    a->SetNbRep(20, 20);
+  });
+  const size_t lignes = Lignes(grille);  // the library is read at the first drawing
+  EXPECT_GE(lignes, 12u * 20u);
+  const uint64_t avant = platform::colonNameResolutions();
+  EXPECT_EQ(Lignes(grille), lignes);
+  EXPECT_FALSE(Acc(grille)->IsImageExt());
+  base.Unlock();
+  EXPECT_EQ(platform::colonNameResolutions(), avant);
+
+  // The same entry now names a picture.
+  fs::copy_file(fs::path(KIV_TEST_DATA) / "render" / "dessin2d.png", root_ / "Libs" / "Plan.png");
+  ElemBddListe* entree = base.GetAcc3Liste()->GetEntree(lib);
+  ASSERT_NE(entree, nullptr);
+  entree->IElemBddListe(Fichier(root_ / "Libs" / "Plan.png"), kBddModeAbsolu, kBddAcc3);
+  base.GetAcc3Liste()->Unlock();
+  EXPECT_TRUE(Acc(grille)->IsImageExt());
+  EXPECT_EQ(Acc(grille)->GetAccBase(), nullptr);
+  base.Unlock();
+  EXPECT_EQ(alertes.nombre, 0);
+}
+
 // A single-colour frame takes the colour of the block that holds its opening.
 TEST_F(AccessoireDessin, SingleColourFrameTakesItsWallsColour) {
   Librairie(root_ / "Libs" / "Fenetre.kiv", kMin, kMax);

@@ -1,0 +1,27 @@
+// The preview picture of a document file, kept beside it as the desktop keeps the resources of a
+// file that came from a Mac: a resource fork in the AppleDouble file "._name" of the same folder
+// (a plain fork "name.rsrc" is read too). The fork holds 'pnot' 0 "Preview", whose big-endian
+// short at byte 10 names the picture, and that picture, 'PICT' -1999 "Preview", whose bytes are
+// an image file (a JPEG of the document's view). The library pages show it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+// The number of the preview picture and of its note.
+constexpr int16_t kApercuPict = -1999;
+constexpr int16_t kApercuNote = 0;
+
+// The fork of the two preview resources around the picture's bytes (a fork of its own: any other
+// resource beside the file is replaced).
+std::vector<uint8_t> FourcheApercu(const std::vector<uint8_t>& image);
+// The picture a fork's first 'pnot' names; empty when the bytes are no fork, hold no note or the
+// picture it names is missing.
+std::vector<uint8_t> ImageDeFourche(const std::vector<uint8_t>& fourche);
+
+// Writes the preview beside the document file as "._name"; false when it cannot be written (an
+// empty picture writes nothing).
+bool EcrireApercuDocument(const std::filesystem::path& document, const std::vector<uint8_t>& image);
+// The preview beside the document file; empty when there is none.
+std::vector<uint8_t> LireApercuDocument(const std::filesystem::path& document);

@@ -1,0 +1,298 @@
+// Journeys through a hidden-line run of a large building, with real input only (see Journey.h):
+// what the windows show while the run holds its document, how the run answers Escape however late
+// it comes, what its message line says as it goes and at its end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "journey/Journey.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using journey::Rect;
+using journey::Session;
+using journey::Shot;
+using Clock = std::chrono::steady_clock;
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The wire-frame draws the walls' outlines in green; the hidden-line picture is black alone.
+int Green(const Shot& s, const Rect& r) {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      const uint32_t c = s.at(x, y);
+      const int red = static_cast<int>((c >> 16) & 0xFF), g = static_cast<int>((c >> 8) & 0xFF),
+                b = static_cast<int>(c & 0xFF);
+      n += g > red + 40 && g > b + 40 ? 1 : 0;
+    }
+  return n;
+}
+
+// The pixels of a rectangle, to tell two pictures of it apart.
+std::string Picture(const Shot& s, const Rect& r) {
+  std::string p;
+  p.reserve(static_cast<size_t>(r.w) * r.h * 3);
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      const uint32_t c = s.at(x, y);
+      p.push_back(static_cast<char>(c >> 16));
+      p.push_back(static_cast<char>(c >> 8));
+      p.push_back(static_cast<char>(c));
+    }
+  return p;
+}
+
+// The rightmost inked column of a rectangle, relative to its left; -1 when nothing is inked.
+int InkRight(const Shot& s, const Rect& r) {
+  for (int x = r.x + r.w - 1; x >= r.x; --x)
+    for (int y = r.y; y < r.y + r.h; ++y)
+      if (s.inked(x, y)) return x - r.x;
+  return -1;
+}
+
+// The document window's message line (the whole width of the window), below its menu bar, and
+// its view below that.
+Rect MessageLine(const Rect& w) { return {w.x, w.y + 20, w.w, 18}; }
+Rect ViewOf(const Rect& w) { return {w.x + 5, w.y + 45, w.w - 40, w.h - 80}; }
+
+// Waits until `done` holds for a picture of the screen, taken every 20 ms; the last picture, or
+// nothing after the timeout.
+template <class Done>
+std::optional<Shot> WaitScreen(Session& s, int timeoutMs, Done done) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    Shot shot = s.Screen();
+    if (done(shot)) return shot;
+    if (Clock::now() > end || !s.Running()) return std::nullopt;
+    Pause(20);
+  }
+}
+
+// Waits until the message line has stayed the same for `stillMs`; false after the timeout.
+bool WaitLineStill(Session& s, const Rect& line, int stillMs, int timeoutMs) {
+  std::string last = Picture(s.Screen(), line);
+  auto since = Clock::now();
+  const auto end = since + std::chrono::milliseconds(timeoutMs);
+  while (Clock::now() < end) {
+    Pause(50);
+    std::string now = Picture(s.Screen(), line);
+    if (now != last) {
+      last = std::move(now);
+      since = Clock::now();
+    } else if (Clock::now() - since >= std::chrono::milliseconds(stillMs)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+long Ms(Clock::duration d) {
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+}
+
+}  // namespace
+
+// A building of 64 × 64 rooms, written by the program's own writer and opened by File ▸ Open…, in
+// axonometry, with a second window on it (Options ▸ New Window on Document) beside the first.
+//  - Hidden lines run to the end while the second window is moved by the window manager: the run
+//    holds the document, so the second window shows its last picture (the wire-frame) and the
+//    run's picture shows in the first. The message line changes as the run goes (the longest still
+//    stretch is printed), and the summary it ends with fits in the window's default width.
+//  - Hidden lines stopped by Escape as soon as the line shows the run going: the view draws the
+//    wire-frame again, the line says the stop (the time from the key to the stop is printed).
+//  - Hidden lines with Escape pressed once the visibility is done, the line's shorter step-3 text
+//    showing: whether the run stops or its picture is already being traced, the key is the run's,
+//    never a plain Escape after it (whose "Select the elements first" message the program would
+//    say with a sound); the line then keeps what the run said.
+TEST(Journey, Run) {
+  JOURNEY_SESSION(s, "run");
+  const fs::path building = s.folder() / "building.kiv";
+  std::string out;
+  ASSERT_EQ(journey::Run({KIV_JOURNEY_BUILDING, "64", building.string()}, {}, &out, 120000), 0)
+      << out;
+  const std::string title = s.OpenDocument(building, 120000);
+  ASSERT_EQ(title, "building.kiv") << s.error();
+  s.Settle(60000, 500);
+  JOURNEY_QUIET(s);
+  const auto w = s.Window(title);
+  ASSERT_TRUE(w);
+  const Rect line = MessageLine(*w), view = ViewOf(*w);
+  ASSERT_TRUE(s.Menu("View", "Axonometry from -X -Y")) << s.error();
+  ASSERT_TRUE(s.WaitIdle(120000));
+  ASSERT_TRUE(s.Menu("View", "Fit Drawing")) << s.error();
+  ASSERT_TRUE(s.WaitIdle(120000));
+  s.Settle(60000, 500);
+  JOURNEY_QUIET(s);
+
+  // The second window (it bears the document's title too, and opens in front), then the first
+  // brought back in front by its title bar.
+  const auto ids = [&] {
+    std::string o;
+    journey::Run({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"},
+                 {"DISPLAY=" + s.displayName()}, &o);
+    std::vector<std::string> found;
+    std::istringstream in(o);
+    for (std::string id; in >> id;) found.push_back(id);
+    return found;
+  };
+  const std::vector<std::string> one = ids();
+  ASSERT_EQ(one.size(), 1u);
+  const auto frame = s.Frame(title);
+  ASSERT_TRUE(frame);
+  ASSERT_TRUE(s.Menu("Options", "New Window on Document")) << s.error();
+  std::string second;
+  for (int i = 0; i < 100 && second.empty(); ++i) {
+    for (const std::string& id : ids())
+      if (id != one.front()) second = id;
+    Pause(100);
+  }
+  ASSERT_FALSE(second.empty()) << "no second window";
+  s.Settle(60000, 500);
+  // Moved down to the right, beside the first window's view, which it covers no more.
+  const auto move = [&](const std::string& id, int x, int y) {
+    std::string o;
+    journey::Run({"xdotool", "windowmove", id, std::to_string(x), std::to_string(y)},
+                 {"DISPLAY=" + s.displayName()}, &o);
+  };
+  move(second, w->x + 780, w->y + 600);
+  s.Settle(60000, 500);
+  std::string geometry;
+  journey::Run({"xdotool", "getwindowgeometry", "--shell", second},
+               {"DISPLAY=" + s.displayName()}, &geometry);
+  Rect w2 = *w;
+  for (const char* key : {"X=", "Y="}) {
+    const size_t at = geometry.find(std::string("\n") + key);
+    const size_t p = at != std::string::npos ? at + 1 : (geometry.rfind(key, 0) == 0 ? 0 : at);
+    ASSERT_NE(p, std::string::npos) << geometry;
+    (key[0] == 'X' ? w2.x : w2.y) = std::atoi(geometry.c_str() + p + 2);
+  }
+  std::printf("[ windows  ] first at %d,%d, second at %d,%d\n", w->x, w->y, w2.x, w2.y);
+  ASSERT_GT(w2.x, w->x + 700) << geometry;
+  s.Click(frame->x + 60, frame->y + 5);
+  s.Settle(60000, 500);
+  JOURNEY_QUIET(s);
+  const Shot start = s.Screen();
+  ASSERT_GT(Green(start, view), 2000) << "no wire-frame of the building in the first window";
+  const std::vector<std::string> before = s.Titles();
+
+  // 1. To the end, the second window moved while the run goes.
+  {
+    const std::string idle = Picture(start, line);
+    ASSERT_TRUE(s.Menu("Perspective", "Hidden Lines")) << s.error();
+    const auto going = WaitScreen(s, 60000, [&](const Shot& shot) {
+      return Picture(shot, line) != idle && Green(shot, view) > 0;
+    });
+    ASSERT_TRUE(going) << "the message line never changed";
+    // The second window moved while the run goes: it shows the picture it had.
+    move(second, w2.x - 40, w2.y - 20);
+    Pause(500);
+    const Shot moved = s.Screen();
+    const Rect view2 = ViewOf(Rect{w2.x - 40, w2.y - 20, 1280 - (w2.x - 40), 1024 - (w2.y - 20)});
+    EXPECT_GT(Green(moved, view2), 500) << "the second window lost its picture during the run";
+    std::string last = Picture(s.Screen(), line);
+    auto changed = Clock::now();
+    long stillest = 0;
+    const auto done = WaitScreen(s, 240000, [&](const Shot& shot) {
+      const std::string l = Picture(shot, line);
+      if (l != last) {
+        stillest = std::max(stillest, Ms(Clock::now() - changed));
+        last = l;
+        changed = Clock::now();
+      }
+      return Green(shot, view) == 0;
+    });
+    if (!done) s.Record("run-end");
+    ASSERT_TRUE(done) << "the hidden-line picture never showed";
+    ASSERT_TRUE(WaitLineStill(s, line, 1500, 60000));
+    const Shot picture = s.Settle(30000, 500);
+    std::printf("[ figures  ] message line still at most %ld ms while the run went\n", stillest);
+    EXPECT_GT(picture.inkIn(view), 10000) << "no picture";
+    // The summary ends well before the window's right edge, where the scroll bar begins.
+    const int right = InkRight(picture, line);
+    EXPECT_GT(right, 200) << "no summary";
+    EXPECT_LT(right, line.w - 40) << "the summary is cut off at the window's edge";
+    EXPECT_EQ(s.Titles(), before) << "a window opened: an alert?";
+    JOURNEY_QUIET(s);
+    if (::testing::Test::HasFailure()) s.Record("run-end");
+  }
+
+  // 2. Stopped by Escape as soon as the line shows the run going.
+  {
+    ASSERT_TRUE(s.Menu("View", "Fit Drawing")) << s.error();
+    ASSERT_TRUE(s.WaitIdle(120000));
+    const Shot wire = s.Settle(60000, 500);
+    ASSERT_GT(Green(wire, view), 2000);
+    const std::string idle = Picture(wire, line);
+    ASSERT_TRUE(s.Menu("Perspective", "Hidden Lines")) << s.error();
+    const auto going =
+        WaitScreen(s, 60000, [&](const Shot& shot) { return Picture(shot, line) != idle; });
+    ASSERT_TRUE(going) << "the message line never changed";
+    const std::string running = Picture(*going, line);
+    s.Key("Escape");
+    const auto pressed = Clock::now();
+    // The line as it was after the key, until it is still.
+    std::vector<std::pair<Clock::time_point, std::string>> lines;
+    auto since = Clock::now();
+    while (Clock::now() - since < std::chrono::milliseconds(1500) &&
+           Clock::now() - pressed < std::chrono::seconds(120)) {
+      std::string l = Picture(s.Screen(), line);
+      if (lines.empty() || l != lines.back().second) {
+        lines.emplace_back(Clock::now(), std::move(l));
+        since = Clock::now();
+      }
+      Pause(10);
+    }
+    const Shot stopped = s.Settle(60000, 500);
+    const std::string said = Picture(stopped, line);
+    for (const auto& [when, l] : lines)
+      if (l == said) {
+        std::printf("[ figures  ] Escape in step 1-2: the stop seen %ld ms after the key was sent\n",
+                    Ms(when - pressed));
+        break;
+      }
+    EXPECT_NE(said, running) << "the stop says nothing";
+    EXPECT_GT(Green(stopped, view), 2000) << "the run was not stopped: its picture shows";
+    EXPECT_EQ(s.Titles(), before) << "a window opened: an alert?";
+    JOURNEY_QUIET(s);
+    if (::testing::Test::HasFailure()) s.Record("run-stopped");
+  }
+
+  // 3. Escape once the visibility is done: the step-3 text is shorter than the steps before it.
+  {
+    const std::string idle = Picture(s.Screen(), line);
+    ASSERT_TRUE(s.Menu("Perspective", "Hidden Lines")) << s.error();
+    int widest = 0;
+    bool late = false;
+    const auto step3 = WaitScreen(s, 240000, [&](const Shot& shot) {
+      if (Picture(shot, line) == idle) return false;
+      const int right = InkRight(shot, line);
+      widest = std::max(widest, right);
+      late = Green(shot, view) == 0;
+      return late || (widest > 0 && right < widest - 100);
+    });
+    ASSERT_TRUE(step3) << "the run never reached its third step";
+    s.Key("Escape");
+    ASSERT_TRUE(WaitLineStill(s, line, 2000, 120000)) << "the message line never settles";
+    const Shot after = s.Settle(60000, 500);
+    if (late) std::printf("[ figures  ] the picture showed before step 3 was seen\n");
+    // The run's own word stays: no plain Escape after the run, whose refusal comes with a sound.
+    JOURNEY_QUIET(s);
+    EXPECT_GT(InkRight(after, line), 100) << "the line says nothing";
+    EXPECT_EQ(s.Titles(), before) << "a window opened: an alert?";
+    if (::testing::Test::HasFailure()) s.Record("run-late-escape");
+  }
+  ASSERT_TRUE(s.Running());
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
