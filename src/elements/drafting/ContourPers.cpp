@@ -54,6 +54,10 @@ void PointsArc(const XPoint3& a, const XPoint3& b, const XPoint3& m, std::vector
   // Turning about n takes a through m to b.
   const XVecteur3 w = b - c;
   double balayage = std::atan2((w * v) / r, (w * u) / r);
+  if (!std::isfinite(balayage)) {  // a centre lost to rounding (points of no size or far apart)
+    out.push_back(b);
+    return;
+  }
   if (balayage <= 1e-12) balayage += 2.0 * M_PI;
   const int32_t pas = std::max<int32_t>(1, static_cast<int32_t>(std::ceil(balayage / kPas - 1e-9)));
   for (int32_t k = 1; k < pas; ++k) {
