@@ -1073,4 +1073,35 @@ int PdfPages(const fs::path& pdf) {
   return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + 6);
 }
 
+std::string Picture(const Shot& shot, const Rect& r) {
+  std::string p;
+  p.reserve(static_cast<size_t>(r.w) * r.h * 3);
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      const uint32_t c = shot.at(x, y);
+      p.push_back(static_cast<char>(c >> 16));
+      p.push_back(static_cast<char>(c >> 8));
+      p.push_back(static_cast<char>(c));
+    }
+  return p;
+}
+
+bool WaitLineStill(Session& s, const Rect& line, int stillMs, int timeoutMs, int pollMs) {
+  using Clock = std::chrono::steady_clock;
+  std::string last = Picture(s.Screen(), line);
+  auto since = Clock::now();
+  const auto end = since + std::chrono::milliseconds(timeoutMs);
+  while (Clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
+    std::string now = Picture(s.Screen(), line);
+    if (now != last) {
+      last = std::move(now);
+      since = Clock::now();
+    } else if (Clock::now() - since >= std::chrono::milliseconds(stillMs)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace journey

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace journey {
@@ -194,6 +195,24 @@ std::optional<Shot> ReadPpm(const fs::path& file);
 std::vector<Shot> RasterisePdf(const fs::path& pdf, int dpi = 72);
 // The number of pages of a PDF file, as pdfinfo reads it; -1 when it cannot.
 int PdfPages(const fs::path& pdf);
+
+// The pixels of a rectangle of a picture, to tell two pictures of it apart.
+std::string Picture(const Shot& shot, const Rect& r);
+// Waits until `done` holds for a picture of the screen, taken every `pollMs`; the last picture, or
+// nothing after the timeout or when the program ended.
+template <class Done>
+std::optional<Shot> WaitScreen(Session& s, int timeoutMs, Done done, int pollMs = 50) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    Shot shot = s.Screen();
+    if (done(shot)) return shot;
+    if (std::chrono::steady_clock::now() > end || !s.Running()) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
+  }
+}
+// Waits until the rectangle `line` of the screen (the message line) has stayed the same for
+// `stillMs`, looked at every `pollMs`; false after the timeout.
+bool WaitLineStill(Session& s, const Rect& line, int stillMs, int timeoutMs, int pollMs = 100);
 
 // The path of the program under test.
 fs::path Program();

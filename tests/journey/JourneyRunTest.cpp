@@ -20,9 +20,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using journey::Picture;
 using journey::Rect;
 using journey::Session;
 using journey::Shot;
+using journey::WaitLineStill;
+using journey::WaitScreen;
 using Clock = std::chrono::steady_clock;
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -40,20 +43,6 @@ int Green(const Shot& s, const Rect& r) {
   return n;
 }
 
-// The pixels of a rectangle, to tell two pictures of it apart.
-std::string Picture(const Shot& s, const Rect& r) {
-  std::string p;
-  p.reserve(static_cast<size_t>(r.w) * r.h * 3);
-  for (int y = r.y; y < r.y + r.h; ++y)
-    for (int x = r.x; x < r.x + r.w; ++x) {
-      const uint32_t c = s.at(x, y);
-      p.push_back(static_cast<char>(c >> 16));
-      p.push_back(static_cast<char>(c >> 8));
-      p.push_back(static_cast<char>(c));
-    }
-  return p;
-}
-
 // The rightmost inked column of a rectangle, relative to its left; -1 when nothing is inked.
 int InkRight(const Shot& s, const Rect& r) {
   for (int x = r.x + r.w - 1; x >= r.x; --x)
@@ -66,37 +55,6 @@ int InkRight(const Shot& s, const Rect& r) {
 // its view below that.
 Rect MessageLine(const Rect& w) { return {w.x, w.y + 20, w.w, 18}; }
 Rect ViewOf(const Rect& w) { return {w.x + 5, w.y + 45, w.w - 40, w.h - 80}; }
-
-// Waits until `done` holds for a picture of the screen, taken every 20 ms; the last picture, or
-// nothing after the timeout.
-template <class Done>
-std::optional<Shot> WaitScreen(Session& s, int timeoutMs, Done done) {
-  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    Shot shot = s.Screen();
-    if (done(shot)) return shot;
-    if (Clock::now() > end || !s.Running()) return std::nullopt;
-    Pause(20);
-  }
-}
-
-// Waits until the message line has stayed the same for `stillMs`; false after the timeout.
-bool WaitLineStill(Session& s, const Rect& line, int stillMs, int timeoutMs) {
-  std::string last = Picture(s.Screen(), line);
-  auto since = Clock::now();
-  const auto end = since + std::chrono::milliseconds(timeoutMs);
-  while (Clock::now() < end) {
-    Pause(50);
-    std::string now = Picture(s.Screen(), line);
-    if (now != last) {
-      last = std::move(now);
-      since = Clock::now();
-    } else if (Clock::now() - since >= std::chrono::milliseconds(stillMs)) {
-      return true;
-    }
-  }
-  return false;
-}
 
 long Ms(Clock::duration d) {
   return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
@@ -193,7 +151,7 @@ TEST(Journey, Run) {
     ASSERT_TRUE(s.Menu("Perspective", "Hidden Lines")) << s.error();
     const auto going = WaitScreen(s, 60000, [&](const Shot& shot) {
       return Picture(shot, line) != idle && Green(shot, view) > 0;
-    });
+    }, 20);
     ASSERT_TRUE(going) << "the message line never changed";
     // The second window moved while the run goes: it shows the picture it had.
     move(second, w2.x - 40, w2.y - 20);
@@ -212,10 +170,10 @@ TEST(Journey, Run) {
         changed = Clock::now();
       }
       return Green(shot, view) == 0;
-    });
+    }, 20);
     if (!done) s.Record("run-end");
     ASSERT_TRUE(done) << "the hidden-line picture never showed";
-    ASSERT_TRUE(WaitLineStill(s, line, 1500, 60000));
+    ASSERT_TRUE(WaitLineStill(s, line, 1500, 60000, 50));
     const Shot picture = s.Settle(30000, 500);
     std::printf("[ figures  ] message line still at most %ld ms while the run went\n", stillest);
     EXPECT_GT(picture.inkIn(view), 10000) << "no picture";
@@ -237,7 +195,7 @@ TEST(Journey, Run) {
     const std::string idle = Picture(wire, line);
     ASSERT_TRUE(s.Menu("Perspective", "Hidden Lines")) << s.error();
     const auto going =
-        WaitScreen(s, 60000, [&](const Shot& shot) { return Picture(shot, line) != idle; });
+        WaitScreen(s, 60000, [&](const Shot& shot) { return Picture(shot, line) != idle; }, 20);
     ASSERT_TRUE(going) << "the message line never changed";
     const std::string running = Picture(*going, line);
     s.Key("Escape");
@@ -281,10 +239,10 @@ TEST(Journey, Run) {
       widest = std::max(widest, right);
       late = Green(shot, view) == 0;
       return late || (widest > 0 && right < widest - 100);
-    });
+    }, 20);
     ASSERT_TRUE(step3) << "the run never reached its third step";
     s.Key("Escape");
-    ASSERT_TRUE(WaitLineStill(s, line, 2000, 120000)) << "the message line never settles";
+    ASSERT_TRUE(WaitLineStill(s, line, 2000, 120000, 50)) << "the message line never settles";
     const Shot after = s.Settle(60000, 500);
     if (late) std::printf("[ figures  ] the picture showed before step 3 was seen\n");
     // The run's own word stays: no plain Escape after the run, whose refusal comes with a sound.

@@ -14,7 +14,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "journey/Journey.h"
@@ -22,12 +21,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using journey::Picture;
 using journey::Rect;
 using journey::Session;
 using journey::Shot;
-using Clock = std::chrono::steady_clock;
-
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+using journey::WaitLineStill;
+using journey::WaitScreen;
 
 // Pixels of the rectangle for which `keep` holds.
 template <class Keep>
@@ -55,54 +54,9 @@ int Grey(const Shot& s, const Rect& r) {
   });
 }
 
-// The pixels of a rectangle, to tell two pictures of it apart.
-std::string Picture(const Shot& s, const Rect& r) {
-  std::string p;
-  p.reserve(static_cast<size_t>(r.w) * r.h * 3);
-  for (int y = r.y; y < r.y + r.h; ++y)
-    for (int x = r.x; x < r.x + r.w; ++x) {
-      const uint32_t c = s.at(x, y);
-      p.push_back(static_cast<char>(c >> 16));
-      p.push_back(static_cast<char>(c >> 8));
-      p.push_back(static_cast<char>(c));
-    }
-  return p;
-}
-
 // The document window's message line, below its menu bar, and its view below that.
 Rect MessageLine(const Rect& w) { return {w.x + 2, w.y + 20, w.w - 40, 18}; }
 Rect ViewOf(const Rect& w) { return {w.x + 5, w.y + 45, w.w - 40, w.h - 80}; }
-
-// Waits until `done` holds for a picture of the screen; the last picture, or nothing after the
-// timeout. `each` sees every picture taken.
-template <class Done>
-std::optional<Shot> WaitScreen(Session& s, int timeoutMs, Done done) {
-  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    Shot shot = s.Screen();
-    if (done(shot)) return shot;
-    if (Clock::now() > end || !s.Running()) return std::nullopt;
-    Pause(50);
-  }
-}
-
-// Waits until the message line has stayed the same for `stillMs`; false after the timeout.
-bool WaitLineStill(Session& s, const Rect& line, int stillMs, int timeoutMs) {
-  std::string last = Picture(s.Screen(), line);
-  auto since = Clock::now();
-  const auto end = since + std::chrono::milliseconds(timeoutMs);
-  while (Clock::now() < end) {
-    Pause(100);
-    std::string now = Picture(s.Screen(), line);
-    if (now != last) {
-      last = std::move(now);
-      since = Clock::now();
-    } else if (Clock::now() - since >= std::chrono::milliseconds(stillMs)) {
-      return true;
-    }
-  }
-  return false;
-}
 
 }  // namespace
 
