@@ -525,6 +525,32 @@ TEST_F(QtWindowSystemTest, TheSystemClipboardIsTheDesktops) {
       << "without a window system a recording clipboard stands in";
 }
 
+// A document window brought forward from outside the program (its title bar clicked, the window
+// manager's keys) is the front window at once, its document the one that takes the commands: the
+// framework's own activation of the other window, long answered, swallows nothing.
+TEST_F(QtWindowSystemTest, AWindowRaisedByTheUserBecomesTheFrontWindow) {
+  ASSERT_TRUE(app_.menuCommand(kCommandNew));
+  Window* first = app_.activeWindow();
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(waitFor([&] { return system_->widget(*first)->isActiveWindow(); }));
+  ASSERT_TRUE(app_.menuCommand(kCommandNew));
+  Window* second = app_.activeWindow();
+  ASSERT_NE(second, first);
+  ASSERT_TRUE(waitFor([&] { return system_->widget(*second)->isActiveWindow(); }));
+  // The user's activation comes well after the program's own.
+  QElapsedTimer pause;
+  pause.start();
+  while (pause.elapsed() < 1200) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  system_->widget(*first)->activateWindow();
+  EXPECT_TRUE(waitFor([&] { return app_.activeWindow() == first; }));
+  gReceived.clear();
+  ASSERT_TRUE(app_.menuCommand(7000));
+  auto* target = dynamic_cast<View*>(app_.target());
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->window(), first);
+  EXPECT_EQ(gReceived, std::vector<CommandNumber>{7000});
+}
+
 TEST_F(QtWindowSystemTest, TheMaximiseButtonIsTheZoomBox) {
   ASSERT_TRUE(app_.menuCommand(kCommandNew));
   Window* window = app_.activeWindow();

@@ -731,10 +731,19 @@ void QtWindowSystem::place(Window& window) {
 }
 
 bool QtWindowSystem::userActivation(QWidget* top) {
-  // While an activation the framework asked for is on its way, others are its echoes.
   if (requestedActive_ == nullptr) return true;
-  if (requestedActive_ == top) requestedActive_ = nullptr;
-  return false;
+  // The activation the framework asked for is its echo.
+  if (requestedActive_ == top) {
+    requestedActive_ = nullptr;
+    return false;
+  }
+  // Another window activated just after the framework's request is the window manager's own
+  // passing of the focus while it shows, hides and stacks the windows (the palettes go with their
+  // document); one activated later was raised by the user (its title bar, the window manager's
+  // keys) and becomes the front window.
+  if (requested_.elapsed() < kActivationEcho) return false;
+  requestedActive_ = nullptr;
+  return true;
 }
 
 void QtWindowSystem::closeRequested(Window* window, QCloseEvent* event) {
@@ -798,6 +807,7 @@ void QtWindowSystem::windowOrderChanged() {
   if (Window* active = app_.activeWindow())
     if (QWidget* top = widget(*active)) {
       requestedActive_ = top;
+      requested_.start();
       top->activateWindow();
       if (auto* main = dynamic_cast<QtDocumentWindow*>(top)) main->content()->setFocus();
     }

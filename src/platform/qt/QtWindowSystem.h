@@ -6,6 +6,7 @@
 // system's codes.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeySequence>
 #include <QMainWindow>
@@ -128,7 +129,8 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
   int& syncingCount() { return syncing_; }
   // The window under the pointer, whose cursor setCursor sets.
   void setHoverWidget(QWidget* widget) { hover_ = widget; }
-  // Whether the activation of `top` came from the user rather than from the framework's request.
+  // Whether the activation of `top` came from the user rather than from the framework's request
+  // or from the window manager's passing of the focus just after it.
   bool userActivation(QWidget* top);
   // The close control of `window`'s top-level widget, whatever its kind (document window, dialog,
   // palette, settings window): Qt closes nothing itself; the framework closes the window as its
@@ -177,7 +179,10 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
   bool menusPending_ = false;
   bool commandsPending_ = false;
   size_t builtStructure_ = 0;
+  // The window the framework last asked the window manager to activate, and since when.
   QWidget* requestedActive_ = nullptr;
+  QElapsedTimer requested_;
+  static constexpr qint64 kActivationEcho = 1000;  // milliseconds
   QtKeyWatcher keyWatcher_;
   QtClipboard clipboard_;
   QWidget* hover_ = nullptr;
