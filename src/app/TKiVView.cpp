@@ -369,6 +369,7 @@ void TKiVView::draw(platform::gfx::Surface* surface, const platform::Rect& area)
   fEnDessin = true;
   fDessin->SetPreference(doc->GetPrefs());
   fDessin->GetDrawPort(surface, 0);
+  OublierBandePerimee();
   // Through OpenGL the band is the database's band list, drawn within the frame: a band alone
   // shows the frame again with the new list.
   const bool gl = fDessin->UseOpenGL() && fDessin->SetupOpenGL() == 0 && doc->GetBase() != nullptr;
@@ -648,6 +649,7 @@ void TKiVView::DoReticule(platform::Point where, bool noDraw) {
   if (!noDraw) {
     if (gProprietaireCalque != this) ResetOverlayWindow();
     fBandeAffichee = true;
+    fPointBande = PointBandeVue();
     Fonction* outil = doc->FonctionActive();
     outil->SetVue(this);
     outil->ShowCoord(&fPointCourant);
@@ -686,6 +688,26 @@ void TKiVView::KillOverlayWindow() {
   gProprietaireCalque = nullptr;
   if (proprietaire != nullptr && proprietaire != this) proprietaire->OterBande();
   OterBande();
+}
+
+XPoint2 TKiVView::PointBandeVue() const {
+  if (fDessin == nullptr || fDessin->GetProj() == nullptr) return XPoint2(0, 0);
+  const XPoint2 projete = fDessin->Projette(fPointCourant);
+  DevPointReel ecran{};
+  fDessin->UserToDeviceCoord(&projete, &ecran, 1);
+  return XPoint2(ecran.x, ecran.y);
+}
+
+void TKiVView::OublierBandePerimee() {
+  if (!fBandeAffichee) return;
+  if (platform::inModalState()) {
+    fBandeAffichee = false;
+    return;
+  }
+  if (fDessin == nullptr || fDessin->GetProj() == nullptr) return;
+  const XPoint2 ici = PointBandeVue();
+  if (std::fabs(ici.x - fPointBande.x) > 0.5 || std::fabs(ici.y - fPointBande.y) > 0.5)
+    fBandeAffichee = false;
 }
 
 void TKiVView::OterBande() {

@@ -163,6 +163,11 @@ class TKiVView : public platform::View, public TView {
   void RafraichirBande();
   // The band off this view (nothing when none is shown).
   void OterBande();
+  // A band that no longer stands where the pointer was (the camera moved since) or that a posed
+  // dialog covers is dropped until the next pointer move.
+  void OublierBandePerimee();
+  // The band's point on the view through the camera as it is now.
+  XPoint2 PointBandeVue() const;
   // After a trace of the whole view: the model's pixels become the kept picture.
   void GarderImage(platform::gfx::Surface& surface, bool complete);
 
@@ -173,6 +178,9 @@ class TKiVView : public platform::View, public TView {
   XPoint3 fPointCourant{0, 0, 0};
   bool fPointValide = false;
   bool fBandeAffichee = false;
+  // Where the band's point was on the view when it was taken: once the camera has moved it, the
+  // band is no longer the pointer's.
+  XPoint2 fPointBande{0, 0};
   // The overlay of the surface being drawn, during draw only.
   platform::gfx::Surface* fCalque = nullptr;
   // The model as last traced, the view's size; valid until the view is traced again in part, or

@@ -14,9 +14,11 @@
 #include "database/BaseDD.h"
 #include "database/ElemTypes.h"
 #include "elements/drafting/Segment3.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/framework/Services.h"
 #include "platform/gfx/Recorder.h"
 #include "platform/headless/HeadlessHost.h"
+#include "render/TDessin.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -199,3 +201,57 @@ TEST_F(OverlayTest, OneViewOfTheApplicationShowsABand) {
 }
 
 }  // namespace
+
+// The band stands where the pointer was, at the camera of that moment: a view drawn after its
+// camera changed, or while a dialog is posed over it, shows the model alone until the pointer
+// moves again.
+TEST_F(OverlayTest, AViewDrawnAfterItsCameraChangedOrUnderADialogShowsNoStaleBand) {
+  auto* doc = dynamic_cast<TKivDoc*>(vue_->document());
+  TDessin* d = vue_->GetDessin();
+  ASSERT_NE(d, nullptr);
+  const struct {
+    const char* quoi;
+    std::function<void()> dessiner;
+  } cas[] = {
+      {"the camera moves",
+       [&] {
+         const XPoint2 centre = d->GetCentre();
+         const XPoint2 ailleurs(centre.x + 50000, centre.y - 30000);
+         d->SetScale(&ailleurs, d->GetNum(), d->GetDen(), 0);
+         doc->Tracer(3);
+         host_.updateAll();
+       }},
+      {"the scale changes",
+       [&] {
+         const XPoint2 centre = d->GetCentre();
+         d->SetScale(&centre, d->GetNum() * 2, d->GetDen(), 0);
+         doc->Tracer(3);
+         host_.updateAll();
+       }},
+      {"a dialog is posed",
+       [&] {
+         platform::ScopedModalState modal;
+         vue_->invalidateAll();
+         host_.updateAll();
+       }},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    host_.moveMouse(*vue_, {150, 100});
+    ASSERT_TRUE(vue_->BandeAffichee());
+    port_.clearLog();
+    c.dessiner();
+    EXPECT_TRUE(Modele(port_));
+    EXPECT_FALSE(Bande(port_));
+    EXPECT_FALSE(vue_->BandeAffichee());
+    // Drawn again, the view still has no band.
+    port_.clearLog();
+    vue_->invalidateAll();
+    host_.updateAll();
+    EXPECT_FALSE(Bande(port_));
+    // The next move shows it again.
+    port_.clearLog();
+    host_.moveMouse(*vue_, {160, 110});
+    EXPECT_TRUE(Bande(port_));
+  }
+}

@@ -33,6 +33,16 @@ bool DrawWall(Session& s, int x0, int x1, int y) {
   return true;
 }
 
+// Rows of the document window's view inked across nearly its whole width: the crosshair of a
+// tool's band (no element of the journeys spans the view).
+int CrosshairRows(const Shot& shot, const Rect& w) {
+  const int x0 = w.x + 5, x1 = w.x + w.w - 30;
+  int rows = 0;
+  for (int y = w.y + 60; y < w.y + w.h - 60; ++y)
+    rows += InkAlong(shot, x0, x1, y) > (x1 - x0) * 95 / 100 ? 1 : 0;
+  return rows;
+}
+
 }  // namespace
 
 // Two documents: the one behind raised by a click on its title bar takes the menu's command at
@@ -87,5 +97,58 @@ TEST(Journey, WindowsRaised) {
   EXPECT_LT(InkAlong(still, back->x + 170, back->x + 430, back->y + 196), 20)
       << "the second document took the first's tool";
   if (::testing::Test::HasFailure()) s.Record("second");
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
+
+// Modify ▸ Select with nothing selected, another tool active: the selection tool is the tool, with
+// nothing said; the next clicks select, draw nothing and start no other tool.
+TEST(Journey, WindowsSelectTool) {
+  JOURNEY_SESSION(s, "windows-select");
+  const auto w = s.Window("Untitled");
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(s.Menu("Building", "Wall")) << s.error();
+  s.Settle();
+  JOURNEY_QUIET(s);
+  ASSERT_TRUE(s.Menu("Modify", "Select")) << s.error();
+  s.Settle();
+  JOURNEY_QUIET(s);
+  const Shot before = s.Settle();
+  s.Click(w->x + 150, w->y + 200);
+  s.Click(w->x + 450, w->y + 200);
+  s.Move(w->x + 600, w->y + 500);
+  const Shot after = s.Settle();
+  JOURNEY_QUIET(s);
+  EXPECT_LT(InkAlong(after, w->x + 170, w->x + 430, w->y + 200), 20) << "a tool drew";
+  if (::testing::Test::HasFailure()) s.Record("select");
+  (void)before;
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
+
+// The Opening tool's band over a wall, then View ▸ Fit Drawing from the menu: the view drawn anew
+// shows the model alone, no door or crosshair left where the pointer was before the camera moved.
+TEST(Journey, WindowsStalePreview) {
+  JOURNEY_SESSION(s, "windows-preview");
+  const auto w = s.Window("Untitled");
+  ASSERT_TRUE(w);
+  // A vertical wall, so that no face of it spans the view's width.
+  ASSERT_TRUE(s.Menu("Building", "Wall")) << s.error();
+  s.Click(w->x + 300, w->y + 120);
+  s.Click(w->x + 300, w->y + 320);
+  ASSERT_TRUE(s.Menu("Building", "Opening")) << s.error();
+  s.Settle();
+  s.Move(w->x + 296, w->y + 220);
+  const Shot band = s.Settle();
+  JOURNEY_QUIET(s);
+  ASSERT_GT(CrosshairRows(band, *w), 0) << "no band over the wall";
+  ASSERT_TRUE(s.Menu("View", "Fit Drawing")) << s.error();
+  const Shot fitted = s.Settle();
+  JOURNEY_QUIET(s);
+  EXPECT_EQ(CrosshairRows(fitted, *w), 0) << "the band stayed through the new camera";
+  EXPECT_GT(fitted.differences(band, {w->x, w->y + 60, w->w - 30, w->h - 120}), 100)
+      << "the drawing was not fitted";
+  if (::testing::Test::HasFailure()) {
+    s.Record("fitted");
+    band.save(s.folder() / "band.ppm");
+  }
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
