@@ -891,12 +891,25 @@ std::string Session::Errors() const {
   return text.str();
 }
 
+namespace {
+// A warning of Qt's painting on the error stream: a drawing made outside a paint event, or two
+// painters on one device at once.
+bool PainterWarning(const std::string& text) {
+  for (const char* warning :
+       {"Recursive repaint detected", "A paint device can only be painted by one painter",
+        "Painter not active", "paintEngine: Should no longer be called",
+        "QPainter::begin:", "QPainter::end:"})
+    if (text.find(warning) != std::string::npos) return true;
+  return false;
+}
+}  // namespace
+
 bool Session::ErrorsClean() const {
   const std::string e = Errors();
   for (const char* bad : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "Segmentation",
                           "Aborted", "terminate called", "an event handler failed"})
     if (e.find(bad) != std::string::npos) return false;
-  return true;
+  return !PainterWarning(e);
 }
 
 void Session::Record(const std::string& name) { Screen().save(folder_ / (name + ".ppm")); }
@@ -912,9 +925,11 @@ std::vector<std::string> Session::Said() {
     at = end + 1;
     // Every line of the program's own but the message line's texts: its alerts and questions
     // ("kiv: alert: "), its messages with a sound ("kiv: message: "), its message boxes and the
-    // faults it reports ("kiv: ..."); and each event handler that failed.
+    // faults it reports ("kiv: ..."); each event handler that failed, and each warning of Qt's
+    // painting.
     const bool own = line.rfind("kiv: ", 0) == 0 && line.rfind("kiv: line: ", 0) != 0;
-    if (own || line.find("an event handler failed") != std::string::npos) said.push_back(line);
+    if (own || line.find("an event handler failed") != std::string::npos || PainterWarning(line))
+      said.push_back(line);
   }
   said_ = at;
   return said;

@@ -137,12 +137,14 @@ class Session {
   int WaitExit(int timeoutMs = 20000);
   // What the program wrote on its error stream.
   std::string Errors() const;
-  // Sanitizer reports, crashes or failed event handlers in the error stream.
+  // No sanitizer report, crash, failed event handler or warning of Qt's painting in the error
+  // stream.
   bool ErrorsClean() const;
   // What the program said since the last call: each alert, question and message box it posed and
   // each message it gave with a sound (its "kiv: alert: ", "kiv: message: " and other "kiv: "
-  // lines, the message line's texts aside), and each event handler that failed. A journey that
-  // did not ask for any of them fails on the first (JOURNEY_QUIET).
+  // lines, the message line's texts aside), each event handler that failed and each warning of
+  // Qt's painting (a drawing outside a paint event). A journey that did not ask for any of them
+  // fails on the first (JOURNEY_QUIET).
   std::vector<std::string> Said();
   // The texts the document window's message line showed since the last call, in their order (the
   // program started here writes each new one on its error stream: its "kiv: line: " lines).

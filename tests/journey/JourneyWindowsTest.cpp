@@ -152,3 +152,34 @@ TEST(Journey, WindowsStalePreview) {
   }
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
+
+// The house drawn every way the View and Perspective menus draw it: axonometry, hidden lines,
+// OpenGL lines and shaded faces, zoomed in and out, back to plan. Each drawing is made in the
+// window's paint: no warning of Qt's painting comes on the error stream (JOURNEY_QUIET fails on
+// the first), and every view shows the house.
+TEST(Journey, WindowsPainting) {
+  JOURNEY_SESSION(s, "windows-painting");
+  const std::string title = s.OpenHouse();
+  ASSERT_FALSE(title.empty()) << s.error();
+  const auto w = s.Window(title);
+  ASSERT_TRUE(w);
+  const Rect view{w->x + 5, w->y + 60, w->w - 30, w->h - 120};
+  const std::pair<const char*, const char*> steps[] = {
+      {"View", "Axonometry from -X -Y"}, {"Perspective", "Hidden Lines"},
+      {"View", "Zoom In"},               {"View", "Zoom Out"},
+      {"View", "OpenGL Lines"},          {"View", "OpenGL Shaded Faces"},
+      {"View", "Plain Drawing"},         {"View", "Plan"},
+      {"View", "Fit Drawing"},           {"View", "Redraw"},
+  };
+  for (const auto& [menu, item] : steps) {
+    SCOPED_TRACE(item);
+    ASSERT_TRUE(s.Menu(menu, item)) << s.error();
+    s.Move(view.cx(), view.cy());
+    s.Move(view.cx() + 40, view.cy() + 30);
+    const Shot shot = s.Settle(60000, 200);
+    JOURNEY_QUIET(s);
+    EXPECT_GT(shot.inkIn(view), 200) << "nothing drawn";
+    if (::testing::Test::HasFailure()) s.Record(std::string("painting-") + item);
+  }
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}

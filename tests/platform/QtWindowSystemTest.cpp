@@ -405,6 +405,59 @@ TEST_F(QtWindowSystemTest, AViewThatLeavesAStateSavedMovesNoOtherView) {
   }
 }
 
+// A view whose drawing asks for another view to be shown at once (a progress line written by a
+// calculation made while the model is drawn): the window is not painted again inside its paint.
+// Qt says so when it is, on its message stream.
+class VueQuiPresse : public View {
+ public:
+  void draw(gfx::Surface* s, const Rect&) override {
+    ++dessins_;
+    if (s == nullptr || autre_ == nullptr) return;
+    s->setFillColour(0, 1, 0, 1);
+    s->fillRect(0, 0, frame().width(), frame().height());
+    if (presse_) {
+      presse_ = false;
+      autre_->invalidate(autre_->extent());
+      autre_->update();
+    }
+  }
+  bool presse_ = false;
+  View* autre_ = nullptr;
+  int dessins_ = 0;
+};
+
+std::vector<std::string> gQtMessages;
+
+TEST_F(QtWindowSystemTest, AViewShownAtOnceWhileTheWindowPaintsIsPaintedAfterIt) {
+  ASSERT_TRUE(app_.menuCommand(kCommandNew));
+  Window* window = app_.activeWindow();
+  ASSERT_NE(window, nullptr);
+  auto presse = std::make_unique<VueQuiPresse>();
+  presse->setFrame(Rect{0, 0, 100, 60});
+  auto* vue = static_cast<VueQuiPresse*>(window->addSubView(std::move(presse)));
+  auto pleine = std::make_unique<VuePleine>();
+  pleine->setFrame(Rect{0, 100, 150, 116});
+  vue->autre_ = window->addSubView(std::move(pleine));
+  auto* top = dynamic_cast<QtDocumentWindow*>(system_->widget(*window));
+  ASSERT_NE(top, nullptr);
+  ASSERT_TRUE(waitFor([&] { return top->isVisible(); }));
+  gQtMessages.clear();
+  const QtMessageHandler before = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& text) {
+        gQtMessages.push_back(text.toStdString());
+      });
+  vue->presse_ = true;
+  vue->invalidate(vue->extent());
+  vue->update();
+  QApplication::processEvents(QEventLoop::AllEvents, 50);
+  const QImage image = top->content()->grab(QRect(0, 0, 150, 140)).toImage();
+  qInstallMessageHandler(before);
+  EXPECT_TRUE(gQtMessages.empty()) << gQtMessages.front();
+  EXPECT_GE(vue->dessins_, 1);
+  EXPECT_EQ(image.pixel(50, 30), qRgb(0, 255, 0));
+  EXPECT_EQ(image.pixel(75, 108), qRgb(0, 0, 255)) << "the other view is not drawn";
+}
+
 TEST_F(QtWindowSystemTest, MenuItemsSendTheirCommandsAndTheLoopEnds) {
   std::string error;
   MenuBarModel broken;

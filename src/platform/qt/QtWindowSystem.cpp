@@ -824,9 +824,14 @@ void QtWindowSystem::updateNow(Window& window) {
   QWidget* top = widget(window);
   if (auto* main = dynamic_cast<QtDocumentWindow*>(top)) top = main->content();
   const Rect area = window.invalidArea();
-  if (top != nullptr && top->isVisible()) {
-    top->repaint(area.left, area.top, area.width(), area.height());
+  if (top == nullptr || !top->isVisible()) return;
+  // Within a paint (a view that shows another at once while it is drawn) nothing is painted
+  // again: the area is painted right after the paint under way.
+  if (gPainting > 0) {
+    top->update(area.left, area.top, area.width(), area.height());
+    return;
   }
+  top->repaint(area.left, area.top, area.width(), area.height());
 }
 
 void QtWindowSystem::buildMenuBar(QtDocumentWindow& window) {
