@@ -4,7 +4,12 @@
 // open, maximise and restore by the window manager, and no warning of Qt's painting on the way.
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "journey/Journey.h"
@@ -41,6 +46,48 @@ int CrosshairRows(const Shot& shot, const Rect& w) {
   for (int y = w.y + 60; y < w.y + w.h - 60; ++y)
     rows += InkAlong(shot, x0, x1, y) > (x1 - x0) * 95 / 100 ? 1 : 0;
   return rows;
+}
+
+// The names in the window manager's state of the top-level window titled `title`
+// (_NET_WM_STATE_MAXIMIZED_VERT...), read from the X server of the session.
+std::vector<std::string> WmState(const Session& s, const std::string& title) {
+  std::vector<std::string> names;
+  Display* d = XOpenDisplay(s.displayName().c_str());
+  if (d == nullptr) return names;
+  const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
+  const Atom clients = XInternAtom(d, "_NET_CLIENT_LIST", False);
+  Atom type;
+  int format;
+  unsigned long count = 0, after;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(d, DefaultRootWindow(d), clients, 0, 1024, False, XA_WINDOW, &type, &format,
+                     &count, &after, &data);
+  const std::vector<::Window> list(reinterpret_cast<::Window*>(data),
+                                   reinterpret_cast<::Window*>(data) + (data ? count : 0));
+  if (data) XFree(data);
+  for (::Window w : list) {
+    unsigned char* name = nullptr;
+    XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &name);
+    const std::string text = name ? std::string(reinterpret_cast<char*>(name), count) : "";
+    if (name) XFree(name);
+    if (text != title) continue;
+    unsigned char* atoms = nullptr;
+    XGetWindowProperty(d, w, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &atoms);
+    for (unsigned long i = 0; atoms && i < count; ++i) {
+      char* n = XGetAtomName(d, reinterpret_cast<Atom*>(atoms)[i]);
+      if (n) names.emplace_back(n);
+      if (n) XFree(n);
+    }
+    if (atoms) XFree(atoms);
+  }
+  XCloseDisplay(d);
+  return names;
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 }  // namespace
@@ -181,5 +228,56 @@ TEST(Journey, WindowsPainting) {
     EXPECT_GT(shot.inkIn(view), 200) << "nothing drawn";
     if (::testing::Test::HasFailure()) s.Record(std::string("painting-") + item);
   }
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
+
+// The document window maximised by a double click on its title bar (the window manager's own
+// maximise), then restored the same way: maximised, the whole window stays on the screen with its
+// scroll bars and the window manager's state says so; restored, the window has its size and place
+// from before, and the view draws in all of it each time.
+TEST(Journey, WindowsMaximise) {
+  JOURNEY_SESSION(s, "windows-maximise");
+  const auto before = s.Window("Untitled");
+  const auto frame = s.Frame("Untitled");
+  ASSERT_TRUE(before && frame);
+  const auto titleBar = [&](const Rect& f, const Rect& c) {
+    return std::pair{f.x + f.w / 2, f.y + (c.y - f.y) / 2};
+  };
+  auto [tx, ty] = titleBar(*frame, *before);
+  s.DoubleClick(tx, ty);
+  s.Settle(5000, 300);
+  JOURNEY_QUIET(s);
+  const auto big = s.Window("Untitled");
+  const auto bigFrame = s.Frame("Untitled");
+  ASSERT_TRUE(big && bigFrame);
+  const std::vector<std::string> state = WmState(s, "Untitled");
+  EXPECT_TRUE(Has(state, "_NET_WM_STATE_MAXIMIZED_VERT") &&
+              Has(state, "_NET_WM_STATE_MAXIMIZED_HORZ"))
+      << "the window manager does not know the window maximised";
+  EXPECT_GT(big->w, before->w);
+  EXPECT_GT(big->h, before->h);
+  EXPECT_LE(bigFrame->y + bigFrame->h, 1024) << "the window leaves the screen at the bottom";
+  EXPECT_LE(big->y + big->h, 1024);
+  EXPECT_LE(big->x + big->w, 1280);
+  EXPECT_GE(big->x, 0);
+  EXPECT_GE(big->y, 0);
+  // The horizontal scroll bar's grey runs along the bottom of the window, on the screen.
+  const Shot shot = s.Screen();
+  const uint32_t bar = shot.at(big->x + big->w / 2, big->y + big->h - 8);
+  EXPECT_NE(bar, 0xFFFFFFu) << "no scroll bar at the bottom of the maximised window";
+  if (::testing::Test::HasFailure()) s.Record("maximised");
+
+  auto [bx, by] = titleBar(*bigFrame, *big);
+  s.DoubleClick(bx, by);
+  s.Settle(5000, 300);
+  JOURNEY_QUIET(s);
+  const auto after = s.Window("Untitled");
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->x, before->x);
+  EXPECT_EQ(after->y, before->y);
+  EXPECT_EQ(after->w, before->w);
+  EXPECT_EQ(after->h, before->h);
+  EXPECT_FALSE(Has(WmState(s, "Untitled"), "_NET_WM_STATE_MAXIMIZED_VERT"));
+  if (::testing::Test::HasFailure()) s.Record("restored");
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }

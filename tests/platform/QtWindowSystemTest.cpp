@@ -604,23 +604,30 @@ TEST_F(QtWindowSystemTest, AWindowRaisedByTheUserBecomesTheFrontWindow) {
   EXPECT_EQ(gReceived, std::vector<CommandNumber>{7000});
 }
 
-TEST_F(QtWindowSystemTest, TheMaximiseButtonIsTheZoomBox) {
+// Maximised and restored by the window system: the widget keeps the state and the geometry it is
+// given (the framework does not size it again), and the framework's frame is the content's.
+TEST_F(QtWindowSystemTest, MaximiseAndRestoreFollowTheWindowSystem) {
   ASSERT_TRUE(app_.menuCommand(kCommandNew));
   Window* window = app_.activeWindow();
   ASSERT_NE(window, nullptr);
-  auto* top = dynamic_cast<QMainWindow*>(system_->widget(*window));
+  auto* top = dynamic_cast<QtDocumentWindow*>(system_->widget(*window));
   ASSERT_NE(top, nullptr);
-  const Rect before = window->frame();
-  // Maximised by the title bar: the framework's zoom gives the standard frame, and the widget does
-  // not stay maximised.
+  ASSERT_TRUE(waitFor([&] { return top->isVisible(); }));
+  const auto contentFrame = [&] {
+    const QPoint corner = top->content()->mapToGlobal(QPoint(0, 0));
+    return Rect{corner.x(), corner.y(), corner.x() + top->content()->width(),
+                corner.y() + top->content()->height()};
+  };
+  // Without a window manager on the test's display, the geometry stays the window system's.
+  const QRect given = top->geometry();
   top->setWindowState(top->windowState() | Qt::WindowMaximized);
-  ASSERT_TRUE(waitFor([&] { return window->zoomed(); }));
-  EXPECT_EQ(window->frame(), window->standardStateFrame());
-  EXPECT_FALSE(top->windowState() & Qt::WindowMaximized);
-  // Again: back to the user's frame.
-  top->setWindowState(top->windowState() | Qt::WindowMaximized);
-  ASSERT_TRUE(waitFor([&] { return !window->zoomed(); }));
-  EXPECT_EQ(window->frame(), before);
+  QElapsedTimer pause;
+  pause.start();
+  while (pause.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(top->windowState() & Qt::WindowMaximized) << "the maximised state was taken back";
+  EXPECT_FALSE(window->zoomed());
+  EXPECT_EQ(top->geometry(), given) << "the framework sized it again";
+  EXPECT_EQ(window->frame(), contentFrame());
 }
 
 // The keyboard asked between events: a key pressed on the display's keyboard is seen before Qt

@@ -434,6 +434,14 @@ void QtContentWidget::closeEvent(QCloseEvent* event) {
 
 void QtContentWidget::resizeEvent(QResizeEvent*) { syncSize(); }
 
+void QtContentWidget::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  // A palette dragged by its title bar: the framework's frame follows it, so that what it places
+  // from the palette's frame (its pop-ups, the pages it opens) goes where the palette is.
+  if (!isWindow() || system_.syncing() || window_ == nullptr) return;
+  system_.windowMoved(*window_, mapToGlobal(QPoint(0, 0)));
+}
+
 void QtContentWidget::runEnded() {
   syncSize();
   if (window_ == nullptr || heldSkipped_.isEmpty()) return;
@@ -449,9 +457,16 @@ void QtContentWidget::syncSize() {
     putOffSize(this);
     return;
   }
+  // The frame takes the content's size and place as the window manager gave them (a restore
+  // moves and sizes the window at once), and gives nothing back to the widget.
   const Rect f = window_->frame();
-  if (f.width() != width() || f.height() != height())
-    window_->setFrame(Rect{f.left, f.top, f.left + width(), f.top + height()});
+  const QPoint corner = isVisible() ? mapToGlobal(QPoint(0, 0)) : QPoint(f.left, f.top);
+  if (f.width() == width() && f.height() == height() && f.left == corner.x() &&
+      f.top == corner.y())
+    return;
+  ++system_.syncingCount();
+  window_->setFrame(Rect{corner.x(), corner.y(), corner.x() + width(), corner.y() + height()});
+  --system_.syncingCount();
 }
 
 // ---- Document window ----------------------------------------------------------------------------
@@ -465,18 +480,6 @@ void QtDocumentWindow::closeEvent(QCloseEvent* event) { system_.closeRequested(w
 
 void QtDocumentWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  // The title bar's maximise button is the window's zoom box: the framework toggles between the
-  // standard frame and the user's, and the widget leaves the maximised state to it.
-  if (window_ != nullptr && event->type() == QEvent::WindowStateChange && !system_.syncing() &&
-      (windowState() & Qt::WindowMaximized) != 0) {
-    QTimer::singleShot(0, this, [this] {
-      if (window_ == nullptr) return;
-      ++system_.syncingCount();
-      setWindowState(windowState() & ~Qt::WindowMaximized);
-      --system_.syncingCount();
-      window_->zoom();
-    });
-  }
   // The user brought this window forward; activations the framework asked for are not echoed.
   if (window_ != nullptr && event->type() == QEvent::ActivationChange && isActiveWindow() &&
       !system_.syncing() && !window_->isActive() && system_.userActivation(this))
@@ -486,13 +489,7 @@ void QtDocumentWindow::changeEvent(QEvent* event) {
 void QtDocumentWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
   if (system_.syncing() || window_ == nullptr) return;
-  // The user's drag stays within the window's move bounds.
-  const QPoint corner = content_->mapToGlobal(QPoint(0, 0));
-  const Rect f = window_->frame();
-  if (corner.x() == f.left && corner.y() == f.top) return;
-  window_->dragTo(Point{corner.x(), corner.y()});
-  const Rect kept = window_->frame();
-  if (kept.left != corner.x() || kept.top != corner.y()) system_.windowChanged(*window_);
+  system_.windowMoved(*window_, content_->mapToGlobal(QPoint(0, 0)));
 }
 
 // ---- Key state ----------------------------------------------------------------------------------
@@ -720,6 +717,12 @@ void QtWindowSystem::place(Window& window) {
   if (auto* main = dynamic_cast<QtDocumentWindow*>(top)) {
     main->content()->setMinimumSize(least.x, least.y);
     main->content()->setMaximumSize(most.x, most.y);
+    // Maximised by the window manager (its title bar's button, a double click, its keys), the
+    // window keeps the window manager's geometry, which the frame follows, until it restores it.
+    if ((main->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0) {
+      --syncing_;
+      return;
+    }
     const int bar = main->menuWidget() != nullptr ? main->menuWidget()->sizeHint().height() : 0;
     main->resize(f.width(), f.height() + bar);
     main->content()->resize(f.width(), f.height());
@@ -728,6 +731,18 @@ void QtWindowSystem::place(Window& window) {
     top->setGeometry(f.left, f.top, f.width(), f.height());
   }
   --syncing_;
+}
+
+void QtWindowSystem::windowMoved(Window& window, QPoint corner) {
+  const Rect f = window.frame();
+  if (corner.x() == f.left && corner.y() == f.top) return;
+  // The user's drag stays within the window's move bounds; the place the window manager gave is
+  // not given back to the widget unless the bounds changed it.
+  ++syncing_;
+  window.dragTo(Point{corner.x(), corner.y()});
+  --syncing_;
+  const Rect kept = window.frame();
+  if (kept.left != corner.x() || kept.top != corner.y()) windowChanged(window);
 }
 
 bool QtWindowSystem::userActivation(QWidget* top) {
@@ -796,7 +811,8 @@ void QtWindowSystem::windowShown(Window& window, bool shown) {
 
 void QtWindowSystem::windowChanged(Window& window) {
   if (QWidget* top = widget(window)) top->setWindowTitle(QString::fromStdString(window.title()));
-  place(window);
+  // A change that came from the widget (the window manager's) is not given back to it.
+  if (!syncing()) place(window);
 }
 
 void QtWindowSystem::windowOrderChanged() {

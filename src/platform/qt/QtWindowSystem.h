@@ -55,6 +55,7 @@ class QtContentWidget : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   // A palette's close control (the widget is then a window of its own).
   void closeEvent(QCloseEvent* event) override;
@@ -129,6 +130,8 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
   int& syncingCount() { return syncing_; }
   // The window under the pointer, whose cursor setCursor sets.
   void setHoverWidget(QWidget* widget) { hover_ = widget; }
+  // The window manager moved `window`'s widget: its content's corner is at `corner` now.
+  void windowMoved(Window& window, QPoint corner);
   // Whether the activation of `top` came from the user rather than from the framework's request
   // or from the window manager's passing of the focus just after it.
   bool userActivation(QWidget* top);
