@@ -281,3 +281,45 @@ TEST(Journey, WindowsMaximise) {
   if (::testing::Test::HasFailure()) s.Record("restored");
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
+
+// The Placed drawings page, opened by a double click on its button of the Tools palette, dragged
+// by its title bar to another place: its pop-ups still open, beside their items where the page is
+// now (the Library pop-up's list shows under its item).
+TEST(Journey, WindowsDraggedPalette) {
+  JOURNEY_SESSION(s, "windows-dragged");
+  const auto tools = s.Window("Tools");
+  ASSERT_TRUE(tools);
+  s.DoubleClick(tools->x + 42, tools->y + 172);
+  ASSERT_TRUE(s.WaitWindow("Placed drawings")) << "the page did not open";
+  s.Settle();
+  JOURNEY_QUIET(s);
+  const auto page = s.Window("Placed drawings");
+  const auto frame = s.Frame("Placed drawings");
+  ASSERT_TRUE(page && frame);
+  // Dragged by its title bar 200 pixels left and 150 up.
+  const int gx = frame->x + frame->w / 2, gy = frame->y + (page->y - frame->y) / 2;
+  const std::vector<std::string> env = {"DISPLAY=" + s.displayName()};
+  journey::Run({"xdotool", "mousemove", "--sync", std::to_string(gx), std::to_string(gy),
+                "mousedown", "1"},
+               env);
+  for (int step = 1; step <= 10; ++step)
+    journey::Run({"xdotool", "mousemove", "--sync", std::to_string(gx - 20 * step),
+                  std::to_string(gy - 15 * step)},
+                 env);
+  journey::Run({"xdotool", "mouseup", "1"}, env);
+  s.Settle();
+  const auto moved = s.Window("Placed drawings");
+  ASSERT_TRUE(moved);
+  ASSERT_LT(moved->x, page->x - 100) << "the page was not dragged";
+  // The Library pop-up, clicked: its list shows under the item.
+  const Shot before = s.Settle();
+  s.Click(moved->x + 200, moved->y + 96);
+  const Shot open = s.Settle();
+  JOURNEY_QUIET(s);
+  const Rect beside{moved->x + 70, moved->y + 108, 100, 16};
+  EXPECT_GT(open.differences(before, beside), 50) << "no pop-up under its item";
+  const Rect old{page->x + 70, page->y + 108, 100, 16};
+  EXPECT_LT(open.differences(before, old), 10) << "a pop-up where the page was";
+  if (::testing::Test::HasFailure()) s.Record("popup");
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}

@@ -630,6 +630,23 @@ TEST_F(QtWindowSystemTest, MaximiseAndRestoreFollowTheWindowSystem) {
   EXPECT_EQ(window->frame(), contentFrame());
 }
 
+// A palette moved by the window system (dragged by its title bar): its frame goes with it, so that
+// what is placed from it (its pop-ups) opens where it is.
+TEST_F(QtWindowSystemTest, APaletteMovedByTheWindowSystemTakesItsFrameAlong) {
+  ASSERT_TRUE(app_.menuCommand(kCommandNew));
+  Window* palette = app_.makeWindow(601, app_.documents().front().get());
+  ASSERT_NE(palette, nullptr);
+  palette->select();
+  QWidget* widget = system_->widget(*palette);
+  ASSERT_TRUE(waitFor([&] { return widget->isVisible(); }));
+  widget->move(widget->pos() + QPoint(-200, 150));
+  ASSERT_TRUE(waitFor([&] {
+    const QPoint corner = widget->mapToGlobal(QPoint(0, 0));
+    return palette->frame().left == corner.x() && palette->frame().top == corner.y();
+  })) << "the frame stayed at " << palette->frame().left << "," << palette->frame().top;
+  EXPECT_EQ(palette->frame().width(), widget->width());
+}
+
 // The keyboard asked between events: a key pressed on the display's keyboard is seen before Qt
 // delivers its event. The key is pressed through the X server's test extension, when present.
 TEST_F(QtWindowSystemTest, LongWorkSeesEscapeBeforeItsEventIsDelivered) {
