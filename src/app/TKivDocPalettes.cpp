@@ -129,6 +129,8 @@ platform::Window* TKivDoc::CreatePalWin(int16_t id, const platform::LongRect* fr
   }
   w->open();
   w->showWindow(true);
+  // In front of the palettes opened before it, which may share its place.
+  w->select();
   MAJPictButton();
   return w;
 }

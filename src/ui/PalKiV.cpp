@@ -3,7 +3,9 @@
 #include "ui/PalKiV.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <map>
 
 #include "app/PreparationPalette.h"
 #include "app/TKivDoc.h"
@@ -28,6 +30,10 @@ constexpr int32_t kEcranHauteur = 342;
 constexpr int16_t kMessageSansPalette = 5;  // the operation could not be completed
 
 platform::Point gPositionPalettes{40, 60};
+// The places the pages were left at, by page id.
+std::map<uint32_t, platform::Point> gPlacesPages;
+// The step of a new page from one that stands where it would open.
+constexpr int32_t kPasCascade = 20;
 bool gEnregistre = false;
 
 BEditVal* PremierChamp(platform::View& v) {
@@ -41,6 +47,23 @@ BEditVal* PremierChamp(platform::View& v) {
 }  // namespace
 
 platform::Point PositionPalettes() { return gPositionPalettes; }
+
+std::optional<platform::Point> PlacePage(uint32_t id) {
+  const auto trouve = gPlacesPages.find(id);
+  if (trouve == gPlacesPages.end()) return std::nullopt;
+  return trouve->second;
+}
+
+void OublierPlacesPages() { gPlacesPages.clear(); }
+
+bool PalKiV::close() {
+  // The pages that go with their document keep no place.
+  TKivDoc* doc = Document();
+  if (!fPopUp && identifier() != 0 && isOpen() && isShown() && doc != nullptr &&
+      !doc->isClosing())
+    gPlacesPages[identifier()] = frame().topLeft();
+  return platform::Window::close();
+}
 void SetPositionPalettes(platform::Point p) { gPositionPalettes = p; }
 
 void PalKiV::readTemplate(const platform::ViewNode& node) {
@@ -262,6 +285,27 @@ PalKiV* CreatePal(int16_t gabarit, uint32_t id, TKivDoc* doc, platform::Point po
   return palette;
 }
 
+namespace {
+// Moves a new page down and right, a step at a time, off every page of the document that has its
+// top-left corner where it is (within a step: the window manager may have nudged it).
+void Cascader(PalKiV& page, TKivDoc& doc) {
+  const auto occupee = [&](platform::Point coin) {
+    for (platform::Window* w : doc.windows()) {
+      auto* p = dynamic_cast<PalKiV*>(w);
+      if (p != nullptr && p != &page && !p->EstPopUp() && p->isOpen() && p->isShown() &&
+          std::abs(p->frame().left - coin.x) < kPasCascade &&
+          std::abs(p->frame().top - coin.y) < kPasCascade)
+        return true;
+    }
+    return false;
+  };
+  platform::Point coin = page.frame().topLeft();
+  for (int i = 0; i < 32 && occupee(coin); ++i)
+    coin = platform::Point{coin.x + kPasCascade, coin.y + kPasCascade};
+  page.moveTo(coin, false);
+}
+}  // namespace
+
 PalKiV* PaletteDuDocument(TKivDoc* doc, uint32_t id) {
   if (doc == nullptr) return nullptr;
   for (platform::Window* w : doc->windows()) {
@@ -288,11 +332,15 @@ void TCmdOpenPalette::doIt() {
     palette->select();
   } else {
     if (fId == 0) return;
-    palette = CreatePal(kGabaritPalette, fId, fDoc, fPosition);
+    // Where it was last left; a page new to the session opens at the place asked, cascaded off
+    // the document's pages that stand there already.
+    const std::optional<platform::Point> laissee = PlacePage(fId);
+    palette = CreatePal(kGabaritPalette, fId, fDoc, laissee.value_or(fPosition));
     if (palette == nullptr) {
       if (fDoc != nullptr) fDoc->AfficheMessage("%s", GetKivMessage(kMessageSansPalette));
       return;
     }
+    if (!laissee && fDoc != nullptr) Cascader(*palette, *fDoc);
     palette->open();
     palette->showWindow(true);
     // A page the user opens shows in front of the pages opened before, which may share its place.

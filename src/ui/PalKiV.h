@@ -4,6 +4,8 @@
 // blocks by the page initialiser of its id. Also the command that opens a palette (32236, 32237).
 #pragma once
 
+#include <optional>
+
 #include <cstdint>
 
 #include "platform/framework/Command.h"
@@ -59,6 +61,9 @@ class PalKiV : public platform::Window {
   // The first value edit field of the palette, in the order of its items; null when none.
   BEditVal* GetFirstBEditVal();
 
+  // A page the user closes leaves its place behind: it opens there again (PlacePage).
+  bool close() override;
+
   // The pop-up shown while a family button is held (made from template 1007).
   bool EstPopUp() const { return fPopUp; }
   void SetPopUp(bool on) { fPopUp = on; }
@@ -73,6 +78,10 @@ class PalKiV : public platform::Window {
 
 // Registers the palette class under 'pkiv'; later calls do nothing.
 void InitUPalKiV();
+
+// Where the page `id` was last left (its top-left, global) when it closed; none the first time.
+std::optional<platform::Point> PlacePage(uint32_t id);
+void OublierPlacesPages();
 
 // Makes the palette `id` of `doc` from window template `gabarit` (1006 or 1007), its top-left at
 // `position` (global), not shown; null when the id has no template.

@@ -323,3 +323,43 @@ TEST(Journey, WindowsDraggedPalette) {
   if (::testing::Test::HasFailure()) s.Record("popup");
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
+
+// Pages and dialogs where the user finds them: the Walls and Openings pages opened by double clicks
+// on their family buttons of the Tools palette stand one off the other, not one over the other;
+// the About box opens over its document window, centred across it.
+TEST(Journey, WindowsPlacement) {
+  JOURNEY_SESSION(s, "windows-placement");
+  const auto tools = s.Window("Tools");
+  ASSERT_TRUE(tools);
+  s.DoubleClick(tools->x + 16, tools->y + 16);
+  ASSERT_TRUE(s.WaitWindow("Walls")) << "the Walls page did not open";
+  s.Settle();
+  s.DoubleClick(tools->x + 42, tools->y + 42);
+  ASSERT_TRUE(s.WaitWindow("Openings")) << "the Openings page did not open";
+  s.Settle();
+  JOURNEY_QUIET(s);
+  const auto walls = s.Window("Walls");
+  const auto openings = s.Window("Openings");
+  ASSERT_TRUE(walls && openings);
+  EXPECT_FALSE(walls->x == openings->x && walls->y == openings->y)
+      << "the two pages opened at the same place";
+  // The Openings page, opened last, is in front: its title bar shows where the pages overlap.
+  const auto frame = s.Frame("Openings");
+  ASSERT_TRUE(frame);
+  if (::testing::Test::HasFailure()) s.Record("pages");
+
+  const auto doc = s.Window("Untitled");
+  ASSERT_TRUE(doc);
+  ASSERT_TRUE(s.Menu("Help", "About KiV…")) << s.error();
+  const auto about = s.WaitWindow("About KiV");
+  ASSERT_TRUE(about) << "no About box";
+  s.Settle();
+  EXPECT_NEAR(about->cx(), doc->cx(), 20) << "the About box is not centred on its document";
+  EXPECT_GT(about->y, doc->y) << "the About box is not over its document";
+  EXPECT_LT(about->y + about->h, doc->y + doc->h);
+  if (::testing::Test::HasFailure()) s.Record("about");
+  ASSERT_TRUE(s.DialogButton("About KiV", "okok")) << s.error();
+  EXPECT_TRUE(s.WaitGone("About KiV"));
+  JOURNEY_QUIET(s);
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}

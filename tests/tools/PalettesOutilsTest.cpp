@@ -267,6 +267,28 @@ TEST_F(PalettesOutils, APageOpenedComesInFrontOfThePagesOpenBefore) {
   EXPECT_EQ(devant(), ouvertures);
 }
 
+// Pages opened at one place step down and right off the pages standing there; a page closed and
+// opened again comes back where it was left, whatever place is asked.
+TEST_F(PalettesOutils, PagesOpenWhereTheyWereLeftOrCascaded) {
+  OublierPlacesPages();
+  const platform::Point ici{300, 200};
+  PalKiV* murs = Ouvrir(1003, kTaillePleine, ici);
+  PalKiV* ouvertures = Ouvrir(1004, kTaillePleine, ici);
+  PalKiV* textes = Ouvrir(1023, kTaillePleine, ici);
+  ASSERT_TRUE(murs && ouvertures && textes);
+  EXPECT_EQ(murs->frame().topLeft(), ici);
+  EXPECT_EQ(ouvertures->frame().topLeft(), (platform::Point{320, 220}));
+  EXPECT_EQ(textes->frame().topLeft(), (platform::Point{340, 240}));
+  ouvertures->moveTo(platform::Point{500, 100}, false);
+  ouvertures->goAwayByUser();
+  app_.processCommands();
+  ASSERT_EQ(Palette(1004), nullptr);
+  ouvertures = Ouvrir(1004, kTaillePleine, ici);
+  ASSERT_NE(ouvertures, nullptr);
+  EXPECT_EQ(ouvertures->frame().topLeft(), (platform::Point{500, 100}));
+  OublierPlacesPages();
+}
+
 // Every palette of the page table has its template; the views palette holds the three slots and
 // the ring of views around the plan, and its buttons show the view they name.
 TEST_F(PalettesOutils, EveryPaletteOpensAndTheViewsPaletteShowsItsViews) {

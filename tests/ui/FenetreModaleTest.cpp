@@ -79,10 +79,16 @@ TEST_F(Items, TheFieldBeingEditedStoresAsTheDialogEnds) {
 
 TEST_F(Items, ADialogReopensWhereItWasLeftPerPlacement) {
   platform::forgetPositions();
-  const platform::Point duModele{100, 100};
+  // The window it is posed from, 800 by 600: the dialog (420 by 420) goes across its middle and a
+  // third of the free height down.
+  platform::Window* devant = app_.makeWindow(9002, nullptr);
+  ASSERT_NE(devant, nullptr);
+  devant->setFrame(platform::Rect{200, 100, 1000, 700}, false);
+  devant->select();
+  const platform::Point duModele{390, 160};
   kivtest::DialogueScripte script(app_);
   Dialogue d;
-  // Never placed: where the template puts it. Moved, then posed again: there.
+  // Never placed: over the front window. Moved, then posed again: there.
   script.Etape([&] { script.Fenetre()->moveTo(platform::Point{300, 240}, false); })
       .Presser("cncl");
   d.Poser(app_);

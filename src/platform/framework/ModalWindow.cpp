@@ -89,8 +89,14 @@ ItemId ModalWindow::pose() {
                          std::to_string(templateNumber()) + ")");
     return cancelItem();
   }
+  // Where the user left it last; the first time, over the window it is posed from (the front
+  // document window), centred across it and a third of the free height down.
   const Point place = rememberedPosition(placement_);
-  if (place.x != 0 || place.y != 0) window_->moveTo(place, false);
+  if (place.x != 0 || place.y != 0) {
+    window_->moveTo(place, false);
+  } else {
+    window_->center(true, true, true);
+  }
   window_->open();
   gModalRunner->prepareModal(*this);
   {
