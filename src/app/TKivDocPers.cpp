@@ -82,6 +82,9 @@ constexpr uint64_t kDureeBarre = 500000;
 // Ticks in which the events of a key queued during a run still arrive once it ends (the redraw
 // that follows a stop comes first).
 constexpr uint32_t kDelaiToucheArret = 300;
+// Ticks after a run's end in which an Escape is still taken as the run's: the user pressed it on
+// seeing the run's last step, before its picture showed.
+constexpr uint32_t kDelaiToucheFin = 30;
 // Bytes of the output group header added to the arena in the failure report.
 constexpr uint32_t kTailleGroupe = 184;
 // Camera slots of a perspective (2), a cut (3) and a section (4).
@@ -502,6 +505,10 @@ void TKivDoc::CalculPers() {
     if (gResume.doc == this && gDansTrace == 0) DireResume(*this, 0);
     platform::BusyScope apres;
     platform::BusyScope::serveNow();
+    // An Escape that comes just after, pressed while the end was reaching the screen, is the
+    // run's too.
+    platform::keyboardState().takeByWork(platform::kEscapeKeyCode,
+                                         platform::frameworkTicks() + kDelaiToucheFin);
   }
   gBilanPers.WriteFile();
 }

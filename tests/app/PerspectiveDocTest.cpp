@@ -449,6 +449,24 @@ TEST_F(PerspectiveDocTest, AnEscapeAfterTheVisibilityIsTheRuns) {
   EXPECT_NE(Ligne().find("elements:"), std::string::npos) << Ligne();
   EXPECT_TRUE(vue_->GetDessin()->IsPers());
   EXPECT_FALSE(platform::BusyScope::stopRequested());
+
+  // Pressed as the end reached the screen, its event delivered just after the run: the run's too,
+  // the line keeps the summary and the tool is not told. The next Escape is the user's.
+  const std::string resume = Ligne();
+  const auto* outil = doc_->FonctionActive();
+  const platform::KeyEvent echap =
+      platform::KeyEvent::ofChar(platform::kEscapeChar, platform::kNoModifier,
+                                 platform::kEscapeKeyCode);
+  host_.pressKey(echap);
+  EXPECT_FALSE(platform::keyboardState().escapeDown()) << "the late Escape was delivered";
+  app_.keyUp(echap);
+  app_.processCommands();
+  EXPECT_EQ(Ligne(), resume);
+  EXPECT_EQ(doc_->FonctionActive(), outil);
+  host_.pressKey(echap);
+  EXPECT_TRUE(platform::keyboardState().escapeDown()) << "a later Escape is not heard";
+  app_.keyUp(echap);
+  app_.processCommands();
 }
 
 // The summary says how long the tracing of the picture took: the run traces it before saying it.

@@ -51,6 +51,7 @@ class KeyboardState {
   void clear() {
     down_.clear();
     modifiers_ = kNoModifier;
+    taken_ = 0;
   }
   bool isDown(uint8_t keyCode) const { return down_.count(keyCode) != 0; }
   // The modifiers held now: asked of the back end when it gives a source (it knows them even
