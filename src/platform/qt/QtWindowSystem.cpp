@@ -726,7 +726,14 @@ void QtWindowSystem::place(Window& window) {
     const int bar = main->menuWidget() != nullptr ? main->menuWidget()->sizeHint().height() : 0;
     main->resize(f.width(), f.height() + bar);
     main->content()->resize(f.width(), f.height());
-    main->move(f.left, std::max(0, f.top - bar));
+    // The frame is the content's: the window goes where its content's corner is the frame's. A
+    // window on the screen is moved by its outer corner, the window manager's border and title
+    // bar included (Qt knows them once the window is shown); one not yet shown has no border yet,
+    // only its menu bar above the content.
+    const QPoint inside = main->isVisible()
+                              ? main->content()->mapToGlobal(QPoint(0, 0)) - main->pos()
+                              : QPoint(0, bar);
+    main->move(f.left - inside.x(), std::max(0, f.top - inside.y()));
   } else {
     top->setGeometry(f.left, f.top, f.width(), f.height());
   }
