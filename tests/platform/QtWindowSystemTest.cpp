@@ -579,8 +579,8 @@ TEST_F(QtWindowSystemTest, TheSystemClipboardIsTheDesktops) {
 }
 
 // A document window brought forward from outside the program (its title bar clicked, the window
-// manager's keys) is the front window at once, its document the one that takes the commands: the
-// framework's own activation of the other window, long answered, swallows nothing.
+// manager's keys) is the front window at once, its document the one that takes the commands:
+// the framework's own activation of the other window, answered, swallows nothing after it.
 TEST_F(QtWindowSystemTest, AWindowRaisedByTheUserBecomesTheFrontWindow) {
   ASSERT_TRUE(app_.menuCommand(kCommandNew));
   Window* first = app_.activeWindow();
@@ -590,10 +590,9 @@ TEST_F(QtWindowSystemTest, AWindowRaisedByTheUserBecomesTheFrontWindow) {
   Window* second = app_.activeWindow();
   ASSERT_NE(second, first);
   ASSERT_TRUE(waitFor([&] { return system_->widget(*second)->isActiveWindow(); }));
-  // The user's activation comes well after the program's own.
-  QElapsedTimer pause;
-  pause.start();
-  while (pause.elapsed() < 1200) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  // The window's place given again: the framework asks for the active window once more.
+  second->select();
+  QApplication::processEvents();
   system_->widget(*first)->activateWindow();
   EXPECT_TRUE(waitFor([&] { return app_.activeWindow() == first; }));
   gReceived.clear();
@@ -604,8 +603,6 @@ TEST_F(QtWindowSystemTest, AWindowRaisedByTheUserBecomesTheFrontWindow) {
   EXPECT_EQ(gReceived, std::vector<CommandNumber>{7000});
 }
 
-// Maximised and restored by the window system: the widget keeps the state and the geometry it is
-// given (the framework does not size it again), and the framework's frame is the content's.
 TEST_F(QtWindowSystemTest, MaximiseAndRestoreFollowTheWindowSystem) {
   ASSERT_TRUE(app_.menuCommand(kCommandNew));
   Window* window = app_.activeWindow();

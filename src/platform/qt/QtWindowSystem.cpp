@@ -481,9 +481,8 @@ void QtDocumentWindow::closeEvent(QCloseEvent* event) { system_.closeRequested(w
 void QtDocumentWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   // The user brought this window forward; activations the framework asked for are not echoed.
-  if (window_ != nullptr && event->type() == QEvent::ActivationChange && isActiveWindow() &&
-      !system_.syncing() && !window_->isActive() && system_.userActivation(this))
-    window_->select();
+  if (window_ != nullptr && event->type() == QEvent::ActivationChange && isActiveWindow())
+    system_.documentActivated(this, *window_);
 }
 
 void QtDocumentWindow::moveEvent(QMoveEvent* event) {
@@ -752,20 +751,27 @@ void QtWindowSystem::windowMoved(Window& window, QPoint corner) {
   if (kept.left != corner.x() || kept.top != corner.y()) windowChanged(window);
 }
 
-bool QtWindowSystem::userActivation(QWidget* top) {
-  if (requestedActive_ == nullptr) return true;
+void QtWindowSystem::documentActivated(QWidget* top, const Window& window) {
   // The activation the framework asked for is its echo.
   if (requestedActive_ == top) {
     requestedActive_ = nullptr;
-    return false;
+    return;
   }
-  // Another window activated just after the framework's request is the window manager's own
-  // passing of the focus while it shows, hides and stacks the windows (the palettes go with their
-  // document); one activated later was raised by the user (its title bar, the window manager's
-  // keys) and becomes the front window.
-  if (requested_.elapsed() < kActivationEcho) return false;
+  if (syncing() || window.isActive()) return;
+  // While the framework's own activation of another window is on its way, the window manager
+  // passes the focus around as it shows, hides and stacks the windows.
+  if (requestedActive_ != nullptr && requested_.elapsed() < kActivationEcho) return;
   requestedActive_ = nullptr;
-  return true;
+  // Raised by the user: the front window once the window manager leaves it active.
+  QPointer<QWidget> raised(top);
+  QTimer::singleShot(kActivationSettle, top, [this, raised] {
+    if (raised == nullptr || !raised->isActiveWindow() || syncing() ||
+        (requestedActive_ != nullptr && requested_.elapsed() < kActivationEcho))
+      return;
+    auto* main = dynamic_cast<QtDocumentWindow*>(raised.data());
+    Window* shown = main != nullptr ? main->window() : nullptr;
+    if (shown != nullptr && !shown->isActive()) shown->select();
+  });
 }
 
 void QtWindowSystem::closeRequested(Window* window, QCloseEvent* event) {
@@ -829,8 +835,11 @@ void QtWindowSystem::windowOrderChanged() {
     if (QWidget* top = widget(**it); top != nullptr && top->isVisible()) top->raise();
   if (Window* active = app_.activeWindow())
     if (QWidget* top = widget(*active)) {
-      requestedActive_ = top;
-      requested_.start();
+      // A window active already is not activated again: no echo comes.
+      if (!top->isActiveWindow()) {
+        requestedActive_ = top;
+        requested_.start();
+      }
       top->activateWindow();
       if (auto* main = dynamic_cast<QtDocumentWindow*>(top)) main->content()->setFocus();
     }

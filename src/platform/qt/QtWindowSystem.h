@@ -89,6 +89,8 @@ class QtDocumentWindow : public QMainWindow {
  public:
   QtDocumentWindow(QtWindowSystem& system, Window& window);
   QtContentWidget* content() const { return content_; }
+  // The framework's window; null once it is closed.
+  Window* window() const { return window_; }
   void detach() {
     window_ = nullptr;
     content_->detach();
@@ -132,9 +134,11 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
   void setHoverWidget(QWidget* widget) { hover_ = widget; }
   // The window manager moved `window`'s widget: its content's corner is at `corner` now.
   void windowMoved(Window& window, QPoint corner);
-  // Whether the activation of `top` came from the user rather than from the framework's request
-  // or from the window manager's passing of the focus just after it.
-  bool userActivation(QWidget* top);
+  // The window manager activated the document window `top` showing `window`: the echo of the
+  // framework's own request, the window manager passing the focus on while that request is on its
+  // way, or the user raising the window (its title bar, the window manager's keys), which makes it
+  // the front window once the window manager leaves it active.
+  void documentActivated(QWidget* top, const Window& window);
   // The close control of `window`'s top-level widget, whatever its kind (document window, dialog,
   // palette, settings window): Qt closes nothing itself; the framework closes the window as its
   // own close does (a posed dialog is cancelled), so that it leaves the window list, its target and
@@ -182,10 +186,14 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
   bool menusPending_ = false;
   bool commandsPending_ = false;
   size_t builtStructure_ = 0;
-  // The window the framework last asked the window manager to activate, and since when.
+  // The window the framework last asked the window manager to activate, until its activation
+  // comes back, and since when (a request never answered counts no more after kActivationEcho).
   QWidget* requestedActive_ = nullptr;
   QElapsedTimer requested_;
   static constexpr qint64 kActivationEcho = 1000;  // milliseconds
+  // How long a window the user raised must stay active before it is the front window: the window
+  // manager's own passing of the focus (palettes hidden and shown) is over by then.
+  static constexpr int kActivationSettle = 100;  // milliseconds
   QtKeyWatcher keyWatcher_;
   QtClipboard clipboard_;
   QWidget* hover_ = nullptr;
