@@ -17,6 +17,7 @@
 //   bench_gl --comparer n [stem]   compares building n's first frame drawn from lists filled one
 //                                  vertex at a time and from vertex arrays (pixels that differ).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -185,13 +186,12 @@ Duree Depuis(const Instant& t0) {
           Cpu() - t0.cpu};
 }
 
-double MoRss() {
-  long pages = 0, rss = 0;
-  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &rss) != 2) rss = 0;
-    std::fclose(f);
-  }
-  return static_cast<double>(rss) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+// The bytes the process's allocations hold, in MB: what a compile keeps, whether its pages come
+// fresh from the system or back from an earlier building's (the resident size does not grow
+// then).
+double MoAlloues() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd) / (1 << 20);
 }
 
 struct Immeuble {
@@ -247,9 +247,9 @@ void Immeubles(const std::vector<int>& tailles) {
     im->d.SetupOpenGL();
     // The memory of the elements' lists: what their compile adds (the renderer's own start-up
     // comes with the first frame).
-    const double avant = MoRss();
+    const double avant = MoAlloues();
     CompilerListesGL(im->base, im->d, nullptr);
-    const double listes = MoRss() - avant;
+    const double listes = MoAlloues() - avant;
     const Duree elements = Depuis(t);
     im->Redessin();
     const Duree premiere = Depuis(t);
