@@ -71,7 +71,9 @@ int16_t CalculPersBase(BaseDD& base, PrmPers& prm, TMemo& arene, int32_t* nombre
 int64_t MemoireDisponible();
 
 // The held result of the document drawn on the device of one of its views, in place of the
-// wire-frame: false when there is none for this device (the caller then draws the model).
+// wire-frame: false when there is none for this device (the caller then draws the model). The
+// drawing that shows a run's result first puts the picture the run traced on the screen whole;
+// within the run, this traces that picture.
 bool TracerVuePers(TKivDoc& doc, TDessin& device);
 // The held result that the document's main view shows, traced on another device of the document
 // (a printed page) through that device's own projection and scale: false when the view shows the
