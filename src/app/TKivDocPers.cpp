@@ -350,8 +350,10 @@ bool gEnCalcul = false;
 // A view is tracing a result (a run it asks for leaves the tracing to it).
 int gDansTrace = 0;
 
-// The run's own tracing of its result: the report whose bar it advances, none outside it.
+// The run's own tracing of its result: the report whose bar it advances (none outside it, and
+// once stopped) and the device it traces on.
 RapportPers* gTraceRun = nullptr;
+const TDessin* gTraceDessin = nullptr;
 
 // The picture of the last result, traced by its run off the screen for the view's next drawing to
 // show whole: the device it was traced for (none when no picture waits), the picture, and the
@@ -462,15 +464,18 @@ bool TracerHorsEcran(TKivDoc& doc, RapportPers& rapport) {
   d->SetPers(1);
   d->GetDrawPort(image.get(), 0);
   gTraceRun = &rapport;
+  gTraceDessin = d;
   try {
     doc.Tracer(*vue);
   } catch (...) {
     gTraceRun = nullptr;
+    gTraceDessin = nullptr;
     d->ReleaseDrawPort(image.get(), 0);
     throw;
   }
   const bool fini = gTraceRun != nullptr;
   gTraceRun = nullptr;
+  gTraceDessin = nullptr;
   d->ReleaseDrawPort(image.get(), 0);
   if (!fini || KbArretClavier() != 0) return false;
   gToile.dessin = d;
@@ -612,9 +617,11 @@ void TKivDoc::TracerResultatPers() {
 bool TracerVuePers(TKivDoc& doc, TDessin& d) {
   if (d.UseOpenGL() || Dessin(doc) != &d) return false;
   if (gEnCalcul) {
-    // The run's own tracing, off the screen: gTraceRun is cleared when it is stopped.
+    // The run's own tracing, off the screen: gTraceRun is cleared when it is stopped. Any other
+    // view drawn meanwhile (another document's, served) shows its wire-frame.
     PrmPers* prm = doc.GetPrmPers();
-    if (gTraceRun == nullptr || prm == nullptr || prm->GetObjet() == nullptr) return false;
+    if (gTraceRun == nullptr || gTraceDessin != &d || prm == nullptr || prm->GetObjet() == nullptr)
+      return false;
     if (EqListe* clip = d.GetClipVue(); clip != nullptr && !CouperParClip(*prm->GetObjet(), *clip))
       gTraceRun = nullptr;
     else if (!TracerResultat(doc, *prm, d, gTraceRun))
