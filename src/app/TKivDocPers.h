@@ -17,7 +17,7 @@ class TMemo;
 // lighting done, traced) and the progress steps on the front document's message line (messages
 // 145, 146, 147, 297 and 174, each receiving the step number), the line repainted at once. Once
 // the run has lasted half a second the message carries a bar of the share done, which the
-// element and visibility passes advance as they go, and the time the run has taken so far, in
+// element and visibility passes and the tracing of the picture advance as they go, and the time the run has taken so far, in
 // seconds: shown again at every serving of the windows, the line changes at least once a second
 // through the stretches that have no progress of their own.
 class RapportPers {
