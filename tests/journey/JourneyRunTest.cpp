@@ -253,6 +253,7 @@ TEST(Journey, Run) {
 
   // 3. Escape once the visibility is done: the step-3 text is shorter than the steps before it.
   {
+    s.Lines();
     const std::string idle = Picture(s.Screen(), line);
     ASSERT_TRUE(s.Menu("Perspective", "Hidden Lines")) << s.error();
     int widest = 0;
@@ -265,7 +266,6 @@ TEST(Journey, Run) {
       return late || (widest > 0 && right < widest - 100);
     }, 20);
     ASSERT_TRUE(step3) << "the run never reached its third step";
-    s.Lines();
     s.Key("Escape");
     ASSERT_TRUE(WaitLineStill(s, line, 2000, 120000, 50)) << "the message line never settles";
     const Shot after = s.Settle(60000, 500);
@@ -273,8 +273,8 @@ TEST(Journey, Run) {
     // The run's own word stays: no plain Escape after the run, whose refusal comes with a sound.
     JOURNEY_QUIET(s);
     EXPECT_GT(InkRight(after, line), 100) << "the line says nothing";
-    // Its last word: the stop (the key came while the picture was traced) or, the picture being
-    // shown already, the summary.
+    // The run's last word: the stop (the key came while the picture was traced) or, the picture
+    // being shown already, the summary.
     const std::vector<std::string> texts = s.Lines();
     ASSERT_FALSE(texts.empty());
     const std::string& last = texts.back();
