@@ -9,11 +9,15 @@
 // Mesa's software renderer draws in the calling thread (LP_NUM_THREADS=0 unless the environment
 // says otherwise), and every figure is the CPU time of the whole process first: the work of the
 // frame, the same on a quiet machine and on a shared one, where the wall time also counts the
-// time others took.
+// time others took. On a shared machine even the CPU time of the same frame swings (caches and
+// memory taken by others): each figure is the least of several measures, the one others disturbed
+// least, in the benchmarks (the least of five repetitions, "_min") as in the table (the least of
+// five frames and of three redraws). Run pinned (taskset -c) while others work beside it.
 //   bench_gl --immeubles [n ...]   prints only the buildings' table (the sizes given, or all).
 //   bench_gl --comparer n [stem]   compares building n's first frame drawn from lists filled one
 //                                  vertex at a time and from vertex arrays (pixels that differ).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -48,6 +52,17 @@ namespace {
 
 constexpr uint32_t kNbMurs = 10000;
 constexpr int16_t kLargeur = 800, kHauteur = 600;
+
+// Five repetitions of each benchmark; the least, the mean, the median and their spread shown.
+#define KIV_BANC_GL(fonction)                                       \
+  BENCHMARK(fonction)                                               \
+      ->MeasureProcessCPUTime()                                     \
+      ->Unit(benchmark::kMillisecond)                               \
+      ->Repetitions(5)                                              \
+      ->DisplayAggregatesOnly(true)                                 \
+      ->ComputeStatistics("min", [](const std::vector<double>& v) { \
+        return *std::min_element(v.begin(), v.end());               \
+      })
 
 // The drawing of a benchmark scene: its OpenGL settings, the picture it draws into, the plan
 // view scaled to the whole base.
@@ -104,7 +119,7 @@ void BM_ReconstruireListesGL(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kNbMurs);
 }
-BENCHMARK(BM_ReconstruireListesGL)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+KIV_BANC_GL(BM_ReconstruireListesGL);
 
 // One frame from the lists: camera, lighting, replay, pixels into the view's picture.
 void BM_ImageGL(benchmark::State& state) {
@@ -113,7 +128,7 @@ void BM_ImageGL(benchmark::State& state) {
   for (auto _ : state) s.base.FlushGL(&s.d, nullptr);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kNbMurs);
 }
-BENCHMARK(BM_ImageGL)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+KIV_BANC_GL(BM_ImageGL);
 
 // A pointer move over the view: the band list compiled again (a crosshair) and the frame shown
 // again from the lists.
@@ -129,7 +144,7 @@ void BM_BandeGL(benchmark::State& state) {
     s.base.FlushGL(&s.d, nullptr);
   }
 }
-BENCHMARK(BM_BandeGL)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+KIV_BANC_GL(BM_BandeGL);
 
 // A whole redraw of the view: the pass, the working-plane lists and the model list compiled
 // again, and the frame.
@@ -143,10 +158,9 @@ void BM_RedessinGL(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kNbMurs);
 }
-BENCHMARK(BM_RedessinGL)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+KIV_BANC_GL(BM_RedessinGL);
 
 // ---- The grid buildings
-
 
 // The process's CPU time (every thread's: the renderer's too), in seconds. On a shared machine
 // the wall clock also counts the time others took; with LP_NUM_THREADS=0 Mesa's software renderer
@@ -172,13 +186,12 @@ Duree Depuis(const Instant& t0) {
           Cpu() - t0.cpu};
 }
 
-double MoRss() {
-  long pages = 0, rss = 0;
-  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &rss) != 2) rss = 0;
-    std::fclose(f);
-  }
-  return static_cast<double>(rss) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+// The bytes the process's allocations hold, in MB: what a compile keeps, whether its pages come
+// fresh from the system or back from an earlier building's (the resident size does not grow
+// then).
+double MoAlloues() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd) / (1 << 20);
 }
 
 struct Immeuble {
@@ -206,7 +219,7 @@ struct Immeuble {
 
 // Each figure is printed as CPU time / wall time.
 void Immeubles(const std::vector<int>& tailles) {
-  std::printf("CPU / wall, seconds unless said\n");
+  std::printf("CPU / wall, seconds unless said; frame and redraw: the least of 5 and of 3\n");
   std::printf("%5s %7s %15s %15s %17s %17s %15s %15s %9s %15s\n", "n", "walls", "first frame",
               "its elements", "frame (ms)", "redraw (ms)", "to plain", "to shaded", "lists MB",
               "plain redraw");
@@ -217,9 +230,9 @@ void Immeubles(const std::vector<int>& tailles) {
     std::snprintf(t, 40, "%.3g/%.3g", k * d.cpu, k * d.mur);
     return t;
   };
-  const auto mediane = [](std::vector<Duree> v) {
-    std::sort(v.begin(), v.end(), [](const Duree& a, const Duree& b) { return a.cpu < b.cpu; });
-    return v[v.size() / 2];
+  const auto moindre = [](const std::vector<Duree>& v) {
+    return *std::min_element(v.begin(), v.end(),
+                             [](const Duree& a, const Duree& b) { return a.cpu < b.cpu; });
   };
   for (int n : tailles) {
     auto im = std::make_unique<Immeuble>(n);
@@ -234,9 +247,9 @@ void Immeubles(const std::vector<int>& tailles) {
     im->d.SetupOpenGL();
     // The memory of the elements' lists: what their compile adds (the renderer's own start-up
     // comes with the first frame).
-    const double avant = MoRss();
+    const double avant = MoAlloues();
     CompilerListesGL(im->base, im->d, nullptr);
-    const double listes = MoRss() - avant;
+    const double listes = MoAlloues() - avant;
     const Duree elements = Depuis(t);
     im->Redessin();
     const Duree premiere = Depuis(t);
@@ -265,7 +278,7 @@ void Immeubles(const std::vector<int>& tailles) {
     im->Redessin();
     const Duree versOmbre = Depuis(t);
     std::printf("%5d %7u %15s %15s %17s %17s %15s %15s %9.0f %15s\n", n, im->murs, deux(premiere),
-                deux(elements), deux(mediane(images), 1000), deux(mediane(redessins), 1000),
+                deux(elements), deux(moindre(images), 1000), deux(moindre(redessins), 1000),
                 deux(versPlan), deux(versOmbre), listes, deux(plain));
     std::fflush(stdout);
   }

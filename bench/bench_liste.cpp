@@ -150,6 +150,13 @@ void BM_Vector_Acces(benchmark::State& state) {
 }
 
 // ---- Compaction with every second record erased
+// The list compacts in place, three passes over its records, and its block shrinks where it lies
+// (no copy): the time follows the number of records, each costing more once the block (10 MB at
+// 100k records, 104 MB at 1M) no longer fits in the caches. The vector's shrink_to_fit copies the
+// survivors into a fresh block: at 1M, 52 MB of pages taken from the system inside the timing. On
+// a virtual machine a page written for the first time can cost a hundred times a page held (here
+// 350 ms against 4 ms for 100 MB), the more so after earlier benchmarks gave large blocks back,
+// so that figure measures the system's pages rather than the compaction.
 
 void BM_Liste_Compacter(benchmark::State& state) {
   const uint32_t n = static_cast<uint32_t>(state.range(0));

@@ -29,6 +29,7 @@
 //                                median of the others.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -272,7 +273,14 @@ struct MesureDoc {
   uint32_t arene = 0;  // the arena's bytes
   int32_t pieces = 0;
   int16_t resultat = kPersFait;
+  int64_t fautes = 0;  // pages the run touched for the first time (minor faults, every thread)
 };
+
+int64_t Fautes() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
 
 // One run through the steps of the program's command; `fils` threads for the visibility pass. The
 // arena is the caller's, kept from run to run as the program keeps its block for the next run: a
@@ -284,6 +292,7 @@ MesureDoc RunDocument(BaseDD& base, int n, int32_t fils, ArenePers& arene, bool 
   prm.SetFils(fils);
   std::ofstream("/proc/self/clear_refs") << "5";
   const int64_t avant = Statut("VmRSS:");
+  const int64_t fautes = Fautes();
   const auto t0 = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point t2 = t0, t3 = t0;
   const int16_t r = CalculPersDocument(
@@ -297,6 +306,7 @@ MesureDoc RunDocument(BaseDD& base, int n, int32_t fils, ArenePers& arene, bool 
       },
       nullptr, visible);
   d.total = Depuis(t0);
+  d.fautes = Fautes() - fautes;
   d.visibilite = std::chrono::duration<double>(t3 - t2).count();
   d.memoire = Statut("VmHWM:") - avant;
   d.arene = prm.GetTaillePlace();
@@ -400,10 +410,11 @@ int Serie(int n, int runs, int tous) {
   std::unique_ptr<BaseDD> base = Document(n);
   ArenePers arene;
   std::printf("grid %d, %d runs; kept from run to run, in MB: the huge-page rooms, the chunks' areas,\n"
-              "the threads' scratch records and the masks' boxes\n"
-              "%6s %9s %9s %8s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n",
+              "the threads' scratch records and the masks' boxes; faults: the pages the run touched\n"
+              "for the first time (a first run takes its memory from the system)\n"
+              "%6s %9s %9s %8s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n",
               n, runs, "run", "ms", "vis_ms", "pieces", "anomalies", "rss_MB", "rooms", "chunks", "scratch",
-              "boxes", "heap_MB", "used_MB", "mmap_MB", "arena_MB");
+              "boxes", "heap_MB", "used_MB", "mmap_MB", "arena_MB", "faults");
   int32_t moins = 0, plus = 0, differents = 0;
   double premier = 0.0;
   std::vector<double> temps;
@@ -421,7 +432,7 @@ int Serie(int n, int runs, int tous) {
     if (k % std::max(tous, 1) == 0 || k == runs - 1) {
       const GardePers g = GetGardePers();
       const struct mallinfo2 tas = mallinfo2();
-      std::printf("%6d %9.1f %9.1f %8d %9d %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f\n", k,
+      std::printf("%6d %9.1f %9.1f %8d %9d %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9lld\n", k,
                   1e3 * d.total, 1e3 * d.visibilite, d.pieces,
                   gBilanPers.GetNbBug(), static_cast<double>(Statut("VmRSS:")) / 1048576.0,
                   static_cast<double>(platform::keptHugePages()) / 1048576.0,
@@ -431,7 +442,7 @@ int Serie(int n, int runs, int tous) {
                   static_cast<double>(tas.arena) / 1048576.0,
                   static_cast<double>(tas.uordblks) / 1048576.0,
                   static_cast<double>(tas.hblkhd) / 1048576.0,
-                  static_cast<double>(d.arene) / 1048576.0);
+                  static_cast<double>(d.arene) / 1048576.0, static_cast<long long>(d.fautes));
     }
     std::fflush(stdout);
   }

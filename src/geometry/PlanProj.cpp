@@ -101,11 +101,6 @@ XPoint3 PlanProj::Converti(double u, double v) const {
   return fOrigine + fA2 * (u / fL2) + fA3 * (v / fL3);
 }
 
-XPoint2 PlanProj::Converti(const XPoint3& p) const {
-  XVecteur3 d = p - fOrigine;
-  return XPoint2((d * fA2) / fL2, (d * fA3) / fL3);
-}
-
 // ---- free plane conversions ----
 
 XVecteur3 Converti(const XPlan& q, const XVecteur3& v) {

@@ -114,8 +114,14 @@ class PlanProj {
   // World point of plane coordinates (u, v).
   XPoint3 Converti(double u, double v) const;
   XPoint3 Converti(const XPoint2& p) const { return Converti(p.x, p.y); }
-  // Plane coordinates of a world point (the component along the normal is dropped).
-  XPoint2 Converti(const XPoint3& p) const;
+  // Plane coordinates of a world point (the component along the normal is dropped). Inline: the
+  // views call it for every point they draw. An axis of length 1 (the usual case) is not divided
+  // by, which gives the same number (x / 1 is x).
+  XPoint2 Converti(const XPoint3& p) const {
+    const XVecteur3 d = p - fOrigine;
+    const double u = d * fA2, v = d * fA3;
+    return XPoint2(fL2 == 1.0 ? u : u / fL2, fL3 == 1.0 ? v : v / fL3);
+  }
   // Where the line through p along v (through p1 and p2) meets the plane.
   XPoint3 Projette(const XPoint3& p, const XVecteur3& v) const { return fPlan.Intersection(p, v); }
   XPoint3 Projette(const XPoint3& p1, const XPoint3& p2) const {

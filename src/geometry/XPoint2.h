@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 #include "geometry/PVX.h"
@@ -205,11 +206,21 @@ class XVecteur2 {
   double Norme() const { return std::sqrt(x * x + y * y); }
 
   // Rescales to length L: (0, 0) stays, L = 0 empties, a negative L reverses.
+  // As XVecteur3::Normer: a vector whose squared length leaves the normal doubles is first
+  // divided by its largest component; otherwise the length is taken as it always was.
   XVecteur2& Normer(double L) {
     if (x == 0.0 && y == 0.0) return *this;
     if (L == 0.0) {
       x = y = 0.0;
       return *this;
+    }
+    const double carre = x * x + y * y;
+    if ((carre < std::numeric_limits<double>::min() ||
+         carre > std::numeric_limits<double>::max()) &&
+        std::isfinite(x) && std::isfinite(y)) {
+      const double m = std::fmax(std::fabs(x), std::fabs(y));
+      x /= m;
+      y /= m;
     }
     double f = Norme() / L;
     x /= f;

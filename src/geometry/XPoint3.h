@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 #include "foundation/Numeric.h"
@@ -266,11 +267,24 @@ class XVecteur3 {
   double SomXYZPlus() const { return std::fabs(x) + std::fabs(y) + std::fabs(z); }
 
   // Rescales to length L: an empty vector stays empty, L = 0 empties, a negative L reverses.
+  // When the squared length leaves the normal doubles (components below about 1e-154 square to
+  // nothing, above about 1e154 to infinity) the vector is first divided by its largest component,
+  // so that a tiny or huge vector still comes out of length L; otherwise the length is taken
+  // as it always was.
   XVecteur3& Normer(double L) {
     if (x == 0.0 && y == 0.0 && z == 0.0) return *this;
     if (L == 0.0) {
       x = y = z = 0.0;
       return *this;
+    }
+    const double carre = x * x + y * y + z * z;
+    if ((carre < std::numeric_limits<double>::min() ||
+         carre > std::numeric_limits<double>::max()) &&
+        std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
+      const double m = std::fmax(std::fabs(x), std::fmax(std::fabs(y), std::fabs(z)));
+      x /= m;
+      y /= m;
+      z /= m;
     }
     double f = Norme() / L;
     x /= f;

@@ -180,8 +180,17 @@ class ProjRien : public Projection {
   XPoint3 BDDToProj2Z0(const XPoint3& p) const override { return p; }
   void NProj(const XPoint3&, const XPoint3&) override {}
   XPoint3 GetObsClic() const override { return XPoint3(); }
-  XPoint3 DeplaceProj(const XPoint3& p) const override { return p; }
+  // Final: Projette below relies on points staying where they are.
+  XPoint3 DeplaceProj(const XPoint3& p) const final { return p; }
   XPoint3 DeplaceTravail(const XPoint3& p) const override { return p; }
+  // The base's view coordinates without its call to DeplaceProj: the projection plane's
+  // coordinates of p itself (the default plane gives (x, y); a plane set by InitProj gives its
+  // own), then the shift-rotation when it is on.
+  XPoint2 Projette(const XPoint3& p) const override {
+    XPoint2 uv = fPlanProj.Converti(p);
+    if (fDepRot) DoDepRot(uv);
+    return uv;
+  }
   int32_t GetNbPoint(const XPoint3&, const XPoint3&, int32_t) const override { return 2; }
   int32_t GetNombrePoint(const XPoint3*, int32_t) const override { return 2; }
   bool EstACouper(const XPoint3*) const override { return false; }

@@ -2,7 +2,9 @@
 // centres and the anomaly reports with their reporting lines.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "GeoTestUtil.h"
@@ -47,6 +49,31 @@ TEST_F(XPoint2Test, Rescaling) {
   ExpectVec(XVecteur2(3, 4).GetOrtho(), 4, -3);
   ExpectVec(XPoint2(7, 7).GetFauxVecteur(), 0, 1);
   ExpectVec(XPoint2(7, 7).GetFauxVecteur(-2.5), 0, -2.5);
+}
+
+// A vector near 1e-160 squares to nothing and one near 1e160 to infinity: both still come out of
+// the asked length; ordinary vectors keep the old formula's numbers bit for bit.
+TEST_F(XPoint2Test, RescalingTinyAndHugeVectorsAndKeepingOrdinaryOnesBitForBit) {
+  const XVecteur2 extremes[] = {{1e-160, -2e-160}, {0, 4.9e-324}, {1e160, 3e159}, {-1.7e308, 0}};
+  for (const XVecteur2& e : extremes) {
+    for (double L : {1.0, -1000.0}) {
+      XVecteur2 v = e;
+      v.Normer(L);
+      ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y)) << e.x << " " << e.y;
+      EXPECT_NEAR(v.Norme(), std::fabs(L), 1e-15 * std::fabs(L)) << e.x << " " << L;
+      EXPECT_GT((v.x * e.x + v.y * e.y) * L, 0.0);
+    }
+  }
+  const XVecteur2 ordinaires[] = {{3, 4}, {-0.1, 0.2}, {1e-150, 0}, {1e150, -1e150}, {7, -1e-9}};
+  for (const XVecteur2& o : ordinaires) {
+    for (double L : {1.0, 1000.0, -3.0}) {
+      XVecteur2 v = o;
+      v.Normer(L);
+      const double f = std::sqrt(o.x * o.x + o.y * o.y) / L;
+      EXPECT_EQ(std::bit_cast<uint64_t>(v.x), std::bit_cast<uint64_t>(o.x / f)) << o.x << " " << L;
+      EXPECT_EQ(std::bit_cast<uint64_t>(v.y), std::bit_cast<uint64_t>(o.y / f)) << o.y << " " << L;
+    }
+  }
 }
 
 TEST_F(XPoint2Test, AnglesAndParallelism) {

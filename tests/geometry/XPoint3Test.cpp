@@ -2,7 +2,9 @@
 // and the anomaly reports of suspicious uses.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "GeoTestUtil.h"
@@ -44,6 +46,44 @@ TEST_F(XPoint3Test, RescalingKeepsEmptyVectorsAndHonoursSignOfLength) {
   ExpectVec(a.Allonger(-10.0), -3, -4, 0, 1e-12);
   XVecteur3 e;
   EXPECT_TRUE(e.Allonger(5.0).EstVide());
+}
+
+// Squaring the components of a vector near 1e-160 gives 0 and near 1e160 gives infinity: such a
+// vector must still come out of the asked length. Ordinary vectors keep the length as it was
+// always taken, bit for bit.
+TEST_F(XPoint3Test, RescalingTinyAndHugeVectorsAndKeepingOrdinaryOnesBitForBit) {
+  const XVecteur3 extremes[] = {{1e-160, 2e-160, -3e-161}, {0, 0, 4.9e-324}, {-3e-170, 0, 0},
+                                {1e160, -1e160, 5e159},    {0, 1.7e308, 0},  {1e200, 1e-200, 0}};
+  for (const XVecteur3& e : extremes) {
+    for (double L : {1.0, 1000.0, -2.0}) {
+      XVecteur3 v = e;
+      v.Normer(L);
+      ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z))
+          << e.x << " " << e.y << " " << e.z;
+      EXPECT_NEAR(v.Norme(), std::fabs(L), 1e-15 * std::fabs(L)) << e.x << " " << L;
+      // Same direction: each component keeps its share of the largest one.
+      EXPECT_GT(v * e * L, 0.0);
+    }
+  }
+
+  // The old formula, written out: f = |v| / L, each component divided by f.
+  const auto ancien = [](XVecteur3 v, double L) {
+    const double f = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z) / L;
+    return XVecteur3(v.x / f, v.y / f, v.z / f);
+  };
+  const XVecteur3 ordinaires[] = {{3, 4, 0},      {1, 1, 1},          {-0.1, 0.2, 0.3},
+                                  {1e-150, 0, 0}, {1e150, 1e150, 1},  {123456.789, -1e-9, 7},
+                                  {0, 0, -1e-5},  {2e-154, 3e-154, 0}};
+  for (const XVecteur3& o : ordinaires) {
+    for (double L : {1.0, 1000.0, -3.0, 0.1}) {
+      XVecteur3 v = o;
+      v.Normer(L);
+      const XVecteur3 a = ancien(o, L);
+      EXPECT_EQ(std::bit_cast<uint64_t>(v.x), std::bit_cast<uint64_t>(a.x)) << o.x << " " << L;
+      EXPECT_EQ(std::bit_cast<uint64_t>(v.y), std::bit_cast<uint64_t>(a.y)) << o.y << " " << L;
+      EXPECT_EQ(std::bit_cast<uint64_t>(v.z), std::bit_cast<uint64_t>(a.z)) << o.z << " " << L;
+    }
+  }
 }
 
 TEST_F(XPoint3Test, OrthoAndSignForms) {

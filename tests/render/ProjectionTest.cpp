@@ -3,8 +3,11 @@
 // carries view points back onto the work plane for every kind a view can use.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <numbers>
 
@@ -74,6 +77,34 @@ TEST_F(ProjectionTest, NeutralProjectionPassesPointsThrough) {
   EXPECT_TRUE(v.EstPret());
   EXPECT_EQ(p.GetViseur(q, 4.0).GetLargeur(), 4.0);
   EXPECT_EQ(Total(), 0);
+}
+
+// The neutral projection's own Projette gives the base's numbers bit for bit, on the default
+// plane and on planes set by InitProj, with and without the shift-rotation.
+TEST_F(ProjectionTest, NeutralProjetteGivesTheBaseNumbersOnEveryPlane) {
+  const XPoint3 points[] = {{12.5, -7, 300},    {-0.0, -0.0, -0.0},        {0, -0.0, 5},
+                            {1e9, -3e8, 7e-12}, {-123456.789, 1e-300, 42}, {1e300, -1e300, 1e300},
+                            {0.1, 0.2, 0.3}};
+  struct Plan {
+    XPoint3 o;
+    XVecteur3 n;
+  };
+  const Plan plans[] = {{{0, 0, 0}, {0, 0, 1}},     {{0, 0, 0}, {0, 0, 7}},
+                        {{1, 2, 3}, {1, 2, 3}},     {{-5, 0, 1e5}, {0, -1000, 0}},
+                        {{0, 0, 0}, {0, 0, -1000}}, {{3, 3, 3}, {577, 577, 577}}};
+  for (int k = -1; k < static_cast<int>(std::size(plans)); ++k) {
+    for (bool deprot : {false, true}) {
+      ProjRien p;
+      if (k >= 0) p.InitProj(plans[k].o, plans[k].n);
+      if (deprot) p.SetDepRot(XVecteur2(10, -20), 0.3);
+      const Projection& base = p;
+      for (const XPoint3& q : points) {
+        const XPoint2 a = p.Projette(q), b = base.Projection::Projette(q);
+        EXPECT_EQ(std::bit_cast<uint64_t>(a.x), std::bit_cast<uint64_t>(b.x)) << k << " " << q.x;
+        EXPECT_EQ(std::bit_cast<uint64_t>(a.y), std::bit_cast<uint64_t>(b.y)) << k << " " << q.y;
+      }
+    }
+  }
 }
 
 TEST_F(ProjectionTest, ShiftRotationActsOnViewCoordinatesOnly) {
