@@ -6,8 +6,9 @@
 // and section settings; the result memory is replaced; then the computation on the database
 // (CalculPersBase) sizes the arena from a size pass, lays it out, converts the elements and cuts
 // them into visible and hidden parts. A computed result is lit when the settings ask for faces and
-// a shadow mode, then shown: the view draws the held result in place of the wire-frame until the
-// next command releases it (every command but 27011 and 27014 does). Escape stops a run between
+// a shadow mode, then traced by the run itself into a picture off the screen, the windows served
+// and Escape heard as it goes, and shown whole: the view draws the held result in place of the
+// wire-frame until the next command releases it (every command but 27011 and 27014 does). Escape stops a run between
 // its phases and within the element walk; the view then shows the wire-frame at once. The register
 // is written to its file at the end of every run.
 #include "app/TKivDocPers.h"
@@ -67,6 +68,7 @@
 #include "platform/framework/Services.h"
 #include "platform/framework/View.h"
 #include "platform/framework/Window.h"
+#include "platform/gfx/Surface.h"
 #include "render/DessinPersDevice.h"
 #include "render/Interruption.h"
 #include "render/Projection.h"
@@ -351,6 +353,22 @@ bool gEnCalcul = false;
 // A view is tracing a result (a run it asks for leaves the tracing to it).
 int gDansTrace = 0;
 
+// The run's own tracing of its result: the report whose bar it advances (none outside it, and
+// once stopped) and the device it traces on.
+RapportPers* gTraceRun = nullptr;
+const TDessin* gTraceDessin = nullptr;
+
+// The picture of the last result, traced by its run off the screen for the view's next drawing to
+// show whole: the device it was traced for (none when no picture waits), the picture, and the
+// microseconds its tracing took.
+struct Toile {
+  const TDessin* dessin = nullptr;
+  std::unique_ptr<platform::gfx::Surface> image;
+  platform::LongRect cadre{};
+  uint64_t duree = 0;
+};
+Toile gToile;
+
 // The summary of the last computed run, said once its picture is traced: the stamps up to the
 // lighting, the entity count, and the document (none once said).
 struct Resume {
@@ -388,15 +406,86 @@ void TenirVues(platform::View& v) {
     if (sous != nullptr) TenirVues(*sous);
 }
 
-// The held result traced on a device in black, lit as the settings say.
-void TracerResultat(TKivDoc& doc, PrmPers& prm, TDessin& d) {
+// The held result traced on a device in black, lit as the settings say: surfaces first, then
+// lines, object after object. With a report (the run's own tracing), the stop request is asked
+// and the bar advanced between the objects, the windows served there; false when stopped.
+bool TracerResultat(TKivDoc& doc, PrmPers& prm, TDessin& d, RapportPers* rapport = nullptr) {
   const PersParam* reglages = Reglages(doc);
   const uint8_t eclaire = reglages != nullptr ? reglages->fModeOmbre : 0;
+  // The device's port current (a window drawn while the clip was cut may have taken it).
+  if (rapport != nullptr) d.GetDrawPort(d.GetGrafPort(), 0);
   d.SetWrMode(1);
   d.SelectPen(0, 0, ColorFromClut(0));
   DessinPersDevice sortie(d);
-  prm.GetObjet()->TraceOrdre(&sortie, eclaire);
+  PersGroupe& objets = *prm.GetObjet();
+  bool fini = true;
+  if (rapport == nullptr) {
+    objets.TraceOrdre(&sortie, eclaire);
+  } else {
+    const int32_t n = objets.GetNbElem();
+    // Between two objects: the stop request (the windows served with it), then the device's port
+    // made current again, a window drawn meanwhile having taken it.
+    auto suite = [&](int32_t fait) {
+      if (KbArretClavier() != 0) return false;
+      d.GetDrawPort(d.GetGrafPort(), 0);
+      if (fait % 32 == 0) rapport->Avance(static_cast<double>(fait) / (2.0 * n));
+      return true;
+    };
+    PersObj* m = objets.GetFirst();
+    for (int32_t i = 0; i < n && (fini = suite(i)); ++i, m = objets.GetNext(m))
+      m->TraceSur(&sortie, eclaire);
+    m = objets.GetFirst();
+    for (int32_t i = 0; i < n && fini && (fini = suite(n + i)); ++i, m = objets.GetNext(m))
+      m->TraceLin(&sortie);
+  }
   if (doc.GetBase() != nullptr) doc.GetBase()->Unlock();
+  return fini;
+}
+
+// The run's result traced as the view's drawing traces it, into a picture off the screen that the
+// view's next drawing shows whole (gToile), the windows served and Escape heard between the
+// objects, the bar advancing. False when stopped. A view that cannot have such a picture (drawn
+// through OpenGL, drawing now, or without a picture of its own yet to make one like it) is left
+// to trace the result when it is drawn.
+bool TracerHorsEcran(TKivDoc& doc, RapportPers& rapport) {
+  gToile = Toile{};
+  TDessin* d = Dessin(doc);
+  auto* vue = dynamic_cast<TKiVView*>(doc.GetKiVView());
+  if (d == nullptr || vue == nullptr || d->UseOpenGL() || d->GetGrafPort() != nullptr) return true;
+  platform::gfx::Surface* modele = vue->ImageModele();
+  if (modele == nullptr) return true;
+  const platform::Rect e = vue->extent();
+  const platform::LongRect cadre{0, 0, e.width(), e.height()};
+  std::unique_ptr<platform::gfx::Surface> image = modele->newOffscreen(cadre);
+  if (image == nullptr) return true;
+  const uint64_t debut = Maintenant();
+  struct Stretch {
+    Stretch() { KbArretStart(0); }
+    ~Stretch() { KbArretEnd(); }
+  } stretch;
+  // The view's whole drawing, as when it is drawn, the result traced through gTraceRun.
+  d->SetPers(1);
+  d->GetDrawPort(image.get(), 0);
+  gTraceRun = &rapport;
+  gTraceDessin = d;
+  try {
+    doc.Tracer(*vue);
+  } catch (...) {
+    gTraceRun = nullptr;
+    gTraceDessin = nullptr;
+    d->ReleaseDrawPort(image.get(), 0);
+    throw;
+  }
+  const bool fini = gTraceRun != nullptr;
+  gTraceRun = nullptr;
+  gTraceDessin = nullptr;
+  d->ReleaseDrawPort(image.get(), 0);
+  if (!fini || KbArretClavier() != 0) return false;
+  gToile.dessin = d;
+  gToile.image = std::move(image);
+  gToile.cadre = cadre;
+  gToile.duree = Maintenant() - debut;
+  return true;
 }
 }  // namespace
 
@@ -469,6 +558,13 @@ void TKivDoc::CalculPers() {
           platform::BusyScope::serveNow();
           if (platform::BusyScope::stopRequested()) resultat = kCalculPersArret;
         }
+        if (resultat == kCalculPersFait || resultat == kCalculPersIncomplet) {
+          rapport.Stamp(3);
+          // The picture traced within the run, the view's clip back as its drawing has it:
+          // the windows served, Escape heard and the bar advancing as it goes.
+          rendClip.Rends();
+          if (!TracerHorsEcran(*this, rapport)) resultat = kCalculPersArret;
+        }
         if (resultat == kCalculPersArret) {
           rapport.Affiche(5);
           // The Escape that stopped the run was seen on the keyboard itself; its press, queued
@@ -479,8 +575,7 @@ void TKivDoc::CalculPers() {
                                                  platform::frameworkTicks() + kDelaiToucheArret);
         }
         if (resultat == kCalculPersFait || resultat == kCalculPersIncomplet) {
-          rapport.Stamp(3);
-          // Said once the picture is traced, with the time its tracing took.
+          // Said once the picture is shown, with the time its tracing took.
           gResume.doc = this;
           std::memcpy(gResume.temps, rapport.GetTemps(), sizeof gResume.temps);
           gResume.compte = compte;
@@ -502,7 +597,7 @@ void TKivDoc::CalculPers() {
     // (an Escape too late to stop anything) are taken as the run's, as during the run, and the
     // line keeps the summary.
     TracerResultatPers();
-    if (gResume.doc == this && gDansTrace == 0) DireResume(*this, 0);
+    if (gResume.doc == this && gDansTrace == 0) DireResume(*this, gToile.duree);
     platform::BusyScope apres;
     platform::BusyScope::serveNow();
     // An Escape that comes just after, pressed while the end was reaching the screen, is the
@@ -510,6 +605,8 @@ void TKivDoc::CalculPers() {
     platform::keyboardState().takeByWork(platform::kEscapeKeyCode,
                                          platform::frameworkTicks() + kDelaiToucheFin);
   }
+  // The run's picture is for its own showing only: a later drawing traces the result again.
+  gToile = Toile{};
   gBilanPers.WriteFile();
 }
 
@@ -525,7 +622,21 @@ void TKivDoc::TracerResultatPers() {
 }
 
 bool TracerVuePers(TKivDoc& doc, TDessin& d) {
-  if (gEnCalcul || d.UseOpenGL() || Dessin(doc) != &d) return false;
+  if (d.UseOpenGL() || Dessin(doc) != &d) return false;
+  if (gEnCalcul) {
+    // The run's own tracing, off the screen: gTraceRun is cleared when it is stopped. Any other
+    // view drawn meanwhile (another document's, served) shows its wire-frame.
+    PrmPers* prm = doc.GetPrmPers();
+    if (gTraceRun == nullptr || gTraceDessin != &d || prm == nullptr || prm->GetObjet() == nullptr)
+      return false;
+    if (EqListe* clip = d.GetClipVue(); clip != nullptr && !CouperParClip(*prm->GetObjet(), *clip))
+      gTraceRun = nullptr;
+    else if (!TracerResultat(doc, *prm, d, gTraceRun))
+      gTraceRun = nullptr;
+    else
+      d.VisualiseCible();
+    return true;
+  }
   struct DansTrace {
     DansTrace() { ++gDansTrace; }
     ~DansTrace() { --gDansTrace; }
@@ -544,6 +655,17 @@ bool TracerVuePers(TKivDoc& doc, TDessin& d) {
     prm = doc.GetPrmPers();
   }
   if (prm == nullptr || !d.IsPers() || prm->GetObjet() == nullptr) return false;
+  // The picture the run traced, shown whole when the view still has its size.
+  const auto* vue = dynamic_cast<const TKiVView*>(doc.GetKiVView());
+  if (gToile.dessin == &d && d.GetGrafPort() != nullptr && vue != nullptr &&
+      vue->extent().width() == gToile.cadre.width() &&
+      vue->extent().height() == gToile.cadre.height()) {
+    d.GetGrafPort()->copyBits(*gToile.image, gToile.cadre, gToile.cadre);
+    const uint64_t duree = gToile.duree;
+    gToile = Toile{};
+    if (gResume.doc == &doc) DireResume(doc, duree);
+    return true;
+  }
   const uint64_t debut = Maintenant();
   // Cut by the view's own volume, so that nothing is traced outside the view.
   if (EqListe* clip = d.GetClipVue()) prm->GetObjet()->PartVisible(*clip);

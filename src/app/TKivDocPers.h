@@ -17,7 +17,7 @@ class TMemo;
 // lighting done, traced) and the progress steps on the front document's message line (messages
 // 145, 146, 147, 297 and 174, each receiving the step number), the line repainted at once. Once
 // the run has lasted half a second the message carries a bar of the share done, which the
-// element and visibility passes advance as they go, and the time the run has taken so far, in
+// element and visibility passes and the tracing of the picture advance as they go, and the time the run has taken so far, in
 // seconds: shown again at every serving of the windows, the line changes at least once a second
 // through the stretches that have no progress of their own.
 class RapportPers {
@@ -71,7 +71,9 @@ int16_t CalculPersBase(BaseDD& base, PrmPers& prm, TMemo& arene, int32_t* nombre
 int64_t MemoireDisponible();
 
 // The held result of the document drawn on the device of one of its views, in place of the
-// wire-frame: false when there is none for this device (the caller then draws the model).
+// wire-frame: false when there is none for this device (the caller then draws the model). The
+// drawing that shows a run's result first puts the picture the run traced on the screen whole;
+// within the run, this traces that picture.
 bool TracerVuePers(TKivDoc& doc, TDessin& device);
 // The held result that the document's main view shows, traced on another device of the document
 // (a printed page) through that device's own projection and scale: false when the view shows the

@@ -486,8 +486,6 @@ bool VisibiliteGroupe(EqListe& liste, const std::vector<Envelope>* boites, const
   }
   const size_t nbTranches = (hauts.size() + kTrancheObjets - 1) / kTrancheObjets;
   std::vector<std::vector<PersObj*>> enPool(nbTranches), differes(nbTranches);
-  // The chunks whose objects were cut (a stop leaves the others).
-  std::vector<uint8_t> coupees(nbTranches, 0);
 
   // An object cut as the whole list's pass cuts it.
   auto coupe = [&](PersObj& x, IndexMasque::Requete& r) {
@@ -534,19 +532,14 @@ bool VisibiliteGroupe(EqListe& liste, const std::vector<Envelope>* boites, const
           x.KillPetitSeg();
           NoteEnPool(x, enPool[k]);
         }
-        coupees[k] = 1;
       });
   IndexMasque::Requete r;
-  for (size_t k = 0; k < nbTranches; ++k) {
+  // After a stop the objects left are left as they are: the run ends without them, at once.
+  for (size_t k = 0; k < nbTranches && fini; ++k)
     for (PersObj* x : differes[k]) {
-      if (fini) coupe(*x, r);
+      coupe(*x, r);
       x->KillPetitSeg();
     }
-    // After a stop, the objects of chunks not begun still lose their short pieces.
-    if (coupees[k] == 0)
-      for (size_t i = k * kTrancheObjets; i < std::min(hauts.size(), (k + 1) * kTrancheObjets); ++i)
-        hauts[i]->KillPetitSeg();
-  }
   passe.Libere();
   return fini && !KbArret();
 }

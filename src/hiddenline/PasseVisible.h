@@ -119,7 +119,8 @@ void NoteEnPool(PersObj& x, std::vector<PersObj*>& v);
 // object), each object meets only the members the culling index finds for it; else every member.
 // The pieces are the same as the whole list's pass gives, whatever the number of threads. Then
 // every object's pieces no longer than a length unit are dropped (each object's on the thread
-// that cut it). False when a stop was asked for.
+// that cut it). False when a stop was asked for: the pass ends as soon as its threads have left
+// their chunks, the objects not cut yet left as they are.
 bool VisibiliteGroupe(EqListe& liste, const std::vector<Envelope>* boites, const PVec3& obs,
                       PersGroupe& objets, int32_t fils,
                       const std::function<void(double)>& suivi = {});

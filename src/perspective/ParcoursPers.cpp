@@ -947,6 +947,15 @@ bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
   return fini;
 }
 
+// The objects cut by the context's clip list.
+void CliperObjets(PrmPers& prm) {
+  if (prm.GetClip() == nullptr || prm.GetObjet() == nullptr) {
+    prm.AppliqueClipping();
+    return;
+  }
+  CouperParClip(*prm.GetObjet(), *prm.GetClip());
+}
+
 // Outline: the walk takes the admitted elements in the database's order; runs of elements the
 // workers may convert go to the threads (a run long enough to be worth them), the others are
 // converted here in turn. Each element's volumes, masks (with the boxes of what they stand for)
@@ -1003,12 +1012,21 @@ void DoPers(BaseDD& base, ActionBDD& action, PrmPers& prm) {
     arret = !ici(i, fin);
     i = fin;
   }
-  action.Cliper();
+  // A stopped pass's objects are left uncut: the run ends without them.
+  if (!arret) CliperObjets(prm);
   base.Unlock();
   if (!arret) action.TermineGrisaille();
 }
 
 }  // namespace
+
+bool CouperParClip(PersGroupe& objets, EqPers& clip) {
+  if (objets.GetEtat() == kCodeCA) return !KbArret();
+  PersObj* m = objets.GetFirst();
+  for (int32_t i = 0; i < objets.GetNbElem() && !KbArret(); ++i, m = objets.GetNext(m))
+    clip.PartVisible(*m);
+  return !KbArret();
+}
 
 int16_t InitPers() {
   gBilanPers.Init();
@@ -1034,13 +1052,17 @@ int32_t GetTaillePers(BaseDD& base, PrmPers& prm) {
   uint32_t famille = 0;
   if (!prm.IsRien()) {
     const uint32_t n = base.GetNbElem();
+    // The stop request asked (and the windows served) as the pass goes: once stopped, the
+    // elements are only counted, the run ending after the pass without its sizes.
+    bool arrete = false;
     for (uint32_t i = 1; i <= n; ++i) {
       ElemBase* e = base.GetElemBase(i);
       if (!Admis(e, prm)) continue;
+      ++compte;
+      if (arrete || (arrete = KbArret())) continue;
       const uint32_t v0 = prm.GetTailleVolume();
       FMAJTaillesC(*e, prm, true);
       if (!prm.GardeVolumes()) famille = std::max(famille, prm.RameneTailleVolume(v0));
-      ++compte;
     }
   }
   prm.MAJTaiVol(famille);
@@ -1247,6 +1269,8 @@ int16_t CalculPersDocument(BaseDD& base, PrmPers& prm, const std::function<char*
   courante = 2;
   if (etape) etape(2, 0.0);
   if (visible) prm.CalculVisible();
+  // A pass stopped says nothing of a visibility done.
+  if (KbArret()) return kPersArret;
   if (etape) etape(3, 0.0);
   if (KbArret()) return kPersArret;
   return elements == kPersTropPetit || PersIncomplet::GetNb() != raccourcis

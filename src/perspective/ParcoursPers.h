@@ -11,6 +11,8 @@
 #include "hiddenline/PrmPers.h"
 
 class BaseDD;
+class EqPers;
+class PersGroupe;
 
 // Engine start-up: the anomaly register cleared, the work buffer reserved and split, the
 // geometry tolerances set (plane gaps 30 and 0.1, point tolerances 50 and 2.0) and the
@@ -75,6 +77,12 @@ GardePers GetGardePers();
 void EstimesCourtsEssai(size_t premier);
 // Everything kept freed.
 void LibereGardePers();
+
+// The group's objects cut by a clip list, one top-level object after another with the stop request
+// asked between them: the whole group's box is not asked for first (it walks every record without
+// a look at the stop request), each object's own box says whether it needs cutting. The pieces are
+// those of the group's own cut. False when a stop was asked for (the objects after it left uncut).
+bool CouperParClip(PersGroupe& objets, EqPers& clip);
 
 // One run made by the driver of the program's runs (CalculPersDocument), in an arena the caller
 // keeps from run to run, with no progress to follow. nombre receives the admitted element count.

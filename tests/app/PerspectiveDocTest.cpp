@@ -502,6 +502,121 @@ TEST_F(PerspectiveDocTest, TheSummaryTimesTheTracing) {
   EXPECT_NE(resume.substr(trace + 5, 10), "0:00:00.00") << resume;
 }
 
+// A surface that takes its time over every line, as do its off-screen pictures; the lines each
+// drew are counted.
+struct SurfaceLente : platform::gfx::Recorder {
+  SurfaceLente(int32_t l, int32_t h, int* traits, int* horsEcran = nullptr)
+      : Recorder(l, h), traits_(traits), compteHorsEcran_(horsEcran ? horsEcran : &horsEcran_) {}
+  void Trait() {
+    ++*traits_;
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  }
+  void lineTo(int32_t h, int32_t v) override {
+    Trait();
+    Recorder::lineTo(h, v);
+  }
+  void addLineToPoint(double x, double y) override {
+    Trait();
+    Recorder::addLineToPoint(x, y);
+  }
+  std::unique_ptr<platform::gfx::Surface> newOffscreen(const platform::LongRect& r) override {
+    Recorder::newOffscreen(r);
+    return std::make_unique<SurfaceLente>(r.width(), r.height(), compteHorsEcran_,
+                                          compteHorsEcran_);
+  }
+  int* traits_;
+  int* compteHorsEcran_;
+  int horsEcran_ = 0;  // lines drawn into the off-screen pictures made from this one
+};
+
+// The servings of a run, with what the line said at each; Escape at the first serving once the
+// picture is being traced off the screen, when asked to.
+struct ServeurTrace : platform::BusyServer {
+  explicit ServeurTrace(const int& horsEcran) : horsEcran_(horsEcran) {}
+  void serveBusy() override {
+    lignes.emplace_back(gAfficheMessageBuffer);
+    if (horsEcran_ > 0) {
+      ++pendantTrace;
+      if (echap) platform::BusyScope::requestStop();
+    }
+  }
+  const int& horsEcran_;
+  bool echap = false;
+  int pendantTrace = 0;
+  std::vector<std::string> lignes;
+};
+
+// The picture is traced within the run, off the screen, object after object, the windows served
+// as it goes (the line showing the seconds and the bar); the view then shows it whole, and the
+// summary times that tracing. A later drawing of the view traces the result again.
+TEST_F(PerspectiveDocTest, TheRunTracesItsPictureServingTheWindows) {
+  int traits = 0;
+  SurfaceLente lente(600, 400, &traits);
+  host_.setSurfaceSource([&](platform::View& v) -> platform::gfx::Surface* {
+    return &v == vue_ ? &lente : nullptr;
+  });
+  Maison();
+  // The wire-frame, drawn whole: the view keeps its picture, which makes the run's.
+  vue_->invalidateAll();
+  host_.updateAll();
+  ServeurTrace serveur(lente.horsEcran_);
+  platform::setBusyServer(&serveur);
+  lente.clearLog();
+  traits = 0;
+  doc_->DoMenuChoice(27001);
+  platform::setBusyServer(nullptr);
+  ASSERT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+  EXPECT_GT(lente.horsEcran_, 10) << "the run did not trace its picture";
+  EXPECT_GE(serveur.pendantTrace, 3) << "the windows were not served while the picture was traced";
+  EXPECT_EQ(traits, 0) << "the view traced the result again instead of showing the run's picture";
+  EXPECT_EQ(lente.count("copyBits"), 1u);
+  EXPECT_TRUE(vue_->GetDessin()->IsPers());
+  const std::string resume = Ligne();
+  const size_t trace = resume.find("draw ");
+  ASSERT_NE(trace, std::string::npos) << resume;
+  EXPECT_NE(resume.substr(trace + 5, 10), "0:00:00.00") << resume;
+  vue_->invalidateAll();
+  host_.updateAll();
+  EXPECT_EQ(traits, lente.horsEcran_) << "a later drawing does not trace the result";
+}
+
+// Escape during that tracing stops the run: the line says the stop, the view shows the wire-frame
+// again, no alert, and the next run traces its whole picture.
+TEST_F(PerspectiveDocTest, AnEscapeDuringTheTracingStopsTheRun) {
+  int traits = 0;
+  SurfaceLente lente(600, 400, &traits);
+  host_.setSurfaceSource([&](platform::View& v) -> platform::gfx::Surface* {
+    return &v == vue_ ? &lente : nullptr;
+  });
+  Maison();
+  auto dessin = [&] {
+    traits = 0;
+    vue_->invalidateAll();
+    host_.updateAll();
+    return traits;
+  };
+  const int filDeFer = dessin();
+  ServeurTrace serveur(lente.horsEcran_);
+  serveur.echap = true;
+  platform::setBusyServer(&serveur);
+  doc_->DoMenuChoice(27001);
+  EXPECT_EQ(serveur.pendantTrace, 1);
+  EXPECT_EQ(doc_->GetResultatPers(), kCalculPersArret);
+  EXPECT_NE(Ligne().find("stopped"), std::string::npos) << Ligne();
+  EXPECT_FALSE(vue_->GetDessin()->IsPers());
+  EXPECT_FALSE(platform::BusyScope::stopRequested());
+  const int arrete = lente.horsEcran_;
+  app_.processCommands();
+  EXPECT_TRUE(host_.dialogs().posedDialogs().empty()) << DerniereAlerte();
+  EXPECT_EQ(dessin(), filDeFer) << "the view does not draw the wire-frame again";
+  serveur.echap = false;
+  lente.horsEcran_ = 0;
+  doc_->DoMenuChoice(27001);
+  platform::setBusyServer(nullptr);
+  EXPECT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+  EXPECT_LT(arrete, lente.horsEcran_) << "the stopped tracing went on to the end";
+}
+
 // A run whose visibility lists had to be shortened (pools that cannot hold them and may not grow)
 // shows its picture and tells the user it is incomplete: alert 148 with Pb=3.
 TEST_F(PerspectiveDocTest, IncompletePictureIsShownAndSaidSo) {

@@ -147,6 +147,7 @@ TEST(Journey, Run) {
 
   // 1. To the end, the second window moved while the run goes.
   {
+    s.Lines();
     const std::string idle = Picture(start, line);
     ASSERT_TRUE(s.Menu("Perspective", "Hidden Lines")) << s.error();
     const auto going = WaitScreen(s, 60000, [&](const Shot& shot) {
@@ -181,6 +182,24 @@ TEST(Journey, Run) {
     const int right = InkRight(picture, line);
     EXPECT_GT(right, 200) << "no summary";
     EXPECT_LT(right, line.w - 40) << "the summary is cut off at the window's edge";
+    // The line's texts: the steps in their order, the picture's tracing shown on its bar (the
+    // step-3 text more than once), and the summary last, which times the tracing.
+    const std::vector<std::string> said = s.Lines();
+    ASSERT_FALSE(said.empty());
+    int step = 0, step3 = 0;
+    for (const std::string& l : said)
+      for (int k : {1, 2, 3})
+        if (l.find("step " + std::to_string(k) + " of 4") != std::string::npos) {
+          EXPECT_GE(k, step) << "the steps out of order: " << l;
+          step = k;
+          step3 += k == 3 ? 1 : 0;
+        }
+    EXPECT_EQ(step, 3);
+    EXPECT_GT(step3, 1) << "the line did not move while the picture was traced";
+    const std::string& summary = said.back();
+    const size_t draw = summary.find("draw ");
+    ASSERT_NE(draw, std::string::npos) << summary;
+    EXPECT_NE(summary.substr(draw + 5, 10), "0:00:00.00") << "the tracing is not timed: " << summary;
     EXPECT_EQ(s.Titles(), before) << "a window opened: an alert?";
     JOURNEY_QUIET(s);
     if (::testing::Test::HasFailure()) s.Record("run-end");
@@ -198,6 +217,7 @@ TEST(Journey, Run) {
         WaitScreen(s, 60000, [&](const Shot& shot) { return Picture(shot, line) != idle; }, 20);
     ASSERT_TRUE(going) << "the message line never changed";
     const std::string running = Picture(*going, line);
+    s.Lines();
     s.Key("Escape");
     const auto pressed = Clock::now();
     // The line as it was after the key, until it is still.
@@ -221,6 +241,10 @@ TEST(Journey, Run) {
         break;
       }
     EXPECT_NE(said, running) << "the stop says nothing";
+    // The stop is the line's last word.
+    const std::vector<std::string> texts = s.Lines();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts.back().find("stopped"), std::string::npos) << texts.back();
     EXPECT_GT(Green(stopped, view), 2000) << "the run was not stopped: its picture shows";
     EXPECT_EQ(s.Titles(), before) << "a window opened: an alert?";
     JOURNEY_QUIET(s);
@@ -229,6 +253,7 @@ TEST(Journey, Run) {
 
   // 3. Escape once the visibility is done: the step-3 text is shorter than the steps before it.
   {
+    s.Lines();
     const std::string idle = Picture(s.Screen(), line);
     ASSERT_TRUE(s.Menu("Perspective", "Hidden Lines")) << s.error();
     int widest = 0;
@@ -248,6 +273,13 @@ TEST(Journey, Run) {
     // The run's own word stays: no plain Escape after the run, whose refusal comes with a sound.
     JOURNEY_QUIET(s);
     EXPECT_GT(InkRight(after, line), 100) << "the line says nothing";
+    // The run's last word: the stop (the key came while the picture was traced) or, the picture
+    // being shown already, the summary.
+    const std::vector<std::string> texts = s.Lines();
+    ASSERT_FALSE(texts.empty());
+    const std::string& last = texts.back();
+    EXPECT_TRUE(last.find("stopped") != std::string::npos || last.find("elements:") != std::string::npos)
+        << last;
     EXPECT_EQ(s.Titles(), before) << "a window opened: an alert?";
     if (::testing::Test::HasFailure()) s.Record("run-late-escape");
   }

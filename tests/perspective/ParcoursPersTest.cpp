@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "DocumentPers.h"
 #include "foundation/TObject.h"
@@ -726,6 +728,81 @@ TEST_F(ArretPersTest, StopRequestEndsTheRun) {
   InstalleServicesPers(nullptr);
   EXPECT_EQ(n, 1);
   EXPECT_TRUE(prm.GetObjet() == nullptr || prm.GetObjet()->GetNbElem() == 0);
+}
+
+// The stop request as the run asks for it, each time (no interval): the asks are counted, and the
+// request is given from the moment `des` is set.
+class ArretCompte final : public ServicesPers {
+ public:
+  bool KbArret() override {
+    ++demandes;
+    return des;
+  }
+  ElemBase* GetElemOrigine(BaseDD*, uint32_t) override { return nullptr; }
+  int32_t demandes = 0;
+  bool des = false;
+};
+
+class ArretSuiviTest : public DocumentPers {
+ protected:
+  void SetUp() override {
+    DocumentPers::SetUp();
+    for (int i = 0; i < 6; ++i)
+      Bloc3D(XPoint3(i * 5 * kM, 0, 0), XPoint3((i * 5 + 4) * kM, 0.2 * kM, 2.5 * kM));
+    InstalleServicesPers(&services);
+    SetIntervalleArret(0);
+  }
+  void TearDown() override {
+    SetIntervalleArret(intervalle);
+    InstalleServicesPers(nullptr);
+    DocumentPers::TearDown();
+  }
+  int16_t Run(PrmPers& prm, const std::function<void(int32_t, double)>& etape,
+              int32_t* demandesAvantArene = nullptr) {
+    return CalculPersDocument(
+        base, prm,
+        [&](uint32_t octets) -> char* {
+          if (demandesAvantArene != nullptr && *demandesAvantArene < 0)
+            *demandesAvantArene = services.demandes;
+          return arene.Reserve(octets) ? reinterpret_cast<char*>(arene.fZone.get()) : nullptr;
+        },
+        etape, &nombre, true);
+  }
+  ArretCompte services;
+  ArenePers arene;
+  int32_t nombre = 0;
+  const int32_t intervalle = GetIntervalleArret();
+};
+
+// The size pass asks for the stop request at every element it sizes (the windows are served
+// there), and counts every admitted element however early the stop comes.
+TEST_F(ArretSuiviTest, TheSizePassAsksAtEveryElementAndCountsThemAll) {
+  PrmPers prm = Contexte(XPoint3(-20 * kM, -30 * kM, 15 * kM));
+  int32_t avantArene = -1;
+  ASSERT_EQ(Run(prm, {}, &avantArene), kPersFait);
+  EXPECT_EQ(nombre, 6);
+  EXPECT_GE(avantArene, 6) << "the size pass does not ask for the stop request";
+
+  services.des = true;
+  PrmPers arrete = Contexte(XPoint3(-20 * kM, -30 * kM, 15 * kM));
+  avantArene = -1;
+  EXPECT_EQ(Run(arrete, {}, &avantArene), kPersArret);
+  EXPECT_EQ(nombre, 6);
+  EXPECT_EQ(avantArene, -1) << "a run stopped in its size pass asks for its arena";
+}
+
+// A visibility pass stopped part way ends the run as stopped, and never says the visibility is
+// done.
+TEST_F(ArretSuiviTest, AStoppedVisibilityPassNeverSaysItIsDone) {
+  PrmPers prm = Contexte(XPoint3(-20 * kM, -30 * kM, 15 * kM));
+  std::vector<int32_t> etapes;
+  const int16_t r = Run(prm, [&](int32_t etape, double part) {
+    if (part == 0.0) etapes.push_back(etape);
+    // Escape as the visibility pass begins.
+    if (etape == 2 && part == 0.0) services.des = true;
+  });
+  EXPECT_EQ(r, kPersArret);
+  EXPECT_EQ(etapes, std::vector<int32_t>{2});
 }
 
 }  // namespace

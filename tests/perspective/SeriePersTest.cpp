@@ -55,7 +55,8 @@ class SeriePersTest : public DocumentPers {
           return fArene.Reserve(octets) ? reinterpret_cast<char*>(fArene.fZone.get()) : nullptr;
         },
         {}, nullptr, true);
-    if (pieces != nullptr) *pieces = Pieces(*prm.GetObjet());
+    // A run stopped before its arena was laid out has no result group.
+    if (pieces != nullptr && prm.GetObjet() != nullptr) *pieces = Pieces(*prm.GetObjet());
     return r;
   }
 
