@@ -90,6 +90,12 @@ bool Has(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// A point on a window's title bar: 1/part of the way across its frame, halfway down between the
+// frame's top and the client's.
+std::pair<int, int> OnTitleBar(const Rect& frame, const Rect& client, int part = 2) {
+  return {frame.x + frame.w / part, frame.y + (client.y - frame.y) / 2};
+}
+
 }  // namespace
 
 // Two documents: the one behind raised by a click on its title bar takes the menu's command at
@@ -110,7 +116,8 @@ TEST(Journey, WindowsRaised) {
   ASSERT_GT(other->y, first->y) << "the new window covers the first's title bar";
 
   // The first document raised by its title bar, above the second's frame.
-  s.Click(frame->x + frame->w / 3, frame->y + (first->y - frame->y) / 2);
+  const auto [fx, fy] = OnTitleBar(*frame, *first, 3);
+  s.Click(fx, fy);
   s.SetDocument("Untitled");
   s.Settle();
   const int y = first->y + 300, x0 = first->x + 150, x1 = first->x + 450;
@@ -129,7 +136,8 @@ TEST(Journey, WindowsRaised) {
   // tool: a click there draws no wall.
   const auto frame2 = s.Frame(second);
   ASSERT_TRUE(frame2);
-  s.Click(frame2->x + frame2->w / 2, frame2->y + (other->y - frame2->y) / 2);
+  const auto [sx, sy] = OnTitleBar(*frame2, *other);
+  s.Click(sx, sy);
   s.SetDocument(second);
   s.Settle();
   const auto back = s.Window(second);
@@ -240,10 +248,7 @@ TEST(Journey, WindowsMaximise) {
   const auto before = s.Window("Untitled");
   const auto frame = s.Frame("Untitled");
   ASSERT_TRUE(before && frame);
-  const auto titleBar = [&](const Rect& f, const Rect& c) {
-    return std::pair{f.x + f.w / 2, f.y + (c.y - f.y) / 2};
-  };
-  auto [tx, ty] = titleBar(*frame, *before);
+  auto [tx, ty] = OnTitleBar(*frame, *before);
   s.DoubleClick(tx, ty);
   s.Settle(5000, 300);
   JOURNEY_QUIET(s);
@@ -267,7 +272,7 @@ TEST(Journey, WindowsMaximise) {
   EXPECT_NE(bar, 0xFFFFFFu) << "no scroll bar at the bottom of the maximised window";
   if (::testing::Test::HasFailure()) s.Record("maximised");
 
-  auto [bx, by] = titleBar(*bigFrame, *big);
+  auto [bx, by] = OnTitleBar(*bigFrame, *big);
   s.DoubleClick(bx, by);
   s.Settle(5000, 300);
   JOURNEY_QUIET(s);
@@ -297,7 +302,7 @@ TEST(Journey, WindowsDraggedPalette) {
   const auto frame = s.Frame("Placed drawings");
   ASSERT_TRUE(page && frame);
   // Dragged by its title bar 200 pixels left and 150 up.
-  const int gx = frame->x + frame->w / 2, gy = frame->y + (page->y - frame->y) / 2;
+  const auto [gx, gy] = OnTitleBar(*frame, *page);
   const std::vector<std::string> env = {"DISPLAY=" + s.displayName()};
   journey::Run({"xdotool", "mousemove", "--sync", std::to_string(gx), std::to_string(gy),
                 "mousedown", "1"},
