@@ -117,9 +117,10 @@ TEST_F(GenerationToitTest, HippedRoofOverTheRoomTheWallsClose) {
 }
 
 // An L-shaped room, wings 4 m and 3 m wide, its eaves at 2.5 m, under panes at 45 degrees: the
-// narrow wing's panes meet at 1.5 m above the eaves, the wide wing's go on up to 2 m. Every line of the roof is an eave (a pane on one side
-// only) or a crease between two panes of different slopes (hips, valleys, ridges); none runs across
-// a slope where the wide wing's panes go on past the narrow wing's ridge height.
+// narrow wing's panes meet at 1.5 m above the eaves, and the wide wing's go on from there up to
+// their ridge 2 m above the eaves (no flat is left open at 1.5 m). Every line of the roof is an
+// eave (a pane on one side only) or a crease between two panes of different slopes (hips,
+// valleys, ridges): none runs across a slope where one ring of panes goes on into the next.
 TEST_F(GenerationToitTest, EveryLineOfAnLShapedHippedRoofIsAnEaveOrACrease) {
   constexpr double kM = 100000;
   Mur(-0.2 * kM, -0.2 * kM, 8.2 * kM, 0);

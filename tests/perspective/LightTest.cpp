@@ -1,7 +1,8 @@
 // Light sources and shadows: a flat roof shadowing a segment under it from the sun overhead and
 // from an angle, objects lit when nothing stands in the way, the clip's parts kept out of the
-// shadow test, the light set-ups (sun below the horizon, spot cone, copies) and the simple
-// lighting when the shadow work gets no room.
+// shadow test, the light set-ups (sun below the horizon, spot cone, copies), the simple
+// lighting when the shadow work gets no room, and the shadows of a whole run, of faces or of
+// lines only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <new>
 #include <vector>
 
+#include "DocumentPers.h"
+#include "elements/drafting/DessinEssai.h"
 #include "foundation/BilanPers.h"
 #include "foundation/TAngle.h"
 #include "geometry/PVX.h"
@@ -26,8 +29,6 @@
 #include "hiddenline/VolBloc.h"
 #include "hiddenline/VolPers.h"
 #include "params/PersParam.h"
-#include "DocumentPers.h"
-#include "elements/drafting/DessinEssai.h"
 #include "perspective/Heliodon.h"
 #include "perspective/Light.h"
 
@@ -369,7 +370,8 @@ class OmbrePorteeTest : public pers_essai::DocumentPersSur<dessin_essai::BaseDes
       dalle.GetCoins(bas, haut);
       static_cast<Bloc*>(e)->SetPtBasHaut(bas, haut);
     });
-    const uint32_t sol = AjouterSegment(XPoint3(-3 * kM, 0.5 * kM, 0), XPoint3(2 * kM, 0.5 * kM, 0));
+    const uint32_t sol =
+        AjouterSegment(XPoint3(-3 * kM, 0.5 * kM, 0), XPoint3(2 * kM, 0.5 * kM, 0));
     base.GetElemBase(sol)->SetCouleur(kRouge);
     base.Unlock();
   }
@@ -409,6 +411,8 @@ class OmbrePorteeTest : public pers_essai::DocumentPersSur<dessin_essai::BaseDes
   double fDessusEclaire = 0, fDessusOmbre = 0;  // the slab's top, visible area by colour
 };
 
+// Light from (1, 0, 1): the ground is in the slab's shadow from x = -2.1 to -1.0 m; light from
+// overhead: under it. The same with lines only, the run keeping its volumes for the light.
 TEST_F(OmbrePorteeTest, TheSlabCastsItsShadowOnTheGroundSegment) {
   struct Cas {
     XVecteur3 lumiere;
