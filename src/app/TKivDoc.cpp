@@ -824,9 +824,7 @@ int32_t TKivDoc::doWrite(const std::filesystem::path& path, bool makingCopy) {
 
 void TKivDoc::doNeedDiskSpace(const std::filesystem::path&, int64_t& dataSize,
                               int64_t& resourceSize) {
-  int32_t size = 32;
-  if (fBase != nullptr) DoNeedDiskSpaceFichier(*fBase, size);
-  dataSize = size + 4;
+  dataSize = 36 + (fBase != nullptr ? TailleDocument64(*fBase) : 0);
   resourceSize = 0;
 }
 

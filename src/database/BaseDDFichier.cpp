@@ -354,6 +354,35 @@ void DoNeedDiskSpaceFichier(BaseDD& base, int32_t& size) {
   DoNeedDiskListesSpace(base, size);
 }
 
+// The sizes above are summed in 32 bits, as the file's lengths are: this sum, element by element in
+// 64 bits, tells a document whose file they could not describe.
+int64_t TailleDocument64(BaseDD& base) {
+  int32_t listes = 0;
+  gFileEntete.DoNeedDiskSpace(listes);
+  Liste* tables[] = {base.GetListeEnvTrv(),   base.GetCoupeListe(),    base.GetAcc3Liste(),
+                     base.GetHuiListe(),      base.GetAcc2Liste(),     base.GetListeCalque(),
+                     base.GetListeStyleTxt(), base.GetListeStyleCot(), base.GetReglageCalque(),
+                     base.GetDrawingListe(),  base.GetListeHachure()};
+  int64_t total = 0;
+  for (Liste* l : tables) {
+    int32_t size = 0;
+    if (l != nullptr) l->DoNeedDiskSpace(size);
+    total += size;
+  }
+  total += listes + 16;
+  const bool verrouillee = base.IsLocked();
+  const uint32_t nb = base.GetNbElem();
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBase* e = base.GetElemBase(id);
+    int32_t size = 0;
+    e->DoNeedDiskSpace(size);
+    e->DoNeedDiskSpaceHistoriques(size);
+    total += size;
+  }
+  if (!verrouillee) base.Unlock();
+  return total;
+}
+
 namespace {
 
 // The flag word as the document keeps it. The bits that tell of the session are the screen's, not
@@ -811,6 +840,9 @@ int16_t SauverDocumentKiV(BaseDD& base, const std::filesystem::path& target, con
   std::error_code ec;
   const fs::path cible = fs::absolute(target, ec);
   if (ec || cible.filename().empty()) return kFileParamError;
+  // Lengths and positions of the file are 32-bit: a document they cannot describe is refused
+  // before anything is written, rather than saved as a file that cannot be read back.
+  if (TailleDocument64(base) >= INT32_MAX) return kFileTooLarge;
   // A save that crashed left its temporary file: it goes once its process has ended.
   platform::removeStaleSaveTemporaries(cible);
   const fs::path temp = platform::saveTemporaryPath(cible, static_cast<int32_t>(getpid()));

@@ -629,6 +629,49 @@ TEST_F(FichierKiVTest, SafeSaveReplacesTheFileOnlyWhenEverythingWasWritten) {
   EXPECT_NE(SauverDocumentKiV(base, home_ / "absent" / "x.kiv", gPrefDataHead), 0);
 }
 
+namespace {
+
+// An element whose record tells 700 MB on disk, as a huge mesh would: four of them make a document
+// past the 2 GB that the file's 32-bit lengths can describe.
+class ElementVolumineux : public ElemBase {
+ public:
+  uint32_t GetType() const override { return 0x7E58; }
+  Historique* GetHistoriquePos() override {
+    return reinterpret_cast<Historique*>(reinterpret_cast<char*>(this) + sizeof(ElementVolumineux));
+  }
+  void DoNeedDiskSpace(int32_t& size) override {
+    ElemBase::DoNeedDiskSpace(size);
+    size += 700000000;
+  }
+};
+
+}  // namespace
+
+// A document too large for its file is refused before anything is written: no file, no temporary
+// file, the document still to be saved (a 32-bit sum would have wrapped and written a file whose
+// lengths cannot be read back).
+TEST_F(FichierKiVTest, ADocumentPastTwoGigabytesIsRefusedBeforeAnythingIsWritten) {
+  Remplir(base);
+  int32_t taille = 0;
+  DoNeedDiskSpaceFichier(base, taille);
+  EXPECT_EQ(TailleDocument64(base), taille);  // the same sum while it fits
+  for (int i = 0; i < 4; ++i) {
+    base.Unlock();
+    void* place = base.GetNouveau(sizeof(ElementVolumineux));
+    ASSERT_NE(place, nullptr);
+    auto* e = new (place) ElementVolumineux;
+    e->SetTaille(sizeof(ElementVolumineux));
+    e->SetTailleMax(sizeof(ElementVolumineux));
+    e->IElemBase(&base, nullptr);
+    ASSERT_EQ(base.AjouterElement(e, 0, 0), 0);
+    base.Unlock();
+  }
+  base.Modified(1);
+  EXPECT_EQ(SauverDocumentKiV(base, home_ / "Enorme.kiv", gPrefDataHead), kFileTooLarge);
+  EXPECT_TRUE(base.IsModified());
+  EXPECT_EQ(std::distance(fs::directory_iterator(home_), fs::directory_iterator()), 0);
+}
+
 // A save that crashed left its hidden temporary file beside the document: the next save removes
 // it once its process has ended, and leaves alone the one of a save still running.
 TEST_F(FichierKiVTest, SaveRemovesTheTemporaryFileThatACrashedSaveLeft) {

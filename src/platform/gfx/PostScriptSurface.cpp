@@ -6,6 +6,9 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "platform/FileAccess.h"
+#include "platform/Locale.h"
+
 namespace platform::gfx {
 
 namespace {
@@ -15,7 +18,7 @@ constexpr double kDegres = 180.0 / 3.14159265358979323846;
 PostScriptSurface::PostScriptSurface(const std::filesystem::path& file, const Page& page)
     : page_(page) {
   if (page_.resolution <= 0) page_.resolution = 72;
-  file_ = std::fopen(file.c_str(), "wb");
+  file_ = openNewFileStream(file);
   if (file_ == nullptr) return;
   write("%%!PS-Adobe-3.0\n%%%%Creator: KiV\n%%%%Pages: (atend)\n%%%%BoundingBox: 0 0 %d %d\n"
         "%%%%EndComments\n",
@@ -28,6 +31,8 @@ PostScriptSurface::~PostScriptSurface() {
 
 void PostScriptSurface::write(const char* format, ...) {
   if (file_ == nullptr) return;
+  // A PostScript reader takes "12.5" only: the numbers are written in the C locale.
+  const ScopedCNumbers nombresC;
   va_list args;
   va_start(args, format);
   if (std::vfprintf(file_, format, args) < 0) failed_ = true;
