@@ -673,7 +673,8 @@ TEST_F(FichierKiVTest, ABadPageSetupIsDroppedAndTheRestReads) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
     std::vector<uint8_t> f = bon;
-    std::copy(c.octets.begin(), c.octets.end(), f.begin() + static_cast<std::ptrdiff_t>(rec + c.at));
+    std::copy(c.octets.begin(), c.octets.end(),
+              f.begin() + static_cast<std::ptrdiff_t>(rec + c.at));
     document_.fAlertes.clear();
     BaseDD lue;
     ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
