@@ -281,6 +281,7 @@ void FileEntete::WriteTexte() const {
 void DoNeedDiskSpaceAnnexParam(BaseDD& base, int32_t& size) {
   size += kTailleAnnexeFixe;
   if (PreferenceDoc* prefs = PrefsDe(base)) prefs->DoNeedDiskSpaceParam(size);
+  base.GetMiseEnPage().DoNeedDiskSpace(size);
 }
 
 int16_t WriteAnnexParam(BaseDD& base, TKivFile* file) {
@@ -323,6 +324,8 @@ int16_t WriteAnnexParam(BaseDD& base, TKivFile* file) {
   if (prefs != nullptr) prefs->DoNeedDiskSpaceParam(longueur);
   status |= file->Write(&longueur);
   if (prefs != nullptr) status |= prefs->WriteParam(file);
+  // The page set-up last, after the parameter blocks, where a reader that does not know it stops.
+  status |= base.GetMiseEnPage().Write(file);
   return status;
 }
 
@@ -560,9 +563,16 @@ int16_t ReadAnnexParam(BaseDD& base, TKivFile* file, int16_t version) {
   PreferenceDoc* prefs = PrefsDe(base);
   int32_t actuelle = 0;
   if (prefs != nullptr) prefs->DoNeedDiskSpaceParam(actuelle);
+  int32_t debut = 0;
+  status = file->GetDataMark(debut);
+  if (status != 0) return status;
   if (prefs != nullptr && static_cast<uint32_t>(actuelle) == longueur)
-    return prefs->ReadParam(file);
-  return file->SetDataMark(static_cast<int32_t>(longueur), kMarkFromMark);
+    status = prefs->ReadParam(file);
+  if (status != 0) return status;
+  status = file->SetDataMark(debut + static_cast<int32_t>(longueur), kMarkFromStart);
+  if (status != 0 || version < 8) return status;
+  // What follows the parameter blocks: the page set-up, none in a file written before it.
+  return base.GetMiseEnPage().Read(file);
 }
 
 int16_t InitElem(BaseDD& base, ElemBase* place, uint32_t code, uint32_t room, int32_t fin,

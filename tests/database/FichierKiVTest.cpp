@@ -600,6 +600,94 @@ TEST_F(FichierKiVTest, DamagedAnnexBodyIsSkippedByItsLength) {
   EXPECT_EQ(lue.GetNbElem(), base.GetNbElem());
 }
 
+// The page set-up ends the annex chunk, after the parameter blocks: everything before it is what a
+// file without it holds, so a reader that stops after the parameter blocks reads the file as
+// before. Read back it is the same set-up; a file without it leaves none.
+TEST_F(FichierKiVTest, ThePageSetupEndsTheAnnexChunk) {
+  Remplir(base);
+  const std::vector<uint8_t> sans = Ecrire(base);
+  MiseEnPage a3;
+  a3.fPresente = 1;
+  a3.fLargeur = 297.0, a3.fHauteur = 420.0, a3.fPaysage = 1;
+  a3.fMarges[0] = 5.0, a3.fMarges[1] = 10.0, a3.fMarges[2] = 15.0, a3.fMarges[3] = 20.0;
+  base.GetMiseEnPage() = a3;
+  const std::vector<uint8_t> avec = Ecrire(base);
+
+  const size_t prm = Chercher(avec, "PRM8");
+  ASSERT_NE(prm, std::string::npos);
+  ASSERT_EQ(Chercher(sans, "PRM8"), prm);
+  const uint32_t longueur = U32(sans, prm + 4);
+  EXPECT_EQ(U32(avec, prm + 4), longueur + 60);
+  Octets page;
+  page.tag("PAGE").u32(52).f64(297.0).f64(420.0).u32(1).f64(5.0).f64(10.0).f64(15.0).f64(20.0);
+  std::vector<uint8_t> attendu = sans;
+  const uint32_t plus = longueur + 60;
+  std::memcpy(&attendu[prm + 4], &plus, 4);
+  attendu.insert(attendu.begin() + static_cast<std::ptrdiff_t>(prm + 8 + longueur), page.b.begin(),
+                 page.b.end());
+  EXPECT_EQ(avec, attendu);
+
+  BaseDD lue;
+  ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(Lire(lue, avec, &doc_), 0);
+  EXPECT_EQ(lue.GetMiseEnPage(), a3);
+  EXPECT_EQ(lue.GetNbElem(), base.GetNbElem());
+  lue.Unlock();
+  EXPECT_EQ(Ecrire(lue), avec);
+  ASSERT_EQ(Lire(lue, sans, &doc_), 0);
+  EXPECT_EQ(lue.GetMiseEnPage().fPresente, 0);
+  EXPECT_EQ(PartiesIgnorees(), 0);
+}
+
+// A page set-up record that is cut short or holds what no paper is, is dropped with alert 423 and
+// the rest of the file reads; something else after the parameter blocks is passed over in silence.
+TEST_F(FichierKiVTest, ABadPageSetupIsDroppedAndTheRestReads) {
+  Remplir(base);
+  MiseEnPage a3;
+  a3.fPresente = 1;
+  a3.fLargeur = 297.0, a3.fHauteur = 420.0, a3.fPaysage = 1;
+  for (double& m : a3.fMarges) m = 10.0;
+  base.GetMiseEnPage() = a3;
+  const std::vector<uint8_t> bon = Ecrire(base);
+  const size_t prm = Chercher(bon, "PRM8");
+  ASSERT_NE(prm, std::string::npos);
+  const size_t rec = prm + 8 + U32(bon, prm + 4) - 60;
+  ASSERT_EQ(U32(bon, rec), FourCC("PAGE"));
+  const double nan = std::nan("");
+  const struct {
+    const char* nom;
+    size_t at;  // from the record's tag
+    std::vector<uint8_t> octets;
+    int alertes;
+  } cas[] = {
+      {"longer than the chunk", 4, Octets().u32(53).b, 1},
+      {"shorter than the record", 4, Octets().u32(20).b, 1},
+      {"no width", 8, Octets().f64(nan).b, 1},
+      {"negative height", 16, Octets().f64(-420.0).b, 1},
+      {"a paper of a kilometre", 8, Octets().f64(1e6).b, 1},
+      {"neither upright nor landscape", 24, Octets().u32(2).b, 1},
+      {"a negative margin", 28, Octets().f64(-1.0).b, 1},
+      {"margins wider than the paper", 28, Octets().f64(415.0).b, 1},
+      {"another record", 0, Octets().tag("XTRA").b, 0},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::vector<uint8_t> f = bon;
+    std::copy(c.octets.begin(), c.octets.end(),
+              f.begin() + static_cast<std::ptrdiff_t>(rec + c.at));
+    document_.fAlertes.clear();
+    BaseDD lue;
+    ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+    lue.GetMiseEnPage() = a3;
+    ASSERT_EQ(Lire(lue, f, &doc_), 0);
+    EXPECT_EQ(PartiesIgnorees(), c.alertes);
+    EXPECT_EQ(lue.GetMiseEnPage().fPresente, 0);
+    EXPECT_EQ(lue.GetNbElem(), base.GetNbElem());
+    EXPECT_EQ(lue.GetCommandeActive(), base.GetCommandeActive());
+    lue.Unlock();
+  }
+}
+
 // ---- Whole documents ----
 
 TEST_F(FichierKiVTest, SafeSaveReplacesTheFileOnlyWhenEverythingWasWritten) {
