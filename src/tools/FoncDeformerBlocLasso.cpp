@@ -42,11 +42,35 @@ bool BoiteDedans(ElemBase* e, const DonneesLasso& l) {
   return l.Dedans(mini) && l.Dedans(maxi);
 }
 
-// The corners of a hexahedron moved on a copy; kept only when the copy is coherent.
-bool EtirerCoins(BlocGeo& b, const DonneesLasso& l) {
+// The level of a point along the lasso's height.
+double Niveau(const XPoint3& p, const XVecteur3& axe) {
+  return p.x * axe.x + p.y * axe.y + p.z * axe.z;
+}
+
+// The middle level of a hexahedron along the lasso's height: the mean of its corners' levels.
+double Niveau(const BlocGeo& b, const DonneesLasso& l) {
+  XPoint3 bas[4], haut[4];
+  b.GetCoins(bas, haut);
+  double n = 0;
+  for (int i = 0; i < 4; ++i) n += Niveau(bas[i], l.fAxe) + Niveau(haut[i], l.fAxe);
+  return n / 8;
+}
+
+// The corners of a hexahedron moved on a copy; kept only when the copy is coherent. An edge from
+// a bottom corner to its top corner that runs along the lasso's height moves whole when its place,
+// taken at `niveau`, lies in the lasso, and stays whole otherwise: one end moved alone would lean
+// it.
+bool EtirerCoins(BlocGeo& b, const DonneesLasso& l, double niveau) {
   XPoint3 bas[4], haut[4];
   b.GetCoins(bas, haut);
   for (int i = 0; i < 4; ++i) {
+    if (l.Debout(bas[i], haut[i])) {
+      if (l.DedansAuNiveau(bas[i], niveau)) {
+        bas[i] += l.fDeplacement;
+        haut[i] += l.fDeplacement;
+      }
+      continue;
+    }
     l.Deplacer(bas[i]);
     l.Deplacer(haut[i]);
   }
@@ -57,18 +81,25 @@ bool EtirerCoins(BlocGeo& b, const DonneesLasso& l) {
 }
 
 // A block, then its free openings (each kept only when coherent), then the frames of the openings
-// kept.
+// kept. The openings and their frames are taken at the block's level: they stay or move with the
+// part of the block around them.
 void EtirerBloc(Bloc& bloc, const DonneesLasso& l) {
-  if (!EtirerCoins(bloc, l)) return;
+  const double niveau = Niveau(bloc, l);
+  if (!EtirerCoins(bloc, l, niveau)) return;
   for (ElemBase* o = bloc.GetFirstOuverture(); o != nullptr; o = bloc.GetNextOuverture(o)) {
     if (o->HasHistorique() || !o->Is(kElemAffichable)) continue;
-    if (!EtirerCoins(*static_cast<Ouv*>(o), l)) continue;
+    auto* ouv = static_cast<Ouv*>(o);
+    const bool debout = l.Debout(ouv->PtBas(0), ouv->PtHaut(0));
+    if (!EtirerCoins(*ouv, l, niveau)) continue;
     for (ElemBase* h = o->GetFirstEnfant(kTypeHuisserie); h != nullptr;
          h = o->GetNextEnfant(h, kTypeHuisserie)) {
       if (h->HasHistorique() || !h->Is(kElemAffichable)) continue;
       auto* cadre = static_cast<Accessoire*>(h);
       XPoint3 p = cadre->GetOrigineStockee();
-      if (l.Deplacer(p)) cadre->SetOrigine(&p);
+      if (debout ? l.DedansAuNiveau(p, niveau) : l.Dedans(p)) {
+        p += l.fDeplacement;
+        cadre->SetOrigine(&p);
+      }
     }
   }
 }
@@ -95,6 +126,18 @@ bool DonneesLasso::Deplacer(XPoint3& p) const {
   if (!Dedans(p)) return false;
   p = p + fDeplacement;
   return true;
+}
+
+bool DonneesLasso::Debout(const XPoint3& bas, const XPoint3& haut) const {
+  // Within a ten-thousandth of a radian, so that a wall drawn upright under a plane typed level
+  // counts as upright.
+  const XVecteur3 arete = haut - bas;
+  const double l = arete.Norme();
+  return l > 0 && fAxe.Norme() > 0 && (arete ^ fAxe).Norme() <= 1e-4 * l;
+}
+
+bool DonneesLasso::DedansAuNiveau(const XPoint3& p, double niveau) const {
+  return Dedans(p + fAxe * (niveau - Niveau(p, fAxe)));
 }
 
 void ModifElem(ElemListe* element, void* data) {
@@ -236,6 +279,8 @@ int16_t FoncDeformerBlocLasso::Do() {
 
   DonneesLasso donnees;
   donnees.fDeplacement = c[3] - c[2];
+  const XVecteur3 hauteur = haut[0] - bas[0];
+  if (hauteur.Norme() > 0) donnees.fAxe = hauteur * (1 / hauteur.Norme());
   donnees.fMasque = masque;
   fBase->DoToAll(&ModifElem, &donnees);
   fBase->Unlock();

@@ -15,9 +15,11 @@ class EqListe;
 
 constexpr int16_t kCmdDeformerLasso = 1014;
 
-// What ModifElem receives for each element: the displacement and the lasso's mask.
+// What ModifElem receives for each element: the displacement, the lasso's mask and the direction
+// of the lasso's height (the working plane's normal, of unit length; null when it has no height).
 struct DonneesLasso {
   XVecteur3 fDeplacement;
+  XVecteur3 fAxe;
   EqListe* fMasque = nullptr;
   int32_t fNbAppels = 0;  // elements visited
 
@@ -25,9 +27,17 @@ struct DonneesLasso {
   bool Dedans(const XPoint3& p) const;
   // p moved by the displacement when it lies in the lasso; whether it moved.
   bool Deplacer(XPoint3& p) const;
+  // Whether the edge from bas to haut runs along the lasso's height.
+  bool Debout(const XPoint3& bas, const XPoint3& haut) const;
+  // Whether p, carried along the lasso's height to the level `niveau`, lies in the lasso.
+  bool DedansAuNiveau(const XPoint3& p, double niveau) const;
 };
 
-// Stretches one element of the database by the lasso (data: a DonneesLasso).
+// Stretches one element of the database by the lasso (data: a DonneesLasso). The edges of a block
+// or an opening that run along the lasso's height (a wall's upright edges in plan) move whole or
+// stay: each moves when its place lies in the lasso at the block's middle level. So a block goes
+// with the storey of which the lasso holds the greater part, an opening goes with its block, and
+// no wall leans. Other points move where they lie.
 void ModifElem(ElemListe* element, void* data);
 
 class FoncDeformerBlocLasso : public FonctionT {

@@ -1,12 +1,15 @@
 // The lasso stretch (1014): two drags, the lasso then the displacement; what lies in the lasso's
-// volume moves and the rest stays (a wall's end with its openings, segments, points), elements
-// kept out by their history, layer or selectability, the flat lasso refused, and one undo.
+// volume moves and the rest stays (a wall's end with its openings, segments, points), walls kept
+// upright in plan over two storeys, elements kept out by their history, layer or selectability,
+// the flat lasso refused, and one undo.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "OutilsEssai.h"
 #include "database/ElemTypes.h"
@@ -72,14 +75,21 @@ class LassoTest : public DocumentOutils {
     base_->Unlock();
     return p;
   }
-  // An opening of a wall from x0 to x1 across its whole thickness, 100000 to 200000 high.
-  uint32_t Ouverture(uint32_t mur, double x0, double x1) {
-    const XPoint3 bas[4] = {
-        {x0, 20000, 100000}, {x1, 20000, 100000}, {x1, -20000, 100000}, {x0, -20000, 100000}};
-    const XPoint3 haut[4] = {
-        {x0, 20000, 200000}, {x1, 20000, 200000}, {x1, -20000, 200000}, {x0, -20000, 200000}};
+  // An opening of a wall from x0 to x1 across its whole thickness, z0 to z1 high.
+  uint32_t Ouverture(uint32_t mur, double x0, double x1, double z0 = 100000, double z1 = 200000) {
+    const XPoint3 bas[4] = {{x0, 20000, z0}, {x1, 20000, z0}, {x1, -20000, z0}, {x0, -20000, z0}};
+    const XPoint3 haut[4] = {{x0, 20000, z1}, {x1, 20000, z1}, {x1, -20000, z1}, {x0, -20000, z1}};
     return Ajouter<Ouv>(kTypeOuverture,
                         [&](Ouv* o) { o->IOuv(bas, haut, base_, nullptr, 0, mur); });
+  }
+  // A block over the rectangle (x0, y0)-(x1, y1) of the plan, from z0 to z1.
+  uint32_t Pave(double x0, double y0, double x1, double y1, double z0, double z1) {
+    const XPoint3 bas[4] = {{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}};
+    const XPoint3 haut[4] = {{x0, y0, z1}, {x0, y1, z1}, {x1, y1, z1}, {x1, y0, z1}};
+    return Ajouter<Bloc>(kTypeBloc, [&](Bloc* b) {
+      b->IElemBase(base_, nullptr);
+      b->SetPtBasHaut(bas, haut);
+    });
   }
   XPoint3 CoinOuv(uint32_t id, uint32_t i) {
     const XPoint3 p = static_cast<BlocGeo*>(base_->GetElemBase(id))->PtBas(i);
@@ -152,6 +162,101 @@ TEST_F(LassoTest, StretchesWhatLiesInTheLassoAndOneUndoRestoresTheDocument) {
   ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
   EXPECT_TRUE(Proche(Coin(mur, 1), XPoint3(500000, 20000, 0)));
   EXPECT_TRUE(Enregistrer("apres.kiv") == avant) << "the undone stretch was written differently";
+}
+
+// Two storeys in plan: walls from 0 to 2.5 m, a slab from 2.5 to 2.7 m, walls from 2.7 to 5.2 m,
+// each storey's wall with a window near its east end, and a post through both storeys. The lasso,
+// over the east ends in plan, runs from a metre below the working plane to three above it: it
+// holds one storey and the slab whole and reaches into the other storey. A block's vertical
+// edges move whole, and only in the storey that the lasso holds the greater part of: no wall
+// leans, and the other storey's walls and windows keep their shape and place.
+TEST_F(LassoTest, APlanStretchMovesTheStoreyOfTheWorkingPlaneAndLeansNoWall) {
+  constexpr double kM = 100000;
+  struct Cas {
+    double plan;  // height of the working plane
+    // The displacement along x of what lies in the lasso in plan, for each block in turn.
+    double rez, dalle, etage, poteau, fenetreRez, fenetreEtage;
+  };
+  const Cas cas[] = {
+      {0, kM, kM, 0, kM, kM, 0},
+      {2.7 * kM, 0, kM, kM, kM, 0, kM},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE("working plane at " + std::to_string(c.plan / kM) + " m");
+    Ouvrir();
+    d_->SetPlanTravail(XPoint3(0, 0, c.plan), XVecteur3(0, 0, 1));
+    const uint32_t rez = Pave(0, -20000, 5 * kM, 20000, 0, 2.5 * kM);
+    const uint32_t dalle = Pave(0, -20000, 5 * kM, 20000, 2.5 * kM, 2.7 * kM);
+    const uint32_t etage = Pave(0, -20000, 5 * kM, 20000, 2.7 * kM, 5.2 * kM);
+    const struct {
+      const char* nom;
+      uint32_t id;
+      double deplacement;
+    } blocs[] = {
+        {"ground-floor wall", rez, c.rez},
+        {"slab", dalle, c.dalle},
+        {"first-floor wall", etage, c.etage},
+        {"post", Pave(6 * kM, kM, 6.4 * kM, 1.4 * kM, 0, 5.2 * kM), c.poteau},
+        {"ground-floor window", Ouverture(rez, 4.2 * kM, 4.8 * kM, kM, 2.2 * kM), c.fenetreRez},
+        {"first-floor window", Ouverture(etage, 4.2 * kM, 4.8 * kM, 3.6 * kM, 4.8 * kM),
+         c.fenetreEtage},
+    };
+    auto coins = [&](uint32_t id, uint32_t i) {
+      const auto* b = static_cast<BlocGeo*>(base_->GetElemBase(id));
+      const std::pair<XPoint3, XPoint3> p(b->PtBas(i), b->PtHaut(i));
+      base_->Unlock();
+      return p;
+    };
+    std::vector<std::pair<XPoint3, XPoint3>> avant;
+    for (const auto& b : blocs)
+      for (uint32_t i = 0; i < 4; ++i) avant.push_back(coins(b.id, i));
+    Traits();
+
+    Etirer(4 * kM, -kM, 7 * kM, 2 * kM, kM, 0);
+    EXPECT_FALSE(Refuse());
+    size_t k = 0;
+    for (const auto& b : blocs) {
+      SCOPED_TRACE(b.nom);
+      for (uint32_t i = 0; i < 4; ++i, ++k) {
+        const auto [bas, haut] = coins(b.id, i);
+        const XPoint3 a = avant[k].first;
+        const XVecteur3 d(a.x > 4 * kM ? b.deplacement : 0, 0, 0);
+        EXPECT_TRUE(Proche(bas, a + d)) << "bottom corner " << i;
+        EXPECT_TRUE(Proche(haut, avant[k].second + d)) << "top corner " << i;
+      }
+    }
+  }
+}
+
+// In an elevation the lasso's height runs across the walls: a lasso over a wall's top raises the
+// top alone, and the wall grows taller.
+TEST_F(LassoTest, AnElevationLassoOverAWallsTopRaisesItAlone) {
+  constexpr double kM = 100000;
+  const uint32_t mur = Pave(0, -20000, 5 * kM, 20000, 0, 2.5 * kM);
+  ASSERT_TRUE(host_.chooseCommand(32340));  // elevation from -Y
+  d_->SetPlanTravail(XPoint3(0, 0, 0), XVecteur3(0, -1, 0));
+  auto pixel = [&](double x, double z) {
+    const XPoint2 p = d_->Projette(XPoint3(x, 0, z));
+    double px = 0, py = 0;
+    d_->UserToDeviceCoord(p.x, p.y, &px, &py);
+    return platform::Point{static_cast<int32_t>(std::lround(px)),
+                           static_cast<int32_t>(std::lround(py))};
+  };
+  auto glisser = [&](double x0, double z0, double x1, double z1) {
+    host_.pressMouse(*vue_, pixel(x0, z0));
+    host_.moveMouse(*vue_, pixel(x1, z1));
+    host_.releaseMouse(*vue_, pixel(x1, z1));
+  };
+  Traits();
+  ASSERT_TRUE(host_.chooseCommand(kCmdDeformerLasso));
+  glisser(-kM, 2 * kM, 6 * kM, 3 * kM);
+  glisser(0, -6 * kM, 0, -5.5 * kM);
+  EXPECT_FALSE(Refuse());
+  for (uint32_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(Coin(mur, i).z, 0, 1e-6) << "bottom corner " << i;
+    EXPECT_NEAR(Coin(mur, i + 4).z, 3 * kM, 1e-6) << "top corner " << i;
+    EXPECT_NEAR(Coin(mur, i + 4).x, Coin(mur, i).x, 1e-6) << "corner " << i << " leans";
+  }
 }
 
 TEST_F(LassoTest, RubberBandShowsTheLassoThenTheDisplacement) {
