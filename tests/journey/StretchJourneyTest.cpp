@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "journey/Journey.h"
+#include "journey/PlanMaison.h"
 
 namespace {
 
@@ -21,36 +22,8 @@ using journey::Rect;
 using journey::Session;
 using journey::Shot;
 
-// The house as the plan shows it: the box of the ink in the middle of the document window, which
-// is the outline of its walls, 10.4 m by 8.4 m, its front wall (y = 0) at the bottom.
-struct Plan {
-  Rect walls;
-  double PixelsPerMetre() const { return walls.w / 10.4; }
-  int X(double x) const { return walls.x + static_cast<int>(std::lround(x * PixelsPerMetre())); }
-  int Y(double y) const {
-    return walls.y + walls.h - 1 - static_cast<int>(std::lround(y * PixelsPerMetre()));
-  }
-};
-
-// The ink of the drawing area but for the lines drawn across all of it (the working plane's axes).
-std::optional<Plan> FindHouse(const Shot& shot, const Rect& window) {
-  const Rect area{window.x + 4, window.y + 50, window.w - 30, window.h - 80};
-  std::vector<int> rows(area.h, 0), columns(area.w, 0);
-  for (int y = 0; y < area.h; ++y)
-    for (int x = 0; x < area.w; ++x)
-      if (shot.inked(area.x + x, area.y + y)) ++rows[y], ++columns[x];
-  int x0 = INT32_MAX, y0 = INT32_MAX, x1 = -1, y1 = -1;
-  for (int y = 0; y < area.h; ++y)
-    for (int x = 0; x < area.w; ++x)
-      if (rows[y] < area.w / 2 && columns[x] < area.h / 2 && shot.inked(area.x + x, area.y + y)) {
-        x0 = std::min(x0, x);
-        y0 = std::min(y0, y);
-        x1 = std::max(x1, x);
-        y1 = std::max(y1, y);
-      }
-  if (x1 < 0) return std::nullopt;
-  return Plan{{area.x + x0, area.y + y0, x1 - x0 + 1, y1 - y0 + 1}};
-}
+using journey::FindHouse;
+using journey::Plan;
 
 // A press at one point, the pointer carried in steps to another and released there.
 void Drag(Session& s, int x0, int y0, int x1, int y1) {
