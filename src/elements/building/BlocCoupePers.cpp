@@ -300,15 +300,14 @@ void Bloc::CreeObjCoupeBis(PrmPers& prm, EqPers* clip, uint8_t flag) {
   prm.AjouteSousObjet();
 }
 
-// Openings take part through their block's holes and reveals; the other children convert
-// themselves, each through its own entry.
+// Openings take part through their block's holes and reveals; every child converts through its
+// own entry, an opening's giving nothing of its own but carrying its frames.
 void Bloc::FCreeObjCoupe(PrmPers& prm) {
   EqPers* clip = prm.GetClip();
   const uint8_t flag = prm.IsOnlySelect() ? 0 : 1;
   auto enfants = [&](PrmPers& p) {
     for (ElemBase* c : EnfantsDe(this))
-      if (c->GetType() != kTypeOuverture && IsChildForPers(*c, clip, flag != 0))
-        c->FCreeObjCoupe(p);
+      if (IsChildForPers(*c, clip, flag != 0)) c->FCreeObjCoupe(p);
   };
   if (!IsChefDeFamille()) {
     CreeObjCoupeBis(prm, clip, flag);

@@ -743,12 +743,14 @@ void Bloc::CreeObjBis(PrmPers& prm, EqPers* clip, uint8_t /*flag*/) {
 void Bloc::CreeObj(PrmPers& prm) { CreeObjBis(prm, nullptr, 1); }
 
 // A plain wall with its openings is no family head: its objects go straight into the caller's
-// group; a head wraps itself and its other children in one more sub-group.
+// group; a head wraps itself and its children in one more sub-group. An opening gives nothing of
+// its own (its hole and reveals are the block's), but its family entry carries its children, the
+// frames placed in it.
 void Bloc::FCreeObj(PrmPers& prm, uint8_t flag) {
   EqPers* clip = prm.GetClip();
   auto enfants = [&](PrmPers& p) {
     for (ElemBase* c : EnfantsDe(this))
-      if (c->GetType() != kTypeOuverture && IsChildForPers(*c, clip, flag != 0)) c->FCreeObj(p, flag);
+      if (IsChildForPers(*c, clip, flag != 0)) c->FCreeObj(p, flag);
   };
   if (!IsChefDeFamille()) {
     CreeObjBis(prm, clip, flag);
@@ -909,7 +911,7 @@ void Bloc::FamilleObjMasque(PrmPers& prm, EqPers* clip, uint8_t flag, bool coupe
     else
       CreeObjMasqueBis(p, clip, flag);
     for (ElemBase* c : EnfantsDe(this)) {
-      if (c->GetType() == kTypeOuverture || !IsChildForPers(*c, clip, flag != 0)) continue;
+      if (!IsChildForPers(*c, clip, flag != 0)) continue;
       if (coupe)
         c->FCreeObjMasqueCoupe(p, clip, flag);
       else
