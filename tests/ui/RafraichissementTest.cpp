@@ -4,10 +4,17 @@
 // takes the colour of the history switch.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
 #include "app/TKiVWin.h"
 #include "database/BaseDD.h"
 #include "exchange/ExchangeAtLaunch.h"
 #include "foundation/FourCC.h"
+#include "app/BoutonImage.h"
+#include "params/BlocParam.h"
+#include "params/PrintingParam.h"
+#include "platform/framework/Services.h"
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
@@ -152,6 +159,107 @@ TEST_F(Rafraichissement, TheMessageLineTakesTheColourOfTheHistorySwitch) {
     Commande(31025);
     EXPECT_EQ(ligne->background(), attendue(h));
   }
+}
+
+// The user's defaults restored show at once in an open palette, whose field then keeps them.
+TEST_F(Rafraichissement, RestoredDefaultsShowInTheOpenPalettes) {
+  BlocParam* bloc = doc_->GetPrefs()->fBlocParam;
+  bloc->fHauteur.Set(250000.0);
+  ASSERT_EQ(doc_->DoMenuChoice(31030), 0);
+  bloc->fHauteur.Set(123000.0);
+  platform::Window* palette = doc_->CreatePalWin(1003, nullptr, false);
+  ASSERT_NE(palette, nullptr);
+  auto* haut = dynamic_cast<BEditVal*>(palette->findSubView(kivtest::Code("haut")));
+  ASSERT_NE(haut, nullptr);
+  const std::string avant = haut->text();
+  host_.dialogs().answerDialog(FourCC("okok"));
+  ASSERT_EQ(doc_->DoMenuChoice(31031), 0);
+  bloc = doc_->GetPrefs()->fBlocParam;
+  EXPECT_EQ(bloc->fHauteur.Get(), 250000.0);
+  EXPECT_NE(haut->text(), avant);
+  haut->StoreValue();
+  EXPECT_EQ(bloc->fHauteur.Get(), 250000.0);
+}
+
+// The print framing tool ticks the page's frame switch as it starts and shows the frame's new
+// origin; the grid tool shows the angle it gives the grid. Left untouched, the fields keep them.
+TEST_F(Rafraichissement, ToolsShowWhatTheySetOnTheOpenPages) {
+  // Clicks in the drawing view, the page moved aside so that it does not cover them.
+  auto cliquer = [&](const XPoint3& p) {
+    platform::Window* page = FenetrePref(doc_, kivtest::Code("PRF1"));
+    const platform::Rect f = page->frame();
+    page->setFrame(platform::Rect{2000, f.top, 2000 + f.width(), f.bottom});
+    doc_->GetKiVWin()->select();
+    app_.processCommands();
+    Clic(p.x, p.y);
+  };
+  doc_->GetPrefs()->fPrintingParam->fCadreVisible = 0;
+  Commande(32111);
+  auto* cadre = Item<BCheckBox>("PRF1", "cadv");
+  auto* orix = Item<BEditVal>("PRF1", "orix");
+  ASSERT_NE(cadre, nullptr);
+  ASSERT_NE(orix, nullptr);
+  EXPECT_EQ(cadre->value(), 0);
+  ASSERT_TRUE(host_.chooseCommand(32305));
+  EXPECT_EQ(cadre->value(), 1);
+  cliquer(XPoint3(30000, 20000, 0));
+  orix->StoreValue();
+  EXPECT_EQ(base_->GetOrigineImpX().Get(), 30000.0);
+
+  Trame* t = doc_->GetPrefs()->fTrame;
+  t->fAngle.Set(0.0);
+  Commande(32101);
+  auto* angle = Item<BEditVal>("PRF1", "angl");
+  ASSERT_NE(angle, nullptr);
+  ASSERT_TRUE(host_.chooseCommand(31029));
+  cliquer(XPoint3(0, 0, 0));
+  cliquer(XPoint3(10000, 10000, 0));
+  EXPECT_NEAR(t->fAngle.Get(), M_PI / 4, 1e-9);
+  angle->StoreValue();
+  EXPECT_NEAR(t->fAngle.Get(), M_PI / 4, 1e-9);
+}
+
+// The working-plane palette's clip buttons show the clip of the view that becomes the target.
+TEST_F(Rafraichissement, TheClipButtonsFollowTheViewThatBecomesTheTarget) {
+  platform::Window* premiere = doc_->GetKiVWin();
+  // The working-plane palette, given the clip button the views' pages bind.
+  Commande(32230);
+  platform::Window* plan = doc_->GetPal(TKivDoc::kPalettePlan);
+  ASSERT_NE(plan, nullptr);
+  auto radio = std::make_unique<BRadio1>();
+  radio->setIdentifier(kivtest::Code("clpc"));
+  radio->setSignature(kSignatureBRadio1);
+  auto* coupe = static_cast<BRadio1*>(plan->addSubView(std::move(radio)));
+  d_->SetTypeClip(0);
+  Commande(32260);
+  platform::Window* seconde = doc_->GetKiVWin();
+  ASSERT_NE(seconde, premiere);
+  dynamic_cast<TKiVView*>(seconde->findSubView(FourCC("VKIV")))->GetDessin()->SetTypeClip(2);
+  premiere->select();
+  app_.processCommands();
+  EXPECT_EQ(coupe->value(), 0);
+  seconde->select();
+  app_.processCommands();
+  EXPECT_EQ(coupe->value(), 1);
+}
+
+// Holding Option shows the Option pictures of the window's grid and pipette buttons.
+TEST_F(Rafraichissement, TheWindowsButtonsShowTheirOptionPictures) {
+  platform::Window* w = doc_->GetKiVWin();
+  auto image = [&](const char* id) {
+    auto* b = dynamic_cast<BoutonImage*>(w->findSubView(kivtest::Code(id)));
+    return b != nullptr ? b->GetPictID() : 0;
+  };
+  ASSERT_EQ(image("GRDO"), 31029);
+  ASSERT_EQ(image("PIPE"), 31054);
+  platform::keyboardState().setModifiers(platform::kOptionKey);
+  app_.idle(platform::IdlePhase::Begin);
+  EXPECT_EQ(image("GRDO"), 31037);
+  EXPECT_EQ(image("PIPE"), 31055);
+  platform::keyboardState().setModifiers(platform::kNoModifier);
+  app_.idle(platform::IdlePhase::Begin);
+  EXPECT_EQ(image("GRDO"), 31029);
+  EXPECT_EQ(image("PIPE"), 31054);
 }
 
 }  // namespace
