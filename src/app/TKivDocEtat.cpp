@@ -594,7 +594,8 @@ int16_t TKivDoc::DoCmdGreen(int16_t command) {
       const Photo photo(origine, origine + normale, dessin->GetNum(), dessin->GetDen(),
                         dessin->GetCentre());
       dessin->InitProjectionPhoto(3, photo);
-      for (uint32_t item : {FourCC("clpn"), FourCC("clpc"), FourCC("clps")}) UpdatePalKiV(static_cast<int16_t>(kPalettePlan), item);
+      for (uint32_t item : {FourCC("clpn"), FourCC("clpc"), FourCC("clps")})
+        UpdatePalKiV(static_cast<int16_t>(kPalettePlan), item);
       if (platform::Application* app = platform::Application::current())
         app->postCommand(std::make_unique<TCommandKiV>(31022, this));
       return 0;

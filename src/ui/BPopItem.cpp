@@ -500,8 +500,8 @@ void BColor::DrawItemColor(Surface* s, uint32_t couleur, double w, double h) {
   const uint32_t position = PositionDe(rgb);
   if ((CouleurDe(position) & 0xFFFFFFu) == rgb && r - l > 12) {
     // A 16-bit component above 32766 is an 8-bit one of 128 or more.
-    const bool clair = ((rgb >> 16) & 0xFF) >= 128 || ((rgb >> 8) & 0xFF) >= 128 ||
-                       (rgb & 0xFF) >= 128;
+    const bool clair =
+        ((rgb >> 16) & 0xFF) >= 128 || ((rgb >> 8) & 0xFF) >= 128 || (rgb & 0xFF) >= 128;
     const double v = clair ? 0 : 1;
     s->setFillColour(v, v, v, 1);
     const double haut = b - t > 16 ? -8 : t, bas = b - t > 16 ? 8 : b;

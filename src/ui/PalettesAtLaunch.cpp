@@ -82,7 +82,8 @@ void RafraichirItemsGenre(platform::Window& fenetre, uint32_t signature) {
   const std::function<void(platform::View&)> suivre = [&](platform::View& v) {
     if (auto* e = dynamic_cast<BEditVal*>(&v); e != nullptr && signature == kSignatureBEditVal)
       e->RestoreValue();
-    else if (auto* c = dynamic_cast<BCheckBox*>(&v); c != nullptr && signature == kSignatureBCheckBox)
+    else if (auto* c = dynamic_cast<BCheckBox*>(&v);
+             c != nullptr && signature == kSignatureBCheckBox)
       c->RestoreValue();
     for (const auto& s : v.subViews()) suivre(*s);
   };

@@ -242,8 +242,8 @@ TEST_F(PopItems, AClosedTableColourShowsItsGridPosition) {
     double cote;
     size_t textes;
     double gris;  // of the number
-  } cas[] = {{blanc, 40, 1, 0}, {noir, 40, 1, 1}, {noir, 10, 0, 0}, {noir, 14, 0, 0},
-             {noir, 15, 1, 1}};
+  } cas[] = {
+      {blanc, 40, 1, 0}, {noir, 40, 1, 1}, {noir, 10, 0, 0}, {noir, 14, 0, 0}, {noir, 15, 1, 1}};
   for (const auto& k : cas) {
     platform::gfx::Recorder r;
     BColor::DrawItemColor(&r, BColor::CouleurDe(k.position), k.cote, k.cote);

@@ -7,17 +7,17 @@
 #include <cmath>
 #include <memory>
 
+#include "app/BoutonImage.h"
 #include "app/TKiVWin.h"
 #include "database/BaseDD.h"
 #include "exchange/ExchangeAtLaunch.h"
 #include "foundation/FourCC.h"
-#include "app/BoutonImage.h"
 #include "params/BlocParam.h"
-#include "params/PrintingParam.h"
-#include "platform/framework/Services.h"
 #include "params/PreferenceDoc.h"
+#include "params/PrintingParam.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
+#include "platform/framework/Services.h"
 #include "support/DialogueScripte.h"
 #include "tools/OutilsEssai.h"
 #include "ui/BControles.h"
@@ -134,9 +134,16 @@ TEST_F(Rafraichissement, TheWindowInFrontIsTheOneTheCommandsActOn) {
   Commande(32015);
   EXPECT_EQ(normale(premiere), avant);
   EXPECT_EQ(normale(seconde), -avant);
+  // Coming forward, the document's fields show their values again.
+  Commande(32101);
+  auto* angle = Item<BEditVal>("PRF1", "angl");
+  ASSERT_NE(angle, nullptr);
+  const std::string montre = angle->text();
+  doc_->GetPrefs()->fTrame->fAngle.Set(doc_->GetPrefs()->fTrame->fAngle.Get() + 0.5);
   premiere->select();
   app_.processCommands();
   EXPECT_EQ(doc_->GetKiVWin(), premiere);
+  EXPECT_NE(angle->text(), montre);
   // Closing the window in front leaves the commands with the other one.
   seconde->select();
   app_.processCommands();
