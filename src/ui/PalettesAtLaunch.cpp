@@ -77,14 +77,16 @@ void RafraichirPalKiV(platform::Window& fenetre, uint32_t cle) {
 
 namespace {
 
-// The value fields ('bevl') or the check boxes ('bchk') of a window show their values again.
+// The value fields ('bevl') or the check boxes ('bchk') of a window show their values again; a
+// field being typed into keeps the text typed, which it stores when it is left.
 void RafraichirItemsGenre(platform::Window& fenetre, uint32_t signature) {
   const std::function<void(platform::View&)> suivre = [&](platform::View& v) {
-    if (auto* e = dynamic_cast<BEditVal*>(&v); e != nullptr && signature == kSignatureBEditVal)
-      e->RestoreValue();
-    else if (auto* c = dynamic_cast<BCheckBox*>(&v);
-             c != nullptr && signature == kSignatureBCheckBox)
+    if (auto* e = dynamic_cast<BEditVal*>(&v); e != nullptr && signature == kSignatureBEditVal) {
+      if (!e->isTarget()) e->RestoreValue();
+    } else if (auto* c = dynamic_cast<BCheckBox*>(&v);
+               c != nullptr && signature == kSignatureBCheckBox) {
       c->RestoreValue();
+    }
     for (const auto& s : v.subViews()) suivre(*s);
   };
   suivre(fenetre);
