@@ -17,4 +17,10 @@ class BoutonImage {
   virtual bool IsEnfonce() const = 0;
   // Shows the button pressed or released, redrawn.
   virtual void SetEnfonce(bool pressed) = 0;
+  // Shows the Option picture (or back the usual one) when the button has one; 1 when its picture
+  // changed.
+  virtual int16_t SetUpPict(bool option) {
+    (void)option;
+    return 0;
+  }
 };

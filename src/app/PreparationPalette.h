@@ -30,6 +30,17 @@ using RafraichirPalette = void (*)(platform::Window& fenetre, uint32_t cle);
 void InstallerRafraichissementPalette(RafraichirPalette rafraichir);
 void RafraichirFenetrePalette(platform::Window& fenetre, uint32_t cle);
 
+// The bound items of one kind below a window show their data again: the value fields for 'bevl',
+// the check boxes for 'bchk'.
+using RafraichirGenre = void (*)(platform::Window& fenetre, uint32_t signature);
+void InstallerRafraichissementGenre(RafraichirGenre rafraichir);
+void RafraichirGenreFenetre(platform::Window& fenetre, uint32_t signature);
+
+// The placed-drawing page (1039) binds its drawing and layer-setting pop-ups to the library now
+// chosen, each back at its first entry.
+using RafraichirDessins2D = void (*)(platform::Window& palette);
+void InstallerRafraichissementDessins2D(RafraichirDessins2D rafraichir);
+
 // The page command a preference window ('PRF1', 'PRF2', 'PRFA') shows in its page list; 0 when it
 // shows none or when no palette library is installed.
 using PageAffichee = int16_t (*)(platform::Window& fenetre);

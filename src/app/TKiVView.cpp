@@ -678,6 +678,15 @@ void TKiVView::DrawReticule(XPoint3& point) {
   outil->Reticule2(point);
 }
 
+void TKiVView::becameTarget() {
+  platform::View::becameTarget();
+  if (auto* doc = dynamic_cast<TKivDoc*>(document())) {
+    for (uint32_t item : {FourCC("clpn"), FourCC("clpc"), FourCC("clps")})
+      doc->UpdatePalKiV(static_cast<int16_t>(TKivDoc::kPalettePlan), item);
+  }
+  ResetOverlayWindow();
+}
+
 void TKiVView::ResetOverlayWindow() {
   KillOverlayWindow();
   gProprietaireCalque = this;

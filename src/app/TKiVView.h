@@ -71,6 +71,9 @@ class TKiVView : public platform::View, public TView {
   bool doMouseWheel(platform::Point where, int32_t deltaX, int32_t deltaY,
                     platform::Modifiers modifiers) override;
   void doPostCreate(platform::Document* document) override;
+  // The working-plane palette's clip items show this view's clip, and the band's overlay comes to
+  // this view.
+  void becameTarget() override;
   // The view and zoom commands; 2100 in layouts only; the projection and perspective commands in
   // drawings only.
   void doSetupMenus(platform::MenuSetup& menus) override;

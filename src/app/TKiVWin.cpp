@@ -1,7 +1,10 @@
 #include "app/TKiVWin.h"
 
+#include <functional>
+
 #include "app/TKivDoc.h"
 #include "foundation/FourCC.h"
+#include "platform/framework/Services.h"
 
 namespace {
 
@@ -53,6 +56,22 @@ void TKiVWin::activate(bool active) {
     doc->ActivateFloatWindow(this);
   else
     doc->DisactivateFloatWindow();
+}
+
+bool TKiVWin::doIdle(platform::IdlePhase phase) {
+  const bool option = platform::keyboardState().optionDown();
+  const std::function<void(platform::View&)> suivre = [&](platform::View& v) {
+    if (auto* b = dynamic_cast<BoutonImage*>(&v)) b->SetUpPict(option);
+    for (const auto& s : v.subViews()) suivre(*s);
+  };
+  suivre(*this);
+  return Window::doIdle(phase);
+}
+
+void TKiVWin::SetCouleurMessage(bool historique) {
+  auto* ligne = dynamic_cast<platform::Control*>(findSubView(FourCC("mess")));
+  if (ligne == nullptr) return;
+  ligne->setBackground(historique ? kCouleurHistorique : kCouleurSansHistorique);
 }
 
 void TKiVWinBouton::readTemplate(const platform::ViewNode& node) {

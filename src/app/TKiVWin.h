@@ -11,8 +11,16 @@
 
 class TKiVWin : public platform::Window {
  public:
+  TKiVWin() { setIdleFrequency(6); }
   void setFrame(const platform::Rect& frame, bool invalidate = true) override;
   void activate(bool active) override;
+  // The bar's buttons that have an Option picture show it while Option is held.
+  bool doIdle(platform::IdlePhase phase) override;
+  // The message line's background: light red while history is recorded, pale yellow otherwise.
+  // Nothing for a window without a message line.
+  void SetCouleurMessage(bool historique);
+  static constexpr uint32_t kCouleurHistorique = 0xFFBBBB;
+  static constexpr uint32_t kCouleurSansHistorique = 0xFFFFAA;
 };
 
 // A button of the window's bottom bar ('HIST', 'SNAP', 'GRID', 'GRDO', 'LAYR', 'DRWG', 'PERS',

@@ -169,8 +169,19 @@ BaseDD* TKivDoc::ExtraireBase() {
   return base;
 }
 
+platform::Window* TKivDoc::GetKiVWin() const {
+  platform::Window* dernier = nullptr;
+  for (platform::Window* w : windows()) {
+    if (w == fMainWindow) return w;
+    if (w->identifier() == kFenetrePrincipale) dernier = w;
+  }
+  // The window recorded has closed (or none is yet): the last document window left.
+  return dernier;
+}
+
 platform::View* TKivDoc::GetKiVView() const {
-  return fMainWindow != nullptr ? fMainWindow->findSubView(kVueDessin) : nullptr;
+  platform::Window* w = GetKiVWin();
+  return w != nullptr ? w->findSubView(kVueDessin) : nullptr;
 }
 
 const FileHead& TKivDoc::Entete() const { return gPrefDataHead; }
@@ -480,6 +491,8 @@ void TKivDoc::doMakeViews(bool) {
   }
   window->setTargetView(drawing);
   MontrerBascules(*this, false);
+  if (fPrefs != nullptr && fPrefs->fPrefSnap != nullptr)
+    SetCouleurMessage(fPrefs->fPrefSnap->fOption[PrefSnap::kHistorique] != 0);
 }
 
 void TKivDoc::doPostMakeViews(bool forPrinting) {
@@ -537,7 +550,7 @@ void TKivDoc::Retracer() {
   platform::View* view = GetKiVView();
   if (view == nullptr) return;
   view->invalidateAll();
-  fMainWindow->update();
+  if (platform::Window* w = view->window()) w->update();
 }
 
 void TKivDoc::CompterElement() {
@@ -608,8 +621,9 @@ void TKivDoc::AfficheTexteFormate(const char* format, ...) {
 void TKivDoc::VAfficheMessage(const char* format, va_list args) {
   ++gNbMessages;
   std::vsnprintf(gAfficheMessageBuffer, sizeof gAfficheMessageBuffer, format, args);
-  if (fMainWindow == nullptr) return;
-  auto* line = dynamic_cast<platform::Control*>(fMainWindow->findSubView(kLigneMessage));
+  platform::Window* fenetre = GetKiVWin();
+  if (fenetre == nullptr) return;
+  auto* line = dynamic_cast<platform::Control*>(fenetre->findSubView(kLigneMessage));
   if (line == nullptr) return;
   line->setText(gAfficheMessageBuffer);
   // With KIV_ECHO_MESSAGE_LINE set, each new text of the line goes on the error stream too, for
@@ -906,7 +920,7 @@ std::string TKivDoc::savePrompt(platform::CommandNumber command) const {
 
 std::string TKivDoc::proposedSaveName(platform::CommandNumber command) const {
   if (const FormatSortie* f = FormatDeSortie()) {
-    const std::string name = fMainWindow != nullptr ? fMainWindow->title() : title();
+    const std::string name = GetKiVWin() != nullptr ? GetKiVWin()->title() : title();
     return name + f->suffixe;
   }
   return FileBasedDocument::proposedSaveName(command);

@@ -120,7 +120,9 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   BaseDD* GetBase() const { return fBase; }
   BaseDD* ExtraireBase();
   PreferenceDoc* GetPrefs() const { return fPrefs; }
-  platform::Window* GetKiVWin() const { return fMainWindow; }
+  // The document window the commands act on: the one brought forward last, or, once that one has
+  // closed, the last document window left; none without one.
+  platform::Window* GetKiVWin() const;
   platform::View* GetKiVView() const;
   // Command number that built the active tool (the default tool's is 9998).
   int32_t GetCommandeActive() const { return fCommandeActive; }
@@ -188,6 +190,19 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // data again; UpdatePalPref does the same in the document preference windows.
   void UpdatePalKiV(int16_t id, uint32_t key);
   void UpdatePalPref(uint32_t key);
+  // Every value field (UpdateBEditVal) or check box (UpdateBCheckBox) of the document's windows
+  // shows its bound value again.
+  void UpdateBEditVal();
+  void UpdateBCheckBox();
+  // The placed-drawing palette (1039), when open, binds its pop-ups to the library now chosen.
+  void UpdatePalAcc2D();
+  // The document comes forward: its fields show their values again, the message line takes the
+  // colour of the history switch, the application preference window its values, and the state
+  // buttons the switches.
+  void BecameActif();
+  // The message line of the current document window: light red while history is recorded, pale
+  // yellow otherwise.
+  void SetCouleurMessage(bool historique);
   // The tool palette (1001, or 1017 for a layout) at the place its window parameters keep (31000).
   platform::Window* CreatePalTool();
   // Once the views exist: the option palettes open at their kept frames and sizes, when the

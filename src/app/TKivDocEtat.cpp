@@ -10,6 +10,7 @@
 
 #include "app/BoutonImage.h"
 #include "app/CommandesKiV.h"
+#include "app/PreparationPalette.h"
 #include "app/RegistreCommandes.h"
 #include "app/TKiVView.h"
 #include "app/TKivDoc.h"
@@ -191,6 +192,7 @@ int16_t SwapHistorique(TKivDoc& doc, int16_t) {
   doc.AfficheMessageSon(kSonHistoire, "%s",
                         GetKivMessage(on ? kMessageHistoireOui : kMessageHistoireNon));
   doc.UpdatePictButtonState(FourCC("HIST"), on);
+  doc.SetCouleurMessage(on);
   return 3;
 }
 
@@ -199,6 +201,8 @@ int16_t AngleTrameNul(TKivDoc& doc, int16_t) {
   PreferenceDoc* prefs = doc.GetPrefs();
   if (prefs == nullptr || prefs->fTrame == nullptr) return 2;
   prefs->fTrame->fAngle.Set(0.0);
+  // An open grid page would otherwise write its old angle back when its field is left.
+  doc.UpdatePalPref(0);
   doc.Tracer(3);
   return 0;
 }
@@ -257,8 +261,13 @@ int16_t VerifierBibliotheques(TKivDoc& doc, int16_t commande) {
                     : commande == 31034 ? base->GetHuiListe()
                                         : base->GetAcc2Liste();
   if (liste != nullptr) liste->UpdateAll();
+  if (commande == 31033) doc.UpdatePalKiV(1021, 0);
+  if (commande == 31034) doc.UpdatePalKiV(1022, 0);
   base->CalculEncombrement(1);
-  if (commande == 31035) base->RecalculAcc2(Option() ? 1 : 0);
+  if (commande == 31035) {
+    doc.UpdatePalAcc2D();
+    base->RecalculAcc2(Option() ? 1 : 0);
+  }
   doc.Tracer(1);
   return 0;
 }
@@ -281,6 +290,7 @@ void PoserBoite(TKivDoc& doc, const XPoint3& mn, const XPoint3& mx) {
   }
   base->Modified(1);
   doc.Tracer(2);
+  doc.UpdatePalPref(0);
 }
 
 // 32209: the six limits to 0; 32255: the limits of everything the database holds.
@@ -411,6 +421,8 @@ int16_t NouvelleFenetre(TKivDoc& doc, int16_t) {
     doc.AfficheMessage("%s", GetKivMessage(TKivDoc::kMessageRefus));
     return 3;
   }
+  // A drawing window of the document like the first: found and counted as one.
+  w->setIdentifier(FourCC("WIND"));
   platform::View* drawing = w->findSubView(kVueDessin);
   auto* vue = dynamic_cast<TKiVView*>(drawing);
   TDessin* courant = Dessin(doc);
@@ -582,6 +594,8 @@ int16_t TKivDoc::DoCmdGreen(int16_t command) {
       const Photo photo(origine, origine + normale, dessin->GetNum(), dessin->GetDen(),
                         dessin->GetCentre());
       dessin->InitProjectionPhoto(3, photo);
+      for (uint32_t item : {FourCC("clpn"), FourCC("clpc"), FourCC("clps")})
+        UpdatePalKiV(static_cast<int16_t>(kPalettePlan), item);
       if (platform::Application* app = platform::Application::current())
         app->postCommand(std::make_unique<TCommandKiV>(31022, this));
       return 0;
@@ -593,6 +607,8 @@ int16_t TKivDoc::DoCmdGreen(int16_t command) {
         trame->fOrigineX.Set(-trame->fOrigineX.Get());
         trame->fAngle.Set(-trame->fAngle.Get());
       }
+      UpdatePalPref(FourCC("orix"));
+      UpdatePalPref(FourCC("angl"));
       dessin->SetPlanTravail(origine, -normale);
       Tracer(4);
       return 0;
@@ -702,6 +718,11 @@ int16_t TKivDoc::RestoreGlobalsPrefsKiv() {
       if (c.restaure) Placer(FenetreDuDocument(*this, c.id), p->fFenetre[c.rang], c.garderTaille);
     Placer(FenetrePrefApp(), p->fFenetre[WindowParam::kFenetrePRFA], false);
   }
+  // The application window shows its values again whether or not it moved.
+  if (platform::Window* w = FenetrePrefApp()) RafraichirFenetrePalette(*w, 0);
+  // Every window of the document shows the restored values: a field still showing the old one
+  // would write it back when left.
+  for (platform::Window* w : windows()) RafraichirFenetrePalette(*w, 0);
   if (const PrefSnap* snap = fPrefs->fPrefSnap)
     for (const BoutonSnap& b : kBoutonsSnap)
       UpdatePictButtonState(b.bouton, snap->fOption[b.octet] != 0);

@@ -9,6 +9,7 @@
 #include "app/RegistreCommandes.h"
 #include "app/TKivDoc.h"
 #include "app/TKivDocEtat.h"
+#include "app/TKiVWin.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "params/PreferenceApp.h"
@@ -21,7 +22,32 @@ PreparerPalette gPreparer = nullptr;
 OuvrirPalette gOuvrir = nullptr;
 RafraichirPalette gRafraichir = nullptr;
 PageAffichee gPageAffichee = nullptr;
+RafraichirGenre gRafraichirGenre = nullptr;
+RafraichirDessins2D gRafraichirDessins2D = nullptr;
 }  // namespace
+
+void InstallerRafraichissementGenre(RafraichirGenre rafraichir) { gRafraichirGenre = rafraichir; }
+
+void RafraichirGenreFenetre(platform::Window& fenetre, uint32_t signature) {
+  if (gRafraichirGenre != nullptr) gRafraichirGenre(fenetre, signature);
+}
+
+void InstallerRafraichissementDessins2D(RafraichirDessins2D rafraichir) {
+  gRafraichirDessins2D = rafraichir;
+}
+
+void TKivDoc::UpdatePalAcc2D() {
+  if (platform::Window* w = GetPal(1039); w != nullptr && gRafraichirDessins2D != nullptr)
+    gRafraichirDessins2D(*w);
+}
+
+void TKivDoc::UpdateBEditVal() {
+  for (platform::Window* w : windows()) RafraichirGenreFenetre(*w, FourCC("bevl"));
+}
+
+void TKivDoc::UpdateBCheckBox() {
+  for (platform::Window* w : windows()) RafraichirGenreFenetre(*w, FourCC("bchk"));
+}
 
 void InstallerPageAffichee(PageAffichee page) { gPageAffichee = page; }
 
@@ -66,7 +92,7 @@ namespace {
 constexpr size_t kMaxPalettesSuivies = 48;
 }  // namespace
 
-void TKivDoc::ActivateFloatWindow(platform::Window*) {
+void TKivDoc::ActivateFloatWindow(platform::Window* window) {
   platform::Application* app = platform::Application::current();
   if (app == nullptr) return;
   // From the back to the front, so that they keep their order.
@@ -77,8 +103,25 @@ void TKivDoc::ActivateFloatWindow(platform::Window*) {
     if ((*it)->document() == this && (*it)->isFloating() && (*it)->isOpen() && !(*it)->isShown())
       caches.push_back(*it);
   for (platform::Window* w : caches) w->showWindow(true);
-  // The document comes forward: its window's state buttons show its switches.
+  // The window brought forward is the one the document's commands act on from now.
+  if (window != nullptr && window->identifier() == FourCC("WIND")) fMainWindow = window;
+  BecameActif();
+}
+
+void TKivDoc::BecameActif() {
+  if (fBase == nullptr) return;
+  UpdateBEditVal();
+  if (fPrefs != nullptr && fPrefs->fPrefSnap != nullptr)
+    SetCouleurMessage(fPrefs->fPrefSnap->fOption[PrefSnap::kHistorique] != 0);
+  if (platform::Application* app = platform::Application::current())
+    for (platform::Window* w : app->windows())
+      if (w->identifier() == FourCC("PRFA") && w->document() == nullptr)
+        RafraichirFenetrePalette(*w, 0);
   MontrerBascules(*this, true);
+}
+
+void TKivDoc::SetCouleurMessage(bool historique) {
+  if (auto* w = dynamic_cast<TKiVWin*>(GetKiVWin())) w->SetCouleurMessage(historique);
 }
 
 void TKivDoc::DisactivateFloatWindow() {

@@ -5,6 +5,9 @@
 #include "app/TKiVPrintHandler.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
+#include "foundation/FourCC.h"
+#include "foundation/Palette.h"
+#include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
 #include "params/PrintingParam.h"
 #include "platform/framework/Commands.h"
@@ -20,6 +23,7 @@ int16_t FoncCadrerPrint::IFonction(TKivDoc* doc, uint32_t commande) {
     prefs->fPrintingParam->fCadreVisible = 1;
     if (!visible) doc->Tracer(3);
   }
+  if (doc != nullptr) doc->UpdatePalPref(FourCC("cadv"));
   return r;
 }
 
@@ -28,6 +32,12 @@ void FoncCadrerPrint::Reticule2(XPoint3& point) {
   if (d == nullptr || d->GetProj() == nullptr || fDoc == nullptr) return;
   const XPoint2 p = d->Projette(point);
   TKiVPrintHandler::DrawCadreImpression(*fDoc, *d, &p);
+  // Where the frame is now, in the selection colour.
+  if (fBase != nullptr) {
+    const XPoint2 actuel(fBase->GetOrigineImpX().Get(), fBase->GetOrigineImpY().Get());
+    d->DrawMarker(&actuel, 1,
+                  gPref != nullptr ? gPref->fCouleurSelection.GetValeur() : ColorFromClut(4));
+  }
   const Rect2& r = d->GetUserRect();
   const double w = r.xmax - r.xmin, h = r.ymax - r.ymin;
   d->StartPath();
@@ -44,6 +54,7 @@ int16_t FoncCadrerPrint::Do() {
   fBase->GetOrigineImpX().Set(p.x);
   fBase->GetOrigineImpY().Set(p.y);
   fBase->Modified(1);
+  for (uint32_t item : {FourCC("cadv"), FourCC("orix"), FourCC("oriy")}) fDoc->UpdatePalPref(item);
   // The whole view is drawn again: the frame leaves its old place and shows at the new one.
   fDoc->Tracer(3);
   return 0;

@@ -6,6 +6,7 @@
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "foundation/FourCC.h"
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
 #include "render/TDessin.h"
@@ -55,7 +56,10 @@ int16_t FoncDefBoite::Do() {
     p->fZMax.Set(mx.z);
   }
   fBase->Modified(1);
-  if (fDoc != nullptr) fDoc->Tracer(2);
+  if (fDoc != nullptr) {
+    fDoc->Tracer(2);
+    fDoc->UpdatePalPref(0);
+  }
   return 0;
 }
 
@@ -63,6 +67,7 @@ int16_t FoncDefBoite::Commande(TKivDoc& doc, int16_t commande) {
   PreferenceDoc* prefs = doc.GetPrefs();
   if (prefs != nullptr && prefs->fBaseParam != nullptr) prefs->fBaseParam->fBoiteVisible = 1;
   if (doc.GetBase() != nullptr) doc.GetBase()->SetBoiteVisible(1);
+  doc.UpdatePalPref(FourCC("bvis"));
   return doc.ActiverOutil(new FoncDefBoite(commande), 0);
 }
 

@@ -37,6 +37,7 @@ int16_t FoncDefineGrid::Do() {
   // it comes, not folded into the angle's turn, which would make it -pi.
   double angle = 0;
   if (Angle(XPoint2(a.x + 1, a.y), a, b, angle) == 0) trame->fAngle.EReel::Set(angle);
+  fDoc->UpdatePalPref(0);
   fDoc->Tracer(3);
   return 0;
 }

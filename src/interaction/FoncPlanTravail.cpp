@@ -13,6 +13,7 @@
 #include "database/ElemTypes.h"
 #include "database/Photo.h"
 #include "elements/building/BlocGeo.h"
+#include "foundation/FourCC.h"
 #include "foundation/Palette.h"
 #include "geometry/Geo3D.h"
 #include "geometry/XPlan.h"
@@ -379,6 +380,8 @@ int16_t FoncCoup::Do() {
   const Photo camera(o, o + n, d->GetNum(), d->GetDen(), d->GetCentre());
   d->SelectPhoto(fCommande == kCoupe ? 3 : 4, camera);
   if (fDoc != nullptr) {
+    for (uint32_t item : {FourCC("clpn"), FourCC("clpc"), FourCC("clps")})
+      fDoc->UpdatePalKiV(static_cast<int16_t>(TKivDoc::kPalettePlan), item);
     fDoc->UpdateScrolls();
     fDoc->Tracer(3);
   }

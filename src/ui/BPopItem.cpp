@@ -494,6 +494,20 @@ void BColor::DrawItemColor(Surface* s, uint32_t couleur, double w, double h) {
   s->saveState();
   Couleur(s, couleur);
   s->fillRect(l, t, r - l, b - t);
+  // A table colour on a swatch wide enough carries its grid position, dark on light colours and
+  // light on dark ones, centred (within a 16-pixel band around the middle of a taller swatch).
+  const uint32_t rgb = couleur & 0xFFFFFFu;
+  const uint32_t position = PositionDe(rgb);
+  if ((CouleurDe(position) & 0xFFFFFFu) == rgb && r - l > 12) {
+    // A 16-bit component above 32766 is an 8-bit one of 128 or more.
+    const bool clair =
+        ((rgb >> 16) & 0xFF) >= 128 || ((rgb >> 8) & 0xFF) >= 128 || (rgb & 0xFF) >= 128;
+    const double v = clair ? 0 : 1;
+    s->setFillColour(v, v, v, 1);
+    const double haut = b - t > 16 ? -8 : t, bas = b - t > 16 ? 8 : b;
+    s->clipToRect(l, haut, r - l, bas - haut);
+    TexteCentre(s, 0, 0, std::to_string(position));
+  }
   s->restoreState();
 }
 

@@ -3,6 +3,7 @@
 // the OpenGL palette (32126) and the selection-criteria palette (320).
 #include "ui/PalettesAtLaunch.h"
 
+#include <functional>
 #include <memory>
 
 #include "app/PreparationPalette.h"
@@ -14,6 +15,8 @@
 #include "platform/Text.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/HelpTags.h"
+#include "ui/BControles.h"
+#include "ui/BEditVal.h"
 #include "ui/BSmallIcon.h"
 #include "ui/Binders.h"
 #include "ui/PagesBiblio.h"
@@ -72,6 +75,25 @@ void RafraichirPalKiV(platform::Window& fenetre, uint32_t cle) {
     UpdatePalHui(*p);
 }
 
+namespace {
+
+// The value fields ('bevl') or the check boxes ('bchk') of a window show their values again; a
+// field being typed into keeps the text typed, which it stores when it is left.
+void RafraichirItemsGenre(platform::Window& fenetre, uint32_t signature) {
+  const std::function<void(platform::View&)> suivre = [&](platform::View& v) {
+    if (auto* e = dynamic_cast<BEditVal*>(&v); e != nullptr && signature == kSignatureBEditVal) {
+      if (!e->isTarget()) e->RestoreValue();
+    } else if (auto* c = dynamic_cast<BCheckBox*>(&v);
+               c != nullptr && signature == kSignatureBCheckBox) {
+      c->RestoreValue();
+    }
+    for (const auto& s : v.subViews()) suivre(*s);
+  };
+  suivre(fenetre);
+}
+
+}  // namespace
+
 int16_t PalettesUIAtLaunch() {
   InitUPalKiV();
   InitUPictButton();
@@ -92,6 +114,10 @@ int16_t PalettesUIAtLaunch() {
     });
   aide = true;
   InstallerRafraichissementPalette(RafraichirPalKiV);
+  InstallerRafraichissementGenre(RafraichirItemsGenre);
+  InstallerRafraichissementDessins2D([](platform::Window& w) {
+    if (auto* p = dynamic_cast<PalKiV*>(&w)) UpdatePalAcc2D(*p);
+  });
   RegistreCommandes& r = RegistreCommandes::Instance();
   r.Commande(TKivDoc::kCommandeOutils, OuvrirOutils);
   r.Commande(TKivDoc::kCommandeApresVues, OuvrirPlan, RegistreCommandes::Documents::kDessins);

@@ -39,7 +39,7 @@ class TPictButton : public platform::Control, public BoutonImage {
 
   void Init(int16_t kind, ProcItem proc);
   // Shows the alternate picture (true) or the primary one (false); 1 when the picture changed.
-  int16_t SetUpPict(bool alternatif);
+  int16_t SetUpPict(bool alternatif) override;
 
   int32_t GetPictID() const override { return fPicture; }
   void SetPictureRsrcID(int32_t picture, bool redraw) override;

@@ -622,23 +622,26 @@ TEST_F(EtatTest, PalettesHiddenShownAndClosed) {
 // scale and centre; the main window stays the document's.
 TEST_F(EtatTest, ASecondWindowLooksAsTheFirst) {
   platform::Window* principale = doc_->GetKiVWin();
+  TDessin* premier = Dessin();
   const XPoint2 centre(12000, -3000);
-  ASSERT_EQ(Dessin()->SetScale(&centre, 3, 700, 1), 0);
-  Dessin()->SetPlanTravail(XPoint3(0, 0, 250), XVecteur3(0, 1000, 0));
+  ASSERT_EQ(premier->SetScale(&centre, 3, 700, 1), 0);
+  premier->SetPlanTravail(XPoint3(0, 0, 250), XVecteur3(0, 1000, 0));
   const size_t avant = doc_->windows().size();
   EXPECT_EQ(doc_->DoMenuChoice(32260), 0);
   ASSERT_EQ(doc_->windows().size(), avant + 1);
   platform::Window* w = doc_->windows().back();
   EXPECT_TRUE(w->isShown());
-  EXPECT_EQ(doc_->GetKiVWin(), principale);
+  // The new window comes in front: the commands act on it from now.
+  ASSERT_NE(w, principale);
+  EXPECT_EQ(doc_->GetKiVWin(), w);
   auto* vue = dynamic_cast<TKiVView*>(w->findSubView(FourCC("VKIV")));
   ASSERT_NE(vue, nullptr);
-  ASSERT_NE(vue, doc_->GetKiVView());
+  ASSERT_EQ(vue, doc_->GetKiVView());
   TDessin* d = vue->GetDessin();
   EXPECT_EQ(d->GetNum(), 3);
   EXPECT_EQ(d->GetDen(), 700);
   EXPECT_EQ(d->GetCentre(), centre);
-  EXPECT_EQ(d->GetIndexPhoto(), Dessin()->GetIndexPhoto());
+  EXPECT_EQ(d->GetIndexPhoto(), premier->GetIndexPhoto());
   XPoint3 o;
   XVecteur3 n;
   d->GetPlanTravail(o, n);
@@ -646,7 +649,7 @@ TEST_F(EtatTest, ASecondWindowLooksAsTheFirst) {
   EXPECT_EQ(n, XVecteur3(0, 1000, 0));
   Photo a, b;
   for (uint32_t slot = 0; slot < TDessin::kNbPhotos; ++slot) {
-    Dessin()->GetPhoto(slot, &a);
+    premier->GetPhoto(slot, &a);
     d->GetPhoto(slot, &b);
     EXPECT_EQ(a.fCible, b.fCible) << slot;
     EXPECT_EQ(a.fObservateur, b.fObservateur) << slot;

@@ -193,11 +193,15 @@ TEST_F(OverlayTest, OneViewOfTheApplicationShowsABand) {
   EXPECT_FALSE(vue_->BandeAffichee());
   EXPECT_EQ(Image(port_), 1u);
   EXPECT_FALSE(Bande(port_));
-  // A view that goes leaves no holder behind.
+  // A view that goes leaves no holder behind: the overlay comes to the view that takes the target.
+  const TKiVView* parti = autre_;
   ASSERT_TRUE(host_.chooseCommand(platform::kCommandClose));
   app_.processCommands();
   autre_ = nullptr;
-  EXPECT_EQ(TKiVView::ProprietaireCalque(), nullptr);
+  EXPECT_NE(TKiVView::ProprietaireCalque(), parti);
+  if (const TKiVView* v = TKiVView::ProprietaireCalque(); v != nullptr) {
+    EXPECT_TRUE(v->isTarget());
+  }
 }
 
 }  // namespace

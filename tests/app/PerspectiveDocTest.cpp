@@ -398,6 +398,8 @@ TEST_F(PerspectiveDocTest, WhileARunHoldsTheDocumentNoneOfItsViewsIsDrawn) {
     if (w != vue_->window())
       if (auto* v = dynamic_cast<TKiVView*>(w->findSubView(FourCC("VKIV")))) seconde = v;
   ASSERT_NE(seconde, nullptr) << "no second window";
+  // The first window in front again: the run is its own.
+  vue_->window()->select();
   host_.updateAll();
   struct Peintre : platform::BusyServer {
     platform::HeadlessHost& host;

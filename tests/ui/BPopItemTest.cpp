@@ -3,10 +3,12 @@
 // "Auto" strip, the colour picker and sampler, and the insertion point's origin marker.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "ItemsEssai.h"
 #include "foundation/EValue.h"
+#include "platform/Text.h"
 #include "platform/framework/Services.h"
 #include "platform/framework/Window.h"
 #include "platform/gfx/Recorder.h"
@@ -221,15 +223,36 @@ std::vector<std::u16string> Textes(platform::View* item) {
   return textes;
 }
 
-// A closed colour item shows its colour alone, a table colour as any other: no number.
-TEST_F(PopItems, AClosedColourShowsTheColourWithoutANumber) {
+// A closed colour item wide enough shows the grid position of a table colour; a colour off the
+// table shows none, and neither do the 10-pixel cells of the grid.
+TEST_F(PopItems, AClosedTableColourShowsItsGridPosition) {
   auto page = Page(9003);
   EULong couleur(BColor::CouleurDe(40));
   IColor(page->Fenetre(), Code("coul"), &couleur, nullptr, nullptr);
   platform::View* item = page->Item<platform::View>("coul");
-  EXPECT_TRUE(Textes(item).empty());
+  EXPECT_EQ(Textes(item), std::vector<std::u16string>{u"40"});
   couleur.Set(BColor::CouleurDe(40) ^ 0x000001);
   EXPECT_TRUE(Textes(item).empty());
+  // White carries a black number, black a white one; a swatch of 14 pixels or less has no room.
+  const uint32_t blanc = BColor::PositionDe(0xFFFFFF), noir = BColor::PositionDe(0);
+  ASSERT_EQ(BColor::CouleurDe(blanc) & 0xFFFFFF, 0xFFFFFFu);
+  ASSERT_EQ(BColor::CouleurDe(noir) & 0xFFFFFF, 0u);
+  const struct {
+    uint32_t position;
+    double cote;
+    size_t textes;
+    double gris;  // of the number
+  } cas[] = {
+      {blanc, 40, 1, 0}, {noir, 40, 1, 1}, {noir, 10, 0, 0}, {noir, 14, 0, 0}, {noir, 15, 1, 1}};
+  for (const auto& k : cas) {
+    platform::gfx::Recorder r;
+    BColor::DrawItemColor(&r, BColor::CouleurDe(k.position), k.cote, k.cote);
+    const auto textes = r.only("showText");
+    ASSERT_EQ(textes.size(), k.textes) << k.position << " " << k.cote;
+    if (k.textes == 0) continue;
+    EXPECT_EQ(textes[0].text, platform::macRomanToUtf16(std::to_string(k.position)));
+    EXPECT_EQ(textes[0].fill[0], k.gris) << k.position;
+  }
 }
 
 TEST_F(PopItems, EndSymbolsDrawTheirLineAndTheSymbolOfTheirSide) {

@@ -281,6 +281,12 @@ void Control::setText(std::string text, bool redraw) {
   if (redraw) invalidateAll();
 }
 
+void Control::setBackground(uint32_t colour, bool redraw) {
+  hasBackground_ = true;
+  background_ = colour & 0xFFFFFFu;
+  if (redraw) invalidateAll();
+}
+
 void Control::setTextStyle(TextStyle style, bool redraw) {
   textStyle_ = std::move(style);
   if (redraw) invalidateAll();

@@ -199,6 +199,10 @@ class Control : public View {
   };
   const TextStyle& textStyle() const { return textStyle_; }
   void setTextStyle(TextStyle style, bool redraw = true);
+  // The colour behind the text, packed 0x00RRGGBB; none (the window's) by default.
+  bool hasBackground() const { return hasBackground_; }
+  uint32_t background() const { return background_; }
+  void setBackground(uint32_t colour, bool redraw = true);
 
  private:
   int32_t value_ = 0;
@@ -206,6 +210,8 @@ class Control : public View {
   int32_t maximum_ = 1;
   std::string text_;
   TextStyle textStyle_;
+  bool hasBackground_ = false;
+  uint32_t background_ = 0;
 };
 
 // An edit field: while it is the target, typed characters go into its text (at most "maxChars"

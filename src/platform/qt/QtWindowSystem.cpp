@@ -132,6 +132,10 @@ KeyEvent toKeyEvent(const QKeyEvent& event) {
 
 namespace {
 void paintControl(QPainter& painter, const Control& control, const QRect& box) {
+  if (control.hasBackground()) {
+    const uint32_t c = control.background();
+    painter.fillRect(box, QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
+  }
   const QString text = toQString(control.text());
   painter.setPen(control.isEnabled() ? Qt::black : Qt::gray);
   const uint32_t kind = control.controlKind();

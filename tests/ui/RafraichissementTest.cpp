@@ -1,0 +1,272 @@
+// The document's open windows after the commands that change what they show: a preference page
+// shows the new values (so that leaving a field never writes the old one back), the second window
+// of a document becomes the one the commands act on when it comes forward, and the message line
+// takes the colour of the history switch.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "app/BoutonImage.h"
+#include "app/TKiVWin.h"
+#include "database/BaseDD.h"
+#include "exchange/ExchangeAtLaunch.h"
+#include "foundation/FourCC.h"
+#include "params/BlocParam.h"
+#include "params/PreferenceDoc.h"
+#include "params/PrintingParam.h"
+#include "params/Trame.h"
+#include "params/ViewParams.h"
+#include "platform/framework/Services.h"
+#include "support/DialogueScripte.h"
+#include "tools/OutilsEssai.h"
+#include "ui/BControles.h"
+#include "ui/BEditVal.h"
+#include "ui/FenetrePref.h"
+#include "ui/UIAtLaunch.h"
+
+namespace {
+
+class Rafraichissement : public outils_essai::DocumentOutils {
+ protected:
+  void SetUp() override {
+    InstallerBibliothequeEchange();
+    InstallerBibliothequeUI();
+    DocumentOutils::SetUp();
+  }
+  void Commande(int16_t n) {
+    doc_->doMenuCommand(n);
+    app_.processCommands();
+  }
+  template <class T>
+  T* Item(const char* fenetre, const char* id) {
+    platform::Window* w = FenetrePref(doc_, kivtest::Code(fenetre));
+    return w != nullptr ? dynamic_cast<T*>(w->findSubView(kivtest::Code(id))) : nullptr;
+  }
+};
+
+// A page open while a command changes its values shows them at once; the field, left untouched,
+// then writes nothing old back.
+TEST_F(Rafraichissement, AnOpenPageFollowsTheCommandsAndLeavingItKeepsTheirValues) {
+  Trame* t = doc_->GetPrefs()->fTrame;
+  BaseParam* boite = doc_->GetPrefs()->fBaseParam;
+  const struct Cas {
+    int16_t page;
+    const char* champ;
+    void (*avant)(Trame&, BaseParam&);
+    int16_t commande;
+    double (*valeur)(Trame&, BaseParam&);
+    double attendu;
+  } cas[] = {
+      {32101, "angl", [](Trame& g, BaseParam&) { g.fAngle.Set(0.5); }, 31037,
+       [](Trame& g, BaseParam&) { return g.fAngle.Get(); }, 0.0},
+      {32101, "orix",
+       [](Trame& g, BaseParam&) {
+         g.fOrigineX.Set(120000.0);
+         g.fAngle.Set(0.25);
+       },
+       32015, [](Trame& g, BaseParam&) { return g.fOrigineX.Get(); }, -120000.0},
+      {32101, "angl", [](Trame& g, BaseParam&) { g.fAngle.Set(0.25); }, 32015,
+       [](Trame& g, BaseParam&) { return g.fAngle.Get(); }, -0.25},
+      {32110, "xMax", [](Trame&, BaseParam& b) { b.fXMax.Set(300000.0); }, 32209,
+       [](Trame&, BaseParam& b) { return b.fXMax.Get(); }, 0.0},
+  };
+  for (const Cas& c : cas) {
+    c.avant(*t, *boite);
+    if (c.page == 32110) {
+      const XPoint3 mn(0, 0, 0), mx(300000, 200000, 100000);
+      base_->SetBoite(&mn, &mx);
+    }
+    Commande(c.page);
+    auto* champ = Item<BEditVal>("PRF1", c.champ);
+    ASSERT_NE(champ, nullptr) << c.champ;
+    const std::string avant = champ->text();
+    Commande(c.commande);
+    EXPECT_NEAR(c.valeur(*t, *boite), c.attendu, 1e-9) << c.commande;
+    EXPECT_NE(champ->text(), avant) << c.commande << " " << c.champ;
+    champ->StoreValue();
+    EXPECT_NEAR(c.valeur(*t, *boite), c.attendu, 1e-9) << c.commande << " written back";
+  }
+}
+
+// The box tool ticks the page's box switch as it starts, and the box it sets shows on the page.
+TEST_F(Rafraichissement, TheBoxToolShowsItsBoxOnTheOpenPage) {
+  base_->SetBoiteVisible(0);
+  Commande(32110);
+  auto* visible = Item<BCheckBox>("PRF1", "bvis");
+  auto* xmax = Item<BEditVal>("PRF1", "xMax");
+  ASSERT_NE(visible, nullptr);
+  ASSERT_NE(xmax, nullptr);
+  EXPECT_EQ(visible->value(), 0);
+  ASSERT_EQ(doc_->DoMenuChoice(32208), 0);
+  EXPECT_EQ(visible->value(), 1);
+  for (const XPoint3& p : {XPoint3(0, 0, 0), XPoint3(20000, 10000, 0)}) {
+    Fonction* outil = doc_->FonctionActive();
+    outil->SetLastPntS(XPoint2(p.x, p.y), p, base_, nullptr);
+    outil->DoMouseDown();
+  }
+  EXPECT_NEAR(doc_->GetPrefs()->fBaseParam->fXMax.Get(), 20000.0, 1e-6);
+  xmax->StoreValue();
+  EXPECT_NEAR(doc_->GetPrefs()->fBaseParam->fXMax.Get(), 20000.0, 1e-6);
+}
+
+// With a second window on the document in front, the commands act on its view; the first window
+// brought forward again takes them back.
+TEST_F(Rafraichissement, TheWindowInFrontIsTheOneTheCommandsActOn) {
+  platform::Window* premiere = doc_->GetKiVWin();
+  ASSERT_NE(premiere, nullptr);
+  Commande(32260);
+  platform::Window* seconde = nullptr;
+  for (platform::Window* w : doc_->windows())
+    if (w->identifier() == FourCC("WIND") && w != premiere) seconde = w;
+  ASSERT_NE(seconde, nullptr);
+  seconde->select();
+  app_.processCommands();
+  EXPECT_EQ(doc_->GetKiVWin(), seconde);
+  auto normale = [](platform::Window* w) {
+    auto* v = dynamic_cast<TKiVView*>(w->findSubView(FourCC("VKIV")));
+    XPoint3 o;
+    XVecteur3 n;
+    v->GetDessin()->GetPlanTravail(o, n);
+    return n.z;
+  };
+  const double avant = normale(premiere);
+  Commande(32015);
+  EXPECT_EQ(normale(premiere), avant);
+  EXPECT_EQ(normale(seconde), -avant);
+  // Coming forward, the document's fields show their values again.
+  Commande(32101);
+  auto* angle = Item<BEditVal>("PRF1", "angl");
+  ASSERT_NE(angle, nullptr);
+  const std::string montre = angle->text();
+  doc_->GetPrefs()->fTrame->fAngle.Set(doc_->GetPrefs()->fTrame->fAngle.Get() + 0.5);
+  premiere->select();
+  app_.processCommands();
+  EXPECT_EQ(doc_->GetKiVWin(), premiere);
+  EXPECT_NE(angle->text(), montre);
+  // Closing the window in front leaves the commands with the other one.
+  seconde->select();
+  app_.processCommands();
+  seconde->close();
+  app_.processCommands();
+  EXPECT_EQ(doc_->GetKiVWin(), premiere);
+}
+
+// The message line is light red while history is recorded and pale yellow when it is not.
+TEST_F(Rafraichissement, TheMessageLineTakesTheColourOfTheHistorySwitch) {
+  auto* ligne = dynamic_cast<platform::Control*>(doc_->GetKiVWin()->findSubView(FourCC("mess")));
+  ASSERT_NE(ligne, nullptr);
+  const bool historique = doc_->GetPrefs()->fPrefSnap->fOption[PrefSnap::kHistorique] != 0;
+  auto attendue = [](bool h) {
+    return h ? TKiVWin::kCouleurHistorique : TKiVWin::kCouleurSansHistorique;
+  };
+  ASSERT_TRUE(ligne->hasBackground());
+  EXPECT_EQ(ligne->background(), attendue(historique));
+  for (bool h : {!historique, historique}) {
+    Commande(31025);
+    EXPECT_EQ(ligne->background(), attendue(h));
+  }
+}
+
+// The user's defaults restored show at once in an open palette, whose field then keeps them.
+TEST_F(Rafraichissement, RestoredDefaultsShowInTheOpenPalettes) {
+  BlocParam* bloc = doc_->GetPrefs()->fBlocParam;
+  bloc->fHauteur.Set(250000.0);
+  ASSERT_EQ(doc_->DoMenuChoice(31030), 0);
+  bloc->fHauteur.Set(123000.0);
+  platform::Window* palette = doc_->CreatePalWin(1003, nullptr, false);
+  ASSERT_NE(palette, nullptr);
+  auto* haut = dynamic_cast<BEditVal*>(palette->findSubView(kivtest::Code("haut")));
+  ASSERT_NE(haut, nullptr);
+  const std::string avant = haut->text();
+  host_.dialogs().answerDialog(FourCC("okok"));
+  ASSERT_EQ(doc_->DoMenuChoice(31031), 0);
+  bloc = doc_->GetPrefs()->fBlocParam;
+  EXPECT_EQ(bloc->fHauteur.Get(), 250000.0);
+  EXPECT_NE(haut->text(), avant);
+  haut->StoreValue();
+  EXPECT_EQ(bloc->fHauteur.Get(), 250000.0);
+}
+
+// The print framing tool ticks the page's frame switch as it starts and shows the frame's new
+// origin; the grid tool shows the angle it gives the grid. Left untouched, the fields keep them.
+TEST_F(Rafraichissement, ToolsShowWhatTheySetOnTheOpenPages) {
+  // Clicks in the drawing view, the page moved aside so that it does not cover them.
+  auto cliquer = [&](const XPoint3& p) {
+    platform::Window* page = FenetrePref(doc_, kivtest::Code("PRF1"));
+    const platform::Rect f = page->frame();
+    page->setFrame(platform::Rect{2000, f.top, 2000 + f.width(), f.bottom});
+    doc_->GetKiVWin()->select();
+    app_.processCommands();
+    Clic(p.x, p.y);
+  };
+  doc_->GetPrefs()->fPrintingParam->fCadreVisible = 0;
+  Commande(32111);
+  auto* cadre = Item<BCheckBox>("PRF1", "cadv");
+  auto* orix = Item<BEditVal>("PRF1", "orix");
+  ASSERT_NE(cadre, nullptr);
+  ASSERT_NE(orix, nullptr);
+  EXPECT_EQ(cadre->value(), 0);
+  ASSERT_TRUE(host_.chooseCommand(32305));
+  EXPECT_EQ(cadre->value(), 1);
+  cliquer(XPoint3(30000, 20000, 0));
+  orix->StoreValue();
+  EXPECT_EQ(base_->GetOrigineImpX().Get(), 30000.0);
+
+  Trame* t = doc_->GetPrefs()->fTrame;
+  t->fAngle.Set(0.0);
+  Commande(32101);
+  auto* angle = Item<BEditVal>("PRF1", "angl");
+  ASSERT_NE(angle, nullptr);
+  ASSERT_TRUE(host_.chooseCommand(31029));
+  cliquer(XPoint3(0, 0, 0));
+  cliquer(XPoint3(10000, 10000, 0));
+  EXPECT_NEAR(t->fAngle.Get(), M_PI / 4, 1e-9);
+  angle->StoreValue();
+  EXPECT_NEAR(t->fAngle.Get(), M_PI / 4, 1e-9);
+}
+
+// The working-plane palette's clip buttons show the clip of the view that becomes the target.
+TEST_F(Rafraichissement, TheClipButtonsFollowTheViewThatBecomesTheTarget) {
+  platform::Window* premiere = doc_->GetKiVWin();
+  // The working-plane palette, given the clip button the views' pages bind.
+  Commande(32230);
+  platform::Window* plan = doc_->GetPal(TKivDoc::kPalettePlan);
+  ASSERT_NE(plan, nullptr);
+  auto radio = std::make_unique<BRadio1>();
+  radio->setIdentifier(kivtest::Code("clpc"));
+  radio->setSignature(kSignatureBRadio1);
+  auto* coupe = static_cast<BRadio1*>(plan->addSubView(std::move(radio)));
+  d_->SetTypeClip(0);
+  Commande(32260);
+  platform::Window* seconde = doc_->GetKiVWin();
+  ASSERT_NE(seconde, premiere);
+  dynamic_cast<TKiVView*>(seconde->findSubView(FourCC("VKIV")))->GetDessin()->SetTypeClip(2);
+  premiere->select();
+  app_.processCommands();
+  EXPECT_EQ(coupe->value(), 0);
+  seconde->select();
+  app_.processCommands();
+  EXPECT_EQ(coupe->value(), 1);
+}
+
+// Holding Option shows the Option pictures of the window's grid and pipette buttons.
+TEST_F(Rafraichissement, TheWindowsButtonsShowTheirOptionPictures) {
+  platform::Window* w = doc_->GetKiVWin();
+  auto image = [&](const char* id) {
+    auto* b = dynamic_cast<BoutonImage*>(w->findSubView(kivtest::Code(id)));
+    return b != nullptr ? b->GetPictID() : 0;
+  };
+  ASSERT_EQ(image("GRDO"), 31029);
+  ASSERT_EQ(image("PIPE"), 31054);
+  platform::keyboardState().setModifiers(platform::kOptionKey);
+  app_.idle(platform::IdlePhase::Begin);
+  EXPECT_EQ(image("GRDO"), 31037);
+  EXPECT_EQ(image("PIPE"), 31055);
+  platform::keyboardState().setModifiers(platform::kNoModifier);
+  app_.idle(platform::IdlePhase::Begin);
+  EXPECT_EQ(image("GRDO"), 31029);
+  EXPECT_EQ(image("PIPE"), 31054);
+}
+
+}  // namespace
