@@ -79,9 +79,8 @@ class KeyboardState {
   std::function<void(KeyMap&)> liveKeys;
   // The key that has just stopped long work, while the hand still holds it: it stopped that work
   // and stops no other, the redraw that follows the stop first. The maps of keysDownNow leave it
-  // out until it is seen up there or its release comes.
-  // Its presses until it comes up (its repeats, which the display sends as a release and a press
-  // at the same moment) are the work's too: they reach no one.
+  // out until it is seen up there or its release comes; its presses until then (its repeats, which
+  // the display may send as a release and a press at the same moment) reach no one.
   void holdOver(uint8_t keyCode) {
     heldOver_ = keyCode;
     heldReleased_ = 0;
@@ -99,8 +98,9 @@ class KeyboardState {
     return false;
   }
   bool escapeDown() const { return isDown(kEscapeKeyCode); }
-  // The display's clock now, in milliseconds: the clock of the key events' own times (KeyEvent::
-  // when). The back end that knows it installs `eventClock`; else the framework's ticks stand in.
+  // The display's clock now, in milliseconds: the clock of the key events' own times
+  // (KeyEvent::when). The back end that knows it installs `eventClock`; else the framework's ticks
+  // stand in.
   uint32_t eventTimeNow() const {
     return eventClock ? eventClock()
                       : static_cast<uint32_t>(static_cast<uint64_t>(frameworkTicks()) * 50 / 3);
