@@ -36,8 +36,6 @@ namespace {
 constexpr double kPouce = 2540.0;
 // The most pages the print frame draws one by one in a view.
 constexpr int64_t kPagesCadre = 4096;
-// Ticks in which the events of an Escape held when it stopped a print still arrive afterwards.
-constexpr uint32_t kDelaiToucheArret = 300;
 
 // PostScript mode as it was before a print that turned it off.
 class ModePostScript {
@@ -51,12 +49,13 @@ class ModePostScript {
   uint8_t fAvant;
 };
 
-// An Escape seen held on the keyboard when it stopped a print is the print's: its queued press
-// stops nothing more once the print is over (one that came as an event was swallowed).
+// An Escape seen held on the keyboard when it stopped a print is the print's: its queued press,
+// made before now, stops nothing more once the print is over (one that came as an event was
+// swallowed).
 void PrendreEchapTenu() {
   if (gKbDown == 0 && !platform::BusyScope::stopRequested())
     platform::keyboardState().takeByWork(platform::kEscapeKeyCode,
-                                         platform::frameworkTicks() + kDelaiToucheArret);
+                                         platform::keyboardState().eventTimeNow());
 }
 
 TDessin* DessinEcran(TKivDoc& doc) {

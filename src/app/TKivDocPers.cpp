@@ -81,12 +81,9 @@ constexpr int16_t kMessageFin = 165;
 constexpr int16_t kMessageProbleme = 148;
 // A run that lasts longer than this shows a progress bar.
 constexpr uint64_t kDureeBarre = 500000;
-// Ticks in which the events of a key queued during a run still arrive once it ends (the redraw
-// that follows a stop comes first).
-constexpr uint32_t kDelaiToucheArret = 300;
-// Ticks after a run's end in which an Escape is still taken as the run's: the user pressed it on
-// seeing the run's last step, before its picture showed.
-constexpr uint32_t kDelaiToucheFin = 30;
+// Milliseconds after a run's end in which an Escape pressed is still taken as the run's: the user
+// pressed it on seeing the run's last step, before its picture showed.
+constexpr uint32_t kDelaiToucheFin = 500;
 // Bytes of the output group header added to the arena in the failure report.
 constexpr uint32_t kTailleGroupe = 184;
 // Camera slots of a perspective (2), a cut (3) and a section (4).
@@ -587,12 +584,12 @@ void TKivDoc::CalculPers() {
         }
         if (resultat == kCalculPersArret) {
           rapport.Affiche(5);
-          // The Escape that stopped the run was seen on the keyboard itself; its press, queued
-          // meanwhile, is the run's and issues nothing more. One that came as an event during
-          // the run was swallowed there.
+          // The Escape that stopped the run was seen on the keyboard itself; its press, made
+          // before now and queued meanwhile, is the run's and issues nothing more however late
+          // it comes. One that came as an event during the run was swallowed there.
           if (gKbDown == 0 && !platform::BusyScope::stopRequested())
             platform::keyboardState().takeByWork(platform::kEscapeKeyCode,
-                                                 platform::frameworkTicks() + kDelaiToucheArret);
+                                                 platform::keyboardState().eventTimeNow());
         }
         if (resultat == kCalculPersFait || resultat == kCalculPersIncomplet) {
           // Said once the picture is shown, with the time its tracing took.
@@ -622,8 +619,8 @@ void TKivDoc::CalculPers() {
     platform::BusyScope::serveNow();
     // An Escape that comes just after, pressed while the end was reaching the screen, is the
     // run's too.
-    platform::keyboardState().takeByWork(platform::kEscapeKeyCode,
-                                         platform::frameworkTicks() + kDelaiToucheFin);
+    platform::keyboardState().takeByWork(
+        platform::kEscapeKeyCode, platform::keyboardState().eventTimeNow() + kDelaiToucheFin);
   }
   // The run's picture is for its own showing only: a later drawing traces the result again.
   gToile = Toile{};

@@ -15,6 +15,8 @@
 //    cells that lists it), keeps those that overlap and stand nearer, and merges them with the
 //    members met by every object, in the list's order: the pass then makes the same cuts in the
 //    same order as over the whole list, less the ones that could change nothing.
+// The user's stop request is asked as the members are placed: a stopped index lists every member as
+// met by every object, which is the whole list's pass again.
 #include "hiddenline/IndexMasque.h"
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PersObj.h"
+#include "hiddenline/ServicesPers.h"
 
 namespace {
 
@@ -139,8 +142,15 @@ void IndexMasque::Construit(const double* profondeur, const std::vector<EqPers*>
     fAxe[2][k] = d[k];
   }
 
+  // Stopped: every member met by every object.
+  const auto arrete = [&] {
+    fGrille.clear();
+    fToujours.clear();
+    for (int32_t i = 1; i < nb; ++i) fToujours.push_back(i);
+  };
   // Each member in the grid or met by every object.
   for (int32_t i = 1; i < nb; ++i) {
+    if (i % 256 == 0 && KbArret()) return arrete();
     const Envelope* e = i < static_cast<int32_t>(boites.size()) ? &boites[static_cast<size_t>(i)]
                                                                  : nullptr;
     Boite b{};
@@ -193,6 +203,11 @@ void IndexMasque::Construit(const double* profondeur, const std::vector<EqPers*>
     for (int32_t l = Ligne(b.y0); l <= Ligne(b.y1); ++l)
       for (int32_t c = Colonne(b.x0); c <= Colonne(b.x1); ++c) ++fDebut[size_t(l * fNx + c + 1)];
   for (size_t k = 1; k < fDebut.size(); ++k) fDebut[k] += fDebut[k - 1];
+  if (KbArret()) {
+    fNx = fNy = 0;
+    fDebut.clear();
+    return arrete();
+  }
   fCases.resize(static_cast<size_t>(fDebut.back()));
   std::vector<int32_t> suite(fDebut.begin(), fDebut.end() - 1);
   for (size_t k = 0; k < fGrille.size(); ++k) {

@@ -474,11 +474,13 @@ bool VisibiliteGroupe(EqListe& liste, const std::vector<Envelope>* boites, const
     PasseVisible volumes;
     volumes.SetFils(fils);
     volumes.SetPendant(indexer);
-    volumes.Execute(hauts.size(), kTrancheBoites,
-                    [&](size_t, size_t debut, size_t fin, PasseVisible::Fil&) {
-                      for (size_t i = debut; i < fin; ++i)
-                        if (hauts[i]->GetType() == kTypePersGroupe) hauts[i]->GetVolume();
-                    });
+    // Stopped while the boxes and the index are made: the objects are left as they are.
+    if (!volumes.Execute(hauts.size(), kTrancheBoites,
+                         [&](size_t, size_t debut, size_t fin, PasseVisible::Fil&) {
+                           for (size_t i = debut; i < fin; ++i)
+                             if (hauts[i]->GetType() == kTypePersGroupe) hauts[i]->GetVolume();
+                         }))
+      return false;
   }
   if (liste.EstVide() || objets.GetEtat() == kCodeCA || liste.Voir(objets.GetVolume()) == kCodeVI) {
     objets.KillPetitSeg();

@@ -79,7 +79,12 @@ void KbArretStart(uint8_t arrowStops) {
 
 namespace {
 
-// Whether a stop is asked for, kept once it is.
+bool EchapEnfonce(const platform::KeyboardState::KeyMap& touches) {
+  return (touches[platform::kEscapeKeyCode / 8] >> (platform::kEscapeKeyCode % 8) & 1) != 0;
+}
+
+// Whether a stop is asked for, kept once it is. The Escape that stops the work is the work's: held
+// on after the stop, it stops nothing more (the redraw that follows first).
 uint8_t RegardArret() {
   if (gKbArret != 0) return gKbArret;
   // In a run that serves the window's events, Escape comes as an event: a tap of any length.
@@ -87,6 +92,8 @@ uint8_t RegardArret() {
   if (platform::BusyScope::stopRequested()) {
     gKbArret = 1;
     gKbDown = 0;
+    platform::KeyboardState& clavier = platform::keyboardState();
+    if (EchapEnfonce(clavier.keysDownNow())) clavier.holdOver(platform::kEscapeKeyCode);
     return 1;
   }
   const double intervalle = gPref != nullptr ? static_cast<double>(gPref->fIntervalleClavier) : 0.1;
@@ -102,6 +109,7 @@ uint8_t RegardArret() {
   if (SeulesTouches(touches, 48, {platform::kEscapeKeyCode})) {
     gKbArret = 1;
     gKbDown = 0;
+    platform::keyboardState().holdOver(platform::kEscapeKeyCode);
     return 1;
   }
   // One arrow key alone among its group.

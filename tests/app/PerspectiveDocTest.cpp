@@ -312,6 +312,88 @@ TEST_F(PerspectiveDocTest, EscapeStopsQuietlyAndNoMemoryEndsInAlert148) {
   EXPECT_EQ(doc_->GetResultatPers(), kCalculPersFait);
 }
 
+// Escape held on after it stopped a run, as a hand holds it: the key is the stop's. The view
+// draws the whole wire-frame at once while it is still down, and the key's repeats reach no tool.
+// Once the key has been seen up, a new press stops a redraw again.
+TEST_F(PerspectiveDocTest, AnEscapeHeldOnAfterItsStopLeavesTheWireFrameWhole) {
+  Maison();
+  const int32_t filDeFer = Traces();
+  ASSERT_GT(filDeFer, 0);
+  gPref->fIntervalleClavier = EReel(0.0);
+  bool tenue = true;
+  platform::keyboardState().liveKeys = [&tenue](platform::KeyboardState::KeyMap& touches) {
+    const uint8_t bit = static_cast<uint8_t>(1u << (platform::kEscapeKeyCode % 8));
+    uint8_t& octet = touches[platform::kEscapeKeyCode / 8];
+    octet = static_cast<uint8_t>(tenue ? octet | bit : octet & ~bit);
+  };
+  doc_->DoMenuChoice(27001);
+  ASSERT_EQ(doc_->GetResultatPers(), kCalculPersArret);
+  EXPECT_EQ(Traces(), filDeFer) << "the key that stopped the run stopped the redraw too";
+  const std::string arret = Ligne();
+  const auto* outil = doc_->FonctionActive();
+  // The display's repeats of the held key, after the run: marked as such, or a release and a
+  // press at the same moment.
+  host_.advanceClock(30);
+  platform::KeyEvent repetee = platform::KeyEvent::ofChar(
+      platform::kEscapeChar, platform::kNoModifier, platform::kEscapeKeyCode);
+  repetee.autoRepeat = true;
+  repetee.when = platform::keyboardState().eventTimeNow();
+  host_.pressKey(repetee);
+  host_.pressKey(repetee);
+  platform::KeyEvent paire = platform::KeyEvent::ofChar(
+      platform::kEscapeChar, platform::kNoModifier, platform::kEscapeKeyCode);
+  paire.when = platform::keyboardState().eventTimeNow();
+  host_.releaseKey(paire);
+  host_.pressKey(paire);
+  app_.processCommands();
+  EXPECT_EQ(Ligne(), arret) << "a repeat of the held key reached the tool";
+  EXPECT_EQ(doc_->FonctionActive(), outil);
+  EXPECT_EQ(Traces(), filDeFer);
+  tenue = false;
+  EXPECT_EQ(Traces(), filDeFer);
+  tenue = true;
+  EXPECT_LT(Traces(), filDeFer) << "a new press of Escape does not stop a redraw";
+  platform::keyboardState().liveKeys = nullptr;
+}
+
+// The Escape a run takes as its own is the one pressed before the run was over, however late its
+// event comes: pressed as the picture reached the screen and delivered a second later, it reaches
+// no tool. One pressed after the run is the user's, even when the run's stop came from an Escape
+// that never reached the program (pressed in another program's window).
+TEST_F(PerspectiveDocTest, TheRunTakesTheEscapePressedBeforeItsEndHoweverLateItComes) {
+  Maison();
+  gPref->fIntervalleClavier = EReel(0.0);
+  platform::KeyboardState& clavier = platform::keyboardState();
+  // Pressed at the display's time `quand`, delivered now: whether the press was heard.
+  const auto entendue = [&](uint32_t quand) {
+    platform::KeyEvent echap = platform::KeyEvent::ofChar(
+        platform::kEscapeChar, platform::kNoModifier, platform::kEscapeKeyCode);
+    echap.when = quand;
+    host_.pressKey(echap);
+    const bool bas = clavier.escapeDown();
+    host_.releaseKey(echap);
+    app_.processCommands();
+    return bas;
+  };
+  doc_->DoMenuChoice(27001);
+  ASSERT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+  const uint32_t fin = clavier.eventTimeNow();
+  host_.advanceClock(60);
+  EXPECT_FALSE(entendue(fin)) << "pressed as the run ended, delivered late: it reached the tool";
+  EXPECT_TRUE(entendue(clavier.eventTimeNow()));
+
+  // Stopped by an Escape seen on the keyboard, whose events went elsewhere.
+  clavier.liveKeys = [](platform::KeyboardState::KeyMap& touches) {
+    touches[platform::kEscapeKeyCode / 8] |=
+        static_cast<uint8_t>(1u << (platform::kEscapeKeyCode % 8));
+  };
+  doc_->DoMenuChoice(27001);
+  clavier.liveKeys = nullptr;
+  ASSERT_EQ(doc_->GetResultatPers(), kCalculPersArret);
+  host_.advanceClock(60);
+  EXPECT_TRUE(entendue(clavier.eventTimeNow())) << "the user's next Escape was swallowed";
+}
+
 // A tap of Escape that comes as an event while the run serves the windows (the keyboard never
 // shows it down at a poll) stops the run: message 174 alone on the line, no alert, and the next
 // Escape is the user's.
@@ -335,11 +417,10 @@ TEST_F(PerspectiveDocTest, AnEscapeTapServedDuringTheRunStopsIt) {
   EXPECT_FALSE(platform::BusyScope::active());
   EXPECT_EQ(doc_->GetResultatPers(), kCalculPersArret);
   const std::string arret = Ligne();
-  // The message of the stop, with its step.
-  std::string attendu = GetKivMessage(174);
-  ASSERT_NE(attendu.find("%ld"), std::string::npos) << attendu;
-  attendu.replace(attendu.find("%ld"), 3, "5");
-  EXPECT_EQ(arret, attendu);
+  // The message of the stop, which names no step the run does not have (the four steps' messages
+  // and the stop's take the step number, 5 for the stop).
+  EXPECT_EQ(arret, GetKivMessage(174));
+  EXPECT_EQ(arret.find('5'), std::string::npos) << arret;
   app_.processCommands();
   EXPECT_TRUE(host_.dialogs().posedDialogs().empty()) << DerniereAlerte();
   EXPECT_EQ(Ligne(), arret);

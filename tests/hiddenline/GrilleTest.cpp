@@ -15,6 +15,7 @@
 #include "hiddenline/BufPers.h"
 #include "hiddenline/CoupFac.h"
 #include "hiddenline/CoupSeg.h"
+#include "hiddenline/IndexMasque.h"
 #include "hiddenline/ServicesPers.h"
 #include "support/GrilleMoteur.h"
 
@@ -140,6 +141,32 @@ TEST_F(GrilleTest, StopRequestEndsThePass) {
   }
   InstalleServicesPers(nullptr);
   EXPECT_FALSE(arret.fAilleurs);
+}
+
+// Stopped while it is made (the first thing of a visibility pass, on the calling thread), the
+// index stops at once and lists every member as met by every object: what it answers is the whole
+// list's pass, never a half-made grid.
+TEST_F(GrilleTest, AnIndexStoppedWhileMadeMeetsEveryMember) {
+  constexpr int32_t kMembres = 2000;
+  std::vector<EqPers*> membres(kMembres + 1, nullptr);
+  std::vector<Envelope> boites(kMembres + 1);
+  for (int32_t i = 1; i <= kMembres; ++i)
+    boites[static_cast<size_t>(i)].InitMinMax(XPoint3(i, 1000.0, 0.0),
+                                              XPoint3(i + 0.5, 1001.0, 1.0));
+  const XPoint3 oeil(kMembres / 2.0, 0.0, 0.5);
+  IndexMasque entier;
+  entier.Init(oeil, membres, boites);
+  EXPECT_EQ(entier.GetNbGrille(), kMembres);
+  Arret arret;
+  InstalleServicesPers(&arret);
+  const int32_t intervalle = GetIntervalleArret();
+  SetIntervalleArret(0);
+  IndexMasque arrete;
+  arrete.Init(oeil, membres, boites);
+  SetIntervalleArret(intervalle);
+  InstalleServicesPers(nullptr);
+  EXPECT_EQ(arrete.GetNbGrille(), 0);
+  EXPECT_EQ(arrete.GetNbToujours(), kMembres);
 }
 
 }  // namespace

@@ -286,3 +286,98 @@ TEST(Journey, Run) {
   ASSERT_TRUE(s.Running());
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
+
+// The same building, hidden lines stopped by an Escape held as a hand holds it, a quarter of a
+// second (key down, then up), as soon as the message line shows the run going; then again, held
+// past the keyboard's repeat delay. While the key is still down the view shows the wire-frame again
+// and the message line says the run was stopped, without a step the run does not have; once the
+// key is up both stay, and the key's repeats reached no tool. No alert shows.
+TEST(Journey, RunEscapeHeld) {
+  JOURNEY_SESSION(s, "run-escape-held");
+  const fs::path building = s.folder() / "building.kiv";
+  std::string out;
+  ASSERT_EQ(journey::Run({KIV_JOURNEY_BUILDING, "64", building.string()}, {}, &out, 120000), 0)
+      << out;
+  const std::string title = s.OpenDocument(building, 120000);
+  ASSERT_EQ(title, "building.kiv") << s.error();
+  s.Settle(60000, 500);
+  JOURNEY_QUIET(s);
+  const auto w = s.Window(title);
+  ASSERT_TRUE(w);
+  const Rect line = MessageLine(*w), view = ViewOf(*w);
+  ASSERT_TRUE(s.Menu("View", "Axonometry from -X -Y")) << s.error();
+  ASSERT_TRUE(s.WaitIdle(120000));
+  ASSERT_TRUE(s.Menu("View", "Fit Drawing")) << s.error();
+  ASSERT_TRUE(s.WaitIdle(120000));
+  const Shot wire = s.Settle(60000, 500);
+  JOURNEY_QUIET(s);
+  ASSERT_GT(Green(wire, view), 2000) << "no wire-frame of the building";
+  const std::vector<std::string> before = s.Titles();
+  const auto key = [&](const char* how) {
+    std::string o;
+    journey::Run({"xdotool", how, "Escape"}, {"DISPLAY=" + s.displayName()}, &o);
+  };
+
+  for (const int hold : {250, 1200}) {
+    SCOPED_TRACE(testing::Message() << "Escape held " << hold << " ms");
+    const Shot shown = s.Settle(60000, 500);
+    ASSERT_GT(Green(shown, view), 2000) << "no wire-frame before the run";
+    const std::string idle = Picture(shown, line);
+    ASSERT_TRUE(s.Menu("Perspective", "Hidden Lines")) << s.error();
+    const auto going =
+        WaitScreen(s, 60000, [&](const Shot& shot) { return Picture(shot, line) != idle; }, 20);
+    ASSERT_TRUE(going) << "the message line never changed";
+    const std::string running = Picture(*going, line);
+    s.Lines();
+    key("keydown");
+    const auto down = Clock::now();
+    // The screen and the line while the key is down: from the moment the line says the stop, the
+    // view must show the wire-frame (the run kept the view's pixels until then), and the line's
+    // pictures are kept to find the stop's among them.
+    long stopAt = -1;
+    int blank = 0;
+    std::vector<std::string> saidDown, linesDown;
+    const auto look = [&] {
+      Shot shot = s.Screen();
+      for (std::string& l : s.Lines()) saidDown.push_back(std::move(l));
+      if (!saidDown.empty() && saidDown.back().find("stopped") != std::string::npos) {
+        if (stopAt < 0) stopAt = Ms(Clock::now() - down);
+        blank += Green(shot, view) > 2000 ? 0 : 1;
+        linesDown.push_back(Picture(shot, line));
+      }
+      return shot;
+    };
+    while (Clock::now() - down < std::chrono::milliseconds(hold)) {
+      look();
+      Pause(10);
+    }
+    const Shot held = look();
+    key("keyup");
+    std::printf("[ figures  ] Escape held %d ms: the stop said %ld ms after the key went down\n",
+                hold, stopAt);
+    const Shot after = s.Settle(60000, 500);
+    ASSERT_FALSE(saidDown.empty()) << "the line said nothing while the key was down";
+    const std::string& stop = saidDown.back();
+    EXPECT_NE(stop.find("stopped"), std::string::npos)
+        << "the line did not say the stop while the key was down: " << stop;
+    EXPECT_EQ(stop.find("step 5"), std::string::npos) << stop;
+    EXPECT_EQ(blank, 0) << "the view was blank while the key was down";
+    EXPECT_GT(Green(held, view), 2000) << "the view is blank as the key comes up";
+    EXPECT_GT(Green(after, view), 2000) << "the view is blank after the stop";
+    // The line that stays is one the screen showed while the key was down.
+    const std::string last = Picture(after, line);
+    EXPECT_TRUE(last != running) << "the stop is not on the line";
+    EXPECT_TRUE(std::find(linesDown.begin(), linesDown.end(), last) != linesDown.end())
+        << "the line's last word showed only once the key came up";
+    const std::vector<std::string> later = s.Lines();
+    EXPECT_TRUE(later.empty()) << "the line changed after the key came up: " << later.back();
+    EXPECT_EQ(s.Titles(), before) << "a window opened: an alert?";
+    JOURNEY_QUIET(s);
+    if (::testing::Test::HasFailure()) {
+      s.Record("run-escape-held");
+      break;
+    }
+  }
+  ASSERT_TRUE(s.Running());
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}

@@ -603,6 +603,83 @@ TEST_F(QtWindowSystemTest, AWindowRaisedByTheUserBecomesTheFrontWindow) {
   EXPECT_EQ(gReceived, std::vector<CommandNumber>{7000});
 }
 
+// Another X client of the test's display (Xlib, loaded as the program does not link it): windows
+// the program does not own, and the keyboard focus given to any window by the user's means.
+class AutreClient {
+ public:
+  AutreClient() {
+    x11_ = dlopen("libX11.so.6", RTLD_LAZY);
+    if (x11_ == nullptr) return;
+    open_ = reinterpret_cast<void* (*)(const char*)>(dlsym(x11_, "XOpenDisplay"));
+    close_ = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XCloseDisplay"));
+    root_ = reinterpret_cast<unsigned long (*)(void*)>(dlsym(x11_, "XDefaultRootWindow"));
+    create_ = reinterpret_cast<unsigned long (*)(void*, unsigned long, int, int, unsigned, unsigned,
+                                                 unsigned, unsigned long, unsigned long)>(
+        dlsym(x11_, "XCreateSimpleWindow"));
+    map_ = reinterpret_cast<int (*)(void*, unsigned long)>(dlsym(x11_, "XMapWindow"));
+    focus_ = reinterpret_cast<int (*)(void*, unsigned long, int, unsigned long)>(
+        dlsym(x11_, "XSetInputFocus"));
+    sync_ = reinterpret_cast<int (*)(void*, int)>(dlsym(x11_, "XSync"));
+    if (open_ && close_ && root_ && create_ && map_ && focus_ && sync_) display_ = open_(nullptr);
+  }
+  ~AutreClient() {
+    if (display_ != nullptr) close_(display_);
+  }
+  bool ok() const { return display_ != nullptr; }
+  // A window of this client's own, mapped.
+  unsigned long Fenetre() {
+    const unsigned long w = create_(display_, root_(display_), 0, 0, 200, 100, 0, 0, 0xFFFFFF);
+    map_(display_, w);
+    sync_(display_, 0);
+    return w;
+  }
+  // The keyboard given to `window` now (2: RevertToParent, 0: CurrentTime).
+  void Focus(unsigned long window) {
+    focus_(display_, window, 2, 0);
+    sync_(display_, 0);
+  }
+
+ private:
+  void* x11_ = nullptr;
+  void* display_ = nullptr;
+  void* (*open_)(const char*) = nullptr;
+  int (*close_)(void*) = nullptr;
+  unsigned long (*root_)(void*) = nullptr;
+  unsigned long (*create_)(void*, unsigned long, int, int, unsigned, unsigned, unsigned,
+                           unsigned long, unsigned long) = nullptr;
+  int (*map_)(void*, unsigned long) = nullptr;
+  int (*focus_)(void*, unsigned long, int, unsigned long) = nullptr;
+  int (*sync_)(void*, int) = nullptr;
+};
+
+// A document window the user activates while the framework's own activation of another is still
+// unanswered (the window manager took the user's choice instead) is the front window once the
+// activations settle: the menus act on the window the window manager shows active.
+TEST_F(QtWindowSystemTest, AWindowRaisedWhileTheProgramsRequestIsPendingBecomesTheFrontWindow) {
+  AutreClient utilisateur;
+  if (!utilisateur.ok()) GTEST_SKIP() << "no Xlib to act as the user";
+  std::vector<Window*> fenetres;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(app_.menuCommand(kCommandNew));
+    fenetres.push_back(app_.activeWindow());
+    ASSERT_TRUE(waitFor([&] { return system_->widget(*fenetres.back())->isActiveWindow(); }));
+  }
+  Window* demandee = fenetres[0];
+  Window* choisie = fenetres[1];
+  ASSERT_NE(demandee, choisie);
+  QApplication::processEvents();
+  QElapsedTimer pause;
+  pause.start();
+  while (pause.elapsed() < 20) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  // The user gives the keyboard to the second window; before the program has heard of it, it asks
+  // for the first, a request the display refuses (older than the user's).
+  utilisateur.Focus(system_->widget(*choisie)->winId());
+  demandee->select();
+  EXPECT_TRUE(waitFor([&] { return system_->widget(*choisie)->isActiveWindow(); }));
+  EXPECT_TRUE(waitFor([&] { return app_.activeWindow() == choisie; }))
+      << "the window the user left active is not the front window";
+}
+
 TEST_F(QtWindowSystemTest, MaximiseAndRestoreFollowTheWindowSystem) {
   ASSERT_TRUE(app_.menuCommand(kCommandNew));
   Window* window = app_.activeWindow();
@@ -645,9 +722,15 @@ TEST_F(QtWindowSystemTest, APaletteMovedByTheWindowSystemTakesItsFrameAlong) {
 }
 
 // The keyboard asked between events: a key pressed on the display's keyboard is seen before Qt
-// delivers its event. The key is pressed through the X server's test extension, when present.
+// delivers its event, while a window of the program has the keyboard only. Its event, delivered
+// later, bears the key's own time on the display's clock that the key state reads. The key is
+// pressed through the X server's test extension, when present.
 TEST_F(QtWindowSystemTest, LongWorkSeesEscapeBeforeItsEventIsDelivered) {
   ASSERT_TRUE(keyboardState().liveKeys) << "the X11 keyboard is asked";
+  ASSERT_TRUE(app_.menuCommand(kCommandNew));
+  Window* window = app_.activeWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(waitFor([&] { return system_->widget(*window)->isActiveWindow(); }));
   void* x11 = dlopen("libX11.so.6", RTLD_LAZY);
   void* xtst = dlopen("libXtst.so.6", RTLD_LAZY);
   if (x11 == nullptr || xtst == nullptr) GTEST_SKIP() << "no X test extension library";
@@ -666,15 +749,45 @@ TEST_F(QtWindowSystemTest, LongWorkSeesEscapeBeforeItsEventIsDelivered) {
     const KeyboardState::KeyMap keys = keyboardState().keysDownNow();
     return ((keys[kEscapeKeyCode / 8] >> (kEscapeKeyCode % 8)) & 1) != 0;
   };
+  struct Temps : QObject {
+    bool delivered = false;
+    uint32_t when = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        delivered = true;
+        when = toKeyEvent(*static_cast<QKeyEvent*>(e)).when;
+      }
+      return false;
+    }
+  } temps;
+  QApplication::instance()->installEventFilter(&temps);
   keyboardState().clear();
   EXPECT_FALSE(escapeDown());
+  const uint32_t avant = keyboardState().eventTimeNow();
   fakeKey(display, escape, 1, 0);
   sync(display, 0);
+  const uint32_t apres = keyboardState().eventTimeNow();
   EXPECT_TRUE(escapeDown()) << "seen with no event processed";
   EXPECT_FALSE(keyboardState().isDown(kEscapeKeyCode));
   fakeKey(display, escape, 0, 0);
   sync(display, 0);
   EXPECT_FALSE(escapeDown());
+  EXPECT_TRUE(waitFor([&] { return temps.delivered; })) << "the press was not delivered";
+  QApplication::instance()->removeEventFilter(&temps);
+  EXPECT_GE(static_cast<int32_t>(temps.when - avant), 0) << temps.when << " before " << avant;
+  EXPECT_LE(static_cast<int32_t>(temps.when - apres), 0) << temps.when << " after " << apres;
+  QApplication::processEvents();
+  keyboardState().clear();
+
+  // Typed into another program's window, the key is not the program's.
+  AutreClient autre;
+  if (!autre.ok()) return;
+  autre.Focus(autre.Fenetre());
+  fakeKey(display, escape, 1, 0);
+  sync(display, 0);
+  EXPECT_FALSE(escapeDown()) << "Escape typed into another program's window is seen";
+  fakeKey(display, escape, 0, 0);
+  sync(display, 0);
   QApplication::processEvents();
   keyboardState().clear();
 }

@@ -216,8 +216,10 @@ bool Application::fillFontMenu(int16_t menu, CommandNumber first) {
 
 void Application::keyDown(const KeyEvent& event) {
   burstSaid_ = false;
-  if (event.keyCode != 0 && keyboardState().takenByWork(event.keyCode, false, frameworkTicks()))
+  if (event.keyCode != 0 && keyboardState().takenByWork(event.keyCode, false, event.when))
     return;
+  // The repeats of a key held on since the work it stopped are the work's.
+  if (keyboardState().pressHeldOver(event.keyCode, event.autoRepeat, event.when)) return;
   keyboardState().setModifiers(event.modifiers);
   if (event.keyCode != 0) keyboardState().press(event.keyCode);
   if (event.has(kCommandKey)) {
@@ -245,12 +247,12 @@ bool Application::tab(bool forward) {
 }
 
 void Application::keyUp(const KeyEvent& event) {
-  if (event.keyCode != 0 && keyboardState().takenByWork(event.keyCode, true, frameworkTicks())) {
-    keyboardState().release(event.keyCode);
+  if (event.keyCode != 0 && keyboardState().takenByWork(event.keyCode, true, event.when)) {
+    keyboardState().release(event.keyCode, event.when);
     return;
   }
   keyboardState().setModifiers(event.modifiers);
-  if (event.keyCode != 0) keyboardState().release(event.keyCode);
+  if (event.keyCode != 0) keyboardState().release(event.keyCode, event.when);
   EventHandler* start = target_ != nullptr ? target_ : this;
   start->doKeyUp(event);
   afterEvent();

@@ -63,6 +63,10 @@ struct KeyEvent {
   Modifiers modifiers = kNoModifier;
   bool autoRepeat = false;
   char text[3] = {0, 0, 0};
+  // When the key went down or up, in milliseconds of the display's clock (see
+  // KeyboardState::eventTimeNow): the key's own time, however late its event is delivered. 0 when
+  // unknown.
+  uint32_t when = 0;
 
   static KeyEvent ofChar(uint8_t c, Modifiers m = kNoModifier, uint8_t keyCode = 0) {
     KeyEvent e;

@@ -20,11 +20,20 @@ void setFrameworkClock(const FrameworkClock* clock) { gClock = clock; }
 uint32_t doubleClickTicks() { return gDoubleClickTicks; }
 void setDoubleClickTicks(uint32_t ticks) { gDoubleClickTicks = ticks; }
 
-KeyboardState::KeyMap KeyboardState::keysDownNow() const {
+KeyboardState::KeyMap KeyboardState::keysDownNow() {
   KeyMap map{};
   for (uint8_t k : down_)
     if (k < 128) map[k / 8] = static_cast<uint8_t>(map[k / 8] | (1u << (k % 8)));
   if (liveKeys) liveKeys(map);
+  if (heldOver_ != 0 && heldOver_ < 128) {
+    const uint8_t bit = static_cast<uint8_t>(1u << (heldOver_ % 8));
+    if ((map[heldOver_ / 8] & bit) != 0) {
+      map[heldOver_ / 8] = static_cast<uint8_t>(map[heldOver_ / 8] & ~bit);
+    } else {
+      heldOver_ = 0;
+      heldReleased_ = 0;
+    }
+  }
   return map;
 }
 

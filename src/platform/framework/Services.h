@@ -46,12 +46,24 @@ class KeyboardState {
   using KeyMap = std::array<uint8_t, 16>;
 
   void press(uint8_t keyCode) { down_.insert(keyCode); }
-  void release(uint8_t keyCode) { down_.erase(keyCode); }
+  // `when`: the release's own time on the display's clock (KeyEvent::when), 0 when unknown.
+  void release(uint8_t keyCode, uint32_t when = 0) {
+    down_.erase(keyCode);
+    if (keyCode != heldOver_) return;
+    // A release and a press at the same moment are a repeat of a held key: the press tells.
+    if (when != 0) {
+      heldReleased_ = when;
+    } else {
+      heldOver_ = 0;
+    }
+  }
   void setModifiers(Modifiers modifiers) { modifiers_ = modifiers; }
   void clear() {
     down_.clear();
     modifiers_ = kNoModifier;
     taken_ = 0;
+    heldOver_ = 0;
+    heldReleased_ = 0;
   }
   bool isDown(uint8_t keyCode) const { return down_.count(keyCode) != 0; }
   // The modifiers held now: asked of the back end when it gives a source (it knows them even
@@ -62,25 +74,66 @@ class KeyboardState {
   // The keys down at this very moment. Events are not delivered while long work runs, so a poll
   // during that work asks the keyboard itself through `liveKeys` when the back end gives it: the
   // source overwrites, in a map filled from the events, the keys it can see.
-  KeyMap keysDownNow() const;
+  // A key held from the stop it made is left out (see holdOver).
+  KeyMap keysDownNow();
   std::function<void(KeyMap&)> liveKeys;
+  // The key that has just stopped long work, while the hand still holds it: it stopped that work
+  // and stops no other, the redraw that follows the stop first. The maps of keysDownNow leave it
+  // out until it is seen up there or its release comes; its presses until then (its repeats, which
+  // the display may send as a release and a press at the same moment) reach no one.
+  void holdOver(uint8_t keyCode) {
+    heldOver_ = keyCode;
+    heldReleased_ = 0;
+  }
+  // Whether a press of `keyCode` at the display's time `when` is a repeat of the key held on
+  // (marked so, or at the moment of its release); any other press of it ends the hold.
+  bool pressHeldOver(uint8_t keyCode, bool repeat, uint32_t when) {
+    if (keyCode == 0 || keyCode != heldOver_) return false;
+    if (repeat || (heldReleased_ != 0 && heldReleased_ == when)) {
+      heldReleased_ = 0;
+      return true;
+    }
+    heldOver_ = 0;
+    heldReleased_ = 0;
+    return false;
+  }
   bool escapeDown() const { return isDown(kEscapeKeyCode); }
+  // The display's clock now, in milliseconds: the clock of the key events' own times
+  // (KeyEvent::when). The back end that knows it installs `eventClock`; else the framework's ticks
+  // stand in.
+  uint32_t eventTimeNow() const {
+    return eventClock ? eventClock()
+                      : static_cast<uint32_t>(static_cast<uint64_t>(frameworkTicks()) * 50 / 3);
+  }
+  std::function<uint32_t()> eventClock;
   // A key that long work saw going down while no event came in, and took as its own (Escape that
-  // stopped it): the press and release queued meanwhile, delivered until the tick `until`, reach
-  // no one. A key whose press was delivered already is no queued press: nothing is taken.
+  // stopped it): a press of it made by the display's time `until` (KeyEvent::when), however late
+  // its event is delivered, reaches no one, nor does its release. A press made after is the user's
+  // again. A key whose press was delivered already is no queued press: nothing is taken.
   void takeByWork(uint8_t keyCode, uint32_t until) {
     if (isDown(keyCode)) return;
     taken_ = keyCode;
     takenUntil_ = until;
+    takenPress_ = false;
   }
-  // Whether the event of `keyCode` at tick `now` is one that work took; its release ends the take.
-  bool takenByWork(uint8_t keyCode, bool release, uint32_t now) {
+  // Whether the event of `keyCode` made at the display's time `when` (0: unknown, taken as now) is
+  // one that work took; the release ends the take.
+  bool takenByWork(uint8_t keyCode, bool release, uint32_t when) {
     if (taken_ == 0 || keyCode != taken_) return false;
-    if (static_cast<int32_t>(now - takenUntil_) > 0) {
+    if (release && takenPress_) {
+      taken_ = 0;
+      return true;
+    }
+    if (when == 0) when = eventTimeNow();
+    if (static_cast<int32_t>(when - takenUntil_) > 0) {
       taken_ = 0;
       return false;
     }
-    if (release) taken_ = 0;
+    if (release) {
+      taken_ = 0;
+    } else {
+      takenPress_ = true;
+    }
     return true;
   }
   bool arrowDown() const {
@@ -93,6 +146,9 @@ class KeyboardState {
   Modifiers modifiers_ = kNoModifier;
   uint8_t taken_ = 0;
   uint32_t takenUntil_ = 0;
+  bool takenPress_ = false;
+  uint8_t heldOver_ = 0;
+  uint32_t heldReleased_ = 0;  // the time of its last release, when a press may follow at once
 };
 
 KeyboardState& keyboardState();

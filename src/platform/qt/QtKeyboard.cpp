@@ -1,12 +1,14 @@
 // The X11 key map read on Qt's xcb connection: the server's keycodes of the table's keys are found
 // once from the keyboard mapping (the first keysym of each keycode), then each poll asks the
-// server which keycodes are down.
+// server which keycodes are down and which window has the keyboard. The server's clock is read on
+// a connection of its own, where a property changed on a window of its own comes back stamped.
 #include "platform/qt/QtKeyboard.h"
 
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QWindow>
 #include <cstdlib>
 #include <vector>
 
@@ -69,17 +71,93 @@ const Correspondance* correspondance(xcb_connection_t* c) {
   return &table;
 }
 
+// Whether the window `focus` that has the keyboard is one of the program's: a window of its own
+// (document, palette, dialog). With the focus following the pointer, the keyboard is the
+// program's while Qt has one of its windows focused.
+bool ClavierANous(xcb_window_t focus) {
+  if (focus == XCB_NONE) return false;
+  if (focus == XCB_INPUT_FOCUS_POINTER_ROOT) return QGuiApplication::focusWindow() != nullptr;
+  for (QWindow* w : QGuiApplication::allWindows())
+    if (w != nullptr && w->handle() != nullptr && w->winId() == focus) return true;
+  return false;
+}
+
+uint32_t TicksEnMillisecondes() {
+  return static_cast<uint32_t>(static_cast<uint64_t>(frameworkTicks()) * 50 / 3);
+}
+
+// The connection that reads the server's clock, and its window; none when it cannot be had.
+struct Horloge {
+  xcb_connection_t* c = nullptr;
+  xcb_window_t fenetre = XCB_NONE;
+  bool essayee = false;
+};
+
+Horloge& horloge() {
+  static Horloge h;
+  if (h.essayee) return h;
+  h.essayee = true;
+  if (connexion() == nullptr) return h;
+  int numero = 0;
+  xcb_connection_t* c = xcb_connect(nullptr, &numero);
+  if (c == nullptr || xcb_connection_has_error(c) != 0) {
+    if (c != nullptr) xcb_disconnect(c);
+    return h;
+  }
+  xcb_screen_iterator_t ecrans = xcb_setup_roots_iterator(xcb_get_setup(c));
+  for (int i = 0; i < numero && ecrans.rem > 0; ++i) xcb_screen_next(&ecrans);
+  if (ecrans.rem == 0) {
+    xcb_disconnect(c);
+    return h;
+  }
+  h.fenetre = xcb_generate_id(c);
+  const uint32_t masque = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_create_window(c, 0, h.fenetre, ecrans.data->root, 0, 0, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &masque);
+  h.c = c;
+  return h;
+}
+
 }  // namespace
 
 bool liveKeyboardAvailable() { return connexion() != nullptr; }
+
+uint32_t displayTimeNow() {
+  Horloge& h = horloge();
+  if (h.c == nullptr) return TicksEnMillisecondes();
+  // An empty append changes nothing but is stamped with the server's time.
+  xcb_change_property(h.c, XCB_PROP_MODE_APPEND, h.fenetre, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                      0, nullptr);
+  xcb_flush(h.c);
+  while (xcb_generic_event_t* e = xcb_wait_for_event(h.c)) {
+    const bool propriete = (e->response_type & 0x7F) == XCB_PROPERTY_NOTIFY;
+    const uint32_t t = propriete ? reinterpret_cast<xcb_property_notify_event_t*>(e)->time : 0;
+    std::free(e);
+    if (propriete) return t;
+  }
+  // The connection is lost.
+  xcb_disconnect(h.c);
+  h.c = nullptr;
+  return TicksEnMillisecondes();
+}
 
 void readLiveKeys(KeyboardState::KeyMap& map) {
   xcb_connection_t* c = connexion();
   if (c == nullptr) return;
   const Correspondance* table = correspondance(c);
   if (table == nullptr) return;
-  xcb_query_keymap_reply_t* reponse = xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr);
+  const xcb_query_keymap_cookie_t touches = xcb_query_keymap(c);
+  const xcb_get_input_focus_cookie_t focus = xcb_get_input_focus(c);
+  xcb_get_input_focus_reply_t* qui = xcb_get_input_focus_reply(c, focus, nullptr);
+  xcb_query_keymap_reply_t* reponse = xcb_query_keymap_reply(c, touches, nullptr);
+  const bool nous = qui != nullptr && ClavierANous(qui->focus);
+  std::free(qui);
   if (reponse == nullptr) return;
+  // Another program's keys: the map keeps what the program's own events said.
+  if (!nous) {
+    std::free(reponse);
+    return;
+  }
   for (int k = 0; k < 256; ++k) {
     const uint8_t code = table->code[k];
     if (code == 0 || code >= 128) continue;

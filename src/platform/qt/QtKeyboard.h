@@ -1,6 +1,7 @@
 // The keyboard asked directly, between events: under X11 the server's map of the keys down, read
-// on Qt's own connection and turned into the system's key codes. Long work polls it for Escape and
-// the arrows while no event is delivered.
+// on Qt's own connection and turned into the system's key codes, and the server's clock, which
+// stamps the key events. Long work polls the keys for Escape and the arrows while no event is
+// delivered.
 #pragma once
 
 #include "platform/framework/Services.h"
@@ -11,7 +12,12 @@ namespace platform {
 bool liveKeyboardAvailable();
 // The keys down now on the display's keyboard, written over `map` for the keys the table knows
 // (Escape, the arrows, Return, Enter, Tab, Backspace, Delete, Home, End, the page keys and the
-// function keys); `map` is left as it is when the keyboard cannot be asked.
+// function keys); `map` is left as it is when the keyboard cannot be asked. Only while a window of
+// the program has the keyboard: keys typed into another program's window are not ours.
 void readLiveKeys(KeyboardState::KeyMap& map);
+
+// The display's clock now (the X server's time, in milliseconds, which stamps the key events),
+// asked of the server; the framework's ticks in milliseconds when it cannot be asked.
+uint32_t displayTimeNow();
 
 }  // namespace platform

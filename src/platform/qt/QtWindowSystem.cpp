@@ -127,6 +127,8 @@ KeyEvent toKeyEvent(const QKeyEvent& event) {
   };
   KeyEvent out = translate();
   out.autoRepeat = event.isAutoRepeat();
+  // The key's own time on the display's clock, where the key state reads that clock.
+  if (keyboardState().eventClock) out.when = static_cast<uint32_t>(event.timestamp());
   return out;
 }
 
@@ -510,7 +512,7 @@ bool QtKeyWatcher::eventFilter(QObject* watched, QEvent* event) {
       if (event->type() == QEvent::KeyPress) {
         keyboardState().press(key.keyCode);
       } else if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-        keyboardState().release(key.keyCode);
+        keyboardState().release(key.keyCode, key.when);
       }
     }
   }
@@ -557,7 +559,7 @@ class QtBusyServer : public QObject, public BusyServer {
         // A key pressed before the run and let go during it is up again.
         auto* key = static_cast<QKeyEvent*>(event);
         const KeyEvent k = toKeyEvent(*key);
-        if (k.keyCode != 0 && !key->isAutoRepeat()) keyboardState().release(k.keyCode);
+        if (k.keyCode != 0 && !key->isAutoRepeat()) keyboardState().release(k.keyCode, k.when);
         return true;
       }
       case QEvent::ShortcutOverride:
@@ -620,7 +622,10 @@ QtWindowSystem::QtWindowSystem(Application& app) : app_(app) {
   gBusyServer = std::make_unique<QtBusyServer>(*this, keyWatcher_);
   setBusyServer(gBusyServer.get());
   // Long work that delivers no event still sees Escape and the arrows go down.
-  if (liveKeyboardAvailable()) keyboardState().liveKeys = readLiveKeys;
+  if (liveKeyboardAvailable()) {
+    keyboardState().liveKeys = readLiveKeys;
+    keyboardState().eventClock = displayTimeNow;
+  }
   setBeepPlayer([](int n) {
     for (int i = 0; i < n; ++i) QApplication::beep();
   });
@@ -634,6 +639,7 @@ QtWindowSystem::~QtWindowSystem() {
   gBusyServer.reset();
   keyboardState().modifierSource = nullptr;
   keyboardState().liveKeys = nullptr;
+  keyboardState().eventClock = nullptr;
   for (Window* w : app_.windows()) {
     delete static_cast<QWidget*>(w->nativeHandle);
     w->nativeHandle = nullptr;
@@ -762,17 +768,25 @@ void QtWindowSystem::documentActivated(QWidget* top, const Window& window) {
     return;
   }
   if (syncing() || window.isActive()) return;
-  // While the framework's own activation of another window is on its way, the window manager
-  // passes the focus around as it shows, hides and stacks the windows.
-  if (requestedActive_ != nullptr && requested_.elapsed() < kActivationEcho) return;
-  requestedActive_ = nullptr;
-  // Raised by the user: the front window once the window manager leaves it active.
-  QPointer<QWidget> raised(top);
-  QTimer::singleShot(kActivationSettle, top, [this, raised] {
-    if (raised == nullptr || !raised->isActiveWindow() || syncing() ||
-        (requestedActive_ != nullptr && requested_.elapsed() < kActivationEcho))
+  // Raised by the user (its title bar, the window manager's keys), or passed the focus by the
+  // window manager as it shows, hides and stacks the windows: the window it leaves active says.
+  settleActivation();
+}
+
+void QtWindowSystem::settleActivation() {
+  if (settling_) return;
+  settling_ = true;
+  QTimer::singleShot(kActivationSettle, &keyWatcher_, [this] {
+    settling_ = false;
+    // The framework's own activation of another window still on its way: its answer first (a
+    // request never answered counts no more after kActivationEcho).
+    if (syncing() || (requestedActive_ != nullptr && requested_.elapsed() < kActivationEcho)) {
+      settleActivation();
       return;
-    auto* main = dynamic_cast<QtDocumentWindow*>(raised.data());
+    }
+    requestedActive_ = nullptr;
+    // The document window still active is the front window.
+    auto* main = dynamic_cast<QtDocumentWindow*>(QApplication::activeWindow());
     Window* shown = main != nullptr ? main->window() : nullptr;
     if (shown != nullptr && !shown->isActive()) shown->select();
   });

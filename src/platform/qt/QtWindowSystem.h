@@ -135,9 +135,10 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
   // The window manager moved `window`'s widget: its content's corner is at `corner` now.
   void windowMoved(Window& window, QPoint corner);
   // The window manager activated the document window `top` showing `window`: the echo of the
-  // framework's own request, the window manager passing the focus on while that request is on its
-  // way, or the user raising the window (its title bar, the window manager's keys), which makes it
-  // the front window once the window manager leaves it active.
+  // framework's own request, the window manager passing the focus on, or the user raising the
+  // window (its title bar, the window manager's keys). Once the activations settle (the
+  // framework's own request answered or given up), the document window still active is the front
+  // window.
   void documentActivated(QWidget* top, const Window& window);
   // The close control of `window`'s top-level widget, whatever its kind (document window, dialog,
   // palette, settings window): Qt closes nothing itself; the framework closes the window as its
@@ -194,6 +195,9 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
   // How long a window the user raised must stay active before it is the front window: the window
   // manager's own passing of the focus (palettes hidden and shown) is over by then.
   static constexpr int kActivationSettle = 100;  // milliseconds
+  // The check of the window left active, once the activations settle; one at a time.
+  void settleActivation();
+  bool settling_ = false;
   QtKeyWatcher keyWatcher_;
   QtClipboard clipboard_;
   QWidget* hover_ = nullptr;
