@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "geometry/XPoint2.h"
 #include "render/ProcAction.h"
@@ -20,10 +21,10 @@ class Unite;
 class ProcExportHPGL2 : public ProcAction {
  public:
   // Writes the header: begin plot, the 16-bit colour range, the input window over the drawing,
-  // the move to the print origin and the 256 pens of the colour table. `origine` and `loin` are
-  // the lower and upper corners, in the projection plane, of what is plotted: `origine` is the
-  // paper's (0, 0). The scale is 40 / R / 100 plotter units per length unit, R the base's print
-  // scale denominator. Without a file nothing is written.
+  // the pen lifted to the print origin, a palette of 256 pens and their colours from the colour
+  // table. `origine` and `loin` are the lower and upper corners, in the projection plane, of what
+  // is plotted: `origine` is the paper's (0, 0). The scale is 40 / R / 100 plotter units per
+  // length unit, R the base's print scale denominator. Without a file nothing is written.
   ProcExportHPGL2(TKivFile* file, XPoint2 origine, XPoint2 loin, BaseDD* base, int32_t mode,
                   const Projection* projection, const PrintingParam* impression);
   // Ends the plot: ";".
@@ -69,11 +70,16 @@ class ProcExportHPGL2 : public ProcAction {
   int16_t erreur = 0;
 };
 
-// The drawing of the document's main view as an HPGL/2 plot: the OR of the writes' statuses; -1,
-// nothing written, when the document has no drawing view.
+// A held picture traced into the plot's sink in place of the elements: false when there is none
+// (the elements are plotted then).
+using TraceTenu = std::function<bool(ProcExportHPGL2& sink)>;
+
+// The drawing of the document's main view as an HPGL/2 plot, its held hidden-line result when it
+// shows one: the OR of the writes' statuses; -1, nothing written, when the document has no drawing
+// view.
 int16_t WriteHPGL2File(BaseDD& base, TKivFile* file, TKivDoc* doc);
 // The same through a given projection and print parameters (none: 0.35 mm for every pen). The
-// elements are walked twice: once to find what the pen reaches, which sets the paper's origin and
-// the input window, then to plot.
+// elements, or the held picture, are walked twice: once to find what the pen reaches, which sets
+// the paper's origin and the input window, then to plot.
 int16_t WriteHPGL2File(BaseDD& base, TKivFile* file, const Projection& projection,
-                       const PrintingParam* impression);
+                       const PrintingParam* impression, const TraceTenu& tenu = {});

@@ -52,7 +52,8 @@ class Hpgl : public BaseExport {
 };
 
 TEST_F(Hpgl, AnEmptyDrawingIsTheHeaderAndTheEnd) {
-  std::string attendu = "BP\nCR0,65535,0,65535,0,65535\nIW0,0,0,0\nPU0,0PD0,0\n";
+  // The pen lifted to the print origin, never put down there; a palette that holds every pen.
+  std::string attendu = "BP\nCR0,65535,0,65535,0,65535\nIW0,0,0,0\nPU0,0\nNP256\n";
   for (int i = 0; i < 256; ++i) {
     const RGBColour c = HVIndex2Color(static_cast<uint32_t>(i));
     attendu += "PC" + std::to_string(i) + "," + std::to_string(c.red) + "," +
@@ -75,7 +76,7 @@ TEST_F(Hpgl, SegmentsAreChainedFromThePenInPlotterUnitsAtThePrintScale) {
   // At 1:50 the print origin moves with the scale.
   base.GetEchelleImp().Set(50.0);
   base.GetOrigineImpX().Set(100000.0);
-  EXPECT_NE(Exporter().find("PU800,0PD0,0\nPC0,"), std::string::npos);
+  EXPECT_NE(Exporter().find("PU800,0\nNP256\nPC0,"), std::string::npos);
 }
 
 TEST_F(Hpgl, PensAreWrittenOnlyWhenTheyChange) {
