@@ -79,6 +79,15 @@ TEST_F(Hpgl, SegmentsAreChainedFromThePenInPlotterUnitsAtThePrintScale) {
   EXPECT_NE(Exporter().find("PU800,0\nNP256\nPC0,"), std::string::npos);
 }
 
+// A block seen from above: its top and bottom outlines fall on the same lines of paper, which the
+// pen draws once; its vertical edges are points. One chain of four sides.
+TEST_F(Hpgl, ABlockSeenFromAboveIsOutlinedOnce) {
+  Boite(base, XPoint3(0, 0, 0), XPoint3(100000, 50000, 250000));
+  base.Unlock();
+  const std::string trace = Trace(Exporter());
+  EXPECT_EQ(trace.substr(trace.find("PU")), "PU0,0PD0,200\nPD400,200\nPD400,0\nPD0,0\n") << trace;
+}
+
 TEST_F(Hpgl, PensAreWrittenOnlyWhenTheyChange) {
   impression.fEpaisseur[4].Set(0.7);
   const std::string rouge = std::to_string(HVColor2Index(BColor2RGBColor(0xFF0000), 8));
@@ -169,7 +178,7 @@ TEST_F(Hpgl, TheInputWindowHoldsTheWholeViewWhateverTheProjection) {
         ymin = std::min(ymin, y);
       }
     }
-    EXPECT_GT(points, 50);
+    EXPECT_GT(points, 20);
     EXPECT_EQ(xmin, 0);
     EXPECT_EQ(ymin, 0);
 

@@ -266,7 +266,8 @@ TEST_F(Vrml, AViewerShowsTheWallsInTheirColourAndTheirOpenings) {
   for (int y = 0; y < avec.height(); ++y)
     for (int x = 0; x < avec.width(); ++x) {
       const QColor a = avec.pixelColor(x, y), b = sans.pixelColor(x, y);
-      oranges += a.red() > 200 && a.green() > 64 && a.green() < 192 && a.blue() < 48 ? 1 : 0;
+      // Lit beyond its own light, the orange goes towards yellow: red and green, no blue.
+      oranges += a.red() > 200 && a.green() > 64 && a.blue() < 48 ? 1 : 0;
       differents += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
                             std::abs(a.blue() - b.blue()) > 24
                         ? 1

@@ -142,6 +142,10 @@ TEST_F(ExportVue, TwoSurveysOfTheSameWallsNumberThemAlike) {
     return s.str();
   };
   const std::string premier = survey("un.txt");
+  EXPECT_TRUE(host_.chooseCommand(1095));
+  Clic(200000, 150000);
+  Clic(800000, 700000);
+  std::printf("roofs %zu\n", Vivants(kTypeMultiFace).size());
   const std::string second = survey("deux.txt");
   EXPECT_EQ(premier, second);
   std::printf("%s\n----\n%s\n", premier.c_str(), second.c_str());

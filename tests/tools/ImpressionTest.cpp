@@ -445,11 +445,11 @@ TEST_F(ImpressionTest, ADrawingOutsideThePagesIsSaidBeforePrinting) {
   const Cas cas[] = {
       {"held by one page", 50, 200000, 150000, 1, 1, 0, ""},
       {"far beside the page", 50, 3000000, 0, 1, 1, TKiVPrintHandler::kMessageHorsPages,
-       "1:50 it takes 1 page(s) across and 1 down"},
+       "1:50 it needs 1 page(s) across and 1 down"},
       {"the page's left edge through the room", 50, 675000, 150000, 1, 1,
-       TKiVPrintHandler::kMessageEnPartieHors, "1:50 it takes 1 page(s) across and 1 down"},
+       TKiVPrintHandler::kMessageEnPartieHors, "1:50 it needs 1 page(s) across and 1 down"},
       {"wider than the page", 20, 200000, 150000, 1, 1, TKiVPrintHandler::kMessageEnPartieHors,
-       "1:20 it takes 2 page(s) across and 1 down"},
+       "1:20 it needs 2 page(s) across and 1 down"},
       {"held by two pages", 20, 200000, 150000, 2, 1, 0, ""},
   };
   for (const Cas& c : cas) {
