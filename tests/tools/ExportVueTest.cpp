@@ -125,30 +125,28 @@ TEST_F(ExportVue, APlotMadeAfterHiddenLinesHoldsTheHiddenLinePicture) {
 
 namespace {
 
-// Two surveys of the same walls, one after the other, number them alike.
-TEST_F(ExportVue, TwoSurveysOfTheSameWallsNumberThemAlike) {
+// A section across two walls plotted while the view shows it: the walls' cut faces come with
+// their hatching, slanted strokes that the plain drawing of the section view has none of.
+TEST_F(ExportVue, APlotMadeAfterASectionHoldsItsHatching) {
   Mur(0, 0, 400000, 0);
   Mur(400000, 0, 400000, 300000);
   Mur(400000, 300000, 0, 300000);
   Mur(0, 300000, 0, 0);
-  auto survey = [&](const std::string& nom) {
-    const fs::path f = temp_.root() / nom;
-    host_.dialogs().answerFile(f);
-    EXPECT_TRUE(host_.chooseCommand(10013));
-    app_.processCommands();
-    std::ifstream in(f, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+  ASSERT_TRUE(host_.chooseCommand(32204));  // section view by a plane
+  Clic(200000, 50000);
+  Clic(200000, 250000);
+  const auto obliques = [](const std::vector<Trait>& traits) {
+    int n = 0;
+    for (const Trait& t : traits) n += t.x0 != t.x1 && t.y0 != t.y1 ? 1 : 0;
+    return n;
   };
-  const std::string premier = survey("un.txt");
-  EXPECT_TRUE(host_.chooseCommand(1095));
-  Clic(200000, 150000);
-  Clic(800000, 700000);
-  std::printf("roofs %zu\n", Vivants(kTypeMultiFace).size());
-  const std::string second = survey("deux.txt");
-  EXPECT_EQ(premier, second);
-  std::printf("%s\n----\n%s\n", premier.c_str(), second.c_str());
+  const std::vector<Trait> vue = Traces(Plot("vue.hpgl"));
+  ASSERT_TRUE(host_.chooseCommand(27003));  // section
+  ASSERT_TRUE(d_->IsPers());
+  const std::vector<Trait> coupe = Traces(Plot("coupe.hpgl"));
+  std::printf("vue %zu %d coupe %zu %d\n", vue.size(), obliques(vue), coupe.size(), obliques(coupe));
+  EXPECT_EQ(obliques(vue), 0);
+  EXPECT_GT(obliques(coupe), 10) << "no hatching";
 }
 
 }  // namespace
