@@ -2,11 +2,13 @@
 // axonometry, plotted as the wire-frame, then computed in hidden lines and plotted again. The
 // plotter reader takes both plots without a word; every stroke of the second lies on a line of the
 // hidden-line picture on the screen, where the wire-frame's plot has many that do not (its hidden
-// edges). The view still shows its picture after the export.
+// edges). The view still shows its picture after the export, and a JPEG picture made then is that
+// picture too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -112,6 +114,10 @@ TEST(Journey, PlotAfterHiddenLines) {
     ASSERT_TRUE(s.WaitIdle());
     s.Settle(30000, 500);
   }
+  const auto w = s.Window(title);
+  ASSERT_TRUE(w);
+  const Rect view{w->x + 5, w->y + 45, w->w - 40, w->h - 80};
+  const Shot wireScreen = s.Settle(30000, 500);
   JOURNEY_QUIET(s);
   const fs::path wire = s.folder() / "wire.hpgl", hidden = s.folder() / "hidden.hpgl";
   Plot(s, wire);
@@ -122,9 +128,6 @@ TEST(Journey, PlotAfterHiddenLines) {
   ASSERT_TRUE(s.WaitIdle(120000));
   const Shot screen = s.Settle(30000, 1000);
   JOURNEY_QUIET(s);
-  const auto w = s.Window(title);
-  ASSERT_TRUE(w);
-  const Rect view{w->x + 5, w->y + 45, w->w - 40, w->h - 80};
   const Rect ink = InkBounds(screen, view);
   ASSERT_GT(ink.w, 100) << "no picture in the view";
 
@@ -132,6 +135,30 @@ TEST(Journey, PlotAfterHiddenLines) {
   const Shot after = s.Settle(30000, 500);
   JOURNEY_QUIET(s);
   EXPECT_LT(after.differences(screen, view), 50) << "the view lost its picture to the export";
+
+  // The JPEG picture of the view, made now, is the hidden-line picture too: its ink is nearer the
+  // screen's than the wire-frame's.
+  {
+    const fs::path jpeg = s.folder() / "hidden.jpg";
+    const std::vector<std::string> before = s.Titles();
+    ASSERT_TRUE(s.Menu("Export", "JPEG Picture…")) << s.error();
+    ASSERT_TRUE(s.AnswerFileDialog(before, jpeg)) << s.error();
+    ASSERT_TRUE(s.WaitWindow("JPEG Settings")) << "no settings asked";
+    ASSERT_TRUE(s.DialogButton("JPEG Settings", "okok")) << s.error();
+    ASSERT_TRUE(journey::WaitFile(jpeg)) << "no picture written";
+    s.Settle(30000, 500);
+    JOURNEY_QUIET(s);
+    std::string out;
+    const fs::path ppm = s.folder() / "hidden-jpeg.ppm";
+    ASSERT_EQ(journey::Run({"convert", jpeg.string(), ppm.string()}, {}, &out), 0) << out;
+    const Shot picture = journey::ReadPpm(ppm).value_or(Shot{});
+    ASSERT_GT(picture.w, 100);
+    const long encre = picture.inkIn({0, 0, picture.w, picture.h});
+    const long cachee = screen.inkIn(view), filaire = wireScreen.inkIn(view);
+    ASSERT_LT(cachee, filaire) << "the screen shows no hidden-line picture";
+    EXPECT_LT(std::abs(encre - cachee), std::abs(encre - filaire))
+        << "JPEG " << encre << ", hidden lines " << cachee << ", wire-frame " << filaire;
+  }
 
   // The plotter reader reads both plots and says nothing of them (no pen it does not know).
   const std::vector<std::string> env = {"DISPLAY=" + s.displayName()};
