@@ -1,6 +1,8 @@
 // ProcExport, the geometry sink of the VRML 2.0 export, and the export itself: every face,
 // segment, arc and circle that the elements' explosions send becomes one Shape line of the world,
-// coloured with the element's pen colour (diffuse and emissive alike), coordinates in metres; texts and points have no form there. The whole model hangs under one Transform that brings its z axis up.
+// coloured with the element's pen colour (diffuse and emissive alike), coordinates in metres;
+// texts and points have no form there. The whole model hangs under one Transform that brings its
+// z axis up.
 #pragma once
 
 #include <cstdint>
