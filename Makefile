@@ -15,6 +15,10 @@ LAUNCHER = $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILE
 
 # Seconds each harness runs under `make fuzz`.
 FUZZ_SECONDS ?= 60
+# The legacy readers' harnesses take inputs as large as the files they read (a resource fork's map
+# shows its faults only past a few kilobytes); the others keep libFuzzer's own limit.
+FUZZ_GRANDES := import_2d import_3d import_suite
+FUZZ_MAX_LEN ?= 1048576
 HARNAIS := document liste pref_app pref_doc styles_texte ressources elements import_2d import_3d texte calques points suite import_suite
 
 deps:
@@ -63,7 +67,8 @@ fuzz: build-fuzz
 	@echec=0; for h in $(HARNAIS); do \
 	  mkdir -p build/fuzz/corpus/$$h build/fuzz/crashes/$$h; \
 	  echo "== fuzz_$$h ($(FUZZ_SECONDS) s)"; \
-	  KIV_RESOURCES=$(CURDIR)/resources build/fuzz/fuzz/fuzz_$$h -max_total_time=$(FUZZ_SECONDS) \
+	  long=; case " $(FUZZ_GRANDES) " in *" $$h "*) long=-max_len=$(FUZZ_MAX_LEN);; esac; \
+	  KIV_RESOURCES=$(CURDIR)/resources build/fuzz/fuzz/fuzz_$$h -max_total_time=$(FUZZ_SECONDS) $$long \
 	    -artifact_prefix=build/fuzz/crashes/$$h/ build/fuzz/corpus/$$h fuzz/corpus/$$h || echec=1; \
 	done; exit $$echec
 

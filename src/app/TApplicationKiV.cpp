@@ -50,7 +50,14 @@ char gNewAsFirstItem[256];
 char gCurrentAsFirstItem[256];
 
 ServicesElementsPers gServicesDessin;
-ServicesPersResultats gServicesPers;
+
+// The engine's services with the documents' kept results let go before the pools they may index
+// are emptied.
+class ServicesPersDocuments final : public ServicesPersResultats {
+ public:
+  void LibereMemoirePers() override { LibererResultatsGardes(); }
+};
+ServicesPersDocuments gServicesPers;
 
 }  // namespace
 

@@ -104,6 +104,36 @@ TKiVPrintHandler* TKivDoc::GetPrintHandler() {
   return fPrintHandler;
 }
 
+MiseEnPage TKiVPrintHandler::MiseEnPageDocument() const {
+  const platform::PrintSettings defaut;
+  const platform::PrintSettings& s = fReglages;
+  MiseEnPage m;
+  m.fLargeur = s.paperWidth;
+  m.fHauteur = s.paperHeight;
+  m.fPaysage = s.landscape ? 1 : 0;
+  m.fMarges[0] = s.marginLeft, m.fMarges[1] = s.marginTop;
+  m.fMarges[2] = s.marginRight, m.fMarges[3] = s.marginBottom;
+  const bool parDefaut = s.paperWidth == defaut.paperWidth && s.paperHeight == defaut.paperHeight &&
+                         s.landscape == defaut.landscape && s.marginLeft == defaut.marginLeft &&
+                         s.marginTop == defaut.marginTop && s.marginRight == defaut.marginRight &&
+                         s.marginBottom == defaut.marginBottom;
+  m.fPresente = parDefaut || !m.Valide() ? 0 : 1;
+  return m;
+}
+
+void TKiVPrintHandler::PrendreMiseEnPage(const MiseEnPage& m) {
+  const platform::PrintSettings defaut;
+  const bool gardee = m.fPresente != 0 && m.Valide();
+  platform::PrintSettings& s = fReglages;
+  s.paperWidth = gardee ? m.fLargeur : defaut.paperWidth;
+  s.paperHeight = gardee ? m.fHauteur : defaut.paperHeight;
+  s.landscape = gardee ? m.fPaysage != 0 : defaut.landscape;
+  s.marginLeft = gardee ? m.fMarges[0] : defaut.marginLeft;
+  s.marginTop = gardee ? m.fMarges[1] : defaut.marginTop;
+  s.marginRight = gardee ? m.fMarges[2] : defaut.marginRight;
+  s.marginBottom = gardee ? m.fMarges[3] : defaut.marginBottom;
+}
+
 int32_t TKiVPrintHandler::PagesH() const {
   const PreferenceDoc* p = fDoc.GetPrefs();
   if (p == nullptr || p->fPrintingParam == nullptr) return 1;
@@ -149,7 +179,10 @@ bool TKiVPrintHandler::DoPrintCommand(int32_t command) {
       Message(kMessagePagePetite);
       return false;
     }
+    // A new paper or orientation is a change of the document, which its file keeps.
+    const MiseEnPage avant = MiseEnPageDocument();
     fReglages = s;
+    if (!(MiseEnPageDocument() == avant)) fDoc.setChanged(true);
     return true;
   }
   if (command != platform::kCommandPrint) return false;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "database/MiseEnPage.h"
 #include "geometry/XPoint2.h"
 #include "platform/framework/Printing.h"
 
@@ -48,6 +49,11 @@ class TKiVPrintHandler {
   explicit TKiVPrintHandler(TKivDoc& doc);
 
   platform::PrintSettings& Reglages() { return fReglages; }
+  // The page set-up the document keeps: the settings' paper, orientation and margins, none when
+  // they are the default ones.
+  MiseEnPage MiseEnPageDocument() const;
+  // The page set-up a document kept onto the settings; the default paper when it kept none.
+  void PrendreMiseEnPage(const MiseEnPage& mise);
   // Page setup (176) and print (178); with Option held, page setup starts the framing tool and a
   // print sends no PostScript. A drawing that lies wholly or partly outside the pages chosen is
   // said before printing (how many pages at this scale would hold it, and that the print frame

@@ -757,6 +757,9 @@ int32_t TKivDoc::doRead(const std::filesystem::path& path, bool) {
     return status;
   }
   fBase->ForceInListe();
+  // The paper the document was set up on comes back (the default one for a file without it).
+  if (fPrintHandler != nullptr || fBase->GetMiseEnPage().fPresente != 0)
+    GetPrintHandler()->PrendreMiseEnPage(fBase->GetMiseEnPage());
   if (fPrefs != nullptr && fPrefs->fPrefAff != nullptr) {
     uint32_t colour = 0;
     fPrefs->fPrefAff->fForcerCouleur = fBase->GetCouleurForcee(&colour);
@@ -810,6 +813,8 @@ int32_t TKivDoc::doWrite(const std::filesystem::path& path, bool makingCopy) {
   if (!FormatEcrit(format)) return kExportRefusee;
   if (format != 1) return gExportation(*this, format, path);
   fBase->SetCommandeActive(fCommandeActive);
+  // The page set-up goes with the print origin and scale.
+  if (fPrintHandler != nullptr) fBase->GetMiseEnPage() = fPrintHandler->MiseEnPageDocument();
   if (gDessinDocument != nullptr && GetKiVView() != nullptr)
     gDessinDocument->EtatVersBase(*this, *fBase);
   const bool modifie = fBase->IsModified();
@@ -825,9 +830,7 @@ int32_t TKivDoc::doWrite(const std::filesystem::path& path, bool makingCopy) {
 
 void TKivDoc::doNeedDiskSpace(const std::filesystem::path&, int64_t& dataSize,
                               int64_t& resourceSize) {
-  int32_t size = 32;
-  if (fBase != nullptr) DoNeedDiskSpaceFichier(*fBase, size);
-  dataSize = size + 4;
+  dataSize = 36 + (fBase != nullptr ? TailleDocument64(*fBase) : 0);
   resourceSize = 0;
 }
 

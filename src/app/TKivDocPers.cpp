@@ -351,6 +351,8 @@ PrmPers* TKivDoc::MakeNewPrmPers() {
 namespace {
 // A run is on: a repaint of the message line during it neither draws nor starts a result.
 bool gEnCalcul = false;
+// The document whose run is on.
+const TKivDoc* gDocEnCalcul = nullptr;
 // A view is tracing a result (a run it asks for leaves the tracing to it).
 int gDansTrace = 0;
 
@@ -490,6 +492,18 @@ bool TracerHorsEcran(TKivDoc& doc, RapportPers& rapport) {
 }
 }  // namespace
 
+void LibererResultatsGardes() {
+  platform::Application* app = platform::Application::current();
+  if (app == nullptr) return;
+  for (const auto& d : app->documents()) {
+    auto* doc = dynamic_cast<TKivDoc*>(d.get());
+    if (doc == nullptr || doc == gDocEnCalcul || doc->GetMemoirePers() == nullptr) continue;
+    doc->LibereMemoirePers();
+    for (platform::Window* w : doc->windows())
+      if (w != nullptr) w->invalidateWindow(w->extent());
+  }
+}
+
 void TenirVuesDocument(TKivDoc& doc) {
   for (platform::Window* w : doc.windows())
     if (w != nullptr) TenirVues(*w);
@@ -501,9 +515,15 @@ void TKivDoc::CalculPers() {
   TDessin* d = Dessin(*this);
   {
     struct EnCalcul {
-      EnCalcul() { gEnCalcul = true; }
-      ~EnCalcul() { gEnCalcul = false; }
-    } enCalcul;
+      explicit EnCalcul(const TKivDoc* doc) {
+        gEnCalcul = true;
+        gDocEnCalcul = doc;
+      }
+      ~EnCalcul() {
+        gEnCalcul = false;
+        gDocEnCalcul = nullptr;
+      }
+    } enCalcul(this);
     // The windows stay drawn while the run goes, the views of the document as they were; no
     // command reaches the document and Escape stops the run.
     platform::BusyScope occupe;

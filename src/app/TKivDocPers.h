@@ -100,6 +100,11 @@ int16_t CalculVueAccessoire2D(const Accessoire2D& acc, BaseDD& bibliotheque, con
 // (platform::BusyScope).
 void TenirVuesDocument(TKivDoc& doc);
 
+// The results that documents keep for their views, but that of the document whose run is on, let
+// go: a run that is no other run's part empties the engine's overflow pools, which a kept result
+// may index. Their views show the wire frame again; the commands that need a result compute it.
+void LibererResultatsGardes();
+
 // The perspective display modes of the views, in the order of their cycle: perspective shown,
 // section shown, plain drawing.
 inline constexpr int16_t kCommandeAffichePers = 31041;

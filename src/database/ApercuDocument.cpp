@@ -8,6 +8,7 @@
 
 #include "foundation/EcritureSure.h"
 #include "foundation/FourCC.h"
+#include "foundation/FourcheRessources.h"
 
 namespace fs = std::filesystem;
 
@@ -27,74 +28,6 @@ void Mot(std::vector<uint8_t>& o, uint32_t v) {
 void Long(std::vector<uint8_t>& o, uint32_t v) {
   Mot(o, v >> 16);
   Mot(o, v);
-}
-
-bool Lire16(const std::vector<uint8_t>& d, size_t at, uint32_t* v) {
-  if (at + 2 > d.size()) return false;
-  *v = static_cast<uint32_t>(d[at]) << 8 | d[at + 1];
-  return true;
-}
-bool Lire32(const std::vector<uint8_t>& d, size_t at, uint32_t* v) {
-  uint32_t h = 0, l = 0;
-  if (!Lire16(d, at, &h) || !Lire16(d, at + 2, &l)) return false;
-  *v = h << 16 | l;
-  return true;
-}
-
-// One resource as the map describes it: its data's place in the fork.
-struct Ressource {
-  uint32_t type;
-  int16_t id;
-  uint32_t debut;
-  uint32_t taille;
-};
-
-// The resources of a fork in map order; false when the bytes are not a fork.
-bool Ressources(const std::vector<uint8_t>& d, std::vector<Ressource>* out) {
-  uint32_t donnees = 0, carte = 0, tailleDonnees = 0, tailleCarte = 0;
-  if (!Lire32(d, 0, &donnees) || !Lire32(d, 4, &carte) || !Lire32(d, 8, &tailleDonnees) ||
-      !Lire32(d, 12, &tailleCarte))
-    return false;
-  if (uint64_t{donnees} + tailleDonnees > d.size() || uint64_t{carte} + tailleCarte > d.size() ||
-      tailleCarte < 30)
-    return false;
-  uint32_t typesRel = 0, nbTypes = 0;
-  if (!Lire16(d, carte + 24, &typesRel)) return false;
-  const size_t types = size_t{carte} + typesRel;
-  if (!Lire16(d, types, &nbTypes)) return false;
-  nbTypes = (nbTypes + 1) & 0xFFFF;
-  for (uint32_t t = 0; t < nbTypes; ++t) {
-    const size_t e = types + 2 + 8 * size_t{t};
-    uint32_t type = 0, nb = 0, refs = 0;
-    if (!Lire32(d, e, &type) || !Lire16(d, e + 4, &nb) || !Lire16(d, e + 6, &refs)) return false;
-    nb = (nb + 1) & 0xFFFF;
-    for (uint32_t r = 0; r < nb; ++r) {
-      const size_t ref = types + refs + 12 * size_t{r};
-      uint32_t id = 0, place = 0, taille = 0;
-      if (!Lire16(d, ref, &id) || !Lire32(d, ref + 4, &place)) return false;
-      place &= 0xFFFFFF;
-      const uint64_t debut = uint64_t{donnees} + place;
-      if (!Lire32(d, static_cast<size_t>(debut), &taille)) return false;
-      if (debut + 4 + taille > uint64_t{donnees} + tailleDonnees) return false;
-      out->push_back({type, static_cast<int16_t>(id), static_cast<uint32_t>(debut + 4), taille});
-    }
-  }
-  return true;
-}
-
-// The resource fork inside an AppleDouble file; empty when the bytes are not one.
-std::vector<uint8_t> FourcheAppleDouble(const std::vector<uint8_t>& d) {
-  uint32_t magie = 0, nb = 0;
-  if (!Lire32(d, 0, &magie) || magie != kAppleDouble || !Lire16(d, 24, &nb)) return {};
-  for (uint32_t i = 0; i < nb; ++i) {
-    uint32_t id = 0, debut = 0, taille = 0;
-    const size_t e = 26 + 12 * size_t{i};
-    if (!Lire32(d, e, &id) || !Lire32(d, e + 4, &debut) || !Lire32(d, e + 8, &taille)) return {};
-    if (id != kEntreeFourche) continue;
-    if (uint64_t{debut} + taille > d.size()) return {};
-    return std::vector<uint8_t>(d.begin() + debut, d.begin() + debut + taille);
-  }
-  return {};
 }
 
 std::vector<uint8_t> LireFichier(const fs::path& p) {
@@ -159,19 +92,17 @@ std::vector<uint8_t> FourcheApercu(const std::vector<uint8_t>& image) {
 }
 
 std::vector<uint8_t> ImageDeFourche(const std::vector<uint8_t>& fourche) {
-  std::vector<Ressource> r;
-  if (!Ressources(fourche, &r)) return {};
-  for (const Ressource& note : r) {
-    if (note.type != FourCC("pnot")) continue;
-    uint32_t id = 0;
-    if (note.taille < 12 || !Lire16(fourche, note.debut + 10, &id)) return {};
-    for (const Ressource& pict : r)
-      if (pict.type == FourCC("PICT") && pict.id == static_cast<int16_t>(id))
-        return std::vector<uint8_t>(fourche.begin() + pict.debut,
-                                    fourche.begin() + pict.debut + pict.taille);
-    return {};
-  }
-  return {};
+  RessourcesMac r;
+  if (!r.Lire(fourche)) return {};
+  // The note names the picture: its id in the note's bytes 10 and 11.
+  const RessourcesMac::Ressource* note = r.ChercherIndex(FourCC("pnot"), 1);
+  if (note == nullptr || note->taille < 12) return {};
+  const uint8_t* n = r.Donnees(*note);
+  const auto id = static_cast<int16_t>((n[10] << 8) | n[11]);
+  const RessourcesMac::Ressource* pict = r.Chercher(FourCC("PICT"), id);
+  if (pict == nullptr) return {};
+  const uint8_t* p = r.Donnees(*pict);
+  return std::vector<uint8_t>(p, p + pict->taille);
 }
 
 bool EcrireApercuDocument(const fs::path& document, const std::vector<uint8_t>& image) {
@@ -193,7 +124,10 @@ bool EcrireApercuDocument(const fs::path& document, const std::vector<uint8_t>& 
 
 std::vector<uint8_t> LireApercuDocument(const fs::path& document) {
   if (document.filename().empty()) return {};
-  std::vector<uint8_t> image = ImageDeFourche(FourcheAppleDouble(LireFichier(Voisin(document, "._", ""))));
+  std::vector<uint8_t> fourche;
+  std::vector<uint8_t> image;
+  if (FourcheAppleDouble(LireFichier(Voisin(document, "._", "")), &fourche))
+    image = ImageDeFourche(fourche);
   if (image.empty()) image = ImageDeFourche(LireFichier(Voisin(document, "", ".rsrc")));
   return image;
 }

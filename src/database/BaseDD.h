@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "database/MiseEnPage.h"
 #include "database/Photo.h"
 #include "foundation/DFlag.h"
 #include "foundation/ELBDD.h"
@@ -187,6 +188,8 @@ class BaseDD : public Liste {
   ELBDD& GetOrigineImpX() { return fOrigineImpX; }
   ELBDD& GetOrigineImpY() { return fOrigineImpY; }
   EReel& GetEchelleImp() { return fEchelleImp; }
+  // The paper, orientation and margins of page setup, kept with the print origin and scale.
+  MiseEnPage& GetMiseEnPage() { return fMiseEnPage; }
   int32_t GetIndexPhoto() const { return fIndexPhoto; }
   void SetIndexPhoto(int32_t n) { fIndexPhoto = n; }
   Photo& GetPhoto() { return fPhoto; }
@@ -510,6 +513,7 @@ class BaseDD : public Liste {
   ELBDD fOrigineImpX;
   ELBDD fOrigineImpY;
   EReel fEchelleImp;
+  MiseEnPage fMiseEnPage;
   int32_t fIndexPhoto;
   Photo fPhoto;
   XPoint3 fOriginePlan;

@@ -281,6 +281,7 @@ void FileEntete::WriteTexte() const {
 void DoNeedDiskSpaceAnnexParam(BaseDD& base, int32_t& size) {
   size += kTailleAnnexeFixe;
   if (PreferenceDoc* prefs = PrefsDe(base)) prefs->DoNeedDiskSpaceParam(size);
+  base.GetMiseEnPage().DoNeedDiskSpace(size);
 }
 
 int16_t WriteAnnexParam(BaseDD& base, TKivFile* file) {
@@ -323,6 +324,8 @@ int16_t WriteAnnexParam(BaseDD& base, TKivFile* file) {
   if (prefs != nullptr) prefs->DoNeedDiskSpaceParam(longueur);
   status |= file->Write(&longueur);
   if (prefs != nullptr) status |= prefs->WriteParam(file);
+  // The page set-up last, after the parameter blocks, where a reader that does not know it stops.
+  status |= base.GetMiseEnPage().Write(file);
   return status;
 }
 
@@ -352,6 +355,35 @@ void DoNeedDiskListesSpace(BaseDD& base, int32_t& size) {
 void DoNeedDiskSpaceFichier(BaseDD& base, int32_t& size) {
   gFileEntete.DoNeedDiskSpace(size);
   DoNeedDiskListesSpace(base, size);
+}
+
+// The sizes above are summed in 32 bits, as the file's lengths are: this sum, element by element in
+// 64 bits, tells a document whose file they could not describe.
+int64_t TailleDocument64(BaseDD& base) {
+  int32_t listes = 0;
+  gFileEntete.DoNeedDiskSpace(listes);
+  Liste* tables[] = {base.GetListeEnvTrv(),   base.GetCoupeListe(),    base.GetAcc3Liste(),
+                     base.GetHuiListe(),      base.GetAcc2Liste(),     base.GetListeCalque(),
+                     base.GetListeStyleTxt(), base.GetListeStyleCot(), base.GetReglageCalque(),
+                     base.GetDrawingListe(),  base.GetListeHachure()};
+  int64_t total = 0;
+  for (Liste* l : tables) {
+    int32_t size = 0;
+    if (l != nullptr) l->DoNeedDiskSpace(size);
+    total += size;
+  }
+  total += listes + 16;
+  const bool verrouillee = base.IsLocked();
+  const uint32_t nb = base.GetNbElem();
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBase* e = base.GetElemBase(id);
+    int32_t size = 0;
+    e->DoNeedDiskSpace(size);
+    e->DoNeedDiskSpaceHistoriques(size);
+    total += size;
+  }
+  if (!verrouillee) base.Unlock();
+  return total;
 }
 
 namespace {
@@ -531,9 +563,16 @@ int16_t ReadAnnexParam(BaseDD& base, TKivFile* file, int16_t version) {
   PreferenceDoc* prefs = PrefsDe(base);
   int32_t actuelle = 0;
   if (prefs != nullptr) prefs->DoNeedDiskSpaceParam(actuelle);
+  int32_t debut = 0;
+  status = file->GetDataMark(debut);
+  if (status != 0) return status;
   if (prefs != nullptr && static_cast<uint32_t>(actuelle) == longueur)
-    return prefs->ReadParam(file);
-  return file->SetDataMark(static_cast<int32_t>(longueur), kMarkFromMark);
+    status = prefs->ReadParam(file);
+  if (status != 0) return status;
+  status = file->SetDataMark(debut + static_cast<int32_t>(longueur), kMarkFromStart);
+  if (status != 0 || version < 8) return status;
+  // What follows the parameter blocks: the page set-up, none in a file written before it.
+  return base.GetMiseEnPage().Read(file);
 }
 
 int16_t InitElem(BaseDD& base, ElemBase* place, uint32_t code, uint32_t room, int32_t fin,
@@ -811,6 +850,9 @@ int16_t SauverDocumentKiV(BaseDD& base, const std::filesystem::path& target, con
   std::error_code ec;
   const fs::path cible = fs::absolute(target, ec);
   if (ec || cible.filename().empty()) return kFileParamError;
+  // Lengths and positions of the file are 32-bit: a document they cannot describe is refused
+  // before anything is written, rather than saved as a file that cannot be read back.
+  if (TailleDocument64(base) >= INT32_MAX) return kFileTooLarge;
   // A save that crashed left its temporary file: it goes once its process has ended.
   platform::removeStaleSaveTemporaries(cible);
   const fs::path temp = platform::saveTemporaryPath(cible, static_cast<int32_t>(getpid()));

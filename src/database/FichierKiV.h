@@ -76,6 +76,9 @@ int16_t WriteAnnexParam(BaseDD& base, TKivFile* file);
 void DoNeedDiskSpaceAnnexParam(BaseDD& base, int32_t& size);
 // Header record, the existing lists, the element chunk and 'FINI' (not the 'KF01' head nor 'PRM8').
 void DoNeedDiskSpaceFichier(BaseDD& base, int32_t& size);
+// The same size summed in 64 bits: what the document's file would take, also past the 2 GB that
+// the file's own 32-bit lengths can describe (a save is refused there).
+int64_t TailleDocument64(BaseDD& base);
 void DoNeedDiskListesSpace(BaseDD& base, int32_t& size);
 void DoNeedDataDiskSpace(BaseDD& base, int32_t& size);
 

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
 #include <cstring>
 #include <new>
 #include <string>
@@ -27,6 +28,7 @@
 #include "foundation/Numeric.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TextHelpers.h"
+#include "platform/Locale.h"
 
 namespace {
 
@@ -273,6 +275,7 @@ int16_t STxtListe::ReadListe(TKivFile* file) { return LireChunk<StyleTexte>(file
 
 int16_t ExporterStylesTexte(STxtListe* liste, FILE* out) {
   if (liste == nullptr || out == nullptr) return -1;
+  const platform::ScopedCNumbers nombresC;
   bool echec = std::fprintf(out, "//Session : %s\n\n", DateAndTimeStr()) < 0;
   echec |= std::fprintf(out, "//\tSTYLE[]: number\n") < 0;
   const uint32_t nb = liste->GetNbElem();
@@ -345,19 +348,26 @@ std::string Reste(const char* depuis, size_t max) {
   return reste;
 }
 
+// Nothing but white space after a number: "2,5" or "12abc" is no value.
+bool FinDeValeur(const char* fin) {
+  while (*fin != 0 && Blanc(*fin)) ++fin;
+  return *fin == 0;
+}
+
 bool LireEntier(const char* texte, int32_t min, int32_t max, int16_t* out) {
   char* fin = nullptr;
   errno = 0;
   const long v = std::strtol(texte, &fin, 10);
-  if (fin == texte || errno != 0 || v < min || v > max) return false;
+  if (fin == texte || !FinDeValeur(fin) || errno != 0 || v < min || v > max) return false;
   *out = static_cast<int16_t>(v);
   return true;
 }
 
 bool LireReel(const char* texte, double* out) {
   char* fin = nullptr;
-  const double v = std::strtod(texte, &fin);
-  if (fin == texte || !std::isfinite(v)) return false;
+  // The file's numbers are in the C locale, whatever the user's.
+  const double v = strtod_l(texte, &fin, platform::cLocale());
+  if (fin == texte || !FinDeValeur(fin) || !std::isfinite(v)) return false;
   *out = v;
   return true;
 }

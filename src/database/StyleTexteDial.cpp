@@ -2,12 +2,14 @@
 // style to the list through it; and the export or import of the style exchange file, asked for in
 // the file dialogs. The record, the list and the exchange file's form are in StyleTexte.cpp.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "database/AjoutListe.h"
 #include "database/ServicesDocument.h"
 #include "database/StyleTexte.h"
 #include "database/StylesDial.h"
+#include "foundation/EcritureSure.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TFileName.h"
@@ -70,11 +72,18 @@ int16_t TextStylesImportExport(STxtListe* liste, uint32_t mode, RafraichirStyles
   if (mode == FourCC("writ")) {
     TFileName nom(kMessageExportStyles, kMessageNomFichierStyles);
     if (nom.PutFile(nullptr) != 0) return -1;
-    FILE* out = std::fopen(nom.ToPath().c_str(), "w");
+    // The text is made in memory, then written as every whole file is: a failed write leaves the
+    // file that was there.
+    char* octets = nullptr;
+    size_t taille = 0;
+    FILE* out = open_memstream(&octets, &taille);
     if (out == nullptr) return -1;
     int16_t status = ExporterStylesTexte(liste, out);
     if (std::fclose(out) != 0) status = -1;
-    return status;
+    const std::string texte = octets != nullptr ? std::string(octets, taille) : std::string();
+    std::free(octets);
+    if (status != 0) return status;
+    return EcrireFichierSur(nom.ToPath(), FourCC("TEXT"), texte) == 0 ? 0 : -1;
   }
   TFileName nom;
   if (nom.SelectFile(nullptr, nullptr) != 0) return -1;

@@ -9,26 +9,18 @@
 
 #include "foundation/EcritureSure.h"
 #include "foundation/TKivFile.h"
-
-namespace {
-
-locale_t LocaleC() {
-  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return locale;
-}
-
-}  // namespace
+#include "platform/Locale.h"
 
 void FormaterC(char* out, size_t taille, const char* format, va_list args) {
   if (out == nullptr || taille == 0) return;
-  const locale_t avant = uselocale(LocaleC());
+  const locale_t avant = uselocale(platform::cLocale());
   std::vsnprintf(out, taille, format, args);
   uselocale(avant);
 }
 
 int16_t EcrireC(TKivFile* file, const char* format, ...) {
   if (file == nullptr) return kFileParamError;
-  const locale_t avant = uselocale(LocaleC());
+  const locale_t avant = uselocale(platform::cLocale());
   char court[512];
   va_list args;
   va_start(args, format);

@@ -236,7 +236,9 @@ void KnowLoader::NommerCalques(LCalque* layers, uint32_t dernier, uint32_t nomme
   uint32_t haut = 0;
   for (uint32_t i = 1; i <= dernier; ++i)
     if (fCalques != nullptr && fCalques->IsOn(i)) haut = i;
+  // Without a resource fork nothing is renamed: the layers keep the names they have.
   const RessourcesMac* ressources = haut > 0 ? Ressources() : nullptr;
+  if (ressources == nullptr) return;
   for (uint32_t i = 1; i <= haut; ++i) {
     if (layers->GetNbElem() < i && layers->AddECalque("") == 0) break;
     char nom[64] = "";

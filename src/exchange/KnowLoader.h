@@ -248,6 +248,7 @@ class KnowLoader {
   int16_t AlloueEntiteeDe(P** points, ObjTyp kind, uint32_t n, int16_t refus);
   // Names layers 1 to the highest one in use: from string list 240 of the resource fork for the
   // first `nommesParRessource`, else prefix and number ("2D_0"); layers not in use get no name.
+  // A file without a resource fork renames nothing.
   void NommerCalques(LCalque* layers, uint32_t dernier, uint32_t nommesParRessource,
                      const char* prefixe);
   // The walk's record at the read offset, its kind checked against 1..12 (null otherwise).

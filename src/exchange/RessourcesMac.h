@@ -1,7 +1,7 @@
 // The two forks of a file of the earlier Mac programs as they reach Linux: the data fork is the
 // file itself or the data part of a MacBinary file; the resource fork comes from an AppleDouble
 // sidecar "._name", from the MacBinary file, or from a sidecar "name.rsrc", whichever is present.
-// RessourcesMac answers resources by type and id or by index from the fork's bytes.
+// RessourcesMac (foundation) answers resources by type and id or by index from the fork's bytes.
 #pragma once
 
 #include <cstdint>
@@ -10,34 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/FourcheRessources.h"
 #include "foundation/TKivFile.h"
-
-class RessourcesMac {
- public:
-  struct Ressource {
-    uint32_t type;
-    int16_t id;
-    std::string nom;  // Mac Roman
-    uint32_t debut;   // offset of the data in the fork
-    uint32_t taille;
-  };
-
-  // Parses a resource fork; false (and no resource) when the bytes are not one.
-  bool Lire(std::vector<uint8_t> octets);
-  bool EstVide() const { return fRessources.empty(); }
-
-  const Ressource* Chercher(uint32_t type, int16_t id) const;
-  // The index-th resource of that type, from 1 in fork order; null past the last.
-  const Ressource* ChercherIndex(uint32_t type, int32_t index) const;
-  int32_t Compter(uint32_t type) const;
-  const uint8_t* Donnees(const Ressource& r) const { return fOctets.data() + r.debut; }
-  // String index (from 1) of the 'STR#' resource id; empty when either is missing.
-  std::string Chaine(int16_t id, int32_t index) const;
-
- private:
-  std::vector<uint8_t> fOctets;
-  std::vector<Ressource> fRessources;
-};
 
 // A legacy file opened for import: its data fork as a file stream and its resources.
 class FichierMac {
@@ -61,8 +35,6 @@ class FichierMac {
   // The data and resource forks inside a MacBinary file; false when the bytes are not one.
   static bool DecouperMacBinary(const std::vector<uint8_t>& octets, std::vector<uint8_t>* data,
                                 std::vector<uint8_t>* rsrc);
-  // The resource fork entry of an AppleDouble file; false when the bytes are not one.
-  static bool RessourcesAppleDouble(const std::vector<uint8_t>& octets, std::vector<uint8_t>* rsrc);
   // The resource fork of a file, from whichever source is present; empty when none.
   static std::vector<uint8_t> TrouverRessources(const std::filesystem::path& path);
 

@@ -55,15 +55,10 @@ namespace {
 
 constexpr int32_t kErreurType = static_cast<int32_t>(kEValueMauvaisType);
 
-locale_t LocaleC() {
-  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return locale;
-}
-
 // snprintf in the C locale, cut to taille bytes; nothing for a null or empty buffer.
 void FormaterC(char* out, int32_t taille, const char* format, ...) {
   if (out == nullptr || taille <= 0) return;
-  const locale_t avant = uselocale(LocaleC());
+  const locale_t avant = uselocale(platform::cLocale());
   va_list args;
   va_start(args, format);
   std::vsnprintf(out, static_cast<size_t>(taille), format, args);
@@ -75,7 +70,7 @@ void FormaterC(char* out, int32_t taille, const char* format, ...) {
 bool ScannerReel(const char* text, double& v) {
   if (text == nullptr) return false;
   char* fin = nullptr;
-  const double lu = strtod_l(text, &fin, LocaleC());
+  const double lu = strtod_l(text, &fin, platform::cLocale());
   if (fin == text) return false;
   v = lu;
   return true;

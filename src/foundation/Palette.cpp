@@ -202,7 +202,12 @@ int16_t AllouerBuffersFillArea(int32_t n) {
   return 0;
 }
 
-int32_t GetNBPointsMaxContour() { return Capacite(gBuffer2ForArea, 16); }
+// The third buffer holds twice as many plane points as the second (it is sized 32 bytes a point
+// and counted at 16), but the model device projects a polygon into the second before it reaches
+// the third: the polygons both can take are those the second holds.
+int32_t GetNBPointsMaxContour() {
+  return std::min(Capacite(gBuffer2ForArea, 16), Capacite(gBuffer1ForArea, 16));
+}
 
 void MainSysBeep(int16_t n) {
   for (int16_t i = 0; i < n; ++i) platform::gfx::beep();

@@ -192,15 +192,11 @@ char* GetFullNameC_POSIX(int32_t folder, int16_t volume, const unsigned char* na
   out[0] = '\0';
   const std::optional<fs::path> p = ResoudreSpec(volume, folder, PascalVersTexte(name));
   if (!p) return out;
-  std::error_code ec;
-  if (!Existe(*p)) {
-    if (isFolder) {
-      fs::create_directory(*p, ec);
-    } else if (FILE* f = std::fopen(p->c_str(), "a")) {
-      std::fclose(f);
-    }
-  }
-  if (!Existe(*p) || p->string().size() > 255) return out;
+  // Resolving a name creates nothing: a missing item is answered by the path it would have, and a
+  // caller that wants it made makes it (an empty file or folder left by a look-up is clutter, and a
+  // name from outside could make the program create items where it never writes).
+  (void)isFolder;
+  if (p->string().size() > 255) return out;
   std::memcpy(out, p->c_str(), p->string().size() + 1);
   return out;
 }

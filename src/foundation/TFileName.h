@@ -119,8 +119,9 @@ int16_t GetApplicationLocation(int16_t& volume, int32_t& folder);
 // The ':' path of the item name in a folder (out: 256 bytes); empty when the folder is unknown or
 // the folder's path exceeds 253 characters.
 char* GetFullNameC(int32_t folder, int16_t volume, const unsigned char* name, char* out);
-// The Linux path of the item name in a folder (out: 256 bytes, UTF-8), created first when missing
-// (a folder or an empty file); empty when it cannot be made or is longer than 255 bytes.
+// The Linux path of the item name in a folder (out: 256 bytes, UTF-8), whether the item exists or
+// not: nothing is created (isFolder is kept for the callers); empty when the folder is unknown or
+// the path is longer than 255 bytes.
 char* GetFullNameC_POSIX(int32_t folder, int16_t volume, const unsigned char* name, bool isFolder,
                          char* out);
 // Volume, folder and name of a ':' path: the folder is the item's own when the path ends with

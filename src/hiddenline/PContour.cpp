@@ -226,11 +226,15 @@ double PContourRoof::GetLimite(int32_t i, int32_t j) {
   return std::min(a, b);
 }
 
+// Each edge against its own corners, then against every edge not next to it. The last edge is
+// next to the first one (they share corner 0): the bisector of two neighbours runs along their
+// pane's common hip, on the border of both maximal panes, and whether any of it is left after the
+// clip is a matter of rounding. Their meeting is the first edge's own limit.
 double PContourRoof::GetLimite() {
   double a = GetLimiteMaxi();
   for (int32_t i = 0; i < fNb; ++i) a = std::min(a, GetLimite(i));
   for (int32_t j = 0; j + 2 < fNb; ++j) {
-    for (int32_t k = j + 2; k < fNb; ++k) {
+    for (int32_t k = j + 2; k < (j == 0 ? fNb - 1 : fNb); ++k) {
       const double l = GetLimite(k, j);
       if (l < a) {
         a = l;

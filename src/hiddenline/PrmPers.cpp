@@ -46,6 +46,7 @@ void PrmPers::InitSaufCoupe() {
   fGenreFace = 0;
   fGenreBord = 0;
   fCacheCoupe = 0;
+  fOmbrage = 0;
   fObsInStone = 0;
   fGrisaille.InitGrisaille();
 }

@@ -265,10 +265,12 @@ class PrmPers final : public PrmMasque {
   uint32_t GetTailleActuelleM() const;
 
   // ---- volumes past their element ----
-  // Once an element's masks are built, its volumes are read again only by the lighting of the
-  // result's faces. A run without faces keeps none past its element: the volume group is emptied,
-  // and the next element builds its volumes in the same room.
-  bool GardeVolumes() const { return IsFac(); }
+  // Once an element's masks are built, its volumes are read again only by the shadows cast on the
+  // result (the occluders seen from the light). A run without faces whose result is not to be
+  // shadowed keeps none past its element: the volume group is emptied, and the next element
+  // builds its volumes in the same room. A run of lines to be shadowed says so before it starts.
+  bool GardeVolumes() const { return IsFac() || fOmbrage != 0; }
+  void SetOmbrage(uint8_t f = 1) { fOmbrage = f; }
   void OublieVolumes();
 
   // ---- nested steps: the sub-context points at a new group opened behind the parent's; false
@@ -352,6 +354,7 @@ class PrmPers final : public PrmMasque {
   uint8_t fObsInStone = 0;
   uint8_t fCacheInt = 1;
   uint8_t fCacheCoupe = 0;
+  uint8_t fOmbrage = 0;  // the result will be shadowed: the volumes are kept
   // Volumes of a run are all kept in the volume group, so their sizes add up unless a
   // preparation says otherwise.
   uint8_t fCalculVolume = 1;

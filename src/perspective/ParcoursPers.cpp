@@ -75,6 +75,8 @@ class RunEnCours {
  public:
   RunEnCours() {
     if (tRunsEnCours++ == 0) {
+      // The results kept for redrawing may index these pools: they go first.
+      if (ServicesPers* s = GetServicesPers()) s->LibereMemoirePers();
       CoupSeg::RAZSurplu();
       CoupFac::RAZSurplu();
     }

@@ -188,4 +188,17 @@ int32_t removeStaleSaveTemporaries(const fs::path& target) {
   return removed;
 }
 
+int createNewFile(const fs::path& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+FILE* openNewFileStream(const fs::path& path) {
+  const int fd = createNewFile(path);
+  if (fd < 0) return nullptr;
+  FILE* stream = ::fdopen(fd, "wb");
+  if (stream == nullptr) ::close(fd);
+  return stream;
+}
+
 }  // namespace platform

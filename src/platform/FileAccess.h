@@ -44,4 +44,13 @@ std::filesystem::path saveTemporaryPath(const std::filesystem::path& target, int
 // (a save that crashed); those of running processes are kept. The number removed.
 int32_t removeStaleSaveTemporaries(const std::filesystem::path& target);
 
+// A new file at `path` for writing: whatever stands at that name (a file, or a link, which is
+// removed itself and never followed) is removed, then the file is made with O_EXCL and O_NOFOLLOW,
+// so that nothing prepared at the name can be written through. For the temporary names above,
+// which no user file takes. A descriptor, or -1 with errno set.
+int createNewFile(const std::filesystem::path& path);
+
+// The same as a C stream opened "wb"; nullptr with errno set.
+FILE* openNewFileStream(const std::filesystem::path& path);
+
 }  // namespace platform

@@ -175,4 +175,13 @@ ScopedLocale::~ScopedLocale() {
   }
 }
 
+locale_t cLocale() {
+  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return locale;
+}
+
+ScopedCNumbers::ScopedCNumbers() : previous_(uselocale(cLocale())) {}
+
+ScopedCNumbers::~ScopedCNumbers() { uselocale(previous_); }
+
 }  // namespace platform

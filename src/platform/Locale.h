@@ -3,6 +3,8 @@
 // (LC_NUMERIC and LC_TIME) without touching the process's C locale; tests set their own answers.
 #pragma once
 
+#include <locale.h>
+
 #include <string_view>
 
 namespace platform {
@@ -49,6 +51,23 @@ class ScopedLocale {
  private:
   bool hadOverride_;
   LocaleInfo previous_;
+};
+
+// The C locale, made once: numbers written to or read from files use it whatever the user's locale
+// (strtod_l, or a ScopedCNumbers around printf-style formatting).
+locale_t cLocale();
+
+// The C locale in force on this thread for the life of the scope, for the C library's formatting
+// and reading of numbers; the thread's locale before it is put back.
+class ScopedCNumbers {
+ public:
+  ScopedCNumbers();
+  ~ScopedCNumbers();
+  ScopedCNumbers(const ScopedCNumbers&) = delete;
+  ScopedCNumbers& operator=(const ScopedCNumbers&) = delete;
+
+ private:
+  locale_t previous_;
 };
 
 }  // namespace platform

@@ -42,10 +42,27 @@ constexpr int16_t kListeTrame = 0, kListeBande = 1, kListeBoite = 2;
 
 ExplosionTrameGL gExplosionTrame = nullptr;
 // The view whose context holds each database's lists (and its elements'): the last one that
-// compiled or drew them. A view forgets its databases when its context goes.
-std::unordered_map<const BaseDD*, TDessin2D*> gVuesDesListes;
+// compiled or drew them, with that context's generation. A view forgets its databases when its
+// context goes.
+struct VueDesListes {
+  TDessin2D* vue;
+  uint32_t generation;
+};
+std::unordered_map<const BaseDD*, VueDesListes> gVuesDesListes;
 
-void NoterVue(const BaseDD& base, TDessin2D& device) { gVuesDesListes[&base] = &device; }
+void OublierNomsListes(BaseDD& base, TDessin2D& device);
+
+// The database's lists are about to be compiled or drawn in this view's context. Names given by
+// another context (another view's, or this view's before it was made again) mean nothing here,
+// and this context may give the same numbers to other lists: they are all forgotten first, and
+// every list is compiled anew under a name of this context.
+void NoterVue(BaseDD& base, TDessin2D& device) {
+  const auto it = gVuesDesListes.find(&base);
+  if (it == gVuesDesListes.end() || it->second.vue != &device ||
+      it->second.generation != device.GetGenerationGL())
+    OublierNomsListes(base, device);
+  gVuesDesListes[&base] = {&device, device.GetGenerationGL()};
+}
 
 // The slices of the model's lists. Mesa's software renderer spends tens of microseconds on every
 // list it compiles, so a run of stale roots in a row (a model opened, a mode changed) goes into
@@ -72,6 +89,28 @@ bool EstTranche(const TDessin2D& device, const BaseDD* base, uint32_t nom) {
     if (t.nom == nom) return true;
   return false;
 }
+// Every list name the database, its elements and the view's slices hold, forgotten: each is
+// asked of the view's context again as its list is compiled, and every list is marked stale.
+// The lists themselves are not released: they went with their context, or belong to another
+// view's, where no name of ours may be taken for its own.
+void OublierNomsListes(BaseDD& base, TDessin2D& device) {
+  const bool verrouillee = base.IsLocked();
+  const uint32_t nb = base.GetNbElem();
+  for (uint32_t id = 1; id <= nb; ++id) {
+    if (ElemBase* e = base.GetElemBase(id)) {
+      e->SetIndexGL(0);
+      e->FlagON(kElemListeGL | kElemListeGreenGL);
+    }
+  }
+  if (!verrouillee) base.Unlock();
+  for (int16_t i = 0; i < 4; ++i) base.SetListeGL(i, 0);
+  for (int16_t i = 0; i < 3; ++i) base.SetListeGLPerimee(i, 1);
+  base.SetListeGLBase(0);
+  base.SetChangeGL(1);
+  gTranchesModele.erase({&device, &base});
+  if (auto* vue = dynamic_cast<TDessin*>(&device)) vue->TranchesGreen().clear();
+}
+
 // While the lists are compiled with their progress shown, the windows drawn meanwhile compile
 // nothing themselves.
 bool gCompilationSuivie = false;
@@ -112,7 +151,7 @@ constexpr size_t kRacinesParTranche = 128;
 
 void CompilerTranche(BaseDD& base, TDessin& device, ProcDessin* sink, TDessin::TrancheGreen& t) {
   GLInterface& g = *device.GL();
-  // A new context compiles the slice under the name it had, as the elements' lists are.
+  // A slice compiled again keeps its name; a new context starts with no slice (NoterVue).
   if (t.nom == 0) t.nom = g.genLists(1);
   platform::BusyScope::Pause pause;
   g.newList(t.nom, gl::kCompile);
@@ -257,7 +296,7 @@ void TDessin2D::CleanupOpenGL() {
   if (fContexteGL == nullptr) return;
   // The lists go with the context: nothing is left to release for its databases.
   for (auto it = gVuesDesListes.begin(); it != gVuesDesListes.end();)
-    it = it->second == this ? gVuesDesListes.erase(it) : std::next(it);
+    it = it->second.vue == this ? gVuesDesListes.erase(it) : std::next(it);
   for (auto it = gTranchesModele.begin(); it != gTranchesModele.end();)
     it = it->first.first == this ? gTranchesModele.erase(it) : std::next(it);
   delete fContexteGL;
@@ -451,9 +490,11 @@ void ServicesRendu::CompilerListeGL(ElemBase& e, ProcDessin* sink, uint8_t green
 void ServicesRendu::LibererListeGL(const BaseDD* base, uint32_t name) {
   const auto it = base != nullptr ? gVuesDesListes.find(base) : gVuesDesListes.end();
   platform::gfx::GLContext* contexte =
-      it != gVuesDesListes.end() ? it->second->ContexteGL() : nullptr;
+      it != gVuesDesListes.end() && it->second.generation == it->second.vue->GetGenerationGL()
+          ? it->second.vue->ContexteGL()
+          : nullptr;
   // A slice is the view's: it goes when it no longer stands, or with the context.
-  if (contexte == nullptr || EstTranche(*it->second, base, name)) return;
+  if (contexte == nullptr || EstTranche(*it->second.vue, base, name)) return;
   platform::gfx::GLContext* avant = platform::gfx::currentGLContext();
   if (avant != contexte && !contexte->use()) return;
   contexte->gl().deleteLists(name, 1);
@@ -676,8 +717,9 @@ bool CompilerListesGL(BaseDD& base, TDessin& device,
 
 void CreerTrameGL(BaseDD& base, Trame* grid, TDessin& device) {
   GLInterface* g = device.GL();
-  if (g == nullptr || base.GetListeGL(kListeTrame) == 0) return;
+  if (g == nullptr) return;
   NoterVue(base, device);
+  if (base.GetListeGL(kListeTrame) == 0) return;
   g->newList(static_cast<uint32_t>(base.GetListeGL(kListeTrame)), gl::kCompile);
   ProcDessin* sink = device.GetProcDessin();
   auto* lot = dynamic_cast<ProcDessinGL*>(sink);
@@ -729,7 +771,9 @@ void FinBandeGL(BaseDD&, TDessin& device) {
 
 void ViderBandeGL(BaseDD& base, TDessin& device) {
   GLInterface* g = device.GL();
-  if (g == nullptr || device.GetBandeGL() != 0 || base.GetListeGL(kListeBande) == 0) return;
+  if (g == nullptr || device.GetBandeGL() != 0) return;
+  NoterVue(base, device);
+  if (base.GetListeGL(kListeBande) == 0) return;
   g->newList(static_cast<uint32_t>(base.GetListeGL(kListeBande)), gl::kCompile);
   g->endList();
 }

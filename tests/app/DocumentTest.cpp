@@ -19,6 +19,7 @@
 #include "app/RegistreCommandes.h"
 #include "app/ServicesKiv.h"
 #include "app/TApplicationKiV.h"
+#include "app/TKiVPrintHandler.h"
 #include "app/TKiVView.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
@@ -33,8 +34,10 @@
 #include "platform/Files.h"
 #include "platform/Locale.h"
 #include "platform/framework/ModalWindow.h"
+#include "platform/framework/Printing.h"
 #include "platform/framework/Services.h"
 #include "platform/framework/Window.h"
+#include "platform/gfx/Recorder.h"
 #include "platform/headless/HeadlessHost.h"
 #include "render/TDessin.h"
 #include "support/TempHome.h"
@@ -267,6 +270,90 @@ TEST_F(DocumentTest, LayoutsComeFromCommandElevenAndFromTheirFirstWord) {
       app_.openFile(fs::path(KIV_TEST_DATA) / "documents" / "new-document.kiv"));
   ASSERT_NE(drawing, nullptr) << app_.lastError();
   EXPECT_FALSE(drawing->IsLayout());
+}
+
+namespace {
+
+// A print host whose page setup chooses A3 landscape, whose job dialog prints to a file and whose
+// jobs keep the settings they were opened on.
+class HoteA3 : public platform::PrintHost {
+ public:
+  HoteA3() { platform::setPrintHost(this); }
+  ~HoteA3() override { platform::setPrintHost(nullptr); }
+  bool hasPrinter() const override { return false; }
+  bool poseSetupDialog(platform::PrintSettings& s) override {
+    s.paperWidth = 297.0, s.paperHeight = 420.0, s.landscape = true;
+    return true;
+  }
+  bool poseJobDialog(platform::PrintSettings& s) override {
+    s.file = "sheet.pdf";
+    return true;
+  }
+  std::unique_ptr<platform::PrintJob> openJob(const platform::PrintSettings& s,
+                                              std::string*) override {
+    jobs.push_back(s);
+    return std::make_unique<Job>();
+  }
+  std::vector<platform::PrintSettings> jobs;
+
+ private:
+  struct Job : platform::PrintJob {
+    platform::gfx::Surface* newPage() override { return &page; }
+    bool finish(std::string*) override { return true; }
+    platform::gfx::Recorder page;
+  };
+};
+
+}  // namespace
+
+// A sheet's paper and orientation are the document's: page setup changes the document, its file
+// keeps them, and the sheet opened again prints on them. The same file as written before the page
+// set-up was kept opens on the default paper without a word.
+TEST_F(DocumentTest, ASheetKeepsItsPaperThroughSaveReopenAndPrint) {
+  HoteA3 hote;
+  TKivDoc* sheet = NewDocument(TApplicationKiV::kCommandeLayout);
+  ASSERT_NE(sheet, nullptr);
+  app_.processCommands();
+  EXPECT_FALSE(sheet->isChanged());
+  EXPECT_TRUE(sheet->doMenuCommand(platform::kCommandPageSetup));
+  EXPECT_TRUE(sheet->isChanged());
+  const fs::path file = Home() / "sheet.kiv";
+  ASSERT_EQ(SaveAs(sheet, file), platform::kNoErr);
+  sheet->close();
+
+  auto* again = dynamic_cast<TKivDoc*>(app_.openFile(file));
+  ASSERT_NE(again, nullptr) << app_.lastError();
+  app_.processCommands();
+  EXPECT_FALSE(again->isChanged());
+  ASSERT_NE(again->GetPrintHandler(), nullptr);
+  EXPECT_TRUE(again->GetPrintHandler()->Reglages().landscape);
+  EXPECT_TRUE(again->doMenuCommand(platform::kCommandPrint));
+  ASSERT_EQ(hote.jobs.size(), 1u);
+  EXPECT_EQ(hote.jobs[0].pageWidth(), 420.0);
+  EXPECT_EQ(hote.jobs[0].pageHeight(), 297.0);
+  again->close();
+
+  // Older: the annex chunk ends with the parameter blocks.
+  std::string octets = ReadAll(file);
+  const size_t prm = octets.find("8MRP");
+  ASSERT_NE(prm, std::string::npos);
+  uint32_t longueur = 0;
+  std::memcpy(&longueur, octets.data() + prm + 4, 4);
+  ASSERT_EQ(octets.substr(prm + 8 + longueur - 60, 4), "EGAP");
+  octets.erase(prm + 8 + longueur - 60, 60);
+  longueur -= 60;
+  std::memcpy(octets.data() + prm + 4, &longueur, 4);
+  const fs::path older = Home() / "older.kiv";
+  std::ofstream(older, std::ios::binary) << octets;
+  auto* old = dynamic_cast<TKivDoc*>(app_.openFile(older));
+  ASSERT_NE(old, nullptr) << app_.lastError();
+  app_.processCommands();
+  EXPECT_TRUE(old->IsLayout());
+  EXPECT_TRUE(host_.messages().empty());
+  EXPECT_TRUE(host_.dialogs().posedDialogs().empty());
+  const platform::PrintSettings& s = old->GetPrintHandler()->Reglages();
+  EXPECT_EQ(s.pageWidth(), 210.0);
+  EXPECT_EQ(s.pageHeight(), 297.0);
 }
 
 TEST_F(DocumentTest, TheProgramsNewDocumentFileReads) {

@@ -202,6 +202,38 @@ TEST_F(PerspectiveDocTest, ANextRunReusesTheBlockOfTheLastResult) {
   EXPECT_GT(Traces(), traits);
 }
 
+// A run of another document empties the engine's pools that a kept result may index: the first
+// document's result is let go (its view shows the wire frame), never read after the pools were
+// filled again, and its next run draws what its first did.
+TEST_F(PerspectiveDocTest, AnotherDocumentsRunLetsTheKeptResultGo) {
+  Maison();
+  ASSERT_EQ(doc_->DoMenuChoice(27001), 3);
+  ASSERT_NE(doc_->GetPrmPers(), nullptr);
+  auto traces = [&] {
+    std::vector<std::vector<double>> v;
+    for (const auto& r : port_.only("lineTo")) v.push_back(r.args);
+    return v;
+  };
+  Traces();
+  const auto premier = traces();
+  TKivDoc* a = doc_;
+  TKiVView* vueA = vue_;
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandNew));
+  app_.processCommands();
+  doc_ = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+  ASSERT_NE(doc_, a);
+  vue_ = dynamic_cast<TKiVView*>(doc_->GetKiVView());
+  Maison();
+  ASSERT_EQ(doc_->DoMenuChoice(27001), 3);
+  EXPECT_NE(doc_->GetPrmPers(), nullptr);
+  EXPECT_EQ(a->GetPrmPers(), nullptr);
+  doc_ = a;
+  vue_ = vueA;
+  ASSERT_EQ(doc_->DoMenuChoice(27001), 3);
+  Traces();
+  EXPECT_TRUE(traces() == premier);
+}
+
 // 27002 and 27003 switch the section off and on before the run; with Option they only pass on the
 // numbers of the settings pages. 27004 to 27010 are no commands of the family.
 TEST_F(PerspectiveDocTest, SectionSwitchesOptionAndTheNumbersLeftOver) {

@@ -600,6 +600,94 @@ TEST_F(FichierKiVTest, DamagedAnnexBodyIsSkippedByItsLength) {
   EXPECT_EQ(lue.GetNbElem(), base.GetNbElem());
 }
 
+// The page set-up ends the annex chunk, after the parameter blocks: everything before it is what a
+// file without it holds, so a reader that stops after the parameter blocks reads the file as
+// before. Read back it is the same set-up; a file without it leaves none.
+TEST_F(FichierKiVTest, ThePageSetupEndsTheAnnexChunk) {
+  Remplir(base);
+  const std::vector<uint8_t> sans = Ecrire(base);
+  MiseEnPage a3;
+  a3.fPresente = 1;
+  a3.fLargeur = 297.0, a3.fHauteur = 420.0, a3.fPaysage = 1;
+  a3.fMarges[0] = 5.0, a3.fMarges[1] = 10.0, a3.fMarges[2] = 15.0, a3.fMarges[3] = 20.0;
+  base.GetMiseEnPage() = a3;
+  const std::vector<uint8_t> avec = Ecrire(base);
+
+  const size_t prm = Chercher(avec, "PRM8");
+  ASSERT_NE(prm, std::string::npos);
+  ASSERT_EQ(Chercher(sans, "PRM8"), prm);
+  const uint32_t longueur = U32(sans, prm + 4);
+  EXPECT_EQ(U32(avec, prm + 4), longueur + 60);
+  Octets page;
+  page.tag("PAGE").u32(52).f64(297.0).f64(420.0).u32(1).f64(5.0).f64(10.0).f64(15.0).f64(20.0);
+  std::vector<uint8_t> attendu = sans;
+  const uint32_t plus = longueur + 60;
+  std::memcpy(&attendu[prm + 4], &plus, 4);
+  attendu.insert(attendu.begin() + static_cast<std::ptrdiff_t>(prm + 8 + longueur), page.b.begin(),
+                 page.b.end());
+  EXPECT_EQ(avec, attendu);
+
+  BaseDD lue;
+  ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(Lire(lue, avec, &doc_), 0);
+  EXPECT_EQ(lue.GetMiseEnPage(), a3);
+  EXPECT_EQ(lue.GetNbElem(), base.GetNbElem());
+  lue.Unlock();
+  EXPECT_EQ(Ecrire(lue), avec);
+  ASSERT_EQ(Lire(lue, sans, &doc_), 0);
+  EXPECT_EQ(lue.GetMiseEnPage().fPresente, 0);
+  EXPECT_EQ(PartiesIgnorees(), 0);
+}
+
+// A page set-up record that is cut short or holds what no paper is, is dropped with alert 423 and
+// the rest of the file reads; something else after the parameter blocks is passed over in silence.
+TEST_F(FichierKiVTest, ABadPageSetupIsDroppedAndTheRestReads) {
+  Remplir(base);
+  MiseEnPage a3;
+  a3.fPresente = 1;
+  a3.fLargeur = 297.0, a3.fHauteur = 420.0, a3.fPaysage = 1;
+  for (double& m : a3.fMarges) m = 10.0;
+  base.GetMiseEnPage() = a3;
+  const std::vector<uint8_t> bon = Ecrire(base);
+  const size_t prm = Chercher(bon, "PRM8");
+  ASSERT_NE(prm, std::string::npos);
+  const size_t rec = prm + 8 + U32(bon, prm + 4) - 60;
+  ASSERT_EQ(U32(bon, rec), FourCC("PAGE"));
+  const double nan = std::nan("");
+  const struct {
+    const char* nom;
+    size_t at;  // from the record's tag
+    std::vector<uint8_t> octets;
+    int alertes;
+  } cas[] = {
+      {"longer than the chunk", 4, Octets().u32(53).b, 1},
+      {"shorter than the record", 4, Octets().u32(20).b, 1},
+      {"no width", 8, Octets().f64(nan).b, 1},
+      {"negative height", 16, Octets().f64(-420.0).b, 1},
+      {"a paper of a kilometre", 8, Octets().f64(1e6).b, 1},
+      {"neither upright nor landscape", 24, Octets().u32(2).b, 1},
+      {"a negative margin", 28, Octets().f64(-1.0).b, 1},
+      {"margins wider than the paper", 28, Octets().f64(415.0).b, 1},
+      {"another record", 0, Octets().tag("XTRA").b, 0},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::vector<uint8_t> f = bon;
+    std::copy(c.octets.begin(), c.octets.end(),
+              f.begin() + static_cast<std::ptrdiff_t>(rec + c.at));
+    document_.fAlertes.clear();
+    BaseDD lue;
+    ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+    lue.GetMiseEnPage() = a3;
+    ASSERT_EQ(Lire(lue, f, &doc_), 0);
+    EXPECT_EQ(PartiesIgnorees(), c.alertes);
+    EXPECT_EQ(lue.GetMiseEnPage().fPresente, 0);
+    EXPECT_EQ(lue.GetNbElem(), base.GetNbElem());
+    EXPECT_EQ(lue.GetCommandeActive(), base.GetCommandeActive());
+    lue.Unlock();
+  }
+}
+
 // ---- Whole documents ----
 
 TEST_F(FichierKiVTest, SafeSaveReplacesTheFileOnlyWhenEverythingWasWritten) {
@@ -627,6 +715,49 @@ TEST_F(FichierKiVTest, SafeSaveReplacesTheFileOnlyWhenEverythingWasWritten) {
 
   // A folder that does not exist.
   EXPECT_NE(SauverDocumentKiV(base, home_ / "absent" / "x.kiv", gPrefDataHead), 0);
+}
+
+namespace {
+
+// An element whose record tells 700 MB on disk, as a huge mesh would: four of them make a document
+// past the 2 GB that the file's 32-bit lengths can describe.
+class ElementVolumineux : public ElemBase {
+ public:
+  uint32_t GetType() const override { return 0x7E58; }
+  Historique* GetHistoriquePos() override {
+    return reinterpret_cast<Historique*>(reinterpret_cast<char*>(this) + sizeof(ElementVolumineux));
+  }
+  void DoNeedDiskSpace(int32_t& size) override {
+    ElemBase::DoNeedDiskSpace(size);
+    size += 700000000;
+  }
+};
+
+}  // namespace
+
+// A document too large for its file is refused before anything is written: no file, no temporary
+// file, the document still to be saved (a 32-bit sum would have wrapped and written a file whose
+// lengths cannot be read back).
+TEST_F(FichierKiVTest, ADocumentPastTwoGigabytesIsRefusedBeforeAnythingIsWritten) {
+  Remplir(base);
+  int32_t taille = 0;
+  DoNeedDiskSpaceFichier(base, taille);
+  EXPECT_EQ(TailleDocument64(base), taille);  // the same sum while it fits
+  for (int i = 0; i < 4; ++i) {
+    base.Unlock();
+    void* place = base.GetNouveau(sizeof(ElementVolumineux));
+    ASSERT_NE(place, nullptr);
+    auto* e = new (place) ElementVolumineux;
+    e->SetTaille(sizeof(ElementVolumineux));
+    e->SetTailleMax(sizeof(ElementVolumineux));
+    e->IElemBase(&base, nullptr);
+    ASSERT_EQ(base.AjouterElement(e, 0, 0), 0);
+    base.Unlock();
+  }
+  base.Modified(1);
+  EXPECT_EQ(SauverDocumentKiV(base, home_ / "Enorme.kiv", gPrefDataHead), kFileTooLarge);
+  EXPECT_TRUE(base.IsModified());
+  EXPECT_EQ(std::distance(fs::directory_iterator(home_), fs::directory_iterator()), 0);
 }
 
 // A save that crashed left its hidden temporary file beside the document: the next save removes

@@ -24,6 +24,7 @@
 #include "params/PreferenceDoc.h"
 #include "params/TexteParam.h"
 #include "platform/headless/HeadlessDialogs.h"
+#include "support/LocaleVirgule.h"
 
 namespace fs = std::filesystem;
 using kivtest::EcrireListe;
@@ -484,3 +485,23 @@ TEST_F(StyleTexteUsageTest, TheDatabasesElementsAndDimensionStylesCount) {
   EXPECT_EQ(compte(2), (std::pair<int16_t, int32_t>(0, 6)));  // 5 elements and one style
   EXPECT_EQ(compte(1), (std::pair<int16_t, int32_t>(1, 0)));
 }
+
+// Under a comma-decimal locale the exchange file keeps its points both ways, and a value with
+// anything after its number ("2,5" read as 2, "12abc") is refused: the style keeps its value.
+TEST_F(StyleTexteTest, ExchangeFileNumbersIgnoreTheUsersLocale) {
+  StylesParDefaut();
+  std::string texte;
+  {
+    kivtest::LocaleVirgule virgule(home_.root() / "locales");
+    if (!virgule.active()) GTEST_SKIP() << "no French locale could be made: " << virgule.sortie();
+    texte = Exporter();
+    EXPECT_NE(texte.find("HauteurTexte:\t\t\t2540.000\n"), std::string::npos) << texte;
+    EXPECT_EQ(Importer("Name: a\nHauteurTexte: 2.5\nInterligne: 2,5\nFace: 12abc\nFIN\n"), 0);
+  }
+  StyleTexte* s = liste_.GetStyle(1);
+  EXPECT_DOUBLE_EQ(s->GetHauteurTexte(), 2.5);
+  EXPECT_DOUBLE_EQ(s->GetInterligne(), 3175.0);
+  EXPECT_EQ(s->GetFace(), 0);
+  liste_.Unlock();
+}
+

@@ -15,6 +15,7 @@
 #include "ExportEssai.h"
 #include "exchange/EcritureExport.h"
 #include "exchange/ProcExport.h"
+#include "support/LocaleVirgule.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -199,24 +200,15 @@ TEST_F(Vrml, TheExportLeavesTheDatabaseAsItWas) {
 // made for the test with the system's locale compiler; without it the test is skipped.
 TEST_F(Vrml, NumbersAreWrittenInTheCLocaleWhateverTheUsersLocale) {
   kivtest::TempHome home("vrml-locale");
-  const std::string dossier = (home.root() / "locales").string();
-  std::string sortie;
-  Commande("mkdir -p " + dossier + " && localedef -i fr_FR -f UTF-8 " + dossier + "/fr_FR.UTF-8",
-           &sortie);
-  const char* ancien = std::getenv("LOCPATH");
-  const std::string garde = ancien != nullptr ? ancien : "";
-  setenv("LOCPATH", dossier.c_str(), 1);
-  const char* pose = setlocale(LC_NUMERIC, "fr_FR.UTF-8");
-  if (pose == nullptr) {
-    if (ancien != nullptr) setenv("LOCPATH", garde.c_str(), 1); else unsetenv("LOCPATH");
-    GTEST_SKIP() << "no French locale could be made: " << sortie;
-  }
+  std::string texte;
   char essai[16];
-  std::snprintf(essai, sizeof essai, "%.1f", 0.5);
-  Segment(base, XPoint3(100000, 250000, -50000), XPoint3(0, 0, 0));
-  const std::string texte = Exporter();
-  setlocale(LC_NUMERIC, "C");
-  if (ancien != nullptr) setenv("LOCPATH", garde.c_str(), 1); else unsetenv("LOCPATH");
+  {
+    kivtest::LocaleVirgule virgule(home.root() / "locales");
+    if (!virgule.active()) GTEST_SKIP() << "no French locale could be made: " << virgule.sortie();
+    std::snprintf(essai, sizeof essai, "%.1f", 0.5);
+    Segment(base, XPoint3(100000, 250000, -50000), XPoint3(0, 0, 0));
+    texte = Exporter();
+  }
   EXPECT_STREQ(essai, "0,5");  // the locale is in force for printf
   EXPECT_NE(texte.find("point [1.000000 2.500000 -0.500000,"), std::string::npos) << texte;
   EXPECT_NE(texte.find("skyColor[0.0000 0.0000 0.2000,"), std::string::npos);

@@ -121,25 +121,27 @@ TEST_F(Import, Drawing2DWithItsResourcesFromEitherWrapping) {
   }
 }
 
-TEST_F(Import, Drawing2DWithoutResourcesNamesItsUsedLayersByDefault) {
+// Without a resource fork beside the file nothing is renamed: the layers keep the names they have.
+TEST_F(Import, ModelsWithoutResourcesRenameNoLayer) {
   const fs::path seul = home.root() / "plan2d.drw";
   fs::copy_file(kDonnees / "plan2d.drw", seul);
-  ASSERT_EQ(Ouvrir(seul), 0);
-  EXPECT_EQ(NomCalque(1), "2D_0");
-  EXPECT_EQ(NomCalque(2), "");
-  EXPECT_EQ(NomCalque(3), "2D_2");
-  EXPECT_EQ(Elements(kTypeSegment3).size(), 2u);
+  for (const fs::path& fichier : {seul, kDonnees / "nu3d.mod"}) {
+    SCOPED_TRACE(fichier.filename().string());
+    base.Vider();
+    std::vector<std::string> avant;
+    for (uint32_t i = 1; i <= 3; ++i) avant.push_back(NomCalque(i));
+    ASSERT_EQ(Ouvrir(fichier), 0);
+    for (uint32_t i = 1; i <= 3; ++i) EXPECT_EQ(NomCalque(i), avant[i - 1]) << i;
+    EXPECT_FALSE(Elements(fichier.extension() == ".drw" ? kTypeSegment3 : kTypeBloc).empty());
+  }
 }
 
-TEST_F(Import, Model3DWithItsRsrcSidecarOrDefaultNames) {
+TEST_F(Import, Model3DWithItsRsrcSidecarNamesItsLayers) {
   ASSERT_EQ(Ouvrir(kDonnees / "maison3d.mod"), 0);
   EXPECT_EQ(Elements(kTypeBloc).size(), 2u);
   EXPECT_EQ(Elements(kTypeOuverture).size(), 2u);
   EXPECT_EQ(NomCalque(1), "Dalles");
   EXPECT_EQ(NomCalque(3), "3D_2");  // its string is empty
-  ASSERT_EQ(Ouvrir(kDonnees / "nu3d.mod"), 0);
-  EXPECT_EQ(NomCalque(1), "3D_0");
-  EXPECT_EQ(NomCalque(3), "3D_2");
 }
 
 // A loader given only the file opens the file's resource fork itself (here its AppleDouble and

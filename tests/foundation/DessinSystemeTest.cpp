@@ -22,7 +22,9 @@ TEST(FillBuffers, SizedInPointsAndNeverShrunk) {
   EXPECT_EQ(Taille(gBuffer0ForArea), 2000 * 24);
   EXPECT_EQ(Taille(gBuffer1ForArea), 2000 * 16);
   EXPECT_EQ(Taille(gBuffer2ForArea), 2000 * 32);
-  EXPECT_EQ(GetNBPointsMaxContour(), 4000);
+  // A polygon goes through the second buffer (projected) before the third: the second's 2000
+  // points are the limit, not the third's 4000.
+  EXPECT_EQ(GetNBPointsMaxContour(), 2000);
   TMemo* avant = gBuffer0ForArea;
   EXPECT_EQ(AllouerBuffersFillArea(1999), 0);  // all three hold more: kept
   EXPECT_EQ(gBuffer0ForArea, avant);

@@ -222,14 +222,16 @@ TEST_F(TFileNameTest, PreferenceFilesAndReadOnlyApplicationFolder) {
   ASSERT_NE(g, nullptr);
   std::fclose(g);
 
-  // An item named in a known folder is created when missing.
+  // An item named in a known folder is resolved to its path, and nothing is created when missing.
   Str63 nom;
   nom[0] = 3;
   std::memcpy(nom + 1, "Sub", 3);
   char chemin[256];
-  GetFullNameC_POSIX(GetDossierId(root_ / "home"), kVolumeKiV, nom, true, chemin);
-  EXPECT_EQ(fs::path(chemin), root_ / "home" / "Sub");
-  EXPECT_TRUE(fs::is_directory(root_ / "home" / "Sub"));
+  for (bool dossier : {true, false}) {
+    GetFullNameC_POSIX(GetDossierId(root_ / "home"), kVolumeKiV, nom, dossier, chemin);
+    EXPECT_EQ(fs::path(chemin), root_ / "home" / "Sub");
+    EXPECT_FALSE(fs::exists(root_ / "home" / "Sub"));
+  }
   EXPECT_STREQ(GetFullNameC_POSIX(123, kVolumeKiV, nom, false, chemin), "");  // unknown folder
 
   EXPECT_EQ(CreateFolderKiVPref("Styles"), 0);

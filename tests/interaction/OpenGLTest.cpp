@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -154,6 +156,45 @@ TEST_F(OpenGLTest, ANewPixelFormatRebuildsTheContextAndItsLists) {
   host_.updateAll();
   EXPECT_GE(gContexte->frames, 1);
   EXPECT_EQ(SommetsDe(segment), 2);
+}
+
+// After the context is made again, every list is compiled under a name the new context gave
+// (genLists), and no name twice: a name kept from the old context could be given by the new one
+// to another list, which would then overwrite it. Twenty segments make the model's slices too.
+TEST_F(OpenGLTest, ANewContextCompilesEachListUnderANameOfItsOwn) {
+  platform::gfx::setGLContextFactory(Enregistreur);
+  for (int i = 0; i < 20; ++i)
+    AjouterSegment(XPoint3(0, 10000.0 * i, 0), XPoint3(100000, 10000.0 * i, 0));
+  ASSERT_EQ(Commande(kCommandeFacesOpenGL), 3);
+  doc_->Tracer(3);
+  host_.updateAll();
+  ReconstruireContexteGL(*doc_);
+  ASSERT_NE(gContexte, nullptr);
+  doc_->Tracer(3);
+  host_.updateAll();
+  AjouterSegment(XPoint3(0, -50000, 0), XPoint3(100000, -50000, 0));
+  doc_->Tracer(3);
+  host_.updateAll();
+  std::set<double> donnes;
+  std::map<double, int> compilees;  // each name's compilations
+  for (const auto& c : gContexte->recorder.calls()) {
+    if (c.name == "genLists") {
+      for (double n = c.args[1]; n < c.args[1] + c.args[0]; ++n) {
+        EXPECT_TRUE(donnes.insert(n).second) << n;
+      }
+    }
+    if (c.name == "newList") {
+      EXPECT_TRUE(donnes.count(c.args[0])) << "list " << c.args[0] << " compiled under no name given";
+      ++compilees[c.args[0]];
+    }
+  }
+  EXPECT_FALSE(compilees.empty());
+  // Each root's list, or the slice it is in, is a name of this context.
+  for (uint32_t id = 1; id <= doc_->GetBase()->GetNbElem(); ++id) {
+    const double nom = doc_->GetBase()->GetElemBase(id)->GetIndexGL();
+    doc_->GetBase()->Unlock();
+    EXPECT_TRUE(nom == 0 || donnes.count(nom)) << id;
+  }
 }
 
 // Whether point p lies on polygon f (a convex face given by its corners, in its own plane).

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "journey/Journey.h"
@@ -321,6 +323,136 @@ TEST(Journey, Layout) {
     paper.save(s.folder() / "page.ppm");
   }
 
+  JOURNEY_QUIET(s);
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
+
+namespace {
+
+// The size of the first page of a PDF file in points, as pdfinfo reads it; none when it cannot.
+std::optional<std::pair<double, double>> PdfPageSize(const fs::path& pdf) {
+  std::string out;
+  if (journey::Run({"pdfinfo", pdf.string()}, {}, &out) != 0) return std::nullopt;
+  const size_t at = out.find("Page size:");
+  double w = 0, h = 0;
+  if (at == std::string::npos || std::sscanf(out.c_str() + at + 10, " %lf x %lf", &w, &h) != 2)
+    return std::nullopt;
+  return std::pair<double, double>{w, h};
+}
+
+}  // namespace
+
+// A sheet set up on A3 landscape keeps its paper: saved, closed and opened again, its page frame
+// is still wider than high, and File > Print... to PDF gives one A3 landscape page that carries a
+// title placed where an upright A4 page would have cut it off.
+TEST(Journey, LayoutPaper) {
+  JOURNEY_SESSION(s, "layoutpaper");
+  const std::string drawing = s.document();
+  std::vector<std::string> before = s.Titles();
+  ASSERT_TRUE(s.Menu("File", "New Layout")) << s.error();
+  const std::string untitled = s.WaitNewWindow(before);
+  ASSERT_FALSE(untitled.empty());
+  s.SetDocument(untitled);
+  s.WaitIdle();
+  const auto w = s.WaitWindow(untitled);
+  ASSERT_TRUE(w);
+  const Rect view{w->x, w->y + 40, w->w - 20, w->h - 60};
+  // The new sheet's upright A4 page: its centre is the centre of every page of the sheet.
+  const std::optional<Rect> a4 = PageFrame(s.Settle(), view);
+  ASSERT_TRUE(a4) << "no page frame on the sheet";
+  ASSERT_LT(a4->w, a4->h);
+  JOURNEY_QUIET(s);
+
+  // Page setup: A3 (the size above A4 in the list), Landscape, OK.
+  ASSERT_TRUE(s.Menu("File", "Page Setup…")) << s.error();
+  const auto setup = s.WaitWindow("Page Setup");
+  ASSERT_TRUE(setup) << "no page setup dialog";
+  s.Settle();
+  // The page size list opens on A4: keys sent before it shows would reach the dialog itself.
+  auto popup = [&](bool open) {
+    for (int waited = 0; s.Popup() != open && waited < 5000; waited += 50)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return s.Popup() == open;
+  };
+  s.Click(setup->x + 216, setup->y + 78);
+  ASSERT_TRUE(popup(true)) << "the page size list did not open";
+  s.Settle();
+  s.Key("Up Return");
+  ASSERT_TRUE(popup(false)) << "the page size list stayed open";
+  s.Settle();
+  s.Click(setup->x + 30, setup->y + 201);  // Landscape
+  s.Settle();
+  s.Key("Return");
+  if (!s.WaitGone("Page Setup")) {
+    s.Record("page-setup");
+    FAIL() << "the page setup dialog stayed";
+  }
+  s.WaitIdle();
+  {
+    const std::optional<Rect> a3 = PageFrame(s.Settle(), view);
+    ASSERT_TRUE(a3);
+    EXPECT_GT(a3->w, a3->h) << "the page frame is not landscape after page setup";
+  }
+  JOURNEY_QUIET(s);
+
+  // A title well right of the centre: 150 mm on paper, beyond the half width of an upright A4.
+  const int tx = a4->cx() + 300, ty = a4->cy();
+  ASSERT_TRUE(s.Menu("Drafting", "Text")) << s.error();
+  s.Settle();
+  s.Click(tx, ty);
+  s.Move(w->x + 60, w->y + w->h - 60);
+  s.WaitIdle();
+  s.Settle();
+  JOURNEY_QUIET(s);
+
+  // Saved, closed, opened again from the drawing's File menu.
+  const fs::path file = s.folder() / "a3.kiv";
+  before = s.Titles();
+  s.Key("ctrl+s");
+  ASSERT_TRUE(s.AnswerFileDialog(before, file)) << s.error();
+  ASSERT_TRUE(journey::WaitFile(file)) << "nothing saved";
+  const std::string saved = s.WaitTitle("a3.kiv");
+  ASSERT_FALSE(saved.empty());
+  s.SetDocument(saved);
+  s.Settle();
+  JOURNEY_QUIET(s);
+  s.Key("ctrl+w");
+  ASSERT_TRUE(s.WaitGone(saved)) << "the saved sheet stayed open";
+  s.SetDocument(drawing);
+  s.Settle();
+  JOURNEY_QUIET(s);
+  ASSERT_FALSE(s.OpenDocument(file).empty()) << s.error();
+  {
+    const auto again = s.WaitWindow(s.document());
+    ASSERT_TRUE(again);
+    const std::optional<Rect> frame =
+        PageFrame(s.Settle(), {again->x, again->y + 40, again->w - 20, again->h - 60});
+    ASSERT_TRUE(frame) << "no page frame on the sheet opened again";
+    EXPECT_GT(frame->w, frame->h) << "the sheet opened again is not landscape";
+  }
+  JOURNEY_QUIET(s);
+
+  // Printed: one A3 landscape page with the title on it, 0.5 mm a pixel from the page's centre.
+  const fs::path pdf = s.folder() / "a3.pdf";
+  ASSERT_TRUE(s.PrintToPdf(pdf)) << s.error();
+  for (const std::string& said : s.Said())
+    EXPECT_NE(said.find("went out"), std::string::npos) << said;
+  ASSERT_EQ(journey::PdfPages(pdf), 1);
+  const auto size = PdfPageSize(pdf);
+  ASSERT_TRUE(size) << "pdfinfo gives no page size";
+  EXPECT_NEAR(size->first, 1191.0, 1.0);
+  EXPECT_NEAR(size->second, 842.0, 1.0);
+  const std::vector<Shot> pages = journey::RasterisePdf(pdf, 100);
+  ASSERT_EQ(pages.size(), 1u);
+  const Shot& paper = pages[0];
+  const double mm = 100.0 / 25.4;
+  const int a = static_cast<int>(paper.w / 2.0 + (tx - a4->cx()) * 0.5 * mm);
+  const int b = static_cast<int>(paper.h / 2.0 + (ty - a4->cy()) * 0.5 * mm);
+  EXPECT_GT(paper.inkIn({a - 10, b - 80, 300, 100}), 20) << "no title on the paper";
+  if (::testing::Test::HasFailure()) {
+    s.Record("end");
+    paper.save(s.folder() / "page.ppm");
+  }
   JOURNEY_QUIET(s);
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }

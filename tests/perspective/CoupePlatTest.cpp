@@ -191,6 +191,44 @@ TEST_F(CoupePlatTest, FlatElementOnAPlaneIsWholeOtherwiseClippedByDomain) {
   EXPECT_EQ(gBilanPers.GetNbBug(), 0) << building_essai::DernierBug();
 }
 
+// At a building's scale: a circle of centre (0, 0, 1 m) and radius 0.5 m lying in the first cut
+// plane (z = 1 m) is kept whole in its own colour; the same circle standing up crosses the plane
+// and comes in a piece for each of the two domains it reaches, in their colours.
+TEST_F(CoupePlatTest, CirclesOfABuildingsScaleOnTheFirstPlaneOrAcrossIt) {
+  constexpr double kM = 100000;
+  const uint32_t couche = AjouterCercle(XPoint3(0.5 * kM, 0, kM), XPoint3(0, 0.5 * kM, kM),
+                                        XPoint3(-0.5 * kM, 0, kM), true);
+  const uint32_t debout = AjouterCercle(XPoint3(0.5 * kM, 0, kM), XPoint3(0, 0, 1.5 * kM),
+                                        XPoint3(-0.5 * kM, 0, kM), true);
+  auto section = [&] {
+    PrmPers prm = pers_essai::Contexte(XPoint3(3 * kM, -4 * kM, 5 * kM));
+    prm.SetFiltre(false, false, true, false);
+    XPlan plans[2];
+    plans[0].Init(XPoint3(0, 0, kM), XVecteur3(0, 0, 1));
+    plans[1].Init(XPoint3(0, 0, 3 * kM), XVecteur3(0, 0, 1));
+    prm.SetCoupe(plans[0]);
+    PrmCoupe& c = prm.GetCoupe();
+    c.SetPlan(plans, 2, 0);
+    c.SetAttributPlan(Couleur(kRouge), 0);
+    c.SetAttributPlan(Couleur(kVert), 1);
+    c.SetAttributInter(Couleur(kBleu), 0);
+    c.SetAttributInter(Couleur(kJaune), 1);
+    return prm;
+  };
+  PrmPers prm = section();
+  Disposer(prm);
+  const uint32_t propre = base.GetElemBase(couche)->GetCouleur(1);
+  base.GetElemBase(couche)->CreeObjCoupe(prm);
+  base.Unlock();
+  EXPECT_EQ(Couleurs(*prm.GetObjet(), kTypePersCer), std::vector<uint32_t>{propre});
+  PrmPers prm2 = section();
+  Disposer(prm2);
+  base.GetElemBase(debout)->CreeObjCoupe(prm2);
+  base.Unlock();
+  EXPECT_EQ(Couleurs(*prm2.GetObjet(), kTypePersCer), (std::vector<uint32_t>{kBleu, kJaune}));
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0) << building_essai::DernierBug();
+}
+
 // Through a whole section run as well: the circle lying on the lower plane comes whole in its
 // own colour, the vertical one crossing both planes in its pieces of the domains shown.
 TEST_F(CoupePlatTest, CirclesOnAPlaneOrAcrossItComeOutOfARun) {

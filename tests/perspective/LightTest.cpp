@@ -1,15 +1,19 @@
 // Light sources and shadows: a flat roof shadowing a segment under it from the sun overhead and
 // from an angle, objects lit when nothing stands in the way, the clip's parts kept out of the
-// shadow test, the light set-ups (sun below the horizon, spot cone, copies) and the simple
-// lighting when the shadow work gets no room.
+// shadow test, the light set-ups (sun below the horizon, spot cone, copies), the simple
+// lighting when the shadow work gets no room, and the shadows of a whole run, of faces or of
+// lines only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <new>
 #include <vector>
 
+#include "DocumentPers.h"
+#include "elements/drafting/DessinEssai.h"
 #include "foundation/BilanPers.h"
 #include "foundation/TAngle.h"
 #include "geometry/PVX.h"
@@ -343,6 +347,98 @@ TEST_F(LightTest, ASmallResultIsShadowedToo) {
   EXPECT_NEAR(Longueur(m, noir), 1000000, 10);
   EXPECT_NEAR(Longueur(m, kCouleur), 2000000, 10);
   EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A whole run and its shadows: a slab 0.1 m thick standing 2 m above a red segment on the ground,
+// seen from 10 m away and 5 m up, lit from infinity.
+class OmbrePorteeTest : public pers_essai::DocumentPersSur<dessin_essai::BaseDessin> {
+ protected:
+  static constexpr double kM = 100000.0;
+  static constexpr uint32_t kRouge = 0xFF0000;
+  static constexpr uint32_t kGris = 0x808080;
+
+  void SetUp() override {
+    DocumentPersSur::SetUp();
+    Ajouter(kTypeBloc, sizeof(Bloc), [](ElemBase* e) {
+      e->SetCouleur(kGris);
+      const Bloc dalle(XPoint3(0, 0, 2 * kM), XPoint3(1 * kM, 1 * kM, 2.1 * kM));
+      XPoint3 bas[4], haut[4];
+      dalle.GetCoins(bas, haut);
+      static_cast<Bloc*>(e)->SetPtBasHaut(bas, haut);
+    });
+    const uint32_t sol =
+        AjouterSegment(XPoint3(-3 * kM, 0.5 * kM, 0), XPoint3(2 * kM, 0.5 * kM, 0));
+    base.GetElemBase(sol)->SetCouleur(kRouge);
+    base.Unlock();
+  }
+
+  // The ground segment's visible pieces (x from and to, in metres) by colour after the shadows.
+  std::vector<Morceau> Ombrer(const XVecteur3& lumiere, bool faces) {
+    PrmPers prm = pers_essai::Contexte(XPoint3(0, -10 * kM, 5 * kM), faces);
+    prm.SetOmbrage();
+    ArenePers arene;
+    EXPECT_EQ(CalculPers(base, prm, arene, nullptr, true), kPersFait);
+    Light l;
+    l.InitTest();
+    l.SetSource(lumiere);
+    l.Ombrer(prm);
+    fNoir = l.GetCouleurOmbre().GetCouleurPropre();
+    std::vector<Morceau> sol;
+    fDessusEclaire = fDessusOmbre = 0;
+    pers_essai::Parcourt(*prm.GetObjet(), [&](PersObj& o, int32_t) {
+      if (o.IsType(kTypePersFac) || o.IsType(kTypePersFace)) {
+        auto& f = static_cast<PersSur&>(o);
+        bool dessus = true;
+        for (int i = 0; i < 4; ++i) dessus = dessus && std::fabs(f.GetCoin(i).z - 2.1 * kM) < 1;
+        if (dessus) (f.GetLum(0) == fNoir ? fDessusOmbre : fDessusEclaire) += f.GetAire();
+      }
+      if (!o.IsType(kTypePersSeg)) return;
+      auto& s = static_cast<PersSeg&>(o);
+      for (int32_t k = 0; k < s.GetNbSousElement(); ++k) {
+        const XPoint3 a = s.GetDebutSousElement(k), b = s.GetFinSousElement(k);
+        if (std::fabs(a.z) < 1 && std::fabs(b.z) < 1 && std::fabs(a.y - 0.5 * kM) < 1)
+          sol.push_back({std::min(a.x, b.x) / kM, std::max(a.x, b.x) / kM, s.GetCouleurDebut()});
+      }
+    });
+    return sol;
+  }
+
+  uint32_t fNoir = 0;
+  double fDessusEclaire = 0, fDessusOmbre = 0;  // the slab's top, visible area by colour
+};
+
+// Light from (1, 0, 1): the ground is in the slab's shadow from x = -2.1 to -1.0 m; light from
+// overhead: under it. The same with lines only, the run keeping its volumes for the light.
+TEST_F(OmbrePorteeTest, TheSlabCastsItsShadowOnTheGroundSegment) {
+  struct Cas {
+    XVecteur3 lumiere;
+    double debut, fin;  // of the shadow, in metres
+  } cas[] = {{XVecteur3(1, 0, 1), -2.1, -1.0}, {XVecteur3(0, 0, 1), 0.0, 1.0}};
+  for (bool faces : {true, false}) {
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(testing::Message() << "faces " << faces << " light x " << c.lumiere.x);
+      const std::vector<Morceau> sol = Ombrer(c.lumiere, faces);
+      ASSERT_FALSE(sol.empty());
+      double ombre = 0, eclaire = 0;
+      for (const Morceau& m : sol) {
+        const double milieu = (m.x0 + m.x1) / 2;
+        const bool dedans = milieu > c.debut && milieu < c.fin;
+        EXPECT_EQ(m.couleur, dedans ? fNoir : kRouge) << m.x0 << " .. " << m.x1;
+        (m.couleur == kRouge ? eclaire : ombre) += m.x1 - m.x0;
+      }
+      EXPECT_NEAR(ombre, c.fin - c.debut, 1e-3);
+      EXPECT_NEAR(eclaire, 5 - (c.fin - c.debut), 1e-3);
+      // The slab's top faces the light: lit, none of it in shadow.
+      if (faces) {
+        EXPECT_GT(fDessusEclaire, 0);
+        EXPECT_EQ(fDessusOmbre, 0);
+      }
+    }
+  }
 }
 
 }  // namespace

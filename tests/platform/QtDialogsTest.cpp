@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@
 #include "platform/qt/QtPrinting.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/qt/QtWindowSystem.h"
+#include "platform/FileAccess.h"
+#include "support/LocaleVirgule.h"
 #include "support/TempHome.h"
 
 namespace fs = std::filesystem;
@@ -397,4 +400,58 @@ TEST_F(QtBackEndTest, TextPrintsInTheSameFontToPdfAndToPostScript) {
     ASSERT_EQ(pdf.size(), 1u);
     EXPECT_EQ(polices(converti), pdf);
   }
+}
+
+// A link prepared at the print's temporary name (in a shared folder, say) is not written through:
+// the file it points to stays as it was, and the output is written all the same.
+TEST_F(QtBackEndTest, PrintingToAFileWritesThroughNoLinkAtItsTemporaryName) {
+  for (const char* nom : {"lien.pdf", "lien.ps"}) {
+    const fs::path dossier = folder_ / (std::string(nom) + ".d");
+    fs::create_directories(dossier);
+    const fs::path sortie = dossier / nom;
+    const fs::path victime = folder_ / (std::string(nom) + ".victim");
+    std::ofstream(victime) << "MINE";
+    fs::create_symlink(victime, saveTemporaryPath(sortie, static_cast<int32_t>(::getpid())));
+    PrintSettings s;
+    s.file = sortie;
+    QtPrinting printing(false);
+    std::string erreur;
+    std::unique_ptr<PrintJob> job = printing.openJob(s, &erreur);
+    ASSERT_NE(job, nullptr) << erreur;
+    ASSERT_NE(job->newPage(), nullptr) << nom;
+    ASSERT_TRUE(job->finish(&erreur)) << erreur;
+    std::ifstream in(victime);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "MINE") << nom;
+    EXPECT_GT(fs::file_size(sortie), 0u) << nom;
+    EXPECT_FALSE(fs::is_symlink(sortie)) << nom;
+  }
+}
+
+// Under a comma-decimal locale (the toolkit sets the user's at start-up) the PostScript file keeps
+// the points of its numbers: "12,5000 30,0000 translate" is no PostScript.
+TEST_F(QtBackEndTest, PostScriptNumbersIgnoreTheUsersLocale) {
+  const fs::path sortie = folder_ / "virgule.ps";
+  {
+    kivtest::LocaleVirgule virgule(folder_ / "locales");
+    if (!virgule.active()) GTEST_SKIP() << "no French locale could be made: " << virgule.sortie();
+    PrintSettings s;
+    s.file = sortie;
+    s.marginLeft = 12.5;
+    QtPrinting printing(false);
+    std::string erreur;
+    std::unique_ptr<PrintJob> job = printing.openJob(s, &erreur);
+    ASSERT_NE(job, nullptr) << erreur;
+    gfx::Surface* page = job->newPage();
+    ASSERT_NE(page, nullptr);
+    page->setLineWidth(0.5);
+    page->beginPath();
+    page->moveToPoint(10.25, 20.5);
+    page->addLineToPoint(30.75, 40.5);
+    page->strokePath();
+    ASSERT_TRUE(job->finish(&erreur)) << erreur;
+  }
+  std::ifstream in(sortie);
+  const std::string texte(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(texte.find("translate"), std::string::npos) << texte;
+  EXPECT_FALSE(std::regex_search(texte, std::regex("[0-9],[0-9]"))) << texte;
 }

@@ -239,6 +239,9 @@ std::string FileBasedDocument::saveFailureText(const std::filesystem::path& targ
                                                int32_t status) const {
   if (status == kDiskFull)
     return "\"" + utf8ToMacRoman(target.filename().string()) + "\" cannot be saved: the disk is full";
+  if (status == kFileTooLarge)
+    return "\"" + utf8ToMacRoman(target.filename().string()) +
+           "\" cannot be saved: a document file holds less than 2 GB";
   return "\"" + utf8ToMacRoman(target.filename().string()) + "\" could not be saved (error " +
          std::to_string(status) + ")";
 }

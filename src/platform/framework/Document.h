@@ -38,6 +38,8 @@ inline constexpr int32_t kUserCancelled = -128;
 inline constexpr int32_t kDiskFull = -34;
 inline constexpr int32_t kWriteFailed = -36;
 inline constexpr int32_t kFileNotFound = -43;
+// A document of 2 GiB or more: its file's 32-bit lengths and positions cannot hold it.
+inline constexpr int32_t kFileTooLarge = -1309;
 
 class Document : public EventHandler {
  public:

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/FileAccess.h"
+#include "platform/Locale.h"
+
 namespace platform::gfx {
 
 namespace {
@@ -16,7 +19,7 @@ constexpr double kDegres = 180.0 / 3.14159265358979323846;
 PostScriptSurface::PostScriptSurface(const std::filesystem::path& file, const Page& page)
     : page_(page) {
   if (page_.resolution <= 0) page_.resolution = 72;
-  file_ = std::fopen(file.c_str(), "wb");
+  file_ = openNewFileStream(file);
   if (file_ == nullptr) return;
   write("%%!PS-Adobe-3.0\n%%%%Creator: KiV\n%%%%Pages: (atend)\n%%%%BoundingBox: 0 0 %d %d\n"
         "%%%%EndComments\n",
@@ -29,6 +32,8 @@ PostScriptSurface::~PostScriptSurface() {
 
 void PostScriptSurface::write(const char* format, ...) {
   if (file_ == nullptr) return;
+  // A PostScript reader takes "12.5" only: the numbers are written in the C locale.
+  const ScopedCNumbers nombresC;
   va_list args;
   va_start(args, format);
   if (std::vfprintf(file_, format, args) < 0) failed_ = true;

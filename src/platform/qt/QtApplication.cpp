@@ -2,6 +2,7 @@
 #include "platform/qt/QtApplication.h"
 
 #include <QtGlobal>
+#include <clocale>
 #include <exception>
 
 #include "platform/framework/Application.h"
@@ -23,7 +24,12 @@ void Signaler(const char* quoi) noexcept {
 
 }  // namespace
 
-QtApplication::QtApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+// The toolkit sets the C library's locale from the user's environment: the numbers of every file
+// the program writes or reads (PostScript, styles, preferences, exports) are in the C locale, so
+// LC_NUMERIC goes back to it. The user's decimal separator is read apart (platform/Locale.h).
+QtApplication::QtApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  std::setlocale(LC_NUMERIC, "C");
+}
 
 // The guard only notes the failure: the message is said by the application from its loop once the
 // handler has unwound, a burst of failures once (a modal alert posed here would serve the events

@@ -29,10 +29,15 @@ constexpr double kPointsParMm = 72.0 / 25.4;
 
 // The hidden temporary file of a print to `file`, named as a save's own (".<name>.tmp<pid>"): no
 // file of the user's can stand at that name while the job runs. Those that crashed jobs left go.
+// The file is made here, new (createNewFile): a link prepared at the name in a shared folder is
+// never written through when the job opens the file by its name.
 std::filesystem::path Temporaire(const std::filesystem::path& file) {
   if (file.empty()) return {};
   removeStaleSaveTemporaries(file);
-  return saveTemporaryPath(file, static_cast<int32_t>(::getpid()));
+  const std::filesystem::path temp = saveTemporaryPath(file, static_cast<int32_t>(::getpid()));
+  const int fd = createNewFile(temp);
+  if (fd >= 0) ::close(fd);
+  return temp;
 }
 
 // The settings onto a printer: paper, orientation, margins, resolution.
