@@ -231,7 +231,9 @@ TKiVPrintHandler::Cadrage TKiVPrintHandler::CadrageDessin(const platform::PrintS
   TDessin* ecran = DessinEcran(fDoc);
   const Projection* projection = ecran != nullptr ? ecran->GetProj() : nullptr;
   const double k = base != nullptr ? base->GetEchelleImp().Get() : 0.0;
-  if (base == nullptr || projection == nullptr || !(k > 0) || !s.usable() || !(s.resolution > 0))
+  // A layout's sheet is laid out on its own paper.
+  if (fDoc.IsLayout() || base == nullptr || projection == nullptr || !(k > 0) || !s.usable() ||
+      !(s.resolution > 0))
     return c;
   // Nothing shown, nothing to miss.
   if (base->CalculEncombrement(0) == 0) return c;

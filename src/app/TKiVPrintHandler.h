@@ -67,7 +67,8 @@ class TKiVPrintHandler {
 
   // Where the drawing lies against the pages settings.firstPage to settings.lastPage, by the
   // extent of the displayed elements as the drawing view projects them: inside them all, partly
-  // or wholly outside; with the pages across and down that would hold it at the print scale.
+  // or wholly outside; with the pages across and down that would hold it at the print scale. A
+  // layout's sheet, laid out on its own paper, counts as inside.
   enum class Place { kDedans, kEnPartie, kDehors };
   struct Cadrage {
     Place place = Place::kDedans;
