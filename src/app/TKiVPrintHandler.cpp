@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "app/RegistreCommandes.h"
 #include "app/TKiVView.h"
@@ -28,6 +29,7 @@
 #include "platform/framework/Commands.h"
 #include "platform/framework/Services.h"
 #include "render/Interruption.h"
+#include "render/Projection.h"
 #include "render/TDessinPrinter.h"
 
 namespace {
@@ -202,8 +204,79 @@ bool TKiVPrintHandler::DoPrintCommand(int32_t command) {
     return false;
   }
   fReglages = s;
+  if (!ConfirmerCadrage(s)) return false;
   const ModePostScript mode(option);
   return Imprimer(s) == 0;
+}
+
+bool TKiVPrintHandler::ConfirmerCadrage(const platform::PrintSettings& s) {
+  const Cadrage c = CadrageDessin(s);
+  if (c.place == Place::kDedans) return true;
+  BaseDD* base = fDoc.GetBase();
+  const double k = base != nullptr ? base->GetEchelleImp().Get() : 0.0;
+  const int16_t n = c.place == Place::kDehors ? kMessageHorsPages : kMessageEnPartieHors;
+  const char* format = GetKivMessage(n);
+  char texte[512];
+  if (ArgumentsConviennent(format, "dii"))
+    std::snprintf(texte, sizeof texte, format, k, c.pagesH, c.pagesV);
+  else
+    std::snprintf(texte, sizeof texte, "%s", format);
+  return QuestionStr(kVueHorsPages, texte) == platform::fourCharCode("okok");
+}
+
+TKiVPrintHandler::Cadrage TKiVPrintHandler::CadrageDessin(const platform::PrintSettings& s) {
+  Cadrage c;
+  BaseDD* base = fDoc.GetBase();
+  TDessin* ecran = DessinEcran(fDoc);
+  const Projection* projection = ecran != nullptr ? ecran->GetProj() : nullptr;
+  const double k = base != nullptr ? base->GetEchelleImp().Get() : 0.0;
+  // A layout's sheet is laid out on its own paper.
+  if (fDoc.IsLayout() || base == nullptr || projection == nullptr || !(k > 0) || !s.usable() ||
+      !(s.resolution > 0))
+    return c;
+  // Nothing shown, nothing to miss.
+  if (base->CalculEncombrement(0) == 0) return c;
+  XPoint3 a, b;
+  base->GetEncombrement(&a, &b);
+  double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+  for (int i = 0; i < 8; ++i) {
+    const XPoint2 q = projection->Projette(XPoint3((i & 1) != 0 ? b.x : a.x,
+                                                   (i & 2) != 0 ? b.y : a.y,
+                                                   (i & 4) != 0 ? b.z : a.z));
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) return c;
+    x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+  }
+  // Each page as DessinerPage lays it: h × v dots of e model units about its centre.
+  const double e = k * kPouce / s.resolution;
+  const int32_t h = s.printableWidth(), v = s.printableHeight();
+  const double largeur = static_cast<double>(h) * e, hauteur = static_cast<double>(v) * e;
+  c.pagesH = static_cast<int32_t>(std::clamp(std::ceil((x1 - x0) / largeur), 1.0, 1e6));
+  c.pagesV = static_cast<int32_t>(std::clamp(std::ceil((y1 - y0) / hauteur), 1.0, 1e6));
+  const int32_t nx = PagesH(), ny = PagesV(), total = nx * ny;
+  const int32_t premiere = std::clamp(s.firstPage, 1, total);
+  const int32_t derniere = std::clamp(s.lastPage, premiere, total);
+  const XPoint2 origine(base->GetOrigineImpX().Get(), base->GetOrigineImpY().Get());
+  // A dot's width of play, so that a drawing laid exactly on the pages' edge counts as held.
+  const auto chevauche = [&](int32_t n, double jeu) {
+    const XPoint2 m = CentrePage(origine, (n - 1) % nx + 1, ny - (n - 1) / nx, nx, ny, h, v, e, e);
+    return x0 < m.x + largeur / 2 - jeu && x1 > m.x - largeur / 2 + jeu &&
+           y0 < m.y + hauteur / 2 - jeu && y1 > m.y - hauteur / 2 + jeu;
+  };
+  bool touche = false;
+  for (int32_t n = premiere; n <= derniere && !touche; ++n) touche = chevauche(n, -e);
+  if (!touche) {
+    c.place = Place::kDehors;
+    return c;
+  }
+  // Held when it lies within the whole of the pages and meets none of those left out.
+  const XPoint2 bas = CentrePage(origine, 1, 1, nx, ny, h, v, e, e);
+  const XPoint2 haut = CentrePage(origine, nx, ny, nx, ny, h, v, e, e);
+  bool dedans = x0 >= bas.x - largeur / 2 - e && x1 <= haut.x + largeur / 2 + e &&
+                y0 >= bas.y - hauteur / 2 - e && y1 <= haut.y + hauteur / 2 + e;
+  for (int32_t n = 1; n <= total && dedans; ++n)
+    if (n < premiere || n > derniere) dedans = !chevauche(n, e);
+  if (!dedans) c.place = Place::kEnPartie;
+  return c;
 }
 
 XPoint2 TKiVPrintHandler::CentrePage(const XPoint2& o, int32_t i, int32_t j, int32_t nx,

@@ -40,6 +40,9 @@ class TKiVPrintHandler {
   static constexpr int16_t kMessageImprime = 754;         // the pages went out
   static constexpr int16_t kMessagePage = 755;            // page n of m is being printed
   static constexpr int16_t kMessageArrete = 756;          // Escape stopped the print after n of m
+  static constexpr int16_t kMessageHorsPages = 757;       // the drawing lies outside the pages
+  static constexpr int16_t kMessageEnPartieHors = 758;    // the drawing lies partly outside them
+  static constexpr int16_t kVueHorsPages = 1750;          // that warning, with Cancel and Print
   static constexpr int16_t kQuestionImprimante = 8;       // no printer is available
   static constexpr int16_t kCommandeCadrage = 32305;      // the print framing tool
 
@@ -52,12 +55,26 @@ class TKiVPrintHandler {
   // The page set-up a document kept onto the settings; the default paper when it kept none.
   void PrendreMiseEnPage(const MiseEnPage& mise);
   // Page setup (176) and print (178); with Option held, page setup starts the framing tool and a
-  // print sends no PostScript. False when nothing was printed or set.
+  // print sends no PostScript. A drawing that lies wholly or partly outside the pages chosen is
+  // said before printing (how many pages at this scale would hold it, and that the print frame
+  // moves the pages), the print going on with Print and not with Cancel. False when nothing was
+  // printed or set.
   bool DoPrintCommand(int32_t command);
 
   // Prints the pages settings.firstPage to settings.lastPage to the settings' output without a
   // dialog: 0, or the number of the message that says why nothing was printed (it is shown).
   int16_t Imprimer(const platform::PrintSettings& settings);
+
+  // Where the drawing lies against the pages settings.firstPage to settings.lastPage, by the
+  // extent of the displayed elements as the drawing view projects them: inside them all, partly
+  // or wholly outside; with the pages across and down that would hold it at the print scale. A
+  // layout's sheet, laid out on its own paper, counts as inside.
+  enum class Place { kDedans, kEnPartie, kDehors };
+  struct Cadrage {
+    Place place = Place::kDedans;
+    int32_t pagesH = 1, pagesV = 1;
+  };
+  Cadrage CadrageDessin(const platform::PrintSettings& settings);
 
   // Pages across and down of the printing parameters, at least 1.
   int32_t PagesH() const;
@@ -81,6 +98,8 @@ class TKiVPrintHandler {
   void DessinerPage(TDessin& imprimante, platform::gfx::Surface& page, int32_t numero, int32_t h,
                     int32_t v, int32_t f, int32_t g, double e);
   void Message(int16_t n, const char* detail = nullptr);
+  // The warning of a drawing outside the pages chosen, when it is: true to print all the same.
+  bool ConfirmerCadrage(const platform::PrintSettings& settings);
   // Message n, which takes the page number and the number of pages.
   void AfficherPage(int16_t n, int32_t page, int32_t nombre);
 

@@ -236,8 +236,8 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   static void InstallerFabriquePicture(FabriquePicture fabrique);
 
   // ---- Perspective result: the memory of the last perspective calculation, kept so that the
-  // commands that turn the result into a document or a drawing (27011, 27014) can use it. Every
-  // other command releases it first.
+  // commands that turn the result into a document or a drawing (27011, 27014), page setup, print
+  // and the exports can use it. Every other command releases it first.
   TMemo* GetMemoirePers() const { return fMemoirePers; }
   // The block of a released result, kept for the next run; none.
   TMemo* GetAreneGardee() const { return fAreneGardee; }

@@ -8,9 +8,10 @@
 // them into visible and hidden parts. A computed result is lit when the settings ask for faces and
 // a shadow mode, then traced by the run itself into a picture off the screen, the windows served
 // and Escape heard as it goes, and shown whole: the view draws the held result in place of the
-// wire-frame until the next command releases it (every command but 27011 and 27014 does). Escape stops a run between
-// its phases and within the element walk; the view then shows the wire-frame at once. The register
-// is written to its file at the end of every run.
+// wire-frame until the next command releases it (every command but 27011, 27014, page setup,
+// print and the exports does). Escape stops a run between its phases and within the element walk;
+// the view then shows the wire-frame at once. The register is written to its file at the end of
+// every run.
 #include "app/TKivDocPers.h"
 
 #include <algorithm>
@@ -700,6 +701,19 @@ bool TracerVuePersSur(TKivDoc& doc, TDessin& d) {
   // The result is left whole: a page beside the view's area shows its own part of it, the page's
   // bounds cutting what lies beyond them.
   TracerResultat(doc, *prm, d);
+  return true;
+}
+
+bool TracerVuePersPar(TKivDoc& doc, DessinPers& sortie) {
+  TDessin* vue = Dessin(doc);
+  if (gEnCalcul || vue == nullptr || vue->UseOpenGL() || !vue->IsPers()) return false;
+  PrmPers* prm = doc.GetPrmPers();
+  if (prm == nullptr || prm->GetObjet() == nullptr) return false;
+  // In black, lit as the view is, the result whole: what lies beyond the view goes too.
+  const PersParam* reglages = Reglages(doc);
+  sortie.SelectPen(0, 0, ColorFromClut(0));
+  prm->GetObjet()->TraceOrdre(&sortie, reglages != nullptr ? reglages->fModeOmbre : 0);
+  if (doc.GetBase() != nullptr) doc.GetBase()->Unlock();
   return true;
 }
 

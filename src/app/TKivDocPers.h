@@ -7,6 +7,7 @@
 
 class Accessoire2D;
 class BaseDD;
+class DessinPers;
 class ElemD;
 class PrmPers;
 class TDessin;
@@ -79,6 +80,10 @@ bool TracerVuePers(TKivDoc& doc, TDessin& device);
 // (a printed page) through that device's own projection and scale: false when the view shows the
 // wire-frame (the caller then draws the model).
 bool TracerVuePersSur(TKivDoc& doc, TDessin& device);
+// The same held result traced whole through the engine's drawing interface of an export (a
+// geometry sink behind it), in the order the view traces it: false when the view shows the
+// wire-frame (the caller then exports the model).
+bool TracerVuePersPar(TKivDoc& doc, DessinPers& sortie);
 
 // The computed view of a placed drawing: named drawing `dessin` of the library computed with the
 // settings it records (lines only, unlit, when the placed drawing asks so; the library's texts and

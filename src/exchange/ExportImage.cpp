@@ -1,7 +1,7 @@
 // The picture exports. The bitmap and the JPEG take the pixels of the view's model as last drawn
-// (the export redraws the view first); the vector picture records the database drawn through the
-// view's device on a PICT recording surface, the device's own state (port, context, OpenGL mode)
-// given back afterwards.
+// (the export redraws the view first); the vector picture records what the view shows (its held
+// hidden-line result, else the database) drawn through the view's device on a PICT recording
+// surface, the device's own state (port, context, OpenGL mode) given back afterwards.
 #include "exchange/ExportImage.h"
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <jpeglib.h>
 
 #include "app/TKiVView.h"
+#include "app/TKivDocPers.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "exchange/ImagePICT.h"
@@ -20,6 +21,7 @@
 #include "foundation/FourCC.h"
 #include "foundation/TKivFile.h"
 #include "platform/framework/Dialogs.h"
+#include "render/DessinPersDevice.h"
 #include "render/ProcAction.h"
 #include "render/TDessin.h"
 
@@ -158,8 +160,12 @@ std::vector<uint8_t> CreatePictHandle(TKivDoc& doc, BaseDD& base) {
   dessin->SetPreference(doc.GetPrefs());
   dessin->GetDrawPort(&picture, 0);
   dessin->BeginDrawing(0);
-  ProcDessin sink(dessin, kModeExplosion);
-  base.Do(sink);
+  // What the view shows: its held hidden-line result when it shows one, else the model.
+  DessinPersDevice sortie(*dessin);
+  if (!TracerVuePersPar(doc, sortie)) {
+    ProcDessin sink(dessin, kModeExplosion);
+    base.Do(sink);
+  }
   dessin->EndDrawing(&base);
   dessin->ReleaseDrawPort(&picture, 0);
   return picture.Picture();

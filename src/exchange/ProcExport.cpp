@@ -16,8 +16,6 @@
 namespace {
 
 constexpr double kMetre = 100000.0;
-// The colour a black face is given (0xEFFF in each 16-bit channel).
-constexpr uint32_t kGrisFaceNoire = 0xEFEFEF;
 
 // 8-bit component of a packed colour widened to 16 bits, over 65535.
 double Composante(uint32_t colour, int decalage) {
@@ -63,19 +61,8 @@ int16_t ProcExport::FilePrintPt(const XPoint3& p) {
   return s;
 }
 
-void ProcExport::Apparence(bool face) {
-  if (face) {
-    // A face is lit by the viewer, so that its sides and the openings cut in it can be told
-    // apart: its colour is diffuse only. Black, which no light shows, is the light grey of the
-    // shaded views.
-    const uint32_t c = (colour & 0xFFFFFF) == 0 ? kGrisFaceNoire : colour;
-    erreur |= EcrireC(file,
-                      "Shape { appearance Appearance { material Material { diffuseColor %.4f %.4f "
-                      "%.4f emissiveColor 0.0000 0.0000 0.0000}} geometry ",
-                      Composante(c, 16), Composante(c, 8), Composante(c, 0));
-    return;
-  }
-  // Lines are not lit: the emissive colour is the one they show.
+void ProcExport::Apparence() {
+  // Faces and lines alike show the element's pen colour, lit or not.
   const double r = Composante(colour, 16), g = Composante(colour, 8), b = Composante(colour, 0);
   erreur |= EcrireC(file,
                     "Shape { appearance Appearance { material Material { diffuseColor %.4f %.4f "
@@ -88,7 +75,7 @@ void ProcExport::Point(const XPoint3& p, const char* apres) {
 }
 
 int16_t ProcExport::ActionSeg(const XPoint3& p, const XPoint3& q) {
-  Apparence(false);
+  Apparence();
   erreur |= EcrireC(file, "IndexedLineSet {coord Coordinate { point [");
   Point(p, ",");
   Point(q, "]} coordIndex[0,1,-1,1,0,-1]}}\n");
@@ -96,7 +83,7 @@ int16_t ProcExport::ActionSeg(const XPoint3& p, const XPoint3& q) {
 }
 
 void ProcExport::Ligne(const std::vector<XPoint3>& points, bool ferme) {
-  Apparence(false);
+  Apparence();
   erreur |= EcrireC(file, "IndexedLineSet {coord Coordinate { point [");
   for (const XPoint3& p : points) Point(p, ",");
   erreur |= EcrireC(file, "]} coordIndex[");
@@ -121,7 +108,7 @@ int16_t ProcExport::ActionCer(const XPoint3& p1, const XPoint3& p2, const XPoint
 }
 
 int16_t ProcExport::ActionFac3(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3) {
-  Apparence(true);
+  Apparence();
   erreur |= EcrireC(file, "IndexedFaceSet {coord Coordinate { point [");
   Point(p1, ",");
   Point(p2, ",");
@@ -131,7 +118,7 @@ int16_t ProcExport::ActionFac3(const XPoint3& p1, const XPoint3& p2, const XPoin
 
 int16_t ProcExport::ActionFac4(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3,
                                const XPoint3& p4) {
-  Apparence(true);
+  Apparence();
   erreur |= EcrireC(file, "IndexedFaceSet {coord Coordinate { point [");
   Point(p1, ",");
   Point(p2, ",");

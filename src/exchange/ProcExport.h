@@ -1,7 +1,8 @@
 // ProcExport, the geometry sink of the VRML 2.0 export, and the export itself: every face,
 // segment, arc and circle that the elements' explosions send becomes one Shape line of the world,
-// coloured with the element's pen colour (faces lit by the viewer, black faces light grey as in
-// the shaded views), coordinates in metres; texts and points have no form there. The whole model hangs under one Transform that brings its z axis up.
+// coloured with the element's pen colour (diffuse and emissive alike), coordinates in metres;
+// texts and points have no form there. The whole model hangs under one Transform that brings its
+// z axis up.
 #pragma once
 
 #include <cstdint>
@@ -48,9 +49,9 @@ class ProcExport : public ProcAction {
   TKivFile* file;
 
  private:
-  // The appearance that opens every shape line, in the current pen colour: lit for a face, its
-  // own light for a line.
-  void Apparence(bool face);
+  // The appearance that opens every shape line: the current pen colour as both its diffuse and
+  // its emissive colour.
+  void Apparence();
   void Point(const XPoint3& p, const char* apres);
   void Ligne(const std::vector<XPoint3>& points, bool ferme);
   int16_t erreur = 0;

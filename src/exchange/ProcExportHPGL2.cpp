@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/TKiVView.h"
+#include "app/TKivDocPers.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
@@ -21,6 +22,7 @@
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 #include "params/PrintingParam.h"
+#include "render/DessinPersAction.h"
 #include "render/Projection.h"
 #include "render/TDessin.h"
 
@@ -111,8 +113,12 @@ ProcExportHPGL2::ProcExportHPGL2(TKivFile* f, XPoint2 o, XPoint2 loin, BaseDD* b
   WL("CR0,65535,0,65535,0,65535\n");
   WL("IW0,0,%d,%d\n", Entier(std::rint((loin.x - o.x) * scale)),
      Entier(std::rint((loin.y - o.y) * scale)));
-  WL("PU%d,%dPD0,0\n", Entier(std::rint(base->GetOrigineImpX().Get() * scale)),
+  // The pen lifted to the print origin: a pen put down there would mark the paper with a dot.
+  WL("PU%d,%d\n", Entier(std::rint(base->GetOrigineImpX().Get() * scale)),
      Entier(std::rint(base->GetOrigineImpY().Get() * scale)));
+  // The palette holds the whole colour table, so that every pen below can be selected: a plotter
+  // keeps only its own few pens otherwise and refuses the others.
+  WL("NP256\n");
   for (int i = 0; i < 256; ++i) {
     const RGBColour c = HVIndex2Color(static_cast<uint32_t>(i));
     WL("PC%d,%d,%d,%d\n", i, c.red, c.green, c.blue);
@@ -188,6 +194,14 @@ void ProcExportHPGL2::ActionPlume(uint32_t type, uint32_t w, uint32_t colour, ui
 
 int16_t ProcExportHPGL2::ActionSeg(const XPoint3& p, const XPoint3& q) {
   const XPoint2 a = GetCoordPapier(p), b = GetCoordPapier(q);
+  // A line the pen has drawn already, either way (a block's top and bottom edges seen from above,
+  // two faces' common edge), is not drawn over again; the pen stays where it is.
+  if (file != nullptr && !(a.x == b.x && a.y == b.y)) {
+    const bool sens = a.x < b.x || (a.x == b.x && a.y < b.y);
+    const XPoint2& u = sens ? a : b;
+    const XPoint2& v = sens ? b : a;
+    if (!traces.insert({Entier(u.x), Entier(u.y), Entier(v.x), Entier(v.y)}).second) return 0;
+  }
   const double da = std::hypot(a.x - penPos.x, a.y - penPos.y);
   const double db = std::hypot(b.x - penPos.x, b.y - penPos.y);
   const XPoint2 debut = db >= da ? a : b, fin = db >= da ? b : a;
@@ -237,10 +251,12 @@ int16_t ProcExportHPGL2::ActionTxt(const XPoint3& o, const XVecteur3& h, const X
 }
 
 int16_t WriteHPGL2File(BaseDD& base, TKivFile* file, const Projection& projection,
-                       const PrintingParam* impression) {
+                       const PrintingParam* impression, const TraceTenu& tenu) {
   const bool verrouille = base.IsLocked();
-  // Every element the plot takes, in database order, into the sink.
+  // The held picture when there is one, else every element the plot takes, in database order,
+  // into the sink.
   auto parcourir = [&](ProcExportHPGL2& sink, bool fenetres) {
+    if (tenu && tenu(sink)) return;
     const uint32_t nb = base.GetNbElem();
     for (uint32_t id = 1; id <= nb; ++id) {
       ElemBase* e = base.GetElemBase(id);
@@ -287,5 +303,10 @@ int16_t WriteHPGL2File(BaseDD& base, TKivFile* file, TKivDoc* doc) {
   if (dessin == nullptr || dessin->GetProj() == nullptr) return -1;
   const PrintingParam* impression =
       doc->GetPrefs() != nullptr ? doc->GetPrefs()->fPrintingParam : nullptr;
-  return WriteHPGL2File(base, file, *dessin->GetProj(), impression);
+  // What the view shows: its held hidden-line result when it shows one.
+  const TraceTenu tenu = [doc](ProcExportHPGL2& sink) {
+    DessinPersAction sortie(sink, sink.projection);
+    return TracerVuePersPar(*doc, sortie);
+  };
+  return WriteHPGL2File(base, file, *dessin->GetProj(), impression, tenu);
 }

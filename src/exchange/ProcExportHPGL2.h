@@ -5,7 +5,10 @@
 // plotted. Placed 2D drawings are each wrapped in an input window.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <set>
 
 #include "geometry/XPoint2.h"
 #include "render/ProcAction.h"
@@ -20,10 +23,10 @@ class Unite;
 class ProcExportHPGL2 : public ProcAction {
  public:
   // Writes the header: begin plot, the 16-bit colour range, the input window over the drawing,
-  // the move to the print origin and the 256 pens of the colour table. `origine` and `loin` are
-  // the lower and upper corners, in the projection plane, of what is plotted: `origine` is the
-  // paper's (0, 0). The scale is 40 / R / 100 plotter units per length unit, R the base's print
-  // scale denominator. Without a file nothing is written.
+  // the pen lifted to the print origin, a palette of 256 pens and their colours from the colour
+  // table. `origine` and `loin` are the lower and upper corners, in the projection plane, of what
+  // is plotted: `origine` is the paper's (0, 0). The scale is 40 / R / 100 plotter units per
+  // length unit, R the base's print scale denominator. Without a file nothing is written.
   ProcExportHPGL2(TKivFile* file, XPoint2 origine, XPoint2 loin, BaseDD* base, int32_t mode,
                   const Projection* projection, const PrintingParam* impression);
   // Ends the plot: ";".
@@ -34,7 +37,8 @@ class ProcExportHPGL2 : public ProcAction {
   // The nearest pen of the colour table, the print width of the width index (the last one for a
   // larger index) and the line type, each written only when it changes.
   void ActionPlume(uint32_t type, uint32_t width, uint32_t colour, uint32_t brush) override;
-  // Drawn from its end nearer the pen; a segment that starts at the pen continues the line.
+  // Drawn from its end nearer the pen; a segment that starts at the pen continues the line. A
+  // segment whose paper line has been drawn already, either way, is not drawn again.
   int16_t ActionSeg(const XPoint3& p, const XPoint3& q) override;
   int16_t ActionCer(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3) override;
   int16_t ActionArc(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3) override;
@@ -67,13 +71,20 @@ class ProcExportHPGL2 : public ProcAction {
 
  private:
   int16_t erreur = 0;
+  // The paper lines drawn so far, each from its lower end (x, then y) to its higher.
+  std::set<std::array<int32_t, 4>> traces;
 };
 
-// The drawing of the document's main view as an HPGL/2 plot: the OR of the writes' statuses; -1,
-// nothing written, when the document has no drawing view.
+// A held picture traced into the plot's sink in place of the elements: false when there is none
+// (the elements are plotted then).
+using TraceTenu = std::function<bool(ProcExportHPGL2& sink)>;
+
+// The drawing of the document's main view as an HPGL/2 plot, its held hidden-line result when it
+// shows one: the OR of the writes' statuses; -1, nothing written, when the document has no drawing
+// view.
 int16_t WriteHPGL2File(BaseDD& base, TKivFile* file, TKivDoc* doc);
 // The same through a given projection and print parameters (none: 0.35 mm for every pen). The
-// elements are walked twice: once to find what the pen reaches, which sets the paper's origin and
-// the input window, then to plot.
+// elements, or the held picture, are walked twice: once to find what the pen reaches, which sets
+// the paper's origin and the input window, then to plot.
 int16_t WriteHPGL2File(BaseDD& base, TKivFile* file, const Projection& projection,
-                       const PrintingParam* impression);
+                       const PrintingParam* impression, const TraceTenu& tenu = {});

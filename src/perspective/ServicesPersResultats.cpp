@@ -21,7 +21,9 @@
 #include "hiddenline/PersFac.h"
 #include "params/ElemParam.h"
 #include "perspective/ActionSF.h"
+#include "render/DessinPersAction.h"
 #include "render/DessinPersDevice.h"
+#include "render/ProcAction.h"
 #include "render/Projection.h"
 #include "render/TDessin.h"
 
@@ -57,20 +59,31 @@ TDessin* Modele(DessinPers* d) {
   return m != nullptr ? &m->GetDessin() : nullptr;
 }
 
-// The visible sub-facets of a cut face, each loaded into the 4-point contour and drawn.
+// The geometry sink behind the engine's drawing interface, when it traces into one (an export).
+ProcAction* Sink(DessinPers* d) {
+  auto* a = dynamic_cast<DessinPersAction*>(d);
+  return a != nullptr ? &a->GetAction() : nullptr;
+}
+
+// The visible sub-facets of a cut face, each loaded into the 4-point contour and drawn on the
+// device, or exploded into the sink.
 class QuadsEnContour : public ActionSF {
  public:
-  QuadsEnContour(Contour4& c, TDessin& d) : fC(c), fD(d) {}
+  QuadsEnContour(Contour4& c, TDessin* d, ProcAction* sink) : fC(c), fD(d), fSink(sink) {}
   bool ActionFace4(const XPoint3* quatre) override {
     fC.Set4Pt(quatre);
     fC.FlagON(kElemEncombrement);
-    fC.Trace(&fD);
+    if (fD != nullptr)
+      fC.Trace(fD);
+    else if (fSink != nullptr)
+      fC.DoExplosion(*fSink);
     return true;
   }
 
  private:
   Contour4& fC;
-  TDessin& fD;
+  TDessin* fD;
+  ProcAction* fSink;
 };
 
 }  // namespace
@@ -93,7 +106,8 @@ int32_t ServicesPersResultats::GetGenreHachure(const PHachure& h) {
 // the face becomes its four points in turn.
 void ServicesPersResultats::TraceFaceCoupe(PersFace& face, DessinPers* d, bool hachure) {
   TDessin* dessin = Modele(d);
-  if (dessin == nullptr) return;
+  ProcAction* sink = dessin == nullptr ? Sink(d) : nullptr;
+  if (dessin == nullptr && sink == nullptr) return;
   const Attribut& a = face.GetAttribut();
   const PHachure& h = face.GetHachure();
   Contour4 c;
@@ -108,7 +122,7 @@ void ServicesPersResultats::TraceFaceCoupe(PersFace& face, DessinPers* d, bool h
   c.SetBrosse(h.GetIndex());
   c.SetBase(h.GetBase());
   if (hachure) c.FlagON(kContourFerme);
-  QuadsEnContour quads(c, *dessin);
+  QuadsEnContour quads(c, dessin, sink);
   face.DoExploseSousFacK(quads);
 }
 
@@ -119,12 +133,26 @@ void ServicesPersResultats::TraceFaceCoupe(PersFace& face, DessinPers* d, bool h
 // matrix.
 void ServicesPersResultats::TraceFaceSupport(PersFace& face, DessinPers* d) {
   TDessin* dessin = Modele(d);
-  if (dessin == nullptr) return;
+  ProcAction* sink = dessin == nullptr ? Sink(d) : nullptr;
+  if (dessin == nullptr && sink == nullptr) return;
+  // A dimension drawn on the device, or exploded into the sink.
+  const auto dessiner = [&](ElemBase& e) {
+    if (dessin != nullptr)
+      e.Trace(dessin);
+    else
+      e.DoExplosion(*sink);
+  };
   BaseDD* base = face.GetAttribut().GetBase();
   ElemBase* origine = face.GetAttribut().GetElemOrigine();
   const uint32_t type = origine != nullptr ? origine->GetType() : 0;
   if (type == kTypeTexte) {
     auto* t = static_cast<Texte*>(origine);
+    // Into a sink the text goes as its own explosion, at its place in the model.
+    if (sink != nullptr) {
+      t->DoExplosion(*sink);
+      if (base != nullptr) base->Unlock();
+      return;
+    }
     StyleTexte style;
     t->GetStyleTexte(style);
     XPoint3 o;
@@ -151,7 +179,7 @@ void ServicesPersResultats::TraceFaceSupport(PersFace& face, DessinPers* d) {
     const TMatrice4& m = face.GetPCotation().GetMatrice();
     base->SetMatrice(&m, &v);
     base->SetUseMatrice(1);
-    origine->Trace(dessin);
+    dessiner(*origine);
     base->SetMatrice(&matrice, &v);
     base->SetUseMatrice(utilise);
   } else if (type == kTypeCotationA) {
@@ -164,7 +192,7 @@ void ServicesPersResultats::TraceFaceSupport(PersFace& face, DessinPers* d) {
     copie->FlagOFF(kElemHistorique);
     TMatrice4 m = face.GetPCotation().GetMatrice();
     copie->ModifierElem(&m, 1);
-    copie->Trace(dessin);
+    dessiner(*copie);
   } else {
     Bug(0, __LINE__, "PersFace");
   }

@@ -99,11 +99,12 @@ TEST_F(ExportDocument, AHouseIsExportedInEveryFormatAndReadBackByItsProgram) {
   EXPECT_EQ(plot.rfind("BP\n", 0), 0u);
   EXPECT_NE(plot.find("\nLB600"), std::string::npos);  // the dimension's measure
   const fs::path png = temp_.root() / "maison.png";
-  // The plotter reader knows eight pens: it draws the others with one of them, and says so.
+  // The plotter reader takes every pen the plot selects: none is refused as unknown.
   EXPECT_EQ(
-      Commande("(hp2xx -q -m png -f - < '" + hpgl.string() + "' > '" + png.string() + "')", &sortie),
+      Commande("(hp2xx -m png -f - < '" + hpgl.string() + "' > '" + png.string() + "')", &sortie),
       0)
       << sortie;
+  EXPECT_EQ(sortie.find("Illegal"), std::string::npos) << sortie;
   EXPECT_EQ(Commande("identify -format '%m' '" + png.string() + "'", &sortie), 0) << sortie;
   EXPECT_EQ(sortie, "PNG");
 

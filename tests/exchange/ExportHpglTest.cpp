@@ -52,7 +52,8 @@ class Hpgl : public BaseExport {
 };
 
 TEST_F(Hpgl, AnEmptyDrawingIsTheHeaderAndTheEnd) {
-  std::string attendu = "BP\nCR0,65535,0,65535,0,65535\nIW0,0,0,0\nPU0,0PD0,0\n";
+  // The pen lifted to the print origin, never put down there; a palette that holds every pen.
+  std::string attendu = "BP\nCR0,65535,0,65535,0,65535\nIW0,0,0,0\nPU0,0\nNP256\n";
   for (int i = 0; i < 256; ++i) {
     const RGBColour c = HVIndex2Color(static_cast<uint32_t>(i));
     attendu += "PC" + std::to_string(i) + "," + std::to_string(c.red) + "," +
@@ -75,7 +76,16 @@ TEST_F(Hpgl, SegmentsAreChainedFromThePenInPlotterUnitsAtThePrintScale) {
   // At 1:50 the print origin moves with the scale.
   base.GetEchelleImp().Set(50.0);
   base.GetOrigineImpX().Set(100000.0);
-  EXPECT_NE(Exporter().find("PU800,0PD0,0\nPC0,"), std::string::npos);
+  EXPECT_NE(Exporter().find("PU800,0\nNP256\nPC0,"), std::string::npos);
+}
+
+// A block seen from above: its top and bottom outlines fall on the same lines of paper, which the
+// pen draws once; its vertical edges are points. One chain of four sides.
+TEST_F(Hpgl, ABlockSeenFromAboveIsOutlinedOnce) {
+  Boite(base, XPoint3(0, 0, 0), XPoint3(100000, 50000, 250000));
+  base.Unlock();
+  const std::string trace = Trace(Exporter());
+  EXPECT_EQ(trace.substr(trace.find("PU")), "PU0,0PD0,200\nPD400,200\nPD400,0\nPD0,0\n") << trace;
 }
 
 TEST_F(Hpgl, PensAreWrittenOnlyWhenTheyChange) {
@@ -168,7 +178,7 @@ TEST_F(Hpgl, TheInputWindowHoldsTheWholeViewWhateverTheProjection) {
         ymin = std::min(ymin, y);
       }
     }
-    EXPECT_GT(points, 50);
+    EXPECT_GT(points, 20);
     EXPECT_EQ(xmin, 0);
     EXPECT_EQ(ymin, 0);
 

@@ -31,13 +31,10 @@ const char kEntete[] =
     "0.0312]\n"
     "}\n"
     "Transform { rotation 1 0 0 -1.57 children [\n";
-// A line shows its own colour; a face is lit.
+// Faces and lines alike: the pen colour, diffuse and emissive.
 const char kApparence[] =
     "Shape { appearance Appearance { material Material { diffuseColor 1.0000 0.5020 0.0000 "
     "emissiveColor 1.0000 0.5020 0.0000}} geometry ";
-const char kApparenceFace[] =
-    "Shape { appearance Appearance { material Material { diffuseColor 1.0000 0.5020 0.0000 "
-    "emissiveColor 0.0000 0.0000 0.0000}} geometry ";
 
 class Vrml : public BaseExport {
  protected:
@@ -73,12 +70,12 @@ TEST_F(Vrml, EachPrimitiveIsOneShapeLine) {
                 "IndexedLineSet {coord Coordinate { point [1.000000 2.500000 -0.500000,0.000000 "
                 "0.000000 0.000000]} coordIndex[0,1,-1,1,0,-1]}}\n");
   EXPECT_EQ(Primitive([&](ProcExport& s) { s.ActionFac3(o, x, y); }),
-            std::string(kApparenceFace) +
+            std::string(kApparence) +
                 "IndexedFaceSet {coord Coordinate { point [0.000000 0.000000 0.000000,1.000000 "
                 "0.000000 0.000000,0.000000 1.000000 0.000000]} solid FALSE "
                 "coordIndex[0,1,2,-1,2,1,0,-1]}}\n");
   EXPECT_EQ(Primitive([&](ProcExport& s) { s.ActionFac4(o, x, p, y); }),
-            std::string(kApparenceFace) +
+            std::string(kApparence) +
                 "IndexedFaceSet {coord Coordinate { point [0.000000 0.000000 0.000000,1.000000 "
                 "0.000000 0.000000,1.000000 2.500000 -0.500000,0.000000 1.000000 0.000000]} solid "
                 "FALSE coordIndex[0,1,2,3,-1,3,2,1,0,-1]}}\n");
@@ -123,26 +120,22 @@ TEST_F(Vrml, OnlyElementsThatStandOnTheirOwnAndAreShownAreExported) {
   EXPECT_EQ(Compte(Exporter(), "Shape {"), 1);
 }
 
-// A wall's faces carry its colour; a black wall's are the light grey of the shaded views, its
-// lines stay black.
-TEST_F(Vrml, FacesCarryTheirElementsColourAndBlackOnesAreLightGrey) {
+// A wall's faces and lines carry its pen colour as both their diffuse and emissive colours,
+// black ones too.
+TEST_F(Vrml, FacesCarryTheirElementsPenColour) {
   const uint32_t mur = Boite(base, XPoint3(0, 0, 0), XPoint3(400000, 20000, 250000));
   base.GetElemBase(mur)->SetCouleur(0xFF8000);
   base.Unlock();
   std::string texte = Exporter();
-  EXPECT_EQ(Compte(texte, kApparenceFace), 6) << texte;
+  EXPECT_EQ(Compte(texte, std::string(kApparence) + "IndexedFaceSet"), 6) << texte;
   base.GetElemBase(mur)->SetCouleur(0);
   Segment(base, XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
   base.Unlock();
   texte = Exporter();
-  EXPECT_EQ(Compte(texte, "diffuseColor 0.9373 0.9373 0.9373 emissiveColor 0.0000 0.0000 0.0000}} "
-                          "geometry IndexedFaceSet"),
-            6)
-      << texte;
-  EXPECT_EQ(Compte(texte, "diffuseColor 0.0000 0.0000 0.0000 emissiveColor 0.0000 0.0000 0.0000}} "
-                          "geometry IndexedLineSet"),
-            1)
-      << texte;
+  const std::string noir = "diffuseColor 0.0000 0.0000 0.0000 emissiveColor 0.0000 0.0000 0.0000}} ";
+  EXPECT_EQ(Compte(texte, noir + "geometry IndexedFaceSet"), 6) << texte;
+  EXPECT_EQ(Compte(texte, noir + "geometry IndexedLineSet"), 1) << texte;
+  EXPECT_EQ(Compte(texte, "0.9373"), 0) << texte;
 }
 
 // The area of the faces of a world that lie in the plane where coordinate `axe` is `valeur`
@@ -221,15 +214,18 @@ TEST_F(Vrml, NumbersAreWrittenInTheCLocaleWhateverTheUsersLocale) {
   EXPECT_NE(texte.find("skyColor[0.0000 0.0000 0.2000,"), std::string::npos);
 }
 
-// What a VRML viewer shows of the house from the south-east and above: the walls are lit, not a
-// black shape, and the door and the window let the inside be seen, so that the picture differs
-// from the one of the same walls without openings. The viewer reads the export through a scene of
-// the test's own that sets the point of view.
-TEST_F(Vrml, AViewerShowsTheLitWallsAndTheirOpenings) {
+// What a VRML viewer shows of the house from the south-east and above: the walls in their orange
+// pen, and the door and the window let the inside be seen, so that the picture differs from the
+// one of the same walls without openings. The viewer reads the export through a scene of the
+// test's own that sets the point of view.
+TEST_F(Vrml, AViewerShowsTheWallsInTheirColourAndTheirOpenings) {
   kivtest::TempHome home("vrml-vue");
   auto rendu = [&](bool ouvertures, const std::string& nom) {
     base.Vider();
     Maison(base, style, ouvertures);
+    for (uint32_t id = 1; id <= base.GetNbElem(); ++id)
+      if (ElemBase* e = base.GetElemBase(id); e != nullptr && e->GetType() == kTypeBloc)
+        e->SetCouleur(0xFF8000);
     base.Unlock();
     const std::filesystem::path wrl = home.root() / (nom + ".wrl");
     const std::filesystem::path scene = home.root() / (nom + "-vue.wrl");
@@ -258,18 +254,18 @@ TEST_F(Vrml, AViewerShowsTheLitWallsAndTheirOpenings) {
   ASSERT_FALSE(avec.isNull());
   ASSERT_EQ(avec.size(), sans.size());
   const double total = static_cast<double>(avec.width()) * avec.height();
-  int noirs = 0, differents = 0;
+  int oranges = 0, differents = 0;
   for (int y = 0; y < avec.height(); ++y)
     for (int x = 0; x < avec.width(); ++x) {
       const QColor a = avec.pixelColor(x, y), b = sans.pixelColor(x, y);
-      noirs += a.red() < 16 && a.green() < 16 && a.blue() < 16 ? 1 : 0;
+      // Lit beyond its own light, the orange goes towards yellow: red and green, no blue.
+      oranges += a.red() > 200 && a.green() > 64 && a.blue() < 48 ? 1 : 0;
       differents += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
                             std::abs(a.blue() - b.blue()) > 24
                         ? 1
                         : 0;
     }
-  // The room's outline and the dimension are black lines; the walls are not black.
-  EXPECT_LT(noirs / total, 0.01) << noirs;
+  EXPECT_GT(oranges / total, 0.05) << oranges;
   EXPECT_GT(differents / total, 0.01) << differents;
 }
 

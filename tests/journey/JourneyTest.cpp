@@ -459,8 +459,8 @@ TEST(Journey, Dialogs) {
 
 // Every item of the Export menu, its file named in the save dialog, read back by the program made
 // for it: the VRML reader, the plotter reader, ImageMagick. The plot holds the whole house (its
-// drawn extent has the house's proportions) and the model has colours. The 3D scene, which the
-// program does not write, is refused before any file is asked for.
+// drawn extent has the house's proportions) and the model shows the walls' pen. The 3D scene,
+// which the program does not write, is refused before any file is asked for.
 TEST(Journey, Exports) {
   JOURNEY_SESSION(s, "exports");
   const auto w = s.Window("Untitled");
@@ -511,15 +511,20 @@ TEST(Journey, Exports) {
   const fs::path d = s.folder();
   std::string out;
   EXPECT_EQ(journey::Run({"tovrmlx3d", (d / "house.wrl").string()}, env, &out), 0) << out;
-  // Some shape has a colour: the walls are not all black.
+  // Every shape shows its wall's pen colour, black here, as its diffuse and its emissive colour.
   const std::string vrml = journey::ReadBytes(d / "house.wrl");
-  bool coloured = false;
-  for (size_t at = vrml.find("Color "); at != std::string::npos; at = vrml.find("Color ", at + 1)) {
-    double r = 0, g = 0, b = 0;
-    if (std::sscanf(vrml.c_str() + at + 6, "%lf %lf %lf", &r, &g, &b) == 3 && r + g + b > 0.05)
-      coloured = true;
+  int shapes = 0, pen = 0;
+  for (size_t at = vrml.find("diffuseColor "); at != std::string::npos;
+       at = vrml.find("diffuseColor ", at + 1)) {
+    double r = 0, g = 0, b = 0, er = 1, eg = 1, eb = 1;
+    ++shapes;
+    if (std::sscanf(vrml.c_str() + at, "diffuseColor %lf %lf %lf emissiveColor %lf %lf %lf", &r, &g,
+                    &b, &er, &eg, &eb) == 6 &&
+        r == er && g == eg && b == eb && r + g + b == 0)
+      ++pen;
   }
-  EXPECT_TRUE(coloured) << "every colour of the model is black";
+  EXPECT_GT(shapes, 0);
+  EXPECT_EQ(pen, shapes) << "shapes not in the walls' black pen";
 
   // The plotter reader draws the plot: the whole outline of the walls, 12.4 m by 10.4 m, fills
   // its picture, and each of the outline's four sides is drawn whole (nothing cut at the plot's

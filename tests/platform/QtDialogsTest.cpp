@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <new>
@@ -19,6 +20,9 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/Resources.h"
 #include "platform/framework/Application.h"
@@ -348,6 +352,53 @@ TEST_F(QtBackEndTest, PrintingToAFileLeavesTheFilesBesideItAlone) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "MINE") << nom;
     EXPECT_TRUE(fs::exists(sortie)) << nom;
     EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator()), 2) << nom;
+  }
+}
+
+// A line of text printed to a PDF file and to a PostScript file names the same face: the
+// PostScript, read by Ghostscript into a PDF, holds the font the PDF print embeds.
+TEST_F(QtBackEndTest, TextPrintsInTheSameFontToPdfAndToPostScript) {
+  // The fonts of a PDF file as pdffonts lists them, without the subset prefix.
+  const auto polices = [](const fs::path& pdf) {
+    std::string out;
+    if (FILE* p = popen(("pdffonts '" + pdf.string() + "' 2>&1").c_str(), "r")) {
+      char ligne[512];
+      while (std::fgets(ligne, sizeof ligne, p) != nullptr) out += ligne;
+      pclose(p);
+    }
+    std::vector<std::string> noms;
+    std::istringstream in(out);
+    std::string ligne;
+    for (int i = 0; std::getline(in, ligne); ++i) {
+      if (i < 2) continue;
+      std::string nom = ligne.substr(0, ligne.find(' '));
+      if (nom.size() > 7 && nom[6] == '+') nom = nom.substr(7);
+      noms.push_back(nom);
+    }
+    return noms;
+  };
+  for (const char* famille : {"Times New Roman", "Liberation Sans"}) {
+    SCOPED_TRACE(famille);
+    for (const char* nom : {"texte.pdf", "texte.ps"}) {
+      PrintSettings s;
+      s.file = folder_ / nom;
+      QtPrinting printing(false);
+      std::string erreur;
+      std::unique_ptr<PrintJob> job = printing.openJob(s, &erreur);
+      ASSERT_NE(job, nullptr) << erreur;
+      gfx::Surface* page = job->newPage();
+      ASSERT_NE(page, nullptr) << nom;
+      page->showText(100, 200, 0, 0, 1, famille, 40, u"Essai");
+      ASSERT_TRUE(job->finish(&erreur)) << erreur;
+    }
+    const fs::path converti = folder_ / "texte-ps.pdf";
+    ASSERT_EQ(std::system(("ps2pdf '" + (folder_ / "texte.ps").string() + "' '" +
+                           converti.string() + "' > /dev/null 2>&1")
+                              .c_str()),
+              0);
+    const std::vector<std::string> pdf = polices(folder_ / "texte.pdf");
+    ASSERT_EQ(pdf.size(), 1u);
+    EXPECT_EQ(polices(converti), pdf);
   }
 }
 

@@ -134,6 +134,7 @@ class ImprimanteEnregistreuse : public platform::PrintHost {
     return std::make_unique<Job>(*this, s.printableWidth(), s.printableHeight());
   }
   size_t Pages() const { return pages_.size(); }
+  void Vider() { pages_.clear(); }
   // The segments stroked on page n (from 0): the port's lines and the context's path lines.
   std::vector<outils_essai::Trait> Traits(size_t n) const {
     std::vector<outils_essai::Trait> out;
@@ -425,6 +426,65 @@ TEST_F(ImpressionTest, RefusalsWriteNothing) {
   EXPECT_STREQ(gAfficheMessageBuffer, GetKivMessage(TKiVPrintHandler::kMessageSansSortie));
   platform::setPrintHost(&qtPrinting_);
   EXPECT_TRUE(fs::is_empty(dossier_));
+}
+
+// A drawing that the pages chosen miss, wholly or in part, is said before anything is printed:
+// how many pages at this scale would hold it, and how to move the pages. Cancel prints nothing,
+// Print prints the pages all the same. The walls' box is 4.4 m by 3.4 m, from (-0.2, -0.2) m; a
+// page of 190 mm by 277 mm is 9.5 m by 13.85 m of model at 1:50, 3.8 m by 5.54 m at 1:20.
+TEST_F(ImpressionTest, ADrawingOutsideThePagesIsSaidBeforePrinting) {
+  ImprimanteEnregistreuse imprimante;
+  platform::setPrintHost(&imprimante);
+  struct Cas {
+    const char* nom;
+    double echelle, x, y;
+    int32_t across, down;
+    int16_t message;  // 0: no warning
+    const char* pages;
+  };
+  const Cas cas[] = {
+      {"held by one page", 50, 200000, 150000, 1, 1, 0, ""},
+      {"far beside the page", 50, 3000000, 0, 1, 1, TKiVPrintHandler::kMessageHorsPages,
+       "1:50 it needs 1 page(s) across and 1 down"},
+      {"the page's left edge through the room", 50, 675000, 150000, 1, 1,
+       TKiVPrintHandler::kMessageEnPartieHors, "1:50 it needs 1 page(s) across and 1 down"},
+      {"wider than the page", 20, 200000, 150000, 1, 1, TKiVPrintHandler::kMessageEnPartieHors,
+       "1:20 it needs 2 page(s) across and 1 down"},
+      {"held by two pages", 20, 200000, 150000, 2, 1, 0, ""},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    imprimante.Vider();
+    base_->GetEchelleImp().Set(c.echelle);
+    base_->GetOrigineImpX().Set(c.x);
+    base_->GetOrigineImpY().Set(c.y);
+    Impression().fNbPagesH.Set(c.across);
+    Impression().fNbPagesV.Set(c.down);
+    const size_t poses = host_.dialogs().posedDialogs().size();
+    if (c.message != 0) host_.dialogs().answerDialog(platform::fourCharCode("cncl"));
+    ASSERT_TRUE(host_.chooseCommand(platform::kCommandPrint));
+    const auto& posees = host_.dialogs().posedDialogs();
+    if (c.message == 0) {
+      EXPECT_EQ(posees.size(), poses);
+      EXPECT_EQ(imprimante.Pages(), static_cast<size_t>(c.across * c.down));
+      continue;
+    }
+    ASSERT_EQ(posees.size(), poses + 1);
+    EXPECT_EQ(posees.back().templateNumber, TKiVPrintHandler::kVueHorsPages);
+    const std::string texte = posees.back().initial.at(platform::fourCharCode("stat")).text;
+    const std::string debut = GetKivMessage(c.message);
+    EXPECT_EQ(texte.substr(0, 40), debut.substr(0, 40));
+    EXPECT_NE(texte.find(c.pages), std::string::npos) << texte;
+    EXPECT_NE(texte.find("Place the Print Frame"), std::string::npos) << texte;
+    EXPECT_EQ(imprimante.Pages(), 0u) << "printed after Cancel";
+    // Print goes on with the pages as they are.
+    host_.dialogs().answerDialog(platform::fourCharCode("okok"));
+    ASSERT_TRUE(host_.chooseCommand(platform::kCommandPrint));
+    EXPECT_EQ(imprimante.Pages(), 1u);
+  }
+  EXPECT_TRUE(host_.dialogs().scriptDone());
+  EXPECT_TRUE(host_.dialogs().errors().empty());
+  platform::setPrintHost(&qtPrinting_);
 }
 
 // Page setup with Option held, like the framing command, starts the framing tool; its click moves

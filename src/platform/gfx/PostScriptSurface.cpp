@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <string_view>
 
 #include "platform/FileAccess.h"
 #include "platform/Locale.h"
@@ -171,7 +172,7 @@ void PostScriptSurface::picComment(int16_t kind, const char* data, int32_t lengt
 void PostScriptSurface::drawChar(char16_t c) {
   if (!drawing()) return;
   colour(fore_);
-  text(pen_.h - origin_.h, pen_.v - origin_.v, 0, size_, std::u16string(1, c));
+  text(pen_.h - origin_.h, pen_.v - origin_.v, 0, size_, std::string(), std::u16string(1, c));
   pen_.h += std::max<int32_t>(1, size_ / 2);
 }
 
@@ -266,17 +267,25 @@ void PostScriptSurface::concatTransform(double a, double b, double c, double d, 
 void PostScriptSurface::selectFont(const std::string&, double size) { fontSize_ = size; }
 
 void PostScriptSurface::showText(double x, double y, double degrees, double, double,
-                                 const std::string&, double size, const std::u16string& s) {
+                                 const std::string& family, double size, const std::u16string& s) {
   if (!drawing()) return;
   colour(fill_);
-  text(x, y, degrees, size, s);
+  text(x, y, degrees, size, family, s);
 }
 
-// A line of text in Helvetica, its base line from (x, y) turned by degrees counter-clockwise as
-// seen on the page; characters outside printable ASCII are written as octal escapes of Latin-1
-// or as '?'.
+// A line of text in the face the page's font names give the family (Helvetica without one), its
+// base line from (x, y) turned by degrees counter-clockwise as seen on the page; characters
+// outside printable ASCII are written as octal escapes of Latin-1 or as '?'.
 void PostScriptSurface::text(double x, double y, double degrees, double size,
-                             const std::u16string& s) {
+                             const std::string& family, const std::u16string& s) {
+  // A PostScript name: printable ASCII without blanks or the delimiters.
+  std::string police;
+  if (page_.fontName) {
+    for (char c : page_.fontName(family))
+      if (c > ' ' && c < 0x7F && std::string_view("()<>[]{}/%").find(c) == std::string::npos)
+        police += c;
+  }
+  if (police.empty()) police = "Helvetica";
   std::string t;
   for (char16_t c : s) {
     if (c == '(' || c == ')' || c == '\\') {
@@ -292,9 +301,9 @@ void PostScriptSurface::text(double x, double y, double degrees, double size,
       t += '?';
     }
   }
-  write("gsave %.2f %.2f translate 1 -1 scale %.3f rotate /Helvetica findfont %.2f scalefont "
+  write("gsave %.2f %.2f translate 1 -1 scale %.3f rotate /%s findfont %.2f scalefont "
         "setfont 0 0 moveto (%s) show grestore\n",
-        x, y, degrees, std::max(size, 0.1), t.c_str());
+        x, y, degrees, police.c_str(), std::max(size, 0.1), t.c_str());
 }
 
 }  // namespace platform::gfx

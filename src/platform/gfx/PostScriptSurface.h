@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/gfx/Surface.h"
@@ -20,6 +21,9 @@ class PostScriptSurface : public Surface {
   struct Page {
     int32_t width = 0, height = 0, resolution = 72;
     double left = 0, top = 0, paperWidth = 595, paperHeight = 842;
+    // The PostScript name of the face a font family is drawn in, so that the file names the font
+    // the other outputs of the same page use; none, or an empty answer, is Helvetica.
+    std::function<std::string(const std::string& family)> fontName;
   };
   // Opens the file for writing; ok() tells whether it could.
   PostScriptSurface(const std::filesystem::path& file, const Page& page);
@@ -102,7 +106,8 @@ class PostScriptSurface : public Surface {
   bool drawing() const { return file_ != nullptr && pageOpen_ && !inBlock_; }
   void colour(const double rgb[3]);
   void colour(const RGB16& c);
-  void text(double x, double y, double degrees, double size, const std::u16string& s);
+  void text(double x, double y, double degrees, double size, const std::string& family,
+            const std::u16string& s);
   void endPage();
 
   FILE* file_ = nullptr;

@@ -3,6 +3,9 @@
 // failed print never leaves half a file.
 #include "platform/qt/QtPrinting.h"
 
+#include <QFont>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPageSize>
@@ -125,6 +128,16 @@ class JobPostScript : public PrintJob {
     page.top = s.marginTop * kPointsParMm;
     page.paperWidth = s.pageWidth() * kPointsParMm;
     page.paperHeight = s.pageHeight() * kPointsParMm;
+    // The face the font database draws the family in, as a PDF print of the page embeds it: its
+    // family name without blanks, which is its PostScript name ("LiberationSerif") or one the
+    // PostScript interpreter finds the same face by.
+    page.fontName = [](const std::string& family) {
+      if (family.empty() || QGuiApplication::instance() == nullptr) return std::string();
+      const QFontInfo info(QFont(QString::fromStdString(family)));
+      QString nom = info.family();
+      nom.remove(QLatin1Char(' '));
+      return nom.toStdString();
+    };
     surface_ = std::make_unique<gfx::PostScriptSurface>(temp_, page);
   }
   bool ok() const { return surface_->ok(); }

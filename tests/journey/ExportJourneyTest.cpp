@@ -1,0 +1,187 @@
+// The journey of a plot exported while the view shows hidden lines: the two-storey house in
+// axonometry, plotted as the wire-frame, then computed in hidden lines and plotted again. The
+// plotter reader takes both plots without a word; every stroke of the second lies on a line of the
+// hidden-line picture on the screen, where the wire-frame's plot has many that do not (its hidden
+// edges). The view still shows its picture after the export, and a JPEG picture made then is that
+// picture too.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "journey/Journey.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using journey::Rect;
+using journey::Session;
+using journey::Shot;
+
+// A pen stroke of a plot, in plotter units (y up).
+struct Stroke {
+  double x0, y0, x1, y1;
+};
+
+// The pen-down strokes of an HPGL/2 plot: "PU x,y" moves the pen, "PD x,y" draws to the point from
+// where the pen stands. Labels are not strokes.
+std::vector<Stroke> Strokes(const std::string& plot) {
+  std::vector<Stroke> out;
+  double x = 0, y = 0;
+  for (size_t i = 0; i + 2 < plot.size(); ++i) {
+    const bool up = plot.compare(i, 2, "PU") == 0, down = plot.compare(i, 2, "PD") == 0;
+    if (!up && !down) continue;
+    double u = 0, v = 0;
+    if (std::sscanf(plot.c_str() + i + 2, "%lf,%lf", &u, &v) != 2) continue;
+    if (down && (u != x || v != y)) out.push_back({x, y, u, v});
+    x = u, y = v;
+  }
+  return out;
+}
+
+struct Box {
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+};
+
+Box Bounds(const std::vector<Stroke>& strokes) {
+  Box b;
+  for (const Stroke& s : strokes) {
+    b.x0 = std::min({b.x0, s.x0, s.x1}), b.x1 = std::max({b.x1, s.x0, s.x1});
+    b.y0 = std::min({b.y0, s.y0, s.y1}), b.y1 = std::max({b.y1, s.y0, s.y1});
+  }
+  return b;
+}
+
+// The ink of the view's rectangle: its bounds on the screen.
+Rect InkBounds(const Shot& shot, const Rect& r) {
+  int x0 = r.x + r.w, y0 = r.y + r.h, x1 = -1, y1 = -1;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x)
+      if (shot.inked(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  return x1 < 0 ? Rect{} : Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// The share (in thousandths) of a plot's strokes, laid over the screen's picture so that the two
+// drawings' extents meet, that runs where the screen shows no line within 3 pixels.
+int Unmatched(const std::vector<Stroke>& strokes, const Box& plot, const Shot& screen,
+              const Rect& ink) {
+  const double k = (ink.w - 1) / (plot.x1 - plot.x0);
+  const auto near = [&](double x, double y) {
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx)
+        if (screen.inked(static_cast<int>(std::lround(x)) + dx, static_cast<int>(std::lround(y)) + dy))
+          return true;
+    return false;
+  };
+  long samples = 0, missed = 0;
+  for (const Stroke& s : strokes) {
+    const double ax = ink.x + (s.x0 - plot.x0) * k, ay = ink.y + (plot.y1 - s.y0) * k;
+    const double bx = ink.x + (s.x1 - plot.x0) * k, by = ink.y + (plot.y1 - s.y1) * k;
+    const int n = std::max(1, static_cast<int>(std::hypot(bx - ax, by - ay)));
+    for (int i = 0; i <= n; ++i) {
+      const double t = static_cast<double>(i) / n;
+      ++samples;
+      missed += near(ax + t * (bx - ax), ay + t * (by - ay)) ? 0 : 1;
+    }
+  }
+  return samples == 0 ? 1000 : static_cast<int>(missed * 1000 / samples);
+}
+
+// Export ▸ HPGL/2 Plot… into `file`, waited for.
+void Plot(Session& s, const fs::path& file) {
+  ASSERT_TRUE(s.WaitIdle());
+  const std::vector<std::string> before = s.Titles();
+  ASSERT_TRUE(s.Menu("Export", "HPGL/2 Plot…")) << s.error();
+  ASSERT_TRUE(s.AnswerFileDialog(before, file)) << s.error();
+  ASSERT_TRUE(journey::WaitFile(file)) << "nothing written";
+  ASSERT_TRUE(s.Running()) << s.Errors();
+}
+
+}  // namespace
+
+TEST(Journey, PlotAfterHiddenLines) {
+  JOURNEY_SESSION(s, "plot-hidden");
+  const std::string title = s.OpenHouse();
+  ASSERT_FALSE(title.empty()) << s.error();
+  s.Settle(30000, 500);
+  JOURNEY_QUIET(s);
+  for (const char* item : {"Axonometry from -X -Y", "Fit Drawing"}) {
+    ASSERT_TRUE(s.Menu("View", item)) << s.error();
+    ASSERT_TRUE(s.WaitIdle());
+    s.Settle(30000, 500);
+  }
+  const auto w = s.Window(title);
+  ASSERT_TRUE(w);
+  const Rect view{w->x + 5, w->y + 45, w->w - 40, w->h - 80};
+  const Shot wireScreen = s.Settle(30000, 500);
+  JOURNEY_QUIET(s);
+  const fs::path wire = s.folder() / "wire.hpgl", hidden = s.folder() / "hidden.hpgl";
+  Plot(s, wire);
+  s.Settle(30000, 500);
+  JOURNEY_QUIET(s);
+
+  ASSERT_TRUE(s.Menu("Perspective", "Hidden Lines")) << s.error();
+  ASSERT_TRUE(s.WaitIdle(120000));
+  const Shot screen = s.Settle(30000, 1000);
+  JOURNEY_QUIET(s);
+  const Rect ink = InkBounds(screen, view);
+  ASSERT_GT(ink.w, 100) << "no picture in the view";
+
+  Plot(s, hidden);
+  const Shot after = s.Settle(30000, 500);
+  JOURNEY_QUIET(s);
+  EXPECT_LT(after.differences(screen, view), 50) << "the view lost its picture to the export";
+
+  // The JPEG picture of the view, made now, is the hidden-line picture too: its ink is nearer the
+  // screen's than the wire-frame's.
+  {
+    const fs::path jpeg = s.folder() / "hidden.jpg";
+    const std::vector<std::string> before = s.Titles();
+    ASSERT_TRUE(s.Menu("Export", "JPEG Picture…")) << s.error();
+    ASSERT_TRUE(s.AnswerFileDialog(before, jpeg)) << s.error();
+    ASSERT_TRUE(s.WaitWindow("JPEG Settings")) << "no settings asked";
+    ASSERT_TRUE(s.DialogButton("JPEG Settings", "okok")) << s.error();
+    ASSERT_TRUE(journey::WaitFile(jpeg)) << "no picture written";
+    s.Settle(30000, 500);
+    JOURNEY_QUIET(s);
+    std::string out;
+    const fs::path ppm = s.folder() / "hidden-jpeg.ppm";
+    ASSERT_EQ(journey::Run({"convert", jpeg.string(), ppm.string()}, {}, &out), 0) << out;
+    const Shot picture = journey::ReadPpm(ppm).value_or(Shot{});
+    ASSERT_GT(picture.w, 100);
+    const long encre = picture.inkIn({0, 0, picture.w, picture.h});
+    const long cachee = screen.inkIn(view), filaire = wireScreen.inkIn(view);
+    ASSERT_LT(cachee, filaire) << "the screen shows no hidden-line picture";
+    EXPECT_LT(std::abs(encre - cachee), std::abs(encre - filaire))
+        << "JPEG " << encre << ", hidden lines " << cachee << ", wire-frame " << filaire;
+  }
+
+  // The plotter reader reads both plots and says nothing of them (no pen it does not know).
+  const std::vector<std::string> env = {"DISPLAY=" + s.displayName()};
+  for (const fs::path& f : {wire, hidden}) {
+    std::string out;
+    const fs::path png = f.string() + ".png";
+    EXPECT_EQ(journey::Run({"hp2xx", "-m", "png", "-f", png.string(), f.string()}, env, &out), 0)
+        << out;
+    EXPECT_EQ(out.find("Illegal"), std::string::npos) << f << ": " << out;
+    EXPECT_TRUE(fs::exists(png)) << f;
+  }
+
+  const std::vector<Stroke> plotted = Strokes(journey::ReadBytes(hidden));
+  const std::vector<Stroke> framed = Strokes(journey::ReadBytes(wire));
+  ASSERT_FALSE(plotted.empty()) << "an empty plot";
+  ASSERT_LT(plotted.size(), framed.size()) << "the wire-frame was plotted";
+  // The two drawings have the same proportions: the plot is the view.
+  const Box b = Bounds(plotted);
+  ASSERT_NEAR((b.x1 - b.x0) / (b.y1 - b.y0), static_cast<double>(ink.w) / ink.h, 0.03);
+  const int horsHidden = Unmatched(plotted, b, screen, ink);
+  const int horsWire = Unmatched(framed, Bounds(framed), screen, ink);
+  EXPECT_LT(horsHidden, 20) << "strokes of the plot where the screen shows no line (per mille)";
+  EXPECT_GT(horsWire, 50) << "the comparison does not tell the wire-frame from the picture";
+  if (::testing::Test::HasFailure()) s.Record("plot-hidden");
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
