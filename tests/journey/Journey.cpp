@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
+#include <link.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -217,6 +218,40 @@ std::vector<Template> Templates(const std::string& title) {
     }
   }
   return found;
+}
+
+// The library of this process whose path holds `part`; empty when none is loaded.
+std::string LoadedLibrary(const char* part) {
+  std::pair<const char*, std::string> found{part, {}};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        auto* f = static_cast<std::pair<const char*, std::string>*>(data);
+        if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, f->first) != nullptr) {
+          f->second = info->dlpi_name;
+          return 1;
+        }
+        return 0;
+      },
+      &found);
+  return found.second;
+}
+
+// The software OpenGL driver is unloaded by the GL dispatch library's own finaliser, before the
+// leak check at the program's end: the caches it keeps for the life of the process, reachable
+// from its globals until then, are reported as leaks of an unknown module, which no suppression
+// can name. Preloaded, it stays mapped and its globals are scanned. The sanitizer's run-time must
+// come first in the list; neither is preloaded when this build has no sanitizer, the driver is
+// not found or a preload is set already.
+std::string KeepDriverLoaded() {
+  if (std::getenv("LD_PRELOAD") != nullptr) return {};
+  const std::string asan = LoadedLibrary("libasan.so");
+  if (asan.empty()) return {};
+  for (const char* dir : {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib64/dri", "/usr/lib/dri"}) {
+    const fs::path driver = fs::path(dir) / "swrast_dri.so";
+    std::error_code ec;
+    if (fs::exists(driver, ec)) return asan + " " + driver.string();
+  }
+  return {};
 }
 
 }  // namespace
@@ -430,6 +465,8 @@ bool Session::Start() {
   std::vector<std::string> env = {"DISPLAY=" + displayName(), "QT_QPA_PLATFORM=xcb",
                                    "KIV_HOME=" + (folder_ / "home").string(),
                                    "KIV_ECHO_MESSAGE_LINE=1"};
+  if (const std::string preload = KeepDriverLoaded(); !preload.empty())
+    env.push_back("LD_PRELOAD=" + preload);
   if (std::getenv("LSAN_OPTIONS") == nullptr)
     env.push_back(std::string("LSAN_OPTIONS=suppressions=") + KIV_LSAN_SUPPRESSIONS);
   program_ = Spawn({Program().string()}, env, folder_ / "errors.txt");
