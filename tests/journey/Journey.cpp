@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
+#include <link.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -219,6 +220,40 @@ std::vector<Template> Templates(const std::string& title) {
   return found;
 }
 
+// The library of this process whose path holds `part`; empty when none is loaded.
+std::string LoadedLibrary(const char* part) {
+  std::pair<const char*, std::string> found{part, {}};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        auto* f = static_cast<std::pair<const char*, std::string>*>(data);
+        if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, f->first) != nullptr) {
+          f->second = info->dlpi_name;
+          return 1;
+        }
+        return 0;
+      },
+      &found);
+  return found.second;
+}
+
+// The software OpenGL driver is unloaded by the GL dispatch library's own finaliser, before the
+// leak check at the program's end: the caches it keeps for the life of the process, reachable
+// from its globals until then, are reported as leaks of an unknown module, which no suppression
+// can name. Preloaded, it stays mapped and its globals are scanned. The sanitizer's run-time must
+// come first in the list; neither is preloaded when this build has no sanitizer, the driver is
+// not found or a preload is set already.
+std::string KeepDriverLoaded() {
+  if (std::getenv("LD_PRELOAD") != nullptr) return {};
+  const std::string asan = LoadedLibrary("libasan.so");
+  if (asan.empty()) return {};
+  for (const char* dir : {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib64/dri", "/usr/lib/dri"}) {
+    const fs::path driver = fs::path(dir) / "swrast_dri.so";
+    std::error_code ec;
+    if (fs::exists(driver, ec)) return asan + " " + driver.string();
+  }
+  return {};
+}
+
 }  // namespace
 
 fs::path Program() { return KIV_EXECUTABLE; }
@@ -301,6 +336,7 @@ Session::Session(const std::string& name) {
 }
 
 Session::~Session() {
+  if (launched_) Quit();
   Stop(&program_);
   if (x_ != nullptr) XCloseDisplay(X(x_));
   Stop(&wm_);
@@ -429,6 +465,8 @@ bool Session::Start() {
   std::vector<std::string> env = {"DISPLAY=" + displayName(), "QT_QPA_PLATFORM=xcb",
                                    "KIV_HOME=" + (folder_ / "home").string(),
                                    "KIV_ECHO_MESSAGE_LINE=1"};
+  if (const std::string preload = KeepDriverLoaded(); !preload.empty())
+    env.push_back("LD_PRELOAD=" + preload);
   if (std::getenv("LSAN_OPTIONS") == nullptr)
     env.push_back(std::string("LSAN_OPTIONS=suppressions=") + KIV_LSAN_SUPPRESSIONS);
   program_ = Spawn({Program().string()}, env, folder_ / "errors.txt");
@@ -436,6 +474,7 @@ bool Session::Start() {
     error_ = "the document window did not open: " + Errors();
     return false;
   }
+  launched_ = true;
   Settle();
   return true;
 }
@@ -448,15 +487,16 @@ void Session::Xdotool(const std::vector<std::string>& args) {
     ADD_FAILURE() << "xdotool failed: " << out;
 }
 
+bool Session::Shown() const {
+  for (const TopLevel& t : TopLevels(X(x_)))
+    if (!t.overrideRedirect) return true;
+  return false;
+}
+
 void Session::Ready() {
   // No window of the program: nothing to wait for (its start, its end).
   if (WaitIdle(120000) || !Running()) return;
-  bool shown = false;
-  {
-    Display* d = X(x_);
-    for (const TopLevel& t : TopLevels(d)) shown = shown || !t.overrideRedirect;
-  }
-  if (shown) ADD_FAILURE() << "the program stays busy: input would be taken late";
+  if (Shown()) ADD_FAILURE() << "the program stays busy: input would be taken late";
 }
 
 void Session::Move(int x, int y) {
@@ -541,22 +581,35 @@ Shot Session::Screen() const { return ToShot(GrabRoot(X(x_))); }
 Shot Session::Settle(int timeoutMs, int stillMs) {
   // The program has handled what it was sent before the screen is watched: a still screen alone
   // may only be a busy program that has not drawn yet.
-  WaitIdle(timeoutMs);
+  auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  if (!WaitIdle(timeoutMs) && Running() && Shown()) {
+    ADD_FAILURE() << "the program is still busy after " << timeoutMs
+                  << " ms: the screen would be taken before it drew";
+    Record("busy");
+  }
   XSync(X(x_), False);
+  // A program idle at the very end of the timeout still gets the time to show it is still.
+  end = std::max(end, Clock::now() + std::chrono::milliseconds(stillMs + 200));
   Grab last = GrabRoot(X(x_));
-  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
   auto since = Clock::now();
-  while (Clock::now() < end) {
-    Sleep(40);
+  bool still = false;
+  while (!still && Clock::now() < end) {
+    Sleep(std::min(40, std::max(stillMs / 2, 5)));
     Grab now = GrabRoot(X(x_));
     if (now.bytes == last.bytes) {
-      if (Clock::now() - since >= std::chrono::milliseconds(stillMs)) break;
+      still = Clock::now() - since >= std::chrono::milliseconds(stillMs);
       continue;
     }
     last = std::move(now);
     since = Clock::now();
   }
-  return ToShot(last);
+  const Shot shot = ToShot(last);
+  if (!still && Running()) {
+    ADD_FAILURE() << "the screen was not still for " << stillMs << " ms within " << timeoutMs
+                  << " ms";
+    shot.save(folder_ / "unsettled.ppm");
+  }
+  return shot;
 }
 
 std::optional<Rect> Session::Window(const std::string& title) const {
@@ -622,35 +675,44 @@ bool Session::WaitIdle(int timeoutMs) {
   const ::Window root = DefaultRootWindow(d);
   // The answer comes to the root window, as to the window manager.
   XSelectInput(d, root, StructureNotifyMask | SubstructureNotifyMask);
-  const long token = 0x4B000000L + ++pings_;
-  XEvent ping{};
-  ping.xclient.type = ClientMessage;
-  ping.xclient.window = client;
-  ping.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  ping.xclient.format = 32;
   const Atom pingAtom = XInternAtom(d, "_NET_WM_PING", False);
-  ping.xclient.data.l[0] = static_cast<long>(pingAtom);
-  ping.xclient.data.l[1] = token;
-  ping.xclient.data.l[2] = static_cast<long>(client);
-  XSendEvent(d, client, False, NoEventMask, &ping);
-  XFlush(d);
-  bool answered = false;
-  for (const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-       !answered && Clock::now() < end && Running();) {
-    while (!answered && XPending(d) > 0) {
-      XEvent e;
-      XNextEvent(d, &e);
-      answered = e.type == ClientMessage && e.xclient.window == root &&
-                 static_cast<Atom>(e.xclient.data.l[0]) == pingAtom && e.xclient.data.l[1] == token;
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto ping = [&] {
+    const long token = 0x4B000000L + ++pings_;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = client;
+    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(pingAtom);
+    event.xclient.data.l[1] = token;
+    event.xclient.data.l[2] = static_cast<long>(client);
+    XSendEvent(d, client, False, NoEventMask, &event);
+    XFlush(d);
+    bool answered = false;
+    while (!answered && Clock::now() < end && Running()) {
+      while (!answered && XPending(d) > 0) {
+        XEvent e;
+        XNextEvent(d, &e);
+        answered = e.type == ClientMessage && e.xclient.window == root &&
+                   static_cast<Atom>(e.xclient.data.l[0]) == pingAtom &&
+                   e.xclient.data.l[1] == token;
+      }
+      if (!answered) Sleep(5);
     }
-    if (!answered) Sleep(10);
-  }
+    return answered;
+  };
+  // The program's toolkit answers a ping in the pass of its event loop that reads it from the
+  // connection, and delivers the input read in that same pass only afterwards; the next pass
+  // delivers it before it reads anything new. A second ping, sent once the first is answered, is
+  // read in a later pass: its answer means the input was handled.
+  const bool idle = ping() && ping();
   XSelectInput(d, root, NoEventMask);
   while (XPending(d) > 0) {
     XEvent e;
     XNextEvent(d, &e);
   }
-  return answered;
+  return idle;
 }
 
 bool Session::Menu(const std::string& menu, const std::string& item) {
@@ -882,6 +944,111 @@ int Session::WaitExit(int timeoutMs) {
     Sleep(20);
   }
   return programStatus_;
+}
+
+std::vector<std::string> Session::ModalTitles() const {
+  Display* d = X(x_);
+  const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
+  const Atom modal = XInternAtom(d, "_NET_WM_STATE_MODAL", False);
+  std::vector<std::string> titles;
+  for (const TopLevel& t : TopLevels(d)) {
+    if (t.overrideRedirect) continue;
+    Atom type;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char* data = nullptr;
+    bool isModal = false;
+    if (XGetWindowProperty(d, t.client, state, 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr && format == 32) {
+      const auto* atoms = reinterpret_cast<const Atom*>(data);
+      isModal = std::find(atoms, atoms + count, modal) != atoms + count;
+    }
+    if (data != nullptr) XFree(data);
+    if (isModal) titles.push_back(TitleOf(d, t.client));
+  }
+  return titles;
+}
+
+bool Session::MenuQuit() {
+  const std::string document = document_;
+  std::vector<std::string> windows = {document_};
+  for (const std::string& t : Titles())
+    if (t != document) windows.push_back(t);
+  std::string why;
+  for (const std::string& w : windows) {
+    if (!Window(w)) continue;
+    document_ = w;
+    const bool quit = Menu("File", "Quit");
+    document_ = document;
+    if (quit) return true;
+    why += "\n  \"" + w + "\": " + error_;
+  }
+  error_ = "no window's File menu took Quit:" + why;
+  return false;
+}
+
+void Session::Quit() {
+  const auto failure = [this](const std::string& what) {
+    ADD_FAILURE() << "at the session's end: " << what;
+  };
+  bool killed = false;
+  if (Running()) {
+    for (const std::string& line : Said()) failure("the program said, unread: " + line);
+    // What the journey left open: popups and dialogs, dismissed by Escape, the front one first.
+    for (int i = 0; i < 8 && Running(); ++i) {
+      if (Popup()) {
+        Interrupt("Escape");
+        for (const auto end = Clock::now() + std::chrono::seconds(5); Popup() && Clock::now() < end;)
+          Sleep(20);
+        continue;
+      }
+      const std::vector<std::string> modal = ModalTitles();
+      if (modal.empty()) break;
+      Interrupt("Escape");
+      WaitGone(modal.back(), 5000);
+    }
+    if (!Shown()) {
+      // No window left: the program is ending already (the journey quit it).
+    } else if (!MenuQuit()) {
+      failure(error_);
+      Record("quit");
+      Stop(&program_);
+      killed = true;
+    } else {
+      // Each changed document asks whether to save it: not saved.
+      for (const auto end = Clock::now() + std::chrono::seconds(120);
+           Running() && Clock::now() < end;) {
+        if (Window("KiV") && !AnswerAlert("Save the changes", "nsav")) {
+          failure(error_);
+          break;
+        }
+        Sleep(20);
+      }
+    }
+  }
+  // The leak check at the program's end takes its time under the sanitizers.
+  for (const auto end = Clock::now() + std::chrono::seconds(120); Running() && Clock::now() < end;)
+    Sleep(20);
+  if (Running()) {
+    failure("the program did not end after File > Quit");
+    Record("not-quit");
+    Stop(&program_);
+  } else if (!killed && programStatus_ != 0) {
+    failure("the program ended with status " + std::to_string(programStatus_));
+  }
+  for (const std::string& line : Said()) failure("the program said: " + line);
+  if (!ErrorsClean()) {
+    // The error stream from the line of the program's first report of a fault on.
+    const std::string e = Errors();
+    size_t from = std::string::npos;
+    for (const char* bad : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "Segmentation",
+                            "Aborted", "terminate called", "an event handler failed", "QPainter"})
+      from = std::min(from, e.find(bad));
+    from = from == std::string::npos ? std::string::npos : e.rfind('\n', from);
+    from = from == std::string::npos ? 0 : from + 1;
+    failure("the error stream reports a fault:\n" + e.substr(from, 12000));
+  }
 }
 
 std::string Session::Errors() const {

@@ -62,6 +62,11 @@ class Session {
  public:
   // `name` names the temporary folder (KIV_HOME is its home/ sub-folder).
   explicit Session(const std::string& name);
+  // Ends the journey as a user ends it: the popups and dialogs left open are dismissed by Escape,
+  // the program is quit by File > Quit, each question about saving a changed document is answered
+  // by Don't Save, and then the program must have ended by itself with status 0, said nothing
+  // that the journey did not read (Said), and left a clean error stream (ErrorsClean: no
+  // sanitizer's or leak report). A journey that quit the program itself is checked the same way.
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -84,7 +89,9 @@ class Session {
 
   // --- the screen and the windows
   Shot Screen() const;
-  // Waits until the program is idle (WaitIdle), then until the screen is still for `stillMs`.
+  // Waits until the program is idle (WaitIdle), then until the screen is still for `stillMs`;
+  // a program still busy, or a screen still changing, after `timeoutMs` fails the journey (the
+  // last picture is returned all the same).
   Shot Settle(int timeoutMs = 5000, int stillMs = 40);
   // The client area of the viewable window titled `title`, waited for; nullopt after the timeout.
   std::optional<Rect> WaitWindow(const std::string& title, int timeoutMs = 10000);
@@ -104,9 +111,11 @@ class Session {
   std::string WaitNewWindow(const std::vector<std::string>& before, int timeoutMs = 10000);
 
   // --- the program
-  // Waits until the program has handled what it was sent: its event loop answers the window
-  // manager's ping to the document window. False after the timeout (the program busy), and also
-  // at once when no document window is there.
+  // Waits until the program has handled what it was sent: its event loop answers two pings of the
+  // window manager's protocol to the document window, the second sent once the first is
+  // answered (the first may be answered in the same pass that reads the input, before the input
+  // is delivered; the second is read in a later pass, which delivers it first). False after the
+  // timeout (the program busy), and also at once when no document window is there.
   bool WaitIdle(int timeoutMs = 60000);
 
   // The title of the document window that the menus are taken from.
@@ -133,6 +142,8 @@ class Session {
   bool Popup() const;
   // The program is still running.
   bool Running();
+  // The program's process id; -1 once it has ended or before it started.
+  pid_t Pid() const { return program_; }
   // Waits for the program's end (after Quit); its exit status, -1 when killed or by a signal.
   int WaitExit(int timeoutMs = 20000);
   // What the program wrote on its error stream.
@@ -168,6 +179,15 @@ class Session {
   void Xdotool(const std::vector<std::string>& args);
   // Waits until the program is idle before input; fails the journey when it stays busy.
   void Ready();
+  // A window of the program other than a popup is on the screen.
+  bool Shown() const;
+  // The titles of the modal dialogs and alerts on the screen.
+  std::vector<std::string> ModalTitles() const;
+  // The session's end (see ~Session): the program quit through its menu and its end checked.
+  void Quit();
+  // File > Quit from the document window, or else from any window whose menu bar is the
+  // program's; false when none takes it.
+  bool MenuQuit();
   bool StartServer();
   pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
               const fs::path& output);
@@ -179,6 +199,7 @@ class Session {
   int display_ = -1;
   void* x_ = nullptr;  // Display*
   pid_t server_ = -1, wm_ = -1, program_ = -1;
+  bool launched_ = false;  // the program was started
   int programStatus_ = -2;
   long pings_ = 0;
   size_t said_ = 0;  // bytes of the error stream read by Said()

@@ -119,10 +119,14 @@ TEST(Journey, Run) {
   ASSERT_FALSE(second.empty()) << "no second window";
   s.Settle(60000, 500);
   // Moved down to the right, beside the first window's view, which it covers no more.
+  // Returns once the server has the window at its new place.
   const auto move = [&](const std::string& id, int x, int y) {
     std::string o;
-    journey::Run({"xdotool", "windowmove", id, std::to_string(x), std::to_string(y)},
-                 {"DISPLAY=" + s.displayName()}, &o);
+    EXPECT_EQ(journey::Run({"xdotool", "windowmove", "--sync", id, std::to_string(x),
+                            std::to_string(y)},
+                           {"DISPLAY=" + s.displayName()}, &o),
+              0)
+        << o;
   };
   move(second, w->x + 780, w->y + 600);
   s.Settle(60000, 500);
@@ -154,12 +158,15 @@ TEST(Journey, Run) {
       return Picture(shot, line) != idle && Green(shot, view) > 0;
     }, 20);
     ASSERT_TRUE(going) << "the message line never changed";
-    // The second window moved while the run goes: it shows the picture it had.
+    // The second window moved while the run goes: it shows the picture it had, drawn there
+    // before the run ends.
     move(second, w2.x - 40, w2.y - 20);
-    Pause(500);
-    const Shot moved = s.Screen();
     const Rect view2 = ViewOf(Rect{w2.x - 40, w2.y - 20, 1280 - (w2.x - 40), 1024 - (w2.y - 20)});
-    EXPECT_GT(Green(moved, view2), 500) << "the second window lost its picture during the run";
+    const auto moved = WaitScreen(s, 60000, [&](const Shot& shot) {
+      return Green(shot, view2) > 500 || Green(shot, view) == 0;
+    }, 20);
+    ASSERT_TRUE(moved) << "the second window shows no picture after its move";
+    EXPECT_GT(Green(*moved, view2), 500) << "the second window lost its picture during the run";
     std::string last = Picture(s.Screen(), line);
     auto changed = Clock::now();
     long stillest = 0;

@@ -107,11 +107,20 @@ TEST(Journey, Layout) {
   s.Click(hw->x + 60, hw->y + hw->h - 40);
   ASSERT_TRUE(s.WaitWindow("Perspective camera")) << "no camera dialog";
   s.WaitIdle();
+  JOURNEY_QUIET(s);
+  s.Lines();
   ASSERT_TRUE(s.DialogButton("Perspective camera", "okok")) << s.error();
   ASSERT_TRUE(s.WaitGone("Perspective camera"));
   s.WaitIdle();
   s.Settle();
-  s.Said();  // the run's own report of its time
+  // The run reports its time on the message line alone.
+  JOURNEY_QUIET(s);
+  {
+    const std::vector<std::string> lines = s.Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.find(" elements: convert ") != std::string::npos && l.find("total ") != std::string::npos;
+    })) << "the perspective was not computed";
+  }
   NameDrawing(s, "Vue");
   JOURNEY_QUIET(s);
   s.Key("ctrl+s");
@@ -272,9 +281,10 @@ TEST(Journey, Layout) {
 
   // Printed: the page read back at 100 dots an inch.
   const fs::path pdf = s.folder() / "sheet.pdf";
+  s.Lines();
   ASSERT_TRUE(s.PrintToPdf(pdf)) << s.error();
-  for (const std::string& said : s.Said())
-    EXPECT_NE(said.find("went out"), std::string::npos) << said;
+  JOURNEY_QUIET(s);
+  EXPECT_EQ(s.Lines(), std::vector<std::string>{"The drawing was printed."});
   ASSERT_EQ(journey::PdfPages(pdf), 1);
   const std::vector<Shot> pages = journey::RasterisePdf(pdf, 100);
   ASSERT_EQ(pages.size(), 1u);
@@ -434,9 +444,10 @@ TEST(Journey, LayoutPaper) {
 
   // Printed: one A3 landscape page with the title on it, 0.5 mm a pixel from the page's centre.
   const fs::path pdf = s.folder() / "a3.pdf";
+  s.Lines();
   ASSERT_TRUE(s.PrintToPdf(pdf)) << s.error();
-  for (const std::string& said : s.Said())
-    EXPECT_NE(said.find("went out"), std::string::npos) << said;
+  JOURNEY_QUIET(s);
+  EXPECT_EQ(s.Lines(), std::vector<std::string>{"The drawing was printed."});
   ASSERT_EQ(journey::PdfPages(pdf), 1);
   const auto size = PdfPageSize(pdf);
   ASSERT_TRUE(size) << "pdfinfo gives no page size";

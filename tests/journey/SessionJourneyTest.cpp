@@ -1,0 +1,61 @@
+// The session's own promises, on the real program: a picture is only taken from a program that has
+// handled its input, and a session ends by the program's File > Quit, whatever the journey left,
+// with the program's end checked.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <string>
+
+#include "journey/Journey.h"
+
+// A program that does not answer (stopped) fails Settle on its timeout rather than giving a
+// picture of a screen that is only still because nothing is drawn.
+TEST(Journey, SessionSettleBusy) {
+  JOURNEY_SESSION(s, "settle-busy");
+  ASSERT_GT(s.Pid(), 0);
+  ASSERT_EQ(kill(s.Pid(), SIGSTOP), 0);
+  EXPECT_NONFATAL_FAILURE(s.Settle(500), "still busy");
+  ASSERT_EQ(kill(s.Pid(), SIGCONT), 0);
+  s.Settle();
+}
+
+// A journey that ends with a changed document and a dialog open: the session dismisses the
+// dialog, quits by the menu, answers the question about saving by Don't Save, and finds the
+// program ended with status 0 and a clean error stream.
+TEST(Journey, SessionEndsChanged) {
+  JOURNEY_SESSION(s, "ends-changed");
+  const auto w = s.Window(s.document());
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(s.Menu("Drafting", "Text")) << s.error();
+  s.Settle();
+  s.Click(w->cx(), w->cy());
+  s.Move(w->x + 60, w->y + w->h - 60);
+  s.Settle();
+  JOURNEY_QUIET(s);
+  ASSERT_TRUE(s.Menu("File", "Page Setup…")) << s.error();
+  ASSERT_TRUE(s.WaitWindow("Page Setup")) << "no page setup dialog";
+  s.Settle();
+}
+
+// A program ended by a signal, or one that said what the journey never read, fails the session's
+// end.
+TEST(Journey, SessionEndChecked) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        journey::Session s("end-killed");
+        if (s.Start() && kill(s.Pid(), SIGKILL) == 0) s.WaitExit();
+      },
+      "ended with status");
+  EXPECT_NONFATAL_FAILURE(
+      {
+        journey::Session s("end-unread");
+        if (s.Start()) {
+          // Escape with nothing selected: refused with a sound, never read by the journey.
+          s.Key("Escape");
+          s.Settle();
+        }
+      },
+      "unread");
+}
