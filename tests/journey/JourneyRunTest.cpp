@@ -94,27 +94,30 @@ TEST(Journey, Run) {
   s.Settle(60000, 500);
   JOURNEY_QUIET(s);
 
-  // The second window (it bears the document's title too, and opens in front), then the first
-  // brought back in front by its title bar.
-  const auto ids = [&] {
+  // The second window (the two windows of the document are then named after it with their rank,
+  // ":1" and ":2", and the new one opens in front), then the first brought back in front by its
+  // title bar.
+  const auto ids = [&](const std::string& name) {
     std::string o;
-    journey::Run({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"},
+    journey::Run({"xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"},
                  {"DISPLAY=" + s.displayName()}, &o);
     std::vector<std::string> found;
     std::istringstream in(o);
     for (std::string id; in >> id;) found.push_back(id);
     return found;
   };
-  const std::vector<std::string> one = ids();
+  const std::vector<std::string> one = ids(title);
   ASSERT_EQ(one.size(), 1u);
   const auto frame = s.Frame(title);
   ASSERT_TRUE(frame);
   ASSERT_TRUE(s.Menu("Options", "New Window on Document")) << s.error();
+  ASSERT_EQ(s.WaitTitle(title + ":1"), title + ":1") << "the first window keeps its name";
+  s.SetDocument(title + ":1");
   std::string second;
   for (int i = 0; i < 100 && second.empty(); ++i) {
-    for (const std::string& id : ids())
+    for (const std::string& id : ids(title + ":2"))
       if (id != one.front()) second = id;
-    Pause(100);
+    if (second.empty()) Pause(100);
   }
   ASSERT_FALSE(second.empty()) << "no second window";
   s.Settle(60000, 500);
