@@ -17,7 +17,8 @@ void InstallerPreparationPalette(PreparerPalette preparer);
 void PreparerFenetrePalette(platform::Window& palette);
 
 // Posts the opening of palette `id` of `doc` at `position` (global) with a size mode (0 full,
-// 1 reduced, 2 full with the option key, 3 swapped).
+// 1 reduced, 2 full with the option key, 3 swapped, 4 full with the typing in its text field
+// 'text', its whole text chosen).
 using OuvrirPalette = void (*)(TKivDoc& doc, uint32_t id, const platform::Point& position,
                                uint8_t mode);
 void InstallerOuverturePalette(OuvrirPalette ouvrir);

@@ -335,13 +335,17 @@ int16_t TKivDoc::InitFonctionEtat(int16_t command) {
 }
 
 // The commands the framework answers further up the target chain (new, open, save, close, quit,
-// about, undo, page setup, print) pass on without a word.
+// about, undo, page setup, print) and the application's Window menu entries pass on without a
+// word.
 int16_t TKivDoc::Inconnue(int16_t command) {
+  constexpr int32_t kPremiere = TApplicationKiV::kPremiereFenetre;
+  const bool fenetre =
+      command >= kPremiere && command < kPremiere + TApplicationKiV::kNbFenetresMenu;
   const bool duCadre = command == platform::kCommandAbout ||
                        (command >= platform::kCommandNew && command <= platform::kCommandQuit) ||
                        command == 41 || command == platform::kCommandUndo ||
                        command == platform::kCommandPageSetup || command == platform::kCommandPrint;
-  if (duCadre) return 2;
+  if (duCadre || fenetre) return 2;
   const std::string nom = TApplicationKiV::NomCommande(command);
   if (nom.empty()) {
     AfficheMessage("%s", GetKivMessage(kMessageIndisponible));
@@ -498,10 +502,13 @@ void TKivDoc::doPostMakeViews(bool forPrinting) {
     DoSelPers(pers->fPersAffichee == 0 ? 31042 : (pers->fEtatPers != 0 ? 31057 : 31041));
   if (platform::Application* app = platform::Application::current()) {
     // The tool active at the last save comes back once the document is up; a command that acts
-    // when it runs (which an older save may hold) is not run again.
+    // when it runs (which an older save may hold) is not run again, nor a number that no tool
+    // answers (the document then opens with the default tool, without a word).
     const int32_t outil = fBase != nullptr ? fBase->GetCommandeActive() : 0;
+    const RegistreCommandes& registre = RegistreCommandes::Instance();
     if (outil > 0 && outil <= INT16_MAX && outil != kCommandeOutilDefaut &&
-        !RegistreCommandes::Instance().EstPassagere(static_cast<int16_t>(outil)))
+        registre.Enregistree(static_cast<int16_t>(outil)) &&
+        !registre.EstPassagere(static_cast<int16_t>(outil)))
       app->postCommand(std::make_unique<TCommandKiV>(outil, this));
     app->postCommand(std::make_unique<TCommandKiV>(kCommandeOutils, this));
     if (!IsLayout()) app->postCommand(std::make_unique<TCommandKiV>(kCommandeApresVues, this));

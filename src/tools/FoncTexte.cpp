@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/PreparationPalette.h"
 #include "app/RegistreCommandes.h"
 #include "app/TKivDoc.h"
 #include "app/TKivDocConversion.h"
@@ -322,12 +323,24 @@ int16_t FoncRetournerTxt::Do() {
 
 namespace {
 
+// The text palette, where the text to place is typed.
+constexpr uint32_t kPaletteTexte = 1023;
+constexpr uint8_t kOuvertureAvecSaisie = 4;
+
 int16_t CommandeTexte(TKivDoc& doc, int16_t commande) {
   if (TexteSaisiVide()) {
     doc.AfficheMessage("%s", GetKivMessage(kMessageTexteVide));
     return 3;
   }
-  return doc.ActiverOutil(new FoncCrTexte(static_cast<uint32_t>(commande)), 0);
+  const int16_t r = doc.ActiverOutil(new FoncCrTexte(static_cast<uint32_t>(commande)), 0);
+  if (r != 0) return r;
+  // The text palette comes forward with its text chosen: what is typed next is the text placed,
+  // never the plan's keys. It opens below the tool palette when it was never opened.
+  platform::Point ou{40, 60};
+  if (platform::Window* outils = doc.GetPal(TKivDoc::kPaletteOutils))
+    ou = platform::Point{outils->frame().left + 1, outils->frame().bottom + 24};
+  PosterOuverturePalette(doc, kPaletteTexte, ou, kOuvertureAvecSaisie);
+  return 0;
 }
 
 // With a selection, every selected text turns at once; otherwise the texts are clicked one by one.

@@ -291,8 +291,33 @@ void EditText::readTemplate(const ViewNode& node) {
   maxChars_ = node.intSetting("maxChars", 255);
 }
 
+void EditText::chooseAll() {
+  allChosen_ = true;
+  invalidateAll();
+}
+
+void EditText::resignedTarget() {
+  if (allChosen_) {
+    allChosen_ = false;
+    invalidateAll();
+  }
+  Control::resignedTarget();
+}
+
 bool EditText::doKeyEvent(const KeyEvent& event) {
   const uint8_t c = event.charCode;
+  if (event.has(kCommandKey)) {
+    if (c == 'a' || c == 'A') {
+      chooseAll();
+      return true;
+    }
+    return Control::doKeyEvent(event);
+  }
+  if (allChosen_ && (c == kBackspaceChar || c == kDeleteChar || c >= 0x20)) {
+    allChosen_ = false;
+    setText(std::string());
+    if (c == kBackspaceChar || c == kDeleteChar) return true;
+  }
   if (c == kBackspaceChar) {
     std::string t = text();
     if (!t.empty()) t.pop_back();

@@ -170,6 +170,10 @@ void paintControl(QPainter& painter, const Control& control, const QRect& box) {
     if (control.isEnabled())
       painter.setPen(QColor((style.colour >> 16) & 0xFF, (style.colour >> 8) & 0xFF,
                             style.colour & 0xFF));
+    // The whole text chosen: under a light highlight.
+    if (const auto* edit = dynamic_cast<const EditText*>(&control);
+        edit != nullptr && edit->allChosen() && edit->isTarget() && !text.isEmpty())
+      painter.fillRect(box.adjusted(2, 2, -2, -2), QColor(51, 115, 230, 90));
     painter.drawText(box.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
     painter.restore();
   } else if (!text.isEmpty()) {
@@ -669,7 +673,12 @@ void QtWindowSystem::windowOpened(Window& window) {
     // Kept above its document's windows by the window manager; an application's palette (the
     // application settings) above the window it was opened from.
     QWidget* owner = nullptr;
-    if (Document* doc = window.document())
+    // Opened while a modal dialog runs (a picture pop-up's grid): above that dialog, and not
+    // blocked by it, for it belongs to the dialog.
+    if (!modalLoops_.empty())
+      if (QWidget* dialog = widget(modalLoops_.back().first->window()); dialog != palette)
+        owner = dialog;
+    if (Document* doc = window.document(); owner == nullptr && doc != nullptr)
       for (Window* w : doc->windows())
         if (!w->isFloating() && widget(*w) != nullptr) {
           owner = widget(*w);
@@ -726,12 +735,16 @@ void QtWindowSystem::place(Window& window) {
     main->resize(f.width(), f.height() + bar);
     main->content()->resize(f.width(), f.height());
     // The frame is the content's: the window goes where its content's corner is the frame's. A
-    // window on the screen is moved by its outer corner, the window manager's border and title
-    // bar included (Qt knows them once the window is shown); one not yet shown has no border yet,
-    // only its menu bar above the content.
-    const QPoint inside = main->isVisible()
-                              ? main->content()->mapToGlobal(QPoint(0, 0)) - main->pos()
-                              : QPoint(0, bar);
+    // window is moved by its outer corner, the window manager's border and title bar included: Qt
+    // knows them once the window is shown; for one not yet shown they are those the windows shown
+    // before had (a dialog opened again where it was left stays there), none before the first.
+    QPoint inside(0, bar);
+    if (main->isVisible()) {
+      inside = main->content()->mapToGlobal(QPoint(0, 0)) - main->pos();
+      if (inside.y() >= bar && inside != QPoint(0, bar)) frameMargin_ = inside - QPoint(0, bar);
+    } else if (frameMargin_) {
+      inside += *frameMargin_;
+    }
     main->move(f.left - inside.x(), std::max(0, f.top - inside.y()));
   } else {
     top->setGeometry(f.left, f.top, f.width(), f.height());
@@ -740,6 +753,13 @@ void QtWindowSystem::place(Window& window) {
 }
 
 void QtWindowSystem::windowMoved(Window& window, QPoint corner) {
+  // The window manager's frame, as this window on the screen shows it.
+  auto* main = dynamic_cast<QtDocumentWindow*>(widget(window));
+  if (main != nullptr && main->isVisible()) {
+    const int bar = main->menuWidget() != nullptr ? main->menuWidget()->sizeHint().height() : 0;
+    const QPoint inside = main->content()->mapToGlobal(QPoint(0, 0)) - main->pos();
+    if (inside.y() >= bar && inside != QPoint(0, bar)) frameMargin_ = inside - QPoint(0, bar);
+  }
   const Rect f = window.frame();
   if (corner.x() == f.left && corner.y() == f.top) return;
   // The user's drag stays within the window's move bounds; the place the window manager gave is
