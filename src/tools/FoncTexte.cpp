@@ -22,6 +22,7 @@
 #include "params/ViewParams.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
+#include "platform/framework/Window.h"
 #include "render/TDessin.h"
 #include "tools/NouvelElement.h"
 

@@ -515,15 +515,6 @@ bool BEditVal::doKeyEvent(const platform::KeyEvent& event) {
     }
     return true;
   }
-  if (event.has(platform::kCommandKey)) {
-    // Command-A (a posed dialog has no menu to take it): the whole text; other Command keys are
-    // never typed in.
-    if (c == 'a' || c == 'A') {
-      ChoisirTout();
-      return true;
-    }
-    return EditText::doKeyEvent(event);
-  }
   if (c < 32 && !ControleAdmis(c)) return true;
   if (fToutChoisi) {
     // The selected text goes: a character typed takes its place, Backspace or Delete empty it.

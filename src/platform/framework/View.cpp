@@ -304,15 +304,26 @@ void EditText::resignedTarget() {
   Control::resignedTarget();
 }
 
+namespace {
+// The Edit menu's Select All.
+constexpr CommandNumber kCommandSelectAll = 110;
+}  // namespace
+
+bool EditText::doMenuCommand(CommandNumber command) {
+  if (command == kCommandSelectAll) {
+    chooseAll();
+    return true;
+  }
+  return Control::doMenuCommand(command);
+}
+
+void EditText::doSetupMenus(MenuSetup& menus) {
+  Control::doSetupMenus(menus);
+  menus.enable(kCommandSelectAll);
+}
+
 bool EditText::doKeyEvent(const KeyEvent& event) {
   const uint8_t c = event.charCode;
-  if (event.has(kCommandKey)) {
-    if (c == 'a' || c == 'A') {
-      chooseAll();
-      return true;
-    }
-    return Control::doKeyEvent(event);
-  }
   if (allChosen_ && (c == kBackspaceChar || c == kDeleteChar || c >= 0x20)) {
     allChosen_ = false;
     setText(std::string());

@@ -210,8 +210,9 @@ class Control : public View {
 
 // An edit field: while it is the target, typed characters go into its text (at most "maxChars"
 // of them when the template says), Backspace takes the last one away; Return, Enter, Tab and
-// Escape go on to the handlers above it. Command-A chooses the whole text: the next character
-// typed replaces it, Backspace or Delete empties it. Other Command keys are never typed in.
+// Escape go on to the handlers above it. Select All (its menu command, or its key in a posed
+// dialog) chooses the whole text: the next character typed replaces it, Backspace or Delete
+// empties it.
 class EditText : public Control {
  public:
   uint32_t standardSignature() const override { return kEditTextSignature; }
@@ -219,6 +220,8 @@ class EditText : public Control {
   void readTemplate(const ViewNode& node) override;
   bool doKeyEvent(const KeyEvent& event) override;
   bool doMouseCommand(Point where, const MouseEvent& event, Point hysteresis) override;
+  bool doMenuCommand(CommandNumber command) override;
+  void doSetupMenus(MenuSetup& menus) override;
   void resignedTarget() override;
   int32_t maxChars() const { return maxChars_; }
   // The whole text is chosen (shown highlighted while the field is the target).
