@@ -3,6 +3,7 @@
 // mode, the angle constants and the preference-file helpers that the document defaults share.
 #include "params/PreferenceApp.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -170,12 +171,15 @@ PreferenceApp::~PreferenceApp() {
 
 namespace {
 
-// The screen flush and the key polling intervals take 0 to 60 seconds; a value outside is brought
-// inside.
+// The screen flush and the key polling intervals take 0 to 60 seconds at most: limits a file
+// holds within those stay, wider ones (none, in older files) are narrowed to them, and a value
+// outside is brought inside.
 constexpr double kIntervalleMax = 60.0;
 void BornerIntervalles(PreferenceApp& p) {
   for (EReel* intervalle : {&p.fIntervalleFlush, &p.fIntervalleClavier}) {
-    intervalle->SetLimits(0.0, kIntervalleMax);
+    const double bas = std::max(intervalle->Min(), 0.0);
+    const double haut = std::min(intervalle->Max(), kIntervalleMax);
+    if (intervalle->SetLimits(bas, haut) != 0) intervalle->SetLimits(0.0, kIntervalleMax);
     intervalle->Set(intervalle->Get());
   }
 }

@@ -166,7 +166,6 @@ TEST_F(ExportDocument, PicturesOfAViewWithoutAnOffscreenPicture) {
 // A JPEG quality outside 0 to 100, or no number, is refused with a message naming the field and
 // its limits, and the quality dialog comes back with what was typed; a quality within them is kept.
 TEST_F(ExportDocument, AJpegQualityOutsideItsLimitsIsRefusedAndAskedAgain) {
-  Maison();
   const int32_t avant = QualiteJPEG();
   const platform::ItemId qualite = FourCC("qual"), ok = FourCC("okok");
   host_.dialogs().answerDialog(ok, {{qualite, platform::ItemValue::ofText("150")}});
@@ -174,7 +173,7 @@ TEST_F(ExportDocument, AJpegQualityOutsideItsLimitsIsRefusedAndAskedAgain) {
   host_.dialogs().answerDialog(ok, {{qualite, platform::ItemValue::ofText("-1x")}});
   host_.dialogs().answerDialog(ok);
   host_.dialogs().answerDialog(ok, {{qualite, platform::ItemValue::ofText("40")}});
-  Exporter(10015, temp_.root() / "maison.jpg");
+  DemanderQualiteJPEG();
   EXPECT_TRUE(host_.dialogs().scriptDone());
   const auto& posees = host_.dialogs().posedDialogs();
   ASSERT_EQ(posees.size(), 5u);

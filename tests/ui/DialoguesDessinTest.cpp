@@ -198,7 +198,8 @@ TEST_F(DialoguesDessin, CtrlAInTheTextBoxChoosesTheWholeText) {
 // the text keeps its orientation.
 TEST_F(DialoguesDessin, LettersInTheOrientationAreRefusedAndTheDialogStays) {
   const uint32_t id = UnTexte();
-  host_.dialogs().answerDialog(platform::fourCharCode("okok"));
+  // The message comes as the field is left and again at OK.
+  for (int i = 0; i < 2; ++i) host_.dialogs().answerDialog(platform::fourCharCode("okok"));
   kivtest::DialogueScripte script(app_);
   bool ouvert = false;
   script.Mettre("orie", "abc")
@@ -209,6 +210,7 @@ TEST_F(DialoguesDessin, LettersInTheOrientationAreRefusedAndTheDialogStays) {
   EXPECT_EQ(Editer(id, &avant, &apres), 0);
   EXPECT_EQ(avant, apres);
   EXPECT_TRUE(ouvert) << "the dialog closed";
+  EXPECT_TRUE(host_.dialogs().scriptDone());
   const auto& posees = host_.dialogs().posedDialogs();
   ASSERT_FALSE(posees.empty());
   const std::string message =

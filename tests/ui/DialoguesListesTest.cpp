@@ -123,7 +123,9 @@ TEST_F(DialoguesListes, LettersAreRefusedWithTheFieldsNameAndLimits) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.texte);
     const size_t avant = Messages().size();
-    if (c.message != nullptr) host_.dialogs().answerDialog(Code("okok"));
+    // Refused, the message comes as the field is left and again at OK.
+    if (c.message != nullptr)
+      for (int i = 0; i < 2; ++i) host_.dialogs().answerDialog(Code("okok"));
     FenetreBornee f(app_);
     kivtest::DialogueScripte script(app_);
     bool ouvert = false;
@@ -139,12 +141,12 @@ TEST_F(DialoguesListes, LettersAreRefusedWithTheFieldsNameAndLimits) {
       EXPECT_EQ(f.valeur.GetValeur(), 12);
     } else {
       EXPECT_TRUE(ouvert) << "the dialog closed";
-      ASSERT_EQ(messages.size(), avant + 1);
+      ASSERT_EQ(messages.size(), avant + 2);
       EXPECT_EQ(platform::macRomanToUtf8(messages.back()), c.message);
       EXPECT_EQ(f.valeur.GetValeur(), 7);
     }
   }
-}}
+}
 
 TEST_F(DialoguesListes, CancelIsNeverRefusedAndStoresNothing) {
   FenetreBornee f(app_);

@@ -678,7 +678,7 @@ TEST_F(Preferences, TheFlushIntervalKeepsWithinItsLimits) {
   const auto& posees = host_.dialogs().posedDialogs();
   ASSERT_EQ(posees.size(), poses + 2);
   EXPECT_EQ(platform::macRomanToUtf8(posees.back().initial.at(Code("stat")).text),
-            "“Flush interval” must lie between 0 and 60.");
+            "“Flush interval” must lie between 0,0 and 60,0.");
   champ->becomeTarget();
   champ->setText("2");
   w->becomeTarget();

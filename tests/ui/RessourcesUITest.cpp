@@ -152,11 +152,12 @@ TEST(RessourcesUI, LabelsStandClearOfTheirItems) {
     const auto& vues = modele->root.subviews;
     for (const platform::ViewNode& l : vues) {
       if (l.signature != label || l.textSetting("text").empty()) continue;
-      for (const platform::ViewNode& item : vues)
-        if (item.signature != label && item.identifier != 0)
-          EXPECT_FALSE(recouvre(l.frame, item.frame))
-              << numero << ": \"" << l.textSetting("text") << "\" covers "
-              << platform::fourCharText(item.identifier);
+      for (const platform::ViewNode& item : vues) {
+        if (item.signature == label || item.identifier == 0) continue;
+        EXPECT_FALSE(recouvre(l.frame, item.frame))
+            << numero << ": \"" << l.textSetting("text") << "\" covers "
+            << platform::fourCharText(item.identifier);
+      }
     }
   }
   const platform::ViewTemplate* page = bundle.findView(32116, &erreur);

@@ -666,7 +666,11 @@ void QtWindowSystem::windowOpened(Window& window) {
       // A settings window: above the document windows too, but it takes the keyboard.
       palette->setWindowFlags(Qt::Tool);
     } else {
-      palette->setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+      // A window without a close box (a picture pop-up's grid) has no title bar either: it
+      // shows right where it is placed, touching its item.
+      Qt::WindowFlags flags = Qt::Tool | Qt::WindowDoesNotAcceptFocus;
+      if (!window.hasCloseBox()) flags |= Qt::FramelessWindowHint;
+      palette->setWindowFlags(flags);
       palette->setAttribute(Qt::WA_ShowWithoutActivating);
       palette->setFocusPolicy(Qt::NoFocus);
     }
