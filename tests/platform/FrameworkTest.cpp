@@ -471,10 +471,10 @@ TEST_F(FrameworkTest, APressIsFollowedOverAnotherWindowWhereThePointerIs) {
   other.setFrame(Rect{300, 250, 600, 500}, false);
   Board& view = board(first);
   log_.clear();
-  host_.pressMouse(view, Point{10, 10});
+  host_.pressMouse(view, Point{10, 10}, kShiftKey);
   // (20, 30) of the other window is (220, 180) of the pressed one.
-  host_.moveMouse(other, Point{20, 30});
-  host_.releaseMouse(other, Point{21, 32});
+  host_.moveMouse(other, Point{20, 30}, kShiftKey);
+  host_.releaseMouse(other, Point{21, 32}, kShiftKey);
   const Point moved = view.windowToLocal(Point{220, 180});
   const Point released = view.windowToLocal(Point{221, 182});
   auto noted = [&](const std::string& what) {
