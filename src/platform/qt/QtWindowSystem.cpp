@@ -739,15 +739,13 @@ void QtWindowSystem::place(Window& window) {
     main->resize(f.width(), f.height() + bar);
     main->content()->resize(f.width(), f.height());
     // The frame is the content's: the window goes where its content's corner is the frame's. A
-    // window is moved by its outer corner, the window manager's border and title bar included: Qt
-    // knows them once the window is shown; for one not yet shown they are those the windows shown
-    // before had (a dialog opened again where it was left stays there), none before the first.
+    // window on the screen is moved by its outer corner, the window manager's border and title
+    // bar included (Qt knows them once the window is shown); one not yet shown has no border yet,
+    // only its menu bar above the content (a dialog counts its border as it is posed).
     QPoint inside(0, bar);
     if (main->isVisible()) {
       inside = main->content()->mapToGlobal(QPoint(0, 0)) - main->pos();
       if (inside.y() >= bar && inside != QPoint(0, bar)) frameMargin_ = inside - QPoint(0, bar);
-    } else if (frameMargin_) {
-      inside += *frameMargin_;
     }
     main->move(f.left - inside.x(), std::max(0, f.top - inside.y()));
   } else {
@@ -1054,6 +1052,11 @@ void QtWindowSystem::prepareModal(ModalWindow& dialog) {
   QWidget* top = widget(dialog.window());
   if (top == nullptr) return;
   top->setWindowModality(Qt::ApplicationModal);
+  // Its content where its frame says (where it was left last time, say), not lower by the window
+  // manager's title bar: the border that the windows shown before had is counted.
+  if (auto* main = dynamic_cast<QtDocumentWindow*>(top); main != nullptr && !main->isVisible()) {
+    if (frameMargin_) main->move(main->pos() - *frameMargin_);
+  }
   // Kept above the window it was opened from.
   Window* owner = app_.activeWindow();
   if (QWidget* over = owner != nullptr ? widget(*owner) : nullptr; over != nullptr && over != top) {
