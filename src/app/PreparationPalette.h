@@ -36,3 +36,8 @@ void RafraichirFenetrePalette(platform::Window& fenetre, uint32_t cle);
 using PageAffichee = int16_t (*)(platform::Window& fenetre);
 void InstallerPageAffichee(PageAffichee page);
 int16_t PagePreferenceAffichee(platform::Window& fenetre);
+
+// True while a document opened takes up again the tool it was saved with: a tool that brings its
+// palette forward when the user chooses it does not then (the user chose nothing).
+bool OutilRepris();
+void MarquerOutilRepris(bool repris);

@@ -17,6 +17,7 @@
 #include "app/BoutonImage.h"
 #include "app/CommandesKiV.h"
 #include "app/Fonction.h"
+#include "app/PreparationPalette.h"
 #include "app/RegistreCommandes.h"
 #include "app/TApplicationKiV.h"
 #include "app/TKiVPrintHandler.h"
@@ -486,6 +487,21 @@ void TKivDoc::doMakeViews(bool) {
   MontrerBascules(*this, false);
 }
 
+namespace {
+
+// The tool a document was saved with, taken up again once it is open.
+class ReprendreOutil : public TCommandKiV {
+ public:
+  using TCommandKiV::TCommandKiV;
+  void doIt() override {
+    MarquerOutilRepris(true);
+    TCommandKiV::doIt();
+    MarquerOutilRepris(false);
+  }
+};
+
+}  // namespace
+
 void TKivDoc::doPostMakeViews(bool forPrinting) {
   fMainWindow = nullptr;
   for (platform::Window* w : windows())
@@ -509,7 +525,7 @@ void TKivDoc::doPostMakeViews(bool forPrinting) {
     if (outil > 0 && outil <= INT16_MAX && outil != kCommandeOutilDefaut &&
         registre.Enregistree(static_cast<int16_t>(outil)) &&
         !registre.EstPassagere(static_cast<int16_t>(outil)))
-      app->postCommand(std::make_unique<TCommandKiV>(outil, this));
+      app->postCommand(std::make_unique<ReprendreOutil>(outil, this));
     app->postCommand(std::make_unique<TCommandKiV>(kCommandeOutils, this));
     if (!IsLayout()) app->postCommand(std::make_unique<TCommandKiV>(kCommandeApresVues, this));
     RouvrirPalettes();

@@ -17,11 +17,15 @@
 #include "platform/framework/Window.h"
 
 namespace {
+bool gOutilRepris = false;
 PreparerPalette gPreparer = nullptr;
 OuvrirPalette gOuvrir = nullptr;
 RafraichirPalette gRafraichir = nullptr;
 PageAffichee gPageAffichee = nullptr;
 }  // namespace
+
+bool OutilRepris() { return gOutilRepris; }
+void MarquerOutilRepris(bool repris) { gOutilRepris = repris; }
 
 void InstallerPageAffichee(PageAffichee page) { gPageAffichee = page; }
 

@@ -335,8 +335,10 @@ int16_t CommandeTexte(TKivDoc& doc, int16_t commande) {
   }
   const int16_t r = doc.ActiverOutil(new FoncCrTexte(static_cast<uint32_t>(commande)), 0);
   if (r != 0) return r;
-  // The text palette comes forward with its text chosen: what is typed next is the text placed,
-  // never the plan's keys. It opens below the tool palette when it was never opened.
+  // Chosen by the user, the tool brings the text palette forward with its text chosen: what is
+  // typed next is the text placed, never the plan's keys. The palette opens below the tool
+  // palette when it was never opened.
+  if (OutilRepris()) return 0;
   platform::Point ou{40, 60};
   if (platform::Window* outils = doc.GetPal(TKivDoc::kPaletteOutils))
     ou = platform::Point{outils->frame().left + 1, outils->frame().bottom + 24};
