@@ -17,7 +17,8 @@ void InstallerPreparationPalette(PreparerPalette preparer);
 void PreparerFenetrePalette(platform::Window& palette);
 
 // Posts the opening of palette `id` of `doc` at `position` (global) with a size mode (0 full,
-// 1 reduced, 2 full with the option key, 3 swapped).
+// 1 reduced, 2 full with the option key, 3 swapped, 4 full with the typing in its text field
+// 'text', its whole text chosen).
 using OuvrirPalette = void (*)(TKivDoc& doc, uint32_t id, const platform::Point& position,
                                uint8_t mode);
 void InstallerOuverturePalette(OuvrirPalette ouvrir);
@@ -46,3 +47,8 @@ void InstallerRafraichissementDessins2D(RafraichirDessins2D rafraichir);
 using PageAffichee = int16_t (*)(platform::Window& fenetre);
 void InstallerPageAffichee(PageAffichee page);
 int16_t PagePreferenceAffichee(platform::Window& fenetre);
+
+// True while a document opened takes up again the tool it was saved with: a tool that brings its
+// palette forward when the user chooses it does not then (the user chose nothing).
+bool OutilRepris();
+void MarquerOutilRepris(bool repris);

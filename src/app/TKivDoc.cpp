@@ -17,6 +17,7 @@
 #include "app/BoutonImage.h"
 #include "app/CommandesKiV.h"
 #include "app/Fonction.h"
+#include "app/PreparationPalette.h"
 #include "app/RegistreCommandes.h"
 #include "app/TApplicationKiV.h"
 #include "app/TKiVPrintHandler.h"
@@ -347,13 +348,17 @@ int16_t TKivDoc::InitFonctionEtat(int16_t command) {
 }
 
 // The commands the framework answers further up the target chain (new, open, save, close, quit,
-// about, undo, page setup, print) pass on without a word.
+// about, undo, page setup, print) and the application's Window menu entries pass on without a
+// word.
 int16_t TKivDoc::Inconnue(int16_t command) {
+  constexpr int32_t kPremiere = TApplicationKiV::kPremiereFenetre;
+  const bool fenetre =
+      command >= kPremiere && command < kPremiere + TApplicationKiV::kNbFenetresMenu;
   const bool duCadre = command == platform::kCommandAbout ||
                        (command >= platform::kCommandNew && command <= platform::kCommandQuit) ||
                        command == 41 || command == platform::kCommandUndo ||
                        command == platform::kCommandPageSetup || command == platform::kCommandPrint;
-  if (duCadre) return 2;
+  if (duCadre || fenetre) return 2;
   const std::string nom = TApplicationKiV::NomCommande(command);
   if (nom.empty()) {
     AfficheMessage("%s", GetKivMessage(kMessageIndisponible));
@@ -496,6 +501,21 @@ void TKivDoc::doMakeViews(bool) {
     SetCouleurMessage(fPrefs->fPrefSnap->fOption[PrefSnap::kHistorique] != 0);
 }
 
+namespace {
+
+// The tool a document was saved with, taken up again once it is open.
+class ReprendreOutil : public TCommandKiV {
+ public:
+  using TCommandKiV::TCommandKiV;
+  void doIt() override {
+    MarquerOutilRepris(true);
+    TCommandKiV::doIt();
+    MarquerOutilRepris(false);
+  }
+};
+
+}  // namespace
+
 void TKivDoc::doPostMakeViews(bool forPrinting) {
   fMainWindow = nullptr;
   for (platform::Window* w : windows())
@@ -512,11 +532,14 @@ void TKivDoc::doPostMakeViews(bool forPrinting) {
     DoSelPers(pers->fPersAffichee == 0 ? 31042 : (pers->fEtatPers != 0 ? 31057 : 31041));
   if (platform::Application* app = platform::Application::current()) {
     // The tool active at the last save comes back once the document is up; a command that acts
-    // when it runs (which an older save may hold) is not run again.
+    // when it runs (which an older save may hold) is not run again, nor a number that no tool
+    // answers (the document then opens with the default tool, without a word).
     const int32_t outil = fBase != nullptr ? fBase->GetCommandeActive() : 0;
+    const RegistreCommandes& registre = RegistreCommandes::Instance();
     if (outil > 0 && outil <= INT16_MAX && outil != kCommandeOutilDefaut &&
-        !RegistreCommandes::Instance().EstPassagere(static_cast<int16_t>(outil)))
-      app->postCommand(std::make_unique<TCommandKiV>(outil, this));
+        registre.Enregistree(static_cast<int16_t>(outil)) &&
+        !registre.EstPassagere(static_cast<int16_t>(outil)))
+      app->postCommand(std::make_unique<ReprendreOutil>(outil, this));
     app->postCommand(std::make_unique<TCommandKiV>(kCommandeOutils, this));
     if (!IsLayout()) app->postCommand(std::make_unique<TCommandKiV>(kCommandeApresVues, this));
     RouvrirPalettes();

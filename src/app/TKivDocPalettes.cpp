@@ -18,6 +18,7 @@
 #include "platform/framework/Window.h"
 
 namespace {
+bool gOutilRepris = false;
 PreparerPalette gPreparer = nullptr;
 OuvrirPalette gOuvrir = nullptr;
 RafraichirPalette gRafraichir = nullptr;
@@ -48,6 +49,9 @@ void TKivDoc::UpdateBEditVal() {
 void TKivDoc::UpdateBCheckBox() {
   for (platform::Window* w : windows()) RafraichirGenreFenetre(*w, FourCC("bchk"));
 }
+
+bool OutilRepris() { return gOutilRepris; }
+void MarquerOutilRepris(bool repris) { gOutilRepris = repris; }
 
 void InstallerPageAffichee(PageAffichee page) { gPageAffichee = page; }
 

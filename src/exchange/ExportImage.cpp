@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 // After the two above: the library's header needs size_t and FILE.
 #include <jpeglib.h>
@@ -32,19 +33,10 @@ constexpr int32_t kCoteMax = 2048;
 constexpr int32_t kCadrePICT = 1024;
 constexpr int16_t kFenetreQualite = 1730;
 
-// The JPEG settings: the quality the user gives, kept for the next exports. A cancelled dialog or
-// a text that is no number leaves the quality as it was; the export goes on either way.
-void DemanderQualite() {
-  platform::DialogValues posees;
-  posees[FourCC("qual")] = platform::ItemValue::ofText(std::to_string(gQualiteJPEG));
-  const platform::DialogReply reponse = platform::poseDialog(kFenetreQualite, posees);
-  if (reponse.cancelled() || reponse.dismisser != FourCC("okok")) return;
-  const auto q = reponse.values.find(FourCC("qual"));
-  if (q == reponse.values.end()) return;
-  int qualite = 0;
-  char reste = 0;
-  if (std::sscanf(q->second.text.c_str(), "%d%c", &qualite, &reste) == 1) SetQualiteJPEG(qualite);
-}
+// The message of the dialogs' fields that names a field and its two limits.
+constexpr int16_t kMessageChampLimites = 942;
+// The name of the quality field in that message.
+constexpr char kNomQualite[] = "Quality";
 
 TKiVView* Vue(TKivDoc* doc) {
   return doc != nullptr ? dynamic_cast<TKiVView*>(doc->GetKiVView()) : nullptr;
@@ -85,6 +77,31 @@ void SilenceJPEG(j_common_ptr) {}
 
 int32_t QualiteJPEG() { return gQualiteJPEG; }
 void SetQualiteJPEG(int32_t qualite) { gQualiteJPEG = std::clamp(qualite, 0, 100); }
+
+// The JPEG settings: the quality the user gives, kept for the next exports. A quality that is no
+// whole number from 0 to 100 is refused with a message and the dialog comes back where it was,
+// with the text typed; a cancelled dialog leaves the quality as it was, and the export goes on.
+void DemanderQualiteJPEG() {
+  platform::DialogValues posees;
+  posees[FourCC("qual")] = platform::ItemValue::ofText(std::to_string(gQualiteJPEG));
+  std::optional<platform::ScreenPoint> place;
+  for (;;) {
+    const platform::DialogReply reponse = platform::poseDialog(kFenetreQualite, posees, place);
+    if (reponse.cancelled() || reponse.dismisser != FourCC("okok")) return;
+    const auto q = reponse.values.find(FourCC("qual"));
+    if (q == reponse.values.end()) return;
+    int qualite = 0;
+    char reste = 0;
+    if (std::sscanf(q->second.text.c_str(), " %d %c", &qualite, &reste) == 1 && qualite >= 0 &&
+        qualite <= 100) {
+      SetQualiteJPEG(qualite);
+      return;
+    }
+    Question1(kMessageChampLimites, kNomQualite, "0", "100");
+    posees[FourCC("qual")] = q->second;
+    place = reponse.position;
+  }
+}
 
 bool DecoderJPEG(const std::vector<uint8_t>& jpeg, PixelsRGB* image) {
   if (jpeg.size() < 4 || image == nullptr) return false;
@@ -183,7 +200,7 @@ int16_t WritePICTvecFile(TKivFile* file, TKivDoc* doc) {
 int16_t WriteJPGFile(TKivFile* file, TKivDoc* doc) {
   // The settings are asked only when there is a picture to compress.
   if (ImageVue(doc, 0).empty()) return -1;
-  DemanderQualite();
+  DemanderQualiteJPEG();
   const std::vector<uint8_t> jpeg = ImageVue(doc, gQualiteJPEG);
   if (jpeg.empty()) return -1;
   int32_t n = static_cast<int32_t>(jpeg.size());

@@ -14,6 +14,10 @@ struct PixelsRGB;
 // JPEG quality of the next JPEG exports, 0 to 100 (85 at start).
 int32_t QualiteJPEG();
 void SetQualiteJPEG(int32_t qualite);
+// Asks the quality of the JPEG export (dialog 1730) before it is written: a quality that is no
+// whole number from 0 to 100 is refused with a message and asked again; a cancel keeps the one
+// there was.
+void DemanderQualiteJPEG();
 
 // The 512 zero bytes of a PICT file's header, then the picture. The status of the writes.
 int16_t EcrirePICT(TKivFile* file, const std::vector<uint8_t>& picture);

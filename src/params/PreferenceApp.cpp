@@ -3,6 +3,7 @@
 // mode, the angle constants and the preference-file helpers that the document defaults share.
 #include "params/PreferenceApp.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -168,6 +169,23 @@ PreferenceApp::~PreferenceApp() {
   fUniteListe = nullptr;
 }
 
+namespace {
+
+// The screen flush and the key polling intervals take 0 to 60 seconds at most: limits a file
+// holds within those stay, wider ones (none, in older files) are narrowed to them, and a value
+// outside is brought inside.
+constexpr double kIntervalleMax = 60.0;
+void BornerIntervalles(PreferenceApp& p) {
+  for (EReel* intervalle : {&p.fIntervalleFlush, &p.fIntervalleClavier}) {
+    const double bas = std::max(intervalle->Min(), 0.0);
+    const double haut = std::min(intervalle->Max(), kIntervalleMax);
+    if (intervalle->SetLimits(bas, haut) != 0) intervalle->SetLimits(0.0, kIntervalleMax);
+    intervalle->Set(intervalle->Get());
+  }
+}
+
+}  // namespace
+
 int16_t PreferenceApp::InitPreference() {
   fCouleurPlanTravail = EULong(ColorFromClut(2));
   fCouleurSelection = EULong(ColorFromClut(4));
@@ -183,6 +201,7 @@ int16_t PreferenceApp::InitPreference() {
   fReserve2 = 0;
   fIntervalleFlush = EReel(1.0);
   fIntervalleClavier = EReel(0.1);
+  BornerIntervalles(*this);
   fUnite = EULong(gMetric ? 1u : 9u);
   fSystemeSurface = gMetric ? 0 : 1;
   fDecimalesSurface = 1;
@@ -272,6 +291,8 @@ int16_t PreferenceApp::Read(TKivFile* file) {
   fTexte[sizeof fTexte - 1] = 0;
 
   ReadFields(*this, file);
+  // Files written before the intervals had limits hold none.
+  BornerIntervalles(*this);
 
   if (fImportParam == nullptr || fImportParam->Read(file) != 0) return -1;
   if (fDWGDXFParam == nullptr || fDWGDXFParam->Read(file) != 0) return -1;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/PreparationPalette.h"
 #include "app/RegistreCommandes.h"
 #include "app/TKivDoc.h"
 #include "app/TKivDocConversion.h"
@@ -21,6 +22,7 @@
 #include "params/ViewParams.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
+#include "platform/framework/Window.h"
 #include "render/TDessin.h"
 #include "tools/NouvelElement.h"
 
@@ -322,12 +324,26 @@ int16_t FoncRetournerTxt::Do() {
 
 namespace {
 
+// The text palette, where the text to place is typed.
+constexpr uint32_t kPaletteTexte = 1023;
+constexpr uint8_t kOuvertureAvecSaisie = 4;
+
 int16_t CommandeTexte(TKivDoc& doc, int16_t commande) {
   if (TexteSaisiVide()) {
     doc.AfficheMessage("%s", GetKivMessage(kMessageTexteVide));
     return 3;
   }
-  return doc.ActiverOutil(new FoncCrTexte(static_cast<uint32_t>(commande)), 0);
+  const int16_t r = doc.ActiverOutil(new FoncCrTexte(static_cast<uint32_t>(commande)), 0);
+  if (r != 0) return r;
+  // Chosen by the user, the tool brings the text palette forward with its text chosen: what is
+  // typed next is the text placed, never the plan's keys. The palette opens below the tool
+  // palette when it was never opened.
+  if (OutilRepris()) return 0;
+  platform::Point ou{40, 60};
+  if (platform::Window* outils = doc.GetPal(TKivDoc::kPaletteOutils))
+    ou = platform::Point{outils->frame().left + 1, outils->frame().bottom + 24};
+  PosterOuverturePalette(doc, kPaletteTexte, ou, kOuvertureAvecSaisie);
+  return 0;
 }
 
 // With a selection, every selected text turns at once; otherwise the texts are clicked one by one.

@@ -242,9 +242,48 @@ bool BEditVal::TextesLimites(std::string* min, std::string* max) const {
   }
 }
 
-void BEditVal::Refuser(const std::string& min, const std::string& max) {
-  // A field's own message names both limits; the default one says only the limits there are.
-  if (fMessage != kMessageHorsLimites || (!min.empty() && !max.empty()))
+std::string BEditVal::NomChamp() const {
+  // The label is the static text on the field's row that ends nearest before it.
+  const platform::View* parent = superView();
+  if (parent == nullptr) return {};
+  const platform::Rect f = frame();
+  const platform::Control* etiquette = nullptr;
+  for (const auto& v : parent->subViews()) {
+    if (v->signature() != platform::kStaticTextSignature) continue;
+    const auto* texte = dynamic_cast<const platform::Control*>(v.get());
+    if (texte == nullptr || texte->text().empty()) continue;
+    const platform::Rect e = texte->frame();
+    const int32_t milieu = (e.top + e.bottom) / 2;
+    if (milieu < f.top || milieu > f.bottom || e.right > f.left + 4) continue;
+    if (etiquette == nullptr || e.right > etiquette->frame().right) etiquette = texte;
+  }
+  if (etiquette == nullptr) return {};
+  std::string nom = etiquette->text();
+  while (!nom.empty() && (nom.back() == ':' || nom.back() == ' ')) nom.pop_back();
+  return nom;
+}
+
+void BEditVal::Refuser(const std::string& min, const std::string& max, bool nombre) {
+  // A field's own message names both limits; the default one names the field, when it has a
+  // label, and says only the limits there are.
+  if (fMessage != kMessageHorsLimites) {
+    Question1(fMessage, min.c_str(), max.c_str());
+    return;
+  }
+  const std::string nom = NomChamp();
+  if (!nom.empty()) {
+    const int16_t n = nombre ? kMessageChampNombre : kMessageChampLimites;
+    if (!min.empty() && !max.empty())
+      Question1(n, nom.c_str(), min.c_str(), max.c_str());
+    else if (!min.empty())
+      Question1(n + 1, nom.c_str(), min.c_str());
+    else if (!max.empty())
+      Question1(n + 2, nom.c_str(), max.c_str());
+    else
+      Question1(kMessageChampNombre + 3, nom.c_str());
+    return;
+  }
+  if (!min.empty() && !max.empty())
     Question1(fMessage, min.c_str(), max.c_str());
   else if (!min.empty())
     Question1(kMessageAuMoins, min.c_str());
@@ -258,27 +297,27 @@ bool BEditVal::willingToResignTarget() {
   if (fRefusEnCours) return false;
   platform::Window* w = window();
   platform::ModalWindow* dialogue = platform::modalDialogOf(w);
-  if (dialogue == nullptr) {
-    // A preference page refuses a number outside the limits or a text without one, then shows the
-    // value again; palettes store what is typed as the value takes it (its kind's own rules).
-    const bool page = w != nullptr && std::find(std::begin(kFenetresPref), std::end(kFenetresPref),
-                                                w->identifier()) != std::end(kFenetresPref);
-    std::string min, max;
-    if (!page || !(HorsLimites(&min, &max) || (SansNombre() && TextesLimites(&min, &max))))
-      return true;
-    fRefusEnCours = true;
-    Refuser(min, max);
-    fRefusEnCours = false;
-    SetEValue(fValeur, true);
-    return true;
-  }
-  if (dialogue->cancelling()) return true;
+  // A preference page refuses a number outside the limits or a text without one, then shows the
+  // value again; a posed dialog refuses them and keeps the field the target; palettes store what
+  // is typed as the value takes it (its kind's own rules).
+  const bool page = dialogue == nullptr && w != nullptr &&
+                    std::find(std::begin(kFenetresPref), std::end(kFenetresPref),
+                              w->identifier()) != std::end(kFenetresPref);
+  if (dialogue == nullptr && !page) return true;
+  if (dialogue != nullptr && dialogue->cancelling()) return true;
   std::string min, max;
-  if (!HorsLimites(&min, &max)) return true;
+  bool nombre = false;
+  if (!HorsLimites(&min, &max)) {
+    nombre = SansNombre();
+    if (!nombre) return true;
+    TextesLimites(&min, &max);
+  }
   fRefusEnCours = true;
-  Refuser(min, max);
+  Refuser(min, max, nombre);
   fRefusEnCours = false;
-  return false;
+  if (dialogue != nullptr) return false;
+  SetEValue(fValeur, true);
+  return true;
 }
 
 std::unique_ptr<BEditVal> BEditVal::Clone() const {

@@ -3,9 +3,9 @@
 // text it showed; a text left as shown writes the exact value back, so a rounded display never
 // degrades the value. Only a changed text is parsed. Typed keys follow the rules of palettes and
 // of modal dialogs, and control characters pass only when the field's mask allows them. In a posed
-// dialog a number typed outside the value's limits is refused: the field shows its message and
-// keeps the target; on a preference page such a text, or one without a number, is refused with the
-// same message and the field shows its value again. Reals and angles are shown as the document
+// dialog a number typed outside the value's limits, or a text without a number, is refused: the
+// field shows its message, naming the field by its label, and keeps the target; on a preference
+// page it is refused with the same message and the field shows its value again. Reals and angles are shown as the document
 // writes numbers: the length unit's separator and decimals. A click, Tab or Select All selects the
 // whole text, so that the next character typed replaces it.
 #pragma once
@@ -26,6 +26,10 @@ inline constexpr int16_t kMessageHorsLimites = 950;
 inline constexpr int16_t kMessageAuMoins = 953;
 inline constexpr int16_t kMessageAuPlus = 954;
 inline constexpr int16_t kMessageNombre = 955;
+// The same messages naming the field by its label: its limits (942, then 943 and 944 for one limit
+// only), and a text without a number (945, 946, 947; 948 for a value without limits).
+inline constexpr int16_t kMessageChampLimites = 942;
+inline constexpr int16_t kMessageChampNombre = 945;
 // The most decimals a real or an angle shows in a field (never fewer than the length unit's).
 inline constexpr int32_t kDecimalesNombre = 2;
 
@@ -59,8 +63,8 @@ class BEditVal : public platform::EditText {
   void SetPermission(uint8_t permission) { fPermission = permission; }
   uint8_t GetPermission() const { return fPermission; }
 
-  // In a posed dialog, a typed number outside the bound value's limits keeps the field the target
-  // after showing the field's message; nothing is stored. The dialog's cancel is never refused.
+  // In a posed dialog, a typed number outside the bound value's limits, or a text without a
+  // number, keeps the field the target after showing the field's message; nothing is stored. The dialog's cancel is never refused.
   bool willingToResignTarget() override;
   void becameTarget() override;
   void resignedTarget() override;
@@ -90,6 +94,9 @@ class BEditVal : public platform::EditText {
   // an angle or a length.
   bool SansNombre() const;
   int16_t GetMessage() const { return fMessage; }
+  // The field's label: the static text that ends nearest before it on its row, without a colon;
+  // empty when it has none.
+  std::string NomChamp() const;
 
  private:
   // Saves the bound value's exact value and the shown text as the reference.
@@ -103,7 +110,8 @@ class BEditVal : public platform::EditText {
   // The limits of the bound value in its own text form; false for a kind without limits.
   bool TextesLimites(std::string* min, std::string* max) const;
   // Shows the field's message for the limits (an empty text: no limit on that side).
-  void Refuser(const std::string& min, const std::string& max);
+  // `nombre`: the text holds no number.
+  void Refuser(const std::string& min, const std::string& max, bool nombre = false);
 
   EValue* fValeur = nullptr;
   ProcItem fProc = nullptr;

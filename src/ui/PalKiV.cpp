@@ -353,6 +353,13 @@ void TCmdOpenPalette::doIt() {
       if (platform::keyboardState().optionDown()) palette->MaxSize();
       break;
     case kTailleEchange: palette->SwapSize(); break;
+    case kTaillePleineSaisie:
+      palette->MaxSize();
+      // What is typed next goes into the field, replacing its whole text.
+      if (auto* champ =
+              dynamic_cast<BEditVal*>(palette->findSubView(platform::fourCharCode("text"))))
+        champ->StartEdit(true);
+      break;
     default: break;
   }
 }

@@ -96,6 +96,7 @@ enum : uint8_t {
   kTailleReduite = 1,
   kTaillePleineAvecOption = 2,
   kTailleEchange = 3,
+  kTaillePleineSaisie = 4,  // full, the keys going to its field 'text'
 };
 
 // Shows the document's palette `id` (or makes it at `position`) and applies the size mode.

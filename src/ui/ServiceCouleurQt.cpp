@@ -2,6 +2,7 @@
 #include "ui/ServiceCouleurQt.h"
 
 #include <QColor>
+#include <QApplication>
 #include <QColorDialog>
 #include <QGuiApplication>
 #include <QImage>
@@ -18,8 +19,11 @@ uint32_t DeQt(const QColor& c) {
 }  // namespace
 
 bool ServiceCouleurQt::Choisir(uint32_t depart, uint32_t* choisie) {
-  // The picker opens at its default place with an empty prompt.
-  const QColor c = QColorDialog::getColor(VersQt(depart), nullptr, QString());
+  // The picker opens at its default place with an empty prompt, above the window it was asked from
+  // (a modal dialog's colour item: the dialog would hide it and block it otherwise).
+  QWidget* dessus = QApplication::activeModalWidget();
+  if (dessus == nullptr) dessus = QApplication::activeWindow();
+  const QColor c = QColorDialog::getColor(VersQt(depart), dessus, QString());
   if (!c.isValid()) return false;
   *choisie = DeQt(c);
   return true;

@@ -39,6 +39,8 @@ void TKiVDisclosureTriangle::doEvent(int32_t eventNumber, platform::EventHandler
 void TKiVDisclosureTriangle::ChangeSize(bool ouvrir) {
   platform::View* t = GetModifiedView();
   if (t == nullptr) return;
+  // The triangle points the way its group is: folded from the code, it points right too.
+  if ((value() != 0) != ouvrir) setValue(ouvrir ? 1 : 0);
   const int32_t h = fHauteur;
   const int32_t cible = ouvrir ? h : 0;
   // Folding what is folded, or unfolding what is open, changes nothing.

@@ -855,6 +855,16 @@ TEST_F(DocumentTest, CommandKeysOfTheTableAndOfTheMenus) {
   // Pop-up menus of palettes and dialogs are not menu choices.
   EXPECT_FALSE(app_.menuEvent(1000, 1));
   EXPECT_FALSE(app_.menuEvent(2015, 1));
+  // Alt+Ctrl+U brings the first window of the Window menu's list forward: the application's
+  // entry, which the document passes on without calling it a command that is not available.
+  auto* line =
+      dynamic_cast<platform::Control*>(doc->GetKiVWin()->findSubView(fourCharCode("mess")));
+  ASSERT_NE(line, nullptr);
+  doc->AfficheMessage("%s", "");
+  EXPECT_TRUE(app_.doCommandKeyEvent(
+      platform::KeyEvent::ofChar('u', platform::kCommandKey | platform::kOptionKey)));
+  EXPECT_EQ(line->text(), "");
+  EXPECT_EQ(app_.activeWindow(), doc->GetKiVWin());
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
+#include "platform/Text.h"
 #include "platform/headless/HeadlessHost.h"
 #include "support/TempHome.h"
 
@@ -161,6 +162,29 @@ TEST_F(ExportDocument, PicturesOfAViewWithoutAnOffscreenPicture) {
   status = -1;
   EXPECT_EQ(Ecrit([&](TKivFile* f) { return WritePICTbmpFile(f, doc_); }, &status), "");
   EXPECT_EQ(status, 0);
+}
+
+// A JPEG quality outside 0 to 100, or no number, is refused with a message naming the field and
+// its limits, and the quality dialog comes back with what was typed; a quality within them is kept.
+TEST_F(ExportDocument, AJpegQualityOutsideItsLimitsIsRefusedAndAskedAgain) {
+  const int32_t avant = QualiteJPEG();
+  const platform::ItemId qualite = FourCC("qual"), ok = FourCC("okok");
+  host_.dialogs().answerDialog(ok, {{qualite, platform::ItemValue::ofText("150")}});
+  host_.dialogs().answerDialog(ok);
+  host_.dialogs().answerDialog(ok, {{qualite, platform::ItemValue::ofText("-1x")}});
+  host_.dialogs().answerDialog(ok);
+  host_.dialogs().answerDialog(ok, {{qualite, platform::ItemValue::ofText("40")}});
+  DemanderQualiteJPEG();
+  EXPECT_TRUE(host_.dialogs().scriptDone());
+  const auto& posees = host_.dialogs().posedDialogs();
+  ASSERT_EQ(posees.size(), 5u);
+  const int16_t modeles[] = {1730, 1056, 1730, 1056, 1730};
+  for (size_t i = 0; i < posees.size(); ++i) EXPECT_EQ(posees[i].templateNumber, modeles[i]) << i;
+  EXPECT_EQ(platform::macRomanToUtf8(posees[1].initial.at(FourCC("stat")).text),
+            "“Quality” must lie between 0 and 100.");
+  EXPECT_EQ(posees[2].initial.at(qualite).text, "150");
+  EXPECT_EQ(QualiteJPEG(), 40);
+  SetQualiteJPEG(avant);
 }
 
 TEST_F(ExportDocument, AFailedExportLeavesAMessageNoFileAndTheDocumentAsItWas) {

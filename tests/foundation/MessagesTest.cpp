@@ -327,6 +327,13 @@ TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
       {{1999, 756}, "ii"},  // printing stopped: the pages printed and the page count
       {{1999, 910}, "i"},             // lines of a layer file skipped: how many
       {{1999, 950}, "ss"},            // a number outside its field's limits: the two limits
+      {{1999, 942}, "sss"},           // the same naming the field: its name and limits
+      {{1999, 943}, "ss"},
+      {{1999, 944}, "ss"},
+      {{1999, 945}, "sss"},           // a text without a number: the field's name and limits
+      {{1999, 946}, "ss"},
+      {{1999, 947}, "ss"},
+      {{1999, 948}, "s"},
       {{1999, 953}, "s"},             // a number under its field's only limit: the limit
       {{1999, 954}, "s"},             // a number over its field's only limit: the limit
       {{1999, 1026}, "s"},            // library document not found: its name

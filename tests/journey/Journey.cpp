@@ -509,6 +509,16 @@ void Session::Click(int x, int y, int button) {
   Xdotool({"click", std::to_string(button)});
 }
 
+void Session::Press(int x, int y, int button) {
+  Move(x, y);
+  Xdotool({"mousedown", std::to_string(button)});
+}
+
+void Session::Release(int x, int y, int button) {
+  Move(x, y);
+  Xdotool({"mouseup", std::to_string(button)});
+}
+
 void Session::DoubleClick(int x, int y) {
   Move(x, y);
   Xdotool({"click", "--repeat", "2", "--delay", "60", "1"});

@@ -82,6 +82,9 @@ class Session {
   void Move(int x, int y);
   void Click(int x, int y, int button = 1);
   void DoubleClick(int x, int y);
+  // A button pressed at a point and held, then released at another (a drag, a pop-up's choice).
+  void Press(int x, int y, int button = 1);
+  void Release(int x, int y, int button = 1);
   void Key(const std::string& keys);  // xdotool key names: "ctrl+s", "Escape Return"
   void Type(const std::string& text);
   // Keys sent at once, to a program busy with a run that they stop.

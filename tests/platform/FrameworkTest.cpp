@@ -4,6 +4,7 @@
 // key state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -455,6 +456,36 @@ TEST_F(FrameworkTest, ATrackerFollowsPressMovesAndReleaseThenRunsAsAnUndoableCom
   EXPECT_TRUE(host_.chooseCommand(kCommandUndo));
   EXPECT_TRUE(host_.chooseCommand(kCommandUndo));
   EXPECT_EQ(log_, (std::vector<std::string>{"undo", "redo"}));
+}
+
+// Over another window of the program (a pop-up's grid beside the item pressed), the press goes
+// on being followed where the pointer is, in the coordinates of the pressed view.
+TEST_F(FrameworkTest, APressIsFollowedOverAnotherWindowWhereThePointerIs) {
+  TextDocument* first = newDocument();
+  TextDocument* second = newDocument();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  Window& pressed = *first->windows().front();
+  Window& other = *second->windows().front();
+  pressed.setFrame(Rect{100, 100, 500, 400}, false);
+  other.setFrame(Rect{300, 250, 600, 500}, false);
+  Board& view = board(first);
+  log_.clear();
+  host_.pressMouse(view, Point{10, 10}, kShiftKey);
+  // (20, 30) of the other window is (220, 180) of the pressed one.
+  host_.moveMouse(other, Point{20, 30}, kShiftKey);
+  host_.releaseMouse(other, Point{21, 32}, kShiftKey);
+  const Point moved = view.windowToLocal(Point{220, 180});
+  const Point released = view.windowToLocal(Point{221, 182});
+  auto noted = [&](const std::string& what) {
+    return std::find(log_.begin(), log_.end(), what) != log_.end();
+  };
+  EXPECT_TRUE(noted("track 1 " + std::to_string(moved.x) + "," + std::to_string(moved.y) +
+                    " moved"))
+      << ::testing::PrintToString(log_);
+  EXPECT_TRUE(noted("track 2 " + std::to_string(released.x) + "," +
+                    std::to_string(released.y) + " moved"))
+      << ::testing::PrintToString(log_);
 }
 
 // A modal dialog posed by a press's own phase has the rest of the press: the pointer moves over

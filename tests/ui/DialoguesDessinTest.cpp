@@ -27,6 +27,7 @@
 #include "params/PreferenceDoc.h"
 #include "params/SegParam.h"
 #include "params/TexteParam.h"
+#include "platform/Text.h"
 #include "platform/headless/HeadlessHost.h"
 #include "support/DialogueScripte.h"
 #include "support/HistoriqueEssai.h"
@@ -175,6 +176,46 @@ TEST_F(DialoguesDessin, TextOKWritesTheFieldsAndBothAnswersGiveTheTextParameters
     EXPECT_TRUE(t->Is(kTexteHauteurPropre));
     EXPECT_NEAR(t->GetVecHauteur().Norme(), 3500.0, 1e-6);
   }
+}
+
+// In the text box, Select All (Ctrl+A, there being no menu in a posed dialog) chooses the whole
+// text: what is typed next replaces it.
+TEST_F(DialoguesDessin, CtrlAInTheTextBoxChoosesTheWholeText) {
+  const uint32_t id = UnTexte();
+  kivtest::DialogueScripte script(app_);
+  script.Cibler("MLTE")
+      .Etape([&] { app_.keyDown(platform::KeyEvent::ofChar('a', platform::kCommandKey)); })
+      .Touche('H')
+      .Touche('a')
+      .Touche('l')
+      .Touche('l')
+      .Presser("okok");
+  EXPECT_EQ(Editer(id), 1);
+  EXPECT_EQ(Elem<Texte>(id)->GetTexte(), u"Hall");
+}
+
+// Letters in the orientation are refused with a message naming the field: the dialog stays and
+// the text keeps its orientation.
+TEST_F(DialoguesDessin, LettersInTheOrientationAreRefusedAndTheDialogStays) {
+  const uint32_t id = UnTexte();
+  // The message comes as the field is left and again at OK.
+  for (int i = 0; i < 2; ++i) host_.dialogs().answerDialog(platform::fourCharCode("okok"));
+  kivtest::DialogueScripte script(app_);
+  bool ouvert = false;
+  script.Mettre("orie", "abc")
+      .Presser("okok")
+      .Etape([&] { ouvert = true; })  // run only while the dialog is up
+      .Presser("cncl");
+  std::string avant, apres;
+  EXPECT_EQ(Editer(id, &avant, &apres), 0);
+  EXPECT_EQ(avant, apres);
+  EXPECT_TRUE(ouvert) << "the dialog closed";
+  EXPECT_TRUE(host_.dialogs().scriptDone());
+  const auto& posees = host_.dialogs().posedDialogs();
+  ASSERT_FALSE(posees.empty());
+  const std::string message =
+      platform::macRomanToUtf8(posees.back().initial.at(platform::fourCharCode("stat")).text);
+  EXPECT_EQ(message.rfind("“Orientation” must be a number", 0), 0u) << message;
 }
 
 TEST_F(DialoguesDessin, ATextLongerThanTheLimitIsCutOnOK) {

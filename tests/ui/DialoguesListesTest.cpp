@@ -18,6 +18,7 @@
 #include "params/BlocParam.h"
 #include "params/CoupeParam.h"
 #include "params/PreferenceDoc.h"
+#include "platform/Text.h"
 #include "platform/framework/ModalWindow.h"
 #include "support/DialogueScripte.h"
 #include "support/DocumentMemoire.h"
@@ -102,10 +103,49 @@ TEST_F(DialoguesListes, ANumberOutsideItsLimitsIsRefusedAndTheDialogStaysOpen) {
   EXPECT_TRUE(ouvertApresOk);
   EXPECT_EQ(valeurApresOk, 7);
   EXPECT_EQ(f.valeur.GetValeur(), 50);
-  // Leaving the field and pressing OK each showed the field's message with the limits.
+  // Leaving the field and pressing OK each showed the field's message with its name and limits.
   const std::vector<std::string> messages = Messages();
   ASSERT_EQ(messages.size(), 3u);
-  EXPECT_EQ(messages[0], "The value must lie between 0 and 100.");
+  EXPECT_EQ(platform::macRomanToUtf8(messages[0]), "“Reference” must lie between 0 and 100.");
+}
+
+// A text without a number is refused as a number outside the limits is, the message naming the
+// field by its label and its limits; a number inside them closes the dialog.
+TEST_F(DialoguesListes, LettersAreRefusedWithTheFieldsNameAndLimits) {
+  struct Cas {
+    const char* texte;
+    const char* message;  // none: taken
+  } cas[] = {
+      {"abc", "“Reference” must be a number between 0 and 100."},
+      {"-5", "“Reference” must lie between 0 and 100."},
+      {"12", nullptr},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.texte);
+    const size_t avant = Messages().size();
+    // Refused, the message comes as the field is left and again at OK.
+    if (c.message != nullptr)
+      for (int i = 0; i < 2; ++i) host_.dialogs().answerDialog(Code("okok"));
+    FenetreBornee f(app_);
+    kivtest::DialogueScripte script(app_);
+    bool ouvert = false;
+    script.Mettre("refe", c.texte)
+        .Presser("okok")
+        .Etape([&] { ouvert = !f.modal->dismissed(); })
+        .Presser("cncl");
+    f.modal->pose();
+    const std::vector<std::string> messages = Messages();
+    if (c.message == nullptr) {
+      EXPECT_FALSE(ouvert);
+      EXPECT_EQ(messages.size(), avant);
+      EXPECT_EQ(f.valeur.GetValeur(), 12);
+    } else {
+      EXPECT_TRUE(ouvert) << "the dialog closed";
+      ASSERT_EQ(messages.size(), avant + 2);
+      EXPECT_EQ(platform::macRomanToUtf8(messages.back()), c.message);
+      EXPECT_EQ(f.valeur.GetValeur(), 7);
+    }
+  }
 }
 
 TEST_F(DialoguesListes, CancelIsNeverRefusedAndStoresNothing) {

@@ -46,6 +46,22 @@ TEST_F(Items, FoldingAGroupMovesTheViewsBelowAndShortensTheWindow) {
   EXPECT_EQ(page->Item<platform::View>("insi")->frame().left, 10);
 }
 
+// A dialog that folds a group itself (the opening's frame section) leaves the triangle pointing
+// closed, so that one click opens the group.
+TEST_F(Items, AGroupFoldedFromTheCodeShowsItsTriangleClosedAndOneClickOpensIt) {
+  auto page = Page();
+  TKiVDisclosureTriangle* triangle = page->Item<TKiVDisclosureTriangle>("tri1");
+  ASSERT_EQ(triangle->value(), 1);
+  const platform::Rect avant = page->Fenetre()->frame();
+  triangle->ChangeSize(false);
+  EXPECT_EQ(triangle->value(), 0);
+  EXPECT_EQ(page->Item<platform::View>("tri2")->frame().height(), 0);
+  page->Presser("tri1").Poser();
+  EXPECT_EQ(triangle->value(), 1);
+  EXPECT_EQ(page->Item<platform::View>("tri2")->frame().height(), 60);
+  EXPECT_EQ(page->Fenetre()->frame(), avant);
+}
+
 TEST_F(Items, ATriangleClosedInItsTemplateFoldsAsTheWindowIsBuilt) {
   auto page = Page(9002);
   EXPECT_EQ(page->Fenetre()->frame().height(), 140);

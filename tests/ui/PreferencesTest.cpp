@@ -34,6 +34,7 @@
 #include "params/Trame.h"
 #include "params/ViewParams.h"
 #include "platform/Images.h"
+#include "platform/Text.h"
 #include "platform/framework/Window.h"
 #include "platform/headless/HeadlessHost.h"
 #include "support/DialogueScripte.h"
@@ -248,9 +249,12 @@ TEST_F(Preferences, AGridStepThatIsNoStepIsRefusedAndShownAgain) {
     EXPECT_EQ(poses[i].templateNumber, 1056);
     const auto texte = poses[i].initial.find(Code("stat"));
     ASSERT_NE(texte, poses[i].initial.end());
-    // The step has no upper limit: the message names the lower one alone.
-    EXPECT_EQ(texte->second.text, "The value must be 0,0 or more.");
   }
+  // The message names the field; the step has no upper limit: it names the lower one alone.
+  EXPECT_EQ(platform::macRomanToUtf8(poses[avant].initial.at(Code("stat")).text),
+            "“Step X” must be a number, 0,0 or more.");
+  EXPECT_EQ(platform::macRomanToUtf8(poses[avant + 1].initial.at(Code("stat")).text),
+            "“Step X” must be 0,0 or more.");
   champ->becomeTarget();
   champ->setText("250");
   w->becomeTarget();
@@ -651,6 +655,35 @@ TEST_F(Preferences, TheBehaviourBoxesShowAndSetTheirOwnFlags) {
     Cliquer(w->findSubView(Code(c.boite)), platform::Point{5, 5});
     EXPECT_EQ(gPref->*c.drapeau, 0) << c.boite;
   }
+}
+
+// The screen flush interval takes 0 to 60 seconds: a number outside is refused with a message
+// naming the field and its limits, the field shows the value again; one inside is taken.
+TEST_F(Preferences, TheFlushIntervalKeepsWithinItsLimits) {
+  SelectPalPrefCoul(32119);
+  platform::Window* w = FenetrePref(nullptr, Code("PRFA"));
+  ASSERT_NE(w, nullptr);
+  auto* champ = dynamic_cast<BEditVal*>(w->findSubView(Code("flus")));
+  ASSERT_NE(champ, nullptr);
+  const double avant = gPref->fIntervalleFlush.Get();
+  const std::string montre = champ->text();
+  const size_t poses = host_.dialogs().posedDialogs().size();
+  for (const char* texte : {"-1", "99999999"}) {
+    champ->becomeTarget();
+    champ->setText(texte);
+    w->becomeTarget();
+    EXPECT_EQ(champ->text(), montre) << texte;
+    EXPECT_EQ(gPref->fIntervalleFlush.Get(), avant) << texte;
+  }
+  const auto& posees = host_.dialogs().posedDialogs();
+  ASSERT_EQ(posees.size(), poses + 2);
+  EXPECT_EQ(platform::macRomanToUtf8(posees.back().initial.at(Code("stat")).text),
+            "“Flush interval” must lie between 0,0 and 60,0.");
+  champ->becomeTarget();
+  champ->setText("2");
+  w->becomeTarget();
+  EXPECT_EQ(gPref->fIntervalleFlush.Get(), 2.0);
+  EXPECT_EQ(host_.dialogs().posedDialogs().size(), poses + 2);
 }
 
 TEST_F(Preferences, PrintScaleItems) {

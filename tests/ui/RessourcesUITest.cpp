@@ -10,6 +10,7 @@
 
 #include "platform/Images.h"
 #include "platform/Resources.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/framework/View.h"
 #include "platform/qt/QtImages.h"
 #include "support/DialogueScripte.h"
@@ -132,6 +133,45 @@ TEST(RessourcesUI, EveryPaletteButtonHasAPicture) {
     verifier(image);
   EXPECT_GT(boutons, 100);
   EXPECT_TRUE(sansImage.empty()) << ::testing::PrintToString(sansImage);
+}
+
+// The labels of the element dialogs and of the library folders page stand clear of the items
+// beside them, and each row of that page's radio buttons has a label above it that says which
+// libraries the row is for.
+TEST(RessourcesUI, LabelsStandClearOfTheirItems) {
+  platform::ResourceBundle bundle;
+  std::string erreur;
+  ASSERT_TRUE(bundle.load(KIV_TEST_RESOURCES, &erreur)) << erreur;
+  const uint32_t label = kivtest::Code("stat");
+  auto recouvre = [](const platform::ViewFrame& a, const platform::ViewFrame& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  for (int16_t numero : {1030, 1038, 32116}) {
+    const platform::ViewTemplate* modele = bundle.findView(numero, &erreur);
+    ASSERT_NE(modele, nullptr) << erreur;
+    const auto& vues = modele->root.subviews;
+    for (const platform::ViewNode& l : vues) {
+      if (l.signature != label || l.textSetting("text").empty()) continue;
+      for (const platform::ViewNode& item : vues) {
+        if (item.signature == label || item.identifier == 0) continue;
+        EXPECT_FALSE(recouvre(l.frame, item.frame))
+            << numero << ": \"" << l.textSetting("text") << "\" covers "
+            << platform::fourCharText(item.identifier);
+      }
+    }
+  }
+  const platform::ViewTemplate* page = bundle.findView(32116, &erreur);
+  ASSERT_NE(page, nullptr) << erreur;
+  const platform::ViewNode* groupe = page->root.find(kivtest::Code("grp2"));
+  ASSERT_NE(groupe, nullptr);
+  for (const platform::ViewFrame rang :
+       {page->root.find(kivtest::Code("appl"))->frame, groupe->frame}) {
+    bool etiquette = false;
+    for (const platform::ViewNode& l : page->root.subviews)
+      etiquette = etiquette || (l.signature == label && !l.textSetting("text").empty() &&
+                                l.frame.bottom <= rang.top && l.frame.bottom >= rang.top - 6);
+    EXPECT_TRUE(etiquette) << "a row of radio buttons at " << rang.top << " has no label";
+  }
 }
 
 }  // namespace

@@ -292,6 +292,17 @@ void Application::mouseDown(Window& window, Point where, Modifiers modifiers, bo
   afterEvent();
 }
 
+namespace {
+
+// A point of `window` in the coordinates of `own` (the window of the view a press follows): the
+// pointer may be over another window of the program, a pop-up's grid say.
+Point InWindow(const Window& window, Point where, const Window* own) {
+  if (own == nullptr || own == &window) return where;
+  return where + window.frame().topLeft() - own->frame().topLeft();
+}
+
+}  // namespace
+
 void Application::mouseMoved(Window& window, Point where, Modifiers modifiers) {
   keyboardState().setModifiers(modifiers);
   pointerWindow_ = &window;
@@ -307,7 +318,8 @@ void Application::mouseMoved(Window& window, Point where, Modifiers modifiers) {
   if (dragging_) {
     dragTo(&window, where);
   } else if (tracking()) {
-    sendMouseToTracker(TrackPhase::Continue, trackView_->windowToLocal(where));
+    sendMouseToTracker(TrackPhase::Continue,
+                       trackView_->windowToLocal(InWindow(window, where, trackView_->window())));
   } else if (View* view = window.findViewAt(where)) {
     const Point local = view->windowToLocal(where);
     view->doMouseMoved(local, modifiers);
@@ -323,7 +335,8 @@ void Application::mouseUp(Window& window, Point where, Modifiers modifiers) {
     dragTo(&window, where);
     endDrag(true);
   } else if (tracking()) {
-    sendMouseToTracker(TrackPhase::End, trackView_->windowToLocal(where));
+    sendMouseToTracker(TrackPhase::End,
+                       trackView_->windowToLocal(InWindow(window, where, trackView_->window())));
   }
   afterEvent();
 }

@@ -297,8 +297,44 @@ void EditText::readTemplate(const ViewNode& node) {
   maxChars_ = node.intSetting("maxChars", 255);
 }
 
+void EditText::chooseAll() {
+  allChosen_ = true;
+  invalidateAll();
+}
+
+void EditText::resignedTarget() {
+  if (allChosen_) {
+    allChosen_ = false;
+    invalidateAll();
+  }
+  Control::resignedTarget();
+}
+
+namespace {
+// The Edit menu's Select All.
+constexpr CommandNumber kCommandSelectAll = 110;
+}  // namespace
+
+bool EditText::doMenuCommand(CommandNumber command) {
+  if (command == kCommandSelectAll) {
+    chooseAll();
+    return true;
+  }
+  return Control::doMenuCommand(command);
+}
+
+void EditText::doSetupMenus(MenuSetup& menus) {
+  Control::doSetupMenus(menus);
+  menus.enable(kCommandSelectAll);
+}
+
 bool EditText::doKeyEvent(const KeyEvent& event) {
   const uint8_t c = event.charCode;
+  if (allChosen_ && (c == kBackspaceChar || c == kDeleteChar || c >= 0x20)) {
+    allChosen_ = false;
+    setText(std::string());
+    if (c == kBackspaceChar || c == kDeleteChar) return true;
+  }
   if (c == kBackspaceChar) {
     std::string t = text();
     if (!t.empty()) t.pop_back();

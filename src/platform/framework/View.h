@@ -216,7 +216,9 @@ class Control : public View {
 
 // An edit field: while it is the target, typed characters go into its text (at most "maxChars"
 // of them when the template says), Backspace takes the last one away; Return, Enter, Tab and
-// Escape go on to the handlers above it.
+// Escape go on to the handlers above it. Select All (its menu command, or its key in a posed
+// dialog) chooses the whole text: the next character typed replaces it, Backspace or Delete
+// empties it.
 class EditText : public Control {
  public:
   uint32_t standardSignature() const override { return kEditTextSignature; }
@@ -224,10 +226,17 @@ class EditText : public Control {
   void readTemplate(const ViewNode& node) override;
   bool doKeyEvent(const KeyEvent& event) override;
   bool doMouseCommand(Point where, const MouseEvent& event, Point hysteresis) override;
+  bool doMenuCommand(CommandNumber command) override;
+  void doSetupMenus(MenuSetup& menus) override;
+  void resignedTarget() override;
   int32_t maxChars() const { return maxChars_; }
+  // The whole text is chosen (shown highlighted while the field is the target).
+  bool allChosen() const { return allChosen_; }
+  void chooseAll();
 
  private:
   int32_t maxChars_ = 255;
+  bool allChosen_ = false;
 };
 
 // A scroll bar: a value within its range; its arrows (squares at both ends) step by one, the areas

@@ -176,6 +176,10 @@ void paintControl(QPainter& painter, const Control& control, const QRect& box) {
     if (control.isEnabled())
       painter.setPen(QColor((style.colour >> 16) & 0xFF, (style.colour >> 8) & 0xFF,
                             style.colour & 0xFF));
+    // The whole text chosen: under a light highlight.
+    if (const auto* edit = dynamic_cast<const EditText*>(&control);
+        edit != nullptr && edit->allChosen() && edit->isTarget() && !text.isEmpty())
+      painter.fillRect(box.adjusted(2, 2, -2, -2), QColor(51, 115, 230, 90));
     painter.drawText(box.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
     painter.restore();
   } else if (!text.isEmpty()) {
@@ -672,14 +676,23 @@ void QtWindowSystem::windowOpened(Window& window) {
       // A settings window: above the document windows too, but it takes the keyboard.
       palette->setWindowFlags(Qt::Tool);
     } else {
-      palette->setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+      // A window without a close box (a picture pop-up's grid) has no title bar either: it
+      // shows right where it is placed, touching its item.
+      Qt::WindowFlags flags = Qt::Tool | Qt::WindowDoesNotAcceptFocus;
+      if (!window.hasCloseBox()) flags |= Qt::FramelessWindowHint;
+      palette->setWindowFlags(flags);
       palette->setAttribute(Qt::WA_ShowWithoutActivating);
       palette->setFocusPolicy(Qt::NoFocus);
     }
     // Kept above its document's windows by the window manager; an application's palette (the
     // application settings) above the window it was opened from.
     QWidget* owner = nullptr;
-    if (Document* doc = window.document())
+    // Opened while a modal dialog runs (a picture pop-up's grid): above that dialog, and not
+    // blocked by it, for it belongs to the dialog.
+    if (!modalLoops_.empty())
+      if (QWidget* dialog = widget(modalLoops_.back().first->window()); dialog != palette)
+        owner = dialog;
+    if (Document* doc = window.document(); owner == nullptr && doc != nullptr)
       for (Window* w : doc->windows())
         if (!w->isFloating() && widget(*w) != nullptr) {
           owner = widget(*w);
@@ -738,10 +751,12 @@ void QtWindowSystem::place(Window& window) {
     // The frame is the content's: the window goes where its content's corner is the frame's. A
     // window on the screen is moved by its outer corner, the window manager's border and title
     // bar included (Qt knows them once the window is shown); one not yet shown has no border yet,
-    // only its menu bar above the content.
-    const QPoint inside = main->isVisible()
-                              ? main->content()->mapToGlobal(QPoint(0, 0)) - main->pos()
-                              : QPoint(0, bar);
+    // only its menu bar above the content (a dialog counts its border as it is posed).
+    QPoint inside(0, bar);
+    if (main->isVisible()) {
+      inside = main->content()->mapToGlobal(QPoint(0, 0)) - main->pos();
+      if (inside.y() >= bar && inside != QPoint(0, bar)) frameMargin_ = inside - QPoint(0, bar);
+    }
     main->move(f.left - inside.x(), std::max(0, f.top - inside.y()));
   } else {
     top->setGeometry(f.left, f.top, f.width(), f.height());
@@ -750,6 +765,13 @@ void QtWindowSystem::place(Window& window) {
 }
 
 void QtWindowSystem::windowMoved(Window& window, QPoint corner) {
+  // The window manager's frame, as this window on the screen shows it.
+  auto* main = dynamic_cast<QtDocumentWindow*>(widget(window));
+  if (main != nullptr && main->isVisible()) {
+    const int bar = main->menuWidget() != nullptr ? main->menuWidget()->sizeHint().height() : 0;
+    const QPoint inside = main->content()->mapToGlobal(QPoint(0, 0)) - main->pos();
+    if (inside.y() >= bar && inside != QPoint(0, bar)) frameMargin_ = inside - QPoint(0, bar);
+  }
   const Rect f = window.frame();
   if (corner.x() == f.left && corner.y() == f.top) return;
   // The user's drag stays within the window's move bounds; the place the window manager gave is
@@ -1048,6 +1070,11 @@ void QtWindowSystem::prepareModal(ModalWindow& dialog) {
   QWidget* top = widget(dialog.window());
   if (top == nullptr) return;
   top->setWindowModality(Qt::ApplicationModal);
+  // Its content where its frame says (where it was left last time, say), not lower by the window
+  // manager's title bar: the border that the windows shown before had is counted.
+  if (auto* main = dynamic_cast<QtDocumentWindow*>(top); main != nullptr && !main->isVisible()) {
+    if (frameMargin_) main->move(main->pos() - *frameMargin_);
+  }
   // Kept above the window it was opened from.
   Window* owner = app_.activeWindow();
   if (QWidget* over = owner != nullptr ? widget(*owner) : nullptr; over != nullptr && over != top) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <optional>
 #include <vector>
 
 #include "platform/framework/Application.h"
@@ -203,6 +204,9 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
   QWidget* hover_ = nullptr;
   // The nested loops of the modal windows posed, innermost last.
   std::vector<std::pair<ModalWindow*, QEventLoop*>> modalLoops_;
+  // The window manager's border and title bar above and left of a document window's client area,
+  // once a window on the screen has shown them (none before).
+  std::optional<QPoint> frameMargin_;
   std::function<void()> modalStarted_;
 };
 
