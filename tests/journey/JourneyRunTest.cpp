@@ -60,6 +60,29 @@ long Ms(Clock::duration d) {
   return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
 }
 
+// The large building of 64 x 64 walls written by the program's writer, opened and shown in
+// axonometry fitted to its window; the window's rectangle, empty when a step failed.
+std::optional<Rect> OuvrirBatimentEnAxonometrie(Session& s) {
+  const fs::path building = s.folder() / "building.kiv";
+  std::string out;
+  EXPECT_EQ(journey::Run({KIV_JOURNEY_BUILDING, "64", building.string()}, {}, &out, 120000), 0)
+      << out;
+  const std::string title = s.OpenDocument(building, 120000);
+  EXPECT_EQ(title, "building.kiv") << s.error();
+  if (title != "building.kiv") return std::nullopt;
+  s.Settle(60000, 500);
+  const std::vector<std::string> said = s.Said();
+  EXPECT_TRUE(said.empty()) << "the program said: " << said.front();
+  const auto w = s.Window(title);
+  EXPECT_TRUE(w);
+  if (!w) return std::nullopt;
+  EXPECT_TRUE(s.Menu("View", "Axonometry from -X -Y")) << s.error();
+  EXPECT_TRUE(s.WaitIdle(120000));
+  EXPECT_TRUE(s.Menu("View", "Fit Drawing")) << s.error();
+  EXPECT_TRUE(s.WaitIdle(120000));
+  return w;
+}
+
 }  // namespace
 
 // A building of 64 × 64 rooms, written by the program's own writer and opened by File ▸ Open…, in
@@ -76,21 +99,10 @@ long Ms(Clock::duration d) {
 //    say with a sound); the line then keeps what the run said.
 TEST(Journey, Run) {
   JOURNEY_SESSION(s, "run");
-  const fs::path building = s.folder() / "building.kiv";
-  std::string out;
-  ASSERT_EQ(journey::Run({KIV_JOURNEY_BUILDING, "64", building.string()}, {}, &out, 120000), 0)
-      << out;
-  const std::string title = s.OpenDocument(building, 120000);
-  ASSERT_EQ(title, "building.kiv") << s.error();
-  s.Settle(60000, 500);
-  JOURNEY_QUIET(s);
-  const auto w = s.Window(title);
+  const std::string title = "building.kiv";
+  const auto w = OuvrirBatimentEnAxonometrie(s);
   ASSERT_TRUE(w);
   const Rect line = MessageLine(*w), view = ViewOf(*w);
-  ASSERT_TRUE(s.Menu("View", "Axonometry from -X -Y")) << s.error();
-  ASSERT_TRUE(s.WaitIdle(120000));
-  ASSERT_TRUE(s.Menu("View", "Fit Drawing")) << s.error();
-  ASSERT_TRUE(s.WaitIdle(120000));
   s.Settle(60000, 500);
   JOURNEY_QUIET(s);
 
@@ -304,21 +316,10 @@ TEST(Journey, Run) {
 // key is up both stay, and the key's repeats reached no tool. No alert shows.
 TEST(Journey, RunEscapeHeld) {
   JOURNEY_SESSION(s, "run-escape-held");
-  const fs::path building = s.folder() / "building.kiv";
-  std::string out;
-  ASSERT_EQ(journey::Run({KIV_JOURNEY_BUILDING, "64", building.string()}, {}, &out, 120000), 0)
-      << out;
-  const std::string title = s.OpenDocument(building, 120000);
-  ASSERT_EQ(title, "building.kiv") << s.error();
-  s.Settle(60000, 500);
-  JOURNEY_QUIET(s);
-  const auto w = s.Window(title);
+  const std::string title = "building.kiv";
+  const auto w = OuvrirBatimentEnAxonometrie(s);
   ASSERT_TRUE(w);
   const Rect line = MessageLine(*w), view = ViewOf(*w);
-  ASSERT_TRUE(s.Menu("View", "Axonometry from -X -Y")) << s.error();
-  ASSERT_TRUE(s.WaitIdle(120000));
-  ASSERT_TRUE(s.Menu("View", "Fit Drawing")) << s.error();
-  ASSERT_TRUE(s.WaitIdle(120000));
   const Shot wire = s.Settle(60000, 500);
   JOURNEY_QUIET(s);
   ASSERT_GT(Green(wire, view), 2000) << "no wire-frame of the building";

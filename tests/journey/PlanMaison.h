@@ -1,12 +1,16 @@
 // The journeys' two-storey house (Maison.cpp) as the plan shows it in a document window: found
-// from the screen's ink, and the screen point of a plan point in metres.
+// from the screen's ink, the screen point of a plan point in metres, and the working plane set to
+// a storey's height beside it.
 #pragma once
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "journey/Journey.h"
 
@@ -43,6 +47,32 @@ inline std::optional<Plan> FindHouse(const Shot& shot, const Rect& window) {
       }
   if (x1 < 0) return std::nullopt;
   return Plan{{area.x + x0, area.y + y0, x1 - x0 + 1, y1 - y0 + 1}};
+}
+
+// The working plane made horizontal at `height` (in cm, typed) through a point typed in the window
+// of a secondary click beside the house, away from the points of its elements.
+inline void PlaneAt(Session& s, const Plan& plan, const char* height) {
+  SCOPED_TRACE(std::string("plane at ") + height);
+  ASSERT_TRUE(s.Menu("Plane", "Horizontal Plane Through a Point")) << s.error();
+  ASSERT_TRUE(s.WaitIdle());
+  s.Click(plan.X(-3), plan.Y(4.2), 3);
+  ASSERT_TRUE(s.WaitWindow("Typed point")) << "no typed point asked";
+  s.Settle();
+  const auto absolute = s.DialogItem("Typed point", "abso");
+  const auto z = s.DialogItem("Typed point", "zzzz");
+  ASSERT_TRUE(absolute && z) << s.error();
+  s.Click(absolute->cx(), absolute->cy());
+  s.Settle();
+  s.Click(z->cx(), z->cy());
+  s.Key("ctrl+a");
+  s.Type(height);
+  s.Key("Tab");
+  s.Settle();
+  ASSERT_TRUE(s.DialogButton("Typed point", "okok")) << s.error();
+  ASSERT_TRUE(s.WaitGone("Typed point"));
+  ASSERT_TRUE(s.WaitIdle());
+  JOURNEY_QUIET(s);
+  s.Settle();
 }
 
 }  // namespace journey

@@ -36,6 +36,7 @@ std::vector<std::string> Split(const std::string& text, char sep) {
 
 using journey::FindHouse;
 using journey::Plan;
+using journey::PlaneAt;
 
 // Room Within Walls: a click in the middle of the storey, a corner of the search area beyond the
 // walls, then the label's place; nothing said on the way.
@@ -100,28 +101,7 @@ TEST(Journey, Rooms) {
   // The working plane raised to the slab's top, 2.7 m: the horizontal plane through a point typed
   // in the window of a secondary click beside the house (away from its elements, whose points
   // the plane would snap to), its height 270 cm.
-  {
-    ASSERT_TRUE(s.Menu("Plane", "Horizontal Plane Through a Point")) << s.error();
-    ASSERT_TRUE(s.WaitIdle());
-    s.Click(plan.X(-3), plan.Y(4.2), 3);
-    ASSERT_TRUE(s.WaitWindow("Typed point")) << "no typed point asked";
-    s.Settle();
-    const auto absolute = s.DialogItem("Typed point", "abso");
-    const auto z = s.DialogItem("Typed point", "zzzz");
-    ASSERT_TRUE(absolute && z) << s.error();
-    s.Click(absolute->cx(), absolute->cy());
-    s.Settle();
-    s.Click(z->cx(), z->cy());
-    s.Key("ctrl+a");
-    s.Type("270");
-    s.Key("Tab");
-    s.Settle();
-    ASSERT_TRUE(s.DialogButton("Typed point", "okok")) << s.error();
-    ASSERT_TRUE(s.WaitGone("Typed point"));
-    ASSERT_TRUE(s.WaitIdle());
-    JOURNEY_QUIET(s);
-    s.Settle();
-  }
+  PlaneAt(s, plan, "270");
 
   RoomWithinWalls(s, plan, "first floor");
 

@@ -24,6 +24,7 @@ using journey::Shot;
 
 using journey::FindHouse;
 using journey::Plan;
+using journey::PlaneAt;
 
 // A press at one point, the pointer carried in steps to another and released there.
 void Drag(Session& s, int x0, int y0, int x1, int y1) {
@@ -36,32 +37,6 @@ void Drag(Session& s, int x0, int y0, int x1, int y1) {
                  env);
   journey::Run({"xdotool", "mouseup", "1"}, env);
   s.WaitIdle();
-}
-
-// The working plane made horizontal at `height` (in cm, typed) through a point typed in the window
-// of a secondary click beside the house, away from the points of its elements.
-void PlaneAt(Session& s, const Plan& plan, const char* height) {
-  SCOPED_TRACE(std::string("plane at ") + height);
-  ASSERT_TRUE(s.Menu("Plane", "Horizontal Plane Through a Point")) << s.error();
-  ASSERT_TRUE(s.WaitIdle());
-  s.Click(plan.X(-3), plan.Y(4.2), 3);
-  ASSERT_TRUE(s.WaitWindow("Typed point")) << "no typed point asked";
-  s.Settle();
-  const auto absolute = s.DialogItem("Typed point", "abso");
-  const auto z = s.DialogItem("Typed point", "zzzz");
-  ASSERT_TRUE(absolute && z) << s.error();
-  s.Click(absolute->cx(), absolute->cy());
-  s.Settle();
-  s.Click(z->cx(), z->cy());
-  s.Key("ctrl+a");
-  s.Type(height);
-  s.Key("Tab");
-  s.Settle();
-  ASSERT_TRUE(s.DialogButton("Typed point", "okok")) << s.error();
-  ASSERT_TRUE(s.WaitGone("Typed point"));
-  ASSERT_TRUE(s.WaitIdle());
-  JOURNEY_QUIET(s);
-  s.Settle();
 }
 
 // Building ▸ Stretch: the lasso dragged over the east wall and the east ends of the walls and the

@@ -46,12 +46,14 @@ class CoupePlatTest : public cotation_essai::BaseCotation {
   // A section of the planes z = 0 and z = 1000 seen from above and aside, asking for the given
   // kinds: the lower plane red, the upper one green; the domains below, between and above blue,
   // yellow and left as they are.
-  PrmPers Section(bool seg, bool cer, bool pnt) {
-    PrmPers prm = pers_essai::Contexte(XPoint3(30000, -40000, 20000));
+  // Other heights of the planes and another eye may be given.
+  PrmPers Section(bool seg, bool cer, bool pnt, double bas = 0, double haut = 1000,
+                  const XPoint3& oeil = XPoint3(30000, -40000, 20000)) {
+    PrmPers prm = pers_essai::Contexte(oeil);
     prm.SetFiltre(seg, false, cer, pnt);
     XPlan plans[2];
-    plans[0].Init(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
-    plans[1].Init(XPoint3(0, 0, 1000), XVecteur3(0, 0, 1));
+    plans[0].Init(XPoint3(0, 0, bas), XVecteur3(0, 0, 1));
+    plans[1].Init(XPoint3(0, 0, haut), XVecteur3(0, 0, 1));
     prm.SetCoupe(plans[0]);
     PrmCoupe& c = prm.GetCoupe();
     c.SetPlan(plans, 2, 0);
@@ -201,19 +203,7 @@ TEST_F(CoupePlatTest, CirclesOfABuildingsScaleOnTheFirstPlaneOrAcrossIt) {
   const uint32_t debout = AjouterCercle(XPoint3(0.5 * kM, 0, kM), XPoint3(0, 0, 1.5 * kM),
                                         XPoint3(-0.5 * kM, 0, kM), true);
   auto section = [&] {
-    PrmPers prm = pers_essai::Contexte(XPoint3(3 * kM, -4 * kM, 5 * kM));
-    prm.SetFiltre(false, false, true, false);
-    XPlan plans[2];
-    plans[0].Init(XPoint3(0, 0, kM), XVecteur3(0, 0, 1));
-    plans[1].Init(XPoint3(0, 0, 3 * kM), XVecteur3(0, 0, 1));
-    prm.SetCoupe(plans[0]);
-    PrmCoupe& c = prm.GetCoupe();
-    c.SetPlan(plans, 2, 0);
-    c.SetAttributPlan(Couleur(kRouge), 0);
-    c.SetAttributPlan(Couleur(kVert), 1);
-    c.SetAttributInter(Couleur(kBleu), 0);
-    c.SetAttributInter(Couleur(kJaune), 1);
-    return prm;
+    return Section(false, true, false, kM, 3 * kM, XPoint3(3 * kM, -4 * kM, 5 * kM));
   };
   PrmPers prm = section();
   Disposer(prm);

@@ -332,7 +332,8 @@ TEST_F(QtBackEndTest, AFailingEventHandlerDoesNotEndTheProgram) {
 }
 
 // A print to a file is written under a name that no file of the user's holds: a file named as the
-// output with a suffix stays as it was, and only the output appears beside it.
+// output with a suffix stays as it was, and only the output appears beside it. A link prepared at
+// the temporary name (in a shared folder, say) is not written through: its file stays as it was.
 TEST_F(QtBackEndTest, PrintingToAFileLeavesTheFilesBesideItAlone) {
   for (const char* nom : {"plan.pdf", "plan.ps"}) {
     const fs::path dossier = folder_ / (std::string(nom) + ".d");
@@ -340,6 +341,9 @@ TEST_F(QtBackEndTest, PrintingToAFileLeavesTheFilesBesideItAlone) {
     const fs::path sortie = dossier / nom;
     const fs::path voisin = dossier / (std::string(nom) + ".partial");
     std::ofstream(voisin) << "MINE";
+    const fs::path victime = folder_ / (std::string(nom) + ".victim");
+    std::ofstream(victime) << "MINE";
+    fs::create_symlink(victime, saveTemporaryPath(sortie, static_cast<int32_t>(::getpid())));
     PrintSettings s;
     s.file = sortie;
     QtPrinting printing(false);
@@ -348,9 +352,11 @@ TEST_F(QtBackEndTest, PrintingToAFileLeavesTheFilesBesideItAlone) {
     ASSERT_NE(job, nullptr) << erreur;
     ASSERT_NE(job->newPage(), nullptr) << nom;
     ASSERT_TRUE(job->finish(&erreur)) << erreur;
-    std::ifstream in(voisin);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "MINE") << nom;
-    EXPECT_TRUE(fs::exists(sortie)) << nom;
+    for (const fs::path& autre : {voisin, victime}) {
+      std::ifstream in(autre);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "MINE") << autre;
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(sortie))) << nom;
     EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator()), 2) << nom;
   }
 }
@@ -399,31 +405,6 @@ TEST_F(QtBackEndTest, TextPrintsInTheSameFontToPdfAndToPostScript) {
     const std::vector<std::string> pdf = polices(folder_ / "texte.pdf");
     ASSERT_EQ(pdf.size(), 1u);
     EXPECT_EQ(polices(converti), pdf);
-  }
-}
-
-// A link prepared at the print's temporary name (in a shared folder, say) is not written through:
-// the file it points to stays as it was, and the output is written all the same.
-TEST_F(QtBackEndTest, PrintingToAFileWritesThroughNoLinkAtItsTemporaryName) {
-  for (const char* nom : {"lien.pdf", "lien.ps"}) {
-    const fs::path dossier = folder_ / (std::string(nom) + ".d");
-    fs::create_directories(dossier);
-    const fs::path sortie = dossier / nom;
-    const fs::path victime = folder_ / (std::string(nom) + ".victim");
-    std::ofstream(victime) << "MINE";
-    fs::create_symlink(victime, saveTemporaryPath(sortie, static_cast<int32_t>(::getpid())));
-    PrintSettings s;
-    s.file = sortie;
-    QtPrinting printing(false);
-    std::string erreur;
-    std::unique_ptr<PrintJob> job = printing.openJob(s, &erreur);
-    ASSERT_NE(job, nullptr) << erreur;
-    ASSERT_NE(job->newPage(), nullptr) << nom;
-    ASSERT_TRUE(job->finish(&erreur)) << erreur;
-    std::ifstream in(victime);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "MINE") << nom;
-    EXPECT_GT(fs::file_size(sortie), 0u) << nom;
-    EXPECT_FALSE(fs::is_symlink(sortie)) << nom;
   }
 }
 
