@@ -209,6 +209,9 @@ TEST(Journey, LargeBuilding) {
       s.Record("print-dialog");
       FAIL() << "the print dialog stayed";
     }
+    // The building is larger than the pages chosen: the program says so before printing, and
+    // prints them when told to.
+    ASSERT_TRUE(s.AnswerAlert("partly outside the pages", "okok")) << s.error();
     std::set<std::string> pages;
     const auto counting = WaitScreen(s, 120000, [&](const Shot& shot) {
       const std::string l = Picture(shot, line);
