@@ -297,7 +297,7 @@ TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
       {{1999, 148}, "dds"},           // perspective without room: MB needed, MB free, the cause
       {{1999, 161}, "s"},             // command nobody takes: its name
       {{1999, 165}, "llsssss"},       // perspective done: elements, of how many, five durations
-      {{1999, 174}, "l"},             // perspective stopped: the step
+      {{1999, 174}, ""},              // perspective stopped (its step is passed, not shown)
       {{1999, 162}, "iiii"},          // database figures: elements, bytes, selected, their bytes
       {{1999, 176}, "s"},             // document that cannot be opened: its name
       {{1999, 232}, "i"},             // generated layer name: the layer number
@@ -325,6 +325,8 @@ TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
       {{1999, 557}, "i"},   // lines of a point file skipped: how many
       {{1999, 755}, "ii"},  // the page being printed: its rank and the page count
       {{1999, 756}, "ii"},  // printing stopped: the pages printed and the page count
+      {{1999, 757}, "dii"},  // a drawing outside the pages: the scale, the pages across and down
+      {{1999, 758}, "dii"},  // a drawing partly outside them: the same
       {{1999, 910}, "i"},             // lines of a layer file skipped: how many
       {{1999, 950}, "ss"},            // a number outside its field's limits: the two limits
       {{1999, 942}, "sss"},           // the same naming the field: its name and limits
