@@ -203,8 +203,8 @@ TEST(Journey, OpeningsWithFrame) {
   };
 
   // The shaded view of the same elevation (the OpenGL palette opened by its key): in each opening
-  // the leaves' faces cover the hole on either side of the middle, and the background shows
-  // through the gap between them.
+  // the leaves' faces cover the hole on either side of the middle, the background shows through
+  // the gap between them, and the wall stands under the sill.
   s.WaitIdle();
   s.Key("ctrl+alt+w");
   ASSERT_TRUE(s.WaitWindow("OpenGL")) << "no OpenGL palette";
@@ -226,6 +226,9 @@ TEST(Journey, OpeningsWithFrame) {
     bool gap = false;
     for (int x = cx - 2; x <= cx + 2; ++x) gap = gap || faces.at(x, cy) == fond;
     EXPECT_TRUE(gap) << "the hole does not show between the leaves at (" << cx << ", " << cy << ")";
+    // The wall under the sill.
+    const int sy = at(planX, 0.45).second;
+    EXPECT_NE(faces.at(cx, sy), fond) << "no wall under the window at (" << cx << ", " << sy << ")";
   }
 
   // The hidden-line elevation taken above: the leaves' edges at the gap.
