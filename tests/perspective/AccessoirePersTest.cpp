@@ -2,6 +2,9 @@
 // its own, sizes of one placement times the repetitions, a missing library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "elements/building/AccessoireEssai.h"
 #include "elements/building/MultiFace.h"
 #include "hiddenline/EqListe.h"
@@ -201,3 +204,76 @@ TEST_F(AccessoirePersTest, MissingLibraryAddsNothing) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Frames: an accessory whose parent is an opening of a wall.
+
+class CadrePersTest : public pers_essai::DocumentPersSur<BaseAccessoires> {
+ protected:
+  static constexpr double kM = 100000.0;
+
+  // A wall 4 m long, 20 cm thick and 2.5 m high with an opening of 1 m by 1 m (x from 1 to 2 m,
+  // z from 1 to 2 m), and in it a frame of 80 x 10 x 80 cm placed by its lowest corner at
+  // (1.1, 0.05, 1.1) m: its front face stands 5 cm inside the wall, in the hole.
+  void SetUp() override {
+    DocumentPersSur<BaseAccessoires>::SetUp();
+    Librairie(root_ / "Libs" / "Cadre.kiv", XPoint3(), XPoint3(0.8 * kM, 0.1 * kM, 0.8 * kM));
+    const uint32_t cadres = Nommer(root_ / "Libs" / "Cadre.kiv", true);
+    mur = Bloc3D(XPoint3(0, 0, 0), XPoint3(4 * kM, 0.2 * kM, 2.5 * kM));
+    ouverture = Ouverture(mur, true, 0, 0.2 * kM, 1 * kM, 2 * kM, 1 * kM, 2 * kM);
+    PntC p;
+    const XPoint3 coin(1.1 * kM, 0.05 * kM, 1.1 * kM);
+    p.Init(&coin);
+    p.SetId1(ouverture);
+    int16_t r = -1;
+    cadre = AjouterAccHisto(cadres, kFnHuisserie, {p}, {0, 3, 1000}, &r,
+                            [](Accessoire3D* a) { a->SetInsertPtType(3); });
+    ASSERT_EQ(r, 0);
+    ASSERT_EQ(Acc(cadre)->GetIDPere(), ouverture);
+    base.Unlock();
+  }
+
+  // The visible pieces of a whole run that lie in the frame's front face (y = 5 cm).
+  std::vector<pers_essai::Piece> Devant(PrmPers& prm) {
+    ArenePers arene;
+    int32_t nombre = 0;
+    EXPECT_EQ(CalculPers(base, prm, arene, &nombre, true), kPersFait);
+    EXPECT_EQ(nombre, 1) << "the wall's family is one element of the walk";
+    std::vector<pers_essai::Piece> devant;
+    for (const pers_essai::Piece& p : pers_essai::Pieces(*prm.GetObjet()))
+      if (std::fabs(p[0].y - 0.05 * kM) < 1.0 && std::fabs(p[1].y - 0.05 * kM) < 1.0)
+        devant.push_back(p);
+    return devant;
+  }
+
+  uint32_t mur = 0, ouverture = 0, cadre = 0;
+};
+
+// Seen from the front through the hole, in a perspective and in a section at x = 1.5 m: the
+// frame's front face is drawn, its edges whole, and in the section cut where the plane parts its
+// domains.
+TEST_F(CadrePersTest, FrameInAWallsOpeningIsDrawnThroughTheHole) {
+  for (const bool coupe : {false, true}) {
+    SCOPED_TRACE(coupe ? "section" : "perspective");
+    PrmPers prm = pers_essai::Contexte(XPoint3(1.5 * kM, -30 * kM, 1.5 * kM));
+    if (coupe) prm.SetCoupe(XPlan(XPoint3(1.5 * kM, 0, 0), XVecteur3(1, 0, 0)));
+    const std::vector<pers_essai::Piece> devant = Devant(prm);
+    if (devant.empty()) {
+      ADD_FAILURE() << "no edge of the frame in the picture";
+      continue;
+    }
+    double xMin = 1e20, xMax = -1e20, zMin = 1e20, zMax = -1e20;
+    bool coupee = false;
+    for (const pers_essai::Piece& p : devant)
+      for (const XPoint3& q : p) {
+        xMin = std::min(xMin, q.x), xMax = std::max(xMax, q.x);
+        zMin = std::min(zMin, q.z), zMax = std::max(zMax, q.z);
+        coupee = coupee || std::fabs(q.x - 1.5 * kM) < 1.0;
+      }
+    EXPECT_NEAR(xMin, 1.1 * kM, 1.0);
+    EXPECT_NEAR(xMax, 1.9 * kM, 1.0);
+    EXPECT_NEAR(zMin, 1.1 * kM, 1.0);
+    EXPECT_NEAR(zMax, 1.9 * kM, 1.0);
+    EXPECT_EQ(coupee, coupe);
+  }
+}

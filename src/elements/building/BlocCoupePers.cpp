@@ -300,15 +300,25 @@ void Bloc::CreeObjCoupeBis(PrmPers& prm, EqPers* clip, uint8_t flag) {
   prm.AjouteSousObjet();
 }
 
+namespace {
+
+// An opening without children: the block's family entries leave it to the block's hole and
+// reveals.
+bool OuvertureSeule(const ElemBase& c) {
+  return c.GetType() == kTypeOuverture && c.GetIDFils() == 0;
+}
+
+}  // namespace
+
 // Openings take part through their block's holes and reveals; the other children convert
-// themselves, each through its own entry.
+// themselves, each through its own entry, and so does an opening with children (the frames placed
+// in it), whose entry gives nothing of its own but carries them.
 void Bloc::FCreeObjCoupe(PrmPers& prm) {
   EqPers* clip = prm.GetClip();
   const uint8_t flag = prm.IsOnlySelect() ? 0 : 1;
   auto enfants = [&](PrmPers& p) {
     for (ElemBase* c : EnfantsDe(this))
-      if (c->GetType() != kTypeOuverture && IsChildForPers(*c, clip, flag != 0))
-        c->FCreeObjCoupe(p);
+      if (!OuvertureSeule(*c) && IsChildForPers(*c, clip, flag != 0)) c->FCreeObjCoupe(p);
   };
   if (!IsChefDeFamille()) {
     CreeObjCoupeBis(prm, clip, flag);

@@ -742,13 +742,25 @@ void Bloc::CreeObjBis(PrmPers& prm, EqPers* clip, uint8_t /*flag*/) {
 
 void Bloc::CreeObj(PrmPers& prm) { CreeObjBis(prm, nullptr, 1); }
 
+namespace {
+
+// An opening without children: the block's family entries leave it to the block's hole and
+// reveals.
+bool OuvertureSeule(const ElemBase& c) {
+  return c.GetType() == kTypeOuverture && c.GetIDFils() == 0;
+}
+
+}  // namespace
+
 // A plain wall with its openings is no family head: its objects go straight into the caller's
-// group; a head wraps itself and its other children in one more sub-group.
+// group; a head wraps itself and its children in one more sub-group. An opening gives nothing of
+// its own (its hole and reveals are the block's): only one with children, the frames placed in
+// it, goes through its family entry, which carries them.
 void Bloc::FCreeObj(PrmPers& prm, uint8_t flag) {
   EqPers* clip = prm.GetClip();
   auto enfants = [&](PrmPers& p) {
     for (ElemBase* c : EnfantsDe(this))
-      if (c->GetType() != kTypeOuverture && IsChildForPers(*c, clip, flag != 0)) c->FCreeObj(p, flag);
+      if (!OuvertureSeule(*c) && IsChildForPers(*c, clip, flag != 0)) c->FCreeObj(p, flag);
   };
   if (!IsChefDeFamille()) {
     CreeObjBis(prm, clip, flag);
@@ -909,7 +921,7 @@ void Bloc::FamilleObjMasque(PrmPers& prm, EqPers* clip, uint8_t flag, bool coupe
     else
       CreeObjMasqueBis(p, clip, flag);
     for (ElemBase* c : EnfantsDe(this)) {
-      if (c->GetType() == kTypeOuverture || !IsChildForPers(*c, clip, flag != 0)) continue;
+      if (OuvertureSeule(*c) || !IsChildForPers(*c, clip, flag != 0)) continue;
       if (coupe)
         c->FCreeObjMasqueCoupe(p, clip, flag);
       else
