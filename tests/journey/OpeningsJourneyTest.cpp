@@ -232,8 +232,6 @@ TEST(Journey, OpeningsWithFrame) {
   }
 
   // The hidden-line elevation taken above: the leaves' edges at the gap.
-  GTEST_SKIP() << "frames are not yet converted into the hidden-line engine: the hidden-line "
-                  "picture shows the openings without their frames";
   for (int planX : {x0 + 100, x0 + 300, xf}) {
     SCOPED_TRACE(planX);
     const auto [cx, cy] = at(planX, 1.4);
