@@ -52,8 +52,21 @@ Accessoire3D* FoncPoseHui::CalculNewAcc(const PntC& last) {
     bib = static_cast<uint32_t>(ajout);
     p->fHuisserie.Set(bib);
   }
-  const uint32_t idOuv = last.GetId1();
+  // The opening the point snapped to; a click inside an opening that snapped to none of its
+  // points names the opening under it, the point kept where it fell.
+  PntC clic = last;
+  uint32_t idOuv = last.GetId1();
   ElemBase* o = Vivant(fBase, idOuv, kTypeOuverture);
+  fBase->Unlock();
+  if (o == nullptr) {
+    XPoint3 point;
+    last.GetPt(&point, fBase);
+    fBase->Unlock();
+    idOuv = OuvertureProche(fDoc, GetDessin(), point);
+    if (idOuv == 0) return nullptr;
+    clic.Init(eSurElement, &point, idOuv, 0, 0, 0);
+  }
+  o = Vivant(fBase, idOuv, kTypeOuverture);
   if (o == nullptr) {
     fBase->Unlock();
     return nullptr;
@@ -77,7 +90,7 @@ Accessoire3D* FoncPoseHui::CalculNewAcc(const PntC& last) {
   a->SetIDPere(idOuv);
   const double params[3] = {1000.0 * p->fAngle.Get(), static_cast<double>(p->fPointInsertion.GetValeur()),
                             1000.0 * p->fEchelle.Get()};
-  if (!EcrireHistorique(*fBase, *a, kCmdPoseHui, &last, 1, params, 3)) return nullptr;
+  if (!EcrireHistorique(*fBase, *a, kCmdPoseHui, &clic, 1, params, 3)) return nullptr;
   if (a->ExecuteHistos() != 0) {
     fBase->Unlock();
     return nullptr;
@@ -96,21 +109,31 @@ void FoncPoseHui::Reticule(XPoint3& point) {
 int16_t FoncPoseHui::Do() {
   fEtape = 0;
   if (fBase == nullptr) return -1;
-  const PntC clic = GetPntC(1);
-  Accessoire3D* a = CalculNewAcc(clic);
-  if (a == nullptr || fBase->AjouterElement(a, 1, 0) == -1) {
+  // Nothing built (the click on no opening): nothing happens and nothing is said.
+  Accessoire3D* a = CalculNewAcc(GetPntC(1));
+  if (a == nullptr) {
+    fBase->Unlock();
+    return 0;
+  }
+  if (fBase->AjouterElement(a, 1, 0) == -1) {
     fBase->Unlock();
     return -1;
   }
-  const uint32_t id = a->GetID();
+  const uint32_t id = a->GetID(), idOuv = a->GetIDPere();
   fBase->Unlock();
-  if (ElemBase* o = Vivant(fBase, clic.GetId1(), kTypeOuverture)) o->MiseAJourFamille(1);
+  if (ElemBase* o = Vivant(fBase, idOuv, kTypeOuverture)) o->MiseAJourFamille(1);
   fBase->Unlock();
+  TDessin* d = GetDessin();
+  if (d != nullptr) d->BeginDrawing(0);
   if (ElemBase* e = fBase->GetElemBase(id)) {
     e->CalculEncombrement();
-    if (TDessin* d = GetDessin()) e->TraceUneFamille(d);
+    if (d != nullptr) e->TraceUneFamille(d);
   }
   fBase->Unlock();
+  if (d != nullptr) d->EndDrawing(fBase);
+  // The view's picture takes the new frame, or the next move of the pointer, which draws the band
+  // over that picture, would take it away again while the tool stays active.
+  if (fDoc != nullptr) fDoc->Tracer(3);
   return 0;
 }
 

@@ -32,7 +32,8 @@ class FoncPoseHui : public FoncPoseAcc {
   // Snapping on the points of openings only.
   bool AvecSnapSpecial(uint32_t* masque) override;
   void Reticule(XPoint3& point) override;
-  // One undo step; -1 when no frame could be built (the click snapped to no opening).
+  // One undo step; nothing added and nothing said when no frame could be built (no opening under
+  // the click).
   int16_t Do() override;
   // The replayed frame of the opening `last` refers to, never added; the list left locked.
   Accessoire3D* CalculNewAcc(const PntC& last) override;

@@ -232,7 +232,8 @@ int16_t FoncCrOuv::Poser(const PntC& pnt, int16_t messageHors) {
   if (ouv == nullptr || bloc == nullptr) {
     fBase->Unlock();
     fIdBloc = 0;
-    if (fSansTraversee == 0) return -1;
+    // No wall near the click and none hovered: nothing is made, and nothing is said.
+    if (fSansTraversee == 0) return 0;
     // The vertical through the click misses the block: no second face to measure from.
     fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(messageHors));
     return 0;
@@ -482,6 +483,15 @@ Accessoire3D* FoncCrOuvHui::CalculNewHui(const PntC& pnt) {
   ElemParam commun;
   o->GetElemParam(&commun);
   fBase->Unlock();
+  // The frame goes into the opening just made, whatever the release snapped to: a point of no
+  // opening, or of a neighbouring one.
+  PntC clic = pnt;
+  if (pnt.GetId1() != fIdOuvCree) {
+    XPoint3 p;
+    pnt.GetPt(&p, fBase);
+    fBase->Unlock();
+    clic.Init(eSurElement, &p, fIdOuvCree, 0, 0, 0);
+  }
   auto* a = static_cast<Accessoire3D*>(
       ReserverElement(*fBase, kTypeAccessoire3D, sizeof(Accessoire3D), 1, 3));
   if (a == nullptr) return nullptr;
@@ -497,7 +507,7 @@ Accessoire3D* FoncCrOuvHui::CalculNewHui(const PntC& pnt) {
   const double params[3] = {hp.fAngle.Get() * 1000.0,
                             static_cast<double>(hp.fPointInsertion.GetValeur()),
                             hp.fEchelle.Get() * 1000.0};
-  if (!EcrireHistorique(*fBase, *a, kFnHuisserie, &pnt, 1, params, 3)) return nullptr;
+  if (!EcrireHistorique(*fBase, *a, kFnHuisserie, &clic, 1, params, 3)) return nullptr;
   if (a->ExecuteHistos() != 0) {
     fBase->Unlock();
     return nullptr;
@@ -563,15 +573,16 @@ int16_t FoncCrOuvHui::Do() {
 
 FoncEffaceOuv::FoncEffaceOuv(uint32_t commande) : FonctionT(commande) { fNbClicks = 1; }
 
-uint32_t FoncEffaceOuv::Chercher(XPoint3 p) {
-  TDessin* d = GetDessin();
-  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
-  if (d == nullptr || fBase == nullptr || prefs == nullptr || prefs->fSelectParam == nullptr)
+uint32_t OuvertureProche(TKivDoc* doc, TDessin* d, const XPoint3& p) {
+  BaseDD* base = doc != nullptr ? doc->GetBase() : nullptr;
+  PreferenceDoc* prefs = doc != nullptr ? doc->GetPrefs() : nullptr;
+  if (d == nullptr || base == nullptr || prefs == nullptr || prefs->fSelectParam == nullptr)
     return 0;
   const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
+  XPoint3 q = p;
   uint32_t id = 0;
-  if (ElemBase* b = fBase->ChercherUn(&p, rayon, 0x87E2, BlocSeul)) {
-    ElemBase* o = fBase->ChercherEnfant(b, &p, kTypeOuverture, rayon);
+  if (ElemBase* b = base->ChercherUn(&q, rayon, 0x87E2, BlocSeul)) {
+    ElemBase* o = base->ChercherEnfant(b, &q, kTypeOuverture, rayon);
     if (o != nullptr && !o->Is(kElemTue)) {
       id = o->GetID();
     } else {
@@ -584,9 +595,11 @@ uint32_t FoncEffaceOuv::Chercher(XPoint3 p) {
       id = OuvertureSous(*static_cast<Bloc*>(b), p, n, kTolerance);
     }
   }
-  fBase->Unlock();
+  base->Unlock();
   return id;
 }
+
+uint32_t FoncEffaceOuv::Chercher(XPoint3 p) { return OuvertureProche(fDoc, GetDessin(), p); }
 
 uint32_t FoncEffaceOuv::Choisi() {
   XPoint3 p;

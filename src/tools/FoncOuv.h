@@ -26,7 +26,7 @@ class FoncCrOuv : public FonctionT {
   // cross.
   void Reticule(XPoint3& point) override;
   // Cuts the opening at the click as one undo step: 0; message 149 when it would not lie within
-  // the wall (nothing made); -1 when no opening can be made there.
+  // the wall (nothing made); 0, nothing made and nothing said, when no opening can be made there.
   int16_t Do() override;
   // The alignment of the width on the click cycles 1, 2 (centred), 3.
   void SwapParam1() override;
@@ -50,7 +50,7 @@ class FoncCrOuv : public FonctionT {
   Ouv* Construire(uint32_t idBloc, const PntC* refs, uint32_t nbRefs, const double* params,
                   uint32_t nbParams);
   // Cuts the opening of the click pnt into its block as one undo step: 0; `messageHors` when it
-  // would leave its block (nothing made, result 0); -1 when none can be made.
+  // would leave its block (nothing made, result 0); 0 too, nothing made, when none can be made.
   int16_t Poser(const PntC& pnt, int16_t messageHors);
 
   uint32_t fIdBloc = 0;    // the block found last, 0 = none
@@ -138,6 +138,10 @@ constexpr int16_t kCmdReprendOuv = 1106;  // an opening's sizes into the opening
 constexpr int16_t kCmdEffaceOuv = 1117;   // deletes an opening and its frames
 
 constexpr int16_t kMessageCliquerOuv = 610;  // nothing picked: click on an opening
+
+// The opening nearest p among the children of the block under p (within the pick radius of the
+// drawing d), else the one whose inside the line of sight through p crosses; 0 when none.
+uint32_t OuvertureProche(TKivDoc* doc, TDessin* d, const XPoint3& p);
 
 // The deleting tool, and the base of the tools that act on an opening already cut: the opening
 // under the pointer is picked (the nearest opening of the block under it) and highlighted.

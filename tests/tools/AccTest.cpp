@@ -437,13 +437,76 @@ TEST_F(HuiTest, AFrameGoesIntoTheOpeningKeepsItsHistoryAndIsNotSelectable) {
   EXPECT_TRUE(Objets().empty());
 }
 
-TEST_F(HuiTest, AClickOnNoOpeningBuildsNothingAndFails) {
+TEST_F(HuiTest, AClickOnNoOpeningBuildsNothingAndSaysNothing) {
   ASSERT_TRUE(host_.chooseCommand(kCmdPoseHui));
   const uint32_t profondeur = base_->GetUndoDepth();
+  gAfficheMessageBuffer[0] = 0;
   Poser(400000, 300000);
   EXPECT_TRUE(Objets().empty());
   EXPECT_EQ(base_->GetUndoDepth(), profondeur);
-  EXPECT_NE(Ligne().find(GetKivMessage(5)), std::string::npos);
+  EXPECT_EQ(Ligne().find(GetKivMessage(5)), std::string::npos) << Ligne();
+}
+
+// Fitted along X, Y and Z (the frame parameters' default), a frame fills its opening whatever
+// point of the opening the click took: a corner on either face, the middle of the far face, a
+// point beside a jamb, or a point inside the opening that snaps to none of its points.
+TEST_F(HuiTest, AFittedFrameFillsItsOpeningWhereverItIsClicked) {
+  ASSERT_TRUE(host_.chooseCommand(kCmdPoseHui));
+  const struct {
+    const char* nom;
+    double x, y;
+  } cas[] = {
+      {"corner on face 0", 130000, 20000},   {"corner on face 2", 130000, -20000},
+      {"middle of face 2", 200000, -20000},  {"beside a jamb", 260000, 20000},
+      {"inside, on no point", 160000, 10000},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    gAfficheMessageBuffer[0] = 0;
+    Poser(c.x, c.y);
+    const std::vector<uint32_t> ids = Objets();
+    ASSERT_EQ(ids.size(), 1u) << Ligne();
+    XPoint3 mn, mx;
+    ElemBase* e = base_->GetElemBase(ids[0]);
+    e->CalculEncombrement();
+    e->GetEncombrement(&mn, &mx);
+    base_->Unlock();
+    EXPECT_TRUE(Proche(mn, XPoint3(130000, -20000, 80000), 1.0)) << mn.x << " " << mn.y << " " << mn.z;
+    EXPECT_TRUE(Proche(mx, XPoint3(270000, 20000, 200000), 1.0)) << mx.x << " " << mx.y << " " << mx.z;
+    // After its mirror too.
+    ASSERT_TRUE(host_.chooseCommand(kCmdRotHui));
+    Poser(200000, 0);
+    e = base_->GetElemBase(ids[0]);
+    e->CalculEncombrement();
+    e->GetEncombrement(&mn, &mx);
+    base_->Unlock();
+    EXPECT_TRUE(Proche(mn, XPoint3(130000, -20000, 80000), 1.0)) << mn.x << " " << mn.y << " " << mn.z;
+    Annuler();
+    Annuler();
+    ASSERT_TRUE(Objets().empty());
+    ASSERT_TRUE(host_.chooseCommand(kCmdPoseHui));
+  }
+}
+
+// A frame placed shows at once, while its tool stays active: the view's picture of the model is
+// taken again with the frame in it.
+TEST_F(HuiTest, APlacedFrameShowsAtOnce) {
+  ASSERT_TRUE(host_.chooseCommand(kCmdPoseHui));
+  host_.updateAll();
+  auto* image = dynamic_cast<platform::gfx::Recorder*>(vue_->ImageModele());
+  ASSERT_NE(image, nullptr);
+  const auto prises = [image] {
+    size_t n = 0;
+    for (const platform::gfx::Record& r : image->log()) n += r.op == "copyBits" ? 1 : 0;
+    return n;
+  };
+  const size_t avant = prises();
+  Poser(130000, 20000);
+  ASSERT_EQ(Objets().size(), 1u);
+  host_.moveMouse(*vue_, Pixel(900000, -300000));
+  host_.updateAll();
+  EXPECT_TRUE(vue_->ImageModeleValide());
+  EXPECT_GT(prises(), avant) << "the view's picture is the one from before the frame";
 }
 
 TEST_F(HuiTest, TwoTurnsGiveAHalfTurnAndFourRestoreEachAnUndoStep) {

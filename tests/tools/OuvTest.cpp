@@ -228,13 +228,15 @@ TEST_F(OuvTest, OpeningsLeavingTheWallAreRefusedAndTheWallKept) {
   EXPECT_EQ(Ligne(), GetKivMessage(kMessageOuvHorsBloc));
 }
 
-TEST_F(OuvTest, NoWallNearAndNoneHoveredIsAFailure) {
+TEST_F(OuvTest, NoWallNearAndNoneHoveredMakesNothingAndSaysNothing) {
   // A new tool remembers no wall.
   Choisir();
   gAfficheMessageBuffer[0] = 0;
+  const uint32_t profondeur = base_->GetUndoDepth();
   Clic(250000, 300000);
   EXPECT_TRUE(Vivants(kTypeOuverture).empty());
-  EXPECT_EQ(Ligne(), GetKivMessage(TKivDoc::kMessageRefus));
+  EXPECT_EQ(base_->GetUndoDepth(), profondeur);
+  EXPECT_EQ(Ligne().find(GetKivMessage(TKivDoc::kMessageRefus)), std::string::npos) << Ligne();
 }
 
 TEST_F(OuvTest, VerticalOpeningMeasuresFromTheFaceBelowTheClick) {
@@ -331,25 +333,39 @@ TEST_F(OuvTest, FrameToolCutsTheOpeningOfItsFrameAndPlacesTheFrameInIt) {
   ASSERT_EQ(n, 1u);
   doc_->GetPrefs()->fHuiParam->fHuisserie.Set(n);
 
+  // From either long side of the wall, a press and its release at the same point: the opening
+  // of the frame's size at the sill of the parameters, and the frame filling it.
   ASSERT_TRUE(host_.chooseCommand(kCmdOuvHuis));
   Ouvs().fAllege.Set(20000.0);
-  Poser(200000, 10000);
-  const std::vector<uint32_t> ouvs = Vivants(kTypeOuverture);
-  ASSERT_EQ(ouvs.size(), 1u) << Ligne();
-  EXPECT_NEAR(EnX(ouvs[0]).first, 155000, 1e-6);
-  EXPECT_NEAR(EnX(ouvs[0]).second, 245000, 1e-6);
-  double zmax = -2e20;
-  for (uint32_t k = 0; k < 8; ++k) zmax = std::max(zmax, CoinOuv(ouvs[0], k).z);
-  EXPECT_NEAR(zmax, 20000 + 210000, 1e-6) << "the sill of the parameters, the frame's height";
-  const std::vector<uint32_t> cadres = Vivants(kTypeAccessoire3D);
-  ASSERT_EQ(cadres.size(), 1u) << "the release places the frame";
-  EXPECT_EQ(base_->GetElemBase(cadres[0])->GetIDPere(), ouvs[0]);
-  base_->Unlock();
-  EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
-  // Opening and frame are one undo step.
-  ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
-  EXPECT_TRUE(Vivants(kTypeOuverture).empty());
-  EXPECT_TRUE(Vivants(kTypeAccessoire3D).empty());
+  for (double y : {10000.0, -10000.0}) {
+    SCOPED_TRACE(y);
+    gAfficheMessageBuffer[0] = 0;
+    Poser(200000, y);
+    EXPECT_EQ(Ligne().find(GetKivMessage(kMessageOuvHorsFace)), std::string::npos);
+    const std::vector<uint32_t> ouvs = Vivants(kTypeOuverture);
+    ASSERT_EQ(ouvs.size(), 1u) << Ligne();
+    EXPECT_NEAR(EnX(ouvs[0]).first, 155000, 1e-6);
+    EXPECT_NEAR(EnX(ouvs[0]).second, 245000, 1e-6);
+    double zmax = -2e20;
+    for (uint32_t k = 0; k < 8; ++k) zmax = std::max(zmax, CoinOuv(ouvs[0], k).z);
+    EXPECT_NEAR(zmax, 20000 + 210000, 1e-6) << "the sill of the parameters, the frame's height";
+    const std::vector<uint32_t> cadres = Vivants(kTypeAccessoire3D);
+    ASSERT_EQ(cadres.size(), 1u) << "the release places the frame";
+    ElemBase* cadre = base_->GetElemBase(cadres[0]);
+    EXPECT_EQ(cadre->GetIDPere(), ouvs[0]);
+    XPoint3 mn, mx;
+    cadre->CalculEncombrement();
+    cadre->GetEncombrement(&mn, &mx);
+    base_->Unlock();
+    EXPECT_TRUE(Proche(mn, XPoint3(155000, -20000, 20000), 1.0)) << mn.x << " " << mn.y << " " << mn.z;
+    EXPECT_TRUE(Proche(mx, XPoint3(245000, 20000, 230000), 1.0)) << mx.x << " " << mx.y << " " << mx.z;
+    EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
+    // Opening and frame are one undo step.
+    ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+    EXPECT_TRUE(Vivants(kTypeOuverture).empty());
+    EXPECT_TRUE(Vivants(kTypeAccessoire3D).empty());
+    ASSERT_TRUE(host_.chooseCommand(kCmdOuvHuis));
+  }
 }
 
 }  // namespace

@@ -224,6 +224,9 @@ class Accessoire3D : public Accessoire {
   int16_t FCreaAcces2Pt(Historique* h);
   int16_t FCreaAcces3Pt(Historique* h, uint8_t uniforme);
   int16_t FCreaHuisserie(Historique* h);
+  // Along each auto-sized axis the placed library box is moved onto the opening's span along that
+  // edge, so that the frame fills the opening whatever point of it was clicked.
+  void CalerSurOuverture(const BlocGeo& ouverture);
   // Steps zero, one repetition each way, modified, frame flag cleared.
   void Reinitialiser();
   // Whether the cached box was built from a library.

@@ -353,15 +353,58 @@ int16_t Accessoire3D::FCreaHuisserie(Historique* h) {
   fPasX = fPasY = fPasZ = XVecteur3();
   fNbRepX = fNbRepY = fNbRepZ = 1;
   if (Is(kAccMiroir)) fDirX = -fDirX;
+  CalerSurOuverture(*ouverture);
   Modified();
   return l.code;
+}
+
+void Accessoire3D::CalerSurOuverture(const BlocGeo& ouverture) {
+  if (!Is(kAccAutoX) && !Is(kAccAutoY) && !Is(kAccAutoZ)) return;
+  XPoint3 mn, mx;
+  if (!BoiteLibrairie(&mn, &mx)) return;
+  XPoint3 coins[8];
+  for (uint32_t i = 0; i < 8; ++i) coins[i] = fBoite[i];
+  TMatrice4 m;
+  GetMatriceTrans(&m, 0, 0, XVecteur3(1.0, 1.0, 1.0));
+  m.Transforme(coins, 8);
+  const XPoint3 b0 = ouverture.GetPtBas(0);
+  const struct {
+    uint32_t flag;
+    XVecteur3 arete;
+  } axes[] = {{kAccAutoX, ouverture.GetPtBas(1) - b0},
+              {kAccAutoY, ouverture.GetPtBas(3) - b0},
+              {kAccAutoZ, ouverture.GetPtHaut(0) - b0}};
+  for (const auto& a : axes) {
+    const double longueur = a.arete.Norme();
+    if (!Is(a.flag) || longueur == 0.0) continue;
+    XVecteur3 u = a.arete;
+    u.Normer(1.0);
+    double bas = 2e20, haut = -2e20;
+    for (const XPoint3& c : coins) {
+      const double t = (c - b0) * u;
+      bas = std::min(bas, t);
+      haut = std::max(haut, t);
+    }
+    // The box's middle onto the edge's middle: exact when the box was stretched to the edge.
+    const XVecteur3 decalage = u * (longueur / 2.0 - (bas + haut) / 2.0);
+    fOrigine = fOrigine + decalage;
+    for (XPoint3& c : coins) c = c + decalage;
+  }
 }
 
 void Accessoire3D::RotHui(uint32_t k) {
   fDirX = -fDirX;
   FlagONOFF(kAccMiroir);
   Modified();
-  if ((k & 1u) == 0) return;
+  const auto caler = [this] {
+    const ElemBase* e = Element(GetIDPere());
+    if (e != nullptr && e->GetType() == kTypeOuverture)
+      CalerSurOuverture(*static_cast<const BlocGeo*>(e));
+  };
+  if ((k & 1u) == 0) {
+    caler();
+    return;
+  }
   fOrientation += 180.0;
   if (fOrientation > 360.0) fOrientation -= 360.0;
   Historique* h = nullptr;
@@ -375,6 +418,7 @@ void Accessoire3D::RotHui(uint32_t k) {
       break;
     }
   }
+  caler();
 }
 
 // Outline: the opening's front and back faces turn by one corner, so that its width and height
@@ -399,6 +443,7 @@ int16_t Accessoire3D::Rot2Hui(uint32_t) {
   fDirX = -fDirZ;
   fDirZ = ancienX;
   CalculVecteurDirAuto();
+  CalerSurOuverture(*ouverture);
   static constexpr int16_t kCycles[][4] = {{0, 4, 5, 1},     {3, 7, 6, 2},    {8, 12, 16, 13},
                                            {10, 15, 18, 14}, {11, 19, 17, 9}, {20, 24, 25, 22}};
   bool fait = false;

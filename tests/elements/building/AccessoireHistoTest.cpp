@@ -220,9 +220,8 @@ TEST_F(HuisserieTest, FrameFitsItsOpeningPerAutoSizeFlag) {
   EXPECT_TRUE(Proche(V(a->GetDirX()), XPoint3(1125, 0, 0)));
   EXPECT_TRUE(Proche(V(a->GetDirY()), XPoint3(0, 2000, 0)));
   EXPECT_TRUE(Proche(V(a->GetDirZ()), XPoint3(0, 0, 1050)));
-  // The library box spans the opening: box corners 3 and 5 are the opening's opposite corners when
-  // the frame is inserted by its corner 3 at the opening's corner 0.
-  Acc(id)->SetInsertPtType(3);
+  // The library box spans the opening whatever point it was inserted by: its corners 3 and 5 are
+  // the opening's opposite corners.
   XPoint3 c3, c5;
   Acc(id)->GetPt(&c3, 1 + 3);
   Acc(id)->GetPt(&c5, 1 + 5);

@@ -1,0 +1,242 @@
+// The journey of a window and its frame made with real input: a wall drawn left to right, the
+// openings' sill and the frame library chosen on their pages, then a window with its frame made by
+// Building ▸ Opening with Frame from each long side of the wall, and a frame put by Building ▸
+// Frame into a plain opening. The frame of two leaves (written by journey_casement) is found
+// inside the wall in the plan, in the hidden-line elevation and in the shaded view.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "journey/Journey.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using journey::Rect;
+using journey::Session;
+using journey::Shot;
+
+// The box of the ink of a rectangle of the screen; w = 0 when there is none.
+Rect InkBox(const Shot& shot, const Rect& r) {
+  int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x)
+      if (shot.inked(x, y)) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return {};
+  return Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// Opens a page of the tool palette by a double click on its button (which takes its tool too).
+void OpenPage(Session& s, int dx, int dy, const std::string& title) {
+  const auto tools = s.Window("Tools");
+  ASSERT_TRUE(tools);
+  s.DoubleClick(tools->x + dx, tools->y + dy);
+  ASSERT_TRUE(s.WaitWindow(title)) << "the page " << title << " did not open";
+  s.WaitIdle();
+  s.Settle();
+}
+
+}  // namespace
+
+TEST(Journey, OpeningsWithFrame) {
+  JOURNEY_SESSION(s, "openings-frame");
+  const auto w = s.Window("Untitled");
+  ASSERT_TRUE(w);
+  const fs::path croisee = s.folder() / "casement.kiv";
+  {
+    std::string out;
+    ASSERT_EQ(journey::Run({KIV_JOURNEY_CASEMENT, croisee.string()}, {}, &out), 0) << out;
+  }
+  const int dehorsX = w->x + 600, dehorsY = w->y + 500;
+
+  // A wall of 20 m (400 pixels at 5 cm a pixel) drawn left to right; its two faces in the plan.
+  const int y = w->y + 250, x0 = w->x + 150, x1 = w->x + 550;
+  ASSERT_TRUE(s.Menu("Building", "Wall")) << s.error();
+  s.Click(x0, y);
+  s.Click(x1, y);
+  s.Move(dehorsX, dehorsY);
+  const Shot wall = s.Settle();
+  JOURNEY_QUIET(s);
+  const Rect band = InkBox(wall, {x0 + 20, y - 20, 40, 40});
+  ASSERT_GT(band.h, 4) << "no wall drawn";
+  const int top = band.y, bottom = band.y + band.h - 1;
+
+  // The openings' sill: 90 cm, typed on the Openings page.
+  OpenPage(s, 42, 42, "Openings");
+  {
+    const auto sill = s.DialogItem("Openings", "aleg");
+    ASSERT_TRUE(sill) << s.error();
+    s.Click(sill->cx(), sill->cy());
+    s.Key("ctrl+a");
+    s.Type("90");
+    s.Key("Tab");
+    s.Settle();
+  }
+  JOURNEY_QUIET(s);
+  ASSERT_TRUE(s.CloseByWindowManager("Openings"));
+  ASSERT_TRUE(s.WaitGone("Openings"));
+
+  // The frame library: New… on the Frames page, the casement chosen. Its button takes the frame
+  // tool too, which says that no library is chosen yet.
+  OpenPage(s, 16, 172, "Frames");
+  {
+    const std::vector<std::string> said = s.Said();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("No frame library"), std::string::npos) << said[0];
+  }
+  {
+    const auto library = s.DialogItem("Frames", "poph");
+    ASSERT_TRUE(library) << s.error();
+    const std::vector<std::string> before = s.Titles();
+    s.Click(library->cx(), library->cy());
+    s.Settle();
+    s.Key("Down Return");
+    ASSERT_TRUE(s.AnswerFileDialog(before, croisee)) << s.error();
+    s.WaitIdle();
+    s.Settle();
+  }
+  JOURNEY_QUIET(s);
+  ASSERT_TRUE(s.CloseByWindowManager("Frames"));
+  ASSERT_TRUE(s.WaitGone("Frames"));
+
+  // With the library chosen, the opening and frame tools are taken without a word.
+  for (const char* item : {"Opening", "Frame", "Opening with Frame"}) {
+    SCOPED_TRACE(item);
+    ASSERT_TRUE(s.Menu("Building", item)) << s.error();
+    s.Settle();
+    JOURNEY_QUIET(s);
+  }
+
+  // A window with its frame from each long side: a press and its release on the face. The frame
+  // (1 m wide, 20 pixels) fills the opening: the ends of its leaves cross the wall at its middle,
+  // inside the wall, and nothing is drawn beside the wall.
+  struct Side {
+    const char* name;
+    int x, y;
+  };
+  const Side sides[] = {{"upper side", x0 + 100, top}, {"lower side", x0 + 300, bottom}};
+  for (const Side& side : sides) {
+    SCOPED_TRACE(side.name);
+    const Shot before = s.Settle();
+    s.Move(side.x, side.y);
+    s.Settle();
+    s.Click(side.x, side.y);
+    s.Move(dehorsX, dehorsY);
+    const Shot after = s.Settle();
+    s.Record(std::string("plan-") + side.name);
+    JOURNEY_QUIET(s);
+    // The gap between the leaves: ink across the wall within 4 pixels of the click's column, on
+    // every row strictly between the faces.
+    int across = 0;
+    for (int r = top + 1; r < bottom; ++r) {
+      bool ink = false;
+      for (int x = side.x - 4; x <= side.x + 4; ++x) ink = ink || after.inked(x, r);
+      across += ink ? 1 : 0;
+    }
+    EXPECT_EQ(across, bottom - top - 1) << "no frame across the wall at the opening's middle";
+    // Nothing new beside the wall, on either side.
+    const Rect above{side.x - 30, top - 30, 60, 28}, below{side.x - 30, bottom + 3, 60, 28};
+    EXPECT_LT(after.differences(before, above), 3) << "drawn above the wall";
+    EXPECT_LT(after.differences(before, below), 3) << "drawn below the wall";
+  }
+
+  // A plain opening from the lower side (the page's 1.4 m, 28 pixels), then Building ▸ Frame
+  // clicked inside it, off its middle: the frame is drawn at once, its leaves' gap in the middle.
+  const int xf = x0 + 200;
+  ASSERT_TRUE(s.Menu("Building", "Opening")) << s.error();
+  s.Move(xf, bottom);
+  s.Settle();
+  s.Click(xf, bottom);
+  s.Move(dehorsX, dehorsY);
+  const Shot opened = s.Settle();
+  JOURNEY_QUIET(s);
+  ASSERT_TRUE(s.Menu("Building", "Frame")) << s.error();
+  s.Move(xf + 7, (top + bottom) / 2);
+  s.Settle();
+  s.Click(xf + 7, (top + bottom) / 2);
+  s.Move(dehorsX, dehorsY);
+  const Shot framed = s.Settle();
+  s.Record("plan-frame");
+  JOURNEY_QUIET(s);
+  {
+    int across = 0;
+    for (int r = top + 1; r < bottom; ++r) {
+      bool ink = false, avant = false;
+      for (int x = xf - 4; x <= xf + 4; ++x) {
+        ink = ink || framed.inked(x, r);
+        avant = avant || opened.inked(x, r);
+      }
+      across += ink && !avant ? 1 : 0;
+    }
+    EXPECT_EQ(across, bottom - top - 1) << "the frame placed does not show in the opening";
+    const Rect above{xf - 30, top - 30, 60, 28}, below{xf - 30, bottom + 3, 60, 28};
+    EXPECT_LT(framed.differences(opened, above), 3) << "drawn above the wall";
+    EXPECT_LT(framed.differences(opened, below), 3) << "drawn below the wall";
+  }
+  if (::testing::Test::HasFailure()) return;
+
+  // The elevation from -Y with hidden lines: the wall's outline, and in each of the three openings
+  // (sill 0.9 m on a wall of 2.5 m) the leaves' edges at the gap, in the middle, 1.4 m up.
+  const Rect vue{w->x + 2, w->y + 44, w->w - 22, w->h - 64};
+  ASSERT_TRUE(s.Menu("View", "Elevation from -Y")) << s.error();
+  s.WaitIdle();
+  s.Move(dehorsX, dehorsY);
+  s.Settle();
+  JOURNEY_QUIET(s);
+  ASSERT_TRUE(s.Menu("Perspective", "Hidden Lines")) << s.error();
+  s.WaitIdle();
+  s.Move(w->x + w->w - 9, w->y + w->h / 2 + 40);
+  const Shot cache = s.Settle();
+  s.Record("hidden-lines");
+  JOURNEY_QUIET(s);
+  const Rect mur = InkBox(cache, vue);
+  ASSERT_GT(mur.w, 100) << "no wall in the elevation";
+  // Along the wall from its left end (the plan's x0) to its right end, up from its bottom.
+  const auto at = [&](int planX, double z) {
+    return std::pair<int, int>{mur.x + (planX - x0) * (mur.w - 1) / (x1 - x0),
+                               mur.y + mur.h - 1 - static_cast<int>(z / 2.5 * (mur.h - 1))};
+  };
+
+  // The shaded view of the same elevation (the OpenGL palette opened by its key): in each opening
+  // the leaves' faces cover the hole on either side of the middle, the background shows through
+  // the gap between them, and the wall stands under the sill.
+  s.WaitIdle();
+  s.Key("ctrl+alt+w");
+  ASSERT_TRUE(s.WaitWindow("OpenGL")) << "no OpenGL palette";
+  s.WaitIdle();
+  JOURNEY_QUIET(s);
+  ASSERT_TRUE(s.Menu("View", "OpenGL Shaded Faces")) << s.error();
+  s.WaitIdle();
+  s.Move(w->x + w->w - 9, w->y + w->h / 2 + 40);
+  const Shot faces = s.Settle(10000, 200);
+  s.Record("shaded");
+  JOURNEY_QUIET(s);
+  for (int planX : {x0 + 100, x0 + 300, xf}) {
+    SCOPED_TRACE(planX);
+    const auto [cx, cy] = at(planX, 1.4);
+    const uint32_t fond = faces.at(cx, mur.y - 20);
+    const int leaf = planX == xf ? 7 : 5;  // a quarter of the frame's width, in pixels
+    EXPECT_NE(faces.at(cx - leaf, cy), fond) << "no left leaf at (" << cx - leaf << ", " << cy << ")";
+    EXPECT_NE(faces.at(cx + leaf, cy), fond) << "no right leaf at (" << cx + leaf << ", " << cy << ")";
+    bool gap = false;
+    for (int x = cx - 2; x <= cx + 2; ++x) gap = gap || faces.at(x, cy) == fond;
+    EXPECT_TRUE(gap) << "the hole does not show between the leaves at (" << cx << ", " << cy << ")";
+    // The wall under the sill.
+    const int sy = at(planX, 0.45).second;
+    EXPECT_NE(faces.at(cx, sy), fond) << "no wall under the window at (" << cx << ", " << sy << ")";
+  }
+
+  // The hidden-line elevation taken above: the leaves' edges at the gap.
+  for (int planX : {x0 + 100, x0 + 300, xf}) {
+    SCOPED_TRACE(planX);
+    const auto [cx, cy] = at(planX, 1.4);
+    int ink = 0;
+    for (int x = cx - 3; x <= cx + 3; ++x) ink += cache.inked(x, cy) ? 1 : 0;
+    EXPECT_GT(ink, 0) << "no frame in the opening at (" << cx << ", " << cy << ")";
+  }
+}
