@@ -151,6 +151,13 @@ CoupSeg& CoupSeg::InitCentre(CodeVue code, int32_t a, int32_t b) {
 
 // Both ends on the visible side or on the plane: visible; both on the hidden side or on the plane:
 // hidden; otherwise the crossing fraction d1 / (d1 - d2), rounded, splits the segment.
+//
+// Ties. A segment lying on a mask's plane touches what the mask hides on its border only: a sight
+// that grazes an edge of a face or of a hole goes on, so the border belongs to the visible side,
+// and an edge on it is seen (a far jamb seen along a near jamb's edge, the two collinear in the
+// picture). The mask's planes run through points the engine computed (an outline's crossings with
+// a block's faces), off the exact geometry by some 1e-4 units, so an end within kEgalite of the
+// plane counts as on it: a tie goes to the visible side, and no sliver is split off at an end.
 static void Couper(CoupSeg& s, double d1, double d2) {
   if (d1 >= 0.0 && d2 >= 0.0) {
     s.Init(kCodeVI);
@@ -167,8 +174,17 @@ static void Couper(CoupSeg& s, double d1, double d2) {
     s.Init(0, 0, c, kPlein);
 }
 
+// Distances to the plane within this (in units) are ties: far above the rounding of the masks'
+// planes, far below anything drawn.
+static constexpr double kEgalite = 0.01;
+
 CoupSeg& CoupSeg::InitCoup(const XPoint3& p1, const XPoint3& p2, const XPlan& q) {
-  Couper(*this, q * p1, q * p2);
+  double d1 = q * p1, d2 = q * p2;
+  const XVecteur3 n = q.GetNormal();
+  const double bande2 = kEgalite * kEgalite * (n * n);
+  if (d1 * d1 <= bande2) d1 = 0.0;
+  if (d2 * d2 <= bande2) d2 = 0.0;
+  Couper(*this, d1, d2);
   return *this;
 }
 
