@@ -100,8 +100,7 @@ void BM_LirePremiereFois(benchmark::State& state) {
   fs::remove(chemin);
 }
 
-// The same number of bytes written and read with stdio, in the 4- and 8-byte pieces a document is
-// made of (one long then one double, over and over).
+// As many bytes as the document's file holds, for the plain write of them with stdio.
 std::vector<uint8_t>& Octets() {
   static std::vector<uint8_t> octets = [] {
     const fs::path chemin = Chemin("taille.kiv");
