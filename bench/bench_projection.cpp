@@ -79,12 +79,19 @@ void BM_Matrice4x4(benchmark::State& state) {
   m[3][3] = 1.0;
   std::vector<XPoint2> sortie(pts.size());
   benchmark::ClobberMemory();
+  // The matrix's rows held in locals, so that the loop keeps them in registers.
+  const double x0 = m[0][0], x1 = m[0][1], x2 = m[0][2], x3 = m[0][3];
+  const double y0 = m[1][0], y1 = m[1][1], y2 = m[1][2], y3 = m[1][3];
+  const double w0 = m[3][0], w1 = m[3][1], w2 = m[3][2], w3 = m[3][3];
+  const XPoint3* entree = pts.data();
+  XPoint2* dest = sortie.data();
+  const size_t nb = pts.size();
   for (auto _ : state) {
-    for (size_t i = 0; i < pts.size(); ++i) {
-      const XPoint3& q = pts[i];
-      const double w = 1.0 / (m[3][0] * q.x + m[3][1] * q.y + m[3][2] * q.z + m[3][3]);
-      sortie[i] = XPoint2((m[0][0] * q.x + m[0][1] * q.y + m[0][2] * q.z + m[0][3]) * w,
-                          (m[1][0] * q.x + m[1][1] * q.y + m[1][2] * q.z + m[1][3]) * w);
+    for (size_t i = 0; i < nb; ++i) {
+      const double x = entree[i].x, y = entree[i].y, z = entree[i].z;
+      const double w = 1.0 / (w0 * x + w1 * y + w2 * z + w3);
+      dest[i].x = (x0 * x + x1 * y + x2 * z + x3) * w;
+      dest[i].y = (y0 * x + y1 * y + y2 * z + y3) * w;
     }
     benchmark::DoNotOptimize(sortie.data());
     benchmark::ClobberMemory();
