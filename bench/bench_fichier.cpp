@@ -1,6 +1,12 @@
 // Native document benchmarks: writing and reading a document of 100k elements (groups and joins,
 // each with a history) through a file, beside a plain buffered write and read of the same number
 // of bytes in the same run.
+// Where the first read's time goes (about 11 plain reads of the file's 19 MB): the chunk's bytes
+// read whole (one plain read), the records' memory (the class parts are longer here than in the
+// file, 1.43 bytes a byte) taken fresh and cleared by the system (as long again), each record built
+// where it goes and its fields decoded one by one (a third of the time), the index, and the check
+// of the family links over every element. Memory and copies alone come to more than 1.5 plain
+// reads.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
