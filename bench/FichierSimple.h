@@ -1,8 +1,7 @@
 // What the document benchmarks share: a database written as a whole document file, the document
 // read again into a database that holds it, and the baselines — the same number of bytes written
-// with stdio in the 4- and 8-byte pieces a document is made of (one 32-bit value then one double,
-// over and over), and the same document file read with stdio in large blocks, as fast as a plain
-// read of it goes.
+// to a file with one stdio write, and the same document file read with stdio in large blocks: as
+// fast as a plain write and a plain read of those bytes go.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -39,19 +38,18 @@ inline void LirePremiereFois(benchmark::State& state, const std::filesystem::pat
                           static_cast<int64_t>(std::filesystem::file_size(chemin)));
 }
 
+// The bytes written to a new file at `chemin` with one fwrite, the file closed: the fastest plain
+// way to put that many bytes in a file, against which the document's writer is measured.
 inline void EcrireSimple(benchmark::State& state, const std::vector<uint8_t>& octets,
                          const std::filesystem::path& chemin) {
   for (auto _ : state) {
     FILE* f = std::fopen(chemin.c_str(), "wb");
-    size_t at = 0;
-    bool long_ = true;
-    while (at < octets.size()) {
-      const size_t n = std::min<size_t>(long_ ? 4 : 8, octets.size() - at);
-      std::fwrite(octets.data() + at, 1, n, f);
-      at += n;
-      long_ = !long_;
+    if (f == nullptr) {
+      state.SkipWithError("open failed");
+      break;
     }
-    std::fclose(f);
+    const size_t n = std::fwrite(octets.data(), 1, octets.size(), f);
+    if (std::fclose(f) != 0 || n != octets.size()) state.SkipWithError("short write");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(octets.size()));

@@ -81,7 +81,7 @@ void BM_LirePremiereFoisMurs(benchmark::State& state) {
   fs::remove(chemin);
 }
 
-// The same number of bytes with stdio, in the 4- and 8-byte pieces a document is made of.
+// As many bytes as the document's file holds, for the plain write of them with stdio.
 const std::vector<uint8_t>& Octets() {
   static std::vector<uint8_t> octets = [] {
     const fs::path chemin = Chemin("taille.kiv");

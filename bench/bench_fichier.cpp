@@ -1,6 +1,12 @@
 // Native document benchmarks: writing and reading a document of 100k elements (groups and joins,
 // each with a history) through a file, beside a plain buffered write and read of the same number
 // of bytes in the same run.
+// Where the first read's time goes (about 11 plain reads of the file's 19 MB): the chunk's bytes
+// read whole (one plain read), the records' memory (the class parts are longer here than in the
+// file, 1.43 bytes a byte) taken fresh and cleared by the system (as long again), each record built
+// where it goes and its fields decoded one by one (a third of the time), the index, and the check
+// of the family links over every element. Memory and copies alone come to more than 1.5 plain
+// reads.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -100,8 +106,7 @@ void BM_LirePremiereFois(benchmark::State& state) {
   fs::remove(chemin);
 }
 
-// The same number of bytes written and read with stdio, in the 4- and 8-byte pieces a document is
-// made of (one long then one double, over and over).
+// As many bytes as the document's file holds, for the plain write of them with stdio.
 std::vector<uint8_t>& Octets() {
   static std::vector<uint8_t> octets = [] {
     const fs::path chemin = Chemin("taille.kiv");

@@ -10,9 +10,11 @@
 // says otherwise), and every figure is the CPU time of the whole process first: the work of the
 // frame, the same on a quiet machine and on a shared one, where the wall time also counts the
 // time others took. On a shared machine even the CPU time of the same frame swings (caches and
-// memory taken by others): each figure is the least of several measures, the one others disturbed
-// least, in the benchmarks (the least of five repetitions, "_min") as in the table (the least of
-// five frames and of three redraws). Run pinned (taskset -c) while others work beside it.
+// memory taken by others): the benchmarks give the median of five repetitions ("_median", what a
+// user's frame takes) beside their least ("_min", the one others disturbed least), and the table
+// the least of five frames and of three redraws. Targets are set on the median: a frame from the
+// lists of the 10^4 walls (BM_ImageGL_median) in 35 ms. Run pinned (taskset -c) while others work
+// beside it.
 //   bench_gl --immeubles [n ...]   prints only the buildings' table (the sizes given, or all).
 //   bench_gl --comparer n [stem]   compares building n's first frame drawn from lists filled one
 //                                  vertex at a time and from vertex arrays (pixels that differ).
@@ -53,7 +55,7 @@ namespace {
 constexpr uint32_t kNbMurs = 10000;
 constexpr int16_t kLargeur = 800, kHauteur = 600;
 
-// Five repetitions of each benchmark; the least, the mean, the median and their spread shown.
+// Five repetitions of each benchmark: the mean, the median, the spread and the least.
 #define KIV_BANC_GL(fonction)                                       \
   BENCHMARK(fonction)                                               \
       ->MeasureProcessCPUTime()                                     \
@@ -121,7 +123,8 @@ void BM_ReconstruireListesGL(benchmark::State& state) {
 }
 KIV_BANC_GL(BM_ReconstruireListesGL);
 
-// One frame from the lists: camera, lighting, replay, pixels into the view's picture.
+// One frame from the lists: camera, lighting, replay, pixels into the view's picture. Target: 35 ms
+// on the median of the repetitions.
 void BM_ImageGL(benchmark::State& state) {
   Scene& s = LaScene();
   if (s.d.GL() == nullptr) return state.SkipWithError("no OpenGL context");

@@ -40,7 +40,9 @@ void Tolerances() {
   LPlan::InitEcart(30);
 }
 
-// Arguments: the grid's n and the threads of the pass (0: one per core).
+// Arguments: the grid's n and the threads of the pass (0: one per core). The time is the wall
+// clock's, the CPU column the whole process's (every thread of the pass), iterations timed by
+// the wall clock.
 void BM_Grille(benchmark::State& state) {
   ScenePers s = Grille(static_cast<int>(state.range(0)));
   s.SetFils(static_cast<int32_t>(state.range(1)));
@@ -61,6 +63,8 @@ BENCHMARK(BM_Grille)
     ->Args({16, 0})
     ->Args({24, 1})
     ->Args({24, 0})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 int Pieces(int n, const char* chemin) {

@@ -5,9 +5,10 @@
 // and objects), of the visibility pass and of the whole run. The run is walk, masks, visibility:
 // the masks are the engine's own mask build, called by the element pass for each kept volume (the
 // phase bench_moteur times on the same scene); the walk and conversion are the size pass and the
-// element pass without it, timed by the same pass with no mask list. Prints the share of the walk
-// and conversion in the run, and that of the whole element pass; then times whole runs with
-// Google Benchmark. Beside each size, the engine-only run of the same scene (bench_moteur's, on one
+// element pass without it, timed by the same pass with no mask list. The masks column is the mask
+// build's own time, measured: the element pass's steps walked on one thread, the clock around each
+// element's masks step. Prints the share of the walk and conversion in the run, and that of the
+// whole element pass; then times whole runs with Google Benchmark. Beside each size, the engine-only run of the same scene (bench_moteur's, on one
 // thread): its volume and mask build and its visibility pass.
 // Then, for n = 32, 64, 96, 128, the document run as the program's Perspective command makes it
 // (CalculPersDocument, the steps of TKivDoc::CalculPers) against the engine-only run of the same
@@ -58,6 +59,7 @@
 #include "hiddenline/PrmPers.h"
 #include "perspective/ParcoursPers.h"
 #include "hiddenline/ScenePers.h"
+#include "hiddenline/VolPers.h"
 #include "platform/PrepareMemory.h"
 #include "support/GrilleMoteur.h"
 #include "FichierSimple.h"
@@ -103,6 +105,7 @@ struct Mesure {
   double taille = 0, elements = 0, visibilite = 0, total = 0;
   // The element pass with no mask list: everything but the engine's mask build.
   double sansMasques = 0;
+  double masques = 0;  // the mask build alone (see Masques)
   int32_t pieces = 0;
   int16_t resultat = kPersFait;  // the driver's answer: only a whole picture is timed
 };
@@ -119,6 +122,35 @@ double SansMasques(BaseDD& base, int n, ArenePers& arene) {
     GetEltPers(base, prm);
   });
   return Depuis(t0);
+}
+
+// The element pass's steps walked on one thread, element after element as the pass takes them
+// (its volumes, its masks from the volume just built, its objects), in an arena of its own: the
+// seconds spent in the masks steps, summed over the document.
+double Masques(BaseDD& base, int n, ArenePers& arene) {
+  RAZBufPers();
+  PrmPers prm = Contexte(n);
+  GetTaillePers(base, prm);
+  if (!arene.Reserve(prm.GetTaillePlace())) return 0.0;
+  prm.SetPlace(arene.fZone.get(), arene.fTaille);
+  double masques = 0.0;
+  for (uint32_t i = 1; i <= base.GetNbElem(); ++i) {
+    ElemBase* e = base.GetElemBase(i);
+    if (!IsGoodForPers(*e, nullptr, true)) continue;
+    const VolPers::Retenue retenue(e);
+    if (!e->IsTransparent()) {
+      FCreeVolume(*e, prm);
+      const auto t0 = std::chrono::steady_clock::now();
+      FCreeMasque(*e, prm);
+      masques += Depuis(t0);
+    }
+    PrmPers sous;
+    if (!sous.InitSousObjet(prm)) continue;
+    e->FCreeObj(sous, 1);
+    prm.AjouteSousObjet();
+  }
+  base.Unlock();
+  return masques;
 }
 
 // One run through the driver of the program's runs, in the arena kept from run to run as the
@@ -215,7 +247,15 @@ void BM_DocumentPers(benchmark::State& state) {
   state.counters["visibilite_s"] = m.visibilite;
   state.counters["pieces"] = m.pieces;
 }
-BENCHMARK(BM_DocumentPers)->Arg(8)->Arg(16)->Arg(24)->Unit(benchmark::kMillisecond);
+// The run's threads work beside the main one: the CPU column is the whole process's, the time the
+// wall clock's.
+BENCHMARK(BM_DocumentPers)
+    ->Arg(8)
+    ->Arg(16)
+    ->Arg(24)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The engine alone on the same scene, one thread: the medians of its volume and mask build and of
 // its visibility pass, and its visible pieces.
@@ -250,6 +290,7 @@ Mesure Mediane(std::vector<Mesure> runs) {
   m.visibilite = mediane(&Mesure::visibilite);
   m.total = mediane(&Mesure::total);
   m.sansMasques = mediane(&Mesure::sansMasques);
+  m.masques = mediane(&Mesure::masques);
   m.pieces = runs.front().pieces;
   return m;
 }
@@ -510,20 +551,21 @@ int main(int argc, char** argv) {
               "visibilite", "total", "pieces", "walk", "masques", "walk_%");
   for (int n : {8, 16, 24}) {
     std::unique_ptr<BaseDD> base = Document(n);
-    ArenePers arene, autre;
+    ArenePers arene, autre, pourMasques;
     Run(*base, n, arene);  // the first runs take the arenas' pages
     SansMasques(*base, n, autre);
+    Masques(*base, n, pourMasques);
     std::vector<Mesure> runs;
     for (int k = 0; k < kRuns; ++k) {
       runs.push_back(Run(*base, n, arene));
       runs.back().sansMasques = SansMasques(*base, n, autre);
+      runs.back().masques = Masques(*base, n, pourMasques);
     }
     const Mesure m = Mediane(runs);
     // The walk and conversion: the size pass and the element pass without the mask build.
-    const double masques = m.taille + m.elements - m.sansMasques;
     std::printf("%4d %7d %9.2f %10.2f %11.2f %9.2f %8d %8.2f %9.2f %7.1f%%\n", n,
                 2 * n * (n + 1), 1e3 * m.taille, 1e3 * m.elements, 1e3 * m.visibilite,
-                1e3 * m.total, m.pieces, 1e3 * m.sansMasques, 1e3 * masques,
+                1e3 * m.total, m.pieces, 1e3 * m.sansMasques, 1e3 * m.masques,
                 100.0 * m.sansMasques / m.total);
     std::printf("%4s the whole element pass with the size pass: %.1f %% of the run\n", "",
                 100.0 * (m.taille + m.elements) / m.total);

@@ -66,28 +66,34 @@ void Projeter(benchmark::State& state, const std::function<Projection*()>& cree)
   Compteur(state);
 }
 
-// The reference: x' = M (x, y, z, 1) with the full homogeneous row, no division.
+// The reference: a point through a 4x4 homogeneous matrix to the view's plane, x' = (M0 . q) /
+// (M3 . q) and y' = (M1 . q) / (M3 . q), written as the projections write theirs (one XPoint2 a
+// point, into output written once before the timing); the depth row is not asked of them either.
 void BM_Matrice4x4(benchmark::State& state) {
   const std::vector<XPoint3>& pts = Points();
   double m[4][4];
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) m[i][j] = 0.25 * (i + 1) - 0.125 * j;
-  std::vector<XPoint3> sortie(pts.size());
-  std::vector<double> poids(pts.size());
-  // Written once before the timing, as the projections' outputs are.
-  std::fill(sortie.begin(), sortie.end(), XPoint3());
-  std::fill(poids.begin(), poids.end(), 1.0);
+  // The last row keeps w away from zero over the box of points.
+  m[3][0] = m[3][1] = m[3][2] = 1e-7;
+  m[3][3] = 1.0;
+  std::vector<XPoint2> sortie(pts.size());
   benchmark::ClobberMemory();
+  // The matrix's rows held in locals, so that the loop keeps them in registers.
+  const double x0 = m[0][0], x1 = m[0][1], x2 = m[0][2], x3 = m[0][3];
+  const double y0 = m[1][0], y1 = m[1][1], y2 = m[1][2], y3 = m[1][3];
+  const double w0 = m[3][0], w1 = m[3][1], w2 = m[3][2], w3 = m[3][3];
+  const XPoint3* entree = pts.data();
+  XPoint2* dest = sortie.data();
+  const size_t nb = pts.size();
   for (auto _ : state) {
-    for (size_t i = 0; i < pts.size(); ++i) {
-      const XPoint3& q = pts[i];
-      sortie[i].Init(m[0][0] * q.x + m[0][1] * q.y + m[0][2] * q.z + m[0][3],
-                     m[1][0] * q.x + m[1][1] * q.y + m[1][2] * q.z + m[1][3],
-                     m[2][0] * q.x + m[2][1] * q.y + m[2][2] * q.z + m[2][3]);
-      poids[i] = m[3][0] * q.x + m[3][1] * q.y + m[3][2] * q.z + m[3][3];
+    for (size_t i = 0; i < nb; ++i) {
+      const double x = entree[i].x, y = entree[i].y, z = entree[i].z;
+      const double w = 1.0 / (w0 * x + w1 * y + w2 * z + w3);
+      dest[i].x = (x0 * x + x1 * y + x2 * z + x3) * w;
+      dest[i].y = (y0 * x + y1 * y + y2 * z + y3) * w;
     }
     benchmark::DoNotOptimize(sortie.data());
-    benchmark::DoNotOptimize(poids.data());
     benchmark::ClobberMemory();
   }
   Compteur(state);

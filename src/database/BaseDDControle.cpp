@@ -561,10 +561,24 @@ int32_t BaseDD::ReparerLiensDeFamille() {
   std::vector<uint8_t> refaire(static_cast<size_t>(n) + 1, 0);
   bool aRefaire = false;
 
+  // What steps 2 and 3 have to follow, noted as step 1 leaves each element, so that they pass over
+  // the elements that have owners or children only: kAProprio, a pere or mother link; kAFils, a
+  // first child.
+  enum : uint8_t { kAProprio = 1, kAFils = 2 };
+  std::vector<uint8_t> suivre(static_cast<size_t>(n) + 1, 0);
+
   // 1. Links outside the base or to the element itself. A chain that loses a link is made again.
   for (uint32_t id = 1; id <= n; ++id) {
     ElemBase* e = elems[id];
     if (e == nullptr) continue;
+    const auto noter = [&] {
+      suivre[id] = static_cast<uint8_t>(
+          (e->GetIDPere() != 0 || e->GetIDMere() != 0 ? kAProprio : 0) |
+          (e->GetIDFils() != 0 ? kAFils : 0));
+    };
+    if ((e->GetIDPere() | e->GetIDFrereP() | e->GetIDMere() | e->GetIDFrereM() |
+         e->GetIDFils()) == 0)
+      continue;
     for (int lien = kPere; lien <= kFils; ++lien) {
       const uint32_t cible = lire(e, lien);
       if (cible == 0 || (cible <= n && cible != id && elems[cible] != nullptr)) continue;
@@ -581,6 +595,7 @@ int32_t BaseDD::ReparerLiensDeFamille() {
         aRefaire = true;
       }
     }
+    noter();
   }
 
   // 2. Cycles and depth of the pere and mother links.
@@ -593,6 +608,11 @@ int32_t BaseDD::ReparerLiensDeFamille() {
   std::vector<Cadre> pile;
   for (uint32_t depart = 1; depart <= n; ++depart) {
     if (etat[depart] != 0 || elems[depart] == nullptr) continue;
+    // An element without owners heads its family: depth 0, nothing to follow.
+    if ((suivre[depart] & kAProprio) == 0) {
+      etat[depart] = 2;
+      continue;
+    }
     etat[depart] = 1;
     pile.push_back({depart, kPere});
     while (!pile.empty()) {
@@ -637,6 +657,7 @@ int32_t BaseDD::ReparerLiensDeFamille() {
   // makes it (the living children in ID order).
   std::vector<uint32_t> passe(static_cast<size_t>(n) + 1, 0);
   for (uint32_t owner = 1; owner <= n; ++owner) {
+    if ((suivre[owner] & kAFils) == 0) continue;
     ElemBase* porteur = elems[owner];
     if (porteur == nullptr || refaire[owner] != 0) continue;
     for (uint32_t c = porteur->GetIDFils(); c != 0;) {

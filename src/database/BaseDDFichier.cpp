@@ -646,6 +646,9 @@ int16_t ReadListeElements(BaseDD& base, TKivFile* file) {
   if (status != 0) return status;
   // Every record takes at least its code, disk size and memory size.
   if (static_cast<uint64_t>(nb) * 12 > longueur - 4) return -1;
+  // The index entries at once (the count is bounded by the chunk's bytes); without them it grows
+  // as the records come.
+  base.AjouterPossible(nb);
 
   uint32_t pas = base.GetNOFonc();
   for (uint32_t i = 0; i < nb && status == 0; ++i) {

@@ -12,9 +12,16 @@ constexpr uint32_t kNbTypesMax = 128;
 TypeElem gTypes[kNbTypesMax];
 uint32_t gNbTypes = 0;
 
+// A document's records come in runs of a few codes: the entry last found is tried first (while it
+// is still in the table).
 TypeElem* Trouver(uint32_t code) {
+  thread_local uint32_t dernier = kNbTypesMax;
+  if (dernier < gNbTypes && gTypes[dernier].fCode == code) return &gTypes[dernier];
   for (uint32_t i = 0; i < gNbTypes; ++i)
-    if (gTypes[i].fCode == code) return &gTypes[i];
+    if (gTypes[i].fCode == code) {
+      dernier = i;
+      return &gTypes[i];
+    }
   return nullptr;
 }
 

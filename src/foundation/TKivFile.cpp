@@ -484,6 +484,19 @@ int16_t TKivFile::Read(void* data, int32_t* len) {
       if (status == 0) status = OsLength(length);
       if (status != 0) return status;
       if (mark > length) return kFileEof;
+      // A buffer's worth or more still wanted, none read ahead: straight into the caller's memory
+      // rather than through the buffer (a chunk body is read whole this way).
+      if (wanted - copied >= fCapacity) {
+        const int32_t reste = wanted - copied;
+        int32_t got = reste;
+        status = DirectRead(out + copied, got);
+        fPosition = 0;
+        fEnd = 0;
+        fLastOp = 1;
+        copied += got;
+        if (got < reste) return status != 0 ? status : kFileEof;
+        continue;
+      }
       int32_t got = fCapacity;
       status = DirectRead(fBuffer, got);
       fEnd = got;
@@ -508,11 +521,6 @@ int16_t WriteValue(TKivFile* f, const T* v) {
   int32_t len = sizeof(T);
   return f->Write(static_cast<const void*>(v), &len);
 }
-template <class T>
-int16_t ReadValue(TKivFile* f, T* v) {
-  int32_t len = sizeof(T);
-  return f->Read(static_cast<void*>(v), &len);
-}
 }  // namespace
 
 // The host is little-endian, the order of the files: values go as their memory bytes.
@@ -526,13 +534,6 @@ int16_t TKivFile::Write(char c) { return WriteValue(this, &c); }
 int16_t TKivFile::Write(const char* c) { return WriteValue(this, c); }
 int16_t TKivFile::Write(const uint8_t* c) { return WriteValue(this, c); }
 int16_t TKivFile::Write(const double* v) { return WriteValue(this, v); }
-int16_t TKivFile::Read(int32_t* v) { return ReadValue(this, v); }
-int16_t TKivFile::Read(uint32_t* v) { return ReadValue(this, v); }
-int16_t TKivFile::Read(int16_t* v) { return ReadValue(this, v); }
-int16_t TKivFile::Read(uint16_t* v) { return ReadValue(this, v); }
-int16_t TKivFile::Read(char* c) { return ReadValue(this, c); }
-int16_t TKivFile::Read(uint8_t* c) { return ReadValue(this, c); }
-int16_t TKivFile::Read(double* v) { return ReadValue(this, v); }
 
 int16_t TKivFile::Write(const TAngle* a) {
   const double radians = a->GetAngleRadian();

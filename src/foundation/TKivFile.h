@@ -128,13 +128,13 @@ class TKivFile {
   int16_t Write(const uint8_t* c);  // one byte
   int16_t Write(const double* v);
   int16_t Write(const TAngle* a);  // radians, then the minimum interval
-  int16_t Read(int32_t* v);
-  int16_t Read(uint32_t* v);
-  int16_t Read(int16_t* v);
-  int16_t Read(uint16_t* v);
-  int16_t Read(char* c);
-  int16_t Read(uint8_t* c);
-  int16_t Read(double* v);
+  int16_t Read(int32_t* v) { return ReadValue(v); }
+  int16_t Read(uint32_t* v) { return ReadValue(v); }
+  int16_t Read(int16_t* v) { return ReadValue(v); }
+  int16_t Read(uint16_t* v) { return ReadValue(v); }
+  int16_t Read(char* c) { return ReadValue(c); }
+  int16_t Read(uint8_t* c) { return ReadValue(c); }
+  int16_t Read(double* v) { return ReadValue(v); }
   int16_t Read(TAngle* a);
 
   // Points: x, y (2D) or x, y, z (3D), each field through its own primitive (doubles or longs).
@@ -220,6 +220,18 @@ class TKivFile {
   static void FromPC(T*, int32_t) {}
 
  private:
+  // One value: from a view, whose bytes are read in place, copied here without a call (the
+  // records' readers take their fields one at a time); otherwise through the buffer.
+  template <class T>
+  int16_t ReadValue(T* v) {
+    if (fIsView && fMemoryOpen && fViewSize - fMemoryMark >= static_cast<int64_t>(sizeof(T))) {
+      std::memcpy(v, fView + fMemoryMark, sizeof(T));
+      fMemoryMark += static_cast<int64_t>(sizeof(T));
+      return 0;
+    }
+    int32_t len = sizeof(T);
+    return Read(static_cast<void*>(v), &len);
+  }
   // A stored colour under this file's colour format: formats 0 to 2 hold palette indexes (0..255).
   uint32_t MapColor(uint32_t stored) const;
   int16_t DirectWrite(const void* data, int32_t len);

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -216,6 +218,40 @@ TEST_P(TKivFileTest, ReadsAcrossRefillsAndFailsPastTheEnd) {
   EXPECT_EQ(std::vector<uint8_t>(data.begin(), data.begin() + 7),
             std::vector<uint8_t>(got.begin(), got.begin() + 7));
   EXPECT_TRUE(std::equal(got.begin(), got.end(), data.begin()));
+}
+
+// Reads of a buffer's size or more go past the buffer once its read-ahead is handed out: the
+// bytes, their order and the marks are those of reads through it, and a read past the end copies
+// what there is and fails.
+TEST_P(TKivFileTest, LargeReadsAfterBufferedBytesKeepTheirOrderAndMarks) {
+  const std::vector<uint8_t> data = Pattern(3 * TKivFile::kBufferSize + 123, 3);
+  OpenWith(data);
+  std::vector<uint8_t> got(data.size() + 16, 0);
+  int32_t len = 10;
+  ASSERT_EQ(file_.Read(got.data(), &len), 0);
+  // The rest of the read-ahead, then the bytes after it.
+  len = 2 * TKivFile::kBufferSize;
+  ASSERT_EQ(file_.Read(got.data() + 10, &len), 0);
+  int32_t mark = -1;
+  EXPECT_EQ(file_.GetDataMark(mark), 0);
+  EXPECT_EQ(mark, 10 + 2 * TKivFile::kBufferSize);
+  // A small read after a large one reads ahead again.
+  uint32_t v = 0;
+  ASSERT_EQ(file_.Read(&v), 0);
+  std::memcpy(got.data() + mark, &v, sizeof v);
+  EXPECT_EQ(file_.GetDataMark(mark), 0);
+  EXPECT_EQ(mark, 14 + 2 * TKivFile::kBufferSize);
+  ASSERT_EQ(file_.SetDataMark(TKivFile::kBufferSize, kMarkFromStart), 0);
+  len = TKivFile::kBufferSize;
+  std::vector<uint8_t> milieu(static_cast<size_t>(len));
+  ASSERT_EQ(file_.Read(milieu.data(), &len), 0);
+  EXPECT_TRUE(std::equal(milieu.begin(), milieu.end(), data.begin() + TKivFile::kBufferSize));
+  // From there to 16 bytes past the end.
+  const int32_t reste = static_cast<int32_t>(data.size()) - 2 * TKivFile::kBufferSize;
+  len = reste + 16;
+  EXPECT_EQ(file_.Read(got.data() + 2 * TKivFile::kBufferSize, &len), kFileEof);
+  EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.begin() + static_cast<long>(data.size())), data);
+  EXPECT_EQ(file_.Read(&v), kFileEof);
 }
 
 TEST_P(TKivFileTest, MarksCountBufferedBytesAndSwitchDirectionCleanly) {
