@@ -1169,8 +1169,6 @@ void GetObjMasque(BaseDD& base, PrmPers& prm) {
               [&](ElemBase& e) { e.FCreeObjMasqueCoupe(prm, prm.GetClip(), tous); });
 }
 
-void RendArenePers::operator()(uint64_t* p) const { platform::giveBackHugePages(p, octets); }
-
 // A block large enough is kept: its pages are already the process's, so a run after the first
 // does not pay for them again. One too small goes back before another is taken.
 bool ArenePers::Reserve(uint32_t octets) {
@@ -1179,13 +1177,8 @@ bool ArenePers::Reserve(uint32_t octets) {
     return true;
   }
   Libere();
-  const uint64_t room = std::max<uint64_t>(octets, 8);
-  try {
-    fZone = std::unique_ptr<uint64_t[], RendArenePers>(
-        static_cast<uint64_t*>(platform::takeHugePages(room)), RendArenePers{room});
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  fZone.reset(new (std::nothrow) uint64_t[octets / 8 + 1]);
+  if (fZone == nullptr) return false;
   fCapacite = fTaille = octets;
   return true;
 }

@@ -42,18 +42,12 @@ void GetObjMasqueSansCoupe(BaseDD& base, PrmPers& prm);
 
 // The arena of a run, owned by the driver until it has drawn or written the result, and kept for
 // the next run: a run that asks for less (a closer view, a section) works in the same block, so
-// that the run after it, however large, does not take fresh pages again. The block is a room of
-// whole huge pages taken straight from the system (huge pages where the system has them); its
-// pages are backed as a run first writes them, so a run costs the memory it writes, not the
-// room's size.
-//
-// The arena's room given back (kept by the system layer within its own ceiling, else unmapped).
-struct RendArenePers {
-  uint64_t octets = 0;
-  void operator()(uint64_t* p) const;
-};
+// that the run after it, however large, does not take fresh pages again. The block is taken from
+// the system in its ordinary pages, backed as a run first writes them: a run costs the memory it
+// writes, not the block's size. (Huge pages cost more here: the system clears each whole on first
+// touch, in the thread that touches it, and backs the parts of the areas a run never writes.)
 struct ArenePers {
-  std::unique_ptr<uint64_t[], RendArenePers> fZone;
+  std::unique_ptr<uint64_t[]> fZone;
   uint32_t fTaille = 0;     // the bytes of the current run
   uint32_t fCapacite = 0;   // the bytes of the block
   // The block held when it has `octets`, else another of that size in its place. False when the
