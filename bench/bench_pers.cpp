@@ -27,7 +27,8 @@
 //                                kept): every EVERY runs (default 1) the run's time, its pieces
 //                                and the anomalies, and the memory resident after it; then the
 //                                least and most pieces and the first run's time against the
-//                                median of the others.
+//                                median of the others; halfway a run of a smaller view (grid
+//                                N / 4) in the same arena, and the time of the run after it.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -449,6 +450,12 @@ void DocumentContreMoteur(const std::vector<int>& tailles) {
 // run.
 int Serie(int n, int runs, int tous) {
   std::unique_ptr<BaseDD> base = Document(n);
+  // Halfway, a run of a smaller view (grid n / 4, as a closer view sees) in the same arena: the
+  // run after it should not pay the first run's cost again.
+  const int petit = std::max(n / 4, 1);
+  std::unique_ptr<BaseDD> vuePetite = Document(petit);
+  const int apresPetite = runs >= 3 ? runs / 2 : -1;
+  double tApresPetite = 0.0;
   ArenePers arene;
   std::printf("grid %d, %d runs; kept from run to run, in MB: the huge-page rooms, the chunks' areas,\n"
               "the threads' scratch records and the masks' boxes; faults: the pages the run touched\n"
@@ -460,7 +467,9 @@ int Serie(int n, int runs, int tous) {
   double premier = 0.0;
   std::vector<double> temps;
   for (int k = 0; k < runs; ++k) {
+    if (k == apresPetite) RunDocument(*vuePetite, petit, 0, arene);
     const MesureDoc d = RunDocument(*base, n, 0, arene);
+    if (k == apresPetite) tApresPetite = d.total;
     if (k == 0) {
       moins = plus = d.pieces;
       premier = d.total;
@@ -492,6 +501,9 @@ int Serie(int n, int runs, int tous) {
               "median %.1f ms\n",
               moins, plus, differents, 1e3 * premier,
               temps.empty() ? 0.0 : 1e3 * temps[temps.size() / 2]);
+  if (apresPetite > 0)
+    std::printf("run %d, after a run of grid %d in the same arena: %.1f ms\n", apresPetite, petit,
+                1e3 * tApresPetite);
   return moins == plus && !gPartiel ? 0 : 1;
 }
 

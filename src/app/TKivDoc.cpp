@@ -39,6 +39,7 @@
 #include "foundation/TObject.h"
 #include "hiddenline/PrmPers.h"
 #include "params/PersParam.h"
+#include "perspective/ParcoursPers.h"
 #include "params/PreferenceApp.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
@@ -444,8 +445,7 @@ void TKivDoc::PourChaqueBouton(platform::View& racine,
 
 void TKivDoc::LibereMemoirePers() {
   if (fMemoirePers == nullptr) return;
-  fMemoirePers->UnlockAll();
-  if (fAreneGardee == nullptr && fMemoirePers->HasBlock())
+  if (fAreneGardee == nullptr && fMemoirePers->fZone != nullptr)
     fAreneGardee = fMemoirePers;
   else
     delete fMemoirePers;
@@ -454,9 +454,8 @@ void TKivDoc::LibereMemoirePers() {
 
 int16_t TKivDoc::AlloueMemoirePers(int32_t size) {
   LibereMemoirePers();
-  fMemoirePers = new TMemo;
-  if (fMemoirePers == nullptr) return -1;
-  return fMemoirePers->Init(size);
+  fMemoirePers = new ArenePers;
+  return size >= 0 && fMemoirePers->Reserve(static_cast<uint32_t>(size)) ? 0 : -1;
 }
 
 void TKivDoc::doSetupMenus(platform::MenuSetup& menus) {

@@ -22,6 +22,7 @@ class FileHead;
 class Fonction;
 class TDessin;
 class TMemo;
+struct ArenePers;
 class TKiVView;
 class XPoint3;
 class Photo;
@@ -238,10 +239,10 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // ---- Perspective result: the memory of the last perspective calculation, kept so that the
   // commands that turn the result into a document or a drawing (27011, 27014), page setup, print
   // and the exports can use it. Every other command releases it first.
-  TMemo* GetMemoirePers() const { return fMemoirePers; }
+  ArenePers* GetMemoirePers() const { return fMemoirePers; }
   // The block of a released result, kept for the next run; none.
-  TMemo* GetAreneGardee() const { return fAreneGardee; }
-  // Releases the result and makes a new block of `size` bytes; the block's status (0 success).
+  ArenePers* GetAreneGardee() const { return fAreneGardee; }
+  // Releases the result and makes a new block of `size` bytes; 0, or -1 when it cannot be had.
   int16_t AlloueMemoirePers(int32_t size);
   // Releases the result; its block is kept for the next run's arena.
   void LibereMemoirePers();
@@ -409,10 +410,10 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   Fonction* fFonctionActive = nullptr;
   Fonction* fFonctionRepetitive = nullptr;  // owned
   Fonction* fFonctionUnique = nullptr;      // owned
-  TMemo* fMemoirePers = nullptr;            // owned; none without a result
+  ArenePers* fMemoirePers = nullptr;        // owned; none without a result
   // Owned: the block of the last result once released, kept for the next run, whose arena takes it
-  // when it is large enough and not twice too large (its pages are the process's already).
-  TMemo* fAreneGardee = nullptr;
+  // whenever it is large enough, a smaller run's too (its pages are the process's already).
+  ArenePers* fAreneGardee = nullptr;
   PrmPers* fPrmPers = nullptr;              // owned; the main view's, made on first use
   int16_t fResultatPers = 0;
   TKiVPrintHandler* fPrintHandler = nullptr;  // owned; made on first use

@@ -266,7 +266,7 @@ int64_t MemoireDisponible() {
   return std::min<int64_t>(disponible, platform::largestFreeBlock());
 }
 
-int16_t CalculPersBase(BaseDD& base, PrmPers& prm, TMemo& arene, int32_t* nombre,
+int16_t CalculPersBase(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre,
                        RapportPers* rapport, bool visible) {
   // The stretch of the stop keys ends however the run does.
   struct Stretch {
@@ -281,27 +281,24 @@ int16_t CalculPersBase(BaseDD& base, PrmPers& prm, TMemo& arene, int32_t* nombre
   // The windows are served (and Escape heard) between the long stretches before the element pass
   // too: the histories, the size pass, the arena.
   platform::BusyScope::serve();
-  // A block the arena holds already serves when it is large enough and not twice too large (its
-  // pages are the process's already); another is given back first. An arena the system cannot give
-  // is refused before it is asked for.
+  // The block the arena holds serves whenever it is large enough, a smaller run's too: its pages
+  // are the process's already, and giving it back would make the next large run take them again.
+  // Another is taken in place of one too small, refused before it is asked for when the system
+  // cannot give it.
   auto reserve = [&](uint32_t taille) -> char* {
     platform::BusyScope::serve();
-    int32_t tenue = 0;
-    if (arene.HasBlock() && arene.GetSize(tenue) == 0 && tenue >= 0 &&
-        static_cast<uint32_t>(tenue) >= taille && static_cast<uint32_t>(tenue) / 2 <= taille) {
-      char* place = nullptr;
-      return arene.Lock(place) != 0 ? nullptr : place;
-    }
-    if (arene.HasBlock()) {
-      arene.UnlockAll();
-      arene.Free();
-    }
-    if (static_cast<int64_t>(taille) > MemoireDisponible() ||
-        taille > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ||
-        arene.Init(static_cast<int32_t>(taille)) != 0)
-      return nullptr;
-    char* place = nullptr;
-    return arene.Lock(place) != 0 ? nullptr : place;
+    if (arene.fZone != nullptr && arene.fCapacite >= taille)
+      return arene.Reserve(taille) ? arene.GetPlace() : nullptr;
+    arene.Libere();
+    if (static_cast<int64_t>(taille) > MemoireDisponible()) return nullptr;
+    return arene.Reserve(taille) ? arene.GetPlace() : nullptr;
+  };
+  // What an arena may have at most: the block held, or what the system can still give. Only what
+  // a run writes of its arena takes memory, so the run's estimates are not refused on their own.
+  auto disponible = [&]() -> uint64_t {
+    const int64_t libre = std::max<int64_t>(MemoireDisponible(), 0);
+    return std::max<uint64_t>(arene.fZone != nullptr ? arene.fCapacite : 0,
+                              static_cast<uint64_t>(libre));
   };
   auto etape = [&](int32_t n, double part) {
     // The windows are served between the steps (in a run that serves them).
@@ -317,7 +314,7 @@ int16_t CalculPersBase(BaseDD& base, PrmPers& prm, TMemo& arene, int32_t* nombre
   };
   int16_t r = kPersSansMemoire;
   try {
-    r = CalculPersDocument(base, prm, reserve, etape, nombre, visible);
+    r = CalculPersDocument(base, prm, reserve, etape, nombre, visible, disponible);
   } catch (const std::bad_alloc&) {
     // Refused to one of the visibility pass's threads: the run ends as without memory.
   }
@@ -558,7 +555,8 @@ void TKivDoc::CalculPers() {
       if (reglages != nullptr) fBase->UpdateScreenClipping(d, reglages->fCentrageAuto);
       LibereMemoirePers();
       // The block of the last result, kept, is the arena's first choice.
-      fMemoirePers = fAreneGardee != nullptr ? std::exchange(fAreneGardee, nullptr) : new TMemo;
+      fMemoirePers =
+          fAreneGardee != nullptr ? std::exchange(fAreneGardee, nullptr) : new ArenePers;
       if (fMemoirePers == nullptr) {
         resultat = kCalculPersSansResultat;
       } else {
@@ -882,7 +880,7 @@ int16_t CalculVueAccessoire2D(const Accessoire2D& acc, BaseDD& bibliotheque, con
   if (projection == nullptr) return kCalculPersSansResultat;
   PrmPers prm;
   prm.Init(&bibliotheque, projection.get(), nullptr, &reglages, section ? &coupe : nullptr);
-  TMemo arene;
+  ArenePers arene;
   int32_t compte = 0;
   const bool visible = dessin.GetMode() == kDessinPers || dessin.GetMode() == kDessinCoupe;
   int16_t r = CalculPersBase(bibliotheque, prm, arene, &compte, nullptr, visible);
@@ -894,7 +892,6 @@ int16_t CalculVueAccessoire2D(const Accessoire2D& acc, BaseDD& bibliotheque, con
       r = kCalculPersSansMemoire;
     sousBase.DeselectAll(nullptr, 0);
   }
-  arene.Unlock();
   return r;
 }
 

@@ -13,6 +13,7 @@ class PrmPers;
 class TDessin;
 class TKivDoc;
 class TMemo;
+struct ArenePers;
 
 // The progress of one run: five microsecond stamps (start, elements converted, visibility done,
 // lighting done, traced) and the progress steps on the front document's message line (messages
@@ -63,8 +64,10 @@ enum : int16_t {
 // One computation on a database: the histories replayed, the size pass (its count in `nombre`),
 // the arena sized, locked and laid out, the elements converted and cut by the conic clip, then
 // (when `visible`) the hidden-line cut. Escape stops it between its phases. Without a report no
-// time is stamped and nothing shown. The arena stays locked whatever the result.
-int16_t CalculPersBase(BaseDD& base, PrmPers& prm, TMemo& arene, int32_t* nombre,
+// time is stamped and nothing shown. The arena keeps its block whatever the result. The run is
+// refused (kCalculPersSansMemoire) when what it writes does not fit in the memory the system can
+// still give, not on the size pass's estimates, which are well beyond it.
+int16_t CalculPersBase(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre,
                        RapportPers* rapport, bool visible);
 
 // Bytes the process may still take: the system's available memory (MemAvailable of

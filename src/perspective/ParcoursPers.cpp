@@ -1170,25 +1170,55 @@ void GetObjMasque(BaseDD& base, PrmPers& prm) {
 }
 
 // A block large enough is kept: its pages are already the process's, so a run after the first
-// does not pay for them again.
+// does not pay for them again. One too small goes back before another is taken.
 bool ArenePers::Reserve(uint32_t octets) {
   if (fZone != nullptr && fCapacite >= octets) {
     fTaille = octets;
     return true;
   }
+  Libere();
   fZone.reset(new (std::nothrow) uint64_t[octets / 8 + 1]);
-  fCapacite = fTaille = fZone ? octets : 0;
-  return fZone != nullptr;
+  if (fZone == nullptr) return false;
+  fCapacite = fTaille = octets;
+  return true;
+}
+
+void ArenePers::Libere() {
+  fZone.reset();
+  fCapacite = fTaille = 0;
 }
 
 namespace {
 
+// The object and mask totals brought down in their ratio so that the arena holds in `octets`
+// (the volume total and the reserve as they are); false when even that cannot be.
+bool RameneDans(PrmPers& prm, uint64_t octets) {
+  const uint64_t fixe = uint64_t{prm.GetTailleVolume()} + PrmPers::kTailleReserve;
+  const uint64_t variable = uint64_t{prm.GetTailleObjet()} + prm.GetTailleMasque();
+  if (octets <= fixe || variable == 0) return false;
+  const double part = static_cast<double>(octets - fixe) / static_cast<double>(variable);
+  const auto objets = static_cast<uint32_t>(prm.GetTailleObjet() * part);
+  const auto masques = static_cast<uint32_t>(prm.GetTailleMasque() * part);
+  const uint32_t volumes = prm.GetTailleVolume();
+  prm.RAZTailles();
+  prm.AjusterTaiVol(volumes);
+  prm.AjusterTaiObj(objets);
+  prm.AjusterTaiMasque(masques);
+  return prm.GetTaillePlace() <= octets;
+}
+
 // The arena asked of `reserve` for the context's totals and the pass run in it; when the pass had
 // records refused for lack of room, the areas doubled and the pass run once more, in a new arena.
-// The records a first pass left in the calling thread's overflow pools are dropped with it (when
-// the run is no other run's part: the pools are then the run's alone).
+// Totals beyond what `disponible` says can be had are first brought down into it. The records a
+// first pass left in the calling thread's overflow pools are dropped with it (when the run is no
+// other run's part: the pools are then the run's alone).
 int16_t AvecReprise(PrmPers& prm, const std::function<char*(uint32_t)>& reserve,
-                    const std::function<void()>& passe) {
+                    const std::function<void()>& passe,
+                    const std::function<uint64_t()>& disponible = {}) {
+  if (disponible) {
+    const uint64_t permis = disponible();
+    if (prm.GetTaillePlace() > permis && !RameneDans(prm, permis)) return kPersSansMemoire;
+  }
   int16_t resultat = kPersFait;
   for (int32_t essai = 0; essai < 2; ++essai) {
     if (essai == 1) {
@@ -1217,7 +1247,7 @@ int16_t CalculAvecReprise(PrmPers& prm, ArenePers& arene, const std::function<vo
   return AvecReprise(
       prm,
       [&](uint32_t octets) {
-        return arene.Reserve(octets) ? reinterpret_cast<char*>(arene.fZone.get()) : nullptr;
+        return arene.Reserve(octets) ? arene.GetPlace() : nullptr;
       },
       passe);
 }
@@ -1226,14 +1256,14 @@ int16_t CalculPers(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre
   return CalculPersDocument(
       base, prm,
       [&](uint32_t octets) {
-        return arene.Reserve(octets) ? reinterpret_cast<char*>(arene.fZone.get()) : nullptr;
+        return arene.Reserve(octets) ? arene.GetPlace() : nullptr;
       },
       {}, nombre, visible);
 }
 
 int16_t CalculPersDocument(BaseDD& base, PrmPers& prm, const std::function<char*(uint32_t)>& arene,
                            const std::function<void(int32_t, double)>& etape, int32_t* nombre,
-                           bool visible) {
+                           bool visible, const std::function<uint64_t()>& disponible) {
   const RunEnCours enCours;
   // The lists this run shortens for lack of pool room (counted from here: a placed drawing computed
   // inside a run shares its pools and the count).
@@ -1264,7 +1294,7 @@ int16_t CalculPersDocument(BaseDD& base, PrmPers& prm, const std::function<char*
   if (KbArret()) return kPersArret;
   // Records refused for lack of room: the element pass made again once in twice the room; still
   // short, the picture is partial and the run says so.
-  const int16_t elements = AvecReprise(prm, arene, [&] { GetEltPers(base, prm); });
+  const int16_t elements = AvecReprise(prm, arene, [&] { GetEltPers(base, prm); }, disponible);
   if (elements == kPersSansMemoire || elements == kPersArret) return elements;
   prm.AppliqueClippingConique();
   if (KbArret()) return kPersArret;

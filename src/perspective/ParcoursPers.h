@@ -41,13 +41,20 @@ void GetObjMasque(BaseDD& base, PrmPers& prm);
 void GetObjMasqueSansCoupe(BaseDD& base, PrmPers& prm);
 
 // The arena of a run, owned by the driver until it has drawn or written the result, and kept for
-// the next run when it is large enough.
+// the next run: a run that asks for less (a closer view, a section) works in the same block, so
+// that the run after it, however large, does not take fresh pages again. The block is taken from
+// the system in its ordinary pages, backed as a run first writes them: a run costs the memory it
+// writes, not the block's size. (Huge pages cost more here: the system clears each whole on first
+// touch, in the thread that touches it, and backs the parts of the areas a run never writes.)
 struct ArenePers {
   std::unique_ptr<uint64_t[]> fZone;
   uint32_t fTaille = 0;     // the bytes of the current run
   uint32_t fCapacite = 0;   // the bytes of the block
-  // False when the room cannot be had.
+  // The block held when it has `octets`, else another of that size in its place. False when the
+  // room cannot be had (the arena then holds none).
   bool Reserve(uint32_t octets);
+  char* GetPlace() const { return reinterpret_cast<char*>(fZone.get()); }
+  void Libere();
 };
 
 // Results of CalculPers.
@@ -101,10 +108,18 @@ int16_t CalculPers(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre
 // part first empties the calling thread's overflow pools (the records of earlier runs held there
 // are dropped); one made within a run shares them. A failure of one of the pass's threads is
 // thrown on the calling thread (a refused allocation as std::bad_alloc).
+//
+// `disponible`, when given, is asked once the size pass is done for the bytes an arena can have at
+// most (the memory the system can still give). An arena the size pass asks for beyond it is not
+// refused at once: a run writes far less than its estimates, and only what it writes takes memory.
+// Its object and mask areas are laid out in what can be had instead, each its share, and the run
+// made there; when its records do not fit, the retry asks for twice that room, which the driver
+// refuses when it cannot be had (kPersSansMemoire): the run is refused on what it writes.
 int16_t CalculPersDocument(BaseDD& base, PrmPers& prm,
                            const std::function<char*(uint32_t octets)>& arene,
                            const std::function<void(int32_t etape, double part)>& etape,
-                           int32_t* nombre, bool visible);
+                           int32_t* nombre, bool visible,
+                           const std::function<uint64_t()>& disponible = {});
 
 // The arena laid out from the context's totals and the pass run in it; when the pass had records
 // refused for lack of room, laid out again with every area doubled and the pass run once more.

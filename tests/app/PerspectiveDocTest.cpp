@@ -35,6 +35,7 @@
 #include "hiddenline/BufPers.h"
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PersGroupe.h"
+#include "hiddenline/PersSeg.h"
 #include "hiddenline/PrmPers.h"
 #include "hiddenline/TableM.h"
 #include "params/PersParam.h"
@@ -111,6 +112,14 @@ class PerspectiveDocTest : public ::testing::Test {
     d->SetAutoScale(doc_->GetBase());
   }
 
+  // Posts from inside the L on, taller than its walls: a model whose arena's pages count.
+  void Poteaux(int nx, int ny) {
+    for (int i = 0; i < nx; ++i)
+      for (int j = 0; j < ny; ++j)
+        Boite(XPoint3((0.5 + 0.2 * i) * kM, (0.5 + 0.2 * j) * kM, 0),
+              XPoint3((0.55 + 0.2 * i) * kM, (0.55 + 0.2 * j) * kM, 4 * kM));
+  }
+
   // Lines the last drawing of the view traced.
   int32_t Traces() {
     port_.clearLog();
@@ -168,7 +177,7 @@ TEST_F(PerspectiveDocTest, ANextRunReusesTheBlockOfTheLastResult) {
   Maison();
   ASSERT_EQ(doc_->DoMenuChoice(27001), 3);
   ASSERT_EQ(doc_->GetResultatPers(), kCalculPersFait);
-  const char* const bloc = doc_->GetMemoirePers()->GetAddress();
+  const char* const bloc = doc_->GetMemoirePers()->GetPlace();
   // The strokes' ends, in their order.
   auto traces = [&] {
     std::vector<std::vector<double>> v;
@@ -180,15 +189,14 @@ TEST_F(PerspectiveDocTest, ANextRunReusesTheBlockOfTheLastResult) {
   doc_->DoMenuChoice(31013);
   ASSERT_EQ(doc_->GetMemoirePers(), nullptr);
   ASSERT_NE(doc_->GetAreneGardee(), nullptr);
-  EXPECT_EQ(doc_->GetAreneGardee()->GetAddress(), bloc);
+  EXPECT_EQ(doc_->GetAreneGardee()->GetPlace(), bloc);
   ASSERT_EQ(doc_->DoMenuChoice(27001), 3);
   EXPECT_EQ(doc_->GetResultatPers(), kCalculPersFait);
-  EXPECT_EQ(doc_->GetMemoirePers()->GetAddress(), bloc);
+  EXPECT_EQ(doc_->GetMemoirePers()->GetPlace(), bloc);
   EXPECT_EQ(Traces(), traits);
   EXPECT_TRUE(traces() == premier);
   doc_->DoMenuChoice(31013);
-  int32_t avant = 0;
-  doc_->GetAreneGardee()->GetSize(avant);
+  const uint32_t avant = doc_->GetAreneGardee()->fCapacite;
   // Posts inside the L, taller than its walls.
   for (int i = 0; i < 15; ++i)
     for (int j = 0; j < 10; ++j)
@@ -196,10 +204,97 @@ TEST_F(PerspectiveDocTest, ANextRunReusesTheBlockOfTheLastResult) {
             XPoint3((0.55 + 0.2 * i) * kM, (0.55 + 0.2 * j) * kM, 4 * kM));
   ASSERT_EQ(doc_->DoMenuChoice(27001), 3);
   EXPECT_EQ(doc_->GetResultatPers(), kCalculPersFait);
-  int32_t apres = 0;
-  doc_->GetMemoirePers()->GetSize(apres);
+  const uint32_t apres = doc_->GetMemoirePers()->fCapacite;
   EXPECT_GT(apres, avant);
   EXPECT_GT(Traces(), traits);
+}
+
+// The visible pieces of a result's edges.
+int32_t Pieces(PersGroupe& g) {
+  int32_t n = 0;
+  PersObj* o = g.GetFirst();
+  for (int32_t i = 0; i < g.GetNbElem(); ++i, o = g.GetNext(o)) {
+    if (o->IsType(kTypePersGroupe)) n += Pieces(static_cast<PersGroupe&>(*o));
+    if (o->IsType(kTypePersSeg) && !o->EstVide()) n += static_cast<PersSeg*>(o)->GetNbSousElement();
+  }
+  return n;
+}
+
+// A smaller view's run (here one that admits nothing: only the selection, none selected) works in
+// the block the large run left and leaves it whole, so that the large run after it takes no fresh
+// block. A run that needs more than the block takes a larger one.
+TEST_F(PerspectiveDocTest, ASmallerRunKeepsTheBlockForTheLargeRunAfterIt) {
+  Maison();
+  Poteaux(15, 10);
+  doc_->GetBase()->DeselectAll(nullptr, 0);
+  PrmPers* prm = doc_->MakeNewPrmPers();
+  ASSERT_NE(prm, nullptr);
+  ArenePers arene;
+  auto run = [&](bool seulementSelection) {
+    prm->SetOnlySelect(seulementSelection);
+    return CalculPersBase(*doc_->GetBase(), *prm, arene, nullptr, nullptr, true);
+  };
+  ASSERT_EQ(run(false), kCalculPersFait);
+  const char* const bloc = arene.GetPlace();
+  const uint32_t grand = arene.fCapacite;
+  ASSERT_EQ(run(true), kCalculPersFait);
+  ASSERT_LT(arene.fTaille, grand / 4) << "the smaller run is not smaller";
+  EXPECT_EQ(arene.GetPlace(), bloc);
+  EXPECT_EQ(arene.fCapacite, grand);
+  ASSERT_EQ(run(false), kCalculPersFait);
+  EXPECT_EQ(arene.GetPlace(), bloc);
+  Poteaux(30, 10);
+  ASSERT_EQ(run(false), kCalculPersFait);
+  EXPECT_GT(arene.fCapacite, grand);
+}
+
+// The size pass's estimates are well beyond what a run writes, and only what it writes takes
+// memory: a run is not refused because its estimates exceed the memory that can be had, only
+// when its records do not fit there. Each case starts with no block held.
+TEST_F(PerspectiveDocTest, ARunIsRefusedOnWhatItWritesNotOnItsEstimates) {
+  Maison();
+  Poteaux(15, 10);
+  PrmPers* prm = doc_->MakeNewPrmPers();
+  ASSERT_NE(prm, nullptr);
+  uint64_t estime = 0, ecrit = 0;
+  int32_t pieces = 0;
+  {
+    ArenePers arene;
+    ASSERT_EQ(CalculPersBase(*doc_->GetBase(), *prm, arene, nullptr, nullptr, true),
+              kCalculPersFait);
+    estime = prm->GetTaillePlace();
+    // The objects and masks written, each against its area: the arena laid out in their ratio
+    // holds the run from the fuller one's share on.
+    const double part = std::max(
+        static_cast<double>(prm->GetTailleActuelleO()) / prm->GetTailleObjet(),
+        static_cast<double>(prm->GetTailleActuelleM()) / prm->GetTailleMasque());
+    const uint64_t fixe = uint64_t{prm->GetTailleVolume()} + PrmPers::kTailleReserve;
+    ecrit = fixe + static_cast<uint64_t>(part * (prm->GetTailleObjet() + prm->GetTailleMasque()));
+    pieces = Pieces(*prm->GetObjet());
+  }
+  ASSERT_LT(ecrit + (estime - ecrit) / 4, estime) << ecrit << " of " << estime;
+  const struct {
+    const char* nom;
+    uint64_t limite;
+    int16_t attendu;
+  } cas[] = {
+      {"what it writes and a quarter of the rest", ecrit + (estime - ecrit) / 4, kCalculPersFait},
+      {"the estimates", estime + 65536, kCalculPersFait},
+      {"half of what it writes", ecrit / 2, kCalculPersSansMemoire},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ArenePers arene;
+    int16_t r = -1;
+    {
+      platform::ScopedAllocationLimit limite(static_cast<int64_t>(c.limite));
+      r = CalculPersBase(*doc_->GetBase(), *prm, arene, nullptr, nullptr, true);
+    }
+    EXPECT_EQ(r, c.attendu);
+    if (r == kCalculPersFait) {
+      EXPECT_EQ(Pieces(*prm->GetObjet()), pieces);
+    }
+  }
 }
 
 // A run of another document empties the engine's pools that a kept result may index: the first
