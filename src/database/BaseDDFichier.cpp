@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -329,24 +330,40 @@ int16_t WriteAnnexParam(BaseDD& base, TKivFile* file) {
   return status;
 }
 
-void DoNeedDataDiskSpace(BaseDD& base, int32_t& size) {
+namespace {
+
+// The lists of the file's body, in their stored order.
+std::array<Liste*, 11> ListesDuFichier(BaseDD& base) {
+  return {base.GetListeEnvTrv(),   base.GetCoupeListe(),    base.GetAcc3Liste(),
+          base.GetHuiListe(),      base.GetAcc2Liste(),     base.GetListeCalque(),
+          base.GetListeStyleTxt(), base.GetListeStyleCot(), base.GetReglageCalque(),
+          base.GetDrawingListe(),  base.GetListeHachure()};
+}
+
+// Each element's size on disk, its histories included, handed to `ajouter`.
+template <class F>
+void TaillesElements(BaseDD& base, F ajouter) {
   const bool verrouillee = base.IsLocked();
-  size += 12;
   const uint32_t nb = base.GetNbElem();
   for (uint32_t id = 1; id <= nb; ++id) {
     ElemBase* e = base.GetElemBase(id);
+    int32_t size = 0;
     e->DoNeedDiskSpace(size);
     e->DoNeedDiskSpaceHistoriques(size);
+    ajouter(size);
   }
   if (!verrouillee) base.Unlock();
 }
 
+}  // namespace
+
+void DoNeedDataDiskSpace(BaseDD& base, int32_t& size) {
+  size += 12;
+  TaillesElements(base, [&size](int32_t n) { size += n; });
+}
+
 void DoNeedDiskListesSpace(BaseDD& base, int32_t& size) {
-  Liste* listes[] = {base.GetListeEnvTrv(),   base.GetCoupeListe(),    base.GetAcc3Liste(),
-                     base.GetHuiListe(),      base.GetAcc2Liste(),     base.GetListeCalque(),
-                     base.GetListeStyleTxt(), base.GetListeStyleCot(), base.GetReglageCalque(),
-                     base.GetDrawingListe(),  base.GetListeHachure()};
-  for (Liste* l : listes)
+  for (Liste* l : ListesDuFichier(base))
     if (l != nullptr) l->DoNeedDiskSpace(size);
   DoNeedDataDiskSpace(base, size);
   size += 4;
@@ -357,32 +374,18 @@ void DoNeedDiskSpaceFichier(BaseDD& base, int32_t& size) {
   DoNeedDiskListesSpace(base, size);
 }
 
-// The sizes above are summed in 32 bits, as the file's lengths are: this sum, element by element in
+// The sizes above are summed in 32 bits, as the file's lengths are: this sum, record by record in
 // 64 bits, tells a document whose file they could not describe.
 int64_t TailleDocument64(BaseDD& base) {
-  int32_t listes = 0;
-  gFileEntete.DoNeedDiskSpace(listes);
-  Liste* tables[] = {base.GetListeEnvTrv(),   base.GetCoupeListe(),    base.GetAcc3Liste(),
-                     base.GetHuiListe(),      base.GetAcc2Liste(),     base.GetListeCalque(),
-                     base.GetListeStyleTxt(), base.GetListeStyleCot(), base.GetReglageCalque(),
-                     base.GetDrawingListe(),  base.GetListeHachure()};
-  int64_t total = 0;
-  for (Liste* l : tables) {
+  int32_t entete = 0;
+  gFileEntete.DoNeedDiskSpace(entete);
+  int64_t total = entete + 12 + 4;  // the data chunk's head and the end tag
+  for (Liste* l : ListesDuFichier(base)) {
     int32_t size = 0;
     if (l != nullptr) l->DoNeedDiskSpace(size);
     total += size;
   }
-  total += listes + 16;
-  const bool verrouillee = base.IsLocked();
-  const uint32_t nb = base.GetNbElem();
-  for (uint32_t id = 1; id <= nb; ++id) {
-    ElemBase* e = base.GetElemBase(id);
-    int32_t size = 0;
-    e->DoNeedDiskSpace(size);
-    e->DoNeedDiskSpaceHistoriques(size);
-    total += size;
-  }
-  if (!verrouillee) base.Unlock();
+  TaillesElements(base, [&total](int32_t n) { total += n; });
   return total;
 }
 
