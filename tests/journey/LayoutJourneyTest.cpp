@@ -87,6 +87,16 @@ void ChooseLastDrawing(Session& s) {
   s.Settle();
 }
 
+// File ▸ Print… to the PDF file `pdf`: nothing said but "The drawing was printed." on the message
+// line, and one page.
+void PrintOnePage(Session& s, const fs::path& pdf) {
+  s.Lines();
+  ASSERT_TRUE(s.PrintToPdf(pdf)) << s.error();
+  JOURNEY_QUIET(s);
+  EXPECT_EQ(s.Lines(), std::vector<std::string>{"The drawing was printed."});
+  ASSERT_EQ(journey::PdfPages(pdf), 1);
+}
+
 }  // namespace
 
 TEST(Journey, Layout) {
@@ -281,11 +291,7 @@ TEST(Journey, Layout) {
 
   // Printed: the page read back at 100 dots an inch.
   const fs::path pdf = s.folder() / "sheet.pdf";
-  s.Lines();
-  ASSERT_TRUE(s.PrintToPdf(pdf)) << s.error();
-  JOURNEY_QUIET(s);
-  EXPECT_EQ(s.Lines(), std::vector<std::string>{"The drawing was printed."});
-  ASSERT_EQ(journey::PdfPages(pdf), 1);
+  ASSERT_NO_FATAL_FAILURE(PrintOnePage(s, pdf));
   const std::vector<Shot> pages = journey::RasterisePdf(pdf, 100);
   ASSERT_EQ(pages.size(), 1u);
   const Shot& paper = pages[0];
@@ -444,11 +450,7 @@ TEST(Journey, LayoutPaper) {
 
   // Printed: one A3 landscape page with the title on it, 0.5 mm a pixel from the page's centre.
   const fs::path pdf = s.folder() / "a3.pdf";
-  s.Lines();
-  ASSERT_TRUE(s.PrintToPdf(pdf)) << s.error();
-  JOURNEY_QUIET(s);
-  EXPECT_EQ(s.Lines(), std::vector<std::string>{"The drawing was printed."});
-  ASSERT_EQ(journey::PdfPages(pdf), 1);
+  ASSERT_NO_FATAL_FAILURE(PrintOnePage(s, pdf));
   const auto size = PdfPageSize(pdf);
   ASSERT_TRUE(size) << "pdfinfo gives no page size";
   EXPECT_NEAR(size->first, 1191.0, 1.0);
