@@ -83,6 +83,17 @@ std::optional<Rect> OuvrirBatimentEnAxonometrie(Session& s) {
   return w;
 }
 
+// Perspective ▸ Hidden Lines from the screen `avant`, waited for until the message line shows the
+// run going; the line's picture then (empty, with a failure, when it never changed).
+std::string LancerRun(Session& s, const Shot& avant, const Rect& line) {
+  const std::string idle = Picture(avant, line);
+  EXPECT_TRUE(s.Menu("Perspective", "Hidden Lines")) << s.error();
+  const auto going =
+      WaitScreen(s, 60000, [&](const Shot& shot) { return Picture(shot, line) != idle; }, 20);
+  EXPECT_TRUE(going) << "the message line never changed";
+  return going ? Picture(*going, line) : std::string();
+}
+
 }  // namespace
 
 // A building of 64 × 64 rooms, written by the program's own writer and opened by File ▸ Open…, in
@@ -233,12 +244,8 @@ TEST(Journey, Run) {
     ASSERT_TRUE(s.WaitIdle(120000));
     const Shot wire = s.Settle(60000, 500);
     ASSERT_GT(Green(wire, view), 2000);
-    const std::string idle = Picture(wire, line);
-    ASSERT_TRUE(s.Menu("Perspective", "Hidden Lines")) << s.error();
-    const auto going =
-        WaitScreen(s, 60000, [&](const Shot& shot) { return Picture(shot, line) != idle; }, 20);
-    ASSERT_TRUE(going) << "the message line never changed";
-    const std::string running = Picture(*going, line);
+    const std::string running = LancerRun(s, wire, line);
+    ASSERT_FALSE(running.empty());
     s.Lines();
     s.Key("Escape");
     const auto pressed = Clock::now();
@@ -333,12 +340,8 @@ TEST(Journey, RunEscapeHeld) {
     SCOPED_TRACE(testing::Message() << "Escape held " << hold << " ms");
     const Shot shown = s.Settle(60000, 500);
     ASSERT_GT(Green(shown, view), 2000) << "no wire-frame before the run";
-    const std::string idle = Picture(shown, line);
-    ASSERT_TRUE(s.Menu("Perspective", "Hidden Lines")) << s.error();
-    const auto going =
-        WaitScreen(s, 60000, [&](const Shot& shot) { return Picture(shot, line) != idle; }, 20);
-    ASSERT_TRUE(going) << "the message line never changed";
-    const std::string running = Picture(*going, line);
+    const std::string running = LancerRun(s, shown, line);
+    ASSERT_FALSE(running.empty());
     s.Lines();
     key("keydown");
     const auto down = Clock::now();
