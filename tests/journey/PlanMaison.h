@@ -49,6 +49,26 @@ inline std::optional<Plan> FindHouse(const Shot& shot, const Rect& window) {
   return Plan{{area.x + x0, area.y + y0, x1 - x0 + 1, y1 - y0 + 1}};
 }
 
+// The journeys' house opened (Session::OpenHouse), made the document the menus act on, and found in
+// its window's plan, large enough to click in; none, with a failure, otherwise.
+inline std::optional<Plan> OpenHousePlan(Session& s) {
+  const std::string title = s.OpenHouse();
+  EXPECT_FALSE(title.empty()) << s.error();
+  if (title.empty()) return std::nullopt;
+  s.SetDocument(title);
+  const std::vector<std::string> said = s.Said();
+  EXPECT_TRUE(said.empty()) << "the program said: " << said.front();
+  const auto w = s.Window(title);
+  EXPECT_TRUE(w);
+  if (!w) return std::nullopt;
+  const auto house = FindHouse(s.Settle(), *w);
+  EXPECT_TRUE(house) << "no house on the screen";
+  if (house) {
+    EXPECT_GT(house->PixelsPerMetre(), 8) << "the house is too small to click in";
+  }
+  return house;
+}
+
 // The working plane made horizontal at `height` (in cm, typed) through a point typed in the window
 // of a secondary click beside the house, away from the points of its elements.
 inline void PlaneAt(Session& s, const Plan& plan, const char* height) {

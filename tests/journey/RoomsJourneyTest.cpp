@@ -85,15 +85,9 @@ void RoomWithinWalls(Session& s, const Plan& plan, const char* storey) {
 
 TEST(Journey, Rooms) {
   JOURNEY_SESSION(s, "rooms");
-  const std::string title = s.OpenHouse();
-  ASSERT_FALSE(title.empty()) << s.error();
-  JOURNEY_QUIET(s);
-  const auto w = s.Window(title);
-  ASSERT_TRUE(w);
-  const auto house = FindHouse(s.Settle(), *w);
-  ASSERT_TRUE(house) << "no house on the screen";
+  const auto house = journey::OpenHousePlan(s);
+  ASSERT_TRUE(house && house->PixelsPerMetre() > 8);
   const Plan plan = *house;
-  ASSERT_GT(plan.PixelsPerMetre(), 8) << "the house is too small to click in";
   EXPECT_NEAR(static_cast<double>(plan.walls.w) / plan.walls.h, 10.4 / 8.4, 0.05);
 
   RoomWithinWalls(s, plan, "ground floor");

@@ -144,16 +144,9 @@ void CheckStretch(const std::map<int, Row>& before, const std::map<int, Row>& af
 
 TEST(Journey, Stretch) {
   JOURNEY_SESSION(s, "stretch");
-  const std::string title = s.OpenHouse();
-  ASSERT_FALSE(title.empty()) << s.error();
-  s.SetDocument(title);
-  JOURNEY_QUIET(s);
-  const auto w = s.Window(title);
-  ASSERT_TRUE(w);
-  const auto house = FindHouse(s.Settle(), *w);
-  ASSERT_TRUE(house) << "no house on the screen";
+  const auto house = journey::OpenHousePlan(s);
+  ASSERT_TRUE(house && house->PixelsPerMetre() > 8);
   const Plan plan = *house;
-  ASSERT_GT(plan.PixelsPerMetre(), 8) << "the house is too small to click in";
   const std::map<int, Row> before = Survey(s, "before.txt");
   JOURNEY_QUIET(s);
 
