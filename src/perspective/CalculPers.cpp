@@ -109,14 +109,11 @@ bool RameneDans(PrmPers& prm, uint64_t octets) {
   return prm.GetTaillePlace() <= octets;
 }
 
-// The arena asked of `reserve` for the context's totals and the pass run in it; when the pass had
-// records refused for lack of room, the areas doubled and the pass run once more, in a new arena.
-// Totals beyond what `disponible` says can be had are first brought down into it. The records a
-// first pass left in the calling thread's overflow pools are dropped with it (when the run is no
-// other run's part: the pools are then the run's alone).
-int16_t AvecReprise(PrmPers& prm, const std::function<char*(uint32_t)>& reserve,
-                    const std::function<void()>& passe,
-                    const std::function<uint64_t()>& disponible = {}) {
+}  // namespace
+
+int16_t parcours::AvecReprise(PrmPers& prm, const std::function<char*(uint32_t)>& reserve,
+                              const std::function<void()>& passe,
+                              const std::function<uint64_t()>& disponible) {
   if (disponible) {
     const uint64_t permis = disponible();
     if (prm.GetTaillePlace() > permis && !RameneDans(prm, permis)) return kPersSansMemoire;
@@ -141,17 +138,6 @@ int16_t AvecReprise(PrmPers& prm, const std::function<char*(uint32_t)>& reserve,
     resultat = kPersTropPetit;
   }
   return resultat;
-}
-
-}  // namespace
-
-int16_t CalculAvecReprise(PrmPers& prm, ArenePers& arene, const std::function<void()>& passe) {
-  return AvecReprise(
-      prm,
-      [&](uint32_t octets) {
-        return arene.Reserve(octets) ? arene.GetPlace() : nullptr;
-      },
-      passe);
 }
 
 int16_t CalculPers(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre, bool visible) {
@@ -196,7 +182,7 @@ int16_t CalculPersDocument(BaseDD& base, PrmPers& prm, const std::function<char*
   if (KbArret()) return kPersArret;
   // Records refused for lack of room: the element pass made again once in twice the room; still
   // short, the picture is partial and the run says so.
-  const int16_t elements = AvecReprise(prm, arene, [&] { GetEltPers(base, prm); }, disponible);
+  const int16_t elements = parcours::AvecReprise(prm, arene, [&] { GetEltPers(base, prm); }, disponible);
   if (elements == kPersSansMemoire || elements == kPersArret) return elements;
   prm.AppliqueClippingConique();
   if (KbArret()) return kPersArret;

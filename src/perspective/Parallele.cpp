@@ -32,12 +32,12 @@
 
 namespace parcours {
 
+std::atomic<size_t> gEstimesCourts{SIZE_MAX};
+
 namespace {
 
 // The least run whose elements' estimates are made on the threads.
 constexpr size_t kEstimesSurFils = 16384;
-// The element of the walk from which the objects' estimates are halved (see EstimesCourtsEssai).
-std::atomic<size_t> gEstimesCourts{SIZE_MAX};
 // Chunks a thread may have begun ahead of the last one committed (on eight threads, as many in
 // all as the chunks' areas kept from run to run).
 constexpr size_t kEnVolParFil = 8;
@@ -525,5 +525,3 @@ void LibereGardeFils() {
 }
 
 }  // namespace parcours
-
-void EstimesCourtsEssai(size_t premier) { parcours::gEstimesCourts.store(premier); }

@@ -1,8 +1,10 @@
 // What the files of the database walk share: the anomaly register's entries of the walk, the
-// anomalies of a record refused for lack of room, the box of an element's family, and the element
-// pass on the context's threads as the walk calls it. Not for use outside the walk.
+// anomalies of a record refused for lack of room, the box of an element's family, the driver's
+// retry in twice the room, and the element pass on the context's threads as the walk calls it.
+// Not for use outside the walk (and the tests' support, which reaches the retry and the pass).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -34,6 +36,16 @@ inline constexpr int32_t kCodesPlace[] = {
 // The element and its whole family in the box.
 void AjouteEncombrement(ElemBase& e, Envelope& boite);
 
+// The arena asked of `reserve` for the context's totals and the pass run in it; when the pass had
+// records refused for lack of room, the areas doubled and the pass run once more, in a new arena.
+// Totals beyond what `disponible` says can be had are first brought down into it. The records a
+// first pass left in the calling thread's overflow pools are dropped with it (when the run is no
+// other run's part: the pools are then the run's alone). kPersFait, kPersTropPetit (the second
+// result kept), kPersSansMemoire or kPersArret.
+int16_t AvecReprise(PrmPers& prm, const std::function<char*(uint32_t)>& reserve,
+                    const std::function<void()>& passe,
+                    const std::function<uint64_t()>& disponible = {});
+
 // ---- the element pass on the context's threads (Parallele.cpp) ----
 
 // Elements per chunk of work, and the least run of elements worth the threads.
@@ -57,6 +69,11 @@ bool SurFil(ElemBase& e);
 bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
                const ActionBDD& action, PrmPers& prm, const std::function<void(double)>& suivi,
                size_t& suite);
+
+// From this admitted element on, the objects' estimates that lay out the chunks' rooms are halved,
+// as for elements that build more than their estimates (SIZE_MAX, the default: none). Only the
+// tests of the pass set it.
+extern std::atomic<size_t> gEstimesCourts;
 
 // The bytes the pass keeps from run to run in its chunks' areas and its threads' scratch records,
 // and everything it keeps freed.
