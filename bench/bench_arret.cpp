@@ -12,7 +12,7 @@
 #include "geometry/LPlan.h"
 #include "geometry/PVX.h"
 #include "geometry/XPlan.h"
-#include "hiddenline/ScenePers.h"
+#include "support/ScenePers.h"
 #include "hiddenline/ServicesPers.h"
 #include "render/Interruption.h"
 #include "render/ServicesRendu.h"

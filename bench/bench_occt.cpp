@@ -45,7 +45,7 @@
 #include "geometry/LPlan.h"
 #include "geometry/PVX.h"
 #include "geometry/XPlan.h"
-#include "hiddenline/ScenePers.h"
+#include "support/ScenePers.h"
 #include "support/GrilleMoteur.h"
 #include "Mesures.h"
 

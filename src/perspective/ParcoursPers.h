@@ -78,10 +78,6 @@ struct GardePers {
   uint64_t pieces = 0, brouillons = 0, boites = 0;
 };
 GardePers GetGardePers();
-// For the tests of the element pass on the threads: from the premier-th admitted element on, the
-// objects' estimates the chunks' rooms are laid out from are halved, as for elements that build
-// more than their estimates (SIZE_MAX, the default: none).
-void EstimesCourtsEssai(size_t premier);
 // Everything kept freed.
 void LibereGardePers();
 
@@ -120,8 +116,3 @@ int16_t CalculPersDocument(BaseDD& base, PrmPers& prm,
                            const std::function<void(int32_t etape, double part)>& etape,
                            int32_t* nombre, bool visible,
                            const std::function<uint64_t()>& disponible = {});
-
-// The arena laid out from the context's totals and the pass run in it; when the pass had records
-// refused for lack of room, laid out again with every area doubled and the pass run once more.
-// kPersFait, kPersTropPetit (the second result kept), kPersSansMemoire or kPersArret.
-int16_t CalculAvecReprise(PrmPers& prm, ArenePers& arene, const std::function<void()>& passe);

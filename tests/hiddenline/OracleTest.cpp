@@ -14,7 +14,7 @@
 #include "MoteurTest.h"
 #include "OracleRayons.h"
 #include "geometry/XPlan.h"
-#include "hiddenline/ScenePers.h"
+#include "support/ScenePers.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <new>
 #include <thread>
 
-#include "hiddenline/ScenePers.h"
+#include "support/ScenePers.h"
 #include "support/GrilleMoteur.h"
 
 namespace {

@@ -31,6 +31,7 @@
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PasseVisible.h"
 #include "hiddenline/VolPers.h"
+#include "support/PersEssai.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "hiddenline/VolPers.h"
 #include "perspective/ActionBDD.h"
 #include "platform/Memory.h"
+#include "support/PersEssai.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "DocumentPers.h"
 #include "geometry/XPlan.h"
 #include "hiddenline/EqListe.h"
+#include "support/PersEssai.h"
 
 namespace {
 

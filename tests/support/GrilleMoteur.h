@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "geometry/XPoint3.h"
-#include "hiddenline/ScenePers.h"
+#include "support/ScenePers.h"
 
 namespace grille {
 

@@ -1,5 +1,5 @@
 // The plain scene: volumes and masks of every block, then the visibility pass over its edges.
-#include "hiddenline/ScenePers.h"
+#include "support/ScenePers.h"
 
 #include <algorithm>
 #include <atomic>
