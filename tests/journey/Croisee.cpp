@@ -21,11 +21,7 @@ void Vantail(BaseDD& base, double x0, double x1) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
-    return 2;
-  }
-  return EcrireBatiment(argv[1], [](BaseDD& base) {
+  return EcrireBatimentSelonArguments(argc, argv, [](BaseDD& base) {
     Vantail(base, 0, 0.45);
     Vantail(base, 0.55, 1.0);
     base.Unlock();

@@ -30,3 +30,13 @@ int EcrireBatiment(const std::filesystem::path& chemin, Remplir remplir) {
   }
   return 0;
 }
+
+// The main of a writer whose only argument is the document's file: its usage when it has not one.
+template <class Remplir>
+int EcrireBatimentSelonArguments(int argc, char** argv, Remplir remplir) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
+    return 2;
+  }
+  return EcrireBatiment(argv[1], remplir);
+}

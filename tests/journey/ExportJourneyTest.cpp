@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "journey/Journey.h"
+#include "support/TracesHpgl.h"
 
 namespace {
 
@@ -22,24 +23,13 @@ using journey::Rect;
 using journey::Session;
 using journey::Shot;
 
-// A pen stroke of a plot, in plotter units (y up).
-struct Stroke {
-  double x0, y0, x1, y1;
-};
+using Stroke = kivtest::TraitHpgl;
 
-// The pen-down strokes of an HPGL/2 plot: "PU x,y" moves the pen, "PD x,y" draws to the point from
-// where the pen stands. Labels are not strokes.
+// The plot's lines, its dots left out. Labels are not strokes.
 std::vector<Stroke> Strokes(const std::string& plot) {
   std::vector<Stroke> out;
-  double x = 0, y = 0;
-  for (size_t i = 0; i + 2 < plot.size(); ++i) {
-    const bool up = plot.compare(i, 2, "PU") == 0, down = plot.compare(i, 2, "PD") == 0;
-    if (!up && !down) continue;
-    double u = 0, v = 0;
-    if (std::sscanf(plot.c_str() + i + 2, "%lf,%lf", &u, &v) != 2) continue;
-    if (down && (u != x || v != y)) out.push_back({x, y, u, v});
-    x = u, y = v;
-  }
+  for (const Stroke& s : kivtest::TracesHpgl(plot))
+    if (!s.EstUnPoint()) out.push_back(s);
   return out;
 }
 

@@ -44,11 +44,7 @@ std::pair<uint32_t, uint32_t> Etage(BaseDD& base, double z0, double z1) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
-    return 2;
-  }
-  return EcrireBatiment(argv[1], [](BaseDD& base) {
+  return EcrireBatimentSelonArguments(argc, argv, [](BaseDD& base) {
     const auto [avant, arriere] = Etage(base, 0, 2.5);
     Ouverture(base, avant, 2.0, 2.9, 0, 0.4, 0, 2.1);
     Ouverture(base, arriere, 4.0, 5.4, 8.0, 8.4, 0.9, 2.1);

@@ -14,32 +14,16 @@
 #include "OutilsEssai.h"
 #include "exchange/ExchangeAtLaunch.h"
 #include "render/Projection.h"
+#include "support/TracesHpgl.h"
 
 namespace fs = std::filesystem;
 using outils_essai::DocumentOutils;
 
 namespace {
 
-// A pen stroke of a plot, in plotter units.
-struct Trait {
-  double x0, y0, x1, y1;
-};
+using Trait = kivtest::TraitHpgl;
 
-// The pen-down strokes of an HPGL/2 plot: every "PU x,y" moves the pen, every "PD x,y" draws to
-// the point from where the pen stands.
-std::vector<Trait> Traces(const std::string& plot) {
-  std::vector<Trait> traits;
-  double x = 0, y = 0;
-  for (size_t i = 0; i + 2 < plot.size(); ++i) {
-    const bool haut = plot.compare(i, 2, "PU") == 0, bas = plot.compare(i, 2, "PD") == 0;
-    if (!haut && !bas) continue;
-    double u = 0, v = 0;
-    if (std::sscanf(plot.c_str() + i + 2, "%lf,%lf", &u, &v) != 2) continue;
-    if (bas) traits.push_back({x, y, u, v});
-    x = u, y = v;
-  }
-  return traits;
-}
+std::vector<Trait> Traces(const std::string& plot) { return kivtest::TracesHpgl(plot); }
 
 // Whether a stroke passes within `d` plotter units of (x, y).
 bool Passe(const std::vector<Trait>& traits, double x, double y, double d = 2.0) {
