@@ -24,6 +24,7 @@
 #include "database/FichierKiV.h"
 #include "database/Groupe.h"
 #include "database/Historique.h"
+#include "database/MiseEnPage.h"
 #include "database/PntC.h"
 #include "database/Raccord.h"
 #include "database/ServicesEssai.h"
@@ -183,6 +184,17 @@ TEST_F(CorpusFuzz, WritesTheSeedsOfEveryHarness) {
   ASSERT_EQ(b.IBaseDD(nullptr, 0, 1), 0);
   Remplir(b);
   Poser("document", "every-record.kiv", Document(b));
+  {
+    // The page set-up of an A3 landscape sheet ends the annex chunk.
+    BaseDD feuille;
+    ASSERT_EQ(feuille.IBaseDD(nullptr, 0, 1), 0);
+    MiseEnPage a3;
+    a3.fPresente = 1;
+    a3.fLargeur = 297.0, a3.fHauteur = 420.0, a3.fPaysage = 1;
+    a3.fMarges[0] = a3.fMarges[1] = a3.fMarges[2] = a3.fMarges[3] = 10.0;
+    feuille.GetMiseEnPage() = a3;
+    Poser("document", "page-setup.kiv", Document(feuille));
+  }
   {
     PreferenceApp avec;
     ASSERT_EQ(avec.InitPreference(), 0);
