@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 # ccache, when present, keyed so that a fresh clone in another folder hits the same cache.
 export CCACHE_BASEDIR := $(SRC)
 export CCACHE_NOHASHDIR := 1
-export CCACHE_SLOPPINESS := time_macros,include_file_mtime,include_file_ctime
+export CCACHE_SLOPPINESS := time_macros,include_file_mtime,include_file_ctime,pch_defines
 LAUNCHER = $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
 .PHONY: run test bench fuzz tsan deps build-release build-test build-bench build-fuzz build-tsan clean

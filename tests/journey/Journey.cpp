@@ -9,7 +9,9 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <link.h>
+#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -283,47 +285,79 @@ void Shot::save(const fs::path& file) const {
 
 int Run(const std::vector<std::string>& argv, const std::vector<std::string>& env,
         std::string* output, int timeoutMs) {
+  // Started by posix_spawn, which shares the test's memory with the child until it execs: a fork
+  // of the test would copy the page tables of the sanitizers' shadow memory for every key and
+  // click of a journey.
   int pipefd[2];
-  if (pipe(pipefd) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-    dup2(pipefd[1], STDOUT_FILENO);
-    dup2(pipefd[1], STDERR_FILENO);
-    close(pipefd[0]);
-    close(pipefd[1]);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
+  if (pipe2(pipefd, O_CLOEXEC) != 0) return -1;
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& v) {
+      return v.compare(0, name.size(), name) == 0;
+    });
+    if (!replaced) environment.push_back(entry);
   }
+  environment.insert(environment.end(), env.begin(), env.end());
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipefd[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, pipefd[1], STDERR_FILENO);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
   close(pipefd[1]);
+  if (spawned != 0) {
+    close(pipefd[0]);
+    if (output) *output = argv[0] + ": " + std::strerror(spawned);
+    return 127;
+  }
+  // What the child writes is read until the pipe closes at its end; a child that leaves the pipe
+  // to a process of its own is seen to end all the same.
   std::string text;
-  fcntl(pipefd[0], F_SETFL, O_NONBLOCK);
   const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
   int status = 0;
-  bool done = false;
-  while (!done) {
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(pipefd[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-    const pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid) {
-      done = true;
-    } else if (Clock::now() > end) {
+  bool open = true, ended = false;
+  while (open && !ended) {
+    if (Clock::now() > end) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       close(pipefd[0]);
       if (output) *output = text + "\n(killed after the timeout)";
       return -1;
-    } else {
-      Sleep(5);
     }
+    pollfd p{pipefd[0], POLLIN, 0};
+    if (poll(&p, 1, 20) > 0) {
+      char buffer[4096];
+      const ssize_t n = read(pipefd[0], buffer, sizeof buffer);
+      if (n > 0) text.append(buffer, static_cast<size_t>(n));
+      else if (n == 0 || errno != EINTR) open = false;
+      continue;
+    }
+    ended = waitpid(pid, &status, WNOHANG) == pid;
   }
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(pipefd[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  if (!ended) {
+    while (waitpid(pid, &status, WNOHANG) != pid) {
+      if (Clock::now() > end) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        break;
+      }
+      Sleep(1);
+    }
+  } else {
+    fcntl(pipefd[0], F_SETFL, O_NONBLOCK);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipefd[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  }
   close(pipefd[0]);
   if (output) *output = text;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -338,6 +372,7 @@ Session::Session(const std::string& name) {
 Session::~Session() {
   if (launched_) Quit();
   Stop(&program_);
+  if (root_ != nullptr) XDestroyImage(static_cast<XImage*>(root_));
   if (x_ != nullptr) XCloseDisplay(X(x_));
   Stop(&wm_);
   Stop(&server_);
@@ -501,6 +536,15 @@ void Session::Ready() {
 
 void Session::Move(int x, int y) {
   Ready();
+  // xdotool's --sync waits for the pointer to leave where it is: sent to the point it is already
+  // at, it waits out its own 15-second limit for a motion that never comes.
+  Display* d = X(x_);
+  ::Window root = 0, child = 0;
+  int rx = -1, ry = -1, wx = 0, wy = 0;
+  unsigned mask = 0;
+  if (XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rx, &ry, &wx, &wy, &mask) &&
+      rx == x && ry == y)
+    return;
   Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
 }
 
@@ -551,21 +595,40 @@ struct Grab {
   std::string bytes;
 };
 
-Grab GrabRoot(Display* d) {
-  Grab g;
+// Reads the root window into `*image`: made by the first read, then filled in place, where a new
+// image of every look would cost five megabytes of fresh pages each time.
+XImage* ReadRoot(Display* d, void** image) {
   XWindowAttributes a{};
   XGetWindowAttributes(d, DefaultRootWindow(d), &a);
-  XImage* image = XGetImage(d, DefaultRootWindow(d), 0, 0, static_cast<unsigned>(a.width),
-                            static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
-  if (image == nullptr) return g;
-  g.w = a.width;
-  g.h = a.height;
+  auto* kept = static_cast<XImage*>(*image);
+  if (kept != nullptr && (kept->width != a.width || kept->height != a.height)) {
+    XDestroyImage(kept);
+    kept = nullptr;
+  }
+  if (kept == nullptr)
+    kept = XGetImage(d, DefaultRootWindow(d), 0, 0, static_cast<unsigned>(a.width),
+                     static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+  else if (XGetSubImage(d, DefaultRootWindow(d), 0, 0, static_cast<unsigned>(a.width),
+                        static_cast<unsigned>(a.height), AllPlanes, ZPixmap, kept, 0, 0) == nullptr) {
+    XDestroyImage(kept);
+    kept = nullptr;
+  }
+  *image = kept;
+  return kept;
+}
+
+size_t ImageBytes(const XImage* image) {
+  return static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(image->height);
+}
+
+// The image's pixels copied into `g` (its buffer kept from one copy to the next).
+void Keep(const XImage* image, Grab& g) {
+  g.w = image->width;
+  g.h = image->height;
   g.bytesPerLine = image->bytes_per_line;
   g.bitsPerPixel = image->bits_per_pixel;
   g.lsb = image->byte_order == LSBFirst;
-  g.bytes.assign(image->data, static_cast<size_t>(image->bytes_per_line) * image->height);
-  XDestroyImage(image);
-  return g;
+  g.bytes.assign(image->data, ImageBytes(image));
 }
 
 Shot ToShot(const Grab& g) {
@@ -580,13 +643,18 @@ Shot ToShot(const Grab& g) {
                 static_cast<size_t>(g.w) * 4);
     out += g.w;
   }
-  for (uint32_t& c : shot.rgb) c &= 0xFFFFFFu;
+  uint32_t* c = shot.rgb.data();
+  for (uint32_t* const end = c + shot.rgb.size(); c != end; ++c) *c &= 0xFFFFFFu;
   return shot;
 }
 
 }  // namespace
 
-Shot Session::Screen() const { return ToShot(GrabRoot(X(x_))); }
+Shot Session::Screen() const {
+  Grab g;
+  if (const XImage* image = ReadRoot(X(x_), &root_)) Keep(image, g);
+  return ToShot(g);
+}
 
 Shot Session::Settle(int timeoutMs, int stillMs) {
   // The program has handled what it was sent before the screen is watched: a still screen alone
@@ -600,17 +668,20 @@ Shot Session::Settle(int timeoutMs, int stillMs) {
   XSync(X(x_), False);
   // A program idle at the very end of the timeout still gets the time to show it is still.
   end = std::max(end, Clock::now() + std::chrono::milliseconds(stillMs + 200));
-  Grab last = GrabRoot(X(x_));
+  Grab last;
+  if (const XImage* image = ReadRoot(X(x_), &root_)) Keep(image, last);
   auto since = Clock::now();
   bool still = false;
   while (!still && Clock::now() < end) {
     Sleep(std::min(40, std::max(stillMs / 2, 5)));
-    Grab now = GrabRoot(X(x_));
-    if (now.bytes == last.bytes) {
+    const XImage* now = ReadRoot(X(x_), &root_);
+    if (now == nullptr) continue;
+    if (ImageBytes(now) == last.bytes.size() &&
+        std::memcmp(now->data, last.bytes.data(), last.bytes.size()) == 0) {
       still = Clock::now() - since >= std::chrono::milliseconds(stillMs);
       continue;
     }
-    last = std::move(now);
+    Keep(now, last);
     since = Clock::now();
   }
   const Shot shot = ToShot(last);

@@ -201,6 +201,8 @@ class Session {
   std::string document_ = "Untitled";
   int display_ = -1;
   void* x_ = nullptr;  // Display*
+  // The root window's pixels as last read (an XImage, filled in place by each read).
+  mutable void* root_ = nullptr;
   pid_t server_ = -1, wm_ = -1, program_ = -1;
   bool launched_ = false;  // the program was started
   int programStatus_ = -2;

@@ -263,28 +263,32 @@ TEST_F(QtWindowSystemTest, DocumentWindowShowsWithItsMenuBar) {
 
   // The screenshot of the window as the display shows it: menu bar and content.
   ASSERT_TRUE(waitFor([&] { return top->windowHandle() && top->windowHandle()->isExposed(); }));
-  waitFor([] { return false; }, 300);  // let the window paint
   const QRect frame = top->geometry();
   QScreen* screen = QGuiApplication::primaryScreen();
   ASSERT_NE(screen, nullptr);
-  const QImage shot =
-      screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+  const auto colours = [](const QImage& image, const QRect& area) {
+    std::set<QRgb> seen;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) seen.insert(image.pixel(x, y));
+    return seen.size();
+  };
+  const int barHeight = bar->height();
+  ASSERT_GT(barHeight, 0);
+  const QRect barArea(0, 0, frame.width(), barHeight);
+  const QRect message(4, barHeight + 280, 392, 20);
+  // Taken again until the window has painted both, for as long as a loaded machine needs.
+  QImage shot;
+  waitFor([&] {
+    shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+    return !shot.isNull() && colours(shot, barArea) > 2u && colours(shot, message) > 2u;
+  });
   ASSERT_FALSE(shot.isNull());
   const fs::path file = folder_ / "document-window.png";
   ASSERT_TRUE(shot.save(QString::fromStdString(file.string())));
   const QImage written(QString::fromStdString(file.string()));
   ASSERT_EQ(written.size(), frame.size());
-  const auto colours = [&](const QRect& area) {
-    std::set<QRgb> seen;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-      for (int x = area.left(); x <= area.right(); ++x) seen.insert(written.pixel(x, y));
-    return seen.size();
-  };
-  const int barHeight = bar->height();
-  ASSERT_GT(barHeight, 0);
-  EXPECT_GT(colours(QRect(0, 0, frame.width(), barHeight)), 2u) << "the menu bar shows nothing";
-  const QRect message(4, barHeight + 280, 392, 20);
-  EXPECT_GT(colours(message), 2u) << "the message line shows nothing";
+  EXPECT_GT(colours(written, barArea), 2u) << "the menu bar shows nothing";
+  EXPECT_GT(colours(written, message), 2u) << "the message line shows nothing";
 }
 
 // A view that keeps what it drew: its first drawing paints a red square and keeps its own
