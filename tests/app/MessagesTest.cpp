@@ -2,7 +2,9 @@
 // in list 1999, and every line of the tool prompt list 2000 is one a tool can show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -35,11 +37,21 @@ std::map<int, std::string> NumerosDuCode() {
     if (p.string().find("/src/platform/") != std::string::npos) continue;
     std::ifstream in(p);
     for (std::string ligne; std::getline(in, ligne);) {
-      if (std::regex_search(ligne, kGabarits)) continue;
-      for (const std::regex* motif : {&kAppels, &kConstantes, &kExports})
-        for (auto m = std::sregex_iterator(ligne.begin(), ligne.end(), *motif);
+      // A pattern is tried only on a line that holds one of the words it cannot match without:
+      // most lines hold none, and the patterns are slow.
+      const auto tient = [&](std::initializer_list<const char*> mots) {
+        return std::any_of(mots.begin(), mots.end(),
+                           [&](const char* mot) { return ligne.find(mot) != std::string::npos; });
+      };
+      if (tient({"kAlerteKiV", "kAlerteDebug"}) && std::regex_search(ligne, kGabarits)) continue;
+      const auto releve = [&](const std::regex& motif) {
+        for (auto m = std::sregex_iterator(ligne.begin(), ligne.end(), motif);
              m != std::sregex_iterator(); ++m)
           numeros.emplace(std::stoi((*m)[1]), p.filename().string());
+      };
+      if (tient({"GetKivMessage", "Question1", "Question2", "PostAlerte"})) releve(kAppels);
+      if (tient({"kMessage", "kQuestion", "kAlerte", "kModele"})) releve(kConstantes);
+      if (tient({"\"."})) releve(kExports);
     }
   }
   return numeros;
