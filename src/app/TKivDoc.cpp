@@ -1149,6 +1149,7 @@ namespace {
 int16_t gCompteurFleches = 0;  // arrow key-downs since the last arrow key-up
 uint32_t gEscape1 = 0;
 uint32_t gEscape2 = 0;
+bool gEscapeAvant = false;  // an Escape came before: the next one may be the second of a double
 
 void ChaineTapee(const platform::KeyEvent& event, uint8_t* out) {
   size_t n = std::strlen(event.text);
@@ -1335,7 +1336,10 @@ int16_t TKivDoc::BDoKeyDown(const uint8_t* typed) {
       gEscape2 = platform::frameworkTicks();
       const int32_t active = fFonctionActive != nullptr ? fFonctionActive->GetCommande() : 0;
       int16_t command;
-      if (gEscape2 - gEscape1 < platform::doubleClickTicks()) {
+      // The first Escape is a single one, however soon after the program's start it comes.
+      const bool double_ = gEscapeAvant && gEscape2 - gEscape1 < platform::doubleClickTicks();
+      gEscapeAvant = true;
+      if (double_) {
         if (EstSelection(active)) return 2;
         command = 9997;
       } else {

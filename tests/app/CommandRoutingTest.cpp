@@ -638,6 +638,28 @@ TEST_F(CommandRoutingTest, SingleKeysReachTheirCommands) {
             2);
 }
 
+// The program's first Escape may come within a double click's time of its start (a fast start, a
+// quick hand): it is a single Escape. A suite of its own, so that its program has seen no Escape.
+class FirstEscapeTest : public CommandRoutingTest {};
+
+TEST_F(FirstEscapeTest, TheFirstEscapeSoonAfterTheStartIsASingleOne) {
+  ASSERT_TRUE(app_.setTarget(doc_->GetKiVView()));
+  RegistreCommandes& r = RegistreCommandes::Instance();
+  r.Outil(9997, [](int16_t c) { return new OutilEssai(static_cast<uint32_t>(c), true); });
+  std::vector<int16_t> recus;
+  r.Commande(318, [&recus](TKivDoc&, int16_t c) -> int16_t {
+    recus.push_back(c);
+    return 0;
+  });
+  ASSERT_EQ(doc_->DoMenuChoice(9997), 0);
+  // Three ticks after the start (kept to the end of the test program, which the host's end unsets).
+  static platform::ManualClock debut(3);
+  platform::setFrameworkClock(&debut);
+  const uint8_t esc[3] = {1, 0x1B, 0};
+  EXPECT_EQ(doc_->BDoKeyDown(esc), 0);
+  EXPECT_EQ(recus, std::vector<int16_t>{318}) << "the first Escape was taken as a double one";
+}
+
 TEST_F(CommandRoutingTest, EscapeAndTheToolKeys) {
   ASSERT_TRUE(app_.setTarget(doc_->GetKiVView()));
   RegistreCommandes& r = RegistreCommandes::Instance();

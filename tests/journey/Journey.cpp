@@ -77,6 +77,22 @@ bool IsProgram(Display* d, ::Window w) {
   return kiv;
 }
 
+// Whether the input focus is in a window of the program's (its client window or one inside it).
+bool FocusOnProgram(Display* d) {
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(d, &focus, &revert);
+  for (::Window w = focus; w != None && w != PointerRoot && w != DefaultRootWindow(d);) {
+    if (IsProgram(d, w)) return true;
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n)) return false;
+    if (children) XFree(children);
+    w = parent;
+  }
+  return false;
+}
+
 Rect Absolute(Display* d, ::Window w) {
   XWindowAttributes a{};
   XGetWindowAttributes(d, w, &a);
@@ -510,6 +526,8 @@ bool Session::Start() {
     return false;
   }
   launched_ = true;
+  // The first window has the focus before the journey's first key (Key).
+  WaitFocus();
   Settle();
   return true;
 }
@@ -548,14 +566,34 @@ void Session::Move(int x, int y) {
   Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
 }
 
+void Session::Apart(int x, int y) {
+  // Two presses at one place within the double-click time are one double click to the program;
+  // a journey's presses are single ones unless it says so (DoubleClick). A person's hand is that
+  // slow; the journey waits as long when it is not.
+  constexpr auto kApart = std::chrono::milliseconds(600);
+  const auto since = Clock::now() - lastPress_;
+  if (std::abs(x - lastPressX_) <= 16 && std::abs(y - lastPressY_) <= 16 && since < kApart)
+    std::this_thread::sleep_for(kApart - since);
+}
+
+void Session::Pressed(int x, int y) {
+  lastPress_ = Clock::now();
+  lastPressX_ = x;
+  lastPressY_ = y;
+}
+
 void Session::Click(int x, int y, int button) {
   Move(x, y);
+  Apart(x, y);
   Xdotool({"click", std::to_string(button)});
+  Pressed(x, y);
 }
 
 void Session::Press(int x, int y, int button) {
   Move(x, y);
+  Apart(x, y);
   Xdotool({"mousedown", std::to_string(button)});
+  Pressed(x, y);
 }
 
 void Session::Release(int x, int y, int button) {
@@ -565,12 +603,30 @@ void Session::Release(int x, int y, int button) {
 
 void Session::DoubleClick(int x, int y) {
   Move(x, y);
+  Apart(x, y);
   Xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
+  Pressed(x, y);
 }
 
 void Session::Key(const std::string& keys) {
   Ready();
+  // Keys go to the window with the focus, which the window manager gives a window a moment after
+  // it shows (a document's after a dialog closes): sent before that, they reach no window of the
+  // program; and the program takes them for the view once it has handled the focus.
+  if (!FocusOnProgram(X(x_))) {
+    WaitFocus();
+    Ready();
+  }
   Interrupt(keys);
+}
+
+bool Session::WaitFocus(int timeoutMs) {
+  for (const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+       !FocusOnProgram(X(x_));) {
+    if (Clock::now() > end || !Running()) return false;
+    Sleep(10);
+  }
+  return true;
 }
 
 void Session::Interrupt(const std::string& keys) {

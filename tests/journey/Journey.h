@@ -120,6 +120,8 @@ class Session {
   // is delivered; the second is read in a later pass, which delivers it first). False after the
   // timeout (the program busy), and also at once when no document window is there.
   bool WaitIdle(int timeoutMs = 60000);
+  // Waits until the input focus is in a window of the program; false after the timeout.
+  bool WaitFocus(int timeoutMs = 10000);
 
   // The title of the document window that the menus are taken from.
   void SetDocument(const std::string& title) { document_ = title; }
@@ -200,7 +202,14 @@ class Session {
   std::string error_;
   std::string document_ = "Untitled";
   int display_ = -1;
+  // Waits before a press near the last one until it cannot make a double click with it; notes a
+  // press.
+  void Apart(int x, int y);
+  void Pressed(int x, int y);
+
   void* x_ = nullptr;  // Display*
+  std::chrono::steady_clock::time_point lastPress_{};
+  int lastPressX_ = -1000, lastPressY_ = -1000;
   // The root window's pixels as last read (an XImage, filled in place by each read).
   mutable void* root_ = nullptr;
   pid_t server_ = -1, wm_ = -1, program_ = -1;

@@ -45,13 +45,16 @@ TEST(Journey, SessionEndChecked) {
   EXPECT_NONFATAL_FAILURE(
       {
         journey::Session s("end-killed");
-        if (s.Start() && kill(s.Pid(), SIGKILL) == 0) s.WaitExit();
+        if (!s.Start()) ADD_FAILURE() << "the program did not start: " << s.error();
+        else if (kill(s.Pid(), SIGKILL) == 0) s.WaitExit();
       },
       "ended with status");
   EXPECT_NONFATAL_FAILURE(
       {
         journey::Session s("end-unread");
-        if (s.Start()) {
+        if (!s.Start()) {
+          ADD_FAILURE() << "the program did not start: " << s.error();
+        } else {
           // Escape with nothing selected: refused with a sound, never read by the journey.
           s.Key("Escape");
           s.Settle();
