@@ -7,8 +7,8 @@
 #include <cctype>
 #include <cmath>
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/BoutonImage.h"
@@ -120,6 +120,17 @@ class CommandRoutingTest : public ::testing::Test {
     gVu = nullptr;
   }
   std::string Ligne() const { return gAfficheMessageBuffer; }
+  // A selection tool (9997) and the command Escape gives it (318), whose calls land in
+  // deselections_.
+  void OutilSelection() {
+    RegistreCommandes& r = RegistreCommandes::Instance();
+    r.Outil(9997, [](int16_t c) { return new OutilEssai(static_cast<uint32_t>(c), true); });
+    r.Commande(318, [this](TKivDoc&, int16_t c) -> int16_t {
+      deselections_.push_back(c);
+      return 0;
+    });
+  }
+  std::vector<int16_t> deselections_;
 
   kivtest::TempHome temp_{"routing"};
   ServicesKiv services_;
@@ -644,31 +655,20 @@ class FirstEscapeTest : public CommandRoutingTest {};
 
 TEST_F(FirstEscapeTest, TheFirstEscapeSoonAfterTheStartIsASingleOne) {
   ASSERT_TRUE(app_.setTarget(doc_->GetKiVView()));
-  RegistreCommandes& r = RegistreCommandes::Instance();
-  r.Outil(9997, [](int16_t c) { return new OutilEssai(static_cast<uint32_t>(c), true); });
-  std::vector<int16_t> recus;
-  r.Commande(318, [&recus](TKivDoc&, int16_t c) -> int16_t {
-    recus.push_back(c);
-    return 0;
-  });
+  OutilSelection();
   ASSERT_EQ(doc_->DoMenuChoice(9997), 0);
   // Three ticks after the start (kept to the end of the test program, which the host's end unsets).
   static platform::ManualClock debut(3);
   platform::setFrameworkClock(&debut);
   const uint8_t esc[3] = {1, 0x1B, 0};
   EXPECT_EQ(doc_->BDoKeyDown(esc), 0);
-  EXPECT_EQ(recus, std::vector<int16_t>{318}) << "the first Escape was taken as a double one";
+  EXPECT_EQ(deselections_, std::vector<int16_t>{318})
+      << "the first Escape was taken as a double one";
 }
 
 TEST_F(CommandRoutingTest, EscapeAndTheToolKeys) {
   ASSERT_TRUE(app_.setTarget(doc_->GetKiVView()));
-  RegistreCommandes& r = RegistreCommandes::Instance();
-  r.Outil(9997, [](int16_t c) { return new OutilEssai(static_cast<uint32_t>(c), true); });
-  std::vector<int16_t> recus;
-  r.Commande(318, [&recus](TKivDoc&, int16_t c) -> int16_t {
-    recus.push_back(c);
-    return 0;
-  });
+  OutilSelection();
   const uint8_t esc[3] = {1, 0x1B, 0};
   // The default tool (number 0): Escape issues 0, which does nothing.
   Fonction* defaut = doc_->FonctionActive();
@@ -688,10 +688,10 @@ TEST_F(CommandRoutingTest, EscapeAndTheToolKeys) {
   // With the selection tool: Escape deselects, twice quickly nothing more.
   host_.advanceClock(100);
   EXPECT_EQ(doc_->BDoKeyDown(esc), 0);
-  EXPECT_EQ(recus, std::vector<int16_t>{318});
+  EXPECT_EQ(deselections_, std::vector<int16_t>{318});
   host_.advanceClock(5);
   EXPECT_EQ(doc_->BDoKeyDown(esc), 2);
-  EXPECT_EQ(recus, std::vector<int16_t>{318});
+  EXPECT_EQ(deselections_, std::vector<int16_t>{318});
 
   // 'A' goes to the repetitive tool even while a one-shot tool is active, and on to the
   // framework; 'N' makes the pointer the last click without recording one.
@@ -1095,7 +1095,9 @@ TEST_F(CommandRoutingTest, SpaceZoomsAndTheStarMinusAndPlusKeysRestoreSavedViews
   EXPECT_EQ(recus, std::vector<int16_t>{31008});
   RegistreCommandes::Instance().Retirer(31008);
   EXPECT_EQ(doc_->BDoKeyDown(espace), 0);
-  EXPECT_EQ(Ligne(), "The command \xD2" "Centre on Pointer\xD3 is not available.");
+  EXPECT_EQ(Ligne(),
+            "The command \xD2"
+            "Centre on Pointer\xD3 is not available.");
 
   // Two saved views, "B" at 1/50 and "A" at 1/20, listed by name.
   EnvListe* vues = doc_->GetBase()->GetListeEnvTrv();
