@@ -687,6 +687,13 @@ void Keep(const XImage* image, Grab& g) {
   g.bytes.assign(image->data, ImageBytes(image));
 }
 
+// The root window read and copied into a grab of its own (empty when it could not be read).
+Grab GrabRoot(Display* d, void** image) {
+  Grab g;
+  if (const XImage* read = ReadRoot(d, image)) Keep(read, g);
+  return g;
+}
+
 Shot ToShot(const Grab& g) {
   Shot shot;
   if (g.bitsPerPixel != 32 || !g.lsb) return shot;
@@ -706,11 +713,7 @@ Shot ToShot(const Grab& g) {
 
 }  // namespace
 
-Shot Session::Screen() const {
-  Grab g;
-  if (const XImage* image = ReadRoot(X(x_), &root_)) Keep(image, g);
-  return ToShot(g);
-}
+Shot Session::Screen() const { return ToShot(GrabRoot(X(x_), &root_)); }
 
 Shot Session::Settle(int timeoutMs, int stillMs) {
   // The program has handled what it was sent before the screen is watched: a still screen alone
@@ -724,8 +727,7 @@ Shot Session::Settle(int timeoutMs, int stillMs) {
   XSync(X(x_), False);
   // A program idle at the very end of the timeout still gets the time to show it is still.
   end = std::max(end, Clock::now() + std::chrono::milliseconds(stillMs + 200));
-  Grab last;
-  if (const XImage* image = ReadRoot(X(x_), &root_)) Keep(image, last);
+  Grab last = GrabRoot(X(x_), &root_);
   auto since = Clock::now();
   bool still = false;
   while (!still && Clock::now() < end) {
@@ -815,7 +817,7 @@ bool Session::WaitIdle(int timeoutMs) {
   const Atom pingAtom = XInternAtom(d, "_NET_WM_PING", False);
   const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
   auto ping = [&] {
-    const long token = 0x4B000000L + ++pings_;
+    const int32_t token = 0x4B000000 + ++pings_;
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = client;

@@ -215,7 +215,7 @@ class Session {
   pid_t server_ = -1, wm_ = -1, program_ = -1;
   bool launched_ = false;  // the program was started
   int programStatus_ = -2;
-  long pings_ = 0;
+  int32_t pings_ = 0;
   size_t said_ = 0;  // bytes of the error stream read by Said()
   size_t lines_ = 0;  // and by Lines()
 };
