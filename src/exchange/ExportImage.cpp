@@ -165,13 +165,17 @@ std::vector<uint8_t> CreatePictHandle(TKivDoc& doc, BaseDD& base) {
   TKiVView* vue = Vue(&doc);
   TDessin* dessin = vue != nullptr ? vue->GetDessin() : nullptr;
   if (dessin == nullptr) return {};
-  // The frame: the device's offscreen picture when it has one, else 1024 pixels square.
+  // The frame: the device's offscreen picture when it has one, else the view, which the drawing
+  // fills; 1024 pixels square only for a view without an area.
   int32_t w = kCadrePICT, h = kCadrePICT;
-  if (const platform::gfx::Surface* hors = dessin->GetOffScreen()) {
-    if (hors->width() > 0 && hors->height() > 0) {
-      w = hors->width();
-      h = hors->height();
-    }
+  const platform::Rect etendue = vue->extent();
+  if (const platform::gfx::Surface* hors = dessin->GetOffScreen();
+      hors != nullptr && hors->width() > 0 && hors->height() > 0) {
+    w = hors->width();
+    h = hors->height();
+  } else if (etendue.width() > 0 && etendue.height() > 0) {
+    w = etendue.width();
+    h = etendue.height();
   }
   SurfacePICT picture(w, h);
   dessin->SetPreference(doc.GetPrefs());

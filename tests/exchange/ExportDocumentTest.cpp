@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "ExportEssai.h"
 #include "app/ServicesKiv.h"
@@ -147,17 +149,33 @@ TEST_F(ExportDocument, The3DSceneFormatIsRefusedAndWritesNothing) {
   ExpectInchange();
 }
 
-// Pictures of a view that has no offscreen picture here: the vector picture of an empty database
-// is framed 1024 pixels square and holds the frame, the clip and the colours only; the bitmap
-// export finds no picture of the view and writes nothing, without failing.
+// Pictures of a view that has no offscreen picture here: the vector picture is framed as the
+// view is, whatever its size (the drawing fills it), and of an empty database holds the frame, the
+// clip and the colours only; the bitmap export finds no picture of the view and writes nothing,
+// without failing.
 TEST_F(ExportDocument, PicturesOfAViewWithoutAnOffscreenPicture) {
+  platform::View* vue = doc_->GetKiVView();
+  ASSERT_NE(vue, nullptr);
+  // The frame (top, left, bottom, right) of the picture after the file's 512-byte header.
+  const auto cadre = [](const std::string& pict) {
+    std::array<int, 4> c{};
+    for (size_t i = 0; i < 4; ++i)
+      c[i] = static_cast<uint8_t>(pict[512 + 2 + 2 * i]) << 8 |
+             static_cast<uint8_t>(pict[512 + 3 + 2 * i]);
+    return c;
+  };
   int16_t status = -1;
-  const std::string vecteurs =
-      Ecrit([&](TKivFile* f) { return WritePICTvecFile(f, doc_); }, &status);
-  EXPECT_EQ(status, 0);
-  ASSERT_EQ(vecteurs.size(), 512u + 72u);
-  EXPECT_EQ(vecteurs.substr(512 + 2, 8), std::string("\x00\x00\x00\x00\x04\x00\x04\x00", 8));
-  EXPECT_EQ(vecteurs.substr(512 + 10, 4), std::string("\x00\x11\x02\xFF", 4));
+  for (const auto& [largeur, hauteur] : {std::pair{784, 568}, std::pair{300, 1100}}) {
+    SCOPED_TRACE(testing::Message() << largeur << " x " << hauteur);
+    vue->resize(largeur, hauteur);
+    status = -1;
+    const std::string vecteurs =
+        Ecrit([&](TKivFile* f) { return WritePICTvecFile(f, doc_); }, &status);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(vecteurs.size(), 512u + 72u);
+    EXPECT_EQ(cadre(vecteurs), (std::array<int, 4>{0, 0, hauteur, largeur}));
+    EXPECT_EQ(vecteurs.substr(512 + 10, 4), std::string("\x00\x11\x02\xFF", 4));
+  }
 
   status = -1;
   EXPECT_EQ(Ecrit([&](TKivFile* f) { return WritePICTbmpFile(f, doc_); }, &status), "");
