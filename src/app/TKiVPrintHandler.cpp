@@ -16,12 +16,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "app/RegistreCommandes.h"
 #include "app/TKiVView.h"
 #include "app/TKivDocPers.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "hiddenline/PrmPers.h"
 #include "foundation/Messages.h"
 #include "params/PreferenceDoc.h"
 #include "params/PrintingParam.h"
@@ -60,9 +63,84 @@ void PrendreEchapTenu() {
                                          platform::keyboardState().eventTimeNow());
 }
 
+// The selection is the screen's: for the time of a page it is lifted, so that paper shows every
+// element in its own colour, without the selection's colour, markers or boxes. The selection
+// comes back as it was, also when the page is left by an exception.
+class SelectionLevee {
+ public:
+  explicit SelectionLevee(BaseDD& base) : fBase(base) {
+    Parcourir([this](uint32_t id, ElemBase& e) {
+      if (!e.Is(kElemSelect)) return;
+      e.FlagOFF(kElemSelect);
+      fLevees.push_back(id);
+    });
+  }
+  ~SelectionLevee() {
+    size_t i = 0;
+    Parcourir([&](uint32_t id, ElemBase& e) {
+      if (i < fLevees.size() && fLevees[i] == id) {
+        e.FlagON(kElemSelect);
+        ++i;
+      }
+    });
+  }
+  SelectionLevee(const SelectionLevee&) = delete;
+  SelectionLevee& operator=(const SelectionLevee&) = delete;
+
+ private:
+  // f(id, element) over every element, the list's locks left as found.
+  template <class F>
+  void Parcourir(F f) {
+    const bool verrouille = fBase.IsLocked();
+    const uint32_t n = fBase.GetNbElem();
+    for (uint32_t id = 1; id <= n; ++id)
+      if (ElemBase* e = fBase.GetElemBase(id)) f(id, *e);
+    if (!verrouille) fBase.Unlock();
+  }
+
+  BaseDD& fBase;
+  std::vector<uint32_t> fLevees;
+};
+
 TDessin* DessinEcran(TKivDoc& doc) {
   auto* vue = dynamic_cast<TKiVView*>(doc.GetKiVView());
   return vue != nullptr ? vue->GetDessin() : nullptr;
+}
+
+// The box of the displayed elements as the projection shows it (x0, y0)-(x1, y1): false when
+// nothing is shown or a corner has no image.
+bool BoiteProjetee(BaseDD& base, const Projection& projection, double* x0, double* y0, double* x1,
+                   double* y1) {
+  if (base.CalculEncombrement(0) == 0) return false;
+  XPoint3 a, b;
+  base.GetEncombrement(&a, &b);
+  *x0 = HUGE_VAL, *y0 = HUGE_VAL, *x1 = -HUGE_VAL, *y1 = -HUGE_VAL;
+  for (int i = 0; i < 8; ++i) {
+    const XPoint2 q = projection.Projette(XPoint3((i & 1) != 0 ? b.x : a.x,
+                                                  (i & 2) != 0 ? b.y : a.y,
+                                                  (i & 4) != 0 ? b.z : a.z));
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
+    *x0 = std::min(*x0, q.x), *y0 = std::min(*y0, q.y);
+    *x1 = std::max(*x1, q.x), *y1 = std::max(*y1, q.y);
+  }
+  return true;
+}
+
+// Whether the hidden-line result the view shows is cut by the view's window: a run computes what
+// the window holds only, so a model that reaches beyond it (or whose box cannot be projected) is
+// in the result in part.
+bool ResultatCoupeParLaVue(TKivDoc& doc) {
+  TDessin* ecran = DessinEcran(doc);
+  BaseDD* base = doc.GetBase();
+  const PrmPers* prm = doc.GetPrmPers();
+  if (ecran == nullptr || base == nullptr || !ecran->IsPers() || ecran->UseOpenGL() ||
+      ecran->GetProj() == nullptr || prm == nullptr || prm->GetObjet() == nullptr)
+    return false;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (!BoiteProjetee(*base, *ecran->GetProj(), &x0, &y0, &x1, &y1))
+    return base->CalculEncombrement(0) != 0;
+  const Rect2& fenetre = ecran->GetUserRect();
+  return x0 < fenetre.xmin || y0 < fenetre.ymin || x1 > fenetre.xmax || y1 > fenetre.ymax;
 }
 
 int16_t Imprimer(TKivDoc& doc, int16_t commande) {
@@ -235,17 +313,8 @@ TKiVPrintHandler::Cadrage TKiVPrintHandler::CadrageDessin(const platform::PrintS
       !(s.resolution > 0))
     return c;
   // Nothing shown, nothing to miss.
-  if (base->CalculEncombrement(0) == 0) return c;
-  XPoint3 a, b;
-  base->GetEncombrement(&a, &b);
-  double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
-  for (int i = 0; i < 8; ++i) {
-    const XPoint2 q = projection->Projette(XPoint3((i & 1) != 0 ? b.x : a.x,
-                                                   (i & 2) != 0 ? b.y : a.y,
-                                                   (i & 4) != 0 ? b.z : a.z));
-    if (!std::isfinite(q.x) || !std::isfinite(q.y)) return c;
-    x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
-  }
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (!BoiteProjetee(*base, *projection, &x0, &y0, &x1, &y1)) return c;
   // Each page as DessinerPage lays it: h × v dots of e model units about its centre.
   const double e = k * kPouce / s.resolution;
   const int32_t h = s.printableWidth(), v = s.printableHeight();
@@ -310,6 +379,20 @@ int16_t TKiVPrintHandler::Imprimer(const platform::PrintSettings& s) {
   const int32_t total = PagesH() * PagesV();
   const int32_t premiere = std::clamp(s.firstPage, 1, total);
   const int32_t derniere = std::clamp(s.lastPage, premiere, total);
+  // The pages are laid out on their own, whatever the view's window holds: a hidden-line result
+  // that window cut is computed again whole first. Stopped or failed, that run has said so and
+  // nothing is printed.
+  // The windows are served while the print goes, the document's views held as they are: a view
+  // drawn meanwhile would cut that result by its window again.
+  platform::BusyScope occupe;
+  TenirVuesDocument(fDoc);
+  if (ResultatCoupeParLaVue(fDoc)) {
+    const int16_t r = fDoc.CalculPersEntier();
+    if (r != kCalculPersFait && r != kCalculPersIncomplet) {
+      if (r == kCalculPersArret) PrendreEchapTenu();
+      return kMessagePersArretee;
+    }
+  }
   std::string erreur;
   std::unique_ptr<platform::PrintJob> job = host->openJob(s, &erreur);
   if (job == nullptr) {
@@ -330,8 +413,6 @@ int16_t TKiVPrintHandler::Imprimer(const platform::PrintSettings& s) {
   // every page, no command reaching the document), so that a tap of Escape, which comes as an
   // event, is heard; the view whose projection the pages borrow is not drawn again until the end.
   const int32_t nombre = derniere - premiere + 1;
-  platform::BusyScope occupe;
-  TenirVuesDocument(fDoc);
   KbArretStart(0);
   for (int32_t n = premiere; n <= derniere; ++n) {
     if (nombre > 1) {
@@ -407,7 +488,11 @@ void TKiVPrintHandler::DessinerPage(TDessin& imprimante, platform::gfx::Surface&
   imprimante.BeginDrawing(0);
   imprimante.SetWrMode(kModeCopie);
   // What the view shows: its hidden-line result when it shows one, else the model.
-  if (ecran != nullptr && !TracerVuePersSur(fDoc, imprimante)) base->Trace(&imprimante, nullptr, 1);
+  {
+    const SelectionLevee sansSelection(*base);
+    if (ecran != nullptr && !TracerVuePersSur(fDoc, imprimante))
+      base->Trace(&imprimante, nullptr, 1);
+  }
   imprimante.EndDrawing(base);
   imprimante.ReleaseDrawPort(&page, 0);
   platform::gfx::setCurrentPort(nullptr);

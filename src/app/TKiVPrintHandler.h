@@ -43,6 +43,7 @@ class TKiVPrintHandler {
   static constexpr int16_t kMessageHorsPages = 757;       // the drawing lies outside the pages
   static constexpr int16_t kMessageEnPartieHors = 758;    // the drawing lies partly outside them
   static constexpr int16_t kVueHorsPages = 1750;          // that warning, with Cancel and Print
+  static constexpr int16_t kMessagePersArretee = 174;     // the hidden-line run was stopped
   static constexpr int16_t kQuestionImprimante = 8;       // no printer is available
   static constexpr int16_t kCommandeCadrage = 32305;      // the print framing tool
 

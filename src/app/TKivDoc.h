@@ -253,8 +253,14 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // One run on the main view: the parameters prepared, the result computed in the result memory,
   // lit, shown in the view and timed; a stopped or failed run says why in alert 148.
   void CalculPers();
-  // The main view's parameter block prepared from the document's settings; none without a view.
-  PrmPers* MakeNewPrmPers();
+  // The same run for a print whose pages reach beyond the main view: the result computed again
+  // over the whole model, which the view's window then cuts nothing of, and lit, but not traced;
+  // the view shows it cut by its window as before. The result (kCalculPers*); a run that did not
+  // end well says why in alert 148 and leaves the view to the wire-frame.
+  int16_t CalculPersEntier();
+  // The main view's parameter block prepared from the document's settings, cut by the view's
+  // window unless `entier`; none without a view.
+  PrmPers* MakeNewPrmPers(bool entier = false);
   // The main view shows the result held (drawn at its next redraw).
   void TracerResultatPers();
   // Message 165: the entity count, the element count and the five durations of the run.

@@ -331,14 +331,14 @@ int16_t CalculPersBase(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* no
 
 PrmPers* TKivDoc::GetPrmPers() const { return fMemoirePers != nullptr ? fPrmPers : nullptr; }
 
-PrmPers* TKivDoc::MakeNewPrmPers() {
+PrmPers* TKivDoc::MakeNewPrmPers(bool entier) {
   TDessin* d = Dessin(*this);
   PersParam* reglages = Reglages(*this);
   if (d == nullptr || d->GetProj() == nullptr || fBase == nullptr || reglages == nullptr)
     return nullptr;
   CoupeParam* coupe = fPrefs->fCoupeParam;
   if (fPrmPers == nullptr) fPrmPers = new PrmPers;
-  fPrmPers->Init(fBase, d->GetProj(), d->GetClipVue(), reglages, coupe);
+  fPrmPers->Init(fBase, d->GetProj(), entier ? nullptr : d->GetClipVue(), reglages, coupe);
   return fPrmPers;
 }
 
@@ -624,6 +624,68 @@ void TKivDoc::CalculPers() {
   // The run's picture is for its own showing only: a later drawing traces the result again.
   gToile = Toile{};
   gBilanPers.WriteFile();
+}
+
+int16_t TKivDoc::CalculPersEntier() {
+  TDessin* d = Dessin(*this);
+  PersParam* reglages = Reglages(*this);
+  if (gEnCalcul || d == nullptr || fBase == nullptr || reglages == nullptr)
+    return kCalculPersSansResultat;
+  int16_t resultat = kCalculPersSansResultat;
+  {
+    struct EnCalcul {
+      explicit EnCalcul(const TKivDoc* doc) {
+        gEnCalcul = true;
+        gDocEnCalcul = doc;
+      }
+      ~EnCalcul() {
+        gEnCalcul = false;
+        gDocEnCalcul = nullptr;
+      }
+    } enCalcul(this);
+    // The section settings, not the view's clip, decide what is cut, as in the view's own run.
+    struct RendClip {
+      TDessin* d;
+      int16_t clip;
+      ~RendClip() {
+        d->SetTypeClip(clip);
+        d->MiseAJourClipVol();
+      }
+    } rendClip{d, d->GetTypeClip()};
+    d->SetTypeClip(kClipAucun);
+    d->MiseAJourClipVol();
+    gBilanPers.RAZGenerale();
+    RAZBufPers();
+    int32_t compte = 0;
+    PrmPers* prm = MakeNewPrmPers(true);
+    // Every displayable element takes part, on the screen or not; the marks of those the view's
+    // window holds come back after the run.
+    fBase->UpdateScreenClipping(nullptr, 0);
+    if (prm == nullptr) {
+      fResultatPers = resultat;
+      fBase->UpdateScreenClipping(d, 0);
+      return resultat;
+    }
+    LibereMemoirePers();
+    fMemoirePers = fAreneGardee != nullptr ? std::exchange(fAreneGardee, nullptr) : new ArenePers;
+    RapportPers rapport(this);
+    resultat = CalculPersBase(*fBase, *prm, *fMemoirePers, &compte, &rapport, true);
+    if (resultat == kCalculPersFait || resultat == kCalculPersIncomplet) {
+      Eclairer(*prm, *reglages, d->GetProj());
+      platform::BusyScope::serveNow();
+      if (platform::BusyScope::stopRequested()) resultat = kCalculPersArret;
+    }
+    if (resultat == kCalculPersArret) rapport.Affiche(5);
+    fResultatPers = resultat;
+    ProblemeFinPers(resultat, prm->GetTaillePlace() + kTailleGroupe, compte);
+  }
+  fBase->UpdateScreenClipping(d, 0);
+  if (resultat != kCalculPersFait && resultat != kCalculPersIncomplet) {
+    d->SetPers(0);
+    if (auto* vue = dynamic_cast<TKiVView*>(GetKiVView())) vue->InvalidateAll();
+  }
+  gBilanPers.WriteFile();
+  return resultat;
 }
 
 void TKivDoc::TracerResultatPers() {

@@ -85,6 +85,30 @@ Image ImagePage(const fs::path& pdf, int page, int dpi) {
   return {w, h, std::move(px)};
 }
 
+// One page rendered in colour at `dpi`: 0x00RRGGBB a pixel; none when it could not be read.
+struct ImageCouleur {
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;
+};
+
+ImageCouleur PageCouleur(const fs::path& pdf, int page, int dpi) {
+  const fs::path base = pdf.parent_path() / (pdf.stem().string() + "-rgb" + std::to_string(page));
+  Sortie("pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
+         std::to_string(page) + " -singlefile '" + pdf.string() + "' '" + base.string() + "'");
+  std::ifstream in(base.string() + ".ppm", std::ios::binary);
+  std::string magie;
+  int w = 0, h = 0, max = 0;
+  in >> magie >> w >> h >> max;
+  in.get();
+  std::vector<unsigned char> octets(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0) * 3);
+  in.read(reinterpret_cast<char*>(octets.data()), static_cast<std::streamsize>(octets.size()));
+  if (magie != "P6" || !in) return {};
+  ImageCouleur image{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h)};
+  for (size_t i = 0; i < image.px.size(); ++i)
+    image.px[i] = uint32_t(octets[3 * i]) << 16 | uint32_t(octets[3 * i + 1]) << 8 | octets[3 * i + 2];
+  return image;
+}
+
 Encre EncrePage(const fs::path& pdf, int page, int dpi = 600) {
   const Image image = ImagePage(pdf, page, dpi);
   const int w = image.w, h = image.h;
@@ -268,6 +292,78 @@ TEST_F(ImpressionTest, PrintsTheHiddenLinePictureTheViewShows) {
   EXPECT_LT(cache, filaire) << "the wire-frame was printed";
   EXPECT_EQ(Traits().size(), ecranCache) << "the view lost its picture to the print";
   platform::setPrintHost(&qtPrinting_);
+}
+
+// Paper shows the model, not the screen's state: a selection prints as the same walls unselected
+// (no selection colour, no markers), and it is still there after the print; and a page carries
+// no mark beyond the walls, not even a dot of one pixel.
+TEST_F(ImpressionTest, PaperShowsNeitherTheSelectionNorAStrayMark) {
+  constexpr int kDpi = 150;
+  const fs::path libre = dossier_ / "libre.pdf", choisi = dossier_ / "choisi.pdf";
+  Imprimer(libre);
+  base_->SelectAll(doc_);
+  ASSERT_EQ(base_->GetNbSelection(1), 4u);
+  base_->Unlock();
+  Imprimer(choisi);
+  const ImageCouleur a = PageCouleur(libre, 1, kDpi), b = PageCouleur(choisi, 1, kDpi);
+  ASSERT_FALSE(a.px.empty()) << gAfficheMessageBuffer;
+  ASSERT_FALSE(b.px.empty()) << gAfficheMessageBuffer;
+  int rouges = 0, differents = 0, egares = 0, encre = 0;
+  // The walls: 88 mm by 68 mm about the printable area's centre (105, 148.5) mm.
+  const double mm = 25.4 / kDpi;
+  for (int y = 0; y < b.h; ++y)
+    for (int x = 0; x < b.w; ++x) {
+      const uint32_t c = b.px[static_cast<size_t>(y) * b.w + x];
+      const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, bl = c & 0xFF;
+      rouges += r > g + 60 && r > bl + 60 ? 1 : 0;
+      differents += c != a.px[static_cast<size_t>(y) * a.w + x] ? 1 : 0;
+      if (a.px[static_cast<size_t>(y) * a.w + x] == 0xFFFFFF) continue;
+      ++encre;
+      const double px = (x + 0.5) * mm, py = (y + 0.5) * mm;
+      egares += std::fabs(px - 105.0) > 44.0 + 1.0 || std::fabs(py - 148.5) > 34.0 + 1.0 ? 1 : 0;
+    }
+  EXPECT_GT(encre, 0);
+  EXPECT_EQ(rouges, 0) << "the selection's colour on paper";
+  EXPECT_EQ(differents, 0) << "the selected walls print otherwise than unselected";
+  EXPECT_EQ(egares, 0) << "marks beyond the walls";
+  EXPECT_EQ(base_->GetNbSelection(1), 4u) << "the print lost the selection";
+  base_->Unlock();
+}
+
+// A hidden-line elevation is computed for the view's window; printed over a page that holds more
+// than the window, it prints whole, not cut at the window's edge: the walls 4.4 m wide and 2.5 m
+// high are 88 mm by 50 mm at 1:50, whichever part of them the view shows. The view keeps its
+// picture.
+TEST_F(ImpressionTest, AHiddenLineElevationCutByTheViewPrintsWhole) {
+  ASSERT_TRUE(host_.chooseCommand(32340));  // elevation from -Y
+  struct Cas {
+    const char* nom;
+    int32_t denominateur;  // model units a pixel
+    double x;              // the view's centre along the walls
+  } const cas[] = {
+      {"the whole in the view", 2000, 200000},
+      {"the middle in the view", 400, 200000},
+      {"the left end in the view", 400, 0},
+  };
+  int n = 0;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    doc_->LibereMemoirePers();
+    const XPoint2 centre = d_->Projette(XPoint3(c.x, -20000, 125000));
+    ASSERT_EQ(d_->SetScale(&centre, 1, c.denominateur, 0), 0);
+    Traits();
+    ASSERT_TRUE(host_.chooseCommand(27001));  // hidden lines
+    ASSERT_TRUE(d_->IsPers());
+    const size_t ecran = Traits().size();
+    const fs::path pdf = dossier_ / ("elevation" + std::to_string(++n) + ".pdf");
+    Imprimer(pdf);
+    const Encre e = EncrePage(pdf, 1, 300);
+    ASSERT_FALSE(e.vide) << gAfficheMessageBuffer;
+    EXPECT_NEAR(e.droite - e.gauche, 88.0, 0.3);
+    EXPECT_NEAR(e.bas - e.haut, 50.0, 0.3);
+    EXPECT_TRUE(d_->IsPers()) << "the view lost its picture to the print";
+    EXPECT_EQ(Traits().size(), ecran) << "the view shows otherwise after the print";
+  }
 }
 
 TEST_F(ImpressionTest, FrameShownInTheViewNeverOnPaper) {
