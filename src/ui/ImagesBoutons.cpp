@@ -126,6 +126,9 @@ constexpr Image kImages[] = {
     {1402, "M 4 3 L 12 3 M 8 3 L 8 9 M 3 13 L 13 13 M 11.3 14.1 L 13 13 L 11.3 11.9"},
     {1404, "M 4 3 L 12 3 M 8 3 L 8 12 M 1 14 L 15 14"},
     {1405, "M 2 3 L 14 3 M 2 7 L 14 7 M 2 11 L 10 11"},
+    // The text styles read from a style file (an arrow into the page) and written to one (out).
+    {1497, "M 8 2 L 14 2 L 14 14 L 8 14 M 10 5 L 13 5 M 1 8 L 10 8 M 7 5 L 10 8 L 7 11"},
+    {1498, "M 2 2 L 8 2 M 2 14 L 8 14 M 2 2 L 2 14 M 3 5 L 6 5 M 6 8 L 15 8 M 12 5 L 15 8 L 12 11"},
     {1501, "M 2 10 L 14 10 M 2 7 L 2 13 M 14 7 L 14 13 M 2 3 L 14 6"},
     {1502, "M 2 10 L 8 10 M 2 7 L 2 13 M 8 7 L 8 13 M 8 7 L 8 13 M 8 10 L 14 10 M 14 7 L 14 13"},
     {1503, "M 2 12 L 14 12 M 2 12 L 2 4 M 8 12 L 8 7 M 14 12 L 14 2"},

@@ -113,6 +113,10 @@ void InitPalSeg(PalKiV& p) {
   IEdit(&p, C("long"), &s->fLongueur, nullptr);
   ISelTx(&p, C("txtr"), &s->fTexture, nullptr, nullptr);
   ISelEp(&p, C("epai"), &s->fEpaisseur, nullptr, nullptr);
+  // The side on which the parallel copies are drawn: left, centred, right.
+  IBRadio(&p, C("typg"), &s->fTypeSegment, 1, nullptr);
+  IBRadio(&p, C("typc"), &s->fTypeSegment, 2, nullptr);
+  IBRadio(&p, C("typd"), &s->fTypeSegment, 3, nullptr);
   IColor(&p, C("coul"), &s->fCouleur, nullptr, nullptr);
   Calque(p, s, true);
 }

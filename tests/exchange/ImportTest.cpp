@@ -41,12 +41,16 @@ Octets Ressources2D() {
       {{FourCC("STR#"), 240, "", ancien::Chaines({"Murs", "Mobilier", "Cotes"})},
        {FourCC("eCa2"), 128, "Rez", ancien::Reglage({{0, 18}, {1, 2}})}});
 }
+// Dark grey (#333333) of the format's 256-colour table: a model drawn in colour 0, white, shows
+// nothing on the white page.
+constexpr uint8_t kGrisFonce = 172;
 Octets Modele3D() {
-  return ancien::Modele3D({ancien::Boite(0, 0, 500, 20, 0, 250, true, 0x0FB0),
-                           ancien::Boite(100, 0, 190, 20, 0, 210, true, 0x0FB0),
-                           ancien::Boite(300, 0, 390, 20, 90, 210, false, 0x0FB0),
-                           ancien::Boite(0, 20, 20, 400, 0, 250, false, 0x0FE0)},
-                          2);
+  std::vector<ancien::Objet3D> objets = {ancien::Boite(0, 0, 500, 20, 0, 250, true, 0x0FB0),
+                                         ancien::Boite(100, 0, 190, 20, 0, 210, true, 0x0FB0),
+                                         ancien::Boite(300, 0, 390, 20, 90, 210, false, 0x0FB0),
+                                         ancien::Boite(0, 20, 20, 400, 0, 300, false, 0x0FE0)};
+  for (ancien::Objet3D& o : objets) o.couleur = kGrisFonce;
+  return ancien::Modele3D(objets, 2);
 }
 Octets Ressources3D() {
   return ancien::FourcheRessources(
@@ -138,8 +142,18 @@ TEST_F(Import, ModelsWithoutResourcesRenameNoLayer) {
 
 TEST_F(Import, Model3DWithItsRsrcSidecarNamesItsLayers) {
   ASSERT_EQ(Ouvrir(kDonnees / "maison3d.mod"), 0);
-  EXPECT_EQ(Elements(kTypeBloc).size(), 2u);
+  const auto blocs = Elements(kTypeBloc);
+  ASSERT_EQ(blocs.size(), 2u);
   EXPECT_EQ(Elements(kTypeOuverture).size(), 2u);
+  // Each wall stands at its own height, in the model's dark grey (the table's entry, as RGB).
+  const double hauteurs[] = {250000.0, 300000.0};
+  for (size_t i = 0; i < blocs.size(); ++i) {
+    XPoint3 mn, mx;
+    ASSERT_TRUE(blocs[i]->GetEncombrement(&mn, &mx)) << i;
+    EXPECT_DOUBLE_EQ(mn.z, 0.0) << i;
+    EXPECT_DOUBLE_EQ(mx.z - mn.z, hauteurs[i]) << i;
+    EXPECT_EQ(blocs[i]->GetCouleur(1), 0x333333u) << i;
+  }
   EXPECT_EQ(NomCalque(1), "Dalles");
   EXPECT_EQ(NomCalque(3), "3D_2");  // its string is empty
 }

@@ -6,6 +6,7 @@
 // that is not deleted.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,12 +33,14 @@
 #include "render/Fontes.h"
 #include "support/DialogueScripte.h"
 #include "support/DocumentMemoire.h"
+#include "support/LocaleVirgule.h"
 #include "tools/OutilsEssai.h"
 #include "ui/ActionsStyles.h"
 #include "ui/BEditVal.h"
 #include "ui/BPopMenu.h"
 #include "ui/DialoguesStyles.h"
 #include "ui/PalKiV.h"
+#include "ui/TPictButton.h"
 #include "ui/UIAtLaunch.h"
 
 namespace {
@@ -241,6 +244,77 @@ TEST_F(DialoguesStyles, TextStylesWrittenToAFileAndReadBack) {
   EXPECT_DOUBLE_EQ(styles->GetStyle(id)->GetHauteurTexte(), 3000.0);
   styles->Unlock();
   EXPECT_NE(Ligne(), GetKivMessage(TKivDoc::kMessageIndisponible));
+}
+
+// The texts palette's last button reads the text styles from a file and, with Alt, writes them to
+// one; the Drafting menu has both. Styles written by one document under a comma-decimal language
+// are read by another under the C one, and the other way round, with their fractions.
+TEST_F(DialoguesStyles, TextStylesMoveBetweenDocumentsWhateverTheLanguage) {
+  std::vector<int32_t> duMenu;
+  const platform::Menu* dessin = app_.bundle().findMenu(11);
+  ASSERT_NE(dessin, nullptr);
+  for (const platform::MenuItem& item : dessin->items)
+    if (item.command == kCommandeImporterStylesTexte || item.command == kCommandeExporterStylesTexte)
+      duMenu.push_back(item.command);
+  EXPECT_EQ(duMenu, (std::vector<int32_t>{kCommandeImporterStylesTexte,
+                                          kCommandeExporterStylesTexte}));
+
+  kivtest::LocaleVirgule virgule(temp_.root() / "locales");
+  if (!virgule.active()) GTEST_SKIP() << "no French locale could be made: " << virgule.sortie();
+  auto langue = [](bool avecVirgule) {
+    ASSERT_NE(setlocale(LC_NUMERIC, avecVirgule ? "fr_FR.UTF-8" : "C"), nullptr);
+  };
+  // The button of the document's texts palette, Alt held or not.
+  auto bouton = [&](bool alt) {
+    auto* palette = dynamic_cast<PalKiV*>(doc_->CreatePalWin(1023, nullptr, false));
+    ASSERT_NE(palette, nullptr);
+    palette->MaxSize();
+    TPictButton* b = nullptr;
+    for (const auto& v : palette->subViews())
+      if (auto* p = dynamic_cast<TPictButton*>(v.get()); p != nullptr && p->GetPictID() == 1497)
+        b = p;
+    ASSERT_NE(b, nullptr);
+    const platform::Modifiers m = alt ? platform::kOptionKey : platform::kNoModifier;
+    platform::keyboardState().setModifiers(m);
+    app_.idle(platform::IdlePhase::Begin);
+    EXPECT_EQ(b->GetPictID(), alt ? 1498 : 1497);
+    host_.click(*b, platform::Point{5, 5}, m);
+    platform::keyboardState().setModifiers(platform::kNoModifier);
+    app_.idle(platform::IdlePhase::Begin);
+    app_.processCommands();
+  };
+  const std::filesystem::path fichier = temp_.root() / "styles.txt";
+  for (bool ecritAvecVirgule : {true, false}) {
+    SCOPED_TRACE(ecritAvecVirgule ? "written with commas" : "read with commas");
+    STxtListe* styles = base_->GetListeStyleTxt();
+    ASSERT_NE(styles->AddStyleTexte(0, "Exporte", 3250.5, 3750.25, 1.0, 0, 1, 1, "Times",
+                                    "Times New Roman"),
+              0u);
+    const uint32_t nb = styles->GetNbElem();
+    langue(ecritAvecVirgule);
+    host_.dialogs().answerFile(fichier);
+    if (ecritAvecVirgule)
+      bouton(true);
+    else
+      EXPECT_TRUE(host_.chooseCommand(kCommandeExporterStylesTexte));
+    Ouvrir();
+    langue(!ecritAvecVirgule);
+    host_.dialogs().answerFile(fichier);
+    if (ecritAvecVirgule)
+      EXPECT_TRUE(host_.chooseCommand(kCommandeImporterStylesTexte));
+    else
+      bouton(false);
+    langue(false);
+    styles = base_->GetListeStyleTxt();
+    ASSERT_EQ(styles->GetNbElem(), nb);
+    StyleTexte* s = styles->GetStyle(nb);
+    char nom[256] = {};
+    s->GetName(nom);
+    EXPECT_STREQ(nom, "Exporte");
+    EXPECT_DOUBLE_EQ(s->GetHauteurTexte(), 3250.5);
+    EXPECT_DOUBLE_EQ(s->GetInterligne(), 3750.25);
+    styles->Unlock();
+  }
 }
 
 // The font pop-up lists the font table; a font the table lacks opens on its first font, and the

@@ -15,6 +15,7 @@
 #include "params/BlocParam.h"
 #include "params/PreferenceDoc.h"
 #include "params/PrintingParam.h"
+#include "params/SegParam.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
 #include "platform/framework/Services.h"
@@ -23,6 +24,7 @@
 #include "ui/BControles.h"
 #include "ui/BEditVal.h"
 #include "ui/FenetrePref.h"
+#include "ui/PalKiV.h"
 #include "ui/UIAtLaunch.h"
 
 namespace {
@@ -226,28 +228,110 @@ TEST_F(Rafraichissement, ToolsShowWhatTheySetOnTheOpenPages) {
   EXPECT_NEAR(t->fAngle.Get(), M_PI / 4, 1e-9);
 }
 
-// The working-plane palette's clip buttons show the clip of the view that becomes the target.
+// The working-plane palette's clip buttons set the clip of the view in front when clicked, and show
+// the clip of the view that becomes the target and the one the commands and the section-plane
+// tool give it.
 TEST_F(Rafraichissement, TheClipButtonsFollowTheViewThatBecomesTheTarget) {
   platform::Window* premiere = doc_->GetKiVWin();
-  // The working-plane palette, given the clip button the views' pages bind.
   Commande(32230);
-  platform::Window* plan = doc_->GetPal(TKivDoc::kPalettePlan);
+  auto* plan = dynamic_cast<PalKiV*>(doc_->GetPal(TKivDoc::kPalettePlan));
   ASSERT_NE(plan, nullptr);
-  auto radio = std::make_unique<BRadio1>();
-  radio->setIdentifier(kivtest::Code("clpc"));
-  radio->setSignature(kSignatureBRadio1);
-  auto* coupe = static_cast<BRadio1*>(plan->addSubView(std::move(radio)));
-  d_->SetTypeClip(0);
+  plan->MaxSize();
+  // Aside, so that it covers none of the clicks in the drawing view.
+  const platform::Rect f = plan->frame();
+  plan->setFrame(platform::Rect{2000, f.top, 2000 + f.width(), f.bottom});
+  BRadio1* radios[3] = {};
+  const char* ids[3] = {"clpn", "clpc", "clps"};
+  for (int i = 0; i < 3; ++i) {
+    radios[i] = dynamic_cast<BRadio1*>(plan->findSubView(kivtest::Code(ids[i])));
+    ASSERT_NE(radios[i], nullptr) << ids[i];
+  }
+  // The clip type each button shows on; -1 for none or several.
+  auto montre = [&] {
+    const int16_t types[3] = {0, 2, 3};
+    int16_t type = -1;
+    for (int i = 0; i < 3; ++i)
+      if (radios[i]->value() != 0) type = type < 0 ? types[i] : -2;
+    return type < -1 ? -1 : type;
+  };
+  auto dessin = [](platform::Window* w) {
+    return dynamic_cast<TKiVView*>(w->findSubView(FourCC("VKIV")))->GetDessin();
+  };
+
+  // Clicked, each button sets its clip; the others go off.
+  for (int i : {2, 1, 0}) {
+    host_.click(*radios[i], platform::Point{4, 4});
+    app_.processCommands();
+    EXPECT_EQ(d_->GetTypeClip(), i == 0 ? 0 : i + 1) << ids[i];
+    EXPECT_EQ(montre(), d_->GetTypeClip()) << ids[i];
+  }
+
+  // The second window's view in front, and then the first again.
   Commande(32260);
   platform::Window* seconde = doc_->GetKiVWin();
   ASSERT_NE(seconde, premiere);
-  dynamic_cast<TKiVView*>(seconde->findSubView(FourCC("VKIV")))->GetDessin()->SetTypeClip(2);
+  dessin(seconde)->SetTypeClip(2);
   premiere->select();
   app_.processCommands();
-  EXPECT_EQ(coupe->value(), 0);
+  EXPECT_EQ(montre(), 0);
   seconde->select();
   app_.processCommands();
-  EXPECT_EQ(coupe->value(), 1);
+  EXPECT_EQ(montre(), 2);
+  premiere->select();
+  app_.processCommands();
+  ASSERT_EQ(montre(), 0);
+
+  // Looking at the working plane, and the section-plane tool by two clicks: the buttons show the
+  // clip they leave, changed behind their back beforehand.
+  d_->SetTypeClip(3);
+  Commande(32013);
+  EXPECT_EQ(montre(), d_->GetTypeClip());
+  for (int16_t outil : {32204, 32207}) {
+    d_->SetTypeClip(outil == 32204 ? 0 : 3);
+    ASSERT_TRUE(host_.chooseCommand(outil));
+    app_.processCommands();
+    Clic(0, 0);
+    Clic(20000, 0);
+    EXPECT_EQ(d_->GetTypeClip(), outil == 32204 ? 3 : 2) << outil;
+    EXPECT_EQ(montre(), d_->GetTypeClip()) << outil;
+  }
+}
+
+// The segments palette shows on which side the parallel copies go and sets it when clicked; the
+// segment tool's key that turns the side round shows there at once.
+TEST_F(Rafraichissement, TheSegmentsPaletteShowsAndSetsTheSideOfTheCopies) {
+  SegParam* seg = doc_->GetPrefs()->fSegParam;
+  seg->fTypeSegment = 3;
+  auto* palette = dynamic_cast<PalKiV*>(doc_->CreatePalWin(1012, nullptr, false));
+  ASSERT_NE(palette, nullptr);
+  palette->MaxSize();
+  BRadio* radios[3] = {};
+  const char* ids[3] = {"typg", "typc", "typd"};
+  for (int i = 0; i < 3; ++i) {
+    radios[i] = dynamic_cast<BRadio*>(palette->findSubView(kivtest::Code(ids[i])));
+    ASSERT_NE(radios[i], nullptr) << ids[i];
+  }
+  // The side the buttons show: 1 left, 2 centred, 3 right; 0 for none, -1 for several.
+  auto montre = [&] {
+    int32_t cote = 0;
+    for (int i = 0; i < 3; ++i)
+      if (radios[i]->value() != 0) cote = cote == 0 ? i + 1 : -1;
+    return cote;
+  };
+  EXPECT_EQ(montre(), 3);
+  for (int i : {0, 1, 2, 0}) {
+    host_.click(*radios[i], platform::Point{4, 4});
+    EXPECT_EQ(seg->fTypeSegment, i + 1) << ids[i];
+    EXPECT_EQ(montre(), i + 1) << ids[i];
+  }
+  doc_->GetKiVWin()->select();
+  ASSERT_TRUE(host_.chooseCommand(1200));
+  app_.processCommands();
+  for (int32_t attendu : {2, 3, 1}) {
+    host_.typeKey(platform::KeyEvent::ofChar('A'));
+    EXPECT_EQ(seg->fTypeSegment, attendu);
+    EXPECT_EQ(montre(), attendu);
+  }
 }
 
 // Holding Option shows the Option pictures of the window's grid and pipette buttons.

@@ -61,6 +61,187 @@ TEST(RessourcesUI, EveryNumberTheItemsAskForIsInTheBundle) {
   EXPECT_GT(boite.height, 100);
 }
 
+// Every item a palette page, a preference page or the shortcut window binds or shows, in its
+// template with the class its binder takes: no page item missing or of another kind.
+TEST(RessourcesUI, EveryPageItemIsInItsTemplateWithItsKind) {
+  platform::ResourceBundle bundle;
+  std::string erreur;
+  ASSERT_TRUE(bundle.load(KIV_TEST_RESOURCES, &erreur)) << erreur;
+  struct Items {
+    int16_t vue;
+    const char* classe;  // null: any class (an item only hidden or shown)
+    std::vector<const char*> ids;
+  };
+  // Classes: 'bevl' value field, 'bchk' check box, 'brad' radio button, 'bra1' clip radio button,
+  // 'ptbr' picture radio, 'bpop' pop-up ('bpoa' of attach points), 'bcol' colour, 'btex' line
+  // type, 'bepa' line width, 'bect' end symbol, 'bipt' insertion point, 'bbut' button, 'bsli'
+  // slider, 'blel' list, 'drfl' 'drf0' 'drf3' drawing lists, 'vpdf' PDF page.
+  std::vector<Items> table = {
+      // Building pages.
+      {1003, "bevl", {"larg", "basB", "haut", "long", "angl", "angt"}},
+      {1003, "brad", {"gauc", "cent", "droi", "debL", "deb-", "debT", "finL", "fin-", "finT"}},
+      {1003, "bchk", {"vert", "tran", "acta"}},
+      {1003, "bcol", {"coul"}},
+      {1003, "bpop", {"lmnu"}},
+      {1004, "bevl", {"larg", "haut", "aleg", "lint"}},
+      {1004, "ptbr", {"cala", "calh", "call"}},
+      {1004, "bchk", {"stab", "dupl", "ptrv", "vert"}},
+      {1022, "bevl", {"dila", "angl"}},
+      {1022, "bipt", {"inpt"}},
+      {1022, "bchk", {"bcol", "xaut", "yaut", "zaut"}},
+      {1022, "bpop", {"poph"}},
+      {1021, "bevl", {"dilx", "dily", "dilz", "pasx", "pasy", "angl"}},
+      {1021, "bipt", {"inpt"}},
+      {1021, "bchk", {"vert"}},
+      {1021, "bpop", {"popa", "lmnu"}},
+      {1039, "bevl", {"angl"}},
+      {1039, "bpop", {"popd", "popr", "lset"}},
+      {1018, "bevl", {"elar", "eang"}},
+      {1008, "bpop", {"lmnu"}},
+      {1008, "bevl", {"refe", "coup"}},
+      {1008, "bchk", {"srac"}},
+      {1064, "bpop", {"lmnu"}},
+      {1064, "bevl", {"refe"}},
+      // Drafting pages.
+      {1012, "bevl", {"pas-", "nomb", "long"}},
+      {1012, "btex", {"txtr"}},
+      {1012, "bepa", {"epai"}},
+      {1012, "brad", {"typg", "typc", "typd"}},
+      {1012, "bcol", {"coul"}},
+      {1012, "bpop", {"lmnu"}},
+      {1013, "bevl", {"rayo", "angd", "angf"}},
+      {1013, "btex", {"txtr"}},
+      {1013, "bepa", {"epai"}},
+      {1013, "bcol", {"coul"}},
+      {1013, "bpop", {"lmnu"}},
+      {1048, "bchk", {"uni ", "clos", "cont"}},
+      {1048, "btex", {"txtr"}},
+      {1048, "bepa", {"epai"}},
+      {1048, "bcol", {"coul", "cint"}},
+      {1048, "bpop", {"hach", "lmnu"}},
+      {1048, "bevl", {"rayo", "text", "haut", "plgn"}},
+      {1023, "bevl", {"text", "hau1", "extv", "deca"}},
+      {1023, "bcol", {"coul"}},
+      {1023, "bchk", {"hau0"}},
+      {1023, "bpop", {"styl", "lmnu", "enca"}},
+      {1023, "bect", {"ext0"}},
+      {1023, "bpoa", {"atch"}},
+      {1014, "bpop", {"styl", "lmnu"}},
+      {1014, "bchk", {"hist"}},
+      {1047, "bevl", {"forc", "posi", "prop", "nomb"}},
+      {1047, "bpop", {"lmnu"}},
+      // View, selection and manipulation pages.
+      {1019, "bevl", {"pas-", "angl"}},
+      {1019, "bchk", {"hori", "enav", "acen", "sens"}},
+      {1019, "bpop", {"plan", "stig"}},
+      {1015, "bevl", {"pas-"}},
+      {1015, "bchk", {"uplt", "uplp", "uzoo"}},
+      {1015, "bra1", {"clpn", "clpc", "clps"}},
+      {1015, "bpop", {"popg"}},
+      {1068, "brad", {"nogl", "segm", "face"}},
+      {1068, "bchk", {"accl", "slin", "infi"}},
+      {1068, "bevl", {"posx", "posy", "posz", "ambi", "diff", "spec", "shin", "cons", "line"}},
+      {1010, "bevl", {"slsh", "slsb", "snpp", "pang"}},
+      {1010, "bchk", {"mvwp"}},
+      {1026, "bevl", {"rept", "homx", "homy", "homz", "depx", "depy", "depz", "rang"}},
+      {1025, "bevl", {"angl", "pbas", "phau", "nomb"}},
+      {1065, "bchk", {"bcwp", "bcou", "bcal", "bref", "btxt", "bcot", "bbrs", "btxr", "bepa"}},
+      {1065, "bcol", {"coul"}},
+      {1065, "bpop", {"lmnu", "tsty", "csty", "hsty"}},
+      {1065, "bevl", {"refe"}},
+      {1065, "btex", {"txtr"}},
+      {1065, "bepa", {"epai"}},
+      {1065, "drf3", {"DRAF"}},
+      {1065, "bbut", {"adds", "subs", "only"}},
+      // Document setting pages.
+      {32100, "bbut", {"redr", "full", "simp", "hide", "calc"}},
+      {32100, "bchk", {"auto", "fcol"}},
+      {32100, "bcol", {"coul"}},
+      {32100, nullptr, {"drat", "dras"}},
+      {32101, "bchk", {"agrd"}},
+      {32101, "bevl", {"orix", "oriy", "rayo", "angl", "grdx", "grdy", "grdd", "grda", "grdr"}},
+      {32101, "brad", {"gri1", "gri2", "gri3", "gri4"}},
+      {32101, "bcol", {"coul"}},
+      {32102, "bchk", {"flye"}},
+      {32103, "bpop", {"lmnu"}},
+      {32103, "bevl", {"refe"}},
+      {32103, "drfl", {"DRAF"}},
+      {32123, "brad", {"nogl", "segm", "face"}},
+      {32123, "bchk", {"accl", "slin", "dirl", "infi"}},
+      {32123, "bevl", {"posx", "posy", "posz"}},
+      {32123, "bsli", {"ambi", "diff", "spec", "shin", "cons", "line"}},
+      {32121, "bbut", {"redr"}},
+      {32121, "bchk", {"auto", "segm", "mono", "face", "selc", "acen"}},
+      {32121, "bcol", {"coul"}},
+      {32121, "bpop", {"ombr", "mnuJ", "mnuM", "mnuH", "mnuI"}},
+      {32121, "bevl", {"lati", "onbr", "nord", "visi"}},
+      {32110, "bchk", {"bvis"}},
+      {32110, "bevl", {"xMin", "yMin", "zMin", "xMax", "yMax", "zMax"}},
+      {32111, "bevl",
+       {"echl", "orix", "oriy", "nbph", "nbpv", "epa1", "epa2", "epa3", "epa4", "epa5"}},
+      {32111, "bchk", {"cadv", "scol", "sepa"}},
+      {32111, "bcol", {"coul", "col1", "col2", "col3", "col4", "col5"}},
+      {32111, "bpop", {"scal"}},
+      // Document list pages.
+      {32113, "bbut", {"ntri", "tric", "trid", "newi", "dele", "edit"}},
+      {32113, "blel", {"LIST"}},
+      {32113, "brad", {"met2", "foo2", "yar2", "pre1", "pre2", "pre3", "pre4", "pre5", "pre6"}},
+      {32107, "bbut", {"ntri", "tric", "trid", "dele", "newi"}},
+      {32107, "blel", {"LIST"}},
+      {32106, nullptr, {"read", "writ", "text"}},
+      {32108, "drf0", {"LIST"}},
+      {32108, "bbut", {"newi", "shal", "ntri", "tric", "trid", "dele", "calc", "gogo"}},
+      {32108, "bevl", {"golt"}},
+      {32108, "bchk", {"auto"}},
+      {32120, "bchk", {"sens", "auto"}},
+      {32120, "bpop", {"plan", "stig"}},
+      {32120, "blel", {"LIST"}},
+      {32120, "bbut", {"impo", "redr", "ntri", "tric", "trid", "newi", "dele"}},
+      // Application preference pages and the shortcut window.
+      {32119, "bchk", {"ispb", "orgr", "dbcp", "pafo", "beep", "palo", "iopt", "nobp"}},
+      {32119, "bevl", {"flus", "kbar"}},
+      {32119, "bcol", {"wpcl", "slcl", "coul", "cbox", "cret"}},
+      {32119, nullptr, {"navi"}},
+      {32116, "brad", {"appl", "file", "abso", "app2", "fil2", "abs2"}},
+      {32116, "bchk", {"csav", "asav"}},
+      {32122, "bevl", {"iprm"}},
+      {32122, "brad", {"metr", "engl", "auto"}},
+      {32122, "bpop", {"exvr"}},
+      {32115, "bpop", {"pol1", "pol2"}},
+      {32115, "bchk", {"line", "circ", "text", "cota", "acce", "huis", "area", "bloc", "open"}},
+      {32115, "bevl", {"rapp"}},
+      {1073, "vpdf", {"pdff"}},
+      {1073, "bsli", {"echl"}},
+      {1073, "bbut", {"I<<<", "<<<<", ">>>>", ">>>I"}},
+      {1073, nullptr, {"pict"}},
+  };
+  // The style and library list pages: the six list buttons and the list.
+  for (int16_t page : {32104, 32105, 32106, 32112, 32117}) {
+    table.push_back({page, "bbut", {"ntri", "tric", "trid", "dele", "newi", "calc"}});
+    table.push_back({page, "blel", {"LIST"}});
+  }
+  std::vector<std::string> fautes;
+  auto verifier = [&](int16_t vue, uint32_t id, const char* classe) {
+    const platform::ViewTemplate* modele = bundle.findView(vue);
+    const std::string ou = std::to_string(vue) + " '" + platform::fourCharText(id) + "'";
+    if (modele == nullptr) return fautes.push_back(std::to_string(vue) + ": no template");
+    const platform::ViewNode* item = modele->root.find(id);
+    if (item == nullptr) return fautes.push_back(ou + " missing");
+    if (classe != nullptr && item->signature != kivtest::Code(classe))
+      fautes.push_back(ou + " is '" + platform::fourCharText(item->signature) + "', not '" +
+                       classe + "'");
+  };
+  for (const Items& t : table)
+    for (const char* id : t.ids) verifier(t.vue, kivtest::Code(id), t.classe);
+  // The display page's rows by element kind: three mode buttons 10r to 10r + 2 and the count
+  // text 10r + 3.
+  for (uint32_t r = 1; r <= 12; ++r) {
+    for (uint32_t m = 0; m < 3; ++m) verifier(32100, 10 * r + m, "bbut");
+    verifier(32100, 10 * r + 3, "stat");
+  }
+  EXPECT_TRUE(fautes.empty()) << ::testing::PrintToString(fautes);
+}
+
 // Every view of every template, depth first, with the template's number.
 void ParcourirVues(const platform::ResourceBundle& bundle,
                    const std::function<void(int16_t, const platform::ViewNode&)>& f) {
