@@ -51,15 +51,6 @@ class ModePostScript {
   uint8_t fAvant;
 };
 
-// An Escape seen held on the keyboard when it stopped a print is the print's: its queued press,
-// made before now, stops nothing more once the print is over (one that came as an event was
-// swallowed).
-void PrendreEchapTenu() {
-  if (gKbDown == 0 && !platform::BusyScope::stopRequested())
-    platform::keyboardState().takeByWork(platform::kEscapeKeyCode,
-                                         platform::keyboardState().eventTimeNow());
-}
-
 TDessin* DessinEcran(TKivDoc& doc) {
   auto* vue = dynamic_cast<TKiVView*>(doc.GetKiVView());
   return vue != nullptr ? vue->GetDessin() : nullptr;
@@ -342,7 +333,6 @@ int16_t TKiVPrintHandler::Imprimer(const platform::PrintSettings& s) {
     // A stop heard while the last page was drawn or the windows were served: the pages done go
     // out.
     if (n > premiere && KbArretClavier() != 0) {
-      PrendreEchapTenu();
       KbArretEnd();
       if (!job->finish(&erreur)) {
         Message(kMessageEchec, erreur.c_str());
@@ -363,8 +353,9 @@ int16_t TKiVPrintHandler::Imprimer(const platform::PrintSettings& s) {
       DessinerPage(imprimante, *page, n, s.printableWidth(), s.printableHeight(), f, g, e);
     }
   }
-  // A stop that came during the last page found nothing left to stop: every page went out.
-  if (KbArretClavier() != 0) PrendreEchapTenu();
+  // A stop that came during the last page found nothing left to stop: every page went out. The
+  // last look all the same, so that an Escape pressed meanwhile is the print's.
+  KbArretClavier();
   KbArretEnd();
   if (!job->finish(&erreur)) {
     Message(kMessageEchec, erreur.c_str());
