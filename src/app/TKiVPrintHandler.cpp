@@ -54,15 +54,6 @@ class ModePostScript {
   uint8_t fAvant;
 };
 
-// An Escape seen held on the keyboard when it stopped a print is the print's: its queued press,
-// made before now, stops nothing more once the print is over (one that came as an event was
-// swallowed).
-void PrendreEchapTenu() {
-  if (gKbDown == 0 && !platform::BusyScope::stopRequested())
-    platform::keyboardState().takeByWork(platform::kEscapeKeyCode,
-                                         platform::keyboardState().eventTimeNow());
-}
-
 // The selection is the screen's: for the time of a page it is lifted, so that paper shows every
 // element in its own colour, without the selection's colour, markers or boxes. The selection
 // comes back as it was, also when the page is left by an exception.
@@ -388,10 +379,7 @@ int16_t TKiVPrintHandler::Imprimer(const platform::PrintSettings& s) {
   TenirVuesDocument(fDoc);
   if (ResultatCoupeParLaVue(fDoc)) {
     const int16_t r = fDoc.CalculPersEntier();
-    if (r != kCalculPersFait && r != kCalculPersIncomplet) {
-      if (r == kCalculPersArret) PrendreEchapTenu();
-      return kMessagePersArretee;
-    }
+    if (r != kCalculPersFait && r != kCalculPersIncomplet) return kMessagePersArretee;
   }
   std::string erreur;
   std::unique_ptr<platform::PrintJob> job = host->openJob(s, &erreur);
@@ -423,7 +411,6 @@ int16_t TKiVPrintHandler::Imprimer(const platform::PrintSettings& s) {
     // A stop heard while the last page was drawn or the windows were served: the pages done go
     // out.
     if (n > premiere && KbArretClavier() != 0) {
-      PrendreEchapTenu();
       KbArretEnd();
       if (!job->finish(&erreur)) {
         Message(kMessageEchec, erreur.c_str());
@@ -444,8 +431,9 @@ int16_t TKiVPrintHandler::Imprimer(const platform::PrintSettings& s) {
       DessinerPage(imprimante, *page, n, s.printableWidth(), s.printableHeight(), f, g, e);
     }
   }
-  // A stop that came during the last page found nothing left to stop: every page went out.
-  if (KbArretClavier() != 0) PrendreEchapTenu();
+  // A stop that came during the last page found nothing left to stop: every page went out. The
+  // last look all the same, so that an Escape pressed meanwhile is the print's.
+  KbArretClavier();
   KbArretEnd();
   if (!job->finish(&erreur)) {
     Message(kMessageEchec, erreur.c_str());

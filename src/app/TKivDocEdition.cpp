@@ -186,8 +186,10 @@ int16_t TKivDoc::DoCmdEdit(int16_t command) {
       ResaisirPointOutil(*this);
       return 0;
     case 318:
+      // Nothing selected: nothing to deselect, which is no failure (Escape with the selection
+      // tool comes here): no word, no undo step, and no prompt over what the line says.
+      if (!selection) return 3;
       // The deselected elements are drawn again one by one: no full redraw.
-      if (Refuser(*this, selection, kMessageSansSelection)) return 3;
       base->ReserveData();
       base->DeselectAll(this, 1);
       return 0;

@@ -581,15 +581,9 @@ void TKivDoc::CalculPers() {
           rendClip.Rends();
           if (!TracerHorsEcran(*this, rapport)) resultat = kCalculPersArret;
         }
-        if (resultat == kCalculPersArret) {
-          rapport.Affiche(5);
-          // The Escape that stopped the run was seen on the keyboard itself; its press, made
-          // before now and queued meanwhile, is the run's and issues nothing more however late
-          // it comes. One that came as an event during the run was swallowed there.
-          if (gKbDown == 0 && !platform::BusyScope::stopRequested())
-            platform::keyboardState().takeByWork(platform::kEscapeKeyCode,
-                                                 platform::keyboardState().eventTimeNow());
-        }
+        // The Escape that stopped the run is the run's until it is let go, whether it came as an
+        // event or was seen on the keyboard first (the key poll and the serving see to it).
+        if (resultat == kCalculPersArret) rapport.Affiche(5);
         if (resultat == kCalculPersFait || resultat == kCalculPersIncomplet) {
           // Said once the picture is shown, with the time its tracing took.
           gResume.doc = this;

@@ -84,7 +84,8 @@ bool EchapEnfonce(const platform::KeyboardState::KeyMap& touches) {
 }
 
 // Whether a stop is asked for, kept once it is. The Escape that stops the work is the work's: held
-// on after the stop, it stops nothing more (the redraw that follows first).
+// on after the stop, it stops nothing more (the redraw that follows first), and none of its events
+// reaches the document until it is let go.
 uint8_t RegardArret() {
   if (gKbArret != 0) return gKbArret;
   // In a run that serves the window's events, Escape comes as an event: a tap of any length.
@@ -110,6 +111,9 @@ uint8_t RegardArret() {
     gKbArret = 1;
     gKbDown = 0;
     platform::keyboardState().holdOver(platform::kEscapeKeyCode);
+    // Its press, still on its way unless delivered before the work, is the work's however late
+    // it comes.
+    platform::keyboardState().ownByWork(platform::kEscapeKeyCode, true);
     return 1;
   }
   // One arrow key alone among its group.

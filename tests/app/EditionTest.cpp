@@ -304,7 +304,8 @@ TEST_F(EditionTest, CopyPutsThePictureOfThePasteBufferOnTheSystemClipboard) {
 }
 
 // A selection that cannot be edited counts as none: the command says so, and neither the document
-// nor the undo ring changes.
+// nor the undo ring changes. Deselect All has nothing to do then, which is no failure: it says
+// nothing (Escape with the selection tool comes to it).
 TEST_F(EditionTest, CommandsWithoutAnEditableSelectionChangeNothing) {
   struct Etat {
     const char* quoi;
@@ -326,13 +327,19 @@ TEST_F(EditionTest, CommandsWithoutAnEditableSelectionChangeNothing) {
     etat.rendre(Elem(b), base_);
     const std::string avant = Octets();
     const uint32_t profondeur = base_->GetUndoDepth();
-    for (int16_t c : {103, 104, 106, 318, 333, 335, 338, 23005, 23011}) {
+    for (int16_t c : {103, 104, 106, 333, 335, 338, 23005, 23011}) {
       SCOPED_TRACE(c);
       // Off in the menu; sent all the same (a key, a posted command) it is refused.
       EXPECT_FALSE(host_.chooseCommand(c));
       EXPECT_EQ(doc_->DoMenuChoice(c), 3);
       EXPECT_EQ(Ligne(), GetKivMessage(550));
     }
+    gAfficheMessageBuffer[0] = 0;
+    const int sons = host_.beeps();
+    EXPECT_FALSE(host_.chooseCommand(318));
+    EXPECT_EQ(doc_->DoMenuChoice(318), 3);
+    EXPECT_EQ(Ligne(), "") << "deselecting nothing said something";
+    EXPECT_EQ(host_.beeps(), sons);
     EXPECT_EQ(base_->GetUndoDepth(), profondeur);
     EXPECT_TRUE(Octets() == avant);
     EXPECT_EQ(Vivants(gPressePapier), 0u);

@@ -453,8 +453,8 @@ TEST_F(PerspectiveDocTest, AnEscapeHeldOnAfterItsStopLeavesTheWireFrameWhole) {
 
 // The Escape a run takes as its own is the one pressed before the run was over, however late its
 // event comes: pressed as the picture reached the screen and delivered a second later, it reaches
-// no tool. One pressed after the run is the user's, even when the run's stop came from an Escape
-// that never reached the program (pressed in another program's window).
+// no tool. One pressed after the run is the user's. An Escape that stopped the run, seen on the
+// keyboard, is the run's until it is let go: its press, however late, then the user's next one.
 TEST_F(PerspectiveDocTest, TheRunTakesTheEscapePressedBeforeItsEndHoweverLateItComes) {
   Maison();
   gPref->fIntervalleClavier = EReel(0.0);
@@ -477,7 +477,7 @@ TEST_F(PerspectiveDocTest, TheRunTakesTheEscapePressedBeforeItsEndHoweverLateItC
   EXPECT_FALSE(entendue(fin)) << "pressed as the run ended, delivered late: it reached the tool";
   EXPECT_TRUE(entendue(clavier.eventTimeNow()));
 
-  // Stopped by an Escape seen on the keyboard, whose events went elsewhere.
+  // Stopped by an Escape seen on the keyboard.
   clavier.liveKeys = [](platform::KeyboardState::KeyMap& touches) {
     touches[platform::kEscapeKeyCode / 8] |=
         static_cast<uint8_t>(1u << (platform::kEscapeKeyCode % 8));
@@ -486,7 +486,91 @@ TEST_F(PerspectiveDocTest, TheRunTakesTheEscapePressedBeforeItsEndHoweverLateItC
   clavier.liveKeys = nullptr;
   ASSERT_EQ(doc_->GetResultatPers(), kCalculPersArret);
   host_.advanceClock(60);
+  EXPECT_FALSE(entendue(clavier.eventTimeNow())) << "the stop's Escape reached the tool";
+  host_.advanceClock(60);
   EXPECT_TRUE(entendue(clavier.eventTimeNow())) << "the user's next Escape was swallowed";
+}
+
+// The Escape that stops a run, seen held on the keyboard, is the run's from its press to its real
+// release, whatever the clock its events bear (here one the program's clock cannot be compared
+// with) and however they come: late, after the key is up again, or as a hand holds it past the
+// repeat delay (repeats marked so, or a release and a press at the same moment). While it is
+// held, the view draws the whole wire-frame; none of its events reaches the tool or the line; the
+// next press after its release is the user's.
+TEST_F(PerspectiveDocTest, TheEscapeThatStopsARunIsItsWhateverItsEventsBear) {
+  Maison();
+  const int32_t filDeFer = Traces();
+  ASSERT_GT(filDeFer, 0);
+  gPref->fIntervalleClavier = EReel(0.0);
+  platform::KeyboardState& clavier = platform::keyboardState();
+  clavier.eventClock = [] { return 1000u; };
+  bool tenue = false;
+  clavier.liveKeys = [&tenue](platform::KeyboardState::KeyMap& touches) {
+    const uint8_t bit = static_cast<uint8_t>(1u << (platform::kEscapeKeyCode % 8));
+    uint8_t& octet = touches[platform::kEscapeKeyCode / 8];
+    octet = static_cast<uint8_t>(tenue ? octet | bit : octet & ~bit);
+  };
+  const auto touche = [](uint32_t quand, bool repetee = false) {
+    platform::KeyEvent k = platform::KeyEvent::ofChar(
+        platform::kEscapeChar, platform::kNoModifier, platform::kEscapeKeyCode);
+    k.when = quand;
+    k.autoRepeat = repetee;
+    return k;
+  };
+  const uint32_t t = 5000000;
+  const struct {
+    const char* quoi;
+    std::function<void()> apres;  // the key's events after the run, the view drawn between
+  } cas[] = {
+      {"delivered late",
+       [&] {
+         host_.pressKey(touche(t));
+         EXPECT_EQ(Traces(), filDeFer) << "the view is not whole while the key is held";
+         tenue = false;
+         host_.releaseKey(touche(t + 250));
+       }},
+      {"delivered once the key is up",
+       [&] {
+         tenue = false;
+         EXPECT_EQ(Traces(), filDeFer);
+         host_.pressKey(touche(t));
+         host_.releaseKey(touche(t + 120));
+       }},
+      {"held past the repeat delay",
+       [&] {
+         host_.pressKey(touche(t));
+         host_.pressKey(touche(t + 660, true));
+         host_.releaseKey(touche(t + 700));
+         host_.pressKey(touche(t + 700));
+         EXPECT_EQ(Traces(), filDeFer);
+         host_.pressKey(touche(t + 740, true));
+         tenue = false;
+         host_.releaseKey(touche(t + 1200));
+       }},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    tenue = true;
+    doc_->DoMenuChoice(27001);
+    ASSERT_EQ(doc_->GetResultatPers(), kCalculPersArret);
+    EXPECT_EQ(Traces(), filDeFer) << "the key that stopped the run stopped the redraw";
+    const std::string arret = Ligne();
+    const auto* outil = doc_->FonctionActive();
+    const int sons = host_.beeps();
+    c.apres();
+    app_.processCommands();
+    EXPECT_FALSE(clavier.escapeDown()) << "the stop's Escape was delivered";
+    EXPECT_EQ(Ligne(), arret);
+    EXPECT_EQ(host_.beeps(), sons);
+    EXPECT_EQ(doc_->FonctionActive(), outil) << "the stop's Escape restarted the tool";
+    EXPECT_EQ(Traces(), filDeFer);
+    host_.pressKey(touche(t + 2000));
+    EXPECT_TRUE(clavier.escapeDown()) << "the next Escape is not heard";
+    host_.releaseKey(touche(t + 2100));
+    app_.processCommands();
+  }
+  clavier.liveKeys = nullptr;
+  clavier.eventClock = nullptr;
 }
 
 // A tap of Escape that comes as an event while the run serves the windows (the keyboard never
@@ -825,6 +909,68 @@ TEST_F(PerspectiveDocTest, AnEscapeDuringTheTracingStopsTheRun) {
   platform::setBusyServer(nullptr);
   EXPECT_EQ(doc_->GetResultatPers(), kCalculPersFait);
   EXPECT_LT(arrete, lente.horsEcran_) << "the stopped tracing went on to the end";
+}
+
+// Escape pressed while the picture is traced, its press served by the run while the keyboard
+// itself cannot be asked (the poll sees nothing), then held on: the run stops, and the view draws
+// the whole wire-frame while the key is still down; its release reaches no tool, and the next
+// press is the user's.
+TEST_F(PerspectiveDocTest, AnEscapeServedDuringTheTracingAndHeldLeavesTheWireFrame) {
+  int traits = 0;
+  SurfaceLente lente(600, 400, &traits);
+  host_.setSurfaceSource([&](platform::View& v) -> platform::gfx::Surface* {
+    return &v == vue_ ? &lente : nullptr;
+  });
+  Maison();
+  auto dessin = [&] {
+    traits = 0;
+    vue_->invalidateAll();
+    host_.updateAll();
+    return traits;
+  };
+  const int filDeFer = dessin();
+  ASSERT_GT(filDeFer, 0);
+  platform::KeyboardState& clavier = platform::keyboardState();
+  // Seen on the keyboard only once the run is over.
+  bool visible = false;
+  clavier.liveKeys = [&visible](platform::KeyboardState::KeyMap& touches) {
+    if (visible)
+      touches[platform::kEscapeKeyCode / 8] |=
+          static_cast<uint8_t>(1u << (platform::kEscapeKeyCode % 8));
+  };
+  struct PresseEnTrace : platform::BusyServer {
+    explicit PresseEnTrace(const int& horsEcran) : horsEcran_(horsEcran) {}
+    void serveBusy() override {
+      if (horsEcran_ > 0 && !fait) {
+        fait = true;
+        platform::BusyScope::escapePressed(false, 0);
+      }
+    }
+    const int& horsEcran_;
+    bool fait = false;
+  } serveur(lente.horsEcran_);
+  platform::setBusyServer(&serveur);
+  doc_->DoMenuChoice(27001);
+  platform::setBusyServer(nullptr);
+  EXPECT_TRUE(serveur.fait) << "the picture was not traced";
+  EXPECT_EQ(doc_->GetResultatPers(), kCalculPersArret);
+  visible = true;
+  const std::string arret = Ligne();
+  const auto* outil = doc_->FonctionActive();
+  EXPECT_EQ(dessin(), filDeFer) << "the view is not the whole wire-frame while the key is held";
+  const platform::KeyEvent echap = platform::KeyEvent::ofChar(
+      platform::kEscapeChar, platform::kNoModifier, platform::kEscapeKeyCode);
+  visible = false;
+  host_.releaseKey(echap);
+  app_.processCommands();
+  EXPECT_EQ(Ligne(), arret);
+  EXPECT_EQ(doc_->FonctionActive(), outil);
+  EXPECT_EQ(dessin(), filDeFer);
+  host_.pressKey(echap);
+  EXPECT_TRUE(clavier.escapeDown()) << "the next Escape is not heard";
+  host_.releaseKey(echap);
+  app_.processCommands();
+  clavier.liveKeys = nullptr;
 }
 
 // A run whose visibility lists had to be shortened (pools that cannot hold them and may not grow)

@@ -229,6 +229,71 @@ TEST_F(SelectionTest, APressThatWandersWithinTenPixelsIsAClick) {
   EXPECT_TRUE(Proche(Pt(a, 0), XPoint3(0, 0, 0))) << "nothing moved";
 }
 
+// Escape with the selection tool deselects everything, whatever the clicks before it left
+// selected; with nothing selected it says nothing: after a click beside everything, after a box
+// drag whose release never came, after another Escape. No sound, and the tool stays.
+TEST_F(SelectionTest, EscapeDeselectsQuietlyWhateverIsSelected) {
+  const uint32_t a = Segment(XPoint3(0, 0, 0), XPoint3(200000, 0, 0));
+  const XPoint3 milieu(100000, 0, 0), loin(500000, 500000, 0);
+  const auto echap = [&] {
+    // Two presses closer than a double click are one gesture of their own.
+    host_.advanceClock(platform::doubleClickTicks() + 1);
+    const platform::KeyEvent k = platform::KeyEvent::ofChar(
+        platform::kEscapeChar, platform::kNoModifier, platform::kEscapeKeyCode);
+    host_.pressKey(k);
+    host_.releaseKey(k);
+    app_.processCommands();
+  };
+  const struct {
+    const char* quoi;
+    std::function<void()> avant;
+    bool selectionne;
+  } cas[] = {
+      {"nothing done", [] {}, false},
+      {"a click on the segment", [&] { Clic(milieu); }, true},
+      {"a click beside everything", [&] { Clic(loin); }, false},
+      {"a box drag over the segment, its release lost",
+       [&] {
+         const platform::Point p = Pixel(XPoint3(-100000, -100000, 0)),
+                               q = Pixel(XPoint3(300000, 100000, 0));
+         host_.moveMouse(*vue_, p);
+         host_.pressMouse(*vue_, p);
+         host_.moveMouse(*vue_, q);
+       },
+       false},
+      {"a box drag on nothing after a click, its release lost",
+       [&] {
+         Clic(milieu);
+         const platform::Point p = Pixel(loin), q = Pixel(XPoint3(400000, 400000, 0));
+         host_.moveMouse(*vue_, p);
+         host_.pressMouse(*vue_, p);
+         host_.moveMouse(*vue_, q);
+       },
+       true},
+      {"an Escape", [&] { echap(); }, false},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    c.avant();
+    EXPECT_EQ(Selectionne(a), c.selectionne);
+    const Fonction* outil = doc_->FonctionActive();
+    gAfficheMessageBuffer[0] = 0;
+    const int sons = host_.beeps();
+    echap();
+    EXPECT_FALSE(Selectionne(a));
+    // The prompt of Deselect All when something was deselected; else the line is left alone.
+    const std::string ligne = gAfficheMessageBuffer;
+    EXPECT_NE(ligne, GetKivMessage(550));
+    if (!c.selectionne) {
+      EXPECT_EQ(ligne, "");
+    }
+    EXPECT_EQ(host_.beeps(), sons) << "Escape sounded";
+    EXPECT_EQ(doc_->FonctionActive(), outil);
+    // The press the release of which was lost ends with the next one.
+    Clic(loin);
+  }
+}
+
 TEST_F(SelectionTest, BoxesRightToLeftTakeBoxesLeftToRightUseTheInsideTest) {
   const uint32_t s = Segment(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
   const uint32_t loin = Segment(XPoint3(0, 300000, 0), XPoint3(100000, 300000, 0));

@@ -316,11 +316,13 @@ TEST(Journey, Run) {
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
 
-// The same building, hidden lines stopped by an Escape held as a hand holds it, a quarter of a
-// second (key down, then up), as soon as the message line shows the run going; then again, held
-// past the keyboard's repeat delay. While the key is still down the view shows the wire-frame again
-// and the message line says the run was stopped, without a step the run does not have; once the
-// key is up both stay, and the key's repeats reached no tool. No alert shows.
+// The same building, hidden lines stopped by an Escape held as a hand holds it, from a quarter of a
+// second to nearly two fifths (key down, then up), as soon as the message line shows the run going;
+// then again, held past the keyboard's repeat delay. While the key is still down the view shows the
+// wire-frame again and the message line says the run was stopped, without a step the run does not
+// have; once the key is up both stay, and neither the key nor its repeats reached the tool: the
+// program says nothing. No alert shows. Then a plain Escape, with nothing selected, says nothing
+// either.
 TEST(Journey, RunEscapeHeld) {
   JOURNEY_SESSION(s, "run-escape-held");
   const std::string title = "building.kiv";
@@ -336,7 +338,7 @@ TEST(Journey, RunEscapeHeld) {
     journey::Run({"xdotool", how, "Escape"}, {"DISPLAY=" + s.displayName()}, &o);
   };
 
-  for (const int hold : {250, 1200}) {
+  for (const int hold : {250, 310, 380, 1200}) {
     SCOPED_TRACE(testing::Message() << "Escape held " << hold << " ms");
     const Shot shown = s.Settle(60000, 500);
     ASSERT_GT(Green(shown, view), 2000) << "no wire-frame before the run";
@@ -392,6 +394,10 @@ TEST(Journey, RunEscapeHeld) {
       break;
     }
   }
+  s.Key("Escape");
+  ASSERT_TRUE(s.WaitIdle(60000));
+  JOURNEY_QUIET(s);
+  EXPECT_EQ(s.Titles(), before) << "a window opened: an alert?";
   ASSERT_TRUE(s.Running());
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }

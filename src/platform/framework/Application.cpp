@@ -216,6 +216,8 @@ bool Application::fillFontMenu(int16_t menu, CommandNumber first) {
 
 void Application::keyDown(const KeyEvent& event) {
   burstSaid_ = false;
+  // The key that stopped long work is the work's until its real release.
+  if (keyboardState().ownedPress(event.keyCode, event.autoRepeat, event.when)) return;
   if (event.keyCode != 0 && keyboardState().takenByWork(event.keyCode, false, event.when))
     return;
   // The repeats of a key held on since the work it stopped are the work's.
@@ -247,7 +249,9 @@ bool Application::tab(bool forward) {
 }
 
 void Application::keyUp(const KeyEvent& event) {
-  if (event.keyCode != 0 && keyboardState().takenByWork(event.keyCode, true, event.when)) {
+  const bool owned = keyboardState().ownedRelease(event.keyCode, event.when);
+  if (owned ||
+      (event.keyCode != 0 && keyboardState().takenByWork(event.keyCode, true, event.when))) {
     keyboardState().release(event.keyCode, event.when);
     return;
   }

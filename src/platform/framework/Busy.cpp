@@ -5,6 +5,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/framework/Events.h"
+#include "platform/framework/Services.h"
+
 namespace platform {
 namespace {
 
@@ -97,6 +100,15 @@ bool BusyScope::stopRequested() { return gStop.load(std::memory_order_relaxed); 
 
 void BusyScope::requestStop() {
   if (gDepth > 0) gStop.store(true, std::memory_order_relaxed);
+}
+
+void BusyScope::escapePressed(bool repeat, uint32_t when) {
+  if (gDepth == 0) return;
+  KeyboardState& clavier = keyboardState();
+  if (clavier.ownedPress(kEscapeKeyCode, repeat, when)) return;
+  clavier.press(kEscapeKeyCode);
+  clavier.ownByWork(kEscapeKeyCode, false);
+  requestStop();
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 // serves; every thread may read the stop request.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 namespace platform {
@@ -54,6 +55,10 @@ class BusyScope {
   static bool active();
   static bool stopRequested();
   static void requestStop();
+  // An Escape press served while a run goes: the run's stop request, and the key the run's until
+  // its release (KeyboardState::ownByWork). The repeats of an Escape that stopped earlier work,
+  // held on since, stop nothing. `repeat` and `when` as in KeyEvent.
+  static void escapePressed(bool repeat, uint32_t when);
 
   // While one lives, nothing is served: work that must not be drawn over halfway (a GL list
   // being compiled in the context the windows draw with) holds one.

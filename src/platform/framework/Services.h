@@ -64,6 +64,9 @@ class KeyboardState {
     taken_ = 0;
     heldOver_ = 0;
     heldReleased_ = 0;
+    owned_ = 0;
+    ownedPressQueued_ = false;
+    ownedReleased_ = 0;
   }
   bool isDown(uint8_t keyCode) const { return down_.count(keyCode) != 0; }
   // The modifiers held now: asked of the back end when it gives a source (it knows them even
@@ -106,10 +109,11 @@ class KeyboardState {
                       : static_cast<uint32_t>(static_cast<uint64_t>(frameworkTicks()) * 50 / 3);
   }
   std::function<uint32_t()> eventClock;
-  // A key that long work saw going down while no event came in, and took as its own (Escape that
-  // stopped it): a press of it made by the display's time `until` (KeyEvent::when), however late
-  // its event is delivered, reaches no one, nor does its release. A press made after is the user's
-  // again. A key whose press was delivered already is no queued press: nothing is taken.
+  // A key that long work takes as its own up to a moment just after its end (an Escape pressed as
+  // a run's picture reached the screen): a press of it made by the display's time `until`
+  // (KeyEvent::when), however late its event is delivered, reaches no one, nor does its release. A
+  // press made after is the user's again. A key whose press was delivered already is no queued
+  // press: nothing is taken.
   void takeByWork(uint8_t keyCode, uint32_t until) {
     if (isDown(keyCode)) return;
     taken_ = keyCode;
@@ -136,6 +140,50 @@ class KeyboardState {
     }
     return true;
   }
+  // A key whose press stopped long work (Escape): the work owns it from that press until the key's
+  // real release, however long it is held and however late its events come. The press itself
+  // reaches no one (`pressQueued`: it is still on its way, the work having seen the key down on
+  // the keyboard; else it was delivered or served already), nor do its repeats, nor its release.
+  // A release followed by a press at the same moment is a repeat; the first press after a real
+  // release is the user's again.
+  void ownByWork(uint8_t keyCode, bool pressQueued) {
+    owned_ = keyCode;
+    ownedPressQueued_ = pressQueued && !isDown(keyCode);
+    ownedReleased_ = 0;
+  }
+  bool ownedByWork(uint8_t keyCode) const { return keyCode != 0 && keyCode == owned_; }
+  // Whether a press of `keyCode` (`repeat`: marked as the display's repeat; `when`: its time on
+  // the display's clock, 0 when unknown) is the owning work's.
+  bool ownedPress(uint8_t keyCode, bool repeat, uint32_t when) {
+    if (!ownedByWork(keyCode)) return false;
+    if (ownedPressQueued_) {
+      ownedPressQueued_ = false;
+      return true;
+    }
+    if (ownedReleased_ != 0) {
+      const bool pair = repeat || (when != 0 && when == ownedReleased_);
+      ownedReleased_ = 0;
+      if (pair) return true;
+      owned_ = 0;
+      return false;
+    }
+    // Held: its repeats. A press that is none follows a release that went elsewhere.
+    if (repeat) return true;
+    owned_ = 0;
+    return false;
+  }
+  // Whether a release of `keyCode` is the owning work's. A release whose time is unknown cannot
+  // be told from a repeat's: it ends the hold at once.
+  bool ownedRelease(uint8_t keyCode, uint32_t when) {
+    if (!ownedByWork(keyCode)) return false;
+    if (ownedPressQueued_ || when == 0) {
+      owned_ = 0;
+      ownedPressQueued_ = false;
+      return true;
+    }
+    ownedReleased_ = when;
+    return true;
+  }
   bool arrowDown() const {
     return isDown(kLeftArrowKeyCode) || isDown(kRightArrowKeyCode) || isDown(kUpArrowKeyCode) ||
            isDown(kDownArrowKeyCode);
@@ -149,6 +197,9 @@ class KeyboardState {
   bool takenPress_ = false;
   uint8_t heldOver_ = 0;
   uint32_t heldReleased_ = 0;  // the time of its last release, when a press may follow at once
+  uint8_t owned_ = 0;
+  bool ownedPressQueued_ = false;
+  uint32_t ownedReleased_ = 0;  // the time of a release of the owned key, when a press may follow
 };
 
 KeyboardState& keyboardState();

@@ -556,14 +556,23 @@ class QtBusyServer : public QObject, public BusyServer {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
-      case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) BusyScope::requestStop();
+      case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+          const KeyEvent k = toKeyEvent(*key);
+          BusyScope::escapePressed(k.autoRepeat, k.when);
+        }
         return true;
+      }
       case QEvent::KeyRelease: {
-        // A key pressed before the run and let go during it is up again.
+        // A key pressed before the run and let go during it is up again; the run's Escape is
+        // let go.
         auto* key = static_cast<QKeyEvent*>(event);
         const KeyEvent k = toKeyEvent(*key);
-        if (k.keyCode != 0 && !key->isAutoRepeat()) keyboardState().release(k.keyCode, k.when);
+        if (k.keyCode != 0 && !key->isAutoRepeat()) {
+          keyboardState().ownedRelease(k.keyCode, k.when);
+          keyboardState().release(k.keyCode, k.when);
+        }
         return true;
       }
       case QEvent::ShortcutOverride:
