@@ -2,6 +2,7 @@
 // fixture, the round trip, and the readers' tolerance of foreign, broken and huge input.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -50,7 +51,8 @@ TEST_F(FichiersCalques, TheWriterGivesTheFixturesBytes) {
   Ajouter("BATI", 1);
   Ajouter("MOBILIER", 2);
   Ajouter("COTES 1/50", 3);
-  std::ifstream f(std::string(KIV_TEST_DATA) + "/calques/layers.txt", std::ios::binary);
+  std::ifstream f(std::filesystem::path(KIV_TEST_DATA) / "calques" / "layers.txt",
+                  std::ios::binary);
   const std::string attendu((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(attendu.empty());
   EXPECT_EQ(TexteListeCalques(calques_, kDate), attendu);
