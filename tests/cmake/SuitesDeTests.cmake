@@ -3,9 +3,8 @@
 # costs the sanitizer start-up and the program's set-up thousands of times over; a suite keeps its
 # cases together, as they were written, and suites still run in parallel.
 # A suite where tests skipped and none failed ends with code 77, which CTest reports as skipped
-# (tests/TestMain.cpp); the suites that replay the fuzzing corpus find it through KIV_FUZZ_CORPUS.
+# (tests/TestMain.cpp).
 #   -D PROGRAMME=<test program> -D SORTIE=<CTest file to write> -D DELAI=<seconds a suite may take>
-#   -D CORPUS=<the fuzzing corpus folder>
 execute_process(COMMAND "${PROGRAMME}" --gtest_list_tests
                 OUTPUT_VARIABLE liste RESULT_VARIABLE resultat TIMEOUT 60)
 if(NOT resultat EQUAL 0)
@@ -21,7 +20,7 @@ foreach(ligne IN LISTS lignes)
     string(APPEND contenu
       "add_test([=[${suite}]=] \"${PROGRAMME}\" [=[--gtest_filter=${suite}.*]=])\n"
       "set_tests_properties([=[${suite}]=] PROPERTIES TIMEOUT ${DELAI} SKIP_RETURN_CODE 77\n"
-      "  ENVIRONMENT [=[KIV_SKIP_RETURN_CODE=77;KIV_FUZZ_CORPUS=${CORPUS}]=])\n")
+      "  ENVIRONMENT KIV_SKIP_RETURN_CODE=77)\n")
   endif()
 endforeach()
 file(WRITE "${SORTIE}" "${contenu}")
