@@ -130,7 +130,11 @@ TEST_F(FichiersCalques, HugeBinaryAndOverlongInputNeitherHangsNorHarmsTheLayers)
   std::string texte;
   for (int i = 0; i < 100000; ++i) texte += "garbage line with no heading\n";
   for (int c = 0; c < 256; ++c) texte += static_cast<char>(c);
-  texte += "\n\tLAYERS[]: 00001\t1\t" + std::string(5000, 'Z') + "\n";
+  // Appended in place: GCC 12 at -O2 and above takes the temporaries of `"..." + std::string(n, c)`
+  // for a copy past a string's small buffer.
+  texte += "\n\tLAYERS[]: 00001\t1\t";
+  texte.append(5000, 'Z');
+  texte += '\n';
   const LectureListeCalques l = Lire(texte);
   // The long line is cut at 253 characters and its rest dropped, not read as another line.
   ASSERT_EQ(l.lignes.size(), 1u);
