@@ -7,8 +7,9 @@
 // it ends: the XDG folders point into it.
 //
 // Skipped tests. Under CTest (KIV_SKIP_RETURN_CODE set) a run where tests skipped and none failed
-// ends with that code, which CTest reports as skipped: a program's output may show a skip beside a
-// failure, its exit code does not, and a leak found at exit still fails it. Under `make test`
+// ends with that code, which CTest reports as skipped. The exit code tells it, not the output:
+// CTest would take a run whose output shows a skip for skipped even beside a failure, while a
+// code that only a clean run gives still leaves a leak found at exit to fail it. Under `make test`
 // (KIV_STRICT_SKIPS=1) a skip not listed in tests/allowed-skips.txt fails the run.
 #include <fnmatch.h>
 #include <gtest/gtest.h>
