@@ -68,7 +68,7 @@ fuzz: build-fuzz
 	  mkdir -p build/fuzz/corpus/$$h build/fuzz/crashes/$$h; \
 	  echo "== fuzz_$$h ($(FUZZ_SECONDS) s)"; \
 	  long=; case " $(FUZZ_GRANDES) " in *" $$h "*) long=-max_len=$(FUZZ_MAX_LEN);; esac; \
-	  KIV_RESOURCES=$(CURDIR)/resources build/fuzz/fuzz/fuzz_$$h -max_total_time=$(FUZZ_SECONDS) $$long \
+	  KIV_RESOURCES="$(CURDIR)/resources" build/fuzz/fuzz/fuzz_$$h -max_total_time=$(FUZZ_SECONDS) $$long \
 	    -artifact_prefix=build/fuzz/crashes/$$h/ build/fuzz/corpus/$$h fuzz/corpus/$$h || echec=1; \
 	done; exit $$echec
 
@@ -88,8 +88,10 @@ tsan: build-tsan
 run: build-release
 	build/release/src/program/kiv
 
+# A test that skips is reported as skipped; here a skip that tests/allowed-skips.txt does not list
+# fails its test, so that no check drops out of a green run unseen.
 test: build-test
-	cd build/test && xvfb-run -a -s "-screen 0 1280x1024x24" \
+	cd build/test && KIV_STRICT_SKIPS=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # Each benchmark program runs as the tests run (under xvfb-run, for those that open windows); one

@@ -2,6 +2,8 @@
 # suite ("Suite.*"), so that each suite runs in one process of its own. A process per test case
 # costs the sanitizer start-up and the program's set-up thousands of times over; a suite keeps its
 # cases together, as they were written, and suites still run in parallel.
+# A suite where tests skipped and none failed ends with code 77, which CTest reports as skipped
+# (tests/TestMain.cpp).
 #   -D PROGRAMME=<test program> -D SORTIE=<CTest file to write> -D DELAI=<seconds a suite may take>
 execute_process(COMMAND "${PROGRAMME}" --gtest_list_tests
                 OUTPUT_VARIABLE liste RESULT_VARIABLE resultat TIMEOUT 60)
@@ -17,7 +19,8 @@ foreach(ligne IN LISTS lignes)
     set(suite "${CMAKE_MATCH_1}")
     string(APPEND contenu
       "add_test([=[${suite}]=] \"${PROGRAMME}\" [=[--gtest_filter=${suite}.*]=])\n"
-      "set_tests_properties([=[${suite}]=] PROPERTIES TIMEOUT ${DELAI})\n")
+      "set_tests_properties([=[${suite}]=] PROPERTIES TIMEOUT ${DELAI} SKIP_RETURN_CODE 77\n"
+      "  ENVIRONMENT KIV_SKIP_RETURN_CODE=77)\n")
   endif()
 endforeach()
 file(WRITE "${SORTIE}" "${contenu}")

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,7 +23,7 @@
 namespace {
 
 std::string Lit(const std::string& nom) {
-  std::ifstream f(std::string(KIV_TEST_DATA) + "/hiddenline/" + nom, std::ios::binary);
+  std::ifstream f(std::filesystem::path(KIV_TEST_DATA) / "hiddenline" / nom, std::ios::binary);
   std::ostringstream t;
   t << f.rdbuf();
   return t.str();

@@ -22,7 +22,8 @@ constexpr uint32_t code(const char (&s)[5]) {
          (uint32_t(uint8_t(s[2])) << 8) | uint32_t(uint8_t(s[3]));
 }
 
-const std::string kDamaged = std::string(KIV_TEST_DATA) + "/resources/damaged";
+const std::string kDamaged =
+    (std::filesystem::path(KIV_TEST_DATA) / "resources" / "damaged").string();
 
 class BundleTest : public ::testing::Test {
  protected:
@@ -211,7 +212,8 @@ TEST_F(BundleTest, MissingNumbersAreReportedNotFatal) {
 TEST(ResourceBundle, MissingFolderIsAnErrorAndEveryLookupStaysSafe) {
   ResourceBundle bundle;
   std::string error;
-  EXPECT_FALSE(bundle.load(std::string(KIV_TEST_DATA) + "/resources/no-such-folder", &error));
+  EXPECT_FALSE(bundle.load(
+      (std::filesystem::path(KIV_TEST_DATA) / "resources" / "no-such-folder").string(), &error));
   EXPECT_NE(error.find("no-such-folder"), std::string::npos) << error;
   EXPECT_EQ(bundle.findMenu(1, &error), nullptr);
   EXPECT_NE(error.find("'MENU'"), std::string::npos) << error;

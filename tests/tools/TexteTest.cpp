@@ -22,13 +22,13 @@ using outils_essai::Proche;
 
 namespace {
 
-// Thursday 1 January 2026, 09:05:07.
-ChampsTexte Nouvel_An() {
+// A day of 2026 at 09:05:07; month from 1.
+ChampsTexte Le(int jour, int mois, int jourSemaine) {
   ChampsTexte c;
   c.maintenant.tm_year = 126;
-  c.maintenant.tm_mon = 0;
-  c.maintenant.tm_mday = 1;
-  c.maintenant.tm_wday = 4;
+  c.maintenant.tm_mon = mois - 1;
+  c.maintenant.tm_mday = jour;
+  c.maintenant.tm_wday = jourSemaine;
   c.maintenant.tm_hour = 9;
   c.maintenant.tm_min = 5;
   c.maintenant.tm_sec = 7;
@@ -38,16 +38,27 @@ ChampsTexte Nouvel_An() {
   return c;
 }
 
+// Thursday 1 January 2026.
+ChampsTexte Nouvel_An() { return Le(1, 1, 4); }
+
 TEST(ChampsTexteTest, FieldsGiveTheirValuesAndEverythingElseIsCopied) {
   const platform::ScopedLocale locale({'.', ',', platform::DateOrder::DayMonthYear});
+  // Monday 23 March 2026: a day past 12, so that a day and a month swapped show.
+  const ChampsTexte mars = Le(23, 3, 1);
   const struct {
     const char* texte;
     const char* attendu;
+    ChampsTexte champs = Nouvel_An();
   } cas[] = {
       {"{ymd}", "2026/01/01"},
       {"{dmy}", "1/01/2026"},
       {"{mdy}", "1/01/2026"},
       {"Le {date}", "Le 01/01/2026"},
+      {"{ymd}", "2026/03/23", mars},
+      {"{dmy}", "23/03/2026", mars},
+      {"{mdy}", "3/23/2026", mars},
+      {"Le {date}", "Le 23/03/2026", mars},
+      {"{now}", "Mon Mar 23 09:05:07 2026 ", mars},
       {"{time}", "09:05:07"},
       {"}{now}", "}Thu Jan  1 09:05:07 2026 "},
       {"{style}, {font}: {file}", "Titre, Helvetica: plan.kiv"},
@@ -60,7 +71,7 @@ TEST(ChampsTexteTest, FieldsGiveTheirValuesAndEverythingElseIsCopied) {
       {"x {ymd", "x {ymd"},
       {"", ""},
   };
-  for (const auto& c : cas) EXPECT_EQ(ExpanserChamps(c.texte, Nouvel_An()), c.attendu) << c.texte;
+  for (const auto& c : cas) EXPECT_EQ(ExpanserChamps(c.texte, c.champs), c.attendu) << c.texte;
 }
 
 TEST(ChampsTexteTest, DateFollowsTheLocaleAndUnknownStyleGivesAQuestionMark) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdlib>
+#include <filesystem>
 
 #include "ItemsEssai.h"
 #include "foundation/EValue.h"
@@ -138,7 +139,7 @@ TEST(FenetreModaleQt, TheQtBackEndRunsANestedLoopUntilDismissed) {
   static char* argv[] = {nom, nullptr};
   if (QApplication::instance() == nullptr) new QApplication(argc, argv);
   platform::ResourceBundle bundle;
-  ASSERT_TRUE(bundle.load(std::string(KIV_TEST_DATA) + "/ui"));
+  ASSERT_TRUE(bundle.load((std::filesystem::path(KIV_TEST_DATA) / "ui").string()));
   platform::Application app(platform::fourCharCode("KDOC"), platform::fourCharCode("KiV "));
   app.setBundle(&bundle);
   InitUBItem();

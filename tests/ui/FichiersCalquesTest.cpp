@@ -2,6 +2,7 @@
 // fixture, the round trip, and the readers' tolerance of foreign, broken and huge input.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -50,7 +51,8 @@ TEST_F(FichiersCalques, TheWriterGivesTheFixturesBytes) {
   Ajouter("BATI", 1);
   Ajouter("MOBILIER", 2);
   Ajouter("COTES 1/50", 3);
-  std::ifstream f(std::string(KIV_TEST_DATA) + "/calques/layers.txt", std::ios::binary);
+  std::ifstream f(std::filesystem::path(KIV_TEST_DATA) / "calques" / "layers.txt",
+                  std::ios::binary);
   const std::string attendu((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(attendu.empty());
   EXPECT_EQ(TexteListeCalques(calques_, kDate), attendu);
@@ -128,7 +130,11 @@ TEST_F(FichiersCalques, HugeBinaryAndOverlongInputNeitherHangsNorHarmsTheLayers)
   std::string texte;
   for (int i = 0; i < 100000; ++i) texte += "garbage line with no heading\n";
   for (int c = 0; c < 256; ++c) texte += static_cast<char>(c);
-  texte += "\n\tLAYERS[]: 00001\t1\t" + std::string(5000, 'Z') + "\n";
+  // Appended in place: GCC 12 at -O2 and above takes the temporaries of `"..." + std::string(n, c)`
+  // for a copy past a string's small buffer.
+  texte += "\n\tLAYERS[]: 00001\t1\t";
+  texte.append(5000, 'Z');
+  texte += '\n';
   const LectureListeCalques l = Lire(texte);
   // The long line is cut at 253 characters and its rest dropped, not read as another line.
   ASSERT_EQ(l.lignes.size(), 1u);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -20,7 +21,8 @@ class Items : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string erreur;
-    ASSERT_TRUE(bundle_.load(std::string(KIV_TEST_DATA) + "/ui", &erreur)) << erreur;
+    ASSERT_TRUE(bundle_.load((std::filesystem::path(KIV_TEST_DATA) / "ui").string(), &erreur))
+        << erreur;
     app_.setBundle(&bundle_);
     InitUBItem();
   }

@@ -123,7 +123,8 @@ TEST_F(Pdf, ThePageIsDrawnTopAlignedOnWhiteAtTheZoomWithinItsLimits) {
   kivtest::TempHome dossier("ui-pdf");
   const std::filesystem::path racine = dossier.root() / "bundle";
   std::filesystem::create_directories(racine);
-  std::filesystem::copy_file(std::string(KIV_TEST_DATA) + "/ui/items.json", racine / "items.json");
+  std::filesystem::copy_file(std::filesystem::path(KIV_TEST_DATA) / "ui" / "items.json",
+                             racine / "items.json");
   std::ofstream(racine / "Raccourci.pdf") << "%PDF-1.4\n";
   ASSERT_TRUE(bundle_.load(racine.string()));
   auto page = Page();

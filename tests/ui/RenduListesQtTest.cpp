@@ -48,7 +48,7 @@ TEST(RenduQt, ALayerListAndAnOpenColourGridDrawOnTheDisplay) {
   kivtest::TempHome dossier("ui-rendu-listes");
   const std::filesystem::path racine = dossier.root() / "bundle";
   std::filesystem::create_directories(racine);
-  std::filesystem::copy_file(std::string(KIV_TEST_DATA) + "/ui/items2.json",
+  std::filesystem::copy_file(std::filesystem::path(KIV_TEST_DATA) / "ui" / "items2.json",
                              racine / "items2.json");
   platform::ResourceBundle bundle;
   ASSERT_TRUE(bundle.load(racine.string()));

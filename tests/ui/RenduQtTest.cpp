@@ -51,8 +51,9 @@ TEST(RenduQt, APageOfEveryItemKindDrawsOnTheDisplay) {
   kivtest::TempHome dossier("ui-rendu");
   const std::filesystem::path racine = dossier.root() / "bundle";
   std::filesystem::create_directories(racine);
-  std::filesystem::copy_file(std::string(KIV_TEST_DATA) + "/ui/items.json", racine / "items.json");
-  std::filesystem::copy_file(std::string(KIV_TEST_RESOURCES) + "/Raccourci.pdf",
+  std::filesystem::copy_file(std::filesystem::path(KIV_TEST_DATA) / "ui" / "items.json",
+                             racine / "items.json");
+  std::filesystem::copy_file(std::filesystem::path(KIV_TEST_RESOURCES) / "Raccourci.pdf",
                              racine / "Raccourci.pdf");
   platform::ResourceBundle bundle;
   ASSERT_TRUE(bundle.load(racine.string()));

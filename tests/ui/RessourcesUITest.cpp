@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <regex>
 #include <string>
@@ -52,7 +53,8 @@ TEST(RessourcesUI, EveryNumberTheItemsAskForIsInTheBundle) {
   EXPECT_FALSE(bundle.string(1999, 710).empty());
 
   std::vector<uint8_t> pdf;
-  ASSERT_TRUE(platform::readPictureFile(std::string(KIV_TEST_RESOURCES) + "/Raccourci.pdf", &pdf));
+  ASSERT_TRUE(
+      platform::readPictureFile(std::filesystem::path(KIV_TEST_RESOURCES) / "Raccourci.pdf", &pdf));
   platform::QtPictureReader lecteur;
   EXPECT_EQ(lecteur.pdfPageCount(pdf), 1);
   platform::PageBox boite;
