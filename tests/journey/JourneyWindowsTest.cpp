@@ -467,8 +467,12 @@ TEST(Journey, WindowsSecondDocumentByItsKeys) {
   const auto estPremiere = [](const Empilee& e) { return e.titre == "Untitled"; };
   ASSERT_LT(Rang(avant, estSeconde), Rang(avant, estPremiere)) << "the first is not in front";
 
+  // The keys held down until the program has taken them, as a hand holds them.
   ASSERT_TRUE(s.WaitFocus());
-  s.Key("ctrl+alt+p");
+  const std::vector<std::string> env = {"DISPLAY=" + s.displayName()};
+  journey::Run({"xdotool", "keydown", "ctrl+alt+p"}, env);
+  s.WaitIdle();
+  journey::Run({"xdotool", "keyup", "p", "keyup", "alt", "keyup", "ctrl"}, env);
   s.SetDocument(second);
   s.Settle(5000, 300);
   JOURNEY_QUIET(s);
@@ -547,7 +551,7 @@ TEST(Journey, WindowsSettingsPage) {
   s.Click(x0 + 100, y0 + 60);
   const Shot apres = s.Settle();
   JOURNEY_QUIET(s);
-  EXPECT_EQ(journey::Picture(apres, selecteur), selecteurAvant)
+  EXPECT_TRUE(journey::Picture(apres, selecteur) == selecteurAvant)
       << "the page selector changed while the Grid page stays";
   if (::testing::Test::HasFailure()) s.Record("selector");
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
