@@ -373,6 +373,13 @@ bool TApplicationKiV::doCommandKeyEvent(const platform::KeyEvent& event) {
   int16_t menu = 0, item = 0;
   if (!ChoixCommandeTouche(event, &menu, &item)) return false;
   const platform::CommandNumber command = menuBar().commandAt(menu, item);
+  // Noted while the choice runs: the Option held for the combination is not an Option held over
+  // a menu entry.
+  struct ChoixParTouche {
+    bool& fEnCours;
+    explicit ChoixParTouche(bool& enCours) : fEnCours(enCours) { fEnCours = true; }
+    ~ChoixParTouche() { fEnCours = false; }
+  } choix(fChoixParTouche);
   if ((command == TKivDoc::kCommandeAnnuler || command == TKivDoc::kCommandeRefaire) &&
       !menus.isEnabled(command)) {
     platform::Window* active = activeWindow();
@@ -427,8 +434,9 @@ bool TApplicationKiV::doMenuCommand(platform::CommandNumber command) {
     platform::Window* window = FenetreDuMenu(command);
     if (window == nullptr) return false;
     window->select();
-    // With the Option key the windows of its document go back to their first places.
-    if (platform::keyboardState().optionDown() && window->document() != nullptr)
+    // Chosen in the menu with the Option key, the windows of its document go back to their first
+    // places; the Option of a key combination that brings a window forward is the combination's.
+    if (!fChoixParTouche && platform::keyboardState().optionDown() && window->document() != nullptr)
       RangerFenetres(*window->document());
     return true;
   }

@@ -144,6 +144,8 @@ class TApplicationKiV : public platform::Application {
   bool fNouveauAuDemarrage = false;
   bool fLance = false;
   bool fTermine = false;
+  // A menu choice made by a command key is under way.
+  bool fChoixParTouche = false;
   platform::CommandNumber fLastOpenWinMenu = kPremiereFenetre;
   std::array<platform::Window*, kNbFenetresMenu> fOpenWin{};
   std::vector<std::string> fNomsMenu;

@@ -21,6 +21,7 @@
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TFileName.h"
+#include "foundation/TKivFile.h"
 #include "geometry/TMatrice4.h"
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
@@ -460,7 +461,9 @@ int16_t CibleDessin(TKivDoc& doc, int16_t) {
 
 // ---- The user's defaults
 
-constexpr int16_t kQuestionRestaurer = 202;  // restore the application preferences?
+constexpr int16_t kQuestionRestaurer = 202;         // bring the settings saved as defaults back?
+constexpr int16_t kMessageSansDefauts = 203;        // no settings saved as defaults yet
+constexpr int16_t kMessageDefautsIllisibles = 204;  // the saved defaults cannot be read
 
 // The windows whose frames the window parameters keep, in which rectangle, and whether restoring
 // them moves the window without resizing it.
@@ -530,9 +533,16 @@ int16_t SauverDefauts(TKivDoc& doc, int16_t) {
   return 0;
 }
 
+// The command's prompt, which names what comes back, only once it came back: refused, nothing is
+// said; with no defaults saved, or none that can be read, the document keeps its settings and the
+// message line says why.
 int16_t RestaurerDefauts(TKivDoc& doc, int16_t) {
-  if (Question2(kQuestionRestaurer) == FourCC("okok")) doc.RestoreGlobalsPrefsKiv();
-  return 0;
+  if (Question2(kQuestionRestaurer) != FourCC("okok")) return 3;
+  const int16_t r = doc.RestoreGlobalsPrefsKiv();
+  if (r == 0) return 0;
+  doc.AfficheMessage(
+      "%s", GetKivMessage(r == kFileNotFound ? kMessageSansDefauts : kMessageDefautsIllisibles));
+  return 3;
 }
 
 int16_t Green(TKivDoc& doc, int16_t commande) { return doc.DoCmdGreen(commande); }
@@ -726,6 +736,8 @@ int16_t TKivDoc::RestoreGlobalsPrefsKiv() {
   if (const PrefSnap* snap = fPrefs->fPrefSnap)
     for (const BoutonSnap& b : kBoutonsSnap)
       UpdatePictButtonState(b.bouton, snap->fOption[b.octet] != 0);
+  // The views show the grid and the page frames where the restored settings put them.
+  Tracer(1);
   return 0;
 }
 

@@ -223,11 +223,16 @@ bool BPopItem::OuvrirGrille() {
   vue->setIdentifier(kIdentifiantGrille);
   fPopup = static_cast<BPopupView*>(fenetre->addSubView(std::move(vue)));
   fFenetreGrille = fenetre;
+  // Above the window of the item (a settings window stays over the document's windows too).
+  fenetre->setOwner(window());
   // Touching the item's right side, top-aligned with it.
   const Point coin = localToGlobal(Point{frame().width(), 0});
   fenetre->setFrame(Rect{coin.x, coin.y, coin.x + taille.x, coin.y + taille.y}, false);
   fenetre->open();
   fenetre->showWindow(true);
+  // A new window stands at the back of its layer: the grid comes in front of the other floating
+  // windows.
+  fenetre->select();
   fenetre->update();
   return true;
 }

@@ -59,6 +59,10 @@ uint32_t BPopMenu::IdentifiantItem(int16_t position) const {
 }
 
 void BPopMenu::RestoreValue() {
+  // Bound to neither a value nor a list (a window's page selector), the menu's own choice is all
+  // there is: it keeps the item it shows.
+  if (fValeur == nullptr && fListe == nullptr && ItemCourant() >= 1 && ItemCourant() <= NbItems())
+    return;
   const uint32_t v = GetVal();
   if (fListe != nullptr) {
     SupprimerItems();

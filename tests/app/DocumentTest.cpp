@@ -867,6 +867,35 @@ TEST_F(DocumentTest, CommandKeysOfTheTableAndOfTheMenus) {
   EXPECT_EQ(app_.activeWindow(), doc->GetKiVWin());
 }
 
+// Alt+Ctrl+U and Alt+Ctrl+P bring the first and the second document forward as they are: the
+// Option of the combination does not put the document's windows back to their first places,
+// close its other windows or move its palettes.
+TEST_F(DocumentTest, AWindowBroughtForwardByItsKeysKeepsItsPlaceAndItsPalettes) {
+  TKivDoc* docs[2] = {NewDocument(), NewDocument()};
+  ASSERT_NE(docs[0], nullptr);
+  ASSERT_NE(docs[1], nullptr);
+  std::vector<std::pair<platform::Window*, platform::Rect>> cadres;
+  for (int i = 0; i < 2; ++i) {
+    TKivDoc* doc = docs[i];
+    doc->GetKiVWin()->setFrame(platform::Rect{200 + 40 * i, 120, 800, 600});
+    platform::Window* outils = doc->makeWindow(TKivDoc::kGabaritFenetre);
+    outils->setIdentifier(TApplicationKiV::kPaletteOutils);
+    outils->setFrame(platform::Rect{700, 100 + 10 * i, 760, 400});
+    doc->makeWindow(TKivDoc::kGabaritFenetre)->setIdentifier(fourCharCode("PRF1"));
+    for (platform::Window* w : doc->windows()) cadres.emplace_back(w, w->frame());
+  }
+  const char touches[2] = {'u', 'p'};
+  for (int i : {1, 0, 1}) {
+    SCOPED_TRACE(touches[i]);
+    app_.keyDown(
+        platform::KeyEvent::ofChar(touches[i], platform::kCommandKey | platform::kOptionKey));
+    platform::keyboardState().setModifiers(platform::kNoModifier);
+    EXPECT_EQ(app_.activeWindow(), docs[i]->GetKiVWin());
+    for (TKivDoc* doc : docs) EXPECT_EQ(doc->windows().size(), 3u) << "a window closed";
+    for (const auto& [w, cadre] : cadres) EXPECT_EQ(w->frame(), cadre) << "a window moved";
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -27,6 +27,7 @@
 #include "foundation/Messages.h"
 #include "params/PersParam.h"
 #include "params/PreferenceDoc.h"
+#include "params/PrintingParam.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
 #include "platform/Files.h"
@@ -665,11 +666,22 @@ TEST_F(EtatTest, TheDrawingViewTakesTheKeys) {
   EXPECT_EQ(Ligne(), "kept");
 }
 
-// 31030 keeps the document's switches and window frames as the user's defaults; 31031 asks
-// first, then brings them back with the buttons and the frames, or leaves everything when refused.
+// 31030 keeps the document's switches, grid and window frames as the user's defaults; 31031 asks
+// first, then brings them back with the buttons and the frames, or leaves everything when refused
+// or when nothing was saved; it says what came back only when it did, and the print origin, the
+// drawing's own, stays as its message says.
 TEST_F(EtatTest, SettingsSavedAsDefaultsAndRestored) {
   PrefSnap* snap = Prefs()->fPrefSnap;
   const uint8_t garde = snap->fOption[PrefSnap::kSnapO];
+  Trame* grille = Prefs()->fTrame;
+  PrintingParam* impression = Prefs()->fPrintingParam;
+  grille->fOrigineX.Set(50000.0);
+  grille->fAngle.Set(0.5);
+  impression->fCadreVisible = 1;
+  host_.dialogs().answerDialog(FourCC("okok"));
+  EXPECT_EQ(doc_->DoMenuChoice(31031), 3) << "nothing saved yet";
+  EXPECT_EQ(Ligne(), GetKivMessage(203));
+  EXPECT_EQ(grille->fAngle.Get(), 0.5);
   platform::Window* page = app_.adoptWindow(std::make_unique<platform::Window>(), doc_);
   page->setIdentifier(FourCC("PRF1"));
   page->setFloating(true);
@@ -681,16 +693,28 @@ TEST_F(EtatTest, SettingsSavedAsDefaultsAndRestored) {
   EXPECT_EQ(doc_->DoMenuChoice(31030), 0);
 
   snap->fOption[PrefSnap::kSnapO] = garde != 0 ? 0 : 1;
+  grille->fOrigineX.Set(-70000.0);
+  grille->fAngle.Set(1.25);
+  impression->fCadreVisible = 0;
+  Base()->GetOrigineImpX().Set(30000.0);
   page->setFrame(platform::Rect{0, 0, 10, 10});
+  doc_->AfficheMessage("%s", "before");
   host_.dialogs().answerDialog(FourCC("cncl"));
-  EXPECT_EQ(doc_->DoMenuChoice(31031), 0);
+  EXPECT_EQ(doc_->DoMenuChoice(31031), 3);
   EXPECT_NE(snap->fOption[PrefSnap::kSnapO], garde);
+  EXPECT_EQ(Ligne(), "before") << "refused, nothing came back";
 
   host_.dialogs().answerDialog(FourCC("okok"));
   EXPECT_EQ(doc_->DoMenuChoice(31031), 0);
   EXPECT_EQ(host_.dialogs().posedDialogs().back().templateNumber, 1055);
   snap = Prefs()->fPrefSnap;
   EXPECT_EQ(snap->fOption[PrefSnap::kSnapO], garde);
+  EXPECT_EQ(grille->fOrigineX.Get(), 50000.0);
+  EXPECT_EQ(grille->fAngle.Get(), 0.5);
+  EXPECT_EQ(impression->fCadreVisible, 1);
+  EXPECT_EQ(Base()->GetOrigineImpX().Get(), 30000.0);
+  EXPECT_NE(Ligne().find("grid with its origin and angle"), std::string::npos) << Ligne();
+  EXPECT_NE(Ligne().find("print scale and origin stay"), std::string::npos) << Ligne();
   EXPECT_EQ(bouton->fEnfonce, garde != 0);
   EXPECT_EQ(page->frame(), cadre);
   EXPECT_TRUE(host_.dialogs().errors().empty());

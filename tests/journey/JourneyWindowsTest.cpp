@@ -2,12 +2,13 @@
 // the one raised by its title bar, the selection tool chosen with nothing selected, previews of
 // tools left behind by a redraw, palettes dragged by their title bars, where pages and dialogs
 // open, maximise and restore by the window manager, and no warning of Qt's painting on the way.
-#include <gtest/gtest.h>
-
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +85,78 @@ std::vector<std::string> WmState(const Session& s, const std::string& title) {
   }
   XCloseDisplay(d);
   return names;
+}
+
+// One of the program's windows as the X server stacks them: its title and its client area.
+struct Empilee {
+  std::string titre;
+  Rect client;
+};
+
+// A window of the program (its class is the program's) at or below `w`, `depth` levels down; 0
+// when none.
+::Window ClientSous(Display* d, ::Window w, int depth) {
+  XClassHint hint{};
+  if (XGetClassHint(d, w, &hint)) {
+    const bool kiv = hint.res_name != nullptr && std::string(hint.res_name) == "kiv";
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    if (kiv) return w;
+  }
+  ::Window root, parent, *children = nullptr;
+  unsigned int n = 0;
+  ::Window found = 0;
+  if (depth > 0 && XQueryTree(d, w, &root, &parent, &children, &n))
+    for (unsigned int i = 0; i < n && found == 0; ++i)
+      found = ClientSous(d, children[i], depth - 1);
+  if (children) XFree(children);
+  return found;
+}
+
+// The program's viewable top-level windows from the bottom of the X server's stack to its top.
+std::vector<Empilee> Pile(const Session& s) {
+  std::vector<Empilee> pile;
+  Display* d = XOpenDisplay(s.displayName().c_str());
+  if (d == nullptr) return pile;
+  const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  ::Window root, parent, *children = nullptr;
+  unsigned int n = 0;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) {
+    for (unsigned int i = 0; i < n; ++i) {
+      XWindowAttributes a{};
+      if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+      const ::Window client = ClientSous(d, children[i], 3);
+      if (client == 0) continue;
+      Atom type;
+      int format;
+      unsigned long count = 0, after;
+      unsigned char* name = nullptr;
+      XGetWindowProperty(d, client, netName, 0, 1024, False, utf8, &type, &format, &count, &after,
+                         &name);
+      Empilee e;
+      e.titre = name ? std::string(reinterpret_cast<char*>(name), count) : "";
+      if (name) XFree(name);
+      XWindowAttributes c{};
+      XGetWindowAttributes(d, client, &c);
+      int x = 0, y = 0;
+      ::Window child;
+      XTranslateCoordinates(d, client, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+      e.client = Rect{x, y, c.width, c.height};
+      pile.push_back(e);
+    }
+    if (children) XFree(children);
+  }
+  XCloseDisplay(d);
+  return pile;
+}
+
+// The place in the stack (from 0 at the bottom) of the first window that `is` picks; -1 for none.
+template <class Is>
+int Rang(const std::vector<Empilee>& pile, Is is) {
+  for (size_t i = 0; i < pile.size(); ++i)
+    if (is(pile[i])) return static_cast<int>(i);
+  return -1;
 }
 
 bool Has(const std::vector<std::string>& names, const std::string& name) {
@@ -366,5 +439,120 @@ TEST(Journey, WindowsPlacement) {
   ASSERT_TRUE(s.DialogButton("About KiV", "okok")) << s.error();
   EXPECT_TRUE(s.WaitGone("About KiV"));
   JOURNEY_QUIET(s);
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
+
+// Two documents, the first in front: Alt+Ctrl+P brings the second forward as it is, at its size
+// and place, with its palettes where they were and every window of the program still open; the
+// first stays where it was too.
+TEST(Journey, WindowsSecondDocumentByItsKeys) {
+  JOURNEY_SESSION(s, "windows-keys");
+  const std::vector<std::string> before = s.Titles();
+  ASSERT_TRUE(s.Menu("File", "New")) << s.error();
+  const std::string second = s.WaitNewWindow(before);
+  ASSERT_FALSE(second.empty()) << "no second document";
+  s.Settle();
+  JOURNEY_QUIET(s);
+  // The first document raised by its title bar, above the second.
+  const auto first = s.Window("Untitled");
+  const auto frame = s.Frame("Untitled");
+  ASSERT_TRUE(first && frame);
+  const auto [fx, fy] = OnTitleBar(*frame, *first, 3);
+  s.Click(fx, fy);
+  s.SetDocument("Untitled");
+  s.Settle(5000, 300);
+  JOURNEY_QUIET(s);
+  const std::vector<Empilee> avant = Pile(s);
+  const auto estSeconde = [&](const Empilee& e) { return e.titre == second; };
+  const auto estPremiere = [](const Empilee& e) { return e.titre == "Untitled"; };
+  ASSERT_LT(Rang(avant, estSeconde), Rang(avant, estPremiere)) << "the first is not in front";
+
+  // The keys held down until the program has taken them, as a hand holds them.
+  ASSERT_TRUE(s.WaitFocus());
+  const std::vector<std::string> env = {"DISPLAY=" + s.displayName()};
+  journey::Run({"xdotool", "keydown", "ctrl+alt+p"}, env);
+  s.WaitIdle();
+  journey::Run({"xdotool", "keyup", "p", "keyup", "alt", "keyup", "ctrl"}, env);
+  s.SetDocument(second);
+  s.Settle(5000, 300);
+  JOURNEY_QUIET(s);
+  const std::vector<Empilee> apres = Pile(s);
+  EXPECT_GT(Rang(apres, estSeconde), Rang(apres, estPremiere)) << "the second is not in front";
+  std::vector<std::string> titresAvant, titresApres;
+  for (const Empilee& e : avant) titresAvant.push_back(e.titre);
+  for (const Empilee& e : apres) titresApres.push_back(e.titre);
+  std::sort(titresAvant.begin(), titresAvant.end());
+  std::sort(titresApres.begin(), titresApres.end());
+  EXPECT_EQ(titresApres, titresAvant) << "a window closed or opened";
+  // Every window at its place and size: the documents and the palettes alike.
+  for (const Empilee& e : avant) {
+    SCOPED_TRACE(e.titre);
+    const int i = Rang(apres, [&](const Empilee& a) { return a.titre == e.titre; });
+    if (i < 0) continue;
+    EXPECT_EQ(apres[i].client.x, e.client.x);
+    EXPECT_EQ(apres[i].client.y, e.client.y);
+    EXPECT_EQ(apres[i].client.w, e.client.w);
+    EXPECT_EQ(apres[i].client.h, e.client.h);
+  }
+  if (::testing::Test::HasFailure()) s.Record("second");
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
+
+// Options > Grid... opens the document settings on the Grid page. Its colour swatch, pressed,
+// shows its grid of colours above the settings window (the X server stacks it higher, and its
+// colours show); Grid by Two Points, clicked twice in the plan, leaves the page selector naming
+// the Grid page that is still shown.
+TEST(Journey, WindowsSettingsPage) {
+  JOURNEY_SESSION(s, "windows-settings");
+  const auto doc = s.Window("Untitled");
+  ASSERT_TRUE(doc);
+  ASSERT_TRUE(s.Menu("Options", "Grid…")) << s.error();
+  const auto page = s.WaitWindow("Document settings");
+  ASSERT_TRUE(page) << "no settings window";
+  s.Settle();
+  JOURNEY_QUIET(s);
+  // The page lies one pixel right and below the window's marker at (175, 35); the swatch is at
+  // (175, 296) of the page, 40 by 20; the selector at (176, 8) of the window, 244 by 20.
+  const Rect swatch{page->x + 176 + 175, page->y + 36 + 296, 40, 20};
+  const Rect selecteur{page->x + 176, page->y + 8, 244, 20};
+  const std::string selecteurAvant = journey::Picture(s.Settle(), selecteur);
+
+  s.Press(swatch.cx(), swatch.cy());
+  const Shot open = s.Settle();
+  const std::vector<Empilee> pile = Pile(s);
+  const int grille = Rang(pile, [&](const Empilee& e) {
+    return std::abs(e.client.x - (swatch.x + swatch.w)) <= 1 &&
+           std::abs(e.client.y - swatch.y) <= 1;
+  });
+  const int reglages = Rang(pile, [](const Empilee& e) { return e.titre == "Document settings"; });
+  EXPECT_GE(grille, 0) << "no colour grid beside the swatch";
+  EXPECT_GT(grille, reglages) << "the colour grid is behind the settings window";
+  int couleurs = 0;
+  {
+    std::vector<uint32_t> vues;
+    const Rect g{swatch.x + swatch.w, swatch.y, 160, 160};
+    for (int y = g.y; y < g.y + g.h; y += 5)
+      for (int x = g.x; x < g.x + g.w; x += 5)
+        if (std::find(vues.begin(), vues.end(), open.at(x, y)) == vues.end())
+          vues.push_back(open.at(x, y));
+    couleurs = static_cast<int>(vues.size());
+  }
+  EXPECT_GT(couleurs, 100) << "the colour grid does not show";
+  if (::testing::Test::HasFailure()) s.Record("grid");
+  s.Release(swatch.cx(), swatch.cy());
+  s.Settle();
+  JOURNEY_QUIET(s);
+
+  // Two clicks in the plan, right of the settings window.
+  const int x0 = page->x + page->w + 60, y0 = doc->y + 200;
+  ASSERT_LT(x0 + 100, doc->x + doc->w - 30) << "no room in the plan beside the settings window";
+  ASSERT_TRUE(s.Menu("Plane", "Grid by Two Points")) << s.error();
+  s.Click(x0, y0);
+  s.Click(x0 + 100, y0 + 60);
+  const Shot apres = s.Settle();
+  JOURNEY_QUIET(s);
+  EXPECT_TRUE(journey::Picture(apres, selecteur) == selecteurAvant)
+      << "the page selector changed while the Grid page stays";
+  if (::testing::Test::HasFailure()) s.Record("selector");
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }

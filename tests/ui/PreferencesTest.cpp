@@ -3,10 +3,10 @@
 // bindings acting on the document (grid step, units, display modes, layers), the print scale and
 // search rules, and the key-shortcut window's paging.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +40,7 @@
 #include "support/DialogueScripte.h"
 #include "support/TempHome.h"
 #include "ui/BEditVal.h"
+#include "ui/BPopItem.h"
 #include "ui/BPopMenu.h"
 #include "ui/Controles.h"
 #include "ui/FenetrePref.h"
@@ -194,6 +195,31 @@ TEST_F(Preferences, TheListAndThePopUpChooseEachOther) {
   app_.processCommands();
   EXPECT_EQ(liste->GetPage(), 32101);
   EXPECT_EQ(liste->PremiereSelection(), 2);
+}
+
+// The Grid page's colour swatch, pressed, opens its grid in front of the settings window, for
+// which it opens (the window system keeps it above that window); the release closes it.
+TEST_F(Preferences, TheColourSwatchOpensItsGridInFrontOfTheSettingsWindow) {
+  Commande(32101);
+  platform::Window* w = Fenetre("PRF1");
+  ASSERT_NE(w, nullptr);
+  auto* nuancier = dynamic_cast<BPopItem*>(w->findSubView(Code("coul")));
+  ASSERT_NE(nuancier, nullptr);
+  const platform::Point milieu =
+      nuancier->localToWindow(
+          platform::Point{nuancier->frame().width() / 2, nuancier->frame().height() / 2});
+  app_.mouseDown(*w, milieu, platform::kNoModifier);
+  ASSERT_NE(nuancier->GetPopupView(), nullptr) << "no grid";
+  platform::Window* grille = nuancier->GetPopupView()->window();
+  const auto& ordre = app_.windows();
+  const auto rang = [&](platform::Window* x) {
+    return std::find(ordre.begin(), ordre.end(), x) - ordre.begin();
+  };
+  EXPECT_LT(rang(grille), rang(w)) << "the grid opened behind the settings window";
+  EXPECT_EQ(grille->owner(), w);
+  app_.mouseUp(*w, milieu, platform::kNoModifier);
+  app_.processCommands();
+  EXPECT_EQ(nuancier->GetPopupView(), nullptr);
 }
 
 TEST_F(Preferences, ALayoutsListWindowHasFivePagesAndNoRowForTheDrawings) {

@@ -23,6 +23,7 @@
 #include "tools/OutilsEssai.h"
 #include "ui/BControles.h"
 #include "ui/BEditVal.h"
+#include "ui/Controles.h"
 #include "ui/FenetrePref.h"
 #include "ui/PalKiV.h"
 #include "ui/UIAtLaunch.h"
@@ -110,6 +111,37 @@ TEST_F(Rafraichissement, TheBoxToolShowsItsBoxOnTheOpenPage) {
   EXPECT_NEAR(doc_->GetPrefs()->fBaseParam->fXMax.Get(), 20000.0, 1e-6);
   xmax->StoreValue();
   EXPECT_NEAR(doc_->GetPrefs()->fBaseParam->fXMax.Get(), 20000.0, 1e-6);
+}
+
+// The grid tool and the box tool refresh the page they change: the page selector and the page list
+// still name the page shown.
+TEST_F(Rafraichissement, ThePageSelectorNamesThePageShownAfterTheTools) {
+  const struct Cas { int16_t page, outil; } cas[] = {{32101, 31029}, {32110, 32208}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.outil);
+    Commande(c.page);
+    platform::Window* w = FenetrePref(doc_, kivtest::Code("PRF1"));
+    ASSERT_NE(w, nullptr);
+    // Clicks in the drawing view, away from the page.
+    const platform::Rect f = w->frame();
+    w->setFrame(platform::Rect{2000, f.top, 2000 + f.width(), f.bottom});
+    auto* selecteur = Item<ui::TPopup>("PRF1", "MPRF");
+    TKiVListPrefView* liste = ListePref(w);
+    ASSERT_NE(selecteur, nullptr);
+    ASSERT_NE(liste, nullptr);
+    const int16_t ligne = liste->LigneDe(c.page);
+    ASSERT_GT(ligne, 1) << "a page other than the first";
+    ASSERT_TRUE(host_.chooseCommand(c.outil));
+    for (const XPoint3& p : {XPoint3(0, 0, 0), XPoint3(20000, 10000, 0)}) {
+      doc_->GetKiVWin()->select();
+      app_.processCommands();
+      Clic(p.x, p.y);
+    }
+    EXPECT_EQ(liste->GetPage(), c.page);
+    EXPECT_EQ(selecteur->ItemCourant(), ligne)
+        << "the selector reads " << selecteur->Item(selecteur->ItemCourant()).texte;
+    EXPECT_EQ(liste->PremiereSelection(), ligne);
+  }
 }
 
 // With a second window on the document in front, the commands act on its view; the first window

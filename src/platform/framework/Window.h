@@ -67,6 +67,10 @@ class Window : public View {
   void setMenuBar(int16_t id) { menuBar_ = id; }
   // The template the window was made from; 0 when made by code.
   int16_t templateNumber() const { return templateNumber_; }
+  // The window this one is opened for (a pop-up's grid: the window of its item), which the window
+  // system keeps it above; null for none. Given before the window opens.
+  Window* owner() const { return owner_; }
+  void setOwner(Window* owner) { owner_ = owner; }
 
   // ---- Life ----------------------------------------------------------------------------------
   // Gives the window to the window system and the application's window list (hidden until shown).
@@ -130,6 +134,7 @@ class Window : public View {
  private:
   friend class Application;
   Document* document_ = nullptr;
+  Window* owner_ = nullptr;
   std::string title_;
   bool floating_ = false;
   bool closeBox_ = true;

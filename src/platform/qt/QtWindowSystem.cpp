@@ -696,9 +696,13 @@ void QtWindowSystem::windowOpened(Window& window) {
     // Kept above its document's windows by the window manager; an application's palette (the
     // application settings) above the window it was opened from.
     QWidget* owner = nullptr;
+    // Opened for a window of its own (a picture pop-up's grid, for the window of its item): above
+    // that window, a settings window that takes the keyboard as well as a dialog.
+    if (window.owner() != nullptr)
+      if (QWidget* mine = widget(*window.owner()); mine != palette) owner = mine;
     // Opened while a modal dialog runs (a picture pop-up's grid): above that dialog, and not
     // blocked by it, for it belongs to the dialog.
-    if (!modalLoops_.empty())
+    if (owner == nullptr && !modalLoops_.empty())
       if (QWidget* dialog = widget(modalLoops_.back().first->window()); dialog != palette)
         owner = dialog;
     if (Document* doc = window.document(); owner == nullptr && doc != nullptr)
