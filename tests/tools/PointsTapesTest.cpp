@@ -10,9 +10,6 @@
 #include <vector>
 
 #include "OutilsEssai.h"
-#include "foundation/ELBDD.h"
-#include "foundation/EValue.h"
-#include "foundation/FourCC.h"
 #include "platform/framework/Commands.h"
 #include "tools/FoncCercle.h"
 #include "tools/FoncContour.h"
@@ -49,12 +46,6 @@ struct Outil {
 
 class PointsTapesTest : public DocumentOutils {
  protected:
-  static std::string Texte(double v) {
-    ELBDD l(v);
-    char t[kTailleTexteValeur];
-    l.Get(t, sizeof t);
-    return t;
-  }
   // The database as the document writes it.
   std::string Base() {
     const std::filesystem::path fichier = temp_.root() / "base.kiv";
@@ -62,24 +53,14 @@ class PointsTapesTest : public DocumentOutils {
     std::ifstream in(fichier, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
-  // A Control-click at `ou` whose window is given p, absolute or as its offset from the last point.
-  void Taper(const XPoint3& p, bool absolu, platform::Point ou) {
-    const XPoint3 dernier = doc_->FonctionActive()->fLastClickPt;
-    const XPoint3 d = absolu ? p : XPoint3(p.x - dernier.x, p.y - dernier.y, p.z - dernier.z);
-    platform::DialogValues v{{FourCC("xxxx"), platform::ItemValue::ofText(Texte(d.x))},
-                             {FourCC("yyyy"), platform::ItemValue::ofText(Texte(d.y))},
-                             {FourCC("zzzz"), platform::ItemValue::ofText(Texte(d.z))}};
-    if (absolu) v[FourCC("abso")] = platform::ItemValue::ofNumber(1);
-    host_.dialogs().answerDialog(FourCC("okok"), v);
-    host_.click(*vue_, ou, platform::kControlKey);
-  }
   // The tool's points given one way in a new document (element snapping off, so that a click
   // gives the grid point under it); the database it leaves.
   std::string Faire(const Outil& o, Entree e) {
     Ouvrir();
     doc_->GetPrefs()->fPrefSnap->fOption[PrefSnap::kSnap] = 0;
     EXPECT_TRUE(host_.chooseCommand(o.commande));
-    // Where the pointer rests while points are typed: away from every point of the table.
+    // Where the pointer rests while points are typed: away from every point of the table, so that
+    // no offset from it that the window shows reads as a point typed.
     const platform::Point loin = Pixel(-1230000, -1070000);
     platform::Point clic = loin;
     for (size_t i = 0; i < o.points.size(); ++i) {
