@@ -44,7 +44,10 @@ void TypePoint(Session& s, int x, int y, const char* px, const char* py, bool ab
     ASSERT_TRUE(field) << s.error();
     s.Click(field->cx(), field->cy());
     s.Key("ctrl+a");
-    s.Type(text);
+    // A leading minus sign by its key: xdotool would read "-1000" as an option.
+    const std::string t = text;
+    if (t[0] == '-') s.Key("minus");
+    s.Type(t[0] == '-' ? t.substr(1) : t);
     s.Key("Tab");
   }
   s.Settle();
