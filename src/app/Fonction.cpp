@@ -136,6 +136,23 @@ XPoint2* Fonction::GetPnt2(XPoint2* out, uint32_t n) const {
   return out;
 }
 
+namespace {
+
+// Two points that a typed entry cannot tell apart (its conversions drop smaller differences).
+bool MemePoint(const XPoint3& a, const XPoint3& b) {
+  return std::fabs(a.x - b.x) < 0.001 && std::fabs(a.y - b.y) < 0.001 &&
+         std::fabs(a.z - b.z) < 0.001;
+}
+
+}  // namespace
+
+bool Fonction::IsSameClick() const {
+  // A typed point is exact: a pixel cannot tell it from its neighbours, whatever the scale.
+  if (fPressDerniere.tapee) return MemePoint(fPressDerniere.point, fPressPrecedente.point);
+  return fPressDerniere == fPressPrecedente ||
+         (fPressPrecedente.tapee && MemePoint(fPressDerniere.point, fPressPrecedente.point));
+}
+
 int16_t Fonction::DoMouseUpDown() {
   if (GetDessin() == nullptr || fBase == nullptr) return -1;
   if (fEtape > 0 && fMemePoint == 0 && static_cast<size_t>(fEtape) <= fClicks.size()) {

@@ -19,11 +19,15 @@ class TDessin;
 class TKivDoc;
 class TKiVView;
 
-// A pointer position in view pixels.
+// A pointer position in view pixels. For a press it also keeps the point the press gave, and
+// whether that point was typed; the pixel of a typed press is where its point shows.
 struct PositionVue {
   int32_t h = 0;
   int32_t v = 0;
-  bool operator==(const PositionVue&) const = default;
+  bool tapee = false;
+  XPoint3 point{0, 0, 0};
+  // The same pixel.
+  bool operator==(const PositionVue& p) const { return h == p.h && v == p.v; }
 };
 
 // One click: the view point, what the snap found, that point resolved when the click was made, and
@@ -99,7 +103,9 @@ class Fonction : public TObject {
   XPoint3* GetPnt3(XPoint3* out, uint32_t n) const;
   XPoint2* GetPnt2(XPoint2* out, uint32_t n) const;
   bool UseMouseUp() const { return fUseMouseUp != 0 && fEtape != 0; }
-  bool IsSameClick() const { return fPressDerniere == fPressPrecedente; }
+  // Whether the last press was the previous one again: two mouse presses at the same pixel; a
+  // typed point on the previous press's point; a mouse press at the pixel of a typed point.
+  bool IsSameClick() const;
 
   // ---- Rubber band and coordinates window
   // Takes the rubber band off the screen (the view's overlay).
@@ -140,6 +146,8 @@ class Fonction : public TObject {
   PositionVue fPositionCourante;
   PositionVue fPressDerniere;
   PositionVue fPressPrecedente;
+  // The record of the last typed press: its release is taken there, not at the pointer.
+  PntS fClicTape;
 
  protected:
   uint32_t fCommande;

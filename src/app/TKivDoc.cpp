@@ -1099,16 +1099,36 @@ void TKivDoc::DoTrackMouseBegin(XPoint3 point) {
   Fonction* outil = fFonctionActive;
   if (outil == nullptr) return;
   const uint32_t messages = gNbMessages;
+  bool tape = false;
   if (gSaisieClavier != nullptr &&
       (platform::keyboardState().modifiers() & platform::kControlKey) != 0) {
     const uint32_t fin = gSaisieClavier(*this, &point, outil->fLastClickPt);
     if (fin == FourCC("ignr")) return;
+    tape = fin == FourCC("okok");
   }
   outil->fLastPt = point;
   outil->fPreviousClickPt = outil->fLastClickPt;
   outil->fLastClickPt = point;
   outil->fPressPrecedente = outil->fPressDerniere;
-  outil->fPressDerniere = outil->fPositionCourante;
+  // A typed point is pressed where it shows, not where the pointer was when the entry opened.
+  PositionVue press = outil->fPositionCourante;
+  press.point = point;
+  press.tapee = tape;
+  if (tape) {
+    outil->fClicTape = outil->GetLastPntS();
+    auto* vue = dynamic_cast<TKiVView*>(GetKiVView());
+    TDessin* dessin = vue != nullptr ? vue->GetDessin() : nullptr;
+    if (dessin != nullptr && dessin->GetProj() != nullptr) {
+      const XPoint2 q = dessin->Projette(point);
+      double h = 0, v = 0;
+      dessin->UserToDeviceCoord(q.x, q.y, &h, &v);
+      if (std::fabs(h) < 1e9 && std::fabs(v) < 1e9) {
+        press.h = static_cast<int32_t>(std::lround(h));
+        press.v = static_cast<int32_t>(std::lround(v));
+      }
+    }
+  }
+  outil->fPressDerniere = press;
   outil->DoMouseDown();
   if (fBase != nullptr) fBase->ReleaseHold();
   gMessageDuClic = gNbMessages != messages ? gNbMessages : 0;
@@ -1121,13 +1141,24 @@ void TKivDoc::DoTrackMouseEnd(const XPoint3& point) {
   const uint32_t messages = gNbMessages;
   const bool clic = outil->UseMouseUp();
   if (clic) {
-    outil->fLastPt = point;
+    // The release of a typed press is at the typed point, as a click's is where it was pressed;
+    // the pointer has only been where the entry opened.
+    XPoint3 lache = point;
+    if (outil->fPressDerniere.tapee) {
+      const PntS& t = outil->fClicTape;
+      const XPoint2 vue = t.GetPntP(), projete = t.GetPnt2();
+      const PntC pc = t.GetPntC();
+      lache = t.GetPnt3();
+      outil->SetLastPntS(&vue, &pc, &lache, &projete);
+    }
+    outil->fLastPt = lache;
     const XPoint3& d = outil->fLastClickPt;
-    if (point.x != d.x || point.y != d.y || point.z != d.z) {
+    if (lache.x != d.x || lache.y != d.y || lache.z != d.z) {
       outil->fPreviousClickPt = outil->fLastClickPt;
-      outil->fLastClickPt = point;
+      outil->fLastClickPt = lache;
       outil->fPressPrecedente = outil->fPressDerniere;
       outil->fPressDerniere = outil->fPositionCourante;
+      outil->fPressDerniere.point = lache;
     }
     outil->DoMouseUp();
     if (fBase != nullptr) fBase->ReleaseHold();

@@ -137,6 +137,46 @@ TEST_F(MurTest, ChainOfWallsIsMitredAndEndsOnTheSamePoint) {
   }
 }
 
+// A typed point is the same click as the one before only on the same point, whatever the pixels:
+// two points typed inside one pixel make a wall; the last point typed again, or clicked where it
+// shows, ends a chain.
+TEST_F(MurTest, TypedPointsEndAChainOnlyOnTheLastPoint) {
+  doc_->GetPrefs()->fPrefSnap->fOption[PrefSnap::kSnap] = 0;
+  const platform::Point pointeur = Pixel(-500000, -500000);
+  // A view of a metre a pixel: a wall of 45 cm typed with the pointer resting.
+  const XPoint2 centre = d_->GetCentre();
+  const int32_t num = d_->GetNum(), den = d_->GetDen();
+  d_->SetScale(&centre, 1, 100000, 1);
+  ASSERT_TRUE(host_.chooseCommand(kCmdMur));
+  Taper(XPoint3(0, 0, 0), true, Pixel(-500000, -500000));
+  Taper(XPoint3(45000, 0, 0), true, Pixel(-500000, -500000));
+  ASSERT_EQ(Vivants(kTypeBloc).size(), 1u);
+  EXPECT_TRUE(Proche(Coin(Vivants(kTypeBloc)[0], 1), XPoint3(45000, 20000, 0)));
+  d_->SetScale(&centre, num, den, 1);
+
+  struct Cas {
+    const char* nom;
+    bool clicFinal;  // the chain ended by a click on the last point, else by its offset 0 typed
+  } cas[] = {{"offset 0 typed", false}, {"clicked where it shows", true}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const size_t avant = Vivants(kTypeBloc).size();
+    ASSERT_TRUE(host_.chooseCommand(kCmdMursChaines));
+    // A click, then a point typed with the pointer still on it.
+    Clic(0, 300000);
+    Taper(XPoint3(300000, 300000, 0), false, Pixel(0, 300000));
+    Taper(XPoint3(300000, 600000, 0), true, pointeur);
+    EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 1);
+    if (c.clicFinal)
+      Clic(300000, 600000);
+    else
+      Taper(XPoint3(300000, 600000, 0), false, pointeur);
+    EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
+    EXPECT_EQ(Vivants(kTypeBloc).size(), avant + 2);
+  }
+  EXPECT_TRUE(host_.dialogs().scriptDone());
+}
+
 TEST_F(MurTest, JoinsAtTheClicks) {
   const uint32_t long_ = Mur(0, 0, 1000000, 0);
   ASSERT_NE(long_, 0u);

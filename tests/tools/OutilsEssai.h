@@ -20,6 +20,8 @@
 #include "database/FichierKiV.h"
 #include "database/Raccord.h"
 #include "elements/building/Bloc.h"
+#include "foundation/ELBDD.h"
+#include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "params/BlocParam.h"
@@ -123,6 +125,23 @@ class DocumentOutils : public ::testing::Test {
   }
   void Clic(double x, double y, platform::Modifiers m = platform::kNoModifier) {
     host_.click(*vue_, Pixel(x, y), m);
+  }
+  // A Control-click at the pixel `ou` whose typed point window is given p: absolute, or as its
+  // offset from the tool's last click.
+  void Taper(const XPoint3& p, bool absolu, platform::Point ou) {
+    const XPoint3 dernier = doc_->FonctionActive()->fLastClickPt;
+    const XPoint3 d = absolu ? p : XPoint3(p.x - dernier.x, p.y - dernier.y, p.z - dernier.z);
+    auto texte = [](double v) {
+      char t[kTailleTexteValeur];
+      ELBDD(v).Get(t, sizeof t);
+      return platform::ItemValue::ofText(t);
+    };
+    platform::DialogValues v{{FourCC("xxxx"), texte(d.x)},
+                             {FourCC("yyyy"), texte(d.y)},
+                             {FourCC("zzzz"), texte(d.z)}};
+    if (absolu) v[FourCC("abso")] = platform::ItemValue::ofNumber(1);
+    host_.dialogs().answerDialog(FourCC("okok"), v);
+    host_.click(*vue_, ou, platform::kControlKey);
   }
   // A wall of the tool 1000 between two points of the plan.
   uint32_t Mur(double x0, double y0, double x1, double y1) {
