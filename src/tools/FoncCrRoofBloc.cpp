@@ -51,25 +51,29 @@ double DistanceSegment(const XPoint3& a, const XPoint3& b, const XPoint3& p) {
   return (p - (a + ab * t)).Norme();
 }
 
-// Whether the search area cuts the walls around the first click: the region it would roof is
-// not the whole area (some wall stands in it), yet reaches the area's edge, so that the area and
-// not the walls would set the eaves there.
-bool ZoneCoupeLesMurs(BaseDD& base, const XPoint3& centre, const XVecteur3& normal,
-                      const XVecteur3& etendue) {
+// What the generator would roof: nothing (the first click within a wall), a region the search
+// area cuts out of the walls around the click (not the whole area, since some wall stands in it,
+// yet reaching its edge: the area and not the walls would set the eaves there), or a region to
+// roof.
+enum class Zone { kVide, kCoupee, kBonne };
+
+Zone ZoneDuToit(BaseDD& base, const XPoint3& centre, const XVecteur3& normal,
+                const XVecteur3& etendue) {
   XPoint3 contour[kPointsZone];
   int32_t n = 0;
   double aire = 0.0;
   if (base.GenererSurface(centre, normal, etendue, kPointsZone, contour, n, aire) != 0 || n < 3)
-    return false;
+    return Zone::kVide;
   const PFace4 zone = ZoneRecherche(centre, normal, etendue);
   XPoint3 coins[4];
   for (int32_t k = 0; k < 4; ++k) coins[k] = zone.GetPoint(k);
   if (Aire(contour, n, normal) >= Aire(coins, 4, normal) - kToleranceBord * kToleranceBord)
-    return false;
+    return Zone::kBonne;
   for (int32_t i = 0; i < n; ++i)
     for (int32_t k = 0; k < 4; ++k)
-      if (DistanceSegment(coins[k], coins[(k + 1) % 4], contour[i]) <= kToleranceBord) return true;
-  return false;
+      if (DistanceSegment(coins[k], coins[(k + 1) % 4], contour[i]) <= kToleranceBord)
+        return Zone::kCoupee;
+  return Zone::kBonne;
 }
 
 Fonction* NouveauToit(int16_t commande) {
@@ -103,14 +107,15 @@ int16_t FoncCrRoofBloc::Do() {
   GetPnt3(&centre, 1);
   GetPnt3(&coin, 2);
   const XVecteur3 normal = NormalePlanTravail(GetDessin());
-  if (ZoneCoupeLesMurs(*fBase, centre, normal, coin - centre)) {
+  const Zone zone = ZoneDuToit(*fBase, centre, normal, coin - centre);
+  if (zone == Zone::kVide) return -1;
+  if (zone == Zone::kCoupee) {
     // A roof cut off by the search area would put eaves across the building.
     if (fDoc != nullptr) fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageToitCoupe));
     return 0;
   }
   const uint32_t avant = fBase->GetNbElem();
-  const int16_t r =
-      fBase->GenererRoof(centre, normal, coin - centre, kPenteToit, kDebordToit);
+  const int16_t r = fBase->GenererRoof(centre, normal, coin - centre, kPenteToit, kDebordToit);
   if (r != 0 || fBase->GetNbElem() == avant) return -1;
   if (fDoc != nullptr) fDoc->Tracer(3);
   return 0;
