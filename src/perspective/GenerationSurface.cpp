@@ -4,6 +4,7 @@
 // that lie under the room's plane: the start-up of the perspective generation installs that for
 // them. The roofs take theirs from it with every block.
 #include <cmath>
+#include <vector>
 
 #include "database/BaseDD.h"
 #include "database/ElemTypes.h"
@@ -21,6 +22,9 @@ namespace {
 void Bug(int32_t code, int32_t ligne) {
   gBilanPers.SetBug(code, ligne, "Source/S2/Pers/S/PersBloc", "Bloc");
 }
+
+// How far off a wall's face a point on it is taken to find the floor beside it.
+constexpr double kAcote = 4.0;
 
 // How far above the search plane a block must rise to bound the room there (1 mm).
 constexpr double kAuDessusDuPlan = 100.0;
@@ -82,15 +86,39 @@ int16_t Detecter(BaseDD& base, const XPoint3& point, const XVecteur3& normal,
   PersFace face;
   face.InitRectangle(sonde);
   const bool verrouillee = base.IsLocked();
+  std::vector<const Bloc*> bornes;
   for (uint32_t id = 1; id <= base.GetNbElem(); ++id) {
     ElemBase* e = base.GetElemBase(id);
     if (e == nullptr || e->GetType() != kTypeBloc || e->Is(kElemTue)) continue;
     const auto* bloc = static_cast<const Bloc*>(e);
     if (bloc->IsGoodForRoomDetector() && !(auDessus && SousLePlan(*bloc, point, normal)))
-      bloc->FiltrerRoomDetector(face);
+      bornes.push_back(bloc);
   }
+  // The zone is kept around a point clear of every block, just above the plane where the blocks
+  // standing on it are solid. A point within a wall has no floor around it; one on a wall's face
+  // is taken a few units off it, on the floor's side: around the face itself the zone kept would
+  // be the walls' footprint.
+  XVecteur3 haut = normal, u = normal.GetOrtho();
+  haut.Normer(1.0);
+  u.Normer(1.0);
+  const XVecteur3 v = haut ^ u;
+  const auto libre = [&](const XPoint3& q) {
+    for (const Bloc* bloc : bornes)
+      if (bloc->Voir(q + haut * 2.0, 1.0) != kCodeVI) return false;
+    return true;
+  };
+  XPoint3 centre = point;
+  bool trouve = libre(point);
+  for (int32_t k = 0; k < 8 && !trouve; ++k) {
+    const double a = k * M_PI / 4;
+    centre = point + u * (kAcote * std::cos(a)) + v * (kAcote * std::sin(a));
+    trouve = libre(centre);
+  }
+  if (trouve)
+    for (const Bloc* bloc : bornes) bloc->FiltrerRoomDetector(face);
   if (!verrouillee) base.Unlock();
-  face.EnleveAutourDe(point);
+  if (!trouve) return 0;
+  face.EnleveAutourDe(centre);
   face.Simplifier();
   count = face.GetContourVI(out, max);
   // The outline comes back closed; its callers take each corner once.

@@ -11,6 +11,8 @@ constexpr int16_t kCmdToit = 1095;
 // The roof's slope and the eaves' overhang (50 cm).
 constexpr double kPenteToit = 0.78539816339744828;
 constexpr double kDebordToit = 50000.0;
+// The search area cuts the walls around the first click: no roof.
+constexpr int16_t kMessageToitCoupe = 665;
 
 class FoncCrRoofBloc : public FonctionT {
  public:

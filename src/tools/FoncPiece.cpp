@@ -31,8 +31,6 @@ namespace {
 
 // The most points the outline of a room found around a click has.
 constexpr uint32_t kPointsPieceAuto = 100;
-// An outline point this near a side of the search area lies on it (1 mm).
-constexpr double kToleranceBord = 100.0;
 
 // Admits rooms only.
 bool PieceSeule(ElemBase* e) { return e->GetType() != kTypeContourPiece; }
@@ -61,19 +59,6 @@ PFace4 ZoneRecherche(const XPoint3& P, const XPoint3& Q, const XVecteur3& normal
   zone.InitCentre(P, normal, Q - P);
   if (zone.IsAplati()) zone.InitCentre(P, normal, (Q - P).Norme());
   return zone;
-}
-
-double DistanceSegment(const XPoint3& a, const XPoint3& b, const XPoint3& p) {
-  return (PlusProcheSegment(a, b, p) - p).Norme();
-}
-
-// True when the outline reaches a side of the search area: no wall closes it there.
-bool ToucheLeBord(const Contour& c, const PFace4& zone) {
-  XPoint3 p;
-  for (uint32_t i = 0; c.GetPt(&p, i) == 0; ++i)
-    for (int32_t k = 0; k < 4; ++k)
-      if (DistanceSegment(zone.GetPoint(k), zone.GetPoint(k + 1), p) <= kToleranceBord) return true;
-  return false;
 }
 
 void TracerZone(TDessin& d, const PFace4& zone) {
@@ -323,20 +308,8 @@ int16_t FoncCreaPiece::Do() {
   if (EstAuto()) {
     fSommets.push_back(GetPntC(2));
     const XVecteur3 normal = NormalePlanTravail(GetDessin());
+    // Where no wall closes the floor, the search area does.
     piece = CalculNewContourPieceAuto(normal);
-    if (piece != nullptr) {
-      XPoint3 P, Q;
-      GetPnt3(&P, 1);
-      GetPnt3(&Q, 2);
-      if (ToucheLeBord(*piece, ZoneRecherche(P, Q, normal))) {
-        // The floor runs out of the search area: the click is outside any closed set of walls.
-        fBase->Unlock();
-        Repartir();
-        if (fDoc != nullptr)
-          fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessagePieceOuverte));
-        return 0;
-      }
-    }
   } else {
     XPoint3 avant, maintenant;
     GetPnt3(&avant, 1);

@@ -20,9 +20,6 @@ constexpr int16_t kCmdPieceAuto = 1608;         // found around a click, unfille
 constexpr int16_t kCmdPieceRemplie = 1617;      // drawn, filled
 constexpr int16_t kCmdPieceAutoRemplie = 1618;  // found around a click, filled
 
-// No wall closes the floor around the click within the search area: no room.
-constexpr int16_t kMessagePieceOuverte = 660;
-
 class FoncCreaPiece : public FonctionT {
  public:
   explicit FoncCreaPiece(uint32_t commande);

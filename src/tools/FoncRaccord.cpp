@@ -374,7 +374,10 @@ int16_t FoncRaccord::DoPaire(bool droit) {
       Question1(kQuestionFaceHorizontale);
   }
   if (fIdBloc1 == fIdBloc2) {
+    // Both clicks fell in one wall (beside a T, the pixel past the partition's end is the other
+    // wall's): nothing to join, and the user is told why.
     fIdBloc1 = fIdBloc2 = 0;
+    PrintMessage("%s", GetKivMessage(kMessageRaccordMemeMur));
     return 0;
   }
   if (fFaceBloc1 < 0 || fFaceBloc2 < 0) {

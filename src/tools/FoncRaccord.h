@@ -28,6 +28,7 @@ constexpr int16_t kMessageRaccordRemplace = 156;   // an earlier joint on that f
 constexpr int16_t kMessageRaccord0Existe = 326;    // the straight joint is there already
 constexpr int16_t kMessageRaccordLFaces = 611;     // an L joint moves end faces, not long sides
 constexpr int16_t kMessageRaccordLSansEffet = 612;  // the L joint left both walls as they were
+constexpr int16_t kMessageRaccordMemeMur = 657;    // both clicks picked the same wall
 constexpr int16_t kQuestionFaceHorizontale = 179;  // the face picked is the top or the bottom
 
 // Makes the mesh that stands in for face `face` of block `bloc`, unless it has one: 0 when made or

@@ -1,7 +1,7 @@
 // The room tools in the document: the room the walls close around a click, with its area equal to
 // the floor between the walls' faces, its quantities on the clipboard and its label in the same
-// undo step; a click outside any closed set of walls; drawn rooms; labels of existing rooms as
-// their own undo step; the tool giving up a room it cannot make.
+// undo step; a floor the walls do not close, bounded by the search area; drawn rooms; labels of
+// existing rooms as their own undo step; the tool giving up a room it cannot make.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -194,27 +194,52 @@ TEST_F(PieceTest, ADoorsGapDoesNotLetTheRoomOut) {
   EXPECT_NEAR(Surface(pieces[0]), 3.6 * 2.6, 1e-4);
 }
 
-TEST_F(PieceTest, AClickOutsideAnyClosedSetOfWallsMakesNoRoom) {
+// Where no wall closes the floor, the search area does: inside the walls with an area that ends
+// before them, the room is the area; outside them, it is the area less the walls' footprint (the
+// floor inside the walls, cut off from the click, is not part of it).
+TEST_F(PieceTest, AFloorTheWallsDoNotCloseEndsAtTheSearchArea) {
+  Histo(true);
   QuatreMurs();
-  const uint32_t avant = base_->GetNbElem();
   ASSERT_TRUE(host_.chooseCommand(kCmdPieceAutoRemplie));
-  // Outside the walls, and inside them with a search area that ends before the walls.
-  for (const auto& [x, y, cx, cy] : {std::array<double, 4>{600000, 150000, 900000, 600000},
-                                     std::array<double, 4>{200000, 150000, 250000, 200000}}) {
-    Clic(x, y);
-    Clic(cx, cy);
-    EXPECT_EQ(Ligne(), GetKivMessage(kMessagePieceOuverte)) << x;
-    EXPECT_EQ(base_->GetNbElem(), avant) << x;
-    EXPECT_EQ(Outil()->GetEtape(), 0) << x;
+  const struct {
+    double x, y, cx, cy;  // the click and the search area's corner
+    double surface;       // m2
+    double x0, x1, y0, y1;  // the outline's extent
+  } cas[] = {
+      {200000, 150000, 250000, 200000, 1.0, 150000, 250000, 100000, 200000},
+      // The walls' footprint in the area: 1.2 m by 3.4 m less the two corner squares of 20 cm
+      // that the unjoined walls leave open outside.
+      {600000, 150000, 900000, 600000, 6.0 * 9.0 - (1.2 * 3.4 - 2 * 0.2 * 0.2), 300000, 900000,
+       -300000, 600000},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.x);
+    const std::vector<uint32_t> avant = Vivants(kTypeContourPiece);
+    Clic(c.x, c.y);
+    Clic(c.cx, c.cy);
+    std::vector<uint32_t> pieces = Vivants(kTypeContourPiece);
+    ASSERT_EQ(pieces.size(), avant.size() + 1) << Ligne();
+    const uint32_t piece = pieces.back();
+    EXPECT_NEAR(Surface(piece), c.surface, 1e-4);
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+    for (const XPoint3& p : Points(piece)) {
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+    }
+    EXPECT_NEAR(x0, c.x0, 1);
+    EXPECT_NEAR(x1, c.x1, 1);
+    EXPECT_NEAR(y0, c.y0, 1);
+    EXPECT_NEAR(y1, c.y1, 1);
+    EXPECT_TRUE(base_->GetElemBase(piece)->Is(kContourRempli));
+    base_->Unlock();
+    EXPECT_EQ(Lire(piece).fonction, static_cast<uint32_t>(kCmdPieceAutoRemplie));
+    // The label click ends the step.
+    EXPECT_EQ(Outil()->GetEtape(), 2);
+    Clic(c.x, c.y);
+    EXPECT_EQ(Outil()->GetEtape(), 0);
   }
-  // The tool has started over: a room within the walls is made, filled, with its own function.
-  Clic(200000, 150000);
-  Clic(800000, 700000);
-  const std::vector<uint32_t> pieces = Vivants(kTypeContourPiece);
-  ASSERT_EQ(pieces.size(), 1u);
-  EXPECT_TRUE(base_->GetElemBase(pieces[0])->Is(kContourRempli));
-  base_->Unlock();
-  EXPECT_EQ(Outil()->GetEtape(), 2);
 }
 
 TEST_F(PieceTest, DrawnRoomsRecordOneFunctionAndKeepTheirFillInTheirFlags) {

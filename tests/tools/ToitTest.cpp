@@ -1,6 +1,6 @@
 // The roof tool in the document: a click inside four walls and one beyond them give a hipped roof
 // over the walls' outline, its eaves 50 cm out, as one undo step; a search area no wall crosses
-// gets its roof too.
+// gets its roof too; one that cuts the walls around the click gets none, and a message.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,6 +69,47 @@ TEST_F(ToitTest, WithoutWallsTheSearchAreaIsRoofed) {
   const auto e = Etendue(toits[0]);
   EXPECT_NEAR(e[0], -100000 - kDebordToit, 1);
   EXPECT_NEAR(e[3], 50000 + kDebordToit, 1);
+}
+
+// An L-shaped building, 10 by 8 m outside its walls' lines, its wings 4 and 5 m wide, the working
+// plane at 2.40 m. Whichever the search corner, the tool either roofs the whole L, its eaves 50 cm
+// beyond the walls' inner faces, or says that the search area cuts the walls and makes nothing:
+// never a roof whose eaves run across a wing where the search area ends.
+TEST_F(ToitTest, ASearchAreaThatCutsTheWallsMakesNoRoofAndSaysSo) {
+  const double L[][2] = {{0, 0},           {1000000, 0},     {1000000, 400000},
+                         {500000, 400000}, {500000, 800000}, {0, 800000}};
+  for (int i = 0; i < 6; ++i)
+    ASSERT_NE(Mur(L[i][0], L[i][1], L[(i + 1) % 6][0], L[(i + 1) % 6][1]), 0u) << i;
+  d_->SetPlanTravail(XPoint3(0, 0, 240000), XVecteur3(0, 0, 1));
+  ASSERT_TRUE(host_.chooseCommand(kCmdToit));
+  const double cx = 250000, cy = 200000;
+  // Corners 4 m away all round, then 15 m away on the diagonals (an area that holds the L).
+  for (double distance : {400000.0, 1500000.0}) {
+    for (int k = 0; k < 8; ++k) {
+      if (distance > 1000000 && k % 2 == 1) continue;
+      const double a = distance < 1000000 ? k * M_PI / 4 + M_PI / 8 : k * M_PI / 4 + M_PI / 4;
+      const double x = std::round((cx + distance * std::cos(a)) / 10000) * 10000;
+      const double y = std::round((cy + distance * std::sin(a)) / 10000) * 10000;
+      SCOPED_TRACE(::testing::Message() << "corner " << x << ", " << y);
+      gAfficheMessageBuffer[0] = 0;
+      Clic(cx, cy);
+      Clic(x, y);
+      const std::vector<uint32_t> toits = Vivants(kTypeMultiFace);
+      if (distance < 1000000) {
+        EXPECT_TRUE(toits.empty());
+        EXPECT_EQ(Ligne(), GetKivMessage(kMessageToitCoupe));
+      } else {
+        ASSERT_EQ(toits.size(), 1u) << Ligne();
+        const auto e = Etendue(toits[0]);
+        EXPECT_NEAR(e[0], 20000 - kDebordToit, 1);
+        EXPECT_NEAR(e[1], 980000 + kDebordToit, 1);
+        EXPECT_NEAR(e[2], 20000 - kDebordToit, 1);
+        EXPECT_NEAR(e[3], 780000 + kDebordToit, 1);
+        ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+      }
+      EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
+    }
+  }
 }
 
 
