@@ -140,7 +140,7 @@ class MaisonOutils : public outils_essai::DocumentOutils {
   const FaceMaison* FacePlusProche(platform::Point p, double rayon, double* distance = nullptr) {
     faces_ = Faces();
     const XPoint3 m = Modele(p);
-    const double pas = std::fabs(Modele(platform::Point{p.x + 1, p.y}).x.x);
+    const double pas = std::fabs(Modele(platform::Point{p.x + 1, p.y}).x - m.x);
     const FaceMaison* meilleure = nullptr;
     double dmin = 1e300;
     for (const FaceMaison& f : faces_) {
