@@ -93,8 +93,8 @@ void FoncDeformerOuv::Reticule(XPoint3& point) {
   TDessin* d = GetDessin();
   if (d == nullptr || fBase == nullptr) return;
   if (fNbClicks == 1) {
-    // The opening found last stays picked while the pointer is off every opening.
-    if (const uint32_t id = Chercher(GetLastPnt3())) fIdElem = id;
+    // Only the opening under the pointer is picked: off every opening, none is.
+    fIdElem = Chercher(GetLastPnt3());
     if (auto* o = Vivant<Ouv>(fBase, fIdElem, kTypeOuverture)) o->Trace(d);
     fBase->Unlock();
     return;

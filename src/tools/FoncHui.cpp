@@ -109,10 +109,18 @@ void FoncPoseHui::Reticule(XPoint3& point) {
 int16_t FoncPoseHui::Do() {
   fEtape = 0;
   if (fBase == nullptr) return -1;
-  // Nothing built (the click on no opening): nothing happens and nothing is said.
   Accessoire3D* a = CalculNewAcc(GetPntC(1));
   if (a == nullptr) {
     fBase->Unlock();
+    // A click on no opening says so; nothing is built.
+    const PntC clic = GetPntC(1);
+    const bool surOuv = Vivant(fBase, clic.GetId1(), kTypeOuverture) != nullptr;
+    fBase->Unlock();
+    XPoint3 point;
+    clic.GetPt(&point, fBase);
+    fBase->Unlock();
+    if (!surOuv && OuvertureProche(fDoc, GetDessin(), point) == 0 && fDoc != nullptr)
+      fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageCliquerOuv));
     return 0;
   }
   if (fBase->AjouterElement(a, 1, 0) == -1) {

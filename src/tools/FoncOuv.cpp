@@ -15,6 +15,7 @@
 #include "elements/building/Accessoire.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/Ouv.h"
+#include "elements/building/Section.h"
 #include "foundation/Messages.h"
 #include "interaction/FoncSelect.h"
 #include "params/ElemParam.h"
@@ -82,6 +83,62 @@ bool Traversee(const BlocGeo& g, const XPoint3& p, const XVecteur3& v, double* t
   return true;
 }
 
+// The distance from p to the segment from a to b.
+double DistanceSegment(const XPoint3& a, const XPoint3& b, const XPoint3& p) {
+  const XVecteur3 t = b - a;
+  const double l2 = t * t;
+  double u = l2 > 0.0 ? ((p - a) * t) / l2 : 0.0;
+  u = std::clamp(u, 0.0, 1.0);
+  return (p - (a + t * u)).Norme();
+}
+
+// The wall a click means and its long side: the block the point lies in, else the block whose
+// long side (face 0 or 2) passes nearest the point in the working plane, within the pick radius.
+// The side is the one of that block whose trace in the working plane passes nearest the point.
+struct MurClique {
+  uint32_t id = 0;
+  int32_t face = -1;
+};
+
+MurClique MurSousPoint(BaseDD& base, TDessin& d, const XPoint3& p, double rayon) {
+  XPoint3 q = p;
+  ElemBase* dedans = base.ChercherUn(&q, rayon, 0x87E2, BlocSeul);
+  const uint32_t idDedans = dedans != nullptr ? dedans->GetID() : 0;
+  base.Unlock();
+  XPoint3 origine;
+  XVecteur3 normale;
+  d.GetPlanTravail(origine, normale);
+  MurClique r;
+  double meilleure = 2e20;
+  const uint32_t nb = base.GetNbElem();
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBase* e = base.GetElemBase(id);
+    if (e == nullptr || e->GetType() != kTypeBloc || e->Is(kElemTue) || !e->Is(0x87E2)) continue;
+    if (idDedans != 0 && id != idDedans) continue;
+    ElemSec coupes[6];
+    const int32_t n =
+        CacheSections::Dessin().Coupe(*static_cast<Bloc*>(e), origine, normale, coupes, 6);
+    for (int32_t k = 0; k < n; ++k) {
+      if (coupes[k].fFace != 0 && coupes[k].fFace != 2) continue;
+      const double dist = DistanceSegment(coupes[k].fDebut, coupes[k].fFin, p);
+      if (dist < meilleure && (id == idDedans || dist <= rayon)) {
+        meilleure = dist;
+        r.id = id;
+        r.face = coupes[k].fFace;
+      }
+    }
+  }
+  base.Unlock();
+  // A block the working plane does not cut, the point inside it: its nearer long side.
+  if (r.id == 0 && idDedans != 0) {
+    r.id = idDedans;
+    if (Bloc* b = BlocVivant(&base, idDedans))
+      r.face = b->FaceProche(&q, nullptr, kFacesNonLaterales);
+    base.Unlock();
+  }
+  return r;
+}
+
 }  // namespace
 
 FoncCrOuv::FoncCrOuv(uint32_t commande) : FonctionT(commande) { fNbClicks = 1; }
@@ -100,11 +157,24 @@ Ouv* FoncCrOuv::CalculOuv(const PntC& pnt, Bloc** bloc) {
     fBase->Unlock();
     return nullptr;
   }
-  // The block under the point, else the one the pointer passed over last.
   const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
-  ElemBase* e = fBase->ChercherUn(&p, rayon, 0x87E2, BlocSeul);
-  const uint32_t id = e != nullptr ? e->GetID() : fIdBloc;
-  fBase->Unlock();
+  const bool vertical = fCommande == static_cast<uint32_t>(kCmdOuvVert);
+  uint32_t id = 0;
+  int32_t face = -1;
+  if (vertical) {
+    // The block under the point, else the one the pointer passed over last (the vertical through
+    // a point beside it then misses it, which is said).
+    ElemBase* e = fBase->ChercherUn(&p, rayon, 0x87E2, BlocSeul);
+    id = e != nullptr ? e->GetID() : fIdBloc;
+    fBase->Unlock();
+  } else {
+    // The wall under the point or whose long side passes nearest it: never one passed over
+    // earlier, far from the click.
+    const MurClique m = MurSousPoint(*fBase, *d, p, rayon);
+    id = m.id;
+    face = m.face;
+  }
+  fSansMur = id == 0 ? 1 : 0;
   Bloc* b = BlocVivant(fBase, id);
   if (b == nullptr) {
     fBase->Unlock();
@@ -112,9 +182,8 @@ Ouv* FoncCrOuv::CalculOuv(const PntC& pnt, Bloc** bloc) {
   }
   fIdBloc = id;
 
-  const bool vertical = fCommande == static_cast<uint32_t>(kCmdOuvVert);
   const uint32_t nbParam = vertical ? 6 : 5;
-  int32_t face = b->FaceProche(&p, d, vertical ? 0 : kFacesNonLaterales);
+  if (vertical) face = b->FaceProche(&p, d, 0);
   if (face < 0) face = 0;
   fSansTraversee = 0;
   if (vertical) {
@@ -232,7 +301,11 @@ int16_t FoncCrOuv::Poser(const PntC& pnt, int16_t messageHors) {
   if (ouv == nullptr || bloc == nullptr) {
     fBase->Unlock();
     fIdBloc = 0;
-    // No wall near the click and none hovered: nothing is made, and nothing is said.
+    // No wall under the click nor within the pick radius of it: said.
+    if (fSansMur != 0) {
+      fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageOuvSansMur));
+      return 0;
+    }
     if (fSansTraversee == 0) return 0;
     // The vertical through the click misses the block: no second face to measure from.
     fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(messageHors));
@@ -446,17 +519,16 @@ Ouv* FoncCrOuvHui::CalculOuv(const PntC& pnt, Bloc** bloc) {
     return nullptr;
   }
   const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
-  ElemBase* e = fBase->ChercherUn(&p, rayon, 0x87E2, BlocSeul);
-  const uint32_t id = e != nullptr ? e->GetID() : fIdBloc;
-  fBase->Unlock();
-  Bloc* b = BlocVivant(fBase, id);
+  const MurClique m = MurSousPoint(*fBase, *d, p, rayon);
+  fSansMur = m.id == 0 ? 1 : 0;
+  Bloc* b = BlocVivant(fBase, m.id);
   if (b == nullptr) {
     fBase->Unlock();
     return nullptr;
   }
-  fIdBloc = id;
-  int32_t face = b->FaceProche(&p, d, kFacesNonLaterales);
-  if (face < 0) face = 0;
+  fIdBloc = m.id;
+  const int32_t face = m.face < 0 ? 0 : m.face;
+  const uint32_t id = m.id;
   fBase->Unlock();
   // The sill as it is set: the working plane does not raise it here.
   const double params[4] = {prefs->fOuvParam->fAllege.Get(),
@@ -579,20 +651,45 @@ uint32_t OuvertureProche(TKivDoc* doc, TDessin* d, const XPoint3& p) {
   if (d == nullptr || base == nullptr || prefs == nullptr || prefs->fSelectParam == nullptr)
     return 0;
   const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
+  // The wall under the point, else the one whose long side passes nearest it.
+  const MurClique mur = MurSousPoint(*base, *d, p, rayon);
+  Bloc* b = BlocVivant(base, mur.id);
+  if (b == nullptr) {
+    base->Unlock();
+    return 0;
+  }
   XPoint3 q = p;
   uint32_t id = 0;
-  if (ElemBase* b = base->ChercherUn(&q, rayon, 0x87E2, BlocSeul)) {
-    ElemBase* o = base->ChercherEnfant(b, &q, kTypeOuverture, rayon);
-    if (o != nullptr && !o->Is(kElemTue)) {
-      id = o->GetID();
-    } else {
-      // The point lies in the working plane, mostly beside the opening (a window above a plan
-      // at floor level): the opening whose inside the line of sight through the point crosses.
-      XPoint3 origine;
-      XVecteur3 n;
-      d->GetPlanTravail(origine, n);
-      n.Normer(1.0);
-      id = OuvertureSous(*static_cast<Bloc*>(b), p, n, kTolerance);
+  ElemBase* o = base->ChercherEnfant(b, &q, kTypeOuverture, rayon);
+  if (o != nullptr && !o->Is(kElemTue)) {
+    id = o->GetID();
+  } else {
+    // The point lies in the working plane, mostly beside the opening (a window above a plan at
+    // floor level, or a click just off the wall's face): the opening of that wall whose inside,
+    // seen along the line of sight, passes nearest the point within the pick radius.
+    XPoint3 origine;
+    XVecteur3 n;
+    d->GetPlanTravail(origine, n);
+    n.Normer(1.0);
+    double meilleure = rayon;
+    for (ElemBase* e = b->GetFirstOuverture(); e != nullptr; e = b->GetNextOuverture(e)) {
+      if (e->Is(kElemTue) || e->GetType() != kTypeOuverture) continue;
+      const auto& ouv = static_cast<const Ouv&>(*e);
+      const XPoint3 centre = ouv.GetCentre();
+      const XPoint3 r = p + n * ((centre - p) * n);
+      double dehors = 0.0;
+      for (uint32_t f = 0; f < 6; ++f) {
+        XPlan plan;
+        ouv.GetPlan(plan, f);
+        const double norme = plan.GetNormal().Norme();
+        if (norme == 0.0) continue;
+        const double c = plan * centre, dist = (plan * r) / norme;
+        dehors = std::max(dehors, -(c >= 0.0 ? dist : -dist));
+      }
+      if (dehors <= meilleure) {
+        meilleure = dehors;
+        id = e->GetID();
+      }
     }
   }
   base->Unlock();
@@ -604,8 +701,7 @@ uint32_t FoncEffaceOuv::Chercher(XPoint3 p) { return OuvertureProche(fDoc, GetDe
 uint32_t FoncEffaceOuv::Choisi() {
   XPoint3 p;
   GetPnt3(&p, 1);
-  const uint32_t id = Chercher(p);
-  return id != 0 ? id : fIdElem;
+  return Chercher(p);
 }
 
 void FoncEffaceOuv::Reticule(XPoint3& point) {

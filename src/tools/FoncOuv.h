@@ -17,6 +17,7 @@ constexpr int16_t kCmdOuvVert = 1120;  // an opening by one click on any face, s
 
 // Messages of the opening tool.
 constexpr int16_t kMessageOuvHorsBloc = 149;  // the opening does not lie within the wall
+constexpr int16_t kMessageOuvSansMur = 618;   // no wall under the click nor near it
 
 class FoncCrOuv : public FonctionT {
  public:
@@ -26,14 +27,16 @@ class FoncCrOuv : public FonctionT {
   // cross.
   void Reticule(XPoint3& point) override;
   // Cuts the opening at the click as one undo step: 0; message 149 when it would not lie within
-  // the wall (nothing made); 0, nothing made and nothing said, when no opening can be made there.
+  // the wall, message 618 when no wall is under the click or within the pick radius of it
+  // (nothing made in either case).
   int16_t Do() override;
   // The alignment of the width on the click cycles 1, 2 (centred), 3.
   void SwapParam1() override;
 
   // The opening at pnt, its history written and replayed, in the database's room for new
-  // elements (never added); its block in *bloc. The block under the point, else the one found
-  // last. Null when there is no block, no room, or the replay fails.
+  // elements (never added); its block in *bloc. The block under the point, else the wall whose
+  // long side passes nearest it within the pick radius (1120: else the one found last). Null when
+  // there is no block, no room, or the replay fails.
   virtual Ouv* CalculOuv(const PntC& pnt, Bloc** bloc);
   // Whether the opening leaves its block: a corner outside the block, or the whole opening
   // inside one of the block's existing openings.
@@ -56,6 +59,7 @@ class FoncCrOuv : public FonctionT {
   uint32_t fIdBloc = 0;    // the block found last, 0 = none
   uint32_t fIdOuvPosee = 0;  // the opening the last click cut, 0 = none
   uint8_t fSansTraversee = 0;  // 1120: the vertical through the last point missed the block
+  uint8_t fSansMur = 0;        // no wall under the last point nor near it
   int16_t fFaceBasse = 4;  // 1120: the face met below the click
   int16_t fFaceClic = 0;   // 1120: the face clicked
   uint8_t fHorsBloc = 1;   // the last preview's opening left its block
@@ -139,8 +143,9 @@ constexpr int16_t kCmdEffaceOuv = 1117;   // deletes an opening and its frames
 
 constexpr int16_t kMessageCliquerOuv = 610;  // nothing picked: click on an opening
 
-// The opening nearest p among the children of the block under p (within the pick radius of the
-// drawing d), else the one whose inside the line of sight through p crosses; 0 when none.
+// The opening nearest p among the children of the wall under p, or of the wall whose long side
+// passes nearest p, within the pick radius of the drawing d; an opening is near when its inside,
+// seen along the line of sight through p, is; 0 when none.
 uint32_t OuvertureProche(TKivDoc* doc, TDessin* d, const XPoint3& p);
 
 // The deleting tool, and the base of the tools that act on an opening already cut: the opening
@@ -157,7 +162,7 @@ class FoncEffaceOuv : public FonctionT {
   uint32_t GetIdElem() const { return fIdElem; }
 
  protected:
-  // The opening under click 1, else the one the pointer was over.
+  // The opening under click 1 (never one the pointer passed over elsewhere).
   uint32_t Choisi();
 
   uint32_t fIdElem = 0;  // the opening picked, 0 = none

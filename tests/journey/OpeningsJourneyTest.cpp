@@ -240,3 +240,203 @@ TEST(Journey, OpeningsWithFrame) {
     EXPECT_GT(ink, 0) << "no frame in the opening at (" << cx << ", " << cy << ")";
   }
 }
+
+namespace {
+
+// Whether a column of the screen is inked on every row strictly between two rows.
+bool Across(const Shot& shot, int x, int top, int bottom) {
+  for (int r = top + 1; r < bottom; ++r)
+    if (!shot.inked(x, r)) return false;
+  return true;
+}
+// The same along a row, between two columns.
+bool AcrossRow(const Shot& shot, int y, int left, int right) {
+  for (int c = left + 1; c < right; ++c)
+    if (!shot.inked(c, y)) return false;
+  return true;
+}
+
+}  // namespace
+
+// Opening with Frame pressed as a user presses: on each face line of a wall along x and 2 pixels
+// inside it, and on a face line and 2 pixels inside the other face of a wall along y. Each press
+// makes the window of the frame's width (1 m, 20 pixels): its jambs cross the wall 10 pixels
+// either side of the press, and nothing crosses it in between but the leaves' ends and their gap.
+TEST(Journey, OpeningsWithFrameEveryFace) {
+  JOURNEY_SESSION(s, "openings-frame-faces");
+  const auto w = s.Window("Untitled");
+  ASSERT_TRUE(w);
+  const fs::path croisee = s.folder() / "casement.kiv";
+  {
+    std::string out;
+    ASSERT_EQ(journey::Run({KIV_JOURNEY_CASEMENT, croisee.string()}, {}, &out), 0) << out;
+  }
+  const int dehorsX = w->x + 600, dehorsY = w->y + 500;
+
+  // A wall along x, and one along y below it, apart.
+  const int y = w->y + 200, x0 = w->x + 150, x1 = w->x + 550;
+  const int xv = w->x + 350, yv0 = w->y + 260, yv1 = w->y + 480;
+  ASSERT_TRUE(s.Menu("Building", "Wall")) << s.error();
+  s.Click(x0, y);
+  s.Click(x1, y);
+  s.Click(xv, yv0);
+  s.Click(xv, yv1);
+  s.Move(dehorsX, dehorsY);
+  const Shot walls = s.Settle();
+  JOURNEY_QUIET(s);
+  const Rect band = InkBox(walls, {x0 + 20, y - 20, 40, 40});
+  const Rect bandV = InkBox(walls, {xv - 20, yv0 + 20, 40, 40});
+  ASSERT_GT(band.h, 4) << "no wall along x drawn";
+  ASSERT_GT(bandV.w, 4) << "no wall along y drawn";
+  const int top = band.y, bottom = band.y + band.h - 1;
+  const int left = bandV.x, right = bandV.x + bandV.w - 1;
+
+  OpenPage(s, 42, 42, "Openings");
+  {
+    const auto sill = s.DialogItem("Openings", "aleg");
+    ASSERT_TRUE(sill) << s.error();
+    s.Click(sill->cx(), sill->cy());
+    s.Key("ctrl+a");
+    s.Type("90");
+    s.Key("Tab");
+    s.Settle();
+  }
+  JOURNEY_QUIET(s);
+  ASSERT_TRUE(s.CloseByWindowManager("Openings"));
+  ASSERT_TRUE(s.WaitGone("Openings"));
+  OpenPage(s, 16, 172, "Frames");
+  s.Said();  // the frame tool says no library is chosen yet
+  {
+    const auto library = s.DialogItem("Frames", "poph");
+    ASSERT_TRUE(library) << s.error();
+    const std::vector<std::string> before = s.Titles();
+    s.Click(library->cx(), library->cy());
+    s.Settle();
+    s.Key("Down Return");
+    ASSERT_TRUE(s.AnswerFileDialog(before, croisee)) << s.error();
+    s.WaitIdle();
+    s.Settle();
+  }
+  JOURNEY_QUIET(s);
+  ASSERT_TRUE(s.CloseByWindowManager("Frames"));
+  ASSERT_TRUE(s.WaitGone("Frames"));
+  ASSERT_TRUE(s.Menu("Building", "Opening with Frame")) << s.error();
+  s.Settle();
+  JOURNEY_QUIET(s);
+
+  struct Press {
+    const char* name;
+    int x, y;
+    bool alongX;
+  } presses[] = {
+      {"upper face line", x0 + 60, top, true},
+      {"2 px inside the upper face", x0 + 140, top + 2, true},
+      {"lower face line", x0 + 220, bottom, true},
+      {"2 px inside the lower face", x0 + 300, bottom - 2, true},
+      {"left face line", left, yv0 + 60, false},
+      {"2 px inside the right face", right - 2, yv0 + 150, false},
+  };
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.name);
+    s.Move(dehorsX, dehorsY);
+    s.Settle();
+    s.Move(p.x, p.y);
+    s.Settle();
+    s.Click(p.x, p.y);
+    s.Move(dehorsX, dehorsY);
+    const Shot after = s.Settle();
+    s.Record(std::string("frame-") + p.name);
+    JOURNEY_QUIET(s);
+    // Along the wall from the press: the jambs 8 to 12 pixels away on either side, and no line
+    // across the wall 4 to 6 pixels away (where a window as narrow as the wall is thick ends).
+    const int c = p.alongX ? p.x : p.y;
+    auto across = [&](int at) {
+      return p.alongX ? Across(after, at, top, bottom) : AcrossRow(after, at, left, right);
+    };
+    for (int sens : {-1, 1}) {
+      bool jamb = false;
+      for (int d = 8; d <= 12; ++d) jamb = jamb || across(c + sens * d);
+      EXPECT_TRUE(jamb) << "no jamb 1 m wide on side " << sens;
+      for (int d = 4; d <= 6; ++d) EXPECT_FALSE(across(c + sens * d)) << "a line across at " << d;
+    }
+  }
+}
+
+// Building ▸ Opening beside a partition: a wall along x, a wall along y at its right end and a
+// partition 4.8 m (96 pixels) left of it. With the pointer passed over the partition, a click
+// 2 pixels into the room beside the right wall's face cuts the opening (1.4 m, 28 pixels) into the
+// right wall; a click on the upper wall's face into that wall; a click in the middle of the room,
+// far from every wall, makes nothing and says why.
+TEST(Journey, OpeningsBesidePartition) {
+  JOURNEY_SESSION(s, "openings-partition");
+  const auto w = s.Window("Untitled");
+  ASSERT_TRUE(w);
+  const int dehorsX = w->x + 600, dehorsY = w->y + 500;
+  const int ya = w->y + 120, yb = w->y + 440, xa = w->x + 150, xb = w->x + 450, xp = xb - 96;
+  ASSERT_TRUE(s.Menu("Building", "Wall")) << s.error();
+  s.Click(xa, ya);
+  s.Click(xb, ya);
+  s.Click(xb, ya);
+  s.Click(xb, yb);
+  s.Click(xp, ya);
+  s.Click(xp, yb);
+  s.Move(dehorsX, dehorsY);
+  const Shot walls = s.Settle();
+  JOURNEY_QUIET(s);
+  const Rect haut = InkBox(walls, {xa + 20, ya - 20, 40, 40});
+  const Rect droit = InkBox(walls, {xb - 20, ya + 100, 40, 40});
+  const Rect cloison = InkBox(walls, {xp - 20, ya + 100, 40, 40});
+  ASSERT_GT(haut.h, 4);
+  ASSERT_GT(droit.w, 4);
+  ASSERT_GT(cloison.w, 4);
+
+  ASSERT_TRUE(s.Menu("Building", "Opening")) << s.error();
+  s.Settle();
+  JOURNEY_QUIET(s);
+  struct Click {
+    const char* name;
+    int x, y;
+    bool alongX;      // the wall clicked runs along x
+    const Rect* mur;  // its band
+  } clicks[] = {
+      {"2 px into the room beside the right wall", droit.x - 2, w->y + 330, false, &droit},
+      {"the upper wall's lower face line", xp + 48, haut.y + haut.h - 1, true, &haut},
+  };
+  for (const Click& c : clicks) {
+    SCOPED_TRACE(c.name);
+    const Shot before = s.Settle();
+    s.Move(xp, w->y + 250);
+    s.Settle();
+    s.Move(c.x, c.y);
+    s.Settle();
+    s.Click(c.x, c.y);
+    s.Move(dehorsX, dehorsY);
+    const Shot after = s.Settle();
+    s.Record(std::string("opening-") + c.name);
+    JOURNEY_QUIET(s);
+    // The jambs across the clicked wall 14 pixels either side of the click.
+    const Rect& m = *c.mur;
+    for (int sens : {-1, 1}) {
+      bool jamb = false;
+      for (int d = 12; d <= 16; ++d) {
+        jamb = jamb || (c.alongX ? Across(after, c.x + sens * d, m.y, m.y + m.h - 1)
+                                 : AcrossRow(after, c.y + sens * d, m.x, m.x + m.w - 1));
+      }
+      EXPECT_TRUE(jamb) << "no jamb in the clicked wall on side " << sens;
+    }
+    // The partition unchanged.
+    const Rect autour{cloison.x - 4, ya + 20, cloison.w + 8, yb - ya - 40};
+    EXPECT_LT(after.differences(before, autour), 3) << "the partition changed";
+  }
+  // In the middle of the east room, far from every wall.
+  const Shot before = s.Settle();
+  s.Move(xp + 48, w->y + 280);
+  s.Settle();
+  s.Click(xp + 48, w->y + 280);
+  s.Move(dehorsX, dehorsY);
+  const Shot after = s.Settle();
+  const std::vector<std::string> said = s.Said();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].find("No wall under the click"), std::string::npos) << said[0];
+  EXPECT_LT(after.differences(before, {xa, ya - 10, xb - xa + 10, yb - ya + 20}), 3);
+}

@@ -100,13 +100,18 @@ TEST_F(OuvEditTest, FaceEditsMoveJambsAndShiftTheOpening) {
   }
 }
 
-TEST_F(OuvEditTest, TheLastOpeningHoveredStaysPickedAndWithoutHistoryNoActionIsKept) {
+TEST_F(OuvEditTest, OnlyTheOpeningClickedIsShiftedAndWithoutHistoryNoActionIsKept) {
   const uint32_t o = Fenetre();
   ASSERT_TRUE(host_.chooseCommand(kCmdDeplacerOuv));
-  // Hovered, then clicks on empty floor: the opening is still the one shifted, along the wall.
+  // Hovered, then a click on empty floor: nothing is picked, and the message says so.
   host_.moveMouse(*vue_, Pixel(200000, 0));
+  gAfficheMessageBuffer[0] = 0;
   Clic(200000, 150000);
-  Poser(250000, 150000);
+  EXPECT_EQ(Ligne(), GetKivMessage(kMessageCliquerOuv));
+  EXPECT_NEAR(Etendue(o).x0, 130000, 1e-6);
+  // Clicked, then shifted along the wall.
+  Poser(200000, 0);
+  Poser(250000, 0);
   const Boite b = Etendue(o);
   EXPECT_NEAR(b.x0, 180000, 1e-6);
   EXPECT_NEAR(b.x1, 320000, 1e-6);

@@ -197,10 +197,12 @@ TEST_F(OuvTest, OpeningsLeavingTheWallAreRefusedAndTheWallKept) {
     const char* nom;
     double largeur, allege;
     double x, y;
+    int16_t message;
   } cas[] = {
-      {"wider than the wall", 600000, 80000, 250000, 10000},
-      {"past the wall's end, the wall hovered before", 140000, 80000, 600000, 0},
-      {"above the wall's top", 140000, 200000, 250000, 10000},
+      {"wider than the wall", 600000, 80000, 250000, 10000, kMessageOuvHorsBloc},
+      {"past the wall's end, the wall hovered before", 140000, 80000, 600000, 0,
+       kMessageOuvSansMur},
+      {"above the wall's top", 140000, 200000, 250000, 10000, kMessageOuvHorsBloc},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -210,7 +212,7 @@ TEST_F(OuvTest, OpeningsLeavingTheWallAreRefusedAndTheWallKept) {
     host_.moveMouse(*vue_, Pixel(250000, 10000));
     Poser(c.x, c.y);
     EXPECT_TRUE(Vivants(kTypeOuverture).empty());
-    EXPECT_EQ(Ligne(), GetKivMessage(kMessageOuvHorsBloc));
+    EXPECT_EQ(Ligne(), GetKivMessage(c.message));
     EXPECT_EQ(outil_->GetEtape(), 0);
     for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(Coin(1, i), avant[i]) << i;
   }
@@ -228,15 +230,19 @@ TEST_F(OuvTest, OpeningsLeavingTheWallAreRefusedAndTheWallKept) {
   EXPECT_EQ(Ligne(), GetKivMessage(kMessageOuvHorsBloc));
 }
 
-TEST_F(OuvTest, NoWallNearAndNoneHoveredMakesNothingAndSaysNothing) {
-  // A new tool remembers no wall.
-  Choisir();
-  gAfficheMessageBuffer[0] = 0;
-  const uint32_t profondeur = base_->GetUndoDepth();
-  Clic(250000, 300000);
-  EXPECT_TRUE(Vivants(kTypeOuverture).empty());
-  EXPECT_EQ(base_->GetUndoDepth(), profondeur);
-  EXPECT_EQ(Ligne().find(GetKivMessage(TKivDoc::kMessageRefus)), std::string::npos) << Ligne();
+TEST_F(OuvTest, NoWallNearMakesNothingAndSaysWhy) {
+  // Hovered before or not, a wall far from the click takes no opening.
+  for (bool survol : {false, true}) {
+    SCOPED_TRACE(survol);
+    Choisir();
+    if (survol) host_.moveMouse(*vue_, Pixel(250000, 10000));
+    gAfficheMessageBuffer[0] = 0;
+    const uint32_t profondeur = base_->GetUndoDepth();
+    Clic(250000, 300000);
+    EXPECT_TRUE(Vivants(kTypeOuverture).empty());
+    EXPECT_EQ(base_->GetUndoDepth(), profondeur);
+    EXPECT_EQ(Ligne(), GetKivMessage(kMessageOuvSansMur));
+  }
 }
 
 TEST_F(OuvTest, VerticalOpeningMeasuresFromTheFaceBelowTheClick) {

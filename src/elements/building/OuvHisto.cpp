@@ -141,7 +141,7 @@ int16_t Ouv::FCreaOuv(Historique* h) {
 }
 
 // Sill s, frame library index, face k, alignment a: width and height are the library document's
-// extents along X and along Z.
+// extents along X and along Z, in its own coordinates.
 int16_t Ouv::FCreaOuvHuis(Historique* h) {
   PntC* pc = nullptr;
   const int16_t code = h->GetPntCPtr(&pc, 1);
@@ -158,16 +158,17 @@ int16_t Ouv::FCreaOuvHuis(Historique* h) {
   BaseDD* base = GetBase();
   BaseDD* bib = base != nullptr ? base->GetHuiBase(static_cast<uint32_t>(i)) : nullptr;
   if (bib == nullptr) return -1;
+  // Measured each time in the library's own coordinates: its stored extents are those of the
+  // frame drawn last, placed in its wall (a frame across a wall along y is as wide as the wall is
+  // thick).
   XPoint3 mini, maxi;
-  bib->GetEncombrement(&mini, &maxi);
-  if (mini == maxi) {
-    // Computed once, in the library's own coordinates.
+  {
     TMatrice4 m;
     XVecteur3 echelle;
     bib->GetMatrice(&m, &echelle);
     const uint8_t utilise = bib->UseMatrice();
     bib->SetUseMatrice(0);
-    bib->CalculEncombrement(0);
+    bib->CalculEncombrement(1);
     bib->GetEncombrement(&mini, &maxi);
     bib->SetMatrice(&m, &echelle);
     bib->SetUseMatrice(utilise);
