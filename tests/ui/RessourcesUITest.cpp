@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -256,6 +257,70 @@ void ParcourirVues(const platform::ResourceBundle& bundle,
     };
     parcourir(modele->root);
   }
+}
+
+// Clicking a radio button turns off the other radio buttons of its view, so those of one view must
+// all stand for the same value: a button that stands for another value would go off on screen while
+// its value stays. Each template's radio buttons, by the value their binder gives them.
+TEST(RessourcesUI, EachRadioGroupStandsForOneValue) {
+  platform::ResourceBundle bundle;
+  std::string erreur;
+  ASSERT_TRUE(bundle.load(KIV_TEST_RESOURCES, &erreur)) << erreur;
+  const std::map<int16_t, std::vector<std::vector<const char*>>> valeurs = {
+      {1003, {{"gauc", "cent", "droi"}, {"debL", "deb-", "debT"}, {"finL", "fin-", "finT"}}},
+      {1012, {{"typg", "typc", "typd"}}},
+      {1015, {{"clpn", "clpc", "clps"}}},
+      {1068, {{"nogl", "segm", "face"}}},
+      {32101, {{"gri1", "gri2", "gri3", "gri4"}}},
+      {1029, {{"gri1", "gri2", "gri3", "gri4"}}},
+      {1028, {{"rb3d", "rb2d", "rbra", "rbdi"}}},
+      {32113, {{"met2", "foo2", "yar2"}, {"pre1", "pre2", "pre3", "pre4", "pre5", "pre6"}}},
+      {32116, {{"appl", "file", "abso"}, {"app2", "fil2", "abs2"}}},
+      {32122, {{"metr", "engl", "auto"}}},
+      {32123, {{"nogl", "segm", "face"}}},
+      {1058, {{"appl", "file", "abso"}}},
+      {1062, {{"hach", "ptrn", "patv"}}},
+      {1009, {{"nono", "pers", "cutp"}}},
+      {1063, {{"nono", "pers", "cutp"}}},
+      {1075,
+       {{"m0_1", "m0_2", "m0_3"},
+        {"m1_1", "m1_2", "m1_3"},
+        {"m2_1", "m2_2", "m2_3"},
+        {"m3_1", "m3_2", "m3_3"}}},
+  };
+  // The value a button of a template stands for: its set's index, -1 for a button in no set.
+  auto valeur = [&](int16_t vue, uint32_t id) {
+    const auto trouve = valeurs.find(vue);
+    if (trouve == valeurs.end()) return -1;
+    for (size_t i = 0; i < trouve->second.size(); ++i)
+      for (const char* membre : trouve->second[i])
+        if (kivtest::Code(membre) == id) return static_cast<int>(i);
+    return -1;
+  };
+  const uint32_t radios[] = {kivtest::Code("brad"), kivtest::Code("bra1"), kivtest::Code("rbtn")};
+  std::vector<std::string> fautes;
+  int32_t groupes = 0;
+  ParcourirVues(bundle, [&](int16_t numero, const platform::ViewNode& v) {
+    int premiere = -2;
+    std::string ids;
+    bool melange = false;
+    for (const platform::ViewNode& s : v.subviews) {
+      if (std::find(std::begin(radios), std::end(radios), s.signature) == std::end(radios))
+        continue;
+      const int n = valeur(numero, s.identifier);
+      if (n < 0)
+        fautes.push_back(std::to_string(numero) + " '" + platform::fourCharText(s.identifier) +
+                         "' stands for no known value");
+      melange = melange || (premiere != -2 && n != premiere);
+      premiere = n;
+      ids += " '" + platform::fourCharText(s.identifier) + "'";
+    }
+    if (premiere == -2) return;
+    ++groupes;
+    if (melange) fautes.push_back(std::to_string(numero) + ": one group for several values:" + ids);
+  });
+  EXPECT_GE(groupes, 23);
+  EXPECT_TRUE(fautes.empty()) << ::testing::PrintToString(fautes);
 }
 
 // Keys are named as the keyboard names them, Ctrl and Alt, in every text shown to the user
