@@ -484,6 +484,21 @@ bool TracerHorsEcran(TKivDoc& doc, RapportPers& rapport) {
   gToile.duree = Maintenant() - debut;
   return true;
 }
+
+// The document whose run is going, for the time of the run.
+struct EnCalcul {
+  explicit EnCalcul(const TKivDoc* doc) {
+    gEnCalcul = true;
+    gDocEnCalcul = doc;
+  }
+  ~EnCalcul() {
+    gEnCalcul = false;
+    gDocEnCalcul = nullptr;
+  }
+  EnCalcul(const EnCalcul&) = delete;
+  EnCalcul& operator=(const EnCalcul&) = delete;
+};
+
 }  // namespace
 
 void LibererResultatsGardes() {
@@ -508,16 +523,7 @@ void TKivDoc::CalculPers() {
   int16_t resultat = kCalculPersFait;
   TDessin* d = Dessin(*this);
   {
-    struct EnCalcul {
-      explicit EnCalcul(const TKivDoc* doc) {
-        gEnCalcul = true;
-        gDocEnCalcul = doc;
-      }
-      ~EnCalcul() {
-        gEnCalcul = false;
-        gDocEnCalcul = nullptr;
-      }
-    } enCalcul(this);
+    const EnCalcul enCalcul(this);
     // The windows stay drawn while the run goes, the views of the document as they were; no
     // command reaches the document and Escape stops the run.
     platform::BusyScope occupe;
@@ -627,16 +633,7 @@ int16_t TKivDoc::CalculPersEntier() {
     return kCalculPersSansResultat;
   int16_t resultat = kCalculPersSansResultat;
   {
-    struct EnCalcul {
-      explicit EnCalcul(const TKivDoc* doc) {
-        gEnCalcul = true;
-        gDocEnCalcul = doc;
-      }
-      ~EnCalcul() {
-        gEnCalcul = false;
-        gDocEnCalcul = nullptr;
-      }
-    } enCalcul(this);
+    const EnCalcul enCalcul(this);
     // The section settings, not the view's clip, decide what is cut, as in the view's own run.
     struct RendClip {
       TDessin* d;
