@@ -55,8 +55,8 @@ TEST(Journey, SessionEndChecked) {
         if (!s.Start()) {
           ADD_FAILURE() << "the program did not start: " << s.error();
         } else {
-          // Escape with nothing selected: refused with a sound, never read by the journey.
-          s.Key("Escape");
+          // Delete with nothing selected: refused with a message, never read by the journey.
+          s.Key("Delete");
           s.Settle();
         }
       },
