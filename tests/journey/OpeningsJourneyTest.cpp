@@ -41,6 +41,42 @@ void OpenPage(Session& s, int dx, int dy, const std::string& title) {
   s.Settle();
 }
 
+// The openings' sill: 90 cm, typed on the Openings page, which is closed again.
+void SillOf90(Session& s) {
+  OpenPage(s, 42, 42, "Openings");
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  {
+    const auto sill = s.DialogItem("Openings", "aleg");
+    ASSERT_TRUE(sill) << s.error();
+    s.Click(sill->cx(), sill->cy());
+    s.Key("ctrl+a");
+    s.Type("90");
+    s.Key("Tab");
+    s.Settle();
+  }
+  JOURNEY_QUIET(s);
+  ASSERT_TRUE(s.CloseByWindowManager("Openings"));
+  ASSERT_TRUE(s.WaitGone("Openings"));
+}
+
+// The frame library chosen on the open Frames page (New…, then the file), and the page closed.
+void ChooseLibrary(Session& s, const fs::path& croisee) {
+  {
+    const auto library = s.DialogItem("Frames", "poph");
+    ASSERT_TRUE(library) << s.error();
+    const std::vector<std::string> before = s.Titles();
+    s.Click(library->cx(), library->cy());
+    s.Settle();
+    s.Key("Down Return");
+    ASSERT_TRUE(s.AnswerFileDialog(before, croisee)) << s.error();
+    s.WaitIdle();
+    s.Settle();
+  }
+  JOURNEY_QUIET(s);
+  ASSERT_TRUE(s.CloseByWindowManager("Frames"));
+  ASSERT_TRUE(s.WaitGone("Frames"));
+}
+
 }  // namespace
 
 TEST(Journey, OpeningsWithFrame) {
@@ -66,20 +102,7 @@ TEST(Journey, OpeningsWithFrame) {
   ASSERT_GT(band.h, 4) << "no wall drawn";
   const int top = band.y, bottom = band.y + band.h - 1;
 
-  // The openings' sill: 90 cm, typed on the Openings page.
-  OpenPage(s, 42, 42, "Openings");
-  {
-    const auto sill = s.DialogItem("Openings", "aleg");
-    ASSERT_TRUE(sill) << s.error();
-    s.Click(sill->cx(), sill->cy());
-    s.Key("ctrl+a");
-    s.Type("90");
-    s.Key("Tab");
-    s.Settle();
-  }
-  JOURNEY_QUIET(s);
-  ASSERT_TRUE(s.CloseByWindowManager("Openings"));
-  ASSERT_TRUE(s.WaitGone("Openings"));
+  ASSERT_NO_FATAL_FAILURE(SillOf90(s));
 
   // The frame library: New… on the Frames page, the casement chosen. Its button takes the frame
   // tool too, which says that no library is chosen yet.
@@ -89,20 +112,7 @@ TEST(Journey, OpeningsWithFrame) {
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("No frame library"), std::string::npos) << said[0];
   }
-  {
-    const auto library = s.DialogItem("Frames", "poph");
-    ASSERT_TRUE(library) << s.error();
-    const std::vector<std::string> before = s.Titles();
-    s.Click(library->cx(), library->cy());
-    s.Settle();
-    s.Key("Down Return");
-    ASSERT_TRUE(s.AnswerFileDialog(before, croisee)) << s.error();
-    s.WaitIdle();
-    s.Settle();
-  }
-  JOURNEY_QUIET(s);
-  ASSERT_TRUE(s.CloseByWindowManager("Frames"));
-  ASSERT_TRUE(s.WaitGone("Frames"));
+  ASSERT_NO_FATAL_FAILURE(ChooseLibrary(s, croisee));
 
   // With the library chosen, the opening and frame tools are taken without a word.
   for (const char* item : {"Opening", "Frame", "Opening with Frame"}) {
@@ -291,35 +301,10 @@ TEST(Journey, OpeningsWithFrameEveryFace) {
   const int top = band.y, bottom = band.y + band.h - 1;
   const int left = bandV.x, right = bandV.x + bandV.w - 1;
 
-  OpenPage(s, 42, 42, "Openings");
-  {
-    const auto sill = s.DialogItem("Openings", "aleg");
-    ASSERT_TRUE(sill) << s.error();
-    s.Click(sill->cx(), sill->cy());
-    s.Key("ctrl+a");
-    s.Type("90");
-    s.Key("Tab");
-    s.Settle();
-  }
-  JOURNEY_QUIET(s);
-  ASSERT_TRUE(s.CloseByWindowManager("Openings"));
-  ASSERT_TRUE(s.WaitGone("Openings"));
+  ASSERT_NO_FATAL_FAILURE(SillOf90(s));
   OpenPage(s, 16, 172, "Frames");
   s.Said();  // the frame tool says no library is chosen yet
-  {
-    const auto library = s.DialogItem("Frames", "poph");
-    ASSERT_TRUE(library) << s.error();
-    const std::vector<std::string> before = s.Titles();
-    s.Click(library->cx(), library->cy());
-    s.Settle();
-    s.Key("Down Return");
-    ASSERT_TRUE(s.AnswerFileDialog(before, croisee)) << s.error();
-    s.WaitIdle();
-    s.Settle();
-  }
-  JOURNEY_QUIET(s);
-  ASSERT_TRUE(s.CloseByWindowManager("Frames"));
-  ASSERT_TRUE(s.WaitGone("Frames"));
+  ASSERT_NO_FATAL_FAILURE(ChooseLibrary(s, croisee));
   ASSERT_TRUE(s.Menu("Building", "Opening with Frame")) << s.error();
   s.Settle();
   JOURNEY_QUIET(s);
