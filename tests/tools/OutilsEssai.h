@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Fonction.h"
@@ -16,6 +18,7 @@
 #include "app/TKiVView.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
+#include "database/BddListe.h"
 #include "database/ElemD.h"
 #include "database/FichierKiV.h"
 #include "database/Raccord.h"
@@ -23,12 +26,15 @@
 #include "foundation/ELBDD.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
+#include "foundation/TFileName.h"
 #include "foundation/TKivFile.h"
 #include "params/BlocParam.h"
+#include "params/HuiParam.h"
 #include "params/PreferenceDoc.h"
 #include "params/RaccordParam.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
+#include "platform/Files.h"
 #include "platform/framework/Services.h"
 #include "platform/framework/Window.h"
 #include "platform/gfx/Recorder.h"
@@ -38,6 +44,34 @@
 #include "tools/ToolsAtLaunch.h"
 
 namespace outils_essai {
+
+// A frame library written at `chemin`, one block for each box (the frame's pieces), chosen as the
+// document's frame library: its number in the document's list, 0 when it could not be written.
+inline uint32_t ChoisirHuisseries(TKivDoc& doc, const std::filesystem::path& chemin,
+                                  std::initializer_list<std::pair<XPoint3, XPoint3>> boites) {
+  {
+    BaseDD lib;
+    if (lib.IBaseDD(nullptr, 0, 1) != 0) return 0;
+    for (const auto& [a, b] : boites) {
+      void* place = lib.GetNouveau(sizeof(Bloc));
+      Bloc* bloc = new (place) Bloc(a, b);
+      bloc->IElemBase(&lib, nullptr);
+      bloc->SetTailleMax(bloc->GetTaille());
+      const bool ajoute = lib.AjouterElement(bloc, 0, 0) == 0;
+      lib.Unlock();
+      if (!ajoute) return 0;
+    }
+    if (SauverDocumentKiV(lib, chemin, gPrefDataHead) != 0) return 0;
+  }
+  ElemBddListe entree;
+  entree.IElemBddListe(TFileName(platform::pathToColonName(chemin).c_str(), false, 0),
+                       kBddModeAbsolu, kBddHui);
+  const uint32_t n = doc.GetBase()->GetHuiListe()->Ajouter(&entree);
+  doc.GetBase()->GetHuiListe()->Unlock();
+  entree.OublierBase();
+  if (n != 0) doc.GetPrefs()->fHuiParam->fHuisserie.Set(n);
+  return n;
+}
 
 inline ::testing::AssertionResult Proche(const XPoint3& a, const XPoint3& b, double tol = 1e-6) {
   if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol)

@@ -55,27 +55,11 @@ class OuvBalayageTest : public MaisonOutils {
   // of 10 cm between them (1 m × 5 cm × 1.2 m), chosen in the frame parameters.
   void ChoisirCroisee() {
     const fs::path chemin = temp_.root() / "Croisee.kiv";
-    {
-      BaseDD lib;
-      ASSERT_EQ(lib.IBaseDD(nullptr, 0, 1), 0);
-      for (double x0 : {0.0, 55000.0}) {
-        void* place = lib.GetNouveau(sizeof(Bloc));
-        Bloc* bloc = new (place) Bloc(XPoint3(x0, 0, 0), XPoint3(x0 + 45000, 5000, 120000));
-        bloc->IElemBase(&lib, nullptr);
-        bloc->SetTailleMax(bloc->GetTaille());
-        ASSERT_EQ(lib.AjouterElement(bloc, 0, 0), 0);
-        lib.Unlock();
-      }
-      ASSERT_EQ(SauverDocumentKiV(lib, chemin, gPrefDataHead), 0);
-    }
-    ElemBddListe entree;
-    entree.IElemBddListe(TFileName(platform::pathToColonName(chemin).c_str(), false, 0),
-                         kBddModeAbsolu, kBddHui);
-    const uint32_t n = base_->GetHuiListe()->Ajouter(&entree);
-    base_->GetHuiListe()->Unlock();
-    entree.OublierBase();
-    ASSERT_EQ(n, 1u);
-    doc_->GetPrefs()->fHuiParam->fHuisserie.Set(n);
+    ASSERT_EQ(outils_essai::ChoisirHuisseries(
+                  *doc_, chemin,
+                  {{XPoint3(0, 0, 0), XPoint3(45000, 5000, 120000)},
+                   {XPoint3(55000, 0, 0), XPoint3(100000, 5000, 120000)}}),
+              1u);
   }
 
   // The extent of an element's box along the wall of face f (an opening by its corners, a frame by

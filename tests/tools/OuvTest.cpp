@@ -319,25 +319,9 @@ TEST_F(OuvTest, FrameToolCutsTheOpeningOfItsFrameAndPlacesTheFrameInIt) {
 
   // A library of one frame 90 cm wide and 2.1 m high.
   const fs::path chemin = temp_.root() / "Porte.kiv";
-  {
-    BaseDD lib;
-    ASSERT_EQ(lib.IBaseDD(nullptr, 0, 1), 0);
-    void* place = lib.GetNouveau(sizeof(Bloc));
-    Bloc* bloc = new (place) Bloc(XPoint3(0, 0, 0), XPoint3(90000, 10000, 210000));
-    bloc->IElemBase(&lib, nullptr);
-    bloc->SetTailleMax(bloc->GetTaille());
-    ASSERT_EQ(lib.AjouterElement(bloc, 0, 0), 0);
-    lib.Unlock();
-    ASSERT_EQ(SauverDocumentKiV(lib, chemin, gPrefDataHead), 0);
-  }
-  ElemBddListe entree;
-  entree.IElemBddListe(TFileName(platform::pathToColonName(chemin).c_str(), false, 0),
-                       kBddModeAbsolu, kBddHui);
-  const uint32_t n = base_->GetHuiListe()->Ajouter(&entree);
-  base_->GetHuiListe()->Unlock();
-  entree.OublierBase();
-  ASSERT_EQ(n, 1u);
-  doc_->GetPrefs()->fHuiParam->fHuisserie.Set(n);
+  ASSERT_EQ(outils_essai::ChoisirHuisseries(*doc_, chemin,
+                                            {{XPoint3(0, 0, 0), XPoint3(90000, 10000, 210000)}}),
+            1u);
 
   // From either long side of the wall, a press and its release at the same point: the opening
   // of the frame's size at the sill of the parameters, and the frame filling it.
