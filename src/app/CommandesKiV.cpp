@@ -1,3 +1,6 @@
+// The deferred commands' work: a menu command handed to its document (or to the application when it
+// names none), and the alerts posted from places that may not show them at once.
+
 #include "app/CommandesKiV.h"
 
 #include <cstring>

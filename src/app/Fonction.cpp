@@ -1,3 +1,8 @@
+// The tool base: recording the clicks of a tool (the pixel, the snapped point and the element under
+// each), deciding whether two presses are one click (the same pixel for two clicks, the same point
+// when either was typed), the press and release steps every tool goes through, the crosshair, the
+// coordinates shown while the pointer moves, and the construction-point slots of FonctionT.
+
 #include "app/Fonction.h"
 
 #include <cinttypes>

@@ -1,3 +1,8 @@
+// The command table itself: one entry per command number with its tool factory or immediate action,
+// the kinds of document that take it, its enable condition, and whether it only passes (does its
+// work and is never kept as the document's tool); a number registered twice is noted as a
+// duplicate.
+
 #include "app/RegistreCommandes.h"
 
 #include <cstdint>

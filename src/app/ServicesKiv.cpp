@@ -1,3 +1,7 @@
+// The application's answers to the lower folders' service interfaces: each looks up the document
+// concerned (the active one when none is named) and hands back its parts, shows a text on its
+// message line, or posts an alert to run after the current event.
+
 #include "app/ServicesKiv.h"
 
 #include <cstdarg>

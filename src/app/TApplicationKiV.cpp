@@ -1,3 +1,8 @@
+// The application object: the launch (every library's start-up in order, the preferences, the
+// command table) and the quit (their exit in reverse order), choosing the document kind for a new
+// document or a file, the file types the open and save dialogs offer, the window menu, the command
+// keys and the journal lines written at launch and quit.
+
 #include "app/TApplicationKiV.h"
 #include "app/TKivDocEtat.h"
 

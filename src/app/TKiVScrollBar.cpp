@@ -1,3 +1,7 @@
+// The scroll bars' behaviour: the arrows step by an eighth of a page and the page areas by a page,
+// the page step is rounded so that it stays whole when a long range is scaled down to the bar's 16
+// bits, and a change of value (not one the view made itself) moves the view's centre.
+
 #include "app/TKiVScrollBar.h"
 
 #include <algorithm>

@@ -1,3 +1,9 @@
+// The drawing view's work: drawing the model through the view's device and keeping the traced
+// picture, the rubber band drawn in the overlay over that picture, the conversion between view
+// pixels and the user's coordinates, pointer moves, presses, the wheel and the keys handed to the
+// document's active tool, the crosshair, dragging elements out of the view, and the scroll bars
+// kept in step with the view's scale and centre.
+
 #include "app/TKiVView.h"
 
 #include <algorithm>

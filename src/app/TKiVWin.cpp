@@ -1,3 +1,7 @@
+// The document window's layout on a change of size, the showing and hiding of its document's
+// palettes as it is activated, the message line's colour while history is recorded, and the
+// window's picture buttons.
+
 #include "app/TKiVWin.h"
 
 #include <functional>

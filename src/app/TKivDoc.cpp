@@ -1,3 +1,9 @@
+// The document's core: making its window and views, its menu commands and their enabling, the
+// active tool (chosen, started, ended) and the steps and prompts it shows, the message line, the
+// automatic save, reading and writing its file (with the document preferences and the text styles
+// beside the database), the mouse tracking handed to the tool, and the keys. The hidden-line runs,
+// editing commands, palettes, conversion and the saved state live in the other TKivDoc*.cpp files.
+
 #include "app/TKivDoc.h"
 
 #include <unistd.h>

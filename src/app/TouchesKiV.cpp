@@ -1,3 +1,6 @@
+// The shortcut key table: filling the key records at launch, comparing a typed key with a record,
+// and choosing the menu command a key with its modifiers gives in a drawing view.
+
 #include "app/TouchesKiV.h"
 
 #include <cstring>

@@ -1,3 +1,7 @@
+// The engine's own sinks: appending perspective segments and circles to an output group, counting
+// them to size the arena, chaining outline edges into contours, and the bounding rectangle, measure
+// and nearest-point sinks.
+
 #include "hiddenline/ActionPers.h"
 
 #include <cmath>

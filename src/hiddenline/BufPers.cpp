@@ -1,3 +1,6 @@
+// The work buffer's life: reserving the block at launch, cutting it into the overflow pools and the
+// scratch records, emptying it between runs, and giving it back at exit.
+
 #include "hiddenline/BufPers.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// The face sinks' work: the visible quadrilaterals of a surface gathered into one face mesh
+// element, or each written as a hatched four-point contour, with the corners laid into the drawing
+// plane for the projection forms.
+
 #include "perspective/ActionSF.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The answers about openings that need the engine: an opening's volume built from its element, the
+// crossings of a line with it, and whether a point lies inside it.
+
 #include "perspective/ServicesElementsPers.h"
 
 #include <algorithm>

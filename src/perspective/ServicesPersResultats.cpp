@@ -1,3 +1,7 @@
+// Writing a result back as elements: the segments, arcs, construction points, face meshes, texts
+// and dimensions a result becomes, and the cut faces and support faces traced on a model device,
+// hatched as the element that made them asks.
+
 #include "perspective/ServicesPersResultats.h"
 
 #include <algorithm>

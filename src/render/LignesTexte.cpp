@@ -1,3 +1,6 @@
+// Measuring and breaking a text: the advance of a run of characters in a font at a size, and its
+// lines ended by returns and wrapped between words within a width.
+
 #include "render/LignesTexte.h"
 
 #include "render/Fontes.h"

@@ -1,3 +1,7 @@
+// The wall tool's work: building the wall from two points and the block parameters, the crosshair
+// that shows the wall's thickness, joining it to the blocks under its clicks, and the chain of
+// walls that starts each wall where the last one ended.
+
 #include "tools/FoncCrBloc.h"
 
 #include <cmath>

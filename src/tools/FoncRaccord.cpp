@@ -1,3 +1,7 @@
+// The joins: T, L and straight joints between two blocks (found by face, stored as elements or
+// applied once), the earlier joint killed only once the new one holds, and the tools that join two
+// clicked walls.
+
 #include "tools/FoncRaccord.h"
 
 #include <cmath>

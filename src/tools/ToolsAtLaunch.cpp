@@ -1,3 +1,6 @@
+// The tool libraries' launch and exit: every tool command registered in the command table with the
+// factory that makes its tool, and those commands taken out of the table again at exit.
+
 #include "tools/ToolsAtLaunch.h"
 
 #include "app/RegistreCommandes.h"

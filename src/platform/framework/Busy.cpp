@@ -1,3 +1,7 @@
+// The busy scopes: entering and leaving the foreground run (the outermost clears the stop request),
+// serving the window system's events at the run's progress points, the pauses during which no scope
+// serves, and the work kept to run once the outermost scope ends.
+
 #include "platform/framework/Busy.h"
 
 #include <atomic>
