@@ -222,10 +222,6 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   int16_t DoCmdEdit(int16_t command);
   // The file and export commands 10007-10009 and 10011-10020: 0; 2 for any other number.
   int16_t DoCmdFile(int16_t command);
-  // Imports points from a text file the user chooses: one point per line, three numbers x y z
-  // in millimetres; a line with fewer numbers is skipped. The whole import is one undo step.
-  // The status of the file's reading. Its body is the exchange library's, which reads the text.
-  int16_t ReadTextPointFile();
   // A point at distance t from a towards b (its history keeps both references): added as a new
   // undo step and drawn; its identifier, or 0 when it cannot be made. The database's lock state
   // is as on entry.

@@ -62,6 +62,7 @@
 #include "perspective/Light.h"
 #include "perspective/LumiereVue.h"
 #include "perspective/ParcoursPers.h"
+#include "perspective/PrmPersPreparation.h"
 #include "platform/Memory.h"
 #include "platform/Text.h"
 #include "platform/framework/Application.h"
@@ -72,6 +73,7 @@
 #include "platform/gfx/Surface.h"
 #include "render/DessinPersDevice.h"
 #include "render/Interruption.h"
+#include "render/PhotoProjection.h"
 #include "render/Projection.h"
 #include "render/TDessin.h"
 
@@ -338,7 +340,8 @@ PrmPers* TKivDoc::MakeNewPrmPers(bool entier) {
     return nullptr;
   CoupeParam* coupe = fPrefs->fCoupeParam;
   if (fPrmPers == nullptr) fPrmPers = new PrmPers;
-  fPrmPers->Init(fBase, d->GetProj(), entier ? nullptr : d->GetClipVue(), reglages, coupe);
+  PreparerPrmPers(*fPrmPers, fBase, d->GetProj(), entier ? nullptr : d->GetClipVue(), reglages,
+                  coupe);
   return fPrmPers;
 }
 
@@ -928,11 +931,12 @@ int16_t CalculVueAccessoire2D(const Accessoire2D& acc, BaseDD& bibliotheque, con
   reglages.fCoupe.Set(static_cast<uint16_t>(numero));
   reglages.fEnvironnement.Set(static_cast<uint16_t>(dessin.GetEnv() > 0 ? dessin.GetEnv() : 0));
   reglages.fSensCoupe = dessin.GetSens();
-  std::unique_ptr<Projection> projection(dessin.GetPhoto().InitProjection(
-      static_cast<int16_t>(dessin.GetIndexPhoto()), dessin.GetPlan()));
+  std::unique_ptr<Projection> projection(InitProjection(
+      dessin.GetPhoto(), static_cast<int16_t>(dessin.GetIndexPhoto()), dessin.GetPlan()));
   if (projection == nullptr) return kCalculPersSansResultat;
   PrmPers prm;
-  prm.Init(&bibliotheque, projection.get(), nullptr, &reglages, section ? &coupe : nullptr);
+  PreparerPrmPers(prm, &bibliotheque, projection.get(), nullptr, &reglages,
+                  section ? &coupe : nullptr);
   ArenePers arene;
   int32_t compte = 0;
   const bool visible = dessin.GetMode() == kDessinPers || dessin.GetMode() == kDessinCoupe;

@@ -1,20 +1,21 @@
 // Between the engine's drawing attributes and the elements: the parameters of an element written
-// back from a result (declared with Attribut in the engine, which never calls it), and an element
-// taking a result's attribute.
+// back from a result, and an element taking a result's attribute.
+#include "database/AttributElement.h"
+
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "foundation/DFlag.h"
 #include "hiddenline/Attribut.h"
 #include "params/ElemParam.h"
 
-void Attribut::GetElemParam(ElemParam& param) const {
-  ElemBase* origine = GetElemOrigine();
+void GetElemParam(const Attribut& a, ElemParam& param) {
+  ElemBase* origine = a.GetElemOrigine();
   if (origine != nullptr) {
     param.fCalque.Set(origine->GetCalque());
     param.fReference.Set(origine->GetReference());
     param.fDessins = origine->GetDrawingFlag();
     param.fNumPlan.Set(origine->GetNumPlan());
-    fBase->Unlock();
+    a.GetBase()->Unlock();
   } else {
     param.fCalque.Set(1);
     param.fReference.Set(0);

@@ -9,9 +9,7 @@
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
 
-class Projection;
 class TKivFile;
-class XPlan;
 
 class Photo {
  public:
@@ -33,18 +31,6 @@ class Photo {
   void Transfer(Archive& ar);
 
   bool operator==(const Photo&) const = default;
-
-  // ---- defined in src/render (render/PhotoProjection.cpp) ----
-  // A new projection for camera slot 0 to 6, owned by the caller: the plan (0), the perspective
-  // (2) or an axonometric view (the others), with the plane's origin and normal as work plane.
-  // None for any other slot.
-  Projection* InitProjection(int16_t slot, const XPlan& travail) const;
-  // The view and projection matrices of the camera in slot, as OpenGL loads them (16 numbers in
-  // column order); largeur and hauteur are the viewport in pixels, coin1 and coin2 two opposite
-  // corners of the box that holds the scene.
-  void CalculMatrixView(int16_t slot, double m[16]) const;
-  void CalculMatrixProjection(int16_t slot, int32_t largeur, int32_t hauteur, const XPoint3& coin1,
-                              const XPoint3& coin2, double m[16]) const;
 
   XPoint3 fCible;        // the point looked at; the projection plane passes through it
   XPoint3 fObservateur;  // the eye

@@ -32,7 +32,7 @@ int16_t ImporterPoints(TKivDoc& doc, int16_t) {
   BaseDD* base = doc.GetBase();
   if (base == nullptr) return 2;
   const uint32_t avant = base->GetNbElem();
-  doc.ReadTextPointFile();
+  ReadTextPointFile(doc);
   if (base->GetNbElem() == avant) return 3;
   doc.Tracer(2);
   return LignesSauteesPoints() != 0 ? 3 : 0;

@@ -1,6 +1,5 @@
-// The document's import of points from a text file (TKivDoc::ReadTextPointFile, declared with the
-// document): the file is read through TFileText, one point per line, and its command (23012) is
-// entered in the command table by the library's start-up.
+// The document's import of points from a text file: the file is read through TFileText, one point
+// per line, and its command (23012) is entered in the command table by the library's start-up.
 #include "exchange/LecturePoints.h"
 
 #include <charconv>
@@ -63,10 +62,11 @@ bool LirePointLigne(const char* ligne, XPoint3& point) {
 // gives a point at (10 x, 10 y, 10 z) with the point parameters and their marker size, the first
 // one added as a new undo step and the others within it. A line with fewer numbers is skipped and
 // counted in a message, blank lines aside.
-int16_t TKivDoc::ReadTextPointFile() {
+int16_t ReadTextPointFile(TKivDoc& doc) {
   gLignesSautees = 0;
-  BaseDD* base = fBase;
-  PntBParam* param = fPrefs != nullptr ? fPrefs->fPntBParam : nullptr;
+  BaseDD* base = doc.GetBase();
+  PreferenceDoc* prefs = doc.GetPrefs();
+  PntBParam* param = prefs != nullptr ? prefs->fPntBParam : nullptr;
   if (base == nullptr || param == nullptr) return -1;
   TFileName nom;
   const int16_t choix = nom.SelectFile(nullptr, nullptr);
@@ -114,13 +114,13 @@ int16_t TKivDoc::ReadTextPointFile() {
   base->Unlock();
   gLignesSautees = sautees;
   if (ajoutes == 0) {
-    AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageAucunPoint));
+    doc.AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageAucunPoint));
   } else if (sautees != 0) {
     const char* format = GetKivMessage(kMessageLignesSautees);
     if (ArgumentsConviennent(format, "i"))
-      AfficheMessage(format, sautees);
+      doc.AfficheMessage(format, sautees);
     else
-      AfficheMessage("%s", format);
+      doc.AfficheMessage("%s", format);
   }
   return status;
 }

@@ -11,6 +11,13 @@
 // that it becomes infinite in the model's unit).
 bool LirePointLigne(const char* ligne, XPoint3& point);
 
+class TKivDoc;
+
+// Imports points from a text file the user chooses: one point per line, three numbers x y z in
+// millimetres; a line with fewer numbers is skipped. The whole import is one undo step. The status
+// of the file's reading.
+int16_t ReadTextPointFile(TKivDoc& doc);
+
 // The lines of the last point file read that gave no point (blank lines aside); the import then
 // leaves the message that counts them on the message line.
 int32_t LignesSauteesPoints();

@@ -14,7 +14,6 @@
 class BaseDD;
 class DessinPers;
 class ElemBase;
-class ElemParam;
 
 // Texture, thickness and brush are single fields shared by lines and fills: the "Seg" and "Fac"
 // setters of these three write the same field.
@@ -75,11 +74,6 @@ class Attribut {
   // The element the attribute names in its database (its list left locked for the caller to
   // release); none, reported (143), for an attribute without a database.
   ElemBase* GetElemOrigine() const;
-  // Parameters of an element written back from a result: layer, reference, drawing flags and plan
-  // number of the origin element, or layer 1, reference 0, no drawing and plan 0 without one; the
-  // option bytes 0. Its body is with the element model (src/database/AttributElement.cpp); the
-  // engine never calls it.
-  void GetElemParam(ElemParam& param) const;
 
   void SelectPen(DessinPers* d) const;
   void SelectBrush(DessinPers* d) const;

@@ -20,15 +20,12 @@
 #include "hiddenline/PrmFiltre.h"
 #include "hiddenline/PrmMasque.h"
 
-class BaseDD;
-class CoupeParam;
 class EqListe;
 class EqPers;
 class Envelope;
 class EULong;
 class PersGroupe;
 class PersParam;
-class Projection;
 class VolGroupe;
 
 class SizeBufPers;
@@ -60,16 +57,6 @@ class PrmPers final : public PrmMasque {
   // The defaults, then the kinds, the single line colour, the grey shading and the selection of
   // the document's perspective settings.
   void Init(const PersParam& param);
-  // A run without section and with the hiding section, from the projection's observer: the conic
-  // clip of its field of view, the masking kinds of a run and the standard section on the
-  // projection's working plane.
-  void InitStandard(Projection& projection, const PersParam& param);
-  void InitStandardCoupe(Projection& projection, const PersParam& param);
-  // The whole preparation of a document's run: the section the settings ask for (the section list
-  // entry they name, the saved view or the working plane as base plane), or none; the volumes add
-  // up, the view clip list, the selection and the grey shading's colour.
-  void Init(BaseDD* base, Projection* projection, EqPers* clip, const PersParam* param,
-            const CoupeParam* coupe);
 
   // ---- content ----
   PersGroupe* GetObjet() const { return fObjet; }

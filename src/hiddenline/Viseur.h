@@ -4,8 +4,8 @@
 // the hidden-line engine and answers, for any geometry, whether it reaches into the sight, which
 // of its points is nearest to the sighted line, and how far that point lies along and across it.
 // It sits with the engine, below the database, so that the element root can ask it about its box;
-// its forms for blocks, contours, circles and dimensions are declared here and defined with those
-// elements (elements/building/BlocViseur.cpp, elements/drafting/ViseurDessin.cpp).
+// blocks, contours, circles and dimensions bring their geometry to it from their own folders
+// (elements/building/BlocViseur.h, elements/drafting/ViseurDessin.cpp).
 #pragma once
 
 #include <cstddef>
@@ -15,11 +15,6 @@
 #include "geometry/XPlan.h"
 #include "geometry/XPoint3.h"
 
-class Bloc;
-class Cercle;
-class Contour;
-class CotationA;
-class CotationL;
 class Envelope;
 class EqListe;
 class PCercle;
@@ -175,25 +170,6 @@ class Viseur {
   double DistanceLatEnv(const XPoint3& min, const XPoint3& max) {
     return CalculeDistanceLat(GetPointProcheEnv(min, max));
   }
-
-  // ---- the drafting elements and the blocks (defined in their folders) ----
-  // Circles and angular dimensions by their support arc, linear dimensions by their first and
-  // last points, contours by their plane, inside and outline.
-  bool IsInSight(const Cercle& c);
-  XPoint3 GetPointProche(const Cercle& c);
-  bool IsInSight(const CotationA& c);
-  XPoint3 GetPointProche(const CotationA& c);
-  bool IsInSight(const CotationL& c);
-  XPoint3 GetPointProche(const CotationL& c);
-  double DistanceOeil(const CotationL& c);
-  double DistanceLat(const CotationL& c);
-  bool IsInSight(const Contour& c);
-  XPoint3 GetPointProche(const Contour& c);
-  // A block by its box, then its six faces (bottom, the four sides, top); one face by its number.
-  bool IsInSight(const Bloc& b);
-  XPoint3 GetPointProche(const Bloc& b);
-  bool IsInSight(const Bloc& b, int32_t face);
-  XPoint3 GetPointProche(const Bloc& b, int32_t face);
 
   // The crossing of the segment with the line observer-target, else its end nearer the observer.
   XPoint3 GetIntersectionSeg(const XPoint3& p1, const XPoint3& p2) const;

@@ -10,7 +10,6 @@
 #include "hiddenline/VolPers.h"
 
 class BipO;
-class Bloc;
 struct FaceBord;
 struct FacesBloc;
 class PFace4;
@@ -32,9 +31,6 @@ class VolBloc final : public VolPers {
   VolBloc& Init(const PFace4& bas, const PFace4& haut);
   // The corners, working corners, switched-off faces and ID of another block, without its holes.
   VolBloc& InitForme(const VolBloc& autre);
-  // The block element's corners, in a record of the minimum size (no room for holes). Its body is
-  // with the block element, which the engine does not see.
-  VolBloc& InitSansOuv(const Bloc& bloc);
   void SetFace(int32_t i) { fFace[i] = 1; }
   void UnSetFace(int32_t i) { fFace[i] = 0; }
   bool IsFace(int32_t i) const { return fFace[i] != 0; }

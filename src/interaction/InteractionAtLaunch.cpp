@@ -19,6 +19,7 @@
 #include "interaction/FoncSelect.h"
 #include "interaction/FoncZoom.h"
 #include "interaction/SaisieClavier.h"
+#include "interaction/TrameTrace.h"
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
 #include "platform/framework/Services.h"
@@ -47,7 +48,7 @@ int16_t SwapTrame(TKivDoc& doc, int16_t) {
 
 void TraceTrame(TKivDoc& doc, TDessin& dessin) {
   PreferenceDoc* prefs = doc.GetPrefs();
-  if (prefs != nullptr && prefs->fTrame != nullptr) prefs->fTrame->Trace(&dessin);
+  if (prefs != nullptr && prefs->fTrame != nullptr) Trace(*prefs->fTrame, &dessin);
 }
 
 }  // namespace
@@ -66,7 +67,7 @@ int16_t InteractionAtLaunch() {
   EnregistrerCadrage();
   TKivDoc::InstallerSaisieClavier(EditClickPt);
   TKiVView::InstallerTraceSousModele(TraceTrame);
-  InstallerExplosionTrameGL([](const Trame& trame, ProcDessin& sink) { trame.DoExplosion(sink); });
+  InstallerExplosionTrameGL([](const Trame& trame, ProcDessin& sink) { DoExplosion(trame, sink); });
   return 0;
 }
 

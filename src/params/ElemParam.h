@@ -9,7 +9,6 @@
 #include "foundation/EValue.h"
 #include "foundation/TObject.h"
 
-class TKivDoc;
 class TKivFile;
 
 // Base of the tools' parameter records. Holds nothing: its Read and Write refuse (-1) and it takes
@@ -60,10 +59,6 @@ class ElemParam : public TObject {
   }
 
   int16_t GetTitre() const { return fTitre; }
-  // The dialog of the reference and drawings that new elements take, titled by the block's
-  // message; 1 when OK replaced them. Its window belongs to the palettes and dialogs library, which
-  // defines this operation (src/ui/DialoguesListes.cpp); nothing below that library calls it.
-  int16_t Edit(TKivDoc* doc);
 
   EUShort fCalque;   // layer of the new element (1)
   ELong fReference;  // the user's reference number (0)

@@ -1,7 +1,6 @@
 // Trame: the document's snap grid record — origin, angle and steps of a rectangular, triangular or
 // polar grid, or a table of points read from a text file — with its stored form in the parameter
-// record (252 bytes). Drawing the grid needs the drawing device: Trace, DoExplosion and SwapTrame
-// are defined with the grid's commands in the interaction library (src/interaction).
+// record (252 bytes). Drawing the grid needs the drawing device: see interaction/TrameTrace.h.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +10,7 @@
 #include "params/ElemParam.h"
 
 class PlanProj;
-class ProcDessin;
 class Table;
-class TDessin;
 class XPoint3;
 
 // Grid kinds; kTrameAucune leaves points untouched.
@@ -54,16 +51,8 @@ class Trame : public FoncParam {
   static constexpr int64_t kTailleMaxFichier = 64 * 1024 * 1024;
   static constexpr uint32_t kMaxPointsFichier = 100000;
 
-  // When the grid is visible, draws it through the drawing's geometry sink (under the model at
-  // every full redraw).
-  void Trace(TDessin* dessin) const;
-  // Feeds the grid's points to a sink, in the working plane of the sink's device: first the
-  // working plane's normal at the grid origin when the application asks for it, then each point
-  // in the grid's colour: (2n + 1)^2 points of the rectangular and triangular kinds, n rings of
-  // the polar kind, the table's points of the point-file kind. Nothing without a device.
-  void DoExplosion(ProcDessin& sink) const;
   // Turns snapping to the grid on or off.
-  void SwapTrame();
+  void SwapTrame() { fActive = fActive != 0 ? 0 : 1; }
 
   // Points of the point-file kind (XPoint3 records, world coordinates); empty until the file is
   // loaded. Null only when the table could not be allocated.

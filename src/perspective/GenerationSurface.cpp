@@ -9,6 +9,7 @@
 #include "database/BaseDD.h"
 #include "database/ElemTypes.h"
 #include "elements/building/Bloc.h"
+#include "elements/building/VolBlocSansOuv.h"
 #include "elements/drafting/ContourPiece.h"
 #include "foundation/BilanPers.h"
 #include "hiddenline/EqListe.h"
@@ -48,7 +49,7 @@ bool SousLePlan(const Bloc& bloc, const XPoint3& point, const XVecteur3& normal)
 
 void Bloc::CreeMasqueInt(EqListe& liste) const {
   VolBloc v;
-  v.InitSansOuv(*this);
+  InitSansOuv(v, *this);
   if (v.EstVide()) return Bug(0, __LINE__);
   EqListe* g = liste.GetSGroupe(kCodeVI, kCodePA);
   if (g == nullptr) return Bug(637, __LINE__);

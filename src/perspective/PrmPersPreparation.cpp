@@ -1,6 +1,8 @@
-// The preparation of a run's parameter block from a document's settings (declared with the block,
-// hiddenline/PrmPers.h): the observer and the conic clip of the projection, the masking kinds of a
-// run, and the section the settings ask for, built on the saved view or the working plane.
+// The preparation of a run's parameter block from a document's settings: the observer and the
+// conic clip of the projection, the masking kinds of a run, and the section the settings ask for,
+// built on the saved view or the working plane.
+#include "perspective/PrmPersPreparation.h"
+
 #include <cstdint>
 
 #include "database/BaseDD.h"
@@ -76,32 +78,32 @@ XPlan PlanDeBase(BaseDD* base, Projection& projection, const PersParam& param) {
 
 }  // namespace
 
-void PrmPers::InitStandard(Projection& projection, const PersParam& param) {
-  Standard(*this, projection, param);
-  fCacheCoupe = 0;
+void InitStandard(PrmPers& prm, Projection& projection, const PersParam& param) {
+  Standard(prm, projection, param);
+  prm.SetCacheCoupe(0);
 }
 
-void PrmPers::InitStandardCoupe(Projection& projection, const PersParam& param) {
-  Standard(*this, projection, param);
-  fCacheCoupe = 1;
+void InitStandardCoupe(PrmPers& prm, Projection& projection, const PersParam& param) {
+  Standard(prm, projection, param);
+  prm.SetCacheCoupe(1);
 }
 
-void PrmPers::Init(BaseDD* base, Projection* projection, EqPers* clip, const PersParam* param,
-                   const CoupeParam* coupe) {
+void PreparerPrmPers(PrmPers& prm, BaseDD* base, Projection* projection, EqPers* clip,
+                     const PersParam* param, const CoupeParam* coupe) {
   if (projection == nullptr || param == nullptr) return;
   if (param->fEtatPers == 0 || coupe == nullptr) {
-    InitStandard(*projection, *param);
+    InitStandard(prm, *projection, *param);
   } else {
     CoupeParam copie;
     const CoupeParam* choisie = EntreeCoupe(base, param->fCoupe.GetValeur(), copie);
     if (choisie == nullptr) choisie = coupe;
-    InitStandardCoupe(*projection, *param);
+    InitStandardCoupe(prm, *projection, *param);
     PrmCoupe fraiche;
     fraiche.Init(*choisie, PlanDeBase(base, *projection, *param), base);
-    fCoupe.Init(fraiche);
+    prm.GetCoupe().Init(fraiche);
   }
-  fCalculVolume = 1;
-  fClip = clip;
-  fFiltre.SetOnlySelect(param->fSelection);
-  SetGrisaille(param->fCouleurOmbrage);
+  prm.SetCalculVolume(1);
+  prm.SetClip(clip);
+  prm.SetOnlySelect(param->fSelection);
+  prm.SetGrisaille(param->fCouleurOmbrage);
 }

@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "database/AttributElement.h"
 #include "database/BaseDD.h"
 #include "database/StyleHachure.h"
 #include "database/StyleTexte.h"
@@ -224,7 +225,7 @@ bool ServicesPersResultats::AjouteSeg(BaseDD* b, const XPoint3& p, const XPoint3
                                       const Attribut& a) {
   if (b == nullptr) return false;
   ElemParam param;
-  a.GetElemParam(param);
+  GetElemParam(a, param);
   return b->AjouteSeg(&p, &q, a, &param);
 }
 
@@ -232,7 +233,7 @@ bool ServicesPersResultats::AjouteCercle(BaseDD* b, const XPoint3* trois, bool e
                                          const Attribut& a) {
   if (b == nullptr) return false;
   ElemParam param;
-  a.GetElemParam(param);
+  GetElemParam(a, param);
   return b->AjouteCercle(trois, entier ? 1 : 0, a, param);
 }
 
@@ -240,7 +241,7 @@ bool ServicesPersResultats::AjoutePntB(BaseDD* b, const XPoint3& p, double taill
                                        const Attribut& a) {
   if (b == nullptr) return false;
   ElemParam param;
-  a.GetElemParam(param);
+  GetElemParam(a, param);
   return b->AjoutePntB(p, taille, a, param);
 }
 

@@ -1,7 +1,7 @@
-// The camera's operations that need the projection family, declared in database/Photo.h and
-// defined here (the database sits below the projections): the projection of a camera slot, and
-// the view and projection matrices that the OpenGL back end loads.
-#include "database/Photo.h"
+// The camera's projection and matrices: one projection class per kind of slot, and the matrices
+// built from the eye, the target and the scale as the projections place points.
+#include "render/PhotoProjection.h"
+
 #include "geometry/Geo3D.h"
 #include "geometry/XPlan.h"
 #include "render/PConique.h"
@@ -42,18 +42,18 @@ void OeilCible(int16_t slot, const Photo& photo, XPoint3& oeil, XPoint3& cible) 
 }
 }  // namespace
 
-Projection* Photo::InitProjection(int16_t slot, const XPlan& travail) const {
+Projection* InitProjection(const Photo& photo, int16_t slot, const XPlan& travail) {
   if (slot < 0 || slot >= kNbSlots) return nullptr;
   Projection* p;
   if (slot == kSlotPlan) {
     p = new ProjZ();
   } else if (slot == kSlotPerspective) {
     auto* c = new ProjectionConique();
-    c->Init(fObservateur, fCible);
+    c->Init(photo.fObservateur, photo.fCible);
     p = c;
   } else {
     auto* a = new ProjectionAxo();
-    a->Init(fObservateur, fCible);
+    a->Init(photo.fObservateur, photo.fCible);
     p = a;
   }
   p->InitTravail(travail.GetOrigine(), travail.GetNormal());
@@ -66,9 +66,9 @@ Projection* Photo::InitProjection(int16_t slot, const XPlan& travail) const {
 // X is -x and Y +y, as in the two-dimensional view of the same slot. The plan always looks down on
 // the origin with +y up. In every case the eye-space axes are the projection plane's own (X =
 // forward ^ up, Y = X ^ forward), so the matrices and the drawn view agree.
-void Photo::CalculMatrixView(int16_t slot, double out[16]) const {
+void CalculMatrixView(const Photo& photo, int16_t slot, double out[16]) {
   XPoint3 oeil, cible;
-  OeilCible(slot, *this, oeil, cible);
+  OeilCible(slot, photo, oeil, cible);
   XVecteur3 avant = cible - oeil;
   const bool verticale = avant.x == 0.0 && avant.y == 0.0;
   const XVecteur3 haut =
@@ -78,7 +78,8 @@ void Photo::CalculMatrixView(int16_t slot, double out[16]) const {
   cote.Normer(1.0);
   const XVecteur3 dessus = cote ^ avant;
 
-  const double s = 2.0 * static_cast<double>(fNumerateur) / static_cast<double>(fDenominateur);
+  const double s =
+      2.0 * static_cast<double>(photo.fNumerateur) / static_cast<double>(photo.fDenominateur);
   const XVecteur3 o(oeil.x, oeil.y, oeil.z);
   const XVecteur3 lignes[3] = {cote, dessus, -avant};
   Matrice m;
@@ -100,12 +101,12 @@ void Photo::CalculMatrixView(int16_t slot, double out[16]) const {
 //     view centre, seen at the target's distance D, gives the frustum's sides at the near plane;
 //  3. other slots: an orthographic box of 2 (k c -+ w / 2) by 2 (k c -+ h / 2) eye units around
 //     the view centre c, the halves of the viewport taken in whole pixels; near is not clamped.
-void Photo::CalculMatrixProjection(int16_t slot, int32_t largeur, int32_t hauteur,
-                                   const XPoint3& coin1, const XPoint3& coin2,
-                                   double out[16]) const {
-  const double k = static_cast<double>(fNumerateur) / static_cast<double>(fDenominateur);
+void CalculMatrixProjection(const Photo& photo, int16_t slot, int32_t largeur, int32_t hauteur,
+                            const XPoint3& coin1, const XPoint3& coin2, double out[16]) {
+  const double k =
+      static_cast<double>(photo.fNumerateur) / static_cast<double>(photo.fDenominateur);
   XPoint3 oeil, cible;
-  OeilCible(slot, *this, oeil, cible);
+  OeilCible(slot, photo, oeil, cible);
   XVecteur3 axe = cible - oeil;
   axe.Normer(1.0);
 
@@ -126,10 +127,10 @@ void Photo::CalculMatrixProjection(int16_t slot, int32_t largeur, int32_t hauteu
     const double n = proche > 10.0 ? proche : 10.0;
     const double distance = Distance(oeil, cible);
     const double w = largeur / k, h = hauteur / k;
-    const double gauche = (fCentre.x - w / 2.0) * n / distance;
-    const double droite = (fCentre.x + w / 2.0) * n / distance;
-    const double bas = (fCentre.y - h / 2.0) * n / distance;
-    const double haut = (fCentre.y + h / 2.0) * n / distance;
+    const double gauche = (photo.fCentre.x - w / 2.0) * n / distance;
+    const double droite = (photo.fCentre.x + w / 2.0) * n / distance;
+    const double bas = (photo.fCentre.y - h / 2.0) * n / distance;
+    const double haut = (photo.fCentre.y + h / 2.0) * n / distance;
     m[0][0] = 2.0 * n / (droite - gauche);
     m[0][2] = (droite + gauche) / (droite - gauche);
     m[1][1] = 2.0 * n / (haut - bas);
@@ -140,8 +141,9 @@ void Photo::CalculMatrixProjection(int16_t slot, int32_t largeur, int32_t hauteu
     m[3][3] = 0.0;
   } else {
     const int32_t dl = largeur / 2, dh = hauteur / 2;
-    const double gauche = 2.0 * (k * fCentre.x - dl), droite = 2.0 * (k * fCentre.x + dl);
-    const double bas = 2.0 * (k * fCentre.y - dh), haut = 2.0 * (k * fCentre.y + dh);
+    const double gauche = 2.0 * (k * photo.fCentre.x - dl),
+                 droite = 2.0 * (k * photo.fCentre.x + dl);
+    const double bas = 2.0 * (k * photo.fCentre.y - dh), haut = 2.0 * (k * photo.fCentre.y + dh);
     m[0][0] = 2.0 / (droite - gauche);
     m[0][3] = -(droite + gauche) / (droite - gauche);
     m[1][1] = 2.0 / (haut - bas);

@@ -13,6 +13,7 @@
 #include "geometry/Parallelepipede.h"
 #include "hiddenline/EqListe.h"
 #include "params/ViewParams.h"
+#include "render/PhotoProjection.h"
 #include "render/ProcAction.h"
 #include "render/ProcDessinGL.h"
 #include "render/Projection.h"
@@ -186,7 +187,7 @@ int16_t TDessin::InitProjectionPhoto(uint32_t slot, const Photo& photo) {
   fTypeClip = slot == 3 ? kClipCoupe : slot == 4 ? kClipSection : kClipAucun;
   XPlan travail(XPoint3(0.0, 0.0, 0.0), XVecteur3(0.0, 0.0, 1.0));
   if (fProj != nullptr) fProj->GetPlanTravail(travail);
-  if (Projection* p = fPhotos[slot].InitProjection(static_cast<int16_t>(slot), travail)) {
+  if (Projection* p = InitProjection(fPhotos[slot], static_cast<int16_t>(slot), travail)) {
     delete fOldProj;
     fOldProj = fProj;
     fProj = p;

@@ -25,6 +25,7 @@
 #include "platform/framework/Busy.h"
 #include "platform/gfx/GLInterface.h"
 #include "render/Interruption.h"
+#include "render/PhotoProjection.h"
 #include "render/ProcDessinGL.h"
 #include "render/Projection.h"
 #include "render/ServicesRendu.h"
@@ -628,10 +629,10 @@ int16_t BaseDD::FlushGL(TDessin* device, EqListe*) {
 
   double m[16];
   g->matrixMode(gl::kProjection);
-  photo.CalculMatrixProjection(slot, w, h, a, b, m);
+  CalculMatrixProjection(photo, slot, w, h, a, b, m);
   g->loadMatrix(m);
   g->matrixMode(gl::kModelView);
-  photo.CalculMatrixView(slot, m);
+  CalculMatrixView(photo, slot, m);
   g->loadMatrix(m);
 
   if (device->GetModeOpenGL() == kOpenGLLignes) {

@@ -1,7 +1,6 @@
 // The dialogs of list entries and parameter blocks. Each builds working values from the record,
 // binds its template's items to them, poses the window at its remembered place and writes the
-// values back only when OK ends it; none takes an undo snapshot. ElemParam::Edit, an operation of
-// the parameter blocks below this library, is defined here because its window is.
+// values back only when OK ends it; none takes an undo snapshot.
 #include "ui/DialoguesListes.h"
 
 #include <cstring>
@@ -178,21 +177,21 @@ platform::ItemId QuestionBddListe(ElemBddListe& entree, TKivDoc* doc) {
 // =============================================================================================
 // Element parameters
 
-int16_t ElemParam::Edit(TKivDoc* doc) {
+int16_t Edit(ElemParam& param, TKivDoc* doc) {
   BaseDD* base = doc != nullptr ? doc->GetBase() : nullptr;
   CadreDialogue cadre(doc, kVueElemParam, kVueElemParam);
   platform::Window* w = cadre.Fenetre();
   if (w == nullptr) return 0;
-  ELong reference = fReference;
-  DFlag dessins = fDessins;
-  IStatic(w, FourCC("stat"), GetKivMessage(fTitre));
+  ELong reference = param.fReference;
+  DFlag dessins = param.fDessins;
+  IStatic(w, FourCC("stat"), GetKivMessage(param.GetTitre()));
   IEdit(w, FourCC("refe"), &reference, nullptr);
   IDrawingFlagList(w, FourCC("DRAF"), &dessins,
                    base != nullptr ? reinterpret_cast<Liste*>(base->GetDrawingListe()) : nullptr,
                    nullptr);
   if (!cadre.Ok()) return 0;
-  fReference = reference;
-  fDessins = dessins;
+  param.fReference = reference;
+  param.fDessins = dessins;
   return 1;
 }
 

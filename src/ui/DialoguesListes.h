@@ -12,6 +12,7 @@
 struct DemandeNom;
 class ElemBddListe;
 class ElemCoupe;
+class ElemParam;
 class TKivDoc;
 
 inline constexpr int16_t kVueCoupeListe = 1075;
@@ -26,6 +27,9 @@ inline constexpr int16_t kMessageQuestionBdd = 952;      // the library entry di
 bool DialogueNomFenetre(const DemandeNom& demande, std::string* nom);
 // The saved-section dialog: name, plane count, three planes and four domains; 1 after OK.
 int16_t EditCoupeListe(ElemCoupe& coupe, TKivDoc* doc);
+// The dialog of the reference and drawings that new elements take, titled by the block's message;
+// 1 when OK replaced them.
+int16_t Edit(ElemParam& param, TKivDoc* doc);
 // The library entry dialog: the button that ended it; the path mode is stored for 'okok', 'open',
 // 'repl' and 'upda'.
 platform::ItemId QuestionBddListe(ElemBddListe& entree, TKivDoc* doc);

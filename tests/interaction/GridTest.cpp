@@ -16,6 +16,7 @@
 #include "app/RegistreCommandes.h"
 #include "interaction/PageTrame.h"
 #include "foundation/Palette.h"
+#include "interaction/TrameTrace.h"
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
@@ -66,7 +67,7 @@ class GridTest : public essai::DocumentInteraction {
   }
   Releve Exploser() {
     Releve r(Dessin());
-    trame_->DoExplosion(r);
+    DoExplosion(*trame_, r);
     return r;
   }
   Trame* trame_ = nullptr;
@@ -167,8 +168,8 @@ TEST_F(GridTest, AVisibleGridIsDrawnUnderTheModel) {
   trame_->fVisible = 0;
   port_.clearLog();
   Dessin()->GetDrawPort(&port_, 0);
-  trame_->Trace(Dessin());
-  trame_->Trace(nullptr);
+  Trace(*trame_, Dessin());
+  Trace(*trame_, nullptr);
   Dessin()->ReleaseDrawPort(&port_, 0);
   EXPECT_TRUE(port_.log().empty());
 }

@@ -11,6 +11,7 @@
 #include "hiddenline/SizePers.h"
 #include "params/CoupeParam.h"
 #include "params/PersParam.h"
+#include "perspective/PrmPersPreparation.h"
 #include "render/PConique.h"
 #include "render/ProjAxo.h"
 
@@ -100,7 +101,7 @@ TEST(PreparationPersTest, ARunWithAndWithoutTheSection) {
   vue.Init(kCodeCA);
   PrmPers prm;
 
-  prm.Init(nullptr, &projection, &vue, &reglages, &coupe);
+  PreparerPrmPers(prm, nullptr, &projection, &vue, &reglages, &coupe);
   EXPECT_FALSE(prm.IsCacheCoupe());
   EXPECT_TRUE(prm.IsCalculVolume());
   EXPECT_EQ(prm.GetClip(), &vue);
@@ -112,7 +113,7 @@ TEST(PreparationPersTest, ARunWithAndWithoutTheSection) {
   EXPECT_FALSE(prm.GetClipConique()->EstVide());
 
   reglages.fEtatPers = 1;
-  prm.Init(nullptr, &projection, &vue, &reglages, &coupe);
+  PreparerPrmPers(prm, nullptr, &projection, &vue, &reglages, &coupe);
   EXPECT_TRUE(prm.IsCacheCoupe());
   EXPECT_EQ(prm.GetCoupe().GetNbPlan(), 2);
   EXPECT_EQ(prm.GetNbInterPlan(), 3);

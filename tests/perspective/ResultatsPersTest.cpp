@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "database/AttributElement.h"
 #include "database/BaseDD.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/Building.h"
@@ -239,13 +240,13 @@ TEST_F(ResultatsPersTest, ParametersComeFromTheOriginElement) {
   Attribut a = fAttr;
   a.SetId(origine->GetID());
   ElemParam derive;
-  a.GetElemParam(derive);
+  GetElemParam(a, derive);
   EXPECT_EQ(derive.fCalque.GetValeur(), 3);
   EXPECT_EQ(derive.fNumPlan.GetValeur(), 7u);
   EXPECT_FALSE(base.IsLocked());
 
   a.SetBase(nullptr);
-  a.GetElemParam(derive);
+  GetElemParam(a, derive);
   EXPECT_EQ(derive.fCalque.GetValeur(), 1);
   EXPECT_EQ(gBilanPers.GetCode(0), 143);
 }

@@ -19,6 +19,7 @@
 #include "params/ViewParams.h"
 #include "platform/framework/Services.h"
 #include "platform/gfx/GLRecorder.h"
+#include "render/PhotoProjection.h"
 #include "render/ProcDessinGL.h"
 #include "render/ServicesRendu.h"
 #include "support/PointsProches.h"
@@ -364,7 +365,7 @@ TEST_F(DessinGL, AFrameCompilesEachElementOnceAndReplaysTheModelList) {
   Photo photo;
   d->GetCurrentPhoto(&photo);
   double vue[16];
-  photo.CalculMatrixView(0, vue);
+  CalculMatrixView(photo, 0, vue);
   const auto matrices = rec().named("loadMatrix");
   ASSERT_EQ(matrices.size(), 2u);
   EXPECT_EQ(matrices[1].args, std::vector<double>(vue, vue + 16));
@@ -898,9 +899,9 @@ TEST_F(DessinGL, TheDepthBoxTakesTheToolsLastPointClamped) {
   d->GetCurrentPhoto(&photo);
   const int16_t slot = static_cast<int16_t>(d->GetIndexPhoto());
   double sans[16], avec[16];
-  photo.CalculMatrixProjection(slot, w, h, a, b, sans);
+  CalculMatrixProjection(photo, slot, w, h, a, b, sans);
   b.z = 1e20;
-  photo.CalculMatrixProjection(slot, w, h, a, b, avec);
+  CalculMatrixProjection(photo, slot, w, h, a, b, avec);
   EXPECT_EQ(matrices[0].args, std::vector<double>(avec, avec + 16));
   EXPECT_NE(matrices[0].args, std::vector<double>(sans, sans + 16));
 }

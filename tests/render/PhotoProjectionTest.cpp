@@ -10,6 +10,7 @@
 #include "database/BaseDD.h"
 #include "database/Photo.h"
 #include "render/PConique.h"
+#include "render/PhotoProjection.h"
 #include "render/ProjAxo.h"
 #include "render/ServicesRendu.h"
 
@@ -25,7 +26,7 @@ TEST_F(PhotoProjectionTest, EachSlotBuildsItsKindWithTheWorkPlane) {
   const Photo photo(kCible, kObs, 1, 5000, XPoint2());
   const int32_t types[7] = {10, 6, 3, 6, 6, 6, 6};
   for (int16_t slot = 0; slot < 7; ++slot) {
-    std::unique_ptr<Projection> p(photo.InitProjection(slot, kSol));
+    std::unique_ptr<Projection> p(InitProjection(photo, slot, kSol));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->GetType(), types[slot]) << slot;
     XPoint3 o;
@@ -41,13 +42,13 @@ TEST_F(PhotoProjectionTest, EachSlotBuildsItsKindWithTheWorkPlane) {
     p->GetPlanTravail(o, n);
     EXPECT_EQ(n, XVecteur3(0, 0, 1000));
   }
-  EXPECT_EQ(photo.InitProjection(7, kSol), nullptr);
-  EXPECT_EQ(photo.InitProjection(-1, kSol), nullptr);
+  EXPECT_EQ(InitProjection(photo, 7, kSol), nullptr);
+  EXPECT_EQ(InitProjection(photo, -1, kSol), nullptr);
 }
 
 TEST_F(PhotoProjectionTest, ElevationSlotLooksAlongX) {
   const Photo photo(kCible, XPoint3(-1000, 0, 100000), 1, 5000, XPoint2());
-  std::unique_ptr<Projection> p(photo.InitProjection(5, kSol));
+  std::unique_ptr<Projection> p(InitProjection(photo, 5, kSol));
   PlanProj plan;
   p->GetPlanProj(plan);
   EXPECT_EQ(plan.GetNormal(), XVecteur3(-1000, 0, 0));
@@ -95,11 +96,11 @@ TEST_F(PhotoProjectionTest, MatricesAgreeWithTheDrawnView) {
   for (const Cas& c : cas) {
     const Photo photo(c.cible, c.obs, 1, 50, XPoint2(3000, -2000));
     const double k = 1.0 / 50;
-    std::unique_ptr<Projection> p(photo.InitProjection(c.slot, kSol));
+    std::unique_ptr<Projection> p(InitProjection(photo, c.slot, kSol));
     p->NProj(c.obs, c.cible);
     double vue[16], proj[16];
-    photo.CalculMatrixView(c.slot, vue);
-    photo.CalculMatrixProjection(c.slot, largeur, hauteur, coin1, coin2, proj);
+    CalculMatrixView(photo, c.slot, vue);
+    CalculMatrixProjection(photo, c.slot, largeur, hauteur, coin1, coin2, proj);
     for (const XPoint3& q : points) {
       const XPoint3 ndc = Ecran(vue, proj, q);
       const XPoint2 uv = p->Projette(q);
@@ -115,16 +116,16 @@ TEST_F(PhotoProjectionTest, PlanViewIgnoresTheCamera) {
   const Photo a(kCible, kObs, 1, 100, XPoint2()),
       b(XPoint3(5, 6, 7), XPoint3(1, 2, 3), 1, 100, XPoint2(400, 0));
   double va[16], vb[16];
-  a.CalculMatrixView(0, va);
-  b.CalculMatrixView(0, vb);
+  CalculMatrixView(a, 0, va);
+  CalculMatrixView(b, 0, vb);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(va[i], vb[i]) << i;
   double w;
   ExpectPt3(Appliquer(va, XPoint3(10, 20, 30), &w), XPoint3(0.2, 0.4, 0.02 * (30 - 100000)));
   EXPECT_EQ(w, 1);
   // The view centre still moves the box.
   double pa[16], pb[16];
-  a.CalculMatrixProjection(0, 800, 600, XPoint3(), XPoint3(1, 1, 1), pa);
-  b.CalculMatrixProjection(0, 800, 600, XPoint3(), XPoint3(1, 1, 1), pb);
+  CalculMatrixProjection(a, 0, 800, 600, XPoint3(), XPoint3(1, 1, 1), pa);
+  CalculMatrixProjection(b, 0, 800, 600, XPoint3(), XPoint3(1, 1, 1), pb);
   EXPECT_EQ(pa[12], 0);
   EXPECT_DOUBLE_EQ(pb[12], -2 * 0.01 * 400 * 2 / 1600);
 }
@@ -140,11 +141,11 @@ TEST_F(PhotoProjectionTest, PerspectiveNearPlaneIsAtLeastTen) {
   // than 5.5 / k = 27500, so 2 k dmin - 1 = 7 gives way to 10.
   const Photo photo(XPoint3(0, 0, 100000), XPoint3(0, -1000000, 100000), 1, 5000, XPoint2());
   double m[16], proche, loin;
-  photo.CalculMatrixProjection(2, 800, 600, XPoint3(-1000, -980000, 0), XPoint3(1000, 0, 1000), m);
+  CalculMatrixProjection(photo, 2, 800, 600, XPoint3(-1000, -980000, 0), XPoint3(1000, 0, 1000), m);
   ProcheLoin(m, &proche, &loin);
   EXPECT_NEAR(proche, 10, 1e-9);
   EXPECT_NEAR(loin, 2.0 / 5000 * 1000000 + 1, 1e-9);
-  photo.CalculMatrixProjection(2, 800, 600, XPoint3(-1000, -950000, 0), XPoint3(1000, 0, 1000), m);
+  CalculMatrixProjection(photo, 2, 800, 600, XPoint3(-1000, -950000, 0), XPoint3(1000, 0, 1000), m);
   ProcheLoin(m, &proche, &loin);
   EXPECT_NEAR(proche, 2.0 / 5000 * 50000 - 1, 1e-9);
 }
@@ -153,7 +154,7 @@ TEST_F(PhotoProjectionTest, ParallelBoxTakesWholePixelHalves) {
   // Width 801 and height 601: halves 400 and 300; k = 1/50, centre (3000, -2000).
   const Photo photo(kCible, kObs, 1, 50, XPoint2(3000, -2000));
   double m[16];
-  photo.CalculMatrixProjection(1, 801, 601, XPoint3(), XPoint3(10, 10, 10), m);
+  CalculMatrixProjection(photo, 1, 801, 601, XPoint3(), XPoint3(10, 10, 10), m);
   const double gauche = 2 * (3000.0 / 50 - 400), droite = 2 * (3000.0 / 50 + 400);
   const double bas = 2 * (-2000.0 / 50 - 300), haut = 2 * (-2000.0 / 50 + 300);
   EXPECT_DOUBLE_EQ(m[0], 2 / (droite - gauche));

@@ -17,6 +17,7 @@
 #include "elements/building/MultiFace.h"
 #include "elements/building/Ouv.h"
 #include "elements/building/VersProcAction.h"
+#include "elements/building/VolBlocSansOuv.h"
 #include "foundation/BilanPers.h"
 #include "geometry/XDroite.h"
 #include "hiddenline/ActionPers.h"
@@ -107,7 +108,7 @@ void CacheAretes(const VolBloc& v, EqListe& liste) {
 
 void Bloc::CalculFiltre(EqListe& liste, int16_t face) const {
   VolBloc v;
-  v.InitSansOuv(*this);
+  InitSansOuv(v, *this);
   if (v.EstVide()) return Bug(214, __LINE__);
   EqListe* sous = liste.GetSGroupe(kCodeVI);
   if (sous == nullptr) return Bug(215, __LINE__);
@@ -125,7 +126,7 @@ void Bloc::CalculFiltre(EqListe& liste, int16_t face) const {
 
 void Bloc::CalculFiltreVoisin(EqListe& liste, int16_t) const {
   VolBloc v;
-  v.InitSansOuv(*this);
+  InitSansOuv(v, *this);
   if (v.EstVide()) return Bug(216, __LINE__);
   v.CalculAirBag(liste);
 }
@@ -141,7 +142,7 @@ void Bloc::CalculFiltreFaceCachee(EqListe& liste) const {
 // its openings' holes (narrowed by it), so its sub-list hides as soon as one member hides.
 void Bloc::CreeMasqueExt(EqListe& liste) const {
   VolBloc v;
-  v.InitSansOuv(*this);
+  InitSansOuv(v, *this);
   if (v.EstVide()) return Bug(636, __LINE__);
   EqListe* g = liste.GetSGroupe(kCodeCA, kCodePA);
   if (g == nullptr) return Bug(637, __LINE__);
@@ -160,14 +161,14 @@ void Bloc::CreeMasqueExt(EqListe& liste) const {
 
 void Bloc::CreeMasqueFace(EqListe& liste) const {
   VolBloc v;
-  v.InitSansOuv(*this);
+  InitSansOuv(v, *this);
   if (v.EstVide()) return Bug(635, __LINE__);
   v.CalculCacheFaces(liste);
 }
 
 void Bloc::CreeMasqueArete(EqListe& liste) const {
   VolBloc v;
-  v.InitSansOuv(*this);
+  InitSansOuv(v, *this);
   if (v.EstVide()) return Bug(634, __LINE__);
   CacheAretes(v, liste);
 }
@@ -200,7 +201,7 @@ int16_t Bloc::DoSegFac34(ProcAction& sink) const {
     auto* moi = const_cast<Bloc*>(this);
     XPlan plans[6];
     VolBloc v;
-    v.InitSansOuv(*this);
+    InitSansOuv(v, *this);
     v.FaceTestTableaux(plans);
     for (ElemBase* e : EnfantsDe(moi)) {
       if (e->GetType() == kTypeOuverture) {

@@ -10,6 +10,7 @@
 #include "elements/building/Bloc.h"
 #include "elements/building/MultiFace.h"
 #include "elements/building/Ouv.h"
+#include "elements/building/VolBlocSansOuv.h"
 #include "geometry/XPlan.h"
 #include "hiddenline/ActionPers.h"
 #include "hiddenline/EqListe.h"
@@ -70,7 +71,7 @@ void FiltreFace(EqListe& liste, uint8_t flag, ElemBase* autre, int16_t face) {
   Bloc* bloc = CommeBloc(autre);
   if (bloc == nullptr) return;
   VolBloc v;
-  v.InitSansOuv(*bloc);
+  InitSansOuv(v, *bloc);
   if (v.EstVide()) return;
   EqListe* sous = liste.GetSGroupe(kCodeVI);
   if (sous == nullptr) return;
@@ -235,7 +236,7 @@ void Voisins(Trouve trouve, uint32_t idBloc, int16_t typeMF, bool sansZero, EqLi
       const Bloc* b = CommeBloc(trouve(autre));
       if (b == nullptr) continue;
       VolBloc v;
-      v.InitSansOuv(*b);
+      InitSansOuv(v, *b);
       if (!v.EstVide()) sac(v, liste);
     }
   }

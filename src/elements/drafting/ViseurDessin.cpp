@@ -25,110 +25,122 @@ void Extremites(const CotationL& c, XPoint3& a, XPoint3& b, int32_t codeA, int32
   if (c.GetPt(&b, c.GetNbSousCotL()) != 0) Bug(codeB, ligne);
 }
 
-}  // namespace
-
 // ---- the sight's forms ----
 
-bool Viseur::IsInSight(const Cercle& c) {
+bool EnVue(Viseur& v, const Cercle& c) {
   PCercle arc;
   c.GetSupportArc(arc);
-  return IsInSight(arc);
+  return v.IsInSight(arc);
 }
 
-XPoint3 Viseur::GetPointProche(const Cercle& c) {
+XPoint3 ProcheDeVisee(Viseur& v, const Cercle& c) {
   PCercle arc;
   c.GetSupportArc(arc);
-  return GetPointProche(arc);
+  return v.GetPointProche(arc);
 }
 
-bool Viseur::IsInSight(const CotationA& c) {
+bool EnVue(Viseur& v, const CotationA& c) {
   PCercle arc;
   c.GetSupportArc(arc);
-  return IsInSight(arc);
+  return v.IsInSight(arc);
 }
 
-XPoint3 Viseur::GetPointProche(const CotationA& c) {
+XPoint3 ProcheDeVisee(Viseur& v, const CotationA& c) {
   PCercle arc;
   c.GetSupportArc(arc);
-  return GetPointProche(arc);
+  return v.GetPointProche(arc);
 }
 
-bool Viseur::IsInSight(const CotationL& c) {
+bool EnVue(Viseur& v, const CotationL& c) {
   XPoint3 a, b;
   Extremites(c, a, b, 914, 915, __LINE__);
-  return IsInSight(a, b);
+  return v.IsInSight(a, b);
 }
 
-XPoint3 Viseur::GetPointProche(const CotationL& c) {
+XPoint3 ProcheDeVisee(Viseur& v, const CotationL& c) {
   XPoint3 a, b;
   Extremites(c, a, b, 912, 913, __LINE__);
-  return GetPointProche(a, b);
+  return v.GetPointProche(a, b);
 }
 
-double Viseur::DistanceOeil(const CotationL& c) {
+double DistanceOeilVisee(Viseur& v, const CotationL& c) {
   XPoint3 a, b;
   Extremites(c, a, b, 910, 911, __LINE__);
-  return CalculeDistanceOeil(CalculPosViseur(GetPointProche(a, b)));
+  return v.CalculeDistanceOeil(v.CalculPosViseur(v.GetPointProche(a, b)));
 }
 
-double Viseur::DistanceLat(const CotationL& c) {
+double DistanceLatVisee(Viseur& v, const CotationL& c) {
   XPoint3 a, b;
   Extremites(c, a, b, 908, 909, __LINE__);
-  return CalculeDistanceLat(GetPointProche(a, b));
+  return v.CalculeDistanceLat(v.GetPointProche(a, b));
 }
 
 // The point of the contour's plane nearest the sighted line; when the contour does not hold it,
 // the point of its outline nearest to it.
-XPoint3 Viseur::GetPointProche(const Contour& c) {
+XPoint3 ProcheDeVisee(Viseur& v, const Contour& c) {
   XPlan plan;
   c.GetPlan(plan, 0);
-  XPoint3 q = GetPointProche(plan);
+  XPoint3 q = v.GetPointProche(plan);
   if (const_cast<Contour&>(c).Contient(&q)) return q;
   return c.GetProche(q);
 }
 
-bool Viseur::IsInSight(const Contour& c) {
+bool EnVue(Viseur& v, const Contour& c) {
   XPlan plan;
   c.GetPlan(plan, 0);
-  XPoint3 q = GetPointProche(plan);
-  if (!IsInSight(q)) return false;
+  XPoint3 q = v.GetPointProche(plan);
+  if (!v.IsInSight(q)) return false;
   if (const_cast<Contour&>(c).Contient(&q)) return true;
-  return IsInSight(c.GetProche(q));
+  return v.IsInSight(c.GetProche(q));
 }
+
+}  // namespace
 
 // ---- the elements' answers ----
 
-bool Cercle::IsInSight(Viseur& sight) { return sight.IsInSight(*this); }
+bool Cercle::IsInSight(Viseur& sight) { return EnVue(sight, *this); }
 bool Cercle::GetPointProche(Viseur& sight, XPoint3* out) {
-  *out = sight.GetPointProche(*this);
+  *out = ProcheDeVisee(sight, *this);
   return true;
 }
-double Cercle::DistanceOeil(Viseur& sight) { return sight.DistanceOeil(*this); }
-double Cercle::DistanceLat(Viseur& sight) { return sight.DistanceLat(*this); }
+double Cercle::DistanceOeil(Viseur& sight) {
+  return sight.CalculeDistanceOeil(sight.CalculPosViseur(ProcheDeVisee(sight, *this)));
+}
+double Cercle::DistanceLat(Viseur& sight) {
+  return sight.CalculeDistanceLat(ProcheDeVisee(sight, *this));
+}
 
-bool CotationA::IsInSight(Viseur& sight) { return sight.IsInSight(*this); }
+bool CotationA::IsInSight(Viseur& sight) { return EnVue(sight, *this); }
 bool CotationA::GetPointProche(Viseur& sight, XPoint3* out) {
-  *out = sight.GetPointProche(*this);
+  *out = ProcheDeVisee(sight, *this);
   return true;
 }
-double CotationA::DistanceOeil(Viseur& sight) { return sight.DistanceOeil(*this); }
-double CotationA::DistanceLat(Viseur& sight) { return sight.DistanceLat(*this); }
+double CotationA::DistanceOeil(Viseur& sight) {
+  return sight.CalculeDistanceOeil(sight.CalculPosViseur(ProcheDeVisee(sight, *this)));
+}
+double CotationA::DistanceLat(Viseur& sight) {
+  return sight.CalculeDistanceLat(ProcheDeVisee(sight, *this));
+}
 
-bool CotationL::IsInSight(Viseur& sight) { return sight.IsInSight(*this); }
+bool CotationL::IsInSight(Viseur& sight) { return EnVue(sight, *this); }
 bool CotationL::GetPointProche(Viseur& sight, XPoint3* out) {
-  *out = sight.GetPointProche(*this);
+  *out = ProcheDeVisee(sight, *this);
   return true;
 }
-double CotationL::DistanceOeil(Viseur& sight) { return sight.DistanceOeil(*this); }
-double CotationL::DistanceLat(Viseur& sight) { return sight.DistanceLat(*this); }
+double CotationL::DistanceOeil(Viseur& sight) { return DistanceOeilVisee(sight, *this); }
+double CotationL::DistanceLat(Viseur& sight) { return DistanceLatVisee(sight, *this); }
 
-bool Contour::IsInSight(Viseur& sight) { return sight.IsInSight(*this); }
+bool Contour::IsInSight(Viseur& sight) { return EnVue(sight, *this); }
 bool Contour::GetPointProche(Viseur& sight, XPoint3* out) {
-  *out = sight.GetPointProche(*this);
+  *out = ProcheDeVisee(sight, *this);
   return true;
 }
-double Contour::DistanceOeil(Viseur& sight) { return sight.DistanceOeil(*this); }
-double Contour::DistanceLat(Viseur& sight) { return sight.DistanceLat(*this); }
+double Contour::DistanceOeil(Viseur& sight) {
+  return sight.CalculeDistanceOeil(sight.CalculPosViseur(ProcheDeVisee(sight, *this)));
+}
+double Contour::DistanceLat(Viseur& sight) {
+  return sight.CalculeDistanceLat(ProcheDeVisee(sight, *this));
+}
 
 // ---- the arc of an angular dimension ----
 

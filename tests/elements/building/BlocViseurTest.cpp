@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BlocEssai.h"
+#include "elements/building/BlocViseur.h"
 #include "hiddenline/Viseur.h"
 
 namespace {
@@ -49,8 +50,8 @@ TEST_F(BlocViseur, AnswersTheSightByItsFaces) {
   EXPECT_FALSE(b->IsInSight(loin));
   // One face by its number: the top is met by the vertical sight, a long side is not.
   Viseur v = Sight(P(500, 250, 100000), P(500, 250, 0));
-  EXPECT_TRUE(v.IsInSight(*static_cast<Bloc*>(b), 5));
-  EXPECT_FALSE(v.IsInSight(*static_cast<Bloc*>(b), 1));
+  EXPECT_TRUE(IsInSight(v, *static_cast<Bloc*>(b), 5));
+  EXPECT_FALSE(IsInSight(v, *static_cast<Bloc*>(b), 1));
 }
 
 }  // namespace

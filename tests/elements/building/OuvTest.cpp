@@ -14,6 +14,7 @@
 #include "database/Historique.h"
 #include "database/PntC.h"
 #include "elements/building/Ouv.h"
+#include "elements/building/VolBlocSansOuv.h"
 #include "foundation/TFileName.h"
 #include "foundation/TKivFile.h"
 #include "geometry/TMatrice4.h"
@@ -460,7 +461,7 @@ namespace {
 TEST_F(OuvTest, VolumeOfTheWallAloneIgnoresItsOpenings) {
   Standard(XPoint3(200000, 20000, 0), 0, 2);
   VolBloc v;
-  v.InitSansOuv(*GetBloc(mur));
+  InitSansOuv(v, *GetBloc(mur));
   base.Unlock();
   ASSERT_FALSE(v.EstVide());
   const Envelope e = v.GetVolume();
