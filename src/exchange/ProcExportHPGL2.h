@@ -5,10 +5,10 @@
 // plotted. Placed 2D drawings are each wrapped in an input window.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <tuple>
 
 #include "geometry/XPoint2.h"
 #include "render/ProcAction.h"
@@ -38,7 +38,8 @@ class ProcExportHPGL2 : public ProcAction {
   // larger index) and the line type, each written only when it changes.
   void ActionPlume(uint32_t type, uint32_t width, uint32_t colour, uint32_t brush) override;
   // Drawn from its end nearer the pen; a segment that starts at the pen continues the line. A
-  // segment whose paper line has been drawn already, either way, is not drawn again.
+  // segment whose paper line has been drawn already, either way, in the same pen, width and line
+  // type, is not drawn again.
   int16_t ActionSeg(const XPoint3& p, const XPoint3& q) override;
   int16_t ActionCer(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3) override;
   int16_t ActionArc(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3) override;
@@ -71,8 +72,9 @@ class ProcExportHPGL2 : public ProcAction {
 
  private:
   int16_t erreur = 0;
-  // The paper lines drawn so far, each from its lower end (x, then y) to its higher.
-  std::set<std::array<int32_t, 4>> traces;
+  // The paper lines drawn so far, each with its pen, width and line type, then from its lower
+  // end (x, then y) to its higher.
+  std::set<std::tuple<uint32_t, uint32_t, uint32_t, int32_t, int32_t, int32_t, int32_t>> traces;
 };
 
 // A held picture traced into the plot's sink in place of the elements: false when there is none

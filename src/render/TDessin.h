@@ -138,6 +138,8 @@ class TDessin : public TDessin2D {
     std::vector<uint32_t> membres;
   };
   std::vector<TrancheGreen>& TranchesGreen() { return fListesGreen.tranches; }
+  // Whether the working-plane slices were named in the view's present context.
+  bool TranchesGreenDuContexte() const { return fListesGreen.generation == GetGenerationGL(); }
 
   // ---- Camera slots (indices 0..6; any other index is refused) ----
   uint32_t GetIndexPhoto() const { return fIndexPhoto; }

@@ -52,16 +52,32 @@ struct VueDesListes {
 std::unordered_map<const BaseDD*, VueDesListes> gVuesDesListes;
 
 void OublierNomsListes(BaseDD& base, TDessin2D& device);
+void LibererListes(BaseDD& base, TDessin2D& vue);
+
+// The view whose context holds the database's lists now; none when no view drew the database or
+// that view's context went.
+TDessin2D* VueDesListes(const BaseDD* base) {
+  const auto it = base != nullptr ? gVuesDesListes.find(base) : gVuesDesListes.end();
+  if (it == gVuesDesListes.end() || it->second.vue->ContexteGL() == nullptr ||
+      it->second.generation != it->second.vue->GetGenerationGL())
+    return nullptr;
+  return it->second.vue;
+}
 
 // The database's lists are about to be compiled or drawn in this view's context. Names given by
 // another context (another view's, or this view's before it was made again) mean nothing here,
-// and this context may give the same numbers to other lists: they are all forgotten first, and
-// every list is compiled anew under a name of this context.
+// and this context may give the same numbers to other lists: the lists are released in the
+// context that still holds them (two views of one document drawn in turn would otherwise leave a
+// whole set behind in the other's context at every turn), their names forgotten, and every list
+// is compiled anew under a name of this context.
 void NoterVue(BaseDD& base, TDessin2D& device) {
   const auto it = gVuesDesListes.find(&base);
   if (it == gVuesDesListes.end() || it->second.vue != &device ||
-      it->second.generation != device.GetGenerationGL())
+      it->second.generation != device.GetGenerationGL()) {
+    if (TDessin2D* ancienne = VueDesListes(&base); ancienne != nullptr && ancienne != &device)
+      LibererListes(base, *ancienne);
     OublierNomsListes(base, device);
+  }
   gVuesDesListes[&base] = {&device, device.GetGenerationGL()};
 }
 
@@ -90,10 +106,39 @@ bool EstTranche(const TDessin2D& device, const BaseDD* base, uint32_t nom) {
     if (t.nom == nom) return true;
   return false;
 }
-// Every list name the database, its elements and the view's slices hold, forgotten: each is
-// asked of the view's context again as its list is compiled, and every list is marked stale.
-// The lists themselves are not released: they went with their context, or belong to another
-// view's, where no name of ours may be taken for its own.
+// Every list of the database, its elements' and the model's slices, released in the context of
+// the view that holds them (made current for it; the one current before comes back).
+void LibererListes(BaseDD& base, TDessin2D& vue) {
+  platform::gfx::GLContext* contexte = vue.ContexteGL();
+  platform::gfx::GLContext* avant = platform::gfx::currentGLContext();
+  if (contexte == nullptr || (avant != contexte && !contexte->use())) return;
+  GLInterface& g = contexte->gl();
+  // A slice's members share its name: it is released once, with the slices.
+  std::vector<uint32_t> tranches;
+  if (const auto it = gTranchesModele.find({&vue, &base}); it != gTranchesModele.end())
+    for (const TrancheModele& t : it->second) tranches.push_back(t.nom);
+  std::sort(tranches.begin(), tranches.end());
+  const bool verrouillee = base.IsLocked();
+  const uint32_t nb = base.GetNbElem();
+  for (uint32_t id = 1; id <= nb; ++id) {
+    const ElemBase* e = base.GetElemBase(id);
+    const uint32_t nom = e != nullptr ? e->GetIndexGL() : 0;
+    if (nom != 0 && !std::binary_search(tranches.begin(), tranches.end(), nom))
+      g.deleteLists(nom, 1);
+  }
+  if (!verrouillee) base.Unlock();
+  for (uint32_t nom : tranches) g.deleteLists(nom, 1);
+  for (int16_t i = 0; i < 4; ++i)
+    if (base.GetListeGL(i) != 0) g.deleteLists(static_cast<uint32_t>(base.GetListeGL(i)), 1);
+  if (base.GetListeGLBase() != 0) g.deleteLists(static_cast<uint32_t>(base.GetListeGLBase()), 1);
+  if (avant != nullptr && avant != contexte) avant->use();
+}
+
+// Every list name the database, its elements and the view's model slices hold, forgotten: each
+// is asked of the view's context again as its list is compiled, and every list is marked stale.
+// The lists themselves were released in the context that held them (LibererListes), or went
+// with it. The view's working-plane slices keep their names while its context stands (they are
+// the view's own, compiled again under the same names); a new context starts with none.
 void OublierNomsListes(BaseDD& base, TDessin2D& device) {
   const bool verrouillee = base.IsLocked();
   const uint32_t nb = base.GetNbElem();
@@ -109,7 +154,9 @@ void OublierNomsListes(BaseDD& base, TDessin2D& device) {
   base.SetListeGLBase(0);
   base.SetChangeGL(1);
   gTranchesModele.erase({&device, &base});
-  if (auto* vue = dynamic_cast<TDessin*>(&device)) vue->TranchesGreen().clear();
+  if (auto* vue = dynamic_cast<TDessin*>(&device);
+      vue != nullptr && !vue->TranchesGreenDuContexte())
+    vue->TranchesGreen().clear();
 }
 
 // While the lists are compiled with their progress shown, the windows drawn meanwhile compile

@@ -88,6 +88,39 @@ TEST_F(Hpgl, ABlockSeenFromAboveIsOutlinedOnce) {
   EXPECT_EQ(trace.substr(trace.find("PU")), "PU0,0PD0,200\nPD400,200\nPD400,0\nPD0,0\n") << trace;
 }
 
+// A line over one drawn before is plotted again when its pen, width or line type differs, so that
+// the plot shows the later stroke as the screen does; in the same pen it is drawn once.
+TEST_F(Hpgl, ALineOverAnotherIsPlottedAgainInAnotherPenWidthOrLineType) {
+  const auto couleur = [](uint32_t index) { return RGBColor2BColor(HVIndex2Color(index)); };
+  ASSERT_EQ(HVColor2Index(BColor2RGBColor(couleur(1)), 8), 1);
+  ASSERT_EQ(HVColor2Index(BColor2RGBColor(couleur(2)), 8), 2);
+  impression.fEpaisseur[3].Set(0.7);
+  struct Cas {
+    const char* quoi;
+    uint32_t type, largeur, index;
+    std::string ensuite;  // what follows the first stroke
+  };
+  const Cas cas[] = {
+      {"the same pen", 0, 0, 1, ""},
+      {"pen 2", 0, 0, 2, "SP2\nPD0,0\n"},
+      {"another width", 0, 3, 1, "PW0.70\nPD0,0\n"},
+      {"another line type", 2, 0, 1, "LT2,10.00,1\nPD0,0\n"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    const std::string trace = Envoi([&](ProcExportHPGL2& s) {
+      s.ActionPlume(0, 0, couleur(1), 0);
+      s.ActionSeg(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
+      s.ActionPlume(c.type, c.largeur, couleur(c.index), 0);
+      s.ActionSeg(XPoint3(100000, 0, 0), XPoint3(0, 0, 0));  // the same line, the other way
+    });
+    const std::string premier = "PU0,0PD400,0\n";
+    ASSERT_EQ(trace.rfind("SP1\n", 0), 0u) << trace;
+    ASSERT_NE(trace.find(premier), std::string::npos) << trace;
+    EXPECT_EQ(trace.substr(trace.find(premier) + premier.size()), c.ensuite);
+  }
+}
+
 TEST_F(Hpgl, PensAreWrittenOnlyWhenTheyChange) {
   impression.fEpaisseur[4].Set(0.7);
   const std::string rouge = std::to_string(HVColor2Index(BColor2RGBColor(0xFF0000), 8));

@@ -704,6 +704,75 @@ TEST_F(DessinGL, AViewCompilesItsListsInItsOwnContextWhicheverWindowDrewLast) {
   autre.CleanupOpenGL();
 }
 
+// Two views of one document drawn in turn: each turn compiles the model in the view drawn, and
+// the lists the other view's context held for it are released there, in that context. The lists
+// alive in both contexts stay as many however many turns are taken, nothing is released that its
+// context did not give, and every list a frame calls is alive in the context that draws it. With
+// a few elements (a list each) and with a run of them (one slice).
+TEST_F(DessinGL, TwoViewsOfOneDocumentDrawnInTurnKeepABoundedSetOfLists) {
+  // The lists a recorder's context holds after its calls so far; false when a list was released
+  // or called that the context does not hold.
+  const auto vivantes = [](const GLRecorder& r, std::set<double>& noms, size_t depuis = 0) {
+    bool juste = true;
+    const auto& calls = r.calls();
+    for (size_t i = 0; i < calls.size(); ++i) {
+      const auto& c = calls[i];
+      if (c.name == "genLists") {
+        for (double n = 0; n < c.args[0]; ++n) noms.insert(c.args[1] + n);
+      } else if (c.name == "deleteLists") {
+        for (double n = 0; n < c.args[1]; ++n) juste = noms.erase(c.args[0] + n) == 1 && juste;
+      } else if (c.name == "callList" && i >= depuis) {
+        juste = noms.count(c.args[0]) == 1 && juste;
+      }
+    }
+    return juste;
+  };
+  for (const int elements : {3, 20}) {
+    SCOPED_TRACE(elements);
+    platform::gfx::Recorder port1{800, 600}, port2{800, 600};
+    TDessin vues[2];
+    GLRecordingContext* contextes[2] = {nullptr, nullptr};
+    platform::gfx::Recorder* ports[2] = {&port1, &port2};
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_EQ(vues[i].ITDessinDevice(nullptr, 0, 0), 0);
+      vues[i].GetDrawPort(ports[i], 0);
+      vues[i].SetDrawArea(800, 600);
+      vues[i].SetModeOpenGL(kOpenGLFaces);
+      ASSERT_EQ(vues[i].SetupOpenGL(), 0);
+      contextes[i] = gDernier;
+    }
+    BaseDD doc;
+    ASSERT_EQ(doc.IBaseDD(nullptr, 0, 1), 0);
+    for (int k = 0; k < elements; ++k)
+      AjouterBoite(doc, XPoint3(2000.0 * k, 0, 0), XPoint3(2000.0 * k + 1000, 1000, 1000));
+    size_t vivantesApresUnTour = 0;
+    for (int tour = 0; tour < 12; ++tour) {
+      for (int i = 0; i < 2; ++i) {
+        GLRecorder& r = contextes[i]->recorder;
+        const size_t debut = r.calls().size();
+        vues[i].BeginDrawing(1);
+        doc.Trace(&vues[i], nullptr, 1);
+        vues[i].EndDrawing(&doc);
+        doc.Unlock();
+        ASSERT_GT(r.count("callList"), 0);
+        std::set<double> noms;
+        EXPECT_TRUE(vivantes(r, noms, debut)) << "tour " << tour << ", view " << i;
+      }
+      size_t total = 0;
+      for (GLRecordingContext* c : contextes) {
+        std::set<double> noms;
+        vivantes(c->recorder, noms);
+        total += noms.size();
+        EXPECT_EQ(c->recorder.strays(), 0);
+      }
+      if (tour == 0) vivantesApresUnTour = total;
+      EXPECT_EQ(total, vivantesApresUnTour) << "tour " << tour;
+    }
+    vues[0].CleanupOpenGL();
+    vues[1].CleanupOpenGL();
+  }
+}
+
 TEST_F(DessinGL, TheWholeDatabaseListReleasesItsPredecessor) {
   AjouterBoite(base, XPoint3(0, 0, 0), XPoint3(1000, 1000, 1000));
   Init_KiV(&base, d);
