@@ -1,12 +1,18 @@
 // Native document benchmarks: writing and reading a document of 100k elements (groups and joins,
 // each with a history) through a file, beside a plain buffered write and read of the same number
-// of bytes in the same run.
-// Where the first read's time goes (about 11 plain reads of the file's 19 MB): the chunk's bytes
-// read whole (one plain read), the records' memory (the class parts are longer here than in the
-// file, 1.43 bytes a byte) taken fresh and cleared by the system (as long again), each record built
-// where it goes and its fields decoded one by one (a third of the time), the index, and the check
-// of the family links over every element. Memory and copies alone come to more than 1.5 plain
-// reads.
+// of bytes in the same run, and beside the same file read and its elements decoded field by field
+// into plain structures (BM_LireEtDecoder): the baseline of the first read, which does that work
+// and builds the database's records, index and family checks besides.
+// Where the first read's time goes: the chunk's bytes read whole (one plain read), the records'
+// memory (the class parts are longer here than in the file, 1.43 bytes a byte) taken fresh and
+// cleared by the system, each record built where it goes and its fields decoded one by one, the
+// index, and the check of the family links over every element.
+// Figures (medians of five repetitions, CPU time, on a virtual machine of 8 cores shared with
+// other builds, load average 33): the first read (BM_LirePremiereFois) 58 ms, the decoding
+// baseline 154 ms, the plain read 3.2 ms; the read into a database that holds the document
+// (BM_LireDocument) 34 ms. On that machine fresh memory is what costs: the baseline's structures
+// are taken fresh at every iteration in ordinary pages, the first read's records in huge pages
+// backed at once, and the wall times are five times the CPU times (286 ms, 772 ms, 15 ms).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
