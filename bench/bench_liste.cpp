@@ -1,6 +1,11 @@
 // Record list benchmarks: appending 100-byte records, random locked access, compaction with every
 // second record erased, and writing and reading a list chunk through a memory file. Each runs
 // beside a baseline doing the same work on a std::vector<std::byte> with a vector of offsets.
+// Random locked access (medians of five repetitions, accesses per CPU second, on a virtual machine
+// of 8 cores shared with other builds, load average 38): at 10^4 records the list 385 M/s against
+// the vector's 569 M/s (1.5 times the vector's time), at 10^5 120 M/s against 267 M/s (2.2
+// times), at 10^6 20 M/s against 50 M/s (2.5 times): an access goes through the list's index and
+// locks and unlocks its block, the vector's baseline reads through its offsets alone.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>

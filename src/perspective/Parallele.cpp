@@ -3,6 +3,8 @@
 // brought to the run's areas (the scheduler). The chunks' records and their merge are Fusion's.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -132,14 +134,12 @@ class Ordonnanceur {
   // Before chunk k takes its areas: a thread waits for one to be committed before it begins
   // another chunk beyond the limit, so that the chunks ahead of the commits stay few. A thread
   // held up in a chunk (its processor taken for a while) holds every commit after it: the limit
-  // leaves the others room to go on meanwhile.
+  // leaves the others room to go on meanwhile. The wait sleeps until a commit (or a stop request,
+  // looked at every few milliseconds), leaving the processors to the threads that work.
   void Entre(size_t k) {
     std::unique_lock<VerrouCourt> v(fVerrou);
-    while (fEnVol >= fLimite && k > fProchaine && !KbArret()) {
-      v.unlock();
-      std::this_thread::yield();
-      v.lock();
-    }
+    while (fEnVol >= fLimite && k > fProchaine && !KbArret())
+      fEngagees.wait_for(v, std::chrono::milliseconds(5));
     ++fEnVol;
   }
   // Chunk k is built (its areas given back if it holds any, which it must not touch from here
@@ -197,9 +197,12 @@ class Ordonnanceur {
       ++rendues;
     }
     if (fin > debut) {
-      std::lock_guard<VerrouCourt> v(fVerrou);
-      fProchaine = fin;
-      fEnVol -= rendues;
+      {
+        std::lock_guard<VerrouCourt> v(fVerrou);
+        fProchaine = fin;
+        fEnVol -= rendues;
+      }
+      fEngagees.notify_all();
     }
     return encore;
   }
@@ -208,6 +211,7 @@ class Ordonnanceur {
   const size_t fCoupure;  // the chunks the threads convert
   const size_t fLimite;   // of the chunks holding areas at once
   VerrouCourt fVerrou;
+  std::condition_variable_any fEngagees;  // chunks committed: the threads held at the limit go on
   size_t fEnVol = 0;
   std::vector<uint8_t> fPret, fCopiee;  // chunks built, chunks copied
   size_t fReservee = 0;                 // the next to reserve

@@ -43,9 +43,13 @@ void GetObjMasqueSansCoupe(BaseDD& base, PrmPers& prm);
 // The arena of a run, owned by the driver until it has drawn or written the result, and kept for
 // the next run: a run that asks for less (a closer view, a section) works in the same block, so
 // that the run after it, however large, does not take fresh pages again. The block is taken from
-// the system in its ordinary pages, backed as a run first writes them: a run costs the memory it
-// writes, not the block's size. (Huge pages cost more here: the system clears each whole on first
-// touch, in the thread that touches it, and backs the parts of the areas a run never writes.)
+// the system unbacked, and a run costs the memory it writes, not the block's size: the objects
+// area is backed in ordinary pages as the threads first write them; the mask and volume areas,
+// where the element pass copies its chunks whole, are backed ahead of each copy, 8 MB at a time,
+// in huge pages where the system gives them (platform::prepareForWriting). Fresh memory is what
+// makes a first run dearer than the runs after it; backing the copies' pages ahead in huge pages
+// made it the least dear of the ways measured (ordinary pages as written, backed ahead in ordinary
+// pages, huge pages as written), and huge pages for the objects area too gained nothing.
 struct ArenePers {
   std::unique_ptr<uint64_t[]> fZone;
   uint32_t fTaille = 0;     // the bytes of the current run

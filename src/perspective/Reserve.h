@@ -1,5 +1,5 @@
-// What the perspective runs keep from run to run, and the lock that guards it: a short spin lock
-// for the threads of the element pass, and a cache of records whose pages the process already has.
+// What the perspective runs keep from run to run, and the lock that guards it: a short lock for
+// the threads of the element pass, and a cache of records whose pages the process already has.
 #pragma once
 
 #include <atomic>
@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -17,28 +16,39 @@
 
 namespace parcours {
 
-// A lock held for a few microseconds at a time by threads that each have a processor: a thread
-// that finds it taken keeps its processor and tries again, rather than sleeping and being woken
-// (which costs far more than the wait); it gives the processor up only when the wait lasts.
+// A lock held for a few microseconds at a time. A thread that finds it taken tries again a few
+// hundred times first, keeping its processor (the holder is most likely running, and lets go
+// sooner than the system would wake a sleeper); then it sleeps until the holder lets go, so that
+// threads waiting for a holder the system has put aside do not take the processors it needs.
 class VerrouCourt {
  public:
   void lock() {
-    for (int32_t essais = 0; fPris.exchange(true, std::memory_order_acquire);)
-      while (fPris.load(std::memory_order_relaxed))
-        if (++essais < 256)
-          Patiente();
-        else
-          std::this_thread::yield();
+    int32_t etat = kLibre;
+    if (fEtat.compare_exchange_strong(etat, kPris, std::memory_order_acquire)) return;
+    for (int32_t essais = 0; essais < kEssais; ++essais) {
+      Patiente();
+      etat = kLibre;
+      if (fEtat.load(std::memory_order_relaxed) == kLibre &&
+          fEtat.compare_exchange_weak(etat, kPris, std::memory_order_acquire))
+        return;
+    }
+    // From here on the lock is marked as waited for, so that whoever lets it go wakes a sleeper.
+    while (fEtat.exchange(kAttendu, std::memory_order_acquire) != kLibre)
+      fEtat.wait(kAttendu, std::memory_order_relaxed);
   }
-  void unlock() { fPris.store(false, std::memory_order_release); }
+  void unlock() {
+    if (fEtat.exchange(kLibre, std::memory_order_release) == kAttendu) fEtat.notify_one();
+  }
 
  private:
+  static constexpr int32_t kLibre = 0, kPris = 1, kAttendu = 2;
+  static constexpr int32_t kEssais = 256;
   static void Patiente() {
 #if defined(__SSE2__)
     _mm_pause();
 #endif
   }
-  std::atomic<bool> fPris{false};
+  std::atomic<int32_t> fEtat{kLibre};
 };
 
 // Records kept from run to run, their pages the process's already: a run asks for them again

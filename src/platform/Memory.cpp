@@ -232,7 +232,8 @@ void prepareForWriting(char* p, int64_t n) {
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
 #endif
-  // Worth it for blocks of a few large pages at least; whole pages inside the range only.
+  // Worth it for blocks of a few huge pages at least; whole pages inside the range only. Huge
+  // pages, where the system gives them, are backed with one fault each rather than 512.
   constexpr int64_t kMinimum = int64_t{4} << 20;
   if (p == nullptr || n < kMinimum) return;
   const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));

@@ -6,9 +6,10 @@
 
 namespace platform {
 
-// Backs the n bytes from p (inside a block) with memory at once, in large pages where the system
-// gives them, ahead of writing them all: a block written whole after a large growth then does not
-// stop at each of its pages on first touch. Only a hint: nothing happens where it is not offered.
+// Backs the whole pages of the n bytes from p (inside a block) with memory at once, asking the
+// system for huge pages there (MADV_HUGEPAGE, then MADV_POPULATE_WRITE), ahead of writing them
+// all: a block written whole after a large growth then does not stop at each of its pages on first
+// touch. Nothing is done under 4 MB, nor where the system offers neither (it is only a hint).
 void prepareForWriting(char* p, int64_t n);
 
 // Large rooms straight from the system, in whole huge pages it is asked to back as such.
