@@ -49,6 +49,7 @@
 #include "params/PreferenceApp.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
+#include "platform/FileAccess.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/framework/Application.h"
@@ -724,7 +725,7 @@ void TKivDoc::WriteJournalES(const char* path, const char* message) {
 // ---- Reading and writing
 
 int32_t TKivDoc::readFile(bool forPrinting) {
-  WriteJournalES(platform::pathToColonName(file()).c_str(), "Read");
+  WriteJournalES(platform::colonNameForDisplay(platform::pathToColonName(file())).c_str(), "Read");
   ResetNiveauxBibliotheques();
   const int32_t status = FileBasedDocument::readFile(forPrinting);
   if (status != platform::kNoErr) return status;
@@ -827,6 +828,18 @@ int32_t TKivDoc::doRead(const std::filesystem::path& path, bool) {
   return platform::kNoErr;
 }
 
+bool TKivDoc::isStationery() const {
+  if (fImageLiee || !hasFile()) return false;
+  TKivFile fichier;
+  fichier.Specify(file());
+  return fichier.IsStationery();
+}
+
+void TKivDoc::openAsCopy() {
+  FileBasedDocument::openAsCopy();
+  setTitle(TApplicationKiV::NomSansTitre());
+}
+
 namespace {
 
 // The picture of a document's view as last drawn whole, its longer side at most 150 pixels; the
@@ -914,6 +927,9 @@ std::string TKivDoc::saveFailureText(const std::filesystem::path& target, int32_
     return MessageAvecNom(514, target.filename().string());
   int16_t n = ancien ? kMessageNonSauve : 513;
   if (status == kFilePermission) n = ancien ? kMessageEcritureInterdite : 511;
+  // A locked file is refused before anything is written, whoever may write in its folder.
+  if (status == kFilePermission && ancien && platform::isWriteProtected(target))
+    n = kMessageVerrouille;
   if (status == kFileDiskFull) n = ancien ? kMessageDisquePlein : 512;
   return MessageAvecNom(n, target.filename().string());
 }

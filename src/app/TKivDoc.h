@@ -72,6 +72,7 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   static constexpr int16_t kMessageEcritureInterdite = 502;  // no permission to write
   static constexpr int16_t kMessageDisquePlein = 503;
   static constexpr int16_t kMessageNonSauve = 504;             // any other failure of a save
+  static constexpr int16_t kMessageVerrouille = 515;           // a locked file is not replaced
   static constexpr int16_t kMessagePasUnFichier = 509;         // a pipe, a device...
   static constexpr int16_t kMessageRelectureImpossible = 510;  // revert
   static constexpr int16_t kMessageRefus = 5;        // the operation could not be completed
@@ -335,6 +336,11 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   void doPostMakeViews(bool forPrinting) override;
   int32_t readFile(bool forPrinting) override;
   int32_t doRead(const std::filesystem::path& file, bool forPrinting) override;
+  // A locked document file (TKivFile::IsStationery) opens as an untitled copy, so that a save asks
+  // for a name and never takes the file's protection away; a picture the document is bound to is
+  // never written anyway and keeps its binding.
+  bool isStationery() const override;
+  void openAsCopy() override;
   int32_t doWrite(const std::filesystem::path& file, bool makingCopy) override;
   void doNeedDiskSpace(const std::filesystem::path& file, int64_t& dataSize,
                        int64_t& resourceSize) override;

@@ -33,6 +33,7 @@
 #include "database/StyleTexte.h"
 #include "foundation/BDate.h"
 #include "foundation/ELBDD.h"
+#include "foundation/EcritureSure.h"
 #include "foundation/FileArchive.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
@@ -859,41 +860,23 @@ int16_t SauverDocumentKiV(BaseDD& base, const std::filesystem::path& target, con
   // Lengths and positions of the file are 32-bit: a document they cannot describe is refused
   // before anything is written, rather than saved as a file that cannot be read back.
   if (TailleDocument64(base) >= INT32_MAX) return kFileTooLarge;
-  // A save that crashed left its temporary file: it goes once its process has ended.
-  platform::removeStaleSaveTemporaries(cible);
-  const fs::path temp = platform::saveTemporaryPath(cible, static_cast<int32_t>(getpid()));
-  fs::remove(temp, ec);
 
+  // The names of libraries relative to the document are taken from the name the document is saved
+  // under (a link's own place, not its target's), as they are when it is read back.
   TFileName final_;
   final_.IFileName(platform::pathToColonName(cible).c_str(), false, 0);
-  int16_t status = 0;
-  {
-    TKivFile f(head.GetWord(0), head.GetWord(1));
-    f.Specify(temp);
-    status = f.CreateCFile();
-    if (status == 0) status = f.OpenDataFork(kPermWrite);
-    if (status == 0) {
-      status = head.Write(&f);
-      gSavingFile = &final_;
-      status |= WriteKiVFile(base, &f);
-      gSavingFile = nullptr;
-      status |= f.Flush();
-      status |= f.CloseDataFork();
-    }
-  }
-  if (status == 0) {
-    const int fd = ::open(temp.c_str(), O_RDONLY);
-    if (fd < 0 || ::fsync(fd) != 0) status = kFileIoError;
-    if (fd >= 0) ::close(fd);
-  }
-  if (status == 0) {
-    fs::rename(temp, cible, ec);
-    if (ec) status = kFileIoError;
-  }
-  if (status != 0) {
-    fs::remove(temp, ec);
-    base.Modified(1);
-  }
+  // The temporary file, its permissions, the rename and the folder's sync are the safe writer's;
+  // a crashed save's temporary file goes there too.
+  const int16_t status =
+      EcrireFichierSur(cible, head.GetWord(0), head.GetWord(1), [&](TKivFile* f) -> int16_t {
+        int16_t s = head.Write(f);
+        gSavingFile = &final_;
+        s |= WriteKiVFile(base, f);
+        gSavingFile = nullptr;
+        return s;
+      });
+  gSavingFile = nullptr;
+  if (status != 0) base.Modified(1);
   return status;
 }
 

@@ -95,6 +95,20 @@ uint32_t CompterUtilisations(BaseDD* base, uint32_t id, uint32_t quoi) {
   return compte.fNombre;
 }
 
+// The exact name that a record keeps after the name older readers show (see Write) replaces it,
+// when it is there and shows as that name; a record without one is left as it is.
+void NomExact(char (&nom)[ElemBddListe::kTailleNomDisque]) {
+  const size_t longueur = strnlen(nom, sizeof nom);
+  if (longueur + 2 >= sizeof nom || nom[longueur + 1] != platform::kByteFormMark) return;
+  const char* exact = nom + longueur + 2;
+  const size_t n = strnlen(exact, sizeof nom - longueur - 2);
+  if (n == sizeof nom - longueur - 2 || n > static_cast<size_t>(kNomLuMax)) return;
+  const std::string texte(exact, n);
+  if (platform::colonNameForDisplay(texte) != std::string(nom, longueur)) return;
+  std::memset(nom, 0, sizeof nom);
+  std::memcpy(nom, texte.data(), texte.size());
+}
+
 }  // namespace
 
 // =============================================================================================
@@ -209,7 +223,7 @@ int16_t ElemBddListe::IElemBddListe(uint32_t kind) {
     fCharge = 0;
     char nom[TFileName::kLgNom];
     GetFullName(nom);
-    Alerte(kMsgBddIlisible, nom);
+    Alerte(kMsgBddIlisible, platform::colonNameForDisplay(nom).c_str());
     return 1;
   }
   DetruireBase();
@@ -236,7 +250,7 @@ BaseDD* ElemBddListe::GetBase() {
     if (status == kFileNotFound && !EstEffacable()) {
       char nom[TFileName::kLgNom];
       GetFullName(nom);
-      Alerte(kMsgBddManquante, nom);
+      Alerte(kMsgBddManquante, platform::colonNameForDisplay(nom).c_str());
     }
   }
   return fBase;
@@ -302,9 +316,11 @@ void ElemBddListe::GetShortName(char* out) {
   }
   char complet[TFileName::kLgNom];
   GetFullName(complet);
-  const char* dernier = std::strrchr(complet, ':');
-  CopierNom(out, dernier != nullptr ? dernier : complet);
-  if (dernier != nullptr) out[0] = ' ';
+  // Shown to the user: a name in byte form as Mac Roman.
+  const std::string affiche = platform::colonNameForDisplay(complet);
+  const size_t dernier = affiche.rfind(':');
+  CopierNom(out, dernier != std::string::npos ? affiche.c_str() + dernier : affiche.c_str());
+  if (dernier != std::string::npos) out[0] = ' ';
 }
 
 int16_t ElemBddListe::OpenNewDocument() {
@@ -376,7 +392,18 @@ int16_t ElemBddListe::Write(TKivFile* file) {
   char nom[kTailleNomDisque] = {};
   char relatif[TFileName::kLgNom];
   GetRelatifName(relatif);
-  std::memcpy(nom, relatif, strnlen(relatif, kNomEcritMax));
+  const std::string exact(relatif, strnlen(relatif, kNomEcritMax));
+  // A name with components in byte form is stored as older readers show it (Mac Roman, '?' for
+  // what it lacks), then, in the padding that they do not read, the mark and the exact name. When
+  // both do not fit, the exact name alone.
+  const std::string affiche = platform::colonNameForDisplay(exact);
+  if (affiche != exact && affiche.size() + 1 + 1 + exact.size() + 1 <= sizeof nom) {
+    std::memcpy(nom, affiche.data(), affiche.size());
+    nom[affiche.size() + 1] = platform::kByteFormMark;
+    std::memcpy(nom + affiche.size() + 2, exact.data(), exact.size());
+  } else {
+    std::memcpy(nom, exact.data(), exact.size());
+  }
   int32_t longueur = kTailleNomDisque;
   status |= file->Write(nom, &longueur);
   return status;
@@ -389,6 +416,7 @@ int16_t ElemBddListe::Read(TKivFile* file) {
   int16_t status = file->Read(&mot);
   status |= file->Read(nom, &longueur);
   if (status != 0) return -1;
+  NomExact(nom);
   nom[kNomLuMax] = 0;
   fMode = static_cast<int16_t>(mot >> 24);
   if (fMode < kBddModeApplication || fMode > kBddModeAbsolu) fMode = kBddModeAbsolu;
@@ -541,7 +569,8 @@ void BddListe::UpdateAll() {
     char nom[TFileName::kLgNom];
     e->GetFullName(nom);
     Unlock();
-    const uint32_t reponse = Question(kVueBddManquante, kMsgBddManquante, nom);
+    const uint32_t reponse =
+        Question(kVueBddManquante, kMsgBddManquante, platform::colonNameForDisplay(nom).c_str());
     if (reponse == FourCC("remo")) {
       uint32_t utilises = CompterUtilisations(base, id, quoi);
       if (utilises != 0 &&

@@ -1,8 +1,11 @@
-// Temporary name beside the target, flush, fsync, rename.
+// Temporary name beside the target (the file a link names), flush, permissions of the old file,
+// fsync, rename, fsync of the folder.
 #include "foundation/EcritureSure.h"
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "foundation/FourCC.h"
 #include "foundation/TKivFile.h"
@@ -10,16 +13,25 @@
 
 int16_t EcrireFichierSur(const std::filesystem::path& path, uint32_t type,
                          const std::function<int16_t(TKivFile*)>& ecrire) {
+  return EcrireFichierSur(path, type, FourCC("    "), ecrire);
+}
+
+int16_t EcrireFichierSur(const std::filesystem::path& path, uint32_t type, uint32_t creator,
+                         const std::function<int16_t(TKivFile*)>& ecrire) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::path cible = fs::absolute(path, ec);
-  if (ec || cible.filename().empty()) return kFileParamError;
+  const fs::path nom = fs::absolute(path, ec);
+  if (ec || nom.filename().empty()) return kFileParamError;
+  // Through a link, the file it names is the one replaced.
+  const fs::path cible = platform::fileReplacedBySave(nom);
+  if (cible.empty() || cible.filename().empty()) return kFileParamError;
+  if (platform::isWriteProtected(cible)) return kFilePermission;
   platform::removeStaleSaveTemporaries(cible);
   const fs::path temp = platform::saveTemporaryPath(cible, static_cast<int32_t>(getpid()));
   fs::remove(temp, ec);
   int16_t status = 0;
   try {
-    TKivFile f(type, FourCC("    "));
+    TKivFile f(type, creator);
     f.Specify(temp);
     status = f.CreateCFile();
     if (status == 0) status = f.OpenDataFork(kPermWrite);
@@ -35,13 +47,17 @@ int16_t EcrireFichierSur(const std::filesystem::path& path, uint32_t type,
   }
   if (status == 0) {
     const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) status = kFileIoError;
+    if (fd < 0 || platform::takeOverPermissions(fd, cible) != 0 || ::fsync(fd) != 0)
+      status = kFileIoError;
     if (fd >= 0) ::close(fd);
   }
   if (status == 0) {
     fs::rename(temp, cible, ec);
     if (ec) status = kFileIoError;
   }
+  // The new name is on the disk with the new contents (a file system that cannot sync a folder
+  // has nothing to sync).
+  if (status == 0 && platform::syncFolder(cible.parent_path()) == EIO) status = kFileIoError;
   if (status != 0) fs::remove(temp, ec);
   return status;
 }

@@ -319,9 +319,10 @@ int16_t TKivFile::SetDataLength(int32_t length) {
 }
 
 bool TKivFile::IsStationery() {
-  // A locked file (one we may not write) is treated like stationery.
+  // A locked file is treated like stationery: one whose mode lets nobody write it (whoever runs
+  // the program, root included), or one this process may not write.
   if (InMemory() || fPath.empty()) return false;
-  return Exists() && ::access(fPath.c_str(), W_OK) != 0;
+  return Exists() && platform::isWriteProtected(fPath);
 }
 
 // ---- System position and transfers -----------------------------------------------------------

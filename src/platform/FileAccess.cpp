@@ -193,6 +193,46 @@ int createNewFile(const fs::path& path) {
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
 }
 
+fs::path fileReplacedBySave(const fs::path& path, int* error) {
+  constexpr int kMaxLinks = 40;  // as the kernel's own limit on a path's links
+  fs::path at = path;
+  for (int n = 0; n <= kMaxLinks; ++n) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(at, ec))) return at;
+    const fs::path to = fs::read_symlink(at, ec);
+    if (ec) break;
+    at = (to.is_absolute() ? to : at.parent_path() / to).lexically_normal();
+  }
+  if (error != nullptr) *error = ELOOP;
+  return {};
+}
+
+bool isWriteProtected(const fs::path& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+  return ::access(path.c_str(), W_OK) != 0;
+}
+
+int takeOverPermissions(int fd, const fs::path& previous) {
+  struct stat st;
+  if (::stat(previous.c_str(), &st) != 0) return 0;
+  // Owner and group first: a change of owner may clear the set-id bits that fchmod then restores.
+  if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+    const int ignored = ::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+    (void)ignored;  // a group this user is not in stays the user's own
+  }
+  return ::fchmod(fd, st.st_mode & 07777) == 0 ? 0 : errno;
+}
+
+int syncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int status = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return status;
+}
+
 FILE* openNewFileStream(const fs::path& path) {
   const int fd = createNewFile(path);
   if (fd < 0) return nullptr;

@@ -53,4 +53,23 @@ int createNewFile(const std::filesystem::path& path);
 // The same as a C stream opened "wb"; nullptr with errno set.
 FILE* openNewFileStream(const std::filesystem::path& path);
 
+// ---- Replacing a file by a save ----------------------------------------------------------------
+// The file that a save to `path` replaces: a symbolic link (or a chain of them) is followed to the
+// file it names, which need not exist yet, so that the save writes beside that file and the link
+// stays a link; any other path is itself. Absolute when path is. Empty, with `*error` (when given)
+// set to ELOOP, when the links loop or go on too long.
+std::filesystem::path fileReplacedBySave(const std::filesystem::path& path, int* error = nullptr);
+
+// True when a file stands at `path` (links followed) that is write-protected: its mode lets nobody
+// write it, or this process may not. A save never replaces such a file.
+bool isWriteProtected(const std::filesystem::path& path);
+
+// Gives the new file open as `fd` the permission bits of the file `previous` it is to replace, and
+// its owner and group where this process may set them (the group alone when only that is allowed).
+// Nothing when previous does not exist. 0, or errno of the failed fchmod.
+int takeOverPermissions(int fd, const std::filesystem::path& previous);
+
+// Syncs the folder itself, so that a rename into it is on the disk. 0 or an errno value.
+int syncFolder(const std::filesystem::path& folder);
+
 }  // namespace platform

@@ -127,17 +127,28 @@ std::string swapColonAndSlash(std::string text) {
   return text;
 }
 
-// A colon component (Mac Roman) as a Linux file name (UTF-8); nothing for "." and "..".
+// A colon component (Mac Roman, or the byte form) as a Linux file name (UTF-8); nothing for "."
+// and "..".
 std::optional<std::string> componentToName(std::string_view component) {
-  if (component == "." || component == "..") return std::nullopt;
-  return macRomanToUtf8(swapColonAndSlash(std::string(component)));
+  std::string name;
+  if (!component.empty() && component[0] == kByteFormMark)
+    name = swapColonAndSlash(std::string(component.substr(1)));
+  else
+    name = macRomanToUtf8(swapColonAndSlash(std::string(component)));
+  if (name.empty() || name == "." || name == "..") return std::nullopt;
+  return name;
 }
 
+// The Mac Roman form when it gives the name back exactly and cannot be taken for the byte form;
+// otherwise the byte form.
 std::string nameToComponent(const std::string& name, bool* exact) {
   bool converted = true;
-  std::string component = swapColonAndSlash(utf8ToMacRoman(name, &converted));
-  if (exact != nullptr && !converted) *exact = false;
-  return component;
+  const std::string macRoman = utf8ToMacRoman(name, &converted);
+  if (converted && (macRoman.empty() || macRoman[0] != kByteFormMark) &&
+      macRomanToUtf8(macRoman) == name)
+    return swapColonAndSlash(macRoman);
+  if (exact != nullptr) *exact = false;
+  return kByteFormMark + swapColonAndSlash(name);
 }
 
 }  // namespace
@@ -292,6 +303,25 @@ std::string pathToColonName(const fs::path& path, bool* exact) {
     endsWithClimb = false;
   }
   if (folder && !first && !endsWithClimb) out += kColon;
+  return out;
+}
+
+std::string colonNameForDisplay(std::string_view name) {
+  std::string out;
+  size_t i = 0;
+  while (i <= name.size()) {
+    size_t end = name.find(kColon, i);
+    if (end == std::string_view::npos) end = name.size();
+    const std::string_view component = name.substr(i, end - i);
+    if (!component.empty() && component[0] == kByteFormMark)
+      out += swapColonAndSlash(
+          utf8ToMacRoman(swapColonAndSlash(std::string(component.substr(1)))));
+    else
+      out += component;
+    if (end == name.size()) break;
+    out += kColon;
+    i = end + 1;
+  }
   return out;
 }
 

@@ -12,8 +12,12 @@
 //   "Root:dir:"      a final ':' marks a folder; the path then ends with '/'.
 // A '/' inside a colon component stands for a ':' inside the Linux file name and the other way
 // round, so any Linux name (apart from "." and "..") passes both ways. Components "." and "..", and
-// names holding a NUL, have no path. A Linux name with characters that Mac Roman lacks gets '?' in
-// their place (see the `exact` flags).
+// names holding a NUL, have no path.
+// A Linux name that Mac Roman cannot give back exactly (Cyrillic, Polish, CJK, bytes that are not
+// UTF-8) is stored in its byte form: kByteFormMark, then the name's own bytes (':' and '/' traded
+// as above). Such a component never begins with the mark in Mac Roman, since a name whose Mac
+// Roman form would begin with it takes the byte form too; so every Linux name round-trips.
+// colonNameForDisplay shows a byte form in Mac Roman, '?' standing for what Mac Roman lacks.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +30,9 @@ namespace platform {
 
 inline constexpr char kColon = ':';
 inline constexpr std::string_view kRootVolumeName = "Root";
+// The first byte of a component in byte form: the Mac Roman apple sign, which no file name begins
+// with.
+inline constexpr char kByteFormMark = '\xF0';
 
 // ---- Preferences folder ----------------------------------------------------------------------
 // $KIV_HOME, else $XDG_CONFIG_HOME/KiV, else $HOME/.config/KiV (unset or empty variables are
@@ -65,8 +72,12 @@ uint64_t colonNameResolutions();
 
 // The colon name of a path: absolute paths give "Root:..." and relative ones ":..." (with one more
 // ':' for each leading ".."). A path ending with '/' gives a name ending with ':'. Empty for an
-// empty path. `exact` (when given) is set to false when a character had no Mac Roman form.
+// empty path. `exact` (when given) is set to false when a component took the byte form.
 std::string pathToColonName(const std::filesystem::path& path, bool* exact = nullptr);
+
+// A colon name to show to the user (in Mac Roman): each component in byte form as Mac Roman, with
+// '?' for the characters it lacks; the other components as they are.
+std::string colonNameForDisplay(std::string_view name);
 
 // The relative colon name that leads from baseFolder to path (":" when they are the same folder,
 // "::x" for x beside the base). Empty when one is absolute and the other is not.

@@ -28,6 +28,7 @@
 #include "database/FichierKiV.h"
 #include "database/EnvironnementTrv.h"
 #include "foundation/Messages.h"
+#include "foundation/TKivFile.h"
 #include "geometry/PVX.h"
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
@@ -443,6 +444,41 @@ TEST_F(DocumentTest, APictureOpensEmptyAndIsNeverWrittenOver) {
   EXPECT_EQ(ReadAll(drawing).substr(0, 4), "10FK");
   EXPECT_EQ(doc->file(), drawing);
   EXPECT_FALSE(doc->IsImageLiee());
+}
+
+// A locked document (mode 444, its folder writable) opens as an untitled copy: Save asks for a
+// name, and choosing the locked file in the save dialog is refused with a message, the file and its
+// protection untouched.
+TEST_F(DocumentTest, ALockedDocumentOpensAsAnUntitledCopyAndIsNeverReplaced) {
+  TKivDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  const fs::path plan = Home() / "plan.kiv";
+  ASSERT_EQ(SaveAs(doc, plan), platform::kNoErr);
+  EXPECT_TRUE(host_.chooseCommand(platform::kCommandClose));
+  fs::permissions(plan, fs::perms(0444));
+  const std::string before = ReadAll(plan);
+
+  auto* copy = dynamic_cast<TKivDoc*>(app_.openFile(plan));
+  ASSERT_NE(copy, nullptr) << app_.lastError();
+  EXPECT_FALSE(copy->hasFile());
+  EXPECT_EQ(copy->title(), GetKivMessage(505));
+  EXPECT_FALSE(copy->isChanged());
+
+  // Save asks for a name, and the copy goes there.
+  const fs::path elsewhere = Home() / "plan 2.kiv";
+  ASSERT_EQ(SaveAs(copy, elsewhere, platform::kCommandSave), platform::kNoErr);
+  EXPECT_EQ(copy->file(), elsewhere);
+  EXPECT_EQ(ReadAll(plan), before);
+
+  // Saving onto the locked file is refused with a message.
+  copy->setChanged(true);
+  EXPECT_EQ(SaveAs(copy, plan), kFilePermission);
+  EXPECT_EQ(host_.messages().back(),
+            "\xD2plan.kiv\xD3 is locked and was not replaced. Save the document under another name.");
+  EXPECT_EQ(ReadAll(plan), before);
+  EXPECT_EQ(fs::status(plan).permissions(), fs::perms(0444));
+  EXPECT_EQ(copy->file(), elsewhere);
+  EXPECT_TRUE(copy->isChanged());
 }
 
 TEST_F(DocumentTest, FailedSavesKeepTheOldFileAndTheChange) {

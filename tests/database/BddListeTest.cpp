@@ -60,6 +60,10 @@ class BddListeTest : public ::testing::Test {
   }
 
   static std::string Nom(const fs::path& p) { return platform::pathToColonName(p); }
+  // The path of a colon name, relative ones from the folder given.
+  static fs::path colonNameToPathDepuis(const std::string& nom, const fs::path& dossier) {
+    return platform::colonNameToPath(nom, dossier).value_or(fs::path());
+  }
   static TFileName Fichier(const fs::path& p) { return TFileName(Nom(p).c_str(), false, 0); }
 
   // The database's 3D accessory list as a library list.
@@ -426,6 +430,58 @@ TEST_F(BddListeTest, DocumentAndLibrariesMovedTogetherStillResolve) {
     char nom[256];
     lu.GetFullName(nom);
     EXPECT_EQ(std::string(nom), Nom(apres / "Libs" / "Porte.kiv"));
+  }
+}
+
+// A library under a folder whose name Mac Roman lacks (plans/Библиотека/двери.kiv) is found again
+// when the document is reopened, named relative to the document or absolutely. Its record shows
+// older readers the name with '?' and keeps the exact name after it, in the padding they skip.
+TEST_F(BddListeTest, LibraryUnderAFolderNamedOutsideMacRomanIsFoundAgain) {
+  const fs::path plans = root_ / "plans";
+  const fs::path lib = plans / "\xD0\x91\xD0\xB8\xD0\xB1\xD0\xBB\xD0\xB8\xD0\xBE\xD1\x82\xD0\xB5\xD0\xBA\xD0\xB0" /
+                       "\xD0\xB4\xD0\xB2\xD0\xB5\xD1\x80\xD0\xB8.kiv";
+  Document(lib, 3);
+  for (const int16_t mode : {kBddModeDocument, kBddModeAbsolu}) {
+    SCOPED_TRACE(mode);
+    const fs::path maison = plans / ("\xD0\x94\xD0\xBE\xD0\xBC " + std::to_string(mode) + ".kiv");
+    {
+      BaseDD doc;
+      ASSERT_EQ(doc.IBaseDD(nullptr, 0, 1), 0);
+      BddListe* l = Bibliotheques(doc);
+      ASSERT_NE(l, nullptr);
+      ElemBddListe e;
+      e.IElemBddListe(Fichier(lib), mode, kBddAcc3);
+      ASSERT_NE(l->Ajouter(&e), 0u);
+      l->Unlock();
+      ASSERT_EQ(SauverDocumentKiV(doc, maison, gPrefDataHead), 0);
+    }
+    // The record as stored: the Mac Roman form, then the mark and the exact name.
+    std::ifstream in(maison, std::ios::binary);
+    const std::string octets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string montre =
+        mode == kBddModeDocument ? ":??????????:?????.kiv" : platform::colonNameForDisplay(Nom(lib));
+    const size_t at = octets.find(montre + '\0' + platform::kByteFormMark);
+    ASSERT_NE(at, std::string::npos);
+    const std::string exact(octets.c_str() + at + montre.size() + 2);
+    EXPECT_EQ(colonNameToPathDepuis(exact, plans), lib);
+
+    BaseDD lue;
+    ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+    ResetNiveauxBibliotheques();
+    ASSERT_EQ(LireDocumentKiV(lue, maison, nullptr), 0);
+    EXPECT_EQ(gElemBddListeNotFound[0], 0);
+    BddListe* l = Bibliotheques(lue);
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(l->GetNbElem(), 1u);
+    ElemBddListe* entree = l->GetEntree(1);
+    ASSERT_NE(entree->GetBaseChargee(), nullptr);
+    EXPECT_EQ(entree->GetBaseChargee()->GetNbElem(), 3u);
+    EXPECT_EQ(entree->GetMode(), mode);
+    char nom[256];
+    entree->GetShortName(nom);
+    EXPECT_STREQ(nom, " ?????.kiv");
+    l->Unlock();
+    lue.Unlock();
   }
 }
 

@@ -717,6 +717,69 @@ TEST_F(FichierKiVTest, SafeSaveReplacesTheFileOnlyWhenEverythingWasWritten) {
   EXPECT_NE(SauverDocumentKiV(base, home_ / "absent" / "x.kiv", gPrefDataHead), 0);
 }
 
+// A save through a symbolic link replaces the file the link names, writing its temporary file
+// beside it: the link stays a link (a plan in a shared folder linked into the home gets the change).
+// The new file keeps the old one's permissions (and its owner where the process may set it); a
+// write-protected file is refused before anything is written, its contents and mode unchanged.
+TEST_F(FichierKiVTest, SaveThroughALinkKeepsTheLinkAndTheFilesPermissions) {
+  Remplir(base);
+  const fs::path partage = home_ / "partage";
+  fs::create_directories(partage);
+  fs::create_directories(home_ / "maison");
+  const fs::path plan = partage / "Plan.kiv";
+  std::ofstream(plan) << "old";
+  // A relative link, through a second link.
+  const fs::path lien = home_ / "maison" / "Plan.kiv";
+  fs::create_symlink("../partage/Plan.kiv", home_ / "maison" / "relais.kiv");
+  fs::create_symlink("relais.kiv", lien);
+  ASSERT_EQ(SauverDocumentKiV(base, lien, gPrefDataHead), 0);
+  EXPECT_TRUE(fs::is_symlink(lien));
+  EXPECT_TRUE(fs::is_symlink(home_ / "maison" / "relais.kiv"));
+  EXPECT_GT(fs::file_size(plan), 3u);
+  BaseDD lue;
+  ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(LireDocumentKiV(lue, lien, nullptr), 0);
+  EXPECT_EQ(lue.GetNbElem(), base.GetNbElem());
+  EXPECT_EQ(std::distance(fs::directory_iterator(home_ / "maison"), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(partage), fs::directory_iterator()), 1);
+
+  // Links that loop are refused.
+  fs::create_symlink("boucle2.kiv", home_ / "boucle1.kiv");
+  fs::create_symlink("boucle1.kiv", home_ / "boucle2.kiv");
+  EXPECT_NE(SauverDocumentKiV(base, home_ / "boucle1.kiv", gPrefDataHead), 0);
+  EXPECT_TRUE(fs::is_symlink(home_ / "boucle1.kiv"));
+
+  for (const mode_t mode : {0600, 0664, 0640, 0755}) {
+    ASSERT_EQ(chmod(plan.c_str(), mode), 0);
+    ASSERT_EQ(SauverDocumentKiV(base, lien, gPrefDataHead), 0) << std::oct << mode;
+    struct stat st {};
+    ASSERT_EQ(stat(plan.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+  }
+  // The owner and group stay where the process may keep them (root may: the file stays another
+  // user's).
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(plan.c_str(), 4321, 4321), 0);
+    ASSERT_EQ(SauverDocumentKiV(base, lien, gPrefDataHead), 0);
+    struct stat st {};
+    ASSERT_EQ(stat(plan.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4321u);
+  }
+
+  // A locked file (mode 444) in a writable folder is not replaced, whoever saves.
+  ASSERT_EQ(chmod(plan.c_str(), 0444), 0);
+  const auto avant = fs::file_size(plan);
+  const auto date = fs::last_write_time(plan);
+  base.Modified(0);
+  EXPECT_EQ(SauverDocumentKiV(base, lien, gPrefDataHead), kFilePermission);
+  EXPECT_EQ(fs::file_size(plan), avant);
+  EXPECT_EQ(fs::last_write_time(plan), date);
+  EXPECT_EQ(fs::status(plan).permissions(), fs::perms(0444));
+  EXPECT_TRUE(base.IsModified());
+  EXPECT_EQ(std::distance(fs::directory_iterator(partage), fs::directory_iterator()), 1);
+}
+
 namespace {
 
 // An element whose record tells 700 MB on disk, as a huge mesh would: four of them make a document

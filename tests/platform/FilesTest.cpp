@@ -108,8 +108,50 @@ TEST(ColonNames, FromPath) {
   }
 
   bool exact = true;
-  EXPECT_EQ(pathToColonName("/\xD0\x96urnal", &exact), "Root:?urnal");
+  EXPECT_EQ(pathToColonName("/\xD0\x96urnal", &exact), "Root:\xF0\xD0\x96urnal");
   EXPECT_FALSE(exact);
+}
+
+// Names that Mac Roman lacks take the byte form and come back whole, in absolute and relative
+// names alike; Mac Roman names keep their Mac Roman bytes; the user is shown '?' for what Mac Roman
+// cannot show.
+TEST(ColonNames, NamesOutsideMacRomanRoundTrip) {
+  struct Case {
+    fs::path path;
+    std::string name;     // its colon name
+    std::string display;  // what the user is shown
+  };
+  const Case cases[] = {
+      // Cyrillic: plans/Библиотека/двери.kiv
+      {"/plans/\xD0\x91\xD0\xB8\xD0\xB1\xD0\xBB\xD0\xB8\xD0\xBE\xD1\x82\xD0\xB5\xD0\xBA"
+       "\xD0\xB0/\xD0\xB4\xD0\xB2\xD0\xB5\xD1\x80\xD0\xB8.kiv",
+       "Root:plans:\xF0\xD0\x91\xD0\xB8\xD0\xB1\xD0\xBB\xD0\xB8\xD0\xBE\xD1\x82\xD0\xB5\xD0"
+       "\xBA\xD0\xB0:\xF0\xD0\xB4\xD0\xB2\xD0\xB5\xD1\x80\xD0\xB8.kiv",
+       "Root:plans:??????????:?????.kiv"},
+      // Polish: Łódź/okna: a.kiv (with a ':' inside the name)
+      {"/\xC5\x81\xC3\xB3" "d\xC5\xBA/okna: a.kiv", "Root:\xF0\xC5\x81\xC3\xB3" "d\xC5\xBA:okna/ a.kiv",
+       "Root:?\x97" "d?:okna/ a.kiv"},
+      // CJK: 図面/家.kiv
+      {"/\xE5\x9B\xB3\xE9\x9D\xA2/\xE5\xAE\xB6.kiv",
+       "Root:\xF0\xE5\x9B\xB3\xE9\x9D\xA2:\xF0\xE5\xAE\xB6.kiv", "Root:??:?.kiv"},
+      // Mac Roman accents keep their Mac Roman bytes: Café/Été.kiv
+      {"/Caf\xC3\xA9/\xC3\x89t\xC3\xA9.kiv", "Root:Caf\x8E:\x83t\x8E.kiv", "Root:Caf\x8E:\x83t\x8E.kiv"},
+      // A name beginning with the apple sign could be taken for the byte form: it takes it too.
+      {"/\xEF\xA3\xBF plan", "Root:\xF0\xEF\xA3\xBF plan", "Root:\xF0 plan"},
+      // Bytes that are not UTF-8 (an old Latin-1 name) pass as they are.
+      {"/caf\xE9", "Root:\xF0" "caf\xE9", "Root:caf?"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pathToColonName(c.path), c.name) << c.path;
+    EXPECT_EQ(colonNameToPath(c.name, "/elsewhere"), c.path) << c.path;
+    EXPECT_EQ(colonNameForDisplay(c.name), c.display) << c.path;
+    const std::optional<std::string> relative = pathToRelativeColonName(c.path, "/");
+    ASSERT_TRUE(relative) << c.path;
+    EXPECT_EQ(colonNameToPath(*relative, "/"), c.path) << c.path << " via \"" << *relative << '"';
+  }
+  // A byte form that names nothing has no path.
+  for (const char* name : {"Root:\xF0", "Root:\xF0.", "Root:\xF0..:a", ":\xF0"})
+    EXPECT_EQ(colonNameToPath(name, kBase), std::nullopt) << name;
 }
 
 TEST(ColonNames, PathsRoundTrip) {

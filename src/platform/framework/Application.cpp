@@ -447,6 +447,7 @@ Document* Application::finishOpening(std::unique_ptr<Document> owned, bool read,
       documentClosed(doc);
       return nullptr;
     }
+    if (fileDoc != nullptr && fileDoc->isStationery()) fileDoc->openAsCopy();
   }
   lastError_.clear();
   doc->doMakeViews(false);

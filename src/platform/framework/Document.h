@@ -115,6 +115,12 @@ class FileBasedDocument : public Document {
     (void)file, (void)forPrinting;
     return kNoErr;
   }
+  // Whether the file just opened is stationery (a locked file counts as one): the document then
+  // opens as an untitled copy of it (openAsCopy), which a save never writes over the file. None is
+  // by default.
+  virtual bool isStationery() const { return false; }
+  // Forgets the file the document was read from: the document is new and untitled.
+  virtual void openAsCopy() { file_.clear(); }
 
   // ---- Writing -------------------------------------------------------------------------------
   // Writes the document to `file`, its final name: the writer is the one that guards the old file
