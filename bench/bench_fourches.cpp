@@ -5,28 +5,25 @@
 //   size). Form 0: one type list of 65,536 references (the most one list holds), all naming the
 //   one data and the one name of 255 characters, the rest of the fork data; form 1: as many type
 //   entries as the map's length allows, all over that one list, the map padded to fill the fork.
-// - BM_ReglagesCalques/<n>: the layer presets of a 2D drawing whose fork holds n presets.
-// - BM_ApercuBibliotheque/<cached>: the preview a library page shows, from a 16 MB sidecar of the
+// - BM_ParcoursType/<n>: the n resources of one type walked by index, as the layer presets are.
+// - BM_ApercuBibliotheque/<kept>: the preview a library page shows, from a 16 MB sidecar of the
 //   second form (no preview) and from a 12 MB picture; without and with the previews kept.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/ApercuDocument.h"
-#include "database/BaseDD.h"
-#include "database/ECalque.h"
-#include "database/ElemBase.h"
-#include "exchange/Old2DMacLoader.h"
-#include "exchange/RessourcesMac.h"
 #include "foundation/FourCC.h"
 #include "foundation/FourcheRessources.h"
-#include "foundation/TKivFile.h"
+#include "platform/FileAccess.h"
 
 namespace fs = std::filesystem;
 
@@ -158,8 +155,13 @@ void BM_LireFourche(benchmark::State& state) {
   for (auto _ : state) {
     std::ofstream("/proc/self/clear_refs") << "5";
     const int64_t avant = Statut("VmRSS:");
+    // As the loaders read a sidecar: its bytes, the fork taken out of them in place, parsed.
+    std::vector<uint8_t> octets;
+    platform::readRegularFile(plan.parent_path() / ("._" + plan.filename().string()),
+                              64u * kMo, &octets);
+    ExtraireFourcheAppleDouble(&octets);
     RessourcesMac r;
-    r.Lire(FichierMac::TrouverRessources(plan));
+    r.Lire(std::move(octets));
     ressources = r.Compter(FourCC("eCa2"));
     benchmark::DoNotOptimize(ressources);
     pic = std::max<int64_t>(pic, Statut("VmHWM:") - avant);
@@ -169,37 +171,20 @@ void BM_LireFourche(benchmark::State& state) {
   fs::remove(plan.parent_path() / ("._" + plan.filename().string()));
 }
 
-BaseDD& Base() {
-  static BaseDD* base = [] {
-    BaseDD::AtLaunch();
-    ElemBase::AtLaunch();
-    auto* b = new BaseDD;
-    b->IBaseDD(nullptr, 0, 1);
-    return b;
-  }();
-  return *base;
-}
-
-void BM_ReglagesCalques(benchmark::State& state) {
+void BM_ParcoursType(benchmark::State& state) {
   const auto n = static_cast<uint32_t>(state.range(0));
   RessourcesMac fourche;
   fourche.Lire(Fourche(810 + 12 * n, FourCC("eCa2"), 1, n, false));
-  std::vector<uint8_t> vide{0};
-  TKivFile fichier;
-  fichier.SpecifyMemory(vide.data(), 0);
-  BaseDD& base = Base();
-  uint32_t reglages = 0;
+  uint64_t somme = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    base.GetReglageCalque()->Vider();
-    Old2DMacLoader l;
-    l.IOld2DMacLoader(&fichier);
-    l.SetRessources(&fourche);
-    state.ResumeTiming();
-    l.LoadLayerPresets(base.GetReglageCalque(), base.GetListeCalque());
-    reglages = base.GetReglageCalque()->GetNbElem();
+    for (int32_t k = 1;; ++k) {
+      const RessourcesMac::Ressource* r = fourche.ChercherIndex(FourCC("eCa2"), k);
+      if (r == nullptr) break;
+      somme += fourche.Donnees(*r)[0] + fourche.Nom(*r).size();
+    }
+    benchmark::DoNotOptimize(somme);
   }
-  state.counters["reglages"] = reglages;
+  state.counters["ressources"] = fourche.Compter(FourCC("eCa2"));
 }
 
 void BM_ApercuBibliotheque(benchmark::State& state) {
@@ -231,7 +216,7 @@ BENCHMARK(BM_LireFourche)
     ->Args({1, 64})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReglagesCalques)->Arg(4041)->Arg(65536)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParcoursType)->Arg(4041)->Arg(65536)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApercuBibliotheque)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
