@@ -1,9 +1,14 @@
 // The preview beside a document: a resource fork of two resources written into an AppleDouble
-// file, and read back from it (or from a plain fork "name.rsrc") by the library pages.
+// file, and read back from it (or from a plain fork "name.rsrc") by the library pages, which keep
+// the previews they have read until their files change.
 #include "database/ApercuDocument.h"
+
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <utility>
 #include <string>
 
 #include "foundation/EcritureSure.h"
@@ -39,6 +44,118 @@ std::vector<uint8_t> LireFichier(const fs::path& p) {
 
 fs::path Voisin(const fs::path& document, const std::string& avant, const std::string& apres) {
   return document.parent_path() / (avant + document.filename().string() + apres);
+}
+
+// ---- The previews read ----
+// A file as its status shows it: a file written again, replaced or removed shows another.
+struct Etat {
+  bool existe = false;
+  dev_t disque = 0;
+  ino_t inode = 0;
+  off_t taille = 0;
+  int64_t modifie = 0, change = 0;  // in nanoseconds
+  bool operator==(const Etat&) const = default;
+};
+
+Etat EtatDe(const fs::path& p) {
+  struct stat st {};
+  Etat e;
+  if (::stat(p.c_str(), &st) != 0) return e;
+  e.existe = true;
+  e.disque = st.st_dev;
+  e.inode = st.st_ino;
+  e.taille = st.st_size;
+  e.modifie = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+  e.change = int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec;
+  return e;
+}
+
+// The previews last read, by document, with the state of both sidecars when they were read. A
+// few dozen at most, and never more than 64 MB of pictures: the least recently shown go first.
+class Apercus {
+ public:
+  static constexpr size_t kMaxEntrees = 32;
+  static constexpr size_t kMaxOctets = 64u * 1024 * 1024;
+
+  std::vector<uint8_t> Lire(const fs::path& document) {
+    const std::string cle = document.lexically_normal().string();
+    const Etat appleDouble = EtatDe(Voisin(document, "._", "")),
+               fourche = EtatDe(Voisin(document, "", ".rsrc"));
+    {
+      std::lock_guard<std::mutex> verrou(fMutex);
+      for (Entree& e : fEntrees)
+        if (e.cle == cle && e.appleDouble == appleDouble && e.fourche == fourche) {
+          e.vue = ++fHorloge;
+          return e.image;
+        }
+    }
+    std::vector<uint8_t> image = LireSidecars(document);
+    std::lock_guard<std::mutex> verrou(fMutex);
+    ++fLectures;
+    Retirer(cle);
+    if (image.size() <= kMaxOctets) {
+      fOctets += image.size();
+      fEntrees.push_back({cle, appleDouble, fourche, image, ++fHorloge});
+      while (fEntrees.size() > kMaxEntrees || fOctets > kMaxOctets) {
+        auto vieille = fEntrees.begin();
+        for (auto i = fEntrees.begin(); i != fEntrees.end(); ++i)
+          if (i->vue < vieille->vue) vieille = i;
+        fOctets -= vieille->image.size();
+        fEntrees.erase(vieille);
+      }
+    }
+    return image;
+  }
+
+  void Oublier(const fs::path& document) {
+    std::lock_guard<std::mutex> verrou(fMutex);
+    Retirer(document.lexically_normal().string());
+  }
+  void Vider() {
+    std::lock_guard<std::mutex> verrou(fMutex);
+    fEntrees.clear();
+    fOctets = 0;
+  }
+  uint64_t Lectures() {
+    std::lock_guard<std::mutex> verrou(fMutex);
+    return fLectures;
+  }
+
+ private:
+  struct Entree {
+    std::string cle;
+    Etat appleDouble, fourche;
+    std::vector<uint8_t> image;
+    uint64_t vue;
+  };
+
+  static std::vector<uint8_t> LireSidecars(const fs::path& document) {
+    std::vector<uint8_t> fourche = LireFichier(Voisin(document, "._", ""));
+    std::vector<uint8_t> image;
+    if (ExtraireFourcheAppleDouble(&fourche)) image = ImageDeFourche(std::move(fourche));
+    if (image.empty()) image = ImageDeFourche(LireFichier(Voisin(document, "", ".rsrc")));
+    return image;
+  }
+
+  void Retirer(const std::string& cle) {
+    for (auto i = fEntrees.begin(); i != fEntrees.end(); ++i)
+      if (i->cle == cle) {
+        fOctets -= i->image.size();
+        fEntrees.erase(i);
+        return;
+      }
+  }
+
+  std::mutex fMutex;
+  std::vector<Entree> fEntrees;
+  size_t fOctets = 0;
+  uint64_t fHorloge = 0;
+  uint64_t fLectures = 0;
+};
+
+Apercus& LesApercus() {
+  static Apercus* a = new Apercus;
+  return *a;
 }
 
 }  // namespace
@@ -91,9 +208,9 @@ std::vector<uint8_t> FourcheApercu(const std::vector<uint8_t>& image) {
   return f;
 }
 
-std::vector<uint8_t> ImageDeFourche(const std::vector<uint8_t>& fourche) {
+std::vector<uint8_t> ImageDeFourche(std::vector<uint8_t> fourche) {
   RessourcesMac r;
-  if (!r.Lire(fourche)) return {};
+  if (!r.Lire(std::move(fourche))) return {};
   // The note names the picture: its id in the note's bytes 10 and 11.
   const RessourcesMac::Ressource* note = r.ChercherIndex(FourCC("pnot"), 1);
   if (note == nullptr || note->taille < 12) return {};
@@ -118,16 +235,17 @@ bool EcrireApercuDocument(const fs::path& document, const std::vector<uint8_t>& 
   Long(f, debut);
   Long(f, static_cast<uint32_t>(fourche.size()));
   f.insert(f.end(), fourche.begin(), fourche.end());
-  return EcrireFichierSur(Voisin(document, "._", ""), 0,
-                          std::string(f.begin(), f.end())) == 0;
+  const bool ecrit = EcrireFichierSur(Voisin(document, "._", ""), 0,
+                                     std::string(f.begin(), f.end())) == 0;
+  LesApercus().Oublier(document);
+  return ecrit;
 }
 
 std::vector<uint8_t> LireApercuDocument(const fs::path& document) {
   if (document.filename().empty()) return {};
-  std::vector<uint8_t> fourche;
-  std::vector<uint8_t> image;
-  if (FourcheAppleDouble(LireFichier(Voisin(document, "._", "")), &fourche))
-    image = ImageDeFourche(fourche);
-  if (image.empty()) image = ImageDeFourche(LireFichier(Voisin(document, "", ".rsrc")));
-  return image;
+  return LesApercus().Lire(document);
 }
+
+void OublierApercus() { LesApercus().Vider(); }
+
+uint64_t LecturesApercus() { return LesApercus().Lectures(); }

@@ -18,10 +18,15 @@ constexpr int16_t kApercuNote = 0;
 std::vector<uint8_t> FourcheApercu(const std::vector<uint8_t>& image);
 // The picture a fork's first 'pnot' names; empty when the bytes are no fork, hold no note or the
 // picture it names is missing.
-std::vector<uint8_t> ImageDeFourche(const std::vector<uint8_t>& fourche);
+std::vector<uint8_t> ImageDeFourche(std::vector<uint8_t> fourche);
 
 // Writes the preview beside the document file as "._name"; false when it cannot be written (an
 // empty picture writes nothing).
 bool EcrireApercuDocument(const std::filesystem::path& document, const std::vector<uint8_t>& image);
-// The preview beside the document file; empty when there is none.
+// The preview beside the document file; empty when there is none. A preview read before is given
+// again without reading its sidecars while neither has changed (same file, size and times).
 std::vector<uint8_t> LireApercuDocument(const std::filesystem::path& document);
+// Drops the previews kept.
+void OublierApercus();
+// How many times the sidecars of a preview were read and parsed.
+uint64_t LecturesApercus();

@@ -79,7 +79,7 @@ int32_t LoadBiblioAcc(BaseDD& base, const TCanAccessory* acc, double* sx, double
   *sx = acc->fLargeur / dx;
   *sy = acc->fProfondeur / dy;
 
-  const std::filesystem::path chemin = dossier / NomDocumentAccessoire(r->nom, acc->fNumero);
+  const std::filesystem::path chemin = dossier / NomDocumentAccessoire(ressources.Nom(*r), acc->fNumero);
   if (!std::filesystem::exists(chemin, ec)) {
     TKivFile f(FourCC("VOZA"), FourCC("KIV1"));
     f.Specify(chemin);

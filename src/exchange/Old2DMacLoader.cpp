@@ -406,23 +406,21 @@ int16_t Old2DMacLoader::LoadLayerNames(LCalque* layers) {
 int16_t Old2DMacLoader::LoadLayerPresets(LReglageCalque* presets, LCalque* layers) {
   const RessourcesMac* ressources = Ressources();
   if (presets == nullptr || layers == nullptr || ressources == nullptr) return 0;
-  const uint32_t type = FourCC("eCa2");
-  for (int32_t k = 1;; ++k) {
-    const RessourcesMac::Ressource* r = ressources->ChercherIndex(type, k);
-    if (r == nullptr) break;
+  // One walk over the presets, in fork order.
+  for (const RessourcesMac::Ressource& r : ressources->DuType(FourCC("eCa2"))) {
     const uint32_t n = layers->GetNbElem();
     const uint32_t taille = EReglageCalque::TaillePour(n);
     void* place = presets->GetNouveau(taille);
     if (place == nullptr) break;
     auto* reglage = new (place) EReglageCalque;
     reglage->SetTailleMax(taille);
-    if (reglage->IEReglageCalque(r->nom.c_str(), layers) != 0) {
+    if (reglage->IEReglageCalque(ressources->Nom(r).c_str(), layers) != 0) {
       reglage->~EReglageCalque();
       presets->Unlock();
       continue;
     }
-    const uint8_t* etats = ressources->Donnees(*r);
-    for (uint32_t i = 0; i < 256 && i < r->taille; ++i) {
+    const uint8_t* etats = ressources->Donnees(r);
+    for (uint32_t i = 0; i < 256 && i < r.taille; ++i) {
       int16_t* pos = reglage->GetCalquePos(i + 1);
       if (pos == nullptr) break;
       const int16_t affichable = static_cast<int16_t>(*pos & 8);

@@ -94,8 +94,8 @@ std::vector<uint8_t> FichierMac::TrouverRessources(const std::filesystem::path& 
   const std::filesystem::path dossier = path.parent_path();
   const std::string nom = path.filename().string();
   if (LireFichier(dossier / ("._" + nom), kTailleMaxLue, &octets) &&
-      FourcheAppleDouble(octets, &rsrc))
-    return rsrc;
+      ExtraireFourcheAppleDouble(&octets))
+    return octets;
   if (LireFichier(path, kTailleMaxLue, &octets) && DecouperMacBinary(octets, &data, &rsrc) &&
       !rsrc.empty())
     return rsrc;
@@ -122,12 +122,11 @@ int16_t FichierMac::Ouvrir(const std::filesystem::path& path) {
   } else {
     fFichier.Specify(path);
   }
-  std::vector<uint8_t> appleDouble;
   std::vector<uint8_t> fourche;
   const std::filesystem::path dossier = path.parent_path();
   const std::string nom = path.filename().string();
-  if (LireFichier(dossier / ("._" + nom), kTailleMaxLue, &appleDouble) &&
-      FourcheAppleDouble(appleDouble, &fourche)) {
+  if (LireFichier(dossier / ("._" + nom), kTailleMaxLue, &fourche) &&
+      ExtraireFourcheAppleDouble(&fourche)) {
   } else if (fMacBinary && !rsrc.empty()) {
     fourche = std::move(rsrc);
   } else {

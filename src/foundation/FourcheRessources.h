@@ -5,21 +5,27 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 class RessourcesMac {
  public:
+  // No name.
+  static constexpr uint32_t kSansNom = 0xFFFFFFFFu;
+
   struct Ressource {
     uint32_t type;
     int16_t id;
-    std::string nom;  // Mac Roman
+    uint32_t nom;     // offset in the fork of its name (a length byte, then Mac Roman), or kSansNom
     uint32_t debut;   // offset of the data in the fork
     uint32_t taille;
   };
 
-  // Parses a resource fork; false (and no resource) when the bytes are not one. The references
-  // of all the types together must fit in the map: type lists that overlap cannot multiply them.
+  // Parses a resource fork; false (and no resource) when the bytes are not one. The reference
+  // lists of the types may not overlap: each reference the map holds is one resource, so that
+  // their number is bounded by the bytes the lists can reach (about 71,000), whatever the size of
+  // the fork. Names are read from the fork where they lie, however many references share one.
   bool Lire(std::vector<uint8_t> octets);
   bool EstVide() const { return fRessources.empty(); }
 
@@ -27,15 +33,29 @@ class RessourcesMac {
   // The index-th resource of that type, from 1 in fork order; null past the last.
   const Ressource* ChercherIndex(uint32_t type, int32_t index) const;
   int32_t Compter(uint32_t type) const;
+  // All the resources of that type, in fork order.
+  std::span<const Ressource> DuType(uint32_t type) const;
   const uint8_t* Donnees(const Ressource& r) const { return fOctets.data() + r.debut; }
+  std::string Nom(const Ressource& r) const;
   // String index (from 1) of the 'STR#' resource id; empty when either is missing.
   std::string Chaine(int16_t id, int32_t index) const;
 
  private:
+  // The resources of one type code: fRessources[premier .. premier + nb), in fork order.
+  struct Type {
+    uint32_t type;
+    uint32_t premier;
+    uint32_t nb;
+  };
+
   std::vector<uint8_t> fOctets;
-  std::vector<Ressource> fRessources;
+  std::vector<Ressource> fRessources;  // grouped by type, each type's in fork order
+  std::vector<Type> fTypes;            // by type code
 };
 
 // The resource fork entry (id 2) of an AppleDouble file; false when the bytes are not one or hold
 // none.
 bool FourcheAppleDouble(const std::vector<uint8_t>& octets, std::vector<uint8_t>* rsrc);
+// The same in place: the file's bytes become its fork's (a large sidecar is not held twice); false,
+// and the bytes as they were, when the bytes are not one or hold none.
+bool ExtraireFourcheAppleDouble(std::vector<uint8_t>* octets);

@@ -2,6 +2,7 @@
 // and nested, documents moved together with their libraries, unreadable libraries.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -255,6 +256,44 @@ TEST_F(BddListeTest, ThePreviewBesideALibraryDocumentIsItsPicture) {
   EXPECT_TRUE(e.GetPictHandle().empty());
   EXPECT_EQ(fenetre.Effacer(), 1);
   EXPECT_TRUE(fenetre.GetPictHandle().empty());
+}
+
+// A library page shows a preview again without reading its sidecar again, until the preview is
+// written anew, its file is replaced (here in place, at the same size) or it is gone.
+TEST_F(BddListeTest, APreviewShownAgainIsReadOnceUntilItsFileChanges) {
+  const fs::path lib = root_ / "app" / "Libs" / "Door.kiv";
+  const fs::path cote = lib.parent_path() / "._Door.kiv";
+  Document(lib, 1);
+  ElemBddListe e;
+  e.IElemBddListe(Fichier(lib), kBddModeAbsolu, kBddAcc3);
+  const std::vector<uint8_t> image = {0xFF, 0xD8, 1, 2, 3, 0xFF, 0xD9};
+  const std::vector<uint8_t> autre = {0xFF, 0xD8, 4, 5, 0xFF, 0xD9};
+  const std::vector<uint8_t> troisieme = {0xFF, 0xD8, 6, 7, 0xFF, 0xD9};
+  ASSERT_TRUE(EcrireApercuDocument(lib, image));
+  const uint64_t avant = LecturesApercus();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(e.GetPictHandle(), image);
+  EXPECT_EQ(LecturesApercus(), avant + 1);
+
+  ASSERT_TRUE(EcrireApercuDocument(lib, autre));
+  EXPECT_EQ(e.GetPictHandle(), autre);
+  EXPECT_EQ(e.GetPictHandle(), autre);
+  EXPECT_EQ(LecturesApercus(), avant + 2);
+
+  // Another sidecar of the same size written over it by another program.
+  const fs::path ailleurs = root_ / "Autre.kiv";
+  ASSERT_TRUE(EcrireApercuDocument(ailleurs, troisieme));
+  const std::vector<uint8_t> octets = kivtest::FileBytes(ailleurs.parent_path() / "._Autre.kiv");
+  ASSERT_EQ(octets.size(), fs::file_size(cote));
+  std::ofstream(cote, std::ios::binary | std::ios::in | std::ios::out)
+      .write(reinterpret_cast<const char*>(octets.data()), static_cast<std::streamsize>(octets.size()));
+  fs::last_write_time(cote, fs::last_write_time(cote) - std::chrono::hours(1));
+  EXPECT_EQ(e.GetPictHandle(), troisieme);
+  EXPECT_EQ(LecturesApercus(), avant + 3);
+
+  fs::remove(cote);
+  EXPECT_TRUE(e.GetPictHandle().empty());
+  EXPECT_TRUE(e.GetPictHandle().empty());
+  EXPECT_EQ(LecturesApercus(), avant + 4);
 }
 
 TEST_F(BddListeTest, LibraryLoadsOnDemandAndCopiesDoNotShareIt) {

@@ -193,6 +193,49 @@ TEST_F(Import, LoadersOpenTheResourceForkOfTheirFile) {
   EXPECT_EQ(NomCalque(3), "3D_2");  // its string is empty
 }
 
+// The presets of a fork whose preset type is in two entries of the type list: all of them, in
+// fork order, with their names and layer states; none when the two entries share references (a
+// fork that would repeat them), which is refused whole.
+TEST_F(Import, LayerPresetsOfEveryListOfTheirTypeInForkOrder) {
+  Octets fourche = ancien::FourcheRessources(
+      {{FourCC("eCa2"), 128, "Rez", ancien::Reglage({{0, 18}, {1, 2}})},
+       {FourCC("eCa2"), 129, "Etage", ancien::Reglage({{0, 2}})},
+       {FourCC("XXXX"), 130, "Toit", ancien::Reglage({{0, 0}, {1, 18}})}});
+  // The second entry of the type list, after the map's 28 bytes and the list's count.
+  const size_t carte = (size_t{fourche[4]} << 24) | (size_t{fourche[5]} << 16) |
+                       (size_t{fourche[6]} << 8) | fourche[7];
+  const size_t entree = carte + 28 + 2 + 8;
+  fourche[entree + 3] = '2';
+  fourche[entree + 2] = 'a';
+  fourche[entree + 1] = 'C';
+  fourche[entree] = 'e';
+  Octets chevauche = fourche;
+  chevauche[entree + 6] = fourche[entree - 8 + 6];  // over the first entry's references
+  chevauche[entree + 7] = fourche[entree - 8 + 7];
+  const std::vector<std::pair<std::string, int16_t>> attendus = {{"Rez", 1}, {"Etage", 2}, {"Toit", 3}};
+  for (const bool recouvre : {false, true}) {
+    SCOPED_TRACE(recouvre ? "lists that overlap" : "lists side by side");
+    base.GetReglageCalque()->Vider();
+    RessourcesMac r;
+    EXPECT_EQ(r.Lire(recouvre ? chevauche : fourche), !recouvre);
+    ancien::FichierMemoire f(ancien::Dessin2D({ancien::Segment(0, 0, 0, 1, 1)}));
+    Old2DMacLoader l;
+    ASSERT_EQ(l.IOld2DMacLoader(f.get()), 0);
+    l.SetRessources(r.EstVide() ? nullptr : &r);
+    EXPECT_EQ(l.LoadLayerPresets(base.GetReglageCalque(), base.GetListeCalque()), 0);
+    LReglageCalque* reglages = base.GetReglageCalque();
+    ASSERT_EQ(reglages->GetNbElem(), recouvre ? 0u : 3u);
+    for (uint32_t i = 1; i <= reglages->GetNbElem(); ++i) {
+      EReglageCalque* x = reglages->GetReglage(i);
+      char nom[256] = "";
+      x->GetName(nom);
+      EXPECT_EQ(nom, attendus[i - 1].first);
+      EXPECT_EQ(*x->GetCalquePos(1) & 7, attendus[i - 1].second) << i;
+    }
+    reglages->Unlock();
+  }
+}
+
 TEST_F(Import, LogSaysWhatWasDoneAndLaterImportsAppend) {
   ASSERT_EQ(Ouvrir(kDonnees / "plan2d.drw"), 0);
   std::string journal = Journal();

@@ -1,10 +1,11 @@
 // The resource fork parser: a fork of a few resources answered by type, id and index; forks whose
-// map lies about its lists refused whole, among them type lists that overlap so that their
-// references together outnumber what the map holds (a small file that would otherwise hand out
-// millions of resources); the fork inside an AppleDouble file.
+// map lies about its lists refused whole, among them type lists that overlap (a small file, or a
+// large one padded out, that would otherwise hand out the same references millions of times);
+// many references sharing one name; the fork inside an AppleDouble file.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/FourCC.h"
@@ -21,28 +22,40 @@ void Long(std::vector<uint8_t>& o, uint32_t v) {
   Mot(o, v);
 }
 
-// A fork of `types` types whose reference lists all start at the same place, `parType` references
-// each, all naming the one resource of 4 data bytes "ABCD" (id = index).
-std::vector<uint8_t> Fourche(uint32_t types, uint32_t parType) {
+// One entry of the type list: its code and its references, from the first-th of the map's list.
+struct Entree {
+  uint32_t type;
+  uint32_t premier, nb;
+};
+
+// A fork whose map holds `nbRefs` references (id = index) after its type list, all naming the one
+// resource of 4 data bytes "ABCD" and, when `nom` is not empty, the one name; `bourre` bytes of
+// padding end the map.
+std::vector<uint8_t> Fourche(const std::vector<Entree>& entrees, uint32_t nbRefs,
+                             const std::string& nom = "", uint32_t bourre = 0) {
   std::vector<uint8_t> donnees;
   Long(donnees, 4);
   for (char c : {'A', 'B', 'C', 'D'}) donnees.push_back(static_cast<uint8_t>(c));
   std::vector<uint8_t> carte(24, 0);
-  Mot(carte, 28);  // the type list
-  Mot(carte, 0);   // no names
-  Mot(carte, types - 1);
+  const auto types = static_cast<uint32_t>(entrees.size());
   const uint32_t refs = 2 + 8 * types;
-  for (uint32_t t = 0; t < types; ++t) {
-    Long(carte, FourCC("TEST") + t);
-    Mot(carte, parType - 1);
-    Mot(carte, refs);
+  Mot(carte, 28);                     // the type list
+  Mot(carte, 28 + refs + 12 * nbRefs);  // the names, after the references
+  Mot(carte, types - 1);
+  for (const Entree& e : entrees) {
+    Long(carte, e.type);
+    Mot(carte, e.nb - 1);
+    Mot(carte, refs + 12 * e.premier);
   }
-  for (uint32_t r = 0; r < parType; ++r) {
+  for (uint32_t r = 0; r < nbRefs; ++r) {
     Mot(carte, r);
-    Mot(carte, 0xFFFF);
+    Mot(carte, nom.empty() ? 0xFFFF : 0);
     Long(carte, 0);  // attributes, data at 0
     Long(carte, 0);
   }
+  carte.push_back(static_cast<uint8_t>(nom.size()));
+  carte.insert(carte.end(), nom.begin(), nom.end());
+  carte.resize(carte.size() + bourre, 0);
   std::vector<uint8_t> f;
   Long(f, 16);
   Long(f, 16 + static_cast<uint32_t>(donnees.size()));
@@ -53,14 +66,22 @@ std::vector<uint8_t> Fourche(uint32_t types, uint32_t parType) {
   return f;
 }
 
+// `types` types whose reference lists all start at the same place, `parType` references each.
+std::vector<uint8_t> Fourche(uint32_t types, uint32_t parType, uint32_t bourre = 0) {
+  std::vector<Entree> entrees;
+  for (uint32_t t = 0; t < types; ++t) entrees.push_back({FourCC("TEST") + t, 0, parType});
+  return Fourche(entrees, parType, "", bourre);
+}
+
 }  // namespace
 
 TEST(FourcheRessources, AnswersByTypeIdAndIndex) {
   RessourcesMac r;
-  ASSERT_TRUE(r.Lire(Fourche(2, 3)));
+  ASSERT_TRUE(r.Lire(Fourche({{FourCC("TEST"), 0, 3}, {FourCC("TEST") + 1, 3, 3}}, 6)));
   EXPECT_EQ(r.Compter(FourCC("TEST")), 3);
   EXPECT_EQ(r.Compter(FourCC("TEST") + 1), 3);
-  const RessourcesMac::Ressource* x = r.Chercher(FourCC("TEST") + 1, 2);
+  EXPECT_EQ(r.Chercher(FourCC("TEST") + 1, 2), nullptr);
+  const RessourcesMac::Ressource* x = r.Chercher(FourCC("TEST") + 1, 5);
   ASSERT_NE(x, nullptr);
   EXPECT_EQ(x->taille, 4u);
   EXPECT_EQ(r.Donnees(*x)[0], 'A');
@@ -68,18 +89,49 @@ TEST(FourcheRessources, AnswersByTypeIdAndIndex) {
   EXPECT_EQ(r.ChercherIndex(FourCC("TEST"), 4), nullptr);
 }
 
-// The map is 24 + 4 + 8 a type + 12 a reference: 1,000 types sharing one list of 1,000 references
-// make a fork of 20 KB whose references would number a million.
+// Lists that overlap hand out the same references as other resources: refused however few
+// (two types over one reference) and however long the map (the 1,000 x 1,000 references of a
+// 20 KB map, or five lists over 1,000 references in a map padded to hold all 5,000).
 TEST(FourcheRessources, OverlappingTypeListsAreRefused) {
   struct Cas {
-    uint32_t types, parType;
+    uint32_t types, parType, bourre;
     bool lu;
-  } cas[] = {{1, 1000, true}, {2, 1, true}, {1000, 1000, false}, {3, 5, false}};
+  } cas[] = {{1, 1000, 0, true},    {2, 1, 0, false},         {1000, 1000, 0, false},
+             {3, 5, 0, false},      {5, 1000, 48000, false}};
   for (const Cas& c : cas) {
     RessourcesMac r;
-    EXPECT_EQ(r.Lire(Fourche(c.types, c.parType)), c.lu) << c.types << " x " << c.parType;
+    EXPECT_EQ(r.Lire(Fourche(c.types, c.parType, c.bourre)), c.lu) << c.types << " x " << c.parType;
     EXPECT_EQ(r.EstVide(), !c.lu);
   }
+  // Lists side by side, or one ending where the next begins, are a fork.
+  RessourcesMac r;
+  EXPECT_TRUE(r.Lire(Fourche({{FourCC("TEST"), 2, 3}, {FourCC("TEST") + 1, 0, 2}}, 5)));
+  EXPECT_FALSE(r.Lire(Fourche({{FourCC("TEST"), 1, 3}, {FourCC("TEST") + 1, 0, 2}}, 5)));
+}
+
+// One type in two entries of the type list, another between them, every reference naming the
+// one name: each type's resources in the type list's order, each with the name.
+TEST(FourcheRessources, ReferencesOfATypeInForkOrderSharingOneName) {
+  const uint32_t a = FourCC("eCa2"), b = FourCC("STR#");
+  RessourcesMac r;
+  ASSERT_TRUE(r.Lire(Fourche({{a, 3, 2}, {b, 0, 1}, {a, 1, 2}}, 5, std::string(255, 'n'))));
+  EXPECT_EQ(r.Compter(a), 4);
+  EXPECT_EQ(r.Compter(b), 1);
+  std::vector<int16_t> ids;
+  for (const RessourcesMac::Ressource& x : r.DuType(a)) {
+    ids.push_back(x.id);
+    EXPECT_EQ(r.Nom(x), std::string(255, 'n'));
+    EXPECT_EQ(r.Donnees(x)[3], 'D');
+  }
+  EXPECT_EQ(ids, (std::vector<int16_t>{3, 4, 1, 2}));
+  EXPECT_EQ(r.ChercherIndex(a, 3)->id, 1);
+  EXPECT_EQ(r.ChercherIndex(a, 0), nullptr);
+  EXPECT_EQ(r.Chercher(a, 2)->id, 2);
+  EXPECT_EQ(r.Chercher(a, 0), nullptr);  // the reference of 'STR#'
+  EXPECT_TRUE(r.DuType(FourCC("none")).empty());
+  // Without a name.
+  ASSERT_TRUE(r.Lire(Fourche(1, 2)));
+  EXPECT_EQ(r.Nom(*r.ChercherIndex(FourCC("TEST"), 2)), "");
 }
 
 TEST(FourcheRessources, TheForkOfAnAppleDoubleFile) {
