@@ -452,11 +452,17 @@ void TKivDoc::PourChaqueBouton(platform::View& racine,
 
 void TKivDoc::LibereMemoirePers() {
   if (fMemoirePers == nullptr) return;
+  fMemoirePers->fPools.reset();
   if (fAreneGardee == nullptr && fMemoirePers->fZone != nullptr)
     fAreneGardee = fMemoirePers;
   else
     delete fMemoirePers;
   fMemoirePers = nullptr;
+}
+
+void TKivDoc::LibereAreneGardee() {
+  delete fAreneGardee;
+  fAreneGardee = nullptr;
 }
 
 int16_t TKivDoc::AlloueMemoirePers(int32_t size) {

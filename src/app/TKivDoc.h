@@ -241,8 +241,11 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   ArenePers* GetAreneGardee() const { return fAreneGardee; }
   // Releases the result and makes a new block of `size` bytes; 0, or -1 when it cannot be had.
   int16_t AlloueMemoirePers(int32_t size);
-  // Releases the result; its block is kept for the next run's arena.
+  // Releases the result (and the pools that hold its longer lists); its block is kept for the
+  // next run's arena.
   void LibereMemoirePers();
+  // The kept block given back to the system (a run of another document short of memory).
+  void LibereAreneGardee();
 
   // ---- Perspective run (TKivDocPers.cpp). The perspective commands 27001-27003, 27011 and 27014:
   // 3 when handled (the run's own messages stay on the message line), 2 for another number.

@@ -52,6 +52,7 @@
 #include "hiddenline/DessinPers.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PersGroupe.h"
+#include "hiddenline/PoolsResultat.h"
 #include "hiddenline/PrmPers.h"
 #include "hiddenline/ServicesPers.h"
 #include "hiddenline/TableM.h"
@@ -180,6 +181,21 @@ int16_t Commande(TKivDoc& doc, int16_t commande) { return doc.DoCmdPers(commande
 // A document whose views can compute a perspective: one with a database.
 bool AvecBase(TKivDoc& doc) { return doc.GetBase() != nullptr; }
 
+// The pools of the document's kept result: none while its lists are still in the run's.
+PoolsResultat* PoolsDe(const TKivDoc& doc) {
+  ArenePers* a = doc.GetMemoirePers();
+  return a != nullptr ? a->fPools.get() : nullptr;
+}
+
+// The computed result handed over to be kept: its lists that outgrew their records copied out of
+// the run's pools, which the next run of any document empties, into pools of its own. When that
+// room is refused the lists stay where they are, and the next run lets the result go.
+void GarderListes(ArenePers& arene, PrmPers& prm) {
+  if (prm.GetObjet() == nullptr) return;
+  std::unique_ptr<PoolsResultat> pools(new (std::nothrow) PoolsResultat);
+  if (pools != nullptr && pools->Prends(*prm.GetObjet())) arene.fPools = std::move(pools);
+}
+
 }  // namespace
 
 // =============================================================================================
@@ -252,7 +268,43 @@ void RapportPers::Montre(double fait) {
 // =============================================================================================
 // The computation on a database
 
-int64_t MemoireDisponible() {
+namespace {
+
+// The document whose run is on (none between runs); defined with the run below.
+const TKivDoc* DocEnCalcul();
+
+// The idle blocks the documents keep for their next run, but that of the document whose run is
+// on: each document's own block serves its own run first.
+template <class F>
+void PourChaqueAreneGardee(F f) {
+  platform::Application* app = platform::Application::current();
+  if (app == nullptr) return;
+  for (const auto& d : app->documents()) {
+    auto* doc = dynamic_cast<TKivDoc*>(d.get());
+    if (doc != nullptr && doc != DocEnCalcul() && doc->GetAreneGardee() != nullptr) f(*doc);
+  }
+}
+
+// Bytes of those blocks.
+int64_t OctetsGardes() {
+  int64_t n = 0;
+  PourChaqueAreneGardee([&](TKivDoc& doc) { n += doc.GetAreneGardee()->fCapacite; });
+  return n;
+}
+
+// Those blocks given back to the system: a run short of memory takes their room first. The bytes
+// given back.
+int64_t LibererArenesGardees() {
+  int64_t n = 0;
+  PourChaqueAreneGardee([&](TKivDoc& doc) {
+    n += doc.GetAreneGardee()->fCapacite;
+    doc.LibereAreneGardee();
+  });
+  return n;
+}
+
+// What the system can still give, bounded by the allocation limit when one is set.
+int64_t MemoireSysteme() {
   int64_t disponible = std::numeric_limits<int64_t>::max();
   std::ifstream f("/proc/meminfo");
   std::string nom;
@@ -266,6 +318,16 @@ int64_t MemoireDisponible() {
     }
   }
   return std::min<int64_t>(disponible, platform::largestFreeBlock());
+}
+
+}  // namespace
+
+int64_t MemoireDisponible() {
+  const int64_t systeme = MemoireSysteme();
+  const int64_t gardes = OctetsGardes();
+  return systeme > std::numeric_limits<int64_t>::max() - gardes
+             ? std::numeric_limits<int64_t>::max()
+             : systeme + gardes;
 }
 
 int16_t CalculPersBase(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre,
@@ -292,7 +354,10 @@ int16_t CalculPersBase(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* no
     if (arene.fZone != nullptr && arene.fCapacite >= taille)
       return arene.Reserve(taille) ? arene.GetPlace() : nullptr;
     arene.Libere();
-    if (static_cast<int64_t>(taille) > MemoireDisponible()) return nullptr;
+    // Short of memory: the other documents' idle blocks go first, and their room is the run's.
+    int64_t libre = MemoireSysteme();
+    if (static_cast<int64_t>(taille) > libre) libre += LibererArenesGardees();
+    if (static_cast<int64_t>(taille) > libre) return nullptr;
     return arene.Reserve(taille) ? arene.GetPlace() : nullptr;
   };
   // What an arena may have at most: the block held, or what the system can still give. Only what
@@ -350,6 +415,7 @@ namespace {
 bool gEnCalcul = false;
 // The document whose run is on.
 const TKivDoc* gDocEnCalcul = nullptr;
+const TKivDoc* DocEnCalcul() { return gDocEnCalcul; }
 // A view is tracing a result (a run it asks for leaves the tracing to it).
 int gDansTrace = 0;
 
@@ -509,7 +575,9 @@ void LibererResultatsGardes() {
   if (app == nullptr) return;
   for (const auto& d : app->documents()) {
     auto* doc = dynamic_cast<TKivDoc*>(d.get());
-    if (doc == nullptr || doc == gDocEnCalcul || doc->GetMemoirePers() == nullptr) continue;
+    if (doc == nullptr || doc == gDocEnCalcul || doc->GetMemoirePers() == nullptr ||
+        PoolsDe(*doc) != nullptr)
+      continue;
     doc->LibereMemoirePers();
     for (platform::Window* w : doc->windows())
       if (w != nullptr) w->invalidateWindow(w->extent());
@@ -584,6 +652,7 @@ void TKivDoc::CalculPers() {
           if (platform::BusyScope::stopRequested()) resultat = kCalculPersArret;
         }
         if (resultat == kCalculPersFait || resultat == kCalculPersIncomplet) {
+          GarderListes(*fMemoirePers, *prm);
           rapport.Stamp(3);
           // The picture traced within the run, the view's clip back as its drawing has it:
           // the windows served, Escape heard and the bar advancing as it goes.
@@ -669,6 +738,8 @@ int16_t TKivDoc::CalculPersEntier() {
       platform::BusyScope::serveNow();
       if (platform::BusyScope::stopRequested()) resultat = kCalculPersArret;
     }
+    if (resultat == kCalculPersFait || resultat == kCalculPersIncomplet)
+      GarderListes(*fMemoirePers, *prm);
     if (resultat == kCalculPersArret) rapport.Affiche(5);
     fResultatPers = resultat;
     ProblemeFinPers(resultat, prm->GetTaillePlace() + kTailleGroupe, compte);
@@ -701,6 +772,7 @@ bool TracerVuePers(TKivDoc& doc, TDessin& d) {
     PrmPers* prm = doc.GetPrmPers();
     if (gTraceRun == nullptr || gTraceDessin != &d || prm == nullptr || prm->GetObjet() == nullptr)
       return false;
+    const PoolsResultat::Lecture lecture(PoolsDe(doc));
     if (EqListe* clip = d.GetClipVue(); clip != nullptr && !CouperParClip(*prm->GetObjet(), *clip))
       gTraceRun = nullptr;
     else if (!TracerResultat(doc, *prm, d, gTraceRun))
@@ -739,6 +811,7 @@ bool TracerVuePers(TKivDoc& doc, TDessin& d) {
     return true;
   }
   const uint64_t debut = Maintenant();
+  const PoolsResultat::Lecture lecture(PoolsDe(doc));
   // Cut by the view's own volume, so that nothing is traced outside the view.
   if (EqListe* clip = d.GetClipVue()) prm->GetObjet()->PartVisible(*clip);
   TracerResultat(doc, *prm, d);
@@ -754,6 +827,7 @@ bool TracerVuePersSur(TKivDoc& doc, TDessin& d) {
   if (prm == nullptr || prm->GetObjet() == nullptr) return false;
   // The result is left whole: a page beside the view's area shows its own part of it, the page's
   // bounds cutting what lies beyond them.
+  const PoolsResultat::Lecture lecture(PoolsDe(doc));
   TracerResultat(doc, *prm, d);
   return true;
 }
@@ -766,6 +840,7 @@ bool TracerVuePersPar(TKivDoc& doc, DessinPers& sortie) {
   // In black, lit as the view is, the result whole: what lies beyond the view goes too.
   const PersParam* reglages = Reglages(doc);
   sortie.SelectPen(0, 0, ColorFromClut(0));
+  const PoolsResultat::Lecture lecture(PoolsDe(doc));
   prm->GetObjet()->TraceOrdre(&sortie, reglages != nullptr ? reglages->fModeOmbre : 0);
   if (doc.GetBase() != nullptr) doc.GetBase()->Unlock();
   return true;
@@ -974,8 +1049,12 @@ void TKivDoc::CreateNewDocForPers() {
     nouveau->GetPrefs()->RestoreDocumentPrefs(kPrefTemporaire);
   BaseDD* cible = nouveau->GetBase();
   // A refused room is said, not passed over: the new document stays empty.
-  if (fBase->PersToBaseDD(cible, prm, Reglages(*this), d->GetProj()) != 0)
-    ProblemeFinPers(kCalculPersSansMemoire, groupe->GetTailleBDDSeg(), 0);
+  bool ecrit = false;
+  {
+    const PoolsResultat::Lecture lecture(PoolsDe(*this));
+    ecrit = fBase->PersToBaseDD(cible, prm, Reglages(*this), d->GetProj()) == 0;
+  }
+  if (!ecrit) ProblemeFinPers(kCalculPersSansMemoire, groupe->GetTailleBDDSeg(), 0);
   if (LCalque* calques = cible->GetListeCalque()) {
     for (uint32_t i = 1; i <= calques->GetNbElem(); ++i)
       if (auto* c = static_cast<ECalque*>(calques->GetElement(i));

@@ -71,7 +71,8 @@ int16_t CalculPersBase(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* no
                        RapportPers* rapport, bool visible);
 
 // Bytes the process may still take: the system's available memory (MemAvailable of
-// /proc/meminfo), bounded by the allocation limit when one is set.
+// /proc/meminfo), bounded by the allocation limit when one is set, and the idle blocks other
+// documents keep for their next runs, which a run short of memory gives back first.
 int64_t MemoireDisponible();
 
 // The held result of the document drawn on the device of one of its views, in place of the
@@ -103,9 +104,11 @@ int16_t CalculVueAccessoire2D(const Accessoire2D& acc, BaseDD& bibliotheque, con
 // (platform::BusyScope).
 void TenirVuesDocument(TKivDoc& doc);
 
-// The results that documents keep for their views, but that of the document whose run is on, let
-// go: a run that is no other run's part empties the engine's overflow pools, which a kept result
-// may index. Their views show the wire frame again; the commands that need a result compute it.
+// The results that documents hold, but that of the document whose run is on, whose lists still lie
+// in the engine's overflow pools, let go: a run that is no other run's part empties those pools. A
+// result handed over to be kept has its lists in pools of its own and stays; only a result whose
+// pools were refused (or a stopped run's) goes. Their views show the wire frame again; the
+// commands that need a result compute it.
 void LibererResultatsGardes();
 
 // The perspective display modes of the views, in the order of their cycle: perspective shown,

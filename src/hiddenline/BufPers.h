@@ -31,8 +31,9 @@ DecoupageBufPers DecoupeBufPers(uint32_t n);
 // Reserves and lays out the buffer of that size (kTailleBufPers unless a test asks otherwise);
 // 0, or the block's error code after anomaly 89 (reserving) or 90 (locking).
 int16_t InitBufferPers(uint32_t n = kTailleBufPers);
-// Before every calculation: every retained result is released (their pool indices would dangle),
-// then the segment pool and the face pool chain are emptied.
+// Before every calculation: every retained result whose lists still lie in these pools is
+// released (their pool indices would dangle; a kept result has them in pools of its own), then
+// the segment pool and the face pool chain are emptied.
 void RAZBufPers();
 // At exit: the block is released (anomaly 91 when there is none) and the anomaly report written.
 void DeleteBufPers();

@@ -43,7 +43,7 @@ class RunEnCours {
  public:
   RunEnCours() {
     if (tRunsEnCours++ == 0) {
-      // The results kept for redrawing may index these pools: they go first.
+      // A result whose lists are still in these pools (not handed over to be kept) goes first.
       if (ServicesPers* s = GetServicesPers()) s->LibereMemoirePers();
       CoupSeg::RAZSurplu();
       CoupFac::RAZSurplu();
@@ -86,6 +86,7 @@ bool ArenePers::Reserve(uint32_t octets) {
 }
 
 void ArenePers::Libere() {
+  fPools.reset();
   fZone.reset();
   fCapacite = fTaille = 0;
 }

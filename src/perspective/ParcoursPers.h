@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "hiddenline/PoolsResultat.h"
 #include "hiddenline/PrmPers.h"
 
 class BaseDD;
@@ -54,10 +55,14 @@ struct ArenePers {
   std::unique_ptr<uint64_t[]> fZone;
   uint32_t fTaille = 0;     // the bytes of the current run
   uint32_t fCapacite = 0;   // the bytes of the block
+  // The lists of the result it holds that outgrew their records, once the run has handed the
+  // result over to be kept (none before, and none for an idle block).
+  std::unique_ptr<PoolsResultat> fPools;
   // The block held when it has `octets`, else another of that size in its place. False when the
   // room cannot be had (the arena then holds none).
   bool Reserve(uint32_t octets);
   char* GetPlace() const { return reinterpret_cast<char*>(fZone.get()); }
+  // The block and the result's pools given back.
   void Libere();
 };
 

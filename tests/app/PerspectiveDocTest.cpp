@@ -33,6 +33,8 @@
 #include "foundation/TObject.h"
 #include "foundation/UniteListe.h"
 #include "hiddenline/BufPers.h"
+#include "hiddenline/DessinPers.h"
+#include "hiddenline/PasseVisible.h"
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PersGroupe.h"
 #include "hiddenline/PersSeg.h"
@@ -297,36 +299,142 @@ TEST_F(PerspectiveDocTest, ARunIsRefusedOnWhatItWritesNotOnItsEstimates) {
   }
 }
 
-// A run of another document empties the engine's pools that a kept result may index: the first
-// document's result is let go (its view shows the wire frame), never read after the pools were
-// filled again, and its next run draws what its first did.
-TEST_F(PerspectiveDocTest, AnotherDocumentsRunLetsTheKeptResultGo) {
+// The strokes a held result gives an export's drawing interface, in their order.
+class Plume : public DessinPers {
+ public:
+  std::vector<std::vector<double>> traits;
+  void SelectPen(int32_t, int32_t, uint32_t) override {}
+  void SelectBrush(uint32_t, uint32_t) override {}
+  void DrawSegSansClip(const XPoint3& p, const XPoint3& q) override {
+    traits.push_back({p.x, p.y, p.z, q.x, q.y, q.z});
+  }
+  void FillArea(const XPoint3*, int32_t) override {}
+  void DrawArc(const XPoint3& a, const XPoint3& b, const XPoint3& c, uint8_t) override {
+    traits.push_back({a.x, a.y, b.x, b.y, c.x, c.y});
+  }
+  void DrawPntB(const XPoint3&, double, const Attribut&) override {}
+  XPoint2 Projette(const XPoint3& p) override { return XPoint2(p.x, p.y); }
+  XPoint2 UserToDeviceCoord(const XPoint2& p) override { return p; }
+  void StartPath() override {}
+  void DrawSegRc(const XPoint2*, const XPoint2*, int32_t, uint8_t) override {}
+  void EndPath() override {}
+};
+
+// A document's held result as the user meets it: its view's strokes, its export's strokes, and
+// the new document made of it (its segments' ends; the result is then let go).
+struct Empreinte {
+  std::vector<std::vector<double>> ecran, plot, document;
+};
+
+// A run of another document empties the engine's pools, where a result's longer lists are made:
+// a held result has taken its own, so it reads the same afterwards. Its view, its plot and the
+// document made of it are those of before.
+TEST_F(PerspectiveDocTest, AnotherDocumentsRunLeavesTheHeldResultWhole) {
+  TKivDoc* const a = doc_;
+  TKiVView* const vueA = vue_;
+  platform::gfx::Recorder portB{600, 400};
+  TKiVView* vueB = nullptr;
+  host_.setSurfaceSource([&](platform::View& v) -> platform::gfx::Surface* {
+    if (&v == vueA) return &port_;
+    return &v == vueB ? &portB : nullptr;
+  });
+  // A house with posts before a long wall, its faces shown: the posts cut the wall and its edges
+  // into more pieces than their records hold.
   Maison();
-  ASSERT_EQ(doc_->DoMenuChoice(27001), 3);
-  ASSERT_NE(doc_->GetPrmPers(), nullptr);
-  auto traces = [&] {
-    std::vector<std::vector<double>> v;
-    for (const auto& r : port_.only("lineTo")) v.push_back(r.args);
-    return v;
+  Poteaux(15, 10);
+  Boite(XPoint3(-2 * kM, 4 * kM, 0), XPoint3(10 * kM, 4.2 * kM, 3 * kM));
+  a->GetPrefs()->fPersParam->fFaces = 1;
+  auto empreinte = [&] {
+    Empreinte e;
+    Traces();
+    for (const auto& r : port_.only("lineTo")) e.ecran.push_back(r.args);
+    Plume plume;
+    EXPECT_TRUE(TracerVuePersPar(*a, plume));
+    e.plot = plume.traits;
+    EXPECT_EQ(a->DoMenuChoice(TKivDoc::kCommandeDocPers), 3);
+    auto* nouveau = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+    EXPECT_NE(nouveau, a);
+    if (nouveau == nullptr || nouveau == a) return e;
+    BaseDD* b = nouveau->GetBase();
+    for (uint32_t i = 1; i <= b->GetNbElem(); ++i)
+      if (ElemBase* el = b->GetElemBase(i); el != nullptr && el->GetType() == kTypeSegment3) {
+        const XPoint3 p = static_cast<Segment3*>(el)->GetPt1(), q = static_cast<Segment3*>(el)->GetPt2();
+        e.document.push_back({p.x, p.y, p.z, q.x, q.y, q.z});
+      }
+    b->Unlock();
+    return e;
   };
-  Traces();
-  const auto premier = traces();
-  TKivDoc* a = doc_;
-  TKiVView* vueA = vue_;
+  ASSERT_EQ(a->DoMenuChoice(27001), 3);
+  ASSERT_EQ(a->GetResultatPers(), kCalculPersFait);
+  std::vector<PersObj*> enPool;
+  NoteEnPool(*a->GetPrmPers()->GetObjet(), enPool);
+  ASSERT_FALSE(enPool.empty()) << "no list outgrew its record: the model shows nothing";
+  const Empreinte avant = empreinte();
+  ASSERT_FALSE(avant.ecran.empty());
+  ASSERT_FALSE(avant.plot.empty());
+  ASSERT_FALSE(avant.document.empty());
+  ASSERT_EQ(a->DoMenuChoice(27001), 3);
+  // B: a larger grid of posts, seen from elsewhere, whose run fills the pools again.
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandNew));
+  app_.processCommands();
+  doc_ = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+  ASSERT_NE(doc_, a);
+  vue_ = vueB = dynamic_cast<TKiVView*>(doc_->GetKiVView());
+  Poteaux(12, 12);
+  TDessin* d = vueB->GetDessin();
+  ASSERT_EQ(d->SelectPhoto(2), 0);
+  d->ResetPhoto(XPoint3(2 * kM, 2 * kM, 1 * kM), XPoint3(9 * kM, -7 * kM, 3 * kM));
+  d->SetAutoScale(doc_->GetBase());
+  ASSERT_EQ(doc_->DoMenuChoice(27001), 3);
+  ASSERT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+  doc_ = a;
+  vue_ = vueA;
+  ASSERT_NE(a->GetPrmPers(), nullptr);
+  EXPECT_TRUE(vueA->GetDessin()->IsPers());
+  const Empreinte apres = empreinte();
+  EXPECT_TRUE(apres.ecran == avant.ecran);
+  EXPECT_TRUE(apres.plot == avant.plot);
+  EXPECT_TRUE(apres.document == avant.document);
+}
+
+// A run short of memory gives back the blocks other documents keep idle for their next runs, and
+// takes their room, before it is refused; a result another document holds is not given up.
+TEST_F(PerspectiveDocTest, ARunShortOfMemoryTakesTheIdleBlocksOfOtherDocumentsFirst) {
+  TKivDoc* const a = doc_;
+  Maison();
+  Poteaux(15, 10);
   ASSERT_TRUE(host_.chooseCommand(platform::kCommandNew));
   app_.processCommands();
   doc_ = dynamic_cast<TKivDoc*>(app_.documents().back().get());
   ASSERT_NE(doc_, a);
   vue_ = dynamic_cast<TKiVView*>(doc_->GetKiVView());
   Maison();
-  ASSERT_EQ(doc_->DoMenuChoice(27001), 3);
-  EXPECT_NE(doc_->GetPrmPers(), nullptr);
-  EXPECT_EQ(a->GetPrmPers(), nullptr);
-  doc_ = a;
-  vue_ = vueA;
-  ASSERT_EQ(doc_->DoMenuChoice(27001), 3);
-  Traces();
-  EXPECT_TRUE(traces() == premier);
+  Poteaux(15, 10);
+  ASSERT_EQ(a->DoMenuChoice(27001), 3);
+  ASSERT_EQ(a->GetResultatPers(), kCalculPersFait);
+  // What the run wrote, each area against its room, as a run laid out in less room needs it.
+  const PrmPers& prm = *a->GetPrmPers();
+  const double part =
+      std::max(static_cast<double>(prm.GetTailleActuelleO()) / prm.GetTailleObjet(),
+               static_cast<double>(prm.GetTailleActuelleM()) / prm.GetTailleMasque());
+  const uint64_t ecrit = uint64_t{prm.GetTailleVolume()} + PrmPers::kTailleReserve +
+                         static_cast<uint64_t>(part * (prm.GetTailleObjet() + prm.GetTailleMasque()));
+  // B's run in half of that: refused while A holds its result.
+  auto run = [&] {
+    const platform::ScopedAllocationLimit limite(static_cast<int64_t>(ecrit / 2));
+    doc_->CalculPers();
+    return doc_->GetResultatPers();
+  };
+  EXPECT_EQ(run(), kCalculPersSansMemoire);
+  EXPECT_NE(a->GetPrmPers(), nullptr);
+  app_.processCommands();
+  // A's result let go, its block kept idle: B's run takes its room.
+  a->DoMenuChoice(31013);
+  ASSERT_EQ(a->GetPrmPers(), nullptr);
+  ASSERT_NE(a->GetAreneGardee(), nullptr);
+  EXPECT_GE(MemoireDisponible(), static_cast<int64_t>(a->GetAreneGardee()->fCapacite));
+  EXPECT_EQ(run(), kCalculPersFait);
+  EXPECT_EQ(a->GetAreneGardee(), nullptr);
 }
 
 // 27002 and 27003 switch the section off and on before the run; with Option they only pass on the
