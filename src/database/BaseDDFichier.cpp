@@ -375,12 +375,26 @@ void DoNeedDiskSpaceFichier(BaseDD& base, int32_t& size) {
   DoNeedDiskListesSpace(base, size);
 }
 
+namespace {
+
+// Whether a save writes the annex chunk: unless the application's preferences say otherwise.
+bool AnnexeEcrite() { return gPref == nullptr || gPref->fSauveSansParam == 0; }
+
+}  // namespace
+
 // The sizes above are summed in 32 bits, as the file's lengths are: this sum, record by record in
-// 64 bits, tells a document whose file they could not describe.
+// 64 bits, tells a document whose file they could not describe. It counts every byte WriteKiVFile
+// writes: the 'KF01' chunk with its head, the annex chunk when it is written, the lists, the
+// elements and the end tag.
 int64_t TailleDocument64(BaseDD& base) {
   int32_t entete = 0;
   gFileEntete.DoNeedDiskSpace(entete);
-  int64_t total = entete + 12 + 4;  // the data chunk's head and the end tag
+  int64_t total = 8 + entete + 12 + 4;  // the 'KF01' head, the data chunk's head and the end tag
+  if (AnnexeEcrite()) {
+    int32_t annexe = 0;
+    DoNeedDiskSpaceAnnexParam(base, annexe);
+    total += 8 + int64_t{annexe};
+  }
   for (Liste* l : ListesDuFichier(base)) {
     int32_t size = 0;
     if (l != nullptr) l->DoNeedDiskSpace(size);
@@ -481,7 +495,7 @@ int16_t WriteKiVFile(BaseDD& base, TKivFile* file) {
   if (entete.fDate[0] == '\0') entete.IFileEntete();
   entete.fNumero = 3;
   status |= entete.Write(file);
-  if (gPref == nullptr || gPref->fSauveSansParam == 0) {
+  if (AnnexeEcrite()) {
     const uint32_t prm = FourCC("PRM8");
     int32_t annexe = 0;
     DoNeedDiskSpaceAnnexParam(base, annexe);
@@ -741,38 +755,65 @@ int16_t LireListeDe(BaseDD& base, TKivFile* file) {
   return LireChunkListe(file, l != nullptr, [&] { return (l->*Lire)(file); });
 }
 
+// What a chunk fills: a second chunk that fills the same part would replace what the first gave.
+enum Cible : uint8_t {
+  kCibleAucune,  // nothing: the chunk is skipped
+  kCibleEntete,
+  kCibleAnnexe,
+  kCibleEnv,
+  kCibleCoupes,
+  kCibleCalques,
+  kCibleStylesTexte,
+  kCibleStylesCotation,
+  kCibleReglages,
+  kCibleDessins,
+  kCibleHachures,
+  kCibleAccessoires,
+  kCibleHuisseries,
+  kCibleDessinsPlaces,
+  kCibleElements,
+};
+
 // The reader of each chunk after its tag, the file left at the chunk's end. The older drawing
 // forms have readers of their own; the older sections chunk is known and skipped.
 struct LecteurChunk {
   uint32_t fTag;
+  Cible fCible;
   int16_t (*fLire)(BaseDD& base, TKivFile* file);
 };
 
 constexpr LecteurChunk kLecteursChunk[] = {
-    {FourCC("ENV1"), LireListeDe<&BaseDD::GetListeEnvTrv, &EnvListe::ReadListe>},
-    {FourCC("CUT2"), LireListeDe<&BaseDD::GetCoupeListe, &CoupeListe::ReadListe>},
-    {FourCC("CAL1"), LireListeDe<&BaseDD::GetListeCalque, &LCalque::ReadListe>},
-    {FourCC("STX1"), LireListeDe<&BaseDD::GetListeStyleTxt, &STxtListe::ReadListe>},
-    {FourCC("SCO1"), LireListeDe<&BaseDD::GetListeStyleCot, &SCotListe::ReadListe>},
-    {FourCC("RCAL"), LireListeDe<&BaseDD::GetReglageCalque, &LReglageCalque::ReadListe>},
-    {FourCC("DLS5"), LireListeDe<&BaseDD::GetDrawingListe, &DListe::ReadListe>},
-    {FourCC("DLS4"), LireListeDe<&BaseDD::GetDrawingListe, &DListe::ReadListe220405>},
-    {FourCC("DLS3"), LireListeDe<&BaseDD::GetDrawingListe, &DListe::ReadListe260300>},
-    {FourCC("HAC1"), LireListeDe<&BaseDD::GetListeHachure, &SHachureListe::ReadListe>},
-    {FourCC("CUT1"), [](BaseDD&, TKivFile* file) { return SauterChunk(file); }},
-    {FourCC("ACC1"),
+    {FourCC("ENV1"), kCibleEnv, LireListeDe<&BaseDD::GetListeEnvTrv, &EnvListe::ReadListe>},
+    {FourCC("CUT2"), kCibleCoupes, LireListeDe<&BaseDD::GetCoupeListe, &CoupeListe::ReadListe>},
+    {FourCC("CAL1"), kCibleCalques, LireListeDe<&BaseDD::GetListeCalque, &LCalque::ReadListe>},
+    {FourCC("STX1"), kCibleStylesTexte,
+     LireListeDe<&BaseDD::GetListeStyleTxt, &STxtListe::ReadListe>},
+    {FourCC("SCO1"), kCibleStylesCotation,
+     LireListeDe<&BaseDD::GetListeStyleCot, &SCotListe::ReadListe>},
+    {FourCC("RCAL"), kCibleReglages,
+     LireListeDe<&BaseDD::GetReglageCalque, &LReglageCalque::ReadListe>},
+    {FourCC("DLS5"), kCibleDessins, LireListeDe<&BaseDD::GetDrawingListe, &DListe::ReadListe>},
+    {FourCC("DLS4"), kCibleDessins,
+     LireListeDe<&BaseDD::GetDrawingListe, &DListe::ReadListe220405>},
+    {FourCC("DLS3"), kCibleDessins,
+     LireListeDe<&BaseDD::GetDrawingListe, &DListe::ReadListe260300>},
+    {FourCC("HAC1"), kCibleHachures,
+     LireListeDe<&BaseDD::GetListeHachure, &SHachureListe::ReadListe>},
+    {FourCC("CUT1"), kCibleAucune, [](BaseDD&, TKivFile* file) { return SauterChunk(file); }},
+    {FourCC("ACC1"), kCibleAccessoires,
      [](BaseDD& base, TKivFile* file) {
        return LireBibliotheques(file, base.GetAcc3Liste(), gAccessoireNotFound);
      }},
-    {FourCC("HUI1"),
+    {FourCC("HUI1"), kCibleHuisseries,
      [](BaseDD& base, TKivFile* file) {
        return LireBibliotheques(file, base.GetHuiListe(), gHuisserieNotFound);
      }},
-    {FourCC("AC21"),
+    {FourCC("AC21"), kCibleDessinsPlaces,
      [](BaseDD& base, TKivFile* file) {
        return LireBibliotheques(file, base.GetAcc2Liste(), gAccessoire2NotFound);
      }},
-    {kTagDATA, [](BaseDD& base, TKivFile* file) { return ReadListeElements(base, file); }},
+    {kTagDATA, kCibleElements,
+     [](BaseDD& base, TKivFile* file) { return ReadListeElements(base, file); }},
 };
 
 const LecteurChunk* TrouverLecteur(uint32_t tag) {
@@ -783,10 +824,19 @@ const LecteurChunk* TrouverLecteur(uint32_t tag) {
 
 }  // namespace
 
-// Parts skipped (unknown chunks, an annex body that cannot be read) are counted, and a reading
-// that ends well posts one alert for them all, however many there were.
+// Parts skipped (unknown chunks, an annex body that cannot be read, a chunk that fills again what
+// an earlier one filled) are counted, and a reading that ends well posts one alert for them all,
+// however many there were. Of two chunks of the same part the first is kept: the later one would
+// replace it, dropping what it held without a word.
 int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* doc) {
   int32_t ignorees = 0;
+  uint32_t remplies = 0;  // a bit per Cible already read
+  const auto repetee = [&remplies](Cible c) {
+    const uint32_t bit = 1u << c;
+    const bool deja = c != kCibleAucune && (remplies & bit) != 0;
+    remplies |= bit;
+    return deja;
+  };
   for (;;) {
     uint32_t tag = 0;
     int16_t status = file->Read(&tag);
@@ -823,7 +873,9 @@ int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* doc) {
       corps.SpecifyMemory(octets, longueur);
       corps.SetColorFormat(file->GetColorFormat());
       if (corps.OpenDataFork(kPermRead) != 0) return -1;
-      if (tag == kTagKF01) {
+      if (repetee(tag == kTagKF01 ? kCibleEntete : kCibleAnnexe)) {
+        ++ignorees;
+      } else if (tag == kTagKF01) {
         status = gFileEntete.Read(&corps);
         if (status == 0) file->SetColorFormat(gFileEntete.fNumero);
       } else {
@@ -834,7 +886,12 @@ int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* doc) {
         }
       }
     } else if (const LecteurChunk* lecteur = TrouverLecteur(tag)) {
-      status = lecteur->fLire(base, file);
+      if (repetee(lecteur->fCible)) {
+        status = SauterChunk(file);
+        if (status == 0) ++ignorees;
+      } else {
+        status = lecteur->fLire(base, file);
+      }
     } else {
       status = SauterChunk(file);
       if (status == 0) ++ignorees;
@@ -844,6 +901,9 @@ int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* doc) {
 }
 
 int16_t ReadKiVFile(BaseDD& base, TKivFile* file, TKivDoc* doc) {
+  // The page set-up is the file's: a file without one (no annex chunk, an older annex form, an
+  // annex that cannot be read) leaves none, whatever the database held before.
+  base.GetMiseEnPage() = MiseEnPage();
   const int16_t status = ReadListes(base, file, doc);
   gFileEntete.IFileEntete();
   return status;
@@ -852,14 +912,17 @@ int16_t ReadKiVFile(BaseDD& base, TKivFile* file, TKivDoc* doc) {
 // =============================================================================================
 // Whole documents
 
-int16_t SauverDocumentKiV(BaseDD& base, const std::filesystem::path& target, const FileHead& head) {
+int16_t SauverDocumentKiV(BaseDD& base, const std::filesystem::path& target, const FileHead& head,
+                          int64_t tailleMax) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path cible = fs::absolute(target, ec);
   if (ec || cible.filename().empty()) return kFileParamError;
   // Lengths and positions of the file are 32-bit: a document they cannot describe is refused
   // before anything is written, rather than saved as a file that cannot be read back.
-  if (TailleDocument64(base) >= INT32_MAX) return kFileTooLarge;
+  int32_t tete = 0;
+  head.DoNeedDiskSpace(tete);
+  if (tete + TailleDocument64(base) > tailleMax) return kFileTooLarge;
 
   // The names of libraries relative to the document are taken from the name the document is saved
   // under (a link's own place, not its target's), as they are when it is read back.

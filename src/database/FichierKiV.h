@@ -76,14 +76,15 @@ int16_t WriteAnnexParam(BaseDD& base, TKivFile* file);
 void DoNeedDiskSpaceAnnexParam(BaseDD& base, int32_t& size);
 // Header record, the existing lists, the element chunk and 'FINI' (not the 'KF01' head nor 'PRM8').
 void DoNeedDiskSpaceFichier(BaseDD& base, int32_t& size);
-// The same size summed in 64 bits: what the document's file would take, also past the 2 GB that
-// the file's own 32-bit lengths can describe (a save is refused there).
+// What WriteKiVFile writes, summed in 64 bits: the whole file but its eight-word header ('KF01'
+// chunk, annex chunk when it is written, lists, elements, 'FINI'), also past the 2 GB that the
+// file's own 32-bit lengths can describe (a save is refused there).
 int64_t TailleDocument64(BaseDD& base);
 void DoNeedDiskListesSpace(BaseDD& base, int32_t& size);
 void DoNeedDataDiskSpace(BaseDD& base, int32_t& size);
 
 // ---- Reading ----
-// ReadListes, then gFileEntete rebuilt; the status of ReadListes.
+// The page set-up emptied, ReadListes, then gFileEntete rebuilt; the status of ReadListes.
 int16_t ReadKiVFile(BaseDD& base, TKivFile* file, TKivDoc* doc);
 // Chunks until 'FINI'; the document may be absent.
 int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* doc);
@@ -100,8 +101,10 @@ int16_t ReadAnnexParam(BaseDD& base, TKivFile* file, int16_t version);
 // ---- Whole documents ----
 // Writes head and the database to a temporary file beside target, flushed, then renamed over
 // target. On any failure the old file stays, the temporary one is removed and the database stays
-// modified. 0 or the first failing status.
-int16_t SauverDocumentKiV(BaseDD& base, const std::filesystem::path& target, const FileHead& head);
+// modified. A file that would be longer than tailleMax bytes (the most a 32-bit position reaches)
+// is refused before anything is written (kFileTooLarge). 0 or the first failing status.
+int16_t SauverDocumentKiV(BaseDD& base, const std::filesystem::path& target, const FileHead& head,
+                          int64_t tailleMax = INT32_MAX);
 // Opens a native document, checks its header against the program's and reads it into base (emptied
 // first). 0, kFileNotFound, -1 for a foreign header, or the reader's status.
 int16_t LireDocumentKiV(BaseDD& base, const std::filesystem::path& path, TKivDoc* doc);

@@ -13,6 +13,7 @@
 #include "foundation/TFileName.h"
 #include "foundation/TextHelpers.h"
 #include "params/PrintingParam.h"
+#include "platform/Locale.h"
 #include "platform/Memory.h"
 
 uint8_t PS_USE_POSTSCRIPT = 1;
@@ -50,10 +51,12 @@ const Tirets kTirets[16] = {
 };
 
 // Appends to buffer (which holds kTailleBuff characters); the number of characters appended.
+// PostScript reads "12.5" only: the numbers are written in the C locale, whatever the user's.
 int Ajouter(char* buffer, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int Ajouter(char* buffer, const char* format, ...) {
   const size_t deja = std::strlen(buffer);
   if (deja + 1 >= static_cast<size_t>(kTailleBuff)) return 0;
+  const platform::ScopedCNumbers nombresC;
   va_list args;
   va_start(args, format);
   std::vsnprintf(buffer + deja, kTailleBuff - deja, format, args);
@@ -194,7 +197,8 @@ void TDessinPrinter::DrawPLineRc(DevPointReel* points, uint16_t n) {
     gBuff[0] = 0;
     TexteStylo(gBuff);
     SendPostScript(gBuff, 1);
-    std::snprintf(gBuff, kTailleBuff, "%.1f %.1f moveto ", points[0].x, points[0].y);
+    gBuff[0] = 0;
+    Ajouter(gBuff, "%.1f %.1f moveto ", points[0].x, points[0].y);
     SendPostScript(gBuff, 1);
   }
   const bool ouvert = fCheminOuvert;
@@ -205,7 +209,8 @@ void TDessinPrinter::DrawPLineRc(DevPointReel* points, uint16_t n) {
   for (uint16_t i = 1; i < n; ++i) {
     TDessinDevice::DrawStyledLine(&points[i - 1], &points[i]);
     if (ps) {
-      std::snprintf(gBuff, kTailleBuff, "%.1f %.1f lineto ", points[i].x, points[i].y);
+      gBuff[0] = 0;
+      Ajouter(gBuff, "%.1f %.1f lineto ", points[i].x, points[i].y);
       SendPostScript(gBuff, 1);
     }
   }

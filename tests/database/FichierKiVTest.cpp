@@ -491,6 +491,64 @@ TEST_F(FichierKiVTest, OldSectionChunkIsSkippedAndUnknownChunksAlertOnceWithThei
   }
 }
 
+// A chunk that fills again what an earlier one filled (the elements, the named drawings) would
+// replace it: the first is kept, the later one skipped and counted with the other skipped parts.
+TEST_F(FichierKiVTest, ARepeatedChunkIsSkippedWithTheAlertOfASkippedPart) {
+  Remplir(base);
+  ASSERT_EQ(base.GetDrawingListe()->AddDListe("Plan RDC", nullptr), 0);
+  base.GetDrawingListe()->Unlock();
+  const std::vector<uint8_t> premier = Ecrire(base);
+  BaseDD autre;
+  ASSERT_EQ(autre.IBaseDD(nullptr, 0, 1), 0);
+  Ajouter(autre, kTypeGroupe);
+  ASSERT_EQ(autre.GetDrawingListe()->AddDListe("Coupe AA", nullptr), 0);
+  autre.GetDrawingListe()->Unlock();
+  const std::vector<uint8_t> second = Ecrire(autre);
+  autre.Unlock();
+  // The chunk of that tag in `second`, whole.
+  const auto chunk = [&](const char* tag) {
+    const size_t at = Chercher(second, tag);
+    EXPECT_NE(at, std::string::npos) << tag;
+    return std::vector<uint8_t>(second.begin() + static_cast<std::ptrdiff_t>(at),
+                                second.begin() + static_cast<std::ptrdiff_t>(at + 8 + U32(second, at + 4)));
+  };
+  struct Cas {
+    std::vector<const char*> repetes;
+    std::vector<int16_t> alertes;
+    std::vector<int32_t> nombres;
+  };
+  const Cas cas[] = {
+      {{"DATA"}, {kAlertePartieIgnoree}, {}},
+      {{"DLS5"}, {kAlertePartieIgnoree}, {}},
+      {{"DLS5", "DATA"}, {kAlertePartiesIgnorees}, {2}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.repetes.size());
+    // The repeated chunks go just before the end tag.
+    std::vector<uint8_t> fichier(premier.begin(), premier.end() - 4);
+    for (const char* tag : c.repetes) {
+      const std::vector<uint8_t> b = chunk(tag);
+      fichier.insert(fichier.end(), b.begin(), b.end());
+    }
+    fichier.insert(fichier.end(), premier.end() - 4, premier.end());
+    document_.fAlertes.clear();
+    document_.fNombres.clear();
+    BaseDD lue;
+    ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+    ASSERT_EQ(Lire(lue, fichier, &doc_), 0);
+    EXPECT_EQ(document_.fAlertes, c.alertes);
+    EXPECT_EQ(document_.fNombres, c.nombres);
+    EXPECT_EQ(lue.GetNbElem(), base.GetNbElem());
+    DListe* dessins = lue.GetDrawingListe();
+    ASSERT_EQ(dessins->GetNbElem(), 1u);
+    char nom[256] = {};
+    dessins->GetElement(1)->GetName(nom);
+    dessins->Unlock();
+    EXPECT_STREQ(nom, "Plan RDC");
+    lue.Unlock();
+  }
+}
+
 TEST_F(FichierKiVTest, UnknownElementCodeBecomesAKilledGroupAndTheOthersRead) {
   Remplir(base);
   std::vector<uint8_t> fichier = Ecrire(base);
@@ -637,6 +695,37 @@ TEST_F(FichierKiVTest, ThePageSetupEndsTheAnnexChunk) {
   ASSERT_EQ(Lire(lue, sans, &doc_), 0);
   EXPECT_EQ(lue.GetMiseEnPage().fPresente, 0);
   EXPECT_EQ(PartiesIgnorees(), 0);
+}
+
+// A file without a page set-up (saved without its annex chunk, or with an older annex form) opens
+// with none, whatever the database held before (a document read again, say).
+TEST_F(FichierKiVTest, AFileWithoutAPageSetupLeavesNone) {
+  Remplir(base);
+  PreferenceApp* avant = gPref;
+  PreferenceApp prefs;
+  prefs.fSauveSansParam = 1;
+  gPref = &prefs;
+  const std::vector<uint8_t> sansAnnexe = Ecrire(base);
+  gPref = avant;
+  std::vector<uint8_t> annexe7 = Ecrire(base);
+  const size_t prm = Chercher(annexe7, "PRM8");
+  ASSERT_NE(prm, std::string::npos);
+  const uint32_t prm7 = FourCC("PRM7");
+  std::memcpy(&annexe7[prm], &prm7, 4);
+  MiseEnPage a3;
+  a3.fPresente = 1;
+  a3.fLargeur = 297.0, a3.fHauteur = 420.0;
+  for (const auto& [nom, fichier] : {std::pair{"no annex chunk", sansAnnexe},
+                                     std::pair{"an older annex form", annexe7}}) {
+    SCOPED_TRACE(nom);
+    BaseDD lue;
+    ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+    lue.GetMiseEnPage() = a3;
+    ASSERT_EQ(Lire(lue, fichier, &doc_), 0);
+    EXPECT_EQ(lue.GetMiseEnPage().fPresente, 0);
+    EXPECT_EQ(lue.GetNbElem(), base.GetNbElem());
+    lue.Unlock();
+  }
 }
 
 // A page set-up record that is cut short or holds what no paper is, is dropped with alert 423 and
@@ -803,9 +892,8 @@ class ElementVolumineux : public ElemBase {
 // lengths cannot be read back).
 TEST_F(FichierKiVTest, ADocumentPastTwoGigabytesIsRefusedBeforeAnythingIsWritten) {
   Remplir(base);
-  int32_t taille = 0;
-  DoNeedDiskSpaceFichier(base, taille);
-  EXPECT_EQ(TailleDocument64(base), taille);  // the same sum while it fits
+  // The 64-bit sum counts every byte after the file's header, the annex chunk included.
+  EXPECT_EQ(TailleDocument64(base), static_cast<int64_t>(Ecrire(base).size()) - 32);
   for (int i = 0; i < 4; ++i) {
     base.Unlock();
     void* place = base.GetNouveau(sizeof(ElementVolumineux));
@@ -821,6 +909,25 @@ TEST_F(FichierKiVTest, ADocumentPastTwoGigabytesIsRefusedBeforeAnythingIsWritten
   EXPECT_EQ(SauverDocumentKiV(base, home_ / "Enorme.kiv", gPrefDataHead), kFileTooLarge);
   EXPECT_TRUE(base.IsModified());
   EXPECT_EQ(std::distance(fs::directory_iterator(home_), fs::directory_iterator()), 0);
+}
+
+// The limit is held against the whole file, the annex chunk with the document's parameter blocks
+// included: a file one byte longer than the limit is refused, one of its length is saved.
+TEST_F(FichierKiVTest, TheSizeLimitCountsTheWholeFile) {
+  Remplir(base);
+  PreferenceDoc prefs;
+  ASSERT_EQ(prefs.InitPreference(nullptr), 0);
+  document_.fPrefs = &prefs;
+  base.GetMiseEnPage().fPresente = 1;
+  base.GetMiseEnPage().fLargeur = 210.0, base.GetMiseEnPage().fHauteur = 297.0;
+  const int64_t taille = static_cast<int64_t>(Ecrire(base).size());
+  const fs::path cible = home_ / "Juste.kiv";
+  base.Modified(1);
+  EXPECT_EQ(SauverDocumentKiV(base, cible, gPrefDataHead, taille - 1), kFileTooLarge);
+  EXPECT_FALSE(fs::exists(cible));
+  EXPECT_TRUE(base.IsModified());
+  ASSERT_EQ(SauverDocumentKiV(base, cible, gPrefDataHead, taille), 0);
+  EXPECT_EQ(static_cast<int64_t>(fs::file_size(cible)), taille);
 }
 
 // A save that crashed left its hidden temporary file beside the document: the next save removes

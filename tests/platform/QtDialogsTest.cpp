@@ -361,6 +361,31 @@ TEST_F(QtBackEndTest, PrintingToAFileLeavesTheFilesBesideItAlone) {
   }
 }
 
+// The PDF printer writes the temporary file the job made, through its descriptor: a link put at the
+// temporary name once the job has begun is not written through, and the job fails rather than
+// rename what stands at the name into place.
+TEST_F(QtBackEndTest, APdfPrintWritesTheFileItMadeWhateverIsPutAtItsName) {
+  const fs::path sortie = folder_ / "echange.pdf";
+  const fs::path victime = folder_ / "echange.victim";
+  std::ofstream(victime) << "MINE";
+  PrintSettings s;
+  s.file = sortie;
+  QtPrinting printing(false);
+  std::string erreur;
+  std::unique_ptr<PrintJob> job = printing.openJob(s, &erreur);
+  ASSERT_NE(job, nullptr) << erreur;
+  const fs::path temp = saveTemporaryPath(sortie, static_cast<int32_t>(::getpid()));
+  ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(temp)));
+  fs::remove(temp);
+  fs::create_symlink(victime, temp);
+  if (gfx::Surface* page = job->newPage()) page->fillRect(10, 10, 100, 100);
+  EXPECT_FALSE(job->finish(&erreur));
+  EXPECT_NE(erreur.find("cannot be written"), std::string::npos) << erreur;
+  std::ifstream in(victime);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "MINE");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(sortie)));
+}
+
 // A line of text printed to a PDF file and to a PostScript file names the same face: the
 // PostScript, read by Ghostscript into a PDF, holds the font the PDF print embeds.
 TEST_F(QtBackEndTest, TextPrintsInTheSameFontToPdfAndToPostScript) {

@@ -12,6 +12,8 @@
 #include "platform/Files.h"
 #include "platform/gfx/Recorder.h"
 #include "render/TDessinPrinter.h"
+#include "support/LocaleVirgule.h"
+#include "support/TempHome.h"
 
 namespace {
 
@@ -119,6 +121,26 @@ TEST_F(Imprimante, LineIsOneBlockDrawnAlsoOrdinarily) {
             "\r stroke \r");
   EXPECT_EQ(d.GetPSState(), kPostScriptEnd);
   EXPECT_GT(port.count("lineTo"), 0u);
+}
+
+// Under a comma-decimal locale (the toolkit sets the user's at start-up) the blocks keep the points
+// of their numbers.
+TEST_F(Imprimante, NumbersIgnoreTheUsersLocale) {
+  kivtest::TempHome home("locale-ps");
+  kivtest::LocaleVirgule virgule(home.root() / "locales");
+  ASSERT_TRUE(virgule.active()) << virgule.sortie();
+  DevPointReel a{10, 20.5}, b{110.25, 20};
+  d.DrawStyledLine(&a, &b);
+  DevPointReel p[2] = {{0.5, 0}, {10, 0.5}};
+  d.DrawPLineRc(p, 2);
+  DevRectReel r{0, 0, 100, 101};
+  double quart[2] = {0, 3.141592653589793 / 2};
+  d.DrawArcRc(&r, &a, &b, quart);
+  const std::string texte = Texte();
+  EXPECT_NE(texte.find("10.0 20.5 moveto 110.2 20.0 lineto"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("0.5 0.0 moveto"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("50.0 50.5 50.2 -0.0 -90.0 arcn"), std::string::npos) << texte;
+  EXPECT_EQ(texte.find(','), std::string::npos) << texte;
 }
 
 TEST_F(Imprimante, PolylineStrokedOnce) {

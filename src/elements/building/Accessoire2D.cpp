@@ -412,9 +412,12 @@ void Accessoire2D::GetVElemParam(ElemParam* param) {
 // =============================================================================================
 // Record
 
+// A sub-base without an element shows nothing: it is not written (length 0), as a record without
+// one reads back. One made empty on need (an older record, a library that is missing, a computed
+// view not yet made) would otherwise be saved as its empty lists, and grow the file at each save.
 std::vector<uint8_t> Accessoire2D::OctetsSousBase() const {
   std::vector<uint8_t> octets;
-  if (fSousBase == nullptr) return octets;
+  if (fSousBase == nullptr || fSousBase->GetNbElem() == 0) return octets;
   BddListe* acc3 = fSousBase->GetAcc3Liste();
   fSousBase->SetAcc3BaseListe(nullptr);
   TKivFile f;

@@ -12,8 +12,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <string>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/FileAccess.h"
@@ -29,8 +31,8 @@ constexpr double kPointsParMm = 72.0 / 25.4;
 
 // The hidden temporary file of a print to `file`, named as a save's own (".<name>.tmp<pid>"): no
 // file of the user's can stand at that name while the job runs. Those that crashed jobs left go.
-// The file is made here, new (createNewFile): a link prepared at the name in a shared folder is
-// never written through when the job opens the file by its name.
+// The file is made here, new (createNewFile); the PostScript surface makes it new again
+// (createNewFile too), so a link prepared at the name in a shared folder is never written through.
 std::filesystem::path Temporaire(const std::filesystem::path& file) {
   if (file.empty()) return {};
   removeStaleSaveTemporaries(file);
@@ -39,6 +41,46 @@ std::filesystem::path Temporaire(const std::filesystem::path& file) {
   if (fd >= 0) ::close(fd);
   return temp;
 }
+
+// The temporary file of a PDF print, made as above and held open for the job: the printer writes
+// through the descriptor's own entry, so whatever is put at the name meanwhile (a link in a shared
+// folder) is never written, and the name takes the output's place only while it still holds the
+// file that was written.
+class TemporaireOuvert {
+ public:
+  explicit TemporaireOuvert(const std::filesystem::path& file) {
+    if (file.empty()) return;
+    removeStaleSaveTemporaries(file);
+    chemin_ = saveTemporaryPath(file, static_cast<int32_t>(::getpid()));
+    fd_ = createNewFile(chemin_);
+  }
+  ~TemporaireOuvert() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TemporaireOuvert(const TemporaireOuvert&) = delete;
+  TemporaireOuvert& operator=(const TemporaireOuvert&) = delete;
+
+  // The name the printer opens: the descriptor's entry; none when the file could not be made.
+  std::string parDescripteur() const {
+    return fd_ >= 0 ? "/proc/self/fd/" + std::to_string(fd_) : std::string();
+  }
+  const std::filesystem::path& chemin() const { return chemin_; }
+  // Whether the name still holds the file the descriptor writes.
+  bool intact() const {
+    struct stat a, b;
+    return fd_ >= 0 && ::fstat(fd_, &a) == 0 && ::lstat(chemin_.c_str(), &b) == 0 &&
+           S_ISREG(b.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  }
+  // The file removed when its name still holds it.
+  void retirer() const {
+    std::error_code ec;
+    if (intact()) std::filesystem::remove(chemin_, ec);
+  }
+
+ private:
+  std::filesystem::path chemin_;
+  int fd_ = -1;
+};
 
 // The settings onto a printer: paper, orientation, margins, resolution.
 void Appliquer(const PrintSettings& s, QPrinter& printer) {
@@ -76,14 +118,16 @@ bool Renommer(const std::filesystem::path& from, const std::filesystem::path& to
 class JobQPrinter : public PrintJob {
  public:
   JobQPrinter(const PrintSettings& s)
-      : printer_(QPrinter::HighResolution), file_(s.file), temp_(Temporaire(s.file)) {
+      : printer_(QPrinter::HighResolution), file_(s.file), temp_(s.file) {
     if (!file_.empty()) {
       printer_.setOutputFormat(QPrinter::PdfFormat);
-      printer_.setOutputFileName(QString::fromStdString(temp_.string()));
+      printer_.setOutputFileName(QString::fromStdString(temp_.parDescripteur()));
     }
     Appliquer(s, printer_);
     printer_.setFullPage(false);
   }
+  // False for a print to a file whose temporary file could not be made.
+  bool ok() const { return file_.empty() || !temp_.parDescripteur().empty(); }
   gfx::Surface* newPage() override {
     if (surface_ == nullptr) {
       surface_ = std::make_unique<QtSurface>(&printer_);
@@ -101,19 +145,18 @@ class JobQPrinter : public PrintJob {
       if (!ok && error != nullptr) *error = "the printer refused the job";
       return ok;
     }
-    if (!ok) {
-      std::error_code ec;
-      std::filesystem::remove(temp_, ec);
+    if (!ok || !temp_.intact()) {
+      temp_.retirer();
       if (error != nullptr) *error = "\"" + file_.string() + "\" cannot be written";
       return false;
     }
-    return Renommer(temp_, file_, error);
+    return Renommer(temp_.chemin(), file_, error);
   }
 
  private:
   QPrinter printer_;
   std::filesystem::path file_;
-  std::filesystem::path temp_;
+  TemporaireOuvert temp_;
   std::unique_ptr<QtSurface> surface_;
 };
 
@@ -217,7 +260,12 @@ std::unique_ptr<PrintJob> QtPrinting::openJob(const PrintSettings& settings, std
     if (error != nullptr) *error = "no printer is installed";
     return nullptr;
   }
-  return std::make_unique<JobQPrinter>(settings);
+  auto job = std::make_unique<JobQPrinter>(settings);
+  if (!job->ok()) {
+    if (error != nullptr) *error = "\"" + settings.file.string() + "\" cannot be written";
+    return nullptr;
+  }
+  return job;
 }
 
 }  // namespace platform

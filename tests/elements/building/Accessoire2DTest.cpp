@@ -3,10 +3,12 @@
 // and the transformations that move the content inside a fixed frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "AccessoireEssai.h"
@@ -599,6 +601,42 @@ TEST_F(Accessoire2DTest, ADocumentWithAPlacedDrawingIsSavedAndReadBack) {
   b->GetEncombrement(&mn, &mx);
   EXPECT_TRUE(Proche(mn, XPoint3(-500, -1000, -1000)));
   lu.Unlock();
+}
+
+// A drawing whose library is missing gets an empty sub-base when it is first drawn: that is not
+// written (its length is 0, as a record without a sub-base), and reading and saving again gives the
+// same bytes, however often.
+TEST_F(Accessoire2DTest, AnEmptySubBaseIsNotWrittenAndReadingThenSavingIsAFixedPoint) {
+  const uint32_t id = AjouterDessin(Nommer2D(root_ / "Absent.kiv"), kFnAcces2D,
+                                    {Libre({500, 0, 0})}, {1000, 0, 1, 0, 0});
+  BaseDD* vide = Dessin(id)->GetAccBase();
+  ASSERT_NE(vide, nullptr);
+  EXPECT_EQ(vide->GetNbElem(), 0u);
+  vide->Unlock();
+  base.Unlock();
+  std::vector<std::vector<uint8_t>> sauves;
+  ASSERT_EQ(SauverDocumentKiV(base, root_ / "Feuille0.kiv", gPrefDataHead), 0);
+  sauves.push_back(kivtest::FileBytes(root_ / "Feuille0.kiv"));
+  for (int i = 1; i <= 2; ++i) {
+    BaseDD lu;
+    ASSERT_EQ(lu.IBaseDD(nullptr, 0, 1), 0);
+    ASSERT_EQ(LireDocumentKiV(lu, root_ / ("Feuille" + std::to_string(i - 1) + ".kiv"), nullptr), 0);
+    auto* a = static_cast<Accessoire2D*>(lu.GetElemBase(id));
+    ASSERT_EQ(a->GetType(), kTypeAccessoire2D);
+    a->GetAccBase();  // drawn once
+    lu.Unlock();
+    const fs::path p = root_ / ("Feuille" + std::to_string(i) + ".kiv");
+    ASSERT_EQ(SauverDocumentKiV(lu, p, gPrefDataHead), 0);
+    sauves.push_back(kivtest::FileBytes(p));
+  }
+  const std::vector<uint8_t>& premier = sauves[0];
+  EXPECT_EQ(sauves[1], premier);
+  EXPECT_EQ(sauves[2], premier);
+  const uint8_t drar[4] = {'R', 'A', 'R', 'D'};  // the tag as a little-endian long
+  const auto at = std::search(premier.begin(), premier.end(), drar, drar + 4);
+  ASSERT_NE(at, premier.end());
+  ASSERT_GE(premier.end() - at, 8);
+  EXPECT_EQ(std::vector<uint8_t>(at + 4, at + 8), std::vector<uint8_t>(4, 0));
 }
 
 TEST_F(Accessoire2DTest, HugeOrForeignFilesLeaveTheDrawingWithoutContent) {
