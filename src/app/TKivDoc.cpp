@@ -71,6 +71,7 @@ constexpr uint32_t kFenetrePrincipale = FourCC("WIND");
 DessinDocument* gDessinDocument = nullptr;
 uint32_t gDernierAutoSave = 0;  // tick of the last automatic-save check, for every document
 uint32_t gNbMessages = 0;       // messages shown so far, on any document's message line
+bool gEchoLigneMessage = false;  // each new text of the message line on the error stream too
 
 void FormaterTexte(char* out, size_t size, const char* format, ...) {
   va_list args;
@@ -654,6 +655,8 @@ void TKivDoc::AfficheTexteFormate(const char* format, ...) {
 
 // ---- Messages
 
+void TKivDoc::SetEchoLigneMessage(bool echo) { gEchoLigneMessage = echo; }
+
 void TKivDoc::VAfficheMessage(const char* format, va_list args) {
   ++gNbMessages;
   std::vsnprintf(gAfficheMessageBuffer, sizeof gAfficheMessageBuffer, format, args);
@@ -662,11 +665,8 @@ void TKivDoc::VAfficheMessage(const char* format, va_list args) {
   auto* line = dynamic_cast<platform::Control*>(fenetre->findSubView(kLigneMessage));
   if (line == nullptr) return;
   line->setText(gAfficheMessageBuffer);
-  // With KIV_ECHO_MESSAGE_LINE set, each new text of the line goes on the error stream too, for
-  // whoever drives the program from outside and reads what it tells the user.
-  static const bool echo = std::getenv("KIV_ECHO_MESSAGE_LINE") != nullptr;
   static std::string dernier;
-  if (echo && dernier != gAfficheMessageBuffer) {
+  if (gEchoLigneMessage && dernier != gAfficheMessageBuffer) {
     dernier = gAfficheMessageBuffer;
     std::string texte = platform::macRomanToUtf8(dernier);
     std::replace(texte.begin(), texte.end(), '\n', ' ');

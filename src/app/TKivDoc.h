@@ -379,6 +379,10 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   void CompterElement();
 
   // ---- Messages
+  // Whether each new text of the message line goes on the error stream too, for whoever drives
+  // the program from outside and reads what it tells the user; off until the test variant of the
+  // program turns it on.
+  static void SetEchoLigneMessage(bool echo);
   void AfficheMessage(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void AfficheMessageSon(uint32_t sound, const char* format, ...)
       __attribute__((format(printf, 3, 4)));

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/TApplicationKiV.h"
+#include "app/TKivDoc.h"
 #include "platform/Resources.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Commands.h"
@@ -435,6 +436,7 @@ Automation::Automation()
       scripted_(commands_ != nullptr || clicks_ != nullptr || files_ != nullptr ||
                 script_ != nullptr),
       fileAnswers_(nullptr) {
+  if (std::getenv("KIV_ECHO_MESSAGE_LINE") != nullptr) TKivDoc::SetEchoLigneMessage(true);
   if (files_ == nullptr) return;
   for (const std::string& entry : splitList(files_)) {
     if (entry.empty()) {

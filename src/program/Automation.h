@@ -27,11 +27,18 @@
 // each answer is said on the error stream. A template window posed modally is shown, and the
 // steps that follow run inside it: they click its items and take its picture by their identifiers
 // (the element dialogs' windows are 'DIAL').
+// With KIV_ECHO_MESSAGE_LINE set, each new text of a document's message line goes on the error
+// stream too, whether the session is scripted or driven by real input.
+//
+// All this lives only in the test variant of the program (`kiv_automation`, built with
+// KIV_AUTOMATION defined), which the tests and journeys run. The shipping program gets the empty
+// class at the end of this file: it reads none of these variables, and its dialogs and messages
+// always wait for the user.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/headless/HeadlessDialogs.h"
+#include "platform/framework/Dialogs.h"
 
 class TApplicationKiV;
 
@@ -39,9 +46,14 @@ namespace platform {
 class QtWindowSystem;
 }
 
+#ifdef KIV_AUTOMATION
+
+#include "platform/headless/HeadlessDialogs.h"
+
 class Automation {
  public:
-  // Reads the KIV_AUTOMATION_* variables.
+  // Reads the KIV_AUTOMATION_* variables, and turns on the message line's echo when
+  // KIV_ECHO_MESSAGE_LINE is set.
   Automation();
   // Whether any of them is set.
   bool scripted() const { return scripted_; }
@@ -71,3 +83,17 @@ class Automation {
   };
   Dialogs dialogs_;
 };
+
+#else
+
+// The shipping program: never scripted, whatever its environment holds.
+class Automation {
+ public:
+  bool scripted() const { return false; }
+  platform::DialogHost* dialogs() { return nullptr; }
+  platform::FileDialogHost* fileAnswers() { return nullptr; }
+  void start(TApplicationKiV&, platform::QtWindowSystem&) {}
+  void reportFaults() const {}
+};
+
+#endif

@@ -2,7 +2,8 @@
 // resource bundle, builds the application with its menu bar, gives the foundation the services it
 // waits for, and runs the event loop until Quit or until the last window closes.
 //
-// Scripted sessions are described in Automation.h.
+// Scripted sessions, which only the test variant of the program has, are described in
+// Automation.h.
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The program as a whole: it starts on a display, builds its window and menus, and ends cleanly on
 // Quit; without a display, or with a damaged resource bundle, it says so and fails. Scripted
-// sessions save and open documents through the file dialogs' scripted answers and leave their
-// lines in the journal.
+// sessions (the test variant of the program) save and open documents through the file dialogs'
+// scripted answers and leave their lines in the journal; the shipping program has none.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -297,4 +298,32 @@ TEST_F(StartAndQuitTest, SavesReopensAndJournalsThroughTheProgram) {
   const auto messages = linesStartingWith(run.errors, "kiv:");
   ASSERT_EQ(messages.size(), 1u) << run.errors;
   EXPECT_NE(messages[0].find("KIV_AUTOMATION_FILES"), std::string::npos) << messages[0];
+}
+
+// The shipping program holds neither the scripted sessions nor the echo of the message line: it
+// does not even know the names of the variables that start them, so that a user's environment
+// cannot make it click, write pictures or close changed documents without saving them. The test
+// variant knows them all (else the search would prove nothing).
+TEST(ShippingProgram, KnowsNoneOfTheScriptingVariables) {
+  auto readAll = [](const char* file) {
+    std::error_code error;
+    const uintmax_t size = fs::file_size(file, error);
+    std::string bytes(error ? 0 : static_cast<size_t>(size), '\0');
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) bytes.clear();
+    return bytes;
+  };
+  const std::string shipping = readAll(KIV_SHIPPING_EXECUTABLE);
+  const std::string variant = readAll(KIV_EXECUTABLE);
+  ASSERT_FALSE(shipping.empty()) << KIV_SHIPPING_EXECUTABLE;
+  for (const char* name : {"KIV_AUTOMATION_COMMANDS", "KIV_AUTOMATION_CLICKS",
+                           "KIV_AUTOMATION_FILES", "KIV_AUTOMATION_SCRIPT",
+                           "KIV_ECHO_MESSAGE_LINE"}) {
+    SCOPED_TRACE(name);
+    auto holds = [name](const std::string& bytes) {
+      return memmem(bytes.data(), bytes.size(), name, std::strlen(name)) != nullptr;
+    };
+    EXPECT_TRUE(holds(variant));
+    EXPECT_FALSE(holds(shipping));
+  }
 }
