@@ -12,6 +12,7 @@
 #include "ui/BEditVal.h"
 #include "ui/BPopItem.h"
 #include "ui/BPopMenu.h"
+#include "ui/DialoguesListes.h"
 #include "ui/TKiVCalqueList.h"
 #include "ui/TKiVDrawingFlagList.h"
 #include "ui/TPictButton.h"
@@ -279,7 +280,7 @@ void ActionEditDestination(void* popup) {
   auto* menu = static_cast<BPopMenu*>(popup);
   if (menu == nullptr || menu->ItemCourant() != 1) return;
   if (auto* bloc = reinterpret_cast<ElemParam*>(menu->GetUserRef()))
-    bloc->Edit(dynamic_cast<TKivDoc*>(menu->document()));
+    Edit(*bloc, dynamic_cast<TKivDoc*>(menu->document()));
   menu->RestoreValue();
 }
 
