@@ -244,22 +244,29 @@ class PasseFils {
   }
 
   // Every element's estimates: on the threads when there are enough of them to be worth starting
-  // the threads for.
-  void Estime(int32_t nbFils) {
+  // the threads for. False when a stop was asked for before they were all made.
+  bool Estime(int32_t nbFils) {
     std::atomic<size_t> suivante{0};
+    std::atomic<bool> arrete{false};
     const int32_t filsEstimes = fFin - fDebut >= kEstimesSurFils ? nbFils : 1;
     if (!EnParallele(filsEstimes, [&](int32_t) {
           const Liste::PourAutre pourAutre;
           PrmPers w(fPrm);
           ActionBDD a(fAction);
           a.Init(&w);
-          for (size_t k = suivante++; k < fNb; k = suivante++) {
+          for (size_t k = suivante++; k < fNb && !arrete; k = suivante++) {
             const auto [premier, dernier] = Elements(k);
-            for (size_t i = premier; i < dernier; ++i)
+            for (size_t i = premier; i < dernier; ++i) {
+              if (KbArret()) {
+                arrete = true;
+                break;
+              }
               fEstimes[i - fDebut] = a.CalculeTailleObjet(*fElements[i]);
+            }
           }
         }))
       throw std::bad_alloc();
+    return !arrete && !KbArret();
   }
 
   // The chunks' rooms in the objects area, from its end: a group's header, the chunk's objects'
@@ -365,6 +372,12 @@ class PasseFils {
     VolPers* vu = nullptr;  // the last volume read for the boxes
     int32_t nbVus = 0;
     for (size_t i = premier; i < dernier; ++i) {
+      // Stopped: the chunk ends short here, and the calling thread, which hears the stop too,
+      // goes no further.
+      if (KbArret()) {
+        t.deborde = i;
+        break;
+      }
       ElemBase& e = *fElements[i];
       const TailleFamillePers& estimation = fEstimes[i - fDebut];
       // Room for the element's estimates in each area, or the element is left to the calling
@@ -480,7 +493,7 @@ bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
   PasseFils passe(elements, debut, fin, action, prm);
   const size_t nb = passe.Nb();
   const int32_t nbFils = NbFils(prm.GetFils(), nb);
-  passe.Estime(nbFils);
+  if (!passe.Estime(nbFils)) return false;
   const size_t coupure = passe.Dispose();
   suite = coupure < nb ? passe.Elements(coupure).first : fin;
   if (coupure == 0) return !KbArret();

@@ -134,7 +134,7 @@ void DoPers(BaseDD& base, ActionBDD& action, PrmPers& prm) {
   const uint32_t n = base.GetNbElem();
   bool arret = false;
   for (uint32_t i = 1; i <= n && !arret; ++i) {
-    if (i % 256 == 0 && KbArret()) arret = true;
+    if (KbArret()) arret = true;
     ElemBase* e = base.GetElemBase(i);
     if (!Admis(e, prm)) continue;
     elements.push_back(e);

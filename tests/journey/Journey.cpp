@@ -36,6 +36,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The least time given to the screen to be still once the program is idle (Settle), and to a
+// state the program shows (a popup, the menu bar's titles) to come: generous, for a loaded
+// machine, and only waited out when the state never comes.
+constexpr int kStillDeadline = 30000;
+constexpr auto kShown = std::chrono::seconds(30);
+
 void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 Display* X(void* x) { return static_cast<Display*>(x); }
@@ -463,7 +469,7 @@ bool Session::StartServer() {
   server_ = pid;
   std::string number;
   char c;
-  const auto end = Clock::now() + std::chrono::seconds(15);
+  const auto end = Clock::now() + std::chrono::seconds(60);
   fcntl(pipefd[0], F_SETFL, O_NONBLOCK);
   while (Clock::now() < end) {
     const ssize_t n = read(pipefd[0], &c, 1);
@@ -497,7 +503,7 @@ bool Session::Start() {
   // The window manager announces itself on the root window when it is ready.
   wm_ = Spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + displayName()}, folder_ / "wm.txt");
   const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-  for (const auto end = Clock::now() + std::chrono::seconds(15);;) {
+  for (const auto end = Clock::now() + std::chrono::seconds(60);;) {
     Atom type;
     int format;
     unsigned long count = 0, after;
@@ -521,7 +527,7 @@ bool Session::Start() {
   if (std::getenv("LSAN_OPTIONS") == nullptr)
     env.push_back(std::string("LSAN_OPTIONS=suppressions=") + KIV_LSAN_SUPPRESSIONS);
   program_ = Spawn({Program().string()}, env, folder_ / "errors.txt");
-  if (!WaitWindow(document_, 30000)) {
+  if (!WaitWindow(document_, 120000)) {
     error_ = "the document window did not open: " + Errors();
     return false;
   }
@@ -694,6 +700,31 @@ Grab GrabRoot(Display* d, void** image) {
   return g;
 }
 
+// Whether the pixels that differ between the image and the grab all lie within a text caret's
+// bounds (a column at most 3 pixels wide and 40 high): a caret that blinks in a text field (a file
+// dialog's name field) is the only change of a screen that is otherwise still.
+bool CaretOnly(const XImage* image, const Grab& g) {
+  if (image->width != g.w || image->height != g.h || image->bytes_per_line != g.bytesPerLine ||
+      image->bits_per_pixel != 32)
+    return false;
+  int left = g.w, right = -1, top = g.h, bottom = -1;
+  for (int y = 0; y < g.h; ++y) {
+    const char* a = image->data + static_cast<size_t>(y) * g.bytesPerLine;
+    const char* b = g.bytes.data() + static_cast<size_t>(y) * g.bytesPerLine;
+    if (std::memcmp(a, b, static_cast<size_t>(g.w) * 4) == 0) continue;
+    top = std::min(top, y);
+    bottom = y;
+    if (bottom - top >= 40) return false;
+    for (int x = 0; x < g.w; ++x)
+      if (std::memcmp(a + 4 * x, b + 4 * x, 4) != 0) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    if (right - left >= 3) return false;
+  }
+  return right >= 0;
+}
+
 Shot ToShot(const Grab& g) {
   Shot shot;
   if (g.bitsPerPixel != 32 || !g.lsb) return shot;
@@ -725,8 +756,11 @@ Shot Session::Settle(int timeoutMs, int stillMs) {
     Record("busy");
   }
   XSync(X(x_), False);
-  // A program idle at the very end of the timeout still gets the time to show it is still.
-  end = std::max(end, Clock::now() + std::chrono::milliseconds(stillMs + 200));
+  // A program idle at the very end of the timeout still gets the time to show it is still, and on
+  // a loaded machine the screen's reads themselves take time: the screen is given at least
+  // kStillDeadline to be still once the program is idle.
+  end = std::max(end, Clock::now() + std::chrono::milliseconds(
+                                         std::max(stillMs + 200, kStillDeadline)));
   Grab last = GrabRoot(X(x_), &root_);
   auto since = Clock::now();
   bool still = false;
@@ -734,8 +768,9 @@ Shot Session::Settle(int timeoutMs, int stillMs) {
     Sleep(std::min(40, std::max(stillMs / 2, 5)));
     const XImage* now = ReadRoot(X(x_), &root_);
     if (now == nullptr) continue;
-    if (ImageBytes(now) == last.bytes.size() &&
-        std::memcmp(now->data, last.bytes.data(), last.bytes.size()) == 0) {
+    if ((ImageBytes(now) == last.bytes.size() &&
+         std::memcmp(now->data, last.bytes.data(), last.bytes.size()) == 0) ||
+        CaretOnly(now, last)) {
       still = Clock::now() - since >= std::chrono::milliseconds(stillMs);
       continue;
     }
@@ -744,8 +779,8 @@ Shot Session::Settle(int timeoutMs, int stillMs) {
   }
   const Shot shot = ToShot(last);
   if (!still && Running()) {
-    ADD_FAILURE() << "the screen was not still for " << stillMs << " ms within " << timeoutMs
-                  << " ms";
+    ADD_FAILURE() << "the screen was not still for " << stillMs << " ms within "
+                  << std::max(timeoutMs, kStillDeadline) << " ms";
     shot.save(folder_ / "unsettled.ppm");
   }
   return shot;
@@ -859,7 +894,7 @@ bool Session::Menu(const std::string& menu, const std::string& item) {
   // A click sent while the program is still busy with the last command would be taken late, and
   // the menu's popup then comes too late to be clicked.
   WaitIdle(120000);
-  const Shot screen = Screen();
+  Shot screen = Screen();
   const auto place = PlaceInMenu(menu, item, screen.h);
   if (!place) {
     error_ = "no item \"" + item + "\" in the menu \"" + menu + "\"";
@@ -880,21 +915,30 @@ bool Session::Menu(const std::string& menu, const std::string& item) {
     return std::nullopt;
   };
   // The menu bar's titles, at the window's top: runs of dark text pixels apart by more than a
-  // letter's gap, one run a title, in the order of the menu bar.
+  // letter's gap, one run a title, in the order of the menu bar. Read again until the bar shows
+  // them all (a window just shown or raised draws its bar in its turn).
   std::vector<std::pair<int, int>> titles;
-  for (int x = window->x, gap = 99; x < window->x + window->w; ++x) {
-    bool text = false;
-    for (int y = window->y + 2; y < window->y + 16 && !text; ++y) {
-      const uint32_t c = screen.at(x, y);
-      text = ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 128;
+  const auto read = [&] {
+    titles.clear();
+    for (int x = window->x, gap = 99; x < window->x + window->w; ++x) {
+      bool text = false;
+      for (int y = window->y + 2; y < window->y + 16 && !text; ++y) {
+        const uint32_t c = screen.at(x, y);
+        text = ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 128;
+      }
+      if (text) {
+        if (gap > 8) titles.emplace_back(x, x);
+        titles.back().second = x;
+        gap = 0;
+      } else {
+        ++gap;
+      }
     }
-    if (text) {
-      if (gap > 8) titles.emplace_back(x, x);
-      titles.back().second = x;
-      gap = 0;
-    } else {
-      ++gap;
-    }
+    return static_cast<int>(titles.size()) == place->titles;
+  };
+  for (const auto end = Clock::now() + kShown; !read() && Clock::now() < end && Running();) {
+    Sleep(50);
+    screen = Screen();
   }
   if (static_cast<int>(titles.size()) != place->titles) {
     error_ = "the menu bar shows " + std::to_string(titles.size()) + " titles, not " +
@@ -905,7 +949,7 @@ bool Session::Menu(const std::string& menu, const std::string& item) {
   const auto& title = titles[static_cast<size_t>(place->index)];
   Click((title.first + title.second) / 2, window->y + 9);
   std::optional<Rect> p;
-  for (const auto end = Clock::now() + std::chrono::seconds(5); !(p = popup());) {
+  for (const auto end = Clock::now() + kShown; !(p = popup());) {
     if (Clock::now() > end) {
       error_ = "the menu \"" + menu + "\" did not open with a popup " +
                std::to_string(place->height) + " pixels high";
@@ -922,7 +966,7 @@ bool Session::Menu(const std::string& menu, const std::string& item) {
   }
   const int columnWidth = p->w / place->columns;
   Click(p->x + place->column * columnWidth + 40, p->y + place->top + kItem / 2);
-  for (const auto end = Clock::now() + std::chrono::seconds(5); popup();) {
+  for (const auto end = Clock::now() + kShown; popup();) {
     if (Clock::now() > end) {
       error_ = "the menu \"" + menu + "\" stayed open after a click on \"" + item + "\"";
       Record("menu-" + menu);
@@ -1138,14 +1182,13 @@ void Session::Quit() {
     for (int i = 0; i < 8 && Running(); ++i) {
       if (Popup()) {
         Interrupt("Escape");
-        for (const auto end = Clock::now() + std::chrono::seconds(5); Popup() && Clock::now() < end;)
-          Sleep(20);
+        for (const auto end = Clock::now() + kShown; Popup() && Clock::now() < end;) Sleep(20);
         continue;
       }
       const std::vector<std::string> modal = ModalTitles();
       if (modal.empty()) break;
       Interrupt("Escape");
-      WaitGone(modal.back(), 5000);
+      WaitGone(modal.back());
     }
     if (!Shown()) {
       // No window left: the program is ending already (the journey quit it).

@@ -92,14 +92,15 @@ class Session {
 
   // --- the screen and the windows
   Shot Screen() const;
-  // Waits until the program is idle (WaitIdle), then until the screen is still for `stillMs`;
-  // a program still busy, or a screen still changing, after `timeoutMs` fails the journey (the
-  // last picture is returned all the same).
-  Shot Settle(int timeoutMs = 5000, int stillMs = 40);
+  // Waits until the program is idle (WaitIdle), then until the screen is still for `stillMs` (a
+  // text caret that blinks is no change); a program still busy after `timeoutMs`, or a screen
+  // still changing after that and at least 30 seconds, fails the journey (the last picture is
+  // returned all the same).
+  Shot Settle(int timeoutMs = 60000, int stillMs = 40);
   // The client area of the viewable window titled `title`, waited for; nullopt after the timeout.
-  std::optional<Rect> WaitWindow(const std::string& title, int timeoutMs = 10000);
+  std::optional<Rect> WaitWindow(const std::string& title, int timeoutMs = 60000);
   // Waits until no viewable window is titled `title`; false after the timeout.
-  bool WaitGone(const std::string& title, int timeoutMs = 10000);
+  bool WaitGone(const std::string& title, int timeoutMs = 60000);
   std::optional<Rect> Window(const std::string& title) const;
   // The window manager's frame around the window titled `title` (its title bar and borders).
   std::optional<Rect> Frame(const std::string& title) const;
@@ -109,9 +110,9 @@ class Session {
   // The titles of the viewable top-level windows of the program.
   std::vector<std::string> Titles() const;
   // The title of a viewable window that contains `part`, waited for; empty after the timeout.
-  std::string WaitTitle(const std::string& part, int timeoutMs = 10000);
+  std::string WaitTitle(const std::string& part, int timeoutMs = 60000);
   // Waits for a window whose title is not among `before`; its title, empty after the timeout.
-  std::string WaitNewWindow(const std::vector<std::string>& before, int timeoutMs = 10000);
+  std::string WaitNewWindow(const std::vector<std::string>& before, int timeoutMs = 60000);
 
   // --- the program
   // Waits until the program has handled what it was sent: its event loop answers two pings of the
@@ -121,7 +122,7 @@ class Session {
   // timeout (the program busy), and also at once when no document window is there.
   bool WaitIdle(int timeoutMs = 60000);
   // Waits until the input focus is in a window of the program; false after the timeout.
-  bool WaitFocus(int timeoutMs = 10000);
+  bool WaitFocus(int timeoutMs = 60000);
 
   // The title of the document window that the menus are taken from.
   void SetDocument(const std::string& title) { document_ = title; }
@@ -223,7 +224,7 @@ class Session {
 // The whole content of a file (empty when it cannot be read).
 std::string ReadBytes(const fs::path& file);
 // Waits until `file` exists and its size stays the same for a moment; false after the timeout.
-bool WaitFile(const fs::path& file, int timeoutMs = 20000);
+bool WaitFile(const fs::path& file, int timeoutMs = 60000);
 // A binary PPM picture (P6, 8 bits, as pdftoppm and ImageMagick write it); none when unreadable.
 std::optional<Shot> ReadPpm(const fs::path& file);
 

@@ -46,7 +46,7 @@ Shot Press(Session& s, const Rect& w, Bouton b) {
   s.WaitIdle();
   // The pointer off the bar, so that no highlight is read as a state.
   s.Move(w.x + w.w / 2, w.y + w.h / 2);
-  return s.Settle(10000, 200);
+  return s.Settle(60000, 200);
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ TEST(Journey, Bar) {
   const Rect w = *win;
   const Rect view = ViewOf(w);
   s.Move(w.x + w.w / 2, w.y + w.h / 2);
-  const Shot plan = s.Settle(10000, 300);
+  const Shot plan = s.Settle(60000, 300);
   s.Record("bar-plan");
   JOURNEY_QUIET(s);
   ASSERT_GT(plan.inkIn(view), 500) << "no plan";
@@ -123,7 +123,7 @@ TEST(Journey, Bar) {
   ASSERT_TRUE(s.Menu("Modify", "Select")) << s.error();
   s.WaitIdle();
   s.Move(w.x + w.w / 2, w.y + w.h / 2);
-  const Shot rendu = s.Settle(5000, 200);
+  const Shot rendu = s.Settle(60000, 200);
   JOURNEY_QUIET(s);
   EXPECT_LT(rendu.differences(sansGrille, ButtonOf(w, kGrdo)), 3) << "the grid origin's button stayed pressed";
 
@@ -143,7 +143,7 @@ TEST(Journey, Bar) {
   const Shot avantDessin = s.Settle();
   const Shot dessin = Press(s, w, kDrwg);
   JOURNEY_QUIET(s);
-  const std::string dessins = s.WaitNewWindow(titres, 3000);
+  const std::string dessins = s.WaitNewWindow(titres);
   if (!dessins.empty()) {
     EXPECT_TRUE(s.CloseByWindowManager(dessins));
     EXPECT_TRUE(s.WaitGone(dessins));
@@ -156,7 +156,7 @@ TEST(Journey, Bar) {
 
   // The perspective display: perspective, section, plan, each said on the message line, the
   // button's picture changing at each (in plan the hidden-line picture is the plan's own).
-  Shot precedent = s.Settle(10000, 300);
+  Shot precedent = s.Settle(60000, 300);
   const Rect pers = ButtonOf(w, kPers);
   const Rect ligne{w.x, w.y + 22, w.w / 2, 16};
   std::vector<Shot> vues;
@@ -216,7 +216,7 @@ TEST(Journey, PlaneStep) {
   ASSERT_TRUE(outils) << "no tool palette";
   s.DoubleClick(outils->x + 16, outils->y + 224);
   s.WaitIdle();
-  s.Settle(5000, 200);
+  s.Settle(60000, 200);
   ASSERT_TRUE(s.Menu("Modify", "Select")) << s.error();
   s.WaitIdle();
   const auto palette = s.Window("Working plane");

@@ -137,7 +137,7 @@ TEST(Journey, Run) {
   ASSERT_EQ(s.WaitTitle(title + ":1"), title + ":1") << "the first window keeps its name";
   s.SetDocument(title + ":1");
   std::string second;
-  for (int i = 0; i < 100 && second.empty(); ++i) {
+  for (int i = 0; i < 600 && second.empty(); ++i) {
     for (const std::string& id : ids(title + ":2"))
       if (id != one.front()) second = id;
     if (second.empty()) Pause(100);

@@ -348,7 +348,7 @@ TEST(Journey, Files) {
     EXPECT_TRUE(s.WaitIdle(20000)) << "the program hangs on the FIFO";
     ASSERT_TRUE(s.CloseByWindowManager("Document lists"));
     ASSERT_TRUE(s.WaitGone("Document lists"));
-    s.Settle(10000, 300);
+    s.Settle(60000, 300);
     JOURNEY_QUIET(s);
     EXPECT_TRUE(Showed(s, "The chosen file holds no layers: the document's layers are unchanged."));
     if (::testing::Test::HasFailure()) s.Record("layers-fifo");
@@ -387,13 +387,13 @@ TEST(Journey, Files) {
       ASSERT_TRUE(s.Menu("Edit", "Import Points…")) << s.error();
       ASSERT_TRUE(s.AnswerFileDialog(before, c.file)) << s.error();
       ASSERT_TRUE(s.WaitIdle()) << s.Errors();
-      s.Settle(10000, 300);
+      s.Settle(60000, 300);
       JOURNEY_QUIET(s);
       EXPECT_TRUE(Showed(s, std::to_string(c.skipped) +
                                 " lines of the point file could not be read (they do not start "
                                 "with three finite numbers) and were skipped."));
       s.Move(w->x + w->w - 10, w->y + w->h - 10);
-      const Shot shot = s.Settle(10000, 300);
+      const Shot shot = s.Settle(60000, 300);
       const auto points = Groups(shot, empty, view);
       if (points.size() != c.points) {
         s.Record("points-" + c.file.stem().string());

@@ -222,7 +222,7 @@ TEST(Journey, House) {
 
   // Quit: the new document is unchanged, nothing is asked.
   s.Key("ctrl+q");
-  EXPECT_EQ(s.WaitExit(), 0) << s.Errors();
+  EXPECT_EQ(s.WaitExit(120000), 0) << s.Errors();
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
 

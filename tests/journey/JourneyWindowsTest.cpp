@@ -323,7 +323,7 @@ TEST(Journey, WindowsMaximise) {
   ASSERT_TRUE(before && frame);
   auto [tx, ty] = OnTitleBar(*frame, *before);
   s.DoubleClick(tx, ty);
-  s.Settle(5000, 300);
+  s.Settle(60000, 300);
   JOURNEY_QUIET(s);
   const auto big = s.Window("Untitled");
   const auto bigFrame = s.Frame("Untitled");
@@ -347,7 +347,7 @@ TEST(Journey, WindowsMaximise) {
 
   auto [bx, by] = OnTitleBar(*bigFrame, *big);
   s.DoubleClick(bx, by);
-  s.Settle(5000, 300);
+  s.Settle(60000, 300);
   JOURNEY_QUIET(s);
   const auto after = s.Window("Untitled");
   ASSERT_TRUE(after);
@@ -460,7 +460,7 @@ TEST(Journey, WindowsSecondDocumentByItsKeys) {
   const auto [fx, fy] = OnTitleBar(*frame, *first, 3);
   s.Click(fx, fy);
   s.SetDocument("Untitled");
-  s.Settle(5000, 300);
+  s.Settle(60000, 300);
   JOURNEY_QUIET(s);
   const std::vector<Empilee> avant = Pile(s);
   const auto estSeconde = [&](const Empilee& e) { return e.titre == second; };
@@ -474,7 +474,7 @@ TEST(Journey, WindowsSecondDocumentByItsKeys) {
   s.WaitIdle();
   journey::Run({"xdotool", "keyup", "p", "keyup", "alt", "keyup", "ctrl"}, env);
   s.SetDocument(second);
-  s.Settle(5000, 300);
+  s.Settle(60000, 300);
   JOURNEY_QUIET(s);
   const std::vector<Empilee> apres = Pile(s);
   EXPECT_GT(Rang(apres, estSeconde), Rang(apres, estPremiere)) << "the second is not in front";

@@ -76,7 +76,7 @@ void ChooseLastDrawing(Session& s) {
   const Shot before = s.Settle();
   s.Click(popup->cx(), popup->cy());
   bool open = false;
-  for (int waited = 0; !open && waited < 5000; waited += 50) {
+  for (int waited = 0; !open && waited < 30000; waited += 50) {
     open = s.Screen().differences(before, below) > 100;
     if (!open) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
@@ -386,7 +386,7 @@ TEST(Journey, LayoutPaper) {
   s.Settle();
   // The page size list opens on A4: keys sent before it shows would reach the dialog itself.
   auto popup = [&](bool open) {
-    for (int waited = 0; s.Popup() != open && waited < 5000; waited += 50)
+    for (int waited = 0; s.Popup() != open && waited < 30000; waited += 50)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return s.Popup() == open;
   };

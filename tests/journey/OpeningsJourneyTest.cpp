@@ -223,7 +223,7 @@ TEST(Journey, OpeningsWithFrame) {
   ASSERT_TRUE(s.Menu("View", "OpenGL Shaded Faces")) << s.error();
   s.WaitIdle();
   s.Move(w->x + w->w - 9, w->y + w->h / 2 + 40);
-  const Shot faces = s.Settle(10000, 200);
+  const Shot faces = s.Settle(60000, 200);
   s.Record("shaded");
   JOURNEY_QUIET(s);
   for (int planX : {x0 + 100, x0 + 300, xf}) {

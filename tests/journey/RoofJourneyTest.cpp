@@ -276,7 +276,7 @@ TEST(Journey, RoofShaded) {
   ASSERT_TRUE(s.Menu("View", "OpenGL Shaded Faces")) << s.error();
   s.WaitIdle();
   s.Move(dehorsX, dehorsY);
-  const Shot faces = s.Settle(10000, 200);
+  const Shot faces = s.Settle(60000, 200);
   s.Record("faces");
   JOURNEY_QUIET(s);
   int gris = 0;

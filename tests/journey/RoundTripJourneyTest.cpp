@@ -68,11 +68,11 @@ class Steps {
   void DialogOk(int x, int y, const std::string& dialog) {
     s_.WaitIdle();
     s_.DoubleClick(x, y);
-    ASSERT_TRUE(s_.WaitWindow(dialog, 10000)) << "no dialog \"" << dialog << "\"";
+    ASSERT_TRUE(s_.WaitWindow(dialog)) << "no dialog \"" << dialog << "\"";
     s_.WaitIdle();
     s_.Settle();
     ASSERT_TRUE(s_.DialogButton(dialog, "okok")) << s_.error();
-    ASSERT_TRUE(s_.WaitGone(dialog, 10000)) << "the dialog \"" << dialog << "\" stayed";
+    ASSERT_TRUE(s_.WaitGone(dialog)) << "the dialog \"" << dialog << "\" stayed";
   }
 
  private:

@@ -127,7 +127,7 @@ TEST(Journey, Section) {
   const auto w = s.Window(title);
   ASSERT_TRUE(w);
   const Rect view = ViewOf(*w);
-  const Shot plan = s.Settle(10000, 300);
+  const Shot plan = s.Settle(60000, 300);
   JOURNEY_QUIET(s);
 
   // The plan: the walls' outline, 10.4 m by 8.4 m.
@@ -142,7 +142,7 @@ TEST(Journey, Section) {
   // and the separator: three steps down), then OK.
   ASSERT_TRUE(s.Menu("Modify", "Select")) << s.error();
   s.DoubleClick(maison.X(5.0), maison.Y(0.2));
-  if (!s.WaitWindow("Block", 5000)) {
+  if (!s.WaitWindow("Block")) {
     s.Record("no-block-dialog");
     FAIL() << "no Block dialog";
   }
@@ -152,13 +152,13 @@ TEST(Journey, Section) {
   ASSERT_TRUE(hach) << s.error();
   const Shot avant = s.Settle();
   s.Click(hach->cx(), hach->cy());
-  const Shot ouvert = s.Settle(5000, 200);
+  const Shot ouvert = s.Settle(60000, 200);
   ASSERT_GT(ouvert.differences(avant, {hach->x, hach->y + hach->h, hach->w, 90}), 100)
       << "the Hatch chooser did not open";
   s.Key("Down Down Down Down");
   s.Settle();
   s.Key("Return");
-  const Shot choisi = s.Settle(5000, 200);
+  const Shot choisi = s.Settle(60000, 200);
   EXPECT_GT(choisi.differences(avant, *hach), 20) << "the chooser does not show the choice";
   s.Record("block-dialog");
   ASSERT_TRUE(s.DialogButton("Block", "okok")) << s.error();
@@ -173,7 +173,7 @@ TEST(Journey, Section) {
   s.Settle();
   s.Click(maison.X(8.5), maison.Y(6.9));
   ASSERT_TRUE(s.WaitIdle());
-  s.Settle(10000, 300);
+  s.Settle(60000, 300);
   JOURNEY_QUIET(s);
   s.Record("section-view");
   ASSERT_TRUE(s.Menu("View", "Fit Drawing")) << s.error();

@@ -4,9 +4,12 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
 #include <signal.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "journey/Journey.h"
 
@@ -18,6 +21,47 @@ TEST(Journey, SessionSettleBusy) {
   ASSERT_EQ(kill(s.Pid(), SIGSTOP), 0);
   EXPECT_NONFATAL_FAILURE(s.Settle(500), "still busy");
   ASSERT_EQ(kill(s.Pid(), SIGCONT), 0);
+  s.Settle();
+}
+
+// A text caret blinking in a dialog (the file dialog's name field, which has the focus) is no
+// change of the screen: the screen is still for longer than the caret's blink.
+TEST(Journey, SessionSettleCaret) {
+  JOURNEY_SESSION(s, "settle-caret");
+  const std::vector<std::string> before = s.Titles();
+  ASSERT_TRUE(s.Menu("File", "Open…")) << s.error();
+  const std::string dialog = s.WaitNewWindow(before);
+  ASSERT_FALSE(dialog.empty()) << "no file dialog";
+  s.Settle(60000, 1500);
+  s.Key("Escape");
+  EXPECT_TRUE(s.WaitGone(dialog));
+}
+
+// The menu bar hidden for a moment (a window of another client over it) when a menu is asked
+// for: the menu is taken once the bar shows its titles again.
+TEST(Journey, SessionMenuBarHidden) {
+  JOURNEY_SESSION(s, "menu-bar-hidden");
+  const auto w = s.Window(s.document());
+  ASSERT_TRUE(w);
+  Display* d = XOpenDisplay(s.displayName().c_str());
+  ASSERT_NE(d, nullptr);
+  XSetWindowAttributes a{};
+  a.override_redirect = True;
+  a.background_pixel = WhitePixel(d, DefaultScreen(d));
+  const ::Window cover = XCreateWindow(
+      d, DefaultRootWindow(d), w->x, w->y, static_cast<unsigned>(w->w), 20, 0, CopyFromParent,
+      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+  XMapRaised(d, cover);
+  XSync(d, False);
+  std::thread uncover([d, cover] {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    XDestroyWindow(d, cover);
+    XSync(d, False);
+  });
+  const bool taken = s.Menu("Drafting", "Segment");
+  uncover.join();
+  XCloseDisplay(d);
+  EXPECT_TRUE(taken) << s.error();
   s.Settle();
 }
 

@@ -736,12 +736,13 @@ TEST_F(ArretPersTest, StopRequestEndsTheRun) {
 class ArretCompte final : public ServicesPers {
  public:
   bool KbArret() override {
-    ++demandes;
+    if (++demandes == desLa) des = true;
     return des;
   }
   ElemBase* GetElemOrigine(BaseDD*, uint32_t) override { return nullptr; }
   int32_t demandes = 0;
   bool des = false;
+  int32_t desLa = -1;  // the ask from which the request is given, when set
 };
 
 class ArretSuiviTest : public DocumentPers {
@@ -790,6 +791,42 @@ TEST_F(ArretSuiviTest, TheSizePassAsksAtEveryElementAndCountsThemAll) {
   EXPECT_EQ(Run(arrete, {}, &avantArene), kPersArret);
   EXPECT_EQ(nombre, 6);
   EXPECT_EQ(avantArene, -1) << "a run stopped in its size pass asks for its arena";
+}
+
+// The element pass, on one thread, over a run of walls long enough for its chunks: it asks for
+// the stop request at every element it admits, estimates and converts, so that a stop given while
+// it makes the estimates is heard before the next one, and the run ends stopped.
+TEST_F(ArretSuiviTest, TheElementPassAsksAtEveryElement) {
+  for (int i = 6; i < 64; ++i)
+    Bloc3D(XPoint3(i * 5 * kM, 0, 0), XPoint3((i * 5 + 4) * kM, 0.2 * kM, 2.5 * kM));
+  int32_t avantArene = -1, apresPasse = -1;
+  const auto etape = [&](int32_t e, double part) {
+    if (e == 2 && part == 0.0 && apresPasse < 0) apresPasse = services.demandes;
+  };
+  PrmPers prm = Contexte(XPoint3(-20 * kM, -30 * kM, 15 * kM));
+  prm.SetFils(1);
+  ASSERT_EQ(Run(prm, etape, &avantArene), kPersFait);
+  ASSERT_EQ(nombre, 64);
+  ASSERT_GE(avantArene, 0);
+  EXPECT_GE(apresPasse - avantArene, 3 * 64) << "the element pass asks for the stop too seldom";
+
+  // Given at the element pass's 80th ask: past its admissions, among its estimates.
+  PrmPers arrete = Contexte(XPoint3(-20 * kM, -30 * kM, 15 * kM));
+  arrete.SetFils(1);
+  int32_t debut = -1;
+  const int16_t r = CalculPersDocument(
+      base, arrete,
+      [&](uint32_t octets) -> char* {
+        debut = services.demandes;
+        services.desLa = debut + 80;
+        return arene.Reserve(octets) ? reinterpret_cast<char*>(arene.fZone.get()) : nullptr;
+      },
+      {}, &nombre, true);
+  EXPECT_EQ(r, kPersArret);
+  ASSERT_GE(debut, 0);
+  EXPECT_LE(services.demandes - (debut + 80), 4) << "asked on and on after the stop";
+  EXPECT_TRUE(arrete.GetObjet() == nullptr || arrete.GetObjet()->GetNbElem() == 0)
+      << "elements converted after the stop";
 }
 
 // A visibility pass stopped part way ends the run as stopped, and never says the visibility is

@@ -38,6 +38,7 @@
 #include "platform/framework/ModalWindow.h"
 #include "platform/framework/Services.h"
 #include "platform/gfx/Surface.h"
+#include "platform/qt/QtKeyboard.h"
 #include "platform/qt/QtWindowSystem.h"
 #include "support/TempHome.h"
 
@@ -767,6 +768,15 @@ TEST_F(QtWindowSystemTest, LongWorkSeesEscapeBeforeItsEventIsDelivered) {
   QApplication::instance()->installEventFilter(&temps);
   keyboardState().clear();
   EXPECT_FALSE(escapeDown());
+  // The clock's connection refused once (no server where it looks): the next reading connects
+  // again, and the key's time lies between two readings of the server's clock.
+  {
+    const std::string ecran = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
+    closeDisplayClock();
+    setenv("DISPLAY", ":4095", 1);
+    keyboardState().eventTimeNow();
+    setenv("DISPLAY", ecran.c_str(), 1);
+  }
   const uint32_t avant = keyboardState().eventTimeNow();
   fakeKey(display, escape, 1, 0);
   sync(display, 0);

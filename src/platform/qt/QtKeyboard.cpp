@@ -86,36 +86,64 @@ uint32_t TicksEnMillisecondes() {
   return static_cast<uint32_t>(static_cast<uint64_t>(frameworkTicks()) * 50 / 3);
 }
 
-// The connection that reads the server's clock, and its window; none when it cannot be had.
+// The connection that reads the server's clock, and its window; none while it cannot be had. A
+// connection refused or lost is asked for again at the next reading of the clock: a moment when
+// the server could not take one more client does not leave the program on its own ticks.
 struct Horloge {
   xcb_connection_t* c = nullptr;
   xcb_window_t fenetre = XCB_NONE;
-  bool essayee = false;
 };
 
 Horloge& horloge() {
   static Horloge h;
-  if (h.essayee) return h;
-  h.essayee = true;
-  if (connexion() == nullptr) return h;
+  return h;
+}
+
+void ferme(Horloge& h) {
+  if (h.c != nullptr) xcb_disconnect(h.c);
+  h.c = nullptr;
+  h.fenetre = XCB_NONE;
+}
+
+bool ouvre(Horloge& h) {
+  if (h.c != nullptr) return true;
+  if (connexion() == nullptr) return false;
   int numero = 0;
   xcb_connection_t* c = xcb_connect(nullptr, &numero);
-  if (c == nullptr || xcb_connection_has_error(c) != 0) {
-    if (c != nullptr) xcb_disconnect(c);
-    return h;
+  if (c == nullptr) return false;
+  if (xcb_connection_has_error(c) != 0) {
+    xcb_disconnect(c);
+    return false;
   }
   xcb_screen_iterator_t ecrans = xcb_setup_roots_iterator(xcb_get_setup(c));
   for (int i = 0; i < numero && ecrans.rem > 0; ++i) xcb_screen_next(&ecrans);
   if (ecrans.rem == 0) {
     xcb_disconnect(c);
-    return h;
+    return false;
   }
   h.fenetre = xcb_generate_id(c);
   const uint32_t masque = XCB_EVENT_MASK_PROPERTY_CHANGE;
   xcb_create_window(c, 0, h.fenetre, ecrans.data->root, 0, 0, 1, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &masque);
   h.c = c;
-  return h;
+  return true;
+}
+
+// The server's time, read on the clock's connection; false when the connection is lost (it is
+// then closed).
+bool lit(Horloge& h, uint32_t* temps) {
+  // An empty append changes nothing but is stamped with the server's time.
+  xcb_change_property(h.c, XCB_PROP_MODE_APPEND, h.fenetre, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                      0, nullptr);
+  xcb_flush(h.c);
+  while (xcb_generic_event_t* e = xcb_wait_for_event(h.c)) {
+    const bool propriete = (e->response_type & 0x7F) == XCB_PROPERTY_NOTIFY;
+    if (propriete) *temps = reinterpret_cast<xcb_property_notify_event_t*>(e)->time;
+    std::free(e);
+    if (propriete) return true;
+  }
+  ferme(h);
+  return false;
 }
 
 }  // namespace
@@ -124,22 +152,16 @@ bool liveKeyboardAvailable() { return connexion() != nullptr; }
 
 uint32_t displayTimeNow() {
   Horloge& h = horloge();
-  if (h.c == nullptr) return TicksEnMillisecondes();
-  // An empty append changes nothing but is stamped with the server's time.
-  xcb_change_property(h.c, XCB_PROP_MODE_APPEND, h.fenetre, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                      0, nullptr);
-  xcb_flush(h.c);
-  while (xcb_generic_event_t* e = xcb_wait_for_event(h.c)) {
-    const bool propriete = (e->response_type & 0x7F) == XCB_PROPERTY_NOTIFY;
-    const uint32_t t = propriete ? reinterpret_cast<xcb_property_notify_event_t*>(e)->time : 0;
-    std::free(e);
-    if (propriete) return t;
+  // A connection lost since the last reading is made again at once, once.
+  for (int essai = 0; essai < 2; ++essai) {
+    uint32_t temps = 0;
+    if (!ouvre(h)) break;
+    if (lit(h, &temps)) return temps;
   }
-  // The connection is lost.
-  xcb_disconnect(h.c);
-  h.c = nullptr;
   return TicksEnMillisecondes();
 }
+
+void closeDisplayClock() { ferme(horloge()); }
 
 void readLiveKeys(KeyboardState::KeyMap& map) {
   xcb_connection_t* c = connexion();

@@ -17,7 +17,10 @@ bool liveKeyboardAvailable();
 void readLiveKeys(KeyboardState::KeyMap& map);
 
 // The display's clock now (the X server's time, in milliseconds, which stamps the key events),
-// asked of the server; the framework's ticks in milliseconds when it cannot be asked.
+// asked of the server; the framework's ticks in milliseconds when it cannot be asked. A connection
+// to the server refused or lost is asked for again at the next call.
 uint32_t displayTimeNow();
+// Closes the connection that reads the server's clock (the next reading opens one again).
+void closeDisplayClock();
 
 }  // namespace platform

@@ -653,6 +653,7 @@ QtWindowSystem::~QtWindowSystem() {
   keyboardState().modifierSource = nullptr;
   keyboardState().liveKeys = nullptr;
   keyboardState().eventClock = nullptr;
+  closeDisplayClock();
   for (Window* w : app_.windows()) {
     delete static_cast<QWidget*>(w->nativeHandle);
     w->nativeHandle = nullptr;
