@@ -349,11 +349,11 @@ TEST_F(DialoguesListes, TheElementParameterDialogReplacesTheReferenceOnOkOnly) {
       })
       .Mettre("refe", "12")
       .Presser("cncl");
-  EXPECT_EQ(bloc->Edit(doc_), 0);
+  EXPECT_EQ(Edit(*bloc, doc_), 0);
   EXPECT_EQ(bloc->fReference.GetValeur(), 0);
   EXPECT_EQ(titre, GetKivMessage(bloc->GetTitre()));
   script.Mettre("refe", "12").Presser("okok");
-  EXPECT_EQ(bloc->Edit(doc_), 1);
+  EXPECT_EQ(Edit(*bloc, doc_), 1);
   EXPECT_EQ(bloc->fReference.GetValeur(), 12);
   EXPECT_EQ(script.Posees(), (std::vector<int16_t>{1049, 1049}));
 }
