@@ -259,11 +259,15 @@ int16_t TKivDoc::DoMenuChoice(int16_t command) {
     return 0;
   }
   // The commands that turn the last perspective into a document or a drawing keep it, and so do
-  // page setup, print and the exports, which put on paper or into a file what the view shows.
+  // page setup, print and the exports, which put on paper or into a file what the view shows, and
+  // the Window menu's entries, which only bring a document's window forward.
   const bool exportation = (command >= 10011 && command <= 10016) || command == 10019;
+  const bool fenetre = command >= TApplicationKiV::kPremiereFenetre &&
+                       command < TApplicationKiV::kPremiereFenetre + TApplicationKiV::kNbFenetresMenu;
   const bool garde = command == kCommandeDocPers || command == kCommandeDessinPers ||
                      command == platform::kCommandPageSetup || command == platform::kCommandPrint ||
-                     command == kCommandeMiseEnPage || command == kCommandeImprimer || exportation;
+                     command == kCommandeMiseEnPage || command == kCommandeImprimer || exportation ||
+                     fenetre;
   if (!garde) LibereMemoirePers();
   Fonction* avant = fFonctionActive;
   const int16_t r =

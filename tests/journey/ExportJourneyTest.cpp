@@ -4,6 +4,10 @@
 // hidden-line picture on the screen, where the wire-frame's plot has many that do not (its hidden
 // edges). The view still shows its picture after the export, and a JPEG picture made then is that
 // picture too.
+//
+// Then the house's hidden-line picture kept while another document runs its own: the house and a
+// small building open side by side, hidden lines in each, the house brought forward again by its
+// keys. Its view, its message line and its plot are what they were before the other run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -173,5 +177,108 @@ TEST(Journey, PlotAfterHiddenLines) {
   EXPECT_LT(horsHidden, 20) << "strokes of the plot where the screen shows no line (per mille)";
   EXPECT_GT(horsWire, 50) << "the comparison does not tell the wire-frame from the picture";
   if (::testing::Test::HasFailure()) s.Record("plot-hidden");
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
+
+namespace {
+
+// The document window's message line, below its menu bar, and its view below that.
+Rect MessageLine(const Rect& w) { return {w.x, w.y + 20, w.w, 18}; }
+Rect ViewOf(const Rect& w) { return {w.x + 5, w.y + 45, w.w - 40, w.h - 80}; }
+
+// The document of the Window menu's first (`key` "u") or second ("p") entry brought forward by
+// Alt+Ctrl and its letter, held until the program has taken them, as a hand holds them; it becomes
+// the document the menus are taken from.
+void Forward(Session& s, const std::string& key, const std::string& title) {
+  ASSERT_TRUE(s.WaitFocus());
+  const std::vector<std::string> env = {"DISPLAY=" + s.displayName()};
+  journey::Run({"xdotool", "keydown", "ctrl+alt+" + key}, env);
+  s.WaitIdle();
+  journey::Run({"xdotool", "keyup", key, "keyup", "alt", "keyup", "ctrl"}, env);
+  s.SetDocument(title);
+  s.Settle(60000, 500);
+}
+
+// Perspective ▸ Hidden Lines in the document in front, in axonometry fitted to its window, run to
+// its end; the last text of its message line (the run's summary).
+std::string HiddenLines(Session& s) {
+  for (const char* item : {"Axonometry from -X -Y", "Fit Drawing"}) {
+    EXPECT_TRUE(s.Menu("View", item)) << s.error();
+    EXPECT_TRUE(s.WaitIdle(120000));
+  }
+  s.Settle(30000, 500);
+  s.Lines();
+  EXPECT_TRUE(s.Menu("Perspective", "Hidden Lines")) << s.error();
+  EXPECT_TRUE(s.WaitIdle(240000));
+  s.Settle(30000, 1000);
+  const std::vector<std::string> lines = s.Lines();
+  return lines.empty() ? std::string() : lines.back();
+}
+
+}  // namespace
+
+// The house (A) and a building of 3 × 3 rooms (B) open together, A first in the Window menu. Hidden
+// lines in A, then in B, then A brought forward: A's view shows the same pixels as after its own
+// run, its message line what it last said, and its plot has as many strokes as before.
+TEST(Journey, HiddenLinesKeptAcrossDocuments) {
+  JOURNEY_SESSION(s, "hidden-kept");
+  const std::string a = s.OpenHouse();
+  ASSERT_FALSE(a.empty()) << s.error();
+  // The empty document of the start closed, so that A and B are the Window menu's first two.
+  if (s.Window("Untitled")) {
+    ASSERT_TRUE(s.CloseByWindowManager("Untitled"));
+    ASSERT_TRUE(s.WaitGone("Untitled"));
+  }
+  const fs::path building = s.folder() / "building.kiv";
+  std::string out;
+  ASSERT_EQ(journey::Run({KIV_JOURNEY_BUILDING, "3", building.string()}, {}, &out, 120000), 0)
+      << out;
+  const std::string b = s.OpenDocument(building);
+  ASSERT_EQ(b, "building.kiv") << s.error();
+  JOURNEY_QUIET(s);
+
+  ASSERT_NO_FATAL_FAILURE(Forward(s, "u", a));
+  JOURNEY_QUIET(s);
+  const auto w = s.Window(a);
+  ASSERT_TRUE(w);
+  const Rect view = ViewOf(*w), line = MessageLine(*w);
+  const std::string summary = HiddenLines(s);
+  JOURNEY_QUIET(s);
+  ASSERT_NE(summary.find("draw "), std::string::npos) << "no summary of the run: " << summary;
+  const Shot picture = s.Settle(30000, 1000);
+  ASSERT_GT(picture.inkIn(view), 1000) << "no picture in A's view";
+  const fs::path before = s.folder() / "before.hpgl", after = s.folder() / "after.hpgl";
+  ASSERT_NO_FATAL_FAILURE(Plot(s, before));
+  // The export names itself on the message line; the view keeps its picture.
+  const Shot held = s.Settle(30000, 1000);
+  JOURNEY_QUIET(s);
+  ASSERT_EQ(held.differences(picture, view), 0) << "the export changed A's view";
+
+  ASSERT_NO_FATAL_FAILURE(Forward(s, "p", b));
+  JOURNEY_QUIET(s);
+  const std::string other = HiddenLines(s);
+  JOURNEY_QUIET(s);
+  ASSERT_NE(other.find("draw "), std::string::npos) << "B's run did not end: " << other;
+
+  ASSERT_NO_FATAL_FAILURE(Forward(s, "u", a));
+  JOURNEY_QUIET(s);
+  const auto again = s.Window(a);
+  ASSERT_TRUE(again);
+  ASSERT_EQ(again->x, w->x);
+  ASSERT_EQ(again->y, w->y);
+  const Shot back = s.Settle(30000, 1000);
+  EXPECT_EQ(back.differences(held, view), 0) << "A's view changed after B's run";
+  EXPECT_EQ(back.differences(held, line), 0) << "A's message line changed after B's run";
+  if (::testing::Test::HasFailure()) {
+    s.Record("hidden-kept");
+    held.save(s.folder() / "held.ppm");
+  }
+  ASSERT_NO_FATAL_FAILURE(Plot(s, after));
+  s.Settle(30000, 500);
+  JOURNEY_QUIET(s);
+  const size_t strokes = kivtest::TracesHpgl(journey::ReadBytes(before)).size();
+  EXPECT_GT(strokes, 0u) << "an empty plot";
+  EXPECT_EQ(kivtest::TracesHpgl(journey::ReadBytes(after)).size(), strokes)
+      << "A's plot changed after B's run";
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
