@@ -74,25 +74,34 @@ inline void RelireDocument(benchmark::State& state, const std::filesystem::path&
                           static_cast<int64_t>(std::filesystem::file_size(chemin)));
 }
 
-// The document file at `chemin` read whole with stdio in blocks of 1 MiB into a buffer of its
-// size: the bytes the document read takes from the file, at the speed of a plain read.
-inline void LireSimple(benchmark::State& state, const std::filesystem::path& chemin) {
+// The file at `chemin` read with stdio in blocks of 1 MiB into `lu`, already the file's size (as
+// the document reader keeps its read blocks from read to read): the bytes read, or -1 when the
+// file cannot be opened.
+inline int64_t LireEnBlocs(const std::filesystem::path& chemin, std::vector<uint8_t>& lu) {
   constexpr size_t kBloc = size_t{1} << 20;
+  FILE* f = std::fopen(chemin.c_str(), "rb");
+  if (f == nullptr) return -1;
+  size_t at = 0;
+  while (at < lu.size()) {
+    const size_t n = std::fread(lu.data() + at, 1, std::min(kBloc, lu.size() - at), f);
+    if (n == 0) break;
+    at += n;
+  }
+  std::fclose(f);
+  return static_cast<int64_t>(at);
+}
+
+// The document file at `chemin` read whole into a buffer of its size: the bytes the document read
+// takes from the file, at the speed of a plain read.
+inline void LireSimple(benchmark::State& state, const std::filesystem::path& chemin) {
   std::vector<uint8_t> lu(std::filesystem::file_size(chemin));
   for (auto _ : state) {
-    FILE* f = std::fopen(chemin.c_str(), "rb");
-    if (f == nullptr) {
+    const int64_t at = LireEnBlocs(chemin, lu);
+    if (at < 0) {
       state.SkipWithError("open failed");
       break;
     }
-    size_t at = 0;
-    while (at < lu.size()) {
-      const size_t n = std::fread(lu.data() + at, 1, std::min(kBloc, lu.size() - at), f);
-      if (n == 0) break;
-      at += n;
-    }
-    std::fclose(f);
-    if (at != lu.size()) state.SkipWithError("short read");
+    if (static_cast<size_t>(at) != lu.size()) state.SkipWithError("short read");
     benchmark::DoNotOptimize(lu.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *

@@ -267,25 +267,17 @@ bool DecoderDocument(const std::vector<uint8_t>& octets, DocumentSimple& doc) {
 // size made before the timing (as the document reader keeps its read blocks from read to read),
 // then its elements decoded into fresh plain structures: the work of the document's first read
 // without the database's records, index and checks. `nb` elements expected.
-void LireEtDecoder(benchmark::State& state, const std::filesystem::path& chemin,
-                          uint32_t nb) {
-  constexpr size_t kBloc = size_t{1} << 20;
+void LireEtDecoder(benchmark::State& state, const std::filesystem::path& chemin, uint32_t nb) {
   std::vector<uint8_t> lu(std::filesystem::file_size(chemin));
   for (auto _ : state) {
-    FILE* f = std::fopen(chemin.c_str(), "rb");
-    if (f == nullptr) {
+    const int64_t at = banc::LireEnBlocs(chemin, lu);
+    if (at < 0) {
       state.SkipWithError("open failed");
       break;
     }
-    size_t at = 0;
-    while (at < lu.size()) {
-      const size_t n = std::fread(lu.data() + at, 1, std::min(kBloc, lu.size() - at), f);
-      if (n == 0) break;
-      at += n;
-    }
-    std::fclose(f);
     auto doc = std::make_unique<DocumentSimple>();
-    if (at != lu.size() || !DecoderDocument(lu, *doc) || doc->elements.size() != nb) {
+    if (static_cast<size_t>(at) != lu.size() || !DecoderDocument(lu, *doc) ||
+        doc->elements.size() != nb) {
       state.SkipWithError("the file did not decode");
       break;
     }
