@@ -84,6 +84,20 @@ class PerspectiveDocTest : public ::testing::Test {
     ServicesDocument::Installer(nullptr);
   }
 
+  // The view draws on `surface` from now on.
+  void VueSur(platform::gfx::Surface& surface) {
+    host_.setSurfaceSource([this, &surface](platform::View& v) -> platform::gfx::Surface* {
+      return &v == vue_ ? &surface : nullptr;
+    });
+  }
+  // The view drawn again whole: the lines traced, as a slow surface counts them in `traits`.
+  int Redessiner(int& traits) {
+    traits = 0;
+    vue_->invalidateAll();
+    host_.updateAll();
+    return traits;
+  }
+
   // A box between two corners, as the wall tools leave it without history.
   void Boite(const XPoint3& a, const XPoint3& b) {
     BaseDD* base = doc_->GetBase();
@@ -892,9 +906,7 @@ TEST_F(PerspectiveDocTest, TheSummaryTimesTheTracing) {
     }
   } lent{600, 400};
   Maison();
-  host_.setSurfaceSource([&](platform::View& v) -> platform::gfx::Surface* {
-    return &v == vue_ ? &lent : nullptr;
-  });
+  VueSur(lent);
   doc_->DoMenuChoice(27001);
   ASSERT_EQ(doc_->GetResultatPers(), kCalculPersFait);
   EXPECT_TRUE(lent.attendu) << "the picture was not traced by the run";
@@ -954,9 +966,7 @@ struct ServeurTrace : platform::BusyServer {
 TEST_F(PerspectiveDocTest, TheRunTracesItsPictureServingTheWindows) {
   int traits = 0;
   SurfaceLente lente(600, 400, &traits);
-  host_.setSurfaceSource([&](platform::View& v) -> platform::gfx::Surface* {
-    return &v == vue_ ? &lente : nullptr;
-  });
+  VueSur(lente);
   Maison();
   // The wire-frame, drawn whole: the view keeps its picture, which makes the run's.
   vue_->invalidateAll();
@@ -987,16 +997,9 @@ TEST_F(PerspectiveDocTest, TheRunTracesItsPictureServingTheWindows) {
 TEST_F(PerspectiveDocTest, AnEscapeDuringTheTracingStopsTheRun) {
   int traits = 0;
   SurfaceLente lente(600, 400, &traits);
-  host_.setSurfaceSource([&](platform::View& v) -> platform::gfx::Surface* {
-    return &v == vue_ ? &lente : nullptr;
-  });
+  VueSur(lente);
   Maison();
-  auto dessin = [&] {
-    traits = 0;
-    vue_->invalidateAll();
-    host_.updateAll();
-    return traits;
-  };
+  auto dessin = [&] { return Redessiner(traits); };
   const int filDeFer = dessin();
   ServeurTrace serveur(lente.horsEcran_);
   serveur.echap = true;
@@ -1026,16 +1029,9 @@ TEST_F(PerspectiveDocTest, AnEscapeDuringTheTracingStopsTheRun) {
 TEST_F(PerspectiveDocTest, AnEscapeServedDuringTheTracingAndHeldLeavesTheWireFrame) {
   int traits = 0;
   SurfaceLente lente(600, 400, &traits);
-  host_.setSurfaceSource([&](platform::View& v) -> platform::gfx::Surface* {
-    return &v == vue_ ? &lente : nullptr;
-  });
+  VueSur(lente);
   Maison();
-  auto dessin = [&] {
-    traits = 0;
-    vue_->invalidateAll();
-    host_.updateAll();
-    return traits;
-  };
+  auto dessin = [&] { return Redessiner(traits); };
   const int filDeFer = dessin();
   ASSERT_GT(filDeFer, 0);
   platform::KeyboardState& clavier = platform::keyboardState();
