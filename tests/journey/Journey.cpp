@@ -525,7 +525,7 @@ bool Session::Start() {
   if (const std::string preload = KeepDriverLoaded(); !preload.empty())
     env.push_back("LD_PRELOAD=" + preload);
   if (std::getenv("LSAN_OPTIONS") == nullptr)
-    env.push_back(std::string("LSAN_OPTIONS=suppressions=") + KIV_LSAN_SUPPRESSIONS);
+    env.push_back(std::string("LSAN_OPTIONS=suppressions='") + KIV_LSAN_SUPPRESSIONS + "'");
   program_ = Spawn({Program().string()}, env, folder_ / "errors.txt");
   if (!WaitWindow(document_, 120000)) {
     error_ = "the document window did not open: " + Errors();
