@@ -20,6 +20,7 @@
 //                                coordinates, then the count of anomalies the run reported; on T
 //                                threads (default: one per core).
 //   bench_pers --grand N...      only the document run against the engine, for those n.
+//   bench_pers --bascule N       perspective and section runs of grid N in turn in one arena.
 //   bench_pers --elements N...   only the document run without its visibility pass, for those n.
 //   bench_pers --ecrire N FILE   writes the document of grid N with the program's writer.
 //   bench_pers --serie N RUNS [EVERY]  the document run of grid N made RUNS times in one process,
@@ -328,11 +329,14 @@ int64_t Fautes() {
 // One run through the steps of the program's command; `fils` threads for the visibility pass. The
 // arena is the caller's, kept from run to run as the program keeps its block for the next run: a
 // fresh one gives the memory a first run adds, a kept one the time of the runs after it.
-MesureDoc RunDocument(BaseDD& base, int n, int32_t fils, ArenePers& arene, bool visible = true) {
+// A section (`coupe`) cuts the grid by the vertical plane through its middle, facing the eye.
+MesureDoc RunDocument(BaseDD& base, int n, int32_t fils, ArenePers& arene, bool visible = true,
+                      bool coupe = false) {
   MesureDoc d;
   gBilanPers.RAZGenerale();
   PrmPers prm = Contexte(n);
   prm.SetFils(fils);
+  if (coupe) prm.SetCoupe(XPlan(XPoint3(2.5 * n * grille::kMetre, 0, 0), XVecteur3(-1, 0, 0)));
   std::ofstream("/proc/self/clear_refs") << "5";
   const int64_t avant = Statut("VmRSS:");
   const int64_t fautes = Fautes();
@@ -508,6 +512,27 @@ int Serie(int n, int runs, int tous) {
   return moins == plus && !gPartiel ? 0 : 1;
 }
 
+// Perspective and section runs of grid n in turn, in one arena as the program's document keeps
+// it: three perspectives, then section and perspective twice. Each run's time, the pages it
+// touched for the first time and the memory resident after it.
+int Bascule(int n) {
+  std::unique_ptr<BaseDD> base = Document(n);
+  ArenePers arene;
+  std::printf("grid %d: perspective and section in turn in one kept arena\n"
+              "%12s %9s %9s %9s %9s %9s\n",
+              n, "run", "ms", "vis_ms", "faults", "rss_MB", "arena_MB");
+  const bool coupes[] = {false, false, false, true, false, true, false};
+  for (bool coupe : coupes) {
+    const MesureDoc d = RunDocument(*base, n, 0, arene, true, coupe);
+    std::printf("%12s %9.1f %9.1f %9lld %9.1f %9.1f\n", coupe ? "section" : "perspective",
+                1e3 * d.total, 1e3 * d.visibilite, static_cast<long long>(d.fautes),
+                static_cast<double>(Statut("VmRSS:")) / 1048576.0,
+                static_cast<double>(arene.fCapacite) / 1048576.0);
+    std::fflush(stdout);
+  }
+  return gPartiel ? 1 : 0;
+}
+
 // The document run without its visibility pass (the size pass and the element pass), on 1, 2
 // and 4 threads and on one per core: medians of five runs after a first that takes the arena's
 // pages, in ms.
@@ -537,6 +562,7 @@ int main(int argc, char** argv) {
   }
   if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--serie") == 0)
     return Serie(std::atoi(argv[2]), std::atoi(argv[3]), argc == 5 ? std::atoi(argv[4]) : 1);
+  if (argc == 3 && std::strcmp(argv[1], "--bascule") == 0) return Bascule(std::atoi(argv[2]));
   if (argc >= 3 && std::strcmp(argv[1], "--grand") == 0) {
     std::vector<int> tailles;
     for (int i = 2; i < argc; ++i) tailles.push_back(std::atoi(argv[i]));

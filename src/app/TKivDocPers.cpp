@@ -347,17 +347,20 @@ int16_t CalculPersBase(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* no
   platform::BusyScope::serve();
   // The block the arena holds serves whenever it is large enough, a smaller run's too: its pages
   // are the process's already, and giving it back would make the next large run take them again.
-  // Another is taken in place of one too small, refused before it is asked for when the system
-  // cannot give it.
+  // One too small is grown in place with its pages (a section after a perspective, which asks for
+  // a little more, works in the perspective's pages), refused before it is asked for when the
+  // system cannot give a block of that size (the block is then given back).
   auto reserve = [&](uint32_t taille) -> char* {
     platform::BusyScope::serve();
-    if (arene.fZone != nullptr && arene.fCapacite >= taille)
-      return arene.Reserve(taille) ? arene.GetPlace() : nullptr;
-    arene.Libere();
-    // Short of memory: the other documents' idle blocks go first, and their room is the run's.
-    int64_t libre = MemoireSysteme();
-    if (static_cast<int64_t>(taille) > libre) libre += LibererArenesGardees();
-    if (static_cast<int64_t>(taille) > libre) return nullptr;
+    if (arene.fZone == nullptr || arene.fCapacite < taille) {
+      // Short of memory: the other documents' idle blocks go first, and their room is the run's.
+      int64_t libre = MemoireSysteme();
+      if (static_cast<int64_t>(taille) > libre) libre += LibererArenesGardees();
+      if (static_cast<int64_t>(taille) > libre) {
+        arene.Libere();
+        return nullptr;
+      }
+    }
     return arene.Reserve(taille) ? arene.GetPlace() : nullptr;
   };
   // What an arena may have at most: the block held, or what the system can still give. Only what

@@ -25,6 +25,7 @@
 #include "perspective/ParcoursInterne.h"
 #include "perspective/ParcoursPers.h"
 #include "perspective/Reserve.h"
+#include "platform/PrepareMemory.h"
 
 namespace {
 
@@ -71,15 +72,24 @@ parcours::Reserve<std::vector<Envelope>> gBoites(kGardeBoites,
 
 }  // namespace
 
+void ArenePers::Rend::operator()(uint64_t* p) const { platform::unmapBlock(p); }
+
 // A block large enough is kept: its pages are already the process's, so a run after the first
-// does not pay for them again. One too small goes back before another is taken.
+// does not pay for them again. One too small is grown in place with its pages; failing that, it
+// goes back before another is taken.
 bool ArenePers::Reserve(uint32_t octets) {
   if (fZone != nullptr && fCapacite >= octets) {
     fTaille = octets;
     return true;
   }
-  Libere();
-  fZone.reset(new (std::nothrow) uint64_t[octets / 8 + 1]);
+  if (fZone != nullptr) {
+    if (platform::growBlock(fZone.get(), octets)) {
+      fCapacite = fTaille = octets;
+      return true;
+    }
+    Libere();
+  }
+  fZone.reset(static_cast<uint64_t*>(platform::mapBlock(octets)));
   if (fZone == nullptr) return false;
   fCapacite = fTaille = octets;
   return true;

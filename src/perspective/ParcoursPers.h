@@ -42,8 +42,9 @@ void GetObjMasque(BaseDD& base, PrmPers& prm);
 void GetObjMasqueSansCoupe(BaseDD& base, PrmPers& prm);
 
 // The arena of a run, owned by the driver until it has drawn or written the result, and kept for
-// the next run: a run that asks for less (a closer view, a section) works in the same block, so
-// that the run after it, however large, does not take fresh pages again. The block is taken from
+// the next run: a run that asks for less (a closer view) works in the same block, so that the run
+// after it, however large, does not take fresh pages again, and one that asks for more (a section
+// after a perspective) has the block grown in place, its pages kept. The block is taken from
 // the system unbacked, and a run costs the memory it writes, not the block's size: the objects
 // area is backed in ordinary pages as the threads first write them; the mask and volume areas,
 // where the element pass copies its chunks whole, are backed ahead of each copy, 8 MB at a time,
@@ -52,14 +53,20 @@ void GetObjMasqueSansCoupe(BaseDD& base, PrmPers& prm);
 // made it the least dear of the ways measured (ordinary pages as written, backed ahead in ordinary
 // pages, huge pages as written), and huge pages for the objects area too gained nothing.
 struct ArenePers {
-  std::unique_ptr<uint64_t[]> fZone;
+  // Gives the block back to the system.
+  struct Rend {
+    void operator()(uint64_t* p) const;
+  };
+  std::unique_ptr<uint64_t[], Rend> fZone;
   uint32_t fTaille = 0;     // the bytes of the current run
   uint32_t fCapacite = 0;   // the bytes of the block
   // The lists of the result it holds that outgrew their records, once the run has handed the
   // result over to be kept (none before, and none for an idle block).
   std::unique_ptr<PoolsResultat> fPools;
-  // The block held when it has `octets`, else another of that size in its place. False when the
-  // room cannot be had (the arena then holds none).
+  // The block held when it has `octets`, else the block grown to that size, the pages earlier runs
+  // wrote kept at their offsets (a section after a perspective, which asks for a little more,
+  // works in the perspective's pages, and the perspective after it finds them all again). False
+  // when the room cannot be had (the arena then holds none).
   bool Reserve(uint32_t octets);
   char* GetPlace() const { return reinterpret_cast<char*>(fZone.get()); }
   // The block and the result's pools given back.

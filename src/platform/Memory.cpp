@@ -250,6 +250,36 @@ void prepareForWriting(char* p, int64_t n) {
 }
 
 namespace {
+// The address room each block is given: the most it may grow to, in place.
+constexpr size_t kBlockRoom = size_t{1} << 32;
+size_t wholePages(size_t bytes) {
+  const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  return (bytes + page - 1) / page * page;
+}
+}  // namespace
+
+void* mapBlock(size_t bytes) {
+  if (bytes > kBlockRoom) return nullptr;
+  // The room is reserved as addresses only; the block is its first `bytes`, opened for writing.
+  void* p = ::mmap(nullptr, kBlockRoom, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                   -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  if (::mprotect(p, wholePages(bytes), PROT_READ | PROT_WRITE) != 0) {
+    ::munmap(p, kBlockRoom);
+    return nullptr;
+  }
+  return p;
+}
+
+bool growBlock(void* p, size_t larger) {
+  return larger <= kBlockRoom && ::mprotect(p, wholePages(larger), PROT_READ | PROT_WRITE) == 0;
+}
+
+void unmapBlock(void* p) {
+  if (p != nullptr) ::munmap(p, kBlockRoom);
+}
+
+namespace {
 size_t wholeHugePages(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
 
 // Where a room's mapping lies and how long the room is: written just past what the holder asked

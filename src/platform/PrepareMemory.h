@@ -26,4 +26,15 @@ constexpr size_t kKeptHugePages = size_t{128} << 20;
 void releaseHugePages();
 size_t keptHugePages();
 
+// A block straight from the system for a long-lived work area: `bytes` (at most 4 GB), unbacked
+// until written, in a room of addresses where it can grow without moving; null when the system
+// refuses.
+void* mapBlock(size_t bytes);
+// The block made `larger` bytes long in place, the pages written so far kept as they are: a larger
+// run after a smaller one pays only for the pages it writes past them. False when the system
+// refuses (the block is then as it was).
+bool growBlock(void* p, size_t larger);
+// Gives the block (mapBlock's) back to the system; null is ignored.
+void unmapBlock(void* p);
+
 }  // namespace platform

@@ -397,6 +397,28 @@ TEST_F(ParcoursPersTest, RunShortOfRoomIsRetriedOnceInTwiceTheRoom) {
   }
 }
 
+// A run that asks for more than the block holds (a section after a perspective) has it grown in
+// place: the pages the runs before it wrote are still there, at the same offsets, so the runs after
+// it do not take fresh memory for them; a smaller run keeps the block.
+TEST_F(ParcoursPersTest, ALargerRunGrowsTheKeptBlockInPlaceWithWhatItHolds) {
+  ArenePers arene;
+  constexpr uint32_t kPetit = 3u << 20, kGrand = 5u << 20;
+  ASSERT_TRUE(arene.Reserve(kPetit));
+  char* const place = arene.GetPlace();
+  for (uint32_t k = 0; k < kPetit; k += 4096) place[k] = static_cast<char>(k >> 12);
+  ASSERT_TRUE(arene.Reserve(kGrand));
+  EXPECT_EQ(arene.GetPlace(), place);
+  EXPECT_EQ(arene.fCapacite, kGrand);
+  int32_t changes = 0;
+  for (uint32_t k = 0; k < kPetit; k += 4096) changes += place[k] != static_cast<char>(k >> 12);
+  EXPECT_EQ(changes, 0);
+  place[kGrand - 1] = 1;  // the grown part is writable to its end
+  ASSERT_TRUE(arene.Reserve(kPetit));
+  EXPECT_EQ(arene.GetPlace(), place);
+  EXPECT_EQ(arene.fCapacite, kGrand);
+  EXPECT_EQ(arene.fTaille, kPetit);
+}
+
 // The program's run whose first arena is laid out short of its records (the objects' total
 // undercut, as by elements that build more than their estimates): the element pass is made again
 // in twice the room and gives the roomy run's picture; still short, the run says it is partial.

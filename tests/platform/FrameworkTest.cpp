@@ -657,6 +657,28 @@ TEST_F(FrameworkTest, ClicksCountWithinTheDoubleClickTimeAndPlace) {
                                             "press 52,51 clicks 1", "press 90,51 clicks 1"}));
 }
 
+// Where the back end gives each press's time on the display's clock, the interval is the one
+// between the presses as made: a slow handling of the first (the program's clock run far ahead)
+// does not break a double click, and presses made too far apart stay single however fast.
+TEST_F(FrameworkTest, PressesOnTheDisplaysClockCountByTheirOwnTimes) {
+  TextDocument* doc = newDocument();
+  ASSERT_NE(doc, nullptr);
+  Board& view = board(doc);
+  Window& w = *view.window();
+  const Point p = view.localToWindow(Point{50, 50});
+  const int64_t interval = int64_t{doubleClickTicks()} * 1000 / 60;
+  log_.clear();
+  app_.mouseDown(w, p, kNoModifier, false, 10000);
+  app_.mouseUp(w, p, kNoModifier);
+  host_.advanceClock(10 * doubleClickTicks());  // the first press handled slowly
+  app_.mouseDown(w, p, kNoModifier, false, 10000 + 80);
+  app_.mouseUp(w, p, kNoModifier);
+  app_.mouseDown(w, p, kNoModifier, false, 10000 + 80 + interval + 1);
+  app_.mouseUp(w, p, kNoModifier);
+  EXPECT_EQ(log_, (std::vector<std::string>{"press 50,50 clicks 1", "press 50,50 clicks 2",
+                                            "press 50,50 clicks 1"}));
+}
+
 TEST_F(FrameworkTest, ChangedDocumentClosesByEachAnswerOfTheSaveQuestion) {
   const fs::path saved = folder_ / "plan.txt";
   const struct {

@@ -262,7 +262,8 @@ void Application::keyUp(const KeyEvent& event) {
   afterEvent();
 }
 
-void Application::mouseDown(Window& window, Point where, Modifiers modifiers, bool stillDown) {
+void Application::mouseDown(Window& window, Point where, Modifiers modifiers, bool stillDown,
+                            int64_t displayMs) {
   burstSaid_ = false;
   keyboardState().setModifiers(modifiers);
   pointerWindow_ = &window;
@@ -273,14 +274,18 @@ void Application::mouseDown(Window& window, Point where, Modifiers modifiers, bo
   const Point h = hysteresis();
   const bool near =
       std::abs(where.x - lastClickWhere_.x) <= h.x && std::abs(where.y - lastClickWhere_.y) <= h.y;
-  if (clickCount_ > 0 && &window == lastClickWindow_ && near &&
-      now - lastClickTime_ <= doubleClickTicks()) {
+  // The interval in ticks (1/60 s), or in ms between the presses on the display's clock.
+  const bool inTime = displayMs >= 0 && lastClickDisplayMs_ >= 0
+                          ? displayMs - lastClickDisplayMs_ <= int64_t{doubleClickTicks()} * 1000 / 60
+                          : now - lastClickTime_ <= doubleClickTicks();
+  if (clickCount_ > 0 && &window == lastClickWindow_ && near && inTime) {
     ++clickCount_;
   } else {
     clickCount_ = 1;
   }
   lastClickWhere_ = where;
   lastClickWindow_ = &window;
+  lastClickDisplayMs_ = displayMs;
   View* view = window.findViewAt(where);
   if (view != nullptr && view->isEnabled()) {
     MouseEvent event;

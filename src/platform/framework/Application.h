@@ -125,8 +125,12 @@ class Application : public EventHandler {
   void keyDown(const KeyEvent& event);
   void keyUp(const KeyEvent& event);
   // Mouse events at a point of a window's content (window coordinates). A press whose button is
-  // already up when it is handled comes with `stillDown` false.
-  void mouseDown(Window& window, Point where, Modifiers modifiers, bool stillDown = true);
+  // already up when it is handled comes with `stillDown` false. `displayMs`, where the back end
+  // knows it, is the press's own time on the display's clock (ms): two presses then make a double
+  // click by the time between them as the hand made them, however long the program took over the
+  // first; without it, from the end of the first press's handling to the second's start.
+  void mouseDown(Window& window, Point where, Modifiers modifiers, bool stillDown = true,
+                 int64_t displayMs = -1);
   void mouseMoved(Window& window, Point where, Modifiers modifiers);
   void mouseUp(Window& window, Point where, Modifiers modifiers);
   void mouseWheel(Window& window, Point where, int32_t deltaX, int32_t deltaY, Modifiers modifiers);
@@ -317,6 +321,7 @@ class Application : public EventHandler {
   std::vector<HeldPress> heldPresses_;
   // The last press, for click counting.
   uint32_t lastClickTime_ = 0;
+  int64_t lastClickDisplayMs_ = -1;
   Point lastClickWhere_;
   Window* lastClickWindow_ = nullptr;
   // Where the pointer was last seen.

@@ -305,7 +305,11 @@ void QtContentWidget::mousePressEvent(QMouseEvent* event) {
   // The press comes before or after the focus the window manager gives: the target follows it
   // before the press is handled, so that the press acts at once.
   if (!window_->isFloating()) system_.keyboardCameTo(*window_);
-  system_.app().mouseDown(*window_, toPoint(event->position()), clickModifiers(*event));
+  // The press's own time where the display's clock is read (as for the keys).
+  const int64_t displayMs =
+      keyboardState().eventClock ? static_cast<int64_t>(event->timestamp()) : int64_t{-1};
+  system_.app().mouseDown(*window_, toPoint(event->position()), clickModifiers(*event), true,
+                          displayMs);
 }
 
 // While a press is followed, the pointer goes on reaching the pressed widget wherever it is: over
