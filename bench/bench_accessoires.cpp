@@ -20,6 +20,7 @@
 #include "platform/Files.h"
 #include "platform/qt/QtSurface.h"
 #include "render/TDessin.h"
+#include "render/TraceBase.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ void BM_PlanAccessoiresQPainter(benchmark::State& state) {
   d.SetScale(&centre, 1, 10000, 0);
   for (auto _ : state) {
     d.BeginDrawing(1);
-    scene.base.Trace(&d, nullptr, 0);
+    TracerBase(scene.base, &d, nullptr, 0);
     d.EndDrawing(nullptr);
   }
   d.ReleaseDrawPort(&surface, 0);

@@ -27,6 +27,7 @@
 #include "platform/headless/HeadlessHost.h"
 #include "platform/qt/QtSurface.h"
 #include "render/TDessin.h"
+#include "render/TraceBase.h"
 #include "tools/ToolsAtLaunch.h"
 
 namespace {
@@ -57,7 +58,7 @@ class Session {
     Pieces(espacement);
     const XPoint2 centre(kColonnes * kPas / 2.0, kRangees * kPas / 2.0);
     vue_->GetDessin()->SetScale(&centre, 1, 30000, 0);
-    doc_->GetBase()->UpdateScreenClipping(vue_->GetDessin(), 0);
+    UpdateScreenClipping(*doc_->GetBase(), vue_->GetDessin(), 0);
     Redessiner();
   }
   ~Session() {

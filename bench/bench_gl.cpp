@@ -51,6 +51,7 @@
 #include "render/ProcDessinGL.h"
 #include "render/ServicesRendu.h"
 #include "render/TDessin.h"
+#include "render/TraceBase.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ struct Scene {
     PreparerVue(d, prefs, image, base);
     d.SetModeOpenGL(kOpenGLFaces);
     d.BeginDrawing(1);
-    base.Trace(&d, nullptr, 1);
+    TracerBase(base, &d, nullptr, 1);
     d.EndDrawing(&base);
   }
 };
@@ -118,7 +119,7 @@ void BM_ReconstruireListesGL(benchmark::State& state) {
     for (uint32_t id = 1; id <= kNbMurs; ++id) s.base.GetElemBase(id)->FlagON(kElemListeGL);
     s.base.Unlock();
     s.d.SetupOpenGL();
-    s.base.CreerGL(&s.d);
+    CreerGL(s.base, &s.d);
     s.d.GL()->flush();
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kNbMurs);
@@ -130,7 +131,7 @@ KIV_BANC_GL(BM_ReconstruireListesGL);
 void BM_ImageGL(benchmark::State& state) {
   Scene& s = LaScene();
   if (s.d.GL() == nullptr) return state.SkipWithError("no OpenGL context");
-  for (auto _ : state) s.base.FlushGL(&s.d, nullptr);
+  for (auto _ : state) FlushGL(s.base, &s.d, nullptr);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kNbMurs);
 }
 KIV_BANC_GL(BM_ImageGL);
@@ -146,7 +147,7 @@ void BM_BandeGL(benchmark::State& state) {
     DebutBandeGL(s.base, s.d);
     s.d.LineVH(&p, 0.0, "");
     FinBandeGL(s.base, s.d);
-    s.base.FlushGL(&s.d, nullptr);
+    FlushGL(s.base, &s.d, nullptr);
   }
 }
 KIV_BANC_GL(BM_BandeGL);
@@ -158,7 +159,7 @@ void BM_RedessinGL(benchmark::State& state) {
   if (s.d.GL() == nullptr) return state.SkipWithError("no OpenGL context");
   for (auto _ : state) {
     s.d.BeginDrawing(1);
-    s.base.Trace(&s.d, nullptr, 1);
+    TracerBase(s.base, &s.d, nullptr, 1);
     s.d.EndDrawing(&s.base);
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kNbMurs);
@@ -217,7 +218,7 @@ struct Immeuble {
   // A whole redraw of the view, as the document's redraw does it.
   void Redessin() {
     d.BeginDrawing(1);
-    base.Trace(&d, nullptr, 1);
+    TracerBase(base, &d, nullptr, 1);
     d.EndDrawing(&base);
   }
 };
@@ -265,7 +266,7 @@ void Immeubles(const std::vector<int>& tailles) {
     std::vector<Duree> images, redessins;
     for (int k = 0; k < 5; ++k) {
       t = Instant();
-      im->base.FlushGL(&im->d, nullptr);
+      FlushGL(im->base, &im->d, nullptr);
       images.push_back(Depuis(t));
     }
     for (int k = 0; k < 3; ++k) {

@@ -1,4 +1,4 @@
-// A database of 10^4 walls on a 5 m grid: one whole redraw through BaseDD::Trace (both passes, the
+// A database of 10^4 walls on a 5 m grid: one whole redraw through TracerBase (both passes, the
 // walls drawn by their block drawer) on the QPainter and the recording back ends, and the snap of
 // one pointer move (ChercherPntC with the ends, nearest-point and working-plane sources on) in
 // plan and in axonometry.
@@ -14,7 +14,9 @@
 #include "params/ViewParams.h"
 #include "platform/gfx/Recorder.h"
 #include "platform/qt/QtSurface.h"
+#include "render/CalageBase.h"
 #include "render/TDessin.h"
+#include "render/TraceBase.h"
 
 namespace {
 
@@ -71,10 +73,10 @@ void Redessiner(benchmark::State& state, Surface& surface) {
   TDessin d;
   d.GetDrawPort(&surface, 0);
   Vue(d, 0);
-  base.UpdateScreenClipping(nullptr, 0);
+  UpdateScreenClipping(base, nullptr, 0);
   for (auto _ : state) {
     d.BeginDrawing(1);
-    base.Trace(&d, nullptr, 0);
+    TracerBase(base, &d, nullptr, 0);
     d.EndDrawing(nullptr);
     if constexpr (std::is_same_v<Surface, platform::gfx::Recorder>) surface.clearLog();
   }
@@ -109,7 +111,7 @@ void BM_CalageMurs(benchmark::State& state) {
     const double t = static_cast<double>(i++ % 200) * 250000.0 - 25000000.0;
     XPoint3 p(t + 10000.0, t + 10000.0, 100000);
     PntC c;
-    cales += base.ChercherPntC(&d, &p, &c, &snap, 5000.0, kElemDessinable, 0, Visible);
+    cales += ChercherPntC(base, &d, &p, &c, &snap, 5000.0, kElemDessinable, 0, Visible);
   }
   state.counters["cales"] =
       benchmark::Counter(static_cast<double>(cales) / static_cast<double>(state.iterations()));

@@ -25,6 +25,7 @@
 #include "platform/headless/HeadlessHost.h"
 #include "platform/qt/QtSurface.h"
 #include "render/TDessin.h"
+#include "render/TraceBase.h"
 #include "tools/ToolsAtLaunch.h"
 
 namespace {
@@ -60,7 +61,7 @@ class Session {
     // The whole plan in the view.
     const XPoint2 centre(g.colonnes * 250000.0, g.rangees * 250000.0);
     vue_->GetDessin()->SetScale(&centre, 1, 30000 * std::max(g.colonnes, g.rangees) / 40, 0);
-    doc_->GetBase()->UpdateScreenClipping(vue_->GetDessin(), 0);
+    UpdateScreenClipping(*doc_->GetBase(), vue_->GetDessin(), 0);
     Redessiner();
   }
   ~Session() {

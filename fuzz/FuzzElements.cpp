@@ -23,10 +23,12 @@
 #include "params/PreferenceDoc.h"
 #include "platform/gfx/FontService.h"
 #include "platform/gfx/Recorder.h"
+#include "render/DessinElements.h"
 #include "render/Fontes.h"
 #include "render/ProcAction.h"
 #include "render/TDessin.h"
 #include "render/TDessinDevice.h"
+#include "render/TraceBase.h"
 
 namespace {
 
@@ -66,11 +68,11 @@ void Dessiner(BaseDD& base) {
   if (d.ITDessinDevice(nullptr, 0, 0) != 0) return;
   d.GetDrawPort(&port, 0);
   d.SetDrawArea(800, 600);
-  base.TraceBDD(&d);
+  TraceBDD(base, &d);
   base.Unlock();
   d.ReleaseDrawPort(&port, 0);
   CompteurPrimitives compteur;
-  base.Do(compteur);
+  ParcourirBase(base, compteur);
   base.Unlock();
 }
 

@@ -24,10 +24,12 @@
 #include "hiddenline/PrmPers.h"
 #include "perspective/ParcoursPers.h"
 #include "platform/gfx/Recorder.h"
+#include "render/DessinElements.h"
 #include "render/ProcAction.h"
+#include "render/ProjAxo.h"
 #include "render/TDessin.h"
 #include "render/TDessinDevice.h"
-#include "render/ProjAxo.h"
+#include "render/TraceBase.h"
 
 namespace suite_harnais {
 
@@ -39,7 +41,7 @@ inline void Dessiner(BaseDD& base) {
   if (d.ITDessinDevice(nullptr, 0, 0) != 0) return;
   d.GetDrawPort(&port, 0);
   d.SetDrawArea(800, 600);
-  base.TraceBDD(&d);
+  TraceBDD(base, &d);
   base.Unlock();
   d.ReleaseDrawPort(&port, 0);
 }
@@ -97,7 +99,7 @@ void ApresLecture(BaseDD& base, Lire lire) {
   PVL::InitEpsilon(50);
   Dessiner(base);
   CompteurPrimitives compteur;
-  base.Do(compteur);
+  ParcourirBase(base, compteur);
   base.Unlock();
   Exporter([&](TKivFile* f) { return WriteVrmlFile(base, f, nullptr); });
   const ProjZ plan;

@@ -20,12 +20,12 @@
 
 #include "app/RegistreCommandes.h"
 #include "app/TKiVView.h"
-#include "app/TKivDocPers.h"
 #include "app/TKivDoc.h"
+#include "app/TKivDocPers.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
-#include "hiddenline/PrmPers.h"
 #include "foundation/Messages.h"
+#include "hiddenline/PrmPers.h"
 #include "params/PreferenceDoc.h"
 #include "params/PrintingParam.h"
 #include "platform/framework/Busy.h"
@@ -34,6 +34,7 @@
 #include "render/Interruption.h"
 #include "render/Projection.h"
 #include "render/TDessinPrinter.h"
+#include "render/TraceBase.h"
 
 namespace {
 
@@ -479,7 +480,7 @@ void TKiVPrintHandler::DessinerPage(TDessin& imprimante, platform::gfx::Surface&
   {
     const SelectionLevee sansSelection(*base);
     if (ecran != nullptr && !TracerVuePersSur(fDoc, imprimante))
-      base->Trace(&imprimante, nullptr, 1);
+      TracerBase(*base, &imprimante, nullptr, 1);
   }
   imprimante.EndDrawing(base);
   imprimante.ReleaseDrawPort(&page, 0);

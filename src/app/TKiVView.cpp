@@ -32,6 +32,7 @@
 #include "platform/gfx/Surface.h"
 #include "render/ProcDessinGL.h"
 #include "render/TDessin.h"
+#include "render/TraceBase.h"
 
 namespace {
 
@@ -157,9 +158,9 @@ class DessinModele : public DessinDocument {
     if (gTraceSousModele != nullptr) gTraceSousModele(doc, *d);
     // The hidden-line result the view shows, in place of the wire-frame.
     if (!gl && TracerVuePers(doc, *d)) return;
-    doc.GetBase()->TraceBoite(d);
-    doc.GetBase()->Trace(d, nullptr, 1);
-    if (gl) doc.GetBase()->FlushGL(d, nullptr);
+    TraceBoite(*doc.GetBase(), d);
+    TracerBase(*doc.GetBase(), d, nullptr, 1);
+    if (gl) FlushGL(*doc.GetBase(), d, nullptr);
   }
   void EtatVersBase(TKivDoc& doc, BaseDD& base) override {
     TDessin* d = Dessin(doc);
@@ -381,7 +382,7 @@ void TKiVView::draw(platform::gfx::Surface* surface, const platform::Rect& area)
   const bool gl = fDessin->UseOpenGL() && fDessin->SetupOpenGL() == 0 && doc->GetBase() != nullptr;
   if (gl) CompilerBande(*this, *doc->GetBase(), *fDessin, fBandeAffichee, fPointCourant);
   if (gl && fBandeSeule && area == e && doc->GetBase()->GetListeGLBase() != 0) {
-    doc->GetBase()->FlushGL(fDessin.get(), nullptr);
+    FlushGL(*doc->GetBase(), fDessin.get(), nullptr);
   } else if (!gl && fBandeSeule && area == e && ImageModeleValide()) {
     surface->copyBits(*fImage, vue, vue);
   } else {

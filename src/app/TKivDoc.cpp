@@ -33,9 +33,9 @@
 #include "database/ApercuDocument.h"
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
+#include "database/ElemBase.h"
 #include "database/ElemCoupe.h"
 #include "database/ElemD.h"
-#include "database/ElemBase.h"
 #include "database/EnvironnementTrv.h"
 #include "database/FichierKiV.h"
 #include "foundation/FourCC.h"
@@ -45,10 +45,10 @@
 #include "foundation/TObject.h"
 #include "hiddenline/PrmPers.h"
 #include "params/PersParam.h"
-#include "perspective/ParcoursPers.h"
 #include "params/PreferenceApp.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
+#include "perspective/ParcoursPers.h"
 #include "platform/FileAccess.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -56,6 +56,8 @@
 #include "platform/framework/Services.h"
 #include "platform/framework/View.h"
 #include "platform/framework/Window.h"
+#include "render/CalageBase.h"
+#include "render/DessinElements.h"
 #include "render/Projection.h"
 #include "render/TDessin.h"
 
@@ -1069,9 +1071,9 @@ XPoint3 TKivDoc::Saisie(TKiVView* view, int32_t h, int32_t v, bool moving) {
   XPoint3 resultat = projection->Saisie(p);
   PntC pc;
   auto* outilT = dynamic_cast<FonctionT*>(outil);
-  const int16_t trouve = fBase->ChercherPntC(dessin, &resultat, &pc, &snap, rayon, 0x7E0,
-                                             platform::keyboardState().optionDown() ? 1 : 0,
-                                             outilT != nullptr ? outilT->GetFiltre() : nullptr);
+  const int16_t trouve = ChercherPntC(*fBase, dessin, &resultat, &pc, &snap, rayon, 0x7E0,
+                                      platform::keyboardState().optionDown() ? 1 : 0,
+                                      outilT != nullptr ? outilT->GetFiltre() : nullptr);
   outil->SetLastPntS(p, pc, fBase, projection);
   pc.GetPt(&resultat, fBase);
 
@@ -1423,7 +1425,7 @@ void TKivDoc::RestaurerVue(uint32_t position) {
   const Table* index = vues->GetIndexTri();
   if (index == nullptr || position < 1 || position > index->GetNbElem()) return;
   auto* env = static_cast<EnvironnementTrv*>(vues->GetElementTrier(position));
-  if (env != nullptr) env->Reset(dessin, 1, 1, 1);
+  if (env != nullptr) AppliquerVue(*env, dessin, 1, 1, 1);
   vues->Unlock();
   if (env == nullptr) return;
   // The working-plane palette shows the view chosen (its first two items are no saved view).

@@ -63,6 +63,7 @@
 #include "perspective/Light.h"
 #include "perspective/LumiereVue.h"
 #include "perspective/ParcoursPers.h"
+#include "perspective/PersToBaseDD.h"
 #include "perspective/PrmPersPreparation.h"
 #include "platform/Memory.h"
 #include "platform/Text.h"
@@ -77,6 +78,7 @@
 #include "render/PhotoProjection.h"
 #include "render/Projection.h"
 #include "render/TDessin.h"
+#include "render/TraceBase.h"
 
 namespace {
 
@@ -632,7 +634,7 @@ void TKivDoc::CalculPers() {
     PrmPers* prm = MakeNewPrmPers();
     PersParam* reglages = Reglages(*this);
     if (prm != nullptr) {
-      if (reglages != nullptr) fBase->UpdateScreenClipping(d, reglages->fCentrageAuto);
+      if (reglages != nullptr) UpdateScreenClipping(*fBase, d, reglages->fCentrageAuto);
       LibereMemoirePers();
       // The block of the last result, kept, is the arena's first choice.
       fMemoirePers =
@@ -726,10 +728,10 @@ int16_t TKivDoc::CalculPersEntier() {
     PrmPers* prm = MakeNewPrmPers(true);
     // Every displayable element takes part, on the screen or not; the marks of those the view's
     // window holds come back after the run.
-    fBase->UpdateScreenClipping(nullptr, 0);
+    UpdateScreenClipping(*fBase, nullptr, 0);
     if (prm == nullptr) {
       fResultatPers = resultat;
-      fBase->UpdateScreenClipping(d, 0);
+      UpdateScreenClipping(*fBase, d, 0);
       return resultat;
     }
     LibereMemoirePers();
@@ -747,7 +749,7 @@ int16_t TKivDoc::CalculPersEntier() {
     fResultatPers = resultat;
     ProblemeFinPers(resultat, prm->GetTaillePlace() + kTailleGroupe, compte);
   }
-  fBase->UpdateScreenClipping(d, 0);
+  UpdateScreenClipping(*fBase, d, 0);
   if (resultat != kCalculPersFait && resultat != kCalculPersIncomplet) {
     d->SetPers(0);
     if (auto* vue = dynamic_cast<TKiVView*>(GetKiVView())) vue->InvalidateAll();
@@ -1023,7 +1025,7 @@ int16_t CalculVueAccessoire2D(const Accessoire2D& acc, BaseDD& bibliotheque, con
     Eclairer(prm, reglages, projection.get());
     // The view goes into the new base it is given, never into the sub-base in use: a result that
     // cannot be written is said like an arena refused, and the placed drawing keeps its content.
-    if (bibliotheque.PersToBaseDD(&sousBase, &prm, &reglages, projection.get()) != 0)
+    if (PersToBaseDD(bibliotheque, &sousBase, &prm, &reglages, projection.get()) != 0)
       r = kCalculPersSansMemoire;
     sousBase.DeselectAll(nullptr, 0);
   }
@@ -1055,7 +1057,7 @@ void TKivDoc::CreateNewDocForPers() {
   bool ecrit = false;
   {
     const PoolsResultat::Lecture lecture(PoolsDe(*this));
-    ecrit = fBase->PersToBaseDD(cible, prm, Reglages(*this), d->GetProj()) == 0;
+    ecrit = PersToBaseDD(*fBase, cible, prm, Reglages(*this), d->GetProj()) == 0;
   }
   if (!ecrit) ProblemeFinPers(kCalculPersSansMemoire, groupe->GetTailleBDDSeg(), 0);
   if (LCalque* calques = cible->GetListeCalque()) {

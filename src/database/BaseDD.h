@@ -291,105 +291,14 @@ class BaseDD : public Liste {
   int16_t CreerTexte(Texte* t, Projection* p);
   void GetDrawingAdd(BaseDD* source, DFlag* drawings, Projection* p);
   void Isoler();
-  // Walks the elements in table order: each one the sink accepts is exploded (sink modes 1 and 2)
-  // or traced (mode 3); 0. Defined with the sinks (src/render).
-  int16_t Do(ProcAction& sink);
   void DoPostCreate();
 
-  // ======== Tracing on a device (defined with the devices, src/render) ========
-  // Fills of contours, rooms and multi-faces first, then the lines of everything but contours and
-  // rooms; elements outside the device's clip list are skipped and a key stops the walk after the
-  // current element (an arrow key leaves the bounding box drawn). extraClip joins the device's
-  // clip list for the walk.
-  void Trace(TDessin* device, EqListe* extraClip, uint8_t forceFlush);
-  void TraceBDD(TDessin* device);
-  // Flag 0x400 of every element from the device's screen clip list (without device: every
-  // displayable element with a box).
-  void UpdateScreenClipping(TDessin* device, uint8_t resetScale);
-  // ---- defined in src/render (render/TDessinGL.cpp) ----
-  // The elements' stale lists compiled again and the model list rebuilt: 1, or 0 when the device
-  // has no OpenGL context.
-  int16_t CreerGL(TDessin* device);
-  // One OpenGL frame of the database with the current camera and the document's lighting, shown
-  // in the view: 1, or 0 without a context (1 at once while a band list is being compiled).
-  int16_t FlushGL(TDessin* device, EqListe* unused);
-  // The body of the model list: the lists of the elements the walk draws, cut by the working
-  // plane in a cut view, and their working-plane lists.
-  void CreateGL(TDessin* device, EqListe* unused);
-  void TraceBoite(TDessin* device);
-  void TraceEncombrement(TDessin* device);
+  // ======== Counts of the last walk on a device (the walks are in src/render) ========
   // The elements the last walk drew and those its clip list rejected.
   uint32_t GetNbTraces() const { return fNbTraces; }
   uint32_t GetNbNonTraces() const { return fNbNonTraces; }
-
-  // ======== Picking and snapping (defined with the devices, src/render) ========
-  // The element nearest p by its DistPtElem, at most radius (the later one on a tie); the list
-  // stays locked when one is found.
-  ElemBase* ChercherUn(XPoint3* p, double radius, uint32_t mask, FiltreElem filter);
-  // The nearest and second nearest segments or circles strictly within radius; the list stays
-  // locked. 1 when both were found.
-  int16_t ChercherDeuxSegCer(XPoint3* p, ElemBase** first, ElemBase** second, double radius,
-                             uint32_t mask);
-  ElemBase* ChercherEnfant(ElemBase* owner, XPoint3* p, uint32_t type, double radius);
-  // The points of e nearer the cursor on screen (|dx| + |dy|) than *best; true when one was.
-  bool TrouvePt(ElemBase* e, XPoint2* cursor, TDessin* device, double* best, XPoint3* out,
-                uint32_t* id, int16_t* index);
-  // The characteristic point nearest the cursor on screen, strictly within radius.
-  bool ChercherPt(XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id, int16_t* index,
-                  double radius);
-  // The point of an opening nearest the cursor on screen, strictly within radius.
-  bool GetPtOuv(XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id, int16_t* index,
-                double radius);
-  // Where the line of sight enters the nearest opening's volume.
-  bool GetPtOnOuv(XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id, int16_t* face,
-                  int16_t* segment, double radius, uint8_t option);
-  // The point on the nearest object along the line of sight.
-  bool GetPtOnObj(XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id, int16_t* face,
-                  int16_t* segment, double radius, FiltreElem filter);
-  // Resolves c; *distance its distance to p on the device's projection; true when resolved and
-  // at most radius away.
-  bool PntCIsOK(PntC* c, double* distance, XPoint3* p, double radius, TDessin* device);
-  // The construction point a pointer position snaps to: 1 and out when a source found one, else
-  // 0 and out a free point at p.
-  int16_t ChercherPntC(TDessin* device, XPoint3* p, PntC* out, PrefSnap* prefs, double radius,
-                       uint32_t mask, uint8_t option, FiltreElem filter);
-
-  // ======== Elements built from a perspective or section result (defined with the perspective
-  // generation, src/perspective, which sees the element kinds) ========
-  // Each is registered without an undo snapshot nor a new user step and answers false (none)
-  // with the database unchanged when there is no room.
-  // A segment p-q; nothing is added, and the answer is true, when p is near q.
-  bool AjouteSeg(const XPoint3* p, const XPoint3* q, const Attribut& a, ElemParam* param);
-  // A circle (entier 1; element flag 0x80000000) or an arc through start, end and a point between.
-  bool AjouteCercle(const XPoint3* trois, uint8_t entier, const Attribut& a, ElemParam& param);
-  bool AjoutePntB(const XPoint3& p, double taille, const Attribut& a, ElemParam& param);
-  // A new empty face mesh of that room with the attribute of faces; not registered: the caller
-  // fills and registers it (the list stays locked until then).
-  MultiFace* GetMultiFace(uint32_t taille, const Attribut& a);
-  // The visible result of a run on this base (PersToBaseDD.cpp in src/perspective), written into
-  // the target as elements, lit when the settings ask for shadows, together with what they need
-  // of this base: its saved views, its layers (every one active), hatch, dimension and text styles
-  // and length unit. 0; -1 without an output group or without room in the target, which is then
-  // left as it was.
-  int16_t PersToBaseDD(BaseDD* target, PrmPers* prm, const PersParam* settings,
-                       Projection* projection);
-  // A closed, filled contour of one polyline through the n points, in the brush's hatch style,
-  // its outline not drawn.
-  bool AjouterContourN(const XPoint3* points, int32_t n, const Attribut& a, uint32_t brosse);
-  // The contour of a quadrilateral whose corners may have merged: 3 or 4 distinct corners, else
-  // none (anomaly 675).
-  bool AjouterContour34(const XPoint3* quatre, const Attribut& a, uint32_t brosse);
-  // The region of the plan around point bounded by the walls (the room detector of the automatic
-  // rooms): a rectangle centred on point, perpendicular to normal, of half-extents the
-  // projections of extent on its axes (a square of half-side |extent| when flat), less every
-  // block's interior, kept around point; its outline (at most max points) and area; 0.
-  int16_t GenererSurface(const XPoint3& point, const XVecteur3& normal, const XVecteur3& extent,
-                         int32_t max, XPoint3* out, int32_t& count, double& area);
-  // A hipped roof over that region: the outline's eaves pushed out by overhang, its panes rising
-  // at angle, one face mesh of the roof attribute added as a user step; 0, or the failing step's
-  // code (GenerationToit.cpp in src/perspective).
-  int16_t GenererRoof(const XPoint3& point, const XVecteur3& normal, const XVecteur3& extent,
-                      double angle, double overhang);
+  void RemettreCompteTraces() { fNbTraces = fNbNonTraces = 0; }
+  void CompterTrace(bool trace) { ++(trace ? fNbTraces : fNbNonTraces); }
 
   // ======== Selection, hiding, layers, drawings (BaseDDSelection.cpp) ========
   void SelectAll(TKivDoc* doc);

@@ -204,11 +204,7 @@ class ElemBase : public ElemListe {
   // Maps the history's references into the clone table; the OR of the look-ups' statuses.
   static int16_t CleanUpHistorique(Historique* history, BaseDD* source);
 
-  // ---- Drawing of families (the passes of their own are defined with the devices, src/render) --
-  // A pass of its own on the device, in write mode 1 (draw) or 2 (erase).
-  void TraceUneFamille(TDessin* device);
-  void EffaceUneFamille(TDessin* device);
-  void EffaceFamille(TDessin* device);
+  // ---- Drawing of families (a pass of its own on a device is in src/render) ----
   void TraceGreenGL(ProcDessin* sink);
 
   // ---- Diagnostics ----

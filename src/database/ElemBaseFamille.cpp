@@ -262,8 +262,8 @@ int16_t ElemBase::ModifierFamille(TMatrice4* m, uint8_t mode) {
 // =============================================================================================
 // Drawing and explosion of families. The device and sink calls (pens, write modes, OpenGL lists)
 // go through the drawing devices' services; the walks and the flag tests are here. Drawing one
-// family in a pass of its own (TraceUneFamille, EffaceUneFamille, EffaceFamille) is defined with
-// the devices, in src/render.
+// family in a pass of its own (TraceUneFamille, EffaceUneFamille, EffaceFamille) is done by the
+// devices, in src/render (render/DessinElements.h).
 
 void ElemBase::TraceFamille(TDessin* device) {
   if (!Is(kElemDessinable)) return;

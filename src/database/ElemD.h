@@ -69,11 +69,6 @@ class ElemD : public ElemListe {
   int16_t IElemD(TKivDoc* doc);
   // Every field of the other drawing but the list-record header and the used size.
   void SetElemD(const ElemD* other);
-  // Applies the drawing to a device: its section plane (from its saved view when there is one),
-  // scale and camera; the document's perspective parameters take its saved view, side and
-  // section, and the drawing becomes the document's current one. Defined with the devices
-  // (src/render).
-  void Reset(TDessin* device, TKivDoc* doc);
 
   void SetName(const char* name) override;  // 31 characters at most, zero-padded
   void GetName(char* buffer) override;

@@ -75,9 +75,6 @@ class ElementPlat : public Element3D {
   template <class Sink>
   static int16_t DoExtremite(XPoint3& end, XVecteur3& dir, XVecteur3& normal, int16_t kind,
                              Sink& sink);
-  // The same drawn on a device through a drawing sink (defined with the devices, src/render).
-  static int16_t TraceExtremite(TDessin& device, XPoint3& end, XVecteur3& dir, XVecteur3& normal,
-                                int16_t kind);
 
   // ---- Sections (ElemBaseCoupe.cpp) ----
   // The element's box, flattened onto its own plane, lies almost on the plane.

@@ -28,15 +28,9 @@ class EnvironnementTrv : public SElemListe {
   EnvironnementTrv(const EnvironnementTrv&) = default;
   EnvironnementTrv& operator=(const EnvironnementTrv&) = default;
 
-  // Not erased, with the name, or the text of message 404 when there is none.
+  // Not erased, with the name, or the text of message 404 when there is none. (The state of a
+  // drawing device is taken and given back in src/render, render/DessinElements.h.)
   int16_t IEnvironnementTrv(const char* name);
-  // The state of a drawing device under a name (message 404 without one); without a device only
-  // the name and the erased mark. Defined with the devices (src/render).
-  int16_t IEnvironnementTrv(TDessin* device, const char* name);
-  // Restores the view on a device: the camera slot of the stored projection type, then by the
-  // switches the stored scale, camera and working plane; the clip volume is rebuilt. Nothing
-  // without a device. Defined with the devices (src/render).
-  void Reset(TDessin* device, uint8_t camera, uint8_t plane, uint8_t scale);
   // The device state of the view, as the drawing device gives it.
   void SetVue(const XPoint2& centre, int32_t numerateur, int32_t denominateur,
               const XPoint3& origine, const XVecteur3& normale, const XPoint3& cible,

@@ -14,14 +14,15 @@
 #include <jpeglib.h>
 
 #include "app/TKiVView.h"
-#include "app/TKivDocPers.h"
 #include "app/TKivDoc.h"
+#include "app/TKivDocPers.h"
 #include "database/BaseDD.h"
 #include "exchange/ImagePICT.h"
-#include "foundation/Messages.h"
 #include "foundation/FourCC.h"
+#include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "platform/framework/Dialogs.h"
+#include "render/DessinElements.h"
 #include "render/DessinPersDevice.h"
 #include "render/ProcAction.h"
 #include "render/TDessin.h"
@@ -185,7 +186,7 @@ std::vector<uint8_t> CreatePictHandle(TKivDoc& doc, BaseDD& base) {
   DessinPersDevice sortie(*dessin);
   if (!TracerVuePersPar(doc, sortie)) {
     ProcDessin sink(dessin, kModeExplosion);
-    base.Do(sink);
+    ParcourirBase(base, sink);
   }
   dessin->EndDrawing(&base);
   dessin->ReleaseDrawPort(&picture, 0);

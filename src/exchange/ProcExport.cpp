@@ -12,6 +12,7 @@
 #include "exchange/Discretisation.h"
 #include "exchange/EcritureExport.h"
 #include "foundation/Palette.h"
+#include "render/DessinElements.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ int16_t WriteVrmlFile(BaseDD& base, TKivFile* file, TKivDoc*) {
                0.25, 0.25, 0.0, 0.0624857, 0.499992, 0.0624857, 0.0312428, 0.249996, 0.0312428);
   s |= EcrireC(file, "}\n");
   s |= EcrireC(file, "Transform { rotation 1 0 0 -1.57 children [\n");
-  base.Do(sink);
+  ParcourirBase(base, sink);
   s |= EcrireC(file, "]}");
   return static_cast<int16_t>(s | sink.Erreur());
 }

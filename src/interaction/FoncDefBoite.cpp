@@ -9,6 +9,7 @@
 #include "foundation/FourCC.h"
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -84,6 +85,6 @@ void FoncDeformer::DoBeforeDelete(int16_t) {
   TDessin* d = GetDessin();
   if (d == nullptr || fBase == nullptr || fElementEdite == 0) return;
   if (ElemBase* e = fBase->GetElemBase(fElementEdite))
-    if (e->Is(kElemVivant)) e->TraceUneFamille(d);
+    if (e->Is(kElemVivant)) TraceUneFamille(*e, d);
   fBase->Unlock();
 }

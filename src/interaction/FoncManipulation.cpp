@@ -10,6 +10,7 @@
 #include "params/ViewParams.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Services.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -57,12 +58,12 @@ int16_t FoncManipulation::Do1() {
       if (e != nullptr) {
         if (d != nullptr) {
           d->BeginDrawing(0);
-          e->EffaceFamille(d);
+          EffaceFamille(*e, d);
         }
         e->FlagONOFF(kElemSelect);
         e->FlagON(kElemListeGL);
         if (d != nullptr) {
-          e->TraceUneFamille(d);
+          TraceUneFamille(*e, d);
           d->EndDrawing(fBase);
         }
       }

@@ -22,6 +22,7 @@
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
+#include "render/CalageBase.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -46,7 +47,7 @@ XPoint3 PointSous(BaseDD* base, TDessin& d, XPoint3 p, double rayon) {
   XPoint3 q = p;
   uint32_t id = 0;
   int16_t indice = 0;
-  if (!base->ChercherPt(&p, &d, &q, &id, &indice, rayon)) q = p;
+  if (!ChercherPt(*base, &p, &d, &q, &id, &indice, rayon)) q = p;
   return q;
 }
 
@@ -135,7 +136,7 @@ int16_t FoncChoixGreen::Do() {
     if (c.GetId1() != 0) e = fBase->GetElemBase(c.GetId1());
     face = static_cast<int32_t>(static_cast<uint32_t>(c.GetMod1()) >> 16);
   } else {
-    e = fBase->ChercherUn(&p, Rayon(fDoc, *d), kMasqueElements, ElementAvecPlan);
+    e = ChercherUn(*fBase, &p, Rayon(fDoc, *d), kMasqueElements, ElementAvecPlan);
   }
   if (e == nullptr) {
     fBase->Unlock();

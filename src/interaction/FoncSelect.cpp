@@ -30,6 +30,8 @@
 #include "params/ViewParams.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Services.h"
+#include "render/CalageBase.h"
+#include "render/DessinElements.h"
 #include "render/Projection.h"
 #include "render/TDessin.h"
 
@@ -228,7 +230,7 @@ uint32_t FoncSelect::Piquer(const PntC& clic, XPoint3 point) {
     SelectParam* s = ParamSelect(fDoc);
     const double rayon =
         d != nullptr && s != nullptr ? s->GetRayonCalage(d->GetNum(), d->GetDen()) : 0;
-    ElemBase* e = fBase->ChercherUn(&point, rayon, kPiquable, fFiltre);
+    ElemBase* e = ChercherUn(*fBase, &point, rayon, kPiquable, fFiltre);
     if (e != nullptr) id = e->GetID();
     fBase->Unlock();
   }
@@ -343,10 +345,10 @@ void FoncSelect::EditerSelection(uint32_t id) {
       if (d != nullptr) {
         d->BeginDrawing(0);
         if (copie != nullptr && copie->Lock(ancien) == 0) {
-          reinterpret_cast<ElemBase*>(ancien)->EffaceFamille(d);
+          EffaceFamille(*reinterpret_cast<ElemBase*>(ancien), d);
           copie->Unlock();
         }
-        e->TraceUneFamille(d);
+        TraceUneFamille(*e, d);
         d->EndDrawing(fBase);
       }
       fBase->Unlock();

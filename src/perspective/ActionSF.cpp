@@ -10,6 +10,7 @@
 #include "elements/building/MultiFace.h"
 #include "foundation/BilanPers.h"
 #include "hiddenline/Attribut.h"
+#include "perspective/ResultatsPers.h"
 #include "render/Projection.h"
 
 namespace {
@@ -36,7 +37,7 @@ bool ActionSFMultiFace::Prepare(BaseDD* base, const Attribut* a, int32_t n) {
   // The point and quad counts are kept to 16 bits.
   const uint32_t q = std::min<uint32_t>(static_cast<uint32_t>(n), 0xFFFF);
   const uint32_t points = std::min<uint32_t>(4 * q, 0xFFFF);
-  fMultiFace = base->GetMultiFace(MultiFace::EvalueTaille(points, 0, 0, q), *a);
+  fMultiFace = MultiFaceResultat(*base, MultiFace::EvalueTaille(points, 0, 0, q), *a);
   return fMultiFace != nullptr;
 }
 
@@ -94,7 +95,7 @@ void ActionSFHachure::Init(BaseDD* base, const Attribut* a, uint32_t brosse) {
 
 bool ActionSFHachure::Ajoute(const XPoint3* quatre) {
   return fBase != nullptr && fAttribut != nullptr &&
-         fBase->AjouterContour34(quatre, *fAttribut, fBrosse);
+         AjouterContour34(*fBase, quatre, *fAttribut, fBrosse);
 }
 
 bool ActionSFHachure::ActionFace4(const XPoint3* quatre) {

@@ -1,8 +1,10 @@
-// The room detector: the region of the plan around a point that the walls close, found by cutting
-// a large probe face with the interior mask of every block (declared with the database and the
-// block, BaseDD.h and Bloc.h). The automatic rooms take their outline from it, without the blocks
-// that lie under the room's plane: the start-up of the perspective generation installs that for
-// them. The roofs take theirs from it with every block.
+// The room detector (perspective/GenerationSurface.h): the region of the plan around a point that
+// the walls close, found by cutting a large probe face with the interior mask of every block. The
+// automatic rooms take their outline from it, without the blocks that lie under the room's plane:
+// the start-up of the perspective generation installs that for them. The roofs take theirs from it
+// with every block.
+#include "perspective/GenerationSurface.h"
+
 #include <cmath>
 #include <vector>
 
@@ -45,11 +47,10 @@ bool SousLePlan(const Bloc& bloc, const XPoint3& point, const XVecteur3& normal)
   return true;
 }
 
-}  // namespace
-
-void Bloc::CreeMasqueInt(EqListe& liste) const {
+// The block's interior mask, without openings, in a sub-list of the list.
+void CreeMasqueInt(const Bloc& bloc, EqListe& liste) {
   VolBloc v;
-  InitSansOuv(v, *this);
+  InitSansOuv(v, bloc);
   if (v.EstVide()) return Bug(0, __LINE__);
   EqListe* g = liste.GetSGroupe(kCodeVI, kCodePA);
   if (g == nullptr) return Bug(637, __LINE__);
@@ -58,21 +59,20 @@ void Bloc::CreeMasqueInt(EqListe& liste) const {
   liste.AjouteLeSuivant();
 }
 
-void Bloc::FiltrerRoomDetector(PersFace& face) const {
+// The face keeps what the block's interior mask does not hide.
+void FiltrerRoomDetector(const Bloc& bloc, PersFace& face) {
   EqListe* aux = EqPers::fAuxil;
   if (aux == nullptr) return;
   EqListe* g = aux->GetSGroupe(kCodeVI, kCodePA);
   if (g == nullptr) return;
   EqListe* g2 = g->GetSGroupe(kCodeVI, kCodePA);
   if (g2 == nullptr) return;
-  CreeMasqueInt(*g2);
+  CreeMasqueInt(bloc, *g2);
   if (!g->AjouteLeSuivant()) return;
   if (!aux->AjouteLeSuivant()) return;
   g2->PartVisible(face);
   aux->EnleveLeDernier();
 }
-
-namespace {
 
 // The probe rectangle less the interior of every block, or of the blocks that rise above the plane
 // alone (`au dessus`), kept around the point.
@@ -116,7 +116,7 @@ int16_t Detecter(BaseDD& base, const XPoint3& point, const XVecteur3& normal,
     trouve = libre(centre);
   }
   if (trouve)
-    for (const Bloc* bloc : bornes) bloc->FiltrerRoomDetector(face);
+    for (const Bloc* bloc : bornes) FiltrerRoomDetector(*bloc, face);
   if (!verrouillee) base.Unlock();
   if (!trouve) return 0;
   face.EnleveAutourDe(centre);
@@ -130,10 +130,10 @@ int16_t Detecter(BaseDD& base, const XPoint3& point, const XVecteur3& normal,
 
 }  // namespace
 
-int16_t BaseDD::GenererSurface(const XPoint3& point, const XVecteur3& normal,
-                               const XVecteur3& extent, int32_t max, XPoint3* out, int32_t& count,
-                               double& area) {
-  return Detecter(*this, point, normal, extent, max, out, count, area, false);
+int16_t GenererSurface(BaseDD& base, const XPoint3& point, const XVecteur3& normal,
+                       const XVecteur3& extent, int32_t max, XPoint3* out, int32_t& count,
+                       double& area) {
+  return Detecter(base, point, normal, extent, max, out, count, area, false);
 }
 
 int16_t GenererSurfacePiece(BaseDD& base, const XPoint3& point, const XVecteur3& normal,

@@ -1,6 +1,8 @@
-// The roof generator: a hipped roof over the region the walls close around a point (the room
-// detector's outline), its eaves pushed out by the overhang, built as one face mesh and added to
-// the database as a user step (declared with the database, BaseDD.h).
+// The roof generator (perspective/GenerationToit.h): a hipped roof over the region the walls
+// close around a point (the room detector's outline), its eaves pushed out by the overhang, built
+// as one face mesh and added to the database as a user step.
+#include "perspective/GenerationToit.h"
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "foundation/BilanPers.h"
 #include "hiddenline/Attribut.h"
 #include "hiddenline/PContour.h"
+#include "perspective/GenerationSurface.h"
+#include "perspective/ResultatsPers.h"
 
 namespace {
 
@@ -85,13 +89,13 @@ class PansMultiFace final : public RecepteurPans {
 
 }  // namespace
 
-int16_t BaseDD::GenererRoof(const XPoint3& point, const XVecteur3& normal, const XVecteur3& extent,
-                            double angle, double debord) {
+int16_t GenererRoof(BaseDD& base, const XPoint3& point, const XVecteur3& normal,
+                    const XVecteur3& extent, double angle, double debord) {
   XPoint3 contour[kPointsToit];
   XPoint3 interne[kPointsToit];
   int32_t n = 0;
   double aire = 0.0;
-  const int16_t r = GenererSurface(point, normal, extent, kPointsToit, contour, n, aire);
+  const int16_t r = GenererSurface(base, point, normal, extent, kPointsToit, contour, n, aire);
   if (r != 0) {
     Bug(__LINE__);
     return r;
@@ -103,15 +107,15 @@ int16_t BaseDD::GenererRoof(const XPoint3& point, const XVecteur3& normal, const
 
   Attribut attribut;
   attribut.InitRoof();
-  MultiFace* m = GetMultiFace(kTailleToit, attribut);
+  MultiFace* m = MultiFaceResultat(base, kTailleToit, attribut);
   if (m == nullptr) {
     Bug(__LINE__);
-    Unlock();
+    base.Unlock();
     return 0;
   }
   if (const int16_t code = m->SetNbPointSegFac3Fac4(0, 0, 0, 0); code != 0) {
     Bug(__LINE__);
-    Unlock();
+    base.Unlock();
     return code;
   }
   PansMultiFace pans(*m);
@@ -120,7 +124,7 @@ int16_t BaseDD::GenererRoof(const XPoint3& point, const XVecteur3& normal, const
   // The mesh's one colour is that of its lines, the roof's line colour: the face colour of the
   // roof is the selection's, and a new roof would look selected.
   m->SetAttribut(attribut);
-  AjouterElement(m, 1, 0);
-  Unlock();
+  base.AjouterElement(m, 1, 0);
+  base.Unlock();
   return 0;
 }

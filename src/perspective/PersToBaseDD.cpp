@@ -1,6 +1,8 @@
 // The visible result of a perspective or section run written into another database as ordinary
-// elements (declared with the database, BaseDD.h). New documents made of a perspective and placed
-// drawings of computed views both go through it.
+// elements (perspective/PersToBaseDD.h). New documents made of a perspective and placed drawings of
+// computed views both go through it.
+#include "perspective/PersToBaseDD.h"
+
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
 #include "database/EnvironnementTrv.h"
@@ -25,8 +27,8 @@ void ClonerListe(Liste* source, Liste* cible) {
 
 }  // namespace
 
-int16_t BaseDD::PersToBaseDD(BaseDD* target, PrmPers* prm, const PersParam* settings,
-                             Projection* projection) {
+int16_t PersToBaseDD(BaseDD& source, BaseDD* target, PrmPers* prm, const PersParam* settings,
+                     Projection* projection) {
   PersGroupe* groupe = prm != nullptr ? prm->GetObjet() : nullptr;
   if (target == nullptr || groupe == nullptr) return -1;
   if (target->GetNouveau(groupe->GetTailleBDDSeg()) == nullptr) {
@@ -35,20 +37,20 @@ int16_t BaseDD::PersToBaseDD(BaseDD* target, PrmPers* prm, const PersParam* sett
   }
   target->Unlock();
   target->Modified(1);
-  ClonerListe(GetListeEnvTrv(), target->GetListeEnvTrv());
-  if (GetListeCalque() != nullptr && target->GetListeCalque() != nullptr) {
-    ClonerListe(GetListeCalque(), target->GetListeCalque());
+  ClonerListe(source.GetListeEnvTrv(), target->GetListeEnvTrv());
+  if (source.GetListeCalque() != nullptr && target->GetListeCalque() != nullptr) {
+    ClonerListe(source.GetListeCalque(), target->GetListeCalque());
     LCalque* calques = target->GetListeCalque();
     for (uint32_t i = 1; i <= calques->GetNbElem(); ++i)
       if (auto* c = static_cast<ECalque*>(calques->GetElement(i))) c->SetState(1);
     calques->Unlock();
   }
-  ClonerListe(GetListeHachure(), target->GetListeHachure());
-  ClonerListe(GetListeStyleCot(), target->GetListeStyleCot());
-  ClonerListe(GetListeStyleTxt(), target->GetListeStyleTxt());
-  target->SetUniteLongeur(GetUniteLongeurIndex());
+  ClonerListe(source.GetListeHachure(), target->GetListeHachure());
+  ClonerListe(source.GetListeStyleCot(), target->GetListeStyleCot());
+  ClonerListe(source.GetListeStyleTxt(), target->GetListeStyleTxt());
+  target->SetUniteLongeur(source.GetUniteLongeurIndex());
   groupe->GetBDDLum(target, projection, settings != nullptr && settings->fModeOmbre != 0 ? 1 : 0);
-  Unlock();
+  source.Unlock();
   target->Unlock();
   return 0;
 }

@@ -1,8 +1,9 @@
-// The elements a perspective or section result is written back as (declared with the database,
-// BaseDD.h): segments, circles and arcs, construction points, hatched contours and empty face
-// meshes, each reserved
-// in the database, built in place, given the result's attribute and registered without a new user
-// step.
+// The elements a perspective or section result is written back as (perspective/ResultatsPers.h):
+// segments, circles and arcs, construction points, hatched contours and empty face meshes, each
+// reserved in the database, built in place, given the result's attribute and registered without a
+// new user step.
+#include "perspective/ResultatsPers.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <new>
@@ -32,9 +33,10 @@ bool Enregistrer(BaseDD& base, ElemBase* e) {
 
 }  // namespace
 
-bool BaseDD::AjouteSeg(const XPoint3* p, const XPoint3* q, const Attribut& a, ElemParam* param) {
+bool AjouteSegResultat(BaseDD& base, const XPoint3* p, const XPoint3* q, const Attribut& a,
+                       ElemParam* param) {
   if (p->EstProcheDe(*q)) return true;
-  void* lieu = GetNouveau(sizeof(Segment3));
+  void* lieu = base.GetNouveau(sizeof(Segment3));
   if (lieu == nullptr) {
     Bug(129, __LINE__);
     return false;
@@ -42,16 +44,16 @@ bool BaseDD::AjouteSeg(const XPoint3* p, const XPoint3* q, const Attribut& a, El
   auto* s = new (lieu) Segment3();
   s->SetTailleMax(sizeof(Segment3));
   s->SetTaille(sizeof(Segment3));
-  s->IElement3D(this, param);
+  s->IElement3D(&base, param);
   s->SetPt1(p);
   s->SetPt2(q);
   s->SetAttribut(a);
-  return Enregistrer(*this, s);
+  return Enregistrer(base, s);
 }
 
-bool BaseDD::AjouteCercle(const XPoint3* trois, uint8_t entier, const Attribut& a,
+bool AjouteCercleResultat(BaseDD& base, const XPoint3* trois, uint8_t entier, const Attribut& a,
                           ElemParam& param) {
-  void* lieu = GetNouveau(sizeof(Cercle));
+  void* lieu = base.GetNouveau(sizeof(Cercle));
   if (lieu == nullptr) {
     Bug(127, __LINE__);
     return false;
@@ -60,14 +62,15 @@ bool BaseDD::AjouteCercle(const XPoint3* trois, uint8_t entier, const Attribut& 
   c->SetTailleMax(sizeof(Cercle));
   c->SetTaille(sizeof(Cercle));
   // The points come as start, end and a point between.
-  c->ICercle(&trois[0], &trois[1], &trois[2], this, &param);
+  c->ICercle(&trois[0], &trois[1], &trois[2], &base, &param);
   c->SetFlag(kCercleEntier, entier == 1);
   c->SetAttribut(a);
-  return Enregistrer(*this, c);
+  return Enregistrer(base, c);
 }
 
-bool BaseDD::AjoutePntB(const XPoint3& p, double taille, const Attribut& a, ElemParam& param) {
-  void* lieu = GetNouveau(sizeof(PntB));
+bool AjoutePntBResultat(BaseDD& base, const XPoint3& p, double taille, const Attribut& a,
+                        ElemParam& param) {
+  void* lieu = base.GetNouveau(sizeof(PntB));
   if (lieu == nullptr) {
     Bug(128, __LINE__);
     return false;
@@ -75,41 +78,42 @@ bool BaseDD::AjoutePntB(const XPoint3& p, double taille, const Attribut& a, Elem
   auto* b = new (lieu) PntB();
   b->SetTailleMax(sizeof(PntB));
   b->SetTaille(sizeof(PntB));
-  b->IPntB(&p, this, &param, taille);
+  b->IPntB(&p, &base, &param, taille);
   b->SetAttribut(a);
-  return Enregistrer(*this, b);
+  return Enregistrer(base, b);
 }
 
-MultiFace* BaseDD::GetMultiFace(uint32_t taille, const Attribut& a) {
+MultiFace* MultiFaceResultat(BaseDD& base, uint32_t taille, const Attribut& a) {
   taille = std::max<uint32_t>(taille, MultiFace::EvalueTaille(0, 0, 0, 0));
-  void* lieu = GetNouveau(taille);
+  void* lieu = base.GetNouveau(taille);
   if (lieu == nullptr) {
     Bug(126, __LINE__);
     return nullptr;
   }
   auto* m = new (lieu) MultiFace();
   m->SetTailleMax(taille);
-  m->IMultiFace(this, nullptr, 0, 0, 0, 0);
+  m->IMultiFace(&base, nullptr, 0, 0, 0, 0);
   m->SetTailleMax(taille);
   m->SetAttributFac(a);
   return m;
 }
 
-bool BaseDD::AjouterContourN(const XPoint3* points, int32_t n, const Attribut& a, uint32_t brosse) {
+bool AjouterContourN(BaseDD& base, const XPoint3* points, int32_t n, const Attribut& a,
+                     uint32_t brosse) {
   if (n < 1 || n > INT16_MAX) {
     Bug(694, __LINE__);
     return false;
   }
   const uint32_t taille =
       static_cast<uint32_t>(sizeof(Contour)) + 4u + 24u * static_cast<uint32_t>(n);
-  void* lieu = GetNouveau(taille);
+  void* lieu = base.GetNouveau(taille);
   if (lieu == nullptr) {
     Bug(694, __LINE__);
     return false;
   }
   auto* c = new (lieu) Contour();
   c->SetTailleMax(taille);
-  c->IElemBase(this, nullptr);
+  c->IElemBase(&base, nullptr);
   c->SetAttribut(a);
   c->FlagON(kContourFerme | kContourRempli | kContourOption);
   c->FlagOFF(kContourTrace);
@@ -118,10 +122,10 @@ bool BaseDD::AjouterContourN(const XPoint3* points, int32_t n, const Attribut& a
   c->AddNewType(kSousElPolyligne, static_cast<int16_t>(n));
   for (int32_t i = 0; i < n; ++i) c->AddPt(&points[i]);
   c->SetTaille(c->CalculTailleSansHist());
-  return Enregistrer(*this, c);
+  return Enregistrer(base, c);
 }
 
-bool BaseDD::AjouterContour34(const XPoint3* quatre, const Attribut& a, uint32_t brosse) {
+bool AjouterContour34(BaseDD& base, const XPoint3* quatre, const Attribut& a, uint32_t brosse) {
   XPoint3 coins[4];
   int32_t n = 0;
   coins[n++] = quatre[0];
@@ -132,5 +136,5 @@ bool BaseDD::AjouterContour34(const XPoint3* quatre, const Attribut& a, uint32_t
     Bug(675, __LINE__);
     return false;
   }
-  return AjouterContourN(coins, n, a, brosse);
+  return AjouterContourN(base, coins, n, a, brosse);
 }

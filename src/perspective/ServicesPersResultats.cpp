@@ -26,6 +26,7 @@
 #include "hiddenline/PersFac.h"
 #include "params/ElemParam.h"
 #include "perspective/ActionSF.h"
+#include "perspective/ResultatsPers.h"
 #include "render/DessinPersAction.h"
 #include "render/DessinPersDevice.h"
 #include "render/ProcAction.h"
@@ -226,7 +227,7 @@ bool ServicesPersResultats::AjouteSeg(BaseDD* b, const XPoint3& p, const XPoint3
   if (b == nullptr) return false;
   ElemParam param;
   GetElemParam(a, param);
-  return b->AjouteSeg(&p, &q, a, &param);
+  return AjouteSegResultat(*b, &p, &q, a, &param);
 }
 
 bool ServicesPersResultats::AjouteCercle(BaseDD* b, const XPoint3* trois, bool entier,
@@ -234,7 +235,7 @@ bool ServicesPersResultats::AjouteCercle(BaseDD* b, const XPoint3* trois, bool e
   if (b == nullptr) return false;
   ElemParam param;
   GetElemParam(a, param);
-  return b->AjouteCercle(trois, entier ? 1 : 0, a, param);
+  return AjouteCercleResultat(*b, trois, entier ? 1 : 0, a, param);
 }
 
 bool ServicesPersResultats::AjoutePntB(BaseDD* b, const XPoint3& p, double taille,
@@ -242,13 +243,13 @@ bool ServicesPersResultats::AjoutePntB(BaseDD* b, const XPoint3& p, double taill
   if (b == nullptr) return false;
   ElemParam param;
   GetElemParam(a, param);
-  return b->AjoutePntB(p, taille, a, param);
+  return AjoutePntBResultat(*b, p, taille, a, param);
 }
 
 ServicesPers::Aretes ServicesPersResultats::EcritAretes(BaseDD* b, uint32_t taille,
                                                         const XPoint3* extremites, int32_t nbAretes,
                                                         const Attribut& a) {
-  MultiFace* m = b != nullptr ? b->GetMultiFace(taille, a) : nullptr;
+  MultiFace* m = b != nullptr ? MultiFaceResultat(*b, taille, a) : nullptr;
   if (m == nullptr) return Aretes::kSansPlace;
   m->FlagON(kMultiFaceResultat);
   // The counts start from nothing.
@@ -382,7 +383,7 @@ void ServicesPersResultats::EcritCotation(PersFace& face, BaseDD* b, Projection*
 
 void ServicesPersResultats::EcritFacette(PersSur& face, BaseDD* b, Projection* p) {
   const uint32_t n = static_cast<uint32_t>(face.GetNbSousFacette());
-  MultiFace* m = b->GetMultiFace(MultiFace::EvalueTaille(4 * n, 0, 0, n), face.GetAttribut());
+  MultiFace* m = MultiFaceResultat(*b, MultiFace::EvalueTaille(4 * n, 0, 0, n), face.GetAttribut());
   if (m == nullptr) {
     if (p == nullptr)
       Bug(311, __LINE__, "PersFac");

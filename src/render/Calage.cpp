@@ -1,5 +1,4 @@
-// Picking and snapping, declared in the database header and defined here with the devices and
-// projections (nothing in the database folder calls them): the element filters, the searches
+// Picking and snapping in a database (render/CalageBase.h): the element filters, the searches
 // for the element, the two segments or circles, the characteristic point, the point of an
 // opening and the point along the line of sight under the cursor, and ChercherPntC, which turns
 // a pointer position into a construction point. Every search walks the elements once by ID, the
@@ -17,6 +16,7 @@
 #include "geometry/XPlan.h"
 #include "hiddenline/Viseur.h"
 #include "params/ViewParams.h"
+#include "render/CalageBase.h"
 #include "render/Projection.h"
 #include "render/TDessin.h"
 
@@ -128,13 +128,13 @@ bool Visible(ElemBase* e) {
 // =============================================================================================
 // Searches by 3D distance
 
-ElemBase* BaseDD::ChercherUn(XPoint3* p, double radius, uint32_t mask, FiltreElem filter) {
-  Verrou verrou(*this);
+ElemBase* ChercherUn(BaseDD& base, XPoint3* p, double radius, uint32_t mask, FiltreElem filter) {
+  Verrou verrou(base);
   ElemBase* meilleur = nullptr;
   double minimum = kLoin;
-  const uint32_t nb = GetNbElem();
+  const uint32_t nb = base.GetNbElem();
   for (uint32_t id = 1; id <= nb; ++id) {
-    ElemBase* e = GetElemBase(id);
+    ElemBase* e = base.GetElemBase(id);
     if (e == nullptr || (filter != nullptr && filter(e)) || !AMasque(e, mask)) continue;
     XPoint3 mini, maxi;
     if (!e->GetEncombrement(&mini, &maxi)) continue;
@@ -151,14 +151,14 @@ ElemBase* BaseDD::ChercherUn(XPoint3* p, double radius, uint32_t mask, FiltreEle
   return meilleur;
 }
 
-int16_t BaseDD::ChercherDeuxSegCer(XPoint3* p, ElemBase** first, ElemBase** second, double radius,
-                                   uint32_t mask) {
+int16_t ChercherDeuxSegCer(BaseDD& base, XPoint3* p, ElemBase** first, ElemBase** second,
+                           double radius, uint32_t mask) {
   *first = nullptr;
   *second = nullptr;
   double d1 = radius, d2 = radius;
-  const uint32_t nb = GetNbElem();
+  const uint32_t nb = base.GetNbElem();
   for (uint32_t id = 1; id <= nb; ++id) {
-    ElemBase* e = GetElemBase(id);
+    ElemBase* e = base.GetElemBase(id);
     if (e == nullptr || SegmentOuCercle(e) || !AMasque(e, mask)) continue;
     const double d = e->DistPtElem(p);
     if (d < d1) {
@@ -174,7 +174,7 @@ int16_t BaseDD::ChercherDeuxSegCer(XPoint3* p, ElemBase** first, ElemBase** seco
   return *first != nullptr && *second != nullptr ? 1 : 0;
 }
 
-ElemBase* BaseDD::ChercherEnfant(ElemBase* owner, XPoint3* p, uint32_t type, double radius) {
+ElemBase* ChercherEnfant(BaseDD&, ElemBase* owner, XPoint3* p, uint32_t type, double radius) {
   ElemBase* meilleur = nullptr;
   double minimum = radius;
   for (ElemBase* c : EnfantsDe(owner)) {
@@ -191,8 +191,8 @@ ElemBase* BaseDD::ChercherEnfant(ElemBase* owner, XPoint3* p, uint32_t type, dou
 // =============================================================================================
 // Searches on screen
 
-bool BaseDD::TrouvePt(ElemBase* e, XPoint2* cursor, TDessin* device, double* best, XPoint3* out,
-                      uint32_t* id, int16_t* index) {
+bool TrouvePt(BaseDD&, ElemBase* e, XPoint2* cursor, TDessin* device, double* best, XPoint3* out,
+              uint32_t* id, int16_t* index) {
   bool trouve = false;
   XPoint3 q;
   for (uint32_t i = 0; e->GetPt(&q, i) == 0; ++i) {
@@ -209,52 +209,53 @@ bool BaseDD::TrouvePt(ElemBase* e, XPoint2* cursor, TDessin* device, double* bes
   return trouve;
 }
 
-bool BaseDD::ChercherPt(XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id, int16_t* index,
-                        double radius) {
-  Verrou verrou(*this);
+bool ChercherPt(BaseDD& base, XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id,
+                int16_t* index, double radius) {
+  Verrou verrou(base);
   const XDroiteInfinie visee = LigneDeVisee(*device->GetProj(), *p);
   XPoint2 curseur = device->Projette(*p);
   *out = *p;
   double meilleure = radius;
   bool trouve = false;
-  const uint32_t nb = GetNbElem();
+  const uint32_t nb = base.GetNbElem();
   for (uint32_t id1 = 1; id1 <= nb; ++id1) {
-    ElemBase* e = GetElemBase(id1);
+    ElemBase* e = base.GetElemBase(id1);
     if (e == nullptr || !e->Is(kElemDessinable) || e->GetIDPere() != 0 || e->GetIDMere() != 0)
       continue;
     XPoint3 centre;
     double rayon = 0.0;
     e->GetCentreRayonEncombrement(&centre, &rayon);
     if (!(visee.Distance(centre) < rayon)) continue;
-    trouve |= TrouvePt(e, &curseur, device, &meilleure, out, id, index);
+    trouve |= TrouvePt(base, e, &curseur, device, &meilleure, out, id, index);
     for (ElemBase* c : EnfantsDe(e))
-      if (!c->Is(kElemTardif)) trouve |= TrouvePt(c, &curseur, device, &meilleure, out, id, index);
+      if (!c->Is(kElemTardif))
+        trouve |= TrouvePt(base, c, &curseur, device, &meilleure, out, id, index);
   }
   return trouve;
 }
 
-bool BaseDD::GetPtOuv(XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id, int16_t* index,
-                      double radius) {
-  Verrou verrou(*this);
+bool GetPtOuv(BaseDD& base, XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id, int16_t* index,
+              double radius) {
+  Verrou verrou(base);
   XPoint2 curseur = device->Projette(*p);
   double meilleure = radius;
   bool trouve = false;
-  const uint32_t nb = GetNbElem();
+  const uint32_t nb = base.GetNbElem();
   for (uint32_t i = 1; i <= nb; ++i) {
-    ElemBase* e = GetElemBase(i);
+    ElemBase* e = base.GetElemBase(i);
     if (e == nullptr || !e->Is(kElemDansClip) || e->GetType() != kTypeBloc) continue;
     for (ElemBase* o : EnfantsDe(e))
       if (o->GetType() == kTypeOuverture && o->Is(kElemCalqueEditable))
-        trouve |= TrouvePt(o, &curseur, device, &meilleure, out, id, index);
+        trouve |= TrouvePt(base, o, &curseur, device, &meilleure, out, id, index);
   }
   return trouve;
 }
 
-bool BaseDD::GetPtOnOuv(XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id, int16_t* face,
-                        int16_t* segment, double, uint8_t option) {
+bool GetPtOnOuv(BaseDD& base, XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id,
+                int16_t* face, int16_t* segment, double, uint8_t option) {
   ServicesElements* services = Services();
   if (services == nullptr) return false;
-  Verrou verrou(*this);
+  Verrou verrou(base);
   const Projection& proj = *device->GetProj();
   const bool conique = proj.EstDeTypeConique() != 0;
   XPoint3 o;
@@ -262,13 +263,13 @@ bool BaseDD::GetPtOnOuv(XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id,
   VueDepuisObservateur(proj, *p, &o, &u);
   double meilleure = kLoin;
   bool trouve = false;
-  const uint32_t nb = GetNbElem();
+  const uint32_t nb = base.GetNbElem();
   for (uint32_t i = 1; i <= nb; ++i) {
-    ElemBase* e = GetElemBase(i);
+    ElemBase* e = base.GetElemBase(i);
     if (e == nullptr || !e->Is(kElemDessinable) || e->GetType() != kTypeOuverture ||
         !e->Is(kElemCalqueEditable))
       continue;
-    ElemBase* pere = e->GetIDPere() != 0 ? GetElemBase(e->GetIDPere()) : nullptr;
+    ElemBase* pere = e->GetIDPere() != 0 ? base.GetElemBase(e->GetIDPere()) : nullptr;
     if (pere == nullptr || !pere->Is(kElemDessinable)) continue;
     double t[32];
     const int32_t n = services->InterDroiteOuverture(e, o, o + u, t, 32);
@@ -294,13 +295,13 @@ bool BaseDD::GetPtOnOuv(XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id,
   return trouve;
 }
 
-bool BaseDD::GetPtOnObj(XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id, int16_t* face,
-                        int16_t* segment, double radius, FiltreElem filter) {
-  Verrou verrou(*this);
+bool GetPtOnObj(BaseDD& base, XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id,
+                int16_t* face, int16_t* segment, double radius, FiltreElem filter) {
+  Verrou verrou(base);
   const Projection& proj = *device->GetProj();
   const bool conique = proj.EstDeTypeConique() != 0;
   XPoint3 mini, maxi;
-  GetEncombrement(&mini, &maxi);
+  base.GetEncombrement(&mini, &maxi);
   Viseur viseur = proj.GetViseurProj(*p, radius, mini, maxi);
   const XPoint3 oeil = viseur.GetObservateur();
   XVecteur3 u = viseur.GetCible() - oeil;
@@ -309,9 +310,9 @@ bool BaseDD::GetPtOnObj(XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id,
   viseur.CalculMasque();
   double profondeur = kLoin, rapportMin = 1.0;
   bool trouve = false;
-  const uint32_t nb = GetNbElem();
+  const uint32_t nb = base.GetNbElem();
   for (uint32_t i = 1; i <= nb; ++i) {
-    ElemBase* e = GetElemBase(i);
+    ElemBase* e = base.GetElemBase(i);
     if (e == nullptr || (filter != nullptr && filter(e)) || !e->Is(kElemDessinable)) continue;
     const uint32_t type = e->GetType();
     if (type == kTypeBloc) {
@@ -366,20 +367,20 @@ bool BaseDD::GetPtOnObj(XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id,
 // =============================================================================================
 // The snap
 
-bool BaseDD::PntCIsOK(PntC* c, double* distance, XPoint3* p, double radius, TDessin* device) {
+bool PntCIsOK(BaseDD& base, PntC* c, double* distance, XPoint3* p, double radius, TDessin* device) {
   XPoint3 q;
-  const int16_t status = c->GetPt(&q, this);
+  const int16_t status = c->GetPt(&q, &base);
   const XPoint2 a = device->Projette(q);
   const XPoint2 b = device->Projette(*p);
   *distance = std::hypot(a.x - b.x, a.y - b.y);
   return status == 0 && *distance <= radius;
 }
 
-int16_t BaseDD::ChercherPntC(TDessin* device, XPoint3* p, PntC* out, PrefSnap* prefs, double radius,
-                             uint32_t mask, uint8_t option, FiltreElem filter) {
+int16_t ChercherPntC(BaseDD& base, TDessin* device, XPoint3* p, PntC* out, PrefSnap* prefs,
+                     double radius, uint32_t mask, uint8_t option, FiltreElem filter) {
   out->Init(p);
   if (prefs == nullptr || prefs->fOption[PrefSnap::kSnap] == 0) return 0;
-  Verrou verrou(*this);
+  Verrou verrou(base);
   const uint8_t* opt = prefs->fOption;
   const bool projeter = opt[PrefSnap::kSnapZ] != 0;
   const bool vertical = opt[PrefSnap::kSnapV] != 0;
@@ -393,14 +394,14 @@ int16_t BaseDD::ChercherPntC(TDessin* device, XPoint3* p, PntC* out, PrefSnap* p
   double distance = 0.0;
   auto essayer = [&](const PntC& c) {
     PntC essai = c;
-    if (PntCIsOK(&essai, &distance, p, radius, device)) table[n++] = essai;
+    if (PntCIsOK(base, &essai, &distance, p, radius, device)) table[n++] = essai;
   };
   auto garder = [&](const PntC& c) { table[n++] = c; };
 
   // Intersections of the two nearest segments or circles.
   if (opt[PrefSnap::kSnapX] != 0) {
     ElemBase *premier = nullptr, *second = nullptr;
-    ChercherDeuxSegCer(p, &premier, &second, radius, mask);
+    ChercherDeuxSegCer(base, p, &premier, &second, radius, mask);
     if (premier != nullptr && second != nullptr) {
       PntC c;
       c.Init(eIntersection, p, premier->GetID(), premier->CoinProche(p), second->GetID(),
@@ -412,7 +413,7 @@ int16_t BaseDD::ChercherPntC(TDessin* device, XPoint3* p, PntC* out, PrefSnap* p
   ElemBase* e = nullptr;
   if (opt[PrefSnap::kSnapO] != 0 || opt[PrefSnap::kSnapExtremite] != 0 ||
       opt[PrefSnap::kSnapGreen1] != 0 || opt[PrefSnap::kSnapGreen2] != 0)
-    e = ChercherUn(p, radius, mask, filter);
+    e = ChercherUn(base, p, radius, mask, filter);
   if (e != nullptr && opt[PrefSnap::kSnapO] != 0) {
     PntC c;
     c.Init(eProche, p, e->GetID(), -2, 0, 0);
@@ -433,14 +434,15 @@ int16_t BaseDD::ChercherPntC(TDessin* device, XPoint3* p, PntC* out, PrefSnap* p
   XPoint3 q;
   uint32_t id = 0;
   int16_t indice = 0, face = 0, segment = 0;
-  if (opt[PrefSnap::kSnapP] != 0 && ChercherPt(p, device, &q, &id, &indice, radius))
+  if (opt[PrefSnap::kSnapP] != 0 && ChercherPt(base, p, device, &q, &id, &indice, radius))
     trouve(q, id, indice, eSommet);
-  if (opt[PrefSnap::kReserve7] != 0 && GetPtOuv(p, device, &q, &id, &indice, radius))
+  if (opt[PrefSnap::kReserve7] != 0 && GetPtOuv(base, p, device, &q, &id, &indice, radius))
     trouve(q, id, indice, eSommet);
   if (opt[PrefSnap::kReserve11] != 0 &&
-      GetPtOnOuv(p, device, &q, &id, &face, &segment, radius, option))
+      GetPtOnOuv(base, p, device, &q, &id, &face, &segment, radius, option))
     trouve(q, id, face * 65536 + segment, eProche);
-  if (opt[PrefSnap::kSnapL] != 0 && GetPtOnObj(p, device, &q, &id, &face, &segment, radius, filter))
+  if (opt[PrefSnap::kSnapL] != 0 &&
+      GetPtOnObj(base, p, device, &q, &id, &face, &segment, radius, filter))
     trouve(q, id, face * 65536 + segment, eProche);
   // The element under the cursor cut by the working plane: one of its edges, one of its faces.
   // An element with no edge across the plane (a flat mesh in a parallel working plane answers -1)
@@ -464,7 +466,7 @@ int16_t BaseDD::ChercherPntC(TDessin* device, XPoint3* p, PntC* out, PrefSnap* p
   int garde = 0;
   for (int k = 0; k < n; ++k) {
     XPoint3 r;
-    table[k].GetPt(&r, this);
+    table[k].GetPt(&r, &base);
     const double d = (r - reference).Norme();
     if (d < minimum) {
       minimum = d;

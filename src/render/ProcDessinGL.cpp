@@ -14,6 +14,7 @@
 #include "params/ViewParams.h"
 #include "platform/Resources.h"
 #include "platform/gfx/GLInterface.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
 
 namespace gl = platform::gfx::gl;
@@ -450,7 +451,7 @@ void Init_KiV(BaseDD* base, TDessin* device) {
   gKIVList = g->genLists(1);
   g->newList(gKIVList, gl::kCompile);
   sink.DebutLot();
-  base->Do(sink);
+  ParcourirBase(*base, sink);
   sink.FinLot();
   g->endList();
   g->error();

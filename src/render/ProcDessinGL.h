@@ -13,6 +13,7 @@
 #include "render/ProcAction.h"
 
 class BaseDD;
+class EqListe;
 class OpenGLParam;
 class TDessin;
 class Trame;
@@ -161,6 +162,16 @@ void ReprendreOpenGL(TDessin& device, BaseDD* base, int32_t mode);
 // kept). Without a context, true and nothing is done.
 bool CompilerListesGL(BaseDD& base, TDessin& device,
                       const std::function<void(uint32_t faits, uint32_t total)>& avancement);
+
+// The database's own OpenGL road. CreerGL compiles the elements' stale lists again and rebuilds
+// the model list: 1, or 0 when the device has no OpenGL context. CreateGL is the body of the
+// model list: the lists of the elements the walk draws, cut by the working plane in a cut view,
+// and their working-plane lists. FlushGL draws one OpenGL frame of the database with the current
+// camera and the document's lighting, shown in the view: 1, or 0 without a context (1 at once
+// while a band list is being compiled). The clip lists are not used.
+int16_t CreerGL(BaseDD& base, TDessin* device);
+void CreateGL(BaseDD& base, TDessin* device, EqListe* unused);
+int16_t FlushGL(BaseDD& base, TDessin* device, EqListe* unused);
 
 // The database's grid list compiled with the grid's points (when the list has a name), its stale
 // mark cleared.

@@ -6,6 +6,7 @@
 #include "database/ElemBase.h"
 #include "database/EnvironnementTrv.h"
 #include "database/Photo.h"
+#include "render/DessinElements.h"
 #include "render/Fontes.h"
 #include "render/Interruption.h"
 #include "render/ProcAction.h"
@@ -41,7 +42,7 @@ void ServicesRendu::ResetPalGreen(TView*) {}
 void ServicesRendu::VueDuDocument(TKivDoc* doc, EnvironnementTrv* view) {
   char nom[EnvironnementTrv::kTailleNom];
   view->GetName(nom);
-  if (TDessin* device = DessinDuDocument(doc)) view->IEnvironnementTrv(device, nom);
+  if (TDessin* device = DessinDuDocument(doc)) InitVueDepuisDessin(*view, device, nom);
 }
 
 bool ServicesRendu::CameraDuDocument(TKivDoc* doc, Photo* camera, int32_t* slot) {
@@ -65,7 +66,7 @@ bool ServicesRendu::DessinOpenGL(TDessin* device) { return device->UseOpenGL(); 
 
 void ServicesRendu::EffacerFamilleDuDocument(TKivDoc* doc, ElemBase* e) {
   TDessin* device = DessinDuDocument(doc);
-  if (device != nullptr && !device->UseOpenGL()) e->EffaceUneFamille(device);
+  if (device != nullptr && !device->UseOpenGL()) EffaceUneFamille(*e, device);
 }
 
 bool ServicesRendu::DebutDessinDocument(TKivDoc* doc) {
@@ -77,7 +78,7 @@ bool ServicesRendu::DebutDessinDocument(TKivDoc* doc) {
 
 void ServicesRendu::EffacerFamilleDansDessin(TKivDoc* doc, ElemBase* e) {
   TDessin* device = DessinDuDocument(doc);
-  if (device != nullptr && !device->UseOpenGL()) e->EffaceFamille(device);
+  if (device != nullptr && !device->UseOpenGL()) EffaceFamille(*e, device);
 }
 
 void ServicesRendu::TracerFamilleDansDessin(TKivDoc* doc, ElemBase* e) {

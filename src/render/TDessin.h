@@ -183,7 +183,7 @@ class TDessin : public TDessin2D {
   bool IsPers() const { return fPers != 0; }
   void SetPers(uint8_t on) { fPers = on; }
   int16_t GetModeMultiFace() const { return fModeMultiFace; }
-  // The pass of the database's walk (BaseDD::Trace): 2 fills, 1 lines, 0 outside a walk.
+  // The pass of the database's walk (TracerBase): 2 fills, 1 lines, 0 outside a walk.
   int16_t GetPasse() const { return fPasse; }
   void SetPasse(int16_t passe) { fPasse = passe; }
   void SetModeMultiFace(int16_t mode) { fModeMultiFace = mode; }

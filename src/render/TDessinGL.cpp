@@ -426,7 +426,7 @@ ProcDessin* TDessin::GetProcDessin() const {
 
 // In OpenGL mode the database's frame stands in for the offscreen picture's flush.
 void TDessin::EndDrawing(BaseDD* base) {
-  if (UseOpenGL() && base != nullptr) base->FlushGL(this, nullptr);
+  if (UseOpenGL() && base != nullptr) FlushGL(*base, this, nullptr);
   TDessin2D::EndDrawing(base);
 }
 
@@ -552,44 +552,43 @@ void ServicesRendu::LibererListeGL(const BaseDD* base, uint32_t name) {
 // =============================================================================================
 // The database
 
-int16_t BaseDD::CreerGL(TDessin* device) {
+int16_t CreerGL(BaseDD& base, TDessin* device) {
   GLInterface* g = device != nullptr ? device->GL() : nullptr;
   if (g == nullptr || gCompilationSuivie) return 0;
-  NoterVue(*this, *device);
-  const RGBColour fond = BColor2RGBColor(GetCouleurFondGL());
+  NoterVue(base, *device);
+  const RGBColour fond = BColor2RGBColor(base.GetCouleurFondGL());
   g->clearColour(float(fond.red / 65535.0), float(fond.green / 65535.0),
                  float(fond.blue / 65535.0), 1.0f);
   g->enable(gl::kDepthTest);
-  CompilerListesGL(*this, *device, nullptr);
+  CompilerListesGL(base, *device, nullptr);
   ProcDessin* sink = device->GetProcDessin();
-  const uint32_t nb = GetNbElem();
+  const uint32_t nb = base.GetNbElem();
   // The working-plane lists follow the plane: all of them are compiled again when it moved (or
   // its colour, the mode or the database changed), else only the slices whose roots changed or
   // hold a marked one. Only the roots are drawn: the model list calls nothing else.
-  const bool toutesGreen = !device->ListesGreenAJour(this);
+  const bool toutesGreen = !device->ListesGreenAJour(&base);
   std::vector<uint32_t> racines;
   for (uint32_t id = 1; id <= nb; ++id) {
-    ElemBase* e = GetElemBase(id);
+    ElemBase* e = base.GetElemBase(id);
     if (e != nullptr && Racine(e)) racines.push_back(id);
   }
-  CompilerTranchesGreen(*this, *device, sink, toutesGreen, racines);
-  device->NoterListesGreen(this);
+  CompilerTranchesGreen(base, *device, sink, toutesGreen, racines);
+  device->NoterListesGreen(&base);
   // The grid lies in the working plane: a new plane makes its list stale.
-  if (device->IsNewGreen()) fListeGLPerimee[kListeTrame] = 1;
+  if (device->IsNewGreen()) base.SetListeGLPerimee(kListeTrame, 1);
   device->SetNewGreen(0);
-  if (fListeGLBase == 0) fListeGLBase = static_cast<int32_t>(g->genLists(1));
+  if (base.GetListeGLBase() == 0) base.SetListeGLBase(static_cast<int32_t>(g->genLists(1)));
   platform::BusyScope::Pause pause;
-  g->newList(static_cast<uint32_t>(fListeGLBase), gl::kCompile);
-  CreateGL(device, nullptr);
+  g->newList(static_cast<uint32_t>(base.GetListeGLBase()), gl::kCompile);
+  CreateGL(base, device, nullptr);
   g->endList();
-  fChangeGL = 0;
+  base.SetChangeGL(0);
   return 1;
 }
 
-void BaseDD::CreateGL(TDessin* device, EqListe*) {
+void CreateGL(BaseDD& base, TDessin* device, EqListe*) {
   GLInterface* g = device->GL();
-  fNbTraces = 0;
-  fNbNonTraces = 0;
+  base.RemettreCompteTraces();
   const int16_t clip = device->GetTypeClip();
   if (clip == kClipCoupe) {
     XPoint3 p;
@@ -615,17 +614,17 @@ void BaseDD::CreateGL(TDessin* device, EqListe*) {
   g->lineStipple(1, 0xFFFF);
   g->lineWidth(1.0f);
   g->disable(gl::kLineSmooth);
-  const uint32_t nb = GetNbElem();
+  const uint32_t nb = base.GetNbElem();
   if (clip != kClipSection) {
     uint32_t derniere = 0;
     for (uint32_t id = 1; id <= nb; ++id) {
-      ElemBase* e = GetElemBase(id);
+      ElemBase* e = base.GetElemBase(id);
       if (e == nullptr) continue;
       if (!Racine(e)) {
-        ++fNbNonTraces;
+        base.CompterTrace(false);
         continue;
       }
-      ++fNbTraces;
+      base.CompterTrace(true);
       // The members of a slice follow one another: it is called once.
       if (e->GetIndexGL() != 0 && e->GetIndexGL() != derniere) g->callList(e->GetIndexGL());
       derniere = e->GetIndexGL();
@@ -634,15 +633,15 @@ void BaseDD::CreateGL(TDessin* device, EqListe*) {
   }
   for (const TDessin::TrancheGreen& t : device->TranchesGreen())
     if (t.nom != 0 && !t.membres.empty()) g->callList(t.nom);
-  Unlock();
+  base.Unlock();
 }
 
-int16_t BaseDD::FlushGL(TDessin* device, EqListe*) {
+int16_t FlushGL(BaseDD& base, TDessin* device, EqListe*) {
   if (device->GetBandeGL() == 1) return 1;
   if (device->GL() == nullptr || device->SetupOpenGL() != 0) return 0;
   GLInterface* g = device->GL();
-  NoterVue(*this, *device);
-  for (int16_t i = 0; i < 4; ++i) NommerListe(*this, *g, i);
+  NoterVue(base, *device);
+  for (int16_t i = 0; i < 4; ++i) NommerListe(base, *g, i);
   PreferenceDoc* prefs = device->GetPreference();
   int32_t w, h;
   device->GetGLWidthHeight(w, h);
@@ -653,17 +652,17 @@ int16_t BaseDD::FlushGL(TDessin* device, EqListe*) {
   // The scene's box, widened by its own size on every side so that nothing touches the depth
   // range's ends.
   XPoint3 a, b;
-  GetEncombrement(&a, &b);
+  base.GetEncombrement(&a, &b);
   if (a == b) {
-    CalculEncombrement(0);
-    GetEncombrement(&a, &b);
+    base.CalculEncombrement(0);
+    base.GetEncombrement(&a, &b);
   }
   const XVecteur3 taille = b - a;
   a = a + (-taille);
   b = b + taille;
   // The active tool's last point (clamped to the coordinates a box can hold) must be seen too.
   XPoint3 dernier;
-  if (gDernierPointOutil != nullptr && gDernierPointOutil(*this, &dernier)) {
+  if (gDernierPointOutil != nullptr && gDernierPointOutil(base, &dernier)) {
     const auto elargir = [](double c, double& bas, double& haut) {
       c = std::clamp(c, -1e20, 1e20);
       bas = std::min(bas, c);
@@ -693,22 +692,23 @@ int16_t BaseDD::FlushGL(TDessin* device, EqListe*) {
   }
   g->enable(gl::kDepthTest);
   g->disable(gl::kPolygonSmooth);
-  if (fChangeGL != 0 || fListeGLBase == 0) {
-    CreerGL(device);
+  if (base.GetChangeGL() != 0 || base.GetListeGLBase() == 0) {
+    CreerGL(base, device);
   } else {
-    const RGBColour fond = BColor2RGBColor(GetCouleurFondGL());
+    const RGBColour fond = BColor2RGBColor(base.GetCouleurFondGL());
     g->clearColour(float(fond.red / 65535.0), float(fond.green / 65535.0),
                    float(fond.blue / 65535.0), 1.0f);
   }
   Trame* trame = TrameDe(device);
-  if (fListeGLPerimee[kListeTrame] != 0) CreerTrameGL(*this, trame, *device);
+  if (base.GetListeGLPerimee(kListeTrame) != 0) CreerTrameGL(base, trame, *device);
   g->clear(gl::kColorBufferBit | gl::kDepthBufferBit);
-  if (trame != nullptr && trame->fVisible != 0 && fListeGL[kListeTrame] != 0)
-    g->callList(static_cast<uint32_t>(fListeGL[kListeTrame]));
-  if (fListeGL[kListeBande] != 0) g->callList(static_cast<uint32_t>(fListeGL[kListeBande]));
-  if (GetBoiteVisible() != 0 && fListeGL[kListeBoite] != 0)
-    g->callList(static_cast<uint32_t>(fListeGL[kListeBoite]));
-  g->callList(static_cast<uint32_t>(fListeGLBase));
+  if (trame != nullptr && trame->fVisible != 0 && base.GetListeGL(kListeTrame) != 0)
+    g->callList(static_cast<uint32_t>(base.GetListeGL(kListeTrame)));
+  if (base.GetListeGL(kListeBande) != 0)
+    g->callList(static_cast<uint32_t>(base.GetListeGL(kListeBande)));
+  if (base.GetBoiteVisible() != 0 && base.GetListeGL(kListeBoite) != 0)
+    g->callList(static_cast<uint32_t>(base.GetListeGL(kListeBoite)));
+  g->callList(static_cast<uint32_t>(base.GetListeGLBase()));
   device->SwapBuffers();
   return 1;
 }

@@ -1,8 +1,9 @@
-// Tracing the database on a model device, declared in the database header and defined here with
-// the devices (nothing in the database folder calls it): the walk in two passes with clipping and
-// interruption, the marking of the elements inside the view, the database's box and bounding box,
-// and the key poll that lets long work stop. OpenGL lists stay empty: no device draws through
+// Tracing a database on a model device (render/TraceBase.h): the walk in two passes with clipping
+// and interruption, the marking of the elements inside the view, the database's box and bounding
+// box, and the key poll that lets long work stop. OpenGL lists stay empty: no device draws through
 // OpenGL yet.
+#include "render/TraceBase.h"
+
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/ElemTypes.h"
@@ -154,12 +155,12 @@ void KbArretEnd() {
 // =============================================================================================
 // The walk
 
-void BaseDD::Trace(TDessin* device, EqListe* extraClip, uint8_t forceFlush) {
+void TracerBase(BaseDD& base, TDessin* device, EqListe* extraClip, uint8_t forceFlush) {
   if (device->UseOpenGL()) {
-    CreerGL(device);
+    CreerGL(base, device);
     return;
   }
-  const bool verrouille = IsLocked();
+  const bool verrouille = base.IsLocked();
   const int16_t passe = device->GetPasse();
   device->SetPers(0);
   KbArretStart(1);
@@ -177,15 +178,14 @@ void BaseDD::Trace(TDessin* device, EqListe* extraClip, uint8_t forceFlush) {
       device->SetClip(clip);
       seul = true;
     }
-    fNbTraces = 0;
-    fNbNonTraces = 0;
+    base.RemettreCompteTraces();
     device->SetPasse(2);
-    const uint32_t nb = GetNbElem();
+    const uint32_t nb = base.GetNbElem();
     if (device->IsNewClip() && clip != nullptr) {
       // A new clip: every element is judged again by its box, and the fills drawn on the way.
       device->SetNewClip(0);
       for (uint32_t id = 1; id <= nb; ++id) {
-        ElemBase* e = GetElemBase(id);
+        ElemBase* e = base.GetElemBase(id);
         if (e == nullptr) continue;
         if (e->Is(kElemTardif) || e->GetIDPere() != 0 || e->GetIDMere() != 0) {
           e->FlagON(kElemDansClip);
@@ -198,10 +198,10 @@ void BaseDD::Trace(TDessin* device, EqListe* extraClip, uint8_t forceFlush) {
           Envelope boite;
           boite.InitMinMax(mini, maxi);
           if (clip->ExactVoir(boite) == kCodeCA) {
-            ++fNbNonTraces;
+            base.CompterTrace(false);
           } else {
             e->FlagON(kElemDansClip);
-            ++fNbTraces;
+            base.CompterTrace(true);
             if (EstRemplissage(e->GetType())) e->TraceFamille(device);
           }
         }
@@ -210,7 +210,7 @@ void BaseDD::Trace(TDessin* device, EqListe* extraClip, uint8_t forceFlush) {
       }
     } else {
       for (uint32_t id = 1; id <= nb; ++id) {
-        ElemBase* e = GetElemBase(id);
+        ElemBase* e = base.GetElemBase(id);
         if (e == nullptr || !EstRemplissage(e->GetType())) continue;
         if (TraceDirectement(e)) e->TraceFamille(device);
         device->FlushPixMap(0);
@@ -222,7 +222,7 @@ void BaseDD::Trace(TDessin* device, EqListe* extraClip, uint8_t forceFlush) {
       // Lines: everything but contours and rooms; multi-faces again, now their edges.
       device->SetPasse(1);
       for (uint32_t id = 1; id <= nb; ++id) {
-        ElemBase* e = GetElemBase(id);
+        ElemBase* e = base.GetElemBase(id);
         if (e == nullptr || EstContour(e->GetType())) continue;
         if (TraceDirectement(e)) {
           const bool sansCoupe = clip != nullptr && EntierementDansLeClip(e, clip);
@@ -236,21 +236,21 @@ void BaseDD::Trace(TDessin* device, EqListe* extraClip, uint8_t forceFlush) {
     }
   }
   device->FlushPixMap(forceFlush);
-  if (gKbDown != 0) TraceEncombrement(device);
+  if (gKbDown != 0) TraceEncombrementBase(base, device);
   KbArretEnd();
   if (alias) clip->EnleveLeDernier();
   if (seul) device->SetClip(nullptr);
   device->SetPasse(passe);
-  if (!verrouille) Unlock();
+  if (!verrouille) base.Unlock();
 }
 
-void BaseDD::TraceBDD(TDessin* device) {
+void TraceBDD(BaseDD& base, TDessin* device) {
   device->MiseAJourClipVol();
-  Trace(device, nullptr, 1);
+  TracerBase(base, device, nullptr, 1);
 }
 
-void BaseDD::UpdateScreenClipping(TDessin* device, uint8_t resetScale) {
-  const bool verrouille = IsLocked();
+void UpdateScreenClipping(BaseDD& base, TDessin* device, uint8_t resetScale) {
+  const bool verrouille = base.IsLocked();
   EqListe* clip = nullptr;
   if (device != nullptr) {
     if (resetScale != 0) {
@@ -261,9 +261,9 @@ void BaseDD::UpdateScreenClipping(TDessin* device, uint8_t resetScale) {
     clip = device->GetClip();
     device->SetNewClip(0);
   }
-  const uint32_t nb = GetNbElem();
+  const uint32_t nb = base.GetNbElem();
   for (uint32_t id = 1; id <= nb; ++id) {
-    ElemBase* e = GetElemBase(id);
+    ElemBase* e = base.GetElemBase(id);
     if (e == nullptr) continue;
     e->FlagOFF(kElemDansClip);
     XPoint3 mini, maxi;
@@ -275,7 +275,7 @@ void BaseDD::UpdateScreenClipping(TDessin* device, uint8_t resetScale) {
     }
     e->FlagON(kElemDansClip);
   }
-  if (!verrouille) Unlock();
+  if (!verrouille) base.Unlock();
 }
 
 // The OpenGL road (CreerGL, CreateGL, FlushGL) is in TDessinGL.cpp.
@@ -298,21 +298,21 @@ void TracerBoite(TDessin* device, const XPoint3& a, const XPoint3& b) {
 }  // namespace
 
 // Through OpenGL both compile the database's box list (TDessinGL.cpp).
-void BaseDD::TraceBoite(TDessin* device) {
-  if (GetBoiteVisible() == 0) return;
+void TraceBoite(BaseDD& base, TDessin* device) {
+  if (base.GetBoiteVisible() == 0) return;
   XPoint3 a, b;
-  GetBoite(&a, &b);
+  base.GetBoite(&a, &b);
   if (device->UseOpenGL())
-    CompilerBoiteGL(*this, *device, a, b);
+    CompilerBoiteGL(base, *device, a, b);
   else
     TracerBoite(device, a, b);
 }
 
-void BaseDD::TraceEncombrement(TDessin* device) {
+void TraceEncombrementBase(BaseDD& base, TDessin* device) {
   XPoint3 a, b;
-  GetEncombrement(&a, &b);
+  base.GetEncombrement(&a, &b);
   if (device->UseOpenGL())
-    CompilerBoiteGL(*this, *device, a, b);
+    CompilerBoiteGL(base, *device, a, b);
   else
     TracerBoite(device, a, b);
 }

@@ -20,6 +20,8 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/Command.h"
 #include "platform/framework/Services.h"
+#include "render/CalageBase.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
 #include "tools/NouvelElement.h"
 
@@ -50,7 +52,7 @@ double Rayon(TKivDoc* doc, TDessin* d) {
 // The accessory (not a frame) under p; mask 0x87E2 for the swap, 0x7E0 for the opening.
 uint32_t AccessoireSous(BaseDD* base, TKivDoc* doc, TDessin* d, XPoint3 p, uint32_t masque) {
   if (base == nullptr) return 0;
-  ElemBase* e = base->ChercherUn(&p, Rayon(doc, d), masque, Acc3DSeul);
+  ElemBase* e = ChercherUn(*base, &p, Rayon(doc, d), masque, Acc3DSeul);
   const uint32_t id = e != nullptr ? e->GetID() : 0;
   base->Unlock();
   return id;
@@ -203,7 +205,7 @@ int16_t FoncPoseAcc::Do() {
     return -1;
   }
   a->CalculEncombrement();
-  if (d != nullptr) a->TraceUneFamille(d);
+  if (d != nullptr) TraceUneFamille(*a, d);
   fBase->Unlock();
   // The view's picture takes the new object, or the next move of the pointer, which draws the
   // band over that picture, would take it away again while the tool stays active.
@@ -366,14 +368,14 @@ int16_t FoncPermuteAcc::Do() {
   fBase->ReserveData();
   if (d != nullptr) {
     d->BeginDrawing(0);
-    if (ElemBase* a = fBase->GetElemBase(fCible)) a->EffaceFamille(d);
+    if (ElemBase* a = fBase->GetElemBase(fCible)) EffaceFamille(*a, d);
     fBase->Unlock();
     d->EndDrawing(fBase);
   }
   if (auto* a = static_cast<Accessoire3D*>(fBase->GetElemBase(fCible))) {
     a->SetBibID(nouvelle);
     a->Modified();
-    if (d != nullptr) a->TraceUneFamille(d);
+    if (d != nullptr) TraceUneFamille(*a, d);
   }
   fBase->Unlock();
   // The view's picture takes the object as it now is (see FoncPoseAcc::Do).
@@ -390,7 +392,7 @@ void FoncOpenAcc::Reticule(XPoint3& point) {
   const uint32_t id = AccessoireSous(fBase, fDoc, d, GetLastPnt3(), 0x7E0);
   if (id == 0) return;
   fCible = id;
-  if (ElemBase* e = fBase->GetElemBase(id)) e->TraceUneFamille(d);
+  if (ElemBase* e = fBase->GetElemBase(id)) TraceUneFamille(*e, d);
   fBase->Unlock();
 }
 

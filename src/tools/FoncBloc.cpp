@@ -14,6 +14,7 @@
 #include "params/BlocParam.h"
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
 #include "tools/FoncEditBloc.h"
 #include "tools/NouvelElement.h"
@@ -73,7 +74,7 @@ void TracerApercu(Bloc* b, TDessin* d) {
 // others; then draws its family.
 void AjouterEtTracer(TKivDoc* doc, BaseDD* base, TDessin* d, Bloc* b, uint8_t nouvelleEtape) {
   base->AjouterElement(b, nouvelleEtape, 0);
-  b->TraceUneFamille(d);
+  TraceUneFamille(*b, d);
   base->Unlock();
   if (doc != nullptr) doc->Tracer(3);
 }

@@ -10,6 +10,8 @@
 #include "params/CercleParam.h"
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
+#include "render/CalageBase.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
 #include "tools/NouvelElement.h"
 
@@ -110,7 +112,7 @@ int16_t FoncCrCercle::Ajouter(Cercle* c) {
   if (c == nullptr) return -1;
   fBase->AjouterElement(c, 1, 0);
   const uint32_t id = c->GetID();
-  if (id != 0 && d != nullptr) c->TraceUneFamille(d);
+  if (id != 0 && d != nullptr) TraceUneFamille(*c, d);
   fBase->Unlock();
   if (id != 0 && fDoc != nullptr) fDoc->Tracer(3);
   return id != 0 ? 0 : -1;
@@ -243,7 +245,7 @@ int16_t FoncCrCercleTang1::Do() {
     if (fBase == nullptr) return -1;
     XPoint3 a;
     GetPnt3(&a, 1);
-    ElemBase* e = fBase->ChercherUn(&a, RayonCalage(), 0x7E0, SegmentOuCercle);
+    ElemBase* e = ChercherUn(*fBase, &a, RayonCalage(), 0x7E0, SegmentOuCercle);
     const uint32_t id = e != nullptr ? e->GetID() : 0;
     fBase->Unlock();
     if (id == 0) return -1;
@@ -300,7 +302,7 @@ int16_t FoncCrCercleTang2::Do() {
       GetPnt3(&points[k], k + 1);
       ElemBase* premier = nullptr;
       ElemBase* second = nullptr;
-      fBase->ChercherDeuxSegCer(&points[k], &premier, &second, RayonCalage(), 0x7E0);
+      ChercherDeuxSegCer(*fBase, &points[k], &premier, &second, RayonCalage(), 0x7E0);
       ids[k] = premier != nullptr ? premier->GetID() : 0;
       fBase->Unlock();
     }

@@ -23,6 +23,8 @@
 #include "params/TexteParam.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
+#include "render/CalageBase.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
 #include "tools/FoncEditContour.h"
 #include "tools/FoncTexte.h"
@@ -61,7 +63,7 @@ XVecteur3 NormaleVecteur(TDessin* d) {
 int16_t AjouterContour(TKivDoc* doc, BaseDD& base, Contour* c, TDessin* d, uint8_t etape) {
   base.AjouterElement(c, etape, 0);
   const uint32_t id = c->GetID();
-  if (id != 0 && d != nullptr) c->TraceUneFamille(d);
+  if (id != 0 && d != nullptr) TraceUneFamille(*c, d);
   base.Unlock();
   if (id != 0 && doc != nullptr) doc->Tracer(3);
   return id != 0 ? 0 : -1;
@@ -286,7 +288,7 @@ int16_t FoncCrContour::Finir() {
   if (fCommande == kCmdLigneRepere && fTexte != nullptr && fBase != nullptr) {
     // The text at the last click; the line's last vertex then refers to the text's attach point.
     if (Texte* t = fTexte->CalculNewTexte(GetLastClickPntC())) {
-      if (d != nullptr) t->TraceUneFamille(d);
+      if (d != nullptr) TraceUneFamille(*t, d);
       fBase->AjouterElement(t, 1, 0);
       const uint32_t id = t->GetID();
       const int32_t attache = t->GetAttachPt();
@@ -490,7 +492,7 @@ int16_t FoncCrContour2Seg::Do() {
   for (uint32_t k = 0; k < 2; ++k) {
     XPoint3 a;
     GetPnt3(&a, k + 1);
-    ElemBase* e = fBase->ChercherUn(&a, rayon, 0x7E0, SegmentSeul);
+    ElemBase* e = ChercherUn(*fBase, &a, rayon, 0x7E0, SegmentSeul);
     ids[k] = e != nullptr ? e->GetID() : 0;
     fBase->Unlock();
   }

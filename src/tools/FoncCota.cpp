@@ -15,6 +15,8 @@
 #include "params/CotaParam.h"
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
+#include "render/CalageBase.h"
+#include "render/DessinElements.h"
 #include "render/Projection.h"
 #include "render/TDessin.h"
 
@@ -122,7 +124,7 @@ uint32_t FoncCota::Ajouter(Cotation* c, uint8_t nouvelleEtape) {
   fBase->AjouterElement(c, nouvelleEtape, 0);
   const uint32_t id = c->GetID();
   if (id != 0) {
-    if (TDessin* d = GetDessin()) c->TraceUneFamille(d);
+    if (TDessin* d = GetDessin()) TraceUneFamille(*c, d);
   }
   fBase->Unlock();
   // The view shows the new dimension at once, not at its next redraw.
@@ -376,7 +378,7 @@ FoncCrCotRadial::FoncCrCotRadial(uint32_t commande) : FoncCota(commande) { fNbCl
 int16_t FoncCrCotRadial::Do1() {
   if (fBase == nullptr) return 0;
   XPoint3 a = GetLastPnt3();
-  ElemBase* e = fBase->ChercherUn(&a, RayonCalage(), 0x7E0, CercleSeul);
+  ElemBase* e = ChercherUn(*fBase, &a, RayonCalage(), 0x7E0, CercleSeul);
   const uint32_t id = e != nullptr ? e->GetID() : 0;
   fBase->Unlock();
   if (id == 0) {

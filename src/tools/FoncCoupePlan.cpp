@@ -26,6 +26,8 @@
 #include "params/PreferenceDoc.h"
 #include "params/RaccordParam.h"
 #include "params/ViewParams.h"
+#include "render/CalageBase.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
 #include "tools/FoncRaccord.h"
 
@@ -220,7 +222,7 @@ int16_t CoupeBloc(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEta
   base->Unlock();
 
   d->BeginDrawing(0);
-  if (Bloc* b = BlocVivant(base, id)) b->EffaceFamille(d);
+  if (Bloc* b = BlocVivant(base, id)) EffaceFamille(*b, d);
   base->Unlock();
   Bloc* b1 = NouveauBloc(base, moitie1, commun, couleur, transparent, composition);
   if (b1 == nullptr) {
@@ -334,7 +336,7 @@ int16_t CoupeSeg(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEtap
     return nouveau;
   };
   d->BeginDrawing(0);
-  if (ElemBase* v = base->GetElemBase(id)) v->EffaceFamille(d);
+  if (ElemBase* v = base->GetElemBase(id)) EffaceFamille(*v, d);
   base->Unlock();
   const uint32_t id1 = piece(p1, x, nouvelleEtape ? 1 : 0);
   const uint32_t id2 = id1 != 0 ? piece(x, p2, 0) : 0;
@@ -351,7 +353,7 @@ int16_t CoupeSeg(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEtap
   if (ElemBase* v = base->GetElemBase(id)) v->TuerFamille(base->GetElemBase(id2)->GetNaissance());
   base->Unlock();
   for (uint32_t n : {id1, id2}) {
-    if (ElemBase* v = base->GetElemBase(n)) v->TraceUneFamille(d);
+    if (ElemBase* v = base->GetElemBase(n)) TraceUneFamille(*v, d);
     base->Unlock();
   }
   d->EndDrawing(base);
@@ -417,7 +419,7 @@ int16_t FoncCouperBloc::Do() {
   const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
 
   if (fCommande == static_cast<uint32_t>(kCmdCouperBloc)) {
-    ElemBase* e = fBase->ChercherUn(&p1, rayon, 0x87E2, SegmentBlocCercle);
+    ElemBase* e = ChercherUn(*fBase, &p1, rayon, 0x87E2, SegmentBlocCercle);
     if (e == nullptr) {
       fBase->Unlock();
       return -1;
@@ -451,7 +453,7 @@ int16_t FoncCouperBloc::Do() {
       fCommande == static_cast<uint32_t>(kCmdCouperPlanTravail)) {
     // The block under the click: lengthwise at the join cut length inside its nearest face, or
     // by the working plane.
-    ElemBase* e = fBase->ChercherUn(&p1, rayon, 0x87E2, BlocSeul);
+    ElemBase* e = ChercherUn(*fBase, &p1, rayon, 0x87E2, BlocSeul);
     if (e == nullptr) {
       fBase->Unlock();
       return -1;

@@ -15,6 +15,8 @@
 #include "params/PreferenceDoc.h"
 #include "params/RaccordParam.h"
 #include "params/ViewParams.h"
+#include "render/CalageBase.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
 #include "tools/FoncRaccord.h"
 
@@ -134,11 +136,11 @@ int16_t FoncCrBloc::Do() {
   // Blocks under the clicks; while chaining the start joins the previous wall instead.
   uint32_t S = 0, E = 0;
   if (fMurPrecedent == 0) {
-    ElemBase* s = fBase->ChercherUn(&A, rayon, 0x87E2, BlocSeul);
+    ElemBase* s = ChercherUn(*fBase, &A, rayon, 0x87E2, BlocSeul);
     S = s != nullptr ? s->GetID() : 0;
     fBase->Unlock();
   }
-  ElemBase* e = fBase->ChercherUn(&B, rayon, 0x87E2, BlocSeul);
+  ElemBase* e = ChercherUn(*fBase, &B, rayon, 0x87E2, BlocSeul);
   E = e != nullptr ? e->GetID() : 0;
   fBase->Unlock();
 
@@ -165,7 +167,7 @@ int16_t FoncCrBloc::Do() {
       if (tue != 0) fRaccordTue = 1;
     };
     auto effacer = [&](uint32_t id) {
-      if (Bloc* b = BlocVivant(fBase, id)) b->EffaceFamille(d);
+      if (Bloc* b = BlocVivant(fBase, id)) EffaceFamille(*b, d);
       fBase->Unlock();
     };
     auto tracer = [&](uint32_t id) {

@@ -9,6 +9,8 @@
 #include "database/BaseDD.h"
 #include "foundation/Messages.h"
 #include "hiddenline/PFace4.h"
+#include "perspective/GenerationSurface.h"
+#include "perspective/GenerationToit.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -62,7 +64,7 @@ Zone ZoneDuToit(BaseDD& base, const XPoint3& centre, const XVecteur3& normal,
   XPoint3 contour[kPointsZone];
   int32_t n = 0;
   double aire = 0.0;
-  if (base.GenererSurface(centre, normal, etendue, kPointsZone, contour, n, aire) != 0 || n < 3)
+  if (GenererSurface(base, centre, normal, etendue, kPointsZone, contour, n, aire) != 0 || n < 3)
     return Zone::kVide;
   const PFace4 zone = ZoneRecherche(centre, normal, etendue);
   XPoint3 coins[4];
@@ -115,7 +117,7 @@ int16_t FoncCrRoofBloc::Do() {
     return 0;
   }
   const uint32_t avant = fBase->GetNbElem();
-  const int16_t r = fBase->GenererRoof(centre, normal, coin - centre, kPenteToit, kDebordToit);
+  const int16_t r = GenererRoof(*fBase, centre, normal, coin - centre, kPenteToit, kDebordToit);
   if (r != 0 || fBase->GetNbElem() == avant) return -1;
   if (fDoc != nullptr) fDoc->Tracer(3);
   return 0;

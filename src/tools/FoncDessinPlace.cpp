@@ -23,6 +23,8 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/Services.h"
 #include "platform/gfx/Surface.h"
+#include "render/CalageBase.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
 #include "tools/FoncAcc.h"
 #include "tools/NouvelElement.h"
@@ -89,7 +91,7 @@ uint32_t DessinPlaceSous(FonctionT& f, XPoint3 p, uint32_t masque) {
   if (base == nullptr || d == nullptr || prefs == nullptr || prefs->fSelectParam == nullptr)
     return 0;
   const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
-  ElemBase* e = base->ChercherUn(&p, rayon, masque, Acc2DSeul);
+  ElemBase* e = ChercherUn(*base, &p, rayon, masque, Acc2DSeul);
   const uint32_t id = e != nullptr ? e->GetID() : 0;
   base->Unlock();
   return id;
@@ -154,7 +156,7 @@ void Ajouter(TKivDoc* doc, BaseDD* base, TDessin* d, Accessoire2D* a) {
     return;
   }
   a->CalculEncombrement();
-  if (d != nullptr) a->TraceUneFamille(d);
+  if (d != nullptr) TraceUneFamille(*a, d);
   base->Unlock();
   if (doc != nullptr) doc->Tracer(3);
 }
@@ -335,7 +337,7 @@ int16_t FonctionMoveInClipAccessoire2D::Do() {
       fBase->Unlock();
       return -1;
     }
-    if (d != nullptr) dessin->EffaceUneFamille(d);
+    if (d != nullptr) EffaceUneFamille(*dessin, d);
     if (double_) {
       dessin->Edit(fDoc);
     } else {
@@ -347,7 +349,7 @@ int16_t FonctionMoveInClipAccessoire2D::Do() {
       dessin->FlagOFF(kAcc2BougerDansClip);
       dessin->CalculEncombrement();
     }
-    if (d != nullptr) dessin->TraceUneFamille(d);
+    if (d != nullptr) TraceUneFamille(*dessin, d);
     fBase->Unlock();
     if (fDoc != nullptr) fDoc->Tracer(3);
     return 0;
@@ -423,7 +425,7 @@ int16_t FonctionAddClipAccessoire2D::Do() {
   Rectangle(p2, p3, r);
   TDessin* d = GetDessin();
   const uint32_t histo = a->GetTailleHistorique();
-  if (d != nullptr) a->EffaceUneFamille(d);
+  if (d != nullptr) EffaceUneFamille(*a, d);
   const bool avait = a->HasClip();
   // A frame of another count than four is left alone: it has no room for these four points.
   if (avait && a->GetClipAccessoire2D().GetNbPt() != 4) {
@@ -443,7 +445,7 @@ int16_t FonctionAddClipAccessoire2D::Do() {
       g->Modified();
       g->CalculEncombrement();
     }
-    if (d != nullptr) g->TraceUneFamille(d);
+    if (d != nullptr) TraceUneFamille(*g, d);
   }
   fBase->Unlock();
   return 0;
@@ -473,9 +475,9 @@ int16_t FonctionFitToClipAccessoire2D::Do() {
     return -1;
   }
   TDessin* d = GetDessin();
-  if (d != nullptr) a->EffaceUneFamille(d);
+  if (d != nullptr) EffaceUneFamille(*a, d);
   const int16_t r = a->FitToClip();
-  if (d != nullptr) a->TraceUneFamille(d);
+  if (d != nullptr) TraceUneFamille(*a, d);
   fBase->Unlock();
   return r;
 }
@@ -577,12 +579,12 @@ int16_t FonctionDragClipAccessoire2D::Do() {
   GetPnt3(&b, 2);
   if (Deplacer(c, a, b, n)) {
     TDessin* d = GetDessin();
-    if (d != nullptr) dessin->EffaceUneFamille(d);
+    if (d != nullptr) EffaceUneFamille(*dessin, d);
     ClipAccessoire2D clip = dessin->GetClipAccessoire2D();
     for (uint32_t i = 0; i < 4; ++i) clip.SetPt(&n[i], i);
     dessin->Modified();
     dessin->CalculEncombrement();
-    if (d != nullptr) dessin->TraceUneFamille(d);
+    if (d != nullptr) TraceUneFamille(*dessin, d);
   }
   fBase->Unlock();
   return 0;

@@ -20,6 +20,8 @@
 #include "params/ElargirBlocParam.h"
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
+#include "render/CalageBase.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -117,7 +119,7 @@ int16_t FoncDeformerBloc::Do() {
   XPoint3 A;
   GetPnt3(&A, 1);
   const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
-  ElemBase* trouve = fBase->ChercherUn(&A, rayon, 0x87E2, BlocSeul);
+  ElemBase* trouve = ChercherUn(*fBase, &A, rayon, 0x87E2, BlocSeul);
   const uint32_t id = trouve != nullptr ? trouve->GetID() : 0;
   if (id == 0) {
     fBase->Unlock();
@@ -125,7 +127,7 @@ int16_t FoncDeformerBloc::Do() {
     fDoc->AfficheMessage("%s", GetKivMessage(kMessagePasDeBloc));
     return 0;
   }
-  trouve->EffaceUneFamille(d);
+  EffaceUneFamille(*trouve, d);
   fBase->Unlock();
   fElementEdite = id;
   if (AvecDestination()) {
@@ -145,7 +147,7 @@ int16_t FoncDeformerBloc::Editer(uint32_t id) {
     ElemBase* b = fBase->GetElemBase(id);
     if (b != nullptr && b->GetType() == kTypeBloc) {
       pr = Prendre(*static_cast<Bloc*>(b), A, d);
-      b->EffaceUneFamille(d);
+      EffaceUneFamille(*b, d);
     }
     fBase->Unlock();
   }
@@ -232,7 +234,7 @@ int16_t FoncDeformerBloc::Editer(uint32_t id) {
                                   : 0);
   fBase->Unlock();
   ElemBase* b = fBase->GetElemBase(id);
-  if (b != nullptr && b->GetNbUtilisation() == 0) b->TraceUneFamille(d);
+  if (b != nullptr && b->GetNbUtilisation() == 0) TraceUneFamille(*b, d);
   fBase->Unlock();
   // Elements built on the block follow it: the whole document is drawn again.
   fDoc->Tracer(3);
@@ -293,7 +295,7 @@ int16_t FoncEdit3Z::Do() {
     XPoint3 A;
     GetPnt3(&A, 1);
     const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
-    ElemBase* trouve = fBase->ChercherUn(&A, rayon, 0x87E2, BlocSeul);
+    ElemBase* trouve = ChercherUn(*fBase, &A, rayon, 0x87E2, BlocSeul);
     fElementEdite = trouve != nullptr ? trouve->GetID() : 0;
     fBase->Unlock();
     if (fElementEdite == 0) {
@@ -323,7 +325,7 @@ int16_t FoncEdit3Z::Do() {
   fBase->Unlock();
   if (aretes[0] == aretes[1] || aretes[1] == aretes[2] || aretes[0] == aretes[2]) return -1;
   d->BeginDrawing(0);
-  if (ElemBase* b = fBase->GetElemBase(id)) b->EffaceFamille(d);
+  if (ElemBase* b = fBase->GetElemBase(id)) EffaceFamille(*b, d);
   fBase->Unlock();
   d->EndDrawing(fBase);
   if (DialogueHauteurs dialogue = DialogueHauteursInstalle()) {
@@ -400,7 +402,7 @@ namespace {
 Bloc* BlocSous(BaseDD* base, TDessin* d, PreferenceDoc* prefs, XPoint3 p) {
   if (prefs == nullptr || prefs->fSelectParam == nullptr) return nullptr;
   const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
-  return static_cast<Bloc*>(base->ChercherUn(&p, rayon, 0x7E0, BlocSeul));
+  return static_cast<Bloc*>(ChercherUn(*base, &p, rayon, 0x7E0, BlocSeul));
 }
 
 }  // namespace

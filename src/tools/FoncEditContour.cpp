@@ -11,9 +11,11 @@
 #include "params/ElemParam.h"
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
+#include "render/CalageBase.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
-#include "tools/NouvelElement.h"
 #include "tools/FoncContour.h"
+#include "tools/NouvelElement.h"
 
 namespace {
 
@@ -69,7 +71,7 @@ int16_t FoncContourPt::Choisir(bool cote, bool unePolyligne) {
   if (fBase == nullptr) return -1;
   XPoint3 p;
   GetPnt3(&p, 1);
-  ElemBase* e = fBase->ChercherUn(&p, RayonCalage(fDoc, GetDessin()), 0x7E0, ContourSeul);
+  ElemBase* e = ChercherUn(*fBase, &p, RayonCalage(fDoc, GetDessin()), 0x7E0, ContourSeul);
   if (!EstContour(e)) {
     fBase->Unlock();
     Reset();
@@ -135,10 +137,10 @@ int16_t FoncContourMovePt::Do() {
   GetPnt3(&p, 2);
   fBase->ReserveData();
   if (Contour* c = Garde()) {
-    if (d != nullptr) c->EffaceUneFamille(d);
+    if (d != nullptr) EffaceUneFamille(*c, d);
     c->SetPt(&p, static_cast<uint32_t>(fIndex));
     c->Modified();
-    if (d != nullptr) c->TraceUneFamille(d);
+    if (d != nullptr) TraceUneFamille(*c, d);
     fBase->Unlock();
   }
   Reset();
@@ -186,12 +188,12 @@ int16_t FoncContourAddPt::Do() {
   XPoint3 p;
   GetPnt3(&p, 2);
   const uint32_t queue = QueueDepuis(*c, s);
-  if (d != nullptr) c->EffaceUneFamille(d);
+  if (d != nullptr) EffaceUneFamille(*c, d);
   fBase->Unlock();
   // The gap opens at point s: the old points s to n - 1 move up by one.
   if (fBase->AgrandirElement(id, kTaillePoint, queue) != 0) {
     if (Contour* garde = static_cast<Contour*>(fBase->GetElemBase(id)); garde && d)
-      garde->TraceUneFamille(d);
+      TraceUneFamille(*garde, d);
     fBase->Unlock();
     return -1;
   }
@@ -199,7 +201,7 @@ int16_t FoncContourAddPt::Do() {
   c->AjusterPremierSousElem(1);
   c->SetPt(&p, static_cast<uint32_t>(s));
   c->Modified();
-  if (d != nullptr) c->TraceUneFamille(d);
+  if (d != nullptr) TraceUneFamille(*c, d);
   fBase->Unlock();
   if (fDoc != nullptr) fDoc->Tracer(3);
   return 0;
@@ -224,7 +226,7 @@ int16_t FoncContourDelPt::Do() {
     return -1;
   }
   TDessin* d = GetDessin();
-  if (d != nullptr) c->EffaceUneFamille(d);
+  if (d != nullptr) EffaceUneFamille(*c, d);
   const uint32_t queue = QueueDepuis(*c, v + 1);
   fBase->Unlock();
   fBase->ReserveData();
@@ -232,7 +234,7 @@ int16_t FoncContourDelPt::Do() {
   c = static_cast<Contour*>(fBase->GetElemBase(id));
   c->AjusterPremierSousElem(-1);
   c->Modified();
-  if (d != nullptr) c->TraceUneFamille(d);
+  if (d != nullptr) TraceUneFamille(*c, d);
   fBase->Unlock();
   if (fDoc != nullptr) fDoc->Tracer(3);
   return 0;
@@ -250,7 +252,7 @@ FoncCoupeContour1::FoncCoupeContour1(uint32_t commande) : FonctionT(commande) {
 uint32_t FoncCoupeContour1::Chercher(const XPoint3& p) {
   if (fBase == nullptr) return 0;
   XPoint3 q = p;
-  ElemBase* e = fBase->ChercherUn(&q, RayonCalage(fDoc, GetDessin()), 0x7E0, ContourSeul);
+  ElemBase* e = ChercherUn(*fBase, &q, RayonCalage(fDoc, GetDessin()), 0x7E0, ContourSeul);
   const uint32_t id = EstContour(e) ? e->GetID() : 0;
   fBase->Unlock();
   return id;
@@ -349,12 +351,12 @@ int16_t FoncCoupeContour1::Couper(uint32_t source, uint32_t a, uint32_t b, uint3
   ElemBase* pieceA = fBase->GetElemBase(static_cast<uint32_t>(A));
   const uint32_t naissance = pieceA != nullptr ? pieceA->GetNaissance() : fBase->GetNOFonc();
   if (ElemBase* s = fBase->GetElemBase(source)) {
-    if (d != nullptr) s->EffaceUneFamille(d);
+    if (d != nullptr) EffaceUneFamille(*s, d);
     s->Tuer(naissance);
   }
   if (d != nullptr)
     for (int64_t id : {A, B})
-      if (ElemBase* p = fBase->GetElemBase(static_cast<uint32_t>(id))) p->TraceUneFamille(d);
+      if (ElemBase* p = fBase->GetElemBase(static_cast<uint32_t>(id))) TraceUneFamille(*p, d);
   fBase->Unlock();
   if (fDoc != nullptr) fDoc->Tracer(3);
   return 0;

@@ -21,6 +21,8 @@
 #include "hiddenline/VolBloc.h"
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
+#include "render/CalageBase.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -49,7 +51,7 @@ double FoncEditCota::RayonCalage() const {
 uint32_t FoncEditCota::Chercher(const XPoint3& p, uint32_t masque, bool (*filtre)(ElemBase*)) {
   if (fBase == nullptr) return 0;
   XPoint3 q = p;
-  ElemBase* e = fBase->ChercherUn(&q, RayonCalage(), masque, filtre);
+  ElemBase* e = ChercherUn(*fBase, &q, RayonCalage(), masque, filtre);
   const uint32_t id = e != nullptr ? e->GetID() : 0;
   fBase->Unlock();
   return id;
@@ -144,7 +146,7 @@ int16_t FoncDepTextCot::Do() {
   d->BeginDrawing(0);
   int16_t r = 255;
   if (ElemBase* e = fBase->GetElemBase(id)) {
-    e->EffaceFamille(d);
+    EffaceFamille(*e, d);
     r = RecalculCote(e, a, b, OptionEnfoncee());
     e->TraceFamille(d);
   }
@@ -213,7 +215,7 @@ int16_t FoncCentreTextCot::Do() {
     fBase->ReserveData();
     d->BeginDrawing(0);
     if (auto* c = static_cast<CotationL*>(fBase->GetElemBase(id))) {
-      c->EffaceFamille(d);
+      EffaceFamille(*c, d);
       c->ResetTextePosition(c->ChercherSousCotLIndex(a, 2));
       c->TraceFamille(d);
     }
@@ -271,7 +273,7 @@ int16_t FoncSupSousCot::Do() {
   bool retire = false;
   uint32_t taille = 0;
   if (ElemBase* e = fBase->GetElemBase(id)) {
-    e->EffaceFamille(d);
+    EffaceFamille(*e, d);
     if (e->GetType() == kTypeCotationL) {
       auto* c = static_cast<CotationL*>(e);
       // The nearest dimension point; the first of equal distances wins.
@@ -325,7 +327,7 @@ int16_t FoncRetournerCot::Do() {
   // An undo step, unlike turning over by the selection's command it would otherwise lack.
   fBase->ReserveData();
   if (ElemBase* e = fBase->GetElemBase(id)) {
-    e->EffaceFamille(d);
+    EffaceFamille(*e, d);
     e->FlagONOFF(kCotationRetournee);
     e->TraceFamille(d);
   }

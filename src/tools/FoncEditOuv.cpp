@@ -30,6 +30,8 @@
 #include "params/TexteParam.h"
 #include "params/ViewParams.h"
 #include "platform/framework/Window.h"
+#include "render/CalageBase.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -73,7 +75,7 @@ FoncDeformerOuv::FoncDeformerOuv(uint32_t commande) : FoncEffaceOuv(commande) {
 void FoncDeformerOuv::DoBeforeDelete(int16_t) {
   TDessin* d = GetDessin();
   if (fIdElem == 0 || fBase == nullptr || d == nullptr) return;
-  if (ElemBase* e = fBase->GetElemBase(fIdElem)) e->TraceUneFamille(d);
+  if (ElemBase* e = fBase->GetElemBase(fIdElem)) TraceUneFamille(*e, d);
   fBase->Unlock();
 }
 
@@ -129,7 +131,7 @@ int16_t FoncDeformerOuv::Do() {
   // The opening is shown by the rubber band until the second click.
   fIdElem = id;
   d->BeginDrawing(0);
-  o->EffaceFamille(d);
+  EffaceFamille(*o, d);
   fBase->Unlock();
   d->EndDrawing(fBase);
   fNbClicks = 2;
@@ -156,7 +158,7 @@ int16_t FoncDeformerOuv::Editer(uint32_t id) {
   const bool copie = fCommande != static_cast<uint32_t>(kCmdDeformerOuv) &&
                      prefs->fOuvParam->fGardeHistorique != 0;
   auto retracer = [&]() {
-    if (ElemBase* e = fBase->GetElemBase(id)) e->TraceUneFamille(d);
+    if (ElemBase* e = fBase->GetElemBase(id)) TraceUneFamille(*e, d);
     fBase->Unlock();
   };
   if (aHistorique && copie) {
@@ -279,7 +281,7 @@ int16_t FoncEditOuv::Do() {
   const uint32_t idBloc = o->GetIDPere();
   fBase->Unlock();
   d->BeginDrawing(0);
-  if (ElemBase* b = fBase->GetElemBase(idBloc)) b->EffaceFamille(d);
+  if (ElemBase* b = fBase->GetElemBase(idBloc)) EffaceFamille(*b, d);
   fBase->Unlock();
   d->EndDrawing(fBase);
   if (ElemBase* e = fBase->GetElemBase(id)) {
@@ -350,8 +352,8 @@ int16_t FoncPipette::Do() {
     fBase->Unlock();
     XPoint3 p;
     GetPnt3(&p, 1);
-    e = fBase->ChercherUn(&p, prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen()),
-                          kElemDessinable, nullptr);
+    e = ChercherUn(*fBase, &p, prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen()),
+                   kElemDessinable, nullptr);
   }
   fIdElem = 0;
   if (e == nullptr) {

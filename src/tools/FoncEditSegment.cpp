@@ -18,6 +18,8 @@
 #include "params/SegParam.h"
 #include "params/ViewParams.h"
 #include "platform/framework/Services.h"
+#include "render/CalageBase.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -39,7 +41,7 @@ double Rayon(const Fonction& f) {
 
 // The element under p accepted by the filter among the editable ones (mask 0x87E2): its id, 0.
 uint32_t Chercher(BaseDD* base, XPoint3 p, double rayon, FiltreElem filtre) {
-  ElemBase* e = base->ChercherUn(&p, rayon, 0x87E2, filtre);
+  ElemBase* e = ChercherUn(*base, &p, rayon, 0x87E2, filtre);
   const uint32_t id = e != nullptr ? e->GetID() : 0;
   base->Unlock();
   return id;
@@ -53,7 +55,7 @@ int32_t CoinProche(BaseDD* base, uint32_t id, XPoint3 p) {
 }
 
 void Effacer(BaseDD* base, TDessin* d, uint32_t id) {
-  if (ElemBase* e = id != 0 ? base->GetElemBase(id) : nullptr) e->EffaceFamille(d);
+  if (ElemBase* e = id != 0 ? base->GetElemBase(id) : nullptr) EffaceFamille(*e, d);
   base->Unlock();
 }
 

@@ -16,6 +16,7 @@
 #include "params/HuiParam.h"
 #include "params/PreferenceDoc.h"
 #include "platform/framework/Services.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
 #include "tools/NouvelElement.h"
 
@@ -135,7 +136,7 @@ int16_t FoncPoseHui::Do() {
   if (d != nullptr) d->BeginDrawing(0);
   if (ElemBase* e = fBase->GetElemBase(id)) {
     e->CalculEncombrement();
-    if (d != nullptr) e->TraceUneFamille(d);
+    if (d != nullptr) TraceUneFamille(*e, d);
   }
   fBase->Unlock();
   if (d != nullptr) d->EndDrawing(fBase);
@@ -178,14 +179,14 @@ void FoncHui::Modifier(uint32_t ouverture, uint32_t frame, Change change) {
   fBase->ReserveData();
   if (d != nullptr) {
     d->BeginDrawing(0);
-    if (ElemBase* o = fBase->GetElemBase(ouverture)) o->EffaceFamille(d);
+    if (ElemBase* o = fBase->GetElemBase(ouverture)) EffaceFamille(*o, d);
     fBase->Unlock();
     d->EndDrawing(fBase);
   }
   if (auto* a = static_cast<Accessoire3D*>(Vivant(fBase, frame, kTypeAccessoire3D))) change(*a);
   fBase->Unlock();
   if (d != nullptr) {
-    if (ElemBase* o = fBase->GetElemBase(ouverture)) o->TraceUneFamille(d);
+    if (ElemBase* o = fBase->GetElemBase(ouverture)) TraceUneFamille(*o, d);
     fBase->Unlock();
   }
 }
@@ -213,7 +214,7 @@ int16_t FoncEffaceHui::Do() {
   TDessin* d = GetDessin();
   if (d != nullptr) d->BeginDrawing(0);
   if (ElemBase* mur = fBase->GetElemBase(idMur); mur != nullptr && d != nullptr)
-    mur->EffaceFamille(d);
+    EffaceFamille(*mur, d);
   fBase->Unlock();
   const uint32_t op = fBase->GetNOFonc();
   for (uint32_t id : enfants)
@@ -251,7 +252,7 @@ int16_t FoncEditHui::Agir(uint32_t ouverture, uint32_t frame) {
   TDessin* d = GetDessin();
   if (d != nullptr) {
     d->BeginDrawing(0);
-    if (ElemBase* o = fBase->GetElemBase(ouverture)) o->EffaceFamille(d);
+    if (ElemBase* o = fBase->GetElemBase(ouverture)) EffaceFamille(*o, d);
     fBase->Unlock();
     d->EndDrawing(fBase);
   }
@@ -261,7 +262,7 @@ int16_t FoncEditHui::Agir(uint32_t ouverture, uint32_t frame) {
   }
   fBase->Unlock();
   if (d != nullptr) {
-    if (ElemBase* o = fBase->GetElemBase(ouverture)) o->TraceUneFamille(d);
+    if (ElemBase* o = fBase->GetElemBase(ouverture)) TraceUneFamille(*o, d);
     fBase->Unlock();
   }
   return 0;

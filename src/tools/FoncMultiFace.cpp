@@ -12,6 +12,8 @@
 #include "params/ElemParam.h"
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
+#include "render/CalageBase.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
 #include "tools/NouvelElement.h"
 
@@ -38,7 +40,7 @@ int16_t FoncCrMultiFace::Do() {
   for (uint32_t k = 0; k < 2; ++k) {
     XPoint3 p;
     GetPnt3(&p, k + 1);
-    auto* b = static_cast<Bloc*>(fBase->ChercherUn(&p, rayon, kElemDessinable, BlocSeul));
+    auto* b = static_cast<Bloc*>(ChercherUn(*fBase, &p, rayon, kElemDessinable, BlocSeul));
     if (b != nullptr) {
       const int32_t face = b->FaceProche(&p, d, 0);
       refs[k].Init(eSurElement, &p, b->GetID(), face, 0, 0);
@@ -57,7 +59,7 @@ int16_t FoncCrMultiFace::Do() {
   if (EcrireHistorique(*fBase, *mf, fCommande, refs, 2, &param, 1)) {
     r = mf->ExecuteHistos();
     if (r == 0) {
-      mf->TraceUneFamille(d);
+      TraceUneFamille(*mf, d);
       fBase->AjouterElement(mf, 1, 0);
     }
   }

@@ -9,9 +9,9 @@
 #include "app/RegistreCommandes.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
+#include "database/BddListe.h"
 #include "database/ElemTypes.h"
 #include "database/Historique.h"
-#include "database/BddListe.h"
 #include "elements/building/Accessoire.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/Ouv.h"
@@ -23,6 +23,8 @@
 #include "params/OuvParam.h"
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
+#include "render/CalageBase.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
 #include "tools/NouvelElement.h"
 
@@ -102,7 +104,7 @@ struct MurClique {
 
 MurClique MurSousPoint(BaseDD& base, TDessin& d, const XPoint3& p, double rayon) {
   XPoint3 q = p;
-  ElemBase* dedans = base.ChercherUn(&q, rayon, 0x87E2, BlocSeul);
+  ElemBase* dedans = ChercherUn(base, &q, rayon, 0x87E2, BlocSeul);
   const uint32_t idDedans = dedans != nullptr ? dedans->GetID() : 0;
   base.Unlock();
   XPoint3 origine;
@@ -164,7 +166,7 @@ Ouv* FoncCrOuv::CalculOuv(const PntC& pnt, Bloc** bloc) {
   if (vertical) {
     // The block under the point, else the one the pointer passed over last (the vertical through
     // a point beside it then misses it, which is said).
-    ElemBase* e = fBase->ChercherUn(&p, rayon, 0x87E2, BlocSeul);
+    ElemBase* e = ChercherUn(*fBase, &p, rayon, 0x87E2, BlocSeul);
     id = e != nullptr ? e->GetID() : fIdBloc;
     fBase->Unlock();
   } else {
@@ -320,7 +322,7 @@ int16_t FoncCrOuv::Poser(const PntC& pnt, int16_t messageHors) {
   }
   const uint32_t idBloc = fIdBloc;
   d->BeginDrawing(0);
-  bloc->EffaceFamille(d);
+  EffaceFamille(*bloc, d);
   fBase->AjouterElement(ouv, 1, 0);
   fIdOuvPosee = ouv->GetID();
   fBase->Unlock();
@@ -362,7 +364,7 @@ bool FoncCrOuvOnFace::SelectionnerFaceSeg(const PntC& pnt) {
     return false;
   }
   const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
-  auto* b = static_cast<Bloc*>(fBase->ChercherUn(&p, rayon, 0x87E2, BlocSeul));
+  auto* b = static_cast<Bloc*>(ChercherUn(*fBase, &p, rayon, 0x87E2, BlocSeul));
   if (b == nullptr) {
     fBase->Unlock();
     return false;
@@ -629,7 +631,7 @@ int16_t FoncCrOuvHui::Do() {
     fBase->Unlock();
     if (ElemBase* o = fBase->GetElemBase(fIdOuvCree)) o->MiseAJourFamille(1);
     fBase->Unlock();
-    if (ElemBase* e = fBase->GetElemBase(id)) e->TraceUneFamille(d);
+    if (ElemBase* e = fBase->GetElemBase(id)) TraceUneFamille(*e, d);
     fBase->Unlock();
     fDoc->Tracer(3);
   }
@@ -660,7 +662,7 @@ uint32_t OuvertureProche(TKivDoc* doc, TDessin* d, const XPoint3& p) {
   }
   XPoint3 q = p;
   uint32_t id = 0;
-  ElemBase* o = base->ChercherEnfant(b, &q, kTypeOuverture, rayon);
+  ElemBase* o = ChercherEnfant(*base, b, &q, kTypeOuverture, rayon);
   if (o != nullptr && !o->Is(kElemTue)) {
     id = o->GetID();
   } else {
@@ -731,7 +733,7 @@ int16_t FoncEffaceOuv::Do() {
   fBase->Unlock();
   fBase->ReserveData();
   d->BeginDrawing(0);
-  if (Bloc* b = BlocVivant(fBase, idBloc)) b->EffaceFamille(d);
+  if (Bloc* b = BlocVivant(fBase, idBloc)) EffaceFamille(*b, d);
   fBase->Unlock();
   if (ElemBase* e = fBase->GetElemBase(id)) e->TuerFamille(fBase->GetNOFonc());
   fBase->Unlock();

@@ -24,6 +24,7 @@
 #include "params/ViewParams.h"
 #include "platform/Text.h"
 #include "platform/framework/Clipboard.h"
+#include "render/CalageBase.h"
 #include "render/TDessin.h"
 #include "tools/NouvelElement.h"
 
@@ -384,7 +385,7 @@ uint32_t FoncContourSurface::PieceSous(XPoint3 point) {
   if (fBase == nullptr || prefs == nullptr || prefs->fSelectParam == nullptr || d == nullptr)
     return 0;
   const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
-  ElemBase* e = fBase->ChercherUn(&point, rayon, 0x7E0, PieceSeule);
+  ElemBase* e = ChercherUn(*fBase, &point, rayon, 0x7E0, PieceSeule);
   const uint32_t id = e != nullptr ? e->GetID() : 0;
   fBase->Unlock();
   return id;

@@ -15,6 +15,8 @@
 #include "params/PntBParam.h"
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
+#include "render/CalageBase.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
 #include "tools/NouvelElement.h"
 
@@ -149,7 +151,7 @@ int16_t FoncCrPntB::Do() {
   }
   fBase->AjouterElement(p, 1, 0);
   const uint32_t id = p->GetID();
-  if (id != 0) p->TraceUneFamille(d);
+  if (id != 0) TraceUneFamille(*p, d);
   fBase->Unlock();
   if (id != 0) fDoc->Tracer(3);
   return id != 0 ? 0 : 1;
@@ -251,7 +253,7 @@ int16_t FoncCrNCerPntB::Do() {
     const double rayon = prefs->fSelectParam != nullptr && d != nullptr
                              ? prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen())
                              : 0.0;
-    ElemBase* e = fBase->ChercherUn(&a, rayon, 0x7E0, SegmentOuCercle);
+    ElemBase* e = ChercherUn(*fBase, &a, rayon, 0x7E0, SegmentOuCercle);
     if (e != nullptr) ref.Init(eProche, &a, e->GetID(), -2, 0, 0);
     fBase->Unlock();
   }

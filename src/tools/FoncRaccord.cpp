@@ -22,6 +22,8 @@
 #include "params/RaccordParam.h"
 #include "params/ViewParams.h"
 #include "platform/framework/Services.h"
+#include "render/CalageBase.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -309,7 +311,7 @@ uint32_t FoncRaccord::ChercherBloc(XPoint3* p) {
   if (d == nullptr || fBase == nullptr || prefs == nullptr || prefs->fSelectParam == nullptr)
     return 0;
   const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
-  ElemBase* e = fBase->ChercherUn(p, rayon, 0x87E2, BlocSeul);
+  ElemBase* e = ChercherUn(*fBase, p, rayon, 0x87E2, BlocSeul);
   const uint32_t id = e != nullptr ? e->GetID() : 0;
   fBase->Unlock();
   return id;
@@ -334,7 +336,7 @@ void FoncRaccord::EffacerBlocs() {
   if (d == nullptr || d->UseOpenGL()) return;
   d->BeginDrawing(0);
   for (uint32_t id : {fIdBloc1, fIdBloc2})
-    if (Bloc* b = BlocDe(fBase, id)) b->EffaceFamille(d);
+    if (Bloc* b = BlocDe(fBase, id)) EffaceFamille(*b, d);
   d->EndDrawing(fBase);
   fBase->Unlock();
 }

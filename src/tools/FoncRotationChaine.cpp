@@ -14,6 +14,8 @@
 #include "params/PreferenceDoc.h"
 #include "params/RaccordParam.h"
 #include "params/ViewParams.h"
+#include "render/CalageBase.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
 #include "tools/FoncRaccord.h"
 
@@ -102,7 +104,7 @@ int16_t FoncRotationChaine::Do() {
   GetPnt3(&centre, 1);
   GetPnt3(&pres, 2);
   const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
-  ElemBase* trouve = fBase->ChercherUn(&pres, rayon, 0x87E2, BlocSeul);
+  ElemBase* trouve = ChercherUn(*fBase, &pres, rayon, 0x87E2, BlocSeul);
   const uint32_t source = trouve != nullptr && trouve->GetIDFils() == 0 ? trouve->GetID() : 0;
   fBase->Unlock();
   if (source == 0) return echec();
@@ -126,7 +128,7 @@ int16_t FoncRotationChaine::Do() {
   }
 
   auto effacer = [&](uint32_t id) {
-    if (Bloc* b = BlocVivant(fBase, id)) b->EffaceFamille(d);
+    if (Bloc* b = BlocVivant(fBase, id)) EffaceFamille(*b, d);
     fBase->Unlock();
   };
   auto tracer = [&](uint32_t id) {

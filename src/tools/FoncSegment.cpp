@@ -16,6 +16,8 @@
 #include "params/RaccordParam.h"
 #include "params/SegParam.h"
 #include "params/ViewParams.h"
+#include "render/CalageBase.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
 #include "tools/FoncEditSegment.h"
 #include "tools/NouvelElement.h"
@@ -295,7 +297,7 @@ void FoncCrSegCh::ConstruireChaine() {
         XDroiteInfinie ligne(a2, v);
         XPoint3 coin;
         if ((u ^ v).Norme() > 0.0 && ligne.Intersection(plan, coin) && coin.IsCoherent()) {
-          p->EffaceFamille(d);
+          EffaceFamille(*p, d);
           if (histo) {
             PntC* ref = nullptr;
             if (h->GetPntCPtr(&ref, 2) == 0 && ref != nullptr) {
@@ -395,7 +397,7 @@ FoncCrSegPerPar::FoncCrSegPerPar(uint32_t commande) : FoncCrSeg(commande) {
 bool FoncCrSeg::PrendreElement(FiltreElem filtre, PntC* reference) {
   XPoint3 a;
   GetPnt3(&a, 1);
-  ElemBase* e = fBase->ChercherUn(&a, RayonCalage(), 0x7E0, filtre);
+  ElemBase* e = ChercherUn(*fBase, &a, RayonCalage(), 0x7E0, filtre);
   const uint32_t id = e != nullptr ? e->GetID() : 0;
   fBase->Unlock();
   if (id == 0) return false;
@@ -420,7 +422,7 @@ int16_t FoncCrSegPerPar::Do() {
   if (seg == nullptr) return -1;
   fBase->AjouterElement(seg, 1, 0);
   const uint32_t id = seg->GetID();
-  if (id != 0) seg->TraceUneFamille(d);
+  if (id != 0) TraceUneFamille(*seg, d);
   fBase->Unlock();
   return id != 0 ? 0 : -1;
 }
@@ -466,7 +468,7 @@ int16_t FoncCrSegTang::Do() {
   if (seg == nullptr) return -1;
   fBase->AjouterElement(seg, 1, 0);
   const uint32_t id = seg->GetID();
-  if (id != 0) seg->TraceUneFamille(d);
+  if (id != 0) TraceUneFamille(*seg, d);
   fBase->Unlock();
   return id != 0 ? 0 : -1;
 }

@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "platform/framework/Window.h"
+#include "render/CalageBase.h"
 #include "render/TDessin.h"
 #include "tools/NouvelElement.h"
 
@@ -287,7 +288,7 @@ uint32_t FoncRetournerTxt::TexteSous(XPoint3 point) {
   if (fBase == nullptr || prefs == nullptr || prefs->fSelectParam == nullptr || d == nullptr)
     return 0;
   const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
-  ElemBase* e = fBase->ChercherUn(&point, rayon, 0x7E0, TexteSeul);
+  ElemBase* e = ChercherUn(*fBase, &point, rayon, 0x7E0, TexteSeul);
   const uint32_t id = e != nullptr ? e->GetID() : 0;
   fBase->Unlock();
   return id;

@@ -9,6 +9,7 @@
 #include "database/BddListe.h"
 #include "platform/gfx/Surface.h"
 #include "render/TDessin.h"
+#include "render/TraceBase.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ void TVueBiblio2D::draw(platform::gfx::Surface* surface, const platform::Rect&) 
   d.SetAutoScale(bib);
   d.BeginDrawing(1);
   d.SetWrMode(1);
-  bib->TraceBDD(&d);
+  TraceBDD(*bib, &d);
   d.EndDrawing(bib);
   d.ReleaseDrawPort(surface, 0);
 }

@@ -12,6 +12,7 @@
 #include "params/PersParam.h"
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
 #include "ui/BPopMenu.h"
 #include "ui/Binders.h"
@@ -147,7 +148,7 @@ void ActionGreenSelection(void* popup) {
       if (auto* env = static_cast<EnvironnementTrv*>(liste->GetElement(id))) {
         char nom[EnvironnementTrv::kTailleNom] = {};
         env->GetName(nom);
-        env->IEnvironnementTrv(dessin, nom);
+        InitVueDepuisDessin(*env, dessin, nom);
       }
       liste->Unlock();
       pop->invalidateAll();
@@ -157,7 +158,7 @@ void ActionGreenSelection(void* popup) {
     return;
   }
   if (auto* env = static_cast<EnvironnementTrv*>(liste->GetElement(id)))
-    env->Reset(dessin, g.fUplp, g.fUplt, g.fZoom);
+    AppliquerVue(*env, dessin, g.fUplp, g.fUplt, g.fZoom);
   liste->Unlock();
   for (uint32_t radio : {C("clpn"), C("clpc"), C("clps")})
     doc->UpdatePalKiV(TKivDoc::kPalettePlan, radio);

@@ -19,6 +19,7 @@
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Services.h"
 #include "platform/gfx/Surface.h"
+#include "render/DessinElements.h"
 
 namespace {
 
@@ -254,7 +255,8 @@ void TKiVDrawingFlagList0::VoirDessin(TKivDoc* doc, int32_t ligne) {
   int32_t mode = kDessinPlan;
   if (dessin != nullptr) {
     mode = dessin->GetMode();
-    if (vue != nullptr && vue->GetDessin() != nullptr) dessin->Reset(vue->GetDessin(), doc);
+    if (vue != nullptr && vue->GetDessin() != nullptr)
+      AppliquerDessin(*dessin, vue->GetDessin(), doc);
   }
   if (fListe != nullptr) fListe->Unlock();
   PreferenceDoc* prefs = doc->GetPrefs();

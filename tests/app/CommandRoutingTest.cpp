@@ -32,6 +32,7 @@
 #include "platform/framework/Window.h"
 #include "platform/gfx/Recorder.h"
 #include "platform/headless/HeadlessHost.h"
+#include "render/DessinElements.h"
 #include "render/Projection.h"
 #include "render/TDessin.h"
 #include "support/TempHome.h"
@@ -1106,7 +1107,7 @@ TEST_F(CommandRoutingTest, SpaceZoomsAndTheStarMinusAndPlusKeysRestoreSavedViews
     const XPoint2 c(1000.0 * den, 0);
     ASSERT_EQ(d->SetScale(&c, 1, den, 0), 0);
     EnvironnementTrv v;
-    ASSERT_EQ(v.IEnvironnementTrv(d, nom), 0);
+    ASSERT_EQ(InitVueDepuisDessin(v, d, nom), 0);
     ASSERT_NE(vues->Ajouter(&v), 0u);
     vues->Unlock();
   }

@@ -25,8 +25,8 @@
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
 #include "database/ElemD.h"
-#include "database/FichierKiV.h"
 #include "database/EnvironnementTrv.h"
+#include "database/FichierKiV.h"
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "geometry/PVX.h"
@@ -40,6 +40,7 @@
 #include "platform/framework/Window.h"
 #include "platform/gfx/Recorder.h"
 #include "platform/headless/HeadlessHost.h"
+#include "render/DessinElements.h"
 #include "render/TDessin.h"
 #include "support/TempHome.h"
 
@@ -973,7 +974,7 @@ TEST_F(DocumentTest, NamedDrawingFindsTheDocumentsSavedView) {
   ElemD dessin;
   dessin.IElemD("niveau");
   dessin.SetEnv(static_cast<int16_t>(n));
-  dessin.Reset(device, doc);
+  AppliquerDessin(dessin, device, doc);
   XPoint3 o;
   XVecteur3 normale;
   device->GetPlanTravail(o, normale);

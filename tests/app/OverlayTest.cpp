@@ -19,6 +19,7 @@
 #include "platform/gfx/Recorder.h"
 #include "platform/headless/HeadlessHost.h"
 #include "render/TDessin.h"
+#include "render/TraceBase.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -54,7 +55,7 @@ class OverlayTest : public ::testing::Test {
     e->SetTailleMax(e->GetTaille());
     ASSERT_EQ(base->AjouterElement(e, 0, 0), 0);
     base->Unlock();
-    base->UpdateScreenClipping(vue_->GetDessin(), 0);
+    UpdateScreenClipping(*base, vue_->GetDessin(), 0);
   }
   void TearDown() override {
     app_.quit();

@@ -25,12 +25,13 @@
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
 #include "params/SegParam.h"
-#include "render/TDessin.h"
-#include "render/Interruption.h"
 #include "params/ViewParams.h"
 #include "platform/framework/Services.h"
 #include "platform/framework/Window.h"
 #include "platform/headless/HeadlessHost.h"
+#include "render/Interruption.h"
+#include "render/TDessin.h"
+#include "render/TraceBase.h"
 #include "support/TempHome.h"
 
 namespace fs = std::filesystem;
@@ -302,7 +303,7 @@ TEST_F(ShellTest, EscapeSeenByTheKeyboardItselfStopsALongRedraw) {
     if (++regards >= 3)
       touches[platform::kEscapeKeyCode / 8] |= 1u << (platform::kEscapeKeyCode % 8);
   };
-  base->Trace(dessin, nullptr, 1);
+  TracerBase(*base, dessin, nullptr, 1);
   EXPECT_EQ(regards, 3) << "the walk stops at the poll that sees Escape";
   EXPECT_EQ(gKbDown, 0);
 
@@ -314,7 +315,7 @@ TEST_F(ShellTest, EscapeSeenByTheKeyboardItselfStopsALongRedraw) {
     ++regards;
     touches[platform::kEscapeKeyCode / 8] &= static_cast<uint8_t>(~(1u << (platform::kEscapeKeyCode % 8)));
   };
-  base->Trace(dessin, nullptr, 1);
+  TracerBase(*base, dessin, nullptr, 1);
   EXPECT_GT(regards, 40) << "every element drawn, with a poll after each";
   platform::keyboardState().liveKeys = nullptr;
 }

@@ -12,6 +12,7 @@
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
+#include "render/TraceBase.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(BoxToolTest, RubberBandShowsTheBoxOnceTheFirstCornerIsIn) {
 
 TEST_F(BoxToolTest, EditingToolBaseTakesOneClickAndRedrawsItsElementWhenItGoes) {
   const uint32_t id = AjouterSegment(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
-  doc_->GetBase()->UpdateScreenClipping(Dessin(), 0);
+  UpdateScreenClipping(*doc_->GetBase(), Dessin(), 0);
   auto* outil = new FoncDeformer(1006);
   ASSERT_EQ(doc_->ActiverOutil(outil, 0), 0);
   EXPECT_EQ(outil->GetNbClicks(), 1);

@@ -14,6 +14,7 @@
 #include "params/Trame.h"
 #include "params/ViewParams.h"
 #include "platform/Memory.h"
+#include "render/TraceBase.h"
 
 namespace {
 
@@ -42,12 +43,12 @@ class ManipulationTest : public essai::DocumentInteraction {
     EXPECT_EQ(base_->AjouterElement(e, 0, 0), 0);
     const uint32_t id = e->GetID();
     base_->Unlock();
-    base_->UpdateScreenClipping(Dessin(), 0);
+    UpdateScreenClipping(*base_, Dessin(), 0);
     return id;
   }
   uint32_t Segment(const XPoint3& a, const XPoint3& b) {
     const uint32_t id = AjouterSegment(a, b);
-    base_->UpdateScreenClipping(Dessin(), 0);
+    UpdateScreenClipping(*base_, Dessin(), 0);
     return id;
   }
   XPoint3 Pt(uint32_t id, uint32_t i = 0) {
@@ -240,7 +241,7 @@ TEST_F(ManipulationTest, TheMirrorIsPreviewedAsItWillBeMade) {
 
 TEST_F(ManipulationTest, ACopyWithoutRoomIsRefusedWithMessage5) {
   for (int i = 0; i < 400; ++i) AjouterSegment(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
-  base_->UpdateScreenClipping(Dessin(), 0);
+  UpdateScreenClipping(*base_, Dessin(), 0);
   ASSERT_EQ(doc_->DoMenuChoice(110), 0);
   Outil(11010);
   Clic(XPoint3(0, 0, 0));

@@ -18,6 +18,7 @@
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
 #include "platform/Resources.h"
+#include "render/TraceBase.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ class PlanTravailTest : public essai::DocumentInteraction {
     const uint32_t id = e->GetID();
     base->Unlock();
     base->CalculEncombrement(0);
-    base->UpdateScreenClipping(Dessin(), 0);
+    UpdateScreenClipping(*base, Dessin(), 0);
     return id;
   }
 

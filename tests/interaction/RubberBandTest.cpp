@@ -15,6 +15,7 @@
 #include "params/Trame.h"
 #include "params/ViewParams.h"
 #include "platform/framework/Window.h"
+#include "render/TraceBase.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ class RubberBandTest : public essai::DocumentInteraction {
 TEST_F(RubberBandTest, PointerMovesDrawTheCrosshairOverTheModelWithTheSnapLabel) {
   // Off the segment: a bare crosshair through the pointer, drawn after the model.
   AjouterSegment(XPoint3(0, 0, 0), XPoint3(200000, 0, 0));
-  doc_->GetBase()->UpdateScreenClipping(Dessin(), 0);
+  UpdateScreenClipping(*doc_->GetBase(), Dessin(), 0);
   vue_->invalidateAll();
   host_.updateAll();
   port_.clearLog();

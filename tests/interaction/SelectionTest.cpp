@@ -23,6 +23,7 @@
 #include "params/ViewParams.h"
 #include "platform/Memory.h"
 #include "platform/framework/Commands.h"
+#include "render/TraceBase.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ class SelectionTest : public essai::DocumentInteraction {
   }
 
   // Every element's flags are read again after a change of the database.
-  void Montrer() { base_->UpdateScreenClipping(Dessin(), 0); }
+  void Montrer() { UpdateScreenClipping(*base_, Dessin(), 0); }
 
   uint32_t Segment(const XPoint3& a, const XPoint3& b) {
     const uint32_t id = AjouterSegment(a, b);

@@ -23,6 +23,7 @@
 #include "hiddenline/BufPers.h"
 #include "hiddenline/PersFac.h"
 #include "params/ElemParam.h"
+#include "perspective/ResultatsPers.h"
 #include "perspective/ServicesPersResultats.h"
 #include "platform/Memory.h"
 #include "platform/gfx/FontService.h"
@@ -120,7 +121,7 @@ class EcritureSupportTest : public ::testing::Test {
     ElemParam param;
     Attribut a;
     a.Init();
-    EXPECT_TRUE(modele.AjouteSeg(&p, &q, a, &param));
+    EXPECT_TRUE(AjouteSegResultat(modele, &p, &q, a, &param));
     return modele.GetNbElem();
   }
 

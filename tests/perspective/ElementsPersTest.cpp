@@ -31,9 +31,10 @@
 #include "hiddenline/PrmPers.h"
 #include "hiddenline/Viseur.h"
 #include "params/ElemParam.h"
-#include "render/ProcAction.h"
 #include "perspective/ActionBDD.h"
 #include "perspective/ParcoursPers.h"
+#include "perspective/ResultatsPers.h"
+#include "render/ProcAction.h"
 #include "support/PointsProches.h"
 
 namespace {
@@ -385,7 +386,7 @@ class FamilleInterTest : public ::testing::Test {
     for (double y : {0.0, 100.0, 200.0}) {
       const XPoint3 p = P(0, y, 0), q = P(1000, y, 0);
       ElemParam param;
-      ASSERT_TRUE(base.AjouteSeg(&p, &q, a, &param));
+      ASSERT_TRUE(AjouteSegResultat(base, &p, &q, a, &param));
     }
     base.Unlock();
     ElemBase* chef = base.GetElemBase(1);
@@ -440,7 +441,7 @@ TEST_F(FamilleInterTest, ResultElementShowsInTheFirstDrawingOnly) {
   a.SetLayerD(septieme);
   const XPoint3 p = P(0, 0, 0), q = P(10, 0, 0);
   ElemParam param;
-  ASSERT_TRUE(base.AjouteSeg(&p, &q, a, &param));
+  ASSERT_TRUE(AjouteSegResultat(base, &p, &q, a, &param));
   base.Unlock();
   ElemBase* e = base.GetElemBase(base.GetNbElem());
   EXPECT_EQ(e->GetCalque(), 3);

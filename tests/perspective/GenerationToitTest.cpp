@@ -19,6 +19,7 @@
 #include "geometry/XPlan.h"
 #include "hiddenline/BufPers.h"
 #include "hiddenline/PersObj.h"
+#include "perspective/GenerationToit.h"
 #include "perspective/ServicesElementsPers.h"
 #include "perspective/ServicesPersResultats.h"
 
@@ -78,8 +79,8 @@ TEST_F(GenerationToitTest, HippedRoofOverTheRoomTheWallsClose) {
   Mur(-20000, 0, 0, 300000);
   Mur(400000, 0, 420000, 300000);
   const uint32_t avant = base.GetNbElem();
-  ASSERT_EQ(base.GenererRoof(P(200000, 150000, 250000), XVecteur3(0, 0, 1), XVecteur3(1e6, 1e6, 0),
-                             TAngle::kPi / 4, 50000),
+  ASSERT_EQ(GenererRoof(base, P(200000, 150000, 250000), XVecteur3(0, 0, 1), XVecteur3(1e6, 1e6, 0),
+                        TAngle::kPi / 4, 50000),
             0);
   EXPECT_FALSE(base.IsLocked());
   ASSERT_EQ(base.GetNbElem(), avant + 1);
@@ -129,8 +130,8 @@ TEST_F(GenerationToitTest, EveryLineOfAnLShapedHippedRoofIsAnEaveOrACrease) {
   Mur(3 * kM, 4 * kM, 3.2 * kM, 7.2 * kM);
   Mur(-0.2 * kM, 7 * kM, 3.2 * kM, 7.2 * kM);
   Mur(-0.2 * kM, 0, 0, 7.2 * kM);
-  ASSERT_EQ(base.GenererRoof(P(1.5 * kM, 2 * kM, 2.5 * kM), XVecteur3(0, 0, 1),
-                             XVecteur3(2e6, 2e6, 0), TAngle::kPi / 4, 0),
+  ASSERT_EQ(GenererRoof(base, P(1.5 * kM, 2 * kM, 2.5 * kM), XVecteur3(0, 0, 1),
+                        XVecteur3(2e6, 2e6, 0), TAngle::kPi / 4, 0),
             0);
   auto* m = static_cast<MultiFace*>(base.GetElemBase(base.GetNbElem()));
   ASSERT_EQ(m->GetType(), kTypeMultiFace);

@@ -17,6 +17,7 @@
 #include "hiddenline/PrmPers.h"
 #include "hiddenline/ServicesPers.h"
 #include "perspective/ParcoursPers.h"
+#include "perspective/PersToBaseDD.h"
 #include "perspective/ServicesPersResultats.h"
 
 namespace {
@@ -74,7 +75,7 @@ TEST_F(PersVersBaseTest, TheResultAndActiveLayersOrNothing) {
   source.GetListeCalque()->Unlock();
   Etats(source, 0);
   PrmPers vide;
-  EXPECT_EQ(source.PersToBaseDD(&cible, &vide, nullptr, nullptr), -1);
+  EXPECT_EQ(PersToBaseDD(source, &cible, &vide, nullptr, nullptr), -1);
   EXPECT_EQ(cible.GetNbElem(), 0u);
   EXPECT_FALSE(cible.IsModified());
 
@@ -88,7 +89,7 @@ TEST_F(PersVersBaseTest, TheResultAndActiveLayersOrNothing) {
   a.Init();
   prm.GetObjet()->AjouteSeg(XPoint3(0, 0, 0), XPoint3(1000, 0, 0), a);
   prm.GetObjet()->AjouteSeg(XPoint3(0, 0, 0), XPoint3(0, 1000, 0), a);
-  EXPECT_EQ(source.PersToBaseDD(&cible, &prm, nullptr, nullptr), 0);
+  EXPECT_EQ(PersToBaseDD(source, &cible, &prm, nullptr, nullptr), 0);
   uint32_t segments = 0;
   for (uint32_t i = 1; i <= cible.GetNbElem(); ++i)
     if (ElemBase* e = cible.GetElemBase(i); e != nullptr && e->GetType() == kTypeSegment3)

@@ -26,7 +26,9 @@
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PersSeg.h"
 #include "params/ElemParam.h"
+#include "perspective/GenerationSurface.h"
 #include "perspective/Perspective.h"
+#include "perspective/ResultatsPers.h"
 #include "perspective/ServicesElementsPers.h"
 #include "perspective/ServicesPersResultats.h"
 #include "render/Projection.h"
@@ -132,7 +134,7 @@ TEST_F(ResultatsPersTest, SegmentPiecesBecomeSegmentsOrOneMeshOfEdges) {
 TEST_F(ResultatsPersTest, ShortPiecesAddNothingAndRefusalsAreReportedOnce) {
   XPoint3 p = P(10, 10), q = P(10.5, 10);
   ElemParam param;
-  EXPECT_TRUE(base.AjouteSeg(&p, &q, fAttr, &param));
+  EXPECT_TRUE(AjouteSegResultat(base, &p, &q, fAttr, &param));
   EXPECT_TRUE(Elements().empty());
 
   // Without a database every addition is refused: the first refusal stops the pieces.
@@ -234,7 +236,7 @@ TEST_F(ResultatsPersTest, ParametersComeFromTheOriginElement) {
   ElemParam param;
   param.fNumPlan.Set(7);
   XPoint3 p = P(0, 0), q = P(100, 0);
-  ASSERT_TRUE(base.AjouteSeg(&p, &q, fAttr, &param));
+  ASSERT_TRUE(AjouteSegResultat(base, &p, &q, fAttr, &param));
   ElemBase* origine = Elements().front();
   origine->SetCalque(3);
   Attribut a = fAttr;
@@ -268,7 +270,7 @@ TEST_F(ResultatsPersTest, QuadrilateralsBecomeFilledContoursOfTheirDistinctCorne
   uint32_t attendus = 0;
   for (const Cas& c : cas) {
     gBilanPers.RAZGenerale();
-    EXPECT_EQ(base.AjouterContour34(c.quatre.data(), fAttr, 7), c.points != 0);
+    EXPECT_EQ(AjouterContour34(base, c.quatre.data(), fAttr, 7), c.points != 0);
     if (c.points == 0) {
       EXPECT_EQ(gBilanPers.GetCode(0), 675);
       continue;
@@ -337,8 +339,8 @@ TEST_F(DetecteurTest, WallsCloseTheRegionAroundThePoint) {
   int32_t n = 0;
   double aire = 0;
   const XPoint3 centre = P(200000, 150000, 100000);
-  ASSERT_EQ(base.GenererSurface(centre, XVecteur3(0, 0, 1), XVecteur3(1e6, 1e6, 0), 100, contour, n,
-                                aire),
+  ASSERT_EQ(GenererSurface(base, centre, XVecteur3(0, 0, 1), XVecteur3(1e6, 1e6, 0), 100, contour,
+                           n, aire),
             0);
   // Each corner once: the outline is not closed by a repeat of its first point.
   EXPECT_EQ(n, 4);
@@ -349,8 +351,8 @@ TEST_F(DetecteurTest, WallsCloseTheRegionAroundThePoint) {
   Mur(-20000, 300000, 420000, 320000);
   Mur(-20000, 0, 0, 300000);
   Mur(400000, 0, 420000, 300000);
-  ASSERT_EQ(base.GenererSurface(centre, XVecteur3(0, 0, 1), XVecteur3(1e6, 1e6, 0), 100, contour, n,
-                                aire),
+  ASSERT_EQ(GenererSurface(base, centre, XVecteur3(0, 0, 1), XVecteur3(1e6, 1e6, 0), 100, contour,
+                           n, aire),
             0);
   EXPECT_NEAR(aire, 400000.0 * 300000.0, 400000.0 * 300000.0 * 1e-3);
   ASSERT_EQ(n, 4);

@@ -22,6 +22,7 @@
 #include "render/PhotoProjection.h"
 #include "render/ProcDessinGL.h"
 #include "render/ServicesRendu.h"
+#include "render/TraceBase.h"
 #include "support/PointsProches.h"
 
 using namespace dessin_essai;
@@ -86,7 +87,7 @@ struct DessinGL : Modele {
   }
   void Image() {
     d->BeginDrawing(1);
-    base.Trace(d, nullptr, 1);
+    TracerBase(base, d, nullptr, 1);
     d->EndDrawing(&base);
   }
 };
@@ -353,7 +354,7 @@ TEST_F(DessinGL, AFrameCompilesEachElementOnceAndReplaysTheModelList) {
   d->SetPreference(&prefs);
 
   d->BeginDrawing(1);
-  base.Trace(d, nullptr, 1);
+  TracerBase(base, d, nullptr, 1);
   d->EndDrawing(&base);
   EXPECT_EQ(contexte->frames, 1);
   // Four lists of the database, one per element, the model list, one working-plane list for
@@ -374,7 +375,7 @@ TEST_F(DessinGL, AFrameCompilesEachElementOnceAndReplaysTheModelList) {
   // alone; a new working plane compiles every working-plane list again.
   rec().forget();
   d->BeginDrawing(1);
-  base.Trace(d, nullptr, 1);
+  TracerBase(base, d, nullptr, 1);
   d->EndDrawing(&base);
   EXPECT_EQ(rec().count("vertex"), 0);
   ASSERT_EQ(rec().count("newList"), 1) << rec().listing();
@@ -390,7 +391,7 @@ TEST_F(DessinGL, AFrameCompilesEachElementOnceAndReplaysTheModelList) {
   Boite(base, deux)->FlagON(kElemListeGL);
   rec().forget();
   d->BeginDrawing(1);
-  base.Trace(d, nullptr, 1);
+  TracerBase(base, d, nullptr, 1);
   d->EndDrawing(&base);
   EXPECT_EQ(rec().count("vertex"), 4);
   EXPECT_EQ(rec().named("newList")[0].args[0], Boite(base, deux)->GetIndexGL());
@@ -595,7 +596,7 @@ TEST_F(DessinGL, ADocumentsListsAreReleasedInItsOwnViewsContextAndTheOthersStay)
     ASSERT_EQ(baseA->IBaseDD(nullptr, 0, 1), 0);
     const uint32_t boiteA = AjouterBoite(*baseA, XPoint3(0, 0, 0), XPoint3(1000, 1000, 1000));
     premier->BeginDrawing(1);
-    baseA->Trace(premier.get(), nullptr, 1);
+    TracerBase(*baseA, premier.get(), nullptr, 1);
     premier->EndDrawing(baseA.get());
     const uint32_t listeA = baseA->GetElemBase(boiteA)->GetIndexGL();
     baseA->Unlock();
@@ -608,7 +609,7 @@ TEST_F(DessinGL, ADocumentsListsAreReleasedInItsOwnViewsContextAndTheOthersStay)
     ASSERT_EQ(baseB.IBaseDD(nullptr, 0, 1), 0);
     AjouterBoite(baseB, XPoint3(0, 0, 0), XPoint3(1000, 1000, 1000));
     second.BeginDrawing(1);
-    baseB.Trace(&second, nullptr, 1);
+    TracerBase(baseB, &second, nullptr, 1);
     second.EndDrawing(&baseB);
     ASSERT_TRUE(contexteB->current());
     contexteA->recorder.forget();
@@ -628,7 +629,7 @@ TEST_F(DessinGL, ADocumentsListsAreReleasedInItsOwnViewsContextAndTheOthersStay)
     // The second view's next frame still draws its box from its lists.
     contexteB->recorder.forget();
     second.BeginDrawing(1);
-    baseB.Trace(&second, nullptr, 1);
+    TracerBase(baseB, &second, nullptr, 1);
     second.EndDrawing(&baseB);
     EXPECT_EQ(contexteB->recorder.count("newList"), 1) << "only the model list";
     premier.reset();
@@ -650,7 +651,7 @@ TEST_F(DessinGL, AViewCompilesItsListsInItsOwnContextWhicheverWindowDrewLast) {
   };
   const auto image = [](TDessin& vue, BaseDD& b) {
     vue.BeginDrawing(1);
-    b.Trace(&vue, nullptr, 1);
+    TracerBase(b, &vue, nullptr, 1);
     vue.EndDrawing(&b);
     b.Unlock();
   };
@@ -751,7 +752,7 @@ TEST_F(DessinGL, TwoViewsOfOneDocumentDrawnInTurnKeepABoundedSetOfLists) {
         GLRecorder& r = contextes[i]->recorder;
         const size_t debut = r.calls().size();
         vues[i].BeginDrawing(1);
-        doc.Trace(&vues[i], nullptr, 1);
+        TracerBase(doc, &vues[i], nullptr, 1);
         vues[i].EndDrawing(&doc);
         doc.Unlock();
         ASSERT_GT(r.count("callList"), 0);
@@ -849,14 +850,14 @@ TEST_F(DessinGL, TheBoxListHoldsTheTwelveEdgesAndShowsWithTheBoxOnly) {
   AjouterBoite(base, XPoint3(0, 0, 0), XPoint3(1000, 1000, 1000));
   const XPoint3 a(0, 0, 0), b(2000, 3000, 4000);
   base.SetBoite(&a, &b);
-  base.TraceBoite(d);
+  TraceBoite(base, d);
   EXPECT_EQ(base.GetListeGL(2), 0) << "no box shown, nothing compiled";
   Image();
   EXPECT_FALSE(Appelee(base.GetListeGL(2)));
 
   base.SetBoiteVisible(1);
   rec().forget();
-  base.TraceBoite(d);
+  TraceBoite(base, d);
   const double boite = base.GetListeGL(2);
   ASSERT_NE(boite, 0);
   const auto contenu = Contenu(boite);
@@ -886,7 +887,7 @@ TEST_F(DessinGL, TheBandListTakesTheDevicesLinesAndElementsAsTheyAreDrawn) {
   // An element drawn by a tool goes straight into the band, not into a list of its own.
   Boite(base, id)->TraceFamille(d);
   base.Unlock();
-  EXPECT_EQ(base.FlushGL(d, nullptr), 1);
+  EXPECT_EQ(FlushGL(base, d, nullptr), 1);
   EXPECT_EQ(contexte->frames, 1) << "no frame while the band is compiled";
   FinBandeGL(base, *d);
   const auto contenu = Contenu(bande);
@@ -901,7 +902,7 @@ TEST_F(DessinGL, TheBandListTakesTheDevicesLinesAndElementsAsTheyAreDrawn) {
   EXPECT_TRUE(kivtest::Proche(sommets[5], XPoint3(100, 200 + 1e8, 0), 1e-6));
 
   rec().forget();
-  EXPECT_EQ(base.FlushGL(d, nullptr), 1);
+  EXPECT_EQ(FlushGL(base, d, nullptr), 1);
   EXPECT_TRUE(Appelee(bande));
   ViderBandeGL(base, *d);
   EXPECT_TRUE(Contenu(bande).empty());
@@ -934,8 +935,8 @@ TEST_F(Modele, WithoutAContextTheViewDrawsPlainLines) {
   EXPECT_FALSE(d->UseOpenGL());
   EXPECT_EQ(d->GL(), nullptr);
   EXPECT_EQ(d->GetProcDessin()->mode, kModeExplosion);
-  base.UpdateScreenClipping(nullptr, 0);
-  base.Trace(d, nullptr, 1);
+  UpdateScreenClipping(base, nullptr, 0);
+  TracerBase(base, d, nullptr, 1);
   d->EndDrawing(&base);
   EXPECT_EQ(Lignes(port).size(), 2u);
   base.Unlock();

@@ -14,6 +14,7 @@
 #include "database/StyleTexte.h"
 #include "hiddenline/EqListe.h"
 #include "platform/gfx/FontService.h"
+#include "render/DessinElements.h"
 #include "render/Fontes.h"
 #include "render/ServicesRendu.h"
 
@@ -253,18 +254,18 @@ struct Walks : Modele {
 TEST_F(Walks, DatabaseWalkByModeAndAcceptance) {
   Journal j;
   j.mode = 4;  // no such mode: nothing visited
-  EXPECT_EQ(base.Do(j), 0);
+  EXPECT_EQ(ParcourirBase(base, j), 0);
   EXPECT_TRUE(j.appels.empty());
 
   j.mode = kModeExplosion;
   j.accepte = 0;
-  base.Do(j);
+  ParcourirBase(base, j);
   EXPECT_EQ(j.appels, (std::vector<std::string>{"elem 1", "elem 2"}));
   EXPECT_FALSE(base.IsLocked());
 
   j.appels.clear();
   j.accepte = 1;
-  base.Do(j);
+  ParcourirBase(base, j);
   EXPECT_EQ(j.appels, (std::vector<std::string>{"elem 1", "plume 1 2 255 3", "seg 0 100000",
                                                 "seg 0 100000", "elem 2", "plume 1 2 255 3",
                                                 "seg 200000 300000", "seg 200000 300000"}));
@@ -278,7 +279,7 @@ TEST_F(Walks, DatabaseWalkByModeAndAcceptance) {
       return ProcDessin::ActionSeg(a, b);
     }
   } dessin(d, kModeTrace);
-  base.Do(dessin);
+  ParcourirBase(base, dessin);
   EXPECT_EQ(dessin.segs, 4);
   EXPECT_FALSE(port.log().empty());
 }
@@ -313,7 +314,7 @@ TEST_F(Walks, SelectedGroupDrawsItsBoxInItsOwnPass) {
   g->MiseAJourFamille(0);
   g->FlagON(kElemSelect | kElemEncombrement);
 
-  g->TraceUneFamille(d);
+  TraceUneFamille(*g, d);
   base.Unlock();
   EXPECT_FALSE(d->IsDrawing());
   auto* ecran = dynamic_cast<platform::gfx::Recorder*>(d->GetOffScreen());
@@ -358,7 +359,7 @@ TEST_F(Modele, NamedDrawingTakesItsSavedViewsPlaneAndBecomesCurrent) {
   for (const Cas& c : cas) {
     dessin.SetEnv(c.env);
     base.SetDrawingCourant(-5);
-    dessin.Reset(d, nullptr);
+    AppliquerDessin(dessin, d, nullptr);
     XPoint3 o;
     XVecteur3 n;
     d->GetPlanTravail(o, n);

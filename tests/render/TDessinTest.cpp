@@ -8,6 +8,7 @@
 #include "database/BaseDD.h"
 #include "database/EnvironnementTrv.h"
 #include "foundation/Palette.h"
+#include "render/DessinElements.h"
 #include "render/Projection.h"
 
 using namespace dessin_essai;
@@ -461,7 +462,7 @@ TEST_F(Modele, SavedViewRestoresSlotScaleCameraAndPlane) {
     ASSERT_EQ(d->SelectPhoto(0), 0);
     const XPoint2 origineVue(0, 0);
     ASSERT_EQ(d->SetScale(&origineVue, 1, 5000, 0), 0);
-    vue.Reset(d, 1, 1, c.echelle);
+    AppliquerVue(vue, d, 1, 1, c.echelle);
     EXPECT_EQ(d->GetIndexPhoto(), 4u);  // a section view
     EXPECT_EQ(d->GetTypeClip(), kClipSection);
     EXPECT_EQ(d->GetDen(), c.den);
@@ -478,7 +479,7 @@ TEST_F(Modele, SavedViewRestoresSlotScaleCameraAndPlane) {
 
   // A view taken from the device gives the same state back.
   EnvironnementTrv copie;
-  copie.IEnvironnementTrv(d, "copie");
+  InitVueDepuisDessin(copie, d, "copie");
   EXPECT_EQ(copie.GetIndexPhoto(), 4);
   EXPECT_EQ(copie.GetDenominateur(), 5000);
   EXPECT_EQ(copie.GetOrigine(), origine);

@@ -14,7 +14,9 @@
 #include "params/ViewParams.h"
 #include "platform/framework/Events.h"
 #include "platform/framework/Services.h"
+#include "render/CalageBase.h"
 #include "render/Interruption.h"
+#include "render/TraceBase.h"
 
 using namespace dessin_essai;
 
@@ -98,7 +100,7 @@ TEST_F(Trace, FillsFirstThenLinesAndMultiFacesInBoth) {
   base.Unlock();
   d->SetPasse(7);
 
-  base.Trace(d, nullptr, 1);
+  TracerBase(base, d, nullptr, 1);
   EXPECT_EQ(journal, (std::vector<std::string>{"c2", "m2", "a1", "m1", "b1"}));
   EXPECT_EQ(d->GetPasse(), 7);  // given back
   EXPECT_FALSE(base.IsLocked());
@@ -118,7 +120,7 @@ TEST_F(Trace, NewClipJudgesEveryElementByItsBox) {
   base.Unlock();
   d->MakeNewClip();
 
-  base.Trace(d, nullptr, 1);
+  TracerBase(base, d, nullptr, 1);
   EXPECT_FALSE(d->IsNewClip());
   EXPECT_EQ(base.GetNbTraces(), 2u);
   EXPECT_EQ(base.GetNbNonTraces(), 2u);
@@ -148,7 +150,7 @@ TEST_F(Trace, OnlyElementsAcrossTheBorderAreCut) {
   Ajouter('x', kTypeBoite);  // up to (100000, 100000): across the view's border
   std::vector<bool> avecClip;
   gAvecClip = &avecClip;
-  base.Trace(d, nullptr, 1);
+  TracerBase(base, d, nullptr, 1);
   gAvecClip = nullptr;
   EXPECT_EQ(journal, (std::vector<std::string>{"i1", "x1"}));
   EXPECT_EQ(avecClip, (std::vector<bool>{false, true}));
@@ -178,7 +180,7 @@ TEST_F(Trace, AKeyStopsTheWalkAfterTheCurrentElement) {
     Note(2)->fTouches[1] = c.touches[1];
     base.Unlock();
     port.clearLog();
-    base.Trace(d, nullptr, 1);
+    TracerBase(base, d, nullptr, 1);
     EXPECT_EQ(journal.size(), c.traces);
     EXPECT_EQ(Lignes(port).size() > 0, c.boite);
     EXPECT_EQ(gKbDown, c.boite ? 1 : 0);
@@ -192,7 +194,7 @@ TEST_F(Trace, ScreenClippingMarksTheElementsInsideTheView) {
   Ajouter('u', kTypeBoite, 50000)->SetIDPere(3);  // children are judged like the others
   base.Unlock();
   // Without a device: every displayable element with a box.
-  base.UpdateScreenClipping(nullptr, 0);
+  UpdateScreenClipping(base, nullptr, 0);
   const bool sansDessin[4] = {false, false, true, true};
   for (uint32_t id = 1; id <= 4; ++id) EXPECT_EQ(Note(id)->Is(kElemDansClip), sansDessin[id - 1]);
   base.Unlock();
@@ -200,7 +202,7 @@ TEST_F(Trace, ScreenClippingMarksTheElementsInsideTheView) {
   ASSERT_EQ(d->SelectPhoto(3), 0);
   d->SetPlanTravail(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
   d->MakeNewClip();
-  base.UpdateScreenClipping(d, 0);
+  UpdateScreenClipping(base, d, 0);
   EXPECT_FALSE(d->IsNewClip());
   EXPECT_FALSE(Note(1)->Is(kElemDansClip));
   EXPECT_NE(Note(3)->Is(kElemDansClip), Note(4)->Is(kElemDansClip));
@@ -306,7 +308,7 @@ TEST_F(Calage, IntersectionOfTheTwoNearestSegments) {
   XPoint3 p(1500, 400, 0);
   PntC c;
 
-  ASSERT_EQ(base.ChercherPntC(d, &p, &c, &snap, 5000, kElemDessinable, 0, nullptr), 1);
+  ASSERT_EQ(ChercherPntC(base, d, &p, &c, &snap, 5000, kElemDessinable, 0, nullptr), 1);
   EXPECT_EQ(c.GetType(), eIntersection);
   // The nearer one first.
   EXPECT_EQ(c.GetId1(), h);
@@ -323,7 +325,7 @@ TEST_F(Calage, IntersectionOfTheTwoNearestSegments) {
   } cas[] = {{400, 1}, {5000, 0}};
   for (const Cas& k : cas) {
     snap.fOption[PrefSnap::kSnap] = k.maitre;
-    EXPECT_EQ(base.ChercherPntC(d, &p, &c, &snap, k.rayon, kElemDessinable, 0, nullptr), 0);
+    EXPECT_EQ(ChercherPntC(base, d, &p, &c, &snap, k.rayon, kElemDessinable, 0, nullptr), 0);
     EXPECT_EQ(c.GetType(), eALaVole);
     EXPECT_EQ(c.GetPtStocke(), p);
   }
@@ -344,7 +346,7 @@ TEST_F(Calage, RadiusIsInclusiveForTheResolvedPointAndStrictOnScreen) {
   } cas[] = {{1000, true, false}, {999, false, false}, {1000.5, true, true}};
   for (const Cas& k : cas) {
     SCOPED_TRACE(k.rayon);
-    EXPECT_EQ(base.PntCIsOK(&c, &distance, &p, k.rayon, d), k.resolu);
+    EXPECT_EQ(PntCIsOK(base, &c, &distance, &p, k.rayon, d), k.resolu);
     EXPECT_DOUBLE_EQ(distance, 1000);
     XPoint2 curseur = d->Projette(p);
     double meilleure = k.rayon;
@@ -352,7 +354,7 @@ TEST_F(Calage, RadiusIsInclusiveForTheResolvedPointAndStrictOnScreen) {
     uint32_t id = 0;
     int16_t indice = -1;
     ElemBase* e = base.GetElemBase(s);
-    EXPECT_EQ(base.TrouvePt(e, &curseur, d, &meilleure, &q, &id, &indice), k.ecran);
+    EXPECT_EQ(TrouvePt(base, e, &curseur, d, &meilleure, &q, &id, &indice), k.ecran);
     base.Unlock();
     if (k.ecran) {
       EXPECT_EQ(id, s);

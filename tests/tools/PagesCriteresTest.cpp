@@ -17,6 +17,7 @@
 #include "params/ViewParams.h"
 #include "platform/gfx/GLInterface.h"
 #include "platform/gfx/GLRecorder.h"
+#include "render/DessinElements.h"
 #include "support/DialogueScripte.h"
 #include "ui/BControles.h"
 #include "ui/BEditVal.h"
@@ -102,7 +103,7 @@ TEST_F(PagesCriteres, ASavedEnvironmentIsRestoredFromTheWorkingPlanePage) {
   XVecteur3 plan;
   d_->GetPlanProj(t, plan);
   EnvironnementTrv e;
-  ASSERT_EQ(e.IEnvironnementTrv(d_, "Plan"), 0);
+  ASSERT_EQ(InitVueDepuisDessin(e, d_, "Plan"), 0);
   EnvListe* liste = base_->GetListeEnvTrv();
   const uint32_t id = liste->Ajouter(&e);
   liste->Unlock();

@@ -21,10 +21,11 @@
 #include "foundation/Messages.h"
 #include "foundation/Numeric.h"
 #include "foundation/TKivFile.h"
+#include "hiddenline/EqListe.h"
 #include "params/Acc2Param.h"
 #include "platform/Images.h"
-#include "hiddenline/EqListe.h"
 #include "platform/gfx/Surface.h"
+#include "render/DessinElements.h"
 #include "render/ProcAction.h"
 #include "render/Projection.h"
 #include "render/TDessin.h"
@@ -796,7 +797,7 @@ int16_t Accessoire2D::DoExplosion(ProcAction& sink) const {
   if (sb == nullptr) return 0;
   TMatrice4 m;
   GetMatriceTrans(&m);
-  AvecPlacement(sb, m, [&] { sb->Do(sink); });
+  AvecPlacement(sb, m, [&] { ParcourirBase(*sb, sink); });
   return 0;
 }
 

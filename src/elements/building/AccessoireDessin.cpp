@@ -14,8 +14,10 @@
 #include "elements/building/Bloc.h"
 #include "foundation/Palette.h"
 #include "platform/Images.h"
+#include "render/DessinElements.h"
 #include "render/ProcAction.h"
 #include "render/TDessin.h"
+#include "render/TraceBase.h"
 
 namespace {
 
@@ -125,7 +127,7 @@ void DessinerAccessoire(TDessin& device, Accessoire& acc, EqListe* clip) {
   if (base == nullptr) return;
   if (base->GetNbElem() > 0) {
     base->CalculEncombrement(1);
-    base->Trace(&device, clip, 0);
+    TracerBase(*base, &device, clip, 0);
     return;
   }
   XPoint3 mn, mx;
@@ -219,7 +221,7 @@ void Accessoire3D::Trace(TDessin* device) {
 // Into sinks
 
 int16_t Accessoire3D::DoExplosion(ProcAction& sink) const {
-  PourChaqueRepetition(*this, [&](BaseDD* base) { base->Do(sink); });
+  PourChaqueRepetition(*this, [&](BaseDD* base) { ParcourirBase(*base, sink); });
   return 0;
 }
 

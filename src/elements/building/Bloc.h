@@ -245,14 +245,10 @@ class Bloc : public BlocGeo {
   double DistanceOeil(Viseur& sight) override;
   double DistanceLat(Viseur& sight) override;
 
-  // ---- Room detector (defined with the perspective generation, src/perspective, which builds
-  // the engine's masks of elements) ----
+  // ---- Room detector (the perspective generation, src/perspective, trims its probe face with
+  // the block's interior mask) ----
   // Every block trims the detector's probe face.
   bool IsGoodForRoomDetector() const { return true; }
-  // The face keeps what the block's interior mask does not hide.
-  void FiltrerRoomDetector(PersFace& face) const;
-  // The block's interior mask, without openings, in a sub-list of the list.
-  void CreeMasqueInt(EqListe& liste) const;
 
  private:
   // The constructions from history (function numbers above).

@@ -11,6 +11,7 @@
 #include "hiddenline/EqListe.h"
 #include "params/PreferenceApp.h"
 #include "params/ViewParams.h"
+#include "render/CalageBase.h"
 #include "render/DessinEssai.h"
 #include "render/ServicesRendu.h"
 
@@ -287,7 +288,7 @@ struct CalageBloc : building_essai::BaseBlocs {
     BaseBlocs::TearDown();
   }
   int16_t Caler(XPoint3 p, PntC* c, double rayon = 5000) {
-    return base.ChercherPntC(d, &p, c, &snap, rayon, kElemDessinable, 0, Visible);
+    return ChercherPntC(base, d, &p, c, &snap, rayon, kElemDessinable, 0, Visible);
   }
 };
 
@@ -359,12 +360,12 @@ TEST_F(CalageBloc, SearchesByDistanceAndOnScreen) {
   const uint32_t b = AjouterBoite(XPoint3(0, 0, 0), XPoint3(100000, 50000, 300000));
   XPoint3 p(50000, 25000, 150000);
   // Two blocks under the point: the later one; the list stays locked for the caller.
-  ElemBase* e = base.ChercherUn(&p, 5000, kElemDessinable, nullptr);
+  ElemBase* e = ChercherUn(base, &p, 5000, kElemDessinable, nullptr);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->GetID(), b);
   EXPECT_TRUE(base.IsLocked());
   base.Unlock();
-  EXPECT_EQ(base.ChercherUn(&p, 5000, kElemDessinable, SegmentSeul), nullptr);
+  EXPECT_EQ(ChercherUn(base, &p, 5000, kElemDessinable, SegmentSeul), nullptr);
   EXPECT_FALSE(base.IsLocked());
 
   // On screen: the first block's corner under the cursor; the other's, as near, does not replace
@@ -373,11 +374,11 @@ TEST_F(CalageBloc, SearchesByDistanceAndOnScreen) {
   XPoint3 q;
   uint32_t id = 0;
   int16_t indice = -1;
-  ASSERT_TRUE(base.ChercherPt(&p, d, &q, &id, &indice, 5000));
+  ASSERT_TRUE(ChercherPt(base, &p, d, &q, &id, &indice, 5000));
   EXPECT_EQ(id, a);
   EXPECT_EQ(indice, 6);
   EXPECT_EQ(q, p);
-  EXPECT_FALSE(base.ChercherPt(&p, d, &q, &id, &indice, 0));
+  EXPECT_FALSE(ChercherPt(base, &p, d, &q, &id, &indice, 0));
   EXPECT_FALSE(base.IsLocked());
 }
 

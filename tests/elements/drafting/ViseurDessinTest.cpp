@@ -17,6 +17,7 @@
 #include "hiddenline/Viseur.h"
 #include "params/ViewParams.h"
 #include "platform/gfx/Recorder.h"
+#include "render/CalageBase.h"
 #include "render/Projection.h"
 #include "render/TDessin.h"
 
@@ -167,7 +168,7 @@ TEST_F(ViseurDessin, PickAlongTheLineOfSightInAParallelView) {
     XPoint3 p = surPlan(c.vise);
     ASSERT_NEAR(p.z, 0, 1e-6);
     PntC trouve;
-    ASSERT_EQ(base.ChercherPntC(d, &p, &trouve, &snap, 1000, kElemDessinable, 0, nullptr), 1)
+    ASSERT_EQ(ChercherPntC(base, d, &p, &trouve, &snap, 1000, kElemDessinable, 0, nullptr), 1)
         << c.nom;
     EXPECT_EQ(trouve.GetId1(), c.id) << c.nom;
     XPoint3 q;
