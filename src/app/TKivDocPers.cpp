@@ -871,7 +871,9 @@ bool TracerVuePers(TKivDoc& doc, TDessin& d) {
 
 bool TracerVuePersSur(TKivDoc& doc, TDessin& d) {
   TDessin* vue = Dessin(doc);
-  if (RunEnCalcul() != nullptr || vue == nullptr || vue == &d || vue->UseOpenGL() || !vue->IsPers()) return false;
+  if (RunEnCalcul() != nullptr || vue == nullptr || vue == &d || vue->UseOpenGL() ||
+      !vue->IsPers())
+    return false;
   PrmPers* prm = doc.GetPrmPers();
   if (prm == nullptr || prm->GetObjet() == nullptr) return false;
   // The result is left whole: a page beside the view's area shows its own part of it, the page's

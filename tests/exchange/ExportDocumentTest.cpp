@@ -271,8 +271,8 @@ TEST_F(ExportDocument, AnotherDocumentSavedDuringAnExportWritesItself) {
     TKivDoc* autre;
     fs::path reponse;
     int32_t statut = -1;
-    std::optional<fs::path> chooseFileToOpen(const std::string&,
-                                             const std::vector<platform::FileTypeFilter>&) override {
+    std::optional<fs::path> chooseFileToOpen(
+        const std::string&, const std::vector<platform::FileTypeFilter>&) override {
       return std::nullopt;
     }
     std::optional<fs::path> chooseNameToSave(const std::string&, const std::string&) override {
@@ -290,8 +290,11 @@ TEST_F(ExportDocument, AnotherDocumentSavedDuringAnExportWritesItself) {
   EXPECT_EQ(dialogue.statut, platform::kNoErr);
   EXPECT_EQ(Lire(plan).substr(0, 4), "10FK") << "the other document was not written as itself";
   EXPECT_FALSE(autre->isChanged());
-  EXPECT_NE(Lire(dialogue.reponse).find("Living"), std::string::npos)
+  const std::string metre = Lire(dialogue.reponse);
+  EXPECT_NE(metre.find(std::string(GetKivMessage(kMessageMetreBlocsColonnes)) + "\n"),
+            std::string::npos)
       << "the export did not write its format";
+  EXPECT_NE(metre.find("Living"), std::string::npos) << "the export is not its document's";
   EXPECT_EQ(doc_->GetFormatSortie(), 1);
   EXPECT_EQ(autre->GetFormatSortie(), 1);
 }
