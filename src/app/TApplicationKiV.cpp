@@ -283,8 +283,7 @@ std::vector<platform::FileTypeFilter> TApplicationKiV::fileTypeFilters(
 }
 
 std::vector<platform::FileTypeFilter> TApplicationKiV::saveFileTypes(
-    platform::CommandNumber command) const {
-  if (DoMakeFile(command).type != FourCC("KF01")) return {};
+    platform::CommandNumber) const {
   return {{"KiV documents", {"*.kiv"}}, {"All files", {"*"}}};
 }
 
@@ -305,10 +304,10 @@ std::filesystem::path TApplicationKiV::openStartFile(platform::CommandNumber com
   return chemin ? *chemin : std::filesystem::path();
 }
 
-TypeFichier TApplicationKiV::DoMakeFile(platform::CommandNumber command) const {
+TypeFichier TApplicationKiV::DoMakeFile(platform::CommandNumber command, int16_t format) {
   const TypeFichier natif{FourCC("KF01"), FourCC("KIV1")};
   if (command != kCommandeCopie) return natif;
-  switch (gOutputFormat) {
+  switch (format) {
     case 2: return {0, 0};
     case 3:
     case 7:

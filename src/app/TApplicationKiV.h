@@ -97,12 +97,14 @@ class TApplicationKiV : public platform::Application {
       platform::CommandNumber command) const override;
   std::string openPrompt(platform::CommandNumber command) const override;
   // A document is saved as a KiV document ("*.kiv" first, then any file); an export offers every
-  // file, its name carrying the format's own ending.
+  // file, its name carrying the format's own ending (the document leaves out these types then).
   std::vector<platform::FileTypeFilter> saveFileTypes(
       platform::CommandNumber command) const override;
   // New with a choice (41) opens at the last document opened, when that file still exists.
   std::filesystem::path openStartFile(platform::CommandNumber command) const override;
-  TypeFichier DoMakeFile(platform::CommandNumber command) const;
+  // Type and creator of the file that a save by `command` makes in output format `format` (1 the
+  // document, 2 to 11 the exports: see TKivDoc::GetFormatSortie).
+  static TypeFichier DoMakeFile(platform::CommandNumber command, int16_t format);
 
   // The about box (template 1059): the bundle's version in 'vers', the day the program was built
   // in 'date'; shown until dismissed.

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "app/BoutonImage.h"
 #include "app/CommandesKiV.h"
@@ -61,7 +62,6 @@
 #include "render/Projection.h"
 #include "render/TDessin.h"
 
-int16_t gOutputFormat = 1;
 char gAfficheMessageBuffer[256];
 
 namespace {
@@ -872,8 +872,7 @@ std::vector<uint8_t> ApercuVue(TKiVView& vue) {
 }  // namespace
 
 int32_t TKivDoc::doWrite(const std::filesystem::path& path, bool makingCopy) {
-  const int16_t format = gOutputFormat;
-  gOutputFormat = 1;
+  const int16_t format = std::exchange(fFormatSortie, int16_t{1});
   if (fBase == nullptr) return -1;
   // The exports are the exchange library's; a format nobody writes is refused before the file is
   // touched.
@@ -908,8 +907,8 @@ int32_t TKivDoc::doSave(platform::CommandNumber command) {
     command = platform::kCommandSaveAs;
   // A format that is not written is refused before the save dialog, so that no file is made or
   // emptied; the choice of format lasts for this save only.
-  if (!FormatEcrit(gOutputFormat)) {
-    gOutputFormat = 1;
+  if (!FormatEcrit(fFormatSortie)) {
+    fFormatSortie = 1;
     if (platform::Application* app = platform::Application::current())
       app->reportFailure(GetKivMessage(kMessageFormatNonEcrit));
     return kExportRefusee;
@@ -964,19 +963,25 @@ constexpr FormatSortie kFormats[] = {
     {193, ".TXT"}, {194, ".HPGL2"}, {195, ".Q3DB"}, {196, ".Q3DT"}, {198, ".WRL"},
 };
 
-const FormatSortie* FormatDeSortie() {
-  return gOutputFormat >= 2 && gOutputFormat <= 11 ? &kFormats[gOutputFormat - 2] : nullptr;
+const FormatSortie* FormatDeSortie(int16_t format) {
+  return format >= 2 && format <= 11 ? &kFormats[format - 2] : nullptr;
 }
 
 }  // namespace
 
 std::string TKivDoc::savePrompt(platform::CommandNumber command) const {
-  if (const FormatSortie* f = FormatDeSortie()) return GetKivMessage(f->message);
+  if (const FormatSortie* f = FormatDeSortie(fFormatSortie)) return GetKivMessage(f->message);
   return FileBasedDocument::savePrompt(command);
 }
 
+std::vector<platform::FileTypeFilter> TKivDoc::saveFileTypes(
+    platform::CommandNumber command) const {
+  if (TApplicationKiV::DoMakeFile(command, fFormatSortie).type != FourCC("KF01")) return {};
+  return FileBasedDocument::saveFileTypes(command);
+}
+
 std::string TKivDoc::proposedSaveName(platform::CommandNumber command) const {
-  if (const FormatSortie* f = FormatDeSortie()) {
+  if (const FormatSortie* f = FormatDeSortie(fFormatSortie)) {
     const std::string name = GetKiVWin() != nullptr ? GetKiVWin()->title() : title();
     return name + f->suffixe;
   }

@@ -28,6 +28,7 @@ class XPoint3;
 class Photo;
 class PntC;
 class PrmPers;
+struct RunPers;
 class TKivDoc;
 class TKiVPrintHandler;
 class XPlan;
@@ -37,9 +38,6 @@ class Window;
 class View;
 }  // namespace platform
 
-// Output format of the next write: 1 the native document; 2 to 11 the exports. Every write sets it
-// back to 1.
-extern int16_t gOutputFormat;
 // Text of the last message shown on a message line (at most 255 characters and the zero).
 extern char gAfficheMessageBuffer[256];
 
@@ -251,8 +249,13 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // 3 when handled (the run's own messages stay on the message line), 2 for another number.
   int16_t DoCmdPers(int16_t command);
   // One run on the main view: the parameters prepared, the result computed in the result memory,
-  // lit, shown in the view and timed; a stopped or failed run says why in alert 148.
+  // lit, shown in the view and timed; a stopped or failed run says why in alert 148. Refused while
+  // the computation of another run (of any document) is on.
   void CalculPers();
+  // The same run in a context its caller made (a view's drawing that asks for the run keeps its
+  // summary there, to say once it has traced the result); the context is the perspective run's
+  // own (TKivDocPers.cpp).
+  void CalculPers(RunPers& run);
   // The same run for a print whose pages reach beyond the main view: the result computed again
   // over the whole model, which the view's window then cuts nothing of, and lit, but not traced;
   // the view shows it cut by its window as before. The result (kCalculPers*); a run that did not
@@ -261,8 +264,8 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // The main view's parameter block prepared from the document's settings, cut by the view's
   // window unless `entier`; none without a view.
   PrmPers* MakeNewPrmPers(bool entier = false);
-  // The main view shows the result held (drawn at its next redraw).
-  void TracerResultatPers();
+  // The main view shows the result held: drawn at once when `aussitot`, else at its next redraw.
+  void TracerResultatPers(bool aussitot = true);
   // Message 165: the entity count, the element count and the five durations of the run.
   void PrintMessageFinPers(const uint64_t stamps[5], int32_t count);
   // Alert 148 for a run that did not end well (nothing for result 0).
@@ -348,6 +351,14 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   void doNeedDiskSpace(const std::filesystem::path& file, int64_t& dataSize,
                        int64_t& resourceSize) override;
   int32_t doSave(platform::CommandNumber command) override;
+  // Output format of the document's next write: 1 the native document; 2 to 11 the exports (set
+  // by an export around its save). Every write and every refused save sets it back to 1; another
+  // document's save never sees it.
+  int16_t GetFormatSortie() const { return fFormatSortie; }
+  void SetFormatSortie(int16_t format) { fFormatSortie = format; }
+  // An export saves as a plain file (no types offered) unless its format is a document's.
+  std::vector<platform::FileTypeFilter> saveFileTypes(
+      platform::CommandNumber command) const override;
   // For an export the dialog asks with the format's message and proposes the main window's title
   // with the format's ending.
   std::string savePrompt(platform::CommandNumber command) const override;
@@ -434,6 +445,7 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   TKiVPrintHandler* fPrintHandler = nullptr;  // owned; made on first use
   bool fImageLiee = false;
   bool fImporte = false;  // read from an older program's file: never saved over it
+  int16_t fFormatSortie = 1;  // see GetFormatSortie
   uint8_t fToucheFleche = 0;  // see IsToucheFleche
   XPoint3 fPointDepot{0, 0, 0};
 };

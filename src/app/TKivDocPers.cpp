@@ -268,12 +268,95 @@ void RapportPers::Montre(double fait) {
 }
 
 // =============================================================================================
-// The computation on a database
+// The run in progress
+
+// One run of a document, from its start to the showing of its picture: made by the run on its
+// stack and handed to the functions of the run. What is entered with nothing to carry it (a view's
+// drawing served during the run or showing its picture, a print or an export of a kept result, a
+// run short of memory looking over the other documents' idle blocks) finds it as the run in
+// progress.
+struct RunPers {
+  // The picture of the result, traced by the run off the screen for the view's next drawing to
+  // show whole: the device it was traced for (none when no picture waits), the picture, and the
+  // microseconds its tracing took.
+  struct Toile {
+    const TDessin* dessin = nullptr;
+    std::unique_ptr<platform::gfx::Surface> image;
+    platform::LongRect cadre{};
+    uint64_t duree = 0;
+  };
+  // The summary of a computed run, said once its picture is traced: the stamps up to the
+  // lighting, the entity count, and the document (none once said).
+  struct Resume {
+    const TKivDoc* doc = nullptr;
+    uint64_t temps[RapportPers::kNbTemps] = {};
+    int32_t compte = 0;
+  };
+
+  RunPers() = default;
+  explicit RunPers(bool demandeParVue) : parVue(demandeParVue) {}
+  RunPers(const RunPers&) = delete;
+  RunPers& operator=(const RunPers&) = delete;
+
+  // The document whose run it is.
+  const TKivDoc* doc = nullptr;
+  // Asked for by a view's drawing, which then traces the result and says the summary itself.
+  bool parVue = false;
+  // The computation is on: a second run is refused, and a repaint meanwhile neither draws a
+  // result nor starts one.
+  bool calcul = false;
+  // The run's own tracing of its result: the report whose bar it advances (none outside it, and
+  // once stopped) and the device it traces on.
+  RapportPers* trace = nullptr;
+  const TDessin* traceDessin = nullptr;
+  Toile toile;
+  Resume resume;
+};
 
 namespace {
 
-// The document whose run is on (none between runs); defined with the run below.
-const TKivDoc* DocEnCalcul();
+// The run in progress, up to the showing of its picture; none between runs.
+RunPers* gRun = nullptr;
+
+// The run whose computation is on; none.
+RunPers* RunEnCalcul() { return gRun != nullptr && gRun->calcul ? gRun : nullptr; }
+
+// The document whose run is on (none between runs).
+const TKivDoc* DocEnCalcul() {
+  const RunPers* run = RunEnCalcul();
+  return run != nullptr ? run->doc : nullptr;
+}
+
+// The run in progress for the time of a scope, the one it may have interrupted afterwards.
+class RunEnCours {
+ public:
+  explicit RunEnCours(RunPers& run) : fPrecedent(gRun) { gRun = &run; }
+  ~RunEnCours() { gRun = fPrecedent; }
+  RunEnCours(const RunEnCours&) = delete;
+  RunEnCours& operator=(const RunEnCours&) = delete;
+
+ private:
+  RunPers* fPrecedent;
+};
+
+// The computation of the run on, for the time of a scope.
+class EnCalcul {
+ public:
+  explicit EnCalcul(RunPers& run) : fRun(run) { fRun.calcul = true; }
+  ~EnCalcul() { fRun.calcul = false; }
+  EnCalcul(const EnCalcul&) = delete;
+  EnCalcul& operator=(const EnCalcul&) = delete;
+
+ private:
+  RunPers& fRun;
+};
+
+}  // namespace
+
+// =============================================================================================
+// The computation on a database
+
+namespace {
 
 // The idle blocks the documents keep for their next run, but that of the document whose run is
 // on: each document's own block serves its own run first.
@@ -416,44 +499,12 @@ PrmPers* TKivDoc::MakeNewPrmPers(bool entier) {
 }
 
 namespace {
-// A run is on: a repaint of the message line during it neither draws nor starts a result.
-bool gEnCalcul = false;
-// The document whose run is on.
-const TKivDoc* gDocEnCalcul = nullptr;
-const TKivDoc* DocEnCalcul() { return gDocEnCalcul; }
-// A view is tracing a result (a run it asks for leaves the tracing to it).
-int gDansTrace = 0;
-
-// The run's own tracing of its result: the report whose bar it advances (none outside it, and
-// once stopped) and the device it traces on.
-RapportPers* gTraceRun = nullptr;
-const TDessin* gTraceDessin = nullptr;
-
-// The picture of the last result, traced by its run off the screen for the view's next drawing to
-// show whole: the device it was traced for (none when no picture waits), the picture, and the
-// microseconds its tracing took.
-struct Toile {
-  const TDessin* dessin = nullptr;
-  std::unique_ptr<platform::gfx::Surface> image;
-  platform::LongRect cadre{};
-  uint64_t duree = 0;
-};
-Toile gToile;
-
-// The summary of the last computed run, said once its picture is traced: the stamps up to the
-// lighting, the entity count, and the document (none once said).
-struct Resume {
-  const TKivDoc* doc = nullptr;
-  uint64_t temps[RapportPers::kNbTemps] = {};
-  int32_t compte = 0;
-};
-Resume gResume;
 
 // The summary said, the tracing having taken `trace` microseconds.
-void DireResume(TKivDoc& doc, uint64_t trace) {
-  gResume.doc = nullptr;
-  gResume.temps[4] = gResume.temps[3] + trace;
-  doc.PrintMessageFinPers(gResume.temps, gResume.compte);
+void DireResume(TKivDoc& doc, RunPers::Resume& resume, uint64_t trace) {
+  resume.doc = nullptr;
+  resume.temps[4] = resume.temps[3] + trace;
+  doc.PrintMessageFinPers(resume.temps, resume.compte);
 }
 
 // The document's main view drawn again once the current long run is over (the document still
@@ -514,12 +565,12 @@ bool TracerResultat(TKivDoc& doc, PrmPers& prm, TDessin& d, RapportPers* rapport
 }
 
 // The run's result traced as the view's drawing traces it, into a picture off the screen that the
-// view's next drawing shows whole (gToile), the windows served and Escape heard between the
-// objects, the bar advancing. False when stopped. A view that cannot have such a picture (drawn
-// through OpenGL, drawing now, or without a picture of its own yet to make one like it) is left
-// to trace the result when it is drawn.
-bool TracerHorsEcran(TKivDoc& doc, RapportPers& rapport) {
-  gToile = Toile{};
+// view's next drawing shows whole (the run's Toile), the windows served and Escape heard between
+// the objects, the bar advancing. False when stopped. A view that cannot have such a picture
+// (drawn through OpenGL, drawing now, or without a picture of its own yet to make one like it) is
+// left to trace the result when it is drawn.
+bool TracerHorsEcran(TKivDoc& doc, RunPers& run, RapportPers& rapport) {
+  run.toile = RunPers::Toile{};
   TDessin* d = Dessin(doc);
   auto* vue = dynamic_cast<TKiVView*>(doc.GetKiVView());
   if (d == nullptr || vue == nullptr || d->UseOpenGL() || d->GetGrafPort() != nullptr) return true;
@@ -534,44 +585,30 @@ bool TracerHorsEcran(TKivDoc& doc, RapportPers& rapport) {
     Stretch() { KbArretStart(0); }
     ~Stretch() { KbArretEnd(); }
   } stretch;
-  // The view's whole drawing, as when it is drawn, the result traced through gTraceRun.
+  // The view's whole drawing, as when it is drawn, the result traced through the run's report.
   d->SetPers(1);
   d->GetDrawPort(image.get(), 0);
-  gTraceRun = &rapport;
-  gTraceDessin = d;
+  run.trace = &rapport;
+  run.traceDessin = d;
   try {
     doc.Tracer(*vue);
   } catch (...) {
-    gTraceRun = nullptr;
-    gTraceDessin = nullptr;
+    run.trace = nullptr;
+    run.traceDessin = nullptr;
     d->ReleaseDrawPort(image.get(), 0);
     throw;
   }
-  const bool fini = gTraceRun != nullptr;
-  gTraceRun = nullptr;
-  gTraceDessin = nullptr;
+  const bool fini = run.trace != nullptr;
+  run.trace = nullptr;
+  run.traceDessin = nullptr;
   d->ReleaseDrawPort(image.get(), 0);
   if (!fini || KbArretClavier() != 0) return false;
-  gToile.dessin = d;
-  gToile.image = std::move(image);
-  gToile.cadre = cadre;
-  gToile.duree = Maintenant() - debut;
+  run.toile.dessin = d;
+  run.toile.image = std::move(image);
+  run.toile.cadre = cadre;
+  run.toile.duree = Maintenant() - debut;
   return true;
 }
-
-// The document whose run is going, for the time of the run.
-struct EnCalcul {
-  explicit EnCalcul(const TKivDoc* doc) {
-    gEnCalcul = true;
-    gDocEnCalcul = doc;
-  }
-  ~EnCalcul() {
-    gEnCalcul = false;
-    gDocEnCalcul = nullptr;
-  }
-  EnCalcul(const EnCalcul&) = delete;
-  EnCalcul& operator=(const EnCalcul&) = delete;
-};
 
 }  // namespace
 
@@ -580,7 +617,7 @@ void LibererResultatsGardes() {
   if (app == nullptr) return;
   for (const auto& d : app->documents()) {
     auto* doc = dynamic_cast<TKivDoc*>(d.get());
-    if (doc == nullptr || doc == gDocEnCalcul || doc->GetMemoirePers() == nullptr ||
+    if (doc == nullptr || doc == DocEnCalcul() || doc->GetMemoirePers() == nullptr ||
         PoolsDe(*doc) != nullptr)
       continue;
     doc->LibereMemoirePers();
@@ -595,11 +632,18 @@ void TenirVuesDocument(TKivDoc& doc) {
 }
 
 void TKivDoc::CalculPers() {
-  if (gEnCalcul) return;
+  RunPers run;
+  CalculPers(run);
+}
+
+void TKivDoc::CalculPers(RunPers& run) {
+  if (RunEnCalcul() != nullptr) return;
+  run.doc = this;
+  const RunEnCours enCours(run);
   int16_t resultat = kCalculPersFait;
   TDessin* d = Dessin(*this);
   {
-    const EnCalcul enCalcul(this);
+    const EnCalcul enCalcul(run);
     // The windows stay drawn while the run goes, the views of the document as they were; no
     // command reaches the document and Escape stops the run.
     platform::BusyScope occupe;
@@ -628,7 +672,6 @@ void TKivDoc::CalculPers() {
     }
     gBilanPers.RAZGenerale();
     RAZBufPers();
-    gResume.doc = nullptr;
     int32_t compte = 0;
     uint32_t taille = 0;
     PrmPers* prm = MakeNewPrmPers();
@@ -662,16 +705,16 @@ void TKivDoc::CalculPers() {
           // The picture traced within the run, the view's clip back as its drawing has it:
           // the windows served, Escape heard and the bar advancing as it goes.
           rendClip.Rends();
-          if (!TracerHorsEcran(*this, rapport)) resultat = kCalculPersArret;
+          if (!TracerHorsEcran(*this, run, rapport)) resultat = kCalculPersArret;
         }
         // The Escape that stopped the run is the run's until it is let go, whether it came as an
         // event or was seen on the keyboard first (the key poll and the serving see to it).
         if (resultat == kCalculPersArret) rapport.Affiche(5);
         if (resultat == kCalculPersFait || resultat == kCalculPersIncomplet) {
           // Said once the picture is shown, with the time its tracing took.
-          gResume.doc = this;
-          std::memcpy(gResume.temps, rapport.GetTemps(), sizeof gResume.temps);
-          gResume.compte = compte;
+          run.resume.doc = this;
+          std::memcpy(run.resume.temps, rapport.GetTemps(), sizeof run.resume.temps);
+          run.resume.compte = compte;
         }
       }
       taille = prm->GetTaillePlace() + kTailleGroupe;
@@ -685,12 +728,13 @@ void TKivDoc::CalculPers() {
       if (auto* vue = dynamic_cast<TKiVView*>(GetKiVView())) vue->InvalidateAll();
     }
   }
-  if (gResume.doc == this) {
-    // The picture is traced now, the last step of the run; then the keys pressed while it was
-    // (an Escape too late to stop anything) are taken as the run's, as during the run, and the
-    // line keeps the summary.
-    TracerResultatPers();
-    if (gResume.doc == this && gDansTrace == 0) DireResume(*this, gToile.duree);
+  if (run.resume.doc == this) {
+    // The picture is traced now, the last step of the run (by the view's drawing that asked for
+    // the run, once it is back, when one did); then the keys pressed while it was (an Escape too
+    // late to stop anything) are taken as the run's, as during the run, and the line keeps the
+    // summary.
+    TracerResultatPers(!run.parVue);
+    if (run.resume.doc == this && !run.parVue) DireResume(*this, run.resume, run.toile.duree);
     platform::BusyScope apres;
     platform::BusyScope::serveNow();
     // An Escape that comes just after, pressed while the end was reaching the screen, is the
@@ -699,18 +743,21 @@ void TKivDoc::CalculPers() {
         platform::kEscapeKeyCode, platform::keyboardState().eventTimeNow() + kDelaiToucheFin);
   }
   // The run's picture is for its own showing only: a later drawing traces the result again.
-  gToile = Toile{};
+  run.toile = RunPers::Toile{};
   gBilanPers.WriteFile();
 }
 
 int16_t TKivDoc::CalculPersEntier() {
   TDessin* d = Dessin(*this);
   PersParam* reglages = Reglages(*this);
-  if (gEnCalcul || d == nullptr || fBase == nullptr || reglages == nullptr)
+  if (RunEnCalcul() != nullptr || d == nullptr || fBase == nullptr || reglages == nullptr)
     return kCalculPersSansResultat;
   int16_t resultat = kCalculPersSansResultat;
+  RunPers run;
+  run.doc = this;
+  const RunEnCours enCours(run);
   {
-    const EnCalcul enCalcul(this);
+    const EnCalcul enCalcul(run);
     // The section settings, not the view's clip, decide what is cut, as in the view's own run.
     struct RendClip {
       TDessin* d;
@@ -758,38 +805,38 @@ int16_t TKivDoc::CalculPersEntier() {
   return resultat;
 }
 
-void TKivDoc::TracerResultatPers() {
+void TKivDoc::TracerResultatPers(bool aussitot) {
   TDessin* d = Dessin(*this);
   if (d == nullptr) return;
   d->SetPers(1);
   auto* vue = dynamic_cast<TKiVView*>(GetKiVView());
   if (vue == nullptr) return;
   vue->InvalidateAll();
-  // Drawn at once, unless the view's own drawing asked for the run: it traces the result next.
-  if (gDansTrace == 0) vue->update();
+  if (aussitot) vue->update();
 }
 
 bool TracerVuePers(TKivDoc& doc, TDessin& d) {
   if (d.UseOpenGL() || Dessin(doc) != &d) return false;
-  if (gEnCalcul) {
-    // The run's own tracing, off the screen: gTraceRun is cleared when it is stopped. Any other
-    // view drawn meanwhile (another document's, served) shows its wire-frame.
+  if (RunPers* run = RunEnCalcul()) {
+    // The run's own tracing, off the screen: its report is taken back when it is stopped. Any
+    // other view drawn meanwhile (another document's, served) shows its wire-frame.
     PrmPers* prm = doc.GetPrmPers();
-    if (gTraceRun == nullptr || gTraceDessin != &d || prm == nullptr || prm->GetObjet() == nullptr)
+    if (run->trace == nullptr || run->traceDessin != &d || prm == nullptr ||
+        prm->GetObjet() == nullptr)
       return false;
     const PoolsResultat::Lecture lecture(PoolsDe(doc));
     if (EqListe* clip = d.GetClipVue(); clip != nullptr && !CouperParClip(*prm->GetObjet(), *clip))
-      gTraceRun = nullptr;
-    else if (!TracerResultat(doc, *prm, d, gTraceRun))
-      gTraceRun = nullptr;
+      run->trace = nullptr;
+    else if (!TracerResultat(doc, *prm, d, run->trace))
+      run->trace = nullptr;
     else
       d.VisualiseCible();
     return true;
   }
-  struct DansTrace {
-    DansTrace() { ++gDansTrace; }
-    ~DansTrace() { --gDansTrace; }
-  } dansTrace;
+  // The run whose picture is being shown, if any; the one this drawing asks for, if it does: the
+  // view then traces its result and says its summary.
+  RunPers* run = gRun;
+  RunPers demandee(true);
   PrmPers* prm = doc.GetPrmPers();
   // A view whose settings show the hidden-line result computes it when none is held; not while
   // another long run serves the windows (a print, a shaded view being built): the view shows the
@@ -800,19 +847,21 @@ bool TracerVuePers(TKivDoc& doc, TDessin& d) {
       RedessinerApresRun(doc);
       return false;
     }
-    doc.CalculPers();
+    doc.CalculPers(demandee);
+    run = &demandee;
     prm = doc.GetPrmPers();
   }
   if (prm == nullptr || !d.IsPers() || prm->GetObjet() == nullptr) return false;
   // The picture the run traced, shown whole when the view still has its size.
   const auto* vue = dynamic_cast<const TKiVView*>(doc.GetKiVView());
-  if (gToile.dessin == &d && d.GetGrafPort() != nullptr && vue != nullptr &&
-      vue->extent().width() == gToile.cadre.width() &&
-      vue->extent().height() == gToile.cadre.height()) {
-    d.GetGrafPort()->copyBits(*gToile.image, gToile.cadre, gToile.cadre);
-    const uint64_t duree = gToile.duree;
-    gToile = Toile{};
-    if (gResume.doc == &doc) DireResume(doc, duree);
+  if (run != nullptr && run->toile.dessin == &d && d.GetGrafPort() != nullptr && vue != nullptr &&
+      vue->extent().width() == run->toile.cadre.width() &&
+      vue->extent().height() == run->toile.cadre.height()) {
+    RunPers::Toile& toile = run->toile;
+    d.GetGrafPort()->copyBits(*toile.image, toile.cadre, toile.cadre);
+    const uint64_t duree = toile.duree;
+    toile = RunPers::Toile{};
+    if (run->resume.doc == &doc) DireResume(doc, run->resume, duree);
     return true;
   }
   const uint64_t debut = Maintenant();
@@ -821,13 +870,15 @@ bool TracerVuePers(TKivDoc& doc, TDessin& d) {
   if (EqListe* clip = d.GetClipVue()) prm->GetObjet()->PartVisible(*clip);
   TracerResultat(doc, *prm, d);
   d.VisualiseCible();
-  if (gResume.doc == &doc) DireResume(doc, Maintenant() - debut);
+  if (run != nullptr && run->resume.doc == &doc) DireResume(doc, run->resume, Maintenant() - debut);
   return true;
 }
 
 bool TracerVuePersSur(TKivDoc& doc, TDessin& d) {
   TDessin* vue = Dessin(doc);
-  if (gEnCalcul || vue == nullptr || vue == &d || vue->UseOpenGL() || !vue->IsPers()) return false;
+  if (RunEnCalcul() != nullptr || vue == nullptr || vue == &d || vue->UseOpenGL() ||
+      !vue->IsPers())
+    return false;
   PrmPers* prm = doc.GetPrmPers();
   if (prm == nullptr || prm->GetObjet() == nullptr) return false;
   // The result is left whole: a page beside the view's area shows its own part of it, the page's
@@ -839,7 +890,8 @@ bool TracerVuePersSur(TKivDoc& doc, TDessin& d) {
 
 bool TracerVuePersPar(TKivDoc& doc, DessinPers& sortie) {
   TDessin* vue = Dessin(doc);
-  if (gEnCalcul || vue == nullptr || vue->UseOpenGL() || !vue->IsPers()) return false;
+  if (RunEnCalcul() != nullptr || vue == nullptr || vue->UseOpenGL() || !vue->IsPers())
+    return false;
   PrmPers* prm = doc.GetPrmPers();
   if (prm == nullptr || prm->GetObjet() == nullptr) return false;
   // In black, lit as the view is, the result whole: what lies beyond the view goes too.

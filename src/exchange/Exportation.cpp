@@ -34,14 +34,18 @@ uint32_t TypeDeFichier(int16_t format) {
   }
 }
 
-// Chooses the command's format, then saves a copy through the save dialog; failures have been
-// told by the save.
+// Chooses the command's format for the document's next write, then saves a copy through the save
+// dialog; failures have been told by the save. The document's next write is its own again
+// afterwards, whichever way the save ended (a cancelled dialog writes nothing).
 int16_t Exporter(TKivDoc& doc, int16_t commande) {
   const int16_t format = FormatDeCommande(commande);
   if (format == 0) return 2;
-  gOutputFormat = format;
+  struct Format {
+    TKivDoc& doc;
+    ~Format() { doc.SetFormatSortie(1); }
+  } rendu{doc};
+  doc.SetFormatSortie(format);
   const int32_t status = doc.doSave(TApplicationKiV::kCommandeCopie);
-  gOutputFormat = 1;
   return status == 0 ? 0 : 3;
 }
 

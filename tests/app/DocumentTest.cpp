@@ -495,9 +495,9 @@ TEST_F(DocumentTest, FailedSavesKeepTheOldFileAndTheChange) {
   for (int16_t format : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) {
     SCOPED_TRACE(format);
     const size_t messages = host_.messages().size();
-    gOutputFormat = format;
+    doc->SetFormatSortie(format);
     EXPECT_EQ(doc->doSave(TApplicationKiV::kCommandeCopie), TKivDoc::kExportRefusee);
-    EXPECT_EQ(gOutputFormat, 1);
+    EXPECT_EQ(doc->GetFormatSortie(), 1);
     EXPECT_EQ(ReadAll(plan), before);
     EXPECT_TRUE(doc->isChanged());
     ASSERT_EQ(host_.messages().size(), messages + 1);
@@ -533,9 +533,9 @@ TEST_F(DocumentTest, FormatsThatAreNotWrittenNeverTouchAFile) {
       SCOPED_TRACE(testing::Message() << command << " " << format);
       const size_t poses = host_.dialogs().posedFileDialogs().size();
       host_.dialogs().answerFile(scene);
-      gOutputFormat = format;
+      doc->SetFormatSortie(format);
       EXPECT_EQ(doc->doSave(command), TKivDoc::kExportRefusee);
-      EXPECT_EQ(gOutputFormat, 1);
+      EXPECT_EQ(doc->GetFormatSortie(), 1);
       EXPECT_EQ(ReadAll(scene), "kept");
       ASSERT_FALSE(host_.messages().empty());
       EXPECT_EQ(host_.messages().back(), GetKivMessage(189));
@@ -547,7 +547,7 @@ TEST_F(DocumentTest, FormatsThatAreNotWrittenNeverTouchAFile) {
   }
   const fs::path image = Home() / "vue.PICT";
   host_.dialogs().answerFile(image);
-  gOutputFormat = 6;
+  doc->SetFormatSortie(6);
   EXPECT_EQ(doc->doSave(TApplicationKiV::kCommandeCopie), platform::kNoErr);
   EXPECT_EQ(ReadAll(image), "export 6");
   TKivDoc::InstallerExportation(nullptr);
@@ -576,8 +576,10 @@ TEST_F(DocumentTest, SaveDialogAndFileFollowTheOutputFormat) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
-    gOutputFormat = c.format;
-    EXPECT_EQ(app_.DoMakeFile(c.command).type, c.type);
+    doc->SetFormatSortie(c.format);
+    EXPECT_EQ(TApplicationKiV::DoMakeFile(c.command, c.format).type, c.type);
+    // The save dialog offers the document's types for a document only.
+    EXPECT_EQ(doc->saveFileTypes(c.command).empty(), c.type != fourCharCode("KF01"));
     if (c.prompt != 0) {
       EXPECT_EQ(doc->savePrompt(c.command), GetKivMessage(c.prompt));
       EXPECT_EQ(doc->proposedSaveName(c.command), c.name);
@@ -586,7 +588,7 @@ TEST_F(DocumentTest, SaveDialogAndFileFollowTheOutputFormat) {
                 doc->FileBasedDocument::proposedSaveName(c.command));
     }
   }
-  gOutputFormat = 1;
+  doc->SetFormatSortie(1);
 }
 
 TEST_F(DocumentTest, DeferredCommands) {

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ExportEssai.h"
 #include "app/ServicesKiv.h"
@@ -25,6 +27,8 @@
 #include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 #include "platform/Text.h"
+#include "platform/framework/Dialogs.h"
+#include "platform/framework/Window.h"
 #include "platform/headless/HeadlessHost.h"
 #include "support/TempHome.h"
 
@@ -246,6 +250,53 @@ TEST_F(ExportDocument, AFailedExportLeavesAMessageNoFileAndTheDocumentAsItWas) {
     EXPECT_EQ(f.path().filename().string().find(".maison"), std::string::npos) << f.path();
   ExpectInchange();
   fs::permissions(temp_.root() / "lecture", fs::perms::owner_all, fs::perm_options::replace);
+}
+
+// The format of an export is its document's: another document saved while the export's dialog is
+// up (a posted save served by the dialog's own event loop) writes itself, and the export writes
+// its format.
+TEST_F(ExportDocument, AnotherDocumentSavedDuringAnExportWritesItself) {
+  Maison();
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandNew));
+  auto* autre = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+  ASSERT_TRUE(autre != nullptr && autre != doc_);
+  const fs::path plan = temp_.root() / "autre.kiv";
+  host_.dialogs().answerFile(plan);
+  ASSERT_EQ(autre->doSave(platform::kCommandSaveAs), platform::kNoErr);
+  autre->setChanged(true);
+  // The house's window in front: the export is its document's.
+  doc_->GetKiVWin()->select();
+
+  struct SauveAutre : platform::FileDialogHost {
+    TKivDoc* autre;
+    fs::path reponse;
+    int32_t statut = -1;
+    std::optional<fs::path> chooseFileToOpen(
+        const std::string&, const std::vector<platform::FileTypeFilter>&) override {
+      return std::nullopt;
+    }
+    std::optional<fs::path> chooseNameToSave(const std::string&, const std::string&) override {
+      statut = autre->doSave(platform::kCommandSave);
+      return reponse;
+    }
+  } dialogue;
+  dialogue.autre = autre;
+  dialogue.reponse = temp_.root() / "maison.txt";
+  {
+    const platform::ScopedDialogHosts hotes(&host_.dialogs(), &dialogue);
+    EXPECT_TRUE(host_.chooseCommand(10013));
+    app_.processCommands();
+  }
+  EXPECT_EQ(dialogue.statut, platform::kNoErr);
+  EXPECT_EQ(Lire(plan).substr(0, 4), "10FK") << "the other document was not written as itself";
+  EXPECT_FALSE(autre->isChanged());
+  const std::string metre = Lire(dialogue.reponse);
+  EXPECT_NE(metre.find(std::string(GetKivMessage(kMessageMetreBlocsColonnes)) + "\n"),
+            std::string::npos)
+      << "the export did not write its format";
+  EXPECT_NE(metre.find("Living"), std::string::npos) << "the export is not its document's";
+  EXPECT_EQ(doc_->GetFormatSortie(), 1);
+  EXPECT_EQ(autre->GetFormatSortie(), 1);
 }
 
 }  // namespace
