@@ -29,15 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Mot(std::vector<uint8_t>& o, uint32_t v) {
-  o.push_back(static_cast<uint8_t>(v >> 8));
-  o.push_back(static_cast<uint8_t>(v));
-}
-void Long(std::vector<uint8_t>& o, uint32_t v) {
-  Mot(o, v >> 16);
-  Mot(o, v);
-}
-
 constexpr uint32_t kMo = 1024 * 1024;
 
 // A fork of `taille` bytes: `types` entries of `type` over one list of `parType` references, each
@@ -46,52 +37,52 @@ constexpr uint32_t kMo = 1024 * 1024;
 std::vector<uint8_t> Fourche(uint32_t taille, uint32_t type, uint32_t types, uint32_t parType,
                              bool remplir) {
   std::vector<uint8_t> donnees;
-  Long(donnees, 256);
+  AjouteLong(donnees, 256);
   donnees.resize(donnees.size() + 256, 18);
   std::vector<uint8_t> carte(24, 0);
   const uint32_t liste = 28, noms = liste + 2 + 8 * (types + (remplir ? 1 : 0));
-  Mot(carte, liste);
-  Mot(carte, noms);
-  Mot(carte, types + (remplir ? 1 : 0) - 1);
+  AjouteMot(carte, liste);
+  AjouteMot(carte, noms);
+  AjouteMot(carte, types + (remplir ? 1 : 0) - 1);
   // The name, then the reference of 'DATA', then the list: offsets of 16 bits reach them all.
   const uint32_t refData = noms - liste + 256, refs = refData + (remplir ? 12 : 0);
   for (uint32_t t = 0; t < types; ++t) {
-    Long(carte, type);
-    Mot(carte, parType - 1);
-    Mot(carte, refs);
+    AjouteLong(carte, type);
+    AjouteMot(carte, parType - 1);
+    AjouteMot(carte, refs);
   }
   if (remplir) {
-    Long(carte, FourCC("DATA"));
-    Mot(carte, 0);
-    Mot(carte, refData);
+    AjouteLong(carte, FourCC("DATA"));
+    AjouteMot(carte, 0);
+    AjouteMot(carte, refData);
   }
   carte.push_back(255);
   carte.resize(carte.size() + 255, 'n');
   if (remplir) {
-    Mot(carte, 128);
-    Mot(carte, 0xFFFF);
-    Long(carte, static_cast<uint32_t>(donnees.size()));
-    Long(carte, 0);
+    AjouteMot(carte, 128);
+    AjouteMot(carte, 0xFFFF);
+    AjouteLong(carte, static_cast<uint32_t>(donnees.size()));
+    AjouteLong(carte, 0);
   }
   for (uint32_t r = 0; r < parType; ++r) {
-    Mot(carte, r + 128);
-    Mot(carte, 0);
-    Long(carte, 0);
-    Long(carte, 0);
+    AjouteMot(carte, r + 128);
+    AjouteMot(carte, 0);
+    AjouteLong(carte, 0);
+    AjouteLong(carte, 0);
   }
   if (remplir) {
     const uint32_t reste = taille - 256 - static_cast<uint32_t>(donnees.size() + carte.size()) - 4;
-    Long(donnees, reste);
+    AjouteLong(donnees, reste);
     donnees.resize(donnees.size() + reste, 0);
   } else {
     carte.resize(taille - 256 - donnees.size(), 0);
   }
   for (uint32_t i = 0; i < 16; ++i) carte[i] = 0;
   std::vector<uint8_t> f;
-  Long(f, 256);
-  Long(f, 256 + static_cast<uint32_t>(donnees.size()));
-  Long(f, static_cast<uint32_t>(donnees.size()));
-  Long(f, static_cast<uint32_t>(carte.size()));
+  AjouteLong(f, 256);
+  AjouteLong(f, 256 + static_cast<uint32_t>(donnees.size()));
+  AjouteLong(f, static_cast<uint32_t>(donnees.size()));
+  AjouteLong(f, static_cast<uint32_t>(carte.size()));
   f.resize(256, 0);
   f.insert(f.end(), donnees.begin(), donnees.end());
   f.insert(f.end(), carte.begin(), carte.end());
@@ -101,13 +92,13 @@ std::vector<uint8_t> Fourche(uint32_t taille, uint32_t type, uint32_t types, uin
 // The fork's AppleDouble file, as large as the readers take when the fork fills it.
 std::vector<uint8_t> AppleDouble(const std::vector<uint8_t>& fourche) {
   std::vector<uint8_t> f;
-  Long(f, 0x00051607);
-  Long(f, 0x00020000);
+  AjouteLong(f, 0x00051607);
+  AjouteLong(f, 0x00020000);
   f.resize(24, 0);
-  Mot(f, 1);
-  Long(f, 2);
-  Long(f, 38);
-  Long(f, static_cast<uint32_t>(fourche.size()));
+  AjouteMot(f, 1);
+  AjouteLong(f, 2);
+  AjouteLong(f, 38);
+  AjouteLong(f, static_cast<uint32_t>(fourche.size()));
   f.insert(f.end(), fourche.begin(), fourche.end());
   return f;
 }

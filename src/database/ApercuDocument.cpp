@@ -26,15 +26,6 @@ constexpr uint32_t kEntreeFourche = 2;
 // Larger sidecars are not previews of ours.
 constexpr uintmax_t kTailleMax = 16u * 1024 * 1024;
 
-void Mot(std::vector<uint8_t>& o, uint32_t v) {
-  o.push_back(static_cast<uint8_t>(v >> 8));
-  o.push_back(static_cast<uint8_t>(v));
-}
-void Long(std::vector<uint8_t>& o, uint32_t v) {
-  Mot(o, v >> 16);
-  Mot(o, v);
-}
-
 std::vector<uint8_t> LireFichier(const fs::path& p) {
   std::error_code ec;
   if (!fs::is_regular_file(p, ec) || fs::file_size(p, ec) > kTailleMax || ec) return {};
@@ -164,43 +155,43 @@ std::vector<uint8_t> FourcheApercu(const std::vector<uint8_t>& image) {
   static constexpr char kNom[] = "Preview";
   // Data: the note, then the picture, each after its length.
   std::vector<uint8_t> donnees;
-  Long(donnees, 12);
-  Long(donnees, 0);  // date of the note
-  Mot(donnees, 0);   // its version
-  Long(donnees, FourCC("PICT"));
-  Mot(donnees, static_cast<uint16_t>(kApercuPict));
-  Long(donnees, static_cast<uint32_t>(image.size()));
+  AjouteLong(donnees, 12);
+  AjouteLong(donnees, 0);  // date of the note
+  AjouteMot(donnees, 0);   // its version
+  AjouteLong(donnees, FourCC("PICT"));
+  AjouteMot(donnees, static_cast<uint16_t>(kApercuPict));
+  AjouteLong(donnees, static_cast<uint32_t>(image.size()));
   donnees.insert(donnees.end(), image.begin(), image.end());
   // Map: header copy, handle, file, attributes, type list and name list offsets; two types of
   // one resource each, both named "Preview" by the one name.
   std::vector<uint8_t> carte(16, 0);
-  Long(carte, 0);
-  Mot(carte, 0);
-  Mot(carte, 0);
-  Mot(carte, 28);                  // the type list
-  Mot(carte, 28 + 2 + 2 * 8 + 2 * 12);  // the name list
-  Mot(carte, 1);                   // two types
-  Long(carte, FourCC("pnot"));
-  Mot(carte, 0);
-  Mot(carte, 2 + 2 * 8);
-  Long(carte, FourCC("PICT"));
-  Mot(carte, 0);
-  Mot(carte, 2 + 2 * 8 + 12);
+  AjouteLong(carte, 0);
+  AjouteMot(carte, 0);
+  AjouteMot(carte, 0);
+  AjouteMot(carte, 28);                  // the type list
+  AjouteMot(carte, 28 + 2 + 2 * 8 + 2 * 12);  // the name list
+  AjouteMot(carte, 1);                   // two types
+  AjouteLong(carte, FourCC("pnot"));
+  AjouteMot(carte, 0);
+  AjouteMot(carte, 2 + 2 * 8);
+  AjouteLong(carte, FourCC("PICT"));
+  AjouteMot(carte, 0);
+  AjouteMot(carte, 2 + 2 * 8 + 12);
   for (const auto& [id, place] : {std::pair<int16_t, uint32_t>{kApercuNote, 0},
                                   std::pair<int16_t, uint32_t>{kApercuPict, 16}}) {
-    Mot(carte, static_cast<uint16_t>(id));
-    Mot(carte, 0);      // the name's place in the name list
-    Long(carte, place);  // attributes 0, then the data's place
-    Long(carte, 0);
+    AjouteMot(carte, static_cast<uint16_t>(id));
+    AjouteMot(carte, 0);      // the name's place in the name list
+    AjouteLong(carte, place);  // attributes 0, then the data's place
+    AjouteLong(carte, 0);
   }
   carte.push_back(sizeof kNom - 1);
   carte.insert(carte.end(), kNom, kNom + sizeof kNom - 1);
   const uint32_t debutCarte = kDebutDonnees + static_cast<uint32_t>(donnees.size());
   std::vector<uint8_t> f;
-  Long(f, kDebutDonnees);
-  Long(f, debutCarte);
-  Long(f, static_cast<uint32_t>(donnees.size()));
-  Long(f, static_cast<uint32_t>(carte.size()));
+  AjouteLong(f, kDebutDonnees);
+  AjouteLong(f, debutCarte);
+  AjouteLong(f, static_cast<uint32_t>(donnees.size()));
+  AjouteLong(f, static_cast<uint32_t>(carte.size()));
   for (size_t i = 0; i < 16; ++i) carte[i] = f[i];
   f.resize(kDebutDonnees, 0);
   f.insert(f.end(), donnees.begin(), donnees.end());
@@ -226,14 +217,14 @@ bool EcrireApercuDocument(const fs::path& document, const std::vector<uint8_t>& 
   if (image.empty() || document.filename().empty()) return false;
   const std::vector<uint8_t> fourche = FourcheApercu(image);
   std::vector<uint8_t> f;
-  Long(f, kAppleDouble);
-  Long(f, kVersionAppleDouble);
+  AjouteLong(f, kAppleDouble);
+  AjouteLong(f, kVersionAppleDouble);
   f.resize(24, 0);  // filler
-  Mot(f, 1);
+  AjouteMot(f, 1);
   const uint32_t debut = 26 + 12;
-  Long(f, kEntreeFourche);
-  Long(f, debut);
-  Long(f, static_cast<uint32_t>(fourche.size()));
+  AjouteLong(f, kEntreeFourche);
+  AjouteLong(f, debut);
+  AjouteLong(f, static_cast<uint32_t>(fourche.size()));
   f.insert(f.end(), fourche.begin(), fourche.end());
   const bool ecrit = EcrireFichierSur(Voisin(document, "._", ""), 0,
                                      std::string(f.begin(), f.end())) == 0;

@@ -59,3 +59,13 @@ bool FourcheAppleDouble(const std::vector<uint8_t>& octets, std::vector<uint8_t>
 // The same in place: the file's bytes become its fork's (a large sidecar is not held twice); false,
 // and the bytes as they were, when the bytes are not one or hold none.
 bool ExtraireFourcheAppleDouble(std::vector<uint8_t>* octets);
+
+// Big-endian words appended to the bytes of a fork or sidecar being written (16 and 32 bits).
+inline void AjouteMot(std::vector<uint8_t>& o, uint32_t v) {
+  o.push_back(static_cast<uint8_t>(v >> 8));
+  o.push_back(static_cast<uint8_t>(v));
+}
+inline void AjouteLong(std::vector<uint8_t>& o, uint32_t v) {
+  AjouteMot(o, v >> 16);
+  AjouteMot(o, v);
+}

@@ -13,15 +13,6 @@
 
 namespace {
 
-void Mot(std::vector<uint8_t>& o, uint32_t v) {
-  o.push_back(static_cast<uint8_t>(v >> 8));
-  o.push_back(static_cast<uint8_t>(v));
-}
-void Long(std::vector<uint8_t>& o, uint32_t v) {
-  Mot(o, v >> 16);
-  Mot(o, v);
-}
-
 // One entry of the type list: its code and its references, from the first-th of the map's list.
 struct Entree {
   uint32_t type;
@@ -34,33 +25,33 @@ struct Entree {
 std::vector<uint8_t> Fourche(const std::vector<Entree>& entrees, uint32_t nbRefs,
                              const std::string& nom = "", uint32_t bourre = 0) {
   std::vector<uint8_t> donnees;
-  Long(donnees, 4);
+  AjouteLong(donnees, 4);
   for (char c : {'A', 'B', 'C', 'D'}) donnees.push_back(static_cast<uint8_t>(c));
   std::vector<uint8_t> carte(24, 0);
   const auto types = static_cast<uint32_t>(entrees.size());
   const uint32_t refs = 2 + 8 * types;
-  Mot(carte, 28);                     // the type list
-  Mot(carte, 28 + refs + 12 * nbRefs);  // the names, after the references
-  Mot(carte, types - 1);
+  AjouteMot(carte, 28);                     // the type list
+  AjouteMot(carte, 28 + refs + 12 * nbRefs);  // the names, after the references
+  AjouteMot(carte, types - 1);
   for (const Entree& e : entrees) {
-    Long(carte, e.type);
-    Mot(carte, e.nb - 1);
-    Mot(carte, refs + 12 * e.premier);
+    AjouteLong(carte, e.type);
+    AjouteMot(carte, e.nb - 1);
+    AjouteMot(carte, refs + 12 * e.premier);
   }
   for (uint32_t r = 0; r < nbRefs; ++r) {
-    Mot(carte, r);
-    Mot(carte, nom.empty() ? 0xFFFF : 0);
-    Long(carte, 0);  // attributes, data at 0
-    Long(carte, 0);
+    AjouteMot(carte, r);
+    AjouteMot(carte, nom.empty() ? 0xFFFF : 0);
+    AjouteLong(carte, 0);  // attributes, data at 0
+    AjouteLong(carte, 0);
   }
   carte.push_back(static_cast<uint8_t>(nom.size()));
   carte.insert(carte.end(), nom.begin(), nom.end());
   carte.resize(carte.size() + bourre, 0);
   std::vector<uint8_t> f;
-  Long(f, 16);
-  Long(f, 16 + static_cast<uint32_t>(donnees.size()));
-  Long(f, static_cast<uint32_t>(donnees.size()));
-  Long(f, static_cast<uint32_t>(carte.size()));
+  AjouteLong(f, 16);
+  AjouteLong(f, 16 + static_cast<uint32_t>(donnees.size()));
+  AjouteLong(f, static_cast<uint32_t>(donnees.size()));
+  AjouteLong(f, static_cast<uint32_t>(carte.size()));
   f.insert(f.end(), donnees.begin(), donnees.end());
   f.insert(f.end(), carte.begin(), carte.end());
   return f;
@@ -137,16 +128,16 @@ TEST(FourcheRessources, ReferencesOfATypeInForkOrderSharingOneName) {
 TEST(FourcheRessources, TheForkOfAnAppleDoubleFile) {
   const std::vector<uint8_t> fourche = Fourche(1, 1);
   std::vector<uint8_t> f;
-  Long(f, 0x00051607);
-  Long(f, 0x00020000);
+  AjouteLong(f, 0x00051607);
+  AjouteLong(f, 0x00020000);
   f.resize(24, 0);
-  Mot(f, 2);
-  Long(f, 9);  // another entry first
-  Long(f, 50);
-  Long(f, 0);
-  Long(f, 2);
-  Long(f, 50);
-  Long(f, static_cast<uint32_t>(fourche.size()));
+  AjouteMot(f, 2);
+  AjouteLong(f, 9);  // another entry first
+  AjouteLong(f, 50);
+  AjouteLong(f, 0);
+  AjouteLong(f, 2);
+  AjouteLong(f, 50);
+  AjouteLong(f, static_cast<uint32_t>(fourche.size()));
   f.insert(f.end(), fourche.begin(), fourche.end());
   std::vector<uint8_t> lue;
   ASSERT_TRUE(FourcheAppleDouble(f, &lue));
