@@ -328,12 +328,12 @@ const TKivDoc* DocEnCalcul() {
 }
 
 // The run in progress for the time of a scope, the one it may have interrupted afterwards.
-class RunEnCours {
+class RunEnPlace {
  public:
-  explicit RunEnCours(RunPers& run) : fPrecedent(gRun) { gRun = &run; }
-  ~RunEnCours() { gRun = fPrecedent; }
-  RunEnCours(const RunEnCours&) = delete;
-  RunEnCours& operator=(const RunEnCours&) = delete;
+  explicit RunEnPlace(RunPers& run) : fPrecedent(gRun) { gRun = &run; }
+  ~RunEnPlace() { gRun = fPrecedent; }
+  RunEnPlace(const RunEnPlace&) = delete;
+  RunEnPlace& operator=(const RunEnPlace&) = delete;
 
  private:
   RunPers* fPrecedent;
@@ -639,7 +639,7 @@ void TKivDoc::CalculPers() {
 void TKivDoc::CalculPers(RunPers& run) {
   if (RunEnCalcul() != nullptr) return;
   run.doc = this;
-  const RunEnCours enCours(run);
+  const RunEnPlace enCours(run);
   int16_t resultat = kCalculPersFait;
   TDessin* d = Dessin(*this);
   {
@@ -755,7 +755,7 @@ int16_t TKivDoc::CalculPersEntier() {
   int16_t resultat = kCalculPersSansResultat;
   RunPers run;
   run.doc = this;
-  const RunEnCours enCours(run);
+  const RunEnPlace enCours(run);
   {
     const EnCalcul enCalcul(run);
     // The section settings, not the view's clip, decide what is cut, as in the view's own run.
