@@ -122,21 +122,21 @@ TEST_F(Conversion, DimensionTextSitsAQuarterOfItsHeightBelowTheOffset) {
   EXPECT_DOUBLE_EQ(s->fValeur, 1000);
 }
 
-std::vector<XPoint3> Boite(double x, double y, double dx, double dy, double h) {
+std::vector<XPoint3> CoinsBoite(double x, double y, double dx, double dy, double h) {
   return {{x, y, 0},     {x + dx, y, 0},     {x + dx, y + dy, 0},     {x, y + dy, 0},
           {x, y, h},     {x + dx, y, h},     {x + dx, y + dy, h},     {x, y + dy, h}};
 }
 
 TEST_F(Conversion, BlockChainsItsOpenings) {
   LoaderEssai l([](LoaderEssai& m) {
-    m.Ajouter<TCanBloc>(kCanBloc, Boite(0, 0, 5000, 200, 2500), [](TCanBloc& r) {
+    m.Ajouter<TCanBloc>(kCanBloc, CoinsBoite(0, 0, 5000, 200, 2500), [](TCanBloc& r) {
       r.fNbOuv = 2;
       r.fCalque = 4;
     });
-    m.Ajouter(kCanOuv, Boite(1000, 0, 900, 200, 2000));
-    m.Ajouter(kCanOuv, Boite(3000, 0, 900, 200, 2000));
-    m.Ajouter(kCanBloc, Boite(0, 1000, 500, 200, 2500));
-    m.Ajouter(kCanOuv, Boite(0, 1000, 100, 200, 200));  // not announced: the walk ends here
+    m.Ajouter(kCanOuv, CoinsBoite(1000, 0, 900, 200, 2000));
+    m.Ajouter(kCanOuv, CoinsBoite(3000, 0, 900, 200, 2000));
+    m.Ajouter(kCanBloc, CoinsBoite(0, 1000, 500, 200, 2500));
+    m.Ajouter(kCanOuv, CoinsBoite(0, 1000, 100, 200, 200));  // not announced: the walk ends here
   });
   uint32_t compteurs[kNbCompteurs] = {};
   ASSERT_EQ(Importer(l, compteurs), 0);
@@ -158,8 +158,9 @@ TEST_F(Conversion, BlockChainsItsOpenings) {
 TEST_F(Conversion, OpeningsOfASkippedBlockAreSkipped) {
   app.fImportParam->fImport[7] = 0;
   LoaderEssai l([](LoaderEssai& m) {
-    m.Ajouter<TCanBloc>(kCanBloc, Boite(0, 0, 5000, 200, 2500), [](TCanBloc& r) { r.fNbOuv = 1; });
-    m.Ajouter(kCanOuv, Boite(1000, 0, 900, 200, 2000));
+    m.Ajouter<TCanBloc>(kCanBloc, CoinsBoite(0, 0, 5000, 200, 2500),
+                        [](TCanBloc& r) { r.fNbOuv = 1; });
+    m.Ajouter(kCanOuv, CoinsBoite(1000, 0, 900, 200, 2000));
     m.Ajouter(kCanLigne, {{0, 0, 0}, {10, 0, 0}});
   });
   ASSERT_EQ(Importer(l), 0);

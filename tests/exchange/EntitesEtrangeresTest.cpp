@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "exchange/EntitesEtrangeres.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 TEST(EntitesEtrangeres, ColourIndexToRgbAndBack) {
   const struct {
@@ -83,8 +82,8 @@ TEST(EntitesEtrangeres, TextCodes) {
 TEST(EntitesEtrangeres, ArcsCirclesAndDimensionsGiveTheirPoints) {
   AcEntArc arc;
   arc.fRayon = 10;
-  arc.fDebut = 3 * kPi / 2;  // 270 to 90 degrees: through 0
-  arc.fFin = kPi / 2;
+  arc.fDebut = 3 * std::numbers::pi / 2;  // 270 to 90 degrees: through 0
+  arc.fFin = std::numbers::pi / 2;
   XPoint3 p[3];
   ASSERT_EQ(arc.GetPt(p, 2.0), 0);
   EXPECT_NEAR(p[0].y, -20, 1e-9);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "ChargeurEssai.h"
@@ -18,8 +19,6 @@ using ancien::Octets;
 using ancien::Points;
 using ancien::Proche;
 using ancien::Records;
-
-constexpr double kPi = 3.14159265358979323846;
 
 struct Chargement {
   explicit Chargement(const Octets& octets) : fichier(octets) {
@@ -47,12 +46,12 @@ TEST(Old2DMacLoader, ArcsAreNormalisedAndFullTurnsBecomeCircles) {
   const auto r = Records(c.loader);
   ASSERT_EQ(r.size(), 3u);
   EXPECT_EQ(r[0]->fType, kCanArc);  // 300 to 60 degrees: -60 .. 60
-  ArcAttendu(c.loader, r[0], -600 * kPi / 1800, 600 * kPi / 1800, 10000);
+  ArcAttendu(c.loader, r[0], -600 * std::numbers::pi / 1800, 600 * std::numbers::pi / 1800, 10000);
   EXPECT_EQ(r[1]->fType, kCanCercle);
-  ArcAttendu(c.loader, r[1], 0, 2 * kPi / 3, 10000);
+  ArcAttendu(c.loader, r[1], 0, 2 * std::numbers::pi / 3, 10000);
   EXPECT_DOUBLE_EQ(reinterpret_cast<TCanCercle*>(r[1])->fRayon, 10000);
   EXPECT_EQ(r[2]->fType, kCanArc);
-  ArcAttendu(c.loader, r[2], -900 * kPi / 1800, 900 * kPi / 1800, 10000);
+  ArcAttendu(c.loader, r[2], -900 * std::numbers::pi / 1800, 900 * std::numbers::pi / 1800, 10000);
 }
 
 TEST(Old2DMacLoader, SegmentsTakeTheCurrentAttributesAndLayer) {
@@ -109,7 +108,7 @@ TEST(Old2DMacLoader, HatchOfManyPointsIsStreamedAndItsKindsSetTheStyle) {
   const auto* h = reinterpret_cast<TCanContour*>(r[0]);
   EXPECT_TRUE(Proche(Points(c.loader, r[0])[299], XPoint3(-299000, 299000, 0)));
   EXPECT_DOUBLE_EQ(h->fEspacement, 10000);  // 0: ten legacy units
-  EXPECT_NEAR(h->fAngle.fAngle, kPi / 4, 1e-12);
+  EXPECT_NEAR(h->fAngle.fAngle, std::numbers::pi / 4, 1e-12);
   EXPECT_DOUBLE_EQ(h->fDecalage, 3000);
   EXPECT_EQ(h->fUn, 1);
   const auto* motif = reinterpret_cast<TCanContour*>(r[1]);

@@ -20,14 +20,14 @@ using ancien::Points;
 using ancien::Proche;
 using ancien::Records;
 
-struct Ouverture {
+struct OuverturePc {
   int32_t x, y, z, h;
   int16_t suivante;
 };
 
 // One layer: a block on vertices 1..4 (a 10 x 10 square, bottom 0, height 30) whose first opening
 // is `premiere`; the openings in number order.
-Octets Modele(int16_t calques, int16_t premiere, const std::vector<Ouverture>& ouvertures,
+Octets Modele(int16_t calques, int16_t premiere, const std::vector<OuverturePc>& ouvertures,
               int16_t sommetFaux = 0) {
   Octets o(50, 0);
   std::memcpy(o.data(), signature_niv58, 41);
@@ -61,7 +61,7 @@ Octets Modele(int16_t calques, int16_t premiere, const std::vector<Ouverture>& o
     }
     o.insert(o.end(), sommets.begin(), sommets.end());
     Octets ouv(108, 0);
-    for (const Ouverture& u : ouvertures) {
+    for (const OuverturePc& u : ouvertures) {
       for (int k = 0; k < 4; ++k) LongPc(ouv, u.x + k);
       for (int k = 0; k < 4; ++k) LongPc(ouv, u.y);
       for (int k = 0; k < 4; ++k) LongPc(ouv, u.z);

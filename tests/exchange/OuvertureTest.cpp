@@ -20,7 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kDonnees = fs::path(KIV_TEST_DATA) / "import";
+const fs::path kDonneesOuverture = fs::path(KIV_TEST_DATA) / "import";
 
 class Ouverture : public ::testing::Test {
  protected:
@@ -47,7 +47,7 @@ class Ouverture : public ::testing::Test {
 };
 
 TEST_F(Ouverture, LegacyDrawingOpensAsANewDocument) {
-  auto* doc = dynamic_cast<TKivDoc*>(app_.openFile(kDonnees / "plan2d.drw"));
+  auto* doc = dynamic_cast<TKivDoc*>(app_.openFile(kDonneesOuverture / "plan2d.drw"));
   ASSERT_NE(doc, nullptr) << app_.lastError();
   BaseDD* base = doc->GetBase();
   EXPECT_EQ(base->GetNbElem(), 6u);
@@ -58,7 +58,7 @@ TEST_F(Ouverture, LegacyDrawingOpensAsANewDocument) {
   base->Unlock();
   const std::string journal = kivtest::FileText(temp_.root() / "KivImport.txt");
   EXPECT_NE(journal.find("File : plan2d.drw"), std::string::npos);
-  auto* modele = dynamic_cast<TKivDoc*>(app_.openFile(kDonnees / "maison3d.mod"));
+  auto* modele = dynamic_cast<TKivDoc*>(app_.openFile(kDonneesOuverture / "maison3d.mod"));
   ASSERT_NE(modele, nullptr) << app_.lastError();
   EXPECT_EQ(modele->GetBase()->GetNbElem(), 4u);
   modele->GetBase()->Unlock();
@@ -66,7 +66,7 @@ TEST_F(Ouverture, LegacyDrawingOpensAsANewDocument) {
 
 TEST_F(Ouverture, AnImportedDrawingIsSavedUnderANewNameNeverOverTheOldFile) {
   const fs::path ancien = temp_.root() / "plan2d.drw";
-  fs::copy_file(kDonnees / "plan2d.drw", ancien);
+  fs::copy_file(kDonneesOuverture / "plan2d.drw", ancien);
   const std::string avant = kivtest::FileText(ancien);
   auto* doc = dynamic_cast<TKivDoc*>(app_.openFile(ancien));
   ASSERT_NE(doc, nullptr) << app_.lastError();

@@ -32,7 +32,7 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 
 // A picture reader that answers fixed sizes: images of 400 x 100 pixels, PDFs of three pages.
-class LecteurEssai : public platform::PictureReader {
+class LecteurEssai2D : public platform::PictureReader {
  public:
   bool imageSize(const std::vector<uint8_t>&, double* w, double* h) override {
     if (!decode) return false;
@@ -189,7 +189,7 @@ TEST_F(Accessoire2DTest, ALibraryDrawingFitsItsFrameOnTheTighterSideAndIsCentred
 }
 
 TEST_F(Accessoire2DTest, APictureFitsByItsTurnedSizeAndAnUnreadablePictureChangesNothing) {
-  LecteurEssai lecteur;
+  LecteurEssai2D lecteur;
   platform::installPictureReader(&lecteur);
   {
     std::ofstream f(root_ / "vue.png");
@@ -217,7 +217,7 @@ TEST_F(Accessoire2DTest, APictureFitsByItsTurnedSizeAndAnUnreadablePictureChange
 }
 
 TEST_F(Accessoire2DTest, APdfPageNumberIsBoundedByThePageCount) {
-  LecteurEssai lecteur;
+  LecteurEssai2D lecteur;
   platform::installPictureReader(&lecteur);
   {
     std::ofstream f(root_ / "feuille.pdf");
@@ -640,7 +640,7 @@ TEST_F(Accessoire2DTest, AnEmptySubBaseIsNotWrittenAndReadingThenSavingIsAFixedP
 }
 
 TEST_F(Accessoire2DTest, HugeOrForeignFilesLeaveTheDrawingWithoutContent) {
-  LecteurEssai lecteur;
+  LecteurEssai2D lecteur;
   platform::installPictureReader(&lecteur);
   // A PDF and a library document of 1 GiB (sparse), and a library that is no document.
   for (const char* nom : {"enorme.pdf", "enorme.kiv"}) {

@@ -19,11 +19,11 @@ using namespace dessin_essai;
 
 namespace {
 
-constexpr double kLoin = 2e20;
+constexpr double kLoinBloc = 2e20;
 
 // Records the segments it receives by their corner numbers on the test block, and its pens.
-struct Journal : ProcDessin {
-  explicit Journal(TDessin* d) : ProcDessin(d, kModeTrace) {}
+struct JournalBloc : ProcDessin {
+  explicit JournalBloc(TDessin* d) : ProcDessin(d, kModeTrace) {}
   std::vector<std::string> appels;
   void ActionPlume(uint32_t, uint32_t w, uint32_t, uint32_t) override {
     appels.push_back("plume" + std::to_string(w));
@@ -131,7 +131,7 @@ TEST_F(BlocVue, SectionInTheWorkingPlaneColourWithMarkersWhenSelected) {
 TEST_F(BlocVue, ExplosionSendsTheTwelveEdgesWhateverTheirVisibility) {
   Vue(1, -100000);
   bloc.VisibiliteOFF(0xFFFFFFFFu);
-  Journal j(d);
+  JournalBloc j(d);
   EXPECT_EQ(bloc.BlocGeo::DoExplosion(j), 0);
   EXPECT_EQ(j.appels, (std::vector<std::string>{"01", "12", "23", "30", "45", "56", "67", "74",
                                                 "04", "15", "26", "37"}));
@@ -144,7 +144,7 @@ TEST_F(BlocVue, DrawingSinkSendsTheVisibleEdgesAndTheSectionInItsPlace) {
   const std::vector<std::string> aretes = {"plume0", "04", "15", "26", "37"};
   const std::vector<std::string> section = {"plume2", "ss", "ss", "ss", "ss"};
   for (uint8_t avant : {0, 1}) {
-    Journal j(d);
+    JournalBloc j(d);
     j.greenFirst = avant;
     EXPECT_EQ(bloc.DoTrace(j), 0);
     std::vector<std::string> attendu = avant ? section : aretes;
@@ -236,9 +236,9 @@ TEST_F(BlocVue, CubeAgainstTheBlockAndPointOnTheBlock) {
   } cas[] = {
       {{50000, 25000, 150000}, 0},
       {{-0.5, 25000, 150000}, 0},  // just outside a face, the cube reaches in
-      {{-1.5, 25000, 150000}, kLoin},
+      {{-1.5, 25000, 150000}, kLoinBloc},
       {{50000, 25000, 300000.9}, 0},
-      {{50000, 25000, 310000}, kLoin},
+      {{50000, 25000, 310000}, kLoinBloc},
   };
   for (Cas c : cas) EXPECT_EQ(bloc.DistPtElem(&c.p), c.distance);
 }

@@ -12,7 +12,7 @@ class BlocViseur : public building_essai::BaseBlocs {};
 
 XPoint3 P(double x, double y, double z) { return XPoint3(x, y, z); }
 
-bool Proche(const XPoint3& a, const XPoint3& b) { return (a - b).Norme() < 1e-6; }
+bool ProcheViseur(const XPoint3& a, const XPoint3& b) { return (a - b).Norme() < 1e-6; }
 
 Viseur Sight(const XPoint3& obs, const XPoint3& cible) {
   Viseur v;
@@ -43,7 +43,7 @@ TEST_F(BlocViseur, AnswersTheSightByItsFaces) {
     EXPECT_TRUE(b->IsInSight(v)) << c.nom;
     XPoint3 q;
     ASSERT_TRUE(b->GetPointProche(v, &q)) << c.nom;
-    EXPECT_TRUE(Proche(q, c.proche)) << c.nom << " " << q.x << " " << q.y << " " << q.z;
+    EXPECT_TRUE(ProcheViseur(q, c.proche)) << c.nom << " " << q.x << " " << q.y << " " << q.z;
     EXPECT_NEAR(b->DistanceOeil(v), c.oeil, 1e-6) << c.nom;
   }
   Viseur loin = Sight(P(2000, 2000, 100000), P(2000, 2000, 0));

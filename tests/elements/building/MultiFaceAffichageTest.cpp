@@ -20,13 +20,14 @@ using building_essai::Proche;
 
 namespace {
 
-constexpr double kLoin = 2e20;
+constexpr double kLoinMultiFace = 2e20;
 
 // A mesh in a zone of its own with the given points, edges, triangles and quads.
-struct Maille {
-  Maille(const std::vector<XPoint3>& points, const std::vector<std::vector<uint32_t>>& segs,
-         const std::vector<std::vector<uint32_t>>& tris,
-         const std::vector<std::vector<uint32_t>>& quads)
+struct MailleAffichage {
+  MailleAffichage(const std::vector<XPoint3>& points,
+                  const std::vector<std::vector<uint32_t>>& segs,
+                  const std::vector<std::vector<uint32_t>>& tris,
+                  const std::vector<std::vector<uint32_t>>& quads)
       : zone(4096 / 8), m(new (zone.data()) MultiFace) {
     m->SetTailleMax(4096);
     m->FlagON(kElemFlagsDefaut);
@@ -41,17 +42,18 @@ struct Maille {
     for (uint32_t i = 0; i < quads.size(); ++i)
       m->SetFacette4(i, quads[i][0], quads[i][1], quads[i][2], quads[i][3]);
   }
-  Maille(const Maille&) = delete;
-  ~Maille() { m->~MultiFace(); }
+  MailleAffichage(const MailleAffichage&) = delete;
+  ~MailleAffichage() { m->~MultiFace(); }
   std::vector<uint64_t> zone;
   MultiFace* m;
 };
 
 // The square (0, 0)-(100, 0)-(100, 100)-(0, 100) at z = 0 as a quad, and an edge from (200, 0, 0)
 // to (300, 0, 0).
-Maille CarreEtArete() {
-  return Maille({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {200, 0, 0}, {300, 0, 0}},
-                {{4, 5}}, {}, {{0, 1, 2, 3}});
+MailleAffichage CarreEtArete() {
+  return MailleAffichage(
+      {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {200, 0, 0}, {300, 0, 0}}, {{4, 5}}, {},
+      {{0, 1, 2, 3}});
 }
 
 TEST(MultiFaceAffichage, ExtentsCountOnlyThePointsOfNonDegenerateEntries) {
@@ -90,7 +92,7 @@ TEST(MultiFaceAffichage, ExtentsCountOnlyThePointsOfNonDegenerateEntries) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
-    Maille a(c.points, c.segs, c.tris, c.quads);
+    MailleAffichage a(c.points, c.segs, c.tris, c.quads);
     a.m->SetEncombrement(XPoint3(-5, -5, -5), XPoint3(5, 5, 5));
     EXPECT_EQ(a.m->CalculEncombrement(), c.calcule);
     XPoint3 mn, mx;
@@ -101,7 +103,7 @@ TEST(MultiFaceAffichage, ExtentsCountOnlyThePointsOfNonDegenerateEntries) {
 }
 
 TEST(MultiFaceAffichage, DistanceToEdgesAndFacetsWithTheFootKeptOnTheSegment) {
-  Maille a = CarreEtArete();
+  MailleAffichage a = CarreEtArete();
   const struct {
     XPoint3 p;
     double d;
@@ -117,12 +119,12 @@ TEST(MultiFaceAffichage, DistanceToEdgesAndFacetsWithTheFootKeptOnTheSegment) {
     XPoint3 p = c.p;
     EXPECT_DOUBLE_EQ(a.m->DistPtElem(&p), c.d) << p.x << " " << p.y;
   }
-  Maille triangle({{0, 0, 0}, {100, 0, 0}, {0, 100, 0}}, {}, {{0, 1, 2}}, {});
+  MailleAffichage triangle({{0, 0, 0}, {100, 0, 0}, {0, 100, 0}}, {}, {{0, 1, 2}}, {});
   XPoint3 dedans(10, 10, 0), dehors(100, 100, 0);
   EXPECT_EQ(triangle.m->DistPtElem(&dedans), 0.0);
   EXPECT_NEAR(triangle.m->DistPtElem(&dehors), std::sqrt(2.0) * 50.0, 1e-9);
-  Maille vide({{1, 2, 3}}, {}, {}, {});
-  EXPECT_EQ(vide.m->DistPtElem(&dedans), kLoin);
+  MailleAffichage vide({{1, 2, 3}}, {}, {}, {});
+  EXPECT_EQ(vide.m->DistPtElem(&dedans), kLoinMultiFace);
 }
 
 TEST(MultiFaceAffichage, PointInPolygonConvexAndConcave) {
@@ -147,14 +149,14 @@ TEST(MultiFaceAffichage, PointInPolygonConvexAndConcave) {
 }
 
 TEST(MultiFaceAffichage, NearestPointIsTheFirstOfEqualOnes) {
-  Maille a({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}}, {}, {}, {});
+  MailleAffichage a({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}}, {}, {}, {});
   XPoint3 p(5, 0, 0);
   a.m->PointProche(&p);
   EXPECT_EQ(p, XPoint3(0, 0, 0));
   p = XPoint3(19, 1, 0);
   a.m->PointProche(&p);
   EXPECT_EQ(p, XPoint3(20, 0, 0));
-  Maille vide({}, {}, {}, {});
+  MailleAffichage vide({}, {}, {}, {});
   p = XPoint3(7, 7, 7);
   vide.m->PointProche(&p);
   EXPECT_EQ(p, XPoint3());
@@ -172,7 +174,7 @@ TEST(MultiFaceAffichage, MovingTakesTheStoredPointsOrTheHistory) {
   base.SetMatrice(&placement, &echelle);
   base.SetUseMatrice(1);
 
-  Maille a({{1, 2, 3}, {4, 5, 6}}, {{0, 1}}, {}, {});
+  MailleAffichage a({{1, 2, 3}, {4, 5, 6}}, {{0, 1}}, {}, {});
   a.m->SetBase(&base);
   EXPECT_EQ(a.m->GetPoint(0), XPoint3(1001, 2, 3));
   a.m->FlagOFF(kElemModifie);
@@ -199,7 +201,7 @@ TEST(MultiFaceAffichage, MovingTakesTheStoredPointsOrTheHistory) {
 }
 
 // Records what an explosion sends.
-struct Journal : ProcAction {
+struct JournalMultiFace : ProcAction {
   std::vector<std::string> appels;
   std::vector<XVecteur3> normales;
   void ActionPlume(uint32_t t, uint32_t e, uint32_t, uint32_t) override {
@@ -220,11 +222,11 @@ struct Journal : ProcAction {
 
 TEST(MultiFaceAffichage, ExplosionSendsPenEdgesAndFacetsWithTheirNormals) {
   // Edges: one real, one degenerate; triangles: one of three equal points, one of two; one quad.
-  Maille a({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {5, 5, 5}}, {{0, 1}, {4, 4}},
-           {{4, 4, 4}, {0, 0, 2}}, {{0, 1, 2, 3}});
+  MailleAffichage a({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {5, 5, 5}},
+                    {{0, 1}, {4, 4}}, {{4, 4, 4}, {0, 0, 2}}, {{0, 1, 2, 3}});
   a.m->SetTexture(3);
   a.m->SetEpaisseur(2);
-  Journal j;
+  JournalMultiFace j;
   EXPECT_EQ(a.m->DoExplosion(j), 0);
   EXPECT_EQ(j.appels,
             (std::vector<std::string>{"plume32", "seg", "normal", "fac3", "normal", "fac4"}));
@@ -233,7 +235,7 @@ TEST(MultiFaceAffichage, ExplosionSendsPenEdgesAndFacetsWithTheirNormals) {
 
   // A face of a block is not exploded by itself.
   a.m->FlagON(kElemTardif);
-  Journal k;
+  JournalMultiFace k;
   a.m->DoExplosion(k);
   EXPECT_TRUE(k.appels.empty());
 }
@@ -268,7 +270,7 @@ struct MultiFaceVue : dessin_essai::Modele {
     Modele::TearDown();
   }
   // Seven vertical quads, 100000 apart along x, from z = 0 to 100000, and an edge at z = 50000.
-  static Maille Rangee() {
+  static MailleAffichage Rangee() {
     std::vector<XPoint3> p;
     std::vector<std::vector<uint32_t>> q;
     for (uint32_t i = 0; i < 7; ++i) {
@@ -280,12 +282,12 @@ struct MultiFaceVue : dessin_essai::Modele {
     }
     p.push_back({0, -50000, 50000});
     p.push_back({100000, -50000, 50000});
-    return Maille(p, {{28, 29}}, {}, q);
+    return MailleAffichage(p, {{28, 29}}, {}, q);
   }
 };
 
 TEST_F(MultiFaceVue, SectionByTheWorkingPlaneStopsAtFiveSegments) {
-  Maille a = Rangee();
+  MailleAffichage a = Rangee();
   d->SetPlanTravail(XPoint3(0, 0, 50000), XVecteur3(0, 0, 1));
   struct Compte : ProcDessin {
     using ProcDessin::ProcDessin;
@@ -313,8 +315,8 @@ TEST_F(MultiFaceVue, SectionByTheWorkingPlaneStopsAtFiveSegments) {
 
 TEST_F(MultiFaceVue, FreeMeshTakesItsPenFaceOfABlockKeepsItsBlocksAndOnlyFilledMeshesFill) {
   // A horizontal square of 200000 with its outline as edges, below the working plane.
-  Maille a({{0, 0, 0}, {200000, 0, 0}, {200000, 200000, 0}, {0, 200000, 0}},
-           {{0, 1}, {1, 2}, {2, 3}, {3, 0}}, {}, {{0, 1, 2, 3}});
+  MailleAffichage a({{0, 0, 0}, {200000, 0, 0}, {200000, 200000, 0}, {0, 200000, 0}},
+                    {{0, 1}, {1, 2}, {2, 3}, {3, 0}}, {}, {{0, 1, 2, 3}});
   d->SetPlanTravail(XPoint3(0, 0, 50000), XVecteur3(0, 0, 1));
   a.m->SetCouleur(0x0000FF);
   const int16_t mode = d->GetModeMultiFace();

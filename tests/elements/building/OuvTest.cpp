@@ -33,7 +33,7 @@ using building_essai::Vecteur;
 
 namespace {
 
-constexpr double kLoin = 2e20;
+constexpr double kLoinOuv = 2e20;
 
 struct Boite {
   XPoint3 min, max;
@@ -289,7 +289,7 @@ TEST_F(OuvTest, PickingInsideTheOpeningAndItsNearestBottomCorner) {
   for (const XPoint3& dehors :
        {XPoint3(272000, 0, 140000), XPoint3(200000, 0, 202000), XPoint3(200000, -22000, 140000)}) {
     XPoint3 p = dehors;
-    EXPECT_EQ(o->DistPtElem(&p), kLoin);
+    EXPECT_EQ(o->DistPtElem(&p), kLoinOuv);
   }
   // Bottom corners 0 (270000, 20000) and 1 (130000, 20000): halfway between them the lower wins.
   XPoint3 milieu(200000, 20000, 80000);

@@ -17,7 +17,7 @@ namespace {
 
 // Corners of a box moved away from the origin; marked modified, as every element read is, so
 // that the flag word reads back as written.
-void Boite(BlocGeo& b) {
+void PlacerBoite(BlocGeo& b) {
   b.Modified();
   const Bloc source(XPoint3(1.5, -2, 3), XPoint3(400000, 20000.25, 250000));
   XPoint3 bas[4], haut[4];
@@ -45,7 +45,7 @@ template <>
 struct Ligne<Lu<Bloc>> {
   static constexpr int32_t kTaille = 84 + 192 + 8;
   static void Changer(Bloc& b) {
-    Boite(b);
+    PlacerBoite(b);
     b.SetComposition(0x00010203);
     b.VisibiliteOFF(0x30);
     b.SetCouleur(0x00123456);
@@ -62,7 +62,7 @@ struct Ligne<Lu<Ouv>> {
   // 200 bytes past the Element3D part: eight corners and two longs.
   static constexpr int32_t kTaille = 84 + 200;
   static void Changer(Ouv& o) {
-    Boite(o);
+    PlacerBoite(o);
     o.SetComposition(-7);
     o.SetVisibilite(0x0ABC);
     o.SetOuvSansTab(1);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 #include "DessinEssai.h"
@@ -19,8 +20,6 @@ using dessin_essai::Vecteur;
 
 namespace {
 
-constexpr double kPi = M_PI;
-
 Cercle Fait(const XPoint3& d, const XPoint3& i, const XPoint3& f, bool entier = false) {
   Cercle c;
   c.SetPDep(&d);
@@ -31,7 +30,8 @@ Cercle Fait(const XPoint3& d, const XPoint3& i, const XPoint3& f, bool entier = 
 }
 
 XPoint3 Polaire(double r, double degres) {
-  return XPoint3(r * std::cos(degres * kPi / 180), r * std::sin(degres * kPi / 180), 0);
+  return XPoint3(r * std::cos(degres * std::numbers::pi / 180),
+                 r * std::sin(degres * std::numbers::pi / 180), 0);
 }
 
 class CercleTest : public BaseDessin {
@@ -56,12 +56,12 @@ TEST(CercleAngle, Angle3VecRanges) {
   const double e = std::atan(0.1);
   const Cas cas[] = {
       {XVecteur3(1, 0, 0), 0},
-      {XVecteur3(0, 1, 0), kPi / 2},
-      {XVecteur3(0, -1, 0), -kPi / 2},
-      {XVecteur3(-1, 0, 0), -kPi},
+      {XVecteur3(0, 1, 0), std::numbers::pi / 2},
+      {XVecteur3(0, -1, 0), -std::numbers::pi / 2},
+      {XVecteur3(-1, 0, 0), -std::numbers::pi},
       // Just short of -x on the +y side comes out near -pi, not +pi.
-      {XVecteur3(-1, 0.1, 0).Normer(1), -kPi - e},
-      {XVecteur3(-1, -0.1, 0).Normer(1), -kPi + e},
+      {XVecteur3(-1, 0.1, 0).Normer(1), -std::numbers::pi - e},
+      {XVecteur3(-1, -0.1, 0).Normer(1), -std::numbers::pi + e},
   };
   for (const Cas& c : cas) EXPECT_NEAR(Angle3Vec(vx, vy, c.v), c.angle, 1e-12);
 }
@@ -73,12 +73,12 @@ TEST(CercleParam, SweepAndPiecesInBothDirections) {
     uint32_t n;
   };
   const Cas cas[] = {
-      {Fait(Polaire(10, 0), Polaire(10, 45), Polaire(10, 90)), kPi / 2, 9},
-      {Fait(Polaire(10, 90), Polaire(10, 45), Polaire(10, 0)), kPi / 2, 9},
-      {Fait(Polaire(10, 0), Polaire(10, 90), Polaire(10, 180)), kPi, 18},
-      {Fait(Polaire(10, 0), Polaire(10, 6), Polaire(10, 12)), 12 * kPi / 180, 2},
-      {Fait(Polaire(10, 0), Polaire(10, 200), Polaire(10, 270)), 3 * kPi / 2, 27},
-      {Fait(Polaire(10, 270), Polaire(10, 200), Polaire(10, 0)), 3 * kPi / 2, 27},
+      {Fait(Polaire(10, 0), Polaire(10, 45), Polaire(10, 90)), std::numbers::pi / 2, 9},
+      {Fait(Polaire(10, 90), Polaire(10, 45), Polaire(10, 0)), std::numbers::pi / 2, 9},
+      {Fait(Polaire(10, 0), Polaire(10, 90), Polaire(10, 180)), std::numbers::pi, 18},
+      {Fait(Polaire(10, 0), Polaire(10, 6), Polaire(10, 12)), 12 * std::numbers::pi / 180, 2},
+      {Fait(Polaire(10, 0), Polaire(10, 200), Polaire(10, 270)), 3 * std::numbers::pi / 2, 27},
+      {Fait(Polaire(10, 270), Polaire(10, 200), Polaire(10, 0)), 3 * std::numbers::pi / 2, 27},
   };
   for (const Cas& c : cas) {
     double a0, a1, pas;
@@ -105,7 +105,7 @@ TEST(CercleParam, SweepAndPiecesInBothDirections) {
     vx.Normer(1);
     vy.Normer(1);
     double ai = Angle3Vec(vx, vy, vi);
-    while (ai < a0) ai += 2 * kPi;
+    while (ai < a0) ai += 2 * std::numbers::pi;
     EXPECT_LT(ai, a1);
   }
 }
@@ -420,7 +420,7 @@ TEST(CerclePique, DistanceNearestAndCorners) {
   EXPECT_EQ(c.CoinProche(&p), 2);
 }
 
-struct Journal : ProcAction {
+struct JournalCercle : ProcAction {
   int cercles = 0, arcs = 0;
   XPoint3 pts[3];
   int16_t ActionCer(const XPoint3& a, const XPoint3& b, const XPoint3& c) override {
@@ -437,7 +437,7 @@ struct Journal : ProcAction {
 
 TEST(CercleExplosion, WholeOrArcStartEndIntermediate) {
   Cercle c = Fait(Polaire(10, 0), Polaire(10, 90), Polaire(10, 180));
-  Journal j;
+  JournalCercle j;
   c.DoExplosion(j);
   c.FlagON(kCercleEntier);
   c.DoExplosion(j);

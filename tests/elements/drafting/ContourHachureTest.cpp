@@ -13,7 +13,7 @@
 #include "render/DessinEssai.h"
 
 using dessin_essai::BaseContour;
-using dessin_essai::Enregistreur;
+using EnregistreurContour = dessin_essai::Enregistreur;
 using dessin_essai::Proche;
 
 namespace {
@@ -52,7 +52,7 @@ class ContourHachureTest : public BaseContour {
 
 TEST_F(ContourHachureTest, OutlinePathClosesAndStartsWithItsSymbol) {
   const uint32_t id = AjouterContour(Carre(0, 0, 100), kContourFerme | kContourTrace);
-  Enregistreur e;
+  EnregistreurContour e;
   C(id)->DoExplosion(e);
   EXPECT_EQ(e.NbSeg(), 4u);
   EXPECT_EQ(e.segB.back(), XPoint3(0, 0, 0));
@@ -60,13 +60,13 @@ TEST_F(ContourHachureTest, OutlinePathClosesAndStartsWithItsSymbol) {
 
   C(id)->SetExt0Type(5);
   C(id)->SetExtVal(30);
-  Enregistreur s;
+  EnregistreurContour s;
   C(id)->DoExplosion(s);
   // A tick across the first side at the first point, then the four sides.
   ASSERT_EQ(s.NbSeg(), 5u);
   EXPECT_TRUE(Proche(s.segA[0], XPoint3(0, 30, 0)) || Proche(s.segA[0], XPoint3(0, -30, 0)));
   C(id)->SetExtVal(0);
-  Enregistreur sans;
+  EnregistreurContour sans;
   C(id)->DoExplosionContour(sans);
   EXPECT_EQ(sans.NbSeg(), 4u);
 
@@ -74,12 +74,12 @@ TEST_F(ContourHachureTest, OutlinePathClosesAndStartsWithItsSymbol) {
   const uint32_t point = AjouterContour({XPoint3(5, 5, 0)}, kContourTrace);
   C(point)->SetExt0Type(1);
   C(point)->SetExtVal(30);
-  Enregistreur un;
+  EnregistreurContour un;
   C(point)->DoExplosion(un);
   EXPECT_EQ(un.NbSeg(), 0u);
 
   const uint32_t ouvert = AjouterContour(Carre(0, 0, 100), kContourTrace);
-  Enregistreur o;
+  EnregistreurContour o;
   C(ouvert)->DoExplosion(o);
   EXPECT_EQ(o.NbSeg(), 3u);
   base.Unlock();
@@ -89,7 +89,7 @@ TEST_F(ContourHachureTest, AdjacentRectanglesShareOneLattice) {
   const uint32_t s = Style(kHachureLignes, M_PI / 6, 700, 130);
   const uint32_t a = Rempli(Carre(0, 0, 10000), s);
   const uint32_t b = Rempli(Carre(10000, 0, 10000), s);
-  Enregistreur ea, eb;
+  EnregistreurContour ea, eb;
   C(a)->DoExplosionHachure(ea);
   C(b)->DoExplosionHachure(eb);
   ASSERT_GT(ea.NbSeg(), 10u);
@@ -128,18 +128,18 @@ TEST_F(ContourHachureTest, FillKindsFollowTheSink) {
   const uint32_t forme = Rempli(L, motif);
 
   // An ordinary sink hatches with the style's lines.
-  Enregistreur lignes;
+  EnregistreurContour lignes;
   C(carre)->DoExplosion(lignes);
   EXPECT_GT(lignes.NbSeg(), 5u);
   EXPECT_TRUE(lignes.faces4.empty());
 
   // The faces sink gets one quadrilateral for a convex outline of four points, triangles otherwise.
-  Enregistreur faces;
+  EnregistreurContour faces;
   faces.mode = kModeFaces;
   C(carre)->DoExplosion(faces);
   EXPECT_EQ(faces.NbSeg(), 0u);
   ASSERT_EQ(faces.faces4.size(), 1u);
-  Enregistreur tri;
+  EnregistreurContour tri;
   tri.mode = kModeFaces;
   C(forme)->DoExplosion(tri);
   ASSERT_EQ(tri.faces3.size(), 4u);
@@ -154,12 +154,12 @@ TEST_F(ContourHachureTest, FillKindsFollowTheSink) {
 
   // Colour fill: no hatch, the outline still sent.
   C(carre)->FlagON(kContourCouleurInt | kContourTrace);
-  Enregistreur couleur;
+  EnregistreurContour couleur;
   C(carre)->DoExplosion(couleur);
   EXPECT_EQ(couleur.NbSeg(), 4u);
   // A tool preview is never filled.
   C(forme)->FlagON(kElemSeul);
-  Enregistreur apercu;
+  EnregistreurContour apercu;
   apercu.mode = kModeFaces;
   C(forme)->DoExplosion(apercu);
   EXPECT_TRUE(apercu.faces3.empty());
@@ -170,7 +170,7 @@ TEST_F(ContourHachureTest, OpenContourFillIsClippedByItsClosedPolygon) {
   const uint32_t s = Style(kHachureLignes, 0, 100, 0);
   const std::vector<XPoint3> tri = {XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(0, 1000, 0)};
   const uint32_t id = Rempli(tri, s, kContourRempli);
-  Enregistreur e;
+  EnregistreurContour e;
   C(id)->DoExplosionHachure(e);
   ASSERT_GT(e.NbSeg(), 3u);
   for (size_t i = 0; i < e.NbSeg(); ++i) {
@@ -189,14 +189,14 @@ TEST_F(ContourHachureTest, NoHatchBelowOneUnitOfSpacing) {
       Style(kHachureMotifVectoriel, 0, 0, 0, 0.5, 100, {XPoint2(0, 0), XPoint2(10, 10)});
   const uint32_t a = Rempli(Carre(0, 0, 1000), fin);
   const uint32_t b = Rempli(Carre(0, 0, 1000), cellule);
-  Enregistreur ea, eb;
+  EnregistreurContour ea, eb;
   C(a)->DoExplosion(ea);
   C(b)->DoExplosion(eb);
   EXPECT_EQ(ea.NbSeg(), 0u);
   EXPECT_EQ(eb.NbSeg(), 0u);
   // A contour without a style: no pattern (1), and the default diagonal hatch.
   C(a)->SetBrosse(999);
-  Enregistreur sans;
+  EnregistreurContour sans;
   EXPECT_EQ(C(a)->DoExplosionPatVec(sans), 1);
   C(a)->DoExplosionHachure(sans);
   // Lines 20000 apart at 45 degrees: only the one through the world origin crosses the square.
@@ -215,7 +215,7 @@ TEST_F(ContourHachureTest, HugeFillsKeepABoundedPartOfTheirLattice) {
       Style(kHachureMotifVectoriel, 0, 0, 0, 2, 2, {XPoint2(0, 0), XPoint2(1, 0)});
   const uint32_t a = Rempli(Carre(0, 0, 1e9), lignes);
   const uint32_t b = Rempli(Carre(0, 0, 1e9), motif);
-  Enregistreur ea;
+  EnregistreurContour ea;
   C(a)->DoExplosionHachure(ea);
   ASSERT_LE(ea.NbSeg(), static_cast<size_t>(kMaxLignesHachure));
   ASSERT_GT(ea.NbSeg(), static_cast<size_t>(kMaxLignesHachure / 2));
@@ -225,7 +225,7 @@ TEST_F(ContourHachureTest, HugeFillsKeepABoundedPartOfTheirLattice) {
     const double c = horizontale ? ea.segA[i].y : ea.segA[i].x;
     ASSERT_NEAR(std::remainder(c, 3.0), 0.0, 1e-3) << c;
   }
-  Enregistreur eb;
+  EnregistreurContour eb;
   EXPECT_EQ(C(b)->DoExplosionPatVec(eb), 0);
   EXPECT_LE(eb.NbSeg(), static_cast<size_t>(kMaxCellulesMotif));
   EXPECT_GT(eb.NbSeg(), static_cast<size_t>(kMaxCellulesMotif / 4));
@@ -237,7 +237,7 @@ TEST_F(ContourHachureTest, VectorPatternCellsInsideWholeAndCutAcrossTheOutline) 
                            {XPoint2(0, 0), XPoint2(100, 100), XPoint2(0, 50), XPoint2(100, 50)});
   const std::vector<XPoint3> tri = {XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(0, 1000, 0)};
   const uint32_t id = Rempli(tri, s);
-  Enregistreur e;
+  EnregistreurContour e;
   EXPECT_EQ(C(id)->DoExplosionPatVec(e), 0);
   ASSERT_GT(e.NbSeg(), 50u);
   const ContourMasque masque(tri.data(), 3, XVecteur3(0, 0, 1));

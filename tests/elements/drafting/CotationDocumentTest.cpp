@@ -326,7 +326,7 @@ struct Ligne<LuCotationA> {
   }
 };
 
-using Lignes = testing::Types<LuCotationL, LuCotationA>;
-INSTANTIATE_TYPED_TEST_SUITE_P(Cotations, EnregistrementTest, Lignes, NomDeLigne);
+using LignesCotation = testing::Types<LuCotationL, LuCotationA>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Cotations, EnregistrementTest, LignesCotation, NomDeLigne);
 
 }  // namespace kivtest

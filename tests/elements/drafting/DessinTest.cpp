@@ -13,7 +13,7 @@ namespace {
 using dessin_essai::Lignes;
 using dessin_essai::Modele;
 
-Segment3 Seg(const XPoint3& a, const XPoint3& b) {
+Segment3 SegDessin(const XPoint3& a, const XPoint3& b) {
   Segment3 s;
   s.SetPt1(&a);
   s.SetPt2(&b);
@@ -21,7 +21,7 @@ Segment3 Seg(const XPoint3& a, const XPoint3& b) {
   return s;
 }
 
-Cercle Cer(const XPoint3& d, const XPoint3& i, const XPoint3& f, bool entier) {
+Cercle CerDessin(const XPoint3& d, const XPoint3& i, const XPoint3& f, bool entier) {
   Cercle c;
   c.SetPDep(&d);
   c.SetPInter(&i);
@@ -47,12 +47,14 @@ struct DessinDessin : Modele {
 };
 
 TEST_F(DessinDessin, DisplayableElementsDrawThroughTheirDrawers) {
-  Segment3 s = Seg(XPoint3(0, 0, 0), XPoint3(500000, 0, 0));
+  Segment3 s = SegDessin(XPoint3(0, 0, 0), XPoint3(500000, 0, 0));
   EXPECT_EQ(Tracer(s), 1u);
   s.FlagOFF(0x20);
   EXPECT_EQ(Tracer(s), 0u);
-  Cercle entier = Cer(XPoint3(500000, 0, 0), XPoint3(0, 500000, 0), XPoint3(-500000, 0, 0), true);
-  Cercle arc = Cer(XPoint3(500000, 0, 0), XPoint3(0, 500000, 0), XPoint3(-500000, 0, 0), false);
+  Cercle entier =
+      CerDessin(XPoint3(500000, 0, 0), XPoint3(0, 500000, 0), XPoint3(-500000, 0, 0), true);
+  Cercle arc =
+      CerDessin(XPoint3(500000, 0, 0), XPoint3(0, 500000, 0), XPoint3(-500000, 0, 0), false);
   // Circles and arcs go to the port as arcs, not as lines.
   port.clearLog();
   entier.Trace(d);
@@ -75,18 +77,18 @@ TEST_F(DessinDessin, WorkingPlaneTouchesOrCrosses) {
     Segment3 s;
     bool coupe;
   };
-  for (const Cas& c : {Cas{Seg(XPoint3(0, 0, 0), XPoint3(10, 0, 0)), true},
-                       Cas{Seg(XPoint3(0, 0, 0), XPoint3(10, 0, 5)), true},
-                       Cas{Seg(XPoint3(0, 0, -5), XPoint3(10, 0, 5)), true},
-                       Cas{Seg(XPoint3(0, 0, 1), XPoint3(10, 0, 5)), false}}) {
+  for (const Cas& c : {Cas{SegDessin(XPoint3(0, 0, 0), XPoint3(10, 0, 0)), true},
+                       Cas{SegDessin(XPoint3(0, 0, 0), XPoint3(10, 0, 5)), true},
+                       Cas{SegDessin(XPoint3(0, 0, -5), XPoint3(10, 0, 5)), true},
+                       Cas{SegDessin(XPoint3(0, 0, 1), XPoint3(10, 0, 5)), false}}) {
     Segment3 s = c.s;
     EXPECT_EQ(s.CoupeGreen(d) != 0, c.coupe);
   }
-  Cercle dans = Cer(XPoint3(10, 0, 0), XPoint3(0, 10, 0), XPoint3(-10, 0, 0), true);
+  Cercle dans = CerDessin(XPoint3(10, 0, 0), XPoint3(0, 10, 0), XPoint3(-10, 0, 0), true);
   EXPECT_NE(dans.CoupeGreen(d), 0);
-  Cercle haut = Cer(XPoint3(10, 0, 100), XPoint3(0, 10, 100), XPoint3(-10, 0, 100), true);
+  Cercle haut = CerDessin(XPoint3(10, 0, 100), XPoint3(0, 10, 100), XPoint3(-10, 0, 100), true);
   EXPECT_EQ(haut.CoupeGreen(d), 0);
-  Cercle debout = Cer(XPoint3(10, 0, 0), XPoint3(0, 0, 10), XPoint3(-10, 0, 0), true);
+  Cercle debout = CerDessin(XPoint3(10, 0, 0), XPoint3(0, 0, 10), XPoint3(-10, 0, 0), true);
   EXPECT_NE(debout.CoupeGreen(d), 0);
 }
 
@@ -94,7 +96,7 @@ TEST(DessinMasque, FirstMaskHidesTheBoxOrThePoint) {
   std::vector<uint64_t> zone(1000, 0);
   EqListe* l = new (zone.data()) EqListe;
   l->Init(static_cast<uint32_t>(zone.size() * 8), kCodeCA);
-  Cercle c = Cer(XPoint3(10, 0, 0), XPoint3(0, 10, 0), XPoint3(-10, 0, 0), true);
+  Cercle c = CerDessin(XPoint3(10, 0, 0), XPoint3(0, 10, 0), XPoint3(-10, 0, 0), true);
   PntB p;
   EXPECT_FALSE(c.IsIn(l));  // no mask yet
   EXPECT_FALSE(p.IsIn(l));

@@ -89,7 +89,7 @@ TEST_F(PntBTest, AlongAnElement) {
   EXPECT_EQ(r, -1);
 }
 
-struct Journal : ProcAction {
+struct JournalPntB : ProcAction {
   std::vector<XPoint3> points;
   int16_t ActionSeg(const XPoint3& a, const XPoint3& b) override {
     points.push_back(a);
@@ -102,7 +102,7 @@ TEST_F(PntBTest, MarkerPickingAndBox) {
   const uint32_t id = Histo(kFnPntB, {Libre(XPoint3(1, 2, 3))}, {5}, nullptr);
   PntB* p = Pnt(id);
   p->FlagON(0x7E0);
-  Journal j;
+  JournalPntB j;
   EXPECT_EQ(p->DoExplosion(j), 0);
   ASSERT_EQ(j.points.size(), 6u);
   EXPECT_TRUE(Proche(j.points[0], XPoint3(-4, 2, 3)));
@@ -120,7 +120,7 @@ TEST_F(PntBTest, MarkerPickingAndBox) {
   EXPECT_TRUE(Proche(garde, XPoint3(9, 9, 9)));
   // Marker size 0: three segments of zero length.
   p->SetForce(0);
-  Journal k;
+  JournalPntB k;
   p->DoExplosion(k);
   ASSERT_EQ(k.points.size(), 6u);
   for (const XPoint3& e : k.points) EXPECT_TRUE(Proche(e, XPoint3(1, 2, 3)));

@@ -152,7 +152,7 @@ TEST_F(SegmentTest, ExtendingAndPicking) {
   EXPECT_TRUE(Proche(s.GetPt2(), a));
 }
 
-struct Journal : ProcAction {
+struct JournalSegment : ProcAction {
   std::vector<XPoint3> points;
   int plumes = 0;
   void ActionPlume(uint32_t, uint32_t, uint32_t, uint32_t) override { ++plumes; }
@@ -165,7 +165,7 @@ struct Journal : ProcAction {
 
 TEST_F(SegmentTest, ExplosionSendsPenAndEnds) {
   const uint32_t id = AjouterSegment(XPoint3(1, 2, 3), XPoint3(1, 2, 3));
-  Journal j;
+  JournalSegment j;
   EXPECT_EQ(Seg(id)->DoExplosion(j), 0);
   EXPECT_EQ(j.plumes, 1);
   ASSERT_EQ(j.points.size(), 2u);  // even with equal ends

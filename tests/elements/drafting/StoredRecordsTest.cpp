@@ -37,7 +37,7 @@ using ContourStocke = Stocke<Contour>;
 using PieceStocke = Stocke<ContourPiece>;
 
 // A polyline of three points and two arcs, every point at the origin until changed.
-void Bloc(Contour& c) {
+void PreparerContour(Contour& c) {
   const XPoint3 o;
   c.AddNewType(kSousElPolyligne, 3);
   for (int i = 0; i < 3; ++i) c.AddPt(&o);
@@ -79,7 +79,7 @@ namespace kivtest {
 template <>
 struct Ligne<ContourStocke> {
   static constexpr int32_t kTaille = 92 + 50 + 4 + 72 + 4 + 96;
-  static void Preparer(ContourStocke& s) { Bloc(*s.c); }
+  static void Preparer(ContourStocke& s) { PreparerContour(*s.c); }
   static void Changer(ContourStocke& s) { ChangerContour(*s.c); }
   static void Verifier(ContourStocke& s) { VerifierContour(*s.c); }
 };
@@ -88,7 +88,7 @@ template <>
 struct Ligne<PieceStocke> {
   static constexpr int32_t kTaille = Ligne<ContourStocke>::kTaille + 2 + 8 + 40;
   static void Preparer(PieceStocke& s) {
-    Bloc(*s.c);
+    PreparerContour(*s.c);
     s.c->SetTexteBase("Room ^S");
   }
   static void Changer(PieceStocke& s) {
@@ -105,7 +105,7 @@ struct Ligne<PieceStocke> {
   }
 };
 
-using Lignes = testing::Types<ContourStocke, PieceStocke>;
-INSTANTIATE_TYPED_TEST_SUITE_P(Drafting, EnregistrementTest, Lignes, NomDeLigne);
+using LignesContour = testing::Types<ContourStocke, PieceStocke>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Drafting, EnregistrementTest, LignesContour, NomDeLigne);
 
 }  // namespace kivtest

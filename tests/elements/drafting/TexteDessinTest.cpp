@@ -18,7 +18,7 @@ using dessin_essai::Proche;
 namespace {
 
 // Writes down what it receives: "plume", "seg", "style" and "txt:<line>".
-class Journal : public ProcAction {
+class JournalTexte : public ProcAction {
  public:
   void ActionPlume(uint32_t, uint32_t, uint32_t, uint32_t) override { fLog.push_back("plume"); }
   int16_t ActionSeg(const XPoint3& a, const XPoint3& b) override {
@@ -47,7 +47,7 @@ class TexteExplosion : public BaseTexte {};
 
 TEST_F(TexteExplosion, FrameStyleAndLines) {
   const uint32_t id = AjouterTexte(u"ab\r\rcd", XPoint3());
-  Journal j;
+  JournalTexte j;
   Txt(id)->DoExplosion(j);
   // Every line keeps its return; the empty line sends nothing but still moves the pen down.
   EXPECT_EQ(j.fLog, (Log{"plume", "style", "plume", "style", "txt:ab\r", "style", "txt:\r", "style",
@@ -56,7 +56,7 @@ TEST_F(TexteExplosion, FrameStyleAndLines) {
   EXPECT_TRUE(Proche(j.fOrigines[2], XPoint3(0, -2500, 0)));
 
   Txt(id)->SetEncadrement(kTexteCadre);
-  Journal cadre;
+  JournalTexte cadre;
   Txt(id)->DoExplosion(cadre);
   EXPECT_EQ(Log(cadre.fLog.begin(), cadre.fLog.begin() + 6),
             (Log{"plume", "seg", "seg", "seg", "seg", "style"}));
@@ -69,7 +69,7 @@ TEST_F(TexteExplosion, FrameStyleAndLines) {
 // The outline: one base line per line as long as the line, then the left stroke up to the top of
 // the first line.
 TEST_F(TexteExplosion, OutlineOfEmptyAndPreviewTexts) {
-  Journal vide;
+  JournalTexte vide;
   Txt(AjouterTexte(u"", XPoint3(5, 5, 0)))->DoExplosion(vide);
   EXPECT_EQ(vide.fLog, (Log{"plume", "plume", "seg"}));
   EXPECT_EQ(vide.fSegs[0].first, XPoint3(5, 5, 0));
@@ -77,7 +77,7 @@ TEST_F(TexteExplosion, OutlineOfEmptyAndPreviewTexts) {
 
   const uint32_t id = AjouterTexte(u"abcd\rxy", XPoint3());
   Txt(id)->FlagON(kElemSeul);
-  Journal apercu;
+  JournalTexte apercu;
   Txt(id)->DoExplosion(apercu);
   EXPECT_EQ(apercu.fLog, (Log{"plume", "plume", "seg", "seg", "seg"}));
   EXPECT_TRUE(Proche(apercu.fSegs[0].first, XPoint3(2000, 0, 0)));
@@ -89,7 +89,7 @@ TEST_F(TexteExplosion, OutlineOfEmptyAndPreviewTexts) {
 
 // A text of no width sends its style but no line.
 TEST_F(TexteExplosion, TextOfNoWidthSendsNoLine) {
-  Journal j;
+  JournalTexte j;
   Txt(AjouterTexte(u"\r", XPoint3()))->DoExplosion(j);
   EXPECT_EQ(j.fLog, (Log{"plume", "style", "plume"}));
 }

@@ -61,8 +61,8 @@ struct Ligne<TexteEnregistre> {
   }
 };
 
-using Lignes = testing::Types<TexteEnregistre>;
-INSTANTIATE_TYPED_TEST_SUITE_P(Dessin, EnregistrementTest, Lignes, NomDeLigne);
+using LignesTexte = testing::Types<TexteEnregistre>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Dessin, EnregistrementTest, LignesTexte, NomDeLigne);
 
 }  // namespace kivtest
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "CotationEssai.h"
@@ -14,8 +15,6 @@
 #include "render/TDessin.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // A model device of 800 x 600 pixels in the plan view at 1/5000 around the origin, drawing on a
 // recording context.
@@ -143,7 +142,7 @@ TEST_F(CotationGlyphes, TextWhereTheExplosionSendsItAlongTheDimension) {
     const DevPointReel o = vue.Pixel(envoye.origine);
     EXPECT_NEAR(t[0].args[0], o.x, 1e-6);
     EXPECT_NEAR(t[0].args[1], o.y, 1e-6);
-    EXPECT_NEAR(t[0].args[2], std::atan2(bout.y, bout.x) * 180 / kPi, 1e-6);
+    EXPECT_NEAR(t[0].args[2], std::atan2(bout.y, bout.x) * 180 / std::numbers::pi, 1e-6);
     EXPECT_NEAR(t[0].args[3], 0, 1e-9);
     EXPECT_NEAR(t[0].args[4] * t[0].fontSize, envoye.hauteur.Norme() / 5000, 1e-6);
   }
