@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kPi = TAngle::kPi;
 
-void AttendPoint(const XPoint2& p, double x, double y, double tol = 1e-9) {
+void AttendPoint2(const XPoint2& p, double x, double y, double tol = 1e-9) {
   EXPECT_NEAR(p.x, x, tol);
   EXPECT_NEAR(p.y, y, tol);
 }
@@ -70,17 +70,17 @@ TEST(Geo2DTest, CircleCircle) {
   XPoint2 out[2];
   // Outer tangency, in either argument order: the point 5 from the larger centre.
   EXPECT_EQ(IntersectionCercleCercle(XPoint2(0, 0), 5, XPoint2(8, 0), 3, out), 1);
-  AttendPoint(out[0], 5, 0);
+  AttendPoint2(out[0], 5, 0);
   EXPECT_EQ(IntersectionCercleCercle(XPoint2(0, 8), 3, XPoint2(0, 0), 5, out), 1);
-  AttendPoint(out[0], 0, 5);
+  AttendPoint2(out[0], 0, 5);
   // Inner tangency: the tangent point twice.
   EXPECT_EQ(IntersectionCercleCercle(XPoint2(0, 0), 5, XPoint2(2, 0), 3, out), 2);
-  AttendPoint(out[0], 5, 0);
-  AttendPoint(out[1], 5, 0);
+  AttendPoint2(out[0], 5, 0);
+  AttendPoint2(out[1], 5, 0);
   // Two crossings, the one counter-clockwise from the centre line first.
   EXPECT_EQ(IntersectionCercleCercle(XPoint2(0, 0), 5, XPoint2(6, 0), 5, out), 2);
-  AttendPoint(out[0], 3, 4);
-  AttendPoint(out[1], 3, -4);
+  AttendPoint2(out[0], 3, 4);
+  AttendPoint2(out[1], 3, -4);
 
   out[0] = XPoint2(-7, -7);
   for (double d : {9.0, 1.0, 0.0})
@@ -99,7 +99,7 @@ TEST(Geo2DTest, CircleCircleNearTangencyGivesNoNaN) {
     EXPECT_NEAR((p - C1).Norme(), r1, 1e-6);
     EXPECT_NEAR((p - C2).Norme(), r2, 1e-6);
   }
-  AttendPoint(out[0], out[1].x, out[1].y, 1e-6);
+  AttendPoint2(out[0], out[1].x, out[1].y, 1e-6);
 }
 
 TEST(Geo2DTest, CircleLine) {
@@ -129,8 +129,8 @@ TEST(Geo2DTest, CircleLine) {
   for (const Cas& c : cas) {
     out[0] = out[1] = XPoint2(-77, -77);
     ASSERT_EQ(IntersectionCercleDroite(c.P1, c.P2, c.C, c.r, out), c.n) << c.P1.x << " " << c.P1.y;
-    if (c.n >= 1) AttendPoint(out[0], c.a.x, c.a.y);
-    if (c.n == 2) AttendPoint(out[1], c.b.x, c.b.y);
+    if (c.n >= 1) AttendPoint2(out[0], c.a.x, c.a.y);
+    if (c.n == 2) AttendPoint2(out[1], c.b.x, c.b.y);
     if (c.n == 0) {
       EXPECT_EQ(out[0], XPoint2(-77, -77));
     }
@@ -140,14 +140,14 @@ TEST(Geo2DTest, CircleLine) {
 TEST(Geo2DTest, CircleSegmentKeepsThePointsBetweenTheEnds) {
   XPoint2 out[2];
   EXPECT_EQ(IntersectionCercleSegment(XPoint2(0, 0), XPoint2(20, 0), XPoint2(10, 0), 5, out), 2);
-  AttendPoint(out[0], 15, 0);
-  AttendPoint(out[1], 5, 0);
+  AttendPoint2(out[0], 15, 0);
+  AttendPoint2(out[1], 5, 0);
   // Only the second point lies on the segment: it comes first.
   EXPECT_EQ(IntersectionCercleSegment(XPoint2(12, 0), XPoint2(0, 0), XPoint2(10, 0), 5, out), 1);
-  AttendPoint(out[0], 5, 0);
+  AttendPoint2(out[0], 5, 0);
   // An end on the circle counts.
   EXPECT_EQ(IntersectionCercleSegment(XPoint2(3, 0), XPoint2(3, 4), XPoint2(0, 0), 5, out), 1);
-  AttendPoint(out[0], 3, 4);
+  AttendPoint2(out[0], 3, 4);
   out[0] = XPoint2(-77, -77);
   EXPECT_EQ(IntersectionCercleSegment(XPoint2(6, 0), XPoint2(14, 0), XPoint2(10, 0), 5, out), 0);
   EXPECT_EQ(out[0], XPoint2(-77, -77));
@@ -177,7 +177,7 @@ TEST(Geo2DTest, LineCrossingCodes) {
   for (const Cas& c : cas) {
     XPoint2 X;
     EXPECT_EQ(IntDroit(P1, P2, c.P3, c.P4, X), c.code) << c.P3.x << " " << c.P3.y;
-    AttendPoint(X, c.X.x, c.X.y);
+    AttendPoint2(X, c.X.x, c.X.y);
   }
 
   XPoint2 garde(-7, -7);
@@ -191,7 +191,7 @@ TEST(Geo2DTest, LineCrossingCodes) {
 
   XPoint2 X;
   EXPECT_EQ(IntDroit(P1, P2, 1.0, 0.0, 5.0, X), 1);  // x = 5
-  AttendPoint(X, 5, 0);
+  AttendPoint2(X, 5, 0);
   EXPECT_EQ(IntDroit(P1, P2, 0.0, 2.0, 6.0, X), 99);  // y = 3: parallel
 }
 

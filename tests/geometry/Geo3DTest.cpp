@@ -12,7 +12,7 @@ namespace {
 
 constexpr char kFichier[] = "Source/S2/Pers/S/PtVecBDD";
 
-void ExpectVec(const XVecteur3& v, double x, double y, double z, double tol = 1e-12) {
+void ExpectVecGeo3D(const XVecteur3& v, double x, double y, double z, double tol = 1e-12) {
   EXPECT_NEAR(v.x, x, tol);
   EXPECT_NEAR(v.y, y, tol);
   EXPECT_NEAR(v.z, z, tol);
@@ -75,12 +75,12 @@ TEST_F(Geo3DTest, EmptyArraysReportTheirCodes) {
 
 TEST_F(Geo3DTest, ScalarFirstOperators) {
   XVecteur3 v(1, 2, 3);
-  ExpectVec(2.0 * v, 2, 4, 6);
-  ExpectVec(1.0 + v, 2, 3, 4);
-  ExpectVec(10.0 - XPoint3(1, 2, 3), 9, 8, 7);
+  ExpectVecGeo3D(2.0 * v, 2, 4, 6);
+  ExpectVecGeo3D(1.0 + v, 2, 3, 4);
+  ExpectVecGeo3D(10.0 - XPoint3(1, 2, 3), 9, 8, 7);
   EXPECT_EQ(1.0 + XPoint3(1, 2, 3), XPoint3(2, 3, 4));
   EXPECT_EQ(Total(), 0);
-  ExpectVec(10.0 - v, 9, 8, 7);
+  ExpectVecGeo3D(10.0 - v, 9, 8, 7);
   AttendRapport(618, kFichier, 0, "Fonc. Vec3");
   EXPECT_TRUE(4.0 < XVecteur3(3, 4, 0));
   EXPECT_TRUE(5.0 == XVecteur3(3, 4, 0));
@@ -119,12 +119,12 @@ TEST_F(Geo3DTest, NormalsOfPointLists) {
 
 TEST_F(Geo3DTest, BisectorOfTheAcuteAngle) {
   const double r = std::sqrt(0.5);
-  ExpectVec(GetDirBissectrice(XVecteur3(1, 0, 0), XVecteur3(0, 1, 0)), r, r, 0);
+  ExpectVecGeo3D(GetDirBissectrice(XVecteur3(1, 0, 0), XVecteur3(0, 1, 0)), r, r, 0);
   XVecteur3 b = GetDirBissectrice(XVecteur3(1, 0, 0), XVecteur3(-1, 0.1, 0));
-  ExpectVec(b, 0.998758, -0.049814, 0, 1e-6);
-  ExpectVec(GetDirBissectrice(XVecteur3(5, 0, 0), XVecteur3(0, 0, 0)), 1, 0, 0);
+  ExpectVecGeo3D(b, 0.998758, -0.049814, 0, 1e-6);
+  ExpectVecGeo3D(GetDirBissectrice(XVecteur3(5, 0, 0), XVecteur3(0, 0, 0)), 1, 0, 0);
   EXPECT_TRUE(GetDirBissectrice(XVecteur3(), XVecteur3()).EstVide());
-  ExpectVec(GetDirBissectrice(XVecteur3(0, 2, 0), XVecteur3(0, -7, 0)), 0, 1, 0);
+  ExpectVecGeo3D(GetDirBissectrice(XVecteur3(0, 2, 0), XVecteur3(0, -7, 0)), 0, 1, 0);
 }
 
 TEST_F(Geo3DTest, BowTieIsDetectedReportedAndRepaired) {
@@ -258,7 +258,7 @@ TEST_F(Geo3DTest, PlaneOfAPointList) {
   XPlan q;
   GetPlan(q, carre, 4);
   EXPECT_EQ(q.GetOrigine(), XPoint3(5, 5, 0));
-  ExpectVec(q.GetNormal(), 0, 0, 1000);
+  ExpectVecGeo3D(q.GetNormal(), 0, 0, 1000);
   EXPECT_EQ(Total(), 0);
   GetPlan(q, carre, 2);
   EXPECT_TRUE(q.EstVide());

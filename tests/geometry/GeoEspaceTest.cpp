@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double kPi = TAngle::kPi;
-
 void AttendPoint(const XPoint3& p, double x, double y, double z, double tol = 1e-9) {
   EXPECT_NEAR(p.x, x, tol);
   EXPECT_NEAR(p.y, y, tol);
@@ -25,7 +23,7 @@ void AttendVecteur(const XVecteur3& v, double x, double y, double z) {
 }
 
 // The radians of an angle folded into [-pi, pi).
-double Signe(const TAngle& t) { return TAngle::Plier(t.GetAngleRadian(), -kPi); }
+double Signe(const TAngle& t) { return TAngle::Plier(t.GetAngleRadian(), -TAngle::kPi); }
 
 }  // namespace
 
@@ -185,12 +183,12 @@ TEST_F(GeoEspaceTest, AngleAtAPoint) {
     XPoint3 A, O, B;
     double angle;
   } cas[] = {
-      {A, O, XPoint3(0, 1, 0), kPi / 2},
-      {A, O, XPoint3(0, -1, 0), kPi / 2},  // measured in the plane of the points: 0..pi
-      {A, O, XPoint3(-1, 1, 0), 3 * kPi / 4},
-      {XPoint3(0, 1, 0), O, XPoint3(0, 0, 1), kPi / 2},
-      {XPoint3(11, 21, 30), XPoint3(10, 20, 30), XPoint3(10, 20, 31), kPi / 2},
-      {A, O, XPoint3(-2, 0, 0), kPi},
+      {A, O, XPoint3(0, 1, 0), TAngle::kPi / 2},
+      {A, O, XPoint3(0, -1, 0), TAngle::kPi / 2},  // measured in the plane of the points: 0..pi
+      {A, O, XPoint3(-1, 1, 0), 3 * TAngle::kPi / 4},
+      {XPoint3(0, 1, 0), O, XPoint3(0, 0, 1), TAngle::kPi / 2},
+      {XPoint3(11, 21, 30), XPoint3(10, 20, 30), XPoint3(10, 20, 31), TAngle::kPi / 2},
+      {A, O, XPoint3(-2, 0, 0), TAngle::kPi},
       {A, O, XPoint3(3, 0, 0), 0},
   };
   for (const Cas& c : cas) {
@@ -202,7 +200,7 @@ TEST_F(GeoEspaceTest, AngleAtAPoint) {
   EXPECT_EQ(demi.GetAngleIntervalleMini(), 0);
 
   // Signed against a reference direction.
-  EXPECT_NEAR(Signe(Angle3Pt(A, O, XPoint3(0, 1, 0), XVecteur3(0, 0, -1))), -kPi / 2, 1e-9);
-  EXPECT_NEAR(Signe(Angle3Pt(A, O, XPoint3(0, 1, 0), XVecteur3(0, 0, 5))), kPi / 2, 1e-9);
-  EXPECT_NEAR(Signe(Angle3Pt(A, O, XPoint3(0, -1, 0), XVecteur3(0, 0, 1))), -kPi / 2, 1e-9);
+  EXPECT_NEAR(Signe(Angle3Pt(A, O, XPoint3(0, 1, 0), XVecteur3(0, 0, -1))), -TAngle::kPi / 2, 1e-9);
+  EXPECT_NEAR(Signe(Angle3Pt(A, O, XPoint3(0, 1, 0), XVecteur3(0, 0, 5))), TAngle::kPi / 2, 1e-9);
+  EXPECT_NEAR(Signe(Angle3Pt(A, O, XPoint3(0, -1, 0), XVecteur3(0, 0, 1))), -TAngle::kPi / 2, 1e-9);
 }

@@ -10,7 +10,7 @@ namespace {
 
 using LDroiteTest = PlanTest;
 
-LDroite Segment(const Point3& a, const Point3& b) {
+LDroite LSegment(const Point3& a, const Point3& b) {
   LDroite d;
   d.InitFini(a, b);
   return d;
@@ -19,8 +19,8 @@ LDroite Segment(const Point3& a, const Point3& b) {
 TEST_F(LDroiteTest, DirectionsAndTruncatedPoints) {
   LDroiteInfinie l(Point3(0, 0, 0), Point3(10, 20, 0));
   EXPECT_EQ(l.GetDir(), Vecteur3(1, 2, 0));
-  EXPECT_EQ(Segment(Point3(0, 0, 0), Point3(3, 3, 0)).GetPoint(0.5), Point3(1, 1, 0));
-  EXPECT_EQ(Segment(Point3(0, 0, 0), Point3(3, 3, 0)).GetCentre(), Point3(1, 1, 0));
+  EXPECT_EQ(LSegment(Point3(0, 0, 0), Point3(3, 3, 0)).GetPoint(0.5), Point3(1, 1, 0));
+  EXPECT_EQ(LSegment(Point3(0, 0, 0), Point3(3, 3, 0)).GetCentre(), Point3(1, 1, 0));
   EXPECT_EQ(LDroiteInfinie(Point3(0, 0, 0), Vecteur3(5, 5, 0)).GetPointPosition(10),
             Point3(7, 7, 0));
 
@@ -41,7 +41,7 @@ TEST_F(LDroiteTest, DirectionsAndTruncatedPoints) {
   r.InitFiniInfini(Point3(0, 0, 0), Point3(10, 0, 0));
   EXPECT_TRUE(r.IsInfiniD());
   EXPECT_FALSE(r.IsInfiniG());
-  const LDroite s = Segment(Point3(0, 0, 0), Point3(10, 0, 0));
+  const LDroite s = LSegment(Point3(0, 0, 0), Point3(10, 0, 0));
   EXPECT_FALSE(s.IsInfiniD() || s.IsInfiniG());
   EXPECT_TRUE(s.Contient(Point3(10, 0, 0)));
   EXPECT_FALSE(s.Contient(Point3(12, 0, 0)));
@@ -89,7 +89,7 @@ TEST_F(LDroiteTest, ExactCrossingWithoutTolerance) {
   x.Init(XPoint3(0, 0, 1), XVecteur3(10000000, 0, 1));
   EXPECT_FALSE(x.Intersecte(XPlan(XPoint3(), XVecteur3(0, 0, 1)), t));
 
-  const LDroite s = Segment(Point3(0, 0, 0), Point3(10, 0, 0));
+  const LDroite s = LSegment(Point3(0, 0, 0), Point3(10, 0, 0));
   const LPlan x20(Point3(20, 0, 0), Vecteur3(1, 0, 0));
   EXPECT_FALSE(s.Intersecte(x20, t));
   EXPECT_TRUE(s.IntersectionInfinie(x20, p));
@@ -100,7 +100,7 @@ TEST_F(LDroiteTest, ExactCrossingWithoutTolerance) {
 }
 
 TEST_F(LDroiteTest, LinesCutAndClassifiedByPlanes) {
-  LDroite s = Segment(Point3(0, 0, 0), Point3(10, 0, 0));
+  LDroite s = LSegment(Point3(0, 0, 0), Point3(10, 0, 0));
   const LPlan x4(Point3(4, 0, 0), Vecteur3(1, 0, 0));
   EXPECT_EQ(s.VisibleGlobal(x4), kCodePA);
   EXPECT_EQ(s.VisibleGlobal(LPlan(Point3(-1, 0, 0), Vecteur3(1, 0, 0))), kCodeVI);
@@ -110,7 +110,7 @@ TEST_F(LDroiteTest, LinesCutAndClassifiedByPlanes) {
   EXPECT_EQ(s.GetExtremD(), Point3(10, 0, 0));
   s.Raccourci(LPlan(Point3(20, 0, 0), Vecteur3(1, 0, 0)));
   EXPECT_TRUE(s.EstVide());
-  LDroite p = Segment(Point3(0, 0, 0), Point3(10, 0, 0));
+  LDroite p = LSegment(Point3(0, 0, 0), Point3(10, 0, 0));
   p.Raccourci(LPlan(Point3(0, 0, 2), Vecteur3(0, 0, 1)));  // parallel, on the hidden side
   EXPECT_TRUE(p.EstVide());
 
@@ -120,12 +120,12 @@ TEST_F(LDroiteTest, LinesCutAndClassifiedByPlanes) {
   EXPECT_TRUE(a.Intersecte(b, t));
   EXPECT_DOUBLE_EQ(t, 5.0);
   EXPECT_EQ(a.PlusProche(b), Point3(5, 0, 0));
-  EXPECT_EQ(Segment(Point3(0, 0, 0), Point3(4, 0, 0)).PlusProche(b), Point3(4, 0, 0));
-  EXPECT_FALSE(Segment(Point3(0, 0, 0), Point3(4, 0, 0)).Intersecte(b, t));
+  EXPECT_EQ(LSegment(Point3(0, 0, 0), Point3(4, 0, 0)).PlusProche(b), Point3(4, 0, 0));
+  EXPECT_FALSE(LSegment(Point3(0, 0, 0), Point3(4, 0, 0)).Intersecte(b, t));
 
-  const LDroite q = Segment(Point3(0, 0, 0), Point3(10, 0, 0));
-  EXPECT_TRUE(q.IsIdentique(Segment(Point3(0, 0, 0), Point3(10, 0, 0))));
-  EXPECT_FALSE(q.IsIdentique(Segment(Point3(0, 0, 0), Point3(20, 0, 0))));
+  const LDroite q = LSegment(Point3(0, 0, 0), Point3(10, 0, 0));
+  EXPECT_TRUE(q.IsIdentique(LSegment(Point3(0, 0, 0), Point3(10, 0, 0))));
+  EXPECT_FALSE(q.IsIdentique(LSegment(Point3(0, 0, 0), Point3(20, 0, 0))));
   EXPECT_TRUE(q.IsInclu(LDroiteInfinie(Point3(-5, 0, 0), Vecteur3(3, 0, 0))));
   EXPECT_TRUE(q.IsConfondu(LPlan(Point3(0, 0, 0), Vecteur3(0, 0, 1))));
   EXPECT_GT(LDroite::GetTaille(), LDroiteInfinie::GetTaille());

@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr char kFichier[] = "Source/S2/Pers/S/PlanLX";
+constexpr char kFichierLPlan[] = "Source/S2/Pers/S/PlanLX";
 
 using LPlanTest = PlanTest;
 
-LPlan PlanZ() { return LPlan(Point3(0, 0, 0), Vecteur3(0, 0, 7)); }
+LPlan LPlanZ() { return LPlan(Point3(0, 0, 0), Vecteur3(0, 0, 7)); }
 
 TEST_F(LPlanTest, NormalsAreReducedAndSidesExact) {
   EXPECT_EQ(LPlan(Point3(0, 0, 0), Point3(10, 0, 0), Point3(0, 10, 0)).GetNormal(),
@@ -21,7 +21,7 @@ TEST_F(LPlanTest, NormalsAreReducedAndSidesExact) {
   EXPECT_EQ(LPlan(Point3(0, 0, 0), Point3(6, 0, 0), Point3(0, 4, 0)).GetNormal(),
             Vecteur3(0, 0, 1));
   EXPECT_EQ(LPlan(Point3(1, 1, 1), Vecteur3(0, 1500, -1000)).GetNormal(), Vecteur3(0, 3, -2));
-  const LPlan q = PlanZ();
+  const LPlan q = LPlanZ();
   EXPECT_EQ(q.GetNormal(), Vecteur3(0, 0, 1));
   EXPECT_EQ(q.Voir(Point3(3, 3, 1)), kCodeVI);
   EXPECT_EQ(q.Voir(Point3(3, 3, -1)), kCodeCA);
@@ -104,13 +104,13 @@ TEST_F(LPlanTest, DistancesAreTruncated) {
 
   LPlan vide;
   EXPECT_EQ(vide.Distance(Point3(1, 2, 3)), 0);
-  AttendRapport(861, kFichier, 0, "LPlan");
+  AttendRapport(861, kFichierLPlan, 0, "LPlan");
   EXPECT_EQ(vide.DistanceAlgebrique(Point3(1, 2, 3)), 0);
-  AttendRapport(862, kFichier, 0, "LPlan");
+  AttendRapport(862, kFichierLPlan, 0, "LPlan");
 }
 
 TEST_F(LPlanTest, AdjustmentsPushOneUnit) {
-  LPlan q = PlanZ();
+  LPlan q = LPlanZ();
   q.AjusterCA(Point3(5, 5, 0));
   EXPECT_EQ(q.GetOrigine(), Point3(5, 5, 1));
   EXPECT_EQ(q.Voir(Point3(5, 5, 0)), kCodeCA);
@@ -128,16 +128,16 @@ TEST_F(LPlanTest, AdjustmentsPushOneUnit) {
     EXPECT_EQ(r.Voir(p), kCodeCA);
   }
 
-  q = PlanZ();
+  q = LPlanZ();
   q.AjusterVI(XPoint3(0.5, 0, -2.9));
   EXPECT_EQ(q.GetOrigine(), Point3(0, 0, -2));
   BipO b;
   b.Init(XPoint3(0, 0, 3.5), XPoint3(0, 0, -3.5));
-  q = PlanZ();
+  q = LPlanZ();
   q.Orienter(b, kCodeVI);
   EXPECT_EQ(q.Voir(Point3(0, 0, -3)), kCodeVI);
 
-  q = PlanZ();
+  q = LPlanZ();
   q.Ecarter(-4);
   EXPECT_EQ(q.GetOrigine(), Point3(0, 0, -4));
   LPlan::InitEcart(30);
@@ -149,14 +149,14 @@ TEST_F(LPlanTest, AdjustmentsPushOneUnit) {
 }
 
 TEST_F(LPlanTest, CrossingsAndProjectionsTruncateTheirSteps) {
-  const LPlan q = PlanZ();
+  const LPlan q = LPlanZ();
   EXPECT_EQ(q.IntersectionC(Point3(0, 0, 3), Vecteur3(2, 1, -2)),
             Point3(3, 1, 0));  // 1.5 truncated
   EXPECT_EQ(q.Intersection(Point3(0, 0, 3), Point3(2, 1, 1)), Point3(3, 1, 0));
   EXPECT_EQ(Total(), 0);
   LPlan r(Point3(4, 4, 4), Vecteur3(0, 0, 1));
   EXPECT_EQ(r.Intersection(Point3(0, 0, 9), Vecteur3(1, 0, 0)), Point3(4, 4, 4));
-  AttendRapport(437, kFichier, 0, "LPlan");
+  AttendRapport(437, kFichierLPlan, 0, "LPlan");
 
   Point3 out(-1, -1, -1);
   EXPECT_TRUE(q.IntersecS(Point3(0, 0, -1), Point3(5, 4, 3), out));

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr char kFichier[] = "Source/S2/Pers/S/PtVecL2";
-constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+constexpr char kFichierPoint2[] = "Source/S2/Pers/S/PtVecL2";
+constexpr int32_t kMax32 = std::numeric_limits<int32_t>::max();
+constexpr int32_t kMin32 = std::numeric_limits<int32_t>::min();
 
 using Point2Test = GeoTest;
 
@@ -58,7 +58,7 @@ TEST_F(Point2Test, DiminuerNormerAndLimiter) {
     Vecteur2 attendu;
   };
   for (const LimL& c : {LimL{{50, -20}, 100, {50, -20}}, LimL{{250, 40}, 100, {83, 13}},
-                        LimL{{250, 40}, 0, {0, 0}}, LimL{{kMin, 0}, kMax, {kMin / 2, 0}}}) {
+                        LimL{{250, 40}, 0, {0, 0}}, LimL{{kMin32, 0}, kMax32, {kMin32 / 2, 0}}}) {
     Vecteur2 v = c.v;
     EXPECT_EQ(v.Limiter(c.L), c.attendu);
   }
@@ -84,7 +84,7 @@ TEST_F(Point2Test, LengthComparisonsTruncateForEquality) {
 TEST_F(Point2Test, ParallelOrthogonalAndSense) {
   EXPECT_TRUE(Vecteur2(1, 1).EstOrtho(Vecteur2(1, -1)));
   EXPECT_FALSE(Vecteur2(1, 1).EstOrtho(Vecteur2(1, 1)));
-  EXPECT_TRUE(Vecteur2(kMax, kMax).EstOrtho(Vecteur2(kMax, -kMax)));
+  EXPECT_TRUE(Vecteur2(kMax32, kMax32).EstOrtho(Vecteur2(kMax32, -kMax32)));
   EXPECT_TRUE(Vecteur2(2, 4).EstParallele(Vecteur2(-1, -2)));
   EXPECT_FALSE(Vecteur2(65536, 0).EstParallele(Vecteur2(0, 65536)));
   EXPECT_TRUE(Vecteur2(1000000, 999).EstPresqueParallele(Vecteur2(1, 0)));
@@ -108,8 +108,8 @@ TEST_F(Point2Test, ArithmeticAndShifts) {
   EXPECT_EQ(Vecteur2(-3, 3) >> 1, Vecteur2(-2, 1));
   EXPECT_EQ(Vecteur2(-3, 3) << 33, Vecteur2(-6, 6));
   EXPECT_EQ(Vecteur2(3, 4) & Vecteur2(2, -1), Vecteur2(6, -4));
-  EXPECT_DOUBLE_EQ(Vecteur2(kMax, kMax) * Vecteur2(kMax, kMax),
-                   2.0 * kMax * static_cast<double>(kMax));
+  EXPECT_DOUBLE_EQ(Vecteur2(kMax32, kMax32) * Vecteur2(kMax32, kMax32),
+                   2.0 * kMax32 * static_cast<double>(kMax32));
   EXPECT_EQ(Total(), 0);
 }
 
@@ -117,20 +117,20 @@ TEST_F(Point2Test, ReportedFormsCarryTheirLines) {
   Vecteur2 a(10, 20);
   a -= 5;
   EXPECT_EQ(a, Vecteur2(5, 15));
-  AttendRapport(600, kFichier, 902, "Vecteur2");
+  AttendRapport(600, kFichierPoint2, 902, "Vecteur2");
   a += Vecteur2(1, 1);
   EXPECT_EQ(a, Vecteur2(6, 16));
-  AttendRapport(599, kFichier, 887, "Vecteur2");
+  AttendRapport(599, kFichierPoint2, 887, "Vecteur2");
   EXPECT_EQ(Vecteur2(1, 2) + 1, Vecteur2(2, 3));
   EXPECT_EQ(Vecteur2(1, 2) - 1, Vecteur2(0, 1));
   a += 1;
   EXPECT_EQ(9 - Vecteur2(1, 2), Vecteur2(8, 7));
   EXPECT_EQ(9 + Vecteur2(1, 2), Vecteur2(10, 11));
-  AttendRapport(596, kFichier, 760, "Vecteur2");
-  AttendRapport(597, kFichier, 782, "Vecteur2");
-  AttendRapport(598, kFichier, 879, "Vecteur2");
-  AttendRapport(601, kFichier, 1036, "Fonc. Vecteur2");
-  AttendRapport(602, kFichier, 1051, "Fonc. Vecteur2");
+  AttendRapport(596, kFichierPoint2, 760, "Vecteur2");
+  AttendRapport(597, kFichierPoint2, 782, "Vecteur2");
+  AttendRapport(598, kFichierPoint2, 879, "Vecteur2");
+  AttendRapport(601, kFichierPoint2, 1036, "Fonc. Vecteur2");
+  AttendRapport(602, kFichierPoint2, 1051, "Fonc. Vecteur2");
   Vecteur2 l(3, 4);
   EXPECT_EQ(l.Allonger(5), Vecteur2(6, 8));
   EXPECT_EQ(Nb(599), 2);
@@ -145,13 +145,13 @@ TEST_F(Point2Test, CentresInIntegers) {
   EXPECT_EQ(Milieu(Point2(0, 0), Point2(3, 0)), Point2(1, 0));
   EXPECT_EQ(Total(), 0);
   EXPECT_EQ(Milieu(Point2(0, 0), Point2(1, 0), Point2(1, 1)), Point2(0, 0));
-  AttendRapport(599, kFichier, 887, "Vecteur2");
+  AttendRapport(599, kFichierPoint2, 887, "Vecteur2");
   const Point2 ps[] = {{0, 0}, {5, 0}, {0, 5}, {5, 5}};
   EXPECT_EQ(Milieu(ps, 4), Point2(2, 2));  // each term 5 / 4 truncated on its own
   EXPECT_EQ(Milieu(ps, 1), Point2(0, 0));
   EXPECT_EQ(Milieu(ps), Point2(2, 2));
   EXPECT_EQ(Milieu(ps, 0), Point2(0, 0));
-  AttendRapport(461, kFichier, 349, "Fonc. Point2");
+  AttendRapport(461, kFichierPoint2, 349, "Fonc. Point2");
   EXPECT_EQ(Coupe(Point2(0, 0), Point2(100, 200), 524288000), Point2(50, 100));
 }
 
@@ -159,11 +159,11 @@ TEST_F(Point2Test, BarycentresInIntegers) {
   Point2 p(9, 9);
   EXPECT_EQ(p.Barycentre(nullptr, nullptr, 0), 0);
   EXPECT_EQ(p, Point2(9, 9));
-  AttendRapport(460, kFichier, 241, "Point2");
+  AttendRapport(460, kFichierPoint2, 241, "Point2");
   EXPECT_EQ(p.Barycentre(Point2(0, 0), 1, Point2(10, -10), 2), 3);
   EXPECT_EQ(p, Point2(6, -6));
-  EXPECT_EQ(p.Barycentre(Point2(kMax, kMin), 1000, Point2(kMax, kMin), 1000), 2000);
-  EXPECT_EQ(p, Point2(kMax, kMin));
+  EXPECT_EQ(p.Barycentre(Point2(kMax32, kMin32), 1000, Point2(kMax32, kMin32), 1000), 2000);
+  EXPECT_EQ(p, Point2(kMax32, kMin32));
   const Point2 ps[] = {{0, 0}, {4, 0}, {0, 8}};
   const int32_t w[] = {1, 1, 2};
   EXPECT_EQ(p.Barycentre(ps, w, 3), 4);
@@ -188,20 +188,20 @@ TEST_F(Point2Test, ExtremesAndTheirReports) {
   MaxLasso(nv, 0);
   EXPECT_EQ(Min(nv, 0), Vecteur2());
   EXPECT_EQ(Total(), 7);  // Min over no vectors reports nothing
-  AttendRapport(462, kFichier, 407, "Fonc. Point2");
-  AttendRapport(463, kFichier, 460, "Fonc. Point2");
-  AttendRapport(464, kFichier, 511, "Fonc. Point2");
-  AttendRapport(465, kFichier, 567, "Fonc. Point2");
-  AttendRapport(466, kFichier, 1208, "Fonc. Vecteur2");
-  AttendRapport(467, kFichier, 1262, "Fonc. Vecteur2");
-  AttendRapport(468, kFichier, 1314, "Fonc. Vecteur2");
+  AttendRapport(462, kFichierPoint2, 407, "Fonc. Point2");
+  AttendRapport(463, kFichierPoint2, 460, "Fonc. Point2");
+  AttendRapport(464, kFichierPoint2, 511, "Fonc. Point2");
+  AttendRapport(465, kFichierPoint2, 567, "Fonc. Point2");
+  AttendRapport(466, kFichierPoint2, 1208, "Fonc. Vecteur2");
+  AttendRapport(467, kFichierPoint2, 1262, "Fonc. Vecteur2");
+  AttendRapport(468, kFichierPoint2, 1314, "Fonc. Vecteur2");
 }
 
 TEST_F(Point2Test, NearnessWithTheLongTolerance) {
   PVL::InitEpsilon(50);
   EXPECT_TRUE(Point2(0, 0).EstProcheDe(Point2(-50, 50)));
   EXPECT_FALSE(Point2(0, 0).EstProcheDe(Point2(0, 51)));
-  EXPECT_FALSE(Point2(kMin, 0).EstProcheDe(Point2(kMax, 0)));
+  EXPECT_FALSE(Point2(kMin32, 0).EstProcheDe(Point2(kMax32, 0)));
   EXPECT_TRUE(Point2(5, 5).EstEntre(Point2(0, 10), Point2(10, 0)));
   EXPECT_FALSE(Point2(0, 5).EstEntreX(Point2(0, 0), Point2(10, 0)));
 }

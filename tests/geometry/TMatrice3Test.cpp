@@ -8,7 +8,7 @@
 
 namespace {
 
-void AttendPoint(const XPoint3& p, double x, double y, double z) {
+void AttendPointM3(const XPoint3& p, double x, double y, double z) {
   EXPECT_NEAR(p.x, x, 1e-12);
   EXPECT_NEAR(p.y, y, 1e-12);
   EXPECT_NEAR(p.z, z, 1e-12);
@@ -41,14 +41,14 @@ TEST(TMatrice3Test, ConstructionOrder) {
 TEST(TMatrice3Test, ProductDeterminantAndInverse) {
   const XVecteur3 a(2, 0, 0), b(0, 3, 0), c(1, 0, 1);
   TMatrice3 m(&a, &b, &c);
-  AttendPoint(m * XPoint3(1, 1, 1), 3, 3, 1);
+  AttendPointM3(m * XPoint3(1, 1, 1), 3, 3, 1);
   EXPECT_EQ(m.Determinant(), 6);
 
   TMatrice3 inv;
   ASSERT_FALSE(m.Inverse(&inv));
   for (const XPoint3& p : {XPoint3(1, 1, 1), XPoint3(-4, 7, 0.5)}) {
     XPoint3 q = inv * (m * p);
-    AttendPoint(q, p.x, p.y, p.z);
+    AttendPointM3(q, p.x, p.y, p.z);
   }
 
   // A general matrix: the inverse's map undoes the map.
@@ -78,7 +78,7 @@ TEST(TMatrice3Test, ProductInPlaceAppliesThisMatrixFirst) {
   const XPoint3 p(1, -2, 3);
   const XPoint3 attendu = B * (A * p);
   A *= B;
-  AttendPoint(A * p, attendu.x, attendu.y, attendu.z);
+  AttendPointM3(A * p, attendu.x, attendu.y, attendu.z);
 }
 
 TEST(TMatrice3Test, ChangeOfFrame) {

@@ -23,7 +23,7 @@ XPoint3 Image(const TMatrice4& m, XPoint3 p) {
   return p;
 }
 
-void AttendPoint(const XPoint3& p, double x, double y, double z) {
+void AttendPointM4(const XPoint3& p, double x, double y, double z) {
   EXPECT_NEAR(p.x, x, 1e-9);
   EXPECT_NEAR(p.y, y, 1e-9);
   EXPECT_NEAR(p.z, z, 1e-9);
@@ -49,33 +49,33 @@ TEST(TMatrice4Test, RightProductsActFirstOnPoints) {
   tr.Identite();
   tr.SetTranslate(10, 0, 0);
   tr.SetRotZ(&quart);
-  AttendPoint(Image(tr, XPoint3(1, 0, 0)), 10, 1, 0);
+  AttendPointM4(Image(tr, XPoint3(1, 0, 0)), 10, 1, 0);
 
   TMatrice4 rt;
   rt.SetRotZ(&quart);
   rt.SetTranslate(10, 0, 0);
-  AttendPoint(Image(rt, XPoint3(1, 0, 0)), 0, 11, 0);
+  AttendPointM4(Image(rt, XPoint3(1, 0, 0)), 0, 11, 0);
 
   // A product with itself squares the matrix.
   rt.ProdMat(rt);
-  AttendPoint(Image(rt, XPoint3(1, 0, 0)), -11, 10, 0);
+  AttendPointM4(Image(rt, XPoint3(1, 0, 0)), -11, 10, 0);
 
   TMatrice4 s;
   s.SetScale(2, 3, 4);
   s.SetHomothetie(0.5, 1, 1);
   s.SetTranslate(1, 1, 1);
-  AttendPoint(Image(s, XPoint3(1, 1, 1)), 2, 6, 8);
+  AttendPointM4(Image(s, XPoint3(1, 1, 1)), 2, 6, 8);
 }
 
 TEST(TMatrice4Test, ElementaryRotationsTurnCounterClockwise) {
   const TAngle quart = Degres(90);
   TMatrice4 m;
   m.InitRotX(&quart);
-  AttendPoint(Image(m, XPoint3(0, 1, 0)), 0, 0, 1);
+  AttendPointM4(Image(m, XPoint3(0, 1, 0)), 0, 0, 1);
   m.InitRotY(&quart);
-  AttendPoint(Image(m, XPoint3(0, 0, 1)), 1, 0, 0);
+  AttendPointM4(Image(m, XPoint3(0, 0, 1)), 1, 0, 0);
   m.InitRotZ(&quart);
-  AttendPoint(Image(m, XPoint3(1, 0, 0)), 0, 1, 0);
+  AttendPointM4(Image(m, XPoint3(1, 0, 0)), 0, 1, 0);
 }
 
 TEST(TMatrice4Test, RotationAboutAnAxisThroughAPoint) {
@@ -111,7 +111,7 @@ TEST(TMatrice4Test, RotationAboutAnAxisThroughAPoint) {
   TAngle a = quart;
   TMatrice4 m;
   EXPECT_EQ(m.SetRot(P, axe, a), 0);
-  AttendPoint(Image(m, XPoint3(2, 1, 0)), 1, 2, 0);
+  AttendPointM4(Image(m, XPoint3(2, 1, 0)), 1, 2, 0);
 }
 
 TEST(TMatrice4Test, RotationAboutANearlyNullAxisIsRefused) {
@@ -140,22 +140,22 @@ TEST(TMatrice4Test, MirrorInAPlane) {
   const XVecteur3 N(0, 0, 1000);
   TMatrice4 m;
   m.InitSymetriePlan(&P, &N);
-  AttendPoint(Image(m, XPoint3(1, 2, 8)), 1, 2, 2);
+  AttendPointM4(Image(m, XPoint3(1, 2, 8)), 1, 2, 2);
 
   // An oblique plane through (1, 0, 0): the mirror swaps the roles of x - 1 and -y.
   const XPoint3 Q(1, 0, 0);
   const XVecteur3 M(1, 1, 0);
   m.InitSymetriePlan(&Q, &M);
-  AttendPoint(Image(m, XPoint3(2, 0, 7)), 1, -1, 7);
-  AttendPoint(Image(m, XPoint3(3, 2, 0)), -1, -2, 0);
+  AttendPointM4(Image(m, XPoint3(2, 0, 7)), 1, -1, 7);
+  AttendPointM4(Image(m, XPoint3(3, 2, 0)), -1, -2, 0);
 
   // Twice the same mirror gives back the point; as a right product it acts first.
   m.SetSymetriePlan(&Q, &M);
-  AttendPoint(Image(m, XPoint3(4, -3, 2)), 4, -3, 2);
+  AttendPointM4(Image(m, XPoint3(4, -3, 2)), 4, -3, 2);
   TMatrice4 t;
   t.InitTranslate(0, 0, 10);
   t.SetSymetriePlan(&P, &N);
-  AttendPoint(Image(t, XPoint3(1, 2, 8)), 1, 2, 12);
+  AttendPointM4(Image(t, XPoint3(1, 2, 8)), 1, 2, 12);
 
   // No plane without a normal: the matrix stays the identity.
   const XVecteur3 vide;
@@ -202,7 +202,7 @@ TEST(TMatrice4Test, ExtrusionFrame) {
   TMatrice4 m;
   m.InitTranslate(0, 0, 100);
   m.SetAcadExtru(0, 0, -1);
-  AttendPoint(Image(m, XPoint3(1, 2, 3)), -1, 2, 97);
+  AttendPointM4(Image(m, XPoint3(1, 2, 3)), -1, 2, 97);
 }
 
 TEST(TMatrice4Test, LoadingAndPlacement) {
@@ -210,15 +210,15 @@ TEST(TMatrice4Test, LoadingAndPlacement) {
   const XPoint3 O(10, 20, 30);
   TMatrice4 m;
   m.InitMatrice4(&X, &Y, &Z, &O);
-  AttendPoint(Image(m, XPoint3(1, 2, 3)), 8, 21, 36);
+  AttendPointM4(Image(m, XPoint3(1, 2, 3)), 8, 21, 36);
 
   TMatrice4 c;
   c.InitMatrice4(&m);
-  AttendPoint(Image(c, XPoint3(1, 2, 3)), 8, 21, 36);
+  AttendPointM4(Image(c, XPoint3(1, 2, 3)), 8, 21, 36);
 
   double v[4][4] = {{1, 0, 0, 5}, {0, 1, 0, 6}, {0, 0, 1, 7}, {0, 0, 0, 1}};
   c.InitMatrice4(v);
-  AttendPoint(Image(c, XPoint3(1, 1, 1)), 6, 7, 8);
+  AttendPointM4(Image(c, XPoint3(1, 1, 1)), 6, 7, 8);
 
   c.m[0][1] = 5e-6;
   c.m[1][0] = -9.9e-6;
@@ -265,8 +265,8 @@ TEST(TMatrice4Test, BoxIsTheBoxOfItsTransformedCorners) {
   Parallelepipede b(XPoint3(0, 0, 0), XPoint3(1, 1, 1));
   m.Transforme(b);
   const double r = std::sqrt(0.5);
-  AttendPoint(b.fMin, -r, 0, 0);
-  AttendPoint(b.fMax, r, 2 * r, 1);
+  AttendPointM4(b.fMin, -r, 0, 0);
+  AttendPointM4(b.fMax, r, 2 * r, 1);
 
   // Far from the origin: the new box does not take the origin in.
   m.InitTranslate(100, 100, 100);
@@ -281,11 +281,11 @@ TEST(TMatrice4Test, HomogeneousTransformReadsTheMatrixTransposed) {
   m.m[3][3] = 2;
   XPoint3 p[2] = {XPoint3(2, 4, 6), XPoint3(1, 0, 0)};
   m.TransformeHomogene(p, 1);
-  AttendPoint(p[0], 3, 2, 3);
+  AttendPointM4(p[0], 3, 2, 3);
 
   // A zero weight leaves the point as it is.
   m.Identite();
   m.m[0][3] = -1;
   m.TransformeHomogene(&p[1], 1);
-  AttendPoint(p[1], 1, 0, 0);
+  AttendPointM4(p[1], 1, 0, 0);
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr char kFichier[] = "Source/S2/Pers/S/Droite";
+constexpr char kFichierXDroite[] = "Source/S2/Pers/S/Droite";
 
 using XDroiteTest = PlanTest;
 
@@ -82,9 +82,9 @@ TEST_F(XDroiteTest, ParametersAndFeet) {
   // report their own codes.
   XDroiteInfinie e;
   EXPECT_EQ(e.GetCoef(XPoint3(1, 1, 1)), 0.0);
-  AttendRapport(3, kFichier, 0, "XDroiteInfinie");
+  AttendRapport(3, kFichierXDroite, 0, "XDroiteInfinie");
   EXPECT_EQ(e.GetPosition(XPoint3(1, 1, 1)), 0.0);
-  AttendRapport(4, kFichier, 0, "XDroiteInfinie");
+  AttendRapport(4, kFichierXDroite, 0, "XDroiteInfinie");
   EXPECT_EQ(e.Distance(XPoint3(1, 1, 1)), 0.0);
   EXPECT_EQ(Nb(440), 1);
   XDroite eb;

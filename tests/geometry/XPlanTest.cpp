@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char kFichier[] = "Source/S2/Pers/S/PlanLX";
+constexpr char kFichierXPlan[] = "Source/S2/Pers/S/PlanLX";
 
 using XPlanTest = PlanTest;
 
@@ -112,7 +112,7 @@ TEST_F(XPlanTest, FourPointConstructionIsReportedOnEveryCall) {
   XPlan q;
   q.Init(XPoint3(0, 0, 0), XPoint3(10, 0, 0), XPoint3(0, 10, 0), XPoint3(50, 50, 50));
   ExpectVec(q.GetNormal(), 0, 0, 1000);
-  AttendRapport(438, kFichier, 0, "XPlan");
+  AttendRapport(438, kFichierXPlan, 0, "XPlan");
   q.Init(XPoint3(0, 0, 0), XPoint3(10, 0, 0), XPoint3(0, 10, 0), XPoint3(0, 0, 0));
   EXPECT_EQ(Nb(438), 2);
 }
@@ -322,9 +322,9 @@ TEST_F(XPlanTest, DistancesAndNearTests) {
   // An empty normal is reported and counts as distance 0.
   XPlan vide;
   EXPECT_EQ(vide.Distance(XPoint3(1, 2, 3)), 0.0);
-  AttendRapport(864, kFichier, 0, "XPlan");
+  AttendRapport(864, kFichierXPlan, 0, "XPlan");
   EXPECT_EQ(vide.DistanceAlgebrique(XPoint3(1, 2, 3)), 0.0);
-  AttendRapport(865, kFichier, 0, "XPlan");
+  AttendRapport(865, kFichierXPlan, 0, "XPlan");
   EXPECT_TRUE(vide.ContientPresque(XPoint3(1e6, 0, 0)));
 }
 
@@ -340,7 +340,7 @@ TEST_F(XPlanTest, IntersectionsAndProjections) {
   EXPECT_EQ(Total(), 0);
   XPlan r(XPoint3(4, 4, 4), XVecteur3(0, 0, 1));
   EXPECT_EQ(r.Intersection(XPoint3(0, 0, 10), XVecteur3(1, 0, 0)), XPoint3(4, 4, 4));
-  AttendRapport(440, kFichier, 0, "XPlan");
+  AttendRapport(440, kFichierXPlan, 0, "XPlan");
 
   XPlan u;
   u.SetNormal(XVecteur3(0, 0, 1));

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr char kFichier[] = "Source/S2/Pers/S/PtVecX2";
+constexpr char kFichierXPoint2[] = "Source/S2/Pers/S/PtVecX2";
 
-void ExpectVec(const XVecteur2& v, double x, double y, double tol = 1e-12) {
+void ExpectVec2(const XVecteur2& v, double x, double y, double tol = 1e-12) {
   EXPECT_NEAR(v.x, x, tol);
   EXPECT_NEAR(v.y, y, tol);
 }
@@ -35,20 +35,20 @@ TEST_F(XPoint2Test, Rescaling) {
   };
   for (const Cas& c : cas) {
     XVecteur2 v = c.v;
-    ExpectVec(v.Normer(c.L), c.attendu.x, c.attendu.y);
+    ExpectVec2(v.Normer(c.L), c.attendu.x, c.attendu.y);
   }
   XVecteur2 d(3, 4);
-  ExpectVec(d.Diminuer(), 600, 800);
+  ExpectVec2(d.Diminuer(), 600, 800);
   XVecteur2 n(1, 1e-9);
   n.Normer0(1.0);
   EXPECT_EQ(n.x, 1.0);
   EXPECT_EQ(n.y, 0.0);
   XVecteur2 a(3, 4);
-  ExpectVec(a.Allonger(5.0), 6, 8);
-  ExpectVec(XVecteur2(3, 4).GetFauxVecteur(), 0.6, 0.8);
-  ExpectVec(XVecteur2(3, 4).GetOrtho(), 4, -3);
-  ExpectVec(XPoint2(7, 7).GetFauxVecteur(), 0, 1);
-  ExpectVec(XPoint2(7, 7).GetFauxVecteur(-2.5), 0, -2.5);
+  ExpectVec2(a.Allonger(5.0), 6, 8);
+  ExpectVec2(XVecteur2(3, 4).GetFauxVecteur(), 0.6, 0.8);
+  ExpectVec2(XVecteur2(3, 4).GetOrtho(), 4, -3);
+  ExpectVec2(XPoint2(7, 7).GetFauxVecteur(), 0, 1);
+  ExpectVec2(XPoint2(7, 7).GetFauxVecteur(-2.5), 0, -2.5);
 }
 
 // A vector near 1e-160 squares to nothing and one near 1e160 to infinity: both still come out of
@@ -121,15 +121,15 @@ TEST_F(XPoint2Test, NearnessFollowsTheDoubleTolerance) {
 
 TEST_F(XPoint2Test, Limiters) {
   XVecteur2 a(25, 0);
-  ExpectVec(a.Limiter(XVecteur2(10, 0)), 25 / 3.4, 0);
+  ExpectVec2(a.Limiter(XVecteur2(10, 0)), 25 / 3.4, 0);
   XVecteur2 b(5, 7);
-  ExpectVec(b.Limiter(XVecteur2(10, 0)), 0, 0);
+  ExpectVec2(b.Limiter(XVecteur2(10, 0)), 0, 0);
   XVecteur2 c(3, 4);
-  ExpectVec(c.Limiter(0.0), 0, 0);
+  ExpectVec2(c.Limiter(0.0), 0, 0);
   XVecteur2 d(0.5, -0.2);
-  ExpectVec(d.Limiter(100.0), 0.5, -0.2, 0);
+  ExpectVec2(d.Limiter(100.0), 0.5, -0.2, 0);
   XVecteur2 e(50, -20);
-  ExpectVec(e.Limiter(100.0), 50 / 1.49, -20 / 1.49);
+  ExpectVec2(e.Limiter(100.0), 50 / 1.49, -20 / 1.49);
   // Within the limits yet shrunk a little: the factor is not rounded.
   XVecteur2 f(5, 5);
   f.Limiter(XVecteur2(10, 10));
@@ -157,7 +157,7 @@ TEST_F(XPoint2Test, ExtremesOfPointsAndVectors) {
 
 TEST_F(XPoint2Test, EmptyFoldsReportWithTheirLines) {
   EXPECT_EQ(MaxLasso(static_cast<const XPoint2*>(nullptr), 0), XPoint2());
-  AttendRapport(501, kFichier, 543, "Fonc. XPoint2");
+  AttendRapport(501, kFichierXPoint2, 543, "Fonc. XPoint2");
   EXPECT_EQ(Min(static_cast<const XPoint2*>(nullptr), 0), XPoint2());
   EXPECT_EQ(Total(), 1);  // Min over no points reports nothing
   Max(static_cast<const XPoint2*>(nullptr), -1);
@@ -166,33 +166,33 @@ TEST_F(XPoint2Test, EmptyFoldsReportWithTheirLines) {
   Max(static_cast<const XVecteur2*>(nullptr), 0);
   MinLasso(static_cast<const XVecteur2*>(nullptr), 0);
   MaxLasso(static_cast<const XVecteur2*>(nullptr), 0);
-  AttendRapport(499, kFichier, 438, "Fonc. XPoint2");
-  AttendRapport(500, kFichier, 491, "Fonc. XPoint2");
-  AttendRapport(502, kFichier, 1098, "Fonc. XVecteur2");
-  AttendRapport(503, kFichier, 1150, "Fonc. XVecteur2");
-  AttendRapport(504, kFichier, 1204, "Fonc. XVecteur2");
-  AttendRapport(505, kFichier, 1256, "Fonc. XVecteur2");
+  AttendRapport(499, kFichierXPoint2, 438, "Fonc. XPoint2");
+  AttendRapport(500, kFichierXPoint2, 491, "Fonc. XPoint2");
+  AttendRapport(502, kFichierXPoint2, 1098, "Fonc. XVecteur2");
+  AttendRapport(503, kFichierXPoint2, 1150, "Fonc. XVecteur2");
+  AttendRapport(504, kFichierXPoint2, 1204, "Fonc. XVecteur2");
+  AttendRapport(505, kFichierXPoint2, 1256, "Fonc. XVecteur2");
   EXPECT_EQ(Milieu(static_cast<const XPoint2*>(nullptr), 0), XPoint2());
   EXPECT_EQ(Total(), 7);  // the centroid of no points reports nothing
 }
 
 TEST_F(XPoint2Test, ScalarOnVectorIsReportedExceptPlusAssign) {
   XVecteur2 u(1, 2);
-  ExpectVec(u - 1.0, 0, 1);
+  ExpectVec2(u - 1.0, 0, 1);
   EXPECT_EQ(Total(), 1);
-  AttendRapport(609, kFichier, 754, "XVecteur2");
+  AttendRapport(609, kFichierXPoint2, 754, "XVecteur2");
   XVecteur2 w = u;
   w += 1.0;
   EXPECT_EQ(Total(), 1);
-  ExpectVec(w, 2, 3);
-  ExpectVec(u + 1.0, 2, 3);
-  ExpectVec(w -= 1.0, 1, 2);
-  ExpectVec(5.0 - u, 4, 3);
-  ExpectVec(5.0 + u, 6, 7);
-  AttendRapport(610, kFichier, 769, "XVecteur2");
-  AttendRapport(611, kFichier, 848, "XVecteur2");
-  AttendRapport(612, kFichier, 985, "Fonc. XVecteur2");
-  AttendRapport(613, kFichier, 998, "Fonc. XVecteur2");
+  ExpectVec2(w, 2, 3);
+  ExpectVec2(u + 1.0, 2, 3);
+  ExpectVec2(w -= 1.0, 1, 2);
+  ExpectVec2(5.0 - u, 4, 3);
+  ExpectVec2(5.0 + u, 6, 7);
+  AttendRapport(610, kFichierXPoint2, 769, "XVecteur2");
+  AttendRapport(611, kFichierXPoint2, 848, "XVecteur2");
+  AttendRapport(612, kFichierXPoint2, 985, "Fonc. XVecteur2");
+  AttendRapport(613, kFichierXPoint2, 998, "Fonc. XVecteur2");
   // Points take scalars silently in every form.
   XPoint2 p(1, 1);
   p += 2.0;
@@ -214,7 +214,7 @@ TEST_F(XPoint2Test, CentresAndBarycentres) {
   XPoint2 p(7, 7);
   EXPECT_EQ(p.Barycentre(ps, nullptr, 0), 0.0);
   EXPECT_EQ(p, XPoint2(7, 7));
-  AttendRapport(498, kFichier, 234, "XPoint2");
+  AttendRapport(498, kFichierXPoint2, 234, "XPoint2");
   const double w[] = {1, 1, 2};
   EXPECT_EQ(p.Barycentre(ps, w, 3), 4.0);
   EXPECT_EQ(p, XPoint2(0.75, 1.5));

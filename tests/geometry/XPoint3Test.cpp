@@ -12,7 +12,7 @@
 
 namespace {
 
-void ExpectVec(const XVecteur3& v, double x, double y, double z, double tol = 0.0) {
+void ExpectVecX3(const XVecteur3& v, double x, double y, double z, double tol = 0.0) {
   EXPECT_NEAR(v.x, x, tol);
   EXPECT_NEAR(v.y, y, tol);
   EXPECT_NEAR(v.z, z, tol);
@@ -33,17 +33,17 @@ TEST_F(XPoint3Test, RescalingKeepsEmptyVectorsAndHonoursSignOfLength) {
   for (const Cas& c : cas) {
     XVecteur3 v = c.v;
     v.Normer(c.L);
-    ExpectVec(v, c.attendu.x, c.attendu.y, c.attendu.z, 1e-12);
+    ExpectVecX3(v, c.attendu.x, c.attendu.y, c.attendu.z, 1e-12);
   }
   XVecteur3 d(0, 0, 7);
-  ExpectVec(d.Diminuer(), 0, 0, 1000);
-  ExpectVec(XVecteur3(1, 0, 0).DirOrtho(XVecteur3(0, 1, 0)), 0, 0, 16384);
+  ExpectVecX3(d.Diminuer(), 0, 0, 1000);
+  ExpectVecX3(XVecteur3(1, 0, 0).DirOrtho(XVecteur3(0, 1, 0)), 0, 0, 16384);
   EXPECT_TRUE(XVecteur3(2, 0, 0).DirOrtho(XVecteur3(-5, 0, 0)).EstVide());
   XVecteur3 n(1, 1e-9, 0);
-  ExpectVec(n.Normer0(1.0), 1, 0, 0, 1e-15);
+  ExpectVecX3(n.Normer0(1.0), 1, 0, 0, 1e-15);
   EXPECT_EQ(n.y, 0.0);
   XVecteur3 a(3, 4, 0);
-  ExpectVec(a.Allonger(-10.0), -3, -4, 0, 1e-12);
+  ExpectVecX3(a.Allonger(-10.0), -3, -4, 0, 1e-12);
   XVecteur3 e;
   EXPECT_TRUE(e.Allonger(5.0).EstVide());
 }
@@ -87,13 +87,13 @@ TEST_F(XPoint3Test, RescalingTinyAndHugeVectorsAndKeepingOrdinaryOnesBitForBit) 
 }
 
 TEST_F(XPoint3Test, OrthoAndSignForms) {
-  ExpectVec(XVecteur3(0, 2, 3).GetOrtho(), 0, -3, 2);
-  ExpectVec(XVecteur3(1, 2, 3).GetOrtho(), 2, -1, 0);
-  ExpectVec(XVecteur3(1, -2, 3).Negatif(), -1, -2, -3);
-  ExpectVec(XVecteur3(1, -2, -3).Positif(), 1, 2, 3);
-  ExpectVec(XVecteur3(3, 4, 0).GetFauxVecteur(), 0.6, 0.8, 0, 1e-15);
-  ExpectVec(XPoint3(5, 6, 7).GetFauxVecteur(), 0, 0, 1);
-  ExpectVec(XPoint3(5, 6, 7).GetFauxVecteur(-4), 0, 0, -4);
+  ExpectVecX3(XVecteur3(0, 2, 3).GetOrtho(), 0, -3, 2);
+  ExpectVecX3(XVecteur3(1, 2, 3).GetOrtho(), 2, -1, 0);
+  ExpectVecX3(XVecteur3(1, -2, 3).Negatif(), -1, -2, -3);
+  ExpectVecX3(XVecteur3(1, -2, -3).Positif(), 1, 2, 3);
+  ExpectVecX3(XVecteur3(3, 4, 0).GetFauxVecteur(), 0.6, 0.8, 0, 1e-15);
+  ExpectVecX3(XPoint3(5, 6, 7).GetFauxVecteur(), 0, 0, 1);
+  ExpectVecX3(XPoint3(5, 6, 7).GetFauxVecteur(-4), 0, 0, -4);
 }
 
 TEST_F(XPoint3Test, EmptinessThresholds) {
@@ -169,13 +169,13 @@ TEST_F(XPoint3Test, BetweenIncludesEndsWithinTheZeroBand) {
 
 TEST_F(XPoint3Test, LimiterByLength) {
   XVecteur3 v(3000, 0, 0);
-  ExpectVec(v.Limiter(1000.0), 3000 / 3.999, 0, 0, 1e-9);
+  ExpectVecX3(v.Limiter(1000.0), 3000 / 3.999, 0, 0, 1e-9);
   // The factor is not rounded: a vector inside the limit is shrunk as well once its largest
   // component exceeds 1, and left alone below that.
   XVecteur3 w(500, 0, 0);
-  ExpectVec(w.Limiter(1000.0), 500 / 1.499, 0, 0, 1e-9);
+  ExpectVecX3(w.Limiter(1000.0), 500 / 1.499, 0, 0, 1e-9);
   XVecteur3 u(0.5, -0.25, 0);
-  ExpectVec(u.Limiter(1000.0), 0.5, -0.25, 0);
+  ExpectVecX3(u.Limiter(1000.0), 0.5, -0.25, 0);
   XVecteur3 z(7, 8, 9);
   EXPECT_TRUE(z.Limiter(0.0).EstVide());
   EXPECT_EQ(Total(), 0);
@@ -183,7 +183,7 @@ TEST_F(XPoint3Test, LimiterByLength) {
 
 TEST_F(XPoint3Test, LimiterByVectorReportsUnreachableLimit) {
   XVecteur3 v(0, 50, 0);
-  ExpectVec(v.Limiter(XVecteur3(0, 10, 10)), 0, 50 / 5.9, 0, 1e-9);
+  ExpectVecX3(v.Limiter(XVecteur3(0, 10, 10)), 0, 50 / 5.9, 0, 1e-9);
   EXPECT_EQ(Total(), 0);
   XVecteur3 w(1, 0, 0);
   EXPECT_TRUE(w.Limiter(XVecteur3(0, 10, 10)).EstVide());
@@ -192,11 +192,11 @@ TEST_F(XPoint3Test, LimiterByVectorReportsUnreachableLimit) {
 
 TEST_F(XPoint3Test, ScalarOnVectorIsReportedButDone) {
   XVecteur3 v(1, 2, 3);
-  ExpectVec(v + 1.0, 2, 3, 4);
-  ExpectVec(v - 1.0, 0, 1, 2);
+  ExpectVecX3(v + 1.0, 2, 3, 4);
+  ExpectVecX3(v - 1.0, 0, 1, 2);
   XVecteur3 a = v;
-  ExpectVec(a += 2.0, 3, 4, 5);
-  ExpectVec(a -= 4.0, -1, 0, 1);
+  ExpectVecX3(a += 2.0, 3, 4, 5);
+  ExpectVecX3(a -= 4.0, -1, 0, 1);
   EXPECT_EQ(Nb(907), 1);
   EXPECT_EQ(Nb(614), 1);
   EXPECT_EQ(Nb(616), 1);
@@ -212,16 +212,16 @@ TEST_F(XPoint3Test, ScalarOnVectorIsReportedButDone) {
 
 TEST_F(XPoint3Test, ShiftsDoubleOrHalveAndIgnoreNonPositiveCounts) {
   XVecteur3 v(1, -2, 3);
-  ExpectVec(v << 3, 8, -16, 24);
-  ExpectVec(v >> 2, 0.25, -0.5, 0.75);
-  ExpectVec(v >> -2, 1, -2, 3);
-  ExpectVec(v << 0, 1, -2, 3);
+  ExpectVecX3(v << 3, 8, -16, 24);
+  ExpectVecX3(v >> 2, 0.25, -0.5, 0.75);
+  ExpectVecX3(v >> -2, 1, -2, 3);
+  ExpectVecX3(v << 0, 1, -2, 3);
   XVecteur3 w = v;
-  ExpectVec(w <<= 1, 2, -4, 6);
+  ExpectVecX3(w <<= 1, 2, -4, 6);
   // Huge counts end at infinity or 0 without walking two billion steps.
   XVecteur3 big = v << 2000000000;
   EXPECT_TRUE(std::isinf(big.x) && big.y < 0 && std::isinf(big.z));
-  ExpectVec(v >> 2000000000, 0, 0, 0);
+  ExpectVecX3(v >> 2000000000, 0, 0, 0);
 }
 
 TEST_F(XPoint3Test, LengthComparisons) {
@@ -266,29 +266,29 @@ TEST_F(XPoint3Test, DecompositionsAddUpAndFollowTheirDirections) {
   XVecteur3 t(2, 3, 5);
   XVecteur3 c1, c2, c3;
   t.GetComposant(XVecteur3(1, 0, 0), XVecteur3(1, 1, 0), XVecteur3(0, 1, 1), c1, c2, c3);
-  ExpectVec(c1, 4, 0, 0, 1e-12);
-  ExpectVec(c2, -2, -2, 0, 1e-12);
-  ExpectVec(c3, 0, 5, 5, 1e-12);
+  ExpectVecX3(c1, 4, 0, 0, 1e-12);
+  ExpectVecX3(c2, -2, -2, 0, 1e-12);
+  ExpectVecX3(c3, 0, 5, 5, 1e-12);
 
   // Along v1 = x, and in the plane spanned by v2 = y and v1 ^ v2 = z.
   t.GetComposant(XVecteur3(1, 0, 0), XVecteur3(0, 1, 0), c1, c2);
-  ExpectVec(c1, 2, 0, 0, 1e-12);
-  ExpectVec(c2, 0, 3, 5, 1e-12);
+  ExpectVecX3(c1, 2, 0, 0, 1e-12);
+  ExpectVecX3(c2, 0, 3, 5, 1e-12);
   // v1 parallel to v2: no plane, c1 is v1 itself.
   t.GetComposant(XVecteur3(0, 2, 0), XVecteur3(0, 1, 0), c1, c2);
-  ExpectVec(c1, 0, 2, 0);
-  ExpectVec(c2, 2, 1, 5);
+  ExpectVecX3(c1, 0, 2, 0);
+  ExpectVecX3(c2, 2, 1, 5);
 
   XVecteur3 proj;
   t.GetComposant(XVecteur3(0, 0, 2), proj);
-  ExpectVec(proj, 0, 0, 5, 1e-12);
+  ExpectVecX3(proj, 0, 0, 5, 1e-12);
   EXPECT_DOUBLE_EQ(t.GetComposant(XVecteur3(0, 0, 2)), 2.5);
   EXPECT_EQ(t.GetComposantLineaire(XVecteur3()), 0.0);
 }
 
 TEST_F(XPoint3Test, FixedPointProductAndConversions) {
   XVecteur3 v(100, -200, 0);
-  ExpectVec(v.PrdReduit(524288000), 50, -100, 0);
+  ExpectVecX3(v.PrdReduit(524288000), 50, -100, 0);
   XPoint3 p;
   p.Init(XVecteur3(1, 2, 3));
   EXPECT_EQ(p, XPoint3(1, 2, 3));
@@ -303,13 +303,14 @@ TEST_F(XPoint3Test, FixedPointProductAndConversions) {
 TEST_F(XPoint3Test, NearestPointsOnLinesHalfLinesAndSegments) {
   const XPoint3 a(0, 0, 0), b(10, 0, 0);
   EXPECT_EQ(XPoint3(15, 3, 0).PlusProche(a, b), b);
-  ExpectVec(XVecteur3().Init(XPoint3(4, 3, 0).PlusProche(a, b)), 4, 0, 0, 1e-12);
+  ExpectVecX3(XVecteur3().Init(XPoint3(4, 3, 0).PlusProche(a, b)), 4, 0, 0, 1e-12);
   EXPECT_EQ(XPoint3(-3, -1, 0).PlusProche(a, b), a);
-  ExpectVec(XVecteur3().Init(XPoint3(3, 4, 9).PlusProcheD(a, XVecteur3(0, 0, 5))), 0, 0, 9, 1e-12);
-  ExpectVec(XVecteur3().Init(XPoint3(3, 4, 9).PlusProcheD(a, XPoint3(0, 0, -1))), 0, 0, 9, 1e-12);
+  ExpectVecX3(XVecteur3().Init(XPoint3(3, 4, 9).PlusProcheD(a, XVecteur3(0, 0, 5))), 0, 0, 9,
+              1e-12);
+  ExpectVecX3(XVecteur3().Init(XPoint3(3, 4, 9).PlusProcheD(a, XPoint3(0, 0, -1))), 0, 0, 9, 1e-12);
   // The half-line from a along z: a point behind the start gets the start.
   EXPECT_EQ(XPoint3(3, 0, -5).PlusProche(a, XVecteur3(0, 0, 1)), a);
-  ExpectVec(XVecteur3().Init(XPoint3(3, 0, 5).PlusProche(a, XVecteur3(0, 0, 1))), 0, 0, 5, 1e-12);
+  ExpectVecX3(XVecteur3().Init(XPoint3(3, 0, 5).PlusProche(a, XVecteur3(0, 0, 1))), 0, 0, 5, 1e-12);
   EXPECT_EQ(Total(), 0);
   // An empty direction: the plane reports, and the point itself is the answer.
   EXPECT_EQ(XPoint3(1, 2, 3).PlusProcheD(a, XVecteur3()), XPoint3(1, 2, 3));

@@ -18,7 +18,7 @@ constexpr int32_t CA = kCodeCA;
 constexpr int32_t F = FULL;
 
 // Sets a record '__PA' with the given table.
-void Met(CoupFac& c, const Table& t) {
+void MetFac(CoupFac& c, const Table& t) {
   c.InitDemi(0);
   DecoupFac& d = c.GetTable();
   for (std::size_t i = 0; i < t.size(); ++i) d.Val()[i] = t[i];
@@ -26,7 +26,7 @@ void Met(CoupFac& c, const Table& t) {
 }
 
 // The record's table; a uniform record reads as its one-strip table.
-Table Lit(CoupFac& c) {
+Table LitFac(CoupFac& c) {
   const CodeVue g = c.VisibleGlobal();
   if (g == kCodeVI || g == kCodeCA) return {g, F, F, F};
   DecoupFac& d = c.GetTable();
@@ -34,7 +34,7 @@ Table Lit(CoupFac& c) {
   return Table(d.Val(), d.Val() + n);
 }
 
-struct CasFusion {
+struct CasFusionFac {
   const char* nom;
   Table a, b;
   CodeVue cle;
@@ -47,7 +47,7 @@ TEST_F(CoupFacTest, MergesByBand) {
   const Table demi0 = {VI, 0, F, CA, F, F, F};  // visible u <= v
   const Table demi3 = {CA, 0, F, VI, F, F, F};  // visible u >= v
   const Table demi2 = {VI, F, 0, CA, F, F, F};  // visible u <= F - v
-  const CasFusion cas[] = {
+  const CasFusionFac cas[] = {
       {"visible with visible", {VI, F, F, F}, {VI, F, F, F}, CA, {VI, F, F, F}},
       {"halves joined", demi0, demi3, VI, {VI, F, F, F}},
       {"halves share only the diagonal", demi0, demi3, CA, {CA, F, F, F}},
@@ -77,31 +77,31 @@ TEST_F(CoupFacTest, MergesByBand) {
        VI,
        {VI, F / 2 + 1, F / 2 + 1, CA, F, F, F}},
   };
-  for (const CasFusion& c : cas) {
+  for (const CasFusionFac& c : cas) {
     SCOPED_TRACE(c.nom);
     CoupFacE1 a, b;
-    Met(a, c.a);
-    Met(b, c.b);
+    MetFac(a, c.a);
+    MetFac(b, c.b);
     a.AjouterPA(b, c.cle);
-    EXPECT_EQ(Lit(a), c.attendu);
+    EXPECT_EQ(LitFac(a), c.attendu);
   }
   EXPECT_EQ(Total(), 0);
 
   // Exclusive or of the two halves split by one diagonal: the whole face.
   CoupFacE1 a, b;
-  Met(a, demi0);
-  Met(b, demi3);
+  MetFac(a, demi0);
+  MetFac(b, demi3);
   a.AjouterConcave(b);
-  EXPECT_EQ(Lit(a), (Table{VI, F, F, F}));
+  EXPECT_EQ(LitFac(a), (Table{VI, F, F, F}));
   // A uniform other decides or leaves the record as it is.
-  Met(a, demi0);
+  MetFac(a, demi0);
   CoupFac u;
   u.Init(kCodeVI);
   a.AjouterPA(u, kCodeCA);
-  EXPECT_EQ(Lit(a), demi0);
+  EXPECT_EQ(LitFac(a), demi0);
   u.Init(kCodeCA);
   a.AjouterPA(u, kCodeVI);
-  EXPECT_EQ(Lit(a), demi0);
+  EXPECT_EQ(LitFac(a), demi0);
   a.AjouterPA(u, kCodeCA);
   EXPECT_EQ(a.GetEtat(), kCodeCA);
 }
@@ -112,16 +112,16 @@ TEST_F(CoupFacTest, StripsJoinWithinTwoUnits) {
   for (int32_t e : {4, 6}) {
     SCOPED_TRACE(e);
     CoupFacE1 c;
-    Met(c, {VI, 100, 600, CA, F, F, F / 2, VI, 600, 1100 + e, CA, F, F, F});
+    MetFac(c, {VI, 100, 600, CA, F, F, F / 2, VI, 600, 1100 + e, CA, F, F, F});
     c.GetTable().SimplifierR();
     if (e == 4)
-      EXPECT_EQ(Lit(c), (Table{VI, 100, 1104, CA, F, F, F}));
+      EXPECT_EQ(LitFac(c), (Table{VI, 100, 1104, CA, F, F, F}));
     else
-      EXPECT_EQ(Lit(c).size(), 14u);
+      EXPECT_EQ(LitFac(c).size(), 14u);
   }
   // A table that does not end is left as it is.
   CoupFacE1 c;
-  Met(c, {VI, F, F, 100, VI, F, F, 200, CA, 0, 0});
+  MetFac(c, {VI, F, F, 100, VI, F, F, 200, CA, 0, 0});
   c.GetTable().SetNb(8);
   c.GetTable().SimplifierR();
   EXPECT_EQ(c.GetTable().GetNbCoupure(), 8);
@@ -140,8 +140,8 @@ Table Zebre(int32_t n, int32_t decalage) {
 
 TEST_F(CoupFacTest, MergeOutOfRoomClosesTheTable) {
   CoupFacE1 a, b;
-  Met(a, Zebre(40, 0));
-  Met(b, Zebre(40, 500));
+  MetFac(a, Zebre(40, 0));
+  MetFac(b, Zebre(40, 500));
   DecoupFac petit;  // room 48
   petit.Fusion(a.GetTable(), b.GetTable(), kCodeVI);
   EXPECT_EQ(Nb(240), 1);
@@ -160,15 +160,15 @@ TEST_F(CoupFacTest, CutByOnePlane) {
   // Through corner 0, corner 1 visible, corners 2 and 3 hidden, the side u = FULL crossed at the
   // middle: the visible part is the triangle (0, 0), (FULL, 0), (FULL, FULL / 2).
   c.InitCoup(coins, XPlan(P(0, 0), XVecteur3(1, -2, 0)));
-  EXPECT_EQ(Lit(c), (Table{CA, 0, F, VI, F, F, F / 2, CA, F, F, F}));
+  EXPECT_EQ(LitFac(c), (Table{CA, 0, F, VI, F, F, F / 2, CA, F, F, F}));
   // A plane across the middle of the face, parallel to the side v = 0.
   c.InitCoup(coins, XPlan(P(0, 25), XVecteur3(0, 1, 0)));
-  EXPECT_EQ(Lit(c), (Table{CA, F, F, F / 4, VI, F, F, F}));
+  EXPECT_EQ(LitFac(c), (Table{CA, F, F, F / 4, VI, F, F, F}));
 }
 
 TEST_F(CoupFacTest, CopiesIntoEveryRoom) {
   CoupFacE2 src;
-  Met(src, Zebre(75, 0));  // 300 values
+  MetFac(src, Zebre(75, 0));  // 300 values
   CoupFac petit;
   petit.Init(src);
   ASSERT_EQ(petit.GetEtat(), kCodeRF);
@@ -177,7 +177,7 @@ TEST_F(CoupFacTest, CopiesIntoEveryRoom) {
   CoupFacE2 retour;
   retour.Init(petit);
   EXPECT_EQ(retour.GetEtat(), kCodePA);
-  EXPECT_EQ(Lit(retour), Zebre(75, 0));
+  EXPECT_EQ(LitFac(retour), Zebre(75, 0));
   petit.Vider();
   EXPECT_EQ(CoupFac::fSurplu->GetSuiteChainage()->GetNbTab(), 0);
 
@@ -198,13 +198,13 @@ TEST_F(CoupFacTest, VisiblePiecesOfASegment) {
   c.Init(kCodeVI);
   c.GetSeg(s, uv);
   EXPECT_EQ(s.VisibleGlobal(), kCodeVI);
-  Met(c, {VI, F / 2, F / 2, CA, F, F, F});
+  MetFac(c, {VI, F / 2, F / 2, CA, F, F, F});
   c.GetSeg(s, uv);
   ASSERT_EQ(s.GetNbSousSegment(), 1);
   EXPECT_EQ(s.GetDebutSousSegment(0), 0);
   EXPECT_EQ(s.GetFinSousSegment(0), F / 2);
   // Across the diagonal half u >= v, from (0, 0) to (FULL, FULL / 2): visible from the start.
-  Met(c, {CA, 0, F, VI, F, F, F});
+  MetFac(c, {CA, 0, F, VI, F, F, F});
   const int32_t diag[2][2] = {{0, 0}, {F, F / 2}};
   c.GetSeg(s, diag);
   EXPECT_EQ(s.GetNbSousSegment(), 1);
@@ -216,22 +216,22 @@ TEST_F(CoupFacTest, ZonesAndSmallRegions) {
   // Two visible bands on the left and on the right, a hidden one between.
   const Table deux = {VI, F / 4, F / 4, CA, 3 * (F / 4), 3 * (F / 4), VI, F, F, F};
   CoupFacE1 c;
-  Met(c, deux);
+  MetFac(c, deux);
   c.EnleveAutourDe(F / 8, F / 2);
-  EXPECT_EQ(Lit(c), (Table{VI, F / 4, F / 4, CA, 3 * (F / 4), 3 * (F / 4), CA, F, F, F}));
+  EXPECT_EQ(LitFac(c), (Table{VI, F / 4, F / 4, CA, 3 * (F / 4), 3 * (F / 4), CA, F, F, F}));
 
-  Met(c, deux);
+  MetFac(c, deux);
   CoupFacE1 dest;
   c.ExtraireUneZone(dest, kCodeVI);
-  EXPECT_EQ(Lit(c), (Table{CA, F / 4, F / 4, CA, 3 * (F / 4), 3 * (F / 4), VI, F, F, F}));
-  EXPECT_EQ(Lit(dest), (Table{VI, F / 4, F / 4, CA, 3 * (F / 4), 3 * (F / 4), CA, F, F, F}));
+  EXPECT_EQ(LitFac(c), (Table{CA, F / 4, F / 4, CA, 3 * (F / 4), 3 * (F / 4), VI, F, F, F}));
+  EXPECT_EQ(LitFac(dest), (Table{VI, F / 4, F / 4, CA, 3 * (F / 4), 3 * (F / 4), CA, F, F, F}));
   CoupFac v;
   v.Init(kCodeVI);
   v.ExtraireUneZone(dest, kCodeVI);
   EXPECT_EQ(v.GetEtat(), kCodeCA);
   EXPECT_EQ(dest.GetEtat(), kCodeVI);
 
-  Met(c, {VI, F / 10, F / 10, CA, F / 2, F / 2, VI, F, F, F});
+  MetFac(c, {VI, F / 10, F / 10, CA, F / 2, F / 2, VI, F, F, F});
   c.CacherPetiteFacette();
   EXPECT_EQ(c.GetTable().Val()[0], CA);
   EXPECT_EQ(c.GetNbSousFacetteVI(), 1);
@@ -239,7 +239,7 @@ TEST_F(CoupFacTest, ZonesAndSmallRegions) {
 
 TEST_F(CoupFacTest, HorizontalOutlinePieces) {
   CoupFacE1 c;
-  Met(c, {VI, F / 2, F / 2, CA, F, F, F / 2, CA, F, F, F});
+  MetFac(c, {VI, F / 2, F / 2, CA, F, F, F / 2, CA, F, F, F});
   EXPECT_EQ(c.GetNbContourH(), 2);
   int32_t ruban, v, p[4];
   ASSERT_EQ(c.GetFirstSegH(ruban, v, p, 2), 1);
@@ -258,7 +258,7 @@ TEST_F(CoupFacTest, HorizontalOutlinePieces) {
 TEST_F(CoupFacTest, PositionsOutsideTheSquare) {
   CoupFac c;  // room 48, on the stack
   // A strip whose top passes FULL: the walk over its outline does not look for a strip above it.
-  Met(c, {VI, F, 0, CA, F, F, F + 1});
+  MetFac(c, {VI, F, 0, CA, F, F, F + 1});
   EXPECT_EQ(c.GetNbContourH(), 1);  // the bottom side
   int32_t ruban, v, p[8];
   EXPECT_EQ(c.GetFirstSegH(ruban, v, p, 4), 1);
@@ -267,14 +267,14 @@ TEST_F(CoupFacTest, PositionsOutsideTheSquare) {
   // A strip with no end line in its room: the walk ends at the room's last line.
   Table sansFin;
   for (int32_t i = 0; i < 16; ++i) sansFin.insert(sansFin.end(), {i % 2 ? CA : VI, i + 1, i + 1});
-  Met(c, sansFin);
+  MetFac(c, sansFin);
   EXPECT_GE(c.GetNbContourH(), 1);
 
   // A line reaching past the right side, merged with a table whose end line it crosses: the output
   // strip ends at the end line, within both sub-strips.
   CoupFacE1 a, b;
-  Met(a, {VI, F, F + 115, CA, F, F, F});
-  Met(b, {VI, 0, 0, VI, F, F, F});
+  MetFac(a, {VI, F, F + 115, CA, F, F, F});
+  MetFac(b, {VI, 0, 0, VI, F, F, F});
   for (CodeVue cle : {kCodeVI, kCodeCA}) {
     DecoupFac r;
     r.Fusion(a.GetTable(), b.GetTable(), cle);

@@ -17,7 +17,7 @@ const Liste kVI = {0, FULL};
 const Liste kCA = {FULL};
 
 // Sets a record from a list; (0, FULL) and (FULL) stand for the uniform states.
-void Met(CoupSeg& s, const Liste& l) {
+void MetSeg(CoupSeg& s, const Liste& l) {
   if (l == kVI)
     s.Init(kCodeVI);
   else if (l == kCA)
@@ -27,7 +27,7 @@ void Met(CoupSeg& s, const Liste& l) {
 }
 
 // The record read back as a list, uniform states as above.
-Liste Lit(CoupSeg& s) {
+Liste LitSeg(CoupSeg& s) {
   const CodeVue e = s.VisibleGlobal();
   if (e == kCodeVI) return kVI;
   if (e == kCodeCA) return kCA;
@@ -38,7 +38,7 @@ Liste Lit(CoupSeg& s) {
 
 enum Op { kUnion, kInter, kXor };
 
-struct CasFusion {
+struct CasFusionSeg {
   const char* nom;
   Liste a, b;
   Op op;
@@ -48,7 +48,7 @@ struct CasFusion {
 class CoupSegTest : public SurpluTest {};
 
 TEST_F(CoupSegTest, MergesOfTwoLists) {
-  const CasFusion cas[] = {
+  const CasFusionSeg cas[] = {
       {"overlap union",
        {Fr(0.2), Fr(0.5), FULL},
        {Fr(0.4), Fr(0.8), FULL},
@@ -84,26 +84,26 @@ TEST_F(CoupSegTest, MergesOfTwoLists) {
        kUnion,
        {Fr(0.1), FULL}},
   };
-  for (const CasFusion& c : cas) {
+  for (const CasFusionSeg& c : cas) {
     SCOPED_TRACE(c.nom);
     CoupSeg a;
     CoupSegE b;
-    Met(a, c.a);
-    Met(b, c.b);
+    MetSeg(a, c.a);
+    MetSeg(b, c.b);
     if (c.op == kXor)
       a.AjouterConcave(b);
     else
       a.AjouterPA(b, c.op == kUnion ? kCodeVI : kCodeCA);
-    EXPECT_EQ(Lit(a), c.attendu);
+    EXPECT_EQ(LitSeg(a), c.attendu);
     // The three-operand form writes the same.
     CoupSegE x, y, r;
-    Met(x, c.a);
-    Met(y, c.b);
+    MetSeg(x, c.a);
+    MetSeg(y, c.b);
     if (c.op == kXor)
       r.FusionConcave(x, y);
     else
       r.AjouterPA(x, y, c.op == kUnion ? kCodeVI : kCodeCA);
-    EXPECT_EQ(Lit(r), c.attendu);
+    EXPECT_EQ(LitSeg(r), c.attendu);
   }
   EXPECT_EQ(Total(), 0);
 }
@@ -112,25 +112,25 @@ TEST_F(CoupSegTest, ComplementAndSmallPieces) {
   CoupSeg s;
   s.Init(Fr(0.3), Fr(0.6), FULL);
   s.Inverser();
-  EXPECT_EQ(Lit(s), (Liste{0, Fr(0.3), Fr(0.6), FULL}));
+  EXPECT_EQ(LitSeg(s), (Liste{0, Fr(0.3), Fr(0.6), FULL}));
   s.Inverser();
-  EXPECT_EQ(Lit(s), (Liste{Fr(0.3), Fr(0.6), FULL}));
+  EXPECT_EQ(LitSeg(s), (Liste{Fr(0.3), Fr(0.6), FULL}));
 
   // A list already filling its room is complemented in the pool instead of being left as it was.
   CoupSeg plein;
-  Met(plein, {Fr(0.1), Fr(0.2), Fr(0.3), FULL});
+  MetSeg(plein, {Fr(0.1), Fr(0.2), Fr(0.3), FULL});
   plein.Inverser();
   EXPECT_EQ(plein.GetEtat(), kCodeRF);
-  EXPECT_EQ(Lit(plein), (Liste{0, Fr(0.1), Fr(0.2), Fr(0.3), FULL}));
+  EXPECT_EQ(LitSeg(plein), (Liste{0, Fr(0.1), Fr(0.2), Fr(0.3), FULL}));
   EXPECT_EQ(Nb(224), 0);
 
   CoupSegE k;
-  Met(k, {0, 5, 100, FULL});
+  MetSeg(k, {0, 5, 100, FULL});
   k.KillPetitSeg();
-  EXPECT_EQ(Lit(k), (Liste{100, FULL}));
-  Met(k, {Fr(0.5), Fr(0.5) + 11, FULL});
+  EXPECT_EQ(LitSeg(k), (Liste{100, FULL}));
+  MetSeg(k, {Fr(0.5), Fr(0.5) + 11, FULL});
   k.KillPetitSeg();
-  EXPECT_EQ(Lit(k), (Liste{Fr(0.5), Fr(0.5) + 11, FULL}));
+  EXPECT_EQ(LitSeg(k), (Liste{Fr(0.5), Fr(0.5) + 11, FULL}));
 
   CoupSeg u;
   u.Init(kCodeVI);
@@ -161,12 +161,12 @@ TEST_F(CoupSegTest, CutByOnePlane) {
     SCOPED_TRACE(c.x1);
     CoupSeg s;
     s.InitCoup(P(c.x1, 3, 0), P(c.x2, 7, 0), q);
-    EXPECT_EQ(Lit(s), c.attendu);
+    EXPECT_EQ(LitSeg(s), c.attendu);
     LPlan l(Point3(0, 0, 0), Vecteur3(1000, 0, 0));
     CoupSeg t;
     t.InitCoup(Point3(static_cast<int32_t>(c.x1), 3, 0), Point3(static_cast<int32_t>(c.x2), 7, 0),
                l);
-    EXPECT_EQ(Lit(t), c.attendu);
+    EXPECT_EQ(LitSeg(t), c.attendu);
   }
 }
 
@@ -177,29 +177,29 @@ TEST_F(CoupSegTest, ShorteningKeepsTheStateAtTheEnd) {
   const Liste huit = {1, 2, 3, 4, 5, 6, 7, FULL};
   CoupSegE src;
   CoupSeg s;
-  Met(src, sept);
+  MetSeg(src, sept);
   s.Init(src);
-  EXPECT_EQ(Lit(s), (Liste{1, 6, FULL}));
+  EXPECT_EQ(LitSeg(s), (Liste{1, 6, FULL}));
   EXPECT_EQ(Nb(229), 1);
-  Met(src, huit);
+  MetSeg(src, huit);
   s.Init(src);
-  EXPECT_EQ(Lit(s), (Liste{1, 2, 7, FULL}));
+  EXPECT_EQ(LitSeg(s), (Liste{1, 2, 7, FULL}));
   EXPECT_TRUE(PersIncomplet::Est());
 }
 
 TEST_F(CoupSegTest, LongListsMoveToThePoolAndBack) {
   CoupSeg a;
   CoupSegE b;
-  Met(a, {Fr(0.1), Fr(0.2), Fr(0.5), FULL});
-  Met(b, {Fr(0.3), Fr(0.4), FULL});
+  MetSeg(a, {Fr(0.1), Fr(0.2), Fr(0.5), FULL});
+  MetSeg(b, {Fr(0.3), Fr(0.4), FULL});
   a.AjouterPA(b, kCodeVI);
   ASSERT_EQ(a.GetEtat(), kCodeRF);
   EXPECT_EQ(a.GetIndexSurplu(), 0);
-  EXPECT_EQ(Lit(a), (Liste{Fr(0.1), Fr(0.2), Fr(0.3), Fr(0.4), Fr(0.5), FULL}));
+  EXPECT_EQ(LitSeg(a), (Liste{Fr(0.1), Fr(0.2), Fr(0.3), Fr(0.4), Fr(0.5), FULL}));
   CoupSegE grand;
   grand.Init(a);
   EXPECT_EQ(grand.GetEtat(), kCodePA);
-  EXPECT_EQ(Lit(grand), Lit(a));
+  EXPECT_EQ(LitSeg(grand), LitSeg(a));
   // Replacing the content gives the element back.
   a.Init(kCodeVI);
   EXPECT_EQ(CoupSeg::fSurplu->GetNbTab(), 0);
@@ -213,7 +213,7 @@ using Cellules = std::bitset<kCellules>;
 constexpr int32_t kPas = FULL / kCellules;
 
 Cellules Modele(CoupSeg& s) {
-  const Liste l = Lit(s);
+  const Liste l = LitSeg(s);
   Cellules c;
   for (int k = 0; k < kCellules; ++k) {
     const int64_t milieu = static_cast<int64_t>(k) * kPas + kPas / 2;
@@ -227,7 +227,7 @@ Cellules Modele(CoupSeg& s) {
 ::testing::AssertionResult BienForme(CoupSeg& s) {
   const CodeVue e = s.VisibleGlobal();
   if (e == kCodeVI || e == kCodeCA) return ::testing::AssertionSuccess();
-  const Liste l = Lit(s);
+  const Liste l = LitSeg(s);
   if (l.empty() || l.back() != FULL) return ::testing::AssertionFailure() << "not closed";
   for (std::size_t i = 1; i + 1 < l.size(); ++i)
     if (l[i] <= l[i - 1]) return ::testing::AssertionFailure() << "not ascending at " << i;
@@ -257,7 +257,7 @@ TEST_F(CoupSegTest, RandomMergesMatchCellSets) {
     }
     if (l.empty() || l.back() != FULL) l.push_back(FULL);
     CoupSegE x;
-    Met(x, c.all() ? kVI : l);
+    MetSeg(x, c.all() ? kVI : l);
     switch (alea() % 5) {
       case 0:
       case 1:

@@ -22,7 +22,7 @@
 
 namespace {
 
-std::string Lit(const std::string& nom) {
+std::string LitDonnees(const std::string& nom) {
   std::ifstream f(std::filesystem::path(KIV_TEST_DATA) / "hiddenline" / nom, std::ios::binary);
   std::ostringstream t;
   t << f.rdbuf();
@@ -34,7 +34,7 @@ class GrilleTest : public MoteurTest {};
 // On one thread and on several: the same pieces in the same order.
 TEST_F(GrilleTest, PiecesAsStored) {
   for (int n : {2, 4}) {
-    const std::string attendu = Lit("grille" + std::to_string(n) + ".txt");
+    const std::string attendu = LitDonnees("grille" + std::to_string(n) + ".txt");
     ASSERT_FALSE(attendu.empty());
     for (int32_t fils : {1, 3}) {
       SCOPED_TRACE(testing::Message() << "n " << n << ", threads " << fils);

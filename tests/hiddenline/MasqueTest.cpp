@@ -16,14 +16,6 @@
 
 namespace {
 
-// An area of n bytes, 8-aligned, for records built in place.
-struct Zone {
-  explicit Zone(uint32_t n) : mots(n / 8 + 1, 0), octets(n) {}
-  void* Debut() { return mots.data(); }
-  std::vector<uint64_t> mots;
-  uint32_t octets;
-};
-
 // The unit cube [0, 100]^3 as six planes whose hidden side is the inside.
 void Cube(XPlan* t) {
   const XPoint3 c = P(50, 50, 50);

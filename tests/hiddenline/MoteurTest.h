@@ -1,6 +1,7 @@
 // Shared by the hidden-line engine's tests: a fixture that clears the anomaly register and sets the
 // tolerances the engine works with (point tolerance 2.0 and 50, plane gap 0.1 and 30), restoring
-// the load values afterwards; look-ups in the register; point comparisons within a tolerance.
+// the load values afterwards; look-ups in the register; point comparisons within a tolerance; eyes
+// and room for records built in place.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,10 +9,12 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "foundation/BilanPers.h"
 #include "geometry/LPlan.h"
 #include "geometry/PVX.h"
+#include "geometry/PVec3.h"
 #include "geometry/XPlan.h"
 #include "geometry/XPoint3.h"
 
@@ -55,6 +58,26 @@ class MoteurTest : public ::testing::Test {
 };
 
 inline XPoint3 P(double x, double y, double z = 0.0) { return XPoint3(x, y, z); }
+
+// An eye at a point, and an eye at no point.
+inline PVec3 Oeil(const XPoint3& p) {
+  PVec3 e;
+  e.Init(p);
+  return e;
+}
+inline PVec3 SansOeil() {
+  PVec3 e;
+  e.Init();
+  return e;
+}
+
+// An area of n bytes, 8-aligned, for records built in place.
+struct Zone {
+  explicit Zone(uint32_t n) : mots(n / 8 + 1, 0), octets(n) {}
+  void* Debut() { return mots.data(); }
+  std::vector<uint64_t> mots;
+  uint32_t octets;
+};
 
 // Points equal within tol on each coordinate.
 inline ::testing::AssertionResult Proche(const XPoint3& a, const XPoint3& b, double tol = 1e-6) {

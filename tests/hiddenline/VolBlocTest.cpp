@@ -23,12 +23,6 @@
 
 namespace {
 
-PVec3 Oeil(const XPoint3& p) {
-  PVec3 e;
-  e.Init(p);
-  return e;
-}
-
 // The run; with fCoupe, one hiding section plane: domain 0 on its hidden side, domain 1 on its
 // visible side, each opaque or not.
 class PrmBloc final : public PrmMasque {

@@ -15,35 +15,18 @@
 
 namespace {
 
-struct Zone {
-  explicit Zone(uint32_t n) : mots(n / 8 + 1, 0), octets(n) {}
-  void* Debut() { return mots.data(); }
-  std::vector<uint64_t> mots;
-  uint32_t octets;
-};
-
-PVec3 Oeil(const XPoint3& p) {
-  PVec3 e;
-  e.Init(p);
-  return e;
-}
 PVec3 Direction(const XVecteur3& v) {
   PVec3 e;
   e.Init(v);
   return e;
 }
-PVec3 SansOeil() {
-  PVec3 e;
-  e.Init();
-  return e;
-}
 
-struct Cas {
+struct CasContour {
   XPoint3 p;
   CodeVue vue;
 };
 
-const XPoint3 kCarre[4] = {P(0, 0), P(1000, 0), P(1000, 1000), P(0, 1000)};
+const XPoint3 kCarreContour[4] = {P(0, 0), P(1000, 0), P(1000, 1000), P(0, 1000)};
 // An L whose notch is the square x, y in 1000..2000.
 const XPoint3 kL[6] = {P(0, 0),       P(2000, 0),    P(2000, 1000),
                        P(1000, 1000), P(1000, 2000), P(0, 2000)};
@@ -73,8 +56,8 @@ class VolContourTest : public SurpluTest {
     while (i-- > 0) m = fListe->GetNext(m);
     return m;
   }
-  void Verifie(std::initializer_list<Cas> cas) {
-    for (const Cas& c : cas)
+  void Verifie(std::initializer_list<CasContour> cas) {
+    for (const CasContour& c : cas)
       EXPECT_EQ(fListe->ExactVoirP(c.p), c.vue) << c.p.x << " " << c.p.y << " " << c.p.z;
   }
 
@@ -111,7 +94,7 @@ TEST_F(VolContourTest, SizesAndRoom) {
 }
 
 TEST_F(VolContourTest, ConvexOutlineIsOnePlaneSet) {
-  auto* v = Volume<VolContourCV>(kCarre, 4, fVol.octets);
+  auto* v = Volume<VolContourCV>(kCarreContour, 4, fVol.octets);
   v->CalculEqV(*fListe, Oeil(P(500, 500, 1000)));
   ASSERT_EQ(NbMembres(), 1);
   auto* f = static_cast<Faclip*>(Membre(0));

@@ -15,24 +15,6 @@
 
 namespace {
 
-struct Zone {
-  explicit Zone(uint32_t n) : mots(n / 8 + 1, 0), octets(n) {}
-  void* Debut() { return mots.data(); }
-  std::vector<uint64_t> mots;
-  uint32_t octets;
-};
-
-PVec3 Oeil(const XPoint3& p) {
-  PVec3 e;
-  e.Init(p);
-  return e;
-}
-PVec3 SansOeil() {
-  PVec3 e;
-  e.Init();
-  return e;
-}
-
 struct Cas {
   XPoint3 p;
   CodeVue vue;
@@ -64,11 +46,11 @@ class VolConvexeTest : public MoteurTest {
   EqListe* fListe = nullptr;
 };
 
-const XPoint3 kCarre[4] = {P(0, 0), P(1000, 0), P(1000, 1000), P(0, 1000)};
+const XPoint3 kCarreConvexe[4] = {P(0, 0), P(1000, 0), P(1000, 1000), P(0, 1000)};
 
 TEST_F(VolConvexeTest, ClipWindowKeepsWhatIsSeenThroughIt) {
   VolClip c;
-  c.Init(kCarre, 4);
+  c.Init(kCarreConvexe, 4);
   c.CalculEqV(*fListe, Oeil(P(500, 500, 1000)));
   ASSERT_EQ(NbMembres(), 1);
   auto* f = static_cast<Faclip*>(Membre(0));
@@ -125,7 +107,7 @@ TEST_F(VolConvexeTest, DegenerateClipWindowsHideEverything) {
 
 TEST_F(VolConvexeTest, BorderClipShrinksTheWindow) {
   VolClip c;
-  c.Init(kCarre, 4);
+  c.Init(kCarreConvexe, 4);
   c.CalculEqBord(*fListe);
   Verifie({{P(500, 500, 70), kCodeVI}, {P(0.05, 500, 0), kCodeCA}, {P(-10, 500, 0), kCodeCA}});
 }

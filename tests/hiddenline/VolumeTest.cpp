@@ -15,24 +15,6 @@
 
 namespace {
 
-struct Zone {
-  explicit Zone(uint32_t n) : mots(n / 8 + 1, 0), octets(n) {}
-  void* Debut() { return mots.data(); }
-  std::vector<uint64_t> mots;
-  uint32_t octets;
-};
-
-PVec3 Oeil(const XPoint3& p) {
-  PVec3 e;
-  e.Init(p);
-  return e;
-}
-PVec3 SansOeil() {
-  PVec3 e;
-  e.Init();
-  return e;
-}
-
 // A run seen from a point, with a section domain whose answers the test sets.
 class PrmTest final : public PrmMasque {
  public:

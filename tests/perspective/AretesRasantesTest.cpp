@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "DocumentPers.h"
+#include "Raccourcis.h"
 
 namespace {
 
 using namespace pers_essai;
-
-constexpr double kM = 100000.0;  // one metre
 
 // A visible piece passes within 50 µm of p.
 bool Couvert(const std::vector<Piece>& vus, const XPoint3& p) {

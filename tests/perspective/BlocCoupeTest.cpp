@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DocumentPers.h"
+#include "Raccourcis.h"
 #include "elements/building/Bloc.h"
 #include "database/StyleHachure.h"
 #include "hiddenline/Attribut.h"
@@ -14,8 +15,6 @@
 namespace {
 
 using namespace pers_essai;
-
-constexpr double kM = 100000.0;
 
 class BlocCoupeTest : public DocumentPers {
  protected:

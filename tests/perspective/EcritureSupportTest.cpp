@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Raccourcis.h"
 #include "database/BaseDD.h"
 #include "database/Historique.h"
 #include "database/PntC.h"
@@ -31,8 +32,6 @@
 #include "render/ProjAxo.h"
 
 namespace {
-
-XPoint3 P(double x, double y, double z = 0) { return XPoint3(x, y, z); }
 
 class EcritureSupportTest : public ::testing::Test {
  protected:

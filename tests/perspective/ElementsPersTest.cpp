@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Raccourcis.h"
 #include "database/Action.h"
 #include "database/BaseDD.h"
 #include "database/Groupe.h"
@@ -38,15 +39,6 @@
 #include "support/PointsProches.h"
 
 namespace {
-
-XPoint3 P(double x, double y, double z) { return XPoint3(x, y, z); }
-
-int32_t Nb(int32_t code) {
-  int32_t n = 0;
-  for (int k = 0; k < gBilanPers.GetNbType(); ++k)
-    if (gBilanPers.GetCode(k) == code) n += gBilanPers.GetNombre(k);
-  return n;
-}
 
 class ElementsPersTest : public ::testing::Test {
  protected:

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "DocumentPers.h"
+#include "Raccourcis.h"
 #include "foundation/BilanPers.h"
 #include "database/StyleHachure.h"
 #include "elements/building/MultiFace.h"
@@ -36,8 +37,6 @@
 namespace {
 
 using namespace pers_essai;
-
-constexpr double kM = 100000.0;  // one metre
 
 class ElementsThreadsTest : public DocumentPers {
  protected:

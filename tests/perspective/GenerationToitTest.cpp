@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "Raccourcis.h"
 #include "database/BaseDD.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/Building.h"
@@ -24,8 +25,6 @@
 #include "perspective/ServicesPersResultats.h"
 
 namespace {
-
-XPoint3 P(double x, double y, double z = 0) { return XPoint3(x, y, z); }
 
 class GenerationToitTest : public ::testing::Test {
  protected:

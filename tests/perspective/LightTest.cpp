@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DocumentPers.h"
+#include "Raccourcis.h"
 #include "elements/drafting/DessinEssai.h"
 #include "foundation/BilanPers.h"
 #include "foundation/TAngle.h"
@@ -33,8 +34,6 @@
 #include "perspective/Light.h"
 
 namespace {
-
-XPoint3 P(double x, double y, double z = 0) { return XPoint3(x, y, z); }
 
 constexpr uint32_t kCouleur = 0x00123456;
 

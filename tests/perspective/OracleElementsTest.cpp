@@ -9,6 +9,7 @@
 #include <random>
 
 #include "DocumentPers.h"
+#include "Raccourcis.h"
 #include "database/Groupe.h"
 #include "database/StyleHachure.h"
 #include "elements/building/AccessoireEssai.h"
@@ -276,8 +277,6 @@ class OracleElementsTest : public DocumentPersSur<accessoire_essai::BaseAccessoi
   bool fCoupe = false;
   XPlan fPlan;
 };
-
-constexpr double kM = 100000.0;
 
 // Four walls round a room on a slab: two windows, a door, and a wall behind to be seen through
 // them. Eyes outside from seeded draws, one inside the room and one in the door.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DocumentPers.h"
+#include "Raccourcis.h"
 #include "foundation/TObject.h"
 #include "geometry/XDroite.h"
 #include "hiddenline/Attribut.h"
@@ -26,8 +27,6 @@
 namespace {
 
 using namespace pers_essai;
-
-constexpr double kM = 100000.0;  // one metre
 
 class ParcoursPersTest : public DocumentPers {
  protected:

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <new>
 
+#include "Raccourcis.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PrmPers.h"
 #include "hiddenline/SizePers.h"
@@ -16,8 +17,6 @@
 #include "render/ProjAxo.h"
 
 namespace {
-
-constexpr double kM = 100000.0;
 
 TEST(PreparationPersTest, KindsColoursAndSelectionFromTheSettings) {
   PersParam reglages;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Raccourcis.h"
 #include "database/AttributElement.h"
 #include "database/BaseDD.h"
 #include "elements/building/Bloc.h"
@@ -37,9 +38,7 @@ namespace {
 
 constexpr int32_t kPlein = CoupSeg::kPlein;
 
-XPoint3 P(double x, double y, double z = 0) { return XPoint3(x, y, z); }
-
-::testing::AssertionResult Proche(const XPoint3& a, const XPoint3& b, double tol = 1e-3) {
+::testing::AssertionResult ProcheResultat(const XPoint3& a, const XPoint3& b, double tol = 1e-3) {
   if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol)
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
@@ -111,8 +110,8 @@ TEST_F(ResultatsPersTest, SegmentPiecesBecomeSegmentsOrOneMeshOfEdges) {
   std::vector<ElemBase*> e = Elements();
   ASSERT_EQ(e.size(), 2u);
   ASSERT_EQ(e[0]->GetType(), kTypeSegment3);
-  EXPECT_TRUE(Proche(static_cast<Segment3*>(e[1])->GetPt1(), P(200, 0)));
-  EXPECT_TRUE(Proche(static_cast<Segment3*>(e[1])->GetPt2(), P(400, 0)));
+  EXPECT_TRUE(ProcheResultat(static_cast<Segment3*>(e[1])->GetPt1(), P(200, 0)));
+  EXPECT_TRUE(ProcheResultat(static_cast<Segment3*>(e[1])->GetPt2(), P(400, 0)));
   EXPECT_EQ(e[1]->GetCouleurSeg(), 0x00112233u);
   // Without an origin element: layer 1.
   EXPECT_EQ(e[1]->GetCalque(), 1);
@@ -126,8 +125,8 @@ TEST_F(ResultatsPersTest, SegmentPiecesBecomeSegmentsOrOneMeshOfEdges) {
   ASSERT_EQ(m->GetNbSegment(), 2u);
   XPoint3 a, b;
   m->GetSegment(0, a, b);
-  EXPECT_TRUE(Proche(a, P(0, 0)));
-  EXPECT_TRUE(Proche(b, P(100, 0)));
+  EXPECT_TRUE(ProcheResultat(a, P(0, 0)));
+  EXPECT_TRUE(ProcheResultat(b, P(100, 0)));
   EXPECT_EQ(gBilanPers.GetNbBug(), 0);
 }
 
@@ -180,9 +179,9 @@ TEST_F(ResultatsPersTest, CirclesAndArcsFollowTheirVisibleStretches) {
   arc->GetPDep(&d);
   arc->GetPFin(&f);
   arc->GetPInter(&i);
-  EXPECT_TRUE(Proche(d, c.GetPoint(0)));
-  EXPECT_TRUE(Proche(f, c.GetPoint(kPlein / 4)));
-  EXPECT_TRUE(Proche(i, c.GetPoint(kPlein / 8)));
+  EXPECT_TRUE(ProcheResultat(d, c.GetPoint(0)));
+  EXPECT_TRUE(ProcheResultat(f, c.GetPoint(kPlein / 4)));
+  EXPECT_TRUE(ProcheResultat(i, c.GetPoint(kPlein / 8)));
 }
 
 TEST_F(ResultatsPersTest, ProjectedArcsBecomeChordsOfOneMesh) {
@@ -218,7 +217,7 @@ TEST_F(ResultatsPersTest, PointsAndVisibleFaces) {
   std::vector<ElemBase*> e = Elements();
   ASSERT_EQ(e.size(), 2u);
   ASSERT_EQ(e[0]->GetType(), kTypePntB);
-  EXPECT_TRUE(Proche(static_cast<PntB*>(e[0])->GetPnt(), P(5, 6, 7)));
+  EXPECT_TRUE(ProcheResultat(static_cast<PntB*>(e[0])->GetPnt(), P(5, 6, 7)));
   ASSERT_EQ(e[1]->GetType(), kTypeMultiFace);
   auto* m = static_cast<MultiFace*>(e[1]);
   EXPECT_EQ(m->GetNbFacette4(), 1u);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Raccourcis.h"
 #include "foundation/BilanPers.h"
 #include "geometry/XPlan.h"
 #include "hiddenline/Attribut.h"
@@ -16,19 +17,10 @@
 
 namespace {
 
-XPoint3 P(double x, double y, double z) { return XPoint3(x, y, z); }
-
 XPlan Horizontal(double z) {
   XPlan p;
   p.Init(P(0, 0, z), XVecteur3(0, 0, 1));
   return p;
-}
-
-int32_t Nb(int32_t code) {
-  int32_t n = 0;
-  for (int k = 0; k < gBilanPers.GetNbType(); ++k)
-    if (gBilanPers.GetCode(k) == code) n += gBilanPers.GetNombre(k);
-  return n;
 }
 
 class SectionTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DocumentPers.h"
+#include "Raccourcis.h"
 #include "foundation/BilanPers.h"
 #include "geometry/XPlan.h"
 #include "hiddenline/BufPers.h"
@@ -18,8 +19,6 @@
 namespace {
 
 using namespace pers_essai;
-
-constexpr double kM = 100000.0;  // one metre
 
 // Escape pressed once the run has asked `apres` times.
 class ArretApres final : public ServicesPers {

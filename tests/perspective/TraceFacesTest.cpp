@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Raccourcis.h"
 #include "database/StyleHachure.h"
 #include "elements/drafting/CotationL.h"
 #include "elements/drafting/TexteEssai.h"
@@ -20,8 +21,6 @@
 #include "render/TDessin.h"
 
 namespace {
-
-constexpr double kM = 100000.0;  // one metre
 
 // The text database with the engine's services, over the model device of the render tests
 // (800 x 600 at 1/5000 around the origin: a model point (x, y) shows at pixel

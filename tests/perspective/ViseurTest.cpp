@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Raccourcis.h"
 #include "foundation/BilanPers.h"
 #include "geometry/PVX.h"
 #include "hiddenline/Envelope.h"
@@ -12,15 +13,6 @@
 #include "support/PointsProches.h"
 
 namespace {
-
-XPoint3 P(double x, double y, double z) { return XPoint3(x, y, z); }
-
-int32_t Nb(int32_t code) {
-  int32_t n = 0;
-  for (int k = 0; k < gBilanPers.GetNbType(); ++k)
-    if (gBilanPers.GetCode(k) == code) n += gBilanPers.GetNombre(k);
-  return n;
-}
 
 class ViseurTest : public ::testing::Test {
  protected:

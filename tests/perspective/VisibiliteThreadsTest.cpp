@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DocumentPers.h"
+#include "Raccourcis.h"
 #include "geometry/XPlan.h"
 #include "hiddenline/EqListe.h"
 #include "support/PersEssai.h"
@@ -14,8 +15,6 @@
 namespace {
 
 using namespace pers_essai;
-
-constexpr double kM = 100000.0;  // one metre
 
 // Equal piece lists, or where they part.
 testing::AssertionResult MemesPieces(const std::vector<Piece>& a, const std::vector<Piece>& b) {
