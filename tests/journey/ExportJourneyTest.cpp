@@ -183,8 +183,8 @@ TEST(Journey, PlotAfterHiddenLines) {
 namespace {
 
 // The document window's message line, below its menu bar, and its view below that.
-Rect MessageLine(const Rect& w) { return {w.x, w.y + 20, w.w, 18}; }
-Rect ViewOf(const Rect& w) { return {w.x + 5, w.y + 45, w.w - 40, w.h - 80}; }
+Rect ExportMessageLine(const Rect& w) { return {w.x, w.y + 20, w.w, 18}; }
+Rect ExportViewOf(const Rect& w) { return {w.x + 5, w.y + 45, w.w - 40, w.h - 80}; }
 
 // The document of the Window menu's first (`key` "u") or second ("p") entry brought forward by
 // Alt+Ctrl and its letter, held until the program has taken them, as a hand holds them; it becomes
@@ -241,7 +241,7 @@ TEST(Journey, HiddenLinesKeptAcrossDocuments) {
   JOURNEY_QUIET(s);
   const auto w = s.Window(a);
   ASSERT_TRUE(w);
-  const Rect view = ViewOf(*w), line = MessageLine(*w);
+  const Rect view = ExportViewOf(*w), line = ExportMessageLine(*w);
   const std::string summary = HiddenLines(s);
   JOURNEY_QUIET(s);
   ASSERT_NE(summary.find("draw "), std::string::npos) << "no summary of the run: " << summary;

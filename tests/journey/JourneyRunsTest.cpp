@@ -30,7 +30,7 @@ using journey::WaitScreen;
 
 // Pixels of the rectangle for which `keep` holds.
 template <class Keep>
-int Count(const Shot& s, const Rect& r, Keep keep) {
+int CountKept(const Shot& s, const Rect& r, Keep keep) {
   int n = 0;
   for (int y = r.y; y < r.y + r.h; ++y)
     for (int x = r.x; x < r.x + r.w; ++x) {
@@ -44,19 +44,19 @@ int Count(const Shot& s, const Rect& r, Keep keep) {
 }
 
 // The wire-frame draws the walls' outlines in green; the hidden-line picture is black alone.
-int Green(const Shot& s, const Rect& r) {
-  return Count(s, r, [](int red, int g, int b) { return g > red + 40 && g > b + 40; });
+int RunsGreen(const Shot& s, const Rect& r) {
+  return CountKept(s, r, [](int red, int g, int b) { return g > red + 40 && g > b + 40; });
 }
 // The shaded view's faces are greys, neither the paper's white nor the lines' black.
 int Grey(const Shot& s, const Rect& r) {
-  return Count(s, r, [](int red, int g, int b) {
+  return CountKept(s, r, [](int red, int g, int b) {
     return std::max({red, g, b}) - std::min({red, g, b}) < 24 && red > 60 && red < 230;
   });
 }
 
 // The document window's message line, below its menu bar, and its view below that.
-Rect MessageLine(const Rect& w) { return {w.x + 2, w.y + 20, w.w - 40, 18}; }
-Rect ViewOf(const Rect& w) { return {w.x + 5, w.y + 45, w.w - 40, w.h - 80}; }
+Rect RunsMessageLine(const Rect& w) { return {w.x + 2, w.y + 20, w.w - 40, 18}; }
+Rect RunsViewOf(const Rect& w) { return {w.x + 5, w.y + 45, w.w - 40, w.h - 80}; }
 
 }  // namespace
 
@@ -85,7 +85,7 @@ TEST(Journey, LargeBuilding) {
   // Where the window manager has put it.
   const auto w = s.Window(title);
   ASSERT_TRUE(w);
-  const Rect line = MessageLine(*w), view = ViewOf(*w);
+  const Rect line = RunsMessageLine(*w), view = RunsViewOf(*w);
   // A view command redraws the whole building, which takes a while: the new picture is waited
   // for, then a still screen.
   auto redrawn = [&](const char* item) -> Shot {
@@ -101,7 +101,7 @@ TEST(Journey, LargeBuilding) {
   };
   redrawn("Axonometry from -X -Y");
   const Shot wire = redrawn("Fit Drawing");
-  ASSERT_GT(Green(wire, view), 2000) << "no wire-frame of the building";
+  ASSERT_GT(RunsGreen(wire, view), 2000) << "no wire-frame of the building";
   before = s.Titles();
 
   // Hidden lines, stopped by Escape as soon as the message line shows the run going.
@@ -110,7 +110,7 @@ TEST(Journey, LargeBuilding) {
     ASSERT_TRUE(s.Menu("Perspective", "Hidden Lines")) << s.error();
     std::set<std::string> seen;
     const auto going = WaitScreen(s, 60000, [&](const Shot& shot) {
-      return Picture(shot, line) != idle && Green(shot, view) > 0;
+      return Picture(shot, line) != idle && RunsGreen(shot, view) > 0;
     });
     ASSERT_TRUE(going) << "the message line never changed";
     seen.insert(Picture(*going, line));
@@ -118,7 +118,7 @@ TEST(Journey, LargeBuilding) {
     ASSERT_TRUE(WaitLineStill(s, line, 2000, 120000)) << "the message line never settles";
     const Shot stopped = s.Settle(60000, 1000);
     EXPECT_FALSE(seen.count(Picture(stopped, line))) << "the stop says nothing";
-    EXPECT_GT(Green(stopped, view), 2000) << "the run was not stopped: its picture shows";
+    EXPECT_GT(RunsGreen(stopped, view), 2000) << "the run was not stopped: its picture shows";
     EXPECT_EQ(s.Titles(), before) << "a window opened: an alert?";
     JOURNEY_QUIET(s);
     // The run is over: the next command's menu opens (no input reaches the program while a run
@@ -134,14 +134,14 @@ TEST(Journey, LargeBuilding) {
     const auto done = WaitScreen(s, 240000, [&](const Shot& shot) {
       const std::string l = Picture(shot, line);
       if (l != idle) lines.insert(l);
-      return Green(shot, view) == 0;
+      return RunsGreen(shot, view) == 0;
     });
     if (!done) s.Record("hidden-lines");
     ASSERT_TRUE(done) << "the hidden-line picture never showed";
     const Shot picture = s.Settle(30000, 1000);
     // The steps and the bar, then the run's summary.
     EXPECT_GE(lines.size(), 3u) << "the message line did not change while the run went";
-    EXPECT_EQ(Green(picture, view), 0);
+    EXPECT_EQ(RunsGreen(picture, view), 0);
     EXPECT_GT(picture.inkIn(view), 20000) << "no picture";
     EXPECT_EQ(s.Titles(), before) << "a window opened: an alert?";
     JOURNEY_QUIET(s);
@@ -163,7 +163,7 @@ TEST(Journey, LargeBuilding) {
     ASSERT_TRUE(plain) << "the shaded faces stay";
     s.Settle(60000, 1000);
     const Shot plan = redrawn("Plan");
-    EXPECT_GT(Green(plan, view), 1000) << "no walls in the plan";
+    EXPECT_GT(RunsGreen(plan, view), 1000) << "no walls in the plan";
     EXPECT_LT(Grey(plan, view), 1000);
     if (::testing::Test::HasFailure()) s.Record("plan");
   }
@@ -368,7 +368,7 @@ TEST(Journey, Files) {
     s.Settle();
     const auto w = s.Window(fresh);
     ASSERT_TRUE(w);
-    const Rect view = ViewOf(*w);
+    const Rect view = RunsViewOf(*w);
     s.Move(w->x + w->w - 10, w->y + w->h - 10);
     const Shot empty = s.Settle();
     JOURNEY_QUIET(s);

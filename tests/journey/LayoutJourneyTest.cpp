@@ -41,7 +41,7 @@ std::optional<Rect> PageFrame(const Shot& shot, const Rect& v) {
 }
 
 // The box of the ink of a rectangle of a page; empty (w = 0) when there is none.
-Rect InkBox(const Shot& page, const Rect& r) {
+Rect PageInkBox(const Shot& page, const Rect& r) {
   int x0 = INT32_MAX, y0 = INT32_MAX, x1 = -1, y1 = -1;
   for (int y = r.y; y < r.y + r.h; ++y)
     for (int x = r.x; x < r.x + r.w; ++x)
@@ -306,7 +306,7 @@ TEST(Journey, Layout) {
     // The plan: the house's outside, 10.4 m by 8.4 m, is 104 mm by 84 mm, centred in its frame.
     const auto [a0, b0] = onPaper(p0x, p0y);
     const auto [a1, b1] = onPaper(p1x, p1y);
-    const Rect ink = InkBox(paper, {a0 - 20, b0 - 20, a1 - a0 + 40, b1 - b0 + 40});
+    const Rect ink = PageInkBox(paper, {a0 - 20, b0 - 20, a1 - a0 + 40, b1 - b0 + 40});
     ASSERT_GT(ink.w, 0) << "no plan on the paper";
     EXPECT_NEAR(ink.w / mm, 104.0, 104.0 * 0.02);
     EXPECT_NEAR(ink.h / mm, 84.0, 84.0 * 0.02);
@@ -322,7 +322,7 @@ TEST(Journey, Layout) {
     for (int y = inside.y; y < inside.y + inside.h; ++y)
       for (int x = inside.x; x < inside.x + inside.w; ++x) ink += paper.inked(x, y) ? 1 : 0;
     EXPECT_GT(ink, 500) << "no perspective inside its frame";
-    const Rect around = InkBox(paper, {a0 - 30, b0 - 30, a1 - a0 + 60, b1 - b0 + 60});
+    const Rect around = PageInkBox(paper, {a0 - 30, b0 - 30, a1 - a0 + 60, b1 - b0 + 60});
     EXPECT_GE(around.x, a0 - 6);
     EXPECT_LE(around.x + around.w, a1 + 6);
     EXPECT_GE(around.y, b0 - 6);
@@ -331,7 +331,7 @@ TEST(Journey, Layout) {
   {
     // The title where it was clicked.
     const auto [a, b] = onPaper(tx, ty);
-    const Rect ink = InkBox(paper, {a - 10, b - 80, 300, 100});
+    const Rect ink = PageInkBox(paper, {a - 10, b - 80, 300, 100});
     EXPECT_GT(ink.w, 10) << "no title on the paper";
   }
   if (::testing::Test::HasFailure()) {

@@ -27,7 +27,7 @@ constexpr int kLargeur = 2244, kHauteur = 3271, kMarge = 117;
 
 double Mm(int px) { return px * 25.4 / kDpi; }
 
-int Green(const Shot& s) {
+int PageGreen(const Shot& s) {
   int n = 0;
   for (uint32_t c : s.rgb) {
     const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
@@ -44,7 +44,7 @@ int Ink(const Shot& s) {
 }
 
 // The bounds of the ink of a page; w = 0 when it is blank.
-Rect InkBounds(const Shot& s) {
+Rect PageInkBounds(const Shot& s) {
   int x0 = s.w, y0 = s.h, x1 = -1, y1 = -1;
   for (int y = 0; y < s.h; ++y)
     for (int x = 0; x < s.w; ++x)
@@ -82,7 +82,7 @@ std::vector<Shot> Pages(Session& s, const fs::path& pdf, int expected) {
   std::vector<Shot> pages = journey::RasterisePdf(pdf, kDpi);
   EXPECT_EQ(static_cast<int>(pages.size()), expected);
   for (size_t i = 0; i < pages.size(); ++i) {
-    const Rect ink = InkBounds(pages[i]);
+    const Rect ink = PageInkBounds(pages[i]);
     if (ink.w == 0) continue;
     EXPECT_GE(ink.x, kMarge - 1) << "page " << i + 1;
     EXPECT_GE(ink.y, kMarge - 1) << "page " << i + 1;
@@ -112,7 +112,7 @@ TEST(Journey, Print) {
     JOURNEY_QUIET(s);
     const std::vector<Shot> pages = Pages(s, pdf, 1);
     ASSERT_EQ(pages.size(), 1u);
-    const Rect ink = InkBounds(pages[0]);
+    const Rect ink = PageInkBounds(pages[0]);
     EXPECT_NEAR(Mm(ink.w), 104.0, 104.0 * 0.01);
     EXPECT_NEAR(Mm(ink.h), 84.0, 84.0 * 0.01);
     EXPECT_NEAR(ink.cx(), kMarge + kLargeur / 2, 3);
@@ -197,7 +197,7 @@ TEST(Journey, Print) {
   JOURNEY_QUIET(s);
   const std::vector<Shot> wire = Pages(s, filaire, 1);
   ASSERT_EQ(wire.size(), 1u);
-  ASSERT_GT(Green(wire[0]), 0) << "the wire-frame has no green walls to tell it by";
+  ASSERT_GT(PageGreen(wire[0]), 0) << "the wire-frame has no green walls to tell it by";
 
   ASSERT_TRUE(s.Menu("Perspective", "Hidden Lines")) << s.error();
   ASSERT_TRUE(s.WaitIdle(120000));
@@ -221,11 +221,11 @@ TEST(Journey, Print) {
   JOURNEY_QUIET(s);
   const std::vector<Shot> hidden = Pages(s, cachees, 1);
   ASSERT_EQ(hidden.size(), 1u);
-  EXPECT_EQ(Green(hidden[0]), 0) << "the wire-frame was printed";
+  EXPECT_EQ(PageGreen(hidden[0]), 0) << "the wire-frame was printed";
   EXPECT_GT(Ink(hidden[0]), 0) << "a blank page";
   EXPECT_LT(Ink(hidden[0]), Ink(wire[0])) << "no fewer lines than the wire-frame";
   // The same house, the same place and size on paper.
-  const Rect a = InkBounds(wire[0]), b = InkBounds(hidden[0]);
+  const Rect a = PageInkBounds(wire[0]), b = PageInkBounds(hidden[0]);
   EXPECT_NEAR(a.x, b.x, 3);
   EXPECT_NEAR(a.y, b.y, 3);
   EXPECT_NEAR(a.w, b.w, 6);

@@ -17,9 +17,9 @@ using journey::Session;
 using journey::Shot;
 
 // The document window's view, below its menu bar and message line.
-Rect ViewOf(const Rect& w) { return {w.x + 5, w.y + 45, w.w - 40, w.h - 80}; }
+Rect SectionViewOf(const Rect& w) { return {w.x + 5, w.y + 45, w.w - 40, w.h - 80}; }
 
-bool Green(uint32_t c) {
+bool IsGreen(uint32_t c) {
   const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
   return g > r + 40 && g > b + 40;
 }
@@ -85,7 +85,7 @@ double Density(const Shot& s, const Rect& r) {
 void CheckSection(const Shot& shot, const Rect& zone, const std::string& ou) {
   SCOPED_TRACE(ou);
   const auto ink = Extent(shot, zone, [](const Shot& s, int x, int y) {
-    return s.inked(x, y) && !Green(s.at(x, y));
+    return s.inked(x, y) && !IsGreen(s.at(x, y));
   });
   ASSERT_TRUE(ink) << "nothing drawn";
   const Figure f{*ink, 8.4, 5.2};
@@ -126,7 +126,7 @@ TEST(Journey, Section) {
   ASSERT_TRUE(s.WaitIdle());
   const auto w = s.Window(title);
   ASSERT_TRUE(w);
-  const Rect view = ViewOf(*w);
+  const Rect view = SectionViewOf(*w);
   const Shot plan = s.Settle(60000, 300);
   JOURNEY_QUIET(s);
 

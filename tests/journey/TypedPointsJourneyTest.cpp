@@ -16,7 +16,7 @@ using journey::Rect;
 using journey::Session;
 
 // The little-endian bytes of the doubles of a point, as the document writes its corners.
-std::string Bytes(double x, double y, double z) {
+std::string PointBytes(double x, double y, double z) {
   std::string b;
   for (double d : {x, y, z}) {
     char c[sizeof d];
@@ -107,7 +107,7 @@ TEST(Journey, TypedPoints) {
       {"the chain's last wall at its end", -20000, 200000},
   };
   for (const Corner& c : corners)
-    EXPECT_NE(bytes.find(Bytes(c.x, c.y, 0) + Bytes(c.x, c.y, 250000)), std::string::npos)
+    EXPECT_NE(bytes.find(PointBytes(c.x, c.y, 0) + PointBytes(c.x, c.y, 250000)), std::string::npos)
         << c.what << " is not at (" << c.x << ", " << c.y << ")";
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }

@@ -42,15 +42,15 @@ using namespace platform;
 
 namespace {
 
-constexpr ItemId kHeight = fourCharCode("haut");
-constexpr ItemId kLabel = fourCharCode("text");
-constexpr ItemId kBothFaces = fourCharCode("chk1");
-constexpr ItemId kLeft = fourCharCode("rad1");
-constexpr ItemId kRight = fourCharCode("rad2");
+constexpr ItemId kQtHeight = fourCharCode("haut");
+constexpr ItemId kQtLabel = fourCharCode("text");
+constexpr ItemId kQtBothFaces = fourCharCode("chk1");
+constexpr ItemId kQtLeft = fourCharCode("rad1");
+constexpr ItemId kQtRight = fourCharCode("rad2");
 constexpr ItemId kGroup = fourCharCode("grp1");
 
 // Dialog 500 as in the headless tests.
-const char* const kBundle = R"({
+const char* const kQtBundle = R"({
   "View": {"500": {"class": "dlog", "frame": [0, 0, 300, 200], "settings": {"title": "Wall"},
     "subviews": [
       {"id": "text", "class": "stat", "frame": [10, 10, 290, 30], "settings": {"text": "Height:"}},
@@ -89,7 +89,7 @@ class QtBackEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ensureApplication();
-    std::ofstream(folder_ / "bundle.json") << kBundle;
+    std::ofstream(folder_ / "bundle.json") << kQtBundle;
     std::string error;
     ASSERT_TRUE(bundle_.load(folder_.string(), &error)) << error;
   }
@@ -106,21 +106,21 @@ TEST_F(QtBackEndTest, DialogIsBuiltFromTemplate) {
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Wall"));
   EXPECT_EQ(dialog.size(), QSize(300, 200));
 
-  auto* label = qobject_cast<QLabel*>(dialog.itemWidget(kLabel));
+  auto* label = qobject_cast<QLabel*>(dialog.itemWidget(kQtLabel));
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text(), QStringLiteral("Height:"));
-  auto* edit = qobject_cast<QLineEdit*>(dialog.itemWidget(kHeight));
+  auto* edit = qobject_cast<QLineEdit*>(dialog.itemWidget(kQtHeight));
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(edit->text(), QStringLiteral("250"));
   EXPECT_EQ(edit->maxLength(), 8);
   EXPECT_EQ(edit->geometry(), QRect(10, 40, 140, 20));
-  auto* box = qobject_cast<QCheckBox*>(dialog.itemWidget(kBothFaces));
+  auto* box = qobject_cast<QCheckBox*>(dialog.itemWidget(kQtBothFaces));
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->isChecked());
   // Views inside a group are placed in the group's coordinates.
   EXPECT_EQ(box->parentWidget(), dialog.itemWidget(kGroup));
   EXPECT_EQ(box->geometry(), QRect(0, 0, 140, 20));
-  ASSERT_NE(qobject_cast<QRadioButton*>(dialog.itemWidget(kRight)), nullptr);
+  ASSERT_NE(qobject_cast<QRadioButton*>(dialog.itemWidget(kQtRight)), nullptr);
 
   auto* ok = qobject_cast<QPushButton*>(dialog.itemWidget(kOkItem));
   auto* cancel = qobject_cast<QPushButton*>(dialog.itemWidget(kCancelItem));
@@ -133,30 +133,30 @@ TEST_F(QtBackEndTest, DialogIsBuiltFromTemplate) {
 TEST_F(QtBackEndTest, ValuesGoInAndComeBackAsMacRoman) {
   TemplateDialog dialog(*bundle_.findView(500));
   std::vector<ItemId> unknown;
-  dialog.setValues({{kHeight, ItemValue::ofText("Caf\x8E")},  // 'é' in Mac Roman
-                    {kRight, ItemValue::ofNumber(1)},
+  dialog.setValues({{kQtHeight, ItemValue::ofText("Caf\x8E")},  // 'é' in Mac Roman
+                    {kQtRight, ItemValue::ofNumber(1)},
                     {fourCharCode("zzzz"), ItemValue::ofNumber(1)}},
                    &unknown);
   EXPECT_EQ(unknown, std::vector<ItemId>{fourCharCode("zzzz")});
-  EXPECT_EQ(qobject_cast<QLineEdit*>(dialog.itemWidget(kHeight))->text(),
+  EXPECT_EQ(qobject_cast<QLineEdit*>(dialog.itemWidget(kQtHeight))->text(),
             QString::fromUtf8("Caf\xC3\xA9"));
 
   const DialogValues values = dialog.values();
-  EXPECT_EQ(values.at(kHeight).text, "Caf\x8E");
-  EXPECT_EQ(values.at(kRight).value, 1);
-  EXPECT_EQ(values.at(kLeft).value, 0);  // radio buttons of one group exclude each other
-  EXPECT_EQ(values.at(kBothFaces).value, 1);
-  EXPECT_EQ(values.at(kLabel).text, "Height:");
+  EXPECT_EQ(values.at(kQtHeight).text, "Caf\x8E");
+  EXPECT_EQ(values.at(kQtRight).value, 1);
+  EXPECT_EQ(values.at(kQtLeft).value, 0);  // radio buttons of one group exclude each other
+  EXPECT_EQ(values.at(kQtBothFaces).value, 1);
+  EXPECT_EQ(values.at(kQtLabel).text, "Height:");
   EXPECT_EQ(values.count(kOkItem), 0u);
 }
 
 TEST_F(QtBackEndTest, ButtonsReturnAndEscapeDismissWithTheirItem) {
   QtDialogs dialogs(&bundle_);
   pressKeyInModalDialog(Qt::Key_Return);
-  DialogReply reply = dialogs.poseDialog(500, {{kHeight, ItemValue::ofText("320")}});
+  DialogReply reply = dialogs.poseDialog(500, {{kQtHeight, ItemValue::ofText("320")}});
   EXPECT_FALSE(reply.failed()) << reply.error;
   EXPECT_EQ(reply.dismisser, kOkItem);
-  EXPECT_EQ(reply.values.at(kHeight).text, "320");
+  EXPECT_EQ(reply.values.at(kQtHeight).text, "320");
 
   pressKeyInModalDialog(Qt::Key_Escape);
   reply = dialogs.poseDialog(500, {});

@@ -14,12 +14,12 @@ using PConiqueTest = ProjTest;
 
 // Looking along +y from ten metres: view X is +x, Y is +z; the observer distance is 1e9 (the
 // plane's distance, 1000 times the Euclidean one).
-const XPoint3 kObs(0, -1000000, 100000);
-const XPoint3 kCible(0, 0, 100000);
+const XPoint3 kObsConique(0, -1000000, 100000);
+const XPoint3 kCibleConique(0, 0, 100000);
 
 ProjectionConique Conique() {
   ProjectionConique p;
-  p.Init(kObs, kCible);
+  p.Init(kObsConique, kCibleConique);
   return p;
 }
 
@@ -54,7 +54,7 @@ TEST_F(PConiqueTest, CentralProjectionAcrossDepths) {
 TEST_F(PConiqueTest, ObserverDepthAndLargeFactorsAreReported) {
   const ProjectionConique p = Conique();
   // At the observer's depth: no image, the target stands for it.
-  EXPECT_EQ(p.DeplaceProj(XPoint3(500, -1000000, 0)), kCible);
+  EXPECT_EQ(p.DeplaceProj(XPoint3(500, -1000000, 0)), kCibleConique);
   EXPECT_EQ(Nb(443), 1);
   // Half a thousandth in front of and behind the observer: factors +-2000, clamped to +-1000.
   ExpectPt3(p.DeplaceProj(XPoint3(1000, -999500, 100000)), XPoint3(1e6, -500000, 100000), 1e-6);
@@ -66,20 +66,20 @@ TEST_F(PConiqueTest, ObserverDepthAndLargeFactorsAreReported) {
 TEST_F(PConiqueTest, AimingEyeAndSights) {
   ProjectionConique p;
   p.InitTravail(XPoint3(0, 0, 40), XVecteur3(0, 0, 1));
-  p.Init(kObs, kCible);
+  p.Init(kObsConique, kCibleConique);
   XPoint3 o;
   XVecteur3 n;
   p.GetPlanTravail(o, n);
   EXPECT_EQ(o, XPoint3());  // Init resets the work plane
-  EXPECT_EQ(p.GetObsClic(), kObs);
+  EXPECT_EQ(p.GetObsClic(), kObsConique);
   EXPECT_TRUE(p.GetObs().IsPoint());
-  EXPECT_EQ(p.GetObs().GetXPoint(), kObs);
+  EXPECT_EQ(p.GetObs().GetXPoint(), kObsConique);
   EXPECT_FALSE(p.IsVerticale());
 
   // Re-aiming keeps the work plane; straight above the target is still not a plan.
   p.InitTravail(XPoint3(0, 0, 40), XVecteur3(0, 0, 1));
   p.SetAncienne();
-  p.NProj(XPoint3(0, 0, 2000000), kCible);
+  p.NProj(XPoint3(0, 0, 2000000), kCibleConique);
   EXPECT_TRUE(p.EstNeuve());
   EXPECT_FALSE(p.IsVerticale());
   EXPECT_EQ(p.GetDistanceObs(), 1.9e9);
@@ -107,7 +107,7 @@ TEST_F(PConiqueTest, AimingEyeAndSights) {
 
 TEST_F(PConiqueTest, ObserverOnTheTargetLeavesPointsAlone) {
   ProjectionConique p;
-  p.Init(kCible, kCible);
+  p.Init(kCibleConique, kCibleConique);
   const XPoint3 q(12, -34, 56);
   EXPECT_EQ(p.DeplaceProj(q), q);
   EXPECT_EQ(Total(), 0);
@@ -116,7 +116,7 @@ TEST_F(PConiqueTest, ObserverOnTheTargetLeavesPointsAlone) {
 TEST_F(PConiqueTest, MovedEyePoint) {
   const ProjectionConique c = Conique();
   ProjPhoto zero;
-  zero.Init(kObs, kCible, 0);
+  zero.Init(kObsConique, kCibleConique, 0);
   EXPECT_EQ(zero.GetType(), Projection::kProjPhoto);
   for (const XPoint3& q : {XPoint3(1000, -500000, 100500), XPoint3(-7000, 300000, 90000)})
     ExpectPt3(zero.DeplaceProj(q), c.DeplaceProj(q), 1e-6);
@@ -124,14 +124,14 @@ TEST_F(PConiqueTest, MovedEyePoint) {
   // Stepping back 10000 shifts every ray by 10000 toward the observer: a point that far in front
   // of the target projects as the target's plane point would without the step.
   ProjPhoto p;
-  p.Init(kObs, kCible, 10000);
+  p.Init(kObsConique, kCibleConique, 10000);
   EXPECT_EQ(p.GetOeilRecule(), XPoint3(0, -990000, 100000));
   ExpectPt3(p.DeplaceProj(XPoint3(2000, 10000, 100000)), XPoint3(2000, 0, 100000), 1e-6);
   // Re-aiming keeps the step back.
-  p.NProj(XPoint3(0, -2000000, 100000), kCible);
+  p.NProj(XPoint3(0, -2000000, 100000), kCibleConique);
   EXPECT_EQ(p.GetRecul(), 10000);
   EXPECT_EQ(p.GetOeilRecule(), XPoint3(0, -1990000, 100000));
-  p.Init(kObs, kCible);
+  p.Init(kObsConique, kCibleConique);
   EXPECT_EQ(p.GetRecul(), 10000);
 }
 

@@ -18,12 +18,12 @@ namespace {
 
 using PhotoProjectionTest = ProjTest;
 
-const XPoint3 kObs(1000000, -1000000, 1100000);
-const XPoint3 kCible(0, 0, 100000);
+const XPoint3 kObsPhoto(1000000, -1000000, 1100000);
+const XPoint3 kCiblePhoto(0, 0, 100000);
 const XPlan kSol(XPoint3(), XVecteur3(0, 0, 1));
 
 TEST_F(PhotoProjectionTest, EachSlotBuildsItsKindWithTheWorkPlane) {
-  const Photo photo(kCible, kObs, 1, 5000, XPoint2());
+  const Photo photo(kCiblePhoto, kObsPhoto, 1, 5000, XPoint2());
   const int32_t types[7] = {10, 6, 3, 6, 6, 6, 6};
   for (int16_t slot = 0; slot < 7; ++slot) {
     std::unique_ptr<Projection> p(InitProjection(photo, slot, kSol));
@@ -35,10 +35,10 @@ TEST_F(PhotoProjectionTest, EachSlotBuildsItsKindWithTheWorkPlane) {
     EXPECT_EQ(o, XPoint3());
     EXPECT_EQ(n, XVecteur3(0, 0, 1000));
     // The plan starts at the origin; re-aiming moves it to the target.
-    EXPECT_EQ(p->GetCible(), slot == 0 ? XPoint3() : kCible);
-    p->NProj(kObs, kCible);
-    EXPECT_EQ(p->GetCible(), kCible);
-    EXPECT_EQ(p->GetObsClic(), slot == 0 ? kCible + XVecteur3(0, 0, 1) : kObs);
+    EXPECT_EQ(p->GetCible(), slot == 0 ? XPoint3() : kCiblePhoto);
+    p->NProj(kObsPhoto, kCiblePhoto);
+    EXPECT_EQ(p->GetCible(), kCiblePhoto);
+    EXPECT_EQ(p->GetObsClic(), slot == 0 ? kCiblePhoto + XVecteur3(0, 0, 1) : kObsPhoto);
     p->GetPlanTravail(o, n);
     EXPECT_EQ(n, XVecteur3(0, 0, 1000));
   }
@@ -47,13 +47,13 @@ TEST_F(PhotoProjectionTest, EachSlotBuildsItsKindWithTheWorkPlane) {
 }
 
 TEST_F(PhotoProjectionTest, ElevationSlotLooksAlongX) {
-  const Photo photo(kCible, XPoint3(-1000, 0, 100000), 1, 5000, XPoint2());
+  const Photo photo(kCiblePhoto, XPoint3(-1000, 0, 100000), 1, 5000, XPoint2());
   std::unique_ptr<Projection> p(InitProjection(photo, 5, kSol));
   PlanProj plan;
   p->GetPlanProj(plan);
   EXPECT_EQ(plan.GetNormal(), XVecteur3(-1000, 0, 0));
-  ExpectPt2(p->Projette(kCible + XVecteur3(0, 1, 0)), -1, 0);  // world +y to the left
-  ExpectPt2(p->Projette(kCible + XVecteur3(0, 0, 1)), 0, 1);   // +z up
+  ExpectPt2(p->Projette(kCiblePhoto + XVecteur3(0, 1, 0)), -1, 0);  // world +y to the left
+  ExpectPt2(p->Projette(kCiblePhoto + XVecteur3(0, 0, 1)), 0, 1);   // +z up
 }
 
 // OpenGL's column order: entry (row i, column j) at j * 4 + i.
@@ -82,10 +82,10 @@ TEST_F(PhotoProjectionTest, MatricesAgreeWithTheDrawnView) {
     XPoint3 obs, cible;
   };
   const Cas cas[] = {
-      {"plan", 0, kObs, kCible},
-      {"axonometric", 1, kObs, kCible},
-      {"perspective", 2, kObs, kCible},
-      {"elevation", 5, XPoint3(-1000, 0, 100000), kCible},
+      {"plan", 0, kObsPhoto, kCiblePhoto},
+      {"axonometric", 1, kObsPhoto, kCiblePhoto},
+      {"perspective", 2, kObsPhoto, kCiblePhoto},
+      {"elevation", 5, XPoint3(-1000, 0, 100000), kCiblePhoto},
       {"axo looking down", 1, XPoint3(2000, 3000, 2000000), XPoint3(2000, 3000, 0)},
       {"axo looking up", 6, XPoint3(2000, 3000, -2000000), XPoint3(2000, 3000, 0)},
       {"perspective looking down", 2, XPoint3(0, 0, 2000000), XPoint3(0, 0, 100000)},
@@ -113,7 +113,7 @@ TEST_F(PhotoProjectionTest, MatricesAgreeWithTheDrawnView) {
 }
 
 TEST_F(PhotoProjectionTest, PlanViewIgnoresTheCamera) {
-  const Photo a(kCible, kObs, 1, 100, XPoint2()),
+  const Photo a(kCiblePhoto, kObsPhoto, 1, 100, XPoint2()),
       b(XPoint3(5, 6, 7), XPoint3(1, 2, 3), 1, 100, XPoint2(400, 0));
   double va[16], vb[16];
   CalculMatrixView(a, 0, va);
@@ -152,7 +152,7 @@ TEST_F(PhotoProjectionTest, PerspectiveNearPlaneIsAtLeastTen) {
 
 TEST_F(PhotoProjectionTest, ParallelBoxTakesWholePixelHalves) {
   // Width 801 and height 601: halves 400 and 300; k = 1/50, centre (3000, -2000).
-  const Photo photo(kCible, kObs, 1, 50, XPoint2(3000, -2000));
+  const Photo photo(kCiblePhoto, kObsPhoto, 1, 50, XPoint2(3000, -2000));
   double m[16];
   CalculMatrixProjection(photo, 1, 801, 601, XPoint3(), XPoint3(10, 10, 10), m);
   const double gauche = 2 * (3000.0 / 50 - 400), droite = 2 * (3000.0 / 50 + 400);

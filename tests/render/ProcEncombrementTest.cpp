@@ -13,27 +13,27 @@ namespace {
 using kivtest::Proche;
 
 // Corners that hold a far-away box before the first primitive, so that seeding shows.
-struct Boite {
+struct BoiteEncombrement {
   XPoint3 mini{1e9, 1e9, 1e9}, maxi{1e9, 1e9, 1e9};
   ProcEncombrement sink{&mini, &maxi};
 };
 
 TEST(ProcEncombrement, SegmentsAndFacesGiveTheBoxOfTheirVerticesWhateverTheCornersHeld) {
   {
-    Boite b;
+    BoiteEncombrement b;
     b.sink.ActionSeg(XPoint3(1, 2, 3), XPoint3(-4, 5, 0));
     EXPECT_TRUE(Proche(b.mini, XPoint3(-4, 2, 0)));
     EXPECT_TRUE(Proche(b.maxi, XPoint3(1, 5, 3)));
   }
   {
-    Boite b;
+    BoiteEncombrement b;
     b.sink.ActionFac3(XPoint3(0, 0, 0), XPoint3(10, -5, 1), XPoint3(3, 7, -2));
     EXPECT_TRUE(Proche(b.mini, XPoint3(0, -5, -2)));
     EXPECT_TRUE(Proche(b.maxi, XPoint3(10, 7, 1)));
   }
   {
     // The fourth vertex counts, also through the textured form.
-    Boite b;
+    BoiteEncombrement b;
     b.sink.ActionFac4T(XPoint3(0, 0, 0), XPoint3(1, 0, 0), XPoint3(1, 1, 0), XPoint3(-8, 9, 4));
     EXPECT_TRUE(Proche(b.mini, XPoint3(-8, 0, 0)));
     EXPECT_TRUE(Proche(b.maxi, XPoint3(1, 9, 4)));
@@ -41,7 +41,7 @@ TEST(ProcEncombrement, SegmentsAndFacesGiveTheBoxOfTheirVerticesWhateverTheCorne
 }
 
 TEST(ProcEncombrement, PathsCountAsTheirSegmentsAndPointsNotAtAll) {
-  Boite b;
+  BoiteEncombrement b;
   b.sink.ActionPnt(XPoint3(-100, -100, -100));
   b.sink.ActionPlume(1, 2, 3, 4);
   EXPECT_EQ(b.sink.empty, 1);
@@ -79,7 +79,7 @@ TEST(ProcEncombrement, HorizontalCirclesAndArcs) {
        XPoint3(-100, 0, 0), XPoint3(-100, -100, 0), XPoint3(100, 100, 0)},
   };
   for (const Cas& c : cas) {
-    Boite b;
+    BoiteEncombrement b;
     if (c.cercle)
       b.sink.ActionCer(c.debut, c.fin, c.par);
     else
@@ -100,17 +100,17 @@ TEST(ProcEncombrement, TiltedCirclesAndArcsGiveTheirExactBox) {
     mini = Min(mini, p);
     maxi = Max(maxi, p);
   }
-  Boite b;
+  BoiteEncombrement b;
   b.sink.ActionCer(XPoint3(h, 0, h), XPoint3(-h, 0, -h), XPoint3(0, 100, 0));
   EXPECT_TRUE(Proche(b.mini, mini, 1e-3));
   EXPECT_TRUE(Proche(b.maxi, maxi, 1e-3));
   // Its half from (h, 0, h) over y = 100 to (-h, 0, -h); the other half lies below y = 0.
-  Boite arc;
+  BoiteEncombrement arc;
   arc.sink.ActionArc(XPoint3(h, 0, h), XPoint3(-h, 0, -h), XPoint3(0, 100, 0));
   EXPECT_TRUE(Proche(arc.mini, XPoint3(-h, 0, -h), 1e-6));
   EXPECT_TRUE(Proche(arc.maxi, XPoint3(h, 100, h), 1e-6));
   // A vertical arc in the plane y = 0 from (100, 0, 0) over the top to (-100, 0, 0).
-  Boite v;
+  BoiteEncombrement v;
   v.sink.ActionArc(XPoint3(100, 0, 0), XPoint3(-100, 0, 0), XPoint3(0, 0, 100));
   EXPECT_TRUE(Proche(v.mini, XPoint3(-100, 0, 0), 1e-6));
   EXPECT_TRUE(Proche(v.maxi, XPoint3(100, 0, 100), 1e-6));
@@ -119,21 +119,21 @@ TEST(ProcEncombrement, TiltedCirclesAndArcsGiveTheirExactBox) {
 TEST(ProcEncombrement, TextsWidenByTheCornersOfEachLine) {
   {
     // One line first: the box of origin, origin + height and origin + width.
-    Boite b;
+    BoiteEncombrement b;
     b.sink.ActionTxt(XPoint3(10, 20, 0), XVecteur3(0, 5, 0), XVecteur3(30, 0, 0), 0, 0, "abc");
     EXPECT_TRUE(Proche(b.mini, XPoint3(10, 20, 0)));
     EXPECT_TRUE(Proche(b.maxi, XPoint3(40, 25, 0)));
   }
   {
     // Three lines 8 apart going down; an empty line adds nothing but still takes its place.
-    Boite b;
+    BoiteEncombrement b;
     b.sink.ActionTxt(XPoint3(0, 0, 0), XVecteur3(0, 5, 0), XVecteur3(30, 0, 0), 8, 0, "ab\r\rcd");
     EXPECT_TRUE(Proche(b.mini, XPoint3(0, -16, 0)));
     EXPECT_TRUE(Proche(b.maxi, XPoint3(30, 5, 0)));
   }
   {
     // Without height or width a text is nothing.
-    Boite b;
+    BoiteEncombrement b;
     b.sink.ActionTxt(XPoint3(0, 0, 0), XVecteur3(0, 5, 0), XVecteur3(0, 0, 0), 0, 0, "abc");
     EXPECT_EQ(b.sink.empty, 1);
   }

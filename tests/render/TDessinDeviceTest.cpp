@@ -247,7 +247,7 @@ TEST_F(Device, HexDigitsAtThePen) {
   EXPECT_EQ(text, u"002A");
 }
 
-struct Texte : Device {
+struct DeviceTexte : Device {
   platform::gfx::FixedFonts service{{{"Times", 20}, {"Geneva", 3}}};
   Fontes fontes;
   platform::gfx::TextLayout ligne{u"Mur porteur"};
@@ -272,7 +272,7 @@ struct Texte : Device {
   }
 };
 
-TEST_F(Texte, PortDrawsGlyphsInThePenColourOrTheMarkerForSmallText) {
+TEST_F(DeviceTexte, PortDrawsGlyphsInThePenColourOrTheMarkerForSmallText) {
   d->SelectPen(0, 0, 0xFF0000);
   Dessiner(4.9, 0);
   EXPECT_EQ(Lignes(), (std::vector<V>{{110, 100, 100, 100}, {100, 100, 100, 90}}));
@@ -302,7 +302,7 @@ TEST_F(Texte, PortDrawsGlyphsInThePenColourOrTheMarkerForSmallText) {
   EXPECT_EQ(port.count("restoreState"), 1u);
 }
 
-TEST_F(Texte, ContextSelectsTheDefaultFontThenOnlyWhatChanged) {
+TEST_F(DeviceTexte, ContextSelectsTheDefaultFontThenOnlyWhatChanged) {
   Recorder ctx;
   d->SetCurrentCGContext(&ctx);
   Dessiner(12, 0);
@@ -324,7 +324,7 @@ TEST_F(Texte, ContextSelectsTheDefaultFontThenOnlyWhatChanged) {
 
 // The glyphs' upward stroke follows c: leaning c slants them, c below the base line mirrors them;
 // the width factor widens them at the same height.
-TEST_F(Texte, SlantMirrorAndWidthFollowTheHeightEndAndTheFactor) {
+TEST_F(DeviceTexte, SlantMirrorAndWidthFollowTheHeightEndAndTheFactor) {
   Recorder ctx;
   d->SetCurrentCGContext(&ctx);
   Dessiner(10, 0, {105, 90});                           // leaning right by half its height
@@ -343,7 +343,7 @@ TEST_F(Texte, SlantMirrorAndWidthFollowTheHeightEndAndTheFactor) {
 }
 
 // A justified line widens its inner spaces alike: each word from its place along the base line.
-TEST_F(Texte, JustifiedLineSpreadsItsWords) {
+TEST_F(DeviceTexte, JustifiedLineSpreadsItsWords) {
   Recorder ctx;
   d->SetCurrentCGContext(&ctx);
   ligne = platform::gfx::TextLayout{u"a b  cc \r", 85};
@@ -366,7 +366,7 @@ TEST_F(Texte, JustifiedLineSpreadsItsWords) {
   EXPECT_EQ(ctx.only("showText")[0].text, u"a b  cc ");
 }
 
-TEST_F(Texte, AttributesLeftAloneByMinusOne) {
+TEST_F(DeviceTexte, AttributesLeftAloneByMinusOne) {
   d->SetTextAttibutes(3, 10, 1, 7, 8);
   d->ResetTextAttributs();
   d->SetTextAttibutes(-1, -1.0, -1, -1, -1);

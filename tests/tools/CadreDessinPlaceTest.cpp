@@ -26,11 +26,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-platform::gfx::GLRecordingContext* gContexte = nullptr;
+platform::gfx::GLRecordingContext* gContexteCadre = nullptr;
 
-std::unique_ptr<platform::gfx::GLContext> Enregistreur() {
+std::unique_ptr<platform::gfx::GLContext> EnregistreurCadre() {
   auto c = std::make_unique<platform::gfx::GLRecordingContext>();
-  gContexte = c.get();
+  gContexteCadre = c.get();
   return c;
 }
 
@@ -172,16 +172,16 @@ TEST_F(CadreDessinPlaceTest, APdfPageIsCutByItsFrame) {
 TEST_F(CadreDessinPlaceTest, TheOpenGLListCutsTheContentByTheFramesFourSides) {
   const uint32_t id = Decale();
   ASSERT_NE(id, 0u);
-  platform::gfx::setGLContextFactory(Enregistreur);
+  platform::gfx::setGLContextFactory(EnregistreurCadre);
   d_->SetModeOpenGL(kOpenGLFaces);
   vue_->invalidateAll();
   host_.updateAll();
-  ASSERT_NE(gContexte, nullptr);
+  ASSERT_NE(gContexteCadre, nullptr);
   const double nom = base_->GetElemBase(id)->GetIndexGL();
   base_->Unlock();
   ASSERT_NE(nom, 0);
   std::vector<platform::gfx::GLRecorder::Call> liste;
-  const auto& calls = gContexte->recorder.calls();
+  const auto& calls = gContexteCadre->recorder.calls();
   for (size_t i = 0; i < calls.size(); ++i)
     if (calls[i].name == "newList" && calls[i].args[0] == nom) {
       liste.clear();

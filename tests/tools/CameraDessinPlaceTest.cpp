@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::unique_ptr<platform::gfx::GLContext> Enregistreur() {
+std::unique_ptr<platform::gfx::GLContext> EnregistreurCamera() {
   return std::make_unique<platform::gfx::GLRecordingContext>();
 }
 
@@ -39,12 +39,12 @@ class SinkCamera : public ProcDessin {
   int16_t ActionFac4(const XPoint3&, const XPoint3&, const XPoint3&, const XPoint3&) override {
     return Noter();
   }
-  std::vector<uint32_t> slots;
+  std::vector<uint32_t> emplacements;
   Photo photo;
 
  private:
   int16_t Noter() {
-    slots.push_back(device->GetIndexPhoto());
+    emplacements.push_back(device->GetIndexPhoto());
     device->GetCurrentPhoto(&photo);
     return 0;
   }
@@ -86,7 +86,7 @@ class CameraDessinPlaceTest : public outils_essai::DocumentOutils {
     DocumentOutils::TearDown();
   }
   void OpenGL() {
-    platform::gfx::setGLContextFactory(Enregistreur);
+    platform::gfx::setGLContextFactory(EnregistreurCamera);
     d_->SetModeOpenGL(kOpenGLFaces);
     vue_->invalidateAll();
     host_.updateAll();
@@ -112,8 +112,8 @@ TEST_F(CameraDessinPlaceTest, TheListIsRecordedThroughTheSavedViewsCameraWhichIs
   ASSERT_EQ(avant, 0u);
   SinkCamera sink(d_);
   Enregistrer(id, sink);
-  ASSERT_FALSE(sink.slots.empty()) << "the content reached the sink";
-  EXPECT_EQ(sink.slots, std::vector<uint32_t>(sink.slots.size(), 2u));
+  ASSERT_FALSE(sink.emplacements.empty()) << "the content reached the sink";
+  EXPECT_EQ(sink.emplacements, std::vector<uint32_t>(sink.emplacements.size(), 2u));
   EXPECT_TRUE(outils_essai::Proche(sink.photo.fCible, XPoint3(100, 200, 0)));
   EXPECT_TRUE(outils_essai::Proche(sink.photo.fObservateur, XPoint3(100, -5000, 3000)));
   EXPECT_EQ(sink.photo.fNumerateur, plan.fNumerateur);
@@ -134,8 +134,8 @@ TEST_F(CameraDessinPlaceTest, TheListIsRecordedThroughTheSavedViewsCameraWhichIs
   }
   SinkCamera sans(d_);
   Enregistrer(id, sans);
-  ASSERT_FALSE(sans.slots.empty());
-  EXPECT_EQ(sans.slots, std::vector<uint32_t>(sans.slots.size(), 0u));
+  ASSERT_FALSE(sans.emplacements.empty());
+  EXPECT_EQ(sans.emplacements, std::vector<uint32_t>(sans.emplacements.size(), 0u));
 }
 
 }  // namespace

@@ -12,14 +12,13 @@
 #include "elements/drafting/Texte.h"
 #include "params/ContourParam.h"
 #include "platform/Memory.h"
-#include "support/PointsProches.h"
 #include "tools/FoncContour.h"
 #include "tools/FoncEditContour.h"
 #include "tools/FoncSegment.h"
 #include "tools/FoncTexte.h"
 
-using kivtest::Proche;
 using outils_essai::DocumentOutils;
+using outils_essai::Proche;
 
 namespace {
 

@@ -59,18 +59,18 @@ std::string Info(const fs::path& pdf, const std::string& cle) {
 
 // The ink of one page rendered at `dpi`: its bounds in millimetres from the page's top left, or
 // none when the page is blank.
-struct Encre {
+struct EncreDePage {
   bool vide = true;
   double gauche = 0, haut = 0, droite = 0, bas = 0;
 };
 
 // One page rendered in grey at `dpi`: w × h pixels, none when it could not be read.
-struct Image {
+struct ImageGrise {
   int w = 0, h = 0;
   std::vector<unsigned char> px;
 };
 
-Image ImagePage(const fs::path& pdf, int page, int dpi) {
+ImageGrise ImagePage(const fs::path& pdf, int page, int dpi) {
   const fs::path base = pdf.parent_path() / (pdf.stem().string() + "-page" + std::to_string(page));
   Sortie("pdftoppm -gray -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
          std::to_string(page) + " -singlefile '" + pdf.string() + "' '" + base.string() + "'");
@@ -109,11 +109,11 @@ ImageCouleur PageCouleur(const fs::path& pdf, int page, int dpi) {
   return image;
 }
 
-Encre EncrePage(const fs::path& pdf, int page, int dpi = 600) {
-  const Image image = ImagePage(pdf, page, dpi);
+EncreDePage EncrePage(const fs::path& pdf, int page, int dpi = 600) {
+  const ImageGrise image = ImagePage(pdf, page, dpi);
   const int w = image.w, h = image.h;
   const std::vector<unsigned char>& px = image.px;
-  Encre e;
+  EncreDePage e;
   if (px.empty()) return e;
   int x0 = w, y0 = h, x1 = -1, y1 = -1;
   for (int y = 0; y < h; ++y)
@@ -250,7 +250,7 @@ TEST_F(ImpressionTest, PlanAtOneToFiftyOnOnePdfPage) {
   EXPECT_EQ(Info(pdf, "Page size"), "595 x 842 pts (A4)");
   // 4.4 m by 3.4 m at 1:50 is 88 mm by 68 mm, centred on the printable area (margins of 10 mm,
   // which the PDF writer places on whole points).
-  const Encre e = EncrePage(pdf, 1);
+  const EncreDePage e = EncrePage(pdf, 1);
   ASSERT_FALSE(e.vide);
   EXPECT_NEAR(e.droite - e.gauche, 88.0, 0.1);
   EXPECT_NEAR(e.bas - e.haut, 68.0, 0.1);
@@ -357,7 +357,7 @@ TEST_F(ImpressionTest, AHiddenLineElevationCutByTheViewPrintsWhole) {
     const size_t ecran = Traits().size();
     const fs::path pdf = dossier_ / ("elevation" + std::to_string(++n) + ".pdf");
     Imprimer(pdf);
-    const Encre e = EncrePage(pdf, 1, 300);
+    const EncreDePage e = EncrePage(pdf, 1, 300);
     ASSERT_FALSE(e.vide) << gAfficheMessageBuffer;
     EXPECT_NEAR(e.droite - e.gauche, 88.0, 0.3);
     EXPECT_NEAR(e.bas - e.haut, 50.0, 0.3);
@@ -381,7 +381,7 @@ TEST_F(ImpressionTest, FrameShownInTheViewNeverOnPaper) {
   EXPECT_TRUE(vu) << "no frame in the view";
   const fs::path pdf = dossier_ / "cadre.pdf";
   Imprimer(pdf);
-  const Encre e = EncrePage(pdf, 1);
+  const EncreDePage e = EncrePage(pdf, 1);
   ASSERT_FALSE(e.vide);
   EXPECT_NEAR(e.droite - e.gauche, 88.0, 0.1);  // the walls alone
   // Turned off, the frame is gone at the next drawing.
@@ -465,7 +465,7 @@ TEST_F(ImpressionTest, TiledOverTwoByThreePages) {
   ASSERT_TRUE(fs::exists(pdf)) << gAfficheMessageBuffer;
   EXPECT_EQ(Info(pdf, "Pages"), "6");
   // The origin is where pages 3 and 4 (the middle row) meet: the plan is cut there in two.
-  std::vector<Encre> pages;
+  std::vector<EncreDePage> pages;
   for (int p = 1; p <= 6; ++p) pages.push_back(EncrePage(pdf, p, 150));
   for (int p : {1, 2, 5, 6}) EXPECT_TRUE(pages[p - 1].vide) << p;
   ASSERT_FALSE(pages[2].vide);
@@ -688,7 +688,7 @@ TEST_F(ImpressionTest, EscapeDuringAPageLetsItFinishWholeThenStops) {
   };
   const EReel intervalle = gPref->fIntervalleClavier;
   gPref->fIntervalleClavier = EReel(0.0);  // every poll looks at the keyboard
-  const auto encre = [](const Image& i) {
+  const auto encre = [](const ImageGrise& i) {
     return std::count_if(i.px.begin(), i.px.end(), [](unsigned char p) { return p < 128; });
   };
   int n = 0;
@@ -715,7 +715,7 @@ TEST_F(ImpressionTest, EscapeDuringAPageLetsItFinishWholeThenStops) {
     const fs::path entier = dossier_ / ("entier" + std::to_string(++n) + ".pdf");
     Imprimer(entier);
     ASSERT_EQ(Info(entier, "Pages"), std::to_string(c.pages * c.pages)) << gAfficheMessageBuffer;
-    const Image attendue = ImagePage(entier, c.page, 100);
+    const ImageGrise attendue = ImagePage(entier, c.page, 100);
     ASSERT_FALSE(attendue.px.empty());
     ASSERT_NE(encre(attendue), 0) << "no plan on page " << c.page;
     // The walk's first poll, then at least one per wall in each of its passes; its last ones
@@ -727,7 +727,7 @@ TEST_F(ImpressionTest, EscapeDuringAPageLetsItFinishWholeThenStops) {
     Imprimer(arret);
     EXPECT_EQ(gAfficheMessageBuffer, c.fin);
     EXPECT_EQ(Info(arret, "Pages"), c.pdfPages);
-    const Image page = ImagePage(arret, c.page, 100);
+    const ImageGrise page = ImagePage(arret, c.page, 100);
     EXPECT_EQ(page.w, attendue.w);
     EXPECT_EQ(page.h, attendue.h);
     EXPECT_EQ(encre(page), encre(attendue)) << "inked pixels of page " << c.page;
@@ -790,7 +790,7 @@ TEST(ProgrammeImpression, PrintsToTheAnsweredPdfFile) {
   ASSERT_TRUE(fs::exists(pdf)) << sortie;
   EXPECT_EQ(Info(pdf, "Pages"), "1");
   // A wall of 10 m at the document's print scale of 1:100: 100 mm long, 4 mm thick.
-  const Encre e = EncrePage(pdf, 1, 300);
+  const EncreDePage e = EncrePage(pdf, 1, 300);
   ASSERT_FALSE(e.vide);
   EXPECT_NEAR(e.droite - e.gauche, 100.0, 0.2);
   EXPECT_NEAR(e.bas - e.haut, 4.0, 0.2);

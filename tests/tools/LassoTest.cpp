@@ -27,7 +27,7 @@ using outils_essai::Proche;
 
 namespace {
 
-std::string Lire(const std::filesystem::path& file) {
+std::string LireLasso(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -104,7 +104,7 @@ class LassoTest : public DocumentOutils {
     const std::filesystem::path f = temp_.root() / nom;
     host_.dialogs().answerFile(f);
     EXPECT_TRUE(host_.chooseCommand(platform::kCommandSaveAs));
-    return Lire(f);
+    return LireLasso(f);
   }
   bool Refuse() const { return Ligne() == GetKivMessage(TKivDoc::kMessageRefus); }
 };

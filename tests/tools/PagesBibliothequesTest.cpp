@@ -39,7 +39,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kBibliotheque = fs::path(KIV_TEST_DATA) / "bibliotheque";
+const fs::path kBiblioEssai = fs::path(KIV_TEST_DATA) / "bibliotheque";
 
 class PagesBibliotheques : public DocumentOutils {
  protected:
@@ -130,8 +130,8 @@ class PagesBibliotheques : public DocumentOutils {
 
 TEST_F(PagesBibliotheques, TheAccessoryPageSetsTheNextObject) {
   BddListe* liste = base_->GetAcc3Liste();
-  ASSERT_EQ(Nommer(liste, kBibliotheque / "Meubles/Chaise.kiv", kBddAcc3), 1u);
-  ASSERT_EQ(Nommer(liste, kBibliotheque / "Meubles/Table.kiv", kBddAcc3), 2u);
+  ASSERT_EQ(Nommer(liste, kBiblioEssai / "Meubles/Chaise.kiv", kBddAcc3), 1u);
+  ASSERT_EQ(Nommer(liste, kBiblioEssai / "Meubles/Table.kiv", kBddAcc3), 2u);
   PalKiV* p = Ouvrir(1021);
   ASSERT_NE(p, nullptr);
   auto* popa = Item<BPopMenu>(p, "popa");
@@ -158,8 +158,8 @@ TEST_F(PagesBibliotheques, TheFramePageChoosesTheNextFrame) {
   ASSERT_TRUE(host_.chooseCommand(kCmdOuv));
   Poser(200000, 10000);
   BddListe* liste = base_->GetHuiListe();
-  ASSERT_EQ(Nommer(liste, kBibliotheque / "Huisseries/Fenetre.kiv", kBddHui), 1u);
-  ASSERT_EQ(Nommer(liste, kBibliotheque / "Huisseries/Porte.kiv", kBddHui), 2u);
+  ASSERT_EQ(Nommer(liste, kBiblioEssai / "Huisseries/Fenetre.kiv", kBddHui), 1u);
+  ASSERT_EQ(Nommer(liste, kBiblioEssai / "Huisseries/Porte.kiv", kBddHui), 2u);
   PalKiV* p = Ouvrir(1022);
   ASSERT_NE(p, nullptr);
   Choisir(Item<BPopMenu>(p, "poph"), 2);
@@ -234,7 +234,7 @@ TEST_F(PagesBibliotheques, ALibraryIsAddedFromItsPopUp) {
   host_.dialogs().cancelFile();
   Choisir(popa, 0, false, 1);
   EXPECT_EQ(base_->GetAcc3Liste()->GetNbElem(), 0u);
-  host_.dialogs().answerFile(kBibliotheque / "Meubles/Table.kiv");
+  host_.dialogs().answerFile(kBiblioEssai / "Meubles/Table.kiv");
   Choisir(popa, 0, false, 1);
   ASSERT_EQ(base_->GetAcc3Liste()->GetNbElem(), 1u);
   EXPECT_EQ(doc_->GetPrefs()->fAcc3Param->fAccessoire.GetValeur(), 1u);
@@ -263,7 +263,7 @@ TEST_F(PagesBibliotheques, RemovingAnUnusedLibraryRefreshesItsOwnPage) {
                       : c.quoi == kBddHui ? base_->GetHuiListe()
                                           : base_->GetAcc2Liste();
     const uint32_t id = Nommer(
-        liste, kBibliotheque / (c.quoi == kBddHui ? "Huisseries/Porte.kiv" : "Meubles/Chaise.kiv"),
+        liste, kBiblioEssai / (c.quoi == kBddHui ? "Huisseries/Porte.kiv" : "Meubles/Chaise.kiv"),
         c.quoi);
     PalKiV* p = dynamic_cast<PalKiV*>(doc_->GetPal(c.palette));
     auto* pop = Item<BPopMenu>(p, c.pop);
@@ -287,7 +287,7 @@ TEST_F(PagesBibliotheques, RemovingAnUnusedLibraryRefreshesItsOwnPage) {
 
 TEST_F(PagesBibliotheques, ALibraryInUseIsNotRemoved) {
   BddListe* liste = base_->GetAcc3Liste();
-  ASSERT_EQ(Nommer(liste, kBibliotheque / "Meubles/Chaise.kiv", kBddAcc3), 1u);
+  ASSERT_EQ(Nommer(liste, kBiblioEssai / "Meubles/Chaise.kiv", kBddAcc3), 1u);
   doc_->GetPrefs()->fAcc3Param->fAccessoire.Set(1u);
   ASSERT_TRUE(host_.chooseCommand(kCmdPoseAcc));
   Poser(200000, 100000);
@@ -346,7 +346,7 @@ TEST_F(PagesBibliotheques, ALibraryChosenShowsItsPictureCentredInThePage) {
              {1022, "poph", "Huisseries/Porte.kiv", kBddHui}};
   for (const auto& c : cas) {
     BddListe* liste = c.quoi == kBddHui ? base_->GetHuiListe() : base_->GetAcc3Liste();
-    const uint32_t id = Nommer(liste, kBibliotheque / c.fichier, c.quoi);
+    const uint32_t id = Nommer(liste, kBiblioEssai / c.fichier, c.quoi);
     PalKiV* p = Ouvrir(c.palette);
     auto* pict = Item<TVueImage>(p, "PICT");
     ASSERT_NE(pict, nullptr) << c.pop;
@@ -368,14 +368,15 @@ TEST_F(PagesBibliotheques, ALibraryChosenShowsItsPictureCentredInThePage) {
 // to the program's picture for a library without one.
 TEST_F(PagesBibliotheques, ALibraryWithAPreviewShowsItInsteadOfTheProgramsPicture) {
   const fs::path chaise = temp_.root() / "Chaise.kiv";
-  fs::copy_file(kBibliotheque / "Meubles/Chaise.kiv", chaise);
+  fs::copy_file(kBiblioEssai / "Meubles/Chaise.kiv", chaise);
   // A JPEG frame header of 40 by 30 pixels.
   const std::vector<uint8_t> apercu = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x1E,
                                        0x00, 0x28, 0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x01,
                                        0x03, 0x11, 0x01, 0xFF, 0xD9};
   ASSERT_TRUE(EcrireApercuDocument(chaise, apercu));
   const uint32_t avec = Nommer(base_->GetAcc3Liste(), chaise, kBddAcc3);
-  const uint32_t sans = Nommer(base_->GetAcc3Liste(), kBibliotheque / "Meubles/Chaise.kiv", kBddAcc3);
+  const uint32_t sans =
+      Nommer(base_->GetAcc3Liste(), kBiblioEssai / "Meubles/Chaise.kiv", kBddAcc3);
   PalKiV* p = Ouvrir(1021);
   auto* pict = Item<TVueImage>(p, "PICT");
   ASSERT_NE(pict, nullptr);

@@ -31,18 +31,18 @@ using outils_essai::DocumentOutils;
 
 namespace {
 
-platform::gfx::GLRecordingContext* gContexte = nullptr;
+platform::gfx::GLRecordingContext* gContexteCriteres = nullptr;
 
-std::unique_ptr<platform::gfx::GLContext> Enregistreur() {
+std::unique_ptr<platform::gfx::GLContext> EnregistreurCriteres() {
   auto c = std::make_unique<platform::gfx::GLRecordingContext>();
-  gContexte = c.get();
+  gContexteCriteres = c.get();
   return c;
 }
 
 class PagesCriteres : public DocumentOutils {
  protected:
   void SetUp() override {
-    platform::gfx::setGLContextFactory(Enregistreur);
+    platform::gfx::setGLContextFactory(EnregistreurCriteres);
     InstallerBibliothequeUI();
     DocumentOutils::SetUp();
     app_.processCommands();
@@ -51,7 +51,7 @@ class PagesCriteres : public DocumentOutils {
     DocumentOutils::TearDown();
     ViderDemarrages();
     platform::gfx::setGLContextFactory(nullptr);
-    gContexte = nullptr;
+    gContexteCriteres = nullptr;
   }
   template <class T>
   T* Item(platform::Window* p, const char* id) {
@@ -81,16 +81,16 @@ TEST_F(PagesCriteres, TheOpenGLPageDrivesTheShadedView) {
   // A light factor typed on the page lights the next frame.
   auto* ambiant = Item<BEditVal>(p, "ambi");
   ASSERT_NE(ambiant, nullptr);
-  ASSERT_NE(gContexte, nullptr);
+  ASSERT_NE(gContexteCriteres, nullptr);
   host_.updateAll();
-  gContexte->recorder.forget();
+  gContexteCriteres->recorder.forget();
   ambiant->becomeTarget();
   ambiant->setText("0.25");
   host_.typeKey(platform::KeyEvent::ofChar(platform::kReturnChar));
   EXPECT_EQ(doc_->GetPrefs()->fOpenGLParam->fAmbiant.Get(), 0.25);
   host_.updateAll();
   bool allume = false;
-  for (const auto& c : gContexte->recorder.named("lightv"))
+  for (const auto& c : gContexteCriteres->recorder.named("lightv"))
     if (c.args[1] == platform::gfx::gl::kAmbient && c.args[2] == 0.25) allume = true;
   EXPECT_TRUE(allume);
   // Back to the plain drawing.

@@ -109,7 +109,7 @@ void LirePlan(const fs::path& fichier, const XPoint3& interieur, Plan* plan) {
 }
 
 // The dark pixels in a box of the picture.
-int Encre(const Image& vue, int x0, int y0, int x1, int y1) {
+int EncreDansBoite(const Image& vue, int x0, int y0, int x1, int y1) {
   int n = 0;
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) n += vue.Sombre(x, y) ? 1 : 0;
@@ -173,12 +173,12 @@ TEST(ProgrammePieceTest, FourWallsARoomWithItsAreaADimensionChainAndAText) {
     EXPECT_TRUE(vue.SombrePres(444, i, false)) << i;
   }
   // The label on the right of its click, and the empty floor under it.
-  EXPECT_GT(Encre(vue, 301, 212, 400, 229), 40);
-  EXPECT_EQ(Encre(vue, 320, 245, 420, 285), 0);
+  EXPECT_GT(EncreDansBoite(vue, 301, 212, 400, 229), 40);
+  EXPECT_EQ(EncreDansBoite(vue, 320, 245, 420, 285), 0);
   // The dimension line and its texts above the wall.
-  EXPECT_GT(Encre(vue, 285, 140, 435, 175), 80);
+  EXPECT_GT(EncreDansBoite(vue, 285, 140, 435, 175), 80);
   // The text on the right of the last click (whose cross is left out).
-  EXPECT_GT(Encre(vue, 301, 345, 360, 359), 15);
+  EXPECT_GT(EncreDansBoite(vue, 301, 345, 360, 359), 15);
 }
 
 }  // namespace

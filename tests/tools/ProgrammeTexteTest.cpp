@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The dark pixels of a binary PPM picture (P6, 8 bits a channel) and the box around them.
-struct Encre {
+struct EncreImage {
   int largeur = 0, hauteur = 0, n = 0;
   int xmin = 1 << 20, ymin = 1 << 20, xmax = -1, ymax = -1;
   bool Lire(const fs::path& file) {
@@ -95,7 +95,7 @@ TEST(ProgrammeTexteTest, ATextShowsItsGlyphsInThePlanOfTheRealProgram) {
                              {"KIV_AUTOMATION_FILES", plan.string()}}));
   seance.Muette();
 
-  Encre vue;
+  EncreImage vue;
   ASSERT_TRUE(vue.Lire(image)) << "no picture of the plan";
   // The plan shows 1 pixel for 5 cm around the model's origin, at the view's centre (392, 284):
   // the base line starts at (352, 224); capitals reach about two thirds of the 30 pixels above it

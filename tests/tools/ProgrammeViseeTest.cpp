@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kSelection = 0xbb0000;
+constexpr uint32_t kCouleurSelection = 0xbb0000;
 constexpr double kHaut = 500000;  // 5 m
 
 // Adds a full circle, or a square contour, 5 m above the plane, to the document.
@@ -87,7 +87,7 @@ bool PointDuTrait(const programme_essai::Image& vue, int* x, int* y) {
 int Selectionnes(const programme_essai::Image& vue) {
   int n = 0;
   for (int j = 0; j < vue.hauteur; ++j)
-    for (int i = 0; i < vue.largeur; ++i) n += vue.Couleur(i, j) == kSelection;
+    for (int i = 0; i < vue.largeur; ++i) n += vue.Couleur(i, j) == kCouleurSelection;
   return n;
 }
 

@@ -21,7 +21,7 @@ using outils_essai::Proche;
 
 namespace {
 
-std::string Lire(const std::filesystem::path& file) {
+std::string LireRotation(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -49,7 +49,7 @@ class RotationChaineTest : public DocumentOutils {
     const std::filesystem::path f = temp_.root() / nom;
     host_.dialogs().answerFile(f);
     EXPECT_TRUE(host_.chooseCommand(platform::kCommandSaveAs));
-    return Lire(f);
+    return LireRotation(f);
   }
   // Corner i of the wall turned by k steps of `angle` degrees about the centre and raised.
   static XPoint3 Attendu(const XPoint3& p, int k, double angle, double leve, double surhauteur,

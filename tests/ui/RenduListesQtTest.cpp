@@ -27,7 +27,7 @@ namespace {
 
 using platform::fourCharCode;
 
-int Sombres(const QImage& image, const platform::Rect& r) {
+int Encre(const QImage& image, const platform::Rect& r) {
   int n = 0;
   for (int y = r.top; y < r.bottom && y < image.height(); ++y)
     for (int x = r.left; x < r.right && x < image.width(); ++x)
@@ -117,7 +117,7 @@ TEST(RenduQt, ALayerListAndAnOpenColourGridDrawOnTheDisplay) {
   for (int l = 0; l < 16; ++l)
     for (int c = 0; c < 16; ++c) couleurs.insert(imageGrille.pixel(c * 10 + 5, l * 10 + 5));
   EXPECT_GE(couleurs.size(), 200u);
-  EXPECT_GT(Sombres(imageGrille, platform::Rect{0, 160, 160, 176}), 10);  // "Auto"
+  EXPECT_GT(Encre(imageGrille, platform::Rect{0, 160, 160, 176}), 10);  // "Auto"
 
   // The layer list: rows 1 and 3 white, row 4 pale blue, row 2 highlighted; names on the left;
   // each row's state box holds its mark, the two others only their frames.
@@ -133,7 +133,7 @@ TEST(RenduQt, ALayerListAndAnOpenColourGridDrawOnTheDisplay) {
   EXPECT_NE(fond(2), fond(4));
   for (int ligne = 1; ligne <= 4; ++ligne) {
     const int top = zone.top + (ligne - 1) * 16;
-    EXPECT_GT(Sombres(image, platform::Rect{zone.left, top, zone.left + 60, top + 16}), 5) << ligne;
+    EXPECT_GT(Encre(image, platform::Rect{zone.left, top, zone.left + 60, top + 16}), 5) << ligne;
     const int etat = lignes[ligne - 1].etat;
     const int gauches[3] = {R - 40, R - 26, R - 12};
     for (int k = 0; k < 3; ++k) {
