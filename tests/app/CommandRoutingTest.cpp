@@ -670,6 +670,9 @@ TEST_F(FirstEscapeTest, TheFirstEscapeSoonAfterTheStartIsASingleOne) {
 TEST_F(CommandRoutingTest, EscapeAndTheToolKeys) {
   ASSERT_TRUE(app_.setTarget(doc_->GetKiVView()));
   OutilSelection();
+  // Every host's clock starts at the same tick: an Escape an earlier test of the program gave is
+  // made long past, so that the first one here is a single one.
+  host_.advanceClock(100000);
   const uint8_t esc[3] = {1, 0x1B, 0};
   // The default tool (number 0): Escape issues 0, which does nothing.
   Fonction* defaut = doc_->FonctionActive();

@@ -40,7 +40,7 @@
 
 namespace {
 
-class BoutonEssai : public platform::View, public BoutonImage {
+class BoutonEtat : public platform::View, public BoutonImage {
  public:
   int32_t GetPictID() const override { return 0; }
   void SetPictureRsrcID(int32_t, bool) override {}
@@ -168,7 +168,7 @@ TEST_F(EtatTest, SnapSwitchesFlipTheirByteAndTheirButtons) {
   PrefSnap* snap = Prefs()->fPrefSnap;
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.commande);
-    auto* bouton = static_cast<BoutonEssai*>(palette->addSubView(std::make_unique<BoutonEssai>()));
+    auto* bouton = static_cast<BoutonEtat*>(palette->addSubView(std::make_unique<BoutonEtat>()));
     bouton->setIdentifier(c.bouton);
     uint8_t avant[PrefSnap::kNbOptions];
     std::copy(snap->fOption, snap->fOption + PrefSnap::kNbOptions, avant);
@@ -687,7 +687,7 @@ TEST_F(EtatTest, SettingsSavedAsDefaultsAndRestored) {
   page->setFloating(true);
   const platform::Rect cadre{40, 60, 340, 260};
   page->setFrame(cadre);
-  auto* bouton = static_cast<BoutonEssai*>(page->addSubView(std::make_unique<BoutonEssai>()));
+  auto* bouton = static_cast<BoutonEtat*>(page->addSubView(std::make_unique<BoutonEtat>()));
   bouton->setIdentifier(FourCC("SNPO"));
   bouton->fEnfonce = garde == 0;
   EXPECT_EQ(doc_->DoMenuChoice(31030), 0);

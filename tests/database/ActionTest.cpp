@@ -40,9 +40,9 @@ class CercleEssai : public ElemBase {
 };
 
 // A block answering fixed crossings along any line.
-class BlocEssai : public ElemBase {
+class BlocCroisements : public ElemBase {
  public:
-  BlocEssai() { SetTaille(sizeof(BlocEssai)); }
+  BlocCroisements() { SetTaille(sizeof(BlocCroisements)); }
   uint32_t GetType() const override { return kTypeBloc; }
   int32_t InterDroite(const XPoint3&, const XPoint3&, double* t, int32_t max) override {
     int32_t n = 0;
@@ -217,7 +217,7 @@ TEST_F(ActionTest, ReplayFailsWithoutOperationOrPere) {
 // Each block and opening function reaches its modification with the history's values; faces and
 // corners come from the parameters by truncation.
 TEST_F(ActionTest, BlockAndOpeningFunctionsCallTheirModification) {
-  const uint32_t b = Ajouter<BlocEssai>([](BlocEssai*) {});
+  const uint32_t b = Ajouter<BlocCroisements>([](BlocCroisements*) {});
   struct Cas {
     uint32_t fonction;
     const char* appel;
@@ -304,7 +304,7 @@ TEST_F(ActionTest, TJoinOntoASegmentOrABlock) {
   EXPECT_TRUE(Proche(S(s)->fP2, XPoint3(10, 0, 0)));
 
   // Onto a block: the crossing nearest the fixed end, measured along the segment.
-  const uint32_t b = Ajouter<BlocEssai>([](BlocEssai* e) {
+  const uint32_t b = Ajouter<BlocCroisements>([](BlocCroisements* e) {
     e->fNb = 3;
     e->fT[0] = 9;
     e->fT[1] = 6;
@@ -315,7 +315,7 @@ TEST_F(ActionTest, TJoinOntoASegmentOrABlock) {
   EXPECT_TRUE(Proche(S(t)->fP2, XPoint3(6, 1, 0)));
 
   // A line that meets the block nowhere leaves the segment as it was.
-  const uint32_t vide = Ajouter<BlocEssai>([](BlocEssai*) {});
+  const uint32_t vide = Ajouter<BlocCroisements>([](BlocCroisements*) {});
   EXPECT_EQ(Rejouer(Act(kActRaccordTSeg, t, vide, {}, {1})), -1);
   EXPECT_TRUE(Proche(S(t)->fP2, XPoint3(6, 1, 0)));
 }

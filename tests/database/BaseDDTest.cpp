@@ -43,7 +43,7 @@ std::vector<XPoint3> Positions(BaseDD& b) {
   return out;
 }
 
-void Selectionner(BaseDD& b, uint32_t id, bool on = true) {
+void SelectionnerEssai(BaseDD& b, uint32_t id, bool on = true) {
   Elem(b, id)->SetFlag(kElemSelect, on);
   b.Unlock();
 }
@@ -439,7 +439,7 @@ TEST_F(BaseDDTest, DeletingKillsFamiliesCompactsAndRenumbersReferences) {
   Rattacher(base, b, bc);
   EXPECT_EQ(base.GetElemBase(b)->GetNbUtilisation(), 1);
   base.Unlock();
-  Selectionner(base, a);
+  SelectionnerEssai(base, a);
   const uint32_t pas = base.GetNOFonc();
   base.Effacer(1);
   EXPECT_EQ(base.GetNOFonc(), pas + 1);
@@ -450,8 +450,8 @@ TEST_F(BaseDDTest, DeletingKillsFamiliesCompactsAndRenumbersReferences) {
   base.Unlock();
 
   // d no longer uses anything once killed: deleting d and b frees a, b, b's child and d.
-  Selectionner(base, b);
-  Selectionner(base, d);
+  SelectionnerEssai(base, b);
+  SelectionnerEssai(base, d);
   base.Effacer(0);
   EXPECT_EQ(base.GetNOFonc(), pas + 1);
   EXPECT_EQ(base.GetNbElem(), 0u);
@@ -471,7 +471,7 @@ TEST_F(BaseDDTest, DeletingAnOwnerLeavesTheOtherOwnersChainConsistent) {
   Rattacher(base, b, k);
   ASSERT_EQ(base.GetElemBase(b)->GetNbElemFamille(), 3u);
   base.Unlock();
-  Selectionner(base, a);
+  SelectionnerEssai(base, a);
   base.Effacer(1);
   ASSERT_EQ(base.GetNbElem(), 2u);  // a and the joint are gone; b and k renumbered 1 and 2
   ElemBase* eb = base.GetElemBase(1);
@@ -486,7 +486,7 @@ TEST_F(BaseDDTest, CompactionRenumbersReferencesOfSurvivors) {
   Ajouter(base, {XPoint3(1, 0, 0)}, 1);                            // 1, deleted
   const uint32_t b = Ajouter(base, {XPoint3(2, 0, 0)}, 1);         // 2 -> 1
   const uint32_t c = Ajouter(base, {XPoint3(3, 0, 0), {{b}}}, 1);  // 3 -> 2
-  Selectionner(base, 1);
+  SelectionnerEssai(base, 1);
   base.Effacer(1);
   ASSERT_EQ(base.GetNbElem(), 2u);
   EXPECT_EQ(Elem(base, 1)->fPos, XPoint3(2, 0, 0));
@@ -519,7 +519,7 @@ TEST_F(BaseDDTest, TransformMovesOrCopiesTheSelection) {
     ASSERT_EQ(b.IBaseDD(nullptr, 1, 1), 0);
     Ajouter(b, {XPoint3(1, 0, 0)}, 1);
     Ajouter(b, {XPoint3(2, 0, 0)}, 1);
-    Selectionner(b, 1);
+    SelectionnerEssai(b, 1);
     EXPECT_EQ(b.Transformer(m, c.n), 0) << c.n;
     EXPECT_EQ(Positions(b), c.attendu) << c.n;
     // Only the moved element, or the newest copy, stays selected.
@@ -626,8 +626,8 @@ TEST_F(BaseDDTest, SizeAndSelectionCountsIncludeFamilies) {
   base.Unlock();
   EXPECT_EQ(base.GetTaille(), (tp + tc) + tc + ts);
   EXPECT_EQ(base.GetTailleSelection(), 0u);
-  Selectionner(base, p);
-  Selectionner(base, seul);
+  SelectionnerEssai(base, p);
+  SelectionnerEssai(base, seul);
   base.GetElemBase(p);  // a lock held by the caller stays
   EXPECT_EQ(base.GetTailleSelection(), tp + tc + ts);
   EXPECT_EQ(base.GetNbSelectionFamille(), 3u);

@@ -39,7 +39,7 @@ namespace {
 
 const fs::path kDossier = fs::path(KIV_TEST_DATA) / "documents";
 
-uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
+uint32_t U32Doc(const std::vector<uint8_t>& b, size_t at) {
   uint32_t v = 0;
   std::memcpy(&v, &b[at], 4);
   return v;
@@ -55,8 +55,8 @@ std::vector<Chunk> Chunks(const std::vector<uint8_t>& f) {
   std::vector<Chunk> chunks;
   size_t at = 32;
   while (at + 4 <= f.size()) {
-    const uint32_t tag = U32(f, at);
-    const size_t fin = tag == FourCC("FINI") ? at + 4 : at + 8 + U32(f, at + 4);
+    const uint32_t tag = U32Doc(f, at);
+    const size_t fin = tag == FourCC("FINI") ? at + 4 : at + 8 + U32Doc(f, at + 4);
     chunks.push_back({tag, std::vector<uint8_t>(f.begin() + at, f.begin() + fin)});
     at = fin;
   }
@@ -256,7 +256,7 @@ TEST_F(DocumentFixtureTest, WriterStillMakesTheCheckedInDocuments) {
     };
     for (const Chunk& c : chunks) {
       if (c.tag == FourCC("PRM8")) {
-        EXPECT_GT(U32(c.octets, 4), 218u);
+        EXPECT_GT(U32Doc(c.octets, 4), 218u);
       }
     }
     EXPECT_EQ(nombre(FourCC("CUT1")) + nombre(FourCC("CUT2")), 1);

@@ -27,12 +27,12 @@ constexpr uint32_t kTailleOrigineEssai = 120;  // class size of the test element
 
 // A test element: a point and a segment list of its own, its history after the class part, and a
 // replay that moves its point onto its first construction point (or fails on demand).
-class ElemEssai : public ElemBase {
+class ElemPointSegments : public ElemBase {
  public:
-  ElemEssai() { SetTaille(sizeof(ElemEssai)); }
+  ElemPointSegments() { SetTaille(sizeof(ElemPointSegments)); }
   uint32_t GetType() const override { return kCodeEssai; }
   Historique* GetHistoriquePos() override {
-    return reinterpret_cast<Historique*>(reinterpret_cast<char*>(this) + sizeof(ElemEssai));
+    return reinterpret_cast<Historique*>(reinterpret_cast<char*>(this) + sizeof(ElemPointSegments));
   }
   int16_t ExecuteHisto(Historique* h) override {
     ++fNbReplay;
@@ -58,7 +58,7 @@ class ElemEssai : public ElemBase {
   bool fEchec = false;
 };
 
-struct Ref {
+struct RefPntC {
   uint32_t id1;
   uint32_t id2;
   PntCType type = eSommet;
@@ -69,7 +69,7 @@ class ElemBaseTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(base.IBaseDD(nullptr, 0, 0), 0);
     ASSERT_EQ(ElemBase::InitCloneTable(), 0);
-    EnregistrerTypeElem<ElemEssai>(kCodeEssai, kTailleOrigineEssai);
+    EnregistrerTypeElem<ElemPointSegments>(kCodeEssai, kTailleOrigineEssai);
   }
   void TearDown() override {
     base.Unlock();
@@ -79,14 +79,15 @@ class ElemBaseTest : public ::testing::Test {
   // Adds a test element with the given owners and references (a history of function 77 with
   // `params` parameters when there are references or parameters), links it into its owners'
   // chains, and returns its ID.
-  uint32_t Ajouter(uint32_t pere = 0, uint32_t mere = 0, std::vector<Ref> refs = {},
+  uint32_t Ajouter(uint32_t pere = 0, uint32_t mere = 0, std::vector<RefPntC> refs = {},
                    uint32_t params = 0, XPoint3 point = XPoint3(1, 2, 3)) {
     const bool hist = !refs.empty() || params != 0;
     const uint32_t n = static_cast<uint32_t>(refs.size());
-    const uint32_t taille = sizeof(ElemEssai) + (hist ? Historique::GetTaille(n, params) : 0);
+    const uint32_t taille =
+        sizeof(ElemPointSegments) + (hist ? Historique::GetTaille(n, params) : 0);
     void* place = base.GetNouveau(taille);
     EXPECT_NE(place, nullptr);
-    ElemEssai* e = new (place) ElemEssai;
+    ElemPointSegments* e = new (place) ElemPointSegments;
     e->IElemBase(&base, nullptr);
     e->SetTaille(taille);
     e->SetTailleMax(taille);
@@ -111,7 +112,9 @@ class ElemBaseTest : public ::testing::Test {
     return id;
   }
 
-  ElemEssai* E(uint32_t id) { return static_cast<ElemEssai*>(base.GetElemBase(id)); }
+  ElemPointSegments* E(uint32_t id) {
+    return static_cast<ElemPointSegments*>(base.GetElemBase(id));
+  }
 
   // IDs of the children chain of an element.
   std::vector<uint32_t> Chaine(uint32_t id) {
@@ -137,8 +140,8 @@ TEST_F(ElemBaseTest, NewElementHasDefaultFlagsAndBirthStep) {
   param.fOption1 = 3;
   param.fOption2 = 4;
   param.fDessins.SetON(5);
-  ElemEssai e;
-  EXPECT_EQ(e.GetTaille(), sizeof(ElemEssai));
+  ElemPointSegments e;
+  EXPECT_EQ(e.GetTaille(), sizeof(ElemPointSegments));
   EXPECT_EQ(e.GetDrawingFlagPtr()->GetFlag(0), 1u);  // drawing 1 only
   e.IElemBase(&base, &param);
   EXPECT_EQ(e.GetFlag(), 0x697F2u);
@@ -162,7 +165,7 @@ TEST_F(ElemBaseTest, NewElementHasDefaultFlagsAndBirthStep) {
   EXPECT_EQ(back.fOption2, 4);
   EXPECT_TRUE(back.fDessins.IsOn(5));
 
-  ElemEssai copie;
+  ElemPointSegments copie;
   e.SetIndexGL(5);
   e.SetIndexGreenGL(6);
   copie = e;
@@ -284,7 +287,7 @@ TEST_F(ElemBaseTest, CompactionRenumbersLinksAndReferences) {
   E(e2)->Tuer(2);
   EXPECT_GT(base.Compacter(), 0);
   ASSERT_EQ(base.GetNbElem(), 4u);
-  ElemEssai* n4 = E(4);  // formerly 5
+  ElemPointSegments* n4 = E(4);  // formerly 5
   EXPECT_EQ(n4->GetID(), 4u);
   EXPECT_EQ(n4->GetIDPere(), 2u);
   EXPECT_EQ(E(2)->GetIDFils(), 3u);
@@ -357,7 +360,7 @@ TEST_F(ElemBaseTest, LayerStateSetsVisibleAndEditableBits) {
 TEST_F(ElemBaseTest, ReplayRestoresHistoryOrDropsItOnFailure) {
   const uint32_t u = Ajouter(0, 0, {}, 0, XPoint3(4, 5, 6));
   const uint32_t r = Ajouter(0, 0, {{u, 0}}, 3);
-  ElemEssai* e = E(r);
+  ElemPointSegments* e = E(r);
   EXPECT_EQ(e->GetTailleHistorique(), 12u + 68u + 24u);
   EXPECT_EQ(e->ExecuteHistos(), 0);
   EXPECT_EQ(e->fPoint, XPoint3(4, 5, 6));
@@ -381,7 +384,7 @@ TEST_F(ElemBaseTest, LargeHistoryReplaysThroughATemporaryBlock) {
   const uint32_t u = Ajouter(0, 0, {}, 0, XPoint3(7, 8, 9));
   // 12 + 68 + 8 * 870 = 7040 bytes, above the stack copy.
   const uint32_t r = Ajouter(0, 0, {{u, 0}}, 870);
-  ElemEssai* e = E(r);
+  ElemPointSegments* e = E(r);
   ASSERT_GT(e->GetTailleHistorique(), 6876u);
   EXPECT_EQ(e->ExecuteHistos(), 0);
   EXPECT_EQ(e->fPoint, XPoint3(7, 8, 9));
@@ -404,10 +407,10 @@ TEST_F(ElemBaseTest, DroppingHistoriesSparesLateElementsAndReleasesUses) {
   EXPECT_FALSE(E(c)->HasHistorique());
   EXPECT_TRUE(E(late)->HasHistorique());
   EXPECT_EQ(E(u)->GetNbUtilisation(), 1);
-  EXPECT_GT(E(p)->GetTaille(), sizeof(ElemEssai));  // the record is not shortened
+  EXPECT_GT(E(p)->GetTaille(), sizeof(ElemPointSegments));  // the record is not shortened
 
-  E(c)->EffaceHistorique(sizeof(ElemEssai));
-  EXPECT_EQ(E(c)->GetTaille(), sizeof(ElemEssai));
+  E(c)->EffaceHistorique(sizeof(ElemPointSegments));
+  EXPECT_EQ(E(c)->GetTaille(), sizeof(ElemPointSegments));
 }
 
 // Duplication inside one database in the order the database drives it.
@@ -480,7 +483,7 @@ TEST_F(ElemBaseTest, RecordHeaderIsWrittenFieldByFieldAndReadBack) {
   const uint32_t p = Ajouter();
   const uint32_t u = Ajouter(p);
   const uint32_t r = Ajouter(p, u, {{u, 0}}, 2);
-  ElemEssai* e = E(r);
+  ElemPointSegments* e = E(r);
   e->SetCalque(3);
   e->SetNumPlan(0x01020304);
   e->SetReference(-2);
@@ -534,7 +537,7 @@ TEST_F(ElemBaseTest, RecordHeaderIsWrittenFieldByFieldAndReadBack) {
   ASSERT_EQ(g.OpenDataFork(kPermRead), 0);
   ASSERT_EQ(g.SetDataMark(12, kMarkFromStart), 0);
   EXPECT_EQ(LireElem(lu, kCodeEssai, &g), 0);
-  EXPECT_EQ(lu->ReadHistoriques(&g, sizeof place - sizeof(ElemEssai)), 0);
+  EXPECT_EQ(lu->ReadHistoriques(&g, sizeof place - sizeof(ElemPointSegments)), 0);
   g.CloseDataFork();
   EXPECT_EQ(lu->GetCalquePropre(), 3);
   EXPECT_EQ(lu->GetIDPere(), p);
@@ -580,7 +583,7 @@ class PlanHorizontal : public ServicesDocument {
 };
 
 TEST_F(ElemBaseTest, NearestSegmentByLineOrByWorkingPlane) {
-  ElemEssai e;
+  ElemPointSegments e;
   e.fNbSeg = 2;
   e.fSeg[0][0] = XPoint3(0, 0, 0);
   e.fSeg[0][1] = XPoint3(100, 0, 0);

@@ -24,7 +24,7 @@ using kivtest::LireListe;
 using platform::ItemValue;
 
 // Tag of the list chunk.
-constexpr uint32_t kChunk = FourCC("CUT2");
+constexpr uint32_t kChunkCoupe = FourCC("CUT2");
 
 constexpr uint32_t kTailleRecord = 34 + 421;  // header, then the section block
 
@@ -55,7 +55,7 @@ TEST_F(CoupeListeTest, ChunkRoundTripsByteForByteWithTheVersionByteAsStored) {
   EXPECT_EQ(Nom(2), "A long section name cut at thir");
   EXPECT_EQ(liste_.GetNbLock(), 0);
 
-  std::vector<uint8_t> bytes = EcrireListe(liste_, kChunk);
+  std::vector<uint8_t> bytes = EcrireListe(liste_, kChunkCoupe);
   ASSERT_EQ(bytes.size(), 12u + 2 * kTailleRecord);
   bytes[12 + kTailleRecord + 1] = 7;  // version byte of section 2
   bytes[12 + 2 + 20] = 'x';           // a stray byte after the first name's end
@@ -68,7 +68,7 @@ TEST_F(CoupeListeTest, ChunkRoundTripsByteForByteWithTheVersionByteAsStored) {
   EXPECT_EQ(section->GetCoupeParam()->fNbPlans.GetValeur(), 3);
   EXPECT_EQ(section->GetCoupeParam()->fPlan[2].fCacher, 1);
   relue.Unlock();
-  EXPECT_EQ(EcrireListe(relue, kChunk), bytes);  // the name is kept exactly as stored
+  EXPECT_EQ(EcrireListe(relue, kChunkCoupe), bytes);  // the name is kept exactly as stored
 
   // A record cut short: the whole chunk is refused and the list stays as it was.
   std::vector<uint8_t> court(bytes.begin(), bytes.end() - 10);

@@ -48,7 +48,7 @@ class DocumentCamera : public DocumentEssai {
 };
 
 // Bytes written through the file stream by `fill`.
-std::vector<uint8_t> Octets(const std::function<void(TKivFile&)>& fill) {
+std::vector<uint8_t> OctetsEcrits(const std::function<void(TKivFile&)>& fill) {
   return kivtest::EcrireAvec([&](TKivFile* file) {
     fill(*file);
     return int16_t{0};
@@ -56,10 +56,10 @@ std::vector<uint8_t> Octets(const std::function<void(TKivFile&)>& fill) {
 }
 
 // A list chunk after its tag: length, count, the records.
-std::vector<uint8_t> Chunk(const std::vector<std::vector<uint8_t>>& records) {
+std::vector<uint8_t> ChunkListe(const std::vector<std::vector<uint8_t>>& records) {
   std::vector<uint8_t> corps;
   for (const auto& r : records) corps.insert(corps.end(), r.begin(), r.end());
-  return Octets([&](TKivFile& f) {
+  return OctetsEcrits([&](TKivFile& f) {
     const uint32_t longueur = static_cast<uint32_t>(corps.size() + 4);
     const uint32_t nb = static_cast<uint32_t>(records.size());
     f.Write(&longueur);
@@ -71,7 +71,7 @@ std::vector<uint8_t> Chunk(const std::vector<std::vector<uint8_t>>& records) {
 
 // An old record: version 1 stops after the saved section, version 2 adds the mode.
 std::vector<uint8_t> RecordAncien(uint8_t version, const char* nom, int32_t slot, int32_t mode) {
-  return Octets([&](TKivFile& f) {
+  return OctetsEcrits([&](TKivFile& f) {
     const uint8_t efface = 0;
     char n[32] = {};
     std::strncpy(n, nom, 31);
@@ -95,11 +95,11 @@ std::vector<uint8_t> RecordAncien(uint8_t version, const char* nom, int32_t slot
   });
 }
 
-std::vector<uint8_t> Ecrire(DListe& l) {
-  return Octets([&](TKivFile& f) { EXPECT_EQ(l.WriteListe(&f, FourCC("DLS5")), 0); });
+std::vector<uint8_t> EcrireDListe(DListe& l) {
+  return OctetsEcrits([&](TKivFile& f) { EXPECT_EQ(l.WriteListe(&f, FourCC("DLS5")), 0); });
 }
 
-int16_t Lire(DListe& l, std::vector<uint8_t> chunk, int forme = 5) {
+int16_t LireDListe(DListe& l, std::vector<uint8_t> chunk, int forme = 5) {
   return kivtest::LireAvec(std::move(chunk), [&](TKivFile* file) {
     return forme == 5   ? l.ReadListe(file)
            : forme == 4 ? l.ReadListe220405(file)
@@ -144,7 +144,7 @@ TEST_F(DListeTest, VersionThreeRecordRoundTripsByteForByte) {
   ASSERT_EQ(liste_.Ajouter(&a), 1u);
   ASSERT_EQ(liste_.Ajouter(&b), 2u);
 
-  const std::vector<uint8_t> bytes = Ecrire(liste_);
+  const std::vector<uint8_t> bytes = EcrireDListe(liste_);
   ASSERT_EQ(bytes.size(), 12u + 2 * 225u);
   const uint8_t* r = &bytes[12 + 225];
   EXPECT_EQ(r[1], 3);  // version
@@ -160,7 +160,7 @@ TEST_F(DListeTest, VersionThreeRecordRoundTripsByteForByte) {
 
   DListe relue;
   ASSERT_EQ(relue.IListe(FourCC("DRAW"), nullptr, 0), 0);
-  ASSERT_EQ(Lire(relue, std::vector<uint8_t>(bytes.begin() + 4, bytes.end())), 0);
+  ASSERT_EQ(LireDListe(relue, std::vector<uint8_t>(bytes.begin() + 4, bytes.end())), 0);
   ASSERT_EQ(relue.GetNbElem(), 2u);
   const ElemD& lu = *static_cast<ElemD*>(relue.GetElement(2));
   EXPECT_EQ(lu.GetPhoto(), b.GetPhoto());
@@ -168,13 +168,13 @@ TEST_F(DListeTest, VersionThreeRecordRoundTripsByteForByte) {
   EXPECT_EQ(lu.GetReglagesPers(), reglages);
   EXPECT_EQ(lu.GetTailleUtilisee(), 0);  // not stored
   relue.Unlock();
-  EXPECT_EQ(Ecrire(relue), bytes);
+  EXPECT_EQ(EcrireDListe(relue), bytes);
 }
 
 TEST_F(DListeTest, OlderVersionsReadAsVersionThree) {
   const std::vector<uint8_t> chunk =
-      Chunk({RecordAncien(1, "One", 2, 0), RecordAncien(2, "Two", 1, kDessinPers)});
-  ASSERT_EQ(Lire(liste_, chunk), 0);
+      ChunkListe({RecordAncien(1, "One", 2, 0), RecordAncien(2, "Two", 1, kDessinPers)});
+  ASSERT_EQ(LireDListe(liste_, chunk), 0);
   ASSERT_EQ(liste_.GetNbElem(), 2u);
   EXPECT_EQ(D(1).GetVersion(), 3);
   EXPECT_EQ(D(1).GetMode(), kDessinCoupe);  // version 1: a section
@@ -192,30 +192,31 @@ TEST_F(DListeTest, OlderVersionsReadAsVersionThree) {
   // The 'DLS4' reader takes the same records, but not version 3 ones.
   DListe quatre;
   ASSERT_EQ(quatre.IListe(FourCC("DRAW"), nullptr, 0), 0);
-  ASSERT_EQ(Lire(quatre, chunk, 4), 0);
+  ASSERT_EQ(LireDListe(quatre, chunk, 4), 0);
   EXPECT_EQ(quatre.GetNbElem(), 2u);
-  const std::vector<uint8_t> v3 = Ecrire(liste_);
-  EXPECT_NE(Lire(quatre, std::vector<uint8_t>(v3.begin() + 4, v3.end()), 4), 0);
+  const std::vector<uint8_t> v3 = EcrireDListe(liste_);
+  EXPECT_NE(LireDListe(quatre, std::vector<uint8_t>(v3.begin() + 4, v3.end()), 4), 0);
   EXPECT_EQ(quatre.GetNbElem(), 2u);
   // The records read through the older form behave as plain drawings afterwards.
-  EXPECT_EQ(Ecrire(quatre), v3);
+  EXPECT_EQ(EcrireDListe(quatre), v3);
 }
 
 TEST_F(DListeTest, BadVersionsAndSlotsFromFiles) {
-  ASSERT_EQ(Lire(liste_, Chunk({RecordAncien(2, "Keep", 0, 0)})), 0);
+  ASSERT_EQ(LireDListe(liste_, ChunkListe({RecordAncien(2, "Keep", 0, 0)})), 0);
   for (uint8_t version : {0, 4, 200}) {
-    EXPECT_NE(Lire(liste_, Chunk({RecordAncien(version, "Bad", 0, 0)})), 0) << int(version);
+    EXPECT_NE(LireDListe(liste_, ChunkListe({RecordAncien(version, "Bad", 0, 0)})), 0)
+        << int(version);
     EXPECT_EQ(Nom(1), "Keep");
   }
   for (int32_t slot : {-1, 7, 1 << 30}) {
-    ASSERT_EQ(Lire(liste_, Chunk({RecordAncien(2, "Slot", slot, 0)})), 0);
+    ASSERT_EQ(LireDListe(liste_, ChunkListe({RecordAncien(2, "Slot", slot, 0)})), 0);
     EXPECT_EQ(D(1).GetIndexPhoto(), 0) << slot;
     liste_.Unlock();
   }
 }
 
 TEST_F(DListeTest, OldestFormTakesTheDocumentCamera) {
-  std::vector<uint8_t> record = Octets([](TKivFile& f) {
+  std::vector<uint8_t> record = OctetsEcrits([](TKivFile& f) {
     const uint8_t efface = 0, version = 1;
     char nom[32] = "First floor";
     int32_t l = 32;
@@ -232,7 +233,7 @@ TEST_F(DListeTest, OldestFormTakesTheDocumentCamera) {
   ASSERT_EQ(liste.IListe(FourCC("DRAW"), &base, 0), 0);
   DocumentCamera camera(&doc, Photo(XPoint3(0, 0, 100000), XPoint3(9, 9, 9), 1, 100, XPoint2()), 2);
   kivtest::ServicesInstalles installes(&camera);
-  ASSERT_EQ(Lire(liste, Chunk({record}), 3), 0);
+  ASSERT_EQ(LireDListe(liste, ChunkListe({record}), 3), 0);
   ASSERT_EQ(liste.GetNbElem(), 1u);
   ElemD& d = *static_cast<ElemD*>(liste.GetElement(1));
   EXPECT_EQ(d.GetMode(), kDessinPlan);

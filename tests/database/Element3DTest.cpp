@@ -20,9 +20,9 @@ namespace {
 
 // A concrete element on each intermediate class, with an optional box.
 template <class Base>
-class Essai : public Base {
+class ElemConcret : public Base {
  public:
-  Essai() { this->SetTaille(sizeof(Essai)); }
+  ElemConcret() { this->SetTaille(sizeof(ElemConcret)); }
   uint32_t GetType() const override { return 0x7B; }
   bool CalculEncombrement() override {
     if (!fAvecBoite) return false;
@@ -34,15 +34,15 @@ class Essai : public Base {
   XPoint3 fMin;
   XPoint3 fMax;
 };
-using Essai3D = Essai<Element3D>;
-using EssaiTEB = Essai<ElementTEB>;
+using Essai3D = ElemConcret<Element3D>;
+using EssaiTEB = ElemConcret<ElementTEB>;
 
-std::vector<uint8_t> Ecrire(ElemBase* e) {
+std::vector<uint8_t> EcrireElem3D(ElemBase* e) {
   return kivtest::EcrireAvec([&](TKivFile* file) { return e->WriteElemBase(file); });
 }
 
-// Reads a record written by Ecrire into e, after its three leading longs.
-void Lire(const std::vector<uint8_t>& bytes, ElemBase* e) {
+// Reads a record written by EcrireElem3D into e, after its three leading longs.
+void LireElem3D(const std::vector<uint8_t>& bytes, ElemBase* e) {
   EXPECT_EQ(kivtest::LireAvec(bytes,
                               [&](TKivFile* file) {
                                 EXPECT_EQ(file->SetDataMark(12, kMarkFromStart), 0);
@@ -120,7 +120,7 @@ TEST_F(Element3DTest, GroupRecordIsTheElement3DPart) {
   const uint32_t g = Ajouter<Groupe>([](Groupe* e) { e->SetCouleur(0x123456); });
   ElemBase* groupe = E(g);
   groupe->FlagOFF(kElemModifie);
-  std::vector<uint8_t> bytes = Ecrire(groupe);
+  std::vector<uint8_t> bytes = EcrireElem3D(groupe);
   ASSERT_EQ(bytes.size(), 84u);
   EXPECT_EQ(kivtest::A<uint32_t>(bytes, 0), kTypeGroupe);
   EXPECT_EQ(kivtest::A<uint32_t>(bytes, 4), 76u);
@@ -131,7 +131,7 @@ TEST_F(Element3DTest, GroupRecordIsTheElement3DPart) {
   alignas(8) unsigned char place[512] = {};
   ElemBase* lu = ConstruireElem(place, kTypeGroupe);
   ASSERT_NE(lu, nullptr);
-  Lire(bytes, lu);
+  LireElem3D(bytes, lu);
   EXPECT_EQ(lu->GetCouleur(1), 0x123456u);
   EXPECT_TRUE(lu->Is(kElemModifie));
   char nom[16] = {};
@@ -149,10 +149,10 @@ TEST_F(Element3DTest, TextureThicknessAndBrushRoundTrip) {
   int32_t taille = 0;
   e.DoNeedDiskSpace(taille);
   EXPECT_EQ(taille, 92);
-  std::vector<uint8_t> bytes = Ecrire(&e);
+  std::vector<uint8_t> bytes = EcrireElem3D(&e);
   ASSERT_EQ(bytes.size(), 92u);
   EssaiTEB lu;
-  Lire(bytes, &lu);
+  LireElem3D(bytes, &lu);
   EXPECT_EQ(lu.GetTexture(), 3);
   EXPECT_EQ(lu.GetEpaisseur(), 2);
   EXPECT_EQ(lu.GetBrosse(), 7u);
@@ -273,25 +273,25 @@ Trace Symbole(int16_t kind) {
   return t;
 }
 
-bool Proche(const XPoint3& a, const XPoint3& b) { return (a - b).Norme() < 1e-12; }
+bool ProcheStrict(const XPoint3& a, const XPoint3& b) { return (a - b).Norme() < 1e-12; }
 
 TEST(ElementPlatExtremite, SymbolsByKind) {
   // Kind 1: open arrow at 30 degrees; the side vector is normal ^ dir = (0, -2, 0).
   Trace t = Symbole(1);
   ASSERT_EQ(t.segs.size(), 2u);
   const double c = std::cos(M_PI / 6) * 2, s = std::sin(M_PI / 6) * 2;
-  EXPECT_TRUE(Proche(t.segs[0].first, XPoint3(10 - c, -s, 0)));
-  EXPECT_TRUE(Proche(t.segs[0].second, XPoint3(10, 0, 0)));
-  EXPECT_TRUE(Proche(t.segs[1].second, XPoint3(10 - c, s, 0)));
+  EXPECT_TRUE(ProcheStrict(t.segs[0].first, XPoint3(10 - c, -s, 0)));
+  EXPECT_TRUE(ProcheStrict(t.segs[0].second, XPoint3(10, 0, 0)));
+  EXPECT_TRUE(ProcheStrict(t.segs[1].second, XPoint3(10 - c, s, 0)));
   // Kind 2 points the other way.
-  EXPECT_TRUE(Proche(Symbole(2).segs[0].first, XPoint3(10 + c, s, 0)));
+  EXPECT_TRUE(ProcheStrict(Symbole(2).segs[0].first, XPoint3(10 + c, s, 0)));
 
   // The sign of the kind is ignored; 0 and kinds above 8 draw nothing.
   Trace moins = Symbole(-3), plus = Symbole(3);
   ASSERT_EQ(moins.segs.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
-    EXPECT_TRUE(Proche(moins.segs[i].first, plus.segs[i].first));
-    EXPECT_TRUE(Proche(moins.segs[i].second, plus.segs[i].second));
+    EXPECT_TRUE(ProcheStrict(moins.segs[i].first, plus.segs[i].first));
+    EXPECT_TRUE(ProcheStrict(moins.segs[i].second, plus.segs[i].second));
   }
   EXPECT_TRUE(Symbole(0).segs.empty());
   EXPECT_TRUE(Symbole(9).segs.empty());
@@ -300,9 +300,9 @@ TEST(ElementPlatExtremite, SymbolsByKind) {
   // Kind 5: a tick across; 7 and 8: a slash and a tick.
   Trace tick = Symbole(5);
   ASSERT_EQ(tick.segs.size(), 1u);
-  EXPECT_TRUE(Proche(tick.segs[0].first, XPoint3(10, -2, 0)));
+  EXPECT_TRUE(ProcheStrict(tick.segs[0].first, XPoint3(10, -2, 0)));
   EXPECT_EQ(Symbole(7).segs.size(), 2u);
-  EXPECT_FALSE(Proche(Symbole(7).segs[0].first, Symbole(8).segs[0].first));
+  EXPECT_FALSE(ProcheStrict(Symbole(7).segs[0].first, Symbole(8).segs[0].first));
 
   // Kind 6: three points of the circle of diameter |dir| centred at the end.
   Trace rond = Symbole(6);

@@ -22,7 +22,7 @@ using kivtest::LireListe;
 using platform::ItemValue;
 
 // Tag of the list chunk.
-constexpr uint32_t kChunk = FourCC("ENV1");
+constexpr uint32_t kChunkEnv = FourCC("ENV1");
 
 EnvironnementTrv Vue(const char* nom, double k) {
   EnvironnementTrv v;
@@ -56,7 +56,7 @@ TEST_F(EnvListeTest, RecordLayoutAndErasedViewsReadBackErased) {
   EXPECT_EQ(V(2).Effacer(), 1);
   liste_.Unlock();
 
-  const std::vector<uint8_t> bytes = EcrireListe(liste_, kChunk);
+  const std::vector<uint8_t> bytes = EcrireListe(liste_, kChunkEnv);
   ASSERT_EQ(bytes.size(), 12u + 2 * 198u);
   const uint8_t* r = &bytes[12];
   double d;
@@ -84,7 +84,7 @@ TEST_F(EnvListeTest, RecordLayoutAndErasedViewsReadBackErased) {
   EXPECT_FALSE(relue.GetElement(1)->EstEffacable());
   EXPECT_TRUE(relue.GetElement(2)->EstEffacable());
   relue.Unlock();
-  EXPECT_EQ(EcrireListe(relue, kChunk), bytes);
+  EXPECT_EQ(EcrireListe(relue, kChunkEnv), bytes);
 
   // A name without its terminator is cut to 63 characters.
   std::vector<uint8_t> plein = bytes;

@@ -20,7 +20,7 @@
 
 namespace {
 
-XPoint3 P(double x, double y, double z) { return XPoint3(x, y, z); }
+XPoint3 Pt3(double x, double y, double z) { return XPoint3(x, y, z); }
 
 PntC Libre(const XPoint3& p) {
   PntC c;
@@ -35,7 +35,7 @@ PntC Sommet(uint32_t id, int32_t i) {
   return c;
 }
 
-int16_t Lire(Historique* h, std::vector<uint8_t> bytes, uint32_t place) {
+int16_t LireHisto(Historique* h, std::vector<uint8_t> bytes, uint32_t place) {
   return kivtest::LireAvec(std::move(bytes), [&](TKivFile* file) { return h->Read(file, place); });
 }
 
@@ -45,7 +45,7 @@ struct Tampon {
   Historique* h = new (octets) Historique;
   Tampon() {
     h->Init(1204, 2, 3);
-    h->SetPntC(Libre(P(1, 2, 3)), 1);
+    h->SetPntC(Libre(Pt3(1, 2, 3)), 1);
     PntC c;
     const XPoint3 p(4, 5, 6);
     const XVecteur3 v(0, 0, 1000);
@@ -92,7 +92,7 @@ TEST(HistoriqueTest, PointsAndParametersSitAtTheirByteOffsets) {
   // Read back in place, byte for byte.
   alignas(8) unsigned char lu[512] = {};
   auto* h2 = new (lu) Historique;
-  EXPECT_EQ(Lire(h2, bytes, 172), 0);
+  EXPECT_EQ(LireHisto(h2, bytes, 172), 0);
   EXPECT_EQ(std::memcmp(lu, t.octets, 172), 0);
 }
 
@@ -104,7 +104,7 @@ TEST(HistoriqueTest, NumbersOutOfRangeFailAndChangeNothing) {
   double d = 0;
   XPoint3 pt;
   XVecteur3 v;
-  const PntC autre = Libre(P(9, 9, 9));
+  const PntC autre = Libre(Pt3(9, 9, 9));
   for (uint32_t i : {0u, 3u}) {
     EXPECT_EQ(t.h->GetPntCPtr(&p, i), -1) << i;
     EXPECT_EQ(t.h->SetPntC(autre, i), -1) << i;
@@ -118,7 +118,7 @@ TEST(HistoriqueTest, NumbersOutOfRangeFailAndChangeNothing) {
   EXPECT_EQ(std::memcmp(avant, t.octets, sizeof avant), 0);
 
   ASSERT_EQ(t.h->GetPt(&pt, 1, nullptr), 0);
-  EXPECT_EQ(pt, P(1, 2, 3));
+  EXPECT_EQ(pt, Pt3(1, 2, 3));
   ASSERT_EQ(t.h->GetVec(&v, 2), 0);
   EXPECT_EQ(v, XVecteur3(0, 0, 1000));
 }
@@ -140,9 +140,9 @@ TEST(HistoriqueTest, ModifierTransformsEveryPointAndSaysWhetherThereWasOne) {
   EXPECT_EQ(t.h->Modifier(&m), 1);
   XPoint3 pt;
   t.h->GetPt(&pt, 1, nullptr);
-  EXPECT_EQ(pt, P(11, 22, 33));
+  EXPECT_EQ(pt, Pt3(11, 22, 33));
   t.h->GetPt(&pt, 2, nullptr);
-  EXPECT_EQ(pt, P(14, 25, 36));
+  EXPECT_EQ(pt, Pt3(14, 25, 36));
   double d = 0;
   t.h->GetParam(&d, 1);
   EXPECT_EQ(d, 1.5);
@@ -155,7 +155,7 @@ TEST(HistoriqueTest, ReadRefusesAHistoryThatDoesNotFitItsPlace) {
   alignas(8) unsigned char lu[512];
   std::memset(lu, 0xAB, sizeof lu);
   auto* h = reinterpret_cast<Historique*>(lu);
-  EXPECT_EQ(Lire(h, bytes, 171), -1);
+  EXPECT_EQ(LireHisto(h, bytes, 171), -1);
   EXPECT_EQ(h->GetNbPntC(), 0u);
   EXPECT_EQ(h->GetNbParam(), 0u);
   for (size_t i = 12; i < sizeof lu; ++i) ASSERT_EQ(lu[i], 0xAB) << i;
@@ -164,17 +164,17 @@ TEST(HistoriqueTest, ReadRefusesAHistoryThatDoesNotFitItsPlace) {
   std::vector<uint8_t> enorme(12, 0);
   const uint32_t mots[3] = {0xFFFFFFFFu, 7, 0x20000000u};
   std::memcpy(enorme.data(), mots, 12);
-  EXPECT_EQ(Lire(h, enorme, sizeof lu), -1);
+  EXPECT_EQ(LireHisto(h, enorme, sizeof lu), -1);
   EXPECT_EQ(h->GetTaille(), 12u);
 
   // A file that ends inside the record.
   std::vector<uint8_t> court(bytes.begin(), bytes.begin() + 100);
-  EXPECT_NE(Lire(h, court, sizeof lu), 0);
+  EXPECT_NE(LireHisto(h, court, sizeof lu), 0);
 
   // A room that cannot even hold the empty header: refused without a byte written in it.
   for (uint32_t place : {0u, 11u}) {
     std::memset(lu, 0xAB, sizeof lu);
-    EXPECT_EQ(Lire(h, bytes, place), -1);
+    EXPECT_EQ(LireHisto(h, bytes, place), -1);
     for (size_t i = 0; i < 12; ++i) ASSERT_EQ(lu[i], 0xAB) << place << " " << i;
   }
 }
@@ -200,7 +200,7 @@ class ElemHisto : public ElemBase {
     return 0;
   }
   int16_t ExecuteHisto(Historique* h) override {
-    fPt[0] = fPt[1] = P(-7, -7, -7);
+    fPt[0] = fPt[1] = Pt3(-7, -7, -7);
     if (h->GetNumFonction() == kEchec) return -1;
     for (uint32_t k = 1; k <= 2 && k <= h->GetNbPntC(); ++k) h->GetPt(&fPt[k - 1], k, GetBase());
     fDecalage = 0;
@@ -269,16 +269,16 @@ class HistoriqueBaseTest : public testing::Test {
 };
 
 TEST_F(HistoriqueBaseTest, ReplayFollowsTheReferencedElementAndKeepsTheHistory) {
-  const uint32_t a = Ajouter({.a = P(1, 1, 1), .b = P(2, 2, 2)});
+  const uint32_t a = Ajouter({.a = Pt3(1, 1, 1), .b = Pt3(2, 2, 2)});
   const uint32_t b =
-      Ajouter({.historique = true, .points = {Sommet(a, 1), Libre(P(5, 6, 7))}, .params = {7.5}});
+      Ajouter({.historique = true, .points = {Sommet(a, 1), Libre(Pt3(5, 6, 7))}, .params = {7.5}});
   const std::vector<unsigned char> avant = OctetsHistorique(b);
 
-  E(a)->fPt[1] = P(20, 30, 40);
+  E(a)->fPt[1] = Pt3(20, 30, 40);
   EXPECT_EQ(E(b)->ExecuteHistos(), 0);
   ElemHisto* e = E(b);
-  EXPECT_EQ(e->fPt[0], P(20, 30, 40));
-  EXPECT_EQ(e->fPt[1], P(5, 6, 7));
+  EXPECT_EQ(e->fPt[0], Pt3(20, 30, 40));
+  EXPECT_EQ(e->fPt[1], Pt3(5, 6, 7));
   EXPECT_EQ(e->fDecalage, 7.5);
   EXPECT_TRUE(e->HasHistorique());
   EXPECT_EQ(OctetsHistorique(b), avant);
@@ -286,37 +286,37 @@ TEST_F(HistoriqueBaseTest, ReplayFollowsTheReferencedElementAndKeepsTheHistory) 
 
   // An element without history has nothing to replay.
   EXPECT_EQ(E(a)->ExecuteHistos(), 0);
-  EXPECT_EQ(E(a)->fPt[1], P(20, 30, 40));
+  EXPECT_EQ(E(a)->fPt[1], Pt3(20, 30, 40));
   base_.Unlock();
 }
 
 TEST_F(HistoriqueBaseTest, FailedReplayLeavesTheElementWithoutHistory) {
-  const uint32_t a = Ajouter({.a = P(1, 1, 1)});
+  const uint32_t a = Ajouter({.a = Pt3(1, 1, 1)});
   const uint32_t b =
       Ajouter({.historique = true, .fonction = ElemHisto::kEchec, .points = {Sommet(a, 0)}});
   EXPECT_EQ(E(b)->ExecuteHistos(), -1);
   EXPECT_FALSE(E(b)->HasHistorique());
   EXPECT_EQ(E(b)->GetTailleHistorique(), 0u);
-  EXPECT_EQ(E(b)->fPt[0], P(-7, -7, -7));  // what the failed rebuild left
+  EXPECT_EQ(E(b)->fPt[0], Pt3(-7, -7, -7));  // what the failed rebuild left
   base_.Unlock();
 }
 
 TEST_F(HistoriqueBaseTest, LargeHistoryReplaysLikeASmallOne) {
-  const uint32_t a = Ajouter({.a = P(3, 4, 5), .b = P(6, 7, 8)});
+  const uint32_t a = Ajouter({.a = Pt3(3, 4, 5), .b = Pt3(6, 7, 8)});
   Modele petit{.historique = true, .points = {Sommet(a, 1), Sommet(a, 0)}, .params = {2.0}};
   Modele grand = petit;
-  for (int i = 0; i < 98; ++i) grand.points.push_back(Libre(P(i, i, i)));
+  for (int i = 0; i < 98; ++i) grand.points.push_back(Libre(Pt3(i, i, i)));
   grand.params.resize(25, 1.0);
   ASSERT_GT(Historique::GetTaille(100, 25), kTailleHistoriquePile);
   const uint32_t p = Ajouter(petit);
   const uint32_t g = Ajouter(grand);
   const std::vector<unsigned char> avant = OctetsHistorique(g);
 
-  E(a)->fPt[0] = P(-1, 0, 1);
+  E(a)->fPt[0] = Pt3(-1, 0, 1);
   EXPECT_EQ(E(p)->ExecuteHistos(), 0);
   EXPECT_EQ(E(g)->ExecuteHistos(), 0);
   EXPECT_EQ(E(g)->fPt[0], E(p)->fPt[0]);
-  EXPECT_EQ(E(g)->fPt[1], P(-1, 0, 1));
+  EXPECT_EQ(E(g)->fPt[1], Pt3(-1, 0, 1));
   EXPECT_EQ(E(g)->fDecalage, 2.0);
   EXPECT_TRUE(E(g)->HasHistorique());
   EXPECT_EQ(OctetsHistorique(g), avant);
@@ -324,7 +324,7 @@ TEST_F(HistoriqueBaseTest, LargeHistoryReplaysLikeASmallOne) {
 }
 
 TEST_F(HistoriqueBaseTest, EffaceHistDropsAFamilysHistoriesAndKillsItsActions) {
-  const uint32_t a = Ajouter({.a = P(1, 1, 1)});
+  const uint32_t a = Ajouter({.a = Pt3(1, 1, 1)});
   const uint32_t pere = Ajouter({.historique = true, .points = {Sommet(a, 0)}});
   const uint32_t fils = Ajouter({.historique = true, .points = {Sommet(a, 0)}, .pere = pere});
   const uint32_t action =
@@ -345,7 +345,7 @@ TEST_F(HistoriqueBaseTest, EffaceHistDropsAFamilysHistoriesAndKillsItsActions) {
 }
 
 TEST_F(HistoriqueBaseTest, EffaceHistLeavesALateElementAndItsChildren) {
-  const uint32_t a = Ajouter({.a = P(1, 1, 1)});
+  const uint32_t a = Ajouter({.a = Pt3(1, 1, 1)});
   const uint32_t tardif =
       Ajouter({.historique = true, .points = {Sommet(a, 0)}, .flags = kElemTardif});
   const uint32_t fils = Ajouter({.historique = true, .points = {Sommet(a, 0)}, .pere = tardif});

@@ -24,7 +24,7 @@ using kivtest::EcrireListe;
 using kivtest::LireListe;
 
 // Tag of the list chunk.
-constexpr uint32_t kChunk = FourCC("SCO1");
+constexpr uint32_t kChunkCotation = FourCC("SCO1");
 
 std::string Nom(StyleCotation& s) {
   char nom[256] = {};
@@ -168,7 +168,7 @@ TEST_F(SCotListeTest, ChunkRoundTripsByteForByteAndRefusesBadCounts) {
   Style(4).Effacer();
   Style(5).SetExtVal(-0.5);
   liste_.Unlock();
-  const std::vector<uint8_t> bytes = EcrireListe(liste_, kChunk);
+  const std::vector<uint8_t> bytes = EcrireListe(liste_, kChunkCotation);
   ASSERT_EQ(bytes.size(), 12u + 9u * 48u);
   // Record 3: name (32 bytes, zero-padded), ends, extension value, text style, flags.
   const uint8_t* r = &bytes[12 + 2 * 48];
@@ -189,7 +189,7 @@ TEST_F(SCotListeTest, ChunkRoundTripsByteForByteAndRefusesBadCounts) {
   ASSERT_EQ(relue.IListe(FourCC("COTA"), nullptr, 0), 0);
   ASSERT_EQ(LireListe(relue, bytes), 0);
   EXPECT_EQ(relue.GetNbElem(), 9u);
-  EXPECT_EQ(EcrireListe(relue, kChunk), bytes);
+  EXPECT_EQ(EcrireListe(relue, kChunkCotation), bytes);
 
   // A count beyond the records present, and a name that fills its field: refused / cut.
   std::vector<uint8_t> mauvais = bytes;

@@ -26,7 +26,7 @@ namespace {
 
 using Etat = std::vector<XPoint3>;
 
-Etat Lire(BaseDD& b, bool verifierBase = true) {
+Etat LireEtat(BaseDD& b, bool verifierBase = true) {
   Etat e;
   for (uint32_t id = 1; id <= b.GetNbElem(); ++id) {
     ElemEssai* el = Elem(b, id);
@@ -41,7 +41,7 @@ Etat Lire(BaseDD& b, bool verifierBase = true) {
 
 // The expected behaviour: at most four states to go back to, the newest first; a new change
 // forgets every undone state.
-struct Modele {
+struct ModeleUndo {
   Etat courant;
   std::deque<Etat> arriere;
   std::vector<Etat> avant;
@@ -68,7 +68,7 @@ void ToutSelectionner(BaseDD& b) {
   b.Unlock();
 }
 
-void Deplacer(BaseDD& b, Modele& m, double dx) {
+void Deplacer(BaseDD& b, ModeleUndo& m, double dx) {
   ToutSelectionner(b);
   TMatrice4 t;
   t.InitTranslate(dx, 0, 0);
@@ -85,7 +85,7 @@ TEST_F(UndoTest, RandomSequencesFollowTheModel) {
   for (uint32_t graine = 1; graine <= 40; ++graine) {
     BaseDD b;
     ASSERT_EQ(b.IBaseDD(nullptr, 1, 1), 0);
-    Modele m;
+    ModeleUndo m;
     std::mt19937 alea(graine);
     for (int pas = 0; pas < 60; ++pas) {
       const int choix = static_cast<int>(alea() % 10);
@@ -120,7 +120,7 @@ TEST_F(UndoTest, RandomSequencesFollowTheModel) {
           m.Redo();
         }
       }
-      ASSERT_EQ(Lire(b), m.courant) << graine << " " << pas;
+      ASSERT_EQ(LireEtat(b), m.courant) << graine << " " << pas;
       ASSERT_EQ(b.GetUndoDepth(), m.arriere.size());
       ASSERT_EQ(b.GetRedoCount(), m.avant.size());
       ASSERT_LE(b.GetUndoDepth() + b.GetRedoCount(), 4u);
@@ -154,9 +154,9 @@ TEST_F(UndoTest, NewChangeAfterUndoForgetsTheRedoState) {
   ASSERT_TRUE(base.IsRedoable());
   Ajouter(base, {XPoint3(3, 0, 0)}, 1);
   EXPECT_FALSE(base.IsRedoable());
-  EXPECT_EQ(Lire(base), (Etat{XPoint3(1, 0, 0), XPoint3(3, 0, 0)}));
+  EXPECT_EQ(LireEtat(base), (Etat{XPoint3(1, 0, 0), XPoint3(3, 0, 0)}));
   base.Undo(nullptr);
-  EXPECT_EQ(Lire(base), (Etat{XPoint3(1, 0, 0)}));
+  EXPECT_EQ(LireEtat(base), (Etat{XPoint3(1, 0, 0)}));
 }
 
 // A gesture is one undo step whatever snapshots it took, and none when it changed nothing (a
@@ -180,11 +180,11 @@ TEST_F(UndoTest, AGestureIsOneStepAndNoneWhenItChangesNothing) {
     BaseDD b;
     ASSERT_EQ(b.IBaseDD(nullptr, 1, 1), 0);
     for (int i = 1; i <= c.ajouts; ++i) Ajouter(b, {XPoint3(i, 0, 0)}, 1);
-    const Etat avant = Lire(b);
+    const Etat avant = LireEtat(b);
     Etat precedent = avant;
     precedent.pop_back();
     const uint32_t nb = b.GetNbReserves();
-    Modele m;
+    ModeleUndo m;
     m.courant = avant;
     for (int i = 0; i < c.cliches; ++i) ASSERT_EQ(b.ReserveData(), 0);
     if (c.change) Deplacer(b, m, 10);
@@ -192,7 +192,7 @@ TEST_F(UndoTest, AGestureIsOneStepAndNoneWhenItChangesNothing) {
     EXPECT_EQ(b.GetNbReserves(), nb + (c.change ? 1 : 0));
     EXPECT_EQ(b.GetUndoDepth(), c.profondeur);
     b.Undo(nullptr);
-    EXPECT_EQ(Lire(b), c.change ? avant : precedent);
+    EXPECT_EQ(LireEtat(b), c.change ? avant : precedent);
   }
 }
 
@@ -214,7 +214,7 @@ TEST_F(UndoTest, HoldSkipsSnapshotsUntilReleased) {
   EXPECT_EQ(base.GetHold(), 0);
   EXPECT_EQ(base.GetUndoDepth(), 2u);
   base.Undo(nullptr);
-  EXPECT_EQ(Lire(base), (Etat{XPoint3(1, 0, 0)}));
+  EXPECT_EQ(LireEtat(base), (Etat{XPoint3(1, 0, 0)}));
 }
 
 TEST_F(UndoTest, UndoGivesTheElementsBackTheirDatabase) {
@@ -222,9 +222,9 @@ TEST_F(UndoTest, UndoGivesTheElementsBackTheirDatabase) {
   Ajouter(base, {XPoint3(2, 0, 0), {{1}}}, 1);
   Ajouter(base, {XPoint3(3, 0, 0)}, 1);
   base.Undo(nullptr);
-  Lire(base);  // checks every element's database
+  LireEtat(base);  // checks every element's database
   base.Redo(nullptr);
-  Lire(base);
+  LireEtat(base);
   // The restored elements still replay against this database.
   Elem(base, 1)->fPos = XPoint3(7, 0, 0);
   base.Unlock();
@@ -264,7 +264,7 @@ TEST_F(UndoTest, FailedSnapshotKeepsEarlierStepsUndoable) {
   EXPECT_EQ(base.GetRedoCount(), 0u);
   ASSERT_TRUE(base.IsUndoable());
   base.Undo(nullptr);
-  EXPECT_EQ(Lire(base), (Etat{XPoint3(1, 0, 0), XPoint3(2, 0, 0)}));
+  EXPECT_EQ(LireEtat(base), (Etat{XPoint3(1, 0, 0), XPoint3(2, 0, 0)}));
   base.Undo(nullptr);
   base.Undo(nullptr);
   EXPECT_EQ(base.GetNbElem(), 0u);
@@ -385,12 +385,12 @@ TEST_F(UndoTest, UndoGivesTheElementsTheirDatabaseWhoeverTookTheSnapshot) {
   {
     BaseDD copie(&base);
     copie.Undo(nullptr);
-    EXPECT_EQ(Lire(copie), (Etat{XPoint3(1, 0, 0)}));
+    EXPECT_EQ(LireEtat(copie), (Etat{XPoint3(1, 0, 0)}));
     copie.Redo(nullptr);
-    EXPECT_EQ(Lire(copie), (Etat{XPoint3(1, 0, 0), XPoint3(2, 0, 0)}));
+    EXPECT_EQ(LireEtat(copie), (Etat{XPoint3(1, 0, 0), XPoint3(2, 0, 0)}));
     copie.Undo(nullptr);
     copie.Undo(nullptr);
-    EXPECT_EQ(Lire(copie), Etat{});
+    EXPECT_EQ(LireEtat(copie), Etat{});
   }
 
   BaseDD autre;
@@ -400,10 +400,10 @@ TEST_F(UndoTest, UndoGivesTheElementsTheirDatabaseWhoeverTookTheSnapshot) {
     SCOPED_TRACE(etranger);
     base.GetElemBase(etranger)->SetBase(&autre);
     base.Unlock();
-    const Etat avant = Lire(base, false);
+    const Etat avant = LireEtat(base, false);
     Ajouter(base, {XPoint3(3, 0, 0)}, 1);
     base.Undo(nullptr);
-    EXPECT_EQ(Lire(base), avant);
+    EXPECT_EQ(LireEtat(base), avant);
   }
 }
 
@@ -464,7 +464,7 @@ Contenu LireContenu(BaseDD& b) {
   return c;
 }
 
-// The ring of Modele above, over whole contents.
+// The ring of ModeleUndo above, over whole contents.
 struct ModeleComplet {
   Contenu courant;
   std::deque<Contenu> arriere;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,6 @@
 #include "support/MemoryFile.h"
 
 namespace {
-
-constexpr double kPi = TAngle::kPi;
 
 // Every test starts and ends with the centimetre unit current.
 class ELBDDTest : public ::testing::Test {
@@ -97,13 +96,13 @@ TEST_F(ELBDDTest, ReplacingTheCurrentUnit) {
 TEST_F(ELBDDTest, AnglesFoldIntoTheirTurn) {
   EAngle a;
   EXPECT_EQ(a.GetTypeMot(), kEValueAngle);
-  EXPECT_DOUBLE_EQ(a.Min(), -kPi);
+  EXPECT_DOUBLE_EQ(a.Min(), -std::numbers::pi);
   a.SetAngleIntervalleMini(0);
-  EXPECT_DOUBLE_EQ(a.Max(), 2 * kPi);
-  a.Set(-kPi / 2);
-  EXPECT_DOUBLE_EQ(a.Get(), 3 * kPi / 2);
+  EXPECT_DOUBLE_EQ(a.Max(), 2 * std::numbers::pi);
+  a.Set(-std::numbers::pi / 2);
+  EXPECT_DOUBLE_EQ(a.Get(), 3 * std::numbers::pi / 2);
   EXPECT_EQ(Lire(a, "450"), 1);
-  EXPECT_NEAR(a.Get(), kPi / 2, 1e-12);
+  EXPECT_NEAR(a.Get(), std::numbers::pi / 2, 1e-12);
   {
     platform::ScopedLocale point(kPoint);
     EXPECT_EQ(Texte(a), "90.000000");
@@ -112,48 +111,48 @@ TEST_F(ELBDDTest, AnglesFoldIntoTheirTurn) {
     platform::ScopedLocale virgule(kVirgule);
     EXPECT_EQ(Texte(a), "90,000000");
     EXPECT_EQ(Lire(a, "22,5"), 1);
-    EXPECT_NEAR(a.Get(), kPi / 8, 1e-12);
+    EXPECT_NEAR(a.Get(), std::numbers::pi / 8, 1e-12);
   }
   EXPECT_EQ(Lire(a, "abc"), 0);
   EXPECT_EQ(a.SetStr(nullptr), 0);
 
   a.SetAngleDegres(270);  // the turn goes back to [-pi, pi)
-  EXPECT_NEAR(a.Get(), -kPi / 2, 1e-12);
-  EXPECT_DOUBLE_EQ(a.Min(), -kPi);
+  EXPECT_NEAR(a.Get(), -std::numbers::pi / 2, 1e-12);
+  EXPECT_DOUBLE_EQ(a.Min(), -std::numbers::pi);
 
   double pente = 0;
   EXPECT_TRUE(a.SetAnglePente(-1.0, 0.0, &pente));
-  EXPECT_DOUBLE_EQ(a.Get(), 3 * kPi / 2);  // outside the turn until the next folding
-  EXPECT_DOUBLE_EQ(pente, 3 * kPi / 2);
+  EXPECT_DOUBLE_EQ(a.Get(), 3 * std::numbers::pi / 2);  // outside the turn until the next folding
+  EXPECT_DOUBLE_EQ(pente, 3 * std::numbers::pi / 2);
   EXPECT_DOUBLE_EQ(a.GetAngleDegres(), -90);
-  EXPECT_DOUBLE_EQ(a.Get(), -kPi / 2);
+  EXPECT_DOUBLE_EQ(a.Get(), -std::numbers::pi / 2);
   EXPECT_TRUE(a.SetAnglePente(int32_t{0}, int32_t{-5}, nullptr));
-  EXPECT_DOUBLE_EQ(a.Get(), kPi);
+  EXPECT_DOUBLE_EQ(a.Get(), std::numbers::pi);
   EXPECT_FALSE(a.SetAnglePente(0.0, 0.0, &pente));
   EXPECT_EQ(a.Get(), 0);
 
-  a.SetAngleRadian(5 * kPi / 2);
-  EXPECT_NEAR(a.Get(), kPi / 2, 1e-12);
-  EAngle b(3 * kPi / 2);
-  EXPECT_NEAR(b.Get(), -kPi / 2, 1e-12);
+  a.SetAngleRadian(5 * std::numbers::pi / 2);
+  EXPECT_NEAR(a.Get(), std::numbers::pi / 2, 1e-12);
+  EAngle b(3 * std::numbers::pi / 2);
+  EXPECT_NEAR(b.Get(), -std::numbers::pi / 2, 1e-12);
   b.Init();
   EXPECT_EQ(b.Get(), 0);
 }
 
 TEST_F(ELBDDTest, AnglesExchangeWithTAngle) {
-  const TAngle t(-kPi / 2, 0.0);  // 3 pi / 2 in [0, 2 pi)
+  const TAngle t(-std::numbers::pi / 2, 0.0);  // 3 pi / 2 in [0, 2 pi)
   EAngle a;
   a.SetAngle(&t);
   EXPECT_DOUBLE_EQ(a.Min(), 0);
-  EXPECT_DOUBLE_EQ(a.Max(), 2 * kPi);
-  EXPECT_DOUBLE_EQ(a.Get(), 3 * kPi / 2);
+  EXPECT_DOUBLE_EQ(a.Max(), 2 * std::numbers::pi);
+  EXPECT_DOUBLE_EQ(a.Get(), 3 * std::numbers::pi / 2);
 
-  a.SetLimits(-kPi, kPi);  // limits change, the value is not refolded
-  EXPECT_DOUBLE_EQ(a.Get(), 3 * kPi / 2);
+  a.SetLimits(-std::numbers::pi, std::numbers::pi);  // limits change, the value is not refolded
+  EXPECT_DOUBLE_EQ(a.Get(), 3 * std::numbers::pi / 2);
   TAngle sortie;
-  EXPECT_NEAR(a.GetAngle(&sortie), -kPi / 2, 1e-12);
-  EXPECT_DOUBLE_EQ(sortie.GetAngleIntervalleMini(), -kPi);
-  EXPECT_NEAR(a.Get(), -kPi / 2, 1e-12);
+  EXPECT_NEAR(a.GetAngle(&sortie), -std::numbers::pi / 2, 1e-12);
+  EXPECT_DOUBLE_EQ(sortie.GetAngleIntervalleMini(), -std::numbers::pi);
+  EXPECT_NEAR(a.Get(), -std::numbers::pi / 2, 1e-12);
 }
 
 TEST_F(ELBDDTest, LengthsAndAnglesKeepTheRealFileForm) {
@@ -184,7 +183,7 @@ TEST_F(ELBDDTest, LengthsAndAnglesKeepTheRealFileForm) {
   EXPECT_EQ(l2.Get(), 12.5);
   EXPECT_EQ(l2.Max(), 2e20);
   EXPECT_EQ(a2.Get(), 1.0);
-  EXPECT_DOUBLE_EQ(a2.Min(), -kPi);
+  EXPECT_DOUBLE_EQ(a2.Min(), -std::numbers::pi);
 }
 
 // Lengths read from a file keep within their limits, or the kind's when theirs are no range;
@@ -210,25 +209,26 @@ TEST_F(ELBDDTest, LengthsAndAnglesReadOutsideTheirLimitsAreBroughtInside) {
   EXPECT_EQ(u.Max(), 2e20);
 
   EAngle a;
-  ASSERT_EQ(kivtest::Lire(a, forme(7.0, -kPi, kPi)), 0);
-  EXPECT_DOUBLE_EQ(a.Get(), 7.0 - 2 * kPi);
-  ASSERT_EQ(kivtest::Lire(a, forme(kInf, 0, 2 * kPi)), 0);
+  ASSERT_EQ(kivtest::Lire(a, forme(7.0, -std::numbers::pi, std::numbers::pi)), 0);
+  EXPECT_DOUBLE_EQ(a.Get(), 7.0 - 2 * std::numbers::pi);
+  ASSERT_EQ(kivtest::Lire(a, forme(kInf, 0, 2 * std::numbers::pi)), 0);
   EXPECT_EQ(a.Get(), 0.0);
   EXPECT_EQ(a.Min(), 0.0);
   ASSERT_EQ(kivtest::Lire(a, forme(1.0, -kInf, 1.0)), 0);
   EXPECT_EQ(a.Get(), 1.0);
-  EXPECT_DOUBLE_EQ(a.Min(), -kPi);
-  EXPECT_DOUBLE_EQ(a.Max(), kPi);
+  EXPECT_DOUBLE_EQ(a.Min(), -std::numbers::pi);
+  EXPECT_DOUBLE_EQ(a.Max(), std::numbers::pi);
 
   // A minimum that cannot start a turn: the kind's own limits, and a value that reads, writes and
   // reads again to the same bytes (not folded 0 -> 2 pi -> 0 on every reading).
-  const double bornes[][2] = {{1.36e-312, 2 * kPi}, {1e-17, 2 * kPi}, {1e300, 1e301}};
+  const double bornes[][2] = {
+      {1.36e-312, 2 * std::numbers::pi}, {1e-17, 2 * std::numbers::pi}, {1e300, 1e301}};
   for (const auto& [min, max] : bornes) {
     SCOPED_TRACE(min);
     ASSERT_EQ(kivtest::Lire(a, forme(0.0, min, max)), 0);
     EXPECT_EQ(a.Get(), 0.0);
-    EXPECT_DOUBLE_EQ(a.Min(), -kPi);
-    EXPECT_DOUBLE_EQ(a.Max(), kPi);
+    EXPECT_DOUBLE_EQ(a.Min(), -std::numbers::pi);
+    EXPECT_DOUBLE_EQ(a.Max(), std::numbers::pi);
     const std::vector<uint8_t> une = kivtest::Ecrire(a);
     EAngle relue;
     ASSERT_EQ(kivtest::Lire(relue, une), 0);

@@ -245,7 +245,7 @@ TEST(EValueTest, TextsConvertToNumbers) {
 
 // Writes values to a memory file and gives back its bytes.
 template <class... V>
-std::vector<uint8_t> Ecrire(V&... valeurs) {
+std::vector<uint8_t> EcrireValeurs(V&... valeurs) {
   return kivtest::EcrireAvec([&](TKivFile* file) { return (valeurs.Write(file) | ...); });
 }
 
@@ -263,7 +263,7 @@ TEST(EValueTest, FileFormsRoundTrip) {
     v->DoNeedDiskSpace(size);
   EXPECT_EQ(size, 24 + 12 + 12 + 6 + 6 + 2052);
 
-  std::vector<uint8_t> bytes = Ecrire(l, s, t);
+  std::vector<uint8_t> bytes = EcrireValeurs(l, s, t);
   ASSERT_EQ(bytes.size(), 12u + 6u + 2052u);
   const std::vector<uint8_t> debut = {0xFE, 0xFF, 0xFF, 0xFF, 0,    0,    0,    0x80,
                                       0xFF, 0xFF, 0xFF, 0x7F, 0xFC, 0xFF, 0x00, 0x80,
@@ -272,7 +272,7 @@ TEST(EValueTest, FileFormsRoundTrip) {
   EXPECT_EQ(bytes[18 + 2048], 0);   // minimum length 0
   EXPECT_EQ(bytes[18 + 2050], 31);  // maximum length 31
 
-  std::vector<uint8_t> tout = Ecrire(r, l, ul, s, us, t);
+  std::vector<uint8_t> tout = EcrireValeurs(r, l, ul, s, us, t);
   TKivFile file;
   file.SpecifyMemory(&tout);
   ASSERT_EQ(file.OpenDataFork(kPermRead), 0);
@@ -296,7 +296,7 @@ TEST(EValueTest, FileFormsRoundTrip) {
   EXPECT_EQ(us2.GetValeur(), 5);
   EXPECT_STREQ(t2.GetPtr(), "abc");
   EXPECT_EQ(t2.Max(), 31);
-  EXPECT_EQ(Ecrire(r2, l2, ul2, s2, us2, t2), tout);
+  EXPECT_EQ(EcrireValeurs(r2, l2, ul2, s2, us2, t2), tout);
   // Nothing left: the transfer fails.
   EXPECT_NE(r2.Read(&file), 0);
 }
@@ -380,7 +380,7 @@ TEST(EValueTest, TextsFromFilesAreAlwaysTerminatedAndCut) {
   file.CloseDataFork();
 
   *t[2047] = 'z';  // a store through the last byte does not reach the disk
-  const std::vector<uint8_t> ecrit = Ecrire(t);
+  const std::vector<uint8_t> ecrit = EcrireValeurs(t);
   EXPECT_EQ(ecrit[2047], 0);
   EXPECT_EQ(ecrit[2046], 'q');
 }

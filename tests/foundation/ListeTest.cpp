@@ -565,7 +565,7 @@ class ListeFiches : public Liste {
   int16_t ReadListe(TKivFile* file) override { return LireChunk<Fiche>(file); }
 };
 
-std::vector<uint8_t> Ecrire(Liste& l, uint32_t tag, uint32_t sentinelle = 0) {
+std::vector<uint8_t> EcrireListeTag(Liste& l, uint32_t tag, uint32_t sentinelle = 0) {
   return kivtest::EcrireAvec([&](TKivFile* f) {
     const int16_t status = l.WriteListe(f, tag);
     if (sentinelle) f->Write(&sentinelle);
@@ -574,7 +574,7 @@ std::vector<uint8_t> Ecrire(Liste& l, uint32_t tag, uint32_t sentinelle = 0) {
 }
 
 // Reads the tag then the chunk; `apres` receives the long that follows, read after the chunk.
-int16_t Lire(Liste& l, std::vector<uint8_t> bytes, uint32_t* apres = nullptr) {
+int16_t LireListeTag(Liste& l, std::vector<uint8_t> bytes, uint32_t* apres = nullptr) {
   return kivtest::LireAvec(std::move(bytes), [&](TKivFile* f) {
     uint32_t tag = 0;
     f->Read(&tag);
@@ -593,7 +593,7 @@ void Poser32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 TEST(ListeChunk, EmptyListWritesTagLengthFourAndCountZero) {
   Liste l;
   l.IListe(0, nullptr, 10);
-  const std::vector<uint8_t> bytes = Ecrire(l, FourCC("STX1"));
+  const std::vector<uint8_t> bytes = EcrireListeTag(l, FourCC("STX1"));
   const std::vector<uint8_t> expected = {'1', 'X', 'T', 'S', 4, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(bytes, expected);
   EXPECT_FALSE(l.IsLocked());
@@ -609,7 +609,7 @@ TEST(ListeChunk, RecordsRoundTripByteForByte) {
   int32_t size = 0;
   l.DoNeedDiskSpace(size);
   EXPECT_EQ(size, 12 + 2 * 44);
-  const std::vector<uint8_t> bytes = Ecrire(l, FourCC("SCO1"));
+  const std::vector<uint8_t> bytes = EcrireListeTag(l, FourCC("SCO1"));
   ASSERT_EQ(bytes.size(), 12u + 2 * 44);
   EXPECT_EQ(bytes[4], 4 + 2 * 44);  // length: the count and the records
   EXPECT_EQ(bytes[8], 2);
@@ -618,7 +618,7 @@ TEST(ListeChunk, RecordsRoundTripByteForByte) {
   ListeFiches lu;
   lu.IListe(FourCC("TEST"), nullptr, 10);
   AjouterFiche(lu, "remplace");
-  ASSERT_EQ(Lire(lu, bytes), 0);
+  ASSERT_EQ(LireListeTag(lu, bytes), 0);
   ASSERT_EQ(lu.GetNbElem(), 2u);
   EXPECT_FALSE(lu.IsLocked());
   Fiche* f = Get(lu, 2);
@@ -628,7 +628,7 @@ TEST(ListeChunk, RecordsRoundTripByteForByte) {
   EXPECT_EQ(f->GetID(), 2u);
   EXPECT_EQ(Get(lu, 1)->ref, 2u);
   lu.Unlock();
-  EXPECT_EQ(Ecrire(lu, FourCC("SCO1")), bytes);
+  EXPECT_EQ(EcrireListeTag(lu, FourCC("SCO1")), bytes);
 }
 
 TEST(ListeChunk, ChunksThatDisagreeWithTheirBytesAreRefusedAndTheListKept) {
@@ -637,7 +637,7 @@ TEST(ListeChunk, ChunksThatDisagreeWithTheirBytesAreRefusedAndTheListKept) {
   AjouterFiche(source, "a", 1);
   AjouterFiche(source, "b", 2);
   const uint32_t kSentinelle = 0xA5A5A5A5;
-  const std::vector<uint8_t> bon = Ecrire(source, FourCC("SCO1"), kSentinelle);
+  const std::vector<uint8_t> bon = EcrireListeTag(source, FourCC("SCO1"), kSentinelle);
   const size_t fin = 12 + 2 * 44;  // end of the chunk; the sentinel follows
 
   struct Cas {
@@ -687,7 +687,7 @@ TEST(ListeChunk, ChunksThatDisagreeWithTheirBytesAreRefusedAndTheListKept) {
     AjouterFiche(l, "garde", 42);
     const uint32_t used = l.GetTailleData();
     uint32_t apres = 0;
-    EXPECT_NE(Lire(l, c.octets, &apres), 0);
+    EXPECT_NE(LireListeTag(l, c.octets, &apres), 0);
     ASSERT_EQ(l.GetNbElem(), 1u);
     EXPECT_EQ(l.GetTailleData(), used);
     EXPECT_STREQ(Get(l, 1)->nom, "garde");
@@ -701,7 +701,7 @@ TEST(ListeChunk, ChunksThatDisagreeWithTheirBytesAreRefusedAndTheListKept) {
   ListeFiches l;
   l.IListe(0, nullptr, 10);
   uint32_t apres = 0;
-  EXPECT_EQ(Lire(l, bon, &apres), 0);
+  EXPECT_EQ(LireListeTag(l, bon, &apres), 0);
   EXPECT_EQ(apres, kSentinelle);
   EXPECT_EQ(l.GetNbElem(), 2u);
 }
@@ -711,13 +711,13 @@ TEST(ListeChunk, ARecordThatFailsToReadIsDestroyedAndNothingIsAdded) {
   source.IListe(0, nullptr, 10);
   AjouterFiche(source, "a", 1);
   AjouterFiche(source, "b", 2);
-  std::vector<uint8_t> b = Ecrire(source, FourCC("SCO1"));
+  std::vector<uint8_t> b = EcrireListeTag(source, FourCC("SCO1"));
   b.resize(b.size() - 2);
   Poser32(b, 4, static_cast<uint32_t>(b.size() - 8));
   ListeFiches l;
   l.IListe(0, nullptr, 10);
   Fiche::gDetruits = 0;
-  EXPECT_NE(Lire(l, b), 0);
+  EXPECT_NE(LireListeTag(l, b), 0);
   EXPECT_EQ(l.GetNbElem(), 0u);
   EXPECT_EQ(Fiche::gDetruits, 2);  // the first record read and the one that failed
 }

@@ -23,7 +23,7 @@ constexpr platform::ItemId kOkok = fourCharCode("okok");
 constexpr platform::ItemId kCncl = fourCharCode("cncl");
 
 // The application preferences' current unit and the document's unit as a test sets them.
-class ProgrammeEssai : public ServicesProgramme {
+class ProgrammeUnites : public ServicesProgramme {
  public:
   uint32_t IDUniteCourante() override { return fIDUnite; }
   const Unite* UniteDuDocument(TKivDoc*) override { return fUniteDocument; }
@@ -58,7 +58,7 @@ class UniteListeTest : public ::testing::Test {
   }
 
   UniteListe liste_;
-  ProgrammeEssai programme_;
+  ProgrammeUnites programme_;
 };
 
 TEST_F(UniteListeTest, PredefinedUnits) {

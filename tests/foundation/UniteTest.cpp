@@ -31,14 +31,14 @@ void PiedsQuarts(Unite& u) { u.InitPouce3(4); }
 void PoucesSeiziemes(Unite& u) { u.InitPouce2(16); }
 void PiedPouce(Unite& u) { u.InitPiedPouce(); }
 
-std::string Ecrire(Unite& u, double x) {
+std::string EcrireUnite(Unite& u, double x) {
   char out[kTailleTexteUnite];
   std::memset(out, 'z', sizeof out);
   u.NumToPouce(x, out);
   return out;
 }
 
-double Lire(Unite& u, const char* texte) {
+double LireUnite(Unite& u, const char* texte) {
   char tampon[64];
   std::snprintf(tampon, sizeof tampon, "%s", texte);
   double x = -12345.0;
@@ -84,12 +84,12 @@ TEST(UniteTest, WritesLengthsInEveryFamilyWhateverTheLocale) {
     for (const Cas& c : cas) {
       Unite u;
       c.preset(u);
-      EXPECT_EQ(Ecrire(u, c.longueur), c.texte)
+      EXPECT_EQ(EcrireUnite(u, c.longueur), c.texte)
           << u.GetNamePtr() << " " << c.longueur << " separator " << locale.decimalSeparator;
     }
   }
   Unite cm;
-  EXPECT_NE(Ecrire(cm, 1e20), "W");  // the bound itself is written
+  EXPECT_NE(EcrireUnite(cm, 1e20), "W");  // the bound itself is written
 }
 
 TEST(UniteTest, ReadsTypedTextsWhateverTheLocale) {
@@ -133,7 +133,8 @@ TEST(UniteTest, ReadsTypedTextsWhateverTheLocale) {
     for (const Cas& c : cas) {
       Unite u;
       c.preset(u);
-      EXPECT_NEAR(Lire(u, c.texte), c.longueur, 1e-6) << u.GetNamePtr() << " '" << c.texte << "'";
+      EXPECT_NEAR(LireUnite(u, c.texte), c.longueur, 1e-6)
+          << u.GetNamePtr() << " '" << c.texte << "'";
     }
   }
 }
@@ -161,8 +162,8 @@ TEST(UniteTest, WrittenTextsReadBackToTheStep) {
     p(u);
     const double pas = u.GetRapCmUnite() * 100.0;
     for (double x : {0.0, 1.0, 1270.0, 168910.0, 987654.0, -30480.0, 12345678.0}) {
-      const std::string texte = Ecrire(u, x);
-      EXPECT_NEAR(Lire(u, texte.c_str()), std::rint(x / pas) * pas, 1e-6)
+      const std::string texte = EcrireUnite(u, x);
+      EXPECT_NEAR(LireUnite(u, texte.c_str()), std::rint(x / pas) * pas, 1e-6)
           << u.GetNamePtr() << " " << x << " '" << texte << "'";
     }
   }
@@ -171,11 +172,11 @@ TEST(UniteTest, WrittenTextsReadBackToTheStep) {
 TEST(UniteTest, FractionFlagsFollowTheLastLengthOnly) {
   Unite u;
   u.InitPouce3(16);
-  Ecrire(u, 152400);  // a whole number of feet
+  EcrireUnite(u, 152400);  // a whole number of feet
   EXPECT_EQ(u.GetDrapeau(Unite::kAfficheZeroUnites), 1);
-  EXPECT_EQ(Ecrire(u, 0), "0\"");  // the text does not depend on the previous call
+  EXPECT_EQ(EcrireUnite(u, 0), "0\"");  // the text does not depend on the previous call
   EXPECT_EQ(u.GetDrapeau(Unite::kAfficheZeroUnites), 0);
-  Ecrire(u, 30000);
+  EcrireUnite(u, 30000);
   EXPECT_EQ(u.GetDrapeau(Unite::kAfficheZeroUnites), 0);
 }
 
@@ -224,7 +225,7 @@ TEST(UniteTest, CopiesTakeShortSuffixesOrEverything) {
   EXPECT_STREQ(copie.Suffixe(3).GetPtr(), "' ");
   EXPECT_STREQ(copie.Suffixe(1).GetPtr(), "/");     // zeros after a shorter suffix
   EXPECT_STREQ(copie.Suffixe(0).GetPtr(), "abcd");  // cut to four characters
-  EXPECT_EQ(Ecrire(copie, 168910), "5' 6 1/2abcd");
+  EXPECT_EQ(EcrireUnite(copie, 168910), "5' 6 1/2abcd");
 
   Unite entiere;
   entiere = source;
@@ -265,7 +266,7 @@ TEST(UniteTest, FileFormRoundTripsAndRefusesImpossibleRecords) {
   Unite lu;
   ASSERT_EQ(Relire(bytes, lu), 0);
   EXPECT_EQ(Fichier(lu), bytes);
-  EXPECT_EQ(Ecrire(lu, 168910), "5' 6 1/2\"");
+  EXPECT_EQ(EcrireUnite(lu, 168910), "5' 6 1/2\"");
 
   // Offsets of the values of the multiplier, the two counts, the step and the denominator.
   struct Faute {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,6 @@
 namespace {
 
 using essai::Proche;
-
-constexpr double kPi = 3.14159265358979323846;
 
 // What the grid fed to the sink: its pens, points and segments in order.
 class Releve : public ProcDessin {
@@ -120,7 +119,7 @@ TEST_F(GridTest, EachKindFeedsItsPointsInTheGridColour) {
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(Proche(r.points[i], XPoint3(10, 20, 0)));
   for (const XPoint3& p : {XPoint3(110, 20, 0), XPoint3(10, 120, 0), XPoint3(-90, 20, 0)})
     EXPECT_TRUE(Contient(r.points, p));
-  trame_->fPasAngle.Set(0.1 * kPi / 180);
+  trame_->fPasAngle.Set(0.1 * std::numbers::pi / 180);
   EXPECT_EQ(Exploser().points.size(), 2000u);
 
   // Point file: the table's world points as they are.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "DocumentEssai.h"
@@ -18,8 +19,6 @@
 namespace {
 
 using essai::Proche;
-
-constexpr double kPi = 3.14159265358979323846;
 
 PlanProj Horizontal() { return PlanProj(); }
 
@@ -57,7 +56,8 @@ TEST(KbdPnt3Test, RelativeAndAbsoluteWorldFields) {
 TEST(KbdPnt3Test, WorkingPlaneFormsAlongTheGridAxes) {
   // A grid turned a quarter: one metre along the plane's x reads as -1 m along the grid's y.
   KbdPnt3 k;
-  k.Init(XPoint3(150000, 0, 0), XPoint3(50000, 0, 0), KbdPnt3::kRelatif, Horizontal(), kPi / 2);
+  k.Init(XPoint3(150000, 0, 0), XPoint3(50000, 0, 0), KbdPnt3::kRelatif, Horizontal(),
+         std::numbers::pi / 2);
   EXPECT_NEAR(k.fXTrv.Get(), 0, 1e-6);
   EXPECT_NEAR(k.fYTrv.Get(), -100000, 1e-6);
 
@@ -66,7 +66,7 @@ TEST(KbdPnt3Test, WorkingPlaneFormsAlongTheGridAxes) {
   k.fYTrv.Set(100000.0);
   EXPECT_EQ(k.TrvRectToOther(), 0);
   EXPECT_TRUE(Proche(k.GetPoint(), XPoint3(-100000, 0, 0)));
-  EXPECT_NEAR(k.fAnglePol.Get(), kPi / 2, 1e-12);
+  EXPECT_NEAR(k.fAnglePol.Get(), std::numbers::pi / 2, 1e-12);
   k.fRayonPol.Set(200000.0);
   k.fAnglePol.Set(0.0);
   EXPECT_EQ(k.TrvPolToOther(), 0);
@@ -123,7 +123,7 @@ TEST(KbdPnt3Test, DistanceKeepsTheDirectionAndCylindricalForm) {
   EXPECT_EQ(k.CylToOther(), -1);
 
   XPoint3 t(1, 0, 5);
-  Tourne(t, kPi / 2);
+  Tourne(t, std::numbers::pi / 2);
   EXPECT_TRUE(Proche(t, XPoint3(0, -1, 5), 1e-15));
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <set>
 
 #include "DocumentEssai.h"
@@ -21,7 +22,6 @@ namespace {
 
 using essai::Proche;
 
-constexpr double kPi = 3.141592653589793;
 const XPoint3 kCible(0, 0, 100000);
 
 class VueTest : public essai::DocumentInteraction {
@@ -80,7 +80,7 @@ TEST_F(VueTest, PresetsWriteTheirSlotAndShowIt) {
   Dessin()->SetPhoto(5, cinq);
   Dessin()->SetPhoto(6, six);
   // The axonometries look down 30 degrees from their diagonal side.
-  const double h = 100000 + 1000 * std::sqrt(2.0) * std::tan(kPi / 6);
+  const double h = 100000 + 1000 * std::sqrt(2.0) * std::tan(std::numbers::pi / 6);
   struct Cas {
     int16_t commande;
     uint32_t slot;
@@ -151,7 +151,7 @@ TEST_F(VueTest, ShowingASlotInstallsItsCamera) {
 TEST_F(VueTest, TurnsAndTiltsOfTheObserver) {
   ASSERT_EQ(Commande(32338), 0);  // from -X, level with the target
   ASSERT_EQ(Commande(32211), 0);
-  const double a = 15 * kPi / 180;
+  const double a = 15 * std::numbers::pi / 180;
   EXPECT_TRUE(Proche(Camera(5).fObservateur,
                      XPoint3(-1000 * std::cos(a), 1000 * std::sin(a), 100000), 1e-9));
   EXPECT_TRUE(Proche(Camera(5).fCible, kCible, 0));
@@ -170,7 +170,7 @@ TEST_F(VueTest, TurnsAndTiltsOfTheObserver) {
       host_.clearDrawn();
       ASSERT_EQ(Commande(commande), 0);
       const int attendu = std::min(i, 5) * 15;
-      const double b = attendu * kPi / 180;
+      const double b = attendu * std::numbers::pi / 180;
       EXPECT_TRUE(Proche(Camera(5).fObservateur,
                          XPoint3(-1000 * std::cos(b), 0, 100000 + sens * 1000 * std::sin(b)), 1e-9))
           << i;

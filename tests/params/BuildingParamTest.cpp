@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 #include "foundation/Palette.h"
@@ -20,8 +21,6 @@
 namespace {
 
 using namespace kivtest;
-
-constexpr double kPi = TAngle::kPi;
 
 }  // namespace
 
@@ -51,8 +50,8 @@ TEST(BuildingParamTest, Defaults) {
       {"bloc largeur min", bloc.fLargeur.Min(), 1},
       {"bloc longueur", bloc.fLongueur.Get(), 100000},
       {"bloc base", bloc.fBase.Get(), 0},
-      {"bloc angle", bloc.fAngle.Get(), kPi / 4},
-      {"bloc angle min", bloc.fAngle.Min(), -kPi},
+      {"bloc angle", bloc.fAngle.Get(), std::numbers::pi / 4},
+      {"bloc angle min", bloc.fAngle.Min(), -std::numbers::pi},
       {"bloc position", static_cast<double>(bloc.fPosition), kBlocCentre},
       {"bloc debut", static_cast<double>(bloc.fJonctionDebut), kJonctionSimple},
       {"bloc fin", static_cast<double>(bloc.fJonctionFin), kJonctionSimple},
@@ -84,7 +83,7 @@ TEST(BuildingParamTest, Defaults) {
       {"raccord coupe", raccord.fCoupe.Get(), 10000},
       {"raccord switch", static_cast<double>(raccord.fRaccord), 1},
       {"elargir", elargir.fElargissement.Get(), 10000},
-      {"elargir angle", elargir.fAngle.Get(), 15 * kPi / 180},
+      {"elargir angle", elargir.fAngle.Get(), 15 * std::numbers::pi / 180},
   };
   for (const Valeur& v : table) EXPECT_DOUBLE_EQ(v.valeur, v.attendu) << v.champ;
   EXPECT_NEAR(bloc.fAngleLimite2.GetAngleDegres(), 179.99, 1e-9);

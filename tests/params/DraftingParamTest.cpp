@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 #include "foundation/Messages.h"
@@ -21,8 +22,6 @@
 namespace {
 
 using namespace kivtest;
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The room name comes from the message list, which the application builds at launch.
 class DraftingParamTest : public testing::Test {
@@ -59,7 +58,7 @@ TEST_F(DraftingParamTest, NewBlocksHoldTheirDefaultsAndLimits) {
       {"seg count max", seg.fNombre.Max(), 100},
       {"seg length", seg.fLongueur.Get(), 100000},
       {"seg length min", seg.fLongueur.Min(), 10},
-      {"seg angle", seg.fAngle.Get(), kPi / 4},
+      {"seg angle", seg.fAngle.Get(), std::numbers::pi / 4},
       {"seg type", static_cast<double>(seg.fTypeSegment), 3},
       {"seg spare", static_cast<double>(seg.fReserve), 1},
       {"circle start", cercle.fAngleDebut.Get(), -90},

@@ -17,7 +17,7 @@ namespace {
 
 using namespace kivtest;
 
-constexpr double kDeg = TAngle::kPi / 180.0;
+constexpr double kDegPers = TAngle::kPi / 180.0;
 
 // Start of rendering record n and of section plane n in a stored section block.
 size_t Rendu(int n) { return 6 + 31 * static_cast<size_t>(n); }
@@ -29,7 +29,7 @@ TEST(PersParamTest, NewDocumentSunAndViewDefaults) {
   PersParam* p = new PersParam;
   const BDate soleil = p->GetDateHeliodon();
   EXPECT_EQ(soleil, BDate(2000, 7, 14, 14, 0, 0));
-  EXPECT_NEAR(p->fLatitude.Get(), 45 * kDeg, 1e-12);
+  EXPECT_NEAR(p->fLatitude.Get(), 45 * kDegPers, 1e-12);
   EXPECT_EQ(p->fNord.Get(), 0.0);
   EXPECT_NEAR(p->fAngleVision.Get(), TAngle::kPi / 2, 1e-12);
   EXPECT_EQ(p->fJour.Max(), 31);
@@ -80,7 +80,7 @@ TEST(PersParamTest, PerspectiveBlockStoresItsFieldsInOrder) {
   EXPECT_EQ(A<int16_t>(b, 32), 14);                 // day, then its limits
   EXPECT_EQ(A<int16_t>(b, 36), 31);
   EXPECT_EQ(A<int16_t>(b, 44), 1999);               // year
-  EXPECT_NEAR(A<double>(b, 62), 45 * kDeg, 1e-12);  // latitude
+  EXPECT_NEAR(A<double>(b, 62), 45 * kDegPers, 1e-12);  // latitude
   EXPECT_EQ(A<uint16_t>(b, 92), 30);                // light attenuation
   EXPECT_EQ(A<uint16_t>(b, 152), 4);                // section
   EXPECT_EQ(b[162], 1);                             // second of the two switches

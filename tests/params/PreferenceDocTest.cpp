@@ -96,6 +96,8 @@ const std::vector<Bloc>& Record() {
   return blocs;
 }
 
+#undef BLOC
+
 // A few values away from the defaults, in blocks spread over the record, one limit among them.
 void Modifier(PreferenceDoc& p) {
   p.fBlocParam->fCalque.SetLimits(1, 50);

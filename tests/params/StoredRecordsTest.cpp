@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <numbers>
 
 #include "foundation/TAngle.h"
 #include "params/Acc2Param.h"
@@ -30,8 +31,7 @@
 
 namespace {
 
-constexpr double kPi = TAngle::kPi;
-constexpr double kDeg = kPi / 180.0;
+constexpr double kDegStocke = std::numbers::pi / 180.0;
 
 void ModifierElem(ElemParam& e) {
   e.fCalque.Set(9);
@@ -115,7 +115,7 @@ struct Ligne<BlocParam> {
     EXPECT_EQ(b.fOptionJonction, 3);
     EXPECT_EQ(b.fPente.Get(), -0.5);
     // Held in memory only: back to the defaults.
-    EXPECT_EQ(b.fAngleLimite1.GetAngleRadian(), -kPi);
+    EXPECT_EQ(b.fAngleLimite1.GetAngleRadian(), -std::numbers::pi);
     EXPECT_NEAR(b.fAngleLimite2.GetAngleDegres(), 179.99, 1e-9);
     EXPECT_EQ(b.fAncrageCentre.GetValeur(), 20);
   }
@@ -434,7 +434,7 @@ struct Ligne<ProjParam> {
   static void Changer(ProjParam& p) {
     p.fPas.SetLimits(10.0, 5000.0);
     p.fPas.Set(2500.0);
-    p.fPasAngle.Set(20 * kDeg);
+    p.fPasAngle.Set(20 * kDegStocke);
     p.fOption4 = 1;
   }
 };

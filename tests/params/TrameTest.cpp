@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,6 @@
 namespace {
 
 using namespace kivtest;
-
-constexpr double kPi = 3.14159265358979323846;
 
 }  // namespace
 
@@ -54,7 +53,7 @@ TEST(TrameTest, NewGridHoldsTheDefaults) {
       {"short value", static_cast<double>(t->fValeurCourte.GetValeur()), 5},
   };
   for (const Cas& c : cas) EXPECT_EQ(c.valeur, c.attendu) << c.champ;
-  EXPECT_NEAR(t->fPasAngle.Get(), 5 * kPi / 180, 1e-15);
+  EXPECT_NEAR(t->fPasAngle.Get(), 5 * std::numbers::pi / 180, 1e-15);
   ASSERT_NE(t->GetPoints(), nullptr);
   EXPECT_EQ(t->GetPoints()->GetNbElem(), 0u);
   EXPECT_EQ(t->GetPoints()->GetTailleElem(), sizeof(XPoint3));
@@ -90,14 +89,14 @@ TEST(TrameTest, StoredFormIsFieldByField) {
   EXPECT_EQ(A<uint32_t>(bytes, 48), ColorFromClut(5));
   EXPECT_EQ(bytes[60], 1);                // visible
   EXPECT_EQ(A<uint32_t>(bytes, 61), 7u);  // extent
-  EXPECT_NEAR(A<double>(bytes, 73), kPi / 6, 1e-15);
+  EXPECT_NEAR(A<double>(bytes, 73), std::numbers::pi / 6, 1e-15);
   EXPECT_EQ(bytes[97], 1);  // active
   EXPECT_EQ(A<int32_t>(bytes, 98), kTramePolaire);
   EXPECT_EQ(A<double>(bytes, 102), 1000.0);  // steps x, y, third, triangular
   EXPECT_EQ(A<double>(bytes, 126), 2000.0);
   EXPECT_EQ(A<double>(bytes, 150), 3000.0);
   EXPECT_EQ(A<double>(bytes, 174), 4000.0);
-  EXPECT_NEAR(A<double>(bytes, 198), kPi / 2, 1e-15);
+  EXPECT_NEAR(A<double>(bytes, 198), std::numbers::pi / 2, 1e-15);
   EXPECT_EQ(A<double>(bytes, 222), 6000.0);
   EXPECT_EQ(A<int16_t>(bytes, 246), 8);  // short value, minimum, maximum
   EXPECT_EQ(A<int16_t>(bytes, 248), 0);
@@ -184,8 +183,8 @@ TEST(TrameTest, SnappingToEachKindOfGrid) {
        {kS / 2, kS * r3 / 2, 0},
        {kS / 2, kS * r3 / 2, 0}},
       {"triangle quarter to origin", kTrameTriangulaire, 1, 0, kS, 0, {kS / 4, 0, 0}, {0, 0, 0}},
-      {"polar", kTramePolaire, 1, 0, kS, kPi / 2, {20000, 140000, 0}, {0, kS, 0}},
-      {"polar origin", kTramePolaire, 1, 0, kS, kPi / 2, {0, 0, 0}, {0, 0, 0}},
+      {"polar", kTramePolaire, 1, 0, kS, std::numbers::pi / 2, {20000, 140000, 0}, {0, kS, 0}},
+      {"polar origin", kTramePolaire, 1, 0, kS, std::numbers::pi / 2, {0, 0, 0}, {0, 0, 0}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
