@@ -19,6 +19,8 @@
 #include "hiddenline/PrmPers.h"
 #include "perspective/ParcoursPers.h"
 
+#include "Raccourcis.h"
+
 namespace pers_essai {
 
 using Piece = std::array<XPoint3, 2>;
@@ -92,14 +94,6 @@ class DocumentPersSur : public Base {
 };
 
 using DocumentPers = DocumentPersSur<building_essai::BaseBlocs>;
-
-// How many times a code was reported since the register was cleared.
-inline int32_t NbBug(int32_t code) {
-  int32_t n = 0;
-  for (int k = 0; k < gBilanPers.GetNbType(); ++k)
-    if (gBilanPers.GetCode(k) == code) n += gBilanPers.GetNombre(k);
-  return n;
-}
 
 // Every object of a group, nested groups walked through (depth first, in member order).
 inline void Parcourt(PersGroupe& g, const std::function<void(PersObj&, int32_t)>& f,

@@ -95,7 +95,7 @@ TEST_F(ElementsPersTest, OpeningOutlinesEdgesAndWireOutline) {
     s = static_cast<PersSeg*>(g->GetNext(m));
     EXPECT_TRUE(kivtest::Proche(s->GetFin(), P(1000, 0, 0)));
   }
-  EXPECT_EQ(Nb(0), 0);
+  EXPECT_EQ(pers_essai::NbBug(0), 0);
 
   Ouverture(o, 2000);
   std::vector<uint64_t> zone(8000, 0);
@@ -203,7 +203,7 @@ TEST_F(ElementsPersTest, SegmentMetBySegmentsAndLines) {
   EXPECT_EQ(s.InterBip(P(1300, -500, 0), P(1300, 500, 0), t, 4), 0);
   // No room: reported for the segment forms.
   EXPECT_EQ(s.InterBip(P(300, -500, 0), P(300, 500, 0), t, 0), 0);
-  EXPECT_EQ(Nb(170), 1);
+  EXPECT_EQ(pers_essai::NbBug(170), 1);
 
   // The infinite line through two points: the signed distance from the first.
   EXPECT_EQ(s.InterDroite(P(700, -100, 0), P(700, -50, 0), t, 4), 1);
@@ -246,7 +246,7 @@ TEST_F(ElementsPersTest, GroupWithoutMembersIsSeenAndReported) {
   l->AjouteFixe(kCodePA);
   Groupe g;
   EXPECT_EQ(g.ExactVisibleGlobal(*l), kCodeVI);
-  EXPECT_EQ(Nb(528), 1);
+  EXPECT_EQ(pers_essai::NbBug(528), 1);
 }
 
 // In the size pass a group counts one output group header for each kind of object wanted, beside
@@ -325,13 +325,13 @@ TEST_F(ElementsPersTest, RootAnswersTheSightByItsBox) {
   Viseur brut;
   brut.SetAxoInfinie(P(500, -200, 10000), P(500, -200, 0), 20);
   EXPECT_FALSE(o.IsInSight(brut));
-  EXPECT_EQ(Nb(144), 1);
+  EXPECT_EQ(pers_essai::NbBug(144), 1);
 
   // Declared ready without its mask ever being built: no mask to ask, whatever the geometry.
   brut.SetReady();
   EXPECT_FALSE(o.IsInSight(brut));
-  EXPECT_EQ(Nb(526), 1);
-  EXPECT_EQ(Nb(144), 1);
+  EXPECT_EQ(pers_essai::NbBug(526), 1);
+  EXPECT_EQ(pers_essai::NbBug(144), 1);
 }
 
 // The global mask of an element: its box's mask, or one member answering "partly" for an element
@@ -353,12 +353,12 @@ TEST_F(ElementsPersTest, GlobalMaskOfTheBoxOrPartly) {
   o.CalculEncombrement();
   o.CreeMasqueGlobal(prm);
   EXPECT_EQ(l->GetNbElem(), 3);
-  EXPECT_EQ(Nb(146), 0);
+  EXPECT_EQ(pers_essai::NbBug(146), 0);
 
   PrmPers sansListe;
   sansListe.SetMasque(nullptr);
   vide.CreeMasqueGlobal(sansListe);
-  EXPECT_EQ(Nb(146), 1);
+  EXPECT_EQ(pers_essai::NbBug(146), 1);
 }
 
 // A segment heading a family of two segment children, all crossed by one query line.
@@ -407,16 +407,16 @@ TEST_F(FamilleInterTest, ChildrenValuesFollowTheHeadsWithinTheRoom) {
   EXPECT_NEAR(t[0], 100, 1e-6);
   EXPECT_NEAR(t[1], 200, 1e-6);
   EXPECT_NEAR(t[2], 300, 1e-6);
-  EXPECT_EQ(Nb(152), 0);
+  EXPECT_EQ(pers_essai::NbBug(152), 0);
   // Room for the head and its first child: the walk stops before the second, once reported.
   t[2] = -1;
   EXPECT_EQ(FInterBip(*base.GetElemBase(1), a, b, t, 2), 2);
   EXPECT_EQ(t[2], -1);
-  EXPECT_EQ(Nb(152), 1);
+  EXPECT_EQ(pers_essai::NbBug(152), 1);
   XDroite l;
   l.Init(a, b);
   EXPECT_EQ(FInterDroite2(*base.GetElemBase(1), l, t, 2), 2);
-  EXPECT_EQ(Nb(156), 1);
+  EXPECT_EQ(pers_essai::NbBug(156), 1);
   base.Unlock();
 }
 
@@ -492,7 +492,7 @@ TEST_F(FamilleInterTest, KilledHiddenOrUnselectedChildrenGiveNoObjects) {
       for (int32_t i = 0; i < famille.GetNbElem(); ++i, m = famille.GetNext(m))
         if (m->IsType(kTypePersSeg)) y.push_back(static_cast<PersSeg*>(m)->GetDebut().y);
       EXPECT_EQ(y, (std::vector<double>{0.0, 100.0}));
-      EXPECT_EQ(Nb(0), 0);
+      EXPECT_EQ(pers_essai::NbBug(0), 0);
     }
   }
 }

@@ -11,10 +11,14 @@ inline constexpr double kM = 100000.0;  // one metre
 
 inline XPoint3 P(double x, double y, double z = 0) { return XPoint3(x, y, z); }
 
+namespace pers_essai {
+
 // How many times a code was reported since the register was cleared.
-inline int32_t Nb(int32_t code) {
+inline int32_t NbBug(int32_t code) {
   int32_t n = 0;
   for (int k = 0; k < gBilanPers.GetNbType(); ++k)
     if (gBilanPers.GetCode(k) == code) n += gBilanPers.GetNombre(k);
   return n;
 }
+
+}  // namespace pers_essai

@@ -120,7 +120,7 @@ TEST_F(SectionTest, DomainsLieBetweenSuccessivePlanes) {
   EXPECT_EQ(b[0].Voir(P(0, 0, 25000)), kCodeCA);
   EXPECT_EQ(b[1].Voir(P(0, 0, 25000)), kCodeCA);
   EXPECT_EQ(c.GetContourIP(b, 4), 0);
-  EXPECT_EQ(Nb(788), 1);
+  EXPECT_EQ(pers_essai::NbBug(788), 1);
 
   // Without planes everything lies in domain 0.
   PrmCoupe vide = Montante();
@@ -194,7 +194,7 @@ TEST_F(SectionTest, IndexErrorsAreReportedAndAnswerNothing) {
   EXPECT_FALSE(c.IsOpaque(4));
   EXPECT_EQ(c.GetNbPlanOpaque(4), 0);
   EXPECT_EQ(c.GetPlanOpaque(b, 4), 0);
-  for (int32_t code : {92, 93, 94, 95, 96}) EXPECT_EQ(Nb(code), 1) << code;
+  for (int32_t code : {92, 93, 94, 95, 96}) EXPECT_EQ(pers_essai::NbBug(code), 1) << code;
 }
 
 TEST_F(SectionTest, DomainMasksHideOutsideOrInside) {
@@ -218,8 +218,8 @@ TEST_F(SectionTest, DomainMasksHideOutsideOrInside) {
   vide.SetNbPlan(0);
   vide.CreeMasqueInterPlan(*l, 0);
   vide.CreeAntiMasqueInterPlan(*l, 0);
-  EXPECT_EQ(Nb(97), 1);
-  EXPECT_EQ(Nb(98), 1);
+  EXPECT_EQ(pers_essai::NbBug(97), 1);
+  EXPECT_EQ(pers_essai::NbBug(98), 1);
 }
 
 TEST_F(SectionTest, SettingsGiveOffsetPlanesDomainKindsAndClosedLastDomain) {

@@ -72,8 +72,8 @@ TEST_F(ViseurTest, VolumesOfEachKind) {
   EXPECT_FALSE(jamais.IsInSight(loin));
   EXPECT_EQ(toujours.DistanceOeil(P(3, 4, 0)), 0.0);
   EXPECT_EQ(jamais.DistanceOeil(P(3, 4, 0)), 0.0);
-  EXPECT_EQ(Nb(447), 2);
-  EXPECT_EQ(Nb(0), 0);
+  EXPECT_EQ(pers_essai::NbBug(447), 2);
+  EXPECT_EQ(pers_essai::NbBug(0), 0);
 }
 
 TEST_F(ViseurTest, SightNotReadyAnswersYesAndReports) {
@@ -83,16 +83,16 @@ TEST_F(ViseurTest, SightNotReadyAnswersYesAndReports) {
   EXPECT_TRUE(v.IsInSight(P(1e6, 1e6, 0)));
   EXPECT_TRUE(v.IsInSight(P(1e6, 0, 0), P(1e6, 1, 0)));
   EXPECT_EQ(v.GetMasque(), nullptr);
-  EXPECT_EQ(Nb(455), 1);
-  EXPECT_EQ(Nb(456), 1);
-  EXPECT_EQ(Nb(529), 1);
+  EXPECT_EQ(pers_essai::NbBug(455), 1);
+  EXPECT_EQ(pers_essai::NbBug(456), 1);
+  EXPECT_EQ(pers_essai::NbBug(529), 1);
 
   // A kind outside 1 to 7 fails and behaves as not ready.
   v.SetType(9);
   v.CalculMasque();
   EXPECT_TRUE(v.IsBug());
   EXPECT_TRUE(v.IsInSight(P(1e6, 1e6, 0)));
-  EXPECT_EQ(Nb(455), 2);
+  EXPECT_EQ(pers_essai::NbBug(455), 2);
 
   // A width of 0 or less is never kept.
   v.SetLargeur(-3);
@@ -202,7 +202,7 @@ TEST_F(ViseurTest, SegmentTestedThroughItsPieces) {
   Viseur brut;
   brut.SetAxoInfinie(P(0, 0, 1000), P(0, 0, 0), 10);
   EXPECT_TRUE(brut.IsInSightSeg(P(-500, 50, 0), P(500, 50, 0)));
-  EXPECT_EQ(Nb(446), 1);
+  EXPECT_EQ(pers_essai::NbBug(446), 1);
 }
 
 // The foot of the nearest point on the sighted line, for each form of geometry.
