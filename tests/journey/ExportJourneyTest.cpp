@@ -110,7 +110,7 @@ TEST(Journey, PlotAfterHiddenLines) {
   }
   const auto w = s.Window(title);
   ASSERT_TRUE(w);
-  const Rect view{w->x + 5, w->y + 45, w->w - 40, w->h - 80};
+  const Rect view = journey::ViewOf(*w);
   const Shot wireScreen = s.Settle(30000, 500);
   JOURNEY_QUIET(s);
   const fs::path wire = s.folder() / "wire.hpgl", hidden = s.folder() / "hidden.hpgl";
@@ -182,9 +182,6 @@ TEST(Journey, PlotAfterHiddenLines) {
 
 namespace {
 
-// The document window's message line, below its menu bar, and its view below that.
-Rect ExportMessageLine(const Rect& w) { return {w.x, w.y + 20, w.w, 18}; }
-Rect ExportViewOf(const Rect& w) { return {w.x + 5, w.y + 45, w.w - 40, w.h - 80}; }
 
 // The document of the Window menu's first (`key` "u") or second ("p") entry brought forward by
 // Alt+Ctrl and its letter, held until the program has taken them, as a hand holds them; it becomes
@@ -241,7 +238,7 @@ TEST(Journey, HiddenLinesKeptAcrossDocuments) {
   JOURNEY_QUIET(s);
   const auto w = s.Window(a);
   ASSERT_TRUE(w);
-  const Rect view = ExportViewOf(*w), line = ExportMessageLine(*w);
+  const Rect view = journey::ViewOf(*w), line = journey::MessageLine(*w);
   const std::string summary = HiddenLines(s);
   JOURNEY_QUIET(s);
   ASSERT_NE(summary.find("draw "), std::string::npos) << "no summary of the run: " << summary;

@@ -34,6 +34,11 @@ struct Rect {
   bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
 };
 
+// Parts of a document window whose frame is `w`: its message line (the whole width of the window)
+// below its menu bar, and its view below that, above the bottom bar.
+inline Rect MessageLine(const Rect& w) { return {w.x, w.y + 20, w.w, 18}; }
+inline Rect ViewOf(const Rect& w) { return {w.x + 5, w.y + 45, w.w - 40, w.h - 80}; }
+
 // The root window's pixels at one moment.
 struct Shot {
   int w = 0, h = 0;

@@ -19,8 +19,6 @@ using journey::Rect;
 using journey::Session;
 using journey::Shot;
 
-// The document window's view, below its menu bar and message line, above the bottom bar.
-Rect BarViewOf(const Rect& w) { return {w.x + 5, w.y + 45, w.w - 40, w.h - 80}; }
 
 // The bar's buttons, left to right from the window's bottom left corner, 16 pixels each.
 enum Bouton { kHist, kSnap, kGrid, kGrdo, kLayr, kDrwg, kPers, kPipe };
@@ -71,7 +69,7 @@ TEST(Journey, Bar) {
   const auto win = s.Window(title);
   ASSERT_TRUE(win);
   const Rect w = *win;
-  const Rect view = BarViewOf(w);
+  const Rect view = journey::ViewOf(w);
   s.Move(w.x + w.w / 2, w.y + w.h / 2);
   const Shot plan = s.Settle(60000, 300);
   s.Record("bar-plan");

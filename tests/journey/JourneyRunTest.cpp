@@ -20,10 +20,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using journey::MessageLine;
 using journey::Picture;
 using journey::Rect;
 using journey::Session;
 using journey::Shot;
+using journey::ViewOf;
 using journey::WaitLineStill;
 using journey::WaitScreen;
 using Clock = std::chrono::steady_clock;
@@ -51,10 +53,6 @@ int InkRight(const Shot& s, const Rect& r) {
   return -1;
 }
 
-// The document window's message line (the whole width of the window), below its menu bar, and
-// its view below that.
-Rect MessageLine(const Rect& w) { return {w.x, w.y + 20, w.w, 18}; }
-Rect ViewOf(const Rect& w) { return {w.x + 5, w.y + 45, w.w - 40, w.h - 80}; }
 
 long Ms(Clock::duration d) {
   return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());

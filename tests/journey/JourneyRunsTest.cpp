@@ -54,9 +54,9 @@ int Grey(const Shot& s, const Rect& r) {
   });
 }
 
-// The document window's message line, below its menu bar, and its view below that.
+// The document window's message line, below its menu bar, less its first two pixels and its last
+// forty.
 Rect RunsMessageLine(const Rect& w) { return {w.x + 2, w.y + 20, w.w - 40, 18}; }
-Rect RunsViewOf(const Rect& w) { return {w.x + 5, w.y + 45, w.w - 40, w.h - 80}; }
 
 }  // namespace
 
@@ -85,7 +85,7 @@ TEST(Journey, LargeBuilding) {
   // Where the window manager has put it.
   const auto w = s.Window(title);
   ASSERT_TRUE(w);
-  const Rect line = RunsMessageLine(*w), view = RunsViewOf(*w);
+  const Rect line = RunsMessageLine(*w), view = journey::ViewOf(*w);
   // A view command redraws the whole building, which takes a while: the new picture is waited
   // for, then a still screen.
   auto redrawn = [&](const char* item) -> Shot {
@@ -368,7 +368,7 @@ TEST(Journey, Files) {
     s.Settle();
     const auto w = s.Window(fresh);
     ASSERT_TRUE(w);
-    const Rect view = RunsViewOf(*w);
+    const Rect view = journey::ViewOf(*w);
     s.Move(w->x + w->w - 10, w->y + w->h - 10);
     const Shot empty = s.Settle();
     JOURNEY_QUIET(s);

@@ -205,7 +205,7 @@ TEST(Journey, Print) {
   JOURNEY_QUIET(s);
   const auto w = s.Window(title);
   ASSERT_TRUE(w);
-  const Rect view{w->x + 5, w->y + 45, w->w - 40, w->h - 80};
+  const Rect view = journey::ViewOf(*w);
   int vert = 0;
   for (int y = view.y; y < view.y + view.h; ++y)
     for (int x = view.x; x < view.x + view.w; ++x) {

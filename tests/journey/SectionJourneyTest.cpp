@@ -16,8 +16,6 @@ using journey::Rect;
 using journey::Session;
 using journey::Shot;
 
-// The document window's view, below its menu bar and message line.
-Rect SectionViewOf(const Rect& w) { return {w.x + 5, w.y + 45, w.w - 40, w.h - 80}; }
 
 bool IsGreen(uint32_t c) {
   const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
@@ -126,7 +124,7 @@ TEST(Journey, Section) {
   ASSERT_TRUE(s.WaitIdle());
   const auto w = s.Window(title);
   ASSERT_TRUE(w);
-  const Rect view = SectionViewOf(*w);
+  const Rect view = journey::ViewOf(*w);
   const Shot plan = s.Settle(60000, 300);
   JOURNEY_QUIET(s);
 
