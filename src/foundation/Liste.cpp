@@ -18,10 +18,16 @@
 
 namespace {
 
-// A full Table grows by 10 entries; the record block of a list grows through GetNouveau to 10000
-// bytes beyond the need.
+// A full Table grows by 10 entries, or by half its capacity once that is more; the record block of
+// a list grows through GetNouveau to 10000 bytes beyond the need, or half the bytes in use once that
+// is more. Growing by a fixed step made filling a list of n records cost n² / step copies: a legacy
+// file of 64k layer presets took a minute to read under the sanitizers.
 constexpr uint32_t kPasTable = 10;
 constexpr uint32_t kPasBloc = 10000;
+
+uint32_t PasTable(uint32_t capacite) { return capacite / 2 > kPasTable ? capacite / 2 : kPasTable; }
+
+uint64_t PasBloc(uint64_t utilise) { return utilise / 2 > kPasBloc ? utilise / 2 : kPasBloc; }
 
 constexpr uint32_t kTailleNom = 256;
 
@@ -81,7 +87,7 @@ void Table::SetElement(uint32_t i, const void* source) {
 }
 
 void* Table::GetNouveau() {
-  if (fNbElem >= fCapacite && Redimensionner(fCapacite + kPasTable) != 0) return nullptr;
+  if (fNbElem >= fCapacite && AjouterPossible() != 0) return nullptr;
   ++fNbElem;
   void* entry = GetElement(fNbElem);
   if (entry == nullptr) --fNbElem;
@@ -119,14 +125,13 @@ int16_t Table::SupprimeElement(uint32_t i) {
 
 int16_t Table::AjouterPossible() {
   if (fNbElem < fCapacite) return 0;
-  return Redimensionner(fCapacite + kPasTable);
+  return AgrandirTable(PasTable(fCapacite));
 }
 
 int16_t Table::AjouterPossible(uint32_t n) {
   if (static_cast<uint64_t>(fCapacite) >= static_cast<uint64_t>(fNbElem) + n) return 0;
-  const uint32_t pas = n > kPasTable ? n : kPasTable;
-  if (static_cast<uint64_t>(fCapacite) + pas > UINT32_MAX) return kMemoPasDeMemoire;
-  return Redimensionner(fCapacite + pas);
+  const uint32_t pas = n > PasTable(fCapacite) ? n : PasTable(fCapacite);
+  return AgrandirTable(pas);
 }
 
 int16_t Table::AgrandirTable(uint32_t n) {
@@ -275,7 +280,8 @@ void* Liste::GetNouveau(uint32_t n) {
   }
   const uint64_t need = static_cast<uint64_t>(fTailleData) + ArrondiListe(n);
   if (need > static_cast<uint64_t>(GetTailleBloc())) {
-    const uint64_t size = static_cast<uint64_t>(fTailleData) + n + kPasBloc;
+    uint64_t size = static_cast<uint64_t>(fTailleData) + n + PasBloc(fTailleData);
+    if (size > INT32_MAX && need <= INT32_MAX) size = INT32_MAX;
     if (fNbLock != 0 || size > INT32_MAX || fBloc.Resize(static_cast<int32_t>(size)) != 0)
       return nullptr;
   }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -146,6 +147,36 @@ TEST_F(ListeTest, AppendsNumberRecordsAndGrowBothBlocks) {
   liste.Unlock();
   EXPECT_FALSE(liste.IsLocked());
   EXPECT_EQ(liste.GetTailleData(), ArrondiListe(100) + 10 * sizeof(Fiche));
+}
+
+// Past ten entries the index grows by half its capacity, and past 20000 bytes the record block by
+// half the bytes in use: filling a list of n records copies it O(log n) times, not n / 10 times.
+TEST_F(ListeTest, IndexAndRecordBlockGrowByHalfOnceThatIsMoreThanTheStep) {
+  const struct {
+    uint32_t apres;
+    uint32_t capacite;
+  } paliers[] = {{11, 20}, {21, 30}, {31, 45}, {46, 67}, {101, 150}, {1001, 1135}};
+  ASSERT_EQ(std::size(paliers), 6u);
+  uint32_t n = 0;
+  for (const auto& p : paliers) {
+    while (n < p.apres) ASSERT_EQ(AjouterFiche(liste, "x", static_cast<int32_t>(++n), 0, 200), n);
+    EXPECT_EQ(liste.GetCapaciteIndex(), p.capacite) << "after " << p.apres << " records";
+  }
+  // The block holds at least what is used, and never more than half as much again plus a step.
+  const uint64_t utilise = liste.GetTailleData();
+  EXPECT_GE(static_cast<uint64_t>(liste.GetTailleBloc()), utilise);
+  EXPECT_LE(static_cast<uint64_t>(liste.GetTailleBloc()), utilise + utilise / 2 + 10000);
+  int agrandissements = 0;
+  int32_t taille = liste.GetTailleBloc();
+  for (int i = 0; i < 4000; ++i) {
+    ASSERT_NE(AjouterFiche(liste, "x", 0, 0, 200), 0u);
+    if (liste.GetTailleBloc() != taille) ++agrandissements;
+    taille = liste.GetTailleBloc();
+  }
+  EXPECT_LE(agrandissements, 6);
+  EXPECT_EQ(liste.GetNbElem(), 5001u);
+  EXPECT_EQ(Get(liste, 1000)->valeur, 1000);
+  liste.Unlock();
 }
 
 TEST_F(ListeTest, OddSizedRecordsStayAlignedAndPadded) {
