@@ -13,8 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PreferenceDoc* prefs = PreparerImport();
-  const std::filesystem::path chemin = "/tmp/kiv-fuzz-import/entree.drw";
-  std::filesystem::create_directories(chemin.parent_path());
+  const std::filesystem::path chemin = DossierDuProcessus() / "entree.drw";
   {
     std::ofstream out(chemin, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

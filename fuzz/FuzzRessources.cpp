@@ -1,12 +1,9 @@
 // Harness of the resource bundle: the input is one JSON file of a bundle folder, loaded as the
 // bundle is at start-up; every kind of resource is then asked for under the numbers the bundle's
 // files use and a few others, pictures included (their files must stay inside the folder).
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <string>
 
 #include "Harnais.h"
 #include "platform/Resources.h"
@@ -15,16 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Once per process: the bundle folder, private to this process.
-const fs::path& Dossier() {
-  static const fs::path dossier = [] {
-    const fs::path d =
-        fs::temp_directory_path() / ("kiv-fuzz-ressources-" + std::to_string(getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
-  return dossier;
-}
+// The bundle folder: the process's own scratch folder, removed when it exits.
+const fs::path& Dossier() { return DossierDuProcessus(); }
 
 }  // namespace
 

@@ -1,12 +1,13 @@
 // What the legacy import harnesses share: the element kinds, the document's parameter record and
 // fixed font metrics, set up once as the program's launch does, and one import of the input through
-// a loader into a fresh database (the log going to a scratch preferences folder).
+// a loader into a fresh database (the log going to the process's own scratch folder).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
+#include "Harnais.h"
 #include "ServicesHarnais.h"
 #include "ElementsHarnais.h"
 #include "database/BaseDD.h"
@@ -25,8 +26,8 @@
 inline PreferenceDoc* PreparerImport() {
   static PreferenceDoc* prefs = nullptr;
   if (prefs != nullptr) return prefs;
-  // The import log goes to a scratch preferences folder, never to the user's.
-  setenv("KIV_HOME", "/tmp/kiv-fuzz-import", 1);
+  // The import log goes to this process's scratch folder, never to the user's preferences.
+  setenv("KIV_HOME", DossierDuProcessus().c_str(), 1);
   DemarrerElements();
   static PreferenceDoc p;
   p.InitPreference(nullptr);

@@ -1,6 +1,7 @@
 // Replays stored inputs through a harness: each argument is a folder (every file in it, in name
-// order, hidden files skipped) or a file. A fault stops the program under the sanitizers; a
-// missing folder counts as empty.
+// order, hidden files skipped) or a file. A fault stops the program under the sanitizers. A named
+// folder or file that is not there, or a replay that finds no input at all, fails: a renamed or
+// emptied folder must not turn a replay green.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -24,7 +25,14 @@ int main(int argc, char** argv) {
           entrees.push_back(e.path());
     } else if (fs::is_regular_file(p, ec)) {
       entrees.push_back(p);
+    } else {
+      std::fprintf(stderr, "%s: no such folder or file\n", argv[i]);
+      return 1;
     }
+  }
+  if (entrees.empty()) {
+    std::fprintf(stderr, "no input to replay\n");
+    return 1;
   }
   std::sort(entrees.begin(), entrees.end());
   for (const fs::path& p : entrees) {
