@@ -76,13 +76,16 @@ fuzz: build-fuzz
 # run (walls, openings, faces, a section, drafting elements). TSAN_RUNS: how many times (a race
 # may show in one run out of many).
 TSAN_RUNS ?= 1
+# The perspective tests that run threads: the element and visibility passes on several threads, the
+# short lock the workers share, and the grazing-edge runs made on one thread and on several.
+TSAN_PERSPECTIVE := *Threads*:VerrouCourtTest.*:AretesRasantesTest.*
 tsan: build-tsan
 	@for i in $$(seq $(TSAN_RUNS)); do \
 	  echo "== tsan run $$i of $(TSAN_RUNS)"; \
 	  (cd build/tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66 $(TSAN_OPTIONS)" \
 	    tests/hiddenline/test_hiddenline) || exit 1; \
 	  (cd build/tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66 $(TSAN_OPTIONS)" \
-	    tests/perspective/test_perspective --gtest_filter='*Threads*') || exit 1; \
+	    tests/perspective/test_perspective --gtest_filter='$(TSAN_PERSPECTIVE)') || exit 1; \
 	done
 
 run: build-release
