@@ -100,6 +100,9 @@ void TDessin::DrawSegment3(Segment3& s) {
 void TDessin::DrawTexte(Texte& t) {
   if (gDessinateurs.fDrawTexte != nullptr) gDessinateurs.fDrawTexte(*this, t);
 }
+void TDessin::DrawTexteTemporaire(const TexteTemporaire& t) {
+  if (gDessinateurs.fDrawTexteTemporaire != nullptr) gDessinateurs.fDrawTexteTemporaire(*this, t);
+}
 void TDessin::DrawAccessoire(Accessoire& a, EqListe* clip) {
   if (gDessinateurs.fDrawAccessoire != nullptr) gDessinateurs.fDrawAccessoire(*this, a, clip);
 }

@@ -41,6 +41,20 @@ constexpr int16_t kClipAucun = 0;
 constexpr int16_t kClipCoupe = 2;    // cut view: what lies behind the working plane
 constexpr int16_t kClipSection = 3;  // section view: the slab around the working plane
 
+// A text drawn on a device without being an element of any database: the fields of a text element
+// of `base` (its placement and text styles), laid out and drawn as that element would be. Used
+// where a folder below the texts' own must letter the model, as an empty library object does.
+struct TexteTemporaire {
+  BaseDD* base = nullptr;
+  const char* texte = "";  // Mac Roman
+  XPoint3 origine{0.0, 0.0, 0.0};
+  XVecteur3 hauteur{0.0, 0.0, 0.0};
+  XVecteur3 largeur{0.0, 0.0, 0.0};
+  int16_t attache = 0;  // the reference point put on the origin (5: the middle of the box)
+  uint32_t flags = 0;   // the text element's flags
+  uint32_t style = 0;   // index of the text style in the base
+};
+
 // The element drawers that the element folders supply. An entry left empty draws nothing.
 struct TableDessinateurs {
   void (*fDrawBloc)(TDessin& device, Bloc& bloc) = nullptr;
@@ -52,6 +66,7 @@ struct TableDessinateurs {
   void (*fDrawCercle)(TDessin& device, Cercle& cercle) = nullptr;
   void (*fDrawContour)(TDessin& device, Contour& contour) = nullptr;
   void (*fDrawPntB)(TDessin& device, PntB& point) = nullptr;
+  void (*fDrawTexteTemporaire)(TDessin& device, const TexteTemporaire& texte) = nullptr;
 };
 
 class TDessin : public TDessin2D {
@@ -79,6 +94,8 @@ class TDessin : public TDessin2D {
   virtual void DrawCotationA(CotationA&) {}
   virtual void DrawCotationL(CotationL&) {}
   virtual void DrawTexte(Texte& texte);
+  // A text built for the time of the call and drawn through DrawTexte.
+  void DrawTexteTemporaire(const TexteTemporaire& texte);
   // A text of the model in the device's current text style and pen colour: origin (the start of
   // the first base line), height vector (its length is the character height), width vector (the
   // direction of the lines), line spacing (0: one unit) and paragraph width (0: no wrapping; else

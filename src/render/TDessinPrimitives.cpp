@@ -4,6 +4,7 @@
 // as one device arc, a rectangle arc or a polyline of at most 36 steps.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "database/ElemBase.h"
 #include "foundation/Palette.h"
@@ -228,10 +229,24 @@ int16_t TDessin::DrawArc(const XPoint3* p1, const XPoint3* p2, const XPoint3* p3
     return 0;
   }
   fProj->InitTravail(ancien);
-  const XPoint2 c = local.Converti(centre), s = local.Converti(debut), e = local.Converti(fin);
+  const XPoint2 c = local.Converti(centre);
+  XPoint2 s = local.Converti(debut), e = local.Converti(fin);
   XPoint2 ps, pe;
   double a0, a1, r;
   if (DefArc(&c, &s, &e, &ps, &pe, &a0, &a1, &r) != 0) return 0;
+  // The orientation chosen against the view holds in the view's own frame; the local frame may
+  // turn the other way. The arc is the one that passes through p3: when the sweep misses it, the
+  // arc runs from the other end.
+  if (full == 0) {
+    const XPoint2 m = local.Converti(*p3);
+    double a3 = std::atan2(m.y - c.y, m.x - c.x);
+    while (a3 < a0) a3 += 2.0 * kPi;
+    while (a3 >= a0 + 2.0 * kPi) a3 -= 2.0 * kPi;
+    if (a3 > a1) {
+      std::swap(s, e);
+      if (DefArc(&c, &s, &e, &ps, &pe, &a0, &a1, &r) != 0) return 0;
+    }
+  }
   StartPath();
   const XPoint3 d3 = local.Converti(ps);
   MoveTo(&d3);

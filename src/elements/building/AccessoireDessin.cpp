@@ -5,6 +5,7 @@
 // (library database, image or PDF page).
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "database/BaseDD.h"
 #include "database/Historique.h"
@@ -12,6 +13,7 @@
 #include "elements/building/Accessoire2D.h"
 #include "elements/building/AffichageCommun.h"
 #include "elements/building/Bloc.h"
+#include "foundation/Messages.h"
 #include "foundation/Palette.h"
 #include "platform/Images.h"
 #include "render/DessinElements.h"
@@ -116,7 +118,8 @@ void DessinerImage(TDessin& device, Accessoire& acc, const std::string& url) {
 }
 
 // The device's drawer of one accessory instance: its picture, or its library database as placed
-// by the caller's loop, or for an empty library a marker at the accessory's box.
+// by the caller's loop, or for an empty library a marker at the lower corner of the accessory's
+// box and message 283 centred on the box, a twenty-fifth of the box's diagonal high.
 void DessinerAccessoire(TDessin& device, Accessoire& acc, EqListe* clip) {
   const std::string url = acc.GetURLFromImageExt();
   if (!url.empty()) {
@@ -135,6 +138,17 @@ void DessinerAccessoire(TDessin& device, Accessoire& acc, EqListe* clip) {
   device.StartPath();
   device.DrawMarker(&mn, 3, ColorFromClut(0));
   device.EndPath();
+  const std::string message = GetKivMessage(283);
+  TexteTemporaire texte;
+  texte.base = acc.GetBase();
+  texte.texte = message.c_str();
+  texte.origine = XPoint3((mn.x + mx.x) / 2.0, (mn.y + mx.y) / 2.0, (mn.z + mx.z) / 2.0);
+  texte.hauteur = XVecteur3(0.0, (mx - mn).Norme() / 25.0, 0.0);
+  texte.largeur = XVecteur3(100000.0, 0.0, 0.0);
+  texte.attache = 5;
+  texte.flags = 0xC0000000u;
+  texte.style = 1;
+  device.DrawTexteTemporaire(texte);
 }
 
 }  // namespace

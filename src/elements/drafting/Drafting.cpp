@@ -3,7 +3,10 @@
 #include "elements/drafting/Drafting.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "database/BaseDD.h"
@@ -17,6 +20,8 @@
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
 #include "elements/drafting/Texte.h"
+#include "hiddenline/EqListe.h"
+#include "hiddenline/PersCer.h"
 #include "render/ProcAction.h"
 #include "render/TDessin.h"
 
@@ -30,14 +35,74 @@ Cercle* EnCercle(ElemBase* e) {
   return e != nullptr && e->GetType() == kTypeCercle ? static_cast<Cercle*>(e) : nullptr;
 }
 
-void DessinerSegment(TDessin& device, Segment3& s) { device.DrawSeg(s.GetPt1(), s.GetPt2(), 0); }
+// A segment looks the same whichever way it was entered: its dash pattern starts afresh from the
+// smaller end in (x, then y, then z) order, so that a dashed or exclusive-or line drawn over its
+// mirror image covers it exactly.
+bool AvantSegment(const XPoint3& a, const XPoint3& b) {
+  if (a.x != b.x) return a.x < b.x;
+  if (a.y != b.y) return a.y < b.y;
+  return a.z < b.z;
+}
 
+void DessinerSegment(TDessin& device, Segment3& s) {
+  XPoint3 a = s.GetPt1(), b = s.GetPt2();
+  if (AvantSegment(b, a)) std::swap(a, b);
+  device.SetDashPhase(0);
+  device.StartPath();
+  device.DrawSeg(a, b, 1);
+  device.EndPath();
+}
+
+// Room of the visibility record of a circle cut by a clip list: the view volume's four sides and
+// the two planes of a section cross a circle at most twelve times.
+constexpr int32_t kCoupuresCercle = 16;
+
+// The stretches of a visibility record, to tell whether a cut changed it.
+std::vector<int32_t> Etendues(PersCer& cer) {
+  std::vector<int32_t> t;
+  const CodeVue etat = cer.GetCoupe().VisibleGlobal();
+  if (etat != kCodePA) return {etat};
+  for (int32_t k = 0; k < cer.GetNbSousElement(); ++k) {
+    t.push_back(cer.GetCoefDebutSousElement(k));
+    t.push_back(cer.GetCoefFinSousElement(k));
+  }
+  return t;
+}
+
+// A circle or arc is cut by the current clip list as a segment is. What the list leaves whole is
+// drawn through the element's own three points; otherwise each visible stretch of the turn is an
+// arc from its start to its end through its middle.
 void DessinerCercle(TDessin& device, Cercle& c) {
   XPoint3 d, f, i;
   c.GetPDep(&d);
   c.GetPFin(&f);
   c.GetPInter(&i);
-  device.DrawArc(&d, &f, &i, c.EstEntier() ? 1 : 0);
+  const int entier = c.EstEntier() ? 1 : 0;
+  EqListe* clip = device.GetClip();
+  // An arc whose ends meet has no stretch of its own: it is drawn as it stands.
+  if (clip == nullptr || (entier == 0 && d == f) || !(c.GetRayon() > 0.0)) {
+    device.DrawArc(&d, &f, &i, entier);
+    return;
+  }
+  const uint32_t taille = PersCer::EvalueTaille(kCoupuresCercle);
+  std::vector<std::max_align_t> place(taille / sizeof(std::max_align_t) + 1);
+  PersCer* cer = new (place.data()) PersCer;
+  c.GetCercleSeul(*cer);
+  cer->SetTaille(taille);
+  const std::vector<int32_t> avant = Etendues(*cer);
+  clip->PartVisible(*cer);
+  if (cer->EstPlein() || Etendues(*cer) == avant) {
+    if (cer->GetCoupe().VisibleGlobal() != kCodeCA) device.DrawArc(&d, &f, &i, entier);
+  } else if (!cer->EstVide()) {
+    const int32_t n = cer->GetNbSousElement();
+    for (int32_t k = 0; k < n; ++k) {
+      const XPoint3 a = cer->GetDebutSousElement(k), b = cer->GetFinSousElement(k),
+                    m = cer->GetMillieuSousElement(k);
+      device.DrawArc(&a, &b, &m, 0);
+    }
+  }
+  cer->Vider();
+  cer->~PersCer();
 }
 
 // The marker: a cross along the model axes, each arm of the marker size.
@@ -64,6 +129,7 @@ void InstallerDessinDessin() {
   table.fDrawPntB = DessinerPntB;
   table.fDrawContour = DrawContour;
   table.fDrawTexte = DessinerTexte;
+  table.fDrawTexteTemporaire = DessinerTexteTemporaire;
   TDessin::InstallerDessinateurs(table);
 }
 

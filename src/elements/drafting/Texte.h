@@ -15,6 +15,7 @@
 
 class Historique;
 class StyleTexte;
+struct TexteTemporaire;
 
 // The older record form (read as kTypeTexte).
 constexpr uint32_t kTypeTexte240905 = 13;
@@ -226,5 +227,7 @@ class Texte : public ElementPlat {
 
 // The text drawer of the model device: the text's lines as glyphs in its style.
 void DessinerTexte(TDessin& device, Texte& texte);
+// The drawer of a text that no database holds (TDessin::DrawTexteTemporaire).
+void DessinerTexteTemporaire(TDessin& device, const TexteTemporaire& texte);
 
 int16_t EnregistrerTexte();

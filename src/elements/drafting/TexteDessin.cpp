@@ -299,3 +299,18 @@ void DessinerTexte(TDessin& device, Texte& texte) {
   device.SetStyleTexte(style);
   device.DrawText(origine, hauteur, largeur, interligne, paragraphe, texte.GetTexte());
 }
+
+// The text is an element of its base for the time of the drawing only: the base gives its
+// placement and its style, and the device's own text drawer lays it out.
+void DessinerTexteTemporaire(TDessin& device, const TexteTemporaire& t) {
+  Texte texte;
+  texte.SetBase(t.base);
+  texte.FlagON(t.flags);
+  texte.SetOrigine(&t.origine);
+  texte.SetVecHauteur(&t.hauteur);
+  texte.SetVecLargeur(&t.largeur);
+  texte.SetAttachPt(t.attache);
+  texte.SetStyleIndex(t.style);
+  texte.SetTexteMac(t.texte != nullptr ? t.texte : "");
+  device.DrawTexte(texte);
+}

@@ -385,6 +385,52 @@ TEST_F(AccessoireDessin, MissingOrUnreadableLibraryDrawsBoxesAndIsToldOnce) {
   base.Unlock();
 }
 
+// What the device is asked to letter, in place of the drafting folder's text drawer.
+std::vector<TexteTemporaire> gTextesVus;
+std::vector<std::string> gMessagesVus;
+void NoterTexte(TDessin&, const TexteTemporaire& t) {
+  gTextesVus.push_back(t);
+  gMessagesVus.push_back(t.texte);
+}
+
+// A library that holds nothing: each placement shows a marker at the lower corner of the
+// accessory's box and message 283 centred on the box, a twenty-fifth of its diagonal high, in text
+// style 1 of the accessory's own database.
+TEST_F(AccessoireDessin, AnEmptyLibraryShowsItsMarkerAndMessage283) {
+  {
+    BaseDD vide;
+    ASSERT_EQ(vide.IBaseDD(nullptr, 0, 1), 0);
+    vide.Unlock();
+    ASSERT_EQ(SauverDocumentKiV(vide, root_ / "Libs" / "Vide.kiv", gPrefDataHead), 0);
+  }
+  const uint32_t id = AjouterAcc(Nommer(root_ / "Libs" / "Vide.kiv"), XPoint3(100000, 0, 0));
+  ASSERT_NE(Acc(id)->GetAccBase(), nullptr);
+  EXPECT_EQ(Acc(id)->GetAccBase()->GetNbElem(), 0u);
+  Acc(id)->SetEncombrement(XPoint3(0, 0, 0), XPoint3(300000, 400000, 0));  // 5 m across
+  base.Unlock();
+
+  const TableDessinateurs garde = TDessin::Dessinateurs();
+  TableDessinateurs table = garde;
+  table.fDrawTexteTemporaire = NoterTexte;
+  TDessin::InstallerDessinateurs(table);
+  gTextesVus.clear();
+  gMessagesVus.clear();
+  const size_t lignes = Lignes(id);
+  TDessin::InstallerDessinateurs(garde);
+
+  EXPECT_GE(lignes, 2u);  // the marker
+  ASSERT_EQ(gTextesVus.size(), 1u);
+  const TexteTemporaire& t = gTextesVus[0];
+  EXPECT_EQ(gMessagesVus[0], "Empty library object");
+  EXPECT_EQ(t.base, &base);
+  EXPECT_TRUE(Proche(t.origine, XPoint3(150000, 200000, 0)));
+  EXPECT_TRUE(Proche(XPoint3(t.hauteur.x, t.hauteur.y, t.hauteur.z), XPoint3(0, 20000, 0)));
+  EXPECT_TRUE(Proche(XPoint3(t.largeur.x, t.largeur.y, t.largeur.z), XPoint3(100000, 0, 0)));
+  EXPECT_EQ(t.attache, 5);
+  EXPECT_EQ(t.flags, 0xC0000000u);
+  EXPECT_EQ(t.style, 1u);
+}
+
 // A picture reader that answers for any bytes: images of 200 x 150, PDF pages of 300 x 200. It
 // keeps the sizes of the files it was handed.
 class LecteurEssai : public platform::PictureReader {

@@ -2,6 +2,8 @@
 // drafting answers to the database.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "DessinEssai.h"
@@ -90,6 +92,83 @@ TEST_F(DessinDessin, WorkingPlaneTouchesOrCrosses) {
   EXPECT_EQ(haut.CoupeGreen(d), 0);
   Cercle debout = CerDessin(XPoint3(10, 0, 0), XPoint3(0, 0, 10), XPoint3(-10, 0, 0), true);
   EXPECT_NE(debout.CoupeGreen(d), 0);
+}
+
+// The clip list of a section (the slab around the working plane) or of a cut (what lies below it)
+// cuts a circle or an arc as it cuts a segment. Upright circles of 1 m radius crossing the plane
+// z = 0, in the default oblique views: what is drawn comes near the points that must show and
+// keeps away from those cut off (in pixels, through the view's own projection). The oblique
+// view draws each piece as an ellipse arc in the circle's own plane, the one through its middle.
+TEST_F(DessinDessin, CirclesAndArcsAreCutByTheSectionAndTheCut) {
+  const double r = 100000, k = r * std::sqrt(0.5);
+  struct Cas {
+    const char* nom;
+    uint32_t slot;
+    XPoint3 dep, inter, fin;
+    bool entier;
+    std::vector<XPoint3> montres, coupes;
+  } const cas[] = {
+      // The section keeps the two crossings alone, where the whole circle was a 2 m ellipse.
+      {"section", 4, {r, 0, 0}, {0, 0, r}, {-r, 0, 0}, true, {{r, 0, 0}, {-r, 0, 0}},
+       {{0, 0, r}, {0, 0, -r}, {k, 0, k}, {-k, 0, -k}}},
+      // The cut keeps the lower half.
+      {"cut", 3, {r, 0, 0}, {0, 0, r}, {-r, 0, 0}, true, {{0, 0, -r}, {k, 0, -k}, {-k, 0, -k}},
+       {{0, 0, r}, {k, 0, k}, {-k, 0, k}}},
+      // The right half as an arc from the top down: its upper quarter goes.
+      {"cut arc", 3, {0, 0, r}, {r, 0, 0}, {0, 0, -r}, false, {{0, 0, -r}, {k, 0, -k}},
+       {{0, 0, r}, {k, 0, k}, {-k, 0, -k}}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ASSERT_EQ(d->SelectPhoto(c.slot), 0);
+    d->SetPlanTravail(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+    ASSERT_EQ(d->MiseAJourClipVol(), 0);
+    Cercle cercle = CerDessin(c.dep, c.inter, c.fin, c.entier);
+    port.clearLog();
+    cercle.Trace(d);
+    std::vector<DevPointReel> traces;
+    for (const dessin_essai::Ligne& l : Lignes(port)) {
+      traces.push_back({1.0 * l.x0, 1.0 * l.y0});
+      traces.push_back({1.0 * l.x1, 1.0 * l.y1});
+    }
+    // The distance in pixels from a model point to the nearest drawn end.
+    auto ecart = [&](const XPoint3& p) {
+      const XPoint2 q = d->Projette(p);
+      DevPointReel e{};
+      d->UserToDeviceCoord(q.x, q.y, &e.x, &e.y);
+      double m = 1e9;
+      for (const DevPointReel& t : traces) m = std::min(m, std::hypot(t.x - e.x, t.y - e.y));
+      return m;
+    };
+    for (const XPoint3& p : c.montres) EXPECT_LE(ecart(p), 3.0) << p.x << " " << p.z;
+    for (const XPoint3& p : c.coupes) EXPECT_GE(ecart(p), 5.0) << p.x << " " << p.z;
+  }
+}
+
+// A dashed segment shows the same dashes whichever way it was entered, and whatever dash phase
+// the lines before it left.
+TEST_F(DessinDessin, ASegmentDrawsTheSameDashesEitherWay) {
+  const XPoint3 a(-500000, 30000, 0), b(500000, -40000, 0);  // 10 m
+  auto tirets = [&](const XPoint3& p, const XPoint3& q, int16_t phase) {
+    Segment3 s = SegDessin(p, q);
+    d->SelectPen(1, 0, 0);
+    d->SetDashPhase(phase);
+    port.clearLog();
+    d->DrawSegment3(s);
+    std::vector<std::vector<int32_t>> t;
+    for (const dessin_essai::Ligne& l : Lignes(port)) {
+      const bool inverse = l.x1 < l.x0 || (l.x1 == l.x0 && l.y1 < l.y0);
+      t.push_back(inverse ? std::vector<int32_t>{l.x1, l.y1, l.x0, l.y0}
+                          : std::vector<int32_t>{l.x0, l.y0, l.x1, l.y1});
+    }
+    std::sort(t.begin(), t.end());
+    return t;
+  };
+  const auto aller = tirets(a, b, 0);
+  EXPECT_GE(aller.size(), 6u);
+  EXPECT_EQ(tirets(b, a, 0), aller);
+  EXPECT_EQ(tirets(b, a, 11), aller);
+  EXPECT_EQ(tirets(a, b, 23), aller);
 }
 
 TEST(DessinMasque, FirstMaskHidesTheBoxOrThePoint) {

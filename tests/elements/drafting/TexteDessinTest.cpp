@@ -172,6 +172,40 @@ TEST_F(TexteTrace, TextSeenEdgeOnIsItsOutline) {
   EXPECT_GE(Lignes(id), 1u);
 }
 
+// A text built only for the time of its drawing draws exactly as the text element of the same
+// fields in the same base: its placement, style and attach point.
+TEST_F(TexteTrace, ATemporaryTextDrawsAsTheSameTextElement) {
+  const uint32_t id = AjouterTexte(u"Vide", XPoint3(150000, 200000, 0), 5);
+  const XVecteur3 hauteur(0, 100000, 0), largeur(100000, 0, 0);
+  Txt(id)->SetVecHauteur(&hauteur);
+  Txt(id)->SetVecLargeur(&largeur);
+  Txt(id)->FlagON(0xC0000000u);
+  d->DrawTexte(*Txt(id));  // the pen is applied at the first drawing
+  port.clearLog();
+  d->DrawTexte(*Txt(id));
+  const std::vector<platform::gfx::Record> element = port.log();
+  ASSERT_FALSE(element.empty());
+
+  TexteTemporaire t;
+  t.base = &base;
+  t.texte = "Vide";
+  t.origine = XPoint3(150000, 200000, 0);
+  t.hauteur = hauteur;
+  t.largeur = largeur;
+  t.attache = 5;
+  t.flags = 0xC0000000u;
+  t.style = fStyle;
+  port.clearLog();
+  d->DrawTexteTemporaire(t);
+  ASSERT_EQ(port.log().size(), element.size());
+  for (size_t i = 0; i < element.size(); ++i) {
+    EXPECT_EQ(port.log()[i].op, element[i].op);
+    EXPECT_EQ(port.log()[i].args, element[i].args);
+    EXPECT_EQ(port.log()[i].text, element[i].text);
+  }
+  base.Unlock();
+}
+
 TEST_F(TexteTrace, WorkingPlaneMeetsTheBox) {
   const uint32_t id = AjouterTexte(u"abcd", XPoint3(0, 0, 0));
   EXPECT_EQ(Txt(id)->CoupeGreen(d), 1);
