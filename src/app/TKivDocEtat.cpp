@@ -528,6 +528,19 @@ const BoutonSnap kBoutonsSnap[] = {
     {FourCC("SNPV"), PrefSnap::kSnapV},
 };
 
+}  // namespace
+
+void MontrerSnaps(TKivDoc& doc) {
+  PreferenceDoc* prefs = doc.GetPrefs();
+  const PrefSnap* snap = prefs != nullptr ? prefs->fPrefSnap : nullptr;
+  if (snap == nullptr) return;
+  for (const BoutonSnap& b : kBoutonsSnap)
+    if (b.bouton != FourCC("HIST"))
+      doc.UpdatePictButtonState(b.bouton, snap->fOption[b.octet] != 0);
+}
+
+namespace {
+
 int16_t SauverDefauts(TKivDoc& doc, int16_t) {
   doc.SaveGlobalsPrefsKiv();
   return 0;

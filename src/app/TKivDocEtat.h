@@ -19,6 +19,9 @@ void CocherBascules(TKivDoc& doc, platform::MenuSetup& menus);
 // The state buttons show the document's switches: 'HIST' history recording, 'SNAP' snapping,
 // 'GRID' the snap grid, and, with `dessin`, 'DRWG' the current drawing shown alone.
 void MontrerBascules(TKivDoc& doc, bool dessin);
+// The state buttons of the ten snaps ('SNAP', 'SNPK', 'SNPI', 'SNPY', 'SNPX', 'SNPO', 'SNPP',
+// 'SNPL', 'SNPZ', 'SNPV') show their switches.
+void MontrerSnaps(TKivDoc& doc);
 // Registers the commands that open the document's palettes (TKivDocPalettes.cpp); 0.
 int16_t PalettesAtLaunch();
 

@@ -186,7 +186,17 @@ platform::Window* TKivDoc::CreatePalCoord() {
   const platform::LongRect* cadre = nullptr;
   if (fPrefs != nullptr && fPrefs->fWindowParam != nullptr)
     cadre = &fPrefs->fWindowParam->fFenetre[WindowParam::kFenetrePalette1002];
-  return CreatePalWin(kPaletteCoordonnees, cadre, true);
+  platform::Window* w = CreatePalWin(kPaletteCoordonnees, cadre, true);
+  if (w == nullptr) return nullptr;
+  MontrerSnaps(*this);
+  // Its coordinate and scale fields only show.
+  for (uint32_t id : {FourCC("xxxx"), FourCC("yyyy"), FourCC("zzzz"), FourCC("zooN"),
+                      FourCC("zooD"), FourCC("gxxx"), FourCC("gyyy")})
+    if (platform::View* v = w->findSubView(id)) {
+      v->setEnabled(false);
+      v->invalidateAll();
+    }
+  return w;
 }
 
 platform::Window* TKivDoc::CreatePalTool() {

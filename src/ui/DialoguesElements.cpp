@@ -141,6 +141,8 @@ int16_t EditBloc(ElemBase& e, TKivDoc* doc) {
   CadreDialogue cadre(doc, kDialBloc, kPlaceBloc);
   if (cadre.Fenetre() == nullptr) return 0;
   a.Lier(cadre.Fenetre(), base);
+  // A block takes no brush: its cut faces show the hatch chosen below.
+  cadre.Montrer("bros", false);
   IBCheckBox(cadre.Fenetre(), FourCC("tran"), &transparent, nullptr);
   IBCheckBox(cadre.Fenetre(), FourCC("nseg"), &nseg, nullptr);
   IStatic(cadre.Fenetre(), FourCC("info"), info);

@@ -249,6 +249,20 @@ constexpr Image kImages[] = {
     // perspective display each shows next: perspective (a box), section (the box cut), plan.
     {31025, "O 8 8 6 M 8 8 L 8 4 M 8 8 L 11 10"},
     {31026, "M 8 1 L 8 15 M 1 8 L 15 8 M 5 5 L 11 5 L 11 11 L 5 11 L 5 5"},
+    // The history switched on by itself (the clock, its hand turning on), and the snaps, each
+    // with the small square of the snapped point where it falls: the ends of a segment, the
+    // crossing of two, the foot of a perpendicular, a point on a circle, a point along a line,
+    // the height above the ground, the eye of a view, and the working plane 1 or 2.
+    {31043, "O 8 8 6 M 8 8 L 8 4 M 8 8 L 11 10 M 12 1 L 15 1 L 15 4"},
+    {31050, "M 3 13 L 13 3 R 1 11 5 15 R 11 1 15 5"},
+    {31046, "M 2 2 L 14 14 M 14 2 L 2 14 R 6 6 10 10"},
+    {31047, "M 1 14 L 15 14 M 8 14 L 8 2 M 8 10 L 12 10 L 12 14 R 6.5 12.5 9.5 15.5"},
+    {31048, "O 7 9 5 R 10 2 14 6"},
+    {31049, "M 1 14 L 15 2 R 6.5 6.5 9.5 9.5"},
+    {31045, "M 1 14 L 15 14 M 8 14 L 8 4 M 6 6 L 8 4 L 10 6 R 6.5 1 9.5 4"},
+    {31056, "M 1 8 L 4 5 L 12 5 L 15 8 L 12 11 L 4 11 L 1 8 O 8 8 2 R 13 13 16 16"},
+    {31051, "M 1 14 L 5 8 L 15 8 L 11 14 L 1 14 M 8 1 L 8 5.5 R 6.5 9.5 9.5 12.5"},
+    {31052, "M 1 14 L 5 8 L 15 8 L 11 14 L 1 14 M 6.5 1 L 6.5 5.5 M 9.5 1 L 9.5 5.5 R 6.5 9.5 9.5 12.5"},
     {31027, "R 3 3 5 5 R 7 3 9 5 R 11 3 13 5 R 3 7 5 9 R 7 7 9 9 R 11 7 13 9 R 3 11 5 13 R 7 11 9 13 R 11 11 13 13"},
     {31028, "M 2 5 L 8 2 L 14 5 L 8 8 L 2 5 M 2 8 L 8 11 L 14 8 M 2 11 L 8 14 L 14 11"},
     {31039, "M 3 1 L 11 1 L 14 4 L 14 15 L 3 15 L 3 1 M 5 6 L 12 6 M 5 9 L 12 9 M 5 12 L 10 12"},

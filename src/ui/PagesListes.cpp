@@ -472,7 +472,11 @@ void ActionAutoRedraw(void* item) {
     if (platform::View* sens = RacineDe(item)->findSubView(FourCC("sens")))
       sens->show(p->fEnvironnement.GetValeur() != 0);
   }
-  if (p->fPersAffichee != 0) doc->Tracer(3);
+  // A hidden-line result on display was computed for the old view or direction: compute it again.
+  if (p->fPersAffichee != 0) {
+    if (platform::View* vue = doc->GetKiVView()) vue->becomeTarget();
+    doc->CalculPers();
+  }
 }
 
 void ActionTrierListeCoupe(void* item) {

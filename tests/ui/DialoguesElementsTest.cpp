@@ -127,6 +127,30 @@ TEST_F(DialoguesElements, TheHatchRowChoosesTheWallsHatchStyle) {
   EXPECT_EQ(static_cast<Bloc*>(E(mur))->GetHachure(), 0u);
 }
 
+// The block dialog carries the brush item of the element dialogs but keeps it hidden: a block
+// has no brush of its own to show or write back.
+TEST_F(DialoguesElements, TheBlockDialogKeepsItsBrushItemHidden) {
+  const uint32_t mur = Mur(0, 0, 500000, 0);
+  ASSERT_NE(mur, 0u);
+  const uint32_t brosse = E(mur)->GetBrosse();
+  bool present = false, montre = true;
+  {
+    kivtest::DialogueScripte script(app_);
+    script
+        .Etape([&] {
+          auto* item = script.Item<platform::View>("bros");
+          present = item != nullptr;
+          montre = item != nullptr && item->isShown();
+        })
+        .Presser("okok");
+    DoubleClic(250000, 0);
+    EXPECT_EQ(script.Posees(), std::vector<int16_t>{1030});
+  }
+  EXPECT_TRUE(present);
+  EXPECT_FALSE(montre);
+  EXPECT_EQ(E(mur)->GetBrosse(), brosse);
+}
+
 TEST_F(DialoguesElements, CancelLeavesTheDocumentAsItWas) {
   const uint32_t mur = Mur(0, 0, 500000, 0);
   ASSERT_NE(mur, 0u);

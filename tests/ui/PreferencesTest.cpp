@@ -17,11 +17,13 @@
 
 #include "app/ServicesKiv.h"
 #include "app/TApplicationKiV.h"
+#include "app/TKiVView.h"
 #include "app/TKivDoc.h"
 #include "app/TKivDocEtat.h"
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
 #include "database/ElemCoupe.h"
+#include "database/EnvironnementTrv.h"
 #include "database/FichierKiV.h"
 #include "foundation/FourCC.h"
 #include "foundation/Liste.h"
@@ -37,6 +39,7 @@
 #include "platform/Text.h"
 #include "platform/framework/Window.h"
 #include "platform/headless/HeadlessHost.h"
+#include "render/DessinElements.h"
 #include "support/DialogueScripte.h"
 #include "support/TempHome.h"
 #include "ui/BEditVal.h"
@@ -48,6 +51,7 @@
 #include "ui/PagesPreferences.h"
 #include "ui/TKiVCalqueList.h"
 #include "ui/TPdfView.h"
+#include "ui/TPictButton.h"
 #include "ui/UBItem.h"
 
 namespace {
@@ -375,6 +379,115 @@ struct ChoixFixe : ui::ChoixMenu {
   int16_t item = 0;
   int16_t Choisir(ui::TPopup&, platform::Modifiers) override { return item; }
 };
+
+// With the hidden-line result on display, a change of the section's saved view or of its
+// direction computes the result again (the run says its summary on the message line) from the
+// drawing view; without it, nothing is computed.
+TEST_F(Preferences, TheSectionsViewAndDirectionComputeTheShownResultAgain) {
+  auto* vue = dynamic_cast<TKiVView*>(doc_->GetKiVView());
+  ASSERT_NE(vue, nullptr);
+  EnvironnementTrv e;
+  ASSERT_EQ(InitVueDepuisDessin(e, vue->GetDessin(), "Plan"), 0);
+  EnvListe* vues = doc_->GetBase()->GetListeEnvTrv();
+  const uint32_t id = vues->Ajouter(&e);
+  vues->Unlock();
+  ASSERT_NE(id, 0u);
+  PersParam& pers = *doc_->GetPrefs()->fPersParam;
+  pers.fEnvironnement.Set(static_cast<double>(id));
+  Commande(32120);
+  platform::Window* w = Fenetre("PRF2");
+  ASSERT_NE(w, nullptr);
+  auto* sens = dynamic_cast<platform::Control*>(w->findSubView(Code("sens")));
+  auto* plan = dynamic_cast<BPopMenu*>(w->findSubView(Code("plan")));
+  ASSERT_NE(sens, nullptr);
+  ASSERT_NE(plan, nullptr);
+  ASSERT_TRUE(sens->isShown());
+  ChoixFixe choix;
+  choix.item = 1;
+  ui::ChoixMenu* avant = ui::ChoixMenuInstalle();
+  ui::InstallerChoixMenu(&choix);
+  struct Cas {
+    uint8_t affichee;
+    const char* item;
+    bool calcul;
+  };
+  for (const Cas& c : {Cas{0, "sens", false}, Cas{1, "sens", true}, Cas{1, "plan", true}}) {
+    pers.fPersAffichee = c.affichee;
+    if (c.affichee != 0) {
+      // A result held, as the view shows it.
+      ASSERT_EQ(doc_->DoMenuChoice(27001), 3);
+      ASSERT_NE(doc_->GetPrmPers(), nullptr);
+    }
+    w->select();
+    gAfficheMessageBuffer[0] = 0;
+    Cliquer(w->findSubView(Code(c.item)), platform::Point{5, 5});
+    const std::string ligne = gAfficheMessageBuffer;
+    EXPECT_EQ(ligne.find(" elements: convert") != std::string::npos, c.calcul)
+        << c.item << " " << ligne;
+    if (c.calcul) {
+      EXPECT_EQ(app_.target(), vue) << c.item;
+    }
+  }
+  EXPECT_EQ(pers.fSensCoupe, 0);
+  // The first item of 'plan' is no saved view: the direction box goes.
+  EXPECT_EQ(pers.fEnvironnement.GetValeur(), 0u);
+  EXPECT_FALSE(sens->isShown());
+  ui::InstallerChoixMenu(avant);
+}
+
+// The snap buttons of the coordinates window and of the snap page each send their switch's
+// command, and every one of them shows its switch: from the start, and after each change, however
+// it was made.
+TEST_F(Preferences, TheSnapButtonsSendTheirSwitchesAndShowThem) {
+  InitUPictButton();
+  PrefSnap& snap = *doc_->GetPrefs()->fPrefSnap;
+  struct Cas {
+    const char* id;
+    int16_t octet;
+    bool coordonnees;  // also on the coordinates window
+  };
+  const Cas cas[] = {
+      {"HIST", PrefSnap::kHistorique, false},     {"AHIS", PrefSnap::kHistoriqueAuto, false},
+      {"SNAP", PrefSnap::kSnap, true},            {"SNPK", PrefSnap::kSnapExtremite, true},
+      {"SNPI", PrefSnap::kSnapGreen1, true},      {"SNPY", PrefSnap::kSnapGreen2, true},
+      {"SNPX", PrefSnap::kSnapX, true},           {"SNPO", PrefSnap::kSnapO, true},
+      {"SNPP", PrefSnap::kSnapP, true},           {"SNPL", PrefSnap::kSnapL, true},
+      {"SNPZ", PrefSnap::kSnapZ, true},           {"SNPV", PrefSnap::kSnapV, true},
+  };
+  // Every other switch on before the windows open, so that each shows a mix.
+  for (size_t i = 0; i < std::size(cas); ++i) snap.fOption[cas[i].octet] = i % 2 == 0 ? 1 : 0;
+  Commande(TKivDoc::kCommandeCoordonnees);
+  platform::Window* coord = doc_->GetPal(TKivDoc::kPaletteCoordonnees);
+  ASSERT_NE(coord, nullptr);
+  Commande(32102);
+  platform::Window* page = Fenetre("PRF1");
+  ASSERT_NE(page, nullptr);
+  auto bouton = [](platform::Window* w, const char* id) {
+    return dynamic_cast<TPictButtonState*>(w->findSubView(Code(id)));
+  };
+  auto verifier = [&](const Cas& c, const char* quand) {
+    const bool on = snap.fOption[c.octet] != 0;
+    EXPECT_EQ(bouton(page, c.id)->IsEnfonce(), on) << c.id << " " << quand;
+    if (c.coordonnees) {
+      EXPECT_EQ(bouton(coord, c.id)->IsEnfonce(), on) << c.id << " " << quand;
+    }
+  };
+  for (const Cas& c : cas) {
+    ASSERT_NE(bouton(page, c.id), nullptr) << c.id;
+    EXPECT_EQ(bouton(coord, c.id) != nullptr, c.coordonnees) << c.id;
+    verifier(c, "at opening");
+    for (platform::Window* w : {page, coord}) {
+      if (bouton(w, c.id) == nullptr) continue;
+      const uint8_t avant = snap.fOption[c.octet];
+      Cliquer(bouton(w, c.id), platform::Point{5, 5});
+      EXPECT_NE(snap.fOption[c.octet], avant) << c.id;
+      verifier(c, "after a click");
+    }
+  }
+  // Through the Options menu the buttons follow as well.
+  ASSERT_EQ(doc_->DoMenuChoice(31046), 0);
+  verifier(cas[6], "after the menu");
+}
 
 TEST_F(Preferences, TheShadowItemShowsTheShadowRows) {
   Commande(32121);
