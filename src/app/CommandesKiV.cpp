@@ -39,6 +39,10 @@ void TCommandAlerteStrKiV::doIt() { QuestionStr(1056, fTexte); }
 TCommandMessageKiV::TCommandMessageKiV(TKivDoc* doc, int16_t message)
     : Command(0, nullptr, false, true), fDoc(doc), fMessage(message) {}
 
+TCommandMessageKiV::TCommandMessageKiV(TKivDoc* doc, std::string text)
+    : Command(0, nullptr, false, true), fDoc(doc), fMessage(0), fTexte(std::move(text)) {}
+
 void TCommandMessageKiV::doIt() {
-  if (fDoc != nullptr) fDoc->AfficheMessage("%s", GetKivMessage(fMessage));
+  if (fDoc != nullptr)
+    fDoc->AfficheMessage("%s", fTexte.empty() ? GetKivMessage(fMessage) : fTexte.c_str());
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/framework/Command.h"
 
@@ -48,9 +49,12 @@ class TCommandAlerteStrKiV : public platform::Command {
 class TCommandMessageKiV : public platform::Command {
  public:
   TCommandMessageKiV(TKivDoc* doc, int16_t message);
+  // A text of its own (Mac Roman, composed already) in place of a message number.
+  TCommandMessageKiV(TKivDoc* doc, std::string text);
   void doIt() override;
 
  private:
   TKivDoc* fDoc;
   int16_t fMessage;
+  std::string fTexte;
 };

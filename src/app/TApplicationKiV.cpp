@@ -6,10 +6,12 @@
 #include "app/TApplicationKiV.h"
 #include "app/TKivDocEtat.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 #include "app/Fonction.h"
 #include "app/RegistreCommandes.h"
@@ -195,7 +197,10 @@ void TApplicationKiV::doInitialState() {
     quit(1);
     return;
   }
-  if (fNouveauAuDemarrage) openNew(platform::kCommandNew);
+  bool ouvert = false;
+  for (const std::filesystem::path& fichier : std::exchange(fFichiersAuDemarrage, {}))
+    if (openFile(fichier, platform::kCommandOpen) != nullptr) ouvert = true;
+  if (fNouveauAuDemarrage && !ouvert) openNew(platform::kCommandNew);
 }
 
 int16_t TApplicationKiV::Lancer() { return TKivDoc_AtLaunch(); }
@@ -296,9 +301,8 @@ std::string TApplicationKiV::openPrompt(platform::CommandNumber command) const {
 
 std::filesystem::path TApplicationKiV::openStartFile(platform::CommandNumber command) const {
   if (command != platform::kCommandNewWithChoice) return {};
-  unsigned char nom[256];
-  if (GetLastOpen(nullptr, nullptr, nom) != 0) return {};
-  const std::string texte(reinterpret_cast<const char*>(nom + 1), nom[0]);
+  const std::string texte = GetLastOpenName();
+  if (texte.empty()) return {};
   const std::optional<std::filesystem::path> chemin =
       platform::colonNameToPath(texte, platform::applicationFolder());
   return chemin ? *chemin : std::filesystem::path();
@@ -481,6 +485,48 @@ bool TApplicationKiV::doMenuCommand(platform::CommandNumber command) {
   return Application::doMenuCommand(command);
 }
 
+namespace {
+
+// The folders that hold a document's file, nearest first; none for a document without one.
+std::vector<std::string> DossiersDuFichier(const platform::Document& doc) {
+  std::vector<std::string> dossiers;
+  const auto* fichier = dynamic_cast<const platform::FileBasedDocument*>(&doc);
+  if (fichier == nullptr || !fichier->hasFile()) return dossiers;
+  std::filesystem::path p = fichier->file().lexically_normal().parent_path();
+  for (; !p.empty() && p.has_relative_path(); p = p.parent_path())
+    dossiers.push_back(p.filename().string());
+  dossiers.push_back(p.empty() ? std::string() : p.string());  // the root, "/"
+  return dossiers;
+}
+
+// What follows a document's title (and its window's rank) in its windows' titles and the Window
+// menu: nothing, or, when another open document bears the same title, the folders that tell it
+// from the others (" — plans" for "doc.kiv — plans", " — a/plans"), as few as it takes.
+std::string SuffixeDistinct(const platform::Document& doc,
+                          const std::vector<std::unique_ptr<platform::Document>>& documents) {
+  const std::vector<std::string> miens = DossiersDuFichier(doc);
+  std::vector<std::vector<std::string>> autres;
+  for (const auto& autre : documents)
+    if (autre.get() != &doc && autre->title() == doc.title())
+      autres.push_back(DossiersDuFichier(*autre));
+  if (autres.empty() || miens.empty()) return {};
+  size_t n = 1;
+  for (; n < miens.size(); ++n) {
+    const bool distinct = std::all_of(autres.begin(), autres.end(), [&](const auto& a) {
+      return a.size() < n || !std::equal(miens.begin(), miens.begin() + n, a.begin());
+    });
+    if (distinct) break;
+  }
+  std::string chemin;
+  for (size_t i = n; i-- > 0;) {
+    if (!chemin.empty() && chemin.back() != '/') chemin += '/';
+    chemin += miens[i];
+  }
+  return " \u2014 " + chemin;
+}
+
+}  // namespace
+
 void TApplicationKiV::doSetupMenus(platform::MenuSetup& menus) {
   Application::doSetupMenus(menus);
   menus.enable(kCommandeLayout);
@@ -493,9 +539,11 @@ void TApplicationKiV::doSetupMenus(platform::MenuSetup& menus) {
     std::vector<platform::Window*> main;
     for (platform::Window* w : doc->windows())
       if (w->identifier() == FourCC("WIND")) main.push_back(w);
+    const std::string suffixe = SuffixeDistinct(*doc, documents());
     for (size_t rank = 0; rank < main.size(); ++rank) {
       std::string name = doc->title();
       if (main.size() > 1) name += ":" + std::string(1, static_cast<char>('0' + rank + 1));
+      name += suffixe;
       if (names.size() >= static_cast<size_t>(kNbFenetresMenu)) continue;
       if (main[rank]->title() != name) main[rank]->setTitle(name);
       fOpenWin[names.size()] = main[rank];

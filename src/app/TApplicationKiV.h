@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/framework/Application.h"
@@ -80,6 +81,11 @@ class TApplicationKiV : public platform::Application {
   // Whether the start opens a new document (a desktop without a menu bar of its own shows the
   // menus in the document windows); off by default.
   void SetNouveauAuDemarrage(bool on) { fNouveauAuDemarrage = on; }
+  // The documents named on the command line: each opens at launch as File > Open opens it (with
+  // its messages); the new document of SetNouveauAuDemarrage is made only when none opened.
+  void SetFichiersAuDemarrage(std::vector<std::filesystem::path> files) {
+    fFichiersAuDemarrage = std::move(files);
+  }
 
   void doInitialState() override;
   int run() override;
@@ -144,6 +150,7 @@ class TApplicationKiV : public platform::Application {
   std::function<void()> fInitDessin;
   std::function<void()> fReleaseDessin;
   bool fNouveauAuDemarrage = false;
+  std::vector<std::filesystem::path> fFichiersAuDemarrage;
   bool fLance = false;
   bool fTermine = false;
   // A menu choice made by a command key is under way.

@@ -85,10 +85,10 @@ void FormaterTexte(char* out, size_t size, const char* format, ...) {
 // Message n with a file's name where it says %s; the message as it is when it does not.
 std::string MessageAvecNom(int16_t n, const std::string& nom) {
   const char* format = GetKivMessage(n);
-  char texte[512];
+  char texte[1024];
   if (ArgumentsConviennent(format, "s")) {
     // Names are UTF-8 on this system; the messages are Mac Roman.
-    FormaterTexte(texte, sizeof texte, format, platform::utf8ToMacRoman(nom).c_str());
+    FormaterTexte(texte, sizeof texte, format, platform::shownName(nom).c_str());
   } else {
     std::snprintf(texte, sizeof texte, "%s", format);
   }
@@ -562,7 +562,12 @@ void TKivDoc::doPostMakeViews(bool forPrinting) {
     app->postCommand(std::make_unique<TCommandKiV>(kCommandeOutils, this));
     if (!IsLayout()) app->postCommand(std::make_unique<TCommandKiV>(kCommandeApresVues, this));
     RouvrirPalettes();
-    app->postCommand(std::make_unique<TCommandMessageKiV>(this, kMessageOuvert));
+    // A locked file opened as a copy says so where "Ready." would be, once.
+    if (!fCopieDe.empty())
+      app->postCommand(std::make_unique<TCommandMessageKiV>(
+          this, MessageAvecNom(kMessageOuvertCopie, std::exchange(fCopieDe, {}))));
+    else
+      app->postCommand(std::make_unique<TCommandMessageKiV>(this, kMessageOuvert));
     app->postCommand(std::make_unique<TCommandKiV>(kCommandeFinVues, this));
   }
 }
@@ -666,6 +671,10 @@ void TKivDoc::SetEchoLigneMessage(bool echo) { gEchoLigneMessage = echo; }
 void TKivDoc::VAfficheMessage(const char* format, va_list args) {
   ++gNbMessages;
   std::vsnprintf(gAfficheMessageBuffer, sizeof gAfficheMessageBuffer, format, args);
+  // A text cut to the line's 255 characters is never cut inside a name shown whole: such a name is
+  // left out rather than shown as the bytes it travels in.
+  if (char* debut = std::strrchr(gAfficheMessageBuffer, platform::kShownStart))
+    if (std::strchr(debut, platform::kShownEnd) == nullptr) *debut = '\0';
   platform::Window* fenetre = GetKiVWin();
   if (fenetre == nullptr) return;
   auto* line = dynamic_cast<platform::Control*>(fenetre->findSubView(kLigneMessage));
@@ -674,7 +683,7 @@ void TKivDoc::VAfficheMessage(const char* format, va_list args) {
   static std::string dernier;
   if (gEchoLigneMessage && dernier != gAfficheMessageBuffer) {
     dernier = gAfficheMessageBuffer;
-    std::string texte = platform::macRomanToUtf8(dernier);
+    std::string texte = platform::shownTextToUtf8(dernier);
     std::replace(texte.begin(), texte.end(), '\n', ' ');
     std::replace(texte.begin(), texte.end(), '\r', ' ');
     std::fprintf(stderr, "kiv: line: %s\n", texte.c_str());
@@ -697,7 +706,7 @@ void TKivDoc::AfficheMessageSon(uint32_t sound, const char* format, ...) {
   va_end(args);
   // A message with a sound says that something was refused or went wrong: it goes on the error
   // stream too, as the alerts do.
-  std::fprintf(stderr, "kiv: message: %s\n", platform::macRomanToUtf8(gAfficheMessageBuffer).c_str());
+  std::fprintf(stderr, "kiv: message: %s\n", platform::shownTextToUtf8(gAfficheMessageBuffer).c_str());
   std::fflush(stderr);
 }
 
@@ -729,7 +738,14 @@ void TKivDoc::WriteJournalES(const char* path, const char* message) {
   std::strftime(date, sizeof date, "%d/%m/%Y-%H:%M:%S", &local);
   std::fprintf(f, "%s\t", date);
   if (message != nullptr) std::fprintf(f, "%s ", message);
-  if (path != nullptr) std::fprintf(f, "\"%.255s\"\t", path);
+  if (path != nullptr) {
+    // Cut to 255 characters, never inside a name shown whole.
+    std::string texte(path, strnlen(path, 255));
+    const size_t debut = texte.rfind(platform::kShownStart);
+    if (debut != std::string::npos && texte.find(platform::kShownEnd, debut) == std::string::npos)
+      texte.resize(debut);
+    std::fprintf(f, "\"%s\"\t", texte.c_str());
+  }
   std::fputc('\n', f);
   std::fclose(f);
 }
@@ -820,14 +836,7 @@ int32_t TKivDoc::doRead(const std::filesystem::path& path, bool) {
     fPrefs->fPrefAff->fForcerCouleur = fBase->GetCouleurForcee(&colour);
     fPrefs->fPrefAff->fCouleur.Set(colour);
   }
-  if (fSaveLastOpen != 0) {
-    const std::string name = platform::pathToColonName(path);
-    unsigned char pascal[256];
-    const size_t n = std::min<size_t>(name.size(), 255);
-    pascal[0] = static_cast<unsigned char>(n);
-    std::memcpy(pascal + 1, name.data(), n);
-    SaveLastOpen(0, 0, pascal);
-  }
+  if (fSaveLastOpen != 0) SaveLastOpenName(platform::pathToColonName(path));
   // The lists of the dialogs come back in the orders the document keeps.
   if (fPrefs != nullptr && fPrefs->fTriParam != nullptr) {
     const TriParam& tri = *fPrefs->fTriParam;
@@ -848,6 +857,7 @@ bool TKivDoc::isStationery() const {
 }
 
 void TKivDoc::openAsCopy() {
+  fCopieDe = file().filename().string();
   FileBasedDocument::openAsCopy();
   setTitle(TApplicationKiV::NomSansTitre());
 }

@@ -76,6 +76,7 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   static constexpr int16_t kMessageRefus = 5;        // the operation could not be completed
   static constexpr int16_t kMessageCompte = 330;     // element count report
   static constexpr int16_t kMessageOuvert = 408;     // shown once the views exist
+  static constexpr int16_t kMessageOuvertCopie = 516;  // a locked file opened as a copy
   static constexpr uint32_t kTicksAutoSave = 600;
   static constexpr platform::CommandNumber kCommandeOutilDefaut = 9998;
   static constexpr int16_t kCommandeAnnuler = 10101;
@@ -410,6 +411,7 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
 
   uint8_t fSaveLastOpen = 1;   // a successful read records the file as the last one opened
   std::string fDernierOuvert;  // name of the last file read (whole)
+  std::string fCopieDe;        // the locked file this untitled document was opened from (UTF-8)
 
  protected:
   BaseDD* fBase = nullptr;

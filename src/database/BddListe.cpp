@@ -4,10 +4,12 @@
 // dialog and the adding of an entry are in BddListeDial.cpp.
 #include "database/BddListe.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <string>
 #include <system_error>
 
 #include "database/ApercuDocument.h"
@@ -38,6 +40,7 @@ namespace {
 constexpr uint32_t kTypePntB = 0x2;
 constexpr int32_t kNomLuMax = 251;
 constexpr int32_t kNomEcritMax = 255;
+constexpr int kTailleNomListe = 256;  // the name buffer of a list's records
 
 // Copies text into a buffer of TFileName::kLgNom bytes.
 void CopierNom(char* out, const char* text) {
@@ -104,7 +107,7 @@ void NomExact(char (&nom)[ElemBddListe::kTailleNomDisque]) {
   const size_t n = strnlen(exact, sizeof nom - longueur - 2);
   if (n == sizeof nom - longueur - 2 || n > static_cast<size_t>(kNomLuMax)) return;
   const std::string texte(exact, n);
-  if (platform::colonNameForDisplay(texte) != std::string(nom, longueur)) return;
+  if (platform::colonNameForOlderReaders(texte) != std::string(nom, longueur)) return;
   std::memset(nom, 0, sizeof nom);
   std::memcpy(nom, texte.data(), texte.size());
 }
@@ -301,12 +304,15 @@ void ElemBddListe::GetName(char* buffer) {
   }
   char relatif[TFileName::kLgNom];
   GetRelatifName(relatif);
+  // A list's name buffer holds 256 bytes, whatever the length of the file's name.
+  std::string nom = relatif;
   if (fMode == kBddModeApplication)
-    std::snprintf(buffer, TFileName::kLgNom, "{KiV}%.250s", relatif);
+    nom = "{KiV}" + nom;
   else if (fMode == kBddModeDocument)
-    std::snprintf(buffer, TFileName::kLgNom, "{File}%.249s", relatif);
-  else
-    CopierNom(buffer, relatif);
+    nom = "{File}" + nom;
+  const size_t n = std::min<size_t>(nom.size(), kTailleNomListe - 1);
+  std::memcpy(buffer, nom.data(), n);
+  buffer[n] = '\0';
 }
 
 void ElemBddListe::GetShortName(char* out) {
@@ -316,11 +322,13 @@ void ElemBddListe::GetShortName(char* out) {
   }
   char complet[TFileName::kLgNom];
   GetFullName(complet);
-  // Shown to the user: a name in byte form as Mac Roman.
-  const std::string affiche = platform::colonNameForDisplay(complet);
-  const size_t dernier = affiche.rfind(':');
-  CopierNom(out, dernier != std::string::npos ? affiche.c_str() + dernier : affiche.c_str());
-  if (dernier != std::string::npos) out[0] = ' ';
+  // Shown to the user: a name in byte form whole. The last ':' is sought in the stored name, whose
+  // components hold none.
+  const std::string stocke(complet);
+  const size_t dernier = stocke.rfind(':');
+  const std::string affiche = platform::colonNameForDisplay(
+      dernier != std::string::npos ? stocke.substr(dernier + 1) : stocke);
+  CopierNom(out, (dernier != std::string::npos ? " " + affiche : affiche).c_str());
 }
 
 int16_t ElemBddListe::OpenNewDocument() {
@@ -396,7 +404,7 @@ int16_t ElemBddListe::Write(TKivFile* file) {
   // A name with components in byte form is stored as older readers show it (Mac Roman, '?' for
   // what it lacks), then, in the padding that they do not read, the mark and the exact name. When
   // both do not fit, the exact name alone.
-  const std::string affiche = platform::colonNameForDisplay(exact);
+  const std::string affiche = platform::colonNameForOlderReaders(exact);
   if (affiche != exact && affiche.size() + 1 + 1 + exact.size() + 1 <= sizeof nom) {
     std::memcpy(nom, affiche.data(), affiche.size());
     nom[affiche.size() + 1] = platform::kByteFormMark;

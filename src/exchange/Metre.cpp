@@ -33,9 +33,9 @@ constexpr double kMetre = 100000.0;
 int16_t Tab(TKivFile* f) { return f->Write('\t'); }
 int16_t Fin(TKivFile* f) { return f->Write('\n'); }
 
-// A text of the model or of the messages (8-bit) as the file's UTF-8.
+// A text of the model or of the messages (8-bit, names in shown spans) as the file's UTF-8.
 int16_t EnUtf8(TKivFile* f, const char* texte) {
-  return f->WriteStr(platform::macRomanToUtf8(texte != nullptr ? texte : "").c_str());
+  return f->WriteStr(platform::shownTextToUtf8(texte != nullptr ? texte : "").c_str());
 }
 
 // The decimal separator of every number of the survey: the document's, the one its length unit

@@ -32,7 +32,7 @@ TFileName gTFN_Application;
 
 namespace {
 
-constexpr int kLgMaxNom = 63;  // characters of a stored file name
+constexpr int kLgMaxNom = TFileName::kLgMaxNom;
 
 // ---- Length-prefixed names ----
 
@@ -182,7 +182,8 @@ char* GetFullNameC(int32_t folder, int16_t volume, const unsigned char* name, ch
   const fs::path dossier = GetDossierChemin(folder);
   if (dossier.empty()) return out;
   const std::string chemin = platform::pathToColonName(dossier / "");
-  if (chemin.size() > 253) return out;
+  if (chemin.size() + PascalVersTexte(name).size() >= static_cast<size_t>(TFileName::kLgNom))
+    return out;
   CopierNom(out, chemin + PascalVersTexte(name));
   return out;
 }
@@ -196,7 +197,7 @@ char* GetFullNameC_POSIX(int32_t folder, int16_t volume, const unsigned char* na
   // caller that wants it made makes it (an empty file or folder left by a look-up is clutter, and a
   // name from outside could make the program create items where it never writes).
   (void)isFolder;
-  if (p->string().size() > 255) return out;
+  if (p->string().size() >= static_cast<size_t>(TFileName::kLgNom)) return out;
   std::memcpy(out, p->c_str(), p->string().size() + 1);
   return out;
 }
@@ -307,7 +308,7 @@ int16_t TFileName::IFileName(const char* path, bool relative, int16_t message) {
   if (!path || std::strlen(path) >= static_cast<size_t>(kLgNom)) return -1;
   int32_t dossier = 0;
   int16_t volume = 0;
-  Str63 nom = {};
+  Str255 nom = {};
   const int16_t status = GetVrefDiridFromName(path, &dossier, &volume, nom);
   if (status == kErrNomIncorrect) return -1;
 
@@ -327,7 +328,7 @@ int16_t TFileName::IFileName(const char* path, bool relative, int16_t message) {
     std::error_code ec;
     if (p && fs::is_symlink(SansSeparateurFinal(*p), ec)) {
       const fs::path cible = fs::canonical(SansSeparateurFinal(*p), ec);
-      Str63 nomCible;
+      Str255 nomCible;
       if (!ec && fs::is_regular_file(cible, ec) &&
           TexteVersPascal(NomDeComposant(cible), nomCible, kLgMaxNom)) {
         fSpec.vRefNum = kVolumeKiV;
@@ -347,7 +348,7 @@ void TFileName::GetLoc(unsigned char* name, int16_t* volume, int32_t* folder) co
 
 char* TFileName::GetFileName(char* out) const {
   if (fDefini)
-    std::memcpy(out, fNomComplet, sizeof fNomComplet);
+    std::memcpy(out, fNomComplet, std::strlen(fNomComplet) + 1);
   else
     out[0] = '\0';
   return out;
@@ -428,7 +429,7 @@ int16_t TFileName::GetAbsoluteNameFromRelatifName(const char* relative, char* ou
   std::string resultat;
   if (nom.empty() || nom[0] != dePoint) {
     resultat = p + nom;
-    if (resultat.size() > 251) {
+    if (resultat.size() >= static_cast<size_t>(kLgNom) - 4) {
       out[0] = '\0';
       return -1;
     }
@@ -494,14 +495,14 @@ void PositionneDirectorieAppl() {
   if (id == 0) return;
   std::error_code ec;
   const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
-  Str63 nom;
+  Str255 nom;
   if (!TexteVersPascal(ec ? std::string("KiV") : NomDeComposant(executable), nom, kLgMaxNom))
     return;
   gTFN_Application.IFileName(kVolumeKiV, id, nom, false, 0);
 }
 
 int16_t GetApplicationLocation(int16_t& volume, int32_t& folder) {
-  unsigned char nom[64];
+  Str255 nom;
   gTFN_Application.GetLoc(nom, &volume, &folder);
   return 0;
 }
@@ -584,36 +585,66 @@ int32_t CountNbFiles(const char* folderPath, const char* extension) {
 // ---------------------------------------------------------------------------------------------
 // Last opened document: "%d %ld \"%s\"\n//%s" (volume, folder, name, date and time of writing).
 
-void SaveLastOpen(int16_t volume, int32_t folder, const unsigned char* name) {
+namespace {
+
+void EcrireLastOpen(int16_t volume, int32_t folder, const std::string& nom) {
   FILE* f = fopenInPrefDir("LastOpen.prf", "w");
   if (!f) return;
-  std::fprintf(f, "%d %ld \"%s\"\n//%s", volume, static_cast<long>(folder),
-               PascalVersTexte(name).c_str(), DateAndTimeStr());
+  std::fprintf(f, "%d %ld \"%s\"\n//%s", volume, static_cast<long>(folder), nom.c_str(),
+               DateAndTimeStr());
   std::fclose(f);
 }
+
+// The record's volume, folder and name; false when it is missing, malformed or names nothing that
+// exists. The name's line is read whole, whatever its length.
+bool LireLastOpen(int16_t* volume, int32_t* folder, std::string* nom) {
+  FILE* f = fopenInPrefDir("LastOpen.prf", "r");
+  if (!f) return false;
+  long v = 0, d = 0;
+  std::string reste;
+  bool lu = std::fscanf(f, "%ld %ld", &v, &d) == 2;
+  for (int c; lu && (c = std::fgetc(f)) != EOF && c != '\n';) reste += static_cast<char>(c);
+  std::fclose(f);
+  if (!lu || v < INT16_MIN || v > INT16_MAX || d < INT32_MIN || d > INT32_MAX) return false;
+  const size_t premier = reste.find('"');
+  const size_t dernier = reste.rfind('"');
+  if (premier == std::string::npos || dernier == premier) return false;
+  *nom = reste.substr(premier + 1, dernier - premier - 1);
+  const std::optional<fs::path> p =
+      ResoudreSpec(static_cast<int16_t>(v), static_cast<int32_t>(d), *nom);
+  if (!p || !Existe(*p)) return false;
+  *volume = static_cast<int16_t>(v);
+  *folder = static_cast<int32_t>(d);
+  return true;
+}
+
+}  // namespace
+
+void SaveLastOpen(int16_t volume, int32_t folder, const unsigned char* name) {
+  EcrireLastOpen(volume, folder, PascalVersTexte(name));
+}
+
+void SaveLastOpenName(const std::string& colonName) { EcrireLastOpen(0, 0, colonName); }
 
 int16_t GetLastOpen(int16_t* volume, int32_t* folder, unsigned char* name) {
   if (volume) *volume = 0;
   if (folder) *folder = 0;
   if (name) name[0] = 0;
-  FILE* f = fopenInPrefDir("LastOpen.prf", "r");
-  if (!f) return 1;
-  long v = 0, d = 0;
-  char reste[256] = "";
-  const bool lu = std::fscanf(f, "%ld %ld", &v, &d) == 2 && std::fgets(reste, 255, f) != nullptr;
-  std::fclose(f);
-  if (!lu || v < INT16_MIN || v > INT16_MAX || d < INT32_MIN || d > INT32_MAX) return 1;
-  const char* premier = std::strchr(reste, '"');
-  const char* dernier = std::strrchr(reste, '"');
-  if (!premier || dernier == premier) return 1;
-  const std::string nom(premier + 1, dernier);
-  const std::optional<fs::path> p =
-      ResoudreSpec(static_cast<int16_t>(v), static_cast<int32_t>(d), nom);
-  if (!p || !Existe(*p)) return 1;
-  if (volume) *volume = static_cast<int16_t>(v);
-  if (folder) *folder = static_cast<int32_t>(d);
+  int16_t v = 0;
+  int32_t d = 0;
+  std::string nom;
+  if (!LireLastOpen(&v, &d, &nom) || nom.size() > 255) return 1;
+  if (volume) *volume = v;
+  if (folder) *folder = d;
   if (name) TexteVersPascal(nom, name, 255);
   return 0;
+}
+
+std::string GetLastOpenName() {
+  int16_t v = 0;
+  int32_t d = 0;
+  std::string nom;
+  return LireLastOpen(&v, &d, &nom) ? nom : std::string();
 }
 
 // ---------------------------------------------------------------------------------------------

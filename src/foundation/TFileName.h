@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "foundation/TObject.h"
 
@@ -32,10 +33,11 @@ using Str63 = unsigned char[64];
 using Str255 = unsigned char[256];
 
 // A file spec: volume, identifier of the folder that holds the item, and its name.
+// The name holds any Linux file name in its stored form (up to 255 bytes).
 struct FileSpec {
   int16_t vRefNum = 0;
   int32_t parID = 0;
-  Str63 name = {};
+  Str255 name = {};
 };
 
 // A list of four-character file types ended by the value -1 (0xFFFFFFFF).
@@ -43,7 +45,11 @@ using eFileType = uint32_t;
 
 class TFileName : public TObject {
  public:
-  static constexpr int kLgNom = 256;  // the full name holds at most 255 characters
+  // The full name holds at most kLgNom - 1 bytes: room for a few folders of names in byte form,
+  // each up to 256 bytes (a 255-byte Linux name and the mark).
+  static constexpr int kLgNom = 2048;
+  // The longest stored name of a file or folder.
+  static constexpr int kLgMaxNom = 255;
 
   TFileName();
   TFileName(int16_t message, int16_t secondMessage);
@@ -53,12 +59,12 @@ class TFileName : public TObject {
   TFileName& operator=(const TFileName& other);
 
   // From a volume, folder and name; the full name is built from them. Returns 0, or -1 (name
-  // refused, left unset) when the name is longer than 63 characters or the path than 255.
+  // refused, left unset) when the name is longer than kLgMaxNom bytes or the path than kLgNom - 1.
   int16_t IFileName(int16_t volume, int32_t folder, const unsigned char* name, bool relative,
                     int16_t message);
   // From a ':' path (relative names start from the application's folder). Returns 0,
   // kErrFichierAbsent when the file does not exist yet, another File Manager status, or -1 (name
-  // refused, left unset) when the path is longer than 255 characters or its name than 63.
+  // refused, left unset) when the path is longer than kLgNom - 1 bytes or its name than kLgMaxNom.
   // A symbolic link to a file gives the target's file spec; the name keeps the link's.
   int16_t IFileName(const char* path, bool relative, int16_t message);
   void SetMessage(int16_t message, int16_t secondMessage) {
@@ -78,8 +84,8 @@ class TFileName : public TObject {
   std::filesystem::path ToPath() const;
 
   // Conversions against the folder that holds base (gTFN_Application when base is null); nothing
-  // is done, and -1 returned, when the base is unset. A result that would be longer than 255
-  // characters is refused: out becomes empty and the result is -1.
+  // is done, and -1 returned, when the base is unset. A result that would be longer than kLgNom - 1
+  // bytes is refused: out becomes empty and the result is -1 (out: kLgNom bytes).
   static int16_t GetRelatifNameFromAbsoluteName(const char* absolute, char* out, TFileName* base);
   static int16_t GetAbsoluteNameFromRelatifName(const char* relative, char* out, TFileName* base);
 
@@ -103,7 +109,7 @@ class TFileName : public TObject {
   char fNomComplet[kLgNom];
   int16_t fVolume;
   int32_t fDossier;
-  Str63 fNom;
+  Str255 fNom;
   FileSpec fSpec;
   int16_t fMessage;
   int16_t fSecondMessage;
@@ -116,12 +122,12 @@ extern TFileName gTFN_Application;
 void PositionneDirectorieAppl();
 int16_t GetApplicationLocation(int16_t& volume, int32_t& folder);
 
-// The ':' path of the item name in a folder (out: 256 bytes); empty when the folder is unknown or
-// the folder's path exceeds 253 characters.
+// The ':' path of the item name in a folder (out: TFileName::kLgNom bytes); empty when the folder
+// is unknown or the path does not fit.
 char* GetFullNameC(int32_t folder, int16_t volume, const unsigned char* name, char* out);
-// The Linux path of the item name in a folder (out: 256 bytes, UTF-8), whether the item exists or
-// not: nothing is created (isFolder is kept for the callers); empty when the folder is unknown or
-// the path is longer than 255 bytes.
+// The Linux path of the item name in a folder (out: TFileName::kLgNom bytes, UTF-8), whether the
+// item exists or not: nothing is created (isFolder is kept for the callers); empty when the folder
+// is unknown or the path does not fit.
 char* GetFullNameC_POSIX(int32_t folder, int16_t volume, const unsigned char* name, bool isFolder,
                          char* out);
 // Volume, folder and name of a ':' path: the folder is the item's own when the path ends with
@@ -168,6 +174,11 @@ int32_t CountNbFiles(const char* folderPath, const char* extension);
 // full ':' path.
 void SaveLastOpen(int16_t volume, int32_t folder, const unsigned char* name);
 int16_t GetLastOpen(int16_t* volume, int32_t* folder, unsigned char* name);
+// The same record for a name of any length (a full ':' path past 255 bytes is kept whole; a reader
+// of the short form finds no last document then rather than a cut one).
+void SaveLastOpenName(const std::string& colonName);
+// The last opened document's name as recorded (empty when there is none or it is gone).
+std::string GetLastOpenName();
 
 // 0 for 0, 273 for a missing file, 511 for any other error.
 int16_t ConvertFileErr(int16_t error);

@@ -126,9 +126,10 @@ bool writeAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-// Each Mac Roman byte is one character, so any cut of the stream converts on its own.
+// Each Mac Roman byte is one character, so any cut of the stream converts on its own; a name in a
+// shown span (platform/Text.h) arrives whole unless the stream's buffer cuts through it.
 ssize_t writeUtf8(void* cookie, const char* data, size_t size) {
-  const std::string text = macRomanToUtf8(std::string_view(data, size));
+  const std::string text = shownTextToUtf8(std::string_view(data, size));
   return writeAll(descriptorOf(cookie), text.data(), text.size()) ? static_cast<ssize_t>(size) : -1;
 }
 

@@ -306,7 +306,10 @@ std::string pathToColonName(const fs::path& path, bool* exact) {
   return out;
 }
 
-std::string colonNameForDisplay(std::string_view name) {
+namespace {
+// The name with each component in byte form given by `show` (which takes its Linux name).
+template <typename Show>
+std::string showComponents(std::string_view name, Show show) {
   std::string out;
   size_t i = 0;
   while (i <= name.size()) {
@@ -314,8 +317,7 @@ std::string colonNameForDisplay(std::string_view name) {
     if (end == std::string_view::npos) end = name.size();
     const std::string_view component = name.substr(i, end - i);
     if (!component.empty() && component[0] == kByteFormMark)
-      out += swapColonAndSlash(
-          utf8ToMacRoman(swapColonAndSlash(std::string(component.substr(1)))));
+      out += show(swapColonAndSlash(std::string(component.substr(1))));
     else
       out += component;
     if (end == name.size()) break;
@@ -323,6 +325,21 @@ std::string colonNameForDisplay(std::string_view name) {
     i = end + 1;
   }
   return out;
+}
+}  // namespace
+
+std::string colonNameForDisplay(std::string_view name) {
+  return showComponents(name, [](const std::string& linuxName) { return shownName(linuxName); });
+}
+
+std::string colonNameForOlderReaders(std::string_view name) {
+  return showComponents(name, [](const std::string& linuxName) {
+    return swapColonAndSlash(utf8ToMacRoman(linuxName));
+  });
+}
+
+std::string fileNameForDisplay(const fs::path& path) {
+  return shownName(path.filename().string());
 }
 
 std::optional<std::string> pathToRelativeColonName(const fs::path& path, const fs::path& baseFolder,

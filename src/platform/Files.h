@@ -17,7 +17,8 @@
 // UTF-8) is stored in its byte form: kByteFormMark, then the name's own bytes (':' and '/' traded
 // as above). Such a component never begins with the mark in Mac Roman, since a name whose Mac
 // Roman form would begin with it takes the byte form too; so every Linux name round-trips.
-// colonNameForDisplay shows a byte form in Mac Roman, '?' standing for what Mac Roman lacks.
+// colonNameForDisplay shows a byte form to the user whole (a shown span, platform/Text.h);
+// colonNameForOlderReaders gives the Mac Roman form with '?' that readers of the plain form see.
 #pragma once
 
 #include <cstdint>
@@ -75,9 +76,15 @@ uint64_t colonNameResolutions();
 // empty path. `exact` (when given) is set to false when a component took the byte form.
 std::string pathToColonName(const std::filesystem::path& path, bool* exact = nullptr);
 
-// A colon name to show to the user (in Mac Roman): each component in byte form as Mac Roman, with
-// '?' for the characters it lacks; the other components as they are.
+// A colon name (a stored name) to show to the user: a shown text (Mac Roman, each component in
+// byte form as a shown span that reaches the toolkit and UTF-8 files whole); the other components
+// as they are. The one way a stored name reaches the user's eyes.
 std::string colonNameForDisplay(std::string_view name);
+// The last component of a Linux path as a shown text (the name a title or message gives a file).
+std::string fileNameForDisplay(const std::filesystem::path& path);
+// The Mac Roman form with '?' for what Mac Roman lacks: what a reader that knows no byte form
+// shows of the name.
+std::string colonNameForOlderReaders(std::string_view name);
 
 // The relative colon name that leads from baseFolder to path (":" when they are the same folder,
 // "::x" for x beside the base). Empty when one is absolute and the other is not.

@@ -135,3 +135,67 @@ std::string utf8ToMacRoman(std::string_view utf8, bool* exact) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+namespace {
+
+std::u16string utf8ToUtf16(std::string_view utf8) {
+  std::u16string wide(utf8.size(), u'\0');
+  int32_t n = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(wide.data()), static_cast<int32_t>(wide.size()), &n,
+                       utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
+  wide.resize(U_FAILURE(status) ? 0 : static_cast<size_t>(n));
+  return wide;
+}
+
+std::string utf16ToUtf8(std::u16string_view wide) {
+  std::string out;
+  if (wide.empty()) return out;
+  out.resize(wide.size() * 3);
+  int32_t n = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &n,
+                     reinterpret_cast<const UChar*>(wide.data()), static_cast<int32_t>(wide.size()),
+                     0xFFFD, nullptr, &status);
+  out.resize(U_FAILURE(status) ? 0 : static_cast<size_t>(n));
+  return out;
+}
+
+}  // namespace
+
+std::string shownName(std::string_view utf8) {
+  bool exact = true;
+  std::string macRoman = utf8ToMacRoman(utf8, &exact);
+  if (exact && macRomanToUtf8(macRoman) == utf8 &&
+      macRoman.find_first_of(std::string{kShownStart, kShownEnd}) == std::string::npos)
+    return macRoman;
+  // Through UTF-16 and back: malformed bytes become U+FFFD, and so do control characters, which
+  // would otherwise end the span early or show as nothing.
+  std::u16string wide = utf8ToUtf16(utf8);
+  for (char16_t& c : wide)
+    if (c < 0x20 || c == 0x7F) c = 0xFFFD;
+  return kShownStart + utf16ToUtf8(wide) + kShownEnd;
+}
+
+std::u16string shownTextToUtf16(std::string_view text) {
+  std::u16string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t start = text.find(kShownStart, i);
+    const size_t end = start == std::string_view::npos ? start : text.find(kShownEnd, start + 1);
+    if (end == std::string_view::npos) {
+      out += macRomanToUtf16(text.substr(i));
+      break;
+    }
+    out += macRomanToUtf16(text.substr(i, start - i));
+    out += utf8ToUtf16(text.substr(start + 1, end - start - 1));
+    i = end + 1;
+  }
+  return out;
+}
+
+std::string shownTextToUtf8(std::string_view text) { return utf16ToUtf8(shownTextToUtf16(text)); }
+
+}  // namespace platform

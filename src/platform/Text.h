@@ -20,4 +20,20 @@ std::string utf8ToMacRoman(std::string_view utf8, bool* exact);
 std::string utf16ToMacRoman(std::u16string_view utf16);
 std::string utf16ToMacRoman(std::u16string_view utf16, bool* exact);
 
+// Texts shown to the user: Mac Roman, in which a name that Mac Roman cannot hold travels whole as a
+// shown span: kShownStart, its UTF-8 bytes, kShownEnd (shift out of Mac Roman and back in). Messages,
+// alerts, questions and menus are composed in Mac Roman as ever and the span is decoded where the
+// text leaves for the toolkit or a UTF-8 file, so a Cyrillic or CJK name reads as itself.
+inline constexpr char kShownStart = '\x0E';
+inline constexpr char kShownEnd = '\x0F';
+
+// A name (UTF-8, as the file system gives it) for a text shown to the user: its Mac Roman form
+// when that gives it back exactly, else a shown span. Bytes that are not UTF-8 and control
+// characters show as U+FFFD.
+std::string shownName(std::string_view utf8);
+// A shown text to Unicode: Mac Roman, with each complete shown span taken as UTF-8. A span that
+// never ends is Mac Roman like the rest.
+std::string shownTextToUtf8(std::string_view text);
+std::u16string shownTextToUtf16(std::string_view text);
+
 }  // namespace platform

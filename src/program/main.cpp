@@ -5,10 +5,15 @@
 // Scripted sessions, which only the test variant of the program has, are described in
 // Automation.h.
 #include <QApplication>
+#include <QFile>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "app/ServicesKiv.h"
 #include "app/TApplicationKiV.h"
@@ -105,6 +110,23 @@ int main(int argc, char** argv) {
   // Without a menu bar of the desktop's own, the menus live in the document windows: the program
   // starts with a new document so that they are there.
   app.SetNouveauAuDemarrage(true);
+  // The documents named on the command line (a file manager's or a desktop entry's open), each
+  // taken from the folder the program was started in; Qt has taken its own options out already.
+  std::vector<std::filesystem::path> fichiers;
+  bool options = true;
+  for (const QString& argument : QCoreApplication::arguments().mid(1)) {
+    // The name's own bytes, as the file system has them.
+    const std::string texte = QFile::encodeName(argument).toStdString();
+    if (options && texte == "--") {
+      options = false;
+      continue;
+    }
+    if (texte.empty() || (options && texte[0] == '-')) continue;
+    std::error_code ec;
+    const std::filesystem::path absolu = std::filesystem::absolute(texte, ec);
+    fichiers.push_back(ec ? std::filesystem::path(texte) : absolu.lexically_normal());
+  }
+  app.SetFichiersAuDemarrage(std::move(fichiers));
 
   platform::QtDialogs dialogs(&bundle);
   platform::ScopedDialogHosts hosts(scripted ? automation.dialogs() : &dialogs, &dialogs);

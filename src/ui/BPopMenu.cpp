@@ -6,13 +6,21 @@
 
 #include "app/CommandesKiV.h"
 #include "app/TKivDoc.h"
+#include "database/BddListe.h"
 #include "foundation/EValue.h"
 #include "foundation/Liste.h"
 #include "foundation/Messages.h"
+#include "platform/Files.h"
 #include "platform/framework/Application.h"
 
 namespace {
-constexpr size_t kTailleNom = 256;
+constexpr size_t kTailleNom = TFileName::kLgNom;
+
+// The name an item shows: a library entry's names its file as every text shown to the user does.
+std::string NomAffiche(ElemListe* rec, const char* nom) {
+  if (dynamic_cast<ElemBddListe*>(rec) != nullptr) return platform::colonNameForDisplay(nom);
+  return nom;
+}
 }
 
 BPopMenu::BPopMenu() = default;
@@ -86,7 +94,7 @@ void BPopMenu::RestoreValue() {
       if (rec == nullptr || rec->EstEffacable()) continue;
       char nom[kTailleNom] = {};
       rec->GetName(nom);
-      AjouterItem(nom[0] != '\0' ? std::string(" ") + nom
+      AjouterItem(nom[0] != '\0' ? std::string(" ") + NomAffiche(rec, nom)
                                  : std::string(" ") + GetKivMessage(kMessageSansNom));
       fIdentifiants.push_back(rec->GetID());
       if (rec->GetID() == v) choisi = NbItems();

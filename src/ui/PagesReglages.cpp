@@ -179,7 +179,7 @@ void ActionSelectFile(void* item) {
   }
   t->LoadPointFile();
   if (auto* nom = dynamic_cast<platform::Control*>(RacineDe(item)->findSubView(FourCC("name"))))
-    nom->setText(t->fFichier.ToPath().filename().string());
+    nom->setText(platform::fileNameForDisplay(t->fFichier.ToPath()));
   doc->Tracer(1);
 }
 

@@ -33,6 +33,7 @@
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/Locale.h"
 #include "platform/framework/ModalWindow.h"
 #include "platform/framework/Printing.h"
@@ -464,6 +465,11 @@ TEST_F(DocumentTest, ALockedDocumentOpensAsAnUntitledCopyAndIsNeverReplaced) {
   EXPECT_FALSE(copy->hasFile());
   EXPECT_EQ(copy->title(), GetKivMessage(505));
   EXPECT_FALSE(copy->isChanged());
+  // The message line says why the document is untitled.
+  host_.idle();
+  EXPECT_STREQ(gAfficheMessageBuffer,
+               "\xD2plan.kiv\xD3 is locked: it was opened as an untitled copy, which you can save "
+               "under another name.");
 
   // Save asks for a name, and the copy goes there.
   const fs::path elsewhere = Home() / "plan 2.kiv";
@@ -1018,3 +1024,113 @@ TEST(LaunchFailureTest, SaysSoReleasesAndQuits) {
 }
 
 }  // namespace
+
+// A name outside Mac Roman reads as itself in what the user is shown: the close question, the
+// Window menu, a save's alert and the message line.
+TEST_F(DocumentTest, ANameOutsideMacRomanIsShownWholeEverywhere) {
+  TKivDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  const std::string nom = "\xD0\xA1\xD1\x82\xD0\xBE\xD0\xBB.kiv";  // Стол.kiv
+  const fs::path fichier = Home() / nom;
+  ASSERT_EQ(SaveAs(doc, fichier), platform::kNoErr);
+  app_.setupMenus();
+  std::vector<std::string> entrees;
+  for (const auto& i : app_.menuBar().findMenu(TApplicationKiV::kMenuFenetres)->items)
+    if (i.added) entrees.push_back(platform::shownTextToUtf8(i.item.text));
+  EXPECT_EQ(entrees, std::vector<std::string>{nom});
+
+  // A save refused: the alert names the file.
+  fs::permissions(fichier, fs::perms(0444));
+  doc->setChanged(true);
+  EXPECT_EQ(doc->doSave(platform::kCommandSave), kFilePermission);
+  ASSERT_FALSE(host_.messages().empty());
+  EXPECT_EQ(platform::shownTextToUtf8(host_.messages().back()).rfind("\u201C" + nom + "\u201D", 0),
+            0u)
+      << platform::shownTextToUtf8(host_.messages().back());
+
+  // The close question, cancelled.
+  host_.dialogs().answerDialog(platform::kCancelItem);
+  EXPECT_FALSE(doc->close());
+  ASSERT_FALSE(host_.dialogs().posedDialogs().empty());
+  const platform::DialogValues& posees = host_.dialogs().posedDialogs().back().initial;
+  ASSERT_EQ(posees.count(fourCharCode("stat")), 1u);
+  EXPECT_NE(platform::shownTextToUtf8(posees.at(fourCharCode("stat")).text).find("\"" + nom + "\""),
+            std::string::npos)
+      << platform::shownTextToUtf8(posees.at(fourCharCode("stat")).text);
+  fs::permissions(fichier, fs::perms(0644));
+  doc->setChanged(false);
+}
+
+// Two documents of one name in two folders: their windows and the Window menu add the folder that
+// tells them apart, as few folders as it takes, and drop it once the other has closed.
+TEST_F(DocumentTest, DocumentsOfOneNameAreToldApartByTheirFolder) {
+  const struct {
+    fs::path file;
+    const char* shown;
+  } cas[] = {
+      {Home() / "a" / "p" / "doc.kiv", "doc.kiv \u2014 a/p"},
+      {Home() / "b" / "p" / "doc.kiv", "doc.kiv \u2014 b/p"},
+      {Home() / "c" / "doc.kiv", "doc.kiv \u2014 c"},
+  };
+  std::vector<TKivDoc*> docs;
+  for (const auto& c : cas) {
+    fs::create_directories(c.file.parent_path());
+    docs.push_back(NewDocument());
+    ASSERT_NE(docs.back(), nullptr);
+    ASSERT_EQ(SaveAs(docs.back(), c.file), platform::kNoErr);
+  }
+  TKivDoc* autre = NewDocument();
+  ASSERT_NE(autre, nullptr);
+  app_.setupMenus();
+  std::vector<std::string> entrees;
+  for (const auto& i : app_.menuBar().findMenu(TApplicationKiV::kMenuFenetres)->items)
+    if (i.added) entrees.push_back(platform::shownTextToUtf8(i.item.text));
+  ASSERT_EQ(entrees.size(), 4u);
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(entrees[k], cas[k].shown);
+    EXPECT_EQ(docs[k]->GetKiVWin()->title(), cas[k].shown);
+  }
+  EXPECT_EQ(entrees[3], autre->title());
+
+  docs[1]->close();
+  docs[2]->close();
+  app_.setupMenus();
+  EXPECT_EQ(docs[0]->GetKiVWin()->title(), "doc.kiv");
+}
+
+// The documents named on the command line open at launch as File > Open opens them, each with
+// its message; a name that opens nothing is said, and the new document is made only when none
+// opened.
+class DocumentsAuLancementTest : public DocumentTest {
+ protected:
+  void SetUp() override {}
+  void Lancer(std::vector<fs::path> fichiers) {
+    ServicesDocument::Installer(&services_);
+    std::string error;
+    ASSERT_TRUE(app_.buildMenuBar(128, &error)) << error;
+    app_.SetNouveauAuDemarrage(true);
+    app_.SetFichiersAuDemarrage(std::move(fichiers));
+    host_.start();
+    ASSERT_TRUE(app_.Lance());
+  }
+};
+
+TEST_F(DocumentsAuLancementTest, NamedDocumentsOpen) {
+  const fs::path modele = fs::path(KIV_TEST_DATA) / "documents" / "new-document.kiv";
+  const std::string nom = "\xD0\xA1\xD1\x82\xD0\xBE\xD0\xBB.kiv";
+  fs::copy_file(modele, Home() / "plan.kiv");
+  fs::copy_file(modele, Home() / nom);
+  Lancer({Home() / "plan.kiv", Home() / "absent.kiv", Home() / nom});
+  std::vector<std::string> titres;
+  for (const auto& d : app_.documents()) titres.push_back(d->title());
+  EXPECT_EQ(titres, (std::vector<std::string>{"plan.kiv", nom}));
+  ASSERT_EQ(host_.messages().size(), 1u);
+  EXPECT_NE(host_.messages().back().find("absent.kiv"), std::string::npos) << host_.messages().back();
+}
+
+TEST_F(DocumentsAuLancementTest, ANewDocumentWhenNoneOpened) {
+  Lancer({Home() / "absent.kiv"});
+  ASSERT_EQ(app_.documents().size(), 1u);
+  EXPECT_EQ(app_.documents().front()->title(), "Untitled");
+  EXPECT_EQ(host_.messages().size(), 1u);
+}

@@ -20,8 +20,11 @@
 #include "database/LectureBibliotheques.h"
 #include "database/ServicesEssai.h"
 #include "foundation/Messages.h"
+#include "foundation/TFileName.h"
 #include "foundation/TKivFile.h"
+#include "params/Trame.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/framework/Dialogs.h"
 #include "support/TempHome.h"
 
@@ -153,7 +156,7 @@ TEST_F(BddListeTest, NamesFollowTheNamingMode) {
     ElemBddListe e;
     e.IElemBddListe(Fichier(c.fichier), c.mode, kBddAcc3);
     if (c.mode == kBddModeDocument) e.SetFileNameRef(Fichier(doc));
-    char nom[256];
+    char nom[TFileName::kLgNom];
     e.GetName(nom);
     EXPECT_EQ(std::string(nom), c.nom);
     e.GetShortName(nom);
@@ -466,7 +469,7 @@ TEST_F(BddListeTest, DocumentAndLibrariesMovedTogetherStillResolve) {
     EXPECT_EQ(lu.GetMode(), kBddModeDocument);
     ASSERT_NE(lu.GetBaseChargee(), nullptr);
     EXPECT_EQ(lu.GetBaseChargee()->GetNbElem(), 2u);
-    char nom[256];
+    char nom[TFileName::kLgNom];
     lu.GetFullName(nom);
     EXPECT_EQ(std::string(nom), Nom(apres / "Libs" / "Porte.kiv"));
   }
@@ -498,7 +501,7 @@ TEST_F(BddListeTest, LibraryUnderAFolderNamedOutsideMacRomanIsFoundAgain) {
     std::ifstream in(maison, std::ios::binary);
     const std::string octets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string montre =
-        mode == kBddModeDocument ? ":??????????:?????.kiv" : platform::colonNameForDisplay(Nom(lib));
+        mode == kBddModeDocument ? ":??????????:?????.kiv" : platform::colonNameForOlderReaders(Nom(lib));
     const size_t at = octets.find(montre + '\0' + platform::kByteFormMark);
     ASSERT_NE(at, std::string::npos);
     const std::string exact(octets.c_str() + at + montre.size() + 2);
@@ -516,9 +519,9 @@ TEST_F(BddListeTest, LibraryUnderAFolderNamedOutsideMacRomanIsFoundAgain) {
     ASSERT_NE(entree->GetBaseChargee(), nullptr);
     EXPECT_EQ(entree->GetBaseChargee()->GetNbElem(), 3u);
     EXPECT_EQ(entree->GetMode(), mode);
-    char nom[256];
+    char nom[TFileName::kLgNom];
     entree->GetShortName(nom);
-    EXPECT_STREQ(nom, " ?????.kiv");
+    EXPECT_EQ(platform::shownTextToUtf8(nom), " \xD0\xB4\xD0\xB2\xD0\xB5\xD1\x80\xD0\xB8.kiv");
     l->Unlock();
     lue.Unlock();
   }
@@ -701,3 +704,76 @@ TEST_F(BddListeTest, DatabaseReachesItsLibrariesAndCountsTheirUses) {
 }
 
 }  // namespace
+
+// A 60-letter Cyrillic or CJK name (120 or 180 bytes in UTF-8, more than the 63 bytes a name once
+// had) comes back exactly from every place a name is kept: a file's name (the grid's point file),
+// the relative name against a document, the last opened document, and a library entry of a
+// document saved and read again, whose short name shows it whole.
+TEST_F(BddListeTest, LongNamesOutsideMacRomanComeBackFromEveryPlaceTheyAreKept) {
+  std::string cyrillique, cjk;
+  for (int i = 0; i < 60; ++i) {
+    cyrillique += "\xD0\xA1";  // С
+    cjk += "\xE5\xAE\xB6";     // 家
+  }
+  const fs::path plans = root_ / "plans";
+  const fs::path dossier = plans / "\xD0\x91\xD0\xB8\xD0\xB1\xD0\xBB\xD0\xB8\xD0\xBE\xD1\x82\xD0\xB5\xD0\xBA\xD0\xB0";
+  for (const std::string& lettres : {cyrillique, cjk}) {
+    SCOPED_TRACE(lettres.size());
+    const fs::path lib = dossier / (lettres + ".kiv");
+    Document(lib, 2);
+
+    // A file's name: the grid's point file is kept so and read through it.
+    const fs::path points = dossier / (lettres + ".txt");
+    std::ofstream(points) << "10 20 0\n30 40 0\n";
+    Trame trame;
+    ASSERT_EQ(trame.fFichier.IFileName(Nom(points).c_str(), false, 0), 0);
+    EXPECT_EQ(trame.fFichier.ToPath(), points);
+    ASSERT_EQ(trame.LoadPointFile(), 0);
+    ASSERT_NE(trame.GetPoints(), nullptr);
+    EXPECT_EQ(trame.GetPoints()->GetNbElem(), 2u);
+
+    // The relative name against a document beside the folder, both ways.
+    const TFileName base = Fichier(plans / "Maison.kiv");
+    TFileName refBase = base;
+    char relatif[TFileName::kLgNom], absolu[TFileName::kLgNom];
+    ASSERT_EQ(TFileName::GetRelatifNameFromAbsoluteName(Nom(lib).c_str(), relatif, &refBase), 0);
+    EXPECT_EQ(relatif[0], ':');
+    ASSERT_EQ(TFileName::GetAbsoluteNameFromRelatifName(relatif, absolu, &refBase), 0);
+    EXPECT_EQ(colonNameToPathDepuis(absolu, "/"), lib);
+
+    // The last opened document.
+    SaveLastOpenName(Nom(lib));
+    EXPECT_EQ(GetLastOpenName(), Nom(lib));
+
+    // A library entry named relative to its document, saved and read again.
+    const fs::path maison = plans / "Maison.kiv";
+    {
+      BaseDD doc;
+      ASSERT_EQ(doc.IBaseDD(nullptr, 0, 1), 0);
+      BddListe* l = Bibliotheques(doc);
+      ASSERT_NE(l, nullptr);
+      ElemBddListe e;
+      e.IElemBddListe(Fichier(lib), kBddModeDocument, kBddAcc3);
+      ASSERT_NE(l->Ajouter(&e), 0u);
+      l->Unlock();
+      ASSERT_EQ(SauverDocumentKiV(doc, maison, gPrefDataHead), 0);
+    }
+    BaseDD lue;
+    ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+    ResetNiveauxBibliotheques();
+    ASSERT_EQ(LireDocumentKiV(lue, maison, nullptr), 0);
+    BddListe* l = Bibliotheques(lue);
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(l->GetNbElem(), 1u);
+    ElemBddListe* entree = l->GetEntree(1);
+    char nom[TFileName::kLgNom];
+    entree->GetFullName(nom);
+    EXPECT_EQ(colonNameToPathDepuis(nom, "/"), lib);
+    ASSERT_NE(entree->GetBaseChargee(), nullptr);
+    EXPECT_EQ(entree->GetBaseChargee()->GetNbElem(), 2u);
+    entree->GetShortName(nom);
+    EXPECT_EQ(platform::shownTextToUtf8(nom), " " + lettres + ".kiv");
+    l->Unlock();
+    lue.Unlock();
+  }
+}

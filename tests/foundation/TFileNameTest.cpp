@@ -78,10 +78,10 @@ TEST(TFileNameNamesTest, NamesOutsideTheBaseVolumeAndFailures) {
   EXPECT_EQ(TFileName::GetAbsoluteNameFromRelatifName("::::x", out, &base), -1);
   EXPECT_STREQ(out, "");
   // A result longer than the stored width is refused, not cut into another name.
-  const std::string long250(250, 'a');
-  EXPECT_EQ(TFileName::GetAbsoluteNameFromRelatifName((":" + long250).c_str(), out, &base), -1);
+  const std::string tropLong(TFileName::kLgNom - 6, 'a');
+  EXPECT_EQ(TFileName::GetAbsoluteNameFromRelatifName((":" + tropLong).c_str(), out, &base), -1);
   EXPECT_STREQ(out, "");
-  EXPECT_EQ(TFileName::GetAbsoluteNameFromRelatifName(long250.c_str(), out, &base), -1);
+  EXPECT_EQ(TFileName::GetAbsoluteNameFromRelatifName(tropLong.c_str(), out, &base), -1);
 
   // An unset base does nothing.
   TFileName vide;
@@ -168,7 +168,7 @@ TEST_F(TFileNameTest, ApplicationFolderIsTheBaseOfRelativeNames) {
 TEST_F(TFileNameTest, NamesOfExistingMissingAndLinkedFiles) {
   Ecrire(root_ / "app" / "Libs" / "Wall", "w");
   TFileName mur(Nom(root_ / "app" / "Libs" / "Wall").c_str(), false, 0);
-  Str63 nom;
+  Str255 nom;
   int16_t volume;
   int32_t dossier;
   mur.GetLoc(nom, &volume, &dossier);
@@ -185,9 +185,11 @@ TEST_F(TFileNameTest, NamesOfExistingMissingAndLinkedFiles) {
   EXPECT_EQ(nouveau.IFileName(Nom(root_ / "none" / "New.kiv").c_str(), false, 0),
             kErrDossierAbsent);
 
-  // A name longer than a stored file name is refused.
-  const std::string long64(64, 'n');
-  EXPECT_EQ(nouveau.IFileName(Nom(root_ / "app" / long64).c_str(), false, 0), -1);
+  // Any name the file system takes is kept (255 bytes); a longer one is refused.
+  EXPECT_EQ(nouveau.IFileName(Nom(root_ / "app" / std::string(255, 'n')).c_str(), false, 0),
+            kErrFichierAbsent);
+  EXPECT_EQ(nouveau.ToPath(), root_ / "app" / std::string(255, 'n'));
+  EXPECT_EQ(nouveau.IFileName(Nom(root_ / "app" / std::string(256, 'n')).c_str(), false, 0), -1);
   EXPECT_FALSE(nouveau.EstDefini());
 
   // A link to a file: the file spec designates the target, the name stays the link's.
@@ -223,7 +225,7 @@ TEST_F(TFileNameTest, PreferenceFilesAndReadOnlyApplicationFolder) {
   std::fclose(g);
 
   // An item named in a known folder is resolved to its path, and nothing is created when missing.
-  Str63 nom;
+  Str255 nom;
   nom[0] = 3;
   std::memcpy(nom + 1, "Sub", 3);
   char chemin[256];

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "support/TempHome.h"
 
 using namespace platform;
@@ -119,7 +120,8 @@ TEST(ColonNames, NamesOutsideMacRomanRoundTrip) {
   struct Case {
     fs::path path;
     std::string name;     // its colon name
-    std::string display;  // what the user is shown
+    std::string older;    // what a reader that knows no byte form shows
+    std::string shown;    // what the user reads (UTF-8)
   };
   const Case cases[] = {
       // Cyrillic: plans/Библиотека/двери.kiv
@@ -127,24 +129,29 @@ TEST(ColonNames, NamesOutsideMacRomanRoundTrip) {
        "\xD0\xB0/\xD0\xB4\xD0\xB2\xD0\xB5\xD1\x80\xD0\xB8.kiv",
        "Root:plans:\xF0\xD0\x91\xD0\xB8\xD0\xB1\xD0\xBB\xD0\xB8\xD0\xBE\xD1\x82\xD0\xB5\xD0"
        "\xBA\xD0\xB0:\xF0\xD0\xB4\xD0\xB2\xD0\xB5\xD1\x80\xD0\xB8.kiv",
-       "Root:plans:??????????:?????.kiv"},
+       "Root:plans:??????????:?????.kiv",
+       "Root:plans:\xD0\x91\xD0\xB8\xD0\xB1\xD0\xBB\xD0\xB8\xD0\xBE\xD1\x82\xD0\xB5\xD0\xBA"
+       "\xD0\xB0:\xD0\xB4\xD0\xB2\xD0\xB5\xD1\x80\xD0\xB8.kiv"},
       // Polish: Łódź/okna: a.kiv (with a ':' inside the name)
       {"/\xC5\x81\xC3\xB3" "d\xC5\xBA/okna: a.kiv", "Root:\xF0\xC5\x81\xC3\xB3" "d\xC5\xBA:okna/ a.kiv",
-       "Root:?\x97" "d?:okna/ a.kiv"},
+       "Root:?\x97" "d?:okna/ a.kiv", "Root:\xC5\x81\xC3\xB3" "d\xC5\xBA:okna/ a.kiv"},
       // CJK: 図面/家.kiv
       {"/\xE5\x9B\xB3\xE9\x9D\xA2/\xE5\xAE\xB6.kiv",
-       "Root:\xF0\xE5\x9B\xB3\xE9\x9D\xA2:\xF0\xE5\xAE\xB6.kiv", "Root:??:?.kiv"},
+       "Root:\xF0\xE5\x9B\xB3\xE9\x9D\xA2:\xF0\xE5\xAE\xB6.kiv", "Root:??:?.kiv",
+       "Root:\xE5\x9B\xB3\xE9\x9D\xA2:\xE5\xAE\xB6.kiv"},
       // Mac Roman accents keep their Mac Roman bytes: Café/Été.kiv
-      {"/Caf\xC3\xA9/\xC3\x89t\xC3\xA9.kiv", "Root:Caf\x8E:\x83t\x8E.kiv", "Root:Caf\x8E:\x83t\x8E.kiv"},
+      {"/Caf\xC3\xA9/\xC3\x89t\xC3\xA9.kiv", "Root:Caf\x8E:\x83t\x8E.kiv", "Root:Caf\x8E:\x83t\x8E.kiv",
+       "Root:Caf\xC3\xA9:\xC3\x89t\xC3\xA9.kiv"},
       // A name beginning with the apple sign could be taken for the byte form: it takes it too.
-      {"/\xEF\xA3\xBF plan", "Root:\xF0\xEF\xA3\xBF plan", "Root:\xF0 plan"},
+      {"/\xEF\xA3\xBF plan", "Root:\xF0\xEF\xA3\xBF plan", "Root:\xF0 plan", "Root:\xEF\xA3\xBF plan"},
       // Bytes that are not UTF-8 (an old Latin-1 name) pass as they are.
-      {"/caf\xE9", "Root:\xF0" "caf\xE9", "Root:caf?"},
+      {"/caf\xE9", "Root:\xF0" "caf\xE9", "Root:caf?", "Root:caf\xEF\xBF\xBD"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(pathToColonName(c.path), c.name) << c.path;
     EXPECT_EQ(colonNameToPath(c.name, "/elsewhere"), c.path) << c.path;
-    EXPECT_EQ(colonNameForDisplay(c.name), c.display) << c.path;
+    EXPECT_EQ(colonNameForOlderReaders(c.name), c.older) << c.path;
+    EXPECT_EQ(shownTextToUtf8(colonNameForDisplay(c.name)), c.shown) << c.path;
     const std::optional<std::string> relative = pathToRelativeColonName(c.path, "/");
     ASSERT_TRUE(relative) << c.path;
     EXPECT_EQ(colonNameToPath(*relative, "/"), c.path) << c.path << " via \"" << *relative << '"';

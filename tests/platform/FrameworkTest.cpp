@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Resources.h"
+#include "platform/Text.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Busy.h"
 #include "platform/framework/ModalWindow.h"
@@ -770,10 +771,9 @@ TEST_F(FrameworkTest, SaveAsRevertAndOpenGoThroughTheFile) {
 }
 
 // File names are UTF-8: the title keeps the name as it is; the texts of questions, messages and
-// menus, which are Mac Roman, get it converted (a character Mac Roman lacks becomes '?').
+// menus, which are Mac Roman, carry a name Mac Roman cannot hold whole, and it reaches the user so.
 TEST_F(FrameworkTest, DocumentsAreNamedAfterTheirUtf8FileNames) {
   const std::string nom = "Plan d\u2019\u00E9t\u00E9 \u2013 maison \u21161 copy.txt";
-  const std::string enMacRoman = "Plan d\xD5\x8Et\x8E \xD0 maison ?1 copy.txt";
   std::ofstream(folder_ / nom) << "door";
   app_.listWindows = true;
   host_.dialogs().answerFile(folder_ / nom);
@@ -786,14 +786,14 @@ TEST_F(FrameworkTest, DocumentsAreNamedAfterTheirUtf8FileNames) {
 
   MenuBarModel& barre = app_.menuBar();
   ASSERT_TRUE(barre.fillWithNames(2, {nom}, 3100));
-  EXPECT_EQ(barre.findMenu(2)->items.back().item.text, enMacRoman);
+  EXPECT_EQ(shownTextToUtf8(barre.findMenu(2)->items.back().item.text), nom);
 
   doc->setChanged(true);
   host_.dialogs().answerDialog(kCancelItem);
   EXPECT_TRUE(host_.chooseCommand(kCommandClose));
   ASSERT_FALSE(host_.dialogs().posedDialogs().empty());
-  EXPECT_EQ(host_.dialogs().posedDialogs().back().initial.at(fourCharCode("stat")).text,
-            "Save " + enMacRoman + "?");
+  EXPECT_EQ(shownTextToUtf8(host_.dialogs().posedDialogs().back().initial.at(fourCharCode("stat")).text),
+            "Save " + nom + "?");
   // Save As proposes the name itself.
   host_.dialogs().cancelFile();
   EXPECT_TRUE(host_.chooseCommand(kCommandSaveAs));

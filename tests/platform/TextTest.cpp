@@ -103,3 +103,33 @@ TEST(Text, EmbeddedZeroBytesAreKept) {
   EXPECT_EQ(macRomanToUtf8(mac), mac);
   EXPECT_EQ(utf8ToMacRoman(mac), mac);
 }
+
+// A name shown to the user keeps its Mac Roman form when that gives it back; any other travels as
+// a span through the Mac Roman text around it and comes out whole, while Mac Roman text around it
+// converts as ever.
+TEST(Text, NamesOutsideMacRomanReachTheUserWhole) {
+  struct Case {
+    const char* name;       // UTF-8, as the file system gives it
+    bool span;              // shown as a span
+    const char* utf8;       // what "“<name>” is locked." reads once converted
+  };
+  const Case cases[] = {
+      {"Plan.kiv", false, "\xE2\x80\x9CPlan.kiv\xE2\x80\x9D is locked."},
+      {"Caf\xC3\xA9.kiv", false, "\xE2\x80\x9C" "Caf\xC3\xA9.kiv\xE2\x80\x9D is locked."},
+      {"\xD0\xA1\xD1\x82\xD0\xBE\xD0\xBB.kiv", true,
+       "\xE2\x80\x9C\xD0\xA1\xD1\x82\xD0\xBE\xD0\xBB.kiv\xE2\x80\x9D is locked."},
+      {"\xE5\xAE\xB6 1.kiv", true, "\xE2\x80\x9C\xE5\xAE\xB6 1.kiv\xE2\x80\x9D is locked."},
+      // Bytes that are not UTF-8 and control characters (which would end the span) show as U+FFFD.
+      {"caf\xE9\x0F.kiv", true, "\xE2\x80\x9C" "caf\xEF\xBF\xBD\xEF\xBF\xBD.kiv\xE2\x80\x9D is locked."},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = shownName(c.name);
+    EXPECT_EQ(!shown.empty() && shown.front() == kShownStart, c.span) << c.name;
+    const std::string text = "\xD2" + shown + "\xD3 is locked.";  // Mac Roman curly quotes
+    EXPECT_EQ(shownTextToUtf8(text), c.utf8) << c.name;
+    const std::u16string wide = shownTextToUtf16(text);
+    EXPECT_EQ(wide.front(), u'\u201C') << c.name;
+  }
+  // A span that never ends is Mac Roman like the rest.
+  EXPECT_EQ(shownTextToUtf8("a\x0E\xD0\xA1"), macRomanToUtf8("a\x0E\xD0\xA1"));
+}

@@ -447,7 +447,7 @@ Document* Application::finishOpening(std::unique_ptr<Document> owned, bool read,
     if (status != kNoErr) {
       // A document that gave up on its own (kUserCancelled) has said why already.
       if (status != kUserCancelled)
-        reportFailure("\"" + utf8ToMacRoman(file != nullptr ? file->filename().string() : doc->title()) +
+        reportFailure("\"" + shownName(file != nullptr ? file->filename().string() : doc->title()) +
                       "\" could not be opened (error " + std::to_string(status) + ")");
       documentClosed(doc);
       return nullptr;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Window.h"
@@ -72,7 +73,7 @@ std::optional<ItemId> askAbout(int16_t dialog, const std::string& title, const s
     if (const ViewTemplate* found = app->bundle().findView(dialog))
       if (const ViewNode* text = found->root.find(kQuestionText))
         if (!text->textSetting("text").empty()) question = text->textSetting("text");
-  const std::string name = utf8ToMacRoman(title);
+  const std::string name = shownName(title);
   for (size_t at = question.find("^0"); at != std::string::npos;
        at = question.find("^0", at + name.size()))
     question.replace(at, 2, name);
@@ -238,16 +239,16 @@ int32_t FileBasedDocument::revert() {
 std::string FileBasedDocument::saveFailureText(const std::filesystem::path& target,
                                                int32_t status) const {
   if (status == kDiskFull)
-    return "\"" + utf8ToMacRoman(target.filename().string()) + "\" cannot be saved: the disk is full";
+    return "\"" + fileNameForDisplay(target) + "\" cannot be saved: the disk is full";
   if (status == kFileTooLarge)
-    return "\"" + utf8ToMacRoman(target.filename().string()) +
+    return "\"" + fileNameForDisplay(target) +
            "\" cannot be saved: a document file holds less than 2 GB";
-  return "\"" + utf8ToMacRoman(target.filename().string()) + "\" could not be saved (error " +
+  return "\"" + fileNameForDisplay(target) + "\" could not be saved (error " +
          std::to_string(status) + ")";
 }
 
 std::string FileBasedDocument::revertFailureText(int32_t status) const {
-  return "\"" + utf8ToMacRoman(title()) + "\" could not be read again (error " + std::to_string(status) + ")";
+  return "\"" + shownName(title()) + "\" could not be read again (error " + std::to_string(status) + ")";
 }
 
 }  // namespace platform

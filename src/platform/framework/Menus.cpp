@@ -91,7 +91,7 @@ bool MenuBarModel::fillWithNames(int16_t menu, const std::vector<std::string>& n
   CommandNumber command = first;
   for (const std::string& name : names) {
     MenuModelItem added;
-    added.item.text = utf8ToMacRoman(name);
+    added.item.text = shownName(name);
     added.item.command = command++;
     added.added = true;
     m->items.push_back(std::move(added));

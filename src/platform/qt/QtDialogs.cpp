@@ -183,7 +183,7 @@ DialogReply QtDialogs::poseDialogAt(int16_t templateNumber, const DialogValues& 
   // UTF-8, for whoever reads what the program said: a person at a terminal, a test driving it.
   if (const auto text = initial.find(fourCharCode("stat"));
       text != initial.end() && !text->second.text.empty()) {
-    std::fprintf(stderr, "kiv: alert: %s\n", macRomanToUtf8(text->second.text).c_str());
+    std::fprintf(stderr, "kiv: alert: %s\n", shownTextToUtf8(text->second.text).c_str());
     std::fflush(stderr);
   }
   box.exec();

@@ -9,8 +9,9 @@
 
 namespace platform {
 
+// Names in shown spans (platform/Text.h) arrive whole.
 inline QString toQString(std::string_view macRoman) {
-  const std::u16string utf16 = macRomanToUtf16(macRoman);
+  const std::u16string utf16 = shownTextToUtf16(macRoman);
   return QString(reinterpret_cast<const QChar*>(utf16.data()),
                  static_cast<qsizetype>(utf16.size()));
 }

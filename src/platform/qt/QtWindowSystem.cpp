@@ -1120,7 +1120,7 @@ void QtWindowSystem::quitLoop(int status) { QApplication::exit(status); }
 
 void QtWindowSystem::showMessage(const std::string& text) {
   // The error stream is read by people, in UTF-8 like every text the program writes for them.
-  std::fprintf(stderr, "kiv: %s\n", macRomanToUtf8(text).c_str());
+  std::fprintf(stderr, "kiv: %s\n", shownTextToUtf8(text).c_str());
   if (!messageBoxes_) return;
   QWidget* parent = app_.activeWindow() != nullptr ? widget(*app_.activeWindow()) : nullptr;
   QMessageBox::warning(parent, QStringLiteral("KiV"), toQString(text));
