@@ -77,7 +77,8 @@ PntC FoncCota::Normale() const {
 }
 
 CotationL* FoncCota::ConstruireL(uint32_t fn, const PntC* refs, int32_t nbRefs, uint32_t nbSous,
-                                 uint32_t place, int16_t style, int16_t modele) {
+                                 uint32_t place, int16_t style, int16_t modele, int16_t* replay) {
+  if (replay != nullptr) *replay = 0;
   CotaParam* p = Param();
   if (fBase == nullptr || p == nullptr || nbSous == 0) return nullptr;
   const uint32_t histo = Historique::GetTaille(static_cast<uint32_t>(nbRefs), 0);
@@ -104,7 +105,9 @@ CotationL* FoncCota::ConstruireL(uint32_t fn, const PntC* refs, int32_t nbRefs, 
     return nullptr;
   }
   for (int32_t i = 0; i < nbRefs; ++i) h->SetPntC(refs[i], static_cast<uint32_t>(i + 1));
-  if (c->ExecuteHistos() != 0) {
+  const int16_t statut = c->ExecuteHistos();
+  if (replay != nullptr) *replay = statut;
+  if (statut != 0) {
     fBase->Unlock();
     return nullptr;
   }
@@ -178,9 +181,16 @@ int16_t FoncCrCotAuto::IFonction(TKivDoc* doc, uint32_t commande) {
   return lieu != nullptr ? 0 : -1;
 }
 
-CotationL* FoncCrCotAuto::CalculNewCotation(uint32_t fn, const PntC& placement) {
+CotationL* FoncCrCotAuto::CalculNewCotation(uint32_t fn, const PntC& placement, int16_t* replay) {
   const PntC refs[4] = {Normale(), GetPntC(1), GetPntC(2), placement};
-  return ConstruireL(fn, refs, 4, 1, kPlaceCotationAuto, -1, kGabaritLineaire);
+  return ConstruireL(fn, refs, 4, 1, kPlaceCotationAuto, -1, kGabaritLineaire, replay);
+}
+
+int16_t FoncCrCotAuto::Refus(int16_t replay) {
+  if (replay != CotationL::kMoinsDeDeuxCroisements) return -1;
+  if (fDoc != nullptr)
+    fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageCotaSansCroisements));
+  return 0;
 }
 
 void FoncCrCotAuto::Reticule(XPoint3& point) {
@@ -191,8 +201,10 @@ void FoncCrCotAuto::Reticule(XPoint3& point) {
 
 int16_t FoncCrCotAuto::Do() {
   fEtape = 0;
-  CotationL* c = CalculNewCotation(fCommande, GetPntC(3));
-  return c != nullptr && Ajouter(c, 1) != 0 ? 0 : -1;
+  int16_t replay = 0;
+  CotationL* c = CalculNewCotation(fCommande, GetPntC(3), &replay);
+  if (c == nullptr) return Refus(replay);
+  return Ajouter(c, 1) != 0 ? 0 : -1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -217,12 +229,13 @@ void FoncCrCotAuto3::Reticule(XPoint3& point) {
 
 int16_t FoncCrCotAuto3::Do() {
   // Levels 2 and 3 join the user step of level 1, so one undo removes the three.
-  CotationL* c = CalculNewCotation(FonctionNiveau(), GetPntC(3));
+  int16_t replay = 0;
+  CotationL* c = CalculNewCotation(FonctionNiveau(), GetPntC(3), &replay);
   const bool fait = c != nullptr && Ajouter(c, fNiveau == 1 ? 1 : 0) != 0;
   // A level that could not be built is offered again on the next click.
   if (!fait) {
     fEtape = fNiveau == 1 ? 0 : 2;
-    return -1;
+    return c == nullptr ? Refus(replay) : -1;
   }
   if (fNiveau < 3) {
     ++fNiveau;

@@ -33,6 +33,9 @@ constexpr int16_t kCmdCotaAuto3Visible = 1518;  // three levels, shown elements 
 // Room the automatic and angular dimensions are built in before being cut to their size.
 constexpr uint32_t kPlaceCotationAuto = 32000;
 
+// The message of an automatic dimension whose line crosses fewer than two segments, jambs or faces.
+constexpr int16_t kMessageCotaSansCroisements = 1501;
+
 // The common part: the parameter block, the history choice and the building of one dimension.
 class FoncCota : public FonctionT {
  public:
@@ -47,9 +50,10 @@ class FoncCota : public FonctionT {
   PntC Normale() const;
   // A linear dimension of nbSous spans in room of the given size, style and template, its history
   // of function fn from refs, replayed. Null (database released) when there is no room or the
-  // replay fails; otherwise the database stays locked for the caller to add or draw it.
+  // replay fails; otherwise the database stays locked for the caller to add or draw it. The
+  // replay's status goes to *replay when given (0 when the replay was not reached).
   CotationL* ConstruireL(uint32_t fn, const PntC* refs, int32_t nbRefs, uint32_t nbSous,
-                         uint32_t place, int16_t style, int16_t modele);
+                         uint32_t place, int16_t style, int16_t modele, int16_t* replay = nullptr);
   // Adds a built dimension (a new user step when nouvelleEtape) and draws it; releases the
   // database. Its id.
   uint32_t Ajouter(Cotation* c, uint8_t nouvelleEtape);
@@ -77,7 +81,10 @@ class FoncCrCotAuto : public FoncCota {
   int16_t Do() override;
 
  protected:
-  CotationL* CalculNewCotation(uint32_t fn, const PntC& placement);
+  CotationL* CalculNewCotation(uint32_t fn, const PntC& placement, int16_t* replay = nullptr);
+  // After a dimension that could not be built: a line that met fewer than two crossings is told
+  // by the tool's own message (0, the framework adds nothing); any other failure answers -1.
+  int16_t Refus(int16_t replay);
 };
 
 // Three automatic dimensions on the same two points, each placed by its own click and undone

@@ -379,6 +379,10 @@ void FoncCouperBloc::Reticule(XPoint3& point) {
 namespace {
 
 // Whether the line from a to b goes in and out of the block's sides, both ends outside.
+// Deliberately not the block's InterBip: that query answers only the ends of the pieces in the
+// material that lie inside the block (the jambs of its openings) and leaves out those on its own
+// faces, so a line across a plain wall would give nothing and no wall would ever be cut; a line
+// along a wall through two jambs would pass instead.
 bool Traverse(const Bloc& b, const XPoint3& a, const XPoint3& fin) {
   const XPoint3 centre = b.GetCentre();
   double t0 = 0.0, t1 = 1.0;

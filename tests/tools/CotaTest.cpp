@@ -1,12 +1,14 @@
 // The dimension creation tools by clicks: chains and their overall span, radii and diameters of
 // circles, automatic dimensions across elements (also on three levels), the distance between two
-// points and angles; one undo step each, and the refusals.
+// points and angles; one undo step each, and the refusals, an automatic dimension that finds
+// nothing to measure saying why.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
 #include "OutilsEssai.h"
+#include "app/TKivDocConversion.h"
 #include "database/Historique.h"
 #include "elements/drafting/CotationA.h"
 #include "elements/drafting/CotationL.h"
@@ -14,6 +16,7 @@
 #include "tools/FoncCercle.h"
 #include "tools/FoncCota.h"
 #include "tools/FoncEditCota.h"
+#include "tools/FoncOuv.h"
 #include "tools/FoncSegment.h"
 
 using outils_essai::DocumentOutils;
@@ -241,29 +244,108 @@ TEST_F(CotaTest, DiameterOfACircleOfOneMetre) {
   EXPECT_EQ(l.modele, GetKivMessage(17));
 }
 
-// The elements give no crossings of their own yet, so an automatic dimension finds fewer than two
-// and is refused; the three-level form then stays on its level.
-TEST_F(CotaTest, AutomaticDimensionsWithoutTwoCrossingsAreRefused) {
+// A line that crosses fewer than two segments, jambs or faces is refused with the reason: beside
+// two segments, or across a plain wall, whose own sides give no crossings (only its openings' jambs
+// do). The three-level form then stays on its level.
+TEST_F(CotaTest, AutomaticDimensionsWithoutTwoCrossingsSayWhy) {
+  const std::string pourquoi = GetKivMessage(kMessageCotaSansCroisements);
+  ASSERT_NE(pourquoi.find("Explode"), std::string::npos) << pourquoi;
+  auto refuseEnDisantPourquoi = [&](double x, double y) {
+    std::snprintf(gAfficheMessageBuffer, sizeof gAfficheMessageBuffer, "-");
+    Clic(x, y);
+    return Ligne() == pourquoi;
+  };
   // The overall span has no command of its own.
   EXPECT_FALSE(host_.chooseCommand(kCmdCotaHorsTout) &&
                dynamic_cast<FoncCrCotAuto*>(doc_->FonctionActive()) != nullptr);
 
-  // Two segments beside the dimension line: it crosses nothing.
   Segment(200000, 0, 300000, 0);
   Segment(200000, 20000, 300000, 20000);
-  ASSERT_TRUE(host_.chooseCommand(kCmdCotaAuto));
-  Clic(100000, -50000);
-  Clic(100000, 70000);
-  EXPECT_TRUE(Refuse(150000, 0));
-  EXPECT_TRUE(Cotes().empty());
-  EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
+  ASSERT_NE(Mur(0, 300000, 500000, 300000), 0u);
+  struct Ligne2 {
+    double x0, y0, x1, y1;
+  };
+  for (int16_t commande :
+       {kCmdCotaAuto, kCmdCotaAutoSO, kCmdCotaAutoVisible, kCmdCotaAutoVisibleSO}) {
+    for (const Ligne2& l : {Ligne2{100000, -50000, 100000, 70000},      // beside the segments
+                            Ligne2{250000, 200000, 250000, 400000}}) {  // across the wall
+      ASSERT_TRUE(host_.chooseCommand(commande));
+      Clic(l.x0, l.y0);
+      Clic(l.x1, l.y1);
+      EXPECT_TRUE(refuseEnDisantPourquoi(l.x0 + 50000, l.y0)) << commande << " " << l.x0;
+      EXPECT_TRUE(Cotes().empty());
+      EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
+    }
+  }
 
   ASSERT_TRUE(host_.chooseCommand(kCmdCotaAuto3));
   Clic(100000, -50000);
   Clic(100000, 70000);
-  EXPECT_TRUE(Refuse(150000, 0));
+  EXPECT_TRUE(refuseEnDisantPourquoi(150000, 0));
   EXPECT_TRUE(Cotes().empty());
   EXPECT_EQ(static_cast<FoncCrCotAuto3*>(doc_->FonctionActive())->GetNiveau(), 1);
+}
+
+// A wall exploded into its edges: a line across it meets the two long bottom edges and measures
+// the wall's thickness.
+TEST_F(CotaTest, AcrossAnExplodedWallTheThicknessIsMeasured) {
+  ASSERT_EQ(Mur(0, 0, 500000, 0), 1u);  // 40 cm thick, faces at y = -20000 and 20000
+  base_->GetElemBase(1)->FlagON(kElemSelect);
+  base_->Unlock();
+  ASSERT_TRUE(host_.chooseCommand(conversion::kCommandeExplose));
+  ASSERT_TRUE(Vivants(kTypeBloc).empty());
+  ASSERT_FALSE(Vivants(kTypeSegment3).empty());
+
+  ASSERT_TRUE(host_.chooseCommand(kCmdCotaAuto));
+  Clic(100000, -100000);
+  Clic(100000, 100000);
+  Clic(150000, 0);
+  ASSERT_EQ(Cotes().size(), 1u);
+  const Lue l = Derniere();
+  ASSERT_EQ(l.nbSous, 1u);
+  EXPECT_NEAR(l.valeurs[0], 40000, 1e-6);
+}
+
+// A line along a wall through its two windows, typed at 1 m above the floor (within their height):
+// the detailed dimension gives the four jambs, never the wall's ends; the outer-crossings form,
+// which leaves the holes out, finds nothing and says why.
+TEST_F(CotaTest, AlongAWallWithTwoWindowsTheJambsAreMeasured) {
+  ASSERT_EQ(Mur(0, 0, 500000, 0), 1u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdOuv));
+  for (double x : {150000.0, 350000.0}) {  // 1.4 m wide, from 0.8 m to 2 m
+    host_.moveMouse(*vue_, Pixel(x, 10000));
+    Clic(x, 10000);
+  }
+  ASSERT_EQ(Vivants(kTypeOuverture).size(), 2u);
+
+  struct Cas {
+    int16_t commande;
+    std::vector<double> valeurs;  // empty: refused with the reason
+  };
+  for (const Cas& c : {Cas{kCmdCotaAuto, {140000, 60000, 140000}},
+                       Cas{kCmdCotaAutoVisible, {140000, 60000, 140000}},
+                       Cas{kCmdCotaAutoSO, {}}}) {
+    ASSERT_TRUE(host_.chooseCommand(c.commande));
+    Taper(XPoint3(-50000, 0, 100000), true, Pixel(-50000, 0));
+    Taper(XPoint3(550000, 0, 100000), true, Pixel(550000, 0));
+    ASSERT_EQ(doc_->FonctionActive()->GetEtape(), 2) << c.commande;
+    std::snprintf(gAfficheMessageBuffer, sizeof gAfficheMessageBuffer, "-");
+    Clic(250000, -100000);
+    if (c.valeurs.empty()) {
+      EXPECT_EQ(Ligne(), GetKivMessage(kMessageCotaSansCroisements));
+      EXPECT_TRUE(Cotes().empty());
+      continue;
+    }
+    ASSERT_EQ(Cotes().size(), 1u) << c.commande;
+    const Lue l = Derniere();
+    ASSERT_EQ(l.valeurs.size(), c.valeurs.size()) << c.commande;
+    for (size_t i = 0; i < c.valeurs.size(); ++i) EXPECT_NEAR(l.valeurs[i], c.valeurs[i], 1e-6);
+    // The dimension starts at the first jamb (within a unit: the engine's integer grid).
+    const XPoint3 o = Cote(Cotes().back())->GetOrigine();
+    base_->Unlock();
+    EXPECT_NEAR(o.x, 80000, 1);
+    Annuler();
+  }
 }
 
 TEST_F(CotaTest, AngleOfFiveClicks) {

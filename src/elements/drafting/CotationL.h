@@ -127,6 +127,10 @@ class CotationL : public Cotation {
   // ---- Constructions from history ----
   int16_t FCrCotationL(Historique* h);
   int16_t FCrCotationLAuto(Historique* h);
+  // FCrCotationLAuto's answer when its line meets fewer than two crossings (a plain block gives
+  // only the jambs of its openings, never its own faces), told apart from the other failures so
+  // that the tool can say why.
+  static constexpr int16_t kMoinsDeDeuxCroisements = 0x7F02;
   int16_t FCrCotationLChaine(Historique* h);
   int16_t FCrCotationLRadial(Historique* h);
   int16_t FCrCotationLRadialInt(Historique* h);

@@ -95,7 +95,7 @@ int16_t CotationL::FCrCotationL(Historique* h) {
 // Outline:
 //   1. the crossings of A B with every element taken (all alive ones, or only those shown for
 //      1513, 1516, 1517), at most 200 each, sorted without values within 1 of another, 199 at
-//      most;
+//      most; fewer than two answer kMoinsDeDeuxCroisements;
 //   2. the dimension line runs through P3 along B - A; its origin faces the first crossing;
 //   3. n parts (values - 1, as many as the room after the history allows, 200 at most) measure
 //      the steps between crossings rounded to 10 units; 1513 keeps the first and last crossing.
@@ -123,7 +123,7 @@ int16_t CotationL::FCrCotationLAuto(Historique* h) {
     }
     if (!verrouillee) base->Unlock();
   }
-  if (nt < 2) return -1;
+  if (nt < 2) return kMoinsDeDeuxCroisements;
   if (fn == kFnCotLHorsTout && nt > 2) {
     t[1] = t[nt - 1];
     nt = 2;

@@ -274,7 +274,8 @@ TEST_F(CotationAutoTest, FewerThanTwoCrossingsFail) {
   Traverses({4000}, 0);
   int16_t r = 0;
   Auto(kFnCotLAuto, 0, &r);
-  EXPECT_EQ(r, -1);
+  // Its own answer, so the tool can say why.
+  EXPECT_EQ(r, CotationL::kMoinsDeDeuxCroisements);
 }
 
 TEST_F(CotationLTest, ChainedDimensionStepsAlongTheLineWithTheirSign) {
