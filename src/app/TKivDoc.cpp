@@ -39,6 +39,9 @@
 #include "database/ElemD.h"
 #include "database/EnvironnementTrv.h"
 #include "database/FichierKiV.h"
+#include "database/StyleCotation.h"
+#include "database/StyleHachure.h"
+#include "database/StyleTexte.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TFileName.h"
@@ -126,6 +129,13 @@ bool NomImage(const std::filesystem::path& file) {
 void InstallerDessinDocument(DessinDocument* dessin) { gDessinDocument = dessin; }
 DessinDocument* DessinDuDocument() { return gDessinDocument; }
 
+// The style lists as they stood before a preference file's were read over them.
+struct StylesAvant {
+  std::unique_ptr<STxtListe> texte;
+  std::unique_ptr<SCotListe> cotation;
+  std::unique_ptr<SHachureListe> hachure;
+};
+
 // ---- Construction
 
 TKivDoc::TKivDoc() : FileBasedDocument(FourCC("KF01"), FourCC("KIV1")) {
@@ -173,6 +183,8 @@ TKivDoc::~TKivDoc() {
   fBase = nullptr;
   PreferenceDoc::ReleaseDocumentPrefs(fPrefs);
   fPrefs = nullptr;
+  delete fStylesAvant;
+  fStylesAvant = nullptr;
 }
 
 BaseDD* TKivDoc::ExtraireBase() {
@@ -205,8 +217,45 @@ int16_t TKivDoc::WriteStylesPref(TKivFile* file) {
   return fBase != nullptr ? WriteListePref(*fBase, file) : -1;
 }
 
+namespace {
+
+// A copy of the list, or none when it cannot be made whole; an absent list needs none.
+template <class L>
+bool Garder(L* liste, std::unique_ptr<L>& copie) {
+  if (liste == nullptr) return true;
+  copie.reset(new (std::nothrow) L(liste));
+  return copie != nullptr && copie->GetNbElem() == liste->GetNbElem();
+}
+
+template <class L>
+void Remettre(const std::unique_ptr<L>& copie, L* liste) {
+  if (copie != nullptr && liste != nullptr) copie->LClone(liste);
+}
+
+}  // namespace
+
 int16_t TKivDoc::ReadStylesPref(TKivFile* file) {
-  return fBase != nullptr ? ReadListes(*fBase, file, this) : -1;
+  if (fBase == nullptr) return -1;
+  delete fStylesAvant;
+  fStylesAvant = new (std::nothrow) StylesAvant;
+  // Without a copy to go back to, nothing is read.
+  if (fStylesAvant == nullptr || !Garder(fBase->GetListeStyleTxt(), fStylesAvant->texte) ||
+      !Garder(fBase->GetListeStyleCot(), fStylesAvant->cotation) ||
+      !Garder(fBase->GetListeHachure(), fStylesAvant->hachure)) {
+    delete fStylesAvant;
+    fStylesAvant = nullptr;
+    return kMemoPasDeMemoire;
+  }
+  return ReadListes(*fBase, file, this);
+}
+
+void TKivDoc::ApplyStylesPref(bool apply) {
+  std::unique_ptr<StylesAvant> avant(fStylesAvant);
+  fStylesAvant = nullptr;
+  if (apply || avant == nullptr || fBase == nullptr) return;
+  Remettre(avant->texte, fBase->GetListeStyleTxt());
+  Remettre(avant->cotation, fBase->GetListeStyleCot());
+  Remettre(avant->hachure, fBase->GetListeHachure());
 }
 
 int16_t TKivDoc::SaveDocumentPrefs() {

@@ -32,6 +32,7 @@ struct RunPers;
 class TKivDoc;
 class TKiVPrintHandler;
 class XPlan;
+struct StylesAvant;
 
 namespace platform {
 class Window;
@@ -328,7 +329,10 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // ---- DocumentPref
   bool IsLayout() override { return false; }
   int16_t WriteStylesPref(TKivFile* file) override;
+  // The style lists are read over the database's own, which are kept aside until
+  // ApplyStylesPref says whether the file was read whole.
   int16_t ReadStylesPref(TKivFile* file) override;
+  void ApplyStylesPref(bool apply) override;
   virtual const char* NomPrefDefaut() const { return kNomPrefDoc; }
   virtual const FileHead& Entete() const;
   int16_t SaveDocumentPrefs();
@@ -450,6 +454,7 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   int16_t fFormatSortie = 1;  // see GetFormatSortie
   uint8_t fToucheFleche = 0;  // see IsToucheFleche
   XPoint3 fPointDepot{0, 0, 0};
+  StylesAvant* fStylesAvant = nullptr;  // owned; see ReadStylesPref
 };
 
 class TKivDocLayout : public TKivDoc {

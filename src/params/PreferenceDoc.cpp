@@ -4,6 +4,7 @@
 #include "params/PreferenceDoc.h"
 
 #include <new>
+#include <vector>
 
 #include "foundation/FourCC.h"
 #include "foundation/KivPrintf.h"
@@ -214,6 +215,14 @@ int16_t PreferenceDoc::Write(TKivFile* file) {
 }
 
 int16_t PreferenceDoc::Read(TKivFile* file) {
+  bool listesEntieres = false;
+  const int16_t status = Lire(file, listesEntieres);
+  if (fDoc != nullptr) fDoc->ApplyStylesPref(status == 0);
+  return status;
+}
+
+int16_t PreferenceDoc::Lire(TKivFile* file, bool& listesEntieres) {
+  listesEntieres = false;
   FileHead tete;
   const int16_t statusTete = tete.Read(file);
   if (statusTete != 0 || tete != gPrefUserDocHead) return -1;
@@ -232,6 +241,7 @@ int16_t PreferenceDoc::Read(TKivFile* file) {
   // The style lists read so far stay, and the file counts as read.
   const int16_t statusListes = fDoc != nullptr ? fDoc->ReadStylesPref(file) : SauterListes(file);
   if (statusListes != 0) return statusTete | statusLstp;
+  listesEntieres = true;
   const int16_t statusFini = file->Read(&mot);
   if (statusFini != 0 || mot != FourCC("FINI")) return 1;
   return statusTete | statusLstp | statusFini;
@@ -257,8 +267,35 @@ int16_t PreferenceDoc::SaveDocumentPrefs(const char* name) {
   return EcrirePrefFichier(name, [this](TKivFile* f) { return Write(f); });
 }
 
+// The file is read into a container of its own; this one takes its record only once the whole
+// file has been read, through the record's own writer and reader, so that every block keeps its
+// address (the open palettes and pages hold their fields).
 int16_t PreferenceDoc::RestoreDocumentPrefs(const char* name) {
-  return LirePrefFichier(name, [this](TKivFile* f) { return Read(f); });
+  PreferenceDoc lu;
+  if (lu.InitPreference(fDoc) != 0) return -1;
+  bool listesEntieres = false;
+  int16_t status = LirePrefFichier(
+      name, [&lu, &listesEntieres](TKivFile* f) { return lu.Lire(f, listesEntieres); });
+  if (status == 0 && !listesEntieres) status = 1;
+
+  std::vector<uint8_t> record;
+  if (status == 0) {
+    TKivFile ecrit;
+    ecrit.SpecifyMemory(&record);
+    status = ecrit.OpenDataFork(kPermReadWrite);
+    if (status == 0) status = lu.WriteParam(&ecrit);
+    ecrit.CloseDataFork();
+    if (status == 0 && record.size() != static_cast<size_t>(kTailleParam)) status = -1;
+  }
+  if (fDoc != nullptr) fDoc->ApplyStylesPref(status == 0);
+  if (status != 0) return status;
+
+  TKivFile relu;
+  relu.SpecifyMemory(record.data(), record.size());
+  status = relu.OpenDataFork(kPermRead);
+  if (status == 0) status = ReadParam(&relu);
+  relu.CloseDataFork();
+  return status;
 }
 
 bool PreferenceDoc::UseCalque(uint16_t layer) const {

@@ -59,6 +59,10 @@ class DocumentPref {
   virtual int16_t WriteStylesPref(TKivFile* file) = 0;
   // List chunks up to 'FINI', replacing the database's style lists; non-zero on failure.
   virtual int16_t ReadStylesPref(TKivFile* file) = 0;
+  // Called once the file that ReadStylesPref read from is done with: apply keeps what it read,
+  // otherwise the style lists go back to what they held before it. An owner that cannot take its
+  // lists back keeps what was read.
+  virtual void ApplyStylesPref(bool apply) { (void)apply; }
 };
 
 class PreferenceDoc {
@@ -88,7 +92,8 @@ class PreferenceDoc {
   int16_t Write(TKivFile* file);
   // 0 when the file was read: -1 for a foreign header or a record that does not fit in the file,
   // the record's status when a block fails, 1 when a closing word is wrong. A failure inside the
-  // style lists keeps what was read and counts as read.
+  // style lists keeps what was read and counts as read. The owner's style lists stay as the file
+  // left them only when the file counts as read.
   int16_t Read(TKivFile* file);
 
   // A container for a new document: the named default file read over the built-in defaults, or
@@ -100,7 +105,10 @@ class PreferenceDoc {
   // Writes the document preference file under that name in the preferences folder; the old file
   // stays when the write fails. The write's status, which callers need not report.
   int16_t SaveDocumentPrefs(const char* name);
-  // Reads the named file into this container when it opens; what was read before an error stays.
+  // Reads the named file into this container and the owner's style lists, all or nothing: only a
+  // file read whole to its last word, style lists included, replaces anything; otherwise the
+  // container and the lists keep what they held and the status is non-zero (kFileNotFound when
+  // there is no such file, 1 for a file damaged past its record).
   int16_t RestoreDocumentPrefs(const char* name);
 
   // True for layer 1 and for the layer of any element block: such a layer cannot be deleted.
@@ -146,4 +154,7 @@ class PreferenceDoc {
 
  private:
   void Detruire();
+  // Read without telling the owner that the file is done with; `listesEntieres` says whether the
+  // style lists were read whole.
+  int16_t Lire(TKivFile* file, bool& listesEntieres);
 };

@@ -275,6 +275,60 @@ TEST(Journey, Preferences) {
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
 
+// Options > Restore Default Settings with a defaults file damaged past its record: the message line
+// says the document keeps its settings, and it does (the document saved after it is the same, byte
+// for byte, as saved before it); the same file whole brings the saved defaults back.
+TEST(Journey, DamagedDefaults) {
+  JOURNEY_SESSION(s, "damaged-defaults");
+  ASSERT_TRUE(s.Menu("Options", "Save Settings as Defaults")) << s.error();
+  const fs::path defaults = s.folder() / "home" / "KiVUserDoc.prf";
+  ASSERT_TRUE(journey::WaitFile(defaults)) << "no defaults saved";
+  const std::string whole = journey::ReadBytes(defaults);
+  ASSERT_GT(whole.size(), 40u);
+  // A setting changed since: history recording switched on, which the program says.
+  ASSERT_TRUE(s.Menu("Options", "History Recording")) << s.error();
+  s.WaitIdle();
+  const std::vector<std::string> history = s.Said();
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_NE(history[0].find("History recording is on"), std::string::npos) << history[0];
+
+  auto saveAs = [&s](const std::string& name) {
+    const fs::path file = s.folder() / name;
+    const std::vector<std::string> before = s.Titles();
+    EXPECT_TRUE(s.Menu("File", "Save As…")) << s.error();
+    EXPECT_TRUE(s.AnswerFileDialog(before, file)) << s.error();
+    EXPECT_TRUE(journey::WaitFile(file)) << "nothing saved as " << name;
+    s.SetDocument(s.WaitTitle(name.substr(0, name.find('.'))));
+    return journey::ReadBytes(file);
+  };
+  auto restore = [&s](const std::string& bytes) {
+    std::ofstream(s.folder() / "home" / "KiVUserDoc.prf", std::ios::binary | std::ios::trunc)
+        << bytes;
+    s.Lines();
+    EXPECT_TRUE(s.Menu("Options", "Restore Default Settings…")) << s.error();
+    EXPECT_TRUE(s.AnswerAlert("Bring back the settings", "okok")) << s.error();
+    s.WaitIdle();
+    s.Settle();
+    return s.Lines();
+  };
+  const std::string before = saveAs("before.kiv");
+  ASSERT_FALSE(before.empty());
+
+  std::string damaged = whole;
+  damaged.back() = static_cast<char>(damaged.back() ^ 0x20);
+  const std::vector<std::string> said = restore(damaged);
+  EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& l) {
+    return l.find("cannot be read: the document keeps its settings") != std::string::npos;
+  })) << "the message line did not say that nothing came back";
+  EXPECT_TRUE(saveAs("after.kiv") == before) << "the damaged defaults changed the document";
+  JOURNEY_QUIET(s);
+
+  restore(whole);
+  EXPECT_FALSE(saveAs("restored.kiv") == before) << "the whole defaults brought nothing back";
+  JOURNEY_QUIET(s);
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
+
 // Every element's dialog opened by a double click on the element with the arrow tool, and left
 // once by Cancel and once by OK, a field of it changed each time; the document saved after each:
 // after Cancel the saved bytes and the drawing are the same as before, after OK the bytes differ

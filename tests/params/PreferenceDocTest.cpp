@@ -62,10 +62,12 @@ class DocEssai : public DocumentPref {
     if (status != 0 || mots[0] != FourCC("STX1") || mots[3] != FourCC("FINI")) return -1;
     return fEchec;
   }
+  void ApplyStylesPref(bool apply) override { fAppliques.push_back(apply); }
 
   bool fLayout = false;
   int fLectures = 0;
   int16_t fEchec = 0;
+  std::vector<bool> fAppliques;  // what each ApplyStylesPref was told
 };
 
 // The record's blocks in stored order with their sizes; each writes its block alone.
@@ -383,6 +385,84 @@ TEST_F(PreferenceDocFichierTest, DamagedFiles) {
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->fBlocParam->fCalque.GetValeur(), 7);
   PreferenceDoc::ReleaseDocumentPrefs(p);
+}
+
+// Defaults restored over a document's settings come all or nothing: a file damaged anywhere, its
+// style lists included, leaves every block as it was and sends the lists back; the whole file
+// replaces the record, keeps the lists read and leaves the blocks where they were.
+TEST_F(PreferenceDocFichierTest, RestoreTakesOnlyAWholeFile) {
+  DocEssai proprietaire;
+  PreferenceDoc modele;
+  ASSERT_EQ(modele.InitPreference(&proprietaire), 0);
+  Modifier(modele);
+  ASSERT_EQ(modele.SaveDocumentPrefs(kNomPrefDoc), 0);
+  const std::vector<uint8_t> bon = Octets();
+  const size_t lstp = 32 + kTailleParam;
+
+  struct Cas {
+    const char* nom;
+    std::vector<uint8_t> octets;
+    int16_t echecListes;
+  };
+  std::vector<Cas> cas = {
+      {"header", bon, 0},    {"cut inside the record", bon, 0},
+      {"no 'LSTP'", bon, 0}, {"style lists refused", bon, -1},
+      {"last word", bon, 0}, {"whole", bon, 0},
+  };
+  cas[0].octets[5] ^= 0x20;
+  cas[1].octets.resize(32 + 48 + 229 + 100);
+  Poser(cas[2].octets, lstp, FourCC("LSTQ"));
+  Poser(cas[4].octets, bon.size() - 4, FourCC("FINX"));
+
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Remplacer(c.octets);
+    DocEssai doc;
+    doc.fEchec = c.echecListes;
+    PreferenceDoc p;
+    ASSERT_EQ(p.InitPreference(&doc), 0);
+    p.fTexteParam->fCalque.Set(static_cast<uint16_t>(4));
+    TexteParam* const texte = p.fTexteParam;
+    const double maxAvant = p.fBlocParam->fCalque.Max();
+    const bool entier = std::string(c.nom) == "whole";
+    EXPECT_EQ(p.RestoreDocumentPrefs(kNomPrefDoc) == 0, entier);
+    // The owner hears once whether to keep the lists it read.
+    EXPECT_EQ(doc.fAppliques, std::vector<bool>{entier});
+    EXPECT_EQ(p.fTexteParam, texte);
+    EXPECT_EQ(p.fTexteParam->fCalque.GetValeur(), entier ? 9 : 4);
+    EXPECT_EQ(p.fBlocParam->fCalque.GetValeur(), entier ? 7 : 1);
+    EXPECT_DOUBLE_EQ(p.fBlocParam->fCalque.Max(), entier ? 50.0 : maxAvant);
+    EXPECT_EQ(p.fTriParam->fTriCoupes, entier ? 3 : 0);
+  }
+
+  // No file: nothing read, nothing kept.
+  fs::remove(Fichier());
+  DocEssai doc;
+  PreferenceDoc p;
+  ASSERT_EQ(p.InitPreference(&doc), 0);
+  EXPECT_EQ(p.RestoreDocumentPrefs(kNomPrefDoc), kFileNotFound);
+  EXPECT_EQ(doc.fAppliques, std::vector<bool>{false});
+  EXPECT_EQ(p.fBlocParam->fCalque.GetValeur(), 1);
+}
+
+// A new document's owner keeps the style lists read from its default file only when the file
+// counts as read: a failure inside the lists does, a damaged last word does not.
+TEST_F(PreferenceDocFichierTest, NewDocumentsKeepTheListsOfAFileThatCountsAsRead) {
+  DocEssai proprietaire;
+  PreferenceDoc modele;
+  ASSERT_EQ(modele.InitPreference(&proprietaire), 0);
+  ASSERT_EQ(modele.SaveDocumentPrefs(kNomPrefDoc), 0);
+  std::vector<uint8_t> octets = Octets();
+  DocEssai refuse;
+  refuse.fEchec = -1;
+  PreferenceDoc::ReleaseDocumentPrefs(PreferenceDoc::InitDocumentPrefs(&refuse, kNomPrefDoc));
+  EXPECT_EQ(refuse.fAppliques, std::vector<bool>{true});
+
+  Poser(octets, octets.size() - 4, FourCC("FINX"));
+  Remplacer(octets);
+  DocEssai doc;
+  PreferenceDoc::ReleaseDocumentPrefs(PreferenceDoc::InitDocumentPrefs(&doc, kNomPrefDoc));
+  EXPECT_EQ(doc.fAppliques, std::vector<bool>{false});
 }
 
 // A write that fails leaves the old file in place; a missing file gives the defaults silently.

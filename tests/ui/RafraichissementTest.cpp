@@ -5,11 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/BoutonImage.h"
 #include "app/TKiVWin.h"
 #include "database/BaseDD.h"
+#include "database/ElemTypes.h"
+#include "database/StyleTexte.h"
 #include "exchange/ExchangeAtLaunch.h"
 #include "foundation/FourCC.h"
 #include "params/BlocParam.h"
@@ -20,6 +26,8 @@
 #include "params/ViewParams.h"
 #include "platform/framework/Services.h"
 #include "support/DialogueScripte.h"
+#include "support/TempHome.h"
+#include "tools/FoncSegment.h"
 #include "tools/OutilsEssai.h"
 #include "ui/BControles.h"
 #include "ui/BEditVal.h"
@@ -220,6 +228,87 @@ TEST_F(Rafraichissement, RestoredDefaultsShowInTheOpenPalettes) {
   EXPECT_NE(haut->text(), avant);
   haut->StoreValue();
   EXPECT_EQ(bloc->fHauteur.Get(), 250000.0);
+}
+
+// Defaults that cannot be read whole bring nothing back, wherever the damage lies: the settings,
+// the text styles, what the open palette shows and what the tool draws all stay as they were, and
+// the message line says so. The same file whole brings everything back at once.
+TEST_F(Rafraichissement, DamagedDefaultsBringNothingBack) {
+  SegParam* seg = doc_->GetPrefs()->fSegParam;
+  STxtListe* styles = base_->GetListeStyleTxt();
+  auto hauteurStyle = [styles] {
+    const double h = styles->GetStyle(1)->GetHauteurTexte();
+    styles->Unlock();
+    return h;
+  };
+  auto poserHauteur = [styles](double h) {
+    styles->GetStyle(1)->SetHauteurTexte(h);
+    styles->Unlock();
+  };
+  // Spaced lines, so that each of a series is a segment of its own.
+  seg->fTypeSegment = 2;
+  seg->fPas.Set(10000.0);
+  const double hauteurAvant = hauteurStyle();
+  seg->fNombre.Set(3);
+  poserHauteur(77000.0);
+  ASSERT_EQ(doc_->DoMenuChoice(31030), 0);
+  const std::filesystem::path fichier = temp_.root() / "KiVUserDoc.prf";
+  const std::vector<uint8_t> bon = kivtest::FileBytes(fichier);
+  ASSERT_GT(bon.size(), 32u + kTailleParam + 8);
+  seg->fNombre.Set(5);
+  poserHauteur(hauteurAvant);
+
+  platform::Window* palette = doc_->CreatePalWin(1012, nullptr, false);
+  ASSERT_NE(palette, nullptr);
+  auto* nombre = dynamic_cast<BEditVal*>(palette->findSubView(kivtest::Code("nomb")));
+  ASSERT_NE(nombre, nullptr);
+  const std::string montre = nombre->text();
+  // Lines drawn by the segment tool from one pair of clicks.
+  double y = 0;
+  auto traces = [&] {
+    const size_t avant = Vivants(kTypeSegment3).size();
+    EXPECT_TRUE(host_.chooseCommand(kCmdSeg));
+    Clic(0, y);
+    Clic(300000, y);
+    y += 200000;
+    return Vivants(kTypeSegment3).size() - avant;
+  };
+
+  struct Cas {
+    const char* nom;
+    std::vector<uint8_t> octets;
+  };
+  std::vector<Cas> cas = {
+      {"last word", bon}, {"cut inside the styles", bon}, {"cut inside the record", bon}};
+  cas[0].octets[bon.size() - 1] ^= 0x20;
+  cas[1].octets.resize(32 + kTailleParam + 4 + 20);
+  cas[2].octets.resize(32 + kTailleParam / 2);
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::ofstream(fichier, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(c.octets.data()),
+               static_cast<std::streamsize>(c.octets.size()));
+    host_.dialogs().answerDialog(FourCC("okok"));
+    EXPECT_EQ(doc_->DoMenuChoice(31031), 3);
+    EXPECT_EQ(Ligne(), GetKivMessage(204));
+    EXPECT_EQ(seg->fNombre.GetValeur(), 5u);
+    EXPECT_DOUBLE_EQ(hauteurStyle(), hauteurAvant);
+    EXPECT_EQ(nombre->text(), montre);
+    nombre->StoreValue();
+    EXPECT_EQ(seg->fNombre.GetValeur(), 5u);
+    EXPECT_EQ(traces(), 5u);
+  }
+
+  std::ofstream(fichier, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bon.data()), static_cast<std::streamsize>(bon.size()));
+  host_.dialogs().answerDialog(FourCC("okok"));
+  ASSERT_EQ(doc_->DoMenuChoice(31031), 0);
+  EXPECT_EQ(seg->fNombre.GetValeur(), 3u);
+  EXPECT_DOUBLE_EQ(hauteurStyle(), 77000.0);
+  EXPECT_NE(nombre->text(), montre);
+  nombre->StoreValue();
+  EXPECT_EQ(seg->fNombre.GetValeur(), 3u);
+  EXPECT_EQ(traces(), 3u);
 }
 
 // The print framing tool ticks the page's frame switch as it starts and shows the frame's new
