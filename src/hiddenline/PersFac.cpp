@@ -458,6 +458,11 @@ void PersSur::CreeMasqueClip(EqListe& masques) {
 }
 
 XVecteur3 PersSur::GetNormal() const {
+  // A block's face keeps the block's own outward normal, whichever way its corners turn.
+  ServicesPers* s = GetServicesPers();
+  XVecteur3 n;
+  if (s != nullptr && GetAttribut().GetBase() != nullptr && s->GetNormaleBloc(GetAttribut(), n))
+    return n;
   const XPoint3 tour[4] = {fCoin[0], fCoin[1], fCoin[3], fCoin[2]};
   return ::GetNormal(tour);
 }

@@ -114,7 +114,8 @@ class PersSur : public PersObj {
   // In a nested group of the list escaping '__VI' (580 when there is none), the side planes of
   // each visible sub-facet swept along the face's normal.
   void CreeMasqueClip(EqListe& masques);
-  // The normal of the four corners (a block face's own normal comes with the block elements).
+  // The outward normal of the block face the attribute names when it comes from a block (asked
+  // of the installed services), otherwise the normal of the four corners.
   XVecteur3 GetNormal() const;
   // The crossing of a plane with the face, in grid positions; 0 when the plane does not cross.
   int32_t GetBipoint(int32_t out[2][2], const XPlan& q) const;

@@ -37,6 +37,10 @@ class ServicesPers {
   // The element with that identifier in the database, whose element list stays locked for the
   // caller to release; none when there is no such element.
   virtual ElemBase* GetElemOrigine(BaseDD* base, uint32_t id) = 0;
+  // The outward normal of the face the attribute's sub-identifier names (0 to 3 the sides, 4 the
+  // bottom, 5 the top) when the attribute's element is a block; false for any other element or
+  // none. The database's element list is released unless it was locked before.
+  virtual bool GetNormaleBloc(const Attribut&, XVecteur3&) { return false; }
   // Releases the perspective result every document keeps for redrawing: the shared pools are
   // about to be emptied, and a kept result would index records that no longer exist. The
   // documents compute theirs again at the next redraw.

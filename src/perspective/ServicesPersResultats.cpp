@@ -13,7 +13,9 @@
 #include "database/BaseDD.h"
 #include "database/StyleHachure.h"
 #include "database/StyleTexte.h"
+#include "elements/building/BlocGeo.h"
 #include "elements/building/MultiFace.h"
+#include "elements/building/PersSurMultiFace.h"
 #include "elements/drafting/Cercle.h"
 #include "elements/drafting/Contour.h"
 #include "elements/drafting/CotationA.h"
@@ -205,6 +207,20 @@ void ServicesPersResultats::TraceFaceSupport(PersFace& face, DessinPers* d) {
   if (base != nullptr) base->Unlock();
 }
 
+bool ServicesPersResultats::GetNormaleBloc(const Attribut& a, XVecteur3& n) {
+  BaseDD* b = a.GetBase();
+  if (b == nullptr) return false;
+  const bool verrouillee = b->IsLocked();
+  const ElemBase* e = GetElemOrigine(b, a.GetId());
+  const bool bloc = e != nullptr && e->GetType() == kTypeBloc;
+  if (bloc) {
+    XPoint3 origine;
+    static_cast<const BlocGeo*>(e)->GetPlanCN(static_cast<int16_t>(a.GetSousId()), &origine, &n);
+  }
+  if (!verrouillee) b->Unlock();
+  return bloc;
+}
+
 XPoint3 ServicesPersResultats::ProjettePlan(Projection* p, const XPoint3& point) {
   return p != nullptr ? p->BDDToProj2Z0(point) : point;
 }
@@ -392,8 +408,12 @@ void ServicesPersResultats::EcritFacette(PersSur& face, BaseDD* b, Projection* p
     return;
   }
   m->FlagON(kMultiFaceResultat);
-  QuadsDansMultiFace quads(*m, *this, p);
-  face.DoExploseSousFac(quads);
+  if (p == nullptr) {
+    StoreFInMultiFace(face, *m);
+  } else {
+    QuadsDansMultiFace quads(*m, *this, p);
+    face.DoExploseSousFac(quads);
+  }
   if (p == nullptr) m->SetTailleMax(m->GetTaille());
   // A face whose sub-facets all collapsed leaves an empty mesh, which is not kept.
   m->CalculEncombrement();

@@ -17,6 +17,8 @@ class ServicesPersResultats : public ServicesPersRendu {
   // The face's origin text at the face's frame, or its origin dimension through the face's matrix
   // (anomaly 0 for any other origin). Only on a model device.
   void TraceFaceSupport(PersFace& face, DessinPers* d) override;
+  // The normal of the block face the attribute names (BlocGeo::GetPlanCN).
+  bool GetNormaleBloc(const Attribut& a, XVecteur3& n) override;
   XPoint3 ProjettePlan(Projection* p, const XPoint3& point) override;
   uint32_t TailleElement(ElementResultat k) override;
   uint32_t TailleMultiFace(uint32_t p, uint32_t s, uint32_t t, uint32_t q) override;

@@ -277,3 +277,133 @@ TEST_F(CadrePersTest, FrameInAWallsOpeningIsDrawnThroughTheHole) {
     EXPECT_EQ(coupee, coupe);
   }
 }
+
+// ---------------------------------------------------------------------------------------------
+// A section through a library object holding a wall: the wall is reached through the object's
+// section operations, not through its own family entry.
+
+namespace {
+
+class MurEnBibliothequeTest : public pers_essai::DocumentPersSur<BaseAccessoires> {
+ protected:
+  static constexpr double kM = 100000.0;
+
+  // A library of one wall 4 m long, 20 cm thick and 2.5 m high running along the diagonal of X
+  // and Y (so that its box is much larger than the wall), its top face given to a face mesh when
+  // asked; the wall's identifier in the library.
+  uint32_t MurDiagonal(const std::filesystem::path& p, bool dessusRemplace) {
+    const double r = 1.0 / std::sqrt(2.0);
+    const XVecteur3 u(4 * kM * r, 4 * kM * r, 0), w(-0.2 * kM * r, 0.2 * kM * r, 0);
+    const XVecteur3 h(0, 0, 2.5 * kM);
+    const XPoint3 o(0, 0, 0);
+    const XPoint3 bas[4] = {o, o + u, o + u + w, o + w};
+    const XPoint3 haut[4] = {bas[0] + h, bas[1] + h, bas[2] + h, bas[3] + h};
+    BaseDD lib;
+    EXPECT_EQ(lib.IBaseDD(nullptr, 0, 1), 0);
+    auto ajoute = [&lib](uint32_t code, uint32_t place, auto init) {
+      ElemBase* e = ConstruireElem(lib.GetNouveau(place), code);
+      e->IElemBase(&lib, nullptr);
+      e->SetTailleMax(place);
+      init(e);
+      e->SetTailleMax(e->GetTaille());
+      EXPECT_EQ(lib.AjouterElement(e, 0, 0), 0);
+      const uint32_t id = e->GetID();
+      e->ClnMajFrere();
+      lib.Unlock();
+      return id;
+    };
+    const uint32_t mur = ajoute(kTypeBloc, sizeof(Bloc), [&](ElemBase* e) {
+      static_cast<Bloc*>(e)->SetPtBasHaut(bas, haut);
+    });
+    if (dessusRemplace) {
+      const uint32_t taille = MultiFace::EvalueTaille(4, 4, 0, 1);
+      ajoute(kTypeMultiFace, taille, [&](ElemBase* e) {
+        auto* mf = static_cast<MultiFace*>(e);
+        mf->IMultiFace(&lib, nullptr, 0, 0, 0, 0);
+        mf->SetIDPere(mur);
+        mf->SetTypeMF(5);
+        mf->AjouterFacette4(haut[0], haut[1], haut[2], haut[3]);
+        for (int i = 0; i < 4; ++i) mf->AjouterSegment(haut[i], haut[(i + 1) % 4]);
+      });
+    }
+    std::filesystem::create_directories(p.parent_path());
+    EXPECT_EQ(SauverDocumentKiV(lib, p, gPrefDataHead), 0);
+    return mur;
+  }
+};
+
+// The plane across the middle of the wall cuts it along a rectangle 20 cm wide: the cut face
+// carries the wall's attribute, and its outline is the wall's two side faces and its bottom;
+// along the top face, given to a face mesh, the outline is left out. With the top face its own,
+// the outline is the whole rectangle.
+TEST_F(MurEnBibliothequeTest, SectionThroughAPlacedWallCutsAlongTheWallsFaces) {
+  const double r = 1.0 / std::sqrt(2.0);
+  const XPoint3 milieu(2 * kM * r, 2 * kM * r, 0);
+  const XPlan plan(milieu, XVecteur3(1, 1, 0));
+  for (const bool remplace : {true, false}) {
+    SCOPED_TRACE(remplace ? "top face given to a face mesh" : "top face its own");
+    const std::filesystem::path p =
+        root_ / "Libs" / (remplace ? "MurRemplace.kiv" : "Mur.kiv");
+    const uint32_t mur = MurDiagonal(p, remplace);
+    const uint32_t lib = Nommer(p);
+    const uint32_t acc = AjouterAcc(lib, XPoint3(0, 0, 0), [](Accessoire3D* a) {
+      a->SetInsertPtType(-1);
+    });
+    PrmPers prm = pers_essai::Contexte(milieu + XVecteur3(30 * kM, 30 * kM, 10 * kM), true);
+    prm.SetCoupe(plan);
+    prm.RAZTailles();
+    prm.MAJTailles(0, 400000, 400000);
+    prm.AjusteTailles();
+    ArenePers arene;
+    ASSERT_TRUE(arene.Reserve(prm.GetTaillePlace()));
+    prm.SetPlace(arene.fZone.get(), arene.fTaille);
+    Acc(acc)->CreeFaceCoupe(prm, 0);
+    base.Unlock();
+    Acc(acc)->FlagON(kElemTue);
+    base.Unlock();
+
+    int32_t faces = 0;
+    pers_essai::Parcourt(*prm.GetObjet(), [&](PersObj& o, int32_t) {
+      if (!o.IsType(kTypePersFac) || o.EstVide()) return;
+      auto& f = static_cast<PersFac&>(o);
+      for (int i = 0; i < 4; ++i)
+        if (plan.Distance(f.GetCoin(i)) > 1.0) return;
+      ++faces;
+      EXPECT_EQ(f.GetAttribut().GetId(), mur) << "the cut face is the wall's";
+      EXPECT_NEAR(f.GetAire(), 0.2 * kM * 2.5 * kM, 0.2 * kM * 2.5 * kM * 1e-3);
+    });
+    EXPECT_EQ(faces, 1);
+    // The wall's outline pieces (the face mesh gives its own cut line along the top).
+    double longueur = 0.0, zMax = -1e20;
+    std::vector<pers_essai::Piece> pieces;
+    pers_essai::Parcourt(*prm.GetObjet(), [&](PersObj& o, int32_t) {
+      if (!o.IsType(kTypePersSeg) || o.EstVide() || o.GetAttribut().GetId() != mur) return;
+      auto& s = static_cast<PersSeg&>(o);
+      for (int32_t j = 0; j < s.GetNbSousElement(); ++j)
+        pieces.push_back({s.GetDebutSousElement(j), s.GetFinSousElement(j)});
+    });
+    for (const pers_essai::Piece& q : pieces) {
+      EXPECT_LT(plan.Distance(q[0]), 1.0);
+      EXPECT_LT(plan.Distance(q[1]), 1.0);
+      longueur += (q[1] - q[0]).Norme();
+      zMax = std::max({zMax, q[0].z, q[1].z});
+      // Each piece runs along a face of the wall: upright on a side face, or flat at its foot.
+      const bool debout = std::fabs(q[0].z - q[1].z) > 1.0;
+      if (debout) {
+        const XVecteur3 a = q[0] - milieu;
+        const double travers = std::fabs(a.x * -r + a.y * r);
+        EXPECT_TRUE(travers < 1.0 || std::fabs(travers - 0.2 * kM) < 1.0) << travers;
+      } else {
+        // Flat along the foot, and along the top only while the wall keeps its top face.
+        const bool pied = std::fabs(q[0].z) < 1.0;
+        const bool sommet = std::fabs(q[0].z - 2.5 * kM) < 1.0;
+        EXPECT_TRUE(pied || (sommet && !remplace)) << q[0].z;
+      }
+    }
+    const double tour = 2 * 2.5 * kM + 2 * 0.2 * kM;
+    EXPECT_NEAR(longueur, remplace ? tour - 0.2 * kM : tour, 10.0);
+    EXPECT_NEAR(zMax, 2.5 * kM, 1.0);
+  }
+}
+
+}  // namespace

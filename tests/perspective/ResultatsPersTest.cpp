@@ -13,6 +13,7 @@
 #include "elements/building/Building.h"
 #include "elements/building/MultiFace.h"
 #include "elements/building/Ouv.h"
+#include "elements/building/PersSurMultiFace.h"
 #include "elements/drafting/Cercle.h"
 #include "elements/drafting/Contour.h"
 #include "elements/drafting/Drafting.h"
@@ -23,6 +24,7 @@
 #include "geometry/PVX.h"
 #include "geometry/XPlan.h"
 #include "hiddenline/BufPers.h"
+#include "hiddenline/EqListe.h"
 #include "hiddenline/PersCer.h"
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PersSeg.h"
@@ -433,6 +435,144 @@ TEST_F(ResultatsPersTest, LinesOfSightThroughAnOpening) {
   EXPECT_FALSE(services.PointDansOuverture(ouverture, P(150000, 0, 250000)));
   // Not an opening: nothing.
   EXPECT_EQ(services.InterDroiteOuverture(nullptr, P(0, 0), P(1, 0), t, 32), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A face's visible part written into a free mesh: the 1000 x 1000 square with its corner x > 900,
+// y > 900 hidden is two sub-facets (the strip below y = 900, the strip above it up to x = 900)
+// and three horizontal outline pieces (the bottom border, the step at y = 900, the top border).
+class FaceEnMailleTest : public ResultatsPersTest {
+ protected:
+  void SetUp() override {
+    ResultatsPersTest::SetUp();
+    fZoneMasque.assign(2000, 0);
+    auto* l = new (fZoneMasque.data()) EqListe;
+    l->Init(16000, kCodeCA);
+    l->AjouteFixe(kCodePA);
+    XPlan t[2] = {XPlan(P(900, 0), XVecteur3(-1, 0, 0)), XPlan(P(0, 900), XVecteur3(0, -1, 0))};
+    l->AjouteFac(2, t);
+    const XPoint3 carre[4] = {P(0, 0), P(1000, 0), P(1000, 1000), P(0, 1000)};
+    fFace.InitRectangle(carre);
+    fFace.PartVisible(*l);
+  }
+  // An empty mesh with the given room, outside any database.
+  MultiFace& Maille(uint32_t taille) {
+    fZoneMaille.assign(taille / 8 + 1, 0);
+    auto* m = new (fZoneMaille.data()) MultiFace;
+    m->IElemBase(&base, nullptr);
+    m->SetTailleMax(taille);
+    m->IMultiFace(&base, nullptr, 0, 0, 0, 0);
+    base.Unlock();
+    return *m;
+  }
+  static double LongueurAretes(const MultiFace& m) {
+    double l = 0.0;
+    for (uint32_t i = 0; i < m.GetNbSegment(); ++i) {
+      XPoint3 a, b;
+      m.GetSegment(i, a, b);
+      l += (b - a).Norme();
+    }
+    return l;
+  }
+  std::vector<uint64_t> fZoneMasque, fZoneMaille;
+  PersFac fFace;
+};
+
+// The whole form gives both quads and the seven outline edges around the L (4000 long), each
+// single form only its half; the room asked for holds the whole form.
+TEST_F(FaceEnMailleTest, VisiblePartAsQuadsAndOutlineEdges) {
+  ASSERT_EQ(fFace.GetNbSousFacette(), 2);
+  const uint32_t taille = GetTailleMultiFace(fFace);
+  EXPECT_EQ(taille, MultiFace::EvalueTaille(4 * 2 + 2 * 3, 2 * 2 + 3, 0, 2));
+  struct Cas {
+    const char* quoi;
+    void (*f)(PersSur&, MultiFace&);
+    uint32_t quads, aretes;
+    double longueur;
+  };
+  const Cas cas[] = {{"whole", GetMultiFace, 2, 7, 4000.0},
+                     {"quads only", StoreFInMultiFace, 2, 0, 0.0},
+                     {"edges only", StoreSInMultiFace, 0, 7, 4000.0}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    MultiFace& m = Maille(taille);
+    c.f(fFace, m);
+    EXPECT_EQ(m.GetNbFacette4(), c.quads);
+    EXPECT_EQ(m.GetNbFacette3(), 0u);
+    EXPECT_EQ(m.GetNbSegment(), c.aretes);
+    EXPECT_NEAR(LongueurAretes(m), c.longueur, 1e-3);
+    EXPECT_LE(m.GetTaille(), taille);
+    EXPECT_TRUE(m.IsCoherent());
+  }
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
+// A face with nothing visible empties the mesh it is given; a mesh with less room than an empty
+// one cannot be emptied, which is reported.
+TEST_F(FaceEnMailleTest, NothingVisibleEmptiesTheMesh) {
+  fFace.SetCoupe(kCodeCA);
+  MultiFace& m = Maille(MultiFace::EvalueTaille(8, 4, 0, 1));
+  m.AjouterFacette4(P(0, 0), P(10, 0), P(10, 10), P(0, 10));
+  GetMultiFace(fFace, m);
+  EXPECT_EQ(m.GetNbPoint(), 0u);
+  EXPECT_EQ(m.GetNbFacette4(), 0u);
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+  m.SetTailleMax(MultiFace::EvalueTaille(0, 0, 0, 0) - 1);
+  GetMultiFace(fFace, m);
+  EXPECT_EQ(pers_essai::NbBug(686), 1);
+}
+
+// A face that comes from a block takes the outward normal of the block face its attribute names,
+// whichever way its corners turn; a face of any other element, or of none, the normal of its
+// corners. The database is left as it was found.
+TEST_F(DetecteurTest, BlockFaceKeepsTheBlocksOutwardNormal) {
+  Mur(0, 0, 1000, 1000, 0, 1000);
+  const uint32_t mur = Elements().back()->GetID();
+  const XPoint3 sol[4] = {P(0, 0), P(1000, 0), P(1000, 1000), P(0, 1000)};
+  PersFac f;
+  f.InitRectangle(sol);
+  XVecteur3 coins = f.GetNormal();
+  coins.Normer(1.0);
+  auto normale = [&](BaseDD* b, uint32_t id, int32_t face) {
+    Attribut a(fAttr);
+    a.SetBase(b);
+    a.SetId(id);
+    a.SetSousId(face);
+    f.SetAttribut(a);
+    XVecteur3 n = f.GetNormal();
+    n.Normer(1.0);
+    EXPECT_FALSE(base.IsLocked());
+    return n;
+  };
+  // The same corners named as the block's bottom, top or first side.
+  XVecteur3 dessous, dessus;
+  for (const int16_t face : {0, 4, 5}) {
+    SCOPED_TRACE(face);
+    XPoint3 o;
+    XVecteur3 attendue;
+    static_cast<BlocGeo*>(base.GetElemBase(mur))->GetPlanCN(face, &o, &attendue);
+    base.Unlock();
+    attendue.Normer(1.0);
+    const XVecteur3 n = normale(&base, mur, face);
+    EXPECT_NEAR((n - attendue).Norme(), 0.0, 1e-9);
+    if (face == 4) dessous = n;
+    if (face == 5) dessus = n;
+  }
+  EXPECT_NEAR((dessous + dessus).Norme(), 0.0, 1e-9) << "bottom and top face opposite ways";
+  struct Cas {
+    const char* quoi;
+    BaseDD* base;
+    uint32_t id;
+  };
+  const Cas autres[] = {{"no such element", &base, mur + 9}, {"no database", nullptr, mur}};
+  for (const Cas& c : autres) {
+    SCOPED_TRACE(c.quoi);
+    EXPECT_NEAR((normale(c.base, c.id, 4) - coins).Norme(), 0.0, 1e-9);
+  }
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0);
 }
 
 }  // namespace

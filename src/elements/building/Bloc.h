@@ -157,6 +157,11 @@ class Bloc : public BlocGeo {
   // kept off the faces given to face meshes and off openings without reveals; for a plane that
   // only touches the block, the edge lying in it and the line along which it touches.
   void CreeFaceCoupeSeuleBis(PrmPers& prm, int32_t i, EqPers* clip, uint8_t flag);
+  // The cut face in plane i when the block is reached through the generic section operations
+  // (inside a library object): the rectangle enclosing the block's section trimmed to its
+  // material, with its outline kept off the faces given to face meshes; no hatch, and nothing for
+  // a plane that only touches the block.
+  void CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) override;
   // The same for a useful plane only (anomaly 575).
   void CreeFaceCoupeBis(PrmPers& prm, int32_t i, EqPers* clip, uint8_t flag);
   // The block's objects inside domain d, faces left out when the domain is not opaque.

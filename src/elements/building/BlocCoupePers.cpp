@@ -253,6 +253,30 @@ void Bloc::CreeFaceCoupeSeuleBis(PrmPers& prm, int32_t i, EqPers* clip, uint8_t 
   }
 }
 
+void Bloc::CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) {
+  PersGroupe* groupe = prm.GetObjet();
+  if (groupe == nullptr || plane < 0 || plane >= NbPlan(prm)) return;
+  PersFac face;
+  face.Init();
+  if (!GrandeFaceCoupe(face, Plan(prm, plane))) return;
+  CoupeFace(face);
+  const ModifAttribut* attrPlan = AttributPlan(prm, plane);
+  face.SetAttribut(GetAttributPers(*this));
+  if (attrPlan != nullptr) face.Modifier(*attrPlan);
+  if (prm.IsFac()) groupe->Ajoute(face);
+  if (!prm.IsSeg()) return;
+  // The outline is kept off the faces the block leaves to face meshes, and only off those.
+  alignas(8) unsigned char zone[kTailleListeCoupe];
+  EqListe* l = ListeDans(zone, sizeof(zone));
+  VolBloc v;
+  CreeVol(v);
+  v.MasqueFiltreRaccord(*l);
+  if (l->EstVide())
+    face.GetSegContour(*groupe);
+  else
+    face.GetSegContour(*groupe, *l);
+}
+
 void Bloc::CreeFaceCoupeBis(PrmPers& prm, int32_t i, EqPers* clip, uint8_t flag) {
   if (!UtilePlan(prm, i)) return BugBloc(575, __LINE__);
   CreeFaceCoupeSeuleBis(prm, i, clip, flag);

@@ -35,6 +35,8 @@ class MultiFace : public Element3D {
   // The room a face of a block is given: the size of the replay's work zone.
   static uint32_t CalculTailleMax();
   int16_t SetNbPointSegFac3Fac4(uint32_t p, uint32_t s, uint32_t t, uint32_t q);
+  // Every count back to 0; -1 when the room is smaller than an empty mesh.
+  int16_t SetNbPSFMini() { return SetNbPointSegFac3Fac4(0, 0, 0, 0); }
 
   int16_t GetTexture() const override { return fTexture; }
   int16_t GetEpaisseur() const override { return fEpaisseur; }
