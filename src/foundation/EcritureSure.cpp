@@ -115,6 +115,7 @@ int16_t EcrireFichierSur(const fs::path& path, uint32_t type,
     if (!ecrivable || (erreur != EACCES && erreur != EPERM) || dossier.empty())
       return StatutDErreur(erreur);
     enPlace = true;
+    platform::removeStaleSaveTemporaries(dossier / cible.filename());
     temp = platform::saveTemporaryPath(dossier / cible.filename(),
                                        static_cast<int32_t>(getpid()), numero);
     fd = platform::createNewFile(temp, 0600);

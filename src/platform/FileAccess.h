@@ -63,7 +63,8 @@ FILE* openNewFileStream(const std::filesystem::path& path);
 // stays a link; any other path is itself. A link's relative text is taken from the folder the link
 // really is in (its folder's own links resolved), as the kernel takes it, so that "../x" through a
 // linked folder names the file the link names. Absolute when path is. Empty, with `*error` (when
-// given) set to ELOOP when the links loop or go on too long, or EISDIR when a link names "." or "..".
+// given) set to ELOOP when the links loop or go on too long, or EISDIR when a link names a folder
+// ("." or "..").
 std::filesystem::path fileReplacedBySave(const std::filesystem::path& path, int* error = nullptr);
 
 // True when a file stands at `path` (links followed) that is write-protected: its mode lets nobody

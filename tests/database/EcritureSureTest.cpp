@@ -152,8 +152,9 @@ Vu Sauver(const Cible& c, const Banc& b, bool utilisateur) {
   const pid_t enfant = ::fork();
   if (enfant == 0) {
     ::close(tube[0]);
-    if (utilisateur && (::setgroups(0, nullptr) != 0 || ::setresgid(kNogroup, kNogroup, kNogroup) != 0 ||
-                        ::setresuid(kNobody, kNobody, kNobody) != 0))
+    if (utilisateur &&
+        (::setgroups(0, nullptr) != 0 || ::setresgid(kNogroup, kNogroup, kNogroup) != 0 ||
+         ::setresuid(kNobody, kNobody, kNobody) != 0))
       ::_exit(2);
     ::setenv("XDG_CACHE_HOME", (b.racine / "cache").c_str(), 1);
     Vu vu;
@@ -178,7 +179,8 @@ Vu Sauver(const Cible& c, const Banc& b, bool utilisateur) {
   ::close(tube[0]);
   int fin = -1;
   ::waitpid(enfant, &fin, 0);
-  EXPECT_TRUE(lu && WIFEXITED(fin) && WEXITSTATUS(fin) == 0) << "the child saving ended with " << fin;
+  EXPECT_TRUE(lu && WIFEXITED(fin) && WEXITSTATUS(fin) == 0)
+      << "the child saving ended with " << fin;
   return vu;
 }
 
@@ -398,7 +400,8 @@ TEST_P(EcritureSureTest, EveryKindOfFileIsSavedWhereItIsAndKeepsWhatItIs) {
     std::error_code ec;
     const bool lien = fs::is_symlink(fs::symlink_status(c.demande, ec));
     const fs::path texteLien = lien ? fs::read_symlink(c.demande, ec) : fs::path();
-    const fs::path dossierDemande = c.demande.parent_path(), dossierFichier = c.fichier.parent_path();
+    const fs::path dossierDemande = c.demande.parent_path();
+    const fs::path dossierFichier = c.fichier.parent_path();
     const std::set<std::string> nomsDemande = Noms(dossierDemande),
                                 nomsFichier = Noms(dossierFichier);
 
