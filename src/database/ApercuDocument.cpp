@@ -14,6 +14,7 @@
 #include "foundation/EcritureSure.h"
 #include "foundation/FourCC.h"
 #include "foundation/FourcheRessources.h"
+#include "platform/FileAccess.h"
 
 namespace fs = std::filesystem;
 
@@ -33,8 +34,11 @@ std::vector<uint8_t> LireFichier(const fs::path& p) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
 }
 
+// A sidecar lies beside the document file itself: through a link, beside the file it names.
 fs::path Voisin(const fs::path& document, const std::string& avant, const std::string& apres) {
-  return document.parent_path() / (avant + document.filename().string() + apres);
+  const fs::path cible = platform::fileReplacedBySave(document);
+  const fs::path& fichier = cible.empty() ? document : cible;
+  return fichier.parent_path() / (avant + fichier.filename().string() + apres);
 }
 
 // ---- The previews read ----
@@ -226,8 +230,11 @@ bool EcrireApercuDocument(const fs::path& document, const std::vector<uint8_t>& 
   AjouteLong(f, debut);
   AjouteLong(f, static_cast<uint32_t>(fourche.size()));
   f.insert(f.end(), fourche.begin(), fourche.end());
+  // The preview is as private as the document: it takes the document's permissions.
+  OptionsEcriture options;
+  options.modele = platform::fileReplacedBySave(document);
   const bool ecrit = EcrireFichierSur(Voisin(document, "._", ""), 0,
-                                     std::string(f.begin(), f.end())) == 0;
+                                     std::string(f.begin(), f.end()), options) == 0;
   LesApercus().Oublier(document);
   return ecrit;
 }

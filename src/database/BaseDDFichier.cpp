@@ -913,7 +913,7 @@ int16_t ReadKiVFile(BaseDD& base, TKivFile* file, TKivDoc* doc) {
 // Whole documents
 
 int16_t SauverDocumentKiV(BaseDD& base, const std::filesystem::path& target, const FileHead& head,
-                          int64_t tailleMax) {
+                          int64_t tailleMax, bool* enPlace) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path cible = fs::absolute(target, ec);
@@ -930,14 +930,19 @@ int16_t SauverDocumentKiV(BaseDD& base, const std::filesystem::path& target, con
   final_.IFileName(platform::pathToColonName(cible).c_str(), false, 0);
   // The temporary file, its permissions, the rename and the folder's sync are the safe writer's;
   // a crashed save's temporary file goes there too.
-  const int16_t status =
-      EcrireFichierSur(cible, head.GetWord(0), head.GetWord(1), [&](TKivFile* f) -> int16_t {
+  OptionsEcriture options;
+  options.creator = head.GetWord(1);
+  options.enPlace = enPlace;
+  const int16_t status = EcrireFichierSur(
+      cible, head.GetWord(0),
+      [&](TKivFile* f) -> int16_t {
         int16_t s = head.Write(f);
         gSavingFile = &final_;
         s |= WriteKiVFile(base, f);
         gSavingFile = nullptr;
         return s;
-      });
+      },
+      options);
   gSavingFile = nullptr;
   if (status != 0) base.Modified(1);
   return status;

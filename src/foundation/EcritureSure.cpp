@@ -1,24 +1,94 @@
-// Temporary name beside the target (the file a link names), flush, permissions of the old file,
-// fsync, rename, fsync of the folder.
+// Temporary name beside the target (the file a link names), its permissions before any byte, the
+// writer, flush, fsync, rename, fsync of the folder; or, where a rename would not keep the file
+// what it is, the new contents copied over the old ones after a copy of them was kept.
 #include "foundation/EcritureSure.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <string>
 
-#include "foundation/FourCC.h"
 #include "foundation/TKivFile.h"
 #include "platform/FileAccess.h"
 
-int16_t EcrireFichierSur(const std::filesystem::path& path, uint32_t type,
-                         const std::function<int16_t(TKivFile*)>& ecrire) {
-  return EcrireFichierSur(path, type, FourCC("    "), ecrire);
+namespace fs = std::filesystem;
+
+namespace {
+
+int16_t StatutDErreur(int erreur) {
+  switch (erreur) {
+    case 0: return 0;
+    case ENOENT:
+    case ENOTDIR: return kFileNotFound;
+    case ENOSPC:
+    case EDQUOT: return kFileDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS: return kFilePermission;
+    default: return kFileIoError;
+  }
 }
 
-int16_t EcrireFichierSur(const std::filesystem::path& path, uint32_t type, uint32_t creator,
-                         const std::function<int16_t(TKivFile*)>& ecrire) {
-  namespace fs = std::filesystem;
+// The saves of this process, numbered so that two of them never share a temporary name.
+uint32_t NumeroSuivant() {
+  static std::atomic<uint32_t> numero{0};
+  return ++numero;
+}
+
+// The name of the copy of `cible`'s previous contents in the save folder: the file's own name,
+// cut to fit, after the process and save numbers that keep it apart from others.
+fs::path NomDeSauvegarde(const fs::path& dossier, const fs::path& cible, uint32_t numero) {
+  const std::string avant = std::to_string(getpid()) + "-" + std::to_string(numero) + " ";
+  std::string nom = cible.filename().string();
+  if (avant.size() + nom.size() > 255) {
+    size_t n = 255 - avant.size();
+    while (n > 0 && (static_cast<unsigned char>(nom[n]) & 0xC0) == 0x80) --n;  // a whole character
+    nom.resize(n);
+  }
+  return dossier / (avant + nom);
+}
+
+// Writes the contents of `nouveau` over `cible` in place: owner, group, links, ACL and attributes
+// stay the file's. Its previous contents are copied first; a write that fails puts them back, and
+// the copy is kept when even that fails.
+int16_t EcrireEnPlace(const fs::path& nouveau, const fs::path& cible, uint32_t numero) {
+  const fs::path dossier = platform::saveBackupFolder();
+  if (dossier.empty()) return kFileIoError;
+  const fs::path copie = NomDeSauvegarde(dossier, cible, numero);
+  int erreur = 0;
+  const int fd = platform::openRegularFile(cible, O_WRONLY, &erreur);
+  if (fd < 0) return StatutDErreur(erreur);
+  const int fdCopie = platform::createNewFile(copie, 0600);
+  if (fdCopie < 0) {
+    erreur = errno;
+    ::close(fd);
+    return StatutDErreur(erreur);
+  }
+  erreur = platform::copyContentsOver(cible, fdCopie);
+  ::close(fdCopie);
+  if (erreur == 0) {
+    erreur = platform::copyContentsOver(nouveau, fd);
+    // The previous contents back; the copy goes only when they are.
+    if (erreur != 0 && platform::copyContentsOver(copie, fd) != 0) {
+      ::close(fd);
+      return StatutDErreur(erreur);
+    }
+  }
+  ::close(fd);
+  std::error_code ec;
+  fs::remove(copie, ec);
+  return StatutDErreur(erreur);
+}
+
+}  // namespace
+
+int16_t EcrireFichierSur(const fs::path& path, uint32_t type,
+                         const std::function<int16_t(TKivFile*)>& ecrire,
+                         const OptionsEcriture& options) {
+  if (options.enPlace != nullptr) *options.enPlace = false;
   std::error_code ec;
   const fs::path nom = fs::absolute(path, ec);
   if (ec || nom.filename().empty()) return kFileParamError;
@@ -26,48 +96,104 @@ int16_t EcrireFichierSur(const std::filesystem::path& path, uint32_t type, uint3
   const fs::path cible = platform::fileReplacedBySave(nom);
   if (cible.empty() || cible.filename().empty()) return kFileParamError;
   if (platform::isWriteProtected(cible)) return kFilePermission;
+  struct stat ancien {};
+  const bool existe = ::stat(cible.c_str(), &ancien) == 0;
+  if (existe && S_ISDIR(ancien.st_mode)) return kFileIoError;
+  const bool ecrivable = existe && S_ISREG(ancien.st_mode) && ::access(cible.c_str(), W_OK) == 0;
+
   platform::removeStaleSaveTemporaries(cible);
-  const fs::path temp = platform::saveTemporaryPath(cible, static_cast<int32_t>(getpid()));
-  fs::remove(temp, ec);
+  const uint32_t numero = NumeroSuivant();
+  fs::path temp = platform::saveTemporaryPath(cible, static_cast<int32_t>(getpid()), numero);
+  // No access for others while it is written.
+  int fd = platform::createNewFile(temp, 0600);
+  bool enPlace = false;
+  if (fd < 0) {
+    // A folder this user may not write: a file in it that the user may write is written in place,
+    // its new contents made first in the user's own save folder.
+    const int erreur = errno;
+    const fs::path dossier = platform::saveBackupFolder();
+    if (!ecrivable || (erreur != EACCES && erreur != EPERM) || dossier.empty())
+      return StatutDErreur(erreur);
+    enPlace = true;
+    platform::removeStaleSaveTemporaries(dossier / cible.filename());
+    temp = platform::saveTemporaryPath(dossier / cible.filename(),
+                                       static_cast<int32_t>(getpid()), numero);
+    fd = platform::createNewFile(temp, 0600);
+    if (fd < 0) return StatutDErreur(errno);
+  }
   int16_t status = 0;
+  if (!enPlace) {
+    // The final permissions before the first byte.
+    const platform::TakenOver repris = platform::takeOverPermissions(
+        fd, existe ? cible : fs::path(), options.modele.empty() ? cible : options.modele);
+    if (repris.error != 0) status = StatutDErreur(repris.error);
+    // A rename would give the file another owner or group, split it from its other links or drop
+    // its ACL or attributes: it is written in place.
+    if (existe && (!repris.complete() || ancien.st_nlink > 1)) enPlace = ecrivable;
+  }
+  ::close(fd);
   try {
-    TKivFile f(type, creator);
-    f.Specify(temp);
-    status = f.CreateCFile();
-    if (status == 0) status = f.OpenDataFork(kPermWrite);
     if (status == 0) {
-      status = ecrire(&f);
-      const int16_t flush = f.Flush();
-      const int16_t fermeture = f.CloseDataFork();
-      if (status == 0) status = flush != 0 ? flush : fermeture;
+      TKivFile f(type, options.creator);
+      f.Specify(temp);
+      status = f.OpenDataFork(kPermWrite);
+      if (status == 0) {
+        status = ecrire(&f);
+        const int16_t flush = f.Flush();
+        const int16_t fermeture = f.CloseDataFork();
+        if (status == 0) status = flush != 0 ? flush : fermeture;
+      }
     }
   } catch (...) {
     fs::remove(temp, ec);
     throw;
   }
   if (status == 0) {
-    const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || platform::takeOverPermissions(fd, cible) != 0 || ::fsync(fd) != 0)
+    const int lu = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lu < 0 || ::fsync(lu) != 0) status = kFileIoError;
+    if (lu >= 0) ::close(lu);
+  }
+  if (status == 0 && !enPlace) {
+    if (::rename(temp.c_str(), cible.c_str()) != 0) {
+      // A sticky folder lets only the file's owner replace it.
+      const int erreur = errno;
+      if (ecrivable && (erreur == EPERM || erreur == EACCES))
+        enPlace = true;
+      else
+        status = StatutDErreur(erreur);
+    }
+    // The new name is on the disk with the new contents (a file system that cannot sync a folder
+    // has nothing to sync).
+    if (status == 0 && !enPlace && platform::syncFolder(cible.parent_path()) == EIO)
       status = kFileIoError;
-    if (fd >= 0) ::close(fd);
   }
-  if (status == 0) {
-    fs::rename(temp, cible, ec);
-    if (ec) status = kFileIoError;
-  }
-  // The new name is on the disk with the new contents (a file system that cannot sync a folder
-  // has nothing to sync).
-  if (status == 0 && platform::syncFolder(cible.parent_path()) == EIO) status = kFileIoError;
-  if (status != 0) fs::remove(temp, ec);
+  if (status == 0 && enPlace) status = EcrireEnPlace(temp, cible, numero);
+  if (status != 0 || enPlace) fs::remove(temp, ec);
+  if (options.enPlace != nullptr) *options.enPlace = status == 0 && enPlace;
   return status;
 }
 
-int16_t EcrireFichierSur(const std::filesystem::path& path, uint32_t type,
-                         const std::string& octets) {
-  return EcrireFichierSur(path, type, [&octets](TKivFile* f) -> int16_t {
-    if (octets.empty()) return 0;
-    int32_t n = static_cast<int32_t>(octets.size());
-    const int16_t status = f->Write(octets.data(), &n);
-    return status != 0 ? status : (n == static_cast<int32_t>(octets.size()) ? 0 : kFileIoError);
-  });
+int16_t EcrireFichierSur(const fs::path& path, uint32_t type,
+                         const std::function<int16_t(TKivFile*)>& ecrire) {
+  return EcrireFichierSur(path, type, ecrire, OptionsEcriture{});
+}
+
+int16_t EcrireFichierSur(const fs::path& path, uint32_t type, uint32_t creator,
+                         const std::function<int16_t(TKivFile*)>& ecrire) {
+  OptionsEcriture options;
+  options.creator = creator;
+  return EcrireFichierSur(path, type, ecrire, options);
+}
+
+int16_t EcrireFichierSur(const fs::path& path, uint32_t type, const std::string& octets,
+                         const OptionsEcriture& options) {
+  return EcrireFichierSur(
+      path, type,
+      [&octets](TKivFile* f) -> int16_t {
+        if (octets.empty()) return 0;
+        int32_t n = static_cast<int32_t>(octets.size());
+        const int16_t status = f->Write(octets.data(), &n);
+        return status != 0 ? status : (n == static_cast<int32_t>(octets.size()) ? 0 : kFileIoError);
+      },
+      options);
 }

@@ -1,10 +1,17 @@
-// The safe writing of a whole file: everything goes to a temporary file beside it, which is
-// flushed, synced and renamed over the file only once it was all written. A failure at any step,
-// or an exception out of the writer, leaves the file as it was and no temporary file behind.
-// A symbolic link is followed: the file it names is replaced and the link stays. The new file keeps
-// the permissions of the one it replaces (its owner and group where the process may set them), and
-// the folder is synced after the rename. A write-protected file is never replaced: the write is
-// refused with kFilePermission before anything is written.
+// The safe writing of a whole file: everything goes to a temporary file beside it, created with no
+// access for others and given the final permissions before a byte is written, then flushed,
+// synced and renamed over the file only once it was all written. A failure at any step, or an
+// exception out of the writer, leaves the file as it was and no temporary file behind.
+//
+// A symbolic link is followed as the kernel follows it: the file it names is replaced (its folder
+// is the one written and whose free space counts) and the link stays. The new file keeps the
+// permission bits, access control list, owner, group and extended attributes of the one it
+// replaces. Where a rename could not keep them (another owner or group, a second hard link, an
+// ACL or attributes this file system cannot take over) or is not allowed (a folder this user may
+// not write, a sticky folder), the file is written over in place instead, after a copy of its
+// previous contents went to the user's save folder (platform::saveBackupFolder): a write that
+// fails puts them back, and the copy stays there when even that fails. A write-protected file is
+// never replaced: the write is refused with kFilePermission before anything is written.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +19,26 @@
 #include <functional>
 #include <string>
 
+#include "foundation/FourCC.h"
+
 class TKivFile;
+
+// How a write is made, and what it tells back.
+struct OptionsEcriture {
+  uint32_t creator = FourCC("    ");
+  // The file whose permissions, ACL, owner and group the new file takes; empty: the file replaced.
+  // A preview beside a document takes the document's.
+  std::filesystem::path modele;
+  // Set to true when the file was written over in place rather than replaced.
+  bool* enPlace = nullptr;
+};
 
 // Writes `path` through `ecrire` (file type `type`); 0, or the status of the step that failed
 // (the writer's own, kFilePermission, kFileDiskFull, kFileIoError ...). An exception thrown by the
 // writer is passed on once the temporary file is gone.
+int16_t EcrireFichierSur(const std::filesystem::path& path, uint32_t type,
+                         const std::function<int16_t(TKivFile*)>& ecrire,
+                         const OptionsEcriture& options);
 int16_t EcrireFichierSur(const std::filesystem::path& path, uint32_t type,
                          const std::function<int16_t(TKivFile*)>& ecrire);
 // The same with the file's creator.
@@ -25,4 +47,4 @@ int16_t EcrireFichierSur(const std::filesystem::path& path, uint32_t type, uint3
 
 // The same for a file whose bytes are all known.
 int16_t EcrireFichierSur(const std::filesystem::path& path, uint32_t type,
-                         const std::string& octets);
+                         const std::string& octets, const OptionsEcriture& options = {});

@@ -9,6 +9,7 @@
 #include <new>
 #include <system_error>
 
+#include "foundation/EcritureSure.h"
 #include "foundation/FileArchive.h"
 #include "foundation/FourCC.h"
 #include "foundation/KivPrintf.h"
@@ -39,28 +40,11 @@ int16_t EcrirePrefFichier(const char* name, const std::function<int16_t(TKivFile
   TKivFile cible(FourCC("pref"), FourCC("KIV1"));
   int16_t status = cible.SpecifyInPref(name);
   if (status != 0) return status;
-  const std::filesystem::path finale = cible.GetPath();
-  std::filesystem::path temp = finale;
-  temp += ".new";
-
-  TKivFile fichier(FourCC("pref"), FourCC("KIV1"));
-  fichier.Specify(temp);
-  std::error_code ec;
-  std::filesystem::remove(temp, ec);  // left by an earlier write that did not finish
-  status = fichier.CreateCFile();
-  if (status == 0) status = fichier.OpenDataFork(kPermWrite);
-  if (status == 0) {
-    status = body(&fichier);
-    status |= fichier.CloseDataFork();
-  }
-  if (status == 0) {
-    std::filesystem::rename(temp, finale, ec);
-    if (ec) status = kFileIoError;
-  }
-  if (status != 0) {
-    std::filesystem::remove(temp, ec);
-    KivPrintf("EcrirePrefFichier: %s not written (status %d)", name, status);
-  }
+  // The safe writer, as for every file: a linked preference file stays a link, its mode stays.
+  OptionsEcriture options;
+  options.creator = FourCC("KIV1");
+  status = EcrireFichierSur(cible.GetPath(), FourCC("pref"), body, options);
+  if (status != 0) KivPrintf("EcrirePrefFichier: %s not written (status %d)", name, status);
   return status;
 }
 

@@ -1,16 +1,21 @@
 // Checked opening of named files (non-blocking open, fstat, back to blocking), whole reads under a
 // size limit, UTF-8 text streams over C library streams (fopencookie), and the clean-up of the
-// temporary files that crashed saves left.
+// temporary files that crashed saves left; the permissions, ACL and attributes a save carries over.
 #include "platform/FileAccess.h"
 
+#include <acl/libacl.h>
+#include <attr/libattr.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -164,22 +169,51 @@ FILE* openUtf8TextFile(const fs::path& path, const char* mode) {
 
 // ---- Temporary files of a save ---------------------------------------------------------------
 
-fs::path saveTemporaryPath(const fs::path& target, int32_t pid) {
-  return target.parent_path() / ("." + target.filename().string() + ".tmp" + std::to_string(pid));
+namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".kiv-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+bool allDigits(std::string_view text) {
+  return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == text.npos;
+}
+
+// The process that made a temporary of either form, or 0 when the name is not one.
+int32_t temporaryOwner(const std::string& name, const std::string& oldPrefix) {
+  std::string_view digits;
+  if (name.size() > kTemporaryPrefix.size() + kTemporarySuffix.size() &&
+      name.compare(0, kTemporaryPrefix.size(), kTemporaryPrefix) == 0 &&
+      name.compare(name.size() - kTemporarySuffix.size(), kTemporarySuffix.size(),
+                   kTemporarySuffix) == 0) {
+    digits = std::string_view(name).substr(
+        kTemporaryPrefix.size(), name.size() - kTemporaryPrefix.size() - kTemporarySuffix.size());
+    const size_t dash = digits.find('-');
+    if (dash != digits.npos) {
+      if (!allDigits(digits.substr(dash + 1))) return 0;
+      digits = digits.substr(0, dash);
+    }
+  } else if (name.size() > oldPrefix.size() && name.compare(0, oldPrefix.size(), oldPrefix) == 0) {
+    digits = std::string_view(name).substr(oldPrefix.size());
+  }
+  return allDigits(digits) ? std::stoi(std::string(digits)) : 0;
+}
+
+}  // namespace
+
+fs::path saveTemporaryPath(const fs::path& target, int32_t pid, uint32_t sequence) {
+  std::string name = std::string(kTemporaryPrefix) + std::to_string(pid);
+  if (sequence != 0) name += "-" + std::to_string(sequence);
+  return target.parent_path() / (name + std::string(kTemporarySuffix));
 }
 
 int32_t removeStaleSaveTemporaries(const fs::path& target) {
-  const std::string prefix = "." + target.filename().string() + ".tmp";
+  const std::string oldPrefix = "." + target.filename().string() + ".tmp";
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   int32_t removed = 0;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string digits = name.substr(prefix.size());
-    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-    const int32_t pid = std::stoi(digits);
+    const int32_t pid = temporaryOwner(it->path().filename().string(), oldPrefix);
     if (pid <= 0 || pid == static_cast<int32_t>(::getpid())) continue;
     // Only a process that is gone for certain: EPERM means it runs under another user.
     if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
@@ -189,22 +223,45 @@ int32_t removeStaleSaveTemporaries(const fs::path& target) {
   return removed;
 }
 
-int createNewFile(const fs::path& path) {
+int createNewFile(const fs::path& path, unsigned mode) {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                static_cast<mode_t>(mode & 07777));
 }
 
 fs::path fileReplacedBySave(const fs::path& path, int* error) {
   constexpr int kMaxLinks = 40;  // as the kernel's own limit on a path's links
   fs::path at = path;
+  int reason = ELOOP;
   for (int n = 0; n <= kMaxLinks; ++n) {
     std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(at, ec))) return at;
+    const bool link = fs::is_symlink(fs::symlink_status(at, ec));
+    if (!link && n == 0) return at;
+    const fs::path parent = at.has_parent_path() ? at.parent_path() : fs::path(".");
+    if (!link) {
+      const fs::path name = at.filename();
+      if (name.empty() || name == "." || name == "..") {
+        reason = EISDIR;
+        break;
+      }
+      // The folder as the kernel finds it; one that is missing stays as written, and the write
+      // fails there.
+      const fs::path folder = fs::canonical(parent, ec);
+      return ec ? at.lexically_normal() : folder / name;
+    }
     const fs::path to = fs::read_symlink(at, ec);
     if (ec) break;
-    at = (to.is_absolute() ? to : at.parent_path() / to).lexically_normal();
+    if (to.is_absolute()) {
+      at = to;
+    } else {
+      // The text is read from the folder the link really is in: "../x" of a link reached through
+      // a linked folder climbs from the link's own folder, not from the path's.
+      const fs::path folder = fs::canonical(parent, ec);
+      if (ec) break;
+      at = folder / to;
+    }
   }
-  if (error != nullptr) *error = ELOOP;
+  if (error != nullptr) *error = reason;
   return {};
 }
 
@@ -215,15 +272,134 @@ bool isWriteProtected(const fs::path& path) {
   return ::access(path.c_str(), W_OK) != 0;
 }
 
-int takeOverPermissions(int fd, const fs::path& previous) {
+namespace {
+
+// The process's umask, read without changing it (umask() would, for a moment, for every thread).
+mode_t currentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("Umask:", 0) == 0)
+      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  return 022;
+}
+
+// True when the file has extended attributes that a copy would carry (not its ACL, which goes
+// with the permission bits).
+bool hasCarriedAttributes(const fs::path& path) {
+  const ssize_t size = ::llistxattr(path.c_str(), nullptr, 0);
+  if (size <= 0) return false;
+  std::string names(static_cast<size_t>(size), '\0');
+  const ssize_t got = ::llistxattr(path.c_str(), names.data(), names.size());
+  for (size_t at = 0; got > 0 && at < static_cast<size_t>(got);) {
+    const std::string name(names.c_str() + at);
+    if (name.rfind("system.posix_acl_", 0) != 0) return true;
+    at += name.size() + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+TakenOver takeOverPermissions(int fd, const fs::path& previous, const fs::path& model) {
+  TakenOver result;
   struct stat st;
-  if (::stat(previous.c_str(), &st) != 0) return 0;
-  // Owner and group first: a change of owner may clear the set-id bits that fchmod then restores.
+  if (model.empty() || ::stat(model.c_str(), &st) != 0) {
+    if (::fchmod(fd, 0666 & ~currentUmask()) != 0) result.error = errno;
+    return result;
+  }
+  // Owner and group first: a change of owner may clear the set-id bits that the mode then restores.
   if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
     const int ignored = ::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
     (void)ignored;  // a group this user is not in stays the user's own
   }
-  return ::fchmod(fd, st.st_mode & 07777) == 0 ? 0 : errno;
+  struct stat now;
+  if (::fstat(fd, &now) != 0) {
+    result.error = errno;
+    return result;
+  }
+  result.owner = now.st_uid == st.st_uid;
+  result.group = now.st_gid == st.st_gid;
+  // The ACL with the bits: copying the mode alone would make the ACL's mask the group's bits.
+  const int source = ::open(model.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (source < 0 || perm_copy_fd(model.c_str(), source, "", fd, nullptr) != 0)
+    result.acl = acl_extended_file(model.c_str()) != 1;
+  if (source >= 0) ::close(source);
+  // The bits once more, for the set-id bits (the same bits leave an ACL as it was copied).
+  if (::fchmod(fd, st.st_mode & 07777) != 0) result.error = errno;
+  struct stat old;
+  if (!previous.empty() && ::stat(previous.c_str(), &old) == 0) {
+    const int from = ::open(previous.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (from >= 0) {
+      result.attributes = attr_copy_fd(previous.c_str(), from, "", fd, nullptr, nullptr) == 0;
+      ::close(from);
+    } else {
+      result.attributes = !hasCarriedAttributes(previous);
+    }
+  }
+  return result;
+}
+
+fs::path saveBackupFolder() {
+  const auto privateFolder = [](const fs::path& folder) -> fs::path {
+    if (folder.empty() || !folder.is_absolute()) return {};
+    fs::path made;
+    for (const fs::path& part : folder) {
+      made /= part;
+      ::mkdir(made.c_str(), 0700);
+    }
+    struct stat st;
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & 077) != 0 || ::access(folder.c_str(), W_OK | X_OK) != 0)
+      return {};
+    return folder;
+  };
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  fs::path folder;
+  if (cache != nullptr && *cache != '\0') folder = privateFolder(fs::path(cache) / "kiv" / "saves");
+  if (folder.empty() && home != nullptr && *home != '\0')
+    folder = privateFolder(fs::path(home) / ".cache" / "kiv" / "saves");
+  std::error_code ec;
+  const fs::path temporary = fs::temp_directory_path(ec);
+  if (folder.empty() && !ec)
+    folder = privateFolder(temporary / ("kiv-saves-" + std::to_string(::geteuid())));
+  return folder;
+}
+
+int copyContentsOver(const fs::path& from, int to) {
+  const int source = openRegularFile(from, O_RDONLY);
+  if (source < 0) return errno;
+  int reason = 0;
+  struct stat st;
+  if (::fstat(source, &st) != 0) reason = errno;
+  // The space first: a full disk refuses here, before the file is touched.
+  if (reason == 0 && st.st_size > 0 &&
+      ::fallocate(to, FALLOC_FL_KEEP_SIZE, 0, st.st_size) != 0 && errno != EOPNOTSUPP &&
+      errno != ENOSYS)
+    reason = errno;
+  std::vector<char> buffer(1 << 16);
+  off_t at = 0;
+  while (reason == 0) {
+    const ssize_t got = ::read(source, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) reason = errno;
+    if (got <= 0) break;
+    for (ssize_t done = 0; reason == 0 && done < got;) {
+      const ssize_t put = ::pwrite(to, buffer.data() + done, static_cast<size_t>(got - done), at);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        reason = put < 0 ? errno : EIO;
+        break;
+      }
+      done += put;
+      at += put;
+    }
+  }
+  if (reason == 0 && ::ftruncate(to, at) != 0) reason = errno;
+  if (reason == 0 && ::fsync(to) != 0) reason = errno;
+  ::close(source);
+  return reason;
 }
 
 int syncFolder(const fs::path& folder) {

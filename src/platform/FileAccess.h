@@ -37,18 +37,22 @@ FILE* openUtf8TextFile(const std::filesystem::path& path, const char* mode);
 
 // ---- Temporary files of a save ---------------------------------------------------------------
 // The hidden temporary file that a save by process `pid` writes beside `target` before it takes
-// the target's place: ".<name>.tmp<pid>".
-std::filesystem::path saveTemporaryPath(const std::filesystem::path& target, int32_t pid);
+// the target's place: ".kiv-<pid>.tmp", or ".kiv-<pid>-<sequence>.tmp" for the sequence'th save of
+// the process. Short whatever the target's name, so that a name of 255 bytes can be saved too.
+std::filesystem::path saveTemporaryPath(const std::filesystem::path& target, int32_t pid,
+                                        uint32_t sequence = 0);
 
-// Removes the temporary files that saves of `target` by processes no longer running left behind
-// (a save that crashed); those of running processes are kept. The number removed.
+// Removes the temporary files that saves by processes no longer running left in `target`'s folder
+// (a save that crashed), and those of the older form ".<name>.tmp<pid>" of `target`; those of
+// running processes are kept. The number removed.
 int32_t removeStaleSaveTemporaries(const std::filesystem::path& target);
 
-// A new file at `path` for writing: whatever stands at that name (a file, or a link, which is
-// removed itself and never followed) is removed, then the file is made with O_EXCL and O_NOFOLLOW,
-// so that nothing prepared at the name can be written through. For the temporary names above,
-// which no user file takes. A descriptor, or -1 with errno set.
-int createNewFile(const std::filesystem::path& path);
+// A new file at `path` for writing, with the permission bits `mode` (less the umask): whatever
+// stands at that name (a file, or a link, which is removed itself and never followed) is removed,
+// then the file is made with O_EXCL and O_NOFOLLOW, so that nothing prepared at the name can be
+// written through. For the temporary names above, which no user file takes. A descriptor, or -1
+// with errno set.
+int createNewFile(const std::filesystem::path& path, unsigned mode = 0644);
 
 // The same as a C stream opened "wb"; nullptr with errno set.
 FILE* openNewFileStream(const std::filesystem::path& path);
@@ -56,18 +60,45 @@ FILE* openNewFileStream(const std::filesystem::path& path);
 // ---- Replacing a file by a save ----------------------------------------------------------------
 // The file that a save to `path` replaces: a symbolic link (or a chain of them) is followed to the
 // file it names, which need not exist yet, so that the save writes beside that file and the link
-// stays a link; any other path is itself. Absolute when path is. Empty, with `*error` (when given)
-// set to ELOOP, when the links loop or go on too long.
+// stays a link; any other path is itself. A link's relative text is taken from the folder the link
+// really is in (its folder's own links resolved), as the kernel takes it, so that "../x" through a
+// linked folder names the file the link names. Absolute when path is. Empty, with `*error` (when
+// given) set to ELOOP when the links loop or go on too long, or EISDIR when a link names a folder
+// ("." or "..").
 std::filesystem::path fileReplacedBySave(const std::filesystem::path& path, int* error = nullptr);
 
 // True when a file stands at `path` (links followed) that is write-protected: its mode lets nobody
 // write it, or this process may not. A save never replaces such a file.
 bool isWriteProtected(const std::filesystem::path& path);
 
-// Gives the new file open as `fd` the permission bits of the file `previous` it is to replace, and
-// its owner and group where this process may set them (the group alone when only that is allowed).
-// Nothing when previous does not exist. 0, or errno of the failed fchmod.
-int takeOverPermissions(int fd, const std::filesystem::path& previous);
+// What of a file's identity a new file could take over (takeOverPermissions).
+struct TakenOver {
+  int error = 0;             // errno of a failed fchmod; the rest is then meaningless
+  bool owner = true;         // the owner could be set
+  bool group = true;         // the group could be set
+  bool acl = true;           // the access control list went with the permission bits
+  bool attributes = true;    // the extended attributes went with the file
+  bool complete() const { return error == 0 && owner && group && acl && attributes; }
+};
+
+// Gives the new file open as `fd` the permission bits, access control list, owner and group of the
+// file `model`, and the extended attributes of the file `previous` it is to replace. The owner and
+// group are set where this process may (the group alone when only that is allowed); what could not
+// be taken over is said in the result. Without `model` the file gets the mode a new file gets
+// (0666 less the umask). Nothing of `previous` when it does not exist.
+TakenOver takeOverPermissions(int fd, const std::filesystem::path& previous,
+                              const std::filesystem::path& model);
+
+// A private folder of this user (mode 0700, owned by the user, not a link) where a save keeps the
+// previous version of a file it writes over in place, and writes the new contents first when the
+// file's own folder may not be written: ~/.cache/kiv/saves (or $XDG_CACHE_HOME), else a folder of
+// the user's in the temporary folder. Empty when none can be made.
+std::filesystem::path saveBackupFolder();
+
+// Copies the whole content of the regular file `from` over the file open as `to` from its start,
+// and cuts `to` to that length: space for the new length is reserved first, so that a full disk
+// refuses the copy before a byte of `to` changes. Then synced. 0 or an errno value.
+int copyContentsOver(const std::filesystem::path& from, int to);
 
 // Syncs the folder itself, so that a rename into it is on the disk. 0 or an errno value.
 int syncFolder(const std::filesystem::path& folder);

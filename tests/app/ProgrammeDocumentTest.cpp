@@ -37,6 +37,28 @@ TEST(ProgrammeDocumentTest, ASelectionNeverChangesWhatIsSaved) {
   EXPECT_TRUE(LireTout(c) == premier) << "opened and saved again";
 }
 
+// A plan whose file has a second hard link is written over in place when saved again: both names
+// still show the one file, and the message line says how it was saved.
+TEST(ProgrammeDocumentTest, AFileWithASecondLinkIsWrittenOverAndTheMessageLineSaysSo) {
+  KIV_SEANCE_PROGRAMME(seance, "programme-en-place");
+  const fs::path a = seance.Racine() / "a.kiv";
+  const fs::path b = seance.Racine() / "b.kiv";
+  ASSERT_TRUE(seance.Lancer({{"KIV_AUTOMATION_SCRIPT", "1000; VKIV:200,292; VKIV:600,292; 32; 36"},
+                             {"KIV_AUTOMATION_FILES", a.string()}}));
+  fs::create_hard_link(a, b);
+  const std::string avant = LireTout(a);
+  ASSERT_GT(avant.size(), 64u);
+  ASSERT_TRUE(
+      seance.Lancer({{"KIV_AUTOMATION_SCRIPT", "20; 1000; VKIV:200,400; VKIV:600,400; 30; 36"},
+                     {"KIV_AUTOMATION_FILES", a.string()},
+                     {"KIV_ECHO_MESSAGE_LINE", "1"}}));
+  EXPECT_GT(LireTout(a).size(), avant.size());
+  EXPECT_EQ(fs::hard_link_count(a), 2u);
+  EXPECT_TRUE(LireTout(b) == LireTout(a));
+  EXPECT_NE(seance.Sortie().find("was saved by writing over the file"), std::string::npos)
+      << seance.Sortie();
+}
+
 // Export > 3D Scene: refused with a message before the save dialog; the file a user would have
 // chosen keeps its bytes, and no text for developers is shown.
 TEST(ProgrammeDocumentTest, TheSceneExportIsRefusedAndTouchesNoFile) {

@@ -296,6 +296,24 @@ TEST_F(PreferenceAppFichierTest, DamagedFileGivesDefaultsAndIsRewrittenWhole) {
   EXPECT_EQ(Lire(q, octets), 0);
 }
 
+// The preference file is written as every file is: a linked, private file stays a link, and the
+// file it names gets the new preferences and keeps its mode.
+TEST_F(PreferenceAppFichierTest, ALinkedPrivateFileStaysALinkAndKeepsItsMode) {
+  fs::create_directories(home_ / "partage");
+  const fs::path partage = home_ / "partage" / "prefs.prf";
+  std::ofstream(partage) << "anciennes";
+  fs::permissions(partage, fs::perms(0600));
+  fs::create_symlink("partage/prefs.prf", Fichier());
+  ASSERT_EQ(PreferenceApp::InitGlobalsPrefsKiv(), 0);
+  std::strcpy(gPref->fTexte, "lien");
+  ASSERT_EQ(PreferenceApp::ReleaseGlobalsPrefsKiv(), 0);
+
+  EXPECT_TRUE(fs::is_symlink(Fichier()));
+  EXPECT_EQ(fs::status(partage).permissions(), fs::perms(0600));
+  ASSERT_EQ(PreferenceApp::InitGlobalsPrefsKiv(), 0);
+  EXPECT_STREQ(gPref->fTexte, "lien");
+}
+
 TEST(GlobalsTest, AngleConstants) {
   EXPECT_EQ(InitGlobals(), 0);
   EXPECT_DOUBLE_EQ(gAngleMin.GetAngleDegres(), -180.0);

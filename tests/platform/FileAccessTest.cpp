@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/FileAccess.h"
 #include "support/TempHome.h"
@@ -90,25 +91,67 @@ TEST_F(FileAccessTest, TextFilesForPeopleAreWrittenInUtf8) {
   EXPECT_EQ(platform::openUtf8TextFile(root_, "a"), nullptr);
 }
 
-// Only the temporaries of processes that have ended go; a running save's file and other names stay.
+// Only the temporaries of processes that have ended go, in the short form of any save in the folder
+// and in the older form named after the file; a running save's file and other names stay.
 TEST_F(FileAccessTest, StaleSaveTemporariesOfEndedProcessesAreRemoved) {
   const pid_t ended = ::fork();
   if (ended == 0) _exit(0);
   ASSERT_GT(ended, 0);
   ::waitpid(ended, nullptr, 0);
   const fs::path target = root_ / "Plan d'été.kiv";
-  const fs::path stale = platform::saveTemporaryPath(target, ended);
-  const fs::path running = platform::saveTemporaryPath(target, ::getppid());
+  const fs::path stale = platform::saveTemporaryPath(target, ended, 3);
+  const fs::path running = platform::saveTemporaryPath(target, ::getppid(), 1);
   const fs::path own = platform::saveTemporaryPath(target, ::getpid());
-  EXPECT_EQ(stale.filename().string(), ".Plan d'été.kiv.tmp" + std::to_string(ended));
-  for (const fs::path& p : {stale, running, own, root_ / ".Plan d'été.kiv.tmpx1",
-                            root_ / ".autre.kiv.tmp1"})
-    std::ofstream(p) << "x";
+  const fs::path older = root_ / (".Plan d'été.kiv.tmp" + std::to_string(ended));
+  EXPECT_EQ(stale.filename().string(), ".kiv-" + std::to_string(ended) + "-3.tmp");
+  EXPECT_EQ(own.filename().string(), ".kiv-" + std::to_string(::getpid()) + ".tmp");
+  const std::vector<fs::path> kept = {running, own, root_ / ".Plan d'été.kiv.tmpx1",
+                                      root_ / ".autre.kiv.tmp1", root_ / ".kiv-1-x.tmp"};
+  for (const fs::path& p : kept) std::ofstream(p) << "x";
+  std::ofstream(stale) << "x";
+  std::ofstream(older) << "x";
 
-  EXPECT_EQ(platform::removeStaleSaveTemporaries(target), 1);
+  EXPECT_EQ(platform::removeStaleSaveTemporaries(target), 2);
   EXPECT_FALSE(fs::exists(stale));
-  for (const fs::path& p : {running, own, root_ / ".Plan d'été.kiv.tmpx1", root_ / ".autre.kiv.tmp1"})
-    EXPECT_TRUE(fs::exists(p)) << p;
+  EXPECT_FALSE(fs::exists(older));
+  for (const fs::path& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
+}
+
+// A save follows links as the kernel does: a link's relative text is read from the folder the link
+// really is in, never from the path that reached it.
+TEST_F(FileAccessTest, TheFileASaveReplacesIsTheOneTheKernelWouldOpen) {
+  const fs::path real = fs::canonical(root_);
+  fs::create_directories(root_ / "real" / "sub");
+  fs::create_directories(root_ / "other");
+  std::ofstream(root_ / "real" / "doc.kiv") << "x";
+  std::ofstream(root_ / "other" / "doc.kiv") << "decoy";
+  fs::create_symlink("../real/sub", root_ / "other" / "alias");
+  fs::create_symlink("../doc.kiv", root_ / "real" / "sub" / "link.kiv");
+  fs::create_symlink("link.kiv", root_ / "real" / "sub" / "chain.kiv");
+  fs::create_symlink("../real/sub/chain.kiv", root_ / "other" / "far.kiv");
+  fs::create_symlink(real / "real" / "missing.kiv", root_ / "absolute.kiv");
+  fs::create_symlink("nowhere/x.kiv", root_ / "dangling.kiv");
+  fs::create_symlink("loop2.kiv", root_ / "loop1.kiv");
+  fs::create_symlink("loop1.kiv", root_ / "loop2.kiv");
+  fs::create_symlink("..", root_ / "up.kiv");
+  const struct {
+    fs::path asked, replaced;
+    int error;
+  } cases[] = {
+      {root_ / "plain.kiv", root_ / "plain.kiv", 0},
+      {root_ / "other" / "alias" / "link.kiv", real / "real" / "doc.kiv", 0},
+      {root_ / "other" / "alias" / "chain.kiv", real / "real" / "doc.kiv", 0},
+      {root_ / "other" / "far.kiv", real / "real" / "doc.kiv", 0},
+      {root_ / "absolute.kiv", real / "real" / "missing.kiv", 0},
+      {root_ / "dangling.kiv", real / "nowhere" / "x.kiv", 0},
+      {root_ / "loop1.kiv", {}, ELOOP},
+      {root_ / "up.kiv", {}, EISDIR},
+  };
+  for (const auto& c : cases) {
+    int error = 0;
+    EXPECT_EQ(platform::fileReplacedBySave(c.asked, &error), c.replaced) << c.asked;
+    EXPECT_EQ(error, c.error) << c.asked;
+  }
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 // each answer of the save question, trackers, clicks, deferred commands, undo, idle time and the
 // key state.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -829,6 +832,22 @@ TEST_F(FrameworkTest, FailedSavesLeaveTheDocumentAsItWas) {
   EXPECT_TRUE(doc->isChanged());
   ASSERT_EQ(host_.messages().size(), 2u);
   EXPECT_NE(host_.messages()[1].find("disk is full"), std::string::npos);
+
+  // The free space is that of the disk the file goes to: a link on a full disk to a file on a
+  // roomy one saves.
+  const fs::path petit = folder_ / "petit";
+  fs::create_directories(petit);
+  ASSERT_EQ(::mount("tmpfs", petit.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
+  std::ofstream(petit / "plein") << std::string(64 * 1024, 'x');
+  std::ofstream(folder_ / "grand.txt") << "old\n";
+  fs::create_symlink(folder_ / "grand.txt", petit / "lien.txt");
+  doc->diskNeed = 1 << 20;
+  host_.dialogs().answerFile(petit / "lien.txt");
+  EXPECT_TRUE(host_.chooseCommand(kCommandSaveAs));
+  EXPECT_EQ(host_.messages().size(), 2u);
+  EXPECT_FALSE(doc->isChanged());
+  EXPECT_EQ(kivtest::FileText(folder_ / "grand.txt"), "wall\n");
+  ::umount2(petit.c_str(), MNT_DETACH);
 }
 
 TEST_F(FrameworkTest, TheWindowMenuIsRebuiltAtEachSetup) {

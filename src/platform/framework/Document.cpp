@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/FileAccess.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/framework/Application.h"
@@ -191,9 +192,12 @@ int32_t FileBasedDocument::doSave(CommandNumber command) {
 
   int64_t dataSize = 0, resourceSize = 0;
   doNeedDiskSpace(target, dataSize, resourceSize);
+  // The free space of the disk the file goes to: through a link, the one of the file it names.
   std::error_code ec;
-  const std::filesystem::path folder =
-      target.has_parent_path() ? target.parent_path() : std::filesystem::current_path(ec);
+  const std::filesystem::path replaced = fileReplacedBySave(std::filesystem::absolute(target, ec));
+  const std::filesystem::path folder = replaced.has_parent_path()
+                                           ? replaced.parent_path()
+                                           : std::filesystem::current_path(ec);
   const std::filesystem::space_info space = std::filesystem::space(folder, ec);
   if (!ec &&
       static_cast<uintmax_t>(std::max<int64_t>(0, dataSize + resourceSize)) > space.available) {

@@ -29,7 +29,7 @@ namespace {
 
 constexpr double kPointsParMm = 72.0 / 25.4;
 
-// The hidden temporary file of a print to `file`, named as a save's own (".<name>.tmp<pid>"): no
+// The hidden temporary file of a print to `file`, named as a save's own (".kiv-<pid>.tmp"): no
 // file of the user's can stand at that name while the job runs. Those that crashed jobs left go.
 // The file is made here, new (createNewFile); the PostScript surface makes it new again
 // (createNewFile too), so a link prepared at the name in a shared folder is never written through.

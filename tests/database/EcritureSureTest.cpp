@@ -1,0 +1,470 @@
+// The safe writer against every kind of file a save meets, a table with one case a row, run once
+// as root and once as an ordinary user (a child that drops its rights): where the bytes go, and
+// what the file keeps (contents, mode, owner, group, ACL, attributes, links), the preview beside
+// it, and how the save went (its status, and whether the file was written over in place, which the
+// document's message then says).
+#include <acl/libacl.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "database/ApercuDocument.h"
+#include "foundation/EcritureSure.h"
+#include "foundation/FourCC.h"
+#include "foundation/TKivFile.h"
+
+namespace matrice_ecriture {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+constexpr uid_t kAutre = 4321;  // another user, who owns some of the files
+const std::string kAncien = "ancien contenu";
+const std::string kNouveau = "nouveau contenu, plus long que l'ancien";
+const char* const kAttribut = "user.kiv.note";
+
+// What a save tells back, and what the child saw of its temporary file while writing.
+struct Resultat {
+  int16_t status = 0;
+  bool enPlace = false;
+  bool apercu = false;
+};
+
+struct Vu {
+  Resultat r;
+  mode_t modeTemporaire = 0;
+};
+
+// A file's state as a save must keep it.
+struct Etat {
+  bool existe = false;
+  std::string contenu, acl, attribut;
+  mode_t mode = 0;
+  uid_t uid = 0;
+  gid_t gid = 0;
+  nlink_t liens = 0;
+};
+
+Etat Lire(const fs::path& p) {
+  Etat e;
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) return e;
+  e.existe = true;
+  e.mode = st.st_mode & 07777;
+  e.uid = st.st_uid;
+  e.gid = st.st_gid;
+  e.liens = st.st_nlink;
+  std::ifstream f(p, std::ios::binary);
+  e.contenu.assign(std::istreambuf_iterator<char>(f), {});
+  if (acl_t acl = acl_get_file(p.c_str(), ACL_TYPE_ACCESS)) {
+    if (char* texte = acl_to_any_text(acl, nullptr, ',', 0)) {
+      e.acl = texte;
+      acl_free(texte);
+    }
+    acl_free(acl);
+  }
+  char valeur[64] = {};
+  const ssize_t n = ::getxattr(p.c_str(), kAttribut, valeur, sizeof valeur);
+  if (n > 0) e.attribut.assign(valeur, static_cast<size_t>(n));
+  return e;
+}
+
+std::set<std::string> Noms(const fs::path& dossier) {
+  std::set<std::string> noms;
+  std::error_code ec;
+  for (fs::directory_iterator it(dossier, ec), fin; !ec && it != fin; it.increment(ec))
+    noms.insert(it->path().filename().string());
+  return noms;
+}
+
+// The files of one row, made as root and given to the user who saves (the actor).
+struct Banc {
+  fs::path racine;
+  uid_t acteur = 0;
+  gid_t groupe = 0;
+  std::vector<fs::path> montages;
+
+  fs::path Dossier(const std::string& nom, mode_t mode = 0755, uid_t uid = ~0u) {
+    const fs::path d = racine / nom;
+    fs::create_directories(d);
+    Donner(d, mode, uid);
+    return d;
+  }
+  fs::path Fichier(const fs::path& p, mode_t mode = 0644, uid_t uid = ~0u,
+                   const std::string& contenu = kAncien) {
+    std::ofstream(p, std::ios::binary) << contenu;
+    Donner(p, mode, uid);
+    return p;
+  }
+  void Donner(const fs::path& p, mode_t mode, uid_t uid) {
+    const uid_t u = uid == ~0u ? acteur : uid;
+    EXPECT_EQ(::chown(p.c_str(), u, u == acteur ? groupe : u), 0) << p;
+    EXPECT_EQ(::chmod(p.c_str(), mode), 0) << p;
+  }
+  // A file system of its own, of `taille` bytes.
+  fs::path Monter(const std::string& nom, const std::string& taille) {
+    const fs::path d = Dossier(nom);
+    const std::string options = "size=" + taille + ",mode=0755,uid=" + std::to_string(acteur) +
+                                ",gid=" + std::to_string(groupe);
+    const int fait = ::mount("tmpfs", d.c_str(), "tmpfs", 0, options.c_str());
+    EXPECT_EQ(fait, 0) << "mounting a tmpfs at " << d << ": " << std::strerror(errno);
+    if (fait == 0) montages.push_back(d);
+    return d;
+  }
+  ~Banc() {
+    for (const fs::path& m : montages) ::umount2(m.c_str(), MNT_DETACH);
+  }
+};
+
+// The save asked for (`demande`), the file that must receive it (`fichier`), and other files whose
+// contents are known afterwards (a decoy that must stay, another name of the same file).
+struct Cible {
+  fs::path demande, fichier;
+  std::vector<std::pair<fs::path, std::string>> contenus;
+};
+
+struct Ligne {
+  const char* nom;
+  std::function<Cible(Banc&)> preparer;
+  Resultat racine, utilisateur;
+};
+
+// Saves in a child, as root or as nobody, and says what it saw.
+Vu Sauver(const Cible& c, const Banc& b, bool utilisateur) {
+  int tube[2];
+  EXPECT_EQ(::pipe(tube), 0);
+  const pid_t enfant = ::fork();
+  if (enfant == 0) {
+    ::close(tube[0]);
+    if (utilisateur &&
+        (::setgroups(0, nullptr) != 0 || ::setresgid(kNogroup, kNogroup, kNogroup) != 0 ||
+         ::setresuid(kNobody, kNobody, kNobody) != 0))
+      ::_exit(2);
+    ::setenv("XDG_CACHE_HOME", (b.racine / "cache").c_str(), 1);
+    Vu vu;
+    OptionsEcriture options;
+    options.enPlace = &vu.r.enPlace;
+    vu.r.status = EcrireFichierSur(
+        c.demande, FourCC("TEXT"),
+        [&vu](TKivFile* f) -> int16_t {
+          struct stat st {};
+          if (::stat(f->GetPath().c_str(), &st) == 0) vu.modeTemporaire = st.st_mode & 07777;
+          int32_t n = static_cast<int32_t>(kNouveau.size());
+          return f->Write(kNouveau.data(), &n);
+        },
+        options);
+    if (vu.r.status == 0) vu.r.apercu = EcrireApercuDocument(c.demande, {0, 1, 2, 3, 4, 5, 6, 7});
+    const bool ecrit = ::write(tube[1], &vu, sizeof vu) == static_cast<ssize_t>(sizeof vu);
+    ::_exit(ecrit ? 0 : 3);
+  }
+  ::close(tube[1]);
+  Vu vu;
+  const bool lu = ::read(tube[0], &vu, sizeof vu) == static_cast<ssize_t>(sizeof vu);
+  ::close(tube[0]);
+  int fin = -1;
+  ::waitpid(enfant, &fin, 0);
+  EXPECT_TRUE(lu && WIFEXITED(fin) && WEXITSTATUS(fin) == 0)
+      << "the child saving ended with " << fin;
+  return vu;
+}
+
+mode_t Umask() {
+  const mode_t m = ::umask(022);
+  ::umask(m);
+  return m;
+}
+
+const std::vector<Ligne>& Lignes() {
+  static const std::vector<Ligne> lignes = {
+      {"a plain file",
+       [](Banc& b) {
+         const fs::path f = b.Fichier(b.Dossier("doc") / "Plan.kiv");
+         return Cible{f, f, {}};
+       },
+       {0, false, true}, {0, false, true}},
+      {"a relative link in the same folder",
+       [](Banc& b) {
+         const fs::path d = b.Dossier("doc");
+         b.Fichier(d / "Plan.kiv", 0640);
+         fs::create_symlink("Plan.kiv", d / "Lien.kiv");
+         return Cible{d / "Lien.kiv", d / "Plan.kiv", {}};
+       },
+       {0, false, true}, {0, false, true}},
+      {"an absolute link",
+       [](Banc& b) {
+         const fs::path f = b.Fichier(b.Dossier("partage") / "Plan.kiv");
+         fs::create_symlink(f, b.Dossier("doc") / "Lien.kiv");
+         return Cible{b.racine / "doc" / "Lien.kiv", f, {}};
+       },
+       {0, false, true}, {0, false, true}},
+      // other/alias -> real/sub, real/sub/link.kiv -> ../doc.kiv: the link names real/doc.kiv,
+      // and other/doc.kiv, which its text seems to name through the path, stays as it is.
+      {"a relative link reached through a linked folder",
+       [](Banc& b) {
+         b.Dossier("real");
+         const fs::path sub = b.Dossier("real/sub");
+         b.Dossier("other");
+         const fs::path f = b.Fichier(b.racine / "real" / "doc.kiv");
+         const fs::path leurre = b.Fichier(b.racine / "other" / "doc.kiv", 0644, ~0u, "leurre");
+         fs::create_symlink("../real/sub", b.racine / "other" / "alias");
+         fs::create_symlink("../doc.kiv", sub / "link.kiv");
+         return Cible{b.racine / "other" / "alias" / "link.kiv", f, {{leurre, "leurre"}}};
+       },
+       {0, false, true}, {0, false, true}},
+      {"a chain of links",
+       [](Banc& b) {
+         const fs::path f = b.Fichier(b.Dossier("partage") / "Plan.kiv", 0600);
+         const fs::path d = b.Dossier("doc");
+         fs::create_symlink("../partage/Plan.kiv", d / "relais.kiv");
+         fs::create_symlink("relais.kiv", d / "Lien.kiv");
+         return Cible{d / "Lien.kiv", f, {}};
+       },
+       {0, false, true}, {0, false, true}},
+      {"links that loop",
+       [](Banc& b) {
+         const fs::path d = b.Dossier("doc");
+         fs::create_symlink("b.kiv", d / "a.kiv");
+         fs::create_symlink("a.kiv", d / "b.kiv");
+         return Cible{d / "a.kiv", d / "absent", {}};
+       },
+       {kFileParamError, false, false}, {kFileParamError, false, false}},
+      {"a dangling link makes the file it names",
+       [](Banc& b) {
+         b.Dossier("partage");
+         fs::create_symlink("../partage/Nouveau.kiv", b.Dossier("doc") / "Lien.kiv");
+         return Cible{b.racine / "doc" / "Lien.kiv", b.racine / "partage" / "Nouveau.kiv", {}};
+       },
+       {0, false, true}, {0, false, true}},
+      {"a link to another file system",
+       [](Banc& b) {
+         const fs::path f = b.Fichier(b.Monter("autre", "1m") / "Plan.kiv", 0640);
+         fs::create_symlink(f, b.Dossier("doc") / "Lien.kiv");
+         return Cible{b.racine / "doc" / "Lien.kiv", f, {}};
+       },
+       {0, false, true}, {0, false, true}},
+      {"a link to a locked file",
+       [](Banc& b) {
+         const fs::path f = b.Fichier(b.Dossier("partage") / "Plan.kiv", 0444);
+         fs::create_symlink(f, b.Dossier("doc") / "Lien.kiv");
+         return Cible{b.racine / "doc" / "Lien.kiv", f, {}};
+       },
+       {kFilePermission, false, false}, {kFilePermission, false, false}},
+      {"a file with a second hard link",
+       [](Banc& b) {
+         const fs::path d = b.Dossier("doc");
+         const fs::path f = b.Fichier(d / "Plan.kiv");
+         fs::create_hard_link(f, d / "Copie.kiv");
+         return Cible{f, f, {{d / "Copie.kiv", kNouveau}}};
+       },
+       {0, true, true}, {0, true, true}},
+      {"a file with an ACL",
+       [](Banc& b) {
+         const fs::path f = b.Fichier(b.Dossier("doc") / "Plan.kiv", 0640);
+         acl_t acl = acl_from_text("u::rw-,u:4321:rw-,g::r--,m::rw-,o::---");
+         EXPECT_EQ(acl_set_file(f.c_str(), ACL_TYPE_ACCESS, acl), 0);
+         acl_free(acl);
+         return Cible{f, f, {}};
+       },
+       {0, false, true}, {0, false, true}},
+      {"a file with an extended attribute",
+       [](Banc& b) {
+         const fs::path f = b.Fichier(b.Dossier("doc") / "Plan.kiv");
+         EXPECT_EQ(::setxattr(f.c_str(), kAttribut, "garder", 6, 0), 0);
+         return Cible{f, f, {}};
+       },
+       {0, false, true}, {0, false, true}},
+      {"mode 0600",
+       [](Banc& b) {
+         const fs::path f = b.Fichier(b.Dossier("doc") / "Plan.kiv", 0600);
+         return Cible{f, f, {}};
+       },
+       {0, false, true}, {0, false, true}},
+      {"mode 0640",
+       [](Banc& b) {
+         const fs::path f = b.Fichier(b.Dossier("doc") / "Plan.kiv", 0640);
+         return Cible{f, f, {}};
+       },
+       {0, false, true}, {0, false, true}},
+      {"mode 0444 (locked)",
+       [](Banc& b) {
+         const fs::path f = b.Fichier(b.Dossier("doc") / "Plan.kiv", 0444);
+         return Cible{f, f, {}};
+       },
+       {kFilePermission, false, false}, {kFilePermission, false, false}},
+      // No room for the preview's "._" before a name of 255 bytes.
+      {"a name of 255 bytes",
+       [](Banc& b) {
+         const fs::path f = b.Fichier(b.Dossier("doc") / (std::string(251, 'n') + ".kiv"));
+         return Cible{f, f, {}};
+       },
+       {0, false, false}, {0, false, false}},
+      {"a name of 60 Cyrillic letters",
+       [](Banc& b) {
+         std::string nom;
+         for (int i = 0; i < 60; ++i) nom += "Д";
+         const fs::path f = b.Fichier(b.Dossier("doc") / (nom + ".kiv"));
+         return Cible{f, f, {}};
+       },
+       {0, false, true}, {0, false, true}},
+      {"a name of 60 CJK letters",
+       [](Banc& b) {
+         std::string nom;
+         for (int i = 0; i < 60; ++i) nom += "図";
+         const fs::path f = b.Fichier(b.Dossier("doc") / (nom + ".kiv"));
+         return Cible{f, f, {}};
+       },
+       {0, false, true}, {0, false, true}},
+      // Only the owner of a file may replace it in a sticky folder: the user writes over it.
+      {"another user's writable file in a sticky folder",
+       [](Banc& b) {
+         const fs::path f = b.Fichier(b.Dossier("tmp", 01777, 0) / "Plan.kiv", 0666, kAutre);
+         return Cible{f, f, {}};
+       },
+       {0, false, true}, {0, true, true}},
+      {"a writable file in a read-only folder",
+       [](Banc& b) {
+         const fs::path d = b.Dossier("doc");
+         const fs::path f = b.Fichier(d / "Plan.kiv");
+         b.Donner(d, 0555, ~0u);
+         return Cible{f, f, {}};
+       },
+       {0, false, true}, {0, true, false}},
+      {"another user's writable file",
+       [](Banc& b) {
+         const fs::path f = b.Fichier(b.Dossier("doc") / "Plan.kiv", 0666, kAutre);
+         return Cible{f, f, {}};
+       },
+       {0, false, true}, {0, true, true}},
+      {"a full disk",
+       [](Banc& b) {
+         const fs::path d = b.Monter("plein", "64k");
+         const fs::path f = b.Fichier(d / "Plan.kiv");
+         // Filled to the last page.
+         std::ofstream remplissage(d / "remplissage", std::ios::binary);
+         const std::string bloc(4096, 'x');
+         while (remplissage.write(bloc.data(), static_cast<std::streamsize>(bloc.size())) &&
+                remplissage.flush()) {
+         }
+         return Cible{f, f, {}};
+       },
+       {kFileDiskFull, false, false}, {kFileDiskFull, false, false}},
+  };
+  return lignes;
+}
+
+class EcritureSureTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::geteuid(), 0u) << "the save matrix prepares its files as root";
+    base_ = fs::temp_directory_path() / ("kiv-ecriture-" + std::to_string(::getpid()));
+    fs::remove_all(base_);
+    fs::create_directories(base_);
+    fs::permissions(base_, fs::perms(0755));
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(base_, ec);
+  }
+  fs::path base_;
+};
+
+TEST_P(EcritureSureTest, EveryKindOfFileIsSavedWhereItIsAndKeepsWhatItIs) {
+  const bool utilisateur = GetParam();
+  int n = 0;
+  for (const Ligne& ligne : Lignes()) {
+    SCOPED_TRACE(std::string(ligne.nom) + (utilisateur ? ", as an ordinary user" : ", as root"));
+    Banc b;
+    b.racine = base_ / std::to_string(n++);
+    b.acteur = utilisateur ? kNobody : 0;
+    b.groupe = utilisateur ? kNogroup : 0;
+    b.Dossier("");
+    b.Dossier("cache", 0700);
+    const Cible c = ligne.preparer(b);
+    const Etat avant = Lire(c.fichier);
+    std::error_code ec;
+    const bool lien = fs::is_symlink(fs::symlink_status(c.demande, ec));
+    const fs::path texteLien = lien ? fs::read_symlink(c.demande, ec) : fs::path();
+    const fs::path dossierDemande = c.demande.parent_path();
+    const fs::path dossierFichier = c.fichier.parent_path();
+    const std::set<std::string> nomsDemande = Noms(dossierDemande),
+                                nomsFichier = Noms(dossierFichier);
+
+    const Vu vu = Sauver(c, b, utilisateur);
+    const Resultat& attendu = utilisateur ? ligne.utilisateur : ligne.racine;
+    EXPECT_EQ(vu.r.status, attendu.status);
+    EXPECT_EQ(vu.r.enPlace, attendu.enPlace);
+    EXPECT_EQ(vu.r.apercu, attendu.apercu);
+
+    const Etat apres = Lire(c.fichier);
+    if (attendu.status == 0) {
+      EXPECT_EQ(apres.contenu, kNouveau);
+      if (avant.existe) {
+        EXPECT_EQ(apres.mode, avant.mode);
+        EXPECT_EQ(apres.uid, avant.uid);
+        EXPECT_EQ(apres.gid, avant.gid);
+        EXPECT_EQ(apres.liens, avant.liens);
+        EXPECT_EQ(apres.acl, avant.acl);
+        EXPECT_EQ(apres.attribut, avant.attribut);
+      } else {
+        EXPECT_EQ(apres.mode, 0666 & ~Umask());
+        EXPECT_EQ(apres.uid, b.acteur);
+      }
+      // The temporary file had its final mode before the first byte (or stayed private, in the
+      // user's own folder, when the file's folder could not take it).
+      EXPECT_TRUE(vu.modeTemporaire == apres.mode || vu.modeTemporaire == 0600)
+          << std::oct << vu.modeTemporaire;
+    } else {
+      EXPECT_EQ(apres.existe, avant.existe);
+      EXPECT_EQ(apres.contenu, avant.contenu);
+      EXPECT_EQ(apres.mode, avant.mode);
+    }
+    for (const auto& [p, contenu] : c.contenus) EXPECT_EQ(Lire(p).contenu, contenu) << p;
+    if (lien) {
+      EXPECT_TRUE(fs::is_symlink(fs::symlink_status(c.demande, ec)));
+      EXPECT_EQ(fs::read_symlink(c.demande, ec), texteLien);
+    }
+    // The preview lies beside the file itself, as private as it.
+    const fs::path apercu = dossierFichier / ("._" + c.fichier.filename().string());
+    if (vu.r.apercu) {
+      const Etat a = Lire(apercu);
+      EXPECT_TRUE(a.existe);
+      EXPECT_EQ(a.mode, apres.mode & 0666);
+      if (!utilisateur) {
+        EXPECT_EQ(a.uid, apres.uid);
+      }
+    }
+    // Nothing else in either folder: no temporary file, no stray preview beside a link.
+    for (const auto& [dossier, noms] :
+         {std::pair{dossierDemande, nomsDemande}, std::pair{dossierFichier, nomsFichier}}) {
+      std::set<std::string> permis = noms;
+      if (dossier == dossierFichier && apres.existe) permis.insert(c.fichier.filename().string());
+      if (dossier == dossierFichier && vu.r.apercu) permis.insert(apercu.filename().string());
+      EXPECT_EQ(Noms(dossier), permis) << dossier;
+    }
+    // The copy of the previous contents goes once the file was written over.
+    EXPECT_TRUE(Noms(b.racine / "cache" / "kiv" / "saves").empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AsRootAndAsAnOrdinaryUser, EcritureSureTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "OrdinaryUser" : "Root";
+                         });
+
+}  // namespace matrice_ecriture
