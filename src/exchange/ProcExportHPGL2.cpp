@@ -194,17 +194,21 @@ void ProcExportHPGL2::ActionPlume(uint32_t type, uint32_t w, uint32_t colour, ui
 
 int16_t ProcExportHPGL2::ActionSeg(const XPoint3& p, const XPoint3& q) {
   const XPoint2 a = GetCoordPapier(p), b = GetCoordPapier(q);
-  // A line the pen has drawn already, either way, with the same pen, width and line type (a
-  // block's top and bottom edges seen from above, two faces' common edge), is not drawn over
-  // again; the pen stays where it is. Drawn in another pen it is drawn again over the first, as
-  // the screen shows it.
+  // A line whose last stroke, either way, had the same pen, width and line type (a block's top
+  // and bottom edges seen from above, two faces' common edge) is not drawn over again; the pen
+  // stays where it is. In another pen it is drawn again over the last, as the screen shows it:
+  // pen 1, pen 2, then pen 1 again over one line leaves pen 1 on top.
   if (file != nullptr && !(a.x == b.x && a.y == b.y)) {
     const bool sens = a.x < b.x || (a.x == b.x && a.y < b.y);
     const XPoint2& u = sens ? a : b;
     const XPoint2& v = sens ? b : a;
-    if (!traces.insert({pen, width, lineType, Entier(u.x), Entier(u.y), Entier(v.x), Entier(v.y)})
-             .second)
-      return 0;
+    const auto trait = std::make_tuple(pen, width, lineType);
+    const auto [place, nouvelle] =
+        traces.try_emplace({Entier(u.x), Entier(u.y), Entier(v.x), Entier(v.y)}, trait);
+    if (!nouvelle) {
+      if (place->second == trait) return 0;
+      place->second = trait;
+    }
   }
   const double da = std::hypot(a.x - penPos.x, a.y - penPos.y);
   const double db = std::hypot(b.x - penPos.x, b.y - penPos.y);

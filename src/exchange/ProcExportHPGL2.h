@@ -7,7 +7,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <set>
+#include <map>
 #include <tuple>
 
 #include "geometry/XPoint2.h"
@@ -72,9 +72,10 @@ class ProcExportHPGL2 : public ProcAction {
 
  private:
   int16_t erreur = 0;
-  // The paper lines drawn so far, each with its pen, width and line type, then from its lower
-  // end (x, then y) to its higher.
-  std::set<std::tuple<uint32_t, uint32_t, uint32_t, int32_t, int32_t, int32_t, int32_t>> traces;
+  // The paper lines drawn so far, each from its lower end (x, then y) to its higher, with the pen,
+  // width and line type of the last stroke drawn over it.
+  std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, std::tuple<uint32_t, uint32_t, uint32_t>>
+      traces;
 };
 
 // A held picture traced into the plot's sink in place of the elements: false when there is none

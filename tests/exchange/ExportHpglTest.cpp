@@ -119,6 +119,15 @@ TEST_F(Hpgl, ALineOverAnotherIsPlottedAgainInAnotherPenWidthOrLineType) {
     ASSERT_NE(trace.find(premier), std::string::npos) << trace;
     EXPECT_EQ(trace.substr(trace.find(premier) + premier.size()), c.ensuite);
   }
+  // Pen 1, pen 2, then pen 1 again over one line: the third stroke is drawn, so that the plot shows
+  // pen 1 on top as the screen does; a fourth in pen 1 is not.
+  const std::string trace = Envoi([&](ProcExportHPGL2& s) {
+    for (uint32_t index : {1u, 2u, 1u, 1u}) {
+      s.ActionPlume(0, 0, couleur(index), 0);
+      s.ActionSeg(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
+    }
+  });
+  EXPECT_EQ(trace, "SP1\nPU0,0PD400,0\nSP2\nPD0,0\nSP1\nPD400,0\n") << trace;
 }
 
 TEST_F(Hpgl, PensAreWrittenOnlyWhenTheyChange) {
