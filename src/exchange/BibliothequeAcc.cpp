@@ -1,7 +1,8 @@
 // The legacy accessory library: an accessory placed in a legacy drawing names a resource 'ACC1' of
 // the library file; the first time it is met, it is written as a legacy 2D drawing into the folder
 // of converted accessories (in the preferences folder), which the document then lists as a 3D
-// accessory library entry. The library file is asked for once per run.
+// accessory library entry. The library file is asked for once per run, and its resources are read
+// once per import (a drawing may place a hundred pieces of a library of tens of megabytes).
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ namespace {
 // Remembered for the rest of the run once chosen.
 std::optional<std::filesystem::path> gBibliotheque;
 
+// The chosen library's resources, read at the first accessory of an import and let go at its end
+// (OublierBibliothequeAccLue), so that a library changed between two imports is read again.
+std::optional<RessourcesMac> gRessourcesLues;
+
 constexpr size_t kLgNomDocument = 63;  // the longest name a library entry keeps
 
 int16_t Mot(const uint8_t* p) { return static_cast<int16_t>((p[0] << 8) | p[1]); }
@@ -42,7 +47,12 @@ bool ChoisirBibliotheque() {
 
 }  // namespace
 
-void ReinitialiserBibliothequeAcc() { gBibliotheque.reset(); }
+void ReinitialiserBibliothequeAcc() {
+  gBibliotheque.reset();
+  gRessourcesLues.reset();
+}
+
+void OublierBibliothequeAccLue() { gRessourcesLues.reset(); }
 
 std::string NomDocumentAccessoire(const std::string& resourceName, int32_t id) {
   std::string nom;
@@ -63,8 +73,14 @@ int32_t LoadBiblioAcc(BaseDD& base, const TCanAccessory* acc, double* sx, double
   std::filesystem::create_directories(dossier, ec);
   if (ec) return 0;
 
-  RessourcesMac ressources;
-  if (!ressources.Lire(FichierMac::TrouverRessources(*gBibliotheque))) return 0;
+  if (!gRessourcesLues) {
+    gRessourcesLues.emplace();
+    // A damaged fork is kept empty: no accessory of it, and no second try in this import.
+    if (!gRessourcesLues->Lire(FichierMac::TrouverRessources(*gBibliotheque)))
+      gRessourcesLues->Lire({});
+  }
+  const RessourcesMac& ressources = *gRessourcesLues;
+  if (ressources.EstVide()) return 0;
   const RessourcesMac::Ressource* r =
       ressources.Chercher(FourCC("ACC1"), static_cast<int16_t>(acc->fNumero));
   if (r == nullptr || r->taille < 4) return 0;

@@ -116,6 +116,10 @@ void ReinitialiserJournalImport() { gFirstImport = true; }
 
 int16_t Importer(BaseDD& base, PreferenceDoc* prefs, KnowLoader* loader, const char* fileName,
                  uint32_t* counters) {
+  // The accessory library read for this import is let go however the import ends.
+  struct FinImport {
+    ~FinImport() { OublierBibliothequeAccLue(); }
+  } fin;
   uint32_t compteurs[kNbCompteurs] = {};
   OuvrirJournal(fileName != nullptr ? fileName : "");
   int16_t status = loader->ReadInfo();

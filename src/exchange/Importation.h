@@ -56,6 +56,8 @@ void ReinitialiserJournalImport();
 struct TCanAccessory;
 int32_t LoadBiblioAcc(BaseDD& base, const TCanAccessory* acc, double* sx, double* sy);
 void ReinitialiserBibliothequeAcc();
+// Lets go of the library's resources, read once per import: Importer calls it as it ends.
+void OublierBibliothequeAccLue();
 // The name of a converted accessory document, from its resource name: '/' and ':' become '-',
 // control characters are dropped, at most 255 bytes; empty, "." or ".." give "Accessory <id>".
 std::string NomDocumentAccessoire(const std::string& resourceName, int32_t id);

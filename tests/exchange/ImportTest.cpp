@@ -342,6 +342,16 @@ TEST_F(Import, AccessoriesComeFromTheLibraryConvertedOnce) {
   EXPECT_EQ(fs::file_size(converti), 3u);
   EXPECT_EQ(hote.fDemandes, 1);
 
+  // The library's resources are read once an import, never kept past it: number 8, added to the
+  // library since, is found by the next import.
+  const Octets rsrc2 = ancien::AppleDouble(ancien::FourcheRessources(
+      {{FourCC("ACC1"), 7, "Table: ronde/2", acc}, {FourCC("ACC1"), 8, "Chaise", acc}}));
+  std::ofstream(home.root() / "._meubles.lib", std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(rsrc2.data()), static_cast<std::streamsize>(rsrc2.size()));
+  ASSERT_EQ(Ouvrir(chemin), 0);
+  EXPECT_EQ(Elements(kTypeAccessoire3D).size(), 2u);
+  EXPECT_TRUE(fs::exists(home.root() / "Accessoires" / "Chaise"));
+
   // A record whose scale is 0 leaves no factor to size it by: no accessory.
   ancien::LoaderEssai sansEchelle([](ancien::LoaderEssai& m) {
     m.Ajouter<TCanAccessory>(kCanAccessoire, {{0, 0, 0}}, [](TCanAccessory& r) {
