@@ -1,3 +1,8 @@
+// A kept result's own pools: the lists of a finished run that outgrew their records are copied out
+// of the calling thread's overflow pools into two blocks sized for them (segment lists, face
+// lists), each list into the smallest table whose elements hold it, and the records pointed at the
+// copies; while a `Lecture` lasts, the calling thread reads and cuts through these pools in place of
+// its own.
 #include "hiddenline/PoolsResultat.h"
 
 #include <array>

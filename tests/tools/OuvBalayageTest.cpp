@@ -163,7 +163,9 @@ TEST_F(OuvBalayageTest, AnOpeningGoesIntoTheWallWhoseFaceIsNearestTheClick) {
       ASSERT_EQ(ouvs.size(), 1u) << Ligne();
     }
     if (ouvs.empty()) {
-      EXPECT_FALSE(Ligne().empty()) << "nothing made and nothing said";
+      // Near a face's end the opening would overrun its wall: that, and nothing else, is said.
+      EXPECT_NE(c.t, 0.5);
+      EXPECT_EQ(Ligne(), GetKivMessage(kMessageOuvHorsBloc)) << "nothing made";
       continue;
     }
     ASSERT_EQ(ouvs.size(), 1u);

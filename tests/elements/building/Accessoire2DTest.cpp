@@ -637,6 +637,31 @@ TEST_F(Accessoire2DTest, AnEmptySubBaseIsNotWrittenAndReadingThenSavingIsAFixedP
   ASSERT_NE(at, premier.end());
   ASSERT_GE(premier.end() - at, 8);
   EXPECT_EQ(std::vector<uint8_t>(at + 4, at + 8), std::vector<uint8_t>(4, 0));
+
+  // A record of the older form, as an earlier version's file holds it: each save wrote the empty
+  // sub-base's lists again (3,088 bytes more a save). Read, drawn and saved three times over, the
+  // file keeps its length.
+  fs::path courant = fs::path(KIV_TEST_DATA) / "documents" / "placed-drawing-old-form.kiv";
+  std::vector<uintmax_t> tailles;
+  for (int i = 0; i < 3; ++i) {
+    BaseDD lu;
+    ASSERT_EQ(lu.IBaseDD(nullptr, 0, 1), 0);
+    ASSERT_EQ(LireDocumentKiV(lu, courant, nullptr), 0);
+    int places = 0;
+    for (uint32_t e = 1; e <= lu.GetNbElem(); ++e) {
+      ElemBase* el = lu.GetElemBase(e);
+      if (el == nullptr || el->GetType() != kTypeAccessoire2D) continue;
+      ++places;
+      static_cast<Accessoire2D*>(el)->GetAccBase();  // drawn once
+    }
+    lu.Unlock();
+    ASSERT_EQ(places, 1);
+    courant = root_ / ("Ancienne" + std::to_string(i) + ".kiv");
+    ASSERT_EQ(SauverDocumentKiV(lu, courant, gPrefDataHead), 0);
+    tailles.push_back(fs::file_size(courant));
+  }
+  EXPECT_EQ(tailles[1], tailles[0]);
+  EXPECT_EQ(tailles[2], tailles[0]);
 }
 
 TEST_F(Accessoire2DTest, HugeOrForeignFilesLeaveTheDrawingWithoutContent) {
