@@ -310,15 +310,21 @@ int16_t TKivDoc::DoMenuChoice(int16_t command) {
     return 0;
   }
   // The commands that turn the last perspective into a document or a drawing keep it, and so do
-  // page setup, print and the exports, which put on paper or into a file what the view shows, and
-  // the Window menu's entries, which only bring a document's window forward.
+  // page setup, print and the exports, which put on paper or into a file what the view shows, the
+  // Window menu's entries, which only bring a document's window forward, and the application's
+  // own commands that pass through the active document (about, new, open), which are no command
+  // of this document.
   const bool exportation = (command >= 10011 && command <= 10016) || command == 10019;
   const bool fenetre = command >= TApplicationKiV::kPremiereFenetre &&
                        command < TApplicationKiV::kPremiereFenetre + TApplicationKiV::kNbFenetresMenu;
+  const bool application =
+      command == platform::kCommandAbout ||
+      (command >= platform::kCommandNew && command <= platform::kCommandOpenLast) ||
+      command == platform::kCommandNewWithChoice;
   const bool garde = command == kCommandeDocPers || command == kCommandeDessinPers ||
                      command == platform::kCommandPageSetup || command == platform::kCommandPrint ||
-                     command == kCommandeMiseEnPage || command == kCommandeImprimer || exportation ||
-                     fenetre;
+                     command == kCommandeMiseEnPage || command == kCommandeImprimer ||
+                     exportation || fenetre || application;
   if (!garde) LibereMemoirePers();
   Fonction* avant = fFonctionActive;
   const int16_t r =
@@ -377,6 +383,13 @@ int16_t TKivDoc::InitFonction(int16_t command) {
         fBase->Redo(this);
       }
       Tracer(2);
+      // The pointer has not moved, but what it points at may be gone or back: a band shown is
+      // snapped again where it is, so that the tool's point and preview name what the document now
+      // holds.
+      for (platform::Window* w : windows())
+        if (auto* vue = dynamic_cast<TKiVView*>(w->findSubView(kVueDessin));
+            vue != nullptr && vue->BandeAffichee())
+          vue->DoReticule(vue->PositionPointeur(), false);
       return 0;
     default: break;
   }

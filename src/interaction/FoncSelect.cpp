@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/RegistreCommandes.h"
 #include "app/TKiVView.h"
@@ -367,10 +368,43 @@ void FoncSelect::EditerSelection(uint32_t id) {
   if (change != 0 && fDoc != nullptr) fDoc->Tracer(2);
 }
 
+namespace {
+
+// The elements selected now, by number.
+std::vector<uint32_t> Selectionnes(BaseDD& base) {
+  std::vector<uint32_t> ids;
+  const uint32_t nb = base.GetNbElem();
+  for (uint32_t id = 1; id <= nb; ++id) {
+    const ElemBase* e = base.GetElemBase(id);
+    if (e != nullptr && e->Is(kElemSelect)) ids.push_back(id);
+  }
+  base.Unlock();
+  return ids;
+}
+
+// The release changes the document when it changes the selection, which the file keeps, or when
+// it moves or edits elements: a click that leaves everything as it was leaves the document as it
+// was.
+class MarqueModifie {
+ public:
+  explicit MarqueModifie(BaseDD& base) : fBase(base), fAvant(Selectionnes(base)) {}
+  ~MarqueModifie() {
+    if (fChange || Selectionnes(fBase) != fAvant) fBase.Modified(1);
+  }
+  void Changer() { fChange = true; }
+
+ private:
+  BaseDD& fBase;
+  std::vector<uint32_t> fAvant;
+  bool fChange = false;
+};
+
+}  // namespace
+
 int16_t FoncSelect::Do() {
   fEtape = 0;
   if (fBase == nullptr) return 0;
-  fBase->Modified(1);
+  MarqueModifie marque(*fBase);
   XPoint3 p1, p2;
   GetPnt3(&p1, 1);
   GetPnt3(&p2, 2);
@@ -381,6 +415,7 @@ int16_t FoncSelect::Do() {
 
   if (fGlisse != 0) {
     if (selectionne) {
+      marque.Changer();
       fBase->ReserveData();
       ProjeterSurPlan(p1, p2);
       // A copy without room has said so already.
@@ -421,6 +456,7 @@ int16_t FoncSelect::Do() {
     } else {
       platform::Application* app = platform::Application::current();
       if (app != nullptr && app->doubleClick()) {
+        marque.Changer();
         if (fOuverture != 0 && fBase->GetNbSelection(1) < 2)
           EditerOuverture(fOuverture);
         else

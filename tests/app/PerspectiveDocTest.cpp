@@ -187,6 +187,26 @@ TEST_F(PerspectiveDocTest, ARunShowsItsResultUntilTheNextCommand) {
   EXPECT_FALSE(vue_->GetDessin()->IsPers());
 }
 
+// The application's own commands typed in the document's window are no command of it: a new
+// document made by Command-N leaves the result shown where it was.
+TEST_F(PerspectiveDocTest, ANewDocumentLeavesTheResultShown) {
+  Maison();
+  ASSERT_EQ(doc_->DoMenuChoice(27001), 3);
+  ASSERT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+  const int32_t resultat = Traces();
+  TKivDoc* const source = doc_;
+  const size_t avant = app_.documents().size();
+  host_.typeKey(platform::KeyEvent::ofChar('n', platform::kCommandKey));
+  app_.processCommands();
+  ASSERT_EQ(app_.documents().size(), avant + 1);
+  EXPECT_NE(source->GetPrmPers(), nullptr);
+  EXPECT_TRUE(vue_->GetDessin()->IsPers());
+  EXPECT_EQ(Traces(), resultat);
+  // Its own next command lets it go.
+  source->DoMenuChoice(31013);
+  EXPECT_EQ(source->GetPrmPers(), nullptr);
+}
+
 // A run after the result is freed computes in the block the first one held (its pages are the
 // process's already) and draws the same; a larger model's run takes a block of its size.
 TEST_F(PerspectiveDocTest, ANextRunReusesTheBlockOfTheLastResult) {

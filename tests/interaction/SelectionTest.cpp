@@ -187,6 +187,23 @@ TEST_F(SelectionTest, ClicksSelectOneElementAndShiftTogglesOne) {
   gPref->fBipSelection = bip;
 }
 
+// A click that changes nothing leaves the document unchanged; one that changes the selection,
+// which the file keeps, changes it.
+TEST_F(SelectionTest, OnlyAClickThatChangesTheSelectionChangesTheDocument) {
+  auto changePar = [&](const XPoint3& p) {
+    doc_->setChanged(false);
+    Clic(p);
+    return doc_->isChanged();
+  };
+  EXPECT_FALSE(changePar(XPoint3(100000, 500000, 0))) << "a click on the empty paper";
+  const uint32_t a = Segment(XPoint3(0, 0, 0), XPoint3(200000, 0, 0));
+  EXPECT_FALSE(changePar(XPoint3(100000, 500000, 0))) << "nothing selected to let go";
+  EXPECT_TRUE(changePar(XPoint3(100000, 0, 0)));
+  ASSERT_TRUE(Selectionne(a));
+  EXPECT_TRUE(changePar(XPoint3(100000, 500000, 0))) << "the selection let go";
+  EXPECT_FALSE(Selectionne(a));
+}
+
 // A change of the selection shows at the view's next drawing, never the model's picture kept from
 // before it: the click that selects a segment traces it in the selection colour, the click on
 // nothing traces it again (Deselect All: EditionTest).

@@ -112,6 +112,29 @@ TEST_F(OuvTest, OneClickCutsAWindowThroughTheWallAsOneUndoStep) {
   EXPECT_TRUE(Proche(Coin(1, 6), XPoint3(500000, -20000, 250000)));
 }
 
+// Undone by its key with the pointer still where it clicked, the opening leaves the plan, and a
+// click at the same place, the pointer not moved, cuts it again: the tool's point is the
+// document's as it now is.
+TEST_F(OuvTest, AnUndoneOpeningLeavesThePlanAndTheSameClickCutsItAgain) {
+  Poser(200000, 10000);
+  ASSERT_EQ(Vivants(kTypeOuverture).size(), 1u);
+  // The jambs across the wall at the opening's ends (130000 and 270000).
+  auto jambages = [&](const std::vector<outils_essai::Trait>& traits) {
+    return Trace(traits, 130000, 20000, 130000, -20000) ||
+           Trace(traits, 270000, 20000, 270000, -20000);
+  };
+  ASSERT_TRUE(jambages(Traits()));
+  host_.typeKey(platform::KeyEvent::ofChar('z', platform::kCommandKey));
+  host_.updateAll();
+  EXPECT_TRUE(Vivants(kTypeOuverture).empty());
+  gAfficheMessageBuffer[0] = 0;
+  host_.click(*vue_, Pixel(200000, 10000));
+  EXPECT_EQ(Vivants(kTypeOuverture).size(), 1u) << Ligne();
+  host_.typeKey(platform::KeyEvent::ofChar('z', platform::kCommandKey));
+  host_.moveMouse(*vue_, Pixel(200000, 200000));
+  EXPECT_FALSE(jambages(Traits())) << "the plan still shows the undone opening";
+}
+
 TEST_F(OuvTest, ADoorAppearsInThePlanAtOnce) {
   Ouvs().fAllege.Set(0.0);
   Ouvs().fHauteur.Set(210000.0);

@@ -3,14 +3,18 @@
 // someone.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tools/OutilsEssai.h"
 #include "app/RegistreCommandes.h"
 #include "exchange/ExchangeAtLaunch.h"
+#include "foundation/FourCC.h"
 #include "platform/Resources.h"
 #include "platform/framework/Commands.h"
+#include "platform/framework/Window.h"
+#include "ui/FenetrePref.h"
 #include "ui/UIAtLaunch.h"
 
 namespace {
@@ -65,15 +69,98 @@ TEST_F(CommandesMenus, EveryMenuCommandIsRegistered) {
 
 // The commands the single keys of the drawing view issue (arrows with and without Option and Shift,
 // delete, zoom, snap and grid switches, views, the perspective display cycle, the working plane).
+constexpr int16_t kCommandesTouches[] = {
+    106,   319,   11021, 11023, 27000, 27001, 31008, 31009, 31018, 31025, 31026, 31027, 31030,
+    31031, 31041, 31042, 31045, 31046, 31047, 31048, 31049, 31050, 31051, 31052, 31056, 31057,
+    32013, 32123, 32200, 32201, 32202, 32204, 32207, 32211, 32212, 32213, 32214, 32215, 32216,
+    32223, 32228, 32230, 32231, 32232, 32233, 32234, 32238, 32244, 32345};
+
 TEST_F(CommandesMenus, EverySingleKeyCommandIsRegistered) {
   std::string absentes;
-  for (int16_t c : {106,   319,   11021, 11023, 27000, 27001, 31008, 31009, 31018, 31025, 31026,
-                    31027, 31030, 31031, 31041, 31042, 31045, 31046, 31047, 31048, 31049, 31050,
-                    31051, 31052, 31056, 31057, 32013, 32123, 32200, 32201, 32202, 32204, 32207,
-                    32211, 32212, 32213, 32214, 32215, 32216, 32223, 32228, 32230, 32231, 32232,
-                    32233, 32234, 32238, 32244, 32345})
+  for (int16_t c : kCommandesTouches)
     if (!RegistreCommandes::Instance().Enregistree(c)) absentes += " " + std::to_string(c);
   EXPECT_TRUE(absentes.empty()) << "not registered:" << absentes;
+}
+
+// The numbers the application answers itself, before or instead of any document: the Window
+// menu's whole range and the commands it takes without action.
+bool DeLApplication(int32_t c) {
+  return (c >= TApplicationKiV::kPremiereFenetre &&
+          c < TApplicationKiV::kPremiereFenetre + TApplicationKiV::kNbFenetresMenu) ||
+         c == TApplicationKiV::kCommandeSansAction;
+}
+
+// The numbers the palettes' picture buttons issue, in every view template of the bundle.
+void CommandesBoutons(const platform::ViewNode& vue, std::vector<int32_t>& out) {
+  for (uint32_t classe : {FourCC("pctb"), FourCC("ptbs"), FourCC("pcta"), FourCC("pctd"),
+                          FourCC("ptbr")})
+    if (vue.signature == classe && vue.hasSetting("picture"))
+      out.push_back(vue.intSetting("picture"));
+  for (const platform::ViewNode& sous : vue.subviews) CommandesBoutons(sous, out);
+}
+
+// Every number a user can issue (menus, the Window menu's whole range, the palettes' buttons, the
+// preference windows' pages, the single keys) has at most one handler: the framework, the
+// application or the command table. A second one would answer it in place of the first.
+TEST_F(CommandesMenus, NoNumberHasTwoHandlers) {
+  const platform::ResourceBundle& bundle = platform::ResourceBundle::shared();
+  std::vector<int32_t> numeros;
+  const platform::MenuBar* barre = bundle.findMenuBar(128);
+  ASSERT_NE(barre, nullptr);
+  std::vector<int16_t> menus(barre->menus.begin(), barre->menus.end());
+  for (size_t i = 0; i < menus.size(); ++i)
+    if (const platform::Menu* menu = bundle.findMenu(menus[i]))
+      for (const platform::MenuItem& item : menu->items) {
+        if (item.submenu != 0) menus.push_back(item.submenu);
+        if (!item.separator && item.command != 0) numeros.push_back(item.command);
+      }
+  for (int32_t i = 0; i < TApplicationKiV::kNbFenetresMenu; ++i)
+    numeros.push_back(TApplicationKiV::kPremiereFenetre + i);
+  const size_t avantBoutons = numeros.size();
+  for (int16_t id = 128; id < 10000; ++id)
+    if (const platform::ViewTemplate* t = bundle.findView(id)) CommandesBoutons(t->root, numeros);
+  EXPECT_GT(numeros.size() - avantBoutons, 200u) << "the palettes' buttons were not found";
+  auto pages = [&](const PagePref* table, size_t n) {
+    for (size_t i = 0; i < n; ++i) numeros.push_back(table[i].commande);
+  };
+  pages(gPictPref1DocList, std::size(gPictPref1DocList));
+  pages(gPictPref2DocList, std::size(gPictPref2DocList));
+  pages(gPictPref1DocLayoutList, std::size(gPictPref1DocLayoutList));
+  pages(gPictPref2DocLayoutList, std::size(gPictPref2DocLayoutList));
+  pages(gPictPrefAppList, std::size(gPictPrefAppList));
+  numeros.insert(numeros.end(), std::begin(kCommandesTouches), std::end(kCommandesTouches));
+
+  std::string doubles;
+  for (int32_t c : numeros) {
+    const int handlers =
+        (DuCadre(c) ? 1 : 0) + (DeLApplication(c) ? 1 : 0) +
+        (RegistreCommandes::Instance().Enregistree(static_cast<int16_t>(c)) ? 1 : 0);
+    if (handlers > 1 && doubles.find(" " + std::to_string(c) + " ") == std::string::npos)
+      doubles += " " + std::to_string(c) + " ";
+  }
+  EXPECT_TRUE(doubles.empty()) << "answered twice:" << doubles;
+}
+
+// With three documents, the Window menu's third entry brings the third forward: it opens no page
+// of the first.
+TEST_F(CommandesMenus, TheWindowMenusThirdEntryBringsTheThirdDocumentForward) {
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(host_.chooseCommand(platform::kCommandNew));
+    app_.processCommands();
+  }
+  ASSERT_EQ(app_.documents().size(), 3u);
+  auto* premier = dynamic_cast<TKivDoc*>(app_.documents().front().get());
+  auto* troisieme = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+  ASSERT_NE(premier, nullptr);
+  ASSERT_NE(troisieme, nullptr);
+  premier->GetKiVWin()->select();
+  app_.setupMenus();
+  ASSERT_EQ(app_.FenetreDuMenu(TApplicationKiV::kPremiereFenetre + 2), troisieme->GetKiVWin());
+  EXPECT_TRUE(host_.chooseCommand(TApplicationKiV::kPremiereFenetre + 2));
+  app_.processCommands();
+  EXPECT_EQ(app_.frontWindow(), troisieme->GetKiVWin());
+  EXPECT_EQ(FenetrePref(premier, FourCC("PRF2")), nullptr);
+  EXPECT_EQ(FenetrePref(troisieme, FourCC("PRF2")), nullptr);
 }
 
 }  // namespace

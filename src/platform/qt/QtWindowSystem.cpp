@@ -519,6 +519,11 @@ bool QtKeyWatcher::eventFilter(QObject* watched, QEvent* event) {
     if (key.keyCode != 0) {
       if (event->type() == QEvent::KeyPress) {
         keyboardState().press(key.keyCode);
+        // The Escape that closes a menu is the menu's: held on while the windows under the menu
+        // are drawn again, it stops none of their drawings.
+        if (key.keyCode == kEscapeKeyCode && (qobject_cast<QMenu*>(watched) != nullptr ||
+                                              qobject_cast<QMenuBar*>(watched) != nullptr))
+          keyboardState().holdOver(kEscapeKeyCode);
       } else if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
         keyboardState().release(key.keyCode, key.when);
       }
