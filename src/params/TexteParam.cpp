@@ -1,6 +1,4 @@
-// TexteParam: defaults (text style 1, own height of 20 cm on, framed) and the stored form. Texts and
-// room labels take the own height by default: the built-in styles are inches high in the model
-// (style 1 is 2.54 cm, a quarter of a millimetre on paper at 1:100), a dot on the plan and on paper.
+// TexteParam: defaults (text style 1, own height 2 cm off, framed) and the stored form.
 #include "params/TexteParam.h"
 
 #include "foundation/FileArchive.h"
@@ -11,7 +9,7 @@ TexteParam::TexteParam()
     : fCouleur(ColorFromClut(0)),
       fStyle(1),
       fHauteur(20000.0),
-      fAvecHauteur(1),
+      fAvecHauteur(0),
       fExtremite(1),
       fPosEtiquette1(0),
       fPosEtiquette2(0),

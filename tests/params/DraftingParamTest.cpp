@@ -76,7 +76,7 @@ TEST_F(DraftingParamTest, NewBlocksHoldTheirDefaultsAndLimits) {
       {"single colour", static_cast<double>(contour.fUni), 0},
       {"text style", static_cast<double>(texte.fStyle.GetValeur()), 1},
       {"text own height", texte.fHauteur.Get(), 20000},
-      {"text use own height", static_cast<double>(texte.fAvecHauteur), 1},
+      {"text use own height", static_cast<double>(texte.fAvecHauteur), 0},
       {"text extremity", static_cast<double>(texte.fExtremite.GetValeur()), 1},
       {"text extension", texte.fExtension.Get(), 40000},
       {"text frame", static_cast<double>(texte.fCadre.GetValeur()), 1},
