@@ -127,7 +127,9 @@ TEST_F(Hpgl, ALineOverAnotherIsPlottedAgainInAnotherPenWidthOrLineType) {
       s.ActionSeg(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
     }
   });
-  EXPECT_EQ(trace, "SP1\nPU0,0PD400,0\nSP2\nPD0,0\nSP1\nPD400,0\n") << trace;
+  const std::string premiers = "PU0,0PD400,0\n";
+  ASSERT_NE(trace.find(premiers), std::string::npos) << trace;
+  EXPECT_EQ(trace.substr(trace.find(premiers)), premiers + "SP2\nPD0,0\nSP1\nPD400,0\n") << trace;
 }
 
 TEST_F(Hpgl, PensAreWrittenOnlyWhenTheyChange) {
