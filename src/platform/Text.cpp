@@ -75,6 +75,29 @@ std::string fromUtf16(std::u16string_view text, bool* exact) {
   return out;
 }
 
+std::u16string utf8ToUtf16(std::string_view utf8) {
+  std::u16string wide(utf8.size(), u'\0');
+  int32_t n = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(wide.data()), static_cast<int32_t>(wide.size()), &n,
+                       utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
+  wide.resize(U_FAILURE(status) ? 0 : static_cast<size_t>(n));
+  return wide;
+}
+
+std::string utf16ToUtf8(std::u16string_view wide) {
+  std::string out;
+  if (wide.empty()) return out;
+  out.resize(wide.size() * 3);
+  int32_t n = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &n,
+                     reinterpret_cast<const UChar*>(wide.data()), static_cast<int32_t>(wide.size()),
+                     0xFFFD, nullptr, &status);
+  out.resize(U_FAILURE(status) ? 0 : static_cast<size_t>(n));
+  return out;
+}
+
 }  // namespace
 
 std::u16string macRomanToUtf16(std::string_view macRoman) {
@@ -91,17 +114,7 @@ std::u16string macRomanToUtf16(std::string_view macRoman) {
 }
 
 std::string macRomanToUtf8(std::string_view macRoman) {
-  const std::u16string wide = macRomanToUtf16(macRoman);
-  std::string out;
-  if (wide.empty()) return out;
-  out.resize(wide.size() * 3);
-  int32_t n = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &n,
-              reinterpret_cast<const UChar*>(wide.data()), static_cast<int32_t>(wide.size()),
-              &status);
-  out.resize(U_FAILURE(status) ? 0 : static_cast<size_t>(n));
-  return out;
+  return utf16ToUtf8(macRomanToUtf16(macRoman));
 }
 
 std::string utf16ToMacRoman(std::u16string_view utf16) { return fromUtf16(utf16, nullptr); }
@@ -133,37 +146,6 @@ std::string utf8ToMacRoman(std::string_view utf8, bool* exact) {
   if (exact) *exact = converted && substitutions == 0;
   return out;
 }
-
-}  // namespace platform
-
-namespace platform {
-
-namespace {
-
-std::u16string utf8ToUtf16(std::string_view utf8) {
-  std::u16string wide(utf8.size(), u'\0');
-  int32_t n = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(wide.data()), static_cast<int32_t>(wide.size()), &n,
-                       utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
-  wide.resize(U_FAILURE(status) ? 0 : static_cast<size_t>(n));
-  return wide;
-}
-
-std::string utf16ToUtf8(std::u16string_view wide) {
-  std::string out;
-  if (wide.empty()) return out;
-  out.resize(wide.size() * 3);
-  int32_t n = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &n,
-                     reinterpret_cast<const UChar*>(wide.data()), static_cast<int32_t>(wide.size()),
-                     0xFFFD, nullptr, &status);
-  out.resize(U_FAILURE(status) ? 0 : static_cast<size_t>(n));
-  return out;
-}
-
-}  // namespace
 
 std::string shownName(std::string_view utf8) {
   bool exact = true;
