@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "HeldDisplay.h"
+#include "support/OptionsFuites.h"
 #include "support/TempHome.h"
 
 extern char** environ;
@@ -46,7 +47,7 @@ RunResult runProgram(const std::map<std::string, std::optional<std::string>>& ch
     const size_t eq = entry.find('=');
     if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
   }
-  if (env.count("LSAN_OPTIONS") == 0) env["LSAN_OPTIONS"] = "suppressions='" KIV_LSAN_SUPPRESSIONS "'";
+  if (env.count("LSAN_OPTIONS") == 0) env["LSAN_OPTIONS"] = OptionsFuites();
   for (const auto& [name, value] : changes) {
     if (value) {
       env[name] = *value;

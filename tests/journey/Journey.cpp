@@ -30,6 +30,8 @@
 #include <thread>
 #include <utility>
 
+#include "support/OptionsFuites.h"
+
 namespace journey {
 
 namespace {
@@ -525,7 +527,7 @@ bool Session::Start() {
   if (const std::string preload = KeepDriverLoaded(); !preload.empty())
     env.push_back("LD_PRELOAD=" + preload);
   if (std::getenv("LSAN_OPTIONS") == nullptr)
-    env.push_back(std::string("LSAN_OPTIONS=suppressions='") + KIV_LSAN_SUPPRESSIONS + "'");
+    env.push_back("LSAN_OPTIONS=" + OptionsFuites());
   program_ = Spawn({Program().string()}, env, folder_ / "errors.txt");
   if (!WaitWindow(document_, 120000)) {
     error_ = "the document window did not open: " + Errors();

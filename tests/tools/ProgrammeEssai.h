@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "../app/HeldDisplay.h"
+#include "support/OptionsFuites.h"
 #include "support/TempHome.h"
 
 namespace programme_essai {
@@ -37,7 +38,7 @@ inline int Lancer(const std::vector<std::pair<std::string, std::string>>& variab
   if (pid == 0) {
     for (const auto& [name, value] : variables) setenv(name.c_str(), value.c_str(), 1);
     if (std::getenv("LSAN_OPTIONS") == nullptr)
-      setenv("LSAN_OPTIONS", "suppressions='" KIV_LSAN_SUPPRESSIONS "'", 1);
+      setenv("LSAN_OPTIONS", OptionsFuites().c_str(), 1);
     const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd >= 0) dup2(fd, STDERR_FILENO);
     char* argv[] = {const_cast<char*>(KIV_EXECUTABLE), nullptr};
