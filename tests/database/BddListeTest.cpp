@@ -73,6 +73,19 @@ class BddListeTest : public ::testing::Test {
   // The database's 3D accessory list as a library list.
   static BddListe* Bibliotheques(BaseDD& b) { return dynamic_cast<BddListe*>(b.GetAcc3Liste()); }
 
+  // Saves at `plan` a document whose accessory list names the library `lib`, in naming mode `mode`.
+  static void PlanAvecBibliotheque(const fs::path& plan, const fs::path& lib, int16_t mode) {
+    BaseDD doc;
+    ASSERT_EQ(doc.IBaseDD(nullptr, 0, 1), 0);
+    BddListe* l = Bibliotheques(doc);
+    ASSERT_NE(l, nullptr);
+    ElemBddListe e;
+    e.IElemBddListe(Fichier(lib), mode, kBddAcc3);
+    ASSERT_NE(l->Ajouter(&e), 0u);
+    l->Unlock();
+    ASSERT_EQ(SauverDocumentKiV(doc, plan, gPrefDataHead), 0);
+  }
+
   // Saves a library document with `n` groups at p; with `suivante`, it names that library in its
   // own accessory list (relative to itself).
   void Document(const fs::path& p, uint32_t n, const fs::path& suivante = {}) {
@@ -486,17 +499,7 @@ TEST_F(BddListeTest, LibraryUnderAFolderNamedOutsideMacRomanIsFoundAgain) {
   for (const int16_t mode : {kBddModeDocument, kBddModeAbsolu}) {
     SCOPED_TRACE(mode);
     const fs::path maison = plans / ("\xD0\x94\xD0\xBE\xD0\xBC " + std::to_string(mode) + ".kiv");
-    {
-      BaseDD doc;
-      ASSERT_EQ(doc.IBaseDD(nullptr, 0, 1), 0);
-      BddListe* l = Bibliotheques(doc);
-      ASSERT_NE(l, nullptr);
-      ElemBddListe e;
-      e.IElemBddListe(Fichier(lib), mode, kBddAcc3);
-      ASSERT_NE(l->Ajouter(&e), 0u);
-      l->Unlock();
-      ASSERT_EQ(SauverDocumentKiV(doc, maison, gPrefDataHead), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(PlanAvecBibliotheque(maison, lib, mode));
     // The record as stored: the Mac Roman form, then the mark and the exact name.
     std::ifstream in(maison, std::ios::binary);
     const std::string octets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -747,17 +750,7 @@ TEST_F(BddListeTest, LongNamesOutsideMacRomanComeBackFromEveryPlaceTheyAreKept) 
 
     // A library entry named relative to its document, saved and read again.
     const fs::path maison = plans / "Maison.kiv";
-    {
-      BaseDD doc;
-      ASSERT_EQ(doc.IBaseDD(nullptr, 0, 1), 0);
-      BddListe* l = Bibliotheques(doc);
-      ASSERT_NE(l, nullptr);
-      ElemBddListe e;
-      e.IElemBddListe(Fichier(lib), kBddModeDocument, kBddAcc3);
-      ASSERT_NE(l->Ajouter(&e), 0u);
-      l->Unlock();
-      ASSERT_EQ(SauverDocumentKiV(doc, maison, gPrefDataHead), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(PlanAvecBibliotheque(maison, lib, kBddModeDocument));
     BaseDD lue;
     ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
     ResetNiveauxBibliotheques();
