@@ -40,6 +40,23 @@ std::optional<Rect> PageFrame(const Shot& shot, const Rect& v) {
   return Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
+// The page frame of the sheet in window `title`, once the screen is still and shows one: a window
+// that has just opened may be still for a moment before the program paints its view on a loaded
+// machine. The window is measured again at each look, as the window manager may still be placing
+// it. When none shows, the screen is kept in the session's folder as `name`.ppm.
+std::optional<Rect> WaitPageFrame(Session& s, const std::string& title, const std::string& name) {
+  Shot shot;
+  for (int waited = 0; waited < 20000; waited += 250) {
+    shot = s.Settle();
+    if (const auto w = s.Window(title)) {
+      if (auto frame = PageFrame(shot, {w->x, w->y + 40, w->w - 20, w->h - 60})) return frame;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  shot.save(s.folder() / (name + ".ppm"));
+  return std::nullopt;
+}
+
 // The box of the ink of a rectangle of a page; empty (w = 0) when there is none.
 Rect PageInkBox(const Shot& page, const Rect& r) {
   int x0 = INT32_MAX, y0 = INT32_MAX, x1 = -1, y1 = -1;
@@ -153,9 +170,8 @@ TEST(Journey, Layout) {
   s.WaitIdle();
   const auto w = s.WaitWindow("sheet.kiv");
   ASSERT_TRUE(w);
-  const Shot empty = s.Settle();
+  const std::optional<Rect> page = WaitPageFrame(s, "sheet.kiv", "sheet");
   JOURNEY_QUIET(s);
-  const std::optional<Rect> page = PageFrame(empty, {w->x, w->y + 40, w->w - 20, w->h - 60});
   ASSERT_TRUE(page) << "no page frame on the sheet";
 
   // The placed drawings' palette, from the layout tools' button (a double click, which takes the
@@ -372,9 +388,8 @@ TEST(Journey, LayoutPaper) {
   s.WaitIdle();
   const auto w = s.WaitWindow(untitled);
   ASSERT_TRUE(w);
-  const Rect view{w->x, w->y + 40, w->w - 20, w->h - 60};
   // The new sheet's upright A4 page: its centre is the centre of every page of the sheet.
-  const std::optional<Rect> a4 = PageFrame(s.Settle(), view);
+  const std::optional<Rect> a4 = WaitPageFrame(s, untitled, "new-sheet");
   ASSERT_TRUE(a4) << "no page frame on the sheet";
   ASSERT_LT(a4->w, a4->h);
   JOURNEY_QUIET(s);
@@ -405,7 +420,7 @@ TEST(Journey, LayoutPaper) {
   }
   s.WaitIdle();
   {
-    const std::optional<Rect> a3 = PageFrame(s.Settle(), view);
+    const std::optional<Rect> a3 = WaitPageFrame(s, untitled, "a3-sheet");
     ASSERT_TRUE(a3);
     EXPECT_GT(a3->w, a3->h) << "the page frame is not landscape after page setup";
   }
@@ -441,8 +456,7 @@ TEST(Journey, LayoutPaper) {
   {
     const auto again = s.WaitWindow(s.document());
     ASSERT_TRUE(again);
-    const std::optional<Rect> frame =
-        PageFrame(s.Settle(), {again->x, again->y + 40, again->w - 20, again->h - 60});
+    const std::optional<Rect> frame = WaitPageFrame(s, s.document(), "opened-sheet");
     ASSERT_TRUE(frame) << "no page frame on the sheet opened again";
     EXPECT_GT(frame->w, frame->h) << "the sheet opened again is not landscape";
   }
