@@ -247,17 +247,37 @@ int16_t PreferenceDoc::Lire(TKivFile* file, bool& listesEntieres) {
   return statusTete | statusLstp | statusFini;
 }
 
+namespace {
+
+// The built-in settings of a document that no defaults file gives. A drawing's texts take the text
+// settings' own height (20 cm, 2 mm on paper at 1:100): the built-in text styles are 1 to 20 inches
+// high in the model, a dot on a plan at its usual scales. A layout sheet is drawn at 1:1, where the
+// styles read as they are.
+void ReglagesIntegres(PreferenceDoc* prefs, DocumentPref* doc) {
+  if (prefs == nullptr || prefs->fTexteParam == nullptr) return;
+  if (doc == nullptr || !doc->IsLayout()) prefs->fTexteParam->fAvecHauteur = 1;
+}
+
+}  // namespace
+
 PreferenceDoc* PreferenceDoc::InitDocumentPrefs(DocumentPref* doc, const char* name) {
   PreferenceDoc* prefs = new (std::nothrow) PreferenceDoc();
   if (prefs == nullptr) return nullptr;
   prefs->InitPreference(doc);
   const int16_t status = LirePrefFichier(name, [prefs](TKivFile* f) { return prefs->Read(f); });
-  if (status == 0 || status == kFileNotFound) return prefs;
+  if (status == 0) return prefs;
+  if (status == kFileNotFound) {
+    ReglagesIntegres(prefs, doc);
+    return prefs;
+  }
 
   KivPrintf("InitDocumentPrefs: %s unreadable (%d), defaults used", name, status);
   delete prefs;
   prefs = new (std::nothrow) PreferenceDoc();
-  if (prefs != nullptr) prefs->InitPreference(doc);
+  if (prefs != nullptr) {
+    prefs->InitPreference(doc);
+    ReglagesIntegres(prefs, doc);
+  }
   return prefs;
 }
 

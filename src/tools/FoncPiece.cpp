@@ -227,13 +227,12 @@ Texte* FoncCreaPiece::CalculNewTexte(TKivDoc* doc, const XVecteur3& normal, cons
 
   auto* t = static_cast<Texte*>(ReserverElement(*base, kTypeTexte, sizeof(Texte), 3, 1));
   if (t == nullptr) return nullptr;
-  // The label takes the room settings' layer, the text settings' look, and always the text
-  // settings' height: the first text styles are inches high, a dot on a plan, where the height
-  // setting reads at ordinary plan scales.
+  // The label takes the room settings' layer and the text settings' look: the style's height, or
+  // the height setting when the text settings give texts a height of their own.
   t->IElement3D(base, prefs->fContourParam);
   t->SetCouleur(tp.fCouleur.GetValeur());
   t->SetStyleIndex(tp.fStyle.GetValeur());
-  t->FlagON(kTexteHauteurPropre);
+  t->SetFlag(kTexteHauteurPropre, tp.fAvecHauteur != 0);
   t->FlagON(kTexteAttacheOutil | kTexteCadreOutil);
   t->SetAttachPt(tp.fAttache.GetValeur());
   t->SetEncadrement(tp.fCadre.GetValeur());

@@ -279,6 +279,33 @@ TEST_F(PreferenceDocFichierTest, SavedDefaultsAreTakenByNewDocuments) {
   EXPECT_TRUE(Log().empty());
 }
 
+// Without a defaults file a drawing's texts take the text settings' own height (the built-in styles
+// are inches high in the model), a layout sheet's their style's; a defaults file, whole or damaged
+// after its record, says for itself.
+TEST_F(PreferenceDocFichierTest, TextsOwnHeightByDocumentKindUnlessAFileSays) {
+  DocEssai dessin, layout;
+  layout.fLayout = true;
+  auto avecHauteur = [](DocEssai& doc, const char* nom) {
+    PreferenceDoc* p = PreferenceDoc::InitDocumentPrefs(&doc, nom);
+    const int v = p != nullptr ? p->fTexteParam->fAvecHauteur : -1;
+    PreferenceDoc::ReleaseDocumentPrefs(p);
+    return v;
+  };
+  EXPECT_EQ(avecHauteur(dessin, kNomPrefDoc), 1);
+  EXPECT_EQ(avecHauteur(layout, kNomPrefDocLY), 0);
+
+  PreferenceDoc* p = PreferenceDoc::InitDocumentPrefs(&dessin, kNomPrefDoc);
+  ASSERT_NE(p, nullptr);
+  p->fTexteParam->fAvecHauteur = 0;
+  EXPECT_EQ(p->SaveDocumentPrefs(kNomPrefDoc), 0);
+  PreferenceDoc::ReleaseDocumentPrefs(p);
+  EXPECT_EQ(avecHauteur(dessin, kNomPrefDoc), 0);
+
+  // A file that is not a defaults file: the built-in settings again.
+  Remplacer({0x00, 0x01, 0x02});
+  EXPECT_EQ(avecHauteur(dessin, kNomPrefDoc), 1);
+}
+
 // A layout document's file sets the record but not the layout scale; the temporary file hands one
 // document's preferences to another.
 TEST_F(PreferenceDocFichierTest, LayoutDefaultsAndTheTemporaryFile) {

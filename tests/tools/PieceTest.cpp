@@ -1,16 +1,19 @@
 // The room tools in the document: the room the walls close around a click, with its area equal to
 // the floor between the walls' faces, its quantities on the clipboard and its label in the same
 // undo step; a floor the walls do not close, bounded by the search area; drawn rooms; labels of
-// existing rooms as their own undo step; the tool giving up a room it cannot make.
+// existing rooms as their own undo step; labels as high as the text settings say; the tool giving
+// up a room it cannot make.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "OutilsEssai.h"
 #include "database/Historique.h"
+#include "database/StyleTexte.h"
 #include "elements/drafting/ContourPiece.h"
 #include "elements/drafting/Texte.h"
 #include "params/ContourParam.h"
@@ -127,11 +130,11 @@ TEST_F(PieceTest, RoomWithinWallsHasTheFloorsAreaTheClipboardAndItsLabelInOneSte
   EXPECT_EQ(l.fonction, static_cast<uint32_t>(kFnTxtPiece));
   EXPECT_EQ(l.troisieme.GetId1(), piece);
   EXPECT_EQ(Outil()->GetEtape(), 0);
-  // The label is as high as the text settings say (20 cm at first), not the first style's inch.
+  // In a new drawing the label is as high as the text settings say (20 cm), not the first
+  // style's inch.
   {
     auto* t = static_cast<Texte*>(base_->GetElemBase(textes[0]));
     EXPECT_TRUE(t->Is(kTexteHauteurPropre));
-    EXPECT_NEAR(t->GetVecHauteur().Norme(), doc_->GetPrefs()->fTexteParam->fHauteur.Get(), 1e-6);
     EXPECT_NEAR(t->GetVecHauteur().Norme(), 20000.0, 1e-6);
     base_->Unlock();
   }
@@ -323,6 +326,74 @@ TEST_F(PieceTest, LabelOfAnExistingRoomIsAnUndoStepOfItsOwn) {
   Annuler();
   EXPECT_TRUE(Vivants(kTypeTexte).empty());
   EXPECT_EQ(Vivants(kTypeContourPiece).size(), 1u);
+}
+
+// A label is as high as its text style unless the text settings give texts a height of their own,
+// in the document and once saved and reopened; a style-high label follows its style when replayed.
+TEST_F(PieceTest, LabelsTakeTheirHeightAsTheTextSettingsSay) {
+  Histo(true);
+  TexteParam& tp = *doc_->GetPrefs()->fTexteParam;
+  tp.fAvecHauteur = 0;
+  ASSERT_TRUE(host_.chooseCommand(kCmdPiece));
+  Clic(0, 0);
+  Clic(400000, 0);
+  Clic(400000, 300000);
+  Clic(400000, 300000);
+  Clic(100000, 100000);
+  tp.fAvecHauteur = 1;
+  tp.fHauteur.Set(30000.0);
+  ASSERT_TRUE(host_.chooseCommand(kCmdEtiquettePiece));
+  Clic(400000, 100000);
+  Clic(300000, 100000);
+  const std::vector<uint32_t> textes = Vivants(kTypeTexte);
+  ASSERT_EQ(textes.size(), 2u);
+  const uint32_t style = tp.fStyle.GetValeur();
+  auto hauteurStyle = [&] {
+    const double h = base_->GetListeStyleTxt()->GetStyle(style)->GetHauteurTexte();
+    base_->GetListeStyleTxt()->Unlock();
+    return h;
+  };
+  ASSERT_NE(hauteurStyle(), 30000.0);
+  auto verifier = [&](const char* quand) {
+    SCOPED_TRACE(quand);
+    const struct {
+      uint32_t id;
+      bool propre;
+      double hauteur;
+    } attendus[] = {{textes[0], false, hauteurStyle()}, {textes[1], true, 30000.0}};
+    for (const auto& a : attendus) {
+      auto* t = static_cast<Texte*>(base_->GetElemBase(a.id));
+      ASSERT_NE(t, nullptr);
+      EXPECT_EQ(t->Is(kTexteHauteurPropre), a.propre) << a.id;
+      EXPECT_NEAR(t->GetVecHauteur().Norme(), a.hauteur, 1e-6) << a.id;
+      base_->Unlock();
+    }
+  };
+  verifier("drawn");
+
+  const std::filesystem::path plan = temp_.root() / "etiquettes.kiv";
+  host_.dialogs().answerFile(plan);
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandSaveAs));
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandClose));
+  app_.processCommands();
+  ASSERT_TRUE(app_.documents().empty());
+  host_.dialogs().answerFile(plan);
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandOpen));
+  app_.processCommands();
+  ASSERT_EQ(app_.documents().size(), 1u);
+  Suivre(dynamic_cast<TKivDoc*>(app_.documents().back().get()));
+  ASSERT_EQ(Vivants(kTypeTexte), textes);
+  verifier("reopened");
+
+  // The style made higher: the style-high label follows it, the other keeps its own height.
+  base_->GetListeStyleTxt()->GetStyle(style)->SetHauteurTexte(45000.0);
+  base_->GetListeStyleTxt()->Unlock();
+  for (const uint32_t id : textes) {
+    ASSERT_EQ(base_->GetElemBase(id)->ExecuteHistos(), 0);
+    base_->Unlock();
+  }
+  verifier("replayed");
+  EXPECT_EQ(hauteurStyle(), 45000.0);
 }
 
 }  // namespace

@@ -68,6 +68,7 @@ class PageTexte : public outils_essai::DocumentOutils {
 
 TEST_F(PageTexte, TheTextAndTheHeightTypedOnThePageGoToTheNextText) {
   TexteParam& t = *doc_->GetPrefs()->fTexteParam;
+  t.fAvecHauteur = 0;  // texts at their style's height
   auto page = Page();
   auto* hauteur = page->Item<platform::View>("hau1");
   ASSERT_NE(hauteur, nullptr);
