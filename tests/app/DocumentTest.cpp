@@ -43,6 +43,7 @@
 #include "platform/headless/HeadlessHost.h"
 #include "render/DessinElements.h"
 #include "render/TDessin.h"
+#include "support/DroitsOrdinaires.h"
 #include "support/TempHome.h"
 
 namespace fs = std::filesystem;
@@ -770,15 +771,14 @@ TEST_F(DocumentTest, FilesThatCannotBeOpenedOrSavedSayWhy) {
   EXPECT_EQ(app_.openFile(Home() / "plans.kiv"), nullptr);
   ASSERT_EQ(host_.messages().size(), 1u);
   EXPECT_EQ(host_.messages().back(), "\xD2plans.kiv\xD3 is a folder, not a KiV document.");
-  if (geteuid() != 0) {
-    const fs::path ferme = Home() / "locked.kiv";
-    std::ofstream(ferme) << "10FK";
-    fs::permissions(ferme, fs::perms::none);
-    EXPECT_EQ(app_.openFile(ferme), nullptr);
-    EXPECT_EQ(host_.messages().back(),
-              "The document \xD2locked.kiv\xD3 cannot be opened: you do not have permission to "
-              "read it.");
-  }
+  // A file the user may not read, as an ordinary user meets it whoever runs the tests.
+  const fs::path ferme = Home() / "locked.kiv";
+  std::ofstream(ferme) << "10FK";
+  fs::permissions(ferme, fs::perms::none);
+  ASSERT_TRUE(kivtest::CommeUtilisateurOrdinaire([&] { EXPECT_EQ(app_.openFile(ferme), nullptr); }));
+  EXPECT_EQ(host_.messages().back(),
+            "The document \xD2locked.kiv\xD3 cannot be opened: you do not have permission to "
+            "read it.");
 
   TKivDoc* doc = NewDocument();
   ASSERT_NE(doc, nullptr);

@@ -845,17 +845,6 @@ TEST_F(FichierKiVTest, SaveThroughALinkKeepsTheLinkAndTheFilesPermissions) {
     ASSERT_EQ(stat(plan.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
   }
-  // The owner and group stay where the process may keep them (root may: the file stays another
-  // user's).
-  if (geteuid() == 0) {
-    ASSERT_EQ(chown(plan.c_str(), 4321, 4321), 0);
-    ASSERT_EQ(SauverDocumentKiV(base, lien, gPrefDataHead), 0);
-    struct stat st {};
-    ASSERT_EQ(stat(plan.c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, 4321u);
-    EXPECT_EQ(st.st_gid, 4321u);
-  }
-
   // A locked file (mode 444) in a writable folder is not replaced, whoever saves.
   ASSERT_EQ(chmod(plan.c_str(), 0444), 0);
   const auto avant = fs::file_size(plan);
@@ -867,6 +856,25 @@ TEST_F(FichierKiVTest, SaveThroughALinkKeepsTheLinkAndTheFilesPermissions) {
   EXPECT_EQ(fs::status(plan).permissions(), fs::perms(0444));
   EXPECT_TRUE(base.IsModified());
   EXPECT_EQ(std::distance(fs::directory_iterator(partage), fs::directory_iterator()), 1);
+}
+
+// Saved through a link by the super-user, a file of another user stays that user's, with its group.
+// (What an ordinary user meets with another user's file is in the save matrix.)
+TEST_F(FichierKiVTest, SaveThroughALinkKeepsAnotherUsersFileTheirs) {
+  if (geteuid() != 0) GTEST_SKIP() << "only the super-user can give a file to another user";
+  Remplir(base);
+  const fs::path plan = home_ / "Plan.kiv";
+  std::ofstream(plan) << "old";
+  const fs::path lien = home_ / "Lien.kiv";
+  fs::create_symlink("Plan.kiv", lien);
+  ASSERT_EQ(chown(plan.c_str(), 4321, 4321), 0);
+  ASSERT_EQ(SauverDocumentKiV(base, lien, gPrefDataHead), 0);
+  struct stat st {};
+  ASSERT_EQ(stat(plan.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4321u);
+  EXPECT_EQ(st.st_gid, 4321u);
+  EXPECT_GT(st.st_size, 3);
+  EXPECT_TRUE(fs::is_symlink(lien));
 }
 
 namespace {

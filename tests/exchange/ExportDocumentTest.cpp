@@ -30,6 +30,7 @@
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Window.h"
 #include "platform/headless/HeadlessHost.h"
+#include "support/DroitsOrdinaires.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -211,28 +212,37 @@ TEST_F(ExportDocument, AJpegQualityOutsideItsLimitsIsRefusedAndAskedAgain) {
 
 TEST_F(ExportDocument, AFailedExportLeavesAMessageNoFileAndTheDocumentAsItWas) {
   Maison();
-  // A folder the program may not write in: for the super-user, whom permissions do not stop, a
-  // folder of the kernel's that refuses every new file.
-  fs::path dossier = temp_.root() / "lecture";
-  fs::create_directories(dossier);
-  fs::permissions(dossier, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
-  if (geteuid() == 0) dossier = "/sys";
-  const fs::path interdit = dossier / "maison.wrl";
-  Exporter(10011, interdit);
-  ASSERT_EQ(host_.messages().size(), 1u);
-  EXPECT_NE(host_.messages().back().find("maison.wrl"), std::string::npos);
-  EXPECT_EQ(host_.messages().back().find("error"), std::string::npos) << host_.messages().back();
-  EXPECT_FALSE(fs::exists(interdit));
+  // A folder the program may not write in: one an ordinary user may only read, and for the
+  // super-user, whom permissions do not stop, a folder of the kernel's that refuses every new file.
+  const fs::path lecture = temp_.root() / "lecture";
+  fs::create_directories(lecture);
+  fs::permissions(lecture, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+  size_t dits = 0;
+  for (const fs::path& dossier : {lecture, fs::path("/sys")}) {
+    SCOPED_TRACE(dossier.string());
+    const bool racine = dossier == "/sys";
+    if (racine && geteuid() != 0) continue;
+    const fs::path interdit = dossier / "maison.wrl";
+    if (racine)
+      Exporter(10011, interdit);
+    else
+      ASSERT_TRUE(kivtest::CommeUtilisateurOrdinaire([&] { Exporter(10011, interdit); }));
+    ASSERT_EQ(host_.messages().size(), ++dits);
+    EXPECT_NE(host_.messages().back().find("maison.wrl"), std::string::npos);
+    EXPECT_EQ(host_.messages().back().find("error"), std::string::npos) << host_.messages().back();
+    EXPECT_FALSE(fs::exists(interdit));
+  }
+  const size_t dejaDits = host_.messages().size();
 
   // A writer that fails after the file was begun (the view has no picture to compress here):
   // neither a new file nor an older one of the name is touched.
   const fs::path jpeg = temp_.root() / "maison.jpg";
   Exporter(10015, jpeg);
-  EXPECT_EQ(host_.messages().size(), 2u);
+  EXPECT_EQ(host_.messages().size(), dejaDits + 1);
   EXPECT_FALSE(fs::exists(jpeg));
   { std::ofstream(jpeg) << "ancienne"; }
   Exporter(10015, jpeg);
-  ASSERT_EQ(host_.messages().size(), 3u);
+  ASSERT_EQ(host_.messages().size(), dejaDits + 2);
   EXPECT_EQ(Lire(jpeg), "ancienne");
   EXPECT_NE(host_.messages().back().find("previous version is unchanged"), std::string::npos)
       << host_.messages().back();
@@ -240,7 +250,7 @@ TEST_F(ExportDocument, AFailedExportLeavesAMessageNoFileAndTheDocumentAsItWas) {
   // version.
   const fs::path absent = temp_.root() / "absent" / "maison.wrl";
   Exporter(10011, absent);
-  ASSERT_EQ(host_.messages().size(), 4u);
+  ASSERT_EQ(host_.messages().size(), dejaDits + 3);
   EXPECT_NE(host_.messages().back().find("maison.wrl"), std::string::npos);
   EXPECT_NE(host_.messages().back().find("folder"), std::string::npos) << host_.messages().back();
   EXPECT_EQ(host_.messages().back().find("previous version"), std::string::npos)
