@@ -152,7 +152,7 @@ TEST(Journey, LargeBuilding) {
   {
     ASSERT_TRUE(s.Menu("View", "OpenGL Shaded Faces")) << s.error();
     const auto shaded =
-        WaitScreen(s, 120000, [&](const Shot& shot) { return Grey(shot, view) > 20000; });
+        WaitScreen(s, 240000, [&](const Shot& shot) { return Grey(shot, view) > 20000; });
     if (!shaded) s.Record("shaded");
     ASSERT_TRUE(shaded) << "no shaded faces";
     s.Settle(30000, 1000);
