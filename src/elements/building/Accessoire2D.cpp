@@ -795,7 +795,10 @@ void Accessoire2D::Trace(TDessin* device) {
                       GetCouleur(0));
     GetClipAccessoire2D().Trace(GetBase(), device);
   }
-  if (Is(kElemSelect)) TraceEncombrement(device);
+  if (Is(kElemSelect)) {
+    device->SelectPen(0, 0, CouleurSelection());
+    TraceEncombrement(device);
+  }
 }
 
 int16_t Accessoire2D::DoExplosion(ProcAction& sink) const {
