@@ -20,6 +20,7 @@
 #include "database/Historique.h"
 #include "foundation/Messages.h"
 #include "foundation/Numeric.h"
+#include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 #include "hiddenline/EqListe.h"
 #include "params/Acc2Param.h"
@@ -735,6 +736,11 @@ void Accessoire2D::Trace(TDessin* device) {
     sb->Unlock();
   }
   if (Is(kElemSeul) || vide) {
+    // A drawing without content shows its box in the palette's first colour (the selection
+    // colour when selected), whatever pen the element drawn before it left; a preview keeps the
+    // tool's pen.
+    if (!Is(kElemSeul))
+      device->SelectPen(0, 0, Is(kElemSelect) ? CouleurSelection() : ColorFromClut(0));
     CalculEncombrement();
     TraceEncombrement(device);
     return;
@@ -789,7 +795,10 @@ void Accessoire2D::Trace(TDessin* device) {
                       GetCouleur(0));
     GetClipAccessoire2D().Trace(GetBase(), device);
   }
-  if (Is(kElemSelect)) TraceEncombrement(device);
+  if (Is(kElemSelect)) {
+    device->SelectPen(0, 0, CouleurSelection());
+    TraceEncombrement(device);
+  }
 }
 
 int16_t Accessoire2D::DoExplosion(ProcAction& sink) const {

@@ -176,14 +176,14 @@ int16_t Bloc::DoTrace(ProcDessin& sink) const {
   return 0;
 }
 
-// The cut of the block by the working plane: its section, with the thicker pen.
+// The cut of the block by the working plane, with the thicker pen: the face the plane cuts out of
+// the block (its pieces and its outline), so that a shaded view fills it.
 int16_t Bloc::DoExplosionGreen(ProcDessin& sink) const {
   if (sink.device == nullptr) return 0;
   sink.ActionPlume(0, 2, CouleurPlanTravail(), static_cast<uint32_t>(GetPattern()));
-  ElemSec coupes[kMaxSection];
-  const int32_t n = SectionDuDessin(*this, sink.device, coupes);
-  for (int32_t k = 0; k < n; ++k) sink.ActionSeg(coupes[k].fDebut, coupes[k].fFin);
-  return 0;
+  XPlan plan;
+  sink.device->GetPlanTravail(plan);
+  return DoGreenSegFac34(sink, plan);
 }
 
 int16_t Bloc::CoupeGreen(TDessin* device) { return CoupeGreenPar(*this, device); }

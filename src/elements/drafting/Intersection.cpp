@@ -74,6 +74,9 @@ int16_t IntersectionCerCer(Cercle* k1, Cercle* k2, XPoint3* p) {
   const XVecteur3 n1 = k1->GetNormal(0), n2 = k2->GetNormal(0);
   const double r1 = k1->GetRayon(), r2 = k2->GetRayon();
   const XVecteur3 v = c2 - c1;
+  // Coplanar: parallel normals and the second centre in the first circle's plane, on either side
+  // of it within the tolerance (a circle in a parallel plane below the first one has no crossing
+  // with it).
   if (!((n1 ^ n2).Norme() < 1e-5 && std::fabs(n1 * v) < 1e-5)) return -1;
   XPoint3 out[2];
   const int16_t k = IntersectionCercleCercle(c1, r1, n1, c2, r2, out);

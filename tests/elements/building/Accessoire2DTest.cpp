@@ -16,8 +16,12 @@
 #include "database/ElemD.h"
 #include "database/ElemTypes.h"
 #include "elements/building/Accessoire2D.h"
+#include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 #include "platform/Images.h"
+#include "render/DessinEssai.h"
+#include "render/ServicesRendu.h"
+#include "render/TDessin.h"
 #include "database/FichierKiV.h"
 #include "support/DocumentMemoire.h"
 #include "support/HistoriqueEssai.h"
@@ -688,3 +692,51 @@ TEST_F(Accessoire2DTest, HugeOrForeignFilesLeaveTheDrawingWithoutContent) {
 }
 
 }  // namespace
+
+// The box of a placed drawing is drawn in a pen of its own, not in the pen the element drawn
+// before it left: without content, the palette's first colour (the selection colour when
+// selected); with content, a selected drawing's box after it in the selection colour.
+TEST_F(Accessoire2DTest, ThePlacedDrawingsBoxTakesItsOwnPen) {
+  gUseQuartz = false;
+  struct Rendu {
+    ServicesRendu services;
+    Rendu() { ServicesDocument::Installer(&services); }
+    ~Rendu() { ServicesDocument::Installer(nullptr); }
+  } rendu;
+  TDessin d;
+  ASSERT_EQ(d.ITDessinDevice(nullptr, 0, 0), 0);
+  platform::gfx::Recorder port{800, 600};
+  d.GetDrawPort(&port, 0);
+  d.SetDrawArea(800, 600);
+  ASSERT_EQ(d.SelectPhoto(1), 0);
+  ASSERT_EQ(d.MiseAJourClipVol(), 0);
+  const uint32_t vide = AjouterDessin(0, kFnAcces2D, {Libre({0, 0, 0})}, {1000, 0, 1, 0, 0});
+  const uint32_t lib = Plan(XPoint3(0, 0, 0), XPoint3(50000, 100000, 200000));
+  const uint32_t plein = AjouterDessin(lib, kFnAcces2D, {Libre({0, 0, 0})}, {1000, 0, 1, 0, 0});
+  auto large = [](uint32_t c) {
+    return platform::gfx::RGB16{static_cast<uint16_t>(((c >> 16) & 0xFF) * 257),
+                                static_cast<uint16_t>(((c >> 8) & 0xFF) * 257),
+                                static_cast<uint16_t>((c & 0xFF) * 257)};
+  };
+  auto tracer = [&](uint32_t id, bool choisi) {
+    Dessin(id)->FlagON(kElemFlagsDefaut);
+    Dessin(id)->SetFlag(kElemSelect, choisi);
+    d.SelectPen(0, 0, 0x123456);
+    port.clearLog();
+    Dessin(id)->Trace(&d);
+    base.Unlock();
+    return dessin_essai::Lignes(port);
+  };
+  for (bool choisi : {false, true}) {
+    SCOPED_TRACE(choisi);
+    const auto lignes = tracer(vide, choisi);
+    ASSERT_FALSE(lignes.empty());
+    const uint32_t attendue = choisi ? CouleurSelection() : ColorFromClut(0);
+    for (const auto& l : lignes) EXPECT_EQ(l.couleur, large(attendue));
+  }
+  const auto lignes = tracer(plein, true);
+  ASSERT_FALSE(lignes.empty());
+  EXPECT_EQ(lignes.back().couleur, large(CouleurSelection()));
+  for (const auto& l : lignes) EXPECT_NE(l.couleur, large(0x123456));
+  d.ReleaseDrawPort(&port, 0);
+}

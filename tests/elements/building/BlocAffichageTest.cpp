@@ -3,6 +3,7 @@
 // lateral face, point in block, region); snapping onto a block's corner and edge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,49 @@ TEST_F(BlocVue, DrawingSinkSendsTheVisibleEdgesAndTheSectionInItsPlace) {
   EXPECT_EQ(bloc.CoupeGreen(d), 1);
   Vue(1, 400000);
   EXPECT_EQ(bloc.CoupeGreen(d), 0);
+}
+
+// The working-plane explosion hands over the face the plane cuts out of the block (a shaded view
+// fills it), with its outline, all in the plane; a plane that misses the block gives only the pen.
+TEST_F(BlocVue, WorkingPlaneExplosionSendsTheCutFace) {
+  struct Coupe : JournalBloc {
+    using JournalBloc::JournalBloc;
+    double aire = 0.0, zMin = 1e30, zMax = -1e30;
+    int faces = 0;
+    void Hauteur(const XPoint3& p) {
+      zMin = std::min(zMin, p.z);
+      zMax = std::max(zMax, p.z);
+    }
+    int16_t ActionFac4(const XPoint3& a, const XPoint3& b, const XPoint3& c,
+                       const XPoint3& e) override {
+      ++faces;
+      aire += ((c - a) ^ (e - b)).Norme() / 2.0;
+      for (const XPoint3* p : {&a, &b, &c, &e}) Hauteur(*p);
+      return 0;
+    }
+    int16_t ActionSeg(const XPoint3& a, const XPoint3& b) override {
+      Hauteur(a);
+      Hauteur(b);
+      return JournalBloc::ActionSeg(a, b);
+    }
+  };
+  bloc.CalculEncombrement();
+  Vue(1, 100000);
+  Coupe j(d);
+  EXPECT_EQ(bloc.DoExplosionGreen(j), 0);
+  ASSERT_GT(j.faces, 0);
+  EXPECT_NEAR(j.aire, 100000.0 * 50000.0, 1.0);  // the whole section, 1 m by 0.5 m
+  EXPECT_NEAR(j.zMin, 100000.0, 1e-6);
+  EXPECT_NEAR(j.zMax, 100000.0, 1e-6);
+  ASSERT_FALSE(j.appels.empty());
+  EXPECT_EQ(j.appels.front(), "plume2");
+  EXPECT_GT(j.appels.size(), 1u);  // the outline
+
+  Vue(1, 400000);
+  Coupe rien(d);
+  EXPECT_EQ(bloc.DoExplosionGreen(rien), 0);
+  EXPECT_EQ(rien.faces, 0);
+  EXPECT_EQ(rien.appels, std::vector<std::string>{"plume2"});
 }
 
 // ---- Picking ------------------------------------------------------------------------------------
