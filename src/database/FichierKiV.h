@@ -16,7 +16,7 @@ class TKivDoc;
 // Alert posted when part of a document was skipped while reading, and the one posted instead
 // when several parts were (its message takes their number). One reading posts one of them.
 constexpr int16_t kAlertePartieIgnoree = 423;
-constexpr int16_t kAlertePartiesIgnorees = 424;
+constexpr int16_t kAlertePartiesIgnorees = 430;
 // Room reserved for one element read from a file, at least.
 constexpr uint32_t kPlaceMinElem = 37152;
 // Bytes of the header record in the file.

@@ -361,6 +361,7 @@ int16_t FoncBloc3Pt::Do() {
   } else {
     fEtape = 0;
   }
+  // A prism none of whose blocks could be built is said (message 5), as by the other block tools.
   return ajoutes > 0 ? 0 : -1;
 }
 

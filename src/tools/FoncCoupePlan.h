@@ -22,7 +22,7 @@ constexpr int16_t kMessagePlanHorsBloc = 20;    // the plane does not cut the bl
 constexpr int16_t kMessageRienCoupe = 28;       // the line cut nothing
 constexpr int16_t kMessageCoupesPartielles = 327;  // %d of %d blocks cut
 constexpr int16_t kMessageCoupesFaites = 328;    // %d blocks cut
-constexpr int16_t kMessageCoupeHistorique = 646;  // the block is used by other constructions
+constexpr int16_t kMessageCoupeHistorique = 424;  // the block is used by other constructions
 
 class FoncCouperBloc : public FonctionT {
  public:

@@ -22,7 +22,7 @@ constexpr int16_t kCmdOpenAcc2 = 2106;
 constexpr int16_t kCmdMoveCoteClipAcc2 = 2107;
 constexpr int16_t kCmdMoveCoinClipAcc2 = 2108;
 
-constexpr int16_t kMessagePasDeDessinPlace = 670;  // a press with no placed drawing found
+constexpr int16_t kMessagePasDeDessinPlace = 158;  // a press with no placed drawing found
 constexpr int16_t kMessageOuvrirDessinPlace = 421;  // no placed drawing to open
 
 // The placed drawing nearest p within the pick radius (selectable, on screen, on the active layer

@@ -22,7 +22,7 @@ constexpr int16_t kCmdAngleFace = 1016;       // face at the angle, the opposite
 constexpr int16_t kCmdAngleFaceSeule = 1017;  // face at the angle alone
 constexpr int16_t kCmdForceLargeurSym = 1019; // width forced about the middle
 
-constexpr int16_t kMessagePasDeBloc = 600;  // "Click on a block."
+constexpr int16_t kMessagePasDeBloc = 158;  // no block under the click
 
 class FoncDeformerBloc : public FoncDeformer {
  public:

@@ -125,7 +125,7 @@ int16_t FoncDeformerOuv::Do() {
   if (o == nullptr) {
     fBase->Unlock();
     fEtape = 0;
-    fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageCliquerOuv));
+    fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageOuvRienSousClic));
     return 0;
   }
   // The opening is shown by the rubber band until the second click.

@@ -15,6 +15,8 @@ constexpr int16_t kCmdDeplacerOuv = 1122;     // the opening shifted by the vect
 constexpr int16_t kCmdPipette = 31054;        // an element's parameters into its kind's block
 constexpr int16_t kCmdPipetteCommun = 31055;  // an element's common part into every block
 
+// Nothing under the first click of a face or shift edit.
+constexpr int16_t kMessageOuvRienSousClic = 158;
 // Question: an opening with a history cannot be edited as a copy.
 constexpr int16_t kMessageCopieOuvHistorique = 157;
 

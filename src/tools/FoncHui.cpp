@@ -176,6 +176,7 @@ int16_t FoncHui::Do() {
 template <class Change>
 void FoncHui::Modifier(uint32_t ouverture, uint32_t frame, Change change) {
   TDessin* d = GetDessin();
+  // The change is a step of its own: without it an undo would take back the step before too.
   fBase->ReserveData();
   if (d != nullptr) {
     d->BeginDrawing(0);

@@ -26,6 +26,7 @@
 #include "render/CalageBase.h"
 #include "render/DessinElements.h"
 #include "render/TDessin.h"
+#include "tools/FoncAcc.h"
 #include "tools/NouvelElement.h"
 
 namespace {
@@ -488,20 +489,6 @@ FoncCrOuvHui::FoncCrOuvHui(uint32_t commande) : FoncCrOuv(commande) {
   fUseMouseUp = 1;
 }
 
-int16_t FoncCrOuvHui::IFonction(TKivDoc* doc, uint32_t commande) {
-  const int16_t r = FoncCrOuv::IFonction(doc, commande);
-  if (r != 0) return r;
-  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
-  if (fBase == nullptr || prefs == nullptr || prefs->fHuiParam == nullptr) return -1;
-  if (fBase->GetHuiBase(prefs->fHuiParam->fHuisserie.GetValeur()) == nullptr) {
-    fBase->Unlock();
-    fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageSansBibHuis));
-    return 3;
-  }
-  fBase->Unlock();
-  return 0;
-}
-
 bool FoncCrOuvHui::AvecSnapSpecial(uint32_t* masque) {
   if (fNbClicks != 2) return false;
   if (masque != nullptr) *masque = 258;
@@ -814,6 +801,16 @@ Fonction* FabriquerOuv(int16_t commande) { return new FoncCrOuv(static_cast<uint
 Fonction* FabriquerEfface(int16_t commande) {
   return new FoncEffaceOuv(static_cast<uint32_t>(commande));
 }
+// Without the frame library of the frame parameters no tool is made: said, and the frame palette
+// opened so that one can be chosen.
+int16_t CommandeOuvHui(TKivDoc& doc, int16_t commande) {
+  BaseDD* base = doc.GetBase();
+  PreferenceDoc* prefs = doc.GetPrefs();
+  if (base == nullptr || prefs == nullptr || prefs->fHuiParam == nullptr) return -1;
+  if (base->GetHuiBase(prefs->fHuiParam->fHuisserie.GetValeur()) == nullptr)
+    return BibliothequeManquante(doc, kMessageSansHui, kPaletteHui);
+  return doc.ActiverOutil(new FoncCrOuvHui(static_cast<uint32_t>(commande)), 0);
+}
 Fonction* FabriquerReprend(int16_t commande) {
   return new FoncReprendOuv(static_cast<uint32_t>(commande));
 }
@@ -823,7 +820,7 @@ void EnregistrerOutilsOuv() {
   RegistreCommandes& r = RegistreCommandes::Instance();
   r.Outil(kCmdOuv, &FabriquerOuv);
   r.Outil(kCmdOuvVert, &FabriquerOuv);
-  r.Outil(kCmdOuvHuis, [](int16_t c) -> Fonction* { return new FoncCrOuvHui(static_cast<uint32_t>(c)); });
+  r.Commande(kCmdOuvHuis, &CommandeOuvHui);
   r.Outil(kCmdOuv2Pt, [](int16_t c) -> Fonction* { return new FoncCrOuv2Pt(static_cast<uint32_t>(c)); });
   r.Outil(kCmdOuv4Pt, [](int16_t c) -> Fonction* { return new FoncCrOuv4Pt(static_cast<uint32_t>(c)); });
   r.Outil(kCmdReprendOuv, &FabriquerReprend);

@@ -110,9 +110,6 @@ class FoncCrOuv4Pt : public FoncCrOuvOnFace {
 
 constexpr int16_t kCmdOuvHuis = 1121;  // an opening and the frame of the frame library in it
 
-// No frame library is loaded: open the frame palette first.
-constexpr int16_t kMessageSansBibHuis = 647;
-
 class Accessoire3D;
 
 // A press cuts an opening as the opening tool does, sized by the frame of the frame library named
@@ -120,8 +117,6 @@ class Accessoire3D;
 class FoncCrOuvHui : public FoncCrOuv {
  public:
   explicit FoncCrOuvHui(uint32_t commande);
-  // Refused (message 647, result 3) when the frame library is not loaded.
-  int16_t IFonction(TKivDoc* doc, uint32_t commande) override;
   // While the frame is awaited, snapping onto the points of openings.
   bool AvecSnapSpecial(uint32_t* masque) override;
   // The opening, then the frame under the pointer.
@@ -141,7 +136,7 @@ class FoncCrOuvHui : public FoncCrOuv {
 constexpr int16_t kCmdReprendOuv = 1106;  // an opening's sizes into the opening parameters
 constexpr int16_t kCmdEffaceOuv = 1117;   // deletes an opening and its frames
 
-constexpr int16_t kMessageCliquerOuv = 610;  // nothing picked: click on an opening
+constexpr int16_t kMessageCliquerOuv = 159;  // no opening under the click
 
 // The opening nearest p among the children of the wall under p, or of the wall whose long side
 // passes nearest p, within the pick radius of the drawing d; an opening is near when its inside,

@@ -146,7 +146,7 @@ TEST_F(AccTest, WithoutALibraryDocumentNoToolIsMadeAndTheMessageNamesWhatIsMissi
   } cas[] = {{kCmdPoseAcc, kMessageSansAcc3},      {kCmdPoseAccLigne, kMessageSansAcc3},
              {kCmdPoseAccPlan, kMessageSansAcc3},  {kCmdPoseAcc2Pt, kMessageSansAcc3},
              {kCmdPoseAcc3PtLibre, kMessageSansAcc3}, {kCmdPoseAccLigneRepartie, kMessageSansAcc3},
-             {kCmdPoseHui, kMessageSansHui}};
+             {kCmdPoseHui, kMessageSansHui}, {kCmdOuvHuis, kMessageSansHui}};
   for (const auto& c : cas) {
     Fonction* avant = doc_->FonctionActive();
     EXPECT_EQ(doc_->DoMenuChoice(c.commande), 3) << c.commande;

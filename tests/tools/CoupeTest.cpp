@@ -162,6 +162,31 @@ TEST_F(CoupeTest, AWallSplitLengthwiseOrCutByTheWorkingPlane) {
   EXPECT_EQ(Vivants(kTypeBloc), std::vector<uint32_t>{1});
 }
 
+// A wall that other elements' histories refer to is cut only when the user agrees; the cut frees
+// those references.
+TEST_F(CoupeTest, AWallOtherElementsAreBuiltOnIsCutOnlyWhenTheUserAgrees) {
+  ASSERT_EQ(Mur(0, 0, 500000, 0), 1u);
+  base_->GetElemBase(1)->SetNbUtilisation(1);
+  base_->Unlock();
+  ASSERT_TRUE(host_.chooseCommand(kCmdCouperBloc));
+  for (const uint32_t reponse : {FourCC("cncl"), FourCC("okok")}) {
+    const size_t posees = host_.dialogs().posedDialogs().size();
+    host_.dialogs().answerDialog(reponse);
+    Clic(250000, 10000);
+    ASSERT_EQ(host_.dialogs().posedDialogs().size(), posees + 1);
+    const auto& question = host_.dialogs().posedDialogs().back();
+    EXPECT_EQ(question.templateNumber, 1055);
+    EXPECT_EQ(question.initial.at(FourCC("stat")).text, GetKivMessage(424));
+    const std::vector<uint32_t> blocs = Vivants(kTypeBloc);
+    if (reponse == FourCC("cncl")) {
+      EXPECT_EQ(blocs, std::vector<uint32_t>{1});
+    } else {
+      EXPECT_EQ(blocs.size(), 2u) << Ligne();
+      EXPECT_EQ(std::count(blocs.begin(), blocs.end(), 1u), 0) << "the wall gives way to its halves";
+    }
+  }
+}
+
 TEST_F(CoupeTest, ALineCutsTwoWallsAndASegmentInOneStep) {
   ASSERT_EQ(Mur(0, 0, 500000, 0), 1u);
   ASSERT_EQ(Mur(0, 200000, 500000, 200000), 2u);

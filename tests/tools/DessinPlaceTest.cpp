@@ -235,10 +235,10 @@ TEST_F(DessinPlaceTest, DragsMoveACornerOrASideUnlessTheFrameWouldCross) {
   host_.releaseMouse(*vue_, Pixel(-3000, -1000));
   EXPECT_TRUE(Proche(Coin(id, 0), XPoint3(-3000, -1000, 0)));
   EXPECT_TRUE(Proche(Coin(id, 1), XPoint3(-2500, 5000, 0)));
-  // A press away from every drawing: message, and the tool starts again.
+  // A press away from every drawing: nothing there to edit, and the tool starts again.
   ASSERT_TRUE(host_.chooseCommand(kCmdMoveCoinClipAcc2));
   Glisser(15000, 12000, 16000, 13000);
-  EXPECT_NE(Ligne().find(GetKivMessage(kMessagePasDeDessinPlace)), std::string::npos);
+  EXPECT_NE(Ligne().find(GetKivMessage(158)), std::string::npos);
   EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
 }
 

@@ -57,6 +57,25 @@ TEST_F(InvitesTest, AClickThatSaysSomethingKeepsItsMessage) {
   EXPECT_EQ(Ligne(), GetKivMessage(TKivDoc::kMessageRefus));
 }
 
+// A tool that edits an element says, for a click on nothing, that nothing is there to edit; the
+// opening and frame tools say to click on an opening.
+TEST_F(InvitesTest, AClickOnNothingSaysWhatWasMissing) {
+  constexpr int16_t kRienSousClic = 158, kCliquerOuverture = 159;
+  const struct {
+    int16_t commande;
+    int16_t message;
+  } cas[] = {{1006, kRienSousClic},     {1018, kRienSousClic},     {1101, kRienSousClic},
+             {1122, kRienSousClic},     {1212, kRienSousClic},     {1106, kCliquerOuverture},
+             {1107, kCliquerOuverture}, {1117, kCliquerOuverture}, {1751, kCliquerOuverture},
+             {1753, kCliquerOuverture}};
+  for (const auto& c : cas) {
+    ASSERT_TRUE(host_.chooseCommand(c.commande)) << c.commande;
+    gAfficheMessageBuffer[0] = 0;
+    Clic(300000, 300000);
+    EXPECT_EQ(Ligne(), GetKivMessage(c.message)) << c.commande;
+  }
+}
+
 TEST_F(InvitesTest, EveryCommandHasAPrompt) {
   std::vector<int16_t> commandes = RegistreCommandes::Instance().Commandes();
   ASSERT_FALSE(commandes.empty());

@@ -400,7 +400,7 @@ TEST_F(OuvertesBalayageTest, TheOpeningEditsActOnTheOpeningOfTheClickedWall) {
     EXPECT_EQ(Coins().size(), avant.size());
     for (const auto& [id, coins] : Coins()) EXPECT_EQ(coins, avant.at(id));
     EXPECT_DOUBLE_EQ(Ouvs().fLargeur.Get(), 1.0);
-    EXPECT_EQ(Ligne(), GetKivMessage(kMessageCliquerOuv));
+    EXPECT_EQ(Ligne(), GetKivMessage(o.deuxClics ? kMessageOuvRienSousClic : kMessageCliquerOuv));
   }
 }
 

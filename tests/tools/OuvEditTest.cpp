@@ -107,7 +107,7 @@ TEST_F(OuvEditTest, OnlyTheOpeningClickedIsShiftedAndWithoutHistoryNoActionIsKep
   host_.moveMouse(*vue_, Pixel(200000, 0));
   gAfficheMessageBuffer[0] = 0;
   Clic(200000, 150000);
-  EXPECT_EQ(Ligne(), GetKivMessage(kMessageCliquerOuv));
+  EXPECT_EQ(Ligne(), GetKivMessage(kMessageOuvRienSousClic));
   EXPECT_NEAR(Etendue(o).x0, 130000, 1e-6);
   // Clicked, then shifted along the wall.
   Poser(200000, 0);
@@ -136,7 +136,7 @@ TEST_F(OuvEditTest, NothingPickedAndCopiesOfOpeningsWithHistory) {
   ASSERT_TRUE(host_.chooseCommand(kCmdDeformerOuvSym));
   gAfficheMessageBuffer[0] = 0;
   Poser(400000, 100000);
-  EXPECT_EQ(Ligne(), GetKivMessage(kMessageCliquerOuv));
+  EXPECT_EQ(Ligne(), GetKivMessage(kMessageOuvRienSousClic));
   EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
 
   // A copy is asked for but the opening follows its wall: refused, the opening unchanged.

@@ -18,6 +18,7 @@
 #include "params/HuiParam.h"
 #include "params/OuvParam.h"
 #include "platform/Files.h"
+#include "tools/FoncAcc.h"
 #include "tools/FoncOuv.h"
 
 using outils_essai::DocumentOutils;
@@ -337,7 +338,7 @@ TEST_F(OuvTest, FrameToolCutsTheOpeningOfItsFrameAndPlacesTheFrameInIt) {
   // Without a frame library the tool is not made.
   gAfficheMessageBuffer[0] = 0;
   host_.chooseCommand(kCmdOuvHuis);
-  EXPECT_EQ(Ligne(), GetKivMessage(kMessageSansBibHuis));
+  EXPECT_EQ(Ligne(), GetKivMessage(kMessageSansHui));
   EXPECT_EQ(doc_->FonctionActive()->GetCommande(), static_cast<uint32_t>(kCmdOuv));
 
   // A library of one frame 90 cm wide and 2.1 m high.

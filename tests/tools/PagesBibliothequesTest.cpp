@@ -214,14 +214,18 @@ TEST_F(PagesBibliotheques, AToolWithoutItsLibraryOpensItsPalette) {
   const struct {
     int16_t commande;
     uint32_t palette;
-  } cas[] = {{kCmdPoseAcc, 1021}, {kCmdPoseHui, 1022}};
+  } cas[] = {{kCmdPoseAcc, 1021}, {kCmdOuvHuis, 1022}, {kCmdPoseHui, 1022}};
   for (const auto& c : cas) {
-    EXPECT_EQ(doc_->DoMenuChoice(c.commande), 3);
+    EXPECT_EQ(doc_->DoMenuChoice(c.commande), 3) << c.commande;
     app_.processCommands();
     auto* p = dynamic_cast<PalKiV*>(doc_->GetPal(c.palette));
-    ASSERT_NE(p, nullptr) << c.palette;
-    EXPECT_TRUE(p->isShown());
+    ASSERT_NE(p, nullptr) << c.commande;
+    EXPECT_TRUE(p->isShown()) << c.commande;
     EXPECT_EQ(p->Taille(), p->TaillePleine());
+    // Closed again, so that the next command is seen to open it.
+    p->close();
+    app_.processCommands();
+    ASSERT_EQ(doc_->GetPal(c.palette), nullptr) << c.commande;
   }
 }
 
