@@ -170,6 +170,15 @@ Attribut GetAttributPers(const ElemBase& e) {
   return a;
 }
 
+Attribut GetAttributPers(const ElemBase& e, const PrmPers& prm) {
+  Attribut a = GetAttributPers(e);
+  if (prm.IsCouleurSegFixe()) {
+    a.SetCouleurSeg(prm.GetCouleurSegFixe());
+    a.SetCouleurFac(prm.GetCouleurSegFixe());
+  }
+  return a;
+}
+
 // The box is asked for first: an element's emptiness is read from a box that may not be computed
 // yet.
 bool IsChildForPers(ElemBase& e, EqPers* clip, bool tous) {

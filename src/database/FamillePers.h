@@ -14,6 +14,9 @@ class EqPers;
 // The attribute of an element's output objects: its colours, texture, thickness, brush, layer,
 // identifier and database.
 Attribut GetAttributPers(const ElemBase& e);
+// The same for what an element builds from the run's filter: when the run draws every line in one
+// colour, its lines and faces both take that colour.
+Attribut GetAttributPers(const ElemBase& e, const PrmPers& prm);
 
 // A child takes part in its family's conversion: not empty, shown (0x7E0), not killed (0x8),
 // selected (0x8003) unless everything is taken, with a box that the clip mask does not hide whole.

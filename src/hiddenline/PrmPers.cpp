@@ -246,10 +246,13 @@ bool PrmPers::InitSousObjet(PrmPers& parent) {
 
 bool PrmPers::InitSousVolume(PrmPers& parent) {
   *this = parent;
-  if (parent.fVolume == nullptr) return false;
+  if (parent.fVolume == nullptr) {
+    Bug(110, __LINE__);
+    return false;
+  }
   fVolume = parent.fVolume->GetSGroupe();
   if (fVolume == nullptr) {
-    Bug(102, __LINE__);
+    Bug(111, __LINE__);
     return false;
   }
   return true;
@@ -270,16 +273,25 @@ bool PrmPers::InitSousMasque(PrmPers& parent, CodeVue reponse) {
 }
 
 bool PrmPers::InitSousObjMasque(PrmPers& parent, CodeVue reponse) {
-  if (!InitSousObjet(parent)) {
+  *this = parent;
+  if (parent.fObjet == nullptr) {
     Bug(106, __LINE__);
     return false;
   }
-  PrmPers m;
-  if (!m.InitSousMasque(parent, reponse)) {
+  fObjet = parent.fObjet->GetSGroupe();
+  if (fObjet == nullptr) {
+    Bug(107, __LINE__);
+    return false;
+  }
+  if (parent.fMasque == nullptr) {
     Bug(108, __LINE__);
     return false;
   }
-  ChangeMasque(m.fMasque);
+  ChangeMasque(parent.fMasque->GetSGroupe(reponse));
+  if (fMasque == nullptr) {
+    Bug(109, __LINE__);
+    return false;
+  }
   return true;
 }
 
@@ -294,13 +306,19 @@ void PrmPers::AjouteSousObjet() {
 }
 
 void PrmPers::AjouteSousVolume() {
-  if (fVolume == nullptr) return;
+  if (fVolume == nullptr) {
+    Bug(112, __LINE__);
+    return;
+  }
   auto* g = static_cast<VolGroupe*>(fVolume->GetSuivant());
   if (!g->EstVide()) fVolume->AjouteLeSuivant();
 }
 
 void PrmPers::AjouteSousMasque() {
-  if (fMasque == nullptr) return;
+  if (fMasque == nullptr) {
+    Bug(105, __LINE__);
+    return;
+  }
   auto* l = static_cast<EqListe*>(fMasque->GetSuivant());
   if (!l->EstVide()) fMasque->AjouteLeSuivant();
 }

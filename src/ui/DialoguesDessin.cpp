@@ -41,7 +41,9 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/ModalWindow.h"
 #include "platform/framework/Window.h"
+#include "ui/ActionsStyles.h"
 #include "ui/Binders.h"
+#include "ui/PagesPalettes.h"
 
 uint8_t gCumul = 0;
 double gCoteCumul = 0.0;
@@ -207,10 +209,10 @@ int16_t EditTexte(ElemBase& e, TKivDoc* doc) {
 
   if (auto* texte = dynamic_cast<platform::Control*>(Item(w, "MLTE")))
     texte->setText(t.GetCharTexte());
-  IColor(w, FourCC("coul"), &tp->fCouleur, nullptr, nullptr);
+  IColor(w, FourCC("coul"), &tp->fCouleur, &DrawTextSample, nullptr);
   a.Lier(w, base, false, false);
   IPopMenu(w, FourCC("styl"), &tp->fStyle, reinterpret_cast<Liste*>(base->GetListeStyleTxt()), 0,
-           GetKivMessage(kMessageNouveauStyle), nullptr, nullptr);
+           GetKivMessage(kMessageNouveauStyle), &ActionAddStyleTexte, nullptr);
   IPopMenuAttach(w, FourCC("atch"), &attache, nullptr, 0, nullptr, nullptr, nullptr);
   IPopMenu(w, FourCC("enca"), &cadre, nullptr, 0, nullptr, nullptr, nullptr);
   if (historique) {
@@ -354,7 +356,7 @@ int16_t EditCotationA(ElemBase& e, TKivDoc* doc) {
   IEdit(w, FourCC("text"), &modele, nullptr);
   IEdit(w, FourCC("tang"), &rotation, nullptr);
   IPopMenu(w, FourCC("styl"), &style, reinterpret_cast<Liste*>(base->GetListeStyleCot()), 0,
-           GetKivMessage(kMessageNouveauStyle), nullptr, nullptr);
+           GetKivMessage(kMessageNouveauStyle), &ActionAddStyleCotation, nullptr);
   if (c.HasHistorique()) {
     IBCheckBox(w, FourCC("nhst"), &sansHistorique, &ActionCot_NoHist);
     for (const char* id : {"valu", "ptxx", "ptxy"}) Montrer(w, id, false);
@@ -413,7 +415,7 @@ int16_t EditContourOuPiece(ElemBase& e, TKivDoc* doc, bool piece) {
   }
   IBCheckBox(w, FourCC("cont"), &trace, nullptr);
   IPopMenu(w, FourCC("hach"), &brosse, reinterpret_cast<Liste*>(base->GetListeHachure()), 0,
-           GetKivMessage(kMessageNouveauStyle), nullptr, nullptr);
+           GetKivMessage(kMessageNouveauStyle), &ActionAddHachure, nullptr);
   char etiquette[kTailleTextePiece] = {};
   EVStr modele(etiquette);
   ELBDD hauteur;

@@ -20,6 +20,7 @@
 #include "ui/ApercusBiblio.h"
 #include "ui/BPopMenu.h"
 #include "ui/Binders.h"
+#include "ui/DialoguesBiblio.h"
 #include "ui/PalKiV.h"
 
 namespace {
@@ -192,8 +193,8 @@ PalKiV* PaletteDe(platform::View* v) {
 
 // Outline: the drawing and layer-setting pop-ups are emptied and made inactive, then, when the
 // block's library loads, filled from its drawings and layer settings and made active again. After
-// a change of library (`nouvelle`) the first drawing and the first layer setting are chosen and
-// the layer settings start with the item that keeps the library's own layers.
+// a change of library (`nouvelle`) the first drawing and the first layer setting are chosen. The
+// layer settings always start with the item that keeps the library's own layers.
 void LierDessins(PalKiV& p, Acc2Param& a, bool nouvelle) {
   TKivDoc* doc = p.Document();
   BaseDD* base = doc != nullptr ? doc->GetBase() : nullptr;
@@ -215,7 +216,7 @@ void LierDessins(PalKiV& p, Acc2Param& a, bool nouvelle) {
     }
     IPopMenu(&p, C("popr"), &a.fDessin, bib->GetDrawingListe(), 0, nullptr, nullptr, nullptr);
     IPopMenu(&p, C("lset"), &a.fReglageCalque1, bib->GetReglageCalque(), 0,
-             nouvelle ? GetKivMessage(kMessageReglages) : nullptr, nullptr, nullptr);
+             GetKivMessage(kMessageReglages), ActionSelectReglageCalque, nullptr);
     for (BPopMenu* m : {popr, lset})
       if (m != nullptr) m->setEnabled(true);
   }

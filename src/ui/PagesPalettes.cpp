@@ -168,7 +168,8 @@ void InitPalCot(PalKiV& p) {
   Calque(p, c, true);
   IBCheckBox(&p, C("hist"), &c->fHistorique, nullptr);
   if (BaseDD* base = p.Document()->GetBase())
-    IPopMenu(&p, C("styl"), &c->fStyle, base->GetListeStyleCot(), 1, GetKivMessage(403),
+    // In the list's own order, the one its page sorts it by.
+    IPopMenu(&p, C("styl"), &c->fStyle, base->GetListeStyleCot(), 0, GetKivMessage(403),
              ActionAddStyleCotation, nullptr);
 }
 

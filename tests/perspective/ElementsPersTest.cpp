@@ -497,4 +497,39 @@ TEST_F(FamilleInterTest, KilledHiddenOrUnselectedChildrenGiveNoObjects) {
   }
 }
 
+// A run that draws every line in one colour gives it to the segments it builds, whatever their
+// own; without it each keeps its own.
+TEST_F(FamilleInterTest, OneColourRunColoursEverySegment) {
+  for (uint32_t id = 1; id <= 3; ++id) {
+    base.GetElemBase(id)->FlagON(kElemDessinable | 0x8003);
+    base.GetElemBase(id)->SetCouleur(0x00112233);
+  }
+  const uint32_t propre = base.GetElemBase(1)->GetCouleurSeg();
+  ASSERT_NE(propre, 0x00ABCDEFu);
+  base.Unlock();
+  for (bool fixe : {false, true}) {
+    SCOPED_TRACE(fixe ? "one colour" : "own colours");
+    PrmPers prm;
+    prm.SetFiltre(true, false, false, false);
+    if (fixe) prm.SetCouleurSegFixe(0x00ABCDEF);
+    prm.RAZTailles();
+    prm.MAJTailles(0, 100000, 100000);
+    prm.AjusteTailles();
+    ArenePers arene;
+    ASSERT_TRUE(arene.Reserve(prm.GetTaillePlace()));
+    prm.SetPlace(arene.fZone.get(), arene.fTaille);
+    base.GetElemBase(1)->FCreeObj(prm, 1);
+    base.Unlock();
+    auto& famille = static_cast<PersGroupe&>(*prm.GetObjet()->GetFirst());
+    ASSERT_EQ(famille.GetNbElem(), 3);
+    PersObj* m = famille.GetFirst();
+    for (int32_t i = 0; i < famille.GetNbElem(); ++i, m = famille.GetNext(m)) {
+      EXPECT_EQ(m->GetAttribut().GetCouleurSeg(), fixe ? 0x00ABCDEFu : propre);
+      if (fixe) {
+        EXPECT_EQ(m->GetAttribut().GetCouleurFac(), 0x00ABCDEFu);
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -198,6 +198,7 @@ TEST_F(PagesBibliotheques, ThePlacedDrawingPageFillsItsDrawingsFromTheLibraryCho
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(a.fDessin.GetValeur(), 2);
   EXPECT_EQ(Item<BPopMenu>(p, "popr")->ItemCourant(), 2);
+  EXPECT_EQ(Item<BPopMenu>(p, "lset")->NbItems(), 2) << "its first item stays";
   Taper(p, "angl", "90");
   EXPECT_EQ(a.fAngle.Get(), 90.0);
   ASSERT_TRUE(host_.chooseCommand(kCmdPoseDrawing));

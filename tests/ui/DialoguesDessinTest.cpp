@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "database/ElemTypes.h"
 #include "database/PntC.h"
 #include "database/StyleCotation.h"
+#include "database/StyleHachure.h"
+#include "database/StyleTexte.h"
 #include "elements/drafting/Contour.h"
 #include "elements/drafting/ContourPiece.h"
 #include "elements/drafting/CotationA.h"
@@ -32,6 +35,7 @@
 #include "support/DialogueScripte.h"
 #include "support/HistoriqueEssai.h"
 #include "ui/DialoguesDessin.h"
+#include "ui/DialoguesStyles.h"
 #include "ui/UBItem.h"
 
 namespace {
@@ -392,6 +396,47 @@ TEST_F(DialoguesDessin, AngularDimensionOKWritesAngleAndTextAngleCancelNothing) 
     EXPECT_DOUBLE_EQ(c->GetRotTexte(), 15.0);
     EXPECT_DOUBLE_EQ(c->GetLRap1(), 100.0);
   }
+}
+
+// The style pop-ups of the text, angular dimension and contour dialogs: their first item adds a
+// style through its own dialog, posed within, and OK gives the element the style added.
+TEST_F(DialoguesDessin, TheStylePopUpsOfTheDialogsAddAStyle) {
+  InstallerDialoguesStyles();
+  struct Cas {
+    const char* nom;
+    uint32_t id;
+    const char* item;
+    int16_t vueStyle;
+    Liste* styles;
+    std::function<uint32_t(ElemBase*)> style;
+  };
+  const Cas cas[] = {
+      {"text", UnTexte(), "styl", kVueStyleTexte, base_->GetListeStyleTxt(),
+       [](ElemBase* e) { return static_cast<Texte*>(e)->GetStyleIndex(); }},
+      {"angular dimension",
+       Ajouter(kTypeCotationA, sizeof(CotationA),
+               [](ElemBase* e) {
+                 static_cast<CotationA*>(e)->Init(100, TAngle(0.5, 0.0), 100, XPoint3(0, 0, 0),
+                                                  XVecteur2(0, 0), 0.0);
+               }),
+       "styl", 1044, base_->GetListeStyleCot(),
+       [](ElemBase* e) { return uint32_t(static_cast<CotationA*>(e)->GetStyleIndex()); }},
+      {"contour", Ajouter(kTypeContour, sizeof(Contour), [](ElemBase*) {}), "hach",
+       kVueStyleHachure, base_->GetListeHachure(), [](ElemBase* e) { return e->GetBrosse(); }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    kivtest::DialogueScripte script(app_);
+    script.Choisir(c.item, 1).Mettre("name", "Ajout").Presser("okok").Presser("okok");
+    EXPECT_EQ(Editer(c.id), 1);
+    ASSERT_EQ(script.Posees().size(), 2u);
+    EXPECT_EQ(script.Posees()[1], c.vueStyle);
+    const uint32_t ajout = c.styles->GetNamedElementIndex("Ajout", 1);
+    c.styles->Unlock();
+    ASSERT_NE(ajout, 0u);
+    EXPECT_EQ(c.style(Elem<ElemBase>(c.id)), ajout);
+  }
+  RetirerDialoguesStyles();
 }
 
 }  // namespace

@@ -505,4 +505,26 @@ TEST_F(DialoguesStyles, TheDimensionPopUpEditsAndDeletesAStyle) {
   EXPECT_EQ(c.fStyle.GetValeur(), suivant);
 }
 
+// The dimension page's style pop-up shows the styles in the list's own order (that of the
+// dimension style page), not sorted by name.
+TEST_F(DialoguesStyles, TheDimensionPopUpKeepsTheListsOwnOrder) {
+  SCotListe* cotes = base_->GetListeStyleCot();
+  ASSERT_NE(cotes->AddStyleCotation(0, "Zeta", 1, 1, 1, 100.0, 0), 0u);
+  ASSERT_NE(cotes->AddStyleCotation(0, "Alpha", 1, 1, 1, 100.0, 0), 0u);
+  cotes->Trier(0);
+  cotes->Unlock();
+  auto page = Palette(1014);
+  auto* styl = page->Item<BPopMenu>("styl");
+  ASSERT_NE(styl, nullptr);
+  styl->RestoreValue();
+  int16_t zeta = 0, alpha = 0;
+  for (int16_t i = 1; i <= styl->NbItems(); ++i) {
+    if (styl->Item(i).texte == " Zeta") zeta = i;
+    if (styl->Item(i).texte == " Alpha") alpha = i;
+  }
+  ASSERT_NE(zeta, 0);
+  ASSERT_NE(alpha, 0);
+  EXPECT_LT(zeta, alpha);
+}
+
 }  // namespace

@@ -37,7 +37,7 @@ void Cercle::CreeCer(PrmPers& prm) {
   }
   ProcActionCerPers puits;
   puits.SetBuffer(prm.GetObjet());
-  puits.SetAttribut(GetAttributPers(*this));
+  puits.SetAttribut(GetAttributPers(*this, prm));
   RelaisPers r(puits);
   if (DoExplosion(r) != 0) Bug(746, __LINE__);
 }

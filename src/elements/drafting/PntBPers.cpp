@@ -39,7 +39,7 @@ void PntB::MAJTaillesC(PrmPers& prm) {
   prm.MAJTaiObj(static_cast<uint32_t>(GetTailleObjCoupe(prm)) + PersGroupe::EvalueTaille());
 }
 
-void PntB::CreePnt(PrmPers& prm) { Ajouter(prm, GetPnt(), fForce, GetAttributPers(*this)); }
+void PntB::CreePnt(PrmPers& prm) { Ajouter(prm, GetPnt(), fForce, GetAttributPers(*this, prm)); }
 
 void PntB::CreeObj(PrmPers& prm) {
   if (prm.IsPnt()) CreePnt(prm);
@@ -59,7 +59,7 @@ void PntB::CreeObjCoupe(PrmPers& prm) {
 void PntB::CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) {
   const XPoint3 p = GetPnt();
   if (!prm.IsPnt() || !prm.GetCoupe().GetPlan(plane).ContientPresque(p)) return;
-  Attribut a = GetAttributPers(*this);
+  Attribut a = GetAttributPers(*this, prm);
   ModifAttribut m;
   prm.GetCoupe().GetAttributPlan(m, plane);
   m.Modifier(a);
@@ -72,7 +72,7 @@ void PntB::CreeObjInterCoupe(PrmPers& prm, int32_t interval) {
   if (!prm.IsPnt() || !coupe.IsUtileInterPlan(interval) ||
       coupe.IsInInterPlan(p, interval) != kCodeCA)
     return;
-  Attribut a = GetAttributPers(*this);
+  Attribut a = GetAttributPers(*this, prm);
   ModifAttribut m;
   coupe.GetAttributInter(m, interval);
   m.Modifier(a);

@@ -15,7 +15,7 @@ int32_t Segment3::GetTailleSeg(PrmPers&) { return static_cast<int32_t>(PersSeg::
 int32_t Segment3::GetTailleObj(PrmPers& prm) { return prm.IsSeg() ? GetTailleSeg(prm) : 0; }
 
 void Segment3::CreeSeg(PrmPers& prm) {
-  if (PersGroupe* g = prm.GetObjet()) g->AjouteSeg(GetPt1(), GetPt2(), GetAttributPers(*this));
+  if (PersGroupe* g = prm.GetObjet()) g->AjouteSeg(GetPt1(), GetPt2(), GetAttributPers(*this, prm));
 }
 
 void Segment3::CreeObj(PrmPers& prm) {
@@ -36,7 +36,7 @@ void Segment3::CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) {
   if (!prm.IsSeg() || g == nullptr || !prm.GetCoupe().GetPlan(plane).ContientPresque(2, deux))
     return;
   PersSeg s;
-  s.Init(deux[0], deux[1], GetAttributPers(*this));
+  s.Init(deux[0], deux[1], GetAttributPers(*this, prm));
   if (!s.EstVide()) g->AjouteSeg(s);
 }
 
@@ -45,7 +45,7 @@ void Segment3::CreeObjInterCoupe(PrmPers& prm, int32_t interval) {
   EqListe* aux = EqPers::fAuxil;
   if (!prm.IsSeg() || g == nullptr || aux == nullptr) return;
   PersSeg s;
-  s.Init(GetPt1(), GetPt2(), GetAttributPers(*this));
+  s.Init(GetPt1(), GetPt2(), GetAttributPers(*this, prm));
   const PrmCoupe& coupe = prm.GetCoupe();
   aux->Init(kCodeCA);
   aux->AjouteFixe(kCodePA);

@@ -39,7 +39,7 @@ void Texte::CreeSeg(PrmPers& prm) {
   PTexte cadre;
   cadre.Init(origine, largeur, hauteur, interligne);
   PersFace f;
-  f.Init(coins, GetAttributPers(*this));
+  f.Init(coins, GetAttributPers(*this, prm));
   f.SetTexte();
   f.MAJTexte(cadre);
   g->Ajoute(f);
