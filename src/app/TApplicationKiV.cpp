@@ -36,6 +36,7 @@
 #include "geometry/XPlan.h"
 #include "hiddenline/BufPers.h"
 #include "params/PreferenceApp.h"
+#include "perspective/ParcoursPers.h"
 #include "perspective/Perspective.h"
 #include "perspective/ServicesElementsPers.h"
 #include "perspective/ServicesPersResultats.h"
@@ -136,9 +137,9 @@ int16_t TKivDoc_AtLaunch() {
   PVX::InitEpsilon(2.0);
   PVL::InitEpsilon(50);
   if (InitGlobals() != 0) return -1;
-  // The hidden-line engine's work buffer, held from launch to exit, and what it asks of the
-  // program.
-  if (InitBufferPers() != 0) return -1;
+  // The hidden-line engine's start-up: its anomaly register, its work buffer (held from launch
+  // to exit), its tolerances and its grey-shading defaults; then what it asks of the program.
+  if (InitPers() != 0) return -1;
   InstalleServicesPers(&gServicesPers);
   // Pressed buttons are drawn inverted on every screen of more than 256 colours.
   gPref->fInverseBoutons = 1;

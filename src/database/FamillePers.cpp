@@ -26,8 +26,10 @@ bool BoiteAdmise(ElemBase& e, EqPers* clip) {
   return clip->ExactVoir(b) != kCodeCA;
 }
 
-// The mask leaves open a mask sub-list answering as the parent hides interiors, whose global
-// entry answers for the box of the whole family, and carry the observer-in-stone mark back.
+// The mask leaves open a mask sub-list answering as the parent hides interiors and carry the
+// observer-in-stone mark back. Its global entry is a fixed '__PA', not the mask of the family's
+// box: every member is always asked, which gives the same answers as a box that can only pass a
+// thing over, and no box is trusted to see past what its members hide.
 bool OuvreMasque(PrmPers& sous, PrmPers& parent, ElemBase& chef, int32_t code, const char* nom) {
   if (!sous.InitSousMasque(parent, parent.GetCacheInt())) {
     Bug(code, __LINE__, nom);

@@ -9,6 +9,7 @@
 #include "hiddenline/DessinPers.h"
 #include "hiddenline/EqPers.h"
 #include "hiddenline/PersCer.h"
+#include "hiddenline/PersFac.h"
 #include "hiddenline/PersSeg.h"
 #include "hiddenline/ServicesPers.h"
 
@@ -256,6 +257,17 @@ bool PersGroupe::AjoutePnt(PersPnt& p, const Attribut& a) {
 
 bool PersGroupe::Ajoute(PersObj& o) {
   if (o.EstVide()) return false;
+  // A facet or face whose first corners coincide or line up has no grid to cut: it is refused
+  // rather than committed (937 facet, 938 face).
+  const int32_t genre = o.GetType();
+  if ((genre == kTypePersFac || genre == kTypePersFace) &&
+      !static_cast<const PersSur&>(o).EstCoherent()) {
+    if (genre == kTypePersFac)
+      Bug(937, __LINE__);
+    else
+      Bug(938, __LINE__);
+    return false;
+  }
   if (IsNotTailleDispo(o.GetTailleCopie())) {
     Bug(274, __LINE__);
     return false;

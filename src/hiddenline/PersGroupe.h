@@ -67,7 +67,8 @@ class PersGroupe final : public PersObj {
   bool AjoutePnt(const XPoint3& p);
   bool AjoutePnt(const XPoint3& p, const Attribut& a);
   bool AjoutePnt(PersPnt& p, const Attribut& a);
-  // A copy of any output object; an empty one is skipped without a word.
+  // A copy of any output object; an empty one is skipped without a word, a facet or face whose
+  // corners give no grid is refused (anomaly 937, 938).
   bool Ajoute(PersObj& o);
   bool Ajoute(PersSeg& s);
 

@@ -27,9 +27,12 @@
 #include "database/ElemD.h"
 #include "database/EnvironnementTrv.h"
 #include "database/FichierKiV.h"
+#include "foundation/BilanPers.h"
 #include "foundation/Messages.h"
+#include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 #include "geometry/PVX.h"
+#include "hiddenline/Attribut.h"
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
 #include "platform/Files.h"
@@ -1133,4 +1136,31 @@ TEST_F(DocumentsAuLancementTest, ANewDocumentWhenNoneOpened) {
   ASSERT_EQ(app_.documents().size(), 1u);
   EXPECT_EQ(app_.documents().front()->title(), "Untitled");
   EXPECT_EQ(host_.messages().size(), 1u);
+}
+
+// The launch starts the hidden-line engine whole: a register left with reports is cleared and the
+// grey shading takes its defaults, whatever an earlier run left in them.
+TEST(LaunchTest, StartsTheHiddenLineEngineWithItsDefaults) {
+  kivtest::TempHome temp("applaunch");
+  ServicesKiv services;
+  ServicesDocument::Installer(&services);
+  ModifAttribut::fGrisailleTexture = 7;
+  ModifAttribut::fGrisailleEpais = 99;
+  ModifAttribut::fGrisailleCouleur = 0x123456;
+  gBilanPers.SetBug(0, __LINE__, "launch", "test");
+  {
+    TApplicationKiV app;
+    platform::HeadlessHost host(app);
+    std::string error;
+    ASSERT_TRUE(app.buildMenuBar(128, &error)) << error;
+    host.start();
+    ASSERT_TRUE(app.Lance());
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+    EXPECT_EQ(ModifAttribut::fGrisailleTexture, 1);
+    EXPECT_EQ(ModifAttribut::fGrisailleEpais, 5);
+    EXPECT_EQ(ModifAttribut::fGrisailleCouleur, ColorFromClut(4));
+    app.quit();
+    app.Terminer();
+  }
+  ServicesDocument::Installer(nullptr);
 }

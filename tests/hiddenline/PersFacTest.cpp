@@ -170,6 +170,43 @@ TEST_F(PersFacTest, TriangleAndPolygon) {
   EXPECT_NEAR(f.GetAire(), 640000, 1);
 }
 
+// A group commits a new facet or face only when its corners give a grid: one whose first corners
+// meet or line up is refused with the group's own report, after the face's.
+TEST_F(PersFacTest, GroupsRefuseFacesWithoutAGrid) {
+  const struct {
+    const char* nom;
+    XPoint3 c[4];
+    int32_t raison;  // 0: committed; else the face's own report
+  } cas[] = {
+      {"square", {P(0, 0), P(1000, 0), P(1000, 1000), P(0, 1000)}, 0},
+      {"one point", {P(5, 5, 5), P(5, 5, 5), P(5, 5, 5), P(5, 5, 5)}, 933},
+      {"flat", {P(0, 0), P(1000, 0), P(3000, 0), P(2000, 0)}, 935},
+  };
+  std::vector<uint64_t> zg(10000, 0);
+  auto* g = new (zg.data()) PersGroupe;
+  Attribut a;
+  a.Init();
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    g->Init(40000);
+    PersFac fac;
+    fac.InitRectangle(c.c);
+    fac.SetAttribut(a);
+    PersFace face;
+    face.InitRectangle(c.c);
+    face.SetAttribut(a);
+    gBilanPers.RAZGenerale();
+    EXPECT_EQ(g->Ajoute(fac), c.raison == 0);
+    EXPECT_EQ(g->Ajoute(face), c.raison == 0);
+    EXPECT_EQ(g->GetNbElem(), c.raison == 0 ? 2 : 0);
+    EXPECT_EQ(Nb(937), c.raison == 0 ? 0 : 1);
+    EXPECT_EQ(Nb(938), c.raison == 0 ? 0 : 1);
+    if (c.raison != 0) {
+      EXPECT_EQ(Nb(c.raison), 2);
+    }
+  }
+}
+
 // A square occluder in front of the left half of a face seen from above.
 TEST_F(PersFacTest, MasksCutTheFaceIntoVisibleSubFacets) {
   std::vector<uint64_t> zone(4000, 0);

@@ -69,6 +69,9 @@ void Accessoire3D::CreeVolume(PrmPers& prm) {
   if (PourChaquePlacement([&](ElemBase& e) { FCreeVolume(e, s); })) prm.AjouteSousVolume();
 }
 
+// The mask sub-lists of an accessory start with a fixed '__PA' entry rather than the mask of the
+// accessory's box (CreeMasqueGlobal): every placement's masks are then always asked, as in the
+// families' own sub-lists (database/FamillePers.cpp).
 void Accessoire3D::CreeMasque(PrmPers& prm) {
   PrmPers s;
   if (!s.InitSousMasque(prm, prm.GetCacheInt())) {
