@@ -253,14 +253,20 @@ int16_t RejouerHistoriques(TKivDoc& doc, int16_t) {
 
 // 31033 3D accessories, 31034 frames, 31035 2D drawings: the library list is checked again (a
 // library file that came back is reloaded), then the extent, and the placed 2D drawings (all of
-// them with Option).
+// them with Option). When placed elements of a missing library were removed or moved to the file
+// the user found, the tool that may still place them gives way to the default tool.
 int16_t VerifierBibliotheques(TKivDoc& doc, int16_t commande) {
   BaseDD* base = doc.GetBase();
   if (base == nullptr) return 2;
   BddListe* liste = commande == 31033   ? base->GetAcc3Liste()
                     : commande == 31034 ? base->GetHuiListe()
                                         : base->GetAcc2Liste();
+  // The check changes the database only to remove or redraw elements of a missing library.
+  const int32_t avant = base->ModifiedCount();
   if (liste != nullptr) liste->UpdateAll();
+  if (base->ModifiedCount() != avant)
+    if (platform::Application* app = platform::Application::current())
+      app->postCommand(std::make_unique<TCommandKiV>(TKivDoc::kCommandeOutilDefaut, &doc));
   if (commande == 31033) doc.UpdatePalKiV(1021, 0);
   if (commande == 31034) doc.UpdatePalKiV(1022, 0);
   base->CalculEncombrement(1);

@@ -677,6 +677,8 @@ void TKivDoc::CalculPers(RunPers& run) {
     PrmPers* prm = MakeNewPrmPers();
     PersParam* reglages = Reglages(*this);
     if (prm != nullptr) {
+      // The library documents take part whole, whatever a drawing of them left outside its view.
+      fBase->SetAccListeVisibleClip();
       if (reglages != nullptr) UpdateScreenClipping(*fBase, d, reglages->fCentrageAuto);
       LibereMemoirePers();
       // The block of the last result, kept, is the arena's first choice.

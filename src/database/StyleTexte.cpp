@@ -377,7 +377,10 @@ bool LireReel(const char* texte, double* out) {
 // Import outline: each line's first word, less its last character (the ':'), selects the first
 // key of which it is a leading part. A "Name" line moves to the next style (the k-th of the list,
 // or a new one); the field lines that follow set its values. A name asked to be generated is made
-// again once the style's values are all read, so that it describes them.
+// again once the style's values are all read, so that it describes them. A value that is no
+// number, or a face, attach point or frame type outside the ones a style knows (0 to 0x7F, 0 to 9,
+// 0 to 3), leaves the field as it was: the file may come from anywhere, and these values pick
+// the codes of the generated names and the way the text is drawn.
 int16_t ImporterStylesTexte(STxtListe* liste, FILE* in, RafraichirStyles refresh, void* view) {
   if (liste == nullptr || in == nullptr) return -1;
   uint32_t k = 1;

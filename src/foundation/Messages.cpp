@@ -1,6 +1,7 @@
 // Message lists, alerts and question boxes through the modal-dialog interface, deferred alerts,
 // the message line and sounds. Every formatted text goes through vsnprintf into a
-// fixed buffer and is cut, never overrun.
+// fixed buffer and is cut, never overrun. No hooks of a debugging allocator are kept here: nothing
+// calls them, and the sanitizer builds check every allocation.
 #include "foundation/Messages.h"
 
 #include <cstdarg>

@@ -20,11 +20,14 @@
 #include "app/TKivDocPers.h"
 #include "app/TKivDocEtat.h"
 #include "database/BaseDD.h"
+#include "database/BddListe.h"
 #include "database/ElemTypes.h"
 #include "database/Photo.h"
+#include "elements/building/Accessoire.h"
 #include "elements/drafting/Segment3.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
+#include "foundation/TFileName.h"
 #include "params/PersParam.h"
 #include "params/PreferenceDoc.h"
 #include "params/PrintingParam.h"
@@ -239,6 +242,43 @@ TEST_F(EtatTest, HistoryRecordingKeepsItsMessage) {
 
 // Without a current drawing, 31039 opens the drawing page; with drawing 3 shown alone it shows all
 // and keeps -3, and a second use shows drawing 3 alone again.
+// 31033 finds the library of a placed accessory missing: stopping there changes nothing; removing
+// the library with its accessory leaves the tool that placed it for the default tool.
+TEST_F(EtatTest, AMissingLibraryRemovedGivesWayToTheDefaultTool) {
+  Noter(static_cast<int16_t>(TKivDoc::kCommandeOutilDefaut));
+  BaseDD* base = Base();
+  BddListe* liste = base->GetAcc3Liste();
+  const std::string absente = platform::pathToColonName(temp_.root() / "Absente.kiv");
+  const uint32_t lib = liste->AddAcc(TFileName(absente.c_str(), false, 0));
+  ASSERT_NE(lib, 0u);
+  liste->Unlock();
+  base->Unlock();
+  void* lieu = base->GetNouveau(sizeof(Accessoire3D));
+  ASSERT_NE(lieu, nullptr);
+  ElemBase* e = ConstruireElem(lieu, kTypeAccessoire3D);
+  e->IElemBase(base, nullptr);
+  e->SetTailleMax(e->GetTaille());
+  static_cast<Accessoire3D*>(e)->SetBibID(lib);
+  ASSERT_EQ(base->AjouterElement(e, 0, 0), 0);
+  base->Unlock();
+
+  host_.dialogs().answerDialog(FourCC("stop"));
+  EXPECT_EQ(doc_->DoMenuChoice(31033), 0);
+  app_.processCommands();
+  EXPECT_TRUE(recus_.empty());
+  EXPECT_EQ(base->GetNbUseAcc(lib), 1u);
+
+  host_.dialogs().answerDialog(FourCC("remo"));  // the library is missing
+  host_.dialogs().answerDialog(FourCC("remo"));  // and its accessory goes with it
+  EXPECT_EQ(doc_->DoMenuChoice(31033), 0);
+  app_.processCommands();
+  EXPECT_EQ(recus_, std::vector<int16_t>{static_cast<int16_t>(TKivDoc::kCommandeOutilDefaut)});
+  EXPECT_EQ(base->GetNbUseAcc(lib), 0u);
+  EXPECT_TRUE(liste->GetEntree(lib)->EstEffacable());
+  liste->Unlock();
+  EXPECT_TRUE(host_.dialogs().scriptDone());
+}
+
 TEST_F(EtatTest, TheCurrentDrawingAloneOrEveryDrawing) {
   Noter(32108);
   EXPECT_EQ(doc_->DoMenuChoice(31039), 0);

@@ -21,15 +21,19 @@
 #include "app/TKivDoc.h"
 #include "app/TKivDocPers.h"
 #include "database/BaseDD.h"
+#include "database/BddListe.h"
 #include "database/ElemBase.h"
 #include "database/ElemD.h"
 #include "database/ElemTypes.h"
 #include "database/EnvironnementTrv.h"
+#include "database/FichierKiV.h"
 #include "database/StyleTexte.h"
 #include "elements/building/Bloc.h"
 #include "elements/drafting/Segment3.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
+#include "foundation/TFileName.h"
+#include "foundation/TKivFile.h"
 #include "foundation/TObject.h"
 #include "foundation/UniteListe.h"
 #include "hiddenline/BufPers.h"
@@ -44,6 +48,7 @@
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
 #include "perspective/ParcoursPers.h"
+#include "platform/Files.h"
 #include "platform/Memory.h"
 #include "platform/framework/Busy.h"
 #include "platform/framework/Services.h"
@@ -185,6 +190,31 @@ TEST_F(PerspectiveDocTest, ARunShowsItsResultUntilTheNextCommand) {
   EXPECT_EQ(doc_->GetPrmPers(), nullptr);
   EXPECT_EQ(Traces(), filDeFer);
   EXPECT_FALSE(vue_->GetDessin()->IsPers());
+}
+
+// A run takes the loaded library documents whole: elements that a drawing of a library left
+// outside its view are inside again, so that the accessories placed from it lose no part.
+TEST_F(PerspectiveDocTest, ARunTakesTheLibraryDocumentsWhole) {
+  Maison();
+  const fs::path chemin = temp_.root() / "Porte.kiv";
+  ASSERT_EQ(SauverDocumentKiV(*doc_->GetBase(), chemin, gPrefDataHead), 0);
+  BddListe* bibliotheques = doc_->GetBase()->GetAcc3Liste();
+  ASSERT_NE(bibliotheques, nullptr);
+  const uint32_t id =
+      bibliotheques->AddAcc(TFileName(platform::pathToColonName(chemin).c_str(), false, 0));
+  ASSERT_NE(id, 0u);
+  BaseDD* bibliotheque = bibliotheques->GetAccBase(id);
+  ASSERT_NE(bibliotheque, nullptr);
+  const uint32_t nb = bibliotheque->GetNbElem();
+  ASSERT_GT(nb, 0u);
+  for (uint32_t i = 1; i <= nb; ++i) bibliotheque->GetElemBase(i)->FlagOFF(kElemDansClip);
+  bibliotheque->Unlock();
+
+  EXPECT_EQ(doc_->DoMenuChoice(27001), 3);
+  EXPECT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+  for (uint32_t i = 1; i <= nb; ++i)
+    EXPECT_TRUE(bibliotheque->GetElemBase(i)->Is(kElemDansClip)) << i;
+  bibliotheque->Unlock();
 }
 
 // The application's own commands typed in the document's window are no command of it: a new
