@@ -85,8 +85,11 @@ int16_t PageSansListe(TKivDoc& doc, int16_t commande) {
   return 3;
 }
 
-int16_t PageApplication(TKivDoc&, int16_t commande) {
-  return OuvrirPageApplication(commande) ? 3 : 2;
+// The document's message line then names the page shown (the remembered one for 32198).
+int16_t PageApplication(TKivDoc& doc, int16_t commande) {
+  if (!OuvrirPageApplication(commande)) return 2;
+  doc.AfficheInvite(static_cast<uint32_t>(GetLastPreferenceAppCommandNumber()), 0);
+  return 3;
 }
 
 int16_t Raccourcis(TKivDoc&, int16_t) {

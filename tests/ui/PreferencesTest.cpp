@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Fonction.h"
 #include "app/ServicesKiv.h"
 #include "app/TApplicationKiV.h"
 #include "app/TKiVView.h"
@@ -141,6 +142,20 @@ TEST_F(Preferences, TheLastPageCommandsOpenTheirFirstPagesAfterLaunch) {
   Cliquer(ListePref(a), platform::Point{20, 2 * kHauteurLigne + 5});
   EXPECT_EQ(ListePref(a)->GetPage(), 32122);
   EXPECT_EQ(GetLastPreferenceAppCommandNumber(), 32122);
+}
+
+// The application's pages name themselves in the message line of the document they were asked
+// from; the page command that shows the remembered page names that page.
+TEST_F(Preferences, TheApplicationPagesNameThemselvesInTheMessageLine) {
+  for (int16_t c : {int16_t(32122), int16_t(32198), int16_t(32115)}) {
+    const int16_t page = c == 32198 ? GetLastPreferenceAppCommandNumber() : c;
+    const std::string nom = Fonction::GetTexte(static_cast<uint32_t>(page), 0);
+    ASSERT_NE(nom, "?") << page;
+    gAfficheMessageBuffer[0] = 0;
+    Commande(c);
+    EXPECT_NE(std::string(gAfficheMessageBuffer).find(nom), std::string::npos)
+        << c << ": " << gAfficheMessageBuffer;
+  }
 }
 
 TEST_F(Preferences, ASecondPageSwapsThePageInTheSameWindow) {
