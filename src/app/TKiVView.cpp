@@ -362,7 +362,8 @@ void CompilerBande(TKiVView& vue, BaseDD& base, TDessin& d, bool bande, XPoint3 
 
 // A drawing for the band alone, over the whole view and with the model's picture kept, puts the
 // picture back; any other drawing traces the model, and when it covers the whole view keeps its
-// pixels as the new picture. The band comes last in both.
+// pixels as the new picture. The band comes last in both. A redraw writes nothing on the message
+// line (no count or duration of its own): the line keeps the tool's prompt and the last message.
 void TKiVView::draw(platform::gfx::Surface* surface, const platform::Rect& area) {
   View::draw(surface, area);
   auto* doc = dynamic_cast<TKivDoc*>(document());

@@ -418,6 +418,10 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   std::string fDernierOuvert;  // name of the last file read (whole)
   std::string fCopieDe;        // the locked file this untitled document was opened from (UTF-8)
 
+  // The command's name (from the menus) and the prompt of that step of its tool (message 160); the
+  // name alone without a prompt, the prompt alone without a name.
+  void AfficheInvite(uint32_t command, int32_t etape);
+
  protected:
   BaseDD* fBase = nullptr;
   PreferenceDoc* fPrefs = nullptr;
@@ -426,9 +430,6 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   void VAfficheMessage(const char* format, va_list args);
   void AfficheTexteFormate(const char* format, ...);
 
-  // The command's name (from the menus) and the prompt of that step of its tool (message 160); the
-  // name alone without a prompt, the prompt alone without a name.
-  void AfficheInvite(uint32_t command, int32_t etape);
   // After a click: the prompt of the step the active tool has come to, unless the click showed a
   // message of its own (the message count is no longer `messagesAvant`).
   void AfficheEtape(uint32_t messagesAvant);

@@ -314,6 +314,9 @@ void ViderLots(TDessin& device) {
 // =============================================================================================
 // The device's context
 
+// The context draws into a frame buffer of the view's size that carries its own depth and stencil
+// buffer, and the frame is then copied into the view: no pixel format is chosen for the window, so
+// the accelerated switch of the OpenGL settings only makes the context again.
 int16_t TDessin2D::SetupOpenGL() {
   if (fContexteGL == nullptr) {
     std::unique_ptr<platform::gfx::GLContext> contexte = platform::gfx::newGLContext();

@@ -35,6 +35,7 @@ const CommandePage kCommandes[] = {
     {32193, 32104, SelectPalListe},           {32105, 32105, SelectPalListe},
     {32106, 32106, SelectPalListe},           {32194, 32106, SelectPalListe},
     {32107, 32107, SelectPalListe},           {32112, 32112, SelectPalListe},
+    {32263, 32112, SelectPalListe},
     {32117, 32117, SelectPalListe},           {32196, 32117, SelectPalListe},
     {32113, 32113, SelectPalUnit},            {32114, 32114, SelectPalPrefLayer},
     {32120, 32120, SelectPalPrefPersSection}, {32192, 32120, SelectPalPrefPersSection},
@@ -85,8 +86,11 @@ int16_t PageSansListe(TKivDoc& doc, int16_t commande) {
   return 3;
 }
 
-int16_t PageApplication(TKivDoc&, int16_t commande) {
-  return OuvrirPageApplication(commande) ? 3 : 2;
+// The document's message line then names the page shown (the remembered one for 32198).
+int16_t PageApplication(TKivDoc& doc, int16_t commande) {
+  if (!OuvrirPageApplication(commande)) return 2;
+  doc.AfficheInvite(static_cast<uint32_t>(GetLastPreferenceAppCommandNumber()), 0);
+  return 3;
 }
 
 int16_t Raccourcis(TKivDoc&, int16_t) {

@@ -13,8 +13,10 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/Fonction.h"
 #include "app/ServicesKiv.h"
 #include "app/TApplicationKiV.h"
 #include "app/TKiVView.h"
@@ -143,6 +145,20 @@ TEST_F(Preferences, TheLastPageCommandsOpenTheirFirstPagesAfterLaunch) {
   EXPECT_EQ(GetLastPreferenceAppCommandNumber(), 32122);
 }
 
+// The application's pages name themselves in the message line of the document they were asked
+// from; the page command that shows the remembered page names that page.
+TEST_F(Preferences, TheApplicationPagesNameThemselvesInTheMessageLine) {
+  for (int16_t c : {int16_t(32122), int16_t(32198), int16_t(32115)}) {
+    const int16_t page = c == 32198 ? GetLastPreferenceAppCommandNumber() : c;
+    const std::string nom = Fonction::GetTexte(static_cast<uint32_t>(page), 0);
+    ASSERT_NE(nom, "?") << page;
+    gAfficheMessageBuffer[0] = 0;
+    Commande(c);
+    EXPECT_NE(std::string(gAfficheMessageBuffer).find(nom), std::string::npos)
+        << c << ": " << gAfficheMessageBuffer;
+  }
+}
+
 TEST_F(Preferences, ASecondPageSwapsThePageInTheSameWindow) {
   Commande(32101);
   platform::Window* w = Fenetre("PRF1");
@@ -180,6 +196,17 @@ TEST_F(Preferences, TheDrawingsCommandClosesItsOwnPageAndOpensItAgain) {
   EXPECT_EQ(ListePref(Fenetre("PRF2"))->GetPage(), 32114);
   Commande(31028);
   EXPECT_EQ(Fenetre("PRF2"), nullptr);
+}
+
+// The second numbers of the list pages open the page of their first number.
+TEST_F(Preferences, TheSecondNumbersOfTheListPagesOpenTheirPages) {
+  for (const auto& [commande, page] : {std::pair<int16_t, int16_t>{32263, 32112},
+                                       {32196, 32117}, {32193, 32104}}) {
+    Commande(commande);
+    ASSERT_NE(Fenetre("PRF2"), nullptr) << commande;
+    EXPECT_EQ(ListePref(Fenetre("PRF2"))->GetPage(), page) << commande;
+    EXPECT_EQ(GetLastPreferenceDocListeCommandNumber(), page) << commande;
+  }
 }
 
 TEST_F(Preferences, TheListAndThePopUpChooseEachOther) {

@@ -106,12 +106,22 @@ void DessinerCercle(TDessin& device, Cercle& c) {
 }
 
 // The marker: a cross along the model axes, each arm of the marker size.
+// On screen a point is a square of its marker size around it, in the view's plane, with a radius to
+// the middle of its right side; a marker smaller than a pixel is a dot.
 void DessinerPntB(TDessin& device, PntB& p) {
-  const XPoint3 c = p.GetPnt();
+  const XPoint2 q = device.Projette(p.GetPnt());
   const double f = p.GetForce();
-  device.DrawSeg(XPoint3(c.x - f, c.y, c.z), XPoint3(c.x + f, c.y, c.z), 0);
-  device.DrawSeg(XPoint3(c.x, c.y - f, c.z), XPoint3(c.x, c.y + f, c.z), 0);
-  device.DrawSeg(XPoint3(c.x, c.y, c.z - f), XPoint3(c.x, c.y, c.z + f), 0);
+  device.StartPath();
+  device.MoveTo2(q.x, q.y, 1);
+  if (device.GetPixelTaille() < f) {
+    const double x = q.x, y = q.y;
+    for (const XPoint2& s : {XPoint2(x + f, y), XPoint2(x + f, y + f), XPoint2(x - f, y + f),
+                             XPoint2(x - f, y - f), XPoint2(x + f, y - f), XPoint2(x + f, y + f)})
+      device.LineTo2(s.x, s.y);
+  } else {
+    device.LineTo2(q.x, q.y);
+  }
+  device.EndPath();
 }
 
 bool DansZone(const XPoint3& p) {

@@ -65,13 +65,13 @@ TEST_F(DessinDessin, DisplayableElementsDrawThroughTheirDrawers) {
   arc.FlagOFF(0x20);
   arc.Trace(d);
   EXPECT_TRUE(port.log().empty());
-  // In plan the cross shows its two horizontal arms, and the vertical one as a dot.
+  // A point is a square of its marker size with a radius to its right side: six lines.
   PntB p;
   const XPoint3 o(0, 0, 0);
   p.SetPnt(&o);
   p.SetForce(100000);
   p.FlagON(0x7E0);
-  EXPECT_EQ(Tracer(p), 3u);
+  EXPECT_EQ(Tracer(p), 6u);
 }
 
 TEST_F(DessinDessin, WorkingPlaneTouchesOrCrosses) {

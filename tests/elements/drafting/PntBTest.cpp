@@ -2,13 +2,16 @@
 // record.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "DessinEssai.h"
 #include "foundation/TKivFile.h"
+#include "platform/gfx/Recorder.h"
 #include "render/ProcAction.h"
+#include "render/TDessin.h"
 
 using dessin_essai::BaseDessin;
 using dessin_essai::Libre;
@@ -153,3 +156,36 @@ TEST(PntBRecord, SizeThenPointThenColour) {
 }
 
 }  // namespace
+
+// On screen, a point of 1/5000 is a square of its marker size with a radius to its right side,
+// drawn in the view's plane; a marker under one pixel is a dot.
+TEST_F(PntBTest, ScreenMarkerIsASquareOrADot) {
+  gUseQuartz = false;
+  platform::gfx::Recorder port{800, 600};
+  TDessin d;
+  ASSERT_EQ(d.ITDessinDevice(nullptr, 0, 0), 0);
+  d.GetDrawPort(&port, 0);
+  d.SetDrawArea(800, 600);
+  ASSERT_EQ(d.MiseAJourClipVol(), 0);
+  struct Cas {
+    double force;
+    std::vector<std::array<int32_t, 2>> sommets;
+  };
+  // Model (x, y) shows at pixel (400 + x / 5000, 300 - y / 5000); the point is at (100000, 0).
+  const Cas cas[] = {
+      {50000, {{420, 300}, {430, 300}, {430, 290}, {410, 290}, {410, 310}, {430, 310}, {430, 290}}},
+      {1000, {{420, 300}, {420, 300}}},
+  };
+  for (const Cas& c : cas) {
+    const uint32_t id = Histo(kFnPntB, {Libre(XPoint3(100000, 0, 7))}, {c.force}, nullptr);
+    port.clearLog();
+    d.DrawPntB(*Pnt(id));
+    std::vector<std::array<int32_t, 2>> vus;
+    for (const platform::gfx::Record& r : port.only("lineTo")) {
+      if (vus.empty()) vus.push_back({static_cast<int32_t>(r.args[0]), static_cast<int32_t>(r.args[1])});
+      vus.push_back({static_cast<int32_t>(r.args[2]), static_cast<int32_t>(r.args[3])});
+    }
+    EXPECT_EQ(vus, c.sommets) << "marker size " << c.force;
+  }
+  d.ReleaseDrawPort(&port, 0);
+}
