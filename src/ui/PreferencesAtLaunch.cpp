@@ -35,7 +35,6 @@ const CommandePage kCommandes[] = {
     {32193, 32104, SelectPalListe},           {32105, 32105, SelectPalListe},
     {32106, 32106, SelectPalListe},           {32194, 32106, SelectPalListe},
     {32107, 32107, SelectPalListe},           {32112, 32112, SelectPalListe},
-    {32263, 32112, SelectPalListe},
     {32117, 32117, SelectPalListe},           {32196, 32117, SelectPalListe},
     {32113, 32113, SelectPalUnit},            {32114, 32114, SelectPalPrefLayer},
     {32120, 32120, SelectPalPrefPersSection}, {32192, 32120, SelectPalPrefPersSection},

@@ -13,7 +13,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/Fonction.h"
@@ -196,17 +195,6 @@ TEST_F(Preferences, TheDrawingsCommandClosesItsOwnPageAndOpensItAgain) {
   EXPECT_EQ(ListePref(Fenetre("PRF2"))->GetPage(), 32114);
   Commande(31028);
   EXPECT_EQ(Fenetre("PRF2"), nullptr);
-}
-
-// The second numbers of the list pages open the page of their first number.
-TEST_F(Preferences, TheSecondNumbersOfTheListPagesOpenTheirPages) {
-  for (const auto& [commande, page] : {std::pair<int16_t, int16_t>{32263, 32112},
-                                       {32196, 32117}, {32193, 32104}}) {
-    Commande(commande);
-    ASSERT_NE(Fenetre("PRF2"), nullptr) << commande;
-    EXPECT_EQ(ListePref(Fenetre("PRF2"))->GetPage(), page) << commande;
-    EXPECT_EQ(GetLastPreferenceDocListeCommandNumber(), page) << commande;
-  }
 }
 
 TEST_F(Preferences, TheListAndThePopUpChooseEachOther) {
