@@ -181,7 +181,8 @@ TEST_F(Calques, TheMarkFollowsTheBoundIdentifierWhateverTheSortedRow) {
 // A library list names its files as they are named, whatever Mac Roman holds of them.
 TEST_F(Calques, ALibraryListNamesItsFilesAsTheyAreNamed) {
   auto page = Page(9003);
-  BddListe& l = *base_.GetHuiListe();
+  BddListe l;
+  ASSERT_EQ(l.IListe(kBddHui, nullptr, 10), 0);
   const std::string nom = "\xD0\xA1\xD1\x82\xD0\xBE\xD0\xBB.kiv";  // Стол.kiv
   const std::string chemin = platform::pathToColonName(std::filesystem::path("/plans") / nom);
   ElemBddListe e;
