@@ -126,8 +126,20 @@ TEST(Journey, NamesOutsideMacRoman) {
   const std::string texte = journey::ReadBytes(survey);
   EXPECT_NE(texte.find(nom), std::string::npos) << texte;
   EXPECT_EQ(texte.find("?.kiv"), std::string::npos) << texte;
-  ASSERT_TRUE(s.Menu("File", "Close")) << s.error();
-  ASSERT_TRUE(s.WaitGone("plan.kiv"));
+
+  // A new document to work from, and the plan closed.
+  std::string nouveau;
+  {
+    const std::vector<std::string> before = s.Titles();
+    s.Key("ctrl+n");
+    nouveau = s.WaitNewWindow(before);
+    ASSERT_FALSE(nouveau.empty()) << "no new document";
+    s.Settle();
+    ASSERT_TRUE(s.CloseByWindowManager("plan.kiv"));
+    ASSERT_TRUE(s.WaitGone("plan.kiv"));
+    s.SetDocument(nouveau);
+    s.WaitIdle();
+  }
 
   // Opened again from another folder: the library is found (no word of a missing one) and the
   // message line says nothing with a letter lost.
@@ -139,9 +151,10 @@ TEST(Journey, NamesOutsideMacRoman) {
   SansPointDInterrogation(s);
   ASSERT_TRUE(s.Menu("File", "Close")) << s.error();
   ASSERT_TRUE(s.WaitGone("plan.kiv"));
+  s.SetDocument(nouveau);
 
   // The library gone: the plan says that a frame library is missing, and checking the frame
-  // libraries names it as it is named.
+  // libraries names it, in its folder, as they are named.
   fs::rename(dossierLib, s.folder() / "ailleurs");
   {
     const std::vector<std::string> before = s.Titles();
@@ -151,9 +164,15 @@ TEST(Journey, NamesOutsideMacRoman) {
     ASSERT_FALSE(s.WaitTitle("plan.kiv").empty());
     s.SetDocument("plan.kiv");
     s.WaitIdle();
+    s.Settle();
+    // The frame tool, the plan's own, says that no frame library is loaded.
+    for (const std::string& dit : s.Said())
+      EXPECT_NE(dit.find("No frame library is loaded"), std::string::npos) << dit;
   }
-  ASSERT_TRUE(s.Menu("Building", "Check Frame Libraries")) << s.error();
-  ASSERT_TRUE(s.AnswerAlert("\u201C" + nom + "\u201D cannot be found", "stop")) << s.error();
+  ASSERT_TRUE(s.Menu("Options", "Check Frame Libraries")) << s.error();
+  ASSERT_TRUE(s.AnswerAlert(dossierLib.filename().string() + ":" + nom + "\u201D cannot be found",
+                            "stop"))
+      << s.error();
   s.WaitIdle();
   JOURNEY_QUIET(s);
   SansPointDInterrogation(s);
