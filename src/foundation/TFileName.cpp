@@ -43,8 +43,9 @@ bool NomStockeAdmis(const std::string& nom) {
 
 // ---- Length-prefixed names ----
 
-// A name of a file spec (NomSpec) is read in its long form too; a Str255 never holds that form,
-// since its length byte 0 is followed by a zero byte whenever it is empty.
+// A name is read in the long form of a NomSpec too (length byte 0, then its characters up to a
+// zero byte): an empty name is a length byte 0 followed by a zero byte, as every empty name these
+// routines make is.
 std::string PascalVersTexte(const unsigned char* p) {
   if (p == nullptr) return {};
   const auto* texte = reinterpret_cast<const char*>(p + 1);
@@ -62,7 +63,7 @@ bool TexteVersPascal(const std::string& texte, unsigned char* p, size_t max) {
   }
   p[0] = texte.size() > 255 ? 0 : static_cast<unsigned char>(texte.size());
   std::memcpy(p + 1, texte.data(), texte.size());
-  if (texte.size() > 255) p[1 + texte.size()] = 0;
+  if (texte.empty() || texte.size() > 255) p[1 + texte.size()] = 0;
   return true;
 }
 
