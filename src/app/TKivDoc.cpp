@@ -1058,7 +1058,15 @@ std::vector<platform::FileTypeFilter> TKivDoc::saveFileTypes(
 
 std::string TKivDoc::proposedSaveName(platform::CommandNumber command) const {
   if (const FormatSortie* f = FormatDeSortie(fFormatSortie)) {
-    const std::string name = GetKiVWin() != nullptr ? GetKiVWin()->title() : title();
+    std::string name = GetKiVWin() != nullptr ? GetKiVWin()->title() : title();
+    // The folders that tell documents of one name apart (" — a/plans") are no part of a file's
+    // name: the window's title is kept up to its rank.
+    const std::string& propre = title();
+    if (name.size() > propre.size() && name.rfind(propre, 0) == 0) {
+      size_t n = propre.size();
+      if (name[n] == ':' && n + 1 < name.size()) n += 2;
+      name.resize(n);
+    }
     return name + f->suffixe;
   }
   return FileBasedDocument::proposedSaveName(command);

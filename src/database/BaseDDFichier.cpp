@@ -364,6 +364,9 @@ void DoNeedDataDiskSpace(BaseDD& base, int32_t& size) {
 }
 
 void DoNeedDiskListesSpace(BaseDD& base, int32_t& size) {
+  int64_t noms = 0;
+  TailleNomsLongs(NomsLongsAEcrire(base, nullptr), noms);
+  size += static_cast<int32_t>(noms);
   for (Liste* l : ListesDuFichier(base))
     if (l != nullptr) l->DoNeedDiskSpace(size);
   DoNeedDataDiskSpace(base, size);
@@ -395,6 +398,7 @@ int64_t TailleDocument64(BaseDD& base) {
     DoNeedDiskSpaceAnnexParam(base, annexe);
     total += 8 + int64_t{annexe};
   }
+  TailleNomsLongs(NomsLongsAEcrire(base, nullptr), total);
   for (Liste* l : ListesDuFichier(base)) {
     int32_t size = 0;
     if (l != nullptr) l->DoNeedDiskSpace(size);
@@ -463,7 +467,10 @@ int16_t WriteListes(BaseDD& base, TKivFile* file) {
       {base.GetReglageCalque(), FourCC("RCAL")}, {base.GetDrawingListe(), FourCC("DLS5")},
       {base.GetListeHachure(), FourCC("HAC1")},
   };
-  int16_t status = 0;
+  // The long names of library entries go ahead of the lists, which refer to them.
+  NomsLongs noms = NomsLongsAEcrire(base, file);
+  const PorteeNomsLongs portee(&noms);
+  int16_t status = EcrireNomsLongs(file, noms);
   for (const Chunk& c : chunks)
     if (c.liste != nullptr) status |= c.liste->WriteListe(file, c.tag);
   status |= WriteListeElements(base, file, kTagDATA);
@@ -772,6 +779,7 @@ enum Cible : uint8_t {
   kCibleHuisseries,
   kCibleDessinsPlaces,
   kCibleElements,
+  kCibleNomsLongs,
 };
 
 // The reader of each chunk after its tag, the file left at the chunk's end. The older drawing
@@ -812,6 +820,7 @@ constexpr LecteurChunk kLecteursChunk[] = {
      [](BaseDD& base, TKivFile* file) {
        return LireBibliotheques(file, base.GetAcc2Liste(), gAccessoire2NotFound);
      }},
+    {kTagNomsLongs, kCibleNomsLongs, [](BaseDD&, TKivFile* file) { return LireNomsLongs(file); }},
     {kTagDATA, kCibleElements,
      [](BaseDD& base, TKivFile* file) { return ReadListeElements(base, file); }},
 };
@@ -829,6 +838,9 @@ const LecteurChunk* TrouverLecteur(uint32_t tag) {
 // however many there were. Of two chunks of the same part the first is kept: the later one would
 // replace it, dropping what it held without a word.
 int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* doc) {
+  // The long names this file's library entries refer to; a library read meanwhile has its own.
+  NomsLongs noms;
+  const PorteeNomsLongs portee(&noms);
   int32_t ignorees = 0;
   uint32_t remplies = 0;  // a bit per Cible already read
   const auto repetee = [&remplies](Cible c) {

@@ -98,19 +98,43 @@ uint32_t CompterUtilisations(BaseDD* base, uint32_t id, uint32_t quoi) {
   return compte.fNombre;
 }
 
-// The exact name that a record keeps after the name older readers show (see Write) replaces it,
-// when it is there and shows as that name; a record without one is left as it is.
-void NomExact(char (&nom)[ElemBddListe::kTailleNomDisque]) {
-  const size_t longueur = strnlen(nom, sizeof nom);
-  if (longueur + 2 >= sizeof nom || nom[longueur + 1] != platform::kByteFormMark) return;
-  const char* exact = nom + longueur + 2;
-  const size_t n = strnlen(exact, sizeof nom - longueur - 2);
-  if (n == sizeof nom - longueur - 2 || n > static_cast<size_t>(kNomLuMax)) return;
-  const std::string texte(exact, n);
-  if (platform::colonNameForOlderReaders(texte) != std::string(nom, longueur)) return;
-  std::memset(nom, 0, sizeof nom);
-  std::memcpy(nom, texte.data(), texte.size());
+// The padding of a record after the name older readers show (Write): the mark and the exact
+// name, or the reference mark and the number of its line in the table of long names (32 bits).
+constexpr char kRenvoiTable = '\x01';
+constexpr size_t kTailleRenvoi = 1 + 4;
+// What older readers see of a name that goes to the table: its Mac Roman form cut to leave room
+// for the reference.
+constexpr size_t kNomCourtMax = ElemBddListe::kTailleNomDisque - 1 - kTailleRenvoi;
+
+std::string NomCourt(const std::string& exact) {
+  return platform::colonNameForOlderReaders(exact).substr(0, kNomCourtMax);
 }
+
+// The exact name of a record: the one it keeps after the name older readers show (see Write)
+// when it is there and shows as that name, else that name itself.
+std::string NomExact(const char (&nom)[ElemBddListe::kTailleNomDisque]) {
+  const size_t longueur = strnlen(nom, sizeof nom);
+  const std::string montre(nom, std::min<size_t>(longueur, kNomLuMax));
+  if (longueur + 2 >= sizeof nom) return montre;
+  if (nom[longueur + 1] == platform::kByteFormMark) {
+    const char* exact = nom + longueur + 2;
+    const size_t n = strnlen(exact, sizeof nom - longueur - 2);
+    if (n == sizeof nom - longueur - 2 || n > static_cast<size_t>(kNomLuMax)) return montre;
+    const std::string texte(exact, n);
+    return platform::colonNameForOlderReaders(texte) == montre ? texte : montre;
+  }
+  const NomsLongs* table = PorteeNomsLongs::Courante();
+  if (nom[longueur + 1] != kRenvoiTable || longueur + 1 + kTailleRenvoi > sizeof nom ||
+      table == nullptr)
+    return montre;
+  uint32_t ligne = 0;
+  for (size_t i = 0; i < 4; ++i)
+    ligne |= static_cast<uint32_t>(static_cast<uint8_t>(nom[longueur + 2 + i])) << (8 * i);
+  if (ligne >= table->size() || NomCourt((*table)[ligne]) != montre) return montre;
+  return (*table)[ligne];
+}
+
+NomsLongs* gNomsLongs = nullptr;
 
 }  // namespace
 
@@ -297,19 +321,18 @@ void ElemBddListe::GetRelatifName(char* out) {
   }
 }
 
-void ElemBddListe::GetName(char* buffer) {
-  if (EstEffacable()) {
-    CopierNom(buffer, gElemBddListeUnusedStr);
-    return;
-  }
+std::string ElemBddListe::NomDeListe() {
+  if (EstEffacable()) return gElemBddListeUnusedStr;
   char relatif[TFileName::kLgNom];
   GetRelatifName(relatif);
+  if (fMode == kBddModeApplication) return std::string("{KiV}") + relatif;
+  if (fMode == kBddModeDocument) return std::string("{File}") + relatif;
+  return relatif;
+}
+
+void ElemBddListe::GetName(char* buffer) {
   // A list's name buffer holds 256 bytes, whatever the length of the file's name.
-  std::string nom = relatif;
-  if (fMode == kBddModeApplication)
-    nom = "{KiV}" + nom;
-  else if (fMode == kBddModeDocument)
-    nom = "{File}" + nom;
+  const std::string nom = NomDeListe();
   const size_t n = std::min<size_t>(nom.size(), kTailleNomListe - 1);
   std::memcpy(buffer, nom.data(), n);
   buffer[n] = '\0';
@@ -385,6 +408,23 @@ void ElemBddListe::MAJNbUsed(void* base) {
       static_cast<int32_t>(CompterUtilisations(static_cast<BaseDD*>(base), GetID(), fQuoi)));
 }
 
+std::string ElemBddListe::NomAEcrire(TKivFile* file) {
+  if (gSavingFile != nullptr)
+    fFichierRef = *gSavingFile;
+  else if (file != nullptr && !file->GetPath().empty())
+    fFichierRef = FichierDuFlux(file);
+  char relatif[TFileName::kLgNom];
+  GetRelatifName(relatif);
+  return relatif;
+}
+
+bool ElemBddListe::NomLong(const std::string& exact) {
+  const std::string montre = platform::colonNameForOlderReaders(exact);
+  if (montre == exact) return exact.size() > static_cast<size_t>(kNomLuMax);
+  return exact.size() > static_cast<size_t>(kNomLuMax) ||
+         montre.size() + 1 + 1 + exact.size() + 1 > static_cast<size_t>(kTailleNomDisque);
+}
+
 // Mode in the top byte, the use counter in the low 24 bits, then the name as stored.
 int16_t ElemBddListe::Write(TKivFile* file) {
   const int32_t compteur = GetCompteur() == -1 ? kCompteurEfface : (GetCompteur() & 0xFFFFFF);
@@ -392,25 +432,35 @@ int16_t ElemBddListe::Write(TKivFile* file) {
       (static_cast<uint32_t>(static_cast<uint8_t>(fMode)) << 24) | static_cast<uint32_t>(compteur);
   int16_t status = file->Write(&mot);
 
-  if (gSavingFile != nullptr)
-    fFichierRef = *gSavingFile;
-  else if (file != nullptr && !file->GetPath().empty())
-    fFichierRef = FichierDuFlux(file);
-
   char nom[kTailleNomDisque] = {};
-  char relatif[TFileName::kLgNom];
-  GetRelatifName(relatif);
-  const std::string exact(relatif, strnlen(relatif, kNomEcritMax));
-  // A name with components in byte form is stored as older readers show it (Mac Roman, '?' for
-  // what it lacks), then, in the padding that they do not read, the mark and the exact name. When
-  // both do not fit, the exact name alone.
-  const std::string affiche = platform::colonNameForOlderReaders(exact);
-  if (affiche != exact && affiche.size() + 1 + 1 + exact.size() + 1 <= sizeof nom) {
-    std::memcpy(nom, affiche.data(), affiche.size());
-    nom[affiche.size() + 1] = platform::kByteFormMark;
-    std::memcpy(nom + affiche.size() + 2, exact.data(), exact.size());
+  const std::string exact = NomAEcrire(file);
+  // A name that Mac Roman holds and older readers read whole is stored as it is. One with
+  // components in byte form is stored as older readers show it (Mac Roman, '?' for what it lacks),
+  // then, in the padding that they do not read, the mark and the exact name. A name that does not
+  // fit so goes to the table of long names, and the record shows its short form and refers to it;
+  // written without a table, the record keeps what it can.
+  const std::string montre = platform::colonNameForOlderReaders(exact);
+  const NomsLongs* table = PorteeNomsLongs::Courante();
+  const auto ligne = table != nullptr ? std::find(table->begin(), table->end(), exact)
+                                      : NomsLongs::const_iterator();
+  if (!NomLong(exact)) {
+    if (montre == exact) {
+      std::memcpy(nom, exact.data(), exact.size());
+    } else {
+      std::memcpy(nom, montre.data(), montre.size());
+      nom[montre.size() + 1] = platform::kByteFormMark;
+      std::memcpy(nom + montre.size() + 2, exact.data(), exact.size());
+    }
+  } else if (table != nullptr && ligne != table->end()) {
+    const std::string court = NomCourt(exact);
+    const auto numero = static_cast<uint32_t>(ligne - table->begin());
+    std::memcpy(nom, court.data(), court.size());
+    nom[court.size() + 1] = kRenvoiTable;
+    for (size_t i = 0; i < 4; ++i)
+      nom[court.size() + 2 + i] = static_cast<char>((numero >> (8 * i)) & 0xFF);
   } else {
-    std::memcpy(nom, exact.data(), exact.size());
+    const std::string& garde = exact.size() <= static_cast<size_t>(kNomLuMax) ? exact : montre;
+    std::memcpy(nom, garde.data(), std::min<size_t>(garde.size(), kNomLuMax));
   }
   int32_t longueur = kTailleNomDisque;
   status |= file->Write(nom, &longueur);
@@ -424,8 +474,7 @@ int16_t ElemBddListe::Read(TKivFile* file) {
   int16_t status = file->Read(&mot);
   status |= file->Read(nom, &longueur);
   if (status != 0) return -1;
-  NomExact(nom);
-  nom[kNomLuMax] = 0;
+  const std::string exact = NomExact(nom);
   fMode = static_cast<int16_t>(mot >> 24);
   if (fMode < kBddModeApplication || fMode > kBddModeAbsolu) fMode = kBddModeAbsolu;
   const uint32_t compteur = mot & 0xFFFFFF;
@@ -446,9 +495,10 @@ int16_t ElemBddListe::Read(TKivFile* file) {
   auto essai = [&](int16_t forme) -> int16_t {
     char absolu[TFileName::kLgNom];
     if (forme == kBddModeAbsolu) {
-      CopierNom(absolu, nom);
+      if (exact.size() >= sizeof absolu) return kErrNomIncorrect;
+      CopierNom(absolu, exact.c_str());
     } else if (TFileName::GetAbsoluteNameFromRelatifName(
-                   nom, absolu, forme == kBddModeDocument ? &fFichierRef : nullptr) != 0) {
+                   exact.c_str(), absolu, forme == kBddModeDocument ? &fFichierRef : nullptr) != 0) {
       return kErrNomIncorrect;
     }
     const int16_t s = fFichier.IFileName(absolu, false, kMsgNomBibliotheque);
@@ -508,16 +558,14 @@ BddListe::~BddListe() = default;
 uint32_t BddListe::AddAcc(const TFileName& file) {
   char complet[TFileName::kLgNom];
   char relatif[TFileName::kLgNom];
-  char cherche[TFileName::kLgNom];
   file.GetFileName(complet);
   if (TFileName::GetRelatifNameFromAbsoluteName(complet, relatif, nullptr) != 0)
     CopierNom(relatif, complet);
-  std::snprintf(cherche, sizeof cherche, "{KiV}%.250s", relatif);
+  // Names are compared whole: two long names that begin alike are two libraries.
+  const std::string cherche = std::string("{KiV}") + relatif;
   const uint32_t nb = GetNbElem();
   for (uint32_t id = 1; id <= nb; ++id) {
-    char nom[TFileName::kLgNom];
-    GetEntree(id)->GetName(nom);
-    if (std::strcmp(nom, cherche) == 0) {
+    if (GetEntree(id)->NomDeListe() == cherche) {
       Unlock();
       return id;
     }
@@ -530,14 +578,12 @@ uint32_t BddListe::AddAcc(const TFileName& file) {
   return id;
 }
 
-uint32_t BddListe::EntreeVivanteNommee(const char* cherche) {
+uint32_t BddListe::EntreeVivanteNommee(const std::string& cherche) {
   uint32_t trouve = 0;
   const uint32_t nb = GetNbElem();
   for (uint32_t id = 1; id <= nb && trouve == 0; ++id) {
     ElemBddListe* e = GetEntree(id);
-    char nom[TFileName::kLgNom];
-    e->GetName(nom);
-    if (!e->EstEffacable() && std::strcmp(nom, cherche) == 0) trouve = id;
+    if (!e->EstEffacable() && e->NomDeListe() == cherche) trouve = id;
   }
   Unlock();
   return trouve;
@@ -547,9 +593,7 @@ uint32_t BddListe::AddElem(const ElemBddListe& other) {
   ElemBddListe entree;
   entree.IElemBddListe(other);
   entree.SetQuoi(GetType());
-  char cherche[TFileName::kLgNom];
-  entree.GetName(cherche);
-  if (const uint32_t trouve = EntreeVivanteNommee(cherche)) return trouve;
+  if (const uint32_t trouve = EntreeVivanteNommee(entree.NomDeListe())) return trouve;
   const uint32_t id = Ajouter(&entree);
   Unlock();
   return id;
@@ -663,4 +707,100 @@ int16_t BddListe::ReadListe(TKivFile* file) {
   Unlock();
   Modified(0);
   return status;
+}
+
+std::string NomMontre(ElemListe* record) {
+  if (record == nullptr) return {};
+  if (auto* entree = dynamic_cast<ElemBddListe*>(record))
+    return platform::colonNameForDisplay(entree->NomDeListe());
+  char nom[kTailleNomListe] = {};
+  record->GetName(nom);
+  return nom;
+}
+
+// =============================================================================================
+// The table of long names
+
+PorteeNomsLongs::PorteeNomsLongs(NomsLongs* table) : fAvant(gNomsLongs) { gNomsLongs = table; }
+
+PorteeNomsLongs::~PorteeNomsLongs() { gNomsLongs = fAvant; }
+
+NomsLongs* PorteeNomsLongs::Courante() { return gNomsLongs; }
+
+NomsLongs NomsLongsAEcrire(BaseDD& base, TKivFile* file) {
+  NomsLongs noms;
+  for (BddListe* l : {base.GetAcc3Liste(), base.GetHuiListe(), base.GetAcc2Liste()}) {
+    if (l == nullptr) continue;
+    const bool verrouillee = l->IsLocked();
+    const uint32_t nb = l->GetNbElem();
+    for (uint32_t id = 1; id <= nb; ++id) {
+      const std::string exact = l->GetEntree(id)->NomAEcrire(file);
+      if (ElemBddListe::NomLong(exact) && std::find(noms.begin(), noms.end(), exact) == noms.end())
+        noms.push_back(exact);
+    }
+    if (!verrouillee) l->Unlock();
+  }
+  return noms;
+}
+
+int16_t EcrireNomsLongs(TKivFile* file, const NomsLongs& noms) {
+  if (noms.empty()) return 0;
+  int64_t taille = 0;
+  TailleNomsLongs(noms, taille);
+  const uint32_t tag = kTagNomsLongs;
+  const auto longueur = static_cast<uint32_t>(taille - 8);
+  const auto nb = static_cast<uint32_t>(noms.size());
+  int16_t status = file->Write(&tag);
+  status |= file->Write(&longueur);
+  status |= file->Write(&nb);
+  for (const std::string& nom : noms) {
+    const auto n = static_cast<uint32_t>(nom.size());
+    status |= file->Write(&n);
+    int32_t octets = static_cast<int32_t>(n);
+    status |= file->Write(nom.data(), &octets);
+  }
+  return status;
+}
+
+void TailleNomsLongs(const NomsLongs& noms, int64_t& size) {
+  if (noms.empty()) return;
+  size += 4 + 4 + 4;
+  for (const std::string& nom : noms) size += 4 + static_cast<int64_t>(nom.size());
+}
+
+int16_t LireNomsLongs(TKivFile* file) {
+  uint32_t longueur = 0;
+  int16_t status = file->Read(&longueur);
+  if (status != 0) return status;
+  if (static_cast<int64_t>(longueur) > file->OctetsRestants()) return -1;
+  std::vector<char> corps(longueur);
+  int32_t lus = static_cast<int32_t>(longueur);
+  if (longueur != 0) status = file->Read(corps.data(), &lus);
+  if (status != 0 || lus != static_cast<int32_t>(longueur)) return status != 0 ? status : -1;
+
+  NomsLongs* table = PorteeNomsLongs::Courante();
+  if (table == nullptr) return 0;
+  table->clear();
+  size_t pos = 0;
+  auto mot = [&](uint32_t& v) {
+    if (corps.size() - pos < 4) return false;
+    v = 0;
+    for (size_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(corps[pos + i])) << (8 * i);
+    pos += 4;
+    return true;
+  };
+  uint32_t nb = 0;
+  bool bon = mot(nb) && nb <= (corps.size() - pos) / 4;
+  NomsLongs noms;
+  for (uint32_t i = 0; bon && i < nb; ++i) {
+    uint32_t n = 0;
+    bon = mot(n) && n != 0 && n < static_cast<uint32_t>(TFileName::kLgNom) && n <= corps.size() - pos;
+    if (!bon) break;
+    std::string nom(corps.data() + pos, n);
+    pos += n;
+    bon = nom.find('\0') == std::string::npos;
+    noms.push_back(std::move(nom));
+  }
+  if (bon && pos == corps.size()) *table = std::move(noms);
+  return 0;
 }

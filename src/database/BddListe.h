@@ -52,6 +52,41 @@ inline constexpr uint32_t kFlagHuisserie = 0x80000000u;
 // document are made against it); none otherwise.
 extern const TFileName* gSavingFile;
 
+// The table of long names: the exact names of the library entries whose record cannot hold them
+// (a name of more than 251 bytes, or one that older readers show otherwise and that does not fit
+// beside what they show). It is stored in a chunk of its own ahead of the lists, which readers
+// that do not know it skip; such an entry's record shows them its name shortened or with '?' and
+// refers to its line of the table.
+using NomsLongs = std::vector<std::string>;
+inline constexpr uint32_t kTagNomsLongs = FourCC("NOML");
+
+// The table that the entries written or read meanwhile use, for the life of the scope; scopes nest
+// (a library document or a placed drawing's content read or written within another).
+class PorteeNomsLongs {
+ public:
+  explicit PorteeNomsLongs(NomsLongs* table);
+  ~PorteeNomsLongs();
+  PorteeNomsLongs(const PorteeNomsLongs&) = delete;
+  PorteeNomsLongs& operator=(const PorteeNomsLongs&) = delete;
+  // The table of the innermost scope; null outside any.
+  static NomsLongs* Courante();
+
+ private:
+  NomsLongs* fAvant;
+};
+
+// The long names of a database's library lists as they are about to be written to file (their
+// names relative to the document are taken as Write takes them), each once.
+NomsLongs NomsLongsAEcrire(BaseDD& base, TKivFile* file);
+// The chunk of the table (tag, length, count, then each name's length and bytes); nothing for an
+// empty table. Its size is added to `size`.
+int16_t EcrireNomsLongs(TKivFile* file, const NomsLongs& noms);
+void TailleNomsLongs(const NomsLongs& noms, int64_t& size);
+// Reads the chunk's body (the tag has been read) into the table of the current scope, the file
+// left at the chunk's end. A table that does not hold together is dropped: its entries then read
+// as older readers read them.
+int16_t LireNomsLongs(TKivFile* file);
+
 class ElemBddListe : public SElemListe {
  public:
   static constexpr int32_t kTailleDisque = 260;
@@ -120,6 +155,13 @@ class ElemBddListe : public SElemListe {
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override { size += kTailleDisque; }
+  // The exact name Write stores, after taking the reference file of relative names as Write does.
+  std::string NomAEcrire(TKivFile* file);
+  // Whether that name needs the table of long names.
+  static bool NomLong(const std::string& exact);
+  // The name of GetName, whole whatever its length (GetName cuts it to the 255 bytes of a list's
+  // name buffer): what tells two entries apart.
+  std::string NomDeListe();
 
   // The URL of the library file when it is a picture (a PDF page, a JPEG or a PNG image), else
   // empty. Which of the two the file is, is told once per file name and kept: accessories ask at
@@ -172,8 +214,9 @@ class BddListe : public ListeTrier {
   // The first non-erased entry of the same name, else a copy of other appended.
   uint32_t AddElem(const ElemBddListe& other);
   BaseDD* GetAccBase(uint32_t id);
-  // The ID of the live entry with that name, 0 when there is none; the list is left unlocked.
-  uint32_t EntreeVivanteNommee(const char* nom);
+  // The ID of the live entry with that name (NomDeListe), 0 when there is none; the list is left
+  // unlocked.
+  uint32_t EntreeVivanteNommee(const std::string& nom);
   uint32_t SetAccBase(TKivDoc* doc);
   uint32_t DialAdd(TKivDoc* doc) override { return SetAccBase(doc); }
   // Reloads every entry; a missing library is removed, relocated or the walk stopped by the user.
@@ -182,6 +225,10 @@ class BddListe : public ListeTrier {
 
   ElemBddListe* GetEntree(uint32_t id) { return static_cast<ElemBddListe*>(GetElement(id)); }
 };
+
+// The name of a list's record as the user reads it (a shown text, platform/Text.h): a library
+// entry's names its file whole as every shown text does; another record's is its GetName.
+std::string NomMontre(ElemListe* record);
 
 // Walkers over a database's elements (Liste::DoToAll); data points to the uint32_t library ID.
 void RemoveAllAcc(ElemListe* e, void* data);

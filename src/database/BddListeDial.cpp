@@ -35,10 +35,8 @@ DialogueBdd DialogueBddInstalle() { return gDialogueBdd; }
 
 uint32_t ElemBddListe::Question(TKivDoc* doc) {
   if (gDialogueBdd != nullptr) return gDialogueBdd(*this, doc);
-  char nom[TFileName::kLgNom];
-  GetName(nom);
-  const platform::DialogReply reponse =
-      platform::poseDialog(kVueBddEntree, {{FourCC("stat"), platform::ItemValue::ofText(nom)}});
+  const platform::DialogReply reponse = platform::poseDialog(
+      kVueBddEntree, {{FourCC("stat"), platform::ItemValue::ofText(NomMontre(this))}});
   return reponse.failed() ? platform::kCancelItem : reponse.dismisser;
 }
 
@@ -94,9 +92,7 @@ uint32_t BddListe::SetAccBase(TKivDoc* doc) {
   }
   if (nouvelle.SetBddListe() != 0) return 0;
 
-  char cherche[TFileName::kLgNom];
-  nouvelle.GetName(cherche);
-  if (const uint32_t trouve = EntreeVivanteNommee(cherche)) return trouve;
+  if (const uint32_t trouve = EntreeVivanteNommee(nouvelle.NomDeListe())) return trouve;
 
   uint32_t id = efface;
   if (efface != 0) {

@@ -34,20 +34,36 @@ namespace {
 
 constexpr int kLgMaxNom = TFileName::kLgMaxNom;
 
-// ---- Length-prefixed names ----
-
-std::string PascalVersTexte(const unsigned char* p) {
-  return p ? std::string(reinterpret_cast<const char*>(p + 1), p[0]) : std::string();
+// A stored name of a file or folder stands for a Linux name of at most 255 bytes: 256 bytes are
+// that of a name in byte form only (the mark, then the 255 bytes).
+bool NomStockeAdmis(const std::string& nom) {
+  return nom.size() < static_cast<size_t>(kLgMaxNom) ||
+         (nom.size() == static_cast<size_t>(kLgMaxNom) && nom[0] == platform::kByteFormMark);
 }
 
-// False (and p empty) when the text is longer than max characters.
+// ---- Length-prefixed names ----
+
+// A name is read in the long form of a NomSpec too (length byte 0, then its characters up to a
+// zero byte): an empty name is a length byte 0 followed by a zero byte, as every empty name these
+// routines make is.
+std::string PascalVersTexte(const unsigned char* p) {
+  if (p == nullptr) return {};
+  const auto* texte = reinterpret_cast<const char*>(p + 1);
+  if (p[0] == 0) return std::string(texte, strnlen(texte, kLgMaxNomStocke));
+  return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+// False (and p empty) when the text is longer than max characters. A text longer than 255
+// characters (max is then that of a NomSpec) takes the long form.
 bool TexteVersPascal(const std::string& texte, unsigned char* p, size_t max) {
-  if (texte.size() > max) {
+  if (texte.size() > max || texte.find('\0') != std::string::npos) {
     p[0] = 0;
+    p[1] = 0;
     return false;
   }
-  p[0] = static_cast<unsigned char>(texte.size());
+  p[0] = texte.size() > 255 ? 0 : static_cast<unsigned char>(texte.size());
   std::memcpy(p + 1, texte.data(), texte.size());
+  if (texte.empty() || texte.size() > 255) p[1 + texte.size()] = 0;
   return true;
 }
 
@@ -214,7 +230,7 @@ int16_t GetVrefDiridFromName(const char* path, int32_t* folder, int16_t* volume,
   const bool dossierDemande = texte.back() == dePoint;
   const fs::path item = SansSeparateurFinal(*p);
   const std::string nom = NomDeComposant(item);
-  if (nom.size() > static_cast<size_t>(kLgMaxNom)) return kErrNomIncorrect;
+  if (!NomStockeAdmis(nom)) return kErrNomIncorrect;
 
   std::error_code ec;
   if (Existe(item)) {
@@ -287,7 +303,7 @@ int16_t TFileName::IFileName(int16_t volume, int32_t folder, const unsigned char
   fMessage = message;
   Vider();
   const std::string nom = PascalVersTexte(name);
-  if (nom.size() > static_cast<size_t>(kLgMaxNom)) return -1;
+  if (!NomStockeAdmis(nom)) return -1;
   char complet[kLgNom];
   GetFullNameC(folder, volume, name, complet);
   fDefini = 1;
@@ -308,7 +324,7 @@ int16_t TFileName::IFileName(const char* path, bool relative, int16_t message) {
   if (!path || std::strlen(path) >= static_cast<size_t>(kLgNom)) return -1;
   int32_t dossier = 0;
   int16_t volume = 0;
-  Str255 nom = {};
+  NomSpec nom = {};
   const int16_t status = GetVrefDiridFromName(path, &dossier, &volume, nom);
   if (status == kErrNomIncorrect) return -1;
 
@@ -328,7 +344,7 @@ int16_t TFileName::IFileName(const char* path, bool relative, int16_t message) {
     std::error_code ec;
     if (p && fs::is_symlink(SansSeparateurFinal(*p), ec)) {
       const fs::path cible = fs::canonical(SansSeparateurFinal(*p), ec);
-      Str255 nomCible;
+      NomSpec nomCible;
       if (!ec && fs::is_regular_file(cible, ec) &&
           TexteVersPascal(NomDeComposant(cible), nomCible, kLgMaxNom)) {
         fSpec.vRefNum = kVolumeKiV;
@@ -495,14 +511,14 @@ void PositionneDirectorieAppl() {
   if (id == 0) return;
   std::error_code ec;
   const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
-  Str255 nom;
+  NomSpec nom;
   if (!TexteVersPascal(ec ? std::string("KiV") : NomDeComposant(executable), nom, kLgMaxNom))
     return;
   gTFN_Application.IFileName(kVolumeKiV, id, nom, false, 0);
 }
 
 int16_t GetApplicationLocation(int16_t& volume, int32_t& folder) {
-  Str255 nom;
+  NomSpec nom;
   gTFN_Application.GetLoc(nom, &volume, &folder);
   return 0;
 }
@@ -621,7 +637,9 @@ bool LireLastOpen(int16_t* volume, int32_t* folder, std::string* nom) {
 }  // namespace
 
 void SaveLastOpen(int16_t volume, int32_t folder, const unsigned char* name) {
-  EcrireLastOpen(volume, folder, PascalVersTexte(name));
+  EcrireLastOpen(volume, folder,
+                 name != nullptr ? std::string(reinterpret_cast<const char*>(name + 1), name[0])
+                                 : std::string());
 }
 
 void SaveLastOpenName(const std::string& colonName) { EcrireLastOpen(0, 0, colonName); }

@@ -32,12 +32,19 @@ inline constexpr char sdePoint[] = ":";
 using Str63 = unsigned char[64];
 using Str255 = unsigned char[256];
 
+// The longest stored name of a file or folder: a 255-byte Linux name in byte form (the mark, then
+// its bytes).
+inline constexpr int kLgMaxNomStocke = 256;
+// The name of a file spec: a length byte, then the characters. A name of 256 bytes, one more than a
+// length byte counts, has length byte 0 and ends with a zero byte (a name never holds one).
+using NomSpec = unsigned char[kLgMaxNomStocke + 2];
+
 // A file spec: volume, identifier of the folder that holds the item, and its name.
-// The name holds any Linux file name in its stored form (up to 255 bytes).
+// The name holds any Linux file name in its stored form.
 struct FileSpec {
   int16_t vRefNum = 0;
   int32_t parID = 0;
-  Str255 name = {};
+  NomSpec name = {};
 };
 
 // A list of four-character file types ended by the value -1 (0xFFFFFFFF).
@@ -49,7 +56,7 @@ class TFileName : public TObject {
   // each up to 256 bytes (a 255-byte Linux name and the mark).
   static constexpr int kLgNom = 2048;
   // The longest stored name of a file or folder.
-  static constexpr int kLgMaxNom = 255;
+  static constexpr int kLgMaxNom = kLgMaxNomStocke;
 
   TFileName();
   TFileName(int16_t message, int16_t secondMessage);
@@ -73,7 +80,7 @@ class TFileName : public TObject {
   }
 
   bool EstDefini() const { return fDefini != 0; }
-  void GetLoc(unsigned char* name, int16_t* volume, int32_t* folder) const;
+  void GetLoc(unsigned char* name, int16_t* volume, int32_t* folder) const;  // name: a NomSpec
   char* GetFileName(char* out) const;  // out: kLgNom bytes
   char* GetPathName(char* out) const;  // the folder that holds the file, ending with ':'
   void GetFileNameRelatif(char* out, TFileName* base) const;
@@ -109,7 +116,7 @@ class TFileName : public TObject {
   char fNomComplet[kLgNom];
   int16_t fVolume;
   int32_t fDossier;
-  Str255 fNom;
+  NomSpec fNom;
   FileSpec fSpec;
   int16_t fMessage;
   int16_t fSecondMessage;
@@ -130,7 +137,7 @@ char* GetFullNameC(int32_t folder, int16_t volume, const unsigned char* name, ch
 // is unknown or the path does not fit.
 char* GetFullNameC_POSIX(int32_t folder, int16_t volume, const unsigned char* name, bool isFolder,
                          char* out);
-// Volume, folder and name of a ':' path: the folder is the item's own when the path ends with
+// Volume, folder and name (a NomSpec) of a ':' path: the folder is the item's own when the path ends with
 // ':', else the one that holds it. Returns 0, kErrFichierAbsent (the fields still describe the
 // place), kErrDossierAbsent, or kErrNomIncorrect.
 int16_t GetVrefDiridFromName(const char* path, int32_t* folder, int16_t* volume,

@@ -101,7 +101,11 @@ bool Remplacement(std::string_view champ, const ChampsTexte& c, std::string& out
   } else if (champ == "{mdy}") {
     out = Format("%ld/%02ld/%02ld", mois, jour, an);
   } else if (champ == "{file}") {
-    out = c.fichier.substr(0, kLongueurNomFichier);
+    // A name shown as a span is kept whole (a Linux name is at most 255 bytes): cut, it would no
+    // longer read as a name.
+    out = c.fichier.find(platform::kShownStart) == std::string::npos
+              ? c.fichier.substr(0, kLongueurNomFichier)
+              : c.fichier;
   } else if (champ == "{a}") {
     out.clear();
     Codes(out, 'a', 'z'), out += '\n', Codes(out, 'A', 'Z');
@@ -154,7 +158,13 @@ std::string ExpanserChamps(std::string_view texte, const ChampsTexte& champs) {
       out.append(champ);
     i = ferme + 1;
   }
-  if (out.size() > kLongueurMaxChamps) out.resize(kLongueurMaxChamps);
+  if (out.size() > kLongueurMaxChamps) {
+    out.resize(kLongueurMaxChamps);
+    // A name's span cut short is left out whole rather than shown as bytes.
+    const size_t debut = out.rfind(platform::kShownStart);
+    if (debut != std::string::npos && out.find(platform::kShownEnd, debut) == std::string::npos)
+      out.resize(debut);
+  }
   return out;
 }
 
@@ -192,9 +202,10 @@ ChampsTexte FoncCrTexte::Champs() const {
     if (!verrouillee) liste->Unlock();
   }
   if (fDoc != nullptr) {
-    // A document without a file yet is named by its window title.
+    // A document without a file yet is named by its window title; a name outside Mac Roman is
+    // kept whole.
     const std::string nom = fDoc->hasFile() ? fDoc->file().filename().string() : fDoc->title();
-    c.fichier = platform::utf8ToMacRoman(nom);
+    c.fichier = platform::shownName(nom);
   }
   return c;
 }
@@ -218,7 +229,7 @@ Texte* FoncCrTexte::CalculNewTexte(const PntC& reference) {
   t->SetAttachPt(p->fAttache.GetValeur());
   t->FlagON(kTexteCadreOutil);
   t->SetEncadrement(p->fCadre.GetValeur());
-  t->SetTexte(platform::macRomanToUtf16(texte));
+  t->SetTexte(platform::shownTextToUtf16(texte));
 
   Historique* h = nullptr;
   if (t->GetNewHistorique(&h, fCommande, static_cast<uint32_t>(fNbPntCHisto),

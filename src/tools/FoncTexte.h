@@ -30,15 +30,16 @@ struct ChampsTexte {
   std::tm maintenant{};      // local date and time
   std::string style = "?";   // {style}: the name of the text style
   std::string police = "?";  // {font}: the font of that style
-  std::string fichier;       // {file}: the document's file name
+  std::string fichier;       // {file}: the document's file name, as a shown text (platform/Text.h)
 };
 
 // The longest expanded text: one less than the text buffer.
 constexpr size_t kLongueurMaxChamps = 2047;
 
-// The text with every known field in braces replaced by its value (Mac Roman in and out); unknown
-// fields and unpaired braces are kept as written, replacements are not scanned again. The result is
-// cut at kLongueurMaxChamps characters.
+// The text with every known field in braces replaced by its value (Mac Roman in and out, the file
+// name a shown span when Mac Roman cannot hold it); unknown fields and unpaired braces are kept as
+// written, replacements are not scanned again. The result is cut at kLongueurMaxChamps characters
+// (before a span that the cut would leave open).
 std::string ExpanserChamps(std::string_view texte, const ChampsTexte& champs);
 
 class FoncCrTexte : public FonctionT {

@@ -13,16 +13,6 @@
 #include "platform/Files.h"
 #include "platform/framework/Application.h"
 
-namespace {
-constexpr size_t kTailleNom = TFileName::kLgNom;
-
-// The name an item shows: a library entry's names its file as every text shown to the user does.
-std::string NomAffiche(ElemListe* rec, const char* nom) {
-  if (dynamic_cast<ElemBddListe*>(rec) != nullptr) return platform::colonNameForDisplay(nom);
-  return nom;
-}
-}
-
 BPopMenu::BPopMenu() = default;
 
 void BPopMenu::InitBPopMenu(EValue* valeur, Liste* liste, uint8_t trier, const char* premier,
@@ -92,10 +82,9 @@ void BPopMenu::RestoreValue() {
     for (uint32_t i = 1; i <= n; ++i) {
       ElemListe* rec = fListe->GetElementTrier(i);
       if (rec == nullptr || rec->EstEffacable()) continue;
-      char nom[kTailleNom] = {};
-      rec->GetName(nom);
-      AjouterItem(nom[0] != '\0' ? std::string(" ") + NomAffiche(rec, nom)
-                                 : std::string(" ") + GetKivMessage(kMessageSansNom));
+      // A library entry names its file as every text shown to the user does.
+      const std::string nom = NomMontre(rec);
+      AjouterItem(!nom.empty() ? " " + nom : std::string(" ") + GetKivMessage(kMessageSansNom));
       fIdentifiants.push_back(rec->GetID());
       if (rec->GetID() == v) choisi = NbItems();
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/TKivDoc.h"
+#include "database/BddListe.h"
 #include "foundation/EValue.h"
 #include "foundation/Liste.h"
 #include "platform/Text.h"
@@ -26,7 +27,7 @@ void DessinerTexteGauche(Surface* s, const Rect& r, const std::string& texte) {
   if (s == nullptr || texte.empty()) return;
   s->setFillColour(0, 0, 0, 1);
   s->showText(r.left, r.bottom - 2, 0, 0, 1, "Liberation Sans", 11,
-              platform::macRomanToUtf16(texte));
+              platform::shownTextToUtf16(texte));
 }
 
 void DessinerTexteDroite(Surface* s, const Rect& r, const std::string& texte) {
@@ -34,7 +35,7 @@ void DessinerTexteDroite(Surface* s, const Rect& r, const std::string& texte) {
   s->setFillColour(0, 0, 0, 1);
   const double largeur = 6.0 * double(texte.size());
   s->showText(r.right - largeur, r.bottom - 2, 0, 0, 1, "Liberation Sans", 11,
-              platform::macRomanToUtf16(texte));
+              platform::shownTextToUtf16(texte));
 }
 
 }  // namespace
@@ -195,9 +196,7 @@ void BTextListView::draw(Surface* s, const Rect&) {
 std::string BTextListView::GetItemText(int32_t ligne) {
   ElemListe* e = RecordA(ligne);
   if (e == nullptr) return {};
-  char nom[256] = {};
-  e->GetName(nom);
-  return nom;
+  return NomMontre(e);
 }
 
 ElemListe* BTextListView::RecordA(int32_t ligne) {
@@ -304,8 +303,7 @@ void BListElemListe::Edit() {
 std::string BListElemListe::GetItemText(int32_t ligne) {
   ElemListe* e = RecordA(ligne);
   if (e == nullptr) return {};
-  char nom[256] = {};
-  e->GetName(nom);
+  const std::string nom = NomMontre(e);
   const bool courant = fValeur != nullptr && int64_t(e->GetID()) == LireEntier(fValeur);
   return (courant ? std::string{kCoche, ' '} : std::string("   ")) + nom;
 }

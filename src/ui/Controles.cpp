@@ -64,7 +64,7 @@ ChoixMenu* ChoixMenuInstalle() { return gChoixMenu; }
 void DessinerTexte(platform::gfx::Surface* s, double x, double y, const std::string& text) {
   if (s == nullptr || text.empty()) return;
   s->setFillColour(0, 0, 0, 1);
-  s->showText(x, y, 0, 0, 1, "Liberation Sans", 12, platform::macRomanToUtf16(text));
+  s->showText(x, y, 0, 0, 1, "Liberation Sans", 12, platform::shownTextToUtf16(text));
 }
 
 void DessinerCadre(platform::gfx::Surface* s, const platform::Rect& r, double gris) {

@@ -18,6 +18,7 @@
 #include "foundation/Messages.h"
 #include "params/CoupeParam.h"
 #include "params/ElemParam.h"
+#include "platform/Files.h"
 #include "platform/framework/Window.h"
 #include "ui/BEditVal.h"
 #include "ui/Binders.h"
@@ -151,10 +152,12 @@ platform::ItemId QuestionBddListe(ElemBddListe& entree, TKivDoc* doc) {
   char court[TFileName::kLgNom] = {}, chemin[TFileName::kLgNom] = {};
   entree.GetShortName(court);
   entree.GetPathName(chemin);
-  // A path that cannot be built shows the entry's plain name.
-  if (chemin[0] == 0) entree.GetName(chemin);
+  // The folder's path as every text shown to the user names it; one that cannot be built shows
+  // the entry's plain name.
+  const std::string dossier =
+      chemin[0] != 0 ? platform::colonNameForDisplay(chemin) : NomMontre(&entree);
   IStatic(w, FourCC("name"), court);
-  IStatic(w, FourCC("lnam"), chemin);
+  IStatic(w, FourCC("lnam"), dossier.c_str());
   IStatic(w, FourCC("stat"), GetKivMessage(kMessageQuestionBdd));
 
   int32_t mode = entree.GetMode();

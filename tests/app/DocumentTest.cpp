@@ -1094,6 +1094,10 @@ TEST_F(DocumentTest, DocumentsOfOneNameAreToldApartByTheirFolder) {
     EXPECT_EQ(docs[k]->GetKiVWin()->title(), cas[k].shown);
   }
   EXPECT_EQ(entrees[3], autre->title());
+  // An export proposes the file's own name, without the folders.
+  docs[0]->SetFormatSortie(11);
+  EXPECT_EQ(docs[0]->proposedSaveName(TApplicationKiV::kCommandeCopie), "doc.kiv.WRL");
+  docs[0]->SetFormatSortie(1);
 
   docs[1]->close();
   docs[2]->close();

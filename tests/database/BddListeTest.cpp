@@ -230,6 +230,14 @@ TEST_F(BddListeTest, AddingTheSameLibraryTwiceGivesOneEntry) {
   EXPECT_EQ(l.AddElem(autre), b);
   EXPECT_EQ(l.GetEntree(b)->GetQuoi(), kBddAcc3);
   l.Unlock();
+  // Two long names alike but for their end are two libraries.
+  const std::string debut(247, 'a');
+  const uint32_t c = l.AddAcc(Fichier(root_ / "app" / "Libs" / (debut + "1.kiv")));
+  EXPECT_EQ(c, 3u);
+  EXPECT_EQ(l.AddAcc(Fichier(root_ / "app" / "Libs" / (debut + "2.kiv"))), 4u);
+  ElemBddListe longue;
+  longue.IElemBddListe(Fichier(root_ / "app" / "Libs" / (debut + "3.kiv")), kBddModeApplication, 0);
+  EXPECT_EQ(l.AddElem(longue), 5u);
   EXPECT_EQ(l.GetAccBase(0), nullptr);
   EXPECT_EQ(l.GetAccBase(3), nullptr);
 }
@@ -708,25 +716,42 @@ TEST_F(BddListeTest, DatabaseReachesItsLibrariesAndCountsTheirUses) {
 
 }  // namespace
 
-// A 60-letter Cyrillic or CJK name (120 or 180 bytes in UTF-8, more than the 63 bytes a name once
-// had) comes back exactly from every place a name is kept: a file's name (the grid's point file),
-// the relative name against a document, the last opened document, and a library entry of a
-// document saved and read again, whose short name shows it whole.
-TEST_F(BddListeTest, LongNamesOutsideMacRomanComeBackFromEveryPlaceTheyAreKept) {
-  std::string cyrillique, cjk;
-  for (int i = 0; i < 60; ++i) {
-    cyrillique += "\xD0\xA1";  // С
-    cjk += "\xE5\xAE\xB6";     // 家
-  }
+// Every Linux file name comes back exactly from every place a name is kept: a 60-letter Cyrillic or
+// CJK name (120 or 180 bytes in UTF-8, more than the 63 bytes a name once had) and names of the
+// whole 255 bytes, in Mac Roman or not. The places: the grid's point file, the relative name
+// against a document, the last opened document, and an entry of each library list, one in each
+// naming mode, of a document saved and read again, whose short name shows the name whole. A reader
+// that does not know the table of long names reads the same file and finds each entry under a name
+// it can show ('?' for what Mac Roman lacks, cut to what the record holds), never the byte form.
+TEST_F(BddListeTest, EveryFileNameComesBackFromEveryPlaceItIsKept) {
+  const auto fois = [](const char* s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+  };
+  const struct {
+    const char* quoi;
+    std::string nom;  // without its four-byte extension
+  } cas[] = {
+      {"plain", "Door"},
+      {"60 Cyrillic letters", fois("\xD0\xA1", 60)},
+      {"60 CJK letters", fois("\xE5\xAE\xB6", 60)},
+      {"255 bytes in Mac Roman", std::string(251, 'a')},
+      {"255 bytes of Cyrillic", fois("\xD0\x94", 125) + "x"},
+      {"255 bytes of CJK", fois("\xE5\xAE\xB6", 83) + "xx"},
+  };
   const fs::path plans = root_ / "plans";
-  const fs::path dossier = plans / "\xD0\x91\xD0\xB8\xD0\xB1\xD0\xBB\xD0\xB8\xD0\xBE\xD1\x82\xD0\xB5\xD0\xBA\xD0\xB0";
-  for (const std::string& lettres : {cyrillique, cjk}) {
-    SCOPED_TRACE(lettres.size());
-    const fs::path lib = dossier / (lettres + ".kiv");
+  const fs::path dossier =
+      plans / "\xD0\x91\xD0\xB8\xD0\xB1\xD0\xBB\xD0\xB8\xD0\xBE\xD1\x82\xD0\xB5\xD0\xBA\xD0\xB0";
+  const fs::path maison = plans / "Maison.kiv";
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    const fs::path lib = dossier / (c.nom + ".kiv");
+    ASSERT_EQ(lib.filename().string().size(), c.nom.size() + 4);
     Document(lib, 2);
 
     // A file's name: the grid's point file is kept so and read through it.
-    const fs::path points = dossier / (lettres + ".txt");
+    const fs::path points = dossier / (c.nom + ".txt");
     std::ofstream(points) << "10 20 0\n30 40 0\n";
     Trame trame;
     ASSERT_EQ(trame.fFichier.IFileName(Nom(points).c_str(), false, 0), 0);
@@ -736,37 +761,73 @@ TEST_F(BddListeTest, LongNamesOutsideMacRomanComeBackFromEveryPlaceTheyAreKept) 
     EXPECT_EQ(trame.GetPoints()->GetNbElem(), 2u);
 
     // The relative name against a document beside the folder, both ways.
-    const TFileName base = Fichier(plans / "Maison.kiv");
-    TFileName refBase = base;
+    TFileName base = Fichier(maison);
     char relatif[TFileName::kLgNom], absolu[TFileName::kLgNom];
-    ASSERT_EQ(TFileName::GetRelatifNameFromAbsoluteName(Nom(lib).c_str(), relatif, &refBase), 0);
+    ASSERT_EQ(TFileName::GetRelatifNameFromAbsoluteName(Nom(lib).c_str(), relatif, &base), 0);
     EXPECT_EQ(relatif[0], ':');
-    ASSERT_EQ(TFileName::GetAbsoluteNameFromRelatifName(relatif, absolu, &refBase), 0);
+    ASSERT_EQ(TFileName::GetAbsoluteNameFromRelatifName(relatif, absolu, &base), 0);
     EXPECT_EQ(colonNameToPathDepuis(absolu, "/"), lib);
 
     // The last opened document.
     SaveLastOpenName(Nom(lib));
     EXPECT_EQ(GetLastOpenName(), Nom(lib));
 
-    // A library entry named relative to its document, saved and read again.
-    const fs::path maison = plans / "Maison.kiv";
-    ASSERT_NO_FATAL_FAILURE(PlanAvecBibliotheque(maison, lib, kBddModeDocument));
+    // The library in each list and each naming mode, saved and read again.
+    const struct {
+      BddListe* (BaseDD::*liste)();
+      int16_t mode;
+      uint32_t quoi;
+    } entrees[] = {
+        {&BaseDD::GetAcc3Liste, kBddModeDocument, kBddAcc3},
+        {&BaseDD::GetHuiListe, kBddModeApplication, kBddHui},
+        {&BaseDD::GetAcc2Liste, kBddModeAbsolu, kBddAcc2},
+    };
+    {
+      BaseDD doc;
+      ASSERT_EQ(doc.IBaseDD(nullptr, 0, 1), 0);
+      for (const auto& e : entrees) {
+        BddListe* l = (doc.*e.liste)();
+        ASSERT_NE(l, nullptr);
+        ElemBddListe entree;
+        entree.IElemBddListe(Fichier(lib), e.mode, e.quoi);
+        ASSERT_NE(l->Ajouter(&entree), 0u);
+        l->Unlock();
+      }
+      ASSERT_EQ(SauverDocumentKiV(doc, maison, gPrefDataHead), 0);
+      EXPECT_EQ(TailleDocument64(doc) + 32, static_cast<int64_t>(fs::file_size(maison)));
+    }
     BaseDD lue;
     ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
     ResetNiveauxBibliotheques();
     ASSERT_EQ(LireDocumentKiV(lue, maison, nullptr), 0);
-    BddListe* l = Bibliotheques(lue);
-    ASSERT_NE(l, nullptr);
-    ASSERT_EQ(l->GetNbElem(), 1u);
-    ElemBddListe* entree = l->GetEntree(1);
-    char nom[TFileName::kLgNom];
-    entree->GetFullName(nom);
-    EXPECT_EQ(colonNameToPathDepuis(nom, "/"), lib);
-    ASSERT_NE(entree->GetBaseChargee(), nullptr);
-    EXPECT_EQ(entree->GetBaseChargee()->GetNbElem(), 2u);
-    entree->GetShortName(nom);
-    EXPECT_EQ(platform::shownTextToUtf8(nom), " " + lettres + ".kiv");
-    l->Unlock();
+    std::ifstream in(maison, std::ios::binary);
+    const std::string octets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(octets.find("LMON") == std::string::npos, c.nom == "Door") << "the table of long names";
+    for (const auto& e : entrees) {
+      SCOPED_TRACE(e.mode);
+      BddListe* l = (lue.*e.liste)();
+      ASSERT_NE(l, nullptr);
+      ASSERT_EQ(l->GetNbElem(), 1u);
+      ElemBddListe* entree = l->GetEntree(1);
+      char nom[TFileName::kLgNom];
+      entree->GetFullName(nom);
+      EXPECT_EQ(colonNameToPathDepuis(nom, "/"), lib);
+      ASSERT_NE(entree->GetBaseChargee(), nullptr);
+      EXPECT_EQ(entree->GetBaseChargee()->GetNbElem(), 2u);
+      entree->GetShortName(nom);
+      EXPECT_EQ(platform::shownTextToUtf8(nom), " " + c.nom + ".kiv");
+
+      // What a reader of the plain record reads: the list's one record, its name cut to 251 bytes.
+      entree->GetRelatifName(nom);
+      const std::string ancien = platform::colonNameForOlderReaders(nom);
+      const std::string chunk = e.quoi == kBddAcc3 ? "1CCA" : e.quoi == kBddHui ? "1IUH" : "12CA";
+      const size_t at = octets.find(chunk);
+      ASSERT_NE(at, std::string::npos);
+      const std::string vu = std::string(octets.c_str() + at + 4 + 4 + 4 + 4).substr(0, 251);
+      EXPECT_EQ(vu.find(platform::kByteFormMark), std::string::npos) << vu;
+      EXPECT_TRUE(vu == ancien || (vu.size() >= 240 && ancien.rfind(vu, 0) == 0)) << vu;
+      l->Unlock();
+    }
     lue.Unlock();
   }
 }

@@ -168,7 +168,7 @@ TEST_F(TFileNameTest, ApplicationFolderIsTheBaseOfRelativeNames) {
 TEST_F(TFileNameTest, NamesOfExistingMissingAndLinkedFiles) {
   Ecrire(root_ / "app" / "Libs" / "Wall", "w");
   TFileName mur(Nom(root_ / "app" / "Libs" / "Wall").c_str(), false, 0);
-  Str255 nom;
+  NomSpec nom;
   int16_t volume;
   int32_t dossier;
   mur.GetLoc(nom, &volume, &dossier);
@@ -225,7 +225,7 @@ TEST_F(TFileNameTest, PreferenceFilesAndReadOnlyApplicationFolder) {
   std::fclose(g);
 
   // An item named in a known folder is resolved to its path, and nothing is created when missing.
-  Str255 nom;
+  NomSpec nom;
   nom[0] = 3;
   std::memcpy(nom + 1, "Sub", 3);
   char chemin[256];

@@ -397,6 +397,7 @@ Session::~Session() {
   if (launched_) Quit();
   Stop(&program_);
   if (root_ != nullptr) XDestroyImage(static_cast<XImage*>(root_));
+  Stop(&clipboard_);
   if (x_ != nullptr) XCloseDisplay(X(x_));
   Stop(&wm_);
   Stop(&server_);
@@ -647,6 +648,30 @@ void Session::Interrupt(const std::string& keys) {
 void Session::Type(const std::string& text) {
   Ready();
   Xdotool({"type", "--delay", "4", text});
+}
+
+bool Session::Paste(const std::string& text) {
+  Stop(&clipboard_);
+  Display* d = X(x_);
+  const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+  const ::Window before = XGetSelectionOwner(d, clipboard);
+  const fs::path file = folder_ / "clipboard.txt";
+  std::ofstream(file, std::ios::binary) << text;
+  // xclip serves the clipboard in the foreground (-quiet) until it is stopped.
+  clipboard_ = Spawn({"xclip", "-quiet", "-selection", "clipboard", "-i", file.string()},
+                     {"DISPLAY=" + displayName()}, folder_ / "xclip.txt");
+  for (const auto end = Clock::now() + std::chrono::seconds(20);;) {
+    const ::Window owner = XGetSelectionOwner(d, clipboard);
+    if (owner != None && owner != before) break;
+    if (Clock::now() > end) {
+      error_ = "xclip did not take the clipboard (scripts/install-deps installs it): " +
+               ReadBytes(folder_ / "xclip.txt");
+      return false;
+    }
+    Sleep(10);
+  }
+  Key("ctrl+v");
+  return true;
 }
 
 namespace {
@@ -1056,7 +1081,13 @@ bool Session::AnswerFileDialog(const std::vector<std::string>& before, const fs:
   // filled from a thread of its own, then finds nothing to offer and never comes up late over
   // the field to take the Return.
   Key("ctrl+a");
-  Type("\"" + path.string() + "\"");
+  // xdotool types ASCII only on this server: a path that holds more is pasted.
+  const std::string quoted = "\"" + path.string() + "\"";
+  if (std::all_of(quoted.begin(), quoted.end(), [](char c) { return (c & 0x80) == 0; })) {
+    Type(quoted);
+  } else if (!Paste(quoted)) {
+    return false;
+  }
   Settle();
   if (Popup()) {
     error_ = "a list covers the file dialog \"" + title + "\"'s name field";

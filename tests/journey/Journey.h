@@ -92,6 +92,10 @@ class Session {
   void Release(int x, int y, int button = 1);
   void Key(const std::string& keys);  // xdotool key names: "ctrl+s", "Escape Return"
   void Type(const std::string& text);
+  // Puts text (UTF-8) on the clipboard, as another program would hold it, and pastes it with
+  // Ctrl+V where the focus is: the way to enter what xdotool cannot type on this server (Cyrillic,
+  // CJK). False, with the reason in error(), when the clipboard was not taken.
+  bool Paste(const std::string& text);
   // Keys sent at once, to a program busy with a run that they stop.
   void Interrupt(const std::string& keys);
 
@@ -219,6 +223,7 @@ class Session {
   // The root window's pixels as last read (an XImage, filled in place by each read).
   mutable void* root_ = nullptr;
   pid_t server_ = -1, wm_ = -1, program_ = -1;
+  pid_t clipboard_ = -1;  // the program that holds the pasted text
   bool launched_ = false;  // the program was started
   int programStatus_ = -2;
   int32_t pings_ = 0;

@@ -170,6 +170,23 @@ TEST_F(TexteTest, OneClickPlacesTheExpandedTextWithItsHistoryAsOneUndoStep) {
   EXPECT_TRUE(Vivants(kTypeTexte).empty());
 }
 
+// The file field names a document outside Mac Roman as its window does, in the placed text; a
+// text cut at its longest leaves out a name it would cut in two.
+TEST_F(TexteTest, TheFileFieldNamesADocumentOutsideMacRomanWhole) {
+  const std::string nom = "\xD0\xA1\xD1\x82\xD0\xBE\xD0\xBB \xE5\xAE\xB6.kiv";  // Стол 家.kiv
+  doc_->setFile(std::filesystem::path("/plans") / nom);
+  Saisir("{file}");
+  const uint32_t t = Place(100000, 200000);
+  ASSERT_NE(t, 0u);
+  EXPECT_EQ(Lire(t)->GetTexte(), u"\u0421\u0442\u043E\u043B \u5BB6.kiv");
+  base_->Unlock();
+
+  ChampsTexte c = Nouvel_An();
+  c.fichier = platform::shownName(nom);
+  const std::string texte = std::string(kLongueurMaxChamps - 4, 'x') + "{file}";
+  EXPECT_EQ(ExpanserChamps(texte, c), std::string(kLongueurMaxChamps - 4, 'x'));
+}
+
 TEST_F(TexteTest, AnEmptyInputTextShowsTheMessageAndBuildsNoTool) {
   for (int16_t c : {kCmdTexte, kCmdTexte2Pt, kCmdTexteParagraphe}) {
     ASSERT_TRUE(host_.chooseCommand(kCmdSeg));

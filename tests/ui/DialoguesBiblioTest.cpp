@@ -19,6 +19,8 @@
 #include "params/Acc2Param.h"
 #include "params/Acc3Param.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
+#include "platform/framework/View.h"
 #include "support/DialogueScripte.h"
 #include "support/DocumentMemoire.h"
 #include "tools/FoncAcc.h"
@@ -375,6 +377,37 @@ TEST_F(DialogueDessinPlace, AnOptionChoiceOfALibraryAsksTheLibraryQuestion) {
   EXPECT_TRUE(e->EstEffacable());
   base_->GetAcc2Liste()->Unlock();
   EXPECT_EQ(E<Accessoire2D>(id)->GetBibID(), 1u);
+}
+
+// The library question names the library and its folder as they are named, whatever Mac Roman
+// holds of them.
+TEST_F(DialoguesBiblio, TheLibraryQuestionNamesTheLibraryAndItsFolderWhole) {
+  InstallerDialoguesListes();
+  const std::string dossier = "\xD0\x91\xD0\xB8\xD0\xB1\xD0\xBB\xD0\xB8\xD0\xBE\xD1\x82\xD0\xB5\xD0\xBA\xD0\xB0";
+  const std::string nom = "\xD0\xA1\xD1\x82\xD0\xBE\xD0\xBB.kiv";  // Стол.kiv
+  const fs::path lib = temp_.root() / dossier / nom;
+  fs::create_directories(lib.parent_path());
+  ElemBddListe entree;
+  entree.IElemBddListe(TFileName(platform::pathToColonName(lib).c_str(), false, 0),
+                       kBddModeAbsolu, kBddAcc3);
+  kivtest::DialogueScripte script(app_);
+  std::string court, chemin;
+  script
+      .Etape([&] {
+        auto* n = script.Item<platform::Control>("name");
+        auto* l = script.Item<platform::Control>("lnam");
+        ASSERT_NE(n, nullptr);
+        ASSERT_NE(l, nullptr);
+        court = platform::shownTextToUtf8(n->text());
+        chemin = platform::shownTextToUtf8(l->text());
+      })
+      .Presser("cncl");
+  entree.Question(doc_);
+  RetirerDialoguesListes();
+  EXPECT_EQ(court, " " + nom);
+  EXPECT_EQ(chemin, platform::shownTextToUtf8(platform::colonNameForDisplay(
+                        platform::pathToColonName(lib.parent_path() / ""))));
+  EXPECT_NE(chemin.find(":" + dossier + ":"), std::string::npos) << chemin;
 }
 
 // ---- Heights of three edges ----------------------------------------------------------------------

@@ -8,12 +8,15 @@
 
 #include "ItemsEssai.h"
 #include "database/BaseDD.h"
+#include "database/BddListe.h"
 #include "database/ECalque.h"
 #include "database/ElemBase.h"
 #include "database/ElemTypes.h"
 #include "foundation/DFlag.h"
 #include "foundation/EValue.h"
 #include "foundation/ListeTrier.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/framework/Window.h"
 #include "ui/BControles.h"
 #include "ui/BPopItem.h"
@@ -173,6 +176,25 @@ TEST_F(Calques, TheMarkFollowsTheBoundIdentifierWhateverTheSortedRow) {
   Cliquer(*page, liste, Point{40, 16 * 4 + 8});  // row 5: E, identifier 1
   EXPECT_EQ(courant.GetValeur(), 1);
   EXPECT_EQ(Appels::n, 1);
+}
+
+// A library list names its files as they are named, whatever Mac Roman holds of them.
+TEST_F(Calques, ALibraryListNamesItsFilesAsTheyAreNamed) {
+  auto page = Page(9003);
+  BddListe l;
+  ASSERT_EQ(l.IListe(kBddHui, nullptr, 10), 0);
+  const std::string nom = "\xD0\xA1\xD1\x82\xD0\xBE\xD0\xBB.kiv";  // Стол.kiv
+  const std::string chemin = platform::pathToColonName(std::filesystem::path("/plans") / nom);
+  ElemBddListe e;
+  e.IElemBddListe(TFileName(chemin.c_str(), false, 0), kBddModeAbsolu, kBddHui);
+  ASSERT_NE(l.Ajouter(&e), 0u);
+  e.OublierBase();
+  l.Trier(1);
+  l.Unlock();
+  EUShort courant(0);
+  IListElemListe(page->Fenetre(), Code("LIST"), &courant, &l, nullptr);
+  auto* liste = page->Item<BListElemListe>("LIST");
+  EXPECT_EQ(platform::shownTextToUtf8(liste->GetItemText(1)), "   Root:plans:" + nom);
 }
 
 TEST_F(Calques, BindingAListSelectsTheRowOfTheValueWhenItExists) {

@@ -18,6 +18,7 @@
 #include "elements/building/Accessoire2D.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
+#include "platform/Files.h"
 #include "platform/Images.h"
 #include "render/DessinEssai.h"
 #include "render/ServicesRendu.h"
@@ -266,6 +267,19 @@ TEST_F(Accessoire2DTest, TheRecordKeepsFrameAndSubBaseAndItsLengthIsExact) {
   const uint32_t dansSousBase = a->GetSousBase()->GetNbElem();
   a->GetSousBase()->Unlock();
   EXPECT_EQ(dansSousBase, 1u);
+  // The content names a frame library by a name of 255 bytes outside Mac Roman: the content's own
+  // table of long names keeps it.
+  std::string lettres;
+  for (int i = 0; i < 125; ++i) lettres += "\xD0\x94";  // Д
+  const fs::path longue = root_ / (lettres + "x.kiv");
+  ASSERT_NE(a->GetSousBase()->GetHuiListe(), nullptr);
+  {
+    ElemBddListe e;
+    e.IElemBddListe(Fichier(longue), kBddModeAbsolu, kBddHui);
+    ASSERT_NE(a->GetSousBase()->GetHuiListe()->Ajouter(&e), 0u);
+    a->GetSousBase()->GetHuiListe()->Unlock();
+    e.OublierBase();
+  }
   std::vector<uint8_t> octets;
   {
     TKivFile f;
@@ -316,6 +330,13 @@ TEST_F(Accessoire2DTest, TheRecordKeepsFrameAndSubBaseAndItsLengthIsExact) {
       ASSERT_NE(lu->GetSousBase(), nullptr);
       EXPECT_EQ(lu->GetSousBase()->GetNbElem(), 1u);
       lu->GetSousBase()->Unlock();
+      BddListe* cadres = lu->GetSousBase()->GetHuiListe();
+      ASSERT_NE(cadres, nullptr);
+      ASSERT_EQ(cadres->GetNbElem(), 1u);
+      char nom[TFileName::kLgNom];
+      cadres->GetEntree(1)->GetFullName(nom);
+      cadres->Unlock();
+      EXPECT_EQ(platform::colonNameToPath(nom, "/").value_or(fs::path()), longue);
     }
     lu->~Accessoire2D();
   }
