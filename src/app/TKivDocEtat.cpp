@@ -71,6 +71,7 @@ constexpr Page kPages[] = {
     {32194, 32106, true},
     {32107, 32107, true},
     {32109, 32109, true},
+    // The accessory library page has no second number: 32263 is the Window menu's third entry.
     {32112, 32112, true},
     {32113, 32113, true},
     {32114, 32114, true},
