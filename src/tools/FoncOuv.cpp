@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/BibliothequeDepart.h"
 #include "app/RegistreCommandes.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
@@ -493,6 +494,7 @@ int16_t FoncCrOuvHui::IFonction(TKivDoc* doc, uint32_t commande) {
   if (r != 0) return r;
   PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
   if (fBase == nullptr || prefs == nullptr || prefs->fHuiParam == nullptr) return -1;
+  OffrirBibliothequeDepart(*fDoc, kBddHui);
   if (fBase->GetHuiBase(prefs->fHuiParam->fHuisserie.GetValeur()) == nullptr) {
     fBase->Unlock();
     fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageSansBibHuis));
