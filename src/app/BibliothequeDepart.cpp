@@ -85,7 +85,8 @@ bool OffrirBibliothequeDepart(TKivDoc& doc, uint32_t quoi) {
   if (liste == nullptr || NommeUneBibliotheque(*liste)) return false;
   const bool modifiee = base->IsModified();
   const uint32_t choisi = Nommer(*liste, DossierBibliothequeDepart() / dossier, prefere);
-  if (choisi != 0) valeur->Set(choisi);
-  base->Modified(modifiee ? 1 : 0);
-  return choisi != 0;
+  if (choisi == 0) return false;
+  valeur->Set(choisi);
+  if (!modifiee) base->Modified(0);
+  return true;
 }
