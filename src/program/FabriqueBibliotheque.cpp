@@ -142,9 +142,12 @@ struct Piece {
 };
 
 constexpr Piece kPieces[] = {
-    {"Frames/Door.kiv", Porte},        {"Frames/Window.kiv", Fenetre},
-    {"Frames/Small Window.kiv", PetiteFenetre}, {"Objects/Table.kiv", Table},
-    {"Objects/Chair.kiv", Chaise},     {"Objects/Bed.kiv", Lit},
+    {"Frames/Door.kiv", Porte},
+    {"Frames/Window.kiv", Fenetre},
+    {"Frames/Small Window.kiv", PetiteFenetre},
+    {"Objects/Table.kiv", Table},
+    {"Objects/Chair.kiv", Chaise},
+    {"Objects/Bed.kiv", Lit},
     {"Objects/Cupboard.kiv", Armoire},
 };
 

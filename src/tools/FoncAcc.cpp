@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 
-#include "app/PreparationPalette.h"
 #include "app/BibliothequeDepart.h"
+#include "app/PreparationPalette.h"
 #include "app/RegistreCommandes.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"

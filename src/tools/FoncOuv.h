@@ -120,7 +120,8 @@ class Accessoire3D;
 class FoncCrOuvHui : public FoncCrOuv {
  public:
   explicit FoncCrOuvHui(uint32_t commande);
-  // Refused (message 647, result 3) when the frame library is not loaded.
+  // Refused (message 647, result 3) when the frame library is not loaded; a drawing that names
+  // no frame library at all is offered the starter library's first (app/BibliothequeDepart.h).
   int16_t IFonction(TKivDoc* doc, uint32_t commande) override;
   // While the frame is awaited, snapping onto the points of openings.
   bool AvecSnapSpecial(uint32_t* masque) override;

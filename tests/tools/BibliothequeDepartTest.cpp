@@ -88,8 +88,7 @@ class BibliothequeDepart : public DocumentOutils {
     return NomEntree(*base_->GetHuiListe(), doc_->GetPrefs()->fHuiParam->fHuisserie.GetValeur());
   }
   std::string Objet() {
-    return NomEntree(*base_->GetAcc3Liste(),
-                     doc_->GetPrefs()->fAcc3Param->fAccessoire.GetValeur());
+    return NomEntree(*base_->GetAcc3Liste(), doc_->GetPrefs()->fAcc3Param->fAccessoire.GetValeur());
   }
 };
 
@@ -173,9 +172,9 @@ TEST_F(BibliothequeDepart, EachLibraryDocumentReadsBackWholeAtItsSize) {
     uint32_t blocs;
     double x, y, z;  // extents from the origin, in metres
   } const cas[] = {
-      {"Frames/Door.kiv", 4, 0.9, 0.2, 2.15},   {"Frames/Window.kiv", 14, 1.2, 0.2, 1.35},
+      {"Frames/Door.kiv", 4, 0.9, 0.2, 2.15},        {"Frames/Window.kiv", 14, 1.2, 0.2, 1.35},
       {"Frames/Small Window.kiv", 9, 0.6, 0.2, 0.8}, {"Objects/Table.kiv", 5, 1.6, 0.9, 0.75},
-      {"Objects/Chair.kiv", 6, 0.45, 0.45, 0.9}, {"Objects/Bed.kiv", 3, 1.4, 2.0, 0.9},
+      {"Objects/Chair.kiv", 6, 0.45, 0.45, 0.9},     {"Objects/Bed.kiv", 3, 1.4, 2.0, 0.9},
       {"Objects/Cupboard.kiv", 3, 1.0, 0.6, 2.0},
   };
   for (const Cas& c : cas) {
