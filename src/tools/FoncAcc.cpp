@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/BibliothequeDepart.h"
 #include "app/PreparationPalette.h"
 #include "app/RegistreCommandes.h"
 #include "app/TKivDoc.h"
@@ -428,6 +429,7 @@ int16_t CommandePose(TKivDoc& doc, int16_t commande) {
   BaseDD* base = doc.GetBase();
   Acc3Param* p = Parametres(&doc);
   if (base == nullptr || p == nullptr) return -1;
+  OffrirBibliothequeDepart(doc, kBddAcc3);
   if (base->GetAcc3Base(p->fAccessoire.GetValeur()) == nullptr)
     return BibliothequeManquante(doc, kMessageSansAcc3, kPaletteAcc3);
   const auto c = static_cast<uint32_t>(commande);

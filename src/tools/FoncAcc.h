@@ -2,7 +2,8 @@
 // step, 1709 spread evenly), in a grid (1702), turned towards a second click (1703) or spanning
 // two clicks (1704 uniform, 1705 free), and the tools that swap the object's library document for
 // the next one (1706 in the same folder, 1707 in the list) or open it in a window (1708).
-// The tools write the history; the accessory's replay computes the placement.
+// The tools write the history; the accessory's replay computes the placement. A drawing that
+// names no object library is offered the starter library's when a placing tool is chosen.
 #pragma once
 
 #include <cstdint>

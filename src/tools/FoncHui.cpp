@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "app/BibliothequeDepart.h"
 #include "app/RegistreCommandes.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
@@ -331,6 +332,7 @@ int16_t CommandePoseHui(TKivDoc& doc, int16_t) {
   BaseDD* base = doc.GetBase();
   HuiParam* p = Parametres(&doc);
   if (base == nullptr || p == nullptr) return -1;
+  OffrirBibliothequeDepart(doc, kBddHui);
   if (base->GetHuiBase(p->fHuisserie.GetValeur()) == nullptr)
     return BibliothequeManquante(doc, kMessageSansHui, kPaletteHui);
   return doc.ActiverOutil(new FoncPoseHui, 0);

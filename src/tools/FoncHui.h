@@ -1,7 +1,8 @@
 // The door and window frame tools: putting a frame of the frame library into the opening under
 // the click (1750), deleting it (1751), taking its settings into the frame parameters (1752),
 // editing it in its dialog (1753), mirroring and half-turning it (1754), turning it a quarter turn in the wall (1758), swapping its
-// library document (1755 same folder, 1756 next) and opening that document (1757).
+// library document (1755 same folder, 1756 next) and opening that document (1757). A drawing that
+// names no frame library is offered the starter library's when 1750 is chosen.
 #pragma once
 
 #include <cstdint>

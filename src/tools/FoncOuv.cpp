@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/BibliothequeDepart.h"
 #include "app/RegistreCommandes.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
@@ -807,6 +808,8 @@ int16_t CommandeOuvHui(TKivDoc& doc, int16_t commande) {
   BaseDD* base = doc.GetBase();
   PreferenceDoc* prefs = doc.GetPrefs();
   if (base == nullptr || prefs == nullptr || prefs->fHuiParam == nullptr) return -1;
+  // A drawing that names no frame library at all is offered the starter library first.
+  OffrirBibliothequeDepart(doc, kBddHui);
   if (base->GetHuiBase(prefs->fHuiParam->fHuisserie.GetValeur()) == nullptr)
     return BibliothequeManquante(doc, kMessageSansHui, kPaletteHui);
   return doc.ActiverOutil(new FoncCrOuvHui(static_cast<uint32_t>(commande)), 0);

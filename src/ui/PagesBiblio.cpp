@@ -4,6 +4,7 @@
 // read again a library; a library that placed elements use is never removed).
 #include "ui/PagesBiblio.h"
 
+#include "app/BibliothequeDepart.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
@@ -232,6 +233,7 @@ void InitPalAcc(PalKiV& p) {
   Acc3Param* a = prefs != nullptr ? prefs->fAcc3Param : nullptr;
   if (a == nullptr || doc->GetBase() == nullptr) return;
   BaseDD* base = doc->GetBase();
+  OffrirBibliothequeDepart(*doc, kBddAcc3);
   IEdit(&p, C("dilx"), &a->fEchelleX, nullptr);
   IEdit(&p, C("dily"), &a->fEchelleY, nullptr);
   IEdit(&p, C("dilz"), &a->fEchelleZ, nullptr);
@@ -251,6 +253,7 @@ void InitPalHui(PalKiV& p) {
   PreferenceDoc* prefs = doc != nullptr ? doc->GetPrefs() : nullptr;
   HuiParam* h = prefs != nullptr ? prefs->fHuiParam : nullptr;
   if (h == nullptr || doc->GetBase() == nullptr) return;
+  OffrirBibliothequeDepart(*doc, kBddHui);
   IEdit(&p, C("dila"), &h->fEchelle, nullptr);
   IEdit(&p, C("angl"), &h->fAngle, nullptr);
   IInsertPt(&p, C("inpt"), &h->fPointInsertion, nullptr, nullptr);

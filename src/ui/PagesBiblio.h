@@ -6,7 +6,8 @@
 
 class PalKiV;
 
-// Library object pages: their items bound to Acc3Param, HuiParam and Acc2Param.
+// Library object pages: their items bound to Acc3Param, HuiParam and Acc2Param. The object and
+// frame pages offer the starter library to a drawing that names none of their kind.
 void InitPalAcc(PalKiV& palette);
 void InitPalHui(PalKiV& palette);
 void InitPalAcc2D(PalKiV& palette);

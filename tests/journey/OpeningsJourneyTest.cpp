@@ -105,13 +105,9 @@ TEST(Journey, OpeningsWithFrame) {
   ASSERT_NO_FATAL_FAILURE(SillOf90(s));
 
   // The frame library: New… on the Frames page, the casement chosen. Its button takes the frame
-  // tool too, which says that no library is chosen yet.
+  // tool too, without a word: a new drawing has the starter library's window chosen already.
   OpenPage(s, 16, 172, "Frames");
-  {
-    const std::vector<std::string> said = s.Said();
-    ASSERT_EQ(said.size(), 1u);
-    EXPECT_NE(said[0].find("No frame library"), std::string::npos) << said[0];
-  }
+  JOURNEY_QUIET(s);
   ASSERT_NO_FATAL_FAILURE(ChooseLibrary(s, croisee));
 
   // With the library chosen, the opening and frame tools are taken without a word.
@@ -303,7 +299,7 @@ TEST(Journey, OpeningsWithFrameEveryFace) {
 
   ASSERT_NO_FATAL_FAILURE(SillOf90(s));
   OpenPage(s, 16, 172, "Frames");
-  s.Said();  // the frame tool says no library is chosen yet
+  JOURNEY_QUIET(s);
   ASSERT_NO_FATAL_FAILURE(ChooseLibrary(s, croisee));
   ASSERT_TRUE(s.Menu("Building", "Opening with Frame")) << s.error();
   s.Settle();

@@ -83,8 +83,9 @@ TEST(ProgrammePalettesTest, TheLibraryObjectsPageOpensFromItsFamilyButton) {
   const fs::path apres = home.root() / "apres.ppm";
   const fs::path erreurs = home.root() / "errors.txt";
 
-  // The library objects' family button of the tool palette (second column, sixth row): the tool
-  // wants a library, so its page opens; the scale along x typed there shows on the page.
+  // The library objects' family button of the tool palette (second column, sixth row), clicked
+  // twice: its page opens, and its tool takes the starter library's table without a word; the
+  // scale along x typed there shows on the page.
   std::string script = "base:42,146; base:42,146; shot:dilx:" + avant.string() + "; dilx:20,10; ";
   for (int i = 0; i < 8; ++i) script += "key:#8; ";
   script += "key:3; key:#13; shot:dilx:" + apres.string() + "; 32; 36";
@@ -94,13 +95,7 @@ TEST(ProgrammePalettesTest, TheLibraryObjectsPageOpensFromItsFamilyButton) {
                             erreurs);
   const std::string sortie = LireTout(erreurs);
   ASSERT_EQ(statut, 0) << sortie;
-  // The tool says why it opens the page, and nothing else is said.
-  const std::string attendu =
-      "kiv: message: No 3D object library is loaded: choose one in the objects palette first.\n";
-  std::string reste = sortie;
-  if (const size_t at = reste.find(attendu); at != std::string::npos) reste.erase(at, attendu.size());
-  EXPECT_NE(sortie.find(attendu), std::string::npos) << sortie;
-  EXPECT_EQ(reste.find("kiv:"), std::string::npos) << sortie;
+  EXPECT_EQ(sortie.find("kiv:"), std::string::npos) << sortie;
   Image a, b;
   ASSERT_TRUE(a.Lire(avant)) << "no picture of the scale field";
   ASSERT_TRUE(b.Lire(apres)) << "no picture of the scale field after typing";
