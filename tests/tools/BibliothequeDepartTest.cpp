@@ -136,7 +136,7 @@ TEST_F(BibliothequeDepart, OpeningWithFramePutsTheWindowIntoAWallAtOnce) {
   ASSERT_EQ(Mur(0, 0, 500000, 0), 1u);
   gAfficheMessageBuffer[0] = 0;
   ASSERT_TRUE(host_.chooseCommand(kCmdOuvHuis));
-  EXPECT_EQ(Ligne().find(GetKivMessage(kMessageSansBibHuis)), std::string::npos) << Ligne();
+  EXPECT_EQ(Ligne().find(GetKivMessage(kMessageSansHui)), std::string::npos) << Ligne();
   ASSERT_EQ(doc_->FonctionActive()->GetCommande(), static_cast<uint32_t>(kCmdOuvHuis));
 
   host_.moveMouse(*vue_, Pixel(200000, 10000));
