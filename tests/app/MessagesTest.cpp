@@ -61,6 +61,7 @@ TEST(MessagesTest, EveryMessageTheCodeShowsHasATextOfItsOwn) {
   const std::map<int, std::string> numeros = NumerosDuCode();
   // The walk finds what it looks for: a call, a constant and an export prompt.
   for (int n : {3, 13, 161, 191, 236}) EXPECT_TRUE(numeros.count(n)) << n;
+  ASSERT_GE(numeros.size(), 150u);  // 184 numbers today: a walk that misses folders finds fewer
 
   const platform::StringList* liste = platform::ResourceBundle::shared().findStringList(1999);
   ASSERT_NE(liste, nullptr);
@@ -79,11 +80,14 @@ TEST(MessagesTest, EveryToolPromptLineNamesACommandAndAStep) {
   const platform::StringList* liste = platform::ResourceBundle::shared().findStringList(2000);
   ASSERT_NE(liste, nullptr);
   static const std::regex kLigne(R"(\s*\d+\s*:\s*\d+\s*:\s*\S.*)");
+  int32_t lignes = 0;
   for (int32_t n = 1; n <= liste->count(); ++n) {
     const std::string texte = liste->at(n);
     if (texte.empty()) continue;  // a gap in the numbers
+    ++lignes;
     EXPECT_TRUE(std::regex_match(texte, kLigne)) << "line " << n << " can never show: " << texte;
   }
+  EXPECT_GE(lignes, 500);  // 599 prompt lines today, in the files of the tool families
 }
 
 }  // namespace

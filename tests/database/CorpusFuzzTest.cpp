@@ -247,12 +247,15 @@ TEST_F(CorpusFuzz, WritesTheSeedsOfEveryHarness) {
                                reinterpret_cast<uint8_t*>(texte) + longueur));
     std::free(texte);
   }
+  int32_t fichiers = 0;
   for (const fs::directory_entry& e : fs::directory_iterator(KIV_TEST_RESOURCES)) {
     if (e.path().extension() != ".json") continue;
+    ++fichiers;
     std::ifstream in(e.path(), std::ios::binary);
     Poser("ressources", e.path().filename().string(),
           std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
   }
+  EXPECT_GE(fichiers, 50);  // the bundle's files: 55 today
 }
 
 }  // namespace

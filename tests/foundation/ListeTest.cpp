@@ -711,6 +711,7 @@ TEST(ListeChunk, ChunksThatDisagreeWithTheirBytesAreRefusedAndTheListKept) {
     std::vector<uint8_t> b(bon.begin(), bon.begin() + fin - 10);
     cas.push_back({"truncated file", b, false});
   }
+  ASSERT_EQ(cas.size(), 7u);
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     ListeFiches l;

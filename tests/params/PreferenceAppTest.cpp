@@ -221,6 +221,7 @@ TEST(PreferenceAppTest, DamagedFilesAreRejected) {
     Poser(c.octets, bon.size() - 4, FourCC("FINO"));
     cas.push_back(c);
   }
+  ASSERT_EQ(cas.size(), 8u + 2 + 9 + 4);
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     SCOPED_TRACE(c.octets.size());

@@ -391,6 +391,7 @@ TEST_F(PreferenceDocFichierTest, DamagedFiles) {
     cas.push_back(c);
   }
 
+  ASSERT_EQ(cas.size(), 8u + 5 + 4);
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     Remplacer(c.octets);

@@ -117,6 +117,7 @@ TEST_F(BalayageBlocTest, FaceToolsMoveTheFaceNearestTheClickOfTheWallClicked) {
   const double distance = 10000;
   doc_->GetPrefs()->fElargirBlocParam->fElargissement.Set(distance);
   const std::map<uint32_t, Coins> avant = Etat();
+  ASSERT_EQ(Clics().size(), 12u * 3 * 7 + 2 * 25);
   for (int16_t commande : {kCmdElargirBloc, kCmdRetrecirBloc}) {
     for (const platform::Point& pixel : Clics()) {
       const XPoint3 m = Modele(pixel);
@@ -189,6 +190,7 @@ TEST_F(BalayageBlocTest, AnAutomaticRoomIsTheRoomThatHoldsTheClick) {
   const double a = kDemiX - kDemiEp, b = kDemiY - kDemiEp;
   const std::map<uint32_t, Coins> murs = Etat();
   ASSERT_TRUE(host_.chooseCommand(kCmdPieceAuto));
+  int32_t dansUnePiece = 0, dansLesMurs = 0;
   for (const platform::Point& pixel : Clics()) {
     const XPoint3 m = Modele(pixel);
     SCOPED_TRACE(::testing::Message() << "click " << m.x << ", " << m.y);
@@ -196,6 +198,7 @@ TEST_F(BalayageBlocTest, AnAutomaticRoomIsTheRoomThatHoldsTheClick) {
     // about it.
     const bool dedans = std::fabs(m.x) >= kDemiEp && std::fabs(m.x) <= a && std::fabs(m.y) <= b;
     if (!dedans) continue;
+    ++dansUnePiece;
     const size_t n = Vivants(kTypeContourPiece).size();
     gAfficheMessageBuffer[0] = 0;
     ClicPixel(pixel);
@@ -229,6 +232,7 @@ TEST_F(BalayageBlocTest, AnAutomaticRoomIsTheRoomThatHoldsTheClick) {
       dansUnMur = dansUnMur || (Dans(c, m) && d > 2.0);
     }
     if (!dansUnMur) continue;
+    ++dansLesMurs;
     SCOPED_TRACE(::testing::Message() << "click " << m.x << ", " << m.y);
     const size_t n = Vivants(kTypeContourPiece).size();
     gAfficheMessageBuffer[0] = 0;
@@ -238,6 +242,10 @@ TEST_F(BalayageBlocTest, AnAutomaticRoomIsTheRoomThatHoldsTheClick) {
     EXPECT_TRUE(Dit(kCmdPieceAuto)) << Ligne();
     EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
   }
+  // Of the sweep's 302 clicks, 108 fall in a room and 140 in a wall today; the view's scale moves
+  // a few across the faces, not the bulk of them.
+  EXPECT_GE(dansUnePiece, 90);
+  EXPECT_GE(dansLesMurs, 120);
 }
 
 // The partition's north end T-joined again to the north wall, the first click around its end,

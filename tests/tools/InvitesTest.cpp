@@ -78,7 +78,7 @@ TEST_F(InvitesTest, AClickOnNothingSaysWhatWasMissing) {
 
 TEST_F(InvitesTest, EveryCommandHasAPrompt) {
   std::vector<int16_t> commandes = RegistreCommandes::Instance().Commandes();
-  ASSERT_FALSE(commandes.empty());
+  ASSERT_GT(commandes.size(), 300u);  // the menus alone issue over 300 registered commands
   for (int16_t c : {static_cast<int16_t>(TKivDoc::kCommandeOutilDefaut), TKivDoc::kCommandeAnnuler,
                     TKivDoc::kCommandeRefaire})
     commandes.push_back(c);

@@ -149,7 +149,9 @@ TEST_F(OuvBalayageTest, AnOpeningGoesIntoTheWallWhoseFaceIsNearestTheClick) {
   ASSERT_TRUE(host_.chooseCommand(kCmdOuv));
   const double rayon = RayonPixels();
   const std::vector<FaceMaison> faces = Faces();
-  for (const PointClic& c : Grille(faces, {0.2, 0.5, 0.8})) {
+  const std::vector<PointClic> grille = Grille(faces, {0.2, 0.5, 0.8});
+  ASSERT_EQ(grille.size(), 12u * 3 * 7);
+  for (const PointClic& c : grille) {
     const platform::Point p = PixelFace(*c.face, c.face->X(c.t), c.face->Y(c.t), c.n);
     SCOPED_TRACE(std::string(c.face->nom) + " t=" + std::to_string(c.t) +
                  " n=" + std::to_string(c.n));
@@ -219,7 +221,9 @@ TEST_F(OuvBalayageTest, AnOpeningWithFrameHasTheFramesSizeFromEveryFace) {
   ASSERT_EQ(doc_->FonctionActive()->GetCommande(), static_cast<uint32_t>(kCmdOuvHuis)) << Ligne();
   const double rayon = RayonPixels();
   const std::vector<FaceMaison> faces = Faces();
-  for (const PointClic& c : Grille(faces, {0.5})) {
+  const std::vector<PointClic> grille = Grille(faces, {0.5});
+  ASSERT_EQ(grille.size(), 12u * 7);
+  for (const PointClic& c : grille) {
     const platform::Point p = PixelFace(*c.face, c.face->X(c.t), c.face->Y(c.t), c.n);
     SCOPED_TRACE(std::string(c.face->nom) + " n=" + std::to_string(c.n));
     const FaceMaison* attendue = FacePlusProche(p, rayon);
@@ -331,7 +335,9 @@ class OuvertesBalayageTest : public OuvBalayageTest {
 TEST_F(OuvertesBalayageTest, AFrameGoesIntoTheOpeningOfTheClickedWall) {
   ChoisirCroisee();
   ASSERT_TRUE(host_.chooseCommand(kCmdPoseHui));
-  for (const Cible& c : Cibles()) {
+  const std::vector<Cible> cibles = Cibles();
+  ASSERT_EQ(cibles.size(), 3u * 2 * 3 * 6);
+  for (const Cible& c : cibles) {
     SCOPED_TRACE(c.nom);
     SurvolerCloison();
     Effacer();
@@ -365,6 +371,7 @@ TEST_F(OuvertesBalayageTest, TheOpeningEditsActOnTheOpeningOfTheClickedWall) {
   std::map<uint32_t, double> largeurs;
   for (size_t i = 0; i < ids_.size(); ++i) largeurs[ids_[i]] = ouvertes_[i].largeur;
   const std::vector<Cible> cibles = Cibles();
+  ASSERT_EQ(cibles.size(), 3u * 2 * 3 * 6);
   for (const Outil& o : outils) {
     SCOPED_TRACE(o.commande);
     for (const Cible& c : cibles) {

@@ -332,7 +332,9 @@ TEST(RessourcesUI, KeysAreNamedCtrlAndAlt) {
   const std::regex autreClavier(
       R"(\bOption\b|\boption key|\b(Command|Cmd)(-|\+| key|:)|\bcommand key)");
   std::vector<std::string> fautifs;
+  int32_t textes = 0;
   auto examiner = [&](const std::string& ou, const std::string& texte) {
+    ++textes;
     if (std::regex_search(texte, autreClavier)) fautifs.push_back(ou + ": " + texte);
   };
   for (int32_t n = -32768; n <= 32767; ++n) {
@@ -351,6 +353,7 @@ TEST(RessourcesUI, KeysAreNamedCtrlAndAlt) {
       if (const auto* texte = std::get_if<std::string>(&valeur))
         examiner("View " + std::to_string(numero) + " " + cle, *texte);
   });
+  EXPECT_GT(textes, 30000);  // 34026 texts today: a bundle read in part gives far fewer
   EXPECT_TRUE(fautifs.empty()) << ::testing::PrintToString(fautifs);
 }
 

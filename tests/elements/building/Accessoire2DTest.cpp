@@ -370,6 +370,7 @@ TEST_F(Accessoire2DTest, ABadRecordIsRefusedWithoutReadingPastItsEnd) {
   cas.push_back({"length past the end", octets});
   const uint32_t longueur = 1u << 30;
   std::memcpy(cas.back().octets.data() + compte + 4 + 96 + 7 + 4, &longueur, 4);
+  ASSERT_EQ(cas.size(), 4u);
   std::vector<uint8_t> place(sizeof(Accessoire2D) + ClipAccessoire2D::Taille(4) + 64);
   for (const Cas& c : cas) {
     auto* lu = new (place.data()) Accessoire2D;
