@@ -951,6 +951,16 @@ void Session::HoldKey(const std::string& key, int ms) {
   Xdotool({"keyup", key});
 }
 
+void Session::KeyDown(const std::string& key) {
+  Ready();
+  Xdotool({"keydown", key});
+}
+
+void Session::KeyUp(const std::string& key) {
+  Ready();
+  Xdotool({"keyup", key});
+}
+
 bool Session::OpenMenuAt(const std::string& menu, const std::string& item, int added,
                          OpenedMenu* opened) {
   Display* d = X(x_);

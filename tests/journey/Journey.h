@@ -144,6 +144,9 @@ class Session {
   bool MenuAdded(const std::string& menu, int index, int count);
   // Holds the key `key` (an xdotool key name) down for `ms` milliseconds, as a hand does.
   void HoldKey(const std::string& key, int ms);
+  // Presses the key `key` and leaves it down, or lets it go (a modifier held over other keys).
+  void KeyDown(const std::string& key);
+  void KeyUp(const std::string& key);
   // Clicks the button `id` ("okok", "cncl") of the dialog titled `title`, where its template
   // puts it; false when the dialog is not there or its template is not found.
   bool DialogButton(const std::string& title, const std::string& id);

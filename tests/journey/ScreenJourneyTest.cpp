@@ -26,6 +26,17 @@ int InkOnRow(const Shot& shot, int x0, int x1, int y) {
   return n;
 }
 
+// Pixels of the walls' green along a row from x0 to x1.
+int GreenOnRow(const Shot& shot, int x0, int x1, int y) {
+  int n = 0;
+  for (int x = x0; x < x1; ++x) {
+    const uint32_t c = shot.at(x, y);
+    const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    n += g > r + 60 && g > b + 60 ? 1 : 0;
+  }
+  return n;
+}
+
 // The first and last rows of ink in the column x between y0 and y1; {-1, -1} without ink.
 std::pair<int, int> InkRows(const Shot& shot, int x, int y0, int y1) {
   int first = -1, last = -1;
@@ -79,63 +90,86 @@ void Wall(Session& s, int x0, int x1, int y) {
   s.Click(x1, y);
 }
 
+// The view's pixels against those View ▸ Redraw gives for the same document, the pointer put back
+// where it stood (at `px`, `py`; outside the view when it was): a picture kept under the name
+// `name` when they differ.
+int DifferencesFromRedraw(Session& s, const Shot& shown, const Rect& view, int px, int py,
+                          const std::string& name) {
+  EXPECT_TRUE(s.Menu("View", "Redraw")) << s.error();
+  s.Move(px, py);
+  const Shot redrawn = s.Settle();
+  const int n = shown.differences(redrawn, view);
+  if (n != 0) {
+    shown.save(s.folder() / (name + "-shown.ppm"));
+    redrawn.save(s.folder() / (name + "-redrawn.ppm"));
+  }
+  return n;
+}
+
 }  // namespace
 
-// Building ▸ Opening cuts a window into the wall; Ctrl+Z takes it away, and the plan shows the wall
-// whole at once, its faces unbroken; a click at the same place cuts it again without a word.
+// Building ▸ Opening cuts a window into the wall; Ctrl+Z, the pointer still there, takes it away:
+// the view shows at once what View ▸ Redraw shows, and a click at the same place cuts it again
+// without a word.
 TEST(Journey, ScreenOpeningUndone) {
   JOURNEY_SESSION(s, "screen-opening-undone");
   const auto w = s.Window("Untitled");
   ASSERT_TRUE(w);
+  const Rect view = journey::ViewOf(*w);
   const int y = w->y + 250, x0 = w->x + 150, x1 = w->x + 550, xo = w->x + 350;
-  const int dehorsX = w->x + 600, dehorsY = w->y + 500;
   Wall(s, x0, x1, y);
-  s.Move(dehorsX, dehorsY);
+  s.Move(w->x + 600, w->y + 500);
   const Shot mur = s.Settle();
   JOURNEY_QUIET(s);
   const auto [top, bottom] = InkRows(mur, x0 + 40, y - 20, y + 20);
   ASSERT_GT(bottom - top, 2) << "no wall drawn";
-  // The faces around the opening's place: 60 pixels each side of the click.
-  auto face = [&](const Shot& shot) { return InkOnRow(shot, xo - 10, xo + 10, top); };
-  ASSERT_EQ(face(mur), 20);
+  // The wall's faces, green, where the opening goes; the opening's frame is drawn in black.
+  auto faces = [&](const Shot& shot) {
+    return GreenOnRow(shot, xo - 10, xo + 10, top) + GreenOnRow(shot, xo - 10, xo + 10, bottom);
+  };
+  ASSERT_EQ(faces(mur), 40);
+  const int yo = (top + bottom) / 2;
 
   ASSERT_TRUE(s.Menu("Building", "Opening")) << s.error();
-  s.Move(xo, y);
-  s.Click(xo, y);
-  s.Move(dehorsX, dehorsY);
+  s.Move(xo, yo);
+  s.Click(xo, yo);
   const Shot ouverte = s.Settle();
   JOURNEY_QUIET(s);
-  ASSERT_LT(face(ouverte), 20) << "the opening does not break the wall's face";
+  if (faces(ouverte) >= 40) s.Record("opening");
+  ASSERT_LT(faces(ouverte), 40) << "the opening does not break the wall's faces";
 
-  s.Key("ctrl+z");
-  s.Move(dehorsX - 5, dehorsY);
+  // Control held, as when undoing step after step: its release, which would snap the pointer
+  // again, comes after the view is read.
+  s.KeyDown("ctrl");
+  s.Key("z");
   const Shot annulee = s.Settle();
-  EXPECT_EQ(face(annulee), 20) << "the undone opening is still drawn";
-  if (::testing::Test::HasFailure()) s.Record("undone");
-  s.Said();
+  s.KeyUp("ctrl");
+  JOURNEY_QUIET(s);
+  EXPECT_EQ(DifferencesFromRedraw(s, annulee, view, xo, yo, "undone"), 0)
+      << "the view after the undo is not what a redraw shows";
 
-  s.Move(xo, y);
-  s.Click(xo, y);
-  s.Move(dehorsX, dehorsY);
+  // The same click, the pointer back where it was, cuts the opening again.
+  s.Click(xo, yo);
   const Shot encore = s.Settle();
   JOURNEY_QUIET(s);
-  EXPECT_LT(face(encore), 20) << "the same click cuts no opening";
+  EXPECT_LT(faces(encore), 40) << "the same click cuts no opening";
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
 
 // Each menu of the bar opened by a click on its title and closed by Escape held as a hand holds
-// it: the plan under it is drawn again whole, the wall there.
+// it: the view under it shows what View ▸ Redraw shows.
 TEST(Journey, ScreenMenusClosedByEscape) {
   JOURNEY_SESSION(s, "screen-menus-escape");
   const auto w = s.Window("Untitled");
   ASSERT_TRUE(w);
+  const Rect view = journey::ViewOf(*w);
   const int y = w->y + 250, x0 = w->x + 150, x1 = w->x + 550;
   Wall(s, x0, x1, y);
   s.Move(w->x + 600, w->y + 500);
   const Shot mur = s.Settle();
   JOURNEY_QUIET(s);
-  const int encre = InkOnRow(mur, x0 + 10, x1 - 10, InkRows(mur, x0 + 40, y - 20, y + 20).first);
-  ASSERT_GT(encre, 300) << "no wall drawn";
+  ASSERT_GT(InkOnRow(mur, x0 + 10, x1 - 10, InkRows(mur, x0 + 40, y - 20, y + 20).first), 300)
+      << "no wall drawn";
   const std::vector<std::pair<std::string, std::string>> menus = {
       {"Edit", "Undo"},
       {"Modify", "Select"},
@@ -148,16 +182,12 @@ TEST(Journey, ScreenMenusClosedByEscape) {
     SCOPED_TRACE(menu);
     ASSERT_TRUE(s.OpenMenu(menu, item)) << s.error();
     s.HoldKey("Escape", 300);
-    s.WaitIdle();
+    // The pointer stays on the menu's title, outside the view.
     const Shot apres = s.Settle();
     EXPECT_FALSE(s.Popup()) << "the menu stayed open";
-    const int ligne = InkRows(apres, x0 + 40, y - 20, y + 20).first;
-    EXPECT_GT(ligne >= 0 ? InkOnRow(apres, x0 + 10, x1 - 10, ligne) : 0, 300)
-        << "the plan is blank after the menu closed";
-    if (::testing::Test::HasFailure()) {
-      s.Record("escape-" + menu);
-      break;
-    }
+    const int n = DifferencesFromRedraw(s, apres, view, w->x + 10, w->y + 5, "escape-" + menu);
+    EXPECT_EQ(n, 0) << "the view after the menu closed is not what a redraw shows";
+    if (::testing::Test::HasFailure()) break;
   }
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
@@ -178,9 +208,10 @@ TEST(Journey, ScreenWindowMenuThirdDocument) {
   JOURNEY_QUIET(s);
   // The first document in front, its menus used.
   s.SetDocument(documents[0]);
-  const auto premiere = s.Window(documents[0]);
+  // Raised by a click on its title bar, which the later windows leave uncovered.
+  const auto premiere = s.Frame(documents[0]);
   ASSERT_TRUE(premiere);
-  s.Click(premiere->x + 600, premiere->y + 500);
+  s.Click(premiere->x + 100, premiere->y + 5);
   s.Settle(60000, 300);
   ASSERT_TRUE(StackedAbove(s, documents[0], documents[2]));
   std::vector<std::string> before = s.Titles();
